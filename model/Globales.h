@@ -1,0 +1,79 @@
+#pragma once
+// The model's global arrays, counts, week and options. Arrays are allocated
+// once by ReservarMemoria and reset in place.
+
+#include <cstdint>
+
+#include "model/Tipos.h"
+
+// Arrays.
+extern TNomAsig* NomAsig;
+extern TEntidad* Grupos;
+extern TEntidad* Profes;
+extern TEntidad* Aulas;
+extern TLineaAsig* LineasAsig;
+extern TDatosLinea* DatosLineas;  // allocated by the organiser
+extern TSesion* Sesiones;
+extern TAsigProf* FilasAsigProf;
+extern TLineaDepart* LineasDepart;
+extern TConcierto* Conciertos;
+extern TConexion* Conexiones;
+extern TConexion* ConexionesPrevias;
+extern TTextoLibre* TextosLibres;
+extern TComentario* Comentarios;
+extern TEntidad* EntidadAuxiliar;  // scratch entity; only its marks are reset
+extern char* NotasDatos;           // 1,200 bytes
+extern char* NotasSolucion;        // 1,200 bytes
+extern char* BufferComentario;     // 300 bytes
+extern TDatosCorreo* DatosCorreo;
+extern TCombinacion* Combinaciones;
+extern THistoriaDeshacer* HistoriaDeshacer;
+extern TFranjaMarco FranjasMarco[NumMarcos][PosicionesDia];
+extern int8_t MiembrosConexion[MaxConexiones];
+extern int32_t MarcoHorarioEnUso[NumMarcos];
+extern TIntervalosDia IntervalosDia;
+
+// Occupancy grids live beside the entity arrays, one block per kind: layer l,
+// slot s of entity i is element (i * layers + l) * 280 + s.
+extern int32_t* OcupacionProfes;  // MaxProfes * NumMarcos * 280
+extern int32_t* OcupacionGrupos;  // MaxGrupos * NumMarcos * 280
+extern int32_t* OcupacionAulas;   // MaxAulas * CapasAula * 280
+
+// The occupancy grid of an entity of Profes, Grupos or Aulas (layer 0 first),
+// or null for any other record (the scratch entity has none).
+int32_t* Ocupacion(const TEntidad* e);
+// Layers of that grid: NumMarcos, CapasAula, or 0.
+int CapasOcupacion(const TEntidad* e);
+
+// What a connection's two pointer slots point to, for both Conexiones and
+// ConexionesPrevias (null for any other record).
+int32_t*& MiembrosDe(TConexion& c);
+TCeldaConexion*& MatrizDe(TConexion& c);
+// Frees the member list and the matrix of a connection record.
+void LiberarConexion(TConexion& c);
+
+// Counts in use.
+extern int32_t NumNomAsig, NumGrupos, NumProfes, NumAulas, NumLineas, NumAsigProf,
+    NumLineasDepart, NumConciertos, NumTextosLibres, UltimaSesion, NumCombinaciones;
+
+// The week.
+extern int32_t NumDias, NumHoras, Cortes[6], MaxHorasDia, MinHorasDia;
+// Options.
+extern int32_t MediasHoras, SesionesEnMitad, UsarPrGrAs, UsarProfIndet, UsarAulaIndet,
+    UsarAulasAlter, UsarConexFlex, UsarMacrosPref, UsarMarcos, UsarNombresAsig, UsarConcierto,
+    NoNuevosNombres;
+
+// State of the loaded timetable (kept by the shell, read by the model).
+extern int32_t DatosCargados, SolucionCargada, DatosModificados, SolucionModificada, HayErrores;
+// Flags shared across the model, the generator and the frames.
+extern int32_t ClavesPendientes, SesionesAlDia, MarcoDatosListo, PreguntarComprobaciones,
+    ErroresAsig, ReorganizacionAutomatica, ConexionARehacer;
+// Selection indices of solution editing (-1 none).
+extern int32_t SesionActual, TextoLibreActual, SesionPanel, TextoLibrePanel, SesionEditada;
+
+// Positions of a day (NumHoras x 2) and of the week in use.
+inline int PosicionesPorDia() { return NumHoras * 2; }
+inline int PosicionesEnUso() { return NumDias * NumHoras * 2; }
+
+// Rebuilds IntervalosDia from Cortes and NumHoras.
+void CalcularIntervalosDia();

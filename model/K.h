@@ -1,0 +1,8 @@
+#pragma once
+// The timetable model: records, arrays, allocation, messages and strings.
+
+#include "model/Cadenas.h"
+#include "model/Globales.h"
+#include "model/Memoria.h"
+#include "model/Mensajes.h"
+#include "model/Tipos.h"

@@ -1,0 +1,67 @@
+#include "model/Mensajes.h"
+
+#include <memory>
+
+#include "platform/ini/Ini.h"
+#include "platform/text/Texto.h"
+#include "platform/ui/Ui.h"
+
+char BufferMensaje[TamBufferMensaje] = {};
+char TextoMensaje[TamBufferMensaje] = {};
+char TitulosMensaje[3][TamTituloMensaje] = {};
+
+namespace {
+std::unique_ptr<plat::TIniFile> g_idioma;
+
+// Copies into the buffer and turns each backslash-n into blank + line feed,
+// which keeps the length.
+void CopiarConSaltos(char* buffer, std::size_t tam, const std::string& texto) {
+  plat::CopiarCampo(buffer, tam, texto);
+  for (char* p = buffer; *p && p[1]; ++p) {
+    if (p[0] == '\\' && p[1] == 'n') {
+      p[0] = ' ';
+      p[1] = '\n';
+      ++p;
+    }
+  }
+}
+}  // namespace
+
+plat::TIniFile* IniIdioma() { return g_idioma.get(); }
+
+void AbrirIdioma(const std::filesystem::path& ruta) {
+  g_idioma = std::make_unique<plat::TIniFile>(ruta, false);
+}
+
+void CerrarIdioma() { g_idioma.reset(); }
+
+std::string TraducirSeccion(const char* seccion, const char* clave, const char* porDefecto,
+                            char* buffer, std::size_t tam) {
+  std::string texto;
+  if (g_idioma) texto = g_idioma->ReadString(seccion, clave, "");
+  if (texto.empty()) texto = plat::Utf8AWin1252(porDefecto ? porDefecto : "");
+  if (buffer && tam > 0) CopiarConSaltos(buffer, tam, texto);
+  return texto;
+}
+
+std::string Traducir(const char* clave, const char* porDefecto, char* buffer, std::size_t tam) {
+  return TraducirSeccion("Otros", clave, porDefecto, buffer, tam);
+}
+
+void CargarTitulosMensaje() {
+  Traducir("SAtencion", "Atención", TitulosMensaje[0]);
+  Traducir("SAdvertencia", "Advertencia", TitulosMensaje[1]);
+  Traducir("SInformacion", "Información", TitulosMensaje[2]);
+}
+
+int Mensaje(std::string_view texto, std::string_view titulo, int flags) {
+  return plat::ui().Mensaje(plat::Win1252AUtf8(texto), plat::Win1252AUtf8(titulo), flags);
+}
+
+void MemoriaInsuficiente(const char* lugar) {
+  Traducir("SMemoriaInsuf", "MEMORIA INSUFICIENTE ");
+  std::string texto(BufferMensaje);
+  texto += lugar;
+  if (TitulosMensaje[0][0] == '\0') CargarTitulosMensaje();
+  Mensaje(texto, TitulosMensaje[0], plat::MB_ICONWARNING);
+}

@@ -1,0 +1,83 @@
+#pragma once
+// Where the program's files live on Linux, and how they are written.
+//
+// The installed resources are read-only; the writable program folder is
+// $MORBELAN_HOME, else $XDG_DATA_HOME/morbelan, else
+// ~/.local/share/morbelan, filled from the resources on first start.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat {
+
+namespace fs = std::filesystem;
+
+// The read-only resources: $MORBELAN_RESOURCES, else <exe>/../share/morbelan
+// when it exists, else the build's own resources folder.
+fs::path DirRecursos();
+
+// The writable program folder (not created here).
+fs::path DirProgramaPorDefecto();
+
+// Creates the program folder when missing and copies into it every resource
+// file it lacks. Returns false with a message when the folder cannot be made.
+bool PrepararDirPrograma(const fs::path& dir, std::string* error = nullptr);
+
+// The folder the Windows paths "\KTEMP" and "C:\KTEMP" stand for.
+fs::path DirKtemp(const fs::path& dirPrograma);
+
+// A path given the Windows way ("DBRefer\asig.dbf", "C:\KTEMP\x.ini") as a
+// path under the program folder or absolute; back-slashes become folders.
+fs::path RutaNativa(std::string_view ruta, const fs::path& dirPrograma);
+
+// The program's own file names are matched without regard to case
+// (PROF.DBF = prof.dbf), component by component below `dir`. When nothing
+// matches, the name is returned as given under `dir`, ready to be created.
+fs::path BuscarArchivo(const fs::path& dir, std::string_view nombre);
+
+// Path parts the way the program uses them: folder with its trailing
+// separator, name with extension, extension with its dot, name alone.
+std::string CarpetaDe(std::string_view ruta);
+std::string NombreDe(std::string_view ruta);
+std::string ExtensionDe(std::string_view ruta);
+std::string NombreSinExtension(std::string_view ruta);
+std::string CambiarExtension(std::string_view ruta, std::string_view extension);
+
+// Whole-file reading; false with a message when it cannot be read.
+bool LeerArchivo(const fs::path& ruta, std::string& datos, std::string* error = nullptr);
+
+// Writes to a temporary file beside the target and renames it over the
+// target, so a failed write leaves the previous file whole.
+class EscrituraAtomica {
+ public:
+  explicit EscrituraAtomica(fs::path destino);
+  ~EscrituraAtomica();  // discards the temporary file unless committed
+  EscrituraAtomica(const EscrituraAtomica&) = delete;
+  EscrituraAtomica& operator=(const EscrituraAtomica&) = delete;
+
+  bool Abierta() const { return fd_ >= 0; }
+  bool Escribir(const void* datos, std::size_t n);
+  bool Escribir(std::string_view datos) { return Escribir(datos.data(), datos.size()); }
+  // Flushes, syncs and renames; false (previous file intact) on any failure.
+  bool Confirmar();
+  const std::string& Error() const { return error_; }
+
+ private:
+  void Fallo(const char* que);
+  fs::path destino_;
+  fs::path temporal_;
+  int fd_ = -1;
+  bool fallido_ = false;
+  std::string error_;
+};
+
+bool EscribirArchivo(const fs::path& ruta, std::string_view datos, std::string* error = nullptr);
+
+// Copies a file atomically (the destination is replaced whole or not at all).
+bool CopiarArchivoAtomico(const fs::path& origen, const fs::path& destino,
+                          std::string* error = nullptr);
+
+}  // namespace plat

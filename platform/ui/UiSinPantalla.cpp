@@ -1,0 +1,39 @@
+#include "platform/ui/UiSinPantalla.h"
+
+namespace plat {
+
+int UiSinPantalla::BotonPorDefecto(int flags) {
+  switch (flags & 0x0F) {
+    case MB_YESNO:
+    case MB_YESNOCANCEL:
+      return IDYES;
+    default:
+      return IDOK;
+  }
+}
+
+int UiSinPantalla::Mensaje(std::string_view texto, std::string_view titulo, int flags) {
+  int r = BotonPorDefecto(flags);
+  if (!respuestas.empty()) {
+    r = respuestas.front();
+    respuestas.pop_front();
+  }
+  mensajes.push_back({std::string(texto), std::string(titulo), flags, r});
+  return r;
+}
+
+void UiSinPantalla::TextoEstado(int panel, std::string_view texto) {
+  if (panel < 0) return;
+  if (static_cast<std::size_t>(panel) >= estado.size()) estado.resize(panel + 1);
+  estado[panel] = std::string(texto);
+  historialEstado.emplace_back(panel, std::string(texto));
+}
+
+void UiSinPantalla::Medidor(int posicion, int total) {
+  medidorPosicion = posicion;
+  medidorTotal = total;
+}
+
+void UiSinPantalla::RelojArena(bool activo) { nivelReloj += activo ? 1 : -1; }
+
+}  // namespace plat

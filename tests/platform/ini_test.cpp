@@ -1,0 +1,95 @@
+#include "platform/ini/Ini.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/files/Archivos.h"
+#include "tests/TempDir.h"
+
+using namespace plat;
+
+namespace {
+void Escribir(const std::filesystem::path& p, const std::string& datos) {
+  std::ofstream(p, std::ios::binary) << datos;
+}
+}  // namespace
+
+TEST(Ini, MissingFileIsEmptyAndGivesDefaults) {
+  TempDir d;
+  TIniFile ini(d / "none.ini");
+  EXPECT_FALSE(ini.Existe());
+  EXPECT_EQ(ini.ReadString("Otros", "SNada", "def"), "def");
+  EXPECT_EQ(ini.ReadInteger("Path", "N", 7), 7);
+  EXPECT_FALSE(ini.SectionExists("Otros"));
+}
+
+TEST(Ini, CaseInsensitiveAndRawEightBitValues) {
+  TempDir d;
+  Escribir(d / "c.IDI",
+           "[Otros]\r\nSAtencion=Atenci\xF3n\r\nSLinea=uno\\ndos\r\nSVacio=\r\n"
+           "SComillas=\"  con blancos  \"\r\n[TFormGenerar]\r\nBGenerar=&Generar\r\n");
+  TIniFile ini(d / "c.IDI");
+  EXPECT_TRUE(ini.Existe());
+  EXPECT_EQ(ini.ReadString("otros", "satencion", ""), "Atenci\xF3n");
+  EXPECT_EQ(ini.ReadString("OTROS", "SLinea", ""), "uno\\ndos");  // two characters kept
+  EXPECT_EQ(ini.ReadString("Otros", "SVacio", "x"), "");
+  EXPECT_TRUE(ini.ValueExists("Otros", "SVacio"));
+  EXPECT_EQ(ini.ReadString("Otros", "SComillas", ""), "  con blancos  ");
+  EXPECT_EQ(ini.ReadString("tformgenerar", "BGENERAR", ""), "&Generar");
+}
+
+TEST(Ini, OrderOfSectionsAndKeysIsKept) {
+  TempDir d;
+  Escribir(d / "o.ini", "[Zeta]\nb=1\na=2\nc=3\n[Alfa]\nx=1\n");
+  TIniFile ini(d / "o.ini");
+  EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"Zeta", "Alfa"}));
+  EXPECT_EQ(ini.ReadSection("zeta"), (std::vector<std::string>{"b", "a", "c"}));
+}
+
+TEST(Ini, WritesAreSavedAndReadBack) {
+  TempDir d;
+  {
+    TIniFile ini(d / "Morbelan.ini");
+    ASSERT_TRUE(ini.WriteString("Path", "Path", "/home/u/hor\xE1rios"));
+    ASSERT_TRUE(ini.WriteInteger("Transformadores", "Transformado", 1));
+  }
+  std::string datos;
+  ASSERT_TRUE(LeerArchivo(d / "Morbelan.ini", datos));
+  EXPECT_NE(datos.find("Path=/home/u/hor\xE1rios"), std::string::npos);  // no blanks around '='
+  TIniFile ini(d / "Morbelan.ini");
+  EXPECT_EQ(ini.ReadString("path", "path", ""), "/home/u/hor\xE1rios");
+  EXPECT_EQ(ini.ReadInteger("Transformadores", "Transformado", 0), 1);
+  EXPECT_TRUE(ini.DeleteKey("Path", "Path"));
+  EXPECT_FALSE(ini.ValueExists("Path", "Path"));
+  EXPECT_TRUE(ini.EraseSection("Transformadores"));
+  EXPECT_FALSE(ini.SectionExists("Transformadores"));
+}
+
+TEST(Ini, DeferredWritesWaitForUpdateFile) {
+  TempDir d;
+  TIniFile ini(d / "m.ini", false);
+  ini.WriteString("A", "k", "v");
+  EXPECT_FALSE(std::filesystem::exists(d / "m.ini"));
+  ASSERT_TRUE(ini.UpdateFile());
+  EXPECT_EQ(TIniFile(d / "m.ini").ReadString("A", "k", ""), "v");
+}
+
+TEST(Ini, FailedSaveIsReported) {
+  TempDir d;
+  TIniFile ini(d.ruta() / "missing" / "x.ini");
+  EXPECT_FALSE(ini.WriteString("A", "k", "v"));
+  EXPECT_FALSE(ini.Error().empty());
+}
+
+TEST(Ini, IntegersAndBooleans) {
+  TempDir d;
+  Escribir(d / "n.ini", "[S]\na=12\nb=-3\nc=x1\nd=0x10\ne=0\n");
+  TIniFile ini(d / "n.ini");
+  EXPECT_EQ(ini.ReadInteger("S", "a", 0), 12);
+  EXPECT_EQ(ini.ReadInteger("S", "b", 0), -3);
+  EXPECT_EQ(ini.ReadInteger("S", "c", 5), 5);
+  EXPECT_EQ(ini.ReadInteger("S", "d", 0), 16);
+  EXPECT_FALSE(ini.ReadBool("S", "e", true));
+  EXPECT_TRUE(ini.ReadBool("S", "a", false));
+}

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/Ui.h"
+#include "platform/ui/UiSinPantalla.h"
+
+using namespace plat;
+
+TEST(UiSinPantalla, AnswersFromScriptThenDefaults) {
+  UiDePrueba u;
+  u.Responder(IDNO);
+  u.Responder(IDCANCEL);
+  EXPECT_EQ(ui().Mensaje("¿Guardar?", "Advertencia", MB_YESNOCANCEL | MB_ICONQUESTION), IDNO);
+  EXPECT_EQ(ui().Mensaje("¿Guardar?", "Advertencia", MB_YESNOCANCEL | MB_ICONQUESTION), IDCANCEL);
+  EXPECT_EQ(ui().Mensaje("¿Seguir?", "Advertencia", MB_YESNO | MB_ICONQUESTION), IDYES);
+  EXPECT_EQ(ui().Mensaje("Hecho", "Información", MB_ICONINFORMATION), IDOK);
+  ASSERT_EQ(u.mensajes.size(), 4u);
+  EXPECT_EQ(u.mensajes[0].titulo, "Advertencia");
+  EXPECT_EQ(u.mensajes[0].flags, 35);
+  EXPECT_EQ(u.mensajes[3].respuesta, 1);
+}
+
+TEST(UiSinPantalla, RecordsStatusMeterCursorAndPump) {
+  UiDePrueba u;
+  ui().TextoEstado(0, " - Trabajando . . .");
+  ui().TextoEstado(6, "x");
+  ui().Medidor(3, 10);
+  {
+    CursorEspera c;
+    EXPECT_EQ(u.nivelReloj, 1);
+    ui().ProcesarMensajes();
+  }
+  ui().BotonesDeshacer(true, false);
+  EXPECT_EQ(u.estado[0], " - Trabajando . . .");
+  EXPECT_EQ(u.estado[6], "x");
+  EXPECT_EQ(u.medidorPosicion, 3);
+  EXPECT_EQ(u.medidorTotal, 10);
+  EXPECT_EQ(u.nivelReloj, 0);
+  EXPECT_EQ(u.procesados, 1);
+  EXPECT_TRUE(u.botonDeshacer);
+  EXPECT_FALSE(u.botonRehacer);
+}
+
+TEST(UiSinPantalla, InstallingRestoresThePrevious) {
+  Ui* antes = &ui();
+  {
+    UiDePrueba u;
+    EXPECT_EQ(&ui(), &u);
+    {
+      UiDePrueba v;
+      EXPECT_EQ(&ui(), &v);
+    }
+    EXPECT_EQ(&ui(), &u);
+  }
+  EXPECT_EQ(&ui(), antes);
+}

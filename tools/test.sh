@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds every library, test and benchmark, and runs every test headless.
+# MORBELAN_SANITIZE=0 builds without the address and undefined-behaviour
+# sanitizers.
+set -euo pipefail
+raiz="$(cd "$(dirname "$0")/.." && pwd)"
+"$raiz/tools/deps.sh"
+san="${MORBELAN_SANITIZE:-1}"
+dir="$raiz/build/test-san$san"
+cmake -S "$raiz" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DMORBELAN_SANITIZE="$([ "$san" = 1 ] && echo ON || echo OFF)" -DMORBELAN_WERROR=ON
+cmake --build "$dir"
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
+ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
