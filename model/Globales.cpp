@@ -27,6 +27,7 @@ TFranjaMarco FranjasMarco[NumMarcos][PosicionesDia] = {};
 int8_t MiembrosConexion[MaxConexiones] = {};
 int32_t MarcoHorarioEnUso[NumMarcos] = {};
 TIntervalosDia IntervalosDia = {};
+uint8_t SolapeMarcos[NumMarcos][NumMarcos][PosicionesDia][PosicionesDia] = {};
 
 int32_t* OcupacionProfes = nullptr;
 int32_t* OcupacionGrupos = nullptr;

@@ -32,6 +32,9 @@ extern TFranjaMarco FranjasMarco[NumMarcos][PosicionesDia];
 extern int8_t MiembrosConexion[MaxConexiones];
 extern int32_t MarcoHorarioEnUso[NumMarcos];
 extern TIntervalosDia IntervalosDia;
+// [framework f1][framework f2][position p1][position p2]: 1 when the two
+// periods overlap in clock time.
+extern uint8_t SolapeMarcos[NumMarcos][NumMarcos][PosicionesDia][PosicionesDia];
 
 // Occupancy grids live beside the entity arrays, one block per kind: layer l,
 // slot s of entity i is element (i * layers + l) * 280 + s.

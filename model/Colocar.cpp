@@ -1,0 +1,433 @@
+#include "model/Colocar.h"
+
+#include <cstring>
+#include <tuple>
+#include <vector>
+
+#include "model/Globales.h"
+#include "model/Memoria.h"
+
+namespace {
+
+// The members of one ring and a stamp per session, so that "does this cell
+// hold a member of the ring" costs one comparison in the grid loops. Reused
+// between calls: placing and removing run in the generator's inner loops.
+struct Anillo {
+  std::vector<int32_t> miembros;
+  std::vector<uint32_t> sello;
+  uint32_t generacion = 0;
+
+  void Recoger(int32_t s) {
+    if (sello.empty()) sello.assign(MaxSesiones + ReservaExtra, 0);
+    if (++generacion == 0) {  // wrapped: start the stamps afresh
+      std::fill(sello.begin(), sello.end(), 0);
+      generacion = 1;
+    }
+    miembros.clear();
+    int32_t x = s;
+    for (int n = 0; n < MaxSesiones; ++n) {
+      if (sello[x] == generacion) break;  // a broken ring that loops elsewhere
+      sello[x] = generacion;
+      miembros.push_back(x);
+      x = Sesiones[x].Siguiente;
+      if (x == s || x < 0 || x >= MaxSesiones) break;
+    }
+  }
+  bool Contiene(int32_t x) const {
+    return x >= 0 && x < MaxSesiones && sello[x] == generacion;
+  }
+};
+
+Anillo g_anillo;
+
+// A cell write of a placement, kept so a failed placement can be undone.
+struct Escritura {
+  int32_t* celda;
+  int32_t anterior;
+};
+std::vector<Escritura> g_escrituras;
+
+bool EsReal(const TSesion& s) { return s.Linea >= 0 && s.Linea < MaxLineas; }
+
+bool Valido(int32_t id, int capacidad) { return id >= 0 && id < capacidad && id < INDETERMINADO; }
+
+// Effective entity: the first candidate below 29998 (and, when placing, whose
+// record is in use).
+int32_t Primero(std::initializer_list<int32_t> candidatos, const TEntidad* arr, int capacidad,
+                bool exigirRegistro) {
+  for (int32_t c : candidatos) {
+    if (!Valido(c, capacidad)) continue;
+    if (exigirRegistro && arr[c].Id == NINGUNO) continue;
+    return c;
+  }
+  return -1;
+}
+
+int32_t GrupoDe(const TSesion& s, bool exigir) {
+  return Primero({s.GrupoAsignado, s.Grupo}, Grupos, MaxGrupos, exigir);
+}
+int32_t ProfDe(const TSesion& s, bool exigir) {
+  return Primero({s.ProfAsignado, s.Prof, s.Prof == INDETERMINADO ? s.ProfElegido : -1}, Profes,
+                 MaxProfes, exigir);
+}
+int32_t AulaDe(const TSesion& s, bool exigir) {
+  return Primero({s.AulaAsignada, s.Aula, s.Aula == INDETERMINADO ? s.AulaElegida : -1}, Aulas,
+                 MaxAulas, exigir);
+}
+
+int MarcoDe(const TSesion& s) { return s.Marco < NumMarcos ? s.Marco : 0; }
+
+bool Escribir(int32_t* celda, int32_t valor) {
+  g_escrituras.push_back({celda, *celda});
+  *celda = valor;
+  return true;
+}
+
+// Group or teacher cell: empty or held by the same ring.
+bool EntrarSimple(int32_t* celda, int32_t k) {
+  if (*celda != VACIO && !g_anillo.Contiene(*celda)) return false;
+  return Escribir(celda, k);
+}
+
+bool EntrarAula(int32_t* rejilla, int32_t p, int32_t k, const TSesion& m, int c) {
+  auto capa = [&](int l) { return rejilla + l * PosicionesSemana + p; };
+  if (!UsarMarcos) {
+    if (c == 0) return true;  // a prohibited classroom holds nothing
+    if (c == 1) return EntrarSimple(capa(0), k);
+    for (int l = 0; l < c && l < CapasAula; ++l)
+      if (*capa(l) == VACIO || g_anillo.Contiene(*capa(l))) return Escribir(capa(l), k);
+    return false;
+  }
+  const int q = p % PosicionesPorDia();
+  const bool separados = SolapeMarcos[0][1][q][q] == 0;
+  int cuenta[NumMarcos] = {0, 0};
+  int total = 0;
+  for (int l = 0; l < CapasAula; ++l) {
+    const int32_t x = *capa(l);
+    if (x < 0 || x >= MaxSesiones) continue;
+    ++total;
+    ++cuenta[MarcoDe(Sesiones[x])];
+  }
+  const int usados = separados ? cuenta[MarcoDe(m)] : total;
+  for (int l = 0; l < CapasAula; ++l) {
+    const int32_t x = *capa(l);
+    if (g_anillo.Contiene(x) || (x == VACIO && usados < c)) return Escribir(capa(l), k);
+  }
+  return false;
+}
+
+bool EntrarMiembro(int32_t k, int32_t inicio) {
+  if (k < 0 || k > UltimaSesion || k >= MaxSesiones) return false;
+  TSesion& m = Sesiones[k];
+  const int u = 2 - (MediasHoras ? 1 : 0);
+  const int porDia = PosicionesPorDia();
+  const int32_t propio = inicio + (m.ColumnaBloque + m.PosicionLeccion) * u;
+  m.Posicion = propio;
+  const int32_t g = GrupoDe(m, true);
+  const int32_t pr = ProfDe(m, true);
+  const int32_t a = AulaDe(m, true);
+  const int c = a >= 0 ? CapacidadAula(Aulas[a].Marcas, propio, m.Duracion) : 0;
+  const int marco = MarcoDe(m);
+  for (int i = 0; i < m.Duracion; ++i) {
+    const int32_t p = propio + i;
+    // A lesson never runs into the next day or past the week.
+    if (p < 0 || p >= PosicionesEnUso() || p / porDia != inicio / porDia) return false;
+    if (g >= 0 && !EntrarSimple(Ocupacion(&Grupos[g]) + marco * PosicionesSemana + p, k))
+      return false;
+    if (pr >= 0 && !EntrarSimple(Ocupacion(&Profes[pr]) + marco * PosicionesSemana + p, k))
+      return false;
+    if (a >= 0 && !EntrarAula(Ocupacion(&Aulas[a]), p, k, m, c)) return false;
+  }
+  return true;
+}
+
+// Clears every cell of one layer of a group or teacher grid that holds a
+// member of the collected ring.
+void LimpiarCapa(int32_t* capa) {
+  const int n = PosicionesEnUso();
+  for (int p = 0; p < n; ++p)
+    if (g_anillo.Contiene(capa[p])) capa[p] = VACIO;
+}
+
+// Classroom: a cleared cell lets the layers above it drop, so occupied
+// layers stay packed from layer 0.
+void LimpiarAula(int32_t* rejilla) {
+  const int n = PosicionesEnUso();
+  for (int p = 0; p < n; ++p) {
+    for (int l = 0; l < CapasAula;) {
+      if (!g_anillo.Contiene(rejilla[l * PosicionesSemana + p])) {
+        ++l;
+        continue;
+      }
+      for (int k = l; k + 1 < CapasAula; ++k)
+        rejilla[k * PosicionesSemana + p] = rejilla[(k + 1) * PosicionesSemana + p];
+      rejilla[(CapasAula - 1) * PosicionesSemana + p] = VACIO;
+    }
+  }
+}
+
+// Grids already cleared in this removal, by grid address.
+struct Limpiadas {
+  const int32_t* hechas[64];
+  int n = 0;
+  bool Primera(const int32_t* capa) {
+    for (int i = 0; i < n; ++i)
+      if (hechas[i] == capa) return false;
+    if (n < 64) hechas[n++] = capa;
+    return true;
+  }
+};
+
+int32_t QuitarAnilloRecogido() {
+  int32_t res = -1;
+  Limpiadas hechas;
+  for (int32_t k : g_anillo.miembros) {
+    TSesion& m = Sesiones[k];
+    if (!EsReal(m)) continue;
+    if (res == -1 && m.Posicion != -1) res = m.Posicion;
+    m.Posicion = -1;
+    m.Flags = 0;
+    // Every candidate grid is swept, not only the effective one: a placement
+    // that skipped a free record sits in the next candidate's grid.
+    const int marco = MarcoDe(m);
+    const int32_t grupos[] = {m.GrupoAsignado, m.Grupo, NINGUNO};
+    const int32_t profes[] = {m.ProfAsignado, m.Prof, m.ProfElegido};
+    const int32_t aulas[] = {m.AulaAsignada, m.Aula, m.AulaElegida};
+    for (const auto& [ids, arr, cap] : {std::tuple{grupos, Grupos, MaxGrupos},
+                                        std::tuple{profes, Profes, MaxProfes}}) {
+      for (int j = 0; j < 3; ++j) {
+        if (!Valido(ids[j], cap)) continue;
+        int32_t* rejilla = Ocupacion(&arr[ids[j]]);
+        for (int capa : {0, marco})
+          if (hechas.Primera(rejilla + capa * PosicionesSemana))
+            LimpiarCapa(rejilla + capa * PosicionesSemana);
+      }
+    }
+    for (int32_t id : aulas)
+      if (Valido(id, MaxAulas) && hechas.Primera(Ocupacion(&Aulas[id])))
+        LimpiarAula(Ocupacion(&Aulas[id]));
+  }
+  SolucionModificada = 1;
+  return res;
+}
+
+// The subject lines of the real members of a ring at a slot, at most 200.
+int LineasEnCelda(int32_t s, int32_t pos, int32_t* lineas) {
+  g_anillo.Recoger(s);
+  int n = 0;
+  for (int32_t k : g_anillo.miembros) {
+    const TSesion& m = Sesiones[k];
+    if (EsReal(m) && m.Posicion == pos && n < 200) lineas[n++] = m.Linea;
+  }
+  return n;
+}
+
+bool Incluido(const int32_t* a, int na, const int32_t* b, int nb) {
+  for (int i = 0; i < na; ++i) {
+    bool esta = false;
+    for (int j = 0; j < nb && !esta; ++j) esta = a[i] == b[j];
+    if (!esta) return false;
+  }
+  return true;
+}
+
+int32_t O29999(int32_t id) { return id < INDETERMINADO ? id : NINGUNO; }
+int32_t GrupoComparado(const TSesion& s) {
+  return s.GrupoAsignado < INDETERMINADO ? s.GrupoAsignado : O29999(s.Grupo);
+}
+int32_t ProfComparado(const TSesion& s) {
+  if (s.ProfAsignado < INDETERMINADO) return s.ProfAsignado;
+  if (s.Prof < INDETERMINADO) return s.Prof;
+  return O29999(s.ProfElegido);
+}
+int32_t AulaComparada(const TSesion& s) {
+  if (s.AulaAsignada < INDETERMINADO) return s.AulaAsignada;
+  if (s.Aula < INDETERMINADO) return s.Aula;
+  return O29999(s.AulaElegida);
+}
+
+bool Pertenece(const TSesion& s, const TEntidad* tipo, int32_t e) {
+  auto igual = [e](int32_t id) { return id < INDETERMINADO && id == e; };
+  if (tipo == Profes) return igual(s.ProfAsignado) || igual(s.Prof) || igual(s.ProfElegido);
+  if (tipo == Grupos) return igual(s.GrupoAsignado) || igual(s.Grupo);
+  if (tipo == Aulas) return igual(s.AulaAsignada) || igual(s.Aula) || igual(s.AulaElegida);
+  return false;
+}
+
+int MiembrosEnCelda(int32_t s, int32_t pos, const TEntidad* tipo, int32_t e, int32_t* out) {
+  g_anillo.Recoger(s);
+  int n = 0;
+  for (int32_t k : g_anillo.miembros) {
+    const TSesion& m = Sesiones[k];
+    if (EsReal(m) && m.Posicion == pos && Pertenece(m, tipo, e) && n < 200) out[n++] = k;
+  }
+  return n;
+}
+
+int CompararMiembros(int32_t a, int32_t b, int32_t pa, int32_t pb, const TEntidad* tipo,
+                     int32_t e, bool conAula) {
+  if (a < 0 || b < 0 || pa < 0 || pb < 0 || a >= MaxSesiones || b >= MaxSesiones) return 0;
+  int32_t la[200], lb[200];
+  const int na = MiembrosEnCelda(a, pa, tipo, e, la);
+  const int nb = MiembrosEnCelda(b, pb, tipo, e, lb);
+  if (na != nb) return 0;
+  auto iguales = [conAula](const TSesion& x, const TSesion& y) {
+    return x.Linea == y.Linea && GrupoComparado(x) == GrupoComparado(y) &&
+           ProfComparado(x) == ProfComparado(y) &&
+           (!conAula || AulaComparada(x) == AulaComparada(y));
+  };
+  auto cubre = [&](const int32_t* x, int nx, const int32_t* y, int ny) {
+    for (int i = 0; i < nx; ++i) {
+      bool hallado = false;
+      for (int j = 0; j < ny && !hallado; ++j) hallado = iguales(Sesiones[x[i]], Sesiones[y[j]]);
+      if (!hallado) return false;
+    }
+    return true;
+  };
+  return cubre(la, na, lb, nb) && cubre(lb, nb, la, na) ? 1 : 0;
+}
+
+}  // namespace
+
+int CapacidadAula(const char* marcas, int32_t primera, int32_t n) {
+  int c = 9;
+  for (int32_t p = primera; p < primera + n; ++p) {
+    if (p < 0 || p >= PosicionesSemana) continue;
+    const char m = marcas[p];
+    int v = -1;
+    if (m == 'z')
+      v = 0;
+    else if (std::strchr(".pxado1", m) && m != '\0')
+      v = 1;
+    else if (m >= '2' && m <= '8')
+      v = m - '0';
+    if (v >= 0 && v < c) c = v;
+  }
+  return c;
+}
+
+int PonerSesion(int32_t s, int32_t inicio) {
+  SolucionModificada = 1;
+  const int32_t primera = PrimeraSesionConexion(s);
+  if (primera < 0) return 0;
+  g_anillo.Recoger(primera);
+  g_escrituras.clear();
+  bool ok = true;
+  for (int32_t k : g_anillo.miembros) {
+    if (!EsReal(Sesiones[k])) continue;
+    if (!EntrarMiembro(k, inicio)) {
+      ok = false;
+      break;
+    }
+  }
+  if (ok) return 1;
+  // Undo this placement's writes, newest first, then leave the ring unplaced.
+  for (auto it = g_escrituras.rbegin(); it != g_escrituras.rend(); ++it) *it->celda = it->anterior;
+  g_escrituras.clear();
+  QuitarAnilloRecogido();
+  return 0;
+}
+
+int32_t QuitarSesion(int32_t s) {
+  if (!Sesiones || s < 0 || s >= MaxSesiones) {
+    SolucionModificada = 1;
+    return -1;
+  }
+  g_anillo.Recoger(s);
+  return QuitarAnilloRecogido();
+}
+
+void AplicarCombinacion(int32_t k) {
+  if (!Combinaciones || k < 0 || k >= NumCombinacionesStore) return;
+  const TCombinacion& c = Combinaciones[k];
+  const int n = c.NumMovimientos < 0 ? 0 : (c.NumMovimientos > MaxMovimientos ? MaxMovimientos : c.NumMovimientos);
+  for (int i = n - 1; i >= 0; --i)
+    if (c.Movimientos[i].Sesion >= 0 && c.Movimientos[i].PosAnterior >= 0)
+      QuitarSesion(c.Movimientos[i].Sesion);
+  for (int i = n - 1; i >= 0; --i)
+    if (c.Movimientos[i].Sesion >= 0 && c.Movimientos[i].PosNueva >= 0)
+      PonerSesion(c.Movimientos[i].Sesion, c.Movimientos[i].PosNueva);
+}
+
+void BorrarCombinaciones(int32_t modo) {
+  if (Combinaciones) {
+    for (int r = modo == 1 ? 200 : 0; r <= 200; ++r) {
+      TCombinacion& c = Combinaciones[r];
+      for (TMovimiento& m : c.Movimientos) m = {-1, -1, -1};
+      c.NumMovimientos = 0;
+      for (float& x : c.Coste) x = 0.0f;
+      c.Total = 0.0f;
+      c.Extra = 0;
+    }
+  }
+  NumCombinaciones = 0;
+}
+
+int MismaConexion(int32_t a, int32_t b) {
+  if (a < 0 || b < 0 || !Sesiones || a >= MaxSesiones || b >= MaxSesiones) return 0;
+  if (a == b) return 1;
+  if (Sesiones[a].Siguiente == a || Sesiones[b].Siguiente == b) return 0;
+  int32_t x = a;
+  for (int n = 0; n < MaxSesiones; ++n) {
+    x = Sesiones[x].Siguiente;
+    if (x == b) return 1;
+    if (x == a || x < 0 || x >= MaxSesiones) return 0;
+  }
+  return 0;
+}
+
+int CeldasIguales(int32_t a, int32_t b, int32_t pa, int32_t pb) {
+  if (a < 0 || b < 0 || pa < 0 || pb < 0 || a >= MaxSesiones || b >= MaxSesiones) return 0;
+  int32_t la[200], lb[200];
+  const int na = LineasEnCelda(a, pa, la);
+  const int nb = LineasEnCelda(b, pb, lb);
+  if (na != nb) return 0;
+  return Incluido(la, na, lb, nb) && Incluido(lb, nb, la, na) ? 1 : 0;
+}
+
+int CeldasIgualesEntidad(int32_t a, int32_t b, int32_t pa, int32_t pb, const TEntidad* tipo,
+                         int32_t e) {
+  return CompararMiembros(a, b, pa, pb, tipo, e, true);
+}
+
+int CeldasIgualesSinAula(int32_t a, int32_t b, int32_t pa, int32_t pb, const TEntidad* tipo,
+                         int32_t e) {
+  return CompararMiembros(a, b, pa, pb, tipo, e, false);
+}
+
+int32_t ProfesorSesion(const TSesion* s) {
+  if (!s) return -1;
+  if (s->ProfAsignado < INDETERMINADO) return s->ProfAsignado;
+  if (s->Prof < INDETERMINADO) return s->Prof;
+  if (s->Prof == INDETERMINADO && s->ProfElegido < INDETERMINADO) return s->ProfElegido;
+  return -1;
+}
+
+int32_t GrupoSesion(const TSesion* s) {
+  if (!s) return -1;
+  if (s->GrupoAsignado < INDETERMINADO) return s->GrupoAsignado;
+  if (s->Grupo < INDETERMINADO) return s->Grupo;
+  return -1;
+}
+
+int32_t AulaSesion(const TSesion* s) {
+  if (!s) return -1;
+  if (s->AulaAsignada < INDETERMINADO) return s->AulaAsignada;
+  if (s->Aula < INDETERMINADO) return s->Aula;
+  if (s->Aula == INDETERMINADO && s->AulaElegida < INDETERMINADO) return s->AulaElegida;
+  return -1;
+}
+
+int32_t SesionAnteriorLinea(int32_t s) {
+  if (s < 0) return s;
+  if (!Sesiones || s >= MaxSesiones) return -1;
+  const TSesion& ses = Sesiones[s];
+  const int32_t c = EsReal(ses) ? LineasAsig[ses.Linea].NCon : NINGUNO;
+  const int32_t t = ses.Posicion;
+  int32_t x = s - 1;
+  if (x < 0 || c == NINGUNO) return x;
+  while (x >= 0 && EsReal(Sesiones[x]) && LineasAsig[Sesiones[x].Linea].NCon == c &&
+         Sesiones[x].Posicion == t)
+    --x;
+  return x;
+}

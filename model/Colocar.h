@@ -1,0 +1,38 @@
+#pragma once
+// Placing and removing session rings in the occupancy grids, and the small
+// queries the placement code, the grids and the printers share.
+
+#include <cstdint>
+
+#include "model/Tipos.h"
+
+// Enters the whole ring of `s` with its first member at `inicio`. A ring is
+// placed whole or not at all: when any member cannot be entered the ring
+// ends unplaced and the grids keep what they held before. Returns 1 when
+// placed. Sets SolucionModificada.
+int PonerSesion(int32_t s, int32_t inicio);
+// Takes the ring of `s` out of the grids; clears start slots and flags.
+// Returns the start slot the first placed real member had, -1 when none.
+int32_t QuitarSesion(int32_t s);
+void AplicarCombinacion(int32_t k);
+// Mode 1: only the working record 200; otherwise records 0..200.
+void BorrarCombinaciones(int32_t modo);
+
+int MismaConexion(int32_t a, int32_t b);
+int CeldasIguales(int32_t a, int32_t b, int32_t pa, int32_t pb);
+int CeldasIgualesEntidad(int32_t a, int32_t b, int32_t pa, int32_t pb, const TEntidad* tipo,
+                         int32_t e);
+int CeldasIgualesSinAula(int32_t a, int32_t b, int32_t pa, int32_t pb, const TEntidad* tipo,
+                         int32_t e);
+
+// Effective entities of a session: assigned, else own, else chosen; -1 none.
+int32_t ProfesorSesion(const TSesion* s);
+int32_t GrupoSesion(const TSesion* s);
+int32_t AulaSesion(const TSesion* s);
+
+int32_t SesionAnteriorLinea(int32_t s);
+
+// How many sessions a classroom holds at once over `n` half hours from
+// `primera`: the least over those marks, "z" 0, ".pxado1" 1, "2".."8" their
+// value, others 9. An empty span gives 9.
+int CapacidadAula(const char* marcas, int32_t primera, int32_t n);
