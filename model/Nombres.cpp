@@ -29,8 +29,7 @@ int32_t Limitar(int32_t num, int32_t capacidad) { return std::clamp(num, 0, capa
 
 // Whether a resolved index of a line matches a typed name.
 template <class Registro>
-bool CoincideIndice(int32_t id, const Registro* registros, int32_t capacidad,
-                    const char* nombre) {
+bool CoincideIndice(int32_t id, const Registro* registros, int32_t capacidad, const char* nombre) {
   if (id == NINGUNO) return Vacio(nombre);
   if (id == INDETERMINADO) return true;
   if (id < 0 || id >= capacidad || registros == nullptr) return false;
@@ -47,8 +46,7 @@ bool EsDigito(unsigned char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-int32_t BuscarEntidad(const TEntidad* entidades, int32_t num, const char* nombre,
-                      int32_t saltar) {
+int32_t BuscarEntidad(const TEntidad* entidades, int32_t num, const char* nombre, int32_t saltar) {
   if (entidades == nullptr || Vacio(nombre)) return NINGUNO;
   const int32_t n = Limitar(num, MaxProfes);
   for (int32_t i = 0; i < n; ++i)
@@ -104,9 +102,8 @@ int32_t ValorSesiones(std::string_view texto) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
   std::size_t fin = 0;
-  while (fin < s.size() &&
-         (EsDigito(static_cast<unsigned char>(s[fin])) ||
-          static_cast<unsigned char>(s[fin]) == MEDIA_HORA))
+  while (fin < s.size() && (EsDigito(static_cast<unsigned char>(s[fin])) ||
+                            static_cast<unsigned char>(s[fin]) == MEDIA_HORA))
     ++fin;
   s = s.substr(0, fin);
   const std::size_t media = s.find(static_cast<char>(MEDIA_HORA));

@@ -15,8 +15,7 @@
 // (case sensitive); else INDETERMINADO when `nombre` matches some record
 // (`saltar` included) as a "*" pattern; else NINGUNO. An empty or null name
 // gives NINGUNO.
-int32_t BuscarEntidad(const TEntidad* entidades, int32_t num, const char* nombre,
-                      int32_t saltar);
+int32_t BuscarEntidad(const TEntidad* entidades, int32_t num, const char* nombre, int32_t saltar);
 // The same over Grupos, Profes or Aulas, bounded by NumGrupos, NumProfes or
 // NumAulas; NINGUNO for any other array.
 int32_t BuscarEntidad(const TEntidad* entidades, const char* nombre, int32_t saltar);

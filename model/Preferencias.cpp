@@ -21,14 +21,13 @@ int PosicionesDiaValidas() { return std::clamp<int>(NumHoras, 0, MaxHoras) * 2; 
 bool EsMarcaHorario(char k) { return k == 'a' || k == 'd' || k == 'o'; }
 
 bool TipoValido(char k) {
-  return std::string_view(".pxzoadBI").find(k) != std::string_view::npos ||
-         (k >= '1' && k <= '9');
+  return std::string_view(".pxzoadBI").find(k) != std::string_view::npos || (k >= '1' && k <= '9');
 }
 
 // "A".."G" for a day letter L M X J V S D (either case), else 0.
 char DiaDeLetra(char c) {
-  const auto k = kLetrasDia.find(static_cast<char>(plat::MayusculaWin1252(
-      static_cast<unsigned char>(c))));
+  const auto k =
+      kLetrasDia.find(static_cast<char>(plat::MayusculaWin1252(static_cast<unsigned char>(c))));
   return k == std::string_view::npos ? 0 : static_cast<char>('A' + k);
 }
 
@@ -74,9 +73,9 @@ class LectorPreferencias {
       else if (char d = DiaDeLetra(c))
         dia = d;
     }
-    char tipo = q >= 1 ? static_cast<char>(plat::MinusculaWin1252(
-                             static_cast<unsigned char>(t_[q - 1])))
-                       : 0;
+    char tipo =
+        q >= 1 ? static_cast<char>(plat::MinusculaWin1252(static_cast<unsigned char>(t_[q - 1])))
+               : 0;
     if (tipo == 'b') tipo = 'B';
     if (tipo == 'i') tipo = 'I';
     if (!TipoValido(tipo)) return npos;
@@ -302,7 +301,8 @@ int CapacidadAula(const char* marcas, int primera, int n) {
   int capacidad = 9;
   if (marcas == nullptr) return capacidad;
   const long long desde = std::max<long long>(0, primera);
-  const long long hasta = std::min<long long>(PosicionesSemana, static_cast<long long>(primera) + n);
+  const long long hasta =
+      std::min<long long>(PosicionesSemana, static_cast<long long>(primera) + n);
   for (long long p = desde; p < hasta; ++p) {
     const char m = marcas[p];
     if (m == 'z')
