@@ -6,6 +6,7 @@
 
 #include "model/Globales.h"
 #include "model/Memoria.h"
+#include "model/Preferencias.h"
 
 namespace {
 
@@ -288,23 +289,6 @@ int CompararMiembros(int32_t a, int32_t b, int32_t pa, int32_t pb, const TEntida
 }
 
 }  // namespace
-
-int CapacidadAula(const char* marcas, int32_t primera, int32_t n) {
-  int c = 9;
-  for (int32_t p = primera; p < primera + n; ++p) {
-    if (p < 0 || p >= PosicionesSemana) continue;
-    const char m = marcas[p];
-    int v = -1;
-    if (m == 'z')
-      v = 0;
-    else if (std::strchr(".pxado1", m) && m != '\0')
-      v = 1;
-    else if (m >= '2' && m <= '8')
-      v = m - '0';
-    if (v >= 0 && v < c) c = v;
-  }
-  return c;
-}
 
 int PonerSesion(int32_t s, int32_t inicio) {
   SolucionModificada = 1;

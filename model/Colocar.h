@@ -31,8 +31,3 @@ int32_t GrupoSesion(const TSesion* s);
 int32_t AulaSesion(const TSesion* s);
 
 int32_t SesionAnteriorLinea(int32_t s);
-
-// How many sessions a classroom holds at once over `n` half hours from
-// `primera`: the least over those marks, "z" 0, ".pxado1" 1, "2".."8" their
-// value, others 9. An empty span gives 9.
-int CapacidadAula(const char* marcas, int32_t primera, int32_t n);

@@ -1,9 +1,12 @@
 #pragma once
-// The timetable model: records, arrays, allocation, messages and strings.
+// The timetable model: records, arrays, allocation, messages, strings, name
+// lookups and preferences.
 
 #include "model/Cadenas.h"
 #include "model/Colocar.h"
 #include "model/Globales.h"
 #include "model/Memoria.h"
 #include "model/Mensajes.h"
+#include "model/Nombres.h"
+#include "model/Preferencias.h"
 #include "model/Tipos.h"

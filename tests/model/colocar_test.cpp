@@ -355,19 +355,3 @@ TEST_F(Colocar, SessionBeforeConnectionBlock) {
   LineasAsig[1].NCon = NINGUNO;
   EXPECT_EQ(SesionAnteriorLinea(3), 2);  // no connection: the session before
 }
-
-TEST(CapacidadAula, MarksOfTheSpan) {
-  const struct {
-    const char* marcas;
-    int primera, n, esperada;
-  } casos[] = {
-      {"......", 0, 2, 1}, {"22z222", 0, 2, 2}, {"22z222", 1, 2, 0}, {"5599", 0, 4, 5},
-      {"99999", 0, 3, 9},  {"a2o", 0, 3, 1},    {"......", 0, 0, 9}, {"8?#", 0, 3, 8},
-  };
-  for (const auto& c : casos) {
-    char m[PosicionesSemana];
-    std::memset(m, '9', sizeof m);
-    std::memcpy(m, c.marcas, std::strlen(c.marcas));
-    EXPECT_EQ(CapacidadAula(m, c.primera, c.n), c.esperada) << c.marcas;
-  }
-}
