@@ -5,6 +5,7 @@
 #include "model/Cadenas.h"
 #include "model/Colocar.h"
 #include "model/Globales.h"
+#include "model/Marcos.h"
 #include "model/Memoria.h"
 #include "model/Mensajes.h"
 #include "model/Nombres.h"
