@@ -24,6 +24,7 @@ constexpr int32_t PasosAgotados = 21000;
 constexpr int32_t MaxMiembrosLista = 100;
 
 bool g_fallarReserva = false;
+int32_t g_pruebas = 0;  // trials of the last flexible layout
 
 enum class Clase { Fin, Abre, Cierra, Punto, Longitud, Otro };
 
@@ -322,6 +323,7 @@ int32_t ProbarDistribucion() {
   TConexion& cx = Conexiones[g_flex.conexion];
   const int L = g_flex.ultimoNivel;
   const int u = Unidad();
+  ++g_pruebas;
   cx.Filas = L + 1;
   for (int r = 0; r <= L; ++r)
     for (int k = 0; k < cx.Columnas; ++k) InicializarCeldaConexion(Celda(cx, r, k));
@@ -437,6 +439,7 @@ int32_t MaquetarFlexible(TConexion& cx, int32_t n, const std::vector<int32_t>& m
   g_flex.contadorInicial = ContadorBloques;
   g_flex.pasos = 0;
   g_flex.mejor = 100;
+  g_pruebas = 0;
   BuscarDistribucion(1);
 
   // The final layout: every level in its own row with the best order found.
@@ -511,6 +514,7 @@ void ConservarPrevia(int32_t n) {
 
 namespace prueba {
 void FallarReservaMatriz() { g_fallarReserva = true; }
+int32_t PruebasUltimaMaqueta() { return g_pruebas; }
 }  // namespace prueba
 
 void InicializarCeldaConexion(TCeldaConexion& c) {

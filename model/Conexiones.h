@@ -42,4 +42,6 @@ void LiberarDatosLineas();
 namespace prueba {
 // Makes the next matrix allocation of ConstruirMatrizConexion fail.
 void FallarReservaMatriz();
+// Trials made by the last flexible layout, its final one included.
+int32_t PruebasUltimaMaqueta();
 }  // namespace prueba
