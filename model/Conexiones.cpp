@@ -94,6 +94,37 @@ bool Reservar(TConexion& cx, int filas, int columnas) {
   return true;
 }
 
+// ConflictoEnColumna with the member list at hand (the flexible search asks
+// it for every column it tries).
+bool Conflicto(TConexion& cx, const std::vector<int32_t>& miembros, int32_t linea, int columna) {
+  // Some member whose NCON is `a` shares a teacher or classroom with `otra`.
+  auto miembroComparte = [&](int16_t a, const TLineaAsig& otra) {
+    for (int32_t m : miembros)
+      if (LineaReal(m) && LineasAsig[m].NCon == a && Comparten(LineasAsig[m], otra)) return true;
+    return false;
+  };
+  const TLineaAsig& l = LineasAsig[linea];
+  for (int r = 0; r < cx.Filas; ++r) {
+    const int32_t otra = Celda(cx, r, columna).Linea;
+    if (!LineaReal(otra) || otra == linea) continue;
+    const TLineaAsig& m = LineasAsig[otra];
+    const bool tl = TieneNCon(l.NCon), tm = TieneNCon(m.NCon);
+    if (tl && tm && l.NCon == m.NCon) continue;
+    if (!tl && tm) {
+      if (miembroComparte(m.NCon, l)) return true;
+    } else if (tl && !tm) {
+      if (miembroComparte(l.NCon, m)) return true;
+    } else if (!tl && !tm) {
+      if (Comparten(l, m)) return true;
+    } else {
+      for (int32_t a : miembros)
+        if (LineaReal(a) && LineasAsig[a].NCon == l.NCon && miembroComparte(m.NCon, LineasAsig[a]))
+          return true;
+    }
+  }
+  return false;
+}
+
 // ---- Ordinary layout --------------------------------------------------------
 
 void MaquetarFilaOrdinaria(TConexion& cx, int32_t n, int fila, int32_t linea, int u) {
@@ -180,6 +211,7 @@ struct EstadoFlexible {
   int32_t anchoNecesario = 0;
   int32_t mejor = 100;
   int32_t contadorInicial = -1;
+  std::vector<int32_t> todos;  // every member of the connection
 };
 EstadoFlexible g_flex;
 
@@ -250,7 +282,7 @@ int BuscarHueco(TConexion& cx, int fila, int32_t linea, int ancho) {
     bool vale = true;
     for (int k = s; k < s + ancho && vale; ++k) {
       vale = Celda(cx, fila, k).Linea == NINGUNO &&
-             !ConflictoEnColumna(g_flex.conexion, linea, k) &&
+             !Conflicto(cx, g_flex.todos, linea, k) &&
              !(g_flex.hayLargas && JuntoALeccionLarga(cx, fila, k, l));
     }
     if (vale) return s;
@@ -392,6 +424,7 @@ int32_t MaquetarFlexible(TConexion& cx, int32_t n, const std::vector<int32_t>& m
   g_flex = EstadoFlexible{};
   g_flex.conexion = n;
   g_flex.ultimoNivel = L;
+  g_flex.todos = miembros;
   int32_t suma[MaxNivelesFlex] = {};
   for (int32_t m : miembros) {
     if (!LineaReal(m)) continue;
@@ -619,31 +652,5 @@ bool ConflictoEnColumna(int32_t n, int32_t linea, int32_t columna) {
     return false;
   TConexion& cx = Conexiones[n];
   if (!MatrizDe(cx) || columna < 0 || columna >= cx.Columnas) return false;
-  const std::vector<int32_t> miembros = Miembros(n);
-  // Some member whose NCON is `a` shares a teacher or classroom with `otra`.
-  auto miembroComparte = [&](int16_t a, const TLineaAsig& otra) {
-    for (int32_t m : miembros)
-      if (LineaReal(m) && LineasAsig[m].NCon == a && Comparten(LineasAsig[m], otra)) return true;
-    return false;
-  };
-  const TLineaAsig& l = LineasAsig[linea];
-  for (int r = 0; r < cx.Filas; ++r) {
-    const int32_t otra = Celda(cx, r, columna).Linea;
-    if (!LineaReal(otra) || otra == linea) continue;
-    const TLineaAsig& m = LineasAsig[otra];
-    const bool tl = TieneNCon(l.NCon), tm = TieneNCon(m.NCon);
-    if (tl && tm && l.NCon == m.NCon) continue;
-    if (!tl && tm) {
-      if (miembroComparte(m.NCon, l)) return true;
-    } else if (tl && !tm) {
-      if (miembroComparte(l.NCon, m)) return true;
-    } else if (!tl && !tm) {
-      if (Comparten(l, m)) return true;
-    } else {
-      for (int32_t a : miembros)
-        if (LineaReal(a) && LineasAsig[a].NCon == l.NCon && miembroComparte(m.NCon, LineasAsig[a]))
-          return true;
-    }
-  }
-  return false;
+  return Conflicto(cx, Miembros(n), linea, columna);
 }

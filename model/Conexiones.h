@@ -15,6 +15,9 @@ extern int32_t ContadorBloques;
 // connection and block id 29999, pin word and reserved word -1.
 void InicializarCeldaConexion(TCeldaConexion& celda);
 
+// The member list of connection n (MiembrosDe) holds MiembrosConexion[n] line
+// indices followed by -1; only those entries are read.
+
 // Builds connection n's matrix from its member list and the members' per-line
 // data (ordinary for kind 0, flexible search for kinds 1 and 2), then keeps
 // the previous arrangement from ConexionesPrevias when it still holds the
