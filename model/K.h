@@ -1,9 +1,13 @@
 #pragma once
 // The timetable model: records, arrays, allocation, messages, strings, name
-// lookups and preferences.
+// lookups, preferences, connection matrices, comments, time frameworks and
+// placing of session rings.
 
 #include "model/Cadenas.h"
 #include "model/Colocar.h"
+#include "model/Comentarios.h"
+#include "model/Conexiones.h"
+#include "model/Enumeracion.h"
 #include "model/Globales.h"
 #include "model/Marcos.h"
 #include "model/Memoria.h"

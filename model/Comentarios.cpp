@@ -1,0 +1,120 @@
+#include "model/Comentarios.h"
+
+#include <cstring>
+
+#include "model/Globales.h"
+
+static_assert(MaxProfes == MaxGrupos && MaxGrupos == MaxAulas, "one capacity for every kind");
+
+namespace {
+
+// The kind letter of an entity array, 0 for any other pointer.
+char TipoComentario(const TEntidad* entidades) {
+  if (!entidades) return 0;
+  if (entidades == Profes) return 'P';
+  if (entidades == Grupos) return 'G';
+  if (entidades == Aulas) return 'A';
+  return 0;
+}
+
+int RegistrosUsados() {
+  const int n = NumProfes + NumGrupos + NumAulas;
+  return n < 0 ? 0 : (n > MaxComentarios ? MaxComentarios : n);
+}
+
+void Liberar(TComentario& c) {
+  std::memset(&c, 0, sizeof c);
+  c.IdEntidad = NINGUNO;
+}
+
+// The entity's kind and id; false when the arguments name no entity.
+bool Entidad(const TEntidad* entidades, int32_t indice, char& tipo, int32_t& id) {
+  tipo = TipoComentario(entidades);
+  if (!tipo || !Comentarios || !BufferComentario || indice < 0 || indice >= MaxProfes)
+    return false;
+  id = entidades[indice].Id;
+  return id >= 0 && id < MaxProfes;  // a free entity (29999) has no comment
+}
+
+}  // namespace
+
+int32_t BuscarComentario(const TEntidad* entidades, int32_t indice) {
+  if (BufferComentario) std::memset(BufferComentario, 0, TamComentario);
+  char tipo = 0;
+  int32_t id = 0;
+  if (!Entidad(entidades, indice, tipo, id)) return 0;
+  int32_t encontrado = 0;
+  const int n = RegistrosUsados();
+  for (int i = 0; i < n; ++i) {
+    TComentario& c = Comentarios[i];
+    if (c.IdEntidad == NINGUNO) {
+      Liberar(c);
+    } else if (c.Tipo == tipo && c.IdEntidad == id) {
+      if (encontrado) {
+        Liberar(c);  // a duplicate left by an old file
+      } else {
+        std::memcpy(BufferComentario, c.Texto, TamComentario);
+        BufferComentario[TamComentario - 1] = 0;
+        encontrado = 1;
+      }
+    }
+  }
+  return encontrado;
+}
+
+int32_t GuardarComentario(const TEntidad* entidades, int32_t indice) {
+  char tipo = 0;
+  int32_t id = 0;
+  if (!Entidad(entidades, indice, tipo, id)) return 0;
+  BufferComentario[TamComentario - 1] = 0;
+  const int n = RegistrosUsados();
+  if (BufferComentario[0] == 0) {
+    for (int i = 0; i < n; ++i)
+      if (Comentarios[i].Tipo == tipo && Comentarios[i].IdEntidad == id) Liberar(Comentarios[i]);
+    return 1;
+  }
+  TComentario* destino = nullptr;
+  for (int i = 0; i < n && !destino; ++i)
+    if (Comentarios[i].Tipo == tipo && Comentarios[i].IdEntidad == id) destino = &Comentarios[i];
+  for (int i = 0; i < n && !destino; ++i)
+    if (Comentarios[i].IdEntidad == NINGUNO) destino = &Comentarios[i];
+  if (!destino) return 0;
+  destino->IdEntidad = id;
+  destino->Tipo = tipo;
+  std::memcpy(destino->Texto, BufferComentario, TamComentario);
+  destino->Texto[TamComentario - 1] = 0;
+  return 1;
+}
+
+void AnotarProfIndeterminado(int32_t s) {
+  if (!Sesiones || !LineasAsig || !FilasAsigProf || s < 0 || s >= MaxSesiones) return;
+  TSesion& ses = Sesiones[s];
+  if (ses.Posicion == -1 || ses.Linea < 0 || ses.Linea >= MaxLineas ||
+      ses.ProfAsignado < INDETERMINADO || ses.Prof < INDETERMINADO)
+    return;
+  // Another unit of the same line and teacher has counted the group already.
+  for (int32_t t = 0; t < s; ++t) {
+    if (Sesiones[t].Linea == ses.Linea && Sesiones[t].ProfElegido == ses.ProfElegido) {
+      ses.FilaAsigProf = Sesiones[t].FilaAsigProf;
+      return;
+    }
+  }
+  const TLineaAsig& l = LineasAsig[ses.Linea];
+  if (std::strcmp(l.Prof, "*") != 0 || l.IdGrupo < 0 || l.IdGrupo >= MaxGrupos || !Grupos) return;
+  const TNombreGrupo& g = Grupos[l.IdGrupo].G;
+  const int filas = NumAsigProf < MaxAsigProf ? NumAsigProf : MaxAsigProf;
+  for (int r = 0; r < filas; ++r) {
+    TAsigProf& f = FilasAsigProf[r];
+    if (f.Id == NINGUNO || f.IdAsig != l.IdAsig || std::strncmp(f.Nivel, g.Nivel, 5) != 0 ||
+        std::strncmp(f.Curso, g.Curso, 3) != 0)
+      continue;
+    ses.FilaAsigProf = r;
+    for (int k = 0; k < 10; ++k) {
+      if (f.IdProf[k] >= 0 && f.IdProf[k] < MaxProfes && f.IdProf[k] == ses.ProfElegido) {
+        if (f.GruposTomados[k] < 255) ++f.GruposTomados[k];
+        break;
+      }
+    }
+    return;
+  }
+}
