@@ -73,6 +73,8 @@ extern int32_t ClavesPendientes, SesionesAlDia, MarcoDatosListo, PreguntarCompro
     ErroresAsig, ReorganizacionAutomatica, ConexionARehacer;
 // Selection indices of solution editing (-1 none).
 extern int32_t SesionActual, TextoLibreActual, SesionPanel, TextoLibrePanel, SesionEditada;
+// Copy of the free text picked for moving or pasting; its slot is -1 when none.
+extern TTextoLibre TextoLibreEditado;
 
 // Positions of a day (NumHoras x 2) and of the week in use.
 inline int PosicionesPorDia() { return NumHoras * 2; }

@@ -6,6 +6,7 @@
 #include "model/Cadenas.h"
 #include "model/Colocar.h"
 #include "model/Comentarios.h"
+#include "model/Condiciones.h"
 #include "model/Conexiones.h"
 #include "model/Enumeracion.h"
 #include "model/Globales.h"
@@ -14,4 +15,5 @@
 #include "model/Mensajes.h"
 #include "model/Nombres.h"
 #include "model/Preferencias.h"
+#include "model/Probar.h"
 #include "model/Tipos.h"

@@ -1,15 +1,30 @@
 #include "platform/qt/UiQt.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "model/Mensajes.h"
+#include "platform/text/Texto.h"
 
 namespace plat {
 
 namespace {
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// A component's text from the form's section of the language file.
+QString TextoForm(const char* seccion, const char* componente, const char* porDefecto) {
+  char buffer[256];
+  return Q(Win1252AUtf8(TraducirSeccion(seccion, componente, porDefecto, buffer)));
+}
 }  // namespace
 
 void UiQt::Conectar(QWidget* ventana, std::vector<QLabel*> paneles, QProgressBar* medidor) {
@@ -71,6 +86,75 @@ void UiQt::ProcesarMensajes() { QCoreApplication::processEvents(); }
 
 void UiQt::BotonesDeshacer(bool deshacer, bool rehacer) {
   if (botones_) botones_(deshacer, rehacer);
+}
+
+}  // namespace plat
+
+namespace plat {
+
+bool UiQt::ElegirAula(const DialogoAula& datos, RespuestaAula& respuesta) {
+  const char* F = "TFormSelecAula";
+  QDialog d(ventana_);
+  d.setObjectName(F);
+  d.setWindowTitle(TextoForm(F, "Caption", "Seleccionar aula"));
+  auto* labAulaActual = new QLabel(Q(datos.aulaActual), &d);
+  auto* labAulasDisp = new QLabel(Q(datos.aulasDisponibles), &d);
+  auto* CBCualquiera = new QCheckBox(TextoForm(F, "CBCualquiera", "Cualquiera de las disponibles."), &d);
+  auto* LAula = new QLabel(TextoForm(F, "LAula", "Aula:"), &d);
+  auto* CBAula = new QComboBox(&d);
+  auto* LEscriba = new QLabel(TextoForm(F, "LEscriba", "Seleccione un aula de la lista anterior"), &d);
+  auto* BOK = new QPushButton(TextoForm(F, "BOK", "OK"), &d);
+  auto* BCancelar = new QPushButton(TextoForm(F, "BCancelar", "Cancelar"), &d);
+  labAulaActual->setObjectName("labAulaActual");
+  labAulasDisp->setObjectName("labAulasDisp");
+  CBCualquiera->setObjectName("CBCualquiera");
+  LAula->setObjectName("LAula");
+  CBAula->setObjectName("CBAula");
+  LEscriba->setObjectName("LEscriba");
+  BOK->setObjectName("BOK");
+  BCancelar->setObjectName("BCancelar");
+  labAulaActual->setWordWrap(true);
+  labAulasDisp->setWordWrap(true);
+  for (const std::string& a : datos.aulas) CBAula->addItem(Q(a));
+  if (CBAula->count() > 0) CBAula->setCurrentIndex(0);
+  CBCualquiera->setChecked(datos.cualquiera);
+
+  auto* lineaAula = new QHBoxLayout;
+  lineaAula->addWidget(LAula);
+  lineaAula->addWidget(CBAula, 1);
+  auto* botones = new QHBoxLayout;
+  botones->addStretch(1);
+  botones->addWidget(BOK);
+  botones->addWidget(BCancelar);
+  auto* columna = new QVBoxLayout(&d);
+  columna->addWidget(labAulaActual);
+  columna->addWidget(labAulasDisp);
+  columna->addWidget(CBCualquiera);
+  columna->addLayout(lineaAula);
+  columna->addWidget(LEscriba);
+  columna->addLayout(botones);
+
+  // The list is for picking by hand: shown only while the box is clear.
+  auto mostrar = [=, &datos] {
+    const bool elegir = !datos.soloCancelar && !CBCualquiera->isChecked();
+    LAula->setVisible(elegir);
+    CBAula->setVisible(elegir);
+    LEscriba->setVisible(elegir);
+  };
+  QObject::connect(CBCualquiera, &QCheckBox::toggled, &d, mostrar);
+  mostrar();
+  BOK->setVisible(!datos.soloCancelar);
+  BOK->setDefault(!datos.soloCancelar);
+  QObject::connect(BOK, &QPushButton::clicked, &d, [&d] { d.done(IDOK); });
+  QObject::connect(BCancelar, &QPushButton::clicked, &d, [&d] { d.done(IDCANCEL); });
+
+  QApplication::setOverrideCursor(Qt::ArrowCursor);
+  const int r = d.exec();
+  QApplication::restoreOverrideCursor();
+  if (r != IDOK) return false;
+  respuesta.aula = CBAula->currentText().trimmed().toStdString();
+  respuesta.cualquiera = CBCualquiera->isChecked();
+  return true;
 }
 
 }  // namespace plat

@@ -26,6 +26,7 @@ class UiQt : public Ui {
   void RelojArena(bool activo) override;
   void ProcesarMensajes() override;
   void BotonesDeshacer(bool deshacer, bool rehacer) override;
+  bool ElegirAula(const DialogoAula& datos, RespuestaAula& respuesta) override;
 
  private:
   QWidget* ventana_ = nullptr;

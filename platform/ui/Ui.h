@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plat {
 
@@ -23,6 +24,22 @@ enum : int {
 };
 enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };
 
+// What the select-classroom dialog shows (texts UTF-8).
+struct DialogoAula {
+  std::string aulaActual;        // labAulaActual
+  std::string aulasDisponibles;  // labAulasDisp
+  std::vector<std::string> aulas;  // CBAula, abbreviations; the first is selected
+  // LEscriba, LAula, CBAula and BOK hidden: only "Cancelar" is left.
+  bool soloCancelar = false;
+  bool cualquiera = true;  // CBCualquiera ticked at first
+};
+
+// The user's answer to it.
+struct RespuestaAula {
+  std::string aula;  // the abbreviation chosen, UTF-8
+  bool cualquiera = false;
+};
+
 class Ui {
  public:
   virtual ~Ui() = default;
@@ -39,6 +56,9 @@ class Ui {
   virtual void ProcesarMensajes() = 0;
   // Enables the main window's undo and redo buttons.
   virtual void BotonesDeshacer(bool deshacer, bool rehacer) = 0;
+  // The modal select-classroom dialog; true for OK (the answer is filled),
+  // false for "Cancelar".
+  virtual bool ElegirAula(const DialogoAula& datos, RespuestaAula& respuesta) = 0;
 };
 
 // The active implementation; a headless one until a window installs its own.

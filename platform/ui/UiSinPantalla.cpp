@@ -22,6 +22,20 @@ int UiSinPantalla::Mensaje(std::string_view texto, std::string_view titulo, int 
   return r;
 }
 
+bool UiSinPantalla::ElegirAula(const DialogoAula& datos, RespuestaAula& respuesta) {
+  dialogosAula.push_back(datos);
+  RespuestaAulaGuion r;
+  r.ok = !datos.aulas.empty() && !datos.soloCancelar;
+  if (!respuestasAula.empty()) {
+    r = respuestasAula.front();
+    respuestasAula.pop_front();
+  }
+  if (!r.ok || datos.soloCancelar) return false;  // no OK button to press
+  respuesta.aula = !r.aula.empty() ? r.aula : (datos.aulas.empty() ? std::string() : datos.aulas[0]);
+  respuesta.cualquiera = r.cualquiera < 0 ? datos.cualquiera : r.cualquiera != 0;
+  return true;
+}
+
 void UiSinPantalla::TextoEstado(int panel, std::string_view texto) {
   if (panel < 0) return;
   if (static_cast<std::size_t>(panel) >= estado.size()) estado.resize(panel + 1);

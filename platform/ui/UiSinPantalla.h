@@ -30,6 +30,18 @@ class UiSinPantalla : public Ui {
     botonRehacer = rehacer;
   }
 
+  // Records the dialog; answers from `respuestasAula`, else Cancel when the
+  // list is empty and OK with the first entry and the box as shown.
+  bool ElegirAula(const DialogoAula& datos, RespuestaAula& respuesta) override;
+
+  // A scripted answer of the select-classroom dialog.
+  struct RespuestaAulaGuion {
+    bool ok = true;
+    std::string aula;  // empty: the first entry of the list
+    int cualquiera = -1;  // -1: the box as shown
+  };
+  void ResponderAula(RespuestaAulaGuion r) { respuestasAula.push_back(std::move(r)); }
+
   // Queues the answer of the next message box.
   void Responder(int boton) { respuestas.push_back(boton); }
   // Default button of a box with these flags: OK for OK boxes, yes for the
@@ -37,6 +49,8 @@ class UiSinPantalla : public Ui {
   static int BotonPorDefecto(int flags);
 
   std::deque<int> respuestas;
+  std::deque<RespuestaAulaGuion> respuestasAula;
+  std::vector<DialogoAula> dialogosAula;
   std::vector<MensajeMostrado> mensajes;
   std::vector<std::string> estado = std::vector<std::string>(4);
   std::vector<std::pair<int, std::string>> historialEstado;

@@ -53,3 +53,28 @@ TEST(UiSinPantalla, InstallingRestoresThePrevious) {
   }
   EXPECT_EQ(&ui(), antes);
 }
+
+TEST(UiSinPantalla, ClassroomDialogAnswersFromTheScriptElseTheFirstEntry) {
+  UiDePrueba u;
+  DialogoAula d;
+  d.aulas = {"A1", "A2"};
+  d.cualquiera = false;
+  RespuestaAula r;
+  EXPECT_TRUE(ui().ElegirAula(d, r));  // default: OK, first entry, box as shown
+  EXPECT_EQ(r.aula, "A1");
+  EXPECT_FALSE(r.cualquiera);
+  u.ResponderAula({true, "A2", 1});
+  EXPECT_TRUE(ui().ElegirAula(d, r));
+  EXPECT_EQ(r.aula, "A2");
+  EXPECT_TRUE(r.cualquiera);
+  u.ResponderAula({false, "", -1});
+  EXPECT_FALSE(ui().ElegirAula(d, r));
+  // Empty list: Cancel; with only "Cancelar" shown even a scripted OK cancels.
+  d.aulas.clear();
+  EXPECT_FALSE(ui().ElegirAula(d, r));
+  d.soloCancelar = true;
+  u.ResponderAula({true, "A1", 0});
+  EXPECT_FALSE(ui().ElegirAula(d, r));
+  ASSERT_EQ(u.dialogosAula.size(), 5u);
+  EXPECT_TRUE(u.dialogosAula[4].soloCancelar);
+}
