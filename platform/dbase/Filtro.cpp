@@ -107,8 +107,8 @@ class Analizador {
     } else if (c.tipo == 'L') {
       std::string m;
       for (char ch : lit) m += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-      if (m == "TRUE" || m == "T" || m == "Y" || m == "1") n->texto = "T";
-      else if (m == "FALSE" || m == "F" || m == "N" || m == "0") n->texto = "F";
+      if (m == "TRUE" || m == "T" || m == "Y" || m == "1") n->texto.assign(1, 'T');
+      else if (m == "FALSE" || m == "F" || m == "N" || m == "0") n->texto.assign(1, 'F');
     }
     return n;
   }
