@@ -103,13 +103,11 @@ bool Coincide(const char* patron, const char (&campo)[N]) {
 
 // A real record's grid merged into `rejilla`.
 void FundirEntidad(char* rejilla, const TEntidad* entidades, int32_t capacidad, int32_t id) {
-  if (entidades && id >= 0 && id < capacidad)
-    FundirPreferencias(rejilla, entidades[id].Marcas, 0);
+  if (entidades && id >= 0 && id < capacidad) FundirPreferencias(rejilla, entidades[id].Marcas, 0);
 }
 
 // A resolved index that is not a real record matches any pattern.
-bool CoincideEntidad(const char* patron, const TEntidad* entidades, int32_t capacidad,
-                     int32_t id) {
+bool CoincideEntidad(const char* patron, const TEntidad* entidades, int32_t capacidad, int32_t id) {
   if (!entidades || id < 0 || id >= capacidad) return true;
   return Coincide(patron, entidades[id].Abrev);
 }
@@ -187,8 +185,8 @@ int32_t HorasClaseProf(int32_t p) {
     const TAsigProf& f = FilasAsigProf[r];
     for (int c = 0; c < 10; ++c) {
       if (Campo(f.Prof[c]) != abrev) continue;
-      const double horas =
-          HorasAsigNivelCurso(Campo(f.Asig).c_str(), Campo(f.Nivel).c_str(), Campo(f.Curso).c_str());
+      const double horas = HorasAsigNivelCurso(Campo(f.Asig).c_str(), Campo(f.Nivel).c_str(),
+                                               Campo(f.Curso).c_str());
       total += static_cast<int32_t>(horas) * f.NGr[c];
     }
   }
@@ -202,8 +200,7 @@ double HorasAsigNivelCurso(const char* asig, const char* nivel, const char* curs
   for (int32_t g = 0; g < grupos; ++g) {
     const TEntidad& e = Grupos[g];
     if (e.Id == NINGUNO) continue;
-    if (plat::TextoCampo(e.G.Nivel, 5) != nivel || plat::TextoCampo(e.G.Curso) != curso)
-      continue;
+    if (plat::TextoCampo(e.G.Nivel, 5) != nivel || plat::TextoCampo(e.G.Curso) != curso) continue;
     const std::string_view abrev = plat::TextoCampo(e.Abrev);
     for (int32_t i = 0; i < n; ++i) {
       const TLineaAsig& l = LineasAsig[i];
@@ -301,10 +298,12 @@ void ResumenPreferencias(const char* asig, const char* grupo, const char* prof, 
       SumarPreferencias(rejilla, tabla);
     }
   } else if (tipo >= RESUMEN_GRUPOS && tipo <= RESUMEN_AULAS) {
-    const TEntidad* entidades = tipo == RESUMEN_GRUPOS ? Grupos : tipo == RESUMEN_PROFES ? Profes
-                                                                                         : Aulas;
-    const int32_t num = tipo == RESUMEN_GRUPOS ? NumGrupos : tipo == RESUMEN_PROFES ? NumProfes
-                                                                                    : NumAulas;
+    const TEntidad* entidades = tipo == RESUMEN_GRUPOS   ? Grupos
+                                : tipo == RESUMEN_PROFES ? Profes
+                                                         : Aulas;
+    const int32_t num = tipo == RESUMEN_GRUPOS   ? NumGrupos
+                        : tipo == RESUMEN_PROFES ? NumProfes
+                                                 : NumAulas;
     const char* patron = tipo == RESUMEN_GRUPOS ? grupo : tipo == RESUMEN_PROFES ? prof : aula;
     if (entidades)
       for (int32_t i = 0; i < std::clamp<int32_t>(num, 0, MaxGrupos); ++i)

@@ -76,8 +76,7 @@ int Elementos(const char (&texto)[N], uint8_t (&destino)[MaxElementos + 1]) {
 // The first teacher-assignment row for the line's subject and its group's
 // level and course.
 int32_t FilaAsigProfDe(const TLineaAsig& l) {
-  if (plat::TextoCampo(l.Prof) != "*" || l.IdGrupo < 0 || l.IdGrupo >= MaxGrupos ||
-      !FilasAsigProf)
+  if (plat::TextoCampo(l.Prof) != "*" || l.IdGrupo < 0 || l.IdGrupo >= MaxGrupos || !FilasAsigProf)
     return NINGUNO;
   const TEntidad& g = Grupos[l.IdGrupo];
   const int32_t n = std::clamp<int32_t>(NumAsigProf, 0, MaxAsigProf);
@@ -141,8 +140,7 @@ void SesionesAsigGrupo(int32_t n) {
     int32_t maxCon = 0, fuera = 0;
     for (int k = 0; k < MiembrosConexion[l.NCon] && lista[k] >= 0; ++k) {
       const int32_t m = lista[k];
-      if (m >= MaxLineas || LineasAsig[m].IdAsig != l.IdAsig ||
-          LineasAsig[m].IdGrupo != l.IdGrupo)
+      if (m >= MaxLineas || LineasAsig[m].IdAsig != l.IdAsig || LineasAsig[m].IdGrupo != l.IdGrupo)
         continue;
       maxCon = std::max(maxCon, DatosLineas[m].NumSesionesCon);
       fuera += DatosLineas[m].NumSesiones - DatosLineas[m].NumSesionesCon;
@@ -176,8 +174,7 @@ bool CopiarAPrevias() {
     const TCeldaConexion* m = MatrizDe(Conexiones[c]);
     if (cx.Filas <= 0 || cx.Columnas <= 0 || !m) continue;
     const std::size_t usadas = static_cast<std::size_t>(cx.Filas + 1) * cx.Columnas;
-    auto* copia =
-        static_cast<TCeldaConexion*>(std::malloc((usadas + 1) * sizeof(TCeldaConexion)));
+    auto* copia = static_cast<TCeldaConexion*>(std::malloc((usadas + 1) * sizeof(TCeldaConexion)));
     if (!copia) return false;
     for (std::size_t k = 0; k <= usadas; ++k) InicializarCeldaConexion(copia[k]);
     std::memcpy(copia, m, usadas * sizeof(TCeldaConexion));
@@ -287,8 +284,8 @@ int32_t AsignaClaves() {
     if (g_fallarDatosLineas)
       g_fallarDatosLineas = false;
     else
-      DatosLineas = static_cast<TDatosLinea*>(
-          std::calloc(MaxLineas + ReservaExtra, sizeof(TDatosLinea)));
+      DatosLineas =
+          static_cast<TDatosLinea*>(std::calloc(MaxLineas + ReservaExtra, sizeof(TDatosLinea)));
   }
   if (!DatosLineas || !LineasAsig || !Conexiones || !ConexionesPrevias) {
     MemoriaInsuficiente("EN ASIGNACLAV 1");

@@ -187,7 +187,13 @@ TEST_F(Claves, DerivesSessionsAndConnectedEntries) {
     int32_t numCon, bloques;
   };
   const Caso casos[] = {
-      {"2\xBD" "1", "", {5, 2}, {}, 0, 0},
+      {"2\xBD"
+       "1",
+       "",
+       {5, 2},
+       {},
+       0,
+       0},
       {"111", "1(11).", {2, 2, 2}, {2, '(', 2, 2, ')', '.'}, 3, 2},
       {"21", "2.1", {4, 2}, {4, '.', 2}, 2, 2},
       {"1", "(1.1)", {2}, {'(', 2, '.', 2, ')'}, 2, 1},
@@ -203,11 +209,9 @@ TEST_F(Claves, DerivesSessionsAndConnectedEntries) {
     ASSERT_EQ(AsignaClaves(), 1);
     const TDatosLinea& d = *DatosLinea(0);
     EXPECT_EQ(d.NumSesiones, static_cast<int32_t>(c.longitudes.size()));
-    EXPECT_EQ(std::vector<uint8_t>(d.Longitudes, d.Longitudes + c.longitudes.size()),
-              c.longitudes);
+    EXPECT_EQ(std::vector<uint8_t>(d.Longitudes, d.Longitudes + c.longitudes.size()), c.longitudes);
     EXPECT_EQ(d.Longitudes[c.longitudes.size()], 0);
-    EXPECT_EQ(std::vector<uint8_t>(d.EntradasCon, d.EntradasCon + c.entradas.size()),
-              c.entradas);
+    EXPECT_EQ(std::vector<uint8_t>(d.EntradasCon, d.EntradasCon + c.entradas.size()), c.entradas);
     EXPECT_EQ(d.EntradasCon[c.entradas.size()], 0);
     EXPECT_EQ(d.NumSesionesCon, c.numCon);
     EXPECT_EQ(d.NumBloquesCon, c.bloques);
@@ -289,12 +293,12 @@ TEST_F(Claves, SessionsOfTheSubjectForTheGroup) {
 // ---- Connections --------------------------------------------------------------
 
 TEST_F(Claves, LineInTwoConnectionsCountsOnceForEach) {
-  Linea("", "", "", {}, "1", "1").NCon = 3;                // 0
-  TLineaAsig& l = Linea("", "", "", {}, "1", "1");         // 1
+  Linea("", "", "", {}, "1", "1").NCon = 3;         // 0
+  TLineaAsig& l = Linea("", "", "", {}, "1", "1");  // 1
   l.NCon = 5;
   l.NConFlex = 9;
   l.NivelCon = 1;
-  Linea("", "", "", {}, "1", "1").NCon = 5;                // 2
+  Linea("", "", "", {}, "1", "1").NCon = 5;  // 2
   ASSERT_EQ(AsignaClaves(), 1);
   EXPECT_EQ(MiembrosConexion[3], 1);
   EXPECT_EQ(MiembrosConexion[5], 2);
@@ -407,8 +411,7 @@ TEST_P(LimiteMiembros, AtMostOneHundredMembersPerConnection) {
   EXPECT_EQ(r, 0);
   EXPECT_EQ(ClavesPendientes, 1);
   ASSERT_EQ(ui_.mensajes.size(), 1u);
-  EXPECT_EQ(ui_.mensajes[0].texto,
-            "Demasiadas asignaturas conectadas (mas de 100) en conexión 7");
+  EXPECT_EQ(ui_.mensajes[0].texto, "Demasiadas asignaturas conectadas (mas de 100) en conexión 7");
   EXPECT_EQ(ui_.mensajes[0].titulo, "Atención");
   EXPECT_EQ(ui_.mensajes[0].flags, 16);
   // The per-line data is zeroed; the previous lists and matrices stand.
