@@ -123,6 +123,8 @@ void DerivarDatosLinea(int32_t i) {
 // and group, then, for a member of an ordinary connection, its connected
 // sessions counted once among the members of that subject and group.
 void SesionesAsigGrupo(int32_t n) {
+  // One pass keyed by subject and group: comparing every pair of 10,000
+  // lines would triple the time of a resolution.
   std::unordered_map<int64_t, int32_t> suma;
   auto clave = [](const TLineaAsig& l) {
     return (static_cast<int64_t>(l.IdAsig) << 32) | static_cast<uint32_t>(l.IdGrupo);
