@@ -1,9 +1,11 @@
 #pragma once
 // The timetable model: records, arrays, allocation, messages, strings, name
-// lookups, preferences, connection matrices, comments, time frameworks and
-// placing of session rings.
+// lookups, preferences, connection matrices, name resolution, capacity
+// counts, comments, time frameworks and placing of session rings.
 
 #include "model/Cadenas.h"
+#include "model/Capacidad.h"
+#include "model/Claves.h"
 #include "model/Colocar.h"
 #include "model/Comentarios.h"
 #include "model/Condiciones.h"
