@@ -16,6 +16,7 @@
 #include "model/Memoria.h"
 #include "model/Mensajes.h"
 #include "model/Nombres.h"
+#include "model/Organizar.h"
 #include "model/Preferencias.h"
 #include "model/Probar.h"
 #include "model/Tipos.h"

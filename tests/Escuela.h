@@ -1,0 +1,66 @@
+#pragma once
+// A small school typed through the model's records, for tests: names,
+// entities and subject lines as the data screens would leave them before
+// name resolution.
+
+#include <cstring>
+#include <initializer_list>
+
+#include "model/K.h"
+
+namespace escuela {
+
+inline int32_t Asig(const char* abrev, uint8_t pond = 1) {
+  const int32_t i = NumNomAsig++;
+  NomAsig[i].Id = i;
+  NomAsig[i].Pond = pond;
+  plat::CopiarCampo(NomAsig[i].Abrev, abrev);
+  return i;
+}
+
+inline int32_t Entidad(TEntidad* arr, int32_t& num, const char* abrev) {
+  const int32_t i = num++;
+  arr[i].Id = i;
+  arr[i].N = i + 1;
+  plat::CopiarCampo(arr[i].Abrev, abrev);
+  return i;
+}
+inline int32_t Grupo(const char* abrev) { return Entidad(Grupos, NumGrupos, abrev); }
+inline int32_t Prof(const char* abrev, int32_t maxHorasDia = 6) {
+  const int32_t p = Entidad(Profes, NumProfes, abrev);
+  Profes[p].MaxHDia = maxHorasDia;
+  return p;
+}
+inline int32_t Aula(const char* abrev) { return Entidad(Aulas, NumAulas, abrev); }
+
+// A subject line with its typed texts; hours are derived from the sessions
+// when not given.
+inline TLineaAsig& Linea(const char* asig, const char* grupo, const char* prof,
+                         std::initializer_list<const char*> aulas, const char* nhoras,
+                         const char* sesi, int16_t ncon = NINGUNO, const char* sesicon = "") {
+  const int32_t i = NumLineas++;
+  TLineaAsig& l = LineasAsig[i];
+  std::memset(&l, 0, sizeof l);
+  l.Id = i;
+  l.IdAsig = l.IdGrupo = l.IdProf = l.IdAula = l.IdActiv = NINGUNO;
+  l.NCon = ncon;
+  l.NConFlex = l.NivelCon = NINGUNO;
+  std::memset(l.Marcas, '.', sizeof l.Marcas);
+  plat::CopiarCampo(l.Asig, asig);
+  plat::CopiarCampo(l.Grup, grupo);
+  plat::CopiarCampo(l.Prof, prof);
+  int k = 0;
+  for (const char* a : aulas) plat::CopiarCampo(l.Aula[k++], a);
+  plat::CopiarCampo(l.NHoras, nhoras);
+  plat::CopiarCampo(l.Sesi, sesi);
+  plat::CopiarCampo(l.SesiCon, sesicon);
+  return l;
+}
+
+// Resolves the names again.
+inline int32_t Resolver() {
+  ClavesPendientes = 1;
+  return AsignaClaves();
+}
+
+}  // namespace escuela
