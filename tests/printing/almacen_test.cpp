@@ -188,7 +188,7 @@ TEST_F(Almacen, RoundTripKeepsEveryFieldAndFontBlackIncluded) {
     }
 }
 
-TEST_F(Almacen, BlackFontIsStoredAsTheWindowsProgramStoresIt) {
+TEST_F(Almacen, BlackFontIsStoredWithColourZeroAndItsFace) {
   TModeloCelda& m = *ModeloCelda(HORARIO_PROF, 0);
   FuentesDe(m)[3] = {"Verdana", 12, ESTILO_NEGRITA, ColorNegro};
   FuentesDe(m)[4] = {"", 9, 0, ColorNegro};
@@ -228,7 +228,7 @@ const TFuente kDefecto = FuentePorDefecto();
 INSTANTIATE_TEST_SUITE_P(
     Casos, FuenteLeida,
     ::testing::Values(
-        // A black font written by the Windows program: colour 0 with its face.
+        // A black font as every writer stores it: colour 0 with its face.
         CasoFuente{"black", {0, "Tahoma", 12, 3}, {"Tahoma", 12, 3, 0}},
         // Colour 0 and no face: nothing was stored, the platform's default.
         CasoFuente{"none", {0, "", 12, 3}, kDefecto},

@@ -103,7 +103,9 @@ TEST_P(DefectoCelda, CellElementsBandAndOrientation) {
   EXPECT_EQ(m->TablaEntidades, tabla);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tabla, DefectoCelda, ::testing::ValuesIn(kDefectos));
+INSTANTIATE_TEST_SUITE_P(Tabla, DefectoCelda, ::testing::ValuesIn(kDefectos), [](const auto& info) {
+  return "kind" + std::to_string(info.param.tipo) + "_model" + std::to_string(info.param.modelo);
+});
 
 TEST_F(Modelos, AllThirtyModelsAreSetAndStartChosenAtZero) {
   for (int32_t e : ModeloElegido) EXPECT_EQ(e, 0);

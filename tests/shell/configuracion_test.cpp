@@ -501,7 +501,8 @@ INSTANTIATE_TEST_SUITE_P(Casos, Intervalo,
                                            CasoIntervalo{100000, 100000}, CasoIntervalo{42, 42},
                                            CasoIntervalo{std::numeric_limits<double>::quiet_NaN(), 10},
                                            CasoIntervalo{std::numeric_limits<double>::infinity(),
-                                                         100000}));
+                                                         100000}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(Configuracion, BackupNameMustBeAPlainName) {
   for (const char* nombre : {"", "../fuera", "C:\\COPIAS\\X", "sub/dir"}) {
