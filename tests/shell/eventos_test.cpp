@@ -301,6 +301,8 @@ struct CasoFiltro {
   std::map<std::string, std::string> esperado;  // field -> text ("" blank)
 };
 
+void PrintTo(const CasoFiltro& c, std::ostream* os) { *os << c.nombre; }
+
 class FiltrosLinea : public Eventos, public ::testing::WithParamInterface<CasoFiltro> {};
 
 TEST_P(FiltrosLinea, ANewLineLandsInsideTheFilterInForce) {
@@ -357,6 +359,8 @@ struct CasoVista {
   std::string lflex;
   std::map<std::string, std::string> esperado;
 };
+
+void PrintTo(const CasoVista& c, std::ostream* os) { *os << c.nombre; }
 
 class VistaLinea : public Eventos, public ::testing::WithParamInterface<CasoVista> {};
 

@@ -102,6 +102,8 @@ struct CasoLayout {
   std::vector<std::string> campos;
 };
 
+void PrintTo(const CasoLayout& c, std::ostream* os) { *os << c.archivo; }
+
 class Layouts : public Tablas, public ::testing::WithParamInterface<CasoLayout> {};
 
 TEST_P(Layouts, DbfreadSeesTheFieldsAndSizes) {
