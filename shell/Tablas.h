@@ -1,0 +1,51 @@
+#pragma once
+// The layouts of the working tables: fields, sizes and index tags of every
+// table file the data module works on, and the creation of missing tables
+// from them (the installation ships no table files).
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dbase/Dbf.h"
+
+namespace fs = std::filesystem;
+
+// Which database a table file lives in.
+enum class TBaseTabla { Programa, Plantilla };
+
+// One table file: its name as created, its fields and its index tags.
+struct TDefTabla {
+  std::string archivo;  // "prof.dbf"
+  TBaseTabla base = TBaseTabla::Programa;
+  std::vector<plat::dbase::TFieldDef> campos;
+  std::vector<plat::dbase::TIndexDef> indices;
+};
+
+// Every table file of the program folder (the working tables, whose empty
+// copies live in DBRefer) and of a template folder.
+const std::vector<TDefTabla>& DefinicionesTablas();
+// The definition of a file, matched without regard to case ("ASIG.DBF");
+// null when the file is not one of ours.
+const TDefTabla* DefinicionTabla(std::string_view archivo);
+
+// The subject-line table asig.dbf: thirty fields, twenty tags.
+TDefTabla DefinicionAsig();
+// The table "Asig" of the Import folder in the exchange layout (TIPOCON).
+TDefTabla DefinicionAsigIntercambio();
+
+// Creates `def` empty in `carpeta` (replacing a table of that name).
+// Throws plat::dbase::EDatabaseError when it cannot be written.
+void CrearTabla(const fs::path& carpeta, const TDefTabla& def);
+
+// Creates in `carpeta` every table of `base` that is missing there. Returns
+// false with the first error when one could not be created; the others are
+// still created.
+bool CrearTablasQueFaltan(const fs::path& carpeta, TBaseTabla base,
+                          std::string* error = nullptr);
+
+// The reference copies: DirPrograma/DBRefer, created with its empty tables
+// when they are missing.
+fs::path CarpetaReferencia(const fs::path& dirPrograma);
+bool CrearTablasReferencia(const fs::path& dirPrograma, std::string* error = nullptr);
