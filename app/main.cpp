@@ -3,6 +3,7 @@
 
 #include "model/K.h"
 #include "platform/files/Archivos.h"
+#include "platform/qt/Informes.h"
 #include "platform/qt/UiQt.h"
 #include "platform/text/Texto.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char* argv[]) {
   app.setApplicationName("Morbelan");
   plat::UiQt ui;
   plat::InstalarUi(&ui);
+  plat::InstalarInformesQt();
 
   std::string error;
   const auto dir = plat::DirProgramaPorDefecto();

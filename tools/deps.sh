@@ -3,10 +3,10 @@
 set -euo pipefail
 paquetes=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev libqt6printsupport6 libgl-dev
   libsimpleini-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation
+  fonts-liberation poppler-utils
   python3 python3-dbfread
 )
 faltan=()

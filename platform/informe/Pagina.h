@@ -1,0 +1,154 @@
+#pragma once
+// The device-independent page a report run produces: text runs clipped to
+// their boxes, rectangles with pen and brush, lines and pictures, placed in
+// report pixels (1/96 inch) from the paper's top-left corner. The painters
+// of platform/qt draw it on a PDF, a printer or a preview image; tests read
+// it directly. No Qt here.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace plat::informe {
+
+// Report pixels per inch and the conversions the page set-up uses.
+inline constexpr double kPixelesPorPulgada = 96.0;
+inline constexpr double MmAPixeles(double mm) { return mm * kPixelesPorPulgada / 25.4; }
+inline constexpr double PixelesAMm(double px) { return px * 25.4 / kPixelesPorPulgada; }
+
+// A Windows colour value, 0x00BBGGRR.
+using TColor = int32_t;
+inline constexpr TColor clBlack = 0x000000;
+inline constexpr TColor clMaroon = 0x000080;
+inline constexpr TColor clSilver = 0xC0C0C0;
+inline constexpr TColor clWhite = 0xFFFFFF;
+inline constexpr TColor clRed = 0x0000FF;
+inline constexpr TColor clNavy = 0x800000;
+inline constexpr TColor RGB(int r, int g, int b) {
+  return static_cast<TColor>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
+}
+inline constexpr int RojoDe(TColor c) { return c & 0xFF; }
+inline constexpr int VerdeDe(TColor c) { return (c >> 8) & 0xFF; }
+inline constexpr int AzulDe(TColor c) { return (c >> 16) & 0xFF; }
+
+// A font as the reports name it; the painters map Arial and MS Sans Serif to
+// Liberation Sans.
+struct TFuente {
+  std::string Name = "Arial";  // family, UTF-8
+  double Size = 10;            // points
+  TColor Color = clBlack;
+  bool Bold = false;
+  bool Italic = false;
+  bool Underline = false;
+  bool StrikeOut = false;
+  bool operator==(const TFuente&) const = default;
+};
+
+// Pen styles, in the order of the Windows pen styles.
+enum class TPenStyle : int { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear };
+// Brush styles, in the order the subject records store them (0..7).
+enum class TBrushStyle : int {
+  bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross
+};
+// A stored style number outside 0..7 reads as solid.
+TBrushStyle EstiloPincelDe(int valor);
+
+struct TPen {
+  TColor Color = clBlack;
+  TPenStyle Style = TPenStyle::psSolid;
+  int Width = 1;
+  bool operator==(const TPen&) const = default;
+};
+struct TBrush {
+  TColor Color = clWhite;
+  TBrushStyle Style = TBrushStyle::bsSolid;
+  bool operator==(const TBrush&) const = default;
+};
+
+struct TRectF {
+  double Left = 0, Top = 0, Width = 0, Height = 0;
+  double Right() const { return Left + Width; }
+  double Bottom() const { return Top + Height; }
+  bool Vacio() const { return Width <= 0 || Height <= 0; }
+  TRectF Interseccion(const TRectF& o) const;
+  bool operator==(const TRectF&) const = default;
+};
+
+// An encoded picture (JPEG, BMP, PNG or GIF bytes), shared by the pages that
+// show it.
+struct TImagen {
+  std::vector<uint8_t> Datos;
+  std::string Formato;  // "JPG", "BMP", "PNG", "GIF"
+};
+// The format of encoded picture bytes by their signature; empty when none.
+std::string FormatoImagen(const std::vector<uint8_t>& datos);
+
+// One line of text starting at (X, Y), its top-left corner, and cut at Caja.
+struct TTextoPagina {
+  TRectF Caja;
+  double X = 0, Y = 0;
+  std::string Texto;  // UTF-8
+  TFuente Fuente;
+};
+// A rectangle: the brush fills it (unless clear), the pen draws its border
+// inside it (unless clear).
+struct TRectanguloPagina {
+  TRectF Caja;
+  TPen Pen;
+  TBrush Brush;
+};
+// An opaque fill without border (label backgrounds).
+struct TRellenoPagina {
+  TRectF Caja;
+  TColor Color = clWhite;
+};
+struct TLineaPagina {
+  double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+  TPen Pen;
+};
+struct TImagenPagina {
+  TRectF Caja;
+  std::shared_ptr<const TImagen> Imagen;
+  bool Stretch = true;  // stretched to the box; else drawn at its size, cut at the box
+};
+
+using TElementoPagina =
+    std::variant<TTextoPagina, TRectanguloPagina, TRellenoPagina, TLineaPagina, TImagenPagina>;
+
+struct TPagina {
+  double Ancho = 0, Alto = 0;  // pixels
+  std::vector<TElementoPagina> Elementos;  // in painting order
+
+  // Test and search helpers: the texts of the page in painting order.
+  std::vector<const TTextoPagina*> Textos() const;
+  const TTextoPagina* BuscarTexto(std::string_view utf8) const;
+};
+
+// A prepared report: its pages and the paper they go on.
+struct TDocumento {
+  std::string Titulo;  // UTF-8
+  double AnchoMm = 210, AltoMm = 297;  // the page as printed (orientation applied)
+  bool Apaisado = false;
+  std::vector<TPagina> Paginas;
+};
+
+// Text measuring in report pixels. The Qt implementation measures real
+// fonts; TMetricaFija is a fixed approximation for headless runs.
+class TMetricaFuentes {
+ public:
+  virtual ~TMetricaFuentes() = default;
+  virtual double AnchoTexto(const TFuente& f, std::string_view utf8) const = 0;
+  virtual double AltoTexto(const TFuente& f) const = 0;  // line height
+};
+
+class TMetricaFija : public TMetricaFuentes {
+ public:
+  // Every character is 0.55 em wide (0.6 em in bold); a line is 1.15 em.
+  double AnchoTexto(const TFuente& f, std::string_view utf8) const override;
+  double AltoTexto(const TFuente& f) const override;
+};
+
+}  // namespace plat::informe

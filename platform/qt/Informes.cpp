@@ -1,0 +1,411 @@
+#include "platform/qt/Informes.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "model/Mensajes.h"
+#include "platform/text/Texto.h"
+#include "platform/ui/Ui.h"
+
+namespace plat {
+
+using namespace informe;
+
+namespace {
+
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+QString TextoForm(const char* componente, const char* porDefecto) {
+  char buffer[256];
+  return Q(Win1252AUtf8(TraducirSeccion("QRPreview", componente, porDefecto, buffer)));
+}
+
+QColor ColorQt(TColor c) { return QColor(RojoDe(c), VerdeDe(c), AzulDe(c)); }
+
+QPen PenQt(const TPen& p) {
+  if (p.Style == TPenStyle::psClear) return QPen(Qt::NoPen);
+  QPen r(ColorQt(p.Color));
+  r.setWidthF(std::max(1, p.Width));
+  r.setCapStyle(Qt::FlatCap);
+  r.setJoinStyle(Qt::MiterJoin);
+  switch (p.Style) {
+    case TPenStyle::psDash: r.setStyle(Qt::DashLine); break;
+    case TPenStyle::psDot: r.setStyle(Qt::DotLine); break;
+    case TPenStyle::psDashDot: r.setStyle(Qt::DashDotLine); break;
+    case TPenStyle::psDashDotDot: r.setStyle(Qt::DashDotDotLine); break;
+    default: r.setStyle(Qt::SolidLine); break;
+  }
+  return r;
+}
+
+QBrush BrushQt(const TBrush& b) {
+  static constexpr Qt::BrushStyle estilos[] = {
+      Qt::SolidPattern, Qt::NoBrush,      Qt::HorPattern,   Qt::VerPattern,
+      Qt::FDiagPattern, Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+  return QBrush(ColorQt(b.Color), estilos[static_cast<int>(b.Style) & 7]);
+}
+
+QRectF RectQt(const TRectF& r) { return QRectF(r.Left, r.Top, r.Width, r.Height); }
+
+// The page as a device page layout: the sheet upright, turned when wider.
+QPageLayout Disposicion(const TDocumento& doc) {
+  const double a = std::min(doc.AnchoMm, doc.AltoMm), b = std::max(doc.AnchoMm, doc.AltoMm);
+  QPageSize tam(QSizeF(a, b), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+  return QPageLayout(tam, doc.AnchoMm > doc.AltoMm ? QPageLayout::Landscape : QPageLayout::Portrait,
+                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+bool PintarDocumento(const TDocumento& doc, QPagedPaintDevice& disp, QPainter& p,
+                     QString* error) {
+  if (!p.begin(&disp)) {
+    if (error) *error = TextoForm("SErrorDispositivo", "No se puede abrir el dispositivo de salida");
+    return false;
+  }
+  const double dpi = disp.logicalDpiX();
+  TPintorPaginas pintor(dpi);
+  for (std::size_t i = 0; i < doc.Paginas.size(); ++i) {
+    if (i > 0 && !disp.newPage()) {
+      p.end();
+      if (error) *error = TextoForm("SErrorPagina", "No se puede empezar una página nueva");
+      return false;
+    }
+    p.resetTransform();
+    p.scale(dpi / kPixelesPorPulgada, disp.logicalDpiY() / kPixelesPorPulgada);
+    pintor.Pintar(p, doc.Paginas[i]);
+  }
+  return p.end();
+}
+
+}  // namespace
+
+QString FamiliaInforme(const std::string& nombre) {
+  QString n = Q(nombre);
+  const QString m = n.toLower();
+  if (m == "arial" || m == "ms sans serif" || m == "microsoft sans serif" || m == "tahoma" ||
+      m == "helvetica" || n.isEmpty())
+    return QStringLiteral("Liberation Sans");
+  if (m == "times new roman" || m == "times") return QStringLiteral("Liberation Serif");
+  if (m == "courier new" || m == "courier") return QStringLiteral("Liberation Mono");
+  return n;
+}
+
+QFont FuenteQt(const TFuente& f, double dpiDispositivo) {
+  QFont q(FamiliaInforme(f.Name));
+  const double puntos = f.Size > 0 ? f.Size : 8;
+  q.setPointSizeF(puntos * kPixelesPorPulgada / dpiDispositivo);
+  q.setBold(f.Bold);
+  q.setItalic(f.Italic);
+  q.setUnderline(f.Underline);
+  q.setStrikeOut(f.StrikeOut);
+  // Hinting would make widths depend on the device; reports lay out once.
+  q.setHintingPreference(QFont::PreferNoHinting);
+  return q;
+}
+
+TMetricaQt::TMetricaQt() : referencia_(1, 1, QImage::Format_RGB32) {
+  referencia_.setDotsPerMeterX(3780);  // 96 dpi
+  referencia_.setDotsPerMeterY(3780);
+}
+
+// Fonts are measured at a large size and scaled: small sizes get advances
+// rounded to whole pixels, which would make the layout depend on the size.
+static constexpr double kTamanoMedida = 200;
+
+static QFont FuenteDeMedida(const TFuente& f) {
+  TFuente grande = f;
+  grande.Size = kTamanoMedida;
+  return FuenteQt(grande, kPixelesPorPulgada);
+}
+
+static double Escala(const TFuente& f) { return (f.Size > 0 ? f.Size : 8) / kTamanoMedida; }
+
+double TMetricaQt::AnchoTexto(const TFuente& f, std::string_view utf8) const {
+  QFontMetricsF m(FuenteDeMedida(f), &referencia_);
+  return m.horizontalAdvance(Q(utf8)) * Escala(f);
+}
+
+double TMetricaQt::AltoTexto(const TFuente& f) const {
+  QFontMetricsF m(FuenteDeMedida(f), &referencia_);
+  return m.height() * Escala(f);
+}
+
+const QImage& TPintorPaginas::Imagen(const TImagen& img) {
+  auto it = imagenes_.find(&img);
+  if (it == imagenes_.end()) {
+    QImage q;
+    q.loadFromData(img.Datos.data(), static_cast<int>(img.Datos.size()));
+    it = imagenes_.emplace(&img, std::move(q)).first;
+  }
+  return it->second;
+}
+
+void TPintorPaginas::Pintar(QPainter& p, const TPagina& pagina) {
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setRenderHint(QPainter::TextAntialiasing, true);
+  p.setRenderHint(QPainter::NonCosmeticBrushPatterns, true);
+  p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+  for (const TElementoPagina& e : pagina.Elementos) {
+    if (auto t = std::get_if<TTextoPagina>(&e)) {
+      p.save();
+      p.setClipRect(RectQt(t->Caja), Qt::IntersectClip);
+      p.setFont(FuenteQt(t->Fuente, dpi_));
+      p.setPen(ColorQt(t->Fuente.Color));
+      p.drawText(QRectF(t->X, t->Y, 100000, 10000),
+                 Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, Q(t->Texto));
+      p.restore();
+    } else if (auto r = std::get_if<TRectanguloPagina>(&e)) {
+      if (r->Brush.Style != TBrushStyle::bsClear) p.fillRect(RectQt(r->Caja), BrushQt(r->Brush));
+      if (r->Pen.Style != TPenStyle::psClear) {
+        const double w = std::max(1, r->Pen.Width);
+        p.setPen(PenQt(r->Pen));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(r->Caja.Left + w / 2, r->Caja.Top + w / 2, std::max(0.0, r->Caja.Width - w),
+                          std::max(0.0, r->Caja.Height - w)));
+      }
+    } else if (auto f = std::get_if<TRellenoPagina>(&e)) {
+      p.fillRect(RectQt(f->Caja), ColorQt(f->Color));
+    } else if (auto l = std::get_if<TLineaPagina>(&e)) {
+      p.setPen(PenQt(l->Pen));
+      p.drawLine(QPointF(l->X1, l->Y1), QPointF(l->X2, l->Y2));
+    } else if (auto i = std::get_if<TImagenPagina>(&e)) {
+      if (!i->Imagen) continue;
+      const QImage& img = Imagen(*i->Imagen);
+      if (img.isNull()) continue;
+      if (i->Stretch) {
+        p.drawImage(RectQt(i->Caja), img);
+      } else {
+        p.save();
+        p.setClipRect(RectQt(i->Caja), Qt::IntersectClip);
+        p.drawImage(QRectF(i->Caja.Left, i->Caja.Top, img.width(), img.height()), img);
+        p.restore();
+      }
+    }
+  }
+}
+
+bool ExportarPdf(const TDocumento& doc, const QString& archivo, QString* error) {
+  if (doc.Paginas.empty()) {
+    if (error) *error = TextoForm("SSinPaginas", "El informe no tiene páginas");
+    return false;
+  }
+  QSaveFile salida(archivo);
+  if (!salida.open(QIODevice::WriteOnly)) {
+    if (error) *error = TextoForm("SErrorArchivo", "No se puede escribir el archivo ") + archivo;
+    return false;
+  }
+  {
+    QPdfWriter pdf(&salida);
+    pdf.setPdfVersion(QPagedPaintDevice::PdfVersion_1_4);
+    pdf.setResolution(1200);
+    pdf.setCreator(QStringLiteral("Morbelan"));
+    pdf.setTitle(Q(doc.Titulo));
+    pdf.setPageLayout(Disposicion(doc));
+    QPainter p;
+    if (!PintarDocumento(doc, pdf, p, error)) {
+      salida.cancelWriting();
+      return false;
+    }
+  }
+  if (!salida.commit()) {
+    if (error) *error = TextoForm("SErrorArchivo", "No se puede escribir el archivo ") + archivo;
+    return false;
+  }
+  return true;
+}
+
+bool ImprimirDocumento(const TDocumento& doc, QPrinter& impresora, QString* error) {
+  if (doc.Paginas.empty()) {
+    if (error) *error = TextoForm("SSinPaginas", "El informe no tiene páginas");
+    return false;
+  }
+  impresora.setFullPage(true);
+  impresora.setPageLayout(Disposicion(doc));
+  if (impresora.docName().isEmpty()) impresora.setDocName(Q(doc.Titulo));
+  QPainter p;
+  return PintarDocumento(doc, impresora, p, error);
+}
+
+QImage RenderizarPagina(const TPagina& pagina, double zoom) {
+  const int w = std::max(1, static_cast<int>(std::ceil(pagina.Ancho * zoom)));
+  const int h = std::max(1, static_cast<int>(std::ceil(pagina.Alto * zoom)));
+  QImage img(w, h, QImage::Format_RGB32);
+  img.setDotsPerMeterX(3780);
+  img.setDotsPerMeterY(3780);
+  img.fill(Qt::white);
+  QPainter p(&img);
+  p.scale(zoom, zoom);
+  TPintorPaginas(kPixelesPorPulgada).Pintar(p, pagina);
+  return img;
+}
+
+// ---- preview -----------------------------------------------------------------
+
+TQRPreview::TQRPreview(const TDocumento& doc, QWidget* parent) : QDialog(parent), doc_(doc) {
+  setObjectName(QStringLiteral("QRPreview"));
+  setWindowTitle(doc.Titulo.empty() ? TextoForm("Caption", "Vista previa") : Q(doc.Titulo));
+  auto* capa = new QVBoxLayout(this);
+  capa->setContentsMargins(0, 0, 0, 0);
+  auto* barra = new QToolBar(this);
+  barra->setObjectName(QStringLiteral("BarraVista"));
+  auto accion = [&](const char* nombre, const char* texto, auto&& f) {
+    QAction* a = barra->addAction(TextoForm(nombre, texto));
+    a->setObjectName(QString::fromLatin1(nombre));
+    connect(a, &QAction::triggered, this, f);
+    return a;
+  };
+  accion("BAjustar", "Ajustar a la página", [this] { AjustarAPagina(); });
+  accion("BZoom100", "100 %", [this] { PonerZoom(1); });
+  accion("BAmpliar", "Ampliar", [this] { PonerZoom(zoom_ * 1.25); });
+  accion("BReducir", "Reducir", [this] { PonerZoom(zoom_ / 1.25); });
+  barra->addSeparator();
+  accion("BPrimera", "Primera", [this] { IrAPagina(0); });
+  accion("BAnterior", "Anterior", [this] { IrAPagina(pagina_ - 1); });
+  accion("BSiguiente", "Siguiente", [this] { IrAPagina(pagina_ + 1); });
+  accion("BUltima", "Última", [this] { IrAPagina(NumPaginas() - 1); });
+  barra->addSeparator();
+  accion("BImprimir", "Imprimir", [this] { Imprimir(); });
+  accion("BGuardar", "Guardar como PDF", [this] { GuardarComo(); });
+  accion("BCerrar", "Cerrar", [this] { accept(); });
+  capa->addWidget(barra);
+  area_ = new QScrollArea(this);
+  area_->setAlignment(Qt::AlignCenter);
+  area_->setBackgroundRole(QPalette::Dark);
+  lienzo_ = new QLabel;
+  lienzo_->setObjectName(QStringLiteral("Lienzo"));
+  area_->setWidget(lienzo_);
+  capa->addWidget(area_, 1);
+  estado_ = new QLabel(this);
+  estado_->setObjectName(QStringLiteral("LPagina"));
+  capa->addWidget(estado_);
+  setWindowState(windowState() | Qt::WindowMaximized);
+  Mostrar();
+}
+
+double TQRPreview::ZoomParaAjustar() const {
+  if (doc_.Paginas.empty()) return 1;
+  const TPagina& p = doc_.Paginas[static_cast<std::size_t>(pagina_)];
+  const QSize v = area_->viewport()->size();
+  if (p.Ancho <= 0 || p.Alto <= 0 || v.width() < 20 || v.height() < 20) return zoom_;
+  return std::clamp(std::min((v.width() - 8) / p.Ancho, (v.height() - 8) / p.Alto), 0.1, 8.0);
+}
+
+void TQRPreview::Mostrar() {
+  if (doc_.Paginas.empty()) {
+    imagen_ = QImage();
+    lienzo_->clear();
+    estado_->clear();
+    return;
+  }
+  if (ajustar_) zoom_ = ZoomParaAjustar();
+  imagen_ = RenderizarPagina(doc_.Paginas[static_cast<std::size_t>(pagina_)], zoom_);
+  lienzo_->setPixmap(QPixmap::fromImage(imagen_));
+  lienzo_->resize(imagen_.size());
+  estado_->setText(TextoForm("LPagina", "Página") + QStringLiteral(" %1 / %2")
+                                                        .arg(pagina_ + 1)
+                                                        .arg(NumPaginas()));
+}
+
+void TQRPreview::IrAPagina(int n) {
+  const int nuevo = std::clamp(n, 0, std::max(0, NumPaginas() - 1));
+  if (nuevo == pagina_ && !imagen_.isNull()) return;
+  pagina_ = nuevo;
+  Mostrar();
+}
+
+void TQRPreview::PonerZoom(double z) {
+  ajustar_ = false;
+  zoom_ = std::clamp(z, 0.1, 8.0);
+  Mostrar();
+}
+
+void TQRPreview::AjustarAPagina() {
+  ajustar_ = true;
+  Mostrar();
+}
+
+void TQRPreview::resizeEvent(QResizeEvent* e) {
+  QDialog::resizeEvent(e);
+  if (ajustar_) Mostrar();
+}
+
+void TQRPreview::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (ajustar_) Mostrar();
+}
+
+bool TQRPreview::GuardarPdf(const QString& archivo) {
+  QString error;
+  if (plat::ExportarPdf(doc_, archivo, &error)) return true;
+  ui().Mensaje(error.toStdString(), windowTitle().toStdString(), MB_OK | MB_ICONERROR);
+  return false;
+}
+
+void TQRPreview::GuardarComo() {
+  QString archivo = QFileDialog::getSaveFileName(this, TextoForm("SGuardar", "Guardar como PDF"),
+                                                 QString(), QStringLiteral("PDF (*.pdf)"));
+  if (archivo.isEmpty()) return;
+  if (!archivo.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) archivo += ".pdf";
+  GuardarPdf(archivo);
+}
+
+void TQRPreview::Imprimir() { motorInformes().Imprimir(doc_); }
+
+// ---- engine ------------------------------------------------------------------
+
+void TMotorInformesQt::Previsualizar(TQuickRep& informe) {
+  const TDocumento& doc = informe.QRPrinter();
+  if (doc.Paginas.empty()) return;
+  TQRPreview vista(doc, QApplication::activeWindow());
+  if (AlAbrirVista) QTimer::singleShot(0, &vista, [this, &vista] { AlAbrirVista(vista); });
+  vista.exec();
+}
+
+bool TMotorInformesQt::Imprimir(const TDocumento& doc) {
+  error_.clear();
+  if (doc.Paginas.empty()) return false;
+  QPrinter impresora(QPrinter::HighResolution);
+  impresora.setPageLayout(Disposicion(doc));
+  impresora.setFromTo(1, static_cast<int>(doc.Paginas.size()));
+  bool elegida;
+  if (ElegirImpresora) {
+    elegida = ElegirImpresora(impresora);
+  } else {
+    QPrintDialog dialogo(&impresora, QApplication::activeWindow());
+    elegida = dialogo.exec() == QDialog::Accepted;
+  }
+  if (!elegida) return false;
+  if (ImprimirDocumento(doc, impresora, &error_)) return true;
+  ui().Mensaje(error_.toStdString(), Q(doc.Titulo).toStdString(), MB_OK | MB_ICONERROR);
+  return false;
+}
+
+bool TMotorInformesQt::ExportarPdf(const TDocumento& doc, const std::string& archivo) {
+  error_.clear();
+  return plat::ExportarPdf(doc, Q(archivo), &error_);
+}
+
+TMotorInformesQt& InstalarInformesQt() {
+  static TMotorInformesQt motor;
+  InstalarMotorInformes(&motor);
+  return motor;
+}
+
+}  // namespace plat

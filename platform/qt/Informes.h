@@ -1,0 +1,125 @@
+#pragma once
+// The report engine's painters and its preview window: report pages drawn
+// on a PDF (QPdfWriter, PDF 1.4, deflated streams), on a printer (QPrinter)
+// and on a QImage for the preview. Report pixels are 1/96 inch on every
+// device; Arial and MS Sans Serif print as Liberation Sans.
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+#include <QDialog>
+#include <QFont>
+#include <QImage>
+#include <QString>
+
+#include "platform/informe/QuickRep.h"
+
+class QPainter;
+class QPrinter;
+class QLabel;
+class QScrollArea;
+
+namespace plat {
+
+// The family a report font name prints with.
+QString FamiliaInforme(const std::string& nombre);
+// A report font for a device of the given logical resolution whose painter
+// is scaled from report pixels to device pixels.
+QFont FuenteQt(const informe::TFuente& f, double dpiDispositivo);
+
+class TMetricaQt : public informe::TMetricaFuentes {
+ public:
+  TMetricaQt();
+  double AnchoTexto(const informe::TFuente& f, std::string_view utf8) const override;
+  double AltoTexto(const informe::TFuente& f) const override;
+
+ private:
+  QImage referencia_;  // a 96 dpi device to measure on
+};
+
+// Paints pages with a painter whose coordinates are report pixels; the
+// decoded pictures are kept for the pages that follow.
+class TPintorPaginas {
+ public:
+  explicit TPintorPaginas(double dpiDispositivo) : dpi_(dpiDispositivo) {}
+  void Pintar(QPainter& p, const informe::TPagina& pagina);
+
+ private:
+  const QImage& Imagen(const informe::TImagen& img);
+  double dpi_;
+  std::unordered_map<const informe::TImagen*, QImage> imagenes_;
+};
+
+// A PDF of the document, written through a temporary file so that a failure
+// leaves the previous file whole. False (and the reason in error) when it
+// could not be written or the document has no pages.
+bool ExportarPdf(const informe::TDocumento& doc, const QString& archivo, QString* error = nullptr);
+// Prints every page of the document on the printer as it is set up.
+bool ImprimirDocumento(const informe::TDocumento& doc, QPrinter& impresora,
+                       QString* error = nullptr);
+// One page as a picture, zoom 1 = 96 pixels per inch.
+QImage RenderizarPagina(const informe::TPagina& pagina, double zoom);
+
+// The modal preview: maximised, zoomed to fit the page, with page
+// navigation, zoom, print and save as PDF.
+class TQRPreview : public QDialog {
+ public:
+  TQRPreview(const informe::TDocumento& doc, QWidget* parent = nullptr);
+
+  int NumPaginas() const { return static_cast<int>(doc_.Paginas.size()); }
+  int PaginaActual() const { return pagina_; }  // 0-based
+  void IrAPagina(int n);                         // clamped to the pages
+  double Zoom() const { return zoom_; }
+  bool ZoomAjustado() const { return ajustar_; }
+  void PonerZoom(double z);  // 0.1 .. 8
+  void AjustarAPagina();     // zoom to fit, kept on resizing
+  const QImage& Imagen() const { return imagen_; }
+
+  // Commands of the tool bar; GuardarPdf and the printer hook let them be
+  // driven without dialogs.
+  bool GuardarPdf(const QString& archivo);  // a message on failure
+  void GuardarComo();                       // asks the file name
+  void Imprimir();                          // asks the printer
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  void Mostrar();
+  double ZoomParaAjustar() const;
+
+  const informe::TDocumento& doc_;
+  int pagina_ = 0;
+  double zoom_ = 1;
+  bool ajustar_ = true;
+  QImage imagen_;
+  QScrollArea* area_ = nullptr;
+  QLabel* lienzo_ = nullptr;
+  QLabel* estado_ = nullptr;
+};
+
+// The engine the application installs (InstalarInformesQt).
+class TMotorInformesQt : public informe::TMotorInformes {
+ public:
+  const informe::TMetricaFuentes& Metrica() const override { return metrica_; }
+  void Previsualizar(informe::TQuickRep& informe) override;
+  bool Imprimir(const informe::TDocumento& doc) override;
+  bool ExportarPdf(const informe::TDocumento& doc, const std::string& archivo) override;
+  const QString& UltimoError() const { return error_; }
+
+  // Called once the preview shows (tests drive and close it from here).
+  std::function<void(TQRPreview&)> AlAbrirVista;
+  // Sets up the printer; false cancels. Default: the print dialog.
+  std::function<bool(QPrinter&)> ElegirImpresora;
+
+ private:
+  TMetricaQt metrica_;
+  QString error_;
+};
+
+// Installs the Qt engine as the report engine of the program and returns it.
+TMotorInformesQt& InstalarInformesQt();
+
+}  // namespace plat

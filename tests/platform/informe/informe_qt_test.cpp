@@ -1,0 +1,298 @@
+// The report engine's painters and preview, offscreen: PDFs checked with
+// poppler's pdfinfo and pdftotext, printer output, preview pictures, and the
+// preview window driven from a test.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QPrinter>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "platform/informe/QuickRep.h"
+#include "platform/qt/Informes.h"
+#include "tests/TempDir.h"
+#include "tests/platform/informe/ListaDatos.h"
+
+using namespace plat::informe;
+using plat::TMetricaQt;
+
+namespace {
+
+class EntornoQt : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    static int argc = 1;
+    static char nombre[] = "test_platform_informe_qt";
+    static char* argv[] = {nombre, nullptr};
+    app_ = new QApplication(argc, argv);
+  }
+  void TearDown() override { delete app_; }
+
+ private:
+  QApplication* app_ = nullptr;
+};
+[[maybe_unused]] auto* const entorno = ::testing::AddGlobalTestEnvironment(new EntornoQt);
+
+std::string Ejecutar(const std::string& orden) {
+  std::string r;
+  if (FILE* f = ::popen((orden + " 2>&1").c_str(), "r")) {
+    std::array<char, 4096> b;
+    while (std::size_t n = std::fread(b.data(), 1, b.size(), f)) r.append(b.data(), n);
+    ::pclose(f);
+  }
+  return r;
+}
+
+std::string Citar(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+
+struct InfoPdf {
+  int paginas = -1;
+  double ancho = 0, alto = 0;  // points
+};
+
+InfoPdf LeerInfo(const std::filesystem::path& pdf) {
+  const std::string s = Ejecutar(std::string(MORBELAN_PDFINFO) + " " + Citar(pdf));
+  InfoPdf r;
+  std::smatch m;
+  if (std::regex_search(s, m, std::regex(R"(Pages:\s+(\d+))"))) r.paginas = std::stoi(m[1]);
+  if (std::regex_search(s, m, std::regex(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)"))) {
+    r.ancho = std::stod(m[1]);
+    r.alto = std::stod(m[2]);
+  }
+  return r;
+}
+
+std::string Texto(const std::filesystem::path& pdf) {
+  return Ejecutar(std::string(MORBELAN_PDFTOTEXT) + " -layout " + Citar(pdf) + " -");
+}
+
+double Puntos(double mm) { return mm * 72.0 / 25.4; }
+
+std::string Leer(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A timetable-like list: a header, one detail band per teacher with the
+// subject in a cell to the right, and a page number in the footer.
+class InformeQtTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    motor = &plat::InstalarInformesQt();
+    motor->AlAbrirVista = nullptr;
+    motor->ElegirImpresora = nullptr;
+    for (int i = 1; i <= 20; ++i)
+      datos.filas_.push_back({{"NOMBRE", "PROFESOR " + std::to_string(i)},
+                              {"ASIG", i % 2 ? "MATEM\xc1TICAS" : "LENGUA"}});
+    qr.ReportTitle = "Horarios";
+    qr.DataSet = &datos;
+    auto* cab = qr.CrearBanda(TQRBandType::rbPageHeader);
+    cab->Height = 40;
+    auto* titulo = qr.Crear<TQRLabel>(cab);
+    titulo->Caption = "HORARIO - PROFESOR";
+    titulo->SetBounds(0, 0, 400, 20);
+    titulo->SetFont({"Arial", 10, clBlack, true});
+    auto* det = qr.CrearBanda(TQRBandType::rbDetail);
+    det->Height = 100;
+    auto* nombre = qr.Crear<TQRDBText>(det);
+    nombre->DataSet = &datos;
+    nombre->DataField = "NOMBRE";
+    nombre->SetBounds(0, 10, 250, 20);
+    auto* celda = qr.Crear<TQRShape>(det);
+    celda->SetBounds(300, 5, 200, 30);
+    celda->Brush = {RGB(255, 255, 0), TBrushStyle::bsSolid};
+    auto* asig = qr.Crear<TQRDBText>(det);
+    asig->DataSet = &datos;
+    asig->DataField = "ASIG";
+    asig->SetBounds(305, 10, 190, 20);
+    auto* pie = qr.CrearBanda(TQRBandType::rbPageFooter);
+    pie->Height = 30;
+    auto* pag = qr.Crear<TQRSysData>(pie);
+    pag->Text = "P.: ";
+    pag->SetBounds(0, 0, 100, 20);
+  }
+  void TearDown() override { InstalarMotorInformes(nullptr); }
+
+  TempDir dir;
+  TListaDatos datos;
+  TQuickRep qr;
+  plat::TMotorInformesQt* motor = nullptr;
+};
+
+}  // namespace
+
+TEST(MetricaQt, ArialMeasuresAsLiberationSansAt96Dpi) {
+  TMetricaQt m;
+  const TFuente arial{"Arial", 10};
+  const TFuente liberation{"Liberation Sans", 10};
+  const TFuente negrita{"Arial", 10, clBlack, true};
+  EXPECT_DOUBLE_EQ(m.AnchoTexto(arial, "Horario"), m.AnchoTexto(liberation, "Horario"));
+  EXPECT_DOUBLE_EQ(m.AnchoTexto({"MS Sans Serif", 10}, "Horario"), m.AnchoTexto(arial, "Horario"));
+  EXPECT_GT(m.AnchoTexto(negrita, "Horario"), m.AnchoTexto(arial, "Horario"));
+  // 10 points are 13.3 pixels at 96 dpi; a line is a little more.
+  EXPECT_GT(m.AltoTexto(arial), 13.3);
+  EXPECT_LT(m.AltoTexto(arial), 18);
+  EXPECT_NEAR(m.AnchoTexto({"Arial", 20}, "OOOO"), 2 * m.AnchoTexto(arial, "OOOO"), 0.01);
+  EXPECT_EQ(plat::FamiliaInforme("Courier New"), "Liberation Mono");
+}
+
+TEST_F(InformeQtTest, PdfHasThePagesThePaperAndTheTexts) {
+  const auto pdf = dir / "horarios.pdf";
+  ASSERT_TRUE(qr.ExportToFilter({pdf.string()})) << motor->UltimoError().toStdString();
+  const InfoPdf info = LeerInfo(pdf);
+  EXPECT_EQ(info.paginas, 3);
+  EXPECT_NEAR(info.ancho, Puntos(210), 0.5);
+  EXPECT_NEAR(info.alto, Puntos(297), 0.5);
+  const std::string t = Texto(pdf);
+  EXPECT_NE(t.find("HORARIO - PROFESOR"), std::string::npos);
+  EXPECT_NE(t.find("P.: 3"), std::string::npos);
+  // Each teacher's subject stands on the teacher's line, in the cell.
+  EXPECT_TRUE(std::regex_search(t, std::regex("PROFESOR 1 +MATEMÁTICAS")));
+  EXPECT_TRUE(std::regex_search(t, std::regex("PROFESOR 20 +LENGUA")));
+  const std::string bytes = Leer(pdf);
+  EXPECT_EQ(bytes.rfind("%PDF-1.4", 0), 0u);
+  EXPECT_NE(bytes.find("/FlateDecode"), std::string::npos);  // deflated streams
+  const std::string fuentes =
+      Ejecutar(std::string(MORBELAN_PDFINFO).replace(std::string(MORBELAN_PDFINFO).rfind("pdfinfo"),
+                                                     7, "pdffonts") +
+               " " + Citar(pdf));
+  EXPECT_NE(fuentes.find("LiberationSans"), std::string::npos) << fuentes;
+}
+
+TEST_F(InformeQtTest, PdfPageFollowsOrientationAndCustomPaper) {
+  const struct {
+    TQRPaperSize tam;
+    TPrinterOrientation o;
+    double ancho, alto;
+  } casos[] = {{TQRPaperSize::qrpA4, TPrinterOrientation::poLandscape, 297, 210},
+               {TQRPaperSize::qrpA3, TPrinterOrientation::poPortrait, 297, 420},
+               {TQRPaperSize::qrpCustom, TPrinterOrientation::poPortrait, 279, 216},
+               {TQRPaperSize::qrpCustom, TPrinterOrientation::poLandscape, 216, 279}};
+  for (const auto& c : casos) {
+    qr.Page.PaperSize = c.tam;
+    qr.Page.Orientation = c.o;
+    qr.Page.Width = 279;
+    qr.Page.Length = 216;
+    const auto pdf = dir / "papel.pdf";
+    qr.Prepare();
+    ASSERT_TRUE(qr.ExportToFilter({pdf.string()}));
+    const InfoPdf info = LeerInfo(pdf);
+    EXPECT_NEAR(info.ancho, Puntos(c.ancho), 0.5) << c.ancho << "x" << c.alto;
+    EXPECT_NEAR(info.alto, Puntos(c.alto), 0.5) << c.ancho << "x" << c.alto;
+    EXPECT_EQ(info.paginas, static_cast<int>(qr.QRPrinter().Paginas.size()));
+  }
+}
+
+TEST_F(InformeQtTest, AFailedExportKeepsThePreviousFile) {
+  const auto pdf = dir / "anterior.pdf";
+  std::ofstream(pdf) << "anterior";
+  qr.PrintIfEmpty = false;
+  datos.filas_.clear();
+  EXPECT_FALSE(qr.ExportToFilter({pdf.string()}));  // no pages: nothing to write
+  EXPECT_FALSE(motor->UltimoError().isEmpty());
+  EXPECT_EQ(Leer(pdf), "anterior");
+  datos.filas_ = Filas(1);
+  qr.Prepare();
+  EXPECT_FALSE(qr.ExportToFilter({(dir / "no-existe" / "x.pdf").string()}));
+  EXPECT_FALSE(motor->UltimoError().isEmpty());
+}
+
+TEST_F(InformeQtTest, PrinterOutputHasEveryPage) {
+  const auto pdf = dir / "impresora.pdf";
+  motor->ElegirImpresora = [&](QPrinter& p) {
+    p.setOutputFormat(QPrinter::PdfFormat);
+    p.setOutputFileName(QString::fromStdString(pdf.string()));
+    return true;
+  };
+  ASSERT_TRUE(qr.Print());
+  const InfoPdf info = LeerInfo(pdf);
+  EXPECT_EQ(info.paginas, 3);
+  EXPECT_NEAR(info.alto, Puntos(297), 0.5);
+  EXPECT_TRUE(std::regex_search(Texto(pdf), std::regex("PROFESOR 3 +MATEMÁTICAS")));
+  motor->ElegirImpresora = [](QPrinter&) { return false; };  // the user cancels
+  EXPECT_FALSE(qr.Print());
+}
+
+TEST(ImagenQt, PreviewPicturesPaintBrushesAndClipTexts) {
+  TPagina p{300, 200, {}};
+  p.Elementos.push_back(TRectanguloPagina{{10, 10, 50, 50}, {clBlack, TPenStyle::psClear, 1},
+                                           {clRed, TBrushStyle::bsSolid}});
+  p.Elementos.push_back(TRectanguloPagina{{70, 10, 50, 50}, {clBlack, TPenStyle::psClear, 1},
+                                           {clBlack, TBrushStyle::bsCross}});
+  p.Elementos.push_back(TRectanguloPagina{{130, 10, 50, 50}, {clBlack, TPenStyle::psSolid, 1},
+                                           {clWhite, TBrushStyle::bsClear}});
+  p.Elementos.push_back(TTextoPagina{{200, 10, 20, 30}, 200, 10, "WWWWWWWW", {"Arial", 14}});
+  const QImage img = plat::RenderizarPagina(p, 1);
+  ASSERT_EQ(img.size(), QSize(300, 200));
+  EXPECT_EQ(img.pixelColor(35, 35), QColor(255, 0, 0));
+  int negros = 0, blancos = 0;
+  for (int y = 12; y < 58; ++y)
+    for (int x = 72; x < 118; ++x) (img.pixelColor(x, y) == Qt::black ? negros : blancos)++;
+  EXPECT_GT(negros, 50);   // hatch lines
+  EXPECT_GT(blancos, 500);  // and the paper between them
+  EXPECT_EQ(img.pixelColor(130, 35), QColor(Qt::black));  // the pen's border
+  EXPECT_EQ(img.pixelColor(155, 35), QColor(Qt::white));  // a clear brush leaves the paper
+  int tinta = 0, fuera = 0;
+  for (int y = 10; y < 40; ++y) {
+    for (int x = 200; x < 300; ++x) {
+      if (img.pixelColor(x, y).lightness() < 200) (x < 220 ? tinta : fuera)++;
+    }
+  }
+  EXPECT_GT(tinta, 0);
+  EXPECT_EQ(fuera, 0);  // the text stops at its box
+  const QImage doble = plat::RenderizarPagina(p, 2);
+  EXPECT_EQ(doble.size(), QSize(600, 400));
+  EXPECT_EQ(doble.pixelColor(70, 70), QColor(255, 0, 0));
+}
+
+TEST_F(InformeQtTest, PreviewOpensMaximisedFittedAndIsDrivenToSaveAndClose) {
+  const auto pdf = dir / "desde-vista.pdf";
+  bool vista = false, despues = false;
+  motor->AlAbrirVista = [&](plat::TQRPreview& v) {
+    vista = true;
+    EXPECT_TRUE(v.windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(v.NumPaginas(), 3);
+    EXPECT_TRUE(v.ZoomAjustado());
+    EXPECT_FALSE(v.Imagen().isNull());
+    const double ajustado = v.Zoom();
+    v.IrAPagina(1);
+    EXPECT_EQ(v.PaginaActual(), 1);
+    v.IrAPagina(99);
+    EXPECT_EQ(v.PaginaActual(), 2);
+    v.PonerZoom(1);
+    EXPECT_FALSE(v.ZoomAjustado());
+    EXPECT_EQ(v.Imagen().width(), static_cast<int>(std::ceil(MmAPixeles(210))));
+    v.AjustarAPagina();
+    EXPECT_DOUBLE_EQ(v.Zoom(), ajustado);
+    EXPECT_TRUE(v.GuardarPdf(QString::fromStdString(pdf.string())));
+    QAction* cerrar = v.findChild<QAction*>("BCerrar");
+    ASSERT_NE(cerrar, nullptr);
+    cerrar->trigger();
+  };
+  qr.AfterPreview = [&](TQuickRep*) { despues = true; };
+  qr.Preview();
+  EXPECT_TRUE(vista);
+  EXPECT_TRUE(despues);
+  EXPECT_EQ(LeerInfo(pdf).paginas, 3);
+}
+
+TEST_F(InformeQtTest, AReportWithoutPagesOpensNoPreview) {
+  qr.PrintIfEmpty = false;
+  datos.filas_.clear();
+  bool vista = false;
+  motor->AlAbrirVista = [&](plat::TQRPreview& v) {
+    vista = true;
+    v.accept();
+  };
+  qr.Preview();
+  EXPECT_FALSE(vista);
+}
