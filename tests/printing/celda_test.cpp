@@ -17,7 +17,7 @@ std::string Codigo(const char (&c)[TamCodigo]) { return std::string(c, strnlen(c
 
 void PonerTextoPagina(TModeloCelda& m, int j, const char* c) {
   std::memset(m.CodigosPagina[j], 0, TamCodigo);
-  std::strncpy(m.CodigosPagina[j], c, TamCodigo - 1);
+  std::memcpy(m.CodigosPagina[j], c, strnlen(c, TamCodigo - 1));
 }
 
 class Modelos : public ::testing::Test {
