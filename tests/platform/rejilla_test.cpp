@@ -166,8 +166,8 @@ TEST_F(RejillaUniforme, ChangingTheFixedCountResetsTheView) {
   EXPECT_EQ(g.FixedCols(), 2);
   EXPECT_EQ(g.Col(), 2);
   EXPECT_EQ(g.LeftCol(), 2);
-  EXPECT_EQ(g.Row(), 2);
-  EXPECT_EQ(g.TopRow(), 2);
+  EXPECT_EQ(g.Row(), 1);  // both ways, as the draw grid does
+  EXPECT_EQ(g.TopRow(), 1);
   EXPECT_EQ(g.CellRect(1, 0), Rect(21, 0, 41, 10));
 }
 
