@@ -4,7 +4,6 @@
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QString>
-#include <cstdlib>
 
 namespace plat {
 
@@ -94,8 +93,8 @@ QBrush LienzoQt::BrochaQt() const {
     case bsClear: return QBrush(Qt::NoBrush);
     case bsHorizontal: return QBrush(c, Qt::HorPattern);
     case bsVertical: return QBrush(c, Qt::VerPattern);
-    case bsFDiagonal: return QBrush(c, Qt::BDiagPattern);
-    case bsBDiagonal: return QBrush(c, Qt::FDiagPattern);
+    case bsFDiagonal: return QBrush(c, Qt::FDiagPattern);
+    case bsBDiagonal: return QBrush(c, Qt::BDiagPattern);
     case bsCross: return QBrush(c, Qt::CrossPattern);
     case bsDiagCross: return QBrush(c, Qt::DiagCrossPattern);
   }
@@ -164,22 +163,10 @@ void LienzoQt::HacerLineTo(TPoint desde, TPoint hasta) {
   QPainter* p = Pintor();
   if (!p || Pen.Style == psClear || desde == hasta) return;
   p->setRenderHint(QPainter::Antialiasing, false);
+  // Flat caps end an aliased line one pixel short of its end point, as the
+  // Windows line does.
   p->setPen(LapizQt());
-  if (Pen.Width > 1) {
-    p->drawLine(QPoint(desde.X, desde.Y), QPoint(hasta.X, hasta.Y));
-    return;
-  }
-  // A thin line stops one pixel short of its end point.
-  const int dx = hasta.X - desde.X, dy = hasta.Y - desde.Y;
-  QPoint fin;
-  if (std::abs(dx) >= std::abs(dy)) {
-    const int x = hasta.X - (dx > 0 ? 1 : -1);
-    fin = QPoint(x, desde.Y + qRound(static_cast<double>(x - desde.X) * dy / dx));
-  } else {
-    const int y = hasta.Y - (dy > 0 ? 1 : -1);
-    fin = QPoint(desde.X + qRound(static_cast<double>(y - desde.Y) * dx / dy), y);
-  }
-  p->drawLine(QPoint(desde.X, desde.Y), fin);
+  p->drawLine(QPoint(desde.X, desde.Y), QPoint(hasta.X, hasta.Y));
 }
 
 void LienzoQt::Texto(QPainter* p, int x, int y, std::string_view texto) {
