@@ -302,7 +302,7 @@ TEST(TeclaVirtual, QtKeysTakeTheirWindowsCodes) {
                {Qt::Key_Return, VK_RETURN}, {Qt::Key_Enter, VK_RETURN}, {Qt::Key_Escape, VK_ESCAPE},
                {Qt::Key_A, 'A'},          {Qt::Key_Z, 'Z'},            {Qt::Key_5, '5'},
                {Qt::Key_F1, VK_F1},       {Qt::Key_F12, VK_F12},       {Qt::Key_Control, VK_CONTROL},
-               {Qt::Key_ntilde, 0},       {Qt::Key_F13, 0}};
+               {Qt::Key_Ntilde, 0},       {Qt::Key_F13, 0}};
   for (const Caso& c : casos) EXPECT_EQ(TeclaVirtual(c.qt), c.vk) << std::hex << c.qt;
   EXPECT_EQ(EstadoShift(Qt::ShiftModifier | Qt::ControlModifier, Qt::LeftButton | Qt::RightButton),
             ssShift | ssCtrl | ssLeft | ssRight);
