@@ -174,14 +174,16 @@ void RejillaDibujo::Pintar() {
   const TRect area = AreaCeldas();
   const int derecha = area.Right, abajo = area.Bottom;
 
-  // The fixed strips.
+  // The fixed strips, over the cells shown only.
   L.Brush = {colorFijo_, bsSolid};
-  for (int c = 0; c < FixedCols(); ++c)
-    for (int r = 0; r < RowCount(); ++r)
-      if (const TRect a = CellRect(c, r); !a.IsEmpty()) L.FillRect(a);
-  for (int r = 0; r < FixedRows(); ++r)
-    for (int c = 0; c < ColCount(); ++c)
-      if (const TRect a = CellRect(c, r); !a.IsEmpty()) L.FillRect(a);
+  auto franja = [&](int c0, int c1f, int r0, int r1f) {
+    for (int r = r0; r <= r1f; ++r)
+      for (int c = c0; c <= c1f; ++c)
+        if (const TRect a = CellRect(c, r); !a.IsEmpty()) L.FillRect(a);
+  };
+  franja(0, FixedCols() - 1, 0, FixedRows() - 1);
+  franja(LeftCol(), c1, 0, FixedRows() - 1);
+  franja(0, FixedCols() - 1, TopRow(), r1);
 
   // Grid lines after every cell shown.
   if (lw > 0) {
