@@ -85,7 +85,7 @@ int TModeloTabla::ColumnaDeCampo(std::string_view campo) const {
 }
 
 int TModeloTabla::CampoDeColumna(int columna) const {
-  if (columna < 0 || columna >= static_cast<int>(indiceCampo_.size())) return -1;
+  if (!tabla_.Active() || columna < 0 || columna >= static_cast<int>(indiceCampo_.size())) return -1;
   return indiceCampo_[static_cast<std::size_t>(columna)];
 }
 
@@ -180,12 +180,10 @@ void TModeloTabla::Actualizar() {
     } else {
       beginResetModel();
       filas_ = filas;
-      if (activa) {
-        indiceCampo_.clear();
-        for (const TColumnaDB& c : columnas_) {
-          dbase::TField* f = tabla_.FindField(c.campo);
-          indiceCampo_.push_back(f ? f->Index() : -1);
-        }
+      indiceCampo_.clear();
+      for (const TColumnaDB& c : columnas_) {
+        dbase::TField* f = activa ? tabla_.FindField(c.campo) : nullptr;
+        indiceCampo_.push_back(f ? f->Index() : -1);
       }
       endResetModel();
     }

@@ -81,10 +81,10 @@ class TModeloTabla : public QAbstractTableModel {
 
   int rowCount(const QModelIndex& padre = QModelIndex()) const override;
   int columnCount(const QModelIndex& padre = QModelIndex()) const override;
-  QVariant data(const QModelIndex& i, int rol) const override;
-  bool setData(const QModelIndex& i, const QVariant& v, int rol) override;
+  QVariant data(const QModelIndex& i, int rol = Qt::DisplayRole) const override;
+  bool setData(const QModelIndex& i, const QVariant& v, int rol = Qt::EditRole) override;
   Qt::ItemFlags flags(const QModelIndex& i) const override;
-  QVariant headerData(int seccion, Qt::Orientation o, int rol) const override;
+  QVariant headerData(int seccion, Qt::Orientation o, int rol = Qt::DisplayRole) const override;
 
  signals:
   // The table changed (rows, order, cursor, state) and the model follows.

@@ -142,12 +142,7 @@ class TDelegadoDB : public QStyledItemDelegate {
       }
       editor->setObjectName(QStringLiteral("giro"));
     }
-    if (editor) {
-      grid_->editorAbierto_ = editor;
-      QObject::connect(editor, &QObject::destroyed, grid_, [g = grid_, editor] {
-        if (g->editorAbierto_ == editor) g->editorAbierto_ = nullptr;
-      });
-    }
+    if (editor) grid_->editorAbierto_ = editor;
     return editor;
   }
 
@@ -460,8 +455,9 @@ void TDBGrid::currentChanged(const QModelIndex& actual, const QModelIndex& previ
     if (editorAbierto_) {
       QWidget* editor = editorAbierto_;
       const int rechazos = modelo_->Rechazos();
-      commitData(editor);
+      // The value goes to the row being left, which the cursor still holds.
       sincronizando_ = true;
+      commitData(editor);
       closeEditor(editor, QAbstractItemDelegate::NoHint);
       if (modelo_->Rechazos() != rechazos) {
         // The value typed was refused: the grid stays on its row.
@@ -502,6 +498,7 @@ bool TDBGrid::edit(const QModelIndex& i, EditTrigger t, QEvent* e) {
 }
 
 void TDBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint pista) {
+  if (editor == editorAbierto_) editorAbierto_ = nullptr;
   if (pista == QAbstractItemDelegate::SubmitModelCache && enterSiguiente_)
     pista = QAbstractItemDelegate::EditNextItem;
   if (pista == QAbstractItemDelegate::SubmitModelCache) pista = QAbstractItemDelegate::NoHint;

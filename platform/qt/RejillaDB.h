@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include <QPointer>
 #include <QTableView>
 
 #include "platform/dbase/Tabla.h"
@@ -77,6 +78,7 @@ class TDBGrid : public QTableView {
 
  public:
   explicit TDBGrid(QWidget* padre = nullptr);
+  using QTableView::edit;
   ~TDBGrid() override;
 
   // The table shown; null leaves the grid empty. Not owned.
@@ -200,7 +202,7 @@ class TDBGrid : public QTableView {
   std::string confirmarBorrado_ = "¿Borrar el registro?";
   std::uint32_t fondo_ = 0xFFFFFF;
   std::uint32_t alterno_ = 0xFFFFFF;
-  QWidget* editorAbierto_ = nullptr;
+  QPointer<QWidget> editorAbierto_;
   bool dentro_ = false;
   int reinicios_ = 0;
 };
