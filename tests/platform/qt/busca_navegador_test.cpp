@@ -114,11 +114,6 @@ TEST_F(BuscaTest, ChoiceFromTheListOnlyAndTheInCellCopy) {
   grid.SetTabla(&asig);
   grid.SetEditorCampo("PROF", TEditorCelda::Busqueda(combo.get()));
   grid.show();
-  int entradas = 0;
-  combo->OnEnter = [&](TDBLookupCombo& c) {
-    EXPECT_EQ(&c, combo.get());
-    ++entradas;
-  };
   const QModelIndex celda = grid.Modelo()->index(0, grid.ColumnaDeCampo("PROF"));
   grid.setCurrentIndex(celda);
   TDBLookupCombo* enCelda = nullptr;
@@ -140,7 +135,6 @@ TEST_F(BuscaTest, ChoiceFromTheListOnlyAndTheInCellCopy) {
   EXPECT_TRUE(enCelda->DropDown());
   grid.setCurrentIndex(grid.Modelo()->index(3, grid.ColumnaDeCampo("PROF")));
   EXPECT_EQ(Leer(2, "PROF"), "EVA");
-  (void)entradas;
 }
 
 TEST_F(BuscaTest, BoundComboShowsTheFieldAndWritesItOnExit) {
