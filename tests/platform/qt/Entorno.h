@@ -27,8 +27,9 @@ struct Linea {
 // Subject lines and a teacher list, as the data screens keep them.
 class EntornoTablas : public ::testing::Test {
  protected:
+  // Before any widget member of a derived fixture is built.
+  EntornoTablas() { Aplicacion(); }
   void SetUp() override {
-    Aplicacion();
     asig.DatabaseName = dir.ruta().string();
     asig.TableName = "asig";
     asig.FieldDefs = {{"N", plat::dbase::TFieldType::ftFloat},
