@@ -38,6 +38,7 @@ struct TAlmacen {
     const TRegistro& guardado = registros.emplace(id, r).first->second;
     sucio = true;
     for (TTable* t : tablas) t->AlInsertar(id, guardado, origen);
+    AvisarOtros(origen);
     return id;
   }
   void Modificar(std::uint64_t id, const TRegistro& r, const TTable* origen) {
@@ -45,11 +46,21 @@ struct TAlmacen {
     guardado = r;
     sucio = true;
     for (TTable* t : tablas) t->AlModificar(id, guardado, origen);
+    AvisarOtros(origen);
   }
-  void Borrar(std::uint64_t id) {
+  void Borrar(std::uint64_t id, const TTable* origen) {
     registros.erase(id);
     sucio = true;
     for (TTable* t : tablas) t->AlBorrar(id);
+    AvisarOtros(origen);
+  }
+  // The views of the other objects changed under them: their grids must
+  // follow. A link may open or close tables, so the list is copied first.
+  void AvisarOtros(const TTable* origen) {
+    const std::vector<TTable*> copia = tablas;
+    for (TTable* t : copia)
+      if (t != origen && std::find(tablas.begin(), tablas.end(), t) != tablas.end())
+        t->AvisarEnlaces(nullptr);
   }
 };
 
@@ -392,6 +403,7 @@ void TTable::Close() {
   pos_ = -1;
   bof_ = eof_ = true;
   hayRango_ = false;
+  AvisarEnlaces(nullptr);
   if (a->sucio) a->Guardar();
 }
 
@@ -604,9 +616,55 @@ void TTable::Colocar(long pos, bool bof, bool eof) {
 void TTable::AvisarDatos(TField* campo) {
   if (controles_ > 0) {
     datosPendientes_ = true;
+    enlacesPendientes_ = true;
     return;
   }
   if (OnDataChange) OnDataChange(*this, campo);
+  AvisarEnlaces(campo);
+}
+
+void TTable::AvisarEnlaces(TField* campo) {
+  if (controles_ > 0) {
+    enlacesPendientes_ = true;
+    return;
+  }
+  if (enlaces_.empty()) return;
+  // A link may remove itself or others while it runs.
+  std::vector<int> ids;
+  for (const auto& [id, f] : enlaces_) ids.push_back(id);
+  for (int id : ids) {
+    auto it = enlaces_.find(id);
+    if (it == enlaces_.end()) continue;
+    TEnlace f = it->second;
+    f(*this, campo);
+  }
+}
+
+int TTable::AnadirEnlace(TEnlace enlace) {
+  const int id = siguienteEnlace_++;
+  enlaces_.emplace(id, std::move(enlace));
+  return id;
+}
+
+void TTable::QuitarEnlace(int id) { enlaces_.erase(id); }
+
+std::string TTable::TextoFila(int fila, int campo) const {
+  if (!almacen_ || fila < 0 || fila >= static_cast<int>(vista_.size()) || campo < 0 ||
+      campo >= static_cast<int>(almacen_->e.campos.size()))
+    return {};
+  auto it = almacen_->registros.find(vista_[static_cast<std::size_t>(fila)].id);
+  if (it == almacen_->registros.end()) return {};
+  return TextoCampo(almacen_->e.campos[static_cast<std::size_t>(campo)], it->second);
+}
+
+TBookmark TTable::BookmarkFila(int fila) const {
+  if (!almacen_ || fila < 0 || fila >= static_cast<int>(vista_.size())) return {};
+  return {vista_[static_cast<std::size_t>(fila)].id};
+}
+
+int TTable::FilaDeBookmark(const TBookmark& b) const {
+  if (!almacen_ || b.id == 0) return -1;
+  return static_cast<int>(Buscar(b.id));
 }
 
 void TTable::Desplazado() {
@@ -868,6 +926,7 @@ void TTable::Edit() {
   idEdicion_ = id;
   estado_ = TDataSetState::dsEdit;
   modificado_ = false;
+  AvisarEnlaces(nullptr);
 }
 
 bool TTable::Post() {
@@ -931,7 +990,7 @@ bool TTable::Delete() {
   if (!almacen_) return false;
   DescartarEdicion();
   if (!almacen_->registros.count(id)) return false;
-  almacen_->Borrar(id);
+  almacen_->Borrar(id, this);
   if (AfterDelete) AfterDelete(*this);
   Desplazado();
   return true;
@@ -944,6 +1003,10 @@ void TTable::EnableControls() {
   if (controles_ == 0 && datosPendientes_) {
     datosPendientes_ = false;
     if (OnDataChange) OnDataChange(*this, nullptr);
+  }
+  if (controles_ == 0 && enlacesPendientes_) {
+    enlacesPendientes_ = false;
+    AvisarEnlaces(nullptr);
   }
 }
 

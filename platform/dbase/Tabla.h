@@ -224,6 +224,24 @@ class TTable {
   void EnableControls();
   bool ControlsDisabled() const { return controles_ > 0; }
 
+  // Data links: the grids and controls that show the table. A link hears
+  // what OnDataChange hears, and also edits starting, Close, and rows that
+  // other objects on the same file insert, change or delete, without taking
+  // OnDataChange from its owner. Held back like it while controls are
+  // disabled. The id returned removes the link.
+  using TEnlace = std::function<void(TTable&, TField*)>;
+  int AnadirEnlace(TEnlace enlace);
+  void QuitarEnlace(int id);
+
+  // Rows of the current view read without moving the cursor, for the grids
+  // that show many rows at once; `fila` is 0-based in the order shown. Out
+  // of range gives "" and an empty bookmark; the row being inserted is not
+  // in the view, and the one being edited reads as stored.
+  std::string TextoFila(int fila, int campo) const;
+  TBookmark BookmarkFila(int fila) const;
+  // 0-based place of a row in the view; -1 when it is not there.
+  int FilaDeBookmark(const TBookmark& b) const;
+
   // Table management, on the file DatabaseName/TableName.
   bool Exists() const;
   void CreateTable();   // replaces the file; refused while it is open
@@ -254,6 +272,7 @@ class TTable {
   bool ComprobarModoNavegar();
   void Desplazado();
   void AvisarDatos(TField* campo);
+  void AvisarEnlaces(TField* campo);
   long Buscar(std::uint64_t id) const;
   void DescartarEdicion();
   bool EmpezarAlta();
@@ -287,6 +306,9 @@ class TTable {
 
   int controles_ = 0;
   bool datosPendientes_ = false;
+  bool enlacesPendientes_ = false;
+  std::map<int, TEnlace> enlaces_;
+  int siguienteEnlace_ = 1;
 };
 
 // Copies a table's files (.dbf and .dbt) to another table, saving first the

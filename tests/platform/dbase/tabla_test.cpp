@@ -545,6 +545,80 @@ TEST_F(TablaTest, SeveralObjectsOnOneFileSeeEveryChangeAtOnce) {
   lector.Close();
 }
 
+// ---------------------------------------------------------------- data links
+
+TEST_F(TablaTest, RowsOfTheViewReadWithoutMovingTheCursor) {
+  Llenar(kGrupos);
+  t.SetIndexName("ABREV");
+  t.FindKey({"2ESOA"});
+  const int abrev = t.FieldByName("ABREV").Index();
+  int scrolls = 0;
+  t.AfterScroll = [&](TTable&) { ++scrolls; };
+  EXPECT_EQ(t.TextoFila(0, abrev), "1BACH");
+  EXPECT_EQ(t.TextoFila(5, abrev), "OTRO");
+  EXPECT_EQ(t.TextoFila(6, abrev), "");
+  EXPECT_EQ(t.TextoFila(-1, abrev), "");
+  EXPECT_EQ(t.TextoFila(0, 99), "");
+  EXPECT_EQ(t.BookmarkFila(6), TBookmark{});
+  EXPECT_EQ(t.FilaDeBookmark(t.BookmarkFila(3)), 3);
+  EXPECT_EQ(t.FilaDeBookmark(TBookmark{}), -1);
+  EXPECT_EQ(t.FieldByName("ABREV").AsString(), "2ESOA");
+  EXPECT_EQ(scrolls, 0);
+  t.Close();
+  EXPECT_EQ(t.TextoFila(0, abrev), "");
+}
+
+TEST_F(TablaTest, LinksHearEditsOtherObjectsAndCloseWithoutTakingDataChange) {
+  Llenar(kGrupos);
+  int propios = 0, enlace = 0, otro = 0;
+  t.OnDataChange = [&](TTable&, TField*) { ++propios; };
+  const int id = t.AnadirEnlace([&](TTable&, TField*) { ++enlace; });
+  t.Edit();
+  EXPECT_EQ(enlace, 1);  // the edit state starts: only the link hears it
+  EXPECT_EQ(propios, 0);
+  t.FieldByName("ABREV").SetAsString("X");
+  EXPECT_EQ(propios, 1);
+  EXPECT_EQ(enlace, 2);
+  ASSERT_TRUE(t.Post());
+
+  TTable otra;
+  otra.DatabaseName = t.DatabaseName;
+  otra.TableName = t.TableName;
+  otra.Open();
+  const int idOtra = otra.AnadirEnlace([&](TTable&, TField*) { ++otro; });
+  enlace = propios = otro = 0;
+  ASSERT_TRUE(otra.Append());
+  otra.FieldByName("ABREV").SetAsString("NUEVO");
+  ASSERT_TRUE(otra.Post());
+  EXPECT_EQ(enlace, 1);  // the row inserted by the other object
+  EXPECT_EQ(propios, 0);
+  EXPECT_EQ(t.RecordCount(), 7);
+  otra.Last();
+  enlace = 0;
+  ASSERT_TRUE(otra.Delete());
+  EXPECT_EQ(enlace, 1);
+  EXPECT_GE(otro, 1);
+  otra.QuitarEnlace(idOtra);
+
+  {
+    TControlesDesactivados c(t);
+    otra.First();
+    otra.Edit();
+    otra.FieldByName("ABREV").SetAsString("Y");
+    ASSERT_TRUE(otra.Post());
+    enlace = 0;
+  }
+  EXPECT_EQ(enlace, 1);  // held back, told once
+
+  enlace = 0;
+  t.Close();
+  EXPECT_EQ(enlace, 1);
+  t.QuitarEnlace(id);
+  enlace = 0;
+  t.Open();
+  EXPECT_EQ(enlace, 0);
+}
+
 TEST_F(TablaTest, ChangesReachTheDiskOnClose) {
   Llenar(kGrupos);
   t.Close();

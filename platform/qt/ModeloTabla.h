@@ -1,0 +1,109 @@
+#pragma once
+// A Qt table model over the cursor of a dBase table: one row per row of the
+// table's current order, filter and range, one column per grid column. The
+// model follows the table through a data link, so moves, posts, filters,
+// index changes and rows changed by other objects on the file reach the
+// grids that show it. Texts are converted from and to Windows-1252.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QAbstractTableModel>
+
+#include "platform/dbase/Tabla.h"
+
+namespace plat {
+
+// A grid column: field, width in characters, title ("~" starts a second
+// line), read-only, and an optional group heading shown above the title.
+struct TColumnaDB {
+  std::string campo;
+  int ancho = -1;        // -1: the field's display width
+  std::string titulo;    // Windows-1252; empty: the field's display label
+  bool soloLectura = false;
+  std::string grupo;     // Windows-1252; empty: none
+};
+
+// What a title is drawn with; the grid's title callback may change it.
+struct TAtributosTitulo {
+  std::uint32_t colorFuente = 0;  // Windows colour value
+  bool negrita = false;
+};
+
+class TModeloTabla : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  explicit TModeloTabla(dbase::TTable& tabla, QObject* padre = nullptr);
+  ~TModeloTabla() override;
+
+  dbase::TTable& Tabla() const { return tabla_; }
+
+  // Columns of the grid's own; an empty list goes back to the table's
+  // visible fields with their labels and widths, taken again on each open.
+  void SetColumnas(std::vector<TColumnaDB> columnas);
+  bool ColumnasPropias() const { return propias_; }
+  const std::vector<TColumnaDB>& Columnas() const { return columnas_; }
+  TColumnaDB& Columna(int i) { return columnas_.at(static_cast<std::size_t>(i)); }
+  // The column of a field (ignoring case); -1 when it has none.
+  int ColumnaDeCampo(std::string_view campo) const;
+  // The column's title with the group heading: what the header shows.
+  std::string TituloColumna(int i) const;
+  int LineasTitulos() const;
+
+  // The model row of the table's cursor: the row being inserted is shown
+  // last; -1 when there is none.
+  int FilaActual() const;
+  bool FilaInsertada(int fila) const;
+  // Text (Windows-1252) of a field in a row, without moving the cursor; the
+  // cursor's row reads what is being typed.
+  std::string Texto(int fila, std::string_view campo) const;
+  std::string Texto(int fila, int columna) const;
+  dbase::TBookmark Bookmark(int fila) const;
+
+  // Writes a cell of the cursor's row, putting the row in edit mode; a
+  // value refused by the field's mask or width is reported with Mensaje
+  // and not written. False when refused.
+  bool Escribir(int fila, int columna, const std::string& valor);
+  // A read-only grid refuses every write.
+  void SetSoloLectura(bool v) { soloLectura_ = v; }
+  // How many writes were refused so far.
+  int Rechazos() const { return rechazos_; }
+  bool SoloLectura() const { return soloLectura_; }
+  // Called after a typed value reached its field (the grid's OnFieldChanged).
+  std::function<void(dbase::TField&)> AlCambiarCampo;
+  // Asked for each title drawn.
+  std::function<void(const std::string& campo, TAtributosTitulo&)> AlCalcularTitulo;
+
+  // Brings the model in step with the table now.
+  void Actualizar();
+
+  int rowCount(const QModelIndex& padre = QModelIndex()) const override;
+  int columnCount(const QModelIndex& padre = QModelIndex()) const override;
+  QVariant data(const QModelIndex& i, int rol = Qt::DisplayRole) const override;
+  bool setData(const QModelIndex& i, const QVariant& v, int rol = Qt::EditRole) override;
+  Qt::ItemFlags flags(const QModelIndex& i) const override;
+  QVariant headerData(int seccion, Qt::Orientation o, int rol = Qt::DisplayRole) const override;
+
+ signals:
+  // The table changed (rows, order, cursor, state) and the model follows.
+  void TablaCambiada();
+
+ private:
+  void CamposComoColumnas();
+  int CampoDeColumna(int columna) const;
+  int ContarFilas() const;
+
+  dbase::TTable& tabla_;
+  int enlace_ = 0;
+  std::vector<TColumnaDB> columnas_;
+  std::vector<int> indiceCampo_;  // field index of each column, -1 when absent
+  bool propias_ = false;
+  bool soloLectura_ = false;
+  bool activa_ = false;
+  int filas_ = 0;
+  int rechazos_ = 0;
+};
+
+}  // namespace plat

@@ -1,0 +1,831 @@
+#include "platform/qt/RejillaDB.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDoubleSpinBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QStyledItemDelegate>
+
+#include "model/Mensajes.h"
+#include "platform/qt/BuscaDB.h"
+#include "platform/qt/TextoRejilla.h"
+#include "platform/text/Texto.h"
+#include "platform/ui/Ui.h"
+
+namespace plat {
+
+using dbase::TBookmark;
+using dbase::TDataSetState;
+
+// ------------------------------------------------------------ editors
+
+TEditorCelda TEditorCelda::Casilla(std::string marcado, std::string vacio) {
+  TEditorCelda e;
+  e.tipo = Tipo::Casilla;
+  e.marcado = std::move(marcado);
+  e.vacio = std::move(vacio);
+  return e;
+}
+
+TEditorCelda TEditorCelda::Lista(std::vector<std::string> elementos, bool soloLista) {
+  TEditorCelda e;
+  e.tipo = Tipo::Lista;
+  e.elementos = std::move(elementos);
+  e.soloLista = soloLista;
+  return e;
+}
+
+TEditorCelda TEditorCelda::Busqueda(TDBLookupCombo* combo) {
+  TEditorCelda e;
+  e.tipo = Tipo::Busqueda;
+  e.busqueda = combo;
+  return e;
+}
+
+TEditorCelda TEditorCelda::Giro(double minimo, double maximo, double incremento, int decimales) {
+  TEditorCelda e;
+  e.tipo = Tipo::Giro;
+  e.minimo = minimo;
+  e.maximo = maximo;
+  e.incremento = incremento;
+  e.decimales = decimales;
+  return e;
+}
+
+std::string TCeldaDB::Valor(std::string_view otroCampo) const {
+  if (!grid || !grid->Modelo()) return {};
+  return grid->Modelo()->Texto(fila, otroCampo);
+}
+
+// Draws the cells with the grid's colours and opens the field's editor.
+class TDelegadoDB : public QStyledItemDelegate {
+ public:
+  explicit TDelegadoDB(TDBGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+  const TEditorCelda* Editor(const QModelIndex& i) const {
+    if (!grid_->Modelo() || i.column() < 0 || i.column() >= grid_->Modelo()->columnCount())
+      return nullptr;
+    return grid_->EditorCampo(grid_->Modelo()->Columnas()[static_cast<std::size_t>(i.column())].campo);
+  }
+
+  void paint(QPainter* p, const QStyleOptionViewItem& opcion, const QModelIndex& i) const override {
+    const TColoresCelda c = grid_->ColoresCelda(i.row(), i.column());
+    p->fillRect(opcion.rect, ColorDeWindows(c.fondo));
+    const TEditorCelda* e = Editor(i);
+    if (e && e->tipo == TEditorCelda::Tipo::Casilla) {
+      QStyleOptionButton caja;
+      const int lado = 13;
+      caja.rect = QRect(opcion.rect.center().x() - lado / 2, opcion.rect.center().y() - lado / 2,
+                        lado, lado);
+      caja.state = QStyle::State_Enabled |
+                   (grid_->Modelo()->Texto(i.row(), i.column()) == e->marcado ? QStyle::State_On
+                                                                               : QStyle::State_Off);
+      grid_->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &caja, p, grid_);
+    } else {
+      const QString texto = i.data(Qt::DisplayRole).toString();
+      const auto alineacion = i.data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+      p->setPen(ColorDeWindows(c.fuente));
+      const QRect r = opcion.rect.adjusted(3, 0, -3, 0);
+      p->drawText(r, static_cast<int>(alineacion),
+                  opcion.fontMetrics.elidedText(texto, Qt::ElideRight, r.width()));
+    }
+    if (i == grid_->currentIndex() && grid_->hasFocus()) {
+      QStyleOptionFocusRect foco;
+      foco.rect = opcion.rect;
+      foco.state = QStyle::State_HasFocus;
+      grid_->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &foco, p, grid_);
+    }
+  }
+
+  QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem&, const QModelIndex& i) const override {
+    const TEditorCelda* e = Editor(i);
+    QWidget* editor = nullptr;
+    if (!e || e->tipo == TEditorCelda::Tipo::Texto) {
+      auto* linea = new QLineEdit(padre);
+      int maximo = e ? e->longitudMaxima : 0;
+      dbase::TTable* t = grid_->Tabla();
+      const std::string& campo = grid_->Modelo()->Columnas()[static_cast<std::size_t>(i.column())].campo;
+      if (maximo <= 0 && t && t->Active())
+        if (dbase::TField* f = t->FindField(campo); f && f->TipoDbase() != 'M') maximo = f->Size();
+      if (maximo > 0) linea->setMaxLength(maximo);
+      linea->setFrame(false);
+      editor = linea;
+    } else if (e->tipo == TEditorCelda::Tipo::Lista) {
+      auto* lista = new QComboBox(padre);
+      lista->setEditable(!e->soloLista);
+      for (const std::string& s : e->elementos) lista->addItem(QDeWin1252(s));
+      editor = lista;
+    } else if (e->tipo == TEditorCelda::Tipo::Busqueda && e->busqueda) {
+      auto* combo = new TDBLookupCombo(*e->busqueda, padre);
+      combo->setFrame(false);
+      editor = combo;
+    } else if (e->tipo == TEditorCelda::Tipo::Giro) {
+      if (e->decimales <= 0) {
+        auto* giro = new QSpinBox(padre);
+        giro->setRange(static_cast<int>(e->minimo), static_cast<int>(e->maximo));
+        giro->setSingleStep(std::max(1, static_cast<int>(e->incremento)));
+        editor = giro;
+      } else {
+        auto* giro = new QDoubleSpinBox(padre);
+        giro->setDecimals(e->decimales);
+        giro->setRange(e->minimo, e->maximo);
+        giro->setSingleStep(e->incremento);
+        editor = giro;
+      }
+      editor->setObjectName(QStringLiteral("giro"));
+    }
+    if (editor) grid_->editorAbierto_ = editor;
+    return editor;
+  }
+
+  void setEditorData(QWidget* editor, const QModelIndex& i) const override {
+    const QString texto = i.data(Qt::EditRole).toString();
+    if (auto* combo = qobject_cast<TDBLookupCombo*>(editor)) {
+      combo->setText(texto);
+    } else if (auto* linea = qobject_cast<QLineEdit*>(editor)) {
+      linea->setText(texto);
+    } else if (auto* lista = qobject_cast<QComboBox*>(editor)) {
+      const int j = lista->findText(texto);
+      if (lista->isEditable())
+        lista->setEditText(texto);
+      else
+        lista->setCurrentIndex(j);
+    } else if (auto* giro = qobject_cast<QSpinBox*>(editor)) {
+      giro->setValue(texto.trimmed().toInt());
+    } else if (auto* giroD = qobject_cast<QDoubleSpinBox*>(editor)) {
+      giroD->setValue(texto.trimmed().toDouble());
+    }
+  }
+
+  void setModelData(QWidget* editor, QAbstractItemModel* modelo, const QModelIndex& i) const override {
+    QString texto;
+    if (auto* combo = qobject_cast<TDBLookupCombo*>(editor)) {
+      if (!combo->EnLista()) return;  // a choice from the list only: the old value stays
+      texto = combo->text();
+    } else if (auto* linea = qobject_cast<QLineEdit*>(editor)) {
+      texto = linea->text();
+    } else if (auto* lista = qobject_cast<QComboBox*>(editor)) {
+      texto = lista->isEditable() ? lista->currentText()
+                                  : (lista->currentIndex() < 0 ? i.data(Qt::EditRole).toString()
+                                                               : lista->currentText());
+    } else if (auto* giro = qobject_cast<QSpinBox*>(editor)) {
+      texto = QString::number(giro->value());
+    } else if (auto* giroD = qobject_cast<QDoubleSpinBox*>(editor)) {
+      texto = QString::number(giroD->value(), 'f', giroD->decimals());
+    } else {
+      return;
+    }
+    if (texto == i.data(Qt::EditRole).toString()) return;  // untouched: no edit starts
+    modelo->setData(i, texto, Qt::EditRole);
+  }
+
+  void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& opcion,
+                            const QModelIndex&) const override {
+    editor->setGeometry(opcion.rect);
+  }
+
+  bool eventFilter(QObject* objeto, QEvent* e) override {
+    // The lookup's list takes the focus while it is open: that is no exit.
+    if (e->type() == QEvent::FocusOut)
+      if (auto* combo = qobject_cast<TDBLookupCombo*>(objeto); combo && combo->ListaAbierta())
+        return false;
+    return QStyledItemDelegate::eventFilter(objeto, e);
+  }
+
+ private:
+  TDBGrid* grid_;
+};
+
+// ------------------------------------------------------------ grid
+
+TDBGrid::TDBGrid(QWidget* padre) : QTableView(padre) {
+  delegado_ = new TDelegadoDB(this);
+  setItemDelegate(delegado_);
+  setSelectionMode(QAbstractItemView::NoSelection);
+  setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::AnyKeyPressed |
+                  QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+  setTabKeyNavigation(true);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  horizontalHeader()->setSectionsClickable(true);
+  horizontalHeader()->setHighlightSections(false);
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+  verticalHeader()->setFixedWidth(fontMetrics().horizontalAdvance(QLatin1Char('W')) * 2);
+  verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+  connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int seccion) {
+    if (!modelo_ || seccion < 0 || seccion >= modelo_->columnCount()) return;
+    if (OnTitleButtonClick)
+      OnTitleButtonClick(*this, modelo_->Columnas()[static_cast<std::size_t>(seccion)].campo);
+  });
+  connect(qApp, &QApplication::focusChanged, this, &TDBGrid::AlCambiarFoco);
+}
+
+TDBGrid::~TDBGrid() {
+  disconnect(qApp, &QApplication::focusChanged, this, &TDBGrid::AlCambiarFoco);
+  if (vistaFija_) vistaFija_->setModel(nullptr);
+  setModel(nullptr);
+}
+
+void TDBGrid::SetTabla(dbase::TTable* tabla) {
+  std::vector<TColumnaDB> columnas;
+  bool propias = false;
+  if (modelo_) {
+    propias = modelo_->ColumnasPropias();
+    columnas = modelo_->Columnas();
+  }
+  if (vistaFija_) vistaFija_->setModel(nullptr);
+  setModel(nullptr);
+  modelo_.reset();
+  tabla_ = tabla;
+  seleccion_.clear();
+  if (!tabla_) return;
+  modelo_ = std::make_unique<TModeloTabla>(*tabla_);
+  if (propias) modelo_->SetColumnas(columnas);
+  modelo_->AlCalcularTitulo = [this](const std::string& campo, TAtributosTitulo& a) {
+    if (OnCalcTitleAttributes) OnCalcTitleAttributes(*this, campo, a);
+  };
+  modelo_->AlCambiarCampo = [this](dbase::TField& f) {
+    if (OnFieldChanged) OnFieldChanged(*this, f);
+  };
+  setModel(modelo_.get());
+  if (vistaFija_) {
+    vistaFija_->setModel(modelo_.get());
+    vistaFija_->setSelectionModel(selectionModel());
+  }
+  connect(modelo_.get(), &QAbstractItemModel::modelReset, this, [this] {
+    ++reinicios_;
+    AplicarColumnas();
+  });
+  connect(modelo_.get(), &TModeloTabla::TablaCambiada, this, &TDBGrid::SeguirCursor);
+  AplicarColumnas();
+  SeguirCursor();
+}
+
+void TDBGrid::SetColumnas(std::vector<TColumnaDB> columnas) {
+  if (!modelo_) return;
+  modelo_->SetColumnas(std::move(columnas));
+  AplicarColumnas();
+  SeguirCursor();
+}
+
+int TDBGrid::ColumnaDeCampo(std::string_view campo) const {
+  return modelo_ ? modelo_->ColumnaDeCampo(campo) : -1;
+}
+
+void TDBGrid::SetTituloColumna(std::string_view campo, std::string_view titulo) {
+  const int c = ColumnaDeCampo(campo);
+  if (c < 0) return;
+  modelo_->Columna(c).titulo = titulo;
+  emit modelo_->headerDataChanged(Qt::Horizontal, c, c);
+  AplicarColumnas();
+}
+
+void TDBGrid::SetColumnaVisible(std::string_view campo, bool visible) {
+  const std::string clave = MayusculasWin1252(campo);
+  auto it = std::find_if(ocultas_.begin(), ocultas_.end(),
+                         [&](const auto& o) { return o.first == clave; });
+  if (it == ocultas_.end())
+    ocultas_.emplace_back(clave, !visible);
+  else
+    it->second = !visible;
+  AplicarColumnas();
+}
+
+void TDBGrid::SetColumnaSoloLectura(std::string_view campo, bool v) {
+  const int c = ColumnaDeCampo(campo);
+  if (c >= 0) modelo_->Columna(c).soloLectura = v;
+}
+
+void TDBGrid::SetAnchoColumna(std::string_view campo, int caracteres) {
+  const int c = ColumnaDeCampo(campo);
+  if (c < 0) return;
+  modelo_->Columna(c).ancho = caracteres;
+  AplicarColumnas();
+}
+
+void TDBGrid::AplicarColumnas() {
+  if (!modelo_) return;
+  const QFontMetrics fm(font());
+  for (int c = 0; c < modelo_->columnCount(); ++c) {
+    const TColumnaDB& col = modelo_->Columnas()[static_cast<std::size_t>(c)];
+    int ancho = col.ancho;
+    if (ancho < 0 && tabla_ && tabla_->Active())
+      if (dbase::TField* f = tabla_->FindField(col.campo)) ancho = f->DisplayWidth();
+    setColumnWidth(c, AnchoEnPixeles(std::max(ancho, 1), fm));
+    const std::string clave = MayusculasWin1252(col.campo);
+    bool oculta = false;
+    for (const auto& [campo, o] : ocultas_)
+      if (campo == clave) oculta = o;
+    setColumnHidden(c, oculta);
+  }
+  const int lineas = lineasTitulo_ > 0 ? lineasTitulo_ : modelo_->LineasTitulos();
+  const QFontMetrics fmTitulo(horizontalHeader()->font());
+  horizontalHeader()->setFixedHeight(lineas * fmTitulo.lineSpacing() + 8);
+  ActualizarFijas();
+}
+
+void TDBGrid::SetSoloLectura(bool v) {
+  if (modelo_) modelo_->SetSoloLectura(v);
+  insertar_ = borrar_ = !v;
+  setEditTriggers(v ? QAbstractItemView::NoEditTriggers
+                    : (editorSiempre_ ? QAbstractItemView::CurrentChanged : QAbstractItemView::NoEditTriggers) |
+                          QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                          QAbstractItemView::EditKeyPressed);
+}
+
+void TDBGrid::SetEditorSiempre(bool v) {
+  editorSiempre_ = v;
+  SetSoloLectura(modelo_ && modelo_->SoloLectura());
+}
+
+void TDBGrid::SetLineasTitulo(int n) {
+  lineasTitulo_ = n;
+  AplicarColumnas();
+}
+
+void TDBGrid::SetAlineacionTitulos(Qt::Alignment a) { horizontalHeader()->setDefaultAlignment(a); }
+
+void TDBGrid::SetColores(std::uint32_t fondo, std::uint32_t alterno) {
+  fondo_ = fondo;
+  alterno_ = alterno;
+  viewport()->update();
+}
+
+void TDBGrid::SetEditorCampo(std::string_view campo, TEditorCelda editor) {
+  const std::string clave = MayusculasWin1252(campo);
+  for (auto& [c, e] : editores_)
+    if (c == clave) {
+      e = std::move(editor);
+      return;
+    }
+  editores_.emplace_back(clave, std::move(editor));
+}
+
+const TEditorCelda* TDBGrid::EditorCampo(std::string_view campo) const {
+  const std::string clave = MayusculasWin1252(campo);
+  for (const auto& [c, e] : editores_)
+    if (c == clave) return &e;
+  return nullptr;
+}
+
+// ------------------------------------------------------------ cursor
+
+std::string TDBGrid::CampoSeleccionado() const {
+  if (!modelo_ || !currentIndex().isValid()) return {};
+  return modelo_->Columnas()[static_cast<std::size_t>(currentIndex().column())].campo;
+}
+
+void TDBGrid::SetCampoSeleccionado(std::string_view campo) {
+  const int c = ColumnaDeCampo(campo);
+  if (c < 0) return;
+  const int fila = std::max(0, modelo_->FilaActual());
+  if (fila < modelo_->rowCount()) setCurrentIndex(modelo_->index(fila, c));
+}
+
+// The grid goes where the table's cursor is.
+void TDBGrid::SeguirCursor() {
+  if (!modelo_ || sincronizando_) return;
+  PurgarSeleccion();
+  const int fila = modelo_->FilaActual();
+  if (fila >= 0 && fila < modelo_->rowCount()) {
+    int col = currentIndex().isValid() ? currentIndex().column() : 0;
+    while (col < modelo_->columnCount() - 1 && isColumnHidden(col)) ++col;
+    if (currentIndex().row() != fila || !currentIndex().isValid()) {
+      sincronizando_ = true;
+      setCurrentIndex(modelo_->index(fila, col));
+      sincronizando_ = false;
+    }
+  }
+  viewport()->update();
+  if (vistaFija_) vistaFija_->viewport()->update();
+}
+
+void TDBGrid::Rechazar(const std::exception& e) {
+  if (TitulosMensaje[0][0] == '\0') CargarTitulosMensaje();
+  ui().Mensaje(e.what(), Win1252AUtf8(TitulosMensaje[0]), MB_ICONSTOP);
+}
+
+// A row left in editing is posted when modified and dropped when not.
+bool TDBGrid::DejarFila() {
+  if (!tabla_ || !tabla_->Active()) return true;
+  if (tabla_->State() != TDataSetState::dsEdit && tabla_->State() != TDataSetState::dsInsert)
+    return true;
+  if (!tabla_->Modified()) {
+    tabla_->Cancel();
+    return true;
+  }
+  return tabla_->Post();
+}
+
+bool TDBGrid::MoverCursorA(int fila, int& filaFinal) {
+  filaFinal = modelo_->FilaActual();
+  const bool insertada = modelo_->FilaInsertada(fila);
+  const TBookmark destino = modelo_->Bookmark(fila);
+  sincronizando_ = true;
+  bool ok = true;
+  try {
+    ok = DejarFila();
+    if (ok && !insertada && destino.id != 0 && tabla_->GetBookmark() != destino)
+      tabla_->GotoBookmark(destino);
+  } catch (const dbase::EDatabaseError& e) {
+    sincronizando_ = false;
+    Rechazar(e);
+    filaFinal = modelo_->FilaActual();
+    return false;
+  }
+  sincronizando_ = false;
+  filaFinal = modelo_->FilaActual();
+  return ok;
+}
+
+void TDBGrid::currentChanged(const QModelIndex& actual, const QModelIndex& previo) {
+  if (sincronizando_ || !modelo_ || !tabla_ || !actual.isValid()) {
+    QTableView::currentChanged(actual, previo);
+    return;
+  }
+  if (actual.row() != modelo_->FilaActual()) {
+    if (editorAbierto_) {
+      QWidget* editor = editorAbierto_;
+      const int rechazos = modelo_->Rechazos();
+      // The value goes to the row being left, which the cursor still holds.
+      sincronizando_ = true;
+      commitData(editor);
+      closeEditor(editor, QAbstractItemDelegate::NoHint);
+      if (modelo_->Rechazos() != rechazos) {
+        // The value typed was refused: the grid stays on its row.
+        const int fila = modelo_->FilaActual();
+        if (fila >= 0 && fila < modelo_->rowCount())
+          setCurrentIndex(modelo_->index(fila, previo.isValid() ? previo.column() : actual.column()));
+        sincronizando_ = false;
+        return;
+      }
+      sincronizando_ = false;
+    }
+    const int reinicios = reinicios_;
+    int final = -1;
+    MoverCursorA(actual.row(), final);
+    if (final != actual.row() || reinicios != reinicios_) {
+      // Refused, or the rows moved under the click: stay where the cursor is.
+      sincronizando_ = true;
+      if (final >= 0 && final < modelo_->rowCount())
+        setCurrentIndex(modelo_->index(final, std::min(actual.column(), modelo_->columnCount() - 1)));
+      sincronizando_ = false;
+      viewport()->update();
+      if (OnCellChanged) OnCellChanged(*this);
+      return;
+    }
+  }
+  QTableView::currentChanged(actual, previo);
+  viewport()->update();
+  if (vistaFija_) vistaFija_->viewport()->update();
+  if (OnCellChanged) OnCellChanged(*this);
+}
+
+bool TDBGrid::edit(const QModelIndex& i, EditTrigger t, QEvent* e) {
+  if (!modelo_ || !tabla_ || !tabla_->Active() || !i.isValid()) return false;
+  if (i.row() != modelo_->FilaActual()) return false;
+  const TEditorCelda* ed = EditorCampo(modelo_->Columnas()[static_cast<std::size_t>(i.column())].campo);
+  if (ed && ed->tipo == TEditorCelda::Tipo::Casilla) return false;
+  return QTableView::edit(i, t, e);
+}
+
+void TDBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint pista) {
+  if (editor == editorAbierto_) editorAbierto_ = nullptr;
+  if (pista == QAbstractItemDelegate::SubmitModelCache && enterSiguiente_)
+    pista = QAbstractItemDelegate::EditNextItem;
+  if (pista == QAbstractItemDelegate::SubmitModelCache) pista = QAbstractItemDelegate::NoHint;
+  QTableView::closeEditor(editor, pista);
+}
+
+bool TDBGrid::Post() {
+  if (!tabla_ || !tabla_->Active()) return true;
+  if (editorAbierto_) commitData(editorAbierto_);
+  try {
+    if (tabla_->State() != TDataSetState::dsEdit && tabla_->State() != TDataSetState::dsInsert)
+      return true;
+    return tabla_->Post();
+  } catch (const dbase::EDatabaseError& e) {
+    Rechazar(e);
+    return false;
+  }
+}
+
+// ------------------------------------------------------------ selection
+
+bool TDBGrid::IsSelected(const TBookmark& b) const {
+  return b.id != 0 && std::find(seleccion_.begin(), seleccion_.end(), b) != seleccion_.end();
+}
+
+bool TDBGrid::FilaSeleccionada(int fila) const {
+  return modelo_ && !seleccion_.empty() && IsSelected(modelo_->Bookmark(fila));
+}
+
+void TDBGrid::SelectBookmark(const TBookmark& b) {
+  if (b.id != 0 && !IsSelected(b)) seleccion_.push_back(b);
+  InvalidarSeleccion();
+}
+
+void TDBGrid::UnselectBookmark(const TBookmark& b) {
+  seleccion_.erase(std::remove(seleccion_.begin(), seleccion_.end(), b), seleccion_.end());
+  InvalidarSeleccion();
+}
+
+void TDBGrid::SelectRecord() {
+  if (tabla_ && tabla_->Active()) SelectBookmark(tabla_->GetBookmark());
+}
+
+void TDBGrid::UnselectRecord() {
+  if (tabla_ && tabla_->Active()) UnselectBookmark(tabla_->GetBookmark());
+}
+
+void TDBGrid::UnselectAll() {
+  seleccion_.clear();
+  InvalidarSeleccion();
+}
+
+void TDBGrid::OrdenarSeleccion() {
+  if (!tabla_) return;
+  std::stable_sort(seleccion_.begin(), seleccion_.end(), [this](const TBookmark& a, const TBookmark& b) {
+    return tabla_->FilaDeBookmark(a) < tabla_->FilaDeBookmark(b);
+  });
+}
+
+void TDBGrid::InvalidarSeleccion() {
+  viewport()->update();
+  if (vistaFija_) vistaFija_->viewport()->update();
+}
+
+void TDBGrid::PurgarSeleccion() {
+  if (!tabla_ || !tabla_->Active()) return;
+  seleccion_.erase(std::remove_if(seleccion_.begin(), seleccion_.end(),
+                                  [this](const TBookmark& b) { return !tabla_->BookmarkValid(b); }),
+                   seleccion_.end());
+}
+
+void TDBGrid::ClickSeleccion(int fila, Qt::KeyboardModifiers m) {
+  const TBookmark b = modelo_->Bookmark(fila);
+  if (b.id == 0) return;
+  if (m & Qt::ControlModifier) {
+    IsSelected(b) ? UnselectBookmark(b) : SelectBookmark(b);
+    ancla_ = b;
+  } else if (m & Qt::ShiftModifier) {
+    const int desde = tabla_->FilaDeBookmark(ancla_);
+    if (desde < 0) {
+      SelectBookmark(b);
+      ancla_ = b;
+      return;
+    }
+    for (int f = std::min(desde, fila); f <= std::max(desde, fila); ++f)
+      if (!IsSelected(modelo_->Bookmark(f))) seleccion_.push_back(modelo_->Bookmark(f));
+    InvalidarSeleccion();
+  } else {
+    seleccion_.clear();
+    seleccion_.push_back(b);
+    ancla_ = b;
+    InvalidarSeleccion();
+  }
+}
+
+// ------------------------------------------------------------ colours
+
+TColoresCelda TDBGrid::ColoresCelda(int fila, int columna) const {
+  TColoresCelda c;
+  c.fondo = fila % 2 ? alterno_ : fondo_;
+  c.fuente = 0;
+  if (!modelo_) return c;
+  TCeldaDB celda;
+  celda.grid = this;
+  celda.fila = fila;
+  celda.columna = columna;
+  if (columna >= 0 && columna < modelo_->columnCount())
+    celda.campo = modelo_->Columnas()[static_cast<std::size_t>(columna)].campo;
+  celda.texto = modelo_->Texto(fila, columna);
+  celda.seleccionada = FilaSeleccionada(fila);
+  celda.enfocada = currentIndex().row() == fila && currentIndex().column() == columna;
+  if (OnCalcCellColors) {
+    OnCalcCellColors(const_cast<TDBGrid&>(*this), celda, c);
+  } else if (celda.seleccionada) {
+    c.fondo = ValorWindows(palette().color(QPalette::Highlight));
+    c.fuente = ValorWindows(palette().color(QPalette::HighlightedText));
+  }
+  return c;
+}
+
+// ------------------------------------------------------------ keyboard and mouse
+
+void TDBGrid::AlternarCasilla(const QModelIndex& i) {
+  if (!modelo_ || !i.isValid() || i.row() != modelo_->FilaActual()) return;
+  const TEditorCelda* e = EditorCampo(modelo_->Columnas()[static_cast<std::size_t>(i.column())].campo);
+  if (!e || e->tipo != TEditorCelda::Tipo::Casilla) return;
+  const bool marcada = modelo_->Texto(i.row(), i.column()) == e->marcado;
+  modelo_->Escribir(i.row(), i.column(), marcada ? e->vacio : e->marcado);
+}
+
+void TDBGrid::keyPressEvent(QKeyEvent* e) {
+  if (OnKeyPress && !e->text().isEmpty()) {
+    QChar c = e->text().at(0);
+    OnKeyPress(*this, c);
+    if (c.isNull()) {
+      e->accept();
+      return;
+    }
+  }
+  const bool escribible = tabla_ && tabla_->Active() && modelo_ && !modelo_->SoloLectura();
+  const auto mods = e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+  try {
+    if (e->key() == Qt::Key_Insert && mods == Qt::NoModifier && escribible && insertar_) {
+      if (DejarFila()) tabla_->Insert();
+      e->accept();
+      return;
+    }
+    if (e->key() == Qt::Key_Delete && mods == Qt::ControlModifier && escribible && borrar_ &&
+        !tabla_->IsEmpty()) {
+      if (TitulosMensaje[1][0] == '\0') CargarTitulosMensaje();
+      if (ui().Mensaje(confirmarBorrado_, Win1252AUtf8(TitulosMensaje[1]),
+                       MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
+        tabla_->Delete();
+      e->accept();
+      return;
+    }
+    if (e->key() == Qt::Key_Escape && tabla_ && tabla_->Active() &&
+        tabla_->State() != TDataSetState::dsBrowse) {
+      tabla_->Cancel();
+      e->accept();
+      return;
+    }
+    if (e->key() == Qt::Key_Space && mods == Qt::NoModifier) {
+      const TEditorCelda* ed = modelo_ ? EditorCampo(CampoSeleccionado()) : nullptr;
+      if (ed && ed->tipo == TEditorCelda::Tipo::Casilla && escribible) {
+        AlternarCasilla(currentIndex());
+        e->accept();
+        return;
+      }
+    }
+    if (e->key() == Qt::Key_Down && mods == Qt::NoModifier && escribible && insertar_ &&
+        currentIndex().row() == modelo_->rowCount() - 1 &&
+        tabla_->State() == TDataSetState::dsBrowse) {
+      tabla_->Append();
+      e->accept();
+      return;
+    }
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && enterSiguiente_) {
+      const QModelIndex siguiente = moveCursor(MoveNext, Qt::NoModifier);
+      if (siguiente.isValid()) setCurrentIndex(siguiente);
+      e->accept();
+      return;
+    }
+  } catch (const dbase::EDatabaseError& error) {
+    Rechazar(error);
+    e->accept();
+    return;
+  }
+  QTableView::keyPressEvent(e);
+}
+
+void TDBGrid::keyReleaseEvent(QKeyEvent* e) {
+  QTableView::keyReleaseEvent(e);
+  if (OnKeyUp) OnKeyUp(*this, e->key(), e->modifiers());
+}
+
+void TDBGrid::mousePressEvent(QMouseEvent* e) {
+  const QModelIndex antes = currentIndex();
+  const QModelIndex i = indexAt(e->position().toPoint());
+  QTableView::mousePressEvent(e);
+  if (i.isValid() && modelo_ && currentIndex().row() == i.row()) {
+    if (e->button() == Qt::LeftButton && seleccionMultiple_) ClickSeleccion(i.row(), e->modifiers());
+    const TEditorCelda* ed =
+        EditorCampo(modelo_->Columnas()[static_cast<std::size_t>(i.column())].campo);
+    if (ed && ed->tipo == TEditorCelda::Tipo::Casilla && e->button() == Qt::LeftButton &&
+        !modelo_->SoloLectura() && (casillasUnClic_ || antes == i))
+      AlternarCasilla(i);
+  }
+  if (OnMouseDown) OnMouseDown(*this, e->button(), e->modifiers(), e->position().toPoint());
+}
+
+void TDBGrid::mouseDoubleClickEvent(QMouseEvent* e) {
+  QTableView::mouseDoubleClickEvent(e);
+  if (OnDblClick) OnDblClick(*this);
+}
+
+void TDBGrid::contextMenuEvent(QContextMenuEvent* e) {
+  if (menu_) {
+    menu_->popup(e->globalPos());
+    e->accept();
+  } else {
+    e->ignore();
+  }
+}
+
+bool TDBGrid::Dentro(QWidget* w) const { return w && (w == this || isAncestorOf(w)); }
+
+// Focus moving between the grid and its cell editors is no entry or exit;
+// neither is another window (a lookup's dialog) taking it.
+void TDBGrid::AlCambiarFoco(QWidget* antes, QWidget* ahora) {
+  if (ahora && ahora->window() != window()) return;
+  const bool dentro = Dentro(ahora);
+  if (dentro && !dentro_) {
+    dentro_ = true;
+    if (OnEnter) OnEnter(*this);
+  } else if (!dentro && dentro_ && (Dentro(antes) || !antes)) {
+    dentro_ = false;
+    if (OnExit) OnExit(*this);
+  }
+}
+
+void TDBGrid::focusInEvent(QFocusEvent* e) {
+  QTableView::focusInEvent(e);
+  viewport()->update();
+}
+
+void TDBGrid::focusOutEvent(QFocusEvent* e) {
+  QTableView::focusOutEvent(e);
+  viewport()->update();
+}
+
+// ------------------------------------------------------------ fixed columns
+
+void TDBGrid::SetColumnasFijas(int n) {
+  fijas_ = std::max(0, n);
+  if (fijas_ > 0 && !vistaFija_) {
+    vistaFija_ = new QTableView(this);
+    vistaFija_->setObjectName(QStringLiteral("columnasFijas"));
+    vistaFija_->setFocusPolicy(Qt::NoFocus);
+    vistaFija_->verticalHeader()->hide();
+    vistaFija_->setItemDelegate(delegado_);
+    vistaFija_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    vistaFija_->setSelectionMode(QAbstractItemView::NoSelection);
+    vistaFija_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    vistaFija_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    vistaFija_->setVerticalScrollMode(verticalScrollMode());
+    vistaFija_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    vistaFija_->horizontalHeader()->setSectionsClickable(true);
+    vistaFija_->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    vistaFija_->setStyleSheet(QStringLiteral("QTableView { border: none; }"));
+    viewport()->stackUnder(vistaFija_);
+    connect(vistaFija_->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, vistaFija_->verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    connect(vistaFija_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int s) {
+      emit horizontalHeader()->sectionClicked(s);
+    });
+    if (modelo_) {
+      vistaFija_->setModel(modelo_.get());
+      vistaFija_->setSelectionModel(selectionModel());
+    }
+  }
+  if (vistaFija_) vistaFija_->setVisible(fijas_ > 0);
+  ActualizarFijas();
+}
+
+void TDBGrid::ActualizarFijas() {
+  if (!vistaFija_ || fijas_ == 0 || !modelo_) return;
+  int ancho = 0;
+  for (int c = 0; c < modelo_->columnCount(); ++c) {
+    const bool fija = c < fijas_;
+    vistaFija_->setColumnHidden(c, !fija || isColumnHidden(c));
+    if (fija) {
+      vistaFija_->setColumnWidth(c, columnWidth(c));
+      if (!isColumnHidden(c)) ancho += columnWidth(c);
+    }
+  }
+  vistaFija_->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
+  vistaFija_->setGeometry(verticalHeader()->width() + frameWidth(), frameWidth(), ancho,
+                          viewport()->height() + horizontalHeader()->height());
+  vistaFija_->verticalScrollBar()->setValue(verticalScrollBar()->value());
+}
+
+void TDBGrid::resizeEvent(QResizeEvent* e) {
+  QTableView::resizeEvent(e);
+  ActualizarFijas();
+}
+
+void TDBGrid::updateGeometries() {
+  QTableView::updateGeometries();
+  ActualizarFijas();
+}
+
+QModelIndex TDBGrid::moveCursor(CursorAction accion, Qt::KeyboardModifiers m) {
+  QModelIndex actual = QTableView::moveCursor(accion, m);
+  if (!vistaFija_ || fijas_ == 0 || !actual.isValid()) return actual;
+  // Keep the current cell out from under the fixed columns.
+  int ancho = 0;
+  for (int c = 0; c < fijas_ && c < model()->columnCount(); ++c)
+    if (!isColumnHidden(c)) ancho += columnWidth(c);
+  if (accion == MoveLeft && actual.column() >= fijas_ &&
+      visualRect(actual).topLeft().x() < ancho) {
+    const int nuevo = horizontalScrollBar()->value() + visualRect(actual).topLeft().x() - ancho;
+    horizontalScrollBar()->setValue(nuevo);
+  }
+  return actual;
+}
+
+}  // namespace plat

@@ -1,0 +1,210 @@
+#pragma once
+// The data-aware grid of the data screens (the TwwDBGrid of the platform):
+// a table view over the cursor of a dBase table. Columns come from the
+// fields (or the grid's own list) with widths in characters and "~" two-line
+// titles; titles act as buttons; the first columns can stay fixed; cells are
+// edited in place with the editor the grid names for their field; rows are
+// multi-selected by bookmark; the cell colours and title colours are asked
+// from callbacks in Windows colour values. The table's cursor is the grid's
+// current row in both directions: moving in the grid moves the cursor (a
+// row left behind in editing is posted, and a refused post keeps the grid on
+// it), and moves made by code move the grid.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QPointer>
+#include <QTableView>
+
+#include "platform/dbase/Tabla.h"
+#include "platform/qt/ModeloTabla.h"
+
+class QMenu;
+
+namespace plat {
+
+class TDBLookupCombo;
+
+// The editor a grid opens inside the cells of a field.
+struct TEditorCelda {
+  enum class Tipo { Texto, Casilla, Lista, Busqueda, Giro };
+  Tipo tipo = Tipo::Texto;
+  // Casilla: the texts written for ticked and clear.
+  std::string marcado = "T";
+  std::string vacio = "F";
+  // Lista (pick list): the items, Windows-1252; with soloLista the typed
+  // text must be one of them.
+  std::vector<std::string> elementos;
+  bool soloLista = false;
+  // Busqueda: the lookup combo whose list table, key, columns, options and
+  // events the in-cell editor uses (not owned; it lives on the form).
+  TDBLookupCombo* busqueda = nullptr;
+  // Giro (spin box): limits, step and decimals.
+  double minimo = 0, maximo = 9999, incremento = 1;
+  int decimales = 0;
+  // Texto: at most this many characters; 0 is the field's width.
+  int longitudMaxima = 0;
+
+  static TEditorCelda Casilla(std::string marcado = "T", std::string vacio = "F");
+  static TEditorCelda Lista(std::vector<std::string> elementos, bool soloLista);
+  static TEditorCelda Busqueda(TDBLookupCombo* combo);
+  static TEditorCelda Giro(double minimo, double maximo, double incremento = 1, int decimales = 0);
+};
+
+// A cell as the colour callback sees it.
+struct TCeldaDB {
+  const class TDBGrid* grid = nullptr;
+  int fila = -1;
+  int columna = -1;
+  std::string campo;
+  std::string texto;          // Windows-1252
+  bool seleccionada = false;  // the row is in the selected list
+  bool enfocada = false;      // the grid's current cell
+  // Another field of the same row.
+  std::string Valor(std::string_view otroCampo) const;
+};
+
+// Colours a cell is drawn with, Windows colour values.
+struct TColoresCelda {
+  std::uint32_t fondo = 0;
+  std::uint32_t fuente = 0;
+};
+
+class TDBGrid : public QTableView {
+  Q_OBJECT
+
+ public:
+  explicit TDBGrid(QWidget* padre = nullptr);
+  using QTableView::edit;
+  ~TDBGrid() override;
+
+  // The table shown; null leaves the grid empty. Not owned.
+  void SetTabla(dbase::TTable* tabla);
+  dbase::TTable* Tabla() const { return tabla_; }
+  TModeloTabla* Modelo() const { return modelo_.get(); }
+
+  // Columns of the grid's own (empty: the table's visible fields).
+  void SetColumnas(std::vector<TColumnaDB> columnas);
+  int ColumnaDeCampo(std::string_view campo) const;
+  void SetTituloColumna(std::string_view campo, std::string_view titulo);
+  void SetColumnaVisible(std::string_view campo, bool visible);
+  void SetColumnaSoloLectura(std::string_view campo, bool v);
+  void SetAnchoColumna(std::string_view campo, int caracteres);
+  // Widths and titles are applied again from the columns.
+  void AplicarColumnas();
+
+  // Options.
+  void SetSoloLectura(bool v);
+  void SetLineasTitulo(int n);                  // 0: as many as the titles need
+  void SetAlineacionTitulos(Qt::Alignment a);
+  void SetColumnasFijas(int n);                 // first n columns never scroll
+  int ColumnasFijas() const { return fijas_; }
+  void SetEnterSiguienteCelda(bool v) { enterSiguiente_ = v; }
+  void SetPermitirInsertar(bool v) { insertar_ = v; }
+  void SetPermitirBorrar(bool v) { borrar_ = v; }
+  void SetTextoConfirmarBorrado(std::string utf8) { confirmarBorrado_ = std::move(utf8); }
+  void SetSeleccionMultiple(bool v) { seleccionMultiple_ = v; }  // Ctrl/Shift/plain click
+  void SetCasillasUnClic(bool v) { casillasUnClic_ = v; }
+  void SetEditorSiempre(bool v);
+  void SetColores(std::uint32_t fondo, std::uint32_t alterno);
+  void SetPopupMenu(QMenu* menu) { menu_ = menu; }
+  QMenu* PopupMenu() const { return menu_; }
+
+  // In-cell editors by field.
+  void SetEditorCampo(std::string_view campo, TEditorCelda editor);
+  const TEditorCelda* EditorCampo(std::string_view campo) const;
+
+  // Current cell.
+  std::string CampoSeleccionado() const;
+  void SetCampoSeleccionado(std::string_view campo);
+  // Writes what the open editor holds, then posts the row. False when the
+  // post was refused (the message is shown and the row stays in editing).
+  bool Post();
+
+  // Selected rows, by bookmark, in the order they were selected.
+  const std::vector<dbase::TBookmark>& SelectedList() const { return seleccion_; }
+  bool IsSelected(const dbase::TBookmark& b) const;
+  bool FilaSeleccionada(int fila) const;
+  void SelectRecord();    // the cursor's row
+  void UnselectRecord();
+  void SelectBookmark(const dbase::TBookmark& b);
+  void UnselectBookmark(const dbase::TBookmark& b);
+  void UnselectAll();
+  // Orders the list as the rows stand in the table.
+  void OrdenarSeleccion();
+  void InvalidarSeleccion();
+
+  // Events, in the spirit of the grid they stand for.
+  std::function<void(TDBGrid&, const std::string& campo)> OnTitleButtonClick;
+  std::function<void(TDBGrid&, const std::string& campo, TAtributosTitulo&)> OnCalcTitleAttributes;
+  std::function<void(TDBGrid&, const TCeldaDB&, TColoresCelda&)> OnCalcCellColors;
+  std::function<void(TDBGrid&)> OnCellChanged;  // the current cell moved
+  std::function<void(TDBGrid&, dbase::TField&)> OnFieldChanged;
+  std::function<void(TDBGrid&, Qt::MouseButton, Qt::KeyboardModifiers, QPoint)> OnMouseDown;
+  std::function<void(TDBGrid&, int tecla, Qt::KeyboardModifiers)> OnKeyUp;
+  // A typed character; clearing it swallows the key.
+  std::function<void(TDBGrid&, QChar&)> OnKeyPress;
+  std::function<void(TDBGrid&)> OnEnter, OnExit, OnDblClick;
+
+  // The colours a cell gets (what the paint uses); public for the callers'
+  // tests.
+  TColoresCelda ColoresCelda(int fila, int columna) const;
+
+ protected:
+  void currentChanged(const QModelIndex& actual, const QModelIndex& previo) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void contextMenuEvent(QContextMenuEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void updateGeometries() override;
+  QModelIndex moveCursor(CursorAction accion, Qt::KeyboardModifiers m) override;
+  bool edit(const QModelIndex& i, EditTrigger t, QEvent* e) override;
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint pista) override;
+
+ private:
+  friend class TDelegadoDB;
+  void SeguirCursor();
+  bool MoverCursorA(int fila, int& filaFinal);
+  bool DejarFila();
+  void Rechazar(const std::exception& e);
+  void AlCambiarFoco(QWidget* antes, QWidget* ahora);
+  bool Dentro(QWidget* w) const;
+  void AlternarCasilla(const QModelIndex& i);
+  void ActualizarFijas();
+  void ClickSeleccion(int fila, Qt::KeyboardModifiers m);
+  void PurgarSeleccion();
+
+  dbase::TTable* tabla_ = nullptr;
+  std::unique_ptr<TModeloTabla> modelo_;
+  class TDelegadoDB* delegado_ = nullptr;
+  QTableView* vistaFija_ = nullptr;
+  std::vector<std::pair<std::string, TEditorCelda>> editores_;
+  std::vector<std::pair<std::string, bool>> ocultas_;
+  std::vector<dbase::TBookmark> seleccion_;
+  dbase::TBookmark ancla_;
+  QMenu* menu_ = nullptr;
+  int fijas_ = 0;
+  int lineasTitulo_ = 0;
+  bool sincronizando_ = false;
+  bool enterSiguiente_ = false;
+  bool insertar_ = true;
+  bool borrar_ = true;
+  bool seleccionMultiple_ = false;
+  bool casillasUnClic_ = false;
+  bool editorSiempre_ = true;
+  std::string confirmarBorrado_ = "¿Borrar el registro?";
+  std::uint32_t fondo_ = 0xFFFFFF;
+  std::uint32_t alterno_ = 0xFFFFFF;
+  QPointer<QWidget> editorAbierto_;
+  bool dentro_ = false;
+  int reinicios_ = 0;
+};
+
+}  // namespace plat

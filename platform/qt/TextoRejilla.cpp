@@ -1,0 +1,47 @@
+#include "platform/qt/TextoRejilla.h"
+
+#include <algorithm>
+
+#include <QFontMetrics>
+
+#include "platform/dbase/Tabla.h"
+#include "platform/text/Texto.h"
+
+namespace plat {
+
+QString QDeWin1252(std::string_view s) {
+  const std::string u = Win1252AUtf8(s);
+  return QString::fromUtf8(u.data(), static_cast<qsizetype>(u.size()));
+}
+
+std::string Win1252DeQ(const QString& s) { return Utf8AWin1252(s.toUtf8().toStdString()); }
+
+QString TituloEnLineas(std::string_view titulo) {
+  const auto [primera, segunda] = dbase::DividirTitulo(titulo);
+  if (titulo.find('~') == std::string_view::npos) return QDeWin1252(primera);
+  return QDeWin1252(primera) + QLatin1Char('\n') + QDeWin1252(segunda);
+}
+
+int LineasTitulo(std::string_view titulo) {
+  return titulo.find('~') == std::string_view::npos ? 1 : 2;
+}
+
+int AnchoEnPixeles(int caracteres, int anchoCaracter, int margen) {
+  return std::max(0, caracteres) * std::max(0, anchoCaracter) + std::max(0, margen);
+}
+
+int AnchoEnPixeles(int caracteres, const QFontMetrics& fm) {
+  return AnchoEnPixeles(caracteres, fm.horizontalAdvance(QLatin1Char('0')));
+}
+
+QColor ColorDeWindows(std::uint32_t valor) {
+  return QColor(static_cast<int>(valor & 0xFF), static_cast<int>((valor >> 8) & 0xFF),
+                static_cast<int>((valor >> 16) & 0xFF));
+}
+
+std::uint32_t ValorWindows(const QColor& c) {
+  return static_cast<std::uint32_t>(c.red()) | (static_cast<std::uint32_t>(c.green()) << 8) |
+         (static_cast<std::uint32_t>(c.blue()) << 16);
+}
+
+}  // namespace plat

@@ -1,0 +1,35 @@
+#pragma once
+// Plain helpers of the data-aware widgets: texts between the tables'
+// Windows-1252 bytes and Qt, column titles, widths in characters and the
+// Windows colour values the callers keep.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <QColor>
+#include <QString>
+
+class QFontMetrics;
+
+namespace plat {
+
+QString QDeWin1252(std::string_view s);
+std::string Win1252DeQ(const QString& s);
+
+// A column title as the header shows it: "~" starts the second line.
+QString TituloEnLineas(std::string_view titulo);
+// Lines a title takes (1 or 2).
+int LineasTitulo(std::string_view titulo);
+
+// Width of a column of `caracteres` characters, each `anchoCaracter` pixels
+// wide, plus the cell's margins; at least the margins.
+int AnchoEnPixeles(int caracteres, int anchoCaracter, int margen = 6);
+// The same with the width of a digit of the grid's font.
+int AnchoEnPixeles(int caracteres, const QFontMetrics& fm);
+
+// Windows colour values (0x00BBGGRR) and Qt colours.
+QColor ColorDeWindows(std::uint32_t valor);
+std::uint32_t ValorWindows(const QColor& c);
+
+}  // namespace plat

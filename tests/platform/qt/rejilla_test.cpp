@@ -1,0 +1,336 @@
+// The grid over a table's cursor: columns, editing, masks, selection,
+// colours, titles and the cursor kept in step both ways.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTest>
+
+#include "platform/qt/RejillaDB.h"
+#include "platform/qt/TextoRejilla.h"
+#include "tests/platform/qt/Entorno.h"
+
+using namespace plat;
+using plat::dbase::TDataSetState;
+
+namespace {
+
+class RejillaTest : public EntornoTablas {
+ protected:
+  void SetUp() override {
+    EntornoTablas::SetUp();
+    grid = std::make_unique<TDBGrid>();
+    grid->resize(700, 300);
+    grid->SetTabla(&asig);
+    grid->show();
+  }
+  void TearDown() override { grid.reset(); }
+  QModelIndex Celda(int fila, const char* campo) {
+    return grid->Modelo()->index(fila, grid->ColumnaDeCampo(campo));
+  }
+  // Opens the cell's editor and returns it.
+  template <class W>
+  W* Editar(int fila, const char* campo) {
+    grid->setCurrentIndex(Celda(fila, campo));
+    grid->edit(Celda(fila, campo));
+    for (W* w : grid->viewport()->findChildren<W*>())
+      if (w->isVisible()) return w;
+    return nullptr;
+  }
+  QString Titulo(const char* campo) {
+    return grid->Modelo()->headerData(grid->ColumnaDeCampo(campo), Qt::Horizontal).toString();
+  }
+  std::unique_ptr<TDBGrid> grid;
+};
+
+TEST_F(RejillaTest, ColumnsComeFromTheVisibleFieldsWithTheirTitlesAndWidths) {
+  TModeloTabla& m = *grid->Modelo();
+  ASSERT_EQ(m.columnCount(), 6);  // ID is hidden
+  EXPECT_EQ(grid->ColumnaDeCampo("ID"), -1);
+  EXPECT_EQ(Titulo("N"), QString::fromUtf8("Nº"));
+  EXPECT_EQ(Titulo("NALUM"), QString::fromUtf8("Nº\nAlum"));
+  EXPECT_EQ(Titulo("PROF"), QStringLiteral("PROF"));  // no label: the field name
+  EXPECT_EQ(m.LineasTitulos(), 2);
+  const QFontMetrics fm(grid->font());
+  EXPECT_EQ(grid->columnWidth(grid->ColumnaDeCampo("ASIG")), AnchoEnPixeles(12, fm));
+  EXPECT_EQ(grid->columnWidth(grid->ColumnaDeCampo("NALUM")), AnchoEnPixeles(3, fm));
+  EXPECT_EQ(m.rowCount(), 4);
+  EXPECT_EQ(m.data(Celda(1, "ASIG")).toString(), QStringLiteral("LEN"));
+}
+
+TEST_F(RejillaTest, OwnColumnsHiddenAndReadOnlyColumnsAndGroupHeadings) {
+  grid->SetColumnas({{"N", 4, "N", true, ""},
+                     {"ASIG", 12, "Asig.", false, ""},
+                     {"PROF", 12, "Prof", false, "3"},
+                     {"NALUM", 4, "", false, ""}});
+  EXPECT_EQ(grid->Modelo()->columnCount(), 4);
+  EXPECT_EQ(Titulo("PROF"), QStringLiteral("3\nProf"));
+  EXPECT_EQ(Titulo("NALUM"), QString::fromUtf8("Nº\nAlum"));  // the field's label
+  EXPECT_FALSE(grid->Modelo()->flags(Celda(0, "N")) & Qt::ItemIsEditable);
+  EXPECT_TRUE(grid->Modelo()->flags(Celda(0, "ASIG")) & Qt::ItemIsEditable);
+  EXPECT_FALSE(grid->Modelo()->Escribir(0, grid->ColumnaDeCampo("N"), "9"));
+  grid->SetColumnaVisible("prof", false);
+  EXPECT_TRUE(grid->isColumnHidden(grid->ColumnaDeCampo("PROF")));
+  grid->SetTituloColumna("ASIG", "Asig~(abr)");
+  EXPECT_EQ(Titulo("ASIG"), QStringLiteral("Asig\n(abr)"));
+  grid->SetSoloLectura(true);
+  EXPECT_FALSE(grid->Modelo()->flags(Celda(0, "ASIG")) & Qt::ItemIsEditable);
+}
+
+TEST_F(RejillaTest, EditingACellPostsTheRowWhenTheGridLeavesIt) {
+  QLineEdit* ed = Editar<QLineEdit>(0, "ASIG");
+  ASSERT_NE(ed, nullptr);
+  EXPECT_EQ(ed->maxLength(), 10);  // bounded by the field
+  ed->setText(QString::fromUtf8("MÚS"));
+  grid->setCurrentIndex(Celda(2, "ASIG"));
+  EXPECT_EQ(asig.State(), TDataSetState::dsBrowse);
+  EXPECT_EQ(Leer(1, "ASIG"), "M\xDAS");
+  EXPECT_EQ(asig.FieldByName("N").AsInteger(), 3);  // the cursor followed the grid
+  EXPECT_EQ(grid->currentIndex().row(), 2);
+  EXPECT_TRUE(ui.mensajes.empty());
+}
+
+TEST_F(RejillaTest, AValueRefusedByTheMaskIsShownAndTheGridKeepsTheRow) {
+  QLineEdit* ed = Editar<QLineEdit>(1, "NALUM");
+  ASSERT_NE(ed, nullptr);
+  ed->setText(QStringLiteral("x1"));
+  grid->setCurrentIndex(Celda(3, "NALUM"));
+  ASSERT_EQ(ui.mensajes.size(), 1u);
+  EXPECT_NE(ui.mensajes[0].texto.find("x1"), std::string::npos);
+  EXPECT_NE(ui.mensajes[0].texto.find("#[#][#]"), std::string::npos);
+  EXPECT_EQ(grid->currentIndex().row(), 1);
+  EXPECT_EQ(asig.FieldByName("N").AsInteger(), 2);
+  EXPECT_EQ(Leer(2, "NALUM"), "20");
+}
+
+TEST_F(RejillaTest, ARefusedPostKeepsTheRowInEditing) {
+  grid->setCurrentIndex(Celda(0, "ASIG"));
+  asig.Edit();
+  asig.FieldByName("NALUM").SetAsString("abc");  // written by code, past the grid's check
+  grid->setCurrentIndex(Celda(2, "ASIG"));
+  ASSERT_EQ(ui.mensajes.size(), 1u);
+  EXPECT_EQ(asig.State(), TDataSetState::dsEdit);
+  EXPECT_EQ(grid->currentIndex().row(), 0);
+  EXPECT_EQ(asig.FieldByName("NALUM").AsString(), "abc");
+  asig.FieldByName("NALUM").SetAsString("12");
+  EXPECT_TRUE(grid->Post());
+  EXPECT_EQ(Leer(1, "NALUM"), "12");
+}
+
+TEST_F(RejillaTest, TheGridFollowsCursorMovesAndChangesMadeByCode) {
+  asig.Last();
+  EXPECT_EQ(grid->currentIndex().row(), 3);
+  asig.SetIndexName("ASIG");  // FIS ING LEN MAT
+  EXPECT_EQ(grid->Modelo()->data(Celda(0, "ASIG")).toString(), QStringLiteral("FIS"));
+  EXPECT_EQ(grid->currentIndex().row(), 0);  // FIS, the row that was current
+  asig.FindKey({"MAT"});
+  EXPECT_EQ(grid->currentIndex().row(), 3);
+
+  plat::dbase::TTable otra;
+  otra.DatabaseName = asig.DatabaseName;
+  otra.TableName = "asig";
+  otra.Open();
+  otra.Append();
+  otra.FieldByName("N").SetAsInteger(5);
+  otra.FieldByName("ASIG").SetAsString("AAA");
+  otra.Post();
+  EXPECT_EQ(grid->Modelo()->rowCount(), 5);
+  EXPECT_EQ(grid->Modelo()->data(Celda(0, "ASIG")).toString(), QStringLiteral("AAA"));
+  EXPECT_EQ(grid->currentIndex().row(), 4);  // still MAT
+
+  asig.SetFilter("PROF='ANA'");
+  asig.SetFiltered(true);
+  EXPECT_EQ(grid->Modelo()->rowCount(), 2);
+  asig.Close();
+  EXPECT_EQ(grid->Modelo()->rowCount(), 0);
+  asig.Open();
+  EXPECT_EQ(grid->Modelo()->rowCount(), 2);
+  EXPECT_EQ(grid->Modelo()->columnCount(), 6);
+}
+
+TEST_F(RejillaTest, InsertShowsTheNewRowLastAndAnUntouchedOneIsDroppedOnLeaving) {
+  grid->setFocus();
+  grid->setCurrentIndex(Celda(1, "ASIG"));
+  QTest::keyClick(grid.get(), Qt::Key_Insert);
+  EXPECT_EQ(asig.State(), TDataSetState::dsInsert);
+  EXPECT_EQ(grid->Modelo()->rowCount(), 5);
+  EXPECT_EQ(grid->currentIndex().row(), 4);
+  EXPECT_EQ(grid->Modelo()->headerData(4, Qt::Vertical).toString(), QStringLiteral("*"));
+  grid->setCurrentIndex(Celda(0, "ASIG"));
+  EXPECT_EQ(asig.State(), TDataSetState::dsBrowse);
+  EXPECT_EQ(grid->Modelo()->rowCount(), 4);
+  EXPECT_EQ(asig.RecordCount(), 4);
+}
+
+TEST_F(RejillaTest, CtrlDeleteAsksFirst) {
+  grid->setFocus();
+  grid->setCurrentIndex(Celda(1, "ASIG"));
+  ui.Responder(IDCANCEL);
+  QTest::keyClick(grid.get(), Qt::Key_Delete, Qt::ControlModifier);
+  EXPECT_EQ(asig.RecordCount(), 4);
+  ui.Responder(IDOK);
+  grid->SetTextoConfirmarBorrado("¿Borrar la línea?");
+  QTest::keyClick(grid.get(), Qt::Key_Delete, Qt::ControlModifier);
+  EXPECT_EQ(asig.RecordCount(), 3);
+  ASSERT_EQ(ui.mensajes.size(), 2u);
+  EXPECT_EQ(ui.mensajes[1].texto, "¿Borrar la línea?");
+  EXPECT_EQ(grid->Modelo()->rowCount(), 3);
+  EXPECT_EQ(Leer(2, "ASIG"), "<none>");
+}
+
+TEST_F(RejillaTest, SelectionByBookmarkSurvivesSortingAndDeletedRowsLeaveIt) {
+  asig.FindKey({2});
+  grid->SelectRecord();
+  asig.FindKey({4});
+  grid->SelectRecord();
+  asig.FindKey({1});
+  grid->SelectRecord();
+  EXPECT_EQ(grid->SelectedList().size(), 3u);
+  grid->OrdenarSeleccion();
+  EXPECT_EQ(asig.FilaDeBookmark(grid->SelectedList()[0]), 0);
+  EXPECT_EQ(asig.FilaDeBookmark(grid->SelectedList()[2]), 3);
+  asig.SetIndexName("ASIG");  // FIS ING LEN MAT
+  EXPECT_TRUE(grid->FilaSeleccionada(0));   // FIS, N 4
+  EXPECT_FALSE(grid->FilaSeleccionada(1));  // ING, N 3
+  asig.FindKey({"FIS"});
+  asig.Delete();
+  EXPECT_EQ(grid->SelectedList().size(), 2u);
+  grid->UnselectRecord();  // the current row is not selected: nothing changes
+  EXPECT_EQ(grid->SelectedList().size(), 2u);
+  grid->UnselectAll();
+  EXPECT_TRUE(grid->SelectedList().empty());
+}
+
+TEST_F(RejillaTest, BuiltInMultiSelectionWithCtrlShiftAndPlainClicks) {
+  grid->SetSeleccionMultiple(true);
+  auto click = [&](int fila, Qt::KeyboardModifiers m) {
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, m,
+                      grid->visualRect(Celda(fila, "PROF")).center());
+  };
+  click(0, Qt::NoModifier);
+  click(2, Qt::ShiftModifier);
+  EXPECT_EQ(grid->SelectedList().size(), 3u);
+  click(1, Qt::ControlModifier);
+  EXPECT_EQ(grid->SelectedList().size(), 2u);
+  EXPECT_FALSE(grid->FilaSeleccionada(1));
+  click(3, Qt::NoModifier);
+  EXPECT_EQ(grid->SelectedList().size(), 1u);
+  EXPECT_TRUE(grid->FilaSeleccionada(3));
+}
+
+TEST_F(RejillaTest, CellColoursComeFromTheCallbackWhichSeesTheWholeRow) {
+  std::vector<std::string> vistos;
+  grid->OnCalcCellColors = [&](TDBGrid&, const TCeldaDB& c, TColoresCelda& col) {
+    if (c.seleccionada && !c.enfocada && c.campo != "N") {
+      col.fondo = 0xFF0000;
+      col.fuente = 0xFFFFFF;
+      return;
+    }
+    if (c.campo == "ASIG" && c.Valor("PROF") == "ANA") col.fondo = 0x00FFFF;
+    vistos.push_back(c.texto);
+  };
+  grid->SetColores(0xF0F0F0, 0xFFFFFF);
+  EXPECT_EQ(grid->ColoresCelda(0, grid->ColumnaDeCampo("ASIG")).fondo, 0x00FFFFu);
+  EXPECT_EQ(grid->ColoresCelda(1, grid->ColumnaDeCampo("ASIG")).fondo, 0xFFFFFFu);  // alternate
+  EXPECT_EQ(grid->ColoresCelda(3, grid->ColumnaDeCampo("PROF")).fondo, 0xFFFFFFu);
+  EXPECT_EQ(grid->ColoresCelda(2, grid->ColumnaDeCampo("PROF")).fondo, 0xF0F0F0u);
+  asig.FindKey({2});
+  grid->SelectRecord();
+  grid->setCurrentIndex(Celda(0, "ASIG"));
+  EXPECT_EQ(grid->ColoresCelda(1, grid->ColumnaDeCampo("PROF")).fondo, 0xFF0000u);
+  EXPECT_EQ(grid->ColoresCelda(1, grid->ColumnaDeCampo("N")).fondo, 0xFFFFFFu);
+  EXPECT_NE(std::find(vistos.begin(), vistos.end(), "MAT"), vistos.end());
+  grid->OnCalcCellColors = nullptr;
+  EXPECT_EQ(grid->ColoresCelda(1, 0).fondo, ValorWindows(grid->palette().color(QPalette::Highlight)));
+  grid->grab();  // paints every visible cell through the callback path
+}
+
+TEST_F(RejillaTest, TitleClickAndTitleColours) {
+  std::vector<std::string> pulsados;
+  grid->OnTitleButtonClick = [&](TDBGrid&, const std::string& campo) { pulsados.push_back(campo); };
+  grid->OnCalcTitleAttributes = [](TDBGrid&, const std::string& campo, TAtributosTitulo& a) {
+    a.colorFuente = campo == "ASIG" ? 255 : 0;
+  };
+  QHeaderView* h = grid->horizontalHeader();
+  const int c = grid->ColumnaDeCampo("ASIG");
+  QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                    QPoint(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() / 2));
+  EXPECT_EQ(pulsados, std::vector<std::string>{"ASIG"});
+  EXPECT_EQ(grid->Modelo()->headerData(c, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(),
+            QColor(255, 0, 0));
+  EXPECT_EQ(grid->Modelo()->headerData(0, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(),
+            QColor(0, 0, 0));
+  EXPECT_EQ(asig.IndexName(), "N");  // a title click sorts nothing by itself
+}
+
+TEST_F(RejillaTest, CheckBoxesTogglePickListsAndSpinBoxesWrite) {
+  grid->SetEditorCampo("MARCA", TEditorCelda::Casilla());
+  grid->SetEditorCampo("TIPO", TEditorCelda::Lista({" ", "G", "B"}, true));
+  grid->SetEditorCampo("NALUM", TEditorCelda::Giro(0, 999));
+  auto click = [&](int fila) {
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(Celda(fila, "MARCA")).center());
+  };
+  grid->setCurrentIndex(Celda(0, "ASIG"));
+  click(0);  // the first click only focuses the cell
+  EXPECT_EQ(grid->Modelo()->Texto(0, "MARCA"), "F");
+  click(0);
+  EXPECT_EQ(grid->Modelo()->Texto(0, "MARCA"), "T");
+  grid->setFocus();
+  QTest::keyClick(grid.get(), Qt::Key_Space);
+  EXPECT_EQ(grid->Modelo()->Texto(0, "MARCA"), "F");
+  grid->SetCasillasUnClic(true);
+  click(1);
+  EXPECT_EQ(grid->Modelo()->Texto(1, "MARCA"), "F");  // was "T"; row 0 posted on leaving
+  EXPECT_EQ(Leer(1, "MARCA"), "F");
+
+  QComboBox* lista = Editar<QComboBox>(1, "TIPO");
+  ASSERT_NE(lista, nullptr);
+  EXPECT_FALSE(lista->isEditable());
+  EXPECT_EQ(lista->count(), 3);
+  lista->setCurrentIndex(1);
+  QSpinBox* giro = Editar<QSpinBox>(1, "NALUM");
+  ASSERT_NE(giro, nullptr);
+  EXPECT_EQ(giro->value(), 20);
+  EXPECT_EQ(giro->maximum(), 999);
+  giro->setValue(31);
+  grid->setCurrentIndex(Celda(3, "ASIG"));
+  EXPECT_EQ(Leer(2, "TIPO"), "G");
+  EXPECT_EQ(Leer(2, "NALUM"), "31");
+}
+
+TEST_F(RejillaTest, FieldChangedAndCellChangedEvents) {
+  std::vector<std::string> campos;
+  int celdas = 0;
+  grid->OnFieldChanged = [&](TDBGrid&, plat::dbase::TField& f) { campos.push_back(f.FieldName()); };
+  grid->OnCellChanged = [&](TDBGrid&) { ++celdas; };
+  QLineEdit* ed = Editar<QLineEdit>(2, "PROF");
+  ASSERT_NE(ed, nullptr);
+  ed->setText(QStringLiteral("EVA"));
+  grid->setCurrentIndex(Celda(2, "ASIG"));  // same row: the value is written, not posted
+  EXPECT_EQ(campos, std::vector<std::string>{"PROF"});
+  EXPECT_EQ(asig.State(), TDataSetState::dsEdit);
+  EXPECT_GE(celdas, 2);
+  EXPECT_EQ(grid->CampoSeleccionado(), "ASIG");
+  grid->SetCampoSeleccionado("NALUM");
+  EXPECT_EQ(grid->CampoSeleccionado(), "NALUM");
+  EXPECT_TRUE(grid->Post());
+  EXPECT_EQ(Leer(3, "PROF"), "EVA");
+}
+
+TEST_F(RejillaTest, FixedColumnsStayInAViewOfTheirOwn) {
+  grid->SetColumnasFijas(1);
+  auto* fija = grid->findChild<QTableView*>(QStringLiteral("columnasFijas"));
+  ASSERT_NE(fija, nullptr);
+  EXPECT_TRUE(fija->isVisible());
+  EXPECT_FALSE(fija->isColumnHidden(0));
+  EXPECT_TRUE(fija->isColumnHidden(1));
+  EXPECT_EQ(fija->width(), grid->columnWidth(0));
+  EXPECT_EQ(fija->selectionModel(), grid->selectionModel());
+  grid->SetColumnasFijas(0);
+  EXPECT_FALSE(fija->isVisible());
+}
+
+}  // namespace

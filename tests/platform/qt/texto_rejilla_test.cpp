@@ -1,0 +1,60 @@
+// Titles, widths and colours of the data-aware widgets.
+#include <gtest/gtest.h>
+
+#include <QFont>
+#include <QFontMetrics>
+
+#include "platform/qt/TextoRejilla.h"
+#include "tests/platform/qt/Entorno.h"
+
+using namespace plat;
+
+struct CasoTitulo {
+  const char* titulo;
+  const char* mostrado;
+  int lineas;
+};
+
+class TituloTest : public ::testing::TestWithParam<CasoTitulo> {};
+
+TEST_P(TituloTest, TildeStartsTheSecondLine) {
+  EXPECT_EQ(TituloEnLineas(GetParam().titulo), QString::fromUtf8(GetParam().mostrado));
+  EXPECT_EQ(LineasTitulo(GetParam().titulo), GetParam().lineas);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Titulos, TituloTest,
+    ::testing::Values(CasoTitulo{"Asig.", "Asig.", 1}, CasoTitulo{"N\xBA~" "Alum", "Nº\nAlum", 2},
+                      CasoTitulo{"Cod. ~Concierto", "Cod. \nConcierto", 2},
+                      CasoTitulo{"~", "\n", 2}, CasoTitulo{"", "", 1},
+                      // Only the first "~" splits; a later one stays in the second line.
+                      CasoTitulo{"a~b~c", "a\nb~c", 2}));
+
+TEST(AnchoTest, CharactersTimesTheDigitWidthPlusMargins) {
+  EXPECT_EQ(AnchoEnPixeles(12, 7, 6), 90);
+  EXPECT_EQ(AnchoEnPixeles(0, 7, 6), 6);
+  EXPECT_EQ(AnchoEnPixeles(-3, 7, 6), 6);  // a negative width is no width
+  Aplicacion();
+  QFont f(QStringLiteral("Liberation Sans"), 8);
+  QFontMetrics fm(f);
+  EXPECT_EQ(AnchoEnPixeles(4, fm), 4 * fm.horizontalAdvance(QLatin1Char('0')) + 6);
+  EXPECT_GT(AnchoEnPixeles(40, fm), AnchoEnPixeles(4, fm));
+}
+
+TEST(ColorTest, WindowsValuesKeepBlueInTheThirdByte) {
+  EXPECT_EQ(ColorDeWindows(0x0000FF), QColor(255, 0, 0));
+  EXPECT_EQ(ColorDeWindows(0xFF0000), QColor(0, 0, 255));
+  EXPECT_EQ(ColorDeWindows(0xF0F0F0), QColor(240, 240, 240));
+  for (std::uint32_t v : {0x000000u, 0xFFFFFFu, 0x123456u, 0xC8FFFFu})
+    EXPECT_EQ(ValorWindows(ColorDeWindows(v)), v);
+}
+
+TEST(TextoTest, Win1252RoundTrip) {
+  Aplicacion();
+  EXPECT_EQ(QDeWin1252("N\xBA \xBD"), QString::fromUtf8("Nº ½"));
+  EXPECT_EQ(Win1252DeQ(QString::fromUtf8("Nº ½")), "N\xBA \xBD");
+}
+
+// The font library caches its configuration for the life of the process and
+// never frees it; that is not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
