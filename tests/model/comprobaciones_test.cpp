@@ -990,4 +990,278 @@ TEST_F(Comprobaciones, CleanLinesLeaveTheFilterAlone) {
   EXPECT_EQ(marco.llamadas, (std::vector<std::string>{"Panel+", "Filtros+"}));
 }
 
+// ---------------------------------------------------------------- whole timetable
+
+class Totales : public Comprobaciones {
+ protected:
+  // What Numerar does around the checks: names resolved, arrays made.
+  int32_t Comprobar() {
+    ClavesPendientes = 1;
+    if (!AsignaClaves() || !ReservarTrabajoNumerar()) return -1;
+    return HacerComprobaciones();
+  }
+  // A group of 30 class hours whose own grid allows 50 half hours.
+  void GrupoApretado() {
+    ::Asig("MAT");
+    const int32_t g = GrupoCompleto("1A");
+    for (int d = 0; d < 5; ++d) Grupos[g].Marcas[d * 12 + 10] = Grupos[g].Marcas[d * 12 + 11] = 'x';
+    for (int p = 0; p < 6; ++p) {
+      const std::string prof = "P" + std::to_string(p + 1);
+      Prof(prof.c_str());
+      Linea("MAT", "1A", prof.c_str(), {}, "5", "11111");
+    }
+    Escribir();
+  }
+  bool HayFila(const std::string& parte, const char* tabla, long linea) {
+    for (const FilaError& f : Errores())
+      if (f.texto.find(parte) != std::string::npos && f.tabla == tabla && f.linea == linea)
+        return true;
+    return false;
+  }
+  int Cuantas(const std::string& parte) {
+    int n = 0;
+    for (const FilaError& f : Errores()) n += f.texto.find(parte) != std::string::npos;
+    return n;
+  }
+};
+
+TEST_F(Totales, NoSubjectNames) {
+  PreguntarComprobaciones = 1;
+  HayErrores = 1;
+  EXPECT_EQ(Comprobar(), 0);
+  EXPECT_TRUE(Errores().empty());
+  EXPECT_EQ(HayErrores, 0);
+  EXPECT_TRUE(ui.mensajes.empty());
+}
+
+TEST_F(Totales, NoSubjectLines) {
+  ::Asig("MAT");
+  Escribir();
+  PreguntarComprobaciones = 1;
+  EXPECT_EQ(Comprobar(), 0);
+  EXPECT_EQ(Errores(), (std::vector<FilaError>{{"ERRORES:", "", -1, -1},
+                                               {"No hay asignaturas para colocar.", "", -1, -1}}));
+  EXPECT_EQ(HayErrores, 1);
+  EXPECT_TRUE(ui.mensajes.empty());
+  EXPECT_TRUE(marco.Llamado("AjustarPaneles"));
+}
+
+TEST_F(Totales, WarningsOnlyWhenTheUserAgrees) {
+  const struct {
+    int respuesta;
+    int32_t resultado;
+    bool avisos;
+  } casos[] = {{plat::IDYES, 0, true}, {plat::IDNO, 1, false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.respuesta);
+    InicializarDatos();
+    for (TTable* t : Trabajo()) dm.VaciarTabla(*t);
+    ui.mensajes.clear();
+    GrupoApretado();
+    PreguntarComprobaciones = 1;
+    ui.Responder(c.respuesta);
+    EXPECT_EQ(Comprobar(), c.resultado);
+    ASSERT_EQ(ui.mensajes.size(), 1u);
+    EXPECT_EQ(ui.mensajes[0].texto, " ¿ HACER COMPROBACIONES ? ");
+    EXPECT_EQ(ui.mensajes[0].titulo, "Atención");
+    EXPECT_EQ(ui.mensajes[0].flags, 36);
+    EXPECT_EQ(HayTexto("ADVERTENCIAS"), c.avisos);
+    EXPECT_EQ(HayFila("Nº de huecos menor que nº de horas de clase en grupo:  1A", "GRUPOS", 0),
+              c.avisos);
+    EXPECT_EQ(HayFila("Nº de h. de clase mayor que nº de h. permit. en grupo  1A", "GRUPOS", 0),
+              c.avisos);
+    EXPECT_EQ(HayErrores, c.avisos ? 1 : 0);
+    EXPECT_EQ(HorasClaseGrupos[0], 60);
+    if (c.avisos) {
+      EXPECT_DOUBLE_EQ(CargaGrupos[0], 60.0 / 50);
+    }
+    LiberarTrabajoNumerar();
+  }
+}
+
+TEST_F(Totales, WithoutTheQuestionNoWarnings) {
+  GrupoApretado();
+  PreguntarComprobaciones = 0;
+  EXPECT_EQ(Comprobar(), 1);
+  EXPECT_TRUE(ui.mensajes.empty());
+  EXPECT_FALSE(HayTexto("ADVERTENCIAS"));
+  // The counts the score reads are there all the same.
+  EXPECT_EQ(OrdenLineas[0].Permitidas, 50);
+}
+
+TEST_F(Totales, HalfHoursSkipThePerHourWarnings) {
+  GrupoApretado();
+  MediasHoras = 1;
+  PreguntarComprobaciones = 1;
+  EXPECT_EQ(Comprobar(), 0);
+  EXPECT_TRUE(HayTexto("Nº de huecos menor que nº de horas de clase en grupo:"));
+  EXPECT_FALSE(HayTexto("Nº de h. de clase mayor"));
+  EXPECT_FALSE(HayTexto("Nº de asig. permitidas"));
+}
+
+TEST_F(Totales, SessionThatFitsNoDay) {
+  ::Asig("MAT");
+  TLineaAsig& l = Linea("MAT", "", "", {}, "3", "3");
+  for (int d = 0; d < 5; ++d) l.Marcas[d * 12 + 5] = l.Marcas[d * 12 + 11] = 'x';
+  Escribir();
+  PreguntarComprobaciones = 1;
+  EXPECT_EQ(Comprobar(), 0);
+  EXPECT_TRUE(HayFila("No cabe la sesión de 3.0 horas de la asig. nº 1", "ASIG", 0));
+}
+
+TEST_F(Totales, ConnectionWithOneClassroomAndTwoTeachers) {
+  ::Asig("MAT");
+  ::Asig("LEN");
+  Prof("P1");
+  Prof("P2");
+  GrupoCompleto("1A");
+  GrupoCompleto("1B", "1ESO", "1", "B");
+  Aula("A1");
+  Linea("MAT", "1A", "P1", {"A1"}, "2", "2", 4, "2");
+  Linea("LEN", "1B", "P2", {"A1"}, "2", "2", 4, "2");
+  Escribir();
+  PreguntarComprobaciones = 1;
+  EXPECT_EQ(Comprobar(), 0);
+  EXPECT_EQ(Cuantas("Asigs.en conexión tienen igual aula y distinto profesor"), 1);
+  EXPECT_TRUE(HayFila("Revise la conexión nº 4. Asigs.en conexión tienen igual aula y distinto "
+                      "profesor. Línea nº 2.",
+                      "ASIG", 1));
+}
+
+TEST_F(Totales, TeacherWithoutLinesGetsNoHoursWarning) {
+  GrupoApretado();
+  Prof("P9");
+  Escribir();
+  PreguntarComprobaciones = 1;
+  Comprobar();
+  EXPECT_FALSE(HayTexto("en prof."));
+}
+
+TEST_F(Totales, TeacherWarningsShiftPastTheUndeterminedRow) {
+  UsarProfIndet = 1;
+  ::Asig("MAT");
+  const int32_t p = Prof("P1");
+  std::memset(Profes[p].Marcas, 'x', 10);  // 50 half hours for 60
+  GrupoCompleto("1A");
+  for (int k = 0; k < 6; ++k) Linea("MAT", "1A", "P1", {}, "5", "11111");
+  FilaAsigProfModelo("MAT", "1ESO", "1", {{"P1", 1}});
+  Escribir();
+  PreguntarComprobaciones = 1;
+  EXPECT_EQ(Comprobar(), 0);
+  EXPECT_TRUE(HayFila("Nº de huecos menor que nº de horas de clase en prof:  P1", "PROFES", 1));
+}
+
+TEST_F(Totales, ErrorsBlockWhateverTheAnswer) {
+  ::Asig("MAT", 0);  // weighting 0
+  Linea("MAT", "", "", {}, "1", "1");
+  Escribir();
+  PreguntarComprobaciones = 1;
+  ui.Responder(plat::IDNO);
+  EXPECT_EQ(Comprobar(), 0);
+  EXPECT_EQ(HayErrores, 1);
+  EXPECT_TRUE(HayFila("Ponderación errónea en línea nº 1 (entre 1 y 5)", "NOMASG", 0));
+}
+
+TEST_F(Totales, LaterChecksDoNotClearAnEarlierError) {
+  ::Asig("MAT");
+  Linea("XX", "", "", {}, "1", "1");  // unknown subject
+  Prof("P1");
+  GrupoCompleto("1A");
+  Aula("A1");
+  Escribir();
+  EXPECT_EQ(Comprobar(), 0);  // the clean entity checks run after it
+  EXPECT_EQ(HayErrores, 1);
+}
+
+TEST_F(Totales, SummaryThatCannotBeAllocated) {
+  GrupoApretado();
+  PreguntarComprobaciones = 1;
+  prueba::FallarResumenComprobaciones(2);
+  EXPECT_EQ(Comprobar(), 0);
+  ASSERT_EQ(ui.mensajes.size(), 2u);
+  EXPECT_EQ(ui.mensajes[1].texto, "MEMORIA INSUFICIENTE EN PRUEBAS 2");
+}
+
+TEST_F(Totales, RenumbersEveryLineWhateverTheFilter) {
+  ::Asig("MAT");
+  ::Asig("LEN");
+  Linea("MAT", "", "", {}, "1", "1");
+  Linea("LEN", "", "", {}, "1", "1");
+  Linea("MAT", "", "", {}, "1", "1");
+  Escribir();
+  TTable& asig = dm.TablaAsig;
+  asig.SetFilter("ASIG='LEN'");
+  asig.SetFiltered(true);
+  marco.orden = "ASIG";
+  EXPECT_EQ(Comprobar(), 1);
+  EXPECT_TRUE(asig.Filtered());
+  EXPECT_EQ(DatosLineas[1].N, 1);  // LEN first in the chosen order
+  EXPECT_EQ(DatosLineas[0].N, 2);
+  EXPECT_EQ(DatosLineas[2].N, 3);
+  asig.SetFiltered(false);
+  asig.SetIndexName("N");
+  asig.First();
+  EXPECT_EQ(asig.FieldByName("ASIG").AsString(), "LEN");
+}
+
+// ---------------------------------------------------------------- numbering
+
+TEST_F(Totales, NumberingScoresAndSortsTheLines) {
+  ::Asig("MAT");
+  Linea("MAT", "", "", {}, "1", "1");
+  Linea("MAT", "", "", {}, "4", "22");
+  Escribir();
+  EXPECT_EQ(Numerar(), 1);
+  ASSERT_NE(OrdenLineas, nullptr);
+  EXPECT_EQ(NumOrdenLineas, 2);
+  EXPECT_LE(OrdenLineas[0].Puntos, OrdenLineas[1].Puntos);
+  EXPECT_EQ(OrdenLineas[1].Linea, 1);
+  EXPECT_EQ(CargaGrupos, nullptr);  // released; the generator does not need them
+  EXPECT_EQ(TerminoConexion, nullptr);
+  EXPECT_NE(HorasClaseGrupos, nullptr);
+  const auto& h = ui.historialEstado;
+  EXPECT_NE(std::find(h.begin(), h.end(), std::pair<int, std::string>{0, "-Un momento... organizando 1"}), h.end());
+  EXPECT_NE(std::find(h.begin(), h.end(), std::pair<int, std::string>{0, "-Un momento... organizando 2"}), h.end());
+  EXPECT_EQ(ui.nivelReloj, 0);
+  ASSERT_EQ(Apilar(), 1);
+  EXPECT_EQ(UltimaSesion, 4);  // one unit, and two rings of two units
+}
+
+TEST_F(Totales, NumberingStopsOnErrors) {
+  ::Asig("MAT", 0);
+  Linea("MAT", "", "", {}, "1", "1");
+  Escribir();
+  EXPECT_EQ(Numerar(), 0);
+  EXPECT_EQ(OrdenLineas, nullptr);
+  EXPECT_EQ(HorasClaseGrupos, nullptr);
+  EXPECT_EQ(ui.estado[0], "");
+  EXPECT_EQ(ui.nivelReloj, 0);
+  EXPECT_EQ(HayErrores, 1);
+}
+
+TEST_F(Totales, NumberingStopsWhenAnArrayCannotBeMade) {
+  ::Asig("MAT");
+  Linea("MAT", "", "", {}, "1", "1");
+  Escribir();
+  prueba::FallarTrabajoNumerarEnPaso(3);
+  EXPECT_EQ(Numerar(), 0);
+  ASSERT_EQ(ui.mensajes.size(), 1u);
+  EXPECT_EQ(ui.mensajes[0].texto, "MEMORIA INSUFICIENTE EN NUMERAR 8");
+  EXPECT_EQ(ui.estado[0], "");
+  EXPECT_TRUE(Errores().empty());  // the checks did not run
+}
+
+TEST_F(Totales, NumberingStopsWhenTheNamesCannotBeResolved) {
+  ::Asig("MAT");
+  Linea("MAT", "", "", {}, "1", "1");
+  Escribir();
+  LiberarDatosLineas();
+  ClavesPendientes = 1;
+  prueba::FallarReservaDatosLineas();
+  EXPECT_EQ(Numerar(), 0);
+  EXPECT_EQ(OrdenLineas, nullptr);
+  ASSERT_EQ(ui.mensajes.size(), 1u);
+  EXPECT_EQ(ui.mensajes[0].texto, "MEMORIA INSUFICIENTE EN ASIGNACLAV 1");
+}
+
 }  // namespace
