@@ -7,10 +7,26 @@
 #include <cstdint>
 #include <string>
 
+#include "model/Tipos.h"
+
+namespace plat::dbase {
+class TTable;
+}
+
 // The data frame's change flags: the rows of the current tab changed since
 // it was last committed; data changed and not yet committed without errors.
 extern int32_t CambiosPestana;
 extern int32_t CambiosSinValidar;
+
+// Row-number tables: per record id, the 1-based row of the record among the
+// rows of its working table with an id below the capacity, in the table's
+// current order (0: no row). Filled by the data checks and the frame's
+// readers; the error rows take their positions from them.
+extern int32_t FilaNomAsig[MaxNomAsig];
+extern int32_t FilaGrupo[MaxGrupos];
+extern int32_t FilaProf[MaxProfes];
+extern int32_t FilaAula[MaxAulas];
+extern int32_t FilaAsigProf[MaxAsigProf];
 
 // The filter boxes of the subject-line grid.
 enum class TFiltroMarco { Asig, Prof, Grup, Aula, Conex };
@@ -34,6 +50,27 @@ class TEnlaceMarcoDatos {
   virtual void GrabarAsig() {}
   virtual void GrabarAsigProf() {}
   virtual void TotalesDepart() {}
+
+  // What the data checks need of the frame.
+  // Index name of the order the user chose for the subject lines.
+  virtual std::string OrdenAsig() const { return "N"; }
+  // Working table of the active grid; null when none.
+  virtual plat::dbase::TTable* TablaActual() const { return nullptr; }
+  // The filter panel of the subject lines, and the three filter commands
+  // (the frame's and the main window's menu item and button).
+  virtual void MostrarPanelFiltro(bool) {}
+  virtual void HabilitarFiltros(bool) {}
+  // Empties the five filter boxes.
+  virtual void VaciarCajasFiltro() {}
+  // Clears the filter dialog of the subject lines and applies it again.
+  virtual void ReiniciarDialogoFiltro() {}
+  // Shows the subject-line tab (when another tab is active), and the
+  // teacher-assignment tab (when it is hidden).
+  virtual void MostrarPestanaAsig() {}
+  virtual void MostrarPestanaAsigProf() {}
+  // The main window lays its panels out again after the error table
+  // changed (the solution panel gives way to the error list).
+  virtual void AjustarPaneles() {}
 };
 
 // The installed link; the default one when none is.

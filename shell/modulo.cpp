@@ -11,6 +11,12 @@ TDataMod* DataMod = nullptr;
 int32_t CambiosPestana = 0;
 int32_t CambiosSinValidar = 0;
 
+int32_t FilaNomAsig[MaxNomAsig] = {};
+int32_t FilaGrupo[MaxGrupos] = {};
+int32_t FilaProf[MaxProfes] = {};
+int32_t FilaAula[MaxAulas] = {};
+int32_t FilaAsigProf[MaxAsigProf] = {};
+
 namespace {
 
 TEnlaceMarcoDatos g_enlacePorDefecto;
