@@ -241,11 +241,14 @@ void NoPuedoColocar(int32_t a) {
   if (a < 0 || !SesOk(a) || ConfGenerar.Repaso != 0) return;
   ConfGenerar.MomentoParada = anfitrion().RelojTotal();
   if (ConfGenerar.MomentoParada == 0) ConfGenerar.MomentoParada = 1e-9;
-  std::string texto = ConfGenerar.Colocando == 0
-                          ? Traducir("SNoPuedoMover", "*\\n* NO PUEDO MOVER *\\n* ")
-                          : Traducir("SNoPuedoColoc", "*\\n* NO PUEDO COLOCAR *\\n* ");
-  texto = BufferMensaje;
-  texto += " " + TextoSesion(Sesiones[a]) + " *\n*";
+  if (ConfGenerar.Colocando == 0)
+    Traducir("SNoPuedoMover", "*\\n* NO PUEDO MOVER *\\n* ");
+  else
+    Traducir("SNoPuedoColoc", "*\\n* NO PUEDO COLOCAR *\\n* ");
+  std::string texto = BufferMensaje;
+  texto += ' ';
+  texto += TextoSesion(Sesiones[a]);
+  texto += " *\n*";
   UltimoMensajeGenerar = texto;
   anfitrion().MensajeGenerar(texto);
   anfitrion().BotonesEnMarcha(false);

@@ -99,7 +99,8 @@ Fin BuclePoner(F&& filtro, bool repaso) {
       --SesionGenerar;
       continue;
     }
-    if (UltimaIntentada >= 0 && SesOk(UltimaIntentada) &&
+    // A resumed run tries the session that stopped it again.
+    if (UltimaIntentada >= 0 && UltimaIntentada != SesionGenerar && SesOk(UltimaIntentada) &&
         ConexionesEquivalentes(UltimaIntentada, SesionGenerar) &&
         Sesiones[UltimaIntentada].Posicion < 0) {
       SesionGenerar = SesionAnteriorConexion(SesionGenerar);
@@ -512,9 +513,10 @@ int Reorganizar() {
   return r ? 1 : 0;
 }
 
-int GenerarSinVentana(const char* modo, int reintentos) {
+int GenerarSinVentana(const char* modo, int reintentos, int64_t semilla) {
   const int32_t antes = RunsTerminados;
   EntrarGenerar(modo);
+  if (semilla >= 0) SemillaAleatoria(static_cast<uint32_t>(semilla));
   IniciarVentanaGenerar();
   GenerarClick();
   int32_t sesion = -1;

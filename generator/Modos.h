@@ -44,6 +44,7 @@ extern int32_t RunsTerminados;
 // A whole run without a window: the entry, one Generar click and, while the
 // run stands stopped on a session that cannot be placed, the timer's
 // resume; after `reintentos` resumes on the same session it is left
-// unplaced and the run goes on below it. Returns 1 when the run ended
-// with FinGenerar.
-int GenerarSinVentana(const char* modo, int reintentos = 2);
+// unplaced and the run goes on below it. A seed of 0 or more replaces the
+// clock's, so that the run is repeatable. Returns 1 when the run ended with
+// FinGenerar.
+int GenerarSinVentana(const char* modo, int reintentos = 2, int64_t semilla = -1);
