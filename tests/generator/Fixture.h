@@ -112,6 +112,43 @@ class Generador : public ::testing::Test {
     Linea("HIS", "G3", "P3", {"A3"}, "2", "11");
   }
 
+  // The k-th session record of subject line `linea`.
+  static int32_t SesionDe(int32_t linea, int k = 0) {
+    for (int32_t s = 0; s <= UltimaSesion; ++s)
+      if (Sesiones[s].Linea == linea && k-- == 0) return s;
+    ADD_FAILURE() << "line " << linea << " has no such session";
+    return 0;
+  }
+  // Gives every member of s's ring the flags.
+  static void RecorrerAnillo(int32_t s, uint8_t flags) {
+    int32_t x = s;
+    do {
+      if (Sesiones[x].Linea != NINGUNO) Sesiones[x].Flags = flags;
+      x = Sesiones[x].Siguiente;
+    } while (x != s);
+  }
+  // Ring start of a whole-hour slot: day d, hour h.
+  static int32_t Hora(int d, int h) { return d * NumHoras * 2 + h * 2; }
+  // Two groups, three teachers, three rooms. Lines: 0 MAT G1 P1 A1 two
+  // one-hour lessons, 1 LEN G2 P1 A2, 2 HIS G1 P2 A1 one two-hour lesson,
+  // 3 ING G2 P3 A3.
+  static void EscuelaMinima() {
+    for (const char* a : {"MAT", "LEN", "HIS", "ING"}) Asig(a);
+    for (const char* g : {"G1", "G2"}) Grupo(g);
+    for (const char* p : {"P1", "P2", "P3"}) Prof(p);
+    for (const char* a : {"A1", "A2", "A3"}) Aula(a);
+    Linea("MAT", "G1", "P1", {"A1"}, "2", "11");
+    Linea("LEN", "G2", "P1", {"A2"}, "1", "1");
+    Linea("HIS", "G1", "P2", {"A1"}, "2", "2");
+    Linea("ING", "G2", "P3", {"A3"}, "1", "1");
+  }
+  static int Hueco(int32_t s, int32_t slot, int32_t* lista = nullptr) {
+    int32_t propia[TamListaConflictos];
+    int32_t* l = lista ? lista : propia;
+    if (!lista) std::fill(propia, propia + TamListaConflictos, -1);
+    return ComprobarHueco(Sesiones[s], slot, l, 1);
+  }
+
   TAnfitrionSinPantalla host_;
   plat::UiDePrueba ui_;
 };
