@@ -315,8 +315,10 @@ void PonerDesplazadas() {
   const Fin fin = BuclePoner(
       [](int32_t s) {
         if (Sesiones[s].Posicion >= 0) return Filtro::SaltarAnillo;
+        // The loop meets a ring at its top member: any member listed counts.
         for (int i = 0; i < MaxDesplazadasLeidas; ++i)
-          if (SesionesDesplazadas[i] == s) return Filtro::Probar;
+          if (SesionesDesplazadas[i] >= 0 && MismaConexion(SesionesDesplazadas[i], s))
+            return Filtro::Probar;
         return Filtro::SaltarAnillo;
       },
       false);
@@ -542,5 +544,7 @@ int GenerarSinVentana(const char* modo, int reintentos, int64_t semilla) {
     EstadoGenerar = GEN_PARADA;
     GenerarClick();
   }
+  // What closing the window does.
+  ClavesPendientes = 1;
   return RunsTerminados != antes ? 1 : 0;
 }

@@ -101,6 +101,8 @@ int Regenerar() {
   plat::ui().BotonesDeshacer(false, false);
   PreguntarComprobaciones = 0;
   InicializarSolucion(0);
+  // Building sessions consumes the per-line data: derive it afresh.
+  ClavesPendientes = 1;
   const int ok = NumerarProvisional() && Apilar();
   PreguntarComprobaciones = 1;
   if (!ok) return 0;
