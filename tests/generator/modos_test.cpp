@@ -276,3 +276,48 @@ TEST_F(Generador, ClashCheckerFindsWhatPlacingWouldNeverLeave) {
 }
 
 }  // namespace
+
+namespace {
+
+// Records the description of every session the loops hand on.
+class HostProgreso : public TAnfitrionSinPantalla {
+ public:
+  void MostrarProgreso(const TProgreso& p) override {
+    TAnfitrionSinPantalla::MostrarProgreso(p);
+    sesiones.push_back(p.Sesion);
+  }
+  std::vector<std::string> sesiones;
+};
+
+TEST_F(Generador, AnEquivalentSessionOfOneThatFailedIsPassedOver) {
+  EscuelaMinima();
+  std::memset(LineasAsig[0].Marcas, 'x', PosicionesSemana);  // MAT fits nowhere
+  HostProgreso host;
+  InstalarAnfitrion(&host);
+  EXPECT_EQ(GenerarSinVentana("PonerTodas", 1, 3), 1);
+  int intentos = 0;
+  for (const std::string& s : host.sesiones) intentos += s.rfind("MAT", 0) == 0 ? 1 : 0;
+  // The first MAT lesson is tried, tried again on resuming, then left; the
+  // second, equivalent to it, is never tried.
+  EXPECT_EQ(intentos, 2);
+  EXPECT_EQ(Sesiones[SesionDe(0, 0)].Posicion, -1);
+  EXPECT_EQ(Sesiones[SesionDe(0, 1)].Posicion, -1);
+  EXPECT_EQ(ComprobarSinChoques(), 0);
+}
+
+TEST_F(Generador, StopDuringTheFirstReviewEndsThatPassOnly) {
+  EscuelaPequena();
+  ASSERT_EQ(GenerarSinVentana("PonerTodas", 2, 3), 1);
+  QuitarSesion(6);
+  HostBoton host;
+  host.boton = PararClick;
+  host.en = 1;
+  InstalarAnfitrion(&host);
+  Repasar();
+  EXPECT_EQ(ConfGenerar.Repaso, 0);
+  EXPECT_EQ(ConfGenerar.ParadaUsuario, 0);  // taken by the first pass
+  EXPECT_NE(host.ultimo.Titulo.find("R E P A S A N D O   2"), std::string::npos);
+  EXPECT_EQ(ComprobarSinChoques(), 0);
+}
+
+}  // namespace
