@@ -1,0 +1,53 @@
+#include "generator/Anfitrion.h"
+
+#include <chrono>
+
+#include "generator/Ajustes.h"
+#include "model/Mensajes.h"
+
+namespace {
+
+TAnfitrionGenerar g_porDefecto;
+TAnfitrionGenerar* g_anfitrion = nullptr;
+
+double Ahora() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+int TAnfitrionGenerar::Preguntar(const std::string& texto, const std::string& titulo, int flags) {
+  return Mensaje(texto, titulo, flags);
+}
+
+TAnfitrionGenerar& anfitrion() { return g_anfitrion ? *g_anfitrion : g_porDefecto; }
+
+void InstalarAnfitrion(TAnfitrionGenerar* a) { g_anfitrion = a; }
+
+TAnfitrionSinPantalla::TAnfitrionSinPantalla() : inicio_(Ahora()) {}
+
+void TAnfitrionSinPantalla::ProcesarMensajes(int64_t) {
+  ++bombeos;
+  // The window's timer: a session that takes too long is skipped.
+  const double limite =
+      limiteSesionSegundos >= 0 ? limiteSesionSegundos : ConfGenerar.MinutosPorSesion * 60.0;
+  if (limite > 0 && inicioSesion_ >= 0 && Ahora() - inicioSesion_ > limite &&
+      EstadoGenerar == GEN_EN_MARCHA)
+    EstadoGenerar = GEN_SALTAR;
+}
+
+void TAnfitrionSinPantalla::RelojSesion(bool enMarcha) { inicioSesion_ = enMarcha ? Ahora() : -1; }
+
+double TAnfitrionSinPantalla::RelojTotal() { return Ahora() - inicio_; }
+
+void TAnfitrionSinPantalla::MostrarProgreso(const TProgreso& p) {
+  ++progresos;
+  ultimo = p;
+}
+
+void TAnfitrionSinPantalla::MensajeGenerar(const std::string& texto) { mensajes.push_back(texto); }
+
+void TAnfitrionSinPantalla::Incidencia(int32_t nasig, const std::string& texto) {
+  incidencias.push_back({nasig, texto});
+}

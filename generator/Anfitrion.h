@@ -1,0 +1,103 @@
+#pragma once
+// What the generator needs of the window that runs it: the settings of its
+// controls, the message pump with its timer, the progress display, the
+// buttons, the incidences table, the questions and the end-of-run work. The
+// generation window implements it; TAnfitrionSinPantalla serves tests and
+// the bench.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What the progress display shows for the session about to be placed.
+struct TProgreso {
+  int32_t Total = 0;      // session records
+  int32_t Actual = 0;     // session index + 1, 0 at the end
+  int32_t SinColocar = 0;
+  std::string Titulo;     // Windows-1252, "\n" already turned into line breaks
+  std::string Sesion;     // TextoSesion of the session
+};
+
+// The levels of the ladder's rung being tried.
+struct TNivelesRung {
+  int Potencia;
+  bool Ponderacion, Alternancia, Contiguidad, Preferencias, Prohibiciones;
+};
+
+class TAnfitrionGenerar {
+ public:
+  virtual ~TAnfitrionGenerar() = default;
+  // The window's controls into ConfGenerar (run before every session).
+  virtual void LeerConfiguracion() {}
+  // Lets the window process pending messages: the buttons and the timer may
+  // change EstadoGenerar, ParadaUsuario and MomentoParada meanwhile.
+  virtual void ProcesarMensajes(int64_t memoriaBusqueda) { (void)memoriaBusqueda; }
+  virtual void MostrarProgreso(const TProgreso& p) { (void)p; }
+  virtual void MostrarNiveles(const TNivelesRung& n) { (void)n; }
+  // The session clock: restarted and started, or stopped.
+  virtual void RelojSesion(bool enMarcha) { (void)enMarcha; }
+  // The total clock's reading in seconds since the run started.
+  virtual double RelojTotal() { return 0; }
+  virtual void ParoRelojes() {}
+  // true: BParar and BSigSes shown, BGenerar and BSalir hidden; false: the reverse.
+  virtual void BotonesEnMarcha(bool enMarcha) { (void)enMarcha; }
+  // Only BParar shown (review passes).
+  virtual void BotonesRepaso() {}
+  // Only BSalir shown (end of a run).
+  virtual void BotonesFin() {}
+  // The message label's text (a session that cannot be placed), Windows-1252.
+  virtual void MensajeGenerar(const std::string& texto) { (void)texto; }
+  // A row of the incidences table; the generator writes one per subject line.
+  virtual void Incidencia(int32_t nasig, const std::string& texto) {
+    (void)nasig;
+    (void)texto;
+  }
+  // A message box (Windows-1252 texts, Windows flags); the default asks the ui.
+  virtual int Preguntar(const std::string& texto, const std::string& titulo, int flags);
+  // Saves the timetable under its name (the "save?" question answered yes).
+  virtual void SalvarDatos() {}
+  // Writes the backup copy at the end of a run; plays the end sound.
+  virtual void FinDeRun() {}
+  // The run cannot go on: the window closes (and, after a data error, the
+  // data frame opens).
+  virtual void CerrarVentana(bool abrirDatos) { (void)abrirDatos; }
+  // The main window's title after a solution was put in memory.
+  virtual void PonerTitulo() {}
+};
+
+// The host in use; a TAnfitrionGenerar with the defaults above when none
+// was installed. InstalarAnfitrion(nullptr) goes back to it.
+TAnfitrionGenerar& anfitrion();
+void InstalarAnfitrion(TAnfitrionGenerar* a);
+
+// A host without a window. Its pump plays the window's timer: it skips a
+// session past MinutosPorSesion minutes. Progress and incidences are kept.
+class TAnfitrionSinPantalla : public TAnfitrionGenerar {
+ public:
+  TAnfitrionSinPantalla();
+  void ProcesarMensajes(int64_t memoriaBusqueda) override;
+  void RelojSesion(bool enMarcha) override;
+  double RelojTotal() override;
+  void MostrarProgreso(const TProgreso& p) override;
+  void MensajeGenerar(const std::string& texto) override;
+  void Incidencia(int32_t nasig, const std::string& texto) override;
+  void FinDeRun() override { ++finales; }
+
+  struct TIncidencia {
+    int32_t nasig;
+    std::string texto;
+  };
+  std::vector<TIncidencia> incidencias;
+  std::vector<std::string> mensajes;
+  int32_t progresos = 0;
+  int32_t finales = 0;
+  int64_t bombeos = 0;
+  TProgreso ultimo;
+  // Seconds of a session after which the pump skips it; < 0 uses
+  // MinutosPorSesion (0 = no limit).
+  double limiteSesionSegundos = -1;
+
+ private:
+  double inicio_ = 0;
+  double inicioSesion_ = -1;
+};

@@ -1,0 +1,334 @@
+#include "generator/Busqueda.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <utility>
+
+#include "generator/Ajustes.h"
+#include "generator/Comun.h"
+#include "generator/Hueco.h"
+#include "model/Colocar.h"
+#include "model/Memoria.h"
+#include "model/Mensajes.h"
+#include "model/Preferencias.h"
+
+using namespace gen;
+
+TNodoDesplazamiento* RaizDesplazamiento = nullptr;
+int32_t PotenciaInicial = 0;
+int64_t MemoriaBusqueda = 0;
+int32_t NodosBusqueda = 0;
+void (*ValorarCombinacionPtr)(TNodoDesplazamiento* nodo) = nullptr;
+
+namespace {
+
+// Freed nodes are kept for the next ones: the search allocates and frees
+// nodes in its inner loop.
+struct Libres {
+  std::vector<TNodoDesplazamiento*> nodos;
+  ~Libres() {
+    for (TNodoDesplazamiento* n : nodos) delete n;
+  }
+} g_libres;
+int g_fallarNodoEn = 0;
+
+// Flags of the members of lifted rings, in the order they were lifted.
+std::vector<std::pair<int32_t, uint8_t>> g_flags;
+
+// One candidate array per level of the running search; each level's array
+// stays where it is while deeper levels add theirs.
+std::vector<std::unique_ptr<std::vector<int32_t>>> g_candidatos;
+
+bool Avanzada() { return ConfGenerar.GeneracionAvanzada == 1 && ValorarCombinacionPtr != nullptr; }
+
+int32_t InicioAnillo(int32_t primera) {
+  const TSesion& s = Sesiones[primera];
+  if (s.Posicion < 0) return -1;
+  return s.Posicion - (s.ColumnaBloque + s.PosicionLeccion) * Paso();
+}
+
+}  // namespace
+
+namespace prueba {
+void FallarNodoEn(int n) { g_fallarNodoEn = n; }
+}  // namespace prueba
+
+TNodoDesplazamiento* NuevoNodo(const char* lugar) {
+  TNodoDesplazamiento* n = nullptr;
+  if (g_fallarNodoEn > 0 && --g_fallarNodoEn == 0) {
+    n = nullptr;
+  } else if (!g_libres.nodos.empty()) {
+    n = g_libres.nodos.back();
+    g_libres.nodos.pop_back();
+  } else {
+    n = new (std::nothrow) TNodoDesplazamiento;
+  }
+  if (!n) {
+    MemoriaInsuficiente(lugar);
+    return nullptr;
+  }
+  for (TEntradaDesplazamiento& e : n->E) e = {-1, -1, -1, nullptr, nullptr, 0, 0};
+  MemoriaBusqueda += 200;
+  ++NodosBusqueda;
+  return n;
+}
+
+void LiberarArbol(TNodoDesplazamiento* nodo) {
+  if (!nodo) return;
+  for (TEntradaDesplazamiento& e : nodo->E) {
+    LiberarArbol(e.Hijo);
+    e.Hijo = nullptr;
+  }
+  MemoriaBusqueda -= 200;
+  --NodosBusqueda;
+  g_libres.nodos.push_back(nodo);
+  if (nodo == RaizDesplazamiento) {
+    RaizDesplazamiento = nullptr;
+    g_flags.clear();
+  }
+}
+
+bool CabeEnDia(int32_t s, int dia, int pos) {
+  (void)dia;
+  const int porDia = PorDia();
+  bool cabe = true;
+  RecorrerAnillo(s, [&](int32_t x) {
+    const TSesion& m = Sesiones[x];
+    if (!EsReal(m)) return true;
+    if (m.IdBloque == NINGUNO)
+      cabe = pos + m.Duracion <= porDia;
+    else
+      cabe = pos + Paso() * (m.AnchoLeccion + m.ColumnaBloque) <= porDia;
+    return cabe;
+  });
+  return cabe;
+}
+
+bool OfrecerHueco(int32_t s, int dia, int pos, char* rejilla, char clase, int32_t* candidatos,
+                  int& n) {
+  char& celda = rejilla[dia * PorDia() + pos];
+  if (celda != clase) return false;
+  celda = 0;
+  if (!CabeEnDia(s, dia, pos)) return false;
+  candidatos[n++] = dia * PorDia() + pos;
+  return true;
+}
+
+void CandidatosSesion(int32_t s, int32_t* candidatos) {
+  if (!Real(s)) return;
+  const TSesion& ses = Sesiones[s];
+  char rejilla[PosicionesSemana];
+  std::memset(rejilla, '.', sizeof rejilla);
+  PreferenciasLinea(LineasAsig[ses.Linea], rejilla, 0);
+  PreferenciasLinea(LineasAsig[ses.Linea], rejilla, 1);
+  const int D = NumDias;
+  const int porDia = PorDia();
+  int inicio = DiaMenosOcupado(ses);
+  const int n = DatosLineas ? DatosLineas[ses.Linea].NumSesiones : 0;
+  if ((D == 3 && n == 2) || (D == 5 && n == 3) || (D == 7 && n == 4)) inicio = 0;
+  const int total = PosicionesEnUso();
+  std::fill(candidatos, candidatos + total + 1, -1);
+  int paso = 2;
+  if (MediasHoras) paso = SesionesMitadHora == 1 ? 1 : (Tramo(ses) % 2 == 1 ? 1 : 2);
+  const int u = Paso();
+  int cuenta = 0;
+  auto dia = [&](int d) {
+    for (int p = 0; p < porDia; p += paso) OfrecerHueco(s, d, p, rejilla, 'o', candidatos, cuenta);
+    int r = Aleatorio(porDia);
+    if (r % 2 == 1) --r;
+    for (int p = r; p < r + porDia; p += paso)
+      OfrecerHueco(s, d, p % porDia, rejilla, '.', candidatos, cuenta);
+    for (int p = 0; p < porDia; p += paso) OfrecerHueco(s, d, p, rejilla, 'a', candidatos, cuenta);
+    for (int p = porDia - u; p >= 0; p -= paso)
+      OfrecerHueco(s, d, p, rejilla, 'd', candidatos, cuenta);
+    for (int p = 0; p < porDia; p += paso) OfrecerHueco(s, d, p, rejilla, 'p', candidatos, cuenta);
+    for (int p = 0; p < porDia; p += paso) OfrecerHueco(s, d, p, rejilla, 'x', candidatos, cuenta);
+  };
+  for (int k = inicio; k < inicio + 2 * D; k += 2) dia(k % D);
+  if (D % 2 == 0)
+    for (int k = inicio + 1; k < inicio + 2 * D; k += 2) dia(k % D);
+}
+
+bool BuscarEnArbol(const TNodoDesplazamiento* nodo, int32_t s) {
+  if (!nodo) return false;
+  for (const TEntradaDesplazamiento& e : nodo->E) {
+    if (e.Sesion >= 0 && MismaConexion(e.Sesion, s)) return true;
+    if (BuscarEnArbol(e.Hijo, s)) return true;
+  }
+  return false;
+}
+
+void MarcarEnBusqueda(int32_t s) {
+  RecorrerAnillo(s, [](int32_t x) {
+    if (EsReal(Sesiones[x])) Sesiones[x].Flags |= SES_EN_BUSQUEDA;
+    return true;
+  });
+}
+
+void DesmarcarEnBusqueda(int32_t s) {
+  RecorrerAnillo(s, [](int32_t x) {
+    if (EsReal(Sesiones[x])) Sesiones[x].Flags &= SES_FLAGS_GUARDADOS;
+    return true;
+  });
+}
+
+void QuitarRama(TNodoDesplazamiento* nodo) {
+  if (!nodo) return;
+  for (TEntradaDesplazamiento& e : nodo->E)
+    if (e.Sesion >= 0 && e.PosNueva >= 0) QuitarSesion(e.Sesion);
+  for (TEntradaDesplazamiento& e : nodo->E) QuitarRama(e.Hijo);
+}
+
+void ReponerRama(TNodoDesplazamiento* nodo) {
+  if (!nodo) return;
+  for (TEntradaDesplazamiento& e : nodo->E) {
+    if (e.Sesion < 0 || e.PosAnterior < 0) continue;
+    RecorrerAnillo(e.Sesion, [](int32_t x) {
+      TSesion& m = Sesiones[x];
+      if (EsReal(m)) {
+        m.ProfElegido = m.ProfElegidoPrevio;
+        m.AulaElegida = m.AulaElegidaPrevia;
+      }
+      return true;
+    });
+    PonerSesion(e.Sesion, e.PosAnterior);
+    for (int32_t k = e.FlagsDesde; k < e.FlagsHasta && k < static_cast<int32_t>(g_flags.size()); ++k)
+      Sesiones[g_flags[k].first].Flags = g_flags[k].second;
+  }
+  for (TEntradaDesplazamiento& e : nodo->E) ReponerRama(e.Hijo);
+}
+
+void DeshacerRama(TNodoDesplazamiento* nodo) {
+  QuitarRama(nodo);
+  ReponerRama(nodo);
+}
+
+void AnotarMovimientos(const TNodoDesplazamiento* nodo) {
+  if (!nodo || !Combinaciones) return;
+  TCombinacion& c = Combinaciones[200];
+  for (const TEntradaDesplazamiento& e : nodo->E) {
+    if (e.Sesion < 0) continue;
+    if (c.NumMovimientos >= 0 && c.NumMovimientos < MaxMovimientos) {
+      c.Movimientos[c.NumMovimientos] = {e.Sesion, e.PosNueva, e.PosAnterior};
+      ++c.NumMovimientos;
+    }
+    AnotarMovimientos(e.Hijo);
+  }
+}
+
+int BuscarRecursivo(TNodoDesplazamiento* nodo, int profundidad, int ponderacion, int alternancia,
+                    int contiguidad, int preferencias) {
+  if (EstadoGenerar == GEN_PARADA && SesionGenerar != SESION_ABORTADA)
+    SesionGenerar = SESION_ABORTADA;
+  bool exito[EntradasNodo];
+  std::fill(exito, exito + EntradasNodo, true);
+  const int nivel = std::max(0, PotenciaInicial - profundidad);
+  while (static_cast<int>(g_candidatos.size()) <= nivel)
+    g_candidatos.push_back(std::make_unique<std::vector<int32_t>>());
+  std::vector<int32_t>& candidatos = *g_candidatos[nivel];
+  const int total = PosicionesEnUso();
+  candidatos.assign(total + 1, -1);
+  MemoriaBusqueda += NumDias * NumHoras * 4;
+  int32_t lista[TamListaConflictos];
+
+  for (int j = 0; j < EntradasNodo; ++j) {
+    TEntradaDesplazamiento& e = nodo->E[j];
+    if (e.Sesion < 0) continue;
+    if (j > 0 && !exito[j - 1]) {
+      exito[j] = false;
+      continue;
+    }
+    exito[j] = false;
+    std::fill(candidatos.begin(), candidatos.end(), -1);
+    CandidatosSesion(e.Sesion, candidatos.data());
+    // A ring is never put back where it was lifted from.
+    if (e.PosAnterior >= 0) {
+      auto fin = std::remove(candidatos.begin(), candidatos.begin() + total, e.PosAnterior);
+      std::fill(fin, candidatos.begin() + total, -1);
+    }
+    for (int c = 0; c < total && candidatos[c] != -1 && !exito[j]; ++c) {
+      if (EstadoGenerar != GEN_EN_MARCHA) break;
+      const int32_t t = candidatos[c];
+      int v = ComprobarAnillo(e.Sesion, t, ponderacion, alternancia, contiguidad, preferencias,
+                              lista);
+      if (v >= 1 && v <= 10)
+        for (int k = 0; k < 10 && lista[k] != -1; ++k)
+          if (BuscarEnArbol(RaizDesplazamiento, lista[k])) {
+            v = 11;
+            break;
+          }
+      if (v > 10 || (v > 0 && profundidad == 0)) continue;
+      if (Avanzada() && NumCombinaciones >= MaxCombinaciones) continue;
+      const bool raizAvanzada = Avanzada() && profundidad == PotenciaInicial;
+      if (v == 0) {
+        e.PosNueva = t;
+        if (!PonerSesion(e.Sesion, t)) {
+          e.PosNueva = -1;
+          continue;
+        }
+        if (raizAvanzada) {
+          ValorarCombinacionPtr(nodo);
+          QuitarSesion(e.Sesion);
+          e.PosNueva = -1;
+          continue;
+        }
+        MarcarEnBusqueda(e.Sesion);
+        exito[j] = true;
+        break;
+      }
+      TNodoDesplazamiento* hijo = NuevoNodo("EN RECURRE 2");
+      if (!hijo) {
+        EstadoGenerar = GEN_SALTAR;
+        SesionGenerar = SESION_ABORTADA;
+        continue;
+      }
+      const int32_t marca = static_cast<int32_t>(g_flags.size());
+      for (int k = 0; k < 10 && lista[k] != -1; ++k) {
+        TEntradaDesplazamiento& h = hijo->E[k];
+        h.Sesion = lista[k];
+        h.Padre = nodo;
+        h.PosAnterior = InicioAnillo(lista[k]);
+        h.FlagsDesde = static_cast<int32_t>(g_flags.size());
+        RecorrerAnillo(lista[k], [](int32_t x) {
+          TSesion& m = Sesiones[x];
+          if (EsReal(m)) {
+            g_flags.emplace_back(x, m.Flags);
+            m.AulaElegidaPrevia = m.AulaElegida;
+            m.ProfElegidoPrevio = m.ProfElegido;
+          }
+          return true;
+        });
+        h.FlagsHasta = static_cast<int32_t>(g_flags.size());
+        QuitarSesion(lista[k]);
+      }
+      e.Hijo = hijo;
+      e.PosNueva = t;
+      bool ok = PonerSesion(e.Sesion, t) != 0;
+      if (ok) {
+        MarcarEnBusqueda(e.Sesion);
+        ok = BuscarRecursivo(hijo, profundidad - 1, ponderacion, alternancia, contiguidad,
+                             preferencias) == 1;
+        if (ok && raizAvanzada) {
+          ValorarCombinacionPtr(nodo);
+          ok = false;
+        }
+      }
+      if (ok) {
+        exito[j] = true;
+        break;
+      }
+      QuitarSesion(e.Sesion);
+      DeshacerRama(hijo);
+      LiberarArbol(hijo);
+      g_flags.resize(marca);
+      e.Hijo = nullptr;
+      e.PosNueva = -1;
+    }
+  }
+  MemoriaBusqueda -= NumDias * NumHoras * 4;
+  for (bool x : exito)
+    if (!x) return 0;
+  return 1;
+}

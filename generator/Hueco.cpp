@@ -1,0 +1,484 @@
+#include "generator/Hueco.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+#include <cstring>
+#include <vector>
+
+#include "generator/Ajustes.h"
+#include "generator/Anfitrion.h"
+#include "generator/Busqueda.h"
+#include "generator/Comun.h"
+#include "generator/Reglas.h"
+#include "model/Colocar.h"
+#include "model/Marcos.h"
+#include "model/Memoria.h"
+#include "model/Mensajes.h"
+#include "model/Organizar.h"
+#include "model/Preferencias.h"
+#include "model/Probar.h"
+
+using namespace gen;
+
+namespace {
+
+std::vector<uint8_t> g_incidencias;  // one flag per subject line
+int32_t g_numIncidencias = 0;
+
+int32_t IndiceDe(const TSesion& s) {
+  if (!Sesiones || &s < Sesiones || &s >= Sesiones + MaxSesiones) return -1;
+  return static_cast<int32_t>(&s - Sesiones);
+}
+
+int MarcoDe(const TSesion& s) { return s.Marco < NumMarcos ? s.Marco : 0; }
+
+void Incidencia(const TSesion& s) {
+  if (!EsReal(s)) return;
+  if (g_incidencias.empty()) g_incidencias.assign(MaxLineas, 0);
+  if (g_incidencias[s.Linea]) return;
+  g_incidencias[s.Linea] = 1;
+  ++g_numIncidencias;
+  const int32_t nasig = DatosLineas ? DatosLineas[s.Linea].N : s.Linea + 1;
+  std::string texto;
+  if (s.NCon == NINGUNO) {
+    texto = "Compruebe si el profesor de la asignatura " + TextoSesion(s) + " es correcto.";
+  } else {
+    texto = Traducir("SNoSufProfes", "No hay suficientes profesores para la conexión") + " " +
+            std::to_string(s.NCon) + ".";
+  }
+  anfitrion().Incidencia(nasig, texto);
+}
+
+int Entradas(const int32_t* lista) {
+  int n = 0;
+  while (n < MaxConflictos && lista[n] != -1) ++n;
+  return n;
+}
+
+int MiembrosAnillo(int32_t x) {
+  int n = 0;
+  RecorrerAnillo(x, [&](int32_t) { return ++n, true; });
+  return n;
+}
+
+// The classroom choice of a session with alternatives at the span
+// [inicio, inicio + L). Returns the classroom or -1.
+int32_t ElegirAula(TSesion& s, int32_t si, int32_t inicio, int L, int estricto) {
+  if (AulasTrabajo) {
+    for (int32_t a = 0; a < NumAulas + 5; ++a) AulasTrabajo[a].Plazas = AulasTrabajo[a].Usos = 30000;
+  }
+  PrepararAulasAlternativas(s);
+  int32_t lista[MaxAulasPosibles];
+  AulasPosibles(&s, inicio, L, lista);
+  const int fin = std::min<int>(inicio + L, PosicionesSemana);
+  const char tope = estricto ? 'o' : 'p';
+  bool guardada[MaxAulasPosibles] = {};
+  for (int i = 0; i < MaxAulasPosibles; ++i) {
+    const int32_t a = lista[i];
+    if (!Id(a, MaxAulas) || a >= NumAulas || Aulas[a].Id == NINGUNO) continue;
+    const int32_t* r = Ocupacion(&Aulas[a]);
+    const int c = std::min(CapacidadAula(Aulas[a].Marcas, inicio, s.Duracion), CapasAula);
+    bool fuera = c == 0;
+    for (int p = std::max(inicio, 0); p < fin && !fuera; ++p) {
+      bool libre = false;
+      for (int l = 0; l < c && !libre; ++l) libre = r[l * PosicionesSemana + p] < 0;
+      if (!libre || Aulas[a].Marcas[p] > tope) fuera = true;
+    }
+    if (fuera) continue;
+    guardada[i] = true;
+    if (AulasTrabajo && AulasTrabajo[a].Prof == NINGUNO) {
+      const int32_t t = s.Prof;
+      if (Aulas[a].MaxAlum == 0 || s.Prof == INDETERMINADO || !Id(t) || !AlumnosProfTrabajo ||
+          t >= NumProfes)
+        AulasTrabajo[a].Plazas = 29999;
+      else
+        AulasTrabajo[a].Plazas = Aulas[a].MaxAlum - AlumnosProfTrabajo[t];
+    }
+  }
+  int32_t mejor = -1, plazasMejor = 29999, usosMejor = 30000;
+  if (AulasTrabajo) {
+    for (int32_t a = 0; a < NumAulas && a < MaxAulas; ++a) {
+      if (Aulas[a].Id == NINGUNO) continue;
+      const TAulaTrabajo& w = AulasTrabajo[a];
+      if (w.Plazas >= 0 && w.Plazas < 30000 && w.Plazas <= plazasMejor && w.Usos <= usosMejor) {
+        mejor = a;
+        plazasMejor = w.Plazas;
+        usosMejor = w.Usos;
+      }
+    }
+  }
+  int patrones = 0;
+  const TLineaAsig& la = LineasAsig[s.Linea];
+  for (const auto& p : la.Aula) patrones += p[0] != 0 ? 1 : 0;
+  int32_t elegida = -1;
+  for (int i = 0; i < MaxAulasPosibles && elegida < 0; ++i) {
+    if (!guardada[i]) continue;
+    const int32_t a = lista[i];
+    const int usos = AulasTrabajo ? AulasTrabajo[a].Usos : 0;
+    if (patrones >= 2 || usos <= usosMejor || !AulasTrabajo) elegida = a;
+    break;  // only the first kept candidate may be taken this way
+  }
+  if (elegida < 0) elegida = mejor;
+  if (elegida < 0) return -1;
+  const int32_t t = ProfEf(s);
+  if (AulasTrabajo) AulasTrabajo[elegida].Prof = t >= 0 ? t : NINGUNO;
+  s.AulaElegida = elegida;
+  if (t >= 0) {
+    RecorrerAnillo(si, [&](int32_t x) {
+      TSesion& o = Sesiones[x];
+      if (EsReal(o) && (o.Prof == t || o.ProfElegido == t) && o.ColumnaMatriz == s.ColumnaMatriz &&
+          o.Aula == INDETERMINADO)
+        o.AulaElegida = elegida;
+      return true;
+    });
+  }
+  return elegida;
+}
+
+}  // namespace
+
+void VaciarIncidencias() {
+  g_incidencias.assign(MaxLineas, 0);
+  g_numIncidencias = 0;
+}
+
+int32_t NumIncidencias() { return g_numIncidencias; }
+
+void ProcesarMensajesGenerar() {
+  static int32_t contador = 0;
+  if (contador == 1) {
+    anfitrion().ProcesarMensajes(MemoriaBusqueda);
+    contador = 0;
+  } else {
+    ++contador;
+  }
+}
+
+int PrepararAulasAlternativas(const TSesion& s) {
+  if (s.Aula != INDETERMINADO || !EsReal(s)) return 0;
+  if (!AulasTrabajo) return 1;
+  for (int32_t x = 0; x <= UltimaSesion && x < MaxSesiones; ++x) {
+    const TSesion& o = Sesiones[x];
+    if (o.Linea == s.Linea && o.Posicion >= 0 && Id(o.AulaElegida, MaxAulas) &&
+        o.AulaElegida < NumAulas + 5) {
+      AulasTrabajo[o.AulaElegida].Usos = 0;
+      return 1;
+    }
+  }
+  const int n = PosicionesEnUso();
+  for (int32_t a = 0; a < NumAulas && a < MaxAulas; ++a) {
+    if (Aulas[a].Id == NINGUNO) continue;
+    const int32_t* r = Ocupacion(&Aulas[a]);
+    int usos = 0;
+    for (int p = 0; p < n; ++p) usos += r[p] >= 0 ? 1 : 0;
+    AulasTrabajo[a].Usos = usos;
+  }
+  return 1;
+}
+
+int DiaMenosOcupado(const TSesion& s) {
+  Aleatorio(NumDias);
+  const int32_t t = ProfEf(s);
+  if (t < 0) return 0;
+  const int32_t* r = Capa(Profes, t, 0);
+  const int porDia = PorDia();
+  int mejor = 0, minimo = porDia + 1;
+  for (int d = 0; d < NumDias; ++d) {
+    int n = 0;
+    for (int p = 0; p < porDia; ++p) n += r[d * porDia + p] >= 0 ? 1 : 0;
+    if (n < minimo && n < porDia) {
+      minimo = n;
+      mejor = d;
+    }
+  }
+  return mejor;
+}
+
+int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
+  const int32_t si = IndiceDe(s);
+  const int porDia = PorDia();
+  const int u = Paso();
+  const int L = Tramo(s);
+  const int32_t inicio = InicioDesplazado(s, slot);
+  if (si < 0 || porDia <= 0 || slot < 0 || inicio < 0 || inicio >= PosicionesEnUso())
+    return HUECO_NO_CABE;
+  const int dia = slot / porDia;
+  const int p0 = inicio % porDia;
+  const int marco = MarcoDe(s);
+
+  // 1. An equivalent session already at the shifted start.
+  if (s.Tipo != 'G') {
+    auto equivalente = [&](const int32_t* rejilla) {
+      for (int l = 0; l < 2; ++l) {
+        const int32_t x = rejilla[l * PosicionesSemana + inicio];
+        if (SesOk(x) && ConexionesEquivalentes(si, x) &&
+            Sesiones[x].PosicionLeccion == s.PosicionLeccion)
+          return true;
+      }
+      return false;
+    };
+    auto ocupada = [&](const int32_t* r) {
+      return r[inicio] >= 0 || r[PosicionesSemana + inicio] >= 0;
+    };
+    const int32_t* g = nullptr;
+    if (Id(s.GrupoAsignado, MaxGrupos) && ocupada(Ocupacion(&Grupos[s.GrupoAsignado])))
+      g = Ocupacion(&Grupos[s.GrupoAsignado]);
+    else if (Id(s.Grupo, MaxGrupos))
+      g = Ocupacion(&Grupos[s.Grupo]);
+    if (g && equivalente(g)) return HUECO_EQUIVALENTE;
+    for (const auto& [arr, ids] :
+         {std::pair{Profes, std::array<int32_t, 3>{s.ProfAsignado, s.Prof, s.ProfElegido}},
+          std::pair{Aulas, std::array<int32_t, 3>{s.AulaAsignada, s.Aula, s.AulaElegida}}}) {
+      for (int32_t id : ids) {
+        if (!Id(id, MaxAulas)) continue;
+        const int32_t* r = Ocupacion(&arr[id]);
+        if (!ocupada(r)) continue;
+        if (equivalente(r)) return HUECO_EQUIVALENTE;
+        break;
+      }
+    }
+  }
+
+  // 2. Within the requested day.
+  if (p0 + L > porDia || inicio / porDia > dia) return HUECO_NO_CABE;
+
+  // 3. Across a cut, unless the span is longer than every stretch.
+  int ini[7], fin[7];
+  const int tramos = TramosDia(ini, fin);
+  bool cabeEnTramo = false;
+  for (int k = 0; k < tramos; ++k) cabeEnTramo = cabeEnTramo || L <= fin[k] - ini[k];
+  if (cabeEnTramo)
+    for (int k = 0; k + 1 < tramos; ++k)
+      if (p0 < fin[k] && fin[k] < p0 + L) return HUECO_NO_CABE;
+
+  // 4. The teacher would change building within a stretch.
+  const TLineaAsig& la = LineasAsig[s.Linea];
+  if (ConfGenerar.CambioEdificioSoloCortes == 1 && la.Edificio != 0 &&
+      !Id(s.ProfAsignado) && Id(s.Prof)) {
+    const int32_t* r = Capa(Profes, s.Prof, 0);
+    for (int k = 0; k < tramos; ++k) {
+      if (p0 < ini[k] || p0 >= fin[k]) continue;
+      for (int q = ini[k]; q < fin[k]; q += u) {
+        const int32_t x = r[dia * porDia + q];
+        if (!SesOk(x) || Sesiones[x].Edificio == 0 || Sesiones[x].Edificio == la.Edificio)
+          continue;
+        if (!Movible(x)) return HUECO_INAMOVIBLE;
+        AnadirSesionConflicto(lista, x);
+      }
+    }
+  }
+
+  const int32_t grupo = GrupoEf(s);
+  // 5. One lesson of a subject per group and day.
+  if (grupo >= 0 && s.Tipo != 'B') {
+    const int32_t* r = Ocupacion(&Grupos[grupo]);
+    bool hallada = false;
+    for (int q = 0; q < porDia && !hallada; q += u) {
+      for (int l = 0; l < 2 && !hallada; ++l) {
+        const int32_t x = r[l * PosicionesSemana + dia * porDia + q];
+        if (!SesOk(x)) continue;
+        int32_t miembro = -1;
+        RecorrerAnillo(x, [&](int32_t y) {
+          const TSesion& o = Sesiones[y];
+          if (EsReal(o) && o.Asig == s.Asig && o.Grupo == s.Grupo &&
+              !(o.Tipo == 'G' && s.Tipo == 'G'))
+            miembro = y;
+          return miembro < 0;
+        });
+        if (miembro < 0) continue;
+        hallada = true;
+        if (!Movible(miembro)) return HUECO_INAMOVIBLE;
+        AnadirSesionConflicto(lista, x);
+      }
+    }
+  }
+
+  // 6. Group, teacher and classroom over the span.
+  const int32_t prof = ProfEf(s);
+  int desplazados = 0;
+  for (int p = inicio; p < inicio + L; p += u) {
+    const bool ultima = p + u >= inicio + L;
+    if (grupo >= 0) {
+      const int32_t* r = Ocupacion(&Grupos[grupo]);
+      for (int l = 0; l < 2; ++l) {
+        const int32_t x = r[l * PosicionesSemana + p];
+        if (!SesOk(x)) continue;
+        if (!Movible(x)) return HUECO_INAMOVIBLE;
+        AnadirSesionConflicto(lista, x);
+      }
+    }
+    if (prof >= 0) {
+      // Busy at any half hour the session covers: the cells themselves, and
+      // with two frameworks every cell that falls on the same clock time.
+      const int32_t* r = Ocupacion(&Profes[prof]);
+      auto enCamino = [&](int32_t x) {
+        if (!Movible(x)) return false;
+        if (AnadirSesionConflicto(lista, x) && Sesiones[x].Tipo != 'G')
+          desplazados += Sesiones[x].Duracion;
+        return true;
+      };
+      if (!UsarMarcos) {
+        for (int h = p; h < p + u && h < inicio + L; ++h)
+          for (int l = 0; l < 2; ++l) {
+            const int32_t x = r[l * PosicionesSemana + h];
+            if (SesOk(x) && !enCamino(x)) return HUECO_INAMOVIBLE;
+          }
+      } else {
+        for (int q = 0; q < porDia; ++q)
+          for (int l = 0; l < 2; ++l) {
+            const int32_t x = r[l * PosicionesSemana + dia * porDia + q];
+            if (!SesOk(x)) continue;
+            bool solapa = false;
+            for (int h = p; h < p + u && h < inicio + L && !solapa; ++h)
+              solapa = SolapanPosiciones(marco, h % porDia, MarcoDe(Sesiones[x]), q);
+            if (solapa && !enCamino(x)) return HUECO_INAMOVIBLE;
+          }
+      }
+    }
+    if (ultima && s.Prof == INDETERMINADO && !Id(s.ProfElegido) && !Id(s.ProfAsignado)) {
+      Incidencia(s);
+      return HUECO_SIN_PROFESOR;
+    }
+    const int32_t aula = AulaEf(s);
+    if (aula >= 0) {
+      const int32_t* r = Ocupacion(&Aulas[aula]);
+      const int k = std::min(CapacidadAula(Aulas[aula].Marcas, inicio, L), CapasAula);
+      if (!UsarMarcos) {
+        for (int h = p; h < p + u && h < inicio + L; ++h) {
+          bool libre = false;
+          int mejor = -1, primeraMovible = -1, pesoMejor = 0;
+          for (int l = 0; l < k; ++l) {
+            const int32_t x = r[l * PosicionesSemana + h];
+            if (!SesOk(x)) {
+              libre = true;
+              continue;
+            }
+            if (!Movible(x)) continue;
+            if (primeraMovible < 0) primeraMovible = l;
+            // The lightest ring gives up its layer; rings of ten or more
+            // members do not compete.
+            const int miembros = MiembrosAnillo(x);
+            if (miembros < 10 && (mejor < 0 || 10 * miembros < pesoMejor)) {
+              mejor = l;
+              pesoMejor = 10 * miembros;
+            }
+          }
+          if (!libre && primeraMovible < 0) return HUECO_INAMOVIBLE;
+          if (mejor < 0) mejor = primeraMovible;
+          if (!libre) AnadirSesionConflicto(lista, r[mejor * PosicionesSemana + h]);
+        }
+      } else {
+        int32_t halladas[100];
+        int n = 0;
+        for (int q = 0; q < porDia && n < 100; ++q)
+          for (int l = 0; l < CapasAula && n < 100; ++l) {
+            const int32_t x = r[l * PosicionesSemana + dia * porDia + q];
+            if (SesOk(x) && SolapanPosiciones(marco, p % porDia, MarcoDe(Sesiones[x]), q))
+              halladas[n++] = x;
+          }
+        if (k == 0) return HUECO_INAMOVIBLE;
+        if (n >= k) {
+          for (int i = 0; i < n; ++i)
+            if (!Movible(halladas[i])) return HUECO_INAMOVIBLE;
+          for (int i = 0, listadas = 0; i < n && !(listadas > 1 && listadas >= k - 1); ++i, ++listadas)
+            AnadirSesionConflicto(lista, halladas[i]);
+        }
+      }
+    } else if (ultima && s.Aula == INDETERMINADO && !Id(s.AulaElegida, MaxAulas) &&
+               !Id(s.AulaAsignada, MaxAulas)) {
+      if (ElegirAula(s, si, inicio, L, estricto) < 0) return HUECO_SIN_AULA;
+    }
+  }
+
+  // 7. The teacher's daily maximum.
+  int32_t t = -1;
+  if (Id(s.Prof)) t = s.Prof;
+  else if (s.Prof == INDETERMINADO && Id(s.ProfElegido)) t = s.ProfElegido;
+  if (s.Tipo != 'G' && t >= 0 && Profes[t].MaxHDia > 0) {
+    const int32_t* r = Ocupacion(&Profes[t]);
+    int cuenta = 0;
+    for (int q = 0; q < porDia; ++q)
+      for (int l = 0; l < 2; ++l) {
+        const int32_t x = r[l * PosicionesSemana + dia * porDia + q];
+        if (SesOk(x) && Sesiones[x].Tipo != 'G') ++cuenta;
+      }
+    const int maximo = 2 * Profes[t].MaxHDia;
+    if (maximo < cuenta + L) {
+      for (int q = 0; q < porDia; ++q)
+        for (int l = 0; l < 2; ++l) {
+          const int32_t x = r[l * PosicionesSemana + dia * porDia + q];
+          if (!SesOk(x) || Sesiones[x].Tipo == 'G' || !Movible(x)) continue;
+          AnadirSesionConflicto(lista, x);
+          ++desplazados;
+        }
+      if (maximo < cuenta + L - desplazados) return HUECO_MAXIMO_DIA;
+    }
+  }
+  return Entradas(lista);
+}
+
+int ComprobarAnillo(int32_t a, int32_t slot, int ponderacion, int alternancia, int contiguidad,
+                    int preferencias, int32_t* lista) {
+  if (slot < 0 || !SesOk(a)) return ANILLO_RECHAZADO;
+  std::fill(lista, lista + TamListaConflictos, -1);
+  if (AulasTrabajo)
+    for (int32_t k = 0; k < NumAulas + 5; ++k) AulasTrabajo[k].Prof = NINGUNO;
+  ProcesarMensajesGenerar();
+  auto profDe = [](const TSesion& m) -> int32_t {
+    if (Id(m.Prof)) return m.Prof;
+    if (m.Prof == INDETERMINADO && Id(m.ProfElegido)) return m.ProfElegido;
+    return -1;
+  };
+  if (ConfGenerar.Colocando == 1) {
+    RecorrerAnillo(a, [&](int32_t x) {
+      const TSesion& m = Sesiones[x];
+      if (!EsReal(m) || !Id(m.Aula, MaxAulas)) return true;
+      const int32_t t = profDe(m);
+      if (t < 0) return true;
+      if (AulasTrabajo && m.Aula < NumAulas + 5) AulasTrabajo[m.Aula].Prof = t;
+      RecorrerAnillo(a, [&](int32_t y) {
+        TSesion& o = Sesiones[y];
+        if (y != x && EsReal(o) && o.Aula == INDETERMINADO && o.ColumnaBloque == m.ColumnaBloque &&
+            (o.Prof == m.Prof || (Id(o.ProfElegido) && o.ProfElegido == m.ProfElegido)))
+          o.AulaElegida = m.Aula;
+        return true;
+      });
+      return true;
+    });
+    if (AlumnosProfTrabajo) {
+      std::fill(AlumnosProfTrabajo, AlumnosProfTrabajo + NumProfes, 0);
+      RecorrerAnillo(a, [&](int32_t x) {
+        const TSesion& m = Sesiones[x];
+        const int32_t t = profDe(m);
+        if (EsReal(m) && t >= 0 && t < NumProfes) AlumnosProfTrabajo[t] += m.Alumnos;
+        return true;
+      });
+    }
+  }
+  bool rechazado = false;
+  RecorrerAnillo(a, [&](int32_t x) {
+    TSesion& m = Sesiones[x];
+    if (!EsReal(m)) return true;
+    if (ComprobarAlternancia(m, slot, alternancia) < alternancia) {
+      rechazado = true;
+    } else {
+      const int h = ComprobarHueco(m, slot, lista, preferencias);
+      rechazado = h == HUECO_EQUIVALENTE || h >= 10 ||
+                  ComprobarPonderacion(m, slot, ponderacion) == 0 ||
+                  ComprobarContiguidad(m, slot, contiguidad) == 0 ||
+                  ComprobarPreferencias(m, slot, preferencias) == 0 ||
+                  ComprobarMinimoSesiones(-1, &m, slot, NivelMinimoSesiones) == 0;
+    }
+    return !rechazado;
+  });
+  if (rechazado) {
+    if (ConfGenerar.GeneracionAvanzada == 0)
+      RecorrerAnillo(a, [&](int32_t x) {
+        if (EsReal(Sesiones[x])) Sesiones[x].AulaElegida = NINGUNO;
+        return true;
+      });
+    return ANILLO_RECHAZADO;
+  }
+  return Entradas(lista);
+}

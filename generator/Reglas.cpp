@@ -1,0 +1,416 @@
+#include "generator/Reglas.h"
+
+#include <cstring>
+
+#include "generator/Ajustes.h"
+#include "generator/Comun.h"
+#include "model/Capacidad.h"
+#include "model/Condiciones.h"
+#include "model/Organizar.h"
+#include "model/Preferencias.h"
+
+using namespace gen;
+
+namespace gen {
+
+char MarcaConCodigo(const char* marcas, const char* codigo, int pos, bool conMarcasHorario) {
+  char m = marcas ? marcas[pos] : '.';
+  if (!codigo) return m;
+  const int porDia = PorDia();
+  if (porDia <= 0) return m;
+  const int dia = pos / porDia, p = pos % porDia;
+  for (int i = 0; i < ItemsPreferencia; ++i) {
+    const char* c = codigo + 4 * i;
+    const char tipo = c[1];
+    if (tipo == 0) continue;
+    if (tipo == 'B' || tipo == 'I' || tipo == 'i') continue;
+    if (!conMarcasHorario && (tipo == 'a' || tipo == 'd' || tipo == 'o')) continue;
+    if (c[0] != PREF_TODOS_DIAS && !(c[0] >= 'A' && c[0] < 'A' + NumDias && c[0] - 'A' == dia))
+      continue;
+    if (p >= c[2] - '0' && p < c[3] - '0') m = tipo;
+  }
+  return m;
+}
+
+char MarcaLinea(const TLineaAsig& l, int pos) {
+  char t = l.Marcas[pos];
+  const char s = MarcaConCodigo(nullptr, l.CodPref, pos, false);
+  if ((s == '.' || s == 'p' || s == 'x' || s == 'z') && t < s) t = s;
+  return t;
+}
+
+int TramosDia(int* ini, int* fin) {
+  const int porDia = PorDia();
+  int n = 0, desde = 0;
+  for (int k = 0; k < 6 && Cortes[k] > 0; ++k) {
+    const int c = Cortes[k] * 2;
+    if (c <= desde || c >= porDia) continue;
+    ini[n] = desde;
+    fin[n++] = c;
+    desde = c;
+  }
+  ini[n] = desde;
+  fin[n++] = porDia;
+  return n;
+}
+
+}  // namespace gen
+
+namespace {
+
+const TLineaAsig* LineaDe(const TSesion& s) { return EsReal(s) ? &LineasAsig[s.Linea] : nullptr; }
+
+// The first grid that exists of assigned group, group, assigned teacher,
+// teacher, resolved teacher, assigned classroom, classroom, resolved one.
+const int32_t* RejillaReferencia(const TSesion& s) {
+  const struct {
+    int32_t id;
+    TEntidad* arr;
+  } c[] = {{s.GrupoAsignado, Grupos}, {s.Grupo, Grupos},      {s.ProfAsignado, Profes},
+           {s.Prof, Profes},          {s.ProfElegido, Profes}, {s.AulaAsignada, Aulas},
+           {s.Aula, Aulas},           {s.AulaElegida, Aulas}};
+  for (const auto& e : c)
+    if (Id(e.id, MaxGrupos)) return Ocupacion(&e.arr[e.id]);
+  return nullptr;
+}
+
+uint8_t Pond(int32_t asig) {
+  return NomAsig && asig >= 0 && asig < MaxNomAsig ? NomAsig[asig].Pond : 0;
+}
+
+}  // namespace
+
+int ComprobarAlternancia(const TSesion& s, int32_t slot, int nivel) {
+  const TLineaAsig* l = LineaDe(s);
+  bool modoT = false;
+  if (l && std::memchr(l->CodPref, PREF_ALTERNANCIA, strnlen(l->CodPref, sizeof l->CodPref)))
+    modoT = true;
+  if (modoT) nivel = 3;
+  const int32_t* rejilla = RejillaReferencia(s);
+  if (!rejilla || s.Tipo == 'G') return 3;
+  if (nivel == 0 && !modoT) return 3;
+  const int n = (l && DatosLineas) ? DatosLineas[s.Linea].NumSesiones : 0;
+  const int D = NumDias;
+  if (n < 2 || D < 3 || (D == 3 && n != 2)) return 3;
+  const int porDia = PorDia();
+  if (porDia <= 0 || slot < 0) return 3;
+  bool usado[MaxDias + 2] = {};
+  for (int dia = 0; dia < D && dia < MaxDias; ++dia) {
+    for (int p = 0; p < porDia && !usado[dia]; p += 2) {
+      const int32_t x = rejilla[dia * porDia + p];
+      if (!SesOk(x)) continue;
+      RecorrerAnillo(x, [&](int32_t y) {
+        const TSesion& o = Sesiones[y];
+        if (EsReal(o) && o.Asig == s.Asig && o.Grupo == s.Grupo) usado[dia] = true;
+        return !usado[dia];
+      });
+    }
+  }
+  const int d = slot / porDia;
+  auto u = [&](int k) { return k >= 0 && k < D && k < MaxDias && usado[k]; };
+  if (nivel == 1 && !modoT) {
+    if (d >= 2 && u(d - 1) && !u(d - 2)) return 0;
+    if (d < D - 2) return u(d + 1) && !u(d + 2) ? 0 : 1;
+    if (d == 0 || d == D - 1) return 1;
+    return u(d - 1) && u(d + 1) ? 0 : 1;
+  }
+  const int F = modoT ? 2 : 3;
+  if (D - n == 2 && D % 2 == 1) return d % 2 == 1 ? -1 : 3;
+  if (D - n == 1) {
+    if (d == 0 || d == D - 1) return F;
+    bool todos = true;
+    for (int k = 1; k <= D - 2; ++k)
+      if (k != d && !u(k)) todos = false;
+    return todos ? -1 : 3;
+  }
+  if ((d > 0 && u(d - 1)) || (d < D - 1 && u(d + 1))) return -1;
+  return F;
+}
+
+int ComprobarPonderacion(const TSesion& s, int32_t slot, int flag) {
+  if (flag == 0 || !Id(s.Grupo, MaxGrupos) || Grupos[s.Grupo].Id == NINGUNO) return 1;
+  const int32_t g = s.Grupo;
+  const int factor = (PonderacionGrupos && g < NumGrupos) ? PonderacionGrupos[g] : 1;
+  if (factor == 2) return 1;
+  const int porDia = PorDia();
+  const int32_t inicio = InicioLeccion(s, slot);
+  if (porDia <= 0 || inicio < 0 || inicio >= PosicionesSemana) return 1;
+  const int dia = inicio / porDia;
+  const int32_t* c0 = Capa(Grupos, g, 0);
+  const int32_t* c1 = Capa(Grupos, g, 1);
+  int carga = 0, sitio = 0;
+  for (int p = dia * porDia; p < (dia + 1) * porDia && p < PosicionesSemana; ++p) {
+    for (const int32_t* c : {c0, c1})
+      if (SesOk(c[p])) carga += Pond(Sesiones[c[p]].Asig);
+    if (Grupos[g].Marcas[p] < 'x') sitio += 2;
+  }
+  const int w = Pond(s.Asig);
+  const int L = Tramo(s);
+  if (factor * sitio < w * L + carga) return 0;
+  const int p = inicio % porDia;
+  int q = factor * porDia / 5;
+  if (q == 0) q = NumHoras;
+  const bool pesada = w > 3, ligera = w < 3;
+  switch (ConfGenerar.PosicionPonderacionAlta) {
+    case 'P':
+      if ((pesada && p > q) || (ligera && p < q)) return 0;
+      break;
+    case 'F':
+      if ((pesada && p < porDia - q) || (ligera && p > porDia - q)) return 0;
+      break;
+    case 'A': {
+      // The lessons right before and right after the session's span.
+      for (int v : {p - 1, p + L}) {
+        if (v < 0 || v >= porDia) continue;
+        const int32_t x = c0[dia * porDia + v];
+        if (!SesOk(x)) continue;
+        const int wv = Pond(Sesiones[x].Asig);
+        if ((pesada && wv > 3) || (ligera && wv < 3)) return 0;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return 1;
+}
+
+int ComprobarContiguidad(const TSesion& s, int32_t slot, int nivel) {
+  const int L = Tramo(s);
+  if (L == 0 || nivel == 0) return 1;
+  int32_t prof = -1;
+  if (Id(s.ProfAsignado)) prof = s.ProfAsignado;
+  else if (Id(s.Prof)) prof = s.Prof;
+  else if (s.Prof == INDETERMINADO && Id(s.ProfElegido)) prof = s.ProfElegido;
+  if (prof < 0) return 1;
+  const int porDia = PorDia();
+  const int32_t inicio = InicioLeccion(s, slot);
+  if (porDia <= 0 || inicio < 0 || inicio >= PosicionesEnUso()) return 1;
+  const int32_t* r = Capa(Profes, prof, 0);
+  const int d = inicio / porDia;
+  int ini[7], fin[7];
+  const int tramos = TramosDia(ini, fin);
+  auto huecos = [&](int dia, bool conS, int* celdas, bool* sola) {
+    int total = 0;
+    for (int k = 0; k < tramos; ++k) {
+      int cuenta = 0, primero = -1, ultimo = -1;
+      bool tieneS = false;
+      for (int p = ini[k]; p < fin[k]; ++p) {
+        const int pos = dia * porDia + p;
+        const bool enS = conS && pos >= inicio && pos < inicio + L;
+        if (!(r[pos] >= 0 || enS)) continue;
+        tieneS = tieneS || enS;
+        ++cuenta;
+        if (primero < 0) primero = p;
+        ultimo = p;
+      }
+      if (cuenta > 0) total += ultimo - primero + 1 - cuenta;
+      if (celdas) *celdas += cuenta;
+      if (sola && tieneS && cuenta == L) *sola = true;
+    }
+    return total;
+  };
+  int celdasDia = 0;
+  const int huecosDiaAntes = huecos(d, false, &celdasDia, nullptr);
+  if (celdasDia == 0) return 1;
+  int huecosDespues = 0, huecosAntes = 0, celdas = 0;
+  bool sola = false;
+  for (int dia = 0; dia < NumDias; ++dia) {
+    int c = 0;
+    huecosDespues += huecos(dia, true, dia == d ? nullptr : &c, dia == d ? &sola : nullptr);
+    if (dia != d) {
+      huecosAntes += huecos(dia, false, nullptr, nullptr);
+      celdas += c;
+    }
+  }
+  if (sola) return 0;
+  huecosAntes += huecosDiaAntes;
+  celdas += celdasDia + L;
+  if (nivel == 100 && huecosDespues > 0) return 0;
+  const int clase = (HorasClaseProfes && prof < NumProfes) ? HorasClaseProfes[prof] : 0;
+  int res = 1;
+  if (clase - celdas < (ConfGenerar.ContiguidadDesde - nivel) * 4 + huecosDespues) res = 0;
+  if (nivel == 2 && huecosDespues < huecosAntes) res = 1;
+  if (nivel == 1 && huecosDespues <= huecosAntes) res = 1;
+  if (L % 2 == 1 && Id(s.Grupo, MaxGrupos)) {
+    const int32_t* gr = Capa(Grupos, s.Grupo, 0);
+    const int p = inicio % porDia;
+    const int base = d * porDia;
+    auto ocupada = [&](int q) { return q >= 0 && q < porDia && gr[base + q] >= 0; };
+    const bool apoyo = (p % 2 == 1 && ocupada(p - 1) && !ocupada(p)) ||
+                       ((p + L) % 2 == 1 && ocupada(p + L) && !ocupada(p + L - 1));
+    res = apoyo ? 1 : 0;
+  }
+  return res;
+}
+
+int ComprobarPreferencias(const TSesion& s, int32_t slot, int flag) {
+  const TLineaAsig* l = LineaDe(s);
+  const int32_t inicio = InicioLeccion(s, slot);
+  const int L = Tramo(s);
+  if (inicio < 0) return 1;
+  const TEntidad* ents[3] = {nullptr, nullptr, nullptr};
+  const int32_t ids[3] = {GrupoEf(s), ProfEf(s), AulaEf(s)};
+  const TEntidad* arrays[3] = {Grupos, Profes, Aulas};
+  for (int k = 0; k < 3; ++k)
+    if (ids[k] >= 0) ents[k] = &arrays[k][ids[k]];
+  const int fin = inicio + L < PosicionesSemana ? inicio + L : PosicionesSemana;
+  auto marcas = [&](int p, char* m) {
+    m[0] = l ? MarcaLinea(*l, p) : '.';
+    for (int k = 0; k < 3; ++k)
+      m[k + 1] = ents[k] ? MarcaConCodigo(ents[k]->Marcas, ents[k]->CodPref, p, true) : '.';
+  };
+  if (ConfGenerar.Prohibiciones == 1 && ConfGenerar.GeneracionAvanzada == 0) {
+    bool obligatoria = false;
+    const char tope = flag ? 'o' : 'p';
+    for (int p = inicio; p < fin; ++p) {
+      char m[4];
+      marcas(p, m);
+      for (char c : m) {
+        if (c == 'o') obligatoria = true;
+        if (c > tope) return 0;
+      }
+    }
+    const char umbral = flag ? 'p' : 'x';
+    for (int p = inicio; p < fin; ++p) {
+      for (const TEntidad* e : ents)
+        if (e && ComprobarPrefEntidad(Ocupacion(e), e->CodPref, p, umbral) > 0) return 0;
+      if (l && ComprobarPrefLinea(&s, l->CodPref, inicio, umbral) > 0) return 0;
+    }
+    return obligatoria ? 2 : 1;
+  }
+  for (int p = inicio; p < fin; ++p) {
+    char m[4];
+    marcas(p, m);
+    for (char c : m)
+      if (c == 'z') return 0;
+  }
+  if (inicio < PosicionesEnUso()) {
+    for (const TEntidad* e : ents)
+      if (e && ComprobarPrefEntidad(Ocupacion(e), e->CodPref, inicio, 'z') > 0) return 0;
+    if (l && ComprobarPrefLinea(&s, l->CodPref, inicio, 'z') > 0) return 0;
+  }
+  return 1;
+}
+
+int ComprobarMinimoSesiones(int32_t prof, const TSesion* s, int32_t slot, int flag) {
+  if (flag == 0) return 1;
+  if (s && s->PosicionLeccion != 0) return 1;
+  const int porDia = PorDia();
+  const int u = Paso();
+  if (porDia <= 0) return 1;
+  int d = -1;
+  if (s && slot >= 0) {
+    const int32_t inicio = InicioLeccion(*s, slot);
+    if (inicio >= 0 && inicio < PosicionesEnUso()) d = inicio / porDia;
+  }
+  int32_t t = -1;
+  if (prof >= 0 && prof != NINGUNO) t = prof;
+  else if (s) t = ProfEf(*s);
+  if (!Id(t)) return 1;
+  const int32_t* r = Capa(Profes, t, 0);
+  int cuenta[MaxDias] = {}, carga[MaxDias] = {};
+  const int D = NumDias < MaxDias ? NumDias : MaxDias;
+  for (int dia = 0; dia < D; ++dia)
+    for (int p = 0; p < porDia; p += u) {
+      const int32_t x = r[dia * porDia + p];
+      if (!SesOk(x) || Sesiones[x].Tipo == 'G') continue;
+      ++cuenta[dia];
+      carga[dia] += Sesiones[x].Duracion;
+    }
+  if (s && s->Tipo != 'G' && d >= 0 && d < D) {
+    ++cuenta[d];
+    carga[d] += s->Duracion;
+  }
+  const int MIN = Profes[t].MinHDia, MAX = Profes[t].MaxHDia;
+  if (d < 0) {
+    for (int dia = 0; dia < D; ++dia)
+      if (cuenta[dia] > 1 && carga[dia] > MAX * u) return 0;
+  } else {
+    if (cuenta[d] >= 2 && carga[d] > MAX * u) return 0;
+    if (carga[d] <= MIN * u || cuenta[d] == 0) return 1;
+  }
+  if (HorasClaseMinimo[t] < 0 || DiasBloqueadosMinimo[t] < 0) {
+    HorasClaseMinimo[t] = HorasClaseProf(t);
+    char rejilla[PosicionesSemana];
+    std::memset(rejilla, '.', sizeof rejilla);
+    FundirPreferencias(rejilla, Profes[t].Marcas, 0);
+    FundirCodigoPreferencias(rejilla, Profes[t].CodPref, 0);
+    int bloqueados = 0;
+    for (int dia = 0; dia < D; ++dia) {
+      int vetadas = 0;
+      for (int p = 0; p < porDia; ++p) vetadas += rejilla[dia * porDia + p] > 'w' ? 1 : 0;
+      if (porDia - vetadas < MIN * u) ++bloqueados;
+    }
+    DiasBloqueadosMinimo[t] = bloqueados;
+  }
+  const int C = HorasClaseMinimo[t];
+  if (C < D * MIN * u) return 1;
+  int abiertos = D - DiasBloqueadosMinimo[t], total = 0;
+  for (int dia = 0; dia < D; ++dia) {
+    total += carga[dia];
+    if (carga[dia] >= MIN * u) --abiertos;
+  }
+  if (abiertos < 1) return 1;
+  return (C - total) / abiertos < MIN * u ? 0 : 1;
+}
+
+int DeficitPreferenciasEntidad(const int32_t* ocupacion, const char* codigo) {
+  if (!ocupacion || !codigo) return 0;
+  const int porDia = PorDia();
+  const int D = NumDias < MaxDias ? NumDias : MaxDias;
+  auto ocupada = [&](int pos) { return ocupacion[pos] >= 0 || ocupacion[PosicionesSemana + pos] >= 0; };
+  auto acotar = [porDia](int v) { return v < 0 ? 0 : (v > porDia ? porDia : v); };
+  auto ventanaOcupada = [&](int dia, int a, int b) {
+    if (dia < 0 || dia >= D) return false;
+    for (int p = acotar(a); p < acotar(b); ++p)
+      if (ocupada(dia * porDia + p)) return true;
+    return false;
+  };
+  auto diaItem = [](char c) {
+    if (c == PREF_TODOS_DIAS) return -1;
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'G') return c - 'A';
+    return -2;
+  };
+  int total = 0;
+  const int items = static_cast<int>(strnlen(codigo, TamCodigoPreferencias - 1)) / 4;
+  for (int i = 0; i < items; ++i) {
+    const char* it = codigo + 4 * i;
+    if (it[1] == 'B') {
+      int ini[7], fin[7];
+      const int n = TramosDia(ini, fin);
+      int exigidos = it[2] - '0';
+      if (exigidos < 0) exigidos = 0;
+      if (exigidos > n) exigidos = n - 1;
+      const int dia = diaItem(it[0]);
+      for (int k = 0; k < 7; ++k) {
+        int libres = n;
+        if (k < D && (dia == -1 || dia == k)) {
+          libres = 0;
+          for (int r = 0; r < n; ++r) libres += ventanaOcupada(k, ini[r], fin[r]) ? 0 : 1;
+        }
+        total += exigidos - libres;
+      }
+    } else if (it[1] == 'I') {
+      if (i + 1 >= items || codigo[4 * (i + 1) + 1] != 'i') continue;
+      const char* it2 = codigo + 4 * (i + 1);
+      ++i;
+      const int d1 = diaItem(it[0]), d2 = diaItem(it2[0]);
+      if (d1 == -1 || d2 == -1) {
+        for (int k = 0; k < D; ++k) {
+          total += ventanaOcupada(k, it[2] - '0', it[3] - '0') ? 1 : 0;
+          total += ventanaOcupada(k, it2[2] - '0', it2[3] - '0') ? 1 : 0;
+        }
+      } else {
+        total += ventanaOcupada(d1, it[2] - '0', it[3] - '0') ? 1 : 0;
+        total += ventanaOcupada(d2, it2[2] - '0', it2[3] - '0') ? 1 : 0;
+      }
+    } else if (it[0] >= '1' && it[0] <= '9') {
+      int libres = 0;
+      for (int k = 0; k < D; ++k) libres += ventanaOcupada(k, it[2] - '0', it[3] - '0') ? 0 : 1;
+      total += (it[0] - '0') - libres;
+    }
+  }
+  return total > 0 ? total : 0;
+}

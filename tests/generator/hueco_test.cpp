@@ -1,0 +1,175 @@
+#include "tests/generator/Fixture.h"
+
+using namespace gentest;
+
+namespace {
+
+TEST_F(Generador, FeasibilityCodesOfOneSession) {
+  EscuelaMinima();
+  Organizar();
+  const int32_t mat0 = SesionDe(0, 0), len = SesionDe(1), his = SesionDe(2), ing = SesionDe(3);
+  // Placements before the check, then the expected answer.
+  struct Caso {
+    const char* nombre;
+    int32_t sesion, slot;
+    std::vector<std::pair<int32_t, int32_t>> antes;  // (session, ring start)
+    uint8_t fijas;                                   // flags of the placed ones
+    int esperado;
+  };
+  const Caso casos[] = {
+      {"free slot", mat0, Hora(0, 0), {}, 0, 0},
+      {"two hours at the last hour", his, Hora(0, 5), {}, 0, HUECO_NO_CABE},
+      {"two hours at the fifth hour", his, Hora(0, 4), {}, 0, 0},
+      {"past the week", mat0, Hora(5, 0), {}, 0, HUECO_NO_CABE},
+      {"teacher busy, movable", mat0, Hora(1, 2), {{len, Hora(1, 2)}}, 0, 1},
+      {"teacher busy, fixed", mat0, Hora(1, 2), {{len, Hora(1, 2)}}, SES_FIJA, HUECO_INAMOVIBLE},
+      {"group busy, held by the search", mat0, Hora(2, 1), {{his, Hora(2, 0)}}, SES_EN_BUSQUEDA,
+       HUECO_INAMOVIBLE},
+      {"group busy, movable", mat0, Hora(2, 1), {{his, Hora(2, 0)}}, 0, 1},
+      {"other group, other teacher", ing, Hora(2, 0), {{his, Hora(2, 0)}}, SES_FIJA, 0},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    for (const auto& [s, slot] : c.antes) {
+      ASSERT_EQ(PonerSesion(s, slot), 1);
+      RecorrerAnillo(s, c.fijas);
+    }
+    EXPECT_EQ(Hueco(c.sesion, c.slot), c.esperado);
+    for (const auto& [s, slot] : c.antes) QuitarSesion(s);
+  }
+}
+
+TEST_F(Generador, SecondLessonOfASubjectOnADayListsTheFirst) {
+  EscuelaMinima();
+  Organizar();
+  const int32_t a = SesionDe(0, 0), b = SesionDe(0, 1);
+  ASSERT_EQ(PonerSesion(a, Hora(0, 0)), 1);
+  int32_t lista[TamListaConflictos];
+  std::fill(lista, lista + TamListaConflictos, -1);
+  EXPECT_EQ(Hueco(b, Hora(0, 3), lista), 1);
+  EXPECT_EQ(lista[0], a);
+  // Type "B" lessons may repeat in a day; so may two of type "G".
+  for (char t : {'B'}) {
+    Sesiones[b].Tipo = t;
+    EXPECT_EQ(Hueco(b, Hora(0, 3)), 0);
+  }
+  Sesiones[a].Tipo = Sesiones[b].Tipo = 'G';
+  EXPECT_EQ(Hueco(b, Hora(0, 3)), 0);
+}
+
+TEST_F(Generador, EquivalentSessionAtTheStartRefuses) {
+  EscuelaMinima();
+  Organizar();
+  const int32_t a = SesionDe(0, 0), b = SesionDe(0, 1);
+  ASSERT_EQ(PonerSesion(a, Hora(3, 2)), 1);
+  EXPECT_EQ(Hueco(b, Hora(3, 2)), HUECO_EQUIVALENTE);
+}
+
+TEST_F(Generador, TeacherBusyAtAnyHalfHourOfTheSpanIsSeen) {
+  MediasHoras = 1;
+  EscuelaMinima();
+  Organizar();
+  const int32_t mat = SesionDe(0, 0), len = SesionDe(1);
+  // LEN (P1) holds half hours 2 and 3; MAT (P1) starting at 3 overlaps it
+  // although the two starts differ.
+  ASSERT_EQ(PonerSesion(len, 2), 1);
+  int32_t lista[TamListaConflictos];
+  std::fill(lista, lista + TamListaConflictos, -1);
+  EXPECT_EQ(Hueco(mat, 3, lista), 1);
+  EXPECT_EQ(lista[0], len);
+  // One that started before and ended before the span is not in the way.
+  EXPECT_EQ(Hueco(mat, 4), 0);
+}
+
+TEST_F(Generador, CutsRefuseASpanAcrossThemUnlessItIsLongerThanEveryStretch) {
+  MediasHoras = 1;
+  Cortes[0] = 2;
+  Cortes[1] = 4;
+  CalcularIntervalosDia();
+  Asig("MAT");
+  Asig("LAB");
+  Grupo("G1");
+  Grupo("G2");
+  Prof("P1");
+  Prof("P2");
+  Linea("MAT", "G1", "P1", {}, "1", "1");
+  Linea("LAB", "G2", "P2", {}, "5", "5");
+  Organizar();
+  EXPECT_EQ(Hueco(SesionDe(0), 3), HUECO_NO_CABE);  // 1.5 to 2.5 crosses hour 2
+  EXPECT_EQ(Hueco(SesionDe(0), 4), 0);
+  EXPECT_EQ(Hueco(SesionDe(1), 1), 0);  // five hours: longer than every stretch
+}
+
+TEST_F(Generador, ClassroomMarksAndDailyMaximum) {
+  EscuelaMinima();
+  Organizar();
+  const int32_t mat = SesionDe(0, 0), len = SesionDe(1);
+  Aulas[0].Marcas[Hora(4, 0)] = 'z';
+  EXPECT_EQ(Hueco(mat, Hora(4, 0)), HUECO_INAMOVIBLE);  // capacity 0
+  Profes[0].MaxHDia = 1;
+  ASSERT_EQ(PonerSesion(len, Hora(1, 4)), 1);
+  Sesiones[len].Flags = SES_FIJA;
+  EXPECT_EQ(Hueco(mat, Hora(1, 0)), HUECO_MAXIMO_DIA);
+  Sesiones[len].Flags = 0;
+  EXPECT_EQ(Hueco(mat, Hora(1, 0)), 1);  // the movable one is listed instead
+}
+
+TEST_F(Generador, AlternativeClassroomsAreChosenOrRefused) {
+  for (const char* a : {"MAT"}) Asig(a);
+  Grupo("G1");
+  Grupo("G2");
+  Prof("P1");
+  Prof("P2");
+  for (const char* a : {"A1", "A2", "B1"}) Aula(a);
+  Linea("MAT", "G1", "P1", {"A*"}, "1", "1");
+  Linea("MAT", "G2", "P2", {"A1"}, "1", "1");
+  Organizar();
+  const int32_t s = SesionDe(0), otra = SesionDe(1);
+  ASSERT_EQ(Sesiones[s].Aula, INDETERMINADO);
+  EXPECT_EQ(Hueco(s, Hora(0, 0)), 0);
+  EXPECT_TRUE(Sesiones[s].AulaElegida == 0 || Sesiones[s].AulaElegida == 1);
+  // A1 taken and A2 prohibited: no classroom.
+  Sesiones[s].AulaElegida = NINGUNO;
+  ASSERT_EQ(PonerSesion(otra, Hora(0, 1)), 1);
+  Aulas[1].Marcas[Hora(0, 1)] = Aulas[1].Marcas[Hora(0, 1) + 1] = 'x';
+  EXPECT_EQ(Hueco(s, Hora(0, 1)), HUECO_SIN_AULA);
+  Sesiones[s].AulaElegida = NINGUNO;
+  EXPECT_EQ(Hueco(s, Hora(0, 2)), 0);
+}
+
+TEST_F(Generador, UndeterminedTeacherGivesOneIncidencePerLine) {
+  Asig("MAT");
+  Asig("REL");
+  Grupo("G1");
+  Grupo("G2");
+  Prof("P1");
+  Linea("MAT", "G1", "*", {}, "2", "11");
+  Linea("REL", "G2", "*", {}, "1", "1", 5, "1");
+  Linea("REL", "G1", "P1", {}, "1", "1", 5, "1");
+  Organizar();
+  EXPECT_EQ(Hueco(SesionDe(0, 0), Hora(0, 0)), HUECO_SIN_PROFESOR);
+  EXPECT_EQ(Hueco(SesionDe(0, 1), Hora(1, 0)), HUECO_SIN_PROFESOR);
+  ASSERT_EQ(host_.incidencias.size(), 1u);
+  EXPECT_EQ(host_.incidencias[0].texto.rfind("Compruebe si el profesor de la asignatura MAT", 0),
+            0u);
+  EXPECT_NE(host_.incidencias[0].texto.find(" es correcto."), std::string::npos);
+  EXPECT_EQ(Hueco(SesionDe(1), Hora(2, 0)), HUECO_SIN_PROFESOR);
+  ASSERT_EQ(host_.incidencias.size(), 2u);
+  EXPECT_EQ(host_.incidencias[1].texto,
+            plat::Utf8AWin1252("No hay suficientes profesores para la conexión 5."));
+  EXPECT_EQ(NumIncidencias(), 2);
+}
+
+TEST_F(Generador, RingCheckRefusesWhenAMemberFails) {
+  EscuelaMinima();
+  Organizar();
+  int32_t lista[TamListaConflictos];
+  const int32_t his = SesionDe(2);
+  EXPECT_EQ(ComprobarAnillo(his, -1, 0, 0, 0, 0, lista), ANILLO_RECHAZADO);
+  EXPECT_EQ(ComprobarAnillo(his, Hora(0, 5), 0, 0, 0, 0, lista), ANILLO_RECHAZADO);
+  EXPECT_EQ(ComprobarAnillo(his, Hora(0, 0), 0, 0, 0, 0, lista), 0);
+  LineasAsig[2].Marcas[Hora(0, 1)] = 'x';
+  EXPECT_EQ(ComprobarAnillo(his, Hora(0, 0), 0, 0, 0, 0, lista), ANILLO_RECHAZADO);
+}
+
+}  // namespace

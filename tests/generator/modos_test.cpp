@@ -1,0 +1,323 @@
+#include "tests/generator/Fixture.h"
+
+#include <functional>
+
+using namespace gentest;
+
+namespace {
+
+TEST_F(Generador, PlaceAllPlacesTheSmallSchoolWithoutClashes) {
+  EscuelaPequena();
+  ConfGenerar.Potencia = 3;
+  const int32_t antes = RunsTerminados;
+  ASSERT_EQ(GenerarSinVentana("PonerTodas", 2, 7), 1);
+  EXPECT_EQ(RunsTerminados, antes + 1);
+  std::string informe;
+  EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+  EXPECT_EQ(SesionesSinColocar(), 0);
+  EXPECT_GT(UltimaSesion, 40);
+  EXPECT_EQ(host_.finales, 1);
+  EXPECT_EQ(host_.ultimo.SinColocar, 0);
+  EXPECT_EQ(SolucionCargada, 1);
+}
+
+TEST_F(Generador, SameSeedSameTimetable) {
+  EscuelaPequena();
+  ASSERT_EQ(GenerarSinVentana("PonerTodas", 2, 11), 1);
+  std::vector<int32_t> primera;
+  for (int32_t s = 0; s <= UltimaSesion; ++s) primera.push_back(Sesiones[s].Posicion);
+  ASSERT_EQ(GenerarSinVentana("PonerTodas", 2, 11), 1);
+  for (int32_t s = 0; s <= UltimaSesion; ++s) EXPECT_EQ(Sesiones[s].Posicion, primera[s]) << s;
+}
+
+// Every mode after a place-all run; the timetable stays free of clashes.
+TEST_F(Generador, EveryModeKeepsTheTimetableFreeOfClashes) {
+  EscuelaPequena();
+  ASSERT_EQ(GenerarSinVentana("PonerTodas", 2, 3), 1);
+  const int32_t ultima = UltimaSesion;
+  const struct {
+    const char* modo;
+    std::function<void()> preparar;
+    std::function<void()> comprobar;
+  } casos[] = {
+      {"PonerNoColocadas", [] { QuitarSesion(5); QuitarSesion(20); },
+       [] { EXPECT_EQ(SesionesSinColocar(), 0); }},
+      {"PonerAsigMarcadas",
+       [] {
+         LineasAsig[0].Marca = 1;
+         for (int32_t s = 0; s <= UltimaSesion; ++s)
+           if (Sesiones[s].Linea == 0) QuitarSesion(s);
+       },
+       [] {
+         for (int32_t s = 0; s <= UltimaSesion; ++s) {
+           if (Sesiones[s].Linea == 0) {
+             EXPECT_GE(Sesiones[s].Posicion, 0);
+           }
+         }
+         LineasAsig[0].Marca = 0;
+       }},
+      {"PonerDesplazadas",
+       [] {
+         QuitarSesion(7);
+         SesionesDesplazadas[0] = PrimeraSesionConexion(7);
+       },
+       [] {
+         EXPECT_GE(Sesiones[7].Posicion, 0);
+         SesionesDesplazadas[0] = -1;
+       }},
+      {"MoverNoCondic", [] {}, [] {}},
+      {"MoverMarcadas",
+       [] {
+         for (int32_t s : {3, 9, 15}) Sesiones[s].Flags |= SES_MARCADA;
+       },
+       [] {}},
+      {"PonerEditada",
+       [] {
+         const int32_t linea = Sesiones[12].Linea;
+         for (int32_t s = 0; s <= UltimaSesion; ++s)
+           if (Sesiones[s].Linea == linea && s != 12) {
+             QuitarSesion(s);
+             break;
+           }
+         SesionEditadaPoner = 12;
+       },
+       [] { EXPECT_EQ(SesionesSinColocar(), 0); }},
+      {"MoverEditada", [] { SesionEditadaMover = 4; }, [] { EXPECT_GE(Sesiones[4].Posicion, 0); }},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.modo);
+    c.preparar();
+    SolucionModificada = 0;
+    GenerarSinVentana(c.modo, 2, 5);
+    std::string informe;
+    EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+    EXPECT_EQ(UltimaSesion, ultima);  // rebuilt alike before every mode
+    c.comprobar();
+  }
+}
+
+TEST_F(Generador, RegenerationKeepsEveryPlacement) {
+  EscuelaPequena();
+  ASSERT_EQ(GenerarSinVentana("PonerTodas", 2, 3), 1);
+  Sesiones[10].Flags |= SES_MARCADA;
+  const Foto antes = Foto::Tomar();
+  std::vector<int32_t> perdidas{-1};
+  SesionesQuitadasRegenerar = [&](const std::vector<int32_t>& p) { perdidas = p; };
+  ASSERT_EQ(Regenerar(), 1);
+  SesionesQuitadasRegenerar = nullptr;
+  for (int32_t s = 0; s <= UltimaSesion; ++s) {
+    EXPECT_EQ(Sesiones[s].Posicion, antes.sesiones[s].Posicion) << s;
+    EXPECT_EQ(Sesiones[s].Flags, antes.sesiones[s].Flags) << s;
+  }
+  EXPECT_EQ(perdidas, std::vector<int32_t>{-1});  // nothing lost, nothing said
+  EXPECT_EQ(ComprobarSinChoques(), 0);
+}
+
+TEST_F(Generador, RegenerationReportsLessonsThatNoLongerFit) {
+  EscuelaMinima();
+  Organizar();
+  SolucionCargada = 1;
+  ASSERT_EQ(PonerSesion(SesionDe(0, 0), Hora(2, 0)), 1);  // MAT G1 P1
+  ASSERT_EQ(PonerSesion(SesionDe(1), Hora(0, 0)), 1);     // LEN G2 P1
+  ASSERT_EQ(PonerSesion(SesionDe(2), Hora(0, 0)), 1);     // HIS G1 P2, two hours
+  // HIS is now taught by P1, who teaches LEN at its first hour.
+  plat::CopiarCampo(LineasAsig[2].Prof, "P1");
+  std::vector<int32_t> perdidas;
+  SesionesQuitadasRegenerar = [&](const std::vector<int32_t>& p) { perdidas = p; };
+  ASSERT_EQ(Regenerar(), 1);
+  SesionesQuitadasRegenerar = nullptr;
+  EXPECT_EQ(ComprobarSinChoques(), 0);
+  EXPECT_EQ(Sesiones[SesionDe(0, 0)].Posicion, Hora(2, 0));  // untouched
+  const bool len = Sesiones[SesionDe(1)].Posicion == Hora(0, 0);
+  const bool his = Sesiones[SesionDe(2)].Posicion == Hora(0, 0);
+  EXPECT_NE(len, his);  // one of the two rings had to go
+  ASSERT_FALSE(perdidas.empty());
+  for (int32_t x : perdidas) EXPECT_EQ(Sesiones[x].Linea, len ? 2 : 1);
+  ASSERT_FALSE(ui_.mensajes.empty());
+  EXPECT_NE(ui_.mensajes.back().texto.find("Se han quitado algunas sesiones"), std::string::npos);
+}
+
+// A host whose message pump presses a button at its n-th call.
+class HostBoton : public TAnfitrionSinPantalla {
+ public:
+  std::function<void()> boton;
+  int en = 1;
+  void ProcesarMensajes(int64_t m) override {
+    TAnfitrionSinPantalla::ProcesarMensajes(m);
+    if (--en == 0 && boton) boton();
+  }
+};
+
+TEST_F(Generador, StopLeavesTheRunStoppedUntilGenerarIsPressed) {
+  EscuelaPequena();
+  HostBoton host;
+  host.boton = PararClick;
+  host.en = 3;
+  InstalarAnfitrion(&host);
+  EXPECT_EQ(GenerarSinVentana("PonerTodas", 2, 3), 0);
+  EXPECT_EQ(EstadoGenerar, GEN_PARADA);
+  EXPECT_EQ(ConfGenerar.ParadaUsuario, 1);
+  EXPECT_EQ(ComprobarSinChoques(), 0);
+  EXPECT_GT(SesionesSinColocar(), 0);
+  // Pressing Generar resumes and ends the run.
+  const int32_t antes = RunsTerminados;
+  GenerarClick();
+  EXPECT_EQ(RunsTerminados, antes + 1);
+  EXPECT_EQ(ComprobarSinChoques(), 0);
+}
+
+TEST_F(Generador, SkipAndTimeLimitLeaveSessionsAndGoOn) {
+  EscuelaPequena();
+  HostBoton host;
+  host.boton = SaltarClick;
+  host.en = 1;
+  InstalarAnfitrion(&host);
+  EXPECT_EQ(GenerarSinVentana("PonerTodas", 2, 3), 1);
+  EXPECT_EQ(ComprobarSinChoques(), 0);
+  // Every session past its time at the first pump.
+  TAnfitrionSinPantalla apurado;
+  apurado.limiteSesionSegundos = 1e-12;
+  InstalarAnfitrion(&apurado);
+  EXPECT_EQ(GenerarSinVentana("PonerTodas", 2, 3), 1);
+  EXPECT_GT(apurado.bombeos, 0);
+  EXPECT_EQ(ComprobarSinChoques(), 0);
+}
+
+TEST_F(Generador, ReviewRunsOnlyWhenFewAreUnplaced) {
+  EscuelaPequena();
+  Organizar();
+  SesionGenerar = UltimaSesion;
+  Repasar();  // everything unplaced: no review
+  EXPECT_EQ(host_.progresos, 0);
+  EXPECT_EQ(ConfGenerar.Repaso, 0);
+  ASSERT_EQ(GenerarSinVentana("PonerTodas", 2, 3), 1);
+  host_.progresos = 0;
+  ConfGenerar.Potencia = 4;
+  Repasar();
+  // Nothing to place in the first pass; the second moves the sessions that
+  // break a condition, under its own title.
+  EXPECT_GT(host_.progresos, 0);
+  EXPECT_NE(host_.ultimo.Titulo.find("R E P A S A N D O   2"), std::string::npos);
+  EXPECT_EQ(ConfGenerar.Repaso, 0);
+  EXPECT_EQ(ConfGenerar.Potencia, 4);
+  EXPECT_EQ(ModoGenerar, "PonerTodas");
+  EXPECT_EQ(ComprobarSinChoques(), 0);
+}
+
+TEST_F(Generador, EditedSessionModesExplainWhatIsMissing) {
+  EscuelaMinima();
+  Organizar();
+  PonerEditada(-1);
+  ASSERT_FALSE(ui_.mensajes.empty());
+  EXPECT_EQ(ui_.mensajes.back().texto, plat::Win1252AUtf8(plat::Utf8AWin1252("No hay sesión editada")));
+  EXPECT_EQ(EstadoGenerar, GEN_PARADA);
+  EXPECT_EQ(ConfGenerar.ParadaUsuario, 1);
+  MoverEditada(SesionDe(3));
+  EXPECT_EQ(ui_.mensajes.back().texto,
+            plat::Win1252AUtf8(plat::Utf8AWin1252("La sesión editada no está colocada")));
+  for (int k = 0; k < 2; ++k) ASSERT_EQ(PonerSesion(SesionDe(0, k), Hora(k, 0)), 1);
+  PonerEditada(SesionDe(0, 0));
+  EXPECT_EQ(ui_.mensajes.back().texto,
+            plat::Win1252AUtf8(plat::Utf8AWin1252("La sesión editada ya está colocada")));
+}
+
+TEST_F(Generador, MovingASessionThatFitsNowhereElsePutsItBack) {
+  NumDias = 2;
+  NumHoras = 1;
+  CalcularIntervalosDia();
+  Asig("A");
+  Asig("B");
+  Grupo("G1");
+  Prof("P1");
+  Prof("P2");
+  Aula("X1");
+  Aula("X2");
+  Linea("A", "G1", "P1", {"X*"}, "1", "1");
+  Linea("B", "G1", "P2", {}, "1", "1");
+  Organizar();
+  const int32_t a = SesionDe(0), b = SesionDe(1);
+  Sesiones[a].AulaElegida = 1;
+  ASSERT_EQ(PonerSesion(a, 0), 1);
+  Sesiones[a].Flags = SES_MARCADA;
+  ASSERT_EQ(PonerSesion(b, 2), 1);
+  Sesiones[b].Flags = SES_FIJA;
+  MoverEditada(a);
+  EXPECT_EQ(Sesiones[a].Posicion, 0);
+  EXPECT_EQ(Sesiones[a].AulaElegida, 1);
+  EXPECT_EQ(Sesiones[a].Flags, SES_MARCADA);
+  EXPECT_EQ(ConfGenerar.ParadaUsuario, 1);
+  EXPECT_NE(UltimoMensajeGenerar.find("NO PUEDO MOVER"), std::string::npos);
+  EXPECT_EQ(ComprobarSinChoques(), 0);
+}
+
+TEST_F(Generador, ReorganisingNeedsASolutionAndLines) {
+  SolucionCargada = 0;
+  EXPECT_EQ(Reorganizar(), 0);
+  EXPECT_EQ(ui_.mensajes.back().texto,
+            plat::Win1252AUtf8(plat::Utf8AWin1252("No hay solución en memoria.")));
+  SolucionCargada = 1;
+  NumLineas = 0;
+  EXPECT_EQ(Reorganizar(), 0);
+  EXPECT_EQ(ui_.mensajes.back().texto,
+            plat::Win1252AUtf8(plat::Utf8AWin1252("No hay asignaturas para colocar.")));
+}
+
+TEST_F(Generador, ClashCheckerFindsWhatPlacingWouldNeverLeave) {
+  EscuelaMinima();
+  Organizar();
+  ASSERT_EQ(PonerSesion(SesionDe(1), Hora(0, 0)), 1);
+  EXPECT_EQ(ComprobarSinChoques(), 0);
+  // Teacher P1 written twice at one time through the second layer.
+  Ocupacion(&Profes[0])[PosicionesSemana + Hora(0, 0)] = SesionDe(0);
+  Sesiones[SesionDe(0)].Posicion = Hora(0, 0);
+  std::string informe;
+  EXPECT_GT(ComprobarSinChoques(&informe), 0);
+  EXPECT_FALSE(informe.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Records the description of every session the loops hand on.
+class HostProgreso : public TAnfitrionSinPantalla {
+ public:
+  void MostrarProgreso(const TProgreso& p) override {
+    TAnfitrionSinPantalla::MostrarProgreso(p);
+    sesiones.push_back(p.Sesion);
+  }
+  std::vector<std::string> sesiones;
+};
+
+TEST_F(Generador, AnEquivalentSessionOfOneThatFailedIsPassedOver) {
+  EscuelaMinima();
+  std::memset(LineasAsig[0].Marcas, 'x', PosicionesSemana);  // MAT fits nowhere
+  HostProgreso host;
+  InstalarAnfitrion(&host);
+  EXPECT_EQ(GenerarSinVentana("PonerTodas", 1, 3), 1);
+  int intentos = 0;
+  for (const std::string& s : host.sesiones) intentos += s.rfind("MAT", 0) == 0 ? 1 : 0;
+  // The first MAT lesson is tried, tried again on resuming, then left; the
+  // second, equivalent to it, is never tried.
+  EXPECT_EQ(intentos, 2);
+  EXPECT_EQ(Sesiones[SesionDe(0, 0)].Posicion, -1);
+  EXPECT_EQ(Sesiones[SesionDe(0, 1)].Posicion, -1);
+  EXPECT_EQ(ComprobarSinChoques(), 0);
+}
+
+TEST_F(Generador, StopDuringTheFirstReviewEndsThatPassOnly) {
+  EscuelaPequena();
+  ASSERT_EQ(GenerarSinVentana("PonerTodas", 2, 3), 1);
+  QuitarSesion(6);
+  HostBoton host;
+  host.boton = PararClick;
+  host.en = 1;
+  InstalarAnfitrion(&host);
+  Repasar();
+  EXPECT_EQ(ConfGenerar.Repaso, 0);
+  EXPECT_EQ(ConfGenerar.ParadaUsuario, 0);  // taken by the first pass
+  EXPECT_NE(host.ultimo.Titulo.find("R E P A S A N D O   2"), std::string::npos);
+  EXPECT_EQ(ComprobarSinChoques(), 0);
+}
+
+}  // namespace
