@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/K.h"
-#include "model/NumerarProvisional.h"
+#include "model/NumerarSinComprobaciones.h"
 #include "platform/text/Texto.h"
 
 namespace {
@@ -202,6 +202,6 @@ int OrganizarEscuela() {
   ClavesPendientes = 1;
   InicializarSolucion(1);
   if (!AsignaClaves()) return 0;
-  if (!NumerarProvisional()) return 0;
+  if (!NumerarSinComprobaciones()) return 0;
   return Apilar();
 }

@@ -14,7 +14,7 @@
 #include "model/Condiciones.h"
 #include "model/Memoria.h"
 #include "model/Mensajes.h"
-#include "model/NumerarProvisional.h"
+#include "model/NumerarSinComprobaciones.h"
 #include "model/Organizar.h"
 #include "model/Regenerar.h"
 #include "platform/ui/Ui.h"
@@ -262,7 +262,7 @@ void EmpezarPonerTodas() {
   ClavesPendientes = 1;
   InicializarSolucion(1);
   if (!AsignaClaves()) return;
-  if (!NumerarProvisional()) {
+  if (!FuncionNumerar()) {
     anfitrion().CerrarVentana(true);
     return;
   }

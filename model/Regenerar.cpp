@@ -8,7 +8,7 @@
 #include "model/Globales.h"
 #include "model/Memoria.h"
 #include "model/Mensajes.h"
-#include "model/NumerarProvisional.h"
+#include "model/NumerarSinComprobaciones.h"
 #include "model/Organizar.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
@@ -103,7 +103,7 @@ int Regenerar() {
   InicializarSolucion(0);
   // Building sessions consumes the per-line data: derive it afresh.
   ClavesPendientes = 1;
-  const int ok = NumerarProvisional() && Apilar();
+  const int ok = FuncionNumerar() && Apilar();
   PreguntarComprobaciones = 1;
   if (!ok) return 0;
   const std::string trabajando = Traducir("STrabajando", " - Trabajando . . .");

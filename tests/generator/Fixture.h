@@ -17,7 +17,7 @@
 #include "generator/Reglas.h"
 #include "generator/Saturacion.h"
 #include "model/K.h"
-#include "model/NumerarProvisional.h"
+#include "model/NumerarSinComprobaciones.h"
 #include "model/Regenerar.h"
 #include "platform/ui/UiSinPantalla.h"
 #include "tests/Escuela.h"
@@ -86,7 +86,7 @@ class Generador : public ::testing::Test {
     ClavesPendientes = 1;
     InicializarSolucion(1);
     ASSERT_EQ(AsignaClaves(), 1);
-    ASSERT_EQ(NumerarProvisional(), 1);
+    ASSERT_EQ(NumerarSinComprobaciones(), 1);
     ASSERT_EQ(Apilar(), 1);
   }
 

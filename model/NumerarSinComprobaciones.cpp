@@ -1,4 +1,4 @@
-#include "model/NumerarProvisional.h"
+#include "model/NumerarSinComprobaciones.h"
 
 #include <cstring>
 
@@ -9,7 +9,9 @@
 #include "model/Organizar.h"
 #include "model/Preferencias.h"
 
-int NumerarProvisional() {
+int (*FuncionNumerar)() = NumerarSinComprobaciones;
+
+int NumerarSinComprobaciones() {
   if (!AsignaClaves()) return 0;
   if (!ReservarTrabajoNumerar()) return 0;
   for (int32_t g = 0; g < NumGrupos; ++g) HorasClaseGrupos[g] = HorasClaseGrupo(g);
