@@ -46,7 +46,7 @@ void TQRPrintable::PrintMarco(TContextoImpresion& c) const {
   if (!(Frame.DrawTop || Frame.DrawBottom || Frame.DrawLeft || Frame.DrawRight)) return;
   if (Frame.Style == TPenStyle::psClear) return;
   const TRectF r = CajaEnPagina(c);
-  const TPen pen{Frame.Color, Frame.Style, Frame.Width};
+  const TPen pen{Frame.Color, Frame.Width, Frame.Style};
   auto linea = [&](double x1, double y1, double x2, double y2) {
     c.Pagina.Elementos.push_back(TLineaPagina{x1, y1, x2, y2, pen});
   };

@@ -105,7 +105,7 @@ class TQRPrintable {
   TQuickRep& informe_;
   TQRBand* parent_ = nullptr;
   int64_t orden_ = 0;
-  TFuente font_;
+  TFuente font_ = FuenteInforme();
 };
 
 // A fixed caption.

@@ -170,7 +170,7 @@ void TQuickRep::ColocarBanda(Ejecucion& e, TQRBand* b, double x, double y, doubl
   for (const TQRPrintable* o : activos) o->Print(c);
   const TQRFrame& f = b->Frame;
   if (f.Style != TPenStyle::psClear) {
-    const TPen pen{f.Color, f.Style, f.Width};
+    const TPen pen{f.Color, f.Width, f.Style};
     auto linea = [&](double x1, double y1, double x2, double y2) {
       c.Pagina.Elementos.push_back(TLineaPagina{x1, y1, x2, y2, pen});
     };

@@ -38,7 +38,7 @@ QString TextoForm(const char* componente, const char* porDefecto) {
   return Q(Win1252AUtf8(TraducirSeccion("QRPreview", componente, porDefecto, buffer)));
 }
 
-QColor ColorQt(TColor c) { return QColor(RojoDe(c), VerdeDe(c), AzulDe(c)); }
+QColor ColorQt(TColor c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 QPen PenQt(const TPen& p) {
   if (p.Style == TPenStyle::psClear) return QPen(Qt::NoPen);
@@ -108,13 +108,13 @@ QString FamiliaInforme(const std::string& nombre) {
 }
 
 QFont FuenteQt(const TFuente& f, double dpiDispositivo) {
-  QFont q(FamiliaInforme(f.Name));
-  const double puntos = f.Size > 0 ? f.Size : 8;
+  QFont q(FamiliaInforme(f.Nombre));
+  const double puntos = f.Tamano > 0 ? f.Tamano : 8;
   q.setPointSizeF(puntos * kPixelesPorPulgada / dpiDispositivo);
-  q.setBold(f.Bold);
-  q.setItalic(f.Italic);
-  q.setUnderline(f.Underline);
-  q.setStrikeOut(f.StrikeOut);
+  q.setBold(f.Estilo & fsBold);
+  q.setItalic(f.Estilo & fsItalic);
+  q.setUnderline(f.Estilo & fsUnderline);
+  q.setStrikeOut(f.Estilo & fsStrikeOut);
   // Hinting would make widths depend on the device; reports lay out once.
   q.setHintingPreference(QFont::PreferNoHinting);
   return q;
@@ -127,15 +127,15 @@ TMetricaQt::TMetricaQt() : referencia_(1, 1, QImage::Format_RGB32) {
 
 // Fonts are measured at a large size and scaled: small sizes get advances
 // rounded to whole pixels, which would make the layout depend on the size.
-static constexpr double kTamanoMedida = 200;
+static constexpr int kTamanoMedida = 200;
 
 static QFont FuenteDeMedida(const TFuente& f) {
   TFuente grande = f;
-  grande.Size = kTamanoMedida;
+  grande.Tamano = kTamanoMedida;
   return FuenteQt(grande, kPixelesPorPulgada);
 }
 
-static double Escala(const TFuente& f) { return (f.Size > 0 ? f.Size : 8) / kTamanoMedida; }
+static double Escala(const TFuente& f) { return (f.Tamano > 0 ? f.Tamano : 8) / double{kTamanoMedida}; }
 
 double TMetricaQt::AnchoTexto(const TFuente& f, std::string_view utf8) const {
   QFontMetricsF m(FuenteDeMedida(f), &referencia_);

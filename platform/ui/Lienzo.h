@@ -132,6 +132,18 @@ struct TFont {
   friend bool operator==(const TFont&, const TFont&) = default;
 };
 
+// A font as the program keeps and prints it, by its size in points: the
+// layout models store it, the report engine places text with it, and the
+// canvas turns it into a TFont (SetSize) when a window paints. Face in
+// UTF-8 (empty: the platform's default face), style bits fs*.
+struct TFuente {
+  std::string Nombre;
+  std::int32_t Tamano = 10;
+  std::uint8_t Estilo = 0;
+  TColor Color = clBlack;
+  bool operator==(const TFuente&) const = default;
+};
+
 // Rounded a*b/c, as the Windows helper computes it; 0 when c is 0.
 int MulDiv(int a, int b, int c);
 
