@@ -14,6 +14,7 @@
 #include <QString>
 
 #include "platform/informe/QuickRep.h"
+#include "platform/qt/ConversionQt.h"
 
 class QPainter;
 class QPrinter;
@@ -22,8 +23,6 @@ class QScrollArea;
 
 namespace plat {
 
-// The family a report font name prints with.
-QString FamiliaInforme(const std::string& nombre);
 // A report font for a device of the given logical resolution whose painter
 // is scaled from report pixels to device pixels.
 QFont FuenteQt(const TFuente& f, double dpiDispositivo);

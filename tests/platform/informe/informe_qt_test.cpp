@@ -142,7 +142,7 @@ TEST(MetricaQt, ArialMeasuresAsLiberationSansAt96Dpi) {
   EXPECT_GT(m.AltoTexto(arial), 13.3);
   EXPECT_LT(m.AltoTexto(arial), 18);
   EXPECT_NEAR(m.AnchoTexto({"Arial", 20}, "OOOO"), 2 * m.AnchoTexto(arial, "OOOO"), 0.01);
-  EXPECT_EQ(plat::FamiliaInforme("Courier New"), "Liberation Mono");
+  EXPECT_EQ(plat::FamiliaQt("Courier New"), "Liberation Mono");
 }
 
 TEST_F(InformeQtTest, PdfHasThePagesThePaperAndTheTexts) {
