@@ -133,9 +133,9 @@ struct TFont {
 };
 
 // A font as the program keeps and prints it, by its size in points: the
-// layout models store it, the report engine places text with it, and the
-// canvas turns it into a TFont (SetSize) when a window paints. Face in
-// UTF-8 (empty: the platform's default face), style bits fs*.
+// layout models store it and the report engine places text with it. The
+// canvas's TFont is the same face, colour and style bits with a pixel
+// height (TFont::SetSize takes these points). Face in UTF-8, style bits fs*.
 struct TFuente {
   std::string Nombre;
   std::int32_t Tamano = 10;
