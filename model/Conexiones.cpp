@@ -125,63 +125,51 @@ bool Conflicto(TConexion& cx, const std::vector<int32_t>& miembros, int32_t line
   return false;
 }
 
-// ---- Ordinary layout --------------------------------------------------------
+// ---- Walking a line's entries -----------------------------------------------
 
-void MaquetarFilaOrdinaria(TConexion& cx, int32_t n, int fila, int32_t linea, int u) {
-  if (!LineaReal(linea)) return;
-  const uint8_t* e = DatosLineas[linea].EntradasCon;
-  const int columnas = cx.Columnas;
-  int j = 0, o = 0, w = 1;
+// The lesson under way while a line's entries are walked: its width in
+// columns and the position of the next cell within it.
+struct TLeccionEnCurso {
+  int o = 0, w = 1;
   bool grupo = false;
+};
+
+// Walks the connection entries of a line: a group "(" .. ")" is one lesson
+// of the group's width, a length longer than the unit one lesson of its
+// own, each wide lesson a block of its own. `punto(leccion)` is called at a
+// dot, `tramo(leccion, columnas)` at a length to place its cells; either
+// stops the walk by returning false.
+template <class Punto, class Tramo>
+bool RecorrerEntradas(const uint8_t* e, int u, Punto punto, Tramo tramo) {
+  TLeccionEnCurso l;
   for (int i = 0; i < MaxElementos && e[i] != 0; ++i) {
     switch (ClaseElemento(e[i])) {
       case Clase::Punto:
-        if (!grupo) {
-          o = 0;
-          w = 1;
-        } else {
-          if (j < columnas) {
-            TCeldaConexion& c = Celda(cx, fila, j);
-            c.Duracion = static_cast<uint8_t>(u);
-            c.PosLeccion = static_cast<int16_t>(o);
-            c.AnchoLeccion = static_cast<int16_t>(w);
-          }
-          if (w > 1) ++o;
-        }
-        ++j;
+        if (!punto(l)) return false;
         break;
       case Clase::Abre:
-        w = AnchoGrupo(e, i, u);
-        o = 0;
+        l.w = AnchoGrupo(e, i, u);
+        l.o = 0;
         ++ContadorBloques;
-        grupo = true;
+        l.grupo = true;
         break;
       case Clase::Cierra:
-        o = 0;
-        w = 1;
-        grupo = false;
+        l.o = 0;
+        l.w = 1;
+        l.grupo = false;
         break;
       case Clase::Longitud: {
         const int largo = e[i];
         // Inside a group every cell keeps the group's width.
-        if (largo > u && !grupo) {
-          w = largo / u;
-          o = 0;
-          if (w > 1) ++ContadorBloques;
+        if (largo > u && !l.grupo) {
+          l.w = largo / u;
+          l.o = 0;
+          if (l.w > 1) ++ContadorBloques;
         }
-        for (int k = 0; k < largo / u && j < columnas; ++k, ++j) {
-          TCeldaConexion& c = Celda(cx, fila, j);
-          c.Linea = linea;
-          c.Duracion = static_cast<uint8_t>(u);
-          c.PosLeccion = static_cast<int16_t>(o);
-          c.AnchoLeccion = static_cast<int16_t>(w);
-          c.NCon = static_cast<int16_t>(n);
-          c.IdBloque = static_cast<int16_t>(w > 1 ? ContadorBloques : NINGUNO);
-          if (w > 1) ++o;
-        }
-        if (!grupo && largo > u) {
-          o = 0;
-          w = 1;
+        if (!tramo(l, largo / u)) return false;
+        if (!l.grupo && largo > u) {
+          l.o = 0;
+          l.w = 1;
         }
         break;
       }
@@ -189,6 +177,50 @@ void MaquetarFilaOrdinaria(TConexion& cx, int32_t n, int fila, int32_t linea, in
         break;
     }
   }
+  return true;
+}
+
+// A cell of the lesson under way; the position moves on inside wide lessons.
+void PonerCelda(TCeldaConexion& c, int32_t linea, int u, int16_t ncon, TLeccionEnCurso& l) {
+  c.Linea = linea;
+  c.Duracion = static_cast<uint8_t>(u);
+  c.PosLeccion = static_cast<int16_t>(l.o);
+  c.AnchoLeccion = static_cast<int16_t>(l.w);
+  c.NCon = ncon;
+  c.IdBloque = static_cast<int16_t>(l.w > 1 ? ContadorBloques : NINGUNO);
+  if (l.w > 1) ++l.o;
+}
+
+// ---- Ordinary layout --------------------------------------------------------
+
+void MaquetarFilaOrdinaria(TConexion& cx, int32_t n, int fila, int32_t linea, int u) {
+  if (!LineaReal(linea)) return;
+  const int columnas = cx.Columnas;
+  int j = 0;
+  RecorrerEntradas(
+      DatosLineas[linea].EntradasCon, u,
+      [&](TLeccionEnCurso& l) {
+        if (!l.grupo) {
+          l.o = 0;
+          l.w = 1;
+        } else {
+          // A dot inside a group shapes its column but names no line.
+          if (j < columnas) {
+            TCeldaConexion& c = Celda(cx, fila, j);
+            c.Duracion = static_cast<uint8_t>(u);
+            c.PosLeccion = static_cast<int16_t>(l.o);
+            c.AnchoLeccion = static_cast<int16_t>(l.w);
+          }
+          if (l.w > 1) ++l.o;
+        }
+        ++j;
+        return true;
+      },
+      [&](TLeccionEnCurso& l, int ancho) {
+        for (int k = 0; k < ancho && j < columnas; ++k, ++j)
+          PonerCelda(Celda(cx, fila, j), linea, u, static_cast<int16_t>(n), l);
+        return true;
+      });
 }
 
 // ---- Flexible layout --------------------------------------------------------
@@ -293,60 +325,21 @@ int BuscarHueco(TConexion& cx, int fila, int32_t linea, int ancho) {
 // Lays one member out in its level's row; false when an element finds no room.
 bool MaquetarMiembroFlexible(TConexion& cx, int fila, int32_t linea, int u) {
   DatosLineas[linea].MarcaFlex = 1;
-  const uint8_t* e = DatosLineas[linea].EntradasCon;
   const int16_t ncon = LineasAsig[linea].NCon;
-  int o = 0, w = 1;
-  bool grupo = false;
-  for (int i = 0; i < MaxElementos && e[i] != 0; ++i) {
-    switch (ClaseElemento(e[i])) {
-      case Clase::Punto:
-        o = 0;
-        w = 1;
-        break;
-      case Clase::Abre:
-        w = AnchoGrupo(e, i, u);
-        o = 0;
-        ++ContadorBloques;
-        grupo = true;
-        break;
-      case Clase::Cierra:
-        o = 0;
-        w = 1;
-        grupo = false;
-        break;
-      case Clase::Longitud: {
-        const int largo = e[i];
-        if (largo > u && !grupo) {
-          w = largo / u;
-          o = 0;
-          if (w > 1) ++ContadorBloques;
-        }
-        const int ancho = largo / u;
-        if (ancho > 0) {
-          const int s = BuscarHueco(cx, fila, linea, ancho);
-          if (s < 0) return false;
-          for (int k = s; k < s + ancho; ++k) {
-            TCeldaConexion& c = Celda(cx, fila, k);
-            c.Linea = linea;
-            c.Duracion = static_cast<uint8_t>(u);
-            c.PosLeccion = static_cast<int16_t>(o);
-            c.AnchoLeccion = static_cast<int16_t>(w);
-            c.NCon = ncon;
-            c.IdBloque = static_cast<int16_t>(w > 1 ? ContadorBloques : NINGUNO);
-            if (w > 1) ++o;
-          }
-        }
-        if (!grupo && largo > u) {
-          o = 0;
-          w = 1;
-        }
-        break;
-      }
-      default:
-        break;
-    }
-  }
-  return true;
+  return RecorrerEntradas(
+      DatosLineas[linea].EntradasCon, u,
+      [](TLeccionEnCurso& l) {
+        l.o = 0;
+        l.w = 1;
+        return true;
+      },
+      [&](TLeccionEnCurso& l, int ancho) {
+        if (ancho <= 0) return true;
+        const int s = BuscarHueco(cx, fila, linea, ancho);
+        if (s < 0) return false;
+        for (int k = s; k < s + ancho; ++k) PonerCelda(Celda(cx, fila, k), linea, u, ncon, l);
+        return true;
+      });
 }
 
 // One trial of the current level order and member orders: 1 when every level

@@ -8,28 +8,23 @@
 #include <string>
 #include <string_view>
 
-// A font as the program keeps it: face (UTF-8), size in points, style bits
-// and a Windows colour value (0x00BBGGRR; high byte set: a system colour).
-// The windows turn it into a real font when they paint.
-struct TFuente {
-  std::string Nombre;
-  int32_t Tamano = 10;
-  uint8_t Estilo = 0;
-  int32_t Color = 0;
-  bool operator==(const TFuente&) const = default;
-};
+#include "platform/ui/Lienzo.h"
+
+// The program's font (face, points, style bits, Windows colour) is the one
+// the canvas and the reports use.
+using plat::TFuente;
 
 enum : uint8_t {
-  ESTILO_NEGRITA = 1,
-  ESTILO_CURSIVA = 2,
-  ESTILO_SUBRAYADO = 4,
-  ESTILO_TACHADO = 8,
-  ESTILOS_FUENTE = 15
+  ESTILO_NEGRITA = plat::fsBold,
+  ESTILO_CURSIVA = plat::fsItalic,
+  ESTILO_SUBRAYADO = plat::fsUnderline,
+  ESTILO_TACHADO = plat::fsStrikeOut,
+  ESTILOS_FUENTE = ESTILO_NEGRITA | ESTILO_CURSIVA | ESTILO_SUBRAYADO | ESTILO_TACHADO
 };
 
 // The system's window-text colour, the colour of every new font.
-inline constexpr int32_t ColorTextoVentana = static_cast<int32_t>(0xFF000008u);
-inline constexpr int32_t ColorNegro = 0;
+inline constexpr int32_t ColorTextoVentana = plat::clWindowText;
+inline constexpr int32_t ColorNegro = plat::clBlack;
 // Point sizes a stored font may have.
 inline constexpr int32_t TamanoFuenteMin = 1;
 inline constexpr int32_t TamanoFuenteMax = 1638;

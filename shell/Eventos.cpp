@@ -20,29 +20,55 @@ using plat::dbase::TValor;
 
 namespace {
 
-// First record whose id is free, or -1.
-template <class Id>
-int32_t PrimerLibre(int capacidad, Id id) {
-  for (int i = 0; i < capacidad; ++i)
-    if (id(i) == NINGUNO) return i;
+// First record whose id is free, or -1 (also when the array is not there).
+template <class T>
+int32_t PrimerLibre(const T* registros, int capacidad) {
+  for (int i = 0; registros && i < capacidad; ++i)
+    if (registros[i].Id == NINGUNO) return i;
   return -1;
 }
 
 // Highest record in use + 1.
-template <class Id>
-int32_t Recontar(int capacidad, Id id) {
+template <class T>
+int32_t Recontar(const T* registros, int capacidad) {
   for (int i = capacidad - 1; i >= 0; --i)
-    if (id(i) != NINGUNO) return i + 1;
+    if (registros[i].Id != NINGUNO) return i + 1;
   return 0;
+}
+
+// The free record a new row takes; when there is none the table goes back
+// to its first row and the answer is -1.
+template <class T>
+int32_t HuecoParaFila(TTable& t, const T* registros, int capacidad) {
+  const int32_t slot = PrimerLibre(registros, capacidad);
+  if (slot < 0) t.First();
+  return slot;
 }
 
 void MarcarCambios() { CambiosPestana = CambiosSinValidar = 1; }
 
-// Clears AltaEnCurso however the handler ends.
+// Sets AltaEnCurso for the running handler and clears it however it ends.
 struct TFinAlta {
-  int32_t& alta;
+  TFinAlta(int32_t& a, int32_t valor) : alta(a) { alta = valor; }
   ~TFinAlta() { alta = -1; }
+  TFinAlta(const TFinAlta&) = delete;
+  TFinAlta& operator=(const TFinAlta&) = delete;
+  int32_t& alta;
 };
+
+// A new row's order number and the model record it stands for.
+void NumerarFila(TTable& t, int32_t n, int32_t slot) {
+  t.FieldByName("N").SetAsInteger(n);
+  t.FieldByName("ID").SetAsInteger(slot);
+}
+
+// The colours, weight and fill style every new subject name starts with.
+void DefectosAsignatura(TTable& t, int32_t n) {
+  t.FieldByName("POND").SetAsInteger(1);
+  t.FieldByName("COLORFONDO").SetAsString(std::to_string(ColorIndice(n)));
+  t.FieldByName("ESTILOFOND").SetAsInteger(4);
+  t.FieldByName("COLORFUENT").SetAsString("0");
+}
 
 // The row's ID, or -1 when it is blank.
 int32_t IdFila(TTable& t) {
@@ -60,6 +86,24 @@ std::string CampoActual(TTable& t, const char* campo) {
   return t.FieldByName(campo).AsString();
 }
 
+// Frees the model record of the row being deleted (zeroed, its ids cleared
+// by `vaciar`) and recounts the records in use.
+template <class T, class Vaciar>
+void LiberarFila(TTable& t, T* registros, int capacidad, int32_t& cuenta, Vaciar vaciar) {
+  const int32_t id = IdFila(t);
+  if (registros && EnRango(id, capacidad)) {
+    T& r = registros[id];
+    std::memset(&r, 0, sizeof r);
+    r.Id = NINGUNO;
+    vaciar(r);
+    cuenta = Recontar(registros, capacidad);
+  }
+  MarcarCambios();
+}
+
+// Only a row being inserted into a template table is checked for a stored key.
+bool Insertando(TTable& t) { return t.Active() && t.State() == TDataSetState::dsInsert; }
+
 std::string Recortado(std::string s) {
   const auto blanco = [](char c) { return c == ' ' || c == '\t'; };
   while (!s.empty() && blanco(s.back())) s.pop_back();
@@ -76,6 +120,16 @@ void LiberarEntidad(TEntidad& e) {
   std::memset(e.Marcas, '.', sizeof e.Marcas);
   if (ocup)
     for (int k = 0; k < capas * PosicionesSemana; ++k) ocup[k] = VACIO;
+}
+
+// The teachers (0), groups (1) or classrooms (2): their array, its
+// capacity and the count in use.
+TEntidad* Entidades(int tipo) { return tipo == 0 ? Profes : (tipo == 1 ? Grupos : Aulas); }
+int CapacidadEntidades(int tipo) {
+  return tipo == 0 ? MaxProfes : (tipo == 1 ? MaxGrupos : MaxAulas);
+}
+int32_t& CuentaEntidades(int tipo) {
+  return tipo == 0 ? NumProfes : (tipo == 1 ? NumGrupos : NumAulas);
 }
 
 int32_t UltimaSesionValida() { return UltimaSesion < MaxSesiones ? UltimaSesion : MaxSesiones - 1; }
@@ -126,21 +180,12 @@ bool ClaveGuardada(const char* tabla, const char* indice, const std::string& cla
 void TDataMod::TablaNomAsgNewRecord(TTable& t) {
   if (RellenandoTablas == 1) return;
   if (NoNuevosNombres) Abort();
-  const int32_t slot =
-      NomAsig ? PrimerLibre(MaxNomAsig, [](int i) { return NomAsig[i].Id; }) : -1;
-  if (slot < 0) {
-    t.First();
-    return;
-  }
-  TFinAlta fin{AltaEnCurso};
-  AltaEnCurso = 1;
+  const int32_t slot = HuecoParaFila(t, NomAsig, MaxNomAsig);
+  if (slot < 0) return;
+  TFinAlta fin{AltaEnCurso, 1};
   NuevoN = t.RecordCount() + 1;
-  t.FieldByName("N").SetAsInteger(NuevoN);
-  t.FieldByName("ID").SetAsInteger(slot);
-  t.FieldByName("POND").SetAsInteger(1);
-  t.FieldByName("COLORFONDO").SetAsString(std::to_string(ColorIndice(NuevoN)));
-  t.FieldByName("ESTILOFOND").SetAsInteger(4);
-  t.FieldByName("COLORFUENT").SetAsString("0");
+  NumerarFila(t, NuevoN, slot);
+  DefectosAsignatura(t, NuevoN);
   CambiosPestana = 1;
 }
 
@@ -151,7 +196,7 @@ void TDataMod::TablaNomAsgBeforeDelete(TTable& t) {
   if (!NomAsig || !EnRango(id, MaxNomAsig)) return;
   std::memset(&NomAsig[id], 0, sizeof(TNomAsig));
   NomAsig[id].Id = NINGUNO;
-  NumNomAsig = Recontar(MaxNomAsig, [](int i) { return NomAsig[i].Id; });
+  NumNomAsig = Recontar(NomAsig, MaxNomAsig);
   for (int i = 0; i < NumLineas && i < MaxLineas; ++i) {
     TLineaAsig& l = LineasAsig[i];
     if (l.IdAsig == id) {
@@ -182,22 +227,16 @@ void TDataMod::TablaNomAsgBeforeDelete(TTable& t) {
 void TDataMod::NuevaEntidad(TTable& t, TipoEntidad tipo) {
   if (RellenandoTablas == 1) return;
   if (NoNuevosNombres) Abort();
-  TEntidad* arr = tipo == TipoEntidad::Prof ? Profes : (tipo == TipoEntidad::Grup ? Grupos : Aulas);
-  const int cap = tipo == TipoEntidad::Prof ? MaxProfes
-                                            : (tipo == TipoEntidad::Grup ? MaxGrupos : MaxAulas);
-  const int32_t slot = arr ? PrimerLibre(cap, [arr](int i) { return arr[i].Id; }) : -1;
-  if (slot < 0 || t.RecordCount() >= cap) {
-    t.First();
-    return;
-  }
-  TFinAlta fin{AltaEnCurso};
-  AltaEnCurso = slot;
+  TEntidad* arr = Entidades(static_cast<int>(tipo));
+  const int cap = CapacidadEntidades(static_cast<int>(tipo));
+  const int32_t slot = HuecoParaFila(t, arr, t.RecordCount() < cap ? cap : 0);
+  if (slot < 0) return;
+  TFinAlta fin{AltaEnCurso, slot};
   int32_t maxN = 0;
   for (int i = 0; i < cap; ++i)
     if (arr[i].Id != NINGUNO && arr[i].N > maxN) maxN = arr[i].N;
   const int32_t n = maxN + 10;
-  t.FieldByName("N").SetAsInteger(n);
-  t.FieldByName("ID").SetAsInteger(slot);
+  NumerarFila(t, n, slot);
   t.FieldByName("ABREV").SetAsString(std::to_string(n));
   if (tipo == TipoEntidad::Prof) {
     t.FieldByName("MAXHDIA").SetAsInteger(MaxHorasDia);
@@ -225,10 +264,9 @@ void TDataMod::BorrarEntidad(TTable& t, TipoEntidad tipo) {
   const int32_t id = IdFila(t);
   if (tipo != TipoEntidad::Grup && id == INDETERMINADO && t.FieldByName("ABREV").AsString() == "*")
     Abort();
-  TEntidad* arr = tipo == TipoEntidad::Prof ? Profes : (tipo == TipoEntidad::Grup ? Grupos : Aulas);
-  const int cap = tipo == TipoEntidad::Prof ? MaxProfes
-                                            : (tipo == TipoEntidad::Grup ? MaxGrupos : MaxAulas);
   const int k = static_cast<int>(tipo);
+  TEntidad* arr = Entidades(k);
+  const int cap = CapacidadEntidades(k);
   if (!arr || !EnRango(id, cap)) {
     // A row that names no model record: nothing of the model to free.
     MarcarCambios();
@@ -258,11 +296,7 @@ void TDataMod::BorrarEntidad(TTable& t, TipoEntidad tipo) {
   }
 
   LiberarEntidad(arr[id]);
-  switch (tipo) {
-    case TipoEntidad::Prof: NumProfes = Recontar(cap, [arr](int i) { return arr[i].Id; }); break;
-    case TipoEntidad::Grup: NumGrupos = Recontar(cap, [arr](int i) { return arr[i].Id; }); break;
-    case TipoEntidad::Aula: NumAulas = Recontar(cap, [arr](int i) { return arr[i].Id; }); break;
-  }
+  CuentaEntidades(k) = Recontar(arr, cap);
   MarcarCambios();
   if (!usada) return;
 
@@ -272,7 +306,7 @@ void TDataMod::BorrarEntidad(TTable& t, TipoEntidad tipo) {
     TextoLinea(l, k)[0] = '\0';
     IdLinea(l, k) = NINGUNO;
   }
-  NumLineas = Recontar(MaxLineas, [](int i) { return LineasAsig[i].Id; });
+  NumLineas = Recontar(LineasAsig, MaxLineas);
   EnlaceMarcoDatos().GrabarAsig();
   if (!TablaAsigEstruct.Active() && TablaAsigEstruct.Exists()) TablaAsigEstruct.Open();
   if (tipo == TipoEntidad::Prof) {
@@ -307,17 +341,11 @@ void TDataMod::NuevaLinea(TTable& t, bool vista) {
   if (RellenandoTablas == 1) return;
   std::optional<TControlesDesactivados> controles;
   if (vista) controles.emplace(t);
-  const int32_t slot =
-      LineasAsig ? PrimerLibre(MaxLineas, [](int i) { return LineasAsig[i].Id; }) : -1;
-  if (slot < 0) {
-    t.First();
-    return;
-  }
-  TFinAlta fin{AltaEnCurso};
-  AltaEnCurso = slot;
+  const int32_t slot = HuecoParaFila(t, LineasAsig, MaxLineas);
+  if (slot < 0) return;
+  TFinAlta fin{AltaEnCurso, slot};
   if (!vista) NuevoN = t.RecordCount() + 1;
-  t.FieldByName("N").SetAsInteger(NuevoN);
-  t.FieldByName("ID").SetAsInteger(slot);
+  NumerarFila(t, NuevoN, slot);
   t.FieldByName("ASIG").SetAsString(".");
   TEnlaceMarcoDatos& marco = EnlaceMarcoDatos();
   if (!vista) {
@@ -373,18 +401,13 @@ void TDataMod::NuevaLinea(TTable& t, bool vista) {
 }
 
 void TDataMod::BorrarLinea(TTable& t) {
-  const int32_t id = IdFila(t);
-  if (LineasAsig && EnRango(id, MaxLineas)) {
-    TLineaAsig& l = LineasAsig[id];
-    std::memset(&l, 0, sizeof l);
-    l.Id = l.IdAsig = l.IdGrupo = l.IdProf = l.IdAula = NINGUNO;
+  LiberarFila(t, LineasAsig, MaxLineas, NumLineas, [](TLineaAsig& l) {
+    l.IdAsig = l.IdGrupo = l.IdProf = l.IdAula = NINGUNO;
     // A freed line names no activity either, so a later subject deletion
     // cannot mistake it for a user of subject 0.
     l.IdActiv = NINGUNO;
     l.NCon = l.NConFlex = l.NivelCon = NINGUNO;
-    NumLineas = Recontar(MaxLineas, [](int i) { return LineasAsig[i].Id; });
-  }
-  MarcarCambios();
+  });
 }
 
 void TDataMod::TablaAsigNewRecord(TTable& t) { NuevaLinea(t, false); }
@@ -397,46 +420,29 @@ void TDataMod::TablaAsigEstructBeforeDelete(TTable& t) { BorrarLinea(t); }
 void TDataMod::TablaAsigProfNewRecord(TTable& t) {
   if (RellenandoTablas == 1) return;
   if (TablaNomAsgList.Active()) TablaNomAsgList.First();
-  const int32_t slot =
-      FilasAsigProf ? PrimerLibre(MaxAsigProf, [](int i) { return FilasAsigProf[i].Id; }) : -1;
-  if (slot < 0) {
-    t.First();
-    return;
-  }
-  TFinAlta fin{AltaEnCurso};
-  AltaEnCurso = slot;
+  const int32_t slot = HuecoParaFila(t, FilasAsigProf, MaxAsigProf);
+  if (slot < 0) return;
+  TFinAlta fin{AltaEnCurso, slot};
   NuevoN = t.RecordCount() + 1;
-  t.FieldByName("N").SetAsInteger(NuevoN);
-  t.FieldByName("ID").SetAsInteger(slot);
+  NumerarFila(t, NuevoN, slot);
   t.FieldByName("ASIG").SetAsString(".");
   MarcarCambios();
 }
 
 void TDataMod::TablaAsigProfBeforeDelete(TTable& t) {
-  const int32_t id = IdFila(t);
-  if (FilasAsigProf && EnRango(id, MaxAsigProf)) {
-    TAsigProf& f = FilasAsigProf[id];
-    std::memset(&f, 0, sizeof f);
-    f.Id = f.IdAsig = NINGUNO;
+  LiberarFila(t, FilasAsigProf, MaxAsigProf, NumAsigProf, [](TAsigProf& f) {
+    f.IdAsig = NINGUNO;
     for (int32_t& p : f.IdProf) p = NINGUNO;
-    NumAsigProf = Recontar(MaxAsigProf, [](int i) { return FilasAsigProf[i].Id; });
-  }
-  MarcarCambios();
+  });
 }
 
 void TDataMod::TablaAsigDepartNewRecord(TTable& t) {
   if (RellenandoTablas == 1) return;
-  const int32_t slot =
-      LineasDepart ? PrimerLibre(MaxLineasDepart, [](int i) { return LineasDepart[i].Id; }) : -1;
-  if (slot < 0) {
-    t.First();
-    return;
-  }
-  TFinAlta fin{AltaEnCurso};
-  AltaEnCurso = 1;
+  const int32_t slot = HuecoParaFila(t, LineasDepart, MaxLineasDepart);
+  if (slot < 0) return;
+  TFinAlta fin{AltaEnCurso, 1};
   if (NuevoN < 1) NuevoN = t.RecordCount() + 1;
-  t.FieldByName("N").SetAsInteger(NuevoN);
-  t.FieldByName("ID").SetAsInteger(slot);
+  NumerarFila(t, NuevoN, slot);
   t.FieldByName("MARCA").SetAsBoolean(true);
   t.FieldByName("DEPART").SetAsString(CampoActual(TablaDepart, "DEP"));
   t.FieldByName("ASIG").SetAsString(".");
@@ -446,32 +452,21 @@ void TDataMod::TablaAsigDepartNewRecord(TTable& t) {
 }
 
 void TDataMod::TablaAsigDepartBeforeDelete(TTable& t) {
-  const int32_t id = IdFila(t);
-  if (LineasDepart && EnRango(id, MaxLineasDepart)) {
-    TLineaDepart& d = LineasDepart[id];
-    std::memset(&d, 0, sizeof d);
-    d.Id = d.IdAsig = NINGUNO;
+  LiberarFila(t, LineasDepart, MaxLineasDepart, NumLineasDepart, [](TLineaDepart& d) {
+    d.IdAsig = NINGUNO;
     for (int32_t& p : d.IdProf) p = NINGUNO;
-    NumLineasDepart = Recontar(MaxLineasDepart, [](int i) { return LineasDepart[i].Id; });
-  }
-  MarcarCambios();
+  });
 }
 
 void TDataMod::TablaAsigDepartAfterDelete(TTable&) { EnlaceMarcoDatos().TotalesDepart(); }
 
 void TDataMod::TablaConciertoNewRecord(TTable& t) {
   if (RellenandoTablas == 1) return;
-  const int32_t slot =
-      Conciertos ? PrimerLibre(MaxConciertos, [](int i) { return Conciertos[i].Id; }) : -1;
-  if (slot < 0) {
-    t.First();
-    return;
-  }
-  TFinAlta fin{AltaEnCurso};
-  AltaEnCurso = 1;
+  const int32_t slot = HuecoParaFila(t, Conciertos, MaxConciertos);
+  if (slot < 0) return;
+  TFinAlta fin{AltaEnCurso, 1};
   NuevoN = t.RecordCount() + 1;
-  t.FieldByName("N").SetAsInteger(NuevoN);
-  t.FieldByName("ID").SetAsInteger(slot);
+  NumerarFila(t, NuevoN, slot);
   if (slot >= NumConciertos) NumConciertos = slot + 1;
 }
 
@@ -479,10 +474,7 @@ void TDataMod::TablaConciertoNewRecord(TTable& t) {
 
 void TDataMod::TablaNomAsgPlNewRecord(TTable& t) {
   t.FieldByName("N").SetAsInteger(NuevoN);
-  t.FieldByName("POND").SetAsInteger(1);
-  t.FieldByName("COLORFONDO").SetAsString(std::to_string(ColorIndice(NuevoN)));
-  t.FieldByName("ESTILOFOND").SetAsInteger(4);
-  t.FieldByName("COLORFUENT").SetAsString("0");
+  DefectosAsignatura(t, NuevoN);
 }
 
 void TDataMod::TablaAsigCurPlNewRecord(TTable& t) {
@@ -491,7 +483,7 @@ void TDataMod::TablaAsigCurPlNewRecord(TTable& t) {
 }
 
 void TDataMod::TablaNivCurPlBeforePost(TTable& t) {
-  if (!t.Active() || t.State() != TDataSetState::dsInsert) return;
+  if (!Insertando(t)) return;
   const std::string nivel = t.FieldByName("NIVEL").AsString();
   const std::string curso = t.FieldByName("CURSO").AsString();
   if (nivel.empty() || curso.empty()) return;
@@ -502,14 +494,14 @@ void TDataMod::TablaNivCurPlBeforePost(TTable& t) {
 }
 
 void TDataMod::TablaNomAsgPlBeforePost(TTable& t) {
-  if (!t.Active() || t.State() != TDataSetState::dsInsert) return;
+  if (!Insertando(t)) return;
   const std::string abrev = t.FieldByName("ABREV").AsString();
   if (!abrev.empty() && ClaveGuardada("NomAsgPl", "ABREV", abrev))
     RechazarDuplicado("SAsigExist", "Esta asignatura ya existe.");
 }
 
 void TDataMod::TablaAsigCurPlBeforePost(TTable& t) {
-  if (!t.Active() || t.State() != TDataSetState::dsInsert) return;
+  if (!Insertando(t)) return;
   const std::string abrev = t.FieldByName("ABREV").AsString();
   if (abrev.empty()) return;
   const std::string filtro = "NIVCUR = " + CitarFiltro(CampoActual(TablaNivCurPl, "NIVCUR"));

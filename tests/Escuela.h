@@ -25,7 +25,12 @@ inline int32_t Entidad(TEntidad* arr, int32_t& num, const char* abrev) {
   plat::CopiarCampo(arr[i].Abrev, abrev);
   return i;
 }
-inline int32_t Grupo(const char* abrev) { return Entidad(Grupos, NumGrupos, abrev); }
+inline int32_t Grupo(const char* abrev, const char* nivel = "", const char* curso = "") {
+  const int32_t g = Entidad(Grupos, NumGrupos, abrev);
+  plat::CopiarCampo(Grupos[g].G.Nivel, nivel);
+  plat::CopiarCampo(Grupos[g].G.Curso, curso);
+  return g;
+}
 inline int32_t Prof(const char* abrev, int32_t maxHorasDia = 6) {
   const int32_t p = Entidad(Profes, NumProfes, abrev);
   Profes[p].MaxHDia = maxHorasDia;

@@ -42,18 +42,21 @@ void TQRPrintable::PrintFondo(TContextoImpresion& c) const {
   if (!caja.Vacio()) c.Pagina.Elementos.push_back(TRellenoPagina{caja, Color});
 }
 
-void TQRPrintable::PrintMarco(TContextoImpresion& c) const {
-  if (!(Frame.DrawTop || Frame.DrawBottom || Frame.DrawLeft || Frame.DrawRight)) return;
-  if (Frame.Style == TPenStyle::psClear) return;
-  const TRectF r = CajaEnPagina(c);
-  const TPen pen{Frame.Color, Frame.Style, Frame.Width};
+void PintarMarco(TPagina& pagina, const TQRFrame& f, const TRectF& r) {
+  if (!(f.DrawTop || f.DrawBottom || f.DrawLeft || f.DrawRight)) return;
+  if (f.Style == TPenStyle::psClear) return;
+  const TPen pen{f.Color, f.Width, f.Style};
   auto linea = [&](double x1, double y1, double x2, double y2) {
-    c.Pagina.Elementos.push_back(TLineaPagina{x1, y1, x2, y2, pen});
+    pagina.Elementos.push_back(TLineaPagina{x1, y1, x2, y2, pen});
   };
-  if (Frame.DrawTop) linea(r.Left, r.Top, r.Right(), r.Top);
-  if (Frame.DrawBottom) linea(r.Left, r.Bottom(), r.Right(), r.Bottom());
-  if (Frame.DrawLeft) linea(r.Left, r.Top, r.Left, r.Bottom());
-  if (Frame.DrawRight) linea(r.Right(), r.Top, r.Right(), r.Bottom());
+  if (f.DrawTop) linea(r.Left, r.Top, r.Right(), r.Top);
+  if (f.DrawBottom) linea(r.Left, r.Bottom(), r.Right(), r.Bottom());
+  if (f.DrawLeft) linea(r.Left, r.Top, r.Left, r.Bottom());
+  if (f.DrawRight) linea(r.Right(), r.Top, r.Right(), r.Bottom());
+}
+
+void TQRPrintable::PrintMarco(TContextoImpresion& c) const {
+  PintarMarco(c.Pagina, Frame, CajaEnPagina(c));
 }
 
 // Breaks one line into lines no wider than `ancho`; a word wider than that

@@ -47,6 +47,8 @@ struct TQRFrame {
   int Width = 1;
   TPenStyle Style = TPenStyle::psSolid;
 };
+// The frame's lines along the edges of the box `r` of the page.
+void PintarMarco(TPagina& pagina, const TQRFrame& f, const TRectF& r);
 
 // What an object needs to print itself onto a page.
 struct TContextoImpresion {
@@ -105,7 +107,7 @@ class TQRPrintable {
   TQuickRep& informe_;
   TQRBand* parent_ = nullptr;
   int64_t orden_ = 0;
-  TFuente font_;
+  TFuente font_ = FuenteInforme();
 };
 
 // A fixed caption.

@@ -4,11 +4,6 @@
 
 namespace plat::informe {
 
-TBrushStyle EstiloPincelDe(int valor) {
-  if (valor < 0 || valor > 7) return TBrushStyle::bsSolid;
-  return static_cast<TBrushStyle>(valor);
-}
-
 TRectF TRectF::Interseccion(const TRectF& o) const {
   const double l = std::max(Left, o.Left), t = std::max(Top, o.Top);
   const double r = std::min(Right(), o.Right()), b = std::min(Bottom(), o.Bottom());
@@ -39,13 +34,13 @@ const TTextoPagina* TPagina::BuscarTexto(std::string_view utf8) const {
   return nullptr;
 }
 
-static double Em(const TFuente& f) { return f.Size * kPixelesPorPulgada / 72.0; }
+static double Em(const TFuente& f) { return f.Tamano * kPixelesPorPulgada / 72.0; }
 
 double TMetricaFija::AnchoTexto(const TFuente& f, std::string_view utf8) const {
   std::size_t n = 0;
   for (unsigned char c : utf8)
     if ((c & 0xC0) != 0x80) ++n;  // count code points, not bytes
-  return static_cast<double>(n) * Em(f) * (f.Bold ? 0.6 : 0.55);
+  return static_cast<double>(n) * Em(f) * (f.Estilo & plat::fsBold ? 0.6 : 0.55);
 }
 
 double TMetricaFija::AltoTexto(const TFuente& f) const { return Em(f) * 1.15; }

@@ -12,6 +12,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/ui/Lienzo.h"
+
 namespace plat::informe {
 
 // Report pixels per inch and the conversions the page set-up uses.
@@ -19,54 +21,24 @@ inline constexpr double kPixelesPorPulgada = 96.0;
 inline constexpr double MmAPixeles(double mm) { return mm * kPixelesPorPulgada / 25.4; }
 inline constexpr double PixelesAMm(double px) { return px * 25.4 / kPixelesPorPulgada; }
 
-// A Windows colour value, 0x00BBGGRR.
-using TColor = int32_t;
-inline constexpr TColor clBlack = 0x000000;
-inline constexpr TColor clMaroon = 0x000080;
-inline constexpr TColor clSilver = 0xC0C0C0;
-inline constexpr TColor clWhite = 0xFFFFFF;
-inline constexpr TColor clRed = 0x0000FF;
-inline constexpr TColor clNavy = 0x800000;
-inline constexpr TColor RGB(int r, int g, int b) {
-  return static_cast<TColor>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
-}
-inline constexpr int RojoDe(TColor c) { return c & 0xFF; }
-inline constexpr int VerdeDe(TColor c) { return (c >> 8) & 0xFF; }
-inline constexpr int AzulDe(TColor c) { return (c >> 16) & 0xFF; }
-
-// A font as the reports name it; the painters map Arial and MS Sans Serif to
-// Liberation Sans.
-struct TFuente {
-  std::string Name = "Arial";  // family, UTF-8
-  double Size = 10;            // points
-  TColor Color = clBlack;
-  bool Bold = false;
-  bool Italic = false;
-  bool Underline = false;
-  bool StrikeOut = false;
-  bool operator==(const TFuente&) const = default;
-};
-
-// Pen styles, in the order of the Windows pen styles.
-enum class TPenStyle : int { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear };
-// Brush styles, in the order the subject records store them (0..7).
-enum class TBrushStyle : int {
-  bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross
-};
-// A stored style number outside 0..7 reads as solid.
-TBrushStyle EstiloPincelDe(int valor);
-
-struct TPen {
-  TColor Color = clBlack;
-  TPenStyle Style = TPenStyle::psSolid;
-  int Width = 1;
-  bool operator==(const TPen&) const = default;
-};
-struct TBrush {
-  TColor Color = clWhite;
-  TBrushStyle Style = TBrushStyle::bsSolid;
-  bool operator==(const TBrush&) const = default;
-};
+// Colours, pens, brushes and fonts are the canvas's (platform/ui/Lienzo.h);
+// these names keep the reports' code in the vocabulary it was written in.
+using plat::TColor;
+using plat::RGB;
+using plat::clBlack;
+using plat::clMaroon;
+using plat::clNavy;
+using plat::clRed;
+using plat::clSilver;
+using plat::clWhite;
+using plat::TBrush;
+using plat::TBrushStyle;
+using plat::TPen;
+using plat::TPenStyle;
+// Report fonts are points; an empty face prints as Arial does.
+using plat::TFuente;
+// The font a new report and its objects start with.
+inline TFuente FuenteInforme() { return TFuente{"Arial", 10}; }
 
 struct TRectF {
   double Left = 0, Top = 0, Width = 0, Height = 0;

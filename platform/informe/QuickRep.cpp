@@ -168,17 +168,7 @@ void TQuickRep::ColocarBanda(Ejecucion& e, TQRBand* b, double x, double y, doubl
   std::stable_sort(activos.begin(), activos.end(),
                    [](const TQRPrintable* a, const TQRPrintable* o) { return a->orden_ < o->orden_; });
   for (const TQRPrintable* o : activos) o->Print(c);
-  const TQRFrame& f = b->Frame;
-  if (f.Style != TPenStyle::psClear) {
-    const TPen pen{f.Color, f.Style, f.Width};
-    auto linea = [&](double x1, double y1, double x2, double y2) {
-      c.Pagina.Elementos.push_back(TLineaPagina{x1, y1, x2, y2, pen});
-    };
-    if (f.DrawTop) linea(x, y, x + ancho, y);
-    if (f.DrawBottom) linea(x, y + alto, x + ancho, y + alto);
-    if (f.DrawLeft) linea(x, y, x, y + alto);
-    if (f.DrawRight) linea(x + ancho, y, x + ancho, y + alto);
-  }
+  PintarMarco(c.Pagina, b->Frame, TRectF{x, y, ancho, alto});
 }
 
 void TQuickRep::EmpezarPagina(Ejecucion& e) {

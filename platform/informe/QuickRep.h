@@ -177,7 +177,7 @@ class TQuickRep {
   void SiguienteColumna(Ejecucion& e);
   void EjecutarSubDetail(Ejecucion& e, TQRSubDetail* s, bool maestroImpreso);
 
-  TFuente font_;
+  TFuente font_ = FuenteInforme();
   const TMetricaFuentes* metrica_ = nullptr;
   std::vector<std::unique_ptr<TQRPrintable>> objetos_;
   std::vector<std::unique_ptr<TQRBand>> bandas_;

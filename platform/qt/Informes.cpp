@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "model/Mensajes.h"
+#include "platform/qt/ConversionQt.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
 
@@ -31,36 +32,8 @@ using namespace informe;
 
 namespace {
 
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
 QString TextoForm(const char* componente, const char* porDefecto) {
-  char buffer[256];
-  return Q(Win1252AUtf8(TraducirSeccion("QRPreview", componente, porDefecto, buffer)));
-}
-
-QColor ColorQt(TColor c) { return QColor(RojoDe(c), VerdeDe(c), AzulDe(c)); }
-
-QPen PenQt(const TPen& p) {
-  if (p.Style == TPenStyle::psClear) return QPen(Qt::NoPen);
-  QPen r(ColorQt(p.Color));
-  r.setWidthF(std::max(1, p.Width));
-  r.setCapStyle(Qt::FlatCap);
-  r.setJoinStyle(Qt::MiterJoin);
-  switch (p.Style) {
-    case TPenStyle::psDash: r.setStyle(Qt::DashLine); break;
-    case TPenStyle::psDot: r.setStyle(Qt::DotLine); break;
-    case TPenStyle::psDashDot: r.setStyle(Qt::DashDotLine); break;
-    case TPenStyle::psDashDotDot: r.setStyle(Qt::DashDotDotLine); break;
-    default: r.setStyle(Qt::SolidLine); break;
-  }
-  return r;
-}
-
-QBrush BrushQt(const TBrush& b) {
-  static constexpr Qt::BrushStyle estilos[] = {
-      Qt::SolidPattern, Qt::NoBrush,      Qt::HorPattern,   Qt::VerPattern,
-      Qt::FDiagPattern, Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
-  return QBrush(ColorQt(b.Color), estilos[static_cast<int>(b.Style) & 7]);
+  return plat::TextoForm("QRPreview", componente, porDefecto);
 }
 
 QRectF RectQt(const TRectF& r) { return QRectF(r.Left, r.Top, r.Width, r.Height); }
@@ -96,25 +69,11 @@ bool PintarDocumento(const TDocumento& doc, QPagedPaintDevice& disp, QPainter& p
 
 }  // namespace
 
-QString FamiliaInforme(const std::string& nombre) {
-  QString n = Q(nombre);
-  const QString m = n.toLower();
-  if (m == "arial" || m == "ms sans serif" || m == "microsoft sans serif" || m == "tahoma" ||
-      m == "helvetica" || n.isEmpty())
-    return QStringLiteral("Liberation Sans");
-  if (m == "times new roman" || m == "times") return QStringLiteral("Liberation Serif");
-  if (m == "courier new" || m == "courier") return QStringLiteral("Liberation Mono");
-  return n;
-}
-
 QFont FuenteQt(const TFuente& f, double dpiDispositivo) {
-  QFont q(FamiliaInforme(f.Name));
-  const double puntos = f.Size > 0 ? f.Size : 8;
+  QFont q(FamiliaQt(f.Nombre));
+  const double puntos = f.Tamano > 0 ? f.Tamano : 8;
   q.setPointSizeF(puntos * kPixelesPorPulgada / dpiDispositivo);
-  q.setBold(f.Bold);
-  q.setItalic(f.Italic);
-  q.setUnderline(f.Underline);
-  q.setStrikeOut(f.StrikeOut);
+  EstiloQt(q, f.Estilo);
   // Hinting would make widths depend on the device; reports lay out once.
   q.setHintingPreference(QFont::PreferNoHinting);
   return q;
@@ -127,19 +86,19 @@ TMetricaQt::TMetricaQt() : referencia_(1, 1, QImage::Format_RGB32) {
 
 // Fonts are measured at a large size and scaled: small sizes get advances
 // rounded to whole pixels, which would make the layout depend on the size.
-static constexpr double kTamanoMedida = 200;
+static constexpr int kTamanoMedida = 200;
 
 static QFont FuenteDeMedida(const TFuente& f) {
   TFuente grande = f;
-  grande.Size = kTamanoMedida;
+  grande.Tamano = kTamanoMedida;
   return FuenteQt(grande, kPixelesPorPulgada);
 }
 
-static double Escala(const TFuente& f) { return (f.Size > 0 ? f.Size : 8) / kTamanoMedida; }
+static double Escala(const TFuente& f) { return (f.Tamano > 0 ? f.Tamano : 8) / double{kTamanoMedida}; }
 
 double TMetricaQt::AnchoTexto(const TFuente& f, std::string_view utf8) const {
   QFontMetricsF m(FuenteDeMedida(f), &referencia_);
-  return m.horizontalAdvance(Q(utf8)) * Escala(f);
+  return m.horizontalAdvance(QDeUtf8(utf8)) * Escala(f);
 }
 
 double TMetricaQt::AltoTexto(const TFuente& f) const {
@@ -169,13 +128,13 @@ void TPintorPaginas::Pintar(QPainter& p, const TPagina& pagina) {
       p.setFont(FuenteQt(t->Fuente, dpi_));
       p.setPen(ColorQt(t->Fuente.Color));
       p.drawText(QRectF(t->X, t->Y, 100000, 10000),
-                 Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, Q(t->Texto));
+                 Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, QDeUtf8(t->Texto));
       p.restore();
     } else if (auto r = std::get_if<TRectanguloPagina>(&e)) {
-      if (r->Brush.Style != TBrushStyle::bsClear) p.fillRect(RectQt(r->Caja), BrushQt(r->Brush));
+      if (r->Brush.Style != TBrushStyle::bsClear) p.fillRect(RectQt(r->Caja), BrochaQt(r->Brush));
       if (r->Pen.Style != TPenStyle::psClear) {
         const double w = std::max(1, r->Pen.Width);
-        p.setPen(PenQt(r->Pen));
+        p.setPen(LapizQt(r->Pen));
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRectF(r->Caja.Left + w / 2, r->Caja.Top + w / 2, std::max(0.0, r->Caja.Width - w),
                           std::max(0.0, r->Caja.Height - w)));
@@ -183,7 +142,7 @@ void TPintorPaginas::Pintar(QPainter& p, const TPagina& pagina) {
     } else if (auto f = std::get_if<TRellenoPagina>(&e)) {
       p.fillRect(RectQt(f->Caja), ColorQt(f->Color));
     } else if (auto l = std::get_if<TLineaPagina>(&e)) {
-      p.setPen(PenQt(l->Pen));
+      p.setPen(LapizQt(l->Pen));
       p.drawLine(QPointF(l->X1, l->Y1), QPointF(l->X2, l->Y2));
     } else if (auto i = std::get_if<TImagenPagina>(&e)) {
       if (!i->Imagen) continue;
@@ -216,7 +175,7 @@ bool ExportarPdf(const TDocumento& doc, const QString& archivo, QString* error) 
     pdf.setPdfVersion(QPagedPaintDevice::PdfVersion_1_4);
     pdf.setResolution(1200);
     pdf.setCreator(QStringLiteral("Morbelan"));
-    pdf.setTitle(Q(doc.Titulo));
+    pdf.setTitle(QDeUtf8(doc.Titulo));
     pdf.setPageLayout(Disposicion(doc));
     QPainter p;
     if (!PintarDocumento(doc, pdf, p, error)) {
@@ -238,7 +197,7 @@ bool ImprimirDocumento(const TDocumento& doc, QPrinter& impresora, QString* erro
   }
   impresora.setFullPage(true);
   impresora.setPageLayout(Disposicion(doc));
-  if (impresora.docName().isEmpty()) impresora.setDocName(Q(doc.Titulo));
+  if (impresora.docName().isEmpty()) impresora.setDocName(QDeUtf8(doc.Titulo));
   QPainter p;
   return PintarDocumento(doc, impresora, p, error);
 }
@@ -260,7 +219,7 @@ QImage RenderizarPagina(const TPagina& pagina, double zoom) {
 
 TQRPreview::TQRPreview(const TDocumento& doc, QWidget* parent) : QDialog(parent), doc_(doc) {
   setObjectName(QStringLiteral("QRPreview"));
-  setWindowTitle(doc.Titulo.empty() ? TextoForm("Caption", "Vista previa") : Q(doc.Titulo));
+  setWindowTitle(doc.Titulo.empty() ? TextoForm("Caption", "Vista previa") : QDeUtf8(doc.Titulo));
   auto* capa = new QVBoxLayout(this);
   capa->setContentsMargins(0, 0, 0, 0);
   auto* barra = new QToolBar(this);
@@ -393,13 +352,13 @@ bool TMotorInformesQt::Imprimir(const TDocumento& doc) {
   }
   if (!elegida) return false;
   if (ImprimirDocumento(doc, impresora, &error_)) return true;
-  ui().Mensaje(error_.toStdString(), Q(doc.Titulo).toStdString(), MB_OK | MB_ICONERROR);
+  ui().Mensaje(error_.toStdString(), QDeUtf8(doc.Titulo).toStdString(), MB_OK | MB_ICONERROR);
   return false;
 }
 
 bool TMotorInformesQt::ExportarPdf(const TDocumento& doc, const std::string& archivo) {
   error_.clear();
-  return plat::ExportarPdf(doc, Q(archivo), &error_);
+  return plat::ExportarPdf(doc, QDeUtf8(archivo), &error_);
 }
 
 TMotorInformesQt& InstalarInformesQt() {

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include "platform/informe/QuickRep.h"
+#include "platform/qt/ConversionQt.h"
 
 class QPainter;
 class QPrinter;
@@ -22,17 +23,15 @@ class QScrollArea;
 
 namespace plat {
 
-// The family a report font name prints with.
-QString FamiliaInforme(const std::string& nombre);
 // A report font for a device of the given logical resolution whose painter
 // is scaled from report pixels to device pixels.
-QFont FuenteQt(const informe::TFuente& f, double dpiDispositivo);
+QFont FuenteQt(const TFuente& f, double dpiDispositivo);
 
 class TMetricaQt : public informe::TMetricaFuentes {
  public:
   TMetricaQt();
-  double AnchoTexto(const informe::TFuente& f, std::string_view utf8) const override;
-  double AltoTexto(const informe::TFuente& f) const override;
+  double AnchoTexto(const TFuente& f, std::string_view utf8) const override;
+  double AltoTexto(const TFuente& f) const override;
 
  private:
   QImage referencia_;  // a 96 dpi device to measure on

@@ -8,37 +8,13 @@
 namespace plat {
 
 namespace {
-QString Q(std::string_view s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 QRect RectQt(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
-
-// Font faces of the Windows desktop and the metric-compatible faces that
-// stand in for them.
-QString Familia(const std::string& nombre) {
-  const QString n = Q(nombre).toLower();
-  if (n == "arial" || n == "ms sans serif" || n == "microsoft sans serif" || n == "tahoma" ||
-      n == "segoe ui" || n == "verdana")
-    return QStringLiteral("Liberation Sans");
-  if (n == "times new roman" || n == "ms serif") return QStringLiteral("Liberation Serif");
-  if (n == "courier new" || n == "courier") return QStringLiteral("Liberation Mono");
-  return Q(nombre);
-}
 }  // namespace
 
-QColor ColorQt(TColor c, TColor porDefecto) {
-  const TColor rgb = ColorToRGB(c, porDefecto);
-  return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
-}
-
 QFont FuenteQt(const TFont& f) {
-  QFont q(Familia(f.Name));
+  QFont q(FamiliaQt(f.Name));
   q.setStyleHint(QFont::SansSerif);
-  q.setBold(f.Style & fsBold);
-  q.setItalic(f.Style & fsItalic);
-  q.setUnderline(f.Style & fsUnderline);
-  q.setStrikeOut(f.Style & fsStrikeOut);
+  EstiloQt(q, f.Style);
   if (f.Height < 0) {
     q.setPixelSize(-f.Height);
   } else if (f.Height > 0) {
@@ -86,37 +62,6 @@ QPainter* LienzoQt::Pintor() {
   return &propio_;
 }
 
-QBrush LienzoQt::BrochaQt() const {
-  const QColor c = ColorQt(Brush.Color);
-  switch (Brush.Style) {
-    case bsSolid: return QBrush(c, Qt::SolidPattern);
-    case bsClear: return QBrush(Qt::NoBrush);
-    case bsHorizontal: return QBrush(c, Qt::HorPattern);
-    case bsVertical: return QBrush(c, Qt::VerPattern);
-    case bsFDiagonal: return QBrush(c, Qt::FDiagPattern);
-    case bsBDiagonal: return QBrush(c, Qt::BDiagPattern);
-    case bsCross: return QBrush(c, Qt::CrossPattern);
-    case bsDiagCross: return QBrush(c, Qt::DiagCrossPattern);
-  }
-  return QBrush(c);
-}
-
-QPen LienzoQt::LapizQt() const {
-  Qt::PenStyle estilo = Qt::SolidLine;
-  switch (Pen.Style) {
-    case psSolid:
-    case psInsideFrame: estilo = Qt::SolidLine; break;
-    case psDash: estilo = Qt::DashLine; break;
-    case psDot: estilo = Qt::DotLine; break;
-    case psDashDot: estilo = Qt::DashDotLine; break;
-    case psDashDotDot: estilo = Qt::DashDotDotLine; break;
-    case psClear: estilo = Qt::NoPen; break;
-  }
-  QPen p(ColorQt(Pen.Color, clWindowText), std::max(1, Pen.Width), estilo, Qt::FlatCap,
-         Qt::MiterJoin);
-  return p;
-}
-
 const QFont& LienzoQt::FuenteActual() {
   if (!hayFuente_ || !(fuenteCacheada_ == Font)) {
     fuenteQt_ = FuenteQt(Font);
@@ -129,14 +74,14 @@ const QFont& LienzoQt::FuenteActual() {
 void LienzoQt::HacerFillRect(const TRect& r) {
   QPainter* p = Pintor();
   if (!p || r.IsEmpty() || Brush.Style == bsClear) return;
-  p->fillRect(RectQt(r), BrochaQt());
+  p->fillRect(RectQt(r), BrochaQt(Brush));
 }
 
 void LienzoQt::HacerRectangle(const TRect& r) {
   QPainter* p = Pintor();
   if (!p || r.IsEmpty()) return;
   p->setRenderHint(QPainter::Antialiasing, false);
-  if (Brush.Style != bsClear) p->fillRect(RectQt(r), BrochaQt());
+  if (Brush.Style != bsClear) p->fillRect(RectQt(r), BrochaQt(Brush));
   if (Pen.Style == psClear) return;
   // The outline runs over the edge pixels: right and bottom are exclusive.
   QRect borde(r.Left, r.Top, r.Width() - 1, r.Height() - 1);
@@ -144,7 +89,7 @@ void LienzoQt::HacerRectangle(const TRect& r) {
     const int d = Pen.Width / 2;
     borde.adjust(d, d, -d, -d);
   }
-  p->setPen(LapizQt());
+  p->setPen(LapizQt(Pen));
   p->setBrush(Qt::NoBrush);
   p->drawRect(borde);
 }
@@ -153,8 +98,8 @@ void LienzoQt::HacerRoundRect(const TRect& r, int anchoEsquina, int altoEsquina)
   QPainter* p = Pintor();
   if (!p || r.IsEmpty()) return;
   p->setRenderHint(QPainter::Antialiasing, false);
-  p->setPen(LapizQt());
-  p->setBrush(BrochaQt());
+  p->setPen(LapizQt(Pen));
+  p->setBrush(BrochaQt(Brush));
   p->drawRoundedRect(QRect(r.Left, r.Top, r.Width() - 1, r.Height() - 1), anchoEsquina / 2.0,
                      altoEsquina / 2.0);
 }
@@ -165,7 +110,7 @@ void LienzoQt::HacerLineTo(TPoint desde, TPoint hasta) {
   p->setRenderHint(QPainter::Antialiasing, false);
   // Flat caps end an aliased line one pixel short of its end point, as the
   // Windows line does.
-  p->setPen(LapizQt());
+  p->setPen(LapizQt(Pen));
   p->drawLine(QPoint(desde.X, desde.Y), QPoint(hasta.X, hasta.Y));
 }
 
@@ -173,14 +118,14 @@ void LienzoQt::Texto(QPainter* p, int x, int y, std::string_view texto) {
   const QFont& f = FuenteActual();
   p->setFont(f);
   p->setPen(ColorQt(Font.Color, clWindowText));
-  p->drawText(QPoint(x, y + QFontMetrics(f).ascent()), Q(texto));
+  p->drawText(QPoint(x, y + QFontMetrics(f).ascent()), QDeUtf8(texto));
 }
 
 void LienzoQt::HacerTextOut(int x, int y, std::string_view texto) {
   QPainter* p = Pintor();
   if (!p) return;
   if (Brush.Style != bsClear)
-    p->fillRect(QRect(x, y, MedirAncho(texto), MedirAlto(texto)), BrochaQt());
+    p->fillRect(QRect(x, y, MedirAncho(texto), MedirAlto(texto)), BrochaQt(Brush));
   Texto(p, x, y, texto);
 }
 
@@ -189,13 +134,13 @@ void LienzoQt::HacerTextRect(const TRect& r, int x, int y, std::string_view text
   if (!p || r.IsEmpty()) return;
   p->save();
   p->setClipRect(RectQt(r), p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
-  if (Brush.Style != bsClear) p->fillRect(RectQt(r), BrochaQt());
+  if (Brush.Style != bsClear) p->fillRect(RectQt(r), BrochaQt(Brush));
   Texto(p, x, y, texto);
   p->restore();
 }
 
 int LienzoQt::MedirAncho(std::string_view texto) {
-  return QFontMetrics(FuenteActual()).horizontalAdvance(Q(texto));
+  return QFontMetrics(FuenteActual()).horizontalAdvance(QDeUtf8(texto));
 }
 
 int LienzoQt::MedirAlto(std::string_view) { return QFontMetrics(FuenteActual()).height(); }

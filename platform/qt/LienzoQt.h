@@ -5,15 +5,13 @@
 #include <QPainter>
 #include <functional>
 
+#include "platform/qt/ConversionQt.h"
 #include "platform/ui/Lienzo.h"
 
 class QPaintDevice;
 
 namespace plat {
 
-// The Qt colour of a Windows colour value (system colours as ColorToRGB
-// resolves them).
-QColor ColorQt(TColor c, TColor porDefecto = clWindow);
 // The Qt font of a canvas font; the Windows faces map to the Liberation ones.
 QFont FuenteQt(const TFont& f);
 
@@ -51,8 +49,6 @@ class LienzoQt : public Lienzo {
 
  private:
   QPainter* Pintor();
-  QBrush BrochaQt() const;
-  QPen LapizQt() const;
   const QFont& FuenteActual();
   void Texto(QPainter* p, int x, int y, std::string_view texto);
 

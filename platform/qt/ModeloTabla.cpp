@@ -4,6 +4,7 @@
 
 #include "model/Mensajes.h"
 #include "platform/dbase/Mascara.h"
+#include "platform/qt/ConversionQt.h"
 #include "platform/qt/TextoRejilla.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
@@ -258,7 +259,7 @@ QVariant TModeloTabla::headerData(int seccion, Qt::Orientation o, int rol) const
     case Qt::FontRole: {
       TAtributosTitulo a;
       if (AlCalcularTitulo) AlCalcularTitulo(c.campo, a);
-      if (rol == Qt::ForegroundRole) return ColorDeWindows(a.colorFuente);
+      if (rol == Qt::ForegroundRole) return ColorQt(a.colorFuente);
       if (!a.negrita) return {};
       QFont f;
       f.setBold(true);

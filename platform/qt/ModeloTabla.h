@@ -12,6 +12,7 @@
 #include <QAbstractTableModel>
 
 #include "platform/dbase/Tabla.h"
+#include "platform/ui/Lienzo.h"
 
 namespace plat {
 
@@ -27,7 +28,7 @@ struct TColumnaDB {
 
 // What a title is drawn with; the grid's title callback may change it.
 struct TAtributosTitulo {
-  std::uint32_t colorFuente = 0;  // Windows colour value
+  TColor colorFuente = 0;  // Windows colour value
   bool negrita = false;
 };
 

@@ -16,6 +16,7 @@
 
 #include "model/Mensajes.h"
 #include "platform/qt/BuscaDB.h"
+#include "platform/qt/ConversionQt.h"
 #include "platform/qt/TextoRejilla.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
@@ -78,7 +79,7 @@ class TDelegadoDB : public QStyledItemDelegate {
 
   void paint(QPainter* p, const QStyleOptionViewItem& opcion, const QModelIndex& i) const override {
     const TColoresCelda c = grid_->ColoresCelda(i.row(), i.column());
-    p->fillRect(opcion.rect, ColorDeWindows(c.fondo));
+    p->fillRect(opcion.rect, ColorQt(c.fondo));
     const TEditorCelda* e = Editor(i);
     if (e && e->tipo == TEditorCelda::Tipo::Casilla) {
       QStyleOptionButton caja;
@@ -92,7 +93,7 @@ class TDelegadoDB : public QStyledItemDelegate {
     } else {
       const QString texto = i.data(Qt::DisplayRole).toString();
       const auto alineacion = i.data(Qt::TextAlignmentRole).value<Qt::Alignment>();
-      p->setPen(ColorDeWindows(c.fuente));
+      p->setPen(ColorQt(c.fuente));
       const QRect r = opcion.rect.adjusted(3, 0, -3, 0);
       p->drawText(r, static_cast<int>(alineacion),
                   opcion.fontMetrics.elidedText(texto, Qt::ElideRight, r.width()));
@@ -353,7 +354,7 @@ void TDBGrid::SetLineasTitulo(int n) {
 
 void TDBGrid::SetAlineacionTitulos(Qt::Alignment a) { horizontalHeader()->setDefaultAlignment(a); }
 
-void TDBGrid::SetColores(std::uint32_t fondo, std::uint32_t alterno) {
+void TDBGrid::SetColores(TColor fondo, TColor alterno) {
   fondo_ = fondo;
   alterno_ = alterno;
   viewport()->update();

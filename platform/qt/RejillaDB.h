@@ -69,8 +69,8 @@ struct TCeldaDB {
 
 // Colours a cell is drawn with, Windows colour values.
 struct TColoresCelda {
-  std::uint32_t fondo = 0;
-  std::uint32_t fuente = 0;
+  TColor fondo = 0;
+  TColor fuente = 0;
 };
 
 class TDBGrid : public QTableView {
@@ -109,7 +109,7 @@ class TDBGrid : public QTableView {
   void SetSeleccionMultiple(bool v) { seleccionMultiple_ = v; }  // Ctrl/Shift/plain click
   void SetCasillasUnClic(bool v) { casillasUnClic_ = v; }
   void SetEditorSiempre(bool v);
-  void SetColores(std::uint32_t fondo, std::uint32_t alterno);
+  void SetColores(TColor fondo, TColor alterno);
   void SetPopupMenu(QMenu* menu) { menu_ = menu; }
   QMenu* PopupMenu() const { return menu_; }
 
@@ -200,8 +200,8 @@ class TDBGrid : public QTableView {
   bool casillasUnClic_ = false;
   bool editorSiempre_ = true;
   std::string confirmarBorrado_ = "¿Borrar el registro?";
-  std::uint32_t fondo_ = 0xFFFFFF;
-  std::uint32_t alterno_ = 0xFFFFFF;
+  TColor fondo_ = clWhite;
+  TColor alterno_ = clWhite;
   QPointer<QWidget> editorAbierto_;
   bool dentro_ = false;
   int reinicios_ = 0;

@@ -34,14 +34,4 @@ int AnchoEnPixeles(int caracteres, const QFontMetrics& fm) {
   return AnchoEnPixeles(caracteres, fm.horizontalAdvance(QLatin1Char('0')));
 }
 
-QColor ColorDeWindows(std::uint32_t valor) {
-  return QColor(static_cast<int>(valor & 0xFF), static_cast<int>((valor >> 8) & 0xFF),
-                static_cast<int>((valor >> 16) & 0xFF));
-}
-
-std::uint32_t ValorWindows(const QColor& c) {
-  return static_cast<std::uint32_t>(c.red()) | (static_cast<std::uint32_t>(c.green()) << 8) |
-         (static_cast<std::uint32_t>(c.blue()) << 16);
-}
-
 }  // namespace plat

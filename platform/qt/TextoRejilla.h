@@ -1,13 +1,10 @@
 #pragma once
 // Plain helpers of the data-aware widgets: texts between the tables'
-// Windows-1252 bytes and Qt, column titles, widths in characters and the
-// Windows colour values the callers keep.
+// Windows-1252 bytes and Qt, column titles and widths in characters.
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
-#include <QColor>
 #include <QString>
 
 class QFontMetrics;
@@ -27,9 +24,5 @@ int LineasTitulo(std::string_view titulo);
 int AnchoEnPixeles(int caracteres, int anchoCaracter, int margen = 6);
 // The same with the width of a digit of the grid's font.
 int AnchoEnPixeles(int caracteres, const QFontMetrics& fm);
-
-// Windows colour values (0x00BBGGRR) and Qt colours.
-QColor ColorDeWindows(std::uint32_t valor);
-std::uint32_t ValorWindows(const QColor& c);
 
 }  // namespace plat

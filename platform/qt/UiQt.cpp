@@ -13,19 +13,10 @@
 #include <QVBoxLayout>
 
 #include "model/Mensajes.h"
+#include "platform/qt/ConversionQt.h"
 #include "platform/text/Texto.h"
 
 namespace plat {
-
-namespace {
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-// A component's text from the form's section of the language file.
-QString TextoForm(const char* seccion, const char* componente, const char* porDefecto) {
-  char buffer[256];
-  return Q(Win1252AUtf8(TraducirSeccion(seccion, componente, porDefecto, buffer)));
-}
-}  // namespace
 
 void UiQt::Conectar(QWidget* ventana, std::vector<QLabel*> paneles, QProgressBar* medidor) {
   ventana_ = ventana;
@@ -35,8 +26,8 @@ void UiQt::Conectar(QWidget* ventana, std::vector<QLabel*> paneles, QProgressBar
 
 int UiQt::Mensaje(std::string_view texto, std::string_view titulo, int flags) {
   QMessageBox caja(ventana_);
-  caja.setWindowTitle(Q(titulo));
-  caja.setText(Q(texto));
+  caja.setWindowTitle(QDeUtf8(titulo));
+  caja.setText(QDeUtf8(texto));
   switch (flags & 0xF0) {
     case MB_ICONSTOP: caja.setIcon(QMessageBox::Critical); break;
     case MB_ICONQUESTION: caja.setIcon(QMessageBox::Question); break;
@@ -65,7 +56,7 @@ int UiQt::Mensaje(std::string_view texto, std::string_view titulo, int flags) {
 
 void UiQt::TextoEstado(int panel, std::string_view texto) {
   if (panel >= 0 && static_cast<std::size_t>(panel) < paneles_.size() && paneles_[panel])
-    paneles_[panel]->setText(Q(texto));
+    paneles_[panel]->setText(QDeUtf8(texto));
 }
 
 void UiQt::Medidor(int posicion, int total) {
@@ -97,8 +88,8 @@ bool UiQt::ElegirAula(const DialogoAula& datos, RespuestaAula& respuesta) {
   QDialog d(ventana_);
   d.setObjectName(F);
   d.setWindowTitle(TextoForm(F, "Caption", "Seleccionar aula"));
-  auto* labAulaActual = new QLabel(Q(datos.aulaActual), &d);
-  auto* labAulasDisp = new QLabel(Q(datos.aulasDisponibles), &d);
+  auto* labAulaActual = new QLabel(QDeUtf8(datos.aulaActual), &d);
+  auto* labAulasDisp = new QLabel(QDeUtf8(datos.aulasDisponibles), &d);
   auto* CBCualquiera = new QCheckBox(TextoForm(F, "CBCualquiera", "Cualquiera de las disponibles."), &d);
   auto* LAula = new QLabel(TextoForm(F, "LAula", "Aula:"), &d);
   auto* CBAula = new QComboBox(&d);
@@ -115,7 +106,7 @@ bool UiQt::ElegirAula(const DialogoAula& datos, RespuestaAula& respuesta) {
   BCancelar->setObjectName("BCancelar");
   labAulaActual->setWordWrap(true);
   labAulasDisp->setWordWrap(true);
-  for (const std::string& a : datos.aulas) CBAula->addItem(Q(a));
+  for (const std::string& a : datos.aulas) CBAula->addItem(QDeUtf8(a));
   if (CBAula->count() > 0) CBAula->setCurrentIndex(0);
   CBCualquiera->setChecked(datos.cualquiera);
 

@@ -132,6 +132,18 @@ struct TFont {
   friend bool operator==(const TFont&, const TFont&) = default;
 };
 
+// A font as the program keeps and prints it, by its size in points: the
+// layout models store it and the report engine places text with it. The
+// canvas's TFont is the same face, colour and style bits with a pixel
+// height (TFont::SetSize takes these points). Face in UTF-8, style bits fs*.
+struct TFuente {
+  std::string Nombre;
+  std::int32_t Tamano = 10;
+  std::uint8_t Estilo = 0;
+  TColor Color = clBlack;
+  bool operator==(const TFuente&) const = default;
+};
+
 // Rounded a*b/c, as the Windows helper computes it; 0 when c is 0.
 int MulDiv(int a, int b, int c);
 

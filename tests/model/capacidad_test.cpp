@@ -7,8 +7,14 @@
 
 #include "model/K.h"
 #include "platform/ui/UiSinPantalla.h"
+#include "tests/Escuela.h"
 
 namespace {
+
+using escuela::Asig;
+using escuela::Aula;
+using escuela::Grupo;
+using escuela::Prof;
 
 class Capacidad : public ::testing::Test {
  protected:
@@ -19,28 +25,6 @@ class Capacidad : public ::testing::Test {
     MediasHoras = 0;
   }
   void TearDown() override { LiberarMemoria(); }
-
-  static int32_t Entidad(TEntidad* arr, int32_t& num, const char* abrev) {
-    const int32_t i = num++;
-    arr[i].Id = i;
-    plat::CopiarCampo(arr[i].Abrev, abrev);
-    return i;
-  }
-  static int32_t Grupo(const char* abrev, const char* nivel = "", const char* curso = "") {
-    const int32_t g = Entidad(Grupos, NumGrupos, abrev);
-    plat::CopiarCampo(Grupos[g].G.Nivel, nivel);
-    plat::CopiarCampo(Grupos[g].G.Curso, curso);
-    return g;
-  }
-  static int32_t Prof(const char* abrev) { return Entidad(Profes, NumProfes, abrev); }
-  static int32_t Aula(const char* abrev) { return Entidad(Aulas, NumAulas, abrev); }
-  static int32_t Asig(const char* abrev, uint8_t pond = 1) {
-    const int32_t i = NumNomAsig++;
-    NomAsig[i].Id = i;
-    NomAsig[i].Pond = pond;
-    plat::CopiarCampo(NomAsig[i].Abrev, abrev);
-    return i;
-  }
 
   // A resolved subject line.
   static TLineaAsig& Linea(int32_t asig, int32_t grupo, int32_t prof, int32_t aula,

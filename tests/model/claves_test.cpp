@@ -8,9 +8,15 @@
 
 #include "model/K.h"
 #include "platform/ui/UiSinPantalla.h"
+#include "tests/Escuela.h"
 #include "tests/TempDir.h"
 
 namespace {
+
+using escuela::Asig;
+using escuela::Aula;
+using escuela::Grupo;
+using escuela::Prof;
 
 class Claves : public ::testing::Test {
  protected:
@@ -31,27 +37,6 @@ class Claves : public ::testing::Test {
     ConexionARehacer = NINGUNO;
     CerrarIdioma();
   }
-
-  static int32_t Asig(const char* abrev) {
-    const int32_t i = NumNomAsig++;
-    NomAsig[i].Id = i;
-    plat::CopiarCampo(NomAsig[i].Abrev, abrev);
-    return i;
-  }
-  static int32_t Entidad(TEntidad* arr, int32_t& num, const char* abrev) {
-    const int32_t i = num++;
-    arr[i].Id = i;
-    plat::CopiarCampo(arr[i].Abrev, abrev);
-    return i;
-  }
-  static int32_t Grupo(const char* abrev, const char* nivel = "", const char* curso = "") {
-    const int32_t g = Entidad(Grupos, NumGrupos, abrev);
-    plat::CopiarCampo(Grupos[g].G.Nivel, nivel);
-    plat::CopiarCampo(Grupos[g].G.Curso, curso);
-    return g;
-  }
-  static int32_t Prof(const char* abrev) { return Entidad(Profes, NumProfes, abrev); }
-  static int32_t Aula(const char* abrev) { return Entidad(Aulas, NumAulas, abrev); }
 
   // A subject line typed with these texts.
   static TLineaAsig& Linea(const char* asig, const char* grupo, const char* prof,

@@ -100,7 +100,7 @@ class InformeQtTest : public ::testing::Test {
     auto* titulo = qr.Crear<TQRLabel>(cab);
     titulo->Caption = "HORARIO - PROFESOR";
     titulo->SetBounds(0, 0, 400, 20);
-    titulo->SetFont({"Arial", 10, clBlack, true});
+    titulo->SetFont({"Arial", 10, plat::fsBold, clBlack});
     auto* det = qr.CrearBanda(TQRBandType::rbDetail);
     det->Height = 100;
     auto* nombre = qr.Crear<TQRDBText>(det);
@@ -134,7 +134,7 @@ TEST(MetricaQt, ArialMeasuresAsLiberationSansAt96Dpi) {
   TMetricaQt m;
   const TFuente arial{"Arial", 10};
   const TFuente liberation{"Liberation Sans", 10};
-  const TFuente negrita{"Arial", 10, clBlack, true};
+  const TFuente negrita{"Arial", 10, plat::fsBold, clBlack};
   EXPECT_DOUBLE_EQ(m.AnchoTexto(arial, "Horario"), m.AnchoTexto(liberation, "Horario"));
   EXPECT_DOUBLE_EQ(m.AnchoTexto({"MS Sans Serif", 10}, "Horario"), m.AnchoTexto(arial, "Horario"));
   EXPECT_GT(m.AnchoTexto(negrita, "Horario"), m.AnchoTexto(arial, "Horario"));
@@ -142,7 +142,7 @@ TEST(MetricaQt, ArialMeasuresAsLiberationSansAt96Dpi) {
   EXPECT_GT(m.AltoTexto(arial), 13.3);
   EXPECT_LT(m.AltoTexto(arial), 18);
   EXPECT_NEAR(m.AnchoTexto({"Arial", 20}, "OOOO"), 2 * m.AnchoTexto(arial, "OOOO"), 0.01);
-  EXPECT_EQ(plat::FamiliaInforme("Courier New"), "Liberation Mono");
+  EXPECT_EQ(plat::FamiliaQt("Courier New"), "Liberation Mono");
 }
 
 TEST_F(InformeQtTest, PdfHasThePagesThePaperAndTheTexts) {
@@ -224,11 +224,11 @@ TEST_F(InformeQtTest, PrinterOutputHasEveryPage) {
 
 TEST(ImagenQt, PreviewPicturesPaintBrushesAndClipTexts) {
   TPagina p{300, 200, {}};
-  p.Elementos.push_back(TRectanguloPagina{{10, 10, 50, 50}, {clBlack, TPenStyle::psClear, 1},
+  p.Elementos.push_back(TRectanguloPagina{{10, 10, 50, 50}, {clBlack, 1, TPenStyle::psClear},
                                            {clRed, TBrushStyle::bsSolid}});
-  p.Elementos.push_back(TRectanguloPagina{{70, 10, 50, 50}, {clBlack, TPenStyle::psClear, 1},
+  p.Elementos.push_back(TRectanguloPagina{{70, 10, 50, 50}, {clBlack, 1, TPenStyle::psClear},
                                            {clBlack, TBrushStyle::bsCross}});
-  p.Elementos.push_back(TRectanguloPagina{{130, 10, 50, 50}, {clBlack, TPenStyle::psSolid, 1},
+  p.Elementos.push_back(TRectanguloPagina{{130, 10, 50, 50}, {clBlack, 1, TPenStyle::psSolid},
                                            {clWhite, TBrushStyle::bsClear}});
   p.Elementos.push_back(TTextoPagina{{200, 10, 20, 30}, 200, 10, "WWWWWWWW", {"Arial", 14}});
   const QImage img = plat::RenderizarPagina(p, 1);

@@ -75,9 +75,9 @@ TEST(PaginaInforme, MillimetresAndPixelsConvertAt96Dpi) {
   EXPECT_DOUBLE_EQ(MmAPixeles(25.4), 96.0);
   EXPECT_DOUBLE_EQ(PixelesAMm(96.0), 25.4);
   EXPECT_EQ(RGB(192, 192, 192), clSilver);
-  EXPECT_EQ(RojoDe(RGB(1, 2, 3)), 1);
-  EXPECT_EQ(VerdeDe(RGB(1, 2, 3)), 2);
-  EXPECT_EQ(AzulDe(RGB(1, 2, 3)), 3);
+  EXPECT_EQ(plat::GetRValue(RGB(1, 2, 3)), 1);
+  EXPECT_EQ(plat::GetGValue(RGB(1, 2, 3)), 2);
+  EXPECT_EQ(plat::GetBValue(RGB(1, 2, 3)), 3);
 }
 
 TEST(PaginaInforme, StoredBrushStylesMapInOrderAndOutOfRangeIsSolid) {
@@ -89,7 +89,7 @@ TEST(PaginaInforme, StoredBrushStylesMapInOrderAndOutOfRangeIsSolid) {
                {4, TBrushStyle::bsFDiagonal},  {5, TBrushStyle::bsBDiagonal},
                {6, TBrushStyle::bsCross},      {7, TBrushStyle::bsDiagCross},
                {8, TBrushStyle::bsSolid},      {-1, TBrushStyle::bsSolid}};
-  for (const auto& c : casos) EXPECT_EQ(EstiloPincelDe(c.valor), c.estilo) << c.valor;
+  for (const auto& c : casos) EXPECT_EQ(plat::EstiloBrocha(c.valor), c.estilo) << c.valor;
 }
 
 TEST(PaginaInforme, PictureFormatsAreKnownBySignature) {
@@ -221,8 +221,8 @@ TEST_F(InformeTest, ShapesCarryTheirPenAndEveryBrushStyle) {
   for (int e = 0; e < 8; ++e) {
     auto* s = qr.Crear<TQRShape>(det);
     s->SetBounds(10 * e, 30, 10, 10);
-    s->Brush = {RGB(e, 0, 0), EstiloPincelDe(e)};
-    s->Pen = {clMaroon, TPenStyle::psDot, 1};
+    s->Brush = {RGB(e, 0, 0), plat::EstiloBrocha(e)};
+    s->Pen = {clMaroon, 1, TPenStyle::psDot};
   }
   auto* nada = qr.Crear<TQRShape>(det);  // neither pen nor brush: nothing to draw
   nada->Pen.Style = TPenStyle::psClear;
@@ -234,9 +234,9 @@ TEST_F(InformeTest, ShapesCarryTheirPenAndEveryBrushStyle) {
   auto rects = Elementos<TRectanguloPagina>(p);
   ASSERT_EQ(rects.size(), 8u);
   for (int e = 0; e < 8; ++e) {
-    EXPECT_EQ(rects[e]->Brush.Style, EstiloPincelDe(e));
+    EXPECT_EQ(rects[e]->Brush.Style, plat::EstiloBrocha(e));
     EXPECT_EQ(rects[e]->Brush.Color, RGB(e, 0, 0));
-    EXPECT_EQ(rects[e]->Pen, (TPen{clMaroon, TPenStyle::psDot, 1}));
+    EXPECT_EQ(rects[e]->Pen, (TPen{clMaroon, 1, TPenStyle::psDot}));
     EXPECT_DOUBLE_EQ(rects[e]->Caja.Left, kMargen + 10 * e);
   }
   auto lineas = Elementos<TLineaPagina>(p);
@@ -273,10 +273,10 @@ TEST_F(InformeTest, ObjectsFollowTheReportFontUntilTheyGetTheirOwn) {
   propia->Caption = "PROPIA";
   propia->SetBounds(0, 50, 200, 20);
   propia->SetFontColor(clRed);  // detaches from the report font as it was
-  qr.SetFont({"Arial", 8, clNavy, true});
+  qr.SetFont({"Arial", 8, plat::fsBold, clNavy});
   const TPagina& p = qr.Prepare().Paginas[0];
-  EXPECT_EQ(p.BuscarTexto("R1")->Fuente, (TFuente{"Arial", 8, clNavy, true}));
-  EXPECT_EQ(p.BuscarTexto("PROPIA")->Fuente, (TFuente{"Arial", 10, clRed}));
+  EXPECT_EQ(p.BuscarTexto("R1")->Fuente, (TFuente{"Arial", 8, plat::fsBold, clNavy}));
+  EXPECT_EQ(p.BuscarTexto("PROPIA")->Fuente, (TFuente{"Arial", 10, 0, clRed}));
 }
 
 TEST_F(InformeTest, SetParentMovesAnObjectToAnotherBandAndLiberarRemovesIt) {

@@ -8,6 +8,7 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include "platform/qt/ConversionQt.h"
 #include "platform/qt/RejillaDB.h"
 #include "platform/qt/TextoRejilla.h"
 #include "tests/platform/qt/Entorno.h"

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QFontMetrics>
 
+#include "platform/qt/ConversionQt.h"
 #include "platform/qt/TextoRejilla.h"
 #include "tests/platform/qt/Entorno.h"
 
@@ -42,11 +43,11 @@ TEST(AnchoTest, CharactersTimesTheDigitWidthPlusMargins) {
 }
 
 TEST(ColorTest, WindowsValuesKeepBlueInTheThirdByte) {
-  EXPECT_EQ(ColorDeWindows(0x0000FF), QColor(255, 0, 0));
-  EXPECT_EQ(ColorDeWindows(0xFF0000), QColor(0, 0, 255));
-  EXPECT_EQ(ColorDeWindows(0xF0F0F0), QColor(240, 240, 240));
-  for (std::uint32_t v : {0x000000u, 0xFFFFFFu, 0x123456u, 0xC8FFFFu})
-    EXPECT_EQ(ValorWindows(ColorDeWindows(v)), v);
+  EXPECT_EQ(ColorQt(0x0000FF), QColor(255, 0, 0));
+  EXPECT_EQ(ColorQt(0xFF0000), QColor(0, 0, 255));
+  EXPECT_EQ(ColorQt(0xF0F0F0), QColor(240, 240, 240));
+  for (TColor v : {0x000000, 0xFFFFFF, 0x123456, 0xC8FFFF})
+    EXPECT_EQ(ValorWindows(ColorQt(v)), v);
 }
 
 TEST(TextoTest, Win1252RoundTrip) {
