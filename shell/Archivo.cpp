@@ -970,38 +970,40 @@ int LeerComentariosCompanero(const fs::path& rutaKom) {
   return j;
 }
 
-void AvisarFalloArchivo(const ResultadoArchivo& r, std::string_view ruta) {
+std::string TextoFalloArchivo(const ResultadoArchivo& r, std::string_view ruta) {
   const std::string archivo = plat::Utf8AWin1252(ruta);
-  std::string texto;
   switch (r.fallo) {
     case FalloArchivo::Ninguno:
-      return;
+      return {};
     case FalloArchivo::Memoria:
-      MemoriaInsuficiente("EN LEERDATOS");
-      return;
+      return "MEMORIA INSUFICIENTE EN LEERDATOS";
     case FalloArchivo::NoAbre:
-      texto = Traducir("SImposibleAbrir", "Imposible abrir archivo.");
-      break;
+      return Traducir("SImposibleAbrir", "Imposible abrir archivo.");
     case FalloArchivo::Incompatible:
-      texto = Traducir("SArchivNoComp", "Archivo incompatible.");
-      break;
+      return Traducir("SArchivNoComp", "Archivo incompatible.");
     case FalloArchivo::NoCabe:
-      texto = Traducir("SArchivNoCabe", "Este archivo no cabe en la memoria.");
-      break;
+      return Traducir("SArchivNoCabe", "Este archivo no cabe en la memoria.");
     case FalloArchivo::VersionAntigua:
-      texto = Formatear(Traducir("SVersionNoLeida",
-                                 "El archivo %s es de una versión anterior (%s) que esta "
-                                 "versión del programa todavía no abre."),
-                        {archivo, std::string(1, r.version)});
-      break;
+      return Formatear(Traducir("SVersionNoLeida",
+                                "El archivo %s es de una versión anterior (%s) que esta "
+                                "versión del programa todavía no abre."),
+                       {archivo, std::string(1, r.version)});
     case FalloArchivo::Danado:
-      texto = Formatear(Traducir("SArchivDanado",
-                                 "El archivo %s está dañado o incompleto y no se ha abierto."),
-                        {archivo}) +
-              "\n" + r.detalle;
-      break;
+      return Formatear(Traducir("SArchivDanado",
+                                "El archivo %s está dañado o incompleto y no se ha abierto."),
+                       {archivo}) +
+             "\n" + r.detalle;
   }
-  Mensaje(texto, TitulosMensaje[0], plat::MB_OK | plat::MB_ICONERROR);
+  return {};
+}
+
+void AvisarFalloArchivo(const ResultadoArchivo& r, std::string_view ruta) {
+  if (r.fallo == FalloArchivo::Ninguno) return;
+  if (r.fallo == FalloArchivo::Memoria) {
+    MemoriaInsuficiente("EN LEERDATOS");
+    return;
+  }
+  Mensaje(TextoFalloArchivo(r, ruta), TitulosMensaje[0], plat::MB_OK | plat::MB_ICONERROR);
 }
 
 int LeerArchivoDatosVersionH(std::string_view ruta) {

@@ -84,7 +84,8 @@ int LeerArchivoDatos(std::string_view ruta = {});
 // TMainForm::LeerDatosVersionH: the same for a file of version "H" or later.
 int LeerArchivoDatosVersionH(std::string_view ruta = {});
 
-// Shows the message of a refused read.
+// The message of a refused read (Windows-1252), and showing it.
+std::string TextoFalloArchivo(const ResultadoArchivo& r, std::string_view ruta);
 void AvisarFalloArchivo(const ResultadoArchivo& r, std::string_view ruta);
 
 // Reads the legacy companion comment file into Comentarios (records from 0);

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds every library, test and benchmark, and runs every test headless.
+# Builds every library, test and benchmark, and runs every test headless;
+# then builds morbelan-bench alone, optimised, at build/bench/morbelan-bench.
 # MORBELAN_SANITIZE=0 builds without the address and undefined-behaviour
 # sanitizers.
 set -euo pipefail
@@ -14,3 +15,9 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
+
+# The command-line benchmark: a Release tree with only what it needs.
+bench="$raiz/build/bench"
+cmake -S "$raiz" -B "$bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORBELAN_BUILD_APP=OFF \
+  -DMORBELAN_BUILD_TESTS=OFF -DMORBELAN_WERROR=ON
+cmake --build "$bench" --target morbelan-bench

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -523,7 +525,7 @@ TEST_F(Archivo, FreeTextsInUseAreStoredCompactAndCounted) {
   ASSERT_EQ(SalvarArchivoDatos(), 1);
   EXPECT_EQ(NumTextosLibres, 3);  // recounted
   const std::string imagen = Leer(ArchivoDatos);
-  EXPECT_EQ(ConCabecera(imagen, 9, "3"), imagen);
+  EXPECT_TRUE(ConCabecera(imagen, 9, "3") == imagen);
 
   OtroModelo();
   ASSERT_EQ(LeerArchivoDatos(ArchivoDatos), 1);
@@ -1016,3 +1018,37 @@ TEST(Historia, RecentFilesMoveToTheTopAndDropTheOldest) {
   EXPECT_STREQ(DirDatos, "");  // the cloud folder never becomes the data folder
   ReconstruirMenusHistoria = nullptr;
 }
+
+// ---------------------------------------------------------------- the bench's file command
+
+#ifdef MORBELAN_BENCH
+TEST_F(Archivo, BenchLoadsAndSavesAFileAndRefusesADamagedOne) {
+  EscuelaCompleta();
+  ArchivoDatos = Ruta("A.DAT").string();
+  ASSERT_EQ(SalvarArchivoDatos(), 1);
+  const int32_t sesiones = UltimaSesion + 1;
+  const auto correr = [this](const std::string& entrada) {
+    const std::string orden = std::string(MORBELAN_BENCH) + " archivo --in '" + entrada +
+                              "' --out '" + Ruta("B.DAT").string() + "' --repeat 2 >'" +
+                              Ruta("salida").string() + "' 2>'" + Ruta("errores").string() + "'";
+    const int estado = std::system(orden.c_str());
+    return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+  };
+  ASSERT_EQ(correr(ArchivoDatos), 0) << Leer(Ruta("errores"));
+  const std::string json = Leer(Ruta("salida"));
+  EXPECT_EQ(json.rfind("{\"load_ms\":", 0), 0u) << json;
+  EXPECT_NE(json.find(",\"save_ms\":"), std::string::npos) << json;
+  const std::string tamano = std::to_string(fs::file_size(ArchivoDatos));
+  EXPECT_NE(json.find(",\"bytes\":" + tamano + ",\"subject_names\":5,\"groups\":3,\"teachers\":5,"
+                      "\"classrooms\":3,\"lines\":6,\"sessions\":" +
+                      std::to_string(sesiones) + "}\n"),
+            std::string::npos)
+      << json;
+  EXPECT_TRUE(Leer(Ruta("B.DAT")) == Leer(ArchivoDatos));  // what was read is written again
+
+  Escribir(Ruta("X.DAT"), "TALVEX-VV.00E 5 6 1");
+  EXPECT_EQ(correr(Ruta("X.DAT").string()), 1);
+  EXPECT_EQ(Leer(Ruta("salida")), "");
+  EXPECT_NE(Leer(Ruta("errores")).find("dañado"), std::string::npos) << Leer(Ruta("errores"));
+}
+#endif

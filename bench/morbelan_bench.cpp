@@ -1,0 +1,35 @@
+// morbelan-bench: headless measurements of the program's own libraries,
+// one command per source file, chosen by the first argument.
+
+#include <cstdio>
+#include <cstring>
+
+#include "bench/Comandos.h"
+
+namespace {
+
+struct Comando {
+  const char* nombre;
+  int (*ejecutar)(int argc, char** argv);
+  const char* uso;
+};
+
+const Comando kComandos[] = {
+    {"archivo", ComandoArchivo, "archivo --in A.DAT --out B.DAT [--repeat N]"},
+};
+
+int Uso() {
+  std::fprintf(stderr, "uso: morbelan-bench <orden> [argumentos]\n");
+  for (const Comando& c : kComandos) std::fprintf(stderr, "  morbelan-bench %s\n", c.uso);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Uso();
+  for (const Comando& c : kComandos)
+    if (std::strcmp(argv[1], c.nombre) == 0) return c.ejecutar(argc - 2, argv + 2);
+  std::fprintf(stderr, "morbelan-bench: orden desconocida: %s\n", argv[1]);
+  return Uso();
+}
