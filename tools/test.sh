@@ -11,13 +11,13 @@ dir="$raiz/build/test-san$san"
 cmake -S "$raiz" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DMORBELAN_SANITIZE="$([ "$san" = 1 ] && echo ON || echo OFF)" -DMORBELAN_WERROR=ON
 cmake --build "$dir"
-export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
-export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
-ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
-
 # The command-line benchmark: a Release tree with only what it needs.
 bench="$raiz/build/bench"
 cmake -S "$raiz" -B "$bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORBELAN_BUILD_APP=OFF \
   -DMORBELAN_BUILD_TESTS=OFF -DMORBELAN_WERROR=ON
 cmake --build "$bench" --target morbelan-bench
+
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
+ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
