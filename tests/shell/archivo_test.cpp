@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -646,6 +647,8 @@ struct CasoDano {
   std::function<void(std::string&, const dat::Bloques&)> danar;
   FalloArchivo fallo;
 };
+
+void PrintTo(const CasoDano& c, std::ostream* os) { *os << c.nombre; }
 
 class Danos : public Archivo, public ::testing::WithParamInterface<CasoDano> {};
 
