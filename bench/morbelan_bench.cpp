@@ -1,136 +1,38 @@
-// morbelan-bench: headless runs of the generator.
-//
-//   morbelan-bench generar [--school medium|full40|fullN] [--seed N] [--mode NAME]
-//                          [--power P] [--minutes-per-session M]
-//                          [--in A.DAT --out B.DAT]
-//
-// Runs the mode with the generation window's default settings on a sample
-// school built in memory and prints one JSON line. Modes other than
-// PonerTodas run after a PonerTodas run, on its solution.
+// morbelan-bench: headless measurements of the program's own libraries,
+// one command per source file, chosen by the first argument.
 
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <string>
 
-#include "bench/EscuelasEjemplo.h"
-#include "generator/Ajustes.h"
-#include "generator/Anfitrion.h"
-#include "generator/Choques.h"
-#include "generator/Colocacion.h"
-#include "generator/Hueco.h"
-#include "generator/Modos.h"
-#include "generator/Reglas.h"
-#include "model/K.h"
-#include "platform/ui/UiSinPantalla.h"
+#include "bench/Comandos.h"
 
 namespace {
 
+struct Comando {
+  const char* nombre;
+  int (*ejecutar)(int argc, char** argv);
+  const char* uso;
+};
+
+const Comando kComandos[] = {
+    {"archivo", ComandoArchivo, "archivo --in A.DAT --out B.DAT [--repeat N]"},
+    {"generar", ComandoGenerar,
+     "generar [--in A.DAT] [--out B.DAT] [--school medium|full40|fullN] [--seed N] "
+     "[--mode NAME] [--power P] [--minutes-per-session M]"},
+};
+
 int Uso() {
-  std::fprintf(stderr,
-               "uso: morbelan-bench generar [--school medium|full40|fullN] [--seed N] "
-               "[--mode NAME] [--power P] [--minutes-per-session M]\n");
+  std::fprintf(stderr, "uso: morbelan-bench <orden> [argumentos]\n");
+  for (const Comando& c : kComandos) std::fprintf(stderr, "  morbelan-bench %s\n", c.uso);
   return 2;
-}
-
-// Placed sessions that break a condition at the run's levels: the ones the
-// moving review would take up.
-int CondicionesRotas() {
-  int n = 0;
-  const int u = MediasHoras ? 1 : 2;
-  const TConfGenerar& c = ConfGenerar;
-  for (int32_t s = 0; s <= UltimaSesion; ++s) {
-    const TSesion& m = Sesiones[s];
-    if (m.Linea < 0 || m.Linea >= MaxLineas || m.Posicion < 0 || m.PosicionLeccion != 0) continue;
-    const int32_t slot = m.Posicion - m.ColumnaBloque * u;
-    const bool cumple = ComprobarPonderacion(m, slot, c.PonderacionDesde) != 0 &&
-                        ComprobarAlternancia(m, slot, c.AlternanciaHasta) >= c.AlternanciaHasta &&
-                        ComprobarContiguidad(m, slot, 100) != 0 &&
-                        ComprobarPreferencias(m, slot, c.PreferenciasDesde) != 0 &&
-                        ComprobarMinimoSesiones(-1, &m, slot, c.MinimoSesionesProf) != 0;
-    n += cumple ? 0 : 1;
-  }
-  return n;
-}
-
-int Generar(int argc, char** argv) {
-  std::string escuela = "medium", modo = "PonerTodas", entrada, salida;
-  long semilla = 1;
-  int potencia = -1, minutos = -1;
-  for (int i = 2; i < argc; ++i) {
-    const std::string a = argv[i];
-    auto valor = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-    const char* v = nullptr;
-    if (a == "--school" && (v = valor())) escuela = v;
-    else if (a == "--seed" && (v = valor())) semilla = std::strtol(v, nullptr, 10);
-    else if (a == "--mode" && (v = valor())) modo = v;
-    else if (a == "--power" && (v = valor())) potencia = std::atoi(v);
-    else if (a == "--minutes-per-session" && (v = valor())) minutos = std::atoi(v);
-    else if (a == "--in" && (v = valor())) entrada = v;
-    else if (a == "--out" && (v = valor())) salida = v;
-    else return Uso();
-  }
-  // Reading and writing timetable files comes with the storage layer; until
-  // then only the schools built in memory run.
-  if (!entrada.empty() || !salida.empty()) {
-    std::fprintf(stderr, "--in/--out: los archivos de horario aún no se pueden leer ni escribir\n");
-    return 2;
-  }
-  plat::UiSinPantalla ui;
-  plat::InstalarUi(&ui);
-  TAnfitrionSinPantalla host;
-  InstalarAnfitrion(&host);
-  if (!ReservarMemoria()) return 1;
-  if (escuela == "medium") {
-    EscuelaMediana();
-  } else if (escuela.rfind("full", 0) == 0) {
-    const int n = std::atoi(escuela.c_str() + 4);
-    if (n < 1 || n > 400) return Uso();
-    EscuelaCompleta(n);
-  } else {
-    return Uso();
-  }
-  if (potencia >= 1 && potencia <= 6) ConfGenerar.Potencia = static_cast<int8_t>(potencia);
-  if (minutos >= 0) ConfGenerar.MinutosPorSesion = minutos > 59 ? 59 : minutos;
-
-  auto correr = [&](const char* m) {
-    const auto t0 = std::chrono::steady_clock::now();
-    SolucionModificada = 0;
-    GenerarSinVentana(m, 5, semilla);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  };
-  double segundos = 0;
-  if (modo != "PonerTodas") correr("PonerTodas");
-  segundos = correr(modo.c_str());
-  if (HayErrores) {
-    for (const auto& m : ui.mensajes) std::fprintf(stderr, "%s\n", m.texto.c_str());
-    return 1;
-  }
-  int32_t total = 0, colocadas = 0;
-  for (int32_t s = 0; s <= UltimaSesion; ++s) {
-    if (Sesiones[s].Linea < 0 || Sesiones[s].Linea >= MaxLineas) continue;
-    ++total;
-    colocadas += Sesiones[s].Posicion >= 0 ? 1 : 0;
-  }
-  std::string informe;
-  const int choques = ComprobarSinChoques(&informe);
-  std::printf(
-      "{\"sessions\":%d,\"placed\":%d,\"unplaced\":%d,\"seconds\":%.4f,\"incidences\":%d,"
-      "\"broken_conditions\":%d}\n",
-      total, colocadas, total - colocadas, segundos, NumIncidencias(), CondicionesRotas());
-  if (choques) {
-    std::fprintf(stderr, "%d choques:\n%s", choques, informe.c_str());
-    return 3;
-  }
-  InstalarAnfitrion(nullptr);
-  LiberarMemoria();
-  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 2 && std::strcmp(argv[1], "generar") == 0) return Generar(argc, argv);
+  if (argc < 2) return Uso();
+  for (const Comando& c : kComandos)
+    if (std::strcmp(argv[1], c.nombre) == 0) return c.ejecutar(argc - 2, argv + 2);
+  std::fprintf(stderr, "morbelan-bench: orden desconocida: %s\n", argv[1]);
   return Uso();
 }

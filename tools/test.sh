@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds every library, test and benchmark, and runs every test headless.
+# Builds every library, test and benchmark, builds morbelan-bench alone,
+# optimised, at build/bench/morbelan-bench, and runs every test headless.
 # MORBELAN_SANITIZE=0 builds without the address and undefined-behaviour
 # sanitizers.
 set -euo pipefail
@@ -10,6 +11,14 @@ dir="$raiz/build/test-san$san"
 cmake -S "$raiz" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DMORBELAN_SANITIZE="$([ "$san" = 1 ] && echo ON || echo OFF)" -DMORBELAN_WERROR=ON
 cmake --build "$dir"
+# The command-line benchmark: a Release tree with only what it needs. The
+# debug tree above holds the warnings to -Werror; GCC's -O3 diagnostics give
+# false positives in the standard library's inlined copies.
+bench="$raiz/build/bench"
+cmake -S "$raiz" -B "$bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORBELAN_BUILD_APP=OFF \
+  -DMORBELAN_BUILD_TESTS=OFF -DMORBELAN_WERROR=OFF
+cmake --build "$bench" --target morbelan-bench
+
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"

@@ -1,0 +1,12 @@
+#pragma once
+// The commands of morbelan-bench, one source file each. A command gets the
+// arguments that follow its name, prints its result on stdout (one JSON
+// line) and its refusals on stderr, and returns the exit status.
+
+// archivo --in A.DAT --out B.DAT [--repeat N]: loads A through the
+// timetable-file reader and writes B through its writer, N times.
+int ComandoArchivo(int argc, char** argv);
+
+// generar [--in A.DAT] [--out B.DAT] [--school ...] [--seed N] [--mode NAME]
+// [--power P] [--minutes-per-session M]: runs the generator headless.
+int ComandoGenerar(int argc, char** argv);

@@ -1,0 +1,81 @@
+// archivo: the time to load and to save a timetable file, with the size of
+// what was loaded.
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "bench/Comandos.h"
+#include "model/K.h"
+#include "platform/text/Texto.h"
+#include "shell/Archivo.h"
+
+namespace {
+
+using Reloj = std::chrono::steady_clock;
+
+double Milisegundos(Reloj::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
+int Error(const std::string& texto) {
+  std::fprintf(stderr, "morbelan-bench archivo: %s\n", texto.c_str());
+  return 1;
+}
+
+}  // namespace
+
+int ComandoArchivo(int argc, char** argv) {
+  std::string entrada, salida;
+  long repeticiones = 1;
+  for (int i = 0; i < argc; ++i) {
+    const bool valor = i + 1 < argc;
+    if (std::strcmp(argv[i], "--in") == 0 && valor) {
+      entrada = argv[++i];
+    } else if (std::strcmp(argv[i], "--out") == 0 && valor) {
+      salida = argv[++i];
+    } else if (std::strcmp(argv[i], "--repeat") == 0 && valor) {
+      char* fin = nullptr;
+      repeticiones = std::strtol(argv[++i], &fin, 10);
+      if (*fin != '\0' || repeticiones < 1) return Error("--repeat needs a number from 1 up");
+    } else {
+      return Error(std::string("unexpected argument: ") + argv[i]);
+    }
+  }
+  if (entrada.empty() || salida.empty())
+    return Error("usage: archivo --in A.DAT --out B.DAT [--repeat N]");
+  if (!ReservarMemoria()) return Error("the model could not be allocated");
+  InicializarSolucion(1);
+
+  Reloj::duration carga{}, escritura{};
+  for (long i = 0; i < repeticiones; ++i) {
+    const auto t0 = Reloj::now();
+    const ResultadoArchivo r = CargarArchivoDatos(entrada);
+    const auto t1 = Reloj::now();
+    if (!r) {
+      LiberarMemoria();
+      return Error(plat::Win1252AUtf8(TextoFalloArchivo(r, entrada)));
+    }
+    std::string error;
+    if (!EscribirArchivoDatos(salida, &error)) {
+      LiberarMemoria();
+      return Error(salida + ": " + error);
+    }
+    const auto t2 = Reloj::now();
+    carga += t1 - t0;
+    escritura += t2 - t1;
+  }
+  std::error_code ec;
+  const auto bytes = std::filesystem::file_size(salida, ec);
+  std::printf(
+      "{\"load_ms\":%.3f,\"save_ms\":%.3f,\"bytes\":%llu,\"subject_names\":%d,\"groups\":%d,"
+      "\"teachers\":%d,\"classrooms\":%d,\"lines\":%d,\"sessions\":%d}\n",
+      Milisegundos(carga) / repeticiones, Milisegundos(escritura) / repeticiones,
+      static_cast<unsigned long long>(ec ? 0 : bytes), NumNomAsig, NumGrupos, NumProfes,
+      NumAulas, NumLineas, UltimaSesion + 1);
+  LiberarMemoria();
+  return 0;
+}

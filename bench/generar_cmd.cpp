@@ -1,0 +1,138 @@
+// generar: a headless run of the generator on a timetable file or on a
+// sample school built in memory, with the generation window's default
+// settings; one JSON line. Modes other than PonerTodas run after a
+// PonerTodas run, on its solution.
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "bench/Comandos.h"
+#include "bench/EscuelasEjemplo.h"
+#include "generator/Ajustes.h"
+#include "generator/Anfitrion.h"
+#include "generator/Choques.h"
+#include "generator/Colocacion.h"
+#include "generator/Hueco.h"
+#include "generator/Modos.h"
+#include "generator/Reglas.h"
+#include "model/K.h"
+#include "platform/text/Texto.h"
+#include "platform/ui/UiSinPantalla.h"
+#include "shell/Archivo.h"
+
+namespace {
+
+int Uso() {
+  std::fprintf(stderr,
+               "uso: morbelan-bench generar [--in A.DAT] [--out B.DAT] "
+               "[--school medium|full40|fullN] [--seed N] [--mode NAME] [--power P] "
+               "[--minutes-per-session M]\n");
+  return 2;
+}
+
+// Placed sessions that break a condition at the run's levels: the ones the
+// moving review would take up.
+int CondicionesRotas() {
+  int n = 0;
+  const int u = MediasHoras ? 1 : 2;
+  const TConfGenerar& c = ConfGenerar;
+  for (int32_t s = 0; s <= UltimaSesion; ++s) {
+    const TSesion& m = Sesiones[s];
+    if (m.Linea < 0 || m.Linea >= MaxLineas || m.Posicion < 0 || m.PosicionLeccion != 0) continue;
+    const int32_t slot = m.Posicion - m.ColumnaBloque * u;
+    const bool cumple = ComprobarPonderacion(m, slot, c.PonderacionDesde) != 0 &&
+                        ComprobarAlternancia(m, slot, c.AlternanciaHasta) >= c.AlternanciaHasta &&
+                        ComprobarContiguidad(m, slot, 100) != 0 &&
+                        ComprobarPreferencias(m, slot, c.PreferenciasDesde) != 0 &&
+                        ComprobarMinimoSesiones(-1, &m, slot, c.MinimoSesionesProf) != 0;
+    n += cumple ? 0 : 1;
+  }
+  return n;
+}
+
+}  // namespace
+
+int ComandoGenerar(int argc, char** argv) {
+  std::string escuela = "medium", modo = "PonerTodas", entrada, salida;
+  long semilla = 1;
+  int potencia = -1, minutos = -1;
+  for (int i = 0; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto valor = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    const char* v = nullptr;
+    if (a == "--school" && (v = valor())) escuela = v;
+    else if (a == "--seed" && (v = valor())) semilla = std::strtol(v, nullptr, 10);
+    else if (a == "--mode" && (v = valor())) modo = v;
+    else if (a == "--power" && (v = valor())) potencia = std::atoi(v);
+    else if (a == "--minutes-per-session" && (v = valor())) minutos = std::atoi(v);
+    else if (a == "--in" && (v = valor())) entrada = v;
+    else if (a == "--out" && (v = valor())) salida = v;
+    else return Uso();
+  }
+  plat::UiSinPantalla ui;
+  plat::InstalarUi(&ui);
+  TAnfitrionSinPantalla host;
+  InstalarAnfitrion(&host);
+  if (!ReservarMemoria()) return 1;
+  if (!entrada.empty()) {
+    InicializarSolucion(1);
+    const ResultadoArchivo r = CargarArchivoDatos(entrada);
+    if (!r) {
+      std::fprintf(stderr, "morbelan-bench generar: %s\n",
+                   plat::Win1252AUtf8(TextoFalloArchivo(r, entrada)).c_str());
+      return 1;
+    }
+  } else if (escuela == "medium") {
+    EscuelaMediana();
+  } else if (escuela.rfind("full", 0) == 0) {
+    const int n = std::atoi(escuela.c_str() + 4);
+    if (n < 1 || n > 400) return Uso();
+    EscuelaCompleta(n);
+  } else {
+    return Uso();
+  }
+  if (potencia >= 1 && potencia <= 6) ConfGenerar.Potencia = static_cast<int8_t>(potencia);
+  if (minutos >= 0) ConfGenerar.MinutosPorSesion = minutos > 59 ? 59 : minutos;
+
+  auto correr = [&](const char* m) {
+    const auto t0 = std::chrono::steady_clock::now();
+    SolucionModificada = 0;
+    GenerarSinVentana(m, 5, semilla);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  };
+  double segundos = 0;
+  if (modo != "PonerTodas") correr("PonerTodas");
+  segundos = correr(modo.c_str());
+  if (HayErrores) {
+    for (const auto& m : ui.mensajes) std::fprintf(stderr, "%s\n", m.texto.c_str());
+    return 1;
+  }
+  int32_t total = 0, colocadas = 0;
+  for (int32_t s = 0; s <= UltimaSesion; ++s) {
+    if (Sesiones[s].Linea < 0 || Sesiones[s].Linea >= MaxLineas) continue;
+    ++total;
+    colocadas += Sesiones[s].Posicion >= 0 ? 1 : 0;
+  }
+  std::string informe;
+  const int choques = ComprobarSinChoques(&informe);
+  std::printf(
+      "{\"sessions\":%d,\"placed\":%d,\"unplaced\":%d,\"seconds\":%.4f,\"incidences\":%d,"
+      "\"broken_conditions\":%d}\n",
+      total, colocadas, total - colocadas, segundos, NumIncidencias(), CondicionesRotas());
+  if (choques) {
+    std::fprintf(stderr, "%d choques:\n%s", choques, informe.c_str());
+    return 3;
+  }
+  std::string error;
+  if (!salida.empty() && !EscribirArchivoDatos(salida, &error)) {
+    std::fprintf(stderr, "morbelan-bench generar: %s: %s\n", salida.c_str(), error.c_str());
+    return 1;
+  }
+  InstalarAnfitrion(nullptr);
+  LiberarMemoria();
+  return 0;
+}
+

@@ -1,0 +1,96 @@
+#pragma once
+// The timetable file <name>.DAT: a text header and the byte images of the
+// model's records, data and solution together. TMainForm::SalvarDatos,
+// TMainForm::LeerDatos and TMainForm::LeerDatosVersionH call these; tests and
+// benchmarks call them without a window.
+//
+// Reading checks before it trusts: the whole file is read into memory and
+// checked (header values, counts, record sizes, ids, ring links, matrix
+// geometry) before the live model is reset, and the connection matrices are
+// allocated before it too. A refused file therefore leaves the model, its
+// flags and the current file name exactly as they were.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+// The current timetable file (native path); empty when there is none.
+extern std::string ArchivoDatos;
+// Header word of the loaded file (at most 31 characters) and its ninth
+// character, the format version letter.
+extern char CabeceraArchivo[32];
+extern char VersionArchivo;
+
+inline constexpr char FirmaArchivoDatos[] = "TALVEX-VV.00E";
+inline constexpr char VersionArchivoActual = 'V';
+// Versions "T" and "U" share the current layouts; older ones need their own
+// readers, which are not here yet.
+inline constexpr char VersionMinimaLeida = 'T';
+inline constexpr int NumEnterosCabecera = 30;
+inline constexpr std::size_t TamNotas = 1200;
+
+enum class FalloArchivo {
+  Ninguno,
+  NoAbre,          // "SImposibleAbrir"
+  Incompatible,    // "SArchivNoComp"
+  VersionAntigua,  // a version this reader does not read yet
+  NoCabe,          // "SArchivNoCabe": a count above its capacity
+  Danado,          // damaged or truncated; `detalle` says where
+  Memoria,         // the connection matrices could not be allocated
+};
+
+struct ResultadoArchivo {
+  FalloArchivo fallo = FalloArchivo::Ninguno;
+  std::string detalle;  // Windows-1252, for Danado
+  char version = 0;
+  explicit operator bool() const { return fallo == FalloArchivo::Ninguno; }
+};
+
+// The bytes of the timetable file for the model as it stands: format "V",
+// the free texts in use counted afresh, session flags reduced to fixed and
+// marked, connection matrices trimmed to their last used column. The model
+// is not changed.
+std::string ImagenArchivoDatos();
+
+// Checks an image without touching anything.
+ResultadoArchivo ComprobarImagenArchivoDatos(std::string_view datos);
+
+// Loads an image into the model: checks it whole, then resets the model,
+// reads every block and rebuilds what the file does not store (grids,
+// derived options, department and cell-text tables when the data module
+// exists, comments of the companion file beside `ruta` when given). A
+// refused image changes nothing. No message; no flag but the model's.
+ResultadoArchivo CargarImagenArchivoDatos(std::string_view datos,
+                                          const std::filesystem::path& ruta = {});
+// The same from a file.
+ResultadoArchivo CargarArchivoDatos(const std::filesystem::path& ruta);
+// Writes ImagenArchivoDatos() to a temporary file renamed over `ruta`: on
+// failure the previous file is whole and the answer false.
+bool EscribirArchivoDatos(const std::filesystem::path& ruta, std::string* error = nullptr);
+
+// TMainForm::SalvarDatos: writes the current timetable to `ruta` (empty:
+// ArchivoDatos). Asks before writing anonimo.dat; reports failures. Only on
+// success: clears the modified flags, puts ArchivoDatos into the recent
+// files and writes the settings file beside it. 1 written, 0 not.
+int SalvarArchivoDatos(std::string_view ruta = {});
+// TMainForm::LeerDatos: loads `ruta` (empty: ArchivoDatos) of any version it
+// reads, with the settings file beside it. On success `ruta` becomes
+// ArchivoDatos, enters the recent files, and the final state is set (loaded,
+// nothing modified, sessions to bring in step, names to resolve). A refused
+// file is reported and changes nothing. 1 loaded, 0 not.
+int LeerArchivoDatos(std::string_view ruta = {});
+// TMainForm::LeerDatosVersionH: the same for a file of version "H" or later.
+int LeerArchivoDatosVersionH(std::string_view ruta = {});
+
+// The message of a refused read (Windows-1252), and showing it.
+std::string TextoFalloArchivo(const ResultadoArchivo& r, std::string_view ruta);
+void AvisarFalloArchivo(const ResultadoArchivo& r, std::string_view ruta);
+
+// Reads the legacy companion comment file into Comentarios (records from 0);
+// the number of comments taken.
+int LeerComentariosCompanero(const std::filesystem::path& rutaKom);
+// The companion comment file of a timetable file: same folder and name,
+// extension ".KOM" (an existing file found whatever its case).
+std::filesystem::path RutaComentariosCompanero(std::string_view archivoDatos);
