@@ -10,3 +10,7 @@ int ComandoArchivo(int argc, char** argv);
 // generar [--in A.DAT] [--out B.DAT] [--school ...] [--seed N] [--mode NAME]
 // [--power P] [--minutes-per-session M]: runs the generator headless.
 int ComandoGenerar(int argc, char** argv);
+
+// ejemplo [--school medium|fullN] --out A.DAT: writes a sample school, its
+// data without a solution, as a timetable file.
+int ComandoEjemplo(int argc, char** argv);
