@@ -158,21 +158,28 @@ class TPool {
     }
   }
 
-  // Spins for a short while, then sleeps on the atomic until `listo` holds.
+  // Spins for a short while, then yields, then sleeps on the atomic until
+  // `listo` holds: the search asks for evaluations in bursts, and waking a
+  // sleeping thread costs more than an evaluation.
   template <class T, class F>
   static void Esperar(std::atomic<T>& a, F&& listo) {
     using reloj = std::chrono::steady_clock;
-    const auto tope = reloj::now() + std::chrono::microseconds(200);
+    const auto inicio = reloj::now();
+    const auto girar = inicio + std::chrono::microseconds(50);
+    const auto ceder = inicio + std::chrono::milliseconds(2);
     for (int n = 0;; ++n) {
       const T v = a.load(std::memory_order_acquire);
       if (listo(v)) return;
-      if ((n & 63) == 63 && reloj::now() > tope) {
-        a.wait(v, std::memory_order_acquire);
+      if ((n & 63) != 63) {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
         continue;
       }
-#if defined(__x86_64__) || defined(__i386__)
-      __builtin_ia32_pause();
-#endif
+      const auto ahora = reloj::now();
+      if (ahora < girar) continue;
+      if (ahora < ceder) std::this_thread::yield();
+      else a.wait(v, std::memory_order_acquire);
     }
   }
 

@@ -23,6 +23,16 @@ const char* (*NombreDiaCambios)(int dia) = nullptr;
 
 namespace {
 
+int32_t (*g_prueba)(TSesion*, int32_t, int32_t*) = nullptr;
+int32_t (*g_celda)(const TSesion*, int32_t) = nullptr;
+
+int32_t Probar(TSesion* m, int32_t inicio, int32_t* lista) {
+  return g_prueba ? g_prueba(m, inicio, lista) : ProbarColocacion(m, inicio, lista);
+}
+int32_t Celda(const TSesion* m, int32_t inicio) {
+  return g_celda ? g_celda(m, inicio) : ComprobarCelda(m, inicio);
+}
+
 std::string Texto(const char* clave, const char* porDefecto) {
   return Traducir(clave, porDefecto);
 }
@@ -181,7 +191,7 @@ void CaminoSesion(TVerCambios& v, int32_t s, int32_t destino, int32_t& imposible
         t += " -> " + NombreDia(destino / porDia) + "(" + Hora(destino) + ")";
       AnadeMensaje(v, t);
     }
-    const int32_t r = real ? ProbarColocacion(&m, destino, lista) : 0;
+    const int32_t r = real ? Probar(&m, destino, lista) : 0;
     const int cuenta = static_cast<int8_t>(r & 0xFF);
     const int flags = (r >> 8) & 0xFF;
     if (cuenta >= 10) {
@@ -247,7 +257,7 @@ void CaminoSesion(TVerCambios& v, int32_t s, int32_t destino, int32_t& imposible
         AnadeMensaje(v, Texto("SAterNoCumple", "La alternancia no se cumple para") + " " +
                             linea.substr(0, std::min<std::size_t>(9, linea.size())));
       }
-      const int32_t c = ComprobarCelda(&m, destino);
+      const int32_t c = Celda(&m, destino);
       if (c <= -1 && c >= -13 && c != -9) {
         aviso = 1;
         MensajeCelda(v, m, c);
@@ -352,3 +362,8 @@ void ListarDesplazadas(TVerCambios& v) {
   }
   v.Pagina = CombinacionTrabajo;
 }
+
+namespace prueba {
+void SimularPrueba(int32_t (*f)(TSesion*, int32_t, int32_t*)) { g_prueba = f; }
+void SimularCelda(int32_t (*f)(const TSesion*, int32_t)) { g_celda = f; }
+}  // namespace prueba

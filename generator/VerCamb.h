@@ -52,3 +52,10 @@ void CompruebaColocacion(TVerCambios& v, int32_t destino, int32_t& imposible, in
 // Fills SesionesDesplazadas from the pending change and makes record 200
 // the viewer's page.
 void ListarDesplazadas(TVerCambios& v);
+
+namespace prueba {
+// Replaces the placement trial and the cell check the check calls (null:
+// the real ones), so that every rule can be driven from a table.
+void SimularPrueba(int32_t (*f)(TSesion* m, int32_t inicio, int32_t* lista));
+void SimularCelda(int32_t (*f)(const TSesion* m, int32_t inicio));
+}  // namespace prueba
