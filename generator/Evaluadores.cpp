@@ -90,9 +90,11 @@ void ValorarSesiones(TParcialCoste& suma) {
   }
 }
 
-// Workers wait for a new round on `ronda`, do their evaluators and count
-// themselves out on `pendientes`. They spin a little before sleeping: the
-// search asks for evaluations in bursts.
+// Workers wait for a new round on `ronda`, then every thread, the caller
+// included, takes the next evaluator not yet taken until none is left, and
+// counts it done on `hechas`. A worker that is slow to wake finds the work
+// taken, so a busy machine costs at most the time of one thread. Each
+// evaluator writes its own sums only.
 class TPool {
  public:
   ~TPool() { Terminar(); }
@@ -106,12 +108,12 @@ class TPool {
       return;
     }
     sumas_ = sumas;
-    pendientes_.store(hilos_ - 1, std::memory_order_relaxed);
+    hechas_.store(0, std::memory_order_relaxed);
+    siguiente_.store(0, std::memory_order_release);
     ronda_.fetch_add(1, std::memory_order_release);
     ronda_.notify_all();
-    Trabajar(0);
-    Esperar(pendientes_, [](int v) { return v == 0; });
-    sumas_ = nullptr;
+    Trabajar();
+    Esperar(hechas_, [](int v) { return v >= NumEvaluadores; }, false);
   }
 
   void Terminar() {
@@ -131,62 +133,64 @@ class TPool {
  private:
   void Arrancar(int deseados) {
     Terminar();
+    // Nothing is left to take until the first round.
+    siguiente_.store(NumEvaluadores, std::memory_order_relaxed);
     hilos_ = 1;
     obreros_.reserve(deseados - 1);
     for (int j = 1; j < deseados; ++j) {
       const uint32_t vista = ronda_.load(std::memory_order_acquire);
       try {
-        obreros_.emplace_back([this, j, vista] { Obrero(j, vista); });
+        obreros_.emplace_back([this, vista] { Obrero(vista); });
       } catch (const std::system_error&) {
-        break;  // fewer threads: the work is shared among those there are
+        break;  // fewer threads: those there are share the work
       }
       hilos_ = j + 1;
     }
   }
 
-  void Trabajar(int j) {
-    for (int k = j; k < NumEvaluadores; k += hilos_) EvaluarParte(k, sumas_[k]);
-  }
-
-  void Obrero(int j, uint32_t vista) {
+  void Trabajar() {
     for (;;) {
-      Esperar(ronda_, [vista](uint32_t v) { return v != vista; });
-      vista = ronda_.load(std::memory_order_acquire);
-      if (fin_.load(std::memory_order_relaxed)) return;
-      Trabajar(j);
-      if (pendientes_.fetch_sub(1, std::memory_order_acq_rel) == 1) pendientes_.notify_one();
+      const int k = siguiente_.fetch_add(1, std::memory_order_acq_rel);
+      if (k >= NumEvaluadores) return;
+      EvaluarParte(k, sumas_[k]);
+      if (hechas_.fetch_add(1, std::memory_order_acq_rel) + 1 == NumEvaluadores)
+        hechas_.notify_one();
     }
   }
 
-  // Spins for a short while, then yields, then sleeps on the atomic until
-  // `listo` holds: the search asks for evaluations in bursts, and waking a
-  // sleeping thread costs more than an evaluation.
+  void Obrero(uint32_t vista) {
+    for (;;) {
+      Esperar(ronda_, [vista](uint32_t v) { return v != vista; }, true);
+      vista = ronda_.load(std::memory_order_acquire);
+      if (fin_.load(std::memory_order_relaxed)) return;
+      Trabajar();
+    }
+  }
+
+  // Spins for a short while, then sleeps on the atomic until `listo` holds.
+  // A worker spins longer: the search asks for evaluations in bursts.
   template <class T, class F>
-  static void Esperar(std::atomic<T>& a, F&& listo) {
+  static void Esperar(std::atomic<T>& a, F&& listo, bool obrero) {
     using reloj = std::chrono::steady_clock;
-    const auto inicio = reloj::now();
-    const auto girar = inicio + std::chrono::microseconds(50);
-    const auto ceder = inicio + std::chrono::milliseconds(2);
+    const auto tope = reloj::now() + std::chrono::microseconds(obrero ? 100 : 1000);
     for (int n = 0;; ++n) {
       const T v = a.load(std::memory_order_acquire);
       if (listo(v)) return;
-      if ((n & 63) != 63) {
-#if defined(__x86_64__) || defined(__i386__)
-        __builtin_ia32_pause();
-#endif
+      if ((n & 63) == 63 && reloj::now() > tope) {
+        a.wait(v, std::memory_order_acquire);
         continue;
       }
-      const auto ahora = reloj::now();
-      if (ahora < girar) continue;
-      if (ahora < ceder) std::this_thread::yield();
-      else a.wait(v, std::memory_order_acquire);
+#if defined(__x86_64__) || defined(__i386__)
+      __builtin_ia32_pause();
+#endif
     }
   }
 
   int hilos_ = 0;
   std::vector<std::thread> obreros_;
   std::atomic<uint32_t> ronda_{0};
-  std::atomic<int> pendientes_{0};
+  std::atomic<int> siguiente_{NumEvaluadores};
+  std::atomic<int> hechas_{0};
   std::atomic<bool> fin_{false};
   TParcialCoste* sumas_ = nullptr;
 };
