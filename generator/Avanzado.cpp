@@ -102,13 +102,14 @@ void SumarParcial(TCombinacion& r, const TParcialCoste& p) {
   r.Coste[COSTE_DEFICIT_PREF] += static_cast<float>(p.Deficit);
 }
 
-// The four evaluators in parallel, their sums added in a fixed order, then
-// the tests and the total.
+// The four evaluators in parallel, their sums added in a fixed order after
+// the join, then the total. The tests of this thread read the model only
+// and fill components of their own, so they run while the evaluators do:
+// the record is the same as when they run after the join.
 void Valorar(TCombinacion& r) {
   TParcialCoste sumas[NumEvaluadores];
-  EvaluarPartes(sumas);
+  EvaluarPartes(sumas, [](void* c) { SumarTests(*static_cast<TCombinacion*>(c)); }, &r);
   for (const TParcialCoste& p : sumas) SumarParcial(r, p);
-  SumarTests(r);
   r.Total = TotalPonderado(r);
 }
 

@@ -99,11 +99,12 @@ class TPool {
  public:
   ~TPool() { Terminar(); }
 
-  void Evaluar(TParcialCoste (&sumas)[NumEvaluadores]) {
+  void Evaluar(TParcialCoste (&sumas)[NumEvaluadores], void (*antes)(void*), void* ctx) {
     const int deseados = std::clamp<int>(HilosEvaluacion, 1, NumEvaluadores);
     if (deseados != hilos_) Arrancar(deseados);
     for (TParcialCoste& s : sumas) s = TParcialCoste{};
     if (hilos_ <= 1) {
+      if (antes) antes(ctx);
       for (int k = 0; k < NumEvaluadores; ++k) EvaluarParte(k, sumas[k]);
       return;
     }
@@ -112,6 +113,7 @@ class TPool {
     siguiente_.store(0, std::memory_order_release);
     ronda_.fetch_add(1, std::memory_order_release);
     ronda_.notify_all();
+    if (antes) antes(ctx);
     Trabajar();
     Esperar(hechas_, [](int v) { return v >= NumEvaluadores; }, false);
   }
@@ -209,6 +211,8 @@ void EvaluarParte(int parte, TParcialCoste& suma) {
   }
 }
 
-void EvaluarPartes(TParcialCoste (&sumas)[NumEvaluadores]) { g_pool.Evaluar(sumas); }
+void EvaluarPartes(TParcialCoste (&sumas)[NumEvaluadores], void (*antes)(void*), void* ctx) {
+  g_pool.Evaluar(sumas, antes, ctx);
+}
 
 void TerminarEvaluadores() { g_pool.Terminar(); }

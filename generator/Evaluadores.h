@@ -35,8 +35,11 @@ void ValorarEntidad(const TEntidad* tabla, int32_t i, int& huecos, int& prohibid
 void EvaluarParte(int parte, TParcialCoste& suma);
 
 // Runs the four evaluators, on HilosEvaluacion threads, and waits for all
-// of them. The caller must not change the model meanwhile (it is blocked).
-void EvaluarPartes(TParcialCoste (&sumas)[NumEvaluadores]);
+// of them. `antes(ctx)`, when given, runs on the calling thread once the
+// workers have started and before it takes evaluators of its own; it must
+// only read the model, as they do. Nothing changes the model meanwhile.
+void EvaluarPartes(TParcialCoste (&sumas)[NumEvaluadores], void (*antes)(void*) = nullptr,
+                   void* ctx = nullptr);
 
 // Joins the worker threads; the next evaluation starts them again.
 void TerminarEvaluadores();

@@ -158,6 +158,26 @@ TEST_F(Avanzada, WeightingAndAlternationTestsRunOnlyWithTheirWeights) {
   EXPECT_EQ(Coste().Coste[COSTE_PONDERACION], 0.0f);
 }
 
+TEST_F(Avanzada, MinimumSessionsTestCountsTeachersOnlyWhenAsked) {
+  EscuelaMinima();
+  Organizar();
+  // P1 teaches two hours on Monday with a daily maximum of one.
+  Profes[0].MaxHDia = 1;
+  ASSERT_EQ(PonerSesion(SesionDe(0, 0), Hora(0, 0)), 1);
+  ASSERT_EQ(PonerSesion(SesionDe(1), Hora(0, 1)), 1);
+  PesosConfGen[PESO_ALTER] = 0;
+  EXPECT_EQ(Coste().Coste[COSTE_MINIMO_SESIONES], 0.0f);
+  ConfGenerar.MinimoSesionesProf = 1;
+  for (int hilos : {1, 4}) {
+    HilosEvaluacion = hilos;
+    const TCombinacion& c = Coste();
+    EXPECT_EQ(c.Coste[COSTE_MINIMO_SESIONES], 1.0f);
+    EXPECT_EQ(c.Total, 1000.0f);
+  }
+  ValorarSolucionActual();
+  EXPECT_EQ(Combinaciones[CombinacionActual].Coste[COSTE_MINIMO_SESIONES], 1.0f);
+}
+
 TEST_F(Avanzada, EvaluationOnlyReadsTheModelAndIsTheSameOnAnyThreadCount) {
   EscuelaPequena();
   ConfGenerar.GeneracionAvanzada = 0;
