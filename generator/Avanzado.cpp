@@ -69,8 +69,8 @@ void GuardarResoluciones(int32_t k) {
   }
 }
 
-// The teacher part: every real teacher's gaps, prohibited and undesired
-// half hours and coded-rule shortfall, on this thread.
+// The tests of the calling thread: teachers below their daily minimum,
+// placed sessions failing the weighting or the alternation test.
 void SumarTests(TCombinacion& r) {
   const TConfGenerar& c = ConfGenerar;
   if (c.MinimoSesionesProf == 1) {
