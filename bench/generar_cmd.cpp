@@ -13,8 +13,10 @@
 #include "bench/EscuelasEjemplo.h"
 #include "generator/Ajustes.h"
 #include "generator/Anfitrion.h"
+#include "generator/Avanzado.h"
 #include "generator/Choques.h"
 #include "generator/Colocacion.h"
+#include "generator/Evaluadores.h"
 #include "generator/Hueco.h"
 #include "generator/Modos.h"
 #include "generator/Reglas.h"
@@ -29,7 +31,7 @@ int Uso() {
   std::fprintf(stderr,
                "uso: morbelan-bench generar [--in A.DAT] [--out B.DAT] "
                "[--school medium|full40|fullN] [--seed N] [--mode NAME] [--power P] "
-               "[--minutes-per-session M]\n");
+               "[--minutes-per-session M] [--advanced] [--combinations N] [--threads 1..4]\n");
   return 2;
 }
 
@@ -58,7 +60,8 @@ int CondicionesRotas() {
 int ComandoGenerar(int argc, char** argv) {
   std::string escuela = "medium", modo = "PonerTodas", entrada, salida;
   long semilla = 1;
-  int potencia = -1, minutos = -1;
+  int potencia = -1, minutos = -1, combinaciones = -1, hilos = NumEvaluadores;
+  bool avanzada = false;
   for (int i = 0; i < argc; ++i) {
     const std::string a = argv[i];
     auto valor = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -68,10 +71,15 @@ int ComandoGenerar(int argc, char** argv) {
     else if (a == "--mode" && (v = valor())) modo = v;
     else if (a == "--power" && (v = valor())) potencia = std::atoi(v);
     else if (a == "--minutes-per-session" && (v = valor())) minutos = std::atoi(v);
+    else if (a == "--advanced") avanzada = true;
+    else if (a == "--combinations" && (v = valor())) combinaciones = std::atoi(v);
+    else if (a == "--threads" && (v = valor())) hilos = std::atoi(v);
     else if (a == "--in" && (v = valor())) entrada = v;
     else if (a == "--out" && (v = valor())) salida = v;
     else return Uso();
   }
+  if (hilos < 1 || hilos > NumEvaluadores) return Uso();
+  if (combinaciones != -1 && (combinaciones < 1 || combinaciones > 200)) return Uso();
   plat::UiSinPantalla ui;
   plat::InstalarUi(&ui);
   TAnfitrionSinPantalla host;
@@ -96,6 +104,10 @@ int ComandoGenerar(int argc, char** argv) {
   }
   if (potencia >= 1 && potencia <= 6) ConfGenerar.Potencia = static_cast<int8_t>(potencia);
   if (minutos >= 0) ConfGenerar.MinutosPorSesion = minutos > 59 ? 59 : minutos;
+  ConfGenerar.GeneracionAvanzada = avanzada ? 1 : 0;
+  if (combinaciones > 0) MaxCombinaciones = combinaciones;
+  HilosEvaluacion = hilos;
+  for (int k = 0; k < NUM_PESOS; ++k) PesosConfGen[k] = PesosConfGenPorDefecto[k];
 
   auto correr = [&](const char* m) {
     const auto t0 = std::chrono::steady_clock::now();
@@ -118,10 +130,20 @@ int ComandoGenerar(int argc, char** argv) {
   }
   std::string informe;
   const int choques = ComprobarSinChoques(&informe);
+  // A spare record of the store holds the final timetable's cost.
+  constexpr int32_t kCoste = 202;
+  ValorarSolucion(kCoste);
+  const TCombinacion& c = Combinaciones[kCoste];
   std::printf(
       "{\"sessions\":%d,\"placed\":%d,\"unplaced\":%d,\"seconds\":%.4f,\"incidences\":%d,"
-      "\"broken_conditions\":%d}\n",
-      total, colocadas, total - colocadas, segundos, NumIncidencias(), CondicionesRotas());
+      "\"broken_conditions\":%d,\"advanced\":%d,\"threads\":%d,"
+      "\"cost\":{\"huecos\":%g,\"prohib\":%g,\"prefer\":%g,\"ponder\":%g,\"alter\":%g,"
+      "\"total\":%g}}\n",
+      total, colocadas, total - colocadas, segundos, NumIncidencias(), CondicionesRotas(),
+      avanzada ? 1 : 0, hilos, c.Coste[COSTE_HUECOS], c.Coste[COSTE_PROHIBIDAS],
+      c.Coste[COSTE_NO_PREFERIDAS], c.Coste[COSTE_PONDERACION], c.Coste[COSTE_ALTERNANCIA],
+      c.Total);
+  TerminarEvaluadores();
   if (choques) {
     std::fprintf(stderr, "%d choques:\n%s", choques, informe.c_str());
     return 3;

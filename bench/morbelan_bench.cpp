@@ -19,7 +19,8 @@ const Comando kComandos[] = {
     {"ejemplo", ComandoEjemplo, "ejemplo [--school medium|fullN] --out A.DAT"},
     {"generar", ComandoGenerar,
      "generar [--in A.DAT] [--out B.DAT] [--school medium|full40|fullN] [--seed N] "
-     "[--mode NAME] [--power P] [--minutes-per-session M]"},
+     "[--mode NAME] [--power P] [--minutes-per-session M] [--advanced] [--combinations N] "
+     "[--threads 1..4]"},
 };
 
 int Uso() {

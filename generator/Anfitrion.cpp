@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "generator/Ajustes.h"
+#include "model/Globales.h"
 #include "model/Mensajes.h"
 
 namespace {
@@ -50,4 +51,12 @@ void TAnfitrionSinPantalla::MensajeGenerar(const std::string& texto) { mensajes.
 
 void TAnfitrionSinPantalla::Incidencia(int32_t nasig, const std::string& texto) {
   incidencias.push_back({nasig, texto});
+}
+
+int TAnfitrionSinPantalla::VerCambios(int modo) {
+  vistasCambios.push_back({modo, NumCombinaciones});
+  if (respuestasCambios.empty()) return TAnfitrionGenerar::VerCambios(modo);
+  const int r = respuestasCambios.front();
+  respuestasCambios.erase(respuestasCambios.begin());
+  return r;
 }

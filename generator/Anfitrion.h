@@ -63,6 +63,16 @@ class TAnfitrionGenerar {
   virtual void CerrarVentana(bool abrirDatos) { (void)abrirDatos; }
   // The main window's title after a solution was put in memory.
   virtual void PonerTitulo() {}
+  // Advanced placement: the power label shows `potencia`; the condition
+  // labels are emptied.
+  virtual void MostrarNivelesAvanzada(int potencia) { (void)potencia; }
+  // The combinations label (labCombEncontradas).
+  virtual void MostrarCombinaciones(int32_t n) { (void)n; }
+  // The change viewer, modal. Mode 2 shows the combinations 0..
+  // NumCombinaciones-1 of the advanced placement and answers 3 (stop), 2
+  // (do not place) or minus the number of the combination to apply. The
+  // default applies the cheapest (0); in any other mode it answers 2.
+  virtual int VerCambios(int modo) { return modo == 2 ? 0 : 2; }
 };
 
 // The host in use; a TAnfitrionGenerar with the defaults above when none
@@ -82,6 +92,9 @@ class TAnfitrionSinPantalla : public TAnfitrionGenerar {
   void MensajeGenerar(const std::string& texto) override;
   void Incidencia(int32_t nasig, const std::string& texto) override;
   void FinDeRun() override { ++finales; }
+  void MostrarCombinaciones(int32_t n) override { combinaciones = n; }
+  // Answers from `respuestasCambios`, front first; the default once empty.
+  int VerCambios(int modo) override;
 
   struct TIncidencia {
     int32_t nasig;
@@ -91,6 +104,14 @@ class TAnfitrionSinPantalla : public TAnfitrionGenerar {
   std::vector<std::string> mensajes;
   int32_t progresos = 0;
   int32_t finales = 0;
+  int32_t combinaciones = 0;
+  std::vector<int> respuestasCambios;
+  // The mode and the number of combinations of every VerCambios call.
+  struct TVista {
+    int modo;
+    int32_t combinaciones;
+  };
+  std::vector<TVista> vistasCambios;
   int64_t bombeos = 0;
   TProgreso ultimo;
   // Seconds of a session after which the pump skips it; < 0 uses

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "generator/Ajustes.h"
+#include "generator/Avanzado.h"
 #include "generator/Comun.h"
 #include "generator/Hueco.h"
 #include "model/Colocar.h"
@@ -20,7 +21,7 @@ TNodoDesplazamiento* RaizDesplazamiento = nullptr;
 int32_t PotenciaInicial = 0;
 int64_t MemoriaBusqueda = 0;
 int32_t NodosBusqueda = 0;
-void (*ValorarCombinacionPtr)(TNodoDesplazamiento* nodo) = nullptr;
+void (*ValorarCombinacionPtr)(TNodoDesplazamiento* nodo) = ValorarCombinacion;
 
 namespace {
 

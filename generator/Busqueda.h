@@ -57,7 +57,8 @@ void DesmarcarEnBusqueda(int32_t s);
 // MaxMovimientos are kept.
 void AnotarMovimientos(const TNodoDesplazamiento* nodo);
 
-// Advanced placement records a successful chain here (null: not linked).
+// Advanced placement records a successful chain here (ValorarCombinacion;
+// null: advanced placement is off).
 extern void (*ValorarCombinacionPtr)(TNodoDesplazamiento* nodo);
 
 namespace prueba {

@@ -4,6 +4,7 @@
 
 #include "generator/Ajustes.h"
 #include "generator/Anfitrion.h"
+#include "generator/Avanzado.h"
 #include "generator/Busqueda.h"
 #include "generator/Comun.h"
 #include "generator/Modos.h"
@@ -15,7 +16,7 @@
 
 using namespace gen;
 
-int (*ColocarAvanzadoPtr)(int32_t a, int32_t anterior) = nullptr;
+int (*ColocarAvanzadoPtr)(int32_t a, int32_t anterior) = ColocarAvanzado;
 std::string UltimoMensajeGenerar;
 
 namespace {

@@ -12,8 +12,8 @@
 int ColocarSesion(int32_t a, int32_t anterior);
 int Colocar(int32_t a, int32_t anterior);
 int ColocarClasico(int32_t a, int32_t anterior);
-// Advanced placement (weighted cost); null while it is not linked, and the
-// classic ladder then runs in its place.
+// Advanced placement (weighted cost, ColocarAvanzado); set to null, the
+// classic ladder runs in its place.
 extern int (*ColocarAvanzadoPtr)(int32_t a, int32_t anterior);
 // The message of a session that cannot be placed (outside review passes).
 void NoPuedoColocar(int32_t a);

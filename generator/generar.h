@@ -1,14 +1,18 @@
 #pragma once
 // The generator's core: run settings and state, the host the window
 // implements, the condition tests, the slot check, the displacement search,
-// the placement ladder, the run modes and the clash checker.
+// the placement ladder, the advanced placement with its weighted cost, the
+// run modes, the move-rule check and the clash checker.
 
 #include "generator/Ajustes.h"
 #include "generator/Anfitrion.h"
+#include "generator/Avanzado.h"
 #include "generator/Busqueda.h"
 #include "generator/Choques.h"
 #include "generator/Colocacion.h"
+#include "generator/Evaluadores.h"
 #include "generator/Hueco.h"
 #include "generator/Modos.h"
 #include "generator/Reglas.h"
 #include "generator/Saturacion.h"
+#include "generator/VerCamb.h"

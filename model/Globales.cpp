@@ -48,7 +48,7 @@ int32_t ClavesPendientes = 0, SesionesAlDia = 0, MarcoDatosListo = 0,
         PreguntarComprobaciones = 0, ErroresAsig = 0, ReorganizacionAutomatica = 0,
         ConexionARehacer = NINGUNO;
 int32_t SesionActual = -1, TextoLibreActual = -1, SesionPanel = -1, TextoLibrePanel = -1,
-        SesionEditada = -1;
+        SesionEditada = -1, SesionAColocar = -1;
 TTextoLibre TextoLibreEditado = {-1, {0, 0}, NINGUNO, NINGUNO, NINGUNO, {}, {0, 0}};
 
 namespace {

@@ -73,6 +73,8 @@ extern int32_t ClavesPendientes, SesionesAlDia, MarcoDatosListo, PreguntarCompro
     ErroresAsig, ReorganizacionAutomatica, ConexionARehacer;
 // Selection indices of solution editing (-1 none).
 extern int32_t SesionActual, TextoLibreActual, SesionPanel, TextoLibrePanel, SesionEditada;
+// The session a hand command is placing; below 0 while a free text is.
+extern int32_t SesionAColocar;
 // Copy of the free text picked for moving or pasting; its slot is -1 when none.
 extern TTextoLibre TextoLibreEditado;
 

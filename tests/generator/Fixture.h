@@ -9,13 +9,16 @@
 
 #include "generator/Ajustes.h"
 #include "generator/Anfitrion.h"
+#include "generator/Avanzado.h"
 #include "generator/Busqueda.h"
 #include "generator/Choques.h"
 #include "generator/Colocacion.h"
+#include "generator/Evaluadores.h"
 #include "generator/Hueco.h"
 #include "generator/Modos.h"
 #include "generator/Reglas.h"
 #include "generator/Saturacion.h"
+#include "generator/VerCamb.h"
 #include "model/K.h"
 #include "model/NumerarSinComprobaciones.h"
 #include "model/Regenerar.h"
@@ -65,6 +68,20 @@ class Generador : public ::testing::Test {
     EstadoGenerar = GEN_EN_MARCHA;
     SesionGenerar = 0;
     for (int32_t& d : SesionesDesplazadas) d = -1;
+    ReiniciarAvanzada();
+  }
+  // Advanced placement and the move-rule check back to their defaults.
+  static void ReiniciarAvanzada() {
+    MaxCombinaciones = 20;
+    for (int k = 0; k < NUM_PESOS; ++k) PesosConfGen[k] = PesosConfGenPorDefecto[k];
+    HilosEvaluacion = NumEvaluadores;
+    ColocarAvanzadoPtr = ColocarAvanzado;
+    ValorarCombinacionPtr = ValorarCombinacion;
+    SesionAColocar = -1;
+    TextoLibreEditado.Posicion = -1;
+    NombreDiaCambios = nullptr;
+    prueba::SimularPrueba(nullptr);
+    prueba::SimularCelda(nullptr);
   }
   void TearDown() override {
     InstalarAnfitrion(nullptr);
@@ -79,6 +96,8 @@ class Generador : public ::testing::Test {
     for (int32_t& c : Cortes) c = 0;
     ConfGenerar = TConfGenerar{};
     prueba::FallarNodoEn(0);
+    TerminarEvaluadores();
+    ReiniciarAvanzada();
   }
 
   // Builds the sessions as a place-all run does.
