@@ -78,6 +78,9 @@ TFormParaGen::TFormParaGen(QWidget* propietario, const TEntradaParaGen* pendient
 }
 
 TFormParaGen::~TFormParaGen() {
+  // The grids, children of the form, outlive its table members.
+  for (plat::TDBGrid* g : {DBGridHorat1, DBGridHorat2, DBGridDiasHoras1, DBGridDiasHoras2})
+    g->SetTabla(nullptr);
   tablas_.Cerrar();
   if (FormParaGen == this) FormParaGen = nullptr;
 }
