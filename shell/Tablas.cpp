@@ -228,6 +228,18 @@ TDefTabla DefinicionAsigIntercambio() {
           Tags({"N", "ASIG", "GRUP", "PROF", "AULA", "NCON", "EDIFICIO"})};
 }
 
+TDefTabla DefinicionHorat(const char* archivo) {
+  return {archivo, TBaseTabla::Programa, {C("N", 4), C("TEXTO", 20), C("HORA", 10), C("DURA", 10)},
+          {}};
+}
+
+TDefTabla DefinicionDiasHoras(const char* archivo) {
+  TDefTabla d{archivo, TBaseTabla::Programa, {C("N", 4)}, {}};
+  for (const char* dia : {"LUNES", "MARTES", "MIERCOLES", "JUEVES", "VIERNES", "SABADO", "DOMINGO"})
+    d.campos.push_back(C(dia, 20));
+  return d;
+}
+
 const std::vector<TDefTabla>& DefinicionesTablas() {
   static const std::vector<TDefTabla> v = Construir();
   return v;

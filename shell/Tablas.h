@@ -35,6 +35,13 @@ TDefTabla DefinicionAsig();
 // The table "Asig" of the Import folder in the exchange layout (TIPOCON).
 TDefTabla DefinicionAsigIntercambio();
 
+// The temporary tables of the time frameworks that the general parameters
+// create afresh in the program folder (not working tables: no reference
+// copy): "horatN.dbf" (N, TEXTO, HORA, DURA) and "diashorasN.dbf" (N and
+// one column per day, LUNES .. DOMINGO).
+TDefTabla DefinicionHorat(const char* archivo);
+TDefTabla DefinicionDiasHoras(const char* archivo);
+
 // Creates `def` empty in `carpeta` (replacing a table of that name).
 // Throws plat::dbase::EDatabaseError when it cannot be written.
 void CrearTabla(const fs::path& carpeta, const TDefTabla& def);

@@ -1,0 +1,203 @@
+// The general parameters form offscreen: its controls load from the model,
+// the week fields follow the solution, Cancel and a refused OK leave the
+// model alone, OK stores what was typed, the two-frameworks box cannot be
+// cleared while a group uses the second framework, and a refused OK brings
+// a fresh dialog back showing what was typed.
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "dialogs/paragenQt.h"
+#include "platform/qt/RejillaDB.h"
+#include "tests/dialogs/Fixture.h"
+
+namespace {
+
+using namespace dlgtest;
+
+QApplication& Aplicacion() {
+  static int argc = 1;
+  static char nombre[] = "test_dialogs_qt";
+  static char* argv[] = {nombre, nullptr};
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+class Formulario : public Parametros {
+ protected:
+  Formulario() { Aplicacion(); }
+  // Runs `accion` on the dialog once it is shown modally.
+  static void AlAbrir(std::function<void(TFormParaGen&)> accion) {
+    QTimer::singleShot(0, [accion] {
+      auto* f = qobject_cast<TFormParaGen*>(QApplication::activeModalWidget());
+      if (!f) f = FormParaGen;
+      ASSERT_NE(f, nullptr);
+      accion(*f);
+    });
+  }
+};
+
+TEST_F(Formulario, ControlsShowTheModelAndTheWeekFollowsTheSolution) {
+  Cortes[0] = 3;
+  MaxHorasDia = 5;
+  UsarPrGrAs = 1;
+  for (int solucion : {0, 1}) {
+    SolucionCargada = solucion;
+    TFormParaGen f;
+    EXPECT_EQ(f.objectName(), "FormParaGen");
+    EXPECT_EQ(f.EdDias->value(), 5);
+    EXPECT_EQ(f.EdHoras->value(), 6);
+    EXPECT_EQ(f.EdCorte[0]->value(), 3);
+    EXPECT_EQ(f.EdMaxHoras->value(), 5);
+    EXPECT_TRUE(f.CBPrGrAs->isChecked());
+    EXPECT_EQ(f.EdDias->isEnabled(), solucion == 0);
+    EXPECT_EQ(f.EdHoras->isEnabled(), solucion == 0);
+    EXPECT_EQ(f.EdHoras->maximum(), 20);
+    EXPECT_EQ(f.EdDias->maximum(), 7);
+    EXPECT_FALSE(f.PageControl1->isTabVisible(1));
+    EXPECT_EQ(FormParaGen, &f);
+  }
+  SolucionCargada = 0;
+  EXPECT_EQ(FormParaGen, nullptr);
+}
+
+TEST_F(Formulario, TheGridsListTheHoursOfTheDay) {
+  for (int medias : {0, 1}) {
+    MediasHoras = medias;
+    TFormParaGen f;
+    f.show();
+    QApplication::processEvents();
+    EXPECT_EQ(f.DBGridHorat1->Modelo()->rowCount(), medias ? 12 : 6);
+    EXPECT_EQ(f.DBGridDiasHoras2->Modelo()->rowCount(), medias ? 12 : 6);
+    EXPECT_EQ(f.DBGridHorat1->Modelo()->TituloColumna(3), plat::Utf8AWin1252("Duración"));
+    f.BCancelarClick();
+  }
+  MediasHoras = 0;
+}
+
+TEST_F(Formulario, CancelAndEscapeLeaveTheModelAlone) {
+  Grupo("G1");
+  const std::string antes = Imagen();
+  for (bool escape : {false, true}) {
+    TFormParaGen f;
+    f.show();
+    f.EdCorte[0]->setValue(4);
+    f.CBUsarBandas->click();  // ticks the option in the dialog only
+    EXPECT_TRUE(f.PageControl1->isTabVisible(1));
+    if (escape)
+      QTest::keyClick(&f, Qt::Key_Escape);
+    else
+      f.BCancelar->click();
+    EXPECT_EQ(f.result(), PARAGEN_CANCELADO);
+    EXPECT_EQ(Imagen(), antes);
+  }
+}
+
+TEST_F(Formulario, OKStoresWhatWasTyped) {
+  TFormParaGen f;
+  f.show();
+  QApplication::processEvents();
+  f.EdHoras->setValue(7);
+  f.EdCorte[0]->setValue(3);
+  f.EdCorte[1]->setValue(5);
+  f.CBUsarConcierto->setChecked(true);
+  plat::dbase::TTable& h = *f.DBGridHorat1->Tabla();
+  h.First();
+  h.Edit();
+  h.FieldByName("TEXTO").SetAsString("Entrada");
+  h.Post();
+  f.BOK->click();
+  EXPECT_EQ(f.result(), PARAGEN_ACEPTADO) << Mensajes();
+  EXPECT_EQ(NumHoras, 7);
+  EXPECT_EQ(UsarConcierto, 1);
+  EXPECT_EQ(IntervalosDia.Num, 3);
+  EXPECT_STREQ(FranjasMarco[0][0].Texto, "Entrada");
+}
+
+TEST_F(Formulario, TwoFrameworksStayOnWhileAGroupUsesTheSecond) {
+  Grupo("G1");
+  Grupos[0].BandaH = 1;
+  UsarMarcos = 1;
+  TFormParaGen f;
+  EXPECT_TRUE(f.CBUsarBandas->isChecked());
+  EXPECT_TRUE(f.PageControl1->isTabVisible(1));
+  f.CBUsarBandas->click();
+  EXPECT_TRUE(f.CBUsarBandas->isChecked());
+  EXPECT_TRUE(f.PageControl1->isTabVisible(1));
+  UsarMarcos = 0;
+}
+
+TEST_F(Formulario, AMaskFailureTurnsTheGridYellow) {
+  TFormParaGen f;
+  f.show();
+  QApplication::processEvents();
+  plat::TDBGrid* g = f.DBGridHorat1;
+  const QModelIndex i = g->Modelo()->index(0, 2);  // HORA
+  g->setCurrentIndex(i);
+  g->edit(i);
+  QApplication::processEvents();
+  QWidget* editor = QApplication::focusWidget();
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClicks(editor, "8h");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(g->ColoresCelda(0, 0).fondo, plat::clYellow);
+  EXPECT_FALSE(ui_.mensajes.empty());
+  f.BCancelarClick();
+}
+
+TEST_F(Formulario, ARefusedOKBringsAFreshDialogWithWhatWasTyped) {
+  const std::string antes = Imagen();
+  std::vector<int> cortesVistos;
+  AlAbrir([&](TFormParaGen& f) {
+    f.EdCorte[0]->setValue(3);
+    f.EdCorte[2]->setValue(5);  // a gap: refused with 3
+    f.BOK->click();
+    AlAbrir([&](TFormParaGen& g) {
+      cortesVistos = {g.EdCorte[0]->value(), g.EdCorte[1]->value(), g.EdCorte[2]->value()};
+      g.BCancelar->click();
+    });
+  });
+  EXPECT_EQ(MostrarParametrosGenerales(), PARAGEN_CANCELADO);
+  EXPECT_EQ(cortesVistos, (std::vector<int>{3, 0, 5}));
+  ASSERT_EQ(ui_.mensajes.size(), 1u);
+  EXPECT_NE(ui_.mensajes[0].texto.find("Los cortes deben estar acumulados a la izquierda"),
+            std::string::npos);
+  EXPECT_EQ(Imagen(), antes);
+}
+
+TEST_F(Formulario, TheStructureButtonWaitsForItsDialog) {
+  {
+    TFormParaGen f;
+    EXPECT_FALSE(f.BEstructHor->isEnabled());
+  }
+  std::vector<int> respuestas = {3, 2};
+  MostrarEstructuraHorario = [&](QWidget*) {
+    const int r = respuestas.front();
+    respuestas.erase(respuestas.begin());
+    return r;
+  };
+  {
+    TFormParaGen f;
+    f.show();
+    ASSERT_TRUE(f.BEstructHor->isEnabled());
+    f.BEstructHor->click();  // shown again after 3; cancelled: the dialog stays
+    EXPECT_TRUE(respuestas.empty());
+    EXPECT_TRUE(f.isVisible());
+    respuestas = {1};
+    NumHoras = 7;  // what an inserted hour leaves
+    f.BEstructHor->click();
+    EXPECT_EQ(f.result(), PARAGEN_ACEPTADO);
+    for (const TModeloCelda& m : ModelosCelda) EXPECT_EQ(m.HoraHasta, 7);
+  }
+  MostrarEstructuraHorario = nullptr;
+}
+
+}  // namespace
+
+// Fontconfig keeps its caches for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
