@@ -587,7 +587,9 @@ bool TFormHorario::EsDeEntidad(const TSesion& s) const {
 int32_t TFormHorario::DuracionMinutos(int32_t sesion, int dia, int pos) const {
   const TSesion& ses = Sesiones[sesion];
   const int F = ses.Marco < NumMarcos ? ses.Marco : 0;
-  int q = CeldasDia[F][pos] == sesion ? pos : pos + 1;
+  // The walk starts at the session's own cell even when the grid keeps
+  // another member of its ring there.
+  int q = pos;
   const int paso = MediasHoras ? 1 : 2;
   int32_t total = 0;
   for (; q < NumHoras * 2 && q < PosicionesDia; q += paso) {
@@ -889,7 +891,7 @@ void TFormHorario::LlenarCeldas(int d) {
       TQRShape* celda = MarcoCelda(n, d, q);
       if (!celda) continue;
       celda->Pen.Color = n == 1 ? plat::clMaroon : plat::clBlack;
-      if (celda->Top < arribaRejilla) continue;
+      if (celda->Top < std::trunc(arribaRejilla)) continue;
       if (!m.RepetirEnCeldas && I >= 0) {
         // A lesson that starts before the first shown period is merged from
         // there, so that its shown part keeps its texts.
