@@ -136,6 +136,9 @@ std::vector<int32_t> Anillo(int32_t s) {
 TFormHorario::TFormHorario(const std::string& dirPrograma) : datos_(Tabla) {
   FormHorario = this;
   QR.ReportTitle = "Horarios";
+  // A selection that matches no timetable gives no page rather than a
+  // blank one.
+  QR.PrintIfEmpty = false;
   QR.Options.FirstPageHeader = true;
   QR.Options.LastPageFooter = true;
   DetailBand = QR.CrearBanda(TQRBandType::rbDetail);

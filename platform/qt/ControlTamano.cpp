@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "platform/qt/RejillaDibujo.h"
+
 namespace plat {
 
 namespace {
@@ -33,33 +35,12 @@ class TSizeCtrl::Asas : public QWidget {
   }
 };
 
-int TeclaVirtual(int k) {
-  switch (k) {
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Tab: return 9;
-    case Qt::Key_Return: case Qt::Key_Enter: return 13;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Delete: return 46;
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    default: break;
-  }
-  if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9)) return k;
-  return 0;
-}
-
 TSizeCtrl::TSizeCtrl(QObject* parent) : QObject(parent) {}
 
 TSizeCtrl::~TSizeCtrl() {
   for (auto& w : controles_)
     if (w) w->removeEventFilter(this);
-  delete asas_;
+  delete asas_.data();
 }
 
 void TSizeCtrl::RegisterControl(QWidget* w) {
@@ -114,10 +95,10 @@ void TSizeCtrl::Actualizar() {
     return;
   }
   if (!asas_ || asas_->parentWidget() != t->parentWidget()) {
-    delete asas_;
+    delete asas_.data();
     asas_ = new Asas(t->parentWidget());
   }
-  asas_->Gris = !t->isEnabled();
+  static_cast<Asas*>(asas_.data())->Gris = !t->isEnabled();
   asas_->setGeometry(t->geometry().adjusted(-kAsa / 2, -kAsa / 2, kAsa / 2, kAsa / 2));
   asas_->show();
   asas_->raise();

@@ -62,16 +62,12 @@ class TSizeCtrl : public QObject {
 
   std::vector<QPointer<QWidget>> controles_;
   QPointer<QWidget> objetivo_;
-  Asas* asas_ = nullptr;
+  QPointer<QWidget> asas_;  // owned by the target's parent
   bool activo_ = false;
   int rejilla_ = 1;
   TSCState estado_ = TSCState::scsReady;
   QPoint origenRaton_;
   QRect origenCaja_;
 };
-
-// The Windows virtual-key code of a Qt key (arrows, letters, digits, the
-// usual editing keys); 0 for keys without one.
-int TeclaVirtual(int teclaQt);
 
 }  // namespace plat

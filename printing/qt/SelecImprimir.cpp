@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "model/K.h"
@@ -844,7 +845,10 @@ void ImprimirHorario(const TMarcoImpresion& marco, QWidget* owner) {
         DeWin(TraducirSeccion(kSeccion, "LModeloCelda", "Modelo de celda", BufferMensaje)) + ": " +
         QString::number(ModeloElegido[t - 1] + 1));
   }
-  if (AlMostrarSelecImprimir) AlMostrarSelecImprimir(*d);
+  if (AlMostrarSelecImprimir)
+    QTimer::singleShot(0, d, [d] {
+      if (AlMostrarSelecImprimir) AlMostrarSelecImprimir(*d);
+    });
   if (d->exec() != QDialog::Accepted) {
     delete d;
     return;

@@ -154,5 +154,5 @@ bool LeerDecimal(const QString& texto, double& valor);
 // set-up dialog on the kind's chosen model, then the preview of the chosen
 // timetables.
 void ImprimirHorario(const TMarcoImpresion& marco, QWidget* owner = nullptr);
-// Runs just before the dialog shows modally; tests answer it from here.
+// Runs once the dialog shows modally; tests answer it from here.
 extern std::function<void(TFormSelecImprimir&)> AlMostrarSelecImprimir;
