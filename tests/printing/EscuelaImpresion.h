@@ -58,6 +58,7 @@ class EscuelaImpresion : public ::testing::Test {
     ImpresionEnColor = 0;
     ModeloImpresion = nullptr;
     SolucionModificada = 0;
+    UsarMarcos = 0;
   }
 
   static void Entidad(TEntidad* arr, int32_t& num, const char* abrev, const char* nombre) {

@@ -523,3 +523,31 @@ TEST_F(Horario, AdjustedHeightsShrinkRowsToTheLinesNeeded) {
   EXPECT_EQ(f->AltoFila[0][2], m.AltoLinea + 4);
   EXPECT_EQ(f->InicioFila[0][4], 2 * (m.AltoLinea + 4));
 }
+
+TEST_F(Horario, TwoTimeFramesPrintTheSecondFrameBesideAFullFirst) {
+  UsarMarcos = 1;
+  Grupos[G1C].BandaH = 1;
+  PrepararMarcos();
+  Linea(LEN, G1C, LUIS, 1, 22);  // 8
+  const int32_t s = Unidad(8);
+  Sesiones[s].Marco = 1;
+  Poner({s}, Slot(1, 0));  // beside LUIS's frame-0 lesson of Tuesday
+  PonerListaAbrevHorarios("LUIS");
+  auto f = Informe(HORARIO_PROF);
+  const TDocumento& d = f->QR.QRPrinter();
+  EXPECT_EQ(Cuenta(d, "1C"), 1);
+  EXPECT_EQ(Cuenta(d, "1A"), 1);
+  // The frame-1 row starts half an hour later, and its cell has a maroon pen.
+  EXPECT_EQ(f->InicioFila[1][0] - f->InicioFila[0][0], static_cast<int>(30 * f->EscalaHorario));
+  bool granate = false;
+  for (const auto* r : Rectangulos(d.Paginas[0]))
+    if (r->Pen.Color == plat::clMaroon && r->Caja.Left == X(*f, 1)) granate = true;
+  EXPECT_TRUE(granate);
+  // With frame 1 not shown on the teacher page, its lesson is left out.
+  TMarcoImpresion marco;
+  marco.VerMarco1Prof = false;
+  auto g = Informe(HORARIO_PROF, marco);
+  EXPECT_EQ(Cuenta(g->QR.QRPrinter(), "1C"), 0);
+  EXPECT_EQ(Cuenta(g->QR.QRPrinter(), "1A"), 1);
+  UsarMarcos = 0;
+}
