@@ -52,8 +52,7 @@ void ReiniciarSeleccionHorarios();
 // framed list does not fit.
 bool PonerListaAbrevHorarios(std::string_view escrita);
 
-// Column of an entity kind: the entity array of kinds 1..3 (and 4..6),
-// null for any other value.
+// The entity array of kinds 1..3 (and 4..6); null for any other value.
 TEntidad* EntidadesTipo(int tipo);
 
 namespace informe = plat::informe;
@@ -175,10 +174,10 @@ class TFormHorario {
 // The one report while it lives; null otherwise.
 extern TFormHorario* FormHorario;
 
-// Builds the report of kind 1..3 on its working table and previews it
-// modally: the print entry's work once the selection is set. `indice` is
-// the index of the data module's table of the kind. False with a message
-// when the table or a logo cannot be read.
+// Builds the report of kind 1..3 on its working table, in the order of the
+// data module's table of the kind, and previews it modally: the print
+// entry's work once the selection and ModeloImpresion are set. False with
+// a message when the table or a logo cannot be read.
 bool MostrarHorarios(int tipo, const TMarcoImpresion& marco);
 
 // Renders the timetables of kind 1..3 whose abbreviations `lista` holds
