@@ -26,6 +26,7 @@ double IntervaloRespaldo = 10.0;
 char DirDatos[81] = {};
 char PalabrasImpresion[4][21] = {"PROFESOR", "GRUPO", "AULA", "HORARIO"};
 char NombreIdioma[41] = "Castellano";
+char NombreCentro[101] = "";
 char PlantillaElegida[41] = {};
 char NombresDias[MaxDias][21] = {"LUNES",   "MARTES", "MIERCOLES", "JUEVES",
                                  "VIERNES", "SABADO", "DOMINGO"};

@@ -25,6 +25,9 @@ extern char DirDatos[81];
 // 0 teacher, 1 group, 2 classroom, 3 timetable title.
 extern char PalabrasImpresion[4][21];
 extern char NombreIdioma[41];
+// The centre's (school's) name that every report header prints; a setting
+// of the installation, empty until it is given, and kept in no file.
+extern char NombreCentro[101];
 extern char PlantillaElegida[41];
 extern char NombresDias[MaxDias][21];
 extern char TextosDiaHora[NumMarcos][MaxDias][PosicionesDia][21];

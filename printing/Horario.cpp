@@ -1,0 +1,1257 @@
+#include "printing/Horario.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <strings.h>
+#include <filesystem>
+
+#include "model/K.h"
+#include "platform/files/Archivos.h"
+#include "platform/text/Texto.h"
+#include "platform/ui/Ui.h"
+#include "shell/Configuracion.h"
+#include "shell/Tablas.h"
+#include "shell/modulo.h"
+
+using namespace plat::informe;
+using plat::TextoCampo;
+
+int32_t ContadorHorarios = 0;
+int32_t SoloHorarioActual = 0;
+int32_t HorarioDesde = 0, HorarioHasta = 0;
+char ListaAbrevHorarios[TamListaHorarios] = {};
+char DepartamentoHorarios[TamListaHorarios] = {};
+char AbrevHorarioActual[20] = {};
+int32_t ImpresionEnColor = 0;
+TModeloCelda* ModeloImpresion = nullptr;
+TFormHorario* FormHorario = nullptr;
+
+void ReiniciarSeleccionHorarios() {
+  ContadorHorarios = SoloHorarioActual = HorarioDesde = HorarioHasta = 0;
+  ListaAbrevHorarios[0] = DepartamentoHorarios[0] = 0;
+}
+
+static std::string SinBlancosFinal(std::string_view t) {
+  std::size_t n = t.size();
+  while (n > 0 && t[n - 1] == ' ') --n;
+  return std::string(t.substr(0, n));
+}
+
+bool PonerListaAbrevHorarios(std::string_view escrita) {
+  std::string t = SinBlancosFinal(escrita);
+  if (!t.empty()) t = "," + t + ",";
+  // A list cut to fit could select other timetables than those typed.
+  if (t.size() >= TamListaHorarios) {
+    ListaAbrevHorarios[0] = 0;
+    return false;
+  }
+  std::memcpy(ListaAbrevHorarios, t.c_str(), t.size() + 1);
+  return true;
+}
+
+TEntidad* EntidadesTipo(int tipo) {
+  switch (tipo) {
+    case HORARIO_PROF: case HORARIO_PROFES: return Profes;
+    case HORARIO_GRUPO: case HORARIO_GRUPOS: return Grupos;
+    case HORARIO_AULA: case HORARIO_AULAS: return Aulas;
+    default: return nullptr;
+  }
+}
+
+namespace {
+
+constexpr TColor kPlata = plat::RGB(192, 192, 192);
+
+// Codes of the cell elements, numbered as CodigoElementoCelda numbers them.
+enum : int {
+  EL_PREF = 1, EL_AS4, EL_AS8, EL_AS40, EL_PR4, EL_PR40, EL_DEP, EL_GR, EL_TUR, EL_NIV, EL_CUR,
+  EL_GRU, EL_AU4, EL_AU40, EL_EDIF, EL_CON, EL_HORA, EL_DURA, EL_NAI, EL_DG, EL_HORD
+};
+
+int NumEntidades(const TEntidad* e) {
+  if (e == Profes) return NumProfes;
+  if (e == Grupos) return NumGrupos;
+  if (e == Aulas) return NumAulas;
+  return 0;
+}
+
+bool EsReal(const TSesion& s) { return s.Linea >= 0 && s.Linea < MaxLineas && s.Linea != NINGUNO; }
+
+// A time text "hh:mm" read as minutes; 0 when it is not one.
+int MinutosDeTexto(std::string_view t) {
+  int h = 0, m = 0;
+  char resto = 0;
+  std::string s(t);
+  if (std::sscanf(s.c_str(), "%d:%d%c", &h, &m, &resto) < 2) return 0;
+  if (h < 0 || h > 23 || m < 0 || m > 59) return 0;
+  return h * 60 + m;
+}
+
+std::string HoraMinutos(int minutos) {
+  char b[16];
+  minutos = ((minutos % 1440) + 1440) % 1440;
+  std::snprintf(b, sizeof b, "%02d:%02d", minutos / 60, minutos % 60);
+  return b;
+}
+
+// The text of an hour label of frame n, position q.
+std::string TextoHora(int n, int q) {
+  const TFranjaMarco& f = FranjasMarco[n][q];
+  std::string t(TextoCampo(f.Texto));
+  if (!t.empty()) return t;
+  const int inicio = MinutosDeTexto(TextoCampo(f.Inicio));
+  return HoraMinutos(inicio) + "-" + HoraMinutos(inicio + f.DuracionMin);
+}
+
+int LeerEntero(std::string_view t) {
+  int v = 0;
+  std::size_t i = 0;
+  while (i < t.size() && t[i] == ' ') ++i;
+  for (; i < t.size() && t[i] >= '0' && t[i] <= '9' && v < 100000000; ++i) v = v * 10 + (t[i] - '0');
+  return v;
+}
+
+// The ring of s, starting with its member of the smallest index; bounded
+// so that a damaged ring cannot loop for ever.
+std::vector<int32_t> Anillo(int32_t s) {
+  std::vector<int32_t> r;
+  if (s < 0 || s >= MaxSesiones) return r;
+  int32_t x = s;
+  do {
+    r.push_back(x);
+    x = Sesiones[x].Siguiente;
+  } while (x != s && x >= 0 && x < MaxSesiones && r.size() < 1000);
+  std::rotate(r.begin(), std::min_element(r.begin(), r.end()), r.end());
+  return r;
+}
+
+}  // namespace
+
+// ---- the form -----------------------------------------------------------------
+
+TFormHorario::TFormHorario(const std::string& dirPrograma) : datos_(Tabla) {
+  FormHorario = this;
+  QR.ReportTitle = "Horarios";
+  // A selection that matches no timetable gives no page rather than a
+  // blank one.
+  QR.PrintIfEmpty = false;
+  QR.Options.FirstPageHeader = true;
+  QR.Options.LastPageFooter = true;
+  DetailBand = QR.CrearBanda(TQRBandType::rbDetail);
+  DetailBand->Name = "DetailBand";
+  SubDetailBand = QR.CrearSubDetail();
+  SubDetailBand->Name = "SubDetailBand";
+  SubDetailBand->PrintIfEmpty = true;
+  QRSubDetail1 = QR.CrearPie(SubDetailBand);
+  QRSubDetail1->Name = "QRSubDetail1";
+  QRSubDetail1->Height = 17;
+  QR.DataSet = &datos_;
+
+  auto etiqueta = [&](const char* nombre, const char* texto, double x, double y) {
+    auto* l = QR.Crear<TQRLabel>(DetailBand);
+    l->Name = nombre;
+    l->Caption = texto;
+    l->SetBounds(x, y, 100, 17);
+    return l;
+  };
+  TFuente arial = FuenteInforme();
+  LabTitulo = etiqueta("LabTitulo", "", 70, 20);
+  LabTitulo->SetFont(arial);
+  LabCentro = etiqueta("LabCentro", "", 190, 0);
+  LabCentro->SetFont(TFuente{"Arial", 10, plat::fsBold, plat::clBlack});
+  LabMorbelan = etiqueta("LabMorbelan", "Morbelan E19", 80, 1);
+  LabMorbelan->SetFont(TFuente{"Arial", 8, 0, plat::clBlack});
+  LabTutor = etiqueta("LabTutor", "tutor", 70, 60);
+  LabDepart = etiqueta("LabDepart", "depart", 70, 60);
+  LabFecha = etiqueta("LabFecha", "Fecha", 360, 20);
+  LabFecha->SetFont(TFuente{"Arial", 10, plat::fsBold, plat::clBlack});
+  QRSysData1 = QR.Crear<TQRSysData>(DetailBand);
+  QRSysData1->Name = "QRSysData1";
+  QRSysData1->Data = TQRSysDataType::qrsPageNumber;
+  QRSysData1->Text = "P.: ";
+  QRSysData1->SetBounds(270, 20, 80, 17);
+  QRSysData2 = QR.Crear<TQRSysData>(DetailBand);
+  QRSysData2->Name = "QRSysData2";
+  QRSysData2->Data = TQRSysDataType::qrsDetailNo;
+  QRSysData2->Text = "N\xBA ";
+  QRSysData2->SetBounds(70, 40, 50, 17);
+  ExprAbrev = QR.Crear<TQRDBText>(DetailBand);
+  ExprAbrev->Name = "ExprAbrev";
+  ExprAbrev->DataSet = &datos_;
+  ExprAbrev->DataField = "ABREV";
+  ExprNombre = QR.Crear<TQRDBText>(DetailBand);
+  ExprNombre->Name = "ExprNombre";
+  ExprNombre->DataSet = &datos_;
+  ExprNombre->DataField = "NOMBRE";
+  ExprTNCG = QR.Crear<TQRExpr>(DetailBand);
+  ExprTNCG->Name = "ExprTNCG";
+  ExprTNCG->Expression = [this] {
+    return datos_.Campo("TURNO") + " - " + datos_.Campo("NIVEL") + " - " + datos_.Campo("CURSO") +
+           " - " + datos_.Campo("GRUPO");
+  };
+  for (int i = 0; i < 4; ++i) {
+    QRImages[i] = QR.Crear<TQRImage>(DetailBand);
+    QRImages[i]->Name = "QRImage" + std::to_string(i + 1);
+    QRImages[i]->Stretch = true;
+  }
+  MemoComent = QR.Crear<TQRMemo>(SubDetailBand);
+  MemoComent->Name = "MemoComent";
+  MemoComent->SetFont(arial);
+  MemoComent->Enabled = false;
+
+  QR.BeforePrint = [this](TQuickRep* q, bool& p) { QRBeforePrint(q, p); };
+  QR.AfterPreview = [this](TQuickRep* q) { QRAfterPreview(q); };
+  DetailBand->BeforePrint = [this](TQRBand* b, bool& p) { DetailBandBeforePrint(b, p); };
+  SubDetailBand->OnNeedData = [this](TQRSubDetail* b, bool& m) { SubDetailBandNeedData(b, m); };
+  SubDetailBand->BeforePrint = [this](TQRBand* b, bool& p) { SubDetailBandBeforePrint(b, p); };
+
+  // Page set-up. The model's width and height already describe the page
+  // as printed, so the report stays portrait.
+  modelo_ = ModeloImpresion;
+  if (modelo_) {
+    const TModeloCelda& m = *modelo_;
+    QR.Page.Columns = m.Columnas < 1 ? 1 : m.Columnas;
+    QR.Page.ColumnSpace = m.Columnas > 1 ? 5.0 : 0.0;
+    QR.Page.PaperSize = TQRPaperSize::qrpCustom;
+    // A sheet without size would print nothing readable: A4 takes its place.
+    const bool valido = m.AnchoPapel > 0 && m.AltoPapel > 0 && std::isfinite(m.AnchoPapel) &&
+                        std::isfinite(m.AltoPapel);
+    QR.Page.Width = valido ? m.AnchoPapel : 210.0;
+    QR.Page.Length = valido ? m.AltoPapel : 297.0;
+    auto margen = [](float v) { return std::isfinite(v) && v > 0 ? static_cast<double>(v) : 0.0; };
+    QR.Page.TopMargin = margen(m.MargenSup);
+    QR.Page.LeftMargin = margen(m.MargenIzq);
+    QR.Page.BottomMargin = margen(m.MargenInf);
+    QR.Page.RightMargin = margen(m.MargenDer);
+    QR.Page.Orientation = TPrinterOrientation::poPortrait;
+  }
+  // Logos: ".jpg" first, then ".bmp".
+  if (!dirPrograma.empty()) {
+    for (int i = 0; i < 4 && ErrorLogo.empty(); ++i) {
+      const std::string base = "logo" + std::to_string(i + 1);
+      std::filesystem::path archivo = plat::BuscarArchivo(dirPrograma, base + ".jpg");
+      std::error_code ec;
+      if (!std::filesystem::exists(archivo, ec))
+        archivo = plat::BuscarArchivo(dirPrograma, base + ".bmp");
+      if (!std::filesystem::exists(archivo, ec)) continue;
+      try {
+        QRImages[i]->Picture.LoadFromFile(archivo);
+      } catch (const EInvalidGraphic& e) {
+        ErrorLogo = e.what();
+      }
+    }
+  }
+  ComentarioImpreso = false;
+  LineaLeyenda = 0;
+}
+
+TFormHorario::~TFormHorario() {
+  Tabla.Close();
+  tablaTutores_.Close();
+  if (FormHorario == this) FormHorario = nullptr;
+}
+
+void TFormHorario::PrepararTipo(int tipo, const TMarcoImpresion& marco, const std::string& indice) {
+  Tipo = tipo;
+  Marco = marco;
+  Entidades = EntidadesTipo(tipo);
+  const char* archivo = tipo == HORARIO_PROF ? "PROF.DBF" : tipo == HORARIO_GRUPO ? "GRUP.DBF"
+                                                                                  : "AULA.DBF";
+  Tabla.Close();
+  Tabla.DatabaseName = "Talvex";
+  Tabla.TableName = archivo;
+  if (const TDefTabla* d = DefinicionTabla(archivo)) {
+    Tabla.FieldDefs = d->campos;
+    Tabla.IndexDefs = d->indices;
+  }
+  Tabla.SetIndexName(indice);
+  if (tipo == HORARIO_GRUPO) ExprNombre->DataField = "DESCRIP";
+  const char* abrev = marco.AbrevActual.c_str();
+  plat::CopiarCampo(AbrevHorarioActual, abrev);
+}
+
+bool TFormHorario::MarcoEnUso(int n) const {
+  if (n == 0) return !UsarMarcos || MarcoHorarioEnUso[0];
+  return n == 1 && UsarMarcos && MarcoHorarioEnUso[1];
+}
+
+// With two time frames a teacher or classroom prints the frames its
+// solution frame shows; without them, every frame.
+bool TFormHorario::MarcoVisible(int n) const {
+  if (!UsarMarcos) return true;
+  if (Tipo == HORARIO_PROF) return n == 0 ? Marco.VerMarco0Prof : Marco.VerMarco1Prof;
+  if (Tipo == HORARIO_AULA) return n == 0 ? Marco.VerMarco0Aula : Marco.VerMarco1Aula;
+  return true;
+}
+
+int TFormHorario::Paso() const { return MediasHoras ? 1 : 2; }
+
+int32_t TFormHorario::Fila(const int32_t (&t)[NumMarcos][PosicionesDia], int n, int q) const {
+  if (n < 0 || n >= NumMarcos || q < 0 || q >= PosicionesDia) return -1;
+  return t[n][q];
+}
+
+TQRLabel* TFormHorario::CrearEtiquetaInforme(const std::string& texto, double izq, double arriba,
+                                             double ancho, double alto, int banda,
+                                             double derecha) {
+  auto* l = QR.Crear<TQRLabel>(banda == 1 ? DetailBand : SubDetailBand);
+  l->AutoSize = false;
+  l->WordWrap = false;
+  l->SetBounds(izq, arriba, ancho, alto);
+  l->Caption = texto;
+  l->Alignment = TAlignment::taLeftJustify;
+  l->Transparent = true;
+  if (derecha < izq) {
+    l->Enabled = false;
+    l->Width = 0;
+  } else if (derecha < izq + ancho) {
+    l->Width = derecha - izq;
+  }
+  return l;
+}
+
+TQRShape* TFormHorario::CrearMarcoCelda(double izq, double arriba, double ancho, double alto,
+                                        TColor color, plat::TBrushStyle estilo) {
+  auto* s = QR.Crear<TQRShape>(DetailBand);
+  s->Shape = TQRShapeType::qrsRectangle;
+  s->SetBounds(izq, arriba, ancho, alto);
+  s->Pen.Color = plat::clBlack;
+  s->Pen.Style = modelo_ && modelo_->Borrador ? plat::psDot : plat::psSolid;
+  if (modelo_ && !modelo_->DibujarLineas) s->Pen.Style = plat::psClear;
+  s->Brush.Color = color;
+  s->Brush.Style = estilo;
+  s->Enabled = false;
+  return s;
+}
+
+// ---- the page builder -------------------------------------------------------------
+
+void TFormHorario::ConstruirPaginaHorario(TModeloCelda& m) {
+  modelo_ = &m;
+  TFuente* fuentes = FuentesDe(m);
+  auto fuente = [&](int ranura) { return fuentes ? fuentes[ranura] : FuentePlantilla(); };
+  // The period range, written back into the model.
+  if (m.HoraHasta > NumHoras) m.HoraHasta = NumHoras;
+  if (m.HoraDesde < 1) m.HoraDesde = 1;
+  const int lineas = std::clamp<int>(m.LineasCelda, 1, LineasCeldaMax);
+
+  TFuente informe = fuente(FUENTE_OTROS);
+  if (!ImpresionEnColor || m.Borrador) informe.Color = plat::clBlack;
+  QR.SetFont(informe);
+
+  AltoTextoListados = QR.TextHeight(fuente(FUENTE_LISTADOS)) + 2;
+  AnchoLetraListados = QR.TextWidth(fuente(FUENTE_LISTADOS), "O");
+  AltoFilaDias = QR.TextHeight(fuente(FUENTE_FILA0)) + 2;
+  AltoCelda = lineas * m.AltoLinea + 4;
+  AnchoCelda = m.AnchoLinea + 4;
+  AnchoColumna = static_cast<int>(QR.ColumnWidthPx());
+  const double W = AnchoColumna;
+  EscalaHorario = (MediasHoras ? 2.0 : 1.0) * AltoCelda / 60.0;
+
+  const int s = Paso();
+  const int posDia = std::min(PosicionesDia, 2 * NumHoras);
+  for (auto& f : InicioFila) std::fill(std::begin(f), std::end(f), -1);
+  for (auto& f : AltoFila) std::fill(std::begin(f), std::end(f), -1);
+  double extra = 0;
+  for (int n = 0; n < NumMarcos; ++n) {
+    if (!MarcoEnUso(n)) continue;
+    for (int q = 0; q < posDia; q += s) {
+      InicioFila[n][q] = static_cast<int32_t>(FranjasMarco[n][q].InicioMin * EscalaHorario + extra);
+      AltoFila[n][q] = static_cast<int32_t>(FranjasMarco[n][q].DuracionMin * EscalaHorario);
+      if (AltoFila[n][q] < m.AltoLinea) {
+        extra += m.AltoLinea - AltoFila[n][q];
+        AltoFila[n][q] = m.AltoLinea;
+      }
+    }
+  }
+  // Breaks of whole hours common to every frame shrink below one hour.
+  const int H = static_cast<int>(EscalaHorario * 60);
+  for (int q = 0; q < posDia - s; q += s) {
+    int hueco = 100000;
+    for (int n = 0; n < NumMarcos; ++n)
+      if (MarcoEnUso(n))
+        hueco = std::min(hueco, InicioFila[n][q + s] - InicioFila[n][q] - AltoFila[n][q]);
+    const int veces = H > 0 ? hueco / H : 0;
+    if (veces >= 1)
+      for (int n = 0; n < NumMarcos; ++n)
+        if (MarcoEnUso(n))
+          for (int r = q; r < posDia - s; r += s) InicioFila[n][r + s] -= veces * H;
+  }
+
+  // The rows are measured on frame 0, or on frame 1 when no group uses 0.
+  const int n0 = MarcoEnUso(0) ? 0 : 1;
+  const int p0 = 2 * (m.HoraDesde - 1);
+  const int ultima = 2 * m.HoraHasta - s;
+  const int32_t base = std::max(0, Fila(InicioFila, n0, p0));
+  double G = 0;
+  if (ultima >= p0 && Fila(InicioFila, n0, ultima) >= 0) {
+    G = Fila(InicioFila, n0, ultima) - base;
+    const int32_t a = Fila(InicioFila, n0, p0 + 2), b = Fila(InicioFila, n0, p0 + 2 - s);
+    G += (a >= 0 && b >= 0) ? a - b : std::max(0, Fila(AltoFila, n0, ultima));
+    const int e = 2 * (m.HoraHasta - 1) + (MediasHoras ? 1 : 0);
+    if (MarcoEnUso(1) && n0 == 0 && Fila(InicioFila, 1, e) >= 0 && Fila(InicioFila, 0, e) >= 0) {
+      const int d = (InicioFila[1][e] + AltoFila[1][e]) - (InicioFila[0][e] + AltoFila[0][e]);
+      if (d > 0) G += d;
+    }
+  }
+  G += 20;
+
+  // The hour column.
+  double ancho[NumMarcos] = {10, 10};
+  for (int n = 0; n < NumMarcos; ++n) {
+    if (!MarcoEnUso(n)) continue;
+    for (int q = p0; q < 2 * m.HoraHasta && q < PosicionesDia; q += s) {
+      std::string t(TextoCampo(FranjasMarco[n][q].Texto));
+      if (t.empty()) t = "00:00-00:00";
+      ancho[n] = std::max(ancho[n], QR.TextWidth(fuente(FUENTE_FILA0), t));
+    }
+  }
+  AnchoColumnaHoras = ancho[0] + 4 + (MarcoEnUso(1) ? ancho[1] : 0);
+  if (m.OcultarColumnaHoras) AnchoColumnaHoras = 0;
+  DetailBand->Height = std::trunc(m.AltoCabecera + AltoFilaDias + G);
+
+  // Header items.
+  for (TQRPrintable* o : std::initializer_list<TQRPrintable*>{
+           LabTitulo, QRSysData1, QRSysData2, ExprAbrev, ExprNombre, ExprTNCG, LabDepart, LabTutor,
+           LabFecha, QRImages[0], QRImages[1], QRImages[2], QRImages[3]})
+    o->Enabled = false;
+  LabMorbelan->Enabled = LabCentro->Enabled = true;
+  struct Elemento {
+    const char* codigo;
+    TQRPrintable* objeto;
+    bool logo;
+  } elementos[] = {{"ZQV", LabMorbelan, false}, {"Cen", LabCentro, false},
+                   {"Tit", LabTitulo, false},   {"Pag", QRSysData1, false},
+                   {"Num", QRSysData2, false},  {"Abr", ExprAbrev, false},
+                   {"Nom", ExprNombre, false},  {"TNCG", ExprTNCG, false},
+                   {"Dep", LabDepart, false},   {"Tut", LabTutor, false},
+                   {"Log1", QRImages[0], true}, {"Log2", QRImages[1], true},
+                   {"Log3", QRImages[2], true}, {"Log4", QRImages[3], true},
+                   {"Fech", LabFecha, false}};
+  for (int j = 0; j < RanurasPagina; ++j) {
+    const std::string_view codigo = TextoCampo(m.CodigosPagina[j]);
+    for (const Elemento& e : elementos) {
+      if (codigo != e.codigo) continue;
+      const TRectangulo& r = m.RectPagina[j];
+      TQRPrintable* o = e.objeto;
+      o->Left = r.Izquierda + 5;
+      o->Top = r.Arriba;
+      if (e.logo) {
+        o->Width = r.Derecha - r.Izquierda;
+        o->Height = r.Abajo - r.Arriba;
+      } else {
+        o->SetFont(fuente(FuentePagina(j)));
+        // Texts run to the column's edge and are cut there.
+        o->Width = std::max(0.0, W - o->Left);
+        o->Height = std::max<double>(r.Abajo - r.Arriba, QR.TextHeight(o->Font()));
+      }
+      if (o != LabMorbelan && o != LabCentro) o->Enabled = true;
+    }
+  }
+  for (TQRPrintable* o : {static_cast<TQRPrintable*>(LabMorbelan), static_cast<TQRPrintable*>(LabCentro)})
+    o->Width = std::max(0.0, W - o->Left);
+  LabCentro->Caption = NombreCentro;
+  const int palabra = Tipo == HORARIO_GRUPO ? 1 : Tipo == HORARIO_AULA ? 2 : 0;
+  LabTitulo->Caption = std::string(TextoCampo(PalabrasImpresion[3])) + " - " +
+                       std::string(TextoCampo(PalabrasImpresion[palabra]));
+  {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char b[64];
+    std::strftime(b, sizeof b, "%d/%m/%Y %H:%M:%S", &tm);
+    LabFecha->Caption = b;
+  }
+
+  // Day names.
+  const double arribaRejilla = m.AltoCabecera + 5 + AltoFilaDias;
+  EtiquetasDias.clear();
+  for (int d = 0; d < NumDias && d < MaxDias; ++d) {
+    std::string t = " " + std::string(TextoCampo(NombresDias[d]));
+    while (!t.empty() && QR.TextWidth(fuente(FUENTE_OTROS), t) > AnchoCelda - 3) t.pop_back();
+    TQRLabel* l = CrearEtiquetaInforme(t, d * AnchoCelda + AnchoColumnaHoras + 2,
+                                       m.AltoCabecera + 0.2 * AltoFilaDias, AnchoCelda - 3,
+                                       AltoFilaDias, 1, W);
+    l->SetFont(fuente(FUENTE_FILA0));
+    l->Transparent = false;
+    l->Color = m.Borrador ? plat::clWhite : kPlata;
+    EtiquetasDias.push_back(l);
+  }
+  if (ImpresionEnColor) {
+    EtiquetaColorHoras = CrearEtiquetaInforme("", 1, arribaRejilla, AnchoColumnaHoras - 1, G - 20,
+                                              1, W);
+    EtiquetaColorHoras->Transparent = false;
+    EtiquetaColorHoras->Color = m.Borrador || m.OcultarColumnaHoras ? plat::clWhite : kPlata;
+  }
+  // Hour labels.
+  for (auto& f : EtiquetasHora) std::fill(std::begin(f), std::end(f), nullptr);
+  if (!m.OcultarColumnaHoras) {
+    for (int q = p0; q < 2 * m.HoraHasta && q < PosicionesDia; q += s) {
+      for (int n = 0; n < NumMarcos; ++n) {
+        if (!MarcoEnUso(n) || InicioFila[n][q] < 0) continue;
+        const double t = arribaRejilla + InicioFila[n][q] - base;
+        if (t < arribaRejilla) continue;
+        TQRLabel* l = CrearEtiquetaInforme(TextoHora(n, q), n == 0 ? 2 : ancho[0] + 2, t,
+                                           AnchoCelda - 3, AltoFilaDias, 1, W);
+        l->SetFont(fuente(FUENTE_COLUMNA0));
+        if (n == 1 && ImpresionEnColor && !m.Borrador) l->SetFontColor(plat::clMaroon);
+        EtiquetasHora[n][q] = l;
+      }
+    }
+  }
+
+  // The cells: every object of the grid now, none while the report runs.
+  DesbordaBanda = false;
+  marcosCelda_.assign(NumMarcos * MaxDias * PosicionesDia, nullptr);
+  marcosLinea_.assign(marcosCelda_.size() * LineasObjetos, nullptr);
+  etiquetas_.assign(marcosLinea_.size() * EtiquetasLinea, nullptr);
+  int ultimaRanura = -1;
+  for (int k = 0; k < RanurasCelda; ++k)
+    if (TextoCampo(m.CodigosCelda[k]).size() >= 2) ultimaRanura = k;
+  for (int d = 0; d < NumDias && d < MaxDias; ++d) {
+    for (int q = p0; q < 2 * m.HoraHasta && q < PosicionesDia; q += s) {
+      for (int n = 0; n < NumMarcos; ++n) {
+        if (!MarcoEnUso(n) || InicioFila[n][q] < 0) continue;
+        const double T = std::trunc(arribaRejilla + InicioFila[n][q] - base);
+        const double X = d * AnchoCelda + AnchoColumnaHoras + 2;
+        const double alto = AltoFila[n][q] - 1;
+        if (T + alto > DetailBand->Height) DesbordaBanda = true;
+        MarcoCelda(n, d, q) = CrearMarcoCelda(X, T, AnchoCelda - 2, alto, plat::clWhite, plat::bsSolid);
+        for (int c = 0; c < lineas; ++c) {
+          for (int k = 0; k <= ultimaRanura; ++k) {
+            const TRectangulo& r = m.RectCelda[k];
+            TQRLabel* l = CrearEtiquetaInforme(
+                "", X + r.Izquierda, T + 2 + c * m.AltoLinea + r.Arriba, r.Derecha - r.Izquierda,
+                r.Abajo - r.Arriba, 1, W);
+            l->SetFont(fuente(k));
+            l->Enabled = false;
+            EtiquetaCelda(n, d, q, c, k) = l;
+          }
+          const double xl = d * AnchoCelda + AnchoColumnaHoras + 5, yl = T + 2 + c * m.AltoLinea;
+          TQRLabel* libre = CrearEtiquetaInforme("", xl, yl, AnchoCelda - 7, m.AltoLinea - 1, 1, W);
+          libre->Enabled = false;
+          EtiquetaCelda(n, d, q, c, RanurasCelda) = libre;
+          TQRShape* fondo = CrearMarcoCelda(xl, yl, AnchoCelda - 7, m.AltoLinea - 1, plat::clWhite,
+                                            plat::bsSolid);
+          fondo->Pen.Style = plat::psClear;
+          fondo->SendToBack();
+          MarcoLinea(n, d, q, c) = fondo;
+        }
+      }
+    }
+  }
+
+  // Legend labels on the sub-detail band.
+  const double w = AnchoLetraListados;
+  const double izq[4] = {0, 7 * w, 14 * w, 39 * w}, anchos[4] = {7 * w, 7 * w, 25 * w, 30 * w};
+  for (int i = 0; i < 4; ++i) {
+    TQRLabel* l = CrearEtiquetaInforme("", 0, 2, 5 * w, AltoTextoListados, 2, W);
+    l->Left = izq[i];
+    l->Width = anchos[i];
+    if (W < l->Left) {
+      l->Width = 0;
+    } else if (W < l->Left + l->Width) {
+      l->Width = W - l->Left;
+    }
+    l->Enabled = false;
+    EtiquetasLeyenda[i] = l;
+  }
+  for (auto& lista : ListasLeyenda) lista.clear();
+  ListasCreadas = true;
+}
+
+// ---- cell texts -------------------------------------------------------------------
+
+// The preference mark of every slot of the printed entity.
+void TFormHorario::MarcasPreferencia() {
+  std::memset(marcas_, '.', sizeof marcas_);
+  if (!Entidades || Entidad < 0 || Entidad >= NumEntidades(Entidades)) return;
+  const TEntidad& e = Entidades[Entidad];
+  char codigo[sizeof e.CodPref + 1] = {};
+  std::memcpy(codigo, e.CodPref, sizeof e.CodPref);
+  AplicarPreferencias(marcas_, codigo, 1);
+  for (int i = 0; i < PosicionesSemana; ++i)
+    if (marcas_[i] == '.' && e.Marcas[i] != 0) marcas_[i] = e.Marcas[i];
+}
+
+bool TFormHorario::EsDeEntidad(const TSesion& s) const {
+  switch (Tipo) {
+    case HORARIO_PROF: return ProfesorSesion(&s) == Entidad;
+    case HORARIO_GRUPO: return GrupoSesion(&s) == Entidad;
+    case HORARIO_AULA: return AulaSesion(&s) == Entidad;
+    default: return false;
+  }
+}
+
+int32_t TFormHorario::DuracionMinutos(int32_t sesion, int dia, int pos) const {
+  const TSesion& ses = Sesiones[sesion];
+  const int F = ses.Marco < NumMarcos ? ses.Marco : 0;
+  // The walk starts at the session's own cell even when the grid keeps
+  // another member of its ring there.
+  int q = pos;
+  const int paso = MediasHoras ? 1 : 2;
+  int32_t total = 0;
+  for (; q < NumHoras * 2 && q < PosicionesDia; q += paso) {
+    if (!CeldasIgualesEntidad(sesion, CeldasDia[F][q], ses.Posicion, dia * NumHoras * 2 + q,
+                              Entidades, Entidad))
+      break;
+    total += LeerEntero(TextoCampo(FranjasMarco[0][q].Duracion));
+  }
+  return total;
+}
+
+std::string TFormHorario::TextoElemento(int codigo, int32_t sesion, int dia, int linea,
+                                        int pos) const {
+  const TSesion& s = Sesiones[sesion];
+  const bool asigValida = s.Asig >= 0 && s.Asig < NumNomAsig;
+  const TNomAsig* asig = asigValida ? &NomAsig[s.Asig] : nullptr;
+  const int32_t p = ProfesorSesion(&s), g = GrupoSesion(&s), a = AulaSesion(&s);
+  const TEntidad* prof = p >= 0 && p < NumProfes ? &Profes[p] : nullptr;
+  const TEntidad* grupo = g >= 0 && g < NumGrupos ? &Grupos[g] : nullptr;
+  const TEntidad* aula = a >= 0 && a < NumAulas ? &Aulas[a] : nullptr;
+  const TLineaAsig* l = EsReal(s) ? LineaAsig(s.Linea) : nullptr;
+  const bool acumulado = Tipo == HORARIO_PROF && modelo_ && modelo_->AcumularGrupos;
+  auto texto = [](const auto& campo) { return std::string(TextoCampo(campo)); };
+  auto acumulados = [&](auto f) {
+    for (int32_t k : Anillo(sesion)) {
+      const TSesion& m = Sesiones[k];
+      if (m.Grupo >= 0 && m.Grupo < INDETERMINADO && m.Prof == s.Prof) f(m);
+    }
+  };
+  switch (codigo) {
+    case EL_PREF: {
+      const int slot = dia * NumHoras * 2 + pos;
+      return linea == 0 && slot >= 0 && slot < PosicionesSemana ? std::string(1, marcas_[slot]) : "";
+    }
+    case EL_AS4: return asig ? texto(asig->Abrev) : "";
+    case EL_AS8: return asig ? texto(asig->Abrev8) : "";
+    case EL_AS40: return asig ? texto(asig->Nombre) : "";
+    case EL_PR4: return prof ? texto(prof->Abrev) : "";
+    case EL_PR40: return prof ? texto(prof->Nombre) : "";
+    case EL_DEP: return prof ? texto(prof->Depart) : "";
+    case EL_GR: return grupo ? texto(grupo->Abrev) : "";
+    case EL_TUR: return grupo ? texto(grupo->G.Turno) : "";
+    case EL_NIV: return grupo ? texto(grupo->G.Nivel) : "";
+    case EL_CUR: return grupo ? texto(grupo->G.Curso) : "";
+    case EL_GRU: {
+      if (!grupo) return "";
+      if (!acumulado) return texto(grupo->G.Grupo);
+      std::string r;
+      acumulados([&](const TSesion& m) {
+        if (m.Grupo < NumGrupos) r += texto(Grupos[m.Grupo].G.Grupo) + ",";
+      });
+      if (!r.empty()) r.pop_back();
+      return r;
+    }
+    case EL_AU4: return aula ? texto(aula->Abrev) : "";
+    case EL_AU40: return aula ? texto(aula->Nombre) : "";
+    case EL_EDIF: {
+      char c = l ? l->Edificio : 0;
+      if ((c == 0 || c == ' ') && aula) c = aula->Edificio[0];
+      return c ? std::string(1, c) : "";
+    }
+    case EL_CON: return l && l->NCon != NINGUNO ? std::to_string(l->NCon) : "";
+    case EL_HORA:
+      return linea == 0 ? texto(FranjasMarco[0][pos].Inicio).substr(0, 10) : "";
+    case EL_DURA:
+      return linea == 0 ? "[" + std::to_string(DuracionMinutos(sesion, dia, pos)) + "m]" : "";
+    case EL_NAI: {
+      int32_t n = 0;
+      if (acumulado) {
+        acumulados([&](const TSesion& m) {
+          if (const TLineaAsig* x = EsReal(m) ? LineaAsig(m.Linea) : nullptr) n += x->NAlum;
+        });
+      } else if (l) {
+        n = l->NAlum;
+      }
+      return n ? std::to_string(n) : "";
+    }
+    case EL_DG: return grupo ? texto(grupo->Descrip) : "";
+    case EL_HORD:
+      return linea == 0 && dia < MaxDias ? texto(TextosDiaHora[0][dia][pos]) : "";
+    default: return "";
+  }
+}
+
+int32_t TFormHorario::TextoCeldaImpresa(int32_t sesion, int dia, int linea, int pos) {
+  if (!modelo_ || dia < 0 || dia >= MaxDias || pos < 0 || pos >= PosicionesDia || linea < 0 ||
+      linea >= LineasObjetos)
+    return -2;
+  const TModeloCelda& m = *modelo_;
+  const TSesion* ses = sesion >= 0 && sesion < MaxSesiones ? &Sesiones[sesion] : nullptr;
+  const int F = ses && ses->Marco < NumMarcos ? ses->Marco : 0;
+  if (Tipo == HORARIO_PROF && m.AcumularGrupos && linea > 0) return -2;
+
+  auto recortar = [&](TQRShape* fondo, TQRShape* celda) {
+    if (!fondo || !celda) return;
+    const double fondoCelda = celda->Top + celda->Height;
+    if (fondoCelda < fondo->Top + fondo->Height) fondo->Height = fondoCelda - fondo->Top - 4;
+  };
+  if (!ses) {
+    TQRShape* fondo = MarcoLinea(0, dia, pos, linea);
+    if (fondo) {
+      fondo->Brush = {plat::clWhite, plat::bsSolid};
+      fondo->Enabled = true;
+      fondo->BringToFront();
+      recortar(fondo, MarcoCelda(0, dia, pos));
+    }
+    if (linea == 0) {
+      for (int k = 0; k < RanurasCelda; ++k) {
+        TQRLabel* l = EtiquetaCelda(0, dia, pos, 0, k);
+        if (!l || NumeroElementoCelda(m.CodigosCelda[k]) != EL_PREF) continue;
+        l->SetFontColor(plat::clBlack);
+        l->Enabled = true;
+        l->BringToFront();
+        const int slot = dia * NumHoras * 2 + pos;
+        l->Caption = slot < PosicionesSemana ? std::string(1, marcas_[slot]) : "";
+      }
+    }
+    return -2;
+  }
+  if (!EsDeEntidad(*ses)) return -1;
+
+  const bool color = ImpresionEnColor && !m.Borrador && ses->Asig >= 0 && ses->Asig < NumNomAsig;
+  TQRShape* celda = MarcoCelda(F, dia, pos);
+  if (TQRShape* fondo = MarcoLinea(F, dia, pos, linea)) {
+    fondo->Enabled = true;
+    fondo->BringToFront();
+    fondo->Brush = {plat::clWhite, plat::bsSolid};
+    if (color)
+      fondo->Brush = {NomAsig[ses->Asig].ColorFondo, plat::EstiloBrocha(NomAsig[ses->Asig].EstiloFondo)};
+    recortar(fondo, celda);
+  }
+  for (int k = 0; k < RanurasCelda; ++k) {
+    TQRLabel* l = EtiquetaCelda(F, dia, pos, linea, k);
+    if (!l || TextoCampo(m.CodigosCelda[k]).size() < 2) continue;
+    if (celda) {
+      const double abajo = celda->Top + celda->Height, derecha = celda->Left + celda->Width;
+      if (!(l->Top < abajo && l->Left < derecha && l->Top + l->Height < abajo)) continue;
+    }
+    l->Caption.clear();
+    l->Enabled = true;
+    l->BringToFront();
+    l->SetFontColor(color ? NomAsig[ses->Asig].ColorFuente : plat::clBlack);
+    l->Caption = TextoElemento(NumeroElementoCelda(m.CodigosCelda[k]), sesion, dia, linea, pos);
+  }
+  return 1;
+}
+
+// ---- the detail band ------------------------------------------------------------------
+
+void TFormHorario::QRBeforePrint(TQuickRep*, bool& imprimir) {
+  ContadorHorarios = 0;
+  LineaLeyenda = 0;
+  imprimir = true;
+}
+
+void TFormHorario::LlenarCeldasDia(int d) {
+  for (auto& capa : CeldasDia) std::fill(std::begin(capa), std::end(capa), -1);
+  const int32_t* ocup = Entidades ? Ocupacion(&Entidades[Entidad]) : nullptr;
+  if (!ocup) return;
+  const int base = d * NumHoras * 2;
+  for (int q = 0; q < NumHoras * 2 && q < PosicionesDia; ++q) {
+    const int slot = base + q;
+    if (slot >= PosicionesSemana) break;
+    if (Tipo == HORARIO_AULA) {
+      int k = 0;
+      for (int capa = 0; capa < CapasAula; ++capa) {
+        const int32_t x = ocup[capa * PosicionesSemana + slot];
+        if (x >= 0 && x < MaxSesiones) CeldasDia[k++][q] = x;
+      }
+    } else {
+      for (int n = 0; n < NumMarcos; ++n) {
+        const int32_t x = ocup[n * PosicionesSemana + slot];
+        CeldasDia[n][q] = x >= 0 && x < MaxSesiones ? x : -1;
+      }
+    }
+  }
+}
+
+int32_t TFormHorario::TextoLibreEn(int d, int q) const {
+  if (!TextosLibres || !Entidades || Entidad < 0) return -1;
+  const int32_t slot = d * 2 * NumHoras + q;
+  const int32_t id = Entidades[Entidad].Id;
+  for (int32_t i = 0; i < MaxTextosLibres; ++i) {
+    const TTextoLibre& t = TextosLibres[i];
+    if (t.Posicion != slot) continue;
+    const int32_t e = Tipo == HORARIO_PROF ? t.Prof : Tipo == HORARIO_GRUPO ? t.Grupo : t.Aula;
+    if (e == id) return i;
+  }
+  return -1;
+}
+
+// Free texts carry no frame of their own: a text of a group stands in the
+// group's frame, any other in frame 0.
+int TFormHorario::MarcoTextoLibre(int32_t t) const {
+  if (!UsarMarcos || t < 0) return 0;
+  const TTextoLibre& x = TextosLibres[t];
+  const int32_t g = Tipo == HORARIO_GRUPO ? Entidad : x.Grupo;
+  if (g >= 0 && g < NumGrupos && Grupos[g].BandaH >= 0 && Grupos[g].BandaH < NumMarcos)
+    return Grupos[g].BandaH;
+  return 0;
+}
+
+void TFormHorario::ColocarObjetosCelda(int n, int d, int q) {
+  const TModeloCelda& m = *modelo_;
+  const double arribaRejilla = m.AltoCabecera + 5 + AltoFilaDias;
+  const int n0 = MarcoEnUso(0) ? 0 : 1;
+  const int32_t base = std::max(0, Fila(InicioFila, n0, 2 * (m.HoraDesde - 1)));
+  TQRShape* celda = MarcoCelda(n, d, q);
+  if (!celda || InicioFila[n][q] < 0) return;
+  const double T = std::trunc(arribaRejilla + InicioFila[n][q] - base);
+  celda->Top = T;
+  celda->Height = AltoFila[n][q] - 1;
+  if (T + celda->Height > DetailBand->Height) DesbordaBanda = true;
+  for (int c = 0; c < LineasObjetos; ++c) {
+    for (int k = 0; k < RanurasCelda; ++k)
+      if (TQRLabel* l = EtiquetaCelda(n, d, q, c, k))
+        l->Top = T + 2 + c * m.AltoLinea + m.RectCelda[k].Arriba;
+    if (TQRLabel* l = EtiquetaCelda(n, d, q, c, RanurasCelda)) l->Top = T + 2 + c * m.AltoLinea;
+    if (TQRShape* f = MarcoLinea(n, d, q, c)) {
+      f->Top = T + 2 + c * m.AltoLinea;
+      f->Height = m.AltoLinea - 1;
+    }
+  }
+}
+
+void TFormHorario::AjustarAlturasHorario(TModeloCelda& m, int dia) {
+  for (auto& f : InicioFila[0]) f = -1;
+  for (auto& f : AltoFila[0]) f = -1;
+  const int s = Paso();
+  const int lineasModelo = std::clamp<int>(m.LineasCelda, 1, LineasCeldaMax);
+  int32_t A = 0;
+  const int32_t* ocup = Ocupacion(&Entidades[Entidad]);
+  const int capas = Tipo == HORARIO_AULA ? CapasAula : 1;
+  for (int q = 0; q < 2 * m.HoraHasta && q < PosicionesDia; q += s) {
+    int necesarias = 1;
+    for (int d = 0; d < NumDias && d < MaxDias; ++d) {
+      const int slot = d * NumHoras * 2 + q;
+      if (slot >= PosicionesSemana) continue;
+      int n = 0;
+      for (int capa = 0; capa < capas && ocup; ++capa) {
+        const int32_t x = ocup[capa * PosicionesSemana + slot];
+        if (x < 0 || x >= MaxSesiones) continue;
+        for (int32_t k : Anillo(x)) {
+          const TSesion& t = Sesiones[k];
+          if (EsReal(t) && t.Posicion == slot && EsDeEntidad(t)) ++n;
+        }
+        if (Tipo != HORARIO_AULA) break;
+      }
+      if (const int32_t t = TextoLibreEn(d, q); t >= 0)
+        for (const auto& linea : TextosLibres[t].Lineas) n += linea[0] ? 1 : 0;
+      necesarias = std::max(necesarias, n);
+    }
+    const int filas = std::min(lineasModelo, necesarias);
+    InicioFila[0][q] = A;
+    AltoFila[0][q] = filas * m.AltoLinea + 4;
+    A += AltoFila[0][q];
+  }
+  const int p0 = 2 * (m.HoraDesde - 1);
+  const int32_t base = std::max(0, Fila(InicioFila, 0, p0));
+  DetailBand->Height = std::trunc(m.AltoCabecera + 5 + AltoFilaDias + A - base + 10);
+  if (ImpresionEnColor && EtiquetaColorHoras) EtiquetaColorHoras->Height = A - base;
+  const double arribaRejilla = m.AltoCabecera + 5 + AltoFilaDias;
+  for (int q = p0; q < 2 * m.HoraHasta && q < PosicionesDia; q += s) {
+    if (TQRLabel* l = EtiquetasHora[0][q]) {
+      const double t = arribaRejilla + InicioFila[0][q] - base;
+      if (t >= arribaRejilla) l->Top = t;
+    }
+  }
+  DesbordaBanda = false;
+  for (int q = p0; q < 2 * m.HoraHasta && q < PosicionesDia; q += s) ColocarObjetosCelda(0, dia, q);
+}
+
+void TFormHorario::LlenarCeldas(int d) {
+  const TModeloCelda& m = *modelo_;
+  const int s = Paso();
+  const int p0 = 2 * (m.HoraDesde - 1);
+  const int lineas = std::clamp<int>(m.LineasCelda, 1, LineasCeldaMax);
+  const double arribaRejilla = m.AltoCabecera + 5 + AltoFilaDias;
+  const TEntidad* tipo = Entidades;
+  auto slot = [&](int q) { return d * NumHoras * 2 + q; };
+  auto leccion = [](int32_t x) { return x >= 0 ? Sesiones[x].PosicionLeccion : int16_t(-1); };
+  for (int q = p0; q < 2 * m.HoraHasta && q < PosicionesDia; q += s) {
+    for (int n = 0; n < NumMarcos; ++n) {
+      if (!MarcoEnUso(n)) continue;
+      const int32_t F = TextoLibreEn(d, q);
+      const int marcoF = F >= 0 ? MarcoTextoLibre(F) : -1;
+      int32_t I = CeldasDia[n][q];
+      if (UsarMarcos && Tipo == HORARIO_PROF) {
+        I = MarcoVisible(n) ? CeldasDia[n][q] : -1;
+      } else if (UsarMarcos && Tipo == HORARIO_AULA) {
+        I = -1;
+        if (MarcoVisible(n))
+          for (int capa = 0; capa < CapasAula && I < 0; ++capa)
+            if (CeldasDia[capa][q] >= 0 && Sesiones[CeldasDia[capa][q]].Marco == n)
+              I = CeldasDia[capa][q];
+      }
+      if (UsarMarcos && Tipo != HORARIO_GRUPO && I < 0 && F >= 0 && !MarcoVisible(marcoF)) continue;
+      if (I < 0 && (F < 0 || marcoF != n)) continue;
+      TQRShape* celda = MarcoCelda(n, d, q);
+      if (!celda) continue;
+      celda->Pen.Color = n == 1 ? plat::clMaroon : plat::clBlack;
+      if (celda->Top < std::trunc(arribaRejilla)) continue;
+      if (!m.RepetirEnCeldas && I >= 0) {
+        // A lesson that starts before the first shown period is merged from
+        // there, so that its shown part keeps its texts.
+        if (leccion(I) == 0 || q == p0) {
+          int r = q;
+          while (r + s < 2 * NumHoras && r + s < PosicionesDia && CeldasDia[n][r + s] >= 0 &&
+                 CeldasIgualesEntidad(CeldasDia[n][r], CeldasDia[n][r + s], slot(q), slot(r + s),
+                                      tipo, Entidad) &&
+                 leccion(CeldasDia[n][r + s]) != 0)
+            r += s;
+          if (r != q && InicioFila[n][r] >= 0)
+            celda->Height = InicioFila[n][r] + AltoFila[n][r] - InicioFila[n][q] - 1;
+        } else if (q - s >= 0 &&
+                   CeldasIgualesEntidad(I, CeldasDia[n][q - s], slot(q), slot(q - s), tipo,
+                                        Entidad)) {
+          continue;
+        }
+      }
+      if (I >= 0 || (F >= 0 && marcoF == n)) celda->Enabled = true;
+      int L = 0;
+      auto ofrecer = [&](int32_t x) {
+        if (x < 0) return;
+        for (int32_t k : Anillo(x)) {
+          if (L >= lineas) return;
+          const TSesion& t = Sesiones[k];
+          if (!EsReal(t) || t.Posicion != slot(q)) continue;
+          const int32_t r = TextoCeldaImpresa(k, d, L, q);
+          if (r == 1) ++L;
+          else if (r == -2) return;
+        }
+      };
+      if (Tipo == HORARIO_AULA && I >= 0) {
+        for (int capa = 0; capa < CapasAula && L < lineas; ++capa) {
+          const int32_t x = CeldasDia[capa][q];
+          if (x >= 0 && Sesiones[x].Marco == n) ofrecer(x);
+        }
+      } else if (I >= 0) {
+        ofrecer(I);
+      }
+      if (F >= 0 && marcoF == n) {
+        for (int i = 0; i < 5 && L + i < lineas; ++i) {
+          const char* texto = TextosLibres[F].Lineas[i];
+          TQRLabel* l = EtiquetaCelda(n, d, q, L + i, RanurasCelda);
+          if (!l || texto[0] == 0) continue;
+          l->SetFontColor(plat::clBlack);
+          l->BringToFront();
+          l->Enabled = true;
+          l->Caption = std::string(TextoCampo(TextosLibres[F].Lineas[i]));
+        }
+      }
+    }
+  }
+}
+
+void TFormHorario::MarcarVacias(int d) {
+  const TModeloCelda& m = *modelo_;
+  const int s = Paso();
+  const int p0 = 2 * (m.HoraDesde - 1);
+  if (Tipo == HORARIO_GRUPO) {
+    const int propio = UsarMarcos && Grupos[Entidad].BandaH == 1 ? 1 : 0;
+    if (!m.OcultarColumnaHoras)
+      for (int n = 0; n < NumMarcos; ++n)
+        for (auto* l : EtiquetasHora[n])
+          if (l) l->Enabled = n == propio;
+    if (!MarcoEnUso(propio)) return;
+    for (int q = p0; q < 2 * m.HoraHasta && q < PosicionesDia; q += s) {
+      const int32_t F = TextoLibreEn(d, q);
+      if (CeldasDia[propio][q] >= 0 || (F >= 0 && MarcoTextoLibre(F) == propio)) continue;
+      if (TQRShape* c = MarcoCelda(propio, d, q)) {
+        c->Enabled = true;
+        c->Pen.Color = propio == 1 ? plat::clMaroon : plat::clBlack;
+      }
+    }
+    return;
+  }
+  if (!MarcoEnUso(0)) return;
+  for (int q = p0; q < 2 * m.HoraHasta && q < PosicionesDia; q += s) {
+    bool vacia;
+    if (Tipo == HORARIO_PROF) {
+      vacia = !(CeldasDia[0][q] >= 0 && MarcoVisible(0));
+    } else {
+      vacia = true;
+      for (int capa = 0; capa < CapasAula; ++capa) {
+        const int32_t x = CeldasDia[capa][q];
+        if (x >= 0 && (!UsarMarcos || MarcoVisible(Sesiones[x].Marco))) vacia = false;
+      }
+    }
+    if (!vacia) continue;
+    const int32_t F = TextoLibreEn(d, q);
+    if (F >= 0 && MarcoVisible(MarcoTextoLibre(F))) continue;
+    if (Tipo == HORARIO_PROF && UsarMarcos && MarcoEnUso(1) && MarcoVisible(1)) {
+      bool solapa = false;
+      for (int r = p0; r < 2 * m.HoraHasta && r < PosicionesDia && !solapa; r += s)
+        solapa = CeldasDia[1][r] >= 0 && SolapanPosiciones(0, q, 1, r);
+      if (solapa) continue;
+    }
+    if (TQRShape* c = MarcoCelda(0, d, q)) {
+      c->Enabled = true;
+      c->Pen.Color = plat::clBlack;
+    }
+    TextoCeldaImpresa(-1, d, 0, q);
+  }
+}
+
+void TFormHorario::DetailBandBeforePrint(TQRBand*, bool& imprimir) {
+  HorarioImpreso = false;
+  if (!modelo_ || !Entidades) {
+    imprimir = false;
+    return;
+  }
+  TModeloCelda& m = *modelo_;
+  const std::string abrev = SinBlancosFinal(datos_.Campo("ABREV"));
+  const int32_t e = BuscarEntidad(Entidades, abrev.c_str(), -1);
+  const bool comodin = !abrev.empty() && abrev[0] == '*';
+  if ((e < 0 || e >= NumEntidades(Entidades)) && !comodin) {
+    imprimir = false;
+    return;
+  }
+  ++ContadorHorarios;
+  HorarioImpreso = true;
+  LineaLeyenda = 0;
+  ComentarioImpreso = false;
+  bool sale;
+  if (comodin) {
+    sale = false;
+  } else if (SoloHorarioActual) {
+    sale = abrev == AbrevHorarioActual;
+  } else if (HorarioDesde > 0 && HorarioHasta > 0) {
+    sale = HorarioDesde <= ContadorHorarios && ContadorHorarios <= HorarioHasta;
+  } else if (ListaAbrevHorarios[0]) {
+    sale = std::strstr(ListaAbrevHorarios, ("," + abrev + ",").c_str()) != nullptr;
+  } else if (Marco.Pestana == HORARIO_PROF && DepartamentoHorarios[0]) {
+    sale = strcasecmp(SinBlancosFinal(datos_.Campo("DEPART")).c_str(), DepartamentoHorarios) == 0;
+  } else {
+    sale = true;
+  }
+  if (!sale || e < 0 || e >= NumEntidades(Entidades)) {
+    imprimir = false;
+    HorarioImpreso = false;
+    return;
+  }
+  Entidad = e;
+  MarcasPreferencia();
+  NumLineasLeyenda = ConstruirLeyenda();
+
+  // Clear the grid of the previous timetable.
+  const int s = Paso();
+  const int p0 = 2 * (m.HoraDesde - 1);
+  for (int d = 0; d < NumDias && d < MaxDias; ++d)
+    for (int q = p0; q < 2 * m.HoraHasta && q < PosicionesDia; q += s)
+      for (int n = 0; n < NumMarcos; ++n) {
+        TQRShape* c = MarcoCelda(n, d, q);
+        if (!c) continue;
+        c->Height = AltoFila[n][q] - 1;
+        c->Enabled = false;
+        for (int l = 0; l < LineasObjetos; ++l) {
+          for (int k = 0; k < EtiquetasLinea; ++k)
+            if (TQRLabel* x = EtiquetaCelda(n, d, q, l, k)) x->Enabled = false;
+          if (TQRShape* x = MarcoLinea(n, d, q, l)) x->Enabled = false;
+        }
+      }
+  for (int d = 0; d < NumDias && d < MaxDias; ++d) {
+    LlenarCeldasDia(d);
+    if (!UsarMarcos && m.AjustarAltura) AjustarAlturasHorario(m, d);
+    LlenarCeldas(d);
+  }
+  for (int d = 0; d < NumDias && d < MaxDias; ++d) {
+    LlenarCeldasDia(d);
+    MarcarVacias(d);
+  }
+  if ((m.UnoPorHoja && ContadorHorarios > 1) || DesbordaBanda) {
+    if (QR.Columns() > 1) QR.NewColumn();
+    else QR.NewPage();
+  }
+  if (Tipo == HORARIO_PROF) {
+    LabDepart->Caption = TraducirSeccion("Datos", "LDeparProf", "Departamento:", BufferMensaje) +
+                         " " + SinBlancosFinal(datos_.Campo("DEPART"));
+  } else if (Tipo == HORARIO_GRUPO) {
+    const std::string palabra = Traducir("STutor", "Tutor:");
+    const std::string tutor = SinBlancosFinal(datos_.Campo("TUTOR"));
+    LabTutor->Caption = palabra + " " + tutor;
+    if (!tablaTutores_.Active()) {
+      tablaTutores_.DatabaseName = "Talvex";
+      tablaTutores_.TableName = "Prof";
+      if (const TDefTabla* d = DefinicionTabla("prof.dbf")) {
+        tablaTutores_.FieldDefs = d->campos;
+        tablaTutores_.IndexDefs = d->indices;
+      }
+      try {
+        tablaTutores_.SetIndexName("ABREV");
+        tablaTutores_.Open();
+      } catch (const std::exception&) {
+        tablaTutores_.Close();
+      }
+    }
+    if (tablaTutores_.Active() && !tutor.empty() && tablaTutores_.FindKey({tutor}))
+      LabTutor->Caption = palabra + " " + SinBlancosFinal(tablaTutores_.FieldByName("NOMBRE").AsString());
+  }
+}
+
+// ---- comments and legend ---------------------------------------------------------------
+
+int TFormHorario::ConstruirLeyenda() {
+  if (!modelo_ || !modelo_->AnadirListaAsig) return 0;
+  for (auto& l : ListasLeyenda) l.clear();
+  std::vector<int32_t> listadas;
+  auto texto = [](const auto& campo) { return std::string(TextoCampo(campo)); };
+  for (int32_t i = 0; i <= UltimaSesion && i < MaxSesiones; ++i) {
+    if (listadas.size() >= 200) continue;
+    const TSesion& s = Sesiones[i];
+    if (s.Linea == NINGUNO || s.Linea < 0 || s.Linea >= NumLineas) continue;
+    if (!EsDeEntidad(s)) continue;
+    const int32_t p = ProfesorSesion(&s), g = GrupoSesion(&s);
+    bool repetida = false;
+    for (int32_t k : listadas) {
+      const TSesion& o = Sesiones[k];
+      if (o.Linea == s.Linea ||
+          (o.Asig == s.Asig && (o.ProfAsignado == p || o.ProfElegido == p || o.Prof == p) &&
+           (o.GrupoAsignado == g || o.Grupo == g))) {
+        repetida = true;
+        break;
+      }
+    }
+    if (repetida) continue;
+    listadas.push_back(i);
+    const bool asig = s.Asig >= 0 && s.Asig < NumNomAsig;
+    ListasLeyenda[0].push_back(asig ? texto(NomAsig[s.Asig].Abrev) : "");
+    ListasLeyenda[1].push_back(asig ? texto(NomAsig[s.Asig].Nombre) : "");
+    ListasLeyenda[2].push_back(Tipo != HORARIO_GRUPO && g >= 0 && g < NumGrupos ? texto(Grupos[g].Abrev) : "");
+    ListasLeyenda[3].push_back(Tipo != HORARIO_PROF && p >= 0 && p < NumProfes ? texto(Profes[p].Nombre) : "");
+  }
+  return static_cast<int>(listadas.size());
+}
+
+void TFormHorario::SubDetailBandNeedData(TQRSubDetail*, bool& mas) {
+  mas = false;
+  if (!HorarioImpreso || !modelo_) return;
+  mas = (modelo_->AnadirComentarios && !ComentarioImpreso) ||
+        (modelo_->AnadirListaAsig && LineaLeyenda < NumLineasLeyenda);
+}
+
+void TFormHorario::SubDetailBandBeforePrint(TQRBand* banda, bool& imprimir) {
+  imprimir = true;
+  MemoComent->Enabled = false;
+  for (auto* l : EtiquetasLeyenda)
+    if (l) l->Enabled = false;
+  if (!modelo_) return;
+  if (modelo_->AnadirComentarios && !ComentarioImpreso) {
+    ComentarioImpreso = true;
+    banda->Height = std::trunc(6 * AltoTextoListados + 4);
+    MemoComent->Enabled = true;
+    MemoComent->SetBounds(0, 2, DetailBand->Width(), std::trunc(6 * AltoTextoListados));
+    BufferComentario[0] = 0;
+    if (Entidad >= 0) BuscarComentario(Entidades, Entidad);
+    std::string t(TextoCampo(BufferComentario, TamComentario));
+    t = SinBlancosFinal(t);
+    if (t.empty()) t = " ";
+    MemoComent->Lines.assign(1, t);
+    const double ancho = std::trunc((QR.PrintableWidthPx() - QR.ColumnSpacePx() * (QR.Columns() - 1)) /
+                                    QR.Columns());
+    if (ancho < MemoComent->Left) MemoComent->Width = 0;
+    else if (ancho < MemoComent->Left + MemoComent->Width) MemoComent->Width = ancho - MemoComent->Left;
+  } else if (modelo_->AnadirListaAsig && LineaLeyenda < NumLineasLeyenda) {
+    banda->Height = std::trunc(AltoTextoListados);
+    const int cortes[4] = {10, 10, 40, 40};
+    const int columna[4] = {0, 2, 1, 3};
+    for (int i = 0; i < 4; ++i) {
+      TQRLabel* l = EtiquetasLeyenda[i];
+      if (!l) continue;
+      l->Enabled = true;
+      const auto& lista = ListasLeyenda[columna[i]];
+      l->Caption = LineaLeyenda < static_cast<int32_t>(lista.size())
+                       ? lista[LineaLeyenda].substr(0, cortes[i])
+                       : std::string();
+    }
+    ++LineaLeyenda;
+  }
+}
+
+void TFormHorario::QRAfterPreview(TQuickRep*) {
+  if (EtiquetaColorHoras) {
+    QR.Liberar(EtiquetaColorHoras);
+    EtiquetaColorHoras = nullptr;
+  }
+  for (auto& l : ListasLeyenda) l.clear();
+  ListasCreadas = false;
+}
+
+// ---- the entries ---------------------------------------------------------------------
+
+namespace {
+
+std::string IndiceTabla(int tipo) {
+  if (!DataMod) return {};
+  switch (tipo) {
+    case HORARIO_PROF: return DataMod->TablaProf.IndexName();
+    case HORARIO_GRUPO: return DataMod->TablaGrup.IndexName();
+    case HORARIO_AULA: return DataMod->TablaAula.IndexName();
+    default: return {};
+  }
+}
+
+// Creates the report of the kind, opens its table and builds its page;
+// null after a message when something cannot be read.
+std::unique_ptr<TFormHorario> CrearInforme(int tipo, const TMarcoImpresion& marco) {
+  const std::string dir = DataMod ? DataMod->DirPrograma().string() : std::string();
+  auto form = std::make_unique<TFormHorario>(dir);
+  if (!form->ErrorLogo.empty()) {
+    Mensaje(plat::Utf8AWin1252(form->ErrorLogo), TitulosMensaje[0], 0x10);
+    return nullptr;
+  }
+  form->Tabla.Close();
+  form->PrepararTipo(tipo, marco, IndiceTabla(tipo));
+  try {
+    form->Tabla.Open();
+  } catch (const std::exception& e) {
+    Mensaje(plat::Utf8AWin1252(e.what()), TitulosMensaje[0], 0x10);
+    return nullptr;
+  }
+  plat::ui().RelojArena(true);
+  form->ConstruirPaginaHorario(*ModeloImpresion);
+  plat::ui().RelojArena(false);
+  return form;
+}
+
+}  // namespace
+
+bool MostrarHorarios(int tipo, const TMarcoImpresion& marco) {
+  if (tipo < HORARIO_PROF || tipo > HORARIO_AULA || !ModeloImpresion) return false;
+  auto form = CrearInforme(tipo, marco);
+  if (!form) return false;
+  form->QR.Preview();
+  form->Tabla.Close();
+  return true;
+}
+
+bool ExportarHorarioPdf(int tipo, const char* lista, const std::string& archivo) {
+  ContadorHorarios = SoloHorarioActual = HorarioDesde = HorarioHasta = 0;
+  DepartamentoHorarios[0] = 0;
+  const std::string_view l = lista ? std::string_view(lista) : std::string_view();
+  if (l.size() >= TamListaHorarios) {
+    ListaAbrevHorarios[0] = 0;
+    return false;
+  }
+  std::memcpy(ListaAbrevHorarios, l.data(), l.size());
+  ListaAbrevHorarios[l.size()] = 0;
+  if (tipo < HORARIO_PROF || tipo > HORARIO_AULA) return false;
+  ModeloImpresion = ModeloEnUso(tipo);
+  if (!ModeloImpresion) return false;
+  // The colours are those the model asks for, whatever the last print used.
+  ImpresionEnColor = (ModeloImpresion->BitsColor & 2) ? 1 : 0;
+  TMarcoImpresion marco;
+  marco.TipoHorario = marco.Pestana = tipo;
+  auto form = CrearInforme(tipo, marco);
+  if (!form) return false;
+  form->QR.Prepare();
+  const bool ok = form->QR.ExportToFilter(TQRPDFDocumentFilter{archivo});
+  form->Tabla.Close();
+  return ok;
+}

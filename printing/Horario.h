@@ -1,0 +1,188 @@
+#pragma once
+// The single-timetable report: one teacher, group or classroom per detail
+// band, its page header from the layout model, a grid whose rows follow the
+// clock times of the time frames, the cell texts, and the comment and
+// subject legend under each timetable. The report objects are created once
+// from the layout model; each record of the working table then only
+// captions, moves, enables and disables them.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/Tipos.h"
+#include "platform/dbase/Tabla.h"
+#include "platform/informe/DatosTabla.h"
+#include "platform/informe/QuickRep.h"
+#include "printing/Celda.h"
+
+// What a print takes from the solution frame that asks for it: the
+// frame's timetable kind, the kind of its active tab (1..6 as the kinds,
+// 0 for a report tab), the abbreviation of the timetable it shows and its
+// "Ver Marcos" boxes.
+struct TMarcoImpresion {
+  int TipoHorario = 0;
+  int Pestana = 0;
+  std::string AbrevActual;  // Windows-1252
+  bool VerMarco0Prof = true, VerMarco1Prof = true;
+  bool VerMarco0Aula = true, VerMarco1Aula = true;
+};
+
+// Selection of the printed timetables, set by the print entries and read
+// while the report runs.
+inline constexpr std::size_t TamListaHorarios = 100;
+extern int32_t ContadorHorarios;
+extern int32_t SoloHorarioActual;
+extern int32_t HorarioDesde, HorarioHasta;
+extern char ListaAbrevHorarios[TamListaHorarios];
+extern char DepartamentoHorarios[TamListaHorarios];
+extern char AbrevHorarioActual[20];
+// Print in colour: bit 1 of the printed model's BitsColor.
+extern int32_t ImpresionEnColor;
+// The layout model of the report being built.
+extern TModeloCelda* ModeloImpresion;
+
+// Clears the selection state (the counter, the current-only flag, the
+// range, the list and the department).
+void ReiniciarSeleccionHorarios();
+// Sets ListaAbrevHorarios from a typed list: trailing blanks removed and,
+// when not empty, framed by commas. False, the list left empty, when the
+// framed list does not fit.
+bool PonerListaAbrevHorarios(std::string_view escrita);
+
+// The entity array of kinds 1..3 (and 4..6); null for any other value.
+TEntidad* EntidadesTipo(int tipo);
+
+namespace informe = plat::informe;
+
+class TFormHorario {
+ public:
+  // FormCreate: page set-up from ModeloImpresion and the logos found in
+  // `dirPrograma`. A logo that cannot be read leaves ErrorLogo set.
+  explicit TFormHorario(const std::string& dirPrograma = {});
+  ~TFormHorario();
+  TFormHorario(const TFormHorario&) = delete;
+  TFormHorario& operator=(const TFormHorario&) = delete;
+
+  // Per-kind set-up: the working table of the kind ("PROF.DBF", "GRUP.DBF"
+  // or "AULA.DBF" of database Talvex) in the order of `indice`.
+  void PrepararTipo(int tipo, const TMarcoImpresion& marco, const std::string& indice);
+  // Builds every report object from the model (the table open).
+  void ConstruirPaginaHorario(TModeloCelda& modelo);
+
+  // Fills cell line `linea` of (day, position) with session `sesion` (-1:
+  // the empty-cell mark): 1 filled, -1 not a session of the printed
+  // entity, -2 stop filling the cell.
+  int32_t TextoCeldaImpresa(int32_t sesion, int dia, int linea, int pos);
+  // Recomputes the rows and re-places the objects of day `dia` for the
+  // lines the timetable needs.
+  void AjustarAlturasHorario(TModeloCelda& modelo, int dia);
+  // The legend of the printed entity; 0 when the model asks for none.
+  int ConstruirLeyenda();
+
+  // Events.
+  void QRBeforePrint(informe::TQuickRep* qr, bool& imprimir);
+  void DetailBandBeforePrint(informe::TQRBand* banda, bool& imprimir);
+  void SubDetailBandNeedData(informe::TQRSubDetail* banda, bool& mas);
+  void SubDetailBandBeforePrint(informe::TQRBand* banda, bool& imprimir);
+  void QRAfterPreview(informe::TQuickRep* qr);
+
+  informe::TQuickRep QR;
+  informe::TQRBand* DetailBand = nullptr;
+  informe::TQRSubDetail* SubDetailBand = nullptr;
+  informe::TQRBand* QRSubDetail1 = nullptr;
+  plat::dbase::TTable Tabla;
+  std::string ErrorLogo;
+
+  // Header items.
+  informe::TQRLabel *LabTitulo, *LabCentro, *LabMorbelan, *LabTutor, *LabDepart, *LabFecha;
+  informe::TQRSysData *QRSysData1, *QRSysData2;
+  informe::TQRDBText *ExprAbrev, *ExprNombre;
+  informe::TQRExpr* ExprTNCG;
+  std::array<informe::TQRImage*, 4> QRImages{};
+  informe::TQRMemo* MemoComent = nullptr;
+  std::array<informe::TQRLabel*, 4> EtiquetasLeyenda{};
+  std::array<std::vector<std::string>, 4> ListasLeyenda;
+  bool ListasCreadas = false;
+
+  // Measures.
+  double AltoFilaDias = 0, AltoTextoListados = 0, AnchoLetraListados = 0;
+  double AltoCelda = 0, AnchoCelda = 0, AnchoColumnaHoras = 0;
+  double EscalaHorario = 0;
+  int32_t InicioFila[NumMarcos][PosicionesDia]{};
+  int32_t AltoFila[NumMarcos][PosicionesDia]{};
+  bool DesbordaBanda = false;
+  int AnchoColumna = 0;  // W: clip of every label
+
+  // State of the run.
+  int Tipo = 0;
+  TEntidad* Entidades = nullptr;
+  int32_t Entidad = -1;  // index of the printed entity
+  TMarcoImpresion Marco;
+  int32_t CeldasDia[CapasAula][PosicionesDia]{};
+  bool HorarioImpreso = false, ComentarioImpreso = false;
+  int32_t LineaLeyenda = 0, NumLineasLeyenda = 0;
+
+  // Report objects of the grid; null where none was created.
+  static constexpr int LineasObjetos = LineasCeldaMax + 1;
+  static constexpr int EtiquetasLinea = RanurasCelda + 1;
+  informe::TQRShape*& MarcoCelda(int n, int d, int q) { return marcosCelda_[Ind(n, d, q)]; }
+  informe::TQRShape*& MarcoLinea(int n, int d, int q, int c) {
+    return marcosLinea_[Ind(n, d, q) * LineasObjetos + c];
+  }
+  informe::TQRLabel*& EtiquetaCelda(int n, int d, int q, int c, int k) {
+    return etiquetas_[(Ind(n, d, q) * LineasObjetos + c) * EtiquetasLinea + k];
+  }
+  informe::TQRLabel* EtiquetasHora[NumMarcos][PosicionesDia]{};
+  informe::TQRLabel* EtiquetaColorHoras = nullptr;
+  std::vector<informe::TQRLabel*> EtiquetasDias;
+
+  // The objects the builder creates, for the cell texts and the tests.
+  informe::TQRLabel* CrearEtiquetaInforme(const std::string& texto, double izq, double arriba,
+                                          double ancho, double alto, int banda, double derecha);
+  informe::TQRShape* CrearMarcoCelda(double izq, double arriba, double ancho, double alto,
+                                     plat::TColor color, plat::TBrushStyle estilo);
+
+ private:
+  static int Ind(int n, int d, int q) { return (n * MaxDias + d) * PosicionesDia + q; }
+  bool MarcoEnUso(int n) const;
+  bool MarcoVisible(int n) const;
+  int Paso() const;
+  int32_t Fila(const int32_t (&t)[NumMarcos][PosicionesDia], int n, int q) const;
+  void MarcasPreferencia();
+  void LlenarCeldasDia(int d);
+  void ColocarObjetosCelda(int n, int d, int q);
+  int32_t TextoLibreEn(int d, int q) const;
+  int MarcoTextoLibre(int32_t t) const;
+  bool EsDeEntidad(const TSesion& s) const;
+  void LlenarCeldas(int d);
+  void MarcarVacias(int d);
+  int32_t DuracionMinutos(int32_t sesion, int dia, int pos) const;
+  std::string TextoElemento(int codigo, int32_t sesion, int dia, int linea, int pos) const;
+
+  TModeloCelda* modelo_ = nullptr;
+  informe::TDatosTabla datos_;
+  plat::dbase::TTable tablaTutores_;
+  char marcas_[PosicionesSemana]{};
+  std::vector<informe::TQRShape*> marcosCelda_;
+  std::vector<informe::TQRShape*> marcosLinea_;
+  std::vector<informe::TQRLabel*> etiquetas_;
+};
+
+// The one report while it lives; null otherwise.
+extern TFormHorario* FormHorario;
+
+// Builds the report of kind 1..3 on its working table, in the order of the
+// data module's table of the kind, and previews it modally: the print
+// entry's work once the selection and ModeloImpresion are set. False with
+// a message when the table or a logo cannot be read.
+bool MostrarHorarios(int tipo, const TMarcoImpresion& marco);
+
+// Renders the timetables of kind 1..3 whose abbreviations `lista` holds
+// (framed by commas, empty for all) into the PDF file `archivo`, without
+// dialog or preview, in the colours the kind's chosen model asks for.
+// False (and nothing written) for another kind, a list longer than the
+// selection holds, or a file that could not be written.
+bool ExportarHorarioPdf(int tipo, const char* lista, const std::string& archivo);

@@ -1,0 +1,553 @@
+// The single-timetable report on the page model: pages, where each text
+// stands, merged lessons, empty-cell marks, page breaks, the selection,
+// comments and legend, colours and the PDF export's colour setting.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tests/printing/EscuelaImpresion.h"
+
+using namespace escuela_impresion;
+using namespace plat::informe;
+
+namespace {
+
+const double kMargen = MmAPixeles(10);
+
+std::vector<const TTextoPagina*> Todos(const TPagina& p, const std::string& utf8) {
+  std::vector<const TTextoPagina*> r;
+  for (const TTextoPagina* t : p.Textos())
+    if (t->Texto == utf8) r.push_back(t);
+  return r;
+}
+int Cuenta(const TDocumento& d, const std::string& utf8) {
+  int n = 0;
+  for (const TPagina& p : d.Paginas) n += static_cast<int>(Todos(p, utf8).size());
+  return n;
+}
+std::vector<const TRectanguloPagina*> Rectangulos(const TPagina& p) {
+  std::vector<const TRectanguloPagina*> r;
+  for (const auto& e : p.Elementos)
+    if (auto* x = std::get_if<TRectanguloPagina>(&e)) r.push_back(x);
+  return r;
+}
+
+class Horario : public EscuelaImpresion {
+ protected:
+  TModeloCelda& Modelo(int tipo = HORARIO_PROF) { return *ModeloEnUso(tipo); }
+  // Top-left corner on the page of cell (day, position) of frame 0 in the
+  // detail band that starts at `banda`.
+  static double X(const TFormHorario& f, int d) {
+    return kMargen + d * f.AnchoCelda + f.AnchoColumnaHoras + 2;
+  }
+  static double Y(const TFormHorario& f, const TModeloCelda& m, int q, double banda = kMargen) {
+    const int p0 = 2 * (m.HoraDesde - 1);
+    return banda + std::trunc(m.AltoCabecera + 5 + f.AltoFilaDias + f.InicioFila[0][q] -
+                              f.InicioFila[0][p0]);
+  }
+  // The texts standing inside a cell's box.
+  static std::vector<std::string> TextosEn(const TPagina& p, double x, double y, double w,
+                                           double h) {
+    std::vector<std::string> r;
+    for (const TTextoPagina* t : p.Textos())
+      if (t->X >= x && t->X < x + w && t->Y >= y && t->Y < y + h) r.push_back(t->Texto);
+    return r;
+  }
+  std::vector<std::string> Nombres(const TDocumento& d) {
+    std::vector<std::string> r;
+    for (const char* n : {"Ana Pérez", "Luis Gómez", "Eva Ruiz"})
+      if (Cuenta(d, n) > 0) r.push_back(n);
+    return r;
+  }
+};
+
+}  // namespace
+
+TEST_F(Horario, TeachersFillTwoPagesWithTheirHeaders) {
+  auto f = Informe(HORARIO_PROF);
+  const TDocumento& d = f->QR.QRPrinter();
+  ASSERT_EQ(d.Paginas.size(), 2u);
+  EXPECT_NEAR(d.AnchoMm, 210, 1e-6);
+  EXPECT_NEAR(d.AltoMm, 297, 1e-6);
+  const TPagina& p = d.Paginas[0];
+  // Default teacher page elements: "Nom" at (270, 40), "Abr" at (130, 40),
+  // "Tit" at (70, 20), "Cen" at (190, 0), each 5 pixels in.
+  const TTextoPagina* nombre = p.BuscarTexto("Ana Pérez");
+  ASSERT_NE(nombre, nullptr);
+  EXPECT_DOUBLE_EQ(nombre->X, kMargen + 275);
+  EXPECT_DOUBLE_EQ(nombre->Y, kMargen + 40);
+  const TTextoPagina* abrev = p.BuscarTexto("ANA");
+  ASSERT_NE(abrev, nullptr);
+  EXPECT_DOUBLE_EQ(abrev->X, kMargen + 135);
+  ASSERT_NE(p.BuscarTexto("HORARIO - PROFESOR"), nullptr);
+  EXPECT_DOUBLE_EQ(p.BuscarTexto("HORARIO - PROFESOR")->X, kMargen + 75);
+  ASSERT_NE(p.BuscarTexto("IES Prueba"), nullptr);
+  EXPECT_DOUBLE_EQ(p.BuscarTexto("IES Prueba")->X, kMargen + 195);
+  EXPECT_NE(p.BuscarTexto("Morbelan E19"), nullptr);
+  EXPECT_NE(p.BuscarTexto("P.: 1"), nullptr);
+  EXPECT_NE(p.BuscarTexto("Nº 1"), nullptr);
+  EXPECT_NE(p.BuscarTexto("Departamento: Ciencias"), nullptr);
+  EXPECT_NE(p.BuscarTexto("Luis Gómez"), nullptr);
+  EXPECT_NE(p.BuscarTexto("Nº 2"), nullptr);
+  EXPECT_NE(d.Paginas[1].BuscarTexto("Eva Ruiz"), nullptr);
+  EXPECT_NE(d.Paginas[1].BuscarTexto("P.: 2"), nullptr);
+  // The day names and the hours of the default periods.
+  EXPECT_NE(p.BuscarTexto(" LUNES"), nullptr);
+  EXPECT_EQ(Todos(p, "00:00-01:00").size(), 2u);
+}
+
+TEST_F(Horario, ALessonPrintsItsTextsAtTheElementPlaces) {
+  auto f = Informe(HORARIO_PROF);
+  const TModeloCelda& m = Modelo();
+  const TPagina& p = f->QR.QRPrinter().Paginas[0];
+  // ANA, Monday first hour: "As4" at (4, 4), "Gr" at (48, 4) of line 0.
+  const auto mat = Todos(p, "MAT");
+  ASSERT_FALSE(mat.empty());
+  EXPECT_DOUBLE_EQ(mat[0]->X, X(*f, 0) + 4);
+  EXPECT_DOUBLE_EQ(mat[0]->Y, Y(*f, m, 0) + 2 + 4);
+  const auto grupo = Todos(p, "1A");
+  ASSERT_FALSE(grupo.empty());
+  EXPECT_DOUBLE_EQ(grupo[0]->X, X(*f, 0) + 48);
+  EXPECT_DOUBLE_EQ(grupo[0]->Y, mat[0]->Y);
+  // FIS 1B on Wednesday's second hour.
+  const TTextoPagina* fis = p.BuscarTexto("FIS");
+  ASSERT_NE(fis, nullptr);
+  EXPECT_DOUBLE_EQ(fis->X, X(*f, 2) + 4);
+  EXPECT_DOUBLE_EQ(fis->Y, Y(*f, m, 2) + 6);
+}
+
+TEST_F(Horario, RowsFollowTheClockAndBreaksOfWholeHoursShrink) {
+  auto f = Informe(HORARIO_PROF);
+  const TModeloCelda& m = Modelo();
+  const int alto = m.LineasCelda * m.AltoLinea + 4;
+  EXPECT_EQ(f->InicioFila[0][0], 0);
+  EXPECT_EQ(f->InicioFila[0][2], alto);
+  EXPECT_EQ(f->AltoFila[0][2], alto);
+
+  // 55-minute periods with 5-minute breaks and a lunch break of 1 h 59 min
+  // after the third.
+  for (int q = 0; q < 12; q += 2) {
+    FranjasMarco[0][q].InicioMin = q / 2 * 60 + (q >= 6 ? 114 : 0);
+    FranjasMarco[0][q].DuracionMin = 55;
+  }
+  auto g = Informe(HORARIO_PROF);
+  EXPECT_EQ(g->AltoFila[0][0], static_cast<int>(55 * g->EscalaHorario));
+  EXPECT_EQ(g->InicioFila[0][2], alto);
+  // The two free hours shrink by one whole hour.
+  const double e = g->EscalaHorario;
+  EXPECT_EQ(g->InicioFila[0][6], static_cast<int>(294 * e) - static_cast<int>(60 * e));
+  EXPECT_EQ(g->InicioFila[0][10], static_cast<int>(414 * e) - static_cast<int>(60 * e));
+  // A break of 59 minutes does not shrink.
+  FranjasMarco[0][6].InicioMin = 234;
+  for (int q = 8; q < 12; q += 2) FranjasMarco[0][q].InicioMin = 234 + (q - 6) / 2 * 60;
+  auto h = Informe(HORARIO_PROF);
+  EXPECT_EQ(h->InicioFila[0][6], static_cast<int>(234 * e));
+}
+
+TEST_F(Horario, AThreeHourLessonIsOneTallCellUnlessRepeated) {
+  PonerListaAbrevHorarios("LUIS");
+  auto f = Informe(HORARIO_PROF);
+  const TModeloCelda& m = Modelo();
+  const TPagina& p = f->QR.QRPrinter().Paginas[0];
+  EXPECT_EQ(Todos(p, "LEN").size(), 1u);
+  const double alto = m.LineasCelda * m.AltoLinea + 4;
+  bool alta = false;
+  for (const TRectanguloPagina* r : Rectangulos(p))
+    if (r->Caja.Left == X(*f, 1) && r->Caja.Top == Y(*f, m, 0) && r->Caja.Height == 3 * alto - 1)
+      alta = true;
+  EXPECT_TRUE(alta);
+
+  Modelo().RepetirEnCeldas = 1;
+  auto g = Informe(HORARIO_PROF);
+  const TPagina& p2 = g->QR.QRPrinter().Paginas[0];
+  EXPECT_EQ(Todos(p2, "LEN").size(), 3u);
+  int celdas = 0;
+  for (const TRectanguloPagina* r : Rectangulos(p2))
+    if (r->Caja.Left == X(*g, 1) && r->Caja.Top < Y(*g, m, 6) && r->Caja.Height == alto - 1 &&
+        r->Pen.Style != plat::psClear)
+      ++celdas;
+  EXPECT_EQ(celdas, 3);
+}
+
+TEST_F(Horario, EmptyCellsShowOnlyTheEntitysPreferenceMark) {
+  ModeloElegido[HORARIO_PROF - 1] = 2;  // "Pref" at (92, 4)
+  PonerListaAbrevHorarios("ANA");
+  auto f = Informe(HORARIO_PROF);
+  const TModeloCelda& m = Modelo();
+  const TPagina& p = f->QR.QRPrinter().Paginas[0];
+  // Friday's last hour is prohibited for ANA; Friday's first is neutral.
+  EXPECT_EQ(TextosEn(p, X(*f, 4), Y(*f, m, 10), f->AnchoCelda, 52),
+            std::vector<std::string>{"x"});
+  EXPECT_EQ(TextosEn(p, X(*f, 4), Y(*f, m, 0), f->AnchoCelda, 52),
+            std::vector<std::string>{"."});
+  const TTextoPagina* x = p.BuscarTexto("x");
+  ASSERT_NE(x, nullptr);
+  EXPECT_DOUBLE_EQ(x->X, X(*f, 4) + 92);
+}
+
+TEST_F(Horario, AModelWithoutElementsPrintsEmptyCells) {
+  TModeloCelda& m = Modelo();
+  for (auto& c : m.CodigosCelda) plat::CopiarCampo(c, ".");
+  PonerListaAbrevHorarios("ANA");
+  auto f = Informe(HORARIO_PROF);
+  const TPagina& p = f->QR.QRPrinter().Paginas[0];
+  EXPECT_TRUE(TextosEn(p, X(*f, 0), Y(*f, m, 0), 5 * f->AnchoCelda, 6 * 52).empty());
+}
+
+TEST_F(Horario, CodesAreReadWithoutRegardToCaseAndTimesOnlyOnTheFirstLine) {
+  TModeloCelda& m = Modelo();
+  plat::CopiarCampo(m.CodigosCelda[1], "hora");
+  m.RectCelda[1] = {4, 4, 60, 20};
+  plat::CopiarCampo(m.CodigosCelda[0], "DURA");
+  m.RectCelda[0] = {4, 4, 90, 20};
+  plat::CopiarCampo(m.CodigosCelda[2], ".");
+  m.LineasCelda = 3;
+  plat::CopiarCampo(FranjasMarco[0][2].Duracion, "55");
+  plat::CopiarCampo(FranjasMarco[0][0].Inicio, "08:00");
+  PonerListaAbrevHorarios("LUIS,EVA");
+  auto f = Informe(HORARIO_PROF);
+  const TDocumento& d = f->QR.QRPrinter();
+  // LUIS's three-hour lesson: 60 + 55 + 60 minutes.
+  EXPECT_EQ(Cuenta(d, "[175m]"), 1);
+  EXPECT_EQ(Cuenta(d, "08:00"), 1);
+  // EVA's connection fills three lines; only the first carries the times.
+  EXPECT_EQ(Cuenta(d, "[60m]"), 1);
+}
+
+TEST_F(Horario, AccumulatedGroupsShareOneLine) {
+  TModeloCelda& m = Modelo();
+  m.LineasCelda = 3;
+  plat::CopiarCampo(m.CodigosCelda[1], "Gru");
+  m.RectCelda[1] = {4, 4, 60, 20};
+  plat::CopiarCampo(m.CodigosCelda[2], "NAI");
+  m.RectCelda[2] = {60, 4, 88, 20};
+  PonerListaAbrevHorarios("EVA");
+  {
+    auto f = Informe(HORARIO_PROF);
+    const TDocumento& d = f->QR.QRPrinter();
+    EXPECT_EQ(Cuenta(d, "EF"), 3);
+    EXPECT_EQ(Cuenta(d, "A"), 1);
+    EXPECT_EQ(Cuenta(d, "12"), 1);
+  }
+  m.AcumularGrupos = 1;
+  auto f = Informe(HORARIO_PROF);
+  const TDocumento& d = f->QR.QRPrinter();
+  EXPECT_EQ(Cuenta(d, "EF"), 1);
+  EXPECT_EQ(Cuenta(d, "A,B,C"), 1);
+  EXPECT_EQ(Cuenta(d, "30"), 1);
+}
+
+TEST_F(Horario, AGroupShowsOnlyItsOwnMemberOfAConnection) {
+  PonerListaAbrevHorarios("1B");
+  auto f = Informe(HORARIO_GRUPO);
+  const TDocumento& d = f->QR.QRPrinter();
+  ASSERT_EQ(d.Paginas.size(), 1u);
+  EXPECT_EQ(Cuenta(d, "EF"), 1);
+  EXPECT_EQ(Cuenta(d, "EVA"), 1);
+  // Header of a group: shift, level, course and group, and the tutor line.
+  EXPECT_EQ(Cuenta(d, "M - ESO - 1 - B"), 1);
+  EXPECT_EQ(Cuenta(d, "Tutor: NADIE"), 1);
+}
+
+TEST_F(Horario, AGroupsTutorPrintsByName) {
+  PonerListaAbrevHorarios("1A");
+  auto f = Informe(HORARIO_GRUPO);
+  EXPECT_EQ(Cuenta(f->QR.QRPrinter(), "Tutor: Luis Gómez"), 1);
+}
+
+TEST_F(Horario, AFreeTextFillsTheLinesLeft) {
+  PonerListaAbrevHorarios("LUIS");
+  auto f = Informe(HORARIO_PROF);
+  const TModeloCelda& m = Modelo();
+  const TPagina& p = f->QR.QRPrinter().Paginas[0];
+  EXPECT_EQ(TextosEn(p, X(*f, 2), Y(*f, m, 6), f->AnchoCelda, 52),
+            (std::vector<std::string>{"Guardia", "Biblioteca"}));
+  const TTextoPagina* g = p.BuscarTexto("Guardia");
+  ASSERT_NE(g, nullptr);
+  EXPECT_DOUBLE_EQ(g->X, X(*f, 2) + 3);
+}
+
+TEST_F(Horario, OneTimetablePerSheetNeverLeavesTheFirstPageEmpty) {
+  Modelo().UnoPorHoja = 1;
+  {
+    auto f = Informe(HORARIO_PROF);
+    const TDocumento& d = f->QR.QRPrinter();
+    ASSERT_EQ(d.Paginas.size(), 3u);
+    EXPECT_NE(d.Paginas[0].BuscarTexto("Ana Pérez"), nullptr);
+    EXPECT_NE(d.Paginas[1].BuscarTexto("Luis Gómez"), nullptr);
+    EXPECT_NE(d.Paginas[2].BuscarTexto("Eva Ruiz"), nullptr);
+  }
+  PonerListaAbrevHorarios("LUIS,EVA");
+  auto f = Informe(HORARIO_PROF);
+  const TDocumento& d = f->QR.QRPrinter();
+  ASSERT_EQ(d.Paginas.size(), 2u);
+  EXPECT_NE(d.Paginas[0].BuscarTexto("Luis Gómez"), nullptr);
+  EXPECT_NE(d.Paginas[1].BuscarTexto("Eva Ruiz"), nullptr);
+}
+
+TEST_F(Horario, SeveralColumnsPutTheNextTimetableBesideTheFirst) {
+  TModeloCelda& m = Modelo();
+  m.UnoPorHoja = 1;
+  m.Columnas = 2;
+  m.AnchoPapel = 420;
+  auto f = Informe(HORARIO_PROF);
+  const TDocumento& d = f->QR.QRPrinter();
+  ASSERT_EQ(d.Paginas.size(), 2u);
+  const TTextoPagina* ana = d.Paginas[0].BuscarTexto("Ana Pérez");
+  const TTextoPagina* luis = d.Paginas[0].BuscarTexto("Luis Gómez");
+  ASSERT_NE(ana, nullptr);
+  ASSERT_NE(luis, nullptr);
+  EXPECT_DOUBLE_EQ(luis->Y, ana->Y);
+  EXPECT_GT(luis->X, ana->X + 300);
+}
+
+struct CasoSeleccion {
+  int desde, hasta;
+  const char* lista;
+  const char* departamento;
+  int soloActual;
+  const char* actual;
+  std::vector<std::string> nombres;
+};
+
+class Seleccion : public Horario, public ::testing::WithParamInterface<CasoSeleccion> {};
+
+TEST_P(Seleccion, PrintsTheChosenTimetables) {
+  const CasoSeleccion& c = GetParam();
+  HorarioDesde = c.desde;
+  HorarioHasta = c.hasta;
+  PonerListaAbrevHorarios(c.lista);
+  plat::CopiarCampo(DepartamentoHorarios, c.departamento);
+  SoloHorarioActual = c.soloActual;
+  TMarcoImpresion marco;
+  marco.AbrevActual = c.actual;
+  auto f = Informe(HORARIO_PROF, marco);
+  EXPECT_EQ(Nombres(f->QR.QRPrinter()), c.nombres);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Horarios, Seleccion,
+    ::testing::Values(
+        CasoSeleccion{0, 0, "", "", 0, "", {"Ana Pérez", "Luis Gómez", "Eva Ruiz"}},
+        CasoSeleccion{2, 3, "", "", 0, "", {"Luis Gómez", "Eva Ruiz"}},
+        CasoSeleccion{2, 3, "ANA", "", 0, "", {"Luis Gómez", "Eva Ruiz"}},
+        CasoSeleccion{2, 0, "ANA", "", 0, "", {"Ana Pérez"}},
+        CasoSeleccion{0, 0, "ANA, EVA", "", 0, "", {"Ana Pérez"}},
+        CasoSeleccion{0, 0, "ana", "", 0, "", {}},
+        CasoSeleccion{0, 0, "", "ciencias", 0, "", {"Ana Pérez", "Eva Ruiz"}},
+        CasoSeleccion{1, 1, "EVA", "Letras", 1, "LUIS", {"Luis Gómez"}}));
+
+TEST_F(Horario, AnUndeterminedRowCountsButNeverPrints) {
+  dm_->RellenandoTablas = 1;
+  TTable& t = dm_->TablaProf;
+  t.Open();
+  t.Append();
+  t.FieldByName("N").SetAsInteger(0);
+  t.FieldByName("ABREV").SetAsString("*");
+  t.Post();
+  t.Close();
+  dm_->RellenandoTablas = 0;
+  HorarioDesde = 2;
+  HorarioHasta = 3;
+  auto f = Informe(HORARIO_PROF);
+  EXPECT_EQ(Nombres(f->QR.QRPrinter()), (std::vector<std::string>{"Ana Pérez", "Luis Gómez"}));
+}
+
+TEST_F(Horario, DepartmentAppliesOnlyOnTheTeacherTab) {
+  plat::CopiarCampo(DepartamentoHorarios, "Letras");
+  auto f = Informe(HORARIO_GRUPO);
+  EXPECT_EQ(f->QR.QRPrinter().Paginas.size(), 2u);
+  EXPECT_EQ(Cuenta(f->QR.QRPrinter(), "M - ESO - 1 - C"), 1);
+}
+
+TEST_F(Horario, CommentThenLegendUnderTheTimetable) {
+  TModeloCelda& m = Modelo();
+  m.AnadirComentarios = m.AnadirListaAsig = 1;
+  PonerListaAbrevHorarios("ANA");
+  auto f = Informe(HORARIO_PROF);
+  const TPagina& p = f->QR.QRPrinter().Paginas[0];
+  const double fin = kMargen + f->DetailBand->Height;
+  const TTextoPagina* c = p.BuscarTexto("Jefa de estudios");
+  ASSERT_NE(c, nullptr);
+  EXPECT_DOUBLE_EQ(c->Y, fin + 2);
+  // MAT to 1A in two lines is listed once; MAT to 1B apart.
+  std::vector<std::string> leyenda;
+  const TTextoPagina* fis = nullptr;
+  const TTextoPagina* nombreFis = nullptr;
+  for (const TTextoPagina* t : p.Textos()) {
+    if (t->Y <= c->Y) continue;
+    leyenda.push_back(t->Texto);
+    if (t->Texto == "FIS") fis = t;
+    if (t->Texto == "Física y Química") nombreFis = t;
+  }
+  EXPECT_EQ(leyenda, (std::vector<std::string>{"MAT", "1A", "Matemáticas", "FIS", "1B",
+                                                "Física y Química", "MAT", "1B", "Matemáticas"}));
+  EXPECT_EQ(f->NumLineasLeyenda, 3);
+  ASSERT_NE(fis, nullptr);
+  ASSERT_NE(nombreFis, nullptr);
+  EXPECT_DOUBLE_EQ(fis->X, kMargen);
+  EXPECT_DOUBLE_EQ(nombreFis->X, kMargen + 14 * f->AnchoLetraListados);
+  EXPECT_DOUBLE_EQ(nombreFis->Y, fis->Y);
+}
+
+TEST_F(Horario, CommentAloneAndAnEmptyComment) {
+  Modelo().AnadirComentarios = 1;
+  PonerListaAbrevHorarios("ANA,LUIS");
+  auto f = Informe(HORARIO_PROF);
+  const TDocumento& d = f->QR.QRPrinter();
+  EXPECT_EQ(Cuenta(d, "Jefa de estudios"), 1);
+  EXPECT_EQ(Cuenta(d, "Matemáticas"), 0);
+  // LUIS, printed last, has no comment: one blank line.
+  EXPECT_EQ(f->MemoComent->Lines, std::vector<std::string>{" "});
+}
+
+TEST_F(Horario, LegendColumnsByKind) {
+  TModeloCelda& g = Modelo(HORARIO_GRUPO);
+  g.AnadirListaAsig = 1;
+  PonerListaAbrevHorarios("1A");
+  auto f = Informe(HORARIO_GRUPO);
+  ASSERT_EQ(f->NumLineasLeyenda, 3);
+  EXPECT_EQ(f->ListasLeyenda[2], (std::vector<std::string>{"", "", ""}));
+  EXPECT_EQ(f->ListasLeyenda[3][1], plat::Utf8AWin1252("Luis Gómez"));
+  // A name of more than 40 characters prints its first 40.
+  const std::string largo = plat::Utf8AWin1252("Lengua castellana y literatura para los cursos de secundaria");
+  EXPECT_EQ(Cuenta(f->QR.QRPrinter(), plat::Win1252AUtf8(largo.substr(0, 40))), 1);
+
+  Modelo(HORARIO_AULA).AnadirListaAsig = 1;
+  PonerListaAbrevHorarios("LAB");
+  auto a = Informe(HORARIO_AULA);
+  ASSERT_EQ(a->NumLineasLeyenda, 1);
+  EXPECT_EQ(a->ListasLeyenda[2][0], "1B");
+  EXPECT_EQ(a->ListasLeyenda[3][0], plat::Utf8AWin1252("Ana Pérez"));
+}
+
+TEST_F(Horario, SkippedTimetablesPrintNoCommentNorLegend) {
+  TModeloCelda& m = Modelo();
+  m.AnadirComentarios = m.AnadirListaAsig = 1;
+  PonerListaAbrevHorarios("EVA");
+  auto f = Informe(HORARIO_PROF);
+  EXPECT_EQ(Cuenta(f->QR.QRPrinter(), "Jefa de estudios"), 0);
+  EXPECT_EQ(Cuenta(f->QR.QRPrinter(), "Matemáticas"), 0);
+}
+
+TEST_F(Horario, ColoursOnlyWhenPrintingInColourAndNotInDraft) {
+  PonerListaAbrevHorarios("ANA");
+  auto coloreada = [&] {
+    auto f = Informe(HORARIO_PROF);
+    for (const auto* r : Rectangulos(f->QR.QRPrinter().Paginas[0]))
+      if (r->Brush.Color == plat::RGB(255, 200, 200)) return true;
+    return false;
+  };
+  EXPECT_FALSE(coloreada());
+  ImpresionEnColor = 1;
+  EXPECT_TRUE(coloreada());
+  Modelo().Borrador = 1;
+  EXPECT_FALSE(coloreada());
+}
+
+TEST_F(Horario, ExportTakesItsColoursFromTheModel) {
+  TMotorSinPantalla motor;
+  InstalarMotorInformes(&motor);
+  auto coloreada = [&] {
+    for (const auto& p : motor.Ultimo.Paginas)
+      for (const auto* r : Rectangulos(p))
+        if (r->Brush.Color == plat::RGB(255, 200, 200)) return true;
+    return false;
+  };
+  TModeloCelda& m = Modelo();
+  m.BitsColor = 3;
+  ImpresionEnColor = 0;
+  ExportarHorarioPdf(HORARIO_PROF, ",ANA,", (dir_ / "a.pdf").string());
+  EXPECT_EQ(motor.Exportaciones, 1);
+  EXPECT_EQ(motor.UltimoArchivo, (dir_ / "a.pdf").string());
+  EXPECT_TRUE(coloreada());
+  m.BitsColor = 1;
+  ImpresionEnColor = 1;  // left by an earlier print
+  ExportarHorarioPdf(HORARIO_PROF, ",ANA,", (dir_ / "a.pdf").string());
+  EXPECT_FALSE(coloreada());
+  InstalarMotorInformes(nullptr);
+}
+
+TEST_F(Horario, ExportSelectsTheListedTimetablesOnly) {
+  TMotorSinPantalla motor;
+  InstalarMotorInformes(&motor);
+  ExportarHorarioPdf(HORARIO_GRUPO, ",1B,", (dir_ / "g.pdf").string());
+  EXPECT_EQ(motor.Ultimo.Paginas.size(), 1u);
+  EXPECT_EQ(Cuenta(motor.Ultimo, "M - ESO - 1 - B"), 1);
+  EXPECT_EQ(Cuenta(motor.Ultimo, "M - ESO - 1 - A"), 0);
+  // Another kind does nothing; a list that does not fit is refused.
+  EXPECT_FALSE(ExportarHorarioPdf(4, "", (dir_ / "x.pdf").string()));
+  EXPECT_FALSE(ExportarHorarioPdf(HORARIO_PROF, std::string(150, 'A').c_str(), "x.pdf"));
+  EXPECT_EQ(motor.Exportaciones, 1);
+  InstalarMotorInformes(nullptr);
+}
+
+TEST_F(Horario, PeriodRangeIsKeptWithinTheDay) {
+  TModeloCelda& m = Modelo();
+  m.HoraHasta = 12;
+  m.HoraDesde = 0;
+  auto f = Informe(HORARIO_PROF);
+  EXPECT_EQ(m.HoraHasta, 6);
+  EXPECT_EQ(m.HoraDesde, 1);
+  EXPECT_EQ(Todos(f->QR.QRPrinter().Paginas[0], "05:00-06:00").size(), 2u);
+}
+
+TEST_F(Horario, HiddenHourColumnAndCutDayNames) {
+  TModeloCelda& m = Modelo();
+  m.OcultarColumnaHoras = 1;
+  m.AnchoLinea = 50;
+  auto f = Informe(HORARIO_PROF);
+  const TPagina& p = f->QR.QRPrinter().Paginas[0];
+  EXPECT_EQ(f->AnchoColumnaHoras, 0);
+  EXPECT_EQ(Todos(p, "00:00-01:00").size(), 0u);
+  EXPECT_EQ(p.BuscarTexto(" MIERCOLES"), nullptr);
+  bool cortado = false;
+  for (const TTextoPagina* t : p.Textos())
+    if (t->Texto.size() > 2 && std::string(" MIERCOLES").rfind(t->Texto, 0) == 0) cortado = true;
+  EXPECT_TRUE(cortado);
+  const TTextoPagina* lunes = p.BuscarTexto(Todos(p, " LUNES").empty() ? " LUN" : " LUNES");
+  ASSERT_NE(lunes, nullptr);
+  EXPECT_DOUBLE_EQ(lunes->X, kMargen + 2);
+}
+
+TEST_F(Horario, AdjustedHeightsShrinkRowsToTheLinesNeeded) {
+  TModeloCelda& m = Modelo();
+  m.LineasCelda = 3;
+  m.AjustarAltura = 1;
+  PonerListaAbrevHorarios("ANA");
+  auto f = Informe(HORARIO_PROF);
+  // ANA never has two lessons at once: every row holds one line.
+  EXPECT_EQ(f->AltoFila[0][2], m.AltoLinea + 4);
+  EXPECT_EQ(f->InicioFila[0][4], 2 * (m.AltoLinea + 4));
+}
+
+TEST_F(Horario, TwoTimeFramesPrintTheSecondFrameBesideAFullFirst) {
+  UsarMarcos = 1;
+  Grupos[G1C].BandaH = 1;
+  PrepararMarcos();
+  Linea(LEN, G1C, LUIS, 1, 22);  // 8
+  const int32_t s = Unidad(8);
+  Sesiones[s].Marco = 1;
+  Poner({s}, Slot(1, 0));  // beside LUIS's frame-0 lesson of Tuesday
+  PonerListaAbrevHorarios("LUIS");
+  auto f = Informe(HORARIO_PROF);
+  const TDocumento& d = f->QR.QRPrinter();
+  EXPECT_EQ(Cuenta(d, "1C"), 1);
+  EXPECT_EQ(Cuenta(d, "1A"), 1);
+  // The frame-1 row starts half an hour later, and its cell has a maroon pen.
+  EXPECT_EQ(f->InicioFila[1][0] - f->InicioFila[0][0], static_cast<int>(30 * f->EscalaHorario));
+  bool granate = false;
+  for (const auto* r : Rectangulos(d.Paginas[0]))
+    if (r->Pen.Color == plat::clMaroon && r->Caja.Left == X(*f, 1)) granate = true;
+  EXPECT_TRUE(granate);
+  // With frame 1 not shown on the teacher page, its lesson is left out.
+  TMarcoImpresion marco;
+  marco.VerMarco1Prof = false;
+  auto g = Informe(HORARIO_PROF, marco);
+  EXPECT_EQ(Cuenta(g->QR.QRPrinter(), "1C"), 0);
+  EXPECT_EQ(Cuenta(g->QR.QRPrinter(), "1A"), 1);
+  UsarMarcos = 0;
+}

@@ -1,0 +1,471 @@
+// The printed timetables through the Qt engine (PDFs read back with
+// poppler's pdfinfo and pdftotext), the print set-up dialog with its
+// page-header editor, and the print command from dialog to preview.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include <array>
+#include <cstdio>
+#include <regex>
+#include <string>
+
+#include "platform/qt/ControlTamano.h"
+#include "platform/qt/Informes.h"
+#include "platform/qt/RejillaDibujo.h"
+#include "printing/SelecImp.h"
+#include "printing/qt/SelecImprimir.h"
+#include "tests/printing/EscuelaImpresion.h"
+
+using namespace escuela_impresion;
+
+namespace {
+
+class EntornoQt : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    static int argc = 1;
+    static char nombre[] = "test_printing_qt";
+    static char* argv[] = {nombre, nullptr};
+    app_ = new QApplication(argc, argv);
+  }
+  void TearDown() override { delete app_; }
+
+ private:
+  QApplication* app_ = nullptr;
+};
+[[maybe_unused]] auto* const entorno = ::testing::AddGlobalTestEnvironment(new EntornoQt);
+
+std::string Ejecutar(const std::string& orden) {
+  std::string r;
+  if (FILE* f = ::popen((orden + " 2>&1").c_str(), "r")) {
+    std::array<char, 4096> b;
+    while (std::size_t n = std::fread(b.data(), 1, b.size(), f)) r.append(b.data(), n);
+    ::pclose(f);
+  }
+  return r;
+}
+
+struct InfoPdf {
+  int paginas = -1;
+  double ancho = 0, alto = 0;
+};
+
+InfoPdf LeerInfo(const std::filesystem::path& pdf) {
+  const std::string s = Ejecutar(std::string(MORBELAN_PDFINFO) + " '" + pdf.string() + "'");
+  InfoPdf r;
+  std::smatch m;
+  if (std::regex_search(s, m, std::regex(R"(Pages:\s+(\d+))"))) r.paginas = std::stoi(m[1]);
+  if (std::regex_search(s, m, std::regex(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)"))) {
+    r.ancho = std::stod(m[1]);
+    r.alto = std::stod(m[2]);
+  }
+  return r;
+}
+
+std::string Texto(const std::filesystem::path& pdf) {
+  return Ejecutar(std::string(MORBELAN_PDFTOTEXT) + " -layout '" + pdf.string() + "' -");
+}
+
+double Puntos(double mm) { return mm * 72.0 / 25.4; }
+
+class ImpresionQt : public EscuelaImpresion {
+ protected:
+  void SetUp() override {
+    EscuelaImpresion::SetUp();
+    motor_ = &plat::InstalarInformesQt();
+    motor_->AlAbrirVista = nullptr;
+    motor_->ElegirImpresora = nullptr;
+  }
+  void TearDown() override {
+    plat::informe::InstalarMotorInformes(nullptr);
+    AlMostrarSelecImprimir = nullptr;
+    EscuelaImpresion::TearDown();
+  }
+  plat::TMotorInformesQt* motor_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ImpresionQt, TeachersPdfHoldsTheirNamesAndSubjectsInTheirCells) {
+  const auto pdf = dir_ / "profes.pdf";
+  ASSERT_TRUE(ExportarHorarioPdf(HORARIO_PROF, "", pdf.string()))
+      << motor_->UltimoError().toStdString();
+  const InfoPdf info = LeerInfo(pdf);
+  EXPECT_EQ(info.paginas, 2);
+  EXPECT_NEAR(info.ancho, Puntos(210), 0.5);
+  EXPECT_NEAR(info.alto, Puntos(297), 0.5);
+  const std::string t = Texto(pdf);
+  for (const char* s : {"Ana Pérez", "Luis Gómez", "Eva Ruiz", "HORARIO - PROFESOR", "IES Prueba"})
+    EXPECT_NE(t.find(s), std::string::npos) << s;
+  // ANA's first hour on Monday, then her Thursday first hour in its column.
+  EXPECT_TRUE(std::regex_search(t, std::regex("00:00-01:00 +MAT +1A +MAT +1B"))) << t;
+  // FIS on Wednesday's second hour: two empty days before it.
+  EXPECT_TRUE(std::regex_search(t, std::regex("01:00-02:00 +FIS +1B"))) << t;
+  // LUIS's free text in his Wednesday fourth hour.
+  EXPECT_TRUE(std::regex_search(t, std::regex("03:00-04:00 +Guardia"))) << t;
+}
+
+TEST_F(ImpresionQt, AListOfAbbreviationsHoldsExactlyThoseTimetables) {
+  const auto pdf = dir_ / "lista.pdf";
+  ASSERT_TRUE(ExportarHorarioPdf(HORARIO_PROF, ",LUIS,EVA,", pdf.string()));
+  EXPECT_EQ(LeerInfo(pdf).paginas, 1);
+  const std::string t = Texto(pdf);
+  EXPECT_NE(t.find("Luis Gómez"), std::string::npos);
+  EXPECT_NE(t.find("Eva Ruiz"), std::string::npos);
+  EXPECT_EQ(t.find("Ana Pérez"), std::string::npos);
+  EXPECT_EQ(t.find("Ciencias"), t.rfind("Ciencias"));  // EVA's department line only
+
+  const auto grupos = dir_ / "grupos.pdf";
+  TModeloCelda& m = *ModeloEnUso(HORARIO_GRUPO);
+  m.AnchoPapel = 297;
+  m.AltoPapel = 210;
+  m.UnoPorHoja = 1;
+  ASSERT_TRUE(ExportarHorarioPdf(HORARIO_GRUPO, ",1A,1C,", grupos.string()));
+  const InfoPdf info = LeerInfo(grupos);
+  EXPECT_EQ(info.paginas, 2);
+  EXPECT_NEAR(info.ancho, Puntos(297), 0.5);
+  EXPECT_NEAR(info.alto, Puntos(210), 0.5);
+  const std::string g = Texto(grupos);
+  EXPECT_NE(g.find("M - ESO - 1 - A"), std::string::npos);
+  EXPECT_NE(g.find("M - ESO - 1 - C"), std::string::npos);
+  EXPECT_EQ(g.find("M - ESO - 1 - B"), std::string::npos);
+}
+
+TEST_F(ImpresionQt, AnExportThatCannotBeWrittenReportsIt) {
+  EXPECT_FALSE(ExportarHorarioPdf(HORARIO_PROF, "", (dir_ / "no/existe/x.pdf").string()));
+  // A list that matches nothing gives no page and no file.
+  EXPECT_FALSE(ExportarHorarioPdf(HORARIO_PROF, ",NADIE,", (dir_ / "vacio.pdf").string()));
+}
+
+// ---- the print set-up dialog ---------------------------------------------------------
+
+namespace {
+
+TMarcoImpresion MarcoDe(int tipo) {
+  TMarcoImpresion m;
+  m.TipoHorario = m.Pestana = tipo;
+  m.AbrevActual = "LUIS";
+  return m;
+}
+
+}  // namespace
+
+class SelecImprimir : public ImpresionQt {
+ protected:
+  std::unique_ptr<TFormSelecImprimir> Dialogo(int tipo = HORARIO_PROF) {
+    return std::make_unique<TFormSelecImprimir>(MarcoDe(tipo));
+  }
+  static TEtiquetaElemento* Elemento(TFormSelecImprimir& d, int numero) {
+    for (auto* l : d.ElementosPagina)
+      if (l && !l->isHidden() && l->Numero == numero) return l;
+    return nullptr;
+  }
+};
+
+TEST_F(SelecImprimir, PaperRowsFillWidthAndHeightByOrientation) {
+  auto d = Dialogo();
+  EXPECT_EQ(d->CBTamPapel->count(), NumTamPapel);
+  EXPECT_EQ(d->CBTamPapel->currentIndex(), 7);
+  EXPECT_EQ(d->EditAncho->text(), "210");
+  const struct {
+    int fila;
+    bool apaisado;
+    const char *ancho, *alto;
+  } casos[] = {{7, false, "210", "297"}, {7, true, "297", "210"}, {7, false, "210", "297"},
+               {40, false, "279", "216"}, {40, true, "216", "279"}, {0, false, "210", "210"},
+               {35, false, "28", "40"}};
+  for (const auto& c : casos) {
+    d->CBTamPapel->setCurrentIndex(c.fila);
+    (c.apaisado ? d->RBApaisado : d->RBVertical)->click();
+    EXPECT_EQ(d->EditAncho->text(), c.ancho) << c.fila;
+    EXPECT_EQ(d->EditAlto->text(), c.alto) << c.fila;
+  }
+  // Typed sizes are what the model keeps.
+  d->CBTamPapel->setCurrentIndex(0);
+  d->RBVertical->click();
+  d->EditAncho->setText("250");
+  d->EditAlto->setText("300,5");
+  ASSERT_TRUE(d->GuardarModeloPagina());
+  const TModeloCelda& m = *ModeloEnUso(HORARIO_PROF);
+  EXPECT_EQ(m.IndicePapel, 0);
+  EXPECT_FLOAT_EQ(m.AnchoPapel, 250);
+  EXPECT_FLOAT_EQ(m.AltoPapel, 300.5f);
+}
+
+TEST_F(SelecImprimir, DraftWithColourClearsEveryColourBit) {
+  auto d = Dialogo();
+  d->CBBorrador->setChecked(true);
+  d->CBColor->setChecked(true);
+  ASSERT_TRUE(d->GuardarModeloPagina());
+  EXPECT_EQ(ModeloEnUso(HORARIO_PROF)->BitsColor, 0);
+  d->CBBorrador->setChecked(false);
+  ASSERT_TRUE(d->GuardarModeloPagina());
+  EXPECT_EQ(ModeloEnUso(HORARIO_PROF)->BitsColor, 2);
+}
+
+TEST_F(SelecImprimir, MarginsReadWithADecimalCommaAndRefuseText) {
+  auto d = Dialogo();
+  d->EditMargenIzq->setText("7,5");
+  ASSERT_TRUE(d->GuardarModeloPagina());
+  TModeloCelda& m = *ModeloEnUso(HORARIO_PROF);
+  EXPECT_FLOAT_EQ(m.MargenIzq, 7.5f);
+  d->EditMargenInf->setText("abc");
+  d->EditMargenIzq->setText("3");
+  d->CBLineas->setChecked(false);
+  EXPECT_FALSE(d->GuardarModeloPagina());
+  ASSERT_EQ(ui_.mensajes.size(), 1u);
+  EXPECT_NE(ui_.mensajes[0].texto.find("abc"), std::string::npos);
+  EXPECT_FLOAT_EQ(m.MargenIzq, 3);   // written before the bad field
+  EXPECT_FLOAT_EQ(m.MargenInf, 10);  // kept
+  EXPECT_EQ(m.DibujarLineas, 0);
+}
+
+TEST_F(SelecImprimir, ControlsShownByTab) {
+  {
+    auto d = Dialogo(HORARIO_PROFES);
+    for (QWidget* w : std::initializer_list<QWidget*>{d->CBComentarios, d->CBListaProf, d->CBHorActual,
+                                                      d->CBUnoSolo, d->CBAjustarCeldas})
+      EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
+    EXPECT_FALSE(d->EdDepart->isHidden());
+    // Hidden boxes keep the model's values through the write-back.
+    ModeloEnUso(HORARIO_PROFES)->UnoPorHoja = 1;
+    auto e = Dialogo(HORARIO_PROFES);
+    ASSERT_TRUE(e->GuardarModeloPagina());
+    EXPECT_EQ(ModeloEnUso(HORARIO_PROFES)->UnoPorHoja, 1);
+  }
+  {
+    auto d = Dialogo(HORARIO_GRUPO);
+    EXPECT_TRUE(d->EdDepart->isHidden());
+    EXPECT_FALSE(d->CBAjustarCeldas->isHidden());
+  }
+  UsarMarcos = 1;
+  auto d = Dialogo(HORARIO_AULA);
+  EXPECT_TRUE(d->CBAjustarCeldas->isHidden());
+  UsarMarcos = 0;
+}
+
+TEST_F(SelecImprimir, DefaultsThenOkKeepThePaperTheFieldsShow) {
+  TModeloCelda& m = *ModeloEnUso(HORARIO_PROF);
+  auto d = Dialogo();
+  d->BBorrarClick();  // nothing chosen: nothing deleted
+  d->EditMargenSup->setText("15");
+  d->EditColumnas->setText("2");
+  m.AltoCabecera = 200;
+  plat::CopiarCampo(m.CodigosPagina[15], "Tit");
+  d->BDefectoClick();
+  d->BOKClick();
+  EXPECT_EQ(m.AltoCabecera, 80);
+  EXPECT_EQ(m.AnchoCabecera, 700);
+  EXPECT_STREQ(m.CodigosPagina[15], ".");
+  EXPECT_STREQ(m.CodigosPagina[6], "Nom");
+  EXPECT_EQ(m.RectPagina[6], (TRectangulo{270, 40, 570, 58}));
+  EXPECT_FLOAT_EQ(m.MargenSup, 15);
+  EXPECT_EQ(m.Columnas, 2);
+  EXPECT_EQ(m.TablaEntidades, TABLA_PROFES);
+}
+
+TEST_F(SelecImprimir, AFontChangeIsKeptWithoutOk) {
+  TFormSelecImprimir::ElegirFuente = [](const TFuente& f, QWidget*) {
+    TFuente r = f;
+    r.Nombre = "Liberation Serif";
+    r.Tamano = 14;
+    return r;
+  };
+  {
+    auto d = Dialogo();
+    d->EditMargenDer->setText("20");
+    d->BFuenteFila0->click();
+  }
+  TFormSelecImprimir::ElegirFuente = nullptr;
+  const TModeloCelda& m = *ModeloEnUso(HORARIO_PROF);
+  EXPECT_EQ(FuentesDe(m)[FUENTE_FILA0].Nombre, "Liberation Serif");
+  EXPECT_EQ(FuentesDe(m)[FUENTE_FILA0].Tamano, 14);
+  EXPECT_FLOAT_EQ(m.MargenDer, 20);
+}
+
+TEST_F(SelecImprimir, HeaderPreviewShowsTheSampleTexts) {
+  auto d = Dialogo();
+  EXPECT_EQ(d->PanelCelda->width(), 700);
+  EXPECT_EQ(d->PanelCelda->height(), 80);
+  const struct {
+    int numero;
+    const char* texto;
+    QRect caja;
+  } casos[] = {{1, "Morbelan", {70, 0, 100, 18}},     {2, "IES Prueba", {190, 0, 300, 18}},
+               {3, "HORARIO - PROFESOR", {70, 20, 150, 18}}, {4, "Pag: --", {270, 20, 80, 18}},
+               {5, "Nº: --", {70, 40, 50, 18}},       {6, "Abrev", {130, 40, 60, 18}},
+               {7, "Nombre PROFESOR", {270, 40, 300, 18}}, {9, "Departamento:", {70, 60, 200, 18}},
+               {11, "Logo1", {0, 0, 65, 75}},          {15, "Fecha", {360, 20, 140, 18}}};
+  for (const auto& c : casos) {
+    TEtiquetaElemento* l = Elemento(*d, c.numero);
+    ASSERT_NE(l, nullptr) << c.numero;
+    EXPECT_EQ(l->text().toStdString(), c.texto);
+    EXPECT_EQ(l->geometry(), c.caja) << c.numero;
+  }
+  EXPECT_TRUE(Elemento(*d, 11)->autoFillBackground());
+  EXPECT_FALSE(d->BTNCG->isEnabled());
+  EXPECT_TRUE(d->BDepartamento->isEnabled());
+}
+
+TEST_F(SelecImprimir, OverviewTabSamplesAndDisabledButtons) {
+  plat::CopiarCampo(ModeloEnUso(HORARIO_PROFES)->CodigosPagina[4], "Num");
+  auto d = Dialogo(HORARIO_PROFES);
+  ASSERT_NE(Elemento(*d, 3), nullptr);
+  EXPECT_EQ(Elemento(*d, 3)->text().toStdString(), "HORARIO x PROFESOR");
+  ASSERT_NE(Elemento(*d, 5), nullptr);
+  EXPECT_TRUE(Elemento(*d, 5)->text().isEmpty());
+  for (QPushButton* b : {d->BNumero, d->BNombre, d->BTNCG, d->BAbrev, d->BDepartamento, d->BTutor,
+                         d->BFuenteListados})
+    EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+  EXPECT_TRUE(d->BTitulo->isEnabled());
+}
+
+TEST_F(SelecImprimir, AddingATitlePlacesItWhereClicked) {
+  auto d = Dialogo();
+  d->BTitulo->click();
+  EXPECT_EQ(d->ElementoPendiente, 7);  // the first slot the defaults leave free
+  EXPECT_TRUE(d->ElementosPagina[7]->isHidden());
+  d->SizeCtrl1MouseDown(d->PanelCelda, QPoint(120, 30));
+  TEtiquetaElemento* l = d->ElementosPagina[7];
+  EXPECT_FALSE(l->isHidden());
+  EXPECT_EQ(l->pos(), QPoint(120, 30));
+  EXPECT_EQ(l->text().toStdString(), "Título");
+  EXPECT_EQ(d->ElementoPendiente, -1);
+  EXPECT_FALSE(d->BTitulo->isChecked());
+  EXPECT_TRUE(d->SizeCtrl1->Registered(l));
+  d->BOKClick();
+  const TModeloCelda& m = *ModeloEnUso(HORARIO_PROF);
+  EXPECT_STREQ(m.CodigosPagina[7], "Tit");
+  EXPECT_EQ(m.RectPagina[7].Izquierda, 120);
+  EXPECT_EQ(m.RectPagina[7].Arriba, 30);
+  EXPECT_EQ(m.RectPagina[7].Derecha, 120 + l->width());
+}
+
+TEST_F(SelecImprimir, WithEverySlotInUseAnElementButtonOnlyEndsPlacing) {
+  TModeloCelda& m = *ModeloEnUso(HORARIO_PROF);
+  for (int j = 0; j < RanurasPagina; ++j) plat::CopiarCampo(m.CodigosPagina[j], "Fech");
+  auto d = Dialogo();
+  d->BTitulo->click();
+  EXPECT_EQ(d->ElementoPendiente, -1);
+  EXPECT_EQ(d->NumeroElementoActual, 0);
+  EXPECT_EQ(d->PanelCelda->Marca, 1);
+}
+
+TEST_F(SelecImprimir, FixedElementsGoBackAndOthersSnapToTheGrid) {
+  auto d = Dialogo();
+  // "ZQV" dragged away returns to its place.
+  TEtiquetaElemento* zqv = Elemento(*d, 1);
+  d->SizeCtrl1MouseDown(zqv, QPoint(1, 1));
+  d->SizeCtrl1TargetChange();
+  zqv->move(300, 50);
+  d->SizeCtrl1EndSizeMove(true);
+  EXPECT_EQ(zqv->pos(), QPoint(70, 0));
+
+  TEtiquetaElemento* fecha = Elemento(*d, 15);
+  d->SizeCtrl1MouseDown(fecha, QPoint(1, 1));
+  d->SizeCtrl1TargetChange();
+  EXPECT_EQ(d->ElementosPagina[d->IndiceElementoActual], fecha);
+  d->PanelCeldaPaint();
+  EXPECT_EQ(d->SizeCtrl1->GridSize(), 5);
+  d->SizeCtrl1KeyDown(plat::TeclaVirtual(Qt::Key_Right));
+  fecha->move(12, 20);
+  d->SizeCtrl1EndSizeMove(true);
+  EXPECT_EQ(fecha->pos(), QPoint(15, 20));
+  d->SizeCtrl1KeyDown(plat::TeclaVirtual(Qt::Key_Left));
+  fecha->move(12, 20);
+  d->SizeCtrl1EndSizeMove(true);
+  EXPECT_EQ(fecha->pos(), QPoint(10, 20));
+  // Pushed back inside the page area while snapping; left alone without it.
+  fecha->move(-20, 20);
+  d->SizeCtrl1EndSizeMove(true);
+  EXPECT_EQ(fecha->x(), 0);
+  d->CBAjustarRejilla->setChecked(false);
+  d->PanelCeldaPaint();
+  fecha->move(-20, 20);
+  d->SizeCtrl1EndSizeMove(true);
+  EXPECT_EQ(fecha->x(), -20);
+}
+
+TEST_F(SelecImprimir, TheSizingControlMovesItsTargetWithTheKeys) {
+  auto d = Dialogo();
+  d->show();
+  TEtiquetaElemento* fecha = Elemento(*d, 15);
+  d->SizeCtrl1->SetTarget(fecha);
+  d->SizeCtrl1->SetGridSize(5);
+  std::vector<int> teclas;
+  int finales = 0;
+  d->SizeCtrl1->OnKeyDown = [&](int k) { teclas.push_back(k); };
+  d->SizeCtrl1->OnEndSizeMove = [&](plat::TSizeCtrl::TSCState) { ++finales; };
+  EXPECT_TRUE(d->SizeCtrl1->Tecla(Qt::Key_Right, Qt::NoModifier));
+  EXPECT_EQ(fecha->pos(), QPoint(365, 20));
+  EXPECT_TRUE(d->SizeCtrl1->Tecla(Qt::Key_Down, Qt::ShiftModifier));
+  EXPECT_EQ(fecha->height(), 23);
+  EXPECT_EQ(teclas, (std::vector<int>{39, 40}));
+  EXPECT_EQ(finales, 2);
+  d->SizeCtrl1->SetEnabled(false);
+  EXPECT_FALSE(d->SizeCtrl1->Tecla(Qt::Key_Right, Qt::NoModifier));
+  EXPECT_EQ(fecha->pos(), QPoint(365, 20));
+}
+
+TEST_F(SelecImprimir, DeletingAnElementClearsItsSlotAtOnce) {
+  TModeloCelda& m = *ModeloEnUso(HORARIO_PROF);
+  const std::string celda(m.CodigosCelda[0]);
+  auto d = Dialogo();
+  d->SizeCtrl1MouseDown(Elemento(*d, 15), QPoint(1, 1));
+  d->SizeCtrl1TargetChange();
+  d->BBorrarClick();
+  EXPECT_EQ(Elemento(*d, 15), nullptr);
+  EXPECT_STREQ(m.CodigosPagina[11], ".");
+  EXPECT_EQ(std::string(m.CodigosCelda[0]), celda);
+}
+
+TEST_F(SelecImprimir, AnElementFontSizeNotInTheList) {
+  auto d = Dialogo();
+  d->SizeCtrl1MouseDown(Elemento(*d, 3), QPoint(1, 1));
+  d->SizeCtrl1TargetChange();
+  d->FontSizeCombo->setEditText("11");
+  EXPECT_EQ(FuentesDe(*ModeloEnUso(HORARIO_PROF))[FuentePagina(2)].Tamano, 11);
+}
+
+TEST_F(SelecImprimir, PrintCommandRunsFromDialogToPreview) {
+  TModeloCelda& m = *ModeloEnUso(HORARIO_PROF);
+  m.BitsColor = 1;
+  int paginas = -1;
+  std::string texto;
+  AlMostrarSelecImprimir = [](TFormSelecImprimir& d) {
+    EXPECT_NE(d.windowTitle().toStdString().find("Profesores"), std::string::npos);
+    EXPECT_EQ(d.LModeloCelda->text().toStdString(), "Modelo de celda: 1");
+    d.EdAbrevHorarios->setText("ANA,EVA");
+    d.EditColumnas->setText("2,9");
+    d.CBColor->setChecked(true);
+    d.BOK->click();
+  };
+  motor_->AlAbrirVista = [&](plat::TQRPreview& v) {
+    paginas = v.NumPaginas();
+    v.close();
+  };
+  ImprimirHorario(MarcoDe(HORARIO_PROF));
+  EXPECT_EQ(paginas, 1);
+  EXPECT_EQ(m.Columnas, 2);
+  EXPECT_EQ(ImpresionEnColor, 1);
+  EXPECT_STREQ(ListaAbrevHorarios, ",ANA,EVA,");
+  EXPECT_EQ(FormHorario, nullptr);
+  EXPECT_EQ(FormSelecImprimir, nullptr);
+
+  // Closed without OK: nothing prints.
+  paginas = -1;
+  AlMostrarSelecImprimir = [](TFormSelecImprimir& d) { d.reject(); };
+  ImprimirHorario(MarcoDe(HORARIO_PROF));
+  EXPECT_EQ(paginas, -1);
+  // A report tab prints nothing here.
+  ImprimirHorario(MarcoDe(HORARIO_PROFES));
+  EXPECT_EQ(paginas, -1);
+}
