@@ -589,6 +589,8 @@ void TMainForm::FormCreate() {
   LeerConfiguracion(CONFIG_GLOBAL, RutaConfiguracion(CONFIG_GLOBAL, DirPrograma, {}));
   AbrirIdioma(plat::BuscarArchivo(DirPrograma,
                                   std::string(plat::TextoCampo(NombreIdioma)) + ".IDI"));
+  // Messages before the first activation have their captions too.
+  CargarTitulosMensaje();
   ActualizarHistoria();
   AltoPanelSol = 5;
   AnchoPanelInfo = 5;

@@ -78,6 +78,8 @@ inline void EscuelaPequena() {
   NumHoras = 6;
   MaxHorasDia = 5;
   MinHorasDia = 1;
+  for (int32_t& c : Cortes) c = 0;
+  CalcularIntervalosDia();
   escuela::Asig("MAT");
   escuela::Asig("LEN");
   escuela::Grupo("1A");
@@ -86,4 +88,5 @@ inline void EscuelaPequena() {
   escuela::Aula("A1");
   escuela::Linea("MAT", "1A", "ANA", {"A1"}, "2", "11");
   escuela::Linea("LEN", "1A", "LUIS", {"A1"}, "2", "11");
+  ClavesPendientes = 1;  // typed data: the names are to be resolved
 }
