@@ -655,7 +655,7 @@ void TMainForm::FormDestroy() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* e) {
-  if (cerrando_ || !creado_ || PuedeCerrarVentana()) {
+  if (!creado_ || PuedeCerrarVentana()) {
     e->accept();
   } else {
     e->ignore();

@@ -196,7 +196,6 @@ class TMainForm : public QMainWindow, public TVentanaPrincipal {
   TClock reloj_;
   bool creado_ = false;
   bool destruido_ = false;
-  bool cerrando_ = false;
   QMetaObject::Connection ocioso_;
 };
 
