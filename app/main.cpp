@@ -1,36 +1,47 @@
+// Start-up: the application, the data module, the main window and the
+// hidden data frame, in that order; then the event loop until the main
+// window closes. The program takes no arguments.
 #include <QApplication>
-#include <QMainWindow>
+#include <QIcon>
 
 #include "model/K.h"
 #include "platform/files/Archivos.h"
 #include "platform/qt/Informes.h"
 #include "platform/qt/UiQt.h"
 #include "platform/text/Texto.h"
+#include "shell/Main.h"
+#include "shell/Principal.h"
+#include "shell/modulo.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  app.setApplicationName("Morbelan");
+  app.setApplicationName(QStringLiteral("Morbelan"));
+  app.setApplicationDisplayName(QStringLiteral("Morbelan. Generador de horarios "));
+  app.setDesktopFileName(QStringLiteral("morbelan"));
+  app.setWindowIcon(QIcon::fromTheme(QStringLiteral("morbelan")));
   plat::UiQt ui;
   plat::InstalarUi(&ui);
   plat::InstalarInformesQt();
 
   std::string error;
-  const auto dir = plat::DirProgramaPorDefecto();
-  if (!plat::PrepararDirPrograma(dir, &error)) {
+  DirPrograma = plat::DirProgramaPorDefecto();
+  if (!plat::PrepararDirPrograma(DirPrograma, &error)) {
     Mensaje(plat::Utf8AWin1252(error), "Morbelan", plat::MB_ICONSTOP);
     return 1;
   }
-  if (!ReservarMemoria()) {
-    MemoriaInsuficiente("");
-    return 1;
+  int r = 1;
+  {
+    TDataMod dataMod(DirPrograma);
+    TMainForm ventana(&ui);
+    if (!ventana.Creado()) {
+      // Without the model there is nothing the program could do.
+      MemoriaInsuficiente("");
+    } else {
+      ventana.CrearMarcoDatosInicial();
+      ventana.showMaximized();
+      r = app.exec();
+    }
   }
-  QMainWindow ventana;
-  ventana.setWindowTitle("Morbelan");
-  ventana.resize(1280, 800);
-  ui.Conectar(&ventana, {}, nullptr);
-  ventana.show();
-  const int r = app.exec();
   plat::InstalarUi(nullptr);
-  LiberarMemoria();
   return r;
 }

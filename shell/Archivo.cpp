@@ -1006,7 +1006,8 @@ void AvisarFalloArchivo(const ResultadoArchivo& r, std::string_view ruta) {
   Mensaje(TextoFalloArchivo(r, ruta), TitulosMensaje[0], plat::MB_OK | plat::MB_ICONERROR);
 }
 
-int LeerArchivoDatosVersionH(std::string_view ruta) {
+int LeerArchivoDatosVersionH(std::string_view ruta,
+                             const std::function<void()>& antesDeReiniciar) {
   const std::string archivo = ruta.empty() ? ArchivoDatos : std::string(ruta);
   std::string datos;
   if (archivo.empty() || !plat::LeerArchivo(archivo, datos)) {
@@ -1016,7 +1017,8 @@ int LeerArchivoDatosVersionH(std::string_view ruta) {
   plat::CursorEspera reloj;
   Estado(Trabajando(archivo));
   // Everything that changes state waits until the file has been checked.
-  const ResultadoArchivo r = Cargar(datos, archivo, [&archivo] {
+  const ResultadoArchivo r = Cargar(datos, archivo, [&archivo, &antesDeReiniciar] {
+    if (antesDeReiniciar) antesDeReiniciar();
     LeerConfiguracion(CONFIG_DATOS, RutaConfiguracion(CONFIG_DATOS, {}, archivo));
     ArchivoDatos = archivo;
     HayErrores = 0;
@@ -1044,7 +1046,9 @@ int LeerArchivoDatosVersionH(std::string_view ruta) {
   return 1;
 }
 
-int LeerArchivoDatos(std::string_view ruta) { return LeerArchivoDatosVersionH(ruta); }
+int LeerArchivoDatos(std::string_view ruta, const std::function<void()>& antesDeReiniciar) {
+  return LeerArchivoDatosVersionH(ruta, antesDeReiniciar);
+}
 
 int SalvarArchivoDatos(std::string_view ruta) {
   const std::string destino = ruta.empty() ? ArchivoDatos : std::string(ruta);
@@ -1085,9 +1089,10 @@ int SalvarArchivoDatos(std::string_view ruta) {
             TitulosMensaje[0], plat::MB_OK | plat::MB_ICONERROR);
     return 0;
   }
+  Estado("");
+  if (destino != ArchivoDatos) return 1;  // a copy: the current file is still as it was on disk
   SolucionModificada = 0;
   DatosModificados = 0;
-  Estado("");
   ActualizarHistoriaArchivos(ArchivoDatos);
   if (!ArchivoDatos.empty())
     SalvarConfiguracion(CONFIG_DATOS, RutaConfiguracion(CONFIG_DATOS, {}, ArchivoDatos));

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -72,17 +73,25 @@ bool EscribirArchivoDatos(const std::filesystem::path& ruta, std::string* error 
 
 // TMainForm::SalvarDatos: writes the current timetable to `ruta` (empty:
 // ArchivoDatos). Asks before writing anonimo.dat; reports failures. Only on
-// success: clears the modified flags, puts ArchivoDatos into the recent
-// files and writes the settings file beside it. 1 written, 0 not.
+// success, and only when the file written is the current file: clears the
+// modified flags, puts ArchivoDatos into the recent files and writes the
+// settings file beside it. A copy elsewhere (autosave, a saved state, the
+// copy at the end of a run) leaves all of that alone, so the question on
+// leaving still protects the user's own file. 1 written, 0 not.
 int SalvarArchivoDatos(std::string_view ruta = {});
 // TMainForm::LeerDatos: loads `ruta` (empty: ArchivoDatos) of any version it
 // reads, with the settings file beside it. On success `ruta` becomes
 // ArchivoDatos, enters the recent files, and the final state is set (loaded,
 // nothing modified, sessions to bring in step, names to resolve). A refused
-// file is reported and changes nothing. 1 loaded, 0 not.
-int LeerArchivoDatos(std::string_view ruta = {});
+// file is reported and changes nothing. `antesDeReiniciar` runs once the
+// file has passed every check, just before the model is reset (the open
+// commands close the windows and reset the working tables there). 1 loaded,
+// 0 not.
+int LeerArchivoDatos(std::string_view ruta = {},
+                     const std::function<void()>& antesDeReiniciar = {});
 // TMainForm::LeerDatosVersionH: the same for a file of version "H" or later.
-int LeerArchivoDatosVersionH(std::string_view ruta = {});
+int LeerArchivoDatosVersionH(std::string_view ruta = {},
+                             const std::function<void()>& antesDeReiniciar = {});
 
 // The message of a refused read (Windows-1252), and showing it.
 std::string TextoFalloArchivo(const ResultadoArchivo& r, std::string_view ruta);

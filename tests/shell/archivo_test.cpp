@@ -867,16 +867,21 @@ TEST_F(Archivo, AFailedWriteKeepsThePreviousFileAndTheFlags) {
   EXPECT_EQ(DatosModificados, 1);
 }
 
+// A copy (autosave, saved state, end of a run) is no save of the user's own
+// file: the modified flags stay, so leaving still asks.
 TEST_F(Archivo, SavingACopyKeepsTheCurrentFileCurrent) {
   EscuelaCompleta();
   ArchivoDatos = Ruta("IES.DAT").string();
   DatosModificados = 1;
+  SolucionModificada = 1;
   ASSERT_EQ(SalvarArchivoDatos(Ruta("RESPALDO.DAT").string()), 1);
   EXPECT_TRUE(fs::exists(Ruta("RESPALDO.DAT")));
   EXPECT_FALSE(fs::exists(Ruta("IES.DAT")));
-  EXPECT_TRUE(fs::exists(Ruta("IES.CFG")));  // the settings of the current file
-  EXPECT_EQ(plat::TextoCampo(HistoriaArchivos[4]), ArchivoDatos);
-  EXPECT_EQ(DatosModificados, 0);
+  EXPECT_FALSE(fs::exists(Ruta("IES.CFG")));
+  EXPECT_EQ(plat::TextoCampo(HistoriaArchivos[4]), "");
+  EXPECT_EQ(DatosModificados, 1);
+  EXPECT_EQ(SolucionModificada, 1);
+  EXPECT_EQ(ArchivoDatos, Ruta("IES.DAT").string());
 }
 
 // ---------------------------------------------------------------- companion comments and tables

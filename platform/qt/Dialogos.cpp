@@ -1,0 +1,86 @@
+#include "platform/qt/Dialogos.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QUrl>
+
+#include "platform/files/Archivos.h"
+#include "platform/qt/ConversionQt.h"
+
+namespace plat {
+
+std::function<QString(const QString&, const QString&)> HookAbrirArchivo;
+std::function<QString(const QString&, const QString&)> HookSalvarArchivo;
+std::function<TFuente(const TFuente&)> HookFuente;
+std::function<void(const QString&)> HookAbrirAyuda;
+
+namespace {
+QString Filtro(const QString& descripcion, const QString& patron) {
+  return QStringLiteral("%1 (%2)").arg(descripcion, patron);
+}
+}  // namespace
+
+QString DialogoAbrirArchivo(QWidget* padre, const QString& carpeta, const QString& descripcion,
+                            const QString& patron) {
+  if (HookAbrirArchivo) return HookAbrirArchivo(carpeta, descripcion);
+  QFileDialog d(padre, QString(), carpeta, Filtro(descripcion, patron));
+  d.setAcceptMode(QFileDialog::AcceptOpen);
+  d.setFileMode(QFileDialog::ExistingFile);
+  d.setOption(QFileDialog::ReadOnly, false);
+  d.setDefaultSuffix(QStringLiteral("dat"));
+  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
+  return d.selectedFiles().first();
+}
+
+QString DialogoSalvarArchivo(QWidget* padre, const QString& carpeta, const QString& descripcion,
+                             const QString& patron, const QString& archivo) {
+  if (HookSalvarArchivo) return HookSalvarArchivo(carpeta, archivo);
+  QFileDialog d(padre, QString(), carpeta, Filtro(descripcion, patron));
+  d.setAcceptMode(QFileDialog::AcceptSave);
+  d.setFileMode(QFileDialog::AnyFile);
+  d.setDefaultSuffix(QStringLiteral("dat"));
+  if (!archivo.isEmpty()) d.selectFile(QFileInfo(archivo).fileName());
+  // QFileDialog asks before overwriting and refuses a folder that does not exist.
+  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
+  return d.selectedFiles().first();
+}
+
+QFont FuentePantalla(const TFuente& f) {
+  QFont q(FamiliaQt(f.Nombre));
+  q.setPointSize(f.Tamano > 0 ? f.Tamano : 8);
+  EstiloQt(q, f.Estilo);
+  return q;
+}
+
+TFuente FuenteDeQt(const QFont& q, TColor color) {
+  TFuente f;
+  f.Nombre = q.family().toStdString();
+  f.Tamano = q.pointSize() > 0 ? q.pointSize() : 8;
+  f.Estilo = static_cast<std::uint8_t>((q.bold() ? 1 : 0) | (q.italic() ? 2 : 0) |
+                                       (q.underline() ? 4 : 0) | (q.strikeOut() ? 8 : 0));
+  f.Color = color;
+  return f;
+}
+
+TFuente DialogoFuente(QWidget* padre, const TFuente& inicial) {
+  if (HookFuente) return HookFuente(inicial);
+  bool ok = false;
+  const QFont q = QFontDialog::getFont(&ok, FuentePantalla(inicial), padre);
+  return ok ? FuenteDeQt(q, inicial.Color) : inicial;
+}
+
+bool AbrirAyuda(const std::filesystem::path& dirPrograma, const char* pagina) {
+  const std::filesystem::path ruta = BuscarArchivo(dirPrograma / "Ayuda", pagina);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(ruta, ec)) return false;
+  const QString archivo = QString::fromStdString(ruta.string());
+  if (HookAbrirAyuda) {
+    HookAbrirAyuda(archivo);
+    return true;
+  }
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(archivo));
+}
+
+}  // namespace plat

@@ -1,0 +1,56 @@
+#pragma once
+// The file commands of the main window (new, open, recent file, save, save
+// as) and the two commands that throw the solution or the screens away
+// (new solution, general parameters). They run against TVentanaPrincipal,
+// which the main window implements and tests fake, so every path of these
+// commands runs without a display.
+
+#include <optional>
+#include <string>
+
+// What the commands ask of the main window.
+class TVentanaPrincipal {
+ public:
+  virtual ~TVentanaPrincipal() = default;
+  // Closes and frees every floating window and frame.
+  virtual void CerrarVentanas() = 0;
+  // Closes and frees the solution frames only.
+  virtual void CerrarMarcosSoluc() = 0;
+  // The working tables from their reference copies.
+  virtual void ReiniciarTablas() = 0;
+  // The general-parameters dialog shown modally: its modal result (1
+  // accepted, 3 refused and to be shown again, else cancelled); none while
+  // the program has no such dialog.
+  virtual std::optional<int> MostrarParaGen() = 0;
+  virtual void AbrirMarcoDatos(int a) = 0;
+  virtual void NuevoMarcoSoluciones() = 0;
+  // The separate solution file of a timetable file older than "H".
+  virtual void AbrirSolucionSeparada() = 0;
+  virtual void PonerTitulo() = 0;
+  virtual void DeshabilitarDeshacer() = 0;
+  // The side and solution panels of a new timetable.
+  virtual void PanelesNuevoHorario() = 0;
+  virtual void EnfocarMarcoDatos() = 0;
+  // The file dialogs (UTF-8 paths); an empty answer is a cancel.
+  virtual std::string DialogoAbrir(const std::string& carpeta, const std::string& descripcion,
+                                   const std::string& patron) = 0;
+  virtual std::string DialogoSalvar(const std::string& carpeta, const std::string& descripcion,
+                                    const std::string& patron, const std::string& archivo) = 0;
+};
+
+// Closes every window with the table checks suspended, then resets the
+// working tables: what every command that replaces the timetable does first.
+void CerrarYReiniciar(TVentanaPrincipal& v);
+
+void FileNew(TVentanaPrincipal& v);
+void FileOpen(TVentanaPrincipal& v);
+// A recent file; `ruta` is the item's path (a leading "&" is dropped).
+void MHistClick(TVentanaPrincipal& v, std::string ruta);
+// Opens `ruta` (UTF-8) after the question: the windows and tables are closed
+// and reset only once the file has passed the reader's checks, so a refused
+// file keeps the open timetable, its windows and its tables. 1 loaded.
+int AbrirHorario(TVentanaPrincipal& v, const std::string& ruta, bool escribirIni);
+void MSalvarDatosClick(TVentanaPrincipal& v);
+void MSalvarDatosComoClick(TVentanaPrincipal& v);
+void NuevaSolucClick(TVentanaPrincipal& v);
+void MParametrosGeneralesClick(TVentanaPrincipal& v);

@@ -1,0 +1,1117 @@
+#include "shell/Main.h"
+
+#include <algorithm>
+#include <ctime>
+#include <cstring>
+
+#include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "generator/Modos.h"
+#include "model/Error.h"
+#include "model/K.h"
+#include "model/NumerarSinComprobaciones.h"
+#include "platform/files/Archivos.h"
+#include "platform/qt/ConversionQt.h"
+#include "platform/qt/Dialogos.h"
+#include "platform/text/Texto.h"
+#include "printing/Celda.h"
+#include "shell/Archivo.h"
+#include "shell/Configuracion.h"
+#include "shell/Historia.h"
+#include "shell/Reinicio.h"
+#include "shell/Traduccion.h"
+#include "shell/modulo.h"
+
+TMainForm* MainForm = nullptr;
+
+namespace {
+
+QString Q(std::string_view utf8) { return plat::QDeUtf8(utf8); }
+
+// A path shown as a menu caption: "&" would be taken for an accelerator.
+QString CaptionRuta(const std::string& ruta) {
+  return Q(ruta).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+// Freedesktop icon names of the tool buttons; a button without an icon in
+// the desktop's theme shows its short text.
+struct IconoBoton {
+  const char* nombre;
+  const char* icono;
+  const char* texto;
+};
+constexpr IconoBoton kIconos[] = {
+    {"SpeedButton4", "document-new", "N"},       {"SpeedButton8", "document-open", "A"},
+    {"SpeedButton3", "document-save", "S"},      {"SpeedButton5", "view-refresh", "Sol"},
+    {"SpeedButton9", "document-print", "Imp"},   {"SBLayout1", "view-split-top-bottom", "1"},
+    {"SBLayout2", "view-restore", "2"},          {"SBLayout3", "view-fullscreen", "3"},
+    {"SpeedButtonCorta", "edit-cut", "Co"},      {"SpeedButtonCopia", "edit-copy", "C"},
+    {"SpeedButtonPega", "edit-paste", "P"},      {"SpeedButtonBusca", "edit-find", "B"},
+    {"SpeedButtonFiltro", "view-filter", "F"},   {"SpeedButtonCopiar", "edit-copy", "C"},
+    {"SpeedButtonQuitar", "edit-cut", "Q"},      {"SpeedButtonPoner", "edit-paste", "P"},
+    {"SpeedButtonConfCelda", "preferences-system", "Cel"},
+    {"SpeedButtonUndo", "edit-undo", "<"},       {"SpeedButtonRedo", "edit-redo", ">"},
+    {"SpeedButtonEditar", "document-properties", "E"},
+    {"SpeedButtonFijar", "object-locked", "Fi"}, {"SpeedButtonfijartodo", "object-locked", "FT"},
+    {"SpeedButtonFijarhorario", "object-locked", "FH"},
+    {"SpeedButtonMarcar", "bookmark-new", "M"},  {"SpeedButtonMarcartodo", "bookmark-new", "MT"},
+    {"SpeedButtonPermutar", "view-refresh", "Pe"},
+    {"SpeedButtonIntercambiar", "go-jump", "In"}, {"SpeedButtonCopiaClip", "edit-copy", "Clip"},
+};
+
+const char* const kTamanos[] = {"8",  "9",  "10", "11", "12", "14", "16", "18",
+                                "20", "22", "24", "26", "28", "36", "48", "72"};
+
+template <std::size_t N>
+void Poner(char (&campo)[N], std::string_view texto) {
+  std::memset(campo, 0, N);
+  plat::CopiarCampo(campo, texto);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- construction
+
+TMainForm::TMainForm(plat::UiQt* ui) : ui_(ui) {
+  MainForm = this;
+  setObjectName(QStringLiteral("MainForm"));
+  setWindowTitle(QStringLiteral("Morbelan"));
+  resize(1280, 800);
+  Ahora = [] { return static_cast<int64_t>(std::time(nullptr)); };
+  CrearComponentes();
+  if (ui_) {
+    ui_->Conectar(this, {PanelesEstado[0], PanelesEstado[1], PanelesEstado[2]}, OvcMeter1);
+    ui_->ConectarDeshacer([this](bool deshacer, bool rehacer) {
+      estadoPropio_["SpeedButtonUndo"] = deshacer;
+      estadoPropio_["SpeedButtonRedo"] = rehacer;
+      HabilitarComandos();
+    });
+  }
+  ReconstruirMenusHistoria = [this] {
+    const std::vector<std::string> entradas = EntradasHistoria();
+    for (int k = 0; k < 5; ++k) {
+      for (QAction* a : {Item("MHist0" + std::to_string(k + 1)), Item("MHist" + std::to_string(k + 1))}) {
+        if (!a) continue;
+        const bool hay = k < static_cast<int>(entradas.size());
+        a->setVisible(hay);
+        a->setText(hay ? CaptionRuta(entradas[k]) : QString::number(k + 1));
+        a->setData(hay ? Q(entradas[k]) : QString());
+      }
+    }
+  };
+
+  // No timetable yet.
+  ArchivoDatos.clear();
+  DatosCargados = 0;
+  MarcoDatos = nullptr;
+  std::fill(std::begin(ListaMarcoSoluc), std::end(ListaMarcoSoluc), nullptr);
+  MarcoSolucUsado.fill(0);
+  MarcoSoluc = nullptr;
+  FormBuscar = FormPref = FormColorNomAsg = FormDistriConex = FormInfoSesion = nullptr;
+  SolucionModificada = 0;
+  DatosModificados = 0;
+  MarcoDatosListo = 1;
+  ClavesPendientes = 1;
+  SesionPanel = -1;
+  AsistenteGenerarAbierto = 0;
+  FormCreate();
+}
+
+TMainForm::~TMainForm() {
+  QObject::disconnect(ocioso_);
+  // The frames go first, while the window they report to is whole.
+  delete MarcoDatos;
+  for (TMarcoSolucBase*& m : ListaMarcoSoluc) {
+    delete m;
+    m = nullptr;
+  }
+  MarcoSoluc = nullptr;
+  if (creado_) FormDestroy();
+  ReconstruirMenusHistoria = nullptr;
+  if (MainForm == this) MainForm = nullptr;
+}
+
+void TMainForm::CrearComponentes() {
+  Comandos = new plat::TComandos(this);
+  Comandos->setObjectName(QStringLiteral("Comandos"));
+  DefinirManejadores();
+
+  Menus = new QStackedWidget(this);
+  MenuInicio = new QMenuBar(Menus);
+  MenuInicio->setObjectName(QStringLiteral("MenuInicio"));
+  MenuDatos = new QMenuBar(Menus);
+  MenuDatos->setObjectName(QStringLiteral("MenuDatos"));
+  CrearMenu(MenuInicio, ItemsMenuInicio());
+  CrearMenu(MenuDatos, ItemsMenuDatos());
+  Menus->addWidget(MenuInicio);
+  Menus->addWidget(MenuDatos);
+  Menus->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  setMenuWidget(Menus);
+  MostrarMenu(MenuInicio);
+
+  auto* central = new QWidget(this);
+  auto* columna = new QVBoxLayout(central);
+  columna->setContentsMargins(0, 0, 0, 0);
+  columna->setSpacing(0);
+  CrearBarra();
+  columna->addWidget(SpeedBarInicio);
+
+  SplitVert = new QSplitter(Qt::Horizontal, central);
+  SplitVert->setObjectName(QStringLiteral("SplitVert"));
+  Panel1 = new QWidget(SplitVert);
+  Panel1->setObjectName(QStringLiteral("Panel1"));
+  auto* l1 = new QVBoxLayout(Panel1);
+  l1->setContentsMargins(0, 0, 0, 0);
+  SplitHor = new QSplitter(Qt::Vertical, Panel1);
+  SplitHor->setObjectName(QStringLiteral("SplitHor"));
+  l1->addWidget(SplitHor);
+  PanelDat = new QWidget(SplitHor);
+  PanelDat->setObjectName(QStringLiteral("PanelDat"));
+  PanelSol = new QWidget(SplitHor);
+  PanelSol->setObjectName(QStringLiteral("PanelSol"));
+  for (QWidget* p : {PanelDat, PanelSol}) {
+    auto* l = new QVBoxLayout(p);
+    l->setContentsMargins(0, 0, 0, 0);
+  }
+  SplitHor->addWidget(PanelDat);
+  SplitHor->addWidget(PanelSol);
+  PanelInfo = new QWidget(SplitVert);
+  PanelInfo->setObjectName(QStringLiteral("PanelInfo"));
+  new QVBoxLayout(PanelInfo);
+  SplitVert->addWidget(Panel1);
+  SplitVert->addWidget(PanelInfo);
+  SplitVert->setStretchFactor(0, 1);
+  SplitHor->setStretchFactor(0, 1);
+  columna->addWidget(SplitVert, 1);
+  setCentralWidget(central);
+  connect(SplitHor, &QSplitter::splitterMoved, this, [this] { SplitHorMoved(); });
+  connect(SplitVert, &QSplitter::splitterMoved, this, [this] { SplitVertMoved(); });
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
+    const bool dentro = ahora && PanelSol->isAncestorOf(ahora);
+    const bool estaba = antes && PanelSol->isAncestorOf(antes);
+    if (dentro && !estaba) PanelSolEnter();
+  });
+
+  StatusLine = new QStatusBar(this);
+  StatusLine->setObjectName(QStringLiteral("StatusLine"));
+  StatusLine->setSizeGripEnabled(false);
+  PanelesEstado[0] = new QLabel(StatusLine);
+  PanelesEstado[0]->setMinimumWidth(250);
+  OvcMeter1 = new QProgressBar(StatusLine);
+  OvcMeter1->setObjectName(QStringLiteral("OvcMeter1"));
+  OvcMeter1->setFixedWidth(100);
+  OvcMeter1->setVisible(false);
+  PanelesEstado[1] = new QLabel(StatusLine);  // the meter's panel
+  PanelesEstado[1]->setVisible(false);
+  PanelesEstado[2] = new QLabel(StatusLine);
+  PanelesEstado[2]->setFixedWidth(50);
+  PanelesEstado[2]->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+  StatusLine->addWidget(PanelesEstado[0], 1);
+  StatusLine->addWidget(OvcMeter1);
+  StatusLine->addWidget(PanelesEstado[2]);
+  setStatusBar(StatusLine);
+  HabilitarComandos();
+}
+
+void TMainForm::CrearMenu(QMenuBar* barra, const std::vector<TItemMenu>& items) {
+  QMenu* titulo = nullptr;
+  QMenu* sub = nullptr;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const TItemMenu& it = items[i];
+    const bool tieneHijos = i + 1 < items.size() && items[i + 1].nivel > it.nivel;
+    if (it.nivel == 0) {
+      titulo = barra->addMenu(Q(it.texto));
+      titulo->setObjectName(it.nombre);
+      sub = nullptr;
+      continue;
+    }
+    QMenu* destino = it.nivel == 2 && sub ? sub : titulo;
+    if (!destino) continue;
+    if (it.nivel == 1) sub = nullptr;
+    if (std::strcmp(it.texto, "-") == 0) {
+      QAction* sep = destino->addSeparator();
+      sep->setObjectName(it.nombre);
+      continue;
+    }
+    if (tieneHijos) {
+      sub = destino->addMenu(Q(it.texto));
+      sub->setObjectName(it.nombre);
+      if (it.hint[0]) sub->menuAction()->setStatusTip(Q(it.hint));
+      continue;
+    }
+    const std::string nombre = it.nombre;
+    const std::string manejador = it.manejador;
+    QAction* a = Comandos->Definir(nombre, Q(it.texto), QKeySequence(Q(it.atajo)),
+                                   [this, nombre, manejador] {
+                                     Ejecutar(manejador, Comandos->Accion(nombre));
+                                   });
+    a->setStatusTip(Q(it.hint));
+    if (it.ayuda) a->setProperty("ContextoAyuda", it.ayuda);
+    // Qt's shortcut context: the shown menu bar's items only.
+    a->setShortcutContext(Qt::WindowShortcut);
+    if (nombre.rfind("MHist", 0) == 0) {
+      a->setProperty("historia", true);
+      a->setVisible(false);
+    }
+    if (nombre == "MReorganizarAutomat") a->setCheckable(true);
+    destino->addAction(a);
+    servicioDe_[nombre] = it.servicio;
+    estadoPropio_[nombre] = it.habilitado;
+  }
+}
+
+void TMainForm::CrearBarra() {
+  SpeedBarInicio = new QWidget(this);
+  SpeedBarInicio->setObjectName(QStringLiteral("SpeedBarInicio"));
+  SpeedBarInicio->setFixedHeight(38);
+  auto* fila = new QHBoxLayout(SpeedBarInicio);
+  fila->setContentsMargins(0, 0, 0, 0);
+  fila->setSpacing(0);
+  const auto panel = [&](QWidget*& p, const char* nombre) {
+    p = new QWidget(SpeedBarInicio);
+    p->setObjectName(nombre);
+    auto* l = new QHBoxLayout(p);
+    l->setContentsMargins(1, 1, 1, 1);
+    l->setSpacing(1);
+    fila->addWidget(p);
+  };
+  panel(PanelSBAbrir, "PanelSBAbrir");
+  panel(PanelSBDatos, "PanelSBDatos");
+  panel(PanelSBGuardar, "PanelSBGuardar");
+  panel(PanelSBSoluc, "PanelSBSoluc");
+  fila->addStretch(1);
+  const std::map<std::string, QWidget*> paneles = {{"PanelSBAbrir", PanelSBAbrir},
+                                                   {"PanelSBDatos", PanelSBDatos},
+                                                   {"PanelSBGuardar", PanelSBGuardar},
+                                                   {"PanelSBSoluc", PanelSBSoluc}};
+  for (const TBotonBarra& b : BotonesBarra()) {
+    QWidget* p = paneles.at(b.panel);
+    auto* boton = new QToolButton(p);
+    boton->setObjectName(b.nombre);
+    boton->setAutoRaise(true);
+    boton->setFixedSize(35, 35);
+    const TPartesHint h = PartesHint(b.hint);
+    boton->setToolTip(Q(h.tooltip));
+    boton->setStatusTip(Q(h.estado));
+    for (const IconoBoton& i : kIconos)
+      if (std::strcmp(i.nombre, b.nombre) == 0) {
+        const QIcon icono = QIcon::fromTheme(QString::fromLatin1(i.icono));
+        if (icono.isNull())
+          boton->setText(QString::fromLatin1(i.texto));
+        else
+          boton->setIcon(icono);
+      }
+    const std::string manejador = b.manejador;
+    connect(boton, &QToolButton::clicked, this, [this, manejador, boton] {
+      Ejecutar(manejador, boton);
+    });
+    p->layout()->addWidget(boton);
+    Botones[b.nombre] = boton;
+    servicioDe_[b.nombre] = b.servicio;
+    estadoPropio_[b.nombre] = true;
+    // Inside PanelSBAbrir the style box follows the two buttons.
+  }
+
+  auto* cajaEstilos = new QWidget(PanelSBAbrir);
+  auto* ce = new QVBoxLayout(cajaEstilos);
+  ce->setContentsMargins(4, 0, 0, 0);
+  ce->setSpacing(0);
+  LEstilos = new QLabel(QStringLiteral("Estilos"), cajaEstilos);
+  LEstilos->setObjectName(QStringLiteral("LEstilos"));
+  QFont negrita = LEstilos->font();
+  negrita.setBold(true);
+  LEstilos->setFont(negrita);
+  CBEstilos = new QComboBox(cajaEstilos);
+  CBEstilos->setObjectName(QStringLiteral("CBEstilos"));
+  CBEstilos->setMinimumWidth(140);
+  ce->addWidget(LEstilos);
+  ce->addWidget(CBEstilos);
+  PanelSBAbrir->layout()->addWidget(cajaEstilos);
+  connect(CBEstilos, &QComboBox::activated, this, [this] { CBEstilosChange(CBEstilos); });
+
+  CBSincro = new QCheckBox(QStringLiteral("Sincro"), PanelSBDatos);
+  CBSincro->setObjectName(QStringLiteral("CBSincro"));
+  connect(CBSincro, &QCheckBox::clicked, this, [this] { CBSincroClick(CBSincro); });
+  OvcFontComboBox = new QFontComboBox(PanelSBDatos);
+  OvcFontComboBox->setObjectName(QStringLiteral("OvcFontComboBox"));
+  OvcFontComboBox->setEditable(false);
+  OvcFontComboBox->setToolTip(QStringLiteral("Fuentes"));
+  OvcFontComboBox->setStatusTip(QStringLiteral("Seleccionar fuente"));
+  connect(OvcFontComboBox, &QFontComboBox::currentFontChanged, this,
+          [this] { OvcFontComboBoxChange(OvcFontComboBox); });
+  OvcComboSizeFontBox = new QComboBox(PanelSBDatos);
+  OvcComboSizeFontBox->setObjectName(QStringLiteral("OvcComboSizeFontBox"));
+  OvcComboSizeFontBox->setEditable(true);
+  for (const char* t : kTamanos) OvcComboSizeFontBox->addItem(QString::fromLatin1(t));
+  OvcComboSizeFontBox->setToolTip(QStringLiteral("Tamaño"));
+  OvcComboSizeFontBox->setStatusTip(QStringLiteral("Seleccionar tamaño de fuente"));
+  connect(OvcComboSizeFontBox, &QComboBox::textActivated, this,
+          [this] { OvcComboSizeFontBoxChange(OvcComboSizeFontBox); });
+  for (QWidget* w : {static_cast<QWidget*>(CBSincro), static_cast<QWidget*>(OvcFontComboBox),
+                     static_cast<QWidget*>(OvcComboSizeFontBox)})
+    PanelSBDatos->layout()->addWidget(w);
+
+  PanelSBDatos->hide();
+  PanelSBGuardar->hide();
+  PanelSBSoluc->hide();
+}
+
+void TMainForm::DefinirManejadores() {
+  using M = void (TMainForm::*)(QObject*);
+  const std::pair<const char*, M> propios[] = {
+      {"FileNew", &TMainForm::FileNew},
+      {"FileOpen", &TMainForm::FileOpen},
+      {"MHistClick", &TMainForm::MHistClick},
+      {"MSalvarDatosClick", &TMainForm::MSalvarDatosClick},
+      {"MSalvarDatosComoClick", &TMainForm::MSalvarDatosComoClick},
+      {"NuevaSolucClick", &TMainForm::NuevaSolucClick},
+      {"MParametrosGeneralesClick", &TMainForm::MParametrosGeneralesClick},
+      {"FileExit", &TMainForm::FileExit},
+      {"FilePrint", &TMainForm::FilePrint},
+      {"MFuenteClick", &TMainForm::MFuenteClick},
+      {"OvcFontComboBoxChange", &TMainForm::OvcFontComboBoxChange},
+      {"OvcComboSizeFontBoxChange", &TMainForm::OvcComboSizeFontBoxChange},
+      {"MMarcoDatosClick", &TMainForm::MMarcoDatosClick},
+      {"MReorganizarSistemaClick", &TMainForm::MReorganizarSistemaClick},
+      {"MReorganizarAutomatClick", &TMainForm::MReorganizarAutomatClick},
+      {"HelpContents", &TMainForm::HelpContents},
+      {"HelpHowToUse", &TMainForm::HelpHowToUse},
+      {"LayoutClick", &TMainForm::LayoutClick},
+      {"CBSincroClick", &TMainForm::CBSincroClick},
+      {"CBEstilosChange", &TMainForm::CBEstilosChange},
+      {"MAsistenteGenerarClick", &TMainForm::MAsistenteGenerarClick},
+  };
+  for (const auto& [nombre, m] : propios) manejadores_[nombre] = [this, m](QObject* s) { (this->*m)(s); };
+
+  auto& h = manejadores_;
+  // Launchers of other parts' dialogs and commands.
+  const std::pair<const char*, const char*> lanzadores[] = {
+      {"MAbrirhorariodesdelanube0Click", "Nube"},
+      {"MAbrirhorariodesdelanubeClick", "Nube"},
+      {"MSalvarhorarioenlanubeClick", "Nube"},
+      {"MImportardatosClick", "Importar"},
+      {"MExportarClick", "Exportar"},
+      {"MSalvarestadoactualClick", "Estados"},
+      {"MRecuperarEstadosAnterioresClick", "Estados"},
+      {"MCopiaSeguridadClick", "CopiaSeguridad"},
+      {"MCambioIdiomaClick", "CambioIdioma"},
+      {"MConfigurarplantillas0Click", "Plantillas"},
+      {"HelpAbout", "AcercaDe"},
+      {"MHorarioAsignatClick", "HorarioAsignat"},
+      {"MExportaraVigilarmentoClick", "Vigilarmento"},
+      {"MEnviarEmailClick", "EnviarEmail"},
+  };
+  for (const auto& [nombre, servicio] : lanzadores) {
+    const char* s = servicio;
+    h[nombre] = [this, s](QObject* sender) { Lanzar(s, sender); };
+  }
+  h["MCambioTextosImpHorariosClick"] = [this](QObject* s) {
+    Lanzar("CambioTextos", s);
+    AplicarFuente();
+  };
+  h["MAsistenteEntrarDatos1Click"] = [this](QObject* s) {
+    FileNew(s);
+    AbrirAsistenteEntrarDatos(s);
+  };
+  h["MAsistenteEntrarDatos2Click"] = [this](QObject* s) {
+    if (!MarcoDatos) FileNew(s);
+    AbrirAsistenteEntrarDatos(s);
+  };
+  h["MAsistenteCombinarHorarios1Click"] = [this](QObject* s) { AbrirAsistenteFundir(s); };
+  h["MAsistenteCombinarHorarios2Click"] = [this](QObject* s) {
+    if (DatosModificados &&
+        Mensaje(TextoArchivoModificado(), TitulosMensaje[1],
+                plat::MB_YESNO | plat::MB_ICONQUESTION) == plat::IDYES)
+      SalvarDatos();
+    MarcoDatosListo = 0;
+    CerrarVentanas();
+    MarcoDatosListo = 1;
+    AbrirAsistenteFundir(s);
+  };
+
+  // The generator.
+  const std::pair<const char*, const char*> modos[] = {
+      {"MPonerTodasClick", "PonerTodas"},
+      {"MPonerNoColocadasClick", "PonerNoColocadas"},
+      {"MPonerEditadaClick", "PonerEditada"},
+      {"MPonerAsigMarcadasClick", "PonerAsigMarcadas"},
+      {"MMoverNoCondicClick", "MoverNoCondic"},
+      {"MMoverMarcadasClick", "MoverMarcadas"},
+      {"MMoverEditadaClick", "MoverEditada"},
+  };
+  for (const auto& [nombre, modo] : modos) {
+    const char* m = modo;
+    h[nombre] = [this, m](QObject*) { Generar(m); };
+  }
+  h["MGenerarClick"] = [](QObject*) {};
+  h["MPonerActualClick"] = [](QObject* s) {
+    if (MarcoSoluc) MarcoSoluc->MPonerGenerarClick(s);
+  };
+  h["MMoverActualClick"] = [](QObject* s) {
+    if (MarcoSoluc) MarcoSoluc->MMoverGenerarClick(s);
+  };
+  h["MMarcoSolucionesClick"] = [this](QObject*) {
+    if (Comandos->Habilitado("MMarcoSoluciones")) NuevoMarcoSoluciones();
+  };
+
+  // The data frame, while its tool bar is shown.
+  const auto conBarra = [this](void (TMarcoDatosBase::*m)()) {
+    return [this, m](QObject*) {
+      if (BarraDatosVisible() && MarcoDatos) (MarcoDatos->*m)();
+    };
+  };
+  h["EditCut"] = conBarra(&TMarcoDatosBase::Cortar);
+  h["EditCopy"] = conBarra(&TMarcoDatosBase::Copiar);
+  h["EditPaste"] = conBarra(&TMarcoDatosBase::Pegar);
+  h["MBorrarClick"] = conBarra(&TMarcoDatosBase::Borrar);
+  h["MInsertarClick"] = conBarra(&TMarcoDatosBase::InsertarLinea);
+  h["MRecuperarLineaClick"] = conBarra(&TMarcoDatosBase::RecuperarLinea);
+  h["MFiltroClick"] = conBarra(&TMarcoDatosBase::CambiarFiltro);
+  h["MSuprimirLineaClick"] = [this](QObject*) {
+    if (BarraDatosVisible() && MarcoDatos) MarcoDatos->SuprimirLinea(1);
+  };
+  h["MBuscarClick"] = [this](QObject* s) {
+    if (BarraDatosVisible() && MarcoDatos) MarcoDatos->MBuscarClick(s);
+  };
+  h["MEnviaraDepartClick"] = [this](QObject* s) {
+    if (BarraDatosVisible() && MarcoDatos) MarcoDatos->MEnviaraDepartClick(s);
+  };
+  h["MDuplicarLineaClick"] = [](QObject* s) {
+    if (MarcoDatos) MarcoDatos->MDuplicarLineaClick(s);
+  };
+  h["MReplicarLineaProfesClick"] = [](QObject*) {
+    if (MarcoDatos) MarcoDatos->ReplicarLinea(1);
+  };
+  h["MReplicarLineaGruposClick"] = [](QObject*) {
+    if (MarcoDatos) MarcoDatos->ReplicarLinea(2);
+  };
+
+  // The current solution frame.
+  const auto soluc = [](void (TMarcoSolucBase::*m)(QObject*)) {
+    return [m](QObject* s) {
+      if (MarcoSoluc) (MarcoSoluc->*m)(s);
+    };
+  };
+  const auto esHorario = [] { return MarcoSoluc->TipoHorario() >= 1 && MarcoSoluc->TipoHorario() <= 6; };
+  h["SpeedButtonCopiarClick"] = [esHorario](QObject* s) {
+    if (!MarcoSoluc) return;
+    if (esHorario())
+      MarcoSoluc->MCopiarClick(s);
+    else
+      MarcoSoluc->MCopiar1Click(s);
+  };
+  h["SpeedButtonEditarClick"] = [esHorario](QObject* s) {
+    if (!MarcoSoluc) return;
+    if (esHorario())
+      MarcoSoluc->MEditarClick(s);
+    else
+      MarcoSoluc->MEditar2Click(s);
+  };
+  h["SpeedButtonQuitarClick"] = soluc(&TMarcoSolucBase::MQuitarClick);
+  h["SpeedButtonPonerClick"] = soluc(&TMarcoSolucBase::MPonerClick);
+  h["SpeedButtonFijarClick"] = soluc(&TMarcoSolucBase::MFijarClick);
+  h["SpeedButtonfijartodoClick"] = soluc(&TMarcoSolucBase::MFijartodoClick);
+  h["SpeedButtonFijarhorarioClick"] = soluc(&TMarcoSolucBase::MFijarhorarioClick);
+  h["SpeedButtonMarcarClick"] = soluc(&TMarcoSolucBase::MMarcarClick);
+  h["SpeedButtonMarcartodoClick"] = soluc(&TMarcoSolucBase::MMarcartodoClick);
+  h["SpeedButtonPermutarClick"] = soluc(&TMarcoSolucBase::MPermutarClick);
+  h["SpeedButtonIntercambiarClick"] = soluc(&TMarcoSolucBase::MIntercambiarClick);
+  h["SpeedButtonUndoClick"] = soluc(&TMarcoSolucBase::SpeedButtonUndoClick);
+  h["SpeedButtonRedoClick"] = soluc(&TMarcoSolucBase::SpeedButtonRedoClick);
+  h["ConfigurarceldaClick"] = [this](QObject*) {
+    if (!MarcoSoluc) return;
+    MarcoSoluc->ConfigurarCelda();
+    AplicarFuente();
+    if (!ArchivoDatos.empty())
+      SalvarConfiguracion(CONFIG_DATOS, RutaConfiguracion(CONFIG_DATOS, {}, ArchivoDatos));
+  };
+  h["SpeedButtonCopiaClipClick"] = [this](QObject* s) {
+    if (MarcoSoluc && MarcoSoluc->TipoHorario() >= 1 && MarcoSoluc->TipoHorario() <= 6)
+      Lanzar("Portapapeles", s);
+  };
+}
+
+void TMainForm::Ejecutar(const std::string& manejador, QObject* sender) {
+  const auto it = manejadores_.find(manejador);
+  if (it != manejadores_.end()) it->second(sender);
+}
+
+QAction* TMainForm::Item(const std::string& nombre) const { return Comandos->Accion(nombre); }
+
+QToolButton* TMainForm::Boton(const std::string& nombre) const {
+  const auto it = Botones.find(nombre);
+  return it == Botones.end() ? nullptr : it->second;
+}
+
+QMenuBar* TMainForm::MenuActual() const {
+  return qobject_cast<QMenuBar*>(Menus->currentWidget());
+}
+
+void TMainForm::MostrarMenu(QMenuBar* menu) {
+  Menus->setCurrentWidget(menu);
+  // Only the shown bar's items answer their shortcuts.
+  for (QMenuBar* b : {MenuInicio, MenuDatos}) b->setEnabled(b == menu);
+}
+
+void TMainForm::HabilitarComandos() {
+  const std::set<std::string> instalados = Servicios.Instalados();
+  for (const auto& [nombre, servicio] : servicioDe_) {
+    const bool v = estadoPropio_[nombre] && ServicioDisponible(servicio, instalados);
+    if (QAction* a = Item(nombre)) a->setEnabled(v);
+    if (QToolButton* b = Boton(nombre)) b->setEnabled(v);
+  }
+}
+
+// ---------------------------------------------------------------- life cycle
+
+void TMainForm::FormCreate() {
+  if (!ReservarMemoria()) return;
+  if (DirPrograma.empty()) DirPrograma = plat::DirProgramaPorDefecto();
+  // Runs and regeneration number the lines with the data checks.
+  FuncionNumerar = [] { return static_cast<int>(Numerar()); };
+  LeerConfiguracion(CONFIG_GLOBAL, RutaConfiguracion(CONFIG_GLOBAL, DirPrograma, {}));
+  AbrirIdioma(plat::BuscarArchivo(DirPrograma,
+                                  std::string(plat::TextoCampo(NombreIdioma)) + ".IDI"));
+  // Messages before the first activation have their captions too.
+  CargarTitulosMensaje();
+  ActualizarHistoria();
+  AltoPanelSol = 5;
+  AnchoPanelInfo = 5;
+  PonerAltoPanelSol(5);
+  PonerAnchoPanelInfo(5);
+  if (QAction* a = Item("MReorganizarAutomat")) a->setChecked(ReorganizacionAutomatica != 0);
+  {
+    const QSignalBlocker b1(OvcFontComboBox), b2(OvcComboSizeFontBox);
+    OvcFontComboBox->setCurrentFont(plat::FuentePantalla(FuenteGlobal));
+    OvcComboSizeFontBox->setEditText(QString::number(FuenteGlobal.Tamano));
+  }
+  ReiniciarTablas();
+  RelojRespaldo = &reloj_;
+  IniciarReloj(reloj_, Ahora());
+  if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance())
+    ocioso_ = connect(d, &QAbstractEventDispatcher::aboutToBlock, this, [this] { AppIdle(); });
+  estilos_.Cargar(plat::BuscarArchivo(DirPrograma, "Estilos"));
+  {
+    const QSignalBlocker b(CBEstilos);
+    CBEstilos->clear();
+    CBEstilos->addItems(estilos_.Nombres());
+    if (EstiloElegido >= 0 && EstiloElegido < CBEstilos->count()) {
+      CBEstilos->setCurrentIndex(EstiloElegido);
+      estilos_.Aplicar(EstiloElegido);
+    }
+  }
+  creado_ = true;
+}
+
+void TMainForm::CrearMarcoDatosInicial() {
+  if (MarcoDatos || !creado_) return;
+  MarcoDatos = Servicios.CrearMarcoDatos ? Servicios.CrearMarcoDatos(*this)
+                                         : new TMarcoDatosBase(this);
+  if (MarcoDatos->objectName().isEmpty()) MarcoDatos->setObjectName(QStringLiteral("MarcoDatos"));
+  MarcoDatos->hide();
+  TMarcoDatosBase* m = MarcoDatos;
+  connect(m, &QObject::destroyed, this, [m] {
+    if (MarcoDatos == m) MarcoDatos = nullptr;
+  });
+}
+
+void TMainForm::FormActivate() {
+  if (!creado_) return;
+  TraducirFormulario(this);
+  CargarTitulosMensaje();
+  const char* claves[MaxDias] = {"SLunes",   "SMartes", "SMiercoles", "SJueves",
+                                 "SViernes", "SSabado", "SDomingo"};
+  const char* dias[MaxDias] = {"Lunes",   "Martes", "Miercoles", "Jueves",
+                               "Viernes", "Sabado", "Domingo"};
+  for (int d = 0; d < MaxDias; ++d) Traducir(claves[d], dias[d], NombresDias[d]);
+  PonerTitulo();
+}
+
+void TMainForm::FormDestroy() {
+  if (destruido_) return;
+  destruido_ = true;
+  QObject::disconnect(ocioso_);
+  RelojRespaldo = nullptr;
+  SalvarConfiguracion(CONFIG_GLOBAL, RutaConfiguracion(CONFIG_GLOBAL, DirPrograma, {}));
+  LiberarMemoria();
+  CerrarIdioma();
+}
+
+void TMainForm::closeEvent(QCloseEvent* e) {
+  if (!creado_ || PuedeCerrarVentana()) {
+    e->accept();
+  } else {
+    e->ignore();
+  }
+}
+
+void TMainForm::changeEvent(QEvent* e) {
+  if (e->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+  QMainWindow::changeEvent(e);
+}
+
+bool TMainForm::event(QEvent* e) {
+  if (e->type() == QEvent::StatusTip) {
+    ShowHint(static_cast<QStatusTipEvent*>(e)->tip());
+    return true;
+  }
+  return QMainWindow::event(e);
+}
+
+void TMainForm::ShowHint(const QString& hint) {
+  if (PanelesEstado[0]) PanelesEstado[0]->setText(hint);
+}
+
+void TMainForm::AppIdle() {
+  if (!RelojRespaldo) return;
+  AutoSalvar(*RelojRespaldo, Ahora(), Servicios.GeneradorAbierto && Servicios.GeneradorAbierto());
+}
+
+void TMainForm::CBEstilosChange(QObject*) {
+  if (MarcoDatos) {
+    const std::string t = MarcoDatos->PestanaActiva();
+    if (t == "TabConex" || t == "TabPGA") MarcoDatos->MostrarPestana("TabNomAsg");
+  }
+  const int i = CBEstilos->currentIndex();
+  if (estilos_.Aplicar(i)) EstiloElegido = i;
+}
+
+void TMainForm::MemoriaInsuficiente(const char* lugar) { ::MemoriaInsuficiente(lugar); }
+
+// ---------------------------------------------------------------- frames and layout
+
+int TMainForm::AltoBarra() const { return SpeedBarInicio->height(); }
+
+void TMainForm::PonerAltoPanelSol(int alto) {
+  int total = SplitHor->height();
+  if (total <= 0) total = std::max(0, height() - AltoBarra() - 60);
+  alto = std::clamp(alto, 0, total);
+  SplitHor->setSizes({total - alto, alto});
+  PanelSol->update();
+}
+
+void TMainForm::PonerAnchoPanelInfo(int ancho) {
+  int total = SplitVert->width();
+  if (total <= 0) total = width();
+  ancho = std::clamp(ancho, 0, total);
+  SplitVert->setSizes({total - ancho, ancho});
+  PanelInfo->update();
+}
+
+bool TMainForm::BarraDatosVisible() const { return !PanelSBDatos->isHidden(); }
+bool TMainForm::BarraSolucVisible() const { return !PanelSBSoluc->isHidden(); }
+
+void TMainForm::AbrirMarcoDatos(int a) {
+  if (MarcoDatos && MarcoDatos->parentWidget() == PanelDat) {
+    AjustarPaneles();
+    MarcoDatos->show();
+    MarcoDatos->raise();
+    return;
+  }
+  PanelSBGuardar->show();
+  MostrarMenu(MenuDatos);
+  const int32_t errores = HayErrores;
+  if (a == 0) AsignaClaves();
+  Tag = a;
+  // The hidden frame of start-up is replaced by a docked one.
+  delete MarcoDatos;
+  TMarcoDatosBase* m = Servicios.CrearMarcoDatos ? Servicios.CrearMarcoDatos(*this)
+                                                 : new TMarcoDatosBase(this);
+  if (m->objectName().isEmpty()) m->setObjectName(QStringLiteral("MarcoDatos"));
+  MarcoDatos = m;
+  connect(m, &QObject::destroyed, this, [m] {
+    if (MarcoDatos == m) MarcoDatos = nullptr;
+  });
+  TraducirFormulario(m);
+  m->setParent(PanelDat);
+  PanelDat->layout()->addWidget(m);
+  HayErrores = errores;
+  AjustarPaneles();
+  m->show();
+  m->setFocus();
+  HabilitarComandos();
+}
+
+void TMainForm::NuevoMarcoSoluciones() {
+  if (!MarcoDatos || MarcoDatos->parentWidget() != PanelDat) AbrirMarcoDatos(0);
+  estadoPropio_["MMarcoSoluciones"] = true;
+  estadoPropio_["MExportar"] = true;
+  HabilitarComandos();
+  int i = 0;
+  while (i < MaxMarcosSoluc && MarcoSolucUsado[i]) ++i;
+  if (i == MaxMarcosSoluc) return;
+  TMarcoSolucBase* m = Servicios.CrearMarcoSoluc ? Servicios.CrearMarcoSoluc(*this)
+                                                 : new TMarcoSolucBase(this);
+  QString nombre = m->objectName().isEmpty() ? QStringLiteral("MarcoSoluc") : m->objectName();
+  if (i > 0) nombre += QStringLiteral("_%1").arg(i);
+  m->setObjectName(nombre);
+  ListaMarcoSoluc[i] = m;
+  connect(m, &QObject::destroyed, this, [this, m] { MarcoSolucCerrado(m); });
+  if (i == 0) {
+    m->setParent(PanelSol);
+    PanelSol->layout()->addWidget(m);
+  }
+  TraducirFormulario(m);
+  m->Tag = i;
+  MarcoSolucUsado[i] = 1;
+  MarcoSoluc = m;
+  if (i > 0) {
+    m->setParent(this, Qt::Tool | Qt::WindowStaysOnTopHint);
+    m->resize(800, 500);
+  }
+  m->show();
+  m->Refrescar();
+}
+
+void TMainForm::MarcoSolucCerrado(TMarcoSolucBase* marco) {
+  for (int i = 0; i < MaxMarcosSoluc; ++i)
+    if (ListaMarcoSoluc[i] == marco) {
+      ListaMarcoSoluc[i] = nullptr;
+      MarcoSolucUsado[i] = 0;
+    }
+  if (MarcoSoluc == marco) MarcoSoluc = nullptr;
+}
+
+void TMainForm::AjustarPaneles() {
+  if (!MarcoDatos) return;
+  for (int i = 1; i < MaxMarcosSoluc; ++i)
+    if (MarcoSolucUsado[i]) return;
+  if (HayErrores) {
+    AltoPanelSol = 0;
+    PonerAltoPanelSol(0);
+    if (MarcoDatos->PosicionSplitErrores() > MarcoDatos->height() - 50)
+      MarcoDatos->MoverSplitErrores(MarcoDatos->height() - 150);
+  } else {
+    AltoPanelSol = AltoPanelSolGuardado;
+    PonerAltoPanelSol(AltoPanelSol);
+    MarcoDatos->MoverSplitErrores(MarcoDatos->height());
+  }
+}
+
+void TMainForm::VaciarTablaErrores() { ::VaciarTablaErrores(); }
+
+void TMainForm::OcultarBuscar() {
+  if (MarcoDatos) MarcoDatos->OcultarBuscar();
+}
+
+void TMainForm::SincronizarDatosSoluc() {
+  if (!CBSincro->isChecked() || !MarcoDatos || !MarcoSoluc || HayErrores || !DataMod) return;
+  struct Par {
+    const char* datos;
+    const char* soluc;
+    int tipo;
+    TTable* tabla;
+  };
+  const Par pares[] = {{"TabProfes", "TabProfe", 1, &DataMod->TablaProf},
+                       {"TabGrupos", "TabGrupo", 2, &DataMod->TablaGrup},
+                       {"TabAulas", "TabAula", 3, &DataMod->TablaAula}};
+  const std::string pd = MarcoDatos->PestanaActiva();
+  const std::string ps = MarcoSoluc->PestanaActiva();
+  for (const Par& p : pares) {
+    if (pd != p.datos || ps != p.soluc) continue;
+    if (!p.tabla->Active()) return;
+    DataMod->Sincronizando = 1;
+    MarcoSoluc->SincronizarCon(p.tipo, p.tabla->FieldByName("ABREV").AsString());
+    DataMod->Sincronizando = 0;
+    return;
+  }
+}
+
+void TMainForm::LayoutClick(QObject* sender) {
+  const QString n = sender ? sender->objectName() : QString();
+  BotonLayout b;
+  if (n == QLatin1String("SBLayout1"))
+    b = BotonLayout::DatosYSolucion;
+  else if (n == QLatin1String("SBLayout2"))
+    b = BotonLayout::SoloDatos;
+  else if (n == QLatin1String("SBLayout3"))
+    b = BotonLayout::SoloSolucion;
+  else
+    return;
+  const std::optional<int> alto = AltoLayout(b, height(), AltoBarra(), HayErrores != 0);
+  if (!alto) return;
+  AltoPanelSol = AltoPanelSolGuardado = *alto;
+  PonerAltoPanelSol(*alto);
+  if (MarcoDatos) MarcoDatos->Renumerar();
+}
+
+void TMainForm::SplitHorMoved() {
+  AltoPanelSol = PanelSol->height();
+  if (!HayErrores) AltoPanelSolGuardado = AltoPanelSol;
+  if (MarcoDatos) MarcoDatos->Renumerar();
+}
+
+void TMainForm::SplitVertMoved() { AnchoPanelInfo = PanelInfo->width(); }
+
+void TMainForm::PanelSolEnter() {
+  if (MarcoDatos) MarcoDatos->ComprobarErrores();
+}
+
+void TMainForm::CBSincroClick(QObject*) { SincronizarDatosSoluc(); }
+
+void TMainForm::CerrarVentanas() {
+  for (QWidget** v : {&FormPref, &FormInfoSesion, &FormColorNomAsg, &FormDistriConex}) {
+    if (!*v) continue;
+    QWidget* w = *v;
+    *v = nullptr;
+    w->close();
+    delete w;
+  }
+  if (MarcoDatos) {
+    TMarcoDatosBase* m = MarcoDatos;
+    MarcoDatos = nullptr;
+    m->close();
+    delete m;
+  }
+  CerrarMarcosSoluc();
+}
+
+void TMainForm::CerrarMarcosSoluc() {
+  for (int i = 0; i < MaxMarcosSoluc; ++i) {
+    TMarcoSolucBase* m = ListaMarcoSoluc[i];
+    if (!m || !MarcoSolucUsado[i]) continue;
+    m->close();
+    delete m;  // its slot is cleared as it goes
+  }
+  MarcoSoluc = nullptr;
+}
+
+void TMainForm::PanelesNuevoHorario() {
+  AnchoPanelInfo = width() - 500;
+  PonerAnchoPanelInfo(AnchoPanelInfo);
+  AltoPanelSol = AltoPanelSolGuardado = static_cast<int>((height() - AltoBarra()) / 2);
+  PonerAltoPanelSol(AltoPanelSol);
+}
+
+void TMainForm::EnfocarMarcoDatos() {
+  if (MarcoDatos) MarcoDatos->setFocus();
+}
+
+void TMainForm::DeshabilitarDeshacer() {
+  estadoPropio_["SpeedButtonUndo"] = false;
+  estadoPropio_["SpeedButtonRedo"] = false;
+  HabilitarComandos();
+}
+
+// ---------------------------------------------------------------- translation
+
+void TMainForm::TraducirFormulario(QWidget* forma) {
+  TraducirFormularioQt(forma, plat::BuscarArchivo(
+                                  DirPrograma, std::string(plat::TextoCampo(NombreIdioma)) + ".IDI"));
+}
+
+// ---------------------------------------------------------------- caption, fonts, printing
+
+void TMainForm::PonerTitulo() { setWindowTitle(Q(TextoTitulo(ArchivoDatos))); }
+
+void TMainForm::AplicarFuente() {
+  const QFont f = plat::FuentePantalla(FuenteGlobal);
+  if (MarcoDatos) {
+    if (!MarcoDatos->TieneRejillas()) return;
+    MarcoDatos->AplicarFuente(f);
+  }
+  if (MarcoSoluc) MarcoSoluc->AplicarFuente(f);
+}
+
+void TMainForm::MFuenteClick(QObject*) {
+  FuenteGlobal = plat::DialogoFuente(this, FuenteGlobal);
+  {
+    const QSignalBlocker b1(OvcFontComboBox), b2(OvcComboSizeFontBox);
+    OvcFontComboBox->setCurrentFont(plat::FuentePantalla(FuenteGlobal));
+    OvcComboSizeFontBox->setEditText(QString::number(FuenteGlobal.Tamano));
+  }
+  AplicarFuente();
+}
+
+void TMainForm::OvcFontComboBoxChange(QObject*) {
+  FuenteGlobal.Nombre = OvcFontComboBox->currentFont().family().toStdString();
+  AplicarFuente();
+}
+
+void TMainForm::OvcComboSizeFontBoxChange(QObject*) {
+  const int n = TamanoDeTexto(OvcComboSizeFontBox->currentText().toStdString());
+  if (n > 0) FuenteGlobal.Tamano = n;
+  AplicarFuente();
+}
+
+void TMainForm::FilePrint(QObject*) {
+  TContextoImpresion c;
+  c.incidenciasActiva = FormIncidencias && FormIncidencias->isActiveWindow();
+  c.barraDatos = BarraDatosVisible() && MarcoDatos;
+  c.barraSoluc = BarraSolucVisible() && MarcoSoluc;
+  if (MarcoDatos) {
+    c.erroresConFoco = MarcoDatos->ErroresConFoco();
+    c.pestanaDatos = MarcoDatos->PestanaActiva();
+  }
+  if (MarcoSoluc) {
+    c.pestanaSoluc = MarcoSoluc->PestanaActiva();
+    c.pestanaOtros = MarcoSoluc->PestanaOtros();
+  }
+  TEleccionImpresion e = ElegirImpresion(c);
+  if (e.preguntarAsignaturas &&
+      Mensaje(Traducir("SIncluirListAsig", "¿Incluir lista de asignaturas?"), TitulosMensaje[0],
+              plat::MB_YESNO | plat::MB_ICONQUESTION) == plat::IDYES)
+    e.informe = TInforme::EstructPr;
+  if (e.informe != TInforme::Ninguno && Servicios.Imprimir)
+    Servicios.Imprimir(*this, static_cast<int>(e.informe));
+  if (e.refrescarPreferencias && MarcoDatos) MarcoDatos->MostrarPreferencias();
+}
+
+void TMainForm::MMarcoDatosClick(QObject*) {
+  AnchoPanelInfo = width() - 500;
+  PonerAnchoPanelInfo(AnchoPanelInfo);
+  AltoPanelSol = AltoPanelSolGuardado = 0;
+  PonerAltoPanelSol(0);
+}
+
+void TMainForm::MReorganizarSistemaClick(QObject*) {
+  SesionesAlDia = 0;
+  if (!MarcoDatos) return;
+  MarcoDatos->TablasAMemoria();
+  if (MarcoDatos->ComprobarErrores()) Reorganizar();
+  MarcoDatos->MostrarPestana("TabNomAsg");
+  AbrirMarcoDatos(0);
+}
+
+void TMainForm::MReorganizarAutomatClick(QObject*) {
+  ReorganizacionAutomatica = ReorganizacionAutomatica ? 0 : 1;
+  if (QAction* a = Item("MReorganizarAutomat")) a->setChecked(ReorganizacionAutomatica != 0);
+}
+
+// ---------------------------------------------------------------- file commands
+
+void TMainForm::FileNew(QObject*) { ::FileNew(*this); }
+void TMainForm::FileOpen(QObject*) { ::FileOpen(*this); }
+
+void TMainForm::MHistClick(QObject* sender) {
+  const auto* a = qobject_cast<QAction*>(sender);
+  if (!a) return;
+  ::MHistClick(*this, a->data().toString().toStdString());
+}
+
+void TMainForm::MSalvarDatosClick(QObject*) { ::MSalvarDatosClick(*this); }
+void TMainForm::MSalvarDatosComoClick(QObject*) { ::MSalvarDatosComoClick(*this); }
+
+void TMainForm::NuevaSolucClick(QObject*) {
+  // Organising checks the working tables, which only the data frame fills.
+  if (!Servicios.CrearMarcoDatos) return;
+  ::NuevaSolucClick(*this);
+}
+
+void TMainForm::MParametrosGeneralesClick(QObject*) { ::MParametrosGeneralesClick(*this); }
+
+void TMainForm::FileExit(QObject*) { close(); }
+
+void TMainForm::ActualizarHistoria() { ActualizarHistoriaArchivos(ArchivoDatos); }
+
+int TMainForm::SalvarDatos(const std::string& ruta) { return SalvarArchivoDatos(ruta); }
+
+void TMainForm::ReiniciarTablas() {
+  if (!DataMod) return;
+  std::string error;
+  if (!::ReiniciarTablas(*DataMod, DirPrograma, &error))
+    Mensaje(Traducir("SErrorReiniciarTablas",
+                     "No se han podido reiniciar las tablas de trabajo: ") +
+                plat::Utf8AWin1252(error),
+            TitulosMensaje[0], plat::MB_OK | plat::MB_ICONERROR);
+}
+
+std::optional<int> TMainForm::MostrarParaGen() {
+  if (!Servicios.ParaGen) return std::nullopt;
+  return Servicios.ParaGen(*this);
+}
+
+void TMainForm::AbrirSolucionSeparada() {
+  // Files older than "H" are refused by the reader until their reader
+  // exists, so nothing reaches here yet.
+}
+
+std::string TMainForm::DialogoAbrir(const std::string& carpeta, const std::string& descripcion,
+                                    const std::string& patron) {
+  return plat::DialogoAbrirArchivo(this, Q(carpeta), Q(descripcion), Q(patron)).toStdString();
+}
+
+std::string TMainForm::DialogoSalvar(const std::string& carpeta, const std::string& descripcion,
+                                     const std::string& patron, const std::string& archivo) {
+  return plat::DialogoSalvarArchivo(this, Q(carpeta), Q(descripcion), Q(patron), Q(archivo))
+      .toStdString();
+}
+
+// ---------------------------------------------------------------- help
+
+void TMainForm::HelpContents(QObject*) {
+  if (!plat::AbrirAyuda(DirPrograma, "index.html"))
+    Mensaje(Traducir("SNoAyuda", "No se encuentra la ayuda del programa."), TitulosMensaje[2],
+            plat::MB_OK | plat::MB_ICONINFORMATION);
+}
+
+void TMainForm::HelpHowToUse(QObject*) {
+  if (!plat::AbrirAyuda(DirPrograma, "uso.html") && !plat::AbrirAyuda(DirPrograma, "index.html"))
+    Mensaje(Traducir("SNoAyuda", "No se encuentra la ayuda del programa."), TitulosMensaje[2],
+            plat::MB_OK | plat::MB_ICONINFORMATION);
+}
+
+// ---------------------------------------------------------------- launchers
+
+void TMainForm::Lanzar(const char* servicio, QObject* sender) {
+  const auto it = Servicios.Lanzadores.find(servicio);
+  if (it != Servicios.Lanzadores.end() && it->second) it->second(*this, sender);
+}
+
+void TMainForm::Generar(const char* modo) {
+  if (Servicios.Generar) Servicios.Generar(modo);
+}
+
+void TMainForm::AbrirAsistenteEntrarDatos(QObject* sender) { Lanzar("AsistenteEntrarDatos", sender); }
+
+void TMainForm::MAsistenteGenerarClick(QObject* sender) {
+  TagAsistenteGenerar =
+      TagDeAsistenteGenerar(sender ? sender->objectName().toStdString() : std::string());
+  AsistenteGenerarAbierto = 1;
+  Lanzar("AsistenteGenerar", sender);
+  AsistenteGenerarAbierto = 0;
+}
+
+void TMainForm::AbrirAsistenteFundir(QObject* sender) {
+  const auto it = Servicios.Lanzadores.find("AsistenteFundir");
+  if (it == Servicios.Lanzadores.end() || !it->second) return;
+  CerrarVentanas();
+  ReiniciarTablas();
+  if (it->second(*this, sender) == 0) return;
+  DatosCargados = SolucionCargada = SolucionModificada = 1;
+  SesionesAlDia = 0;
+  DatosModificados = 1;
+  ClavesPendientes = 1;
+  for (int tipo = 1; tipo <= NumTiposHorario; ++tipo)
+    if (TModeloCelda* m = ModeloCelda(tipo, 0)) {
+      m->LineasCelda = 1;
+      m->HoraDesde = 1;
+      m->HoraHasta = NumHoras;
+    }
+  NuevoMarcoSoluciones();
+  const std::string carpeta = plat::TextoCampo(DirDatos).empty()
+                                  ? DirPrograma.string()
+                                  : std::string(plat::TextoCampo(DirDatos));
+  ArchivoDatos = (std::filesystem::path(carpeta) / "anonimo.dat").string();
+  if (plat::TextoCampo(DirDatos).empty()) Poner(DirDatos, carpeta);
+  PonerTitulo();
+  EnfocarMarcoDatos();
+  if (QAction* a = Item("MReorganizarAutomat")) a->setChecked(ReorganizacionAutomatica != 0);
+}

@@ -1,0 +1,203 @@
+#pragma once
+// The main window: its two menus and tool bar, the panels that host the data
+// frame and the solution frames, the status bar, start-up and close, the
+// autosave on idle, translation of forms and the commands of the shell.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include <QMainWindow>
+
+#include "platform/qt/Comandos.h"
+#include "platform/qt/Estilos.h"
+#include "platform/qt/UiQt.h"
+#include "shell/ComandosArchivo.h"
+#include "shell/Marcos.h"
+#include "shell/Menus.h"
+#include "shell/Principal.h"
+
+class QCheckBox;
+class QComboBox;
+class QFontComboBox;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QProgressBar;
+class QSplitter;
+class QStackedWidget;
+class QStatusBar;
+class QToolButton;
+
+class TMainForm : public QMainWindow, public TVentanaPrincipal {
+ public:
+  // Builds the window and runs its creation (FormCreate). `ui` receives the
+  // status bar and the meter; null leaves the installed ui alone (tests).
+  explicit TMainForm(plat::UiQt* ui = nullptr);
+  ~TMainForm() override;
+
+  // False when the model could not be allocated: the set-up stopped there.
+  bool Creado() const { return creado_; }
+
+  // ---- life cycle
+  void FormCreate();
+  void FormActivate();
+  void FormDestroy();
+  void AppIdle();
+  // The hidden data frame created at start-up, after the window.
+  void CrearMarcoDatosInicial();
+  void CBEstilosChange(QObject* sender);
+
+  // ---- frames and layout
+  void AbrirMarcoDatos(int a) override;
+  void NuevoMarcoSoluciones() override;
+  void AjustarPaneles();
+  void VaciarTablaErrores();
+  void OcultarBuscar();
+  void SincronizarDatosSoluc();
+  void ShowHint(const QString& hint);
+  void LayoutClick(QObject* sender);
+  void SplitHorMoved();
+  void SplitVertMoved();
+  void PanelSolEnter();
+  void CBSincroClick(QObject* sender);
+  void CerrarVentanas() override;
+  void CerrarMarcosSoluc() override;
+  // Clears the slot of a solution frame that closes.
+  void MarcoSolucCerrado(TMarcoSolucBase* marco);
+
+  // ---- translation
+  void TraducirFormulario(QWidget* forma);
+
+  // ---- caption, fonts, printing, reorganising
+  void PonerTitulo() override;
+  void AplicarFuente();
+  void FilePrint(QObject* sender);
+  void MFuenteClick(QObject* sender);
+  void OvcFontComboBoxChange(QObject* sender);
+  void OvcComboSizeFontBoxChange(QObject* sender);
+  void MMarcoDatosClick(QObject* sender);
+  void MReorganizarSistemaClick(QObject* sender);
+  void MReorganizarAutomatClick(QObject* sender);
+
+  // ---- file commands
+  void FileNew(QObject* sender);
+  void FileOpen(QObject* sender);
+  void MHistClick(QObject* sender);
+  void MSalvarDatosClick(QObject* sender);
+  void MSalvarDatosComoClick(QObject* sender);
+  void NuevaSolucClick(QObject* sender);
+  void MParametrosGeneralesClick(QObject* sender);
+  void FileExit(QObject* sender);
+  void ActualizarHistoria();
+  int SalvarDatos(const std::string& ruta = {});
+  // TMainForm::ReiniciarTablas.
+  void ReiniciarTablas() override;
+  void MemoriaInsuficiente(const char* lugar);
+
+  // ---- help
+  void HelpContents(QObject* sender);
+  void HelpHowToUse(QObject* sender);
+
+  // ---- launchers and commands of other parts
+  void AbrirAsistenteEntrarDatos(QObject* sender);
+  void AbrirAsistenteFundir(QObject* sender);
+  void MAsistenteGenerarClick(QObject* sender);
+  // Runs the command bound to `manejador` with `sender`, as its item would.
+  void Ejecutar(const std::string& manejador, QObject* sender = nullptr);
+
+  // ---- TVentanaPrincipal
+  std::optional<int> MostrarParaGen() override;
+  void AbrirSolucionSeparada() override;
+  void DeshabilitarDeshacer() override;
+  void PanelesNuevoHorario() override;
+  void EnfocarMarcoDatos() override;
+  std::string DialogoAbrir(const std::string& carpeta, const std::string& descripcion,
+                           const std::string& patron) override;
+  std::string DialogoSalvar(const std::string& carpeta, const std::string& descripcion,
+                            const std::string& patron, const std::string& archivo) override;
+
+  // Enables every item and button whose service is installed and whose own
+  // state allows it (MMarcoSoluciones and MExportar wait for a solution frame).
+  void HabilitarComandos();
+
+  // ---- members the other parts read
+  TClock* RelojRespaldo = nullptr;
+  std::array<int32_t, MaxMarcosSoluc> MarcoSolucUsado{};
+  int32_t AsistenteGenerarAbierto = 0;
+  // The window's tag: AbrirMarcoDatos leaves its argument here for the new
+  // data frame to read.
+  int Tag = 0;
+  // What the generation wizard starts with (1 default, 2 place the current
+  // session, 3 move it), set before its launcher runs.
+  int TagAsistenteGenerar = 1;
+  // The clock the autosave reads (seconds since 1970); tests replace it.
+  std::function<int64_t()> Ahora;
+
+  // ---- components
+  plat::TComandos* Comandos = nullptr;
+  QStackedWidget* Menus = nullptr;  // holds the two menu bars, one shown
+  QMenuBar* MenuInicio = nullptr;
+  QMenuBar* MenuDatos = nullptr;
+  QWidget* SpeedBarInicio = nullptr;
+  QWidget* PanelSBAbrir = nullptr;
+  QWidget* PanelSBDatos = nullptr;
+  QWidget* PanelSBGuardar = nullptr;
+  QWidget* PanelSBSoluc = nullptr;
+  QLabel* LEstilos = nullptr;
+  QComboBox* CBEstilos = nullptr;
+  QCheckBox* CBSincro = nullptr;
+  QFontComboBox* OvcFontComboBox = nullptr;
+  QComboBox* OvcComboSizeFontBox = nullptr;
+  QSplitter* SplitVert = nullptr;
+  QSplitter* SplitHor = nullptr;
+  QWidget* Panel1 = nullptr;
+  QWidget* PanelDat = nullptr;
+  QWidget* PanelSol = nullptr;
+  QWidget* PanelInfo = nullptr;
+  QStatusBar* StatusLine = nullptr;
+  std::array<QLabel*, 3> PanelesEstado{};
+  QProgressBar* OvcMeter1 = nullptr;
+  std::map<std::string, QToolButton*> Botones;
+
+  // The menu item or button of that name; null when none.
+  QAction* Item(const std::string& nombre) const;
+  QToolButton* Boton(const std::string& nombre) const;
+  // The menu bar shown now.
+  QMenuBar* MenuActual() const;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void changeEvent(QEvent* e) override;
+  bool event(QEvent* e) override;
+
+ private:
+  void CrearComponentes();
+  void CrearMenu(QMenuBar* barra, const std::vector<TItemMenu>& items);
+  void CrearBarra();
+  void DefinirManejadores();
+  void MostrarMenu(QMenuBar* menu);
+  void PonerAltoPanelSol(int alto);
+  void PonerAnchoPanelInfo(int ancho);
+  int AltoBarra() const;
+  void Lanzar(const char* servicio, QObject* sender);
+  void Generar(const char* modo);
+  bool BarraDatosVisible() const;
+  bool BarraSolucVisible() const;
+
+  std::map<std::string, std::function<void(QObject*)>> manejadores_;
+  std::map<std::string, std::string> servicioDe_;   // item or button -> service
+  std::map<std::string, bool> estadoPropio_;        // item -> its own enabled state
+  plat::UiQt* ui_ = nullptr;
+  plat::TGestorEstilos estilos_;
+  TClock reloj_;
+  bool creado_ = false;
+  bool destruido_ = false;
+  QMetaObject::Connection ocioso_;
+};
+
+// The main window while it exists.
+extern TMainForm* MainForm;

@@ -1,0 +1,154 @@
+#pragma once
+// The frames the main window hosts and the services other parts of the
+// program hand it.
+//
+// The data frame and the solution frames derive from TMarcoDatosBase and
+// TMarcoSolucBase and override what they build; until their factories are
+// installed the main window docks an empty frame of the base class, so the
+// panels, slots and pointers behave as they will. Each service left empty
+// keeps the menu items and buttons that need it disabled.
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+#include <QFont>
+#include <QWidget>
+
+class TMainForm;
+
+// What the main window asks of the data frame. Every default is what a
+// frame without tabs answers.
+class TMarcoDatosBase : public QWidget {
+ public:
+  explicit TMarcoDatosBase(QWidget* padre = nullptr);
+
+  // objectName of the active tab ("TabNomAsg", "TabProfes" ...); empty when none.
+  virtual std::string PestanaActiva() const { return {}; }
+  virtual void MostrarPestana(const std::string& nombre) { (void)nombre; }
+  // The error grid gridErrores has the input focus.
+  virtual bool ErroresConFoco() const { return false; }
+  // The error splitter SplitErrores: its position from the top, and moving it.
+  virtual int PosicionSplitErrores() const { return height(); }
+  virtual void MoverSplitErrores(int y) { (void)y; }
+  // The subject-names grid DBGridNomAsg exists (the fonts are applied only then).
+  virtual bool TieneRejillas() const { return false; }
+  virtual void AplicarFuente(const QFont& f) { (void)f; }
+  // The complete data check; true when it found no error.
+  virtual bool ComprobarErrores() { return !HayErroresGuardados(); }
+  virtual void TablasAMemoria() {}
+  virtual void Renumerar() {}
+  virtual void OcultarBuscar() {}
+  virtual void MostrarPreferencias() {}
+  // The commands of the Editar menu.
+  virtual void Cortar() {}
+  virtual void Copiar() {}
+  virtual void Pegar() {}
+  virtual void Borrar() {}
+  virtual void InsertarLinea() {}
+  virtual void SuprimirLinea(int preguntar) { (void)preguntar; }
+  virtual void RecuperarLinea() {}
+  virtual void MDuplicarLineaClick(QObject* sender) { (void)sender; }
+  virtual void ReplicarLinea(int modo) { (void)modo; }
+  virtual void CambiarFiltro() {}
+  virtual void MBuscarClick(QObject* sender) { (void)sender; }
+  virtual void MEnviaraDepartClick(QObject* sender) { (void)sender; }
+
+ private:
+  static bool HayErroresGuardados();
+};
+
+// What the main window asks of a solution frame.
+class TMarcoSolucBase : public QWidget {
+ public:
+  explicit TMarcoSolucBase(QWidget* padre = nullptr);
+
+  // The slot of ListaMarcoSoluc the frame sits in (its tag).
+  int Tag = 0;
+  // 1..6 on the timetable tabs, other values on the report tabs.
+  virtual int TipoHorario() const { return 0; }
+  // objectNames of the active page and of the inner "Otros informes" page.
+  virtual std::string PestanaActiva() const { return {}; }
+  virtual std::string PestanaOtros() const { return {}; }
+  virtual void Refrescar() {}
+  virtual void AplicarFuente(const QFont& f) { (void)f; }
+  virtual void ConfigurarCelda() {}
+  // Positions its teachers, groups or classrooms list on `abrev` (TablaProf
+  // for kind 1, TablaGrup 2, TablaAula 3); false when it has no such list.
+  virtual bool SincronizarCon(int tipo, const std::string& abrev) {
+    (void)tipo;
+    (void)abrev;
+    return false;
+  }
+  // The frame's commands.
+  virtual void MEditarClick(QObject*) {}
+  virtual void MEditar2Click(QObject*) {}
+  virtual void MCopiarClick(QObject*) {}
+  virtual void MCopiar1Click(QObject*) {}
+  virtual void MQuitarClick(QObject*) {}
+  virtual void MPonerClick(QObject*) {}
+  virtual void MFijarClick(QObject*) {}
+  virtual void MFijartodoClick(QObject*) {}
+  virtual void MFijarhorarioClick(QObject*) {}
+  virtual void MMarcarClick(QObject*) {}
+  virtual void MMarcartodoClick(QObject*) {}
+  virtual void MPermutarClick(QObject*) {}
+  virtual void MIntercambiarClick(QObject*) {}
+  virtual void MPonerGenerarClick(QObject*) {}
+  virtual void MMoverGenerarClick(QObject*) {}
+  virtual void SpeedButtonUndoClick(QObject*) {}
+  virtual void SpeedButtonRedoClick(QObject*) {}
+
+ protected:
+  // Closing a frame frees it and clears its slot (TMarcoSoluc::FormClose).
+  void closeEvent(QCloseEvent* e) override;
+};
+
+inline constexpr int MaxMarcosSoluc = 10;
+
+// The data frame, or none.
+extern TMarcoDatosBase* MarcoDatos;
+// The solution frame activated last, or none.
+extern TMarcoSolucBase* MarcoSoluc;
+// Ten slots: 0 docked in PanelSol, 1..9 floating.
+extern TMarcoSolucBase* ListaMarcoSoluc[MaxMarcosSoluc];
+
+// Floating windows of other parts that closing every window closes and
+// frees (the preferences window, the session panel, the subject-colour
+// window, the connection-distribution window), the data frame's find window
+// and the incidences window; each null while it does not exist.
+extern QWidget* FormPref;
+extern QWidget* FormInfoSesion;
+extern QWidget* FormColorNomAsg;
+extern QWidget* FormDistriConex;
+extern QWidget* FormBuscar;
+extern QWidget* FormIncidencias;
+
+// A dialog or command launched from the menus: it receives the main window
+// and the sender, and answers a result (modal result or Tag) that only some
+// launchers read.
+using TLanzador = std::function<int(TMainForm&, QObject* sender)>;
+
+struct TServiciosMain {
+  // Frame factories; the frame is created with the main window as owner.
+  std::function<TMarcoDatosBase*(TMainForm&)> CrearMarcoDatos;
+  std::function<TMarcoSolucBase*(TMainForm&)> CrearMarcoSoluc;
+  // Generar(mode name).
+  std::function<void(const char* modo)> Generar;
+  // The generator window is open (autosave writes no copy then).
+  std::function<bool()> GeneradorAbierto;
+  // TFormParaGen shown modally: its modal result.
+  std::function<int(TMainForm&)> ParaGen;
+  // A report of the print dispatch, created, previewed when confirmed and
+  // freed (argument: the TInforme value).
+  std::function<void(TMainForm&, int informe)> Imprimir;
+  // Launchers by service name (see shell/Menus.h).
+  std::map<std::string, TLanzador> Lanzadores;
+
+  // The names of what is installed, as the menu tables name them.
+  std::set<std::string> Instalados() const;
+};
+
+extern TServiciosMain Servicios;

@@ -1,0 +1,365 @@
+// The file commands, new solution and general parameters, run against a
+// fake main window.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "model/K.h"
+#include "model/NumerarSinComprobaciones.h"
+#include "model/Organizar.h"
+#include "platform/files/Archivos.h"
+#include "platform/ini/Ini.h"
+#include "platform/text/Texto.h"
+#include "platform/ui/UiSinPantalla.h"
+#include "shell/Archivo.h"
+#include "shell/ComandosArchivo.h"
+#include "shell/Configuracion.h"
+#include "shell/Principal.h"
+#include "tests/TempDir.h"
+#include "tests/shell/VentanaFalsa.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Comandos : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(ReservarMemoria(), 1);
+    InicializarSolucion(1);
+    CargarTitulosMensaje();
+    PeriodosPorDefecto();
+    DirPrograma = prog_.ruta();
+    ArchivoDatos.clear();
+    std::memset(HistoriaArchivos, 0, sizeof HistoriaArchivos);
+    std::memset(DirDatos, 0, sizeof DirDatos);
+    DatosCargados = SolucionCargada = DatosModificados = SolucionModificada = HayErrores = 0;
+    MarcoDatosListo = 1;
+    FuncionNumerar = NumerarSinComprobaciones;
+  }
+  void TearDown() override {
+    LiberarTrabajoNumerar();
+    LiberarMemoria();
+    ArchivoDatos.clear();
+    DatosCargados = SolucionCargada = DatosModificados = SolucionModificada = 0;
+    DirPrograma.clear();
+  }
+
+  // A saved school at `nombre` in the data folder; the model keeps it.
+  std::string Guardada(const char* nombre) {
+    EscuelaPequena();
+    ArchivoDatos = (datos_ / nombre).string();
+    DatosCargados = 1;
+    EXPECT_EQ(SalvarArchivoDatos(), 1);
+    return ArchivoDatos;
+  }
+
+  std::string RutaIni() {
+    return plat::TIniFile(prog_ / "Morbelan.ini", false).ReadString("Path", "Path", "");
+  }
+
+  static std::string Leer(const fs::path& p) {
+    std::string d;
+    plat::LeerArchivo(p, d);
+    return d;
+  }
+
+  TempDir prog_;
+  TempDir datos_;
+  plat::UiDePrueba ui_;
+  VentanaFalsa v_;
+};
+
+// ---------------------------------------------------------------- new
+
+TEST_F(Comandos, NewTimetableStepsInOrder) {
+  plat::TIniFile(prog_ / "Morbelan.ini").WriteString("Path", "Path", datos_.ruta().string());
+  v_.hayParaGen = true;
+  v_.paraGen = {3, 3, 2};  // refused twice, then closed
+  NumDias = 7;
+  ReorganizacionAutomatica = 0;
+  FileNew(v_);
+  EXPECT_EQ(v_.llamadas,
+            (std::vector<std::string>{"CerrarVentanas", "ReiniciarTablas", "ParaGen", "ParaGen",
+                                      "ParaGen", "AbrirMarcoDatos0", "NuevoMarcoSoluciones",
+                                      "DeshabilitarDeshacer", "PonerTitulo",
+                                      "PanelesNuevoHorario"}));
+  EXPECT_EQ(v_.listoAlCerrar, 0);
+  EXPECT_EQ(MarcoDatosListo, 1);
+  EXPECT_EQ(ArchivoDatos, (datos_ / "anonimo.dat").string());
+  EXPECT_EQ(plat::TextoCampo(DirDatos), datos_.ruta().string());
+  EXPECT_EQ(NumDias, 5);
+  EXPECT_EQ(NumHoras, 6);
+  EXPECT_EQ(MaxHorasDia, 5);
+  EXPECT_EQ(MinHorasDia, 2);
+  EXPECT_EQ(ReorganizacionAutomatica, 1);
+  EXPECT_EQ(DatosCargados, 1);
+  EXPECT_EQ(SolucionCargada, 0);
+  EXPECT_EQ(DatosModificados, 0);
+  EXPECT_EQ(ClavesPendientes, 1);
+  EXPECT_EQ(NumLineas, 0);
+  EXPECT_STREQ(NombresDias[2], "MIERCOLES");
+  EXPECT_EQ(VersionArchivo, 'V');
+  ASSERT_EQ(ui_.mensajes.size(), 1u);
+  EXPECT_EQ(ui_.mensajes[0].titulo, "Información");
+  EXPECT_EQ(ui_.mensajes[0].texto.rfind("Se ha habilitado espacio", 0), 0u);
+  EXPECT_FALSE(fs::exists(datos_ / "anonimo.dat"));  // not written until saved
+}
+
+TEST_F(Comandos, CancelBeforeNewChangesNothing) {
+  Guardada("IES.DAT");
+  DatosModificados = 1;
+  ui_.Responder(plat::IDCANCEL);
+  FileNew(v_);
+  EXPECT_TRUE(v_.llamadas.empty());
+  EXPECT_EQ(NumLineas, 2);
+  EXPECT_EQ(ArchivoDatos, (datos_ / "IES.DAT").string());
+}
+
+TEST_F(Comandos, WithoutTheParametersDialogTheDefaultsStand) {
+  FileNew(v_);
+  EXPECT_EQ(std::count(v_.llamadas.begin(), v_.llamadas.end(), "ParaGen"), 1);
+  EXPECT_EQ(DatosCargados, 1);
+  // No data folder recorded: the program folder.
+  EXPECT_EQ(ArchivoDatos, (prog_ / "anonimo.dat").string());
+}
+
+// ---------------------------------------------------------------- open
+
+TEST_F(Comandos, OpenLoadsAndOpensTheFrames) {
+  const std::string ruta = Guardada("IES.DAT");
+  InicializarDatos();
+  ArchivoDatos.clear();
+  DatosCargados = 0;
+  v_.archivos = {ruta};
+  FileOpen(v_);
+  EXPECT_EQ(v_.llamadas,
+            (std::vector<std::string>{"DialogoAbrir", "CerrarVentanas", "ReiniciarTablas",
+                                      "AbrirMarcoDatos0", "NuevoMarcoSoluciones", "PonerTitulo",
+                                      "DeshabilitarDeshacer", "EnfocarMarcoDatos"}));
+  EXPECT_EQ(v_.carpetaDialogo, prog_.ruta().string());
+  EXPECT_EQ(v_.descripcionDialogo, "Archivos de datos de Talvex");
+  EXPECT_EQ(NumLineas, 2);
+  EXPECT_EQ(DatosCargados, 1);
+  EXPECT_EQ(ArchivoDatos, ruta);
+  EXPECT_EQ(RutaIni(), datos_.ruta().string());
+  EXPECT_EQ(plat::TextoCampo(HistoriaArchivos[4]), ruta);
+}
+
+TEST_F(Comandos, CancelledDialogLeavesTheWindowsOpen) {
+  Guardada("IES.DAT");
+  FileOpen(v_);
+  EXPECT_EQ(v_.llamadas, (std::vector<std::string>{"DialogoAbrir"}));
+  EXPECT_EQ(NumLineas, 2);
+}
+
+TEST_F(Comandos, AFileThatIsNotDatIsRefusedBeforeAnythingCloses) {
+  Guardada("IES.DAT");
+  fs::copy_file(datos_ / "IES.DAT", datos_ / "IES.TXT");
+  v_.archivos = {(datos_ / "IES.TXT").string()};
+  FileOpen(v_);
+  EXPECT_FALSE(v_.Llamo("CerrarVentanas"));
+  ASSERT_EQ(ui_.mensajes.size(), 1u);
+  EXPECT_EQ(ui_.mensajes[0].texto, "La extensión debe ser  'DAT'");
+  EXPECT_EQ(ui_.mensajes[0].titulo, "Atención");
+  EXPECT_EQ(ArchivoDatos, (datos_ / "IES.DAT").string());
+}
+
+// The timetable that was open, its windows and its tables survive a file
+// that fails to load; the failed file never enters the list, and a save
+// afterwards writes the open timetable to its own file.
+TEST_F(Comandos, AFailedOpenKeepsEverythingAndSavingCannotOverwriteTheFailedFile) {
+  const std::string buena = Guardada("IES.DAT");
+  std::string bytes = Leer(buena);
+  const fs::path mala = datos_ / "ROTO.DAT";
+  plat::EscribirArchivo(mala, bytes.substr(0, bytes.size() / 2));
+  const std::string antes = Leer(mala);
+  DatosModificados = 1;
+  ui_.Responder(plat::IDNO);  // do not save the open one
+  v_.archivos = {mala.string()};
+  FileOpen(v_);
+  EXPECT_FALSE(v_.Llamo("CerrarVentanas"));
+  EXPECT_FALSE(v_.Llamo("ReiniciarTablas"));
+  EXPECT_FALSE(v_.Llamo("AbrirMarcoDatos0"));
+  EXPECT_EQ(ArchivoDatos, buena);
+  EXPECT_EQ(NumLineas, 2);
+  EXPECT_EQ(DatosCargados, 1);
+  EXPECT_EQ(DatosModificados, 1);
+  EXPECT_EQ(plat::TextoCampo(HistoriaArchivos[4]), buena);
+  for (const auto& h : HistoriaArchivos) EXPECT_NE(plat::TextoCampo(h), mala.string());
+  ASSERT_EQ(ui_.mensajes.size(), 2u);  // the question, then the refusal
+  EXPECT_EQ(ui_.mensajes[1].titulo, "Atención");
+
+  MSalvarDatosClick(v_);
+  EXPECT_EQ(Leer(mala), antes);
+  EXPECT_EQ(DatosModificados, 0);
+  ASSERT_EQ(LeerArchivoDatos(buena), 1);
+  EXPECT_EQ(NumLineas, 2);
+}
+
+TEST_F(Comandos, RecentFileWithoutItsAmpersand) {
+  const std::string ruta = Guardada("IES.DAT");
+  InicializarDatos();
+  MHistClick(v_, "&" + ruta);
+  EXPECT_EQ(NumLineas, 2);
+  EXPECT_EQ(ArchivoDatos, ruta);
+  EXPECT_TRUE(v_.Llamo("NuevoMarcoSoluciones"));
+  EXPECT_TRUE(v_.Llamo("EnfocarMarcoDatos"));
+  EXPECT_FALSE(v_.Llamo("DeshabilitarDeshacer"));
+  EXPECT_EQ(RutaIni(), "");  // the recent-file command does not write the INI
+}
+
+TEST_F(Comandos, RecentFileThatIsNotDat) {
+  MHistClick(v_, "/x/y/horario.txt");
+  EXPECT_EQ(ui_.mensajes.size(), 1u);
+  EXPECT_TRUE(v_.llamadas.empty());
+}
+
+// ---------------------------------------------------------------- save
+
+TEST_F(Comandos, SavingTheAnonymousFileGoesThroughSaveAs) {
+  EscuelaPequena();
+  DatosCargados = 1;
+  ArchivoDatos = (datos_ / "anonimo.dat").string();
+  std::strcpy(DirDatos, datos_.ruta().c_str());
+  DatosModificados = 1;
+  v_.archivos = {(datos_ / "Horario1").string()};
+  MSalvarDatosClick(v_);
+  EXPECT_EQ(v_.carpetaDialogo, datos_.ruta().string());
+  EXPECT_EQ(v_.descripcionDialogo, "Archivos de datos de Talvex  (anonimo.dat)");
+  EXPECT_EQ(v_.archivoDialogo, (datos_ / "anonimo.dat").string());
+  EXPECT_EQ(ArchivoDatos, (datos_ / "Horario1.DAT").string());
+  EXPECT_TRUE(fs::exists(datos_ / "Horario1.DAT"));
+  EXPECT_TRUE(fs::exists(datos_ / "Horario1.CFG"));
+  EXPECT_EQ(RutaIni(), datos_.ruta().string());
+  EXPECT_EQ(plat::TextoCampo(HistoriaArchivos[4]), ArchivoDatos);
+  EXPECT_EQ(DatosModificados, 0);
+  EXPECT_TRUE(v_.Llamo("PonerTitulo"));
+}
+
+TEST_F(Comandos, SaveAsRemovesTheOldCompanionCommentFile) {
+  const std::string ruta = Guardada("IES.DAT");
+  plat::EscribirArchivo(datos_ / "IES.KOM", "comentarios");
+  v_.archivos = {(datos_ / "Otro.dat").string()};
+  MSalvarDatosComoClick(v_);
+  EXPECT_EQ(ArchivoDatos, (datos_ / "Otro.DAT").string());
+  EXPECT_FALSE(fs::exists(datos_ / "IES.KOM"));
+  EXPECT_TRUE(fs::exists(ruta));
+}
+
+TEST_F(Comandos, AFailedSaveAsKeepsThePreviousName) {
+  const std::string ruta = Guardada("IES.DAT");
+  const std::string dir(plat::TextoCampo(DirDatos));
+  DatosModificados = 1;
+  v_.archivos = {(datos_ / "no-existe" / "Otro.DAT").string()};
+  MSalvarDatosComoClick(v_);
+  EXPECT_EQ(ArchivoDatos, ruta);
+  EXPECT_EQ(plat::TextoCampo(DirDatos), dir);
+  EXPECT_EQ(DatosModificados, 1);
+  EXPECT_FALSE(v_.Llamo("PonerTitulo"));
+}
+
+TEST_F(Comandos, NothingIsSavedWithoutATimetable) {
+  ArchivoDatos = (datos_ / "IES.DAT").string();
+  MSalvarDatosClick(v_);
+  MSalvarDatosComoClick(v_);
+  EXPECT_FALSE(fs::exists(datos_ / "IES.DAT"));
+  EXPECT_TRUE(v_.llamadas.empty());
+}
+
+TEST_F(Comandos, SaveWritesTheCurrentFile) {
+  const std::string ruta = Guardada("IES.DAT");
+  fs::remove(ruta);
+  DatosModificados = 1;
+  MSalvarDatosClick(v_);
+  EXPECT_TRUE(fs::exists(ruta));
+  EXPECT_TRUE(v_.llamadas.empty());
+  EXPECT_EQ(DatosModificados, 0);
+}
+
+// ---------------------------------------------------------------- new solution
+
+TEST_F(Comandos, NewSolutionQuestions) {
+  struct Caso {
+    int modificado;
+    std::vector<int> respuestas;
+    std::size_t preguntas;
+    bool limpia;
+  };
+  const Caso casos[] = {
+      {0, {plat::IDYES}, 1, true},               // only the second question
+      {0, {plat::IDNO}, 1, false},
+      {1, {plat::IDNO, plat::IDYES}, 2, true},   // No to saving still clears
+      {1, {plat::IDYES, plat::IDNO}, 2, false},  // saved, but the solution stays
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.respuestas.size() * 10 + c.modificado);
+    InicializarDatos();
+    InicializarSolucion(1);
+    Guardada("IES.DAT");
+    SolucionModificada = c.modificado;
+    UltimaSesion = 7;  // a solution that should go
+    ui_.mensajes.clear();
+    for (int r : c.respuestas) ui_.Responder(r);
+    v_.llamadas.clear();
+    NuevaSolucClick(v_);
+    EXPECT_EQ(ui_.mensajes.size(), c.preguntas);
+    if (!c.limpia) {
+      EXPECT_TRUE(v_.llamadas.empty());
+      EXPECT_EQ(UltimaSesion, 7);
+      continue;
+    }
+    EXPECT_EQ(ui_.mensajes.back().texto, "La solución actual será eliminada. ¿Continuar?");
+    EXPECT_EQ(v_.llamadas, (std::vector<std::string>{"CerrarMarcosSoluc", "PonerTitulo",
+                                                     "NuevoMarcoSoluciones"}));
+    EXPECT_EQ(UltimaSesion, 3);  // two lines of two sessions
+    for (int32_t s = 0; s <= UltimaSesion; ++s) EXPECT_EQ(Sesiones[s].Posicion, -1);
+    EXPECT_EQ(SolucionCargada, 1);
+    EXPECT_EQ(SolucionModificada, 0);
+    EXPECT_EQ(PreguntarComprobaciones, 1);
+    LiberarTrabajoNumerar();
+  }
+}
+
+TEST_F(Comandos, NewSolutionThatCannotBeOrganisedShowsTheDataFrame) {
+  Guardada("IES.DAT");
+  FuncionNumerar = [] { return 0; };
+  ui_.Responder(plat::IDYES);
+  NuevaSolucClick(v_);
+  EXPECT_EQ(v_.llamadas, (std::vector<std::string>{"CerrarMarcosSoluc", "AbrirMarcoDatos0"}));
+  EXPECT_EQ(PreguntarComprobaciones, 0);
+}
+
+// ---------------------------------------------------------------- general parameters
+
+TEST_F(Comandos, GeneralParameters) {
+  struct Caso {
+    bool hay;
+    std::deque<int> resultados;
+    std::size_t dialogos;
+    bool rehace;
+  };
+  const Caso casos[] = {
+      {false, {}, 1, false},      // no dialog yet: nothing happens
+      {true, {2}, 1, false},      // cancelled: the frames stay
+      {true, {3, 3, 2}, 3, false},  // refused input shows a fresh dialog
+      {true, {3, 1}, 2, true},
+  };
+  for (const Caso& c : casos) {
+    VentanaFalsa v;
+    v.hayParaGen = c.hay;
+    v.paraGen = c.resultados;
+    MParametrosGeneralesClick(v);
+    EXPECT_EQ(static_cast<std::size_t>(std::count(v.llamadas.begin(), v.llamadas.end(), "ParaGen")),
+              c.dialogos);
+    EXPECT_EQ(v.Llamo("CerrarVentanas"), c.rehace);
+    EXPECT_EQ(v.Llamo("ReiniciarTablas"), c.rehace);
+    EXPECT_EQ(v.Llamo("NuevoMarcoSoluciones"), c.rehace);
+    if (c.rehace) {
+      EXPECT_EQ(v.listoAlCerrar, 0);
+    }
+  }
+}
+
+}  // namespace
