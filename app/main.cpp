@@ -4,12 +4,14 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "dialogs/paragenQt.h"
 #include "model/K.h"
 #include "platform/files/Archivos.h"
 #include "platform/qt/Informes.h"
 #include "platform/qt/UiQt.h"
 #include "platform/text/Texto.h"
 #include "shell/Main.h"
+#include "shell/Marcos.h"
 #include "shell/Principal.h"
 #include "shell/modulo.h"
 
@@ -29,6 +31,10 @@ int main(int argc, char* argv[]) {
     Mensaje(plat::Utf8AWin1252(error), "Morbelan", plat::MB_ICONSTOP);
     return 1;
   }
+  // The windows of the other subsystems, reached from the main window's
+  // commands.
+  Servicios.ParaGen = [](TMainForm& m) { return MostrarParametrosGenerales(&m); };
+
   int r = 1;
   {
     TDataMod dataMod(DirPrograma);
