@@ -65,6 +65,7 @@ class TDataMod {
   int32_t Comprobando = 0;       // the checks walk the tables
   int32_t Sincronizando = 0;     // a row change is mirrored to a solution frame
   int32_t NuevoN = 0;            // N of the next new row
+  int32_t CargandoDepart = 0;    // the department tab is loading or making lines
 
   // Record events of the working tables.
   void TablaNomAsgNewRecord(TTable& t);

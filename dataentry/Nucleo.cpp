@@ -1,0 +1,231 @@
+#include "dataentry/Nucleo.h"
+
+#include <cstring>
+
+#include "dataentry/Comun.h"
+#include "model/K.h"
+#include "shell/modulo.h"
+
+// ------------------------------------------------------------ the write guard
+
+TEscribiendoTablas::TEscribiendoTablas() {
+  if (!DataMod) return;
+  previo_ = DataMod->RellenandoTablas;
+  DataMod->RellenandoTablas = 1;
+}
+
+TEscribiendoTablas::~TEscribiendoTablas() {
+  if (DataMod) DataMod->RellenandoTablas = previo_;
+}
+
+bool EscribiendoTablas() { return DataMod && DataMod->RellenandoTablas == 1; }
+
+// ------------------------------------------------------------ tabs and orders
+
+namespace {
+const char* const NombresPestanas[NumPestanas] = {
+    "TabNomAsg", "TabProfes", "TabGrupos",   "TabAulas",  "TabDepart", "TabPGA",
+    "TabAsig",   "TabAsigProf", "TabConex", "TabResPref", "TabComent", "TabConcierto"};
+}  // namespace
+
+const char* NombrePestana(TPestana p) {
+  const int i = static_cast<int>(p);
+  return i >= 0 && i < NumPestanas ? NombresPestanas[i] : "";
+}
+
+TPestana PestanaDeNombre(std::string_view nombre) {
+  for (int i = 0; i < NumPestanas; ++i)
+    if (nombre == NombresPestanas[i]) return static_cast<TPestana>(i);
+  return TPestana::Ninguna;
+}
+
+std::string OrdenNomAsg = "ABREV", OrdenAsigProf = "ASIG", OrdenAsig = "ASIG",
+            OrdenEstructProf = "ASIG", OrdenEstructGrup = "ASIG", OrdenEstructAula = "ASIG",
+            OrdenConex = "ASIG", OrdenAsigDepart = "ASIG";
+
+void ReiniciarOrdenes() {
+  OrdenNomAsg = "ABREV";
+  OrdenAsigProf = OrdenAsig = OrdenEstructProf = OrdenEstructGrup = OrdenEstructAula =
+      OrdenConex = OrdenAsigDepart = "ASIG";
+}
+
+int32_t& DatosSinComprobar = CambiosSinValidar;
+int32_t& LineasModificadas = CambiosPestana;
+
+// ------------------------------------------------------------ small helpers
+
+long DigitosIniciales(std::string_view texto) {
+  long v = 0;
+  for (char c : texto) {
+    if (c < '0' || c > '9') break;
+    if (v > 100000000) break;  // far beyond every field's range
+    v = v * 10 + (c - '0');
+  }
+  return v;
+}
+
+int32_t IdDeFila(TTable& t) {
+  plat::dbase::TField* f = t.FindField("ID");
+  if (!f || f->IsNull()) return -1;
+  try {
+    const double v = f->AsFloat();
+    if (v < 0 || v > 1e9) return -1;
+    return static_cast<int32_t>(v);
+  } catch (const plat::dbase::EDatabaseError&) {
+    return -1;
+  }
+}
+
+namespace datos {
+
+std::string Texto(TTable& t, const char* campo) {
+  plat::dbase::TField* f = t.FindField(campo);
+  if (!f) return {};
+  std::string s = f->AsString();
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+long Numero(TTable& t, const char* campo) {
+  plat::dbase::TField* f = t.FindField(campo);
+  if (!f || f->IsNull()) return 0;
+  try {
+    return f->AsInteger();
+  } catch (const plat::dbase::EDatabaseError&) {
+    return DigitosIniciales(f->AsString());
+  }
+}
+
+void Poner(TTable& t, const char* campo, std::string_view valor) {
+  if (plat::dbase::TField* f = t.FindField(campo)) f->SetAsString(valor);
+}
+
+void PonerNumero(TTable& t, const char* campo, long valor) {
+  if (plat::dbase::TField* f = t.FindField(campo)) f->SetAsInteger(valor);
+}
+
+void PostearPendiente(TTable& t) {
+  if (!t.Active()) return;
+  if (t.State() == plat::dbase::TDataSetState::dsEdit ||
+      t.State() == plat::dbase::TDataSetState::dsInsert) {
+    try {
+      if (!t.Post()) t.Cancel();
+    } catch (const plat::dbase::EDatabaseError&) {
+      t.Cancel();
+    }
+  }
+}
+
+void Abrir(TTable& t) {
+  if (!t.Active()) t.Open();
+}
+
+void Indice(TTable& t, const std::string& indice) {
+  try {
+    t.SetIndexName(indice);
+  } catch (const plat::dbase::EDatabaseError&) {
+    t.SetIndexName("N");
+  }
+}
+
+void Vaciar(TTable& t) {
+  t.Close();
+  if (DataMod) DataMod->VaciarTabla(t);
+}
+
+TMascarasApartadas::TMascarasApartadas(TTable& t) : t_(t) {
+  for (int i = 0; t.Active() && i < t.FieldCount(); ++i) {
+    plat::dbase::TField& f = t.Fields(i);
+    const std::string m = f.EditMask();
+    if (m.empty()) continue;
+    mascaras_[f.FieldName()] = m;
+    f.SetEditMask("");
+  }
+}
+
+TMascarasApartadas::~TMascarasApartadas() {
+  for (const auto& [campo, m] : mascaras_) t_.Presentacion(campo).mascara = m;
+}
+
+}  // namespace datos
+
+// ------------------------------------------------------------ the link the events use
+
+class TNucleoDatos::TEnlace : public TEnlaceMarcoDatos {
+ public:
+  explicit TEnlace(TNucleoDatos& n) : n_(n) {}
+  TPestanaMarco PestanaActiva() const override {
+    switch (n_.PestanaActual) {
+      case TPestana::Profes: return TPestanaMarco::Profes;
+      case TPestana::Grupos: return TPestanaMarco::Grupos;
+      case TPestana::Aulas: return TPestanaMarco::Aulas;
+      case TPestana::Conex: return TPestanaMarco::Conex;
+      default: return TPestanaMarco::Otra;
+    }
+  }
+  void ActualizarPreferencias() override { n_.ActualizarPreferencias(); }
+  void LeerProf(int32_t k) override { n_.LeerProf(k); }
+  void LeerGrup(int32_t k) override { n_.LeerGrup(k); }
+  void LeerAula(int32_t k) override { n_.LeerAula(k); }
+  void GrabarAsig() override { n_.GrabarAsig(); }
+  void GrabarAsigProf() override { n_.GrabarAsigProf(); }
+  std::string OrdenAsig() const override {
+    switch (n_.PestanaActual) {
+      case TPestana::Profes: return OrdenEstructProf;
+      case TPestana::Grupos: return OrdenEstructGrup;
+      case TPestana::Aulas: return OrdenEstructAula;
+      case TPestana::Conex: return OrdenConex;
+      default: return ::OrdenAsig;
+    }
+  }
+  plat::dbase::TTable* TablaActual() const override { return n_.TablaActual; }
+  void AjustarPaneles() override { n_.AjustarPanelesMain(); }
+
+ private:
+  TNucleoDatos& n_;
+};
+
+TNucleoDatos::TNucleoDatos() : enlace_(std::make_unique<TEnlace>(*this)) {
+  previo_ = InstalarEnlaceMarcoDatos(enlace_.get());
+}
+
+TNucleoDatos::~TNucleoDatos() {
+  // Only our own link is taken away; one installed after it stays.
+  if (&EnlaceMarcoDatos() == enlace_.get()) InstalarEnlaceMarcoDatos(previo_);
+}
+
+int32_t TNucleoDatos::SlotPropio(TTable& t, int32_t id, int capacidad, bool (*libre)(int32_t)) {
+  if (id < 0 || id >= capacidad) return -1;
+  const plat::dbase::TBookmark propia = t.GetBookmark();
+  TTable otra;
+  otra.DatabaseName = t.DatabaseName;
+  otra.TableName = t.TableName;
+  bool repetida = false;
+  try {
+    otra.Open();
+    const int campo = otra.FindField("ID") ? otra.FindField("ID")->Index() : -1;
+    for (int f = 0; campo >= 0 && f < otra.RecordCount() && !repetida; ++f) {
+      if (otra.BookmarkFila(f) == propia) continue;
+      const std::string texto = otra.TextoFila(f, campo);
+      std::size_t p = 0;
+      while (p < texto.size() && texto[p] == ' ') ++p;
+      if (p < texto.size() && DigitosIniciales(texto.substr(p)) == id &&
+          texto[p] >= '0' && texto[p] <= '9')
+        repetida = true;
+    }
+    otra.Close();
+  } catch (const plat::dbase::EDatabaseError&) {
+    return id;
+  }
+  if (!repetida) return id;
+  for (int32_t k = 0; k < capacidad; ++k) {
+    if (k == id || !libre(k)) continue;
+    const bool editando = t.State() != plat::dbase::TDataSetState::dsBrowse;
+    TEscribiendoTablas guarda;
+    if (!editando) t.Edit();
+    t.FieldByName("ID").SetAsInteger(k);
+    if (!editando) datos::PostearPendiente(t);
+    return k;
+  }
+  return -1;
+}

@@ -1,0 +1,418 @@
+// The frame's spine without its window: creation in either direction, the
+// commit of a tab, the complete reload and check, the renumbering, the sort
+// buttons and the reading of rows the user posted.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dataentry/Comun.h"
+#include "dataentry/Nucleo.h"
+#include "model/Error.h"
+#include "model/K.h"
+#include "platform/ui/Ui.h"
+#include "shell/modulo.h"
+
+using plat::dbase::TControlesDesactivados;
+using plat::dbase::TDataSetState;
+
+namespace {
+
+void Trabajando(bool si) {
+  plat::ui().TextoEstado(
+      0, si ? plat::Win1252AUtf8(Traducir("STrabajando", " - Trabajando . . .")) : std::string());
+}
+
+// TablaAsig closed and opened again after the structure view's pending edit.
+void ReabrirAsig() {
+  datos::PostearPendiente(DataMod->TablaAsigEstruct);
+  DataMod->TablaAsig.Close();
+  DataMod->TablaAsig.Open();
+}
+
+bool NomAsigLibre(int32_t k) { return NomAsig[k].Id == NINGUNO; }
+bool ConciertoLibre(int32_t k) { return Conciertos[k].Id == NINGUNO; }
+bool ProfLibre(int32_t k) { return Profes[k].Id == NINGUNO; }
+bool GrupLibre(int32_t k) { return Grupos[k].Id == NINGUNO; }
+bool AulaLibre(int32_t k) { return Aulas[k].Id == NINGUNO; }
+bool LineaLibre(int32_t k) { return LineasAsig[k].Id == NINGUNO; }
+bool AsigProfLibre(int32_t k) { return FilasAsigProf[k].Id == NINGUNO; }
+bool DepartLibre(int32_t k) { return LineasDepart[k].Id == NINGUNO; }
+
+}  // namespace
+
+// ------------------------------------------------------------ creation
+
+void TNucleoDatos::Crear(bool desdeTablas) {
+  if (!DataMod) return;
+  DataMod->RellenandoTablas = 0;
+  DataMod->CargandoDepart = 0;
+  DataMod->Sincronizando = 0;
+  TablaActual = nullptr;
+  TablaEntidad = nullptr;
+  MarcoDatosListo = 0;
+  plat::CursorEspera espera;
+  Trabajando(true);
+  try {
+    for (TTable* t : {&DataMod->TablaAsigProf, &DataMod->TablaConex, &DataMod->TablaDepart,
+                      &DataMod->TablaConcierto})
+      datos::Abrir(*t);
+    DatosSinComprobar = LineasModificadas = 1;
+    CodigoConexActual = "001";
+    datos::Abrir(DataMod->TablaAsig);
+    DataMod->TablaAsig.SetFiltered(false);
+    DataMod->TablaAsig.SetFilter("");
+    DataMod->TablaAsig.Close();
+
+    if (desdeTablas) {
+      for (TTable* t : {&DataMod->TablaNomAsg, &DataMod->TablaNomAsgList, &DataMod->TablaProf,
+                        &DataMod->TablaProfList, &DataMod->TablaGrup, &DataMod->TablaGrupList,
+                        &DataMod->TablaAula, &DataMod->TablaAulaList, &DataMod->TablaAsig,
+                        &DataMod->TablaAsigEstruct, &DataMod->TablaAsigDepart,
+                        &DataMod->TablaConcierto})
+        datos::Abrir(*t);
+      TablaActual = &DataMod->TablaNomAsg;
+      TablaEntidad = nullptr;
+      LeerTodasNomAsig();
+      TablaActual = &DataMod->TablaConcierto;
+      LeerConciertos();
+      TTable& vista = DataMod->TablaAsigEstruct;
+      vista.SetFiltered(false);
+      datos::Abrir(vista);
+      TablaActual = &vista;
+      TablaEntidad = &DataMod->TablaProf;
+      LeerTodosProf();
+      ConciliarDepartamentos();
+      TablaEntidad = &DataMod->TablaGrup;
+      LeerTodosGrup();
+      TablaEntidad = &DataMod->TablaAula;
+      LeerTodasAula();
+      TablaEntidad = nullptr;
+      LeerTodasAsig();
+      ClavesPendientes = 1;
+      AsignaClaves();
+      // The activities are known only once the lines are resolved.
+      LeerTodasNomAsig();
+      LeerTodasAsig();
+      ClavesPendientes = 1;
+      AsignaClaves();
+      GrabarAsig();
+    } else {
+      GrabarNomAsig();
+      GrabarProf();
+      GrabarGrup();
+      GrabarAula();
+      GrabarConex();
+      GrabarAsig();
+      GrabarAsigProf();
+      GrabarAsigDepart();
+      GrabarConciertos();
+    }
+  } catch (const plat::dbase::EDatabaseError& e) {
+    Mensaje(plat::Utf8AWin1252(e.what()), TitulosMensaje[0], plat::MB_OK | plat::MB_ICONSTOP);
+  }
+  ::VaciarTablaErrores();
+  AjustarPanelesMain();
+  Trabajando(false);
+  PestanaActual = TPestana::NomAsg;
+  TablaActual = &DataMod->TablaNomAsg;
+  TablaEntidad = nullptr;
+  datos::Abrir(DataMod->TablaNomAsg);
+  MarcoDatosListo = 1;
+}
+
+// ------------------------------------------------------------ leaving a tab
+
+void TNucleoDatos::LeerNotas() {
+  if (!NotasDatos) return;
+  std::memset(NotasDatos, 0, TamNotasDatos);
+  const std::string t = TextoComentarios();
+  std::memcpy(NotasDatos, t.data(), std::min<std::size_t>(t.size(), 1189));
+}
+
+void TNucleoDatos::GuardarPestana(TPestana p) {
+  if (!DataMod) return;
+  plat::CursorEspera espera;
+  const int32_t errores = HayErrores;
+  TTable& asig = DataMod->TablaAsig;
+  TTable& vista = DataMod->TablaAsigEstruct;
+  // The lines of an entity or connection tab: the whole table renumbered in
+  // the order that tab shows, names resolved, lines checked.
+  auto lineas = [&](const std::string& orden, const char* tipo, bool conex) {
+    ReabrirAsig();
+    TablaActual = &asig;
+    datos::Indice(asig, orden);
+    vista.Close();
+    Renumerar();
+    vista.Open();
+    AsignaClaves();
+    if (tipo) ComprobarEntidades(tipo, -1);
+    CrearListaProfIndet();
+    ComprobarAsig();
+    ComprobarAsigProf();
+    if (conex) GrabarConex();
+  };
+  try {
+    switch (p) {
+      case TPestana::NomAsg:
+        datos::PostearPendiente(DataMod->TablaNomAsg);
+        TablaActual = &DataMod->TablaNomAsg;
+        datos::Abrir(*TablaActual);
+        datos::Indice(*TablaActual, OrdenNomAsg);
+        Renumerar();
+        AsignaClaves();
+        ComprobarNomAsig();
+        break;
+      case TPestana::Profes: lineas(OrdenEstructProf, "Prof", true); break;
+      case TPestana::Grupos: lineas(OrdenEstructGrup, "Grup", true); break;
+      case TPestana::Aulas: lineas(OrdenEstructAula, "Aula", false); break;
+      case TPestana::PGA:
+        GrabarAsig();
+        TablaActual = &asig;
+        datos::Indice(asig, OrdenAsig);
+        Renumerar();
+        AsignaClaves();
+        CrearListaProfIndet();
+        ComprobarAsig();
+        ComprobarAsigProf();
+        GrabarConex();
+        break;
+      case TPestana::Depart:
+        LeerLineasDepart();
+        TablaActual = &DataMod->TablaAsigDepart;
+        datos::Indice(*TablaActual, OrdenAsigDepart);
+        Renumerar();
+        break;
+      case TPestana::Asig:
+        datos::Abrir(asig);
+        TablaActual = &asig;
+        datos::Indice(asig, OrdenAsig);
+        datos::PostearPendiente(vista);
+        vista.Close();
+        Renumerar();
+        vista.Open();
+        AsignaClaves();
+        CrearListaProfIndet();
+        ComprobarAsig();
+        ComprobarAsigProf();
+        GrabarConex();
+        break;
+      case TPestana::AsigProf:
+        datos::PostearPendiente(DataMod->TablaAsigProf);
+        TablaActual = &DataMod->TablaAsigProf;
+        datos::Abrir(*TablaActual);
+        datos::Indice(*TablaActual, OrdenAsigProf);
+        Renumerar();
+        AsignaClaves();
+        ComprobarAsigProf();
+        break;
+      case TPestana::Conex: lineas(OrdenConex, nullptr, false); break;
+      case TPestana::Coment: LeerNotas(); break;
+      case TPestana::Concierto:
+        datos::PostearPendiente(DataMod->TablaConcierto);
+        TablaActual = &DataMod->TablaConcierto;
+        datos::Abrir(*TablaActual);
+        datos::Indice(*TablaActual, "CODCONC");
+        AsignaClaves();
+        ComprobarConciertos();
+        break;
+      case TPestana::ResPref:
+      case TPestana::Ninguna: break;
+    }
+  } catch (const plat::dbase::EDatabaseError& e) {
+    Mensaje(plat::Utf8AWin1252(e.what()), TitulosMensaje[0], plat::MB_OK | plat::MB_ICONSTOP);
+  }
+  if (HayErrores == 0) {
+    DatosSinComprobar = 0;
+    DatosModificados = 1;
+  }
+  if (LineasModificadas || DatosSinComprobar) SesionesAlDia = 0;
+  LineasModificadas = 0;
+  RepintarErrores();
+  if (HayErrores != errores) AjustarPanelesMain();
+}
+
+// ------------------------------------------------------------ the complete check and reload
+
+int32_t TNucleoDatos::ComprobarErrores() {
+  plat::CursorEspera espera;
+  ::VaciarTablaErrores();
+  int32_t algun = 0;
+  const auto tras = [&algun] { algun |= HayErrores ? 1 : 0; };
+  ComprobarNomAsig();
+  tras();
+  ComprobarEntidades("Prof", -1);
+  tras();
+  ComprobarEntidades("Grup", -1);
+  tras();
+  ComprobarEntidades("Aula", -1);
+  tras();
+  ComprobarAsig();
+  tras();
+  AsignaClaves();
+  CrearListaProfIndet();
+  ComprobarAsigProf();
+  tras();
+  ComprobarMarcosHorarios();
+  tras();
+  HayErrores = algun;
+  if (HayErrores) {
+    AjustarPanelesMain();
+  } else {
+    DatosSinComprobar = 0;
+    DatosModificados = 1;
+  }
+  RepintarErrores();
+  return HayErrores;
+}
+
+void TNucleoDatos::TablasAMemoria() {
+  if (!DataMod) return;
+  plat::CursorEspera espera;
+  TTable* actual = TablaActual;
+  TTable* entidad = TablaEntidad;
+  try {
+    TablaActual = &DataMod->TablaNomAsg;
+    TablaEntidad = nullptr;
+    LeerTodasNomAsig();
+    TablaActual = &DataMod->TablaConcierto;
+    LeerConciertos();
+    TTable& vista = DataMod->TablaAsigEstruct;
+    for (TTable* ent : {&DataMod->TablaProf, &DataMod->TablaGrup, &DataMod->TablaAula}) {
+      vista.SetFiltered(false);
+      datos::Abrir(vista);
+      TablaActual = &vista;
+      TablaEntidad = ent;
+      ent->SetFiltered(false);
+      if (ent == &DataMod->TablaProf)
+        LeerTodosProf();
+      else if (ent == &DataMod->TablaGrup)
+        LeerTodosGrup();
+      else
+        LeerTodasAula();
+    }
+    datos::Abrir(DataMod->TablaAsig);
+    TablaEntidad = nullptr;
+    LeerTodasAsig();
+    LeerTodasAsigProf();
+    TablaActual = &DataMod->TablaAsigDepart;
+    TablaEntidad = &DataMod->TablaDepart;
+    LeerLineasDepart();
+    LeerNotas();
+  } catch (const plat::dbase::EDatabaseError& e) {
+    Mensaje(plat::Utf8AWin1252(e.what()), TitulosMensaje[0], plat::MB_OK | plat::MB_ICONSTOP);
+  }
+  TablaActual = actual;
+  TablaEntidad = entidad;
+}
+
+// ------------------------------------------------------------ renumbering
+
+void TNucleoDatos::Renumerar() {
+  if (!TablaActual || !TablaActual->Active()) return;
+  TTable& t = *TablaActual;
+  plat::CursorEspera espera;
+  datos::PostearPendiente(t);
+  TControlesDesactivados controles(t);
+  // N is no model data: nothing reads the rows while they are renumbered.
+  TEscribiendoTablas guarda;
+  datos::TMascarasApartadas mascaras(t);
+  // The order as it stands, taken before any number changes it.
+  std::vector<plat::dbase::TBookmark> orden;
+  for (t.First(); !t.Eof(); t.Next()) orden.push_back(t.GetBookmark());
+  const bool n2 = t.FindField("N2") != nullptr;
+  long n = 0;
+  for (const plat::dbase::TBookmark& b : orden) {
+    if (!t.GotoBookmark(b)) continue;
+    ++n;
+    t.Edit();
+    if (n2) datos::PonerNumero(t, "N2", n);
+    datos::PonerNumero(t, "N", n);
+    datos::PostearPendiente(t);
+  }
+  datos::Indice(t, "N");
+  t.First();
+}
+
+// ------------------------------------------------------------ sort buttons
+
+void TNucleoDatos::OrdenarEntidad(TPestana tipo, const std::string& indice) {
+  if (!DataMod) return;
+  TTable *t = nullptr, *lista = nullptr, *temp = nullptr;
+  switch (tipo) {
+    case TPestana::Profes:
+      t = &DataMod->TablaProf, lista = &DataMod->TablaProfList, temp = &DataMod->TablaProfTemp;
+      break;
+    case TPestana::Grupos:
+      t = &DataMod->TablaGrup, lista = &DataMod->TablaGrupList, temp = &DataMod->TablaGrupTemp;
+      break;
+    case TPestana::Aulas:
+      t = &DataMod->TablaAula, lista = &DataMod->TablaAulaList, temp = &DataMod->TablaAulaTemp;
+      break;
+    default: return;
+  }
+  DataMod->Sincronizando = 1;
+  for (TTable* x : {t, lista, temp}) {
+    try {
+      datos::PostearPendiente(*x);
+      x->SetIndexName(indice);
+    } catch (const plat::dbase::EDatabaseError&) {
+    }
+  }
+  DataMod->Sincronizando = 0;
+  ::VaciarTablaErrores();
+  if (tipo == TPestana::Profes)
+    LeerTodosProf();
+  else if (tipo == TPestana::Grupos)
+    LeerTodosGrup();
+  else
+    LeerTodasAula();
+  AjustarPanelesMain();
+}
+
+// ------------------------------------------------------------ rows the user posted
+
+void TNucleoDatos::FilaEditada(TTable& t) {
+  if (!DataMod || EscribiendoTablas() || DataMod->CargandoDepart || DataMod->AltaEnCurso >= 0)
+    return;
+  if (!t.Active() || t.State() != TDataSetState::dsBrowse || t.IsEmpty()) return;
+  const int32_t id = IdDeFila(t);
+  DatosModificados = 1;
+  DatosSinComprobar = 1;
+  if (&t == &DataMod->TablaNomAsg) {
+    const int32_t k = SlotPropio(t, id, MaxNomAsig, NomAsigLibre);
+    if (k >= 0) LeerNomAsig(k);
+    ClavesPendientes = 1;
+  } else if (&t == &DataMod->TablaConcierto) {
+    const int32_t k = SlotPropio(t, id, MaxConciertos, ConciertoLibre);
+    if (k >= 0) LeerConcierto(k);
+  } else if (&t == &DataMod->TablaProf) {
+    const int32_t k = SlotPropio(t, id, MaxProfes, ProfLibre);
+    if (k >= 0) LeerProf(k);
+    ClavesPendientes = 1;
+  } else if (&t == &DataMod->TablaGrup) {
+    const int32_t k = SlotPropio(t, id, MaxGrupos, GrupLibre);
+    if (k >= 0) LeerGrup(k);
+    ClavesPendientes = 1;
+  } else if (&t == &DataMod->TablaAula) {
+    const int32_t k = SlotPropio(t, id, MaxAulas, AulaLibre);
+    if (k >= 0) LeerAula(k);
+    ClavesPendientes = 1;
+  } else if (&t == &DataMod->TablaAsig || &t == &DataMod->TablaAsigEstruct) {
+    LineasModificadas = 1;
+    const int32_t k = SlotPropio(t, id, MaxLineas, LineaLibre);
+    if (k < 0) return;
+    TTable* actual = TablaActual;
+    TablaActual = &t;
+    LeerAsig(k);
+    TablaActual = actual;
+  } else if (&t == &DataMod->TablaAsigProf) {
+    LineasModificadas = 1;
+    const int32_t k = SlotPropio(t, id, MaxAsigProf, AsigProfLibre);
+    if (k >= 0) LeerAsigProf(k);
+  } else if (&t == &DataMod->TablaAsigDepart) {
+    LineasModificadas = 1;
+    const int32_t k = SlotPropio(t, id, MaxLineasDepart, DepartLibre);
+    if (k >= 0) LeerAsigDepart(k);
+  }
+}
