@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "dataentry/Datos.h"
 #include "dialogs/paragenQt.h"
 #include "model/K.h"
 #include "platform/files/Archivos.h"
@@ -34,6 +35,7 @@ int main(int argc, char* argv[]) {
   // The windows of the other subsystems, reached from the main window's
   // commands.
   Servicios.ParaGen = [](TMainForm& m) { return MostrarParametrosGenerales(&m); };
+  Servicios.CrearMarcoDatos = CrearMarcoDatos;
 
   int r = 1;
   {

@@ -579,6 +579,14 @@ void TMainForm::HabilitarComandos() {
   }
 }
 
+void TMainForm::PonerEstadoItem(const std::string& nombre, bool v) {
+  if (servicioDe_.find(nombre) == servicioDe_.end()) return;
+  estadoPropio_[nombre] = v;
+  const bool e = v && ServicioDisponible(servicioDe_[nombre], Servicios.Instalados());
+  if (QAction* a = Item(nombre)) a->setEnabled(e);
+  if (QToolButton* b = Boton(nombre)) b->setEnabled(e);
+}
+
 // ---------------------------------------------------------------- life cycle
 
 void TMainForm::FormCreate() {

@@ -123,6 +123,9 @@ class TMainForm : public QMainWindow, public TVentanaPrincipal {
   // Enables every item and button whose service is installed and whose own
   // state allows it (MMarcoSoluciones and MExportar wait for a solution frame).
   void HabilitarComandos();
+  // The own state of an item or button the data frame switches (its
+  // service still decides); applied at once.
+  void PonerEstadoItem(const std::string& nombre, bool v);
 
   // ---- members the other parts read
   TClock* RelojRespaldo = nullptr;

@@ -1,0 +1,657 @@
+// The data frame's life cycle, tab changes, tab show handlers, focus and
+// the grid and table events it binds.
+#include "dataentry/Datos.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QTabWidget>
+
+#include "model/Error.h"
+#include "model/K.h"
+#include "platform/qt/BuscaDB.h"
+#include "platform/qt/Comandos.h"
+#include "platform/qt/NavegadorDB.h"
+#include "platform/qt/RejillaDB.h"
+#include "shell/Main.h"
+#include "shell/modulo.h"
+
+using plat::TDBGrid;
+
+
+TMarcoDatosBase* CrearMarcoDatos(TMainForm& principal) { return new TMarcoDatos(&principal); }
+
+TMarcoDatos::TMarcoDatos(TMainForm* principal, QWidget* padre)
+    : TMarcoDatosBase(padre ? padre : principal), principal_(principal) {
+  setObjectName(QStringLiteral("MarcoDatos"));
+  CrearComponentes();
+  EnlazarTablas();
+  connect(PageControl, &QTabWidget::currentChanged, this, [this](int) {
+    if (cambiandoPestana_) return;
+    PageControlChanging(pestanaAnterior_);
+    PageControlChange();
+  });
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
+    const bool dentro = ahora && isAncestorOf(ahora);
+    const bool estaba = antes && isAncestorOf(antes);
+    if (dentro && !estaba) PageControlEnter(this);
+    if (estaba && !dentro) PageControlExit();
+    if (ahora == gridErrores && antes != gridErrores) gridErroresEnter();
+  });
+  FormCreate();
+}
+
+TMarcoDatos::~TMarcoDatos() { FormDestroy(); }
+
+void TMarcoDatos::EnlazarTablas() {
+  for (TTable* t : {&DataMod->TablaNomAsg, &DataMod->TablaConcierto, &DataMod->TablaAsig,
+                    &DataMod->TablaAsigEstruct, &DataMod->TablaAsigProf, &DataMod->TablaProf,
+                    &DataMod->TablaGrup, &DataMod->TablaAula})
+    t->AfterPost = [this](TTable& x) { FilaEditada(x); };
+  for (TTable* t : {&DataMod->TablaNomAsg, &DataMod->TablaProf, &DataMod->TablaGrup,
+                    &DataMod->TablaAula, &DataMod->TablaAsig, &DataMod->TablaAsigEstruct,
+                    &DataMod->TablaAsigProf, &DataMod->TablaConcierto})
+    t->BeforePost = [this](TTable& x) { DataSourcesUpdateData(x); };
+  // The structure grid follows the current teacher, group or classroom.
+  const struct {
+    TTable* t;
+    TPestana p;
+  } entidades[] = {{&DataMod->TablaProf, TPestana::Profes},
+                   {&DataMod->TablaGrup, TPestana::Grupos},
+                   {&DataMod->TablaAula, TPestana::Aulas}};
+  for (const auto& e : entidades) {
+    const TPestana p = e.p;
+    e.t->AfterScroll = [this, p](TTable&) {
+      if (!creado_ || EscribiendoTablas() || PestanaActual != p) return;
+      FiltrarEstructura(p);
+      if (TablaActual && !TablaActual->IsEmpty()) Renumerar();
+      if (p == TPestana::Profes) ListarAsigProfDeProfesor();
+    };
+  }
+}
+
+// ------------------------------------------------------------ life cycle
+
+void TMarcoDatos::FormCreate() {
+  const bool desdeTablas = principal_ && principal_->Tag != 0;
+  if (FormBuscar) FormBuscar = nullptr;
+  Crear(desdeTablas);
+  gridErrores->SetTabla(&DataMod->TablaErrores);
+  pestanaAnterior_ = 0;
+  {
+    const QSignalBlocker b(PageControl);
+    PageControl->setCurrentIndex(0);
+  }
+  GrillaActual = DBGridNomAsg;
+  for (int i : {5, 7, 11}) {
+    const bool ver = i == 5 ? UsarPrGrAs != 0 : i == 7 ? UsarProfIndet != 0 : UsarConcierto != 0;
+    PageControl->setTabVisible(i, ver);
+  }
+  if (LBAsigProf) LBAsigProf->setVisible(UsarProfIndet != 0);
+  creado_ = true;
+  TabNomAsgShow();
+  if (principal_) principal_->PonerTitulo();
+}
+
+void TMarcoDatos::FormActivate() {
+  EntidadMostrada = Profes;
+  if (!PrimeraActivacion) PrimeraActivacion = true;
+  if (principal_) {
+    principal_->PanelSBGuardar->show();
+    principal_->PanelSBDatos->show();
+    principal_->PanelSBSoluc->hide();
+  }
+  const bool solucion = SolucionCargada != 0;
+  for (const char* n : {"MMover", "MPonerNoColocadas", "MPonerEditada", "MMoverNoCondic",
+                        "MMoverMarcadas", "MMoverEditada", "MReorganizarSistema", "MPonerActual"})
+    HabilitarComando(n, solucion);
+  for (const char* n : {"MAsistenteGenerar", "MPonerTodas"}) HabilitarComando(n, true);
+  MostrarPestanaActual();
+  AjustarPanelesMain();
+}
+
+void TMarcoDatos::FormDeactivate() {
+  bool flotante = false;
+  if (principal_)
+    for (int i = 1; i < MaxMarcosSoluc; ++i) flotante |= principal_->MarcoSolucUsado[i] != 0;
+  // The commit's checks append their rows again: the table is emptied
+  // first so that no row shows twice.
+  if (!flotante) {
+    ::VaciarTablaErrores();
+    GuardarPestana();
+  }
+  EntidadMostrada = nullptr;
+}
+
+void TMarcoDatos::closeEvent(QCloseEvent* e) {
+  ::VaciarTablaErrores();
+  GuardarPestana();
+  AjustarPanelesMain();
+  TMarcoDatosBase::closeEvent(e);
+}
+
+void TMarcoDatos::FormDestroy() {
+  if (!DataMod) return;
+  for (TTable* t : {&DataMod->TablaNomAsg, &DataMod->TablaConcierto, &DataMod->TablaAsig,
+                    &DataMod->TablaAsigEstruct, &DataMod->TablaAsigProf, &DataMod->TablaProf,
+                    &DataMod->TablaGrup, &DataMod->TablaAula}) {
+    t->AfterPost = nullptr;
+    t->BeforePost = nullptr;
+  }
+  for (TTable* t : {&DataMod->TablaProf, &DataMod->TablaGrup, &DataMod->TablaAula})
+    t->AfterScroll = nullptr;
+  // The grids let go of the tables before the frame's widgets go.
+  for (TDBGrid* g : findChildren<TDBGrid*>()) g->SetTabla(nullptr);
+  for (plat::TDBLookupCombo* c : findChildren<plat::TDBLookupCombo*>()) c->SetCampo(nullptr, {});
+  for (plat::TDBNavigator* n : findChildren<plat::TDBNavigator*>()) n->SetTabla(nullptr);
+  if (FormBuscar) {
+    delete FormBuscar;
+    FormBuscar = nullptr;
+  }
+}
+
+void TMarcoDatos::showEvent(QShowEvent* e) {
+  TMarcoDatosBase::showEvent(e);
+  FormActivate();
+}
+
+void TMarcoDatos::resizeEvent(QResizeEvent* e) {
+  TMarcoDatosBase::resizeEvent(e);
+  FormResize();
+}
+
+// ------------------------------------------------------------ tabs
+
+TPestana TMarcoDatos::PestanaVisible() const {
+  const int i = PageControl ? PageControl->currentIndex() : -1;
+  return i >= 0 && i < NumPestanas ? static_cast<TPestana>(i) : TPestana::Ninguna;
+}
+
+void TMarcoDatos::PageControlChanging(int anterior) {
+  if (anterior < 0 || anterior >= NumPestanas) return;
+  HabilitarComando("MImprimir", true);
+  for (TTable* t : {&DataMod->TablaNomAsg, &DataMod->TablaProf, &DataMod->TablaGrup,
+                    &DataMod->TablaAula, &DataMod->TablaConex})
+    if (t->Active() && t->State() != plat::dbase::TDataSetState::dsBrowse) {
+      try {
+        if (!t->Post()) t->Cancel();
+      } catch (const plat::dbase::EDatabaseError&) {
+        t->Cancel();
+      }
+    }
+  for (TTable* t : {&DataMod->TablaNomAsgList, &DataMod->TablaProfList, &DataMod->TablaGrupList,
+                    &DataMod->TablaAulaList})
+    if (t->Active()) t->Refresh();
+  OcultarBuscar();
+  ::VaciarTablaErrores();
+  GuardarPestana(static_cast<TPestana>(anterior));
+  AjustarPanelesMain();
+  HabilitarComando("SBLayout3", HayErrores == 0);
+  if (anterior == static_cast<int>(TPestana::Conex) && DataMod->TablaConex.Active() &&
+      !DataMod->TablaConex.IsEmpty())
+    CodigoConexActual = DataMod->TablaConex.FieldByName("ABREV").AsString();
+}
+
+void TMarcoDatos::PageControlChange() {
+  TPestana p = PestanaVisible();
+  HabilitarComando("MReplicarLineaProfes", false);
+  HabilitarComando("MReplicarLineaGrupos", false);
+  if (p == TPestana::AsigProf && NumNomAsig == 0) {
+    MostrarPestana("TabNomAsg");
+    return;
+  }
+  if (p == TPestana::AsigProf && NumProfes == 0) {
+    MostrarPestana("TabProfes");
+    return;
+  }
+  AsignaClaves();
+  pestanaAnterior_ = static_cast<int>(p);
+  PestanaActual = p;
+  MostrarPestanaActual();
+  if (EntidadMostrada == Profes) ListarAsigProfDeProfesor();
+  if (DataMod->TablaProfList.Active() && p != TPestana::Depart)
+    DataMod->TablaProfList.SetFiltered(false);
+  if (principal_) {
+    principal_->PonerTitulo();
+    principal_->SincronizarDatosSoluc();
+  }
+}
+
+void TMarcoDatos::MostrarPestanaActual() {
+  switch (PestanaActual) {
+    case TPestana::NomAsg: TabNomAsgShow(); break;
+    case TPestana::Profes: TabProfesShow(); break;
+    case TPestana::Grupos: TabGruposShow(); break;
+    case TPestana::Aulas: TabAulasShow(); break;
+    case TPestana::Asig: TabAsigShow(); break;
+    case TPestana::AsigProf: TabAsigProfShow(); break;
+    case TPestana::Conex: TabConexShow(); break;
+    case TPestana::Coment: TabComentShow(); break;
+    case TPestana::Concierto: TabConciertoShow(); break;
+    default:
+      TablaActual = nullptr;
+      TablaEntidad = nullptr;
+      GrillaActual = nullptr;
+      DesactivarComandos();
+      break;
+  }
+}
+
+std::string TMarcoDatos::PestanaActiva() const { return NombrePestana(PestanaVisible()); }
+
+void TMarcoDatos::MostrarPestana(const std::string& nombre) {
+  const TPestana p = PestanaDeNombre(nombre);
+  if (p == TPestana::Ninguna) return;
+  PageControl->setCurrentIndex(static_cast<int>(p));
+}
+
+// ------------------------------------------------------------ tab show handlers
+
+void TMarcoDatos::TabNomAsgShow() {
+  CrearNivCur(1);
+  TablaActual = &DataMod->TablaNomAsg;
+  TablaEntidad = nullptr;
+  GrillaActual = DBGridNomAsg;
+  DesactivarComandos();
+  HabilitarComando("MBuscar", true);
+  if (!NoNuevosNombres) {
+    HabilitarComando("MSuprimirLinea", true);
+    HabilitarComando("MInsertar", true);
+  }
+  TTable& t = DataMod->TablaNomAsg;
+  if (!t.Active()) t.Open();
+  if (NumNomAsig == 0 && t.IsEmpty()) t.Append();
+  try {
+    t.SetIndexName(OrdenNomAsg);
+  } catch (const plat::dbase::EDatabaseError&) {
+  }
+  if (t.State() == plat::dbase::TDataSetState::dsBrowse) Renumerar();
+}
+
+void TMarcoDatos::TabNomAsgExit() {
+  TTable& t = DataMod->TablaNomAsg;
+  if (t.Active() && t.State() != plat::dbase::TDataSetState::dsBrowse) t.Post();
+  if (DataMod->TablaNomAsgList.Active()) DataMod->TablaNomAsgList.Refresh();
+}
+
+
+void TMarcoDatos::TabProfesShow() {
+  if (GrillaActual == DBGridAsigProf && TablaActual == &DataMod->TablaAsigEstruct) return;
+  DesactivarComandos();
+  TTable& v = DataMod->TablaAsigEstruct;
+  if (!v.Active()) v.Open();
+  TablaActual = &v;
+  TablaEntidad = &DataMod->TablaProf;
+  if (!TablaEntidad->Active()) TablaEntidad->Open();
+  FiltrarEstructura(TPestana::Profes);
+  try {
+    v.SetIndexName(OrdenEstructProf);
+  } catch (const plat::dbase::EDatabaseError&) {
+  }
+  if (!v.IsEmpty()) Renumerar();
+  GrillaActual = DBGridAsigProf;
+  EntidadMostrada = Profes;
+  GrillaActual->SetCampoSeleccionado("EDIFICIO");
+  ListarAsigProfDeProfesor();
+}
+
+void TMarcoDatos::TabGruposShow() {
+  if (GrillaActual == DBGridAsigGrup && TablaActual == &DataMod->TablaAsigEstruct) return;
+  DesactivarComandos();
+  TTable& v = DataMod->TablaAsigEstruct;
+  if (!v.Active()) v.Open();
+  TablaActual = &v;
+  TablaEntidad = &DataMod->TablaGrup;
+  if (!TablaEntidad->Active()) TablaEntidad->Open();
+  if (wwDBComboBandah) wwDBComboBandah->setVisible(UsarMarcos != 0);
+  FiltrarEstructura(TPestana::Grupos);
+  try {
+    v.SetIndexName(OrdenEstructGrup);
+  } catch (const plat::dbase::EDatabaseError&) {
+  }
+  if (!v.IsEmpty()) Renumerar();
+  GrillaActual = DBGridAsigGrup;
+  EntidadMostrada = Grupos;
+  GrillaActual->SetCampoSeleccionado("EDIFICIO");
+}
+
+void TMarcoDatos::TabAulasShow() {
+  if (GrillaActual == DBGridAsigAula && TablaActual == &DataMod->TablaAsigEstruct) return;
+  DesactivarComandos();
+  TTable& v = DataMod->TablaAsigEstruct;
+  v.SetFiltered(false);
+  if (!v.Active()) v.Open();
+  TablaActual = &v;
+  TablaEntidad = &DataMod->TablaAula;
+  if (!TablaEntidad->Active()) TablaEntidad->Open();
+  FiltrarEstructura(TPestana::Aulas);
+  try {
+    v.SetIndexName(OrdenEstructAula);
+  } catch (const plat::dbase::EDatabaseError&) {
+  }
+  if (!v.IsEmpty()) Renumerar();
+  GrillaActual = DBGridAsigAula;
+  EntidadMostrada = Aulas;
+}
+
+void TMarcoDatos::TabAsigShow() {
+  if (GrillaActual == DBGridAsig) return;
+  CrearNivCur(1);
+  DataMod->TablaAsigEstruct.Close();
+  TTable& t = DataMod->TablaAsig;
+  t.Close();
+  TablaEntidad = nullptr;
+  TablaActual = &t;
+  t.SetIndexName("N");
+  t.Open();
+  GrillaActual = DBGridAsig;
+  DesactivarComandos();
+  for (const char* n : {"MBuscar", "MSuprimirLinea", "MInsertar", "MDuplicarLinea",
+                        "MReplicarLineaProfes", "MReplicarLineaGrupos"})
+    HabilitarComando(n, true);
+  if (NumLineas == 0 && t.IsEmpty()) t.Append();
+  // The quick-filter boxes list what the tables hold.
+  const struct {
+    QComboBox* cb;
+    TTable* lista;
+  } cajas[] = {{CBAsigFiltro, &DataMod->TablaNomAsgList},
+               {CBProfFiltro, &DataMod->TablaProfList},
+               {CBGrupFiltro, &DataMod->TablaGrupList},
+               {CBAulaFiltro, &DataMod->TablaAulaList}};
+  for (const auto& c : cajas) {
+    const QString texto = c.cb->currentText();
+    const QSignalBlocker b(c.cb);
+    c.cb->clear();
+    c.cb->addItem(QString());
+    if (!c.lista->Active()) c.lista->Open();
+    const int campo = c.lista->FindField("ABREV") ? c.lista->FindField("ABREV")->Index() : -1;
+    for (int f = 0; campo >= 0 && f < c.lista->RecordCount(); ++f)
+      c.cb->addItem(QString::fromStdString(plat::Win1252AUtf8(c.lista->TextoFila(f, campo))));
+    c.cb->setEditText(texto);
+  }
+  if (t.State() == plat::dbase::TDataSetState::dsBrowse) {
+    try {
+      t.SetIndexName(OrdenAsig);
+    } catch (const plat::dbase::EDatabaseError&) {
+    }
+    Renumerar();
+  }
+  GrillaActual->SetCampoSeleccionado("EDIFICIO");
+}
+
+void TMarcoDatos::TabAsigProfShow() {
+  CrearNivCur(2);
+  if (GrillaActual == DBGridAsigDeProf) return;
+  GrabarAsigProf();
+  TablaActual = &DataMod->TablaAsigProf;
+  TablaEntidad = nullptr;
+  GrillaActual = DBGridAsigDeProf;
+  DesactivarComandos();
+  for (const char* n : {"MBuscar", "MSuprimirLinea", "MInsertar", "MDuplicarLinea"})
+    HabilitarComando(n, true);
+  try {
+    DataMod->TablaAsigProf.SetIndexName(OrdenAsigProf);
+  } catch (const plat::dbase::EDatabaseError&) {
+  }
+}
+
+void TMarcoDatos::TabConciertoShow() {
+  if (!DataMod->TablaConcierto.Active()) DataMod->TablaConcierto.Open();
+  TablaActual = &DataMod->TablaConcierto;
+  GrillaActual = DBGridConcierto;
+  DesactivarComandos();
+  HabilitarComando("MSuprimirLinea", true);
+  HabilitarComando("MInsertar", true);
+  DBGridConcierto->SetCampoSeleccionado("CODCONC");
+}
+
+void TMarcoDatos::TabComentShow() {
+  TablaActual = nullptr;
+  TablaEntidad = nullptr;
+  GrillaActual = nullptr;
+  DesactivarComandos();
+  HabilitarComando("MImprimir", false);
+  PonerComentarios(NotasDatos ? std::string(plat::TextoCampo(NotasDatos, TamNotasDatos)) : "");
+  // A last line break leaves no empty line behind.
+  QString t = MemoComent->toPlainText();
+  if (t.endsWith(QLatin1Char('\n'))) {
+    t.chop(1);
+    MemoComent->setPlainText(t);
+  }
+}
+
+void TMarcoDatos::TabConexShow() {
+  if (GrillaActual == DBGridConex) return;
+  DesactivarComandos();
+  TTable& v = DataMod->TablaAsigEstruct;
+  if (!v.Active()) v.Open();
+  TablaActual = &v;
+  TablaEntidad = &DataMod->TablaConex;
+  TTable& c = DataMod->TablaConex;
+  if (!c.Active()) c.Open();
+  GrillaActual = DBGridConex;
+  if (c.IsEmpty()) {
+    DBGridConex->setEnabled(false);
+    v.SetFiltered(false);
+    v.SetFilter("NCON='####'");
+    v.SetFiltered(true);
+    return;
+  }
+  DBGridConex->setEnabled(true);
+  const std::string abrev = c.FieldByName("ABREV").AsString();
+  const long n = DigitosIniciales(abrev);
+  const bool flexible = Conexiones && n >= 0 && n < MaxConexiones && Conexiones[n].Tipo != 0;
+  if (LFlex) LFlex->setText(flexible ? QStringLiteral("flexible") : QStringLiteral("Flex"));
+  v.SetFiltered(false);
+  v.SetFilter(std::string(flexible ? "NCONFLEX=" : "NCON=") + plat::dbase::CitarFiltro(abrev));
+  v.SetFiltered(true);
+  try {
+    v.SetIndexName(OrdenConex);
+  } catch (const plat::dbase::EDatabaseError&) {
+  }
+  if (!v.IsEmpty()) Renumerar();
+  DBGridConex->SetCampoSeleccionado("EDIFICIO");
+}
+
+// ------------------------------------------------------------ 4.132 handlers
+
+void TMarcoDatos::BOrdenarProfClick(int tag) {
+  static const char* const indices[] = {"N", "ABREV", "NOMBRE", "DEPART"};
+  if (tag >= 1 && tag <= 4) OrdenarEntidad(TPestana::Profes, indices[tag - 1]);
+}
+
+void TMarcoDatos::BOrdenarGruposClick(int tag) {
+  static const char* const indices[] = {"N", "ABREV", "TNCG"};
+  if (tag >= 1 && tag <= 3) OrdenarEntidad(TPestana::Grupos, indices[tag - 1]);
+}
+
+void TMarcoDatos::BOrdenarAulasClick(int tag) {
+  static const char* const indices[] = {"N", "NOMBRE", "ABREV", "EDIFICIO"};
+  if (tag >= 1 && tag <= 4) OrdenarEntidad(TPestana::Aulas, indices[tag - 1]);
+}
+
+void TMarcoDatos::DBGridAsigEstructEnter() {
+  EstructuraConFoco = 1;
+  DesactivarComandos();
+  if (TablaActual && TablaActual->Active() && TablaActual->IsEmpty() &&
+      TablaEntidad && TablaEntidad->Active() && !TablaEntidad->IsEmpty())
+    TablaActual->Insert();
+  if (GrillaActual) GrillaActual->SetCampoSeleccionado("EDIFICIO");
+  for (const char* n : {"MSuprimirLinea", "MInsertar", "MDuplicarLinea"}) HabilitarComando(n, true);
+}
+
+void TMarcoDatos::DBGridAsigEstructExit() {
+  EstructuraConFoco = 0;
+  if (!GrillaActual) return;
+  GrillaActual->UnselectAll();
+  GrillaActual->viewport()->update();
+  for (const char* n : {"MPegar", "MCortar", "MCopiar", "MRecuperarLinea", "MEnviaraDepart"})
+    HabilitarComando(n, false);
+}
+
+void TMarcoDatos::gridErroresEnter() {
+  TTable& t = DataMod->TablaErrores;
+  gridErrores->setEnabled(HayErrores && t.Active() && t.RecordCount() >= 2);
+}
+
+void TMarcoDatos::PageControlEnter(QObject*) {
+  if (principal_) {
+    principal_->PanelSBGuardar->show();
+    principal_->PanelSBDatos->show();
+    principal_->PanelSBSoluc->hide();
+  }
+  const bool mover = SolucionCargada && !HayErrores;
+  for (const char* n : {"MMover", "MPonerNoColocadas", "MPonerEditada", "MMoverNoCondic",
+                        "MMoverMarcadas", "MMoverEditada", "MReorganizarSistema", "MPonerActual",
+                        "MAsistenteGenerar", "MPonerTodas"})
+    HabilitarComando(n, mover || ((std::string(n) == "MAsistenteGenerar" ||
+                                   std::string(n) == "MPonerTodas") && !HayErrores));
+  AjustarPanelesMain();
+}
+
+void TMarcoDatos::PageControlExit() {
+  OcultarBuscar();
+  if (DatosSinComprobar || LineasModificadas || DatosModificados) SesionesAlDia = 0;
+  if (DatosSinComprobar) ClavesPendientes = 1;
+  HabilitarComando("SBLayout3", HayErrores == 0);
+}
+
+void TMarcoDatos::FormResize() {
+  if (!SplitErrores) return;
+  const int alto = height();
+  if (HayErrores) {
+    if (PosicionSplitErrores() > alto - 50) MoverSplitErrores(alto - 150);
+  } else {
+    MoverSplitErrores(alto);
+  }
+}
+
+void TMarcoDatos::DataSourcesUpdateData(TTable& t) {
+  if (EscribiendoTablas()) return;
+  if (TablaActual && TablaActual->Modified()) {
+    DatosModificados = 1;
+    DatosSinComprobar = 1;
+  }
+  if (&t == &DataMod->TablaProf && PestanaActual == TPestana::Profes) {
+    const std::string dep = AsegurarDepartamento(t.FieldByName("DEPART").AsString());
+    std::string actual = t.FieldByName("DEPART").AsString();
+    while (!actual.empty() && actual.back() == ' ') actual.pop_back();
+    if (actual.empty()) t.FieldByName("DEPART").SetAsString(dep);
+  }
+}
+
+void TMarcoDatos::ListarAsigProfDeProfesor() {
+  if (!LBAsigProf) return;
+  LBAsigProf->clear();
+  TTable& t = DataMod->TablaProf;
+  if (!t.Active() || t.IsEmpty()) return;
+  for (const std::string& l : ListaAsigProfDeProfesor(t.FieldByName("ABREV").AsString()))
+    LBAsigProf->addItem(QString::fromStdString(plat::Win1252AUtf8(l)));
+}
+
+void TMarcoDatos::DesactivarComandos() {
+  for (const char* n : {"MCortar", "MCopiar", "MPegar", "MBorrar", "MInsertar", "MSuprimirLinea",
+                        "MRecuperarLinea", "MDuplicarLinea", "MReplicarLineaProfes",
+                        "MReplicarLineaGrupos", "MFiltro", "MBuscar", "MEnviaraDepart"})
+    HabilitarComando(n, false);
+}
+
+void TMarcoDatos::HabilitarComando(const std::string& nombre, bool v) {
+  if (principal_)
+    principal_->PonerEstadoItem(nombre, v);
+  else if (Comandos)
+    Comandos->Habilitar(nombre, v);
+}
+
+// ------------------------------------------------------------ what the main window asks
+
+bool TMarcoDatos::ErroresConFoco() const { return gridErrores && gridErrores->hasFocus(); }
+
+int TMarcoDatos::PosicionSplitErrores() const {
+  const QList<int> s = SplitErrores->sizes();
+  return s.isEmpty() ? height() : s.first();
+}
+
+void TMarcoDatos::MoverSplitErrores(int y) {
+  const int total = std::max(height(), 1);
+  y = std::clamp(y, 0, total);
+  SplitErrores->setSizes({y, total - y});
+}
+
+void TMarcoDatos::AplicarFuente(const QFont& f) {
+  for (TDBGrid* g : {DBGridNomAsg, DBGridAsigProf, DBGridAsigGrup, DBGridAsigAula, DBGridAsig,
+                     DBGridAsigDeProf, DBGridConex, DBGridConcierto})
+    g->setFont(f);
+  MemoComent->setFont(f);
+}
+
+bool TMarcoDatos::ComprobarErrores() { return TNucleoDatos::ComprobarErrores() == 0; }
+
+void TMarcoDatos::OcultarBuscar() {
+  if (FormBuscar && FormBuscar->isVisible()) FormBuscar->hide();
+}
+
+void TMarcoDatos::AjustarPanelesMain() {
+  if (principal_ && MarcoDatos == this) principal_->AjustarPaneles();
+}
+
+std::string TMarcoDatos::TextoComentarios() const {
+  return MemoComent ? plat::Utf8AWin1252(MemoComent->toPlainText().toStdString()) : std::string();
+}
+
+void TMarcoDatos::PonerComentarios(const std::string& t) {
+  if (MemoComent) MemoComent->setPlainText(QString::fromStdString(plat::Win1252AUtf8(t)));
+}
+
+void TMarcoDatos::RepintarErrores() {
+  if (gridErrores) gridErrores->viewport()->update();
+}
+
+// ------------------------------------------------------------ line commands on the current grid
+
+void TMarcoDatos::InsertarLinea() {
+  if (!GrillaActual || !TablaActual || !TablaActual->Active()) return;
+  if (TablaActual->State() != plat::dbase::TDataSetState::dsBrowse && !GrillaActual->Post())
+    return;
+  TablaActual->Insert();
+}
+
+void TMarcoDatos::SuprimirLinea(int) {
+  if (!GrillaActual || !TablaActual || !TablaActual->Active() || TablaActual->IsEmpty()) return;
+  if (TablaActual->State() != plat::dbase::TDataSetState::dsBrowse) {
+    TablaActual->Cancel();
+    return;
+  }
+  TablaActual->Delete();
+}
+
+void TMarcoDatos::MDuplicarLineaClick(QObject*) {
+  if (!GrillaActual || !TablaActual || !TablaActual->Active() || TablaActual->IsEmpty()) return;
+  TTable& t = *TablaActual;
+  if (t.State() != plat::dbase::TDataSetState::dsBrowse && !GrillaActual->Post()) return;
+  std::vector<std::pair<int, std::string>> valores;
+  for (int i = 0; i < t.FieldCount(); ++i) {
+    const std::string n = t.Fields(i).FieldName();
+    if (n == "N" || n == "N2" || n == "ID") continue;
+    valores.emplace_back(i, t.Fields(i).AsString());
+  }
+  // The new-record event gives the copy a free slot of its own.
+  if (!t.Append()) return;
+  if (IdDeFila(t) < 0) {
+    t.Cancel();
+    return;
+  }
+  // The event may have posted the new row already (changing the order
+  // posts it); the copy is then written over it.
+  if (t.State() == plat::dbase::TDataSetState::dsBrowse) t.Edit();
+  for (const auto& [i, v] : valores) t.Fields(i).SetAsString(v);
+  try {
+    t.Post();
+  } catch (const plat::dbase::EDatabaseError&) {
+    t.Cancel();
+  }
+}

@@ -1,0 +1,179 @@
+#pragma once
+// The data frame: the tabbed editor of the school's data inside the main
+// window's data panel. Its work on the tables and the model is the Qt-free
+// TNucleoDatos; this class adds the widgets, binds them to the data
+// module's tables and runs the tab, focus and grid events.
+
+#include <array>
+#include <string>
+
+#include <QWidget>
+
+#include "dataentry/Nucleo.h"
+#include "shell/Marcos.h"
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QSplitter;
+class QTabWidget;
+class QTableWidget;
+class TMainForm;
+
+namespace plat {
+class TComandos;
+class TDBGrid;
+class TDBLookupCombo;
+class TDBNavigator;
+}  // namespace plat
+
+// The tab colours, by the fixed index of the tab (Windows colour values).
+uint32_t ColorPestana(int indice);
+// The fixed index of the tab shown at `visible` when the Pr/Gr/As view
+// (UsarPrGrAs) or the undetermined teachers (UsarProfIndet) are off.
+int IndicePestanaCorregido(int visible);
+
+class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
+ public:
+  // `principal` is the owner; null for a frame on its own (tests).
+  explicit TMarcoDatos(TMainForm* principal, QWidget* padre = nullptr);
+  ~TMarcoDatos() override;
+
+  // ---- life cycle (4.101)
+  void FormCreate();
+  void FormActivate();
+  void FormDeactivate();
+  void FormDestroy();
+  void PageControlChanging(int anterior);
+  void PageControlChange();
+  void PageControlEnter(QObject* sender);
+  void PageControlExit();
+
+  // ---- tab show handlers
+  void TabNomAsgShow();
+  void TabNomAsgExit();
+  void TabProfesShow();
+  void TabGruposShow();
+  void TabAulasShow();
+  void TabAsigShow();
+  void TabAsigProfShow();
+  void TabConciertoShow();
+  void TabComentShow();
+  void TabConexShow();
+
+  // ---- 4.132
+  void BOrdenarProfClick(int tag);
+  void BOrdenarGruposClick(int tag);
+  void BOrdenarAulasClick(int tag);
+  void DBGridAsigEstructEnter();
+  void DBGridAsigEstructExit();
+  void gridErroresEnter();
+  void FormResize();
+  void DataSourcesUpdateData(TTable& t);
+  void ListarAsigProfDeProfesor();
+  void DesactivarComandos();
+  void HabilitarComando(const std::string& nombre, bool v);
+
+  // ---- what the main window asks (TMarcoDatosBase)
+  std::string PestanaActiva() const override;
+  void MostrarPestana(const std::string& nombre) override;
+  bool ErroresConFoco() const override;
+  int PosicionSplitErrores() const override;
+  void MoverSplitErrores(int y) override;
+  bool TieneRejillas() const override { return true; }
+  void AplicarFuente(const QFont& f) override;
+  bool ComprobarErrores() override;
+  void TablasAMemoria() override { TNucleoDatos::TablasAMemoria(); }
+  void Renumerar() override { TNucleoDatos::Renumerar(); }
+  void OcultarBuscar() override;
+  void InsertarLinea() override;
+  void SuprimirLinea(int preguntar) override;
+  void MDuplicarLineaClick(QObject* sender) override;
+
+  // ---- TNucleoDatos hooks
+  void AjustarPanelesMain() override;
+  std::string TextoComentarios() const override;
+  void PonerComentarios(const std::string& t) override;
+  void RepintarErrores() override;
+
+  // ---- components (4.150)
+  QSplitter* SplitErrores = nullptr;
+  QTabWidget* PageControl = nullptr;
+  std::array<QWidget*, NumPestanas> Tabs{};
+  plat::TDBGrid* gridErrores = nullptr;
+  plat::TDBGrid *DBGridNomAsg = nullptr, *DBGridAsigProf = nullptr, *DBGridAsigGrup = nullptr,
+                *DBGridAsigAula = nullptr, *DBGridAsigDepart = nullptr,
+                *DBGridProfesDepart = nullptr, *DBGridAsig = nullptr,
+                *DBGridAsigDeProf = nullptr, *DBGridConex = nullptr, *DBGridConcierto = nullptr;
+  plat::TDBGrid* GrillaActual = nullptr;
+  // Teachers, groups, classrooms panels.
+  QWidget *Panel1 = nullptr, *Panel2 = nullptr, *Panel3 = nullptr, *Panel4 = nullptr,
+          *Panel5 = nullptr, *Panel6 = nullptr, *Panel7 = nullptr, *Panel8 = nullptr;
+  plat::TDBLookupCombo *wwDBEditNumProf = nullptr, *wwDBEditAbrevProf = nullptr,
+                       *wwDBEditNomProf = nullptr, *wwDBEditemailProf = nullptr,
+                       *wwDBLookupDepartProf = nullptr, *wwDBEditMinHProf = nullptr,
+                       *wwDBEditMaxHProf = nullptr;
+  plat::TDBLookupCombo *wwDBEditAbrevGrup = nullptr, *wwDBEditNumGrup = nullptr,
+                       *wwDBEditNumAlumGrup = nullptr, *wwDBLookupComboDlgProfes4 = nullptr,
+                       *wwDBEditTurnoGrup = nullptr, *wwDBEditNivelGrup = nullptr,
+                       *wwDBEditCursoGrup = nullptr, *wwDBEditGrupoGrup = nullptr,
+                       *wwDBEditDescripGrup = nullptr;
+  QComboBox* wwDBComboBandah = nullptr;
+  plat::TDBLookupCombo *wwDBEditAbrevAula = nullptr, *wwDBEditNumAula = nullptr,
+                       *wwDBEditNomAula = nullptr, *wwDBEditMaxAAula = nullptr,
+                       *wwDBEditEdif = nullptr;
+  QListWidget* LBAsigProf = nullptr;
+  plat::TDBNavigator *wwDBNavigator1 = nullptr, *wwDBNavigator2 = nullptr,
+                     *wwDBNavigator3 = nullptr, *wwDBNavigator4 = nullptr,
+                     *wwDBNavigatorConex = nullptr;
+  QPushButton *BAnadirProfes = nullptr, *BAnadirGrupo = nullptr, *BAnadirAulas = nullptr;
+  // Subject-line filter bar.
+  QComboBox *CBAsigFiltro = nullptr, *CBGrupFiltro = nullptr, *CBProfFiltro = nullptr,
+            *CBAulaFiltro = nullptr, *CBConexFiltro = nullptr;
+  QLabel* LFlex = nullptr;
+  QTableWidget *OvcTablePGA = nullptr, *SGResPref = nullptr;
+  QPlainTextEdit* MemoComent = nullptr;
+  // In-cell editors and lookups.
+  plat::TDBLookupCombo *wwDBLookupComboDlgNomAsg = nullptr, *wwDBLookupComboDlgGrupos = nullptr,
+                       *wwDBLookupComboDlgProfes = nullptr, *wwDBLookupComboDlgNomActiv = nullptr,
+                       *wwDBLookupComboDlgConcierto = nullptr,
+                       *wwDBLookupComboDlgNivCurNiv = nullptr,
+                       *wwDBLookupComboDlgNivCurCur = nullptr,
+                       *wwDBLookupComboDlgNivCurNiv2 = nullptr,
+                       *wwDBLookupComboDlgNivCurCur2 = nullptr,
+                       *wwDBLookupComboDlgProfes2 = nullptr,
+                       *wwDBLookupComboDlgNomAsg2 = nullptr, *wwDBLookupComboDlgProfes3 = nullptr;
+  std::array<plat::TDBLookupCombo*, 5> wwDBLookupComboDlgAulas{};
+  QMenu* PopupMenu1 = nullptr;
+  QMenu* PopupMenu2 = nullptr;
+  // The commands the popup menus share with the main window's menu.
+  plat::TComandos* Comandos = nullptr;
+
+  bool PrimeraActivacion = false;
+  int EstructuraConFoco = 0;
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  void CrearComponentes();
+  void CrearPestanaEntidad(TPestana p);
+  void CrearEditores();
+  void DefinirRejillaLineas(plat::TDBGrid* g, bool asig);
+  void EnlazarTablas();
+  void MostrarPestanaActual();
+  TPestana PestanaVisible() const;
+
+  TMainForm* principal_ = nullptr;
+  int pestanaAnterior_ = -1;
+  bool cambiandoPestana_ = false;
+  bool creado_ = false;
+};
+
+// The factory the main window's services take.
+TMarcoDatosBase* CrearMarcoDatos(TMainForm& principal);

@@ -1,0 +1,742 @@
+// The frame's layout: the error splitter, the twelve tabs with their
+// panels, grids, columns, in-cell editors, lookups and navigators, and the
+// popup menus that share their commands with the main window.
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "dataentry/Datos.h"
+#include "model/K.h"
+#include "platform/qt/BuscaDB.h"
+#include "platform/qt/Comandos.h"
+#include "platform/qt/NavegadorDB.h"
+#include "platform/qt/RejillaDB.h"
+#include "shell/Main.h"
+#include "shell/modulo.h"
+
+using plat::TColumnaDB;
+using plat::TDBGrid;
+using plat::TDBLookupCombo;
+using plat::TEditorCelda;
+
+namespace {
+
+std::string W(const char* utf8) { return plat::Utf8AWin1252(utf8); }
+QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+TColumnaDB Col(const std::string& campo, int ancho, std::string titulo, bool soloLectura = false,
+               std::string grupo = {}) {
+  return TColumnaDB{campo, ancho, std::move(titulo), soloLectura, std::move(grupo)};
+}
+
+constexpr plat::TColor Gris = 0xF0F0F0;  // RGB(240,240,240)
+
+template <class T>
+T* Nombrado(T* w, const char* nombre) {
+  w->setObjectName(QString::fromLatin1(nombre));
+  return w;
+}
+
+QWidget* PanelColor(QWidget* padre, const char* nombre, int alto, uint32_t color) {
+  auto* p = Nombrado(new QWidget(padre), nombre);
+  p->setFixedHeight(alto);
+  p->setAutoFillBackground(true);
+  QPalette pal = p->palette();
+  pal.setColor(QPalette::Window,
+               QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+                      static_cast<int>((color >> 16) & 0xFF)));
+  p->setPalette(pal);
+  return p;
+}
+
+TDBGrid* Rejilla(QWidget* padre, const char* nombre, TTable& t, std::vector<TColumnaDB> cols,
+                 int lineasTitulo, bool centradas) {
+  auto* g = Nombrado(new TDBGrid(padre), nombre);
+  g->SetTabla(&t);
+  g->SetColumnas(std::move(cols));
+  g->SetLineasTitulo(lineasTitulo);
+  g->SetAlineacionTitulos(centradas ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+  g->SetColumnasFijas(1);
+  g->SetColores(Gris, plat::clWhite);
+  g->SetEnterSiguienteCelda(true);
+  return g;
+}
+
+// A data edit bound to a field: a lookup combo without a list.
+TDBLookupCombo* Edicion(QWidget* padre, const char* nombre, TTable& t, const char* campo,
+                        QFormLayout* f, const char* etiqueta, const char* nombreEtiqueta) {
+  auto* e = Nombrado(new TDBLookupCombo(padre), nombre);
+  e->SetCampo(&t, campo);
+  auto* l = Nombrado(new QLabel(Q(etiqueta), padre), nombreEtiqueta);
+  f->addRow(l, e);
+  return e;
+}
+
+TDBLookupCombo* Busqueda(QWidget* padre, const char* nombre, TTable* lista, const char* clave,
+                         std::vector<TColumnaDB> columnas, const char* titulo, bool dialogo) {
+  auto* c = Nombrado(new TDBLookupCombo(padre), nombre);
+  c->SetListaTabla(lista);
+  c->campoClave = clave;
+  c->columnas = std::move(columnas);
+  c->titulo = titulo;
+  c->dialogo = dialogo;
+  c->completar = dialogo;
+  c->hide();
+  return c;
+}
+
+std::vector<TColumnaDB> ColumnasLineas(bool asig) {
+  auto c = [](const char* campo, int ancho, const char* titulo) {
+    return Col(campo, ancho, W(titulo));
+  };
+  return {c("N", asig ? 4 : 3, asig ? "N" : "Nº"),
+          c("MARCA", 5, "Marca"),
+          c("ASIG", 12, asig ? "Asig." : "Asig"),
+          c("NOMASIG", 40, "Nombre de asignatura"),
+          c("GRUP", 12, "Grupo"),
+          c("PROF", 12, "Prof."),
+          c("AULA0", 12, "Aula1"),
+          c("AULA1", 12, "Aula2"),
+          c("AULA2", 12, "Aula3"),
+          c("AULA3", 12, "Aula4"),
+          c("AULA4", 12, "Aula5"),
+          c("ACTIV", 12, "Activ."),
+          c("EDIFICIO", 3, "Edif"),
+          c("NALUM", 4, "Nº~Alum"),
+          c("NHORAS", asig ? 3 : 4, "Nº~Hor"),
+          c("SESI", 8, "Sesiones"),
+          c("TIPO", 4, asig ? "Tipo~Hora" : "Tip"),
+          c("NCON", asig ? 4 : 5, asig ? "Nº~Con" : "Nº~Conex"),
+          c("SESICON", 8, "Sesiones~Conexión"),
+          c("NCONFLEX", 4, "Nº~CFlex"),
+          c("NIVELCON", 4, "Nivel~CFlex"),
+          c("CCONCIERTO", 10, asig ? "Cod. ~Concierto" : "Cod.~Concierto")};
+}
+
+// Tabs painted in their own colours, as the page control owner-draws them.
+class TBarraPestanas : public QTabBar {
+ public:
+  using QTabBar::QTabBar;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    for (int i = 0; i < count(); ++i) {
+      if (!isTabVisible(i)) continue;
+      QRect r = tabRect(i);
+      r.adjust(0, 3, 0, -1);
+      const uint32_t c = ColorPestana(i);
+      const QColor color(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                         static_cast<int>((c >> 16) & 0xFF));
+      p.setPen(color);
+      p.setBrush(color);
+      p.drawRoundedRect(r, 2, 2);
+      p.setPen(Qt::black);
+      QFont f = font();
+      f.setBold(i == currentIndex());
+      p.setFont(f);
+      p.drawText(r, Qt::AlignCenter, tabText(i));
+    }
+  }
+};
+
+class TPaginas : public QTabWidget {
+ public:
+  explicit TPaginas(QWidget* padre) : QTabWidget(padre) { setTabBar(new TBarraPestanas(this)); }
+};
+
+}  // namespace
+
+// ------------------------------------------------------------ tab colours
+
+uint32_t ColorPestana(int i) {
+  static const uint32_t rgb[NumPestanas][3] = {
+      {255, 200, 200}, {200, 255, 200}, {200, 255, 255}, {230, 200, 255},
+      {255, 230, 200}, {230, 255, 200}, {255, 255, 200}, {255, 200, 255},
+      {200, 230, 255}, {200, 255, 230}, {200, 200, 255}, {255, 200, 230}};
+  if (i < 0 || i >= NumPestanas) return 0xFFFFFF;
+  return rgb[i][0] | (rgb[i][1] << 8) | (rgb[i][2] << 16);
+}
+
+int IndicePestanaCorregido(int visible) {
+  int i = visible;
+  if (!UsarPrGrAs && i >= 5) ++i;
+  if (!UsarProfIndet && i >= 7) ++i;
+  return i;
+}
+
+// ------------------------------------------------------------ layout
+
+void TMarcoDatos::CrearComponentes() {
+  setWindowTitle(Q("Datos"));
+  resize(1118, 833);
+  auto* raiz = new QVBoxLayout(this);
+  raiz->setContentsMargins(0, 0, 0, 0);
+  SplitErrores = Nombrado(new QSplitter(Qt::Vertical, this), "SplitErrores");
+  raiz->addWidget(SplitErrores);
+  auto* spl1 = Nombrado(new QWidget(SplitErrores), "SPL1SplitErrores");
+  auto* spl2 = Nombrado(new QWidget(SplitErrores), "SPL2SplitErrores");
+  auto* l1 = new QVBoxLayout(spl1);
+  auto* l2 = new QVBoxLayout(spl2);
+  l1->setContentsMargins(0, 0, 0, 0);
+  l2->setContentsMargins(0, 0, 0, 0);
+  SplitErrores->addWidget(spl1);
+  SplitErrores->addWidget(spl2);
+  SplitErrores->setSizes({415, 418});
+
+  PageControl = Nombrado(new TPaginas(spl1), "PageControl");
+  l1->addWidget(PageControl);
+  struct DefPestana {
+    const char* caption;
+    const char* hint;
+  };
+  const DefPestana defs[NumPestanas] = {
+      {"Nombres de asig", ""}, {"Profes.", "Datos de los profesores"},
+      {"Grupos", ""},          {"Aulas", ""},
+      {"Depart.", ""},         {"Pr/Gr/As", "Cuadro de Profesores frente a grupos"},
+      {"Asignaturas", ""},     {"Asig. de prof.", ""},
+      {"Conex.", ""},          {"Resumen de pref.", ""},
+      {"Coment.", ""},         {"Tipos Concierto", ""}};
+  for (int i = 0; i < NumPestanas; ++i) {
+    Tabs[i] = Nombrado(new QWidget(PageControl), NombrePestana(static_cast<TPestana>(i)));
+    Tabs[i]->setToolTip(Q(defs[i].hint));
+    Tabs[i]->setProperty("caption", Q(defs[i].caption));
+    auto* l = new QVBoxLayout(Tabs[i]);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    PageControl->addTab(Tabs[i], Q(defs[i].caption));
+    const uint32_t c = ColorPestana(i);
+    PageControl->tabBar()->setTabData(i, static_cast<uint>(c));
+  }
+
+  DataMod->TablaErrores.Presentacion("TEXTO").titulo = ".";
+  gridErrores = Rejilla(spl2, "gridErrores", DataMod->TablaErrores, {Col("TEXTO", 150, ".")}, 1, false);
+  gridErrores->SetSoloLectura(true);
+  gridErrores->SetColumnasFijas(0);
+  gridErrores->SetSeleccionMultiple(true);
+  gridErrores->SetColores(Gris, 0xC5F2FE);  // RGB(254,242,197)
+  gridErrores->setSelectionBehavior(QAbstractItemView::SelectRows);
+  l2->addWidget(gridErrores);
+
+  CrearEditores();
+
+  // Tab 0: subject names.
+  {
+    auto c = [](const char* campo, int ancho, const char* titulo) {
+      return Col(campo, ancho, W(titulo));
+    };
+    DBGridNomAsg = Rejilla(Tabs[0], "DBGridNomAsg", DataMod->TablaNomAsg,
+                           {c("N", 4, "Nº"), c("ABREV", 12, "Abrev."), c("ABREV8", 12, "Abrev. 2"),
+                            c("NOMBRE", 80, "Nombre"), c("POND", 5, "Pond."),
+                            c("ACTIV", 5, "Activ."), c("DENIVEL", 10, "de Nivel"),
+                            c("DECURSO", 10, "de Curso")},
+                           1, false);
+    DBGridNomAsg->SetCasillasUnClic(true);
+    DBGridNomAsg->SetEditorCampo("ACTIV", TEditorCelda::Casilla("1", "0"));
+    DBGridNomAsg->SetEditorCampo("POND", TEditorCelda::Giro(1, 5));
+    DBGridNomAsg->SetEditorCampo("DENIVEL", TEditorCelda::Busqueda(wwDBLookupComboDlgNivCurNiv));
+    DBGridNomAsg->SetEditorCampo("DECURSO", TEditorCelda::Busqueda(wwDBLookupComboDlgNivCurCur));
+    Tabs[0]->layout()->addWidget(DBGridNomAsg);
+  }
+  for (TPestana p : {TPestana::Profes, TPestana::Grupos, TPestana::Aulas}) CrearPestanaEntidad(p);
+
+  // Tab 4: departments.
+  {
+    Panel4 = PanelColor(Tabs[4], "Panel4", 98, ColorPestana(4));
+    auto* h = new QHBoxLayout(Panel4);
+    auto* f = new QFormLayout;
+    h->addLayout(f);
+    f->addRow(Nombrado(new QLabel(Q("Departamento:"), Panel4), "LDepartDepart"),
+              Nombrado(new QLabel(Panel4), "LDepartDepart2"));
+    f->addRow(Nombrado(new QLabel(Q("Nº de profesores:"), Panel4), "LNumProfDepart"),
+              Nombrado(new QLabel(Q("0"), Panel4), "LNumProfDepart2"));
+    f->addRow(Nombrado(new QLabel(Q("Total horas:"), Panel4), "LTotalHorasDepart"),
+              Nombrado(new QLabel(Q("0"), Panel4), "LTotalHorasDepart2"));
+    wwDBNavigator4 = Nombrado(new plat::TDBNavigator(Panel4), "wwDBNavigator4");
+    using B = plat::TBotonNavegador;
+    wwDBNavigator4->SetBotones({B::nbFirst, B::nbPriorPage, B::nbPrior, B::nbNext, B::nbNextPage,
+                                B::nbLast, B::nbSetMark, B::nbGotoMark, B::nbSearch});
+    wwDBNavigator4->SetHints({"Primera conexión", "Retroceder 10 conexiones", "Conexión anterior",
+                              "Conexión siguiente", "Avanzar 10 conexiones", "Última conexión",
+                              "Marcar conexión actual", "Ir a conexión marcada",
+                              "Buscar conexión"});
+    wwDBNavigator4->SetTabla(&DataMod->TablaDepart);
+    h->addWidget(wwDBNavigator4);
+    for (auto [n, t] : {std::pair{"BCrearAsignaturas", "Crear Asignaturas desde aquí"},
+                        std::pair{"BReconstruirDepart", "Reconstruir líneas desde Asignaturas"},
+                        std::pair{"BMarcarDepart", "Activar todas"},
+                        std::pair{"BDesmarcarDepart", "Desactivar todas"},
+                        std::pair{"BExportarDepart", "Exportar hacia TalvexDep"},
+                        std::pair{"BImportarDepart", "Importar desde TalvexDep"}})
+      h->addWidget(Nombrado(new QPushButton(Q(t), Panel4), n));
+    DBGridProfesDepart = Rejilla(Panel4, "DBGridProfesDepart", DataMod->TablaProfList,
+                                 {Col("NOMBRE", 40, "Profesor")}, 1, false);
+    DBGridProfesDepart->SetSoloLectura(true);
+    DBGridProfesDepart->SetColores(Gris, 0xF8FFDB);  // RGB(219,255,248)
+    h->addWidget(DBGridProfesDepart);
+    std::vector<TColumnaDB> cols = {Col("N", 3, W("Nº")),          Col("MARCA", 2, "Ac~tiva"),
+                                    Col("ASIG", 12, "Asig."),      Col("NIVEL", 5, "Nivel"),
+                                    Col("CURSO", 3, "Cur"),        Col("NHORAS", 2, "Num~Horas"),
+                                    Col("SESI", 8, "Sesiones"),    Col("TIPO", 4, "Tip"),
+                                    Col("NGRUPOS", 2, "Num~grupos"),
+                                    Col("THORAS", 4, "Total~horas", true),
+                                    Col("GRUPOS", 20, "Grupos~(separados por comas)"),
+                                    Col("PROFINDET", 2, "Prof~indet")};
+    for (int n = 1; n <= 10; ++n) {
+      const std::string s = std::to_string(n);
+      cols.push_back(Col("PR" + s, 12, "Prof.", false, s));
+      cols.push_back(Col("NGR" + s, 2, "NGr", false, s));
+      cols.push_back(Col("GR" + s, 8, "Grupos", false, s));
+    }
+    DBGridAsigDepart =
+        Rejilla(Tabs[4], "DBGridAsigDepart", DataMod->TablaAsigDepart, cols, 2, true);
+    DBGridAsigDepart->SetEnterSiguienteCelda(false);
+    DBGridAsigDepart->SetEditorCampo("MARCA", TEditorCelda::Casilla());
+    DBGridAsigDepart->SetEditorCampo("PROFINDET", TEditorCelda::Casilla());
+    DBGridAsigDepart->SetEditorCampo("ASIG", TEditorCelda::Busqueda(wwDBLookupComboDlgNomAsg2));
+    DBGridAsigDepart->SetEditorCampo("TIPO", TEditorCelda::Lista({" ", "G", "B"}, false));
+    for (int n = 1; n <= 10; ++n)
+      DBGridAsigDepart->SetEditorCampo("PR" + std::to_string(n),
+                                       TEditorCelda::Busqueda(wwDBLookupComboDlgProfes3));
+    Tabs[4]->layout()->addWidget(Panel4);
+    Tabs[4]->layout()->addWidget(DBGridAsigDepart);
+  }
+
+  // Tab 5: the Pr/Gr/As matrix (its editing row and cell table).
+  {
+    Panel5 = PanelColor(Tabs[5], "Panel5", 81, ColorPestana(5));
+    auto* h = new QHBoxLayout(Panel5);
+    for (auto [n, t] : {std::pair{"BOtraAsig", "&Otra Asig."}, std::pair{"BNuevaAsig", "&Nueva Asig."},
+                        std::pair{"BProfFilas", "Profes."}, std::pair{"BGrupColum", "Grupos"}})
+      h->addWidget(Nombrado(new QPushButton(Q(t), Panel5), n));
+    OvcTablePGA = Nombrado(new QTableWidget(Tabs[5]), "OvcTablePGA");
+    OvcTablePGA->verticalHeader()->setDefaultSectionSize(18);
+    Tabs[5]->layout()->addWidget(Panel5);
+    Tabs[5]->layout()->addWidget(OvcTablePGA);
+  }
+
+  // Tab 6: subject lines with the quick-filter bar.
+  {
+    Panel6 = PanelColor(Tabs[6], "Panel6", 26, ColorPestana(6));
+    auto* h = new QHBoxLayout(Panel6);
+    h->setContentsMargins(2, 0, 2, 0);
+    auto* lf = Nombrado(new QLabel(Q("Filtro-->"), Panel6), "LFiltro");
+    QFont negrita = lf->font();
+    negrita.setBold(true);
+    lf->setFont(negrita);
+    h->addWidget(lf);
+    const struct {
+      const char* etiqueta;
+      const char* nombreEtiqueta;
+      const char* nombre;
+      QComboBox** combo;
+    } filtros[] = {{"Asig:", "LAsigFiltro", "CBAsigFiltro", &CBAsigFiltro},
+                   {"Grupo:", "LGrupoFiltro", "CBGrupFiltro", &CBGrupFiltro},
+                   {"Prof:", "LProfFiltro", "CBProfFiltro", &CBProfFiltro},
+                   {"Aula:", "LAulaFiltro", "CBAulaFiltro", &CBAulaFiltro},
+                   {"Conex:", "LConexFiltro", "CBConexFiltro", &CBConexFiltro}};
+    for (const auto& f : filtros) {
+      h->addWidget(Nombrado(new QLabel(Q(f.etiqueta), Panel6), f.nombreEtiqueta));
+      *f.combo = Nombrado(new QComboBox(Panel6), f.nombre);
+      (*f.combo)->setEditable(true);
+      h->addWidget(*f.combo);
+    }
+    h->addStretch(1);
+    DBGridAsig = Rejilla(Tabs[6], "DBGridAsig", DataMod->TablaAsig, ColumnasLineas(true), 2, true);
+    DefinirRejillaLineas(DBGridAsig, true);
+    Tabs[6]->layout()->addWidget(Panel6);
+    Tabs[6]->layout()->addWidget(DBGridAsig);
+  }
+
+  // Tab 7: teacher assignments.
+  {
+    std::vector<TColumnaDB> cols = {Col("N", 3, W("Nº")), Col("ASIG", 12, "Asig"),
+                                    Col("NIVEL", 7, "Nivel"), Col("CURSO", 5, "Cur")};
+    for (int n = 1; n <= 10; ++n) {
+      const std::string s = std::to_string(n);
+      cols.push_back(Col("PR" + s, 12, "Prof", false, s));
+      cols.push_back(Col("NGR" + s, 3, "NGr", false, s));
+    }
+    DBGridAsigDeProf =
+        Rejilla(Tabs[7], "DBGridAsigDeProf", DataMod->TablaAsigProf, cols, 2, false);
+    DBGridAsigDeProf->SetEditorCampo("ASIG", TEditorCelda::Busqueda(wwDBLookupComboDlgNomAsg));
+    DBGridAsigDeProf->SetEditorCampo("NIVEL", TEditorCelda::Busqueda(wwDBLookupComboDlgNivCurNiv2));
+    DBGridAsigDeProf->SetEditorCampo("CURSO", TEditorCelda::Busqueda(wwDBLookupComboDlgNivCurCur2));
+    for (int n = 1; n <= 10; ++n)
+      DBGridAsigDeProf->SetEditorCampo("PR" + std::to_string(n),
+                                       TEditorCelda::Busqueda(wwDBLookupComboDlgProfes2));
+    Tabs[7]->layout()->addWidget(DBGridAsigDeProf);
+  }
+
+  // Tab 8: connections.
+  {
+    Panel7 = PanelColor(Tabs[8], "Panel7", 28, ColorPestana(8));
+    auto* h = new QHBoxLayout(Panel7);
+    h->setContentsMargins(2, 0, 2, 0);
+    wwDBNavigatorConex = Nombrado(new plat::TDBNavigator(Panel7), "wwDBNavigatorConex");
+    using B = plat::TBotonNavegador;
+    wwDBNavigatorConex->SetBotones({B::nbFirst, B::nbPriorPage, B::nbPrior, B::nbNext,
+                                    B::nbNextPage, B::nbLast, B::nbSetMark, B::nbGotoMark,
+                                    B::nbSearch});
+    wwDBNavigatorConex->SetHints({"Primera conexión", "Retroceder 10 conexiones",
+                                  "Conexión anterior", "Conexión siguiente",
+                                  "Avanzar 10 conexiones", "Última conexión",
+                                  "Marcar conexión actual", "Ir a conexión marcada",
+                                  "Buscar conexión"});
+    wwDBNavigatorConex->SetTabla(&DataMod->TablaConex);
+    h->addWidget(wwDBNavigatorConex);
+    h->addWidget(Nombrado(new QLabel(Q("Nº de Conexión:"), Panel7), "LNConexion"));
+    h->addWidget(Nombrado(new QLabel(Panel7), "DBTextConex"));
+    LFlex = Nombrado(new QLabel(Q("Flex"), Panel7), "LFlex");
+    h->addWidget(LFlex);
+    h->addStretch(1);
+    DBGridConex =
+        Rejilla(Tabs[8], "DBGridConex", DataMod->TablaAsigEstruct, ColumnasLineas(false), 2, true);
+    DefinirRejillaLineas(DBGridConex, false);
+    DBGridConex->SetEnterSiguienteCelda(false);
+    Tabs[8]->layout()->addWidget(Panel7);
+    Tabs[8]->layout()->addWidget(DBGridConex);
+  }
+
+  // Tab 9: preference summary.
+  {
+    Panel8 = PanelColor(Tabs[9], "Panel8", 57, ColorPestana(9));
+    auto* h = new QHBoxLayout(Panel8);
+    h->addWidget(Nombrado(new QLabel(Q("Preferencias de:"), Panel8), "LPreferde"));
+    for (auto [n, t] : {std::pair{"BPrefAsig", "Asignaturas"}, std::pair{"BPrefGrup", "Grupos"},
+                        std::pair{"BPrefProf", "Profesores"}, std::pair{"BPrefAula", "Aulas"}})
+      h->addWidget(Nombrado(new QPushButton(Q(t), Panel8), n));
+    h->addStretch(1);
+    SGResPref = Nombrado(new QTableWidget(20, 15, Tabs[9]), "SGResPref");
+    SGResPref->verticalHeader()->setDefaultSectionSize(18);
+    Tabs[9]->layout()->addWidget(Panel8);
+    Tabs[9]->layout()->addWidget(SGResPref);
+  }
+
+  // Tab 10: comments.
+  {
+    auto* l = Nombrado(
+        new QLabel(Q("Comentarios generales privados a este archivo de datos"), Tabs[10]),
+        "LComentarios");
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    l->setStyleSheet(QStringLiteral("color: navy; background: rgb(200,200,255);"));
+    MemoComent = Nombrado(new QPlainTextEdit(Tabs[10]), "MemoComent");
+    MemoComent->setTabChangesFocus(false);
+    // At most 1190 characters, as the notes of the file hold.
+    connect(MemoComent, &QPlainTextEdit::textChanged, this, [this] {
+      const QString t = MemoComent->toPlainText();
+      if (t.size() <= 1190) return;
+      const QSignalBlocker b(MemoComent);
+      MemoComent->setPlainText(t.left(1190));
+      MemoComent->moveCursor(QTextCursor::End);
+    });
+    Tabs[10]->layout()->addWidget(l);
+    Tabs[10]->layout()->addWidget(MemoComent);
+  }
+
+  // Tab 11: concert types.
+  DBGridConcierto = Rejilla(Tabs[11], "DBGridConcierto", DataMod->TablaConcierto,
+                            {Col("N", 5, W("Nº")), Col("CODCONC", 20, W("Código")),
+                             Col("DESCCONC", 50, W("Descripción"))},
+                            1, false);
+  Tabs[11]->layout()->addWidget(DBGridConcierto);
+
+  // Popup menus: the main window's actions where there is one.
+  Comandos = principal_ && principal_->Comandos ? principal_->Comandos
+                                                : new plat::TComandos(this);
+  if (!Comandos->Accion("MCortar")) {
+    const struct {
+      const char* nombre;
+      const char* texto;
+      const char* atajo;
+    } items[] = {{"MCortar", "Cor&tar", "Ctrl+X"},
+                 {"MCopiar", "&Copiar", "Ctrl+C"},
+                 {"MPegar", "&Pegar", "Ctrl+V"},
+                 {"MBorrar", "&Borrar", "Ctrl+Del"},
+                 {"MInsertar", "&Insertar línea", "Ins"},
+                 {"MSuprimirLinea", "&Suprimir línea", "Ctrl+S"},
+                 {"MRecuperarLinea", "&Recuperar línea", "Ctrl+R"},
+                 {"MDuplicarLinea", "Duplicar línea", "Ctrl+D"},
+                 {"MReplicarLineaProfes", "En todos los profesores", ""},
+                 {"MReplicarLineaGrupos", "En todos los grupos", ""},
+                 {"MFiltro", "&Filtro", "Ctrl+F"},
+                 {"MBuscar", "B&uscar", "Ctrl+U"},
+                 {"MEnviaraDepart", "&Enviar selección a Departamentos", ""}};
+    for (const auto& it : items) {
+      const std::string n = it.nombre;
+      Comandos->Definir(n, Q(it.texto), QKeySequence(Q(it.atajo)), [this, n] {
+        if (n == "MInsertar") InsertarLinea();
+        if (n == "MSuprimirLinea") SuprimirLinea(1);
+        if (n == "MDuplicarLinea") MDuplicarLineaClick(nullptr);
+      });
+    }
+  }
+  PopupMenu1 = Comandos->CrearMenu({"MCortar", "MCopiar", "MPegar", "MBorrar", "MInsertar",
+                                    "MSuprimirLinea", "MRecuperarLinea", "MDuplicarLinea",
+                                    "MReplicarLineaProfes", "MReplicarLineaGrupos", "-",
+                                    "MFiltro", "MBuscar", "-", "MEnviaraDepart"},
+                                   this);
+  PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+  PopupMenu2 = Comandos->CrearMenu({"MCortar", "MCopiar", "MPegar", "MBorrar"}, this);
+  PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+  for (TDBGrid* g : {DBGridNomAsg, DBGridAsigProf, DBGridAsigGrup, DBGridAsigAula,
+                     DBGridAsigDepart, DBGridAsig, DBGridAsigDeProf, DBGridConex, DBGridConcierto})
+    g->SetPopupMenu(PopupMenu1);
+  OvcTablePGA->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(OvcTablePGA, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& p) { PopupMenu2->popup(OvcTablePGA->mapToGlobal(p)); });
+}
+
+void TMarcoDatos::CrearPestanaEntidad(TPestana p) {
+  const int i = static_cast<int>(p);
+  QWidget* tab = Tabs[i];
+  TTable& t = p == TPestana::Profes   ? DataMod->TablaProf
+              : p == TPestana::Grupos ? DataMod->TablaGrup
+                                      : DataMod->TablaAula;
+  const char* nombrePanel = p == TPestana::Profes ? "Panel1" : (p == TPestana::Grupos ? "Panel2" : "Panel3");
+  QWidget* panel = PanelColor(tab, nombrePanel, p == TPestana::Aulas ? 109 : 110, ColorPestana(i));
+  auto* h = new QHBoxLayout(panel);
+  h->setContentsMargins(4, 2, 4, 2);
+  auto* f1 = new QFormLayout;
+  auto* f2 = new QFormLayout;
+  h->addLayout(f1);
+  h->addLayout(f2);
+  auto* orden = new QVBoxLayout;
+  h->addLayout(orden);
+  using B = plat::TBotonNavegador;
+  auto* nav = new plat::TDBNavigator(panel);
+  nav->SetTabla(&t);
+  nav->SetBotones({B::nbFirst, B::nbPriorPage, B::nbPrior, B::nbNext, B::nbNextPage, B::nbLast,
+                   B::nbInsert, B::nbDelete, B::nbSetMark, B::nbGotoMark, B::nbSearch});
+  const std::vector<std::pair<const char*, int>>* botones = nullptr;
+  static const std::vector<std::pair<const char*, int>> bProf = {
+      {"BNumProf", 1}, {"BAbrevProf", 2}, {"BNombreProf", 3}, {"BDepartProf", 4}};
+  static const std::vector<std::pair<const char*, int>> bGrup = {
+      {"BNumGrup", 1}, {"BAbrevGrup", 2}, {"BGrupGrup", 3}};
+  static const std::vector<std::pair<const char*, int>> bAula = {
+      {"BNumAula", 1}, {"BNomAula", 2}, {"BAbrevAula", 3}, {"BEdifAula", 4}};
+  QPushButton* anadir = nullptr;
+  switch (p) {
+    case TPestana::Profes:
+      Panel1 = panel;
+      wwDBEditNumProf = Edicion(panel, "wwDBEditNumProf", t, "N", f1, "Número:", "LNumProf");
+      wwDBEditAbrevProf =
+          Edicion(panel, "wwDBEditAbrevProf", t, "ABREV", f1, "Abreviatura:", "LAbrevProf");
+      wwDBEditNomProf = Edicion(panel, "wwDBEditNomProf", t, "NOMBRE", f1, "Nombre:", "LNombreProf");
+      wwDBEditemailProf = Edicion(panel, "wwDBEditemailProf", t, "EMAIL", f1, "email:", "LEmailProf");
+      wwDBLookupDepartProf =
+          Edicion(panel, "wwDBLookupDepartProf", t, "DEPART", f2, "Departamento:", "LDeparProf");
+      wwDBLookupDepartProf->SetListaTabla(&DataMod->TablaDepart);
+      wwDBLookupDepartProf->campoClave = "DEP";
+      wwDBEditMinHProf =
+          Edicion(panel, "wwDBEditMinHProf", t, "MINHDIA", f2, "Min. horas día:", "LMinHorasDiaProf");
+      wwDBEditMaxHProf =
+          Edicion(panel, "wwDBEditMaxHProf", t, "MAXHDIA", f2, "Max. horas día:", "LMaxHorasDiaProf");
+      LBAsigProf = Nombrado(new QListWidget(panel), "LBAsigProf");
+      h->addWidget(LBAsigProf);
+      wwDBNavigator1 = Nombrado(nav, "wwDBNavigator1");
+      nav->SetHints({"Ir a primer registro", "Ir 10 registros atrás", "Ir al registro anterior",
+                     "Ir a siguiente registro", "Ir 10 registros adelante", "Ir a último registro",
+                     "Insertar registro nuevo", "Borrar registro actual", "Marcar registro actual",
+                     "Ir a la marca", "Buscar en la tabla"});
+      botones = &bProf;
+      BAnadirProfes = anadir =
+          Nombrado(new QPushButton(Q("Añadir profesores (desde plantilla)"), panel), "BAnadirProfes");
+      orden->addWidget(Nombrado(new QLabel(Q("Ordenar por:"), panel), "LOrdenarProf"));
+      break;
+    case TPestana::Grupos:
+      Panel2 = panel;
+      wwDBEditAbrevGrup =
+          Edicion(panel, "wwDBEditAbrevGrup", t, "ABREV", f1, "Abreviatura:", "LAbrevGrup");
+      wwDBEditNumGrup = Edicion(panel, "wwDBEditNumGrup", t, "N", f1, "Número:", "LNumGrup");
+      wwDBEditNumAlumGrup =
+          Edicion(panel, "wwDBEditNumAlumGrup", t, "MAXALUM", f1, "Nº de alumnos:", "LNumAlumGrup");
+      wwDBLookupComboDlgProfes4 =
+          Edicion(panel, "wwDBLookupComboDlgProfes4", t, "TUTOR", f1, "Tutor:", "LTutor");
+      wwDBLookupComboDlgProfes4->SetListaTabla(&DataMod->TablaProfList);
+      wwDBLookupComboDlgProfes4->campoClave = "ABREV";
+      wwDBLookupComboDlgProfes4->dialogo = true;
+      wwDBEditTurnoGrup = Edicion(panel, "wwDBEditTurnoGrup", t, "TURNO", f2, "Turno:", "LTurnoGrup");
+      wwDBEditNivelGrup = Edicion(panel, "wwDBEditNivelGrup", t, "NIVEL", f2, "Nivel:", "LNivelGrup");
+      wwDBEditCursoGrup = Edicion(panel, "wwDBEditCursoGrup", t, "CURSO", f2, "Curso:", "LCursoGrup");
+      wwDBEditGrupoGrup = Edicion(panel, "wwDBEditGrupoGrup", t, "GRUPO", f2, "Grupo:", "LGrupGrup");
+      wwDBEditDescripGrup =
+          Edicion(panel, "wwDBEditDescripGrup", t, "DESCRIP", f2, "Descripción:", "LDescripGrup");
+      wwDBComboBandah = Nombrado(new QComboBox(panel), "wwDBComboBandah");
+      wwDBComboBandah->addItems({QStringLiteral("0"), QStringLiteral("1")});
+      f2->addRow(Nombrado(new QLabel(Q("Marco:"), panel), "LGrupMarco"), wwDBComboBandah);
+      wwDBNavigator2 = Nombrado(nav, "wwDBNavigator2");
+      nav->SetHints({"Primer grupo", "Retroceder 10 grupos", "Grupo anterior", "Grupo siguiente",
+                     "Avanzar 10 grupos", "Último grupo", "Insertar nuevo grupo", "Borrar grupo",
+                     "Marcar grupo actual", "Ir a grupo marcado", "Buscar grupo"});
+      botones = &bGrup;
+      BAnadirGrupo = anadir =
+          Nombrado(new QPushButton(Q("Añadir Grupo (desde plantilla)"), panel), "BAnadirGrupo");
+      orden->addWidget(Nombrado(new QLabel(Q("Ordenar por:"), panel), "LOrdenarGrup"));
+      break;
+    default:
+      Panel3 = panel;
+      wwDBEditAbrevAula =
+          Edicion(panel, "wwDBEditAbrevAula", t, "ABREV", f1, "Abreviatura:", "LAbrevAula");
+      wwDBEditNumAula = Edicion(panel, "wwDBEditNumAula", t, "N", f1, "Número:", "LNumAula");
+      wwDBEditNomAula = Edicion(panel, "wwDBEditNomAula", t, "NOMBRE", f1, "Nombre:", "LNomAula");
+      wwDBEditMaxAAula =
+          Edicion(panel, "wwDBEditMaxAAula", t, "MAXALUM", f2, "Max. alumnos", "LMaxAulmAula");
+      wwDBEditEdif = Edicion(panel, "wwDBEditEdif", t, "EDIFICIO", f2, "Edificio:", "LEdifAula");
+      wwDBNavigator3 = Nombrado(nav, "wwDBNavigator3");
+      nav->SetHints({"Primer aula", "Retroceder 10 aulas", "Aula anterior", "Aula siguiente",
+                     "Avanzar 10 aulas", "Última aula", "Insertar nueva aula", "Borrar aula",
+                     "Marcar aula actual", "Ir a aula marcada", "Buscar aula"});
+      botones = &bAula;
+      BAnadirAulas = anadir =
+          Nombrado(new QPushButton(Q("Añadir aulas (desde plantilla)"), panel), "BAnadirAulas");
+      orden->addWidget(Nombrado(new QLabel(Q("Ordenar por:"), panel), "LOrdenarAula"));
+      break;
+  }
+  static const std::map<std::string, const char*> textos = {
+      {"BNumProf", "Número"}, {"BAbrevProf", "Abrev."},  {"BNombreProf", "Nombre"},
+      {"BDepartProf", "Depart."}, {"BNumGrup", "Número"}, {"BAbrevGrup", "Abrev."},
+      {"BGrupGrup", "Grupo"}, {"BNumAula", "Número"},   {"BNomAula", "Nombre"},
+      {"BAbrevAula", "Abrev."}, {"BEdifAula", "Edificio"}};
+  for (const auto& [nombre, tag] : *botones) {
+    auto* b = Nombrado(new QPushButton(Q(textos.at(nombre)), panel), nombre);
+    b->setCheckable(true);
+    b->setAutoExclusive(true);
+    b->setChecked(tag == 1);
+    const int etiqueta = tag;
+    connect(b, &QPushButton::clicked, this, [this, p, etiqueta] {
+      if (p == TPestana::Profes) BOrdenarProfClick(etiqueta);
+      else if (p == TPestana::Grupos) BOrdenarGruposClick(etiqueta);
+      else BOrdenarAulasClick(etiqueta);
+    });
+    orden->addWidget(b);
+  }
+  h->addWidget(nav);
+  h->addWidget(anadir);
+  const char* nombreGrid = p == TPestana::Profes   ? "DBGridAsigProf"
+                           : p == TPestana::Grupos ? "DBGridAsigGrup"
+                                                   : "DBGridAsigAula";
+  TDBGrid* g = Rejilla(tab, nombreGrid, DataMod->TablaAsigEstruct, ColumnasLineas(false), 2, true);
+  DefinirRejillaLineas(g, false);
+  (p == TPestana::Profes ? DBGridAsigProf : p == TPestana::Grupos ? DBGridAsigGrup : DBGridAsigAula) = g;
+  tab->layout()->addWidget(panel);
+  tab->layout()->addWidget(g);
+}
+
+void TMarcoDatos::CrearEditores() {
+  QWidget* tab = Tabs[6];
+  auto ca = [](const char* campo, int ancho, const char* titulo = "") {
+    return Col(campo, ancho, W(titulo));
+  };
+  wwDBLookupComboDlgNomAsg = Busqueda(
+      tab, "wwDBLookupComboDlgNomAsg", &DataMod->TablaNomAsgList, "ABREV",
+      {ca("ABREV", 10, "Abrev."), ca("ABREV8", 10, "Abrev. larga"), ca("NOMBRE", 50, "Nombre")},
+      "Nombres de asignaturas", true);
+  wwDBLookupComboDlgNomAsg->buscarPor = true;
+  wwDBLookupComboDlgNomAsg->botonUsuario1 = "Todo";
+  wwDBLookupComboDlgNomAsg->botonUsuario2 = "Niv<--->NivCur";
+  wwDBLookupComboDlgGrupos =
+      Busqueda(tab, "wwDBLookupComboDlgGrupos", &DataMod->TablaGrupList, "ABREV",
+               {ca("ABREV", 4, "ABREV"), ca("TURNO", 1, "TURNO"), ca("NIVEL", 5, "NIVEL"),
+                ca("CURSO", 3, "CURSO"), ca("GRUPO", 1, "GRUPO"), ca("DESCRIP", 40, "DESCRIP")},
+               "Grupos", true);
+  wwDBLookupComboDlgProfes =
+      Busqueda(tab, "wwDBLookupComboDlgProfes", &DataMod->TablaProfList, "ABREV",
+               {ca("ABREV", 4, "ABREV"), ca("NOMBRE", 40, "NOMBRE")}, "Profesores", true);
+  wwDBLookupComboDlgProfes->buscarPor = true;
+  for (int k = 0; k < 5; ++k) {
+    const std::string nombre = "wwDBLookupComboDlgAulas0" + std::to_string(k);
+    wwDBLookupComboDlgAulas[k] =
+        Busqueda(tab, nombre.c_str(), &DataMod->TablaAulaList, "ABREV",
+                 {ca("ABREV", 4, "ABREV"), ca("NOMBRE", 40, "NOMBRE")}, "Aulas", true);
+    wwDBLookupComboDlgAulas[k]->buscarPor = true;
+  }
+  wwDBLookupComboDlgNomActiv =
+      Busqueda(tab, "wwDBLookupComboDlgNomActiv", &DataMod->TablaNomAsgList, "ABREV",
+               {ca("ABREV", 4, "ABREV"), ca("NOMBRE", 40, "NOMBRE")}, "Actividades", true);
+  wwDBLookupComboDlgConcierto =
+      Busqueda(tab, "wwDBLookupComboDlgConcierto", &DataMod->TablaConcierto, "CODCONC",
+               {ca("CODCONC", 10, "Cod"), ca("DESCCONC", 50, "Desc")}, "Tipos de concierto", true);
+  const std::vector<TColumnaDB> nivcur = {ca("NIVEL", 5, "NIVEL"), ca("CURSO", 3, "CURSO")};
+  struct DefNivCur {
+    TDBLookupCombo** combo;
+    const char* nombre;
+    const char* clave;
+    const char* titulo;
+    const char* nivel;
+    const char* curso;
+    bool asigProf;
+  };
+  const DefNivCur defs[] = {
+      {&wwDBLookupComboDlgNivCurNiv, "wwDBLookupComboDlgNivCurNiv", "NIVEL",
+       "Lista de Niveles y Cursos", "DENIVEL", "DECURSO", false},
+      {&wwDBLookupComboDlgNivCurCur, "wwDBLookupComboDlgNivCurCur", "CURSO",
+       "Lista de NIveles y Cursos", "DENIVEL", "DECURSO", false},
+      {&wwDBLookupComboDlgNivCurNiv2, "wwDBLookupComboDlgNivCurNiv2", "NIVEL", "Lookup", "NIVEL",
+       "CURSO", true},
+      {&wwDBLookupComboDlgNivCurCur2, "wwDBLookupComboDlgNivCurCur2", "CURSO", "Lookup", "NIVEL",
+       "CURSO", true}};
+  for (const DefNivCur& d : defs) {
+    *d.combo = Busqueda(tab, d.nombre, &DataMod->TablaNivCur, d.clave, nivcur, d.titulo, false);
+    (*d.combo)->soloLista = true;
+    const std::string nivel = d.nivel, curso = d.curso;
+    const bool asigProf = d.asigProf;
+    (*d.combo)->OnCloseUp = [this, nivel, curso, asigProf](TDBLookupCombo&, TTable& lista,
+                                                          bool modificado) {
+      NivCurCerrado(lista, asigProf ? DataMod->TablaAsigProf : DataMod->TablaNomAsg, modificado,
+                    nivel.c_str(), curso.c_str());
+    };
+  }
+  wwDBLookupComboDlgProfes2 =
+      Busqueda(tab, "wwDBLookupComboDlgProfes2", &DataMod->TablaProfList, "ABREV",
+               {ca("ABREV", 4, "ABREV"), ca("NOMBRE", 40, "NOMBRE")}, "Profesores", true);
+  wwDBLookupComboDlgProfes2->buscarPor = true;
+  wwDBLookupComboDlgNomAsg2 = Busqueda(
+      tab, "wwDBLookupComboDlgNomAsg2", &DataMod->TablaNomAsgList, "ABREV",
+      {ca("ABREV", 10, "Abrev"), ca("ABREV8", 10, "Abrev. larga"), ca("NOMBRE", 40, "Nombre")},
+      "Lookup", false);
+  wwDBLookupComboDlgProfes3 =
+      Busqueda(tab, "wwDBLookupComboDlgProfes3", &DataMod->TablaProfList, "ABREV",
+               {ca("ABREV", 4, "ABREV"), ca("NOMBRE", 40, "NOMBRE")}, "Lookup", false);
+}
+
+void TMarcoDatos::DefinirRejillaLineas(TDBGrid* g, bool asig) {
+  g->SetEditorCampo("ASIG", TEditorCelda::Busqueda(wwDBLookupComboDlgNomAsg));
+  g->SetEditorCampo("GRUP", TEditorCelda::Busqueda(wwDBLookupComboDlgGrupos));
+  g->SetEditorCampo("PROF", TEditorCelda::Busqueda(wwDBLookupComboDlgProfes));
+  for (int k = 0; k < 5; ++k)
+    g->SetEditorCampo("AULA" + std::to_string(k), TEditorCelda::Busqueda(wwDBLookupComboDlgAulas[k]));
+  g->SetEditorCampo("ACTIV", TEditorCelda::Busqueda(wwDBLookupComboDlgNomActiv));
+  g->SetEditorCampo("TIPO", TEditorCelda::Lista({" ", "G", "B"}, false));
+  std::vector<std::string> niveles = {""};
+  for (int n = 1; n <= 20; ++n) niveles.push_back(std::to_string(n));
+  g->SetEditorCampo("NIVELCON", TEditorCelda::Lista(niveles, true));
+  g->SetEditorCampo("MARCA", TEditorCelda::Casilla());
+  g->SetEditorCampo("CCONCIERTO", TEditorCelda::Busqueda(wwDBLookupComboDlgConcierto));
+  g->OnKeyPress = [](TDBGrid& grid, QChar& c) {
+    const char32_t r = FiltrarTeclaAsig(grid.CampoSeleccionado(), c.unicode());
+    c = r ? QChar(static_cast<char16_t>(r)) : QChar();
+  };
+  if (asig) {
+    g->OnEnter = [this](TDBGrid&) {
+      if (GrillaActual == DBGridAsig) GrillaActual->SetCampoSeleccionado("EDIFICIO");
+    };
+  } else {
+    g->OnEnter = [this](TDBGrid&) { DBGridAsigEstructEnter(); };
+    g->OnExit = [this](TDBGrid&) { DBGridAsigEstructExit(); };
+  }
+}
