@@ -340,3 +340,20 @@ void SituarFilaPesos(TTable& t, const int32_t pesos[NUM_PESOS],
   for (int k = 0; k < NUM_PESOS; ++k) t.FieldByName(kColumnas[k]).SetAsInteger(pesos[k]);
   t.Post();
 }
+
+// ---------------------------------------------------------------- group order
+
+int32_t OrdenGrupos[MaxGrupos];
+int32_t NumOrdenGrupos = 0;
+
+void RellenarOrdenGrupos(TTable& grupos) {
+  std::fill(std::begin(OrdenGrupos), std::end(OrdenGrupos), -1);
+  NumOrdenGrupos = 0;
+  if (!grupos.Active()) return;
+  const plat::dbase::TBookmark marca = grupos.GetBookmark();
+  for (grupos.First(); !grupos.Eof() && !grupos.IsEmpty(); grupos.Next()) {
+    const long id = grupos.FieldByName("ID").AsInteger();
+    if (id >= 0 && id < MaxGrupos && NumOrdenGrupos < MaxGrupos) OrdenGrupos[NumOrdenGrupos++] = static_cast<int32_t>(id);
+  }
+  grupos.GotoBookmark(marca);
+}

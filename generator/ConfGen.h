@@ -124,3 +124,13 @@ bool BuscarFilaPesos(plat::dbase::TTable& t, const int32_t pesos[NUM_PESOS]);
 // description (cut to its field).
 void SituarFilaPesos(plat::dbase::TTable& t, const int32_t pesos[NUM_PESOS],
                      std::string_view descripcionWin1252);
+
+// ---- group order
+
+// The group indices in the order of the groups table, -1 in free entries;
+// the overview timetables and printing read it. Rebuilt from the table's
+// first row (its ID field) each time the generation window opens; IDs
+// outside the group capacity are left out.
+extern int32_t OrdenGrupos[MaxGrupos];
+extern int32_t NumOrdenGrupos;
+void RellenarOrdenGrupos(plat::dbase::TTable& grupos);
