@@ -6,11 +6,14 @@
 
 #include "dataentry/Datos.h"
 #include "dialogs/paragenQt.h"
+#include "generator/VerCamb.h"
+#include "generator/qt/generar.h"
 #include "model/K.h"
 #include "platform/files/Archivos.h"
 #include "platform/qt/Informes.h"
 #include "platform/qt/UiQt.h"
 #include "platform/text/Texto.h"
+#include "shell/Configuracion.h"
 #include "shell/Main.h"
 #include "shell/Marcos.h"
 #include "shell/Principal.h"
@@ -36,6 +39,12 @@ int main(int argc, char* argv[]) {
   // commands.
   Servicios.ParaGen = [](TMainForm& m) { return MostrarParametrosGenerales(&m); };
   Servicios.CrearMarcoDatos = CrearMarcoDatos;
+  Servicios.Generar = [](const char* modo) { Generar(modo); };
+  Servicios.GeneradorAbierto = [] { return FormGenerar != nullptr; };
+  // The change viewer and the move-rule check name the days as the settings do.
+  NombreDiaCambios = [](int dia) -> const char* {
+    return dia >= 0 && dia < MaxDias ? NombresDias[dia] : nullptr;
+  };
 
   int r = 1;
   {

@@ -87,6 +87,7 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
   void AplicarFuente(const QFont& f) override;
   bool ComprobarErrores() override;
   void TablasAMemoria() override { TNucleoDatos::TablasAMemoria(); }
+  void GrabarAsig() override { TNucleoDatos::GrabarAsig(); }
   void Renumerar() override { TNucleoDatos::Renumerar(); }
   void OcultarBuscar() override;
   void InsertarLinea() override;

@@ -39,6 +39,8 @@ class TMarcoDatosBase : public QWidget {
   // The complete data check; true when it found no error.
   virtual bool ComprobarErrores() { return !HayErroresGuardados(); }
   virtual void TablasAMemoria() {}
+  // Rewrites the subject-line table from the model.
+  virtual void GrabarAsig() {}
   virtual void Renumerar() {}
   virtual void OcultarBuscar() {}
   virtual void MostrarPreferencias() {}

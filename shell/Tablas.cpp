@@ -181,7 +181,8 @@ std::vector<TDefTabla> Construir() {
                {Num("N"), Num("ID"), C("OCUP", 4), C("ABREV", 4), C("NOMBRE", 40)},
                Tags({"N", "ABREV", "NOMBRE", "OCUP"})});
   v.push_back({"confgen.DBF", TBaseTabla::Programa,
-               {C("DESCRIP", 80), Num("HUECOS"), Num("PROHIB"), Num("PREFER"), Num("ALTER"),
+               // The wizard's descriptions are longer than 80 characters.
+               {C("DESCRIP", 160), Num("HUECOS"), Num("PROHIB"), Num("PREFER"), Num("ALTER"),
                 Num("PONDER")},
                {}});
   v.push_back(Prof("proftemp.dbf", false));
@@ -226,6 +227,10 @@ TDefTabla DefinicionAsigIntercambio() {
            C("NHORAS", 3), C("SESI", 28), C("TIPO", 1), C("NCON", 3), C("SESICON", 28),
            C("TIPOCON", 1), C("NIVELCON", 2), C("EDIFICIO", 1), C("PREF", 80)},
           Tags({"N", "ASIG", "GRUP", "PROF", "AULA", "NCON", "EDIFICIO"})};
+}
+
+TDefTabla DefinicionInciden() {
+  return {"Inciden.dbf", TBaseTabla::Programa, {Num("NASIG"), C("TEXTO", 200)}, Tags({"NASIG"})};
 }
 
 TDefTabla DefinicionHorat(const char* archivo) {

@@ -35,6 +35,11 @@ TDefTabla DefinicionAsig();
 // The table "Asig" of the Import folder in the exchange layout (TIPOCON).
 TDefTabla DefinicionAsigIntercambio();
 
+// The incidences of the last generation run, "Inciden.dbf" (NASIG, TEXTO;
+// tag NASIG): not a working table, created in the program folder when the
+// generator first needs it.
+TDefTabla DefinicionInciden();
+
 // The temporary tables of the time frameworks that the general parameters
 // create afresh in the program folder (not working tables: no reference
 // copy): "horatN.dbf" (N, TEXTO, HORA, DURA) and "diashorasN.dbf" (N and

@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoLayout{"stocup.DBF",
                    {"N|N|20|4", "ID|N|20|4", "OCUP|C|4|0", "ABREV|C|4|0", "NOMBRE|C|40|0"}},
         CasoLayout{"confgen.DBF",
-                   {"DESCRIP|C|80|0", "HUECOS|N|20|4", "PROHIB|N|20|4", "PREFER|N|20|4",
+                   {"DESCRIP|C|160|0", "HUECOS|N|20|4", "PROHIB|N|20|4", "PREFER|N|20|4",
                     "ALTER|N|20|4", "PONDER|N|20|4"}}),
     [](const auto& i) {
       std::string n = i.param.archivo;

@@ -1,0 +1,730 @@
+#include "generator/qt/generar.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "generator/Hueco.h"
+#include "generator/Modos.h"
+#include "generator/qt/Incidencias.h"
+#include "generator/qt/Sonido.h"
+#include "generator/qt/VerCamb.h"
+#include "model/K.h"
+#include "platform/dbase/Tabla.h"
+#include "platform/qt/ConversionQt.h"
+#include "platform/qt/NavegadorDB.h"
+#include "platform/text/Texto.h"
+#include "shell/Archivo.h"
+#include "shell/Main.h"
+#include "shell/Marcos.h"
+#include "shell/Principal.h"
+#include "shell/modulo.h"
+
+TFormGenerar* FormGenerar = nullptr;
+int32_t PrimerClick = 0;
+std::function<int(QWidget*)> MostrarConfGenAv2;
+
+namespace {
+
+constexpr const char* Seccion = "Generar";
+
+QString W(const std::string& win1252) { return plat::QDeUtf8(plat::Win1252AUtf8(win1252)); }
+
+double Reloj() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The icon of a condition: one colour per choice image.
+QIcon Icono(int imagen) {
+  static const QColor colores[] = {Qt::lightGray, Qt::green,      Qt::darkGreen, Qt::blue,
+                                   Qt::cyan,      Qt::darkYellow, Qt::magenta};
+  QPixmap p(12, 12);
+  p.fill(Qt::transparent);
+  QPainter g(&p);
+  g.setBrush(colores[(imagen % 7 + 7) % 7]);
+  g.setPen(Qt::black);
+  g.drawEllipse(1, 1, 10, 10);
+  return QIcon(p);
+}
+
+plat::dbase::TTable* TablaConfGen() { return DataMod ? &DataMod->TablaConfGen : nullptr; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- clocks
+
+void TRelojGenerar::Iniciar(double ahora) {
+  acumulado_ = 0;
+  inicio_ = ahora;
+  enMarcha_ = true;
+  Mostrar(ahora);
+}
+
+void TRelojGenerar::Parar(double ahora) {
+  if (enMarcha_) acumulado_ += ahora - inicio_;
+  enMarcha_ = false;
+  Mostrar(ahora);
+}
+
+double TRelojGenerar::Lectura(double ahora) const {
+  return acumulado_ + (enMarcha_ ? ahora - inicio_ : 0);
+}
+
+void TRelojGenerar::Mostrar(double ahora) {
+  if (!etiqueta_) return;
+  const long s = static_cast<long>(Lectura(ahora));
+  char b[32];
+  std::snprintf(b, sizeof b, "%02ld:%02ld:%02ld", (s / 3600) % 24, (s / 60) % 60, s % 60);
+  etiqueta_->setText(QString::fromLatin1(b));
+}
+
+// ---------------------------------------------------------------- the window
+
+TFormGenerar::TFormGenerar(QWidget* propietario)
+    : QDialog(propietario), relojTotal_(nullptr), relojSesion_(nullptr) {
+  setObjectName("FormGenerar");
+  Ahora = Reloj;
+  Construir();
+  relojTotal_ = TRelojGenerar(OvcClockTotal);
+  relojSesion_ = TRelojGenerar(OvcClockSesion);
+  FormGenerar = this;
+  InstalarAnfitrion(this);
+  FormCreate();
+}
+
+TFormGenerar::~TFormGenerar() {
+  if (!cerrada_) FormClose();
+  InstalarAnfitrion(nullptr);
+  if (FormGenerar == this) FormGenerar = nullptr;
+}
+
+void TFormGenerar::Construir() {
+  setWindowTitle(QStringLiteral("Generar"));
+  setWindowFlag(Qt::FramelessWindowHint, true);
+  resize(753, 535);
+  auto etiqueta = [this](const char* nombre, const char* texto) {
+    auto* l = new QLabel(plat::QDeUtf8(texto), this);
+    l->setObjectName(nombre);
+    return l;
+  };
+  auto boton = [this](const char* nombre, const char* texto) {
+    auto* b = new QPushButton(plat::QDeUtf8(texto), this);
+    b->setObjectName(nombre);
+    b->setAutoDefault(false);
+    return b;
+  };
+  auto giro = [this](const char* nombre, int maximo, int paso) {
+    auto* s = new QSpinBox(this);
+    s->setObjectName(nombre);
+    s->setRange(0, maximo);
+    s->setSingleStep(paso);
+    return s;
+  };
+
+  auto* raiz = new QHBoxLayout(this);
+  auto* izquierda = new QVBoxLayout;
+  raiz->addLayout(izquierda, 1);
+  TreeCondiciones = new QTreeWidget(this);
+  TreeCondiciones->setObjectName("TreeCondiciones");
+  TreeCondiciones->setHeaderHidden(true);
+  TreeCondiciones->setFixedHeight(144);
+  izquierda->addWidget(TreeCondiciones);
+
+  LPotencia = etiqueta("LPotencia", "Potencia:");
+  TrackBarPotencia = new QSlider(Qt::Horizontal, this);
+  TrackBarPotencia->setObjectName("TrackBarPotencia");
+  TrackBarPotencia->setRange(1, 6);
+  TrackBarPotencia->setSingleStep(1);
+  TrackBarPotencia->setPageStep(1);
+  TrackBarPotencia->setTickPosition(QSlider::TicksBelow);
+  TrackBarPotencia->setValue(2);
+  LNumerosPotencia =
+      etiqueta("LNumerosPotencia", "  1          2          3         4           5          6 ");
+  izquierda->addWidget(LPotencia);
+  izquierda->addWidget(TrackBarPotencia);
+  izquierda->addWidget(LNumerosPotencia);
+
+  auto* limites = new QGridLayout;
+  LTiempoMaxSesion = etiqueta("LTiempoMaxSesion", "Tiempo máximo por sesión (en minutos):");
+  EdTiempoMaxSesion = giro("EdTiempoMaxSesion", 1000, 1);
+  LSinLimite = etiqueta("LSinLimite", "( 0 - Sin límite de tiempo)");
+  LTiempoParada = etiqueta("LTiempoParada", "Tiempo de parada (en segundos):");
+  EdTiempoParada = giro("EdTiempoParada", 1000, 1);
+  EdTiempoParada->setValue(10);
+  LMaxCombi = etiqueta("LMaxCombi", "Número  máximo  de combinaciones:");
+  EdMaxCombi = giro("EdMaxCombi", 200, 10);
+  LSinLimite2 = etiqueta("LSinLimite2", "( 0 - Sin límite)");
+  limites->addWidget(LTiempoMaxSesion, 0, 0);
+  limites->addWidget(EdTiempoMaxSesion, 0, 1);
+  limites->addWidget(LSinLimite, 1, 0, 1, 2);
+  limites->addWidget(LTiempoParada, 2, 0);
+  limites->addWidget(EdTiempoParada, 2, 1);
+  limites->addWidget(LMaxCombi, 3, 0);
+  limites->addWidget(EdMaxCombi, 3, 1);
+  limites->addWidget(LSinLimite2, 4, 0, 1, 2);
+  izquierda->addLayout(limites);
+
+  CBGenAvanzada = new QCheckBox(QStringLiteral("Generación avanzada"), this);
+  CBGenAvanzada->setObjectName("CBGenAvanzada");
+  CBGenAvanzada->setChecked(true);
+  izquierda->addWidget(CBGenAvanzada);
+  BConfGenAv = boton("BConfGenAv", "Modificar &configuraciones");
+  izquierda->addWidget(BConfGenAv);
+  wwDBEditConfGen = new QLineEdit(this);
+  wwDBEditConfGen->setObjectName("wwDBEditConfGen");
+  wwDBEditConfGen->setReadOnly(true);
+  izquierda->addWidget(wwDBEditConfGen);
+  wwDBNavigatorConfGen = new plat::TDBNavigator(this);
+  wwDBNavigatorConfGen->setObjectName("wwDBNavigatorConfGen");
+  wwDBNavigatorConfGen->SetBotones({plat::TBotonNavegador::nbFirst, plat::TBotonNavegador::nbPrior,
+                                    plat::TBotonNavegador::nbNext, plat::TBotonNavegador::nbLast});
+  izquierda->addWidget(wwDBNavigatorConfGen);
+  izquierda->addStretch(1);
+
+  auto* derecha = new QVBoxLayout;
+  raiz->addLayout(derecha, 2);
+  fcLabel2 = etiqueta("fcLabel2", "MORBELAN E-19");
+  QFont grande = fcLabel2->font();
+  grande.setBold(true);
+  grande.setPointSize(14);
+  fcLabel2->setFont(grande);
+  fcLabel2->setAlignment(Qt::AlignCenter);
+  derecha->addWidget(fcLabel2);
+  labTextoGen = etiqueta("labTextoGen", "");
+  QFont texto(QStringLiteral("Liberation Sans"));
+  texto.setPointSize(16);
+  labTextoGen->setFont(texto);
+  labTextoGen->setAlignment(Qt::AlignCenter);
+  labTextoGen->setMinimumHeight(110);
+  labTextoGen->setWordWrap(true);
+  derecha->addWidget(labTextoGen);
+
+  auto* cuentas = new QGridLayout;
+  LTotSes = etiqueta("LTotSes", "Total:");
+  LActSes = etiqueta("LActSes", "Actual:");
+  LSinColSes = etiqueta("LSinColSes", "Sin colocar:");
+  LMemDisp = etiqueta("LMemDisp", "Memoria ocupada:");
+  LCombEncontradas = etiqueta("LCombEncontradas", "Combinaciones encontradas:");
+  labTotSes = etiqueta("labTotSes", "");
+  labActSes = etiqueta("labActSes", "");
+  labSinColSes = etiqueta("labSinColSes", "");
+  labMemDisp = etiqueta("labMemDisp", "");
+  labCombEncontradas = etiqueta("labCombEncontradas", "");
+  QLabel* nombres[] = {LTotSes, LActSes, LSinColSes, LMemDisp, LCombEncontradas};
+  QLabel* valores[] = {labTotSes, labActSes, labSinColSes, labMemDisp, labCombEncontradas};
+  for (int i = 0; i < 5; ++i) {
+    cuentas->addWidget(nombres[i], i, 0);
+    cuentas->addWidget(valores[i], i, 1);
+  }
+  LPot = etiqueta("LPot", "Potencia:");
+  LPond = etiqueta("LPond", "Ponderación:");
+  LAlter = etiqueta("LAlter", "Alternancia:");
+  LContig = etiqueta("LContig", "Contigüidad:");
+  LPrefer = etiqueta("LPrefer", "Preferencias:");
+  LProhib = etiqueta("LProhib", "Prohibiciones:");
+  labPot = etiqueta("labPot", "");
+  labPond = etiqueta("labPond", "");
+  labAlter = etiqueta("labAlter", "");
+  labContig = etiqueta("labContig", "");
+  labPrefer = etiqueta("labPrefer", "");
+  labProhib = etiqueta("labProhib", "");
+  QLabel* niveles[] = {LPot, LPond, LAlter, LContig, LPrefer, LProhib};
+  QLabel* valoresNiveles[] = {labPot, labPond, labAlter, labContig, labPrefer, labProhib};
+  for (int i = 0; i < 6; ++i) {
+    cuentas->addWidget(niveles[i], i, 2);
+    cuentas->addWidget(valoresNiveles[i], i, 3);
+  }
+  derecha->addLayout(cuentas);
+
+  auto* relojes = new QGridLayout;
+  LClockTotal = etiqueta("LClockTotal", "Tiempo total");
+  LClockSesion = etiqueta("LClockSesion", "Tiempo sesión actual");
+  OvcClockTotal = etiqueta("OvcClockTotal", "00:00:00");
+  OvcClockSesion = etiqueta("OvcClockSesion", "00:00:00");
+  QFont digitos(QStringLiteral("Liberation Mono"));
+  digitos.setPointSize(14);
+  OvcClockTotal->setFont(digitos);
+  OvcClockSesion->setFont(digitos);
+  relojes->addWidget(LClockTotal, 0, 0);
+  relojes->addWidget(LClockSesion, 0, 1);
+  relojes->addWidget(OvcClockTotal, 1, 0);
+  relojes->addWidget(OvcClockSesion, 1, 1);
+  derecha->addLayout(relojes);
+  derecha->addStretch(1);
+
+  auto* botones = new QHBoxLayout;
+  BGenerar = boton("BGenerar", "&Generar");
+  BParar = boton("BParar", "&Parar");
+  BSigSes = boton("BSigSes", "S&altar Sesión");
+  BSalir = boton("BSalir", "&Salir");
+  for (QPushButton* b : {BGenerar, BParar, BSigSes, BSalir}) botones->addWidget(b);
+  derecha->addLayout(botones);
+
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName("Timer1");
+  Timer1->setInterval(1000);
+
+  connect(BGenerar, &QPushButton::clicked, this, [this] { BGenerarClick(); });
+  connect(BParar, &QPushButton::clicked, this, [this] { BPararClick(); });
+  connect(BSigSes, &QPushButton::clicked, this, [this] { BSigSesClick(); });
+  connect(BSalir, &QPushButton::clicked, this, [this] { BSalirClick(); });
+  connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+  connect(CBGenAvanzada, &QCheckBox::clicked, this, [this] { CBGenAvanzadaClick(); });
+  connect(BConfGenAv, &QPushButton::clicked, this, [this] { BConfGenAvClick(); });
+  connect(TreeCondiciones, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* i, int) {
+    if (!mostrandoArbol_ && i->parent()) TreeCondicionesToggleCheckbox(i);
+  });
+}
+
+void TFormGenerar::FormCreate() {
+  for (QLabel* l : {labTextoGen, labTotSes, labActSes, labSinColSes, labMemDisp, labCombEncontradas,
+                    labPond, labAlter, labContig, labPrefer, labProhib, labPot})
+    l->clear();
+  TControlesGenerar c;
+  ControlesDeAjustes(c);
+  PonerControles(c, false);
+  CrearArbolCondiciones();
+  // Switching the box runs its click handler, which reloads the tree of the mode.
+  if (CBGenAvanzada->isChecked() != (ConfGenerar.GeneracionAvanzada != 0)) {
+    CBGenAvanzada->setChecked(ConfGenerar.GeneracionAvanzada != 0);
+    CBGenAvanzadaClick();
+  }
+  BParar->hide();
+  BSigSes->hide();
+  IniciarVentanaGenerar();
+  SesionEditadaPoner = SesionActual;
+  SesionEditadaMover = SesionPanel;
+  Timer1->start();
+  relojTotal_.Parar(T());
+  relojSesion_.Parar(T());
+  ProcesarMensajesGenerar();
+  if (DataMod) {
+    try {
+      if (!DataMod->TablaGrup.Active()) DataMod->TablaGrup.Open();
+      RellenarOrdenGrupos(DataMod->TablaGrup);
+    } catch (const std::exception&) {
+      RellenarOrdenGrupos(DataMod->TablaGrup);  // a missing table leaves the order empty
+    }
+  }
+  if (plat::dbase::TTable* t = TablaConfGen()) {
+    try {
+      if (!t->Active()) {
+        t->Open();
+        abrioConfGen_ = true;
+        // The row of the weights in force, when one has them: opening must
+        // not replace the saved weights with the first row's.
+        if (!BuscarFilaPesos(*t, PesosConfGen)) t->First();
+      }
+      wwDBNavigatorConfGen->SetTabla(t);
+      enlaceConfGen_ = t->AnadirEnlace([this](plat::dbase::TTable&, plat::dbase::TField*) { MostrarConfGen(); });
+      MostrarConfGen();
+    } catch (const std::exception&) {
+      wwDBNavigatorConfGen->SetTabla(nullptr);
+    }
+  }
+  BConfGenAv->setEnabled(static_cast<bool>(MostrarConfGenAv2));
+}
+
+void TFormGenerar::MostrarConfGen() {
+  plat::dbase::TTable* t = TablaConfGen();
+  if (!t || !t->Active() || t->IsEmpty()) {
+    wwDBEditConfGen->clear();
+    return;
+  }
+  wwDBEditConfGen->setText(W(t->FieldByName("DESCRIP").AsString()));
+}
+
+void TFormGenerar::FormClose() {
+  if (cerrada_) return;
+  cerrada_ = true;
+  LeerConfiguracion();
+  Timer1->stop();
+  relojTotal_.Parar(T());
+  relojSesion_.Parar(T());
+  ClavesPendientes = 1;
+  if (plat::dbase::TTable* t = TablaConfGen()) {
+    if (enlaceConfGen_) t->QuitarEnlace(enlaceConfGen_);
+    enlaceConfGen_ = 0;
+    wwDBNavigatorConfGen->SetTabla(nullptr);
+    if (abrioConfGen_ && t->Active()) t->Close();
+  }
+  if (MarcoSoluc) MarcoSoluc->Refrescar();
+}
+
+void TFormGenerar::done(int r) {
+  FormClose();
+  QDialog::done(r);
+}
+
+void TFormGenerar::reject() { BSalirClick(); }
+
+void TFormGenerar::closeEvent(QCloseEvent* e) {
+  if (corriendo_) {
+    // The run is on the stack: it stops first and the window closes after.
+    e->ignore();
+    BSalirClick();
+    return;
+  }
+  QDialog::closeEvent(e);
+}
+
+// ---------------------------------------------------------------- buttons
+
+void TFormGenerar::BGenerarClick() {
+  // The buttons show again while a search still lets messages through; a
+  // second run must not start inside the first.
+  if (corriendo_) return;
+  if (PrimerClick) {
+    PrimerClick = 0;
+    relojTotal_.Iniciar(T());
+  }
+  ++corriendo_;
+  GenerarClick();
+  --corriendo_;
+  if (cerrarPendiente_) {
+    cerrarPendiente_ = false;
+    done(2);
+  }
+}
+
+void TFormGenerar::BPararClick() { PararClick(); }
+
+void TFormGenerar::BSigSesClick() { SaltarClick(); }
+
+void TFormGenerar::BSalirClick() {
+  SalirClick();
+  if (corriendo_) {
+    PararClick();
+    cerrarPendiente_ = true;
+    return;
+  }
+  done(2);
+}
+
+void TFormGenerar::Timer1Timer() {
+  const double ahora = T();
+  relojTotal_.Mostrar(ahora);
+  relojSesion_.Mostrar(ahora);
+  const double t = ConfGenerar.Colocando == 0 ? 1.0 : ConfGenerar.SegundosParada;
+  // The per-session limit acts only on a session being placed.
+  if (ConfGenerar.MinutosPorSesion > 0 && corriendo_ && relojSesion_.EnMarcha() &&
+      relojSesion_.Lectura(ahora) > ConfGenerar.MinutosPorSesion * 60.0)
+    BSigSesClick();
+  if (!corriendo_ && ConfGenerar.ParadaUsuario == 0 && ConfGenerar.MomentoParada != 0 &&
+      relojTotal_.Lectura(ahora) - ConfGenerar.MomentoParada > t) {
+    ConfGenerar.MomentoParada = 0;
+    EstadoGenerar = GEN_PARADA;
+    BGenerarClick();
+  }
+}
+
+// ---------------------------------------------------------------- settings
+
+TControlesGenerar TFormGenerar::Controles() const {
+  TControlesGenerar c;
+  c.Potencia = TrackBarPotencia->value();
+  c.Arbol = arbol_;
+  c.Minutos = EdTiempoMaxSesion->value();
+  c.Combinaciones = EdMaxCombi->value();
+  c.Segundos = EdTiempoParada->value();
+  c.Avanzada = CBGenAvanzada->isChecked();
+  return c;
+}
+
+void TFormGenerar::PonerControles(const TControlesGenerar& c, bool conArbol) {
+  TrackBarPotencia->setValue(c.Potencia);
+  EdTiempoMaxSesion->setValue(c.Minutos);
+  EdMaxCombi->setValue(c.Combinaciones);
+  EdTiempoParada->setValue(c.Segundos);
+  if (conArbol) {
+    arbol_ = c.Arbol;
+    MostrarArbol();
+  }
+}
+
+void TFormGenerar::MostrarArbol() {
+  mostrandoArbol_ = true;
+  TreeCondiciones->clear();
+  for (const TNodoCondicion& n : arbol_) {
+    auto* nodo = new QTreeWidgetItem(TreeCondiciones, QStringList{W(n.Titulo)});
+    nodo->setData(0, Qt::UserRole, W(n.Clave));
+    nodo->setIcon(0, Icono(n.Imagen));
+    for (std::size_t k = 0; k < n.Hijos.size(); ++k) {
+      auto* h = new QTreeWidgetItem(nodo, QStringList{W(n.Hijos[k])});
+      h->setFlags(h->flags() | Qt::ItemIsUserCheckable);
+      h->setCheckState(0, static_cast<int>(k) == n.Marcado ? Qt::Checked : Qt::Unchecked);
+    }
+  }
+  TreeCondiciones->collapseAll();
+  mostrandoArbol_ = false;
+}
+
+void TFormGenerar::TreeCondicionesToggleCheckbox(QTreeWidgetItem* hijo) {
+  QTreeWidgetItem* padre = hijo ? hijo->parent() : nullptr;
+  if (!padre) return;
+  const int i = TreeCondiciones->indexOfTopLevelItem(padre);
+  const int k = padre->indexOfChild(hijo);
+  if (i < 0 || i >= static_cast<int>(arbol_.size())) return;
+  TNodoCondicion& n = arbol_[static_cast<std::size_t>(i)];
+  if (hijo->checkState(0) == Qt::Checked) {
+    MarcarHijo(n, k);
+  } else if (n.Marcado == k) {
+    n.Marcado = -1;  // cleared by hand: the node keeps its settings
+  }
+  // The choices are exclusive.
+  mostrandoArbol_ = true;
+  for (int j = 0; j < padre->childCount(); ++j)
+    padre->child(j)->setCheckState(0, j == n.Marcado ? Qt::Checked : Qt::Unchecked);
+  padre->setIcon(0, Icono(n.Imagen));
+  mostrandoArbol_ = false;
+}
+
+void TFormGenerar::ModoAvanzado(bool avanzada) {
+  for (QWidget* w : std::initializer_list<QWidget*>{BConfGenAv, LCombEncontradas, labCombEncontradas,
+                                                     wwDBEditConfGen, wwDBNavigatorConfGen, LMaxCombi,
+                                                     EdMaxCombi, LSinLimite2})
+    w->setVisible(avanzada);
+  TreeCondiciones->setFixedHeight(avanzada ? 144 : 177);
+}
+
+void TFormGenerar::CrearArbolCondiciones() {
+  const bool avanzada = CBGenAvanzada->isChecked();
+  ModoAvanzado(avanzada);
+  arbol_ = CargarArbolCondiciones(DataMod ? DataMod->DirPrograma() : DirPrograma, avanzada);
+  TitularArbol(arbol_);
+  AjustesAArbol(arbol_);
+  MostrarArbol();
+}
+
+void TFormGenerar::LeerConfiguracion() {
+  TControlesGenerar c = Controles();
+  TreeCondiciones->collapseAll();
+  const bool antes = c.Avanzada;
+  ::LeerConfiguracion(c);
+  PonerControles(c, false);
+  arbol_ = c.Arbol;
+  // Checking "Mitad de hora" back may have changed a choice.
+  for (std::size_t i = 0; i < arbol_.size() && static_cast<int>(i) < TreeCondiciones->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* p = TreeCondiciones->topLevelItem(static_cast<int>(i));
+    mostrandoArbol_ = true;
+    for (int j = 0; j < p->childCount(); ++j)
+      p->child(j)->setCheckState(0, j == arbol_[i].Marcado ? Qt::Checked : Qt::Unchecked);
+    mostrandoArbol_ = false;
+  }
+  if (c.Avanzada && !antes) {
+    CBGenAvanzada->setChecked(true);
+    CBGenAvanzadaClick();
+  }
+  if (plat::dbase::TTable* t = TablaConfGen()) LeerPesosFila(*t);
+}
+
+void TFormGenerar::CBGenAvanzadaClick() {
+  if (!CBGenAvanzada->isChecked())
+    ConfGenerar.MostrarCambios = 0;
+  else
+    LeerConfiguracion();
+  CrearArbolCondiciones();
+}
+
+void TFormGenerar::BConfGenAvClick() {
+  if (!MostrarConfGenAv2) return;
+  MostrarConfGenAv2(this);
+  if (plat::dbase::TTable* t = TablaConfGen()) LeerPesosFila(*t);
+  MostrarConfGen();
+}
+
+void TFormGenerar::AjustarConfGen(const TEleccionAsistente& e) {
+  TreeCondiciones->collapseAll();
+  const bool avanzada = e.opcion != ASIST_PRUEBA;
+  if (CBGenAvanzada->isChecked() != avanzada) {
+    CBGenAvanzada->setChecked(avanzada);
+    CBGenAvanzadaClick();
+  }
+  TControlesGenerar c = Controles();
+  AplicarPresetAsistente(c, e.opcion, e.mostrarCambios);
+  PonerControles(c, true);
+  if (plat::dbase::TTable* t = TablaConfGen()) {
+    try {
+      const TPresetAsistente& p = PresetAsistente(e.opcion);
+      if (!t->Active()) {
+        t->Open();
+        abrioConfGen_ = true;
+      }
+      SituarFilaPesos(*t, p.pesos, plat::Utf8AWin1252(p.descripcion));
+      LeerPesosFila(*t);
+      MostrarConfGen();
+    } catch (const std::exception& ex) {
+      Mensaje(ex.what(), TitulosMensaje[0], plat::MB_OK | plat::MB_ICONERROR);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- the host
+
+void TFormGenerar::ProcesarMensajes(int64_t memoriaBusqueda) {
+  labMemDisp->setText(QString::number(memoriaBusqueda * 100));
+  labMemDisp->repaint();
+  relojTotal_.Mostrar(T());
+  relojSesion_.Mostrar(T());
+  QCoreApplication::processEvents();
+}
+
+void TFormGenerar::MostrarProgreso(const TProgreso& p) {
+  labTotSes->setText(QString::number(p.Total));
+  labActSes->setText(QString::number(p.Actual));
+  labCombEncontradas->setText(QStringLiteral("0"));
+  labActSes->repaint();
+  labSinColSes->setText(QString::number(p.SinColocar));
+  labSinColSes->repaint();
+  labTextoGen->setText(W(p.Titulo));
+  labTextoGen->repaint();
+}
+
+void TFormGenerar::MostrarNiveles(const TNivelesRung& n) {
+  const auto sn = [](bool b) { return b ? QStringLiteral("S") : QStringLiteral("N"); };
+  labPot->setText(QString::number(n.Potencia));
+  labPond->setText(sn(n.Ponderacion));
+  labAlter->setText(sn(n.Alternancia));
+  labContig->setText(sn(n.Contiguidad));
+  labPrefer->setText(sn(n.Preferencias));
+  labProhib->setText(sn(n.Prohibiciones));
+}
+
+void TFormGenerar::MostrarNivelesAvanzada(int potencia) {
+  labPot->setText(QString::number(potencia));
+  for (QLabel* l : {labPond, labAlter, labContig, labPrefer, labProhib}) l->clear();
+}
+
+void TFormGenerar::MostrarCombinaciones(int32_t n) {
+  labCombEncontradas->setText(QString::number(n));
+  labCombEncontradas->repaint();
+}
+
+void TFormGenerar::RelojSesion(bool enMarcha) {
+  if (enMarcha)
+    relojSesion_.Iniciar(T());
+  else
+    relojSesion_.Parar(T());
+}
+
+double TFormGenerar::RelojTotal() { return relojTotal_.Lectura(T()); }
+
+void TFormGenerar::ParoRelojes() {
+  relojTotal_.Parar(T());
+  relojSesion_.Parar(T());
+}
+
+void TFormGenerar::BotonesEnMarcha(bool enMarcha) {
+  BParar->setVisible(enMarcha);
+  BSigSes->setVisible(enMarcha);
+  BGenerar->setVisible(!enMarcha);
+  BSalir->setVisible(!enMarcha);
+}
+
+void TFormGenerar::BotonesRepaso() {
+  BParar->show();
+  BSigSes->hide();
+  BGenerar->hide();
+  BSalir->hide();
+}
+
+void TFormGenerar::BotonesFin() {
+  BParar->hide();
+  BSigSes->hide();
+  BGenerar->hide();
+  BSalir->show();
+}
+
+void TFormGenerar::MensajeGenerar(const std::string& texto) {
+  labTextoGen->setText(W(texto));
+  labTextoGen->repaint();
+}
+
+void TFormGenerar::Incidencia(int32_t nasig, const std::string& texto) {
+  EscribirIncidencia(nasig, texto);
+}
+
+void TFormGenerar::SalvarDatos() {
+  if (MainForm)
+    MainForm->MSalvarDatosClick(nullptr);
+  else
+    SalvarArchivoDatos();
+}
+
+void TFormGenerar::FinDeRun() {
+  SonidoFin();
+  labActSes->setText(QStringLiteral("0"));
+  labMemDisp->setText(QStringLiteral("0"));
+  // The same copy the autosave writes. The writer reports a failure, and
+  // the window keeps it: an unwritten copy is not a saved run.
+  respaldo_ = SalvarArchivoDatos(RutaRespaldo().string()) == 1 ? 1 : 0;
+}
+
+void TFormGenerar::CerrarVentana(bool abrirDatos) {
+  abrirDatos_ = abrirDatos_ || abrirDatos;
+  if (corriendo_)
+    cerrarPendiente_ = true;
+  else
+    done(2);
+}
+
+void TFormGenerar::PonerTitulo() {
+  if (MainForm) MainForm->PonerTitulo();
+}
+
+int TFormGenerar::VerCambios(int modo) {
+  FormVerCambios = new TFormVerCambios(this);
+  return ::VerCambios(modo);
+}
+
+// ---------------------------------------------------------------- the entry
+
+void Generar(const char* modo) {
+  PrimerClick = 1;
+  if (MarcoDatos) MarcoDatos->TablasAMemoria();
+  if (NumLineas <= 0) {
+    Mensaje(Traducir("SNoHayAsig", "No hay asignaturas para colocar."), TitulosMensaje[0],
+            plat::MB_OK | plat::MB_ICONERROR);
+    return;
+  }
+  if (MarcoDatos && !MarcoDatos->ComprobarErrores()) return;
+  EntrarGenerar(modo);
+  if (MarcoDatos) {
+    MarcoDatos->GrabarAsig();
+    MarcoDatos->MostrarPestana("TabNomAsg");
+  }
+  bool abrirDatos = false;
+  {
+    TFormGenerar f(MainForm);
+    if (MainForm) MainForm->TraducirFormulario(&f);
+    if (MainForm && MainForm->AsistenteGenerarAbierto && LeerAsistenteGenerar) {
+      TEleccionAsistente e;
+      if (LeerAsistenteGenerar(e)) f.AjustarConfGen(e);
+    }
+    VaciarTablaIncidencias();
+    f.exec();
+    abrirDatos = f.AbrirDatosAlCerrar();
+  }
+  FormGenerar = nullptr;
+  if (abrirDatos && MainForm) MainForm->AbrirMarcoDatos(0);
+  bool hayMarco = false;
+  for (TMarcoSolucBase* m : ListaMarcoSoluc) hayMarco = hayMarco || m;
+  if (HayErrores == 0 && !hayMarco && MainForm) MainForm->NuevoMarcoSoluciones();
+  if (ContarIncidencias() > 0) MostrarIncidencias(MainForm);
+}
