@@ -1,0 +1,101 @@
+// The whole program without a display: the main window with its data frame
+// opens the sample school, the Generar menu item runs the checked numbering
+// through the working tables the frame filled, and every session is placed
+// without a clash.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+
+#include "dataentry/Datos.h"
+#include "generator/Choques.h"
+#include "generator/Modos.h"
+#include "generator/qt/Sonido.h"
+#include "generator/qt/generar.h"
+#include "model/K.h"
+#include "platform/ui/UiSinPantalla.h"
+#include "shell/Archivo.h"
+#include "shell/ComandosArchivo.h"
+#include "shell/Main.h"
+#include "shell/Marcos.h"
+#include "shell/Principal.h"
+#include "shell/modulo.h"
+#include "tests/TempDir.h"
+
+// Fontconfig keeps its configuration for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace {
+
+QApplication& Aplicacion() {
+  static int argc = 1;
+  static char nombre[] = "test_integracion";
+  static char* argv[] = {nombre, nullptr};
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+void Luego(std::function<void()> f) { QTimer::singleShot(0, qApp, std::move(f)); }
+
+// The findings of the error table, one a line, to say why a run was refused.
+std::string ErroresEnTabla(TDataMod& dm) {
+  std::string r;
+  TTable& t = dm.TablaErrores;
+  const bool abierta = t.Active();
+  if (!abierta) t.Open();
+  for (t.First(); !t.Eof(); t.Next())
+    r += t.FieldByName("TABLA").AsString() + " " + t.FieldByName("LINEA").AsString() + " " +
+         plat::Win1252AUtf8(t.FieldByName("TEXTO").AsString()) + "\n";
+  if (!abierta) t.Close();
+  return r;
+}
+
+}  // namespace
+
+TEST(Integracion, TheSampleSchoolOpensChecksAndGeneratesFromTheMenu) {
+  Aplicacion();
+  plat::UiDePrueba ui;
+  TempDir prog;
+  DirPrograma = prog.ruta();
+  Servicios = TServiciosMain{};
+  Servicios.CrearMarcoDatos = CrearMarcoDatos;
+  Servicios.Generar = [](const char* m) { Generar(m); };
+  Servicios.GeneradorAbierto = [] { return FormGenerar != nullptr; };
+  int sonidos = 0;
+  ReproducirSonido = [&](const std::filesystem::path&) { ++sonidos; };
+  const std::filesystem::path archivo = prog.ruta() / "instituto.DAT";
+  std::filesystem::copy_file(MORBELAN_EJEMPLO, archivo);
+  {
+    TDataMod dm(prog.ruta());
+    TMainForm v;
+    ASSERT_TRUE(v.Creado());
+    v.CrearMarcoDatosInicial();
+    ASSERT_EQ(AbrirHorario(v, archivo.string(), false), 1);
+    EXPECT_EQ(NumGrupos, 25);
+    QAction* item = v.Item("MPonerTodas");
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    bool abierta = false;
+    Luego([&] {
+      abierta = FormGenerar != nullptr;
+      if (!FormGenerar) return;
+      FormGenerar->BGenerar->click();
+      FormGenerar->BSalir->click();
+    });
+    item->trigger();
+    EXPECT_TRUE(abierta) << (ui.mensajes.empty() ? "" : ui.mensajes.back().texto);
+    EXPECT_EQ(HayErrores, 0) << ErroresEnTabla(dm);
+    EXPECT_EQ(SesionesSinColocar(), 0);
+    std::string informe;
+    EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+    EXPECT_EQ(sonidos, 2);
+  }
+  Servicios = TServiciosMain{};
+  ReproducirSonido = nullptr;
+  DirPrograma.clear();
+  ArchivoDatos.clear();
+}
