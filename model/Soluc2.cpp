@@ -398,6 +398,8 @@ int32_t SiguienteSesionIgual(int32_t a) {
     const int32_t q = (a + k) % total;
     const TSesion& m = Sesiones[q];
     if (!EsReal(m) || m.Asig != s.Asig || m.PosicionLeccion != 0) continue;
+    // Another unit of a's own lesson is not another lesson.
+    if (q != a && MismaConexion(a, q)) continue;
     if (grupo != NINGUNO && m.Grupo != grupo) continue;
     if (prof != NINGUNO && m.Prof != prof &&
         !(m.Prof == INDETERMINADO && m.ProfElegido == prof))

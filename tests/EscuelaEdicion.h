@@ -27,6 +27,7 @@ class EscuelaEdicion : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(ReservarMemoria(), 1);
+    CargarTitulosMensaje();
     InicializarSolucion(1);
     std::memset(MiembrosConexion, 0, sizeof MiembrosConexion);
     NumDias = 5;
