@@ -158,14 +158,6 @@ std::vector<int32_t> Redimensiona(int32_t dias, int32_t horas) {
 
   RecolocarConexiones(c, MediasHoras ? 1 : 2);
 
-  if (HistoriaDeshacer) {
-    for (TPasoDeshacer& p : HistoriaDeshacer->Pasos) {
-      std::memset(&p, 0, sizeof p);
-      p.Paso = -1;
-    }
-    HistoriaDeshacer->SiguientePaso = 0;
-    HistoriaDeshacer->Posicion = 0;
-    plat::ui().BotonesDeshacer(false, false);
-  }
+  VaciarHistoriaDeshacer();
   return quitadas;
 }

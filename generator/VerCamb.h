@@ -23,6 +23,10 @@ struct TVerCambios {
   int32_t Pagina = 0;
 };
 
+// The viewer being prepared or shown by a hand command; null otherwise. A
+// window showing the viewer reads its lines from here.
+extern TVerCambios* FormVerCambios;
+
 // The free text a hand command is placing (its slot is -1 when none).
 inline TTextoLibre& TextoAColocar = TextoLibreEditado;
 

@@ -19,4 +19,5 @@
 #include "model/Organizar.h"
 #include "model/Preferencias.h"
 #include "model/Probar.h"
+#include "model/Soluc2.h"
 #include "model/Tipos.h"

@@ -169,13 +169,7 @@ void InicializarDatos() {
     std::memset(&Comentarios[i], 0, sizeof(TComentario));
     Comentarios[i].IdEntidad = NINGUNO;
   }
-  for (TPasoDeshacer& p : HistoriaDeshacer->Pasos) {
-    std::memset(&p, 0, sizeof p);
-    p.Paso = -1;
-  }
-  HistoriaDeshacer->SiguientePaso = 0;
-  HistoriaDeshacer->Posicion = 0;
-  plat::ui().BotonesDeshacer(false, false);
+  VaciarHistoriaDeshacer();
   InicializarColores();
   for (int n = 0; n < MaxConexiones; ++n) {
     LiberarConexion(Conexiones[n]);
@@ -208,6 +202,19 @@ void InicializarSolucion(int32_t liberarTextos) {
     for (int i = 0; i < MaxTextosLibres; ++i) VaciarTextoLibre(TextosLibres[i]);
   LimpiarDatosLineas();
   SesionActual = TextoLibreActual = SesionPanel = TextoLibrePanel = -1;
+  // Every recorded step names sessions of the solution just reset.
+  VaciarHistoriaDeshacer();
+}
+
+void VaciarHistoriaDeshacer() {
+  if (!HistoriaDeshacer) return;
+  for (TPasoDeshacer& p : HistoriaDeshacer->Pasos) {
+    std::memset(&p, 0, sizeof p);
+    p.Paso = -1;
+  }
+  HistoriaDeshacer->SiguientePaso = 1;
+  HistoriaDeshacer->Posicion = 0;
+  plat::ui().BotonesDeshacer(false, false);
 }
 
 void LimpiarDatosLineas() {

@@ -13,8 +13,12 @@ void LiberarMemoria();
 // lines, concert types, comments, notes, undo history, connections. Keeps
 // the week, the options, the sessions and the free texts.
 void InicializarDatos();
-// Resets the solution part; with flag 1 the free texts too.
+// Resets the solution part; with flag 1 the free texts too. The undo
+// history goes with it.
 void InicializarSolucion(int32_t liberarTextos);
+// Empties the undo history: every entry free, the next change numbered 1,
+// none in force; both buttons disabled.
+void VaciarHistoriaDeshacer();
 void LimpiarDatosLineas();
 // 0 none; 1 a subject line uses the half sign; 2 a placed session starts at
 // a half hour; 3 a free text does.

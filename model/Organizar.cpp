@@ -10,6 +10,7 @@
 #include "model/Cadenas.h"
 #include "model/Conexiones.h"
 #include "model/Globales.h"
+#include "model/Memoria.h"
 #include "model/Mensajes.h"
 #include "model/Nombres.h"
 #include "platform/ui/Ui.h"
@@ -326,6 +327,8 @@ int Apilar() {
     creadas = Recorrer(true);
   }
   UltimaSesion = creadas - 1;
+  // The session indices of the recorded steps now name other sessions.
+  VaciarHistoriaDeshacer();
   Liberar(OrdenLineas);
   NumOrdenLineas = 0;
   VaciarRejillas();

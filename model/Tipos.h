@@ -322,10 +322,12 @@ struct TPasoDeshacer {
   int32_t PosAnterior;
 };
 
+// Changes are numbered from 1; the ones up to Posicion are in force, those
+// after it up to SiguientePaso - 1 undone. Entries in use come first.
 struct THistoriaDeshacer {
   TPasoDeshacer Pasos[MaxPasosDeshacer + 2];
-  int32_t SiguientePaso;
-  int32_t Posicion;
+  int32_t SiguientePaso;  // the number the next change gets
+  int32_t Posicion;       // the last change in force, 0 none
 };
 
 struct TIntervalosDia {

@@ -26,6 +26,7 @@
 #include "generator/Modos.h"
 #include "model/Error.h"
 #include "model/K.h"
+#include "model/Soluc2.h"
 #include "model/NumerarSinComprobaciones.h"
 #include "platform/files/Archivos.h"
 #include "platform/qt/ConversionQt.h"
@@ -33,6 +34,7 @@
 #include "platform/text/Texto.h"
 #include "printing/Celda.h"
 #include "shell/Archivo.h"
+#include "shell/ComandosDeshacer.h"
 #include "shell/Configuracion.h"
 #include "shell/Historia.h"
 #include "shell/Reinicio.h"
@@ -131,6 +133,13 @@ TMainForm::TMainForm(plat::UiQt* ui) : ui_(ui) {
   ClavesPendientes = 1;
   SesionPanel = -1;
   AsistenteGenerarAbierto = 0;
+  // The model's editing commands work on what the current frame shows.
+  VistaMarcoSoluc = [] {
+    TVistaSoluc v;
+    if (MarcoSoluc) v = {MarcoSoluc->TipoHorario(), MarcoSoluc->Entidades(),
+                         MarcoSoluc->EntidadActual()};
+    return v;
+  };
   FormCreate();
 }
 
@@ -143,6 +152,7 @@ TMainForm::~TMainForm() {
     m = nullptr;
   }
   MarcoSoluc = nullptr;
+  VistaMarcoSoluc = nullptr;
   if (creado_) FormDestroy();
   ReconstruirMenusHistoria = nullptr;
   if (MainForm == this) MainForm = nullptr;
@@ -533,8 +543,11 @@ void TMainForm::DefinirManejadores() {
   h["SpeedButtonMarcartodoClick"] = soluc(&TMarcoSolucBase::MMarcartodoClick);
   h["SpeedButtonPermutarClick"] = soluc(&TMarcoSolucBase::MPermutarClick);
   h["SpeedButtonIntercambiarClick"] = soluc(&TMarcoSolucBase::MIntercambiarClick);
-  h["SpeedButtonUndoClick"] = soluc(&TMarcoSolucBase::SpeedButtonUndoClick);
-  h["SpeedButtonRedoClick"] = soluc(&TMarcoSolucBase::SpeedButtonRedoClick);
+  const auto refrescar = [] {
+    if (MarcoSoluc) MarcoSoluc->Refrescar();
+  };
+  h["SpeedButtonUndoClick"] = [refrescar](QObject*) { SpeedButtonUndo(refrescar); };
+  h["SpeedButtonRedoClick"] = [refrescar](QObject*) { SpeedButtonRedo(refrescar); };
   h["ConfigurarceldaClick"] = [this](QObject*) {
     if (!MarcoSoluc) return;
     MarcoSoluc->ConfigurarCelda();

@@ -17,6 +17,8 @@
 #include <QFont>
 #include <QWidget>
 
+#include "model/Tipos.h"
+
 class TMainForm;
 
 // What the main window asks of the data frame. Every default is what a
@@ -71,6 +73,9 @@ class TMarcoSolucBase : public QWidget {
   int Tag = 0;
   // 1..6 on the timetable tabs, other values on the report tabs.
   virtual int TipoHorario() const { return 0; }
+  // The timetable shown: Profes, Grupos or Aulas (null none) and the entity.
+  virtual TEntidad* Entidades() const { return nullptr; }
+  virtual int32_t EntidadActual() const { return -1; }
   // objectNames of the active page and of the inner "Otros informes" page.
   virtual std::string PestanaActiva() const { return {}; }
   virtual std::string PestanaOtros() const { return {}; }
@@ -100,8 +105,6 @@ class TMarcoSolucBase : public QWidget {
   virtual void MIntercambiarClick(QObject*) {}
   virtual void MPonerGenerarClick(QObject*) {}
   virtual void MMoverGenerarClick(QObject*) {}
-  virtual void SpeedButtonUndoClick(QObject*) {}
-  virtual void SpeedButtonRedoClick(QObject*) {}
 
  protected:
   // Closing a frame frees it and clears its slot (TMarcoSoluc::FormClose).

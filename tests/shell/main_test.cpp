@@ -26,12 +26,14 @@
 #include "model/NumerarSinComprobaciones.h"
 #include "platform/files/Archivos.h"
 #include "platform/qt/Dialogos.h"
+#include "platform/qt/UiQt.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/UiSinPantalla.h"
 #include "shell/Archivo.h"
 #include "shell/Configuracion.h"
 #include "shell/Main.h"
 #include "shell/modulo.h"
+#include "solutions/Deshacer.h"
 #include "tests/TempDir.h"
 #include "tests/shell/VentanaFalsa.h"
 
@@ -570,6 +572,46 @@ TEST_F(Ventana, SolutionButtonsGoToTheCurrentFrame) {
   registro_.clear();
   v.Boton("SpeedButtonCopiar")->click();
   EXPECT_TRUE(registro_.empty());
+}
+
+TEST_F(Ventana, UndoAndRedoButtonsReplayTheHistoryAndRefreshTheFrame) {
+  InstalarMarcos();
+  plat::UiQt uiqt;
+  v_ = std::make_unique<TMainForm>(&uiqt);
+  v_->show();
+  TMainForm& v = *v_;
+  v.Item("MNuevosdatos0")->trigger();
+  v.PanelSBSoluc->show();
+  QToolButton* deshacer = v.Boton("SpeedButtonUndo");
+  QToolButton* rehacer = v.Boton("SpeedButtonRedo");
+  EXPECT_FALSE(deshacer->isEnabled());
+  EXPECT_FALSE(rehacer->isEnabled());
+  // The buttons follow the history through the window's ui; no message is
+  // shown on this path.
+  plat::Ui* previa = plat::InstalarUi(&uiqt);
+  ASSERT_GT(EmpezarCambio(1), 0);
+  AnotarCambio(1, -1, 0, -1, 0);
+  CerrarCambio();
+  EXPECT_TRUE(deshacer->isEnabled());
+  EXPECT_FALSE(rehacer->isEnabled());
+  registro_.clear();
+  deshacer->click();
+  EXPECT_EQ(registro_, std::vector<std::string>{"Refrescar"});
+  EXPECT_FALSE(deshacer->isEnabled());
+  EXPECT_TRUE(rehacer->isEnabled());
+  rehacer->click();
+  EXPECT_TRUE(deshacer->isEnabled());
+  EXPECT_FALSE(rehacer->isEnabled());
+  // A new timetable empties the history.
+  InicializarDatos();
+  EXPECT_FALSE(deshacer->isEnabled());
+  plat::InstalarUi(previa);
+  // The model's editing commands see the current frame's timetable.
+  auto* s = static_cast<SolucFalso*>(MarcoSoluc);
+  s->tipo = 3;
+  EXPECT_EQ(VistaSolucActual().TipoHorario, 3);
+  v_.reset();
+  EXPECT_EQ(VistaSolucActual().TipoHorario, 0);
 }
 
 TEST_F(Ventana, LayoutAndDatosCommands) {

@@ -1,0 +1,327 @@
+#include <gtest/gtest.h>
+
+#include "model/Regenerar.h"
+#include "solutions/Deshacer.h"
+#include "tests/EscuelaEdicion.h"
+
+namespace {
+
+using edicion::EscuelaEdicion;
+
+class Deshacer : public EscuelaEdicion {
+ protected:
+  // A cut as the frame records it: one entry, new slot -1.
+  static void Cortar(int32_t s) {
+    const int32_t antes = Sesiones[s].Posicion;
+    QuitarSesion(s);
+    ASSERT_GT(EmpezarCambio(1), 0);
+    ASSERT_GT(AnotarCambio(1, s, -1, -1, antes), 0);
+    CerrarCambio();
+  }
+  // A paste or a move of ring s to `slot`, recorded as one step.
+  static void Mover(int32_t s, int32_t slot) {
+    const int32_t antes = Sesiones[s].Posicion;
+    QuitarSesion(s);
+    ASSERT_EQ(PonerSesion(s, slot), 1);
+    ASSERT_GT(EmpezarCambio(1), 0);
+    AnotarCambio(2, s, -1, slot, antes);
+    CerrarCambio();
+  }
+  static const THistoriaDeshacer& H() { return *HistoriaDeshacer; }
+  void Botones(bool deshacer, bool rehacer) {
+    EXPECT_EQ(ui_.botonDeshacer, deshacer);
+    EXPECT_EQ(ui_.botonRehacer, rehacer);
+    EXPECT_EQ(HayDeshacer(), deshacer);
+    EXPECT_EQ(HayRehacer(), rehacer);
+  }
+};
+
+TEST_F(Deshacer, AnEmptyHistoryHasNothingToReplay) {
+  EXPECT_EQ(H().SiguientePaso, 1);
+  EXPECT_EQ(H().Posicion, 0);
+  EXPECT_EQ(DeshacerPaso(), 0);
+  EXPECT_EQ(RehacerPaso(), 0);
+  Botones(false, false);
+}
+
+TEST_F(Deshacer, ACutComesBackAndGoesAgain) {
+  const int32_t s = SesionDe(3);
+  Colocar(3, 0, 1, 2);
+  Cortar(s);
+  EXPECT_EQ(H().Posicion, 1);
+  EXPECT_EQ(H().SiguientePaso, 2);
+  Botones(true, false);
+  EXPECT_EQ(H().Pasos[0].TipoHorario, 1);
+
+  ASSERT_EQ(DeshacerPaso(), 1);
+  EXPECT_EQ(Sesiones[s].Posicion, Hora(1, 2));
+  Botones(false, true);
+  ASSERT_EQ(RehacerPaso(), 1);
+  EXPECT_EQ(Sesiones[s].Posicion, -1);
+  EXPECT_EQ(CeldasDe(s), 0);
+  Botones(true, false);
+  ASSERT_EQ(DeshacerPaso(), 1);
+  EXPECT_EQ(Sesiones[s].Posicion, Hora(1, 2));
+  SinChoques();
+}
+
+TEST_F(Deshacer, APasteOfAnUnplacedLessonIsUndoneAndRedone) {
+  const int32_t s = SesionDe(1);
+  Mover(s, Hora(2, 3));
+  ASSERT_EQ(DeshacerPaso(), 1);
+  EXPECT_EQ(Sesiones[s].Posicion, -1);
+  EXPECT_EQ(CeldasDe(s), 0);
+  ASSERT_EQ(RehacerPaso(), 1);
+  EXPECT_EQ(Sesiones[s].Posicion, Hora(2, 3));
+  SinChoques();
+}
+
+TEST_F(Deshacer, LessonsExchangedByOneChangeFindTheirCellsFree) {
+  const int32_t a = SesionDe(0, 0), b = SesionDe(0, 1);
+  Colocar(0, 0, 0, 0);
+  Colocar(0, 1, 0, 1);
+  // One step, two entries: a and b swap their cells.
+  QuitarSesion(a);
+  QuitarSesion(b);
+  ASSERT_EQ(PonerSesion(a, Hora(0, 1)), 1);
+  ASSERT_EQ(PonerSesion(b, Hora(0, 0)), 1);
+  ASSERT_GT(EmpezarCambio(2), 0);
+  AnotarCambio(2, a, -1, Hora(0, 1), Hora(0, 0));
+  AnotarCambio(2, b, -1, Hora(0, 0), Hora(0, 1));
+  CerrarCambio();
+  EXPECT_EQ(H().Pasos[0].Paso, H().Pasos[1].Paso);
+
+  ASSERT_EQ(DeshacerPaso(), 1);
+  EXPECT_EQ(Sesiones[a].Posicion, Hora(0, 0));
+  EXPECT_EQ(Sesiones[b].Posicion, Hora(0, 1));
+  ASSERT_EQ(RehacerPaso(), 1);
+  EXPECT_EQ(Sesiones[a].Posicion, Hora(0, 1));
+  EXPECT_EQ(Sesiones[b].Posicion, Hora(0, 0));
+  SinChoques();
+}
+
+TEST_F(Deshacer, AConnectionRingMovesWhole) {
+  const int32_t rel = SesionDe(4), val = SesionDe(5);
+  Mover(rel, Hora(3, 0));
+  EXPECT_EQ(Sesiones[val].Posicion, Hora(3, 0));
+  Mover(val, Hora(4, 5));
+  ASSERT_EQ(DeshacerPaso(), 1);
+  EXPECT_EQ(Sesiones[rel].Posicion, Hora(3, 0));
+  EXPECT_EQ(Sesiones[val].Posicion, Hora(3, 0));
+  ASSERT_EQ(DeshacerPaso(), 1);
+  EXPECT_EQ(Sesiones[rel].Posicion, -1);
+  EXPECT_EQ(Sesiones[val].Posicion, -1);
+  SinChoques();
+}
+
+// The steps in force and undone after a series of changes and replays.
+struct Serie {
+  const char* nombre;
+  int cambios;
+  int deshacer;
+  int rehacer;
+  int32_t posicion;
+  bool botonDeshacer, botonRehacer;
+};
+
+class SerieDeshacer : public Deshacer, public ::testing::WithParamInterface<Serie> {};
+
+TEST_P(SerieDeshacer, PositionAndButtons) {
+  const Serie& c = GetParam();
+  const int32_t s = SesionDe(3);
+  for (int k = 0; k < c.cambios; ++k) Mover(s, Hora(k, 0));
+  for (int k = 0; k < c.deshacer; ++k) DeshacerPaso();
+  for (int k = 0; k < c.rehacer; ++k) RehacerPaso();
+  EXPECT_EQ(H().Posicion, c.posicion);
+  EXPECT_EQ(H().SiguientePaso, c.cambios + 1);
+  Botones(c.botonDeshacer, c.botonRehacer);
+  // The lesson stands where the last change in force put it.
+  EXPECT_EQ(Sesiones[s].Posicion, c.posicion == 0 ? -1 : Hora(c.posicion - 1, 0));
+  SinChoques();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Deshacer, SerieDeshacer,
+    ::testing::Values(Serie{"ThreeChangesTwoUndosOneRedo", 3, 2, 1, 2, true, true},
+                      Serie{"TwoChangesTwoUndos", 2, 2, 0, 0, false, true},
+                      Serie{"UndoPastTheFirstStaysThere", 1, 3, 0, 0, false, true},
+                      Serie{"RedoPastTheLastStaysThere", 2, 1, 4, 2, true, false}),
+    [](const auto& i) { return std::string(i.param.nombre); });
+
+TEST_F(Deshacer, ANewChangeForgetsTheUndoneOnes) {
+  const int32_t s = SesionDe(3);
+  for (int k = 0; k < 3; ++k) Mover(s, Hora(k, 0));
+  DeshacerPaso();
+  EXPECT_TRUE(HayRehacer());
+  const int32_t t = SesionDe(1);
+  Mover(t, Hora(4, 4));
+  EXPECT_EQ(H().Posicion, 3);
+  EXPECT_EQ(H().SiguientePaso, 4);
+  Botones(true, false);
+  // No entry of the forgotten change is left, and the used ones come first.
+  int usadas = 0;
+  for (int i = 0; i < MaxPasosDeshacer; ++i) {
+    if (H().Pasos[i].Paso < 0) continue;
+    EXPECT_EQ(i, usadas) << "a free entry before a used one";
+    ++usadas;
+    EXPECT_LE(H().Pasos[i].Paso, 3);
+  }
+  EXPECT_EQ(usadas, 3);
+  ASSERT_EQ(DeshacerPaso(), 1);
+  EXPECT_EQ(Sesiones[t].Posicion, -1);
+  ASSERT_EQ(DeshacerPaso(), 1);
+  EXPECT_EQ(Sesiones[s].Posicion, Hora(0, 0));
+  SinChoques();
+}
+
+TEST_F(Deshacer, FreeTextEntriesAreSkipped) {
+  Colocar(3, 0, 1, 1);
+  const std::vector<TSesion> antes(Sesiones, Sesiones + UltimaSesion + 1);
+  ASSERT_GT(EmpezarCambio(1), 0);
+  AnotarCambio(3, -1, 7, -1, Hora(2, 2));
+  CerrarCambio();
+  SolucionModificada = 0;
+  ASSERT_EQ(DeshacerPaso(), 1);
+  EXPECT_EQ(H().Posicion, 0);
+  for (int32_t s = 0; s <= UltimaSesion; ++s) EXPECT_EQ(Sesiones[s].Posicion, antes[s].Posicion);
+  EXPECT_EQ(SolucionModificada, 0);
+}
+
+TEST_F(Deshacer, EntriesNamingNoSessionAreSkipped) {
+  const int32_t s = SesionDe(3);
+  ASSERT_GT(EmpezarCambio(4), 0);
+  AnotarCambio(1, 20000, -1, -1, Hora(0, 0));      // a free text a placement removed
+  AnotarCambio(1, UltimaSesion + 1, -1, Hora(0, 0), -1);  // past the sessions in use
+  AnotarCambio(1, s, -1, Hora(1, 1), 5000);       // a slot outside the grids
+  AnotarCambio(9, s, -1, Hora(1, 1), -1);
+  CerrarCambio();
+  EXPECT_EQ(H().Pasos[3].TipoHorario, 0);  // no timetable tab
+  ASSERT_EQ(RehacerPaso(), 0);
+  ASSERT_EQ(DeshacerPaso(), 1);
+  EXPECT_EQ(Sesiones[s].Posicion, -1);
+  ASSERT_EQ(RehacerPaso(), 1);
+  EXPECT_EQ(Sesiones[s].Posicion, Hora(1, 1));
+  SinChoques();
+}
+
+TEST_F(Deshacer, ALessonMovedSinceIsTakenOutBeforeItIsPlaced) {
+  // A paste displaced `otra`; the generator placed it again elsewhere, which
+  // wrote no entry. Undo puts it back where it was, not in a second place.
+  const int32_t movida = SesionDe(1), otra = SesionDe(3);
+  Colocar(3, 0, 0, 0);
+  QuitarSesion(otra);
+  ASSERT_EQ(PonerSesion(movida, Hora(0, 0)), 1);
+  ASSERT_GT(EmpezarCambio(2), 0);
+  AnotarCambio(2, movida, -1, Hora(0, 0), -1);
+  AnotarCambio(2, otra, -1, -1, Hora(0, 0));
+  CerrarCambio();
+  ASSERT_EQ(PonerSesion(otra, Hora(3, 3)), 1);  // "PonerDesplazadas"
+
+  ASSERT_EQ(DeshacerPaso(), 1);
+  EXPECT_EQ(Sesiones[otra].Posicion, Hora(0, 0));
+  EXPECT_EQ(Sesiones[movida].Posicion, -1);
+  EXPECT_EQ(CeldasDe(otra), 6);  // two half hours of its group, teacher and classroom
+  SinChoques();
+  // Redo moves it out of the way again, and the pasted lesson in.
+  ASSERT_EQ(RehacerPaso(), 1);
+  EXPECT_EQ(Sesiones[otra].Posicion, -1);
+  EXPECT_EQ(Sesiones[movida].Posicion, Hora(0, 0));
+  SinChoques();
+}
+
+TEST_F(Deshacer, ACellTakenSinceLeavesTheRingUnplaced) {
+  const int32_t s = SesionDe(3), intrusa = SesionDe(1);  // both of group G2
+  Colocar(3, 0, 2, 2);
+  Cortar(s);
+  ASSERT_EQ(PonerSesion(intrusa, Hora(2, 2)), 1);  // a permutation, unrecorded
+  ASSERT_EQ(DeshacerPaso(), 1);
+  EXPECT_EQ(Sesiones[s].Posicion, -1);
+  EXPECT_EQ(Sesiones[intrusa].Posicion, Hora(2, 2));
+  EXPECT_EQ(CeldasDe(s), 0);
+  SinChoques();
+}
+
+TEST_F(Deshacer, AFullHistoryIsReportedAndTheCounterStays) {
+  const int32_t s = SesionDe(3);
+  Mover(s, Hora(0, 0));
+  // Fill the rest with one big change.
+  ASSERT_GT(EmpezarCambio(MaxPasosDeshacer - 1), 0);
+  for (int i = 1; i < MaxPasosDeshacer; ++i) ASSERT_EQ(AnotarCambio(1, -1, 0, -1, 0), 2);
+  CerrarCambio();
+  EXPECT_EQ(H().SiguientePaso, 3);
+  ASSERT_TRUE(ui_.mensajes.empty());
+
+  // A change that does not fit: told once, nothing recorded, no number used.
+  EXPECT_EQ(EmpezarCambio(1), 0);
+  EXPECT_EQ(AnotarCambio(1, s, -1, Hora(1, 0), Hora(0, 0)), 0);
+  CerrarCambio();
+  ASSERT_EQ(ui_.mensajes.size(), 1u);
+  EXPECT_NE(ui_.mensajes[0].texto.find("deshacer"), std::string::npos);
+  EXPECT_EQ(H().SiguientePaso, 3);
+  EXPECT_EQ(H().Posicion, 2);
+  for (int i = 0; i < MaxPasosDeshacer + 2; ++i) EXPECT_LT(H().Pasos[i].Paso, 3);
+
+  // The next refused change is told again, also when the caller records
+  // without asking first.
+  EXPECT_EQ(AnotarCambio(1, s, -1, Hora(1, 0), Hora(0, 0)), 0);
+  EXPECT_EQ(AnotarCambio(1, s, -1, Hora(1, 0), Hora(0, 0)), 0);
+  CerrarCambio();
+  EXPECT_EQ(ui_.mensajes.size(), 2u);
+  EXPECT_EQ(H().SiguientePaso, 3);
+
+  // The recorded changes stay undoable.
+  ASSERT_EQ(DeshacerPaso(), 1);
+  ASSERT_EQ(DeshacerPaso(), 1);
+  EXPECT_EQ(Sesiones[s].Posicion, -1);
+  // Undoing frees nothing, but a new change forgets the undone ones first.
+  EXPECT_GT(EmpezarCambio(1), 0);
+}
+
+TEST_F(Deshacer, AChangeWithoutEntriesKeepsTheCounter) {
+  CerrarCambio();
+  CerrarCambio();
+  EXPECT_EQ(H().SiguientePaso, 1);
+  EXPECT_EQ(H().Posicion, 0);
+  Botones(false, false);
+}
+
+// Every rebuild or reset of the sessions empties the history: no step may
+// name a session index that now belongs to another lesson.
+struct Reinicio {
+  const char* nombre;
+  void (*hacer)();
+};
+
+class ReinicioDeshacer : public Deshacer, public ::testing::WithParamInterface<Reinicio> {};
+
+TEST_P(ReinicioDeshacer, EmptiesTheHistory) {
+  Mover(SesionDe(3), Hora(0, 0));
+  Mover(SesionDe(1), Hora(1, 0));
+  DeshacerPaso();
+  ASSERT_TRUE(HayDeshacer());
+  ASSERT_TRUE(HayRehacer());
+  GetParam().hacer();
+  EXPECT_EQ(H().SiguientePaso, 1);
+  EXPECT_EQ(H().Posicion, 0);
+  for (int i = 0; i < MaxPasosDeshacer + 2; ++i) ASSERT_EQ(H().Pasos[i].Paso, -1) << i;
+  Botones(false, false);
+  EXPECT_EQ(DeshacerPaso(), 0);
+  EXPECT_EQ(RehacerPaso(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Deshacer, ReinicioDeshacer,
+    ::testing::Values(
+        Reinicio{"Regenerar", [] { ASSERT_EQ(Regenerar(), 1); }},
+        Reinicio{"Apilar",
+                 [] {
+                   ClavesPendientes = 1;
+                   ASSERT_EQ(AsignaClaves(), 1);
+                   ASSERT_EQ(NumerarSinComprobaciones(), 1);
+                   ASSERT_EQ(Apilar(), 1);
+                 }},
+        Reinicio{"InicializarSolucion", [] { InicializarSolucion(0); }},
+        Reinicio{"InicializarDatos", [] { InicializarDatos(); }}),
+    [](const auto& i) { return std::string(i.param.nombre); });
+
+}  // namespace
