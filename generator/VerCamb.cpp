@@ -20,7 +20,7 @@
 using namespace gen;
 
 const char* (*NombreDiaCambios)(int dia) = nullptr;
-TVerCambios* FormVerCambios = nullptr;
+TVerCambios* CambiosEnCurso = nullptr;
 
 namespace {
 

@@ -25,7 +25,7 @@ struct TVerCambios {
 
 // The viewer being prepared or shown by a hand command; null otherwise. A
 // window showing the viewer reads its lines from here.
-extern TVerCambios* FormVerCambios;
+extern TVerCambios* CambiosEnCurso;
 
 // The free text a hand command is placing (its slot is -1 when none).
 inline TTextoLibre& TextoAColocar = TextoLibreEditado;

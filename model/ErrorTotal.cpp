@@ -254,14 +254,22 @@ int32_t Advertencias(TResumenes& resumenes) {
                    e, "GRUPOS", PosicionGrupo(g));
   }
   // Teachers and classrooms: the hours their lines leave open.
-  auto abiertas = [&](const TResumenHora* t, bool* alguna) {
+  // A classroom that holds several lessons at once (a capacity digit in its
+  // marks) offers that many class hours in each of its open hours.
+  auto abiertas = [&](const TResumenHora* t, bool* alguna, const char* marcasAula) {
     int32_t z = 0;
     bool hay = false;
     for (int k = 0; k < dias * horasDia; ++k) {
       const TResumenHora& r = t[k];
       hay = hay || r.Permitidas1 > 0 || r.Prohibidas1 > 0 || r.Permitidas2 > 0 ||
             r.Prohibidas2 > 0;
-      if (r.Permitidas1 + r.Prohibidas1 > 0) z += 2;
+      if (r.Permitidas1 + r.Prohibidas1 <= 0) continue;
+      int capacidad = 1;
+      if (marcasAula) {
+        const int pos = (k / horasDia) * horasDia * 2 + (k % horasDia) * 2;
+        capacidad = std::max(1, CapacidadAula(marcasAula, pos, 2));
+      }
+      z += 2 * capacidad;
     }
     if (alguna) *alguna = hay;
     return z;
@@ -273,7 +281,7 @@ int32_t Advertencias(TResumenes& resumenes) {
     const std::string abrev(Campo(e.Abrev));
     ResumenPreferencias("*", "*", abrev.c_str(), "*", RESUMEN_LINEAS, resumenes.t[1]);
     bool alguna = false;
-    const int32_t z = abiertas(resumenes.t[1], &alguna);
+    const int32_t z = abiertas(resumenes.t[1], &alguna, nullptr);
     if (alguna && z < HorasDe(HorasClaseProfes, CLASE_PROF, p))
       AvisoEntidad("SNHorClaMayorProf", "Nº de h. de clase mayor que nº de h. permit. en prof. ",
                    e, "PROFES", PosicionProf(p));
@@ -284,7 +292,7 @@ int32_t Advertencias(TResumenes& resumenes) {
     if (e.Id == NINGUNO) continue;
     const std::string abrev(Campo(e.Abrev));
     ResumenPreferencias("*", "*", "*", abrev.c_str(), RESUMEN_LINEAS, resumenes.t[2]);
-    if (abiertas(resumenes.t[2], nullptr) < HorasDe(HorasClaseAulas, CLASE_AULA, a))
+    if (abiertas(resumenes.t[2], nullptr, e.Marcas) < HorasDe(HorasClaseAulas, CLASE_AULA, a))
       AvisoEntidad("SNHorClaMayorAula", "Nº de h. de clase mayor que nº de h. permit. en aula ",
                    e, "AULAS", PosicionAula(a));
   }

@@ -148,7 +148,7 @@ int32_t PonerSesionEditada(int32_t dia, int32_t pos) {
   {
     plat::CursorEspera reloj;
     TVerCambios visor;
-    FormVerCambios = &visor;
+    CambiosEnCurso = &visor;
     for (int32_t k = 0; k <= UltimaSesion && k < MaxSesiones; ++k)
       Sesiones[k].Flags &= static_cast<uint8_t>(~SES_EN_BUSQUEDA);
     SesionAColocar = s;
@@ -166,7 +166,7 @@ int32_t PonerSesionEditada(int32_t dia, int32_t pos) {
       ListarDesplazadas(visor);
       respuesta = VerCambiosMano ? VerCambiosMano(visor) : anfitrion().VerCambios(1);
     }
-    FormVerCambios = nullptr;
+    CambiosEnCurso = nullptr;
   }
   plat::ui().TextoEstado(0, "");
   if (imposible || respuesta == 2) return 2;

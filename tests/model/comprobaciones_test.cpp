@@ -1079,6 +1079,36 @@ TEST_F(Totales, WarningsOnlyWhenTheUserAgrees) {
   }
 }
 
+TEST_F(Totales, AClassroomHoldingSeveralLessonsOffersHoursForEach) {
+  // Forty class hours in one room over a week of thirty: too many for a room
+  // of one lesson at a time, room enough for one that holds two.
+  const struct {
+    char marca;
+    bool aviso;
+  } casos[] = {{'.', true}, {'2', false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.marca);
+    InicializarDatos();
+    for (TTable* t : Trabajo()) dm.VaciarTabla(*t);
+    ui.mensajes.clear();
+    ::Asig("MUS");
+    const int32_t a = Aula("MUSICA");
+    std::memset(Aulas[a].Marcas, c.marca, PosicionesSemana);
+    for (int g = 0; g < 8; ++g) {
+      const std::string grupo = "G" + std::to_string(g + 1), prof = "P" + std::to_string(g + 1);
+      GrupoCompleto(grupo.c_str());
+      Prof(prof.c_str());
+      Linea("MUS", grupo.c_str(), prof.c_str(), {"MUSICA"}, "5", "11111");
+    }
+    Escribir();
+    PreguntarComprobaciones = 1;
+    ui.Responder(plat::IDYES);
+    Comprobar();
+    EXPECT_EQ(Cuantas("Nº de h. de clase mayor que nº de h. permit. en aula"), c.aviso ? 1 : 0);
+    LiberarTrabajoNumerar();
+  }
+}
+
 TEST_F(Totales, WithoutTheQuestionNoWarnings) {
   GrupoApretado();
   PreguntarComprobaciones = 0;

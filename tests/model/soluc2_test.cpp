@@ -570,7 +570,7 @@ TEST_F(Soluc2, TheViewerSeesTheFindingsOfTheCheck) {
   SesionEditada = len;
   std::vector<std::string> vistos;
   VerCambiosMano = [&](TVerCambios& v) {
-    EXPECT_EQ(FormVerCambios, &v);
+    EXPECT_EQ(CambiosEnCurso, &v);
     EXPECT_EQ(v.Imposible, 1);
     for (int i = 0; i < v.NumMensajes; ++i) vistos.push_back(v.Mensajes[i]);
     return 200;
@@ -578,7 +578,7 @@ TEST_F(Soluc2, TheViewerSeesTheFindingsOfTheCheck) {
   EXPECT_EQ(PonerSesionEditada(1, 2), 2);
   ASSERT_FALSE(vistos.empty());
   EXPECT_EQ(vistos.back(), W("¡¡¡Imposible colocar la sesión!!!"));
-  EXPECT_EQ(FormVerCambios, nullptr);
+  EXPECT_EQ(CambiosEnCurso, nullptr);
   EXPECT_TRUE(host_.vistasCambios.empty());
 }
 
