@@ -76,20 +76,29 @@ bool TrasColocar(Fin& fin, bool repaso, bool moviendo) {
 // ring or one index down.
 enum class Filtro { Probar, SaltarAnillo, SaltarUno };
 
+// Steps SesionGenerar down past the sessions with no line; an index past the
+// tables starts again from the last session. Marks the session found as the
+// one to resume from; false when none is left.
+bool SiguienteConLinea() {
+  while (SesionGenerar >= 0) {
+    while (SesionGenerar >= 0 && SesOk(SesionGenerar) && Sesiones[SesionGenerar].Linea == NINGUNO)
+      --SesionGenerar;
+    if (SesionGenerar < 0) return false;
+    if (SesOk(SesionGenerar)) {
+      SesionReanudar = SesionGenerar;
+      return true;
+    }
+    SesionGenerar = UltimaSesion;
+  }
+  return false;
+}
+
 template <class F>
 Fin BuclePoner(F&& filtro, bool repaso) {
   ConfGenerar.Colocando = 1;
   EstadoGenerar = GEN_EN_MARCHA;
   Fin fin = Fin::Completo;
-  while (SesionGenerar >= 0) {
-    while (SesionGenerar >= 0 && SesOk(SesionGenerar) && Sesiones[SesionGenerar].Linea == NINGUNO)
-      --SesionGenerar;
-    if (SesionGenerar < 0) break;
-    if (!SesOk(SesionGenerar)) {
-      SesionGenerar = UltimaSesion;
-      continue;
-    }
-    SesionReanudar = SesionGenerar;
+  while (SiguienteConLinea()) {
     const Filtro f = filtro(SesionGenerar);
     if (f == Filtro::SaltarAnillo) {
       SesionGenerar = SesionAnteriorConexion(SesionGenerar);
@@ -146,15 +155,7 @@ Fin BucleMover(F&& candidata, bool conRepaso) {
   ConfGenerar.Colocando = 0;
   EstadoGenerar = GEN_EN_MARCHA;
   Fin fin = Fin::Completo;
-  while (SesionGenerar >= 0) {
-    while (SesionGenerar >= 0 && SesOk(SesionGenerar) && Sesiones[SesionGenerar].Linea == NINGUNO)
-      --SesionGenerar;
-    if (SesionGenerar < 0) break;
-    if (!SesOk(SesionGenerar)) {
-      SesionGenerar = UltimaSesion;
-      continue;
-    }
-    SesionReanudar = SesionGenerar;
+  while (SiguienteConLinea()) {
     if (!candidata(SesionGenerar)) {
       --SesionGenerar;
       continue;
