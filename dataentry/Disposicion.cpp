@@ -530,6 +530,17 @@ void TMarcoDatos::CrearPestanaEntidad(TPestana p) {
   static const std::vector<std::pair<const char*, int>> bAula = {
       {"BNumAula", 1}, {"BNomAula", 2}, {"BAbrevAula", 3}, {"BEdifAula", 4}};
   QPushButton* anadir = nullptr;
+  // What every entity tab ends with: the navigator's hints, the sort
+  // buttons, the add-from-template button and the sort label.
+  auto pie = [&](const std::vector<std::string>& hints,
+                 const std::vector<std::pair<const char*, int>>& ordenes, const char* textoAnadir,
+                 const char* nombreAnadir, const char* nombreOrden) {
+    nav->SetHints(hints);
+    botones = &ordenes;
+    anadir = Nombrado(new QPushButton(Q(textoAnadir), panel), nombreAnadir);
+    orden->addWidget(Nombrado(new QLabel(Q("Ordenar por:"), panel), nombreOrden));
+    return anadir;
+  };
   switch (p) {
     case TPestana::Profes:
       Panel1 = panel;
@@ -549,14 +560,12 @@ void TMarcoDatos::CrearPestanaEntidad(TPestana p) {
       LBAsigProf = Nombrado(new QListWidget(panel), "LBAsigProf");
       h->addWidget(LBAsigProf);
       wwDBNavigator1 = Nombrado(nav, "wwDBNavigator1");
-      nav->SetHints({"Ir a primer registro", "Ir 10 registros atrás", "Ir al registro anterior",
-                     "Ir a siguiente registro", "Ir 10 registros adelante", "Ir a último registro",
-                     "Insertar registro nuevo", "Borrar registro actual", "Marcar registro actual",
-                     "Ir a la marca", "Buscar en la tabla"});
-      botones = &bProf;
-      BAnadirProfes = anadir =
-          Nombrado(new QPushButton(Q("Añadir profesores (desde plantilla)"), panel), "BAnadirProfes");
-      orden->addWidget(Nombrado(new QLabel(Q("Ordenar por:"), panel), "LOrdenarProf"));
+      BAnadirProfes =
+          pie({"Ir a primer registro", "Ir 10 registros atrás", "Ir al registro anterior",
+               "Ir a siguiente registro", "Ir 10 registros adelante", "Ir a último registro",
+               "Insertar registro nuevo", "Borrar registro actual", "Marcar registro actual",
+               "Ir a la marca", "Buscar en la tabla"},
+              bProf, "Añadir profesores (desde plantilla)", "BAnadirProfes", "LOrdenarProf");
       break;
     case TPestana::Grupos:
       Panel2 = panel;
@@ -580,13 +589,11 @@ void TMarcoDatos::CrearPestanaEntidad(TPestana p) {
       wwDBComboBandah->addItems({QStringLiteral("0"), QStringLiteral("1")});
       f2->addRow(Nombrado(new QLabel(Q("Marco:"), panel), "LGrupMarco"), wwDBComboBandah);
       wwDBNavigator2 = Nombrado(nav, "wwDBNavigator2");
-      nav->SetHints({"Primer grupo", "Retroceder 10 grupos", "Grupo anterior", "Grupo siguiente",
-                     "Avanzar 10 grupos", "Último grupo", "Insertar nuevo grupo", "Borrar grupo",
-                     "Marcar grupo actual", "Ir a grupo marcado", "Buscar grupo"});
-      botones = &bGrup;
-      BAnadirGrupo = anadir =
-          Nombrado(new QPushButton(Q("Añadir Grupo (desde plantilla)"), panel), "BAnadirGrupo");
-      orden->addWidget(Nombrado(new QLabel(Q("Ordenar por:"), panel), "LOrdenarGrup"));
+      BAnadirGrupo =
+          pie({"Primer grupo", "Retroceder 10 grupos", "Grupo anterior", "Grupo siguiente",
+               "Avanzar 10 grupos", "Último grupo", "Insertar nuevo grupo", "Borrar grupo",
+               "Marcar grupo actual", "Ir a grupo marcado", "Buscar grupo"},
+              bGrup, "Añadir Grupo (desde plantilla)", "BAnadirGrupo", "LOrdenarGrup");
       break;
     default:
       Panel3 = panel;
@@ -598,13 +605,10 @@ void TMarcoDatos::CrearPestanaEntidad(TPestana p) {
           Edicion(panel, "wwDBEditMaxAAula", t, "MAXALUM", f2, "Max. alumnos", "LMaxAulmAula");
       wwDBEditEdif = Edicion(panel, "wwDBEditEdif", t, "EDIFICIO", f2, "Edificio:", "LEdifAula");
       wwDBNavigator3 = Nombrado(nav, "wwDBNavigator3");
-      nav->SetHints({"Primer aula", "Retroceder 10 aulas", "Aula anterior", "Aula siguiente",
-                     "Avanzar 10 aulas", "Última aula", "Insertar nueva aula", "Borrar aula",
-                     "Marcar aula actual", "Ir a aula marcada", "Buscar aula"});
-      botones = &bAula;
-      BAnadirAulas = anadir =
-          Nombrado(new QPushButton(Q("Añadir aulas (desde plantilla)"), panel), "BAnadirAulas");
-      orden->addWidget(Nombrado(new QLabel(Q("Ordenar por:"), panel), "LOrdenarAula"));
+      BAnadirAulas = pie({"Primer aula", "Retroceder 10 aulas", "Aula anterior", "Aula siguiente",
+                          "Avanzar 10 aulas", "Última aula", "Insertar nueva aula", "Borrar aula",
+                          "Marcar aula actual", "Ir a aula marcada", "Buscar aula"},
+                         bAula, "Añadir aulas (desde plantilla)", "BAnadirAulas", "LOrdenarAula");
       break;
   }
   static const std::map<std::string, const char*> textos = {

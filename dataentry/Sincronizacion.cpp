@@ -138,13 +138,9 @@ void TNucleoDatos::GuardarPestana(TPestana p) {
   TTable& vista = DataMod->TablaAsigEstruct;
   // The lines of an entity or connection tab: the whole table renumbered in
   // the order that tab shows, names resolved, lines checked.
-  auto lineas = [&](const std::string& orden, const char* tipo, bool conex) {
-    ReabrirAsig();
-    TablaActual = &asig;
-    datos::Indice(asig, orden);
-    vista.Close();
-    Renumerar();
-    vista.Open();
+  // The checks of the subject lines once renumbered: names resolved, the
+  // entities of `tipo` (null none) and the lines checked.
+  auto comprobarLineas = [&](const char* tipo, bool conex) {
     AsignaClaves();
     if (tipo) ComprobarEntidades(tipo, -1);
     CrearListaProfIndet();
@@ -152,15 +148,29 @@ void TNucleoDatos::GuardarPestana(TPestana p) {
     ComprobarAsigProf();
     if (conex) GrabarConex();
   };
+  auto lineas = [&](const std::string& orden, const char* tipo, bool conex) {
+    ReabrirAsig();
+    TablaActual = &asig;
+    datos::Indice(asig, orden);
+    vista.Close();
+    Renumerar();
+    vista.Open();
+    comprobarLineas(tipo, conex);
+  };
+  // A table of its own tab: its pending edit posted, opened in the tab's
+  // order, renumbered when asked and its names resolved.
+  auto tabla = [&](TTable& t, const std::string& orden, bool renumerar) {
+    datos::PostearPendiente(t);
+    TablaActual = &t;
+    datos::Abrir(t);
+    datos::Indice(t, orden);
+    if (renumerar) Renumerar();
+    AsignaClaves();
+  };
   try {
     switch (p) {
       case TPestana::NomAsg:
-        datos::PostearPendiente(DataMod->TablaNomAsg);
-        TablaActual = &DataMod->TablaNomAsg;
-        datos::Abrir(*TablaActual);
-        datos::Indice(*TablaActual, OrdenNomAsg);
-        Renumerar();
-        AsignaClaves();
+        tabla(DataMod->TablaNomAsg, OrdenNomAsg, true);
         ComprobarNomAsig();
         break;
       case TPestana::Profes: lineas(OrdenEstructProf, "Prof", true); break;
@@ -171,11 +181,7 @@ void TNucleoDatos::GuardarPestana(TPestana p) {
         TablaActual = &asig;
         datos::Indice(asig, OrdenAsig);
         Renumerar();
-        AsignaClaves();
-        CrearListaProfIndet();
-        ComprobarAsig();
-        ComprobarAsigProf();
-        GrabarConex();
+        comprobarLineas(nullptr, true);
         break;
       case TPestana::Depart:
         LeerLineasDepart();
@@ -191,29 +197,16 @@ void TNucleoDatos::GuardarPestana(TPestana p) {
         vista.Close();
         Renumerar();
         vista.Open();
-        AsignaClaves();
-        CrearListaProfIndet();
-        ComprobarAsig();
-        ComprobarAsigProf();
-        GrabarConex();
+        comprobarLineas(nullptr, true);
         break;
       case TPestana::AsigProf:
-        datos::PostearPendiente(DataMod->TablaAsigProf);
-        TablaActual = &DataMod->TablaAsigProf;
-        datos::Abrir(*TablaActual);
-        datos::Indice(*TablaActual, OrdenAsigProf);
-        Renumerar();
-        AsignaClaves();
+        tabla(DataMod->TablaAsigProf, OrdenAsigProf, true);
         ComprobarAsigProf();
         break;
       case TPestana::Conex: lineas(OrdenConex, nullptr, false); break;
       case TPestana::Coment: LeerNotas(); break;
       case TPestana::Concierto:
-        datos::PostearPendiente(DataMod->TablaConcierto);
-        TablaActual = &DataMod->TablaConcierto;
-        datos::Abrir(*TablaActual);
-        datos::Indice(*TablaActual, "CODCONC");
-        AsignaClaves();
+        tabla(DataMod->TablaConcierto, "CODCONC", false);
         ComprobarConciertos();
         break;
       case TPestana::ResPref:
