@@ -21,7 +21,6 @@ int Dias() { return std::clamp<int>(NumDias, 0, MaxDias); }
 int Horas() { return std::clamp<int>(NumHoras, 0, MaxHoras); }
 int32_t LineasEnUso() { return std::clamp<int32_t>(NumLineas, 0, MaxLineas); }
 bool NumeroConexion(int32_t n) { return n >= 1 && n < MaxConexiones; }
-bool EsMarcador(uint8_t e) { return e == '(' || e == ')' || e == '.'; }
 
 bool Permitida(char m) { return m == '.' || m == 'p' || m == 'o' || m == 'a' || m == 'd'; }
 bool Prohibida(char m) { return m == 'x' || m == 'z'; }
@@ -29,18 +28,6 @@ bool Prohibida(char m) { return m == 'x' || m == 'z'; }
 template <std::size_t N>
 std::string Campo(const char (&campo)[N]) {
   return std::string(plat::TextoCampo(campo));
-}
-
-// Sum of the lengths of a session text's elements (markers not counted).
-template <std::size_t N>
-int32_t SumaElementos(const char (&texto)[N]) {
-  int32_t s = 0;
-  for (int k = 0; k < static_cast<int>(N); ++k) {
-    const uint8_t e = CaracterSesion(texto, k);
-    if (e == 0) break;
-    if (!EsMarcador(e)) s += e;
-  }
-  return s;
 }
 
 // Sum over the columns of connection c's matrix of the widest participant
@@ -81,8 +68,8 @@ int32_t HorasLineas(Cuenta&& cuenta) {
       total += ValorSesiones(l.NHoras);
       continue;
     }
-    const int32_t s = SumaElementos(l.Sesi);
-    const int32_t c = SumaElementos(l.SesiCon);
+    const int32_t s = SumaElementosSesion(l.Sesi);
+    const int32_t c = SumaElementosSesion(l.SesiCon);
     if (c < s) total += s - c;
     if (sumas[clave] <= 0) {
       sumas[clave] = HorasMatriz(clave, cuenta);

@@ -30,8 +30,6 @@ std::string Campo(const char (&campo)[N]) {
 // A connection number a line can name: 1..999.
 bool NumeroConexion(int32_t n) { return n >= 1 && n < MaxConexiones; }
 
-bool EsMarcador(uint8_t e) { return e == '(' || e == ')' || e == '.'; }
-
 int32_t LineasEnUso() { return std::clamp<int32_t>(NumLineas, 0, MaxLineas); }
 
 // Status text and hour-glass for the length of a resolution.
@@ -101,7 +99,7 @@ void DerivarDatosLinea(int32_t i) {
   bool enGrupo = false;
   for (int k = 0; k < con; ++k) {
     const uint8_t e = d.EntradasCon[k];
-    if (!EsMarcador(e)) ++d.NumSesionesCon;
+    if (!EsMarcadorSesion(e)) ++d.NumSesionesCon;
     if (e == '(') {
       if (!enGrupo) ++d.NumBloquesCon;
       enGrupo = true;

@@ -20,20 +20,6 @@ constexpr char MEDIA = static_cast<char>(MEDIA_HORA);
 int32_t LineasEnUso() { return std::clamp<int32_t>(NumLineas, 0, MaxLineas); }
 
 bool Contiene(std::string_view s, char c) { return s.find(c) != std::string_view::npos; }
-bool EsMarcador(uint8_t e) { return e == '(' || e == ')' || e == '.'; }
-
-// Sum in half hours of the lengths of a session text's elements (the
-// markers ".", "(" and ")" not counted).
-template <std::size_t N>
-int32_t SumaElementos(const char (&texto)[N]) {
-  int32_t s = 0;
-  for (int k = 0; k < static_cast<int>(N); ++k) {
-    const uint8_t e = CaracterSesion(texto, k);
-    if (e == 0) break;
-    if (!EsMarcador(e)) s += e;
-  }
-  return s;
-}
 
 // Total of a session text character by character: "½" 1, the markers 0,
 // a digit twice its value.
@@ -261,7 +247,7 @@ void ComprobarLinea(int32_t i) {
     for (int32_t j2 = 0; j2 <= i; ++j2) {
       const TLineaAsig& o = LineasAsig[j2];
       if (o.Id != NINGUNO && o.NConFlex == l.NConFlex && o.NivelCon == l.NivelCon)
-        carga += SumaElementos(o.SesiCon);
+        carga += SumaElementosSesion(o.SesiCon);
     }
     if (!MediasHoras) carga /= 2;
     if (l.NConFlex >= 1 && l.NConFlex < MaxConexiones && ColumnasConexion(l.NConFlex) < carga)
@@ -297,9 +283,9 @@ void ComprobarLinea(int32_t i) {
       E2("SErr2AsigNivelCon",
          "Dos asignaturas del mismo nivel conectadas en conexión flexible %d en línea nº %d",
          l.NConFlex, 8);
-    const int32_t propio = SumaElementos(l.SesiCon);
+    const int32_t propio = SumaElementosSesion(l.SesiCon);
     if (hay(true, [&](const TLineaAsig& o, int32_t) {
-          return ambas(o) && SumaElementos(o.SesiCon) != propio;
+          return ambas(o) && SumaElementosSesion(o.SesiCon) != propio;
         }) >= 0)
       E("SErrAsigIgualNSes",
         "Dos asig. conectadas en conex. flexible deben tener el mismo nº de sesiones. Línea nº "

@@ -53,3 +53,18 @@ template <std::size_t N>
 inline uint8_t CaracterSesion(const char (&campo)[N], int k) {
   return CaracterSesion(std::string_view(campo, strnlen(campo, N)), k);
 }
+
+// Whether a distribution element is one of the markers "(", ")" and ".".
+inline bool EsMarcadorSesion(uint8_t e) { return e == '(' || e == ')' || e == '.'; }
+// Sum in half hours of the elements of a distribution text, the markers not
+// counted.
+template <std::size_t N>
+int32_t SumaElementosSesion(const char (&texto)[N]) {
+  int32_t s = 0;
+  for (int k = 0; k < static_cast<int>(N); ++k) {
+    const uint8_t e = CaracterSesion(texto, k);
+    if (e == 0) break;
+    if (!EsMarcadorSesion(e)) s += e;
+  }
+  return s;
+}
