@@ -104,17 +104,6 @@ const char* NombreBloque(int b) {
   return buffer;
 }
 
-std::string Formatear(std::string plantilla, std::initializer_list<std::string_view> valores) {
-  std::size_t desde = 0;
-  for (std::string_view v : valores) {
-    const auto p = plantilla.find("%s", desde);
-    if (p == std::string::npos) break;
-    plantilla.replace(p, 2, v);
-    desde = p + v.size();
-  }
-  return plantilla;
-}
-
 ResultadoArchivo Fallo(FalloArchivo f, std::string detalle = {}) {
   ResultadoArchivo r;
   r.fallo = f;
@@ -123,22 +112,24 @@ ResultadoArchivo Fallo(FalloArchivo f, std::string detalle = {}) {
 }
 
 ResultadoArchivo Corto(int bloque) {
-  return Fallo(FalloArchivo::Danado,
-               Formatear(Traducir("SDanadoCorto",
-                                  "El archivo termina antes de lo que anuncia su cabecera (%s)."),
-                         {NombreBloque(bloque)}));
+  return Fallo(
+      FalloArchivo::Danado,
+      plat::Formatear(
+          Traducir("SDanadoCorto", "El archivo termina antes de lo que anuncia su cabecera (%s)."),
+          {NombreBloque(bloque)}));
 }
 
 ResultadoArchivo RegistroMalo(int bloque, std::size_t i) {
   return Fallo(FalloArchivo::Danado,
-               Formatear(Traducir("SDanadoRegistro", "El registro %s de %s no es válido."),
-                         {std::to_string(i), NombreBloque(bloque)}));
+               plat::Formatear(Traducir("SDanadoRegistro", "El registro %s de %s no es válido."),
+                               {std::to_string(i), NombreBloque(bloque)}));
 }
 
 ResultadoArchivo ValorMalo(const char* que, int32_t valor) {
-  return Fallo(FalloArchivo::Danado,
-               Formatear(Traducir("SDanadoValor", "La cabecera da %s = %s, fuera de su rango."),
-                         {que, std::to_string(valor)}));
+  return Fallo(
+      FalloArchivo::Danado,
+      plat::Formatear(Traducir("SDanadoValor", "La cabecera da %s = %s, fuera de su rango."),
+                      {que, std::to_string(valor)}));
 }
 
 // ---------------------------------------------------------------- text fields
@@ -389,9 +380,9 @@ ResultadoArchivo Comprobar(std::string_view d, Plan& plan) {
     if (cx.Filas < 0 || cx.Columnas < 0 || cx.Filas > MaxMiembrosConexion ||
         (cx.Filas > 0 && cx.Columnas > plan.columnas))
       return Fallo(FalloArchivo::Danado,
-                   Formatear(Traducir("SDanadoConexion",
-                                      "La matriz de la conexión %s no cabe en la semana."),
-                             {std::to_string(n)}));
+                   plat::Formatear(Traducir("SDanadoConexion",
+                                            "La matriz de la conexión %s no cabe en la semana."),
+                                   {std::to_string(n)}));
     if (cx.Filas > 0 && cx.Columnas > 0)
       celdas += static_cast<std::size_t>(cx.Filas + 1) * (cx.Columnas + 1);
   }
@@ -417,10 +408,11 @@ ResultadoArchivo Comprobar(std::string_view d, Plan& plan) {
         !IdValido(s.AulaElegidaPrevia, MaxAulas) || !IdValido(s.AulaAsignada, MaxAulas) ||
         !IdValido(s.FilaAsigProf, MaxAsigProf) || s.Marco >= NumMarcos ||
         s.Siguiente < 0 || s.Siguiente >= sesiones || llegadas[s.Siguiente]++ != 0)
-      return Fallo(FalloArchivo::Danado,
-                   Formatear(Traducir("SDanadoSesion",
-                                      "La sesión %s no es válida o rompe su anillo de sesiones."),
-                             {std::to_string(i)}));
+      return Fallo(
+          FalloArchivo::Danado,
+          plat::Formatear(
+              Traducir("SDanadoSesion", "La sesión %s no es válida o rompe su anillo de sesiones."),
+              {std::to_string(i)}));
   }
   if (!tomar(B_NOTASSOLUCION, 1, TamNotas)) return Corto(B_NOTASSOLUCION);
   if (!tomar(B_TEXTOS, v[H_TEXTOS], sizeof(TTextoLibre))) return Corto(B_TEXTOS);
@@ -984,14 +976,14 @@ std::string TextoFalloArchivo(const ResultadoArchivo& r, std::string_view ruta) 
     case FalloArchivo::NoCabe:
       return Traducir("SArchivNoCabe", "Este archivo no cabe en la memoria.");
     case FalloArchivo::VersionAntigua:
-      return Formatear(Traducir("SVersionNoLeida",
-                                "El archivo %s es de una versión anterior (%s) que esta "
-                                "versión del programa todavía no abre."),
-                       {archivo, std::string(1, r.version)});
+      return plat::Formatear(Traducir("SVersionNoLeida",
+                                      "El archivo %s es de una versión anterior (%s) que esta "
+                                      "versión del programa todavía no abre."),
+                             {archivo, std::string(1, r.version)});
     case FalloArchivo::Danado:
-      return Formatear(Traducir("SArchivDanado",
-                                "El archivo %s está dañado o incompleto y no se ha abierto."),
-                       {archivo}) +
+      return plat::Formatear(Traducir("SArchivDanado",
+                                      "El archivo %s está dañado o incompleto y no se ha abierto."),
+                             {archivo}) +
              "\n" + r.detalle;
   }
   return {};
@@ -1053,7 +1045,7 @@ int LeerArchivoDatos(std::string_view ruta, const std::function<void()>& antesDe
 int SalvarArchivoDatos(std::string_view ruta) {
   const std::string destino = ruta.empty() ? ArchivoDatos : std::string(ruta);
   if (plat::CompararSinMayusculas(plat::NombreDe(destino), "anonimo.dat") == 0) {
-    const std::string pregunta = Formatear(
+    const std::string pregunta = plat::Formatear(
         Traducir("SGuardaAnonimo",
                  "Es recomendable guardar el archivo con un nombre distinto de ANONIMO. ¿Salvar?"),
         {plat::Utf8AWin1252(plat::NombreSinExtension(ArchivoDatos))});
@@ -1081,12 +1073,13 @@ int SalvarArchivoDatos(std::string_view ruta) {
   }
   if (!w.Escribir(imagen) || !w.Confirmar()) {
     Estado("");
-    Mensaje(Formatear(Traducir("SErrorEscritura",
-                               "No se ha podido escribir el archivo %s; el archivo anterior se "
-                               "conserva."),
-                      {plat::Utf8AWin1252(destino)}) +
-                "\n" + plat::Utf8AWin1252(w.Error()),
-            TitulosMensaje[0], plat::MB_OK | plat::MB_ICONERROR);
+    Mensaje(
+        plat::Formatear(Traducir("SErrorEscritura",
+                                 "No se ha podido escribir el archivo %s; el archivo anterior se "
+                                 "conserva."),
+                        {plat::Utf8AWin1252(destino)}) +
+            "\n" + plat::Utf8AWin1252(w.Error()),
+        TitulosMensaje[0], plat::MB_OK | plat::MB_ICONERROR);
     return 0;
   }
   Estado("");

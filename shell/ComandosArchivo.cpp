@@ -87,13 +87,7 @@ void FileNew(TVentanaPrincipal& v) {
       UsarMacrosPref = NoNuevosNombres = UsarMarcos = UsarNombresAsig = UsarConcierto = 0;
   CalcularIntervalosDia();
   EstadoSincro = 1;
-  Poner(PalabrasImpresion[0], "PROFESOR");
-  Poner(PalabrasImpresion[1], "GRUPO");
-  Poner(PalabrasImpresion[2], "AULA");
-  Poner(PalabrasImpresion[3], "HORARIO");
-  const char* dias[MaxDias] = {"LUNES",   "MARTES", "MIERCOLES", "JUEVES",
-                               "VIERNES", "SABADO", "DOMINGO"};
-  for (int d = 0; d < MaxDias; ++d) Poner(NombresDias[d], dias[d]);
+  TextosPorDefecto();
   PeriodosPorDefecto();
   ReorganizacionAutomatica = 1;
   SolucionCargada = 0;

@@ -153,16 +153,6 @@ void DirDatosPorDefecto() {
   Poner(DirDatos, dir.size() < sizeof DirDatos ? dir : std::string());
 }
 
-void TextosPorDefecto() {
-  Poner(PalabrasImpresion[0], "PROFESOR");
-  Poner(PalabrasImpresion[1], "GRUPO");
-  Poner(PalabrasImpresion[2], "AULA");
-  Poner(PalabrasImpresion[3], "HORARIO");
-  const char* dias[MaxDias] = {"LUNES", "MARTES", "MIERCOLES", "JUEVES",
-                               "VIERNES", "SABADO", "DOMINGO"};
-  for (int d = 0; d < MaxDias; ++d) Poner(NombresDias[d], dias[d]);
-}
-
 // Keeps a period read from a file within its fields.
 void SanearFranja(TFranjaMarco& f) {
   f.Etiqueta[sizeof f.Etiqueta - 1] = '\0';
@@ -179,17 +169,6 @@ void SanearFranja(TFranjaMarco& f) {
 // A stored 16-bit value into a setting when it lies in [min, max].
 void Dentro(int32_t& ajuste, int32_t v, int32_t min, int32_t max) {
   if (v >= min && v <= max) ajuste = v;
-}
-
-std::string Formatear(std::string plantilla, std::initializer_list<std::string_view> valores) {
-  std::size_t desde = 0;
-  for (std::string_view v : valores) {
-    const auto p = plantilla.find("%s", desde);
-    if (p == std::string::npos) break;
-    plantilla.replace(p, 2, v);
-    desde = p + v.size();
-  }
-  return plantilla;
 }
 
 // Renames an unusable file aside so that nothing of it is lost; the new
@@ -210,15 +189,16 @@ void AvisarApartada(const fs::path& ruta, const fs::path& destino) {
   const std::string archivo = plat::Utf8AWin1252(ruta.string());
   std::string texto;
   if (destino.empty()) {
-    texto = Formatear(Traducir("SConfigNoValida",
-                               "El archivo de configuración %s no es válido y no se ha podido "
-                               "apartar. Se usan los valores por defecto."),
-                      {archivo});
+    texto =
+        plat::Formatear(Traducir("SConfigNoValida",
+                                 "El archivo de configuración %s no es válido y no se ha podido "
+                                 "apartar. Se usan los valores por defecto."),
+                        {archivo});
   } else {
-    texto = Formatear(Traducir("SConfigApartada",
-                               "El archivo de configuración %s no es válido. Se ha guardado "
-                               "como %s y se usan los valores por defecto."),
-                      {archivo, plat::Utf8AWin1252(destino.string())});
+    texto = plat::Formatear(Traducir("SConfigApartada",
+                                     "El archivo de configuración %s no es válido. Se ha guardado "
+                                     "como %s y se usan los valores por defecto."),
+                            {archivo, plat::Utf8AWin1252(destino.string())});
   }
   Mensaje(texto, TitulosMensaje[0], plat::MB_OK | plat::MB_ICONWARNING);
 }
@@ -325,6 +305,16 @@ fs::path RutaConfiguracion(int modo, const fs::path& dirPrograma, std::string_vi
   const std::string carpeta = plat::CarpetaDe(archivoDatos);
   const std::string nombre = plat::NombreSinExtension(archivoDatos) + ".CFG";
   return plat::BuscarArchivo(carpeta.empty() ? fs::path(".") : fs::path(carpeta), nombre);
+}
+
+void TextosPorDefecto() {
+  Poner(PalabrasImpresion[0], "PROFESOR");
+  Poner(PalabrasImpresion[1], "GRUPO");
+  Poner(PalabrasImpresion[2], "AULA");
+  Poner(PalabrasImpresion[3], "HORARIO");
+  const char* dias[MaxDias] = {"LUNES",   "MARTES", "MIERCOLES", "JUEVES",
+                               "VIERNES", "SABADO", "DOMINGO"};
+  for (int d = 0; d < MaxDias; ++d) Poner(NombresDias[d], dias[d]);
 }
 
 void PeriodosPorDefecto() {
@@ -456,9 +446,9 @@ bool SalvarConfiguracion(int modo, const fs::path& ruta) {
   std::string error;
   if (plat::EscribirArchivo(ruta, ImagenConfiguracion(modo), &error)) return true;
   const std::string texto =
-      Formatear(Traducir("SErrorSalvarConfig",
-                         "No se ha podido guardar el archivo de configuración %s (%s)."),
-                {plat::Utf8AWin1252(ruta.string()), plat::Utf8AWin1252(error)});
+      plat::Formatear(Traducir("SErrorSalvarConfig",
+                               "No se ha podido guardar el archivo de configuración %s (%s)."),
+                      {plat::Utf8AWin1252(ruta.string()), plat::Utf8AWin1252(error)});
   Mensaje(texto, TitulosMensaje[0], plat::MB_OK | plat::MB_ICONERROR);
   return false;
 }

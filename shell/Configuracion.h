@@ -54,6 +54,8 @@ std::filesystem::path RutaConfiguracion(int modo, const std::filesystem::path& d
 
 // Default period texts of both frameworks into FranjasMarco and TextosDiaHora.
 void PeriodosPorDefecto();
+// The printed words (PROFESOR, GRUPO, AULA, HORARIO) and the day names.
+void TextosPorDefecto();
 // The defaults a read starts from. Mode 1: every setting but
 // PlantillaElegida, FuenteGlobal, DatosCorreo and EstiloElegido, the layout
 // models, the language name and the emptied recent files. Mode 2: the same

@@ -44,9 +44,9 @@ std::string NombreArchivoActual() {
 }
 
 std::string TextoArchivoModificado() {
-  std::string t = Traducir("SArchivActModif", "Archivo actual (%s) ha sido modificado. ¿Salvar?");
-  if (const auto p = t.find("%s"); p != std::string::npos) t.replace(p, 2, NombreArchivoActual());
-  return t;
+  return plat::Formatear(
+      Traducir("SArchivActModif", "Archivo actual (%s) ha sido modificado. ¿Salvar?"),
+      {NombreArchivoActual()});
 }
 
 bool PreguntarSalvarModificado() {

@@ -246,4 +246,15 @@ std::string_view TextoCampo(const char* campo, std::size_t ancho) {
   return {campo, fin ? static_cast<std::size_t>(static_cast<const char*>(fin) - campo) : ancho};
 }
 
+std::string Formatear(std::string plantilla, std::initializer_list<std::string_view> valores) {
+  std::size_t desde = 0;
+  for (std::string_view v : valores) {
+    const auto p = plantilla.find("%s", desde);
+    if (p == std::string::npos) break;
+    plantilla.replace(p, 2, v);
+    desde = p + v.size();
+  }
+  return plantilla;
+}
+
 }  // namespace plat

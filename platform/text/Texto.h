@@ -4,6 +4,7 @@
 // (std::string) or UTF-16 (std::u16string).
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -51,5 +52,10 @@ template <std::size_t N>
 inline std::string_view TextoCampo(const char (&campo)[N]) {
   return TextoCampo(campo, N);
 }
+
+// The template with each "%s" in turn replaced by the next value; "%s"
+// left over when the values run out stay as they are, and a value's own
+// "%s" is not replaced.
+std::string Formatear(std::string plantilla, std::initializer_list<std::string_view> valores);
 
 }  // namespace plat
