@@ -4,50 +4,24 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "model/EscuelaEscrita.h"
 #include "model/K.h"
 #include "model/NumerarSinComprobaciones.h"
 #include "platform/text/Texto.h"
 
 namespace {
 
-int32_t Asig(const char* abrev, uint8_t pond) {
-  const int32_t i = NumNomAsig++;
-  NomAsig[i].Id = i;
-  NomAsig[i].Pond = pond;
-  plat::CopiarCampo(NomAsig[i].Abrev, abrev);
-  return i;
-}
+using escuela::Asig;
+using escuela::Linea;
 
-int32_t Entidad(TEntidad* arr, int32_t& num, const std::string& abrev) {
-  const int32_t i = num++;
-  arr[i].Id = i;
-  arr[i].N = i + 1;
-  plat::CopiarCampo(arr[i].Abrev, abrev);
+// An entity free at every hour of the week.
+int32_t Entidad(TEntidad* arr, int32_t& num, std::string_view abrev) {
+  const int32_t i = escuela::Entidad(arr, num, abrev);
   std::memset(arr[i].Marcas, '.', PosicionesSemana);
   return i;
-}
-
-void Linea(const std::string& asig, const std::string& grupo, const std::string& prof,
-           std::initializer_list<std::string> aulas, const char* nhoras, const char* sesi,
-           int16_t ncon = NINGUNO, const char* sesicon = "") {
-  const int32_t i = NumLineas++;
-  TLineaAsig& l = LineasAsig[i];
-  std::memset(&l, 0, sizeof l);
-  l.Id = i;
-  l.IdAsig = l.IdGrupo = l.IdProf = l.IdAula = l.IdActiv = NINGUNO;
-  l.NCon = ncon;
-  l.NConFlex = l.NivelCon = NINGUNO;
-  std::memset(l.Marcas, '.', sizeof l.Marcas);
-  plat::CopiarCampo(l.Asig, asig);
-  plat::CopiarCampo(l.Grup, grupo);
-  plat::CopiarCampo(l.Prof, prof);
-  int k = 0;
-  for (const std::string& a : aulas) plat::CopiarCampo(l.Aula[k++], a);
-  plat::CopiarCampo(l.NHoras, nhoras);
-  plat::CopiarCampo(l.Sesi, sesi);
-  plat::CopiarCampo(l.SesiCon, sesicon);
 }
 
 std::string Nombre(const char* base, int n) {

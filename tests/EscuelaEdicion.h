@@ -17,7 +17,7 @@
 #include "model/K.h"
 #include "model/NumerarSinComprobaciones.h"
 #include "platform/ui/UiSinPantalla.h"
-#include "tests/Escuela.h"
+#include "model/EscuelaEscrita.h"
 
 namespace edicion {
 

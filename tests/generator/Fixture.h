@@ -23,7 +23,7 @@
 #include "model/NumerarSinComprobaciones.h"
 #include "model/Regenerar.h"
 #include "platform/ui/UiSinPantalla.h"
-#include "tests/Escuela.h"
+#include "model/EscuelaEscrita.h"
 
 namespace gentest {
 

@@ -7,7 +7,7 @@
 
 #include "model/K.h"
 #include "platform/ui/UiSinPantalla.h"
-#include "tests/Escuela.h"
+#include "model/EscuelaEscrita.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "model/K.h"
 #include "platform/ui/UiSinPantalla.h"
-#include "tests/Escuela.h"
+#include "model/EscuelaEscrita.h"
 #include "tests/TempDir.h"
 
 namespace {

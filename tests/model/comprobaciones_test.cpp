@@ -15,7 +15,7 @@
 #include "platform/ui/UiSinPantalla.h"
 #include "shell/Reinicio.h"
 #include "shell/modulo.h"
-#include "tests/Escuela.h"
+#include "model/EscuelaEscrita.h"
 #include "tests/TempDir.h"
 
 using namespace plat::dbase;

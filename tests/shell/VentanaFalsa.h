@@ -9,7 +9,7 @@
 
 #include "model/K.h"
 #include "shell/ComandosArchivo.h"
-#include "tests/Escuela.h"
+#include "model/EscuelaEscrita.h"
 
 class VentanaFalsa : public TVentanaPrincipal {
  public:

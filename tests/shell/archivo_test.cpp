@@ -25,7 +25,7 @@
 #include "shell/Historia.h"
 #include "shell/Reinicio.h"
 #include "shell/modulo.h"
-#include "tests/Escuela.h"
+#include "model/EscuelaEscrita.h"
 #include "tests/TempDir.h"
 #include "tests/shell/EscritorDat.h"
 

@@ -1,16 +1,17 @@
 #pragma once
-// A small school typed through the model's records, for tests: names,
-// entities and subject lines as the data screens would leave them before
-// name resolution.
+// A school typed straight into the model's records, for the tests and the
+// sample schools of the benchmarks: names, entities and subject lines as the
+// data screens would leave them before name resolution.
 
 #include <cstring>
 #include <initializer_list>
+#include <string_view>
 
 #include "model/K.h"
 
 namespace escuela {
 
-inline int32_t Asig(const char* abrev, uint8_t pond = 1) {
+inline int32_t Asig(std::string_view abrev, uint8_t pond = 1) {
   const int32_t i = NumNomAsig++;
   NomAsig[i].Id = i;
   NomAsig[i].Pond = pond;
@@ -18,31 +19,33 @@ inline int32_t Asig(const char* abrev, uint8_t pond = 1) {
   return i;
 }
 
-inline int32_t Entidad(TEntidad* arr, int32_t& num, const char* abrev) {
+inline int32_t Entidad(TEntidad* arr, int32_t& num, std::string_view abrev) {
   const int32_t i = num++;
   arr[i].Id = i;
   arr[i].N = i + 1;
   plat::CopiarCampo(arr[i].Abrev, abrev);
   return i;
 }
-inline int32_t Grupo(const char* abrev, const char* nivel = "", const char* curso = "") {
+inline int32_t Grupo(std::string_view abrev, std::string_view nivel = "",
+                     std::string_view curso = "") {
   const int32_t g = Entidad(Grupos, NumGrupos, abrev);
   plat::CopiarCampo(Grupos[g].G.Nivel, nivel);
   plat::CopiarCampo(Grupos[g].G.Curso, curso);
   return g;
 }
-inline int32_t Prof(const char* abrev, int32_t maxHorasDia = 6) {
+inline int32_t Prof(std::string_view abrev, int32_t maxHorasDia = 6) {
   const int32_t p = Entidad(Profes, NumProfes, abrev);
   Profes[p].MaxHDia = maxHorasDia;
   return p;
 }
-inline int32_t Aula(const char* abrev) { return Entidad(Aulas, NumAulas, abrev); }
+inline int32_t Aula(std::string_view abrev) { return Entidad(Aulas, NumAulas, abrev); }
 
 // A subject line with its typed texts; hours are derived from the sessions
 // when not given.
-inline TLineaAsig& Linea(const char* asig, const char* grupo, const char* prof,
-                         std::initializer_list<const char*> aulas, const char* nhoras,
-                         const char* sesi, int16_t ncon = NINGUNO, const char* sesicon = "") {
+inline TLineaAsig& Linea(std::string_view asig, std::string_view grupo, std::string_view prof,
+                         std::initializer_list<std::string_view> aulas, std::string_view nhoras,
+                         std::string_view sesi, int16_t ncon = NINGUNO,
+                         std::string_view sesicon = "") {
   const int32_t i = NumLineas++;
   TLineaAsig& l = LineasAsig[i];
   std::memset(&l, 0, sizeof l);
@@ -55,7 +58,7 @@ inline TLineaAsig& Linea(const char* asig, const char* grupo, const char* prof,
   plat::CopiarCampo(l.Grup, grupo);
   plat::CopiarCampo(l.Prof, prof);
   int k = 0;
-  for (const char* a : aulas) plat::CopiarCampo(l.Aula[k++], a);
+  for (std::string_view a : aulas) plat::CopiarCampo(l.Aula[k++], a);
   plat::CopiarCampo(l.NHoras, nhoras);
   plat::CopiarCampo(l.Sesi, sesi);
   plat::CopiarCampo(l.SesiCon, sesicon);
