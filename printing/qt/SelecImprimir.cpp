@@ -234,6 +234,14 @@ TFormSelecImprimir::TFormSelecImprimir(const TMarcoImpresion& marco, QWidget* ow
     e->setObjectName(nombre);
     return e;
   };
+  // An edit with its label on its left, in cells (fila, col) and (fila, col + 1).
+  auto rotulada = [&](QGridLayout* g, int fila, int col, const char* nombreEtiqueta,
+                      const char* rotulo, const char* nombre, const char* texto) {
+    QLineEdit* e = edicion(nombre, texto);
+    g->addWidget(etiqueta(nombreEtiqueta, rotulo), fila, col);
+    g->addWidget(e, fila, col + 1);
+    return e;
+  };
   CBTamPapel = new QComboBox(this);
   CBTamPapel->setObjectName("CBTamPapel");
   papel->addWidget(etiqueta("LTamPapel", "Tamaño del papel:"), 0, 0);
@@ -248,30 +256,16 @@ TFormSelecImprimir::TFormSelecImprimir(const TMarcoImpresion& marco, QWidget* ow
   orienta->addWidget(RBVertical);
   orienta->addWidget(RBApaisado);
   papel->addWidget(RGOrienta, 1, 0, 1, 4);
-  EditAncho = edicion("EditAncho", "");
-  EditAlto = edicion("EditAlto", "");
-  EditColumnas = edicion("EditColumnas", "1");
-  papel->addWidget(etiqueta("LAncho", "Ancho:"), 2, 0);
-  papel->addWidget(EditAncho, 2, 1);
-  papel->addWidget(etiqueta("LAlto", "Alto:"), 2, 2);
-  papel->addWidget(EditAlto, 2, 3);
-  papel->addWidget(etiqueta("LColumnas", "Columnas:"), 3, 0);
-  papel->addWidget(EditColumnas, 3, 1);
+  EditAncho = rotulada(papel, 2, 0, "LAncho", "Ancho:", "EditAncho", "");
+  EditAlto = rotulada(papel, 2, 2, "LAlto", "Alto:", "EditAlto", "");
+  EditColumnas = rotulada(papel, 3, 0, "LColumnas", "Columnas:", "EditColumnas", "1");
   auto* margenes = new QGroupBox(QString::fromUtf8("Márgenes"), this);
   margenes->setObjectName("GBMargenes");
   auto* lm = new QGridLayout(margenes);
-  EditMargenSup = edicion("EditMargenSup", "10");
-  EditMargenInf = edicion("EditMargenInf", "10");
-  EditMargenDer = edicion("EditMargenDer", "10");
-  EditMargenIzq = edicion("EditMargenIzq", "10");
-  lm->addWidget(etiqueta("LMargenSup", "Superior:"), 0, 0);
-  lm->addWidget(EditMargenSup, 0, 1);
-  lm->addWidget(etiqueta("LMargenInf", "Inferior:"), 0, 2);
-  lm->addWidget(EditMargenInf, 0, 3);
-  lm->addWidget(etiqueta("LMargenDer", "Derecho:"), 1, 0);
-  lm->addWidget(EditMargenDer, 1, 1);
-  lm->addWidget(etiqueta("LMargenIzq", "Izquierdo:"), 1, 2);
-  lm->addWidget(EditMargenIzq, 1, 3);
+  EditMargenSup = rotulada(lm, 0, 0, "LMargenSup", "Superior:", "EditMargenSup", "10");
+  EditMargenInf = rotulada(lm, 0, 2, "LMargenInf", "Inferior:", "EditMargenInf", "10");
+  EditMargenDer = rotulada(lm, 1, 0, "LMargenDer", "Derecho:", "EditMargenDer", "10");
+  EditMargenIzq = rotulada(lm, 1, 2, "LMargenIzq", "Izquierdo:", "EditMargenIzq", "10");
   papel->addWidget(margenes, 4, 0, 1, 4);
 
   auto* opciones = new QVBoxLayout;
@@ -300,12 +294,8 @@ TFormSelecImprimir::TFormSelecImprimir(const TMarcoImpresion& marco, QWidget* ow
   CBHorActual = new QCheckBox(QString::fromUtf8("Imprimir solo horario actual"), this);
   CBHorActual->setObjectName("CBHorActual");
   seleccion->addWidget(CBHorActual, 0, 0, 1, 4);
-  EdDesde = edicion("EdDesde", "");
-  EdHasta = edicion("EdHasta", "");
-  seleccion->addWidget(etiqueta("LDesde", "Desde horario nº"), 1, 0);
-  seleccion->addWidget(EdDesde, 1, 1);
-  seleccion->addWidget(etiqueta("LHasta", "hasta horario nº"), 1, 2);
-  seleccion->addWidget(EdHasta, 1, 3);
+  EdDesde = rotulada(seleccion, 1, 0, "LDesde", "Desde horario nº", "EdDesde", "");
+  EdHasta = rotulada(seleccion, 1, 2, "LHasta", "hasta horario nº", "EdHasta", "");
   LabAbrev = etiqueta("LabAbrev", "Solo los siguientes horarios (abreviaturas separadas por comas)");
   EdAbrevHorarios = edicion("EdAbrevHorarios", "");
   seleccion->addWidget(LabAbrev, 2, 0, 1, 4);
