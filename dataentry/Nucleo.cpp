@@ -6,20 +6,6 @@
 #include "model/K.h"
 #include "shell/modulo.h"
 
-// ------------------------------------------------------------ the write guard
-
-TEscribiendoTablas::TEscribiendoTablas() {
-  if (!DataMod) return;
-  previo_ = DataMod->RellenandoTablas;
-  DataMod->RellenandoTablas = 1;
-}
-
-TEscribiendoTablas::~TEscribiendoTablas() {
-  if (DataMod) DataMod->RellenandoTablas = previo_;
-}
-
-bool EscribiendoTablas() { return DataMod && DataMod->RellenandoTablas == 1; }
-
 // ------------------------------------------------------------ tabs and orders
 
 namespace {

@@ -15,24 +15,10 @@
 #include "model/Tipos.h"
 #include "platform/dbase/Tabla.h"
 #include "shell/EnlaceMarcoDatos.h"
+#include "shell/modulo.h"
 
 using plat::dbase::TTable;
 
-// DataMod->RellenandoTablas held at 1 for a scope and given back as the
-// caller had it, so that a writer called by another writer never clears the
-// guard its caller still relies on.
-class TEscribiendoTablas {
- public:
-  TEscribiendoTablas();
-  ~TEscribiendoTablas();
-  TEscribiendoTablas(const TEscribiendoTablas&) = delete;
-  TEscribiendoTablas& operator=(const TEscribiendoTablas&) = delete;
-
- private:
-  int32_t previo_ = 0;
-};
-// The guard is held (a table is being rewritten from the model).
-bool EscribiendoTablas();
 
 // The twelve tabs by their fixed index (hidden tabs keep theirs).
 enum class TPestana {

@@ -501,6 +501,21 @@ bool MarcaValida(char m, bool aula) {
   return aula && m >= '0' && m <= '9';
 }
 
+// Refills a working table from the model under the write guard. The working
+// tables are the editing surface: a table that cannot be written does not
+// undo a load that has succeeded.
+template <class F>
+void RellenarTabla(TTable& t, F&& rellenar) {
+  TEscribiendoTablas guarda;
+  try {
+    t.Open();
+    rellenar();
+    t.Close();
+  } catch (const std::exception&) {
+    t.Close();
+  }
+}
+
 // Every department of a teacher is a row of the department table; an empty
 // one becomes "-".
 void TablaDepartamentos() {
@@ -517,12 +532,7 @@ void TablaDepartamentos() {
   }
   if (!DataMod) return;
   TTable& t = DataMod->TablaDepart;
-  const int32_t rellenando = DataMod->RellenandoTablas;
-  DataMod->RellenandoTablas = 1;
-  // The working tables are the editing surface: a table that cannot be
-  // written does not undo a load that has succeeded.
-  try {
-    t.Open();
+  RellenarTabla(t, [&t] {
     const auto anadir = [&t](std::string_view dep) {
       if (t.FindKey({std::string(dep)})) return;
       t.Append();
@@ -535,21 +545,14 @@ void TablaDepartamentos() {
       anadir(plat::TextoCampo(p.Depart));
     }
     if (t.IsEmpty()) anadir("-");
-    t.Close();
-  } catch (const std::exception&) {
-    t.Close();
-  }
-  DataMod->RellenandoTablas = rellenando;
+  });
 }
 
 // The lines of the free texts are offered again when texts are typed.
 void TablaTextosCelda() {
   if (!DataMod) return;
   TTable& t = DataMod->TablaTextosCelda;
-  const int32_t rellenando = DataMod->RellenandoTablas;
-  DataMod->RellenandoTablas = 1;
-  try {
-    t.Open();
+  RellenarTabla(t, [&t] {
     for (int32_t i = 0; i < NumTextosLibres; ++i) {
       const TTextoLibre& x = TextosLibres[i];
       if (x.Posicion == -1) continue;
@@ -561,11 +564,7 @@ void TablaTextosCelda() {
         t.Post();
       }
     }
-    t.Close();
-  } catch (const std::exception&) {
-    t.Close();
-  }
-  DataMod->RellenandoTablas = rellenando;
+  });
 }
 
 bool EnUso(int32_t id, const TEntidad* arr, int capacidad) {

@@ -8,6 +8,18 @@ using plat::dbase::TValor;
 
 TDataMod* DataMod = nullptr;
 
+TEscribiendoTablas::TEscribiendoTablas() {
+  if (!DataMod) return;
+  previo_ = DataMod->RellenandoTablas;
+  DataMod->RellenandoTablas = 1;
+}
+
+TEscribiendoTablas::~TEscribiendoTablas() {
+  if (DataMod) DataMod->RellenandoTablas = previo_;
+}
+
+bool EscribiendoTablas() { return DataMod && DataMod->RellenandoTablas == 1; }
+
 int32_t CambiosPestana = 0;
 int32_t CambiosSinValidar = 0;
 
