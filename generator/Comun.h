@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "model/Anillo.h"
 #include "model/Globales.h"
 #include "model/Tipos.h"
 
@@ -59,18 +60,6 @@ inline int32_t AulaEf(const TSesion& s) {
 // Occupancy cells of an entity's layer.
 inline int32_t* Capa(const TEntidad* arr, int32_t id, int capa) {
   return Ocupacion(&arr[id]) + capa * PosicionesSemana;
-}
-
-// Calls f(x) for every member of s's ring, s first; stops when f says so.
-template <class F>
-void RecorrerAnillo(int32_t s, F&& f) {
-  if (!Sesiones || s < 0 || s >= MaxSesiones) return;
-  int32_t x = s;
-  for (int n = 0; n < MaxSesiones; ++n) {
-    if (!f(x)) return;
-    x = Sesiones[x].Siguiente;
-    if (x == s || x < 0 || x >= MaxSesiones) return;
-  }
 }
 
 // The mark at position `pos` of a grid once the mark items of `codigo` are

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "model/Anillo.h"
 #include "model/Colocar.h"
 #include "model/Globales.h"
 #include "model/Memoria.h"
@@ -13,18 +14,6 @@ namespace {
 bool SesionOk(int32_t x) { return Sesiones && x >= 0 && x < MaxSesiones; }
 bool LineaReal(int32_t l) { return l >= 0 && l < MaxLineas; }
 bool Id(int32_t x, int capacidad) { return x >= 0 && x < capacidad && x < INDETERMINADO; }
-
-// Calls f(x) for every member of s's ring, s first; stops when f says so.
-template <class F>
-void Recorrer(int32_t s, F&& f) {
-  if (!SesionOk(s)) return;
-  int32_t x = s;
-  for (int n = 0; n < MaxSesiones; ++n) {
-    if (!f(x)) return;
-    x = Sesiones[x].Siguiente;
-    if (x == s || !SesionOk(x)) return;
-  }
-}
 
 // Connection number of a line, NINGUNO for none.
 int32_t ConexionLinea(int32_t l) {
@@ -150,9 +139,9 @@ bool ConexionesEquivalentes(int32_t a, int32_t b) {
   if (a < 0 || b < 0 || !SesionOk(a) || !SesionOk(b)) return false;
   if (a == b) return true;
   bool todos = true;
-  Recorrer(a, [&](int32_t x) {
+  RecorrerAnillo(a, [&](int32_t x) {
     bool hallado = false;
-    Recorrer(b, [&](int32_t y) {
+    RecorrerAnillo(b, [&](int32_t y) {
       hallado = Sesiones[x].Linea == Sesiones[y].Linea &&
                 Sesiones[x].Duracion == Sesiones[y].Duracion;
       return !hallado;

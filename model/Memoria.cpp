@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "model/Anillo.h"
 #include "model/Cadenas.h"
 #include "model/Globales.h"
 #include "platform/ui/Ui.h"
@@ -49,17 +50,6 @@ void ReiniciarSesion(TSesion& s) {
   s.FilaMatriz = s.ColumnaMatriz = SIN_FILA;
   s.AnchoLeccion = 1;
   s.IdBloque = NINGUNO;
-}
-
-// Walks a ring at most once round; stops on a broken link.
-template <class F>
-void RecorrerAnillo(int32_t s, F&& f) {
-  int32_t x = s;
-  for (int n = 0; n < MaxSesiones; ++n) {
-    f(x);
-    x = Sesiones[x].Siguiente;
-    if (x == s || x < 0 || x >= MaxSesiones) return;
-  }
 }
 
 }  // namespace

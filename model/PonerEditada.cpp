@@ -6,6 +6,7 @@
 #include "generator/Anfitrion.h"
 #include "generator/Avanzado.h"
 #include "generator/VerCamb.h"
+#include "model/Anillo.h"
 #include "model/Colocar.h"
 #include "model/Condiciones.h"
 #include "model/Globales.h"
@@ -41,16 +42,6 @@ int32_t Identica(int32_t s) {
     if (e.NCon != NINGUNO ? m.NCon == e.NCon : m.Linea == e.Linea) return q;
   }
   return -1;
-}
-
-template <class F>
-void Anillo(int32_t s, F&& f) {
-  int32_t x = s;
-  for (int n = 0; n < MaxSesiones; ++n) {
-    f(x);
-    x = Sesiones[x].Siguiente;
-    if (x == s || !SesionValida(x)) return;
-  }
 }
 
 // Records the pending change as one undo step.
@@ -136,7 +127,9 @@ int32_t PonerSesionEditada(int32_t dia, int32_t pos) {
     }
     s = q;
   }
-  if (s >= 0) Anillo(s, [](int32_t x) { Sesiones[x].AulaElegida = NINGUNO; });
+  if (s >= 0)
+    RecorrerAnillo(
+        s, [](int32_t x) { Sesiones[x].AulaElegida = NINGUNO; }, UltimaSesion);
   SesionEditada = s;
   // A target outside the week is refused by the check (no room there).
   const bool dentro = dia >= 0 && dia < NumDias && pos >= 0 && pos < 2 * NumHoras;
@@ -176,7 +169,8 @@ int32_t PonerSesionEditada(int32_t dia, int32_t pos) {
     if (lista[k] >= 0) QuitarSesion(lista[k]);
   if (s >= 0) {
     PonerSesion(s, t);
-    Anillo(s, [](int32_t x) { OcuparCupoProfesor(x); });
+    RecorrerAnillo(
+        s, [](int32_t x) { OcuparCupoProfesor(x); }, UltimaSesion);
     SolucionModificada = 1;
   } else {
     PonerTexto(t);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/Anillo.h"
 #include "model/Cadenas.h"
 #include "model/Colocar.h"
 #include "model/Condiciones.h"
@@ -35,20 +36,9 @@ int32_t IndiceDe(const TSesion* m) {
   return static_cast<int32_t>(m - Sesiones);
 }
 
-template <class F>
-void Recorrer(int32_t s, F&& f) {
-  if (!SesOk(s)) return;
-  int32_t x = s;
-  for (int n = 0; n < MaxSesiones; ++n) {
-    if (!f(x)) return;
-    x = Sesiones[x].Siguiente;
-    if (x == s || !SesOk(x)) return;
-  }
-}
-
 int Miembros(int32_t x) {
   int n = 0;
-  Recorrer(x, [&](int32_t) { return ++n, true; });
+  RecorrerAnillo(x, [&](int32_t) { return ++n, true; });
   return n;
 }
 
@@ -153,7 +143,7 @@ struct Prueba {
     m.AulaElegida = a;
     const int32_t t = ProfConocido();
     if (t < 0) return;
-    Recorrer(mi, [&](int32_t x) {
+    RecorrerAnillo(mi, [&](int32_t x) {
       TSesion& o = Sesiones[x];
       if (EsReal(o) && o.Aula == INDETERMINADO && (o.Prof == t || o.ProfElegido == t))
         o.AulaElegida = a;
@@ -243,7 +233,7 @@ void Prueba::MismaAsignatura(int32_t& F) {
       // The lesson itself, still at its old slot, is no other lesson.
       if (!SesOk(x) || Propia(x)) continue;
       bool igual = false;
-      Recorrer(x, [&](int32_t y) {
+      RecorrerAnillo(x, [&](int32_t y) {
         const TSesion& o = Sesiones[y];
         igual = o.Asig == m.Asig && o.Grupo == m.Grupo && !(o.Tipo == 'B' && m.Tipo == 'B');
         return !igual;
@@ -271,8 +261,9 @@ void Prueba::Edificios(int32_t& F) {
         const int32_t x = r[j];
         if (!SesOk(x) || Propia(x)) continue;
         char codigo = 0;
-        Recorrer(x, [&](int32_t y) {
-          if (Sesiones[y].Prof == m.Prof && Sesiones[y].Edificio != 0) codigo = Sesiones[y].Edificio;
+        RecorrerAnillo(x, [&](int32_t y) {
+          if (Sesiones[y].Prof == m.Prof && Sesiones[y].Edificio != 0)
+            codigo = Sesiones[y].Edificio;
           return true;
         });
         if (codigo != 0 && codigo != edificioLinea) {
@@ -457,7 +448,7 @@ int32_t ProbarColocacion(TSesion* mp, int32_t inicio, int32_t* lista) {
     if (!t.Grupo(p, F)) return F << 8;
     // Undetermined teachers of the ring are chosen before the teacher is
     // tested, so that the chosen teacher's cells are tested from the start.
-    Recorrer(mi, [&](int32_t x) {
+    RecorrerAnillo(mi, [&](int32_t x) {
       const TSesion& o = Sesiones[x];
       if (EsReal(o) && o.Prof == INDETERMINADO && !Id(o.ProfElegido) && !Id(o.ProfAsignado))
         LiberarIndeterminados(x, 0);
@@ -523,10 +514,11 @@ int32_t AulasPosibles(const TSesion* m, int32_t s, int32_t n, int32_t* lista) {
     const int32_t a = lista[i];
     if (a < 0) continue;
     bool fuera = std::find(lista, lista + i, a) != lista + i;
-    Recorrer(mi, [&](int32_t x) {
+    RecorrerAnillo(mi, [&](int32_t x) {
       if (fuera || x == mi) return !fuera;
       const TSesion& o = Sesiones[x];
-      if (o.Aula == a) fuera = true;
+      if (o.Aula == a)
+        fuera = true;
       else if (o.ColumnaMatriz == m->ColumnaMatriz && (o.AulaElegida == a || o.AulaAsignada == a))
         fuera = !(tm != NINGUNO && conocido(o) == tm);
       return !fuera;

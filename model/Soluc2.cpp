@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "model/Anillo.h"
 #include "model/Cadenas.h"
 #include "model/Colocar.h"
 #include "model/Globales.h"
@@ -29,13 +30,8 @@ bool IdValido(int32_t id, int capacidad) { return id >= 0 && id < capacidad && i
 // Calls f(member) once for every member of s's ring, s first.
 template <class F>
 void Anillo(int32_t s, F&& f) {
-  if (!SesionValida(s)) return;
-  int32_t x = s;
-  for (int n = 0; n < MaxSesiones; ++n) {
-    f(Sesiones[x]);
-    x = Sesiones[x].Siguiente;
-    if (x == s || !SesionValida(x)) return;
-  }
+  RecorrerAnillo(
+      s, [&](int32_t x) { f(Sesiones[x]); }, UltimaSesion);
 }
 
 int Capacidad(const TEntidad* arr) {
