@@ -83,6 +83,15 @@ class Ventanas : public Generador {
     f_->Ahora = [this] { return reloj_; };
     return *f_;
   }
+  // A skipped session ends the loop it was in; the window's timer carries
+  // the run on below it. Tick the timer as the window would until the run
+  // ends, however far the run had got when the click arrived.
+  void TerminarConReloj(TFormGenerar& f) {
+    for (int i = 0; i < 50 && RunsTerminados == RunsAntes; ++i) {
+      reloj_ += 61;
+      f.Timer1Timer();
+    }
+  }
   // One lesson too many for a one-day, two-hour week.
   void EscuelaImposible() {
     NumDias = 1;
@@ -161,6 +170,7 @@ TEST_F(Ventanas, SaltarLeavesTheSessionAndGoesOn) {
   TFormGenerar& f = Ventana();
   Luego([&] { f.BSigSes->click(); });
   f.BGenerarClick();
+  TerminarConReloj(f);
   // The skipped session stays unplaced; the run still ends.
   EXPECT_EQ(RunsTerminados, RunsAntes + 1);
   EXPECT_FALSE(f.BSalir->isHidden());
@@ -225,6 +235,7 @@ TEST_F(Ventanas, TheSessionLimitSkipsTheSessionBeingPlaced) {
     saltada = EstadoGenerar == GEN_SALTAR && !f.BGenerar->isHidden();
   });
   f.BGenerarClick();
+  TerminarConReloj(f);
   EXPECT_TRUE(saltada);
   EXPECT_EQ(RunsTerminados, RunsAntes + 1);
 }
