@@ -562,10 +562,11 @@ void PintarCeldaTodos(TVistaHorario& v, plat::Lienzo& c, int col, int row, const
             b.Right = rect.Left + PosPixel[f][j] - OrigenPixel + TamPixel[f][j] - 1;
             actualFin = x;
           }
-        } else if (t < 0) {
-          continuaCaja = Iguales(anterior, s, v, e);
         }
       }
+      // The box merged over equal lessons whatever their block offsets, so
+      // each of them is a continuation too.
+      if (!m.RepetirEnCeldas && s >= 0 && t < 0) continuaCaja = Iguales(anterior, s, v, e);
       if (s >= 0 && t < 0 && p != p0 && Iguales(anterior, s, v, e)) continuaLineas = true;
       if (!continuaCaja) {
         Caja(c, b, f, false);

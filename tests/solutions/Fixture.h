@@ -78,6 +78,17 @@ class VistaFixture : public edicion::EscuelaEdicion {
     m.HoraHasta = NumHoras;
     m.OcultarColumnaHoras = 0;
     m.RepetirEnCeldas = 0;
+    m.DibujarLineas = 0;
+    m.AcumularGrupos = 0;
+    m.BitsColor = 0;
+    m.SelDia = m.SelPosicion = m.SelMarco = 0;
+    m.SelEntidad = m.SelSesion = -1;
+    // The subject and the availability mark on every line.
+    for (int k = 0; k < RanurasCelda; ++k) plat::CopiarCampo(m.CodigosCelda[k], ".");
+    plat::CopiarCampo(m.CodigosCelda[0], "As4");
+    m.RectCelda[0] = {0, 0, 40, 16};
+    plat::CopiarCampo(m.CodigosCelda[1], "Pref");
+    m.RectCelda[1] = {44, 0, 60, 16};
     return m;
   }
 
