@@ -384,8 +384,7 @@ std::string TMarcoSoluc::PestanaOtros() const {
 
 void TMarcoSoluc::FormActivate() {
   if (ReorganizacionAutomatica && !SesionesAlDia) Regenerar();
-  if (Tag >= 0 && Tag < MaxMarcosSoluc && ListaMarcoSoluc[Tag] == this) MarcoSoluc = this;
-  else MarcoSoluc = this;
+  MarcoSoluc = this;
   if (MainForm) MainForm->OcultarBuscar();
   Arrastre.Estado = 0;
   PageControlChange();
