@@ -18,6 +18,8 @@
 #include "shell/Marcos.h"
 #include "shell/Principal.h"
 #include "shell/modulo.h"
+#include "printing/qt/SelecImprimir.h"
+#include "solutions/soluc.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -41,6 +43,13 @@ int main(int argc, char* argv[]) {
   Servicios.CrearMarcoDatos = CrearMarcoDatos;
   Servicios.Generar = [](const char* modo) { Generar(modo); };
   Servicios.GeneradorAbierto = [] { return FormGenerar != nullptr; };
+  Servicios.CrearMarcoSoluc = CrearMarcoSoluc;
+  // The single-timetable tabs print the timetable they show.
+  Servicios.Imprimir = [](TMainForm& m, int informe) {
+    auto* marco = dynamic_cast<TMarcoSoluc*>(MarcoSoluc);
+    if (informe != static_cast<int>(TInforme::Horario) || !marco) return;
+    ImprimirHorario(DatosImpresion(*marco), &m);
+  };
   // The change viewer and the move-rule check name the days as the settings do.
   NombreDiaCambios = [](int dia) -> const char* {
     return dia >= 0 && dia < MaxDias ? NombresDias[dia] : nullptr;

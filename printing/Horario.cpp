@@ -1,4 +1,5 @@
 #include "printing/Horario.h"
+#include "printing/TextoCelda.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,68 +67,10 @@ namespace {
 
 constexpr TColor kPlata = plat::RGB(192, 192, 192);
 
-// Codes of the cell elements, numbered as CodigoElementoCelda numbers them.
-enum : int {
-  EL_PREF = 1, EL_AS4, EL_AS8, EL_AS40, EL_PR4, EL_PR40, EL_DEP, EL_GR, EL_TUR, EL_NIV, EL_CUR,
-  EL_GRU, EL_AU4, EL_AU40, EL_EDIF, EL_CON, EL_HORA, EL_DURA, EL_NAI, EL_DG, EL_HORD
-};
-
-int NumEntidades(const TEntidad* e) {
-  if (e == Profes) return NumProfes;
-  if (e == Grupos) return NumGrupos;
-  if (e == Aulas) return NumAulas;
-  return 0;
-}
-
-bool EsReal(const TSesion& s) { return s.Linea >= 0 && s.Linea < MaxLineas && s.Linea != NINGUNO; }
-
-// A time text "hh:mm" read as minutes; 0 when it is not one.
-int MinutosDeTexto(std::string_view t) {
-  int h = 0, m = 0;
-  char resto = 0;
-  std::string s(t);
-  if (std::sscanf(s.c_str(), "%d:%d%c", &h, &m, &resto) < 2) return 0;
-  if (h < 0 || h > 23 || m < 0 || m > 59) return 0;
-  return h * 60 + m;
-}
-
-std::string HoraMinutos(int minutos) {
-  char b[16];
-  minutos = ((minutos % 1440) + 1440) % 1440;
-  std::snprintf(b, sizeof b, "%02d:%02d", minutos / 60, minutos % 60);
-  return b;
-}
-
-// The text of an hour label of frame n, position q.
-std::string TextoHora(int n, int q) {
-  const TFranjaMarco& f = FranjasMarco[n][q];
-  std::string t(TextoCampo(f.Texto));
-  if (!t.empty()) return t;
-  const int inicio = MinutosDeTexto(TextoCampo(f.Inicio));
-  return HoraMinutos(inicio) + "-" + HoraMinutos(inicio + f.DuracionMin);
-}
-
-int LeerEntero(std::string_view t) {
-  int v = 0;
-  std::size_t i = 0;
-  while (i < t.size() && t[i] == ' ') ++i;
-  for (; i < t.size() && t[i] >= '0' && t[i] <= '9' && v < 100000000; ++i) v = v * 10 + (t[i] - '0');
-  return v;
-}
-
-// The ring of s, starting with its member of the smallest index; bounded
-// so that a damaged ring cannot loop for ever.
-std::vector<int32_t> Anillo(int32_t s) {
-  std::vector<int32_t> r;
-  if (s < 0 || s >= MaxSesiones) return r;
-  int32_t x = s;
-  do {
-    r.push_back(x);
-    x = Sesiones[x].Siguiente;
-  } while (x != s && x >= 0 && x < MaxSesiones && r.size() < 1000);
-  std::rotate(r.begin(), std::min_element(r.begin(), r.end()), r.end());
-  return r;
-}
+bool EsReal(const TSesion& s) { return SesionReal(s); }
+std::string TextoHora(int n, int q) { return TextoHoraMarco(n, q); }
+int LeerEntero(std::string_view t) { return LeerEnteroTexto(t); }
+std::vector<int32_t> Anillo(int32_t s) { return AnilloDesdeMenor(s); }
 
 }  // namespace
 
@@ -606,75 +549,14 @@ int32_t TFormHorario::DuracionMinutos(int32_t sesion, int dia, int pos) const {
 
 std::string TFormHorario::TextoElemento(int codigo, int32_t sesion, int dia, int linea,
                                         int pos) const {
-  const TSesion& s = Sesiones[sesion];
-  const bool asigValida = s.Asig >= 0 && s.Asig < NumNomAsig;
-  const TNomAsig* asig = asigValida ? &NomAsig[s.Asig] : nullptr;
-  const int32_t p = ProfesorSesion(&s), g = GrupoSesion(&s), a = AulaSesion(&s);
-  const TEntidad* prof = p >= 0 && p < NumProfes ? &Profes[p] : nullptr;
-  const TEntidad* grupo = g >= 0 && g < NumGrupos ? &Grupos[g] : nullptr;
-  const TEntidad* aula = a >= 0 && a < NumAulas ? &Aulas[a] : nullptr;
-  const TLineaAsig* l = EsReal(s) ? LineaAsig(s.Linea) : nullptr;
-  const bool acumulado = Tipo == HORARIO_PROF && modelo_ && modelo_->AcumularGrupos;
-  auto texto = [](const auto& campo) { return std::string(TextoCampo(campo)); };
-  auto acumulados = [&](auto f) {
-    for (int32_t k : Anillo(sesion)) {
-      const TSesion& m = Sesiones[k];
-      if (m.Grupo >= 0 && m.Grupo < INDETERMINADO && m.Prof == s.Prof) f(m);
-    }
-  };
-  switch (codigo) {
-    case EL_PREF: {
-      const int slot = dia * NumHoras * 2 + pos;
-      return linea == 0 && slot >= 0 && slot < PosicionesSemana ? std::string(1, marcas_[slot]) : "";
-    }
-    case EL_AS4: return asig ? texto(asig->Abrev) : "";
-    case EL_AS8: return asig ? texto(asig->Abrev8) : "";
-    case EL_AS40: return asig ? texto(asig->Nombre) : "";
-    case EL_PR4: return prof ? texto(prof->Abrev) : "";
-    case EL_PR40: return prof ? texto(prof->Nombre) : "";
-    case EL_DEP: return prof ? texto(prof->Depart) : "";
-    case EL_GR: return grupo ? texto(grupo->Abrev) : "";
-    case EL_TUR: return grupo ? texto(grupo->G.Turno) : "";
-    case EL_NIV: return grupo ? texto(grupo->G.Nivel) : "";
-    case EL_CUR: return grupo ? texto(grupo->G.Curso) : "";
-    case EL_GRU: {
-      if (!grupo) return "";
-      if (!acumulado) return texto(grupo->G.Grupo);
-      std::string r;
-      acumulados([&](const TSesion& m) {
-        if (m.Grupo < NumGrupos) r += texto(Grupos[m.Grupo].G.Grupo) + ",";
-      });
-      if (!r.empty()) r.pop_back();
-      return r;
-    }
-    case EL_AU4: return aula ? texto(aula->Abrev) : "";
-    case EL_AU40: return aula ? texto(aula->Nombre) : "";
-    case EL_EDIF: {
-      char c = l ? l->Edificio : 0;
-      if ((c == 0 || c == ' ') && aula) c = aula->Edificio[0];
-      return c ? std::string(1, c) : "";
-    }
-    case EL_CON: return l && l->NCon != NINGUNO ? std::to_string(l->NCon) : "";
-    case EL_HORA:
-      return linea == 0 ? texto(FranjasMarco[0][pos].Inicio).substr(0, 10) : "";
-    case EL_DURA:
-      return linea == 0 ? "[" + std::to_string(DuracionMinutos(sesion, dia, pos)) + "m]" : "";
-    case EL_NAI: {
-      int32_t n = 0;
-      if (acumulado) {
-        acumulados([&](const TSesion& m) {
-          if (const TLineaAsig* x = EsReal(m) ? LineaAsig(m.Linea) : nullptr) n += x->NAlum;
-        });
-      } else if (l) {
-        n = l->NAlum;
-      }
-      return n ? std::to_string(n) : "";
-    }
-    case EL_DG: return grupo ? texto(grupo->Descrip) : "";
-    case EL_HORD:
-      return linea == 0 && dia < MaxDias ? texto(TextosDiaHora[0][dia][pos]) : "";
-    default: return "";
-  }
+  TContextoElemento c;
+  c.Dia = dia;
+  c.Linea = linea;
+  c.Pos = pos;
+  c.Acumular = Tipo == HORARIO_PROF && modelo_ && modelo_->AcumularGrupos;
+  c.Marcas = marcas_;
+  c.Duracion = [&] { return DuracionMinutos(sesion, dia, pos); };
+  return TextoElementoCelda(codigo, sesion, c);
 }
 
 int32_t TFormHorario::TextoCeldaImpresa(int32_t sesion, int dia, int linea, int pos) {

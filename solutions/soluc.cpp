@@ -1,0 +1,682 @@
+#include "solutions/soluc.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "generator/qt/generar.h"
+#include "model/K.h"
+#include "model/Regenerar.h"
+#include "model/Soluc2.h"
+#include "platform/text/Texto.h"
+#include "printing/TextoCelda.h"
+#include "shell/Main.h"
+#include "shell/modulo.h"
+#include "solutions/Geometria.h"
+#include "solutions/Pintar.h"
+
+std::function<void(const char*)> TMarcoSoluc::GenerarModo = [](const char* modo) { Generar(modo); };
+std::function<void(TMarcoSoluc&, int32_t, int32_t, int, int)> TMarcoSoluc::EditarSesion;
+
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+TEntidad* ArrayDe(int tipo) {
+  switch (tipo) {
+    case 1: return Profes;
+    case 2: return Grupos;
+    default: return Aulas;
+  }
+}
+
+int NumDe(int tipo) { return tipo == 1 ? NumProfes : tipo == 2 ? NumGrupos : NumAulas; }
+
+const char* TablaDe(int tipo) {
+  return tipo == 1 ? "prof.dbf" : tipo == 2 ? "grup.DBF" : "aula.DBF";
+}
+
+plat::RejillaDibujo* NuevaRejilla(const char* nombre) {
+  auto* g = new plat::RejillaDibujo;
+  g->setObjectName(QString::fromLatin1(nombre));
+  g->SetColor(ColorFondoRejilla);
+  g->SetFixedColor(ColorFondoRejilla);
+  g->SetDefaultRowHeight(24);
+  g->setContextMenuPolicy(Qt::CustomContextMenu);
+  return g;
+}
+
+}  // namespace
+
+TMarcoSoluc::TMarcoSoluc(QWidget* propietario) : TMarcoSolucBase(propietario) {
+  auto* raiz = new QVBoxLayout(this);
+  raiz->setContentsMargins(0, 0, 0, 0);
+  auto* Panel1 = new QWidget(this);
+  Panel1->setObjectName(QStringLiteral("Panel1"));
+  raiz->addWidget(Panel1);
+  auto* l1 = new QVBoxLayout(Panel1);
+  l1->setContentsMargins(0, 0, 0, 0);
+  PageControl = new QTabWidget(Panel1);
+  PageControl->setObjectName(QStringLiteral("PageControl"));
+  l1->addWidget(PageControl);
+
+  DrawGridProf = NuevaRejilla("DrawGridProf");
+  DrawGridGrup = NuevaRejilla("DrawGridGrup");
+  DrawGridAula = NuevaRejilla("DrawGridAula");
+  DrawGridProfes = NuevaRejilla("DrawGridProfes");
+  DrawGridGrupos = NuevaRejilla("DrawGridGrupos");
+  DrawGridAulas = NuevaRejilla("DrawGridAulas");
+
+  auto pagina = [&](const char* nombre, const char* caption, QWidget* cabecera, QWidget* rejilla) {
+    auto* t = new QWidget;
+    t->setObjectName(QString::fromLatin1(nombre));
+    auto* l = new QVBoxLayout(t);
+    l->setContentsMargins(0, 0, 0, 0);
+    if (cabecera) l->addWidget(cabecera);
+    if (rejilla) l->addWidget(rejilla, 1);
+    PageControl->addTab(t, U(caption));
+    return t;
+  };
+  TabProfe = pagina("TabProfe", "Prof.", Cabecera(1, QColor(200, 255, 200)), DrawGridProf);
+  TabGrupo = pagina("TabGrupo", "Grupo", Cabecera(2, QColor(200, 255, 255)), DrawGridGrup);
+  TabAula = pagina("TabAula", "Aula", Cabecera(3, QColor(230, 200, 255)), DrawGridAula);
+  TabProfes = pagina("TabProfes", "Profes.", nullptr, DrawGridProfes);
+  TabGrupos = pagina("TabGrupos", "Grupos", nullptr, DrawGridGrupos);
+  TabAulas = pagina("TabAulas", "Aulas", nullptr, DrawGridAulas);
+  TabSinColocar = pagina("TabSinColocar", "Sin colocar", nullptr, nullptr);
+  TabColocadas = pagina("TabColocadas", "Colocadas", nullptr, nullptr);
+  PageControlOtros = new QTabWidget;
+  PageControlOtros->setObjectName(QStringLiteral("PageControlOtros"));
+  for (auto [n, c] : {std::pair{"TabFijas", "Fijas"}, {"TabMarcadas", "Marcadas"},
+                      {"TabLibres", "Reasignadas"}, {"TabNoProhib", "No cumplen prohib."},
+                      {"TabNoPrefer", "No cumplen prefer."}, {"TabNoAlter", "No cumplen alter."},
+                      {"TabInfHorProf", "Info. prof"}, {"TabProfDisp", "Prof. disp"},
+                      {"TabAulasDisp", "Aulas disp."}}) {
+    auto* t = new QWidget;
+    t->setObjectName(QString::fromLatin1(n));
+    PageControlOtros->addTab(t, U(c));
+  }
+  TabOtros = pagina("TabOtros", "Otros informes", nullptr, PageControlOtros);
+  TabComent = pagina("TabComent", "Comentarios", nullptr, nullptr);
+  // The popup menu of the grids.
+  PopupMenuSol = new QMenu(this);
+  PopupMenuSol->setObjectName(QStringLiteral("PopupMenuSol"));
+  auto item = [&](const char* nombre, const char* caption, const char* atajo,
+                  std::function<void()> f) {
+    QAction* a = PopupMenuSol->addAction(U(caption));
+    a->setObjectName(QString::fromLatin1(nombre));
+    a->setShortcut(QKeySequence(QString::fromLatin1(atajo)));
+    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(a);
+    connect(a, &QAction::triggered, this, [f] { f(); });
+    return a;
+  };
+  MCopiar = item("MCopiar", "C&opiar", "Ctrl+C", [this] { MCopiarClick(MCopiar); });
+  MQuitar = item("MQuitar", "&Cortar (Quitar)", "Ctrl+X", [this] { MQuitarClick(MQuitar); });
+  MPoner = item("MPoner", "&Pegar (Poner)", "Ctrl+V", [this] { MPonerClick(MPoner); });
+  MEditar = item("MEditar", "&Editar", "Ctrl+E", [this] { MEditarClick(MEditar); });
+  MFijar = item("MFijar", "&Fijar", "Ctrl+F", [this] { MFijarClick(MFijar); });
+  MFijarTodo = item("MFijarTodo", "Fijar &todo", "Ctrl+T", [this] { MFijartodoClick(MFijarTodo); });
+  MFijarHorario =
+      item("MFijarHorario", "Fijar &horario", "Ctrl+H", [this] { MFijarhorarioClick(MFijarHorario); });
+  MMarcar = item("MMarcar", "&Marcar", "Ctrl+M", [this] { MMarcarClick(MMarcar); });
+  MMarcarTodo =
+      item("MMarcarTodo", "Marcar t&odo", "Ctrl+O", [this] { MMarcartodoClick(MMarcarTodo); });
+  MPermutar = item("MPermutar", "Perm&utar", "Ctrl+U", [this] { MPermutarClick(MPermutar); });
+  MIntercambiar =
+      item("MIntercambiar", "&Intercambiar", "Ctrl+I", [this] { MIntercambiarClick(MIntercambiar); });
+  MConfigurarcelda = item("MConfigurarcelda", "Conf. &celda", "Ctrl+D", [this] { ConfigurarCelda(); });
+  MMoverGenerar =
+      item("MMoverGenerar", "Mover (&Generar)", "Ctrl+G", [this] { MMoverGenerarClick(MMoverGenerar); });
+  MAsistenteMoverGenerar2 = item("MAsistenteMoverGenerar2", "&Asistente (Generar)", "Ctrl+A", [this] {
+    if (MainForm) MainForm->MAsistenteGenerarClick(MAsistenteMoverGenerar2);
+  });
+  // Permute and swap belong to dialogs not built yet.
+  MPermutar->setVisible(false);
+  MIntercambiar->setVisible(false);
+  connect(PopupMenuSol, &QMenu::aboutToShow, this, [this] { PopupMenuSolPopup(); });
+
+  for (plat::RejillaDibujo* g : {DrawGridProf, DrawGridGrup, DrawGridAula, DrawGridProfes,
+                                 DrawGridGrupos, DrawGridAulas}) {
+    g->OnDrawCell = [this](plat::RejillaDibujo& s, int c, int r, const plat::TRect& rect,
+                           plat::TGridDrawState) { DrawGridDrawCell(s, c, r, rect); };
+    g->OnMouseDown = [this](plat::RejillaDibujo&, plat::TMouseButton, plat::TShiftState, int x,
+                            int y) { DrawGridMouseDown(x, y); };
+    g->OnMouseUp = [this](plat::RejillaDibujo&, plat::TMouseButton, plat::TShiftState, int x,
+                          int y) { DrawGridMouseUp(x, y); };
+    g->OnMouseMove = [this](plat::RejillaDibujo& s, plat::TShiftState, int x, int y) {
+      DrawGridMouseMove(s, x, y);
+    };
+    g->OnKeyUp = [this](plat::RejillaDibujo&, int&, plat::TShiftState) { DrawGridKeyUp(); };
+    g->OnDblClick = [this](plat::RejillaDibujo&) { DrawGridDblClick(); };
+    // The whole column is drawn from its top cell: scrolling repaints all.
+    g->OnTopLeftChanged = [](plat::RejillaDibujo& s) { s.Invalidate(); };
+    connect(g, &QWidget::customContextMenuRequested, this,
+            [this, g](const QPoint& p) { PopupMenuSol->popup(g->viewport()->mapToGlobal(p)); });
+    g->installEventFilter(this);
+  }
+  connect(PageControl, &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
+  connect(PageControlOtros, &QTabWidget::currentChanged, this, [] {
+    for (QWidget* w : {FormDistriConex, FormColorNomAsg, FormInfoSesion, FormPref})
+      if (w) w->hide();
+  });
+
+  // Creation.
+  for (int tipo = 1; tipo <= 3; ++tipo) LeerFilas(tipo);
+  for (int tipo : {2, 3, 1}) {
+    TVistaHorario v;
+    v.TipoHorario = tipo;
+    v.Entidades = ArrayDe(tipo);
+    plat::RejillaDibujo* g = Rejilla(tipo);
+    CalcularRejilla(v, *g, *ModeloEnUso(tipo), g->Canvas());
+    g->Font = FuenteRejilla(*ModeloEnUso(tipo));
+  }
+  Vista.TipoHorario = HORARIO_PROF;
+  Vista.ModeloActual = ModeloEnUso(HORARIO_PROF);
+  Vista.RejillaActual = DrawGridProf;
+  Vista.Entidades = Profes;
+  for (int& x : ListaPermutar) x = -1;
+  SesionAColocar = SesionPanel = SesionEditada = -1;
+  ElegirSesionEditada(-1);
+  PosRaton = 0;
+  MarcoCeldaActual = 0;
+  const bool dos = UsarMarcos != 0;
+  for (QWidget* w : {static_cast<QWidget*>(LVerMarcosProfe), static_cast<QWidget*>(CBVerMarco0Prof),
+                     static_cast<QWidget*>(CBVerMarco1Prof), static_cast<QWidget*>(LVerMarcosAula),
+                     static_cast<QWidget*>(CBVerMarco0Aula), static_cast<QWidget*>(CBVerMarco1Aula)})
+    w->setVisible(dos);
+  fondo_.fill(Qt::transparent);
+  if (DataMod) DataMod->TablaTextosCelda.Open();
+  resize(800, 500);
+}
+
+TMarcoSoluc::~TMarcoSoluc() {
+  if (DataMod && DataMod->TablaTextosCelda.Active()) DataMod->TablaTextosCelda.Close();
+  if (MarcoSoluc == this) MarcoSoluc = nullptr;
+}
+
+QWidget* TMarcoSoluc::Cabecera(int tipo, QColor color) {
+  auto* p = new QWidget;
+  p->setObjectName(tipo == 1 ? QStringLiteral("Panel4")
+                             : tipo == 2 ? QStringLiteral("Panel5") : QStringLiteral("Panel2"));
+  p->setAutoFillBackground(true);
+  QPalette pal = p->palette();
+  pal.setColor(QPalette::Window, color);
+  p->setPalette(pal);
+  auto* l = new QHBoxLayout(p);
+  l->setContentsMargins(4, 2, 4, 2);
+  const char* nombres[3][9] = {
+      {"Primer profesor", "Retroceder 10 profesores", "Profesor anterior", "Profesor siguiente",
+       "Avanzar 10 profesores", "Último profesor", "Marcar profesor", "Ir a profesor marcado",
+       "Buscar profesor"},
+      {"Primer grupo", "Retroceder 10 grupos", "Grupo anterior", "Grupos siguiente",
+       "Avanzar 10 grupos", "Último grupo", "Marcar grupo", "Ir a grupo marcado", "Buscar grupo"},
+      {"Primer aula", "Retroceder 10 aulas", "Aula anterior", "Aula siguiente", "Avanzar 10 aulas",
+       "Úlatima aula", "Marcar aula", "Ir a aula marcada", "Buscar aula"}};
+  static const char* simbolos[] = {"|<", "<<", "<", ">", ">>", ">|", "M", "->M", "?"};
+  const int k = tipo - 1;
+  for (int b = 0; b < 8; ++b) {
+    auto* t = new QToolButton(p);
+    t->setText(QString::fromLatin1(simbolos[b]));
+    t->setToolTip(U(nombres[k][b]));
+    l->addWidget(t);
+    connect(t, &QToolButton::clicked, this, [this, tipo, b] {
+      const int k = tipo - 1;
+      const int n = static_cast<int>(Filas[k].size());
+      int f = FilaActual[k];
+      switch (b) {
+        case 0: f = 0; break;
+        case 1: f -= 10; break;
+        case 2: --f; break;
+        case 3: ++f; break;
+        case 4: f += 10; break;
+        case 5: f = n - 1; break;
+        case 6: marcador_[k] = f; return;
+        case 7: if (marcador_[k] >= 0) f = marcador_[k]; break;
+      }
+      IrAFila(tipo, std::clamp(f, 0, std::max(n - 1, 0)));
+    });
+  }
+  auto* abrev = new QLabel(p);
+  auto* nombre = new QLabel(p);
+  QFont negrita = abrev->font();
+  negrita.setBold(true);
+  for (QLabel* x : {abrev, nombre}) {
+    x->setFont(negrita);
+    x->setStyleSheet(QStringLiteral("color: blue"));
+    l->addWidget(x);
+  }
+  l->addStretch(1);
+  if (tipo == 1) {
+    DBTAbrevProf = abrev, DBTProf = nombre;
+    abrev->setObjectName(QStringLiteral("DBTAbrevProf"));
+  } else if (tipo == 2) {
+    DBTAbrevGrup = abrev, DBTGrupo = nombre;
+    abrev->setObjectName(QStringLiteral("DBTAbrevGrup"));
+  } else {
+    DBTAbrevAula = abrev, DBTAula = nombre;
+    abrev->setObjectName(QStringLiteral("DBTAbrevAula"));
+  }
+  if (tipo != 2) {
+    auto* lab = new QLabel(U("Ver Marcos:"), p);
+    auto* c0 = new QCheckBox(QStringLiteral("0"), p);
+    auto* c1 = new QCheckBox(QStringLiteral("1"), p);
+    c0->setChecked(true);
+    c1->setChecked(true);
+    for (QWidget* w : {static_cast<QWidget*>(lab), static_cast<QWidget*>(c0), static_cast<QWidget*>(c1)})
+      l->addWidget(w);
+    for (QCheckBox* c : {c0, c1})
+      connect(c, &QCheckBox::toggled, this, [this] { CBVerMarcoAulaClick(); });
+    if (tipo == 1) {
+      LVerMarcosProfe = lab, CBVerMarco0Prof = c0, CBVerMarco1Prof = c1;
+      lab->setObjectName(QStringLiteral("LVerMarcosProfe"));
+      c0->setObjectName(QStringLiteral("CBVerMarco0Prof"));
+      c1->setObjectName(QStringLiteral("CBVerMarco1Prof"));
+    } else {
+      LVerMarcosAula = lab, CBVerMarco0Aula = c0, CBVerMarco1Aula = c1;
+      lab->setObjectName(QStringLiteral("LVerMarcosAula"));
+      c0->setObjectName(QStringLiteral("CBVerMarco0Aula"));
+      c1->setObjectName(QStringLiteral("CBVerMarco1Aula"));
+    }
+  }
+  return p;
+}
+
+plat::RejillaDibujo* TMarcoSoluc::Rejilla(int tipo) const {
+  switch (tipo) {
+    case 1: return DrawGridProf;
+    case 2: return DrawGridGrup;
+    case 3: return DrawGridAula;
+    case 4: return DrawGridProfes;
+    case 5: return DrawGridGrupos;
+    case 6: return DrawGridAulas;
+    default: return nullptr;
+  }
+}
+
+// The rows of a kind in the order of the frame's table (its ID column),
+// else in model order; the "*" rows of teachers and classrooms left out.
+void TMarcoSoluc::LeerFilas(int tipo) {
+  std::vector<int32_t>& f = Filas[tipo - 1];
+  f.clear();
+  const int n = NumDe(tipo);
+  TEntidad* arr = ArrayDe(tipo);
+  auto admitir = [&](int32_t id) {
+    if (id < 0 || id >= n || id >= MaxListaEntidades) return;
+    if (tipo != 2 && plat::TextoCampo(arr[id].Abrev) == "*") return;
+    f.push_back(id);
+  };
+  bool leida = false;
+  if (DataMod) {
+    try {
+      plat::dbase::TTable t;
+      t.DatabaseName = "Talvex";
+      t.TableName = TablaDe(tipo);
+      t.Open();
+      t.SetIndexName(tipo == 2 ? "N" : "ABREV");
+      for (t.First(); !t.Eof(); t.Next()) admitir(static_cast<int32_t>(t.FieldByName("ID").AsInteger()));
+      leida = !f.empty();
+      t.Close();
+    } catch (...) {
+      f.clear();
+    }
+  }
+  if (!leida)
+    for (int32_t i = 0; i < n; ++i)
+      if (arr[i].Id != NINGUNO) admitir(i);
+  FilaActual[tipo - 1] = std::clamp(FilaActual[tipo - 1], 0, std::max<int>(f.size() - 1, 0));
+}
+
+void TMarcoSoluc::IrAFila(int tipo, int fila) {
+  FilaActual[tipo - 1] = fila;
+  MostrarEntidad(tipo);
+}
+
+// The navigator's data change: the entity of the current row is shown.
+void TMarcoSoluc::MostrarEntidad(int tipo) {
+  const int k = tipo - 1;
+  const std::vector<int32_t>& f = Filas[k];
+  const int32_t e = f.empty() ? 0 : f[std::clamp(FilaActual[k], 0, static_cast<int>(f.size()) - 1)];
+  TEntidad* arr = ArrayDe(tipo);
+  const int n = NumDe(tipo);
+  QLabel* abrev = tipo == 1 ? DBTAbrevProf : tipo == 2 ? DBTAbrevGrup : DBTAbrevAula;
+  QLabel* nombre = tipo == 1 ? DBTProf : tipo == 2 ? DBTGrupo : DBTAula;
+  if (e < n) {
+    abrev->setText(QString::fromStdString(plat::Win1252AUtf8(plat::TextoCampo(arr[e].Abrev))));
+    nombre->setText(tipo == 2 ? QString()
+                              : QString::fromStdString(plat::Win1252AUtf8(plat::TextoCampo(arr[e].Nombre))));
+  }
+  const int tipoVista = Vista.TipoHorario > 3 ? Vista.TipoHorario - 3 : Vista.TipoHorario;
+  if (tipoVista == tipo) {
+    Vista.Entidades = arr;
+    Vista.EntidadActual = e < n ? e : 0;
+  }
+  Refrescar();
+}
+
+bool TMarcoSoluc::SincronizarCon(int tipo, const std::string& abrev) {
+  if (tipo < 1 || tipo > 3) return false;
+  TEntidad* arr = ArrayDe(tipo);
+  const std::vector<int32_t>& f = Filas[tipo - 1];
+  for (std::size_t i = 0; i < f.size(); ++i)
+    if (plat::TextoCampo(arr[f[i]].Abrev) == abrev) {
+      IrAFila(tipo, static_cast<int>(i));
+      return true;
+    }
+  return false;
+}
+
+std::string TMarcoSoluc::PestanaActiva() const {
+  QWidget* w = PageControl->currentWidget();
+  return w ? w->objectName().toStdString() : std::string();
+}
+
+std::string TMarcoSoluc::PestanaOtros() const {
+  QWidget* w = PageControlOtros->currentWidget();
+  return w ? w->objectName().toStdString() : std::string();
+}
+
+void TMarcoSoluc::FormActivate() {
+  if (ReorganizacionAutomatica && !SesionesAlDia) Regenerar();
+  MarcoSoluc = this;
+  if (MainForm) MainForm->OcultarBuscar();
+  Arrastre.Estado = 0;
+  PageControlChange();
+}
+
+void TMarcoSoluc::changeEvent(QEvent* e) {
+  if (e->type() == QEvent::ActivationChange && isWindow() && isActiveWindow()) FormActivate();
+  TMarcoSolucBase::changeEvent(e);
+}
+
+void TMarcoSoluc::showEvent(QShowEvent* e) {
+  TMarcoSolucBase::showEvent(e);
+  PageControlChange();
+}
+
+bool TMarcoSoluc::eventFilter(QObject* o, QEvent* e) {
+  // A docked frame becomes the current one when its grid is entered.
+  if (e->type() == QEvent::FocusIn && MarcoSoluc != this) {
+    MarcoSoluc = this;
+    Arrastre.Estado = 0;
+  }
+  return TMarcoSolucBase::eventFilter(o, e);
+}
+
+void TMarcoSoluc::ListaResumen(int tipo) {
+  for (int i = 0; i < MaxListaEntidades; ++i) ListaEntidades[i] = -1;
+  NumListaEntidades = 0;
+  LeerFilas(tipo);
+  for (int32_t id : Filas[tipo - 1])
+    if (NumListaEntidades < MaxListaEntidades) ListaEntidades[NumListaEntidades++] = id;
+}
+
+void TMarcoSoluc::PageControlChange() {
+  if (MainForm) MainForm->OcultarBuscar();
+  QWidget* w = PageControl->currentWidget();
+  int tipo = 0;
+  for (int t = 1; t <= 6; ++t)
+    if (w == (t == 1 ? TabProfe : t == 2 ? TabGrupo : t == 3 ? TabAula : t == 4 ? TabProfes
+                                                                        : t == 5 ? TabGrupos
+                                                                                 : TabAulas))
+      tipo = t;
+  Vista.PestanaHorario = tipo != 0;
+  if (tipo >= 1 && tipo <= 3) {
+    Vista.TipoHorario = tipo;
+    Vista.ModeloActual = ModeloEnUso(tipo);
+    Vista.RejillaActual = Rejilla(tipo);
+    Vista.Entidades = ArrayDe(tipo);
+    CalcularRejilla(Vista, *Rejilla(tipo), *Vista.ModeloActual, Rejilla(tipo)->Canvas());
+    Rejilla(tipo)->Font = FuenteRejilla(*Vista.ModeloActual);
+    LeerFilas(tipo);
+  } else if (tipo >= 4) {
+    ListaResumen(tipo - 3);
+    Vista.Entidades = ArrayDe(tipo - 3);
+    if (Vista.EntidadActual >= NumDe(tipo - 3)) Vista.EntidadActual = 0;
+    Vista.TipoHorario = tipo;
+    Vista.ModeloActual = ModeloEnUso(tipo);
+    Vista.RejillaActual = Rejilla(tipo);
+    CalcularRejilla(Vista, *Rejilla(tipo), *Vista.ModeloActual, Rejilla(tipo)->Canvas());
+    Rejilla(tipo)->Font = FuenteRejilla(*Vista.ModeloActual);
+  }
+  if (tipo >= 1 && tipo <= 3) MostrarEntidad(tipo);
+  MostrarInfoSesion(-1, -1);
+  const bool dos = UsarMarcos != 0;
+  for (QWidget* x : {static_cast<QWidget*>(LVerMarcosProfe), static_cast<QWidget*>(CBVerMarco0Prof),
+                     static_cast<QWidget*>(CBVerMarco1Prof)})
+    x->setVisible(dos && w == TabProfe);
+  for (QWidget* x : {static_cast<QWidget*>(LVerMarcosAula), static_cast<QWidget*>(CBVerMarco0Aula),
+                     static_cast<QWidget*>(CBVerMarco1Aula)})
+    x->setVisible(dos && w == TabAula);
+  if (tipo == 0 || tipo >= 4) Refrescar();
+}
+
+void TMarcoSoluc::CBVerMarcoAulaClick() {
+  Vista.VerMarco0Prof = CBVerMarco0Prof->isChecked();
+  Vista.VerMarco1Prof = CBVerMarco1Prof->isChecked();
+  Vista.VerMarco0Aula = CBVerMarco0Aula->isChecked();
+  Vista.VerMarco1Aula = CBVerMarco1Aula->isChecked();
+  Refrescar();
+}
+
+void TMarcoSoluc::Refrescar() {
+  const int tipo = Vista.PestanaHorario ? Vista.TipoHorario : 0;
+  const bool valido = tipo != 0 && NumEntidades(Vista.Entidades) > 0;
+  if (valido) {
+    if (auto* g = Rejilla(tipo)) g->Invalidate();
+    const int32_t e = Vista.EntidadActual;
+    Cifras = TextoCifras(tipo, Vista.Entidades, e);
+    if (tipo <= 3) {
+      const int32_t s = UltimaSesionPropia(Vista.Entidades, e);
+      if (s >= 0) SesionPanel = s;
+    }
+  }
+}
+
+void TMarcoSoluc::AplicarFuente(const QFont& f) { PageControl->setFont(f); }
+
+void TMarcoSoluc::ConfigurarCelda() {
+  // The cell layout dialog belongs to printing; the grid is laid out again.
+  if (!Vista.RejillaActual || !Vista.ModeloActual) return;
+  plat::RejillaDibujo* g = Rejilla(Vista.TipoHorario);
+  if (!g) return;
+  CalcularRejilla(Vista, *g, *Vista.ModeloActual, g->Canvas());
+  g->Invalidate();
+}
+
+void TMarcoSoluc::PopupMenuSolPopup() {
+  for (QAction* a : PopupMenuSol->actions()) a->setEnabled(true);
+  if (EdicionPermitida()) return;
+  for (QAction* a : {MQuitar, MPoner, MEditar, MFijar, MFijarTodo, MFijarHorario, MMarcar,
+                     MMarcarTodo, MPermutar, MIntercambiar, MConfigurarcelda, MMoverGenerar})
+    a->setEnabled(false);
+}
+
+void TMarcoSoluc::DrawGridDrawCell(plat::RejillaDibujo& g, int col, int fila,
+                                   const plat::TRect& r) {
+  if (&g != Vista.RejillaActual) return;
+  g.Canvas().Font = g.Font;
+  if (Vista.TipoHorario >= 1 && Vista.TipoHorario <= 3)
+    PintarCelda(Vista, g.Canvas(), col, fila, r);
+  else if (Vista.TipoHorario >= 4 && Vista.TipoHorario <= 6)
+    PintarCeldaTodos(Vista, g.Canvas(), col, fila, r);
+}
+
+void TMarcoSoluc::MostrarInfoSesion(int32_t sesion, int32_t texto) {
+  SesionPanel = sesion;
+  TextoLibrePanel = texto;
+}
+
+void TMarcoSoluc::DrawGridMouseDown(int x, int y) {
+  MarcoSoluc = this;
+  const bool arrastre = PulsarRejilla(Vista, Arrastre, x, y);
+  if (!arrastre) return;
+  Refrescar();
+  if (auto* g = Rejilla(Vista.TipoHorario)) g->SetCursor(plat::crDrag);
+  MostrarInfoSesion(Arrastre.SesionArrastrada, Arrastre.TextoArrastrado);
+}
+
+void TMarcoSoluc::QuitarMarca(plat::RejillaDibujo& g) {
+  if (!marcaVisible_) return;
+  if (rejillaMarca_ == &g) g.Canvas().CopyRect(fondoMarca_, lienzoFondo_, {0, 0, 5, 8});
+  marcaVisible_ = false;
+}
+
+void TMarcoSoluc::DrawGridMouseMove(plat::RejillaDibujo& g, int x, int y) {
+  if (&g != Vista.RejillaActual || !Vista.ModeloActual) return;
+  // A copy, so the hits of the last press stay.
+  TModeloCelda copia = *Vista.ModeloActual;
+  const int32_t pos = PosRaton;
+  int marco = MarcoCeldaActual;
+  if (Vista.EsGrupo() && Vista.EntidadActual >= 0 && Vista.EntidadActual < NumGrupos)
+    marco = Grupos[Vista.EntidadActual].BandaH == 1 ? 1 : 0;
+  const int paso = PasoPosiciones();
+  if (!Vista.EsResumen()) {
+    const int i = std::clamp(2 * (copia.HoraDesde - 1) + (g.TopRow() - 1) * paso, 0, PosicionesDia - 1);
+    OrigenPixel = PosPixel[0][i];
+  } else {
+    OrigenPixel = PosPixel[0][std::clamp((g.LeftCol() - 1) * paso, 0, PosicionesSemana - 1)];
+  }
+  QuitarMarca(g);
+  const bool hit = PosicionRaton(Vista, g, copia, marco, y, x);
+  PosRaton = pos;
+  if (!hit || Vista.EntidadActual < 0) return;
+  const int32_t s = SesionCeldaMarco(Vista.Entidades, Vista.EntidadActual, copia.SelDia,
+                                     copia.SelPosicion, copia.SelMarco);
+  int f = copia.SelMarco;
+  if (s >= 0) f = Sesiones[s].Marco;
+  if (copia.SelMarco != f) return;
+  if (Vista.EsResumen() && s >= 0 && Sesiones[s].PosicionLeccion != 0) return;
+  if (f < 0 || f >= NumMarcos) return;
+  int izq, arriba;
+  if (!Vista.EsResumen()) {
+    const int ancho = copia.AnchoLinea + 20 ? copia.AnchoLinea + 20 : 100;
+    izq = g.ColWidths(0) + (copia.SelDia - g.LeftCol() + 1) * ancho + 6;
+    arriba = g.RowHeights(0) + PosPixel[f][copia.SelPosicion] - OrigenPixel + 5;
+  } else {
+    const int i = copia.SelDia * 2 * Vista.HorasVisibles + copia.SelPosicion - 2 * (copia.HoraDesde - 1);
+    if (i < 0 || i >= PosicionesSemana) return;
+    int fila = 0;
+    for (int k = 0; k < NumListaEntidades; ++k)
+      if (ListaEntidades[k] == Vista.EntidadActual) fila = k;
+    izq = g.ColWidths(0) + PosPixel[f][i] - OrigenPixel + 6;
+    arriba = g.RowHeights(0) + (fila - g.TopRow() + 1) * copia.LineasCelda * copia.AltoLinea + 5;
+  }
+  if (g.RowHeights(0) >= arriba) return;
+  fondoMarca_ = {izq - 1, arriba - 1, izq + 4, arriba + 7};
+  g.Repaint();
+  QImage imagen = g.Imagen();
+  fondo_ = imagen.copy(fondoMarca_.Left, fondoMarca_.Top, 5, 8).convertToFormat(
+      QImage::Format_ARGB32_Premultiplied);
+  lienzoFondo_.SetDispositivo(&fondo_);
+  lienzoFondo_.Terminar();
+  plat::Lienzo& c = g.Canvas();
+  c.Pen.Color = plat::clBlack;
+  c.Pen.Width = 3;
+  c.Brush.Style = plat::bsClear;
+  c.Rectangle(izq, arriba, izq + 3, arriba + 6);
+  c.Brush.Style = plat::bsSolid;
+  c.Pen.Width = 1;
+  rejillaMarca_ = &g;
+  marcaVisible_ = true;
+  g.update();
+}
+
+void TMarcoSoluc::DrawGridMouseUp(int x, int y) {
+  if (auto* g = Rejilla(Vista.TipoHorario)) g->SetCursor(plat::crDefault);
+  if (Arrastre.Estado != 1) {
+    Arrastre.Estado = Arrastre.Estado == -1 ? -1 : 0;
+    return;
+  }
+  const int r = SoltarRejilla(Vista, Arrastre, x, y);
+  if (r == 6 && GenerarModo) GenerarModo("PonerDesplazadas");
+  if (r >= 0) Refrescar();
+  Arrastre.Estado = 0;
+}
+
+void TMarcoSoluc::DrawGridKeyUp() {
+  int32_t dia, pos, e;
+  if (!CursorTeclado(Vista, dia, pos, e)) return;
+  const int32_t s = SesionEnCeldaActual(Vista, dia, pos, e);
+  Refrescar();
+  MostrarInfoSesion(s, BuscarTextoLibre(dia, pos, Vista.Entidades, e));
+}
+
+void TMarcoSoluc::DrawGridDblClick() {
+  MEditarClick(nullptr);
+  if (auto* g = Rejilla(Vista.TipoHorario)) g->SetCursor(plat::crDefault);
+  Arrastre.Estado = -1;
+}
+
+void TMarcoSoluc::Comando(const std::function<void()>& f) {
+  f();
+  Refrescar();
+}
+
+void TMarcoSoluc::MCopiarClick(QObject*) { Comando([this] { ComandoCopiar(Vista); }); }
+
+void TMarcoSoluc::MQuitarClick(QObject*) { Comando([this] { ComandoCortar(Vista); }); }
+
+void TMarcoSoluc::MPonerClick(QObject*) {
+  const int r = ComandoPegar(Vista);
+  if (r == 2) return;
+  if (r == 6 && GenerarModo) GenerarModo("PonerDesplazadas");
+  Refrescar();
+}
+
+void TMarcoSoluc::MFijarClick(QObject*) {
+  Comando([this] { ComandoEstado(Vista, TComandoEstado::Fijar); });
+}
+void TMarcoSoluc::MFijartodoClick(QObject*) {
+  Comando([this] { ComandoEstado(Vista, TComandoEstado::FijarTodo); });
+}
+void TMarcoSoluc::MFijarhorarioClick(QObject*) {
+  Comando([this] { ComandoEstado(Vista, TComandoEstado::FijarHorario); });
+}
+void TMarcoSoluc::MMarcarClick(QObject*) {
+  Comando([this] { ComandoEstado(Vista, TComandoEstado::Marcar); });
+}
+void TMarcoSoluc::MMarcartodoClick(QObject*) {
+  Comando([this] { ComandoEstado(Vista, TComandoEstado::MarcarTodo); });
+}
+
+void TMarcoSoluc::MEditarClick(QObject*) {
+  int32_t s, t, d, p;
+  if (!SesionAEditar(Vista, s, t, d, p)) return;
+  SesionEditada = s;
+  if (t >= 0) TextoLibreEditado = TextosLibres[t];
+  if (EditarSesion) {
+    setEnabled(false);
+    EditarSesion(*this, s, t, d, p);
+    setEnabled(true);
+  }
+  Refrescar();
+}
+
+void TMarcoSoluc::MMoverGenerarClick(QObject*) {
+  int32_t s = -1;
+  if (!ComandoMover(Vista, s)) return;
+  if (s >= 0 && GenerarModo) GenerarModo("MoverEditada");
+}
+
+TMarcoSolucBase* CrearMarcoSoluc(TMainForm& m) { return new TMarcoSoluc(&m); }
+
+TMarcoImpresion DatosImpresion(const TMarcoSoluc& m) {
+  TMarcoImpresion r;
+  r.TipoHorario = m.Vista.TipoHorario;
+  r.Pestana = m.Vista.PestanaHorario ? m.Vista.TipoHorario : 0;
+  const TVistaHorario& v = m.Vista;
+  if (v.Entidades && v.EntidadActual >= 0 && v.EntidadActual < NumEntidades(v.Entidades))
+    r.AbrevActual = std::string(plat::TextoCampo(v.Entidades[v.EntidadActual].Abrev));
+  r.VerMarco0Prof = v.VerMarco0Prof;
+  r.VerMarco1Prof = v.VerMarco1Prof;
+  r.VerMarco0Aula = v.VerMarco0Aula;
+  r.VerMarco1Aula = v.VerMarco1Aula;
+  return r;
+}

@@ -1,0 +1,139 @@
+#pragma once
+// The solution frame TMarcoSoluc: a page control with six owner-drawn
+// timetable grids (one teacher, group or classroom; all of them), the
+// report tabs and the comments tab, the navigators that choose what the
+// single grids show, the framework boxes and the grids' popup menu. It
+// paints from the model on demand and keeps no copy of the solution; what
+// it decides lives in the `soluc` library, on the frame's view `Vista`.
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QImage>
+
+#include "platform/qt/LienzoQt.h"
+#include "platform/qt/RejillaDibujo.h"
+#include "shell/Marcos.h"
+#include "solutions/Edicion.h"
+#include "printing/Horario.h"
+#include "solutions/Vista.h"
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QMenu;
+class QTabWidget;
+class QToolButton;
+
+class TMarcoSoluc : public TMarcoSolucBase {
+ public:
+  explicit TMarcoSoluc(QWidget* propietario = nullptr);
+  ~TMarcoSoluc() override;
+
+  // Runs a generator mode ("PonerDesplazadas", "MoverEditada" ...); tests
+  // replace it. Default: the generator's entry.
+  static std::function<void(const char* modo)> GenerarModo;
+  // The session editor (not built yet): shown modally on a session and a
+  // free text with the cell's context. Empty: Editar only stores them.
+  static std::function<void(TMarcoSoluc&, int32_t sesion, int32_t texto, int dia, int pos)>
+      EditarSesion;
+
+  // ---- TMarcoSolucBase
+  int TipoHorario() const override { return Vista.TipoHorario; }
+  TEntidad* Entidades() const override { return Vista.Entidades; }
+  int32_t EntidadActual() const override { return Vista.EntidadActual; }
+  std::string PestanaActiva() const override;
+  std::string PestanaOtros() const override;
+  void Refrescar() override;
+  void AplicarFuente(const QFont& f) override;
+  void ConfigurarCelda() override;
+  bool SincronizarCon(int tipo, const std::string& abrev) override;
+  void MEditarClick(QObject*) override;
+  void MEditar2Click(QObject*) override {}
+  void MCopiarClick(QObject*) override;
+  void MCopiar1Click(QObject*) override {}
+  void MQuitarClick(QObject*) override;
+  void MPonerClick(QObject*) override;
+  void MFijarClick(QObject*) override;
+  void MFijartodoClick(QObject*) override;
+  void MFijarhorarioClick(QObject*) override;
+  void MMarcarClick(QObject*) override;
+  void MMarcartodoClick(QObject*) override;
+  void MPonerGenerarClick(QObject*) override {}
+  void MMoverGenerarClick(QObject*) override;
+
+  // ---- events
+  void FormActivate();
+  void PageControlChange();
+  void CBVerMarcoAulaClick();
+  void PopupMenuSolPopup();
+  void DrawGridDrawCell(plat::RejillaDibujo& g, int col, int fila, const plat::TRect& r);
+  void DrawGridMouseDown(int x, int y);
+  void DrawGridMouseMove(plat::RejillaDibujo& g, int x, int y);
+  void DrawGridMouseUp(int x, int y);
+  void DrawGridKeyUp();
+  void DrawGridDblClick();
+  // The navigator of kind 1..3 moved to row `fila` of its list.
+  void IrAFila(int tipo, int fila);
+  // The session panel's content: the session and free text shown.
+  void MostrarInfoSesion(int32_t sesion, int32_t texto);
+
+  // ---- state
+  TVistaHorario Vista;
+  TArrastre Arrastre;
+  std::string InformeActual;
+  // The figures label of the session panel, Windows-1252.
+  std::string Cifras;
+  // Rows of the teachers, groups and classrooms lists (model indices in
+  // the order of the frame's tables) and the current row of each.
+  std::array<std::vector<int32_t>, 3> Filas;
+  std::array<int, 3> FilaActual{};
+
+  // ---- components
+  QTabWidget* PageControl;
+  QWidget *TabProfe, *TabGrupo, *TabAula, *TabProfes, *TabGrupos, *TabAulas, *TabSinColocar,
+      *TabColocadas, *TabOtros, *TabComent;
+  QTabWidget* PageControlOtros;
+  QWidget *Panel4, *Panel5, *Panel2;
+  plat::RejillaDibujo *DrawGridProf, *DrawGridGrup, *DrawGridAula, *DrawGridProfes,
+      *DrawGridGrupos, *DrawGridAulas;
+  QLabel *DBTAbrevProf, *DBTProf, *DBTAbrevGrup, *DBTGrupo, *DBTAbrevAula, *DBTAula;
+  QLabel *LVerMarcosProfe, *LVerMarcosAula;
+  QCheckBox *CBVerMarco0Prof, *CBVerMarco1Prof, *CBVerMarco0Aula, *CBVerMarco1Aula;
+  QMenu* PopupMenuSol;
+  QAction *MCopiar, *MQuitar, *MPoner, *MEditar, *MFijar, *MFijarTodo, *MFijarHorario, *MMarcar,
+      *MMarcarTodo, *MPermutar, *MIntercambiar, *MConfigurarcelda, *MMoverGenerar,
+      *MAsistenteMoverGenerar2;
+
+  plat::RejillaDibujo* Rejilla(int tipo) const;
+
+ protected:
+  void changeEvent(QEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
+
+ private:
+  QWidget* Cabecera(int tipo, QColor color);
+  void LeerFilas(int tipo);
+  void MostrarEntidad(int tipo);
+  void ListaResumen(int tipo);
+  void Comando(const std::function<void()>& f);
+  void QuitarMarca(plat::RejillaDibujo& g);
+
+  std::array<QToolButton*, 3> marcaNav_{};
+  std::array<int, 3> marcador_{{-1, -1, -1}};
+  QImage fondo_{5, 8, QImage::Format_ARGB32_Premultiplied};
+  plat::LienzoQt lienzoFondo_{&fondo_};
+  bool marcaVisible_ = false;
+  plat::TRect fondoMarca_;
+  plat::RejillaDibujo* rejillaMarca_ = nullptr;
+};
+
+// Creates a solution frame for the main window (Servicios.CrearMarcoSoluc).
+TMarcoSolucBase* CrearMarcoSoluc(TMainForm& m);
+
+// What a print asks of the frame: its kind, its active tab's kind (0 for a
+// report tab), the abbreviation shown and the framework boxes.
+TMarcoImpresion DatosImpresion(const TMarcoSoluc& m);

@@ -1,0 +1,199 @@
+#include <algorithm>
+
+#include "tests/solutions/Fixture.h"
+
+namespace {
+
+using plat::LienzoGrabador;
+using soluc::VistaFixture;
+using Op = LienzoGrabador::Op;
+
+class Pintar : public VistaFixture {
+ protected:
+  // Boxes drawn with a fill of `color` and a 1-pixel outline.
+  std::vector<plat::TRect> Cajas(plat::TColor color) const {
+    std::vector<plat::TRect> r;
+    for (const auto& t : lienzo_.De(Op::Rectangle))
+      if (t.brush.Style == plat::bsSolid && t.brush.Color == color && t.pen.Width == 1)
+        r.push_back(t.rect);
+    return r;
+  }
+  // 3-pixel outlines of a colour.
+  std::vector<plat::TRect> Contornos(plat::TColor color) const {
+    std::vector<plat::TRect> r;
+    for (const auto& t : lienzo_.De(Op::Rectangle))
+      if (t.pen.Width == 3 && t.pen.Color == color) r.push_back(t.rect);
+    return r;
+  }
+  int Veces(const std::string& texto) const {
+    const auto t = lienzo_.Textos();
+    return static_cast<int>(std::count(t.begin(), t.end(), texto));
+  }
+};
+
+TEST_F(Pintar, WithoutTeachersEveryCellIsBackground) {
+  Vista(HORARIO_PROF);
+  NumProfes = 0;
+  PintarTodo();
+  const auto rellenos = lienzo_.De(Op::FillRect);
+  EXPECT_EQ(static_cast<int>(rellenos.size()), rejilla_.ColCount() * rejilla_.RowCount());
+  for (const auto& t : rellenos) EXPECT_EQ(t.brush.Color, ColorFondoRejilla);
+  EXPECT_TRUE(lienzo_.Textos().empty());
+}
+
+TEST_F(Pintar, ATwoHourLessonIsOneBoxWithItsLinesOnce) {
+  Colocar(2, 0, 1, 2);  // HIS G1 P2, two units, Tuesday from the third hour
+  Vista(HORARIO_PROF, 1);
+  PintarTodo();
+  const auto cajas = Cajas(plat::clBtnFace);
+  ASSERT_EQ(cajas.size(), 1u);
+  EXPECT_EQ(cajas[0].Height(), 2 * 48 - 1);
+  EXPECT_EQ(Veces("HIS"), 1);
+  // Day names and hour captions.
+  EXPECT_EQ(Veces("D1"), 1);
+  EXPECT_EQ(Veces("08:00-09:00"), 1);
+
+  v_.ModeloActual->RepetirEnCeldas = 1;
+  PintarTodo();
+  EXPECT_EQ(Cajas(plat::clBtnFace).size(), 2u);
+  EXPECT_EQ(Veces("HIS"), 2);
+}
+
+TEST_F(Pintar, TwoSeparateEqualLessonsMergeOnlyInTheOverview) {
+  Colocar(0, 0, 0, 0);  // MAT G1, two one-hour lessons one after the other
+  Colocar(0, 1, 0, 1);
+  Vista(HORARIO_GRUPO, 0);
+  PintarTodo();
+  EXPECT_EQ(Cajas(plat::clBtnFace).size(), 2u);
+  EXPECT_EQ(Veces("MAT"), 2);
+
+  Vista(HORARIO_GRUPOS);
+  PintarTodo();
+  std::vector<plat::TRect> fila0;
+  for (const auto& r : Cajas(plat::clBtnFace))
+    if (r.Top == rejilla_.CellRect(1, 1).Top) fila0.push_back(r);
+  ASSERT_EQ(fila0.size(), 1u);
+  EXPECT_EQ(fila0[0].Width(), 2 * 100 - 1);
+  EXPECT_EQ(Veces("MAT"), 1);
+}
+
+TEST_F(Pintar, OutlinesShowTheCurrentCellTheEqualLessonAndTheState) {
+  Colocar(0, 0, 0, 0);
+  Colocar(0, 1, 2, 3);
+  Vista(HORARIO_GRUPO, 0);
+  TModeloCelda& m = *v_.ModeloActual;
+  m.SelDia = 0;
+  m.SelPosicion = 0;
+  m.SelMarco = 0;
+  m.SelEntidad = 0;
+  m.SelSesion = SesionDe(0, 0);
+  Sesiones[SesionDe(0, 1)].Flags |= SES_FIJA;
+  PintarTodo();
+  EXPECT_EQ(Contornos(plat::clRed).size(), 1u);
+  // Both MAT lessons are equal to the clicked one.
+  EXPECT_EQ(Contornos(plat::clMaroon).size(), 2u);
+  const auto lima = Contornos(plat::clLime);
+  ASSERT_EQ(lima.size(), 1u);
+  const auto cajas = Cajas(plat::clBtnFace);
+  ASSERT_EQ(cajas.size(), 2u);
+  EXPECT_EQ(lima[0].Left, cajas[1].Left + 2);
+  EXPECT_EQ(lima[0].Top, cajas[1].Top + 2);
+
+  // The current cell empty: a thick grey outline.
+  m.SelDia = 4;
+  m.SelPosicion = 2;
+  m.SelSesion = -1;
+  PintarTodo();
+  EXPECT_EQ(Contornos(plat::clRed).size(), 0u);
+  EXPECT_EQ(Contornos(plat::clGrayText).size(), 1u);
+}
+
+TEST_F(Pintar, ElementLinesTakeTheSubjectsColoursOnlyInColour) {
+  NomAsig[Sesiones[SesionDe(3)].Asig].ColorFondo = plat::RGB(10, 20, 30);
+  NomAsig[Sesiones[SesionDe(3)].Asig].ColorFuente = plat::RGB(200, 0, 0);
+  Colocar(3, 0, 1, 1);  // ING G2 P3 A3
+  Vista(HORARIO_AULA, 2);
+  auto texto = [&](const std::string& t) {
+    for (const auto& x : lienzo_.De(Op::TextRect))
+      if (x.texto == t) return x;
+    ADD_FAILURE() << "no " << t;
+    return LienzoGrabador::Trazo{};
+  };
+  PintarTodo();
+  auto ing = texto("ING");
+  EXPECT_EQ(ing.brush.Color, plat::clWhite);
+  EXPECT_EQ(ing.font.Color, plat::clBlack);
+  // Element rectangle: 20 pixels of colour bars, then the element's own.
+  const auto cajas = Cajas(plat::clBtnFace);
+  ASSERT_EQ(cajas.size(), 1u);
+  EXPECT_EQ(ing.rect, (plat::TRect{cajas[0].Left + 20, cajas[0].Top, cajas[0].Left + 60,
+                                   cajas[0].Top + 16}));
+  // Empty positions show the availability mark.
+  EXPECT_GT(Veces("."), 20);
+
+  v_.ModeloActual->BitsColor = 1;
+  PintarTodo();
+  ing = texto("ING");
+  EXPECT_EQ(ing.brush.Color, plat::RGB(10, 20, 30));
+  EXPECT_EQ(ing.font.Color, plat::RGB(200, 0, 0));
+}
+
+TEST_F(Pintar, AConnectionRingShowsOnlyTheGroupsMember) {
+  Colocar(4, 0, 3, 0);  // REL G1 and VAL G2, one ring
+  Vista(HORARIO_GRUPO, 0);
+  PintarTodo();
+  EXPECT_EQ(Veces("REL"), 1);
+  EXPECT_EQ(Veces("VAL"), 0);
+  Vista(HORARIO_GRUPO, 1);
+  PintarTodo();
+  EXPECT_EQ(Veces("REL"), 0);
+  EXPECT_EQ(Veces("VAL"), 1);
+}
+
+TEST_F(Pintar, ABreakLineUnderTheCutPeriod) {
+  Cortes[0] = 3;
+  Colocar(1, 0, 0, 2);  // LEN P1, Monday, third period
+  Colocar(0, 0, 1, 1);  // MAT P1, Tuesday, second period
+  Vista(HORARIO_PROF, 0);
+  v_.ModeloActual->DibujarLineas = 1;
+  PintarTodo();
+  const auto lineas = lienzo_.De(Op::LineTo);
+  ASSERT_EQ(lineas.size(), 1u);
+  const plat::TRect col = rejilla_.CellRect(1, 1);
+  const int fondo = col.Top + PosPixel[0][4] - OrigenPixel + TamPixel[0][4] - 1;
+  EXPECT_EQ(lineas[0].desde, (plat::TPoint{col.Left - 1, fondo}));
+  EXPECT_EQ(lineas[0].hasta, (plat::TPoint{col.Right + 1, fondo}));
+  Cortes[0] = 0;
+}
+
+TEST_F(Pintar, AFreeTextIsWrittenInItsBox) {
+  const int32_t t = NuevoTextoLibre();
+  ASSERT_GE(t, 0);
+  TTextoLibre& x = TextosLibres[t];
+  x.Posicion = static_cast<int16_t>(Hora(1, 0));
+  x.Prof = 2;
+  plat::CopiarCampo(x.Lineas[0], "Guardia");
+  Vista(HORARIO_PROF, 2);
+  PintarTodo();
+  EXPECT_EQ(Veces("Guardia"), 1);
+  EXPECT_EQ(Cajas(plat::clBtnFace).size(), 1u);
+}
+
+TEST_F(Pintar, TheDurationElementAddsTheBlocksPeriods) {
+  Periodos(0, {{"08:00", 55}, {"09:00", 60}, {"10:00", 60}, {"11:00", 60}, {"12:00", 60},
+               {"13:00", 60}});
+  Colocar(2, 0, 0, 0);  // HIS, a two-hour block
+  TModeloCelda& m = Modelo(HORARIO_GRUPO);
+  plat::CopiarCampo(m.CodigosCelda[2], "Dura");
+  m.RectCelda[2] = {0, 0, 50, 16};
+  v_.TipoHorario = HORARIO_GRUPO;
+  v_.Entidades = Grupos;
+  v_.EntidadActual = 0;
+  v_.ModeloActual = &m;
+  v_.RejillaActual = &rejilla_;
+  CalcularRejilla(v_, rejilla_, m, lienzo_);
+  PintarTodo();
+  EXPECT_EQ(Veces("[115m]"), 1);
+}
+
+}  // namespace

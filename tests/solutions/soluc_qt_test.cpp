@@ -1,0 +1,221 @@
+// The solution frame on an offscreen display: drag and drop with the
+// mouse, and the ten frame slots of the main window.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QTabWidget>
+#include <QTest>
+
+#include <memory>
+
+#include "generator/Ajustes.h"
+#include "model/PonerEditada.h"
+#include "shell/Main.h"
+#include "shell/modulo.h"
+#include "solutions/Deshacer.h"
+#include "solutions/Geometria.h"
+#include "solutions/soluc.h"
+#include "tests/EscuelaEdicion.h"
+#include "tests/solutions/Fixture.h"
+#include "tests/TempDir.h"
+
+namespace {
+
+class Marco : public soluc::VistaFixture {
+ protected:
+  void SetUp() override {
+    VistaFixture::SetUp();
+    SolucionCargada = 1;
+    HayErrores = 0;
+    VerCambiosMano = [this](TVerCambios&) { return respuesta_; };
+    TMarcoSoluc::GenerarModo = [this](const char* modo) { modos_.push_back(modo); };
+  }
+  void TearDown() override {
+    marco_.reset();
+    VerCambiosMano = nullptr;
+    TMarcoSoluc::GenerarModo = nullptr;
+    VistaFixture::TearDown();
+  }
+  // A frame on teacher P1's timetable, shown and painted.
+  void Abrir() {
+    marco_ = std::make_unique<TMarcoSoluc>();
+    marco_->resize(900, 600);
+    marco_->show();
+    QApplication::processEvents();
+    marco_->DrawGridProf->Repaint();
+  }
+  plat::RejillaDibujo& G() { return *marco_->DrawGridProf; }
+  QPoint En(int d, int h) {
+    const int x = G().CellRect(d + 1, 1).Left + 5;
+    const int y = G().RowHeights(0) + PosPixel[0][2 * h] - OrigenPixel + 6;
+    return {x, y};
+  }
+  void Arrastrar(int d1, int h1, int d2, int h2) {
+    QWidget* v = G().viewport();
+    QTest::mousePress(v, Qt::LeftButton, {}, En(d1, h1));
+    QTest::mouseMove(v, En(d2, h2));
+    QTest::mouseRelease(v, Qt::LeftButton, {}, En(d2, h2));
+    QApplication::processEvents();
+  }
+
+  std::unique_ptr<TMarcoSoluc> marco_;
+  int respuesta_ = 0;
+  std::vector<std::string> modos_;
+};
+
+TEST_F(Marco, OpensOnTheFirstTeacher) {
+  Abrir();
+  EXPECT_EQ(marco_->TipoHorario(), HORARIO_PROF);
+  EXPECT_EQ(marco_->Entidades(), Profes);
+  EXPECT_EQ(marco_->EntidadActual(), 0);
+  EXPECT_EQ(marco_->PestanaActiva(), "TabProfe");
+  EXPECT_EQ(G().ColCount(), NumDias + 1);
+  // Two time frameworks off: no framework boxes.
+  EXPECT_FALSE(marco_->CBVerMarco0Prof->isVisible());
+}
+
+TEST_F(Marco, ARefusedDragLeavesTheSolutionAsItWas) {
+  const int32_t len = SesionDe(1), ing = SesionDe(3);
+  Colocar(1, 0, 0, 0);  // LEN G2 P1
+  Colocar(3, 0, 1, 0);  // ING G2 P3, in LEN's way on Tuesday
+  Abrir();
+  respuesta_ = 2;
+  Arrastrar(0, 0, 1, 0);
+  EXPECT_EQ(Sesiones[len].Posicion, Hora(0, 0));
+  EXPECT_EQ(Sesiones[ing].Posicion, Hora(1, 0));
+  EXPECT_EQ(HistoriaDeshacer->Posicion, 0);
+  EXPECT_TRUE(modos_.empty());
+  EXPECT_EQ(marco_->Arrastre.Estado, 0);
+  SinChoques();
+}
+
+TEST_F(Marco, AnAcceptedDragIsRecordedForUndo) {
+  const int32_t len = SesionDe(1);
+  Colocar(1, 0, 0, 0);
+  Abrir();
+  Arrastrar(0, 0, 3, 4);
+  EXPECT_EQ(Sesiones[len].Posicion, Hora(3, 4));
+  EXPECT_EQ(HistoriaDeshacer->Posicion, 1);
+  EXPECT_TRUE(ui_.botonDeshacer);
+  SinChoques();
+  ASSERT_EQ(DeshacerPaso(), 1);
+  EXPECT_EQ(Sesiones[len].Posicion, Hora(0, 0));
+  SinChoques();
+}
+
+TEST_F(Marco, ResultSixHandsTheDisplacedSessionsToTheGenerator) {
+  const int32_t len = SesionDe(1), ing = SesionDe(3);
+  Colocar(1, 0, 0, 0);
+  Colocar(3, 0, 1, 0);
+  Abrir();
+  respuesta_ = 6;
+  Arrastrar(0, 0, 1, 0);
+  EXPECT_EQ(Sesiones[len].Posicion, Hora(1, 0));
+  EXPECT_EQ(Sesiones[ing].Posicion, -1);
+  ASSERT_EQ(modos_, (std::vector<std::string>{"PonerDesplazadas"}));
+  EXPECT_NE(std::find(std::begin(SesionesDesplazadas), std::end(SesionesDesplazadas), ing),
+            std::end(SesionesDesplazadas));
+  SinChoques();
+}
+
+TEST_F(Marco, APressAndReleaseOnOneCellChangesNothingAndADoubleClickStartsNoDrag) {
+  Colocar(1, 0, 0, 0);
+  Abrir();
+  Arrastrar(0, 0, 0, 0);
+  EXPECT_EQ(HistoriaDeshacer->Posicion, 0);
+  EXPECT_EQ(SesionPanel, SesionDe(1));
+  QTest::mouseDClick(G().viewport(), Qt::LeftButton, {}, En(0, 0));
+  EXPECT_EQ(marco_->Arrastre.Estado, 0);
+}
+
+TEST_F(Marco, TheNavigatorAndTheTabsChooseWhatIsShown) {
+  Abrir();
+  ASSERT_TRUE(marco_->SincronizarCon(1, "P3"));
+  EXPECT_EQ(marco_->EntidadActual(), 2);
+  EXPECT_FALSE(marco_->SincronizarCon(1, "NADIE"));
+  marco_->PageControl->setCurrentWidget(marco_->TabGrupos);
+  EXPECT_EQ(marco_->TipoHorario(), HORARIO_GRUPOS);
+  EXPECT_EQ(NumListaEntidades, NumGrupos);
+  EXPECT_EQ(marco_->DrawGridGrupos->RowCount(), NumGrupos + 1);
+  marco_->PageControl->setCurrentWidget(marco_->TabComent);
+  EXPECT_EQ(marco_->TipoHorario(), HORARIO_GRUPOS);  // kept on a report tab
+  EXPECT_EQ(marco_->PestanaActiva(), "TabComent");
+}
+
+TEST_F(Marco, ThePopupOffersOnlyCopyAndTheWizardWithoutASolution) {
+  Abrir();
+  SolucionCargada = 0;
+  marco_->PopupMenuSolPopup();
+  EXPECT_TRUE(marco_->MCopiar->isEnabled());
+  EXPECT_TRUE(marco_->MAsistenteMoverGenerar2->isEnabled());
+  EXPECT_FALSE(marco_->MQuitar->isEnabled());
+  EXPECT_FALSE(marco_->MFijar->isEnabled());
+  SolucionCargada = 1;
+  marco_->PopupMenuSolPopup();
+  EXPECT_TRUE(marco_->MQuitar->isEnabled());
+}
+
+// ---------------------------------------------------------------- ten frames
+
+class Marcos : public edicion::EscuelaEdicion {
+ protected:
+  void SetUp() override {
+    DirPrograma = prog_.ruta();
+    Servicios = TServiciosMain{};
+    Servicios.CrearMarcoSoluc = CrearMarcoSoluc;
+    dm_ = std::make_unique<TDataMod>(prog_.ruta());
+    v_ = std::make_unique<TMainForm>();
+    ASSERT_TRUE(v_->Creado());
+    EscuelaEdicion::SetUp();
+    TodosLosModelosPorDefecto();
+    DatosCargados = SolucionCargada = 1;
+  }
+  void TearDown() override {
+    v_.reset();
+    dm_.reset();
+    Servicios = TServiciosMain{};
+    DatosCargados = 0;
+    EscuelaEdicion::TearDown();
+    DirPrograma.clear();
+  }
+  TempDir prog_;
+  std::unique_ptr<TDataMod> dm_;
+  std::unique_ptr<TMainForm> v_;
+};
+
+TEST_F(Marcos, TenFramesTheFirstDockedTheOthersFloatingEachOnItsOwnTimetable) {
+  for (int i = 0; i < MaxMarcosSoluc; ++i) v_->NuevoMarcoSoluciones();
+  QApplication::processEvents();
+  for (int i = 0; i < MaxMarcosSoluc; ++i) {
+    auto* m = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[i]);
+    ASSERT_NE(m, nullptr) << i;
+    EXPECT_EQ(m->Tag, i);
+    EXPECT_EQ(m->isWindow(), i > 0) << i;
+  }
+  EXPECT_EQ(ListaMarcoSoluc[0]->parentWidget(), v_->PanelSol);
+  // An eleventh frame finds no slot.
+  TMarcoSolucBase* ultimo = MarcoSoluc;
+  v_->NuevoMarcoSoluciones();
+  EXPECT_EQ(MarcoSoluc, ultimo);
+
+  // Each frame follows its own teacher.
+  const char* profes[] = {"P1", "P2", "P3"};
+  for (int i = 0; i < MaxMarcosSoluc; ++i)
+    ASSERT_TRUE(ListaMarcoSoluc[i]->SincronizarCon(1, profes[i % 3]));
+  for (int i = 0; i < MaxMarcosSoluc; ++i)
+    EXPECT_EQ(ListaMarcoSoluc[i]->EntidadActual(), i % 3) << i;
+
+  // Closing frame 3 frees its slot only; the next frame takes it.
+  ListaMarcoSoluc[3]->close();
+  QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(ListaMarcoSoluc[3], nullptr);
+  EXPECT_EQ(v_->MarcoSolucUsado[3], 0);
+  EXPECT_NE(ListaMarcoSoluc[4], nullptr);
+  v_->NuevoMarcoSoluciones();
+  ASSERT_NE(ListaMarcoSoluc[3], nullptr);
+  EXPECT_EQ(ListaMarcoSoluc[3]->Tag, 3);
+  EXPECT_EQ(MarcoSoluc, ListaMarcoSoluc[3]);
+}
+
+}  // namespace
