@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -50,6 +51,16 @@ plat::RejillaDibujo* NuevaRejilla(const char* nombre) {
   g->SetDefaultRowHeight(24);
   g->setContextMenuPolicy(Qt::CustomContextMenu);
   return g;
+}
+
+// An item or button of the main window, or one of its submenus.
+void HabilitarItem(TMainForm& m, const char* nombre, bool v) {
+  if (m.Item(nombre) || m.Boton(nombre)) {
+    m.PonerEstadoItem(nombre, v);
+    return;
+  }
+  if (auto* sub = m.MenuDatos->findChild<QMenu*>(QString::fromLatin1(nombre)))
+    sub->menuAction()->setEnabled(v);
 }
 
 }  // namespace
@@ -385,9 +396,42 @@ std::string TMarcoSoluc::PestanaOtros() const {
 void TMarcoSoluc::FormActivate() {
   if (ReorganizacionAutomatica && !SesionesAlDia) Regenerar();
   MarcoSoluc = this;
-  if (MainForm) MainForm->OcultarBuscar();
+  ActivarVentanaPrincipal();
   Arrastre.Estado = 0;
   PageControlChange();
+}
+
+void TMarcoSoluc::ActivarVentanaPrincipal() {
+  if (!MainForm) return;
+  TMainForm& m = *MainForm;
+  m.PanelSBGuardar->show();
+  m.PanelSBDatos->hide();
+  m.PanelSBSoluc->show();
+  m.MostrarMenu(m.MenuDatos);
+  // The data-entry edit menu has nothing to act on here.
+  if (auto* editar = m.MenuDatos->findChild<QMenu*>(QStringLiteral("MEditar")))
+    editar->menuAction()->setVisible(false);
+  for (const char* n : {"MAsistenteGenerar", "MPonerTodas", "MMover", "MPonerNoColocadas",
+                        "MPonerEditada", "MMoverNoCondic", "MMoverMarcadas", "MMoverEditada",
+                        "MReorganizarSistema", "MPonerActual"})
+    HabilitarItem(m, n, true);
+  m.OcultarBuscar();
+}
+
+void TMarcoSoluc::BotonesPestana() {
+  if (!MainForm) return;
+  TMainForm& m = *MainForm;
+  const bool horario = Vista.PestanaHorario;
+  const bool comentarios = PageControl->currentWidget() == TabComent;
+  for (const char* n : {"SpeedButtonQuitar", "SpeedButtonPoner", "SpeedButtonFijar",
+                        "SpeedButtonfijartodo", "SpeedButtonFijarhorario", "SpeedButtonMarcar",
+                        "SpeedButtonMarcartodo", "SpeedButtonPermutar", "SpeedButtonIntercambiar",
+                        "SpeedButtonConfCelda", "SpeedButtonCopiaClip"})
+    if (QToolButton* b = m.Boton(n)) b->setVisible(horario);
+  for (const char* n : {"SpeedButtonEditar", "SpeedButtonCopiar"})
+    if (QToolButton* b = m.Boton(n)) b->setVisible(!comentarios);
+  m.PonerEstadoItem("SpeedButton9", !comentarios);
+  m.PonerEstadoItem("MImprimir", !comentarios);
 }
 
 void TMarcoSoluc::changeEvent(QEvent* e) {
@@ -447,6 +491,7 @@ void TMarcoSoluc::PageControlChange() {
   }
   if (tipo >= 1 && tipo <= 3) MostrarEntidad(tipo);
   MostrarInfoSesion(-1, -1);
+  BotonesPestana();
   const bool dos = UsarMarcos != 0;
   for (QWidget* x : {static_cast<QWidget*>(LVerMarcosProfe), static_cast<QWidget*>(CBVerMarco0Prof),
                      static_cast<QWidget*>(CBVerMarco1Prof)})
@@ -465,17 +510,37 @@ void TMarcoSoluc::CBVerMarcoAulaClick() {
   Refrescar();
 }
 
+TMarcoSoluc* TMarcoSoluc::MarcoActivo() {
+  bool usado[MaxMarcosSoluc], activa[MaxMarcosSoluc];
+  bool enSlot = false;
+  for (int i = 0; i < MaxMarcosSoluc; ++i) {
+    TMarcoSolucBase* m = ListaMarcoSoluc[i];
+    usado[i] = m && (!MainForm || MainForm->MarcoSolucUsado[i]);
+    activa[i] = m && m->isActiveWindow();
+    enSlot |= m == this;
+  }
+  if (!enSlot) return this;
+  const int a = SlotMarcoActivo(usado, activa, MaxMarcosSoluc);
+  return a < 0 ? nullptr : dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[a]);
+}
+
 void TMarcoSoluc::Refrescar() {
-  const int tipo = Vista.PestanaHorario ? Vista.TipoHorario : 0;
-  const bool valido = tipo != 0 && NumEntidades(Vista.Entidades) > 0;
-  if (valido) {
-    if (auto* g = Rejilla(tipo)) g->Invalidate();
-    const int32_t e = Vista.EntidadActual;
-    Cifras = TextoCifras(tipo, Vista.Entidades, e);
-    if (tipo <= 3) {
-      const int32_t s = UltimaSesionPropia(Vista.Entidades, e);
-      if (s >= 0) SesionPanel = s;
-    }
+  TMarcoSoluc* a = MarcoActivo();
+  // This frame's own grid shows the change too, whichever frame is active.
+  if (auto* g = Rejilla(Vista.TipoHorario)) g->Invalidate();
+  if (!a) return;
+  const int tipo = a->Vista.PestanaHorario ? a->Vista.TipoHorario : 0;
+  const int clase = tipo > 3 ? tipo - 3 : tipo;
+  const bool valido =
+      tipo != 0 && Vista.Entidades == ArrayDe(clase) && NumEntidades(Vista.Entidades) > 0;
+  if (!valido) return;
+  if (auto* g = a->Rejilla(tipo)) g->Invalidate();
+  const int32_t e = a->Vista.EntidadActual;
+  Cifras = TextoCifras(tipo, Vista.Entidades, e);
+  a->Cifras = Cifras;
+  if (tipo <= 3) {
+    const int32_t s = UltimaSesionPropia(Vista.Entidades, e);
+    if (s >= 0) SesionPanel = s;
   }
 }
 
