@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -53,6 +55,30 @@ plat::RejillaDibujo* NuevaRejilla(const char* nombre) {
   return g;
 }
 
+// The page control's tabs, each a rounded rectangle of its own colour.
+class TBarraPestanas : public QTabBar {
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    for (int i = 0; i < count(); ++i) {
+      const QRect r = tabRect(i).translated(0, 3);
+      const QColor c = ColorPestanaSoluc(i);
+      p.setPen(c);
+      p.setBrush(c);
+      p.drawRoundedRect(r, 2, 2);
+      p.setPen(Qt::black);
+      p.setBrush(Qt::NoBrush);
+      p.drawText(r, Qt::AlignHCenter | Qt::AlignTop, tabText(i));
+    }
+  }
+};
+
+class TPageControl : public QTabWidget {
+ public:
+  explicit TPageControl(QWidget* padre) : QTabWidget(padre) { setTabBar(new TBarraPestanas); }
+};
+
 // An item or button of the main window, or one of its submenus.
 void HabilitarItem(TMainForm& m, const char* nombre, bool v) {
   if (m.Item(nombre) || m.Boton(nombre)) {
@@ -73,7 +99,7 @@ TMarcoSoluc::TMarcoSoluc(QWidget* propietario) : TMarcoSolucBase(propietario) {
   raiz->addWidget(Panel1);
   auto* l1 = new QVBoxLayout(Panel1);
   l1->setContentsMargins(0, 0, 0, 0);
-  PageControl = new QTabWidget(Panel1);
+  PageControl = new TPageControl(Panel1);
   PageControl->setObjectName(QStringLiteral("PageControl"));
   l1->addWidget(PageControl);
 
@@ -216,6 +242,7 @@ QWidget* TMarcoSoluc::Cabecera(int tipo, QColor color) {
   auto* p = new QWidget;
   p->setObjectName(tipo == 1 ? QStringLiteral("Panel4")
                              : tipo == 2 ? QStringLiteral("Panel5") : QStringLiteral("Panel2"));
+  (tipo == 1 ? Panel4 : tipo == 2 ? Panel5 : Panel2) = p;
   p->setAutoFillBackground(true);
   QPalette pal = p->palette();
   pal.setColor(QPalette::Window, color);
@@ -728,6 +755,18 @@ void TMarcoSoluc::MMoverGenerarClick(QObject*) {
   int32_t s = -1;
   if (!ComandoMover(Vista, s)) return;
   if (s >= 0 && GenerarModo) GenerarModo("MoverEditada");
+}
+
+QColor ColorPestanaSoluc(int i) {
+  switch (i) {
+    case 0: case 3: return {200, 255, 200};
+    case 1: case 4: return {200, 255, 255};
+    case 2: case 5: return {230, 200, 255};
+    case 6: return {255, 230, 200};
+    case 7: return {200, 230, 255};
+    case 8: return {200, 255, 230};
+    default: return {200, 200, 255};
+  }
 }
 
 TMarcoSolucBase* CrearMarcoSoluc(TMainForm& m) { return new TMarcoSoluc(&m); }

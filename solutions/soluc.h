@@ -138,6 +138,10 @@ class TMarcoSoluc : public TMarcoSolucBase {
   plat::RejillaDibujo* rejillaMarca_ = nullptr;
 };
 
+// Colour of tab i of the frame's page control: each kind keeps the colour
+// of its header panel on the single and the overview tab.
+QColor ColorPestanaSoluc(int i);
+
 // Creates a solution frame for the main window (Servicios.CrearMarcoSoluc).
 TMarcoSolucBase* CrearMarcoSoluc(TMainForm& m);
 

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -156,6 +157,28 @@ TEST_F(Marco, ThePopupOffersOnlyCopyAndTheWizardWithoutASolution) {
   SolucionCargada = 1;
   marco_->PopupMenuSolPopup();
   EXPECT_TRUE(marco_->MQuitar->isEnabled());
+}
+
+TEST_F(Marco, EachTabIsPaintedInTheColourOfItsKind) {
+  Abrir();
+  const QRgb colores[] = {qRgb(200, 255, 200), qRgb(200, 255, 255), qRgb(230, 200, 255),
+                          qRgb(200, 255, 200), qRgb(200, 255, 255), qRgb(230, 200, 255),
+                          qRgb(255, 230, 200), qRgb(200, 230, 255), qRgb(200, 255, 230),
+                          qRgb(200, 200, 255)};
+  QTabBar* barra = marco_->PageControl->tabBar();
+  ASSERT_EQ(barra->count(), 10);
+  const QImage img = barra->grab().toImage();
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(ColorPestanaSoluc(i).rgb(), colores[i]) << i;
+    const QRect r = barra->tabRect(i).translated(0, 3);
+    const QPoint p(r.left() + 3, r.center().y());
+    if (!img.rect().contains(p)) continue;
+    EXPECT_EQ(img.pixel(p) & 0xffffff, colores[i] & 0xffffff) << i;
+  }
+  // The single tabs share their header panel's colour.
+  EXPECT_EQ(marco_->Panel4->palette().color(QPalette::Window), ColorPestanaSoluc(0));
+  EXPECT_EQ(marco_->Panel5->palette().color(QPalette::Window), ColorPestanaSoluc(1));
+  EXPECT_EQ(marco_->Panel2->palette().color(QPalette::Window), ColorPestanaSoluc(2));
 }
 
 // ---------------------------------------------------------------- ten frames
