@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QTabWidget>
@@ -97,6 +99,14 @@ void TMarcoDatos::FormCreate() {
   if (principal_) principal_->PonerTitulo();
 }
 
+// The edit menu and printing, which a solution frame may have taken away.
+void TMarcoDatos::MostrarMenuEditar() {
+  if (auto* editar = principal_->MenuDatos->findChild<QMenu*>(QStringLiteral("MEditar")))
+    editar->menuAction()->setVisible(true);
+  HabilitarComando("SpeedButton9", true);
+  HabilitarComando("MImprimir", true);
+}
+
 void TMarcoDatos::FormActivate() {
   EntidadMostrada = Profes;
   if (!PrimeraActivacion) PrimeraActivacion = true;
@@ -104,6 +114,7 @@ void TMarcoDatos::FormActivate() {
     principal_->PanelSBGuardar->show();
     principal_->PanelSBDatos->show();
     principal_->PanelSBSoluc->hide();
+    MostrarMenuEditar();
   }
   const bool solucion = SolucionCargada != 0;
   for (const char* n : {"MMover", "MPonerNoColocadas", "MPonerEditada", "MMoverNoCondic",
@@ -503,6 +514,7 @@ void TMarcoDatos::PageControlEnter(QObject*) {
     principal_->PanelSBGuardar->show();
     principal_->PanelSBDatos->show();
     principal_->PanelSBSoluc->hide();
+    MostrarMenuEditar();
   }
   const bool mover = SolucionCargada && !HayErrores;
   for (const char* n : {"MMover", "MPonerNoColocadas", "MPonerEditada", "MMoverNoCondic",

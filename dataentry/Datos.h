@@ -45,6 +45,7 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
   // ---- life cycle (4.101)
   void FormCreate();
   void FormActivate();
+  void MostrarMenuEditar();
   void FormDeactivate();
   void FormDestroy();
   void PageControlChanging(int anterior);

@@ -171,6 +171,8 @@ class TMainForm : public QMainWindow, public TVentanaPrincipal {
   QToolButton* Boton(const std::string& nombre) const;
   // The menu bar shown now.
   QMenuBar* MenuActual() const;
+  // Shows `menu` (MenuInicio or MenuDatos); only its items answer shortcuts.
+  void MostrarMenu(QMenuBar* menu);
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -182,7 +184,6 @@ class TMainForm : public QMainWindow, public TVentanaPrincipal {
   void CrearMenu(QMenuBar* barra, const std::vector<TItemMenu>& items);
   void CrearBarra();
   void DefinirManejadores();
-  void MostrarMenu(QMenuBar* menu);
   void PonerAltoPanelSol(int alto);
   void PonerAnchoPanelInfo(int ancho);
   int AltoBarra() const;

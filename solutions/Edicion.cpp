@@ -363,3 +363,10 @@ bool ComandoMover(const TVistaHorario& v, int32_t& sesion) {
   if (sesion >= 0) ElegirSesionEditada(sesion);
   return true;
 }
+
+int SlotMarcoActivo(const bool* usado, const bool* activa, int n) {
+  int a = n > 0 && usado[0] ? 0 : -1;
+  for (int i = 1; i < n; ++i)
+    if (usado[i] && activa[i]) a = i;
+  return a;
+}

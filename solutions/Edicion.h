@@ -28,6 +28,11 @@ std::string TextoCifras(int tipo, const TEntidad* tabla, int32_t e);
 // The editing items need a solution and data without errors.
 bool EdicionPermitida();
 
+// The slot of the frame a refresh shows: slot 0 when in use, unless a
+// floating slot (1..n-1) in use is the active window, the highest such one
+// winning; -1 when none qualifies.
+int SlotMarcoActivo(const bool* usado, const bool* activa, int n);
+
 // ---------------------------------------------------------------- drag and drop
 
 struct TArrastre {

@@ -6,6 +6,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -52,6 +55,40 @@ plat::RejillaDibujo* NuevaRejilla(const char* nombre) {
   return g;
 }
 
+// The page control's tabs, each a rounded rectangle of its own colour.
+class TBarraPestanas : public QTabBar {
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    for (int i = 0; i < count(); ++i) {
+      const QRect r = tabRect(i).translated(0, 3);
+      const QColor c = ColorPestanaSoluc(i);
+      p.setPen(c);
+      p.setBrush(c);
+      p.drawRoundedRect(r, 2, 2);
+      p.setPen(Qt::black);
+      p.setBrush(Qt::NoBrush);
+      p.drawText(r, Qt::AlignHCenter | Qt::AlignTop, tabText(i));
+    }
+  }
+};
+
+class TPageControl : public QTabWidget {
+ public:
+  explicit TPageControl(QWidget* padre) : QTabWidget(padre) { setTabBar(new TBarraPestanas); }
+};
+
+// An item or button of the main window, or one of its submenus.
+void HabilitarItem(TMainForm& m, const char* nombre, bool v) {
+  if (m.Item(nombre) || m.Boton(nombre)) {
+    m.PonerEstadoItem(nombre, v);
+    return;
+  }
+  if (auto* sub = m.MenuDatos->findChild<QMenu*>(QString::fromLatin1(nombre)))
+    sub->menuAction()->setEnabled(v);
+}
+
 }  // namespace
 
 TMarcoSoluc::TMarcoSoluc(QWidget* propietario) : TMarcoSolucBase(propietario) {
@@ -62,7 +99,7 @@ TMarcoSoluc::TMarcoSoluc(QWidget* propietario) : TMarcoSolucBase(propietario) {
   raiz->addWidget(Panel1);
   auto* l1 = new QVBoxLayout(Panel1);
   l1->setContentsMargins(0, 0, 0, 0);
-  PageControl = new QTabWidget(Panel1);
+  PageControl = new TPageControl(Panel1);
   PageControl->setObjectName(QStringLiteral("PageControl"));
   l1->addWidget(PageControl);
 
@@ -205,6 +242,7 @@ QWidget* TMarcoSoluc::Cabecera(int tipo, QColor color) {
   auto* p = new QWidget;
   p->setObjectName(tipo == 1 ? QStringLiteral("Panel4")
                              : tipo == 2 ? QStringLiteral("Panel5") : QStringLiteral("Panel2"));
+  (tipo == 1 ? Panel4 : tipo == 2 ? Panel5 : Panel2) = p;
   p->setAutoFillBackground(true);
   QPalette pal = p->palette();
   pal.setColor(QPalette::Window, color);
@@ -385,9 +423,42 @@ std::string TMarcoSoluc::PestanaOtros() const {
 void TMarcoSoluc::FormActivate() {
   if (ReorganizacionAutomatica && !SesionesAlDia) Regenerar();
   MarcoSoluc = this;
-  if (MainForm) MainForm->OcultarBuscar();
+  ActivarVentanaPrincipal();
   Arrastre.Estado = 0;
   PageControlChange();
+}
+
+void TMarcoSoluc::ActivarVentanaPrincipal() {
+  if (!MainForm) return;
+  TMainForm& m = *MainForm;
+  m.PanelSBGuardar->show();
+  m.PanelSBDatos->hide();
+  m.PanelSBSoluc->show();
+  m.MostrarMenu(m.MenuDatos);
+  // The data-entry edit menu has nothing to act on here.
+  if (auto* editar = m.MenuDatos->findChild<QMenu*>(QStringLiteral("MEditar")))
+    editar->menuAction()->setVisible(false);
+  for (const char* n : {"MAsistenteGenerar", "MPonerTodas", "MMover", "MPonerNoColocadas",
+                        "MPonerEditada", "MMoverNoCondic", "MMoverMarcadas", "MMoverEditada",
+                        "MReorganizarSistema", "MPonerActual"})
+    HabilitarItem(m, n, true);
+  m.OcultarBuscar();
+}
+
+void TMarcoSoluc::BotonesPestana() {
+  if (!MainForm) return;
+  TMainForm& m = *MainForm;
+  const bool horario = Vista.PestanaHorario;
+  const bool comentarios = PageControl->currentWidget() == TabComent;
+  for (const char* n : {"SpeedButtonQuitar", "SpeedButtonPoner", "SpeedButtonFijar",
+                        "SpeedButtonfijartodo", "SpeedButtonFijarhorario", "SpeedButtonMarcar",
+                        "SpeedButtonMarcartodo", "SpeedButtonPermutar", "SpeedButtonIntercambiar",
+                        "SpeedButtonConfCelda", "SpeedButtonCopiaClip"})
+    if (QToolButton* b = m.Boton(n)) b->setVisible(horario);
+  for (const char* n : {"SpeedButtonEditar", "SpeedButtonCopiar"})
+    if (QToolButton* b = m.Boton(n)) b->setVisible(!comentarios);
+  m.PonerEstadoItem("SpeedButton9", !comentarios);
+  m.PonerEstadoItem("MImprimir", !comentarios);
 }
 
 void TMarcoSoluc::changeEvent(QEvent* e) {
@@ -447,6 +518,7 @@ void TMarcoSoluc::PageControlChange() {
   }
   if (tipo >= 1 && tipo <= 3) MostrarEntidad(tipo);
   MostrarInfoSesion(-1, -1);
+  BotonesPestana();
   const bool dos = UsarMarcos != 0;
   for (QWidget* x : {static_cast<QWidget*>(LVerMarcosProfe), static_cast<QWidget*>(CBVerMarco0Prof),
                      static_cast<QWidget*>(CBVerMarco1Prof)})
@@ -465,17 +537,37 @@ void TMarcoSoluc::CBVerMarcoAulaClick() {
   Refrescar();
 }
 
+TMarcoSoluc* TMarcoSoluc::MarcoActivo() {
+  bool usado[MaxMarcosSoluc], activa[MaxMarcosSoluc];
+  bool enSlot = false;
+  for (int i = 0; i < MaxMarcosSoluc; ++i) {
+    TMarcoSolucBase* m = ListaMarcoSoluc[i];
+    usado[i] = m && (!MainForm || MainForm->MarcoSolucUsado[i]);
+    activa[i] = m && m->isActiveWindow();
+    enSlot |= m == this;
+  }
+  if (!enSlot) return this;
+  const int a = SlotMarcoActivo(usado, activa, MaxMarcosSoluc);
+  return a < 0 ? nullptr : dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[a]);
+}
+
 void TMarcoSoluc::Refrescar() {
-  const int tipo = Vista.PestanaHorario ? Vista.TipoHorario : 0;
-  const bool valido = tipo != 0 && NumEntidades(Vista.Entidades) > 0;
-  if (valido) {
-    if (auto* g = Rejilla(tipo)) g->Invalidate();
-    const int32_t e = Vista.EntidadActual;
-    Cifras = TextoCifras(tipo, Vista.Entidades, e);
-    if (tipo <= 3) {
-      const int32_t s = UltimaSesionPropia(Vista.Entidades, e);
-      if (s >= 0) SesionPanel = s;
-    }
+  TMarcoSoluc* a = MarcoActivo();
+  // This frame's own grid shows the change too, whichever frame is active.
+  if (auto* g = Rejilla(Vista.TipoHorario)) g->Invalidate();
+  if (!a) return;
+  const int tipo = a->Vista.PestanaHorario ? a->Vista.TipoHorario : 0;
+  const int clase = tipo > 3 ? tipo - 3 : tipo;
+  const bool valido =
+      tipo != 0 && Vista.Entidades == ArrayDe(clase) && NumEntidades(Vista.Entidades) > 0;
+  if (!valido) return;
+  if (auto* g = a->Rejilla(tipo)) g->Invalidate();
+  const int32_t e = a->Vista.EntidadActual;
+  Cifras = TextoCifras(tipo, Vista.Entidades, e);
+  a->Cifras = Cifras;
+  if (tipo <= 3) {
+    const int32_t s = UltimaSesionPropia(Vista.Entidades, e);
+    if (s >= 0) SesionPanel = s;
   }
 }
 
@@ -663,6 +755,18 @@ void TMarcoSoluc::MMoverGenerarClick(QObject*) {
   int32_t s = -1;
   if (!ComandoMover(Vista, s)) return;
   if (s >= 0 && GenerarModo) GenerarModo("MoverEditada");
+}
+
+QColor ColorPestanaSoluc(int i) {
+  switch (i) {
+    case 0: case 3: return {200, 255, 200};
+    case 1: case 4: return {200, 255, 255};
+    case 2: case 5: return {230, 200, 255};
+    case 6: return {255, 230, 200};
+    case 7: return {200, 230, 255};
+    case 8: return {200, 255, 230};
+    default: return {200, 200, 255};
+  }
 }
 
 TMarcoSolucBase* CrearMarcoSoluc(TMainForm& m) { return new TMarcoSoluc(&m); }

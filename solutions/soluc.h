@@ -79,6 +79,9 @@ class TMarcoSoluc : public TMarcoSolucBase {
   void IrAFila(int tipo, int fila);
   // The session panel's content: the session and free text shown.
   void MostrarInfoSesion(int32_t sesion, int32_t texto);
+  // The frame a refresh shows (see SlotMarcoActivo); this one when it sits
+  // in no slot.
+  TMarcoSoluc* MarcoActivo();
 
   // ---- state
   TVistaHorario Vista;
@@ -119,6 +122,10 @@ class TMarcoSoluc : public TMarcoSolucBase {
   void LeerFilas(int tipo);
   void MostrarEntidad(int tipo);
   void ListaResumen(int tipo);
+  // The main window's tool bar and menus while this frame is active, and
+  // the buttons and print items of the active tab.
+  void ActivarVentanaPrincipal();
+  void BotonesPestana();
   void Comando(const std::function<void()>& f);
   void QuitarMarca(plat::RejillaDibujo& g);
 
@@ -130,6 +137,10 @@ class TMarcoSoluc : public TMarcoSolucBase {
   plat::TRect fondoMarca_;
   plat::RejillaDibujo* rejillaMarca_ = nullptr;
 };
+
+// Colour of tab i of the frame's page control: each kind keeps the colour
+// of its header panel on the single and the overview tab.
+QColor ColorPestanaSoluc(int i);
 
 // Creates a solution frame for the main window (Servicios.CrearMarcoSoluc).
 TMarcoSolucBase* CrearMarcoSoluc(TMainForm& m);

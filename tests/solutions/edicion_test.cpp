@@ -1,3 +1,5 @@
+#include <array>
+
 #include "model/PonerEditada.h"
 #include "solutions/Deshacer.h"
 #include "solutions/Edicion.h"
@@ -209,6 +211,29 @@ TEST_F(Comandos, PressAndReleaseOnTheSameCellChangesNothing) {
   EXPECT_EQ(HistoriaDeshacer->Posicion, 0);
   // An empty cell starts a drag that moves nothing.
   EXPECT_EQ(Arrastrar(3, 3, 4, 4), -1);
+}
+
+struct CasoActivo {
+  const char* nombre;
+  std::array<bool, 4> usado, activa;
+  int esperado;
+};
+
+TEST(SlotMarcoActivo, TheDockedFrameUnlessAFloatingOneIsTheActiveWindow) {
+  const CasoActivo casos[] = {
+      {"only the docked frame", {true, false, false, false}, {false, false, false, false}, 0},
+      {"the docked frame active", {true, true, false, false}, {true, false, false, false}, 0},
+      {"a floating frame active", {true, true, true, false}, {false, false, true, false}, 2},
+      {"the highest active wins", {true, true, false, true}, {false, true, false, true}, 3},
+      {"an active slot not in use", {true, false, true, false}, {false, true, false, false}, 0},
+      {"no docked frame, none active", {false, true, false, false}, {false, false, false, false},
+       -1},
+      {"no docked frame, one active", {false, true, false, false}, {false, true, false, false},
+       1},
+      {"nothing open", {false, false, false, false}, {false, false, false, false}, -1},
+  };
+  for (const CasoActivo& c : casos)
+    EXPECT_EQ(SlotMarcoActivo(c.usado.data(), c.activa.data(), 4), c.esperado) << c.nombre;
 }
 
 }  // namespace

@@ -3,8 +3,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 
@@ -155,6 +159,28 @@ TEST_F(Marco, ThePopupOffersOnlyCopyAndTheWizardWithoutASolution) {
   EXPECT_TRUE(marco_->MQuitar->isEnabled());
 }
 
+TEST_F(Marco, EachTabIsPaintedInTheColourOfItsKind) {
+  Abrir();
+  const QRgb colores[] = {qRgb(200, 255, 200), qRgb(200, 255, 255), qRgb(230, 200, 255),
+                          qRgb(200, 255, 200), qRgb(200, 255, 255), qRgb(230, 200, 255),
+                          qRgb(255, 230, 200), qRgb(200, 230, 255), qRgb(200, 255, 230),
+                          qRgb(200, 200, 255)};
+  QTabBar* barra = marco_->PageControl->tabBar();
+  ASSERT_EQ(barra->count(), 10);
+  const QImage img = barra->grab().toImage();
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(ColorPestanaSoluc(i).rgb(), colores[i]) << i;
+    const QRect r = barra->tabRect(i).translated(0, 3);
+    const QPoint p(r.left() + 3, r.center().y());
+    if (!img.rect().contains(p)) continue;
+    EXPECT_EQ(img.pixel(p) & 0xffffff, colores[i] & 0xffffff) << i;
+  }
+  // The single tabs share their header panel's colour.
+  EXPECT_EQ(marco_->Panel4->palette().color(QPalette::Window), ColorPestanaSoluc(0));
+  EXPECT_EQ(marco_->Panel5->palette().color(QPalette::Window), ColorPestanaSoluc(1));
+  EXPECT_EQ(marco_->Panel2->palette().color(QPalette::Window), ColorPestanaSoluc(2));
+}
+
 // ---------------------------------------------------------------- ten frames
 
 class Marcos : public edicion::EscuelaEdicion {
@@ -216,6 +242,89 @@ TEST_F(Marcos, TenFramesTheFirstDockedTheOthersFloatingEachOnItsOwnTimetable) {
   ASSERT_NE(ListaMarcoSoluc[3], nullptr);
   EXPECT_EQ(ListaMarcoSoluc[3]->Tag, 3);
   EXPECT_EQ(MarcoSoluc, ListaMarcoSoluc[3]);
+}
+
+TEST_F(Marcos, ActivationGivesTheMainWindowTheSolutionToolBarAndMenus) {
+  v_->NuevoMarcoSoluciones();
+  auto* m = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
+  ASSERT_NE(m, nullptr);
+  v_->PanelSBDatos->show();
+  v_->PanelSBSoluc->hide();
+  m->FormActivate();
+  EXPECT_EQ(MarcoSoluc, m);
+  EXPECT_TRUE(v_->PanelSBDatos->isHidden());
+  EXPECT_FALSE(v_->PanelSBSoluc->isHidden());
+  EXPECT_FALSE(v_->PanelSBGuardar->isHidden());
+  EXPECT_EQ(v_->MenuActual(), v_->MenuDatos);
+  auto* editar = v_->MenuDatos->findChild<QMenu*>(QStringLiteral("MEditar"));
+  ASSERT_NE(editar, nullptr);
+  EXPECT_FALSE(editar->menuAction()->isVisible());
+  auto* mover = v_->MenuDatos->findChild<QMenu*>(QStringLiteral("MMover"));
+  ASSERT_NE(mover, nullptr);
+  EXPECT_TRUE(mover->menuAction()->isEnabled());
+}
+
+TEST_F(Marcos, TheCommentsTabHidesEditAndCopyAndDisablesPrinting) {
+  v_->NuevoMarcoSoluciones();
+  Servicios.Imprimir = [](TMainForm&, int) {};
+  v_->HabilitarComandos();
+  auto* m = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
+  ASSERT_NE(m, nullptr);
+  m->FormActivate();
+  const char* solucion[] = {"SpeedButtonQuitar", "SpeedButtonPoner", "SpeedButtonFijar",
+                            "SpeedButtonfijartodo", "SpeedButtonFijarhorario", "SpeedButtonMarcar",
+                            "SpeedButtonMarcartodo", "SpeedButtonPermutar",
+                            "SpeedButtonIntercambiar", "SpeedButtonConfCelda",
+                            "SpeedButtonCopiaClip"};
+  auto visible = [&](const char* n) {
+    QToolButton* b = v_->Boton(n);
+    EXPECT_NE(b, nullptr) << n;
+    return b && !b->isHidden();
+  };
+  struct Caso {
+    QWidget* tab;
+    bool horario, comentarios;
+  };
+  const Caso casos[] = {{m->TabProfe, true, false},  {m->TabComent, false, true},
+                        {m->TabGrupos, true, false}, {m->TabColocadas, false, false},
+                        {m->TabComent, false, true}, {m->TabAula, true, false}};
+  for (const Caso& c : casos) {
+    m->PageControl->setCurrentWidget(c.tab);
+    const std::string tab = c.tab->objectName().toStdString();
+    for (const char* n : solucion) EXPECT_EQ(visible(n), c.horario) << n << " on " << tab;
+    EXPECT_EQ(visible("SpeedButtonEditar"), !c.comentarios) << tab;
+    EXPECT_EQ(visible("SpeedButtonCopiar"), !c.comentarios) << tab;
+    EXPECT_EQ(v_->Item("MImprimir")->isEnabled(), !c.comentarios) << tab;
+    EXPECT_EQ(v_->Boton("SpeedButton9")->isEnabled(), !c.comentarios) << tab;
+  }
+}
+
+TEST_F(Marcos, ARefreshShowsTheFiguresOfTheDockedFrameWhenNoFloatingOneIsActive) {
+  v_->NuevoMarcoSoluciones();
+  v_->NuevoMarcoSoluciones();
+  auto* docked = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
+  auto* flotante = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[1]);
+  ASSERT_TRUE(docked && flotante);
+  ASSERT_TRUE(docked->SincronizarCon(1, "P1"));
+  ASSERT_TRUE(flotante->SincronizarCon(1, "P3"));
+  EXPECT_EQ(docked->MarcoActivo(), docked);
+  EXPECT_EQ(flotante->MarcoActivo(), flotante->isActiveWindow() ? flotante : docked);
+  if (flotante->isActiveWindow()) return;
+  // The floating frame refreshes: the figures are the docked frame's teacher.
+  docked->Cifras.clear();
+  flotante->Cifras.clear();
+  flotante->Refrescar();
+  EXPECT_EQ(docked->Cifras, TextoCifras(HORARIO_PROF, Profes, 0));
+  EXPECT_EQ(flotante->Cifras, docked->Cifras);
+  // With the docked frame on a report tab there are no figures.
+  docked->PageControl->setCurrentWidget(docked->TabComent);
+  docked->Cifras.clear();
+  flotante->Cifras.clear();
+  flotante->Refrescar();
+  EXPECT_TRUE(flotante->Cifras.empty());
+  // A frame outside the slots refreshes itself.
+  TMarcoSoluc suelto;
+  EXPECT_EQ(suelto.MarcoActivo(), &suelto);
 }
 
 }  // namespace
