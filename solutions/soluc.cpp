@@ -92,6 +92,13 @@ void HabilitarItem(TMainForm& m, const char* nombre, bool v) {
 }  // namespace
 
 TMarcoSoluc::TMarcoSoluc(QWidget* propietario) : TMarcoSolucBase(propietario) {
+  // A docked frame is no window of its own: it is activated when the focus
+  // comes into it from outside, as a floating one is when its window is.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
+    if (isWindow() || !ahora || !isAncestorOf(ahora)) return;
+    if (antes && (antes == this || isAncestorOf(antes))) return;
+    FormActivate();
+  });
   auto* raiz = new QVBoxLayout(this);
   raiz->setContentsMargins(0, 0, 0, 0);
   auto* Panel1 = new QWidget(this);
@@ -489,7 +496,11 @@ void TMarcoSoluc::ListaResumen(int tipo) {
 }
 
 void TMarcoSoluc::PageControlChange() {
-  if (MainForm) MainForm->OcultarBuscar();
+  PageControl->setFocus();
+  if (MainForm) {
+    MainForm->OcultarBuscar();
+    MainForm->PonerTitulo();
+  }
   QWidget* w = PageControl->currentWidget();
   int tipo = 0;
   for (int t = 1; t <= 6; ++t)
@@ -515,6 +526,7 @@ void TMarcoSoluc::PageControlChange() {
     Vista.RejillaActual = Rejilla(tipo);
     CalcularRejilla(Vista, *Rejilla(tipo), *Vista.ModeloActual, Rejilla(tipo)->Canvas());
     Rejilla(tipo)->Font = FuenteRejilla(*Vista.ModeloActual);
+    w->setFocus();
   }
   if (tipo >= 1 && tipo <= 3) MostrarEntidad(tipo);
   MostrarInfoSesion(-1, -1);

@@ -264,6 +264,26 @@ TEST_F(Marcos, ActivationGivesTheMainWindowTheSolutionToolBarAndMenus) {
   EXPECT_TRUE(mover->menuAction()->isEnabled());
 }
 
+TEST_F(Marcos, TheDockedFrameIsActivatedWhenTheFocusComesIntoIt) {
+  v_->NuevoMarcoSoluciones();
+  auto* m = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
+  ASSERT_NE(m, nullptr);
+  ASSERT_FALSE(m->isWindow());
+  auto* dentro = m->findChild<QWidget*>();
+  ASSERT_NE(dentro, nullptr);
+  MarcoSoluc = nullptr;
+  v_->PanelSBDatos->show();
+  v_->PanelSBSoluc->hide();
+  // The focus moving inside the frame is no activation.
+  emit qApp->focusChanged(m, dentro);
+  EXPECT_EQ(MarcoSoluc, nullptr);
+  // Coming from outside it is.
+  emit qApp->focusChanged(v_.get(), dentro);
+  EXPECT_EQ(MarcoSoluc, m);
+  EXPECT_TRUE(v_->PanelSBDatos->isHidden());
+  EXPECT_FALSE(v_->PanelSBSoluc->isHidden());
+}
+
 TEST_F(Marcos, TheCommentsTabHidesEditAndCopyAndDisablesPrinting) {
   v_->NuevoMarcoSoluciones();
   Servicios.Imprimir = [](TMainForm&, int) {};
