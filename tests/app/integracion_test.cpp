@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -93,6 +94,13 @@ TEST(Integracion, TheSampleSchoolOpensChecksAndGeneratesFromTheMenu) {
     std::string informe;
     EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
     EXPECT_EQ(sonidos, 2);
+    // A picture of the window for a person to look at.
+    if (const char* captura = std::getenv("MORBELAN_CAPTURA")) {
+      v.resize(1280, 800);
+      v.show();
+      QApplication::processEvents();
+      v.grab().save(QString::fromUtf8(captura));
+    }
   }
   Servicios = TServiciosMain{};
   ReproducirSonido = nullptr;
