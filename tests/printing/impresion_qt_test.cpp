@@ -23,6 +23,7 @@
 #include "printing/SelecImp.h"
 #include "printing/qt/SelecImprimir.h"
 #include "tests/printing/EscuelaImpresion.h"
+#include "tests/Pdf.h"
 
 using namespace escuela_impresion;
 
@@ -43,38 +44,7 @@ class EntornoQt : public ::testing::Environment {
 };
 [[maybe_unused]] auto* const entorno = ::testing::AddGlobalTestEnvironment(new EntornoQt);
 
-std::string Ejecutar(const std::string& orden) {
-  std::string r;
-  if (FILE* f = ::popen((orden + " 2>&1").c_str(), "r")) {
-    std::array<char, 4096> b;
-    while (std::size_t n = std::fread(b.data(), 1, b.size(), f)) r.append(b.data(), n);
-    ::pclose(f);
-  }
-  return r;
-}
-
-struct InfoPdf {
-  int paginas = -1;
-  double ancho = 0, alto = 0;
-};
-
-InfoPdf LeerInfo(const std::filesystem::path& pdf) {
-  const std::string s = Ejecutar(std::string(MORBELAN_PDFINFO) + " '" + pdf.string() + "'");
-  InfoPdf r;
-  std::smatch m;
-  if (std::regex_search(s, m, std::regex(R"(Pages:\s+(\d+))"))) r.paginas = std::stoi(m[1]);
-  if (std::regex_search(s, m, std::regex(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)"))) {
-    r.ancho = std::stod(m[1]);
-    r.alto = std::stod(m[2]);
-  }
-  return r;
-}
-
-std::string Texto(const std::filesystem::path& pdf) {
-  return Ejecutar(std::string(MORBELAN_PDFTOTEXT) + " -layout '" + pdf.string() + "' -");
-}
-
-double Puntos(double mm) { return mm * 72.0 / 25.4; }
+using namespace pdf;
 
 class ImpresionQt : public EscuelaImpresion {
  protected:

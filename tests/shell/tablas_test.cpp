@@ -15,32 +15,14 @@
 #include "platform/ui/UiSinPantalla.h"
 #include "shell/Reinicio.h"
 #include "shell/modulo.h"
+#include "tests/Dbfread.h"
 #include "tests/TempDir.h"
 
 using namespace plat::dbase;
 
 namespace {
 
-std::string Python() {
-  std::error_code ec;
-  return fs::exists("/usr/bin/python3", ec) ? "/usr/bin/python3" : "python3";
-}
-
-// The F lines (name|type|length|decimals) and R lines dbfread gives.
-std::vector<std::string> LeerConDbfread(const fs::path& tabla) {
-  const std::string orden = Python() + " " + MORBELAN_LECTOR_DBF + " '" + tabla.string() + "'";
-  std::vector<std::string> lineas;
-  FILE* p = ::popen(orden.c_str(), "r");
-  if (!p) return lineas;
-  std::string salida;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) salida.append(buf, n);
-  if (::pclose(p) != 0) return {};
-  std::istringstream in(salida);
-  for (std::string l; std::getline(in, l);) lineas.push_back(l);
-  return lineas;
-}
+using dbfread::LeerConDbfread;
 
 std::vector<std::string> Campos(const std::vector<std::string>& lineas) {
   std::vector<std::string> r;

@@ -10,6 +10,7 @@
 
 #include "platform/dbase/Dbase.h"
 #include "platform/files/Archivos.h"
+#include "tests/Dbfread.h"
 #include "tests/TempDir.h"
 
 using namespace plat::dbase;
@@ -204,25 +205,7 @@ INSTANTIATE_TEST_SUITE_P(Memos, LecturaAjenaTest,
 
 // ---------------------------------------------------------------- dbfread
 
-std::string Python() {
-  std::error_code ec;
-  return fs::exists("/usr/bin/python3", ec) ? "/usr/bin/python3" : "python3";
-}
-
-std::vector<std::string> LeerConDbfread(const fs::path& tabla) {
-  const std::string orden = Python() + " " + MORBELAN_LECTOR_DBF + " '" + tabla.string() + "'";
-  std::vector<std::string> lineas;
-  FILE* p = ::popen(orden.c_str(), "r");
-  if (!p) return lineas;
-  std::string salida;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) salida.append(buf, n);
-  if (::pclose(p) != 0) return {};
-  std::istringstream in(salida);
-  for (std::string l; std::getline(in, l);) lineas.push_back(l);
-  return lineas;
-}
+using dbfread::LeerConDbfread;
 
 TEST_F(FormatoTest, TablesWeWriteAreReadByDbfread) {
   TTable t;

@@ -17,6 +17,7 @@
 
 #include "platform/informe/QuickRep.h"
 #include "platform/qt/Informes.h"
+#include "tests/Pdf.h"
 #include "tests/TempDir.h"
 #include "tests/platform/informe/ListaDatos.h"
 
@@ -40,40 +41,7 @@ class EntornoQt : public ::testing::Environment {
 };
 [[maybe_unused]] auto* const entorno = ::testing::AddGlobalTestEnvironment(new EntornoQt);
 
-std::string Ejecutar(const std::string& orden) {
-  std::string r;
-  if (FILE* f = ::popen((orden + " 2>&1").c_str(), "r")) {
-    std::array<char, 4096> b;
-    while (std::size_t n = std::fread(b.data(), 1, b.size(), f)) r.append(b.data(), n);
-    ::pclose(f);
-  }
-  return r;
-}
-
-std::string Citar(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
-
-struct InfoPdf {
-  int paginas = -1;
-  double ancho = 0, alto = 0;  // points
-};
-
-InfoPdf LeerInfo(const std::filesystem::path& pdf) {
-  const std::string s = Ejecutar(std::string(MORBELAN_PDFINFO) + " " + Citar(pdf));
-  InfoPdf r;
-  std::smatch m;
-  if (std::regex_search(s, m, std::regex(R"(Pages:\s+(\d+))"))) r.paginas = std::stoi(m[1]);
-  if (std::regex_search(s, m, std::regex(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)"))) {
-    r.ancho = std::stod(m[1]);
-    r.alto = std::stod(m[2]);
-  }
-  return r;
-}
-
-std::string Texto(const std::filesystem::path& pdf) {
-  return Ejecutar(std::string(MORBELAN_PDFTOTEXT) + " -layout " + Citar(pdf) + " -");
-}
-
-double Puntos(double mm) { return mm * 72.0 / 25.4; }
+using namespace pdf;
 
 std::string Leer(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
