@@ -691,7 +691,7 @@ int PintarLineasCelda(TVistaHorario& v, plat::Lienzo& c, const TRect& l, int fil
     const int codigo = NumeroElementoCelda(m.CodigosCelda[k]);
     if (color && asigValida) {
       c.Brush.Color = NomAsig[ses.Asig].ColorFondo;
-      c.Font.Color = NomAsig[ses.Asig].ColorFuente;
+      c.Font.Color = plat::ColorTextoLegible(c.Brush.Color, NomAsig[ses.Asig].ColorFuente);
     } else {
       c.Brush.Color = plat::clWhite;
       c.Font.Color = plat::clBlack;

@@ -1,5 +1,6 @@
 #include "platform/ui/Lienzo.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <iterator>
 
@@ -53,6 +54,28 @@ TColor ColorToRGB(TColor c, TColor porDefecto) {
     return i < static_cast<int>(std::size(kSistema)) ? kSistema[i] : clBlack;
   }
   return c & 0x00FFFFFF;
+}
+
+namespace {
+double Luminancia(TColor c) {
+  const TColor rgb = ColorToRGB(c, clBlack);
+  auto lineal = [](int v) {
+    const double x = v / 255.0;
+    return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * lineal(GetRValue(rgb)) + 0.7152 * lineal(GetGValue(rgb)) +
+         0.0722 * lineal(GetBValue(rgb));
+}
+}  // namespace
+
+double ContrasteColores(TColor a, TColor b) {
+  const double la = Luminancia(a), lb = Luminancia(b);
+  return la > lb ? (la + 0.05) / (lb + 0.05) : (lb + 0.05) / (la + 0.05);
+}
+
+TColor ColorTextoLegible(TColor fondo, TColor texto) {
+  if (ContrasteColores(fondo, texto) >= ContrasteLegible) return texto;
+  return ContrasteColores(fondo, clBlack) >= ContrasteColores(fondo, clWhite) ? clBlack : clWhite;
 }
 
 TBrushStyle EstiloBrocha(std::int32_t valor) {

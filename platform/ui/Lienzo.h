@@ -76,6 +76,17 @@ constexpr bool EsColorSistema(TColor c) {
 // `porDefecto`; an unknown system index is black.
 TColor ColorToRGB(TColor c, TColor porDefecto = clWindow);
 
+// Contrast ratio of two colours by their relative luminance, from 1 (the
+// same) to 21 (black on white); system colours as ColorToRGB gives them.
+double ContrasteColores(TColor a, TColor b);
+// The colour to write text of colour `texto` on `fondo`: `texto` itself
+// while the pair reads at a contrast of at least ContrasteLegible (the
+// least that large text needs; red on white passes), else black or white,
+// whichever stands out more. Stored colours can be anything (black on
+// black), and a cell nobody can read helps nobody.
+inline constexpr double ContrasteLegible = 3.0;
+TColor ColorTextoLegible(TColor fondo, TColor texto);
+
 // Fill styles with their stored values 0..7.
 enum TBrushStyle : int {
   bsSolid = 0,

@@ -44,6 +44,31 @@ TEST(Colores, ColorToRgbResolvesSystemAndSpecialColours) {
   EXPECT_FALSE(EsColorSistema(clDefault));
 }
 
+TEST(Colores, TextTooCloseToItsBackgroundTurnsBlackOrWhite) {
+  EXPECT_DOUBLE_EQ(ContrasteColores(clBlack, clWhite), 21.0);
+  EXPECT_DOUBLE_EQ(ContrasteColores(clRed, clRed), 1.0);
+  EXPECT_DOUBLE_EQ(ContrasteColores(clNavy, clYellow), ContrasteColores(clYellow, clNavy));
+  struct Caso {
+    TColor fondo, texto, esperado;
+  };
+  const Caso casos[] = {
+      {clBlack, clBlack, clWhite},                    // the sample's old subjects
+      {clWhite, clWhite, clBlack},
+      {clNavy, clBlack, clWhite},
+      {clYellow, clWhite, clBlack},
+      {RGB(32, 32, 255), clBlack, clWhite},           // the first default colour
+      {RGB(0, 255, 0), clBlack, clBlack},             // readable pairs stay
+      {clNavy, clYellow, clYellow},
+      {clWhite, clRed, clRed},
+      {RGB(200, 0, 0), RGB(210, 10, 10), clWhite},    // near colours
+      {clBtnFace, clWindowText, clWindowText},        // system colours resolved
+      {clBtnFace, clBtnFace, clBlack},
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(ColorTextoLegible(c.fondo, c.texto), c.esperado)
+        << std::hex << c.fondo << " " << c.texto;
+}
+
 TEST(Colores, FillStylesKeepTheirStoredValues) {
   EXPECT_EQ(bsSolid, 0);
   EXPECT_EQ(bsClear, 1);

@@ -138,6 +138,45 @@ TEST_F(Pintar, ElementLinesTakeTheSubjectsColoursOnlyInColour) {
   EXPECT_EQ(ing.font.Color, plat::RGB(200, 0, 0));
 }
 
+TEST_F(Pintar, SessionTextStaysReadableWhateverTheSubjectsColours) {
+  // Stored colours are taken as they are unless the text would not read on
+  // its background; then it is black or white, whichever contrasts more.
+  struct Caso {
+    plat::TColor fondo, fuente, esperado;
+  };
+  const Caso casos[] = {
+      {plat::clBlack, plat::clBlack, plat::clWhite},
+      {plat::clWhite, plat::clWhite, plat::clBlack},
+      {plat::RGB(32, 32, 255), plat::clBlack, plat::clWhite},
+      {plat::clYellow, plat::RGB(255, 255, 192), plat::clBlack},
+      {plat::clMaroon, plat::RGB(100, 0, 0), plat::clWhite},
+      {plat::RGB(0, 255, 0), plat::clBlack, plat::clBlack},
+      {plat::clNavy, plat::clYellow, plat::clYellow},
+      {plat::RGB(255, 128, 128), plat::clNavy, plat::clNavy},
+  };
+  const int32_t asig = Sesiones[SesionDe(3)].Asig;
+  Colocar(3, 0, 1, 1);  // ING G2 P3 A3
+  for (int tipo : {HORARIO_AULA, HORARIO_AULAS, HORARIO_PROF, HORARIO_GRUPOS}) {
+    Vista(tipo, 2);  // P3 or A3; every row in an overview
+    v_.ModeloActual->BitsColor = 1;
+    for (const Caso& c : casos) {
+      NomAsig[asig].ColorFondo = c.fondo;
+      NomAsig[asig].ColorFuente = c.fuente;
+      PintarTodo();
+      int escritos = 0;
+      for (const auto& t : lienzo_.De(Op::TextRect)) {
+        if (t.texto != "ING") continue;
+        ++escritos;
+        EXPECT_EQ(t.brush.Color, c.fondo);
+        EXPECT_EQ(t.font.Color, c.esperado) << "tipo " << tipo << std::hex << " fondo "
+                                            << c.fondo << " letra " << c.fuente;
+        EXPECT_GE(plat::ContrasteColores(t.brush.Color, t.font.Color), plat::ContrasteLegible);
+      }
+      EXPECT_EQ(escritos, 1) << "tipo " << tipo;
+    }
+  }
+}
+
 TEST_F(Pintar, AConnectionRingShowsOnlyTheGroupsMember) {
   Colocar(4, 0, 3, 0);  // REL G1 and VAL G2, one ring
   Vista(HORARIO_GRUPO, 0);
