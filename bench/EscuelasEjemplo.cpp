@@ -1,5 +1,6 @@
 #include "bench/EscuelasEjemplo.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -30,6 +31,12 @@ std::string Nombre(const char* base, int n) {
   return b;
 }
 
+// A field from a UTF-8 literal; the model keeps Windows-1252.
+template <std::size_t N>
+void Texto(char (&campo)[N], std::string_view utf8) {
+  plat::CopiarCampo(campo, plat::Utf8AWin1252(utf8));
+}
+
 void Semana() {
   NumDias = 5;
   NumHoras = 6;
@@ -39,51 +46,129 @@ void Semana() {
   CalcularIntervalosDia();
 }
 
+// Periods of 55 minutes from 08:00, a break of 30 after the third, in both
+// frameworks; the periods past the day's go on from 14:00 while they start
+// before 23:00. Each half position takes the second half of its period.
+void Periodos() {
+  int inicio = 8 * 60;
+  for (int h = 0; h < MaxHoras; ++h) {
+    if (h == 3) inicio += 30;
+    if (inicio + 55 > 24 * 60) break;
+    for (int m = 0; m < 2; ++m) {
+      const int desde = inicio + m * 28, dura = m ? 27 : 55;
+      char b[16];
+      for (auto& marco : FranjasMarco) {
+        TFranjaMarco& f = marco[2 * h + m];
+        std::snprintf(b, sizeof b, "%02d:%02d", desde / 60, desde % 60);
+        plat::CopiarCampo(f.Inicio, b);
+        f.LongInicio = 5;
+        std::snprintf(b, sizeof b, "%d", dura);
+        plat::CopiarCampo(f.Duracion, b);
+        f.LongDuracion = static_cast<uint8_t>(std::strlen(f.Duracion));
+        f.InicioMin = desde;
+        f.DuracionMin = dura;
+      }
+    }
+    inicio += 55;
+  }
+}
+
 struct Materia {
   const char* abrev;
   uint8_t pond;
   const char* horas;
   const char* sesiones;
   int profesores;
+  const char* nombre = "";  // UTF-8
+  const char* abrev8 = "";
+  const char* departamento = "";
 };
+
+// Invented teachers: first names and surnames combined so that no two
+// teachers share a name.
+std::string NombreProfesor(int i) {
+  static const char* const nombres[] = {
+      "María",   "José",   "Carmen",   "Antonio", "Ana",     "Manuel", "Isabel", "Francisco",
+      "Laura",   "Javier", "Lucía",    "David",   "Marta",   "Jesús",  "Elena",  "Pablo",
+      "Cristina", "Miguel", "Pilar",   "Alberto", "Raquel",  "Sergio", "Beatriz", "Fernando",
+      "Rocío",   "Luis",   "Teresa",   "Andrés",  "Silvia",  "Jorge",  "Nuria",  "Ramón"};
+  static const char* const apellidos[] = {
+      "García",  "Fernández", "González", "Rodríguez", "López",   "Martínez", "Sánchez",
+      "Pérez",   "Gómez",     "Martín",   "Jiménez",   "Ruiz",    "Hernández", "Díaz",
+      "Moreno",  "Álvarez",   "Muñoz",    "Romero",    "Alonso",  "Gutiérrez", "Navarro",
+      "Torres",  "Domínguez", "Vázquez",  "Ramos",     "Gil",     "Serrano",  "Blanco",
+      "Molina",  "Morales",   "Ortega",   "Delgado",   "Castro",  "Ortiz",    "Rubio",
+      "Marín",   "Sanz",      "Iglesias", "Medina",    "Garrido", "Cortés",   "Castillo",
+      "Santos",  "Lozano",    "Guerrero", "Cano",      "Prieto",  "Méndez",   "Cruz",
+      "Calvo",   "Gallego",   "Vidal",    "León",      "Herrera", "Peña",     "Flores",
+      "Cabrera", "Campos",    "Vega",     "Fuentes",   "Carrasco"};
+  constexpr int nn = static_cast<int>(std::size(nombres));
+  constexpr int na = static_cast<int>(std::size(apellidos));
+  const char* a1 = apellidos[i % na];
+  const char* a2 = apellidos[(i * 17 + 5) % na];
+  if (a1 == a2) a2 = apellidos[(i * 17 + 6) % na];
+  return std::string(a1) + " " + a2 + ", " + nombres[(i * 5 + 3) % nn];
+}
 
 }  // namespace
 
 void EscuelaMediana() {
   Semana();
+  Periodos();
   const Materia materias[] = {
-      {"MAT", 4, "4", "1111", 8}, {"LEN", 4, "4", "1111", 8}, {"ING", 3, "3", "111", 6},
-      {"CIE", 3, "3", "111", 6},  {"SOC", 3, "3", "111", 5},  {"EF", 1, "2", "11", 5},
-      {"MUS", 1, "2", "11", 4},   {"PLA", 1, "2", "11", 4},   {"TEC", 2, "2", "11", 5},
+      {"MAT", 4, "4", "1111", 8, "Matemáticas", "Matemát.", "Matemáticas"},
+      {"LEN", 4, "4", "1111", 8, "Lengua Castellana y Literatura", "Lengua",
+       "Lengua Castellana y Literatura"},
+      {"ING", 3, "3", "111", 6, "Lengua Extranjera: Inglés", "Inglés", "Inglés"},
+      {"CIE", 3, "3", "111", 6, "Biología y Geología", "Biología", "Biología y Geología"},
+      {"SOC", 3, "3", "111", 5, "Geografía e Historia", "Geo. Hist", "Geografía e Historia"},
+      {"EF", 1, "2", "11", 5, "Educación Física", "Ed. Física", "Educación Física"},
+      {"MUS", 1, "2", "11", 4, "Música", "Música", "Música"},
+      {"PLA", 1, "2", "11", 4, "Educación Plástica, Visual y Audiovisual", "Plástica", "Dibujo"},
+      {"TEC", 2, "2", "11", 5, "Tecnología y Digitalización", "Tecnología", "Tecnología"},
   };
-  for (const Materia& m : materias) Asig(m.abrev, m.pond);
-  Asig("REL", 1);
-  Asig("VAL", 1);
-  Asig("TUT", 1);
+  auto asignatura = [](const char* abrev, uint8_t pond, const char* nombre, const char* abrev8) {
+    const int32_t i = Asig(abrev, pond);
+    Texto(NomAsig[i].Nombre, nombre);
+    Texto(NomAsig[i].Abrev8, abrev8);
+  };
+  for (const Materia& m : materias) asignatura(m.abrev, m.pond, m.nombre, m.abrev8);
+  asignatura("REL", 1, "Religión", "Religión");
+  asignatura("VAL", 1, "Atención Educativa", "At. Educ.");
+  asignatura("TUT", 1, "Tutoría", "Tutoría");
+  // Four years of ESO and the first of Bachillerato, five groups each.
   const int niveles = 5, porNivel = 5;
   std::vector<std::string> grupos;
   for (int n = 0; n < niveles; ++n)
     for (int g = 0; g < porNivel; ++g) {
-      const std::string nombre = std::to_string(n + 1) + static_cast<char>('A' + g);
+      const bool bach = n == niveles - 1;
+      const std::string nivel = bach ? "1" : std::to_string(n + 1);
+      const std::string letra(1, static_cast<char>('A' + g));
+      // Short codes, as a timetable cell has room for: 1ºA, 1ºBA.
+      const std::string nombre = plat::Utf8AWin1252(nivel + "º" + (bach ? "B" : "") + letra);
       const int32_t i = Entidad(Grupos, NumGrupos, nombre);
       Grupos[i].MaxAlum = 30;
-      plat::CopiarCampo(Grupos[i].G.Nivel, std::to_string(n + 1));
-      plat::CopiarCampo(Grupos[i].G.Curso, "ESO");
-      plat::CopiarCampo(Grupos[i].G.Grupo, std::string(1, static_cast<char>('A' + g)));
+      plat::CopiarCampo(Grupos[i].G.Nivel, nivel);
+      plat::CopiarCampo(Grupos[i].G.Curso, bach ? "BAC" : "ESO");
+      plat::CopiarCampo(Grupos[i].G.Grupo, letra);
+      Texto(Grupos[i].Descrip, nivel + "º " + (bach ? "Bachillerato " : "ESO ") + letra);
       grupos.push_back(nombre);
     }
-  // Teachers: per subject a team; REL and VAL two each. 55 in all.
-  for (std::size_t k = 0; k < std::size(materias); ++k) {
-    for (int t = 0; t < materias[k].profesores; ++t) {
-      const int32_t p = Entidad(Profes, NumProfes, Nombre(materias[k].abrev, t + 1));
-      Profes[p].MaxHDia = 5;
-      Profes[p].MinHDia = 0;
-    }
-  }
-  for (const char* r : {"REL01", "REL02", "VAL01", "VAL02"}) {
-    const int32_t p = Entidad(Profes, NumProfes, r);
+  // Teachers: per subject a department; religion and values two each. 55 in all.
+  int numProf = 0;
+  auto profesor = [&](const std::string& abrev, const char* departamento) {
+    const int32_t p = Entidad(Profes, NumProfes, abrev);
     Profes[p].MaxHDia = 5;
-  }
+    Profes[p].MinHDia = 0;
+    Texto(Profes[p].Nombre, NombreProfesor(numProf++));
+    Texto(Profes[p].Depart, departamento);
+  };
+  for (const Materia& m : materias)
+    for (int t = 0; t < m.profesores; ++t) profesor(Nombre(m.abrev, t + 1), m.departamento);
+  profesor("REL01", "Religión");
+  profesor("REL02", "Religión");
+  profesor("VAL01", "Filosofía");
+  profesor("VAL02", "Filosofía");
   // A few prohibitions: the first hour on Monday for five teachers, the
   // last two on Friday for three others.
   for (int p = 0; p < 5; ++p) Profes[p * 3].Marcas[0] = Profes[p * 3].Marcas[1] = 'x';
@@ -91,36 +176,56 @@ void EscuelaMediana() {
     for (int h = 8; h < 12; ++h) Profes[p].Marcas[4 * 12 + h] = 'x';
   // Classrooms: a room per group, two gyms, two labs, the music and art
   // rooms (two places each), two workshops, and two for the options.
-  for (const std::string& g : grupos) Entidad(Aulas, NumAulas, "A" + g);
-  for (const char* a : {"GIM1", "GIM2", "LAB1", "LAB2", "MUSICA", "PLASTICA", "TALLER1",
-                        "TALLER2", "AREL", "AVAL"})
-    Entidad(Aulas, NumAulas, a);
-  for (const char* a : {"MUSICA", "PLASTICA"}) {
-    const int32_t i = BuscarEntidad(Aulas, a, -1);
-    std::memset(Aulas[i].Marcas, '2', PosicionesSemana);
-  }
-  for (const char* a : {"AREL", "AVAL"}) {
-    const int32_t i = BuscarEntidad(Aulas, a, -1);
-    std::memset(Aulas[i].Marcas, '5', PosicionesSemana);
-  }
+  auto aula = [](const std::string& abrev, const std::string& nombre) {
+    const int32_t i = Entidad(Aulas, NumAulas, abrev);
+    Texto(Aulas[i].Nombre, nombre);
+    return i;
+  };
+  for (int32_t g = 0; g < NumGrupos; ++g)
+    aula("A" + grupos[static_cast<std::size_t>(g)],
+         "Aula " + plat::Win1252AUtf8(plat::TextoCampo(Grupos[g].Descrip)));
+  aula("GIM1", "Gimnasio");
+  aula("GIM2", "Pista polideportiva");
+  aula("LAB1", "Laboratorio de Biología");
+  aula("LAB2", "Laboratorio de Física y Química");
+  std::memset(Aulas[aula("MUSICA", "Aula de Música")].Marcas, '2', PosicionesSemana);
+  std::memset(Aulas[aula("PLASTICA", "Aula de Plástica")].Marcas, '2', PosicionesSemana);
+  aula("TALLER1", "Taller de Tecnología 1");
+  aula("TALLER2", "Taller de Tecnología 2");
+  std::memset(Aulas[aula("AREL", "Aula de Religión")].Marcas, '5', PosicionesSemana);
+  std::memset(Aulas[aula("AVAL", "Biblioteca")].Marcas, '5', PosicionesSemana);
 
+  std::vector<std::string> tutores;
   for (int n = 0; n < niveles; ++n) {
     for (int g = 0; g < porNivel; ++g) {
       const int gi = n * porNivel + g;
-      const std::string& grupo = grupos[gi];
-      const std::string aula = "A" + grupo;
+      const std::string& grupo = grupos[static_cast<std::size_t>(gi)];
+      const std::string aulaGrupo = "A" + grupo;
+      std::vector<std::string> suyos;
       for (std::size_t k = 0; k < std::size(materias); ++k) {
         const Materia& m = materias[k];
         const std::string prof = Nombre(m.abrev, gi % m.profesores + 1);
+        suyos.push_back(prof);
         const std::string a = m.abrev == std::string("EF")    ? "GIM*"
                               : m.abrev == std::string("MUS") ? "MUSICA"
                               : m.abrev == std::string("PLA") ? "PLASTICA"
                               : m.abrev == std::string("TEC") ? "TALLER*"
                               : (m.abrev == std::string("CIE") && n >= 3) ? "LAB*"
-                                                                           : aula;
+                                                                           : aulaGrupo;
         Linea(m.abrev, grupo, prof, {a}, m.horas, m.sesiones);
       }
-      Linea("TUT", grupo, Nombre("LEN", gi % 8 + 1), {aula}, "1", "1");
+      // The tutor: one of the group's teachers who tutors no other group.
+      std::string tutor = suyos[static_cast<std::size_t>(gi) % suyos.size()];
+      for (std::size_t k = 0; k < suyos.size(); ++k) {
+        const std::string& c = suyos[(static_cast<std::size_t>(gi) + k) % suyos.size()];
+        if (std::find(tutores.begin(), tutores.end(), c) == tutores.end()) {
+          tutor = c;
+          break;
+        }
+      }
+      tutores.push_back(tutor);
+      plat::CopiarCampo(Grupos[gi].G.Tutor, tutor);
+      Linea("TUT", grupo, tutor, {aulaGrupo}, "1", "1");
       // The optional pair: religion or values, the whole level at once.
       const int16_t ncon = static_cast<int16_t>(n + 1);
       Linea("REL", grupo, n % 2 ? "REL02" : "REL01", {"AREL"}, "2", "11", ncon, "11");

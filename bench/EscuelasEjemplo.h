@@ -5,9 +5,12 @@
 
 #include <cstdint>
 
-// About 25 groups, 55 teachers and 35 classrooms, 5 days x 6 hours with a
-// break after the third hour, optional subjects in connections, a few
-// teacher prohibitions and classrooms with alternatives.
+// A secondary school of 25 groups (1st to 4th of ESO and 1st of
+// Bachillerato), 55 named teachers in their departments and 35 classrooms,
+// 5 days x 6 periods of 55 minutes from 08:00 with a break after the third,
+// subjects with their full names and new-row colours, a tutor per group,
+// optional subjects in connections, a few teacher prohibitions and
+// classrooms with alternatives: 750 sessions.
 void EscuelaMediana();
 
 // `grupos` groups, each busy all 30 hours of a 5 x 6 week, with teachers

@@ -1,4 +1,5 @@
-// ejemplo: writes a sample school, data only, as a timetable file.
+// ejemplo: writes a sample school as a timetable file with its settings
+// file beside it, and optionally the same school solved by the generator.
 
 #include <cstdio>
 #include <cstdlib>
@@ -7,28 +8,84 @@
 
 #include "bench/Comandos.h"
 #include "bench/EscuelasEjemplo.h"
+#include "generator/Anfitrion.h"
+#include "generator/Choques.h"
+#include "generator/Evaluadores.h"
+#include "generator/Modos.h"
 #include "model/K.h"
+#include "platform/text/Texto.h"
+#include "platform/ui/UiSinPantalla.h"
 #include "shell/Archivo.h"
+#include "shell/Configuracion.h"
+
+namespace {
+
+// The timetable file and its <name>.CFG, which holds the periods' times.
+bool Escribir(const std::string& ruta) {
+  std::string error;
+  if (!EscribirArchivoDatos(ruta, &error)) {
+    std::fprintf(stderr, "morbelan-bench ejemplo: %s: %s\n", ruta.c_str(), error.c_str());
+    return false;
+  }
+  if (!SalvarConfiguracion(CONFIG_DATOS, RutaConfiguracion(CONFIG_DATOS, {}, ruta))) {
+    std::fprintf(stderr, "morbelan-bench ejemplo: %s: the settings file was not written\n",
+                 ruta.c_str());
+    return false;
+  }
+  return true;
+}
+
+// A place-all run; every session placed without a clash, or false.
+bool Resolver(long semilla) {
+  TAnfitrionSinPantalla anfitrion;
+  InstalarAnfitrion(&anfitrion);
+  GenerarSinVentana("PonerTodas", 5, semilla);
+  InstalarAnfitrion(nullptr);
+  std::string informe;
+  const int32_t sinColocar = SesionesSinColocar();
+  const int choques = ComprobarSinChoques(&informe);
+  if (HayErrores || sinColocar || choques) {
+    std::fprintf(stderr, "morbelan-bench ejemplo: not solved: %d unplaced, %d clashes\n%s",
+                 sinColocar, choques, informe.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 int ComandoEjemplo(int argc, char** argv) {
-  std::string escuela = "medium", salida;
+  std::string escuela = "medium", salida, resuelto;
+  long semilla = 1;
   for (int i = 0; i < argc; ++i) {
     const bool valor = i + 1 < argc;
     if (std::strcmp(argv[i], "--school") == 0 && valor) {
       escuela = argv[++i];
     } else if (std::strcmp(argv[i], "--out") == 0 && valor) {
       salida = argv[++i];
+    } else if (std::strcmp(argv[i], "--solved") == 0 && valor) {
+      resuelto = argv[++i];
+    } else if (std::strcmp(argv[i], "--seed") == 0 && valor) {
+      semilla = std::strtol(argv[++i], nullptr, 10);
     } else {
       std::fprintf(stderr, "morbelan-bench ejemplo: unexpected argument: %s\n", argv[i]);
       return 2;
     }
   }
   if (salida.empty()) {
-    std::fprintf(stderr, "usage: ejemplo [--school medium|fullN] --out A.DAT\n");
+    std::fprintf(stderr,
+                 "usage: ejemplo [--school medium|fullN] --out A.DAT [--solved B.DAT] "
+                 "[--seed N]\n");
     return 2;
   }
+  plat::UiSinPantalla ui;
+  plat::InstalarUi(&ui);
   if (!ReservarMemoria()) return 1;
   InicializarSolucion(1);
+  // The settings a new timetable starts with; the school sets its week.
+  ConfiguracionPorDefecto(CONFIG_DATOS);
+  // A first look shows a whole day of the timetable under the data.
+  AltoPanelSol = AltoPanelSolGuardado = 420;
   if (escuela == "medium") {
     EscuelaMediana();
   } else if (escuela.rfind("full", 0) == 0 && std::atoi(escuela.c_str() + 4) > 0) {
@@ -37,9 +94,10 @@ int ComandoEjemplo(int argc, char** argv) {
     std::fprintf(stderr, "morbelan-bench ejemplo: unknown school %s\n", escuela.c_str());
     return 2;
   }
-  std::string error;
-  const bool ok = EscribirArchivoDatos(salida, &error);
-  if (!ok) std::fprintf(stderr, "morbelan-bench ejemplo: %s: %s\n", salida.c_str(), error.c_str());
+  bool ok = Escribir(salida);
+  if (ok && !resuelto.empty()) ok = Resolver(semilla) && Escribir(resuelto);
+  TerminarEvaluadores();
   LiberarMemoria();
+  plat::InstalarUi(nullptr);
   return ok ? 0 : 1;
 }

@@ -16,7 +16,8 @@ struct Comando {
 
 const Comando kComandos[] = {
     {"archivo", ComandoArchivo, "archivo --in A.DAT --out B.DAT [--repeat N]"},
-    {"ejemplo", ComandoEjemplo, "ejemplo [--school medium|fullN] --out A.DAT"},
+    {"ejemplo", ComandoEjemplo,
+     "ejemplo [--school medium|fullN] --out A.DAT [--solved B.DAT] [--seed N]"},
     {"generar", ComandoGenerar,
      "generar [--in A.DAT] [--out B.DAT] [--school medium|full40|fullN] [--seed N] "
      "[--mode NAME] [--power P] [--minutes-per-session M] [--advanced] [--combinations N] "

@@ -51,3 +51,8 @@ void OrdenarShell(int n, Comparar&& comparar, Intercambiar&& intercambiar) {
 extern int32_t TablaColores[23];
 void InicializarColores();
 int32_t ColorIndice(int32_t i);
+// What a new subject name shows with, as a new row of the subject-names
+// table starts: the default colour of its row number, this fill style and
+// this text colour.
+inline constexpr int32_t EstiloFondoNuevaAsig = 4;
+inline constexpr int32_t ColorFuenteNuevaAsig = 0;

@@ -1,7 +1,8 @@
 #pragma once
 // A school typed straight into the model's records, for the tests and the
 // sample schools of the benchmarks: names, entities and subject lines as the
-// data screens would leave them before name resolution.
+// data screens would leave them before name resolution, with the values a
+// new row of their table starts with.
 
 #include <cstring>
 #include <initializer_list>
@@ -16,6 +17,10 @@ inline int32_t Asig(std::string_view abrev, uint8_t pond = 1) {
   NomAsig[i].Id = i;
   NomAsig[i].Pond = pond;
   plat::CopiarCampo(NomAsig[i].Abrev, abrev);
+  // The colours a user's new row gets; its row number is the slot's + 1.
+  NomAsig[i].ColorFondo = ColorIndice(i + 1);
+  NomAsig[i].EstiloFondo = EstiloFondoNuevaAsig;
+  NomAsig[i].ColorFuente = ColorFuenteNuevaAsig;
   return i;
 }
 
