@@ -292,9 +292,13 @@ QWidget* TMarcoSoluc::Cabecera(int tipo, QColor color) {
   auto* nombre = new QLabel(p);
   QFont negrita = abrev->font();
   negrita.setBold(true);
+  // Blue through the palette, not a sheet of the label's own: a window
+  // style's sheet then recolours it together with the panel behind it.
+  QPalette azul = abrev->palette();
+  azul.setColor(QPalette::WindowText, Qt::blue);
   for (QLabel* x : {abrev, nombre}) {
     x->setFont(negrita);
-    x->setStyleSheet(QStringLiteral("color: blue"));
+    x->setPalette(azul);
     l->addWidget(x);
   }
   l->addStretch(1);
