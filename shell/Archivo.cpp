@@ -1091,7 +1091,10 @@ int SalvarArchivoDatos(std::string_view ruta) {
   plat::EscrituraAtomica w(destino);
   if (!w.Abierta()) {
     Estado("");
-    AvisarFalloArchivo(Fallo(FalloArchivo::NoAbre), destino);
+    // The system's reason (a read-only file, a missing folder) says what to do.
+    Mensaje(TextoFalloArchivo(Fallo(FalloArchivo::NoAbre), destino) + "\n" +
+                plat::Utf8AWin1252(w.Error()),
+            TitulosMensaje[0], plat::MB_OK | plat::MB_ICONERROR);
     return 0;
   }
   if (!w.Escribir(imagen) || !w.Confirmar()) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <csignal>
@@ -915,6 +916,15 @@ TEST_F(Archivo, AFailedWriteKeepsThePreviousFileAndTheFlags) {
   // A folder that does not exist.
   EXPECT_EQ(SalvarArchivoDatos((dir_ / "none" / "IES.DAT").string()), 0);
   EXPECT_EQ(ui_.mensajes.size(), 2u);
+  EXPECT_EQ(DatosModificados, 1);
+
+  // A file the user made read-only is refused with the system's reason.
+  ASSERT_EQ(::chmod(ArchivoDatos.c_str(), 0444), 0);
+  EXPECT_EQ(SalvarArchivoDatos(), 0);
+  ASSERT_EQ(ui_.mensajes.size(), 3u);
+  EXPECT_EQ(ui_.mensajes[2].texto,
+            "Imposible abrir archivo.\n" + ArchivoDatos + ": open: " + std::strerror(EACCES));
+  EXPECT_TRUE(Leer(ArchivoDatos) == previo);
   EXPECT_EQ(DatosModificados, 1);
 }
 
