@@ -62,17 +62,24 @@ std::string Texto(const char* clave, const char* porDefecto) {
 
 namespace {
 
-// The conversions of a format ("d", "s", "f"...), "%%" left out; false
-// when a conversion is not one of those the checks pass.
-bool Conversiones(const char* f, std::string& r) {
+// The conversions of a format, each whole ("%s", "%5.2f", "%%"); false
+// when one is not a plain s, d or f with at most a width and a precision.
+bool Conversiones(const char* f, std::vector<std::string>& r) {
   r.clear();
   for (const char* p = f; *p; ++p) {
     if (*p != '%') continue;
-    ++p;
-    if (*p == '%') continue;
-    while (*p && std::strchr("-+ #0123456789.", *p)) ++p;
-    if (*p != 'd' && *p != 's' && *p != 'f') return false;
-    r += *p;
+    const char* inicio = p++;
+    if (*p != '%') {
+      while (*p >= '0' && *p <= '9') ++p;
+      if (*p == '.') {
+        ++p;
+        while (*p >= '0' && *p <= '9') ++p;
+      }
+      if (*p != 'd' && *p != 's' && *p != 'f') return false;
+      // A width or precision of more than three digits is no text's.
+      if (p - inicio > 8) return false;
+    }
+    r.emplace_back(inicio, p + 1);
   }
   return true;
 }
@@ -82,7 +89,9 @@ bool Conversiones(const char* f, std::string& r) {
 std::string Formato(const char* clave, const char* porDefecto, ...) {
   std::string formato = Texto(clave, porDefecto);
   const std::string original = plat::Utf8AWin1252(porDefecto);
-  std::string a, b;
+  // A translation is used only when it asks for exactly the arguments of
+  // the built-in text, in the same order and the same shape.
+  std::vector<std::string> a, b;
   if (!Conversiones(formato.c_str(), a) || !Conversiones(original.c_str(), b) || a != b)
     formato = original;
   va_list args;

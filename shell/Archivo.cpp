@@ -571,9 +571,29 @@ bool EnUso(int32_t id, const TEntidad* arr, int capacidad) {
   return id >= 0 && id < INDETERMINADO && id < capacidad && arr[id].Id != NINGUNO;
 }
 
+// The ring of every session, named by its first member: one walk of each
+// ring, so a cell test costs nothing however long the ring (walking the ring
+// again for every occupied cell made a long ring load in quadratic time).
+std::vector<int32_t> Anillos(int32_t total) {
+  std::vector<int32_t> anillo(static_cast<std::size_t>(total), -1);
+  for (int32_t i = 0; i < total; ++i) {
+    if (anillo[i] >= 0) continue;
+    int32_t x = i;
+    for (int32_t n = 0; n < total && x >= 0 && x < total && anillo[x] < 0; ++n) {
+      anillo[x] = i;
+      x = Sesiones[x].Siguiente;
+    }
+  }
+  return anillo;
+}
+
 // Enters placed session i in the classroom grid at slot p: false when no
 // layer takes it.
-bool EntrarAula(int32_t i, int32_t a, int32_t p, int cap) {
+bool EntrarAula(int32_t i, int32_t a, int32_t p, int cap, const std::vector<int32_t>& anillo) {
+  auto mismoAnillo = [&](int32_t x, int32_t y) {
+    return x >= 0 && y >= 0 && static_cast<std::size_t>(x) < anillo.size() &&
+           static_cast<std::size_t>(y) < anillo.size() && anillo[x] == anillo[y];
+  };
   int32_t* rejilla = Ocupacion(&Aulas[a]);
   const TSesion& s = Sesiones[i];
   auto celda = [&](int l) -> int32_t& { return rejilla[l * PosicionesSemana + p]; };
@@ -586,7 +606,7 @@ bool EntrarAula(int32_t i, int32_t a, int32_t p, int cap) {
     }
     for (int l = 0; l < CapasAula; ++l) {
       const int32_t x = celda(l);
-      if (x == VACIO || MismaConexion(x, i)) {
+      if (x == VACIO || mismoAnillo(x, i)) {
         if (cuenta[s.Marco] >= cap) return false;
         celda(l) = i;
         return true;
@@ -596,7 +616,7 @@ bool EntrarAula(int32_t i, int32_t a, int32_t p, int cap) {
   }
   for (int l = 0; l < cap && l < CapasAula; ++l) {
     const int32_t x = celda(l);
-    if (x != VACIO && MismaConexion(x, i)) return true;
+    if (x != VACIO && mismoAnillo(x, i)) return true;
     if (x == VACIO) {
       celda(l) = i;
       return true;
@@ -610,9 +630,13 @@ void PasadaSesiones() {
   // The groups taken are counted afresh: the stored counts would be added twice.
   for (int r = 0; r < MaxAsigProf; ++r) std::memset(FilasAsigProf[r].GruposTomados, 0, 10);
   const int32_t total = UltimaSesion + 1;
+  const std::vector<int32_t> anillo = Anillos(total);
   int ultimoMedidor = -1;
   for (int32_t i = 0; i < total; ++i) {
     TSesion& s = Sesiones[i];
+    // A start outside the week in use leaves the session unplaced, and an
+    // unplaced session is neither fixed nor marked.
+    if (s.Posicion >= PosicionesEnUso()) s.Posicion = -1;
     if (s.Posicion < 0) s.Flags = 0;
     if (s.Duracion == 1) MediasHoras = 1;
     AnotarProfIndeterminado(i);
@@ -646,7 +670,7 @@ void PasadaSesiones() {
     for (int32_t p = inicio; p < fin; ++p) {
       if (g >= 0) Ocupacion(&Grupos[g])[capa + p] = i;
       if (pr >= 0) Ocupacion(&Profes[pr])[capa + p] = i;
-      if (a >= 0 && !EntrarAula(i, a, p, cap)) {
+      if (a >= 0 && !EntrarAula(i, a, p, cap, anillo)) {
         QuitarSesion(i);
         break;
       }
@@ -1067,7 +1091,10 @@ int SalvarArchivoDatos(std::string_view ruta) {
   plat::EscrituraAtomica w(destino);
   if (!w.Abierta()) {
     Estado("");
-    AvisarFalloArchivo(Fallo(FalloArchivo::NoAbre), destino);
+    // The system's reason (a read-only file, a missing folder) says what to do.
+    Mensaje(TextoFalloArchivo(Fallo(FalloArchivo::NoAbre), destino) + "\n" +
+                plat::Utf8AWin1252(w.Error()),
+            TitulosMensaje[0], plat::MB_OK | plat::MB_ICONERROR);
     return 0;
   }
   if (!w.Escribir(imagen) || !w.Confirmar()) {

@@ -8,6 +8,7 @@ paquetes=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation poppler-utils
   python3 python3-dbfread
+  clang libclang-rt-14-dev
 )
 faltan=()
 for p in "${paquetes[@]}"; do

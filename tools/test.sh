@@ -18,8 +18,18 @@ bench="$raiz/build/bench"
 cmake -S "$raiz" -B "$bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORBELAN_BUILD_APP=OFF \
   -DMORBELAN_BUILD_TESTS=OFF -DMORBELAN_WERROR=OFF
 cmake --build "$bench" --target morbelan-bench
+# The fuzz targets: a clang tree of their own, so the build above keeps its
+# compiler; their corpora are replayed after the tests.
+fuzz="$raiz/build/fuzz"
+if command -v clang++ >/dev/null 2>&1; then
+  "$raiz/tools/fuzz-config.sh" "$fuzz"
+  cmake --build "$fuzz"
+fi
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
+if [ -x "$fuzz/tests/fuzz/fuzz_archivo" ]; then
+  ctest --test-dir "$fuzz" --output-on-failure -j "$(nproc)"
+fi

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <new>
+#include <utility>
 
 #include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
@@ -136,38 +138,96 @@ TRegistro RegistroVacio(const TEstructura& e) {
   TRegistro r;
   r.datos.assign(static_cast<std::size_t>(e.longitudRegistro), ' ');
   r.memos.assign(static_cast<std::size_t>(e.numMemos), std::string());
+  r.bloques.assign(static_cast<std::size_t>(e.numMemos), 0);
   return r;
 }
 
 // ---------------------------------------------------------------- reading
 
+struct TArchivoMemos {
+  std::string datos;
+  std::string nombre;
+  bool dbase4 = false;
+  std::size_t tamBloque = kBloqueDbt;
+  // dBase III: where the first end mark at or after each block lies, so
+  // that finding a memo's end never scans the file again.
+  std::vector<std::size_t> finales;
+
+  void Preparar() {
+    if (dbase4) return;
+    finales.assign(datos.size() / kBloqueDbt + 1, std::string::npos);
+    std::size_t siguiente = std::string::npos;
+    for (std::size_t p = datos.size(); p-- > 0;) {
+      if (datos[p] == '\x1A') siguiente = p;
+      if (p % kBloqueDbt == 0) finales[p / kBloqueDbt] = siguiente;
+    }
+  }
+
+  // The memo at a block; throws when it lies outside the file.
+  std::string_view Memo(std::size_t bloque) const {
+    std::string_view dbt(datos);
+    if (bloque == 0 || tamBloque == 0 || bloque > dbt.size() / tamBloque)
+      Danado(nombre, "un memo apunta fuera de su archivo");
+    const std::size_t inicio = bloque * tamBloque;
+    if (inicio >= dbt.size()) Danado(nombre, "un memo apunta fuera de su archivo");
+    if (dbase4) {
+      if (dbt.size() - inicio < 8 || static_cast<unsigned char>(dbt[inicio]) != 0xFF ||
+          static_cast<unsigned char>(dbt[inicio + 1]) != 0xFF)
+        Danado(nombre, "bloque de memo no válido");
+      const std::uint32_t largo = Leer32(dbt, inicio + 4);
+      if (largo < 8 || largo - 8 > dbt.size() - inicio - 8)
+        Danado(nombre, "un memo pasa del final de su archivo");
+      return dbt.substr(inicio + 8, largo - 8);
+    }
+    const std::size_t fin = finales[inicio / kBloqueDbt];
+    if (fin == std::string::npos) Danado(nombre, "un memo no tiene final");
+    return dbt.substr(inicio, fin - inicio);
+  }
+};
+
 namespace {
 
-std::string LeerMemo(std::string_view dbt, const TEstructura& e, std::size_t bloque,
-                     std::size_t tamBloque, const std::string& nombre) {
-  if (bloque == 0 || tamBloque == 0 || bloque > dbt.size() / tamBloque)
-    Danado(nombre, "un memo apunta fuera de su archivo");
-  const std::size_t inicio = bloque * tamBloque;
-  if (inicio >= dbt.size()) Danado(nombre, "un memo apunta fuera de su archivo");
-  if (e.MemoDbase4()) {
-    if (dbt.size() - inicio < 8 || static_cast<unsigned char>(dbt[inicio]) != 0xFF ||
-        static_cast<unsigned char>(dbt[inicio + 1]) != 0xFF)
-      Danado(nombre, "bloque de memo no válido");
-    const std::uint32_t largo = Leer32(dbt, inicio + 4);
-    if (largo < 8 || largo - 8 > dbt.size() - inicio - 8)
-      Danado(nombre, "un memo pasa del final de su archivo");
-    return std::string(dbt.substr(inicio + 8, largo - 8));
-  }
-  const std::size_t fin = dbt.find('\x1A', inicio);
-  if (fin == std::string_view::npos) Danado(nombre, "un memo no tiene final");
-  return std::string(dbt.substr(inicio, fin - inicio));
+std::string TextoMemo(const TRegistro& r, std::size_t m) {
+  if (m < r.bloques.size() && r.bloques[m] != 0 && r.origen)
+    return std::string(r.origen->Memo(r.bloques[m]));
+  return m < r.memos.size() ? r.memos[m] : std::string();
 }
+
+// The text of a memo about to change: it no longer comes from the file.
+std::string& MemoEditable(TRegistro& r, std::size_t m) {
+  if (r.memos.size() <= m) r.memos.resize(m + 1);
+  if (r.bloques.size() <= m) r.bloques.resize(m + 1, 0);
+  r.bloques[m] = 0;
+  return r.memos[m];
+}
+
+[[noreturn]] void SinMemoria(const std::string& nombre) {
+  throw EDatabaseError("No hay memoria bastante para la tabla " + nombre + ".");
+}
+
+void Analizar(std::string_view d, std::string_view dbt, bool hayDbt, const std::string& nombre,
+              TEstructura& e, std::vector<TRegistro>& registros);
 
 }  // namespace
 
 void AnalizarTabla(std::string_view d, std::string_view dbt, bool hayDbt,
                    const std::string& nombre, TEstructura& e,
                    std::vector<TRegistro>& registros) {
+  try {
+    Analizar(d, dbt, hayDbt, nombre, e, registros);
+  } catch (const std::bad_alloc&) {
+    registros.clear();
+    SinMemoria(nombre);
+  } catch (const std::length_error&) {
+    registros.clear();
+    SinMemoria(nombre);
+  }
+}
+
+namespace {
+
+void Analizar(std::string_view d, std::string_view dbt, bool hayDbt, const std::string& nombre,
+              TEstructura& e, std::vector<TRegistro>& registros) {
   e = TEstructura();
   registros.clear();
   if (d.size() < 32) Danado(nombre, "la cabecera está incompleta");
@@ -203,6 +263,8 @@ void AnalizarTabla(std::string_view d, std::string_view dbt, bool hayDbt,
       if (c.longitud != 10) Danado(nombre, "un campo memo no mide 10");
       c.memo = e.numMemos++;
     }
+    // A date is always AAAAMMDD; a shorter field could not hold one.
+    if (c.tipo == 'D' && c.longitud != 8) Danado(nombre, "un campo fecha no mide 8");
     c.desplazamiento = e.longitudRegistro;
     e.longitudRegistro += c.longitud;
     e.campos.push_back(c);
@@ -214,14 +276,29 @@ void AnalizarTabla(std::string_view d, std::string_view dbt, bool hayDbt,
   if (numRegistros > (d.size() - largoCabecera) / largoRegistro)
     Danado(nombre, "tiene menos registros de los que dice su cabecera");
 
-  std::size_t tamBloque = kBloqueDbt;
+  // What the records will cost, before any is made.
+  const std::size_t porRegistro =
+      sizeof(TRegistro) + 64 + static_cast<std::size_t>(e.numMemos) * (sizeof(std::string) + 4) +
+      (largoRegistro > 15 ? largoRegistro : 0);
+  if (d.size() + dbt.size() > kLimiteTabla ||
+      numRegistros > (kLimiteTabla - d.size() - dbt.size()) / porRegistro)
+    throw EDatabaseError("La tabla " + nombre + " es demasiado grande.");
+
+  std::shared_ptr<TArchivoMemos> memos;
+  std::vector<bool> comprobados;
   if (e.numMemos > 0) {
     if (!hayDbt) throw EDatabaseError("Falta el archivo de memos de la tabla " + nombre + ".");
     if (dbt.size() < 24) Danado(nombre, "la cabecera del archivo de memos está incompleta");
-    if (e.MemoDbase4()) {
+    memos = std::make_shared<TArchivoMemos>();
+    memos->datos.assign(dbt);
+    memos->nombre = nombre;
+    memos->dbase4 = e.MemoDbase4();
+    if (memos->dbase4) {
       const unsigned t = Leer16(dbt, 20);
-      if (t != 0) tamBloque = t;
+      if (t != 0) memos->tamBloque = t;
     }
+    memos->Preparar();
+    comprobados.assign(dbt.size() / memos->tamBloque + 1, false);
   }
 
   registros.reserve(numRegistros);
@@ -231,7 +308,11 @@ void AnalizarTabla(std::string_view d, std::string_view dbt, bool hayDbt,
     TRegistro r;
     r.datos.assign(bytes);
     r.datos[0] = ' ';
-    r.memos.assign(static_cast<std::size_t>(e.numMemos), std::string());
+    if (memos) {
+      r.memos.assign(static_cast<std::size_t>(e.numMemos), std::string());
+      r.bloques.assign(static_cast<std::size_t>(e.numMemos), 0);
+      r.origen = memos;
+    }
     for (const TDefCampo& c : e.campos) {
       if (c.memo < 0) continue;
       std::string_view ptr = Recortar(BytesCampo(c, r));
@@ -242,19 +323,29 @@ void AnalizarTabla(std::string_view d, std::string_view dbt, bool hayDbt,
         bloque = bloque * 10 + static_cast<std::size_t>(ch - '0');
       }
       if (bloque == 0) continue;
-      r.memos[static_cast<std::size_t>(c.memo)] = LeerMemo(dbt, e, bloque, tamBloque, nombre);
+      // A damaged memo refuses the table now; its text is read when asked for.
+      if (bloque >= comprobados.size() || !comprobados[bloque]) {
+        memos->Memo(bloque);
+        comprobados[bloque] = true;
+      }
+      r.bloques[static_cast<std::size_t>(c.memo)] = static_cast<std::uint32_t>(bloque);
     }
     registros.push_back(std::move(r));
   }
 }
 
+}  // namespace
+
 void LeerTabla(const fs::path& dbf, const fs::path& dbt, TEstructura& e,
                std::vector<TRegistro>& registros) {
   std::string datos, memos, error;
-  if (!LeerArchivo(dbf, datos, &error))
-    throw EDatabaseError("No se puede abrir la tabla " + dbf.string() + ": " + error);
   std::error_code ec;
   const bool hayDbt = !dbt.empty() && fs::is_regular_file(dbt, ec);
+  const std::uintmax_t tam = fs::file_size(dbf, ec);
+  if (!ec && (tam > kLimiteTabla || (hayDbt && fs::file_size(dbt, ec) > kLimiteTabla - tam)))
+    throw EDatabaseError("La tabla " + dbf.filename().string() + " es demasiado grande.");
+  if (!LeerArchivo(dbf, datos, &error))
+    throw EDatabaseError("No se puede abrir la tabla " + dbf.string() + ": " + error);
   // The memo file is read only when the table needs it.
   if (hayDbt && datos.size() >= 32) {
     unsigned char v = static_cast<unsigned char>(datos[0]);
@@ -310,16 +401,30 @@ void ComponerTabla(const TEstructura& e, const std::vector<const TRegistro*>& re
   }
   dbf.reserve(largoCabecera + lr * registros.size() + 1);
   std::string reg;
+  // Records that shared a memo in the file they came from share it again.
+  std::map<std::pair<const TArchivoMemos*, std::uint32_t>, std::size_t> escritos;
   for (const TRegistro* r : registros) {
     reg = r->datos;
     reg.resize(lr, ' ');
     reg[0] = ' ';
     for (const TDefCampo& c : e.campos) {
       if (c.memo < 0) continue;
-      const std::string& texto = r->memos[static_cast<std::size_t>(c.memo)];
+      const std::size_t m = static_cast<std::size_t>(c.memo);
+      const bool delArchivo = m < r->bloques.size() && r->bloques[m] != 0 && r->origen;
       std::string ptr(10, ' ');
+      std::pair<const TArchivoMemos*, std::uint32_t> clave{nullptr, 0};
+      if (delArchivo) {
+        clave = {r->origen.get(), r->bloques[m]};
+        if (auto it = escritos.find(clave); it != escritos.end()) {
+          std::snprintf(ptr.data(), 11, "%10zu", it->second);
+          std::memcpy(&reg[static_cast<std::size_t>(c.desplazamiento)], ptr.data(), 10);
+          continue;
+        }
+      }
+      const std::string texto = TextoMemo(*r, m);
       if (!texto.empty()) {
         const std::size_t bloque = dbt.size() / kBloqueDbt;
+        if (delArchivo) escritos.emplace(clave, bloque);
         if (bloque > 999999999) throw EDatabaseError("El archivo de memos es demasiado grande.");
         std::snprintf(ptr.data(), 11, "%10zu", bloque);
         if (dbase4) {
@@ -334,6 +439,8 @@ void ComponerTabla(const TEstructura& e, const std::vector<const TRegistro*>& re
           dbt += "\x1A\x1A";
         }
         dbt.resize((dbt.size() + kBloqueDbt - 1) / kBloqueDbt * kBloqueDbt, '\0');
+        if (dbt.size() > kLimiteTabla)
+          throw EDatabaseError("El archivo de memos es demasiado grande.");
       }
       std::memcpy(&reg[static_cast<std::size_t>(c.desplazamiento)], ptr.data(), 10);
     }
@@ -346,7 +453,13 @@ void ComponerTabla(const TEstructura& e, const std::vector<const TRegistro*>& re
 void EscribirTabla(const fs::path& dbf, const fs::path& dbt, const TEstructura& e,
                    const std::vector<const TRegistro*>& registros) {
   std::string datos, memos, error;
-  ComponerTabla(e, registros, datos, memos);
+  try {
+    ComponerTabla(e, registros, datos, memos);
+  } catch (const std::bad_alloc&) {
+    SinMemoria(dbf.filename().string());
+  } catch (const std::length_error&) {
+    SinMemoria(dbf.filename().string());
+  }
   // The memo file goes first: a table whose save failed still points at
   // memos that exist.
   if (e.numMemos > 0 && !EscribirArchivo(dbt, memos, &error))
@@ -364,10 +477,7 @@ std::string_view BytesCampo(const TDefCampo& c, const TRegistro& r) {
 }
 
 std::string TextoCampo(const TDefCampo& c, const TRegistro& r) {
-  if (c.memo >= 0) {
-    const std::size_t m = static_cast<std::size_t>(c.memo);
-    return m < r.memos.size() ? r.memos[m] : std::string();
-  }
+  if (c.memo >= 0) return TextoMemo(r, static_cast<std::size_t>(c.memo));
   std::string_view b = BytesCampo(c, r);
   switch (c.tipo) {
     case 'C': {
@@ -410,7 +520,7 @@ bool NumeroCampo(const TDefCampo& c, const TRegistro& r, double& valor) {
 
 void PonerNulo(const TDefCampo& c, TRegistro& r) {
   if (c.memo >= 0) {
-    r.memos[static_cast<std::size_t>(c.memo)].clear();
+    MemoEditable(r, static_cast<std::size_t>(c.memo)).clear();
     return;
   }
   std::memset(&r.datos[static_cast<std::size_t>(c.desplazamiento)], ' ',
@@ -447,7 +557,7 @@ void PonerNumero(const TDefCampo& c, TRegistro& r, double valor) {
 
 void PonerTexto(const TDefCampo& c, TRegistro& r, std::string_view texto) {
   if (c.memo >= 0) {
-    r.memos[static_cast<std::size_t>(c.memo)].assign(texto);
+    MemoEditable(r, static_cast<std::size_t>(c.memo)).assign(texto);
     return;
   }
   const std::size_t p = static_cast<std::size_t>(c.desplazamiento);
@@ -477,9 +587,10 @@ void PonerTexto(const TDefCampo& c, TRegistro& r, std::string_view texto) {
     case 'D': {
       std::string_view t = Recortar(texto);
       if (t.empty()) return PonerNulo(c, r);
-      if (t.size() != 8 || t.find_first_not_of("0123456789") != std::string_view::npos)
+      if (t.size() != 8 || t.size() > ancho ||
+          t.find_first_not_of("0123456789") != std::string_view::npos)
         throw EDatabaseError("'" + std::string(texto) + "' no es una fecha AAAAMMDD.");
-      std::memcpy(&r.datos[p], t.data(), 8);
+      std::memcpy(&r.datos[p], t.data(), t.size());
       return;
     }
     default: {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -86,11 +87,23 @@ struct TEstructura {
   int BuscarCampo(std::string_view nombre) const;  // -1 when absent
 };
 
-// One record: its bytes (deletion flag first) and the text of its memos.
+// The memo file a table was read from, shared by its records: a memo is
+// copied out of it only when a field asks for it, so many records pointing
+// at one large memo cost one copy of the file.
+struct TArchivoMemos;
+
+// One record: its bytes (deletion flag first) and its memos. A memo is the
+// text in `memos`, or, while `bloques` holds its block, the memo stored at
+// that block of `origen`.
 struct TRegistro {
   std::string datos;
   std::vector<std::string> memos;
+  std::vector<std::uint32_t> bloques;
+  std::shared_ptr<const TArchivoMemos> origen;
 };
+
+// What one table may hold in memory; a larger table is refused.
+constexpr std::size_t kLimiteTabla = std::size_t{1} << 30;
 
 // Builds the layout for a new table; throws on a bad definition.
 TEstructura EstructuraDe(const std::vector<TFieldDef>& defs);

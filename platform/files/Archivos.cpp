@@ -1,12 +1,15 @@
 #include "platform/files/Archivos.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <new>
+#include <stdexcept>
 #include <random>
 #include <system_error>
 
@@ -153,7 +156,29 @@ bool LeerArchivo(const fs::path& ruta, std::string& datos, std::string* error) {
     if (error) *error = ruta.string() + ": " + Sistema(errno);
     return false;
   }
-  datos.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  // Read in one piece when the size is known, rather than growing the
+  // string a character at a time.
+  std::error_code ec;
+  const std::uintmax_t tam = fs::is_regular_file(ruta, ec) ? fs::file_size(ruta, ec) : 0;
+  datos.clear();
+  try {
+    if (!ec && tam > 0 && tam < datos.max_size()) {
+      datos.resize(static_cast<std::size_t>(tam));
+      f.read(datos.data(), static_cast<std::streamsize>(tam));
+      datos.resize(static_cast<std::size_t>(f.gcount()));
+    }
+    if (!f.bad() && f.good())
+      datos.append(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  } catch (const std::bad_alloc&) {
+    datos.clear();
+    datos.shrink_to_fit();
+    if (error) *error = ruta.string() + ": " + Sistema(ENOMEM);
+    return false;
+  } catch (const std::length_error&) {
+    datos.clear();
+    if (error) *error = ruta.string() + ": " + Sistema(EFBIG);
+    return false;
+  }
   if (f.bad()) {
     if (error) *error = ruta.string() + ": read error";
     return false;
@@ -161,17 +186,91 @@ bool LeerArchivo(const fs::path& ruta, std::string& datos, std::string* error) {
   return true;
 }
 
-EscrituraAtomica::EscrituraAtomica(fs::path destino) : destino_(std::move(destino)) {
+namespace {
+
+// The file a save really replaces: a symbolic link is followed to its
+// target (relative links from the link's folder), so the link stays a link.
+fs::path Resolver(const fs::path& destino) {
+  fs::path r = destino;
+  std::error_code ec;
+  for (int n = 0; n < 40 && fs::is_symlink(fs::symlink_status(r, ec)); ++n) {
+    const fs::path enlace = fs::read_symlink(r, ec);
+    if (ec) break;
+    r = enlace.is_absolute() ? enlace : r.parent_path() / enlace;
+  }
+  return r;
+}
+
+bool EsTemporalDe(const std::string& nombre, const std::string& de) {
+  const std::string prefijo = "." + de + ".tmp";
+  if (nombre.size() <= prefijo.size() || nombre.compare(0, prefijo.size(), prefijo) != 0)
+    return false;
+  return nombre.find_first_not_of("0123456789", prefijo.size()) == std::string::npos;
+}
+
+// Temporary files of an earlier save of this file that was killed half-way:
+// ours (same owner, plain files, our name pattern) and now garbage.
+void BorrarTemporalesViejos(const fs::path& carpeta, const fs::path& destino) {
+  const std::string de = destino.filename().string();
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(carpeta, ec); !ec && it != fs::directory_iterator();
+       it.increment(ec)) {
+    if (!EsTemporalDe(it->path().filename().string(), de)) continue;
+    struct stat st {};
+    if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+      continue;
+    ::unlink(it->path().c_str());
+  }
+}
+
+void SincronizarCarpeta(const fs::path& carpeta) {
+  const int fd = ::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+EscrituraAtomica::EscrituraAtomica(fs::path destino) : destino_(Resolver(destino)) {
   static thread_local std::mt19937 azar{std::random_device{}()};
   fs::path carpeta = destino_.parent_path();
   if (carpeta.empty()) carpeta = ".";
+  // An existing target keeps its permissions; a read-only one is not
+  // replaced (the folder may allow it, the user said no).
+  mode_t modo = 0666;
+  bool existe = false;
+  struct stat st {};
+  if (::stat(destino_.c_str(), &st) == 0) {
+    existe = true;
+    modo = st.st_mode & 07777;
+    if (!S_ISREG(st.st_mode)) {
+      errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+      Fallo("open");
+      return;
+    }
+    if (::access(destino_.c_str(), W_OK) != 0) {
+      Fallo("open");
+      return;
+    }
+    if ((modo & 0222) == 0) {  // root passes access() on a read-only file
+      errno = EACCES;
+      Fallo("open");
+      return;
+    }
+  }
+  BorrarTemporalesViejos(carpeta, destino_);
   for (int intento = 0; intento < 20 && fd_ < 0; ++intento) {
     temporal_ = carpeta / ("." + destino_.filename().string() + ".tmp" +
                            std::to_string(azar() % 1000000));
-    fd_ = ::open(temporal_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    fd_ = ::open(temporal_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, existe ? 0600 : modo);
     if (fd_ < 0 && errno != EEXIST) break;
   }
-  if (fd_ < 0) Fallo("create");
+  if (fd_ < 0) {
+    Fallo("create");
+    return;
+  }
+  if (existe && ::fchmod(fd_, modo) != 0) Fallo("chmod");
 }
 
 EscrituraAtomica::~EscrituraAtomica() {
@@ -212,6 +311,9 @@ bool EscrituraAtomica::Confirmar() {
     ::unlink(temporal_.c_str());
     return false;
   }
+  // The rename itself must survive a crash.
+  fs::path carpeta = destino_.parent_path();
+  SincronizarCarpeta(carpeta.empty() ? fs::path(".") : carpeta);
   return true;
 }
 

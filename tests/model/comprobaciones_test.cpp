@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "model/Error.h"
+#include "model/ErrorComun.h"
 #include "model/K.h"
 #include "platform/dbase/Dbase.h"
 #include "platform/text/Texto.h"
@@ -1295,3 +1297,51 @@ TEST_F(Totales, NumberingStopsWhenTheNamesCannotBeResolved) {
 }
 
 }  // namespace
+
+// A translated message is used only when it asks for exactly the arguments
+// of the built-in text, in the same order and the same shape; anything else
+// (a malformed conversion, a huge width, another order, one more or less)
+// would make the formatter read arguments that are not there.
+TEST(FormatoTraducido, UsesTheTranslationOnlyWhenItsConversionsMatch) {
+  struct Caso {
+    const char* traduccion;
+    const char* porDefecto;
+    const char* esperado;
+  };
+  const Caso casos[] = {
+      {"Line %d of %s", "L\xC3\xADnea %d de %s", "Line 3 of MAT"},
+      {"%..d%s", "L\xC3\xADnea %d de %s", "L\xEDnea 3 de MAT"},
+      {"Line %999999999d of %s", "L\xC3\xADnea %d de %s", "L\xEDnea 3 de MAT"},
+      {"Of %s, line %d", "L\xC3\xADnea %d de %s", "L\xEDnea 3 de MAT"},
+      {"Line %5d of %s", "L\xC3\xADnea %d de %s", "L\xEDnea 3 de MAT"},
+      {"Line %ld of %s", "L\xC3\xADnea %d de %s", "L\xEDnea 3 de MAT"},
+      {"Line %-d of %s", "L\xC3\xADnea %d de %s", "L\xEDnea 3 de MAT"},
+      {"Line %d of %s %d", "L\xC3\xADnea %d de %s", "L\xEDnea 3 de MAT"},
+      {"Line %d", "L\xC3\xADnea %d de %s", "L\xEDnea 3 de MAT"},
+      {"Line %d of %s, 100%%", "L\xC3\xADnea %d de %s", "L\xEDnea 3 de MAT"},
+      {"Line %d of %s %", "L\xC3\xADnea %d de %s", "L\xEDnea 3 de MAT"},
+      {"Line %d of %n%s", "L\xC3\xADnea %d de %s", "L\xEDnea 3 de MAT"},
+      {"%d%% of %s", "%d%% de %s", "3% of MAT"},
+      {"%% of %s", "%d%% de %s", "3% de MAT"},
+  };
+  TempDir dir;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.traduccion);
+    {
+      std::ofstream f(dir / "idioma.IDI", std::ios::binary);
+      f << "[Otros]\n1=" << c.traduccion << "\n";
+    }
+    AbrirIdioma(dir / "idioma.IDI");
+    EXPECT_EQ(comprobar::Formato("1", c.porDefecto, 3, "MAT"), c.esperado);
+    CerrarIdioma();
+  }
+  // A built-in text with a width and a precision keeps them in translation.
+  {
+    std::ofstream f(dir / "idioma.IDI", std::ios::binary);
+    f << "[Otros]\nSNota=Mark %5.2f\nSOtra=Mark %f\n";
+  }
+  AbrirIdioma(dir / "idioma.IDI");
+  EXPECT_EQ(comprobar::Formato("SNota", "Nota %5.2f", 7.5), "Mark  7.50");
+  EXPECT_EQ(comprobar::Formato("SOtra", "Nota %5.2f", 7.5), "Nota  7.50");
+  CerrarIdioma();
+}

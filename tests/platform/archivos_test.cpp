@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <vector>
 
 #include "tests/TempDir.h"
 
@@ -157,6 +162,96 @@ TEST(EscrituraAtomica, FailureIsReportedAndPreviousFileKept) {
   Escribir(d.ruta() / "carpeta" / "dentro", "keep");
   EXPECT_FALSE(EscribirArchivo(d.ruta() / "carpeta", "data", &error));
   EXPECT_EQ(Leer(d.ruta() / "carpeta" / "dentro"), "keep");
+}
+
+mode_t Modo(const fs::path& p) {
+  struct stat st {};
+  EXPECT_EQ(::lstat(p.c_str(), &st), 0) << p;
+  return st.st_mode;
+}
+
+std::vector<std::string> Nombres(const fs::path& dir) {
+  std::vector<std::string> r;
+  for (auto& e : fs::directory_iterator(dir)) r.push_back(e.path().filename().string());
+  std::sort(r.begin(), r.end());
+  return r;
+}
+
+TEST(EscrituraAtomica, ReplacedFileKeepsItsPermissions) {
+  TempDir d;
+  for (mode_t modo : {0600, 0640, 0664, 0755}) {
+    SCOPED_TRACE(modo);
+    const fs::path f = d / "privado.DAT";
+    Escribir(f, "old");
+    ASSERT_EQ(::chmod(f.c_str(), modo), 0);
+    std::string error;
+    ASSERT_TRUE(EscribirArchivo(f, "new", &error)) << error;
+    EXPECT_EQ(Leer(f), "new");
+    EXPECT_EQ(Modo(f) & 07777, modo);
+  }
+  // A new file gets what the user's mask allows.
+  const mode_t mascara = ::umask(022);
+  ::umask(mascara);
+  ASSERT_TRUE(EscribirArchivo(d / "nuevo.DAT", "x"));
+  EXPECT_EQ(Modo(d / "nuevo.DAT") & 07777, 0666 & ~mascara);
+}
+
+TEST(EscrituraAtomica, WritesThroughASymbolicLinkToItsTarget) {
+  TempDir d;
+  fs::create_directories(d / "datos");
+  Escribir(d / "datos" / "real.DAT", "old");
+  fs::create_symlink("datos/real.DAT", d / "enlace.DAT");       // relative
+  fs::create_symlink(d / "enlace.DAT", d / "enlace2.DAT");       // a chain
+  std::string error;
+  ASSERT_TRUE(EscribirArchivo(d / "enlace2.DAT", "new", &error)) << error;
+  EXPECT_TRUE(fs::is_symlink(d / "enlace.DAT"));
+  EXPECT_TRUE(fs::is_symlink(d / "enlace2.DAT"));
+  EXPECT_EQ(Leer(d / "datos" / "real.DAT"), "new");
+  EXPECT_EQ(Nombres(d / "datos"), std::vector<std::string>{"real.DAT"});
+  // A link to a file not there yet creates the target.
+  fs::create_symlink("datos/futuro.DAT", d / "colgante.DAT");
+  ASSERT_TRUE(EscribirArchivo(d / "colgante.DAT", "first", &error)) << error;
+  EXPECT_TRUE(fs::is_symlink(d / "colgante.DAT"));
+  EXPECT_EQ(Leer(d / "datos" / "futuro.DAT"), "first");
+}
+
+TEST(EscrituraAtomica, ReadOnlyTargetIsRefusedWithTheSystemsReason) {
+  TempDir d;
+  const fs::path f = d / "solo.DAT";
+  Escribir(f, "keep");
+  ASSERT_EQ(::chmod(f.c_str(), 0444), 0);
+  std::string error;
+  EXPECT_FALSE(EscribirArchivo(f, "new", &error));
+  EXPECT_NE(error.find(std::strerror(EACCES)), std::string::npos) << error;
+  EXPECT_NE(error.find("solo.DAT"), std::string::npos) << error;
+  EXPECT_EQ(Leer(f), "keep");
+  EXPECT_EQ(Modo(f) & 07777, 0444u);
+  EXPECT_EQ(Nombres(d.ruta()), std::vector<std::string>{"solo.DAT"});
+}
+
+TEST(EscrituraAtomica, StaleTemporaryOfAKilledSaveIsRemovedOnTheNextSave) {
+  TempDir d;
+  const fs::path f = d / "x.DAT";
+  Escribir(f, "old");
+  // A save killed half-way: its child dies inside the write.
+  const pid_t hijo = ::fork();
+  ASSERT_GE(hijo, 0);
+  if (hijo == 0) {
+    EscrituraAtomica w(f);
+    w.Escribir("half");
+    ::kill(::getpid(), SIGKILL);
+  }
+  int estado = 0;
+  ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+  ASSERT_TRUE(WIFSIGNALED(estado));
+  ASSERT_EQ(Nombres(d.ruta()).size(), 2u);  // the file and the stale temporary
+  // Other names are not ours to remove.
+  Escribir(d / ".y.DAT.tmp123456", "another file's");
+  Escribir(d / ".x.DAT.tmpnota", "not our pattern");
+  ASSERT_TRUE(EscribirArchivo(f, "new"));
+  EXPECT_EQ(Leer(f), "new");
+  EXPECT_EQ(Nombres(d.ruta()),
+            (std::vector<std::string>{".x.DAT.tmpnota", ".y.DAT.tmp123456", "x.DAT"}));
 }
 
 TEST(CopiarArchivoAtomico, CopiesAndReportsMissingSource) {

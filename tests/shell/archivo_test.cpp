@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <csignal>
@@ -564,9 +565,60 @@ TEST_F(Archivo, SessionStartingAtTheEndOfTheWeekLoadsUnplaced) {
   imagen[o + 56] = 3;
   ASSERT_TRUE(CargarImagenArchivoDatos(imagen));
   EXPECT_EQ(Sesiones[s].Posicion, -1);
-  EXPECT_EQ(Sesiones[s].Flags, 3);  // only a negative start clears the flags
+  EXPECT_EQ(Sesiones[s].Flags, 0);  // unplaced: neither fixed nor marked
   for (int p = 0; p < PosicionesSemana; ++p)
     for (int l = 0; l < CapasAula; ++l) ASSERT_NE(Ocupacion(&Aulas[0])[l * 280 + p], s);
+  // Opening then saving settles the file: a second round trip writes the
+  // same bytes as the first.
+  const std::string primera = ImagenArchivoDatos();
+  ASSERT_TRUE(CargarImagenArchivoDatos(primera));
+  EXPECT_EQ(PrimeraDiferencia(primera, ImagenArchivoDatos()), "");
+}
+
+// One ring of as many sessions as the model holds, all in one classroom
+// through one whole day: every member shares the first one's cells. Loading
+// it walked the ring again for every member and every cell.
+TEST_F(Archivo, OneLongRingInOneClassroomLoadsWhole) {
+  NumDias = 5;
+  NumHoras = 6;
+  Aula("A1");
+  Aula("A2");
+  Linea("MAT", "1A", "ANA", {"A1"}, "1", "1");
+  Linea("LEN", "1B", "BEA", {"A1"}, "1", "1");
+  Construir();
+  const TSesion otra = Sesiones[1];
+  TSesion modelo = Sesiones[0];
+  modelo.Posicion = 0;
+  modelo.Duracion = 12;
+  modelo.Flags = SES_FIJA;
+  const int32_t n = MaxSesiones - 1;
+  for (int32_t i = 0; i < n; ++i) {
+    Sesiones[i] = modelo;
+    Sesiones[i].Siguiente = (i + 1) % n;
+  }
+  // A lesson of another ring at the same slot of the same one-lesson
+  // classroom does not fit there.
+  Sesiones[n] = otra;
+  Sesiones[n].Siguiente = n;
+  Sesiones[n].Posicion = 4;
+  Sesiones[n].Duracion = 2;
+  UltimaSesion = n;
+  const std::string imagen = ImagenArchivoDatos();
+  OtroModelo();
+  ASSERT_TRUE(CargarImagenArchivoDatos(imagen));
+  ASSERT_EQ(UltimaSesion, n);
+  for (int32_t i = 0; i < n; ++i) {
+    ASSERT_EQ(Sesiones[i].Posicion, 0) << i;
+    ASSERT_EQ(Sesiones[i].Flags, SES_FIJA) << i;
+  }
+  const int32_t* aula = Ocupacion(&Aulas[0]);
+  for (int p = 0; p < 12; ++p) {
+    EXPECT_EQ(aula[p], 0) << p;
+    EXPECT_EQ(aula[PosicionesSemana + p], VACIO) << p;
+  }
+  EXPECT_EQ(aula[12], VACIO);
+  EXPECT_EQ(Sesiones[n].Posicion, -1);
+  EXPECT_EQ(Sesiones[n].Flags, 0);
 }
 
 TEST_F(Archivo, PlacedSessionInAProhibitedClassroomIsRemovedWhileLoading) {
@@ -864,6 +916,15 @@ TEST_F(Archivo, AFailedWriteKeepsThePreviousFileAndTheFlags) {
   // A folder that does not exist.
   EXPECT_EQ(SalvarArchivoDatos((dir_ / "none" / "IES.DAT").string()), 0);
   EXPECT_EQ(ui_.mensajes.size(), 2u);
+  EXPECT_EQ(DatosModificados, 1);
+
+  // A file the user made read-only is refused with the system's reason.
+  ASSERT_EQ(::chmod(ArchivoDatos.c_str(), 0444), 0);
+  EXPECT_EQ(SalvarArchivoDatos(), 0);
+  ASSERT_EQ(ui_.mensajes.size(), 3u);
+  EXPECT_EQ(ui_.mensajes[2].texto,
+            "Imposible abrir archivo.\n" + ArchivoDatos + ": open: " + std::strerror(EACCES));
+  EXPECT_TRUE(Leer(ArchivoDatos) == previo);
   EXPECT_EQ(DatosModificados, 1);
 }
 

@@ -323,6 +323,38 @@ TEST_F(FormatoTest, DamagedDbase4MemoBlockIsRefused) {
   EXPECT_THROW(t.Open(), EDatabaseError);
 }
 
+// A date is eight bytes: a header that declares a shorter date field is
+// damaged, and once opened every edit of the field or search on it wrote
+// eight bytes into it, past the end of the last record.
+TEST_F(FormatoTest, DateFieldShorterThanEightIsRefused) {
+  for (int largo : {1, 3, 7, 9}) {
+    SCOPED_TRACE(largo);
+    Escribir(dir / "fecha.dbf",
+             TablaIndependiente(0x03, {{"ABREV", 'C', 4, 0}, {"FECHA", 'D', largo, 0}},
+                                {" MAT " + std::string(static_cast<std::size_t>(largo), ' ')}));
+    TTable t;
+    t.DatabaseName = dir.ruta().string();
+    t.TableName = "fecha";
+    t.SetIndexName("FECHA");
+    bool rechazada = false;
+    try {
+      t.Open();
+    } catch (const EDatabaseError& e) {
+      rechazada = true;
+      EXPECT_NE(std::string(e.what()).find("fecha"), std::string::npos) << e.what();
+    }
+    if (!rechazada) {  // what the damaged table led to
+      t.FindKey({"20240131"});
+      t.First();
+      t.Edit();
+      t.FieldByName("FECHA").SetAsString("20240131");
+      t.Post();
+      t.Close();
+    }
+    EXPECT_TRUE(rechazada);
+  }
+}
+
 TEST_F(FormatoTest, FailedSaveLeavesThePreviousFilesWhole) {
   Escribir(dir / "guarda.dbf", TablaIndependiente(0x83, kCampos, kFilas));
   Escribir(dir / "guarda.dbt", MemoDbase3({"uno", "dos"}));

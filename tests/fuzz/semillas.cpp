@@ -1,0 +1,237 @@
+// Writes the seed corpora of the fuzz targets under the folder given
+// (tests/fuzz/corpus), from fixtures built the way the tests build them:
+// a small school through the model's own functions, tables and memo files
+// laid byte by byte, and the shortest inputs that showed each fault.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "model/EscuelaEscrita.h"
+#include "model/K.h"
+#include "platform/text/Texto.h"
+#include "platform/ui/UiSinPantalla.h"
+#include "shell/Archivo.h"
+#include "shell/Configuracion.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path g_raiz;
+
+void Semilla(const char* objetivo, const std::string& nombre, const std::string& datos) {
+  const fs::path dir = g_raiz / objetivo;
+  fs::create_directories(dir);
+  std::ofstream(dir / nombre, std::ios::binary) << datos;
+}
+
+void Escuela() {
+  using namespace escuela;
+  InicializarDatos();
+  InicializarSolucion(1);
+  NumDias = 5;
+  NumHoras = 6;
+  for (const char* p : {"ANA", "LUIS"}) Prof(p);
+  plat::CopiarCampo(Profes[0].CodPref, "Lx(1,3)");
+  for (const char* g : {"1A", "1B"}) {
+    TEntidad& e = Grupos[Grupo(g)];
+    plat::CopiarCampo(e.G.Nivel, "ESO");
+    plat::CopiarCampo(e.G.Curso, "1");
+    plat::CopiarCampo(e.G.Grupo, g + 1);
+  }
+  Aula("A1");
+  Aula("LAB");
+  Linea("MAT", "1A", "ANA", {"A1"}, "3", "21");
+  Linea("LEN", "1B", "LUIS", {"A1", "LAB"}, "2", "11");
+  Linea("REL", "1A", "*", {}, "1", "1");
+  Resolver();
+  int32_t p = 0;
+  for (int32_t s = 0; s < UltimaSesion; ++s)  // the last one stays unplaced
+    if (Sesiones[s].Posicion < 0)
+      for (; p < PosicionesEnUso(); p += 2)
+        if (PonerSesion(s, p) == 1) break;
+  TTextoLibre& t = TextosLibres[0];
+  t.Posicion = 30;
+  t.Prof = 1;
+  t.Grupo = t.Aula = NINGUNO;
+  plat::CopiarCampo(t.Lineas[0], "Guardia");
+  NumTextosLibres = 1;
+}
+
+void Archivos() {
+  Escuela();
+  const std::string imagen = ImagenArchivoDatos();
+  for (char v : {'T', 'U', 'V', 'W'}) {
+    std::string d = imagen;
+    d[8] = v;
+    Semilla("fuzz_archivo", std::string("escuela-") + v + ".DAT", d);
+  }
+  // A fixed session stored outside the week.
+  Escuela();
+  Sesiones[UltimaSesion].Posicion = PosicionesEnUso();
+  Sesiones[UltimaSesion].Flags = SES_FIJA | SES_MARCADA;
+  Semilla("fuzz_archivo", "fijada-fuera-de-la-semana.DAT", ImagenArchivoDatos());
+  // One ring of many sessions through a whole day of one classroom.
+  Escuela();
+  TSesion modelo = Sesiones[0];
+  modelo.Posicion = 0;
+  modelo.Duracion = 12;
+  const int32_t n = 200;
+  for (int32_t i = 0; i < n; ++i) {
+    Sesiones[i] = modelo;
+    Sesiones[i].Siguiente = (i + 1) % n;
+  }
+  UltimaSesion = n - 1;
+  Semilla("fuzz_archivo", "anillo-largo-en-un-aula.DAT", ImagenArchivoDatos());
+}
+
+void Configuraciones() {
+  ConfiguracionPorDefecto(CONFIG_GLOBAL);
+  const std::string global = ImagenConfiguracion(CONFIG_GLOBAL);
+  ConfiguracionPorDefecto(CONFIG_DATOS);
+  const std::string datos = ImagenConfiguracion(CONFIG_DATOS);
+  Semilla("fuzz_configuracion", "MORBELAN.CFG", global);
+  Semilla("fuzz_configuracion", "escuela.CFG", datos);
+  Semilla("fuzz_configuracion", "corta.CFG", global.substr(0, 64));
+  Semilla("fuzz_horario", "MORBELAN.CFG", global);
+}
+
+// ---------------------------------------------------------------- dBase
+
+void U16(std::string& d, std::size_t p, unsigned v) {
+  d[p] = static_cast<char>(v & 0xFF);
+  d[p + 1] = static_cast<char>(v >> 8);
+}
+void U32(std::string& d, std::size_t p, std::uint32_t v) {
+  U16(d, p, v & 0xFFFF);
+  U16(d, p + 2, v >> 16);
+}
+
+struct Campo {
+  const char* nombre;
+  char tipo;
+  int largo;
+  int decimales;
+};
+
+std::string Tabla(unsigned char version, const std::vector<Campo>& campos,
+                  const std::vector<std::string>& filas) {
+  const std::size_t cab = 32 + 32 * campos.size() + 1;
+  int largo = 1;
+  for (const Campo& c : campos) largo += c.largo;
+  std::string d(cab, '\0');
+  d[0] = static_cast<char>(version);
+  d[1] = 124, d[2] = 1, d[3] = 31;
+  U32(d, 4, static_cast<std::uint32_t>(filas.size()));
+  U16(d, 8, static_cast<unsigned>(cab));
+  U16(d, 10, static_cast<unsigned>(largo));
+  d[29] = 0x03;
+  for (std::size_t i = 0; i < campos.size(); ++i) {
+    std::memcpy(&d[32 + 32 * i], campos[i].nombre, std::strlen(campos[i].nombre));
+    d[32 + 32 * i + 11] = campos[i].tipo;
+    d[32 + 32 * i + 16] = static_cast<char>(campos[i].largo);
+    d[32 + 32 * i + 17] = static_cast<char>(campos[i].decimales);
+  }
+  d[cab - 1] = '\x0D';
+  for (std::string f : filas) {
+    f.resize(static_cast<std::size_t>(largo), ' ');
+    d += f;
+  }
+  return d + '\x1A';
+}
+
+std::string Memos(bool dbase4, const std::vector<std::string>& memos) {
+  std::string d(512, '\0');
+  if (dbase4) U16(d, 20, 512);
+  for (const std::string& m : memos) {
+    std::string b;
+    if (dbase4) {
+      b.assign(8, '\0');
+      b[0] = b[1] = '\xFF';
+      b[2] = 8;
+      U32(b, 4, static_cast<std::uint32_t>(m.size() + 8));
+      b += m;
+    } else {
+      b = m + "\x1A\x1A";
+    }
+    b.resize((b.size() + 511) / 512 * 512, '\0');
+    d += b;
+  }
+  U32(d, 0, static_cast<std::uint32_t>(d.size() / 512));
+  return d;
+}
+
+void Tablas() {
+  const std::vector<Campo> campos = {{"ABREV", 'C', 10, 0}, {"N", 'N', 6, 0},
+                                     {"POND", 'N', 8, 2},   {"MARCA", 'L', 1, 0},
+                                     {"FECHA", 'D', 8, 0},  {"NOTAS", 'M', 10, 0}};
+  const std::vector<std::string> filas = {
+      " Espa\xF1ol       12    1.50T20240131         1",
+      "*BORRADA       99    0.00F20240101           ",
+      " VACIA                                       ",
+      " OTRA         -3   -2.25F19991231         2"};
+  for (bool dbase4 : {false, true})
+    Semilla("fuzz_dbase", dbase4 ? "memos-dbase4" : "memos-dbase3",
+            Tabla(dbase4 ? 0x8B : 0x83, campos, filas) + "|DBT|" +
+                Memos(dbase4, {"Primera nota\r\ncon dos l\xEDneas", "Segunda"}));
+  Semilla("fuzz_dbase", "sin-memos",
+          Tabla(0x03, {{"ID", 'N', 11, 0}, {"NOMBRE", 'C', 40, 0}, {"F", 'F', 20, 4}},
+                {"          1Ana                                        3.5000",
+                 "          2Luis                                       0.0000"}));
+  // A date field shorter than a date, last in the record.
+  Semilla("fuzz_dbase", "fecha-corta",
+          Tabla(0x03, {{"ABREV", 'C', 4, 0}, {"FECHA", 'D', 3, 0}}, {" MAT 202"}));
+  // Many records pointing at one memo.
+  std::vector<std::string> muchas;
+  for (int i = 0; i < 40; ++i) muchas.push_back(" " + std::to_string(1000 + i) + "           1");
+  Semilla("fuzz_dbase", "un-memo-para-todos",
+          Tabla(0x83, {{"CLAVE", 'C', 4, 0}, {"NOTAS", 'M', 10, 0}}, muchas) + "|DBT|" +
+              Memos(false, {std::string(2000, 'x')}));
+}
+
+void Idiomas() {
+  Semilla("fuzz_idioma", "ingles.IDI",
+          "[Otros]\r\nSAtencion=Attention\r\nSAdvertencia=Warning\r\n1=Line %d of %s\r\n"
+          "SNota=Mark %5.2f\r\nSPorcentaje=%d%% of %s\r\nSLarga=uno\\ndos\r\n"
+          "[TFormGenerar]\r\nSPaso=Step 1\r\n");
+  Semilla("fuzz_idioma", "conversion-mala.IDI", "[Otros]\n1=%..d%s\n");
+  Semilla("fuzz_idioma", "anchura-enorme.IDI", "[Otros]\n1=%999999999d%s\n");
+  Semilla("fuzz_idioma", "otro-orden.IDI", "[Otros]\n1=%s de %d\nSErrSinNomAsig=%s\n");
+}
+
+void Preferencias() {
+  for (const char* t : {"Lx(1,3),p(5,6),Alt", "5p(0,6),Alt,Gx(1,2)", "3B(2),B(4),LB(7)",
+                        "@z(0,2)", "Ma(1,2),Jd(3,4),Vo(5,6)", "2x(0,1)", "7p(19,20)",
+                        "Alt,x(0,1),", "Lx(1½,3½)"}) {
+    std::string s = "\x05\x06";
+    s += plat::Utf8AWin1252(t);
+    std::string nombre = t;
+    for (char& c : nombre)
+      if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    Semilla("fuzz_preferencias", nombre, s);
+  }
+  Semilla("fuzz_preferencias", "codigo", std::string("\x05\x06") + "Lx13Mp56T@@@");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: fuzz_semillas CORPUS_FOLDER\n");
+    return 2;
+  }
+  g_raiz = argv[1];
+  plat::UiSinPantalla ui;
+  plat::InstalarUi(&ui);
+  if (ReservarMemoria() != 1) return 1;
+  Archivos();
+  Configuraciones();
+  Tablas();
+  Idiomas();
+  Preferencias();
+  LiberarMemoria();
+  return 0;
+}
