@@ -51,8 +51,7 @@ TMarcoDatos::~TMarcoDatos() { FormDestroy(); }
 
 void TMarcoDatos::EnlazarTablas() {
   for (TTable* t : {&DataMod->TablaNomAsg, &DataMod->TablaConcierto, &DataMod->TablaAsig,
-                    &DataMod->TablaAsigEstruct, &DataMod->TablaAsigProf, &DataMod->TablaProf,
-                    &DataMod->TablaGrup, &DataMod->TablaAula})
+                    &DataMod->TablaAsigEstruct, &DataMod->TablaAsigProf})
     t->AfterPost = [this](TTable& x) { FilaEditada(x); };
   for (TTable* t : {&DataMod->TablaNomAsg, &DataMod->TablaProf, &DataMod->TablaGrup,
                     &DataMod->TablaAula, &DataMod->TablaAsig, &DataMod->TablaAsigEstruct,
@@ -67,11 +66,19 @@ void TMarcoDatos::EnlazarTablas() {
                    {&DataMod->TablaAula, TPestana::Aulas}};
   for (const auto& e : entidades) {
     const TPestana p = e.p;
-    e.t->AfterScroll = [this, p](TTable&) {
-      if (!creado_ || EscribiendoTablas() || PestanaActual != p) return;
+    const auto seguir = [this, p] {
+      // The checks walk the table row by row and put it back where it was.
+      if (!creado_ || EscribiendoTablas() || DataMod->Comprobando || PestanaActual != p) return;
       FiltrarEstructura(p);
       if (TablaActual && !TablaActual->IsEmpty()) Renumerar();
       if (p == TPestana::Profes) ListarAsigProfDeProfesor();
+    };
+    e.t->AfterScroll = [seguir](TTable&) { seguir(); };
+    // A new row is posted as soon as it is added, and an abbreviation may
+    // change: the lines shown follow the row as posted.
+    e.t->AfterPost = [this, seguir](TTable& x) {
+      FilaEditada(x);
+      seguir();
     };
   }
 }

@@ -31,6 +31,7 @@
 #include "platform/files/Archivos.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/qt/Dialogos.h"
+#include "platform/qt/Foco.h"
 #include "platform/text/Texto.h"
 #include "printing/Celda.h"
 #include "shell/Archivo.h"
@@ -213,10 +214,18 @@ void TMainForm::CrearComponentes() {
   setCentralWidget(central);
   connect(SplitHor, &QSplitter::splitterMoved, this, [this] { SplitHorMoved(); });
   connect(SplitVert, &QSplitter::splitterMoved, this, [this] { SplitVertMoved(); });
+  // Only the user's own moves into the solution panel run the checks; when
+  // the program put the focus there, the user's first click inside does.
+  plat::VigilarFoco();
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
-    const bool dentro = ahora && PanelSol->isAncestorOf(ahora);
+    if (!ahora || !PanelSol->isAncestorOf(ahora)) {
+      solEntradoPorUsuario_ = false;
+      return;
+    }
     const bool estaba = antes && PanelSol->isAncestorOf(antes);
-    if (dentro && !estaba) PanelSolEnter();
+    if ((estaba && solEntradoPorUsuario_) || !plat::FocoDelUsuario(antes, ahora)) return;
+    solEntradoPorUsuario_ = true;
+    PanelSolEnter();
   });
 
   StatusLine = new QStatusBar(this);
@@ -882,7 +891,12 @@ void TMainForm::SplitHorMoved() {
 void TMainForm::SplitVertMoved() { AnchoPanelInfo = PanelInfo->width(); }
 
 void TMainForm::PanelSolEnter() {
-  if (MarcoDatos) MarcoDatos->ComprobarErrores();
+  // The checks move table cursors, which may move the focus again.
+  static bool enCurso = false;
+  if (!MarcoDatos || enCurso) return;
+  enCurso = true;
+  MarcoDatos->ComprobarErrores();
+  enCurso = false;
 }
 
 void TMainForm::CBSincroClick(QObject*) { SincronizarDatosSoluc(); }

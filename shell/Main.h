@@ -200,6 +200,7 @@ class TMainForm : public QMainWindow, public TVentanaPrincipal {
   TClock reloj_;
   bool creado_ = false;
   bool destruido_ = false;
+  bool solEntradoPorUsuario_ = false;  // the focus came into PanelSol by the user's hand
   QMetaObject::Connection ocioso_;
 };
 

@@ -1,0 +1,227 @@
+// The data side walked as a user walks it: the real main window with its
+// data frame and its docked solution frame opens the sample school, and the
+// tests click, type and tab through it offscreen, checking what a user would
+// see (the window answers, the lists follow the data, the settings stick).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "dataentry/Datos.h"
+#include "generator/qt/generar.h"
+#include "model/Error.h"
+#include "model/K.h"
+#include "model/NumerarSinComprobaciones.h"
+#include "platform/qt/NavegadorDB.h"
+#include "platform/qt/BuscaDB.h"
+#include "platform/qt/RejillaDB.h"
+#include "platform/ui/UiSinPantalla.h"
+#include "shell/Archivo.h"
+#include "shell/ComandosArchivo.h"
+#include "shell/Configuracion.h"
+#include "shell/Main.h"
+#include "shell/Marcos.h"
+#include "shell/Principal.h"
+#include "shell/modulo.h"
+#include "solutions/soluc.h"
+#include "tests/TempDir.h"
+
+// Fontconfig keeps its configuration for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QApplication& Aplicacion() {
+  static int argc = 1;
+  static char nombre[] = "test_datos_recorrido";
+  static char* argv[] = {nombre, nullptr};
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+// The data frame, counting the complete checks and how deep they nest. A
+// check started inside another is cut off, so that a loop shows as
+// a failed count rather than as a hang.
+class MarcoContado : public TMarcoDatos {
+ public:
+  using TMarcoDatos::TMarcoDatos;
+  bool ComprobarErrores() override {
+    ++veces;
+    if (profundidad + anidadas >= 1) {
+      ++cortadas;
+      return HayErrores == 0;
+    }
+    ++profundidad;
+    profundidadMaxima = std::max(profundidadMaxima, profundidad);
+    const bool r = TMarcoDatos::ComprobarErrores();
+    --profundidad;
+    return r;
+  }
+  // Checks of other kinds running now (the regeneration's numbering).
+  static inline int anidadas = 0;
+  static inline int veces = 0;
+  static inline int profundidad = 0;
+  static inline int profundidadMaxima = 0;
+  static inline int cortadas = 0;
+  static void Reiniciar() { veces = profundidad = profundidadMaxima = cortadas = 0; }
+};
+
+// A row of `t` whose `campo` is `valor` (trailing blanks ignored).
+bool HayFila(TTable& t, const char* campo, const std::string& valor) {
+  const int c = t.FindField(campo) ? t.FindField(campo)->Index() : -1;
+  for (int f = 0; c >= 0 && f < t.RecordCount(); ++f) {
+    std::string v = t.TextoFila(f, c);
+    while (!v.empty() && v.back() == ' ') v.pop_back();
+    if (v == valor) return true;
+  }
+  return false;
+}
+
+class Recorrido : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Aplicacion();
+    DirPrograma = prog_.ruta();
+    Servicios = TServiciosMain{};
+    Servicios.CrearMarcoDatos = [](TMainForm& m) -> TMarcoDatosBase* {
+      return new MarcoContado(&m);
+    };
+    Servicios.CrearMarcoSoluc = CrearMarcoSoluc;
+    Servicios.Generar = [](const char* m) { Generar(m); };
+    Servicios.GeneradorAbierto = [] { return FormGenerar != nullptr; };
+    MarcoContado::Reiniciar();
+    numeraciones = numerando = 0;
+    archivo_ = prog_.ruta() / "instituto.DAT";
+    fs::copy_file(MORBELAN_EJEMPLO, archivo_);
+  }
+  void TearDown() override {
+    v_.reset();
+    dm_.reset();
+    Servicios = TServiciosMain{};
+    DirPrograma.clear();
+    ArchivoDatos.clear();
+    DatosCargados = 0;
+  }
+
+  // The program as it starts: data module, main window, hidden data frame.
+  void Arrancar() {
+    dm_ = std::make_unique<TDataMod>(prog_.ruta());
+    v_ = std::make_unique<TMainForm>();
+    ASSERT_TRUE(v_->Creado());
+    v_->CrearMarcoDatosInicial();
+    // Regeneration numbers the lines through the checks: nested runs are
+    // counted and cut off like the frame's.
+    FuncionNumerar = [] {
+      ++numeraciones;
+      if (numerando + MarcoContado::profundidad >= 1) {
+        ++MarcoContado::cortadas;
+        return 0;
+      }
+      ++numerando;
+      ++MarcoContado::anidadas;
+      const int r = static_cast<int>(Numerar());
+      --MarcoContado::anidadas;
+      --numerando;
+      return r;
+    };
+    v_->resize(1280, 800);
+    v_->show();
+    v_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(v_.get()));
+  }
+  // Start-up and the sample school opened.
+  void AbrirEjemplo() {
+    Arrancar();
+    ASSERT_EQ(AbrirHorario(*v_, archivo_.string(), false), 1);
+    QApplication::processEvents();
+    ASSERT_NE(Marco(), nullptr);
+  }
+  MarcoContado* Marco() const { return dynamic_cast<MarcoContado*>(MarcoDatos); }
+  void Pestana(TPestana p) {
+    Marco()->PageControl->setCurrentIndex(static_cast<int>(p));
+    QApplication::processEvents();
+  }
+  static void Pulsar(plat::TDBNavigator* n, plat::TBotonNavegador b) {
+    QToolButton* boton = n->Boton(b);
+    ASSERT_TRUE(boton->isEnabled());
+    QTest::mouseClick(boton, Qt::LeftButton);
+    QApplication::processEvents();
+  }
+
+  static inline int numeraciones = 0;
+  static inline int numerando = 0;
+  TempDir prog_;
+  fs::path archivo_;
+  plat::UiDePrueba ui_;
+  std::unique_ptr<TDataMod> dm_;
+  std::unique_ptr<TMainForm> v_;
+};
+
+// ---------------------------------------------------------------- no freeze
+
+// "+", an abbreviation, Tab, "<" and ">|" on the teachers tab: the window
+// answers and no check runs inside another.
+TEST_F(Recorrido, NavigatingANewTeacherNeverLoopsTheChecks) {
+  AbrirEjemplo();
+  Pestana(TPestana::Profes);
+  MarcoContado* m = Marco();
+  using B = plat::TBotonNavegador;
+  Pulsar(m->wwDBNavigator1, B::nbInsert);
+  QWidget* abrev = m->wwDBEditAbrevProf;
+  abrev->setFocus(Qt::MouseFocusReason);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ZZ"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QApplication::processEvents();
+  Pulsar(m->wwDBNavigator1, B::nbPrior);
+  Pulsar(m->wwDBNavigator1, B::nbLast);
+  EXPECT_EQ(MarcoContado::cortadas, 0);
+  EXPECT_LE(MarcoContado::profundidadMaxima, 1);
+  EXPECT_LE(MarcoContado::veces, 2);
+  // The teacher typed was kept.
+  EXPECT_TRUE(HayFila(DataMod->TablaProf, "ABREV", "ZZ"));
+
+  // A click of the user's into the solution panel still runs the checks, once.
+  QWidget* destino = nullptr;
+  for (QWidget* w : v_->PanelSol->findChildren<QWidget*>())
+    if (w->isVisible() && (w->focusPolicy() & Qt::ClickFocus) && !w->hasFocus()) {
+      destino = w;
+      break;
+    }
+  ASSERT_NE(destino, nullptr);
+  const int antes = MarcoContado::veces;
+  QTest::mouseClick(destino, Qt::LeftButton, {}, QPoint(2, 2));
+  QApplication::processEvents();
+  EXPECT_EQ(MarcoContado::veces, antes + 1);
+  EXPECT_EQ(MarcoContado::cortadas, 0);
+}
+
+// "+" on the teachers tab: the new teacher has no lines, and the lower grid
+// says so instead of keeping the previous teacher's.
+TEST_F(Recorrido, ANewTeacherShowsNoLines) {
+  AbrirEjemplo();
+  Pestana(TPestana::Profes);
+  MarcoContado* m = Marco();
+  TTable& vista = DataMod->TablaAsigEstruct;
+  ASSERT_GT(vista.RecordCount(), 0) << "the first teacher of the sample has lines";
+  ASSERT_GT(m->DBGridAsigProf->model()->rowCount(), 0);
+  Pulsar(m->wwDBNavigator1, plat::TBotonNavegador::nbInsert);
+  EXPECT_EQ(vista.RecordCount(), 0);
+  EXPECT_EQ(m->DBGridAsigProf->model()->rowCount(), 0);
+  // Back on the previous teacher, its lines come back.
+  Pulsar(m->wwDBNavigator1, plat::TBotonNavegador::nbFirst);
+  EXPECT_GT(vista.RecordCount(), 0);
+}
+
+}  // namespace
