@@ -105,6 +105,7 @@ void FileNew(TVentanaPrincipal& v) {
                    "Se ha habilitado espacio para un nuevo conjunto de datos. Su nombre es "
                    "'ANONIMO.DAT'"),
           TitulosMensaje[2], plat::MB_OK | plat::MB_ICONWARNING);
+  v.ConfiguracionLeida();
   v.AbrirMarcoDatos(0);
   v.NuevoMarcoSoluciones();
   v.DeshabilitarDeshacer();
@@ -121,6 +122,7 @@ int AbrirHorario(TVentanaPrincipal& v, const std::string& ruta, bool escribirIni
   // the windows closed and the tables reset.
   const int leido = LeerArchivoDatos(ruta, [&v] { CerrarYReiniciar(v); });
   if (!leido) return 0;
+  v.ConfiguracionLeida();
   PonerDirDatosDe(ArchivoDatos);
   if (escribirIni) EscribirRutaIni(plat::TextoCampo(DirDatos));
   DespuesDeAbrir(v);

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -368,6 +369,8 @@ void TMainForm::CrearBarra() {
   CBSincro = new QCheckBox(QStringLiteral("Sincro"), PanelSBDatos);
   CBSincro->setObjectName(QStringLiteral("CBSincro"));
   connect(CBSincro, &QCheckBox::clicked, this, [this] { CBSincroClick(CBSincro); });
+  // The settings files store the box as it stands.
+  connect(CBSincro, &QCheckBox::toggled, this, [](bool v) { EstadoSincro = v ? 1 : 0; });
   OvcFontComboBox = new QFontComboBox(PanelSBDatos);
   OvcFontComboBox->setObjectName(QStringLiteral("OvcFontComboBox"));
   OvcFontComboBox->setEditable(false);
@@ -622,11 +625,10 @@ void TMainForm::FormCreate() {
   // Messages before the first activation have their captions too.
   CargarTitulosMensaje();
   ActualizarHistoria();
-  AltoPanelSol = 5;
-  AnchoPanelInfo = 5;
+  ConfiguracionLeida();
+  // Nearly closed until a timetable is opened; the stored sizes wait for it.
   PonerAltoPanelSol(5);
   PonerAnchoPanelInfo(5);
-  if (QAction* a = Item("MReorganizarAutomat")) a->setChecked(ReorganizacionAutomatica != 0);
   {
     const QSignalBlocker b1(OvcFontComboBox), b2(OvcComboSizeFontBox);
     OvcFontComboBox->setCurrentFont(plat::FuentePantalla(FuenteGlobal));
@@ -933,6 +935,25 @@ void TMainForm::PanelesNuevoHorario() {
   PonerAnchoPanelInfo(AnchoPanelInfo);
   AltoPanelSol = AltoPanelSolGuardado = static_cast<int>((height() - AltoBarra()) / 2);
   PonerAltoPanelSol(AltoPanelSol);
+}
+
+QSize TMainForm::TamanoVentana() const {
+  if (isVisible() || !screen()) return size();
+  return screen()->availableGeometry().size();
+}
+
+void TMainForm::ConfiguracionLeida() {
+  const QSize s = TamanoVentana();
+  AjustarPanelesConfiguracion(s.width(), s.height());
+  // The nearly closed default would leave a timetable's solution frame one
+  // row high; 0 is the user's own "Ver solo Datos" and stays.
+  constexpr int AltoMinimoPanelSol = 100;
+  if (AltoPanelSolGuardado > 0 && AltoPanelSolGuardado < AltoMinimoPanelSol)
+    AltoPanelSol = AltoPanelSolGuardado = s.height() / 2;
+  PonerAnchoPanelInfo(AnchoPanelInfo);
+  PonerAltoPanelSol(HayErrores ? 0 : AltoPanelSolGuardado);
+  CBSincro->setChecked(EstadoSincro != 0);
+  if (QAction* a = Item("MReorganizarAutomat")) a->setChecked(ReorganizacionAutomatica != 0);
 }
 
 void TMainForm::EnfocarMarcoDatos() {

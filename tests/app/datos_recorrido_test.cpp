@@ -115,7 +115,7 @@ class Recorrido : public ::testing::Test {
   }
 
   // The program as it starts: data module, main window, hidden data frame.
-  void Arrancar() {
+  void Arrancar(int ancho = 1280) {
     dm_ = std::make_unique<TDataMod>(prog_.ruta());
     v_ = std::make_unique<TMainForm>();
     ASSERT_TRUE(v_->Creado());
@@ -135,14 +135,14 @@ class Recorrido : public ::testing::Test {
       --numerando;
       return r;
     };
-    v_->resize(1280, 800);
+    v_->resize(ancho, 800);
     v_->show();
     v_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(v_.get()));
   }
   // Start-up and the sample school opened.
-  void AbrirEjemplo() {
-    Arrancar();
+  void AbrirEjemplo(int ancho = 1280) {
+    Arrancar(ancho);
     ASSERT_EQ(AbrirHorario(*v_, archivo_.string(), false), 1);
     QApplication::processEvents();
     ASSERT_NE(Marco(), nullptr);
@@ -222,6 +222,73 @@ TEST_F(Recorrido, ANewTeacherShowsNoLines) {
   // Back on the previous teacher, its lines come back.
   Pulsar(m->wwDBNavigator1, plat::TBotonNavegador::nbFirst);
   EXPECT_GT(vista.RecordCount(), 0);
+}
+
+// ---------------------------------------------------------------- panels and settings
+
+// Closes the window answering the save question with `respuesta`, then
+// frees it: what quitting the program writes.
+void Cerrar(std::unique_ptr<TMainForm>& v, plat::UiDePrueba& ui, int respuesta) {
+  ui.Responder(respuesta);
+  v->close();
+  v.reset();
+}
+
+// The solution panel opens at a usable height, and the sizes the user
+// drags the panels to are there again after a restart.
+TEST_F(Recorrido, TheSolutionPanelIsUsableAndThePanelsKeepTheirSizesAcrossARestart) {
+  // Wide enough for the side panel beside the data frame.
+  AbrirEjemplo(1700);
+  ASSERT_EQ(HayErrores, 0);
+  EXPECT_GE(v_->PanelSol->height(), 200);
+  const int total = v_->SplitHor->height();
+  v_->SplitHor->setSizes({total - 300, 300});
+  emit v_->SplitHor->splitterMoved(total - 300, 1);
+  ASSERT_EQ(v_->PanelSol->height(), 300);
+  const int ancho = v_->SplitVert->width();
+  v_->SplitVert->setSizes({ancho - 200, 200});
+  emit v_->SplitVert->splitterMoved(ancho - 200, 1);
+  ASSERT_EQ(v_->PanelInfo->width(), 200);
+  Cerrar(v_, ui_, plat::IDNO);
+  dm_.reset();
+
+  AbrirEjemplo(1700);
+  EXPECT_EQ(v_->PanelSol->height(), 300);
+  EXPECT_EQ(v_->PanelInfo->width(), 200);
+}
+
+// The "Sincro" box starts ticked, is stored with the timetable as it
+// stands and comes back from it; the "Reorganizar automáticamente" tick
+// shows what the file read says.
+TEST_F(Recorrido, SincroAndAutomaticReorganisingFollowTheSettingsFiles) {
+  Arrancar();
+  EXPECT_TRUE(v_->CBSincro->isChecked());
+  ASSERT_EQ(AbrirHorario(*v_, archivo_.string(), false), 1);
+  QApplication::processEvents();
+  QAction* reorganizar = v_->Item("MReorganizarAutomat");
+  ASSERT_NE(reorganizar, nullptr);
+  ASSERT_TRUE(v_->CBSincro->isChecked());
+  ASSERT_TRUE(reorganizar->isChecked());
+
+  // Both off, then saved with the timetable.
+  QTest::mouseClick(v_->CBSincro, Qt::LeftButton);
+  EXPECT_FALSE(v_->CBSincro->isChecked());
+  reorganizar->trigger();
+  EXPECT_EQ(ReorganizacionAutomatica, 0);
+  v_->Item("MSalvarDatos")->trigger();
+  ASSERT_TRUE(fs::exists(prog_.ruta() / "instituto.CFG"));
+
+  // Both on again; opening the file brings back what it stored.
+  QTest::mouseClick(v_->CBSincro, Qt::LeftButton);
+  reorganizar->trigger();
+  ASSERT_TRUE(v_->CBSincro->isChecked());
+  ASSERT_TRUE(reorganizar->isChecked());
+  ui_.Responder(plat::IDNO);
+  ASSERT_EQ(AbrirHorario(*v_, archivo_.string(), false), 1);
+  QApplication::processEvents();
+  EXPECT_FALSE(v_->CBSincro->isChecked());
+  EXPECT_EQ(ReorganizacionAutomatica, 0);
+  EXPECT_FALSE(reorganizar->isChecked());
 }
 
 }  // namespace
