@@ -73,6 +73,7 @@ void FileNew(TVentanaPrincipal& v) {
   CerrarYReiniciar(v);
   const std::string carpeta = LeerRutaIni();
   ArchivoDatos = (fs::path(carpeta) / "anonimo.dat").string();
+  ArchivoSalvado.clear();
   PonerDirDatosDe(ArchivoDatos);
   HayErrores = 0;
   InicializarDatos();
@@ -168,7 +169,9 @@ void MSalvarDatosComoClick(TVentanaPrincipal& v) {
   char dirAnterior[sizeof DirDatos];
   std::memcpy(dirAnterior, DirDatos, sizeof DirDatos);
 
-  ArchivoDatos = plat::CambiarExtension(elegido, ".DAT");
+  // The name chosen stands when it ends in .dat in any case: the dialog
+  // asked before overwriting exactly that file.
+  ArchivoDatos = ExtensionDat(elegido) ? elegido : plat::CambiarExtension(elegido, ".DAT");
   PonerDirDatosDe(ArchivoDatos);
   EscribirRutaIni(plat::TextoCampo(DirDatos));
   if (!SalvarArchivoDatos()) {

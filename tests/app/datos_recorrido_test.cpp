@@ -21,6 +21,7 @@
 #include "model/Error.h"
 #include "model/K.h"
 #include "model/NumerarSinComprobaciones.h"
+#include "platform/qt/Dialogos.h"
 #include "platform/qt/NavegadorDB.h"
 #include "platform/qt/BuscaDB.h"
 #include "platform/qt/RejillaDB.h"
@@ -289,6 +290,58 @@ TEST_F(Recorrido, SincroAndAutomaticReorganisingFollowTheSettingsFiles) {
   EXPECT_FALSE(v_->CBSincro->isChecked());
   EXPECT_EQ(ReorganizacionAutomatica, 0);
   EXPECT_FALSE(reorganizar->isChecked());
+}
+
+// ---------------------------------------------------------------- saving
+
+// New, open and a recent file ask when the solution alone changed; save as
+// onto an existing "ies.dat" writes that very file, and quitting right
+// after asks nothing.
+TEST_F(Recorrido, OnlyChangesAreAskedAboutAndSaveAsKeepsTheChosenName) {
+  AbrirEjemplo();
+  int dialogosAbrir = 0;
+  plat::HookAbrirArchivo = [&](const QString&, const QString&) {
+    ++dialogosAbrir;
+    return QString();
+  };
+  // The solution changed by hand, as a move in the solution frame leaves it:
+  // each command that drops the timetable asks, and Cancel keeps it.
+  ui_.mensajes.clear();
+  SolucionModificada = 1;
+  for (const char* item : {"MNuevosDatos", "MAbrirDatos"}) {
+    SCOPED_TRACE(item);
+    ui_.Responder(plat::IDCANCEL);
+    v_->Item(item)->trigger();
+    ASSERT_EQ(ui_.mensajes.size(), 1u);
+    EXPECT_EQ(ui_.mensajes.back().texto,
+              "Archivo actual (instituto) ha sido modificado. ¿Salvar?");
+    EXPECT_EQ(ArchivoDatos, archivo_.string());
+    ui_.mensajes.clear();
+  }
+  ui_.Responder(plat::IDCANCEL);
+  ::MHistClick(*v_, archivo_.string());
+  EXPECT_EQ(ui_.mensajes.size(), 1u);
+  EXPECT_EQ(dialogosAbrir, 0);
+  plat::HookAbrirArchivo = nullptr;
+
+  const fs::path carpeta = prog_.ruta() / "otra";
+  fs::create_directories(carpeta);
+  const fs::path ies = carpeta / "ies.dat";
+  { std::ofstream(ies) << "viejo"; }
+  plat::HookSalvarArchivo = [&](const QString&, const QString&) {
+    return QString::fromStdString(ies.string());
+  };
+  v_->Item("MSalvarDatosComo")->trigger();
+  plat::HookSalvarArchivo = nullptr;
+  EXPECT_EQ(ArchivoDatos, ies.string());
+  EXPECT_GT(fs::file_size(ies), 100u);
+  EXPECT_FALSE(fs::exists(carpeta / "ies.DAT"));
+  EXPECT_TRUE(v_->windowTitle().contains(QStringLiteral("ies")));
+
+  ui_.mensajes.clear();
+  v_->Item("MSalir1")->trigger();
+  EXPECT_TRUE(ui_.mensajes.empty());
+  EXPECT_FALSE(v_->isVisible());
 }
 
 }  // namespace
