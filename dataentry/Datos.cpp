@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "model/Error.h"
 #include "model/K.h"
@@ -37,17 +38,31 @@ TMarcoDatos::TMarcoDatos(TMainForm* principal, QWidget* padre)
     PageControlChanging(pestanaAnterior_);
     PageControlChange();
   });
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
+  enfoque_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
     const bool dentro = ahora && isAncestorOf(ahora);
     const bool estaba = antes && isAncestorOf(antes);
     if (dentro && !estaba) PageControlEnter(this);
     if (estaba && !dentro) PageControlExit();
     if (ahora == gridErrores && antes != gridErrores) gridErroresEnter();
   });
+  // Whatever check writes the error table (the frame's, the generator's,
+  // the general parameters'), the list and the generation commands follow.
+  enlaceErrores_ = DataMod->TablaErrores.AnadirEnlace([this](TTable&, plat::dbase::TField*) {
+    if (erroresPendientes_) return;
+    erroresPendientes_ = true;
+    QTimer::singleShot(0, this, [this] {
+      erroresPendientes_ = false;
+      RepintarErrores();
+    });
+  });
   FormCreate();
 }
 
-TMarcoDatos::~TMarcoDatos() { FormDestroy(); }
+TMarcoDatos::~TMarcoDatos() {
+  // The widgets' own destruction moves the focus: this frame must not hear it.
+  QObject::disconnect(enfoque_);
+  FormDestroy();
+}
 
 void TMarcoDatos::EnlazarTablas() {
   for (TTable* t : {&DataMod->TablaNomAsg, &DataMod->TablaConcierto, &DataMod->TablaAsig,
@@ -154,6 +169,8 @@ void TMarcoDatos::closeEvent(QCloseEvent* e) {
 
 void TMarcoDatos::FormDestroy() {
   if (!DataMod) return;
+  if (enlaceErrores_ >= 0) DataMod->TablaErrores.QuitarEnlace(enlaceErrores_);
+  enlaceErrores_ = -1;
   for (TTable* t : {&DataMod->TablaNomAsg, &DataMod->TablaConcierto, &DataMod->TablaAsig,
                     &DataMod->TablaAsigEstruct, &DataMod->TablaAsigProf, &DataMod->TablaProf,
                     &DataMod->TablaGrup, &DataMod->TablaAula}) {
@@ -523,13 +540,17 @@ void TMarcoDatos::PageControlEnter(QObject*) {
     principal_->PanelSBSoluc->hide();
     MostrarMenuEditar();
   }
+  HabilitarGenerar();
+  AjustarPanelesMain();
+}
+
+void TMarcoDatos::HabilitarGenerar() {
   const bool mover = SolucionCargada && !HayErrores;
   for (const char* n : {"MMover", "MPonerNoColocadas", "MPonerEditada", "MMoverNoCondic",
                         "MMoverMarcadas", "MMoverEditada", "MReorganizarSistema", "MPonerActual",
                         "MAsistenteGenerar", "MPonerTodas"})
     HabilitarComando(n, mover || ((std::string(n) == "MAsistenteGenerar" ||
                                    std::string(n) == "MPonerTodas") && !HayErrores));
-  AjustarPanelesMain();
 }
 
 void TMarcoDatos::PageControlExit() {
@@ -627,7 +648,10 @@ void TMarcoDatos::PonerComentarios(const std::string& t) {
 }
 
 void TMarcoDatos::RepintarErrores() {
+  if (!creado_) return;
+  QuitarTitulosVacios();
   if (gridErrores) gridErrores->viewport()->update();
+  HabilitarGenerar();
 }
 
 // ------------------------------------------------------------ line commands on the current grid

@@ -147,6 +147,7 @@ TMainForm::TMainForm(plat::UiQt* ui) : ui_(ui) {
 
 TMainForm::~TMainForm() {
   QObject::disconnect(ocioso_);
+  QObject::disconnect(enfoque_);
   // The frames go first, while the window they report to is whole.
   delete MarcoDatos;
   for (TMarcoSolucBase*& m : ListaMarcoSoluc) {
@@ -218,7 +219,7 @@ void TMainForm::CrearComponentes() {
   // Only the user's own moves into the solution panel run the checks; when
   // the program put the focus there, the user's first click inside does.
   plat::VigilarFoco();
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
+  enfoque_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
     if (!ahora || !PanelSol->isAncestorOf(ahora)) {
       solEntradoPorUsuario_ = false;
       return;

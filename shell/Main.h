@@ -206,6 +206,7 @@ class TMainForm : public QMainWindow, public TVentanaPrincipal {
   bool destruido_ = false;
   bool solEntradoPorUsuario_ = false;  // the focus came into PanelSol by the user's hand
   QMetaObject::Connection ocioso_;
+  QMetaObject::Connection enfoque_;
 };
 
 // The main window while it exists.

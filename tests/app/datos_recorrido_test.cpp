@@ -225,6 +225,62 @@ TEST_F(Recorrido, ANewTeacherShowsNoLines) {
   EXPECT_GT(vista.RecordCount(), 0);
 }
 
+// ---------------------------------------------------------------- the error list
+
+// The rows of the error list as shown, one text a row.
+std::vector<std::string> ListaErrores(TMarcoDatos& m) {
+  std::vector<std::string> r;
+  QAbstractItemModel* mo = m.gridErrores->model();
+  for (int f = 0; f < mo->rowCount(); ++f) {
+    const std::string t = mo->data(mo->index(f, 0)).toString().trimmed().toStdString();
+    if (!t.empty()) r.push_back(t);
+  }
+  return r;
+}
+
+bool EsTitulo(const std::string& t) { return t.rfind("EN ", 0) == 0; }
+
+// An unknown subject on a line: the list names it under its own title only,
+// and generating is refused; the fix empties the list and allows generating
+// at once.
+TEST_F(Recorrido, TheErrorListAndTheGenerationItemsFollowEveryCheck) {
+  AbrirEjemplo();
+  MarcoContado* m = Marco();
+  QAction* todas = v_->Item("MPonerTodas");
+  ASSERT_TRUE(todas->isEnabled());
+  Pestana(TPestana::Asig);
+  TTable& asig = DataMod->TablaAsig;
+  asig.First();
+  const std::string original = asig.FieldByName("ASIG").AsString();
+  asig.Edit();
+  asig.FieldByName("ASIG").SetAsString("QQQ");
+  asig.Post();
+  Pestana(TPestana::NomAsg);
+  EXPECT_EQ(HayErrores, 1);
+  std::vector<std::string> lista = ListaErrores(*m);
+  ASSERT_EQ(lista.size(), 2u) << ::testing::PrintToString(lista);
+  EXPECT_EQ(lista[0], "EN ASIGNATURAS");
+  EXPECT_EQ(lista[1].rfind("Asignatura desconocida en línea nº ", 0), 0u) << lista[1];
+  EXPECT_FALSE(todas->isEnabled());
+
+  Pestana(TPestana::Asig);
+  for (asig.First(); !asig.Eof() && asig.FieldByName("ASIG").AsString() != "QQQ";) asig.Next();
+  ASSERT_FALSE(asig.Eof());
+  asig.Edit();
+  asig.FieldByName("ASIG").SetAsString(original);
+  asig.Post();
+  Pestana(TPestana::NomAsg);
+  EXPECT_EQ(HayErrores, 0);
+  EXPECT_TRUE(ListaErrores(*m).empty()) << ::testing::PrintToString(ListaErrores(*m));
+  EXPECT_TRUE(todas->isEnabled());
+
+  // Each tab left checks its own kind: no title without a finding under it.
+  for (TPestana p : {TPestana::Profes, TPestana::Grupos, TPestana::Aulas, TPestana::NomAsg}) {
+    Pestana(p);
+    for (const std::string& t : ListaErrores(*m)) EXPECT_FALSE(EsTitulo(t)) << t;
+  }
+}
+
 // ---------------------------------------------------------------- panels and settings
 
 // Closes the window answering the save question with `respuesta`, then
