@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSplitter>
+#include <QCheckBox>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -87,6 +88,7 @@ void TMarcoDatos::EnlazarTablas() {
       FiltrarEstructura(p);
       if (TablaActual && !TablaActual->IsEmpty()) Renumerar();
       if (p == TPestana::Profes) ListarAsigProfDeProfesor();
+      SeguirEnSolucion(p);
     };
     e.t->AfterScroll = [seguir](TTable&) { seguir(); };
     // A new row is posted as soon as it is added, and an abbreviation may
@@ -582,6 +584,24 @@ void TMarcoDatos::DataSourcesUpdateData(TTable& t) {
     while (!actual.empty() && actual.back() == ' ') actual.pop_back();
     if (actual.empty()) t.FieldByName("DEPART").SetAsString(dep);
   }
+}
+
+void TMarcoDatos::SeguirEnSolucion(TPestana p) {
+  if (!principal_ || !MarcoSoluc || DataMod->Sincronizando || !principal_->CBSincro->isChecked())
+    return;
+  for (int i = 1; i < MaxMarcosSoluc; ++i)
+    if (principal_->MarcoSolucUsado[i]) return;
+  const int tipo = p == TPestana::Profes ? 1 : p == TPestana::Grupos ? 2 : 3;
+  const char* pagina = tipo == 1 ? "TabProfe" : tipo == 2 ? "TabGrupo" : "TabAula";
+  if (MarcoSoluc->PestanaActiva() != pagina) return;
+  TTable& t = tipo == 1 ? DataMod->TablaProf : tipo == 2 ? DataMod->TablaGrup : DataMod->TablaAula;
+  if (!t.Active() || t.IsEmpty() || t.State() == plat::dbase::TDataSetState::dsInsert) return;
+  std::string abrev = t.FieldByName("ABREV").AsString();
+  while (!abrev.empty() && abrev.back() == ' ') abrev.pop_back();
+  if (abrev == "*") return;
+  DataMod->Sincronizando = 1;
+  MarcoSoluc->SincronizarCon(tipo, abrev);
+  DataMod->Sincronizando = 0;
 }
 
 void TMarcoDatos::ListarAsigProfDeProfesor() {

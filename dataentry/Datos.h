@@ -75,6 +75,9 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
   void FormResize();
   void DataSourcesUpdateData(TTable& t);
   void ListarAsigProfDeProfesor();
+  // With "Sincro" ticked, a solution frame showing this kind's timetable
+  // moves to the row now current in the data frame.
+  void SeguirEnSolucion(TPestana p);
   void DesactivarComandos();
   // The generation and move commands as the error table stands.
   void HabilitarGenerar();

@@ -348,6 +348,38 @@ TEST_F(Recorrido, SincroAndAutomaticReorganisingFollowTheSettingsFiles) {
   EXPECT_FALSE(reorganizar->isChecked());
 }
 
+// With "Sincro" ticked as it starts, the docked solution frame showing the
+// teachers' timetable follows the teacher chosen in the data frame.
+TEST_F(Recorrido, TheSolutionFrameFollowsTheTeacherChosenInTheData) {
+  AbrirEjemplo();
+  ASSERT_TRUE(v_->CBSincro->isChecked());
+  auto* soluc = dynamic_cast<TMarcoSoluc*>(MarcoSoluc);
+  ASSERT_NE(soluc, nullptr);
+  QWidget* pagina = soluc->PageControl->findChild<QWidget*>(QStringLiteral("TabProfe"));
+  ASSERT_NE(pagina, nullptr);
+  soluc->PageControl->setCurrentWidget(pagina);
+  Pestana(TPestana::Profes);
+  const auto actual = [&] {
+    const int32_t e = soluc->EntidadActual();
+    return e >= 0 ? std::string(plat::TextoCampo(Profes[e].Abrev)) : std::string();
+  };
+  const auto enDatos = [] {
+    std::string a = DataMod->TablaProf.FieldByName("ABREV").AsString();
+    while (!a.empty() && a.back() == ' ') a.pop_back();
+    return a;
+  };
+  for (int i = 0; i < 3; ++i) {
+    Pulsar(Marco()->wwDBNavigator1, plat::TBotonNavegador::nbNext);
+    EXPECT_EQ(actual(), enDatos()) << i;
+  }
+  // Unticked, the frame stays where it is.
+  QTest::mouseClick(v_->CBSincro, Qt::LeftButton);
+  const std::string antes = actual();
+  Pulsar(Marco()->wwDBNavigator1, plat::TBotonNavegador::nbNext);
+  EXPECT_NE(enDatos(), antes);
+  EXPECT_EQ(actual(), antes);
+}
+
 // ---------------------------------------------------------------- saving
 
 // New, open and a recent file ask when the solution alone changed; save as
