@@ -102,7 +102,7 @@ class Recorrido : public ::testing::Test {
     Servicios.Generar = [](const char* m) { Generar(m); };
     Servicios.GeneradorAbierto = [] { return FormGenerar != nullptr; };
     MarcoContado::Reiniciar();
-    numeraciones = numerando = 0;
+    numerando = 0;
     archivo_ = prog_.ruta() / "instituto.DAT";
     fs::copy_file(MORBELAN_EJEMPLO, archivo_);
   }
@@ -121,10 +121,9 @@ class Recorrido : public ::testing::Test {
     v_ = std::make_unique<TMainForm>();
     ASSERT_TRUE(v_->Creado());
     v_->CrearMarcoDatosInicial();
-    // Regeneration numbers the lines through the checks: nested runs are
-    // counted and cut off like the frame's.
+    // Regeneration numbers the lines through the checks: a run started
+    // inside another check is cut off and counted like the frame's.
     FuncionNumerar = [] {
-      ++numeraciones;
       if (numerando + MarcoContado::profundidad >= 1) {
         ++MarcoContado::cortadas;
         return 0;
@@ -160,7 +159,6 @@ class Recorrido : public ::testing::Test {
     QApplication::processEvents();
   }
 
-  static inline int numeraciones = 0;
   static inline int numerando = 0;
   TempDir prog_;
   fs::path archivo_;
