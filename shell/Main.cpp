@@ -225,6 +225,15 @@ void TMainForm::CrearComponentes() {
       return;
     }
     const bool estaba = antes && PanelSol->isAncestorOf(antes);
+    if (!estaba && antes && !antes->isVisible() && MarcoDatos && MarcoDatos->isAncestorOf(antes)) {
+      // A widget of the data frame hidden by a refresh handed its focus on:
+      // it stays in the data frame, where the user was working.
+      QWidget* w = antes->parentWidget();
+      while (w && w != MarcoDatos && (!w->isVisible() || w->focusPolicy() == Qt::NoFocus))
+        w = w->parentWidget();
+      (w ? w : MarcoDatos)->setFocus(Qt::OtherFocusReason);
+      return;
+    }
     if ((estaba && solEntradoPorUsuario_) || !plat::FocoDelUsuario(antes, ahora)) return;
     solEntradoPorUsuario_ = true;
     PanelSolEnter();

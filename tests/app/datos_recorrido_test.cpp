@@ -188,10 +188,13 @@ TEST_F(Recorrido, NavigatingANewTeacherNeverLoopsTheChecks) {
   EXPECT_EQ(MarcoContado::cortadas, 0);
   EXPECT_LE(MarcoContado::profundidadMaxima, 1);
   EXPECT_LE(MarcoContado::veces, 2);
-  // The teacher typed was kept.
+  // The teacher typed was kept, and the focus stayed in the data frame.
   EXPECT_TRUE(HayFila(DataMod->TablaProf, "ABREV", "ZZ"));
+  ASSERT_NE(QApplication::focusWidget(), nullptr);
+  EXPECT_TRUE(m->isAncestorOf(QApplication::focusWidget()));
 
-  // A click of the user's into the solution panel still runs the checks, once.
+  // A click of the user's into the solution panel still runs the checks,
+  // once, and activates the solution frame.
   QWidget* destino = nullptr;
   for (QWidget* w : v_->PanelSol->findChildren<QWidget*>())
     if (w->isVisible() && (w->focusPolicy() & Qt::ClickFocus) && !w->hasFocus()) {
@@ -204,6 +207,8 @@ TEST_F(Recorrido, NavigatingANewTeacherNeverLoopsTheChecks) {
   QApplication::processEvents();
   EXPECT_EQ(MarcoContado::veces, antes + 1);
   EXPECT_EQ(MarcoContado::cortadas, 0);
+  EXPECT_EQ(MarcoSoluc, ListaMarcoSoluc[0]);
+  EXPECT_FALSE(v_->PanelSBSoluc->isHidden());
 }
 
 // "+" on the teachers tab: the new teacher has no lines, and the lower grid
