@@ -11,7 +11,9 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSplitter>
+#include <QCheckBox>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "model/Error.h"
 #include "model/K.h"
@@ -37,22 +39,35 @@ TMarcoDatos::TMarcoDatos(TMainForm* principal, QWidget* padre)
     PageControlChanging(pestanaAnterior_);
     PageControlChange();
   });
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
+  enfoque_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
     const bool dentro = ahora && isAncestorOf(ahora);
     const bool estaba = antes && isAncestorOf(antes);
     if (dentro && !estaba) PageControlEnter(this);
     if (estaba && !dentro) PageControlExit();
     if (ahora == gridErrores && antes != gridErrores) gridErroresEnter();
   });
+  // Whatever check writes the error table (the frame's, the generator's,
+  // the general parameters'), the list and the generation commands follow.
+  enlaceErrores_ = DataMod->TablaErrores.AnadirEnlace([this](TTable&, plat::dbase::TField*) {
+    if (erroresPendientes_) return;
+    erroresPendientes_ = true;
+    QTimer::singleShot(0, this, [this] {
+      erroresPendientes_ = false;
+      RepintarErrores();
+    });
+  });
   FormCreate();
 }
 
-TMarcoDatos::~TMarcoDatos() { FormDestroy(); }
+TMarcoDatos::~TMarcoDatos() {
+  // The widgets' own destruction moves the focus: this frame must not hear it.
+  QObject::disconnect(enfoque_);
+  FormDestroy();
+}
 
 void TMarcoDatos::EnlazarTablas() {
   for (TTable* t : {&DataMod->TablaNomAsg, &DataMod->TablaConcierto, &DataMod->TablaAsig,
-                    &DataMod->TablaAsigEstruct, &DataMod->TablaAsigProf, &DataMod->TablaProf,
-                    &DataMod->TablaGrup, &DataMod->TablaAula})
+                    &DataMod->TablaAsigEstruct, &DataMod->TablaAsigProf})
     t->AfterPost = [this](TTable& x) { FilaEditada(x); };
   for (TTable* t : {&DataMod->TablaNomAsg, &DataMod->TablaProf, &DataMod->TablaGrup,
                     &DataMod->TablaAula, &DataMod->TablaAsig, &DataMod->TablaAsigEstruct,
@@ -67,11 +82,20 @@ void TMarcoDatos::EnlazarTablas() {
                    {&DataMod->TablaAula, TPestana::Aulas}};
   for (const auto& e : entidades) {
     const TPestana p = e.p;
-    e.t->AfterScroll = [this, p](TTable&) {
-      if (!creado_ || EscribiendoTablas() || PestanaActual != p) return;
+    const auto seguir = [this, p] {
+      // The checks walk the table row by row and put it back where it was.
+      if (!creado_ || EscribiendoTablas() || DataMod->Comprobando || PestanaActual != p) return;
       FiltrarEstructura(p);
       if (TablaActual && !TablaActual->IsEmpty()) Renumerar();
       if (p == TPestana::Profes) ListarAsigProfDeProfesor();
+      SeguirEnSolucion(p);
+    };
+    e.t->AfterScroll = [seguir](TTable&) { seguir(); };
+    // A new row is posted as soon as it is added, and an abbreviation may
+    // change: the lines shown follow the row as posted.
+    e.t->AfterPost = [this, seguir](TTable& x) {
+      FilaEditada(x);
+      seguir();
     };
   }
 }
@@ -147,6 +171,8 @@ void TMarcoDatos::closeEvent(QCloseEvent* e) {
 
 void TMarcoDatos::FormDestroy() {
   if (!DataMod) return;
+  if (enlaceErrores_ >= 0) DataMod->TablaErrores.QuitarEnlace(enlaceErrores_);
+  enlaceErrores_ = -1;
   for (TTable* t : {&DataMod->TablaNomAsg, &DataMod->TablaConcierto, &DataMod->TablaAsig,
                     &DataMod->TablaAsigEstruct, &DataMod->TablaAsigProf, &DataMod->TablaProf,
                     &DataMod->TablaGrup, &DataMod->TablaAula}) {
@@ -516,13 +542,17 @@ void TMarcoDatos::PageControlEnter(QObject*) {
     principal_->PanelSBSoluc->hide();
     MostrarMenuEditar();
   }
+  HabilitarGenerar();
+  AjustarPanelesMain();
+}
+
+void TMarcoDatos::HabilitarGenerar() {
   const bool mover = SolucionCargada && !HayErrores;
   for (const char* n : {"MMover", "MPonerNoColocadas", "MPonerEditada", "MMoverNoCondic",
                         "MMoverMarcadas", "MMoverEditada", "MReorganizarSistema", "MPonerActual",
                         "MAsistenteGenerar", "MPonerTodas"})
     HabilitarComando(n, mover || ((std::string(n) == "MAsistenteGenerar" ||
                                    std::string(n) == "MPonerTodas") && !HayErrores));
-  AjustarPanelesMain();
 }
 
 void TMarcoDatos::PageControlExit() {
@@ -554,6 +584,24 @@ void TMarcoDatos::DataSourcesUpdateData(TTable& t) {
     while (!actual.empty() && actual.back() == ' ') actual.pop_back();
     if (actual.empty()) t.FieldByName("DEPART").SetAsString(dep);
   }
+}
+
+void TMarcoDatos::SeguirEnSolucion(TPestana p) {
+  if (!principal_ || !MarcoSoluc || DataMod->Sincronizando || !principal_->CBSincro->isChecked())
+    return;
+  for (int i = 1; i < MaxMarcosSoluc; ++i)
+    if (principal_->MarcoSolucUsado[i]) return;
+  const int tipo = p == TPestana::Profes ? 1 : p == TPestana::Grupos ? 2 : 3;
+  const char* pagina = tipo == 1 ? "TabProfe" : tipo == 2 ? "TabGrupo" : "TabAula";
+  if (MarcoSoluc->PestanaActiva() != pagina) return;
+  TTable& t = tipo == 1 ? DataMod->TablaProf : tipo == 2 ? DataMod->TablaGrup : DataMod->TablaAula;
+  if (!t.Active() || t.IsEmpty() || t.State() == plat::dbase::TDataSetState::dsInsert) return;
+  std::string abrev = t.FieldByName("ABREV").AsString();
+  while (!abrev.empty() && abrev.back() == ' ') abrev.pop_back();
+  if (abrev == "*") return;
+  DataMod->Sincronizando = 1;
+  MarcoSoluc->SincronizarCon(tipo, abrev);
+  DataMod->Sincronizando = 0;
 }
 
 void TMarcoDatos::ListarAsigProfDeProfesor() {
@@ -620,7 +668,10 @@ void TMarcoDatos::PonerComentarios(const std::string& t) {
 }
 
 void TMarcoDatos::RepintarErrores() {
+  if (!creado_) return;
+  QuitarTitulosVacios();
   if (gridErrores) gridErrores->viewport()->update();
+  HabilitarGenerar();
 }
 
 // ------------------------------------------------------------ line commands on the current grid

@@ -75,7 +75,12 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
   void FormResize();
   void DataSourcesUpdateData(TTable& t);
   void ListarAsigProfDeProfesor();
+  // With "Sincro" ticked, a solution frame showing this kind's timetable
+  // moves to the row now current in the data frame.
+  void SeguirEnSolucion(TPestana p);
   void DesactivarComandos();
+  // The generation and move commands as the error table stands.
+  void HabilitarGenerar();
   void HabilitarComando(const std::string& nombre, bool v);
 
   // ---- what the main window asks (TMarcoDatosBase)
@@ -175,6 +180,11 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
   int pestanaAnterior_ = -1;
   bool cambiandoPestana_ = false;
   bool creado_ = false;
+  // The error table changed and the list is to be tidied once control
+  // returns to the event loop.
+  bool erroresPendientes_ = false;
+  int enlaceErrores_ = -1;
+  QMetaObject::Connection enfoque_;
 };
 
 // The factory the main window's services take.

@@ -270,7 +270,9 @@ void TNucleoDatos::FiltrarEstructura(TPestana tipo) {
   TTable& v = DataMod->TablaAsigEstruct;
   datos::Abrir(v);
   datos::PostearPendiente(v);
-  const bool vacia = !ent->Active() || ent->IsEmpty();
+  // A row being added has no lines yet.
+  const bool vacia = !ent->Active() || ent->IsEmpty() ||
+                     ent->State() == plat::dbase::TDataSetState::dsInsert;
   const std::string abrev = vacia ? std::string() : datos::Texto(*ent, "ABREV");
   v.SetFiltered(false);
   v.SetFilter(FiltroEstructura(tipo, abrev, vacia));

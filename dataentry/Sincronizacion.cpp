@@ -228,6 +228,14 @@ void TNucleoDatos::GuardarPestana(TPestana p) {
 // ------------------------------------------------------------ the complete check and reload
 
 int32_t TNucleoDatos::ComprobarErrores() {
+  // A check started from inside another (through a focus or cursor event)
+  // answers what the running one will find.
+  static bool enCurso = false;
+  if (enCurso) return HayErrores;
+  struct TEnCurso {
+    TEnCurso() { enCurso = true; }
+    ~TEnCurso() { enCurso = false; }
+  } guarda;
   plat::CursorEspera espera;
   ::VaciarTablaErrores();
   int32_t algun = 0;

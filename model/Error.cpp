@@ -107,9 +107,27 @@ void Error(const char* clave, const char* porDefecto, const char* tabla, int32_t
   AnadirError(TextoMensaje, tabla, linea, item);
 }
 
-void Titulo(const char* clave, const char* porDefecto, const char* tabla, const char* sufijo) {
+namespace {
+// The titles written since the error table was emptied: their rows and levels.
+struct TTituloEscrito {
+  plat::dbase::TBookmark fila;
+  int nivel;
+};
+std::vector<TTituloEscrito> titulosEscritos;
+}  // namespace
+
+void Titulo(const char* clave, const char* porDefecto, const char* tabla, const char* sufijo,
+            int nivel) {
   std::string t = Texto(clave, porDefecto) + sufijo;
   AnadirError(t.c_str(), tabla, -1, -1);
+  if (!DataMod) return;
+  TTable& e = DataMod->TablaErrores;
+  if (e.Active() && e.State() == TDataSetState::dsBrowse && !e.IsEmpty())
+    titulosEscritos.push_back({e.BookmarkFila(e.RecordCount() - 1), nivel});
+}
+
+void Hallazgo(const char* clave, const char* porDefecto, const char* tabla) {
+  AnadirError(Texto(clave, porDefecto).c_str(), tabla, -1, -1);
 }
 
 int32_t Posicion(const int32_t* filas, int32_t capacidad, int32_t id, int32_t desplazamiento) {
@@ -229,6 +247,7 @@ void AnadirError(const char* texto, const char* tabla, int32_t linea, int32_t it
 
 void VaciarTablaErrores() {
   HayErrores = 0;
+  titulosEscritos.clear();
   if (!DataMod) return;
   TTable& t = DataMod->TablaErrores;
   try {
@@ -239,6 +258,42 @@ void VaciarTablaErrores() {
     t.Append();
   } catch (const EDatabaseError&) {
   }
+}
+
+void QuitarTitulosVacios() {
+  if (!DataMod || titulosEscritos.empty()) return;
+  TTable& t = DataMod->TablaErrores;
+  // Still in the insert state the emptying leaves: nothing was written.
+  if (!t.Active() || t.State() != TDataSetState::dsBrowse) return;
+  const int n = t.RecordCount();
+  std::vector<int> nivel(static_cast<std::size_t>(std::max(n, 0)), 0);
+  for (int f = 0; f < n; ++f)
+    for (const TTituloEscrito& e : titulosEscritos)
+      if (t.BookmarkFila(f) == e.fila) nivel[static_cast<std::size_t>(f)] = e.nivel;
+  // From the end: what lies under each title before the next of its level.
+  std::vector<plat::dbase::TBookmark> vacios;
+  bool bajo1 = false, bajo2 = false;
+  for (int f = n - 1; f >= 0; --f) {
+    const int k = nivel[static_cast<std::size_t>(f)];
+    if (k == 0) {
+      bajo1 = bajo2 = true;
+      continue;
+    }
+    if (k == 1 ? !bajo1 : !bajo2) vacios.push_back(t.BookmarkFila(f));
+    if (k == 1) bajo1 = false;
+    bajo2 = false;
+  }
+  if (vacios.empty()) return;
+  try {
+    TControlesDesactivados controles(t);
+    for (const plat::dbase::TBookmark& b : vacios)
+      if (t.GotoBookmark(b)) t.Delete();
+    t.First();
+  } catch (const EDatabaseError&) {
+  }
+  std::erase_if(titulosEscritos, [&vacios](const TTituloEscrito& e) {
+    return std::find(vacios.begin(), vacios.end(), e.fila) != vacios.end();
+  });
 }
 
 // ------------------------------------------------------------ subject names
@@ -513,9 +568,9 @@ void ComprobarMarcosHorarios() {
   Titulo("SErrMarcos", "EN MARCOS HORARIOS", "");
   bool propio = false;
   if (UsarMarcos && FranjasMarco[1][0].InicioMin < FranjasMarco[0][0].InicioMin) {
-    Titulo("SErr2Marco",
-           "La primera hora del marco 1 empieza antes que la primera hora del marco 0",
-           "MARCOSHORARIOS");
+    Hallazgo("SErr2Marco",
+             "La primera hora del marco 1 empieza antes que la primera hora del marco 0",
+             "MARCOSHORARIOS");
     propio = true;
   }
   const int paso = MediasHoras ? 1 : 2;

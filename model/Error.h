@@ -17,6 +17,12 @@ void AnadirError(const char* texto, const char* tabla, int32_t linea, int32_t it
 // Empties the error table, leaves it open and clears HayErrores.
 void VaciarTablaErrores();
 
+// Removes the section titles written since the table was emptied that have
+// nothing under them (a title of level 2 followed by another title or the
+// end; one of level 1 followed by no finding before the next of level 1).
+// The lists show what was found, not which checks ran.
+void QuitarTitulosVacios();
+
 // Entry tables other than the subject lines. They do nothing while the data
 // frame is not ready (MarcoDatosListo); ComprobarAsigProf also needs
 // UsarProfIndet.

@@ -57,9 +57,12 @@ std::string Formato(const char* clave, const char* porDefecto, ...);
 // One finding: the translated text with the row number (position + 1).
 void Error(const char* clave, const char* porDefecto, const char* tabla, int32_t linea,
            int32_t item);
-// The section title of a check.
+// The section title of a check; level 1 for the titles that hold sections
+// of their own (the whole-timetable checks' "ERRORES:", "ADVERTENCIAS").
 void Titulo(const char* clave, const char* porDefecto, const char* tabla,
-            const char* sufijo = "");
+            const char* sufijo = "", int nivel = 2);
+// A finding that names no row, written like a title (-1, -1).
+void Hallazgo(const char* clave, const char* porDefecto, const char* tabla);
 
 // A fixed-width text up to its terminator or its width, trailing blanks
 // removed; and the same stripping done in the field itself.

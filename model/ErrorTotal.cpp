@@ -114,7 +114,7 @@ struct TResumenes {
 int32_t Advertencias(TResumenes& resumenes) {
   plat::ui().TextoEstado(0, plat::Win1252AUtf8(Texto("STrabajando", " - Trabajando . . .")));
   plat::CursorEspera espera;
-  Titulo("SADVERTENCIAS", "ADVERTENCIAS", "");
+  Titulo("SADVERTENCIAS", "ADVERTENCIAS", "", "", 1);
   HayErrores = 0;
 
   // Time of the entities.
@@ -353,11 +353,11 @@ int32_t HacerComprobaciones() {
   TResumenes resumenes;
   {
     TEscribiendoErrores escribiendo;
-    Titulo("SErrores", "ERRORES:", "");
+    Titulo("SErrores", "ERRORES:", "", "", 1);
   }
   if (NumLineas == 0) {
     TEscribiendoErrores escribiendo;
-    Titulo("SNoHayAsig", "No hay asignaturas para colocar.", "");
+    Hallazgo("SNoHayAsig", "No hay asignaturas para colocar.", "");
     HayErrores = 1;
     errores = true;
   } else {

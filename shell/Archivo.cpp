@@ -1036,6 +1036,7 @@ int LeerArchivoDatosVersionH(std::string_view ruta,
     if (antesDeReiniciar) antesDeReiniciar();
     LeerConfiguracion(CONFIG_DATOS, RutaConfiguracion(CONFIG_DATOS, {}, archivo));
     ArchivoDatos = archivo;
+    ArchivoSalvado.clear();
     HayErrores = 0;
     ActualizarHistoriaArchivos(ArchivoDatos);
   });
@@ -1064,6 +1065,8 @@ int LeerArchivoDatosVersionH(std::string_view ruta,
 int LeerArchivoDatos(std::string_view ruta, const std::function<void()>& antesDeReiniciar) {
   return LeerArchivoDatosVersionH(ruta, antesDeReiniciar);
 }
+
+std::string ArchivoSalvado;
 
 int SalvarArchivoDatos(std::string_view ruta) {
   const std::string destino = ruta.empty() ? ArchivoDatos : std::string(ruta);
@@ -1112,6 +1115,7 @@ int SalvarArchivoDatos(std::string_view ruta) {
   if (destino != ArchivoDatos) return 1;  // a copy: the current file is still as it was on disk
   SolucionModificada = 0;
   DatosModificados = 0;
+  ArchivoSalvado = ArchivoDatos;
   ActualizarHistoriaArchivos(ArchivoDatos);
   if (!ArchivoDatos.empty())
     SalvarConfiguracion(CONFIG_DATOS, RutaConfiguracion(CONFIG_DATOS, {}, ArchivoDatos));

@@ -79,6 +79,10 @@ bool EscribirArchivoDatos(const std::filesystem::path& ruta, std::string* error 
 // copy at the end of a run) leaves all of that alone, so the question on
 // leaving still protects the user's own file. 1 written, 0 not.
 int SalvarArchivoDatos(std::string_view ruta = {});
+// The current file as the user last wrote it (save, save as, the save of a
+// question); empty after a load or a new timetable, and until the first
+// save. With nothing modified since, closing has nothing to ask.
+extern std::string ArchivoSalvado;
 // TMainForm::LeerDatos: loads `ruta` (empty: ArchivoDatos) of any version it
 // reads, with the settings file beside it. On success `ruta` becomes
 // ArchivoDatos, enters the recent files, and the final state is set (loaded,

@@ -73,6 +73,7 @@ void FileNew(TVentanaPrincipal& v) {
   CerrarYReiniciar(v);
   const std::string carpeta = LeerRutaIni();
   ArchivoDatos = (fs::path(carpeta) / "anonimo.dat").string();
+  ArchivoSalvado.clear();
   PonerDirDatosDe(ArchivoDatos);
   HayErrores = 0;
   InicializarDatos();
@@ -105,6 +106,7 @@ void FileNew(TVentanaPrincipal& v) {
                    "Se ha habilitado espacio para un nuevo conjunto de datos. Su nombre es "
                    "'ANONIMO.DAT'"),
           TitulosMensaje[2], plat::MB_OK | plat::MB_ICONWARNING);
+  v.ConfiguracionLeida();
   v.AbrirMarcoDatos(0);
   v.NuevoMarcoSoluciones();
   v.DeshabilitarDeshacer();
@@ -121,6 +123,7 @@ int AbrirHorario(TVentanaPrincipal& v, const std::string& ruta, bool escribirIni
   // the windows closed and the tables reset.
   const int leido = LeerArchivoDatos(ruta, [&v] { CerrarYReiniciar(v); });
   if (!leido) return 0;
+  v.ConfiguracionLeida();
   PonerDirDatosDe(ArchivoDatos);
   if (escribirIni) EscribirRutaIni(plat::TextoCampo(DirDatos));
   DespuesDeAbrir(v);
@@ -166,7 +169,9 @@ void MSalvarDatosComoClick(TVentanaPrincipal& v) {
   char dirAnterior[sizeof DirDatos];
   std::memcpy(dirAnterior, DirDatos, sizeof DirDatos);
 
-  ArchivoDatos = plat::CambiarExtension(elegido, ".DAT");
+  // The name chosen stands when it ends in .dat in any case: the dialog
+  // asked before overwriting exactly that file.
+  ArchivoDatos = ExtensionDat(elegido) ? elegido : plat::CambiarExtension(elegido, ".DAT");
   PonerDirDatosDe(ArchivoDatos);
   EscribirRutaIni(plat::TextoCampo(DirDatos));
   if (!SalvarArchivoDatos()) {

@@ -31,6 +31,9 @@ class TVentanaPrincipal {
   // The side and solution panels of a new timetable.
   virtual void PanelesNuevoHorario() = 0;
   virtual void EnfocarMarcoDatos() = 0;
+  // The settings of a timetable were read or set anew: the window shows
+  // them (panel sizes, the "Sincro" box, the automatic-reorganising tick).
+  virtual void ConfiguracionLeida() {}
   // The file dialogs (UTF-8 paths); an empty answer is a cancel.
   virtual std::string DialogoAbrir(const std::string& carpeta, const std::string& descripcion,
                                    const std::string& patron) = 0;

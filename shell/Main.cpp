@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -31,6 +32,7 @@
 #include "platform/files/Archivos.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/qt/Dialogos.h"
+#include "platform/qt/Foco.h"
 #include "platform/text/Texto.h"
 #include "printing/Celda.h"
 #include "shell/Archivo.h"
@@ -145,6 +147,7 @@ TMainForm::TMainForm(plat::UiQt* ui) : ui_(ui) {
 
 TMainForm::~TMainForm() {
   QObject::disconnect(ocioso_);
+  QObject::disconnect(enfoque_);
   // The frames go first, while the window they report to is whole.
   delete MarcoDatos;
   for (TMarcoSolucBase*& m : ListaMarcoSoluc) {
@@ -213,10 +216,27 @@ void TMainForm::CrearComponentes() {
   setCentralWidget(central);
   connect(SplitHor, &QSplitter::splitterMoved, this, [this] { SplitHorMoved(); });
   connect(SplitVert, &QSplitter::splitterMoved, this, [this] { SplitVertMoved(); });
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
-    const bool dentro = ahora && PanelSol->isAncestorOf(ahora);
+  // Only the user's own moves into the solution panel run the checks; when
+  // the program put the focus there, the user's first click inside does.
+  plat::VigilarFoco();
+  enfoque_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
+    if (!ahora || !PanelSol->isAncestorOf(ahora)) {
+      solEntradoPorUsuario_ = false;
+      return;
+    }
     const bool estaba = antes && PanelSol->isAncestorOf(antes);
-    if (dentro && !estaba) PanelSolEnter();
+    if (!estaba && antes && !antes->isVisible() && MarcoDatos && MarcoDatos->isAncestorOf(antes)) {
+      // A widget of the data frame hidden by a refresh handed its focus on:
+      // it stays in the data frame, where the user was working.
+      QWidget* w = antes->parentWidget();
+      while (w && w != MarcoDatos && (!w->isVisible() || w->focusPolicy() == Qt::NoFocus))
+        w = w->parentWidget();
+      (w ? w : MarcoDatos)->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+    if ((estaba && solEntradoPorUsuario_) || !plat::FocoDelUsuario(antes, ahora)) return;
+    solEntradoPorUsuario_ = true;
+    PanelSolEnter();
   });
 
   StatusLine = new QStatusBar(this);
@@ -359,6 +379,8 @@ void TMainForm::CrearBarra() {
   CBSincro = new QCheckBox(QStringLiteral("Sincro"), PanelSBDatos);
   CBSincro->setObjectName(QStringLiteral("CBSincro"));
   connect(CBSincro, &QCheckBox::clicked, this, [this] { CBSincroClick(CBSincro); });
+  // The settings files store the box as it stands.
+  connect(CBSincro, &QCheckBox::toggled, this, [](bool v) { EstadoSincro = v ? 1 : 0; });
   OvcFontComboBox = new QFontComboBox(PanelSBDatos);
   OvcFontComboBox->setObjectName(QStringLiteral("OvcFontComboBox"));
   OvcFontComboBox->setEditable(false);
@@ -613,11 +635,10 @@ void TMainForm::FormCreate() {
   // Messages before the first activation have their captions too.
   CargarTitulosMensaje();
   ActualizarHistoria();
-  AltoPanelSol = 5;
-  AnchoPanelInfo = 5;
+  ConfiguracionLeida();
+  // Nearly closed until a timetable is opened; the stored sizes wait for it.
   PonerAltoPanelSol(5);
   PonerAnchoPanelInfo(5);
-  if (QAction* a = Item("MReorganizarAutomat")) a->setChecked(ReorganizacionAutomatica != 0);
   {
     const QSignalBlocker b1(OvcFontComboBox), b2(OvcComboSizeFontBox);
     OvcFontComboBox->setCurrentFont(plat::FuentePantalla(FuenteGlobal));
@@ -882,7 +903,12 @@ void TMainForm::SplitHorMoved() {
 void TMainForm::SplitVertMoved() { AnchoPanelInfo = PanelInfo->width(); }
 
 void TMainForm::PanelSolEnter() {
-  if (MarcoDatos) MarcoDatos->ComprobarErrores();
+  // The checks move table cursors, which may move the focus again.
+  static bool enCurso = false;
+  if (!MarcoDatos || enCurso) return;
+  enCurso = true;
+  MarcoDatos->ComprobarErrores();
+  enCurso = false;
 }
 
 void TMainForm::CBSincroClick(QObject*) { SincronizarDatosSoluc(); }
@@ -919,6 +945,25 @@ void TMainForm::PanelesNuevoHorario() {
   PonerAnchoPanelInfo(AnchoPanelInfo);
   AltoPanelSol = AltoPanelSolGuardado = static_cast<int>((height() - AltoBarra()) / 2);
   PonerAltoPanelSol(AltoPanelSol);
+}
+
+QSize TMainForm::TamanoVentana() const {
+  if (isVisible() || !screen()) return size();
+  return screen()->availableGeometry().size();
+}
+
+void TMainForm::ConfiguracionLeida() {
+  const QSize s = TamanoVentana();
+  AjustarPanelesConfiguracion(s.width(), s.height());
+  // The nearly closed default would leave a timetable's solution frame one
+  // row high; 0 is the user's own "Ver solo Datos" and stays.
+  constexpr int AltoMinimoPanelSol = 100;
+  if (AltoPanelSolGuardado > 0 && AltoPanelSolGuardado < AltoMinimoPanelSol)
+    AltoPanelSol = AltoPanelSolGuardado = s.height() / 2;
+  PonerAnchoPanelInfo(AnchoPanelInfo);
+  PonerAltoPanelSol(HayErrores ? 0 : AltoPanelSolGuardado);
+  CBSincro->setChecked(EstadoSincro != 0);
+  if (QAction* a = Item("MReorganizarAutomat")) a->setChecked(ReorganizacionAutomatica != 0);
 }
 
 void TMainForm::EnfocarMarcoDatos() {

@@ -115,6 +115,7 @@ class TMainForm : public QMainWindow, public TVentanaPrincipal {
   void DeshabilitarDeshacer() override;
   void PanelesNuevoHorario() override;
   void EnfocarMarcoDatos() override;
+  void ConfiguracionLeida() override;
   std::string DialogoAbrir(const std::string& carpeta, const std::string& descripcion,
                            const std::string& patron) override;
   std::string DialogoSalvar(const std::string& carpeta, const std::string& descripcion,
@@ -187,6 +188,9 @@ class TMainForm : public QMainWindow, public TVentanaPrincipal {
   void PonerAltoPanelSol(int alto);
   void PonerAnchoPanelInfo(int ancho);
   int AltoBarra() const;
+  // The window's size, or the screen's while the window is not shown yet
+  // (it starts maximised).
+  QSize TamanoVentana() const;
   void Lanzar(const char* servicio, QObject* sender);
   void Generar(const char* modo);
   bool BarraDatosVisible() const;
@@ -200,7 +204,9 @@ class TMainForm : public QMainWindow, public TVentanaPrincipal {
   TClock reloj_;
   bool creado_ = false;
   bool destruido_ = false;
+  bool solEntradoPorUsuario_ = false;  // the focus came into PanelSol by the user's hand
   QMetaObject::Connection ocioso_;
+  QMetaObject::Connection enfoque_;
 };
 
 // The main window while it exists.

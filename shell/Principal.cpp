@@ -10,6 +10,7 @@
 #include "platform/ui/Ui.h"
 #include "shell/Archivo.h"
 #include "shell/Configuracion.h"
+#include "shell/modulo.h"
 
 namespace fs = std::filesystem;
 
@@ -49,8 +50,20 @@ std::string TextoArchivoModificado() {
       {NombreArchivoActual()});
 }
 
+bool HorarioModificado() {
+  if (DatosModificados || SolucionModificada) return true;
+  if (!DataMod) return false;
+  for (const TTable* t :
+       {&DataMod->TablaNomAsg, &DataMod->TablaProf, &DataMod->TablaGrup, &DataMod->TablaAula,
+        &DataMod->TablaAsig, &DataMod->TablaAsigEstruct, &DataMod->TablaAsigProf,
+        &DataMod->TablaConex, &DataMod->TablaAsigDepart, &DataMod->TablaConcierto})
+    if (t->Active() && t->State() != plat::dbase::TDataSetState::dsBrowse && t->Modified())
+      return true;
+  return false;
+}
+
 bool PreguntarSalvarModificado() {
-  if (!DatosModificados) return true;
+  if (!HorarioModificado()) return true;
   const int r = Mensaje(TextoArchivoModificado(), TitulosMensaje[1],
                         plat::MB_YESNOCANCEL | plat::MB_ICONQUESTION);
   if (r == plat::IDCANCEL) return false;
@@ -60,6 +73,8 @@ bool PreguntarSalvarModificado() {
 
 bool PuedeCerrarVentana() {
   if (NombreArchivoActual().empty()) return true;
+  if (!ArchivoSalvado.empty() && ArchivoSalvado == ArchivoDatos && !HorarioModificado())
+    return true;
   const int r = Mensaje(TextoArchivoModificado(), TitulosMensaje[1],
                         plat::MB_YESNOCANCEL | plat::MB_ICONQUESTION);
   if (r == plat::IDCANCEL) return false;

@@ -51,13 +51,18 @@ std::string NombreArchivoActual();
 // "Archivo actual (%s) ha sido modificado. ¿Salvar?" with the current name.
 std::string TextoArchivoModificado();
 
+// The timetable differs from its file: the data or the solution changed,
+// or a data table holds an edit not yet posted.
+bool HorarioModificado();
+
 // The question before leaving a modified timetable (new, open, recent
-// file): asked only when DatosModificados is set; Yes saves (whatever the
-// save gives). False when the user cancelled the command.
+// file): asked only when HorarioModificado; Yes saves (whatever the save
+// gives). False when the user cancelled the command.
 bool PreguntarSalvarModificado();
 
 // The question on closing the main window: asked whenever a timetable file
-// is current, modified or not. True when the window may close.
+// is current, unless the user has just saved it and nothing changed since.
+// True when the window may close.
 bool PuedeCerrarVentana();
 
 // "Morbelan  " and the current file without its extension (UTF-8). Linux

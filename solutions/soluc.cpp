@@ -17,6 +17,7 @@
 #include "model/K.h"
 #include "model/Regenerar.h"
 #include "model/Soluc2.h"
+#include "platform/qt/Foco.h"
 #include "platform/text/Texto.h"
 #include "printing/TextoCelda.h"
 #include "shell/Main.h"
@@ -97,6 +98,7 @@ TMarcoSoluc::TMarcoSoluc(QWidget* propietario) : TMarcoSolucBase(propietario) {
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
     if (isWindow() || !ahora || !isAncestorOf(ahora)) return;
     if (antes && (antes == this || isAncestorOf(antes))) return;
+    if (!plat::FocoDelUsuario(antes, ahora)) return;
     FormActivate();
   });
   auto* raiz = new QVBoxLayout(this);

@@ -472,6 +472,43 @@ TEST_F(Comprobaciones, EntityTitle) {
   EXPECT_EQ(Errores()[0], (FilaError{"EN GRUPOS:", "GRUPOS", -1, -1}));
 }
 
+// Only the sections that found something keep their titles; a title of the
+// whole-timetable checks stays while any section under it does.
+TEST_F(Comprobaciones, TitlesWithNothingUnderThemAreRemoved) {
+  Prof("P1");
+  Grupo("1A");  // no level, course nor group
+  Aula("A1");
+  Escribir();
+  VaciarTablaErrores();
+  ComprobarEntidades("Prof", -1);
+  ComprobarEntidades("Grup", -1);
+  ComprobarEntidades("Aula", -1);
+  ASSERT_EQ(Errores().size(), 6u);
+  QuitarTitulosVacios();
+  EXPECT_EQ(Errores(), (std::vector<FilaError>{{"EN GRUPOS:", "GRUPOS", -1, -1},
+                                               {"Grupo nº 1 sin nivel", "GRUPOS", 0, -1},
+                                               {"Grupo nº 1 sin curso", "GRUPOS", 0, -1},
+                                               {"Grupo nº 1 sin grupo", "GRUPOS", 0, -1}}));
+  EXPECT_EQ(HayErrores, 1);
+  // Nothing found: no title at all; a finding that names no row is no title.
+  VaciarTablaErrores();
+  ComprobarEntidades("Prof", -1);
+  ComprobarMarcosHorarios();
+  QuitarTitulosVacios();
+  EXPECT_TRUE(Errores().empty());
+  UsarMarcos = 1;
+  FranjasMarco[0][0].InicioMin = 540;
+  FranjasMarco[1][0].InicioMin = 480;
+  MarcoHorarioEnUso[0] = MarcoHorarioEnUso[1] = 1;
+  VaciarTablaErrores();
+  ComprobarMarcosHorarios();
+  QuitarTitulosVacios();
+  ASSERT_GE(Errores().size(), 2u);
+  EXPECT_EQ(Errores()[0].texto, "EN MARCOS HORARIOS");
+  EXPECT_EQ(Errores()[1].texto,
+            "La primera hora del marco 1 empieza antes que la primera hora del marco 0");
+}
+
 // ---------------------------------------------------------------- time frameworks
 
 TEST_F(Comprobaciones, OverlappingPeriods) {
@@ -1043,6 +1080,9 @@ TEST_F(Totales, NoSubjectLines) {
   EXPECT_EQ(Comprobar(), 0);
   EXPECT_EQ(Errores(), (std::vector<FilaError>{{"ERRORES:", "", -1, -1},
                                                {"No hay asignaturas para colocar.", "", -1, -1}}));
+  // The finding keeps its title.
+  QuitarTitulosVacios();
+  EXPECT_EQ(Errores().size(), 2u);
   EXPECT_EQ(HayErrores, 1);
   EXPECT_TRUE(ui.mensajes.empty());
   EXPECT_TRUE(marco.Llamado("AjustarPaneles"));

@@ -243,7 +243,10 @@ TEST_F(Comandos, SaveAsRemovesTheOldCompanionCommentFile) {
   plat::EscribirArchivo(datos_ / "IES.KOM", "comentarios");
   v_.archivos = {(datos_ / "Otro.dat").string()};
   MSalvarDatosComoClick(v_);
-  EXPECT_EQ(ArchivoDatos, (datos_ / "Otro.DAT").string());
+  // A name ending in .dat in any case is written as chosen.
+  EXPECT_EQ(ArchivoDatos, (datos_ / "Otro.dat").string());
+  EXPECT_TRUE(fs::exists(datos_ / "Otro.dat"));
+  EXPECT_FALSE(fs::exists(datos_ / "Otro.DAT"));
   EXPECT_FALSE(fs::exists(datos_ / "IES.KOM"));
   EXPECT_TRUE(fs::exists(ruta));
 }

@@ -190,8 +190,11 @@ TEST_F(Ventana, StartUpState) {
   EXPECT_TRUE(v.PanelSBSoluc->isHidden());
   EXPECT_EQ(DatosCargados, 0);
   EXPECT_NE(v.RelojRespaldo, nullptr);
-  EXPECT_EQ(AltoPanelSol, 5);
+  // No global settings: the side panel stays nearly closed; the solution
+  // panel waits for a timetable at a height that shows it.
   EXPECT_EQ(AnchoPanelInfo, 5);
+  EXPECT_GE(AltoPanelSol, 100);
+  EXPECT_EQ(AltoPanelSolGuardado, AltoPanelSol);
   EXPECT_NE(FuncionNumerar, &NumerarSinComprobaciones);
   EXPECT_EQ(v.Item("MReorganizarAutomat")->isChecked(), ReorganizacionAutomatica != 0);
   EXPECT_GE(v.CBEstilos->count(), 1);

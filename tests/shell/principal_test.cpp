@@ -133,16 +133,20 @@ TEST_F(Principal, AFailedCopyIsReported) {
 TEST_F(Principal, QuestionBeforeLeavingAModifiedTimetable) {
   struct Caso {
     int modificado;
+    int solucionModificada;
     int respuesta;
     bool sigue;
     bool pregunta;
     bool guarda;
   };
   const Caso casos[] = {
-      {0, 0, true, false, false},
-      {1, plat::IDYES, true, true, true},
-      {1, plat::IDNO, true, true, false},
-      {1, plat::IDCANCEL, false, true, false},
+      {0, 0, 0, true, false, false},
+      {1, 0, plat::IDYES, true, true, true},
+      {1, 0, plat::IDNO, true, true, false},
+      {1, 0, plat::IDCANCEL, false, true, false},
+      // A solution generated or moved by hand is the user's work too.
+      {0, 1, plat::IDCANCEL, false, true, false},
+      {0, 1, plat::IDYES, true, true, true},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.respuesta);
@@ -151,6 +155,7 @@ TEST_F(Principal, QuestionBeforeLeavingAModifiedTimetable) {
     ArchivoDatos = ruta.string();
     DatosCargados = 1;
     DatosModificados = c.modificado;
+    SolucionModificada = c.solucionModificada;
     ui_.mensajes.clear();
     if (c.respuesta) ui_.Responder(c.respuesta);
     EXPECT_EQ(PreguntarSalvarModificado(), c.sigue);
@@ -164,7 +169,7 @@ TEST_F(Principal, QuestionBeforeLeavingAModifiedTimetable) {
   }
 }
 
-TEST_F(Principal, ClosingAsksWheneverAFileIsCurrent) {
+TEST_F(Principal, ClosingAsksWheneverAFileIsCurrentUnlessJustSaved) {
   EXPECT_TRUE(PuedeCerrarVentana());
   EXPECT_TRUE(ui_.mensajes.empty());
 
@@ -179,6 +184,20 @@ TEST_F(Principal, ClosingAsksWheneverAFileIsCurrent) {
   EXPECT_TRUE(PuedeCerrarVentana());
   EXPECT_TRUE(fs::exists(dir_ / "IES.DAT"));
   EXPECT_EQ(ui_.mensajes.size(), 3u);
+
+  // Just saved and unchanged since: nothing to ask.
+  EXPECT_TRUE(PuedeCerrarVentana());
+  EXPECT_EQ(ui_.mensajes.size(), 3u);
+  // A change, or another file current, asks again.
+  SolucionModificada = 1;
+  ui_.Responder(plat::IDNO);
+  EXPECT_TRUE(PuedeCerrarVentana());
+  EXPECT_EQ(ui_.mensajes.size(), 4u);
+  SolucionModificada = 0;
+  ArchivoDatos = (dir_ / "OTRO.DAT").string();
+  ui_.Responder(plat::IDNO);
+  EXPECT_TRUE(PuedeCerrarVentana());
+  EXPECT_EQ(ui_.mensajes.size(), 5u);
 }
 
 TEST(Titulo, NameWithoutExtensionKeepingItsCase) {
