@@ -170,11 +170,15 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
   void EnlazarTablas();
   void MostrarPestanaActual();
   TPestana PestanaVisible() const;
+  // The group's framework box: bound to BANDAH, shown with two frameworks.
+  void EnlazarMarcoGrupo();
+  void MostrarMarcoGrupo();
 
   TMainForm* principal_ = nullptr;
   int pestanaAnterior_ = -1;
   bool cambiandoPestana_ = false;
   bool creado_ = false;
+  int enlaceBandah_ = 0;
 };
 
 // The factory the main window's services take.

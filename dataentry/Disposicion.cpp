@@ -3,6 +3,7 @@
 // popup menus that share their commands with the main window.
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -51,7 +52,10 @@ T* Nombrado(T* w, const char* nombre) {
 
 QWidget* PanelColor(QWidget* padre, const char* nombre, int alto, uint32_t color) {
   auto* p = Nombrado(new QWidget(padre), nombre);
-  p->setFixedHeight(alto);
+  // At least the height given, more when the fonts need it: a squashed
+  // edit cannot be read.
+  p->setMinimumHeight(alto);
+  p->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   p->setAutoFillBackground(true);
   QPalette pal = p->palette();
   pal.setColor(QPalette::Window,
@@ -80,6 +84,7 @@ TDBLookupCombo* Edicion(QWidget* padre, const char* nombre, TTable& t, const cha
   auto* e = Nombrado(new TDBLookupCombo(padre), nombre);
   e->SetCampo(&t, campo);
   auto* l = Nombrado(new QLabel(Q(etiqueta), padre), nombreEtiqueta);
+  l->setBuddy(e);
   f->addRow(l, e);
   return e;
 }
@@ -274,13 +279,21 @@ void TMarcoDatos::CrearComponentes() {
                               "Buscar conexión"});
     wwDBNavigator4->SetTabla(&DataMod->TablaDepart);
     h->addWidget(wwDBNavigator4);
+    // Two columns of buttons: in one row they would widen the window past
+    // the screen.
+    auto* botones = new QGridLayout;
+    botones->setVerticalSpacing(2);
+    h->addLayout(botones);
+    int b = 0;
     for (auto [n, t] : {std::pair{"BCrearAsignaturas", "Crear Asignaturas desde aquí"},
                         std::pair{"BReconstruirDepart", "Reconstruir líneas desde Asignaturas"},
                         std::pair{"BMarcarDepart", "Activar todas"},
                         std::pair{"BDesmarcarDepart", "Desactivar todas"},
                         std::pair{"BExportarDepart", "Exportar hacia TalvexDep"},
-                        std::pair{"BImportarDepart", "Importar desde TalvexDep"}})
-      h->addWidget(Nombrado(new QPushButton(Q(t), Panel4), n));
+                        std::pair{"BImportarDepart", "Importar desde TalvexDep"}}) {
+      botones->addWidget(Nombrado(new QPushButton(Q(t), Panel4), n), b / 2, b % 2);
+      ++b;
+    }
     DBGridProfesDepart = Rejilla(Panel4, "DBGridProfesDepart", DataMod->TablaProfList,
                                  {Col("NOMBRE", 40, "Profesor")}, 1, false);
     DBGridProfesDepart->SetSoloLectura(true);
@@ -513,8 +526,11 @@ void TMarcoDatos::CrearPestanaEntidad(TPestana p) {
   h->setContentsMargins(4, 2, 4, 2);
   auto* f1 = new QFormLayout;
   auto* f2 = new QFormLayout;
-  h->addLayout(f1);
-  h->addLayout(f2);
+  auto* f3 = new QFormLayout;
+  for (QFormLayout* f : {f1, f2, f3}) {
+    f->setVerticalSpacing(2);
+    h->addLayout(f);
+  }
   auto* orden = new QVBoxLayout;
   h->addLayout(orden);
   using B = plat::TBotonNavegador;
@@ -582,12 +598,13 @@ void TMarcoDatos::CrearPestanaEntidad(TPestana p) {
       wwDBEditTurnoGrup = Edicion(panel, "wwDBEditTurnoGrup", t, "TURNO", f2, "Turno:", "LTurnoGrup");
       wwDBEditNivelGrup = Edicion(panel, "wwDBEditNivelGrup", t, "NIVEL", f2, "Nivel:", "LNivelGrup");
       wwDBEditCursoGrup = Edicion(panel, "wwDBEditCursoGrup", t, "CURSO", f2, "Curso:", "LCursoGrup");
-      wwDBEditGrupoGrup = Edicion(panel, "wwDBEditGrupoGrup", t, "GRUPO", f2, "Grupo:", "LGrupGrup");
+      wwDBEditGrupoGrup = Edicion(panel, "wwDBEditGrupoGrup", t, "GRUPO", f3, "Grupo:", "LGrupGrup");
       wwDBEditDescripGrup =
-          Edicion(panel, "wwDBEditDescripGrup", t, "DESCRIP", f2, "Descripción:", "LDescripGrup");
+          Edicion(panel, "wwDBEditDescripGrup", t, "DESCRIP", f3, "Descripción:", "LDescripGrup");
       wwDBComboBandah = Nombrado(new QComboBox(panel), "wwDBComboBandah");
       wwDBComboBandah->addItems({QStringLiteral("0"), QStringLiteral("1")});
-      f2->addRow(Nombrado(new QLabel(Q("Marco:"), panel), "LGrupMarco"), wwDBComboBandah);
+      f3->addRow(Nombrado(new QLabel(Q("Marco:"), panel), "LGrupMarco"), wwDBComboBandah);
+      EnlazarMarcoGrupo();
       wwDBNavigator2 = Nombrado(nav, "wwDBNavigator2");
       BAnadirGrupo =
           pie({"Primer grupo", "Retroceder 10 grupos", "Grupo anterior", "Grupo siguiente",
