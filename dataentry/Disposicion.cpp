@@ -1,6 +1,8 @@
 // The frame's layout: the error splitter, the twelve tabs with their
 // panels, grids, columns, in-cell editors, lookups and navigators, and the
 // popup menus that share their commands with the main window.
+#include <algorithm>
+
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -12,6 +14,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -64,6 +68,37 @@ QWidget* PanelColor(QWidget* padre, const char* nombre, int alto, uint32_t color
   p->setPalette(pal);
   return p;
 }
+
+// A tab's header band: when the frame is narrower than its controls it
+// scrolls sideways instead of widening the window past the screen.
+class TBanda : public QScrollArea {
+ public:
+  TBanda(QWidget* panel, QWidget* padre) : QScrollArea(padre) {
+    setObjectName(panel->objectName() + QStringLiteral("Banda"));
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setWidget(panel);
+  }
+  QSize sizeHint() const override { return {widget()->sizeHint().width(), Alto()}; }
+  QSize minimumSizeHint() const override { return {100, Alto()}; }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QScrollArea::resizeEvent(e);
+    if (Alto() != height()) updateGeometry();
+  }
+
+ private:
+  int Alto() const {
+    const QWidget* p = widget();
+    int alto = std::max({p->minimumHeight(), p->sizeHint().height(), p->minimumSizeHint().height()});
+    if (p->minimumSizeHint().width() > width()) alto += horizontalScrollBar()->sizeHint().height();
+    return alto;
+  }
+};
 
 TDBGrid* Rejilla(QWidget* padre, const char* nombre, TTable& t, std::vector<TColumnaDB> cols,
                  int lineasTitulo, bool centradas) {
@@ -323,7 +358,7 @@ void TMarcoDatos::CrearComponentes() {
     for (int n = 1; n <= 10; ++n)
       DBGridAsigDepart->SetEditorCampo("PR" + std::to_string(n),
                                        TEditorCelda::Busqueda(wwDBLookupComboDlgProfes3));
-    Tabs[4]->layout()->addWidget(Panel4);
+    Tabs[4]->layout()->addWidget(new TBanda(Panel4, Tabs[4]));
     Tabs[4]->layout()->addWidget(DBGridAsigDepart);
   }
 
@@ -336,7 +371,7 @@ void TMarcoDatos::CrearComponentes() {
       h->addWidget(Nombrado(new QPushButton(Q(t), Panel5), n));
     OvcTablePGA = Nombrado(new QTableWidget(Tabs[5]), "OvcTablePGA");
     OvcTablePGA->verticalHeader()->setDefaultSectionSize(18);
-    Tabs[5]->layout()->addWidget(Panel5);
+    Tabs[5]->layout()->addWidget(new TBanda(Panel5, Tabs[5]));
     Tabs[5]->layout()->addWidget(OvcTablePGA);
   }
 
@@ -369,7 +404,7 @@ void TMarcoDatos::CrearComponentes() {
     h->addStretch(1);
     DBGridAsig = Rejilla(Tabs[6], "DBGridAsig", DataMod->TablaAsig, ColumnasLineas(true), 2, true);
     DefinirRejillaLineas(DBGridAsig, true);
-    Tabs[6]->layout()->addWidget(Panel6);
+    Tabs[6]->layout()->addWidget(new TBanda(Panel6, Tabs[6]));
     Tabs[6]->layout()->addWidget(DBGridAsig);
   }
 
@@ -419,7 +454,7 @@ void TMarcoDatos::CrearComponentes() {
         Rejilla(Tabs[8], "DBGridConex", DataMod->TablaAsigEstruct, ColumnasLineas(false), 2, true);
     DefinirRejillaLineas(DBGridConex, false);
     DBGridConex->SetEnterSiguienteCelda(false);
-    Tabs[8]->layout()->addWidget(Panel7);
+    Tabs[8]->layout()->addWidget(new TBanda(Panel7, Tabs[8]));
     Tabs[8]->layout()->addWidget(DBGridConex);
   }
 
@@ -434,7 +469,7 @@ void TMarcoDatos::CrearComponentes() {
     h->addStretch(1);
     SGResPref = Nombrado(new QTableWidget(20, 15, Tabs[9]), "SGResPref");
     SGResPref->verticalHeader()->setDefaultSectionSize(18);
-    Tabs[9]->layout()->addWidget(Panel8);
+    Tabs[9]->layout()->addWidget(new TBanda(Panel8, Tabs[9]));
     Tabs[9]->layout()->addWidget(SGResPref);
   }
 
@@ -654,7 +689,7 @@ void TMarcoDatos::CrearPestanaEntidad(TPestana p) {
   TDBGrid* g = Rejilla(tab, nombreGrid, DataMod->TablaAsigEstruct, ColumnasLineas(false), 2, true);
   DefinirRejillaLineas(g, false);
   (p == TPestana::Profes ? DBGridAsigProf : p == TPestana::Grupos ? DBGridAsigGrup : DBGridAsigAula) = g;
-  tab->layout()->addWidget(panel);
+  tab->layout()->addWidget(new TBanda(panel, tab));
   tab->layout()->addWidget(g);
 }
 

@@ -141,10 +141,17 @@ class Recorrido : public ::testing::Test {
 }  // namespace
 
 TEST_F(Recorrido, EveryDataTabFitsAScreenOf1280x800) {
+  v->resize(1280, 800);
+  QApplication::processEvents();
   for (int i = 0; i < marco->PageControl->count(); ++i) {
     if (!marco->PageControl->isTabVisible(i)) continue;
     marco->PageControl->setCurrentIndex(i);
     QApplication::processEvents();
+    // A picture of each tab for a person to look at.
+    if (const char* carpeta = std::getenv("MORBELAN_CAPTURAS"))
+      v->grab().save(QString::fromUtf8(carpeta) + QStringLiteral("/pestana%1.png").arg(i, 2, 10, QLatin1Char('0')));
+    // The window was not pushed wider on the way.
+    EXPECT_LE(v->width(), 1280) << marco->PageControl->tabText(i).toStdString();
     const QSize minimo = v->minimumSizeHint().expandedTo(v->minimumSize());
     EXPECT_LE(minimo.width(), 1280) << marco->PageControl->tabText(i).toStdString();
     EXPECT_LE(minimo.height(), 800) << marco->PageControl->tabText(i).toStdString();
@@ -403,6 +410,8 @@ TEST_F(Recorrido, TheGeneralParametersHoursGridIsUsableByKeyboard) {
       EXPECT_TRUE(g->viewport()->rect().contains(g->visualRect(g->Modelo()->index(0, c))));
     EXPECT_LE(d->minimumSizeHint().width(), 1280);
     EXPECT_LE(d->minimumSizeHint().height(), 800);
+    if (const char* carpeta = std::getenv("MORBELAN_CAPTURAS"))
+      d->grab().save(QString::fromUtf8(carpeta) + QStringLiteral("/parametros.png"));
     // A new first start moves every later one by as much.
     const std::vector<std::string> antes = Columna(g, "HORA");
     ASSERT_GE(antes.size(), 3u);
