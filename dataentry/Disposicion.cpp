@@ -94,7 +94,7 @@ class TBanda : public QScrollArea {
  private:
   int Alto() const {
     const QWidget* p = widget();
-    int alto = std::max({p->minimumHeight(), p->sizeHint().height(), p->minimumSizeHint().height()});
+    int alto = std::max(p->minimumHeight(), p->minimumSizeHint().height());
     if (p->minimumSizeHint().width() > width()) alto += horizontalScrollBar()->sizeHint().height();
     return alto;
   }

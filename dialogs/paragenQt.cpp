@@ -197,7 +197,7 @@ void TFormParaGen::Construir() {
     horat->SetTabla(&tablas_.Horat[f]);
     // N is the period's label: shown, never read back.
     horat->SetColumnas(
-        {Columna("N", 4, true), Columna("TEXTO", 20), Columna("HORA", 6), Columna("DURA", 6)});
+        {Columna("N", 4, true), Columna("TEXTO", 20), Columna("HORA", 8), Columna("DURA", 8)});
     auto* dias = new TRejillaMarco(pagina);
     dias->setObjectName(f == 0 ? "DBGridDiasHoras1" : "DBGridDiasHoras2");
     dias->SetTabla(&tablas_.DiasHoras[f]);
