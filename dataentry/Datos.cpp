@@ -62,7 +62,37 @@ TMarcoDatos::TMarcoDatos(TMainForm* principal, QWidget* padre)
 TMarcoDatos::~TMarcoDatos() {
   // The widgets' own destruction moves the focus: this frame must not hear it.
   QObject::disconnect(enfoque_);
+  if (enlaceBandah_ && DataMod) DataMod->TablaGrup.QuitarEnlace(enlaceBandah_);
   FormDestroy();
+}
+
+void TMarcoDatos::EnlazarMarcoGrupo() {
+  TTable& t = DataMod->TablaGrup;
+  auto mostrar = [this, &t] {
+    if (!wwDBComboBandah || wwDBComboBandah->hasFocus()) return;
+    const QSignalBlocker b(wwDBComboBandah);
+    const bool hay = t.Active() && (!t.IsEmpty() || t.State() == plat::dbase::TDataSetState::dsInsert);
+    std::string v = hay ? t.FieldByName("BANDAH").AsString() : std::string();
+    wwDBComboBandah->setCurrentIndex(!v.empty() && v[0] == '1' ? 1 : 0);
+  };
+  enlaceBandah_ = t.AnadirEnlace([mostrar](TTable&, plat::dbase::TField*) { mostrar(); });
+  QObject::connect(wwDBComboBandah, &QComboBox::activated, wwDBComboBandah, [this, &t](int i) {
+    if (!t.Active() || (t.IsEmpty() && t.State() != plat::dbase::TDataSetState::dsInsert)) return;
+    try {
+      if (t.State() == plat::dbase::TDataSetState::dsBrowse) t.Edit();
+      t.FieldByName("BANDAH").SetAsString(i == 1 ? "1" : "0");
+    } catch (const plat::dbase::EDatabaseError& e) {
+      Mensaje(e.what(), TitulosMensaje[0], plat::MB_OK | plat::MB_ICONSTOP);
+    }
+  });
+  mostrar();
+  MostrarMarcoGrupo();
+}
+
+void TMarcoDatos::MostrarMarcoGrupo() {
+  if (!wwDBComboBandah) return;
+  wwDBComboBandah->setVisible(UsarMarcos != 0);
+  if (auto* l = findChild<QLabel*>(QStringLiteral("LGrupMarco"))) l->setVisible(UsarMarcos != 0);
 }
 
 void TMarcoDatos::EnlazarTablas() {
@@ -337,6 +367,7 @@ void TMarcoDatos::TabProfesShow() {
 }
 
 void TMarcoDatos::TabGruposShow() {
+  MostrarMarcoGrupo();
   if (GrillaActual == DBGridAsigGrup && TablaActual == &DataMod->TablaAsigEstruct) return;
   DesactivarComandos();
   TTable& v = DataMod->TablaAsigEstruct;
@@ -344,7 +375,6 @@ void TMarcoDatos::TabGruposShow() {
   TablaActual = &v;
   TablaEntidad = &DataMod->TablaGrup;
   if (!TablaEntidad->Active()) TablaEntidad->Open();
-  if (wwDBComboBandah) wwDBComboBandah->setVisible(UsarMarcos != 0);
   FiltrarEstructura(TPestana::Grupos);
   try {
     v.SetIndexName(OrdenEstructGrup);
@@ -678,9 +708,32 @@ void TMarcoDatos::RepintarErrores() {
 
 void TMarcoDatos::InsertarLinea() {
   if (!GrillaActual || !TablaActual || !TablaActual->Active()) return;
-  if (TablaActual->State() != plat::dbase::TDataSetState::dsBrowse && !GrillaActual->Post())
-    return;
-  TablaActual->Insert();
+  TTable& t = *TablaActual;
+  TDBGrid* g = GrillaActual;
+  // The row being left goes first, with what its open cell holds.
+  if (!g->CerrarEditor()) return;
+  if (t.State() != plat::dbase::TDataSetState::dsBrowse && !g->Post()) return;
+  long n = 0;
+  if (!t.IsEmpty()) {
+    try {
+      n = t.FieldByName("N").AsInteger();
+    } catch (const plat::dbase::EDatabaseError&) {
+      n = 0;
+    }
+  }
+  if (!g->InsertarFila(false)) return;
+  if (&t == &DataMod->TablaAsig || &t == &DataMod->TablaAsigEstruct)
+    g->SetCampoSeleccionado("EDIFICIO");
+  if (n <= 0) return;  // the first row keeps the number its event gave it
+  try {
+    // The new row takes the current row's number and the table its order
+    // by number, so the row stands next to the one that was current.
+    if (t.State() == plat::dbase::TDataSetState::dsBrowse) t.Edit();
+    t.FieldByName("N").SetAsInteger(n);
+    if (plat::CompararSinMayusculas(t.IndexName(), "N") != 0) t.SetIndexName("N");
+  } catch (const plat::dbase::EDatabaseError& e) {
+    Mensaje(e.what(), TitulosMensaje[0], plat::MB_OK | plat::MB_ICONSTOP);
+  }
 }
 
 void TMarcoDatos::SuprimirLinea(int) {

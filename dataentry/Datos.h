@@ -175,6 +175,9 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
   void EnlazarTablas();
   void MostrarPestanaActual();
   TPestana PestanaVisible() const;
+  // The group's framework box: bound to BANDAH, shown with two frameworks.
+  void EnlazarMarcoGrupo();
+  void MostrarMarcoGrupo();
 
   TMainForm* principal_ = nullptr;
   int pestanaAnterior_ = -1;
@@ -185,6 +188,7 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
   bool erroresPendientes_ = false;
   int enlaceErrores_ = -1;
   QMetaObject::Connection enfoque_;
+  int enlaceBandah_ = 0;
 };
 
 // The factory the main window's services take.

@@ -1,8 +1,11 @@
 // The frame's layout: the error splitter, the twelve tabs with their
 // panels, grids, columns, in-cell editors, lookups and navigators, and the
 // popup menus that share their commands with the main window.
+#include <algorithm>
+
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,6 +14,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -51,7 +56,10 @@ T* Nombrado(T* w, const char* nombre) {
 
 QWidget* PanelColor(QWidget* padre, const char* nombre, int alto, uint32_t color) {
   auto* p = Nombrado(new QWidget(padre), nombre);
-  p->setFixedHeight(alto);
+  // At least the height given, more when the fonts need it: a squashed
+  // edit cannot be read.
+  p->setMinimumHeight(alto);
+  p->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   p->setAutoFillBackground(true);
   QPalette pal = p->palette();
   pal.setColor(QPalette::Window,
@@ -60,6 +68,37 @@ QWidget* PanelColor(QWidget* padre, const char* nombre, int alto, uint32_t color
   p->setPalette(pal);
   return p;
 }
+
+// A tab's header band: when the frame is narrower than its controls it
+// scrolls sideways instead of widening the window past the screen.
+class TBanda : public QScrollArea {
+ public:
+  TBanda(QWidget* panel, QWidget* padre) : QScrollArea(padre) {
+    setObjectName(panel->objectName() + QStringLiteral("Banda"));
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setWidget(panel);
+  }
+  QSize sizeHint() const override { return {widget()->sizeHint().width(), Alto()}; }
+  QSize minimumSizeHint() const override { return {100, Alto()}; }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QScrollArea::resizeEvent(e);
+    if (Alto() != height()) updateGeometry();
+  }
+
+ private:
+  int Alto() const {
+    const QWidget* p = widget();
+    int alto = std::max(p->minimumHeight(), p->minimumSizeHint().height());
+    if (p->minimumSizeHint().width() > width()) alto += horizontalScrollBar()->sizeHint().height();
+    return alto;
+  }
+};
 
 TDBGrid* Rejilla(QWidget* padre, const char* nombre, TTable& t, std::vector<TColumnaDB> cols,
                  int lineasTitulo, bool centradas) {
@@ -80,6 +119,7 @@ TDBLookupCombo* Edicion(QWidget* padre, const char* nombre, TTable& t, const cha
   auto* e = Nombrado(new TDBLookupCombo(padre), nombre);
   e->SetCampo(&t, campo);
   auto* l = Nombrado(new QLabel(Q(etiqueta), padre), nombreEtiqueta);
+  l->setBuddy(e);
   f->addRow(l, e);
   return e;
 }
@@ -274,13 +314,21 @@ void TMarcoDatos::CrearComponentes() {
                               "Buscar conexión"});
     wwDBNavigator4->SetTabla(&DataMod->TablaDepart);
     h->addWidget(wwDBNavigator4);
+    // Two columns of buttons: in one row they would widen the window past
+    // the screen.
+    auto* botones = new QGridLayout;
+    botones->setVerticalSpacing(2);
+    h->addLayout(botones);
+    int b = 0;
     for (auto [n, t] : {std::pair{"BCrearAsignaturas", "Crear Asignaturas desde aquí"},
                         std::pair{"BReconstruirDepart", "Reconstruir líneas desde Asignaturas"},
                         std::pair{"BMarcarDepart", "Activar todas"},
                         std::pair{"BDesmarcarDepart", "Desactivar todas"},
                         std::pair{"BExportarDepart", "Exportar hacia TalvexDep"},
-                        std::pair{"BImportarDepart", "Importar desde TalvexDep"}})
-      h->addWidget(Nombrado(new QPushButton(Q(t), Panel4), n));
+                        std::pair{"BImportarDepart", "Importar desde TalvexDep"}}) {
+      botones->addWidget(Nombrado(new QPushButton(Q(t), Panel4), n), b / 2, b % 2);
+      ++b;
+    }
     DBGridProfesDepart = Rejilla(Panel4, "DBGridProfesDepart", DataMod->TablaProfList,
                                  {Col("NOMBRE", 40, "Profesor")}, 1, false);
     DBGridProfesDepart->SetSoloLectura(true);
@@ -310,7 +358,7 @@ void TMarcoDatos::CrearComponentes() {
     for (int n = 1; n <= 10; ++n)
       DBGridAsigDepart->SetEditorCampo("PR" + std::to_string(n),
                                        TEditorCelda::Busqueda(wwDBLookupComboDlgProfes3));
-    Tabs[4]->layout()->addWidget(Panel4);
+    Tabs[4]->layout()->addWidget(new TBanda(Panel4, Tabs[4]));
     Tabs[4]->layout()->addWidget(DBGridAsigDepart);
   }
 
@@ -323,7 +371,7 @@ void TMarcoDatos::CrearComponentes() {
       h->addWidget(Nombrado(new QPushButton(Q(t), Panel5), n));
     OvcTablePGA = Nombrado(new QTableWidget(Tabs[5]), "OvcTablePGA");
     OvcTablePGA->verticalHeader()->setDefaultSectionSize(18);
-    Tabs[5]->layout()->addWidget(Panel5);
+    Tabs[5]->layout()->addWidget(new TBanda(Panel5, Tabs[5]));
     Tabs[5]->layout()->addWidget(OvcTablePGA);
   }
 
@@ -356,7 +404,7 @@ void TMarcoDatos::CrearComponentes() {
     h->addStretch(1);
     DBGridAsig = Rejilla(Tabs[6], "DBGridAsig", DataMod->TablaAsig, ColumnasLineas(true), 2, true);
     DefinirRejillaLineas(DBGridAsig, true);
-    Tabs[6]->layout()->addWidget(Panel6);
+    Tabs[6]->layout()->addWidget(new TBanda(Panel6, Tabs[6]));
     Tabs[6]->layout()->addWidget(DBGridAsig);
   }
 
@@ -406,7 +454,7 @@ void TMarcoDatos::CrearComponentes() {
         Rejilla(Tabs[8], "DBGridConex", DataMod->TablaAsigEstruct, ColumnasLineas(false), 2, true);
     DefinirRejillaLineas(DBGridConex, false);
     DBGridConex->SetEnterSiguienteCelda(false);
-    Tabs[8]->layout()->addWidget(Panel7);
+    Tabs[8]->layout()->addWidget(new TBanda(Panel7, Tabs[8]));
     Tabs[8]->layout()->addWidget(DBGridConex);
   }
 
@@ -421,7 +469,7 @@ void TMarcoDatos::CrearComponentes() {
     h->addStretch(1);
     SGResPref = Nombrado(new QTableWidget(20, 15, Tabs[9]), "SGResPref");
     SGResPref->verticalHeader()->setDefaultSectionSize(18);
-    Tabs[9]->layout()->addWidget(Panel8);
+    Tabs[9]->layout()->addWidget(new TBanda(Panel8, Tabs[9]));
     Tabs[9]->layout()->addWidget(SGResPref);
   }
 
@@ -513,8 +561,11 @@ void TMarcoDatos::CrearPestanaEntidad(TPestana p) {
   h->setContentsMargins(4, 2, 4, 2);
   auto* f1 = new QFormLayout;
   auto* f2 = new QFormLayout;
-  h->addLayout(f1);
-  h->addLayout(f2);
+  auto* f3 = new QFormLayout;
+  for (QFormLayout* f : {f1, f2, f3}) {
+    f->setVerticalSpacing(2);
+    h->addLayout(f);
+  }
   auto* orden = new QVBoxLayout;
   h->addLayout(orden);
   using B = plat::TBotonNavegador;
@@ -582,12 +633,13 @@ void TMarcoDatos::CrearPestanaEntidad(TPestana p) {
       wwDBEditTurnoGrup = Edicion(panel, "wwDBEditTurnoGrup", t, "TURNO", f2, "Turno:", "LTurnoGrup");
       wwDBEditNivelGrup = Edicion(panel, "wwDBEditNivelGrup", t, "NIVEL", f2, "Nivel:", "LNivelGrup");
       wwDBEditCursoGrup = Edicion(panel, "wwDBEditCursoGrup", t, "CURSO", f2, "Curso:", "LCursoGrup");
-      wwDBEditGrupoGrup = Edicion(panel, "wwDBEditGrupoGrup", t, "GRUPO", f2, "Grupo:", "LGrupGrup");
+      wwDBEditGrupoGrup = Edicion(panel, "wwDBEditGrupoGrup", t, "GRUPO", f3, "Grupo:", "LGrupGrup");
       wwDBEditDescripGrup =
-          Edicion(panel, "wwDBEditDescripGrup", t, "DESCRIP", f2, "Descripción:", "LDescripGrup");
+          Edicion(panel, "wwDBEditDescripGrup", t, "DESCRIP", f3, "Descripción:", "LDescripGrup");
       wwDBComboBandah = Nombrado(new QComboBox(panel), "wwDBComboBandah");
       wwDBComboBandah->addItems({QStringLiteral("0"), QStringLiteral("1")});
-      f2->addRow(Nombrado(new QLabel(Q("Marco:"), panel), "LGrupMarco"), wwDBComboBandah);
+      f3->addRow(Nombrado(new QLabel(Q("Marco:"), panel), "LGrupMarco"), wwDBComboBandah);
+      EnlazarMarcoGrupo();
       wwDBNavigator2 = Nombrado(nav, "wwDBNavigator2");
       BAnadirGrupo =
           pie({"Primer grupo", "Retroceder 10 grupos", "Grupo anterior", "Grupo siguiente",
@@ -637,7 +689,7 @@ void TMarcoDatos::CrearPestanaEntidad(TPestana p) {
   TDBGrid* g = Rejilla(tab, nombreGrid, DataMod->TablaAsigEstruct, ColumnasLineas(false), 2, true);
   DefinirRejillaLineas(g, false);
   (p == TPestana::Profes ? DBGridAsigProf : p == TPestana::Grupos ? DBGridAsigGrup : DBGridAsigAula) = g;
-  tab->layout()->addWidget(panel);
+  tab->layout()->addWidget(new TBanda(panel, tab));
   tab->layout()->addWidget(g);
 }
 

@@ -1,6 +1,7 @@
 #include "dialogs/paragen.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <system_error>
 
@@ -203,6 +204,48 @@ void CargarTablasMarcos(TTablasMarcos& t, const TMarcosTexto& m, int32_t horas,
     }
     dh.First();
     dh.EnableControls();
+  }
+}
+
+int MinutosHora(std::string_view hora) {
+  std::string_view t = hora;
+  while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+  const std::size_t dos = t.find(':');
+  if (dos == std::string::npos || dos == 0 || dos > 2 || t.size() - dos - 1 < 1 ||
+      t.size() - dos - 1 > 2)
+    return -1;
+  int h = 0, m = 0;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (i == dos) continue;
+    if (t[i] < '0' || t[i] > '9') return -1;
+    (i < dos ? h : m) = (i < dos ? h : m) * 10 + (t[i] - '0');
+  }
+  if (h > 23 || m > 59) return -1;
+  return h * 60 + m;
+}
+
+void DesplazarHorasSiguientes(TTable& horat, int fila, const std::string& antes) {
+  if (!horat.Active() || fila < 0 || fila >= horat.RecordCount()) return;
+  if (horat.State() != plat::dbase::TDataSetState::dsBrowse) return;
+  horat.SetRecNo(fila + 1);
+  const int viejo = MinutosHora(antes);
+  const int nuevo = MinutosHora(horat.FieldByName("HORA").AsString());
+  if (viejo < 0 || nuevo < 0 || viejo == nuevo) return;
+  const int delta = nuevo - viejo;
+  {
+    plat::dbase::TControlesDesactivados controles(horat);
+    for (int r = fila + 1; r < horat.RecordCount(); ++r) {
+      horat.SetRecNo(r + 1);
+      const int m = MinutosHora(horat.FieldByName("HORA").AsString());
+      if (m < 0 || m + delta < 0 || m + delta >= 24 * 60) continue;
+      char b[32];
+      std::snprintf(b, sizeof b, "%02d:%02d", (m + delta) / 60, (m + delta) % 60);
+      horat.Edit();
+      horat.FieldByName("HORA").SetAsString(b);
+      horat.Post();
+    }
+    horat.SetRecNo(fila + 1);
   }
 }
 

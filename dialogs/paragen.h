@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/Tipos.h"
@@ -84,6 +85,15 @@ void CargarTablasMarcos(TTablasMarcos& t, const TMarcosTexto& m, int32_t horas,
 // its framework as it was.
 void GuardarTablasMarcos(TTablasMarcos& t, TMarcosTexto& m, int32_t horas,
                          int32_t mediasHoras);
+
+// A start time as the mask takes it ("8:05", "08:05") in minutes of the
+// day; -1 when it is none.
+int MinutosHora(std::string_view hora);
+// After the start time of row `fila` of a "horat" table changed from
+// `antes` to what the row holds now (posted), every later row moves by as
+// much, so the day keeps its spacing; a later row without a valid time, or
+// that would leave the day, stays as it is. The table ends on row `fila`.
+void DesplazarHorasSiguientes(plat::dbase::TTable& horat, int fila, const std::string& antes);
 
 // ---- Checks and steps of OK --------------------------------------------------
 

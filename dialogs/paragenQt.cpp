@@ -7,9 +7,11 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "model/K.h"
@@ -195,13 +197,19 @@ void TFormParaGen::Construir() {
     horat->SetTabla(&tablas_.Horat[f]);
     // N is the period's label: shown, never read back.
     horat->SetColumnas(
-        {Columna("N", 4, true), Columna("TEXTO", 20), Columna("HORA", 6), Columna("DURA", 6)});
+        {Columna("N", 4, true), Columna("TEXTO", 20), Columna("HORA", 8), Columna("DURA", 8)});
     auto* dias = new TRejillaMarco(pagina);
     dias->setObjectName(f == 0 ? "DBGridDiasHoras1" : "DBGridDiasHoras2");
     dias->SetTabla(&tablas_.DiasHoras[f]);
     std::vector<plat::TColumnaDB> columnas{Columna("N", 4, true)};
     for (const char* d : CamposDias) columnas.push_back(Columna(d, 12));
     dias->SetColumnas(columnas);
+    // The hours grid shows its four columns whole: a scroll bar there hid
+    // the start and the duration.
+    horat->setMinimumWidth(horat->AnchoColumnas());
+    horat->OnFieldChanged = [this, f](plat::TDBGrid& g, plat::dbase::TField& campo) {
+      HoraCambiada(g, f, campo);
+    };
     capas->addWidget(horat);
     capas->addWidget(dias);
     PageControl1->addTab(pagina, f == 0 ? QStringLiteral("Marco 0") : QStringLiteral("Marco 1"));
@@ -214,8 +222,11 @@ void TFormParaGen::Construir() {
   DBGridDiasHoras1 = rejillas[1];
   DBGridHorat2 = rejillas[2];
   DBGridDiasHoras2 = rejillas[3];
-  for (TRejillaMarco* r : rejillas)
+  for (TRejillaMarco* r : rejillas) {
     r->OnCheckValue = [this](plat::TDBGrid& g) { DBGridCheckValue(g); };
+    // Enter goes on to the next cell, as in the data grids.
+    r->SetEnterSiguienteCelda(true);
+  }
   raiz->addWidget(PageControl1, 1);
 
   connect(BOK, &QPushButton::clicked, this, [this] { BOKClick(); });
@@ -372,6 +383,26 @@ void TFormParaGen::CBUsarBandasClick() {
   if (!CBUsarBandas->isChecked() && !PuedeQuitarseDosMarcos()) CBUsarBandas->setChecked(true);
   entrada_.DosMarcos = CBUsarBandas->isChecked();
   MostrarMarco1();
+}
+
+// A start time typed over moves the later ones by as much, once the row
+// is stored (after the grid has finished with the cell).
+void TFormParaGen::HoraCambiada(plat::TDBGrid& g, int marco, plat::dbase::TField& campo) {
+  if (plat::CompararSinMayusculas(campo.FieldName(), "HORA") != 0) return;
+  plat::dbase::TTable& t = tablas_.Horat[marco];
+  if (!t.Active() || t.State() != plat::dbase::TDataSetState::dsEdit) return;
+  const int fila = t.RecNo() - 1;
+  const std::string antes = t.TextoFila(fila, campo.Index());
+  QPointer<QWidget> grid(&g);
+  QTimer::singleShot(0, this, [this, grid, marco, fila, antes] {
+    auto* r = static_cast<plat::TDBGrid*>(grid.data());
+    if (!r || !tablasListas_ || !r->Post()) return;
+    try {
+      DesplazarHorasSiguientes(tablas_.Horat[marco], fila, antes);
+    } catch (const std::exception& e) {
+      AvisarError(e);
+    }
+  });
 }
 
 void TFormParaGen::DBGridCheckValue(plat::TDBGrid& grid) { grid.SetColores(plat::clYellow, plat::clYellow); }

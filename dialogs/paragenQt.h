@@ -55,6 +55,7 @@ class TFormParaGen : public QDialog {
   void BEstructHorClick();
   void CBUsarBandasClick();
   void DBGridCheckValue(plat::TDBGrid& grid);
+  void HoraCambiada(plat::TDBGrid& g, int marco, plat::dbase::TField& campo);
 
   // Components, named as the form's sections name them.
   QLabel *LDias, *LHoras, *LExplicaCEH, *LCortes, *LMaxHorasProf, *LMinDiasprof, *LTalvexFacil;

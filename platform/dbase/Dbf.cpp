@@ -568,8 +568,9 @@ void PonerTexto(const TDefCampo& c, TRegistro& r, std::string_view texto) {
       if (Recortar(texto).empty()) return PonerNulo(c, r);
       double v;
       if (!ANumero(texto, v))
-        throw EDatabaseError("'" + std::string(texto) + "' no es un número válido para el campo " +
-                             c.nombre + ".");
+        throw EMascaraInvalida(c.nombre, "'" + std::string(texto) +
+                                             "' no es un número válido para el campo " + c.nombre +
+                                             ".");
       return PonerNumero(c, r, v);
     }
     case 'L': {

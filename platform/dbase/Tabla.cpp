@@ -879,8 +879,11 @@ void TTable::SetFiltered(bool v) {
 
 // ------------------------------------------------------------ editing
 
-bool TTable::EmpezarAlta() {
+bool TTable::EmpezarAlta(long fila) {
   if (!ComprobarModoNavegar()) return false;
+  // The place is taken after the pending row was posted or dropped.
+  filaAlta_ = fila < 0 ? static_cast<long>(vista_.size())
+                       : std::clamp(pos_, 0L, static_cast<long>(vista_.size()));
   buffer_ = RegistroVacio(almacen_->e);
   estado_ = TDataSetState::dsInsert;
   modificado_ = false;
@@ -906,12 +909,17 @@ bool TTable::EmpezarAlta() {
 
 bool TTable::Append() {
   ComprobarActiva();
-  return EmpezarAlta();
+  return EmpezarAlta(-1);
 }
 
 bool TTable::Insert() {
   ComprobarActiva();
-  return EmpezarAlta();
+  return EmpezarAlta(0);
+}
+
+int TTable::FilaAlta() const {
+  if (estado_ != TDataSetState::dsInsert) return -1;
+  return static_cast<int>(std::clamp(filaAlta_, 0L, static_cast<long>(vista_.size())));
 }
 
 void TTable::Edit() {

@@ -209,6 +209,9 @@ class TTable {
   bool Modified() const { return modificado_; }
   bool Append();
   bool Insert();
+  // 0-based place in the view where the pending new row stands: Insert puts
+  // it before the current row, Append after the last; -1 when none.
+  int FilaAlta() const;
   void Edit();
   bool Post();
   void Cancel();
@@ -275,7 +278,7 @@ class TTable {
   void AvisarEnlaces(TField* campo);
   long Buscar(std::uint64_t id) const;
   void DescartarEdicion();
-  bool EmpezarAlta();
+  bool EmpezarAlta(long fila);
   // Store notifications.
   void AlInsertar(std::uint64_t id, const TRegistro& r, const TTable* origen);
   void AlModificar(std::uint64_t id, const TRegistro& r, const TTable* origen);
@@ -302,6 +305,7 @@ class TTable {
   std::uint64_t idEdicion_ = 0;
   bool modificado_ = false;
   std::uint64_t ultimoAlta_ = 0;
+  long filaAlta_ = -1;
   const TRegistro* evaluando_ = nullptr;
 
   int controles_ = 0;

@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -303,7 +304,16 @@ void TDBLookupCombo::EscribirCampo() {
       f->SetAsString(valor);
   } catch (const dbase::EDatabaseError& e) {
     if (TitulosMensaje[0][0] == '\0') CargarTitulosMensaje();
-    ui().Mensaje(e.what(), Win1252AUtf8(TitulosMensaje[0]), MB_ICONSTOP);
+    std::string texto = e.what();
+    if (dynamic_cast<const dbase::EMascaraInvalida*>(&e)) {
+      // Named as the user sees it: by the label of the edit.
+      std::string titulo = f->DisplayLabel();
+      if (parentWidget())
+        for (QLabel* l : parentWidget()->findChildren<QLabel*>())
+          if (l->buddy() == this) titulo = Win1252DeQ(l->text());
+      texto = TextoCaracterInvalido(titulo);
+    }
+    ui().Mensaje(texto, Win1252AUtf8(TitulosMensaje[0]), MB_ICONSTOP);
     MostrarCampo();
   }
 }

@@ -41,6 +41,7 @@ TModeloTabla::TModeloTabla(dbase::TTable& tabla, QObject* padre)
   activa_ = tabla_.Active();
   if (activa_) CamposComoColumnas();
   filas_ = ContarFilas();
+  alta_ = tabla_.Active() ? tabla_.FilaAlta() : -1;
 }
 
 TModeloTabla::~TModeloTabla() { tabla_.QuitarEnlace(enlace_); }
@@ -65,6 +66,7 @@ void TModeloTabla::SetColumnas(std::vector<TColumnaDB> columnas) {
     propias_ = false;
     CamposComoColumnas();
     filas_ = ContarFilas();
+    alta_ = tabla_.Active() ? tabla_.FilaAlta() : -1;
     return;
   }
   beginResetModel();
@@ -76,6 +78,7 @@ void TModeloTabla::SetColumnas(std::vector<TColumnaDB> columnas) {
     indiceCampo_.push_back(f ? f->Index() : -1);
   }
   filas_ = ContarFilas();
+  alta_ = tabla_.Active() ? tabla_.FilaAlta() : -1;
   endResetModel();
 }
 
@@ -114,20 +117,26 @@ int TModeloTabla::ContarFilas() const {
 
 int TModeloTabla::FilaActual() const {
   if (!tabla_.Active()) return -1;
-  if (tabla_.State() == TDataSetState::dsInsert) return tabla_.RecordCount();
+  if (tabla_.State() == TDataSetState::dsInsert) return tabla_.FilaAlta();
   return tabla_.RecNo() - 1;
 }
 
 bool TModeloTabla::FilaInsertada(int fila) const {
   return tabla_.Active() && tabla_.State() == TDataSetState::dsInsert &&
-         fila == tabla_.RecordCount();
+         fila == tabla_.FilaAlta();
+}
+
+int TModeloTabla::FilaTabla(int fila) const {
+  const int alta = tabla_.Active() ? tabla_.FilaAlta() : -1;
+  if (alta < 0 || fila < alta) return fila;
+  return fila == alta ? -1 : fila - 1;
 }
 
 std::string TModeloTabla::Texto(int fila, int columna) const {
   const int campo = CampoDeColumna(columna);
   if (campo < 0 || fila < 0 || fila >= filas_ || !tabla_.Active()) return {};
   if (Editando(tabla_) && fila == FilaActual()) return tabla_.Fields(campo).AsString();
-  return tabla_.TextoFila(fila, campo);
+  return tabla_.TextoFila(FilaTabla(fila), campo);
 }
 
 std::string TModeloTabla::Texto(int fila, std::string_view campo) const {
@@ -135,10 +144,12 @@ std::string TModeloTabla::Texto(int fila, std::string_view campo) const {
   dbase::TField* f = tabla_.FindField(campo);
   if (!f || fila < 0 || fila >= filas_) return {};
   if (Editando(tabla_) && fila == FilaActual()) return f->AsString();
-  return tabla_.TextoFila(fila, f->Index());
+  return tabla_.TextoFila(FilaTabla(fila), f->Index());
 }
 
-dbase::TBookmark TModeloTabla::Bookmark(int fila) const { return tabla_.BookmarkFila(fila); }
+dbase::TBookmark TModeloTabla::Bookmark(int fila) const {
+  return tabla_.BookmarkFila(FilaTabla(fila));
+}
 
 bool TModeloTabla::Escribir(int fila, int columna, const std::string& valor) {
   if (soloLectura_ || !tabla_.Active()) return false;
@@ -150,8 +161,7 @@ bool TModeloTabla::Escribir(int fila, int columna, const std::string& valor) {
   try {
     const std::string mascara = f.EditMask();
     if (!mascara.empty() && !dbase::CumpleMascara(mascara, valor)) {
-      Avisar("El valor '" + Win1252AUtf8(valor) + "' del campo " + f.FieldName() +
-             " no cumple su máscara " + Win1252AUtf8(mascara) + ".");
+      Avisar(TextoCaracterInvalido(TituloColumna(columna)));
       ++rechazos_;
       return false;
     }
@@ -161,6 +171,10 @@ bool TModeloTabla::Escribir(int fila, int columna, const std::string& valor) {
       f.Clear();
     else
       f.SetAsString(valor);
+  } catch (const dbase::EMascaraInvalida&) {
+    ++rechazos_;
+    Avisar(TextoCaracterInvalido(TituloColumna(columna)));
+    return false;
   } catch (const dbase::EDatabaseError& e) {
     ++rechazos_;
     Avisar(e.what());
@@ -173,6 +187,31 @@ bool TModeloTabla::Escribir(int fila, int columna, const std::string& valor) {
 void TModeloTabla::Actualizar() {
   const bool activa = tabla_.Active();
   const int filas = ContarFilas();
+  const int alta = activa ? tabla_.FilaAlta() : -1;
+  // A row that starts or stops being inserted is one row in or out: the
+  // views keep their current cell and their editors.
+  if (activa == activa_ && alta >= 0 && alta_ < 0 && filas == filas_ + 1) {
+    beginInsertRows(QModelIndex(), alta, alta);
+    filas_ = filas;
+    alta_ = alta;
+    endInsertRows();
+    emit headerDataChanged(Qt::Vertical, 0, filas_ - 1);
+    emit TablaCambiada();
+    return;
+  }
+  if (activa == activa_ && alta < 0 && alta_ >= 0 && filas == filas_ - 1) {
+    beginRemoveRows(QModelIndex(), alta_, alta_);
+    filas_ = filas;
+    alta_ = -1;
+    endRemoveRows();
+    if (filas_ > 0 && columnCount() > 0) {
+      emit dataChanged(index(0, 0), index(filas_ - 1, columnCount() - 1));
+      emit headerDataChanged(Qt::Vertical, 0, filas_ - 1);
+    }
+    emit TablaCambiada();
+    return;
+  }
+  alta_ = alta;
   if (activa != activa_) {
     activa_ = activa;
     if (activa && !propias_) {

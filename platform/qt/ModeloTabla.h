@@ -53,8 +53,9 @@ class TModeloTabla : public QAbstractTableModel {
   std::string TituloColumna(int i) const;
   int LineasTitulos() const;
 
-  // The model row of the table's cursor: the row being inserted is shown
-  // last; -1 when there is none.
+  // The model row of the table's cursor: a row being inserted is shown
+  // where the table places it (before the row that was current, or last
+  // when appended); -1 when there is none.
   int FilaActual() const;
   bool FilaInsertada(int fila) const;
   // Text (Windows-1252) of a field in a row, without moving the cursor; the
@@ -95,6 +96,8 @@ class TModeloTabla : public QAbstractTableModel {
   void CamposComoColumnas();
   int CampoDeColumna(int columna) const;
   int ContarFilas() const;
+  // The row of the table's view a model row shows; -1 for the new row.
+  int FilaTabla(int fila) const;
 
   dbase::TTable& tabla_;
   int enlace_ = 0;
@@ -104,6 +107,7 @@ class TModeloTabla : public QAbstractTableModel {
   bool soloLectura_ = false;
   bool activa_ = false;
   int filas_ = 0;
+  int alta_ = -1;  // model row of the new row shown, -1 when none
   int rechazos_ = 0;
 };
 

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QAbstractSpinBox>
 #include <QStyledItemDelegate>
 
 #include "model/Mensajes.h"
@@ -198,6 +199,17 @@ class TDelegadoDB : public QStyledItemDelegate {
     if (e->type() == QEvent::FocusOut)
       if (auto* combo = qobject_cast<TDBLookupCombo*>(objeto); combo && combo->ListaAbierta())
         return false;
+    // Up and down move between rows in a spin cell as in any other; its
+    // buttons and the wheel still step the value.
+    if (e->type() == QEvent::KeyPress && qobject_cast<QAbstractSpinBox*>(objeto)) {
+      auto* k = static_cast<QKeyEvent*>(e);
+      if ((k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) &&
+          (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        QKeyEvent copia(QEvent::KeyPress, k->key(), k->modifiers());
+        QCoreApplication::sendEvent(grid_, &copia);
+        return true;
+      }
+    }
     return QStyledItemDelegate::eventFilter(objeto, e);
   }
 
@@ -333,6 +345,14 @@ void TDBGrid::AplicarColumnas() {
   ActualizarFijas();
 }
 
+int TDBGrid::AnchoColumnas() const {
+  int ancho = 2 * frameWidth() + verticalHeader()->width() + verticalScrollBar()->sizeHint().width();
+  if (modelo_)
+    for (int c = 0; c < modelo_->columnCount(); ++c)
+      if (!isColumnHidden(c)) ancho += columnWidth(c);
+  return ancho;
+}
+
 void TDBGrid::SetSoloLectura(bool v) {
   if (modelo_) modelo_->SetSoloLectura(v);
   insertar_ = borrar_ = !v;
@@ -404,6 +424,7 @@ void TDBGrid::SeguirCursor() {
       setCurrentIndex(modelo_->index(fila, col));
       sincronizando_ = false;
     }
+    if (isVisible()) scrollTo(currentIndex());
   }
   viewport()->update();
   if (vistaFija_) vistaFija_->viewport()->update();
@@ -411,7 +432,13 @@ void TDBGrid::SeguirCursor() {
 
 void TDBGrid::Rechazar(const std::exception& e) {
   if (TitulosMensaje[0][0] == '\0') CargarTitulosMensaje();
-  ui().Mensaje(e.what(), Win1252AUtf8(TitulosMensaje[0]), MB_ICONSTOP);
+  std::string texto = e.what();
+  // A value its field refuses is named by the column's title.
+  if (auto* m = dynamic_cast<const dbase::EMascaraInvalida*>(&e); m && modelo_) {
+    const int c = modelo_->ColumnaDeCampo(m->Campo());
+    texto = TextoCaracterInvalido(c >= 0 ? modelo_->TituloColumna(c) : m->Campo());
+  }
+  ui().Mensaje(texto, Win1252AUtf8(TitulosMensaje[0]), MB_ICONSTOP);
 }
 
 // A row left in editing is posted when modified and dropped when not.
@@ -498,12 +525,47 @@ bool TDBGrid::edit(const QModelIndex& i, EditTrigger t, QEvent* e) {
   return QTableView::edit(i, t, e);
 }
 
+// Enter makes the delegate queue a commit and close of its editor, which
+// arrive after the grid has moved on and closed it already: an editor that
+// is no longer open is not committed or closed again.
+void TDBGrid::commitData(QWidget* editor) {
+  if (!editor || editor != editorAbierto_) return;
+  QTableView::commitData(editor);
+}
+
 void TDBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint pista) {
-  if (editor == editorAbierto_) editorAbierto_ = nullptr;
+  if (!editor || editor != editorAbierto_) return;
+  editorAbierto_ = nullptr;
   if (pista == QAbstractItemDelegate::SubmitModelCache && enterSiguiente_)
     pista = QAbstractItemDelegate::EditNextItem;
   if (pista == QAbstractItemDelegate::SubmitModelCache) pista = QAbstractItemDelegate::NoHint;
   QTableView::closeEditor(editor, pista);
+}
+
+bool TDBGrid::CerrarEditor() {
+  if (!editorAbierto_ || !modelo_) return true;
+  QWidget* editor = editorAbierto_;
+  const int rechazos = modelo_->Rechazos();
+  commitData(editor);
+  if (modelo_->Rechazos() != rechazos) return false;
+  closeEditor(editor, QAbstractItemDelegate::NoHint);
+  return true;
+}
+
+bool TDBGrid::InsertarFila(bool alFinal) {
+  if (!tabla_ || !tabla_->Active() || !modelo_ || modelo_->SoloLectura()) return false;
+  if (!CerrarEditor()) return false;
+  try {
+    if (!DejarFila()) return false;
+    if (!(alFinal ? tabla_->Append() : tabla_->Insert())) return false;
+  } catch (const dbase::EDatabaseError& e) {
+    Rechazar(e);
+    return false;
+  }
+  SeguirCursor();
+  if (!editorAbierto_ && currentIndex().isValid() && editTriggers() != NoEditTriggers)
+    edit(currentIndex());
+  return true;
 }
 
 bool TDBGrid::Post() {
@@ -643,7 +705,7 @@ void TDBGrid::keyPressEvent(QKeyEvent* e) {
   const auto mods = e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
   try {
     if (e->key() == Qt::Key_Insert && mods == Qt::NoModifier && escribible && insertar_) {
-      if (DejarFila()) tabla_->Insert();
+      InsertarFila(false);
       e->accept();
       return;
     }
@@ -658,6 +720,15 @@ void TDBGrid::keyPressEvent(QKeyEvent* e) {
     }
     if (e->key() == Qt::Key_Escape && tabla_ && tabla_->Active() &&
         tabla_->State() != TDataSetState::dsBrowse) {
+      // A new row with something typed in it is not thrown away unasked.
+      if (tabla_->State() == TDataSetState::dsInsert && tabla_->Modified()) {
+        if (TitulosMensaje[1][0] == '\0') CargarTitulosMensaje();
+        if (ui().Mensaje(descartarAlta_, Win1252AUtf8(TitulosMensaje[1]),
+                         MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
+          e->accept();
+          return;
+        }
+      }
       tabla_->Cancel();
       e->accept();
       return;
@@ -671,15 +742,26 @@ void TDBGrid::keyPressEvent(QKeyEvent* e) {
       }
     }
     if (e->key() == Qt::Key_Down && mods == Qt::NoModifier && escribible && insertar_ &&
-        currentIndex().row() == modelo_->rowCount() - 1 &&
-        tabla_->State() == TDataSetState::dsBrowse) {
-      tabla_->Append();
+        currentIndex().row() == modelo_->rowCount() - 1) {
+      // Down on the last row adds a row after it, unless the last row is an
+      // untouched new one.
+      if (CerrarEditor()) {
+        if (tabla_->State() == TDataSetState::dsInsert && !tabla_->Modified())
+          edit(currentIndex());
+        else
+          InsertarFila(true);
+      }
       e->accept();
       return;
     }
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && enterSiguiente_) {
-      const QModelIndex siguiente = moveCursor(MoveNext, Qt::NoModifier);
-      if (siguiente.isValid()) setCurrentIndex(siguiente);
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+      // Enter belongs to the grid: it never reaches a dialog's default button.
+      if (enterSiguiente_) {
+        const QModelIndex siguiente = moveCursor(MoveNext, Qt::NoModifier);
+        if (siguiente.isValid()) setCurrentIndex(siguiente);
+      } else if (editorAbierto_ && CerrarEditor() && currentIndex().isValid()) {
+        edit(currentIndex());
+      }
       e->accept();
       return;
     }
@@ -760,7 +842,9 @@ void TDBGrid::SetColumnasFijas(int n) {
     vistaFija_->setObjectName(QStringLiteral("columnasFijas"));
     vistaFija_->setFocusPolicy(Qt::NoFocus);
     vistaFija_->verticalHeader()->hide();
-    vistaFija_->setItemDelegate(delegado_);
+    // A delegate of its own: a shared one would hand the grid's editors to
+    // this view too, which never edits.
+    vistaFija_->setItemDelegate(new TDelegadoDB(this));
     vistaFija_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     vistaFija_->setSelectionMode(QAbstractItemView::NoSelection);
     vistaFija_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -95,6 +95,8 @@ class TDBGrid : public QTableView {
   void SetAnchoColumna(std::string_view campo, int caracteres);
   // Widths and titles are applied again from the columns.
   void AplicarColumnas();
+  // The width that shows every visible column without scrolling.
+  int AnchoColumnas() const;
 
   // Options.
   void SetSoloLectura(bool v);
@@ -106,6 +108,7 @@ class TDBGrid : public QTableView {
   void SetPermitirInsertar(bool v) { insertar_ = v; }
   void SetPermitirBorrar(bool v) { borrar_ = v; }
   void SetTextoConfirmarBorrado(std::string utf8) { confirmarBorrado_ = std::move(utf8); }
+  void SetTextoDescartarAlta(std::string utf8) { descartarAlta_ = std::move(utf8); }
   void SetSeleccionMultiple(bool v) { seleccionMultiple_ = v; }  // Ctrl/Shift/plain click
   void SetCasillasUnClic(bool v) { casillasUnClic_ = v; }
   void SetEditorSiempre(bool v);
@@ -123,6 +126,14 @@ class TDBGrid : public QTableView {
   // Writes what the open editor holds, then posts the row. False when the
   // post was refused (the message is shown and the row stays in editing).
   bool Post();
+  // A new row: Insert places it before the current row, Append after the
+  // last; the row is shown and its editor opens. What the open editor holds
+  // goes to the row being left first. False when the row left was refused
+  // or no row could start.
+  bool InsertarFila(bool alFinal = false);
+  // Writes what the open editor holds and closes it; false when the value
+  // was refused (the editor stays open).
+  bool CerrarEditor();
 
   // Selected rows, by bookmark, in the order they were selected.
   const std::vector<dbase::TBookmark>& SelectedList() const { return seleccion_; }
@@ -167,6 +178,7 @@ class TDBGrid : public QTableView {
   QModelIndex moveCursor(CursorAction accion, Qt::KeyboardModifiers m) override;
   bool edit(const QModelIndex& i, EditTrigger t, QEvent* e) override;
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint pista) override;
+  void commitData(QWidget* editor) override;
 
  private:
   friend class TDelegadoDB;
@@ -200,6 +212,7 @@ class TDBGrid : public QTableView {
   bool casillasUnClic_ = false;
   bool editorSiempre_ = true;
   std::string confirmarBorrado_ = "¿Borrar el registro?";
+  std::string descartarAlta_ = "¿Descartar la fila nueva?";
   TColor fondo_ = clWhite;
   TColor alterno_ = clWhite;
   QPointer<QWidget> editorAbierto_;

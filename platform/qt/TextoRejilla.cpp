@@ -9,6 +9,16 @@
 
 namespace plat {
 
+std::string TextoCaracterInvalido(std::string_view titulo) {
+  std::string t;
+  for (char c : titulo) {
+    if (c == '&') continue;
+    t += c == '~' ? ' ' : c;
+  }
+  while (!t.empty() && (t.back() == ':' || t.back() == ' ')) t.pop_back();
+  return "Caracter inválido. Campo: " + Win1252AUtf8(t);
+}
+
 QString QDeWin1252(std::string_view s) {
   const std::string u = Win1252AUtf8(s);
   return QString::fromUtf8(u.data(), static_cast<qsizetype>(u.size()));

@@ -18,6 +18,10 @@ std::string Win1252DeQ(const QString& s);
 QString TituloEnLineas(std::string_view titulo);
 // Lines a title takes (1 or 2).
 int LineasTitulo(std::string_view titulo);
+// What the user reads when a typed value does not fit its field (a picture
+// mask, a number field): the message names the field by the title the user
+// sees (Windows-1252, "~" and "&" and a final ":" dropped). UTF-8.
+std::string TextoCaracterInvalido(std::string_view titulo);
 
 // Width of a column of `caracteres` characters, each `anchoCaracter` pixels
 // wide, plus the cell's margins; at least the margins.

@@ -437,3 +437,11 @@ TEST_F(TablasMarcos, TheTablesAreCreatedAfresh) {
 }
 
 }  // namespace
+
+TEST(HorasMarco, StartTimesAsTheMaskTakesThem) {
+  const std::pair<const char*, int> casos[] = {
+      {"08:00", 480}, {"8:05", 485}, {" 9:30 ", 570}, {"00:00", 0}, {"23:59", 1439},
+      {"24:00", -1},  {"8:60", -1},  {"8h", -1},      {"", -1},     {":30", -1},
+      {"123:00", -1}, {"8:", -1}};
+  for (const auto& [texto, minutos] : casos) EXPECT_EQ(MinutosHora(texto), minutos) << texto;
+}

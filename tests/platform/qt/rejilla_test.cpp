@@ -99,8 +99,11 @@ TEST_F(RejillaTest, AValueRefusedByTheMaskIsShownAndTheGridKeepsTheRow) {
   ed->setText(QStringLiteral("x1"));
   grid->setCurrentIndex(Celda(3, "NALUM"));
   ASSERT_EQ(ui.mensajes.size(), 1u);
-  EXPECT_NE(ui.mensajes[0].texto.find("x1"), std::string::npos);
-  EXPECT_NE(ui.mensajes[0].texto.find("#[#][#]"), std::string::npos);
+  // Named by the column the user sees, not by the field or its mask.
+  const std::string titulo = grid->Modelo()->TituloColumna(grid->ColumnaDeCampo("NALUM"));
+  EXPECT_EQ(ui.mensajes[0].texto, plat::TextoCaracterInvalido(titulo));
+  EXPECT_EQ(ui.mensajes[0].texto.rfind("Caracter inválido. Campo: ", 0), 0u);
+  EXPECT_EQ(ui.mensajes[0].texto.find("#[#][#]"), std::string::npos);
   EXPECT_EQ(grid->currentIndex().row(), 1);
   EXPECT_EQ(asig.FieldByName("N").AsInteger(), 2);
   EXPECT_EQ(Leer(2, "NALUM"), "20");
@@ -151,18 +154,23 @@ TEST_F(RejillaTest, TheGridFollowsCursorMovesAndChangesMadeByCode) {
   EXPECT_EQ(grid->Modelo()->columnCount(), 6);
 }
 
-TEST_F(RejillaTest, InsertShowsTheNewRowLastAndAnUntouchedOneIsDroppedOnLeaving) {
+TEST_F(RejillaTest, InsertShowsTheNewRowAtTheCursorAndAnUntouchedOneIsDroppedOnLeaving) {
   grid->setFocus();
   grid->setCurrentIndex(Celda(1, "ASIG"));
+  const std::string segunda = grid->Modelo()->Texto(1, "ASIG");
   QTest::keyClick(grid.get(), Qt::Key_Insert);
   EXPECT_EQ(asig.State(), TDataSetState::dsInsert);
   EXPECT_EQ(grid->Modelo()->rowCount(), 5);
-  EXPECT_EQ(grid->currentIndex().row(), 4);
-  EXPECT_EQ(grid->Modelo()->headerData(4, Qt::Vertical).toString(), QStringLiteral("*"));
+  // Where the cursor stood; the row that was there moves down one.
+  EXPECT_EQ(grid->currentIndex().row(), 1);
+  EXPECT_EQ(grid->Modelo()->headerData(1, Qt::Vertical).toString(), QStringLiteral("*"));
+  EXPECT_EQ(grid->Modelo()->Texto(2, "ASIG"), segunda);
+  EXPECT_EQ(grid->Modelo()->Texto(1, "ASIG"), "");
   grid->setCurrentIndex(Celda(0, "ASIG"));
   EXPECT_EQ(asig.State(), TDataSetState::dsBrowse);
   EXPECT_EQ(grid->Modelo()->rowCount(), 4);
   EXPECT_EQ(asig.RecordCount(), 4);
+  EXPECT_EQ(grid->Modelo()->Texto(1, "ASIG"), segunda);
 }
 
 TEST_F(RejillaTest, CtrlDeleteAsksFirst) {

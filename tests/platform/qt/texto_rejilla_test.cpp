@@ -56,6 +56,17 @@ TEST(TextoTest, Win1252RoundTrip) {
   EXPECT_EQ(Win1252DeQ(QString::fromUtf8("Nº ½")), "N\xBA \xBD");
 }
 
+TEST(TextoTest, ARefusedValueNamesTheFieldByItsTitle) {
+  const struct {
+    const char* titulo;  // Windows-1252
+    const char* texto;   // UTF-8
+  } casos[] = {{"Inicio", "Caracter inválido. Campo: Inicio"},
+               {"N\xBA~Alum", "Caracter inválido. Campo: Nº Alum"},
+               {"N\xBA de alumnos:", "Caracter inválido. Campo: Nº de alumnos"},
+               {"&Duraci\xF3n", "Caracter inválido. Campo: Duración"}};
+  for (const auto& c : casos) EXPECT_EQ(TextoCaracterInvalido(c.titulo), c.texto) << c.titulo;
+}
+
 // The font library caches its configuration for the life of the process and
 // never frees it; that is not a leak of ours.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
