@@ -49,7 +49,7 @@ using plat::dbase::TDataSetState;
 
 QApplication& Aplicacion() {
   static int argc = 1;
-  static char nombre[] = "test_recorrido_datos";
+  static char nombre[] = "test_rejillas_recorrido";
   static char* argv[] = {nombre, nullptr};
   static QApplication* app = new QApplication(argc, argv);
   return *app;
@@ -114,7 +114,13 @@ class Recorrido : public ::testing::Test {
     if (!ed) return nullptr;
     ed->setFocus();
     ed->selectAll();
-    QTest::keyClicks(ed, QString::fromUtf8(texto));
+    // QTest's key clicks take ASCII only; "1ºA" is typed as a key with its text.
+    for (const QChar c : QString::fromUtf8(texto)) {
+      if (c.unicode() < 128)
+        QTest::keyClick(ed, c.toLatin1());
+      else
+        QTest::sendKeyEvent(QTest::Click, ed, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
     return ed;
   }
   int AvisosDeCommit() const {
@@ -288,7 +294,8 @@ TEST_F(Recorrido, ALineNamingANewSubjectIsAccepted) {
   QApplication::processEvents();
   ASSERT_NE(t.State(), TDataSetState::dsBrowse);
   EXPECT_TRUE(FilaVisible(l));
-  const std::string grupo = Grupos[0].Abrev, prof = Profes[0].Abrev;
+  const std::string grupo = plat::Win1252AUtf8(Grupos[0].Abrev),
+                    prof = plat::Win1252AUtf8(Profes[0].Abrev);
   for (auto [campo, texto] : {std::pair{"ASIG", "ZB1"}, std::pair{"GRUP", grupo.c_str()},
                               std::pair{"PROF", prof.c_str()}, std::pair{"NHORAS", "2"},
                               std::pair{"SESI", "11"}})
