@@ -16,6 +16,7 @@ struct Comando {
 
 const Comando kComandos[] = {
     {"archivo", ComandoArchivo, "archivo --in A.DAT --out B.DAT [--repeat N]"},
+    {"determinismo", ComandoDeterminismo, "determinismo [--table T]... [--school S] [--record]"},
     {"ejemplo", ComandoEjemplo, "ejemplo [--school medium|fullN] --out A.DAT"},
     {"generar", ComandoGenerar,
      "generar [--in A.DAT] [--out B.DAT] [--school medium|full40|fullN] [--seed N] "
