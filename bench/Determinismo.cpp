@@ -6,6 +6,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "bench/EscuelaDificil.h"
 #include "bench/EscuelasEjemplo.h"
 #include "bench/Sha256.h"
 #include "generator/Ajustes.h"
@@ -30,6 +31,10 @@ bool ConstruirEscuela(const std::string& nombre) {
     EscuelaMediana();
     return true;
   }
+  if (nombre == "hard") {
+    EscuelaDificil();
+    return true;
+  }
   if (nombre.rfind("full", 0) == 0) {
     const int n = std::atoi(nombre.c_str() + 4);
     if (n < 1 || n > 400) return false;
@@ -39,10 +44,6 @@ bool ConstruirEscuela(const std::string& nombre) {
   return false;
 }
 
-namespace {
-
-// Everything a previous case or test may have left in the globals the
-// generator reads.
 void ReiniciarGlobales() {
   std::memset(MiembrosConexion, 0, sizeof MiembrosConexion);
   MediasHoras = 0;
@@ -60,6 +61,8 @@ void ReiniciarGlobales() {
   SesionEditadaPoner = SesionEditadaMover = -1;
   for (int32_t& d : SesionesDesplazadas) d = -1;
 }
+
+namespace {
 
 bool EsPrimeraColocada(int32_t s) {
   const TSesion& m = Sesiones[s];

@@ -21,6 +21,10 @@ struct TCasoDeterminismo {
 // name is unknown.
 bool ConstruirEscuela(const std::string& nombre);
 
+// Everything a previous run, case or test may have left in the globals the
+// generator reads, back to a fresh program's values.
+void ReiniciarGlobales();
+
 // Runs one case from a fresh memory: a place-all run, then, for any other
 // mode, the preparation that gives that mode work (sessions removed, lines
 // or sessions marked, the edited or displaced sessions chosen) and a run of

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bench/Comandos.h"
+#include "bench/EscuelaDificil.h"
 #include "bench/EscuelasEjemplo.h"
 #include "model/K.h"
 #include "shell/Archivo.h"
@@ -24,12 +25,14 @@ int ComandoEjemplo(int argc, char** argv) {
     }
   }
   if (salida.empty()) {
-    std::fprintf(stderr, "usage: ejemplo [--school medium|fullN] --out A.DAT\n");
+    std::fprintf(stderr, "usage: ejemplo [--school medium|hard|fullN] --out A.DAT\n");
     return 2;
   }
   if (!ReservarMemoria()) return 1;
   InicializarSolucion(1);
-  if (escuela == "medium") {
+  if (escuela == "hard") {
+    EscuelaDificil();
+  } else if (escuela == "medium") {
     EscuelaMediana();
   } else if (escuela.rfind("full", 0) == 0 && std::atoi(escuela.c_str() + 4) > 0) {
     EscuelaCompleta(std::atoi(escuela.c_str() + 4));

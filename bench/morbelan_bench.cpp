@@ -17,9 +17,9 @@ struct Comando {
 const Comando kComandos[] = {
     {"archivo", ComandoArchivo, "archivo --in A.DAT --out B.DAT [--repeat N]"},
     {"determinismo", ComandoDeterminismo, "determinismo [--table T]... [--school S] [--record]"},
-    {"ejemplo", ComandoEjemplo, "ejemplo [--school medium|fullN] --out A.DAT"},
+    {"ejemplo", ComandoEjemplo, "ejemplo [--school medium|hard|fullN] --out A.DAT"},
     {"generar", ComandoGenerar,
-     "generar [--in A.DAT] [--out B.DAT] [--school medium|full40|fullN] [--seed N] "
+     "generar [--in A.DAT] [--out B.DAT] [--school medium|hard|full40|fullN] [--seed N] "
      "[--mode NAME] [--power P] [--minutes-per-session M] [--advanced] [--combinations N] "
      "[--threads 1..4]"},
 };
