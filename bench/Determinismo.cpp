@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <sstream>
 
@@ -46,9 +47,15 @@ bool ConstruirEscuela(const std::string& nombre) {
 
 void ReiniciarGlobales() {
   std::memset(MiembrosConexion, 0, sizeof MiembrosConexion);
-  MediasHoras = 0;
-  UsarMarcos = 0;
-  SesionesEnMitad = 0;
+  // The data's option flags, which the name resolution sets and nothing
+  // clears; the file's header holds them.
+  for (int32_t* f : {&MediasHoras, &SesionesEnMitad, &UsarPrGrAs, &UsarProfIndet, &UsarAulaIndet,
+                     &UsarAulasAlter, &UsarConexFlex, &UsarMacrosPref, &UsarMarcos,
+                     &UsarNombresAsig, &UsarConcierto, &NoNuevosNombres})
+    *f = 0;
+  MaxHorasDia = 5;
+  MinHorasDia = 2;
+  HayErrores = 0;
   SolucionCargada = 0;
   SolucionModificada = 0;
   for (int32_t& c : Cortes) c = 0;
