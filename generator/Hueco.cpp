@@ -11,6 +11,7 @@
 #include "generator/Busqueda.h"
 #include "generator/Comun.h"
 #include "generator/Reglas.h"
+#include "model/CacheBusqueda.h"
 #include "model/Colocar.h"
 #include "model/Marcos.h"
 #include "model/Memoria.h"
@@ -57,6 +58,8 @@ int Entradas(const int32_t* lista) {
 }
 
 int MiembrosAnillo(int32_t x) {
+  const int32_t tabla = cache::Miembros(x);
+  if (tabla >= 0) return tabla;
   int n = 0;
   RecorrerAnillo(x, [&](int32_t) { return ++n, true; });
   return n;
@@ -158,13 +161,22 @@ void ProcesarMensajesGenerar() {
 int PrepararAulasAlternativas(const TSesion& s) {
   if (s.Aula != INDETERMINADO || !EsReal(s)) return 0;
   if (!AulasTrabajo) return 1;
-  for (int32_t x = 0; x <= UltimaSesion && x < MaxSesiones; ++x) {
-    const TSesion& o = Sesiones[x];
-    if (o.Linea == s.Linea && o.Posicion >= 0 && Id(o.AulaElegida, MaxAulas) &&
-        o.AulaElegida < NumAulas + 5) {
-      AulasTrabajo[o.AulaElegida].Usos = 0;
-      return 1;
-    }
+  auto usada = [&](const TSesion& o) {
+    return o.Linea == s.Linea && o.Posicion >= 0 && Id(o.AulaElegida, MaxAulas) &&
+           o.AulaElegida < NumAulas + 5;
+  };
+  if (const std::vector<int32_t>* linea = cache::SesionesLinea(s.Linea)) {
+    for (int32_t x : *linea)
+      if (usada(Sesiones[x])) {
+        AulasTrabajo[Sesiones[x].AulaElegida].Usos = 0;
+        return 1;
+      }
+  } else {
+    for (int32_t x = 0; x <= UltimaSesion && x < MaxSesiones; ++x)
+      if (usada(Sesiones[x])) {
+        AulasTrabajo[Sesiones[x].AulaElegida].Usos = 0;
+        return 1;
+      }
   }
   const int n = PosicionesEnUso();
   for (int32_t a = 0; a < NumAulas && a < MaxAulas; ++a) {
@@ -279,13 +291,21 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
         const int32_t x = r[l * PosicionesSemana + dia * porDia + q];
         if (!SesOk(x)) continue;
         int32_t miembro = -1;
-        RecorrerAnillo(x, [&](int32_t y) {
-          const TSesion& o = Sesiones[y];
-          if (EsReal(o) && o.Asig == s.Asig && o.Grupo == s.Grupo &&
-              !(o.Tipo == 'G' && s.Tipo == 'G'))
-            miembro = y;
-          return miembro < 0;
-        });
+        auto misma = [&](const TSesion& o) {
+          return o.Asig == s.Asig && o.Grupo == s.Grupo && !(o.Tipo == 'G' && s.Tipo == 'G');
+        };
+        cache::TReales reales;
+        if (cache::Reales(x, &reales)) {
+          for (int32_t k = 0, i = reales.inicio; k < reales.n && miembro < 0; ++k) {
+            if (misma(Sesiones[reales.v[i]])) miembro = reales.v[i];
+            if (++i == reales.n) i = 0;
+          }
+        } else {
+          RecorrerAnillo(x, [&](int32_t y) {
+            if (EsReal(Sesiones[y]) && misma(Sesiones[y])) miembro = y;
+            return miembro < 0;
+          });
+        }
         if (miembro < 0) continue;
         hallada = true;
         if (!Movible(miembro)) return HUECO_INAMOVIBLE;

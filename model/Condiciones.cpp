@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "model/Anillo.h"
+#include "model/CacheBusqueda.h"
 #include "model/Colocar.h"
 #include "model/Globales.h"
 #include "model/Memoria.h"
@@ -138,6 +139,10 @@ int AnadirSesionConflicto(int32_t* lista, int32_t s) {
 bool ConexionesEquivalentes(int32_t a, int32_t b) {
   if (a < 0 || b < 0 || !SesionOk(a) || !SesionOk(b)) return false;
   if (a == b) return true;
+  if (cache::Activa()) {
+    const int e = cache::Equivalentes(a, b);
+    if (e >= 0) return e == 1;
+  }
   bool todos = true;
   RecorrerAnillo(a, [&](int32_t x) {
     bool hallado = false;
