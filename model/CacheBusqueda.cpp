@@ -24,7 +24,13 @@ std::vector<int32_t> g_anillo, g_primera;
 // order from the representative. Per representative: those members, and
 // the ring's size.
 std::vector<int32_t> g_posReal, g_tam;
+std::vector<uint8_t> g_aulaIndeterminada;
 std::vector<std::vector<int32_t>> g_reales;
+std::vector<std::vector<int64_t>> g_asigGrupo;
+
+int64_t ClaveAsigGrupo(int32_t asig, int32_t grupo) {
+  return static_cast<int64_t>(asig) << 32 | static_cast<uint32_t>(grupo);
+}
 // Per representative: the sorted (line, duration) keys of its members.
 std::vector<std::vector<int64_t>> g_claves;
 // Per line: its pattern classrooms (computed or not).
@@ -43,8 +49,10 @@ void Publicar() {
 void Vaciar() {
   g_anillo.clear();
   g_posReal.clear();
+  g_aulaIndeterminada.clear();
   g_tam.clear();
   g_reales.clear();
+  g_asigGrupo.clear();
   Publicar();
   g_primera.clear();
   g_claves.clear();
@@ -82,11 +90,18 @@ int32_t Tabular(int32_t s) {
     g_anillo[x] = r;
     g_posReal[x] = static_cast<int32_t>(reales.size());
     const int32_t l = Sesiones[x].Linea;
-    if (l >= 0 && l < MaxLineas) reales.push_back(x);
+    if (l >= 0 && l < MaxLineas) {
+      reales.push_back(x);
+      if (Sesiones[x].Aula == INDETERMINADO) g_aulaIndeterminada[r] = 1;
+    }
     ++miembros;
     x = Sesiones[x].Siguiente;
   } while (x != r);
   g_tam[r] = miembros;
+  std::vector<int64_t>& ag = g_asigGrupo[r];
+  for (int32_t y : reales) ag.push_back(ClaveAsigGrupo(Sesiones[y].Asig, Sesiones[y].Grupo));
+  std::sort(ag.begin(), ag.end());
+  ag.erase(std::unique(ag.begin(), ag.end()), ag.end());
   return r;
 }
 
@@ -107,9 +122,11 @@ int32_t detalle::AnilloLento(int32_t s) {
     g_anillo.assign(n, kSinCalcular);
     g_primera.assign(n, kSinCalcular);
     g_posReal.assign(n, 0);
+    g_aulaIndeterminada.assign(n, 0);
     g_tam.assign(n, 0);
     g_claves.assign(n, {});
     g_reales.assign(n, {});
+    g_asigGrupo.assign(n, {});
     Publicar();
   }
   const int32_t r = g_anillo[s];
@@ -122,8 +139,27 @@ bool Reales(int32_t s, TReales* r) {
   const std::vector<int32_t>& v = g_reales[a];
   r->v = v.data();
   r->n = static_cast<int32_t>(v.size());
-  r->inicio = r->n ? g_posReal[s] % r->n : 0;
+  // Counted before s: n when no member with a line follows it.
+  const int32_t antes = g_posReal[s];
+  r->inicio = antes < r->n ? antes : 0;
+  r->asigGrupo = g_asigGrupo[a].data();
+  r->nAsigGrupo = static_cast<int32_t>(g_asigGrupo[a].size());
   return true;
+}
+
+bool TReales::Tiene(int32_t asig, int32_t grupo) const {
+  const int64_t c = ClaveAsigGrupo(asig, grupo);
+  if (nAsigGrupo <= 8) {
+    for (int32_t i = 0; i < nAsigGrupo; ++i)
+      if (asigGrupo[i] == c) return true;
+    return false;
+  }
+  return std::binary_search(asigGrupo, asigGrupo + nAsigGrupo, c);
+}
+
+int AulaIndeterminada(int32_t s) {
+  const int32_t a = Anillo(s);
+  return a < 0 ? -1 : g_aulaIndeterminada[a];
 }
 
 int32_t Miembros(int32_t s) {

@@ -50,8 +50,16 @@ struct TReales {
   const int32_t* v;
   int32_t n;
   int32_t inicio;
+  // Whether any of them has this subject and group: most asks find none.
+  bool Tiene(int32_t asig, int32_t grupo) const;
+  const int64_t* asigGrupo;  // sorted, unique
+  int32_t nAsigGrupo;
 };
 bool Reales(int32_t s, TReales* r);
+
+// 1 when a member of s's ring with a subject line has an undetermined
+// classroom, 0 when none has, -1 when the ring is not tabled.
+int AulaIndeterminada(int32_t s);
 
 // How many members s's ring has; -1 when it is not tabled.
 int32_t Miembros(int32_t s);
