@@ -171,9 +171,17 @@ void CandidatosSesion(int32_t s, int32_t* candidatos) {
   if (!Real(s)) return;
   const TSesion& ses = Sesiones[s];
   char rejilla[PosicionesSemana];
-  std::memset(rejilla, '.', sizeof rejilla);
-  PreferenciasLinea(LineasAsig[ses.Linea], rejilla, 0);
-  PreferenciasLinea(LineasAsig[ses.Linea], rejilla, 1);
+  // The merged preferences depend on the data only: once per line and search.
+  bool nueva = true;
+  char* guardada = cache::Rejilla(cache::REJILLA_CANDIDATOS, ses.Linea, &nueva);
+  if (nueva) {
+    std::memset(rejilla, '.', sizeof rejilla);
+    PreferenciasLinea(LineasAsig[ses.Linea], rejilla, 0);
+    PreferenciasLinea(LineasAsig[ses.Linea], rejilla, 1);
+    if (guardada) std::memcpy(guardada, rejilla, sizeof rejilla);
+  } else {
+    std::memcpy(rejilla, guardada, sizeof rejilla);
+  }
   const int D = NumDias;
   const int porDia = PorDia();
   int inicio = DiaMenosOcupado(ses);

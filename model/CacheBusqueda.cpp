@@ -1,6 +1,8 @@
 #include "model/CacheBusqueda.h"
 
 #include <algorithm>
+#include <array>
+#include <deque>
 #include <utility>
 #include <vector>
 
@@ -27,6 +29,10 @@ std::vector<int32_t> g_posReal, g_tam;
 std::vector<uint8_t> g_aulaIndeterminada;
 std::vector<std::vector<int32_t>> g_reales;
 std::vector<std::vector<int64_t>> g_asigGrupo;
+// Derived week grids: per class and id an index into g_rejillas (whose
+// elements never move), -1 none yet.
+std::vector<int32_t> g_indiceRejilla[cache::NUM_CLASES_REJILLA];
+std::deque<std::array<char, PosicionesSemana>> g_rejillas;
 
 int64_t ClaveAsigGrupo(int32_t asig, int32_t grupo) {
   return static_cast<int64_t>(asig) << 32 | static_cast<uint32_t>(grupo);
@@ -53,6 +59,8 @@ void Vaciar() {
   g_tam.clear();
   g_reales.clear();
   g_asigGrupo.clear();
+  for (auto& v : g_indiceRejilla) v.clear();
+  g_rejillas.clear();
   Publicar();
   g_primera.clear();
   g_claves.clear();
@@ -195,6 +203,19 @@ int Equivalentes(int32_t a, int32_t b) {
   }
   const std::vector<int64_t>&ca = g_claves[ra], &cb = g_claves[rb];
   return std::includes(cb.begin(), cb.end(), ca.begin(), ca.end()) ? 1 : 0;
+}
+
+char* Rejilla(int clase, int32_t id, bool* nueva) {
+  if (!Activa() || clase < 0 || clase >= NUM_CLASES_REJILLA || id < 0 || id >= 30000)
+    return nullptr;
+  std::vector<int32_t>& indice = g_indiceRejilla[clase];
+  if (indice.size() <= static_cast<std::size_t>(id)) indice.resize(static_cast<std::size_t>(id) + 1, -1);
+  *nueva = indice[id] < 0;
+  if (*nueva) {
+    indice[id] = static_cast<int32_t>(g_rejillas.size());
+    g_rejillas.emplace_back();
+  }
+  return g_rejillas[static_cast<std::size_t>(indice[id])].data();
 }
 
 const std::vector<int32_t>* SesionesLinea(int32_t l) {

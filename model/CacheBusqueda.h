@@ -72,6 +72,19 @@ void GuardarPrimera(int32_t s, int32_t primera);
 // a's ring is found in b's ring. -1 when either is not tabled.
 int Equivalentes(int32_t a, int32_t b);
 
+// A week grid of one kind of thing (a line, a group...) that the search
+// derives from the data: null outside a search; else the grid, with
+// *nueva set when it is new and the caller must fill it.
+enum ClaseRejilla : int {
+  REJILLA_CANDIDATOS = 0,  // a line's merged preferences, as CandidatosSesion builds them
+  REJILLA_LINEA,           // MarcaLinea of a line at every position
+  REJILLA_GRUPO,           // MarcaConCodigo of an entity at every position
+  REJILLA_PROFESOR,
+  REJILLA_AULA,
+  NUM_CLASES_REJILLA
+};
+char* Rejilla(int clase, int32_t id, bool* nueva);
+
 // The session records of line `l`, ascending; null outside a search.
 const std::vector<int32_t>* SesionesLinea(int32_t l);
 

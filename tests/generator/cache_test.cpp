@@ -68,6 +68,33 @@ TEST_F(Generador, MemoizedAnswersEqualTheWalkOfTheData) {
   EXPECT_FALSE(cache::Activa());
 }
 
+// The preference test reads decoded weeks inside a search: the same answers
+// at every slot, for sessions with marks and codes of their own.
+TEST_F(Generador, PreferenceTestsAreTheSameInsideASearch) {
+  EscuelaConGimnasios();
+  Organizar();
+  Profes[1].Marcas[0] = Profes[1].Marcas[13] = 'x';
+  Grupos[0].Marcas[25] = 'z';
+  plat::CopiarCampo(Profes[2].CodPref, "@p04Az26");
+  std::memset(LineasAsig[0].Marcas + 36, 'p', 4);
+  std::vector<int> fuera;
+  auto preguntar = [] {
+    std::vector<int> r;
+    for (int8_t prohibiciones : {0, 1})
+      for (int flag : {0, 1}) {
+        ConfGenerar.Prohibiciones = prohibiciones;
+        for (int32_t s = 0; s <= UltimaSesion; ++s)
+          for (int32_t slot = 0; slot < NumDias * NumHoras * 2; ++slot)
+            r.push_back(ComprobarPreferencias(Sesiones[s], slot, flag));
+      }
+    return r;
+  };
+  fuera = preguntar();
+  TBusquedaQuieta quieta;
+  EXPECT_EQ(preguntar(), fuera);
+  EXPECT_EQ(preguntar(), fuera);
+}
+
 int32_t AulaDeEF() {
   for (int32_t s = 0; s <= UltimaSesion; ++s)
     if (Sesiones[s].Linea == 2 && Sesiones[s].Posicion >= 0) return Sesiones[s].AulaElegida;
@@ -101,6 +128,19 @@ TEST_F(Generador, ADataChangeAfterARunIsSeenByTheNextRun) {
   ASSERT_GE(val, 0);
   EXPECT_EQ(MismaConexion(rel, val), 0);
   EXPECT_EQ(SesionesSinColocar(), 0);
+  // The physical-education teacher is now prohibited on the first four
+  // days: the next run places his lessons on Friday or not at all (one a
+  // day per group).
+  for (int p = 0; p < 4 * NumHoras * 2; ++p) Profes[1].Marcas[p] = 'z';
+  ASSERT_EQ(GenerarSinVentana("PonerTodas", 2, 5), 1);
+  int viernes = 0;
+  for (int32_t s = 0; s <= UltimaSesion; ++s) {
+    const TSesion& m = Sesiones[s];
+    if ((m.Linea != 2 && m.Linea != 3) || m.Posicion < 0) continue;
+    EXPECT_GE(m.Posicion, 4 * NumHoras * 2) << s;
+    ++viernes;
+  }
+  EXPECT_GT(viernes, 0);
 }
 
 }  // namespace
