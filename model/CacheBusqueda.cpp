@@ -123,6 +123,8 @@ TBusquedaQuieta::~TBusquedaQuieta() {
 
 namespace cache {
 
+void Invalidar() { Vaciar(); }
+
 int32_t detalle::AnilloLento(int32_t s) {
   if (!Activa() || !EnTabla(s)) return -1;
   const std::size_t n = static_cast<std::size_t>(UltimaSesion) + 1;

@@ -23,6 +23,10 @@ class TBusquedaQuieta {
 
 namespace cache {
 
+// Drops every table: the sessions were rebuilt (the tables rebuild
+// themselves when next asked).
+void Invalidar();
+
 namespace detalle {
 extern int profundidad;
 extern const int32_t* anillo;

@@ -68,6 +68,40 @@ TEST_F(Generador, MemoizedAnswersEqualTheWalkOfTheData) {
   EXPECT_FALSE(cache::Activa());
 }
 
+// A run keeps the tables from session to session; rebuilding the sessions
+// inside it (a place-all run's, or a regeneration before another mode)
+// drops them.
+TEST_F(Generador, RebuildingTheSessionsDropsTheTables) {
+  for (bool regenerar : {false, true}) {
+    SCOPED_TRACE(regenerar ? "Regenerar" : "Apilar");
+    LiberarMemoria();
+    ASSERT_EQ(ReservarMemoria(), 1);
+    InicializarSolucion(1);
+    EscuelaConGimnasios();
+    Organizar();
+    SolucionCargada = 1;
+    Respuestas antes, dentro;
+    {
+      TBusquedaQuieta quieta;
+      antes = Preguntar();
+      // The optional pair becomes two separate lessons.
+      LineasAsig[4].NCon = LineasAsig[5].NCon = NINGUNO;
+      plat::CopiarCampo(LineasAsig[4].SesiCon, "");
+      plat::CopiarCampo(LineasAsig[5].SesiCon, "");
+      if (regenerar) {
+        ClavesPendientes = 1;
+        ASSERT_EQ(AsignaClaves(), 1);
+        ASSERT_EQ(Regenerar(), 1);
+      } else {
+        Organizar();
+      }
+      dentro = Preguntar();
+    }
+    EXPECT_NE(dentro, antes);
+    EXPECT_EQ(dentro, Preguntar());
+  }
+}
+
 // The preference test reads decoded weeks inside a search: the same answers
 // at every slot, for sessions with marks and codes of their own.
 TEST_F(Generador, PreferenceTestsAreTheSameInsideASearch) {
