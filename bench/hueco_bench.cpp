@@ -14,6 +14,7 @@
 #include "generator/Comun.h"
 #include "generator/Hueco.h"
 #include "generator/Modos.h"
+#include "model/CacheBusqueda.h"
 #include "model/K.h"
 #include "platform/ui/UiSinPantalla.h"
 
@@ -39,6 +40,8 @@ void BM_ComprobarAnilloEscuelaDificil(benchmark::State& state) {
   const TConfGenerar& c = ConfGenerar;
   int32_t lista[TamListaConflictos];
   ConfGenerar.Colocando = 1;
+  // As inside a run: the search's tables are kept from call to call.
+  TBusquedaQuieta quieta;
   std::size_t i = 0;
   int32_t slot = 0;
   int64_t aceptados = 0;
