@@ -14,3 +14,8 @@ int ComandoGenerar(int argc, char** argv);
 // ejemplo [--school medium|fullN] --out A.DAT: writes a sample school, its
 // data without a solution, as a timetable file.
 int ComandoEjemplo(int argc, char** argv);
+
+// determinismo [--table T]... [--school S] [--record]: runs the determinism
+// tables' rows and compares each written timetable's SHA-256 with the
+// recorded one; --record prints the rows with the hashes of this build.
+int ComandoDeterminismo(int argc, char** argv);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bench/Comandos.h"
+#include "bench/EscuelaDificil.h"
 #include "bench/EscuelasEjemplo.h"
 #include "generator/Anfitrion.h"
 #include "generator/Choques.h"
@@ -74,7 +75,7 @@ int ComandoEjemplo(int argc, char** argv) {
   }
   if (salida.empty()) {
     std::fprintf(stderr,
-                 "usage: ejemplo [--school medium|fullN] --out A.DAT [--solved B.DAT] "
+                 "usage: ejemplo [--school medium|hard|fullN] --out A.DAT [--solved B.DAT] "
                  "[--seed N]\n");
     return 2;
   }
@@ -86,7 +87,9 @@ int ComandoEjemplo(int argc, char** argv) {
   ConfiguracionPorDefecto(CONFIG_DATOS);
   // A first look shows a whole day of the timetable under the data.
   AltoPanelSol = AltoPanelSolGuardado = 420;
-  if (escuela == "medium") {
+  if (escuela == "hard") {
+    EscuelaDificil();
+  } else if (escuela == "medium") {
     EscuelaMediana();
   } else if (escuela.rfind("full", 0) == 0 && std::atoi(escuela.c_str() + 4) > 0) {
     EscuelaCompleta(std::atoi(escuela.c_str() + 4));

@@ -7,9 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "bench/Comandos.h"
+#include "bench/Determinismo.h"
+#include "bench/EscuelaDificil.h"
 #include "bench/EscuelasEjemplo.h"
 #include "generator/Ajustes.h"
 #include "generator/Anfitrion.h"
@@ -30,7 +34,7 @@ namespace {
 int Uso() {
   std::fprintf(stderr,
                "uso: morbelan-bench generar [--in A.DAT] [--out B.DAT] "
-               "[--school medium|full40|fullN] [--seed N] [--mode NAME] [--power P] "
+               "[--school medium|hard|full40|fullN] [--seed N] [--mode NAME] [--power P] "
                "[--minutes-per-session M] [--advanced] [--combinations N] [--threads 1..4]\n");
   return 2;
 }
@@ -61,6 +65,7 @@ int ComandoGenerar(int argc, char** argv) {
   std::string escuela = "medium", modo = "PonerTodas", entrada, salida;
   long semilla = 1;
   int potencia = -1, minutos = -1, combinaciones = -1, hilos = NumEvaluadores;
+  int repeticiones = 1;
   bool avanzada = false;
   for (int i = 0; i < argc; ++i) {
     const std::string a = argv[i];
@@ -76,48 +81,65 @@ int ComandoGenerar(int argc, char** argv) {
     else if (a == "--threads" && (v = valor())) hilos = std::atoi(v);
     else if (a == "--in" && (v = valor())) entrada = v;
     else if (a == "--out" && (v = valor())) salida = v;
+    else if (a == "--repeat" && (v = valor())) repeticiones = std::atoi(v);
     else return Uso();
   }
-  if (hilos < 1 || hilos > NumEvaluadores) return Uso();
+  if (hilos < 1 || hilos > NumEvaluadores || repeticiones < 1 || repeticiones > 1000) return Uso();
   if (combinaciones != -1 && (combinaciones < 1 || combinaciones > 200)) return Uso();
   plat::UiSinPantalla ui;
   plat::InstalarUi(&ui);
   TAnfitrionSinPantalla host;
   InstalarAnfitrion(&host);
-  if (!ReservarMemoria()) return 1;
-  if (!entrada.empty()) {
-    InicializarSolucion(1);
-    const ResultadoArchivo r = CargarArchivoDatos(entrada);
-    if (!r) {
-      std::fprintf(stderr, "morbelan-bench generar: %s\n",
-                   plat::Win1252AUtf8(TextoFalloArchivo(r, entrada)).c_str());
-      return 1;
+  // Every repetition starts from the same data: the file or school is
+  // loaded again.
+  auto cargar = [&]() -> int {
+    if (!ReservarMemoria()) return 1;
+    if (!entrada.empty()) {
+      InicializarSolucion(1);
+      const ResultadoArchivo r = CargarArchivoDatos(entrada);
+      if (!r) {
+        std::fprintf(stderr, "morbelan-bench generar: %s\n",
+                     plat::Win1252AUtf8(TextoFalloArchivo(r, entrada)).c_str());
+        return 1;
+      }
+    } else if (escuela == "hard") {
+      EscuelaDificil();
+    } else if (escuela == "medium") {
+      EscuelaMediana();
+    } else if (escuela.rfind("full", 0) == 0) {
+      const int n = std::atoi(escuela.c_str() + 4);
+      if (n < 1 || n > 400) return 2;
+      EscuelaCompleta(n);
+    } else {
+      return 2;
     }
-  } else if (escuela == "medium") {
-    EscuelaMediana();
-  } else if (escuela.rfind("full", 0) == 0) {
-    const int n = std::atoi(escuela.c_str() + 4);
-    if (n < 1 || n > 400) return Uso();
-    EscuelaCompleta(n);
-  } else {
-    return Uso();
-  }
-  if (potencia >= 1 && potencia <= 6) ConfGenerar.Potencia = static_cast<int8_t>(potencia);
-  if (minutos >= 0) ConfGenerar.MinutosPorSesion = minutos > 59 ? 59 : minutos;
-  ConfGenerar.GeneracionAvanzada = avanzada ? 1 : 0;
-  if (combinaciones > 0) MaxCombinaciones = combinaciones;
-  HilosEvaluacion = hilos;
-  for (int k = 0; k < NUM_PESOS; ++k) PesosConfGen[k] = PesosConfGenPorDefecto[k];
-
-  auto correr = [&](const char* m) {
-    const auto t0 = std::chrono::steady_clock::now();
-    SolucionModificada = 0;
-    GenerarSinVentana(m, 5, semilla);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return 0;
   };
+  std::vector<double> tiempos;
   double segundos = 0;
-  if (modo != "PonerTodas") correr("PonerTodas");
-  segundos = correr(modo.c_str());
+  for (int vez = 0; vez < repeticiones; ++vez) {
+    ReiniciarGlobales();
+    if (const int r = cargar()) return r == 2 ? Uso() : r;
+    if (potencia >= 1 && potencia <= 6) ConfGenerar.Potencia = static_cast<int8_t>(potencia);
+    if (minutos >= 0) ConfGenerar.MinutosPorSesion = minutos > 59 ? 59 : minutos;
+    ConfGenerar.GeneracionAvanzada = avanzada ? 1 : 0;
+    if (combinaciones > 0) MaxCombinaciones = combinaciones;
+    HilosEvaluacion = hilos;
+    for (int k = 0; k < NUM_PESOS; ++k) PesosConfGen[k] = PesosConfGenPorDefecto[k];
+
+    auto correr = [&](const char* m) {
+      const auto t0 = std::chrono::steady_clock::now();
+      SolucionModificada = 0;
+      GenerarSinVentana(m, 5, semilla);
+      return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    };
+    if (modo != "PonerTodas") correr("PonerTodas");
+    segundos = correr(modo.c_str());
+    tiempos.push_back(segundos);
+  }
+  std::sort(tiempos.begin(), tiempos.end());
+  const std::size_t n = tiempos.size();
+  const double mediana = n % 2 ? tiempos[n / 2] : (tiempos[n / 2 - 1] + tiempos[n / 2]) / 2;
   if (HayErrores) {
     for (const auto& m : ui.mensajes) std::fprintf(stderr, "%s\n", m.texto.c_str());
     return 1;
@@ -136,11 +158,12 @@ int ComandoGenerar(int argc, char** argv) {
   const TCombinacion& c = Combinaciones[kCoste];
   std::printf(
       "{\"sessions\":%d,\"placed\":%d,\"unplaced\":%d,\"seconds\":%.4f,\"incidences\":%d,"
-      "\"broken_conditions\":%d,\"advanced\":%d,\"threads\":%d,"
+      "\"broken_conditions\":%d,\"advanced\":%d,\"threads\":%d,\"repeat\":%d,"
+      "\"min_seconds\":%.4f,\"median_seconds\":%.4f,"
       "\"cost\":{\"huecos\":%g,\"prohib\":%g,\"prefer\":%g,\"ponder\":%g,\"alter\":%g,"
       "\"total\":%g}}\n",
       total, colocadas, total - colocadas, segundos, NumIncidencias(), CondicionesRotas(),
-      avanzada ? 1 : 0, hilos, c.Coste[COSTE_HUECOS], c.Coste[COSTE_PROHIBIDAS],
+      avanzada ? 1 : 0, hilos, static_cast<int>(n), tiempos.front(), mediana, c.Coste[COSTE_HUECOS], c.Coste[COSTE_PROHIBIDAS],
       c.Coste[COSTE_NO_PREFERIDAS], c.Coste[COSTE_PONDERACION], c.Coste[COSTE_ALTERNANCIA],
       c.Total);
   TerminarEvaluadores();

@@ -16,10 +16,11 @@ struct Comando {
 
 const Comando kComandos[] = {
     {"archivo", ComandoArchivo, "archivo --in A.DAT --out B.DAT [--repeat N]"},
+    {"determinismo", ComandoDeterminismo, "determinismo [--table T]... [--school S] [--record]"},
     {"ejemplo", ComandoEjemplo,
-     "ejemplo [--school medium|fullN] --out A.DAT [--solved B.DAT] [--seed N]"},
+     "ejemplo [--school medium|hard|fullN] --out A.DAT [--solved B.DAT] [--seed N]"},
     {"generar", ComandoGenerar,
-     "generar [--in A.DAT] [--out B.DAT] [--school medium|full40|fullN] [--seed N] "
+     "generar [--in A.DAT] [--out B.DAT] [--school medium|hard|full40|fullN] [--seed N] "
      "[--mode NAME] [--power P] [--minutes-per-session M] [--advanced] [--combinations N] "
      "[--threads 1..4]"},
 };

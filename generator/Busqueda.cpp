@@ -10,6 +10,7 @@
 #include "generator/Avanzado.h"
 #include "generator/Comun.h"
 #include "generator/Hueco.h"
+#include "model/CacheBusqueda.h"
 #include "model/Colocar.h"
 #include "model/Memoria.h"
 #include "model/Mensajes.h"
@@ -41,6 +42,55 @@ std::vector<std::pair<int32_t, uint8_t>> g_flags;
 // One candidate array per level of the running search; each level's array
 // stays where it is while deeper levels add theirs.
 std::vector<std::unique_ptr<std::vector<int32_t>>> g_candidatos;
+
+// The rings the displacement tree holds, stamped by ring representative
+// once per entry's candidate loop: the tree does not change while the loop
+// asks, so "is this ring in the tree" costs one look-up. One per level, as
+// the candidate arrays.
+struct TAnillosEnArbol {
+  std::vector<uint32_t> sello;
+  uint32_t generacion = 0;
+  bool valido = false;
+};
+std::vector<std::unique_ptr<TAnillosEnArbol>> g_enArbol;
+
+bool SellarArbol(const TNodoDesplazamiento* nodo, TAnillosEnArbol& t) {
+  if (!nodo) return true;
+  for (const TEntradaDesplazamiento& e : nodo->E) {
+    if (e.Sesion >= 0) {
+      const int32_t a = cache::Anillo(e.Sesion);
+      if (a < 0) return false;
+      t.sello[a] = t.generacion;
+    }
+    if (!SellarArbol(e.Hijo, t)) return false;
+  }
+  return true;
+}
+
+// Stamps the tree as it stands; invalid (the callers walk it) outside a
+// search's tables or when a ring cannot be tabled.
+void SellarArbol(TAnillosEnArbol& t) {
+  t.valido = false;
+  if (!cache::Activa()) return;
+  const std::size_t n = static_cast<std::size_t>(UltimaSesion) + 1;
+  if (t.sello.size() != n) {
+    t.sello.assign(n, 0);
+    t.generacion = 0;
+  }
+  if (++t.generacion == 0) {
+    std::fill(t.sello.begin(), t.sello.end(), 0);
+    t.generacion = 1;
+  }
+  t.valido = SellarArbol(RaizDesplazamiento, t);
+}
+
+bool EnArbol(const TAnillosEnArbol& t, int32_t s) {
+  if (t.valido) {
+    const int32_t a = cache::Anillo(s);
+    if (a >= 0) return t.sello[a] == t.generacion;
+  }
+  return BuscarEnArbol(RaizDesplazamiento, s);
+}
 
 bool Avanzada() { return ConfGenerar.GeneracionAvanzada == 1 && ValorarCombinacionPtr != nullptr; }
 
@@ -121,9 +171,17 @@ void CandidatosSesion(int32_t s, int32_t* candidatos) {
   if (!Real(s)) return;
   const TSesion& ses = Sesiones[s];
   char rejilla[PosicionesSemana];
-  std::memset(rejilla, '.', sizeof rejilla);
-  PreferenciasLinea(LineasAsig[ses.Linea], rejilla, 0);
-  PreferenciasLinea(LineasAsig[ses.Linea], rejilla, 1);
+  // The merged preferences depend on the data only: once per line and search.
+  bool nueva = true;
+  char* guardada = cache::Rejilla(cache::REJILLA_CANDIDATOS, ses.Linea, &nueva);
+  if (nueva) {
+    std::memset(rejilla, '.', sizeof rejilla);
+    PreferenciasLinea(LineasAsig[ses.Linea], rejilla, 0);
+    PreferenciasLinea(LineasAsig[ses.Linea], rejilla, 1);
+    if (guardada) std::memcpy(guardada, rejilla, sizeof rejilla);
+  } else {
+    std::memcpy(rejilla, guardada, sizeof rejilla);
+  }
   const int D = NumDias;
   const int porDia = PorDia();
   int inicio = DiaMenosOcupado(ses);
@@ -152,8 +210,27 @@ void CandidatosSesion(int32_t s, int32_t* candidatos) {
     for (int k = inicio + 1; k < inicio + 2 * D; k += 2) dia(k % D);
 }
 
+namespace {
+
+// BuscarEnArbol with s's ring already looked up in the search's tables.
+bool BuscarAnilloEnArbol(const TNodoDesplazamiento* nodo, int32_t s, int32_t anillo) {
+  if (!nodo) return false;
+  for (const TEntradaDesplazamiento& e : nodo->E) {
+    if (e.Sesion >= 0) {
+      const int32_t a = cache::Anillo(e.Sesion);
+      if (a >= 0 ? a == anillo : MismaConexion(e.Sesion, s) != 0) return true;
+    }
+    if (BuscarAnilloEnArbol(e.Hijo, s, anillo)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool BuscarEnArbol(const TNodoDesplazamiento* nodo, int32_t s) {
   if (!nodo) return false;
+  const int32_t anillo = cache::Anillo(s);
+  if (anillo >= 0) return BuscarAnilloEnArbol(nodo, s, anillo);
   for (const TEntradaDesplazamiento& e : nodo->E) {
     if (e.Sesion >= 0 && MismaConexion(e.Sesion, s)) return true;
     if (BuscarEnArbol(e.Hijo, s)) return true;
@@ -228,7 +305,10 @@ int BuscarRecursivo(TNodoDesplazamiento* nodo, int profundidad, int ponderacion,
   const int nivel = std::max(0, PotenciaInicial - profundidad);
   while (static_cast<int>(g_candidatos.size()) <= nivel)
     g_candidatos.push_back(std::make_unique<std::vector<int32_t>>());
+  while (static_cast<int>(g_enArbol.size()) <= nivel)
+    g_enArbol.push_back(std::make_unique<TAnillosEnArbol>());
   std::vector<int32_t>& candidatos = *g_candidatos[nivel];
+  TAnillosEnArbol& enArbol = *g_enArbol[nivel];
   const int total = PosicionesEnUso();
   candidatos.assign(total + 1, -1);
   MemoriaBusqueda += NumDias * NumHoras * 4;
@@ -249,6 +329,7 @@ int BuscarRecursivo(TNodoDesplazamiento* nodo, int profundidad, int ponderacion,
       auto fin = std::remove(candidatos.begin(), candidatos.begin() + total, e.PosAnterior);
       std::fill(fin, candidatos.begin() + total, -1);
     }
+    SellarArbol(enArbol);
     for (int c = 0; c < total && candidatos[c] != -1 && !exito[j]; ++c) {
       if (EstadoGenerar != GEN_EN_MARCHA) break;
       const int32_t t = candidatos[c];
@@ -256,7 +337,7 @@ int BuscarRecursivo(TNodoDesplazamiento* nodo, int profundidad, int ponderacion,
                               lista);
       if (v >= 1 && v <= 10)
         for (int k = 0; k < 10 && lista[k] != -1; ++k)
-          if (BuscarEnArbol(RaizDesplazamiento, lista[k])) {
+          if (EnArbol(enArbol, lista[k])) {
             v = 11;
             break;
           }

@@ -9,6 +9,7 @@
 #include "generator/Comun.h"
 #include "generator/Modos.h"
 #include "generator/Saturacion.h"
+#include "model/CacheBusqueda.h"
 #include "model/Colocar.h"
 #include "model/Condiciones.h"
 #include "model/Memoria.h"
@@ -178,6 +179,8 @@ int ColocarClasico(int32_t a, int32_t anterior) {
 int ColocarSesion(int32_t a, int32_t anterior) {
   anfitrion().LeerConfiguracion();
   if (!SesOk(a)) return 1;
+  // Neither the rings nor the data change while one session is placed.
+  TBusquedaQuieta quieta;
   // Without the advanced placement the classic ladder judges the session.
   const int32_t avanzada = ConfGenerar.GeneracionAvanzada;
   if (!ColocarAvanzadoPtr) ConfGenerar.GeneracionAvanzada = 0;

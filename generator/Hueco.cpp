@@ -11,6 +11,7 @@
 #include "generator/Busqueda.h"
 #include "generator/Comun.h"
 #include "generator/Reglas.h"
+#include "model/CacheBusqueda.h"
 #include "model/Colocar.h"
 #include "model/Marcos.h"
 #include "model/Memoria.h"
@@ -57,6 +58,8 @@ int Entradas(const int32_t* lista) {
 }
 
 int MiembrosAnillo(int32_t x) {
+  const int32_t tabla = cache::Miembros(x);
+  if (tabla >= 0) return tabla;
   int n = 0;
   RecorrerAnillo(x, [&](int32_t) { return ++n, true; });
   return n;
@@ -70,11 +73,13 @@ int32_t ElegirAula(TSesion& s, int32_t si, int32_t inicio, int L, int estricto) 
   }
   PrepararAulasAlternativas(s);
   int32_t lista[MaxAulasPosibles];
-  AulasPosibles(&s, inicio, L, lista);
+  // Past the entries entered the list holds only -1.
+  const int32_t entradas = AulasPosibles(&s, inicio, L, lista);
   const int fin = std::min<int>(inicio + L, PosicionesSemana);
   const char tope = estricto ? 'o' : 'p';
-  bool guardada[MaxAulasPosibles] = {};
-  for (int i = 0; i < MaxAulasPosibles; ++i) {
+  bool guardada[MaxAulasPosibles];
+  std::fill(guardada, guardada + entradas, false);
+  for (int i = 0; i < entradas; ++i) {
     const int32_t a = lista[i];
     if (!Id(a, MaxAulas) || a >= NumAulas || Aulas[a].Id == NINGUNO) continue;
     const int32_t* r = Ocupacion(&Aulas[a]);
@@ -112,7 +117,7 @@ int32_t ElegirAula(TSesion& s, int32_t si, int32_t inicio, int L, int estricto) 
   const TLineaAsig& la = LineasAsig[s.Linea];
   for (const auto& p : la.Aula) patrones += p[0] != 0 ? 1 : 0;
   int32_t elegida = -1;
-  for (int i = 0; i < MaxAulasPosibles && elegida < 0; ++i) {
+  for (int i = 0; i < entradas && elegida < 0; ++i) {
     if (!guardada[i]) continue;
     const int32_t a = lista[i];
     const int usos = AulasTrabajo ? AulasTrabajo[a].Usos : 0;
@@ -158,13 +163,22 @@ void ProcesarMensajesGenerar() {
 int PrepararAulasAlternativas(const TSesion& s) {
   if (s.Aula != INDETERMINADO || !EsReal(s)) return 0;
   if (!AulasTrabajo) return 1;
-  for (int32_t x = 0; x <= UltimaSesion && x < MaxSesiones; ++x) {
-    const TSesion& o = Sesiones[x];
-    if (o.Linea == s.Linea && o.Posicion >= 0 && Id(o.AulaElegida, MaxAulas) &&
-        o.AulaElegida < NumAulas + 5) {
-      AulasTrabajo[o.AulaElegida].Usos = 0;
-      return 1;
-    }
+  auto usada = [&](const TSesion& o) {
+    return o.Linea == s.Linea && o.Posicion >= 0 && Id(o.AulaElegida, MaxAulas) &&
+           o.AulaElegida < NumAulas + 5;
+  };
+  if (const std::vector<int32_t>* linea = cache::SesionesLinea(s.Linea)) {
+    for (int32_t x : *linea)
+      if (usada(Sesiones[x])) {
+        AulasTrabajo[Sesiones[x].AulaElegida].Usos = 0;
+        return 1;
+      }
+  } else {
+    for (int32_t x = 0; x <= UltimaSesion && x < MaxSesiones; ++x)
+      if (usada(Sesiones[x])) {
+        AulasTrabajo[Sesiones[x].AulaElegida].Usos = 0;
+        return 1;
+      }
   }
   const int n = PosicionesEnUso();
   for (int32_t a = 0; a < NumAulas && a < MaxAulas; ++a) {
@@ -274,19 +288,37 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
   if (grupo >= 0 && s.Tipo != 'B') {
     const int32_t* r = Ocupacion(&Grupos[grupo]);
     bool hallada = false;
+    // A lesson fills several cells: one found without the subject is not
+    // asked again.
+    int32_t sinMiembro = -1;
     for (int q = 0; q < porDia && !hallada; q += u) {
       for (int l = 0; l < 2 && !hallada; ++l) {
         const int32_t x = r[l * PosicionesSemana + dia * porDia + q];
-        if (!SesOk(x)) continue;
+        if (!SesOk(x) || x == sinMiembro) continue;
         int32_t miembro = -1;
-        RecorrerAnillo(x, [&](int32_t y) {
-          const TSesion& o = Sesiones[y];
-          if (EsReal(o) && o.Asig == s.Asig && o.Grupo == s.Grupo &&
-              !(o.Tipo == 'G' && s.Tipo == 'G'))
-            miembro = y;
-          return miembro < 0;
-        });
-        if (miembro < 0) continue;
+        auto misma = [&](const TSesion& o) {
+          return o.Asig == s.Asig && o.Grupo == s.Grupo && !(o.Tipo == 'G' && s.Tipo == 'G');
+        };
+        cache::TReales reales;
+        if (cache::Reales(x, &reales)) {
+          if (!reales.Tiene(s.Asig, s.Grupo)) {
+            sinMiembro = x;
+            continue;
+          }
+          for (int32_t k = 0, i = reales.inicio; k < reales.n && miembro < 0; ++k) {
+            if (misma(Sesiones[reales.v[i]])) miembro = reales.v[i];
+            if (++i == reales.n) i = 0;
+          }
+        } else {
+          RecorrerAnillo(x, [&](int32_t y) {
+            if (EsReal(Sesiones[y]) && misma(Sesiones[y])) miembro = y;
+            return miembro < 0;
+          });
+        }
+        if (miembro < 0) {
+          sinMiembro = x;
+          continue;
+        }
         hallada = true;
         if (!Movible(miembro)) return HUECO_INAMOVIBLE;
         AnadirSesionConflicto(lista, x);
@@ -431,12 +463,15 @@ int ComprobarAnillo(int32_t a, int32_t slot, int ponderacion, int alternancia, i
     return -1;
   };
   if (ConfGenerar.Colocando == 1) {
+    // Only a member whose room is undetermined takes another's room.
+    const bool indeterminadas = cache::AulaIndeterminada(a) != 0;
     RecorrerAnillo(a, [&](int32_t x) {
       const TSesion& m = Sesiones[x];
       if (!EsReal(m) || !Id(m.Aula, MaxAulas)) return true;
       const int32_t t = profDe(m);
       if (t < 0) return true;
       if (AulasTrabajo && m.Aula < NumAulas + 5) AulasTrabajo[m.Aula].Prof = t;
+      if (!indeterminadas) return true;
       RecorrerAnillo(a, [&](int32_t y) {
         TSesion& o = Sesiones[y];
         if (y != x && EsReal(o) && o.Aula == INDETERMINADO && o.ColumnaBloque == m.ColumnaBloque &&

@@ -9,6 +9,7 @@
 #include "generator/Comun.h"
 #include "generator/Hueco.h"
 #include "generator/Reglas.h"
+#include "model/CacheBusqueda.h"
 #include "model/Claves.h"
 #include "model/Colocar.h"
 #include "model/Condiciones.h"
@@ -198,6 +199,9 @@ void IniciarVentanaGenerar() {
 }
 
 void GenerarClick() {
+  // The search's tables live for the whole run: only rebuilding the
+  // sessions (which drops them) changes what they describe meanwhile.
+  TBusquedaQuieta quieta;
   ConfGenerar.MomentoParada = 0;
   ConfGenerar.ParadaUsuario = 0;
   anfitrion().BotonesEnMarcha(true);

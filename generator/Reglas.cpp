@@ -4,6 +4,7 @@
 
 #include "generator/Ajustes.h"
 #include "generator/Comun.h"
+#include "model/CacheBusqueda.h"
 #include "model/Capacidad.h"
 #include "model/Condiciones.h"
 #include "model/Organizar.h"
@@ -255,10 +256,31 @@ int ComprobarPreferencias(const TSesion& s, int32_t slot, int flag) {
   for (int k = 0; k < 3; ++k)
     if (ids[k] >= 0) ents[k] = &arrays[k][ids[k]];
   const int fin = inicio + L < PosicionesSemana ? inicio + L : PosicionesSemana;
+  // Within a search each week of marks is decoded once.
+  const char* semanas[4] = {nullptr, nullptr, nullptr, nullptr};
+  if (cache::Activa()) {
+    bool nueva = false;
+    if (l) {
+      char* w = cache::Rejilla(cache::REJILLA_LINEA, static_cast<int32_t>(l - LineasAsig), &nueva);
+      if (w && nueva)
+        for (int p = 0; p < PosicionesSemana; ++p) w[p] = MarcaLinea(*l, p);
+      semanas[0] = w;
+    }
+    for (int k = 0; k < 3; ++k) {
+      if (!ents[k]) continue;
+      char* w = cache::Rejilla(cache::REJILLA_GRUPO + k, ids[k], &nueva);
+      if (w && nueva)
+        for (int p = 0; p < PosicionesSemana; ++p)
+          w[p] = MarcaConCodigo(ents[k]->Marcas, ents[k]->CodPref, p, true);
+      semanas[k + 1] = w;
+    }
+  }
   auto marcas = [&](int p, char* m) {
-    m[0] = l ? MarcaLinea(*l, p) : '.';
+    m[0] = semanas[0] ? semanas[0][p] : l ? MarcaLinea(*l, p) : '.';
     for (int k = 0; k < 3; ++k)
-      m[k + 1] = ents[k] ? MarcaConCodigo(ents[k]->Marcas, ents[k]->CodPref, p, true) : '.';
+      m[k + 1] = semanas[k + 1] ? semanas[k + 1][p]
+                 : ents[k]     ? MarcaConCodigo(ents[k]->Marcas, ents[k]->CodPref, p, true)
+                               : '.';
   };
   if (ConfGenerar.Prohibiciones == 1 && ConfGenerar.GeneracionAvanzada == 0) {
     bool obligatoria = false;

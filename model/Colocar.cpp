@@ -4,6 +4,7 @@
 #include <tuple>
 #include <vector>
 
+#include "model/CacheBusqueda.h"
 #include "model/Globales.h"
 #include "model/Memoria.h"
 #include "model/Preferencias.h"
@@ -350,6 +351,10 @@ void BorrarCombinaciones(int32_t modo) {
 int MismaConexion(int32_t a, int32_t b) {
   if (a < 0 || b < 0 || !Sesiones || a >= MaxSesiones || b >= MaxSesiones) return 0;
   if (a == b) return 1;
+  if (cache::Activa()) {
+    const int32_t ra = cache::Anillo(a), rb = cache::Anillo(b);
+    if (ra >= 0 && rb >= 0) return ra == rb ? 1 : 0;
+  }
   if (Sesiones[a].Siguiente == a || Sesiones[b].Siguiente == b) return 0;
   int32_t x = a;
   for (int n = 0; n < MaxSesiones; ++n) {

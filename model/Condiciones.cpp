@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "model/Anillo.h"
+#include "model/CacheBusqueda.h"
 #include "model/Colocar.h"
 #include "model/Globales.h"
 #include "model/Memoria.h"
@@ -125,12 +126,14 @@ int AnadirSesionConflicto(int32_t* lista, int32_t s) {
   const int32_t primera = PrimeraSesionConexion(s);
   if (primera < 0) return 0;
   // The whole list is searched: a ring listed twice would be displaced twice.
+  const int32_t anillo = cache::Anillo(primera);
   for (int i = 0; i < MaxConflictos; ++i) {
     if (lista[i] == -1) {
       lista[i] = primera;
       return 1;
     }
-    if (MismaConexion(lista[i], primera)) return 0;
+    const int32_t a = anillo >= 0 ? cache::Anillo(lista[i]) : -1;
+    if (a >= 0 ? a == anillo : MismaConexion(lista[i], primera) != 0) return 0;
   }
   return 0;
 }
@@ -138,6 +141,10 @@ int AnadirSesionConflicto(int32_t* lista, int32_t s) {
 bool ConexionesEquivalentes(int32_t a, int32_t b) {
   if (a < 0 || b < 0 || !SesionOk(a) || !SesionOk(b)) return false;
   if (a == b) return true;
+  if (cache::Activa()) {
+    const int e = cache::Equivalentes(a, b);
+    if (e >= 0) return e == 1;
+  }
   bool todos = true;
   RecorrerAnillo(a, [&](int32_t x) {
     bool hallado = false;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "model/Anillo.h"
+#include "model/CacheBusqueda.h"
 #include "model/Cadenas.h"
 #include "model/Globales.h"
 #include "platform/ui/Ui.h"
@@ -270,6 +271,10 @@ int32_t UltimaSesionConexion(int32_t s) {
 
 int32_t PrimeraSesionConexion(int32_t s) {
   if (!Sesiones || s < 0 || s >= MaxSesiones) return -1;
+  if (cache::Activa()) {
+    const int32_t p = cache::Primera(s);
+    if (p != -2) return p;
+  }
   int32_t primera = s;
   int mejor = 1000;
   RecorrerAnillo(s, [&](int32_t x) {
@@ -281,6 +286,7 @@ int32_t PrimeraSesionConexion(int32_t s) {
       primera = x;
     }
   });
+  cache::GuardarPrimera(s, primera);
   return primera;
 }
 

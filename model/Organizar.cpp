@@ -6,6 +6,7 @@
 #include <string>
 #include <tuple>
 
+#include "model/CacheBusqueda.h"
 #include "model/Capacidad.h"
 #include "model/Cadenas.h"
 #include "model/Conexiones.h"
@@ -314,6 +315,11 @@ void IntercambiarOrdenLinea(int i, int j) {
 }
 
 int Apilar() {
+  // The search's tables describe the sessions this replaces.
+  cache::Invalidar();
+  struct Invalidar {
+    ~Invalidar() { cache::Invalidar(); }
+  } invalidar;
   plat::CursorEspera espera;
   std::string estado = Traducir("SOrganizando", "-Un momento... organizando");
   plat::ui().TextoEstado(0, plat::Win1252AUtf8(estado + " 3"));

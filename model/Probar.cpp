@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/Anillo.h"
+#include "model/CacheBusqueda.h"
 #include "model/Cadenas.h"
 #include "model/Colocar.h"
 #include "model/Condiciones.h"
@@ -483,23 +484,45 @@ int32_t AulasPosibles(const TSesion* m, int32_t s, int32_t n, int32_t* lista) {
   if (!m || m->Aula != INDETERMINADO || !EsReal(*m) || !Aulas) return 0;
   int cuenta = 0;
   const int32_t ultima = std::min<int32_t>(UltimaSesion, MaxSesiones - 1);
-  for (int32_t x = 0; x <= ultima; ++x) {
-    const TSesion& o = Sesiones[x];
-    if (o.Linea == m->Linea && o.Posicion >= 0 && Id(o.AulaElegida)) {
-      lista[cuenta++] = o.AulaElegida;
-      break;
+  if (const std::vector<int32_t>* linea = cache::SesionesLinea(m->Linea)) {
+    for (int32_t x : *linea) {
+      const TSesion& o = Sesiones[x];
+      if (o.Posicion >= 0 && Id(o.AulaElegida)) {
+        lista[cuenta++] = o.AulaElegida;
+        break;
+      }
+    }
+  } else {
+    for (int32_t x = 0; x <= ultima; ++x) {
+      const TSesion& o = Sesiones[x];
+      if (o.Linea == m->Linea && o.Posicion >= 0 && Id(o.AulaElegida)) {
+        lista[cuenta++] = o.AulaElegida;
+        break;
+      }
     }
   }
-  const TLineaAsig& la = LineasAsig[m->Linea];
-  const int32_t numAulas = std::min<int32_t>(NumAulas, MaxAulas);
-  for (int32_t a = 0; a < numAulas; ++a) {
-    if (Aulas[a].Id == NINGUNO) continue;
-    const std::string abrev = Campo(Aulas[a].Abrev);
-    for (const auto& patronCampo : la.Aula) {
-      const std::string patron = Campo(patronCampo);
-      if (patron.empty() || cuenta >= MaxAulasPosibles) continue;
-      if (CompararComodin(patron.c_str(), abrev.c_str(), 0)) lista[cuenta++] = a;
+  // The rooms the line's patterns name depend on the data only: a search
+  // matches them once per line.
+  int32_t nPatron = 0;
+  if (const int32_t* aulas = cache::AulasLinea(m->Linea, &nPatron)) {
+    for (int32_t i = 0; i < nPatron && cuenta < MaxAulasPosibles; ++i) lista[cuenta++] = aulas[i];
+  } else {
+    std::vector<int32_t> todas;
+    const TLineaAsig& la = LineasAsig[m->Linea];
+    const int32_t numAulas = std::min<int32_t>(NumAulas, MaxAulas);
+    for (int32_t a = 0; a < numAulas; ++a) {
+      if (Aulas[a].Id == NINGUNO) continue;
+      const std::string abrev = Campo(Aulas[a].Abrev);
+      for (const auto& patronCampo : la.Aula) {
+        const std::string patron = Campo(patronCampo);
+        if (patron.empty()) continue;
+        if (CompararComodin(patron.c_str(), abrev.c_str(), 0)) {
+          todas.push_back(a);
+          if (cuenta < MaxAulasPosibles) lista[cuenta++] = a;
+        }
+      }
     }
+    cache::GuardarAulasLinea(m->Linea, todas.data(), static_cast<int32_t>(todas.size()));
   }
 
   const int32_t mi = IndiceDe(m);

@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 
+#include "model/CacheBusqueda.h"
 #include "model/Colocar.h"
 #include "model/Globales.h"
 #include "model/Memoria.h"
@@ -90,6 +91,11 @@ int CompararSesiones(const TSesion& t, const TSesion& o) {
 }
 
 int Regenerar() {
+  // The search's tables describe the sessions this replaces.
+  cache::Invalidar();
+  struct Invalidar {
+    ~Invalidar() { cache::Invalidar(); }
+  } invalidar;
   std::vector<TSesion> viejas;
   try {
     viejas.assign(Sesiones, Sesiones + std::max<int32_t>(0, UltimaSesion + 1));

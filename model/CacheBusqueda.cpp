@@ -1,0 +1,252 @@
+#include "model/CacheBusqueda.h"
+
+#include <algorithm>
+#include <array>
+#include <deque>
+#include <utility>
+#include <vector>
+
+#include "model/Globales.h"
+#include "model/Tipos.h"
+
+namespace cache::detalle {
+int profundidad = 0;
+const int32_t* anillo = nullptr;
+int32_t tam = 0;
+}  // namespace cache::detalle
+
+namespace {
+
+using cache::detalle::profundidad;
+
+// Per session: its ring's representative (-3 not computed yet, -1 broken)
+// and its first member (-3 not computed yet).
+std::vector<int32_t> g_anillo, g_primera;
+// Per session: how many members with a line come before it in its ring's
+// order from the representative. Per representative: those members, and
+// the ring's size.
+std::vector<int32_t> g_posReal, g_tam;
+std::vector<uint8_t> g_aulaIndeterminada;
+std::vector<std::vector<int32_t>> g_reales;
+std::vector<std::vector<int64_t>> g_asigGrupo;
+// Derived week grids: per class and id an index into g_rejillas (whose
+// elements never move), -1 none yet.
+std::vector<int32_t> g_indiceRejilla[cache::NUM_CLASES_REJILLA];
+std::deque<std::array<char, PosicionesSemana>> g_rejillas;
+
+int64_t ClaveAsigGrupo(int32_t asig, int32_t grupo) {
+  return static_cast<int64_t>(asig) << 32 | static_cast<uint32_t>(grupo);
+}
+// Per representative: the sorted (line, duration) keys of its members.
+std::vector<std::vector<int64_t>> g_claves;
+// Per line: its pattern classrooms (computed or not).
+std::vector<std::vector<int32_t>> g_aulas;
+std::vector<uint8_t> g_aulasHechas;
+// Per line: its session records, ascending (built all at once).
+std::vector<std::vector<int32_t>> g_sesionesLinea;
+
+constexpr int32_t kSinCalcular = -3;
+
+void Publicar() {
+  cache::detalle::anillo = g_anillo.data();
+  cache::detalle::tam = static_cast<int32_t>(g_anillo.size());
+}
+
+void Vaciar() {
+  g_anillo.clear();
+  g_posReal.clear();
+  g_aulaIndeterminada.clear();
+  g_tam.clear();
+  g_reales.clear();
+  g_asigGrupo.clear();
+  for (auto& v : g_indiceRejilla) v.clear();
+  g_rejillas.clear();
+  Publicar();
+  g_primera.clear();
+  g_claves.clear();
+  g_aulas.clear();
+  g_aulasHechas.clear();
+  g_sesionesLinea.clear();
+}
+
+bool EnTabla(int32_t s) {
+  return Sesiones && s >= 0 && s < MaxSesiones && s <= UltimaSesion;
+}
+
+// Walks s's ring as RecorrerAnillo does; tables it when it closes on s.
+int32_t Tabular(int32_t s) {
+  int32_t menor = s, x = s;
+  int n = 0;
+  bool cerrado = false;
+  for (; n < MaxSesiones; ++n) {
+    menor = std::min(menor, x);
+    x = Sesiones[x].Siguiente;
+    if (x == s) {
+      cerrado = true;
+      break;
+    }
+    if (!EnTabla(x)) break;
+  }
+  const int32_t r = cerrado ? menor : -1;
+  // Only a closed ring's members share the answer; a broken one is asked
+  // again each time (and never happens with sessions built by the program).
+  if (!cerrado) return r;
+  std::vector<int32_t>& reales = g_reales[r];
+  int32_t miembros = 0;
+  x = r;
+  do {
+    g_anillo[x] = r;
+    g_posReal[x] = static_cast<int32_t>(reales.size());
+    const int32_t l = Sesiones[x].Linea;
+    if (l >= 0 && l < MaxLineas) {
+      reales.push_back(x);
+      if (Sesiones[x].Aula == INDETERMINADO) g_aulaIndeterminada[r] = 1;
+    }
+    ++miembros;
+    x = Sesiones[x].Siguiente;
+  } while (x != r);
+  g_tam[r] = miembros;
+  std::vector<int64_t>& ag = g_asigGrupo[r];
+  for (int32_t y : reales) ag.push_back(ClaveAsigGrupo(Sesiones[y].Asig, Sesiones[y].Grupo));
+  std::sort(ag.begin(), ag.end());
+  ag.erase(std::unique(ag.begin(), ag.end()), ag.end());
+  return r;
+}
+
+}  // namespace
+
+TBusquedaQuieta::TBusquedaQuieta() { ++profundidad; }
+
+TBusquedaQuieta::~TBusquedaQuieta() {
+  if (--profundidad == 0) Vaciar();
+}
+
+namespace cache {
+
+void Invalidar() { Vaciar(); }
+
+int32_t detalle::AnilloLento(int32_t s) {
+  if (!Activa() || !EnTabla(s)) return -1;
+  const std::size_t n = static_cast<std::size_t>(UltimaSesion) + 1;
+  if (g_anillo.size() != n) {
+    g_anillo.assign(n, kSinCalcular);
+    g_primera.assign(n, kSinCalcular);
+    g_posReal.assign(n, 0);
+    g_aulaIndeterminada.assign(n, 0);
+    g_tam.assign(n, 0);
+    g_claves.assign(n, {});
+    g_reales.assign(n, {});
+    g_asigGrupo.assign(n, {});
+    Publicar();
+  }
+  const int32_t r = g_anillo[s];
+  return r == kSinCalcular ? Tabular(s) : r;
+}
+
+bool Reales(int32_t s, TReales* r) {
+  const int32_t a = Anillo(s);
+  if (a < 0) return false;
+  const std::vector<int32_t>& v = g_reales[a];
+  r->v = v.data();
+  r->n = static_cast<int32_t>(v.size());
+  // Counted before s: n when no member with a line follows it.
+  const int32_t antes = g_posReal[s];
+  r->inicio = antes < r->n ? antes : 0;
+  r->asigGrupo = g_asigGrupo[a].data();
+  r->nAsigGrupo = static_cast<int32_t>(g_asigGrupo[a].size());
+  return true;
+}
+
+bool TReales::Tiene(int32_t asig, int32_t grupo) const {
+  const int64_t c = ClaveAsigGrupo(asig, grupo);
+  if (nAsigGrupo <= 8) {
+    for (int32_t i = 0; i < nAsigGrupo; ++i)
+      if (asigGrupo[i] == c) return true;
+    return false;
+  }
+  return std::binary_search(asigGrupo, asigGrupo + nAsigGrupo, c);
+}
+
+int AulaIndeterminada(int32_t s) {
+  const int32_t a = Anillo(s);
+  return a < 0 ? -1 : g_aulaIndeterminada[a];
+}
+
+int32_t Miembros(int32_t s) {
+  const int32_t a = Anillo(s);
+  return a < 0 ? -1 : g_tam[a];
+}
+
+int32_t Primera(int32_t s) {
+  if (Anillo(s) < 0) return -2;
+  const int32_t p = g_primera[s];
+  return p == kSinCalcular ? -2 : p;
+}
+
+void GuardarPrimera(int32_t s, int32_t primera) {
+  if (Anillo(s) >= 0) g_primera[s] = primera;
+}
+
+int Equivalentes(int32_t a, int32_t b) {
+  const int32_t ra = Anillo(a), rb = Anillo(b);
+  if (ra < 0 || rb < 0) return -1;
+  if (ra == rb) return 1;
+  for (int32_t r : {ra, rb}) {
+    std::vector<int64_t>& c = g_claves[r];
+    if (!c.empty()) continue;
+    int32_t x = r;
+    do {
+      const TSesion& m = Sesiones[x];
+      c.push_back(static_cast<int64_t>(m.Linea) << 32 | static_cast<uint32_t>(m.Duracion));
+      x = m.Siguiente;
+    } while (x != r);
+    std::sort(c.begin(), c.end());
+    c.erase(std::unique(c.begin(), c.end()), c.end());
+  }
+  const std::vector<int64_t>&ca = g_claves[ra], &cb = g_claves[rb];
+  return std::includes(cb.begin(), cb.end(), ca.begin(), ca.end()) ? 1 : 0;
+}
+
+char* Rejilla(int clase, int32_t id, bool* nueva) {
+  if (!Activa() || clase < 0 || clase >= NUM_CLASES_REJILLA || id < 0 || id >= 30000)
+    return nullptr;
+  std::vector<int32_t>& indice = g_indiceRejilla[clase];
+  if (indice.size() <= static_cast<std::size_t>(id)) indice.resize(static_cast<std::size_t>(id) + 1, -1);
+  *nueva = indice[id] < 0;
+  if (*nueva) {
+    indice[id] = static_cast<int32_t>(g_rejillas.size());
+    g_rejillas.emplace_back();
+  }
+  return g_rejillas[static_cast<std::size_t>(indice[id])].data();
+}
+
+const std::vector<int32_t>* SesionesLinea(int32_t l) {
+  if (!Activa() || !Sesiones || l < 0 || l >= MaxLineas) return nullptr;
+  if (g_sesionesLinea.empty()) {
+    g_sesionesLinea.assign(MaxLineas, {});
+    for (int32_t x = 0; x <= UltimaSesion && x < MaxSesiones; ++x) {
+      const int32_t lx = Sesiones[x].Linea;
+      if (lx >= 0 && lx < MaxLineas) g_sesionesLinea[lx].push_back(x);
+    }
+  }
+  return &g_sesionesLinea[l];
+}
+
+const int32_t* AulasLinea(int32_t l, int32_t* n) {
+  if (!Activa() || l < 0 || l >= MaxLineas) return nullptr;
+  if (g_aulasHechas.empty()) {
+    g_aulasHechas.assign(MaxLineas, 0);
+    g_aulas.assign(MaxLineas, {});
+  }
+  if (!g_aulasHechas[l]) return nullptr;
+  *n = static_cast<int32_t>(g_aulas[l].size());
+  return g_aulas[l].data();
+}
+
+void GuardarAulasLinea(int32_t l, const int32_t* aulas, int32_t n) {
+  if (!Activa() || l < 0 || l >= MaxLineas || g_aulasHechas.empty()) return;
+  g_aulas[l].assign(aulas, aulas + n);
+  g_aulasHechas[l] = 1;
+}
+
+}  // namespace cache

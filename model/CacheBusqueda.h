@@ -1,0 +1,101 @@
+#pragma once
+// What the generator's search asks again and again and only changes when
+// the sessions are built or the data edited: the members and first member
+// of a session's ring, whether two rings are equivalent, the classrooms a
+// line's patterns name. While a TBusquedaQuieta lives the answers are
+// memoized; every answer is built lazily from the data as they stand, and
+// all of it is dropped when the last TBusquedaQuieta ends. Outside one the
+// callers walk the data as before, so an edit, a regeneration or a file
+// read between searches is always seen.
+
+#include <cstdint>
+#include <vector>
+
+#include "model/Globales.h"
+
+class TBusquedaQuieta {
+ public:
+  TBusquedaQuieta();
+  ~TBusquedaQuieta();
+  TBusquedaQuieta(const TBusquedaQuieta&) = delete;
+  TBusquedaQuieta& operator=(const TBusquedaQuieta&) = delete;
+};
+
+namespace cache {
+
+// Drops every table: the sessions were rebuilt (the tables rebuild
+// themselves when next asked).
+void Invalidar();
+
+namespace detalle {
+extern int profundidad;
+extern const int32_t* anillo;
+extern int32_t tam;
+int32_t AnilloLento(int32_t s);
+}  // namespace detalle
+
+// true inside a TBusquedaQuieta.
+inline bool Activa() { return detalle::profundidad > 0; }
+
+// The ring's representative of s (the lowest index of its members), or -1
+// when s's ring cannot be tabled (outside the sessions, or broken).
+inline int32_t Anillo(int32_t s) {
+  if (detalle::profundidad > 0 && s >= 0 && s < detalle::tam && detalle::tam == UltimaSesion + 1) {
+    const int32_t r = detalle::anillo[s];
+    if (r >= 0) return r;
+  }
+  return detalle::AnilloLento(s);
+}
+
+// The members of s's ring that have a subject line, in the order a walk
+// from s meets them: v[(inicio + k) % n] for k = 0..n-1. false when the
+// ring is not tabled.
+struct TReales {
+  const int32_t* v;
+  int32_t n;
+  int32_t inicio;
+  // Whether any of them has this subject and group: most asks find none.
+  bool Tiene(int32_t asig, int32_t grupo) const;
+  const int64_t* asigGrupo;  // sorted, unique
+  int32_t nAsigGrupo;
+};
+bool Reales(int32_t s, TReales* r);
+
+// 1 when a member of s's ring with a subject line has an undetermined
+// classroom, 0 when none has, -1 when the ring is not tabled.
+int AulaIndeterminada(int32_t s);
+
+// How many members s's ring has; -1 when it is not tabled.
+int32_t Miembros(int32_t s);
+
+// PrimeraSesionConexion(s), memoized per session; -2 when not tabled.
+int32_t Primera(int32_t s);
+void GuardarPrimera(int32_t s, int32_t primera);
+
+// ConexionesEquivalentes for two tabled rings: every (line, duration) of
+// a's ring is found in b's ring. -1 when either is not tabled.
+int Equivalentes(int32_t a, int32_t b);
+
+// A week grid of one kind of thing (a line, a group...) that the search
+// derives from the data: null outside a search; else the grid, with
+// *nueva set when it is new and the caller must fill it.
+enum ClaseRejilla : int {
+  REJILLA_CANDIDATOS = 0,  // a line's merged preferences, as CandidatosSesion builds them
+  REJILLA_LINEA,           // MarcaLinea of a line at every position
+  REJILLA_GRUPO,           // MarcaConCodigo of an entity at every position
+  REJILLA_PROFESOR,
+  REJILLA_AULA,
+  NUM_CLASES_REJILLA
+};
+char* Rejilla(int clase, int32_t id, bool* nueva);
+
+// The session records of line `l`, ascending; null outside a search.
+const std::vector<int32_t>* SesionesLinea(int32_t l);
+
+// The classrooms the patterns of line `l` name, in the order AulasPosibles
+// lists them (rooms ascending, patterns in order within a room); null when
+// not memoized yet. Guardar keeps a list computed by the caller.
+const int32_t* AulasLinea(int32_t l, int32_t* n);
+void GuardarAulasLinea(int32_t l, const int32_t* aulas, int32_t n);
+
+}  // namespace cache

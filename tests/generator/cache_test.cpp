@@ -1,0 +1,180 @@
+// The search's memoized answers: the same as walking the data, and gone
+// once the search ends, so that data changed between runs are seen.
+
+#include "tests/generator/Fixture.h"
+
+#include "model/CacheBusqueda.h"
+#include "model/Condiciones.h"
+#include "model/Memoria.h"
+#include "model/Probar.h"
+
+using namespace gentest;
+
+namespace {
+
+struct Respuestas {
+  std::vector<int> misma, equivalentes;
+  std::vector<int32_t> primera, aulas;
+  bool operator==(const Respuestas&) const = default;
+};
+
+Respuestas Preguntar() {
+  Respuestas r;
+  for (int32_t a = 0; a <= UltimaSesion; ++a) {
+    r.primera.push_back(PrimeraSesionConexion(a));
+    int32_t lista[MaxAulasPosibles];
+    AulasPosibles(&Sesiones[a], 0, 2, lista);
+    r.aulas.insert(r.aulas.end(), lista, lista + 8);
+    for (int32_t b = 0; b <= UltimaSesion; ++b) {
+      r.misma.push_back(MismaConexion(a, b));
+      r.equivalentes.push_back(ConexionesEquivalentes(a, b) ? 1 : 0);
+    }
+  }
+  return r;
+}
+
+// Physical education in any room whose name starts with GIM; an optional
+// pair in a connection, so that rings of several members exist.
+void EscuelaConGimnasios() {
+  for (const char* a : {"MAT", "EF", "REL", "VAL"}) Asig(a);
+  for (const char* g : {"G1", "G2"}) Grupo(g);
+  for (const char* p : {"P1", "P2", "P3", "P4"}) Prof(p);
+  for (const char* a : {"A1", "A2", "GIMA", "OTRA"}) Aula(a);
+  Linea("MAT", "G1", "P1", {"A1"}, "2", "11");
+  Linea("MAT", "G2", "P1", {"A2"}, "2", "11");
+  Linea("EF", "G1", "P2", {"GIM*"}, "2", "11");
+  Linea("EF", "G2", "P2", {"GIM*"}, "2", "11");
+  Linea("REL", "G1", "P3", {"A1"}, "1", "1", 3, "1");
+  Linea("VAL", "G2", "P4", {"A2"}, "1", "1", 3, "1");
+}
+
+TEST_F(Generador, MemoizedAnswersEqualTheWalkOfTheData) {
+  EscuelaConGimnasios();
+  Organizar();
+  ASSERT_GT(UltimaSesion, 8);
+  const Respuestas fuera = Preguntar();
+  EXPECT_FALSE(cache::Activa());
+  {
+    TBusquedaQuieta quieta;
+    EXPECT_TRUE(cache::Activa());
+    EXPECT_EQ(Preguntar(), fuera);
+    EXPECT_EQ(Preguntar(), fuera);  // now from the tables
+    {
+      TBusquedaQuieta anidada;
+      EXPECT_EQ(Preguntar(), fuera);
+    }
+    EXPECT_TRUE(cache::Activa());
+  }
+  EXPECT_FALSE(cache::Activa());
+}
+
+// A run keeps the tables from session to session; rebuilding the sessions
+// inside it (a place-all run's, or a regeneration before another mode)
+// drops them.
+TEST_F(Generador, RebuildingTheSessionsDropsTheTables) {
+  for (bool regenerar : {false, true}) {
+    SCOPED_TRACE(regenerar ? "Regenerar" : "Apilar");
+    LiberarMemoria();
+    ASSERT_EQ(ReservarMemoria(), 1);
+    InicializarSolucion(1);
+    EscuelaConGimnasios();
+    Organizar();
+    SolucionCargada = 1;
+    Respuestas antes, dentro;
+    {
+      TBusquedaQuieta quieta;
+      antes = Preguntar();
+      // The optional pair becomes two separate lessons.
+      LineasAsig[4].NCon = LineasAsig[5].NCon = NINGUNO;
+      plat::CopiarCampo(LineasAsig[4].SesiCon, "");
+      plat::CopiarCampo(LineasAsig[5].SesiCon, "");
+      if (regenerar) {
+        ClavesPendientes = 1;
+        ASSERT_EQ(AsignaClaves(), 1);
+        ASSERT_EQ(Regenerar(), 1);
+      } else {
+        Organizar();
+      }
+      dentro = Preguntar();
+    }
+    EXPECT_NE(dentro, antes);
+    EXPECT_EQ(dentro, Preguntar());
+  }
+}
+
+// The preference test reads decoded weeks inside a search: the same answers
+// at every slot, for sessions with marks and codes of their own.
+TEST_F(Generador, PreferenceTestsAreTheSameInsideASearch) {
+  EscuelaConGimnasios();
+  Organizar();
+  Profes[1].Marcas[0] = Profes[1].Marcas[13] = 'x';
+  Grupos[0].Marcas[25] = 'z';
+  plat::CopiarCampo(Profes[2].CodPref, "@p04Az26");
+  std::memset(LineasAsig[0].Marcas + 36, 'p', 4);
+  std::vector<int> fuera;
+  auto preguntar = [] {
+    std::vector<int> r;
+    for (int8_t prohibiciones : {0, 1})
+      for (int flag : {0, 1}) {
+        ConfGenerar.Prohibiciones = prohibiciones;
+        for (int32_t s = 0; s <= UltimaSesion; ++s)
+          for (int32_t slot = 0; slot < NumDias * NumHoras * 2; ++slot)
+            r.push_back(ComprobarPreferencias(Sesiones[s], slot, flag));
+      }
+    return r;
+  };
+  fuera = preguntar();
+  TBusquedaQuieta quieta;
+  EXPECT_EQ(preguntar(), fuera);
+  EXPECT_EQ(preguntar(), fuera);
+}
+
+int32_t AulaDeEF() {
+  for (int32_t s = 0; s <= UltimaSesion; ++s)
+    if (Sesiones[s].Linea == 2 && Sesiones[s].Posicion >= 0) return Sesiones[s].AulaElegida;
+  return -2;
+}
+
+TEST_F(Generador, ADataChangeAfterARunIsSeenByTheNextRun) {
+  EscuelaConGimnasios();
+  ASSERT_EQ(GenerarSinVentana("PonerTodas", 2, 5), 1);
+  EXPECT_EQ(AulaDeEF(), 2);  // GIMA
+  // The gym is renamed out of the pattern and another room takes its name:
+  // the next run must use the new one.
+  plat::CopiarCampo(Aulas[2].Abrev, "SALA");
+  plat::CopiarCampo(Aulas[3].Abrev, "GIMB");
+  ASSERT_EQ(GenerarSinVentana("PonerTodas", 2, 5), 1);
+  EXPECT_EQ(AulaDeEF(), 3);
+  std::string informe;
+  EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+  // A regeneration that changes the rings: the optional pair becomes two
+  // separate lessons, and the equivalences follow.
+  LineasAsig[4].NCon = LineasAsig[5].NCon = NINGUNO;
+  plat::CopiarCampo(LineasAsig[4].SesiCon, "");
+  plat::CopiarCampo(LineasAsig[5].SesiCon, "");
+  ASSERT_EQ(GenerarSinVentana("PonerTodas", 2, 5), 1);
+  int32_t rel = -1, val = -1;
+  for (int32_t s = 0; s <= UltimaSesion; ++s) {
+    if (Sesiones[s].Linea == 4) rel = s;
+    if (Sesiones[s].Linea == 5) val = s;
+  }
+  ASSERT_GE(rel, 0);
+  ASSERT_GE(val, 0);
+  EXPECT_EQ(MismaConexion(rel, val), 0);
+  EXPECT_EQ(SesionesSinColocar(), 0);
+  // The physical-education teacher is now prohibited on the first four
+  // days: the next run places his lessons on Friday or not at all (one a
+  // day per group).
+  for (int p = 0; p < 4 * NumHoras * 2; ++p) Profes[1].Marcas[p] = 'z';
+  ASSERT_EQ(GenerarSinVentana("PonerTodas", 2, 5), 1);
+  int viernes = 0;
+  for (int32_t s = 0; s <= UltimaSesion; ++s) {
+    const TSesion& m = Sesiones[s];
+    if ((m.Linea != 2 && m.Linea != 3) || m.Posicion < 0) continue;
+    EXPECT_GE(m.Posicion, 4 * NumHoras * 2) << s;
+    ++viernes;
+  }
+  EXPECT_GT(viernes, 0);
+}
+
+}  // namespace
