@@ -315,4 +315,38 @@ TEST_F(Usuario, CortarThenPegarMovesTheSession) {
   EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
 }
 
+// ---------------------------------------------------------------- figures
+
+TEST_F(Usuario, TheStatusBarShowsTheFiguresOfTheTimetableOnShow) {
+  QLabel* cifras = v_->StatusLine->findChild<QLabel*>(QStringLiteral("PanelCifras"));
+  ASSERT_NE(cifras, nullptr);
+  auto linea = [](int tipo, const TEntidad* tabla, int32_t e) {
+    QString t = QString::fromStdString(plat::Win1252AUtf8(TextoCifras(tipo, tabla, e))).trimmed();
+    return t.replace(QLatin1Char('\n'), QStringLiteral("   ")).toStdString();
+  };
+  // A press on a lesson refreshes the frame: the first teacher's figures.
+  const Celda a = Buscar();
+  ASSERT_GE(a.sesion, 0);
+  Pulsar(a);
+  const std::string antes = cifras->text().toStdString();
+  EXPECT_EQ(antes, linea(HORARIO_PROF, Profes, Profe()));
+  const std::string nombre = plat::Win1252AUtf8(std::string(plat::TextoCampo(Profes[Profe()].Nombre)));
+  EXPECT_NE(antes.find("Profesor: " + nombre), std::string::npos) << antes;
+  EXPECT_NE(antes.find("Puestas: "), std::string::npos) << antes;
+  EXPECT_NE(antes.find("Huecos: "), std::string::npos) << antes;
+  EXPECT_TRUE(cifras->isVisible());
+  // Cut: one lesson fewer placed, one more unplaced.
+  marco_->MQuitar->trigger();
+  EXPECT_EQ(cifras->text().toStdString(), linea(HORARIO_PROF, Profes, Profe()));
+  EXPECT_NE(cifras->text().toStdString(), antes);
+  // The next teacher, then a group.
+  ASSERT_TRUE(marco_->SincronizarCon(1, std::string(plat::TextoCampo(Profes[Profe() + 1].Abrev))));
+  EXPECT_EQ(cifras->text().toStdString(), linea(HORARIO_PROF, Profes, Profe()));
+  marco_->PageControl->setCurrentWidget(marco_->TabGrupo);
+  QApplication::processEvents();
+  Pulsar({0, 0, -1});
+  EXPECT_NE(cifras->text().toStdString().find("Grupo: "), std::string::npos)
+      << cifras->text().toStdString();
+}
+
 }  // namespace
