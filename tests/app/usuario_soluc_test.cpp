@@ -349,4 +349,59 @@ TEST_F(Usuario, TheStatusBarShowsTheFiguresOfTheTimetableOnShow) {
       << cifras->text().toStdString();
 }
 
+// ---------------------------------------------------------------- printing
+
+// Imprimir on the group tab: the set-up dialog accepted as it comes, then
+// the preview, which saves the timetables as a PDF and closes.
+TEST_F(Usuario, ThePreviewFillsTheScreenAndThePdfKeepsEveryTeacherCodeWhole) {
+  marco_->PageControl->setCurrentWidget(marco_->TabGrupo);
+  QApplication::processEvents();
+  AlMostrarSelecImprimir = [](TFormSelecImprimir& d) { d.BOK->click(); };
+  const std::filesystem::path pdf = prog_.ruta() / "grupos.pdf";
+  bool vista = false, guardado = false;
+  QRect marco, normal, pantalla;
+  int ancho = 0, anchoVisible = 0, alto = 0;
+  motor_->AlAbrirVista = [&](plat::TQRPreview& v) {
+    vista = true;
+    QApplication::processEvents();
+    marco = v.frameGeometry();
+    normal = v.normalGeometry();
+    pantalla = v.screen()->availableGeometry();
+    ancho = v.Imagen().width();
+    alto = v.Imagen().height();
+    anchoVisible = v.findChild<QScrollArea*>()->viewport()->width();
+    guardado = v.GuardarPdf(QString::fromStdString(pdf.string()));
+    v.close();
+  };
+  QAction* imprimir = v_->Item("MImprimir");
+  ASSERT_NE(imprimir, nullptr);
+  ASSERT_TRUE(imprimir->isEnabled());
+  imprimir->trigger();
+  ASSERT_TRUE(vista);
+  // Maximised: the whole screen, also where no window manager maximises
+  // (its own size is the screen's); the page as wide as the view.
+  EXPECT_EQ(marco.size(), pantalla.size());
+  EXPECT_GE(normal.width(), pantalla.width() - 10);
+  EXPECT_GE(normal.height(), pantalla.height() - 40);
+  EXPECT_GE(ancho, anchoVisible - 30) << ancho << " of " << anchoVisible;
+  EXPECT_LE(ancho, anchoVisible);
+  EXPECT_GT(alto, ancho);  // the portrait page, taller than wide
+  ASSERT_TRUE(guardado);
+
+  // Every teacher who teaches a group prints with the whole code.
+  const std::string texto = pdf::Texto(pdf);
+  int codigos = 0;
+  for (int32_t p = 0; p < NumProfes; ++p) {
+    bool imparte = false;
+    for (int32_t s = 0; s <= UltimaSesion; ++s)
+      imparte |= Sesiones[s].Posicion >= 0 && Sesiones[s].Prof == p && Sesiones[s].Grupo >= 0 &&
+                 Sesiones[s].Grupo < NumGrupos;
+    if (!imparte) continue;
+    const std::string codigo = plat::Win1252AUtf8(std::string(plat::TextoCampo(Profes[p].Abrev)));
+    ++codigos;
+    EXPECT_NE(texto.find(codigo), std::string::npos) << codigo;
+  }
+  EXPECT_GT(codigos, 10);
+}
+
 }  // namespace
