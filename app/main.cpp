@@ -7,6 +7,7 @@
 #include "dataentry/Datos.h"
 #include "dialogs/paragenQt.h"
 #include "generator/VerCamb.h"
+#include "generator/qt/VerCamb.h"
 #include "generator/qt/generar.h"
 #include "model/K.h"
 #include "platform/files/Archivos.h"
@@ -54,6 +55,8 @@ int main(int argc, char* argv[]) {
   NombreDiaCambios = [](int dia) -> const char* {
     return dia >= 0 && dia < MaxDias ? NombresDias[dia] : nullptr;
   };
+  // Hand moves outside the generation window ask through the change viewer.
+  InstalarAnfitrionVentanas();
 
   int r = 1;
   {

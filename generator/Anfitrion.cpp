@@ -10,6 +10,7 @@ namespace {
 
 TAnfitrionGenerar g_porDefecto;
 TAnfitrionGenerar* g_anfitrion = nullptr;
+TAnfitrionGenerar* g_programa = nullptr;
 
 double Ahora() {
   using namespace std::chrono;
@@ -22,9 +23,14 @@ int TAnfitrionGenerar::Preguntar(const std::string& texto, const std::string& ti
   return Mensaje(texto, titulo, flags);
 }
 
-TAnfitrionGenerar& anfitrion() { return g_anfitrion ? *g_anfitrion : g_porDefecto; }
+TAnfitrionGenerar& anfitrion() {
+  if (g_anfitrion) return *g_anfitrion;
+  return g_programa ? *g_programa : g_porDefecto;
+}
 
 void InstalarAnfitrion(TAnfitrionGenerar* a) { g_anfitrion = a; }
+
+void InstalarAnfitrionPrograma(TAnfitrionGenerar* a) { g_programa = a; }
 
 TAnfitrionSinPantalla::TAnfitrionSinPantalla() : inicio_(Ahora()) {}
 

@@ -75,10 +75,14 @@ class TAnfitrionGenerar {
   virtual int VerCambios(int modo) { return modo == 2 ? 0 : 2; }
 };
 
-// The host in use; a TAnfitrionGenerar with the defaults above when none
-// was installed. InstalarAnfitrion(nullptr) goes back to it.
+// The host in use: the one installed, else the program's, else a
+// TAnfitrionGenerar with the defaults above. InstalarAnfitrion(nullptr)
+// goes back to the program's host.
 TAnfitrionGenerar& anfitrion();
 void InstalarAnfitrion(TAnfitrionGenerar* a);
+// The host of the program outside a generation window (hand moves show the
+// change viewer through it); null goes back to the defaults.
+void InstalarAnfitrionPrograma(TAnfitrionGenerar* a);
 
 // A host without a window. Its pump plays the window's timer: it skips a
 // session past MinutosPorSesion minutes. Progress and incidences are kept.

@@ -355,6 +355,17 @@ void TFormHorario::ConstruirPaginaHorario(TModeloCelda& m) {
   }
   AnchoColumnaHoras = ancho[0] + 4 + (MarcoEnUso(1) ? ancho[1] : 0);
   if (m.OcultarColumnaHoras) AnchoColumnaHoras = 0;
+  // The day columns share the width the page column leaves, never less than
+  // the model's cell: at the model's width alone the elements cut their
+  // texts ("MUS01" as "MUS0") while the page stays half empty. The
+  // elements keep their places in proportion.
+  EscalaAncho = 1;
+  const int dias = std::clamp(NumDias, 1, MaxDias);
+  const double repartido = std::trunc((W - AnchoColumnaHoras - 2) / dias);
+  if (repartido > AnchoCelda) {
+    EscalaAncho = repartido / AnchoCelda;
+    AnchoCelda = repartido;
+  }
   DetailBand->Height = std::trunc(m.AltoCabecera + AltoFilaDias + G);
 
   // Header items.
@@ -468,8 +479,8 @@ void TFormHorario::ConstruirPaginaHorario(TModeloCelda& m) {
           for (int k = 0; k <= ultimaRanura; ++k) {
             const TRectangulo& r = m.RectCelda[k];
             TQRLabel* l = CrearEtiquetaInforme(
-                "", X + r.Izquierda, T + 2 + c * m.AltoLinea + r.Arriba, r.Derecha - r.Izquierda,
-                r.Abajo - r.Arriba, 1, W);
+                "", X + std::trunc(r.Izquierda * EscalaAncho), T + 2 + c * m.AltoLinea + r.Arriba,
+                std::trunc((r.Derecha - r.Izquierda) * EscalaAncho), r.Abajo - r.Arriba, 1, W);
             l->SetFont(fuente(k));
             l->Enabled = false;
             EtiquetaCelda(n, d, q, c, k) = l;

@@ -111,6 +111,8 @@ class TFormHorario {
   double AltoFilaDias = 0, AltoTextoListados = 0, AnchoLetraListados = 0;
   double AltoCelda = 0, AnchoCelda = 0, AnchoColumnaHoras = 0;
   double EscalaHorario = 0;
+  // The day columns' widening to the page column (1: the model's width).
+  double EscalaAncho = 1;
   int32_t InicioFila[NumMarcos][PosicionesDia]{};
   int32_t AltoFila[NumMarcos][PosicionesDia]{};
   bool DesbordaBanda = false;

@@ -256,6 +256,9 @@ void TMainForm::CrearComponentes() {
   StatusLine->addWidget(PanelesEstado[0], 1);
   StatusLine->addWidget(OvcMeter1);
   StatusLine->addWidget(PanelesEstado[2]);
+  PanelCifras = new QLabel(StatusLine);
+  PanelCifras->setObjectName(QStringLiteral("PanelCifras"));
+  StatusLine->addPermanentWidget(PanelCifras);
   setStatusBar(StatusLine);
   HabilitarComandos();
 }

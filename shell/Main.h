@@ -164,6 +164,8 @@ class TMainForm : public QMainWindow, public TVentanaPrincipal {
   QWidget* PanelInfo = nullptr;
   QStatusBar* StatusLine = nullptr;
   std::array<QLabel*, 3> PanelesEstado{};
+  // The figures of the timetable on show (the solution frames write it).
+  QLabel* PanelCifras = nullptr;
   QProgressBar* OvcMeter1 = nullptr;
   std::map<std::string, QToolButton*> Botones;
 

@@ -18,6 +18,7 @@
 #include "model/Regenerar.h"
 #include "model/Soluc2.h"
 #include "platform/qt/Foco.h"
+#include "platform/qt/ConversionQt.h"
 #include "platform/text/Texto.h"
 #include "printing/TextoCelda.h"
 #include "shell/Main.h"
@@ -31,6 +32,17 @@ std::function<void(TMarcoSoluc&, int32_t, int32_t, int, int)> TMarcoSoluc::Edita
 namespace {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// The figures in the main window's status bar, one line; the session panel
+// that would hold them is not built.
+void MostrarCifras(const std::string& cifras) {
+  if (!MainForm || !MainForm->PanelCifras) return;
+  const QString t = plat::QDeUtf8(plat::Win1252AUtf8(cifras)).trimmed();
+  QString linea = t;
+  linea.replace(QLatin1Char('\n'), QStringLiteral("   "));
+  MainForm->PanelCifras->setText(linea);
+  MainForm->PanelCifras->setToolTip(t);
+}
 
 TEntidad* ArrayDe(int tipo) {
   switch (tipo) {
@@ -244,6 +256,9 @@ TMarcoSoluc::TMarcoSoluc(QWidget* propietario) : TMarcoSolucBase(propietario) {
 
 TMarcoSoluc::~TMarcoSoluc() {
   if (DataMod && DataMod->TablaTextosCelda.Active()) DataMod->TablaTextosCelda.Close();
+  if (!Cifras.empty() && MainForm && MainForm->PanelCifras &&
+      MainForm->PanelCifras->toolTip() == plat::QDeUtf8(plat::Win1252AUtf8(Cifras)).trimmed())
+    MostrarCifras({});
   if (MarcoSoluc == this) MarcoSoluc = nullptr;
 }
 
@@ -583,6 +598,7 @@ void TMarcoSoluc::Refrescar() {
   const int32_t e = a->Vista.EntidadActual;
   Cifras = TextoCifras(tipo, Vista.Entidades, e);
   a->Cifras = Cifras;
+  MostrarCifras(Cifras);
   if (tipo <= 3) {
     const int32_t s = UltimaSesionPropia(Vista.Entidades, e);
     if (s >= 0) SesionPanel = s;

@@ -388,6 +388,8 @@ int VerCambios(int modo) {
     for (int c = 0; c < 10; ++c) f->StringGridCambios->setItem(0, c, new QTableWidgetItem(W(cabecera[c])));
     f->ListBox->hide();
   } else {
+    // A hand command's check wrote its findings there.
+    if (CambiosEnCurso) f->Datos = *CambiosEnCurso;
     f->captionActual_ = f->LActual->text();
     f->LPropuesta->hide();
     for (QLabel* l : {f->labHuecosProp, f->labMediaProp, f->labProhibProp, f->labNoPrefProp,
@@ -416,4 +418,14 @@ int VerCambios(int modo) {
   plat::ui().TextoEstado(0, "");
   plat::ui().RelojArena(false);
   return ResultadoVerCambios(modo, r, PaginaCambios);
+}
+
+int TAnfitrionPrograma::VerCambios(int modo) {
+  FormVerCambios = new TFormVerCambios(MainForm);
+  return ::VerCambios(modo);
+}
+
+void InstalarAnfitrionVentanas() {
+  static TAnfitrionPrograma programa;
+  InstalarAnfitrionPrograma(&programa);
 }

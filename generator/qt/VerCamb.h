@@ -15,6 +15,7 @@
 
 #include <QDialog>
 
+#include "generator/Anfitrion.h"
 #include "generator/VerCamb.h"
 #include "generator/VistaCambios.h"
 
@@ -42,6 +43,17 @@ extern int32_t PaginaCambios;
 // button's result (2 No poner, 3 Alto, 6 Poner desplazadas; 2 closed). Null
 // FormVerCambios answers 2.
 int VerCambios(int modo);
+
+// The program's host outside the generation window: a hand change that
+// breaks a rule or is impossible shows the change viewer over the main
+// window, with the check's findings, and the user decides.
+class TAnfitrionPrograma : public TAnfitrionGenerar {
+ public:
+  int VerCambios(int modo) override;
+};
+
+// Installs one TAnfitrionPrograma as the program's host (at start-up).
+void InstalarAnfitrionVentanas();
 
 class TFormVerCambios : public QDialog {
  public:

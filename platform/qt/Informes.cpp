@@ -15,6 +15,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QStyle>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -106,6 +108,20 @@ double TMetricaQt::AltoTexto(const TFuente& f) const {
   return m.height() * Escala(f);
 }
 
+// The text cut after the last whole character that ends inside the box: a
+// character the box would hide in part is not written at all, so that what
+// a PDF holds (searched, copied, read back) is what it shows.
+static std::string TextoQueCabe(const TMetricaQt& m, const TTextoPagina& t) {
+  std::string r = t.Texto;
+  const double limite = t.Caja.Right() + 0.5;
+  while (!r.empty() && t.X + m.AnchoTexto(t.Fuente, r) > limite) {
+    std::size_t n = r.size() - 1;
+    while (n > 0 && (static_cast<unsigned char>(r[n]) & 0xC0) == 0x80) --n;
+    r.erase(n);
+  }
+  return r;
+}
+
 const QImage& TPintorPaginas::Imagen(const TImagen& img) {
   auto it = imagenes_.find(&img);
   if (it == imagenes_.end()) {
@@ -128,7 +144,8 @@ void TPintorPaginas::Pintar(QPainter& p, const TPagina& pagina) {
       p.setFont(FuenteQt(t->Fuente, dpi_));
       p.setPen(ColorQt(t->Fuente.Color));
       p.drawText(QRectF(t->X, t->Y, 100000, 10000),
-                 Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, QDeUtf8(t->Texto));
+                 Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
+                 QDeUtf8(TextoQueCabe(metrica_, *t)));
       p.restore();
     } else if (auto r = std::get_if<TRectanguloPagina>(&e)) {
       if (r->Brush.Style != TBrushStyle::bsClear) p.fillRect(RectQt(r->Caja), BrochaQt(r->Brush));
@@ -230,6 +247,7 @@ TQRPreview::TQRPreview(const TDocumento& doc, QWidget* parent) : QDialog(parent)
     connect(a, &QAction::triggered, this, f);
     return a;
   };
+  accion("BAncho", "Ancho de página", [this] { AjustarAlAncho(); });
   accion("BAjustar", "Ajustar a la página", [this] { AjustarAPagina(); });
   accion("BZoom100", "100 %", [this] { PonerZoom(1); });
   accion("BAmpliar", "Ampliar", [this] { PonerZoom(zoom_ * 1.25); });
@@ -254,6 +272,10 @@ TQRPreview::TQRPreview(const TDocumento& doc, QWidget* parent) : QDialog(parent)
   estado_ = new QLabel(this);
   estado_->setObjectName(QStringLiteral("LPagina"));
   capa->addWidget(estado_);
+  // Where no window manager maximises (a bare X server), the window still
+  // takes the whole screen.
+  if (QScreen* pantalla = parent ? parent->screen() : QGuiApplication::primaryScreen())
+    setGeometry(pantalla->availableGeometry());
   setWindowState(windowState() | Qt::WindowMaximized);
   Mostrar();
 }
@@ -261,9 +283,18 @@ TQRPreview::TQRPreview(const TDocumento& doc, QWidget* parent) : QDialog(parent)
 double TQRPreview::ZoomParaAjustar() const {
   if (doc_.Paginas.empty()) return 1;
   const TPagina& p = doc_.Paginas[static_cast<std::size_t>(pagina_)];
-  const QSize v = area_->viewport()->size();
+  // The view without scroll bars: fitting decides whether they show.
+  const QSize v = area_->size() - QSize(2 * area_->frameWidth(), 2 * area_->frameWidth());
   if (p.Ancho <= 0 || p.Alto <= 0 || v.width() < 20 || v.height() < 20) return zoom_;
-  return std::clamp(std::min((v.width() - 8) / p.Ancho, (v.height() - 8) / p.Alto), 0.1, 8.0);
+  const double pagina = std::min((v.width() - 8) / p.Ancho, (v.height() - 8) / p.Alto);
+  if (ajuste_ == Ajuste::Pagina) return std::clamp(pagina, 0.1, 8.0);
+  // The page's width; a page taller than the view brings the vertical bar.
+  double ancho = (v.width() - 8) / p.Ancho;
+  if (ancho > pagina) {
+    const int barra = area_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area_);
+    ancho = (v.width() - barra - 8) / p.Ancho;
+  }
+  return std::clamp(ancho, 0.1, 8.0);
 }
 
 void TQRPreview::Mostrar() {
@@ -273,7 +304,7 @@ void TQRPreview::Mostrar() {
     estado_->clear();
     return;
   }
-  if (ajustar_) zoom_ = ZoomParaAjustar();
+  if (ajuste_ != Ajuste::Libre) zoom_ = ZoomParaAjustar();
   imagen_ = RenderizarPagina(doc_.Paginas[static_cast<std::size_t>(pagina_)], zoom_);
   lienzo_->setPixmap(QPixmap::fromImage(imagen_));
   lienzo_->resize(imagen_.size());
@@ -290,24 +321,29 @@ void TQRPreview::IrAPagina(int n) {
 }
 
 void TQRPreview::PonerZoom(double z) {
-  ajustar_ = false;
+  ajuste_ = Ajuste::Libre;
   zoom_ = std::clamp(z, 0.1, 8.0);
   Mostrar();
 }
 
 void TQRPreview::AjustarAPagina() {
-  ajustar_ = true;
+  ajuste_ = Ajuste::Pagina;
+  Mostrar();
+}
+
+void TQRPreview::AjustarAlAncho() {
+  ajuste_ = Ajuste::Ancho;
   Mostrar();
 }
 
 void TQRPreview::resizeEvent(QResizeEvent* e) {
   QDialog::resizeEvent(e);
-  if (ajustar_) Mostrar();
+  if (ajuste_ != Ajuste::Libre) Mostrar();
 }
 
 void TQRPreview::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (ajustar_) Mostrar();
+  if (ajuste_ != Ajuste::Libre) Mostrar();
 }
 
 bool TQRPreview::GuardarPdf(const QString& archivo) {

@@ -47,6 +47,7 @@ class TPintorPaginas {
  private:
   const QImage& Imagen(const informe::TImagen& img);
   double dpi_;
+  TMetricaQt metrica_;
   std::unordered_map<const informe::TImagen*, QImage> imagenes_;
 };
 
@@ -60,8 +61,9 @@ bool ImprimirDocumento(const informe::TDocumento& doc, QPrinter& impresora,
 // One page as a picture, zoom 1 = 96 pixels per inch.
 QImage RenderizarPagina(const informe::TPagina& pagina, double zoom);
 
-// The modal preview: maximised, zoomed to fit the page, with page
-// navigation, zoom, print and save as PDF.
+// The modal preview: maximised, the page at the view's whole width, with
+// page navigation, zoom (the page's width, the whole page, steps), print
+// and save as PDF.
 class TQRPreview : public QDialog {
  public:
   TQRPreview(const informe::TDocumento& doc, QWidget* parent = nullptr);
@@ -70,9 +72,11 @@ class TQRPreview : public QDialog {
   int PaginaActual() const { return pagina_; }  // 0-based
   void IrAPagina(int n);                         // clamped to the pages
   double Zoom() const { return zoom_; }
-  bool ZoomAjustado() const { return ajustar_; }
+  // The zoom follows the view (page width or whole page) as it resizes.
+  bool ZoomAjustado() const { return ajuste_ != Ajuste::Libre; }
   void PonerZoom(double z);  // 0.1 .. 8
-  void AjustarAPagina();     // zoom to fit, kept on resizing
+  void AjustarAlAncho();     // the page's width fills the view (the opening zoom)
+  void AjustarAPagina();     // the whole page in view
   const QImage& Imagen() const { return imagen_; }
 
   // Commands of the tool bar; GuardarPdf and the printer hook let them be
@@ -92,7 +96,7 @@ class TQRPreview : public QDialog {
   const informe::TDocumento& doc_;
   int pagina_ = 0;
   double zoom_ = 1;
-  bool ajustar_ = true;
+  enum class Ajuste { Ancho, Pagina, Libre } ajuste_ = Ajuste::Ancho;
   QImage imagen_;
   QScrollArea* area_ = nullptr;
   QLabel* lienzo_ = nullptr;

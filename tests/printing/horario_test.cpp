@@ -103,19 +103,25 @@ TEST_F(Horario, ALessonPrintsItsTextsAtTheElementPlaces) {
   auto f = Informe(HORARIO_PROF);
   const TModeloCelda& m = Modelo();
   const TPagina& p = f->QR.QRPrinter().Paginas[0];
+  // The day columns share the page column's width; the elements keep their
+  // places in proportion.
+  const double e = f->EscalaAncho;
+  EXPECT_GT(e, 1);
+  EXPECT_DOUBLE_EQ(f->AnchoCelda, std::trunc((f->AnchoColumna - f->AnchoColumnaHoras - 2) / NumDias));
+  EXPECT_NEAR(f->AnchoCelda, (m.AnchoLinea + 4) * e, 1e-9);
   // ANA, Monday first hour: "As4" at (4, 4), "Gr" at (48, 4) of line 0.
   const auto mat = Todos(p, "MAT");
   ASSERT_FALSE(mat.empty());
-  EXPECT_DOUBLE_EQ(mat[0]->X, X(*f, 0) + 4);
+  EXPECT_DOUBLE_EQ(mat[0]->X, X(*f, 0) + std::trunc(4 * e));
   EXPECT_DOUBLE_EQ(mat[0]->Y, Y(*f, m, 0) + 2 + 4);
   const auto grupo = Todos(p, "1A");
   ASSERT_FALSE(grupo.empty());
-  EXPECT_DOUBLE_EQ(grupo[0]->X, X(*f, 0) + 48);
+  EXPECT_DOUBLE_EQ(grupo[0]->X, X(*f, 0) + std::trunc(48 * e));
   EXPECT_DOUBLE_EQ(grupo[0]->Y, mat[0]->Y);
   // FIS 1B on Wednesday's second hour.
   const TTextoPagina* fis = p.BuscarTexto("FIS");
   ASSERT_NE(fis, nullptr);
-  EXPECT_DOUBLE_EQ(fis->X, X(*f, 2) + 4);
+  EXPECT_DOUBLE_EQ(fis->X, X(*f, 2) + std::trunc(4 * e));
   EXPECT_DOUBLE_EQ(fis->Y, Y(*f, m, 2) + 6);
 }
 
@@ -185,7 +191,7 @@ TEST_F(Horario, EmptyCellsShowOnlyTheEntitysPreferenceMark) {
             std::vector<std::string>{"."});
   const TTextoPagina* x = p.BuscarTexto("x");
   ASSERT_NE(x, nullptr);
-  EXPECT_DOUBLE_EQ(x->X, X(*f, 4) + 92);
+  EXPECT_DOUBLE_EQ(x->X, X(*f, 4) + std::trunc(92 * f->EscalaAncho));
 }
 
 TEST_F(Horario, AModelWithoutElementsPrintsEmptyCells) {
@@ -499,7 +505,10 @@ TEST_F(Horario, HiddenHourColumnAndCutDayNames) {
   TModeloCelda& m = Modelo();
   m.OcultarColumnaHoras = 1;
   m.AnchoLinea = 50;
+  // Three page columns leave no room to widen the cells.
+  m.Columnas = 3;
   auto f = Informe(HORARIO_PROF);
+  EXPECT_EQ(f->EscalaAncho, 1);
   const TPagina& p = f->QR.QRPrinter().Paginas[0];
   EXPECT_EQ(f->AnchoColumnaHoras, 0);
   EXPECT_EQ(Todos(p, "00:00-01:00").size(), 0u);

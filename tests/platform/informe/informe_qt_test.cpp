@@ -239,8 +239,12 @@ TEST_F(InformeQtTest, PreviewOpensMaximisedFittedAndIsDrivenToSaveAndClose) {
     v.PonerZoom(1);
     EXPECT_FALSE(v.ZoomAjustado());
     EXPECT_EQ(v.Imagen().width(), static_cast<int>(std::ceil(MmAPixeles(210))));
-    v.AjustarAPagina();
+    v.AjustarAlAncho();
     EXPECT_DOUBLE_EQ(v.Zoom(), ajustado);
+    // The whole page: no wider than the page's width.
+    v.AjustarAPagina();
+    EXPECT_TRUE(v.ZoomAjustado());
+    EXPECT_LE(v.Zoom(), ajustado);
     EXPECT_TRUE(v.GuardarPdf(QString::fromStdString(pdf.string())));
     QAction* cerrar = v.findChild<QAction*>("BCerrar");
     ASSERT_NE(cerrar, nullptr);

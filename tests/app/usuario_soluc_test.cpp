@@ -1,0 +1,407 @@
+// The solution side as a user walks it, through the real main window: the
+// sample school opened and generated from the menu, sessions moved by hand
+// in the teacher timetable (drag and drop, Cortar and Pegar) with the change
+// viewer deciding, the figures of the timetable in the status bar, and the
+// print preview with its PDF.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dataentry/Datos.h"
+#include "generator/Anfitrion.h"
+#include "generator/Choques.h"
+#include "generator/Modos.h"
+#include "generator/qt/Sonido.h"
+#include "generator/qt/VerCamb.h"
+#include "generator/qt/generar.h"
+#include "model/K.h"
+#include "model/Colocar.h"
+#include "model/Memoria.h"
+#include "model/Soluc2.h"
+#include "platform/qt/Informes.h"
+#include "platform/ui/UiSinPantalla.h"
+#include "printing/qt/SelecImprimir.h"
+#include "shell/Archivo.h"
+#include "shell/Main.h"
+#include "shell/Marcos.h"
+#include "shell/modulo.h"
+#include "solutions/Deshacer.h"
+#include "solutions/Edicion.h"
+#include "solutions/Geometria.h"
+#include "solutions/soluc.h"
+#include "tests/Pdf.h"
+#include "tests/TempDir.h"
+
+// Fontconfig keeps its configuration for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace {
+
+QApplication& Aplicacion() {
+  static int argc = 1;
+  static char nombre[] = "test_usuario_soluc";
+  static char* argv[] = {nombre, nullptr};
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+struct Celda {
+  int32_t dia = -1, pos = -1, sesion = -1;
+};
+
+// What the change viewer showed when it came up.
+struct Visto {
+  bool mostrado = false;
+  std::vector<std::string> lineas;
+  bool poner = false;
+};
+
+class Usuario : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Aplicacion();
+    DirPrograma = prog_.ruta();
+    Servicios = TServiciosMain{};
+    Servicios.CrearMarcoDatos = CrearMarcoDatos;
+    Servicios.Generar = [](const char* m) { Generar(m); };
+    Servicios.GeneradorAbierto = [] { return FormGenerar != nullptr; };
+    Servicios.CrearMarcoSoluc = CrearMarcoSoluc;
+    Servicios.Imprimir = [](TMainForm& m, int informe) {
+      auto* marco = dynamic_cast<TMarcoSoluc*>(MarcoSoluc);
+      if (informe != static_cast<int>(TInforme::Horario) || !marco) return;
+      ImprimirHorario(DatosImpresion(*marco), &m);
+    };
+    ReproducirSonido = [](const std::filesystem::path&) {};
+    TMarcoSoluc::GenerarModo = [this](const char* modo) { modos_.push_back(modo); };
+    InstalarAnfitrionVentanas();
+    motor_ = &plat::InstalarInformesQt();
+    const std::filesystem::path archivo = prog_.ruta() / "instituto.DAT";
+    std::filesystem::copy_file(MORBELAN_EJEMPLO, archivo);
+    dm_ = std::make_unique<TDataMod>(prog_.ruta());
+    v_ = std::make_unique<TMainForm>();
+    ASSERT_TRUE(v_->Creado());
+    v_->CrearMarcoDatosInicial();
+    ASSERT_EQ(AbrirHorario(*v_, archivo.string(), false), 1);
+    // The generation window's own run is tested elsewhere; here the same
+    // generator places every session with a fixed seed, so that each test
+    // starts from one timetable, and the solution frame opens as after a run.
+    MarcoDatos->TablasAMemoria();
+    ASSERT_TRUE(MarcoDatos->ComprobarErrores());
+    {
+      TAnfitrionSinPantalla sin;
+      InstalarAnfitrion(&sin);
+      GenerarSinVentana("PonerTodas", 2, 1);
+      InstalarAnfitrion(nullptr);
+    }
+    SolucionCargada = 1;
+    v_->NuevoMarcoSoluciones();
+    ASSERT_EQ(SesionesSinColocar(), 0);
+    v_->resize(1280, 800);
+    v_->show();
+    QApplication::processEvents();
+    // The user drags the splitter up to look at the timetable.
+    v_->SplitHor->setSizes({150, 550});
+    QApplication::processEvents();
+    marco_ = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
+    ASSERT_NE(marco_, nullptr);
+    marco_->PageControl->setCurrentWidget(marco_->TabProfe);
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    vigia_.reset();
+    marco_ = nullptr;
+    v_.reset();
+    dm_.reset();
+    plat::informe::InstalarMotorInformes(nullptr);
+    AlMostrarSelecImprimir = nullptr;
+    InstalarAnfitrionPrograma(nullptr);
+    TMarcoSoluc::GenerarModo = nullptr;
+    Servicios = TServiciosMain{};
+    ReproducirSonido = nullptr;
+    DirPrograma.clear();
+    ArchivoDatos.clear();
+  }
+
+  // Runs `f` once `listo` holds, looking every few milliseconds: a modal
+  // window may open only after other events ran. The watch ends with the
+  // test.
+  void Cuando(std::function<bool()> listo, std::function<void()> f) {
+    auto* t = new QTimer(vigia_.get());
+    QObject::connect(t, &QTimer::timeout, t, [t, listo, f] {
+      if (!listo()) return;
+      t->stop();
+      f();
+    });
+    t->start(10);
+  }
+
+  plat::RejillaDibujo& G() { return *marco_->DrawGridProf; }
+  int32_t Profe() { return marco_->EntidadActual(); }
+
+  // The pixel of a cell of the teacher timetable shown (its first half hour).
+  QPoint En(int32_t dia, int32_t pos) {
+    const int x = G().CellRect(dia + 1, 1).Left + 5;
+    const int y = G().RowHeights(0) + PosPixel[0][pos] - OrigenPixel + 6;
+    return {x, y};
+  }
+  bool Visible(int32_t dia, int32_t pos) {
+    const QPoint p = En(dia, pos);
+    return p.x() + 20 < G().viewport()->width() && p.y() + 10 < G().viewport()->height();
+  }
+  // Whether session s may sit at `slot` as far as its classroom goes: the
+  // classroom is free there, or the session standing there holds it.
+  static bool AulaPara(int32_t s, int32_t slot, int32_t ocupante) {
+    const int32_t a = AulaSesion(&Sesiones[s]);
+    if (a < 0 || a >= NumAulas) return true;
+    if (ocupante >= 0 && AulaSesion(&Sesiones[ocupante]) == a) return true;
+    const int32_t* o = Ocupacion(&Aulas[a]);
+    for (int k = 0; o && k < CapasOcupacion(&Aulas[a]); ++k)
+      if (o[k * PosicionesSemana + slot] >= 0) return false;
+    return true;
+  }
+  // A lesson of the teacher's own that starts at a visible cell, alone in
+  // its ring and block, not fixed; with `salvo` given, on another day and
+  // where salvo's lesson finds its classroom.
+  Celda Buscar(const Celda& salvo = {}) {
+    for (int32_t d = 0; d < NumDias; ++d) {
+      if (d == salvo.dia) continue;
+      for (int32_t p = 0; p < 2 * NumHoras; p += 2) {
+        if (!Visible(d, p)) continue;
+        const int32_t s = SesionCeldaMarco(Profes, Profe(), d, p, 0);
+        if (s < 0 || s == salvo.sesion) continue;
+        const TSesion& x = Sesiones[s];
+        if (x.Posicion != d * 2 * NumHoras + p || x.ColumnaBloque != 0 || x.PosicionLeccion != 0 ||
+            (x.Flags & SES_FIJA) || UltimaSesionConexion(s) != s || x.NCon != NINGUNO)
+          continue;
+        if (salvo.sesion >= 0 && !AulaPara(salvo.sesion, x.Posicion, s)) continue;
+        return {d, p, s};
+      }
+    }
+    return {};
+  }
+  void Pulsar(const Celda& c) {
+    QTest::mousePress(G().viewport(), Qt::LeftButton, {}, En(c.dia, c.pos));
+    QTest::mouseRelease(G().viewport(), Qt::LeftButton, {}, En(c.dia, c.pos));
+  }
+  void Arrastrar(const Celda& a, const Celda& b) {
+    QTest::mousePress(G().viewport(), Qt::LeftButton, {}, En(a.dia, a.pos));
+    QTest::mouseMove(G().viewport(), En(b.dia, b.pos));
+    QTest::mouseRelease(G().viewport(), Qt::LeftButton, {}, En(b.dia, b.pos));
+    QApplication::processEvents();
+  }
+  // The change viewer, when it comes up, is read and answered with `boton`.
+  void ResponderVisor(Visto& visto, const char* boton) {
+    visto = {};
+    Cuando([] { return FormVerCambios && FormVerCambios->isVisible(); }, [&visto, boton] {
+      visto.mostrado = true;
+      for (int i = 0; i < FormVerCambios->ListBox->count(); ++i)
+        visto.lineas.push_back(FormVerCambios->ListBox->item(i)->text().toStdString());
+      visto.poner = !FormVerCambios->BPoner->isHidden();
+      FormVerCambios->findChild<QPushButton*>(boton)->click();
+    });
+  }
+  static bool Contiene(const Visto& v, const std::string& texto) {
+    for (const std::string& l : v.lineas)
+      if (l.find(texto) != std::string::npos) return true;
+    return false;
+  }
+  int32_t Slot(const Celda& c) { return c.dia * 2 * NumHoras + c.pos; }
+
+  plat::UiDePrueba ui_;
+  std::unique_ptr<QObject> vigia_ = std::make_unique<QObject>();
+  TempDir prog_;
+  std::unique_ptr<TDataMod> dm_;
+  std::unique_ptr<TMainForm> v_;
+  TMarcoSoluc* marco_ = nullptr;
+  plat::TMotorInformesQt* motor_ = nullptr;
+  std::vector<std::string> modos_;
+};
+
+std::string Todo(const Visto& v) {
+  std::string r;
+  for (const std::string& l : v.lineas) r += l + "\n";
+  return r;
+}
+
+// ---------------------------------------------------------------- hand moves
+
+TEST_F(Usuario, ADropOnATakenCellAsksTheChangeViewerAndPoner) {
+  const Celda a = Buscar();
+  ASSERT_GE(a.sesion, 0);
+  const Celda b = Buscar(a);
+  ASSERT_GE(b.sesion, 0);
+  Visto visto;
+  ResponderVisor(visto, "BPoner");
+  Arrastrar(a, b);
+  ASSERT_TRUE(visto.mostrado);
+  EXPECT_TRUE(visto.poner);
+  EXPECT_TRUE(Contiene(visto, "Para poner")) << Todo(visto);
+  EXPECT_TRUE(Contiene(visto, "Es necesario desplazar")) << Todo(visto);
+  EXPECT_EQ(Sesiones[a.sesion].Posicion, Slot(b));
+  // The session that stood there had to leave.
+  EXPECT_NE(Sesiones[b.sesion].Posicion, Slot(b));
+  EXPECT_EQ(HistoriaDeshacer->Posicion, 1);
+  std::string informe;
+  EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+  // Undo puts both back.
+  ASSERT_EQ(DeshacerPaso(), 1);
+  EXPECT_EQ(Sesiones[a.sesion].Posicion, Slot(a));
+  EXPECT_EQ(Sesiones[b.sesion].Posicion, Slot(b));
+}
+
+TEST_F(Usuario, ADropTheViewerRefusesPutsTheSessionBack) {
+  const Celda a = Buscar();
+  const Celda b = Buscar(a);
+  ASSERT_GE(b.sesion, 0);
+  Visto visto;
+  ResponderVisor(visto, "BNoPoner");
+  Arrastrar(a, b);
+  ASSERT_TRUE(visto.mostrado);
+  EXPECT_EQ(Sesiones[a.sesion].Posicion, Slot(a));
+  EXPECT_EQ(Sesiones[b.sesion].Posicion, Slot(b));
+  EXPECT_EQ(HistoriaDeshacer->Posicion, 0);
+}
+
+TEST_F(Usuario, AnImpossibleDropSaysWhy) {
+  const Celda a = Buscar();
+  const Celda b = Buscar(a);
+  ASSERT_GE(b.sesion, 0);
+  // The session in the way is fixed: it cannot be displaced.
+  FijarSesion(Profes, Profe(), b.dia, b.pos);
+  ASSERT_TRUE(Sesiones[b.sesion].Flags & SES_FIJA);
+  Visto visto;
+  ResponderVisor(visto, "BNoPoner");
+  Arrastrar(a, b);
+  ASSERT_TRUE(visto.mostrado);
+  EXPECT_FALSE(visto.poner);
+  EXPECT_TRUE(Contiene(visto, "¡¡¡Imposible colocar la sesión!!!")) << Todo(visto);
+  EXPECT_TRUE(Contiene(visto, "Es necesario desplazar una sesión fija")) << Todo(visto);
+  EXPECT_EQ(Sesiones[a.sesion].Posicion, Slot(a));
+  EXPECT_EQ(Sesiones[b.sesion].Posicion, Slot(b));
+}
+
+TEST_F(Usuario, CortarThenPegarMovesTheSession) {
+  const Celda a = Buscar();
+  const Celda b = Buscar(a);
+  ASSERT_GE(b.sesion, 0);
+  Pulsar(a);
+  marco_->MQuitar->trigger();
+  ASSERT_EQ(Sesiones[a.sesion].Posicion, -1);
+  Pulsar(b);
+  Visto visto;
+  ResponderVisor(visto, "BPoner");
+  marco_->MPoner->trigger();
+  ASSERT_TRUE(visto.mostrado);
+  EXPECT_EQ(Sesiones[a.sesion].Posicion, Slot(b));
+  EXPECT_NE(Sesiones[b.sesion].Posicion, Slot(b));
+  EXPECT_EQ(HistoriaDeshacer->Posicion, 2);
+  std::string informe;
+  EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+}
+
+// ---------------------------------------------------------------- figures
+
+TEST_F(Usuario, TheStatusBarShowsTheFiguresOfTheTimetableOnShow) {
+  QLabel* cifras = v_->StatusLine->findChild<QLabel*>(QStringLiteral("PanelCifras"));
+  ASSERT_NE(cifras, nullptr);
+  auto linea = [](int tipo, const TEntidad* tabla, int32_t e) {
+    QString t = QString::fromStdString(plat::Win1252AUtf8(TextoCifras(tipo, tabla, e))).trimmed();
+    return t.replace(QLatin1Char('\n'), QStringLiteral("   ")).toStdString();
+  };
+  // A press on a lesson refreshes the frame: the first teacher's figures.
+  const Celda a = Buscar();
+  ASSERT_GE(a.sesion, 0);
+  Pulsar(a);
+  const std::string antes = cifras->text().toStdString();
+  EXPECT_EQ(antes, linea(HORARIO_PROF, Profes, Profe()));
+  const std::string nombre = plat::Win1252AUtf8(std::string(plat::TextoCampo(Profes[Profe()].Nombre)));
+  EXPECT_NE(antes.find("Profesor: " + nombre), std::string::npos) << antes;
+  EXPECT_NE(antes.find("Puestas: "), std::string::npos) << antes;
+  EXPECT_NE(antes.find("Huecos: "), std::string::npos) << antes;
+  EXPECT_TRUE(cifras->isVisible());
+  // Cut: one lesson fewer placed, one more unplaced.
+  marco_->MQuitar->trigger();
+  EXPECT_EQ(cifras->text().toStdString(), linea(HORARIO_PROF, Profes, Profe()));
+  EXPECT_NE(cifras->text().toStdString(), antes);
+  // The next teacher, then a group.
+  ASSERT_TRUE(marco_->SincronizarCon(1, std::string(plat::TextoCampo(Profes[Profe() + 1].Abrev))));
+  EXPECT_EQ(cifras->text().toStdString(), linea(HORARIO_PROF, Profes, Profe()));
+  marco_->PageControl->setCurrentWidget(marco_->TabGrupo);
+  QApplication::processEvents();
+  Pulsar({0, 0, -1});
+  EXPECT_NE(cifras->text().toStdString().find("Grupo: "), std::string::npos)
+      << cifras->text().toStdString();
+}
+
+// ---------------------------------------------------------------- printing
+
+// Imprimir on the group tab: the set-up dialog accepted as it comes, then
+// the preview, which saves the timetables as a PDF and closes.
+TEST_F(Usuario, ThePreviewFillsTheScreenAndThePdfKeepsEveryTeacherCodeWhole) {
+  marco_->PageControl->setCurrentWidget(marco_->TabGrupo);
+  QApplication::processEvents();
+  AlMostrarSelecImprimir = [](TFormSelecImprimir& d) { d.BOK->click(); };
+  const std::filesystem::path pdf = prog_.ruta() / "grupos.pdf";
+  bool vista = false, guardado = false;
+  QRect marco, normal, pantalla;
+  int ancho = 0, anchoVisible = 0, alto = 0;
+  motor_->AlAbrirVista = [&](plat::TQRPreview& v) {
+    vista = true;
+    QApplication::processEvents();
+    marco = v.frameGeometry();
+    normal = v.normalGeometry();
+    pantalla = v.screen()->availableGeometry();
+    ancho = v.Imagen().width();
+    alto = v.Imagen().height();
+    anchoVisible = v.findChild<QScrollArea*>()->viewport()->width();
+    guardado = v.GuardarPdf(QString::fromStdString(pdf.string()));
+    v.close();
+  };
+  QAction* imprimir = v_->Item("MImprimir");
+  ASSERT_NE(imprimir, nullptr);
+  ASSERT_TRUE(imprimir->isEnabled());
+  imprimir->trigger();
+  ASSERT_TRUE(vista);
+  // Maximised: the whole screen, also where no window manager maximises
+  // (its own size is the screen's); the page as wide as the view.
+  EXPECT_EQ(marco.size(), pantalla.size());
+  EXPECT_GE(normal.width(), pantalla.width() - 10);
+  EXPECT_GE(normal.height(), pantalla.height() - 40);
+  EXPECT_GE(ancho, anchoVisible - 30) << ancho << " of " << anchoVisible;
+  EXPECT_LE(ancho, anchoVisible);
+  EXPECT_GT(alto, ancho);  // the portrait page, taller than wide
+  ASSERT_TRUE(guardado);
+
+  // Every teacher who teaches a group prints with the whole code.
+  const std::string texto = pdf::Texto(pdf);
+  int codigos = 0;
+  for (int32_t p = 0; p < NumProfes; ++p) {
+    bool imparte = false;
+    for (int32_t s = 0; s <= UltimaSesion; ++s)
+      imparte |= Sesiones[s].Posicion >= 0 && Sesiones[s].Prof == p && Sesiones[s].Grupo >= 0 &&
+                 Sesiones[s].Grupo < NumGrupos;
+    if (!imparte) continue;
+    const std::string codigo = plat::Win1252AUtf8(std::string(plat::TextoCampo(Profes[p].Abrev)));
+    ++codigos;
+    EXPECT_NE(texto.find(codigo), std::string::npos) << codigo;
+  }
+  EXPECT_GT(codigos, 10);
+}
+
+}  // namespace
