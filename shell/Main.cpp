@@ -225,7 +225,8 @@ void TMainForm::CrearComponentes() {
       return;
     }
     const bool estaba = antes && PanelSol->isAncestorOf(antes);
-    if (!estaba && antes && !antes->isVisible() && MarcoDatos && MarcoDatos->isAncestorOf(antes)) {
+    if (!estaba && plat::FocoCedidoPorOculto(antes, ahora) && MarcoDatos &&
+        MarcoDatos->isAncestorOf(antes)) {
       // A widget of the data frame hidden by a refresh handed its focus on:
       // it stays in the data frame, where the user was working.
       QWidget* w = antes->parentWidget();

@@ -48,4 +48,10 @@ bool FocoDelUsuario(QWidget* antes, QWidget* ahora) {
   }
 }
 
+bool FocoCedidoPorOculto(QWidget* antes, QWidget* ahora) {
+  if (!antes || antes->isWindow() || antes->isVisible()) return false;
+  if (!vigilante || !ahora || vigilante->destino != ahora) return true;
+  return vigilante->razon == Qt::TabFocusReason || vigilante->razon == Qt::BacktabFocusReason;
+}
+
 }  // namespace plat

@@ -19,4 +19,9 @@ void VigilarFoco();
 // by hand) counts as the user's.
 bool FocoDelUsuario(QWidget* antes, QWidget* ahora);
 
+// Within a focusChanged(antes, ahora) handler: `antes` was hidden and Qt
+// handed its focus on to `ahora` by itself, as a Tab would. A setFocus the
+// program made while `antes` happened to be hidden is not this.
+bool FocoCedidoPorOculto(QWidget* antes, QWidget* ahora);
+
 }  // namespace plat
