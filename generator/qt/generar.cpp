@@ -426,12 +426,7 @@ void TFormGenerar::Timer1Timer() {
   if (ConfGenerar.MinutosPorSesion > 0 && corriendo_ && relojSesion_.EnMarcha() &&
       relojSesion_.Lectura(ahora) > ConfGenerar.MinutosPorSesion * 60.0)
     BSigSesClick();
-  if (!corriendo_ && ConfGenerar.ParadaUsuario == 0 && ConfGenerar.MomentoParada != 0 &&
-      relojTotal_.Lectura(ahora) - ConfGenerar.MomentoParada > t) {
-    ConfGenerar.MomentoParada = 0;
-    EstadoGenerar = GEN_PARADA;
-    BGenerarClick();
-  }
+  if (!corriendo_ && ReanudarParada(relojTotal_.Lectura(ahora), t)) BGenerarClick();
 }
 
 // ---------------------------------------------------------------- settings

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -53,6 +54,19 @@ QApplication& Aplicacion() {
 
 // Runs `f` once the next modal loop (or pump) lets events through.
 void Luego(std::function<void()> f) { QTimer::singleShot(0, qApp, std::move(f)); }
+
+// Runs `f` once, as soon as `hay` holds while events are let through.
+void CuandoHaya(std::function<bool()> hay, std::function<void()> f) {
+  auto* t = new QTimer(qApp);
+  t->setInterval(5);
+  QObject::connect(t, &QTimer::timeout, qApp, [t, hay = std::move(hay), f = std::move(f)] {
+    if (!hay()) return;
+    t->stop();
+    t->deleteLater();
+    f();
+  });
+  t->start();
+}
 
 int g_sonidos = 0;
 
@@ -176,7 +190,9 @@ TEST_F(Ventanas, SaltarLeavesTheSessionAndGoesOn) {
   EXPECT_FALSE(f.BSalir->isHidden());
 }
 
-TEST_F(Ventanas, ASelfStoppedRunResumesAfterTheStopTime) {
+// A session that cannot be placed stops the run once: the timer's resume
+// passes over it and the run goes on to its end, banner and backup copy.
+TEST_F(Ventanas, ASelfStoppedRunResumesAfterTheStopTimeBelowTheSessionThatStoppedIt) {
   EscuelaImposible();
   TFormGenerar& f = Ventana();
   f.EdTiempoParada->setValue(5);
@@ -185,15 +201,48 @@ TEST_F(Ventanas, ASelfStoppedRunResumesAfterTheStopTime) {
   EXPECT_EQ(ConfGenerar.ParadaUsuario, 0);
   ASSERT_NE(ConfGenerar.MomentoParada, 0);
   EXPECT_TRUE(f.labTextoGen->text().contains(QStringLiteral("NO PUEDO COLOCAR")));
+  EXPECT_FALSE(f.BGenerar->isHidden());
   const double parada = ConfGenerar.MomentoParada;
   reloj_ += 3;
   f.Timer1Timer();
   EXPECT_EQ(ConfGenerar.MomentoParada, parada);  // not yet
+  EXPECT_EQ(RunsTerminados, RunsAntes);
   reloj_ += 3;
   f.Timer1Timer();
-  // Resumed at the session that failed, which failed again now.
-  EXPECT_EQ(EstadoGenerar, GEN_PARADA);
-  EXPECT_DOUBLE_EQ(ConfGenerar.MomentoParada, 6.0);
+  EXPECT_EQ(RunsTerminados, RunsAntes + 1);
+  EXPECT_EQ(ConfGenerar.MomentoParada, 0);
+  EXPECT_GE(SesionesSinColocar(), 1);
+  EXPECT_EQ(f.labSinColSes->text(), QString::number(SesionesSinColocar()));
+  EXPECT_TRUE(f.labTextoGen->text().contains(QStringLiteral("F I N")));
+  EXPECT_EQ(f.Respaldo(), 1);
+  EXPECT_TRUE(f.BGenerar->isHidden());
+  EXPECT_FALSE(f.BSalir->isHidden());
+}
+
+// A teacher with every hour absolutely prohibited: each of the teacher's
+// lessons (one per group) stops the run once, and the run still ends with all the others
+// placed.
+TEST_F(Ventanas, ARunWithLessonsThatCanNeverBePlacedEnds) {
+  EscuelaPequena();
+  std::memset(Profes[5].Marcas, 'z', PosicionesSemana);  // P6, the EF teacher
+  TFormGenerar& f = Ventana();
+  f.BGenerarClick();
+  ASSERT_EQ(EstadoGenerar, GEN_PARADA);
+  TerminarConReloj(f);
+  ASSERT_EQ(RunsTerminados, RunsAntes + 1);
+  int ef = 0;
+  for (int32_t s = 0; s <= UltimaSesion; ++s) {
+    const TSesion& m = Sesiones[s];
+    if (m.Linea < 0 || m.Linea >= MaxLineas) continue;
+    const bool deP6 = m.Prof == 5;
+    ef += deP6 ? 1 : 0;
+    EXPECT_EQ(m.Posicion >= 0, !deP6) << s;
+  }
+  EXPECT_EQ(ef, 8);  // four lessons of two units
+  EXPECT_EQ(f.labSinColSes->text(), QStringLiteral("8"));
+  EXPECT_TRUE(f.labTextoGen->text().contains(QStringLiteral("F I N")));
+  EXPECT_EQ(f.Respaldo(), 1);
+  EXPECT_EQ(ComprobarSinChoques(), 0);
 }
 
 TEST_F(Ventanas, AZeroStopTimeResumesAtTheFirstTickAfterTheClockMoved) {
@@ -206,9 +255,10 @@ TEST_F(Ventanas, AZeroStopTimeResumesAtTheFirstTickAfterTheClockMoved) {
   const double parada = ConfGenerar.MomentoParada;
   f.Timer1Timer();
   EXPECT_EQ(ConfGenerar.MomentoParada, parada);
+  EXPECT_EQ(RunsTerminados, RunsAntes);
   reloj_ += 1;
   f.Timer1Timer();
-  EXPECT_DOUBLE_EQ(ConfGenerar.MomentoParada, 1.0);
+  EXPECT_EQ(RunsTerminados, RunsAntes + 1);
 }
 
 TEST_F(Ventanas, TheSessionLimitSkipsOnlyASessionBeingPlaced) {
@@ -262,6 +312,36 @@ TEST_F(Ventanas, AFailedBackupIsReportedAndNotCountedAsWritten) {
   ASSERT_FALSE(ui_.mensajes.empty());
   EXPECT_EQ(ui_.mensajes.back().flags & plat::MB_ICONERROR, plat::MB_ICONERROR);
   EXPECT_TRUE(fs::is_directory(RutaRespaldo()));
+}
+
+// Advanced mode showing the changes: a session placed from the change
+// viewer ends its single-session run as placed, and the window closes.
+TEST_F(Ventanas, PonerInTheViewerPlacesTheEditedSessionAndEndsItsRun) {
+  EscuelaMinima();
+  Organizar();
+  SolucionCargada = 1;
+  ConfGenerar.GeneracionAvanzada = 1;
+  ConfGenerar.MostrarCambios = 1;
+  SesionActual = SesionDe(3);  // picked in a solution frame
+  TFormGenerar& f = Ventana("PonerEditada");
+  EXPECT_TRUE(f.CBGenAvanzada->isChecked());
+  bool visor = false;
+  CuandoHaya([] { return FormVerCambios && FormVerCambios->isVisible(); },
+             [&] {
+               visor = true;
+               FormVerCambios->BPoner->click();
+             });
+  f.BGenerar->click();
+  SesionActual = -1;
+  EXPECT_TRUE(visor);
+  EXPECT_GE(Sesiones[SesionDe(3)].Posicion, 0);
+  EXPECT_FALSE(f.labTextoGen->text().contains(QStringLiteral("NO PUEDO")));
+  EXPECT_TRUE(f.labTextoGen->text().contains(QStringLiteral("F I N")));
+  EXPECT_EQ(RunsTerminados, RunsAntes + 1);
+  EXPECT_EQ(f.Respaldo(), 1);
+  EXPECT_EQ(ConfGenerar.ParadaUsuario, 0);
+  EXPECT_EQ(f.result(), 2);
+  EXPECT_EQ(ComprobarSinChoques(), 0);
 }
 
 // ---------------------------------------------------------------- settings
