@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTimer>
@@ -406,6 +407,40 @@ TEST_F(Ventanas, TheConditionTreeSetsEveryLevelAndSwitch) {
   EXPECT_TRUE(f.EdMaxCombi->isHidden());
   EXPECT_TRUE(f.BConfGenAv->isHidden());
   MediasHoras = 0;
+}
+
+// Each power number sits centred under the tick the slider draws for it.
+TEST_F(Ventanas, ThePowerNumbersSitUnderTheSlidersTicks) {
+  TFormGenerar& f = Ventana();
+  f.show();
+  QApplication::processEvents();
+  QSlider* s = f.TrackBarPotencia;
+  const QImage imagen = s->grab().toImage();
+  // The ticks are the darkest columns of the rows below the groove.
+  const QColor fondo = imagen.pixelColor(1, imagen.height() - 1);
+  std::vector<int> oscuras;
+  for (int x = 0; x < imagen.width(); ++x) {
+    bool marca = false;
+    for (int y = imagen.height() * 2 / 3; y < imagen.height() && !marca; ++y)
+      marca = imagen.pixelColor(x, y).lightness() < fondo.lightness() - 40;
+    if (marca) oscuras.push_back(x);
+  }
+  std::vector<double> marcas;  // centres of runs of dark columns
+  for (std::size_t i = 0; i < oscuras.size();) {
+    std::size_t j = i;
+    while (j + 1 < oscuras.size() && oscuras[j + 1] == oscuras[j] + 1) ++j;
+    marcas.push_back((oscuras[i] + oscuras[j]) / 2.0);
+    i = j + 1;
+  }
+  ASSERT_EQ(marcas.size(), 6u);
+  for (int v = 1; v <= 6; ++v) {
+    QLabel* l = f.NumeroPotencia(v);
+    ASSERT_NE(l, nullptr);
+    EXPECT_FALSE(l->isHidden());
+    EXPECT_EQ(l->text(), QString::number(v));
+    const int centro = l->mapTo(&f, l->rect().center()).x() - s->mapTo(&f, QPoint(0, 0)).x();
+    EXPECT_NEAR(centro, marcas[static_cast<std::size_t>(v - 1)], 2.0) << v;
+  }
 }
 
 TEST_F(Ventanas, ClosingTheWindowKeepsItsSettingsForTheNext) {
