@@ -133,11 +133,11 @@ std::string HuellaCaso(const TCasoDeterminismo& caso, const std::string& archivo
   ConfGenerar.Potencia = static_cast<int8_t>(caso.potencia);
   ConfGenerar.GeneracionAvanzada = caso.avanzada ? 1 : 0;
   HilosEvaluacion = caso.hilos;
-  if (!GenerarSinVentana("PonerTodas", 5, caso.semilla)) return fallo("PonerTodas sin fin");
+  if (!GenerarSinVentana("PonerTodas", caso.semilla)) return fallo("PonerTodas sin fin");
   if (caso.modo != "PonerTodas") {
     Preparar(caso.modo);
     SolucionModificada = 0;
-    GenerarSinVentana(caso.modo.c_str(), 5, caso.semilla);
+    GenerarSinVentana(caso.modo.c_str(), caso.semilla);
   }
   std::string informe;
   if (ComprobarSinChoques(&informe) != 0) return fallo("choques: " + informe);

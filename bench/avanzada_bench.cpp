@@ -43,7 +43,7 @@ void BM_Evaluacion(benchmark::State& state) {
   TAnfitrionSinPantalla host;
   InstalarAnfitrion(&host);
   Preparar(true);
-  GenerarSinVentana("PonerTodas", 2, 1);
+  GenerarSinVentana("PonerTodas", 1);
   HilosEvaluacion = static_cast<int32_t>(state.range(0));
   ValorarSolucion(kRegistro);  // starts the workers
   for (auto _ : state) {
@@ -64,7 +64,7 @@ void BM_Evaluadores(benchmark::State& state) {
   TAnfitrionSinPantalla host;
   InstalarAnfitrion(&host);
   Preparar(true);
-  GenerarSinVentana("PonerTodas", 2, 1);
+  GenerarSinVentana("PonerTodas", 1);
   HilosEvaluacion = static_cast<int32_t>(state.range(0));
   TParcialCoste sumas[NumEvaluadores];
   EvaluarPartes(sumas);
@@ -92,7 +92,7 @@ void Generacion(benchmark::State& state, bool completa) {
     Preparar(completa);
     ConfGenerar.GeneracionAvanzada = 1;
     state.ResumeTiming();
-    GenerarSinVentana("PonerTodas", 2, 1);
+    GenerarSinVentana("PonerTodas", 1);
     state.PauseTiming();
     choques += ComprobarSinChoques();
     sinColocar += SesionesSinColocar();

@@ -40,7 +40,7 @@ bool Escribir(const std::string& ruta) {
 bool Resolver(long semilla) {
   TAnfitrionSinPantalla anfitrion;
   InstalarAnfitrion(&anfitrion);
-  GenerarSinVentana("PonerTodas", 5, semilla);
+  GenerarSinVentana("PonerTodas", semilla);
   InstalarAnfitrion(nullptr);
   std::string informe;
   const int32_t sinColocar = SesionesSinColocar();

@@ -27,7 +27,7 @@ void Colocar(benchmark::State& state, Construir construir) {
     ConfGenerar = TConfGenerar{};
     SolucionModificada = 0;
     state.ResumeTiming();
-    GenerarSinVentana("PonerTodas", 2, state.iterations());
+    GenerarSinVentana("PonerTodas", state.iterations());
     state.PauseTiming();
     sinColocar += SesionesSinColocar();
     choques += ComprobarSinChoques();

@@ -130,7 +130,7 @@ int ComandoGenerar(int argc, char** argv) {
     auto correr = [&](const char* m) {
       const auto t0 = std::chrono::steady_clock::now();
       SolucionModificada = 0;
-      GenerarSinVentana(m, 5, semilla);
+      GenerarSinVentana(m, semilla);
       return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     };
     if (modo != "PonerTodas") correr("PonerTodas");

@@ -28,7 +28,7 @@ void BM_ComprobarAnilloEscuelaDificil(benchmark::State& state) {
   ReiniciarGlobales();
   ReservarMemoria();
   EscuelaDificil();
-  GenerarSinVentana("PonerTodas", 5, 1);
+  GenerarSinVentana("PonerTodas", 1);
   // The run's sessions stay in memory; what it left unplaced are the
   // candidates a resumed run would try.
   std::vector<int32_t> candidatas;

@@ -37,7 +37,7 @@ struct Escuela {
     ReservarMemoria();
     ConfiguracionPorDefecto(CONFIG_GLOBAL);
     EscuelaMediana();
-    GenerarSinVentana("PonerTodas", 2, 1);
+    GenerarSinVentana("PonerTodas", 1);
     for (int i = 0; i < NumProfes; ++i) {
       std::memset(Profes[i].Marcas, '.', sizeof Profes[i].Marcas);
       if (!Profes[i].Nombre[0]) plat::CopiarCampo(Profes[i].Nombre, TextoCampoProf(i));

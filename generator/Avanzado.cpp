@@ -253,13 +253,15 @@ int ColocarAvanzado(int32_t a, int32_t anterior) {
     }
     // Anything but a combination in the store is taken as "No poner".
     if (respuesta == 2 || respuesta > 0 || -respuesta >= NumCombinaciones) {
-      if (ModoEditada()) SalirClick();
+      if (ModoEditada()) SalirTrasRun();
       return 0;
     }
     AplicarCombinacionElegida(-respuesta);
     if (ModoEditada()) {
-      SalirClick();
-      return 0;
+      // The edited session is placed: its run ends as a placed one, and the
+      // window closes once the run is over.
+      SalirTrasRun();
+      return 1;
     }
     if (EstadoGenerar == GEN_PARADA) EstadoGenerar = GEN_FIN;
   } else {

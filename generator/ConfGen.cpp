@@ -1,6 +1,7 @@
 #include "generator/ConfGen.h"
 
 #include <algorithm>
+#include <map>
 #include <cstring>
 
 #include "model/Globales.h"
@@ -15,8 +16,13 @@ namespace {
 
 namespace C = condicion;
 
+// The keys are a handful of constants, read before every session of a run:
+// each is converted once.
 bool Es(const TNodoCondicion& n, const char* claveUtf8) {
-  return n.Clave == plat::Utf8AWin1252(claveUtf8);
+  static std::map<const char*, std::string> convertidas;
+  auto it = convertidas.find(claveUtf8);
+  if (it == convertidas.end()) it = convertidas.emplace(claveUtf8, plat::Utf8AWin1252(claveUtf8)).first;
+  return n.Clave == it->second;
 }
 
 // Keys of the captions: of the node and of its retitled choices (null: the

@@ -109,8 +109,10 @@ Fin BuclePoner(F&& filtro, bool repaso) {
       --SesionGenerar;
       continue;
     }
-    // A resumed run tries the session that stopped it again.
-    if (UltimaIntentada >= 0 && UltimaIntentada != SesionGenerar && SesOk(UltimaIntentada) &&
+    // A session equal to the last one tried, which stayed unplaced, is not
+    // tried again: that one included, so that a resumed run goes on below
+    // the session that stopped it instead of failing on it for ever.
+    if (UltimaIntentada >= 0 && SesOk(UltimaIntentada) &&
         ConexionesEquivalentes(UltimaIntentada, SesionGenerar) &&
         Sesiones[UltimaIntentada].Posicion < 0) {
       SesionGenerar = SesionAnteriorConexion(SesionGenerar);
@@ -244,6 +246,20 @@ void SaltarClick() {
 }
 
 void SalirClick() { SesionEditadaPoner = SesionEditadaMover = -1; }
+
+void SalirTrasRun() {
+  SalirClick();
+  anfitrion().CerrarVentana(false);
+}
+
+bool ReanudarParada(double relojTotal, double esperado) {
+  const TConfGenerar& c = ConfGenerar;
+  if (c.ParadaUsuario != 0 || c.MomentoParada == 0) return false;
+  if (esperado >= 0 && !(relojTotal - c.MomentoParada > esperado)) return false;
+  ConfGenerar.MomentoParada = 0;
+  EstadoGenerar = GEN_PARADA;
+  return true;
+}
 
 void EmpezarPonerTodas() {
   if (SolucionModificada) {
@@ -520,35 +536,15 @@ int Reorganizar() {
   return r ? 1 : 0;
 }
 
-int GenerarSinVentana(const char* modo, int reintentos, int64_t semilla) {
+int GenerarSinVentana(const char* modo, int64_t semilla) {
   const int32_t antes = RunsTerminados;
   EntrarGenerar(modo);
   if (semilla >= 0) SemillaAleatoria(static_cast<uint32_t>(semilla));
   IniciarVentanaGenerar();
   GenerarClick();
-  int32_t sesion = -1;
-  int veces = 0;
-  // The window's timer: a run that stopped by itself resumes at the session
-  // that failed.
-  while (RunsTerminados == antes && EstadoGenerar == GEN_PARADA &&
-         ConfGenerar.ParadaUsuario == 0 && ConfGenerar.MomentoParada != 0) {
-    if (SesionReanudar == sesion) {
-      if (++veces >= reintentos) {
-        // Skip it, as the skip button would.
-        SesionReanudar = SesionAnteriorConexion(SesionReanudar);
-        veces = 0;
-        if (SesionReanudar < 0) {
-          SesionReanudar = -1;
-        }
-      }
-    } else {
-      sesion = SesionReanudar;
-      veces = 0;
-    }
-    ConfGenerar.MomentoParada = 0;
-    EstadoGenerar = GEN_PARADA;
-    GenerarClick();
-  }
+  // The window's timer, without its wait. Every resume passes over the
+  // session that stopped the run, so this ends.
+  while (RunsTerminados == antes && ReanudarParada(0, -1)) GenerarClick();
   // What closing the window does.
   ClavesPendientes = 1;
   return RunsTerminados != antes ? 1 : 0;

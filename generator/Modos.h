@@ -18,6 +18,16 @@ void GenerarClick();
 void PararClick();
 void SaltarClick();
 void SalirClick();
+// Salir without stopping the run: the selections are cleared and the window
+// closes once the run has returned (a single-session mode whose change was
+// decided in the change viewer).
+void SalirTrasRun();
+// The timer's resume of a run that stopped by itself on a session that
+// cannot be placed: when `esperado` seconds of the total clock have passed
+// since the stop (or `esperado` < 0: at once), the run is set to resume and
+// true returned; the caller then acts as the Generar button. The resumed
+// loop passes over the session that stopped it.
+bool ReanudarParada(double relojTotal, double esperado);
 
 void EmpezarPonerTodas();
 void PonerTodas();
@@ -42,9 +52,7 @@ int32_t SesionesSinColocar();
 extern int32_t RunsTerminados;
 
 // A whole run without a window: the entry, one Generar click and, while the
-// run stands stopped on a session that cannot be placed, the timer's
-// resume; after `reintentos` resumes on the same session it is left
-// unplaced and the run goes on below it. A seed of 0 or more replaces the
-// clock's, so that the run is repeatable. Returns 1 when the run ended with
-// FinGenerar.
-int GenerarSinVentana(const char* modo, int reintentos = 2, int64_t semilla = -1);
+// run stands stopped on a session that cannot be placed, the timer's resume
+// without its wait. A seed of 0 or more replaces the clock's, so that the
+// run is repeatable. Returns 1 when the run ended with FinGenerar.
+int GenerarSinVentana(const char* modo, int64_t semilla = -1);

@@ -169,8 +169,7 @@ int32_t PonerSesionEditada(int32_t dia, int32_t pos) {
     if (lista[k] >= 0) QuitarSesion(lista[k]);
   if (s >= 0) {
     PonerSesion(s, t);
-    RecorrerAnillo(
-        s, [](int32_t x) { OcuparCupoProfesor(x); }, UltimaSesion);
+    OcuparCupoAnillo(s);
     SolucionModificada = 1;
   } else {
     PonerTexto(t);

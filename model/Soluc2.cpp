@@ -109,13 +109,27 @@ TAsigProf* FilaDe(const TSesion& m) {
   return &FilasAsigProf[m.FilaAsigProf];
 }
 
+bool EnAnillo(int32_t q, int32_t s) {
+  bool dentro = false;
+  RecorrerAnillo(
+      s,
+      [&](int32_t x) {
+        dentro = x == q;
+        return !dentro;
+      },
+      UltimaSesion);
+  return dentro;
+}
+
+// The other units of s's own lesson are not another placed session of the
+// line: a lesson counts once, placed whole or removed whole.
 void CambiarCupo(int32_t s, int delta) {
   if (!SesionValida(s)) return;
   const TSesion& k = Sesiones[s];
   if (k.Prof < INDETERMINADO || !IdValido(k.ProfElegido, MaxProfes)) return;
   for (int32_t q = 0; q <= UltimaSesion && q < MaxSesiones; ++q)
     if (q != s && Sesiones[q].Posicion >= 0 && Sesiones[q].Linea == k.Linea &&
-        Sesiones[q].ProfElegido == k.ProfElegido)
+        Sesiones[q].ProfElegido == k.ProfElegido && !EnAnillo(q, s))
       return;
   TAsigProf* fila = FilaDe(k);
   if (!fila) return;
@@ -456,9 +470,36 @@ void QuitarSesionCelda(const TEntidad* arr, int32_t e, int32_t dia, int32_t pos,
   Anillo(s, [&](TSesion& m) {
     m.AulaElegida = NINGUNO;
     m.Flags = flags;
-    LiberarCupoProfesor(static_cast<int32_t>(&m - Sesiones));
   });
+  LiberarCupoAnillo(s);
 }
 
 void LiberarCupoProfesor(int32_t s) { CambiarCupo(s, -1); }
 void OcuparCupoProfesor(int32_t s) { CambiarCupo(s, +1); }
+
+namespace {
+
+// f(x) for the first member x of every line in s's ring: one call per lesson.
+template <class F>
+void PorLeccion(int32_t s, F&& f) {
+  RecorrerAnillo(
+      s,
+      [&](int32_t x) {
+        bool primera = true;
+        RecorrerAnillo(
+            s,
+            [&](int32_t y) {
+              if (y == x) return false;
+              primera = Sesiones[y].Linea != Sesiones[x].Linea;
+              return primera;
+            },
+            UltimaSesion);
+        if (primera) f(x);
+      },
+      UltimaSesion);
+}
+
+}  // namespace
+
+void LiberarCupoAnillo(int32_t s) { PorLeccion(s, LiberarCupoProfesor); }
+void OcuparCupoAnillo(int32_t s) { PorLeccion(s, OcuparCupoProfesor); }

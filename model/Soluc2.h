@@ -95,6 +95,10 @@ void QuitarSesionCelda(const TEntidad* entidades, int32_t e, int32_t dia, int32_
 
 // The group count of a chosen teacher in the teacher-assignment row of a
 // session with an undetermined teacher, lowered or raised by one unless
-// another placed session of the line has the same teacher.
+// another placed session of the line, outside s's own lesson, has the same
+// teacher.
 void LiberarCupoProfesor(int32_t s);
 void OcuparCupoProfesor(int32_t s);
+// The same once for every lesson (line) of s's ring, whatever its units.
+void LiberarCupoAnillo(int32_t s);
+void OcuparCupoAnillo(int32_t s);

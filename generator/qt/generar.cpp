@@ -1,5 +1,6 @@
 #include "generator/qt/generar.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -15,6 +16,8 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -65,6 +68,75 @@ QIcon Icono(int imagen) {
 
 plat::dbase::TTable* TablaConfGen() { return DataMod ? &DataMod->TablaConfGen : nullptr; }
 
+// The power numbers, each centred under its tick of the slider, wherever
+// the layout puts the slider.
+class TNumerosPotencia : public QWidget {
+ public:
+  TNumerosPotencia(QSlider* slider, QWidget* padre) : QWidget(padre), slider_(slider) {
+    for (int v = slider->minimum(); v <= slider->maximum(); ++v) {
+      auto* l = new QLabel(QString::number(v), this);
+      l->setObjectName(QStringLiteral("LNumeroPotencia%1").arg(v));
+      l->setAlignment(Qt::AlignCenter);
+      etiquetas_.push_back(l);
+    }
+    setMinimumHeight(fontMetrics().height() + 2);
+    slider->installEventFilter(this);
+  }
+  QLabel* Etiqueta(int v) const {
+    const int i = v - slider_->minimum();
+    return i >= 0 && i < static_cast<int>(etiquetas_.size()) ? etiquetas_[static_cast<std::size_t>(i)]
+                                                              : nullptr;
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QWidget::resizeEvent(e);
+    Colocar();
+  }
+  void showEvent(QShowEvent* e) override {
+    QWidget::showEvent(e);
+    Colocar();
+  }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (o == slider_ && (e->type() == QEvent::Resize || e->type() == QEvent::Move ||
+                         e->type() == QEvent::StyleChange))
+      Colocar();
+    return QWidget::eventFilter(o, e);
+  }
+
+ private:
+  // The centre of the handle at value v is where the style draws v's tick.
+  int XMarca(int v) const {
+    QStyleOptionSlider o;
+    o.initFrom(slider_);
+    o.orientation = slider_->orientation();
+    o.minimum = slider_->minimum();
+    o.maximum = slider_->maximum();
+    o.sliderPosition = o.sliderValue = v;
+    o.singleStep = slider_->singleStep();
+    o.pageStep = slider_->pageStep();
+    o.tickPosition = slider_->tickPosition();
+    o.tickInterval = slider_->tickInterval();
+    o.upsideDown = slider_->invertedAppearance() != (o.direction == Qt::RightToLeft);
+    o.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+    const QRect h =
+        slider_->style()->subControlRect(QStyle::CC_Slider, &o, QStyle::SC_SliderHandle, slider_);
+    const QPoint centro = slider_->mapTo(window(), h.center());
+    return mapFrom(window(), centro).x();
+  }
+  void Colocar() {
+    const QFontMetrics fm(font());
+    for (int v = slider_->minimum(); v <= slider_->maximum(); ++v) {
+      QLabel* l = Etiqueta(v);
+      const int ancho = fm.horizontalAdvance(l->text()) + 8;
+      l->setGeometry(XMarca(v) - ancho / 2, 0, ancho, height());
+    }
+  }
+
+  QSlider* slider_;
+  std::vector<QLabel*> etiquetas_;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------- clocks
@@ -73,13 +145,17 @@ void TRelojGenerar::Iniciar(double ahora) {
   acumulado_ = 0;
   inicio_ = ahora;
   enMarcha_ = true;
-  Mostrar(ahora);
 }
 
 void TRelojGenerar::Parar(double ahora) {
   if (enMarcha_) acumulado_ += ahora - inicio_;
   enMarcha_ = false;
-  Mostrar(ahora);
+}
+
+void TRelojGenerar::Seguir(double ahora) {
+  if (enMarcha_) return;
+  inicio_ = ahora;
+  enMarcha_ = true;
 }
 
 double TRelojGenerar::Lectura(double ahora) const {
@@ -154,8 +230,8 @@ void TFormGenerar::Construir() {
   TrackBarPotencia->setPageStep(1);
   TrackBarPotencia->setTickPosition(QSlider::TicksBelow);
   TrackBarPotencia->setValue(2);
-  LNumerosPotencia =
-      etiqueta("LNumerosPotencia", "  1          2          3         4           5          6 ");
+  LNumerosPotencia = new TNumerosPotencia(TrackBarPotencia, this);
+  LNumerosPotencia->setObjectName("LNumerosPotencia");
   izquierda->addWidget(LPotencia);
   izquierda->addWidget(TrackBarPotencia);
   izquierda->addWidget(LNumerosPotencia);
@@ -211,8 +287,10 @@ void TFormGenerar::Construir() {
   texto.setPointSize(16);
   labTextoGen->setFont(texto);
   labTextoGen->setAlignment(Qt::AlignCenter);
-  labTextoGen->setMinimumHeight(110);
   labTextoGen->setWordWrap(true);
+  // What a run writes in its labels never moves the rest of the window: a
+  // new text repaints the label alone.
+  labTextoGen->setFixedHeight(std::max(110, QFontMetrics(texto).lineSpacing() * 5 + 8));
   derecha->addWidget(labTextoGen);
 
   auto* cuentas = new QGridLayout;
@@ -228,9 +306,11 @@ void TFormGenerar::Construir() {
   labCombEncontradas = etiqueta("labCombEncontradas", "");
   QLabel* nombres[] = {LTotSes, LActSes, LSinColSes, LMemDisp, LCombEncontradas};
   QLabel* valores[] = {labTotSes, labActSes, labSinColSes, labMemDisp, labCombEncontradas};
+  const int anchoCifras = fontMetrics().horizontalAdvance(QStringLiteral("000000000"));
   for (int i = 0; i < 5; ++i) {
     cuentas->addWidget(nombres[i], i, 0);
     cuentas->addWidget(valores[i], i, 1);
+    valores[i]->setFixedWidth(anchoCifras);
   }
   LPot = etiqueta("LPot", "Potencia:");
   LPond = etiqueta("LPond", "Ponderación:");
@@ -249,6 +329,7 @@ void TFormGenerar::Construir() {
   for (int i = 0; i < 6; ++i) {
     cuentas->addWidget(niveles[i], i, 2);
     cuentas->addWidget(valoresNiveles[i], i, 3);
+    valoresNiveles[i]->setFixedWidth(anchoCifras / 3);
   }
   derecha->addLayout(cuentas);
 
@@ -261,6 +342,9 @@ void TFormGenerar::Construir() {
   digitos.setPointSize(14);
   OvcClockTotal->setFont(digitos);
   OvcClockSesion->setFont(digitos);
+  for (QLabel* l : {OvcClockTotal, OvcClockSesion})
+    l->setFixedSize(QFontMetrics(digitos).horizontalAdvance(QStringLiteral("00:00:00")) + 8,
+                    QFontMetrics(digitos).height() + 4);
   relojes->addWidget(LClockTotal, 0, 0);
   relojes->addWidget(LClockSesion, 0, 1);
   relojes->addWidget(OvcClockTotal, 1, 0);
@@ -288,8 +372,18 @@ void TFormGenerar::Construir() {
   connect(CBGenAvanzada, &QCheckBox::clicked, this, [this] { CBGenAvanzadaClick(); });
   connect(BConfGenAv, &QPushButton::clicked, this, [this] { BConfGenAvClick(); });
   connect(TreeCondiciones, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* i, int) {
+    ControlCambiado();
     if (!mostrandoArbol_ && i->parent()) TreeCondicionesToggleCheckbox(i);
   });
+  // A change of any control is read before the next session.
+  connect(TrackBarPotencia, &QSlider::valueChanged, this, [this] { ControlCambiado(); });
+  for (QSpinBox* e : {EdTiempoMaxSesion, EdTiempoParada, EdMaxCombi})
+    connect(e, &QSpinBox::valueChanged, this, [this] { ControlCambiado(); });
+  connect(CBGenAvanzada, &QCheckBox::toggled, this, [this] { ControlCambiado(); });
+}
+
+QLabel* TFormGenerar::NumeroPotencia(int v) const {
+  return static_cast<TNumerosPotencia*>(LNumerosPotencia)->Etiqueta(v);
 }
 
 void TFormGenerar::FormCreate() {
@@ -342,6 +436,7 @@ void TFormGenerar::FormCreate() {
 }
 
 void TFormGenerar::MostrarConfGen() {
+  ControlCambiado();
   plat::dbase::TTable* t = TablaConfGen();
   if (!t || !t->Active() || t->IsEmpty()) {
     wwDBEditConfGen->clear();
@@ -374,6 +469,28 @@ void TFormGenerar::done(int r) {
 
 void TFormGenerar::reject() { BSalirClick(); }
 
+bool TFormGenerar::event(QEvent* e) {
+  if (e->type() == QEvent::WindowBlocked) SostenerRelojes(true);
+  if (e->type() == QEvent::WindowUnblocked) SostenerRelojes(false);
+  return QDialog::event(e);
+}
+
+void TFormGenerar::SostenerRelojes(bool sostener) {
+  const double ahora = T();
+  if (sostener) {
+    totalSostenido_ = totalSostenido_ || relojTotal_.EnMarcha();
+    sesionSostenido_ = sesionSostenido_ || relojSesion_.EnMarcha();
+    relojTotal_.Parar(ahora);
+    relojSesion_.Parar(ahora);
+    relojTotal_.Mostrar(ahora);
+    relojSesion_.Mostrar(ahora);
+    return;
+  }
+  if (totalSostenido_) relojTotal_.Seguir(ahora);
+  if (sesionSostenido_) relojSesion_.Seguir(ahora);
+  totalSostenido_ = sesionSostenido_ = false;
+}
+
 void TFormGenerar::closeEvent(QCloseEvent* e) {
   if (corriendo_) {
     // The run is on the stack: it stops first and the window closes after.
@@ -395,8 +512,13 @@ void TFormGenerar::BGenerarClick() {
     relojTotal_.Iniciar(T());
   }
   ++corriendo_;
+  // The first paint of the labels waits like the others: the buttons just
+  // shown are painted first.
+  ultimoPintado_ = Reloj();
   GenerarClick();
   --corriendo_;
+  // What the run left to show, shown now that it stands still.
+  Pintar(true);
   if (cerrarPendiente_) {
     cerrarPendiente_ = false;
     done(2);
@@ -426,12 +548,7 @@ void TFormGenerar::Timer1Timer() {
   if (ConfGenerar.MinutosPorSesion > 0 && corriendo_ && relojSesion_.EnMarcha() &&
       relojSesion_.Lectura(ahora) > ConfGenerar.MinutosPorSesion * 60.0)
     BSigSesClick();
-  if (!corriendo_ && ConfGenerar.ParadaUsuario == 0 && ConfGenerar.MomentoParada != 0 &&
-      relojTotal_.Lectura(ahora) - ConfGenerar.MomentoParada > t) {
-    ConfGenerar.MomentoParada = 0;
-    EstadoGenerar = GEN_PARADA;
-    BGenerarClick();
-  }
+  if (!corriendo_ && ReanudarParada(relojTotal_.Lectura(ahora), t)) BGenerarClick();
 }
 
 // ---------------------------------------------------------------- settings
@@ -513,7 +630,23 @@ void TFormGenerar::CrearArbolCondiciones() {
 }
 
 void TFormGenerar::LeerConfiguracion() {
+  // During a run the placement reads the settings before every session; the
+  // controls are read again only when one of them changed since the last
+  // reading, which gave these same settings.
+  if (corriendo_ && !controlesCambiados_) {
+    ::LeerConfiguracion(leidos_);
+    if (hayPesosLeidos_) std::copy(pesosLeidos_, pesosLeidos_ + NUM_PESOS, PesosConfGen);
+    return;
+  }
   TControlesGenerar c = Controles();
+  // What this reading puts back into the controls is no change of theirs.
+  const bool leyendo = leyendo_;
+  leyendo_ = true;
+  struct Fin {
+    bool& f;
+    bool v;
+    ~Fin() { f = v; }
+  } fin{leyendo_, leyendo};
   TreeCondiciones->collapseAll();
   const bool antes = c.Avanzada;
   ::LeerConfiguracion(c);
@@ -531,7 +664,12 @@ void TFormGenerar::LeerConfiguracion() {
     CBGenAvanzada->setChecked(true);
     CBGenAvanzadaClick();
   }
-  if (plat::dbase::TTable* t = TablaConfGen()) LeerPesosFila(*t);
+  hayPesosLeidos_ = false;
+  if (plat::dbase::TTable* t = TablaConfGen()) hayPesosLeidos_ = LeerPesosFila(*t);
+  std::copy(PesosConfGen, PesosConfGen + NUM_PESOS, pesosLeidos_);
+  leidos_ = std::move(c);
+  // Switching to advanced mode rebuilt the tree: read it all next time.
+  controlesCambiados_ = leidos_.Avanzada && !antes;
 }
 
 void TFormGenerar::CBGenAvanzadaClick() {
@@ -577,46 +715,74 @@ void TFormGenerar::AjustarConfGen(const TEleccionAsistente& e) {
 
 // ---------------------------------------------------------------- the host
 
-void TFormGenerar::ProcesarMensajes(int64_t memoriaBusqueda) {
-  labMemDisp->setText(QString::number(memoriaBusqueda * 100));
-  labMemDisp->repaint();
+void TFormGenerar::Poner(QLabel* etiqueta, const QString& texto) {
+  for (TPendiente& p : pendientes_)
+    if (p.etiqueta == etiqueta) {
+      p.texto = texto;
+      return;
+    }
+  pendientes_.push_back({etiqueta, texto});
+}
+
+void TFormGenerar::Pintar(bool forzar) {
+  const double ahora = Reloj();
+  if (!forzar && ultimoPintado_ >= 0 && ahora - ultimoPintado_ < IntervaloPintado) return;
+  ultimoPintado_ = ahora;
+  if (memoria_ >= 0) {
+    labMemDisp->setText(QString::number(memoria_ * 100));
+    memoria_ = -1;
+  }
+  for (const TPendiente& p : pendientes_) p.etiqueta->setText(p.texto);
+  pendientes_.clear();
   relojTotal_.Mostrar(T());
   relojSesion_.Mostrar(T());
+}
+
+void TFormGenerar::ProcesarMensajes(int64_t memoriaBusqueda) {
+  memoria_ = memoriaBusqueda;
+  // The search asks on every second check of a ring, thousands of times a
+  // second; running the message loop costs more than the check. Every
+  // IntervaloMensajes is enough for the buttons and the timer to answer at
+  // once.
+  const double ahora = Reloj();
+  if (ultimosMensajes_ >= 0 && ahora - ultimosMensajes_ < IntervaloMensajes) return;
+  ultimosMensajes_ = ahora;
+  Pintar(false);
+  // The labels set above are painted here, with the buttons and the timer.
   QCoreApplication::processEvents();
 }
 
 void TFormGenerar::MostrarProgreso(const TProgreso& p) {
-  labTotSes->setText(QString::number(p.Total));
-  labActSes->setText(QString::number(p.Actual));
-  labCombEncontradas->setText(QStringLiteral("0"));
-  labActSes->repaint();
-  labSinColSes->setText(QString::number(p.SinColocar));
-  labSinColSes->repaint();
-  labTextoGen->setText(W(p.Titulo));
-  labTextoGen->repaint();
+  Poner(labTotSes, QString::number(p.Total));
+  Poner(labActSes, QString::number(p.Actual));
+  Poner(labCombEncontradas, QStringLiteral("0"));
+  Poner(labSinColSes, QString::number(p.SinColocar));
+  Poner(labTextoGen, W(p.Titulo));
+  Pintar(false);
 }
 
 void TFormGenerar::MostrarNiveles(const TNivelesRung& n) {
   const auto sn = [](bool b) { return b ? QStringLiteral("S") : QStringLiteral("N"); };
-  labPot->setText(QString::number(n.Potencia));
-  labPond->setText(sn(n.Ponderacion));
-  labAlter->setText(sn(n.Alternancia));
-  labContig->setText(sn(n.Contiguidad));
-  labPrefer->setText(sn(n.Preferencias));
-  labProhib->setText(sn(n.Prohibiciones));
+  Poner(labPot, QString::number(n.Potencia));
+  Poner(labPond, sn(n.Ponderacion));
+  Poner(labAlter, sn(n.Alternancia));
+  Poner(labContig, sn(n.Contiguidad));
+  Poner(labPrefer, sn(n.Preferencias));
+  Poner(labProhib, sn(n.Prohibiciones));
 }
 
 void TFormGenerar::MostrarNivelesAvanzada(int potencia) {
-  labPot->setText(QString::number(potencia));
-  for (QLabel* l : {labPond, labAlter, labContig, labPrefer, labProhib}) l->clear();
+  Poner(labPot, QString::number(potencia));
+  for (QLabel* l : {labPond, labAlter, labContig, labPrefer, labProhib}) Poner(l, QString());
 }
 
 void TFormGenerar::MostrarCombinaciones(int32_t n) {
-  labCombEncontradas->setText(QString::number(n));
-  labCombEncontradas->repaint();
+  Poner(labCombEncontradas, QString::number(n));
+  Pintar(false);
 }
 
 void TFormGenerar::RelojSesion(bool enMarcha) {
+  sesionSostenido_ = false;
   if (enMarcha)
     relojSesion_.Iniciar(T());
   else
@@ -626,8 +792,11 @@ void TFormGenerar::RelojSesion(bool enMarcha) {
 double TFormGenerar::RelojTotal() { return relojTotal_.Lectura(T()); }
 
 void TFormGenerar::ParoRelojes() {
+  totalSostenido_ = sesionSostenido_ = false;
   relojTotal_.Parar(T());
   relojSesion_.Parar(T());
+  relojTotal_.Mostrar(T());
+  relojSesion_.Mostrar(T());
 }
 
 void TFormGenerar::BotonesEnMarcha(bool enMarcha) {
@@ -652,8 +821,8 @@ void TFormGenerar::BotonesFin() {
 }
 
 void TFormGenerar::MensajeGenerar(const std::string& texto) {
-  labTextoGen->setText(W(texto));
-  labTextoGen->repaint();
+  Poner(labTextoGen, W(texto));
+  Pintar(true);
 }
 
 void TFormGenerar::Incidencia(int32_t nasig, const std::string& texto) {
@@ -669,8 +838,9 @@ void TFormGenerar::SalvarDatos() {
 
 void TFormGenerar::FinDeRun() {
   SonidoFin();
-  labActSes->setText(QStringLiteral("0"));
-  labMemDisp->setText(QStringLiteral("0"));
+  Poner(labActSes, QStringLiteral("0"));
+  Poner(labMemDisp, QStringLiteral("0"));
+  Pintar(true);
   // The same copy the autosave writes. The writer reports a failure, and
   // the window keeps it: an unwritten copy is not a saved run.
   respaldo_ = SalvarArchivoDatos(RutaRespaldo().string()) == 1 ? 1 : 0;

@@ -3,11 +3,13 @@
 // to date, refuses erroneous data, shows TFormGenerar modally and then opens
 // a solution frame and the incidences of the run. The window is the host of
 // the run (TAnfitrionGenerar): it keeps the run on the GUI thread, letting
-// pending messages through every second call of the ring check, so that
-// Parar, Saltar Sesión and the one-second timer act between sessions.
+// pending messages through on the ring checks (at most every 10 ms), so
+// that Parar, Saltar Sesión and the one-second timer act at once, and
+// painting what the run shows a few times a second.
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <QDialog>
 
@@ -39,12 +41,13 @@ extern int32_t PrimerClick;
 extern std::function<int(QWidget* propietario)> MostrarConfGenAv2;
 
 // A digital clock in timer mode: elapsed time while running, held while
-// stopped. Reads the window's time source.
+// stopped. Reads the window's time source; shows its reading when told.
 class TRelojGenerar {
  public:
   explicit TRelojGenerar(QLabel* etiqueta) : etiqueta_(etiqueta) {}
   void Iniciar(double ahora);  // from zero
   void Parar(double ahora);
+  void Seguir(double ahora);  // from where it stood
   bool EnMarcha() const { return enMarcha_; }
   double Lectura(double ahora) const;
   void Mostrar(double ahora);
@@ -89,6 +92,13 @@ class TFormGenerar : public QDialog, public TAnfitrionGenerar {
   std::function<double()> Ahora;
   TRelojGenerar* RelojTotal_() { return &relojTotal_; }
   TRelojGenerar* RelojSesion_() { return &relojSesion_; }
+  // Seconds (of the real clock) between two paints of what a run shows:
+  // the run would spend its time painting otherwise.
+  double IntervaloPintado = 0.2;
+  // Seconds between two turns of the message loop during a search.
+  double IntervaloMensajes = 0.01;
+  // The power number under the slider's tick of value v (1 to 6).
+  QLabel* NumeroPotencia(int v) const;
 
   // ---- TAnfitrionGenerar
   void LeerConfiguracion() override;
@@ -114,7 +124,8 @@ class TFormGenerar : public QDialog, public TAnfitrionGenerar {
   // ---- components
   QTreeWidget* TreeCondiciones;
   QSlider* TrackBarPotencia;
-  QLabel *LPotencia, *LNumerosPotencia, *LTiempoMaxSesion, *LSinLimite, *LTiempoParada, *LMaxCombi,
+  QWidget* LNumerosPotencia;  // the numbers under the slider's ticks
+  QLabel *LPotencia, *LTiempoMaxSesion, *LSinLimite, *LTiempoParada, *LMaxCombi,
       *LSinLimite2, *LCombEncontradas;
   QSpinBox *EdTiempoMaxSesion, *EdTiempoParada, *EdMaxCombi;
   QCheckBox* CBGenAvanzada;
@@ -137,6 +148,9 @@ class TFormGenerar : public QDialog, public TAnfitrionGenerar {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  // A message box or dialog over the window holds its clocks: waiting for
+  // an answer is not generating.
+  bool event(QEvent* e) override;
 
  private:
   void Construir();
@@ -146,6 +160,30 @@ class TFormGenerar : public QDialog, public TAnfitrionGenerar {
   void ModoAvanzado(bool avanzada);
   void MostrarConfGen();
   double T() const { return Ahora ? Ahora() : 0; }
+  // What a run shows goes through Poner and is painted at most every
+  // IntervaloPintado seconds (or at once with `forzar`).
+  void Poner(QLabel* etiqueta, const QString& texto);
+  void Pintar(bool forzar);
+  void SostenerRelojes(bool sostener);
+  void ControlCambiado() {
+    if (!leyendo_) controlesCambiados_ = true;
+  }
+
+  struct TPendiente {
+    QLabel* etiqueta;
+    QString texto;
+  };
+  std::vector<TPendiente> pendientes_;
+  int64_t memoria_ = -1;
+  double ultimoPintado_ = -1;
+  double ultimosMensajes_ = -1;
+  bool totalSostenido_ = false, sesionSostenido_ = false;
+  // The controls as last read; a run reads them again only after a change.
+  TControlesGenerar leidos_;
+  int32_t pesosLeidos_[NUM_PESOS] = {};
+  bool hayPesosLeidos_ = false;
+  bool controlesCambiados_ = true;
+  bool leyendo_ = false;
 
   TArbolCondiciones arbol_;
   TRelojGenerar relojTotal_;

@@ -106,7 +106,7 @@ class Usuario : public ::testing::Test {
     {
       TAnfitrionSinPantalla sin;
       InstalarAnfitrion(&sin);
-      GenerarSinVentana("PonerTodas", 2, 1);
+      GenerarSinVentana("PonerTodas", 1);
       InstalarAnfitrion(nullptr);
     }
     SolucionCargada = 1;

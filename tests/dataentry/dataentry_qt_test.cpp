@@ -193,7 +193,7 @@ TEST_F(Marco, UnaEscuelaTecleadaLlegaAlModeloPasaLasComprobacionesYSeGenera) {
   marco->TablasAMemoria();
   EXPECT_TRUE(marco->ComprobarErrores());
   marco->GrabarAsig();
-  ASSERT_EQ(GenerarSinVentana("PonerTodas", 2, 7), 1);
+  ASSERT_EQ(GenerarSinVentana("PonerTodas", 7), 1);
   EXPECT_EQ(SesionesSinColocar(), 0);
   std::string informe;
   EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;

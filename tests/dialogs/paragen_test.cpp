@@ -215,7 +215,7 @@ class ParametrosSolucion : public Parametros {
   void SetUp() override {
     Parametros::SetUp();
     EscuelaPequena();
-    ASSERT_EQ(GenerarSinVentana("PonerTodas", 2, 7), 1);
+    ASSERT_EQ(GenerarSinVentana("PonerTodas", 7), 1);
     ASSERT_EQ(SesionesSinColocar(), 0);
     ui_.mensajes.clear();
   }

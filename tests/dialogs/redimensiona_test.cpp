@@ -135,7 +135,7 @@ class RedimSolucion : public Parametros {};
 
 TEST_F(RedimSolucion, StartSlotsAndGridsFollowTheWeek) {
   EscuelaPequena();
-  ASSERT_EQ(GenerarSinVentana("PonerTodas", 2, 7), 1);
+  ASSERT_EQ(GenerarSinVentana("PonerTodas", 7), 1);
   ASSERT_EQ(SesionesSinColocar(), 0);
   std::vector<std::pair<int, int>> lugar;  // day and position of every session
   for (int32_t s = 0; s <= UltimaSesion; ++s)

@@ -19,8 +19,10 @@ class Anfitrion : public TAnfitrionSinPantalla {
       ordenadas &= Combinaciones[k - 1].Total <= Combinaciones[k].Total;
     return respuesta ? respuesta() : TAnfitrionSinPantalla::VerCambios(modo);
   }
+  void CerrarVentana(bool) override { ++cierres; }
   std::vector<bool> botones;
   std::vector<int> vistas;
+  int cierres = 0;
   bool ordenadas = true;
   std::function<int()> respuesta;
 };
@@ -181,7 +183,7 @@ TEST_F(Avanzada, MinimumSessionsTestCountsTeachersOnlyWhenAsked) {
 TEST_F(Avanzada, EvaluationOnlyReadsTheModelAndIsTheSameOnAnyThreadCount) {
   EscuelaPequena();
   ConfGenerar.GeneracionAvanzada = 0;
-  ASSERT_EQ(GenerarSinVentana("PonerTodas", 2, 3), 1);
+  ASSERT_EQ(GenerarSinVentana("PonerTodas", 3), 1);
   const Foto antes = Foto::Tomar();
   std::vector<TCombinacion> costes;
   for (int hilos : {1, 2, 3, 4, 4, 1}) {
@@ -348,6 +350,8 @@ TEST_P(VisorCambios, AnswerDecides) {
   EXPECT_EQ(EstadoGenerar, c.estado);
   const bool editada = std::string(c.modo) == "PonerEditada";
   EXPECT_EQ(SesionEditadaPoner, editada && c.respuesta != 3 ? -1 : 5);
+  // An edited session's run closes the window once it is over.
+  EXPECT_EQ(anf_.cierres, editada && c.respuesta != 3 ? 1 : 0);
   EXPECT_EQ(ComprobarSinChoques(), 0);
 }
 
@@ -358,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoVisor{"NoPoner", "PonerTodas", 2, 0, false, GEN_EN_MARCHA},
                       CasoVisor{"Alto", "PonerTodas", 3, 0, false, GEN_PARADA},
                       CasoVisor{"OutOfRange", "PonerTodas", -500, 0, false, GEN_EN_MARCHA},
-                      CasoVisor{"EditedPlacedEndsWindow", "PonerEditada", -1, 0, true,
+                      CasoVisor{"EditedPlacedEndsWindow", "PonerEditada", -1, 1, true,
                                 GEN_EN_MARCHA},
                       CasoVisor{"EditedNoPonerEndsWindow", "PonerEditada", 2, 0, false,
                                 GEN_EN_MARCHA}),
@@ -399,7 +403,7 @@ struct Resultado {
 Resultado Correr(int hilos, int64_t semilla) {
   HilosEvaluacion = hilos;
   ConfGenerar.GeneracionAvanzada = 1;
-  EXPECT_EQ(GenerarSinVentana("PonerTodas", 2, semilla), 1);
+  EXPECT_EQ(GenerarSinVentana("PonerTodas", semilla), 1);
   std::string informe;
   EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
   Resultado r;
@@ -429,11 +433,11 @@ TEST_F(Avanzada, RunIsRepeatableWhateverTheThreadCount) {
 TEST_F(Avanzada, EveryModeStaysFreeOfClashesInAdvancedMode) {
   EscuelaPequena();
   ConfGenerar.GeneracionAvanzada = 1;
-  ASSERT_EQ(GenerarSinVentana("PonerTodas", 2, 9), 1);
+  ASSERT_EQ(GenerarSinVentana("PonerTodas", 9), 1);
   EXPECT_EQ(ComprobarSinChoques(), 0);
   for (const char* modo : {"MoverNoCondic", "PonerNoColocadas"}) {
     ConfGenerar.GeneracionAvanzada = 1;
-    GenerarSinVentana(modo, 2, 9);
+    GenerarSinVentana(modo, 9);
     std::string informe;
     EXPECT_EQ(ComprobarSinChoques(&informe), 0) << modo << "\n" << informe;
   }

@@ -137,13 +137,13 @@ int32_t AulaDeEF() {
 
 TEST_F(Generador, ADataChangeAfterARunIsSeenByTheNextRun) {
   EscuelaConGimnasios();
-  ASSERT_EQ(GenerarSinVentana("PonerTodas", 2, 5), 1);
+  ASSERT_EQ(GenerarSinVentana("PonerTodas", 5), 1);
   EXPECT_EQ(AulaDeEF(), 2);  // GIMA
   // The gym is renamed out of the pattern and another room takes its name:
   // the next run must use the new one.
   plat::CopiarCampo(Aulas[2].Abrev, "SALA");
   plat::CopiarCampo(Aulas[3].Abrev, "GIMB");
-  ASSERT_EQ(GenerarSinVentana("PonerTodas", 2, 5), 1);
+  ASSERT_EQ(GenerarSinVentana("PonerTodas", 5), 1);
   EXPECT_EQ(AulaDeEF(), 3);
   std::string informe;
   EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
@@ -152,7 +152,7 @@ TEST_F(Generador, ADataChangeAfterARunIsSeenByTheNextRun) {
   LineasAsig[4].NCon = LineasAsig[5].NCon = NINGUNO;
   plat::CopiarCampo(LineasAsig[4].SesiCon, "");
   plat::CopiarCampo(LineasAsig[5].SesiCon, "");
-  ASSERT_EQ(GenerarSinVentana("PonerTodas", 2, 5), 1);
+  ASSERT_EQ(GenerarSinVentana("PonerTodas", 5), 1);
   int32_t rel = -1, val = -1;
   for (int32_t s = 0; s <= UltimaSesion; ++s) {
     if (Sesiones[s].Linea == 4) rel = s;
@@ -166,7 +166,7 @@ TEST_F(Generador, ADataChangeAfterARunIsSeenByTheNextRun) {
   // days: the next run places his lessons on Friday or not at all (one a
   // day per group).
   for (int p = 0; p < 4 * NumHoras * 2; ++p) Profes[1].Marcas[p] = 'z';
-  ASSERT_EQ(GenerarSinVentana("PonerTodas", 2, 5), 1);
+  ASSERT_EQ(GenerarSinVentana("PonerTodas", 5), 1);
   int viernes = 0;
   for (int32_t s = 0; s <= UltimaSesion; ++s) {
     const TSesion& m = Sesiones[s];

@@ -10,11 +10,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -53,6 +55,19 @@ QApplication& Aplicacion() {
 
 // Runs `f` once the next modal loop (or pump) lets events through.
 void Luego(std::function<void()> f) { QTimer::singleShot(0, qApp, std::move(f)); }
+
+// Runs `f` once, as soon as `hay` holds while events are let through.
+void CuandoHaya(std::function<bool()> hay, std::function<void()> f) {
+  auto* t = new QTimer(qApp);
+  t->setInterval(5);
+  QObject::connect(t, &QTimer::timeout, qApp, [t, hay = std::move(hay), f = std::move(f)] {
+    if (!hay()) return;
+    t->stop();
+    t->deleteLater();
+    f();
+  });
+  t->start();
+}
 
 int g_sonidos = 0;
 
@@ -176,7 +191,9 @@ TEST_F(Ventanas, SaltarLeavesTheSessionAndGoesOn) {
   EXPECT_FALSE(f.BSalir->isHidden());
 }
 
-TEST_F(Ventanas, ASelfStoppedRunResumesAfterTheStopTime) {
+// A session that cannot be placed stops the run once: the timer's resume
+// passes over it and the run goes on to its end, banner and backup copy.
+TEST_F(Ventanas, ASelfStoppedRunResumesAfterTheStopTimeBelowTheSessionThatStoppedIt) {
   EscuelaImposible();
   TFormGenerar& f = Ventana();
   f.EdTiempoParada->setValue(5);
@@ -185,15 +202,48 @@ TEST_F(Ventanas, ASelfStoppedRunResumesAfterTheStopTime) {
   EXPECT_EQ(ConfGenerar.ParadaUsuario, 0);
   ASSERT_NE(ConfGenerar.MomentoParada, 0);
   EXPECT_TRUE(f.labTextoGen->text().contains(QStringLiteral("NO PUEDO COLOCAR")));
+  EXPECT_FALSE(f.BGenerar->isHidden());
   const double parada = ConfGenerar.MomentoParada;
   reloj_ += 3;
   f.Timer1Timer();
   EXPECT_EQ(ConfGenerar.MomentoParada, parada);  // not yet
+  EXPECT_EQ(RunsTerminados, RunsAntes);
   reloj_ += 3;
   f.Timer1Timer();
-  // Resumed at the session that failed, which failed again now.
-  EXPECT_EQ(EstadoGenerar, GEN_PARADA);
-  EXPECT_DOUBLE_EQ(ConfGenerar.MomentoParada, 6.0);
+  EXPECT_EQ(RunsTerminados, RunsAntes + 1);
+  EXPECT_EQ(ConfGenerar.MomentoParada, 0);
+  EXPECT_GE(SesionesSinColocar(), 1);
+  EXPECT_EQ(f.labSinColSes->text(), QString::number(SesionesSinColocar()));
+  EXPECT_TRUE(f.labTextoGen->text().contains(QStringLiteral("F I N")));
+  EXPECT_EQ(f.Respaldo(), 1);
+  EXPECT_TRUE(f.BGenerar->isHidden());
+  EXPECT_FALSE(f.BSalir->isHidden());
+}
+
+// A teacher with every hour absolutely prohibited: each of the teacher's
+// lessons (one per group) stops the run once, and the run still ends with all the others
+// placed.
+TEST_F(Ventanas, ARunWithLessonsThatCanNeverBePlacedEnds) {
+  EscuelaPequena();
+  std::memset(Profes[5].Marcas, 'z', PosicionesSemana);  // P6, the EF teacher
+  TFormGenerar& f = Ventana();
+  f.BGenerarClick();
+  ASSERT_EQ(EstadoGenerar, GEN_PARADA);
+  TerminarConReloj(f);
+  ASSERT_EQ(RunsTerminados, RunsAntes + 1);
+  int ef = 0;
+  for (int32_t s = 0; s <= UltimaSesion; ++s) {
+    const TSesion& m = Sesiones[s];
+    if (m.Linea < 0 || m.Linea >= MaxLineas) continue;
+    const bool deP6 = m.Prof == 5;
+    ef += deP6 ? 1 : 0;
+    EXPECT_EQ(m.Posicion >= 0, !deP6) << s;
+  }
+  EXPECT_EQ(ef, 8);  // four lessons of two units
+  EXPECT_EQ(f.labSinColSes->text(), QStringLiteral("8"));
+  EXPECT_TRUE(f.labTextoGen->text().contains(QStringLiteral("F I N")));
+  EXPECT_EQ(f.Respaldo(), 1);
+  EXPECT_EQ(ComprobarSinChoques(), 0);
 }
 
 TEST_F(Ventanas, AZeroStopTimeResumesAtTheFirstTickAfterTheClockMoved) {
@@ -206,9 +256,10 @@ TEST_F(Ventanas, AZeroStopTimeResumesAtTheFirstTickAfterTheClockMoved) {
   const double parada = ConfGenerar.MomentoParada;
   f.Timer1Timer();
   EXPECT_EQ(ConfGenerar.MomentoParada, parada);
+  EXPECT_EQ(RunsTerminados, RunsAntes);
   reloj_ += 1;
   f.Timer1Timer();
-  EXPECT_DOUBLE_EQ(ConfGenerar.MomentoParada, 1.0);
+  EXPECT_EQ(RunsTerminados, RunsAntes + 1);
 }
 
 TEST_F(Ventanas, TheSessionLimitSkipsOnlyASessionBeingPlaced) {
@@ -262,6 +313,36 @@ TEST_F(Ventanas, AFailedBackupIsReportedAndNotCountedAsWritten) {
   ASSERT_FALSE(ui_.mensajes.empty());
   EXPECT_EQ(ui_.mensajes.back().flags & plat::MB_ICONERROR, plat::MB_ICONERROR);
   EXPECT_TRUE(fs::is_directory(RutaRespaldo()));
+}
+
+// Advanced mode showing the changes: a session placed from the change
+// viewer ends its single-session run as placed, and the window closes.
+TEST_F(Ventanas, PonerInTheViewerPlacesTheEditedSessionAndEndsItsRun) {
+  EscuelaMinima();
+  Organizar();
+  SolucionCargada = 1;
+  ConfGenerar.GeneracionAvanzada = 1;
+  ConfGenerar.MostrarCambios = 1;
+  SesionActual = SesionDe(3);  // picked in a solution frame
+  TFormGenerar& f = Ventana("PonerEditada");
+  EXPECT_TRUE(f.CBGenAvanzada->isChecked());
+  bool visor = false;
+  CuandoHaya([] { return FormVerCambios && FormVerCambios->isVisible(); },
+             [&] {
+               visor = true;
+               FormVerCambios->BPoner->click();
+             });
+  f.BGenerar->click();
+  SesionActual = -1;
+  EXPECT_TRUE(visor);
+  EXPECT_GE(Sesiones[SesionDe(3)].Posicion, 0);
+  EXPECT_FALSE(f.labTextoGen->text().contains(QStringLiteral("NO PUEDO")));
+  EXPECT_TRUE(f.labTextoGen->text().contains(QStringLiteral("F I N")));
+  EXPECT_EQ(RunsTerminados, RunsAntes + 1);
+  EXPECT_EQ(f.Respaldo(), 1);
+  EXPECT_EQ(ConfGenerar.ParadaUsuario, 0);
+  EXPECT_EQ(f.result(), 2);
+  EXPECT_EQ(ComprobarSinChoques(), 0);
 }
 
 // ---------------------------------------------------------------- settings
@@ -326,6 +407,40 @@ TEST_F(Ventanas, TheConditionTreeSetsEveryLevelAndSwitch) {
   EXPECT_TRUE(f.EdMaxCombi->isHidden());
   EXPECT_TRUE(f.BConfGenAv->isHidden());
   MediasHoras = 0;
+}
+
+// Each power number sits centred under the tick the slider draws for it.
+TEST_F(Ventanas, ThePowerNumbersSitUnderTheSlidersTicks) {
+  TFormGenerar& f = Ventana();
+  f.show();
+  QApplication::processEvents();
+  QSlider* s = f.TrackBarPotencia;
+  const QImage imagen = s->grab().toImage();
+  // The ticks are the darkest columns of the rows below the groove.
+  const QColor fondo = imagen.pixelColor(1, imagen.height() - 1);
+  std::vector<int> oscuras;
+  for (int x = 0; x < imagen.width(); ++x) {
+    bool marca = false;
+    for (int y = imagen.height() * 2 / 3; y < imagen.height() && !marca; ++y)
+      marca = imagen.pixelColor(x, y).lightness() < fondo.lightness() - 40;
+    if (marca) oscuras.push_back(x);
+  }
+  std::vector<double> marcas;  // centres of runs of dark columns
+  for (std::size_t i = 0; i < oscuras.size();) {
+    std::size_t j = i;
+    while (j + 1 < oscuras.size() && oscuras[j + 1] == oscuras[j] + 1) ++j;
+    marcas.push_back((oscuras[i] + oscuras[j]) / 2.0);
+    i = j + 1;
+  }
+  ASSERT_EQ(marcas.size(), 6u);
+  for (int v = 1; v <= 6; ++v) {
+    QLabel* l = f.NumeroPotencia(v);
+    ASSERT_NE(l, nullptr);
+    EXPECT_FALSE(l->isHidden());
+    EXPECT_EQ(l->text(), QString::number(v));
+    const int centro = l->mapTo(&f, l->rect().center()).x() - s->mapTo(&f, QPoint(0, 0)).x();
+    EXPECT_NEAR(centro, marcas[static_cast<std::size_t>(v - 1)], 2.0) << v;
+  }
 }
 
 TEST_F(Ventanas, ClosingTheWindowKeepsItsSettingsForTheNext) {

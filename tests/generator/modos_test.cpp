@@ -10,7 +10,7 @@ TEST_F(Generador, PlaceAllPlacesTheSmallSchoolWithoutClashes) {
   EscuelaPequena();
   ConfGenerar.Potencia = 3;
   const int32_t antes = RunsTerminados;
-  ASSERT_EQ(GenerarSinVentana("PonerTodas", 2, 7), 1);
+  ASSERT_EQ(GenerarSinVentana("PonerTodas", 7), 1);
   EXPECT_EQ(RunsTerminados, antes + 1);
   std::string informe;
   EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
@@ -23,17 +23,17 @@ TEST_F(Generador, PlaceAllPlacesTheSmallSchoolWithoutClashes) {
 
 TEST_F(Generador, SameSeedSameTimetable) {
   EscuelaPequena();
-  ASSERT_EQ(GenerarSinVentana("PonerTodas", 2, 11), 1);
+  ASSERT_EQ(GenerarSinVentana("PonerTodas", 11), 1);
   std::vector<int32_t> primera;
   for (int32_t s = 0; s <= UltimaSesion; ++s) primera.push_back(Sesiones[s].Posicion);
-  ASSERT_EQ(GenerarSinVentana("PonerTodas", 2, 11), 1);
+  ASSERT_EQ(GenerarSinVentana("PonerTodas", 11), 1);
   for (int32_t s = 0; s <= UltimaSesion; ++s) EXPECT_EQ(Sesiones[s].Posicion, primera[s]) << s;
 }
 
 // Every mode after a place-all run; the timetable stays free of clashes.
 TEST_F(Generador, EveryModeKeepsTheTimetableFreeOfClashes) {
   EscuelaPequena();
-  ASSERT_EQ(GenerarSinVentana("PonerTodas", 2, 3), 1);
+  ASSERT_EQ(GenerarSinVentana("PonerTodas", 3), 1);
   const int32_t ultima = UltimaSesion;
   const struct {
     const char* modo;
@@ -88,7 +88,7 @@ TEST_F(Generador, EveryModeKeepsTheTimetableFreeOfClashes) {
     SCOPED_TRACE(c.modo);
     c.preparar();
     SolucionModificada = 0;
-    GenerarSinVentana(c.modo, 2, 5);
+    GenerarSinVentana(c.modo, 5);
     std::string informe;
     EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
     EXPECT_EQ(UltimaSesion, ultima);  // rebuilt alike before every mode
@@ -98,7 +98,7 @@ TEST_F(Generador, EveryModeKeepsTheTimetableFreeOfClashes) {
 
 TEST_F(Generador, RegenerationKeepsEveryPlacement) {
   EscuelaPequena();
-  ASSERT_EQ(GenerarSinVentana("PonerTodas", 2, 3), 1);
+  ASSERT_EQ(GenerarSinVentana("PonerTodas", 3), 1);
   Sesiones[10].Flags |= SES_MARCADA;
   const Foto antes = Foto::Tomar();
   std::vector<int32_t> perdidas{-1};
@@ -154,7 +154,7 @@ TEST_F(Generador, StopLeavesTheRunStoppedUntilGenerarIsPressed) {
   host.boton = PararClick;
   host.en = 3;
   InstalarAnfitrion(&host);
-  EXPECT_EQ(GenerarSinVentana("PonerTodas", 2, 3), 0);
+  EXPECT_EQ(GenerarSinVentana("PonerTodas", 3), 0);
   EXPECT_EQ(EstadoGenerar, GEN_PARADA);
   EXPECT_EQ(ConfGenerar.ParadaUsuario, 1);
   EXPECT_EQ(ComprobarSinChoques(), 0);
@@ -172,13 +172,13 @@ TEST_F(Generador, SkipAndTimeLimitLeaveSessionsAndGoOn) {
   host.boton = SaltarClick;
   host.en = 1;
   InstalarAnfitrion(&host);
-  EXPECT_EQ(GenerarSinVentana("PonerTodas", 2, 3), 1);
+  EXPECT_EQ(GenerarSinVentana("PonerTodas", 3), 1);
   EXPECT_EQ(ComprobarSinChoques(), 0);
   // Every session past its time at the first pump.
   TAnfitrionSinPantalla apurado;
   apurado.limiteSesionSegundos = 1e-12;
   InstalarAnfitrion(&apurado);
-  EXPECT_EQ(GenerarSinVentana("PonerTodas", 2, 3), 1);
+  EXPECT_EQ(GenerarSinVentana("PonerTodas", 3), 1);
   EXPECT_GT(apurado.bombeos, 0);
   EXPECT_EQ(ComprobarSinChoques(), 0);
 }
@@ -190,7 +190,7 @@ TEST_F(Generador, ReviewRunsOnlyWhenFewAreUnplaced) {
   Repasar();  // everything unplaced: no review
   EXPECT_EQ(host_.progresos, 0);
   EXPECT_EQ(ConfGenerar.Repaso, 0);
-  ASSERT_EQ(GenerarSinVentana("PonerTodas", 2, 3), 1);
+  ASSERT_EQ(GenerarSinVentana("PonerTodas", 3), 1);
   host_.progresos = 0;
   ConfGenerar.Potencia = 4;
   Repasar();
@@ -294,12 +294,12 @@ TEST_F(Generador, AnEquivalentSessionOfOneThatFailedIsPassedOver) {
   std::memset(LineasAsig[0].Marcas, 'x', PosicionesSemana);  // MAT fits nowhere
   HostProgreso host;
   InstalarAnfitrion(&host);
-  EXPECT_EQ(GenerarSinVentana("PonerTodas", 1, 3), 1);
+  EXPECT_EQ(GenerarSinVentana("PonerTodas", 3), 1);
   int intentos = 0;
   for (const std::string& s : host.sesiones) intentos += s.rfind("MAT", 0) == 0 ? 1 : 0;
-  // The first MAT lesson is tried, tried again on resuming, then left; the
+  // The first MAT lesson is tried once: resuming passes over it, and the
   // second, equivalent to it, is never tried.
-  EXPECT_EQ(intentos, 2);
+  EXPECT_EQ(intentos, 1);
   EXPECT_EQ(Sesiones[SesionDe(0, 0)].Posicion, -1);
   EXPECT_EQ(Sesiones[SesionDe(0, 1)].Posicion, -1);
   EXPECT_EQ(ComprobarSinChoques(), 0);
@@ -307,7 +307,7 @@ TEST_F(Generador, AnEquivalentSessionOfOneThatFailedIsPassedOver) {
 
 TEST_F(Generador, StopDuringTheFirstReviewEndsThatPassOnly) {
   EscuelaPequena();
-  ASSERT_EQ(GenerarSinVentana("PonerTodas", 2, 3), 1);
+  ASSERT_EQ(GenerarSinVentana("PonerTodas", 3), 1);
   QuitarSesion(6);
   HostBoton host;
   host.boton = PararClick;

@@ -489,6 +489,30 @@ TEST_F(Soluc2, TeacherQuotaOfAnUndeterminedTeacher) {
   EXPECT_EQ(FilasAsigProf[4].GruposTomados[0], 0);
 }
 
+// HIS is one lesson of two units: taken out and put back by hand, it gives
+// back and takes one unit of its teacher's quota, not one per unit.
+TEST_F(Soluc2, ATwoUnitLessonTakesOneQuotaUnitOutAndBackByHand) {
+  const int32_t a = SesionDe(2, 0), b = SesionDe(2, 1);
+  ASSERT_EQ(Sesiones[a].Siguiente, b);
+  for (int32_t s : {a, b}) {
+    Sesiones[s].Prof = INDETERMINADO;
+    Sesiones[s].ProfElegido = 1;  // P2
+    Sesiones[s].FilaAsigProf = 4;
+  }
+  FilasAsigProf[4].IdProf[0] = 1;
+  uint8_t& n = FilasAsigProf[4].GruposTomados[0];
+  n = 2;  // HIS and another line of the row went to P2
+  Colocar(2, 0, 1, 0);
+  QuitarSesionCelda(Grupos, 0, 1, 0, -1);
+  EXPECT_EQ(Sesiones[a].Posicion, -1);
+  EXPECT_EQ(n, 1);
+  SesionEditada = a;
+  EXPECT_EQ(PonerSesionEditada(3, 0), 0);
+  EXPECT_EQ(Sesiones[a].Posicion, Hora(3, 0));
+  EXPECT_EQ(n, 2);
+  SinChoques();
+}
+
 // ---------------------------------------------------------------- placing by hand
 
 TEST_F(Soluc2, NothingPickedPlacesNothing) {

@@ -1,0 +1,240 @@
+// A place-all run of the sample school through the main window and the real
+// generation window, as a user watches it: Parar stops the run while it
+// places, the labels shown together speak of the same session, and the
+// clocks stand still while " ¿ HACER COMPROBACIONES ? " waits for an answer.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "dataentry/Datos.h"
+#include "generator/Ajustes.h"
+#include "generator/Choques.h"
+#include "generator/Modos.h"
+#include "generator/qt/Sonido.h"
+#include "generator/qt/generar.h"
+#include "model/K.h"
+#include "platform/qt/ConversionQt.h"
+#include "platform/qt/UiQt.h"
+#include "platform/text/Texto.h"
+#include "platform/ui/UiSinPantalla.h"
+#include "shell/Archivo.h"
+#include "shell/ComandosArchivo.h"
+#include "shell/Main.h"
+#include "shell/Marcos.h"
+#include "shell/Principal.h"
+#include "shell/modulo.h"
+#include "tests/TempDir.h"
+
+// Fontconfig keeps its configuration for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace {
+
+QApplication& Aplicacion() {
+  static int argc = 1;
+  static char nombre[] = "test_generacion";
+  static char* argv[] = {nombre, nullptr};
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+// Runs `f` once, as soon as `hay` holds while events are let through
+// (inside modal loops and the run's own turns of the message loop too).
+void CuandoHaya(std::function<bool()> hay, std::function<void()> f) {
+  auto* t = new QTimer(qApp);
+  t->setInterval(2);
+  QObject::connect(t, &QTimer::timeout, qApp, [t, hay = std::move(hay), f = std::move(f)] {
+    if (!hay()) return;
+    t->stop();
+    t->deleteLater();
+    f();
+  });
+  t->start();
+}
+
+int32_t Colocadas() {
+  int32_t n = 0;
+  for (int32_t s = 0; s <= UltimaSesion; ++s)
+    n += Sesiones[s].Linea >= 0 && Sesiones[s].Linea < MaxLineas && Sesiones[s].Posicion >= 0;
+  return n;
+}
+
+// Members of the largest ring: the most one placement can put at once.
+int32_t MayorAnillo() {
+  int32_t mayor = 0;
+  for (int32_t s = 0; s <= UltimaSesion; ++s) {
+    int32_t n = 0, x = s;
+    do {
+      n += Sesiones[x].Linea >= 0 && Sesiones[x].Linea < MaxLineas;
+      x = Sesiones[x].Siguiente;
+    } while (x != s && x >= 0 && x <= UltimaSesion && n <= UltimaSesion);
+    mayor = std::max(mayor, n);
+  }
+  return mayor;
+}
+
+class Generacion : public ::testing::Test {
+ protected:
+  Generacion() { Aplicacion(); }
+  void SetUp() override {
+    DirPrograma = prog_.ruta();
+    Servicios = TServiciosMain{};
+    Servicios.CrearMarcoDatos = CrearMarcoDatos;
+    Servicios.Generar = [](const char* m) { Generar(m); };
+    Servicios.GeneradorAbierto = [] { return FormGenerar != nullptr; };
+    ReproducirSonido = [](const std::filesystem::path&) {};
+    archivo_ = prog_.ruta() / "instituto.DAT";
+    std::filesystem::copy_file(MORBELAN_EJEMPLO, archivo_);
+    dm_ = std::make_unique<TDataMod>(prog_.ruta());
+    v_ = std::make_unique<TMainForm>();
+    ASSERT_TRUE(v_->Creado());
+    v_->CrearMarcoDatosInicial();
+    ASSERT_EQ(AbrirHorario(*v_, archivo_.string(), false), 1);
+    antes_ = RunsTerminados;
+  }
+  void TearDown() override {
+    v_.reset();
+    dm_.reset();
+    Servicios = TServiciosMain{};
+    ReproducirSonido = nullptr;
+    DirPrograma.clear();
+    ArchivoDatos.clear();
+  }
+  // Generar > Poner > Todas; `enVentana` runs inside the generation window's
+  // modal loop, which closes once it returns.
+  void PonerTodas(std::function<void(TFormGenerar&)> enVentana) {
+    QAction* item = v_->Item("MPonerTodas");
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    bool abierta = false;
+    CuandoHaya([] { return FormGenerar && FormGenerar->isVisible(); },
+               [&] {
+                 abierta = true;
+                 enVentana(*FormGenerar);
+                 if (FormGenerar) FormGenerar->BSalir->click();
+               });
+    item->trigger();
+    EXPECT_TRUE(abierta);
+    EXPECT_EQ(FormGenerar, nullptr);
+  }
+
+  TempDir prog_;
+  std::filesystem::path archivo_;
+  std::unique_ptr<TDataMod> dm_;
+  std::unique_ptr<TMainForm> v_;
+  int32_t antes_ = 0;
+};
+
+TEST_F(Generacion, PararStopsTheRunWhileItPlaces) {
+  plat::UiDePrueba ui;
+  ui.Responder(plat::IDNO);  // no optional checks
+  int32_t alParar = -1, despues = -1, sinColocar = -1;
+  bool botones = false;
+  PonerTodas([&](TFormGenerar& f) {
+    CuandoHaya([&f] { return f.EnMarcha() && Colocadas() >= 20; },
+               [&] {
+                 alParar = Colocadas();
+                 f.BParar->click();
+               });
+    f.BGenerar->click();
+    despues = Colocadas();
+    sinColocar = SesionesSinColocar();
+    botones = !f.BGenerar->isHidden() && f.BParar->isHidden() && !f.BSalir->isHidden();
+  });
+  ASSERT_GE(alParar, 20);
+  // The ring being placed when Parar came may still be placed; no other.
+  EXPECT_LE(despues, alParar + MayorAnillo());
+  EXPECT_GT(sinColocar, 0);
+  EXPECT_EQ(EstadoGenerar, GEN_PARADA);
+  EXPECT_EQ(RunsTerminados, antes_);
+  EXPECT_TRUE(botones);
+  EXPECT_EQ(ComprobarSinChoques(), 0);
+}
+
+// What the window shows at one moment: the session being placed in the
+// title, its number in "Actual", and the sessions left, all of one moment.
+TEST_F(Generacion, TheLabelsShownTogetherSpeakOfTheSameSession) {
+  plat::UiDePrueba ui;
+  ui.Responder(plat::IDNO);
+  int vistas = 0;
+  std::vector<std::string> fallos;
+  PonerTodas([&](TFormGenerar& f) {
+    QTimer mirar;
+    mirar.setInterval(3);
+    QObject::connect(&mirar, &QTimer::timeout, [&] {
+      const QString titulo = f.labTextoGen->text();
+      if (!titulo.contains(QStringLiteral("G E N E R A N D O"))) return;
+      bool ok = false;
+      const int actual = f.labActSes->text().toInt(&ok);
+      const int sin = f.labSinColSes->text().toInt();
+      if (!ok || actual < 1 || actual > UltimaSesion + 1) {
+        fallos.push_back("Actual " + f.labActSes->text().toStdString());
+        return;
+      }
+      ++vistas;
+      // Subject and group: the classroom may have been chosen since.
+      const QString sesion =
+          plat::QDeUtf8(plat::Win1252AUtf8(TextoSesion(Sesiones[actual - 1]).substr(0, 22)));
+      if (!titulo.contains(sesion))
+        fallos.push_back("Actual " + std::to_string(actual) + " with " + titulo.toStdString());
+      // Left to place: the sessions below the current one and those that failed.
+      if (sin < actual - 1)
+        fallos.push_back("Actual " + std::to_string(actual) + " Sin colocar " + std::to_string(sin));
+      if (f.labTotSes->text() != QString::number(UltimaSesion + 1))
+        fallos.push_back("Total " + f.labTotSes->text().toStdString());
+    });
+    mirar.start();
+    f.BGenerar->click();
+    mirar.stop();
+  });
+  EXPECT_GT(vistas, 0);
+  EXPECT_TRUE(fallos.empty()) << fallos.front();
+  EXPECT_EQ(RunsTerminados, antes_ + 1);
+}
+
+// The question of the checks is asked after Generar started the total
+// clock: the minutes it waits are not counted as generating.
+TEST_F(Generacion, TheClocksHoldWhileTheChecksQuestionWaits) {
+  plat::UiQt ui;
+  plat::Ui* previa = plat::InstalarUi(&ui);
+  double reloj = 1000;
+  bool preguntado = false;
+  double total = -1;
+  QString mostrado;
+  PonerTodas([&](TFormGenerar& f) {
+    f.Ahora = [&reloj] { return reloj; };
+    CuandoHaya(
+        [] {
+          auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+          return caja && caja->text().contains(QStringLiteral("HACER COMPROBACIONES"));
+        },
+        [&] {
+          preguntado = true;
+          reloj += 600;  // ten minutes before the answer
+          auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+          caja->button(QMessageBox::No)->click();
+        });
+    f.BGenerar->click();
+    total = f.RelojTotal_()->Lectura(reloj);
+    mostrado = f.OvcClockTotal->text();
+  });
+  plat::InstalarUi(previa);
+  EXPECT_TRUE(preguntado);
+  EXPECT_EQ(RunsTerminados, antes_ + 1);
+  EXPECT_GE(total, 0);
+  EXPECT_LT(total, 600);
+  EXPECT_EQ(mostrado, QStringLiteral("00:00:00"));
+}
+
+}  // namespace
