@@ -29,7 +29,8 @@ fi
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
-ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
+# The corpus replays first, so the suite's own summary closes the output.
 if [ -x "$fuzz/tests/fuzz/fuzz_archivo" ]; then
   ctest --test-dir "$fuzz" --output-on-failure -j "$(nproc)"
 fi
+ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
