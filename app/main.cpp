@@ -11,6 +11,7 @@
 #include "model/K.h"
 #include "platform/files/Archivos.h"
 #include "platform/qt/Informes.h"
+#include "platform/qt/TraduccionQt.h"
 #include "platform/qt/UiQt.h"
 #include "platform/text/Texto.h"
 #include "shell/Configuracion.h"
@@ -27,6 +28,8 @@ int main(int argc, char* argv[]) {
   app.setApplicationDisplayName(QStringLiteral("Morbelan. Generador de horarios "));
   app.setDesktopFileName(QStringLiteral("morbelan"));
   app.setWindowIcon(QIcon::fromTheme(QStringLiteral("morbelan")));
+  // Qt's dialogs and standard buttons speak the program's language.
+  plat::CargarTraduccionesQt(app);
   plat::UiQt ui;
   plat::InstalarUi(&ui);
   plat::InstalarInformesQt();
