@@ -47,7 +47,12 @@ TMarcoDatos::TMarcoDatos(TMainForm* principal, QWidget* padre)
   FormCreate();
 }
 
-TMarcoDatos::~TMarcoDatos() { FormDestroy(); }
+TMarcoDatos::~TMarcoDatos() {
+  // The focus leaves the children while QWidget destroys them: this frame
+  // is no TMarcoDatos by then and must not hear it.
+  disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+  FormDestroy();
+}
 
 void TMarcoDatos::EnlazarTablas() {
   for (TTable* t : {&DataMod->TablaNomAsg, &DataMod->TablaConcierto, &DataMod->TablaAsig,

@@ -151,7 +151,12 @@ TEST_F(Marco, ThePopupOffersOnlyCopyAndTheWizardWithoutASolution) {
   SolucionCargada = 0;
   marco_->PopupMenuSolPopup();
   EXPECT_TRUE(marco_->MCopiar->isEnabled());
+  // The wizard's item waits for the wizard.
+  EXPECT_FALSE(marco_->MAsistenteMoverGenerar2->isEnabled());
+  Servicios.Lanzadores["AsistenteGenerar"] = [](TMainForm&, QObject*) { return 0; };
+  marco_->PopupMenuSolPopup();
   EXPECT_TRUE(marco_->MAsistenteMoverGenerar2->isEnabled());
+  Servicios.Lanzadores.clear();
   EXPECT_FALSE(marco_->MQuitar->isEnabled());
   EXPECT_FALSE(marco_->MFijar->isEnabled());
   SolucionCargada = 1;

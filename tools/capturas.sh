@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Pictures of the program as a user walks it, for a person to look at: the
+# real program under Xvfb at 1280x800 with a fresh program folder opens the
+# sample school through its file dialog, visits every data tab and the
+# general parameters, generates the timetable, shows the six timetable
+# tabs, drags a session onto a taken cell, undoes it and opens the print
+# preview. One PNG per screen.
+#
+# Usage: tools/capturas.sh [FOLDER]   (default: a new temporary folder)
+# The X display is :99 unless MORBELAN_PANTALLA names another (":13").
+set -euo pipefail
+raiz="$(cd "$(dirname "$0")/.." && pwd)"
+carpeta="${1:-$(mktemp -d /tmp/morbelan-capturas.XXXXXX)}"
+mkdir -p "$carpeta"
+carpeta="$(cd "$carpeta" && pwd)"
+pantalla="${MORBELAN_PANTALLA:-:99}"
+
+# What the walk needs besides the build: the virtual screen and the tools
+# to look at it.
+faltan=()
+for p in xvfb imagemagick xdotool x11-utils; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || faltan+=("$p")
+done
+if [ ${#faltan[@]} -gt 0 ]; then
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${faltan[@]}"
+fi
+"$raiz/tools/deps.sh"
+
+# The same tree as tools/test.sh, so the compiler cache is shared.
+arbol="$raiz/build/test-san1"
+cmake -S "$raiz" -B "$arbol" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMORBELAN_SANITIZE=ON \
+  -DMORBELAN_WERROR=ON >/dev/null
+cmake --build "$arbol" --target morbelan-capturas -- -l 14
+
+trabajo="$(mktemp -d /tmp/morbelan-capturas-home.XXXXXX)"
+Xvfb "$pantalla" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$trabajo"' EXIT
+for _ in $(seq 50); do
+  xdpyinfo -display "$pantalla" >/dev/null 2>&1 && break
+  sleep 0.1
+done
+
+# A copy of the sample school, so that nothing the walk saves touches it.
+cp "$raiz/resources/ejemplos/instituto-ejemplo.DAT" "$trabajo/instituto-ejemplo.DAT"
+mkdir -p "$trabajo/programa"
+estado=0
+DISPLAY="$pantalla" QT_QPA_PLATFORM=xcb MORBELAN_HOME="$trabajo/programa" \
+  ASAN_OPTIONS=detect_leaks=0 \
+  "$arbol/tests/app/morbelan-capturas" "$carpeta" "$trabajo/instituto-ejemplo.DAT" || estado=$?
+echo "Pictures in $carpeta ($(find "$carpeta" -name '*.png' | wc -l) PNG files)"
+exit "$estado"
