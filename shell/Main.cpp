@@ -598,13 +598,16 @@ bool TMainForm::EstadoEfectivo(const std::string& nombre, bool v,
   // The commands of the current solution frame need one; pasting needs
   // a session or a free text copied or cut.
   if (s->second == servicio::MarcoSoluc && nombre != "MMarcoSoluciones" && !MarcoSoluc) return false;
-  // The cell commands need a chosen cell.
+  // The cell commands act on the session or free text of the chosen cell;
+  // copying an empty cell still empties what was copied.
+  const bool copiado = SesionEditada >= 0 || TextoLibreEditado.Posicion >= 0;
   static const std::set<std::string> deCelda = {
-      "SpeedButtonCopiar", "SpeedButtonQuitar",   "SpeedButtonPoner",        "SpeedButtonEditar",
-      "SpeedButtonFijar",  "SpeedButtonfijartodo", "SpeedButtonFijarhorario", "SpeedButtonMarcar",
-      "SpeedButtonMarcartodo", "MMoverActual"};
-  if (deCelda.count(nombre) && (!MarcoSoluc || !MarcoSoluc->HayCeldaElegida())) return false;
-  if (nombre == "SpeedButtonPoner") return SesionEditada >= 0 || TextoLibreEditado.Posicion >= 0;
+      "SpeedButtonQuitar", "SpeedButtonEditar", "SpeedButtonFijar", "SpeedButtonfijartodo",
+      "SpeedButtonFijarhorario", "SpeedButtonMarcar", "SpeedButtonMarcartodo", "MMoverActual"};
+  const bool celda = MarcoSoluc && MarcoSoluc->HayCeldaElegida();
+  if (deCelda.count(nombre) && !celda) return false;
+  if (nombre == "SpeedButtonCopiar") return celda || copiado;
+  if (nombre == "SpeedButtonPoner") return copiado;
   return true;
 }
 

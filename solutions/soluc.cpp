@@ -638,10 +638,14 @@ void TMarcoSoluc::PopupMenuSolPopup() {
   MConfigurarcelda->setEnabled(false);
   MAsistenteMoverGenerar2->setEnabled(Servicios.Instalados().count("AsistenteGenerar") > 0);
   MPoner->setEnabled(SesionEditada >= 0 || TextoLibreEditado.Posicion >= 0);
-  if (!HayCeldaElegida())
-    for (QAction* a : {MCopiar, MQuitar, MPoner, MEditar, MFijar, MFijarTodo, MFijarHorario, MMarcar,
-                       MMarcarTodo, MMoverGenerar})
+  // The cell commands act on the session or free text of the chosen cell;
+  // copying an empty cell still empties what was copied.
+  if (!HayCeldaElegida()) {
+    for (QAction* a : {MQuitar, MEditar, MFijar, MFijarTodo, MFijarHorario, MMarcar, MMarcarTodo,
+                       MMoverGenerar})
       a->setEnabled(false);
+    if (SesionEditada < 0 && TextoLibreEditado.Posicion < 0) MCopiar->setEnabled(false);
+  }
   if (EdicionPermitida()) return;
   for (QAction* a : {MQuitar, MPoner, MEditar, MFijar, MFijarTodo, MFijarHorario, MMarcar,
                      MMarcarTodo, MPermutar, MIntercambiar, MConfigurarcelda, MMoverGenerar})
@@ -665,7 +669,8 @@ void TMarcoSoluc::MostrarInfoSesion(int32_t sesion, int32_t texto) {
 
 bool TMarcoSoluc::HayCeldaElegida() const {
   int32_t d, p, e;
-  return Vista.PestanaHorario && CeldaActual(Vista, d, p, e);
+  if (!Vista.PestanaHorario || !CeldaActual(Vista, d, p, e)) return false;
+  return SesionEnCeldaActual(Vista, d, p, e) >= 0 || BuscarTextoLibre(d, p, Vista.Entidades, e) >= 0;
 }
 
 void TMarcoSoluc::DrawGridMouseDown(int x, int y) {
@@ -763,6 +768,7 @@ void TMarcoSoluc::DrawGridKeyUp() {
   const int32_t s = SesionEnCeldaActual(Vista, dia, pos, e);
   Refrescar();
   MostrarInfoSesion(s, BuscarTextoLibre(dia, pos, Vista.Entidades, e));
+  if (MainForm) MainForm->HabilitarComandos();
 }
 
 void TMarcoSoluc::DrawGridDblClick() {
