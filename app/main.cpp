@@ -12,6 +12,7 @@
 #include "model/K.h"
 #include "platform/files/Archivos.h"
 #include "platform/qt/Informes.h"
+#include "platform/qt/TraduccionQt.h"
 #include "platform/qt/UiQt.h"
 #include "platform/text/Texto.h"
 #include "shell/Configuracion.h"
@@ -22,12 +23,20 @@
 #include "printing/qt/SelecImprimir.h"
 #include "solutions/soluc.h"
 
-int main(int argc, char* argv[]) {
+// The screenshot tool (tests/app/capturas.cpp) builds this file as its
+// start-up under another name and drives the real program from inside.
+#ifndef MORBELAN_MAIN
+#define MORBELAN_MAIN main
+#endif
+
+int MORBELAN_MAIN(int argc, char* argv[]) {
   QApplication app(argc, argv);
   app.setApplicationName(QStringLiteral("Morbelan"));
   app.setApplicationDisplayName(QStringLiteral("Morbelan. Generador de horarios "));
   app.setDesktopFileName(QStringLiteral("morbelan"));
   app.setWindowIcon(QIcon::fromTheme(QStringLiteral("morbelan")));
+  // Qt's dialogs and standard buttons speak the program's language.
+  plat::CargarTraduccionesQt(app);
   plat::UiQt ui;
   plat::InstalarUi(&ui);
   plat::InstalarInformesQt();
@@ -50,6 +59,9 @@ int main(int argc, char* argv[]) {
     auto* marco = dynamic_cast<TMarcoSoluc*>(MarcoSoluc);
     if (informe != static_cast<int>(TInforme::Horario) || !marco) return;
     ImprimirHorario(DatosImpresion(*marco), &m);
+  };
+  Servicios.ImprimeInforme = [](int informe) {
+    return informe == static_cast<int>(TInforme::Horario);
   };
   // The change viewer and the move-rule check name the days as the settings do.
   NombreDiaCambios = [](int dia) -> const char* {

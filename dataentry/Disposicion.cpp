@@ -54,6 +54,13 @@ T* Nombrado(T* w, const char* nombre) {
   return w;
 }
 
+// A button whose command no part of the program brings yet (templates,
+// department exchange, the Pr/Gr/As and preference views): shown disabled.
+QPushButton* SinDestino(QPushButton* b) {
+  b->setEnabled(false);
+  return b;
+}
+
 QWidget* PanelColor(QWidget* padre, const char* nombre, int alto, uint32_t color) {
   auto* p = Nombrado(new QWidget(padre), nombre);
   // At least the height given, more when the fonts need it: a squashed
@@ -326,7 +333,7 @@ void TMarcoDatos::CrearComponentes() {
                         std::pair{"BDesmarcarDepart", "Desactivar todas"},
                         std::pair{"BExportarDepart", "Exportar hacia TalvexDep"},
                         std::pair{"BImportarDepart", "Importar desde TalvexDep"}}) {
-      botones->addWidget(Nombrado(new QPushButton(Q(t), Panel4), n), b / 2, b % 2);
+      botones->addWidget(SinDestino(Nombrado(new QPushButton(Q(t), Panel4), n)), b / 2, b % 2);
       ++b;
     }
     DBGridProfesDepart = Rejilla(Panel4, "DBGridProfesDepart", DataMod->TablaProfList,
@@ -368,7 +375,7 @@ void TMarcoDatos::CrearComponentes() {
     auto* h = new QHBoxLayout(Panel5);
     for (auto [n, t] : {std::pair{"BOtraAsig", "&Otra Asig."}, std::pair{"BNuevaAsig", "&Nueva Asig."},
                         std::pair{"BProfFilas", "Profes."}, std::pair{"BGrupColum", "Grupos"}})
-      h->addWidget(Nombrado(new QPushButton(Q(t), Panel5), n));
+      h->addWidget(SinDestino(Nombrado(new QPushButton(Q(t), Panel5), n)));
     OvcTablePGA = Nombrado(new QTableWidget(Tabs[5]), "OvcTablePGA");
     OvcTablePGA->verticalHeader()->setDefaultSectionSize(18);
     Tabs[5]->layout()->addWidget(new TBanda(Panel5, Tabs[5]));
@@ -465,7 +472,7 @@ void TMarcoDatos::CrearComponentes() {
     h->addWidget(Nombrado(new QLabel(Q("Preferencias de:"), Panel8), "LPreferde"));
     for (auto [n, t] : {std::pair{"BPrefAsig", "Asignaturas"}, std::pair{"BPrefGrup", "Grupos"},
                         std::pair{"BPrefProf", "Profesores"}, std::pair{"BPrefAula", "Aulas"}})
-      h->addWidget(Nombrado(new QPushButton(Q(t), Panel8), n));
+      h->addWidget(SinDestino(Nombrado(new QPushButton(Q(t), Panel8), n)));
     h->addStretch(1);
     SGResPref = Nombrado(new QTableWidget(20, 15, Tabs[9]), "SGResPref");
     SGResPref->verticalHeader()->setDefaultSectionSize(18);
@@ -570,6 +577,12 @@ void TMarcoDatos::CrearPestanaEntidad(TPestana p) {
   h->addLayout(orden);
   using B = plat::TBotonNavegador;
   auto* nav = new plat::TDBNavigator(panel);
+  // The data module refuses to delete anything while names are locked, and
+  // the undetermined teacher or classroom ("*") ever.
+  nav->PuedeBorrar = [p](TTable& x) {
+    return !NoNuevosNombres &&
+           (p == TPestana::Grupos || x.FieldByName("ABREV").AsString() != "*");
+  };
   nav->SetTabla(&t);
   nav->SetBotones({B::nbFirst, B::nbPriorPage, B::nbPrior, B::nbNext, B::nbNextPage, B::nbLast,
                    B::nbInsert, B::nbDelete, B::nbSetMark, B::nbGotoMark, B::nbSearch});
@@ -588,7 +601,7 @@ void TMarcoDatos::CrearPestanaEntidad(TPestana p) {
                  const char* nombreAnadir, const char* nombreOrden) {
     nav->SetHints(hints);
     botones = &ordenes;
-    anadir = Nombrado(new QPushButton(Q(textoAnadir), panel), nombreAnadir);
+    anadir = SinDestino(Nombrado(new QPushButton(Q(textoAnadir), panel), nombreAnadir));
     orden->addWidget(Nombrado(new QLabel(Q("Ordenar por:"), panel), nombreOrden));
     return anadir;
   };

@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QScreen>
+#include <QScopedValueRollback>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -147,7 +148,9 @@ TMainForm::TMainForm(plat::UiQt* ui) : ui_(ui) {
 
 TMainForm::~TMainForm() {
   QObject::disconnect(ocioso_);
-  QObject::disconnect(enfoque_);
+  // The focus leaves the children while QWidget destroys them: this window
+  // is no TMainForm by then and must not hear it.
+  QObject::disconnect(qApp, &QApplication::focusChanged, this, nullptr);
   // The frames go first, while the window they report to is whole.
   delete MarcoDatos;
   for (TMarcoSolucBase*& m : ListaMarcoSoluc) {
@@ -359,7 +362,9 @@ void TMainForm::CrearBarra() {
     p->layout()->addWidget(boton);
     Botones[b.nombre] = boton;
     servicioDe_[b.nombre] = b.servicio;
-    estadoPropio_[b.nombre] = true;
+    // Nothing to undo or redo before the first change.
+    estadoPropio_[b.nombre] = std::strcmp(b.nombre, "SpeedButtonUndo") != 0 &&
+                              std::strcmp(b.nombre, "SpeedButtonRedo") != 0;
     // Inside PanelSBAbrir the style box follows the two buttons.
   }
 
@@ -609,10 +614,32 @@ void TMainForm::MostrarMenu(QMenuBar* menu) {
   for (QMenuBar* b : {MenuInicio, MenuDatos}) b->setEnabled(b == menu);
 }
 
+bool TMainForm::EstadoEfectivo(const std::string& nombre, bool v,
+                               const std::set<std::string>& instalados) const {
+  const auto s = servicioDe_.find(nombre);
+  if (s == servicioDe_.end() || !v || !ServicioDisponible(s->second, instalados)) return false;
+  // The print items offer only what the dispatch can print from here.
+  if (s->second == servicio::Imprimir) return ImpresionPosible();
+  // The commands of the current solution frame need one; pasting needs
+  // a session or a free text copied or cut.
+  if (s->second == servicio::MarcoSoluc && nombre != "MMarcoSoluciones" && !MarcoSoluc) return false;
+  // The cell commands act on the session or free text of the chosen cell;
+  // copying an empty cell still empties what was copied.
+  const bool copiado = SesionEditada >= 0 || TextoLibreEditado.Posicion >= 0;
+  static const std::set<std::string> deCelda = {
+      "SpeedButtonQuitar", "SpeedButtonEditar", "SpeedButtonFijar", "SpeedButtonfijartodo",
+      "SpeedButtonFijarhorario", "SpeedButtonMarcar", "SpeedButtonMarcartodo", "MMoverActual"};
+  const bool celda = MarcoSoluc && MarcoSoluc->HayCeldaElegida();
+  if (deCelda.count(nombre) && !celda) return false;
+  if (nombre == "SpeedButtonCopiar") return celda || copiado;
+  if (nombre == "SpeedButtonPoner") return copiado;
+  return true;
+}
+
 void TMainForm::HabilitarComandos() {
   const std::set<std::string> instalados = Servicios.Instalados();
   for (const auto& [nombre, servicio] : servicioDe_) {
-    const bool v = estadoPropio_[nombre] && ServicioDisponible(servicio, instalados);
+    const bool v = EstadoEfectivo(nombre, estadoPropio_[nombre], instalados);
     if (QAction* a = Item(nombre)) a->setEnabled(v);
     if (QToolButton* b = Boton(nombre)) b->setEnabled(v);
   }
@@ -621,7 +648,7 @@ void TMainForm::HabilitarComandos() {
 void TMainForm::PonerEstadoItem(const std::string& nombre, bool v) {
   if (servicioDe_.find(nombre) == servicioDe_.end()) return;
   estadoPropio_[nombre] = v;
-  const bool e = v && ServicioDisponible(servicioDe_[nombre], Servicios.Instalados());
+  const bool e = EstadoEfectivo(nombre, v, Servicios.Instalados());
   if (QAction* a = Item(nombre)) a->setEnabled(e);
   if (QToolButton* b = Boton(nombre)) b->setEnabled(e);
 }
@@ -751,6 +778,28 @@ void TMainForm::PonerAltoPanelSol(int alto) {
   alto = std::clamp(alto, 0, total);
   SplitHor->setSizes({total - alto, alto});
   PanelSol->update();
+  MarcarLayout();
+}
+
+void TMainForm::MarcarLayout() {
+  // The layout button whose height is in force shows pressed, as a choice
+  // of three: pressing it again would change nothing.
+  const int total = SplitHor->height();
+  const QList<int> tamanos = SplitHor->sizes();
+  const int actual = tamanos.size() > 1 ? tamanos[1] : 0;
+  const std::pair<const char*, BotonLayout> botones[] = {{"SBLayout1", BotonLayout::DatosYSolucion},
+                                                         {"SBLayout2", BotonLayout::SoloDatos},
+                                                         {"SBLayout3", BotonLayout::SoloSolucion}};
+  for (const auto& [nombre, tipo] : botones) {
+    QToolButton* b = Boton(nombre);
+    if (!b) continue;
+    const std::optional<int> alto = AltoLayout(tipo, height(), AltoBarra(), HayErrores != 0);
+    const bool enVigor = total > 0 && alto && std::clamp(*alto, 0, total) == actual;
+    b->setCheckable(true);
+    b->setAutoExclusive(false);
+    b->setChecked(enVigor);
+    b->setAutoExclusive(true);
+  }
 }
 
 void TMainForm::PonerAnchoPanelInfo(int ancho) {
@@ -892,13 +941,17 @@ void TMainForm::LayoutClick(QObject* sender) {
   else
     return;
   const std::optional<int> alto = AltoLayout(b, height(), AltoBarra(), HayErrores != 0);
-  if (!alto) return;
+  if (!alto) {
+    MarcarLayout();
+    return;
+  }
   AltoPanelSol = AltoPanelSolGuardado = *alto;
   PonerAltoPanelSol(*alto);
   if (MarcoDatos) MarcoDatos->Renumerar();
 }
 
 void TMainForm::SplitHorMoved() {
+  MarcarLayout();
   AltoPanelSol = PanelSol->height();
   if (!HayErrores) AltoPanelSolGuardado = AltoPanelSol;
   if (MarcoDatos) MarcoDatos->Renumerar();
@@ -942,6 +995,7 @@ void TMainForm::CerrarMarcosSoluc() {
     delete m;  // its slot is cleared as it goes
   }
   MarcoSoluc = nullptr;
+  HabilitarComandos();
 }
 
 void TMainForm::PanelesNuevoHorario() {
@@ -1021,7 +1075,7 @@ void TMainForm::OvcComboSizeFontBoxChange(QObject*) {
   AplicarFuente();
 }
 
-void TMainForm::FilePrint(QObject*) {
+TContextoImpresion TMainForm::ContextoImpresion() const {
   TContextoImpresion c;
   c.incidenciasActiva = FormIncidencias && FormIncidencias->isActiveWindow();
   c.barraDatos = BarraDatosVisible() && MarcoDatos;
@@ -1034,7 +1088,23 @@ void TMainForm::FilePrint(QObject*) {
     c.pestanaSoluc = MarcoSoluc->PestanaActiva();
     c.pestanaOtros = MarcoSoluc->PestanaOtros();
   }
-  TEleccionImpresion e = ElegirImpresion(c);
+  return c;
+}
+
+bool TMainForm::ImpresionPosible() const {
+  if (!Servicios.Imprimir) return false;
+  const TEleccionImpresion e = ElegirImpresion(ContextoImpresion());
+  if (e.informe == TInforme::Ninguno) return false;
+  if (!Servicios.ImprimeInforme) return true;
+  // The tabs that ask first may end in either of two reports.
+  if (e.preguntarAsignaturas)
+    return Servicios.ImprimeInforme(static_cast<int>(TInforme::EstructPr)) &&
+           Servicios.ImprimeInforme(static_cast<int>(e.informe));
+  return Servicios.ImprimeInforme(static_cast<int>(e.informe));
+}
+
+void TMainForm::FilePrint(QObject*) {
+  TEleccionImpresion e = ElegirImpresion(ContextoImpresion());
   if (e.preguntarAsignaturas &&
       Mensaje(Traducir("SIncluirListAsig", "¿Incluir lista de asignaturas?"), TitulosMensaje[0],
               plat::MB_YESNO | plat::MB_ICONQUESTION) == plat::IDYES)

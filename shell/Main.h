@@ -188,6 +188,7 @@ class TMainForm : public QMainWindow, public TVentanaPrincipal {
   void CrearBarra();
   void DefinirManejadores();
   void PonerAltoPanelSol(int alto);
+  void MarcarLayout();
   void PonerAnchoPanelInfo(int ancho);
   int AltoBarra() const;
   // The window's size, or the screen's while the window is not shown yet
@@ -197,6 +198,12 @@ class TMainForm : public QMainWindow, public TVentanaPrincipal {
   void Generar(const char* modo);
   bool BarraDatosVisible() const;
   bool BarraSolucVisible() const;
+  // What the print dispatch reads now, and whether it would print something.
+  TContextoImpresion ContextoImpresion() const;
+  bool ImpresionPosible() const;
+  // `v` for an item or button, less what the window's state forbids.
+  bool EstadoEfectivo(const std::string& nombre, bool v,
+                      const std::set<std::string>& instalados) const;
 
   std::map<std::string, std::function<void(QObject*)>> manejadores_;
   std::map<std::string, std::string> servicioDe_;   // item or button -> service

@@ -89,6 +89,8 @@ class TMarcoSolucBase : public QWidget {
     (void)abrev;
     return false;
   }
+  // A cell of the timetable shown is chosen: the cell commands act on it.
+  virtual bool HayCeldaElegida() const { return true; }
   // The frame's commands.
   virtual void MEditarClick(QObject*) {}
   virtual void MEditar2Click(QObject*) {}
@@ -149,6 +151,9 @@ struct TServiciosMain {
   // A report of the print dispatch, created, previewed when confirmed and
   // freed (argument: the TInforme value).
   std::function<void(TMainForm&, int informe)> Imprimir;
+  // Whether Imprimir prints that report; null: every report. The print
+  // items are enabled only where the dispatch picks a report it prints.
+  std::function<bool(int informe)> ImprimeInforme;
   // Launchers by service name (see shell/Menus.h).
   std::map<std::string, TLanzador> Lanzadores;
 

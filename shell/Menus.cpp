@@ -22,6 +22,18 @@ constexpr const char* kHorarioAsignat = "HorarioAsignat";
 constexpr const char* kVigilarmento = "Vigilarmento";
 constexpr const char* kEnviarEmail = "EnviarEmail";
 constexpr const char* kPortapapeles = "Portapapeles";
+// Commands of the data frame and of the solution frames that no part brings
+// yet: nothing installs these services, so their items stay disabled.
+constexpr const char* kLineasPortapapeles = "PortapapelesLineas";
+constexpr const char* kRecuperarLinea = "RecuperarLinea";
+constexpr const char* kReplicarLinea = "ReplicarLinea";
+constexpr const char* kFiltro = "FiltroLineas";
+constexpr const char* kBuscar = "BuscarReemplazar";
+constexpr const char* kEnviarDepart = "EnviarDepart";
+constexpr const char* kEditorSesion = "EditorSesion";
+constexpr const char* kListaSinColocar = "ListaSinColocar";
+constexpr const char* kPermutar = "Permutar";
+constexpr const char* kConfigurarCelda = "ConfigurarCelda";
 constexpr const char* kDatos = servicio::MarcoDatos;
 constexpr const char* kSoluc = servicio::MarcoSoluc;
 constexpr const char* kGenerar = servicio::Generar;
@@ -123,24 +135,24 @@ const std::vector<TItemMenu>& ItemsMenuDatos() {
       {1, "menuItem14", "-", "", 0, "", "", ""},
       {1, "MSalir1", "Sal&ir", "", 1017, "Salir del programa", "FileExit", ""},
       {0, "MEditar", "&Editar", "", 1020, "", "", ""},
-      {1, "MCortar", "Cor&tar", "Ctrl+X", 1021, "Cortar", "EditCut", kDatos},
-      {1, "MCopiar", "&Copiar", "Ctrl+C", 1022, "Copiar", "EditCopy", kDatos},
-      {1, "MPegar", "&Pegar", "Ctrl+V", 1023, "Pegar", "EditPaste", kDatos},
-      {1, "MBorrar", "&Borrar", "Ctrl+Del", 1024, "Borrar", "MBorrarClick", kDatos},
+      {1, "MCortar", "Cor&tar", "Ctrl+X", 1021, "Cortar", "EditCut", kLineasPortapapeles},
+      {1, "MCopiar", "&Copiar", "Ctrl+C", 1022, "Copiar", "EditCopy", kLineasPortapapeles},
+      {1, "MPegar", "&Pegar", "Ctrl+V", 1023, "Pegar", "EditPaste", kLineasPortapapeles},
+      {1, "MBorrar", "&Borrar", "Ctrl+Del", 1024, "Borrar", "MBorrarClick", kLineasPortapapeles},
       {1, "MInsertar", "&Inserta línea", "Ins", 0, "Insertar línea", "MInsertarClick", kDatos},
       {1, "MSuprimirLinea", "&Suprimir línea", "Ctrl+S", 1025, "Suprimir línea",
        "MSuprimirLineaClick", kDatos},
-      {1, "MRecuperarLinea", "&Recuperar línea", "Ctrl+R", 1026, "", "MRecuperarLineaClick", kDatos},
+      {1, "MRecuperarLinea", "&Recuperar línea", "Ctrl+R", 1026, "", "MRecuperarLineaClick", kRecuperarLinea},
       {1, "MDuplicarLinea", "Duplicar línea", "", 6044, "", "MDuplicarLineaClick", kDatos},
       {1, "MReplicarLinea", "Replicar línea", "", 0, "", "", ""},
       {2, "MReplicarLineaProfes", "Replicar línea en todos los profesores", "", 0, "",
-       "MReplicarLineaProfesClick", kDatos},
+       "MReplicarLineaProfesClick", kReplicarLinea},
       {2, "MReplicarLineaGrupos", "Replicar línea en todos los grupos", "", 0, "",
-       "MReplicarLineaGruposClick", kDatos},
-      {1, "MFiltro", "&Filtro", "Ctrl+F", 1028, "Fitrar asignaturas", "MFiltroClick", kDatos},
-      {1, "MBuscar", "B&uscar", "Ctrl+U", 1027, "Buscar y/o reemplazar", "MBuscarClick", kDatos},
+       "MReplicarLineaGruposClick", kReplicarLinea},
+      {1, "MFiltro", "&Filtro", "Ctrl+F", 1028, "Fitrar asignaturas", "MFiltroClick", kFiltro},
+      {1, "MBuscar", "B&uscar", "Ctrl+U", 1027, "Buscar y/o reemplazar", "MBuscarClick", kBuscar},
       {1, "MEnviaraDepart", "&Enviar selección a Departamentos", "", 0, "", "MEnviaraDepartClick",
-       kDatos},
+       kEnviarDepart},
       {0, "MDatos", "&Datos", "", 1030, "", "", ""},
       {1, "MParametrosGenerales", "&Parámetros generales", "", 1031,
        "Parámetros generales del horario", "MParametrosGeneralesClick", kParaGen},
@@ -156,7 +168,7 @@ const std::vector<TItemMenu>& ItemsMenuDatos() {
       {2, "MPonerEditada", "Sesión &editada", "", 1046, "Coloca la sesión editada",
        "MPonerEditadaClick", kGenerar},
       {2, "MPonerActual", "Sesión &actual (de lista de no colocadas)", "", 1001,
-       "Pone la sesión actual de la lista de no colocadas", "MPonerActualClick", kSoluc},
+       "Pone la sesión actual de la lista de no colocadas", "MPonerActualClick", kListaSinColocar},
       {2, "MPonerAsigMarcadas", "Asignaturas marcadas.", "", 6185, "", "MPonerAsigMarcadasClick",
        kGenerar},
       {1, "MMover", "&Mover", "", 1047, "Mover sesiones ya colocadas", "", ""},
@@ -215,11 +227,11 @@ const std::vector<TBotonBarra>& BotonesBarra() {
        ""},
       {"PanelSBGuardar", "SBLayout2", "Ver solo Datos|Ver solo Datos", "LayoutClick", ""},
       {"PanelSBGuardar", "SBLayout3", "Ver solo Solución|Ver solo Solución", "LayoutClick", ""},
-      {"PanelSBDatos", "SpeedButtonCorta", "Cortar|Cortar", "EditCut", kDatos},
-      {"PanelSBDatos", "SpeedButtonCopia", "Copiar|Copiar", "EditCopy", kDatos},
-      {"PanelSBDatos", "SpeedButtonPega", "Pegar|Pegar", "EditPaste", kDatos},
-      {"PanelSBDatos", "SpeedButtonBusca", "Buscar|Buscar y/o reemplazar", "MBuscarClick", kDatos},
-      {"PanelSBDatos", "SpeedButtonFiltro", "Filtrar|Filtrar", "MFiltroClick", kDatos},
+      {"PanelSBDatos", "SpeedButtonCorta", "Cortar|Cortar", "EditCut", kLineasPortapapeles},
+      {"PanelSBDatos", "SpeedButtonCopia", "Copiar|Copiar", "EditCopy", kLineasPortapapeles},
+      {"PanelSBDatos", "SpeedButtonPega", "Pegar|Pegar", "EditPaste", kLineasPortapapeles},
+      {"PanelSBDatos", "SpeedButtonBusca", "Buscar|Buscar y/o reemplazar", "MBuscarClick", kBuscar},
+      {"PanelSBDatos", "SpeedButtonFiltro", "Filtrar|Filtrar", "MFiltroClick", kFiltro},
       {"PanelSBSoluc", "SpeedButtonCopiar", "Copiar sesión|Copiar", "SpeedButtonCopiarClick",
        kSoluc},
       {"PanelSBSoluc", "SpeedButtonQuitar", "Quitar sesión (cortar)|Quitar(cortar)|",
@@ -227,11 +239,11 @@ const std::vector<TBotonBarra>& BotonesBarra() {
       {"PanelSBSoluc", "SpeedButtonPoner", "Poner sesión(Pegar)|Poner(Pegar)",
        "SpeedButtonPonerClick", kSoluc},
       {"PanelSBSoluc", "SpeedButtonConfCelda", "Configurar celda|Configurar celda",
-       "ConfigurarceldaClick", kSoluc},
+       "ConfigurarceldaClick", kConfigurarCelda},
       {"PanelSBSoluc", "SpeedButtonUndo", "Deshacer|Deshacer", "SpeedButtonUndoClick", kSoluc},
       {"PanelSBSoluc", "SpeedButtonRedo", "Rehacer|Rehacer", "SpeedButtonRedoClick", kSoluc},
       {"PanelSBSoluc", "SpeedButtonEditar", "Editar sesión|Editar", "SpeedButtonEditarClick",
-       kSoluc},
+       kEditorSesion},
       {"PanelSBSoluc", "SpeedButtonFijar", "Fijar sesión|Fijar sesión", "SpeedButtonFijarClick",
        kSoluc},
       {"PanelSBSoluc", "SpeedButtonfijartodo", "Fijar todo|Fijar todo",
@@ -243,9 +255,9 @@ const std::vector<TBotonBarra>& BotonesBarra() {
       {"PanelSBSoluc", "SpeedButtonMarcartodo", "Marcar todo|Marcar todo",
        "SpeedButtonMarcartodoClick", kSoluc},
       {"PanelSBSoluc", "SpeedButtonPermutar", "Permutar|Permutar", "SpeedButtonPermutarClick",
-       kSoluc},
+       kPermutar},
       {"PanelSBSoluc", "SpeedButtonIntercambiar", "Intercambiar|Intercambiar",
-       "SpeedButtonIntercambiarClick", kSoluc},
+       "SpeedButtonIntercambiarClick", kPermutar},
       {"PanelSBSoluc", "SpeedButtonCopiaClip",
        "Copiar|Copiar horarios en el prortapapeles de Windows", "SpeedButtonCopiaClipClick",
        kPortapapeles},

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopedValueRollback>
 #include <QPainter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -110,6 +111,9 @@ TMarcoSoluc::TMarcoSoluc(QWidget* propietario) : TMarcoSolucBase(propietario) {
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
     if (isWindow() || !ahora || !isAncestorOf(ahora)) return;
     if (antes && (antes == this || isAncestorOf(antes))) return;
+    // The activation itself moves the focus (and the checks it may start
+    // move it again): it does not activate the frame a second time.
+    if (activando_) return;
     if (!plat::FocoDelUsuario(antes, ahora)) return;
     FormActivate();
   });
@@ -198,6 +202,7 @@ TMarcoSoluc::TMarcoSoluc(QWidget* propietario) : TMarcoSolucBase(propietario) {
   // Permute and swap belong to dialogs not built yet.
   MPermutar->setVisible(false);
   MIntercambiar->setVisible(false);
+  MEditar->setEnabled(EditarSesion != nullptr);
   connect(PopupMenuSol, &QMenu::aboutToShow, this, [this] { PopupMenuSolPopup(); });
 
   for (plat::RejillaDibujo* g : {DrawGridProf, DrawGridGrup, DrawGridAula, DrawGridProfes,
@@ -227,6 +232,7 @@ TMarcoSoluc::TMarcoSoluc(QWidget* propietario) : TMarcoSolucBase(propietario) {
 
   // Creation.
   for (int tipo = 1; tipo <= 3; ++tipo) LeerFilas(tipo);
+  for (int tipo = 1; tipo <= 3; ++tipo) ActualizarNavegador(tipo);
   for (int tipo : {2, 3, 1}) {
     TVistaHorario v;
     v.TipoHorario = tipo;
@@ -255,6 +261,9 @@ TMarcoSoluc::TMarcoSoluc(QWidget* propietario) : TMarcoSolucBase(propietario) {
 }
 
 TMarcoSoluc::~TMarcoSoluc() {
+  // The focus leaves the children while QWidget destroys them: this frame
+  // is no TMarcoSoluc by then and must not hear it.
+  disconnect(qApp, &QApplication::focusChanged, this, nullptr);
   if (DataMod && DataMod->TablaTextosCelda.Active()) DataMod->TablaTextosCelda.Close();
   if (!Cifras.empty() && MainForm && MainForm->PanelCifras &&
       MainForm->PanelCifras->toolTip() == plat::QDeUtf8(plat::Win1252AUtf8(Cifras)).trimmed())
@@ -285,6 +294,7 @@ QWidget* TMarcoSoluc::Cabecera(int tipo, QColor color) {
   const int k = tipo - 1;
   for (int b = 0; b < 8; ++b) {
     auto* t = new QToolButton(p);
+    navegador_[k][b] = t;
     t->setText(QString::fromLatin1(simbolos[b]));
     t->setToolTip(U(nombres[k][b]));
     l->addWidget(t);
@@ -299,7 +309,10 @@ QWidget* TMarcoSoluc::Cabecera(int tipo, QColor color) {
         case 3: ++f; break;
         case 4: f += 10; break;
         case 5: f = n - 1; break;
-        case 6: marcador_[k] = f; return;
+        case 6:
+          marcador_[k] = f;
+          ActualizarNavegador(tipo);
+          return;
         case 7: if (marcador_[k] >= 0) f = marcador_[k]; break;
       }
       IrAFila(tipo, std::clamp(f, 0, std::max(n - 1, 0)));
@@ -402,6 +415,19 @@ void TMarcoSoluc::LeerFilas(int tipo) {
 void TMarcoSoluc::IrAFila(int tipo, int fila) {
   FilaActual[tipo - 1] = fila;
   MostrarEntidad(tipo);
+  ActualizarNavegador(tipo);
+}
+
+void TMarcoSoluc::ActualizarNavegador(int tipo) {
+  // Only the moves that lead somewhere are offered.
+  const int k = tipo - 1;
+  const int n = static_cast<int>(Filas[k].size());
+  const int f = FilaActual[k];
+  const bool principio = f <= 0, fin = f >= n - 1;
+  const bool activo[8] = {!principio, !principio, !principio, !fin, !fin, !fin,
+                          n > 0 && marcador_[k] != f, marcador_[k] >= 0 && marcador_[k] != f};
+  for (int b = 0; b < 8; ++b)
+    if (navegador_[k][b]) navegador_[k][b]->setEnabled(activo[b]);
 }
 
 // The navigator's data change: the entity of the current row is shown.
@@ -449,6 +475,7 @@ std::string TMarcoSoluc::PestanaOtros() const {
 }
 
 void TMarcoSoluc::FormActivate() {
+  const QScopedValueRollback<bool> activando(activando_, true);
   if (ReorganizacionAutomatica && !SesionesAlDia) Regenerar();
   MarcoSoluc = this;
   ActivarVentanaPrincipal();
@@ -470,6 +497,8 @@ void TMarcoSoluc::ActivarVentanaPrincipal() {
                         "MPonerEditada", "MMoverNoCondic", "MMoverMarcadas", "MMoverEditada",
                         "MReorganizarSistema", "MPonerActual"})
     HabilitarItem(m, n, true);
+  // The commands of the current frame have one again.
+  m.HabilitarComandos();
   m.OcultarBuscar();
 }
 
@@ -485,8 +514,11 @@ void TMarcoSoluc::BotonesPestana() {
     if (QToolButton* b = m.Boton(n)) b->setVisible(horario);
   for (const char* n : {"SpeedButtonEditar", "SpeedButtonCopiar"})
     if (QToolButton* b = m.Boton(n)) b->setVisible(!comentarios);
+  // Copying from the report lists is not built: only the timetables copy.
+  m.PonerEstadoItem("SpeedButtonCopiar", horario);
   m.PonerEstadoItem("SpeedButton9", !comentarios);
   m.PonerEstadoItem("MImprimir", !comentarios);
+  m.HabilitarComandos();
 }
 
 void TMarcoSoluc::changeEvent(QEvent* e) {
@@ -549,7 +581,10 @@ void TMarcoSoluc::PageControlChange() {
     Rejilla(tipo)->Font = FuenteRejilla(*Vista.ModeloActual);
     w->setFocus();
   }
-  if (tipo >= 1 && tipo <= 3) MostrarEntidad(tipo);
+  if (tipo >= 1 && tipo <= 3) {
+    MostrarEntidad(tipo);
+    ActualizarNavegador(tipo);
+  }
   MostrarInfoSesion(-1, -1);
   BotonesPestana();
   const bool dos = UsarMarcos != 0;
@@ -618,6 +653,21 @@ void TMarcoSoluc::ConfigurarCelda() {
 
 void TMarcoSoluc::PopupMenuSolPopup() {
   for (QAction* a : PopupMenuSol->actions()) a->setEnabled(true);
+  // Without the session editor, Editar has nothing to open; without the
+  // cell layout dialog, Conf. celda neither; without the generation wizard,
+  // its item; and Pegar needs a session or a free text copied or cut.
+  MEditar->setEnabled(EditarSesion != nullptr);
+  MConfigurarcelda->setEnabled(false);
+  MAsistenteMoverGenerar2->setEnabled(Servicios.Instalados().count("AsistenteGenerar") > 0);
+  MPoner->setEnabled(SesionEditada >= 0 || TextoLibreEditado.Posicion >= 0);
+  // The cell commands act on the session or free text of the chosen cell;
+  // copying an empty cell still empties what was copied.
+  if (!HayCeldaElegida()) {
+    for (QAction* a : {MQuitar, MEditar, MFijar, MFijarTodo, MFijarHorario, MMarcar, MMarcarTodo,
+                       MMoverGenerar})
+      a->setEnabled(false);
+    if (SesionEditada < 0 && TextoLibreEditado.Posicion < 0) MCopiar->setEnabled(false);
+  }
   if (EdicionPermitida()) return;
   for (QAction* a : {MQuitar, MPoner, MEditar, MFijar, MFijarTodo, MFijarHorario, MMarcar,
                      MMarcarTodo, MPermutar, MIntercambiar, MConfigurarcelda, MMoverGenerar})
@@ -639,9 +689,17 @@ void TMarcoSoluc::MostrarInfoSesion(int32_t sesion, int32_t texto) {
   TextoLibrePanel = texto;
 }
 
+bool TMarcoSoluc::HayCeldaElegida() const {
+  int32_t d, p, e;
+  if (!Vista.PestanaHorario || !CeldaActual(Vista, d, p, e)) return false;
+  return SesionEnCeldaActual(Vista, d, p, e) >= 0 || BuscarTextoLibre(d, p, Vista.Entidades, e) >= 0;
+}
+
 void TMarcoSoluc::DrawGridMouseDown(int x, int y) {
   MarcoSoluc = this;
   const bool arrastre = PulsarRejilla(Vista, Arrastre, x, y);
+  // The cell commands follow the choice of a cell.
+  if (MainForm) MainForm->HabilitarComandos();
   if (!arrastre) return;
   Refrescar();
   if (auto* g = Rejilla(Vista.TipoHorario)) g->SetCursor(plat::crDrag);
@@ -732,6 +790,7 @@ void TMarcoSoluc::DrawGridKeyUp() {
   const int32_t s = SesionEnCeldaActual(Vista, dia, pos, e);
   Refrescar();
   MostrarInfoSesion(s, BuscarTextoLibre(dia, pos, Vista.Entidades, e));
+  if (MainForm) MainForm->HabilitarComandos();
 }
 
 void TMarcoSoluc::DrawGridDblClick() {
@@ -743,6 +802,8 @@ void TMarcoSoluc::DrawGridDblClick() {
 void TMarcoSoluc::Comando(const std::function<void()>& f) {
   f();
   Refrescar();
+  // Copy and cut leave something to paste.
+  if (MainForm) MainForm->HabilitarComandos();
 }
 
 void TMarcoSoluc::MCopiarClick(QObject*) { Comando([this] { ComandoCopiar(Vista); }); }

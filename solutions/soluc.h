@@ -50,6 +50,7 @@ class TMarcoSoluc : public TMarcoSolucBase {
   void AplicarFuente(const QFont& f) override;
   void ConfigurarCelda() override;
   bool SincronizarCon(int tipo, const std::string& abrev) override;
+  bool HayCeldaElegida() const override;
   void MEditarClick(QObject*) override;
   void MEditar2Click(QObject*) override {}
   void MCopiarClick(QObject*) override;
@@ -118,6 +119,7 @@ class TMarcoSoluc : public TMarcoSolucBase {
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
+  bool activando_ = false;
   QWidget* Cabecera(int tipo, QColor color);
   void LeerFilas(int tipo);
   void MostrarEntidad(int tipo);
@@ -131,6 +133,9 @@ class TMarcoSoluc : public TMarcoSolucBase {
 
   std::array<QToolButton*, 3> marcaNav_{};
   std::array<int, 3> marcador_{{-1, -1, -1}};
+  // The navigator buttons |< << < > >> >| M ->M of each kind.
+  std::array<std::array<QToolButton*, 8>, 3> navegador_{};
+  void ActualizarNavegador(int tipo);
   QImage fondo_{5, 8, QImage::Format_ARGB32_Premultiplied};
   plat::LienzoQt lienzoFondo_{&fondo_};
   bool marcaVisible_ = false;

@@ -3,7 +3,7 @@
 set -euo pipefail
 paquetes=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev libqt6printsupport6 libgl-dev
+  qt6-base-dev libqt6printsupport6 libgl-dev qt6-translations-l10n
   libsimpleini-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation poppler-utils

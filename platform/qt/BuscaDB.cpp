@@ -155,6 +155,13 @@ void TDBLookupCombo::Preparar() {
   QAction* boton = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
   boton->setObjectName(QStringLiteral("desplegar"));
   connect(boton, &QAction::triggered, this, [this] { DropDown(); });
+  // A plain field edit has no list to drop down: no arrow.
+  boton->setVisible(ListaTabla() != nullptr);
+}
+
+void TDBLookupCombo::SetListaTabla(dbase::TTable* lista) {
+  lista_ = lista;
+  if (auto* boton = findChild<QAction*>(QStringLiteral("desplegar"))) boton->setVisible(lista != nullptr);
 }
 
 std::string TDBLookupCombo::Texto() const { return Win1252DeQ(text()); }

@@ -76,7 +76,7 @@ class TDBLookupCombo : public QLineEdit {
   ~TDBLookupCombo() override;
 
   // Settings (on the combo of the form; copies read them from it).
-  void SetListaTabla(dbase::TTable* lista) { lista_ = lista; }
+  void SetListaTabla(dbase::TTable* lista);
   dbase::TTable* ListaTabla() const { return Def().lista_; }
   std::string campoClave;                 // the field the combo keeps
   std::vector<TColumnaDB> columnas;       // of the list; empty: the key alone

@@ -80,10 +80,16 @@ void TDBNavigator::ActualizarBotones() {
   poner(TBotonNavegador::nbNextPage, activa && !alFinal);
   poner(TBotonNavegador::nbLast, activa && !alFinal);
   poner(TBotonNavegador::nbInsert, activa);
-  poner(TBotonNavegador::nbDelete, activa && !vacia);
-  poner(TBotonNavegador::nbSetMark, browse && !vacia);
-  poner(TBotonNavegador::nbGotoMark, activa && tabla_->BookmarkValid(marca_));
-  poner(TBotonNavegador::nbSearch, activa);
+  poner(TBotonNavegador::nbDelete, activa && !vacia && (!PuedeBorrar || PuedeBorrar(*tabla_)));
+  // Going to the mark needs a mark set, and a record other than it; the
+  // record marked already has nothing to mark.
+  const bool enMarca =
+      activa && marca_.id != 0 && tabla_->BookmarkValid(marca_) && tabla_->GetBookmark() == marca_;
+  poner(TBotonNavegador::nbSetMark, browse && !vacia && !enMarca);
+  poner(TBotonNavegador::nbGotoMark,
+        activa && marca_.id != 0 && tabla_->BookmarkValid(marca_) && !enMarca);
+  // Searching is the owner's: without its handler the button has no target.
+  poner(TBotonNavegador::nbSearch, activa && OnSearch != nullptr);
 }
 
 void TDBNavigator::Pulsar(TBotonNavegador b) {

@@ -45,6 +45,9 @@ class TDBNavigator : public QWidget {
   std::function<void(TDBNavigator&, TBotonNavegador)> OnClick;
   // The search button's action (the search dialog).
   std::function<void(TDBNavigator&)> OnSearch;
+  // Whether the current record may be deleted; null: any record. A record
+  // the owner refuses to delete leaves Delete disabled.
+  std::function<bool(dbase::TTable&)> PuedeBorrar;
 
   // Presses a button as a click does.
   void Pulsar(TBotonNavegador b);

@@ -223,6 +223,8 @@ TDBGrid::TDBGrid(QWidget* padre) : QTableView(padre) {
   delegado_ = new TDelegadoDB(this);
   setItemDelegate(delegado_);
   setSelectionMode(QAbstractItemView::NoSelection);
+  // Nothing is selectable, so the corner's "select all" has no target.
+  setCornerButtonEnabled(false);
   setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::AnyKeyPressed |
                   QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
   setTabKeyNavigation(true);

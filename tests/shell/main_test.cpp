@@ -153,6 +153,14 @@ class Ventana : public ::testing::Test {
     EXPECT_EQ(SalvarArchivoDatos(), 1);
     return ArchivoDatos;
   }
+  // The services of the commands whose targets are not built yet, as the
+  // part that builds one will install it: their routing is tested now.
+  static void InstalarPendientes() {
+    for (const char* s : {"PortapapelesLineas", "RecuperarLinea", "ReplicarLinea",
+                          "FiltroLineas", "BuscarReemplazar", "EnviarDepart", "EditorSesion",
+                          "ListaSinColocar", "Permutar", "ConfigurarCelda"})
+      Servicios.Lanzadores[s] = [](TMainForm&, QObject*) { return 0; };
+  }
   void InstalarMarcos() {
     Servicios.CrearMarcoDatos = [this](TMainForm& m) {
       auto* d = new DatosFalso(&registro_);
@@ -439,11 +447,18 @@ TEST_F(Ventana, ItemsWithoutTheirWindowsAreDisabled) {
                         "AcercaDe", "AsistenteGenerar", "HorarioAsignat", "Vigilarmento",
                         "EnviarEmail", "Portapapeles"})
     Servicios.Lanzadores[s] = [](TMainForm&, QObject*) { return 0; };
+  InstalarPendientes();
   v.HabilitarComandos();
+  // Printing needs a frame to print from, the current-frame commands a
+  // solution frame: with no timetable neither has one.
+  const auto conEstado = [](const TItemMenu& it) {
+    const std::string_view s = it.servicio;
+    return s == servicio::Imprimir || s == servicio::MarcoSoluc;
+  };
   for (const auto* tabla : {&ItemsMenuInicio(), &ItemsMenuDatos()})
     for (const TItemMenu& it : *tabla)
       if (QAction* a = v.Item(it.nombre); a && !a->property("historia").toBool()) {
-        EXPECT_EQ(a->isEnabled(), it.habilitado) << it.nombre;
+        EXPECT_EQ(a->isEnabled(), it.habilitado && !conEstado(it)) << it.nombre;
       }
   v.Item("MNuevosdatos0")->trigger();
   EXPECT_TRUE(v.Item("MMarcoSoluciones")->isEnabled());
@@ -511,6 +526,7 @@ TEST_F(Ventana, GeneratorItemsPassTheirModeNames) {
 
 TEST_F(Ventana, EditCommandsGoToTheDataFrameWhileItsToolBarShows) {
   InstalarMarcos();
+  InstalarPendientes();
   TMainForm& v = Abrir();
   v.Item("MNuevosdatos0")->trigger();
   registro_.clear();
@@ -539,10 +555,13 @@ TEST_F(Ventana, EditCommandsGoToTheDataFrameWhileItsToolBarShows) {
 
 TEST_F(Ventana, SolutionButtonsGoToTheCurrentFrame) {
   InstalarMarcos();
+  InstalarPendientes();
   TMainForm& v = Abrir();
   v.Item("MNuevosdatos0")->trigger();
   auto* s = static_cast<SolucFalso*>(MarcoSoluc);
   v.PanelSBSoluc->show();
+  SesionEditada = 0;  // a session copied: Poner has something to paste
+  v.HabilitarComandos();
   registro_.clear();
   for (const char* b : {"SpeedButtonCopiar", "SpeedButtonEditar", "SpeedButtonQuitar",
                         "SpeedButtonPoner", "SpeedButtonFijar", "SpeedButtonfijartodo",
@@ -575,6 +594,7 @@ TEST_F(Ventana, SolutionButtonsGoToTheCurrentFrame) {
   registro_.clear();
   v.Boton("SpeedButtonCopiar")->click();
   EXPECT_TRUE(registro_.empty());
+  SesionEditada = -1;
 }
 
 TEST_F(Ventana, UndoAndRedoButtonsReplayTheHistoryAndRefreshTheFrame) {
@@ -700,9 +720,11 @@ TEST_F(Ventana, PrintChoosesTheReportByTab) {
   TMainForm& v = Abrir();
   v.Item("MImprimir0")->trigger();  // nothing loaded
   EXPECT_TRUE(informes.empty());
+  EXPECT_FALSE(v.Item("MImprimir0")->isEnabled());
   v.Item("MNuevosdatos0")->trigger();
   v.PanelSBDatos->show();
   static_cast<DatosFalso*>(MarcoDatos)->pestana = "TabProfes";
+  v.HabilitarComandos();
   ui_.mensajes.clear();
   ui_.Responder(plat::IDYES);
   v.Item("MImprimir")->trigger();
@@ -713,6 +735,12 @@ TEST_F(Ventana, PrintChoosesTheReportByTab) {
   ASSERT_EQ(ui_.mensajes.size(), 2u);
   EXPECT_EQ(ui_.mensajes[0].texto, "¿Incluir lista de asignaturas?");
   EXPECT_EQ(ui_.mensajes[0].flags, 36);
+  // A dispatch that prints only single timetables offers nothing on the
+  // data tabs.
+  Servicios.ImprimeInforme = [](int i) { return i == static_cast<int>(TInforme::Horario); };
+  v.HabilitarComandos();
+  EXPECT_FALSE(v.Item("MImprimir")->isEnabled());
+  EXPECT_FALSE(v.Boton("SpeedButton9")->isEnabled());
 }
 
 // ---------------------------------------------------------------- close, autosave, frames

@@ -147,11 +147,23 @@ TEST_F(Marco, TheNavigatorAndTheTabsChooseWhatIsShown) {
 }
 
 TEST_F(Marco, ThePopupOffersOnlyCopyAndTheWizardWithoutASolution) {
+  Colocar(1, 0, 0, 0);  // LEN G2 P1, on the cell chosen below
   Abrir();
+  // An empty cell offers nothing to act on.
+  QTest::mouseClick(G().viewport(), Qt::LeftButton, {}, En(2, 3));
+  marco_->PopupMenuSolPopup();
+  EXPECT_FALSE(marco_->MCopiar->isEnabled());
+  EXPECT_FALSE(marco_->MFijar->isEnabled());
+  QTest::mouseClick(G().viewport(), Qt::LeftButton, {}, En(0, 0));
   SolucionCargada = 0;
   marco_->PopupMenuSolPopup();
   EXPECT_TRUE(marco_->MCopiar->isEnabled());
+  // The wizard's item waits for the wizard.
+  EXPECT_FALSE(marco_->MAsistenteMoverGenerar2->isEnabled());
+  Servicios.Lanzadores["AsistenteGenerar"] = [](TMainForm&, QObject*) { return 0; };
+  marco_->PopupMenuSolPopup();
   EXPECT_TRUE(marco_->MAsistenteMoverGenerar2->isEnabled());
+  Servicios.Lanzadores.clear();
   EXPECT_FALSE(marco_->MQuitar->isEnabled());
   EXPECT_FALSE(marco_->MFijar->isEnabled());
   SolucionCargada = 1;

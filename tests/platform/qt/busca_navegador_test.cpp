@@ -189,8 +189,13 @@ TEST_F(NavegadorTest, ButtonsMoveTheCursorAndTheGridFollows) {
   EXPECT_EQ(grid.currentIndex().row(), 1);
   nav.Pulsar(TBotonNavegador::nbNextPage);
   EXPECT_EQ(asig.RecNo(), 12);
+  EXPECT_TRUE(Activo(TBotonNavegador::nbSetMark));
   nav.Pulsar(TBotonNavegador::nbSetMark);
+  // On the marked record there is nothing to mark nor to go to.
+  EXPECT_FALSE(Activo(TBotonNavegador::nbSetMark));
+  EXPECT_FALSE(Activo(TBotonNavegador::nbGotoMark));
   nav.Pulsar(TBotonNavegador::nbLast);
+  EXPECT_TRUE(Activo(TBotonNavegador::nbGotoMark));
   EXPECT_EQ(asig.RecNo(), 25);
   EXPECT_EQ(grid.currentIndex().row(), 24);
   EXPECT_FALSE(Activo(TBotonNavegador::nbNext));
@@ -222,8 +227,13 @@ TEST_F(NavegadorTest, OnClickRunsBeforeTheActionAndDeleteAsks) {
   EXPECT_EQ(ui.mensajes[0].flags, MB_OKCANCEL | MB_ICONQUESTION);
   nav.Pulsar(TBotonNavegador::nbInsert);
   EXPECT_EQ(asig.State(), TDataSetState::dsInsert);
+  // Without a search handler the search button has nothing to run.
+  nav.ActualizarBotones();
+  EXPECT_FALSE(nav.Boton(TBotonNavegador::nbSearch)->isEnabled());
   int busquedas = 0;
   nav.OnSearch = [&](TDBNavigator&) { ++busquedas; };
+  nav.ActualizarBotones();
+  EXPECT_TRUE(nav.Boton(TBotonNavegador::nbSearch)->isEnabled());
   nav.Pulsar(TBotonNavegador::nbSearch);
   EXPECT_EQ(busquedas, 1);
 }

@@ -1,0 +1,305 @@
+// Pictures of the real program as a user walks it, for a person to look at
+// (tools/capturas.sh runs this under Xvfb). The program's own start-up runs
+// unchanged; a script started with the application walks the main window
+// from inside its event loop: open the sample school through the file
+// dialog, every data tab, the general parameters, Generar › Poner › Todas,
+// the six timetable tabs, a session dragged onto a taken cell, undo, and
+// the print preview. One PNG of the whole screen per step.
+//
+// Usage: morbelan-capturas FOLDER SCHOOL.DAT
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dataentry/Datos.h"
+#include "generator/qt/generar.h"
+#include "model/Globales.h"
+#include "shell/Main.h"
+#include "shell/Marcos.h"
+#include "solutions/Edicion.h"
+#include "solutions/Geometria.h"
+#include "solutions/soluc.h"
+
+int MorbelanMain(int argc, char* argv[]);
+
+namespace {
+
+QString carpeta;
+QString escuela;
+int numero = 0;
+std::vector<std::pair<const char*, std::function<void()>>> pasos;
+std::size_t siguiente = 0;
+
+void Ejecutar();
+void Luego(int ms) { QTimer::singleShot(ms, qApp, [] { Ejecutar(); }); }
+
+// The whole screen, as a user sees it.
+void Foto(const QString& nombre) {
+  // Time for the X server to show what was just painted.
+  QEventLoop espera;
+  QTimer::singleShot(400, &espera, &QEventLoop::quit);
+  espera.exec();
+  const QString ruta = QStringLiteral("%1/%2-%3.png")
+                           .arg(carpeta)
+                           .arg(++numero, 2, 10, QLatin1Char('0'))
+                           .arg(nombre);
+  QScreen* pantalla = QGuiApplication::primaryScreen();
+  if (!pantalla || !pantalla->grabWindow(0).save(ruta))
+    std::fprintf(stderr, "capturas: could not write %s\n", qPrintable(ruta));
+  else
+    std::printf("%s\n", qPrintable(ruta));
+  std::fflush(stdout);
+}
+
+// Closes the dialog on top: Cancel when it has one, else its rejection.
+void CerrarModal() {
+  QWidget* w = QApplication::activeModalWidget();
+  if (auto* d = qobject_cast<QDialog*>(w))
+    d->reject();
+  else if (w)
+    w->close();
+}
+
+TMarcoDatos* Datos() { return dynamic_cast<TMarcoDatos*>(MarcoDatos); }
+TMarcoSoluc* Soluc() { return dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]); }
+
+void Paso(const char* nombre, std::function<void()> f) { pasos.emplace_back(nombre, std::move(f)); }
+
+// Runs the next step. A message box nobody asked for is photographed and
+// answered with its default button first; a step that finds nothing to do
+// goes on, so one screen the program does not show loses no other.
+void Ejecutar() {
+  if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+    Foto(QStringLiteral("mensaje"));
+    if (QAbstractButton* b = caja->defaultButton())
+      b->click();
+    else
+      caja->accept();
+    Luego(600);
+    return;
+  }
+  if (siguiente >= pasos.size()) return;
+  const auto& [nombre, f] = pasos[siguiente++];
+  std::fprintf(stderr, "capturas: %s\n", nombre);
+  f();
+}
+
+// A grid point of the teacher timetable, as the frame lays it out.
+QPoint Celda(plat::RejillaDibujo& g, int dia, int hora) {
+  return {g.CellRect(dia + 1, 1).Left + 5, g.RowHeights(0) + PosPixel[0][2 * hora] - OrigenPixel + 6};
+}
+
+// The session shown at a cell of the teacher timetable, or -1.
+int32_t SesionEn(TMarcoSoluc& m, plat::RejillaDibujo& g, int dia, int hora) {
+  QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, Celda(g, dia, hora));
+  QApplication::processEvents();
+  int32_t d, p, e;
+  if (!CeldaActual(m.Vista, d, p, e)) return -1;
+  return SesionEnCeldaActual(m.Vista, d, p, e);
+}
+
+void Guion() {
+  Paso("start", [] {
+    Foto(QStringLiteral("inicio"));
+    Luego(300);
+  });
+  Paso("open dialog", [] {
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MAbrirDatos0")) a->trigger();
+  });
+  Paso("choose the school", [] {
+    Foto(QStringLiteral("abrir-horario"));
+    Luego(1000);
+    // As a user does: the school's folder, then its name.
+    if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      const QFileInfo f(escuela);
+      d->setDirectory(f.absolutePath());
+      if (auto* nombre = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        nombre->setText(f.fileName());
+    }
+  });
+  Paso("open it", [] {
+    Foto(QStringLiteral("abrir-horario-elegido"));
+    Luego(2500);
+    if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+      static_cast<QDialog*>(d)->accept();
+  });
+  for (int i = 0; i < 12; ++i)
+    Paso("data tab", [i] {
+      // The next step is asked for after the picture: the picture's wait
+      // would run it.
+      TMarcoDatos* m = Datos();
+      if (!m || i >= m->PageControl->count() || !m->PageControl->isTabVisible(i)) return Luego(100);
+      // A click on the tab, as a user picks it.
+      QTabBar* barra = m->PageControl->tabBar();
+      QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(i).center());
+      QApplication::processEvents();
+      Foto(QStringLiteral("datos-%1-").arg(i) + m->PageControl->currentWidget()->objectName());
+      Luego(300);
+    });
+  Paso("general parameters", [] {
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MParametrosGenerales")) a->trigger();
+  });
+  Paso("general parameters shown", [] {
+    Foto(QStringLiteral("parametros-generales"));
+    Luego(800);
+    CerrarModal();
+  });
+  Paso("generate", [] {
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MPonerTodas")) a->trigger();
+  });
+  Paso("generation window", [] {
+    Foto(QStringLiteral("generar"));
+    Luego(800);
+    if (FormGenerar) FormGenerar->BGenerar->click();
+  });
+  Paso("wait for the run", [] {
+    // The run is over when Salir shows again.
+    if (FormGenerar && !FormGenerar->BSalir->isVisible()) {
+      --siguiente;
+      Luego(500);
+      return;
+    }
+    if (FormGenerar) Foto(QStringLiteral("generado"));
+    Luego(1500);
+    if (FormGenerar) FormGenerar->BSalir->click();
+  });
+  Paso("after the run", [] {
+    Foto(QStringLiteral("tras-generar"));
+    Luego(500);
+    CerrarModal();
+  });
+  Paso("solution frame", [] {
+    // As it opens, then as a user looks at timetables: "Ver solo Solución".
+    if (TMarcoSoluc* m = Soluc()) m->FormActivate();
+    Foto(QStringLiteral("marco-soluciones"));
+    Luego(700);
+    if (QToolButton* b = MainForm->Boton("SBLayout3"); b && b->isEnabled()) b->click();
+  });
+  for (int i = 0; i < 6; ++i)
+    Paso("timetable tab", [i] {
+      TMarcoSoluc* m = Soluc();
+      if (!m) return Luego(100);
+      QTabBar* barra = m->PageControl->tabBar();
+      QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(i).center());
+      QApplication::processEvents();
+      Foto(QStringLiteral("horario-") + m->PageControl->currentWidget()->objectName());
+      Luego(300);
+    });
+  Paso("drag a session onto a taken cell", [] {
+    TMarcoSoluc* m = Soluc();
+    if (!m) return Luego(300);
+    m->PageControl->setCurrentIndex(0);
+    m->FormActivate();
+    plat::RejillaDibujo& g = *m->DrawGridProf;
+    g.Repaint();
+    // Two cells of the teacher shown, each with a session, on two days.
+    int d1 = -1, h1 = -1, d2 = -1, h2 = -1;
+    for (int d = 0; d < NumDias && d2 < 0; ++d)
+      for (int h = 0; h < NumHoras && d2 < 0; ++h)
+        if (SesionEn(*m, g, d, h) >= 0) {
+          if (d1 < 0) {
+            d1 = d;
+            h1 = h;
+          } else if (d != d1) {
+            d2 = d;
+            h2 = h;
+          }
+        }
+    if (d2 < 0) return Luego(300);
+    Foto(QStringLiteral("antes-de-arrastrar"));
+    Luego(1500);
+    QWidget* v = g.viewport();
+    QTest::mousePress(v, Qt::LeftButton, {}, Celda(g, d1, h1));
+    QTest::mouseMove(v, Celda(g, d2, h2));
+    QTest::mouseRelease(v, Qt::LeftButton, {}, Celda(g, d2, h2));
+  });
+  Paso("the drop", [] {
+    // The change viewer, when the program shows one, is accepted.
+    Foto(QStringLiteral("arrastre"));
+    Luego(1200);
+    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->accept();
+  });
+  Paso("after the drop", [] {
+    Foto(QStringLiteral("tras-arrastre"));
+    Luego(800);
+    if (QToolButton* b = MainForm->Boton("SpeedButtonUndo"); b && b->isEnabled()) b->click();
+  });
+  Paso("undone", [] {
+    Foto(QStringLiteral("deshacer"));
+    Luego(300);
+  });
+  Paso("print", [] {
+    Luego(1500);
+    if (TMarcoSoluc* m = Soluc()) {
+      m->PageControl->setCurrentIndex(0);
+      m->FormActivate();
+    }
+    if (QAction* a = MainForm->Item("MImprimir"); a && a->isEnabled()) a->trigger();
+  });
+  Paso("print choices", [] {
+    Foto(QStringLiteral("imprimir"));
+    Luego(3000);
+    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->accept();
+  });
+  Paso("print preview", [] {
+    Foto(QStringLiteral("vista-previa"));
+    Luego(800);
+    CerrarModal();
+  });
+  Paso("quit", [] {
+    Luego(1500);
+    CerrarModal();
+    if (MainForm) MainForm->close();
+  });
+  Paso("still open", [] {
+    Foto(QStringLiteral("final"));
+    QCoreApplication::exit(0);
+  });
+}
+
+void Arrancar() {
+  Guion();
+  // Whatever a step leaves open, the walk ends.
+  QTimer::singleShot(300000, qApp, [] {
+    std::fprintf(stderr, "capturas: the walk did not end in time\n");
+    QCoreApplication::exit(2);
+  });
+  Luego(2500);
+}
+Q_COREAPP_STARTUP_FUNCTION(Arrancar)
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s FOLDER SCHOOL.DAT\n", argv[0]);
+    return 2;
+  }
+  carpeta = QString::fromLocal8Bit(argv[1]);
+  escuela = QString::fromLocal8Bit(argv[2]);
+  QDir().mkpath(carpeta);
+  char* programa[] = {argv[0], nullptr};
+  return MorbelanMain(1, programa);
+}

@@ -1,0 +1,527 @@
+// Every command a user can reach does something: each enabled menu item,
+// tool button, frame button and popup item of the real main window, found at
+// run time, is triggered in the state where a user would use it (no
+// timetable, the sample school on each data tab, a generated solution on
+// each timetable tab with a session selected), and must open a window,
+// change the model or what the window shows, or say something. A command
+// whose target is not built must be disabled instead.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "dataentry/Datos.h"
+#include "dialogs/paragenQt.h"
+#include "generator/Modos.h"
+#include "generator/qt/Sonido.h"
+#include "generator/qt/generar.h"
+#include "model/Globales.h"
+#include "model/K.h"
+#include "platform/qt/Dialogos.h"
+#include "platform/ui/UiSinPantalla.h"
+#include "printing/qt/SelecImprimir.h"
+#include "shell/Archivo.h"
+#include "shell/ComandosArchivo.h"
+#include "shell/Main.h"
+#include "shell/Marcos.h"
+#include "shell/Principal.h"
+#include "shell/modulo.h"
+#include "solutions/Edicion.h"
+#include "solutions/Geometria.h"
+#include "solutions/soluc.h"
+#include "tests/TempDir.h"
+
+// Fontconfig keeps its configuration for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace {
+
+QApplication& Aplicacion() {
+  static int argc = 1;
+  static char nombre[] = "test_comandos";
+  static char* argv[] = {nombre, nullptr};
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+// The services the program installs at start-up (app/main.cpp).
+void InstalarServicios() {
+  Servicios = TServiciosMain{};
+  Servicios.ParaGen = [](TMainForm& m) { return MostrarParametrosGenerales(&m); };
+  Servicios.CrearMarcoDatos = CrearMarcoDatos;
+  Servicios.Generar = [](const char* modo) { Generar(modo); };
+  Servicios.GeneradorAbierto = [] { return FormGenerar != nullptr; };
+  Servicios.CrearMarcoSoluc = CrearMarcoSoluc;
+  Servicios.Imprimir = [](TMainForm& m, int informe) {
+    auto* marco = dynamic_cast<TMarcoSoluc*>(MarcoSoluc);
+    if (informe != static_cast<int>(TInforme::Horario) || !marco) return;
+    ImprimirHorario(DatosImpresion(*marco), &m);
+  };
+  Servicios.ImprimeInforme = [](int informe) {
+    return informe == static_cast<int>(TInforme::Horario);
+  };
+}
+
+uint64_t Fnv(const void* p, std::size_t n, uint64_t h) {
+  const auto* b = static_cast<const unsigned char*>(p);
+  for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  return h;
+}
+
+// The model as far as a command changes it.
+uint64_t HuellaModelo() {
+  uint64_t h = 14695981039346656037ull;
+  const int32_t cuentas[] = {NumNomAsig, NumGrupos, NumProfes, NumAulas, NumLineas,
+                             UltimaSesion, NumTextosLibres, DatosModificados,
+                             SolucionModificada, SolucionCargada, SesionEditada, SesionActual,
+                             SesionAColocar, ReorganizacionAutomatica, HayErrores};
+  h = Fnv(cuentas, sizeof cuentas, h);
+  // The data tables as the frame edits them: rows, cursor, edit state.
+  if (DataMod)
+    for (TTable* t : {&DataMod->TablaNomAsg, &DataMod->TablaProf, &DataMod->TablaGrup,
+                      &DataMod->TablaAula, &DataMod->TablaAsig, &DataMod->TablaAsigEstruct,
+                      &DataMod->TablaAsigProf, &DataMod->TablaConex, &DataMod->TablaDepart,
+                      &DataMod->TablaAsigDepart, &DataMod->TablaConcierto}) {
+      const int estado[] = {t->Active() ? t->RecordCount() : -1, t->Active() ? t->RecNo() : -1,
+                            static_cast<int>(t->State())};
+      h = Fnv(estado, sizeof estado, h);
+    }
+  if (Sesiones && UltimaSesion >= 0)
+    h = Fnv(Sesiones, sizeof(TSesion) * static_cast<std::size_t>(std::min(UltimaSesion + 1, MaxSesiones)), h);
+  return h;
+}
+
+std::set<QWidget*> VentanasVisibles() {
+  std::set<QWidget*> r;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible()) r.insert(w);
+  return r;
+}
+
+struct Huella {
+  uint64_t modelo = 0;
+  QImage imagen;
+  std::size_t mensajes = 0;
+  std::string archivo;
+  int64_t escrito = 0;  // the timetable file's modification time and size
+};
+
+// One place a command is reached from: a menu item or a button, found again
+// by its name each time (a rebuilt window has new widgets).
+struct Control {
+  std::string nombre;  // where it is, for the failure message
+  std::function<QObject*()> buscar;
+  // Enabled, and not the option already chosen of a set of exclusive ones
+  // (Qt itself makes that one inert).
+  bool Habilitado() const {
+    QObject* o = buscar();
+    if (auto* a = qobject_cast<QAction*>(o)) return a->isEnabled() && a->isVisible();
+    if (auto* b = qobject_cast<QAbstractButton*>(o))
+      return b->isEnabled() && !(b->autoExclusive() && b->isChecked());
+    return false;
+  }
+  void Pulsar() const {
+    QObject* o = buscar();
+    if (auto* a = qobject_cast<QAction*>(o))
+      a->trigger();
+    else if (auto* b = qobject_cast<QAbstractButton*>(o))
+      b->click();
+  }
+};
+
+// The object named `nombre` (the n-th of that name) under what `raiz` gives.
+template <class T>
+std::function<QObject*()> Buscar(std::function<QObject*()> raiz, QString nombre, int n) {
+  return [raiz, nombre, n]() -> QObject* {
+    QObject* r = raiz();
+    if (!r) return nullptr;
+    const QList<T*> l = r->findChildren<T*>(nombre);
+    return n < l.size() ? l[n] : nullptr;
+  };
+}
+
+// Every leaf item of a menu bar or menu, submenus included.
+void ItemsDe(QWidget* menu, std::function<QObject*()> raiz, const std::string& camino,
+             std::vector<Control>& r) {
+  for (QAction* a : menu->actions()) {
+    if (a->isSeparator() || !a->isVisible()) continue;
+    const std::string texto = camino + " > " + a->text().remove(QLatin1Char('&')).toStdString();
+    if (QMenu* m = a->menu()) {
+      ItemsDe(m, raiz, texto, r);
+      continue;
+    }
+    const QString n = a->objectName();
+    r.push_back({texto + " (" + n.toStdString() + ")", Buscar<QAction>(raiz, n, 0)});
+  }
+}
+
+// The buttons a user sees inside `pagina`, tab-bar scrollers left out.
+void BotonesDe(QWidget* pagina, std::function<QObject*()> raiz, const std::string& donde,
+               std::vector<Control>& r) {
+  for (QAbstractButton* b : pagina->findChildren<QAbstractButton*>()) {
+    if (!b->isVisibleTo(pagina) || qobject_cast<QTabBar*>(b->parentWidget())) continue;
+    const QString n = b->objectName();
+    const int k = static_cast<int>(pagina->findChildren<QAbstractButton*>(n).indexOf(b));
+    const std::string texto = std::string(b->metaObject()->className()) + " " +
+        (b->text().isEmpty() ? b->toolTip().toStdString() : b->text().toStdString()) + " in " +
+        b->parentWidget()->objectName().toStdString();
+    r.push_back({donde + " > " + n.toStdString() + " \"" + texto + "\"",
+                 Buscar<QAbstractButton>(raiz, n, k)});
+  }
+}
+
+class Comandos : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Aplicacion();
+    DirPrograma = prog_.ruta();
+    InstalarServicios();
+    ReproducirSonido = [](const std::filesystem::path&) {};
+    plat::HookAbrirAyuda = [this](const QString&) { ++ayudas_; };
+    escuela_ = prog_.ruta() / "instituto.DAT";
+    std::filesystem::copy_file(MORBELAN_EJEMPLO, escuela_);
+  }
+  void TearDown() override {
+    Cerrar();
+    plat::HookAbrirAyuda = nullptr;
+    Servicios = TServiciosMain{};
+    ReproducirSonido = nullptr;
+    DirPrograma.clear();
+    ArchivoDatos.clear();
+  }
+
+  void Cerrar() {
+    v_.reset();
+    dm_.reset();
+  }
+
+  // A fresh main window with no timetable.
+  void Inicio() {
+    Cerrar();
+    dm_ = std::make_unique<TDataMod>(prog_.ruta());
+    v_ = std::make_unique<TMainForm>();
+    ASSERT_TRUE(v_->Creado());
+    v_->CrearMarcoDatosInicial();
+    v_->resize(1280, 800);
+    v_->show();
+    QApplication::processEvents();
+  }
+
+  // The sample school open; with `solucion`, its timetable generated (the
+  // first time) or read back from the copy saved then.
+  void Escuela(bool solucion) {
+    Inicio();
+    // A command may have saved over it (a save question answered yes).
+    std::filesystem::copy_file(MORBELAN_EJEMPLO, escuela_,
+                               std::filesystem::copy_options::overwrite_existing);
+    if (!solucion) {
+      ASSERT_EQ(AbrirHorario(*v_, escuela_.string(), false), 1);
+    } else if (std::filesystem::exists(resuelta_)) {
+      ASSERT_EQ(AbrirHorario(*v_, resuelta_.string(), false), 1);
+    } else {
+      ASSERT_EQ(AbrirHorario(*v_, escuela_.string(), false), 1);
+      // Once the generation window shows: run, then leave it.
+      QTimer correr;
+      correr.setInterval(20);
+      QObject::connect(&correr, &QTimer::timeout, [&correr] {
+        if (!FormGenerar || !FormGenerar->isVisible()) return;
+        correr.stop();
+        FormGenerar->BGenerar->click();
+        FormGenerar->BSalir->click();
+      });
+      correr.start();
+      v_->Item("MPonerTodas")->trigger();
+      correr.stop();
+      ASSERT_EQ(SesionesSinColocar(), 0);
+      ASSERT_EQ(v_->SalvarDatos(resuelta_.string()), 1);
+      ASSERT_EQ(AbrirHorario(*v_, resuelta_.string(), false), 1);
+    }
+    QApplication::processEvents();
+    // The data tabs are walked with the data frame alone: the solution
+    // frame's commands have a walk of their own.
+    if (!solucion) v_->CerrarMarcosSoluc();
+    if (solucion) {
+      ASSERT_NE(ListaMarcoSoluc[0], nullptr);
+    }
+  }
+
+  // The data frame active on tab `i`.
+  void TabDatos(int i) {
+    auto* marco = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+    ASSERT_NE(marco, nullptr);
+    marco->PageControl->setCurrentIndex(i);
+    marco->FormActivate();
+    QApplication::processEvents();
+  }
+
+  // The docked solution frame active on tab `i`; on a single timetable the
+  // first cell holding a session is selected.
+  void TabSoluc(int i) {
+    auto* m = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
+    ASSERT_NE(m, nullptr);
+    m->PageControl->setCurrentIndex(i);
+    m->FormActivate();
+    QApplication::processEvents();
+    SesionEditada = -1;
+    if (!m->Vista.PestanaHorario || m->Vista.TipoHorario < 1 || m->Vista.TipoHorario > 3) return;
+    plat::RejillaDibujo* g = m->Rejilla(m->Vista.TipoHorario);
+    g->Repaint();
+    for (int h = 0; h < NumHoras; ++h)
+      for (int d = 0; d < NumDias; ++d) {
+        const QPoint p(g->CellRect(d + 1, 1).Left + 5,
+                       g->RowHeights(0) + PosPixel[0][2 * h] - OrigenPixel + 6);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, p);
+        QApplication::processEvents();
+        int32_t dia, pos, e;
+        if (!CeldaActual(m->Vista, dia, pos, e)) continue;
+        const int32_t s = SesionEnCeldaActual(m->Vista, dia, pos, e);
+        if (s < 0) continue;
+        // The session fixed and marked, as a user leaves one before
+        // fixing or marking a whole row or timetable after it.
+        if (!(Sesiones[s].Flags & SES_FIJA)) m->MFijarClick(nullptr);
+        if (!(Sesiones[s].Flags & SES_MARCADA)) m->MMarcarClick(nullptr);
+        SesionEditada = -1;
+        return;
+      }
+    ADD_FAILURE() << "no session on the first timetable of tab " << i;
+  }
+
+  Huella Tomar() {
+    Huella h;
+    h.modelo = HuellaModelo();
+    h.imagen = v_->grab().toImage();
+    h.mensajes = ui_.mensajes.size() + static_cast<std::size_t>(ayudas_);
+    h.archivo = ArchivoDatos;
+    std::error_code ec;
+    if (!ArchivoDatos.empty() && std::filesystem::exists(ArchivoDatos, ec))
+      h.escrito = std::filesystem::last_write_time(ArchivoDatos, ec).time_since_epoch().count() ^
+                  static_cast<int64_t>(std::filesystem::file_size(ArchivoDatos, ec));
+    return h;
+  }
+
+  // Runs the control and says what it did; empty when nothing.
+  std::string Efecto(const Control& c) {
+    const Huella antes = Tomar();
+    const std::set<QWidget*> ventanasAntes = VentanasVisibles();
+    // Frames closed and made again (a timetable read anew).
+    bool marcosRehechos = false;
+    std::vector<QMetaObject::Connection> vigilancia;
+    for (QWidget* marco : {static_cast<QWidget*>(MarcoDatos), static_cast<QWidget*>(ListaMarcoSoluc[0])})
+      if (marco)
+        vigilancia.push_back(QObject::connect(marco, &QObject::destroyed, qApp,
+                                              [&marcosRehechos] { marcosRehechos = true; }));
+    std::vector<std::string> modales;
+    QTimer cierre;
+    cierre.setInterval(20);
+    QObject::connect(&cierre, &QTimer::timeout, [&] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (!w) return;
+      modales.push_back(w->metaObject()->className());
+      if (auto* d = qobject_cast<QDialog*>(w))
+        d->reject();
+      else
+        w->close();
+    });
+    cierre.start();
+    c.Pulsar();
+    QApplication::processEvents();
+    cierre.stop();
+    for (const QMetaObject::Connection& c : vigilancia) QObject::disconnect(c);
+    std::string r;
+    for (const std::string& m : modales) r += "window " + m + "; ";
+    for (QWidget* w : VentanasVisibles())
+      if (!ventanasAntes.count(w)) {
+        r += std::string("window ") + w->metaObject()->className() + "; ";
+        w->close();
+      }
+    if (marcosRehechos) r += "frames made again; ";
+    if (!v_ || !v_->isVisible()) return r + "main window closed; ";
+    const Huella despues = Tomar();
+    if (despues.mensajes != antes.mensajes) r += "message; ";
+    if (despues.modelo != antes.modelo) r += "model; ";
+    if (despues.archivo != antes.archivo) r += "file; ";
+    if (despues.escrito != antes.escrito) r += "file written; ";
+    if (despues.imagen != antes.imagen) r += "view; ";
+    return r;
+  }
+
+  // Checks every enabled control of `controles`; `valido` says whether the
+  // state still is the one the walk needs, `rehacer` rebuilds it.
+  void Recorrer(const std::vector<Control>& controles, const std::function<bool()>& valido,
+                const std::function<void()>& rehacer) {
+    for (const Control& c : controles) {
+      if (!c.Habilitado()) {
+        if (std::getenv("COMANDOS_TRAZA")) std::fprintf(stderr, "TRAZA (disabled) %s\n", c.nombre.c_str());
+        continue;
+      }
+      ++probados_;
+      const std::string e = Efecto(c);
+      if (std::getenv("COMANDOS_TRAZA")) std::fprintf(stderr, "TRAZA %s: %s\n", c.nombre.c_str(), e.c_str());
+      EXPECT_FALSE(e.empty()) << c.nombre << " is enabled but does nothing";
+      // What changed the timetable or asked something is undone by opening
+      // it again, so each control starts from the state a user has.
+      const bool cambio = e.find("model") != std::string::npos ||
+                          e.find("file") != std::string::npos ||
+                          e.find("message") != std::string::npos ||
+                          e.find("frames") != std::string::npos;
+      if (cambio || !valido()) rehacer();
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+  }
+
+  bool SigueLaEscuela() const {
+    return v_ && v_->isVisible() && MarcoDatos && ArchivoDatos == actual_ &&
+           v_->MenuActual() == v_->MenuDatos;
+  }
+
+  std::vector<Control> Barra() {
+    std::vector<Control> r;
+    for (const auto& [nombre, b] : v_->Botones)
+      if (!b->isVisibleTo(v_.get())) {
+        if (std::getenv("COMANDOS_TRAZA")) std::fprintf(stderr, "TRAZA (hidden) %s\n", nombre.c_str());
+      } else
+        r.push_back({"tool bar > " + nombre,
+                     Buscar<QAbstractButton>([this] { return v_.get(); },
+                                             QString::fromStdString(nombre), 0)});
+    return r;
+  }
+  std::function<QObject*()> RaizComandos() {
+    return [this]() -> QObject* { return v_ ? v_->Comandos : nullptr; };
+  }
+
+  plat::UiDePrueba ui_;
+  TempDir prog_;
+  std::filesystem::path escuela_, resuelta_ = prog_.ruta() / "resuelto.DAT";
+  std::string actual_;
+  std::unique_ptr<TDataMod> dm_;
+  std::unique_ptr<TMainForm> v_;
+  int ayudas_ = 0;
+  int probados_ = 0;
+};
+
+TEST_F(Comandos, WithoutATimetableEveryEnabledCommandDoesSomething) {
+  Inicio();
+  std::vector<Control> todos;
+  ItemsDe(v_->MenuInicio, RaizComandos(), "MenuInicio", todos);
+  for (const Control& b : Barra()) todos.push_back(b);
+  // Printing has nothing to print before a timetable is open.
+  EXPECT_FALSE(v_->Item("MImprimir0")->isEnabled());
+  const auto inicio = [this] {
+    return v_ && v_->isVisible() && v_->MenuActual() == v_->MenuInicio;
+  };
+  for (const Control& c : todos) {
+    if (!inicio()) Inicio();
+    Recorrer({c}, inicio, [this] { Inicio(); });
+  }
+  EXPECT_GT(probados_, 5);
+}
+
+TEST_F(Comandos, OnEachDataTabEveryEnabledCommandDoesSomething) {
+  Escuela(false);
+  actual_ = ArchivoDatos;
+  auto* marco = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+  ASSERT_NE(marco, nullptr);
+  const int tabs = marco->PageControl->count();
+  for (int i = 0; i < tabs; ++i) {
+    if (!SigueLaEscuela()) {
+      Escuela(false);
+      actual_ = ArchivoDatos;
+    }
+    marco = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+    if (!marco->PageControl->isTabVisible(i)) continue;
+    SCOPED_TRACE("data tab " + marco->PageControl->tabText(i).toStdString());
+    TabDatos(i);
+    // On the first tab the whole menu; on every tab the edit menu, the tool
+    // bar, the page's buttons and the grids' popup menu.
+    std::vector<Control> todos;
+    if (i == 0) {
+      ItemsDe(v_->MenuDatos, RaizComandos(), "MenuDatos", todos);
+    } else if (auto* editar = v_->MenuDatos->findChild<QMenu*>(QStringLiteral("MEditar"))) {
+      ItemsDe(editar, RaizComandos(), "MenuDatos > Editar", todos);
+    }
+    for (const Control& b : Barra()) todos.push_back(b);
+    const auto pagina = [i]() -> QObject* {
+      auto* m = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+      return m ? m->PageControl->widget(i) : nullptr;
+    };
+    BotonesDe(marco->PageControl->widget(i), pagina, "data frame", todos);
+    ItemsDe(marco->PopupMenu1, RaizComandos(), "data popup", todos);
+    const auto rehacer = [this] {
+      Escuela(false);
+      actual_ = ArchivoDatos;
+    };
+    // Each control on its tab: a control may move the focus or the tab.
+    for (const Control& c : todos) {
+      if (::testing::Test::HasFatalFailure()) return;
+      if (!SigueLaEscuela()) rehacer();
+      TabDatos(i);
+      Recorrer({c}, [this] { return SigueLaEscuela(); }, rehacer);
+    }
+  }
+  EXPECT_GT(probados_, 20);
+}
+
+TEST_F(Comandos, OnEachSolutionTabEveryEnabledCommandDoesSomething) {
+  Escuela(true);
+  actual_ = ArchivoDatos;
+  auto* m = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
+  ASSERT_NE(m, nullptr);
+  const int tabs = m->PageControl->count();
+  const auto valido = [this] { return SigueLaEscuela() && ListaMarcoSoluc[0] != nullptr; };
+  const auto rehacer = [this] {
+    Escuela(true);
+    actual_ = ArchivoDatos;
+  };
+  for (int i = 0; i < tabs; ++i) {
+    if (!valido()) rehacer();
+    m = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
+    SCOPED_TRACE("solution tab " + m->PageControl->tabText(i).toStdString());
+    TabSoluc(i);
+    std::vector<Control> todos;
+    if (i == 0) ItemsDe(v_->MenuDatos, RaizComandos(), "MenuDatos", todos);
+    for (const Control& b : Barra()) todos.push_back(b);
+    const auto pagina = [i]() -> QObject* {
+      auto* x = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
+      return x ? x->PageControl->widget(i) : nullptr;
+    };
+    BotonesDe(m->PageControl->widget(i), pagina, "solution frame", todos);
+    if (m->Vista.PestanaHorario) {
+      Q_EMIT m->PopupMenuSol->aboutToShow();
+      ItemsDe(m->PopupMenuSol,
+              []() -> QObject* {
+                auto* x = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
+                return x ? x->PopupMenuSol : nullptr;
+              },
+              "solution popup", todos);
+    }
+    for (const Control& c : todos) {
+      if (::testing::Test::HasFatalFailure()) return;
+      if (!valido()) rehacer();
+      TabSoluc(i);
+      m = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
+      if (m->Vista.PestanaHorario) Q_EMIT m->PopupMenuSol->aboutToShow();
+      Recorrer({c}, valido, rehacer);
+    }
+  }
+  EXPECT_GT(probados_, 20);
+}
+
+}  // namespace
