@@ -122,6 +122,7 @@ struct Huella {
   std::size_t mensajes = 0;
   std::string archivo;
   int64_t escrito = 0;  // the timetable file's modification time and size
+  std::string habilitados;  // which buttons and actions can be used
 };
 
 // One place a command is reached from: a menu item or a button, found again
@@ -310,6 +311,11 @@ class Comandos : public ::testing::Test {
     h.imagen = v_->grab().toImage();
     h.mensajes = ui_.mensajes.size() + static_cast<std::size_t>(ayudas_);
     h.archivo = ArchivoDatos;
+    // A command that only makes another available (a mark set, a go-to-mark
+    // enabled) has done something even where its button is scrolled away.
+    for (const QAbstractButton* b : v_->findChildren<QAbstractButton*>())
+      h.habilitados += b->isEnabled() ? '1' : '0';
+    for (const QAction* a : v_->findChildren<QAction*>()) h.habilitados += a->isEnabled() ? '1' : '0';
     std::error_code ec;
     if (!ArchivoDatos.empty() && std::filesystem::exists(ArchivoDatos, ec))
       h.escrito = std::filesystem::last_write_time(ArchivoDatos, ec).time_since_epoch().count() ^
@@ -360,6 +366,7 @@ class Comandos : public ::testing::Test {
     if (despues.archivo != antes.archivo) r += "file; ";
     if (despues.escrito != antes.escrito) r += "file written; ";
     if (despues.imagen != antes.imagen) r += "view; ";
+    if (despues.habilitados != antes.habilitados) r += "commands enabled; ";
     return r;
   }
 
