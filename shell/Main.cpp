@@ -32,6 +32,7 @@
 #include "platform/files/Archivos.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/qt/Dialogos.h"
+#include "platform/qt/EtiquetaRecortada.h"
 #include "platform/qt/Foco.h"
 #include "platform/text/Texto.h"
 #include "printing/Celda.h"
@@ -243,7 +244,8 @@ void TMainForm::CrearComponentes() {
   StatusLine = new QStatusBar(this);
   StatusLine->setObjectName(QStringLiteral("StatusLine"));
   StatusLine->setSizeGripEnabled(false);
-  PanelesEstado[0] = new QLabel(StatusLine);
+  // Long hints and figures are cut, never widen the window.
+  PanelesEstado[0] = new plat::EtiquetaRecortada(StatusLine);
   PanelesEstado[0]->setMinimumWidth(250);
   OvcMeter1 = new QProgressBar(StatusLine);
   OvcMeter1->setObjectName(QStringLiteral("OvcMeter1"));
@@ -257,7 +259,7 @@ void TMainForm::CrearComponentes() {
   StatusLine->addWidget(PanelesEstado[0], 1);
   StatusLine->addWidget(OvcMeter1);
   StatusLine->addWidget(PanelesEstado[2]);
-  PanelCifras = new QLabel(StatusLine);
+  PanelCifras = new plat::EtiquetaRecortada(StatusLine);
   PanelCifras->setObjectName(QStringLiteral("PanelCifras"));
   StatusLine->addPermanentWidget(PanelCifras);
   setStatusBar(StatusLine);
