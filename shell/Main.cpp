@@ -961,10 +961,11 @@ QSize TMainForm::TamanoVentana() const {
 void TMainForm::ConfiguracionLeida() {
   const QSize s = TamanoVentana();
   AjustarPanelesConfiguracion(s.width(), s.height());
-  // The nearly closed default would leave a timetable's solution frame one
-  // row high; 0 is the user's own "Ver solo Datos" and stays.
-  constexpr int AltoMinimoPanelSol = 100;
-  if (AltoPanelSolGuardado > 0 && AltoPanelSolGuardado < AltoMinimoPanelSol)
+  // A stored height under a quarter of the window (the nearly closed
+  // default, or a frame once squeezed) would leave the timetable one row
+  // high; 0 is the user's own "Ver solo Datos" and stays.
+  const int altoMinimoPanelSol = std::max(100, s.height() / 4);
+  if (AltoPanelSolGuardado > 0 && AltoPanelSolGuardado < altoMinimoPanelSol)
     AltoPanelSol = AltoPanelSolGuardado = s.height() / 2;
   PonerAnchoPanelInfo(AnchoPanelInfo);
   PonerAltoPanelSol(HayErrores ? 0 : AltoPanelSolGuardado);

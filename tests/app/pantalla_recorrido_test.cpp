@@ -2,7 +2,7 @@
 // school opened in a window already on the screen, every data tab visited,
 // a timetable generated and every solution tab and teacher looked at. The
 // window never grows past the screen, its status bar shows its last panel,
-// and the new timetable is given a useful part of the height.
+// and the timetable is given a useful part of the height.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -28,6 +28,7 @@
 #include "platform/text/Texto.h"
 #include "platform/ui/UiSinPantalla.h"
 #include "shell/Archivo.h"
+#include "shell/Configuracion.h"
 #include "shell/Main.h"
 #include "shell/Marcos.h"
 #include "shell/modulo.h"
@@ -186,4 +187,27 @@ TEST_F(Pantalla, ANewTimetableGetsAUsefulPartOfTheHeight) {
   marco_->PageControl->setCurrentWidget(marco_->TabProfe);
   QApplication::processEvents();
   EXPECT_GE(marco_->TabProfe->height(), 4 * 48) << marco_->TabProfe->height();
+}
+
+// A timetable's settings may hold a solution frame squeezed to a row or two;
+// opened again it gets half the room, and a height the user gave it stays.
+TEST_F(Pantalla, AStoredSqueezedSolutionFrameOpensAtHalfTheHeight) {
+  Generar();
+  const int total = v_->SplitHor->height();
+  ASSERT_GT(total, 500);
+  struct {
+    int guardado;
+    bool mitad;  // half the room, or the stored height kept
+  } casos[] = {{60, true}, {150, true}, {420, false}};
+  for (const auto& c : casos) {
+    AltoPanelSol = AltoPanelSolGuardado = c.guardado;
+    v_->ConfiguracionLeida();
+    v_->AjustarPaneles();
+    QApplication::processEvents();
+    const int alto = v_->SplitHor->sizes().at(1);
+    if (c.mitad)
+      EXPECT_GE(alto, total * 2 / 5) << c.guardado << " gave " << alto;
+    else
+      EXPECT_NEAR(alto, c.guardado, 20) << c.guardado << " gave " << alto;
+  }
 }
