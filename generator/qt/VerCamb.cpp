@@ -367,13 +367,16 @@ void TFormVerCambios::showEvent(QShowEvent* e) {
   AjustarAPantalla();
   // The messages of a hand move get the room their lines need, up to half
   // of the width.
-  if (ListBox->isHidden()) return;
-  int texto = 0;
-  for (int i = 0; i < ListBox->count(); ++i)
-    texto = std::max(texto, ListBox->fontMetrics().horizontalAdvance(ListBox->item(i)->text()));
-  const int total = SplitAbajo->width();
-  const int ancho = std::clamp(texto + 2 * ListBox->frameWidth() + 24, total * 3 / 10, total / 2);
-  SplitAbajo->setSizes({ancho, total - ancho});
+  if (!ListBox->isHidden()) {
+    int texto = 0;
+    for (int i = 0; i < ListBox->count(); ++i)
+      texto = std::max(texto, ListBox->fontMetrics().horizontalAdvance(ListBox->item(i)->text()));
+    const int total = SplitAbajo->width();
+    const int ancho = std::clamp(texto + 2 * ListBox->frameWidth() + 24, total * 3 / 10, total / 2);
+    SplitAbajo->setSizes({ancho, total - ancho});
+  }
+  // The small timetables flow in the width the pages have now.
+  Colocar();
 }
 
 // The viewer takes the screen's free area: its fixed size may not fit, and
