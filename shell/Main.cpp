@@ -33,6 +33,7 @@
 #include "platform/files/Archivos.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/qt/Dialogos.h"
+#include "platform/qt/EtiquetaRecortada.h"
 #include "platform/qt/Foco.h"
 #include "platform/text/Texto.h"
 #include "printing/Celda.h"
@@ -246,7 +247,8 @@ void TMainForm::CrearComponentes() {
   StatusLine = new QStatusBar(this);
   StatusLine->setObjectName(QStringLiteral("StatusLine"));
   StatusLine->setSizeGripEnabled(false);
-  PanelesEstado[0] = new QLabel(StatusLine);
+  // Long hints and figures are cut, never widen the window.
+  PanelesEstado[0] = new plat::EtiquetaRecortada(StatusLine);
   PanelesEstado[0]->setMinimumWidth(250);
   OvcMeter1 = new QProgressBar(StatusLine);
   OvcMeter1->setObjectName(QStringLiteral("OvcMeter1"));
@@ -260,7 +262,7 @@ void TMainForm::CrearComponentes() {
   StatusLine->addWidget(PanelesEstado[0], 1);
   StatusLine->addWidget(OvcMeter1);
   StatusLine->addWidget(PanelesEstado[2]);
-  PanelCifras = new QLabel(StatusLine);
+  PanelCifras = new plat::EtiquetaRecortada(StatusLine);
   PanelCifras->setObjectName(QStringLiteral("PanelCifras"));
   StatusLine->addPermanentWidget(PanelCifras);
   setStatusBar(StatusLine);
@@ -1013,10 +1015,11 @@ QSize TMainForm::TamanoVentana() const {
 void TMainForm::ConfiguracionLeida() {
   const QSize s = TamanoVentana();
   AjustarPanelesConfiguracion(s.width(), s.height());
-  // The nearly closed default would leave a timetable's solution frame one
-  // row high; 0 is the user's own "Ver solo Datos" and stays.
-  constexpr int AltoMinimoPanelSol = 100;
-  if (AltoPanelSolGuardado > 0 && AltoPanelSolGuardado < AltoMinimoPanelSol)
+  // A stored height under a quarter of the window (the nearly closed
+  // default, or a frame once squeezed) would leave the timetable one row
+  // high; 0 is the user's own "Ver solo Datos" and stays.
+  const int altoMinimoPanelSol = std::max(100, s.height() / 4);
+  if (AltoPanelSolGuardado > 0 && AltoPanelSolGuardado < altoMinimoPanelSol)
     AltoPanelSol = AltoPanelSolGuardado = s.height() / 2;
   PonerAnchoPanelInfo(AnchoPanelInfo);
   PonerAltoPanelSol(HayErrores ? 0 : AltoPanelSolGuardado);

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QScreen>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
@@ -128,7 +129,8 @@ void TFormVerCambios::Construir() {
   }
   raiz->addWidget(PanelCostes);
 
-  auto* abajo = new QSplitter(Qt::Horizontal, this);
+  auto* abajo = SplitAbajo = new QSplitter(Qt::Horizontal, this);
+  abajo->setObjectName("SplitAbajo");
   auto* izquierda = new QSplitter(Qt::Vertical, abajo);
   StringGridCambios = new QTableWidget(50, 10, izquierda);
   StringGridCambios->setObjectName("StringGridCambios");
@@ -362,6 +364,29 @@ void TFormVerCambios::FormActivate() {
 void TFormVerCambios::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   FormActivate();
+  AjustarAPantalla();
+  // The messages of a hand move get the room their lines need, up to half
+  // of the width.
+  if (!ListBox->isHidden()) {
+    int texto = 0;
+    for (int i = 0; i < ListBox->count(); ++i)
+      texto = std::max(texto, ListBox->fontMetrics().horizontalAdvance(ListBox->item(i)->text()));
+    const int total = SplitAbajo->width();
+    const int ancho = std::clamp(texto + 2 * ListBox->frameWidth() + 24, total * 3 / 10, total / 2);
+    SplitAbajo->setSizes({ancho, total - ancho});
+  }
+  // The small timetables flow in the width the pages have now.
+  Colocar();
+}
+
+// The viewer takes the screen's free area: its fixed size may not fit, and
+// without a window manager nobody else would size it.
+void TFormVerCambios::AjustarAPantalla() {
+  QScreen* s = parentWidget() ? parentWidget()->screen() : screen();
+  if (!s) s = QGuiApplication::primaryScreen();
+  // The buttons this mode hides no longer count in the minimum.
+  if (layout()) layout()->activate();
+  if (s) setGeometry(s->availableGeometry());
 }
 
 void TFormVerCambios::resizeEvent(QResizeEvent* e) {

@@ -23,6 +23,7 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QScrollArea;
+class QSplitter;
 class QTabWidget;
 class QTableWidget;
 class QWidget;
@@ -92,6 +93,7 @@ class TFormVerCambios : public QDialog {
   QScrollArea *ScrollProfes, *ScrollGrupos, *ScrollAulas;
   QTableWidget* StringGridCambios;
   QListWidget* ListBox;
+  QSplitter* SplitAbajo;
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -103,6 +105,7 @@ class TFormVerCambios : public QDialog {
   void LlenarPagina();
   void Dibujar(plat::RejillaDibujo& g, int col, int fila);
   void IrA(int pagina);
+  void AjustarAPantalla();
 
   int modo_ = 0;
   QString captionCombinaciones_, captionActual_;

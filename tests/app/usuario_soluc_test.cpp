@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -70,6 +71,8 @@ struct Visto {
   bool mostrado = false;
   std::vector<std::string> lineas;
   bool poner = false;
+  QRect ventana, pantalla;  // the viewer's own area and the screen's free area
+  int anchoLista = 0, anchoLinea = 0;  // the message list and its longest line
 };
 
 class Usuario : public ::testing::Test {
@@ -213,6 +216,12 @@ class Usuario : public ::testing::Test {
       for (int i = 0; i < FormVerCambios->ListBox->count(); ++i)
         visto.lineas.push_back(FormVerCambios->ListBox->item(i)->text().toStdString());
       visto.poner = !FormVerCambios->BPoner->isHidden();
+      visto.ventana = FormVerCambios->geometry();
+      visto.pantalla = FormVerCambios->screen()->availableGeometry();
+      QListWidget* l = FormVerCambios->ListBox;
+      visto.anchoLista = l->viewport()->width();
+      for (int i = 0; i < l->count(); ++i)
+        visto.anchoLinea = std::max(visto.anchoLinea, l->fontMetrics().horizontalAdvance(l->item(i)->text()));
       FormVerCambios->findChild<QPushButton*>(boton)->click();
     });
   }
@@ -253,6 +262,13 @@ TEST_F(Usuario, ADropOnATakenCellAsksTheChangeViewerAndPoner) {
   EXPECT_TRUE(visto.poner);
   EXPECT_TRUE(Contiene(visto, "Para poner")) << Todo(visto);
   EXPECT_TRUE(Contiene(visto, "Es necesario desplazar")) << Todo(visto);
+  // The viewer fills the screen and its messages are read whole.
+  EXPECT_LE(visto.ventana.width(), visto.pantalla.width());
+  EXPECT_LE(visto.ventana.height(), visto.pantalla.height());
+  EXPECT_GE(visto.ventana.width(), visto.pantalla.width() * 9 / 10);
+  EXPECT_GE(visto.ventana.height(), visto.pantalla.height() * 9 / 10);
+  EXPECT_GE(visto.anchoLista, std::min(visto.anchoLinea, visto.ventana.width() * 3 / 10))
+      << visto.anchoLista << " " << visto.anchoLinea;
   EXPECT_EQ(Sesiones[a.sesion].Posicion, Slot(b));
   // The session that stood there had to leave.
   EXPECT_NE(Sesiones[b.sesion].Posicion, Slot(b));
