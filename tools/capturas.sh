@@ -45,7 +45,9 @@ for _ in $(seq 50); do
 done
 
 # A copy of the sample school, so that nothing the walk saves touches it.
-cp "$raiz/resources/ejemplos/instituto-ejemplo.DAT" "$trabajo/instituto-ejemplo.DAT"
+# The settings file beside it holds its clock times and panel sizes.
+cp "$raiz/resources/ejemplos/instituto-ejemplo.DAT" "$raiz/resources/ejemplos/instituto-ejemplo.CFG" \
+  "$trabajo/"
 mkdir -p "$trabajo/programa"
 estado=0
 DISPLAY="$pantalla" QT_QPA_PLATFORM=xcb MORBELAN_HOME="$trabajo/programa" \
