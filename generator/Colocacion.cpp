@@ -137,8 +137,17 @@ int ColocarClasico(int32_t a, int32_t anterior) {
   for (int32_t k = 0; k < NumAulas && k < MaxAulas; ++k) {
     if (Aulas[k].Id == NINGUNO) continue;
     int32_t* r = Ocupacion(&Aulas[k]);
-    for (int i = 0; i < CapasAula * PosicionesSemana; ++i)
-      if (r[i] < -1) r[i] = -1;
+    // Almost never is one found: a branch-free minimum per block (which the
+    // compiler vectorizes) tells whether the block needs writing at all.
+    constexpr int kBloque = 280;
+    static_assert(CapasAula * PosicionesSemana % kBloque == 0);
+    for (int b = 0; b < CapasAula * PosicionesSemana; b += kBloque) {
+      int32_t menor = 0;
+      for (int i = b; i < b + kBloque; ++i) menor = std::min(menor, r[i]);
+      if (menor >= -1) continue;
+      for (int i = b; i < b + kBloque; ++i)
+        if (r[i] < -1) r[i] = -1;
+    }
   }
   auto bajar = [](int desde, int hasta) { return std::min(hasta, desde); };
   for (int w = c.PonderacionDesde; w >= bajar(c.PonderacionDesde, c.PonderacionHasta); --w)
