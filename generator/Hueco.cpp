@@ -299,6 +299,10 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
         auto misma = [&](const TSesion& o) {
           return o.Asig == s.Asig && o.Grupo == s.Grupo && !(o.Tipo == 'G' && s.Tipo == 'G');
         };
+        if (cache::PuedeTener(x, s.Asig, s.Grupo) == 0) {
+          sinMiembro = x;
+          continue;
+        }
         cache::TReales reales;
         if (cache::Reales(x, &reales)) {
           if (!reales.Tiene(s.Asig, s.Grupo)) {

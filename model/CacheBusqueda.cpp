@@ -37,8 +37,17 @@ std::deque<std::array<char, PosicionesSemana>> g_rejillas;
 int64_t ClaveAsigGrupo(int32_t asig, int32_t grupo) {
   return static_cast<int64_t>(asig) << 32 | static_cast<uint32_t>(grupo);
 }
-// Per representative: the sorted (line, duration) keys of its members.
+// Per representative: the sorted (line, duration) keys of its members, and
+// a one-bit-per-key summary of them (0 until the keys are built): a key of
+// a missing from b's summary settles most equivalence asks at once.
 std::vector<std::vector<int64_t>> g_claves;
+std::vector<uint64_t> g_resumenClaves;
+// Per session: the summary of its ring's (subject, group) keys.
+std::vector<uint64_t> g_resumenAsigGrupo;
+
+uint64_t Bit(int64_t clave) {
+  return uint64_t{1} << (static_cast<uint64_t>(clave) * 0x9E3779B97F4A7C15ull >> 58);
+}
 // Per line: its pattern classrooms (computed or not).
 std::vector<std::vector<int32_t>> g_aulas;
 std::vector<uint8_t> g_aulasHechas;
@@ -64,6 +73,8 @@ void Vaciar() {
   Publicar();
   g_primera.clear();
   g_claves.clear();
+  g_resumenClaves.clear();
+  g_resumenAsigGrupo.clear();
   g_aulas.clear();
   g_aulasHechas.clear();
   g_sesionesLinea.clear();
@@ -110,6 +121,13 @@ int32_t Tabular(int32_t s) {
   for (int32_t y : reales) ag.push_back(ClaveAsigGrupo(Sesiones[y].Asig, Sesiones[y].Grupo));
   std::sort(ag.begin(), ag.end());
   ag.erase(std::unique(ag.begin(), ag.end()), ag.end());
+  uint64_t resumen = 0;
+  for (int64_t c : ag) resumen |= Bit(c);
+  x = r;
+  do {
+    g_resumenAsigGrupo[x] = resumen;
+    x = Sesiones[x].Siguiente;
+  } while (x != r);
   return r;
 }
 
@@ -135,6 +153,8 @@ int32_t detalle::AnilloLento(int32_t s) {
     g_aulaIndeterminada.assign(n, 0);
     g_tam.assign(n, 0);
     g_claves.assign(n, {});
+    g_resumenClaves.assign(n, 0);
+    g_resumenAsigGrupo.assign(n, 0);
     g_reales.assign(n, {});
     g_asigGrupo.assign(n, {});
     Publicar();
@@ -167,6 +187,11 @@ bool TReales::Tiene(int32_t asig, int32_t grupo) const {
   return std::binary_search(asigGrupo, asigGrupo + nAsigGrupo, c);
 }
 
+int PuedeTener(int32_t s, int32_t asig, int32_t grupo) {
+  if (Anillo(s) < 0) return -1;
+  return (g_resumenAsigGrupo[s] & Bit(ClaveAsigGrupo(asig, grupo))) != 0 ? 1 : 0;
+}
+
 int AulaIndeterminada(int32_t s) {
   const int32_t a = Anillo(s);
   return a < 0 ? -1 : g_aulaIndeterminada[a];
@@ -192,8 +217,8 @@ int Equivalentes(int32_t a, int32_t b) {
   if (ra < 0 || rb < 0) return -1;
   if (ra == rb) return 1;
   for (int32_t r : {ra, rb}) {
+    if (g_resumenClaves[r] != 0) continue;
     std::vector<int64_t>& c = g_claves[r];
-    if (!c.empty()) continue;
     int32_t x = r;
     do {
       const TSesion& m = Sesiones[x];
@@ -202,7 +227,9 @@ int Equivalentes(int32_t a, int32_t b) {
     } while (x != r);
     std::sort(c.begin(), c.end());
     c.erase(std::unique(c.begin(), c.end()), c.end());
+    for (int64_t k : c) g_resumenClaves[r] |= Bit(k);
   }
+  if ((g_resumenClaves[ra] & ~g_resumenClaves[rb]) != 0) return 0;
   const std::vector<int64_t>&ca = g_claves[ra], &cb = g_claves[rb];
   return std::includes(cb.begin(), cb.end(), ca.begin(), ca.end()) ? 1 : 0;
 }

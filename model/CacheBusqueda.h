@@ -61,6 +61,11 @@ struct TReales {
 };
 bool Reales(int32_t s, TReales* r);
 
+// 0 when no member of s's ring with a subject line has this subject and
+// group (TReales::Tiene would say false), 1 when one may have, -1 when the
+// ring is not tabled. One read per session, for the cells most asks meet.
+int PuedeTener(int32_t s, int32_t asig, int32_t grupo);
+
 // 1 when a member of s's ring with a subject line has an undetermined
 // classroom, 0 when none has, -1 when the ring is not tabled.
 int AulaIndeterminada(int32_t s);

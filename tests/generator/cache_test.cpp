@@ -3,6 +3,7 @@
 
 #include "tests/generator/Fixture.h"
 
+#include "model/Anillo.h"
 #include "model/CacheBusqueda.h"
 #include "model/Condiciones.h"
 #include "model/Memoria.h"
@@ -66,6 +67,41 @@ TEST_F(Generador, MemoizedAnswersEqualTheWalkOfTheData) {
     EXPECT_TRUE(cache::Activa());
   }
   EXPECT_FALSE(cache::Activa());
+}
+
+// The one-read filter of the slot check never says "none" for a ring that
+// has a member of that subject and group; outside a search it declines.
+TEST_F(Generador, SubjectGroupFilterNeverHidesAMember) {
+  EscuelaConGimnasios();
+  Organizar();
+  ASSERT_GT(UltimaSesion, 8);
+  std::vector<std::pair<int32_t, int32_t>> claves;
+  for (int32_t a = 0; a <= UltimaSesion; ++a)
+    claves.emplace_back(Sesiones[a].Asig, Sesiones[a].Grupo);
+  claves.emplace_back(12345, 3);  // nobody's
+  EXPECT_EQ(cache::PuedeTener(0, claves[0].first, claves[0].second), -1);
+  TBusquedaQuieta quieta;
+  int descartes = 0;
+  for (int32_t x = 0; x <= UltimaSesion; ++x) {
+    for (const auto& [asig, grupo] : claves) {
+      bool tiene = false;
+      ::RecorrerAnillo(x, [&](int32_t y) {
+        const TSesion& m = Sesiones[y];
+        tiene = tiene || (m.Linea >= 0 && m.Asig == asig && m.Grupo == grupo);
+        return true;
+      });
+      const int filtro = cache::PuedeTener(x, asig, grupo);
+      ASSERT_NE(filtro, -1) << x;
+      if (tiene) {
+        EXPECT_EQ(filtro, 1) << x << " " << asig << " " << grupo;
+      }
+      descartes += filtro == 0 ? 1 : 0;
+      cache::TReales reales;
+      ASSERT_TRUE(cache::Reales(x, &reales));
+      EXPECT_EQ(reales.Tiene(asig, grupo), tiene) << x;
+    }
+  }
+  EXPECT_GT(descartes, 0);  // it does discard
 }
 
 // A run keeps the tables from session to session; rebuilding the sessions
