@@ -84,8 +84,9 @@ uint8_t Pond(int32_t asig) {
 int ComprobarAlternancia(const TSesion& s, int32_t slot, int nivel) {
   const TLineaAsig* l = LineaDe(s);
   bool modoT = false;
-  if (l && std::memchr(l->CodPref, PREF_ALTERNANCIA, strnlen(l->CodPref, sizeof l->CodPref)))
-    modoT = true;
+  if (l)
+    for (std::size_t i = 0; i < sizeof l->CodPref && l->CodPref[i] != 0 && !modoT; ++i)
+      modoT = l->CodPref[i] == PREF_ALTERNANCIA;
   if (modoT) nivel = 3;
   const int32_t* rejilla = RejillaReferencia(s);
   if (!rejilla || s.Tipo == 'G') return 3;
@@ -218,6 +219,14 @@ int ComprobarContiguidad(const TSesion& s, int32_t slot, int nivel) {
   bool sola = false;
   for (int dia = 0; dia < NumDias; ++dia) {
     int c = 0;
+    // A day the span does not reach has the same gaps with or without it.
+    if (dia != d && (inicio >= (dia + 1) * porDia || inicio + L <= dia * porDia)) {
+      const int h = huecos(dia, false, &c, nullptr);
+      huecosDespues += h;
+      huecosAntes += h;
+      celdas += c;
+      continue;
+    }
     huecosDespues += huecos(dia, true, dia == d ? nullptr : &c, dia == d ? &sola : nullptr);
     if (dia != d) {
       huecosAntes += huecos(dia, false, nullptr, nullptr);

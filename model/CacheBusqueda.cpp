@@ -13,6 +13,7 @@ namespace cache::detalle {
 int profundidad = 0;
 const int32_t* anillo = nullptr;
 int32_t tam = 0;
+const uint64_t* resumenAsigGrupo = nullptr;
 }  // namespace cache::detalle
 
 namespace {
@@ -29,9 +30,9 @@ std::vector<int32_t> g_posReal, g_tam;
 std::vector<uint8_t> g_aulaIndeterminada;
 std::vector<std::vector<int32_t>> g_reales;
 std::vector<std::vector<int64_t>> g_asigGrupo;
-// Derived week grids: per class and id an index into g_rejillas (whose
-// elements never move), -1 none yet.
-std::vector<int32_t> g_indiceRejilla[cache::NUM_CLASES_REJILLA];
+// Derived week grids: per class and id the grid in g_rejillas (whose
+// elements never move), null none yet.
+std::vector<char*> g_indiceRejilla[cache::NUM_CLASES_REJILLA];
 std::deque<std::array<char, PosicionesSemana>> g_rejillas;
 
 int64_t ClaveAsigGrupo(int32_t asig, int32_t grupo) {
@@ -42,12 +43,11 @@ int64_t ClaveAsigGrupo(int32_t asig, int32_t grupo) {
 // a missing from b's summary settles most equivalence asks at once.
 std::vector<std::vector<int64_t>> g_claves;
 std::vector<uint64_t> g_resumenClaves;
-// Per session: the summary of its ring's (subject, group) keys.
+// Per session: the summary of its ring's (subject, group) keys; every bit
+// set until the ring is tabled.
 std::vector<uint64_t> g_resumenAsigGrupo;
 
-uint64_t Bit(int64_t clave) {
-  return uint64_t{1} << (static_cast<uint64_t>(clave) * 0x9E3779B97F4A7C15ull >> 58);
-}
+uint64_t Bit(int64_t clave) { return cache::detalle::Bit(clave); }
 // Per line: its pattern classrooms (computed or not).
 std::vector<std::vector<int32_t>> g_aulas;
 std::vector<uint8_t> g_aulasHechas;
@@ -59,6 +59,7 @@ constexpr int32_t kSinCalcular = -3;
 void Publicar() {
   cache::detalle::anillo = g_anillo.data();
   cache::detalle::tam = static_cast<int32_t>(g_anillo.size());
+  cache::detalle::resumenAsigGrupo = g_resumenAsigGrupo.data();
 }
 
 void Vaciar() {
@@ -68,13 +69,13 @@ void Vaciar() {
   g_tam.clear();
   g_reales.clear();
   g_asigGrupo.clear();
+  g_resumenAsigGrupo.clear();
   for (auto& v : g_indiceRejilla) v.clear();
   g_rejillas.clear();
   Publicar();
   g_primera.clear();
   g_claves.clear();
   g_resumenClaves.clear();
-  g_resumenAsigGrupo.clear();
   g_aulas.clear();
   g_aulasHechas.clear();
   g_sesionesLinea.clear();
@@ -154,7 +155,7 @@ int32_t detalle::AnilloLento(int32_t s) {
     g_tam.assign(n, 0);
     g_claves.assign(n, {});
     g_resumenClaves.assign(n, 0);
-    g_resumenAsigGrupo.assign(n, 0);
+    g_resumenAsigGrupo.assign(n, ~uint64_t{0});
     g_reales.assign(n, {});
     g_asigGrupo.assign(n, {});
     Publicar();
@@ -187,7 +188,7 @@ bool TReales::Tiene(int32_t asig, int32_t grupo) const {
   return std::binary_search(asigGrupo, asigGrupo + nAsigGrupo, c);
 }
 
-int PuedeTener(int32_t s, int32_t asig, int32_t grupo) {
+int detalle::PuedeTenerLento(int32_t s, int32_t asig, int32_t grupo) {
   if (Anillo(s) < 0) return -1;
   return (g_resumenAsigGrupo[s] & Bit(ClaveAsigGrupo(asig, grupo))) != 0 ? 1 : 0;
 }
@@ -237,14 +238,12 @@ int Equivalentes(int32_t a, int32_t b) {
 char* Rejilla(int clase, int32_t id, bool* nueva) {
   if (!Activa() || clase < 0 || clase >= NUM_CLASES_REJILLA || id < 0 || id >= 30000)
     return nullptr;
-  std::vector<int32_t>& indice = g_indiceRejilla[clase];
-  if (indice.size() <= static_cast<std::size_t>(id)) indice.resize(static_cast<std::size_t>(id) + 1, -1);
-  *nueva = indice[id] < 0;
-  if (*nueva) {
-    indice[id] = static_cast<int32_t>(g_rejillas.size());
-    g_rejillas.emplace_back();
-  }
-  return g_rejillas[static_cast<std::size_t>(indice[id])].data();
+  std::vector<char*>& indice = g_indiceRejilla[clase];
+  if (indice.size() <= static_cast<std::size_t>(id))
+    indice.resize(static_cast<std::size_t>(id) + 1, nullptr);
+  *nueva = indice[id] == nullptr;
+  if (*nueva) indice[id] = g_rejillas.emplace_back().data();
+  return indice[id];
 }
 
 const std::vector<int32_t>* SesionesLinea(int32_t l) {

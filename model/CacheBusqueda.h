@@ -31,7 +31,12 @@ namespace detalle {
 extern int profundidad;
 extern const int32_t* anillo;
 extern int32_t tam;
+extern const uint64_t* resumenAsigGrupo;
 int32_t AnilloLento(int32_t s);
+int PuedeTenerLento(int32_t s, int32_t asig, int32_t grupo);
+inline uint64_t Bit(int64_t clave) {
+  return uint64_t{1} << (static_cast<uint64_t>(clave) * 0x9E3779B97F4A7C15ull >> 58);
+}
 }  // namespace detalle
 
 // true inside a TBusquedaQuieta.
@@ -62,9 +67,17 @@ struct TReales {
 bool Reales(int32_t s, TReales* r);
 
 // 0 when no member of s's ring with a subject line has this subject and
-// group (TReales::Tiene would say false), 1 when one may have, -1 when the
-// ring is not tabled. One read per session, for the cells most asks meet.
-int PuedeTener(int32_t s, int32_t asig, int32_t grupo);
+// group (TReales::Tiene would say false), 1 when one may have (or s's ring
+// is not tabled yet), -1 when no table can answer. One read per session,
+// for the cells most asks meet.
+inline int PuedeTener(int32_t s, int32_t asig, int32_t grupo) {
+  if (detalle::profundidad > 0 && s >= 0 && s < detalle::tam &&
+      detalle::tam == UltimaSesion + 1) {
+    const int64_t clave = static_cast<int64_t>(asig) << 32 | static_cast<uint32_t>(grupo);
+    return (detalle::resumenAsigGrupo[s] & detalle::Bit(clave)) != 0 ? 1 : 0;
+  }
+  return detalle::PuedeTenerLento(s, asig, grupo);
+}
 
 // 1 when a member of s's ring with a subject line has an undetermined
 // classroom, 0 when none has, -1 when the ring is not tabled.

@@ -68,8 +68,10 @@ int Recreos(int* ini, int* fin) {
 // Evaluates the rules of a code with `ocupada(position of the week)`.
 template <class Ocupada>
 int Evaluar(const char* codigo, int32_t pos, char umbral, bool conDisparo, Ocupada&& ocupada) {
+  // Most codes are empty: nothing to evaluate.
+  if (!codigo || codigo[0] == 0) return 0;
   const int porDia = PosicionesPorDia();
-  if (!codigo || porDia <= 0 || pos < 0 || pos >= PosicionesEnUso()) return 0;
+  if (porDia <= 0 || pos < 0 || pos >= PosicionesEnUso()) return 0;
   const int diaPos = pos / porDia;
   const int p = pos % porDia;
   // A window of one day holds nothing and does not contain the slot.
@@ -257,7 +259,7 @@ int ComprobarPrefEntidad(const int32_t* ocupacion, const char* codigo, int32_t p
 }
 
 int ComprobarPrefLinea(const TSesion* s, const char* codigo, int32_t pos, char umbral) {
-  if (!s) return 0;
+  if (!s || !codigo || codigo[0] == 0) return 0;
   const TEntidad* e = nullptr;
   const std::pair<int32_t, TEntidad*> candidatos[] = {
       {s->GrupoAsignado, Grupos}, {s->Grupo, Grupos},   {s->ProfAsignado, Profes},
