@@ -25,6 +25,34 @@ using namespace gen;
 namespace {
 
 std::vector<uint8_t> g_incidencias;  // one flag per subject line
+
+// The classrooms whose working teacher was set since every one was last
+// cleared: within a search only those need clearing for the next candidate.
+std::vector<int32_t> g_aulasConProf;
+uint64_t g_limpiasEn = 0;
+bool g_limpias = false;
+
+void AnotarProfAula(int32_t a, int32_t t) {
+  AulasTrabajo[a].Prof = t;
+  if (g_aulasConProf.size() >= 4096) {  // checks run without a ring's: clear all next time
+    g_limpias = false;
+    g_aulasConProf.clear();
+  }
+  g_aulasConProf.push_back(a);
+}
+
+void LimpiarProfAulas() {
+  const int32_t n = NumAulas + 5;
+  if (cache::Activa() && g_limpias && g_limpiasEn == cache::Vaciados()) {
+    for (int32_t a : g_aulasConProf)
+      if (a < n) AulasTrabajo[a].Prof = NINGUNO;
+  } else {
+    for (int32_t k = 0; k < n; ++k) AulasTrabajo[k].Prof = NINGUNO;
+    g_limpias = cache::Activa();
+    g_limpiasEn = cache::Vaciados();
+  }
+  g_aulasConProf.clear();
+}
 int32_t g_numIncidencias = 0;
 
 int32_t IndiceDe(const TSesion& s) {
@@ -127,7 +155,7 @@ int32_t ElegirAula(TSesion& s, int32_t si, int32_t inicio, int L, int estricto) 
   if (elegida < 0) elegida = mejor;
   if (elegida < 0) return -1;
   const int32_t t = ProfEf(s);
-  if (AulasTrabajo) AulasTrabajo[elegida].Prof = t >= 0 ? t : NINGUNO;
+  if (AulasTrabajo) AnotarProfAula(elegida, t >= 0 ? t : NINGUNO);
   s.AulaElegida = elegida;
   if (t >= 0) {
     RecorrerAnillo(si, [&](int32_t x) {
@@ -180,14 +208,27 @@ int PrepararAulasAlternativas(const TSesion& s) {
         return 1;
       }
   }
-  const int n = PosicionesEnUso();
-  for (int32_t a = 0; a < NumAulas && a < MaxAulas; ++a) {
-    if (Aulas[a].Id == NINGUNO) continue;
-    const int32_t* r = Ocupacion(&Aulas[a]);
-    int usos = 0;
-    for (int p = 0; p < n; ++p) usos += r[p] >= 0 ? 1 : 0;
-    AulasTrabajo[a].Usos = usos;
+  // How busy each classroom is changes only when a ring is placed or
+  // removed: within a search it is counted once per change.
+  static std::vector<int> usosAula;
+  static uint64_t contados = 0;
+  static bool hay = false;
+  const bool memo = cache::Activa();
+  if (!memo || !hay || contados != cache::CambiosRejillas()) {
+    const int n = PosicionesEnUso();
+    usosAula.assign(static_cast<std::size_t>(std::clamp(NumAulas, 0, MaxAulas)), 0);
+    for (int32_t a = 0; a < NumAulas && a < MaxAulas; ++a) {
+      if (Aulas[a].Id == NINGUNO) continue;
+      const int32_t* r = Ocupacion(&Aulas[a]);
+      int usos = 0;
+      for (int p = 0; p < n; ++p) usos += r[p] >= 0 ? 1 : 0;
+      usosAula[a] = usos;
+    }
+    hay = memo;
+    contados = cache::CambiosRejillas();
   }
+  for (int32_t a = 0; a < NumAulas && a < MaxAulas; ++a)
+    if (Aulas[a].Id != NINGUNO) AulasTrabajo[a].Usos = usosAula[a];
   return 1;
 }
 
@@ -458,8 +499,7 @@ int ComprobarAnillo(int32_t a, int32_t slot, int ponderacion, int alternancia, i
                     int preferencias, int32_t* lista) {
   if (slot < 0 || !SesOk(a)) return ANILLO_RECHAZADO;
   std::fill(lista, lista + TamListaConflictos, -1);
-  if (AulasTrabajo)
-    for (int32_t k = 0; k < NumAulas + 5; ++k) AulasTrabajo[k].Prof = NINGUNO;
+  if (AulasTrabajo) LimpiarProfAulas();
   ProcesarMensajesGenerar();
   auto profDe = [](const TSesion& m) -> int32_t {
     if (Id(m.Prof)) return m.Prof;
@@ -474,7 +514,7 @@ int ComprobarAnillo(int32_t a, int32_t slot, int ponderacion, int alternancia, i
       if (!EsReal(m) || !Id(m.Aula, MaxAulas)) return true;
       const int32_t t = profDe(m);
       if (t < 0) return true;
-      if (AulasTrabajo && m.Aula < NumAulas + 5) AulasTrabajo[m.Aula].Prof = t;
+      if (AulasTrabajo && m.Aula < NumAulas + 5) AnotarProfAula(m.Aula, t);
       if (!indeterminadas) return true;
       RecorrerAnillo(a, [&](int32_t y) {
         TSesion& o = Sesiones[y];

@@ -1,6 +1,8 @@
 #include "generator/Reglas.h"
 
+#include <array>
 #include <cstring>
+#include <vector>
 
 #include "generator/Ajustes.h"
 #include "generator/Comun.h"
@@ -212,8 +214,33 @@ int ComprobarContiguidad(const TSesion& s, int32_t slot, int nivel) {
     }
     return total;
   };
+  // Each day's gaps and busy cells without the session, per teacher: they
+  // change only when a ring is placed or removed, while a search tries many
+  // slots between two such changes.
+  struct Dia {
+    int huecos, celdas;
+  };
+  static std::vector<uint64_t> contadoEn;
+  static std::vector<std::array<Dia, MaxDias>> diasProf;
+  const Dia* dias = nullptr;
+  if (cache::Activa() && prof < MaxProfes && NumDias <= MaxDias && d < NumDias) {
+    if (contadoEn.empty()) {
+      contadoEn.assign(MaxProfes, 0);
+      diasProf.resize(MaxProfes);
+    }
+    auto& t = diasProf[prof];
+    if (contadoEn[prof] != cache::CambiosRejillas() + 1) {
+      for (int dia = 0; dia < NumDias; ++dia) {
+        t[dia].celdas = 0;
+        t[dia].huecos = huecos(dia, false, &t[dia].celdas, nullptr);
+      }
+      contadoEn[prof] = cache::CambiosRejillas() + 1;  // 0: never counted
+    }
+    dias = t.data();
+  }
   int celdasDia = 0;
-  const int huecosDiaAntes = huecos(d, false, &celdasDia, nullptr);
+  const int huecosDiaAntes =
+      dias ? (celdasDia = dias[d].celdas, dias[d].huecos) : huecos(d, false, &celdasDia, nullptr);
   if (celdasDia == 0) return 1;
   int huecosDespues = 0, huecosAntes = 0, celdas = 0;
   bool sola = false;
@@ -221,7 +248,7 @@ int ComprobarContiguidad(const TSesion& s, int32_t slot, int nivel) {
     int c = 0;
     // A day the span does not reach has the same gaps with or without it.
     if (dia != d && (inicio >= (dia + 1) * porDia || inicio + L <= dia * porDia)) {
-      const int h = huecos(dia, false, &c, nullptr);
+      const int h = dias ? (c = dias[dia].celdas, dias[dia].huecos) : huecos(dia, false, &c, nullptr);
       huecosDespues += h;
       huecosAntes += h;
       celdas += c;

@@ -14,6 +14,9 @@ int profundidad = 0;
 const int32_t* anillo = nullptr;
 int32_t tam = 0;
 const uint64_t* resumenAsigGrupo = nullptr;
+const int32_t* primera = nullptr;
+uint64_t cambiosRejillas = 0;
+uint64_t vaciados = 0;
 }  // namespace cache::detalle
 
 namespace {
@@ -54,15 +57,18 @@ std::vector<uint8_t> g_aulasHechas;
 // Per line: its session records, ascending (built all at once).
 std::vector<std::vector<int32_t>> g_sesionesLinea;
 
-constexpr int32_t kSinCalcular = -3;
+constexpr int32_t kSinCalcular = -3;  // as cache::Primera reads it
 
 void Publicar() {
   cache::detalle::anillo = g_anillo.data();
   cache::detalle::tam = static_cast<int32_t>(g_anillo.size());
   cache::detalle::resumenAsigGrupo = g_resumenAsigGrupo.data();
+  cache::detalle::primera = g_primera.data();
 }
 
 void Vaciar() {
+  cache::RejillasCambiadas();
+  ++cache::detalle::vaciados;
   g_anillo.clear();
   g_posReal.clear();
   g_aulaIndeterminada.clear();
@@ -72,8 +78,8 @@ void Vaciar() {
   g_resumenAsigGrupo.clear();
   for (auto& v : g_indiceRejilla) v.clear();
   g_rejillas.clear();
-  Publicar();
   g_primera.clear();
+  Publicar();
   g_claves.clear();
   g_resumenClaves.clear();
   g_aulas.clear();
@@ -201,12 +207,6 @@ int AulaIndeterminada(int32_t s) {
 int32_t Miembros(int32_t s) {
   const int32_t a = Anillo(s);
   return a < 0 ? -1 : g_tam[a];
-}
-
-int32_t Primera(int32_t s) {
-  if (Anillo(s) < 0) return -2;
-  const int32_t p = g_primera[s];
-  return p == kSinCalcular ? -2 : p;
 }
 
 void GuardarPrimera(int32_t s, int32_t primera) {

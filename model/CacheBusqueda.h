@@ -32,6 +32,9 @@ extern int profundidad;
 extern const int32_t* anillo;
 extern int32_t tam;
 extern const uint64_t* resumenAsigGrupo;
+extern const int32_t* primera;
+extern uint64_t cambiosRejillas;
+extern uint64_t vaciados;
 int32_t AnilloLento(int32_t s);
 int PuedeTenerLento(int32_t s, int32_t asig, int32_t grupo);
 inline uint64_t Bit(int64_t clave) {
@@ -66,6 +69,16 @@ struct TReales {
 };
 bool Reales(int32_t s, TReales* r);
 
+// Counts the changes of the occupancy grids: every placement and removal
+// of a ring, and every drop of the tables (so a count read in one search
+// never matches in the next). A memo of something read from the grids
+// holds while the count stands still.
+inline void RejillasCambiadas() { ++detalle::cambiosRejillas; }
+inline uint64_t CambiosRejillas() { return detalle::cambiosRejillas; }
+// Counts the drops of the tables: the sessions were rebuilt, the working
+// arrays may have moved, or a search ended.
+inline uint64_t Vaciados() { return detalle::vaciados; }
+
 // 0 when no member of s's ring with a subject line has this subject and
 // group (TReales::Tiene would say false), 1 when one may have (or s's ring
 // is not tabled yet), -1 when no table can answer. One read per session,
@@ -87,7 +100,11 @@ int AulaIndeterminada(int32_t s);
 int32_t Miembros(int32_t s);
 
 // PrimeraSesionConexion(s), memoized per session; -2 when not tabled.
-int32_t Primera(int32_t s);
+inline int32_t Primera(int32_t s) {
+  if (Anillo(s) < 0) return -2;
+  const int32_t p = detalle::primera[s];
+  return p == -3 ? -2 : p;  // -3: not computed yet
+}
 void GuardarPrimera(int32_t s, int32_t primera);
 
 // ConexionesEquivalentes for two tabled rings: every (line, duration) of

@@ -213,6 +213,7 @@ struct Limpiadas {
 };
 
 int32_t QuitarAnilloRecogido() {
+  cache::RejillasCambiadas();
   int32_t res = -1;
   Limpiadas hechas;
   for (int32_t k : g_anillo.miembros) {
@@ -325,6 +326,7 @@ int CompararMiembros(int32_t a, int32_t b, int32_t pa, int32_t pb, const TEntida
 
 int PonerSesion(int32_t s, int32_t inicio) {
   SolucionModificada = 1;
+  cache::RejillasCambiadas();
   const int32_t primera = PrimeraSesionConexion(s);
   if (primera < 0) return 0;
   g_anillo.Recoger(primera);

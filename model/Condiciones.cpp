@@ -125,7 +125,8 @@ int Evaluar(const char* codigo, int32_t pos, char umbral, bool conDisparo, Ocupa
 
 int AnadirSesionConflicto(int32_t* lista, int32_t s) {
   if (!lista || s < 0) return 0;
-  const int32_t primera = PrimeraSesionConexion(s);
+  int32_t primera = Sesiones && s < MaxSesiones && cache::Activa() ? cache::Primera(s) : -2;
+  if (primera == -2) primera = PrimeraSesionConexion(s);
   if (primera < 0) return 0;
   // The whole list is searched: a ring listed twice would be displaced twice.
   const int32_t anillo = cache::Anillo(primera);
