@@ -214,3 +214,70 @@ TEST_F(Generador, ADataChangeAfterARunIsSeenByTheNextRun) {
 }
 
 }  // namespace
+
+// What a search counts from the grids (a teacher's daily gaps, how busy each
+// classroom is) is counted again after every placement and removal: inside
+// a search the answers match a fresh count at each step.
+TEST_F(Generador, GridCountsFollowEachPlacementAndRemoval) {
+  EscuelaConGimnasios();
+  Organizar();
+  const int32_t posiciones = NumDias * NumHoras * 2;
+  auto contiguidad = [&] {
+    std::vector<int> r;
+    for (int nivel : {1, 2, 100})
+      for (int32_t s = 0; s <= UltimaSesion; ++s)
+        for (int32_t slot = 0; slot < posiciones; slot += 3)
+          r.push_back(ComprobarContiguidad(Sesiones[s], slot, nivel));
+    return r;
+  };
+  auto usos = [] {
+    std::vector<int> r;
+    for (int32_t s = 0; s <= UltimaSesion; ++s) {
+      if (Sesiones[s].Linea != 2) continue;  // the gym lesson: a room to choose
+      PrepararAulasAlternativas(Sesiones[s]);
+      for (int32_t a = 0; a < NumAulas; ++a) r.push_back(AulasTrabajo[a].Usos);
+    }
+    return r;
+  };
+  // Placements that fill the teachers' and rooms' weeks step by step.
+  const std::vector<std::pair<int32_t, int32_t>> pasos = {{0, 0}, {2, 4}, {6, 10}, {0, -1}, {8, 2}};
+  std::vector<std::vector<int>> fuera;
+  for (const auto& [s, slot] : pasos) {
+    if (slot >= 0) PonerSesion(s, slot);
+    else QuitarSesion(s);
+    fuera.push_back(contiguidad());
+    fuera.push_back(usos());
+  }
+  for (const auto& [s, slot] : pasos) QuitarSesion(s);
+  std::vector<std::vector<int>> dentro;
+  {
+    TBusquedaQuieta quieta;
+    dentro.push_back(contiguidad());  // counted on the empty grids first
+    dentro.clear();
+    for (const auto& [s, slot] : pasos) {
+      if (slot >= 0) PonerSesion(s, slot);
+      else QuitarSesion(s);
+      dentro.push_back(contiguidad());
+      dentro.push_back(usos());
+    }
+  }
+  EXPECT_EQ(dentro, fuera);
+}
+
+// A search cleans the classroom grids once; a cell spoilt between two
+// searches is cleaned by the next one.
+TEST_F(Generador, EachSearchNormalizesTheClassroomGridsAgain) {
+  EscuelaConGimnasios();
+  Organizar();
+  int32_t* r = Ocupacion(&Aulas[0]);
+  for (int vuelta = 0; vuelta < 2; ++vuelta) {
+    r[5] = -7;
+    r[3 * PosicionesSemana + 9] = -2;
+    TBusquedaQuieta quieta;
+    NormalizarAulas();
+    EXPECT_EQ(r[5], -1) << vuelta;
+    EXPECT_EQ(r[3 * PosicionesSemana + 9], -1) << vuelta;
+    NormalizarAulas();  // nothing to do the second time
+    EXPECT_EQ(r[5], -1) << vuelta;
+  }
+}
