@@ -331,9 +331,12 @@ int ComprobarPreferencias(const TSesion& s, int32_t slot, int flag) {
     }
     const char umbral = flag ? 'p' : 'x';
     for (int p = inicio; p < fin; ++p) {
+      // An empty code asks nothing (the tests would say 0).
       for (const TEntidad* e : ents)
-        if (e && ComprobarPrefEntidad(Ocupacion(e), e->CodPref, p, umbral) > 0) return 0;
-      if (l && ComprobarPrefLinea(&s, l->CodPref, inicio, umbral) > 0) return 0;
+        if (e && e->CodPref[0] != 0 && ComprobarPrefEntidad(Ocupacion(e), e->CodPref, p, umbral) > 0)
+          return 0;
+      if (l && l->CodPref[0] != 0 && ComprobarPrefLinea(&s, l->CodPref, inicio, umbral) > 0)
+        return 0;
     }
     return obligatoria ? 2 : 1;
   }
@@ -345,8 +348,9 @@ int ComprobarPreferencias(const TSesion& s, int32_t slot, int flag) {
   }
   if (inicio < PosicionesEnUso()) {
     for (const TEntidad* e : ents)
-      if (e && ComprobarPrefEntidad(Ocupacion(e), e->CodPref, inicio, 'z') > 0) return 0;
-    if (l && ComprobarPrefLinea(&s, l->CodPref, inicio, 'z') > 0) return 0;
+      if (e && e->CodPref[0] != 0 && ComprobarPrefEntidad(Ocupacion(e), e->CodPref, inicio, 'z') > 0)
+        return 0;
+    if (l && l->CodPref[0] != 0 && ComprobarPrefLinea(&s, l->CodPref, inicio, 'z') > 0) return 0;
   }
   return 1;
 }

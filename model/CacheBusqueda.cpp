@@ -15,8 +15,11 @@ const int32_t* anillo = nullptr;
 int32_t tam = 0;
 const uint64_t* resumenAsigGrupo = nullptr;
 const int32_t* primera = nullptr;
+const uint64_t* resumenClaves = nullptr;
 uint64_t cambiosRejillas = 0;
 uint64_t vaciados = 0;
+char* const* rejillas[NUM_CLASES_REJILLA] = {};
+int32_t nRejillas[NUM_CLASES_REJILLA] = {};
 }  // namespace cache::detalle
 
 namespace {
@@ -64,6 +67,7 @@ void Publicar() {
   cache::detalle::tam = static_cast<int32_t>(g_anillo.size());
   cache::detalle::resumenAsigGrupo = g_resumenAsigGrupo.data();
   cache::detalle::primera = g_primera.data();
+  cache::detalle::resumenClaves = g_resumenClaves.data();
 }
 
 void Vaciar() {
@@ -76,15 +80,18 @@ void Vaciar() {
   g_reales.clear();
   g_asigGrupo.clear();
   g_resumenAsigGrupo.clear();
-  for (auto& v : g_indiceRejilla) v.clear();
+  for (int c = 0; c < cache::NUM_CLASES_REJILLA; ++c) {
+    g_indiceRejilla[c].clear();
+    cache::detalle::nRejillas[c] = 0;
+  }
   g_rejillas.clear();
   g_primera.clear();
-  Publicar();
   g_claves.clear();
   g_resumenClaves.clear();
   g_aulas.clear();
   g_aulasHechas.clear();
   g_sesionesLinea.clear();
+  Publicar();
 }
 
 bool EnTabla(int32_t s) {
@@ -213,7 +220,7 @@ void GuardarPrimera(int32_t s, int32_t primera) {
   if (Anillo(s) >= 0) g_primera[s] = primera;
 }
 
-int Equivalentes(int32_t a, int32_t b) {
+int detalle::EquivalentesLento(int32_t a, int32_t b) {
   const int32_t ra = Anillo(a), rb = Anillo(b);
   if (ra < 0 || rb < 0) return -1;
   if (ra == rb) return 1;
@@ -235,7 +242,7 @@ int Equivalentes(int32_t a, int32_t b) {
   return std::includes(cb.begin(), cb.end(), ca.begin(), ca.end()) ? 1 : 0;
 }
 
-char* Rejilla(int clase, int32_t id, bool* nueva) {
+char* detalle::RejillaLenta(int clase, int32_t id, bool* nueva) {
   if (!Activa() || clase < 0 || clase >= NUM_CLASES_REJILLA || id < 0 || id >= 30000)
     return nullptr;
   std::vector<char*>& indice = g_indiceRejilla[clase];
@@ -243,6 +250,8 @@ char* Rejilla(int clase, int32_t id, bool* nueva) {
     indice.resize(static_cast<std::size_t>(id) + 1, nullptr);
   *nueva = indice[id] == nullptr;
   if (*nueva) indice[id] = g_rejillas.emplace_back().data();
+  detalle::rejillas[clase] = indice.data();
+  detalle::nRejillas[clase] = static_cast<int32_t>(indice.size());
   return indice[id];
 }
 

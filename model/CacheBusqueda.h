@@ -33,6 +33,8 @@ extern const int32_t* anillo;
 extern int32_t tam;
 extern const uint64_t* resumenAsigGrupo;
 extern const int32_t* primera;
+extern const uint64_t* resumenClaves;
+int EquivalentesLento(int32_t a, int32_t b);
 extern uint64_t cambiosRejillas;
 extern uint64_t vaciados;
 int32_t AnilloLento(int32_t s);
@@ -109,7 +111,16 @@ void GuardarPrimera(int32_t s, int32_t primera);
 
 // ConexionesEquivalentes for two tabled rings: every (line, duration) of
 // a's ring is found in b's ring. -1 when either is not tabled.
-int Equivalentes(int32_t a, int32_t b);
+inline int Equivalentes(int32_t a, int32_t b) {
+  const int32_t ra = Anillo(a), rb = Anillo(b);
+  if (ra >= 0 && rb >= 0) {
+    if (ra == rb) return 1;
+    // Both summaries built and a key of a's missing from b's: not equivalent.
+    const uint64_t ma = detalle::resumenClaves[ra], mb = detalle::resumenClaves[rb];
+    if (ma != 0 && mb != 0 && (ma & ~mb) != 0) return 0;
+  }
+  return detalle::EquivalentesLento(a, b);
+}
 
 // A week grid of one kind of thing (a line, a group...) that the search
 // derives from the data: null outside a search; else the grid, with
@@ -122,7 +133,21 @@ enum ClaseRejilla : int {
   REJILLA_AULA,
   NUM_CLASES_REJILLA
 };
-char* Rejilla(int clase, int32_t id, bool* nueva);
+namespace detalle {
+extern char* const* rejillas[NUM_CLASES_REJILLA];
+extern int32_t nRejillas[NUM_CLASES_REJILLA];
+char* RejillaLenta(int clase, int32_t id, bool* nueva);
+}  // namespace detalle
+inline char* Rejilla(int clase, int32_t id, bool* nueva) {
+  if (detalle::profundidad > 0 && clase >= 0 && clase < NUM_CLASES_REJILLA && id >= 0 &&
+      id < detalle::nRejillas[clase]) {
+    if (char* w = detalle::rejillas[clase][id]) {
+      *nueva = false;
+      return w;
+    }
+  }
+  return detalle::RejillaLenta(clase, id, nueva);
+}
 
 // The session records of line `l`, ascending; null outside a search.
 const std::vector<int32_t>* SesionesLinea(int32_t l);
