@@ -261,13 +261,20 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
   const int dia = slot / porDia;
   const int p0 = inicio % porDia;
   const int marco = MarcoDe(s);
+  // SesOk with its bound read once: nothing here adds or drops sessions.
+  const uint32_t ultima =
+      Sesiones ? static_cast<uint32_t>(std::min(UltimaSesion, MaxSesiones - 1)) : 0;
+  const bool haySesiones = Sesiones != nullptr && UltimaSesion >= 0;
+  auto ok = [ultima, haySesiones](int32_t x) {
+    return haySesiones && static_cast<uint32_t>(x) <= ultima;
+  };
 
   // 1. An equivalent session already at the shifted start.
   if (s.Tipo != 'G') {
     auto equivalente = [&](const int32_t* rejilla) {
       for (int l = 0; l < 2; ++l) {
         const int32_t x = rejilla[l * PosicionesSemana + inicio];
-        if (SesOk(x) && ConexionesEquivalentes(si, x) &&
+        if (ok(x) && ConexionesEquivalentes(si, x) &&
             Sesiones[x].PosicionLeccion == s.PosicionLeccion)
           return true;
       }
@@ -316,7 +323,7 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
       if (p0 < ini[k] || p0 >= fin[k]) continue;
       for (int q = ini[k]; q < fin[k]; q += u) {
         const int32_t x = r[dia * porDia + q];
-        if (!SesOk(x) || Sesiones[x].Edificio == 0 || Sesiones[x].Edificio == la.Edificio)
+        if (!ok(x) || Sesiones[x].Edificio == 0 || Sesiones[x].Edificio == la.Edificio)
           continue;
         if (!Movible(x)) return HUECO_INAMOVIBLE;
         AnadirSesionConflicto(lista, x);
@@ -335,7 +342,7 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
     for (int q = 0; q < porDia && !hallada; q += u) {
       for (int l = 0; l < 2 && !hallada; ++l) {
         const int32_t x = r[l * PosicionesSemana + dia * porDia + q];
-        if (!SesOk(x) || x == sinMiembro) continue;
+        if (!ok(x) || x == sinMiembro) continue;
         int32_t miembro = -1;
         auto misma = [&](const TSesion& o) {
           return o.Asig == s.Asig && o.Grupo == s.Grupo && !(o.Tipo == 'G' && s.Tipo == 'G');
@@ -374,13 +381,15 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
   // 6. Group, teacher and classroom over the span.
   const int32_t prof = ProfEf(s);
   int desplazados = 0;
+  const int32_t* const rejillaGrupo = grupo >= 0 ? Ocupacion(&Grupos[grupo]) : nullptr;
+  const int32_t* const rejillaProf = prof >= 0 ? Ocupacion(&Profes[prof]) : nullptr;
   for (int p = inicio; p < inicio + L; p += u) {
-    const bool ultima = p + u >= inicio + L;
+    const bool ultimaCelda = p + u >= inicio + L;
     if (grupo >= 0) {
-      const int32_t* r = Ocupacion(&Grupos[grupo]);
+      const int32_t* r = rejillaGrupo;
       for (int l = 0; l < 2; ++l) {
         const int32_t x = r[l * PosicionesSemana + p];
-        if (!SesOk(x)) continue;
+        if (!ok(x)) continue;
         if (!Movible(x)) return HUECO_INAMOVIBLE;
         AnadirSesionConflicto(lista, x);
       }
@@ -388,7 +397,7 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
     if (prof >= 0) {
       // Busy at any half hour the session covers: the cells themselves, and
       // with two frameworks every cell that falls on the same clock time.
-      const int32_t* r = Ocupacion(&Profes[prof]);
+      const int32_t* r = rejillaProf;
       auto enCamino = [&](int32_t x) {
         if (!Movible(x)) return false;
         if (AnadirSesionConflicto(lista, x) && Sesiones[x].Tipo != 'G')
@@ -399,13 +408,13 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
         for (int h = p; h < p + u && h < inicio + L; ++h)
           for (int l = 0; l < 2; ++l) {
             const int32_t x = r[l * PosicionesSemana + h];
-            if (SesOk(x) && !enCamino(x)) return HUECO_INAMOVIBLE;
+            if (ok(x) && !enCamino(x)) return HUECO_INAMOVIBLE;
           }
       } else {
         for (int q = 0; q < porDia; ++q)
           for (int l = 0; l < 2; ++l) {
             const int32_t x = r[l * PosicionesSemana + dia * porDia + q];
-            if (!SesOk(x)) continue;
+            if (!ok(x)) continue;
             bool solapa = false;
             for (int h = p; h < p + u && h < inicio + L && !solapa; ++h)
               solapa = SolapanPosiciones(marco, h % porDia, MarcoDe(Sesiones[x]), q);
@@ -413,7 +422,7 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
           }
       }
     }
-    if (ultima && s.Prof == INDETERMINADO && !Id(s.ProfElegido) && !Id(s.ProfAsignado)) {
+    if (ultimaCelda && s.Prof == INDETERMINADO && !Id(s.ProfElegido) && !Id(s.ProfAsignado)) {
       Incidencia(s);
       return HUECO_SIN_PROFESOR;
     }
@@ -427,7 +436,7 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
           int mejor = -1, primeraMovible = -1, pesoMejor = 0;
           for (int l = 0; l < k; ++l) {
             const int32_t x = r[l * PosicionesSemana + h];
-            if (!SesOk(x)) {
+            if (!ok(x)) {
               libre = true;
               continue;
             }
@@ -451,7 +460,7 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
         for (int q = 0; q < porDia && n < 100; ++q)
           for (int l = 0; l < CapasAula && n < 100; ++l) {
             const int32_t x = r[l * PosicionesSemana + dia * porDia + q];
-            if (SesOk(x) && SolapanPosiciones(marco, p % porDia, MarcoDe(Sesiones[x]), q))
+            if (ok(x) && SolapanPosiciones(marco, p % porDia, MarcoDe(Sesiones[x]), q))
               halladas[n++] = x;
           }
         if (k == 0) return HUECO_INAMOVIBLE;
@@ -462,7 +471,7 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
             AnadirSesionConflicto(lista, halladas[i]);
         }
       }
-    } else if (ultima && s.Aula == INDETERMINADO && !Id(s.AulaElegida, MaxAulas) &&
+    } else if (ultimaCelda && s.Aula == INDETERMINADO && !Id(s.AulaElegida, MaxAulas) &&
                !Id(s.AulaAsignada, MaxAulas)) {
       if (ElegirAula(s, si, inicio, L, estricto) < 0) return HUECO_SIN_AULA;
     }
@@ -478,14 +487,14 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
     for (int q = 0; q < porDia; ++q)
       for (int l = 0; l < 2; ++l) {
         const int32_t x = r[l * PosicionesSemana + dia * porDia + q];
-        if (SesOk(x) && Sesiones[x].Tipo != 'G') ++cuenta;
+        if (ok(x) && Sesiones[x].Tipo != 'G') ++cuenta;
       }
     const int maximo = 2 * Profes[t].MaxHDia;
     if (maximo < cuenta + L) {
       for (int q = 0; q < porDia; ++q)
         for (int l = 0; l < 2; ++l) {
           const int32_t x = r[l * PosicionesSemana + dia * porDia + q];
-          if (!SesOk(x) || Sesiones[x].Tipo == 'G' || !Movible(x)) continue;
+          if (!ok(x) || Sesiones[x].Tipo == 'G' || !Movible(x)) continue;
           AnadirSesionConflicto(lista, x);
           ++desplazados;
         }
