@@ -483,12 +483,33 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
   else if (s.Prof == INDETERMINADO && Id(s.ProfElegido)) t = s.ProfElegido;
   if (s.Tipo != 'G' && t >= 0 && Profes[t].MaxHDia > 0) {
     const int32_t* r = Ocupacion(&Profes[t]);
+    // The teacher's busy cells of each day change only when a ring is
+    // placed or removed: inside a search they are counted once per change.
+    static std::vector<uint64_t> contadoEn;
+    static std::vector<std::array<int, MaxDias>> cuentas;
+    auto contar = [&](int d) {
+      int n = 0;
+      for (int q = 0; q < porDia; ++q)
+        for (int l = 0; l < 2; ++l) {
+          const int32_t x = r[l * PosicionesSemana + d * porDia + q];
+          if (ok(x) && Sesiones[x].Tipo != 'G') ++n;
+        }
+      return n;
+    };
     int cuenta = 0;
-    for (int q = 0; q < porDia; ++q)
-      for (int l = 0; l < 2; ++l) {
-        const int32_t x = r[l * PosicionesSemana + dia * porDia + q];
-        if (ok(x) && Sesiones[x].Tipo != 'G') ++cuenta;
+    if (cache::Activa() && t < MaxProfes && NumDias <= MaxDias && dia < NumDias) {
+      if (contadoEn.empty()) {
+        contadoEn.assign(MaxProfes, 0);
+        cuentas.resize(MaxProfes);
       }
+      if (contadoEn[t] != cache::CambiosRejillas() + 1) {  // 0: never counted
+        for (int d = 0; d < NumDias; ++d) cuentas[t][d] = contar(d);
+        contadoEn[t] = cache::CambiosRejillas() + 1;
+      }
+      cuenta = cuentas[t][dia];
+    } else {
+      cuenta = contar(dia);
+    }
     const int maximo = 2 * Profes[t].MaxHDia;
     if (maximo < cuenta + L) {
       for (int q = 0; q < porDia; ++q)

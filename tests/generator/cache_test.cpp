@@ -3,6 +3,8 @@
 
 #include "tests/generator/Fixture.h"
 
+#include <algorithm>
+
 #include "model/Anillo.h"
 #include "model/CacheBusqueda.h"
 #include "model/Condiciones.h"
@@ -239,6 +241,29 @@ TEST_F(Generador, GridCountsFollowEachPlacementAndRemoval) {
     }
     return r;
   };
+  // The slot check with a daily maximum of one hour for every teacher: the
+  // day's count decides.
+  auto maximos = [&] {
+    std::vector<int> r;
+    for (int32_t t = 0; t < NumProfes; ++t) Profes[t].MaxHDia = 1;
+    // Fixed lessons cannot be displaced to make room under the maximum.
+    std::vector<uint8_t> flags;
+    for (int32_t s = 0; s <= UltimaSesion; ++s) {
+      flags.push_back(Sesiones[s].Flags);
+      Sesiones[s].Flags |= SES_FIJA;
+    }
+    for (int32_t s = 0; s <= UltimaSesion; ++s)
+      for (int32_t slot = 0; slot < posiciones; slot += 2) {
+        int32_t lista[TamListaConflictos];
+        std::fill(lista, lista + TamListaConflictos, -1);
+        r.push_back(ComprobarHueco(Sesiones[s], slot, lista, 0));
+        r.insert(r.end(), lista, lista + 4);
+      }
+    for (int32_t t = 0; t < NumProfes; ++t) Profes[t].MaxHDia = 0;
+    for (int32_t s = 0; s <= UltimaSesion; ++s) Sesiones[s].Flags = flags[static_cast<std::size_t>(s)];
+    return r;
+  };
+  const std::vector<TSesion> copia(Sesiones, Sesiones + UltimaSesion + 1);
   // Placements that fill the teachers' and rooms' weeks step by step.
   const std::vector<std::pair<int32_t, int32_t>> pasos = {{0, 0}, {2, 4}, {6, 10}, {0, -1}, {8, 2}};
   std::vector<std::vector<int>> fuera;
@@ -247,8 +272,14 @@ TEST_F(Generador, GridCountsFollowEachPlacementAndRemoval) {
     else QuitarSesion(s);
     fuera.push_back(contiguidad());
     fuera.push_back(usos());
+    fuera.push_back(maximos());
   }
   for (const auto& [s, slot] : pasos) QuitarSesion(s);
+  std::copy(copia.begin(), copia.end(), Sesiones);
+  // The maximum does refuse slots at some step.
+  EXPECT_NE(std::find(fuera[fuera.size() - 1].begin(), fuera[fuera.size() - 1].end(),
+                      HUECO_MAXIMO_DIA),
+            fuera[fuera.size() - 1].end());
   std::vector<std::vector<int>> dentro;
   {
     TBusquedaQuieta quieta;
@@ -259,6 +290,7 @@ TEST_F(Generador, GridCountsFollowEachPlacementAndRemoval) {
       else QuitarSesion(s);
       dentro.push_back(contiguidad());
       dentro.push_back(usos());
+      dentro.push_back(maximos());
     }
   }
   EXPECT_EQ(dentro, fuera);
