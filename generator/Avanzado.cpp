@@ -7,6 +7,7 @@
 #include "generator/Ajustes.h"
 #include "generator/Anfitrion.h"
 #include "generator/Busqueda.h"
+#include "generator/Colocacion.h"
 #include "generator/Comun.h"
 #include "generator/Evaluadores.h"
 #include "generator/Modos.h"
@@ -212,12 +213,7 @@ int ColocarAvanzado(int32_t a, int32_t anterior) {
     anfitrion().MostrarNivelesAvanzada(d + 1);
     for (int32_t x = 0; x <= UltimaSesion && x < MaxSesiones; ++x)
       Sesiones[x].Flags &= SES_FLAGS_GUARDADOS;
-    for (int32_t k = 0; k < NumAulas && k < MaxAulas; ++k) {
-      if (Aulas[k].Id == NINGUNO) continue;
-      int32_t* r = Ocupacion(&Aulas[k]);
-      for (int i = 0; i < CapasAula * PosicionesSemana; ++i)
-        if (r[i] < -1) r[i] = -1;
-    }
+    NormalizarAulas();
     TNodoDesplazamiento* raiz = NuevoNodo("EN COLOCA 2");
     if (!raiz) {
       EstadoGenerar = GEN_PARADA;

@@ -131,15 +131,38 @@ int Colocar(int32_t a, int32_t anterior) {
   return ColocarClasico(a, anterior);
 }
 
-int ColocarClasico(int32_t a, int32_t anterior) {
-  const TConfGenerar& c = ConfGenerar;
+void NormalizarAulas() {
+  // Within a search only placements and removals write the grids, and they
+  // never write such a value: once swept, the grids stay clean until the
+  // tables are next dropped (the sessions rebuilt, or the search ended).
+  static uint64_t limpiasEn = 0;
+  static bool limpias = false;
+  if (cache::Activa() && limpias && limpiasEn == cache::Vaciados()) return;
   // Cells are -1 or a session; anything else negative is made -1.
   for (int32_t k = 0; k < NumAulas && k < MaxAulas; ++k) {
     if (Aulas[k].Id == NINGUNO) continue;
     int32_t* r = Ocupacion(&Aulas[k]);
-    for (int i = 0; i < CapasAula * PosicionesSemana; ++i)
-      if (r[i] < -1) r[i] = -1;
+    // Almost never is one found: a branch-free test per block (which the
+    // compiler vectorizes) tells whether the block needs writing at all. A
+    // cell below -1 is one whose successor is negative (so is INT32_MAX's,
+    // which the exact pass then leaves alone).
+    constexpr int kBloque = 280;
+    static_assert(CapasAula * PosicionesSemana % kBloque == 0);
+    for (int b = 0; b < CapasAula * PosicionesSemana; b += kBloque) {
+      uint32_t signo = 0;
+      for (int i = b; i < b + kBloque; ++i) signo |= static_cast<uint32_t>(r[i]) + 1u;
+      if ((signo & 0x80000000u) == 0) continue;
+      for (int i = b; i < b + kBloque; ++i)
+        if (r[i] < -1) r[i] = -1;
+    }
   }
+  limpias = cache::Activa();
+  limpiasEn = cache::Vaciados();
+}
+
+int ColocarClasico(int32_t a, int32_t anterior) {
+  const TConfGenerar& c = ConfGenerar;
+  NormalizarAulas();
   auto bajar = [](int desde, int hasta) { return std::min(hasta, desde); };
   for (int w = c.PonderacionDesde; w >= bajar(c.PonderacionDesde, c.PonderacionHasta); --w)
     for (int t = c.AlternanciaDesde; t >= bajar(c.AlternanciaDesde, c.AlternanciaHasta); --t)
@@ -151,8 +174,10 @@ int ColocarClasico(int32_t a, int32_t anterior) {
               if (EstadoGenerar != GEN_EN_MARCHA) return SesionGenerar < -110 ? 1 : 0;
               anfitrion().MostrarNiveles({d + 1, w != 0, t != 0, co != 0, p != 0,
                                           c.Prohibiciones != 0});
-              for (int32_t x = 0; x <= UltimaSesion && x < MaxSesiones; ++x)
-                Sesiones[x].Flags &= SES_FLAGS_GUARDADOS;
+              // The bound is read once: a flag byte may alias it.
+              TSesion* const ses = Sesiones;
+              const int32_t fin = std::min(UltimaSesion + 1, MaxSesiones);
+              for (int32_t x = 0; x < fin; ++x) ses[x].Flags &= SES_FLAGS_GUARDADOS;
               TNodoDesplazamiento* raiz = NuevoNodo("EN COLOCA 2");
               if (!raiz) {
                 EstadoGenerar = GEN_PARADA;

@@ -12,6 +12,8 @@
 int ColocarSesion(int32_t a, int32_t anterior);
 int Colocar(int32_t a, int32_t anterior);
 int ColocarClasico(int32_t a, int32_t anterior);
+// Makes every negative classroom cell -1, as each placement expects.
+void NormalizarAulas();
 // Advanced placement (weighted cost, ColocarAvanzado); set to null, the
 // classic ladder runs in its place.
 extern int (*ColocarAvanzadoPtr)(int32_t a, int32_t anterior);

@@ -25,6 +25,34 @@ using namespace gen;
 namespace {
 
 std::vector<uint8_t> g_incidencias;  // one flag per subject line
+
+// The classrooms whose working teacher was set since every one was last
+// cleared: within a search only those need clearing for the next candidate.
+std::vector<int32_t> g_aulasConProf;
+uint64_t g_limpiasEn = 0;
+bool g_limpias = false;
+
+void AnotarProfAula(int32_t a, int32_t t) {
+  AulasTrabajo[a].Prof = t;
+  if (g_aulasConProf.size() >= 4096) {  // checks run without a ring's: clear all next time
+    g_limpias = false;
+    g_aulasConProf.clear();
+  }
+  g_aulasConProf.push_back(a);
+}
+
+void LimpiarProfAulas() {
+  const int32_t n = NumAulas + 5;
+  if (cache::Activa() && g_limpias && g_limpiasEn == cache::Vaciados()) {
+    for (int32_t a : g_aulasConProf)
+      if (a < n) AulasTrabajo[a].Prof = NINGUNO;
+  } else {
+    for (int32_t k = 0; k < n; ++k) AulasTrabajo[k].Prof = NINGUNO;
+    g_limpias = cache::Activa();
+    g_limpiasEn = cache::Vaciados();
+  }
+  g_aulasConProf.clear();
+}
 int32_t g_numIncidencias = 0;
 
 int32_t IndiceDe(const TSesion& s) {
@@ -127,7 +155,7 @@ int32_t ElegirAula(TSesion& s, int32_t si, int32_t inicio, int L, int estricto) 
   if (elegida < 0) elegida = mejor;
   if (elegida < 0) return -1;
   const int32_t t = ProfEf(s);
-  if (AulasTrabajo) AulasTrabajo[elegida].Prof = t >= 0 ? t : NINGUNO;
+  if (AulasTrabajo) AnotarProfAula(elegida, t >= 0 ? t : NINGUNO);
   s.AulaElegida = elegida;
   if (t >= 0) {
     RecorrerAnillo(si, [&](int32_t x) {
@@ -180,14 +208,27 @@ int PrepararAulasAlternativas(const TSesion& s) {
         return 1;
       }
   }
-  const int n = PosicionesEnUso();
-  for (int32_t a = 0; a < NumAulas && a < MaxAulas; ++a) {
-    if (Aulas[a].Id == NINGUNO) continue;
-    const int32_t* r = Ocupacion(&Aulas[a]);
-    int usos = 0;
-    for (int p = 0; p < n; ++p) usos += r[p] >= 0 ? 1 : 0;
-    AulasTrabajo[a].Usos = usos;
+  // How busy each classroom is changes only when a ring is placed or
+  // removed: within a search it is counted once per change.
+  static std::vector<int> usosAula;
+  static uint64_t contados = 0;
+  static bool hay = false;
+  const bool memo = cache::Activa();
+  if (!memo || !hay || contados != cache::CambiosRejillas()) {
+    const int n = PosicionesEnUso();
+    usosAula.assign(static_cast<std::size_t>(std::clamp(NumAulas, 0, MaxAulas)), 0);
+    for (int32_t a = 0; a < NumAulas && a < MaxAulas; ++a) {
+      if (Aulas[a].Id == NINGUNO) continue;
+      const int32_t* r = Ocupacion(&Aulas[a]);
+      int usos = 0;
+      for (int p = 0; p < n; ++p) usos += r[p] >= 0 ? 1 : 0;
+      usosAula[a] = usos;
+    }
+    hay = memo;
+    contados = cache::CambiosRejillas();
   }
+  for (int32_t a = 0; a < NumAulas && a < MaxAulas; ++a)
+    if (Aulas[a].Id != NINGUNO) AulasTrabajo[a].Usos = usosAula[a];
   return 1;
 }
 
@@ -220,13 +261,20 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
   const int dia = slot / porDia;
   const int p0 = inicio % porDia;
   const int marco = MarcoDe(s);
+  // SesOk with its bound read once: nothing here adds or drops sessions.
+  const uint32_t ultima =
+      Sesiones ? static_cast<uint32_t>(std::min(UltimaSesion, MaxSesiones - 1)) : 0;
+  const bool haySesiones = Sesiones != nullptr && UltimaSesion >= 0;
+  auto ok = [ultima, haySesiones](int32_t x) {
+    return haySesiones && static_cast<uint32_t>(x) <= ultima;
+  };
 
   // 1. An equivalent session already at the shifted start.
   if (s.Tipo != 'G') {
     auto equivalente = [&](const int32_t* rejilla) {
       for (int l = 0; l < 2; ++l) {
         const int32_t x = rejilla[l * PosicionesSemana + inicio];
-        if (SesOk(x) && ConexionesEquivalentes(si, x) &&
+        if (ok(x) && ConexionesEquivalentes(si, x) &&
             Sesiones[x].PosicionLeccion == s.PosicionLeccion)
           return true;
       }
@@ -275,7 +323,7 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
       if (p0 < ini[k] || p0 >= fin[k]) continue;
       for (int q = ini[k]; q < fin[k]; q += u) {
         const int32_t x = r[dia * porDia + q];
-        if (!SesOk(x) || Sesiones[x].Edificio == 0 || Sesiones[x].Edificio == la.Edificio)
+        if (!ok(x) || Sesiones[x].Edificio == 0 || Sesiones[x].Edificio == la.Edificio)
           continue;
         if (!Movible(x)) return HUECO_INAMOVIBLE;
         AnadirSesionConflicto(lista, x);
@@ -294,11 +342,15 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
     for (int q = 0; q < porDia && !hallada; q += u) {
       for (int l = 0; l < 2 && !hallada; ++l) {
         const int32_t x = r[l * PosicionesSemana + dia * porDia + q];
-        if (!SesOk(x) || x == sinMiembro) continue;
+        if (!ok(x) || x == sinMiembro) continue;
         int32_t miembro = -1;
         auto misma = [&](const TSesion& o) {
           return o.Asig == s.Asig && o.Grupo == s.Grupo && !(o.Tipo == 'G' && s.Tipo == 'G');
         };
+        if (cache::PuedeTener(x, s.Asig, s.Grupo) == 0) {
+          sinMiembro = x;
+          continue;
+        }
         cache::TReales reales;
         if (cache::Reales(x, &reales)) {
           if (!reales.Tiene(s.Asig, s.Grupo)) {
@@ -329,13 +381,15 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
   // 6. Group, teacher and classroom over the span.
   const int32_t prof = ProfEf(s);
   int desplazados = 0;
+  const int32_t* const rejillaGrupo = grupo >= 0 ? Ocupacion(&Grupos[grupo]) : nullptr;
+  const int32_t* const rejillaProf = prof >= 0 ? Ocupacion(&Profes[prof]) : nullptr;
   for (int p = inicio; p < inicio + L; p += u) {
-    const bool ultima = p + u >= inicio + L;
+    const bool ultimaCelda = p + u >= inicio + L;
     if (grupo >= 0) {
-      const int32_t* r = Ocupacion(&Grupos[grupo]);
+      const int32_t* r = rejillaGrupo;
       for (int l = 0; l < 2; ++l) {
         const int32_t x = r[l * PosicionesSemana + p];
-        if (!SesOk(x)) continue;
+        if (!ok(x)) continue;
         if (!Movible(x)) return HUECO_INAMOVIBLE;
         AnadirSesionConflicto(lista, x);
       }
@@ -343,7 +397,7 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
     if (prof >= 0) {
       // Busy at any half hour the session covers: the cells themselves, and
       // with two frameworks every cell that falls on the same clock time.
-      const int32_t* r = Ocupacion(&Profes[prof]);
+      const int32_t* r = rejillaProf;
       auto enCamino = [&](int32_t x) {
         if (!Movible(x)) return false;
         if (AnadirSesionConflicto(lista, x) && Sesiones[x].Tipo != 'G')
@@ -354,13 +408,13 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
         for (int h = p; h < p + u && h < inicio + L; ++h)
           for (int l = 0; l < 2; ++l) {
             const int32_t x = r[l * PosicionesSemana + h];
-            if (SesOk(x) && !enCamino(x)) return HUECO_INAMOVIBLE;
+            if (ok(x) && !enCamino(x)) return HUECO_INAMOVIBLE;
           }
       } else {
         for (int q = 0; q < porDia; ++q)
           for (int l = 0; l < 2; ++l) {
             const int32_t x = r[l * PosicionesSemana + dia * porDia + q];
-            if (!SesOk(x)) continue;
+            if (!ok(x)) continue;
             bool solapa = false;
             for (int h = p; h < p + u && h < inicio + L && !solapa; ++h)
               solapa = SolapanPosiciones(marco, h % porDia, MarcoDe(Sesiones[x]), q);
@@ -368,7 +422,7 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
           }
       }
     }
-    if (ultima && s.Prof == INDETERMINADO && !Id(s.ProfElegido) && !Id(s.ProfAsignado)) {
+    if (ultimaCelda && s.Prof == INDETERMINADO && !Id(s.ProfElegido) && !Id(s.ProfAsignado)) {
       Incidencia(s);
       return HUECO_SIN_PROFESOR;
     }
@@ -382,7 +436,7 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
           int mejor = -1, primeraMovible = -1, pesoMejor = 0;
           for (int l = 0; l < k; ++l) {
             const int32_t x = r[l * PosicionesSemana + h];
-            if (!SesOk(x)) {
+            if (!ok(x)) {
               libre = true;
               continue;
             }
@@ -406,7 +460,7 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
         for (int q = 0; q < porDia && n < 100; ++q)
           for (int l = 0; l < CapasAula && n < 100; ++l) {
             const int32_t x = r[l * PosicionesSemana + dia * porDia + q];
-            if (SesOk(x) && SolapanPosiciones(marco, p % porDia, MarcoDe(Sesiones[x]), q))
+            if (ok(x) && SolapanPosiciones(marco, p % porDia, MarcoDe(Sesiones[x]), q))
               halladas[n++] = x;
           }
         if (k == 0) return HUECO_INAMOVIBLE;
@@ -417,7 +471,7 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
             AnadirSesionConflicto(lista, halladas[i]);
         }
       }
-    } else if (ultima && s.Aula == INDETERMINADO && !Id(s.AulaElegida, MaxAulas) &&
+    } else if (ultimaCelda && s.Aula == INDETERMINADO && !Id(s.AulaElegida, MaxAulas) &&
                !Id(s.AulaAsignada, MaxAulas)) {
       if (ElegirAula(s, si, inicio, L, estricto) < 0) return HUECO_SIN_AULA;
     }
@@ -429,18 +483,39 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
   else if (s.Prof == INDETERMINADO && Id(s.ProfElegido)) t = s.ProfElegido;
   if (s.Tipo != 'G' && t >= 0 && Profes[t].MaxHDia > 0) {
     const int32_t* r = Ocupacion(&Profes[t]);
+    // The teacher's busy cells of each day change only when a ring is
+    // placed or removed: inside a search they are counted once per change.
+    static std::vector<uint64_t> contadoEn;
+    static std::vector<std::array<int, MaxDias>> cuentas;
+    auto contar = [&](int d) {
+      int n = 0;
+      for (int q = 0; q < porDia; ++q)
+        for (int l = 0; l < 2; ++l) {
+          const int32_t x = r[l * PosicionesSemana + d * porDia + q];
+          if (ok(x) && Sesiones[x].Tipo != 'G') ++n;
+        }
+      return n;
+    };
     int cuenta = 0;
-    for (int q = 0; q < porDia; ++q)
-      for (int l = 0; l < 2; ++l) {
-        const int32_t x = r[l * PosicionesSemana + dia * porDia + q];
-        if (SesOk(x) && Sesiones[x].Tipo != 'G') ++cuenta;
+    if (cache::Activa() && t < MaxProfes && NumDias <= MaxDias && dia < NumDias) {
+      if (contadoEn.empty()) {
+        contadoEn.assign(MaxProfes, 0);
+        cuentas.resize(MaxProfes);
       }
+      if (contadoEn[t] != cache::CambiosRejillas() + 1) {  // 0: never counted
+        for (int d = 0; d < NumDias; ++d) cuentas[t][d] = contar(d);
+        contadoEn[t] = cache::CambiosRejillas() + 1;
+      }
+      cuenta = cuentas[t][dia];
+    } else {
+      cuenta = contar(dia);
+    }
     const int maximo = 2 * Profes[t].MaxHDia;
     if (maximo < cuenta + L) {
       for (int q = 0; q < porDia; ++q)
         for (int l = 0; l < 2; ++l) {
           const int32_t x = r[l * PosicionesSemana + dia * porDia + q];
-          if (!SesOk(x) || Sesiones[x].Tipo == 'G' || !Movible(x)) continue;
+          if (!ok(x) || Sesiones[x].Tipo == 'G' || !Movible(x)) continue;
           AnadirSesionConflicto(lista, x);
           ++desplazados;
         }
@@ -454,8 +529,7 @@ int ComprobarAnillo(int32_t a, int32_t slot, int ponderacion, int alternancia, i
                     int preferencias, int32_t* lista) {
   if (slot < 0 || !SesOk(a)) return ANILLO_RECHAZADO;
   std::fill(lista, lista + TamListaConflictos, -1);
-  if (AulasTrabajo)
-    for (int32_t k = 0; k < NumAulas + 5; ++k) AulasTrabajo[k].Prof = NINGUNO;
+  if (AulasTrabajo) LimpiarProfAulas();
   ProcesarMensajesGenerar();
   auto profDe = [](const TSesion& m) -> int32_t {
     if (Id(m.Prof)) return m.Prof;
@@ -470,7 +544,7 @@ int ComprobarAnillo(int32_t a, int32_t slot, int ponderacion, int alternancia, i
       if (!EsReal(m) || !Id(m.Aula, MaxAulas)) return true;
       const int32_t t = profDe(m);
       if (t < 0) return true;
-      if (AulasTrabajo && m.Aula < NumAulas + 5) AulasTrabajo[m.Aula].Prof = t;
+      if (AulasTrabajo && m.Aula < NumAulas + 5) AnotarProfAula(m.Aula, t);
       if (!indeterminadas) return true;
       RecorrerAnillo(a, [&](int32_t y) {
         TSesion& o = Sesiones[y];

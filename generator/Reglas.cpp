@@ -1,6 +1,8 @@
 #include "generator/Reglas.h"
 
+#include <array>
 #include <cstring>
+#include <vector>
 
 #include "generator/Ajustes.h"
 #include "generator/Comun.h"
@@ -84,8 +86,9 @@ uint8_t Pond(int32_t asig) {
 int ComprobarAlternancia(const TSesion& s, int32_t slot, int nivel) {
   const TLineaAsig* l = LineaDe(s);
   bool modoT = false;
-  if (l && std::memchr(l->CodPref, PREF_ALTERNANCIA, strnlen(l->CodPref, sizeof l->CodPref)))
-    modoT = true;
+  if (l)
+    for (std::size_t i = 0; i < sizeof l->CodPref && l->CodPref[i] != 0 && !modoT; ++i)
+      modoT = l->CodPref[i] == PREF_ALTERNANCIA;
   if (modoT) nivel = 3;
   const int32_t* rejilla = RejillaReferencia(s);
   if (!rejilla || s.Tipo == 'G') return 3;
@@ -211,13 +214,46 @@ int ComprobarContiguidad(const TSesion& s, int32_t slot, int nivel) {
     }
     return total;
   };
+  // Each day's gaps and busy cells without the session, per teacher: they
+  // change only when a ring is placed or removed, while a search tries many
+  // slots between two such changes.
+  struct Dia {
+    int huecos, celdas;
+  };
+  static std::vector<uint64_t> contadoEn;
+  static std::vector<std::array<Dia, MaxDias>> diasProf;
+  const Dia* dias = nullptr;
+  if (cache::Activa() && prof < MaxProfes && NumDias <= MaxDias && d < NumDias) {
+    if (contadoEn.empty()) {
+      contadoEn.assign(MaxProfes, 0);
+      diasProf.resize(MaxProfes);
+    }
+    auto& t = diasProf[prof];
+    if (contadoEn[prof] != cache::CambiosRejillas() + 1) {
+      for (int dia = 0; dia < NumDias; ++dia) {
+        t[dia].celdas = 0;
+        t[dia].huecos = huecos(dia, false, &t[dia].celdas, nullptr);
+      }
+      contadoEn[prof] = cache::CambiosRejillas() + 1;  // 0: never counted
+    }
+    dias = t.data();
+  }
   int celdasDia = 0;
-  const int huecosDiaAntes = huecos(d, false, &celdasDia, nullptr);
+  const int huecosDiaAntes =
+      dias ? (celdasDia = dias[d].celdas, dias[d].huecos) : huecos(d, false, &celdasDia, nullptr);
   if (celdasDia == 0) return 1;
   int huecosDespues = 0, huecosAntes = 0, celdas = 0;
   bool sola = false;
   for (int dia = 0; dia < NumDias; ++dia) {
     int c = 0;
+    // A day the span does not reach has the same gaps with or without it.
+    if (dia != d && (inicio >= (dia + 1) * porDia || inicio + L <= dia * porDia)) {
+      const int h = dias ? (c = dias[dia].celdas, dias[dia].huecos) : huecos(dia, false, &c, nullptr);
+      huecosDespues += h;
+      huecosAntes += h;
+      celdas += c;
+      continue;
+    }
     huecosDespues += huecos(dia, true, dia == d ? nullptr : &c, dia == d ? &sola : nullptr);
     if (dia != d) {
       huecosAntes += huecos(dia, false, nullptr, nullptr);
@@ -295,9 +331,12 @@ int ComprobarPreferencias(const TSesion& s, int32_t slot, int flag) {
     }
     const char umbral = flag ? 'p' : 'x';
     for (int p = inicio; p < fin; ++p) {
+      // An empty code asks nothing (the tests would say 0).
       for (const TEntidad* e : ents)
-        if (e && ComprobarPrefEntidad(Ocupacion(e), e->CodPref, p, umbral) > 0) return 0;
-      if (l && ComprobarPrefLinea(&s, l->CodPref, inicio, umbral) > 0) return 0;
+        if (e && e->CodPref[0] != 0 && ComprobarPrefEntidad(Ocupacion(e), e->CodPref, p, umbral) > 0)
+          return 0;
+      if (l && l->CodPref[0] != 0 && ComprobarPrefLinea(&s, l->CodPref, inicio, umbral) > 0)
+        return 0;
     }
     return obligatoria ? 2 : 1;
   }
@@ -309,8 +348,9 @@ int ComprobarPreferencias(const TSesion& s, int32_t slot, int flag) {
   }
   if (inicio < PosicionesEnUso()) {
     for (const TEntidad* e : ents)
-      if (e && ComprobarPrefEntidad(Ocupacion(e), e->CodPref, inicio, 'z') > 0) return 0;
-    if (l && ComprobarPrefLinea(&s, l->CodPref, inicio, 'z') > 0) return 0;
+      if (e && e->CodPref[0] != 0 && ComprobarPrefEntidad(Ocupacion(e), e->CodPref, inicio, 'z') > 0)
+        return 0;
+    if (l && l->CodPref[0] != 0 && ComprobarPrefLinea(&s, l->CodPref, inicio, 'z') > 0) return 0;
   }
   return 1;
 }

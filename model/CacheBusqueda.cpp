@@ -13,6 +13,13 @@ namespace cache::detalle {
 int profundidad = 0;
 const int32_t* anillo = nullptr;
 int32_t tam = 0;
+const uint64_t* resumenAsigGrupo = nullptr;
+const int32_t* primera = nullptr;
+const uint64_t* resumenClaves = nullptr;
+uint64_t cambiosRejillas = 0;
+uint64_t vaciados = 0;
+char* const* rejillas[NUM_CLASES_REJILLA] = {};
+int32_t nRejillas[NUM_CLASES_REJILLA] = {};
 }  // namespace cache::detalle
 
 namespace {
@@ -29,44 +36,62 @@ std::vector<int32_t> g_posReal, g_tam;
 std::vector<uint8_t> g_aulaIndeterminada;
 std::vector<std::vector<int32_t>> g_reales;
 std::vector<std::vector<int64_t>> g_asigGrupo;
-// Derived week grids: per class and id an index into g_rejillas (whose
-// elements never move), -1 none yet.
-std::vector<int32_t> g_indiceRejilla[cache::NUM_CLASES_REJILLA];
+// Derived week grids: per class and id the grid in g_rejillas (whose
+// elements never move), null none yet.
+std::vector<char*> g_indiceRejilla[cache::NUM_CLASES_REJILLA];
 std::deque<std::array<char, PosicionesSemana>> g_rejillas;
 
 int64_t ClaveAsigGrupo(int32_t asig, int32_t grupo) {
   return static_cast<int64_t>(asig) << 32 | static_cast<uint32_t>(grupo);
 }
-// Per representative: the sorted (line, duration) keys of its members.
+// Per representative: the sorted (line, duration) keys of its members, and
+// a one-bit-per-key summary of them (0 until the keys are built): a key of
+// a missing from b's summary settles most equivalence asks at once.
 std::vector<std::vector<int64_t>> g_claves;
+std::vector<uint64_t> g_resumenClaves;
+// Per session: the summary of its ring's (subject, group) keys; every bit
+// set until the ring is tabled.
+std::vector<uint64_t> g_resumenAsigGrupo;
+
+uint64_t Bit(int64_t clave) { return cache::detalle::Bit(clave); }
 // Per line: its pattern classrooms (computed or not).
 std::vector<std::vector<int32_t>> g_aulas;
 std::vector<uint8_t> g_aulasHechas;
 // Per line: its session records, ascending (built all at once).
 std::vector<std::vector<int32_t>> g_sesionesLinea;
 
-constexpr int32_t kSinCalcular = -3;
+constexpr int32_t kSinCalcular = -3;  // as cache::Primera reads it
 
 void Publicar() {
   cache::detalle::anillo = g_anillo.data();
   cache::detalle::tam = static_cast<int32_t>(g_anillo.size());
+  cache::detalle::resumenAsigGrupo = g_resumenAsigGrupo.data();
+  cache::detalle::primera = g_primera.data();
+  cache::detalle::resumenClaves = g_resumenClaves.data();
 }
 
 void Vaciar() {
+  cache::RejillasCambiadas();
+  ++cache::detalle::vaciados;
   g_anillo.clear();
   g_posReal.clear();
   g_aulaIndeterminada.clear();
   g_tam.clear();
   g_reales.clear();
   g_asigGrupo.clear();
-  for (auto& v : g_indiceRejilla) v.clear();
+  g_resumenAsigGrupo.clear();
+  for (int c = 0; c < cache::NUM_CLASES_REJILLA; ++c) {
+    g_indiceRejilla[c].clear();
+    cache::detalle::nRejillas[c] = 0;
+  }
   g_rejillas.clear();
-  Publicar();
   g_primera.clear();
   g_claves.clear();
+  g_resumenClaves.clear();
   g_aulas.clear();
   g_aulasHechas.clear();
   g_sesionesLinea.clear();
+  Publicar();
 }
 
 bool EnTabla(int32_t s) {
@@ -110,6 +135,13 @@ int32_t Tabular(int32_t s) {
   for (int32_t y : reales) ag.push_back(ClaveAsigGrupo(Sesiones[y].Asig, Sesiones[y].Grupo));
   std::sort(ag.begin(), ag.end());
   ag.erase(std::unique(ag.begin(), ag.end()), ag.end());
+  uint64_t resumen = 0;
+  for (int64_t c : ag) resumen |= Bit(c);
+  x = r;
+  do {
+    g_resumenAsigGrupo[x] = resumen;
+    x = Sesiones[x].Siguiente;
+  } while (x != r);
   return r;
 }
 
@@ -135,6 +167,8 @@ int32_t detalle::AnilloLento(int32_t s) {
     g_aulaIndeterminada.assign(n, 0);
     g_tam.assign(n, 0);
     g_claves.assign(n, {});
+    g_resumenClaves.assign(n, 0);
+    g_resumenAsigGrupo.assign(n, ~uint64_t{0});
     g_reales.assign(n, {});
     g_asigGrupo.assign(n, {});
     Publicar();
@@ -167,6 +201,11 @@ bool TReales::Tiene(int32_t asig, int32_t grupo) const {
   return std::binary_search(asigGrupo, asigGrupo + nAsigGrupo, c);
 }
 
+int detalle::PuedeTenerLento(int32_t s, int32_t asig, int32_t grupo) {
+  if (Anillo(s) < 0) return -1;
+  return (g_resumenAsigGrupo[s] & Bit(ClaveAsigGrupo(asig, grupo))) != 0 ? 1 : 0;
+}
+
 int AulaIndeterminada(int32_t s) {
   const int32_t a = Anillo(s);
   return a < 0 ? -1 : g_aulaIndeterminada[a];
@@ -177,23 +216,17 @@ int32_t Miembros(int32_t s) {
   return a < 0 ? -1 : g_tam[a];
 }
 
-int32_t Primera(int32_t s) {
-  if (Anillo(s) < 0) return -2;
-  const int32_t p = g_primera[s];
-  return p == kSinCalcular ? -2 : p;
-}
-
 void GuardarPrimera(int32_t s, int32_t primera) {
   if (Anillo(s) >= 0) g_primera[s] = primera;
 }
 
-int Equivalentes(int32_t a, int32_t b) {
+int detalle::EquivalentesLento(int32_t a, int32_t b) {
   const int32_t ra = Anillo(a), rb = Anillo(b);
   if (ra < 0 || rb < 0) return -1;
   if (ra == rb) return 1;
   for (int32_t r : {ra, rb}) {
+    if (g_resumenClaves[r] != 0) continue;
     std::vector<int64_t>& c = g_claves[r];
-    if (!c.empty()) continue;
     int32_t x = r;
     do {
       const TSesion& m = Sesiones[x];
@@ -202,22 +235,24 @@ int Equivalentes(int32_t a, int32_t b) {
     } while (x != r);
     std::sort(c.begin(), c.end());
     c.erase(std::unique(c.begin(), c.end()), c.end());
+    for (int64_t k : c) g_resumenClaves[r] |= Bit(k);
   }
+  if ((g_resumenClaves[ra] & ~g_resumenClaves[rb]) != 0) return 0;
   const std::vector<int64_t>&ca = g_claves[ra], &cb = g_claves[rb];
   return std::includes(cb.begin(), cb.end(), ca.begin(), ca.end()) ? 1 : 0;
 }
 
-char* Rejilla(int clase, int32_t id, bool* nueva) {
+char* detalle::RejillaLenta(int clase, int32_t id, bool* nueva) {
   if (!Activa() || clase < 0 || clase >= NUM_CLASES_REJILLA || id < 0 || id >= 30000)
     return nullptr;
-  std::vector<int32_t>& indice = g_indiceRejilla[clase];
-  if (indice.size() <= static_cast<std::size_t>(id)) indice.resize(static_cast<std::size_t>(id) + 1, -1);
-  *nueva = indice[id] < 0;
-  if (*nueva) {
-    indice[id] = static_cast<int32_t>(g_rejillas.size());
-    g_rejillas.emplace_back();
-  }
-  return g_rejillas[static_cast<std::size_t>(indice[id])].data();
+  std::vector<char*>& indice = g_indiceRejilla[clase];
+  if (indice.size() <= static_cast<std::size_t>(id))
+    indice.resize(static_cast<std::size_t>(id) + 1, nullptr);
+  *nueva = indice[id] == nullptr;
+  if (*nueva) indice[id] = g_rejillas.emplace_back().data();
+  detalle::rejillas[clase] = indice.data();
+  detalle::nRejillas[clase] = static_cast<int32_t>(indice.size());
+  return indice[id];
 }
 
 const std::vector<int32_t>* SesionesLinea(int32_t l) {

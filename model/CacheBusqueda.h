@@ -31,7 +31,17 @@ namespace detalle {
 extern int profundidad;
 extern const int32_t* anillo;
 extern int32_t tam;
+extern const uint64_t* resumenAsigGrupo;
+extern const int32_t* primera;
+extern const uint64_t* resumenClaves;
+int EquivalentesLento(int32_t a, int32_t b);
+extern uint64_t cambiosRejillas;
+extern uint64_t vaciados;
 int32_t AnilloLento(int32_t s);
+int PuedeTenerLento(int32_t s, int32_t asig, int32_t grupo);
+inline uint64_t Bit(int64_t clave) {
+  return uint64_t{1} << (static_cast<uint64_t>(clave) * 0x9E3779B97F4A7C15ull >> 58);
+}
 }  // namespace detalle
 
 // true inside a TBusquedaQuieta.
@@ -61,6 +71,29 @@ struct TReales {
 };
 bool Reales(int32_t s, TReales* r);
 
+// Counts the changes of the occupancy grids: every placement and removal
+// of a ring, and every drop of the tables (so a count read in one search
+// never matches in the next). A memo of something read from the grids
+// holds while the count stands still.
+inline void RejillasCambiadas() { ++detalle::cambiosRejillas; }
+inline uint64_t CambiosRejillas() { return detalle::cambiosRejillas; }
+// Counts the drops of the tables: the sessions were rebuilt, the working
+// arrays may have moved, or a search ended.
+inline uint64_t Vaciados() { return detalle::vaciados; }
+
+// 0 when no member of s's ring with a subject line has this subject and
+// group (TReales::Tiene would say false), 1 when one may have (or s's ring
+// is not tabled yet), -1 when no table can answer. One read per session,
+// for the cells most asks meet.
+inline int PuedeTener(int32_t s, int32_t asig, int32_t grupo) {
+  if (detalle::profundidad > 0 && s >= 0 && s < detalle::tam &&
+      detalle::tam == UltimaSesion + 1) {
+    const int64_t clave = static_cast<int64_t>(asig) << 32 | static_cast<uint32_t>(grupo);
+    return (detalle::resumenAsigGrupo[s] & detalle::Bit(clave)) != 0 ? 1 : 0;
+  }
+  return detalle::PuedeTenerLento(s, asig, grupo);
+}
+
 // 1 when a member of s's ring with a subject line has an undetermined
 // classroom, 0 when none has, -1 when the ring is not tabled.
 int AulaIndeterminada(int32_t s);
@@ -69,12 +102,25 @@ int AulaIndeterminada(int32_t s);
 int32_t Miembros(int32_t s);
 
 // PrimeraSesionConexion(s), memoized per session; -2 when not tabled.
-int32_t Primera(int32_t s);
+inline int32_t Primera(int32_t s) {
+  if (Anillo(s) < 0) return -2;
+  const int32_t p = detalle::primera[s];
+  return p == -3 ? -2 : p;  // -3: not computed yet
+}
 void GuardarPrimera(int32_t s, int32_t primera);
 
 // ConexionesEquivalentes for two tabled rings: every (line, duration) of
 // a's ring is found in b's ring. -1 when either is not tabled.
-int Equivalentes(int32_t a, int32_t b);
+inline int Equivalentes(int32_t a, int32_t b) {
+  const int32_t ra = Anillo(a), rb = Anillo(b);
+  if (ra >= 0 && rb >= 0) {
+    if (ra == rb) return 1;
+    // Both summaries built and a key of a's missing from b's: not equivalent.
+    const uint64_t ma = detalle::resumenClaves[ra], mb = detalle::resumenClaves[rb];
+    if (ma != 0 && mb != 0 && (ma & ~mb) != 0) return 0;
+  }
+  return detalle::EquivalentesLento(a, b);
+}
 
 // A week grid of one kind of thing (a line, a group...) that the search
 // derives from the data: null outside a search; else the grid, with
@@ -87,7 +133,21 @@ enum ClaseRejilla : int {
   REJILLA_AULA,
   NUM_CLASES_REJILLA
 };
-char* Rejilla(int clase, int32_t id, bool* nueva);
+namespace detalle {
+extern char* const* rejillas[NUM_CLASES_REJILLA];
+extern int32_t nRejillas[NUM_CLASES_REJILLA];
+char* RejillaLenta(int clase, int32_t id, bool* nueva);
+}  // namespace detalle
+inline char* Rejilla(int clase, int32_t id, bool* nueva) {
+  if (detalle::profundidad > 0 && clase >= 0 && clase < NUM_CLASES_REJILLA && id >= 0 &&
+      id < detalle::nRejillas[clase]) {
+    if (char* w = detalle::rejillas[clase][id]) {
+      *nueva = false;
+      return w;
+    }
+  }
+  return detalle::RejillaLenta(clase, id, nueva);
+}
 
 // The session records of line `l`, ascending; null outside a search.
 const std::vector<int32_t>* SesionesLinea(int32_t l);

@@ -1,5 +1,6 @@
 #include "model/Colocar.h"
 
+#include <algorithm>
 #include <cstring>
 #include <tuple>
 #include <vector>
@@ -26,17 +27,24 @@ struct Anillo {
       generacion = 1;
     }
     miembros.clear();
+    menor = MaxSesiones;
+    mayor = -1;
     int32_t x = s;
     for (int n = 0; n < MaxSesiones; ++n) {
       if (sello[x] == generacion) break;  // a broken ring that loops elsewhere
       sello[x] = generacion;
       miembros.push_back(x);
+      menor = std::min(menor, x);
+      mayor = std::max(mayor, x);
       x = Sesiones[x].Siguiente;
       if (x == s || x < 0 || x >= MaxSesiones) break;
     }
   }
+  // The lowest and highest member: a ring's members are mostly neighbours,
+  // so most cells are told apart without reading a stamp.
+  int32_t menor = 0, mayor = -1;
   bool Contiene(int32_t x) const {
-    return x >= 0 && x < MaxSesiones && sello[x] == generacion;
+    return x >= menor && x <= mayor && sello[x] == generacion;
   }
 };
 
@@ -143,27 +151,51 @@ bool EntrarMiembro(int32_t k, int32_t inicio) {
   return true;
 }
 
+// Whether any of v[0..n) may hold a member of the collected ring: a range
+// test without branches, which the compiler vectorizes, so that the cells
+// of a block with none are never compared one by one.
+bool AlgunoEnRango(const int32_t* v, int n) {
+  const uint32_t menor = static_cast<uint32_t>(g_anillo.menor);
+  const uint32_t ancho = static_cast<uint32_t>(g_anillo.mayor) - menor;
+  uint32_t alguno = 0;
+  for (int i = 0; i < n; ++i) alguno |= static_cast<uint32_t>(v[i]) - menor <= ancho ? 1u : 0u;
+  return alguno != 0;
+}
+
+constexpr int kBloque = 32;
+
 // Clears every cell of one layer of a group or teacher grid that holds a
 // member of the collected ring.
 void LimpiarCapa(int32_t* capa) {
   const int n = PosicionesEnUso();
-  for (int p = 0; p < n; ++p)
-    if (g_anillo.Contiene(capa[p])) capa[p] = VACIO;
+  for (int b = 0; b < n; b += kBloque) {
+    const int f = std::min(n, b + kBloque);
+    if (!AlgunoEnRango(capa + b, f - b)) continue;
+    for (int p = b; p < f; ++p)
+      if (g_anillo.Contiene(capa[p])) capa[p] = VACIO;
+  }
 }
 
 // Classroom: a cleared cell lets the layers above it drop, so occupied
 // layers stay packed from layer 0.
 void LimpiarAula(int32_t* rejilla) {
   const int n = PosicionesEnUso();
-  for (int p = 0; p < n; ++p) {
-    for (int l = 0; l < CapasAula;) {
-      if (!g_anillo.Contiene(rejilla[l * PosicionesSemana + p])) {
-        ++l;
-        continue;
+  for (int b = 0; b < n; b += kBloque) {
+    const int f = std::min(n, b + kBloque);
+    bool alguno = false;
+    for (int l = 0; l < CapasAula && !alguno; ++l)
+      alguno = AlgunoEnRango(rejilla + l * PosicionesSemana + b, f - b);
+    if (!alguno) continue;
+    for (int p = b; p < f; ++p) {
+      for (int l = 0; l < CapasAula;) {
+        if (!g_anillo.Contiene(rejilla[l * PosicionesSemana + p])) {
+          ++l;
+          continue;
+        }
+        for (int k = l; k + 1 < CapasAula; ++k)
+          rejilla[k * PosicionesSemana + p] = rejilla[(k + 1) * PosicionesSemana + p];
+        rejilla[(CapasAula - 1) * PosicionesSemana + p] = VACIO;
       }
-      for (int k = l; k + 1 < CapasAula; ++k)
-        rejilla[k * PosicionesSemana + p] = rejilla[(k + 1) * PosicionesSemana + p];
-      rejilla[(CapasAula - 1) * PosicionesSemana + p] = VACIO;
     }
   }
 }
@@ -181,6 +213,7 @@ struct Limpiadas {
 };
 
 int32_t QuitarAnilloRecogido() {
+  cache::RejillasCambiadas();
   int32_t res = -1;
   Limpiadas hechas;
   for (int32_t k : g_anillo.miembros) {
@@ -293,6 +326,7 @@ int CompararMiembros(int32_t a, int32_t b, int32_t pa, int32_t pb, const TEntida
 
 int PonerSesion(int32_t s, int32_t inicio) {
   SolucionModificada = 1;
+  cache::RejillasCambiadas();
   const int32_t primera = PrimeraSesionConexion(s);
   if (primera < 0) return 0;
   g_anillo.Recoger(primera);

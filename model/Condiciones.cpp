@@ -68,8 +68,10 @@ int Recreos(int* ini, int* fin) {
 // Evaluates the rules of a code with `ocupada(position of the week)`.
 template <class Ocupada>
 int Evaluar(const char* codigo, int32_t pos, char umbral, bool conDisparo, Ocupada&& ocupada) {
+  // Most codes are empty: nothing to evaluate.
+  if (!codigo || codigo[0] == 0) return 0;
   const int porDia = PosicionesPorDia();
-  if (!codigo || porDia <= 0 || pos < 0 || pos >= PosicionesEnUso()) return 0;
+  if (porDia <= 0 || pos < 0 || pos >= PosicionesEnUso()) return 0;
   const int diaPos = pos / porDia;
   const int p = pos % porDia;
   // A window of one day holds nothing and does not contain the slot.
@@ -123,7 +125,8 @@ int Evaluar(const char* codigo, int32_t pos, char umbral, bool conDisparo, Ocupa
 
 int AnadirSesionConflicto(int32_t* lista, int32_t s) {
   if (!lista || s < 0) return 0;
-  const int32_t primera = PrimeraSesionConexion(s);
+  int32_t primera = Sesiones && s < MaxSesiones && cache::Activa() ? cache::Primera(s) : -2;
+  if (primera == -2) primera = PrimeraSesionConexion(s);
   if (primera < 0) return 0;
   // The whole list is searched: a ring listed twice would be displaced twice.
   const int32_t anillo = cache::Anillo(primera);
@@ -257,7 +260,7 @@ int ComprobarPrefEntidad(const int32_t* ocupacion, const char* codigo, int32_t p
 }
 
 int ComprobarPrefLinea(const TSesion* s, const char* codigo, int32_t pos, char umbral) {
-  if (!s) return 0;
+  if (!s || !codigo || codigo[0] == 0) return 0;
   const TEntidad* e = nullptr;
   const std::pair<int32_t, TEntidad*> candidatos[] = {
       {s->GrupoAsignado, Grupos}, {s->Grupo, Grupos},   {s->ProfAsignado, Profes},

@@ -72,17 +72,6 @@ int ArrayConexion(const TConexion& c, int& i) {
 }
 }  // namespace
 
-int32_t* Ocupacion(const TEntidad* e) {
-  if (!e) return nullptr;
-  if (Profes && OcupacionProfes && e >= Profes && e < Profes + MaxProfes)
-    return OcupacionProfes + (e - Profes) * NumMarcos * PosicionesSemana;
-  if (Grupos && OcupacionGrupos && e >= Grupos && e < Grupos + MaxGrupos)
-    return OcupacionGrupos + (e - Grupos) * NumMarcos * PosicionesSemana;
-  if (Aulas && OcupacionAulas && e >= Aulas && e < Aulas + MaxAulas)
-    return OcupacionAulas + (e - Aulas) * CapasAula * PosicionesSemana;
-  return nullptr;
-}
-
 int CapasOcupacion(const TEntidad* e) {
   if (!Ocupacion(e)) return 0;
   return (Aulas && e >= Aulas && e < Aulas + MaxAulas) ? CapasAula : NumMarcos;

@@ -43,8 +43,18 @@ extern int32_t* OcupacionGrupos;  // MaxGrupos * NumMarcos * 280
 extern int32_t* OcupacionAulas;   // MaxAulas * CapasAula * 280
 
 // The occupancy grid of an entity of Profes, Grupos or Aulas (layer 0 first),
-// or null for any other record (the scratch entity has none).
-int32_t* Ocupacion(const TEntidad* e);
+// or null for any other record (the scratch entity has none). Inline: the
+// generator's checks ask it for every candidate.
+inline int32_t* Ocupacion(const TEntidad* e) {
+  if (!e) return nullptr;
+  if (Profes && OcupacionProfes && e >= Profes && e < Profes + MaxProfes)
+    return OcupacionProfes + (e - Profes) * NumMarcos * PosicionesSemana;
+  if (Grupos && OcupacionGrupos && e >= Grupos && e < Grupos + MaxGrupos)
+    return OcupacionGrupos + (e - Grupos) * NumMarcos * PosicionesSemana;
+  if (Aulas && OcupacionAulas && e >= Aulas && e < Aulas + MaxAulas)
+    return OcupacionAulas + (e - Aulas) * CapasAula * PosicionesSemana;
+  return nullptr;
+}
 // Layers of that grid: NumMarcos, CapasAula, or 0.
 int CapasOcupacion(const TEntidad* e);
 

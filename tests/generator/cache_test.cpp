@@ -3,6 +3,9 @@
 
 #include "tests/generator/Fixture.h"
 
+#include <algorithm>
+
+#include "model/Anillo.h"
 #include "model/CacheBusqueda.h"
 #include "model/Condiciones.h"
 #include "model/Memoria.h"
@@ -66,6 +69,41 @@ TEST_F(Generador, MemoizedAnswersEqualTheWalkOfTheData) {
     EXPECT_TRUE(cache::Activa());
   }
   EXPECT_FALSE(cache::Activa());
+}
+
+// The one-read filter of the slot check never says "none" for a ring that
+// has a member of that subject and group; outside a search it declines.
+TEST_F(Generador, SubjectGroupFilterNeverHidesAMember) {
+  EscuelaConGimnasios();
+  Organizar();
+  ASSERT_GT(UltimaSesion, 8);
+  std::vector<std::pair<int32_t, int32_t>> claves;
+  for (int32_t a = 0; a <= UltimaSesion; ++a)
+    claves.emplace_back(Sesiones[a].Asig, Sesiones[a].Grupo);
+  claves.emplace_back(12345, 3);  // nobody's
+  EXPECT_EQ(cache::PuedeTener(0, claves[0].first, claves[0].second), -1);
+  TBusquedaQuieta quieta;
+  int descartes = 0;
+  for (int32_t x = 0; x <= UltimaSesion; ++x) {
+    for (const auto& [asig, grupo] : claves) {
+      bool tiene = false;
+      ::RecorrerAnillo(x, [&](int32_t y) {
+        const TSesion& m = Sesiones[y];
+        tiene = tiene || (m.Linea >= 0 && m.Asig == asig && m.Grupo == grupo);
+        return true;
+      });
+      const int filtro = cache::PuedeTener(x, asig, grupo);
+      ASSERT_NE(filtro, -1) << x;
+      if (tiene) {
+        EXPECT_EQ(filtro, 1) << x << " " << asig << " " << grupo;
+      }
+      descartes += filtro == 0 ? 1 : 0;
+      cache::TReales reales;
+      ASSERT_TRUE(cache::Reales(x, &reales));
+      EXPECT_EQ(reales.Tiene(asig, grupo), tiene) << x;
+    }
+  }
+  EXPECT_GT(descartes, 0);  // it does discard
 }
 
 // A run keeps the tables from session to session; rebuilding the sessions
@@ -178,3 +216,100 @@ TEST_F(Generador, ADataChangeAfterARunIsSeenByTheNextRun) {
 }
 
 }  // namespace
+
+// What a search counts from the grids (a teacher's daily gaps, how busy each
+// classroom is) is counted again after every placement and removal: inside
+// a search the answers match a fresh count at each step.
+TEST_F(Generador, GridCountsFollowEachPlacementAndRemoval) {
+  EscuelaConGimnasios();
+  Organizar();
+  const int32_t posiciones = NumDias * NumHoras * 2;
+  auto contiguidad = [&] {
+    std::vector<int> r;
+    for (int nivel : {1, 2, 100})
+      for (int32_t s = 0; s <= UltimaSesion; ++s)
+        for (int32_t slot = 0; slot < posiciones; slot += 3)
+          r.push_back(ComprobarContiguidad(Sesiones[s], slot, nivel));
+    return r;
+  };
+  auto usos = [] {
+    std::vector<int> r;
+    for (int32_t s = 0; s <= UltimaSesion; ++s) {
+      if (Sesiones[s].Linea != 2) continue;  // the gym lesson: a room to choose
+      PrepararAulasAlternativas(Sesiones[s]);
+      for (int32_t a = 0; a < NumAulas; ++a) r.push_back(AulasTrabajo[a].Usos);
+    }
+    return r;
+  };
+  // The slot check with a daily maximum of one hour for every teacher: the
+  // day's count decides.
+  auto maximos = [&] {
+    std::vector<int> r;
+    for (int32_t t = 0; t < NumProfes; ++t) Profes[t].MaxHDia = 1;
+    // Fixed lessons cannot be displaced to make room under the maximum.
+    std::vector<uint8_t> flags;
+    for (int32_t s = 0; s <= UltimaSesion; ++s) {
+      flags.push_back(Sesiones[s].Flags);
+      Sesiones[s].Flags |= SES_FIJA;
+    }
+    for (int32_t s = 0; s <= UltimaSesion; ++s)
+      for (int32_t slot = 0; slot < posiciones; slot += 2) {
+        int32_t lista[TamListaConflictos];
+        std::fill(lista, lista + TamListaConflictos, -1);
+        r.push_back(ComprobarHueco(Sesiones[s], slot, lista, 0));
+        r.insert(r.end(), lista, lista + 4);
+      }
+    for (int32_t t = 0; t < NumProfes; ++t) Profes[t].MaxHDia = 0;
+    for (int32_t s = 0; s <= UltimaSesion; ++s) Sesiones[s].Flags = flags[static_cast<std::size_t>(s)];
+    return r;
+  };
+  const std::vector<TSesion> copia(Sesiones, Sesiones + UltimaSesion + 1);
+  // Placements that fill the teachers' and rooms' weeks step by step.
+  const std::vector<std::pair<int32_t, int32_t>> pasos = {{0, 0}, {2, 4}, {6, 10}, {0, -1}, {8, 2}};
+  std::vector<std::vector<int>> fuera;
+  for (const auto& [s, slot] : pasos) {
+    if (slot >= 0) PonerSesion(s, slot);
+    else QuitarSesion(s);
+    fuera.push_back(contiguidad());
+    fuera.push_back(usos());
+    fuera.push_back(maximos());
+  }
+  for (const auto& [s, slot] : pasos) QuitarSesion(s);
+  std::copy(copia.begin(), copia.end(), Sesiones);
+  // The maximum does refuse slots at some step.
+  EXPECT_NE(std::find(fuera[fuera.size() - 1].begin(), fuera[fuera.size() - 1].end(),
+                      HUECO_MAXIMO_DIA),
+            fuera[fuera.size() - 1].end());
+  std::vector<std::vector<int>> dentro;
+  {
+    TBusquedaQuieta quieta;
+    dentro.push_back(contiguidad());  // counted on the empty grids first
+    dentro.clear();
+    for (const auto& [s, slot] : pasos) {
+      if (slot >= 0) PonerSesion(s, slot);
+      else QuitarSesion(s);
+      dentro.push_back(contiguidad());
+      dentro.push_back(usos());
+      dentro.push_back(maximos());
+    }
+  }
+  EXPECT_EQ(dentro, fuera);
+}
+
+// A search cleans the classroom grids once; a cell spoilt between two
+// searches is cleaned by the next one.
+TEST_F(Generador, EachSearchNormalizesTheClassroomGridsAgain) {
+  EscuelaConGimnasios();
+  Organizar();
+  int32_t* r = Ocupacion(&Aulas[0]);
+  for (int vuelta = 0; vuelta < 2; ++vuelta) {
+    r[5] = -7;
+    r[3 * PosicionesSemana + 9] = -2;
+    TBusquedaQuieta quieta;
+    NormalizarAulas();
+    EXPECT_EQ(r[5], -1) << vuelta;
+    EXPECT_EQ(r[3 * PosicionesSemana + 9], -1) << vuelta;
+    NormalizarAulas();  // nothing to do the second time
+    EXPECT_EQ(r[5], -1) << vuelta;
+  }
+}
