@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ServiciosPrograma.h"
 #include "dataentry/Datos.h"
 #include "dialogs/paragenQt.h"
 #include "generator/Modos.h"
@@ -60,24 +61,6 @@ QApplication& Aplicacion() {
   static char* argv[] = {nombre, nullptr};
   static QApplication* app = new QApplication(argc, argv);
   return *app;
-}
-
-// The services the program installs at start-up (app/main.cpp).
-void InstalarServicios() {
-  Servicios = TServiciosMain{};
-  Servicios.ParaGen = [](TMainForm& m) { return MostrarParametrosGenerales(&m); };
-  Servicios.CrearMarcoDatos = CrearMarcoDatos;
-  Servicios.Generar = [](const char* modo) { Generar(modo); };
-  Servicios.GeneradorAbierto = [] { return FormGenerar != nullptr; };
-  Servicios.CrearMarcoSoluc = CrearMarcoSoluc;
-  Servicios.Imprimir = [](TMainForm& m, int informe) {
-    auto* marco = dynamic_cast<TMarcoSoluc*>(MarcoSoluc);
-    if (informe != static_cast<int>(TInforme::Horario) || !marco) return;
-    ImprimirHorario(DatosImpresion(*marco), &m);
-  };
-  Servicios.ImprimeInforme = [](int informe) {
-    return informe == static_cast<int>(TInforme::Horario);
-  };
 }
 
 uint64_t Fnv(const void* p, std::size_t n, uint64_t h) {
@@ -194,7 +177,7 @@ class Comandos : public ::testing::Test {
   void SetUp() override {
     Aplicacion();
     DirPrograma = prog_.ruta();
-    InstalarServicios();
+    InstalarServiciosPrograma();
     ReproducirSonido = [](const std::filesystem::path&) {};
     plat::HookAbrirAyuda = [this](const QString&) { ++ayudas_; };
     escuela_ = prog_.ruta() / "instituto.DAT";

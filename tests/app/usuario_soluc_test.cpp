@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ServiciosPrograma.h"
 #include "dataentry/Datos.h"
 #include "generator/Anfitrion.h"
 #include "generator/Choques.h"
@@ -80,16 +81,7 @@ class Usuario : public ::testing::Test {
   void SetUp() override {
     Aplicacion();
     DirPrograma = prog_.ruta();
-    Servicios = TServiciosMain{};
-    Servicios.CrearMarcoDatos = CrearMarcoDatos;
-    Servicios.Generar = [](const char* m) { Generar(m); };
-    Servicios.GeneradorAbierto = [] { return FormGenerar != nullptr; };
-    Servicios.CrearMarcoSoluc = CrearMarcoSoluc;
-    Servicios.Imprimir = [](TMainForm& m, int informe) {
-      auto* marco = dynamic_cast<TMarcoSoluc*>(MarcoSoluc);
-      if (informe != static_cast<int>(TInforme::Horario) || !marco) return;
-      ImprimirHorario(DatosImpresion(*marco), &m);
-    };
+    InstalarServiciosPrograma();
     ReproducirSonido = [](const std::filesystem::path&) {};
     TMarcoSoluc::GenerarModo = [this](const char* modo) { modos_.push_back(modo); };
     InstalarAnfitrionVentanas();
