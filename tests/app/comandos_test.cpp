@@ -49,19 +49,12 @@
 #include "solutions/Geometria.h"
 #include "solutions/soluc.h"
 #include "tests/TempDir.h"
+#include "tests/app/VentanaReal.h"
 
 // Fontconfig keeps its configuration for the life of the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace {
-
-QApplication& Aplicacion() {
-  static int argc = 1;
-  static char nombre[] = "test_comandos";
-  static char* argv[] = {nombre, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 uint64_t Fnv(const void* p, std::size_t n, uint64_t h) {
   const auto* b = static_cast<const unsigned char*>(p);
@@ -175,13 +168,12 @@ void BotonesDe(QWidget* pagina, std::function<QObject*()> raiz, const std::strin
 class Comandos : public ::testing::Test {
  protected:
   void SetUp() override {
-    Aplicacion();
+    AplicacionDePrueba("test_comandos");
     DirPrograma = prog_.ruta();
     InstalarServiciosPrograma();
     ReproducirSonido = [](const std::filesystem::path&) {};
     plat::HookAbrirAyuda = [this](const QString&) { ++ayudas_; };
-    escuela_ = prog_.ruta() / "instituto.DAT";
-    std::filesystem::copy_file(MORBELAN_EJEMPLO, escuela_);
+    escuela_ = CopiarEjemplo(prog_.ruta());
   }
   void TearDown() override {
     Cerrar();
@@ -200,10 +192,7 @@ class Comandos : public ::testing::Test {
   // A fresh main window with no timetable.
   void Inicio() {
     Cerrar();
-    dm_ = std::make_unique<TDataMod>(prog_.ruta());
-    v_ = std::make_unique<TMainForm>();
-    ASSERT_TRUE(v_->Creado());
-    v_->CrearMarcoDatosInicial();
+    ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog_.ruta(), dm_, v_));
     v_->resize(1280, 800);
     v_->show();
     QApplication::processEvents();
