@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "app/ServiciosPrograma.h"
 #include "dataentry/Datos.h"
 #include "dialogs/paragenQt.h"
 #include "generator/VerCamb.h"
@@ -47,22 +48,7 @@ int MORBELAN_MAIN(int argc, char* argv[]) {
     Mensaje(plat::Utf8AWin1252(error), "Morbelan", plat::MB_ICONSTOP);
     return 1;
   }
-  // The windows of the other subsystems, reached from the main window's
-  // commands.
-  Servicios.ParaGen = [](TMainForm& m) { return MostrarParametrosGenerales(&m); };
-  Servicios.CrearMarcoDatos = CrearMarcoDatos;
-  Servicios.Generar = [](const char* modo) { Generar(modo); };
-  Servicios.GeneradorAbierto = [] { return FormGenerar != nullptr; };
-  Servicios.CrearMarcoSoluc = CrearMarcoSoluc;
-  // The single-timetable tabs print the timetable they show.
-  Servicios.Imprimir = [](TMainForm& m, int informe) {
-    auto* marco = dynamic_cast<TMarcoSoluc*>(MarcoSoluc);
-    if (informe != static_cast<int>(TInforme::Horario) || !marco) return;
-    ImprimirHorario(DatosImpresion(*marco), &m);
-  };
-  Servicios.ImprimeInforme = [](int informe) {
-    return informe == static_cast<int>(TInforme::Horario);
-  };
+  InstalarServiciosPrograma();
   // The change viewer and the move-rule check name the days as the settings do.
   NombreDiaCambios = [](int dia) -> const char* {
     return dia >= 0 && dia < MaxDias ? NombresDias[dia] : nullptr;

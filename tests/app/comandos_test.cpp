@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ServiciosPrograma.h"
 #include "dataentry/Datos.h"
 #include "dialogs/paragenQt.h"
 #include "generator/Modos.h"
@@ -48,37 +49,12 @@
 #include "solutions/Geometria.h"
 #include "solutions/soluc.h"
 #include "tests/TempDir.h"
+#include "tests/app/VentanaReal.h"
 
 // Fontconfig keeps its configuration for the life of the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace {
-
-QApplication& Aplicacion() {
-  static int argc = 1;
-  static char nombre[] = "test_comandos";
-  static char* argv[] = {nombre, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
-
-// The services the program installs at start-up (app/main.cpp).
-void InstalarServicios() {
-  Servicios = TServiciosMain{};
-  Servicios.ParaGen = [](TMainForm& m) { return MostrarParametrosGenerales(&m); };
-  Servicios.CrearMarcoDatos = CrearMarcoDatos;
-  Servicios.Generar = [](const char* modo) { Generar(modo); };
-  Servicios.GeneradorAbierto = [] { return FormGenerar != nullptr; };
-  Servicios.CrearMarcoSoluc = CrearMarcoSoluc;
-  Servicios.Imprimir = [](TMainForm& m, int informe) {
-    auto* marco = dynamic_cast<TMarcoSoluc*>(MarcoSoluc);
-    if (informe != static_cast<int>(TInforme::Horario) || !marco) return;
-    ImprimirHorario(DatosImpresion(*marco), &m);
-  };
-  Servicios.ImprimeInforme = [](int informe) {
-    return informe == static_cast<int>(TInforme::Horario);
-  };
-}
 
 uint64_t Fnv(const void* p, std::size_t n, uint64_t h) {
   const auto* b = static_cast<const unsigned char*>(p);
@@ -192,13 +168,12 @@ void BotonesDe(QWidget* pagina, std::function<QObject*()> raiz, const std::strin
 class Comandos : public ::testing::Test {
  protected:
   void SetUp() override {
-    Aplicacion();
+    AplicacionDePrueba("test_comandos");
     DirPrograma = prog_.ruta();
-    InstalarServicios();
+    InstalarServiciosPrograma();
     ReproducirSonido = [](const std::filesystem::path&) {};
     plat::HookAbrirAyuda = [this](const QString&) { ++ayudas_; };
-    escuela_ = prog_.ruta() / "instituto.DAT";
-    std::filesystem::copy_file(MORBELAN_EJEMPLO, escuela_);
+    escuela_ = CopiarEjemplo(prog_.ruta());
   }
   void TearDown() override {
     Cerrar();
@@ -217,10 +192,7 @@ class Comandos : public ::testing::Test {
   // A fresh main window with no timetable.
   void Inicio() {
     Cerrar();
-    dm_ = std::make_unique<TDataMod>(prog_.ruta());
-    v_ = std::make_unique<TMainForm>();
-    ASSERT_TRUE(v_->Creado());
-    v_->CrearMarcoDatosInicial();
+    ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog_.ruta(), dm_, v_));
     v_->resize(1280, 800);
     v_->show();
     QApplication::processEvents();

@@ -35,6 +35,7 @@
 #include "shell/modulo.h"
 #include "solutions/soluc.h"
 #include "tests/TempDir.h"
+#include "tests/app/VentanaReal.h"
 
 // Fontconfig keeps its configuration for the life of the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
@@ -42,14 +43,6 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 namespace fs = std::filesystem;
 
 namespace {
-
-QApplication& Aplicacion() {
-  static int argc = 1;
-  static char nombre[] = "test_datos_recorrido";
-  static char* argv[] = {nombre, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 // The data frame, counting the complete checks and how deep they nest. A
 // check started inside another is cut off, so that a loop shows as
@@ -92,7 +85,7 @@ bool HayFila(TTable& t, const char* campo, const std::string& valor) {
 class Recorrido : public ::testing::Test {
  protected:
   void SetUp() override {
-    Aplicacion();
+    AplicacionDePrueba("test_datos_recorrido");
     DirPrograma = prog_.ruta();
     Servicios = TServiciosMain{};
     Servicios.CrearMarcoDatos = [](TMainForm& m) -> TMarcoDatosBase* {
@@ -103,8 +96,7 @@ class Recorrido : public ::testing::Test {
     Servicios.GeneradorAbierto = [] { return FormGenerar != nullptr; };
     MarcoContado::Reiniciar();
     numerando = 0;
-    archivo_ = prog_.ruta() / "instituto.DAT";
-    fs::copy_file(MORBELAN_EJEMPLO, archivo_);
+    archivo_ = CopiarEjemplo(prog_.ruta());
   }
   void TearDown() override {
     v_.reset();
@@ -117,10 +109,7 @@ class Recorrido : public ::testing::Test {
 
   // The program as it starts: data module, main window, hidden data frame.
   void Arrancar(int ancho = 1280) {
-    dm_ = std::make_unique<TDataMod>(prog_.ruta());
-    v_ = std::make_unique<TMainForm>();
-    ASSERT_TRUE(v_->Creado());
-    v_->CrearMarcoDatosInicial();
+    ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog_.ruta(), dm_, v_));
     // Regeneration numbers the lines through the checks: a run started
     // inside another check is cut off and counted like the frame's.
     FuncionNumerar = [] {

@@ -35,19 +35,12 @@
 #include "shell/Principal.h"
 #include "shell/modulo.h"
 #include "tests/TempDir.h"
+#include "tests/app/VentanaReal.h"
 
 // Fontconfig keeps its configuration for the life of the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace {
-
-QApplication& Aplicacion() {
-  static int argc = 1;
-  static char nombre[] = "test_generacion";
-  static char* argv[] = {nombre, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 // Runs `f` once, as soon as `hay` holds while events are let through
 // (inside modal loops and the run's own turns of the message loop too).
@@ -86,7 +79,7 @@ int32_t MayorAnillo() {
 
 class Generacion : public ::testing::Test {
  protected:
-  Generacion() { Aplicacion(); }
+  Generacion() { AplicacionDePrueba("test_generacion"); }
   void SetUp() override {
     DirPrograma = prog_.ruta();
     Servicios = TServiciosMain{};
@@ -94,12 +87,8 @@ class Generacion : public ::testing::Test {
     Servicios.Generar = [](const char* m) { Generar(m); };
     Servicios.GeneradorAbierto = [] { return FormGenerar != nullptr; };
     ReproducirSonido = [](const std::filesystem::path&) {};
-    archivo_ = prog_.ruta() / "instituto.DAT";
-    std::filesystem::copy_file(MORBELAN_EJEMPLO, archivo_);
-    dm_ = std::make_unique<TDataMod>(prog_.ruta());
-    v_ = std::make_unique<TMainForm>();
-    ASSERT_TRUE(v_->Creado());
-    v_->CrearMarcoDatosInicial();
+    archivo_ = CopiarEjemplo(prog_.ruta());
+    ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog_.ruta(), dm_, v_));
     ASSERT_EQ(AbrirHorario(*v_, archivo_.string(), false), 1);
     antes_ = RunsTerminados;
   }

@@ -26,19 +26,12 @@
 #include "shell/Principal.h"
 #include "shell/modulo.h"
 #include "tests/TempDir.h"
+#include "tests/app/VentanaReal.h"
 
 // Fontconfig keeps its configuration for the life of the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace {
-
-QApplication& Aplicacion() {
-  static int argc = 1;
-  static char nombre[] = "test_integracion";
-  static char* argv[] = {nombre, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 void Luego(std::function<void()> f) { QTimer::singleShot(0, qApp, std::move(f)); }
 
@@ -58,7 +51,7 @@ std::string ErroresEnTabla(TDataMod& dm) {
 }  // namespace
 
 TEST(Integracion, TheSampleSchoolOpensChecksAndGeneratesFromTheMenu) {
-  Aplicacion();
+  AplicacionDePrueba("test_integracion");
   plat::UiDePrueba ui;
   TempDir prog;
   DirPrograma = prog.ruta();
@@ -68,8 +61,7 @@ TEST(Integracion, TheSampleSchoolOpensChecksAndGeneratesFromTheMenu) {
   Servicios.GeneradorAbierto = [] { return FormGenerar != nullptr; };
   int sonidos = 0;
   ReproducirSonido = [&](const std::filesystem::path&) { ++sonidos; };
-  const std::filesystem::path archivo = prog.ruta() / "instituto.DAT";
-  std::filesystem::copy_file(MORBELAN_EJEMPLO, archivo);
+  const std::filesystem::path archivo = CopiarEjemplo(prog.ruta());
   {
     TDataMod dm(prog.ruta());
     TMainForm v;

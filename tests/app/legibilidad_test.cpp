@@ -33,19 +33,11 @@
 #include "solutions/Pintar.h"
 #include "solutions/soluc.h"
 #include "tests/TempDir.h"
+#include "tests/app/VentanaReal.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-QApplication& App() {
-  static int argc = 1;
-  static char nombre[] = "test_legibilidad";
-  static char* argv[] = {nombre, nullptr};
-  if (auto* a = qobject_cast<QApplication*>(QCoreApplication::instance())) return *a;
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 plat::TColor Color(QRgb c) { return plat::RGB(qRed(c), qGreen(c), qBlue(c)); }
 
@@ -88,7 +80,7 @@ constexpr const char* kHojaOscura =
 class Legibilidad : public ::testing::Test {
  protected:
   void SetUp() override {
-    App();
+    AplicacionDePrueba("test_legibilidad");
     // The program folder as the first start fills it from the resources.
     setenv("MORBELAN_RESOURCES", MORBELAN_RECURSOS, 1);
     std::string error;
@@ -103,10 +95,7 @@ class Legibilidad : public ::testing::Test {
     Servicios = TServiciosMain{};
     Servicios.CrearMarcoDatos = CrearMarcoDatos;
     Servicios.CrearMarcoSoluc = CrearMarcoSoluc;
-    dm_ = std::make_unique<TDataMod>(prog_.ruta());
-    v_ = std::make_unique<TMainForm>();
-    ASSERT_TRUE(v_->Creado());
-    v_->CrearMarcoDatosInicial();
+    ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog_.ruta(), dm_, v_));
     ASSERT_EQ(AbrirHorario(*v_, archivo.string(), false), 1);
     v_->resize(1280, 800);
     v_->show();

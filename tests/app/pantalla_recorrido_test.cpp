@@ -34,36 +34,25 @@
 #include "shell/modulo.h"
 #include "solutions/soluc.h"
 #include "tests/TempDir.h"
+#include "tests/app/VentanaReal.h"
 
 // Fontconfig keeps its configuration for the life of the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace {
 
-QApplication& Aplicacion() {
-  static int argc = 1;
-  static char nombre[] = "test_pantalla_recorrido";
-  static char* argv[] = {nombre, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
-
 constexpr int AnchoPantalla = 1280, AltoPantalla = 800;
 
 class Pantalla : public ::testing::Test {
  protected:
   void SetUp() override {
-    Aplicacion();
+    AplicacionDePrueba("test_pantalla_recorrido");
     DirPrograma = prog_.ruta();
     Servicios = TServiciosMain{};
     Servicios.CrearMarcoDatos = CrearMarcoDatos;
     Servicios.CrearMarcoSoluc = CrearMarcoSoluc;
-    archivo_ = prog_.ruta() / "instituto.DAT";
-    std::filesystem::copy_file(MORBELAN_EJEMPLO, archivo_);
-    dm_ = std::make_unique<TDataMod>(prog_.ruta());
-    v_ = std::make_unique<TMainForm>();
-    ASSERT_TRUE(v_->Creado());
-    v_->CrearMarcoDatosInicial();
+    archivo_ = CopiarEjemplo(prog_.ruta());
+    ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog_.ruta(), dm_, v_));
     // As the program starts: the window on the screen, then the file opened.
     v_->resize(AnchoPantalla, AltoPantalla);
     v_->show();
@@ -84,16 +73,7 @@ class Pantalla : public ::testing::Test {
   // Places every session with a fixed seed and opens the solution frame, as
   // the generation window does when its run ends.
   void Generar() {
-    MarcoDatos->TablasAMemoria();
-    ASSERT_TRUE(MarcoDatos->ComprobarErrores());
-    {
-      TAnfitrionSinPantalla sin;
-      InstalarAnfitrion(&sin);
-      GenerarSinVentana("PonerTodas", 1);
-      InstalarAnfitrion(nullptr);
-    }
-    SolucionCargada = 1;
-    v_->NuevoMarcoSoluciones();
+    ASSERT_NO_FATAL_FAILURE(ColocarTodasSinVentana(*v_));
     QApplication::processEvents();
     marco_ = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
     ASSERT_NE(marco_, nullptr);

@@ -38,6 +38,7 @@
 #include "shell/modulo.h"
 #include "tests/Dbfread.h"
 #include "tests/TempDir.h"
+#include "tests/app/VentanaReal.h"
 
 // Fontconfig keeps its configuration for the life of the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
@@ -46,14 +47,6 @@ namespace {
 
 using plat::TDBGrid;
 using plat::dbase::TDataSetState;
-
-QApplication& Aplicacion() {
-  static int argc = 1;
-  static char nombre[] = "test_rejillas_recorrido";
-  static char* argv[] = {nombre, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 // The warnings Qt prints while a test runs, kept to be checked.
 std::vector<std::string>* avisosQt = nullptr;
@@ -66,19 +59,15 @@ void GuardarAviso(QtMsgType tipo, const QMessageLogContext& c, const QString& m)
 class Recorrido : public ::testing::Test {
  protected:
   void SetUp() override {
-    Aplicacion();
+    AplicacionDePrueba("test_rejillas_recorrido");
     avisosQt = &avisos;
     manejadorPrevio = qInstallMessageHandler(GuardarAviso);
     DirPrograma = prog.ruta();
     Servicios = TServiciosMain{};
     Servicios.CrearMarcoDatos = CrearMarcoDatos;
     Servicios.ParaGen = [](TMainForm& m) { return MostrarParametrosGenerales(&m); };
-    archivo = prog.ruta() / "instituto.DAT";
-    std::filesystem::copy_file(MORBELAN_EJEMPLO, archivo);
-    dm = std::make_unique<TDataMod>(prog.ruta());
-    v = std::make_unique<TMainForm>();
-    ASSERT_TRUE(v->Creado());
-    v->CrearMarcoDatosInicial();
+    archivo = CopiarEjemplo(prog.ruta());
+    ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog.ruta(), dm, v));
     ASSERT_EQ(AbrirHorario(*v, archivo.string(), false), 1);
     marco = dynamic_cast<TMarcoDatos*>(MarcoDatos);
     ASSERT_NE(marco, nullptr);

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ServiciosPrograma.h"
 #include "dataentry/Datos.h"
 #include "generator/Anfitrion.h"
 #include "generator/Choques.h"
@@ -48,19 +49,12 @@
 #include "solutions/soluc.h"
 #include "tests/Pdf.h"
 #include "tests/TempDir.h"
+#include "tests/app/VentanaReal.h"
 
 // Fontconfig keeps its configuration for the life of the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace {
-
-QApplication& Aplicacion() {
-  static int argc = 1;
-  static char nombre[] = "test_usuario_soluc";
-  static char* argv[] = {nombre, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 struct Celda {
   int32_t dia = -1, pos = -1, sesion = -1;
@@ -78,42 +72,20 @@ struct Visto {
 class Usuario : public ::testing::Test {
  protected:
   void SetUp() override {
-    Aplicacion();
+    AplicacionDePrueba("test_usuario_soluc");
     DirPrograma = prog_.ruta();
-    Servicios = TServiciosMain{};
-    Servicios.CrearMarcoDatos = CrearMarcoDatos;
-    Servicios.Generar = [](const char* m) { Generar(m); };
-    Servicios.GeneradorAbierto = [] { return FormGenerar != nullptr; };
-    Servicios.CrearMarcoSoluc = CrearMarcoSoluc;
-    Servicios.Imprimir = [](TMainForm& m, int informe) {
-      auto* marco = dynamic_cast<TMarcoSoluc*>(MarcoSoluc);
-      if (informe != static_cast<int>(TInforme::Horario) || !marco) return;
-      ImprimirHorario(DatosImpresion(*marco), &m);
-    };
+    InstalarServiciosPrograma();
     ReproducirSonido = [](const std::filesystem::path&) {};
     TMarcoSoluc::GenerarModo = [this](const char* modo) { modos_.push_back(modo); };
     InstalarAnfitrionVentanas();
     motor_ = &plat::InstalarInformesQt();
-    const std::filesystem::path archivo = prog_.ruta() / "instituto.DAT";
-    std::filesystem::copy_file(MORBELAN_EJEMPLO, archivo);
-    dm_ = std::make_unique<TDataMod>(prog_.ruta());
-    v_ = std::make_unique<TMainForm>();
-    ASSERT_TRUE(v_->Creado());
-    v_->CrearMarcoDatosInicial();
+    const std::filesystem::path archivo = CopiarEjemplo(prog_.ruta());
+    ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog_.ruta(), dm_, v_));
     ASSERT_EQ(AbrirHorario(*v_, archivo.string(), false), 1);
     // The generation window's own run is tested elsewhere; here the same
     // generator places every session with a fixed seed, so that each test
     // starts from one timetable, and the solution frame opens as after a run.
-    MarcoDatos->TablasAMemoria();
-    ASSERT_TRUE(MarcoDatos->ComprobarErrores());
-    {
-      TAnfitrionSinPantalla sin;
-      InstalarAnfitrion(&sin);
-      GenerarSinVentana("PonerTodas", 1);
-      InstalarAnfitrion(nullptr);
-    }
-    SolucionCargada = 1;
-    v_->NuevoMarcoSoluciones();
+    ASSERT_NO_FATAL_FAILURE(ColocarTodasSinVentana(*v_));
     ASSERT_EQ(SesionesSinColocar(), 0);
     v_->resize(1280, 800);
     v_->show();

@@ -15,6 +15,7 @@
 #include "platform/ui/UiSinPantalla.h"
 #include "shell/Archivo.h"
 #include "shell/Configuracion.h"
+#include "tests/platform/dbase/TablaPrueba.h"
 
 namespace fs = std::filesystem;
 
@@ -101,46 +102,10 @@ void Configuraciones() {
 
 // ---------------------------------------------------------------- dBase
 
-void U16(std::string& d, std::size_t p, unsigned v) {
-  d[p] = static_cast<char>(v & 0xFF);
-  d[p + 1] = static_cast<char>(v >> 8);
-}
-void U32(std::string& d, std::size_t p, std::uint32_t v) {
-  U16(d, p, v & 0xFFFF);
-  U16(d, p + 2, v >> 16);
-}
-
-struct Campo {
-  const char* nombre;
-  char tipo;
-  int largo;
-  int decimales;
-};
-
-std::string Tabla(unsigned char version, const std::vector<Campo>& campos,
+// The seeds' tables were last written in 2024.
+std::string Tabla(unsigned char version, const std::vector<CampoPrueba>& campos,
                   const std::vector<std::string>& filas) {
-  const std::size_t cab = 32 + 32 * campos.size() + 1;
-  int largo = 1;
-  for (const Campo& c : campos) largo += c.largo;
-  std::string d(cab, '\0');
-  d[0] = static_cast<char>(version);
-  d[1] = 124, d[2] = 1, d[3] = 31;
-  U32(d, 4, static_cast<std::uint32_t>(filas.size()));
-  U16(d, 8, static_cast<unsigned>(cab));
-  U16(d, 10, static_cast<unsigned>(largo));
-  d[29] = 0x03;
-  for (std::size_t i = 0; i < campos.size(); ++i) {
-    std::memcpy(&d[32 + 32 * i], campos[i].nombre, std::strlen(campos[i].nombre));
-    d[32 + 32 * i + 11] = campos[i].tipo;
-    d[32 + 32 * i + 16] = static_cast<char>(campos[i].largo);
-    d[32 + 32 * i + 17] = static_cast<char>(campos[i].decimales);
-  }
-  d[cab - 1] = '\x0D';
-  for (std::string f : filas) {
-    f.resize(static_cast<std::size_t>(largo), ' ');
-    d += f;
-  }
-  return d + '\x1A';
+  return TablaIndependiente(version, campos, filas, {124, 1, 31});
 }
 
 std::string Memos(bool dbase4, const std::vector<std::string>& memos) {
@@ -165,9 +130,9 @@ std::string Memos(bool dbase4, const std::vector<std::string>& memos) {
 }
 
 void Tablas() {
-  const std::vector<Campo> campos = {{"ABREV", 'C', 10, 0}, {"N", 'N', 6, 0},
-                                     {"POND", 'N', 8, 2},   {"MARCA", 'L', 1, 0},
-                                     {"FECHA", 'D', 8, 0},  {"NOTAS", 'M', 10, 0}};
+  const std::vector<CampoPrueba> campos = {{"ABREV", 'C', 10, 0}, {"N", 'N', 6, 0},
+                                           {"POND", 'N', 8, 2},   {"MARCA", 'L', 1, 0},
+                                           {"FECHA", 'D', 8, 0},  {"NOTAS", 'M', 10, 0}};
   const std::vector<std::string> filas = {
       " Espa\xF1ol       12    1.50T20240131         1",
       "*BORRADA       99    0.00F20240101           ",

@@ -12,6 +12,7 @@
 #include "platform/files/Archivos.h"
 #include "tests/Dbfread.h"
 #include "tests/TempDir.h"
+#include "tests/platform/dbase/TablaPrueba.h"
 
 using namespace plat::dbase;
 namespace fs = std::filesystem;
@@ -25,52 +26,6 @@ std::string Leer(const fs::path& p) {
 }
 void Escribir(const fs::path& p, const std::string& d) {
   std::ofstream(p, std::ios::binary) << d;
-}
-
-void U16(std::string& d, std::size_t p, unsigned v) {
-  d[p] = static_cast<char>(v & 0xFF);
-  d[p + 1] = static_cast<char>(v >> 8);
-}
-void U32(std::string& d, std::size_t p, std::uint32_t v) {
-  U16(d, p, v & 0xFFFF);
-  U16(d, p + 2, v >> 16);
-}
-
-// A minimal writer of our own, laying bytes at the offsets of the dBase
-// format, so a layout error of the engine cannot hide behind its own structs.
-struct CampoPrueba {
-  const char* nombre;
-  char tipo;
-  int largo;
-  int decimales;
-};
-
-std::string TablaIndependiente(unsigned char version, const std::vector<CampoPrueba>& campos,
-                               const std::vector<std::string>& filas) {
-  const std::size_t cab = 32 + 32 * campos.size() + 1;
-  int largo = 1;
-  for (const auto& c : campos) largo += c.largo;
-  std::string d(cab, '\0');
-  d[0] = static_cast<char>(version);
-  d[1] = 99, d[2] = 12, d[3] = 31;
-  U32(d, 4, static_cast<std::uint32_t>(filas.size()));
-  U16(d, 8, static_cast<unsigned>(cab));
-  U16(d, 10, static_cast<unsigned>(largo));
-  d[29] = 0x03;
-  for (std::size_t i = 0; i < campos.size(); ++i) {
-    std::memcpy(&d[32 + 32 * i], campos[i].nombre, std::strlen(campos[i].nombre));
-    d[32 + 32 * i + 11] = campos[i].tipo;
-    d[32 + 32 * i + 16] = static_cast<char>(campos[i].largo);
-    d[32 + 32 * i + 17] = static_cast<char>(campos[i].decimales);
-  }
-  d[cab - 1] = '\x0D';
-  for (const std::string& f : filas) {
-    std::string r = f;
-    r.resize(static_cast<std::size_t>(largo), ' ');
-    d += r;
-  }
-  d += '\x1A';
-  return d;
 }
 
 const std::vector<CampoPrueba> kCampos = {

@@ -12,6 +12,7 @@
 #include "platform/dbase/Dbase.h"
 #include "platform/files/Archivos.h"
 #include "tests/TempDir.h"
+#include "tests/platform/dbase/TablaPrueba.h"
 
 namespace {
 std::atomic<std::size_t> g_pedido{0};
@@ -31,14 +32,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void U16(std::string& d, std::size_t p, unsigned v) {
-  d[p] = static_cast<char>(v & 0xFF);
-  d[p + 1] = static_cast<char>(v >> 8);
-}
-void U32(std::string& d, std::size_t p, std::uint32_t v) {
-  U16(d, p, v & 0xFFFF);
-  U16(d, p + 2, v >> 16);
-}
 void Escribir(const fs::path& p, const std::string& d) {
   std::ofstream(p, std::ios::binary) << d;
 }

@@ -1,0 +1,31 @@
+#pragma once
+// The windows of the other subsystems, reached from the main window's
+// commands: installed by the program at start-up and by the tests that drive
+// the real main window, so both reach the same windows.
+#include "dataentry/Datos.h"
+#include "dialogs/paragenQt.h"
+#include "generator/qt/generar.h"
+#include "model/K.h"
+#include "printing/qt/SelecImprimir.h"
+#include "shell/Main.h"
+#include "shell/Marcos.h"
+#include "shell/modulo.h"
+#include "solutions/soluc.h"
+
+inline void InstalarServiciosPrograma() {
+  Servicios = TServiciosMain{};
+  Servicios.ParaGen = [](TMainForm& m) { return MostrarParametrosGenerales(&m); };
+  Servicios.CrearMarcoDatos = CrearMarcoDatos;
+  Servicios.Generar = [](const char* modo) { Generar(modo); };
+  Servicios.GeneradorAbierto = [] { return FormGenerar != nullptr; };
+  Servicios.CrearMarcoSoluc = CrearMarcoSoluc;
+  // The single-timetable tabs print the timetable they show.
+  Servicios.Imprimir = [](TMainForm& m, int informe) {
+    auto* marco = dynamic_cast<TMarcoSoluc*>(MarcoSoluc);
+    if (informe != static_cast<int>(TInforme::Horario) || !marco) return;
+    ImprimirHorario(DatosImpresion(*marco), &m);
+  };
+  Servicios.ImprimeInforme = [](int informe) {
+    return informe == static_cast<int>(TInforme::Horario);
+  };
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The real main window as the journey tests drive it: one application for
+// the test program, the data module and main window made as at start-up, the
+// sample school copied into a fresh program folder, and a timetable placed
+// without the generation window.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "generator/Anfitrion.h"
+#include "generator/Modos.h"
+#include "model/Globales.h"
+#include "model/K.h"
+#include "shell/Main.h"
+#include "shell/Marcos.h"
+#include "shell/modulo.h"
+
+// Made once and kept for the life of the test program (Qt allows one).
+inline QApplication& AplicacionDePrueba(const char* nombre) {
+  if (auto* a = qobject_cast<QApplication*>(QCoreApplication::instance())) return *a;
+  static std::string guardado = nombre;
+  static int argc = 1;
+  static char* argv[] = {guardado.data(), nullptr};
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+// The data module, the main window and its hidden data frame, as the
+// program makes them at start-up in `dir`. Call under ASSERT_NO_FATAL_FAILURE.
+inline void CrearVentanaReal(const std::filesystem::path& dir, std::unique_ptr<TDataMod>& dm,
+                             std::unique_ptr<TMainForm>& v) {
+  dm = std::make_unique<TDataMod>(dir);
+  v = std::make_unique<TMainForm>();
+  ASSERT_TRUE(v->Creado());
+  v->CrearMarcoDatosInicial();
+}
+
+#ifdef MORBELAN_EJEMPLO
+// The sample school copied into the program folder `dir`, not opened yet.
+inline std::filesystem::path CopiarEjemplo(const std::filesystem::path& dir) {
+  const std::filesystem::path archivo = dir / "instituto.DAT";
+  std::filesystem::copy_file(MORBELAN_EJEMPLO, archivo);
+  return archivo;
+}
+#endif
+
+// Places every session of the open school with a fixed seed and opens the
+// solution frame, as the generation window does when its run ends; its own
+// run is tested elsewhere. Call under ASSERT_NO_FATAL_FAILURE.
+inline void ColocarTodasSinVentana(TMainForm& v) {
+  MarcoDatos->TablasAMemoria();
+  ASSERT_TRUE(MarcoDatos->ComprobarErrores());
+  {
+    TAnfitrionSinPantalla sin;
+    InstalarAnfitrion(&sin);
+    GenerarSinVentana("PonerTodas", 1);
+    InstalarAnfitrion(nullptr);
+  }
+  SolucionCargada = 1;
+  v.NuevoMarcoSoluciones();
+}
