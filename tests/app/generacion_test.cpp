@@ -34,6 +34,7 @@
 #include "shell/Marcos.h"
 #include "shell/Principal.h"
 #include "shell/modulo.h"
+#include "tests/CuandoHaya.h"
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
 
@@ -42,19 +43,6 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 
 namespace {
 
-// Runs `f` once, as soon as `hay` holds while events are let through
-// (inside modal loops and the run's own turns of the message loop too).
-void CuandoHaya(std::function<bool()> hay, std::function<void()> f) {
-  auto* t = new QTimer(qApp);
-  t->setInterval(2);
-  QObject::connect(t, &QTimer::timeout, qApp, [t, hay = std::move(hay), f = std::move(f)] {
-    if (!hay()) return;
-    t->stop();
-    t->deleteLater();
-    f();
-  });
-  t->start();
-}
 
 int32_t Colocadas() {
   int32_t n = 0;

@@ -34,6 +34,7 @@
 #include "shell/Main.h"
 #include "shell/Reinicio.h"
 #include "shell/modulo.h"
+#include "tests/CuandoHaya.h"
 #include "tests/TempDir.h"
 #include "tests/generator/Fixture.h"
 
@@ -56,18 +57,6 @@ QApplication& Aplicacion() {
 // Runs `f` once the next modal loop (or pump) lets events through.
 void Luego(std::function<void()> f) { QTimer::singleShot(0, qApp, std::move(f)); }
 
-// Runs `f` once, as soon as `hay` holds while events are let through.
-void CuandoHaya(std::function<bool()> hay, std::function<void()> f) {
-  auto* t = new QTimer(qApp);
-  t->setInterval(5);
-  QObject::connect(t, &QTimer::timeout, qApp, [t, hay = std::move(hay), f = std::move(f)] {
-    if (!hay()) return;
-    t->stop();
-    t->deleteLater();
-    f();
-  });
-  t->start();
-}
 
 int g_sonidos = 0;
 
