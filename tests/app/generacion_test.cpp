@@ -119,6 +119,7 @@ TEST_F(Generacion, PararStopsTheRunWhileItPlaces) {
   int32_t alParar = -1, despues = -1, sinColocar = -1;
   bool botones = false;
   PonerTodas([&](TFormGenerar& f) {
+    f.IntervaloMensajes = 0;  // the run is short: let the poll in at every check
     CuandoHaya([&f] { return f.EnMarcha() && Colocadas() >= 20; },
                [&] {
                  alParar = Colocadas();
@@ -147,8 +148,12 @@ TEST_F(Generacion, TheLabelsShownTogetherSpeakOfTheSameSession) {
   int vistas = 0;
   std::vector<std::string> fallos;
   PonerTodas([&](TFormGenerar& f) {
+    // The sample school is placed in well under the default paint interval:
+    // paint and turn the loop at every chance, and look at every turn.
+    f.IntervaloPintado = 0;
+    f.IntervaloMensajes = 0;
     QTimer mirar;
-    mirar.setInterval(3);
+    mirar.setInterval(0);
     QObject::connect(&mirar, &QTimer::timeout, [&] {
       const QString titulo = f.labTextoGen->text();
       if (!titulo.contains(QStringLiteral("G E N E R A N D O"))) return;
