@@ -1,0 +1,24 @@
+#pragma once
+// Inserting or deleting one hour of every day, or one day of the week,
+// while keeping the data and the solution: everything laid out by day and
+// position (marks, occupancy, preference windows, cuts, start slots, free
+// texts, pinned matrix cells) moves with the change, and what lay in a
+// deleted hour or day goes. The sessions are then rebuilt by Regenerar.
+// The dialog TFormModifEstructHorario (dialogs_qt) calls the four
+// operations; the argument is the 0-based hour or day.
+
+#include <cstdint>
+
+enum class TCambioEstructura { InsertarHora, EliminarHora, InsertarDia, EliminarDia };
+
+// Everything but the regeneration. Returns false, with the model untouched,
+// at the limits: 20 hours or 7 days for an insertion, an index past the
+// last hour or day, or the only hour or day for a deletion. A change sets
+// DatosModificados and empties the undo history (it names old slots).
+bool CambiarEstructura(TCambioEstructura cambio, int32_t indice);
+
+// CambiarEstructura, then Regenerar when something changed.
+void InsertarHora(int32_t hora);
+void EliminarHora(int32_t hora);
+void InsertarDia(int32_t dia);
+void EliminarDia(int32_t dia);

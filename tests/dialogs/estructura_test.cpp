@@ -1,0 +1,386 @@
+// Inserting and deleting an hour or a day with a placed solution: start
+// slots, grids, marks, preference codes, cuts, free texts and pinned cells
+// follow the change; what lay in a deleted hour or day goes.
+#include <algorithm>
+#include <array>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "dialogs/ModifEstructHorario.h"
+#include "model/Anillo.h"
+#include "tests/dialogs/Fixture.h"
+
+namespace {
+
+using namespace dlgtest;
+using TC = TCambioEstructura;
+
+constexpr int kNinguno = -1;
+
+struct Item {
+  char dia, tipo;
+  int primera, ultima;  // positions; for 'B' and 'T' the stored characters
+};
+
+std::string Codigo(std::initializer_list<Item> items) {
+  std::string c;
+  for (const Item& i : items) {
+    const bool ventana = i.tipo != 'B' && i.dia != 'T';
+    c += {i.dia, i.tipo, static_cast<char>(ventana ? '0' + i.primera : i.primera),
+          static_cast<char>(ventana ? '0' + i.ultima : i.ultima)};
+  }
+  return c;
+}
+
+// A mark that names its cell: the day and the position of the day.
+char Marca(int d, int p) { return static_cast<char>('A' + d * 3 + p % 7); }
+
+// Where the test expects an old cell (d, p) after the change, by the rules a
+// user reads in the dialog's note; false when it goes.
+bool Destino(TC c, int a, int& d, int& p) {
+  const int C = 2 * a;
+  switch (c) {
+    case TC::InsertarHora: p += p >= C ? 2 : 0; return true;
+    case TC::EliminarHora:
+      if (p == C || p == C + 1) return false;
+      p -= p > C ? 2 : 0;
+      return true;
+    case TC::InsertarDia: d += d >= a ? 1 : 0; return true;
+    case TC::EliminarDia:
+      if (d == a) return false;
+      d -= d > a ? 1 : 0;
+      return true;
+  }
+  return false;
+}
+
+struct Caso {
+  const char* nombre;
+  TC cambio;
+  int indice;
+  int dias, horas;          // the week after
+  int32_t corte;            // the first cut after (3 before)
+  std::string codigo;       // the preference code after
+};
+
+const std::string kCodigo = Codigo({{'@', 'x', 4, 9}, {'A', 'p', 0, 5}, {'C', 'z', 3, 4},
+                                    {'E', 'I', 2, 4}, {'E', 'i', 8, 10}, {'T', '@', '@', '@'},
+                                    {'@', 'B', '2', '@'}});
+
+const Caso kCasos[] = {
+    {"insert at 1", TC::InsertarHora, 0, 5, 7, 4,
+     Codigo({{'@', 'x', 6, 11}, {'A', 'p', 2, 7}, {'C', 'z', 5, 6}, {'E', 'I', 4, 6},
+             {'E', 'i', 10, 12}, {'T', '@', '@', '@'}, {'@', 'B', '2', '@'}})},
+    {"insert at 3, inside lessons", TC::InsertarHora, 2, 5, 7, 4,
+     Codigo({{'@', 'x', 6, 11}, {'A', 'p', 0, 7}, {'C', 'z', 3, 4}, {'E', 'I', 2, 4},
+             {'E', 'i', 10, 12}, {'T', '@', '@', '@'}, {'@', 'B', '2', '@'}})},
+    {"insert at 7, the end of the day", TC::InsertarHora, 6, 5, 7, 3, kCodigo},
+    {"delete 1", TC::EliminarHora, 0, 5, 5, 2,
+     Codigo({{'@', 'x', 2, 7}, {'A', 'p', 0, 3}, {'C', 'z', 1, 2}, {'E', 'I', 0, 2},
+             {'E', 'i', 6, 8}, {'T', '@', '@', '@'}, {'@', 'B', '2', '@'}})},
+    // A window starting in the second half of the deleted hour starts at
+    // the next remaining position, never in the hour before.
+    {"delete 2", TC::EliminarHora, 1, 5, 5, 2,
+     Codigo({{'@', 'x', 2, 7}, {'A', 'p', 0, 3}, {'C', 'z', 2, 2}, {'E', 'I', 2, 2},
+             {'E', 'i', 6, 8}, {'T', '@', '@', '@'}, {'@', 'B', '2', '@'}})},
+    {"delete 6", TC::EliminarHora, 5, 5, 5, 3, kCodigo},
+    {"insert day 3", TC::InsertarDia, 2, 6, 6, 3,
+     Codigo({{'@', 'x', 4, 9}, {'A', 'p', 0, 5}, {'D', 'z', 3, 4}, {'F', 'I', 2, 4},
+             {'F', 'i', 8, 10}, {'T', '@', '@', '@'}, {'@', 'B', '2', '@'}})},
+    {"insert day 1", TC::InsertarDia, 0, 6, 6, 3,
+     Codigo({{'@', 'x', 4, 9}, {'B', 'p', 0, 5}, {'D', 'z', 3, 4}, {'F', 'I', 2, 4},
+             {'F', 'i', 8, 10}, {'T', '@', '@', '@'}, {'@', 'B', '2', '@'}})},
+    // Friday's either-or pair goes whole.
+    {"delete day 5", TC::EliminarDia, 4, 4, 6, 3,
+     Codigo({{'@', 'x', 4, 9}, {'A', 'p', 0, 5}, {'C', 'z', 3, 4}, {'T', '@', '@', '@'},
+             {'@', 'B', '2', '@'}})},
+    {"delete day 1", TC::EliminarDia, 0, 4, 6, 3,
+     Codigo({{'@', 'x', 4, 9}, {'B', 'z', 3, 4}, {'D', 'I', 2, 4}, {'D', 'i', 8, 10},
+             {'T', '@', '@', '@'}, {'@', 'B', '2', '@'}})},
+};
+
+class Estructura : public Parametros {
+ protected:
+  // The small school placed, every grid and code named, free texts and a
+  // pinned cell at known slots.
+  void Preparar(int mediasHoras) {
+    MediasHoras = mediasHoras;
+    EscuelaPequena();
+    ASSERT_EQ(GenerarSinVentana("PonerTodas", 7), 1);
+    ASSERT_EQ(SesionesSinColocar(), 0);
+    if (mediasHoras) {
+      ASSERT_NO_FATAL_FAILURE(LeccionEnMediaHora());
+    }
+    SolucionCargada = 1;
+    const int porDia = NumHoras * 2;
+    for (TEntidad* e : {&Grupos[0], &Profes[1], &Aulas[4]})
+      for (int d = 0; d < NumDias; ++d)
+        for (int p = 0; p < porDia; ++p) e->Marcas[d * porDia + p] = Marca(d, p);
+    for (int d = 0; d < NumDias; ++d)
+      for (int p = 0; p < porDia; ++p) LineasAsig[2].Marcas[d * porDia + p] = Marca(d, p);
+    for (char* c : {Profes[1].CodPref, Grupos[0].CodPref, LineasAsig[2].CodPref}) {
+      std::memset(c, 0, TamCodigoPreferencias);
+      std::memcpy(c, kCodigo.data(), kCodigo.size());
+    }
+    // Free texts at Monday 0, 2, 3, Wednesday 5, Friday 11.
+    for (int p : {0, 2, 3, 2 * porDia + 5, 4 * porDia + 11}) {
+      TTextoLibre& t = TextosLibres[textos_.size()];
+      t.Posicion = static_cast<int16_t>(p);
+      plat::CopiarCampo(t.Lineas[0], "nota");
+      textos_.push_back(p);
+    }
+    TConexion& cx = Conexiones[3];
+    ASSERT_NE(MatrizDe(cx), nullptr);
+    pin_ = &MatrizDe(cx)[0];
+    ASSERT_NE(pin_->Linea, NINGUNO);
+    pin_->NCon = static_cast<int16_t>(NINGUNO);
+    pin_->Fijada = 3 * porDia + 7;
+    DatosModificados = 0;
+    for (int32_t s = 0; s <= UltimaSesion; ++s) antes_.push_back(Sesiones[s]);
+  }
+
+  // With half hours the one-hour lesson of line 0 goes to Tuesday 3..4:
+  // it starts in the second half of the second hour.
+  void LeccionEnMediaHora() {
+    const int32_t s = SesionDe(0);
+    ASSERT_EQ(Sesiones[s].AnchoLeccion, 2);
+    QuitarSesion(s);
+    for (int d = 1; d < NumDias; ++d)
+      if (PonerSesion(s, d * NumHoras * 2 + 3)) return;
+    FAIL() << "no free Tuesday..Friday at position 3";
+  }
+
+  // The members of s's ring as the records were before the change.
+  std::vector<int32_t> AnilloAntes(int32_t s) const {
+    std::vector<int32_t> v;
+    int32_t x = s;
+    do {
+      v.push_back(x);
+      x = antes_[x].Siguiente;
+    } while (x != s && x >= 0 && x < static_cast<int32_t>(antes_.size()) && v.size() < antes_.size());
+    return v;
+  }
+
+  // Old (d, p) of a start slot.
+  int Dia(int32_t slot) const { return slot / (6 * 2); }
+  int Pos(int32_t slot) const { return slot % (6 * 2); }
+
+  void Comprobar(const Caso& c) {
+    const int porDia = c.horas * 2;
+    EXPECT_EQ(NumDias, c.dias);
+    EXPECT_EQ(NumHoras, c.horas);
+    EXPECT_EQ(Cortes[0], c.corte);
+    EXPECT_EQ(DatosModificados, 1);
+    // Sessions: moved with their cell, or unplaced with their whole ring
+    // when any of its members lay in what was deleted. Regeneration may
+    // hand a slot to another record of the same line: slots are compared
+    // line by line.
+    std::vector<bool> ringGone(antes_.size(), false);
+    for (int32_t s = 0; s < static_cast<int32_t>(antes_.size()); ++s) {
+      if (antes_[s].Posicion < 0 || antes_[s].Linea == NINGUNO) continue;
+      int d = Dia(antes_[s].Posicion), p = Pos(antes_[s].Posicion);
+      if (!Destino(c.cambio, c.indice, d, p))
+        for (int32_t x : AnilloAntes(s)) ringGone[x] = true;
+    }
+    std::map<int32_t, std::multiset<int32_t>> esperadas, halladas;
+    for (int32_t s = 0; s < static_cast<int32_t>(antes_.size()); ++s) {
+      if (antes_[s].Linea == NINGUNO) continue;
+      int d = Dia(antes_[s].Posicion), p = Pos(antes_[s].Posicion);
+      const bool sigue = antes_[s].Posicion >= 0 && !ringGone[s];
+      if (sigue) {
+        EXPECT_TRUE(Destino(c.cambio, c.indice, d, p));
+      }
+      esperadas[antes_[s].Linea].insert(sigue ? d * porDia + p : kNinguno);
+    }
+    for (int32_t s = 0; s <= UltimaSesion; ++s) {
+      const TSesion& m = Sesiones[s];
+      if (m.Linea == NINGUNO) continue;
+      halladas[m.Linea].insert(m.Posicion);
+      // Its occupancy moved with it.
+      const int32_t g = GrupoSesion(&m);
+      if (g >= 0 && m.Posicion >= 0) {
+        EXPECT_EQ(Ocupacion(&Grupos[g])[m.Marco * PosicionesSemana + m.Posicion], s);
+      }
+    }
+    EXPECT_EQ(halladas, esperadas);
+    std::string informe;
+    EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+    // Marks of entities and of a subject line.
+    const char* const rejillas[] = {Grupos[0].Marcas, Profes[1].Marcas, Aulas[4].Marcas,
+                                   LineasAsig[2].Marcas};
+    for (const char* marcas : rejillas) {
+      std::string esperadas(c.dias * porDia, '.');
+      for (int d = 0; d < 5; ++d)
+        for (int p = 0; p < 12; ++p) {
+          int d2 = d, p2 = p;
+          if (Destino(c.cambio, c.indice, d2, p2)) esperadas[d2 * porDia + p2] = Marca(d, p);
+        }
+      EXPECT_EQ(std::string(marcas, c.dias * porDia), esperadas);
+    }
+    const char* const codigos[] = {Profes[1].CodPref, Grupos[0].CodPref, LineasAsig[2].CodPref};
+    for (const char* codigo : codigos)
+      EXPECT_EQ(std::string(codigo, strnlen(codigo, TamCodigoPreferencias)), c.codigo);
+    // Free texts.
+    for (std::size_t i = 0; i < textos_.size(); ++i) {
+      int d = Dia(textos_[i]), p = Pos(textos_[i]);
+      const int esperado = Destino(c.cambio, c.indice, d, p) ? d * porDia + p : -1;
+      EXPECT_EQ(TextosLibres[i].Posicion, esperado) << "free text " << i;
+    }
+  }
+
+  // A fresh fixture for the next case of a table.
+  void Reiniciar() {
+    TearDown();
+    dm = std::make_unique<TDataMod>(dir.ruta());
+    SetUp();
+    antes_.clear();
+    textos_.clear();
+  }
+
+  std::vector<TSesion> antes_;
+  std::vector<int> textos_;
+  TCeldaConexion* pin_ = nullptr;
+};
+
+TEST_F(Estructura, EveryChangeMovesTheSolutionAndTheGridsWithTheirCells) {
+  for (int medias : {0, 1}) {
+    for (const Caso& c : kCasos) {
+      SCOPED_TRACE(std::string(c.nombre) + (medias ? ", half hours" : ""));
+      Reiniciar();
+      ASSERT_NO_FATAL_FAILURE(Preparar(medias));
+      const int32_t pinAntes = pin_->Fijada;
+      ASSERT_TRUE(CambiarEstructura(c.cambio, c.indice));
+      ASSERT_NO_FATAL_FAILURE(Comprobar(c));
+      int d = Dia(pinAntes), p = Pos(pinAntes);
+      EXPECT_EQ(MatrizDe(Conexiones[3])[0].Fijada,
+                Destino(c.cambio, c.indice, d, p) ? d * c.horas * 2 + p : -1);
+    }
+  }
+}
+
+// With half hours the lesson at Tuesday 3..4 straddles the hour inserted at
+// "3": it is split, its first unit keeps its slot and the second moves on.
+TEST_F(Estructura, ALessonAcrossTheInsertedHourIsSplitFirst) {
+  ASSERT_NO_FATAL_FAILURE(Preparar(1));
+  const int32_t s = SesionDe(0);
+  const int32_t t = Sesiones[s].Siguiente;
+  ASSERT_NE(t, s);
+  const int dia = Sesiones[s].Posicion / 12;
+  ASSERT_EQ(Sesiones[s].Posicion % 12 + Sesiones[t].Posicion % 12, 3 + 4);
+  ASSERT_TRUE(CambiarEstructura(TC::InsertarHora, 2));
+  for (int32_t x : {s, t}) {
+    EXPECT_EQ(Sesiones[x].Siguiente, x);
+    EXPECT_EQ(Sesiones[x].AnchoLeccion, 1);
+    EXPECT_EQ(Sesiones[x].PuestaAMano, 1);
+  }
+  const int32_t primera = Sesiones[s].Posicion % 14 == 3 ? s : t;
+  EXPECT_EQ(Sesiones[primera].Posicion, dia * 14 + 3);
+  EXPECT_EQ(Sesiones[primera == s ? t : s].Posicion, dia * 14 + 6);
+  // Only lessons across the new hour were split (with every block of
+  // their connection); one that starts at it moves whole.
+  std::vector<bool> cruza(antes_.size(), false);
+  std::set<int> conexiones;
+  for (int32_t x = 0; x < static_cast<int32_t>(antes_.size()); ++x) {
+    if (antes_[x].Posicion < 0 || antes_[x].Linea == NINGUNO) continue;
+    bool antesDe = false, despues = false;
+    for (int32_t y : AnilloAntes(x))
+      if (antes_[y].Linea != NINGUNO) (antes_[y].Posicion % 12 < 4 ? antesDe : despues) = true;
+    cruza[x] = antesDe && despues;
+    if (cruza[x] && antes_[x].NCon != NINGUNO) conexiones.insert(antes_[x].NCon);
+  }
+  for (int32_t x = 0; x < static_cast<int32_t>(antes_.size()); ++x) {
+    if (antes_[x].Linea == NINGUNO) continue;
+    const bool partida = cruza[x] || conexiones.count(antes_[x].NCon) > 0;
+    EXPECT_EQ(Sesiones[x].PuestaAMano, partida ? 1 : 0) << x;
+    if (!partida) {
+      EXPECT_EQ(Sesiones[x].Siguiente, antes_[x].Siguiente) << x;
+    }
+  }
+}
+
+TEST_F(Estructura, ChangesPastTheLimitsLeaveEverythingAlone) {
+  const struct {
+    const char* nombre;
+    int dias, horas;
+    TC cambio;
+    int indice;
+  } casos[] = {
+      {"20 hours, insert", 5, 20, TC::InsertarHora, 0},
+      {"7 days, insert", 7, 6, TC::InsertarDia, 3},
+      {"delete 7 of 6 hours", 5, 6, TC::EliminarHora, 6},
+      {"delete day 6 of 5", 5, 6, TC::EliminarDia, 5},
+      {"the only hour", 5, 1, TC::EliminarHora, 0},
+      {"the only day", 1, 6, TC::EliminarDia, 0},
+      {"insert past the item after the last hour", 5, 6, TC::InsertarHora, 7},
+      {"a negative index", 5, 6, TC::InsertarDia, -1},
+  };
+  ASSERT_NO_FATAL_FAILURE(Preparar(0));
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    NumDias = c.dias;
+    NumHoras = c.horas;
+    DatosModificados = 0;
+    const std::string antes = Imagen();
+    EXPECT_FALSE(CambiarEstructura(c.cambio, c.indice));
+    EXPECT_EQ(Imagen(), antes);
+  }
+}
+
+TEST_F(Estructura, CutsFollowTheHourBoundaryTheyStandFor) {
+  const struct {
+    const char* nombre;
+    TC cambio;
+    int indice;
+    std::array<int32_t, 6> antes, despues;
+  } casos[] = {
+      {"insert at 1", TC::InsertarHora, 0, {3, 0, 0, 0, 0, 0}, {4, 0, 0, 0, 0, 0}},
+      {"insert at 4, at the cut", TC::InsertarHora, 3, {3, 5, 0, 0, 0, 0}, {4, 6, 0, 0, 0, 0}},
+      {"insert at 5", TC::InsertarHora, 4, {3, 5, 0, 0, 0, 0}, {3, 6, 0, 0, 0, 0}},
+      // The first interval is gone: the later cut closes up to the left.
+      {"delete 1", TC::EliminarHora, 0, {1, 3, 0, 0, 0, 0}, {2, 0, 0, 0, 0, 0}},
+      // The hour after the cut goes: the morning keeps its three hours.
+      {"delete 4, after the cut", TC::EliminarHora, 3, {3, 0, 0, 0, 0, 0}, {3, 0, 0, 0, 0, 0}},
+      {"delete 3, before the cut", TC::EliminarHora, 2, {3, 0, 0, 0, 0, 0}, {2, 0, 0, 0, 0, 0}},
+      {"a day leaves the cuts alone", TC::EliminarDia, 1, {3, 5, 0, 0, 0, 0}, {3, 5, 0, 0, 0, 0}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    NumDias = 5;
+    NumHoras = 6;
+    std::copy(c.antes.begin(), c.antes.end(), Cortes);
+    ASSERT_TRUE(CambiarEstructura(c.cambio, c.indice));
+    EXPECT_EQ(std::vector<int32_t>(Cortes, Cortes + 6),
+              std::vector<int32_t>(c.despues.begin(), c.despues.end()));
+    EXPECT_TRUE(CortesAcumulados(Cortes));
+    // The blocks of the day follow the cuts and the new day.
+    EXPECT_EQ(IntervalosDia.Limite[IntervalosDia.Num], NumHoras * 2);
+  }
+}
+
+// The operations regenerate: the rebuilt sessions keep their moved slots.
+TEST_F(Estructura, TheOperationsRegenerateTheSessionsAtTheirMovedSlots) {
+  const struct {
+    const char* nombre;
+    void (*operacion)(int32_t);
+    int indice;
+    Caso caso;
+  } casos[] = {
+      {"InsertarHora", InsertarHora, 0, kCasos[0]},
+      {"EliminarHora", EliminarHora, 1, kCasos[4]},
+      {"InsertarDia", InsertarDia, 2, kCasos[6]},
+      {"EliminarDia", EliminarDia, 4, kCasos[8]},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Reiniciar();
+    ASSERT_NO_FATAL_FAILURE(Preparar(0));
+    c.operacion(c.indice);
+    EXPECT_EQ(SesionesAlDia, 1);  // rebuilt from the lines
+    ASSERT_EQ(UltimaSesion + 1, static_cast<int32_t>(antes_.size()));
+    ASSERT_NO_FATAL_FAILURE(Comprobar(c.caso));
+  }
+}
+
+}  // namespace
