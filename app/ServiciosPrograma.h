@@ -3,6 +3,7 @@
 // commands: installed by the program at start-up and by the tests that drive
 // the real main window, so both reach the same windows.
 #include "dataentry/Datos.h"
+#include "dialogs/ModifEstructHorarioQt.h"
 #include "dialogs/paragenQt.h"
 #include "generator/qt/generar.h"
 #include "model/K.h"
@@ -15,6 +16,7 @@
 inline void InstalarServiciosPrograma() {
   Servicios = TServiciosMain{};
   Servicios.ParaGen = [](TMainForm& m) { return MostrarParametrosGenerales(&m); };
+  MostrarEstructuraHorario = MostrarModifEstructHorario;
   Servicios.CrearMarcoDatos = CrearMarcoDatos;
   Servicios.Generar = [](const char* modo) { Generar(modo); };
   Servicios.GeneradorAbierto = [] { return FormGenerar != nullptr; };
