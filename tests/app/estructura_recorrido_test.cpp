@@ -1,0 +1,189 @@
+// Changing the week's structure as a user does, through the real main
+// window with the sample school placed: Parámetros generales, "Cambiar la
+// estructura del horario", an hour or a day inserted or deleted, and the
+// timetable shown again on the new week with every lesson where it was.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "app/ServiciosPrograma.h"
+#include "dialogs/ModifEstructHorarioQt.h"
+#include "dialogs/paragenQt.h"
+#include "generator/Choques.h"
+#include "generator/Modos.h"
+#include "model/K.h"
+#include "platform/ui/UiSinPantalla.h"
+#include "shell/Archivo.h"
+#include "solutions/Geometria.h"
+#include "solutions/soluc.h"
+#include "tests/CuandoHaya.h"
+#include "tests/TempDir.h"
+#include "tests/app/VentanaReal.h"
+
+// Fontconfig keeps its configuration for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace {
+
+// Day and position of the day of every placed session, line by line.
+using Lugares = std::map<int32_t, std::multiset<std::pair<int, int>>>;
+Lugares Tomar() {
+  Lugares l;
+  for (int32_t s = 0; s <= UltimaSesion; ++s) {
+    const TSesion& m = Sesiones[s];
+    if (m.Linea == NINGUNO || m.Posicion < 0) continue;
+    l[m.Linea].insert({m.Posicion / (NumHoras * 2), m.Posicion % (NumHoras * 2)});
+  }
+  return l;
+}
+
+class Estructura : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AplicacionDePrueba("test_estructura_recorrido");
+    DirPrograma = prog_.ruta();
+    InstalarServiciosPrograma();
+    const std::filesystem::path archivo = CopiarEjemplo(prog_.ruta());
+    ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog_.ruta(), dm_, v_));
+    ASSERT_EQ(AbrirHorario(*v_, archivo.string(), false), 1);
+    ASSERT_NO_FATAL_FAILURE(ColocarTodasSinVentana(*v_));
+    ASSERT_EQ(SesionesSinColocar(), 0);
+    DatosModificados = 0;
+    v_->resize(1280, 800);
+    v_->show();
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    v_.reset();
+    dm_.reset();
+    Servicios = TServiciosMain{};
+    MostrarEstructuraHorario = nullptr;
+    DirPrograma.clear();
+    ArchivoDatos.clear();
+  }
+
+  // The teacher timetable of the solution frame, laid out as shown.
+  plat::RejillaDibujo* HorarioProfesor() {
+    auto* marco = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
+    if (!marco) return nullptr;
+    marco->PageControl->setCurrentWidget(marco->TabProfe);
+    QApplication::processEvents();
+    return marco->DrawGridProf;
+  }
+
+  // Parámetros generales, then the structure button, then `boton` on item
+  // `item` of its list. What the dialog showed is kept.
+  void Cambiar(const char* boton, const char* lista, int item) {
+    QAction* menu = v_->Item("MParametrosGenerales");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->isEnabled());
+    CuandoHaya([] { return FormParaGen && FormParaGen->isVisible(); }, [this] {
+      paraGenVisto_ = true;
+      estructuraHabilitada_ = FormParaGen->BEstructHor->isEnabled();
+      if (!estructuraHabilitada_) {
+        FormParaGen->BCancelar->click();
+        return;
+      }
+      FormParaGen->BEstructHor->click();
+    });
+    CuandoHaya([] { return FormModifEstructHorario && FormModifEstructHorario->isVisible(); },
+               [this, boton, lista, item] {
+                 TFormModifEstructHorario* f = FormModifEstructHorario;
+                 itemsHora_ = f->CBHora->count();
+                 auto* l = f->findChild<QComboBox*>(lista);
+                 auto* b = f->findChild<QPushButton*>(boton);
+                 if (!l || !b) {
+                   f->BCancelar->click();
+                   return;
+                 }
+                 // Cancelled, the general parameters stay open: close them.
+                 if (b == f->BCancelar)
+                   CuandoHaya([] { return FormParaGen && FormParaGen->isVisible() &&
+                                          !FormModifEstructHorario; },
+                              [] { FormParaGen->BCancelar->click(); });
+                 l->setCurrentIndex(item);
+                 if (const char* carpeta = std::getenv("MORBELAN_CAPTURAS"))
+                   f->grab().save(QString::fromUtf8(carpeta) + "/estructura.png");
+                 b->click();
+               });
+    menu->trigger();
+    QApplication::processEvents();
+  }
+
+  TempDir prog_;
+  std::unique_ptr<TDataMod> dm_;
+  std::unique_ptr<TMainForm> v_;
+  plat::UiDePrueba ui_;
+  bool paraGenVisto_ = false, estructuraHabilitada_ = false;
+  int itemsHora_ = 0;
+};
+
+TEST_F(Estructura, AnHourInsertedFirstMovesEveryLessonOneHourLater) {
+  const int horas = NumHoras;
+  const Lugares antes = Tomar();
+  ASSERT_NE(HorarioProfesor(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(Cambiar("BInsertarHora", "CBHora", 0));
+  ASSERT_TRUE(paraGenVisto_);
+  ASSERT_TRUE(estructuraHabilitada_);
+  EXPECT_EQ(itemsHora_, horas + 1);
+  EXPECT_EQ(NumHoras, horas + 1);
+  EXPECT_EQ(DatosModificados, 1);
+  // Every lesson one hour later, none lost, nothing said.
+  Lugares esperado;
+  for (const auto& [linea, lugares] : antes)
+    for (const auto& [d, p] : lugares) esperado[linea].insert({d, p + 2});
+  EXPECT_EQ(Tomar(), esperado);
+  EXPECT_EQ(ComprobarSinChoques(), 0);
+  for (const auto& m : ui_.mensajes)
+    EXPECT_EQ(m.texto.find("quitado"), std::string::npos) << m.texto;
+  // The frame shows the new week: the last hour is laid out, the first hour
+  // of every day is free for every teacher.
+  ASSERT_NE(HorarioProfesor(), nullptr);
+  EXPECT_GE(PosPixel[0][2 * NumHoras - 2], 0);
+  for (int32_t e = 0; e < NumProfes; ++e)
+    for (int32_t d = 0; d < NumDias; ++d)
+      EXPECT_EQ(SesionCeldaMarco(Profes, e, d, 0, 0), -1) << "teacher " << e << " day " << d;
+}
+
+TEST_F(Estructura, ADeletedDayLeavesTheTimetableWithOneDayLess) {
+  const int dias = NumDias;
+  plat::RejillaDibujo* g = HorarioProfesor();
+  ASSERT_NE(g, nullptr);
+  const int columnas = g->ColCount();
+  const Lugares antes = Tomar();
+  ASSERT_NO_FATAL_FAILURE(Cambiar("BEliminarDia", "CBDia", dias - 1));
+  EXPECT_EQ(NumDias, dias - 1);
+  // The last day's lessons are gone; the others keep their cells.
+  Lugares esperado;
+  for (const auto& [linea, lugares] : antes)
+    for (const auto& [d, p] : lugares)
+      if (d < dias - 1) esperado[linea].insert({d, p});
+  EXPECT_EQ(Tomar(), esperado);
+  EXPECT_EQ(ComprobarSinChoques(), 0);
+  g = HorarioProfesor();
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->ColCount(), columnas - 1);
+}
+
+TEST_F(Estructura, CancelLeavesTheWeekAsItWas) {
+  const int horas = NumHoras, dias = NumDias;
+  const Lugares antes = Tomar();
+  ASSERT_NO_FATAL_FAILURE(Cambiar("BCancelar", "CBHora", 2));
+  EXPECT_EQ(NumHoras, horas);
+  EXPECT_EQ(NumDias, dias);
+  EXPECT_EQ(Tomar(), antes);
+  EXPECT_EQ(DatosModificados, 0);
+}
+
+}  // namespace
