@@ -19,3 +19,8 @@ int ComandoEjemplo(int argc, char** argv);
 // tables' rows and compares each written timetable's SHA-256 with the
 // recorded one; --record prints the rows with the hashes of this build.
 int ComandoDeterminismo(int argc, char** argv);
+
+// regenerar --in A.DAT --out B.DAT [--insert-hour K|--delete-hour K|
+// --insert-day K|--delete-day K]: the change of the week (K from 1, as in
+// the structure dialog), if any, then the regeneration; writes B.
+int ComandoRegenerar(int argc, char** argv);

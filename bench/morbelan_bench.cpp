@@ -23,6 +23,9 @@ const Comando kComandos[] = {
      "generar [--in A.DAT] [--out B.DAT] [--school medium|hard|full40|fullN] [--seed N] "
      "[--mode NAME] [--power P] [--minutes-per-session M] [--advanced] [--combinations N] "
      "[--threads 1..4]"},
+    {"regenerar", ComandoRegenerar,
+     "regenerar --in A.DAT --out B.DAT "
+     "[--insert-hour K|--delete-hour K|--insert-day K|--delete-day K]"},
 };
 
 int Uso() {

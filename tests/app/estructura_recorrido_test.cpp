@@ -48,7 +48,7 @@ Lugares Tomar() {
   return l;
 }
 
-class Estructura : public ::testing::Test {
+class EstructuraRecorrido : public ::testing::Test {
  protected:
   void SetUp() override {
     AplicacionDePrueba("test_estructura_recorrido");
@@ -129,7 +129,7 @@ class Estructura : public ::testing::Test {
   int itemsHora_ = 0;
 };
 
-TEST_F(Estructura, AnHourInsertedFirstMovesEveryLessonOneHourLater) {
+TEST_F(EstructuraRecorrido, AnHourInsertedFirstMovesEveryLessonOneHourLater) {
   const int horas = NumHoras;
   const Lugares antes = Tomar();
   ASSERT_NE(HorarioProfesor(), nullptr);
@@ -156,7 +156,7 @@ TEST_F(Estructura, AnHourInsertedFirstMovesEveryLessonOneHourLater) {
       EXPECT_EQ(SesionCeldaMarco(Profes, e, d, 0, 0), -1) << "teacher " << e << " day " << d;
 }
 
-TEST_F(Estructura, ADeletedDayLeavesTheTimetableWithOneDayLess) {
+TEST_F(EstructuraRecorrido, ADeletedDayLeavesTheTimetableWithOneDayLess) {
   const int dias = NumDias;
   plat::RejillaDibujo* g = HorarioProfesor();
   ASSERT_NE(g, nullptr);
@@ -176,7 +176,7 @@ TEST_F(Estructura, ADeletedDayLeavesTheTimetableWithOneDayLess) {
   EXPECT_EQ(g->ColCount(), columnas - 1);
 }
 
-TEST_F(Estructura, CancelLeavesTheWeekAsItWas) {
+TEST_F(EstructuraRecorrido, CancelLeavesTheWeekAsItWas) {
   const int horas = NumHoras, dias = NumDias;
   const Lugares antes = Tomar();
   ASSERT_NO_FATAL_FAILURE(Cambiar("BCancelar", "CBHora", 2));

@@ -8,7 +8,14 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
 #include "dialogs/ModifEstructHorario.h"
+#include "shell/Archivo.h"
 #include "model/Anillo.h"
 #include "tests/dialogs/Fixture.h"
 
@@ -382,5 +389,77 @@ TEST_F(Estructura, TheOperationsRegenerateTheSessionsAtTheirMovedSlots) {
     ASSERT_NO_FATAL_FAILURE(Comprobar(c.caso));
   }
 }
+
+#ifdef MORBELAN_BENCH
+std::string Leer(const std::filesystem::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream t;
+  t << f.rdbuf();
+  return t.str();
+}
+
+// The bench command runs a change and the regeneration on a file and counts
+// the placed sessions lost, by comparing before and after itself.
+TEST_F(Estructura, BenchRegeneratesAFileAndCountsWhatWasLost) {
+  ASSERT_NO_FATAL_FAILURE(Preparar(0));
+  const std::filesystem::path a = dir.ruta() / "A.DAT", b = dir.ruta() / "B.DAT";
+  std::string error;
+  ASSERT_TRUE(EscribirArchivoDatos(a, &error)) << error;
+  int32_t total = 0, viernes = 0;
+  for (const TSesion& m : antes_) {
+    if (m.Linea == NINGUNO) continue;
+    ++total;
+    viernes += m.Posicion >= 4 * 12 ? 1 : 0;
+  }
+  ASSERT_GT(viernes, 0);
+  const auto correr = [&](const std::filesystem::path& entrada, const std::string& opciones) {
+    const std::string orden = std::string(MORBELAN_BENCH) + " regenerar --in '" +
+                              entrada.string() + "' --out '" + b.string() + "' " + opciones +
+                              " >'" + (dir.ruta() / "salida").string() + "' 2>'" +
+                              (dir.ruta() / "errores").string() + "'";
+    const int estado = std::system(orden.c_str());
+    return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+  };
+  const std::string n = std::to_string(total);
+  const struct {
+    const char* opciones;
+    int32_t colocadas;
+  } casos[] = {{"", total}, {"--insert-hour 1", total}, {"--insert-day 3", total},
+               {"--delete-day 5", total - viernes}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.opciones);
+    ASSERT_EQ(correr(a, c.opciones), 0) << Leer(dir.ruta() / "errores");
+    const std::string json = Leer(dir.ruta() / "salida");
+    EXPECT_EQ(json.rfind("{\"sessions_before\":" + n + ",\"placed_before\":" + n +
+                             ",\"sessions_after\":" + n + ",\"placed_after\":" +
+                             std::to_string(c.colocadas) + ",\"lost\":" +
+                             std::to_string(total - c.colocadas) + ",\"ms\":",
+                         0),
+              0u)
+        << json;
+    EXPECT_EQ(json.back(), '\n');
+    EXPECT_TRUE(std::filesystem::exists(b));
+  }
+  // A damaged file, a change past the week and a wrong option: a message,
+  // no JSON, exit 1.
+  std::ofstream(dir.ruta() / "X.DAT") << "TALVEX-VV.00E 5 6 1";
+  const struct {
+    std::filesystem::path entrada;
+    const char* opciones;
+    const char* mensaje;
+  } malos[] = {{dir.ruta() / "X.DAT", "", "regenerar:"},
+               {a, "--delete-hour 7", "--delete-hour 7"},
+               {a, "--insert-hour 0", "--insert-hour"},
+               {a, "--insert-day 1 --delete-day 2", "one change"},
+               {a, "--shift 1", "unexpected argument"}};
+  for (const auto& m : malos) {
+    SCOPED_TRACE(m.opciones);
+    EXPECT_EQ(correr(m.entrada, m.opciones), 1);
+    EXPECT_EQ(Leer(dir.ruta() / "salida"), "");
+    EXPECT_NE(Leer(dir.ruta() / "errores").find(m.mensaje), std::string::npos)
+        << Leer(dir.ruta() / "errores");
+  }
+}
+#endif
 
 }  // namespace
