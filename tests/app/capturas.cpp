@@ -3,12 +3,14 @@
 // unchanged; a script started with the application walks the main window
 // from inside its event loop: open the sample school through the file
 // dialog, every data tab, the general parameters, Generar › Poner › Todas,
-// the six timetable tabs, a session dragged onto a taken cell, undo, and
-// the print preview. One PNG of the whole screen per step.
+// the six timetable tabs, a session dragged onto a taken cell, undo, the
+// print preview, and an hour inserted through the structure dialog. One PNG
+// of the whole screen per step.
 //
 // Usage: morbelan-capturas FOLDER SCHOOL.DAT
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -31,6 +33,8 @@
 #include <vector>
 
 #include "dataentry/Datos.h"
+#include "dialogs/ModifEstructHorarioQt.h"
+#include "dialogs/paragenQt.h"
 #include "generator/qt/generar.h"
 #include "model/Globales.h"
 #include "shell/Main.h"
@@ -267,6 +271,31 @@ void Guion() {
     Foto(QStringLiteral("vista-previa"));
     Luego(800);
     CerrarModal();
+  });
+  // The week's structure: an hour inserted first keeps the solution.
+  Paso("structure: general parameters", [] {
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MParametrosGenerales")) a->trigger();
+  });
+  Paso("structure button", [] {
+    Luego(1500);
+    if (FormParaGen && FormParaGen->BEstructHor->isEnabled()) FormParaGen->BEstructHor->click();
+  });
+  Paso("structure dialog", [] {
+    Foto(QStringLiteral("estructura"));
+    Luego(1500);
+    if (TFormModifEstructHorario* f = FormModifEstructHorario) {
+      f->CBHora->setCurrentIndex(0);
+      f->BInsertarHora->click();
+    }
+  });
+  Paso("hour inserted", [] {
+    if (TMarcoSoluc* m = Soluc()) {
+      m->PageControl->setCurrentIndex(0);
+      m->FormActivate();
+    }
+    Foto(QStringLiteral("hora-insertada"));
+    Luego(300);
   });
   Paso("quit", [] {
     Luego(1500);
