@@ -50,6 +50,7 @@ int32_t AulaEf(const TSesion& s) {
 int MarcoDe(const TSesion& s) { return s.Marco < NumMarcos ? s.Marco : 0; }
 int Unidad() { return MediasHoras ? 1 : 2; }
 bool Placeholder(const TSesion& s) { return s.Linea == NINGUNO; }
+bool ConConexion(const TSesion& s) { return s.NCon >= 1 && s.NCon < MaxConexiones; }
 bool Vale(int v, int pasada) { return pasada == 1 ? v == 15 : v != 0; }
 
 // Everything a failed rebuild must give back.
@@ -196,7 +197,7 @@ int BuscarSesionesNuevasAntiguo(const std::vector<TSesion>& viejas, int32_t o0, 
                                 int pasada, std::vector<int32_t>& nuevas,
                                 std::vector<int>& origen) {
   const TSesion& primero = viejas[o0];
-  if (primero.NCon != 0) {
+  if (ConConexion(primero)) {
     for (int h = 0; h < n; ++h)
       if (viejas[o0 + h].Duracion > Unidad()) return 0;
     for (int32_t c = 0; c <= UltimaSesion; ++c) {
@@ -367,7 +368,7 @@ bool Llevar(const TSesion& o, TSesion& t, const std::vector<int32_t>& nuevas) {
     t.AnchoLeccion = o.AnchoLeccion;
     t.PuestaAMano = o.PuestaAMano;
     t.ColumnaBloque = o.ColumnaBloque;
-    if (t.NCon > 0)
+    if (ConConexion(t))
       if (TCeldaConexion* c = CeldaConexion(t.NCon, t.FilaMatriz, t.ColumnaMatriz)) {
         c->PosLeccion = t.PosicionLeccion;
         c->AnchoLeccion = t.AnchoLeccion;
@@ -387,8 +388,8 @@ void QuitarAnillo(int32_t s) { QuitarSesion(s); }
 
 // The ring to remove when x (of p's ring) and y (of N's ring) clash.
 int32_t Perdedora(int32_t p, int32_t n, int32_t x, int32_t y) {
-  if (Sesiones[y].NCon == 0) return n;
-  if (Sesiones[x].NCon == 0) return p;
+  if (!ConConexion(Sesiones[y])) return n;
+  if (!ConConexion(Sesiones[x])) return p;
   return n;
 }
 
