@@ -425,15 +425,16 @@ void PrimerBarrido() {
           else if (ProfEf(sx) >= 0 && ProfEf(sx) == ProfEf(sy)) choque = true;
           else if (const int32_t a = AulaEf(sx); a >= 0 && a == AulaEf(sy)) {
             const int k = CapacidadAula(Aulas[a].Marcas, sx.Posicion, sx.Duracion);
-            // Lessons in the room with x, each ring once, x's own not.
+            // Rings in the room with x (a ring takes one place whatever its
+            // members there), x's own not.
             std::vector<int32_t> contados;
             for (int32_t r = 0; r <= n; ++r) {
               if (r == x || !Colocada(r) || AulaEf(Sesiones[r]) != a || MismaConexion(x, r) ||
                   !SesionesSolapadas(x, r))
                 continue;
-              const int32_t anillo = PrimeraSesionConexion(r);
-              if (std::find(contados.begin(), contados.end(), anillo) == contados.end())
-                contados.push_back(anillo);
+              if (std::none_of(contados.begin(), contados.end(),
+                               [r](int32_t c) { return MismaConexion(c, r); }))
+                contados.push_back(r);
             }
             choque = static_cast<int>(contados.size()) + 1 > k;
           }
@@ -630,6 +631,7 @@ int Regenerar() {
   } invalidar;
   if (!Sesiones || !OcupacionProfes || !OcupacionGrupos || !OcupacionAulas || !FilasAsigProf)
     return 0;
+  if (TitulosMensaje[0][0] == '\0') CargarTitulosMensaje();
   Estado antes;
   std::vector<TSesion> viejas;
   std::vector<int32_t> origenDe;

@@ -376,3 +376,30 @@ TEST_F(Regeneracion, OldFormatLessonsAreCarriedUnitByUnit) {
 
 }  // namespace
 }  // namespace gentest
+
+namespace gentest {
+namespace {
+
+// A connection ring takes one place in a shared classroom however many of
+// its members meet there: a room for two holds the ring and one lesson more.
+TEST_F(Regeneracion, AConnectionRingTakesOnePlaceInASharedRoom) {
+  EscuelaPequena();
+  for (int l : {10, 16, 17}) plat::CopiarCampo(LineasAsig[l].Aula[0], "GIM");  // ING G3, REL, VAL
+  for (int32_t a = 0; a < NumAulas; ++a)
+    if (plat::TextoCampo(Aulas[a].Abrev) == "GIM") std::memset(Aulas[a].Marcas, '2', PosicionesSemana);
+  Organizar();
+  SolucionCargada = 1;
+  ASSERT_EQ(PonerSesion(SesionDe(16), Hora(0, 0)), 1);  // REL G1 with VAL G2
+  ASSERT_EQ(PonerSesion(SesionDe(10), Hora(0, 0)), 1);  // ING G3, before the ring
+  ASSERT_EQ(ComprobarSinChoques(), 0);
+  ASSERT_LT(SesionDe(10), SesionDe(16));  // the ring's members are counted after it
+  ASSERT_EQ(Regenerar(), 1);
+  EXPECT_EQ(PosDe(16), Hora(0, 0));
+  EXPECT_EQ(PosDe(17), Hora(0, 0));
+  EXPECT_EQ(PosDe(10), Hora(0, 0));
+  EXPECT_EQ(ventanas_, 0);
+  EXPECT_EQ(ComprobarSinChoques(), 0);
+}
+
+}  // namespace
+}  // namespace gentest
