@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
@@ -39,6 +40,7 @@
 #include "shell/Marcos.h"
 #include "shell/modulo.h"
 #include "solutions/BuscarSesion.h"
+#include "solutions/Edicion.h"
 #include "solutions/Quitadas.h"
 #include "solutions/soluc.h"
 #include "tests/TempDir.h"
@@ -224,6 +226,38 @@ TEST_F(Quitadas, ReorganisingUnchangedDataShowsNothing) {
   EXPECT_EQ(colocacion(), antes);
   EXPECT_EQ(SesionesSinColocar(), 0);
   EXPECT_EQ(SesionesAlDia, 1);
+}
+
+// Reorganising from the menu after a change: the timetable shown and its
+// figures follow the rebuilt sessions at once.
+TEST_F(Quitadas, ReorganisingFromTheMenuRefreshesTheTimetableShown) {
+  const Choque c = BuscarChoque();
+  ASSERT_GE(c.sesion, 0);
+  const std::string antiguo(plat::TextoCampo(Profes[Sesiones[c.sesion].Prof].Abrev));
+  marco_->PageControl->setCurrentWidget(marco_->TabProfe);
+  QApplication::processEvents();
+  ASSERT_TRUE(marco_->SincronizarCon(1, antiguo));
+  QLabel* cifras = v_->StatusLine->findChild<QLabel*>(QStringLiteral("PanelCifras"));
+  ASSERT_NE(cifras, nullptr);
+  const std::string antes = cifras->text().toStdString();
+  TTable& asig = DataMod->TablaAsig;
+  for (asig.First(); !asig.Eof() && asig.FieldByName("ID").AsInteger() != LineasAsig[c.linea].Id;)
+    asig.Next();
+  ASSERT_FALSE(asig.Eof());
+  asig.Edit();
+  asig.FieldByName("PROF").SetAsString(std::string(plat::TextoCampo(Profes[c.otroProf].Abrev)));
+  asig.Post();
+  Cuando([] { return FormQuitadas && FormQuitadas->isVisible(); },
+         [] { FormQuitadas->BCancelar->click(); });
+  v_->Item("MReorganizarSistema")->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(SesionesAlDia, 1);
+  const int32_t prof = marco_->EntidadActual();
+  ASSERT_EQ(std::string(plat::TextoCampo(Profes[prof].Abrev)), antiguo);
+  QString fresco = QString::fromStdString(plat::Win1252AUtf8(TextoCifras(HORARIO_PROF, Profes, prof)));
+  EXPECT_EQ(cifras->text().trimmed().toStdString(),
+            fresco.trimmed().replace(QLatin1Char('\n'), QStringLiteral("   ")).toStdString());
+  EXPECT_NE(cifras->text().toStdString(), antes);  // the line left this teacher
 }
 
 // The find dialog: what the user types is what is searched; Cancelar and
