@@ -11,6 +11,8 @@
 #include "shell/Main.h"
 #include "shell/Marcos.h"
 #include "shell/modulo.h"
+#include "model/Regenerar.h"
+#include "solutions/Quitadas.h"
 #include "solutions/soluc.h"
 
 inline void InstalarServiciosPrograma() {
@@ -21,6 +23,8 @@ inline void InstalarServiciosPrograma() {
   Servicios.Generar = [](const char* modo) { Generar(modo); };
   Servicios.GeneradorAbierto = [] { return FormGenerar != nullptr; };
   Servicios.CrearMarcoSoluc = CrearMarcoSoluc;
+  // What a regeneration lost is listed in the removed-sessions window.
+  SesionesQuitadasRegenerar = MostrarSesionesQuitadas;
   // The single-timetable tabs print the timetable they show.
   Servicios.Imprimir = [](TMainForm& m, int informe) {
     auto* marco = dynamic_cast<TMarcoSoluc*>(MarcoSoluc);

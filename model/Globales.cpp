@@ -37,6 +37,7 @@ int32_t NumNomAsig = 0, NumGrupos = 0, NumProfes = 0, NumAulas = 0, NumLineas = 
         NumAsigProf = 0, NumLineasDepart = 0, NumConciertos = 0, NumTextosLibres = 0,
         UltimaSesion = 0, NumCombinaciones = 0;
 
+char VersionArchivo = VersionArchivoActual;
 int32_t NumDias = 5, NumHoras = 6, Cortes[6] = {}, MaxHorasDia = 5, MinHorasDia = 2;
 int32_t MediasHoras = 0, SesionesEnMitad = 0, UsarPrGrAs = 0, UsarProfIndet = 0,
         UsarAulaIndet = 0, UsarAulasAlter = 0, UsarConexFlex = 0, UsarMacrosPref = 0,

@@ -88,6 +88,12 @@ extern int32_t SesionAColocar;
 // Copy of the free text picked for moving or pasting; its slot is -1 when none.
 extern TTextoLibre TextoLibreEditado;
 
+// Format version letter of the loaded timetable file ('2'..'9', 'A'..'V',
+// in character order); regeneration matches the old one-record sessions
+// of files before 'E' by their own rules.
+inline constexpr char VersionArchivoActual = 'V';
+extern char VersionArchivo;
+
 // Positions of a day (NumHoras x 2) and of the week in use.
 inline int PosicionesPorDia() { return NumHoras * 2; }
 inline int PosicionesEnUso() { return NumDias * NumHoras * 2; }

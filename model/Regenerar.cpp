@@ -1,16 +1,20 @@
 #include "model/Regenerar.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <string>
 
 #include "model/CacheBusqueda.h"
 #include "model/Colocar.h"
+#include "model/Comentarios.h"
 #include "model/Globales.h"
+#include "model/Marcos.h"
 #include "model/Memoria.h"
 #include "model/Mensajes.h"
 #include "model/NumerarSinComprobaciones.h"
 #include "model/Organizar.h"
+#include "model/Preferencias.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
 
@@ -18,53 +22,335 @@ std::function<void(const std::vector<int32_t>&)> SesionesQuitadasRegenerar;
 
 namespace {
 
+bool g_fallarMemoria = false;
+
 bool EsReal(const TSesion& s) { return s.Linea >= 0 && s.Linea < MaxLineas; }
 
-// Size of the ring starting at old record i: its first record points to
-// its last.
-int TamAnillo(const std::vector<TSesion>& viejas, int32_t i) {
-  const int32_t n = viejas[i].Siguiente - i + 1;
-  return n < 1 || n > UltimaSesion + 1 || i + n > static_cast<int32_t>(viejas.size()) ? 1 : n;
+// An entity id below 29998 naming a record in use.
+bool Vivo(int32_t id, const TEntidad* arr, int capacidad) {
+  return arr && id >= 0 && id < capacidad && id < INDETERMINADO && arr[id].Id >= 0 &&
+         arr[id].Id < capacidad;
 }
 
-// Finds the new ring matching old ring [o0, o0 + n): its records in `nuevas`
-// (per old member). Returns the smallest match value, 0 for none.
-int BuscarSesionesNuevas(const std::vector<TSesion>& viejas, int32_t o0, int n, int pasada,
-                         std::vector<int32_t>& nuevas) {
-  auto vale = [pasada](int v) { return pasada == 1 ? v == 15 : v != 0; };
-  for (int32_t c = 0; c <= UltimaSesion; ++c) {
-    if (Sesiones[c].MarcaRegenera || !vale(CompararSesiones(Sesiones[c], viejas[o0]))) continue;
-    int32_t menor = c, tam = 0, x = c;
-    for (int k = 0; k < 1000; ++k) {
-      ++tam;
-      menor = std::min(menor, x);
-      x = Sesiones[x].Siguiente;
-      if (x == c || x < 0 || x > UltimaSesion) break;
+int32_t GrupoEf(const TSesion& s) {
+  if (Vivo(s.GrupoAsignado, Grupos, MaxGrupos)) return s.GrupoAsignado;
+  return Vivo(s.Grupo, Grupos, MaxGrupos) ? s.Grupo : -1;
+}
+int32_t ProfEf(const TSesion& s) {
+  if (Vivo(s.ProfAsignado, Profes, MaxProfes)) return s.ProfAsignado;
+  if (Vivo(s.Prof, Profes, MaxProfes)) return s.Prof;
+  return s.Prof == INDETERMINADO && Vivo(s.ProfElegido, Profes, MaxProfes) ? s.ProfElegido : -1;
+}
+int32_t AulaEf(const TSesion& s) {
+  if (Vivo(s.AulaAsignada, Aulas, MaxAulas)) return s.AulaAsignada;
+  if (Vivo(s.Aula, Aulas, MaxAulas)) return s.Aula;
+  return s.Aula == INDETERMINADO && Vivo(s.AulaElegida, Aulas, MaxAulas) ? s.AulaElegida : -1;
+}
+
+int MarcoDe(const TSesion& s) { return s.Marco < NumMarcos ? s.Marco : 0; }
+int Unidad() { return MediasHoras ? 1 : 2; }
+bool Placeholder(const TSesion& s) { return s.Linea == NINGUNO; }
+bool ConConexion(const TSesion& s) { return s.NCon >= 1 && s.NCon < MaxConexiones; }
+bool Vale(int v, int pasada) { return pasada == 1 ? v == 15 : v != 0; }
+
+// Everything a failed rebuild must give back.
+struct Estado {
+  std::vector<TSesion> sesiones;
+  std::vector<int32_t> profes, grupos, aulas;
+  std::vector<TDatosLinea> lineas;
+  std::vector<uint8_t> tomados;
+  std::vector<THistoriaDeshacer> historia;
+  int32_t ultima = 0, cargada = 0, modificada = 0, actual = -1, textoActual = -1, panel = -1,
+          textoPanel = -1, editada = -1;
+
+  void Tomar() {
+    sesiones.assign(Sesiones, Sesiones + MaxSesiones);
+    profes.assign(OcupacionProfes, OcupacionProfes + std::size_t{MaxProfes} * NumMarcos * PosicionesSemana);
+    grupos.assign(OcupacionGrupos, OcupacionGrupos + std::size_t{MaxGrupos} * NumMarcos * PosicionesSemana);
+    aulas.assign(OcupacionAulas, OcupacionAulas + std::size_t{MaxAulas} * CapasAula * PosicionesSemana);
+    if (DatosLineas) lineas.assign(DatosLineas, DatosLineas + MaxLineas);
+    tomados.resize(std::size_t{MaxAsigProf + ReservaExtra} * 10);
+    for (int i = 0; i < MaxAsigProf + ReservaExtra; ++i)
+      std::memcpy(&tomados[std::size_t(i) * 10], FilasAsigProf[i].GruposTomados, 10);
+    if (HistoriaDeshacer) historia.assign(HistoriaDeshacer, HistoriaDeshacer + 1);
+    ultima = UltimaSesion;
+    cargada = SolucionCargada;
+    modificada = SolucionModificada;
+    actual = SesionActual;
+    textoActual = TextoLibreActual;
+    panel = SesionPanel;
+    textoPanel = TextoLibrePanel;
+    editada = SesionEditada;
+  }
+  void Devolver() const {
+    std::copy(sesiones.begin(), sesiones.end(), Sesiones);
+    std::copy(profes.begin(), profes.end(), OcupacionProfes);
+    std::copy(grupos.begin(), grupos.end(), OcupacionGrupos);
+    std::copy(aulas.begin(), aulas.end(), OcupacionAulas);
+    if (DatosLineas && !lineas.empty()) std::copy(lineas.begin(), lineas.end(), DatosLineas);
+    for (int i = 0; i < MaxAsigProf + ReservaExtra; ++i)
+      std::memcpy(FilasAsigProf[i].GruposTomados, &tomados[std::size_t(i) * 10], 10);
+    if (HistoriaDeshacer && !historia.empty()) {
+      *HistoriaDeshacer = historia[0];
+      const THistoriaDeshacer& h = *HistoriaDeshacer;
+      plat::ui().BotonesDeshacer(h.Posicion >= 1, h.Posicion >= 0 && h.Posicion < h.SiguientePaso - 1);
     }
+    UltimaSesion = ultima;
+    SolucionCargada = cargada;
+    SolucionModificada = modificada;
+    SesionActual = actual;
+    TextoLibreActual = textoActual;
+    SesionPanel = panel;
+    TextoLibrePanel = textoPanel;
+    SesionEditada = editada;
+  }
+};
+
+// Size of the old ring that starts at i: session building lets a ring's
+// first record point to its last.
+int TamAnillo(const std::vector<TSesion>& viejas, int32_t i) {
+  const int64_t n = int64_t{viejas[i].Siguiente} - i + 1;
+  if (n < 1 || n > UltimaSesion || i + n > static_cast<int64_t>(viejas.size())) return 1;
+  return static_cast<int>(n);
+}
+
+// Size and smallest index of the new ring through c; size 0 when it does
+// not close within 1,000 steps.
+void RecorrerNuevo(int32_t c, int& tam, int32_t& menor) {
+  tam = 0;
+  menor = c;
+  int32_t x = c;
+  for (int k = 0; k < 1000; ++k) {
+    ++tam;
+    menor = std::min(menor, x);
+    x = Sesiones[x].Siguiente;
+    if (x == c) return;
+    if (x < 0 || x > UltimaSesion) break;
+  }
+  tam = 0;
+}
+
+// Each old member, in old order, takes the first free one of the records
+// [base, base + n) that matches it. Fills nuevas/origen; false when some
+// old member finds none.
+template <class Comparar>
+bool Emparejar(const std::vector<TSesion>& viejas, int32_t o0, int n, int32_t base, int pasada,
+               Comparar comparar, std::vector<int32_t>& nuevas, std::vector<int>& origen,
+               int& minimo, int& ultimo) {
+  nuevas.assign(n, -1);
+  origen.assign(n, -1);
+  minimo = 15;
+  for (int h = 0; h < n; ++h) {
+    bool hallado = false;
+    for (int j = 0; j < n && !hallado; ++j) {
+      if (origen[j] >= 0) continue;
+      const int v = comparar(Sesiones[base + j], viejas[o0 + h]);
+      if (!Vale(v, pasada)) continue;
+      hallado = true;
+      nuevas[j] = base + j;
+      origen[j] = h;
+      minimo = std::min(minimo, v);
+      ultimo = v;
+    }
+    if (!hallado) return false;
+  }
+  return true;
+}
+
+int BuscarEstandar(const std::vector<TSesion>& viejas, int32_t o0, int n, int pasada,
+                   std::vector<int32_t>& nuevas, std::vector<int>& origen) {
+  for (int32_t c = 0; c <= UltimaSesion; ++c) {
+    if (Sesiones[c].MarcaRegenera || !Vale(CompararSesiones(Sesiones[c], viejas[o0]), pasada))
+      continue;
+    int tam;
+    int32_t menor;
+    RecorrerNuevo(c, tam, menor);
     if (tam != n || menor + n - 1 > UltimaSesion) continue;
-    nuevas.assign(n, -1);
-    std::vector<bool> tomada(n, false);
+    int minimo = 0, ultimo = 0;
+    if (Emparejar(viejas, o0, n, menor, pasada, CompararSesiones, nuevas, origen, minimo, ultimo))
+      return minimo;
+  }
+  return 0;
+}
+
+int BuscarSesionesEditadas(const std::vector<TSesion>& viejas, int32_t o0, int n, int pasada,
+                           std::vector<int32_t>& nuevas, std::vector<int>& origen) {
+  for (int32_t c = 0; c + n - 1 <= UltimaSesion; ++c) {
+    if (Sesiones[c].MarcaRegenera ||
+        !Vale(CompararSesionesEditadas(Sesiones[c], viejas[o0]), pasada))
+      continue;
+    int minimo = 0, ultimo = 0;
+    if (Emparejar(viejas, o0, n, c, pasada, CompararSesionesEditadas, nuevas, origen, minimo,
+                  ultimo))
+      return ultimo;
+  }
+  return 0;
+}
+
+// Files before 'E' keep one record per lesson with its whole length, where
+// the sessions are now one record per unit. A ring without a connection is
+// matched lesson by lesson: each old member takes a new lesson (the unit
+// that starts it and the units after it, as many as its width) whose units
+// all match the old member. A connection ring is matched unit by unit, and
+// only when no old member is longer than a unit.
+int BuscarSesionesNuevasAntiguo(const std::vector<TSesion>& viejas, int32_t o0, int n,
+                                int pasada, std::vector<int32_t>& nuevas,
+                                std::vector<int>& origen) {
+  const TSesion& primero = viejas[o0];
+  if (ConConexion(primero)) {
+    for (int h = 0; h < n; ++h)
+      if (viejas[o0 + h].Duracion > Unidad()) return 0;
+    for (int32_t c = 0; c <= UltimaSesion; ++c) {
+      if (Sesiones[c].MarcaRegenera ||
+          !Vale(CompararSesionesAntiguo(Sesiones[c], primero), pasada))
+        continue;
+      int tam;
+      int32_t menor;
+      RecorrerNuevo(c, tam, menor);
+      if (tam != n || menor + n - 1 > UltimaSesion) continue;
+      bool libre = true;  // the whole new ring still unplaced
+      for (int j = 0; j < n && libre; ++j) libre = Sesiones[menor + j].Posicion < 0;
+      if (!libre) continue;
+      int minimo = 0, ultimo = 0;
+      if (Emparejar(viejas, o0, n, menor, pasada, CompararSesionesAntiguo, nuevas, origen, minimo,
+                    ultimo))
+        return minimo;
+    }
+    return 0;
+  }
+  for (int32_t c = 0; c <= UltimaSesion; ++c) {
+    if (Sesiones[c].MarcaRegenera || Sesiones[c].PosicionLeccion != 0 ||
+        !Vale(CompararSesionesAntiguo(Sesiones[c], primero), pasada))
+      continue;
+    int tam;
+    int32_t menor;
+    RecorrerNuevo(c, tam, menor);
+    if (tam < 1 || menor + tam - 1 > UltimaSesion) continue;
+    nuevas.assign(tam, -1);
+    origen.assign(tam, -1);
     int minimo = 15;
     bool todos = true;
     for (int h = 0; h < n && todos; ++h) {
-      bool hallado = false;
-      for (int j = 0; j < n && !hallado; ++j) {
-        if (tomada[j]) continue;
-        const int v = CompararSesiones(Sesiones[menor + j], viejas[o0 + h]);
-        if (!vale(v)) continue;
-        tomada[j] = hallado = true;
-        nuevas[h] = menor + j;
-        minimo = std::min(minimo, v);
+      todos = false;
+      for (int j = 0; j < tam && !todos; ++j) {
+        const TSesion& t = Sesiones[menor + j];
+        if (origen[j] >= 0 || t.PosicionLeccion != 0) continue;
+        const int ancho = std::max<int>(1, t.AnchoLeccion);
+        if (j + ancho > tam) continue;
+        int peor = 15;
+        for (int k = 0; k < ancho && peor; ++k) {
+          const TSesion& u = Sesiones[menor + j + k];
+          const int v = origen[j + k] >= 0 || u.PosicionLeccion != k
+                            ? 0
+                            : CompararSesionesAntiguo(u, viejas[o0 + h]);
+          peor = Vale(v, pasada) ? std::min(peor, v) : 0;
+        }
+        if (!peor) continue;
+        for (int k = 0; k < ancho; ++k) {
+          nuevas[j + k] = menor + j + k;
+          origen[j + k] = h;
+        }
+        minimo = std::min(minimo, peor);
+        todos = true;
       }
-      todos = hallado;
     }
     if (todos) return minimo;
   }
   return 0;
 }
 
-void Llevar(const TSesion& o, TSesion& t) {
-  if (!EsReal(t)) return;
+// Enters placed session t in its group's, teacher's and classroom's grids.
+// While carrying over (`comprobar` false) a group or teacher cell simply
+// becomes t, as the clash sweeps that follow settle any clash; when the
+// grids are rebuilt at the end (`comprobar` true) a cell held by another
+// ring refuses it. False: the ring must go (no classroom layer left, a
+// refused cell, or a lesson that leaves its day or the week).
+bool EntrarEnRejillas(int32_t t, bool comprobar) {
+  TSesion& m = Sesiones[t];
+  const int porDia = PosicionesPorDia();
+  const int32_t inicio = m.Posicion;
+  if (inicio < 0 || porDia <= 0) return true;
+  if (inicio + m.Duracion > PosicionesEnUso() ||
+      (m.Duracion > 0 && (inicio + m.Duracion - 1) / porDia != inicio / porDia))
+    return false;
+  const int marco = MarcoDe(m);
+  const int32_t g = GrupoEf(m), p = ProfEf(m), a = AulaEf(m);
+  const int k = a >= 0 ? CapacidadAula(Aulas[a].Marcas, inicio, m.Duracion) : 0;
+  auto simple = [&](int32_t* celda) {
+    if (comprobar && *celda != VACIO && *celda != t && !MismaConexion(t, *celda)) return false;
+    *celda = t;
+    return true;
+  };
+  for (int b = 0; b < m.Duracion; ++b) {
+    const int32_t pos = inicio + b;
+    if (g >= 0 && !simple(Ocupacion(&Grupos[g]) + marco * PosicionesSemana + pos)) return false;
+    if (p >= 0 && !simple(Ocupacion(&Profes[p]) + marco * PosicionesSemana + pos)) return false;
+    if (a < 0) continue;
+    int32_t* rejilla = Ocupacion(&Aulas[a]);
+    auto capa = [&](int l) -> int32_t& { return rejilla[l * PosicionesSemana + pos]; };
+    auto delAnillo = [&](int32_t x) { return x == t || (x >= 0 && MismaConexion(t, x)); };
+    if (!UsarMarcos) {
+      if (k == 0) continue;  // a prohibited classroom holds nothing
+      if (k == 1) {
+        if (!simple(&capa(0))) return false;
+        continue;
+      }
+      bool puesto = false;
+      for (int l = 0; l < k && l < CapasAula && !puesto; ++l) {
+        if (delAnillo(capa(l))) puesto = true;
+        else if (capa(l) == VACIO) capa(l) = t, puesto = true;
+      }
+      if (!puesto) return false;
+      continue;
+    }
+    const int q = pos % porDia;
+    bool puesto = false;
+    if (SolapeMarcos[0][1][q][q] == 0) {
+      int cuenta[NumMarcos] = {0, 0};
+      for (int l = 0; l < CapasAula; ++l)
+        if (capa(l) >= 0 && capa(l) < MaxSesiones) ++cuenta[MarcoDe(Sesiones[capa(l)])];
+      for (int l = 0; l < CapasAula && !puesto; ++l) {
+        if (delAnillo(capa(l))) puesto = true;
+        else if (capa(l) == VACIO && cuenta[marco] < k) capa(l) = t, puesto = true;
+      }
+    } else {
+      for (int l = 0; l < k && l < CapasAula; ++l) {
+        const int32_t x = capa(l);
+        if (delAnillo(x)) {
+          puesto = true;
+          break;
+        }
+        if (x >= 0 && !SolapaEnHora(t, pos, x)) break;
+        if (x == VACIO) {
+          capa(l) = t;
+          puesto = true;
+          break;
+        }
+      }
+    }
+    if (!puesto) return false;
+  }
+  return true;
+}
+
+// Rebuilds the links of the new ring in the building pattern: the first
+// record points to the last, every other one to the one before it.
+void EnlazarComoNuevo(const std::vector<int32_t>& nuevas) {
+  const int n = static_cast<int>(nuevas.size());
+  for (int32_t x : nuevas)
+    if (x < 0) return;
+  for (int h = 0; h < n; ++h) Sesiones[nuevas[h]].Siguiente = nuevas[h == 0 ? n - 1 : h - 1];
+}
+
+// Carries old record o over to new record t; false when the slot it would
+// get lies outside the week.
+bool Llevar(const TSesion& o, TSesion& t, const std::vector<int32_t>& nuevas) {
+  const bool nuevo = VersionArchivo >= 'E';
+  if (!EsReal(t)) {
+    t.PuestaAMano = o.PuestaAMano;
+    if (o.PuestaAMano) EnlazarComoNuevo(nuevas);
+    return true;
+  }
   t.Posicion = o.Posicion;
   t.Marco = o.Marco;
   t.Flags = o.Flags;
@@ -75,14 +361,218 @@ void Llevar(const TSesion& o, TSesion& t) {
   t.GrupoAsignado = o.GrupoAsignado;
   t.ProfAsignado = o.ProfAsignado;
   t.AulaAsignada = o.AulaAsignada;
-  if (t.Posicion < 0 || t.Posicion >= PosicionesEnUso()) t.Posicion = -1;
+  if (nuevo) {
+    if (o.PuestaAMano) EnlazarComoNuevo(nuevas);
+    t.IdBloque = o.IdBloque;
+    t.PosicionLeccion = o.PosicionLeccion;
+    t.AnchoLeccion = o.AnchoLeccion;
+    t.PuestaAMano = o.PuestaAMano;
+    t.ColumnaBloque = o.ColumnaBloque;
+    if (ConConexion(t))
+      if (TCeldaConexion* c = CeldaConexion(t.NCon, t.FilaMatriz, t.ColumnaMatriz)) {
+        c->PosLeccion = t.PosicionLeccion;
+        c->AnchoLeccion = t.AnchoLeccion;
+      }
+  } else if (o.Duracion > Unidad() && t.Posicion >= 0) {
+    t.Posicion += t.PosicionLeccion * Unidad();
+  }
+  if (t.Posicion < 0 || t.Posicion >= PosicionesEnUso()) {
+    t.Posicion = -1;
+    t.Flags = 0;
+    return false;
+  }
+  return true;
+}
+
+void QuitarAnillo(int32_t s) { QuitarSesion(s); }
+
+// The ring to remove when x (of p's ring) and y (of N's ring) clash.
+int32_t Perdedora(int32_t p, int32_t n, int32_t x, int32_t y) {
+  if (!ConConexion(Sesiones[y])) return n;
+  if (!ConConexion(Sesiones[x])) return p;
+  return n;
+}
+
+template <class F>
+void PorAnillo(int32_t s, F f) {
+  int32_t x = s;
+  for (int k = 0; k <= UltimaSesion; ++k) {
+    if (!f(x)) return;
+    x = Sesiones[x].Siguiente;
+    if (x == s || x < 0 || x > UltimaSesion) return;
+  }
+}
+
+bool Colocada(int32_t s) { return EsReal(Sesiones[s]) && Sesiones[s].Posicion >= 0; }
+
+// Sessions of different connections.
+void PrimerBarrido() {
+  for (int32_t p = 0; p <= UltimaSesion; ++p) {
+    for (int32_t n = p + 1; n <= UltimaSesion && Colocada(p); ++n) {
+      if (!Colocada(n) || Sesiones[n].NCon == Sesiones[p].NCon) continue;
+      if (Sesiones[n].Linea == Sesiones[p].Linea) {
+        if (SesionesSolapadas(p, n)) QuitarAnillo(n);
+        continue;
+      }
+      if (MismaConexion(p, n)) continue;
+      int32_t quitar = -1;
+      PorAnillo(p, [&](int32_t x) {
+        PorAnillo(n, [&](int32_t y) {
+          if (!Colocada(x) || !Colocada(y) || !SesionesSolapadas(x, y)) return true;
+          const TSesion &sx = Sesiones[x], &sy = Sesiones[y];
+          bool choque = false;
+          if (GrupoEf(sx) >= 0 && GrupoEf(sx) == GrupoEf(sy)) choque = true;
+          else if (ProfEf(sx) >= 0 && ProfEf(sx) == ProfEf(sy)) choque = true;
+          else if (const int32_t a = AulaEf(sx); a >= 0 && a == AulaEf(sy)) {
+            const int k = CapacidadAula(Aulas[a].Marcas, sx.Posicion, sx.Duracion);
+            // Rings in the room with x (a ring takes one place whatever its
+            // members there), x's own not.
+            std::vector<int32_t> contados;
+            for (int32_t r = 0; r <= n; ++r) {
+              if (r == x || !Colocada(r) || AulaEf(Sesiones[r]) != a || MismaConexion(x, r) ||
+                  !SesionesSolapadas(x, r))
+                continue;
+              if (std::none_of(contados.begin(), contados.end(),
+                               [r](int32_t c) { return MismaConexion(c, r); }))
+                contados.push_back(r);
+            }
+            choque = static_cast<int>(contados.size()) + 1 > k;
+          }
+          if (choque) quitar = Perdedora(p, n, x, y);
+          return !choque;
+        });
+        return quitar < 0;
+      });
+      if (quitar >= 0) {
+        QuitarAnillo(quitar);
+        break;
+      }
+    }
+  }
+}
+
+// Groups and teachers of any two rings.
+void SegundoBarrido() {
+  for (int32_t p = 0; p <= UltimaSesion; ++p) {
+    for (int32_t n = p + 1; n <= UltimaSesion && Colocada(p); ++n) {
+      if (!Colocada(n) || !SesionesSolapadas(p, n) || MismaConexion(p, n)) continue;
+      const TSesion &sp = Sesiones[p], &sn = Sesiones[n];
+      if ((GrupoEf(sp) >= 0 && GrupoEf(sp) == GrupoEf(sn)) ||
+          (ProfEf(sp) >= 0 && ProfEf(sp) == ProfEf(sn)))
+        QuitarAnillo(Perdedora(p, n, p, n));
+    }
+  }
+}
+
+int32_t ProfPropio(const TSesion& s) {
+  if (Vivo(s.Prof, Profes, MaxProfes)) return s.Prof;
+  return Vivo(s.ProfElegido, Profes, MaxProfes) ? s.ProfElegido : -1;
+}
+
+// Two teachers of one connection column given the same chosen classroom.
+void BarridoAulasCompartidas() {
+  for (int32_t p = 0; p <= UltimaSesion; ++p) {
+    if (!Colocada(p)) continue;
+    const int32_t pp = ProfPropio(Sesiones[p]);
+    if (pp < 0) continue;
+    int32_t v = Sesiones[p].Siguiente;
+    for (int k = 0; k <= UltimaSesion && v != p && v >= 0 && v <= UltimaSesion;
+         ++k, v = Sesiones[v].Siguiente) {
+      const TSesion& sv = Sesiones[v];
+      const int32_t pv = ProfPropio(sv);
+      if (pv < 0) continue;
+      if (Vivo(sv.AulaElegida, Aulas, MaxAulas) && sv.AulaElegida == Sesiones[p].AulaElegida &&
+          pv != pp && sv.ColumnaMatriz == Sesiones[p].ColumnaMatriz) {
+        QuitarAnillo(p);
+        PorAnillo(p, [](int32_t x) {
+          if (EsReal(Sesiones[x])) Sesiones[x].AulaElegida = NINGUNO;
+          return true;
+        });
+        break;
+      }
+    }
+  }
+}
+
+// A ring that does not close within 201 steps is cut into rings of one.
+void ComprobarAnillos() {
+  for (int32_t s = 0; s <= UltimaSesion; ++s) {
+    int32_t x = Sesiones[s].Siguiente;
+    bool cierra = false;
+    for (int k = 0; k < 201 && !cierra; ++k) {
+      if (x == s) cierra = true;
+      else if (x < 0 || x > UltimaSesion) break;
+      else x = Sesiones[x].Siguiente;
+    }
+    if (cierra) continue;
+    TSesion& m = Sesiones[s];
+    m.Siguiente = s;
+    m.PosicionLeccion = 0;
+    m.AnchoLeccion = 1;
+    m.IdBloque = static_cast<int16_t>(NINGUNO);
+    m.PuestaAMano = 1;
+  }
+}
+
+// Every placed ring entered again from empty grids; a ring that can no
+// longer be entered is removed.
+void RehacerRejillas() {
+  VaciarRejillas();
+  for (int32_t s = 0; s <= UltimaSesion; ++s)
+    if (Colocada(s) && !EntrarEnRejillas(s, true)) QuitarAnillo(s);
+}
+
+// New sessions placed before and unplaced now. A new session that was given
+// an old placement and lost it is one; for the others, an old session of
+// the same line left unplaced accounts for it first, then an old placed
+// session of the same line that nothing continued makes it one (its length
+// or its line's sessions changed). A session of a new line is none.
+std::vector<int32_t> SesionesPerdidas(const std::vector<TSesion>& viejas,
+                                      const std::vector<int32_t>& origenDe) {
+  std::vector<int32_t> perdidas;
+  std::vector<char> usada(viejas.size(), 0), pendiente(UltimaSesion + 1, 0);
+  for (std::size_t o = 0; o < viejas.size(); ++o)
+    if (viejas[o].MarcaRegenera) usada[o] = 1;  // carried over
+  for (int32_t t = 0; t <= UltimaSesion; ++t) {
+    const TSesion& m = Sesiones[t];
+    if (!EsReal(m) || m.Posicion >= 0) continue;
+    if (origenDe[t] >= 0) perdidas.push_back(t);
+    else pendiente[t] = 1;
+  }
+  for (int32_t t = 0; t <= UltimaSesion; ++t) {
+    if (!pendiente[t]) continue;
+    const TSesion& m = Sesiones[t];
+    for (std::size_t o = 0; o < viejas.size(); ++o) {
+      const TSesion& v = viejas[o];
+      if (usada[o] || !EsReal(v) || v.Posicion >= 0 || v.Linea != m.Linea || v.Asig != m.Asig ||
+          v.Prof != m.Prof || v.Grupo != m.Grupo || v.Aula != m.Aula)
+        continue;
+      usada[o] = 1;
+      pendiente[t] = 0;
+      break;
+    }
+  }
+  for (int32_t t = 0; t <= UltimaSesion; ++t) {
+    if (!pendiente[t]) continue;
+    const TSesion& m = Sesiones[t];
+    for (std::size_t o = 0; o < viejas.size(); ++o) {
+      const TSesion& v = viejas[o];
+      if (usada[o] || !EsReal(v) || v.Posicion < 0 || v.Linea != m.Linea || v.Asig != m.Asig)
+        continue;
+      usada[o] = 1;
+      perdidas.push_back(t);
+      break;
+    }
+  }
+  std::sort(perdidas.begin(), perdidas.end());
+  return perdidas;
 }
 
 }  // namespace
 
 int CompararSesiones(const TSesion& t, const TSesion& o) {
   if (o.MarcaRegenera) return 0;
-  if (t.Linea == NINGUNO && o.Linea == NINGUNO) return 15;
+  if (Placeholder(t) && Placeholder(o)) return 15;
   if (t.NCon != o.NCon || t.NConFlex != o.NConFlex || t.ColumnaBloque != o.ColumnaBloque ||
       t.Duracion != o.Duracion || t.Marco != o.Marco || t.Posicion >= 0)
     return 0;
@@ -90,20 +580,76 @@ int CompararSesiones(const TSesion& t, const TSesion& o) {
          (t.Aula == o.Aula ? 8 : 0);
 }
 
+int CompararSesionesEditadas(const TSesion& t, const TSesion& o) {
+  if (o.MarcaRegenera) return 0;
+  if (t.NCon != o.NCon || t.NConFlex != o.NConFlex || t.FilaMatriz != o.FilaMatriz ||
+      t.ColumnaMatriz != o.ColumnaMatriz || t.Posicion >= 0)
+    return 0;
+  return (t.Asig == o.Asig ? 1 : 0) + (t.Grupo == o.Grupo ? 2 : 0) + (t.Prof == o.Prof ? 4 : 0) +
+         (t.Aula == o.Aula ? 8 : 0);
+}
+
+int CompararSesionesAntiguo(const TSesion& t, const TSesion& o) {
+  if (o.MarcaRegenera) return 0;
+  if (Placeholder(t) && Placeholder(o)) return 15;
+  // The old record holds the whole lesson; the new unit is part of one.
+  if (t.NCon != o.NCon || t.NConFlex != o.NConFlex || t.Marco != o.Marco || t.Posicion >= 0 ||
+      o.Duracion != t.Duracion * std::max<int>(1, t.AnchoLeccion))
+    return 0;
+  return (t.Asig == o.Asig ? 1 : 0) + (t.Grupo == o.Grupo ? 2 : 0) + (t.Prof == o.Prof ? 4 : 0) +
+         (t.Aula == o.Aula ? 8 : 0);
+}
+
+int BuscarSesionesNuevas(const std::vector<TSesion>& viejas, int32_t o0, int n, int pasada,
+                         std::vector<int32_t>& nuevas, std::vector<int>& origen) {
+  nuevas.clear();
+  origen.clear();
+  if (o0 < 0 || n < 1 || o0 + n > static_cast<int32_t>(viejas.size())) return 0;
+  int r;
+  if (viejas[o0].PuestaAMano)
+    r = BuscarSesionesEditadas(viejas, o0, n, pasada, nuevas, origen);
+  else if (VersionArchivo < 'E')
+    r = BuscarSesionesNuevasAntiguo(viejas, o0, n, pasada, nuevas, origen);
+  else
+    r = BuscarEstandar(viejas, o0, n, pasada, nuevas, origen);
+  if (!r) {
+    nuevas.clear();
+    origen.clear();
+  }
+  return r;
+}
+
+namespace prueba {
+void FallarMemoriaRegenerar() { g_fallarMemoria = true; }
+}  // namespace prueba
+
 int Regenerar() {
   // The search's tables describe the sessions this replaces.
   cache::Invalidar();
   struct Invalidar {
     ~Invalidar() { cache::Invalidar(); }
   } invalidar;
+  if (!Sesiones || !OcupacionProfes || !OcupacionGrupos || !OcupacionAulas || !FilasAsigProf)
+    return 0;
+  if (TitulosMensaje[0][0] == '\0') CargarTitulosMensaje();
+  Estado antes;
   std::vector<TSesion> viejas;
+  std::vector<int32_t> origenDe;
   try {
+    if (g_fallarMemoria) {
+      g_fallarMemoria = false;
+      throw std::bad_alloc();
+    }
+    antes.Tomar();
     viejas.assign(Sesiones, Sesiones + std::max<int32_t>(0, UltimaSesion + 1));
+    viejas.reserve(viejas.size() + 100);
+    origenDe.reserve(MaxSesiones);
   } catch (const std::bad_alloc&) {
     Traducir("SMemInsufRegen", "Memoria insuficiente para regenerar.");
     Mensaje(BufferMensaje, TitulosMensaje[0], plat::MB_ICONERROR);
     return 0;
   }
+  plat::CursorEspera espera;
   plat::ui().BotonesDeshacer(false, false);
   PreguntarComprobaciones = 0;
   InicializarSolucion(0);
@@ -111,14 +657,21 @@ int Regenerar() {
   ClavesPendientes = 1;
   const int ok = FuncionNumerar() && Apilar();
   PreguntarComprobaciones = 1;
-  if (!ok) return 0;
+  if (!ok) {
+    // The previous solution stays whole.
+    antes.Devolver();
+    plat::ui().TextoEstado(0, "");
+    return 0;
+  }
   const std::string trabajando = Traducir("STrabajando", " - Trabajando . . .");
   plat::ui().TextoEstado(0, plat::Win1252AUtf8(trabajando + " 1/4"));
   for (int32_t s = 0; s <= UltimaSesion; ++s) Sesiones[s].MarcaRegenera = 0;
   for (TSesion& o : viejas) o.MarcaRegenera = 0;
+  origenDe.assign(UltimaSesion + 1, -1);
 
   // Carry the old placements over: exact matches first, then close ones.
   std::vector<int32_t> nuevas;
+  std::vector<int> origen;
   const int32_t numViejas = static_cast<int32_t>(viejas.size());
   for (int pasada = 1; pasada <= 2; ++pasada) {
     if (pasada == 2) plat::ui().TextoEstado(0, plat::Win1252AUtf8(trabajando + " 2/4"));
@@ -131,109 +684,75 @@ int Regenerar() {
       const int n = TamAnillo(viejas, i);
       const int32_t o0 = i;
       i += n;
-      if (BuscarSesionesNuevas(viejas, o0, n, pasada, nuevas) == 0) continue;
-      for (int h = 0; h < n; ++h) {
-        const int32_t t = nuevas[h];
-        if (t < 0) continue;
-        Llevar(viejas[o0 + h], Sesiones[t]);
-        if (EsReal(Sesiones[t]) && Sesiones[t].Posicion < 0) continue;
-        viejas[o0 + h].MarcaRegenera = 1;
-        Sesiones[t].MarcaRegenera = 1;
+      if (UltimaSesion > 0) {
+        const int pct = static_cast<int>(int64_t{std::min(i, UltimaSesion)} * 100 / UltimaSesion);
+        if (pct % 2 == 0) plat::ui().Medidor(pct, 100);
       }
+      if (BuscarSesionesNuevas(viejas, o0, n, pasada, nuevas, origen) == 0) continue;
+      bool fuera = false;
+      for (std::size_t h = 0; h < nuevas.size(); ++h) {
+        const int32_t t = nuevas[h];
+        if (t < 0 || t > UltimaSesion) continue;
+        Sesiones[t].MarcaRegenera = 1;
+        if (origen[h] < 0) continue;
+        TSesion& vieja = viejas[o0 + origen[h]];
+        if (!Llevar(vieja, Sesiones[t], nuevas)) {
+          fuera = fuera || EsReal(vieja);
+          continue;
+        }
+        vieja.MarcaRegenera = 1;
+        if (!EsReal(Sesiones[t])) continue;
+        origenDe[t] = o0 + origen[h];
+        if (!EntrarEnRejillas(t, false)) fuera = true;
+      }
+      // A ring is placed whole or not at all.
+      if (fuera)
+        for (int32_t t : nuevas)
+          if (t >= 0 && Colocada(t)) {
+            QuitarAnillo(t);
+            break;
+          }
     }
   }
+  ComprobarAnillos();
+
   plat::ui().TextoEstado(0, plat::Win1252AUtf8(trabajando + " 3/4"));
   for (int32_t s = 0; s <= UltimaSesion; ++s) Sesiones[s].MarcaRegenera = 0;
-
-  // Enter every carried ring whole; a ring that now clashes with one
-  // entered before it stays out. Sessions are entered through the same
-  // placing as everywhere else, so no clash survives.
-  const int u = MediasHoras ? 1 : 2;
-  std::vector<int32_t> inicios(UltimaSesion + 1, -1);
+  PrimerBarrido();
   for (int32_t s = 0; s <= UltimaSesion; ++s) {
     const TSesion& m = Sesiones[s];
-    if (EsReal(m) && m.Posicion >= 0) inicios[s] = m.Posicion - (m.ColumnaBloque + m.PosicionLeccion) * u;
+    if (Colocada(s) && m.Prof == INDETERMINADO && m.ProfElegido == NINGUNO) QuitarAnillo(s);
   }
-  for (int32_t s = 0; s <= UltimaSesion; ++s) Sesiones[s].Posicion = -1;
-  for (int32_t s = 0; s <= UltimaSesion; ++s) {
-    if (inicios[s] < 0 || PrimeraSesionConexion(s) != s) continue;
-    std::vector<uint8_t> flags;
-    for (int32_t x = s, k = 0; k <= UltimaSesion; ++k) {
-      flags.push_back(Sesiones[x].Flags);
-      x = Sesiones[x].Siguiente;
-      if (x == s || x < 0 || x > UltimaSesion) break;
-    }
-    if (!PonerSesion(s, inicios[s])) continue;
-    int k = 0;
-    for (int32_t x = s; k < static_cast<int>(flags.size()); ++k) {
-      Sesiones[x].Flags = flags[k];
-      x = Sesiones[x].Siguiente;
-      if (x == s || x < 0 || x > UltimaSesion) break;
-    }
-  }
-  for (int32_t s = 0; s <= UltimaSesion; ++s) {
-    const TSesion& m = Sesiones[s];
-    if (EsReal(m) && m.Posicion >= 0 && m.Prof == INDETERMINADO && m.ProfElegido >= INDETERMINADO)
-      QuitarSesion(s);
-  }
+  SegundoBarrido();
   plat::ui().TextoEstado(0, plat::Win1252AUtf8(trabajando + " 4/4"));
+  BarridoAulasCompartidas();
+  // The carrying over and the sweeps may leave a cell naming a removed
+  // ring, or a cell shared past a classroom's capacity: the grids are
+  // entered again from what stays placed.
+  RehacerRejillas();
+
   plat::ui().Medidor(0, 100);
   plat::ui().TextoEstado(0, "");
-
-  // Groups taken of the teacher assignments: one per line with a chosen
-  // teacher.
-  if (FilasAsigProf) {
-    for (int i = 0; i < MaxAsigProf; ++i)
-      std::fill(std::begin(FilasAsigProf[i].GruposTomados), std::end(FilasAsigProf[i].GruposTomados), 0);
-    std::vector<bool> contada(MaxLineas, false);
-    for (int32_t s = 0; s <= UltimaSesion; ++s) {
-      const TSesion& m = Sesiones[s];
-      if (!EsReal(m) || m.Prof != INDETERMINADO || m.ProfElegido >= INDETERMINADO ||
-          m.FilaAsigProf < 0 || m.FilaAsigProf >= MaxAsigProf || contada[m.Linea])
-        continue;
-      contada[m.Linea] = true;
-      TAsigProf& f = FilasAsigProf[m.FilaAsigProf];
-      for (int j = 0; j < 10; ++j)
-        if (f.IdProf[j] == m.ProfElegido) {
-          if (f.GruposTomados[j] < 255) ++f.GruposTomados[j];
-          break;
-        }
-    }
-  }
-
-  // Report the placed sessions that were lost.
-  int32_t viejasSin = 0, nuevasSin = 0;
-  for (const TSesion& o : viejas) viejasSin += EsReal(o) && o.Posicion < 0 ? 1 : 0;
   for (int32_t s = 0; s <= UltimaSesion; ++s)
-    nuevasSin += EsReal(Sesiones[s]) && Sesiones[s].Posicion < 0 ? 1 : 0;
-  if (numViejas > 1 && UltimaSesion > 0 && nuevasSin > viejasSin) {
-    std::string texto = Traducir("SQuitadoSes",
-                                 "Se han quitado algunas sesiones debido a los cambios efectuados "
-                                 "en los datos.\\n\\n");
-    texto = BufferMensaje;
-    if (ReorganizacionAutomatica)
-      texto += Traducir("STengaEnCuenta",
-                        "Tenga en cuenta que está activada la reorganización automática.");
-    Mensaje(texto, TitulosMensaje[0], plat::MB_ICONWARNING);
-    for (TSesion& o : viejas) o.MarcaRegenera = 0;
-    std::vector<int32_t> perdidas;
-    for (int32_t t = 0; t <= UltimaSesion; ++t) {
-      const TSesion& m = Sesiones[t];
-      if (!EsReal(m) || m.Posicion >= 0) continue;
-      bool antes = false;
-      for (TSesion& o : viejas) {
-        if (o.MarcaRegenera || !EsReal(o) || o.Posicion >= 0 || o.Linea != m.Linea ||
-            o.Asig != m.Asig || o.Prof != m.Prof || o.Grupo != m.Grupo || o.Aula != m.Aula)
-          continue;
-        o.MarcaRegenera = 1;
-        antes = true;
-        break;
-      }
-      if (!antes) perdidas.push_back(t);
+    if (Sesiones[s].Posicion < 0) Sesiones[s].Posicion = -1;
+  for (int i = 0; i < MaxAsigProf + ReservaExtra; ++i)
+    std::memset(FilasAsigProf[i].GruposTomados, 0, sizeof FilasAsigProf[i].GruposTomados);
+  for (int32_t s = 0; s <= UltimaSesion; ++s) AnotarProfIndeterminado(s);
+
+  const std::vector<int32_t> perdidas = SesionesPerdidas(viejas, origenDe);
+  if (!perdidas.empty()) {
+    Traducir("SQuitadoSes",
+             "Se han quitado algunas sesiones debido a los cambios efectuados en los datos.\\n\\n");
+    std::string texto = BufferMensaje;
+    if (ReorganizacionAutomatica) {
+      Traducir("STengaEnCuenta", "Tenga en cuenta que está activada la reorganización automática.");
+      texto += BufferMensaje;
     }
+    Mensaje(texto, TitulosMensaje[0], plat::MB_ICONWARNING);
     if (SesionesQuitadasRegenerar) SesionesQuitadasRegenerar(perdidas);
   }
   SesionesAlDia = 1;
+  if (VersionArchivo < 'K') VersionArchivo = 'K';
   SesionEditada = -1;
   return 1;
 }

@@ -14,9 +14,29 @@
 // sessions are only counted.
 extern std::function<void(const std::vector<int32_t>&)> SesionesQuitadasRegenerar;
 
-// 1 when the sessions were rebuilt; 0 when memory failed (nothing changed)
-// or building the sessions failed (the previous solution is gone).
+// 1 when the sessions were rebuilt; 0 when memory failed or building the
+// sessions failed. Either failure leaves the sessions, the grids, the
+// per-line data and the undo history as they were before the call.
 int Regenerar();
 
-// Match value of new session `t` against old record `o` (0 .. 15).
+// Match values of new session `t` against old record `o` (0 .. 15; 15 an
+// exact match): the standard one, the one of hand-edited rings (matrix row
+// and column instead of offset, length and framework) and the one of files
+// before format 'E' (one old record per lesson, whatever its length).
 int CompararSesiones(const TSesion& t, const TSesion& o);
+int CompararSesionesEditadas(const TSesion& t, const TSesion& o);
+int CompararSesionesAntiguo(const TSesion& t, const TSesion& o);
+
+// The new ring that continues the old ring starting at `viejas[o0]` (size
+// `n`), in pass 1 (exact matches only) or 2: for every position of the new
+// ring, `nuevas` gets its record and `origen` the position in the old ring
+// of the record it continues (-1 none). Returns the smallest match value,
+// 0 when no new ring matches. The new ring may differ in size from the old
+// one only for files before format 'E'.
+int BuscarSesionesNuevas(const std::vector<TSesion>& viejas, int32_t o0, int n, int pasada,
+                         std::vector<int32_t>& nuevas, std::vector<int>& origen);
+
+namespace prueba {
+// Makes the next regeneration fail as if its copy could not be allocated.
+void FallarMemoriaRegenerar();
+}  // namespace prueba

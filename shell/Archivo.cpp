@@ -25,7 +25,6 @@ namespace fs = std::filesystem;
 
 std::string ArchivoDatos;
 char CabeceraArchivo[32] = "TALVEX-VV.00E";
-char VersionArchivo = VersionArchivoActual;
 
 namespace {
 

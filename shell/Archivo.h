@@ -17,15 +17,15 @@
 #include <string>
 #include <string_view>
 
+#include "model/Globales.h"
+
 // The current timetable file (native path); empty when there is none.
 extern std::string ArchivoDatos;
-// Header word of the loaded file (at most 31 characters) and its ninth
-// character, the format version letter.
+// Header word of the loaded file (at most 31 characters); its ninth
+// character, the format version letter, is the model's VersionArchivo.
 extern char CabeceraArchivo[32];
-extern char VersionArchivo;
 
 inline constexpr char FirmaArchivoDatos[] = "TALVEX-VV.00E";
-inline constexpr char VersionArchivoActual = 'V';
 // Versions "T" and "U" share the current layouts; older ones need their own
 // readers, which are not here yet.
 inline constexpr char VersionMinimaLeida = 'T';

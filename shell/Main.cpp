@@ -1128,7 +1128,8 @@ void TMainForm::MReorganizarSistemaClick(QObject*) {
   SesionesAlDia = 0;
   if (!MarcoDatos) return;
   MarcoDatos->TablasAMemoria();
-  if (MarcoDatos->ComprobarErrores()) Reorganizar();
+  // The timetable shown names the sessions just rebuilt.
+  if (MarcoDatos->ComprobarErrores() && Reorganizar() && MarcoSoluc) MarcoSoluc->Refrescar();
   MarcoDatos->MostrarPestana("TabNomAsg");
   AbrirMarcoDatos(0);
 }

@@ -4,8 +4,9 @@
 // from inside its event loop: open the sample school through the file
 // dialog, every data tab, the general parameters, Generar › Poner › Todas,
 // the six timetable tabs, a session dragged onto a taken cell, undo, the
-// print preview, and an hour inserted through the structure dialog. One PNG
-// of the whole screen per step.
+// print preview, an hour inserted through the structure dialog, the
+// find-session dialog and the removed sessions after a teacher change. One
+// PNG of the whole screen per step.
 //
 // Usage: morbelan-capturas FOLDER SCHOOL.DAT
 #include <QAbstractButton>
@@ -42,6 +43,12 @@
 #include "solutions/Edicion.h"
 #include "solutions/Geometria.h"
 #include "solutions/soluc.h"
+#include "solutions/BuscarSesion.h"
+#include "solutions/Quitadas.h"
+#include "model/K.h"
+#include "platform/qt/BuscaDB.h"
+#include "platform/text/Texto.h"
+#include "shell/modulo.h"
 
 int MorbelanMain(int argc, char* argv[]);
 
@@ -296,6 +303,53 @@ void Guion() {
     }
     Foto(QStringLiteral("hora-insertada"));
     Luego(300);
+  });
+  // The find-session dialog, with a subject typed in.
+  Paso("find session", [] {
+    Luego(1500);
+    BuscarSesionConDialogo(MainForm, 0);
+  });
+  Paso("find session shown", [] {
+    if (!FormBuscarSesion) return Luego(300);
+    for (int32_t s = 0; s <= UltimaSesion; ++s)
+      if (Sesiones[s].Asig >= 0 && Sesiones[s].Asig < NumNomAsig) {
+        FormBuscarSesion->wwDBLookupComboDlgNomAsg->SetTexto(plat::TextoCampo(NomAsig[Sesiones[s].Asig].Abrev));
+        break;
+      }
+    Foto(QStringLiteral("buscar-sesion"));
+    Luego(800);
+    FormBuscarSesion->BCancelar->click();
+  });
+  // A line given a teacher who is busy at its lesson's time, then
+  // Generar › Reorganizar sistema: the warning, then the removed sessions.
+  Paso("reorganise after a change", [] {
+    Luego(1500);
+    for (int32_t s = 0; s <= UltimaSesion; ++s) {
+      const TSesion& x = Sesiones[s];
+      if (x.Linea < 0 || x.Linea >= NumLineas || x.Posicion < 0 || x.NCon != NINGUNO ||
+          x.Prof < 0 || x.Prof >= NumProfes)
+        continue;
+      for (int32_t p = 0; p < NumProfes; ++p) {
+        const int32_t otra = Ocupacion(&Profes[p])[x.Marco * PosicionesSemana + x.Posicion];
+        if (p == x.Prof || otra < 0 || otra == s) continue;
+        plat::dbase::TTable& asig = DataMod->TablaAsig;
+        for (asig.First(); !asig.Eof(); asig.Next())
+          if (asig.FieldByName("ID").AsInteger() == LineasAsig[x.Linea].Id) {
+            asig.Edit();
+            asig.FieldByName("PROF").SetAsString(std::string(plat::TextoCampo(Profes[p].Abrev)));
+            asig.Post();
+            break;
+          }
+        if (QAction* a = MainForm->Item("MReorganizarSistema"); a && a->isEnabled()) a->trigger();
+        return;
+      }
+    }
+  });
+  Paso("removed sessions", [] {
+    if (!FormQuitadas) return Luego(300);
+    Foto(QStringLiteral("sesiones-quitadas"));
+    Luego(800);
+    FormQuitadas->BCancelar->click();
   });
   Paso("quit", [] {
     Luego(1500);

@@ -1,0 +1,334 @@
+// A placed timetable after a data change, through the real main window: a
+// line's teacher changed in the data frame, the timetable shown again with
+// automatic reorganisation, the removed-sessions window listing what the
+// change cost; and a lesson found through the find-session dialog.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ServiciosPrograma.h"
+#include "dataentry/Datos.h"
+#include "generator/Ajustes.h"
+#include "generator/Anfitrion.h"
+#include "generator/Choques.h"
+#include "model/Colocar.h"
+#include "model/K.h"
+#include "model/Regenerar.h"
+#include "model/Soluc2.h"
+#include "platform/qt/BuscaDB.h"
+#include "platform/qt/RejillaDB.h"
+#include "platform/text/Texto.h"
+#include "platform/ui/UiSinPantalla.h"
+#include "shell/Archivo.h"
+#include "shell/Main.h"
+#include "shell/Marcos.h"
+#include "shell/modulo.h"
+#include "solutions/BuscarSesion.h"
+#include "solutions/Edicion.h"
+#include "solutions/Quitadas.h"
+#include "solutions/soluc.h"
+#include "tests/TempDir.h"
+#include "tests/app/VentanaReal.h"
+
+// Fontconfig keeps its configuration for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace {
+
+std::string Texto(const QString& q) { return plat::Utf8AWin1252(q.toStdString()); }
+
+int32_t SesionDeLinea(int32_t linea) {
+  for (int32_t s = 0; s <= UltimaSesion; ++s)
+    if (Sesiones[s].Linea == linea) return s;
+  return 0;
+}
+
+class Quitadas : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AplicacionDePrueba("test_quitadas_recorrido");
+    DirPrograma = prog_.ruta();
+    InstalarServiciosPrograma();
+    const std::filesystem::path archivo = CopiarEjemplo(prog_.ruta());
+    ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog_.ruta(), dm_, v_));
+    ASSERT_EQ(AbrirHorario(*v_, archivo.string(), false), 1);
+    ASSERT_NO_FATAL_FAILURE(ColocarTodasSinVentana(*v_));
+    ASSERT_EQ(SesionesSinColocar(), 0);
+    v_->resize(1280, 800);
+    v_->show();
+    QApplication::processEvents();
+    marco_ = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
+    ASSERT_NE(marco_, nullptr);
+    datos_ = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+    ASSERT_NE(datos_, nullptr);
+  }
+  void TearDown() override {
+    vigia_.reset();
+    marco_ = nullptr;
+    datos_ = nullptr;
+    v_.reset();
+    dm_.reset();
+    Servicios = TServiciosMain{};
+    SesionesQuitadasRegenerar = nullptr;
+    DirPrograma.clear();
+    ArchivoDatos.clear();
+  }
+
+  // Runs `f` once `listo` holds; a modal window opens only after other
+  // events ran. The watch ends with the test.
+  void Cuando(std::function<bool()> listo, std::function<void()> f) {
+    auto* t = new QTimer(vigia_.get());
+    QObject::connect(t, &QTimer::timeout, t, [t, listo, f] {
+      if (!listo()) return;
+      t->stop();
+      f();
+    });
+    t->start(10);
+  }
+
+  // A placed lesson of a line without a connection, and another teacher
+  // who teaches at that very slot.
+  struct Choque {
+    int32_t sesion = -1, linea = -1, otroProf = -1;
+  };
+  static Choque BuscarChoque() {
+    for (int32_t s = 0; s <= UltimaSesion; ++s) {
+      const TSesion& x = Sesiones[s];
+      if (x.Linea < 0 || x.Linea >= NumLineas || x.Posicion < 0 || x.NCon != NINGUNO ||
+          x.Prof < 0 || x.Prof >= NumProfes || UltimaSesionConexion(s) != s)
+        continue;
+      for (int32_t p = 0; p < NumProfes; ++p) {
+        if (p == x.Prof || Profes[p].Id == NINGUNO || !Profes[p].Abrev[0]) continue;
+        const int32_t otra = Ocupacion(&Profes[p])[x.Marco * PosicionesSemana + x.Posicion];
+        if (otra >= 0 && otra != s) return {s, x.Linea, p};
+      }
+    }
+    return {};
+  }
+
+  plat::UiDePrueba ui_;
+  std::unique_ptr<QObject> vigia_ = std::make_unique<QObject>();
+  TempDir prog_;
+  std::unique_ptr<TDataMod> dm_;
+  std::unique_ptr<TMainForm> v_;
+  TMarcoSoluc* marco_ = nullptr;
+  TMarcoDatos* datos_ = nullptr;
+};
+
+// The user gives a line a teacher who is busy at its lesson's time, then
+// clicks into the timetable: with automatic reorganisation on, the sessions
+// are rebuilt, the clash goes, and the window lists exactly the lessons
+// that were placed and now are not.
+TEST_F(Quitadas, ATeacherChangeShowsWhatTheReorganisationRemoved) {
+  ReorganizacionAutomatica = 1;
+  const Choque c = BuscarChoque();
+  ASSERT_GE(c.sesion, 0) << "the sample has a lesson whose slot another teacher also teaches";
+  const std::string nuevo(plat::TextoCampo(Profes[c.otroProf].Abrev));
+
+  // In the data frame, on the subject lines' tab, the line's teacher.
+  datos_->PageControl->setCurrentIndex(static_cast<int>(TPestana::Asig));
+  QApplication::processEvents();
+  datos_->DBGridAsig->setFocus(Qt::MouseFocusReason);
+  QApplication::processEvents();
+  ASSERT_TRUE(datos_->isAncestorOf(QApplication::focusWidget()));
+  TTable& asig = DataMod->TablaAsig;
+  for (asig.First(); !asig.Eof() && asig.FieldByName("ID").AsInteger() != LineasAsig[c.linea].Id;)
+    asig.Next();
+  ASSERT_FALSE(asig.Eof());
+  asig.Edit();
+  asig.FieldByName("PROF").SetAsString(nuevo);
+  asig.Post();
+  QApplication::processEvents();
+  // The row posted, the user is back on the grid.
+  datos_->DBGridAsig->setFocus(Qt::MouseFocusReason);
+  QApplication::processEvents();
+  ASSERT_TRUE(QApplication::focusWidget() && QApplication::focusWidget()->isVisible());
+
+  // Then a click on the teachers' timetable.
+  std::vector<std::string> listado;
+  std::string titulo, titulos;
+  bool imprimir = true;
+  Cuando([] { return FormQuitadas && FormQuitadas->isVisible(); }, [&] {
+    titulo = FormQuitadas->windowTitle().toStdString();
+    titulos = Texto(FormQuitadas->LabelTitulos->text());
+    for (int i = 0; i < FormQuitadas->ListBoxQuitadas->count(); ++i)
+      listado.push_back(Texto(FormQuitadas->ListBoxQuitadas->item(i)->text()));
+    imprimir = FormQuitadas->BImprimir->isEnabled();
+    QTest::mouseClick(FormQuitadas->BCancelar, Qt::LeftButton);
+  });
+  marco_->PageControl->setCurrentWidget(marco_->TabProfe);
+  QWidget* rejilla = marco_->DrawGridProf->viewport();
+  QTest::mouseClick(rejilla, Qt::LeftButton, {}, QPoint(rejilla->width() / 2, rejilla->height() / 2));
+  QApplication::processEvents();
+
+  EXPECT_EQ(SesionesAlDia, 1);
+  EXPECT_EQ(ComprobarSinChoques(), 0);
+  EXPECT_EQ(plat::TextoCampo(Profes[Sesiones[SesionDeLinea(c.linea)].Prof].Abrev), nuevo);
+  // Everything was placed before: what is unplaced now is what was lost.
+  std::vector<std::string> esperado;
+  for (int32_t s = 0; s <= UltimaSesion; ++s)
+    if (Sesiones[s].Linea >= 0 && Sesiones[s].Linea < MaxLineas && Sesiones[s].Posicion < 0)
+      esperado.push_back(TextoSesion(Sesiones[s]));
+  ASSERT_FALSE(esperado.empty());
+  EXPECT_EQ(listado, esperado);
+  EXPECT_EQ(titulo, "Sesiones quitadas");
+  EXPECT_EQ(titulos, "Asig.     Grupo     Prof.     Aula     Sesiones     Conex");
+  EXPECT_FALSE(imprimir);
+  EXPECT_EQ(FormQuitadas, nullptr);
+  bool avisado = false;
+  for (const auto& m : ui_.mensajes)
+    avisado = avisado ||
+              (m.texto.find("Se han quitado algunas sesiones") != std::string::npos &&
+               m.texto.find("reorganización automática") != std::string::npos);
+  EXPECT_TRUE(avisado);
+}
+
+// Reorganising from the menu with nothing changed loses nothing: no
+// message, no window, every lesson where it was.
+TEST_F(Quitadas, ReorganisingUnchangedDataShowsNothing) {
+  // Rebuilding may number the sessions afresh: each line keeps its slots.
+  auto colocacion = [] {
+    std::vector<std::pair<int32_t, int32_t>> r;
+    for (int32_t s = 0; s <= UltimaSesion; ++s)
+      if (Sesiones[s].Linea >= 0 && Sesiones[s].Linea < MaxLineas)
+        r.emplace_back(Sesiones[s].Linea, Sesiones[s].Posicion);
+    std::sort(r.begin(), r.end());
+    return r;
+  };
+  const auto antes = colocacion();
+  bool ventana = false;
+  Cuando([] { return FormQuitadas != nullptr; }, [&] {
+    ventana = true;
+    FormQuitadas->BCancelar->click();
+  });
+  ui_.mensajes.clear();
+  v_->Item("MReorganizarSistema")->trigger();
+  QApplication::processEvents();
+  EXPECT_FALSE(ventana);
+  for (const auto& m : ui_.mensajes)
+    EXPECT_EQ(m.texto.find("Se han quitado"), std::string::npos) << m.texto;
+  EXPECT_EQ(colocacion(), antes);
+  EXPECT_EQ(SesionesSinColocar(), 0);
+  EXPECT_EQ(SesionesAlDia, 1);
+}
+
+// Reorganising from the menu after a change: the timetable shown and its
+// figures follow the rebuilt sessions at once.
+TEST_F(Quitadas, ReorganisingFromTheMenuRefreshesTheTimetableShown) {
+  const Choque c = BuscarChoque();
+  ASSERT_GE(c.sesion, 0);
+  const std::string antiguo(plat::TextoCampo(Profes[Sesiones[c.sesion].Prof].Abrev));
+  marco_->PageControl->setCurrentWidget(marco_->TabProfe);
+  QApplication::processEvents();
+  ASSERT_TRUE(marco_->SincronizarCon(1, antiguo));
+  QLabel* cifras = v_->StatusLine->findChild<QLabel*>(QStringLiteral("PanelCifras"));
+  ASSERT_NE(cifras, nullptr);
+  const std::string antes = cifras->text().toStdString();
+  TTable& asig = DataMod->TablaAsig;
+  for (asig.First(); !asig.Eof() && asig.FieldByName("ID").AsInteger() != LineasAsig[c.linea].Id;)
+    asig.Next();
+  ASSERT_FALSE(asig.Eof());
+  asig.Edit();
+  asig.FieldByName("PROF").SetAsString(std::string(plat::TextoCampo(Profes[c.otroProf].Abrev)));
+  asig.Post();
+  Cuando([] { return FormQuitadas && FormQuitadas->isVisible(); },
+         [] { FormQuitadas->BCancelar->click(); });
+  v_->Item("MReorganizarSistema")->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(SesionesAlDia, 1);
+  const int32_t prof = marco_->EntidadActual();
+  ASSERT_EQ(std::string(plat::TextoCampo(Profes[prof].Abrev)), antiguo);
+  QString fresco = QString::fromStdString(plat::Win1252AUtf8(TextoCifras(HORARIO_PROF, Profes, prof)));
+  EXPECT_EQ(cifras->text().trimmed().toStdString(),
+            fresco.trimmed().replace(QLatin1Char('\n'), QStringLiteral("   ")).toStdString());
+  EXPECT_NE(cifras->text().toStdString(), antes);  // the line left this teacher
+}
+
+// The find dialog: what the user types is what is searched; Cancelar and
+// empty boxes search nothing and leave the description alone.
+TEST_F(Quitadas, TheFindDialogFindsTheDescribedLesson) {
+  // A lesson of the sample and its names.
+  int32_t buscada = -1;
+  for (int32_t s = 0; s <= UltimaSesion && buscada < 0; ++s)
+    if (Sesiones[s].Linea >= 0 && Sesiones[s].Linea < MaxLineas && Sesiones[s].Prof < NumProfes &&
+        Sesiones[s].Grupo < NumGrupos && Sesiones[s].PosicionLeccion == 0)
+      buscada = s;
+  ASSERT_GE(buscada, 0);
+  const TSesion& b = Sesiones[buscada];
+  const std::string asig(plat::TextoCampo(NomAsig[b.Asig].Abrev));
+  const std::string grupo(plat::TextoCampo(Grupos[b.Grupo].Abrev));
+  const std::string prof(plat::TextoCampo(Profes[b.Prof].Abrev));
+
+  struct Caso {
+    const char* nombre;
+    std::function<void(TFormBuscarSesion&)> rellenar;
+    const char* boton;
+    bool busca;
+  };
+  const std::vector<Caso> casos = {
+      {"cancelled",
+       [&](TFormBuscarSesion& f) { f.wwDBLookupComboDlgNomAsg->SetTexto(asig); }, "BCancelar",
+       false},
+      {"every box empty", [](TFormBuscarSesion&) {}, "BOK", false},
+      {"subject, group and teacher",
+       [&](TFormBuscarSesion& f) {
+         f.wwDBLookupComboDlgNomAsg->SetTexto(" " + asig + " ");
+         f.wwDBLookupComboDlgGrupos->SetTexto(grupo);
+         QTest::keyClicks(f.wwDBLookupComboDlgProfes, QString::fromStdString(plat::Win1252AUtf8(prof)));
+       },
+       "BOK", true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    std::memset(&TextosSesionEditada, 0, sizeof TextosSesionEditada);
+    plat::CopiarCampo(TextosSesionEditada.Asig, "ANTES");
+    TextosSesionEditada.Tipo[0] = 'G';
+    SesionEditada = -7;
+    std::string titulo, lista;
+    bool visto = false;
+    Cuando([] { return FormBuscarSesion && FormBuscarSesion->isVisible(); }, [&] {
+      visto = true;
+      titulo = FormBuscarSesion->windowTitle().toStdString();
+      lista = FormBuscarSesion->wwDBLookupComboDlgProfes->titulo;
+      c.rellenar(*FormBuscarSesion);
+      QTest::mouseClick(FormBuscarSesion->findChild<QPushButton*>(c.boton), Qt::LeftButton);
+    });
+    const int32_t hallada = BuscarSesionConDialogo(v_.get(), 0);
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(titulo, "Buscar sesion");
+    EXPECT_EQ(lista, "Lista de profesores");
+    EXPECT_EQ(FormBuscarSesion, nullptr);
+    if (!c.busca) {
+      EXPECT_EQ(hallada, -1);
+      EXPECT_EQ(SesionEditada, -7);
+      EXPECT_EQ(plat::TextoCampo(TextosSesionEditada.Asig), "ANTES");
+      continue;
+    }
+    ASSERT_GE(hallada, 0);
+    EXPECT_EQ(SesionEditada, hallada);
+    EXPECT_EQ(plat::TextoCampo(TextosSesionEditada.Asig), asig);
+    EXPECT_EQ(plat::TextoCampo(TextosSesionEditada.Prof), prof);
+    const TSesion& h = Sesiones[hallada];
+    EXPECT_EQ(h.Asig, b.Asig);
+    EXPECT_EQ(h.Grupo, b.Grupo);
+    EXPECT_EQ(h.Prof, b.Prof);
+  }
+}
+
+}  // namespace

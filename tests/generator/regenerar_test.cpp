@@ -1,0 +1,405 @@
+// Regeneration after data changes: what a placed solution keeps, what it
+// loses and how the loss is told.
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/generator/Fixture.h"
+
+namespace gentest {
+namespace {
+
+class Regeneracion : public Generador {
+ public:
+  void SetUp() override {
+    Generador::SetUp();
+    VersionArchivo = VersionArchivoActual;
+    ReorganizacionAutomatica = 0;
+    ventanas_ = 0;
+    perdidas_.clear();
+    SesionesQuitadasRegenerar = [this](const std::vector<int32_t>& p) {
+      ++ventanas_;
+      perdidas_ = p;
+    };
+  }
+  void TearDown() override {
+    SesionesQuitadasRegenerar = nullptr;
+    FuncionNumerar = NumerarSinComprobaciones;
+    VersionArchivo = VersionArchivoActual;
+    NumDias = 5;
+    Generador::TearDown();
+  }
+
+  // EscuelaMinima placed: MAT G1 P1 on days 0 and 1 at hour 0, LEN G2 P1 on
+  // day 0 hour 1, HIS G1 P2 (two hours) on day 2, ING G2 P3 on day 3.
+  void Colocada() {
+    EscuelaMinima();
+    Organizar();
+    SolucionCargada = 1;
+    ASSERT_EQ(PonerSesion(SesionDe(0, 0), Hora(0, 0)), 1);
+    ASSERT_EQ(PonerSesion(SesionDe(0, 1), Hora(1, 0)), 1);
+    ASSERT_EQ(PonerSesion(SesionDe(1), Hora(0, 1)), 1);
+    ASSERT_EQ(PonerSesion(SesionDe(2), Hora(2, 0)), 1);
+    ASSERT_EQ(PonerSesion(SesionDe(3), Hora(3, 0)), 1);
+    ASSERT_EQ(ComprobarSinChoques(), 0);
+  }
+
+  // Start slot of each line's k-th session.
+  static int32_t PosDe(int32_t linea, int k = 0) { return Sesiones[SesionDe(linea, k)].Posicion; }
+  static std::vector<int32_t> Lineas(const std::vector<int32_t>& s) {
+    std::vector<int32_t> r;
+    for (int32_t x : s) r.push_back(Sesiones[x].Linea);
+    return r;
+  }
+  bool HuboAviso() const {
+    for (const auto& m : ui_.mensajes)
+      if (m.texto.find("Se han quitado algunas sesiones") != std::string::npos) return true;
+    return false;
+  }
+
+  int ventanas_ = 0;
+  std::vector<int32_t> perdidas_;
+};
+
+// Pass 1 matches every ring of an unchanged table exactly, onto itself.
+TEST_F(Regeneracion, UnchangedDataMatchesEveryRingExactlyInPassOne) {
+  EscuelaPequena();
+  Organizar();
+  std::vector<TSesion> viejas(Sesiones, Sesiones + UltimaSesion + 1);
+  for (TSesion& s : viejas) {
+    s.Posicion = 0;  // placed, so that the pass looks at every ring
+    s.MarcaRegenera = 0;
+  }
+  std::vector<int32_t> nuevas;
+  std::vector<int> origen;
+  for (int32_t i = 0; i <= UltimaSesion;) {
+    const int n = viejas[i].Siguiente - i + 1 >= 1 ? viejas[i].Siguiente - i + 1 : 1;
+    SCOPED_TRACE(i);
+    ASSERT_EQ(BuscarSesionesNuevas(viejas, i, n, 1, nuevas, origen), 15);
+    ASSERT_EQ(static_cast<int>(nuevas.size()), n);
+    for (int h = 0; h < n; ++h) {
+      EXPECT_EQ(nuevas[h], i + h);
+      EXPECT_EQ(origen[h], h);
+      Sesiones[nuevas[h]].MarcaRegenera = 1;  // taken, as the pass does
+    }
+    i += n;
+  }
+}
+
+// The edge cases, one row each: the change made to the data after the
+// solution, then what the solution and the report must show.
+TEST_F(Regeneracion, EdgeCases) {
+  struct Caso {
+    const char* nombre;
+    std::function<void()> cambiar;
+    std::function<void(Regeneracion&)> comprobar;
+  };
+  const std::vector<Caso> casos = {
+      {"unchanged data keeps every slot, says nothing", [] {},
+       [](Regeneracion& t) {
+         EXPECT_EQ(PosDe(0, 0), Hora(0, 0));
+         EXPECT_EQ(PosDe(0, 1), Hora(1, 0));
+         EXPECT_EQ(PosDe(1), Hora(0, 1));
+         EXPECT_EQ(PosDe(2, 0), Hora(2, 0));
+         EXPECT_EQ(PosDe(2, 1), Hora(2, 1));
+         EXPECT_EQ(PosDe(3), Hora(3, 0));
+         EXPECT_FALSE(t.HuboAviso());
+         EXPECT_EQ(t.ventanas_, 0);
+       }},
+      {"teacher changed to a free one: found in pass 2, keeps its slot",
+       [] { plat::CopiarCampo(LineasAsig[3].Prof, "P2"); },
+       [](Regeneracion& t) {
+         EXPECT_EQ(PosDe(3), Hora(3, 0));
+         EXPECT_EQ(Sesiones[SesionDe(3)].Prof, Sesiones[SesionDe(2)].Prof);  // HIS's P2
+         EXPECT_FALSE(t.HuboAviso());
+         EXPECT_EQ(t.ventanas_, 0);
+       }},
+      {"teacher changed to a busy one: one of the two rings goes and is listed",
+       [] {
+         // ING moves to day 0 hour 0, then gets MAT's teacher.
+         QuitarSesion(SesionDe(3));
+         ASSERT_EQ(PonerSesion(SesionDe(3), Hora(0, 0)), 1);
+         plat::CopiarCampo(LineasAsig[3].Prof, "P1");
+       },
+       [](Regeneracion& t) {
+         const bool mat = PosDe(0, 0) == Hora(0, 0), ing = PosDe(3) == Hora(0, 0);
+         EXPECT_NE(mat, ing);
+         EXPECT_TRUE(t.HuboAviso());
+         EXPECT_EQ(Lineas(t.perdidas_), std::vector<int32_t>{mat ? 3 : 0});
+       }},
+      {"lengths changed: the old sessions match nothing and are listed",
+       [] { plat::CopiarCampo(LineasAsig[2].Sesi, "11"); },
+       [](Regeneracion& t) {
+         EXPECT_EQ(PosDe(2, 0), -1);
+         EXPECT_EQ(PosDe(2, 1), -1);
+         EXPECT_EQ(Lineas(t.perdidas_), (std::vector<int32_t>{2, 2}));
+         EXPECT_EQ(PosDe(0, 0), Hora(0, 0));  // the rest stays
+         EXPECT_EQ(PosDe(3), Hora(3, 0));
+       }},
+      {"two sessions of one line at one slot: the later one goes",
+       [] { Sesiones[SesionDe(0, 1)].Posicion = Hora(0, 0); },
+       [](Regeneracion& t) {
+         EXPECT_EQ(PosDe(0, 0), Hora(0, 0));
+         EXPECT_EQ(PosDe(0, 1), -1);
+         EXPECT_EQ(t.perdidas_, std::vector<int32_t>{SesionDe(0, 1)});
+       }},
+      {"a start equal to the week's end is unplaced, not entered",
+       [] {
+         QuitarSesion(SesionDe(3));
+         ASSERT_EQ(PonerSesion(SesionDe(3), Hora(4, 0)), 1);
+         NumDias = 4;  // day 4 is gone: its first slot is the week's end
+       },
+       [](Regeneracion& t) {
+         EXPECT_EQ(PosDe(3), -1);
+         const int32_t g2 = Sesiones[SesionDe(3)].Grupo, p3 = Sesiones[SesionDe(3)].Prof;
+         for (int k = 0; k < NumMarcos * PosicionesSemana; ++k) {
+           EXPECT_NE(Ocupacion(&Grupos[g2])[k], SesionDe(3));
+           EXPECT_NE(Ocupacion(&Profes[p3])[k], SesionDe(3));
+         }
+         EXPECT_EQ(t.perdidas_, std::vector<int32_t>{SesionDe(3)});
+       }},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    TearDown();
+    SetUp();
+    Colocada();
+    c.cambiar();
+    ASSERT_EQ(Regenerar(), 1);
+    std::string informe;
+    EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+    EXPECT_EQ(SesionesAlDia, 1);
+    c.comprobar(*this);
+  }
+}
+
+// A failed rebuild gives back everything it found.
+TEST_F(Regeneracion, AFailedRebuildLeavesTheSolutionAsItWas) {
+  struct Caso {
+    const char* nombre;
+    std::function<void()> fallar;
+    const char* mensaje;
+  };
+  const std::vector<Caso> casos = {
+      {"memory", [] { prueba::FallarMemoriaRegenerar(); }, "Memoria insuficiente para regenerar."},
+      {"numbering", [] { prueba::FallarTrabajoNumerarEnPaso(1); }, "MEMORIA INSUFICIENTE EN NUMERAR"},
+      {"session building",
+       [] {
+         // More sessions than the table holds.
+         for (int i = 0; i < 800; ++i)
+           Linea("ING", "G2", "P3", {"A3"}, "28", "22222222222222");
+       },
+       "MEMORIA INSUFICIENTE EN APILA"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    TearDown();
+    SetUp();
+    Colocada();
+    // An undo step in force, and per-line data as the build left it.
+    HistoriaDeshacer->Pasos[0] = TPasoDeshacer{1, 1, SesionDe(3), -1, Hora(3, 0), -1};
+    HistoriaDeshacer->SiguientePaso = 2;
+    HistoriaDeshacer->Posicion = 1;
+    const int32_t ultima = UltimaSesion;
+    const std::vector<TSesion> sesiones(Sesiones, Sesiones + MaxSesiones);
+    const std::vector<int32_t> profes(OcupacionProfes,
+                                      OcupacionProfes + MaxProfes * NumMarcos * PosicionesSemana);
+    const std::vector<int32_t> grupos(OcupacionGrupos,
+                                      OcupacionGrupos + MaxGrupos * NumMarcos * PosicionesSemana);
+    const std::vector<int32_t> aulas(OcupacionAulas,
+                                     OcupacionAulas + MaxAulas * CapasAula * PosicionesSemana);
+    const std::vector<TDatosLinea> lineas(DatosLineas, DatosLineas + MaxLineas);
+    const THistoriaDeshacer historia = *HistoriaDeshacer;
+    SesionesAlDia = 0;
+    ui_.botonDeshacer = true;
+    c.fallar();
+    ui_.mensajes.clear();
+    EXPECT_EQ(Regenerar(), 0);
+    ASSERT_FALSE(ui_.mensajes.empty());
+    EXPECT_NE(ui_.mensajes.front().texto.find(c.mensaje), std::string::npos)
+        << ui_.mensajes.front().texto;
+    EXPECT_EQ(UltimaSesion, ultima);
+    EXPECT_EQ(std::memcmp(sesiones.data(), Sesiones, sesiones.size() * sizeof(TSesion)), 0);
+    EXPECT_TRUE(std::equal(profes.begin(), profes.end(), OcupacionProfes));
+    EXPECT_TRUE(std::equal(grupos.begin(), grupos.end(), OcupacionGrupos));
+    EXPECT_TRUE(std::equal(aulas.begin(), aulas.end(), OcupacionAulas));
+    EXPECT_EQ(std::memcmp(lineas.data(), DatosLineas, lineas.size() * sizeof(TDatosLinea)), 0);
+    EXPECT_EQ(std::memcmp(&historia, HistoriaDeshacer, sizeof historia), 0);
+    EXPECT_TRUE(ui_.botonDeshacer);
+    EXPECT_EQ(SesionesAlDia, 0);
+    EXPECT_EQ(ventanas_, 0);
+    prueba::FallarTrabajoNumerarEnPaso(0);
+  }
+}
+
+// What the removed-sessions window gets: every session placed before and
+// unplaced after, whatever the unplaced counts did.
+TEST_F(Regeneracion, EverySessionLostIsListedWhateverTheCounts) {
+  struct Caso {
+    const char* nombre;
+    std::function<void()> cambiar;
+    std::vector<int32_t> lineasPerdidas;  // by line, in session order
+  };
+  const std::vector<Caso> casos = {
+      // Two unplaced sessions go with their deleted line while one placed
+      // session is lost: fewer unplaced than before, yet a loss.
+      {"a loss beside a deleted line",
+       [] {
+         LineasAsig[4].Id = NINGUNO;
+         plat::CopiarCampo(LineasAsig[3].Prof, "P1");
+         QuitarSesion(SesionDe(3));
+         ASSERT_EQ(PonerSesion(SesionDe(3), Hora(0, 0)), 1);
+       },
+       {}},
+      // A new line's unplaced sessions were never placed.
+      {"a new line", [] { Linea("LEN", "G1", "P3", {"A3"}, "2", "11"); }, {}},
+      // Two sessions of a line unplaced before, three after: one was lost.
+      {"two unplaced before, three after",
+       [] {
+         ASSERT_EQ(PonerSesion(SesionDe(4, 0), Hora(4, 0)), 1);
+         NumDias = 4;  // its day is gone
+       },
+       {4}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    TearDown();
+    SetUp();
+    EscuelaMinima();
+    Linea("ING", "G1", "P3", {"A3"}, "3", "111");  // line 4, left unplaced
+    Organizar();
+    SolucionCargada = 1;
+    ASSERT_EQ(PonerSesion(SesionDe(0, 0), Hora(0, 0)), 1);
+    ASSERT_EQ(PonerSesion(SesionDe(1), Hora(0, 1)), 1);
+    c.cambiar();
+    ui_.mensajes.clear();
+    ASSERT_EQ(Regenerar(), 1);
+    EXPECT_EQ(ComprobarSinChoques(), 0);
+    if (std::string(c.nombre) == "a loss beside a deleted line") {
+      // ING now clashes with MAT at day 0 hour 0: one of them is lost.
+      ASSERT_EQ(perdidas_.size(), 1u);
+      EXPECT_TRUE(Sesiones[perdidas_[0]].Linea == 0 || Sesiones[perdidas_[0]].Linea == 3);
+    } else {
+      EXPECT_EQ(Lineas(perdidas_), c.lineasPerdidas);
+    }
+    EXPECT_EQ(HuboAviso(), !perdidas_.empty());
+    EXPECT_EQ(ventanas_, perdidas_.empty() ? 0 : 1);
+  }
+}
+
+TEST_F(Regeneracion, ClearsTheUndoHistoryAndAddsTheAutomaticNote) {
+  Colocada();
+  HistoriaDeshacer->Pasos[0] = TPasoDeshacer{1, 1, SesionDe(3), -1, Hora(3, 0), -1};
+  HistoriaDeshacer->SiguientePaso = 2;
+  HistoriaDeshacer->Posicion = 1;
+  ui_.botonDeshacer = true;
+  ReorganizacionAutomatica = 1;
+  Sesiones[SesionDe(0, 1)].Posicion = Hora(0, 0);
+  ASSERT_EQ(Regenerar(), 1);
+  EXPECT_EQ(HistoriaDeshacer->Posicion, 0);
+  EXPECT_EQ(HistoriaDeshacer->Pasos[0].Paso, -1);
+  EXPECT_FALSE(ui_.botonDeshacer);
+  ASSERT_TRUE(HuboAviso());
+  const auto& m = ui_.mensajes.back();
+  EXPECT_NE(m.texto.find("Tenga en cuenta que está activada la reorganización automática."),
+            std::string::npos);
+  EXPECT_EQ(m.titulo, "Atención");
+  EXPECT_EQ(m.flags & plat::MB_ICONWARNING, plat::MB_ICONWARNING);
+  EXPECT_EQ(SesionEditada, -1);
+}
+
+// A lesson split by hand keeps its pieces where they were, each a ring of
+// its own.
+TEST_F(Regeneracion, HandSplitLessonKeepsItsPieces) {
+  Colocada();
+  const int32_t a = SesionDe(2, 0), b = SesionDe(2, 1);
+  QuitarSesion(a);
+  for (int32_t x : {a, b}) {
+    Sesiones[x].Siguiente = x;
+    Sesiones[x].PosicionLeccion = 0;
+    Sesiones[x].AnchoLeccion = 1;
+    Sesiones[x].IdBloque = static_cast<int16_t>(NINGUNO);
+    Sesiones[x].PuestaAMano = 1;
+  }
+  ASSERT_EQ(PonerSesion(a, Hora(2, 0)), 1);
+  ASSERT_EQ(PonerSesion(b, Hora(4, 3)), 1);
+  ASSERT_EQ(Regenerar(), 1);
+  EXPECT_EQ(ComprobarSinChoques(), 0);
+  std::vector<int32_t> pos;
+  for (int k = 0; k < 2; ++k) {
+    const TSesion& s = Sesiones[SesionDe(2, k)];
+    EXPECT_EQ(s.Siguiente, SesionDe(2, k));
+    EXPECT_EQ(s.PuestaAMano, 1);
+    pos.push_back(s.Posicion);
+  }
+  std::sort(pos.begin(), pos.end());
+  EXPECT_EQ(pos, (std::vector<int32_t>{Hora(2, 0), Hora(4, 3)}));
+  EXPECT_EQ(ventanas_, 0);
+}
+
+// Files before format 'E' hold one record per lesson; their lessons are
+// carried onto the units, and later regenerations use the current rules.
+TEST_F(Regeneracion, OldFormatLessonsAreCarriedUnitByUnit) {
+  Colocada();
+  // HIS's two units become the one record of the old format.
+  const int32_t his = SesionDe(2, 0), segunda = SesionDe(2, 1);
+  std::vector<TSesion> tabla;
+  for (int32_t s = 0; s <= UltimaSesion; ++s) {
+    if (s == segunda) continue;
+    TSesion r = Sesiones[s];
+    if (s == his) {
+      r.Posicion = Hora(2, 0);
+      r.Duracion = 4;
+      r.AnchoLeccion = 1;
+    }
+    tabla.push_back(r);
+  }
+  for (std::size_t i = 0; i < tabla.size(); ++i) tabla[i].Siguiente = static_cast<int32_t>(i);
+  std::copy(tabla.begin(), tabla.end(), Sesiones);
+  UltimaSesion = static_cast<int32_t>(tabla.size()) - 1;
+  VersionArchivo = 'D';
+  ASSERT_EQ(Regenerar(), 1);
+  EXPECT_EQ(VersionArchivo, 'K');
+  EXPECT_EQ(ComprobarSinChoques(), 0);
+  EXPECT_EQ(PosDe(2, 0), Hora(2, 0));
+  EXPECT_EQ(PosDe(2, 1), Hora(2, 1));
+  EXPECT_EQ(PosDe(0, 0), Hora(0, 0));
+  EXPECT_EQ(PosDe(3), Hora(3, 0));
+  EXPECT_EQ(ventanas_, 0);
+  // Once more: the current rules give the same.
+  ASSERT_EQ(Regenerar(), 1);
+  EXPECT_EQ(PosDe(2, 1), Hora(2, 1));
+  EXPECT_EQ(ventanas_, 0);
+}
+
+}  // namespace
+}  // namespace gentest
+
+namespace gentest {
+namespace {
+
+// A connection ring takes one place in a shared classroom however many of
+// its members meet there: a room for two holds the ring and one lesson more.
+TEST_F(Regeneracion, AConnectionRingTakesOnePlaceInASharedRoom) {
+  EscuelaPequena();
+  for (int l : {10, 16, 17}) plat::CopiarCampo(LineasAsig[l].Aula[0], "GIM");  // ING G3, REL, VAL
+  for (int32_t a = 0; a < NumAulas; ++a)
+    if (plat::TextoCampo(Aulas[a].Abrev) == "GIM") std::memset(Aulas[a].Marcas, '2', PosicionesSemana);
+  Organizar();
+  SolucionCargada = 1;
+  ASSERT_EQ(PonerSesion(SesionDe(16), Hora(0, 0)), 1);  // REL G1 with VAL G2
+  ASSERT_EQ(PonerSesion(SesionDe(10), Hora(0, 0)), 1);  // ING G3, before the ring
+  ASSERT_EQ(ComprobarSinChoques(), 0);
+  ASSERT_LT(SesionDe(10), SesionDe(16));  // the ring's members are counted after it
+  ASSERT_EQ(Regenerar(), 1);
+  EXPECT_EQ(PosDe(16), Hora(0, 0));
+  EXPECT_EQ(PosDe(17), Hora(0, 0));
+  EXPECT_EQ(PosDe(10), Hora(0, 0));
+  EXPECT_EQ(ventanas_, 0);
+  EXPECT_EQ(ComprobarSinChoques(), 0);
+}
+
+}  // namespace
+}  // namespace gentest
