@@ -195,7 +195,7 @@ int32_t InicioBloque(const TSesion& m) {
 
 }  // namespace
 
-bool CambiarEstructura(TCambioEstructura cambio, int32_t indice) {
+bool CambiarEstructura(TCambioEstructura cambio, int32_t indice, std::vector<int32_t>* quitadas) {
   if (NumDias < 1 || NumDias > MaxDias || NumHoras < 1 || NumHoras > MaxHoras) return false;
   TRelay r{cambio, indice, NumDias, NumHoras * 2, NumDias, NumHoras * 2};
   switch (cambio) {
@@ -230,10 +230,18 @@ bool CambiarEstructura(TCambioEstructura cambio, int32_t indice) {
 
   // What lay in a deleted hour or day goes with its whole ring, while the
   // grids still hold it where it was.
+  std::vector<char> colocada(ultima + 1, 0);
+  for (int32_t s = 0; s <= ultima; ++s) colocada[s] = Sesiones[s].Posicion >= 0;
   for (int32_t s = 0; s <= ultima; ++s) {
     const TSesion& m = Sesiones[s];
     if (LineaReal(m.Linea) && m.Posicion >= 0 && r.Slot(m.Posicion, m.Duracion) < 0)
       QuitarSesion(s);
+  }
+  if (quitadas) {
+    quitadas->clear();
+    for (int32_t s = 0; s <= ultima; ++s)
+      if (LineaReal(Sesiones[s].Linea) && Sesiones[s].Posicion < 0 && colocada[s])
+        quitadas->push_back(s);
   }
   {
     std::vector<int32_t> nuevas(ultima + 1, -1);
@@ -281,14 +289,18 @@ bool CambiarEstructura(TCambioEstructura cambio, int32_t indice) {
 }
 
 void InsertarHora(int32_t hora) {
-  if (CambiarEstructura(TCambioEstructura::InsertarHora, hora)) Regenerar();
+  std::vector<int32_t> quitadas;
+  if (CambiarEstructura(TCambioEstructura::InsertarHora, hora, &quitadas)) Regenerar(quitadas);
 }
 void EliminarHora(int32_t hora) {
-  if (CambiarEstructura(TCambioEstructura::EliminarHora, hora)) Regenerar();
+  std::vector<int32_t> quitadas;
+  if (CambiarEstructura(TCambioEstructura::EliminarHora, hora, &quitadas)) Regenerar(quitadas);
 }
 void InsertarDia(int32_t dia) {
-  if (CambiarEstructura(TCambioEstructura::InsertarDia, dia)) Regenerar();
+  std::vector<int32_t> quitadas;
+  if (CambiarEstructura(TCambioEstructura::InsertarDia, dia, &quitadas)) Regenerar(quitadas);
 }
 void EliminarDia(int32_t dia) {
-  if (CambiarEstructura(TCambioEstructura::EliminarDia, dia)) Regenerar();
+  std::vector<int32_t> quitadas;
+  if (CambiarEstructura(TCambioEstructura::EliminarDia, dia, &quitadas)) Regenerar(quitadas);
 }

@@ -8,6 +8,7 @@
 // operations; the argument is the 0-based hour or day.
 
 #include <cstdint>
+#include <vector>
 
 enum class TCambioEstructura { InsertarHora, EliminarHora, InsertarDia, EliminarDia };
 
@@ -15,7 +16,9 @@ enum class TCambioEstructura { InsertarHora, EliminarHora, InsertarDia, Eliminar
 // at the limits: 20 hours or 7 days for an insertion, an index past the
 // last hour or day, or the only hour or day for a deletion. A change sets
 // DatosModificados and empties the undo history (it names old slots).
-bool CambiarEstructura(TCambioEstructura cambio, int32_t indice);
+// `quitadas`, when given, receives the sessions the change unplaced.
+bool CambiarEstructura(TCambioEstructura cambio, int32_t indice,
+                       std::vector<int32_t>* quitadas = nullptr);
 
 // CambiarEstructura, then Regenerar when something changed.
 void InsertarHora(int32_t hora);

@@ -528,7 +528,11 @@ void RehacerRejillas() {
 // session of the same line that nothing continued makes it one (its length
 // or its line's sessions changed). A session of a new line is none.
 std::vector<int32_t> SesionesPerdidas(const std::vector<TSesion>& viejas,
-                                      const std::vector<int32_t>& origenDe) {
+                                      const std::vector<int32_t>& origenDe,
+                                      const std::vector<char>& quitadaAntes) {
+  const auto colocadaAntes = [&](std::size_t o) {
+    return viejas[o].Posicion >= 0 || quitadaAntes[o];
+  };
   std::vector<int32_t> perdidas;
   std::vector<char> usada(viejas.size(), 0), pendiente(UltimaSesion + 1, 0);
   for (std::size_t o = 0; o < viejas.size(); ++o)
@@ -544,7 +548,7 @@ std::vector<int32_t> SesionesPerdidas(const std::vector<TSesion>& viejas,
     const TSesion& m = Sesiones[t];
     for (std::size_t o = 0; o < viejas.size(); ++o) {
       const TSesion& v = viejas[o];
-      if (usada[o] || !EsReal(v) || v.Posicion >= 0 || v.Linea != m.Linea || v.Asig != m.Asig ||
+      if (usada[o] || !EsReal(v) || colocadaAntes(o) || v.Linea != m.Linea || v.Asig != m.Asig ||
           v.Prof != m.Prof || v.Grupo != m.Grupo || v.Aula != m.Aula)
         continue;
       usada[o] = 1;
@@ -557,7 +561,7 @@ std::vector<int32_t> SesionesPerdidas(const std::vector<TSesion>& viejas,
     const TSesion& m = Sesiones[t];
     for (std::size_t o = 0; o < viejas.size(); ++o) {
       const TSesion& v = viejas[o];
-      if (usada[o] || !EsReal(v) || v.Posicion < 0 || v.Linea != m.Linea || v.Asig != m.Asig)
+      if (usada[o] || !EsReal(v) || !colocadaAntes(o) || v.Linea != m.Linea || v.Asig != m.Asig)
         continue;
       usada[o] = 1;
       perdidas.push_back(t);
@@ -623,7 +627,7 @@ namespace prueba {
 void FallarMemoriaRegenerar() { g_fallarMemoria = true; }
 }  // namespace prueba
 
-int Regenerar() {
+int Regenerar(const std::vector<int32_t>& quitadasAntes) {
   // The search's tables describe the sessions this replaces.
   cache::Invalidar();
   struct Invalidar {
@@ -739,7 +743,10 @@ int Regenerar() {
     std::memset(FilasAsigProf[i].GruposTomados, 0, sizeof FilasAsigProf[i].GruposTomados);
   for (int32_t s = 0; s <= UltimaSesion; ++s) AnotarProfIndeterminado(s);
 
-  const std::vector<int32_t> perdidas = SesionesPerdidas(viejas, origenDe);
+  std::vector<char> quitadaAntes(viejas.size(), 0);
+  for (int32_t o : quitadasAntes)
+    if (o >= 0 && o < static_cast<int32_t>(viejas.size())) quitadaAntes[o] = 1;
+  const std::vector<int32_t> perdidas = SesionesPerdidas(viejas, origenDe, quitadaAntes);
   if (!perdidas.empty()) {
     Traducir("SQuitadoSes",
              "Se han quitado algunas sesiones debido a los cambios efectuados en los datos.\\n\\n");

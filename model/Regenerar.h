@@ -17,7 +17,10 @@ extern std::function<void(const std::vector<int32_t>&)> SesionesQuitadasRegenera
 // 1 when the sessions were rebuilt; 0 when memory failed or building the
 // sessions failed. Either failure leaves the sessions, the grids, the
 // per-line data and the undo history as they were before the call.
-int Regenerar();
+// `quitadasAntes`: records the caller has just unplaced (a structure change
+// takes what lay in a deleted hour): they count as placed before, so their
+// loss is reported like any other.
+int Regenerar(const std::vector<int32_t>& quitadasAntes = {});
 
 // Match values of new session `t` against old record `o` (0 .. 15; 15 an
 // exact match): the standard one, the one of hand-edited rings (matrix row

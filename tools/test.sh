@@ -33,4 +33,4 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 if [ -x "$fuzz/tests/fuzz/fuzz_archivo" ]; then
   ctest --test-dir "$fuzz" --output-on-failure -j "$(nproc)"
 fi
-ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
+ctest --test-dir "$dir" --output-on-failure --timeout 900 -j "$(nproc)"

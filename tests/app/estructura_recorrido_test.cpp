@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
@@ -27,6 +28,7 @@
 #include "shell/Archivo.h"
 #include "solutions/Geometria.h"
 #include "solutions/soluc.h"
+#include "solutions/Quitadas.h"
 #include "tests/CuandoHaya.h"
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
@@ -162,14 +164,25 @@ TEST_F(EstructuraRecorrido, ADeletedDayLeavesTheTimetableWithOneDayLess) {
   ASSERT_NE(g, nullptr);
   const int columnas = g->ColCount();
   const Lugares antes = Tomar();
+  // The lessons the day took are listed for the user, like any other loss.
+  int listadas = -1;
+  CuandoHaya([] { return FormQuitadas && FormQuitadas->isVisible(); },
+             [&listadas] {
+               listadas = FormQuitadas->ListBoxQuitadas->count();
+               FormQuitadas->BCancelar->click();
+             });
   ASSERT_NO_FATAL_FAILURE(Cambiar("BEliminarDia", "CBDia", dias - 1));
   EXPECT_EQ(NumDias, dias - 1);
   // The last day's lessons are gone; the others keep their cells.
   Lugares esperado;
+  std::size_t idas = 0;
   for (const auto& [linea, lugares] : antes)
     for (const auto& [d, p] : lugares)
       if (d < dias - 1) esperado[linea].insert({d, p});
+      else ++idas;
   EXPECT_EQ(Tomar(), esperado);
+  ASSERT_GT(idas, 0u);
+  EXPECT_EQ(listadas, static_cast<int>(idas));
   EXPECT_EQ(ComprobarSinChoques(), 0);
   g = HorarioProfesor();
   ASSERT_NE(g, nullptr);

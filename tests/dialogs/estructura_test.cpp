@@ -17,6 +17,7 @@
 #include "dialogs/ModifEstructHorario.h"
 #include "shell/Archivo.h"
 #include "model/Anillo.h"
+#include "model/Regenerar.h"
 #include "tests/dialogs/Fixture.h"
 
 namespace {
@@ -383,10 +384,26 @@ TEST_F(Estructura, TheOperationsRegenerateTheSessionsAtTheirMovedSlots) {
     SCOPED_TRACE(c.nombre);
     Reiniciar();
     ASSERT_NO_FATAL_FAILURE(Preparar(0));
+    std::vector<int32_t> listadas;
+    int llamadas = 0;
+    SesionesQuitadasRegenerar = [&](const std::vector<int32_t>& v) {
+      ++llamadas;
+      listadas = v;
+    };
     c.operacion(c.indice);
+    SesionesQuitadasRegenerar = nullptr;
     EXPECT_EQ(SesionesAlDia, 1);  // rebuilt from the lines
     ASSERT_EQ(UltimaSesion + 1, static_cast<int32_t>(antes_.size()));
     ASSERT_NO_FATAL_FAILURE(Comprobar(c.caso));
+    // Everything was placed before: what the deleted hour or day took is
+    // listed for the user, like any other loss of a regeneration.
+    std::vector<int32_t> sinColocar;
+    for (int32_t s = 0; s <= UltimaSesion; ++s)
+      if (Sesiones[s].Linea != NINGUNO && Sesiones[s].Posicion < 0) sinColocar.push_back(s);
+    const bool elimina = c.caso.cambio == TC::EliminarHora || c.caso.cambio == TC::EliminarDia;
+    EXPECT_EQ(!sinColocar.empty(), elimina);
+    EXPECT_EQ(llamadas, elimina ? 1 : 0);
+    EXPECT_EQ(listadas, sinColocar);
   }
 }
 
