@@ -19,3 +19,7 @@ int ComandoEjemplo(int argc, char** argv);
 // tables' rows and compares each written timetable's SHA-256 with the
 // recorded one; --record prints the rows with the hashes of this build.
 int ComandoDeterminismo(int argc, char** argv);
+
+// fundir --in A.DAT --in2 B.DAT --out C.DAT [--first-hours H1,H2]: merges
+// two timetable files as the merge wizard does and writes the result.
+int ComandoFundir(int argc, char** argv);

@@ -255,6 +255,24 @@ void FundirNomAsig(const TArchivoFundir& a, int cual, TEstadoFundir& e) {
   NumNomAsig += nuevas;
 }
 
+// The marks of file 2's record `r` written into the merged record `m` at the
+// positions of the merged day that only file 2 covers.
+void TomarMarcasPropias(TEntidad& m, const TEntidad& r, const int32_t* v, const TEstadoFundir& e,
+                        bool aula) {
+  const int32_t comienzo = Comienzo(e, 2);
+  const int64_t desde1 = (int64_t{e.ComienzoHorario1} - 1) * 2;
+  const int64_t hasta1 = desde1 + int64_t{e.HorasHorario1} * 2;
+  const int32_t porDia = v[H_HORAS] * 2;
+  for (int32_t d = 0; d < v[H_DIAS]; ++d)
+    for (int32_t p = 0; p < porDia && d * porDia + p < PosicionesSemana; ++p) {
+      const int32_t s = Desplazar(d * porDia + p, v[H_HORAS], v[H_DIAS], comienzo);
+      if (s < 0) continue;
+      const int32_t q = s % PosicionesPorDia();
+      const char x = r.Marcas[d * porDia + p];
+      if ((q < desde1 || q >= hasta1) && MarcaPermitidaValida(x, aula)) m.Marcas[s] = x;
+    }
+}
+
 // Groups, teachers, classrooms (9).
 void FundirEntidades(const TArchivoFundir& a, int cual, TEstadoFundir& e, TEntidad* arr,
                      int32_t& num, TMapaFundir& mapa, std::size_t ofs, int32_t cuenta) {
@@ -270,6 +288,10 @@ void FundirEntidades(const TArchivoFundir& a, int cual, TEstadoFundir& e, TEntid
     if (r.Id != i || r.Abrev[0] == '\0') continue;
     if (const auto it = existentes.find(Campo(r.Abrev)); it != existentes.end()) {
       if (mapa[it->second][cual - 1] < 0) mapa[it->second][cual - 1] = i;
+      // The record stays the first file's, but in the second file's own
+      // hours its marks are the ones that file was made with (a classroom
+      // holding two groups there, a teacher's prohibited hours).
+      if (cual == 2) TomarMarcasPropias(arr[it->second], r, v, e, arr == Aulas);
       continue;
     }
     const int32_t n = num + nuevas++;

@@ -90,7 +90,16 @@ class Fundir : public ::testing::Test {
 // sessions alone; and the teachers' grids against the sessions.
 std::string Choques() {
   std::map<std::tuple<char, int32_t, int32_t>, int32_t> ocupado;
-  auto anillo = [](int32_t s) { return PrimeraSesionConexion(s); };
+  // A ring by its lowest member.
+  auto anillo = [](int32_t s) {
+    if (s < 0 || s > UltimaSesion) return s;
+    int32_t menor = s;
+    for (int32_t x = Sesiones[s].Siguiente, n = 0; x != s && n <= UltimaSesion; ++n) {
+      menor = std::min(menor, x);
+      x = Sesiones[x].Siguiente;
+    }
+    return menor;
+  };
   for (int32_t s = 0; s <= UltimaSesion; ++s) {
     const TSesion& x = Sesiones[s];
     if (x.Linea >= INDETERMINADO || x.Posicion < 0) continue;
@@ -491,4 +500,25 @@ TEST(HorarioCombinado, FirstHoursAndTheMergedDay) {
     EXPECT_EQ(e.FinCombinado, c.fin);
     EXPECT_EQ(HorasFundidas(e), c.horas);
   }
+}
+
+// The solved sample school merged with itself, the second after the first:
+// every session placed again, the shared classrooms holding two groups in
+// the second file's hours as in the first's.
+TEST_F(Fundir, TheSolvedSampleMergedWithItselfPlacesEverySession) {
+  const fs::path ejemplo = MORBELAN_EJEMPLO_RESUELTO;
+  ASSERT_EQ(Combinar(ejemplo, ejemplo), 1);
+  for (const auto& m : ui_.mensajes) ADD_FAILURE() << m.texto;
+  EXPECT_EQ(NumHoras, 12);
+  EXPECT_EQ(NumLineas, 600);
+  EXPECT_EQ(cifras_.sesiones, 1500);
+  EXPECT_EQ(cifras_.colocadas, 1500);
+  EXPECT_EQ(cifras_.sinColocar, 0);
+  // Each level's connection of the second copy has a number of its own.
+  EXPECT_EQ(cifras_.conexionesRenumeradas, 5);
+  EXPECT_EQ(Choques(), "");
+  ASSERT_TRUE(EscribirArchivoDatos(Ruta("c.dat")));
+  const std::string escrito = Leer(Ruta("c.dat"));
+  ASSERT_TRUE(CargarArchivoDatos(Ruta("c.dat")));
+  EXPECT_EQ(ImagenArchivoDatos(), escrito);
 }
