@@ -4,6 +4,7 @@
 // the real main window, so both reach the same windows.
 #include "dataentry/Datos.h"
 #include "dialogs/paragenQt.h"
+#include "exchange/AsistenteFundir.h"
 #include "generator/qt/generar.h"
 #include "model/K.h"
 #include "printing/qt/SelecImprimir.h"
@@ -24,6 +25,9 @@ inline void InstalarServiciosPrograma() {
     auto* marco = dynamic_cast<TMarcoSoluc*>(MarcoSoluc);
     if (informe != static_cast<int>(TInforme::Horario) || !marco) return;
     ImprimirHorario(DatosImpresion(*marco), &m);
+  };
+  Servicios.Lanzadores["AsistenteFundir"] = [](TMainForm& m, QObject*) {
+    return AbrirAsistenteFundirHorarios(m);
   };
   Servicios.ImprimeInforme = [](int informe) {
     return informe == static_cast<int>(TInforme::Horario);
