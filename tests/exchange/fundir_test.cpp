@@ -455,6 +455,90 @@ TEST_F(Rechazos, FilesThatDoNotFitTogetherAreRefusedBeforeAnything) {
   Rechazado(Ruta("a.dat"), Ruta("b.dat"), "Este archivo no cabe en la memoria.");
 }
 
+// Every count is checked before anything is merged: each file fits alone,
+// the two together do not.
+struct Capacidad {
+  const char* nombre;
+  std::function<void()> llenar;  // adds records to the school before it is written
+};
+
+class Capacidades : public Rechazos, public ::testing::WithParamInterface<Capacidad> {};
+
+TEST_P(Capacidades, TwoFilesThatDoNotFitTogetherAreRefused) {
+  const Capacidad& c = GetParam();
+  Escuela e = Primera();
+  ASSERT_NO_FATAL_FAILURE(Construir(e));
+  c.llenar();
+  ASSERT_TRUE(EscribirArchivoDatos(Ruta("a.dat")));
+  ASSERT_TRUE(EscribirArchivoDatos(Ruta("b.dat")));
+  ASSERT_NO_FATAL_FAILURE(Abierto());
+  Rechazado(Ruta("a.dat"), Ruta("b.dat"), "Este archivo no cabe en la memoria.");
+}
+
+// `n` records of `arr` from `desde`, each its own id and abbreviation.
+template <class T, class F>
+void Llenar(T* arr, int32_t& num, int32_t n, F&& poner) {
+  for (int32_t i = num; i < num + n; ++i) {
+    std::memset(&arr[i], 0, sizeof arr[i]);
+    arr[i].Id = i;
+    poner(arr[i], i);
+  }
+  num += n;
+}
+
+const Capacidad kCapacidades[] = {
+    {"Names", [] { Llenar(NomAsig, NumNomAsig, 2000, [](TNomAsig& r, int i) {
+                     plat::CopiarCampo(r.Abrev, "N" + std::to_string(i)); }); }},
+    {"Groups", [] { Llenar(Grupos, NumGrupos, 500, [](TEntidad& r, int i) {
+                      plat::CopiarCampo(r.Abrev, "G" + std::to_string(i));
+                      std::memset(r.Marcas, '.', sizeof r.Marcas); }); }},
+    {"Classrooms", [] { Llenar(Aulas, NumAulas, 500, [](TEntidad& r, int i) {
+                          plat::CopiarCampo(r.Abrev, "A" + std::to_string(i));
+                          std::memset(r.Marcas, '.', sizeof r.Marcas); }); }},
+    {"Lines", [] {
+       for (int i = 0; i < 5000; ++i)
+         escuela::Linea("MAT", "1A", "P01", {"A1"}, "", "");
+     }},
+    {"TeacherAssignments", [] { Llenar(FilasAsigProf, NumAsigProf, 501, [](TAsigProf& r, int i) {
+                                  plat::CopiarCampo(r.Asig, "MAT");
+                                  plat::CopiarCampo(r.Curso, std::to_string(i % 1000));
+                                  r.IdAsig = 0;
+                                  for (int32_t& p : r.IdProf) p = NINGUNO; }); }},
+    {"DepartmentRows", [] { Llenar(LineasDepart, NumLineasDepart, 501, [](TLineaDepart& r, int i) {
+                              plat::CopiarCampo(r.Depart, "D");
+                              plat::CopiarCampo(r.Asig, "MAT");
+                              plat::CopiarCampo(r.Curso, std::to_string(i % 1000));
+                              r.IdAsig = 0;
+                              for (int32_t& p : r.IdProf) p = NINGUNO; }); }},
+    {"ConcertTypes", [] { Llenar(Conciertos, NumConciertos, 51, [](TConcierto& r, int i) {
+                            plat::CopiarCampo(r.CodConc, "C" + std::to_string(i)); }); }},
+    {"Sessions", [] {
+       // Placeholders in rings of their own, up to 10,001 records.
+       for (int32_t i = UltimaSesion + 1; i <= 10000; ++i) {
+         Sesiones[i] = Sesiones[UltimaSesion];
+         Sesiones[i].Linea = NINGUNO;
+         Sesiones[i].Siguiente = i;
+         Sesiones[i].Posicion = -1;
+       }
+       UltimaSesion = 10000;
+     }},
+    {"FreeTexts", [] {
+       for (int i = 0; i < 1501; ++i) {
+         VaciarTextoLibre(TextosLibres[i]);
+         TextosLibres[i].Posicion = static_cast<int16_t>(i % 60);
+         plat::CopiarCampo(TextosLibres[i].Lineas[0], "T");
+       }
+       NumTextosLibres = 1501;
+     }},
+    {"ConnectionNumbers", [] {
+       for (int i = 0; i < 500; ++i)
+         escuela::Linea("MAT", "1A", "P01", {"A1"}, "", "", static_cast<int16_t>(i + 1));
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Fundir, Capacidades, ::testing::ValuesIn(kCapacidades),
+                         [](const auto& i) { return std::string(i.param.nombre); });
+
 TEST_F(Rechazos, MissingFilesShowTheirPathsAndTheHeaderChecksBoth) {
   ASSERT_NO_FATAL_FAILURE(Abierto());
   TEstadoFundir e;
