@@ -606,3 +606,37 @@ TEST_F(Fundir, TheSolvedSampleMergedWithItselfPlacesEverySession) {
   ASSERT_TRUE(CargarArchivoDatos(Ruta("c.dat")));
   EXPECT_EQ(ImagenArchivoDatos(), escrito);
 }
+
+#ifdef MORBELAN_BENCH
+// morbelan-bench fundir: one JSON line; a refusal on stderr, status 1 and
+// no file written.
+TEST_F(Fundir, BenchMergesTwoFilesAndRefusesAFirstFileWithoutSessions) {
+  ASSERT_NO_FATAL_FAILURE(Escribir(Primera(), Ruta("a.dat")));
+  ASSERT_NO_FATAL_FAILURE(Escribir(Segunda(), Ruta("b.dat")));
+  const auto correr = [this](const std::string& a, const std::string& extra) {
+    const std::string orden = std::string(MORBELAN_BENCH) + " fundir --in '" + a + "' --in2 '" +
+                              Ruta("b.dat").string() + "' --out '" + Ruta("c.dat").string() +
+                              "'" + extra + " >'" + Ruta("salida").string() + "' 2>'" +
+                              Ruta("errores").string() + "'";
+    const int estado = std::system(orden.c_str());
+    return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+  };
+  ASSERT_EQ(correr(Ruta("a.dat").string(), " --first-hours 1,7"), 0) << Leer(Ruta("errores"));
+  const std::string json = Leer(Ruta("salida"));
+  EXPECT_EQ(json.rfind("{\"lines\":4,\"sessions\":6,\"placed\":6,\"unplaced\":0,"
+                       "\"connections_renumbered\":0,\"ms\":",
+                       0),
+            0u)
+      << json;
+  ImagenComprobada img;
+  EXPECT_TRUE(ComprobarImagenArchivoDatos(Leer(Ruta("c.dat")), img));
+  fs::remove(Ruta("c.dat"));
+
+  Escuela vacia;
+  ASSERT_NO_FATAL_FAILURE(Escribir(vacia, Ruta("vacio.dat")));
+  EXPECT_EQ(correr(Ruta("vacio.dat").string(), ""), 1);
+  EXPECT_EQ(Leer(Ruta("salida")), "");
+  EXPECT_NE(Leer(Ruta("errores")).find("Archivo incompatible."), std::string::npos);
+  EXPECT_FALSE(fs::exists(Ruta("c.dat")));
+}
+#endif
