@@ -300,6 +300,9 @@ void TFormAsistenteFundirHorarios::EdComChange() {
 int AbrirAsistenteFundirHorarios(TMainForm& principal) {
   TFormAsistenteFundirHorarios forma(&principal, [&principal] { CerrarYReiniciar(principal); });
   principal.TraducirFormulario(&forma);
+  // The paths are the user's choice, whatever the language file holds.
+  forma.LHorario11->clear();
+  forma.LHorario12->clear();
   forma.exec();
   return forma.Tag;
 }

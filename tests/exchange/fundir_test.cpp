@@ -267,6 +267,8 @@ const Caso kCasos[] = {
        EXPECT_EQ(TextosLibres[0].Prof, p03);
        EXPECT_EQ(Cortes[0], 9);  // the second file's cut after its hour 3
      }},
+    // Its first file holds a single session: a last index of 0 that is no
+    // empty file.
     {"HoursBeyondTwentyAreLeftUnplaced",
      [] {
        Escuela e;
@@ -360,6 +362,24 @@ TEST_F(Fundir, AMergedTimetableSavesAndReadsBackEqual) {
   ASSERT_TRUE(CargarArchivoDatos(Ruta("c.dat")));
   EXPECT_EQ(Choques(), "");
   EXPECT_EQ(ImagenArchivoDatos(), escrito);
+}
+
+// A connection number of a second-file session that no line of that file
+// carries has no number in the merged model: none, not -1.
+TEST_F(Fundir, ASessionConnectionNoLineCarriesBecomesNone) {
+  ASSERT_NO_FATAL_FAILURE(Escribir(Primera(), Ruta("a.dat")));
+  ASSERT_NO_FATAL_FAILURE(Escribir(Segunda(), Ruta("b.dat")));
+  std::string b = Leer(Ruta("b.dat"));
+  ImagenComprobada img;
+  ASSERT_TRUE(ComprobarImagenArchivoDatos(b, img));
+  const int16_t siete = 7;
+  for (int k = 0; k <= img.enteros[8]; ++k)
+    std::memcpy(b.data() + img.sesiones + k * sizeof(TSesion) + 84, &siete, 2);
+  ASSERT_TRUE(plat::EscribirArchivo(Ruta("b.dat"), b));
+  ASSERT_EQ(Combinar(Ruta("a.dat"), Ruta("b.dat")), 1);
+  const auto s = Fundir::SesionesDe("FIS", "2A", "P03");
+  ASSERT_EQ(s.size(), 2u);
+  for (int32_t x : s) EXPECT_EQ(Sesiones[x].NCon, NINGUNO);
 }
 
 // ---------------------------------------------------------------- refusals keep the model
