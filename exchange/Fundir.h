@@ -38,8 +38,11 @@ struct TEstadoFundir {
   TMapaFundir MapaConexiones;
   // The cuts of both files, in order (-1 unused).
   int32_t CortesFundidos[10] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-  // Sessions read so far by the loads.
+  // Sessions read so far by the loads; where each file's begin, and the
+  // columns of a session offset in that file (1 half hour, 2 a whole hour).
   int32_t SesionesLeidas = 0;
+  int32_t PrimeraSesionArchivo[2] = {0, 0};
+  int32_t UnidadArchivo[2] = {2, 2};
   // Connection numbers of file 2 that were given another number.
   int32_t ConexionesRenumeradas = 0;
 

@@ -749,6 +749,8 @@ int CargaHorarioFundir(const TArchivoFundir& a, int cual, TEstadoFundir& e) {
   // Sessions (19).
   const int32_t base = e.SesionesLeidas;
   const int32_t leidas = v[H_ULTIMASESION] + 1;
+  e.PrimeraSesionArchivo[cual - 1] = base;
+  e.UnidadArchivo[cual - 1] = v[H_MEDIAS] ? 1 : 2;
   for (int32_t i = 0; i < leidas; ++i) {
     TSesion s = Registro<TSesion>(a, a.imagen.sesiones + i * sizeof(TSesion));
     s.Posicion = Desplazar(s.Posicion, v[H_HORAS], v[H_DIAS], comienzo);
@@ -834,9 +836,21 @@ int FundirHorarios(std::string_view ruta1, std::string_view ruta2, TEstadoFundir
   ClavesPendientes = 1;
   if (!AsignaClaves()) return -1;
 
+  // A file saved without half hours counts its offsets in hours; in a
+  // merged week of half hours they count in halves (a two-hour lesson's
+  // second unit starts two columns on, not one).
+  const int u = MediasHoras ? 1 : 2;
+  for (int k = 0; k < 2; ++k) {
+    if (e.UnidadArchivo[k] != 2 || u != 1) continue;
+    const int32_t fin = k == 0 ? e.PrimeraSesionArchivo[1] : e.SesionesLeidas;
+    for (int32_t i = e.PrimeraSesionArchivo[k]; i < fin; ++i)
+      for (int16_t* x : {&Sesiones[i].ColumnaBloque, &Sesiones[i].PosicionLeccion,
+                         &Sesiones[i].AnchoLeccion})
+        *x = static_cast<int16_t>(*x * 2);
+  }
+
   // Every placed ring entered again at its own start, from the last session
   // down; a ring that clashes with one entered before it stays unplaced.
-  const int u = MediasHoras ? 1 : 2;
   std::vector<uint8_t> hecho(static_cast<std::size_t>(UltimaSesion + 1), 0);
   for (int32_t i = UltimaSesion; i >= 0; --i) {
     const TSesion& s = Sesiones[i];

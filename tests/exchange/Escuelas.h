@@ -25,10 +25,13 @@ struct LineaEscuela {
   int16_t ncon = NINGUNO;
   std::vector<int32_t> slots;
   int sesiones = 0;  // 0: one per slot
+  // Hours and distribution texts; empty: one-hour sessions.
+  std::string nhoras = {}, sesi = {};
 };
 
 struct Escuela {
   int32_t dias = 5, horas = 6;
+  int32_t medias = 0;  // the half-hours option
   std::vector<LineaEscuela> lineas;
   // Names a subject gets (abbreviation -> name); others get "Asignatura X".
   std::vector<std::pair<std::string, std::string>> nombres;
@@ -63,7 +66,8 @@ inline void Construir(const Escuela& e) {
   InicializarDatos();
   InicializarSolucion(1);
   std::memset(MiembrosConexion, 0, sizeof MiembrosConexion);
-  MediasHoras = UsarProfIndet = UsarAulaIndet = UsarAulasAlter = UsarConexFlex = UsarMarcos = 0;
+  UsarProfIndet = UsarAulaIndet = UsarAulasAlter = UsarConexFlex = UsarMarcos = 0;
+  MediasHoras = e.medias;
   NumDias = e.dias;
   NumHoras = e.horas;
   for (int k = 0; k < 6; ++k) Cortes[k] = e.cortes[k];
@@ -80,7 +84,8 @@ inline void Construir(const Escuela& e) {
     if (Buscar(Profes, NumProfes, l.prof) < 0) escuela::Prof(l.prof);
     if (Buscar(Aulas, NumAulas, l.aula) < 0) escuela::Aula(l.aula);
     const int n = l.sesiones > 0 ? l.sesiones : std::max<int>(1, static_cast<int>(l.slots.size()));
-    escuela::Linea(l.asig, l.grupo, l.prof, {l.aula}, std::to_string(n), std::string(n, '1'),
+    escuela::Linea(l.asig, l.grupo, l.prof, {l.aula}, l.nhoras.empty() ? std::to_string(n) : l.nhoras,
+                   l.sesi.empty() ? std::string(n, '1') : l.sesi,
                    l.ncon, l.ncon == NINGUNO ? "" : std::string(n, '1'));
   }
   for (const auto& m : e.marcas) Profes[Buscar(Profes, NumProfes, m.prof)].Marcas[m.slot] = m.marca;

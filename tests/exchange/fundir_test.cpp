@@ -660,3 +660,25 @@ TEST_F(Fundir, BenchMergesTwoFilesAndRefusesAFirstFileWithoutSessions) {
   EXPECT_FALSE(fs::exists(Ruta("c.dat")));
 }
 #endif
+// A two-hour lesson of a file without half hours is two units an hour
+// apart; merged with a file of half hours it keeps its two hours whole.
+TEST_F(Fundir, AFileOfWholeHoursKeepsItsLessonsInAWeekOfHalfHours) {
+  Escuela medias;
+  medias.medias = 1;
+  medias.lineas = {{"LAT", "1A", "P01", "A1", NINGUNO, {Slot(1, 1, 6)}, 0, "1\xBD", "1\xBD"}};
+  ASSERT_NO_FATAL_FAILURE(Escribir(medias, Ruta("a.dat")));
+  Escuela horas;
+  horas.lineas = {{"HIS", "2A", "P02", "B1", NINGUNO, {Slot(0, 1, 6)}, 0, "2", "2"}};
+  ASSERT_NO_FATAL_FAILURE(Escribir(horas, Ruta("b.dat")));
+  ASSERT_EQ(Combinar(Ruta("a.dat"), Ruta("b.dat")), 1);
+  EXPECT_EQ(MediasHoras, 1);
+  const auto s = Fundir::SesionesDe("HIS", "2A", "P02");
+  ASSERT_EQ(s.size(), 2u);
+  std::vector<int32_t> pos{Sesiones[s[0]].Posicion, Sesiones[s[1]].Posicion};
+  std::sort(pos.begin(), pos.end());
+  // Day 0, hour 2 of the second file: hour 8 of the merged day.
+  EXPECT_EQ(pos, (std::vector<int32_t>{14, 16}));
+  const int32_t* g = Ocupacion(&Profes[BuscarEntidad(Profes, "P02", -1)]);
+  for (int32_t p = 14; p < 18; ++p) EXPECT_NE(g[p], VACIO) << p;
+  EXPECT_EQ(Choques(), "");
+}
