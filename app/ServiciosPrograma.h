@@ -5,6 +5,7 @@
 #include "dataentry/Datos.h"
 #include "dialogs/ModifEstructHorarioQt.h"
 #include "dialogs/paragenQt.h"
+#include "exchange/AsistenteFundir.h"
 #include "generator/qt/generar.h"
 #include "model/K.h"
 #include "printing/qt/SelecImprimir.h"
@@ -30,6 +31,9 @@ inline void InstalarServiciosPrograma() {
     auto* marco = dynamic_cast<TMarcoSoluc*>(MarcoSoluc);
     if (informe != static_cast<int>(TInforme::Horario) || !marco) return;
     ImprimirHorario(DatosImpresion(*marco), &m);
+  };
+  Servicios.Lanzadores["AsistenteFundir"] = [](TMainForm& m, QObject*) {
+    return AbrirAsistenteFundirHorarios(m);
   };
   Servicios.ImprimeInforme = [](int informe) {
     return informe == static_cast<int>(TInforme::Horario);

@@ -24,3 +24,6 @@ int ComandoDeterminismo(int argc, char** argv);
 // --insert-day K|--delete-day K]: the change of the week (K from 1, as in
 // the structure dialog), if any, then the regeneration; writes B.
 int ComandoRegenerar(int argc, char** argv);
+// fundir --in A.DAT --in2 B.DAT --out C.DAT [--first-hours H1,H2]: merges
+// two timetable files as the merge wizard does and writes the result.
+int ComandoFundir(int argc, char** argv);

@@ -1120,3 +1120,45 @@ int SalvarArchivoDatos(std::string_view ruta) {
     SalvarConfiguracion(CONFIG_DATOS, RutaConfiguracion(CONFIG_DATOS, {}, ArchivoDatos));
   return 1;
 }
+
+// ---------------------------------------------------------------- for the merging loader
+
+ResultadoArchivo ComprobarImagenArchivoDatos(std::string_view datos, ImagenComprobada& imagen) {
+  Plan plan;
+  ResultadoArchivo r = Comprobar(datos, plan);
+  if (!r) return r;
+  r.version = plan.cab.version;
+  imagen = ImagenComprobada{};
+  std::memcpy(imagen.palabra, plan.cab.palabra, sizeof imagen.palabra);
+  imagen.version = plan.cab.version;
+  std::memcpy(imagen.enteros, plan.cab.v, sizeof imagen.enteros);
+  imagen.nomAsig = plan.ofs[B_NOMASIG];
+  imagen.grupos = plan.ofs[B_GRUPOS];
+  imagen.profes = plan.ofs[B_PROFES];
+  imagen.aulas = plan.ofs[B_AULAS];
+  imagen.lineas = plan.ofs[B_LINEAS];
+  imagen.asigProf = plan.ofs[B_ASIGPROF];
+  imagen.depart = plan.ofs[B_DEPART];
+  imagen.conciertos = plan.ofs[B_CONCIERTOS];
+  imagen.conexiones = plan.ofs[B_CONEXIONES];
+  imagen.matrices = plan.ofs[B_MATRICES];
+  imagen.notasDatos = plan.ofs[B_NOTASDATOS];
+  imagen.sesiones = plan.ofs[B_SESIONES];
+  imagen.notasSolucion = plan.ofs[B_NOTASSOLUCION];
+  imagen.textos = plan.ofs[B_TEXTOS];
+  return r;
+}
+
+void TerminarTextosRegistro(TNomAsig& r) { TerminarTextos(r); }
+void TerminarTextosRegistro(TEntidad& r, bool grupo) { TerminarTextos(r, grupo); }
+void TerminarTextosRegistro(TLineaAsig& r) { TerminarTextos(r); }
+void TerminarTextosRegistro(TAsigProf& r) { TerminarTextos(r); }
+void TerminarTextosRegistro(TLineaDepart& r) { TerminarTextos(r); }
+void TerminarTextosRegistro(TConcierto& r) { TerminarTextos(r); }
+void TerminarTextosRegistro(TTextoLibre& r) { TerminarTextos(r); }
+bool MarcaPermitidaValida(char m, bool aula) { return MarcaValida(m, aula); }
+
+void CompletarTablasDepartYTextos() {
+  TablaDepartamentos();
+  TablaTextosCelda();
+}

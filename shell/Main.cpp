@@ -483,9 +483,6 @@ void TMainForm::DefinirManejadores() {
         Mensaje(TextoArchivoModificado(), TitulosMensaje[1],
                 plat::MB_YESNO | plat::MB_ICONQUESTION) == plat::IDYES)
       SalvarDatos();
-    MarcoDatosListo = 0;
-    CerrarVentanas();
-    MarcoDatosListo = 1;
     AbrirAsistenteFundir(s);
   };
 
@@ -1236,9 +1233,20 @@ void TMainForm::MAsistenteGenerarClick(QObject* sender) {
 void TMainForm::AbrirAsistenteFundir(QObject* sender) {
   const auto it = Servicios.Lanzadores.find("AsistenteFundir");
   if (it == Servicios.Lanzadores.end() || !it->second) return;
-  CerrarVentanas();
-  ReiniciarTablas();
-  if (it->second(*this, sender) == 0) return;
+  // The wizard closes the windows and resets the tables itself, once both
+  // files have passed its checks: a refused merge keeps the open timetable.
+  const int r = it->second(*this, sender);
+  if (r < 0) {
+    // Given up after the reset: nothing is loaded any more.
+    CerrarYReiniciar(*this);
+    DatosCargados = SolucionCargada = DatosModificados = SolucionModificada = 0;
+    PanelSBGuardar->hide();
+    PanelSBDatos->hide();
+    PanelSBSoluc->hide();
+    MostrarMenu(MenuInicio);
+    return;
+  }
+  if (r == 0) return;
   DatosCargados = SolucionCargada = SolucionModificada = 1;
   SesionesAlDia = 0;
   DatosModificados = 1;
@@ -1254,6 +1262,7 @@ void TMainForm::AbrirAsistenteFundir(QObject* sender) {
                                   ? DirPrograma.string()
                                   : std::string(plat::TextoCampo(DirDatos));
   ArchivoDatos = (std::filesystem::path(carpeta) / "anonimo.dat").string();
+  ArchivoSalvado.clear();
   if (plat::TextoCampo(DirDatos).empty()) Poner(DirDatos, carpeta);
   PonerTitulo();
   EnfocarMarcoDatos();

@@ -4,9 +4,8 @@
 // from inside its event loop: open the sample school through the file
 // dialog, every data tab, the general parameters, Generar › Poner › Todas,
 // the six timetable tabs, a session dragged onto a taken cell, undo, the
-// print preview, an hour inserted through the structure dialog, the
-// find-session dialog and the removed sessions after a teacher change. One
-// PNG of the whole screen per step.
+// print preview, then every window added since, in the order of the steps
+// below. One PNG of the whole screen per step.
 //
 // Usage: morbelan-capturas FOLDER SCHOOL.DAT
 #include <QAbstractButton>
@@ -36,8 +35,11 @@
 #include "dataentry/Datos.h"
 #include "dialogs/ModifEstructHorarioQt.h"
 #include "dialogs/paragenQt.h"
+#include "exchange/AsistenteFundir.h"
+#include "platform/qt/Dialogos.h"
 #include "generator/qt/generar.h"
 #include "model/Globales.h"
+#include "shell/Archivo.h"
 #include "shell/Main.h"
 #include "shell/Marcos.h"
 #include "solutions/Edicion.h"
@@ -350,6 +352,38 @@ void Guion() {
     Foto(QStringLiteral("sesiones-quitadas"));
     Luego(800);
     FormQuitadas->BCancelar->click();
+  });
+  });
+  // The merge wizard: the timetable just made with itself, the second copy
+  // after the first (a copy written beside the pictures).
+  Paso("merge wizard", [] {
+    Luego(1500);
+    const QString copia = carpeta + QStringLiteral("/combinar.DAT");
+    SalvarArchivoDatos(copia.toStdString());
+    plat::HookAbrirArchivo = [copia](const QString&, const QString&) { return copia; };
+    if (QAction* a = MainForm->Item("MAsistenteCombinarHorarios2"); a && a->isEnabled())
+      a->trigger();
+  });
+  Paso("merge: files", [] {
+    auto* f = dynamic_cast<TFormAsistenteFundirHorarios*>(QApplication::activeModalWidget());
+    if (f) {
+      f->BHorario1->click();
+      f->BHorario2->click();
+    }
+    Foto(QStringLiteral("combinar-archivos"));
+    Luego(800);
+    if (f) f->BSiguiente->click();
+  });
+  Paso("merge: first hours", [] {
+    Foto(QStringLiteral("combinar-horas"));
+    Luego(2500);
+    plat::HookAbrirArchivo = nullptr;
+    if (auto* f = dynamic_cast<TFormAsistenteFundirHorarios*>(QApplication::activeModalWidget()))
+      f->BSiguiente->click();
+  });
+  Paso("merged", [] {
+    Foto(QStringLiteral("combinado"));
+    Luego(300);
   });
   Paso("quit", [] {
     Luego(1500);
