@@ -4,6 +4,7 @@
 // the real main window, so both reach the same windows.
 #include "dataentry/Datos.h"
 #include "dialogs/paragenQt.h"
+#include "exchange/qt/Asistentes.h"
 #include "generator/qt/generar.h"
 #include "model/K.h"
 #include "printing/qt/SelecImprimir.h"
@@ -28,4 +29,5 @@ inline void InstalarServiciosPrograma() {
   Servicios.ImprimeInforme = [](int informe) {
     return informe == static_cast<int>(TInforme::Horario);
   };
+  Servicios.Lanzadores["Exportar"] = MExportarClick;
 }

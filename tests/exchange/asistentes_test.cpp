@@ -1,0 +1,299 @@
+// The import and export wizards with stand-in converters, and the export
+// command walked through the real main window.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "app/ServiciosPrograma.h"
+#include "exchange/Convertidor.h"
+#include "exchange/qt/Asistentes.h"
+#include "model/Mensajes.h"
+#include "platform/ui/UiSinPantalla.h"
+#include "shell/ComandosArchivo.h"
+#include "shell/Principal.h"
+#include "tests/CuandoHaya.h"
+#include "tests/TempDir.h"
+#include "tests/app/VentanaReal.h"
+#include "tests/exchange/Escuela.h"
+
+// Fontconfig keeps its configuration for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Presses a button of the wizard on screen.
+void Pulsar(const char* boton) {
+  QWidget* w = QApplication::activeModalWidget();
+  ASSERT_NE(w, nullptr);
+  w->findChild<QPushButton*>(QString::fromLatin1(boton))->click();
+}
+
+class Asistente : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AplicacionDePrueba("test_intercambio_qt");
+    DirPrograma = prog_.ruta();
+    CargarTitulosMensaje();
+    intercambio::LimiteEsperaConvertidor = 20s;
+    qputenv("MORBELAN_FALSO_MODO", "escribe");
+    qunsetenv("MORBELAN_FALSO_FUENTE");
+  }
+  void TearDown() override { intercambio::LimiteEsperaConvertidor = std::chrono::hours(1); }
+
+  // The stand-in installed as the converter `nombre`.
+  void Instalar(const char* nombre) {
+    fs::create_directories(prog_ / "convertidores");
+    fs::copy_file(MORBELAN_CONVERTIDOR_FALSO, prog_ / "convertidores" / nombre,
+                  fs::copy_options::overwrite_existing);
+  }
+  // The lines the stand-in recorded: name, direction, handle, pid.
+  std::vector<std::vector<std::string>> Llamadas() {
+    std::vector<std::vector<std::string>> r;
+    std::ifstream in(prog_ / "convertidor.txt");
+    for (std::string l; std::getline(in, l);) {
+      std::istringstream s(l);
+      r.emplace_back();
+      for (std::string w; s >> w;) r.back().push_back(w);
+    }
+    return r;
+  }
+  bool Ejecutado() { return fs::exists(prog_ / "convertidor.txt"); }
+
+  // Shows the wizard modally, chooses `item` and presses "Siguiente";
+  // `durante` runs once the converter has started. Returns the Tag.
+  int Correr(TFormAsistente& f, int item, std::function<void()> durante = {}) {
+    CuandoHaya([&f] { return f.isVisible(); },
+               [&f, item] {
+                 if (item >= 0) f.findChild<QRadioButton*>(QStringLiteral("Item%1").arg(item))->click();
+                 f.BSiguiente->click();
+               });
+    if (durante) CuandoHaya([this] { return Ejecutado(); }, durante);
+    f.exec();
+    return f.Tag;
+  }
+  int Importar(int item, std::function<void()> durante = {}) {
+    TFormAsistenteImportarDatos f(nullptr);
+    return Correr(f, item, std::move(durante));
+  }
+  std::string UltimoMensaje() { return ui_.mensajes.empty() ? "" : ui_.mensajes.back().texto; }
+
+  plat::UiDePrueba ui_;
+  TempDir prog_;
+};
+
+TEST_F(Asistente, ImportItemsWithoutConverterCloseWithTheirItem) {
+  for (int item : {0, 1, 2, 3, 20}) {
+    SCOPED_TRACE(item);
+    const fs::path k = prog_ / "ktemp";
+    fs::create_directories(k);
+    std::ofstream(k / "MATIB.DBF") << "x";
+    std::ofstream(k / "matib.mdx") << "x";
+    EXPECT_EQ(Importar(item), item);
+    // The converter's subject catalogue is dropped except for our own files.
+    EXPECT_EQ(fs::exists(k / "MATIB.DBF"), item == 0);
+    EXPECT_EQ(fs::exists(k / "matib.mdx"), item == 0);
+    EXPECT_FALSE(Ejecutado());
+    EXPECT_TRUE(ui_.mensajes.empty());
+  }
+}
+
+TEST_F(Asistente, ImportWizardStartsOnItsFirstItemAndCerrarGivesMinusOne) {
+  TFormAsistenteImportarDatos f(nullptr);
+  EXPECT_EQ(f.ItemElegido(), 0);
+  EXPECT_EQ(f.RadioGroup1->findChildren<QRadioButton*>().size(), 26);
+  EXPECT_FALSE(f.BAyuda->isEnabled());
+  EXPECT_FALSE(f.BAnterior->isVisibleTo(&f));
+  CuandoHaya([&f] { return f.isVisible(); }, [&f] { f.BCerrar->click(); });
+  f.exec();
+  EXPECT_EQ(f.Tag, -1);
+}
+
+TEST_F(Asistente, ConverterThatWritesOneHandsBackItsItem) {
+  Instalar("TransTalvexDelphos.exe");
+  EXPECT_EQ(Importar(4), 4);
+  EXPECT_EQ(intercambio::LeerTransformado(DirPrograma), 1);
+  const auto l = Llamadas();
+  ASSERT_EQ(l.size(), 1u);
+  ASSERT_EQ(l[0].size(), 4u);
+  EXPECT_EQ(l[0][0], "TransTalvexDelphos.exe");
+  EXPECT_EQ(l[0][1], "exportar");
+  EXPECT_EQ(l[0][2].size(), 8u);
+  EXPECT_EQ(l[0][2].find_first_not_of("0123456789ABCDEF"), std::string::npos);
+  EXPECT_TRUE(ui_.mensajes.empty());
+}
+
+// What the stand-in does, and what the wizard hands back and says.
+struct CasoFallo {
+  const char* modo;
+  bool instalado;
+  int tag;
+  const char* mensaje;
+};
+
+TEST_F(Asistente, ConvertersThatGiveNothingAreReportedAndNothingIsImported) {
+  intercambio::LimiteEsperaConvertidor = 1s;
+  const CasoFallo casos[] = {
+      {"negativo", true, -1, "no ha podido preparar los datos"},
+      {"sinvalor", true, -1, "ha terminado sin indicar su resultado"},
+      {"cuelga", true, -1, "no ha terminado en el tiempo previsto"},
+      {"escribe", false, -1, "No se encuentra o no se puede iniciar"},
+  };
+  for (const CasoFallo& c : casos) {
+    SCOPED_TRACE(c.modo);
+    fs::remove_all(prog_ / "convertidores");
+    fs::remove(prog_ / "convertidor.txt");
+    ui_.mensajes.clear();
+    qputenv("MORBELAN_FALSO_MODO", c.modo);
+    if (c.instalado) Instalar("TransTalvexDelphos.exe");
+    EXPECT_EQ(Importar(4), c.tag);
+    ASSERT_EQ(ui_.mensajes.size(), 1u);
+    EXPECT_NE(UltimoMensaje().find(c.mensaje), std::string::npos) << UltimoMensaje();
+    EXPECT_NE(UltimoMensaje().find("TransTalvexDelphos.exe"), std::string::npos);
+    // A negative result is left for the import command, which then imports nothing.
+    EXPECT_EQ(intercambio::LeerTransformado(DirPrograma), std::string(c.modo) == "negativo" ? -1 : 0);
+  }
+}
+
+TEST_F(Asistente, ConverterStillRunningAfterItsResultIsStopped) {
+  qputenv("MORBELAN_FALSO_MODO", "sigue");
+  Instalar("TransTalvexSaga.exe");
+  EXPECT_EQ(Importar(7), 7);
+  const auto l = Llamadas();
+  ASSERT_EQ(l.size(), 1u);
+  ASSERT_EQ(l[0].size(), 4u);
+  EXPECT_EQ(::kill(std::stoi(l[0][3]), 0), -1);
+}
+
+TEST_F(Asistente, CerrarDuringTheWaitCancelsExceptForIes2000) {
+  qputenv("MORBELAN_FALSO_MODO", "cuelga");
+  for (auto [item, programa, tag] : {std::tuple{4, "TransTalvexDelphos.exe", -1},
+                                     std::tuple{6, "Pelduria.exe", 6}}) {
+    SCOPED_TRACE(programa);
+    fs::remove(prog_ / "convertidor.txt");
+    Instalar(programa);
+    EXPECT_EQ(Importar(item, [] { Pulsar("BCerrar"); }), tag);
+    const auto l = Llamadas();
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(::kill(std::stoi(l[0].back()), 0), -1);
+    EXPECT_TRUE(ui_.mensajes.empty());
+  }
+}
+
+TEST_F(Asistente, AnteriorStopsTheConverterAndShowsTheListAgain) {
+  qputenv("MORBELAN_FALSO_MODO", "cuelga");
+  Instalar("TransTalvexDelphos.exe");
+  TFormAsistenteImportarDatos f(nullptr);
+  bool listaOtraVez = false;
+  const int tag = Correr(f, 4, [&] {
+    Pulsar("BAnterior");
+    listaOtraVez = f.Paso == 1 && f.RadioGroup1->isVisible() && f.BSiguiente->isVisible();
+    f.findChild<QRadioButton*>(QStringLiteral("Item0"))->click();
+    Pulsar("BSiguiente");
+  });
+  EXPECT_TRUE(listaOtraVez);
+  EXPECT_EQ(tag, 0);
+  const auto l = Llamadas();
+  ASSERT_EQ(l.size(), 1u);
+  EXPECT_EQ(::kill(std::stoi(l[0].back()), 0), -1);
+  EXPECT_TRUE(ui_.mensajes.empty());
+}
+
+TEST_F(Asistente, ExportWizardStartsWithNoItemAndOwnTablesOnlyReportTheEnd) {
+  for (int item : {0, 1, 2, 15, 21}) {
+    SCOPED_TRACE(item);
+    ui_.mensajes.clear();
+    intercambio::PonerTransformado(DirPrograma, 5);
+    TFormAsistenteExportar f(nullptr);
+    EXPECT_EQ(f.ItemElegido(), -1);
+    EXPECT_FALSE(f.BSiguiente->isEnabled());
+    EXPECT_EQ(f.RadioGroup1->findChildren<QRadioButton*>().size(), 28);
+    Correr(f, item);
+    ASSERT_EQ(ui_.mensajes.size(), 1u);
+    EXPECT_EQ(UltimoMensaje(), "Proceso terminado");
+    EXPECT_EQ(ui_.mensajes.back().flags, plat::MB_ICONINFORMATION);
+    EXPECT_EQ(intercambio::LeerTransformado(DirPrograma), 0);
+    EXPECT_FALSE(Ejecutado());
+  }
+}
+
+TEST_F(Asistente, ExportConverterIsToldToImport) {
+  Instalar("TransTalvexEduca.exe");
+  TFormAsistenteExportar f(nullptr);
+  Correr(f, 13);
+  const auto l = Llamadas();
+  ASSERT_EQ(l.size(), 1u);
+  EXPECT_EQ(l[0][0], "TransTalvexEduca.exe");
+  EXPECT_EQ(l[0][1], "importar");
+  EXPECT_TRUE(ui_.mensajes.empty());
+}
+
+// The export walked as a user does: the sample school, generated, exported
+// from the Soluciones menu to our own exchange files.
+class ExportarVentana : public Asistente {
+ protected:
+  void SetUp() override {
+    Asistente::SetUp();
+    InstalarServiciosPrograma();
+    const fs::path archivo = CopiarEjemplo(prog_.ruta());
+    ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog_.ruta(), dm_, v_));
+    ASSERT_EQ(AbrirHorario(*v_, archivo.string(), false), 1);
+    ASSERT_NO_FATAL_FAILURE(ColocarTodasSinVentana(*v_));
+    v_->show();
+    QApplication::processEvents();
+    ui_.mensajes.clear();
+  }
+  void TearDown() override {
+    v_.reset();
+    dm_.reset();
+    Servicios = TServiciosMain{};
+    Asistente::TearDown();
+  }
+  std::unique_ptr<TDataMod> dm_;
+  std::unique_ptr<TMainForm> v_;
+};
+
+TEST_F(ExportarVentana, ExportFromTheMenuWritesTheTablesAndReportsTheEnd) {
+  QAction* exportar = v_->Item("MExportar");
+  ASSERT_NE(exportar, nullptr);
+  ASSERT_TRUE(exportar->isEnabled());
+  bool visto = false;
+  CuandoHaya([] { return FormAsistenteExportar && FormAsistenteExportar->isVisible(); }, [&] {
+    visto = FormAsistenteExportar->windowTitle() == QStringLiteral("Asistente para exportar");
+    FormAsistenteExportar->findChild<QRadioButton*>(QStringLiteral("Item0"))->click();
+    FormAsistenteExportar->BSiguiente->click();
+  });
+  exportar->trigger();
+  EXPECT_TRUE(visto);
+  EXPECT_EQ(FormAsistenteExportar, nullptr);
+  ASSERT_EQ(ui_.mensajes.size(), 1u);
+  EXPECT_EQ(UltimoMensaje(), "Proceso terminado");
+  int sesiones = 0;
+  for (int i = 0; i <= UltimaSesion; ++i) sesiones += Sesiones[i].Linea != NINGUNO;
+  const auto soluc = prueba::Filas(prog_ / "Export" / "soluc.DBF");
+  EXPECT_EQ(static_cast<int>(soluc.size()), sesiones);
+  for (const auto& f : soluc) EXPECT_NE(f.at("DIA"), "0.0");  // every session placed
+  // The teachers, the undetermined one left out.
+  std::size_t profes = 0;
+  for (int p = 0; p < NumProfes; ++p)
+    profes += Profes[p].Id != NINGUNO && std::string(Profes[p].Abrev) != "*";
+  EXPECT_EQ(prueba::Filas(prog_ / "Export" / "prof.dbf").size(), profes);
+  EXPECT_FALSE(prueba::Filas(prog_ / "ktemp" / "SOLUC.DBF").empty());
+  EXPECT_EQ(prueba::Filas(prog_ / "ktemp" / "marcos.dbf").size(),
+            static_cast<std::size_t>(NumHoras * (UsarMarcos ? 2 : 1)));
+}
+
+}  // namespace
