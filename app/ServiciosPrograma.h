@@ -30,4 +30,5 @@ inline void InstalarServiciosPrograma() {
     return informe == static_cast<int>(TInforme::Horario);
   };
   Servicios.Lanzadores["Exportar"] = MExportarClick;
+  Servicios.Lanzadores["Importar"] = MImportardatosClick;
 }

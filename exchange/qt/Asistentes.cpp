@@ -16,6 +16,7 @@
 
 #include <system_error>
 
+#include "exchange/ComandoImportar.h"
 #include "exchange/Convertidor.h"
 #include "exchange/ExportarTablas.h"
 #include "exchange/TablasIntercambio.h"
@@ -268,4 +269,16 @@ int MExportarClick(TMainForm& m, QObject*) {
   f.exec();
   FormAsistenteExportar = nullptr;
   return 1;
+}
+
+int MImportardatosClick(TMainForm& m, QObject*) {
+  return ImportarHorarios(m, [&m] {
+    TFormAsistenteImportarDatos f(&m);
+    FormAsistenteImportarDatos = &f;
+    m.TraducirFormulario(&f);
+    f.move(m.geometry().center() - f.rect().center());
+    f.exec();
+    FormAsistenteImportarDatos = nullptr;
+    return f.Tag;
+  });
 }

@@ -74,3 +74,5 @@ extern TFormAsistenteExportar* FormAsistenteExportar;
 
 // The export command: the export and exchange tables, then the wizard.
 int MExportarClick(TMainForm& m, QObject* sender);
+// The import command: the wizard, then the routine of the chosen item.
+int MImportardatosClick(TMainForm& m, QObject* sender);

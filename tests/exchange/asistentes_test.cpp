@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include <fstream>
 #include <functional>
@@ -26,6 +27,10 @@
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
 #include "tests/exchange/Escuela.h"
+#include "dataentry/Datos.h"
+#include "shell/Archivo.h"
+#include "dialogs/paragenQt.h"
+#include "platform/text/Texto.h"
 
 // Fontconfig keeps its configuration for the life of the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
@@ -43,7 +48,7 @@ void Pulsar(const char* boton) {
 }
 
 class Asistente : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     AplicacionDePrueba("test_intercambio_qt");
     DirPrograma = prog_.ruta();
@@ -52,7 +57,11 @@ class Asistente : public ::testing::Test {
     qputenv("MORBELAN_FALSO_MODO", "escribe");
     qunsetenv("MORBELAN_FALSO_FUENTE");
   }
-  void TearDown() override { intercambio::LimiteEsperaConvertidor = std::chrono::hours(1); }
+  void TearDown() override {
+    intercambio::LimiteEsperaConvertidor = std::chrono::hours(1);
+    // A wait a test set up for a window that never came is not for the next.
+    for (QTimer* t : qApp->findChildren<QTimer*>(Qt::FindDirectChildrenOnly)) delete t;
+  }
 
   // The stand-in installed as the converter `nombre`.
   void Instalar(const char* nombre) {
@@ -294,6 +303,190 @@ TEST_F(ExportarVentana, ExportFromTheMenuWritesTheTablesAndReportsTheEnd) {
   EXPECT_FALSE(prueba::Filas(prog_ / "ktemp" / "SOLUC.DBF").empty());
   EXPECT_EQ(prueba::Filas(prog_ / "ktemp" / "marcos.dbf").size(),
             static_cast<std::size_t>(NumHoras * (UsarMarcos ? 2 : 1)));
+}
+
+// The import walked as a user does, from fixture tables in the exchange
+// folder.
+class ImportarVentana : public Asistente {
+ public:
+  void SetUp() override {
+    Asistente::SetUp();
+    InstalarServiciosPrograma();
+    ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog_.ruta(), dm_, v_));
+    vistoAsistente_ = vistoParaGen_ = false;
+    v_->resize(1280, 800);
+    v_->show();
+    QApplication::processEvents();
+    k_ = prog_ / "ktemp";
+    fs::create_directories(k_);
+    using prueba::C;
+    using prueba::N;
+    prueba::CrearTablaCon(k_, "AsigNomt.DBF", {C("NOMBRE", 80), C("COD", 10), C("CODLARGO", 10)},
+                          {{{"NOMBRE", "Matemáticas"}, {"COD", "MAT"}},
+                           {{"NOMBRE", "Lengua"}, {"COD", "LEN"}}});
+    prueba::CrearTablaCon(
+        k_, "GRUPOST.DBF",
+        {C("ABREV", 10), C("TURNO", 1), C("NIVEL", 5), C("CURSO", 3), C("GRUPO", 1)},
+        {{{"ABREV", "1A"}, {"NIVEL", "ESO"}, {"CURSO", "1"}, {"GRUPO", "A"}},
+         {{"ABREV", "1B"}, {"NIVEL", "ESO"}, {"CURSO", "1"}, {"GRUPO", "B"}}});
+    prueba::CrearTablaCon(k_, "proft.DBF",
+                          {C("ABREV", 10), C("NOMBRE", 80), C("DEPART", 40), C("EMAIL", 100)},
+                          {{{"ABREV", "P1"}, {"NOMBRE", "Ana"}}, {{"ABREV", "P2"}, {"NOMBRE", "Luis"}}});
+    prueba::CrearTablaCon(k_, "AULAT.DBF", {C("ABREV", 10), C("NOMBRE", 80), C("EDIFICIO", 1)},
+                          {{{"ABREV", "A1"}}});
+    prueba::CrearTablaCon(k_, "ASIGT.DBF",
+                          {C("CASIG", 10), C("CPROF", 10), C("CGRUP", 10), C("CAULA", 10),
+                           N("HORAS"), C("SESIONES", 14)},
+                          {{{"CASIG", "MAT"}, {"CPROF", "P1"}, {"CGRUP", "1A"}, {"CAULA", "A1"},
+                            {"HORAS", "3"}, {"SESIONES", "111"}},
+                           {{"CASIG", "LEN"}, {"CPROF", "P2"}, {"CGRUP", "1B"}, {"CAULA", "A1"},
+                            {"HORAS", "2"}, {"SESIONES", "11"}}});
+    ui_.mensajes.clear();
+  }
+  void TearDown() override {
+    v_.reset();
+    dm_.reset();
+    Servicios = TServiciosMain{};
+    Asistente::TearDown();
+  }
+  // Opens the sample school as the timetable on screen.
+  void AbrirEjemplo() {
+    const fs::path archivo = CopiarEjemplo(prog_.ruta());
+    ASSERT_EQ(AbrirHorario(*v_, archivo.string(), false), 1);
+    ui_.mensajes.clear();
+  }
+  // Walks the wizard to `item` (and accepts the general parameters).
+  void Responder(int item) {
+    CuandoHaya([] { return FormAsistenteImportarDatos && FormAsistenteImportarDatos->isVisible(); },
+               [item] {
+                 vistoAsistente_ = true;
+                 FormAsistenteImportarDatos->findChild<QRadioButton*>(QStringLiteral("Item%1").arg(item))->click();
+                 FormAsistenteImportarDatos->BSiguiente->click();
+               });
+    CuandoHaya([] { return FormParaGen && FormParaGen->isVisible(); }, [] {
+      vistoParaGen_ = true;
+      FormParaGen->BOK->click();
+    });
+  }
+  std::unique_ptr<TDataMod> dm_;
+  std::unique_ptr<TMainForm> v_;
+  fs::path k_;
+  static inline bool vistoAsistente_ = false, vistoParaGen_ = false;
+};
+
+TEST_F(ImportarVentana, ImportFromTheStartMenuOpensTheDataAsAnUnnamedTimetable) {
+  QAction* importar = v_->Item("MImportarDatos0");
+  ASSERT_NE(importar, nullptr);
+  ASSERT_TRUE(importar->isEnabled());
+  Responder(0);
+  importar->trigger();
+  EXPECT_TRUE(vistoAsistente_);
+  EXPECT_TRUE(vistoParaGen_);
+  EXPECT_EQ(fs::path(ArchivoDatos).filename(), "anonimo.dat");
+  EXPECT_EQ(NoNuevosNombres, 1);
+  EXPECT_EQ(DatosModificados, 1);
+  EXPECT_TRUE(v_->windowTitle().contains(QStringLiteral("anonimo")));
+  // The data frame shows what the tables held.
+  auto* marco = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+  ASSERT_NE(marco, nullptr);
+  ASSERT_NE(marco->DBGridNomAsg, nullptr);
+  EXPECT_EQ(DataMod->TablaNomAsg.RecordCount(), 2);
+  EXPECT_EQ(NumNomAsig, 2);
+  EXPECT_EQ(NumGrupos, 2);
+  EXPECT_STREQ(Profes[1].Abrev, "P2");
+  EXPECT_EQ(NumLineas, 2);
+  EXPECT_STREQ(LineasAsig[0].Asig, "MAT");
+  // The sessions were built and a solution frame shows them unplaced.
+  ASSERT_NE(ListaMarcoSoluc[0], nullptr);
+  EXPECT_EQ(UltimaSesion + 1, 5);
+  // Nothing went wrong on the way (the checks' own question may come).
+  for (const auto& m : ui_.mensajes)
+    EXPECT_NE(m.flags & 0x70, plat::MB_ICONERROR) << m.texto;
+}
+
+// What makes an import stop, and the timetable on screen stays.
+struct CasoParada {
+  const char* nombre;
+  std::function<void(ImportarVentana&)> preparar;
+  int item;
+  int respuestaGuardar;  // 0: no question expected
+  bool asistente;        // the wizard came up
+  const char* mensaje;   // what the user is told; empty: nothing
+};
+
+TEST_F(ImportarVentana, ACancelARefusedTableOrAFailedConverterKeepsTheTimetable) {
+  ASSERT_NO_FATAL_FAILURE(AbrirEjemplo());
+  const std::string archivo = ArchivoDatos;
+  const int lineas = NumLineas;
+  const TMarcoDatosBase* marco = MarcoDatos;
+  const CasoParada casos[] = {
+      {"cancelled wizard", [](ImportarVentana&) {}, -1, 0, true, ""},
+      {"converter without a value",
+       [](ImportarVentana& t) {
+         qputenv("MORBELAN_FALSO_MODO", "sinvalor");
+         t.Instalar("TransTalvexDelphos.exe");
+       },
+       4, 0, true, "sin indicar su resultado"},
+      {"teacher table without EMAIL",
+       [](ImportarVentana& t) {
+         prueba::CrearTablaCon(t.k_, "proft.DBF", {prueba::C("ABREV", 10), prueba::C("NOMBRE", 80),
+                                                   prueba::C("DEPART", 40)},
+                               {});
+       },
+       0, 0, true, "Falta el campo EMAIL en la tabla proft.DBF"},
+      {"save question cancelled", [](ImportarVentana&) { DatosModificados = 1; }, 0,
+       plat::IDCANCEL, false, "modificado"},
+  };
+  for (const CasoParada& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ui_.mensajes.clear();
+    vistoAsistente_ = false;
+    c.preparar(*this);
+    if (c.respuestaGuardar) ui_.Responder(c.respuestaGuardar);
+    if (c.item >= 0) {
+      Responder(c.item);
+    } else {
+      CuandoHaya([] { return FormAsistenteImportarDatos && FormAsistenteImportarDatos->isVisible(); },
+                 [] {
+                   vistoAsistente_ = true;
+                   FormAsistenteImportarDatos->BCerrar->click();
+                 });
+    }
+    v_->Item("MImportarDatos")->trigger();
+    EXPECT_EQ(vistoAsistente_, c.asistente);
+    if (*c.mensaje) {
+      ASSERT_FALSE(ui_.mensajes.empty());
+      EXPECT_NE(plat::Win1252AUtf8(ui_.mensajes.back().texto).find(c.mensaje), std::string::npos)
+          << ui_.mensajes.back().texto;
+    } else {
+      EXPECT_TRUE(ui_.mensajes.empty());
+    }
+    EXPECT_EQ(ArchivoDatos, archivo);
+    EXPECT_EQ(NumLineas, lineas);
+    EXPECT_EQ(MarcoDatos, marco);
+    DatosModificados = 0;
+    // What a case left waiting is not for the next one.
+    QApplication::processEvents();
+  }
+}
+
+TEST_F(ImportarVentana, ASaveThatFailsStopsTheImport) {
+  ASSERT_NO_FATAL_FAILURE(AbrirEjemplo());
+  // The timetable's folder has gone.
+  ArchivoDatos = (prog_ / "ya-no-existe" / "instituto.DAT").string();
+  const std::string archivo = ArchivoDatos;
+  DatosModificados = 1;
+  ui_.Responder(plat::IDYES);
+  static bool asistente = false;
+  CuandoHaya([] { return FormAsistenteImportarDatos != nullptr; }, [] {
+    asistente = true;
+    FormAsistenteImportarDatos->BCerrar->click();
+  });
+  v_->Item("MImportarDatos")->trigger();
+  EXPECT_FALSE(asistente);
+  EXPECT_EQ(ArchivoDatos, archivo);
+  EXPECT_GE(ui_.mensajes.size(), 2u);  // the question, then why the save failed
+  QApplication::processEvents();
 }
 
 }  // namespace
