@@ -19,3 +19,11 @@ int ComandoEjemplo(int argc, char** argv);
 // tables' rows and compares each written timetable's SHA-256 with the
 // recorded one; --record prints the rows with the hashes of this build.
 int ComandoDeterminismo(int argc, char** argv);
+
+// exportar --in A.DAT --dir D: the export and exchange tables of A written
+// under the program folder D (D/Export, D/ktemp), the converter played.
+int ComandoExportar(int argc, char** argv);
+
+// importar --dir D --out B.DAT: the exchange folder of D imported as the
+// program's own exchange files and written to B.
+int ComandoImportar(int argc, char** argv);

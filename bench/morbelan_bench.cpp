@@ -19,6 +19,8 @@ const Comando kComandos[] = {
     {"determinismo", ComandoDeterminismo, "determinismo [--table T]... [--school S] [--record]"},
     {"ejemplo", ComandoEjemplo,
      "ejemplo [--school medium|hard|fullN] --out A.DAT [--solved B.DAT] [--seed N]"},
+    {"exportar", ComandoExportar, "exportar --in A.DAT --dir D"},
+    {"importar", ComandoImportar, "importar --dir D --out B.DAT"},
     {"generar", ComandoGenerar,
      "generar [--in A.DAT] [--out B.DAT] [--school medium|hard|full40|fullN] [--seed N] "
      "[--mode NAME] [--power P] [--minutes-per-session M] [--advanced] [--combinations N] "
