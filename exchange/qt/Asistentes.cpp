@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QEventLoop>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -50,8 +51,6 @@ TFormAsistente::TFormAsistente(QWidget* owner, bool importar)
   const QString titulo =
       importar ? Q("Asistente para importar datos") : Q("Asistente para exportar ");
   setWindowTitle(titulo.trimmed());
-  // Without a border the form draws its own frame.
-  setStyleSheet(QStringLiteral("TFormAsistente { border: 2px solid palette(dark); }"));
 
   LTexto11 = new QLabel(
       importar ? Q("Antes de efectuar este proceso, es necesario que exporte desde su programa "
@@ -98,7 +97,14 @@ TFormAsistente::TFormAsistente(QWidget* owner, bool importar)
   botones->addWidget(BAyuda);
   botones->addStretch();
   for (QPushButton* b : {BAnterior, BSiguiente, BCerrar}) botones->addWidget(b);
-  auto* v = new QVBoxLayout(this);
+  // Without a window border the form draws its own frame.
+  auto* marco = new QFrame(this);
+  marco->setFrameStyle(QFrame::Box | QFrame::Plain);
+  marco->setLineWidth(2);
+  auto* fuera = new QVBoxLayout(this);
+  fuera->setContentsMargins(0, 0, 0, 0);
+  fuera->addWidget(marco);
+  auto* v = new QVBoxLayout(marco);
   v->addWidget(LTexto11);
   v->addWidget(RadioGroup1, 1);
   v->addLayout(botones);

@@ -38,6 +38,7 @@
 #include "solutions/Edicion.h"
 #include "solutions/Geometria.h"
 #include "solutions/soluc.h"
+#include "exchange/qt/Asistentes.h"
 
 int MorbelanMain(int argc, char* argv[]);
 
@@ -267,6 +268,27 @@ void Guion() {
     Foto(QStringLiteral("vista-previa"));
     Luego(800);
     CerrarModal();
+  });
+  Paso("export", [] {
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MExportar"); a && a->isEnabled()) a->trigger();
+  });
+  Paso("export wizard", [] {
+    Foto(QStringLiteral("asistente-exportar"));
+    Luego(800);
+    if (!FormAsistenteExportar) return;
+    if (auto* b = FormAsistenteExportar->findChild<QAbstractButton*>(QStringLiteral("Item0")))
+      b->click();
+    FormAsistenteExportar->BSiguiente->click();
+  });
+  Paso("import", [] {
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MImportarDatos"); a && a->isEnabled()) a->trigger();
+  });
+  Paso("import wizard", [] {
+    Foto(QStringLiteral("asistente-importar"));
+    Luego(800);
+    if (FormAsistenteImportarDatos) FormAsistenteImportarDatos->BCerrar->click();
   });
   Paso("quit", [] {
     Luego(1500);
