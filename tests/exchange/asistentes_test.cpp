@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 
@@ -402,6 +403,55 @@ TEST_F(ImportarVentana, ImportFromTheStartMenuOpensTheDataAsAnUnnamedTimetable) 
   // Nothing went wrong on the way (the checks' own question may come).
   for (const auto& m : ui_.mensajes)
     EXPECT_NE(m.flags & 0x70, plat::MB_ICONERROR) << m.texto;
+}
+
+TEST_F(ImportarVentana, Ies2000ImportsEvenWhenItsWaitIsEndedWithCerrar) {
+  qputenv("MORBELAN_FALSO_MODO", "cuelga");
+  Instalar("Pelduria.exe");
+  CuandoHaya([] { return FormAsistenteImportarDatos && FormAsistenteImportarDatos->isVisible(); },
+             [] {
+               FormAsistenteImportarDatos->findChild<QRadioButton*>(QStringLiteral("Item6"))->click();
+               FormAsistenteImportarDatos->BSiguiente->click();
+             });
+  CuandoHaya([this] { return Ejecutado(); }, [] { Pulsar("BCerrar"); });
+  CuandoHaya([] { return FormParaGen && FormParaGen->isVisible(); },
+             [] { FormParaGen->BOK->click(); });
+  v_->Item("MImportarDatos0")->trigger();
+  EXPECT_EQ(fs::path(ArchivoDatos).filename(), "anonimo.dat");
+  EXPECT_EQ(NumLineas, 2);
+  EXPECT_EQ(NumProfes, 2);
+}
+
+TEST_F(ImportarVentana, GroupOrganiserAsksTheParametersFirstAndSplitsHoursByTheirDays) {
+  using prueba::C;
+  using prueba::N;
+  std::vector<plat::dbase::TFieldDef> campos = {C("TNCG", 10), C("TNC", 4)};
+  for (int i = 1; i <= 20; ++i)
+    for (const char* n : {"ASIG", "CON", "DIV"}) campos.push_back(C((n + std::to_string(i)).c_str(), 10));
+  prueba::CrearTablaCon(k_, "TIPGRUP.DBF", campos,
+                        {{{"TNCG", "ESO1A"}, {"TNC", "E1"}, {"ASIG1", "MAT"}, {"ASIG2", "LEN"}}});
+  prueba::CrearTablaCon(k_, "CONEX.DBF", {C("TNCCON", 12), N("NCON")}, {});
+  prueba::CrearTablaCon(k_, "ASIGCURT.DBF", {C("NIVEL", 5), C("CURSO", 3), C("ASIG", 10), N("HORAS")},
+                        {{{"NIVEL", "ESO"}, {"CURSO", "1"}, {"ASIG", "MAT"}, {"HORAS", "4"}},
+                         {{"NIVEL", "ESO"}, {"CURSO", "1"}, {"ASIG", "LEN"}, {"HORAS", "4"}}});
+  static int lineasAlPreguntar = -1;
+  CuandoHaya([] { return FormAsistenteImportarDatos && FormAsistenteImportarDatos->isVisible(); },
+             [] {
+               FormAsistenteImportarDatos->findChild<QRadioButton*>(QStringLiteral("Item2"))->click();
+               FormAsistenteImportarDatos->BSiguiente->click();
+             });
+  // The user asks for three days: four hours no longer fit one a day.
+  CuandoHaya([] { return FormParaGen && FormParaGen->isVisible(); }, [] {
+    lineasAlPreguntar = static_cast<int>(prueba::Filas(DirPrograma / "asig.dbf").size());
+    FormParaGen->EdDias->setValue(3);
+    FormParaGen->BOK->click();
+  });
+  v_->Item("MImportarDatos0")->trigger();
+  EXPECT_EQ(lineasAlPreguntar, 0);  // asked before the lines were made
+  ASSERT_EQ(NumLineas, 2);
+  EXPECT_STREQ(LineasAsig[0].Grup, "1A");
+  EXPECT_STREQ(LineasAsig[0].Sesi, "22");
+  EXPECT_STREQ(LineasAsig[1].Asig, "LEN");
 }
 
 // What makes an import stop, and the timetable on screen stays.
