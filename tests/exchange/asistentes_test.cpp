@@ -81,7 +81,12 @@ class Asistente : public ::testing::Test {
     }
     return r;
   }
-  bool Ejecutado() { return fs::exists(prog_ / "convertidor.txt"); }
+  // The converter has started and written down its arguments.
+  bool Ejecutado() {
+    std::ifstream in(prog_ / "convertidor.txt");
+    const std::string todo((std::istreambuf_iterator<char>(in)), {});
+    return !todo.empty() && todo.back() == '\n';
+  }
 
   // Shows the wizard modally, chooses `item` and presses "Siguiente";
   // `durante` runs once the converter has started. Returns the Tag.
