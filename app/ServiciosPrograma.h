@@ -6,6 +6,7 @@
 #include "dialogs/ModifEstructHorarioQt.h"
 #include "dialogs/paragenQt.h"
 #include "exchange/AsistenteFundir.h"
+#include "exchange/qt/Asistentes.h"
 #include "generator/qt/generar.h"
 #include "model/K.h"
 #include "printing/qt/SelecImprimir.h"
@@ -38,4 +39,6 @@ inline void InstalarServiciosPrograma() {
   Servicios.ImprimeInforme = [](int informe) {
     return informe == static_cast<int>(TInforme::Horario);
   };
+  Servicios.Lanzadores["Exportar"] = MExportarClick;
+  Servicios.Lanzadores["Importar"] = MImportardatosClick;
 }

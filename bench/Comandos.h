@@ -27,3 +27,11 @@ int ComandoRegenerar(int argc, char** argv);
 // fundir --in A.DAT --in2 B.DAT --out C.DAT [--first-hours H1,H2]: merges
 // two timetable files as the merge wizard does and writes the result.
 int ComandoFundir(int argc, char** argv);
+
+// exportar --in A.DAT --dir D: the export and exchange tables of A written
+// under the program folder D (D/Export, D/ktemp), the converter played.
+int ComandoExportar(int argc, char** argv);
+
+// importar --dir D --out B.DAT: the exchange folder of D imported as the
+// program's own exchange files and written to B.
+int ComandoImportar(int argc, char** argv);

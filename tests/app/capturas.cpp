@@ -45,12 +45,13 @@
 #include "solutions/Edicion.h"
 #include "solutions/Geometria.h"
 #include "solutions/soluc.h"
-#include "solutions/BuscarSesion.h"
-#include "solutions/Quitadas.h"
+#include "exchange/qt/Asistentes.h"
 #include "model/K.h"
 #include "platform/qt/BuscaDB.h"
 #include "platform/text/Texto.h"
 #include "shell/modulo.h"
+#include "solutions/BuscarSesion.h"
+#include "solutions/Quitadas.h"
 
 int MorbelanMain(int argc, char* argv[]);
 
@@ -384,6 +385,27 @@ void Guion() {
   Paso("merged", [] {
     Foto(QStringLiteral("combinado"));
     Luego(300);
+  });
+  Paso("export", [] {
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MExportar"); a && a->isEnabled()) a->trigger();
+  });
+  Paso("export wizard", [] {
+    Foto(QStringLiteral("asistente-exportar"));
+    Luego(800);
+    if (!FormAsistenteExportar) return;
+    if (auto* b = FormAsistenteExportar->findChild<QAbstractButton*>(QStringLiteral("Item0")))
+      b->click();
+    FormAsistenteExportar->BSiguiente->click();
+  });
+  Paso("import", [] {
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MImportarDatos"); a && a->isEnabled()) a->trigger();
+  });
+  Paso("import wizard", [] {
+    Foto(QStringLiteral("asistente-importar"));
+    Luego(800);
+    if (FormAsistenteImportarDatos) FormAsistenteImportarDatos->BCerrar->click();
   });
   Paso("quit", [] {
     Luego(1500);
