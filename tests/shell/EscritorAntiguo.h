@@ -1,0 +1,262 @@
+#pragma once
+// A test-side writer of the timetable files of old versions: every field of
+// the model is laid, one by one, at the offset and width the old layouts
+// give it, so that a reader that confuses two layouts cannot pass.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/K.h"
+#include "tests/printing/Bytes.h"
+#include "tests/shell/EscritorDat.h"
+
+namespace antiguo {
+
+using namespace bytes;
+
+// The text of a model field into `ancho` bytes at `o` (zero-filled).
+template <std::size_t N>
+void T(std::string& s, std::size_t o, const char (&campo)[N], std::size_t ancho) {
+  PonerTexto(s, o, std::string_view(campo, strnlen(campo, N)), ancho);
+}
+inline void U8(std::string& s, std::size_t o, int v) { s[o] = static_cast<char>(v); }
+
+inline std::string Palabra(char v, char sub = '0') {
+  std::string p = "TALVEX-V?.?0E";
+  p[8] = v;
+  p[10] = sub;
+  return p;
+}
+
+// ---------------------------------------------------------------- versions "H" to "S"
+
+inline std::size_t TamNomAsig(char v) { return v < 'K' ? 72 : v < 'O' ? 76 : v < 'P' ? 124 : 136; }
+inline std::size_t TamEntidad(char v) { return v < 'K' ? 432 : v < 'O' ? 440 : v < 'S' ? 524 : 628; }
+inline std::size_t TamLinea(char v) {
+  return v < 'K' ? 156 : v < 'M' ? 168 : v < 'O' ? 188 : v < 'S' ? 520 : 524;
+}
+
+inline std::string NomAsigHS(char v, const TNomAsig& r) {
+  std::string s(TamNomAsig(v), '\0');
+  PonerI32(s, 0, r.Id);
+  if (v < 'O') {
+    T(s, 4, r.Nombre, 41);
+    T(s, 45, r.Abrev, 5);
+    T(s, 50, r.Abrev8, 9);
+    U8(s, 59, r.Pond);
+    PonerI32(s, 60, r.ColorFondo);
+    PonerI32(s, 64, r.EstiloFondo);
+    PonerI32(s, 68, r.ColorFuente);
+    if (v >= 'K') PonerI32(s, 72, r.Activ);
+  } else if (v < 'P') {
+    T(s, 4, r.Nombre, 81);
+    T(s, 85, r.Abrev, 11);
+    T(s, 96, r.Abrev8, 11);
+    U8(s, 107, r.Pond);
+    PonerI32(s, 108, r.ColorFondo);
+    PonerI32(s, 112, r.EstiloFondo);
+    PonerI32(s, 116, r.ColorFuente);
+    PonerI32(s, 120, r.Activ);
+  } else {
+    T(s, 4, r.Nombre, 81);
+    T(s, 85, r.Abrev, 11);
+    T(s, 96, r.Abrev8, 11);
+    U8(s, 107, r.Pond);
+    T(s, 108, r.DeNivel, 6);
+    T(s, 114, r.DeCurso, 4);
+    PonerI32(s, 120, r.ColorFondo);
+    PonerI32(s, 124, r.EstiloFondo);
+    PonerI32(s, 128, r.ColorFuente);
+    PonerI32(s, 132, r.Activ);
+  }
+  return s;
+}
+
+inline std::string EntidadHS(char v, const TEntidad& r) {
+  std::string s(TamEntidad(v), '\0');
+  PonerI32(s, 0, r.Id);
+  PonerI32(s, 4, r.N);
+  if (v < 'O') {
+    // 40 bytes of the name area (for groups its parts in their places).
+    std::memcpy(s.data() + 8, r.Nombre, 40);
+    T(s, 49, r.Abrev, 4);
+    PonerI32(s, 56, r.MaxHDia);
+    PonerI32(s, 60, r.MinHDia);
+    T(s, 64, r.Depart, 41);
+    T(s, 105, r.CodPref, 41);
+    std::memcpy(s.data() + 146, r.Marcas, 280);
+    if (v >= 'K') {
+      PonerI32(s, 432, r.BandaH);
+      PonerI32(s, 436, r.Reservado);
+    }
+    return s;
+  }
+  std::memcpy(s.data() + 8, r.Nombre, 81);
+  T(s, 89, r.Abrev, 11);
+  PonerI32(s, 100, r.MaxHDia);
+  PonerI32(s, 104, r.MinHDia);
+  T(s, 108, r.Depart, 81);
+  T(s, 189, r.CodPref, 41);
+  std::memcpy(s.data() + 230, r.Marcas, 280);
+  PonerI32(s, 516, r.BandaH);
+  PonerI32(s, 520, r.Reservado);
+  if (v >= 'S') T(s, 524, r.Email, 104);
+  return s;
+}
+
+inline std::string LineaHS(char v, const TLineaAsig& r) {
+  std::string s(TamLinea(v), '\0');
+  PonerI32(s, 0, r.Id);
+  if (v < 'O') {
+    T(s, 4, r.Asig, 5);
+    T(s, 9, r.Grup, 5);
+    T(s, 14, r.Prof, 5);
+    struct {
+      std::size_t activ, ids, edificio, nhoras, sesi, nalum, tipo, ncon, nconflex, nivelcon,
+          sesicon, codpref;
+      int aulas;
+    } k = v < 'K'   ? decltype(k){0, 24, 40, 41, 45, 74, 76, 78, 80, 84, 86, 115, 1}
+          : v < 'M' ? decltype(k){24, 32, 52, 53, 57, 86, 88, 90, 92, 96, 98, 127, 1}
+                    : decltype(k){44, 52, 72, 73, 77, 106, 108, 110, 112, 116, 118, 147, 5};
+    for (int a = 0; a < k.aulas; ++a) T(s, 19 + 5 * a, r.Aula[a], 5);
+    if (k.activ) T(s, k.activ, r.Activ, 5);
+    // The resolved ids of the old layout, which the reader must not take.
+    for (int i = 0; i < 4; ++i) PonerI32(s, k.ids + 4 * i, 7777);
+    U8(s, k.edificio, r.Edificio);
+    T(s, k.nhoras, r.NHoras, 4);
+    T(s, k.sesi, r.Sesi, 29);
+    PonerI16(s, k.nalum, r.NAlum);
+    U8(s, k.tipo, r.Tipo);
+    PonerI16(s, k.ncon, r.NCon);
+    PonerI16(s, k.nconflex, r.NConFlex);
+    PonerI16(s, k.nivelcon, r.NivelCon);
+    T(s, k.sesicon, r.SesiCon, 29);
+    T(s, k.codpref, r.CodPref, 41);
+    return s;
+  }
+  T(s, 4, r.Asig, 11);
+  T(s, 15, r.Grup, 11);
+  T(s, 26, r.Prof, 11);
+  for (int a = 0; a < 5; ++a) T(s, 37 + 11 * a, r.Aula[a], 11);
+  T(s, 92, r.Activ, 11);
+  for (int i = 0; i < 5; ++i) PonerI32(s, 104 + 4 * i, 7777);
+  U8(s, 124, r.Edificio);
+  T(s, 125, r.NHoras, 4);
+  T(s, 129, r.Sesi, 29);
+  PonerI16(s, 158, r.NAlum);
+  U8(s, 160, r.Tipo);
+  PonerI16(s, 162, r.NCon);
+  PonerI16(s, 164, r.NConFlex);
+  PonerI16(s, 168, r.NivelCon);
+  T(s, 170, r.SesiCon, 29);
+  T(s, 199, r.CodPref, 41);
+  std::memset(s.data() + 240, 'x', 280);  // the old line grid, never taken
+  return s;
+}
+
+inline std::string AsigProfHN(const TAsigProf& r) {
+  std::string s(136, '\0');
+  PonerI32(s, 0, r.Id);
+  PonerI32(s, 4, r.IdAsig);
+  T(s, 8, r.Asig, 5);
+  T(s, 13, r.Nivel, 6);
+  T(s, 19, r.Curso, 4);
+  for (int k = 0; k < 10; ++k) {
+    PonerI32(s, 24 + 4 * k, r.IdProf[k]);
+    T(s, 64 + 5 * k, r.Prof[k], 5);
+    U8(s, 114 + k, r.NGr[k]);
+    U8(s, 124 + k, r.GruposTomados[k]);
+  }
+  return s;
+}
+
+inline std::string DepartLN(const TLineaDepart& r) {
+  std::string s(500, '\0');
+  PonerI32(s, 0, r.Id);
+  U8(s, 4, r.Marca);
+  T(s, 5, r.Depart, 41);
+  PonerI32(s, 48, r.IdAsig);
+  T(s, 52, r.Asig, 5);
+  T(s, 57, r.Nivel, 6);
+  T(s, 63, r.Curso, 4);
+  T(s, 67, r.NHoras, 4);
+  T(s, 71, r.Sesi, 29);
+  U8(s, 100, r.Tipo);
+  PonerI32(s, 104, r.NGrupos);
+  PonerI32(s, 108, r.THoras);
+  T(s, 112, r.Grupos, 41);
+  U8(s, 153, r.ProfIndet);
+  for (int k = 0; k < 10; ++k) {
+    PonerI32(s, 156 + 4 * k, r.IdProf[k]);
+    T(s, 196 + 5 * k, r.Prof[k], 5);
+    PonerI32(s, 248 + 4 * k, r.NGr[k]);
+    T(s, 288 + 21 * k, r.Gr[k], 11);
+  }
+  return s;
+}
+
+// A free text of version "H": abbreviations in place of ids.
+inline std::string TextoLibreH(const TTextoLibre& r) {
+  std::string s(148, '\0');
+  PonerI16(s, 0, r.Posicion);
+  const auto abrev = [](const TEntidad* arr, int32_t id, int32_t num) -> std::string {
+    return id >= 0 && id < num ? std::string(arr[id].Abrev) : std::string();
+  };
+  PonerTexto(s, 2, abrev(Profes, r.Prof, NumProfes), 5);
+  PonerTexto(s, 7, abrev(Grupos, r.Grupo, NumGrupos), 5);
+  PonerTexto(s, 12, abrev(Aulas, r.Aula, NumAulas), 5);
+  for (int k = 0; k < 5; ++k) T(s, 17 + 26 * k, r.Lineas[k], 26);
+  return s;
+}
+
+// The whole file of the model as it stands in version `v` ("H" to "S").
+inline std::string ArchivoHS(char v) {
+  const int32_t departs = v >= 'L' ? NumLineasDepart : 0;
+  const int32_t cabecera[30] = {
+      NumDias, NumHoras, NumNomAsig, NumGrupos, NumProfes, NumAulas, NumLineas, NumAsigProf,
+      UltimaSesion, NumTextosLibres, Cortes[0], Cortes[1], Cortes[2], Cortes[3], Cortes[4],
+      Cortes[5], MaxHorasDia, MinHorasDia, MediasHoras, SesionesEnMitad, UsarPrGrAs,
+      UsarProfIndet, UsarAulaIndet, UsarConexFlex, UsarMacrosPref, NoNuevosNombres,
+      NumLineasDepart, UsarAulasAlter, UsarMarcos, UsarNombresAsig};
+  std::string s = Palabra(v);
+  for (int32_t x : cabecera) s += " " + std::to_string(x);
+  s += " ";
+  for (int i = 0; i < NumNomAsig; ++i) s += NomAsigHS(v, ::NomAsig[i]);
+  for (const TEntidad* arr : {Grupos, Profes, Aulas}) {
+    const int32_t num = arr == Grupos ? NumGrupos : arr == Profes ? NumProfes : NumAulas;
+    for (int i = 0; i < num; ++i) s += EntidadHS(v, arr[i]);
+  }
+  for (int i = 0; i < NumLineas; ++i) s += LineaHS(v, LineasAsig[i]);
+  for (int i = 0; i < NumAsigProf; ++i)
+    s += v < 'O' ? AsigProfHN(FilasAsigProf[i]) : dat::AsigProf(FilasAsigProf[i]);
+  for (int i = 0; i < departs; ++i)
+    s += v < 'O' ? DepartLN(LineasDepart[i]) : dat::LineaDepart(LineasDepart[i]);
+  std::vector<int32_t> guardadas(MaxConexiones, 0);
+  for (int n = 0; n < MaxConexiones; ++n) {
+    const TConexion& cx = Conexiones[n];
+    const bool matriz = cx.Filas > 0 && cx.Columnas > 0 && CeldaConexion(n, 0, 0);
+    if (matriz && v >= 'K') guardadas[n] = dat::ColumnasGuardadas(n);
+    // Before "K" the records keep their rows and columns but no matrix follows.
+    s += dat::Conexion(cx, matriz ? cx.Filas : 0, v >= 'K' ? guardadas[n] : cx.Columnas);
+  }
+  for (int n = 0; n < MaxConexiones; ++n) {
+    if (guardadas[n] == 0) continue;
+    const TConexion& cx = Conexiones[n];
+    for (int r = 0; r <= cx.Filas; ++r)
+      for (int c = 0; c <= guardadas[n]; ++c)
+        s += dat::Celda(MatrizDe(Conexiones[n])[r * cx.Columnas + c]);
+  }
+  s.append(NotasDatos, 1200);
+  for (int i = 0; i <= UltimaSesion; ++i) s += dat::Sesion(Sesiones[i]).substr(0, v < 'R' ? 100 : 104);
+  s.append(NotasSolucion, 1200);
+  for (int i = 0; i < NumTextosLibres; ++i)
+    s += v < 'I' ? TextoLibreH(TextosLibres[i]) : dat::TextoLibre(TextosLibres[i]);
+  for (int i = 0; i < NumProfes + NumGrupos + NumAulas; ++i) s += dat::Comentario(Comentarios[i]);
+  return s;
+}
+
+}  // namespace antiguo

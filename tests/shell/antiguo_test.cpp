@@ -1,0 +1,360 @@
+// Timetable files of old versions: fixtures laid byte by byte by the
+// test-side writer at the old offsets, one per layout threshold, loaded into
+// the current model, refused whole when damaged, and saved again as "V".
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "model/EscuelaEscrita.h"
+#include "model/K.h"
+#include "platform/files/Archivos.h"
+#include "platform/text/Texto.h"
+#include "platform/ui/UiSinPantalla.h"
+#include "shell/Archivo.h"
+#include "shell/Configuracion.h"
+#include "tests/TempDir.h"
+#include "tests/shell/EscritorAntiguo.h"
+#include "tests/shell/EscritorDat.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace escuela;
+
+std::string Txt(const char* campo, std::size_t ancho) {
+  return std::string(campo, strnlen(campo, ancho));
+}
+template <std::size_t N>
+std::string Txt(const char (&campo)[N]) {
+  return Txt(campo, N);
+}
+
+std::string PrimeraDiferencia(const std::string& a, const std::string& b) {
+  std::size_t i = 0;
+  while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+  if (i == a.size() && i == b.size()) return "";
+  return "byte " + std::to_string(i) + " of " + std::to_string(a.size()) + " / " +
+         std::to_string(b.size());
+}
+
+// Where the binary part of a file with `enteros` header integers begins.
+std::size_t InicioBinario(const std::string& s, int enteros = 30) {
+  std::size_t p = 0;
+  for (int i = 0; i <= enteros; ++i) {
+    while (s[p] == ' ') ++p;
+    while (s[p] != ' ') ++p;
+  }
+  return p + 1;
+}
+
+class Antiguo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(ReservarMemoria(), 1);
+    InicializarSolucion(1);
+    CargarTitulosMensaje();
+    std::memset(MiembrosConexion, 0, sizeof MiembrosConexion);
+    PeriodosPorDefecto();
+    ArchivoDatos.clear();
+    std::memset(HistoriaArchivos, 0, sizeof HistoriaArchivos);
+    DatosCargados = SolucionCargada = DatosModificados = SolucionModificada = 0;
+    ClavesPendientes = SesionesAlDia = 0;
+  }
+  void TearDown() override {
+    LiberarTrabajoNumerar();
+    LiberarMemoria();
+    std::memset(MiembrosConexion, 0, sizeof MiembrosConexion);
+    MediasHoras = SesionesEnMitad = UsarPrGrAs = UsarProfIndet = UsarAulaIndet = UsarAulasAlter =
+        UsarConexFlex = UsarMacrosPref = UsarMarcos = UsarNombresAsig = UsarConcierto =
+            NoNuevosNombres = 0;
+    for (int32_t& c : Cortes) c = 0;
+    DatosCargados = SolucionCargada = DatosModificados = SolucionModificada = 0;
+    ClavesPendientes = SesionesAlDia = 0;
+    ArchivoDatos.clear();
+    VersionArchivo = VersionArchivoActual;
+  }
+
+  // A small school with every field an old layout may or may not carry,
+  // its sessions built and placed, one of them in the second framework.
+  void Escuela() {
+    NumDias = 5;
+    NumHoras = 6;
+    MaxHorasDia = 5;
+    MinHorasDia = 1;
+    NoNuevosNombres = UsarNombresAsig = 1;
+    for (const char* a : {"MAT", "LEN", "REL", "ETI", "TUT"}) {
+      TNomAsig& n = NomAsig[escuela::Asig(a, 3)];
+      plat::CopiarCampo(n.Nombre, std::string("Asignatura ") + a);
+      plat::CopiarCampo(n.Abrev8, std::string(a) + "-L");
+      plat::CopiarCampo(n.DeNivel, "ESO");
+      plat::CopiarCampo(n.DeCurso, "1");
+      n.Activ = 4;
+    }
+    for (const char* g : {"1A", "1B"}) {
+      TEntidad& e = Grupos[Grupo(g, "ESO", "1")];
+      plat::CopiarCampo(e.G.Grupo, g + 1);
+      plat::CopiarCampo(e.Descrip, "Primero");
+      e.MaxAlum = 28;
+      e.BandaH = 1;
+    }
+    for (const char* p : {"ANA", "BEA", "P1", "P2"}) {
+      TEntidad& e = Profes[Prof(p)];
+      plat::CopiarCampo(e.Nombre, std::string("Profesora ") + p);
+      plat::CopiarCampo(e.Depart, "CIENCIAS");
+      plat::CopiarCampo(e.Email, std::string(p) + "@example.org");
+      e.MinHDia = 1;
+    }
+    Profes[1].Marcas[3] = 'p';
+    for (const char* a : {"A1", "A2"}) plat::CopiarCampo(Aulas[Aula(a)].Nombre, a);
+    TLineaAsig& mat = Linea("MAT", "1A", "ANA", {"A1"}, "3", "21");
+    plat::CopiarCampo(mat.Activ, "TUT");
+    mat.Marcas[7] = 'x';
+    Linea("LEN", "1B", "BEA", {"A1", "A2"}, "2", "11");
+    Linea("REL", "1A", "P1", {}, "2", "2", 5, "2");
+    Linea("ETI", "1B", "P2", {}, "2", "2", 5, "2");
+
+    TAsigProf& f = FilasAsigProf[0];
+    f.Id = 0;
+    f.IdAsig = 0;
+    plat::CopiarCampo(f.Asig, "MAT");
+    plat::CopiarCampo(f.Nivel, "ESO");
+    f.IdProf[0] = 0;
+    plat::CopiarCampo(f.Prof[0], "ANA");
+    f.NGr[0] = 1;
+    NumAsigProf = 1;
+    TLineaDepart& d = LineasDepart[0];
+    d.Id = 0;
+    plat::CopiarCampo(d.Depart, "CIENCIAS");
+    d.IdAsig = 1;
+    plat::CopiarCampo(d.Asig, "LEN");
+    plat::CopiarCampo(d.Gr[0], "1A 1B");
+    NumLineasDepart = 1;
+    Conciertos[0].Id = 0;
+    plat::CopiarCampo(Conciertos[0].CodConc, "C1");
+    NumConciertos = 1;
+    UsarConcierto = 1;
+
+    ASSERT_EQ(Resolver(), 1);
+    ASSERT_EQ(ReservarTrabajoNumerar(), 1);
+    for (int i = 0; i < NumOrdenLineas; ++i) OrdenLineas[i].Permitidas = 60;
+    PuntuarLineas();
+    ASSERT_EQ(Apilar(), 1);
+    LiberarTrabajoNumerar();
+    for (int32_t s = 0; s < UltimaSesion; ++s)  // the last stays unplaced
+      if (Sesiones[s].Posicion < 0)
+        for (int32_t p = 0; p < PosicionesEnUso(); p += 2)
+          if (PonerSesion(s, p) == 1) break;
+    Sesiones[UltimaSesion].Marco = 1;
+    for (int i = 0; i < 2; ++i) {
+      TTextoLibre& t = TextosLibres[i];
+      t.Posicion = static_cast<int16_t>(20 + 2 * i);
+      t.Prof = i;
+      t.Grupo = i;
+      t.Aula = NINGUNO;
+      plat::CopiarCampo(t.Lineas[0], "REUNION " + std::to_string(i));
+    }
+    NumTextosLibres = 2;
+    plat::CopiarCampo(NotasDatos, 1200, "Datos del curso");
+    ClavesPendientes = 0;
+  }
+
+  static void OtroModelo() {
+    InicializarDatos();
+    InicializarSolucion(1);
+    NumDias = 6;
+    NumHoras = 7;
+    escuela::Asig("FIS");
+    Prof("ZOE");
+    NumTextosLibres = 0;
+    DatosCargados = 1;
+  }
+
+  fs::path Ruta(const std::string& nombre) const { return dir_ / nombre; }
+  void Escribir(const fs::path& p, const std::string& s) {
+    ASSERT_TRUE(plat::EscribirArchivo(p, s));
+  }
+
+  plat::UiDePrueba ui_;
+  TempDir dir_;
+};
+
+// ---------------------------------------------------------------- versions "H" to "S"
+
+TEST_F(Antiguo, EveryThresholdOfTheVersionsHToSLoadsWhatItsLayoutCarries) {
+  for (const char v : std::string("HIJKLMNOPQRST")) {
+    SCOPED_TRACE(std::string("version ") + v);
+    Escuela();
+    std::vector<int32_t> posiciones;
+    for (int32_t s = 0; s <= UltimaSesion; ++s) posiciones.push_back(Sesiones[s].Posicion);
+    const int32_t ultima = UltimaSesion;
+    std::string archivo = v == 'T' ? dat::Archivo() : antiguo::ArchivoHS(v);
+    archivo[8] = v;
+    OtroModelo();
+    Escribir(Ruta("IES.DAT"), archivo);
+    ui_.mensajes.clear();
+    ASSERT_EQ(LeerArchivoDatos(Ruta("IES.DAT").string()), 1)
+        << (ui_.mensajes.empty() ? "" : ui_.mensajes[0].texto);
+    EXPECT_EQ(VersionArchivo, v);
+    EXPECT_EQ(SolucionCargada, 1);
+    EXPECT_EQ(NumDias, 5);
+    EXPECT_EQ(NumNomAsig, 5);
+    EXPECT_EQ(NoNuevosNombres, 1);
+    EXPECT_EQ(UsarNombresAsig, 1);
+    EXPECT_EQ(UsarConcierto, v >= 'T');
+    EXPECT_EQ(NumConciertos, v >= 'T' ? 1 : 0);
+
+    EXPECT_EQ(Txt(NomAsig[1].Nombre), "Asignatura LEN");
+    EXPECT_EQ(Txt(NomAsig[1].Abrev), "LEN");
+    EXPECT_EQ(Txt(NomAsig[1].Abrev8), "LEN-L");
+    EXPECT_EQ(NomAsig[1].Pond, 3);
+    EXPECT_EQ(NomAsig[1].Activ, v >= 'K' ? 4 : 0);
+    EXPECT_EQ(Txt(NomAsig[1].DeNivel), v >= 'P' ? "ESO" : "");
+    EXPECT_EQ(NomAsig[1].ColorFondo, ColorIndice(2));
+
+    EXPECT_EQ(Txt(Grupos[1].G.Nivel), "ESO");
+    EXPECT_EQ(Txt(Grupos[1].G.Grupo), "B");
+    EXPECT_EQ(Txt(Grupos[1].Abrev), "1B");
+    EXPECT_EQ(Grupos[1].MaxAlum, 28);
+    EXPECT_EQ(Grupos[1].BandaH, v >= 'K' ? 1 : 0);
+    EXPECT_EQ(Txt(Profes[1].Nombre), "Profesora BEA");
+    EXPECT_EQ(Txt(Profes[1].Depart), "CIENCIAS");
+    EXPECT_EQ(Profes[1].Marcas[3], 'p');
+    EXPECT_EQ(Txt(Profes[1].Email), v >= 'S' ? "BEA@example.org" : "");
+
+    EXPECT_EQ(NumLineas, 4);
+    EXPECT_EQ(Txt(LineasAsig[0].Asig), "MAT");
+    EXPECT_EQ(Txt(LineasAsig[0].Activ), v >= 'K' ? "TUT" : "");
+    if (v < 'T') {
+      EXPECT_EQ(LineasAsig[0].IdActiv, NINGUNO);
+    }
+    EXPECT_EQ(LineasAsig[0].Marcas[7], v >= 'T' ? 'x' : '.');
+    EXPECT_EQ(Txt(LineasAsig[0].Sesi), "21");
+    EXPECT_EQ(Txt(LineasAsig[1].Aula[1]), v >= 'M' ? "A2" : "");
+    EXPECT_EQ(LineasAsig[1].IdAula, v >= 'M' ? INDETERMINADO : 0);
+    EXPECT_EQ(LineasAsig[2].NCon, 5);
+    if (v < 'T') {
+      EXPECT_EQ(LineasAsig[0].IdAsig, 0);  // resolved again from the names
+      EXPECT_EQ(LineasAsig[1].IdGrupo, 0);
+    }
+
+    EXPECT_EQ(NumAsigProf, 1);
+    EXPECT_EQ(Txt(FilasAsigProf[0].Prof[0]), "ANA");
+    EXPECT_EQ(FilasAsigProf[0].NGr[0], 1);
+    EXPECT_EQ(NumLineasDepart, v >= 'L' ? 1 : 0);
+    if (v >= 'L') {
+      EXPECT_EQ(Txt(LineasDepart[0].Depart), "CIENCIAS");
+      EXPECT_EQ(Txt(LineasDepart[0].Asig), "LEN");
+      EXPECT_EQ(Txt(LineasDepart[0].Gr[0]), "1A 1B");
+    }
+    EXPECT_EQ(MatrizDe(Conexiones[5]) != nullptr, v >= 'K');
+
+    ASSERT_EQ(UltimaSesion, ultima);
+    for (int32_t s = 0; s <= UltimaSesion; ++s) EXPECT_EQ(Sesiones[s].Posicion, posiciones[s]) << s;
+    EXPECT_EQ(Sesiones[UltimaSesion].Marco, v >= 'R' ? 1 : 0);
+    EXPECT_EQ(NumTextosLibres, 2);
+    EXPECT_EQ(TextosLibres[1].Prof, 1);
+    EXPECT_EQ(TextosLibres[1].Grupo, 1);
+    EXPECT_EQ(TextosLibres[1].Aula, NINGUNO);
+    EXPECT_EQ(Txt(TextosLibres[1].Lineas[0]), "REUNION 1");
+    EXPECT_EQ(Txt(NotasDatos, 1200), "Datos del curso");
+
+    // Saved again it is a current file that reads back the same (the
+    // names are not resolved in between).
+    ClavesPendientes = 0;
+    const std::string v1 = ImagenArchivoDatos();
+    EXPECT_EQ(v1.rfind("TALVEX-VV.00E ", 0), 0u);
+    ASSERT_TRUE(CargarImagenArchivoDatos(v1));
+    EXPECT_EQ(PrimeraDiferencia(ImagenArchivoDatos(), v1), "");
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(Antiguo, AVersionHFreeTextNamingAVanishedTeacherGetsNone) {
+  Escuela();
+  std::string archivo = antiguo::ArchivoHS('H');
+  const std::size_t texto = archivo.find("REUNION 1");
+  ASSERT_NE(texto, std::string::npos);
+  bytes::PonerTexto(archivo, texto - 17 + 2, "ZZZ", 5);
+  OtroModelo();
+  ASSERT_TRUE(CargarImagenArchivoDatos(archivo));
+  EXPECT_EQ(TextosLibres[1].Prof, NINGUNO);
+  EXPECT_EQ(TextosLibres[1].Grupo, 1);
+  EXPECT_EQ(TextosLibres[0].Prof, 0);
+}
+
+TEST_F(Antiguo, AVersionKFileWithDepartmentLinesInItsHeaderLoadsNone) {
+  Escuela();
+  // Version "K" has no department block: the count of the header is no
+  // promise of records, and the next block is read where it lies.
+  const std::string archivo = antiguo::ArchivoHS('K');
+  ASSERT_NE(archivo.find(" 1 1 0 1 "), std::string::npos);  // departments 1 in the header
+  OtroModelo();
+  ASSERT_TRUE(CargarImagenArchivoDatos(archivo));
+  EXPECT_EQ(NumLineasDepart, 0);
+  EXPECT_EQ(Txt(FilasAsigProf[0].Prof[0]), "ANA");
+}
+
+TEST_F(Antiguo, DamagedOldFilesAreRefusedAndTheModelKept) {
+  Escuela();
+  const std::string j = antiguo::ArchivoHS('J');
+  const std::string o = antiguo::ArchivoHS('O');
+  struct Caso {
+    const char* nombre;
+    std::string datos;
+    FalloArchivo fallo;
+  };
+  const auto cortar = [](const std::string& s, std::size_t n) { return s.substr(0, n); };
+  const auto conCuenta = [](const std::string& s, int indice, const std::string& valor) {
+    std::size_t p = 13;
+    for (int i = 0; i < indice; ++i) p = s.find(' ', p + 1);
+    const std::size_t fin = s.find(' ', p + 1);
+    return s.substr(0, p + 1) + valor + s.substr(fin);
+  };
+  const std::vector<Caso> casos = {
+      {"J cut in its header", cortar(j, 40), FalloArchivo::Danado},
+      {"J cut in its subject names", cortar(j, j.find("Asignatura ETI")), FalloArchivo::Danado},
+      {"J cut in its lines", cortar(j, InicioBinario(j) + 5 * 72 + 8 * 432 + 2 * 156 + 10),
+       FalloArchivo::Danado},
+      {"J cut in its connections", cortar(j, j.size() - 9000), FalloArchivo::Danado},
+      {"J cut in its sessions", cortar(j, j.size() - 2 * 148 - 8 * 308 - 1300),
+       FalloArchivo::Danado},
+      {"J cut in its free texts", cortar(j, j.size() - 8 * 308 - 10), FalloArchivo::Danado},
+      {"O cut in its department lines", cortar(o, o.find("1A 1B") + 3), FalloArchivo::Danado},
+      {"O with 4001 subject names", conCuenta(o, 2, "4001"), FalloArchivo::NoCabe},
+      {"O with 20000 as its last session", conCuenta(o, 8, "20000"), FalloArchivo::NoCabe},
+      {"O with -1 groups", conCuenta(o, 3, "-1"), FalloArchivo::Danado},
+      {"O with 1001 department lines", conCuenta(o, 26, "1001"), FalloArchivo::NoCabe},
+      {"O with 8 days", conCuenta(o, 0, "8"), FalloArchivo::Danado},
+      {"J with a session ring out of range", [&] {
+         std::string s = j;
+         // The ring link of the first session (offset 52 of its record).
+         const std::size_t sesiones = s.size() - 8 * 308 - 2 * 148 - 1200 -
+                                      static_cast<std::size_t>(UltimaSesion + 1) * 100;
+         bytes::PonerI32(s, sesiones + 52, 50000);
+         return s;
+       }(), FalloArchivo::Danado},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    OtroModelo();
+    ArchivoDatos = "/previo/IES.DAT";
+    EXPECT_EQ(ComprobarImagenArchivoDatos(c.datos).fallo, c.fallo);
+    Escribir(Ruta("D.DAT"), c.datos);
+    ui_.mensajes.clear();
+    EXPECT_EQ(LeerArchivoDatos(Ruta("D.DAT").string()), 0);
+    EXPECT_EQ(NumDias, 6);
+    EXPECT_EQ(NumNomAsig, 1);
+    EXPECT_EQ(Txt(Profes[0].Abrev), "ZOE");
+    EXPECT_EQ(DatosCargados, 1);
+    EXPECT_EQ(ArchivoDatos, "/previo/IES.DAT");
+    ASSERT_EQ(ui_.mensajes.size(), 1u);
+    EXPECT_EQ(ui_.mensajes[0].titulo, "Atención");
+  }
+}
+
+}  // namespace
