@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -256,6 +257,177 @@ inline std::string ArchivoHS(char v) {
   for (int i = 0; i < NumTextosLibres; ++i)
     s += v < 'I' ? TextoLibreH(TextosLibres[i]) : dat::TextoLibre(TextosLibres[i]);
   for (int i = 0; i < NumProfes + NumGrupos + NumAulas; ++i) s += dat::Comentario(Comentarios[i]);
+  return s;
+}
+
+// ---------------------------------------------------------------- versions "2" to "G"
+
+// The few Windows-1252 letters the fixtures use, in the OEM code page 850.
+inline std::string Oem(std::string_view t) {
+  std::string o(t);
+  for (char& c : o) {
+    switch (static_cast<unsigned char>(c)) {
+      case 0xE1: c = static_cast<char>(0xA0); break;  // á
+      case 0xF1: c = static_cast<char>(0xA4); break;  // ñ
+      case 0xD1: c = static_cast<char>(0xA5); break;  // Ñ
+      case 0xE9: c = static_cast<char>(0x82); break;  // é
+      default: break;
+    }
+  }
+  return o;
+}
+
+// A text field of a version-`v` file: OEM before "B".
+template <std::size_t N>
+void TO(std::string& s, char v, std::size_t o, const char (&campo)[N], std::size_t ancho) {
+  const std::string_view t(campo, strnlen(campo, N));
+  PonerTexto(s, o, v < 'B' ? Oem(t) : std::string(t), ancho);
+}
+
+inline std::string NomAsig2G(char v, char sub, const TNomAsig& r) {
+  const bool ancho = v >= 'C' || (v >= '5' && sub != '0');
+  const std::size_t nombre = ancho ? 41 : 21;
+  std::string s(v <= '4' ? 26 : v <= 'B' ? (ancho ? 47 : 27) : v == 'C' ? 56 : 68, '\0');
+  TO(s, v, 0, r.Nombre, nombre);
+  TO(s, v, nombre, r.Abrev, 5);
+  std::size_t p = nombre + 5;
+  if (v >= 'C') {
+    T(s, p, r.Abrev8, 9);
+    p += 9;
+  }
+  if (v >= '5') U8(s, p, r.Pond);
+  if (v >= 'D') {
+    PonerI32(s, p + 1, r.ColorFondo);
+    PonerI32(s, p + 5, r.EstiloFondo);
+    PonerI32(s, p + 9, r.ColorFuente);
+  }
+  return s;
+}
+
+// `grupo`: the record of a group (its name area holds its parts).
+inline std::string Entidad2G(char v, const TEntidad& r, bool grupo) {
+  const bool c = v >= 'C';
+  std::string s(v <= '9' ? 37 : v == 'A' ? 98 : v == 'B' ? 100 : 144, '\0');
+  if (c) PonerI16(s, 0, r.N);
+  if (v <= '9') {
+    if (grupo && v == '9') {
+      // Year and letter, a terminator, and from the seventh byte the level.
+      PonerTexto(s, 0, std::string(r.G.Curso) + r.G.Grupo, 6);
+      T(s, 6, r.G.Nivel, 6);
+    } else {
+      TO(s, v, 0, r.Nombre, 20);
+    }
+  } else if (grupo) {
+    std::string area(r.Nombre, 40);
+    if (v < 'B') area = Oem(area);
+    std::memcpy(s.data() + (c ? 2 : 0), area.data(), 40);
+  } else {
+    TO(s, v, c ? 2 : 0, r.Nombre, 40);
+  }
+  TO(s, v, v <= '9' ? 21 : c ? 43 : 41, r.Abrev, 4);
+  PonerI16(s, v <= '9' ? 26 : c ? 48 : 46, r.MaxHDia + 256 * r.MinHDia);
+  if (c) T(s, 50, r.Depart, 41);
+  if (v >= 'A') TO(s, v, c ? 92 : 49, r.CodPref, 41);
+  return s;
+}
+
+inline std::string Marcas2G(char v, const TEntidad& r) {
+  const std::size_t n = static_cast<std::size_t>(NumDias) * NumHoras;
+  if (v >= '9') return std::string(r.Marcas, 2 * n);
+  std::string s(n, '.');
+  for (std::size_t k = 0; k < n; ++k) s[k] = r.Marcas[2 * k];
+  return s;
+}
+
+// `flexible`: version "D" writes the flexible mark "F" and the line's
+// NCONFLEX as its NCON.
+inline std::string Linea2G(char v, const TLineaAsig& r, bool flexible = false) {
+  std::string s(v <= '8' ? 42 : v <= 'A' ? 100 : v <= 'C' ? 102 : v == 'D' ? 106 : 136, '\0');
+  TO(s, v, 0, r.Asig, 5);
+  TO(s, v, 5, r.Grup, 5);
+  TO(s, v, 10, r.Prof, 5);
+  TO(s, v, 15, r.Aula[0], v >= 'E' ? 6 : 5);
+  if (v <= '8') {
+    U8(s, 20, std::atoi(r.NHoras));
+    T(s, 21, r.Sesi, 8);
+    PonerI16(s, 29, r.NAlum);
+    U8(s, 31, r.Tipo);
+    PonerI16(s, 32, r.NCon);
+    T(s, 34, r.SesiCon, 8);
+    return s;
+  }
+  if (v >= 'E') {
+    T(s, 21, r.NHoras, 4);
+    T(s, 25, r.Sesi, 29);
+    PonerI16(s, 54, r.NAlum);
+    U8(s, 56, r.Tipo);
+    PonerI16(s, 58, r.NCon);
+    PonerI16(s, 60, r.NConFlex);
+    PonerI16(s, 64, r.NivelCon);
+    T(s, 66, r.SesiCon, 29);
+    T(s, 95, r.CodPref, 41);
+    return s;
+  }
+  const struct {
+    std::size_t nhoras, sesi, nalum, tipo, ncon, marca, nivelcon, sesicon, codpref;
+  } k = v <= 'A'   ? decltype(k){20, 24, 39, 41, 42, 0, 0, 44, 59}
+        : v == 'B' ? decltype(k){20, 24, 40, 42, 44, 0, 0, 46, 61}
+        : v == 'C' ? decltype(k){21, 25, 40, 42, 44, 0, 0, 46, 61}
+                   : decltype(k){21, 25, 40, 42, 44, 46, 48, 50, 65};
+  T(s, k.nhoras, r.NHoras, 4);
+  T(s, k.sesi, r.Sesi, 15);
+  PonerI16(s, k.nalum, r.NAlum);
+  U8(s, k.tipo, r.Tipo);
+  PonerI16(s, k.ncon, flexible ? r.NConFlex : r.NCon);
+  if (k.marca) {
+    U8(s, k.marca, flexible ? 'F' : ' ');
+    PonerI16(s, k.nivelcon, r.NivelCon);
+  }
+  T(s, k.sesicon, r.SesiCon, 15);
+  TO(s, v, k.codpref, r.CodPref, 41);
+  return s;
+}
+
+inline std::string AsigProf2G(const TAsigProf& r) {
+  std::string s(85, '\0');
+  T(s, 0, r.Asig, 5);
+  T(s, 5, r.Nivel, 6);
+  T(s, 11, r.Curso, 4);
+  for (int k = 0; k < 10; ++k) {
+    T(s, 15 + 5 * k, r.Prof[k], 5);
+    U8(s, 65 + k, r.NGr[k]);
+    U8(s, 75 + k, r.GruposTomados[k]);
+  }
+  return s;
+}
+
+// The whole data file of the model as it stands in version `v` ("2" to
+// "G") with the sub-version digit `sub`; line 0 is flexible in version "D".
+inline std::string Archivo2G(char v, char sub = '0') {
+  const int32_t cabecera[15] = {NumDias,     NumHoras,   Cortes[0] + 21 * Cortes[4],
+                                Cortes[1] + 21 * Cortes[5], MaxHorasDia, MinHorasDia,
+                                NumNomAsig,  NumGrupos,  NumProfes,
+                                NumAulas,    NumLineas,  Cortes[2],
+                                Cortes[3],   MediasHoras, NumAsigProf};
+  std::string s = Palabra(v, sub);
+  for (int32_t x : cabecera) s += " " + std::to_string(x);
+  s += " ";
+  for (int i = 0; i < NumNomAsig; ++i) s += NomAsig2G(v, sub, ::NomAsig[i]);
+  for (const TEntidad* arr : {Grupos, Profes, Aulas}) {
+    const int32_t num = arr == Grupos ? NumGrupos : arr == Profes ? NumProfes : NumAulas;
+    for (int i = 0; i < num; ++i) s += Entidad2G(v, arr[i], arr == Grupos);
+    for (int i = 0; i < num; ++i) s += Marcas2G(v, arr[i]);
+  }
+  for (int i = 0; i < NumLineas; ++i) s += Linea2G(v, LineasAsig[i], v == 'D' && i == 0);
+  if (v >= 'A')
+    for (int i = 0; i < NumAsigProf; ++i) s += AsigProf2G(FilasAsigProf[i]);
+  if (v >= '4') {
+    std::string notas(NotasDatos, 1200);
+    if (v < 'B') notas = Oem(notas);
+    s += notas;
+  }
+  if (v >= 'D')
+    for (int n = 0; n < 1000; ++n) s += dat::Conexion(Conexiones[n], 0, 0).substr(0, 16);
   return s;
 }
 

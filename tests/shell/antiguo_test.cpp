@@ -357,4 +357,245 @@ TEST_F(Antiguo, DamagedOldFilesAreRefusedAndTheModelKept) {
   }
 }
 
+// ---------------------------------------------------------------- versions "2" to "G"
+
+class Antiguo2G : public Antiguo {
+ protected:
+  // The data of a file before "H": names with accents (page 850 before
+  // "B"), groups whose parts an old file derives from their abbreviation,
+  // a teacher without a department, a teacher assignment with an unknown
+  // teacher, a line that a version-"D" file marks flexible.
+  void Datos() {
+    NumDias = 5;
+    NumHoras = 6;
+    Cortes[0] = 2;
+    Cortes[4] = 2;
+    Cortes[2] = 4;
+    MaxHorasDia = 5;
+    MinHorasDia = 2;
+    TNomAsig& mat = NomAsig[escuela::Asig("MAT", 3)];
+    plat::CopiarCampo(mat.Nombre, plat::Utf8AWin1252("Matemáticas"));
+    plat::CopiarCampo(mat.Abrev8, "MAT-L");
+    mat.ColorFondo = 0x123456;
+    mat.EstiloFondo = 2;
+    mat.ColorFuente = 0x654321;
+    escuela::Asig("LEN", 3);
+    for (const char* g : {"ES2B", "12A"}) {
+      TEntidad& e = Grupos[Grupo(g)];
+      e.N = 7;
+      e.MaxAlum = 28;
+    }
+    // The parts a file from "A" on stores; older ones derive them.
+    plat::CopiarCampo(Grupos[0].G.Nivel, "ES");
+    plat::CopiarCampo(Grupos[0].G.Curso, "2");
+    plat::CopiarCampo(Grupos[0].G.Grupo, "B");
+    plat::CopiarCampo(Grupos[1].G.Nivel, "ESO");
+    plat::CopiarCampo(Grupos[1].G.Curso, "1");
+    plat::CopiarCampo(Grupos[1].G.Grupo, "A");
+    Grupos[0].Marcas[0] = 'x';
+    Grupos[0].Marcas[1] = 'x';
+    Grupos[0].Marcas[3] = 'p';  // the second half of hour 2: lost before "9"
+    TEntidad& ana = Profes[Prof("ANA", 5)];
+    ana.MinHDia = 1;
+    plat::CopiarCampo(ana.Nombre, plat::Utf8AWin1252("Ana Muñoz"));
+    plat::CopiarCampo(ana.Depart, "LENGUA");
+    plat::CopiarCampo(ana.CodPref, "Lp01Mx02");
+    Prof("BEA", 4);
+    TEntidad& a1 = Aulas[Aula("A1")];
+    plat::CopiarCampo(a1.Nombre, "Aula uno");
+    plat::CopiarCampo(a1.Edificio, "EDIFB");
+    TLineaAsig& l0 = Linea("MAT", "ES2B", "ANA", {"A1"}, "3", "21", 12, "21");
+    l0.NConFlex = 12;
+    l0.NAlum = 20;
+    l0.Tipo = 'T';
+    l0.NivelCon = 2;
+    Linea("LEN", "12A", "BEA", {}, "2", "11").NAlum = 25;
+    plat::CopiarCampo(LineasAsig[1].CodPref, "3x01");
+    TAsigProf& f = FilasAsigProf[0];
+    plat::CopiarCampo(f.Asig, "MAT");
+    plat::CopiarCampo(f.Nivel, "ESO");
+    plat::CopiarCampo(f.Curso, "1");
+    plat::CopiarCampo(f.Prof[0], "ANA");
+    f.NGr[0] = 2;
+    f.GruposTomados[0] = 1;
+    plat::CopiarCampo(f.Prof[1], "ZZZ");
+    f.NGr[1] = 3;
+    NumAsigProf = 1;
+    plat::CopiarCampo(NotasDatos, 1200, plat::Utf8AWin1252("Año 1990"));
+    Conexiones[12].ColorFondo = 0x00ABCDEF;
+    Conexiones[12].EstiloFondo = 7;
+    Conexiones[12].ColorFuente = 0x00FEDCBA;
+  }
+};
+
+TEST_F(Antiguo2G, EveryOldSequenceLoadsItsDataConverted) {
+  struct Caso {
+    char v, sub;
+  };
+  for (const Caso c : {Caso{'2', '0'}, Caso{'4', '0'}, Caso{'5', '0'}, Caso{'5', '1'},
+                       Caso{'8', '0'}, Caso{'9', '0'}, Caso{'A', '0'}, Caso{'B', '1'},
+                       Caso{'C', '0'}, Caso{'D', '0'}, Caso{'E', '0'}, Caso{'G', '0'}}) {
+    const char v = c.v;
+    SCOPED_TRACE(std::string("version ") + v + " sub-version " + c.sub);
+    Datos();
+    const std::string archivo = antiguo::Archivo2G(v, c.sub);
+    OtroModelo();
+    UsarMarcos = 1;  // kept: these versions do not store it
+    Escribir(Ruta("VIEJO.DAT"), archivo);
+    ui_.mensajes.clear();
+    ASSERT_EQ(LeerArchivoDatos(Ruta("VIEJO.DAT").string()), 1)
+        << (ui_.mensajes.empty() ? "" : ui_.mensajes[0].texto);
+    EXPECT_EQ(VersionArchivo, v);
+    EXPECT_EQ(DatosCargados, 1);
+    EXPECT_EQ(SolucionCargada, 0);
+    EXPECT_EQ(UsarMarcos, 1);
+    EXPECT_EQ(NumDias, 5);
+    EXPECT_EQ(NumHoras, 6);
+    EXPECT_EQ(Cortes[0], 2);  // 44 = 2 + 21 x 2
+    EXPECT_EQ(Cortes[4], 2);
+    EXPECT_EQ(Cortes[2], 4);
+    EXPECT_EQ(MaxHorasDia, 5);
+    EXPECT_EQ(UltimaSesion, 0);
+    EXPECT_EQ(Sesiones[0].Posicion, -1);
+
+    EXPECT_EQ(plat::Win1252AUtf8(Txt(NomAsig[0].Nombre)), "Matemáticas");
+    EXPECT_EQ(Txt(NomAsig[0].Abrev), "MAT");
+    EXPECT_EQ(NomAsig[0].Pond, v >= '5' ? 3 : 1);
+    EXPECT_EQ(Txt(NomAsig[0].Abrev8), v >= 'C' ? "MAT-L" : "");
+    EXPECT_EQ(NomAsig[0].ColorFondo, v >= 'D' ? 0x123456 : ColorIndice(0));
+    EXPECT_EQ(NomAsig[0].EstiloFondo, v >= 'D' ? 2 : 4);
+    EXPECT_EQ(NomAsig[1].ColorFondo, v >= 'D' ? ColorIndice(2) : ColorIndice(1));
+
+    // ES2B and 12A: derived before "9", stored from "A" on.
+    EXPECT_EQ(Txt(Grupos[0].G.Nivel), "ES");
+    EXPECT_EQ(Txt(Grupos[0].G.Curso), "2");
+    EXPECT_EQ(Txt(Grupos[0].G.Grupo), "B");
+    EXPECT_EQ(Txt(Grupos[1].G.Nivel), v <= '8' ? "1" : "ESO");
+    EXPECT_EQ(Txt(Grupos[1].G.Curso), v <= '8' ? "2" : "1");
+    EXPECT_EQ(Txt(Grupos[1].G.Grupo), "A");
+    EXPECT_EQ(Grupos[0].Marcas[0], 'x');
+    EXPECT_EQ(Grupos[0].Marcas[1], 'x');
+    EXPECT_EQ(Grupos[0].Marcas[3], v >= '9' ? 'p' : '.');
+    EXPECT_EQ(Grupos[0].Marcas[2], '.');
+    EXPECT_EQ(Grupos[1].N, v >= 'C' ? 7 : 20);
+    EXPECT_EQ(Grupos[0].MaxAlum, 28);
+
+    EXPECT_EQ(plat::Win1252AUtf8(Txt(Profes[0].Nombre)), "Ana Muñoz");
+    EXPECT_EQ(Profes[0].MaxHDia, v == '2' ? 5 : 5);
+    EXPECT_EQ(Profes[0].MinHDia, v == '2' ? 2 : 1);
+    EXPECT_EQ(Profes[1].MaxHDia, v == '2' ? 5 : 4);
+    EXPECT_EQ(Txt(Profes[0].CodPref), v >= 'C' ? "Lp01" : v >= 'A' ? "Lp01Mx02" : "");
+    EXPECT_EQ(Txt(Profes[0].Depart), v >= 'C' ? "LENGUA" : "-");
+    EXPECT_EQ(Txt(Profes[1].Depart), "-");
+    EXPECT_EQ(Txt(Aulas[0].Edificio), v >= 'C' ? "EDIF" : "");
+    EXPECT_EQ(Txt(Aulas[0].Nombre), "Aula uno");
+
+    const TLineaAsig& l0 = LineasAsig[0];
+    EXPECT_EQ(Txt(l0.Asig), "MAT");
+    EXPECT_EQ(Txt(l0.Aula[0]), "A1");
+    EXPECT_EQ(l0.IdAsig, 0);
+    EXPECT_EQ(l0.IdGrupo, 0);
+    EXPECT_EQ(l0.IdProf, 0);
+    EXPECT_EQ(l0.IdAula, 0);
+    EXPECT_EQ(LineasAsig[1].IdAula, NINGUNO);
+    EXPECT_EQ(Txt(l0.NHoras), "3");
+    EXPECT_EQ(Txt(l0.Sesi), "21");
+    EXPECT_EQ(Txt(l0.SesiCon), "21");
+    EXPECT_EQ(l0.NAlum, 20);
+    EXPECT_EQ(l0.Tipo, 'T');
+    EXPECT_EQ(l0.NCon, v == 'D' ? NINGUNO : 12);
+    EXPECT_EQ(l0.NConFlex, v >= 'D' ? 12 : NINGUNO);
+    EXPECT_EQ(l0.NivelCon, v >= 'D' ? 2 : NINGUNO);
+    EXPECT_EQ(UsarConexFlex, v >= 'D');
+    EXPECT_EQ(Txt(LineasAsig[1].CodPref), v == '9' ? "Cx01" : v >= '9' ? "3x01" : "");
+
+    EXPECT_EQ(NumAsigProf, v >= 'A' ? 1 : 0);
+    if (v >= 'A') {
+      const TAsigProf& f = FilasAsigProf[0];
+      EXPECT_EQ(f.IdAsig, 0);
+      EXPECT_EQ(Txt(f.Asig), "MAT");
+      EXPECT_EQ(Txt(f.Nivel), "ESO");
+      EXPECT_EQ(f.IdProf[0], 0);
+      EXPECT_EQ(f.NGr[0], 2);
+      EXPECT_EQ(f.GruposTomados[0], 0);  // counted from the sessions, as a current file's
+      EXPECT_EQ(f.IdProf[1], NINGUNO);  // ZZZ is no teacher
+      EXPECT_EQ(Txt(f.Prof[1]), "");
+    }
+    EXPECT_EQ(plat::Win1252AUtf8(Txt(NotasDatos, 1200)), v >= '4' ? "Año 1990" : "");
+    EXPECT_EQ(Conexiones[12].ColorFondo, v >= 'D' ? 0x00ABCDEF : ColorIndice(12));
+    EXPECT_EQ(Conexiones[12].EstiloFondo, v >= 'D' ? 7 : 5);
+    EXPECT_EQ(Conexiones[12].Filas, 0);
+
+    ClavesPendientes = 0;
+    const std::string v1 = ImagenArchivoDatos();
+    EXPECT_EQ(v1.rfind("TALVEX-VV.00E ", 0), 0u);
+    ASSERT_TRUE(CargarImagenArchivoDatos(v1));
+    EXPECT_EQ(PrimeraDiferencia(ImagenArchivoDatos(), v1), "");
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(Antiguo2G, AVersion9GroupTakesItsPartsFromItsOldNameArea) {
+  Datos();
+  std::string archivo = antiguo::Archivo2G('9');
+  OtroModelo();
+  ASSERT_TRUE(CargarImagenArchivoDatos(archivo));
+  // "1A" then, from the seventh byte, "ESO".
+  EXPECT_EQ(Txt(Grupos[1].G.Nivel), "ESO");
+  EXPECT_EQ(Txt(Grupos[1].G.Curso), "1");
+  EXPECT_EQ(Txt(Grupos[1].G.Grupo), "A");
+}
+
+TEST_F(Antiguo2G, DamagedOldDataFilesAreRefusedAndTheModelKept) {
+  Datos();
+  const std::string a = antiguo::Archivo2G('A');
+  const std::string e = antiguo::Archivo2G('E');
+  const std::size_t inicio = InicioBinario(a, 15);
+  const auto cortar = [](const std::string& s, std::size_t n) { return s.substr(0, n); };
+  const auto conValor = [](const std::string& s, int indice, const std::string& valor) {
+    std::size_t p = 13;
+    for (int i = 0; i < indice; ++i) p = s.find(' ', p + 1);
+    const std::size_t fin = s.find(' ', p + 1);
+    return s.substr(0, p + 1) + valor + s.substr(fin);
+  };
+  struct Caso {
+    const char* nombre;
+    std::string datos;
+    FalloArchivo fallo;
+  };
+  const std::vector<Caso> casos = {
+      {"A cut in its header", cortar(a, 30), FalloArchivo::Danado},
+      {"A with nothing after its header", cortar(a, inicio), FalloArchivo::Danado},
+      {"A cut in its group marks", cortar(a, inicio + 2 * 47 + 2 * 98 + 30),
+       FalloArchivo::Danado},
+      {"A cut in its lines", cortar(a, a.size() - 85 - 1200 - 50), FalloArchivo::Danado},
+      {"A cut in its teacher assignments", cortar(a, a.size() - 1200 - 3), FalloArchivo::Danado},
+      {"A cut in its data comment", cortar(a, a.size() - 5), FalloArchivo::Danado},
+      {"E cut in its connections", cortar(e, e.size() - 16), FalloArchivo::Danado},
+      {"A with 0 days", conValor(a, 0, "0"), FalloArchivo::Danado},
+      {"A with 21 hours", conValor(a, 1, "21"), FalloArchivo::Danado},
+      {"A with a cut of 25 hours", conValor(a, 11, "25"), FalloArchivo::Danado},
+      {"A with 10001 lines", conValor(a, 10, "10001"), FalloArchivo::NoCabe},
+      {"A with 1001 teachers", conValor(a, 8, "1001"), FalloArchivo::NoCabe},
+      {"A with -2 classrooms", conValor(a, 9, "-2"), FalloArchivo::Danado},
+      {"1 is no version", "TALVEX-V1" + a.substr(9), FalloArchivo::Incompatible},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    OtroModelo();
+    ArchivoDatos = "/previo/IES.DAT";
+    EXPECT_EQ(ComprobarImagenArchivoDatos(c.datos).fallo, c.fallo);
+    Escribir(Ruta("D.DAT"), c.datos);
+    ui_.mensajes.clear();
+    EXPECT_EQ(LeerArchivoDatos(Ruta("D.DAT").string()), 0);
+    EXPECT_EQ(NumDias, 6);
+    EXPECT_EQ(Txt(Profes[0].Abrev), "ZOE");
+    EXPECT_EQ(DatosCargados, 1);
+    EXPECT_EQ(ArchivoDatos, "/previo/IES.DAT");
+    ASSERT_EQ(ui_.mensajes.size(), 1u);
+    EXPECT_EQ(ui_.mensajes[0].titulo, "Atención");
+  }
+}
+
 }  // namespace
