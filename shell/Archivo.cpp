@@ -558,25 +558,6 @@ void TablaDepartamentos() {
   });
 }
 
-// The lines of the free texts are offered again when texts are typed.
-void TablaTextosCelda() {
-  if (!DataMod) return;
-  TTable& t = DataMod->TablaTextosCelda;
-  RellenarTabla(t, [&t] {
-    for (int32_t i = 0; i < NumTextosLibres; ++i) {
-      const TTextoLibre& x = TextosLibres[i];
-      if (x.Posicion == -1) continue;
-      for (const auto& linea : x.Lineas) {
-        const std::string_view texto = plat::TextoCampo(linea);
-        if (texto.empty() || t.FindKey({std::string(texto)})) continue;
-        t.Append();
-        t.FieldByName("TEXTO").SetAsString(texto);
-        t.Post();
-      }
-    }
-  });
-}
-
 bool EnUso(int32_t id, const TEntidad* arr, int capacidad) {
   return id >= 0 && id < INDETERMINADO && id < capacidad && arr[id].Id != NINGUNO;
 }
@@ -854,6 +835,25 @@ std::string Trabajando(std::string_view ruta) {
 }
 
 }  // namespace
+
+// The lines of the free texts are offered again when texts are typed.
+void archivo::TablaTextosCelda() {
+  if (!DataMod) return;
+  TTable& t = DataMod->TablaTextosCelda;
+  RellenarTabla(t, [&t] {
+    for (int32_t i = 0; i < NumTextosLibres; ++i) {
+      const TTextoLibre& x = TextosLibres[i];
+      if (x.Posicion == -1) continue;
+      for (const auto& linea : x.Lineas) {
+        const std::string_view texto = plat::TextoCampo(linea);
+        if (texto.empty() || t.FindKey({std::string(texto)})) continue;
+        t.Append();
+        t.FieldByName("TEXTO").SetAsString(texto);
+        t.Post();
+      }
+    }
+  });
+}
 
 // ---------------------------------------------------------------- writing
 

@@ -48,6 +48,10 @@ bool LeerPalabraCabecera(std::string_view d, std::size_t& p, char (&palabra)[32]
 // digit.
 bool LeerEnteros(std::string_view d, std::size_t& p, int32_t* v, int n);
 
+// The lines of the free texts in use into the cell-text working table (when
+// the data module exists).
+void TablaTextosCelda();
+
 // An old timetable file turned into the current layout.
 struct ConversionAntigua {
   std::string imagen;  // the same timetable, format "V"

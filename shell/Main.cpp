@@ -1181,10 +1181,7 @@ std::optional<int> TMainForm::MostrarParaGen() {
   return Servicios.ParaGen(*this);
 }
 
-void TMainForm::AbrirSolucionSeparada() {
-  // Files older than "H" are refused by the reader until their reader
-  // exists, so nothing reaches here yet.
-}
+void TMainForm::AbrirSolucionSeparada() { MAbrirSolClick(*this); }
 
 std::string TMainForm::DialogoAbrir(const std::string& carpeta, const std::string& descripcion,
                                     const std::string& patron) {

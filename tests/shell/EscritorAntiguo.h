@@ -271,6 +271,7 @@ inline std::string Oem(std::string_view t) {
       case 0xF1: c = static_cast<char>(0xA4); break;  // ñ
       case 0xD1: c = static_cast<char>(0xA5); break;  // Ñ
       case 0xE9: c = static_cast<char>(0x82); break;  // é
+      case 0xF3: c = static_cast<char>(0xA2); break;  // ó
       default: break;
     }
   }
@@ -428,6 +429,137 @@ inline std::string Archivo2G(char v, char sub = '0') {
   }
   if (v >= 'D')
     for (int n = 0; n < 1000; ++n) s += dat::Conexion(Conexiones[n], 0, 0).substr(0, 16);
+  return s;
+}
+
+// ---------------------------------------------------------------- separate solution files
+
+inline std::string AbrevDe(const TEntidad* arr, int32_t id) {
+  return id >= 0 && id < 1000 && arr[id].Id == id ? std::string(arr[id].Abrev) : std::string();
+}
+
+// One session in the layout of solution files of version `v`: names in
+// place of ids (page 850 before "B"), whole hours before "9".
+inline std::string SesionAntigua(char v, const TSesion& r) {
+  const std::string textos[9] = {
+      r.Asig >= 0 && r.Asig < NumNomAsig ? std::string(::NomAsig[r.Asig].Abrev) : "",
+      AbrevDe(Grupos, r.Grupo),           AbrevDe(Profes, r.Prof),
+      AbrevDe(Profes, r.ProfElegido),     AbrevDe(Aulas, r.Aula),
+      AbrevDe(Aulas, r.AulaElegida),      AbrevDe(Grupos, r.GrupoAsignado),
+      AbrevDe(Profes, r.ProfAsignado),    AbrevDe(Aulas, r.AulaAsignada)};
+  const auto texto = [v](std::string& s, std::size_t o, const std::string& t, std::size_t ancho) {
+    PonerTexto(s, o, v < 'B' ? Oem(t) : t, ancho);
+  };
+  if (v <= '9') {
+    std::string s(v <= '8' ? 33 : 34, '\0');
+    const int orden[5] = {0, 1, 2, 4, 5};
+    for (int k = 0; k < 5; ++k) texto(s, 5 * k, textos[orden[k]], 5);
+    PonerI16(s, 25, r.Siguiente);
+    U8(s, 27, r.Flags);
+    if (v <= '8') {
+      U8(s, 28, r.Posicion < 0 ? 255 : r.Posicion / 2);
+      U8(s, 29, r.Duracion / 2);
+      PonerI16(s, 30, r.Alumnos);
+      U8(s, 32, r.Tipo);
+    } else {
+      PonerI16(s, 28, r.Posicion);
+      U8(s, 30, r.Duracion);
+      PonerI16(s, 31, r.Alumnos);
+      U8(s, 33, r.Tipo);
+    }
+    return s;
+  }
+  if (v <= 'C') {
+    std::string s(v == 'A' ? 39 : 48, '\0');
+    for (int k = 0; k < 6; ++k) texto(s, 5 * k, textos[k], 5);
+    PonerI16(s, 30, r.Siguiente);
+    const std::size_t d = v == 'A' ? 0 : 1;
+    U8(s, 32 + d, r.Flags);
+    PonerI16(s, 33 + d, r.Posicion);
+    U8(s, 35 + d, r.Duracion);
+    PonerI16(s, 36 + d, r.Alumnos);
+    U8(s, 38 + d, r.Tipo);
+    if (v >= 'B') {
+      PonerI16(s, 40, r.NCon);
+      PonerI16(s, 42, r.PosicionLeccion);
+      PonerI16(s, 44, r.IdBloque);
+    }
+    return s;
+  }
+  if (v == 'D' || v == 'O') {
+    const std::size_t t = v == 'D' ? 5 : 11;
+    std::string s(v == 'D' ? 68 : 122, '\0');
+    for (int k = 0; k < 9; ++k) texto(s, t * k, textos[k], t);
+    const std::size_t b = 9 * t + 1;
+    PonerI16(s, b, r.Siguiente);
+    U8(s, b + 3, r.Flags);
+    PonerI16(s, b + 4, r.Posicion);
+    U8(s, b + 6, r.Duracion);
+    PonerI16(s, b + 7, r.Alumnos);
+    U8(s, b + 10, r.Tipo);
+    PonerI16(s, b + 12, r.NCon);
+    PonerI16(s, b + 14, r.PosicionLeccion);
+    PonerI16(s, b + 16, r.IdBloque);
+    U8(s, b + 19, ' ');
+    PonerI16(s, b + 20, r.NivelCon);
+    return s;
+  }
+  std::string s(132, '\0');
+  for (int k = 0; k < 9; ++k) texto(s, 11 * k, textos[k], 11);
+  PonerI16(s, 100, r.Siguiente);
+  U8(s, 102, r.Flags);
+  PonerI16(s, 104, r.Posicion);
+  U8(s, 106, r.Duracion);
+  PonerI16(s, 108, r.Alumnos);
+  U8(s, 110, r.Tipo);
+  PonerI16(s, 112, r.NCon);
+  PonerI16(s, 114, r.ColumnaBloque);
+  PonerI16(s, 116, r.PosicionLeccion);
+  PonerI16(s, 118, r.AnchoLeccion);
+  PonerI16(s, 120, r.IdBloque);
+  PonerI16(s, 124, r.NivelCon);
+  PonerI16(s, 126, r.NConFlex);
+  U8(s, 128, r.PuestaAMano);
+  U8(s, 129, r.FilaMatriz);
+  U8(s, 130, r.ColumnaMatriz);
+  U8(s, 131, r.Marco);
+  return s;
+}
+
+// The solution file of the sessions as they stand.
+inline std::string Solucion(char v) {
+  std::string s = Palabra(v) + " " + std::to_string(UltimaSesion) + " ";
+  for (int i = 0; i <= UltimaSesion; ++i) s += SesionAntigua(v, Sesiones[i]);
+  std::string notas(NotasSolucion, 1200);
+  s += v < 'B' ? Oem(notas) : notas;
+  return s;
+}
+
+// The free-text file of the texts in records 0 .. NumTextosLibres - 1.
+inline std::string TextosSolucion(char v) {
+  std::string s = Palabra(v) + " " + std::to_string(NumTextosLibres) + " ";
+  for (int i = 0; i < NumTextosLibres; ++i) {
+    const TTextoLibre& t = TextosLibres[i];
+    const bool largo = v <= '8' || v == 'A';
+    std::string r(v <= '8' ? 164 : v == 'A' ? 165 : 148, '\0');
+    std::size_t o;
+    if (largo) {
+      U8(r, 0, t.Posicion < 0 ? 255 : t.Posicion);
+      o = v == 'A' ? 2 : 1;
+    } else {
+      PonerI16(r, 0, t.Posicion);
+      o = 2;
+    }
+    const std::size_t ancho = largo ? 11 : 5;
+    PonerTexto(r, o, AbrevDe(Profes, t.Prof), ancho);
+    PonerTexto(r, o + ancho, AbrevDe(Grupos, t.Grupo), ancho);
+    PonerTexto(r, o + 2 * ancho, AbrevDe(Aulas, t.Aula), ancho);
+    for (int k = 0; k < 5; ++k) {
+      const std::string l(t.Lineas[k], strnlen(t.Lineas[k], 26));
+      PonerTexto(r, o + 3 * ancho + 26 * k, v < 'B' ? Oem(l) : l, 26);
+    }
+    s += r;
+  }
   return s;
 }
 

@@ -3,6 +3,10 @@
 // the current model, refused whole when damaged, and saved again as "V".
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <tuple>
 
 #include <cstring>
 #include <filesystem>
@@ -16,6 +20,7 @@
 #include "platform/ui/UiSinPantalla.h"
 #include "shell/Archivo.h"
 #include "shell/Configuracion.h"
+#include "shell/SolucionAntigua.h"
 #include "tests/TempDir.h"
 #include "tests/shell/EscritorAntiguo.h"
 #include "tests/shell/EscritorDat.h"
@@ -597,5 +602,261 @@ TEST_F(Antiguo2G, DamagedOldDataFilesAreRefusedAndTheModelKept) {
     EXPECT_EQ(ui_.mensajes[0].titulo, "Atención");
   }
 }
+
+// ---------------------------------------------------------------- separate solution files
+
+class SolucionSeparada : public Antiguo {
+ protected:
+  // Two lines placed hour by hour (the last session left unplaced), two
+  // free texts and a solution note with letters outside ASCII.
+  void Escuela() {
+    NumDias = 5;
+    NumHoras = 6;
+    MaxHorasDia = 5;
+    MinHorasDia = 1;
+    escuela::Asig("MAT");
+    escuela::Asig("LEN");
+    Grupo("1A");
+    Grupo("1B");
+    Prof("ANA");
+    Prof("BEA");
+    Aula("A1");
+    Aula("A2");
+    Linea("MAT", "1A", "ANA", {"A1"}, "4", "211").NAlum = 20;
+    Linea("LEN", "1B", "BEA", {"A2"}, "2", "11");
+    ASSERT_EQ(Resolver(), 1);
+    ASSERT_EQ(ReservarTrabajoNumerar(), 1);
+    for (int i = 0; i < NumOrdenLineas; ++i) OrdenLineas[i].Permitidas = 60;
+    PuntuarLineas();
+    ASSERT_EQ(Apilar(), 1);
+    LiberarTrabajoNumerar();
+    for (int32_t s = 0; s < UltimaSesion; ++s)
+      if (Sesiones[s].Posicion < 0)
+        for (int32_t p = 0; p < PosicionesEnUso(); p += 2)
+          if (PonerSesion(s, p) == 1) break;
+    for (int i = 0; i < 2; ++i) {
+      TTextoLibre& t = TextosLibres[i];
+      t.Posicion = static_cast<int16_t>(20 + 2 * i);
+      t.Prof = i;
+      t.Grupo = NINGUNO;
+      t.Aula = i;
+      plat::CopiarCampo(t.Lineas[0], plat::Utf8AWin1252("Reunión " + std::to_string(i)));
+    }
+    NumTextosLibres = 2;
+    plat::CopiarCampo(NotasSolucion, 1200, plat::Utf8AWin1252("Solución de año"));
+  }
+  // The data file of version `v` (at most "G") and its solution files of
+  // version `vs` beside it, under the names given; the model is then reset.
+  void Escribir3(char v, char vs, const std::string& dat, const std::string& r,
+                 const std::string& t) {
+    Escribir(Ruta(dat), antiguo::Archivo2G(v));
+    Escribir(Ruta(r), antiguo::Solucion(vs));
+    if (!t.empty()) Escribir(Ruta(t), antiguo::TextosSolucion(vs));
+  }
+  struct Foto {
+    std::vector<int32_t> linea, asig, grupo, prof, aula, posicion, siguiente;
+    std::vector<int> duracion, flags;
+  };
+  static Foto Sesiones_() {
+    Foto f;
+    for (int32_t i = 0; i <= UltimaSesion; ++i) {
+      const TSesion& s = Sesiones[i];
+      f.linea.push_back(s.Linea);
+      f.asig.push_back(s.Asig);
+      f.grupo.push_back(s.Grupo);
+      f.prof.push_back(s.Prof);
+      f.aula.push_back(s.Aula);
+      f.posicion.push_back(s.Posicion);
+      f.siguiente.push_back(s.Siguiente);
+      f.duracion.push_back(s.Duracion);
+      f.flags.push_back(s.Flags);
+    }
+    return f;
+  }
+  static void Igual(const Foto& a, const Foto& b) {
+    EXPECT_EQ(a.linea, b.linea);
+    EXPECT_EQ(a.asig, b.asig);
+    EXPECT_EQ(a.grupo, b.grupo);
+    EXPECT_EQ(a.prof, b.prof);
+    EXPECT_EQ(a.aula, b.aula);
+    EXPECT_EQ(a.posicion, b.posicion);
+    EXPECT_EQ(a.siguiente, b.siguiente);
+    EXPECT_EQ(a.duracion, b.duracion);
+  }
+};
+
+TEST_F(SolucionSeparada, EveryOldLayoutOfTheSolutionLoadsItsSessionsAndFreeTexts) {
+  for (const char vs : std::string("4589ABCDOEG")) {
+    SCOPED_TRACE(std::string("solution version ") + vs);
+    Escuela();
+    const Foto antes = Sesiones_();
+    const char v = vs == 'O' ? 'G' : vs;
+    Escribir3(v, vs, "IES.DAT", "IES.R01", "IES.T01");
+    OtroModelo();
+    ui_.mensajes.clear();
+    ASSERT_EQ(LeerArchivoDatos(Ruta("IES.DAT").string()), 1);
+    EXPECT_EQ(SolucionCargada, 0);
+    ASSERT_EQ(LeerSolucionAntigua(Ruta("IES.R01").string()), 1)
+        << (ui_.mensajes.empty() ? "" : ui_.mensajes[0].texto);
+    EXPECT_TRUE(ui_.mensajes.empty());
+    EXPECT_EQ(SolucionCargada, 1);
+    EXPECT_EQ(SolucionModificada, 0);
+    EXPECT_EQ(SesionesAlDia, 0);
+    EXPECT_EQ(ClavesPendientes, 1);
+    Igual(Sesiones_(), antes);
+    EXPECT_EQ(Sesiones[UltimaSesion].Posicion, -1);  // 255 before "9"
+    for (int32_t i = 0; i <= UltimaSesion; ++i) {
+      const TSesion& s = Sesiones[i];
+      if (s.Posicion < 0) continue;
+      EXPECT_EQ(Ocupacion(&Grupos[s.Grupo])[s.Posicion], i);
+      EXPECT_EQ(Ocupacion(&Profes[s.Prof])[s.Posicion + 1], i);
+      EXPECT_EQ(Ocupacion(&Aulas[s.Aula])[s.Posicion], i);
+    }
+    EXPECT_EQ(plat::Win1252AUtf8(Txt(NotasSolucion, 1200)), "Solución de año");
+    ASSERT_EQ(NumTextosLibres, 2);
+    EXPECT_EQ(TextosLibres[1].Posicion, 22);
+    EXPECT_EQ(TextosLibres[1].Prof, 1);
+    EXPECT_EQ(TextosLibres[1].Grupo, NINGUNO);
+    EXPECT_EQ(TextosLibres[1].Aula, 1);
+    EXPECT_EQ(plat::Win1252AUtf8(Txt(TextosLibres[1].Lineas[0])), "Reunión 1");
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(SolucionSeparada, ThePickedFileMustShareTheTimetablesNameAndBeginItsExtensionWithR) {
+  const struct {
+    const char* elegido;
+    const char* mensaje;
+  } casos[] = {
+      {"/d/IES.R01", ""},
+      {"/d/ies.r01", ""},
+      {"/otra/Ies.R99", ""},
+      {"/d/IES.S01", "La primera letra de la extensión debe ser 'R'"},
+      {"/d/IES", "La primera letra de la extensión debe ser 'R'"},
+      {"/d/OTRO.R01", "El nombre del fichero 'solución', debe ser el mismo que el del fichero "
+                      "'datos'."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.elegido);
+    EXPECT_EQ(plat::Win1252AUtf8(ComprobarNombreSolucion(c.elegido, "/d/IES.DAT")), c.mensaje);
+  }
+}
+
+TEST_F(SolucionSeparada, OldReaderEdgeCases) {
+  // A classroom that takes one lesson at a time, asked for two.
+  Escuela();
+  int32_t a = -1, b = -1;
+  for (int32_t i = 0; i < UltimaSesion; ++i) {
+    const TSesion& s = Sesiones[i];
+    if (s.Siguiente != i || s.Posicion < 0) continue;
+    if (s.Linea == 0 && a < 0) a = i;
+    if (s.Linea == 1 && b < 0) b = i;
+  }
+  ASSERT_GE(a, 0);
+  ASSERT_GE(b, 0);
+  const int32_t primera = std::min(a, b), segunda = std::max(a, b);
+  Sesiones[b].Aula = 0;
+  Sesiones[b].Posicion = Sesiones[a].Posicion;
+  const int32_t donde = Sesiones[a].Posicion;
+  // The last session runs past the end of the week.
+  Sesiones[UltimaSesion].Posicion = PosicionesEnUso() - 1;
+  Escribir3('E', 'E', "IES.DAT", "IES.R01", "");
+  OtroModelo();
+  ASSERT_EQ(LeerArchivoDatos(Ruta("IES.DAT").string()), 1);
+  ASSERT_EQ(LeerSolucionAntigua(Ruta("IES.R01").string()), 1);
+  EXPECT_EQ(Sesiones[primera].Posicion, donde);
+  EXPECT_EQ(Sesiones[segunda].Posicion, -1);
+  EXPECT_EQ(Ocupacion(&Grupos[Sesiones[segunda].Grupo])[donde], -1);
+  EXPECT_EQ(Ocupacion(&Profes[Sesiones[segunda].Prof])[donde], -1);
+  EXPECT_EQ(Ocupacion(&Aulas[0])[donde], primera);
+  EXPECT_EQ(Sesiones[UltimaSesion].Posicion, -1);
+  for (int p = 0; p < PosicionesSemana; ++p)
+    EXPECT_NE(Ocupacion(&Grupos[Sesiones[UltimaSesion].Grupo])[p], UltimaSesion);
+  // No free-text file: no free texts.
+  EXPECT_EQ(NumTextosLibres, 0);
+}
+
+TEST_F(SolucionSeparada, ADamagedSolutionIsRefusedAndTheLoadedOneKept) {
+  Escuela();
+  Escribir3('E', 'E', "IES.DAT", "IES.R01", "IES.T01");
+  const std::string sol = antiguo::Solucion('E');
+  const std::string txt = antiguo::TextosSolucion('E');
+  const std::size_t registros = sol.find(' ', 14) + 1;
+  OtroModelo();
+  ASSERT_EQ(LeerArchivoDatos(Ruta("IES.DAT").string()), 1);
+  ASSERT_EQ(LeerSolucionAntigua(Ruta("IES.R01").string()), 1);
+  const Foto cargada = Sesiones_();
+  const auto conUltima = [&](const std::string& valor) {
+    return sol.substr(0, 14) + valor + sol.substr(sol.find(' ', 14));
+  };
+  const auto conEnlace = [&](int valor) {
+    std::string s = sol;
+    bytes::PonerI16(s, registros + 100, valor);
+    return s;
+  };
+  std::string textoFuera = txt;
+  bytes::PonerI16(textoFuera, txt.find(' ', 14) + 1, 400);
+  struct Caso {
+    const char* nombre;
+    std::string solucion, textos;
+    FalloArchivo fallo;
+  };
+  const std::vector<Caso> casos = {
+      {"cut in the sessions", sol.substr(0, registros + 200), txt, FalloArchivo::Danado},
+      {"without its note", sol.substr(0, sol.size() - 10), txt, FalloArchivo::Danado},
+      {"a ring link out of range", conEnlace(500), txt, FalloArchivo::Danado},
+      {"two links to one session", conEnlace(1), txt, FalloArchivo::Danado},
+      {"20000 as its last session", conUltima("20000"), txt, FalloArchivo::NoCabe},
+      {"-1 as its last session", conUltima("-1"), txt, FalloArchivo::Danado},
+      {"version 3", "TALVEX-V3" + sol.substr(9), txt, FalloArchivo::Incompatible},
+      {"a foreign header", "OTRO" + sol, txt, FalloArchivo::Incompatible},
+      {"free texts cut short", sol, txt.substr(0, txt.size() - 20), FalloArchivo::Danado},
+      {"a free text outside every week", sol, textoFuera, FalloArchivo::Danado},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Escribir(Ruta("IES.R01"), c.solucion);
+    Escribir(Ruta("IES.T01"), c.textos);
+    ui_.mensajes.clear();
+    EXPECT_EQ(LeerSolucionAntigua(Ruta("IES.R01").string()), 0);
+    ASSERT_EQ(ui_.mensajes.size(), 1u);
+    EXPECT_EQ(ui_.mensajes[0].titulo, "Atención");
+    Igual(Sesiones_(), cargada);
+    EXPECT_EQ(NumTextosLibres, 2);
+    EXPECT_EQ(SolucionCargada, 1);
+    EXPECT_EQ(CargarSolucionAntigua(c.solucion, c.textos, true).fallo, c.fallo);
+  }
+}
+
+#ifdef MORBELAN_BENCH
+TEST_F(SolucionSeparada, BenchReadsEveryVersionAndTheSolutionBesideAnOldOne) {
+  Escuela();
+  const int32_t sesiones = UltimaSesion + 1;
+  Escribir3('D', 'D', "IES.DAT", "IES.R01", "IES.T01");
+  Escribir(Ruta("NUEVO.DAT"), antiguo::ArchivoHS('M'));
+  const auto correr = [this](const std::string& entrada) {
+    const std::string orden = std::string(MORBELAN_BENCH) + " archivo --in '" +
+                              Ruta(entrada).string() + "' --out '" + Ruta("B.DAT").string() +
+                              "' >'" + Ruta("salida").string() + "' 2>'" +
+                              Ruta("errores").string() + "'";
+    const int estado = std::system(orden.c_str());
+    std::string salida;
+    plat::LeerArchivo(Ruta("salida"), salida);
+    return std::make_pair(WIFEXITED(estado) ? WEXITSTATUS(estado) : -1, salida);
+  };
+  auto [estado, json] = correr("IES.DAT");
+  ASSERT_EQ(estado, 0);
+  EXPECT_NE(json.find("\"sessions\":" + std::to_string(sesiones) + ",\"version\":\"D\"}"),
+            std::string::npos)
+      << json;
+  std::string escrito;
+  plat::LeerArchivo(Ruta("B.DAT"), escrito);
+  EXPECT_EQ(escrito.rfind("TALVEX-VV.00E ", 0), 0u);
+  std::tie(estado, json) = correr("NUEVO.DAT");
+  ASSERT_EQ(estado, 0);
+  EXPECT_NE(json.find(",\"version\":\"M\"}"), std::string::npos) << json;
+}
+#endif
 
 }  // namespace

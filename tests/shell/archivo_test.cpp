@@ -1102,7 +1102,7 @@ TEST_F(Archivo, BenchLoadsAndSavesAFileAndRefusesADamagedOne) {
   const std::string tamano = std::to_string(fs::file_size(ArchivoDatos));
   EXPECT_NE(json.find(",\"bytes\":" + tamano + ",\"subject_names\":5,\"groups\":3,\"teachers\":5,"
                       "\"classrooms\":3,\"lines\":6,\"sessions\":" +
-                      std::to_string(sesiones) + "}\n"),
+                      std::to_string(sesiones) + ",\"version\":\"V\"}\n"),
             std::string::npos)
       << json;
   EXPECT_TRUE(Leer(Ruta("B.DAT")) == Leer(ArchivoDatos));  // what was read is written again

@@ -35,6 +35,7 @@
 #include "shell/modulo.h"
 #include "solutions/Deshacer.h"
 #include "tests/TempDir.h"
+#include "tests/shell/EscritorAntiguo.h"
 #include "tests/shell/VentanaFalsa.h"
 
 namespace fs = std::filesystem;
@@ -337,6 +338,76 @@ TEST_F(Ventana, AFailedOpenKeepsTheWindowsAndTheTimetable) {
   EXPECT_EQ(ArchivoDatos, anonimo);
   EXPECT_EQ(DatosCargados, 1);
   EXPECT_FALSE(v.Item("MHist1")->isVisible());
+}
+
+TEST_F(Ventana, AnOldTimetableOpensWithTheSolutionPickedBesideIt) {
+  InstalarMarcos();
+  TMainForm& v = Abrir();
+  InicializarDatos();
+  InicializarSolucion(1);
+  EscuelaPequena();
+  ASSERT_EQ(escuela::Resolver(), 1);
+  ASSERT_EQ(ReservarTrabajoNumerar(), 1);
+  for (int i = 0; i < NumOrdenLineas; ++i) OrdenLineas[i].Permitidas = 60;
+  PuntuarLineas();
+  ASSERT_EQ(Apilar(), 1);
+  LiberarTrabajoNumerar();
+  for (int32_t s = 0; s <= UltimaSesion; ++s)
+    for (int32_t p = 0; Sesiones[s].Posicion < 0 && p < PosicionesEnUso(); p += 2)
+      PonerSesion(s, p);
+  const std::vector<int32_t> posiciones = [] {
+    std::vector<int32_t> r;
+    for (int32_t s = 0; s <= UltimaSesion; ++s) r.push_back(Sesiones[s].Posicion);
+    return r;
+  }();
+  const std::string dat = (datos_ / "IES.DAT").string();
+  const std::string r01 = (datos_ / "ies.r01").string();
+  plat::EscribirArchivo(dat, antiguo::Archivo2G('E'));
+  plat::EscribirArchivo(r01, antiguo::Solucion('E'));
+  InicializarDatos();
+  InicializarSolucion(1);
+  ArchivoDatos.clear();
+  DatosCargados = 0;
+
+  std::vector<std::pair<std::string, std::string>> pedidos;
+  plat::HookAbrirArchivo = [&](const QString& carpeta, const QString& descripcion) {
+    pedidos.emplace_back(S(carpeta), S(descripcion));
+    return QString::fromStdString(pedidos.size() == 1 ? dat : r01);
+  };
+  v.Item("MAbrirDatos0")->trigger();
+  ASSERT_EQ(pedidos.size(), 2u);
+  EXPECT_EQ(pedidos[1].first, datos_.ruta().string());  // asked beside the timetable
+  EXPECT_EQ(pedidos[1].second, "Archivos de soluciones de Talvex");
+  EXPECT_EQ(ArchivoDatos, dat);
+  EXPECT_EQ(VersionArchivo, 'E');
+  EXPECT_EQ(NumLineas, 2);
+  EXPECT_EQ(SolucionCargada, 1);
+  ASSERT_EQ(static_cast<std::size_t>(UltimaSesion + 1), posiciones.size());
+  for (int32_t s = 0; s <= UltimaSesion; ++s) EXPECT_EQ(Sesiones[s].Posicion, posiciones[s]);
+  EXPECT_NE(ListaMarcoSoluc[0], nullptr);
+  EXPECT_EQ(v.MenuActual(), v.MenuDatos);
+
+  // Cancelling the second dialog leaves the timetable with a new, empty
+  // solution; a file of another name is refused with a message.
+  for (const std::string& segunda : {std::string(), (datos_ / "OTRO.R01").string()}) {
+    pedidos.clear();
+    ui_.mensajes.clear();
+    plat::HookAbrirArchivo = [&](const QString& carpeta, const QString& descripcion) {
+      pedidos.emplace_back(S(carpeta), S(descripcion));
+      return QString::fromStdString(pedidos.size() == 1 ? dat : segunda);
+    };
+    v.Item("MAbrirDatos")->trigger();
+    EXPECT_EQ(pedidos.size(), 2u);
+    EXPECT_EQ(ArchivoDatos, dat);
+    EXPECT_EQ(SolucionCargada, 1);
+    for (int32_t s = 0; s <= UltimaSesion; ++s) EXPECT_EQ(Sesiones[s].Posicion, -1);
+    // The refusal of the other name, then the new solution's question.
+    ASSERT_EQ(ui_.mensajes.size(), segunda.empty() ? 1u : 2u);
+    if (!segunda.empty()) {
+      EXPECT_NE(ui_.mensajes[0].texto.find("mismo que"), std::string::npos);
+    }
+    EXPECT_EQ(ui_.mensajes.back().texto, "La solución actual será eliminada. ¿Continuar?");
+  }
 }
 
 // ---------------------------------------------------------------- translation
