@@ -641,6 +641,12 @@ void PasadaSesiones() {
       s.Posicion = -1;
       continue;
     }
+    // A session that runs past the end of the week has no place in it: its
+    // whole ring is left unplaced rather than cut at the week's end.
+    if (inicio + s.Duracion > PosicionesEnUso()) {
+      QuitarSesion(i);
+      continue;
+    }
     const int32_t g = EnUso(s.GrupoAsignado, Grupos, MaxGrupos) ? s.GrupoAsignado
                       : EnUso(s.Grupo, Grupos, MaxGrupos)       ? s.Grupo
                                                                 : -1;
@@ -656,9 +662,7 @@ void PasadaSesiones() {
       a = s.AulaElegida;
     const int cap = a >= 0 ? CapacidadAula(Aulas[a].Marcas, inicio, s.Duracion) : 0;
     const int capa = s.Marco * PosicionesSemana;
-    // The grids end with the week in use.
-    const int32_t fin = std::min<int32_t>(inicio + s.Duracion, PosicionesEnUso());
-    for (int32_t p = inicio; p < fin; ++p) {
+    for (int32_t p = inicio; p < inicio + s.Duracion; ++p) {
       if (g >= 0) Ocupacion(&Grupos[g])[capa + p] = i;
       if (pr >= 0) Ocupacion(&Profes[pr])[capa + p] = i;
       if (a >= 0 && !EntrarAula(i, a, p, cap, anillo)) {

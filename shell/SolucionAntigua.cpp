@@ -299,12 +299,15 @@ void EntrarSesiones() {
       plat::ui().Medidor(medidor, 100);
       ultimoMedidor = medidor;
     }
-    // A session that starts outside the week, or runs past its end, stays
-    // unplaced (and so neither fixed nor marked).
-    if (s.Posicion < 0 || s.Posicion >= PosicionesEnUso() ||
-        s.Posicion + s.Duracion > PosicionesEnUso()) {
+    // A session that starts outside the week stays unplaced (and so neither
+    // fixed nor marked); one that runs past its end takes its ring with it.
+    if (s.Posicion < 0 || s.Posicion >= PosicionesEnUso()) {
       s.Posicion = -1;
       s.Flags = 0;
+      continue;
+    }
+    if (s.Posicion + s.Duracion > PosicionesEnUso()) {
+      QuitarSesion(i);
       continue;
     }
     const int32_t g = EnUso(s.GrupoAsignado, NumGrupos) ? s.GrupoAsignado

@@ -279,6 +279,35 @@ TEST_F(Antiguo, EveryThresholdOfTheVersionsHToSLoadsWhatItsLayoutCarries) {
   }
 }
 
+TEST_F(Antiguo, ASessionRunningPastTheEndOfTheWeekLoadsUnplacedWithItsRing) {
+  Escuela();
+  // A two-unit ring whose second unit is moved to the last hour of the
+  // week: its length runs past the end.
+  int32_t a = -1;
+  for (int32_t i = 0; i < UltimaSesion; ++i)
+    if (Sesiones[i].Siguiente != i && Sesiones[i].Posicion >= 0) {
+      a = i;
+      break;
+    }
+  ASSERT_GE(a, 0);
+  const int32_t b = Sesiones[a].Siguiente;
+  Sesiones[b].Posicion = PosicionesEnUso() - 1;
+  for (const char v : {'S', 'T'}) {
+    SCOPED_TRACE(std::string("version ") + v);
+    std::string archivo = v == 'T' ? dat::Archivo() : antiguo::ArchivoHS(v);
+    archivo[8] = v;
+    ASSERT_TRUE(CargarImagenArchivoDatos(archivo));
+    EXPECT_EQ(Sesiones[a].Posicion, -1);
+    EXPECT_EQ(Sesiones[b].Posicion, -1);
+    for (int p = 0; p < PosicionesSemana; ++p) {
+      EXPECT_NE(Ocupacion(&Grupos[Sesiones[a].Grupo])[p], a);
+      EXPECT_NE(Ocupacion(&Grupos[Sesiones[b].Grupo])[p], b);
+    }
+    Sesiones[a].Posicion = 0;  // placed again in the writer's model
+    Sesiones[b].Posicion = PosicionesEnUso() - 1;
+  }
+}
+
 TEST_F(Antiguo, AVersionHFreeTextNamingAVanishedTeacherGetsNone) {
   Escuela();
   std::string archivo = antiguo::ArchivoHS('H');
