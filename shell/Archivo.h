@@ -27,8 +27,8 @@ extern std::string ArchivoDatos;
 extern char CabeceraArchivo[32];
 
 inline constexpr char FirmaArchivoDatos[] = "TALVEX-VV.00E";
-// Versions "T" and "U" share the current layouts; older ones need their own
-// readers, which are not here yet.
+// Versions "T" and "U" share the current layouts; older ones (back to "2")
+// are laid out anew before the same checks (ArchivoAntiguo.cpp).
 inline constexpr char VersionMinimaLeida = 'T';
 inline constexpr int NumEnterosCabecera = 30;
 inline constexpr std::size_t TamNotas = 1200;
@@ -37,7 +37,7 @@ enum class FalloArchivo {
   Ninguno,
   NoAbre,          // "SImposibleAbrir"
   Incompatible,    // "SArchivNoComp"
-  VersionAntigua,  // a version this reader does not read yet
+  VersionAntigua,  // a version the current layout does not cover
   NoCabe,          // "SArchivNoCabe": a count above its capacity
   Danado,          // damaged or truncated; `detalle` says where
   Memoria,         // the connection matrices could not be allocated

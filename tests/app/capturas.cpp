@@ -407,6 +407,26 @@ void Guion() {
     Luego(800);
     if (FormAsistenteImportarDatos) FormAsistenteImportarDatos->BCerrar->click();
   });
+  Paso("save a state", [] {
+    if (QAction* a = MainForm->Item("MSalvarestadoactual"); a && a->isEnabled()) a->trigger();
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MRecuperarEstadosAnteriores"); a && a->isEnabled())
+      a->trigger();
+  });
+  Paso("saved states", [] {
+    Foto(QStringLiteral("estados-anteriores"));
+    Luego(800);
+    CerrarModal();
+  });
+  Paso("backup settings", [] {
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MCopiaSeguridad"); a && a->isEnabled()) a->trigger();
+  });
+  Paso("backup settings shown", [] {
+    Foto(QStringLiteral("copia-seguridad"));
+    Luego(800);
+    CerrarModal();
+  });
   Paso("quit", [] {
     Luego(1500);
     CerrarModal();
