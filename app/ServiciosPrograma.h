@@ -19,13 +19,15 @@ inline void InstalarServiciosPrograma() {
   Servicios.Generar = [](const char* modo) { Generar(modo); };
   Servicios.GeneradorAbierto = [] { return FormGenerar != nullptr; };
   Servicios.CrearMarcoSoluc = CrearMarcoSoluc;
-  // The single-timetable tabs print the timetable they show.
+  // The timetable tabs print the timetable or the overview they show.
   Servicios.Imprimir = [](TMainForm& m, int informe) {
     auto* marco = dynamic_cast<TMarcoSoluc*>(MarcoSoluc);
-    if (informe != static_cast<int>(TInforme::Horario) || !marco) return;
-    ImprimirHorario(DatosImpresion(*marco), &m);
+    if (!marco) return;
+    if (informe == static_cast<int>(TInforme::Horario)) ImprimirHorario(DatosImpresion(*marco), &m);
+    if (informe == static_cast<int>(TInforme::Horarios)) ImprimirHorarios(DatosImpresion(*marco), &m);
   };
   Servicios.ImprimeInforme = [](int informe) {
-    return informe == static_cast<int>(TInforme::Horario);
+    return informe == static_cast<int>(TInforme::Horario) ||
+           informe == static_cast<int>(TInforme::Horarios);
   };
 }

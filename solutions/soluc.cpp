@@ -877,5 +877,9 @@ TMarcoImpresion DatosImpresion(const TMarcoSoluc& m) {
   r.VerMarco1Prof = v.VerMarco1Prof;
   r.VerMarco0Aula = v.VerMarco0Aula;
   r.VerMarco1Aula = v.VerMarco1Aula;
+  // An overview prints its rows in the order it shows them.
+  if (r.Pestana >= HORARIO_PROFES && r.Pestana <= HORARIO_AULAS)
+    for (int i = 0; i < NumListaEntidades && i < MaxListaEntidades; ++i)
+      if (ListaEntidades[i] >= 0) r.Filas.push_back(ListaEntidades[i]);
   return r;
 }
