@@ -26,6 +26,11 @@ inline void InstalarServiciosPrograma() {
     if (informe == static_cast<int>(TInforme::Horario)) ImprimirHorario(DatosImpresion(*marco), &m);
     if (informe == static_cast<int>(TInforme::Horarios)) ImprimirHorarios(DatosImpresion(*marco), &m);
   };
+  // The cell layout dialog of the current solution frame.
+  Servicios.Lanzadores["ConfigurarCelda"] = [](TMainForm&, QObject*) {
+    if (MarcoSoluc) MarcoSoluc->ConfigurarCelda();
+    return 0;
+  };
   Servicios.ImprimeInforme = [](int informe) {
     return informe == static_cast<int>(TInforme::Horario) ||
            informe == static_cast<int>(TInforme::Horarios);

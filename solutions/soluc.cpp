@@ -24,6 +24,7 @@
 #include "printing/TextoCelda.h"
 #include "shell/Main.h"
 #include "shell/modulo.h"
+#include "printing/qt/ConfCelda.h"
 #include "solutions/Geometria.h"
 #include "solutions/Pintar.h"
 
@@ -643,10 +644,13 @@ void TMarcoSoluc::Refrescar() {
 void TMarcoSoluc::AplicarFuente(const QFont& f) { PageControl->setFont(f); }
 
 void TMarcoSoluc::ConfigurarCelda() {
-  // The cell layout dialog belongs to printing; the grid is laid out again.
-  if (!Vista.RejillaActual || !Vista.ModeloActual) return;
+  if (!Vista.PestanaHorario || !Vista.ModeloActual) return;
+  ConfigurarCeldaDialogo(Vista.TipoHorario, &Vista.ModeloActual, Vista.EsResumen(), this,
+                         [this] { Refrescar(); });
+  // The model may have changed, or another one be chosen: the grid is laid
+  // out again.
   plat::RejillaDibujo* g = Rejilla(Vista.TipoHorario);
-  if (!g) return;
+  if (!g || !Vista.ModeloActual) return;
   CalcularRejilla(Vista, *g, *Vista.ModeloActual, g->Canvas());
   g->Invalidate();
 }
@@ -654,10 +658,9 @@ void TMarcoSoluc::ConfigurarCelda() {
 void TMarcoSoluc::PopupMenuSolPopup() {
   for (QAction* a : PopupMenuSol->actions()) a->setEnabled(true);
   // Without the session editor, Editar has nothing to open; without the
-  // cell layout dialog, Conf. celda neither; without the generation wizard,
-  // its item; and Pegar needs a session or a free text copied or cut.
+  // generation wizard, its item; and Pegar needs a session or a free text
+  // copied or cut.
   MEditar->setEnabled(EditarSesion != nullptr);
-  MConfigurarcelda->setEnabled(false);
   MAsistenteMoverGenerar2->setEnabled(Servicios.Instalados().count("AsistenteGenerar") > 0);
   MPoner->setEnabled(SesionEditada >= 0 || TextoLibreEditado.Posicion >= 0);
   // The cell commands act on the session or free text of the chosen cell;

@@ -7,7 +7,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QCheckBox>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
@@ -22,9 +25,11 @@
 #include "app/ServiciosPrograma.h"
 #include "model/K.h"
 #include "platform/qt/Informes.h"
+#include "platform/qt/RejillaDibujo.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/UiSinPantalla.h"
 #include "printing/Horarios.h"
+#include "printing/qt/ConfCelda.h"
 #include "printing/qt/SelecImprimir.h"
 #include "shell/Archivo.h"
 #include "shell/ComandosArchivo.h"
@@ -70,6 +75,7 @@ class RecorridoHorarios : public ::testing::Test {
     dm_.reset();
     plat::informe::InstalarMotorInformes(nullptr);
     AlMostrarSelecImprimir = nullptr;
+    AlMostrarConfCelda = nullptr;
     Servicios = TServiciosMain{};
     DirPrograma.clear();
     ArchivoDatos.clear();
@@ -237,4 +243,36 @@ TEST_F(RecorridoHorarios, AListTooLongForItsFieldIsRefusedWithAMessage) {
   ASSERT_FALSE(ui_.mensajes.empty());
   EXPECT_NE(ui_.mensajes.back().texto.find("demasiado larga"), std::string::npos);
   EXPECT_STREQ(AbrevHorarios, "");
+}
+
+// Conf. celda on the teachers' overview: one more line per cell makes every
+// row of the grid taller, and the printed overview follows the same model.
+TEST_F(RecorridoHorarios, TheCellLayoutDialogChangesTheCellsOfTheGrid) {
+  marco_->PageControl->setCurrentWidget(marco_->TabProfes);
+  QApplication::processEvents();
+  QWidget* rejilla = marco_->Rejilla(HORARIO_PROFES);
+  rejilla->setFocus(Qt::MouseFocusReason);
+  QApplication::processEvents();
+  if (v_->PanelSBSoluc->isHidden()) emit qApp->focusChanged(v_.get(), rejilla);
+  QApplication::processEvents();
+  plat::RejillaDibujo& g = *marco_->Rejilla(HORARIO_PROFES);
+  TModeloCelda* m = marco_->Vista.ModeloActual;
+  ASSERT_NE(m, nullptr);
+  const int lineas = m->LineasCelda;
+  EXPECT_EQ(g.RowHeights(1), lineas * m->AltoLinea - 1);
+  std::string titulo;
+  AlMostrarConfCelda = [&](TFormConfCelda& d) {
+    titulo = d.windowTitle().toStdString();
+    EXPECT_TRUE(d.CBOcultarColumnaHoras->isHidden());  // an overview has no hour column
+    d.SpinNLin->setValue(lineas + 1);
+    d.BOK->click();
+  };
+  QToolButton* boton = v_->Boton("SpeedButtonConfCelda");
+  ASSERT_TRUE(boton && boton->isEnabled() && boton->isVisible());
+  boton->click();
+  AlMostrarConfCelda = nullptr;
+  EXPECT_EQ(titulo, "Configuración de celda de Profesores");
+  EXPECT_EQ(m->LineasCelda, lineas + 1);
+  EXPECT_EQ(g.RowHeights(1), (lineas + 1) * m->AltoLinea - 1);
+  for (int r = 1; r < g.RowCount(); ++r) EXPECT_EQ(g.RowHeights(r), g.RowHeights(1)) << r;
 }
