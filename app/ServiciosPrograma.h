@@ -6,6 +6,7 @@
 #include "dialogs/paragenQt.h"
 #include "generator/qt/generar.h"
 #include "model/K.h"
+#include "printing/qt/SelecClip.h"
 #include "printing/qt/SelecImprimir.h"
 #include "shell/Main.h"
 #include "shell/Marcos.h"
@@ -29,6 +30,15 @@ inline void InstalarServiciosPrograma() {
   // The cell layout dialog of the current solution frame.
   Servicios.Lanzadores["ConfigurarCelda"] = [](TMainForm&, QObject*) {
     if (MarcoSoluc) MarcoSoluc->ConfigurarCelda();
+    return 0;
+  };
+  // Copiar: the timetables of the active tab to the clipboard.
+  Servicios.Lanzadores["Portapapeles"] = [](TMainForm&, QObject*) {
+    auto* marco = dynamic_cast<TMarcoSoluc*>(MarcoSoluc);
+    if (!marco) return 0;
+    const TMarcoImpresion d = DatosImpresion(*marco);
+    if (d.Pestana >= HORARIO_PROF && d.Pestana <= HORARIO_AULA) CopiarHorarioPortapapeles(d, marco);
+    if (d.Pestana >= HORARIO_PROFES && d.Pestana <= HORARIO_AULAS) CopiarHorariosPortapapeles(d, marco);
     return 0;
   };
   Servicios.ImprimeInforme = [](int informe) {

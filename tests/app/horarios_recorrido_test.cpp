@@ -6,6 +6,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QCheckBox>
 #include <QPushButton>
@@ -30,8 +32,10 @@
 #include "platform/ui/UiSinPantalla.h"
 #include "printing/Horarios.h"
 #include "printing/qt/ConfCelda.h"
+#include "printing/qt/SelecClip.h"
 #include "printing/qt/SelecImprimir.h"
 #include "shell/Archivo.h"
+#include "shell/Configuracion.h"
 #include "shell/ComandosArchivo.h"
 #include "shell/Main.h"
 #include "shell/Marcos.h"
@@ -76,6 +80,7 @@ class RecorridoHorarios : public ::testing::Test {
     plat::informe::InstalarMotorInformes(nullptr);
     AlMostrarSelecImprimir = nullptr;
     AlMostrarConfCelda = nullptr;
+    AlMostrarSelecClip = nullptr;
     Servicios = TServiciosMain{};
     DirPrograma.clear();
     ArchivoDatos.clear();
@@ -275,4 +280,86 @@ TEST_F(RecorridoHorarios, TheCellLayoutDialogChangesTheCellsOfTheGrid) {
   EXPECT_EQ(m->LineasCelda, lineas + 1);
   EXPECT_EQ(g.RowHeights(1), (lineas + 1) * m->AltoLinea - 1);
   for (int r = 1; r < g.RowCount(); ++r) EXPECT_EQ(g.RowHeights(r), g.RowHeights(1)) << r;
+}
+
+// Copiar on the group tab and on the teachers' overview: the options
+// dialog, then the clipboard holds the timetables as tab-separated text.
+TEST_F(RecorridoHorarios, CopiarLeavesTheTimetablesOnTheClipboard) {
+  auto activar = [&](QWidget* tab, int tipo) {
+    marco_->PageControl->setCurrentWidget(tab);
+    QApplication::processEvents();
+    QWidget* rejilla = marco_->Rejilla(tipo);
+    rejilla->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    if (v_->PanelSBSoluc->isHidden()) emit qApp->focusChanged(v_.get(), rejilla);
+    QApplication::processEvents();
+  };
+  auto copiar = [&](std::function<void(TFormSelecClip&)> responder) {
+    QGuiApplication::clipboard()->setText("antes");
+    std::string titulo;
+    AlMostrarSelecClip = [&](TFormSelecClip& d) {
+      titulo = d.windowTitle().toStdString();
+      responder(d);
+      d.BOK->click();
+    };
+    QToolButton* boton = v_->Boton("SpeedButtonCopiaClip");
+    EXPECT_TRUE(boton && boton->isEnabled() && boton->isVisible());
+    if (boton) boton->click();
+    AlMostrarSelecClip = nullptr;
+    return std::make_pair(titulo, plat::Utf8AWin1252(QGuiApplication::clipboard()->text().toUtf8().toStdString()));
+  };
+  auto cuenta = [](const std::string& t, const std::string& s) {
+    int n = 0;
+    for (std::size_t i = t.find(s); i != std::string::npos; i = t.find(s, i + 1)) ++n;
+    return n;
+  };
+  const std::string fin = std::string(NumDias - 1, '\t') + "\n";
+
+  activar(marco_->TabGrupo, HORARIO_GRUPO);
+  auto [titulo, todos] = copiar([](TFormSelecClip& d) { EXPECT_TRUE(d.CBMarcas->isChecked()); });
+  EXPECT_EQ(titulo, "Selección de grupos");
+  EXPECT_EQ(cuenta(todos, "KINICIO" + fin), NumGrupos);
+  EXPECT_EQ(cuenta(todos, "KFIN" + fin), NumGrupos);
+  const std::string cola = "KFIN" + fin + fin;  // the last block, then the end line
+  EXPECT_EQ(todos.compare(todos.size() - cola.size(), cola.size(), cola), 0);
+  EXPECT_EQ(todos.find('\r'), std::string::npos);
+
+  // Only the group shown, with its identifier ticked after the markers.
+  const std::string actual(plat::TextoCampo(Grupos[marco_->Vista.EntidadActual].Abrev));
+  auto [t2, uno] = copiar([](TFormSelecClip& d) {
+    d.CBHorActual->setChecked(true);
+    d.CBIdent->setChecked(true);
+  });
+  EXPECT_EQ(uno.rfind("KINICIO" + fin + actual + fin, 0), 0u) << uno.substr(0, 80);
+  EXPECT_EQ(cuenta(uno, "KINICIO"), 1);
+
+  // The teachers' overview with long elements: well beyond 100,000 bytes,
+  // every teacher's block whole.
+  activar(marco_->TabProfes, HORARIO_PROFES);
+  TModeloCelda* m = ModeloEnUso(HORARIO_PROFES);
+  plat::CopiarCampo(m->CodigosCelda[0], "As40");
+  plat::CopiarCampo(m->CodigosCelda[1], "Pr40");
+  plat::CopiarCampo(m->CodigosCelda[2], "Dep");
+  plat::CopiarCampo(m->CodigosCelda[3], "Au40");
+  auto [t3, resumen] = copiar([](TFormSelecClip& d) {
+    EXPECT_TRUE(d.CBMarcas->isHidden());
+    d.CBDias->setChecked(true);
+  });
+  EXPECT_EQ(t3, "Selección de horarios de profesores");
+  EXPECT_GT(resumen.size(), 100000u);
+  EXPECT_EQ(resumen.find("KINICIO"), std::string::npos);
+  EXPECT_EQ(resumen.rfind("\t" + std::string(plat::TextoCampo(NombresDias[0])) + "\t", 0), 0u);
+  for (int32_t p = 0; p < NumProfes; ++p) {
+    if (Profes[p].Id == NINGUNO) continue;
+    const std::string nombre(plat::TextoCampo(Profes[p].Nombre));
+    EXPECT_NE(resumen.find("\n" + nombre + "\t"), std::string::npos) << nombre;
+  }
+  EXPECT_EQ(resumen.back(), '\n');
+
+  // Cancel leaves the clipboard as it was.
+  QGuiApplication::clipboard()->setText("antes");
+  AlMostrarSelecClip = [](TFormSelecClip& d) { d.BCancelar->click(); };
+  v_->Boton("SpeedButtonCopiaClip")->click();
+  AlMostrarSelecClip = nullptr;
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "antes");
 }
