@@ -19,3 +19,8 @@ int ComandoEjemplo(int argc, char** argv);
 // tables' rows and compares each written timetable's SHA-256 with the
 // recorded one; --record prints the rows with the hashes of this build.
 int ComandoDeterminismo(int argc, char** argv);
+
+// horarios --in A.DAT --kind profes|grupos|aulas --pdf OUT.pdf [--texto
+// OUT.txt]: the overview of a solved file as a PDF and, with --texto, its
+// clipboard text (only in the build with Qt, which draws the PDF).
+int ComandoHorarios(int argc, char** argv);

@@ -23,6 +23,10 @@ const Comando kComandos[] = {
      "generar [--in A.DAT] [--out B.DAT] [--school medium|hard|full40|fullN] [--seed N] "
      "[--mode NAME] [--power P] [--minutes-per-session M] [--advanced] [--combinations N] "
      "[--threads 1..4]"},
+#ifdef MORBELAN_HORARIOS
+    {"horarios", ComandoHorarios,
+     "horarios --in A.DAT --kind profes|grupos|aulas --pdf OUT.pdf [--texto OUT.txt]"},
+#endif
 };
 
 int Uso() {

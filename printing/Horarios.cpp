@@ -473,12 +473,12 @@ void TFormHorarios::CabeceraPaginaHorarios() {
   const int dias = std::clamp(NumDias, 0, MaxDias);
   for (int d = 0; d < dias; ++d) {
     for (int p = Eje.PrimeraPos; p < 2 * modelo_->HoraHasta && p < PosicionesDia; p += Eje.Paso) {
+      // Each column keeps its own labels, moved to where the part shows it.
       const int i = Eje.Indice(d, p);
-      const int c = i - o.Indice;
-      if (c < 0 || c >= IndicesEje) continue;
+      if (i < o.Indice || i >= IndicesEje) continue;
       const int f0 = Eje.Hay(0, i) ? 0 : 1;
-      if (ColumnaEnPagina(Eje, o, f0, i, AnchoNombre, W) && EtiquetasDia[c]) {
-        TQRLabel* l = EtiquetasDia[c];
+      if (ColumnaEnPagina(Eje, o, f0, i, AnchoNombre, W) && EtiquetasDia[i]) {
+        TQRLabel* l = EtiquetasDia[i];
         l->Width = Eje.AnchoPosicion[f0][i] - 1;
         l->Left = XEnPagina(Eje, o, f0, i, AnchoNombre);
         l->Enabled = true;
@@ -486,7 +486,7 @@ void TFormHorarios::CabeceraPaginaHorarios() {
       }
       for (int f = 0; f < NumMarcos; ++f) {
         if (!ColumnaEnPagina(Eje, o, f, i, AnchoNombre, W)) continue;
-        if (TQRLabel* l = EtiquetasPeriodo[f][c]) {
+        if (TQRLabel* l = EtiquetasPeriodo[f][i]) {
           l->Width = Eje.AnchoPosicion[f][i] - 1;
           l->Left = XEnPagina(Eje, o, f, i, AnchoNombre);
           l->Enabled = true;

@@ -135,7 +135,7 @@ class TFormHorarios {
   TEntidad* Entidades = nullptr;
   TMarcoImpresion Marco;
 
-  // Header labels by page column, period labels by frame too.
+  // Header labels of each column index, the period labels per frame.
   std::array<informe::TQRLabel*, IndicesEje> EtiquetasDia{};
   std::array<std::array<informe::TQRLabel*, IndicesEje>, NumMarcos> EtiquetasPeriodo{};
 

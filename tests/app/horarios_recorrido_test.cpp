@@ -16,10 +16,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <regex>
 #include <map>
 #include <memory>
 #include <set>
+#include <sys/wait.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -363,3 +367,41 @@ TEST_F(RecorridoHorarios, CopiarLeavesTheTimetablesOnTheClipboard) {
   AlMostrarSelecClip = nullptr;
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "antes");
 }
+
+#ifdef MORBELAN_BENCH
+// The bench's overview command on the solved sample, and on a file that is
+// no timetable.
+TEST(BenchHorarios, WritesTheOverviewPdfAndTextAndRefusesADamagedFile) {
+  TempDir dir;
+  const fs::path ejemplo = fs::path(MORBELAN_EJEMPLO).parent_path();
+  const fs::path dat = dir.ruta() / "resuelto.DAT";
+  fs::copy_file(ejemplo / "instituto-ejemplo-resuelto.DAT", dat);
+  fs::copy_file(ejemplo / "instituto-ejemplo-resuelto.CFG", dir.ruta() / "resuelto.CFG");
+  auto correr = [&](const fs::path& entrada, std::string& salida, std::string& errores) {
+    const std::string orden = std::string(MORBELAN_BENCH) + " horarios --in " + pdf::Citar(entrada) +
+                              " --kind grupos --pdf " + pdf::Citar(dir.ruta() / "g.pdf") +
+                              " --texto " + pdf::Citar(dir.ruta() / "g.txt") + " >" +
+                              pdf::Citar(dir.ruta() / "salida") + " 2>" +
+                              pdf::Citar(dir.ruta() / "errores");
+    const int estado = std::system(orden.c_str());
+    salida = pdf::Ejecutar("cat " + pdf::Citar(dir.ruta() / "salida"));
+    errores = pdf::Ejecutar("cat " + pdf::Citar(dir.ruta() / "errores"));
+    return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+  };
+  std::string salida, errores;
+  ASSERT_EQ(correr(dat, salida, errores), 0) << errores;
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(salida, m, std::regex(
+      R"(^\{"rows":(\d+),"parts":(\d+),"pages":(\d+),"text_bytes":(\d+),"ms":[\d.]+\}\n$)")))
+      << salida;
+  EXPECT_GT(std::stoi(m[1]), 10);
+  EXPECT_EQ(pdf::LeerInfo(dir.ruta() / "g.pdf").paginas, std::stoi(m[3]));
+  EXPECT_EQ(static_cast<long>(fs::file_size(dir.ruta() / "g.txt")), std::stol(m[4]));
+
+  const fs::path malo = dir.ruta() / "malo.DAT";
+  { std::ofstream(malo) << "esto no es un horario"; }
+  EXPECT_EQ(correr(malo, salida, errores), 1);
+  EXPECT_TRUE(salida.empty()) << salida;
+  EXPECT_NE(errores.find("morbelan-bench horarios: "), std::string::npos) << errores;
+}
+#endif
