@@ -755,9 +755,20 @@ void TMarcoSoluc::DrawGridMouseMove(plat::RejillaDibujo& g, int x, int y) {
     izq = g.ColWidths(0) + PosPixel[f][i] - OrigenPixel + 6;
     arriba = g.RowHeights(0) + (fila - g.TopRow() + 1) * copia.LineasCelda * copia.AltoLinea + 5;
   }
+  // The marker's corner must stand in the same framework as its cell.
+  {
+    TModeloCelda esquina = copia;
+    TVistaHorario vista = Vista;
+    const int32_t marcoActual = MarcoCeldaActual;
+    const bool dentro = PosicionRaton(vista, g, esquina, marco, arriba, izq);
+    PosRaton = pos;
+    MarcoCeldaActual = marcoActual;
+    if (!dentro || esquina.SelMarco != f) return;
+  }
   if (g.RowHeights(0) >= arriba) return;
   fondoMarca_ = {izq - 1, arriba - 1, izq + 4, arriba + 7};
-  g.Repaint();
+  // Only the pixels under the marker are kept: the grid is painted again
+  // only when something made it stale, not on every pointer move.
   QImage imagen = g.Imagen();
   fondo_ = imagen.copy(fondoMarca_.Left, fondoMarca_.Top, 5, 8).convertToFormat(
       QImage::Format_ARGB32_Premultiplied);
