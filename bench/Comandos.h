@@ -35,3 +35,8 @@ int ComandoExportar(int argc, char** argv);
 // importar --dir D --out B.DAT: the exchange folder of D imported as the
 // program's own exchange files and written to B.
 int ComandoImportar(int argc, char** argv);
+
+// horarios --in A.DAT --kind profes|grupos|aulas --pdf OUT.pdf [--texto
+// OUT.txt]: the overview of a solved file as a PDF and, with --texto, its
+// clipboard text (only in the build with Qt, which draws the PDF).
+int ComandoHorarios(int argc, char** argv);

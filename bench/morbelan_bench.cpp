@@ -30,6 +30,10 @@ const Comando kComandos[] = {
     {"regenerar", ComandoRegenerar,
      "regenerar --in A.DAT --out B.DAT "
      "[--insert-hour K|--delete-hour K|--insert-day K|--delete-day K]"},
+#ifdef MORBELAN_HORARIOS
+    {"horarios", ComandoHorarios,
+     "horarios --in A.DAT --kind profes|grupos|aulas --pdf OUT.pdf [--texto OUT.txt]"},
+#endif
 };
 
 int Uso() {

@@ -424,6 +424,41 @@ void Guion() {
   });
   Paso("backup settings shown", [] {
     Foto(QStringLiteral("copia-seguridad"));
+  });
+  // The teachers' overview: its print, the cell layout dialog and Copiar.
+  Paso("print overview", [] {
+    Luego(1500);
+    if (TMarcoSoluc* m = Soluc()) {
+      m->PageControl->setCurrentWidget(m->TabProfes);
+      m->FormActivate();
+    }
+    if (QAction* a = MainForm->Item("MImprimir"); a && a->isEnabled()) a->trigger();
+  });
+  Paso("overview print choices", [] {
+    Foto(QStringLiteral("imprimir-resumen"));
+    Luego(3000);
+    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->accept();
+  });
+  Paso("overview preview", [] {
+    Foto(QStringLiteral("vista-previa-resumen"));
+    Luego(800);
+    CerrarModal();
+  });
+  Paso("cell layout", [] {
+    Luego(1200);
+    if (QToolButton* b = MainForm->Boton("SpeedButtonConfCelda"); b && b->isEnabled()) b->click();
+  });
+  Paso("cell layout shown", [] {
+    Foto(QStringLiteral("conf-celda"));
+    Luego(800);
+    CerrarModal();
+  });
+  Paso("copy", [] {
+    Luego(1200);
+    if (QToolButton* b = MainForm->Boton("SpeedButtonCopiaClip"); b && b->isEnabled()) b->click();
+  });
+  Paso("copy options", [] {
+    Foto(QStringLiteral("copiar"));
     Luego(800);
     CerrarModal();
   });
