@@ -5,8 +5,11 @@
 #include "dataentry/Datos.h"
 #include "dialogs/ModifEstructHorarioQt.h"
 #include "dialogs/paragenQt.h"
+#include "exchange/AsistenteFundir.h"
+#include "exchange/qt/Asistentes.h"
 #include "generator/qt/generar.h"
 #include "model/K.h"
+#include "printing/qt/SelecClip.h"
 #include "printing/qt/SelecImprimir.h"
 #include "shell/Main.h"
 #include "shell/Marcos.h"
@@ -25,13 +28,34 @@ inline void InstalarServiciosPrograma() {
   Servicios.CrearMarcoSoluc = CrearMarcoSoluc;
   // What a regeneration lost is listed in the removed-sessions window.
   SesionesQuitadasRegenerar = MostrarSesionesQuitadas;
-  // The single-timetable tabs print the timetable they show.
+  // The timetable tabs print the timetable or the overview they show.
   Servicios.Imprimir = [](TMainForm& m, int informe) {
     auto* marco = dynamic_cast<TMarcoSoluc*>(MarcoSoluc);
-    if (informe != static_cast<int>(TInforme::Horario) || !marco) return;
-    ImprimirHorario(DatosImpresion(*marco), &m);
+    if (!marco) return;
+    if (informe == static_cast<int>(TInforme::Horario)) ImprimirHorario(DatosImpresion(*marco), &m);
+    if (informe == static_cast<int>(TInforme::Horarios)) ImprimirHorarios(DatosImpresion(*marco), &m);
+  };
+  // The cell layout dialog of the current solution frame.
+  Servicios.Lanzadores["ConfigurarCelda"] = [](TMainForm&, QObject*) {
+    if (MarcoSoluc) MarcoSoluc->ConfigurarCelda();
+    return 0;
+  };
+  // Copiar: the timetables of the active tab to the clipboard.
+  Servicios.Lanzadores["Portapapeles"] = [](TMainForm&, QObject*) {
+    auto* marco = dynamic_cast<TMarcoSoluc*>(MarcoSoluc);
+    if (!marco) return 0;
+    const TMarcoImpresion d = DatosImpresion(*marco);
+    if (d.Pestana >= HORARIO_PROF && d.Pestana <= HORARIO_AULA) CopiarHorarioPortapapeles(d, marco);
+    if (d.Pestana >= HORARIO_PROFES && d.Pestana <= HORARIO_AULAS) CopiarHorariosPortapapeles(d, marco);
+    return 0;
+  };
+  Servicios.Lanzadores["AsistenteFundir"] = [](TMainForm& m, QObject*) {
+    return AbrirAsistenteFundirHorarios(m);
   };
   Servicios.ImprimeInforme = [](int informe) {
-    return informe == static_cast<int>(TInforme::Horario);
+    return informe == static_cast<int>(TInforme::Horario) ||
+           informe == static_cast<int>(TInforme::Horarios);
   };
+  Servicios.Lanzadores["Exportar"] = MExportarClick;
+  Servicios.Lanzadores["Importar"] = MImportardatosClick;
 }

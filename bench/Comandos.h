@@ -24,3 +24,19 @@ int ComandoDeterminismo(int argc, char** argv);
 // --insert-day K|--delete-day K]: the change of the week (K from 1, as in
 // the structure dialog), if any, then the regeneration; writes B.
 int ComandoRegenerar(int argc, char** argv);
+// fundir --in A.DAT --in2 B.DAT --out C.DAT [--first-hours H1,H2]: merges
+// two timetable files as the merge wizard does and writes the result.
+int ComandoFundir(int argc, char** argv);
+
+// exportar --in A.DAT --dir D: the export and exchange tables of A written
+// under the program folder D (D/Export, D/ktemp), the converter played.
+int ComandoExportar(int argc, char** argv);
+
+// importar --dir D --out B.DAT: the exchange folder of D imported as the
+// program's own exchange files and written to B.
+int ComandoImportar(int argc, char** argv);
+
+// horarios --in A.DAT --kind profes|grupos|aulas --pdf OUT.pdf [--texto
+// OUT.txt]: the overview of a solved file as a PDF and, with --texto, its
+// clipboard text (only in the build with Qt, which draws the PDF).
+int ComandoHorarios(int argc, char** argv);

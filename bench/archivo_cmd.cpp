@@ -11,7 +11,9 @@
 #include "bench/Comandos.h"
 #include "model/K.h"
 #include "platform/text/Texto.h"
+#include "platform/files/Archivos.h"
 #include "shell/Archivo.h"
+#include "shell/SolucionAntigua.h"
 
 namespace {
 
@@ -24,6 +26,28 @@ double Milisegundos(Reloj::duration d) {
 int Error(const std::string& texto) {
   std::fprintf(stderr, "morbelan-bench archivo: %s\n", texto.c_str());
   return 1;
+}
+
+// Before "H" the solution lies in a separate file, which the program asks
+// for: here <name>.R01 beside the timetable file, with its free texts.
+ResultadoArchivo CargarSolucionSeparada(const std::string& entrada) {
+  const std::filesystem::path carpeta = std::filesystem::path(entrada).parent_path();
+  const std::filesystem::path r01 =
+      plat::BuscarArchivo(carpeta.empty() ? "." : carpeta, plat::NombreSinExtension(entrada) + ".R01");
+  std::string solucion, textos;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(r01, ec)) return {};
+  ResultadoArchivo r;
+  if (!plat::LeerArchivo(r01, solucion)) {
+    r.fallo = FalloArchivo::NoAbre;
+    return r;
+  }
+  const std::filesystem::path t01 = RutaTextosSolucion(r01);
+  if (!t01.empty() && !plat::LeerArchivo(t01, textos)) {
+    r.fallo = FalloArchivo::NoAbre;
+    return r;
+  }
+  return CargarSolucionAntigua(solucion, textos, !t01.empty());
 }
 
 }  // namespace
@@ -51,9 +75,12 @@ int ComandoArchivo(int argc, char** argv) {
   InicializarSolucion(1);
 
   Reloj::duration carga{}, escritura{};
+  char version = 0;
   for (long i = 0; i < repeticiones; ++i) {
     const auto t0 = Reloj::now();
-    const ResultadoArchivo r = CargarArchivoDatos(entrada);
+    ResultadoArchivo r = CargarArchivoDatos(entrada);
+    if (r) version = r.version;
+    if (r && r.version < 'H') r = CargarSolucionSeparada(entrada);
     const auto t1 = Reloj::now();
     if (!r) {
       LiberarMemoria();
@@ -72,10 +99,10 @@ int ComandoArchivo(int argc, char** argv) {
   const auto bytes = std::filesystem::file_size(salida, ec);
   std::printf(
       "{\"load_ms\":%.3f,\"save_ms\":%.3f,\"bytes\":%llu,\"subject_names\":%d,\"groups\":%d,"
-      "\"teachers\":%d,\"classrooms\":%d,\"lines\":%d,\"sessions\":%d}\n",
+      "\"teachers\":%d,\"classrooms\":%d,\"lines\":%d,\"sessions\":%d,\"version\":\"%c\"}\n",
       Milisegundos(carga) / repeticiones, Milisegundos(escritura) / repeticiones,
       static_cast<unsigned long long>(ec ? 0 : bytes), NumNomAsig, NumGrupos, NumProfes,
-      NumAulas, NumLineas, UltimaSesion + 1);
+      NumAulas, NumLineas, UltimaSesion + 1, version);
   LiberarMemoria();
   return 0;
 }

@@ -12,7 +12,7 @@ fuzz="$raiz/build/fuzz"
 "$raiz/tools/fuzz-config.sh" "$fuzz"
 cmake --build "$fuzz" -- -l "$(( $(nproc) * 2 ))"
 
-objetivos=(fuzz_archivo fuzz_configuracion fuzz_horario fuzz_dbase fuzz_idioma fuzz_preferencias)
+objetivos=(fuzz_archivo fuzz_solucion fuzz_configuracion fuzz_horario fuzz_dbase fuzz_idioma fuzz_preferencias)
 salida="$fuzz/resultados/$(date -u +%Y%m%d-%H%M%S)"
 pids=()
 for t in "${objetivos[@]}"; do

@@ -19,6 +19,10 @@ const Comando kComandos[] = {
     {"determinismo", ComandoDeterminismo, "determinismo [--table T]... [--school S] [--record]"},
     {"ejemplo", ComandoEjemplo,
      "ejemplo [--school medium|hard|fullN] --out A.DAT [--solved B.DAT] [--seed N]"},
+    {"fundir", ComandoFundir,
+     "fundir --in A.DAT --in2 B.DAT --out C.DAT [--first-hours H1,H2]"},
+    {"exportar", ComandoExportar, "exportar --in A.DAT --dir D"},
+    {"importar", ComandoImportar, "importar --dir D --out B.DAT"},
     {"generar", ComandoGenerar,
      "generar [--in A.DAT] [--out B.DAT] [--school medium|hard|full40|fullN] [--seed N] "
      "[--mode NAME] [--power P] [--minutes-per-session M] [--advanced] [--combinations N] "
@@ -26,6 +30,10 @@ const Comando kComandos[] = {
     {"regenerar", ComandoRegenerar,
      "regenerar --in A.DAT --out B.DAT "
      "[--insert-hour K|--delete-hour K|--insert-day K|--delete-day K]"},
+#ifdef MORBELAN_HORARIOS
+    {"horarios", ComandoHorarios,
+     "horarios --in A.DAT --kind profes|grupos|aulas --pdf OUT.pdf [--texto OUT.txt]"},
+#endif
 };
 
 int Uso() {

@@ -268,6 +268,8 @@ void ElegirTextoEditado(int32_t i) {
   Mostrar(descripcion, grupo + " " + prof + " " + aula + " " + linea + " \n" + pos);
 }
 
+int MarcoTextoLibre(const TTextoLibre& t) { return t.Lineas[4][25] == 1 ? 1 : 0; }
+
 int32_t BuscarTextoLibre(int32_t dia, int32_t pos, const TEntidad* arr, int32_t e) {
   const int32_t t = Slot(dia, pos);
   if (!TextosLibres || t < 0 || Capacidad(arr) == 0 || e < 0 || e >= Capacidad(arr)) return -1;

@@ -59,6 +59,10 @@ void ElegirSesionEditada(int32_t s);
 // Makes free text i the edited one (a copy in TextoLibreEditado).
 void ElegirTextoEditado(int32_t i);
 
+// The time frame a free text stands in: the byte its editor keeps after
+// the last character of its fifth line (1: frame 1, anything else 0).
+int MarcoTextoLibre(const TTextoLibre& t);
+
 // The free text of that entity at that cell; -1 none.
 int32_t BuscarTextoLibre(int32_t dia, int32_t pos, const TEntidad* entidades, int32_t e);
 // A free record reset for use (a record whose slot is -1 or whose five lines

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "model/K.h"
+#include "model/Soluc2.h"
 #include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
@@ -677,15 +678,10 @@ int32_t TFormHorario::TextoLibreEn(int d, int q) const {
   return -1;
 }
 
-// Free texts carry no frame of their own: a text of a group stands in the
-// group's frame, any other in frame 0.
+// The frame a free text was written in, as the solution frames read it.
 int TFormHorario::MarcoTextoLibre(int32_t t) const {
   if (!UsarMarcos || t < 0) return 0;
-  const TTextoLibre& x = TextosLibres[t];
-  const int32_t g = Tipo == HORARIO_GRUPO ? Entidad : x.Grupo;
-  if (g >= 0 && g < NumGrupos && Grupos[g].BandaH >= 0 && Grupos[g].BandaH < NumMarcos)
-    return Grupos[g].BandaH;
-  return 0;
+  return ::MarcoTextoLibre(TextosLibres[t]);
 }
 
 void TFormHorario::ColocarObjetosCelda(int n, int d, int q) {

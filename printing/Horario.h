@@ -28,6 +28,8 @@ struct TMarcoImpresion {
   std::string AbrevActual;  // Windows-1252
   bool VerMarco0Prof = true, VerMarco1Prof = true;
   bool VerMarco0Aula = true, VerMarco1Aula = true;
+  // An overview tab: its rows in the frame's order (entity indices).
+  std::vector<int32_t> Filas;
 };
 
 // Selection of the printed timetables, set by the print entries and read

@@ -17,11 +17,13 @@
 #include "shell/Configuracion.h"
 #include "shell/Historia.h"
 #include "shell/modulo.h"
+#include "shell/ArchivoInterno.h"
 
 static_assert(std::endian::native == std::endian::little,
               "the timetable file holds little-endian record images");
 
 namespace fs = std::filesystem;
+using namespace archivo;
 
 std::string ArchivoDatos;
 char CabeceraArchivo[32] = "TALVEX-VV.00E";
@@ -55,24 +57,7 @@ enum : int {
   H_CONCIERTOS,
 };
 
-enum Bloque : int {
-  B_NOMASIG = 1,
-  B_GRUPOS,
-  B_PROFES,
-  B_AULAS,
-  B_LINEAS,
-  B_ASIGPROF,
-  B_DEPART,
-  B_CONCIERTOS,
-  B_CONEXIONES,
-  B_MATRICES,
-  B_NOTASDATOS,
-  B_SESIONES,
-  B_NOTASSOLUCION,
-  B_TEXTOS,
-  B_COMENTARIOS,
-  NUM_BLOQUES
-};
+
 
 // Names of the blocks in the messages about a damaged file.
 const char* NombreBloque(int b) {
@@ -103,7 +88,12 @@ const char* NombreBloque(int b) {
   return buffer;
 }
 
-ResultadoArchivo Fallo(FalloArchivo f, std::string detalle = {}) {
+
+}  // namespace
+
+namespace archivo {
+
+ResultadoArchivo Fallo(FalloArchivo f, std::string detalle) {
   ResultadoArchivo r;
   r.fallo = f;
   r.detalle = std::move(detalle);
@@ -118,18 +108,68 @@ ResultadoArchivo Corto(int bloque) {
           {NombreBloque(bloque)}));
 }
 
-ResultadoArchivo RegistroMalo(int bloque, std::size_t i) {
-  return Fallo(FalloArchivo::Danado,
-               plat::Formatear(Traducir("SDanadoRegistro", "El registro %s de %s no es válido."),
-                               {std::to_string(i), NombreBloque(bloque)}));
-}
-
 ResultadoArchivo ValorMalo(const char* que, int32_t valor) {
   return Fallo(
       FalloArchivo::Danado,
       plat::Formatear(Traducir("SDanadoValor", "La cabecera da %s = %s, fuera de su rango."),
                       {que, std::to_string(valor)}));
 }
+
+ResultadoArchivo CabeceraMala() {
+  return Fallo(FalloArchivo::Danado,
+               Traducir("SDanadoCabecera", "La cabecera del archivo no es válida."));
+}
+
+std::string TextoCuenta() { return Traducir("SDanadoCuenta", "un número de registros"); }
+
+namespace {
+bool Blanco(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+}  // namespace
+
+bool LeerPalabraCabecera(std::string_view d, std::size_t& p, char (&palabra)[32]) {
+  p = 0;
+  while (p < d.size() && Blanco(d[p])) ++p;
+  const std::size_t inicio = p;
+  while (p < d.size() && !Blanco(d[p])) ++p;
+  const std::string_view w = d.substr(inicio, p - inicio);
+  // A word longer than its field is no header of ours.
+  if (w.size() > sizeof palabra - 1 || w.size() < 9 ||
+      plat::CompararSinMayusculas(w.substr(0, 8), "TALVEX-V") != 0 || w[8] < '2')
+    return false;
+  std::memset(palabra, 0, sizeof palabra);
+  std::memcpy(palabra, w.data(), w.size());
+  return true;
+}
+
+bool LeerEnteros(std::string_view d, std::size_t& p, int32_t* v, int n) {
+  for (int k = 0; k < n; ++k) {
+    while (p < d.size() && Blanco(d[p])) ++p;
+    bool negativo = false;
+    if (p < d.size() && (d[p] == '-' || d[p] == '+')) negativo = d[p++] == '-';
+    const std::size_t cifras = p;
+    int64_t x = 0;
+    while (p < d.size() && d[p] >= '0' && d[p] <= '9') {
+      x = x * 10 + (d[p++] - '0');
+      if (x > INT32_MAX) return false;
+    }
+    if (p == cifras) return false;
+    v[k] = static_cast<int32_t>(negativo ? -x : x);
+  }
+  return true;
+}
+
+}  // namespace archivo
+
+namespace {
+
+ResultadoArchivo RegistroMalo(int bloque, std::size_t i) {
+  return Fallo(FalloArchivo::Danado,
+               plat::Formatear(Traducir("SDanadoRegistro", "El registro %s de %s no es válido."),
+                               {std::to_string(i), NombreBloque(bloque)}));
+}
+
 
 // ---------------------------------------------------------------- text fields
 
@@ -230,10 +270,6 @@ int32_t ColumnasSemana(int32_t dias, int32_t horas, int32_t medias) {
 
 // ---------------------------------------------------------------- the header
 
-bool Blanco(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
 struct Cabecera {
   char palabra[32] = {};
   char version = 0;
@@ -243,38 +279,14 @@ struct Cabecera {
 
 ResultadoArchivo LeerCabecera(std::string_view d, Cabecera& c) {
   std::size_t p = 0;
-  while (p < d.size() && Blanco(d[p])) ++p;
-  const std::size_t inicio = p;
-  while (p < d.size() && !Blanco(d[p])) ++p;
-  const std::string_view palabra = d.substr(inicio, p - inicio);
-  // A word longer than its field is no header of ours.
-  if (palabra.size() > sizeof c.palabra - 1 || palabra.size() < 9 ||
-      plat::CompararSinMayusculas(palabra.substr(0, 8), "TALVEX-V") != 0 || palabra[8] < '2')
-    return Fallo(FalloArchivo::Incompatible);
-  std::memcpy(c.palabra, palabra.data(), palabra.size());
-  c.version = palabra[8];
+  if (!LeerPalabraCabecera(d, p, c.palabra)) return Fallo(FalloArchivo::Incompatible);
+  c.version = c.palabra[8];
   if (c.version < VersionMinimaLeida) {
     ResultadoArchivo r = Fallo(FalloArchivo::VersionAntigua);
     r.version = c.version;
     return r;
   }
-  const auto malo = [] {
-    return Fallo(FalloArchivo::Danado,
-                 Traducir("SDanadoCabecera", "La cabecera del archivo no es válida."));
-  };
-  for (int32_t& v : c.v) {
-    while (p < d.size() && Blanco(d[p])) ++p;
-    bool negativo = false;
-    if (p < d.size() && (d[p] == '-' || d[p] == '+')) negativo = d[p++] == '-';
-    const std::size_t cifras = p;
-    int64_t x = 0;
-    while (p < d.size() && d[p] >= '0' && d[p] <= '9') {
-      x = x * 10 + (d[p++] - '0');
-      if (x > INT32_MAX) return malo();
-    }
-    if (p == cifras) return malo();
-    v = static_cast<int32_t>(negativo ? -x : x);
-  }
+  if (!LeerEnteros(d, p, c.v, NumEnterosCabecera)) return CabeceraMala();
   // The binary part begins after the single blank that follows the last digit.
   if (p >= d.size()) return Corto(B_NOMASIG);
   c.inicioBinario = p + 1;
@@ -294,10 +306,8 @@ ResultadoArchivo ComprobarCabecera(const Cabecera& c) {
                             {H_LINEAS, MaxLineas},     {H_ASIGPROF, MaxAsigProf},
                             {H_ULTIMASESION, MaxSesiones - 1}, {H_TEXTOS, MaxTextosLibres},
                             {H_DEPART, MaxLineasDepart}, {H_CONCIERTOS, MaxConciertos}};
-  const char* registros = "SDanadoCuenta";
   for (const Cuenta& k : cuentas) {
-    if (v[k.indice] < 0)
-      return ValorMalo(Traducir(registros, "un número de registros").c_str(), v[k.indice]);
+    if (v[k.indice] < 0) return ValorMalo(TextoCuenta().c_str(), v[k.indice]);
     if (v[k.indice] > k.capacidad) return Fallo(FalloArchivo::NoCabe);
   }
   if (v[H_DIAS] < 1 || v[H_DIAS] > MaxDias)
@@ -547,25 +557,6 @@ void TablaDepartamentos() {
   });
 }
 
-// The lines of the free texts are offered again when texts are typed.
-void TablaTextosCelda() {
-  if (!DataMod) return;
-  TTable& t = DataMod->TablaTextosCelda;
-  RellenarTabla(t, [&t] {
-    for (int32_t i = 0; i < NumTextosLibres; ++i) {
-      const TTextoLibre& x = TextosLibres[i];
-      if (x.Posicion == -1) continue;
-      for (const auto& linea : x.Lineas) {
-        const std::string_view texto = plat::TextoCampo(linea);
-        if (texto.empty() || t.FindKey({std::string(texto)})) continue;
-        t.Append();
-        t.FieldByName("TEXTO").SetAsString(texto);
-        t.Post();
-      }
-    }
-  });
-}
-
 bool EnUso(int32_t id, const TEntidad* arr, int capacidad) {
   return id >= 0 && id < INDETERMINADO && id < capacidad && arr[id].Id != NINGUNO;
 }
@@ -649,6 +640,12 @@ void PasadaSesiones() {
       s.Posicion = -1;
       continue;
     }
+    // A session that runs past the end of the week has no place in it: its
+    // whole ring is left unplaced rather than cut at the week's end.
+    if (inicio + s.Duracion > PosicionesEnUso()) {
+      QuitarSesion(i);
+      continue;
+    }
     const int32_t g = EnUso(s.GrupoAsignado, Grupos, MaxGrupos) ? s.GrupoAsignado
                       : EnUso(s.Grupo, Grupos, MaxGrupos)       ? s.Grupo
                                                                 : -1;
@@ -664,9 +661,7 @@ void PasadaSesiones() {
       a = s.AulaElegida;
     const int cap = a >= 0 ? CapacidadAula(Aulas[a].Marcas, inicio, s.Duracion) : 0;
     const int capa = s.Marco * PosicionesSemana;
-    // The grids end with the week in use.
-    const int32_t fin = std::min<int32_t>(inicio + s.Duracion, PosicionesEnUso());
-    for (int32_t p = inicio; p < fin; ++p) {
+    for (int32_t p = inicio; p < inicio + s.Duracion; ++p) {
       if (g >= 0) Ocupacion(&Grupos[g])[capa + p] = i;
       if (pr >= 0) Ocupacion(&Profes[pr])[capa + p] = i;
       if (a >= 0 && !EntrarAula(i, a, p, cap, anillo)) {
@@ -809,6 +804,13 @@ void Aplicar(std::string_view d, const Plan& plan, std::vector<TCeldaConexion*>&
 
 ResultadoArchivo Cargar(std::string_view d, const fs::path& ruta,
                         const std::function<void()>& antesDeReiniciar) {
+  // An old version is laid out anew and then checked as a current file.
+  ConversionAntigua antigua;
+  const bool esAntigua = EsVersionAntigua(d);
+  if (esAntigua) {
+    if (ResultadoArchivo r = ConvertirArchivoAntiguo(d, antigua); !r) return r;
+    d = antigua.imagen;
+  }
   Plan plan;
   if (ResultadoArchivo r = Comprobar(d, plan); !r) return r;
   std::vector<TCeldaConexion*> matrices;
@@ -816,9 +818,15 @@ ResultadoArchivo Cargar(std::string_view d, const fs::path& ruta,
   if (antesDeReiniciar) antesDeReiniciar();
   InicializarDatos();
   InicializarSolucion(1);
-  Aplicar(d, plan, matrices, ruta);
+  // Files before "H" have no companion comment file of their own.
+  Aplicar(d, plan, matrices, esAntigua && !antigua.conSolucion ? fs::path() : ruta);
   ResultadoArchivo r;
   r.version = plan.cab.version;
+  if (esAntigua) {
+    if (antigua.despues) antigua.despues();
+    std::memcpy(CabeceraArchivo, antigua.palabra, sizeof CabeceraArchivo);
+    VersionArchivo = r.version = antigua.version;
+  }
   return r;
 }
 
@@ -830,6 +838,25 @@ std::string Trabajando(std::string_view ruta) {
 }
 
 }  // namespace
+
+// The lines of the free texts are offered again when texts are typed.
+void archivo::TablaTextosCelda() {
+  if (!DataMod) return;
+  TTable& t = DataMod->TablaTextosCelda;
+  RellenarTabla(t, [&t] {
+    for (int32_t i = 0; i < NumTextosLibres; ++i) {
+      const TTextoLibre& x = TextosLibres[i];
+      if (x.Posicion == -1) continue;
+      for (const auto& linea : x.Lineas) {
+        const std::string_view texto = plat::TextoCampo(linea);
+        if (texto.empty() || t.FindKey({std::string(texto)})) continue;
+        t.Append();
+        t.FieldByName("TEXTO").SetAsString(texto);
+        t.Post();
+      }
+    }
+  });
+}
 
 // ---------------------------------------------------------------- writing
 
@@ -937,9 +964,14 @@ bool EscribirArchivoDatos(const fs::path& ruta, std::string* error) {
 // ---------------------------------------------------------------- reading
 
 ResultadoArchivo ComprobarImagenArchivoDatos(std::string_view datos) {
+  ConversionAntigua antigua;
+  if (EsVersionAntigua(datos)) {
+    if (ResultadoArchivo r = ConvertirArchivoAntiguo(datos, antigua); !r) return r;
+    datos = antigua.imagen;
+  }
   Plan plan;
   ResultadoArchivo r = Comprobar(datos, plan);
-  if (r) r.version = plan.cab.version;
+  if (r) r.version = antigua.version ? antigua.version : plan.cab.version;
   return r;
 }
 
@@ -1045,7 +1077,8 @@ int LeerArchivoDatosVersionH(std::string_view ruta,
     return 0;
   }
   DatosCargados = 1;
-  SolucionCargada = 1;
+  // Before "H" the solution lies in a separate file.
+  SolucionCargada = r.version >= 'H';
   SolucionModificada = 0;
   DatosModificados = 0;
   SesionesAlDia = 0;
@@ -1119,4 +1152,46 @@ int SalvarArchivoDatos(std::string_view ruta) {
   if (!ArchivoDatos.empty())
     SalvarConfiguracion(CONFIG_DATOS, RutaConfiguracion(CONFIG_DATOS, {}, ArchivoDatos));
   return 1;
+}
+
+// ---------------------------------------------------------------- for the merging loader
+
+ResultadoArchivo ComprobarImagenArchivoDatos(std::string_view datos, ImagenComprobada& imagen) {
+  Plan plan;
+  ResultadoArchivo r = Comprobar(datos, plan);
+  if (!r) return r;
+  r.version = plan.cab.version;
+  imagen = ImagenComprobada{};
+  std::memcpy(imagen.palabra, plan.cab.palabra, sizeof imagen.palabra);
+  imagen.version = plan.cab.version;
+  std::memcpy(imagen.enteros, plan.cab.v, sizeof imagen.enteros);
+  imagen.nomAsig = plan.ofs[B_NOMASIG];
+  imagen.grupos = plan.ofs[B_GRUPOS];
+  imagen.profes = plan.ofs[B_PROFES];
+  imagen.aulas = plan.ofs[B_AULAS];
+  imagen.lineas = plan.ofs[B_LINEAS];
+  imagen.asigProf = plan.ofs[B_ASIGPROF];
+  imagen.depart = plan.ofs[B_DEPART];
+  imagen.conciertos = plan.ofs[B_CONCIERTOS];
+  imagen.conexiones = plan.ofs[B_CONEXIONES];
+  imagen.matrices = plan.ofs[B_MATRICES];
+  imagen.notasDatos = plan.ofs[B_NOTASDATOS];
+  imagen.sesiones = plan.ofs[B_SESIONES];
+  imagen.notasSolucion = plan.ofs[B_NOTASSOLUCION];
+  imagen.textos = plan.ofs[B_TEXTOS];
+  return r;
+}
+
+void TerminarTextosRegistro(TNomAsig& r) { TerminarTextos(r); }
+void TerminarTextosRegistro(TEntidad& r, bool grupo) { TerminarTextos(r, grupo); }
+void TerminarTextosRegistro(TLineaAsig& r) { TerminarTextos(r); }
+void TerminarTextosRegistro(TAsigProf& r) { TerminarTextos(r); }
+void TerminarTextosRegistro(TLineaDepart& r) { TerminarTextos(r); }
+void TerminarTextosRegistro(TConcierto& r) { TerminarTextos(r); }
+void TerminarTextosRegistro(TTextoLibre& r) { TerminarTextos(r); }
+bool MarcaPermitidaValida(char m, bool aula) { return MarcaValida(m, aula); }
+
+void CompletarTablasDepartYTextos() {
+  TablaDepartamentos();
+  TablaTextosCelda();
 }

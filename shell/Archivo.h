@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "model/Globales.h"
+#include "model/Tipos.h"
 
 // The current timetable file (native path); empty when there is none.
 extern std::string ArchivoDatos;
@@ -26,8 +27,8 @@ extern std::string ArchivoDatos;
 extern char CabeceraArchivo[32];
 
 inline constexpr char FirmaArchivoDatos[] = "TALVEX-VV.00E";
-// Versions "T" and "U" share the current layouts; older ones need their own
-// readers, which are not here yet.
+// Versions "T" and "U" share the current layouts; older ones (back to "2")
+// are laid out anew before the same checks (ArchivoAntiguo.cpp).
 inline constexpr char VersionMinimaLeida = 'T';
 inline constexpr int NumEnterosCabecera = 30;
 inline constexpr std::size_t TamNotas = 1200;
@@ -36,7 +37,7 @@ enum class FalloArchivo {
   Ninguno,
   NoAbre,          // "SImposibleAbrir"
   Incompatible,    // "SArchivNoComp"
-  VersionAntigua,  // a version this reader does not read yet
+  VersionAntigua,  // a version the current layout does not cover
   NoCabe,          // "SArchivNoCabe": a count above its capacity
   Danado,          // damaged or truncated; `detalle` says where
   Memoria,         // the connection matrices could not be allocated
@@ -96,6 +97,31 @@ int LeerArchivoDatos(std::string_view ruta = {},
 // TMainForm::LeerDatosVersionH: the same for a file of version "H" or later.
 int LeerArchivoDatosVersionH(std::string_view ruta = {},
                              const std::function<void()>& antesDeReiniciar = {});
+
+// A checked image as the merging loader reads it: the header and where every
+// block begins, after the same checks a load makes (nothing is changed).
+struct ImagenComprobada {
+  char palabra[32] = {};
+  char version = 0;
+  int32_t enteros[NumEnterosCabecera] = {};
+  std::size_t nomAsig = 0, grupos = 0, profes = 0, aulas = 0, lineas = 0, asigProf = 0,
+              depart = 0, conciertos = 0, conexiones = 0, matrices = 0, notasDatos = 0,
+              sesiones = 0, notasSolucion = 0, textos = 0;
+};
+ResultadoArchivo ComprobarImagenArchivoDatos(std::string_view datos, ImagenComprobada& imagen);
+// A record read from a file cut to its text fields, as a load cuts them.
+void TerminarTextosRegistro(TNomAsig& r);
+void TerminarTextosRegistro(TEntidad& r, bool grupo);
+void TerminarTextosRegistro(TLineaAsig& r);
+void TerminarTextosRegistro(TAsigProf& r);
+void TerminarTextosRegistro(TLineaDepart& r);
+void TerminarTextosRegistro(TConcierto& r);
+void TerminarTextosRegistro(TTextoLibre& r);
+// Whether a permitted-hours mark read from a file is one the grids know.
+bool MarcaPermitidaValida(char m, bool aula);
+// The department and free-text library tables of the data module (when it
+// exists) completed from the model, as a load completes them.
+void CompletarTablasDepartYTextos();
 
 // The message of a refused read (Windows-1252), and showing it.
 std::string TextoFalloArchivo(const ResultadoArchivo& r, std::string_view ruta);

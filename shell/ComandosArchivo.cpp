@@ -13,6 +13,7 @@
 #include "shell/Archivo.h"
 #include "shell/Configuracion.h"
 #include "shell/Principal.h"
+#include "shell/SolucionAntigua.h"
 
 namespace fs = std::filesystem;
 
@@ -128,6 +129,23 @@ int AbrirHorario(TVentanaPrincipal& v, const std::string& ruta, bool escribirIni
   if (escribirIni) EscribirRutaIni(plat::TextoCampo(DirDatos));
   DespuesDeAbrir(v);
   return 1;
+}
+
+void MAbrirSolClick(TVentanaPrincipal& v) {
+  v.CerrarMarcosSoluc();
+  const std::string nombre = plat::NombreSinExtension(ArchivoDatos);
+  const std::string descripcion =
+      plat::Win1252AUtf8(Traducir("SArchiSoluc", "Archivos de soluciones de Talvex"));
+  // The extension's letters in either case: Linux tells IES.R01 from ies.r01.
+  const std::string ruta =
+      v.DialogoAbrir(std::string(plat::TextoCampo(DirDatos)), descripcion, nombre + ".[Rr]??");
+  if (ruta.empty()) return;
+  const std::string error = ComprobarNombreSolucion(ruta, ArchivoDatos);
+  if (!error.empty()) {
+    Mensaje(error, TitulosMensaje[0], plat::MB_OK | plat::MB_ICONERROR);
+    return;
+  }
+  if (LeerSolucionAntigua(ruta)) v.NuevoMarcoSoluciones();
 }
 
 void FileOpen(TVentanaPrincipal& v) {

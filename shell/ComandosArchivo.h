@@ -53,6 +53,10 @@ void MHistClick(TVentanaPrincipal& v, std::string ruta);
 // and reset only once the file has passed the reader's checks, so a refused
 // file keeps the open timetable, its windows and its tables. 1 loaded.
 int AbrirHorario(TVentanaPrincipal& v, const std::string& ruta, bool escribirIni);
+// The separate solution file of a timetable older than "H": closes the
+// solution frames, asks for the file, checks its name against the
+// timetable's and reads it; a solution frame opens when it was read.
+void MAbrirSolClick(TVentanaPrincipal& v);
 void MSalvarDatosClick(TVentanaPrincipal& v);
 void MSalvarDatosComoClick(TVentanaPrincipal& v);
 void NuevaSolucClick(TVentanaPrincipal& v);

@@ -44,6 +44,9 @@
 #include "shell/Reinicio.h"
 #include "shell/Traduccion.h"
 #include "shell/modulo.h"
+#include "shell/Estados.h"
+#include "shell/EstadosGuardados.h"
+#include "shell/respaldo.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -425,6 +428,9 @@ void TMainForm::DefinirManejadores() {
       {"MSalvarDatosClick", &TMainForm::MSalvarDatosClick},
       {"MSalvarDatosComoClick", &TMainForm::MSalvarDatosComoClick},
       {"NuevaSolucClick", &TMainForm::NuevaSolucClick},
+      {"MSalvarestadoactualClick", &TMainForm::MSalvarestadoactualClick},
+      {"MRecuperarEstadosAnterioresClick", &TMainForm::MRecuperarEstadosAnterioresClick},
+      {"MCopiaSeguridadClick", &TMainForm::MCopiaSeguridadClick},
       {"MParametrosGeneralesClick", &TMainForm::MParametrosGeneralesClick},
       {"FileExit", &TMainForm::FileExit},
       {"FilePrint", &TMainForm::FilePrint},
@@ -451,9 +457,6 @@ void TMainForm::DefinirManejadores() {
       {"MSalvarhorarioenlanubeClick", "Nube"},
       {"MImportardatosClick", "Importar"},
       {"MExportarClick", "Exportar"},
-      {"MSalvarestadoactualClick", "Estados"},
-      {"MRecuperarEstadosAnterioresClick", "Estados"},
-      {"MCopiaSeguridadClick", "CopiaSeguridad"},
       {"MCambioIdiomaClick", "CambioIdioma"},
       {"MConfigurarplantillas0Click", "Plantillas"},
       {"HelpAbout", "AcercaDe"},
@@ -483,9 +486,6 @@ void TMainForm::DefinirManejadores() {
         Mensaje(TextoArchivoModificado(), TitulosMensaje[1],
                 plat::MB_YESNO | plat::MB_ICONQUESTION) == plat::IDYES)
       SalvarDatos();
-    MarcoDatosListo = 0;
-    CerrarVentanas();
-    MarcoDatosListo = 1;
     AbrirAsistenteFundir(s);
   };
 
@@ -1153,6 +1153,22 @@ void TMainForm::MHistClick(QObject* sender) {
 void TMainForm::MSalvarDatosClick(QObject*) { ::MSalvarDatosClick(*this); }
 void TMainForm::MSalvarDatosComoClick(QObject*) { ::MSalvarDatosComoClick(*this); }
 
+void TMainForm::MSalvarestadoactualClick(QObject*) { SalvarEstadoActual(); }
+
+void TMainForm::MRecuperarEstadosAnterioresClick(QObject*) {
+  TFormEstados f(this);
+  TraducirFormulario(&f);
+  if (f.exec() != QDialog::Accepted || f.EstadoElegido() <= 0) return;
+  RecuperarEstado(*this, f.EstadoElegido());
+}
+
+void TMainForm::MCopiaSeguridadClick(QObject*) {
+  TFormRespaldo f(this);
+  TraducirFormulario(&f);
+  f.Rellenar();
+  f.exec();
+}
+
 void TMainForm::NuevaSolucClick(QObject*) {
   // Organising checks the working tables, which only the data frame fills.
   if (!Servicios.CrearMarcoDatos) return;
@@ -1182,10 +1198,7 @@ std::optional<int> TMainForm::MostrarParaGen() {
   return Servicios.ParaGen(*this);
 }
 
-void TMainForm::AbrirSolucionSeparada() {
-  // Files older than "H" are refused by the reader until their reader
-  // exists, so nothing reaches here yet.
-}
+void TMainForm::AbrirSolucionSeparada() { MAbrirSolClick(*this); }
 
 std::string TMainForm::DialogoAbrir(const std::string& carpeta, const std::string& descripcion,
                                     const std::string& patron) {
@@ -1236,9 +1249,20 @@ void TMainForm::MAsistenteGenerarClick(QObject* sender) {
 void TMainForm::AbrirAsistenteFundir(QObject* sender) {
   const auto it = Servicios.Lanzadores.find("AsistenteFundir");
   if (it == Servicios.Lanzadores.end() || !it->second) return;
-  CerrarVentanas();
-  ReiniciarTablas();
-  if (it->second(*this, sender) == 0) return;
+  // The wizard closes the windows and resets the tables itself, once both
+  // files have passed its checks: a refused merge keeps the open timetable.
+  const int r = it->second(*this, sender);
+  if (r < 0) {
+    // Given up after the reset: nothing is loaded any more.
+    CerrarYReiniciar(*this);
+    DatosCargados = SolucionCargada = DatosModificados = SolucionModificada = 0;
+    PanelSBGuardar->hide();
+    PanelSBDatos->hide();
+    PanelSBSoluc->hide();
+    MostrarMenu(MenuInicio);
+    return;
+  }
+  if (r == 0) return;
   DatosCargados = SolucionCargada = SolucionModificada = 1;
   SesionesAlDia = 0;
   DatosModificados = 1;
@@ -1254,6 +1278,7 @@ void TMainForm::AbrirAsistenteFundir(QObject* sender) {
                                   ? DirPrograma.string()
                                   : std::string(plat::TextoCampo(DirDatos));
   ArchivoDatos = (std::filesystem::path(carpeta) / "anonimo.dat").string();
+  ArchivoSalvado.clear();
   if (plat::TextoCampo(DirDatos).empty()) Poner(DirDatos, carpeta);
   PonerTitulo();
   EnfocarMarcoDatos();

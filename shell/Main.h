@@ -91,6 +91,10 @@ class TMainForm : public QMainWindow, public TVentanaPrincipal {
   void MSalvarDatosComoClick(QObject* sender);
   void NuevaSolucClick(QObject* sender);
   void MParametrosGeneralesClick(QObject* sender);
+  // Saved states and the backup settings.
+  void MSalvarestadoactualClick(QObject* sender);
+  void MRecuperarEstadosAnterioresClick(QObject* sender);
+  void MCopiaSeguridadClick(QObject* sender);
   void FileExit(QObject* sender);
   void ActualizarHistoria();
   int SalvarDatos(const std::string& ruta = {});

@@ -11,8 +11,6 @@ constexpr const char* kEntrarDatos = "AsistenteEntrarDatos";
 constexpr const char* kFundir = "AsistenteFundir";
 constexpr const char* kImportar = "Importar";
 constexpr const char* kExportar = "Exportar";
-constexpr const char* kEstados = "Estados";
-constexpr const char* kCopiaSeguridad = "CopiaSeguridad";
 constexpr const char* kCambioIdioma = "CambioIdioma";
 constexpr const char* kCambioTextos = "CambioTextos";
 constexpr const char* kPlantillas = "Plantillas";
@@ -74,7 +72,7 @@ const std::vector<TItemMenu>& ItemsMenuInicio() {
       {0, "MUtilidades0", "&Utilidades", "", 1075, "", "", ""},
       {1, "MFuente0", "&Fuente", "", 1075, "Cambia fuentes de letra", "MFuenteClick", ""},
       {1, "MCopiaSeguridad0", "Copia de &Seguridad", "", 1075, "", "MCopiaSeguridadClick",
-       kCopiaSeguridad},
+       ""},
       {1, "MCambioIdioma0", "Cambio de &idioma", "", 1075, "", "MCambioIdiomaClick",
        kCambioIdioma},
       {1, "MCambioTextosImpHorarios0", "Cambio de textos en impresión de &horarios", "", 0, "",
@@ -124,9 +122,9 @@ const std::vector<TItemMenu>& ItemsMenuDatos() {
        "NuevaSolucClick", kDatos},
       {1, "menuItem11", "-", "", 0, "", "", ""},
       {1, "MSalvarestadoactual", "Salvar &estado actual", "", 1013, "",
-       "MSalvarestadoactualClick", kEstados},
+       "MSalvarestadoactualClick", ""},
       {1, "MRecuperarEstadosAnteriores", "Recuperar es&tados anteriores", "", 1014, "",
-       "MRecuperarEstadosAnterioresClick", kEstados},
+       "MRecuperarEstadosAnterioresClick", ""},
       {1, "N6", "-", "", 0, "", "", ""},
       {1, "MImprimir", "&Imprimir", "", 4002, "Imprime contenido de ventana actual.", "FilePrint",
        kImprimir},
@@ -198,7 +196,7 @@ const std::vector<TItemMenu>& ItemsMenuDatos() {
       {0, "MUtilidades", "&Utilidades", "", 1075, "", "", ""},
       {1, "MFuente", "&Fuente", "", 1075, "Cambia fuentes de letra", "MFuenteClick", ""},
       {1, "MCopiaSeguridad", "&Copia de Seguridad", "", 4008, "", "MCopiaSeguridadClick",
-       kCopiaSeguridad},
+       ""},
       {1, "MCambioIdioma", "Cambio de &idioma", "", 4006, "", "MCambioIdiomaClick", kCambioIdioma},
       {1, "MCambioTextosImpHorarios", "Cambio de textos en impresión de &horarios", "", 4007, "",
        "MCambioTextosImpHorariosClick", kCambioTextos},

@@ -163,11 +163,17 @@ std::vector<TDefTabla> Construir() {
                {C("TEXTO", 150), C("TABLA", 20), Num("LINEA"), Num("ITEM")},
                {}});
   v.push_back({"textocel.dbf", TBaseTabla::Programa, {C("TEXTO", 25)}, Tags({"TEXTO"})});
+  // The solution rows the exports write: the names as wide as the model's.
   v.push_back({"soluc.DBF", TBaseTabla::Programa,
-               {C("ASIG", 4), C("PROF", 4), C("CODGRUPO", 4), C("TURNO", 1), C("NIVEL", 5),
-                C("CURSO", 3), C("GRUPO", 1), C("AULA", 4), Num("DIA"), Num("HORA"),
-                Num("SESIONES")},
+               {C("ASIG", 10), C("PROF", 10), C("CODGRUPO", 10), C("TURNO", 1), C("NIVEL", 5),
+                C("CURSO", 3), C("GRUPO", 1), C("AULA", 10), C("TAREA", 10),
+                C("CCONCIERTO", 10), Num("DIA"), Num("HORA"), Num("SESIONES"), Num("NALUM"),
+                C("MARCO", 1)},
                Tags({"PROF", "ASIG"})});
+  // The empty framework table the exchange export fills.
+  v.push_back({"marcos.dbf", TBaseTabla::Programa,
+               {C("HORA", 4), C("INICIO", 10), Num("MINUTOS"), Num("MARCO")},
+               {}});
   for (const char* f : {"SinColoc.DBF", "Coloc.DBF", "Fijas.DBF", "Marcadas.DBF", "Reasig.DBF",
                         "noprefer.DBF", "noprohib.DBF", "noalter.DBF"})
     v.push_back(InformeSesiones(f));

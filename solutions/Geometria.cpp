@@ -42,8 +42,6 @@ plat::TFont FuenteRejilla(const TModeloCelda& m) {
   return f;
 }
 
-int MarcoTextoLibre(const TTextoLibre& t) { return t.Lineas[4][25] == 1 ? 1 : 0; }
-
 int32_t SesionCeldaMarco(const TEntidad* entidades, int32_t e, int32_t dia, int32_t pos,
                          int marco) {
   const int n = NumEntidades(entidades);

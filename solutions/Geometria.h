@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "model/Soluc2.h"
 #include "model/Tipos.h"
 #include "platform/ui/Lienzo.h"
 #include "platform/ui/Rejilla.h"
@@ -53,5 +54,3 @@ bool CeldaActual(const TVistaHorario& v, int32_t& dia, int32_t& pos, int32_t& en
 // framework. -1 none.
 int32_t SesionCeldaMarco(const TEntidad* entidades, int32_t e, int32_t dia, int32_t pos,
                          int marco);
-// The framework of a free text (the last byte of its fifth line).
-int MarcoTextoLibre(const TTextoLibre& t);

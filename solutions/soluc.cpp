@@ -24,6 +24,7 @@
 #include "printing/TextoCelda.h"
 #include "shell/Main.h"
 #include "shell/modulo.h"
+#include "printing/qt/ConfCelda.h"
 #include "solutions/Geometria.h"
 #include "solutions/Pintar.h"
 
@@ -643,10 +644,13 @@ void TMarcoSoluc::Refrescar() {
 void TMarcoSoluc::AplicarFuente(const QFont& f) { PageControl->setFont(f); }
 
 void TMarcoSoluc::ConfigurarCelda() {
-  // The cell layout dialog belongs to printing; the grid is laid out again.
-  if (!Vista.RejillaActual || !Vista.ModeloActual) return;
+  if (!Vista.PestanaHorario || !Vista.ModeloActual) return;
+  ConfigurarCeldaDialogo(Vista.TipoHorario, &Vista.ModeloActual, Vista.EsResumen(), this,
+                         [this] { Refrescar(); });
+  // The model may have changed, or another one be chosen: the grid is laid
+  // out again.
   plat::RejillaDibujo* g = Rejilla(Vista.TipoHorario);
-  if (!g) return;
+  if (!g || !Vista.ModeloActual) return;
   CalcularRejilla(Vista, *g, *Vista.ModeloActual, g->Canvas());
   g->Invalidate();
 }
@@ -654,10 +658,9 @@ void TMarcoSoluc::ConfigurarCelda() {
 void TMarcoSoluc::PopupMenuSolPopup() {
   for (QAction* a : PopupMenuSol->actions()) a->setEnabled(true);
   // Without the session editor, Editar has nothing to open; without the
-  // cell layout dialog, Conf. celda neither; without the generation wizard,
-  // its item; and Pegar needs a session or a free text copied or cut.
+  // generation wizard, its item; and Pegar needs a session or a free text
+  // copied or cut.
   MEditar->setEnabled(EditarSesion != nullptr);
-  MConfigurarcelda->setEnabled(false);
   MAsistenteMoverGenerar2->setEnabled(Servicios.Instalados().count("AsistenteGenerar") > 0);
   MPoner->setEnabled(SesionEditada >= 0 || TextoLibreEditado.Posicion >= 0);
   // The cell commands act on the session or free text of the chosen cell;
@@ -752,9 +755,20 @@ void TMarcoSoluc::DrawGridMouseMove(plat::RejillaDibujo& g, int x, int y) {
     izq = g.ColWidths(0) + PosPixel[f][i] - OrigenPixel + 6;
     arriba = g.RowHeights(0) + (fila - g.TopRow() + 1) * copia.LineasCelda * copia.AltoLinea + 5;
   }
+  // The marker's corner must stand in the same framework as its cell.
+  {
+    TModeloCelda esquina = copia;
+    TVistaHorario vista = Vista;
+    const int32_t marcoActual = MarcoCeldaActual;
+    const bool dentro = PosicionRaton(vista, g, esquina, marco, arriba, izq);
+    PosRaton = pos;
+    MarcoCeldaActual = marcoActual;
+    if (!dentro || esquina.SelMarco != f) return;
+  }
   if (g.RowHeights(0) >= arriba) return;
   fondoMarca_ = {izq - 1, arriba - 1, izq + 4, arriba + 7};
-  g.Repaint();
+  // Only the pixels under the marker are kept: the grid is painted again
+  // only when something made it stale, not on every pointer move.
   QImage imagen = g.Imagen();
   fondo_ = imagen.copy(fondoMarca_.Left, fondoMarca_.Top, 5, 8).convertToFormat(
       QImage::Format_ARGB32_Premultiplied);
@@ -877,5 +891,9 @@ TMarcoImpresion DatosImpresion(const TMarcoSoluc& m) {
   r.VerMarco1Prof = v.VerMarco1Prof;
   r.VerMarco0Aula = v.VerMarco0Aula;
   r.VerMarco1Aula = v.VerMarco1Aula;
+  // An overview prints its rows in the order it shows them.
+  if (r.Pestana >= HORARIO_PROFES && r.Pestana <= HORARIO_AULAS)
+    for (int i = 0; i < NumListaEntidades && i < MaxListaEntidades; ++i)
+      if (ListaEntidades[i] >= 0) r.Filas.push_back(ListaEntidades[i]);
   return r;
 }

@@ -1,4 +1,5 @@
 #include "printing/qt/SelecImprimir.h"
+#include "printing/Horarios.h"
 
 #include <charconv>
 #include <cmath>
@@ -817,20 +818,20 @@ void TFormSelecImprimir::keyPressEvent(QKeyEvent* e) {
 
 // ---- the print command --------------------------------------------------------------
 
-void ImprimirHorario(const TMarcoImpresion& marco, QWidget* owner) {
-  ReiniciarSeleccionHorarios();
-  const int tipo = marco.Pestana;
-  if (tipo < HORARIO_PROF || tipo > HORARIO_AULA) return;
-  TModeloCelda* modelo = ModeloEnUso(tipo);
-  if (!modelo) return;
-  ModeloImpresion = modelo;
+namespace {
+
+// The set-up dialog of an entry on its kind's model, translated and
+// captioned with the kind and the model number.
+TFormSelecImprimir* DialogoImpresion(const TMarcoImpresion& marco, QWidget* owner, bool resumen) {
   auto* d = new TFormSelecImprimir(marco, owner);
   TraducirDialogo(d, kSeccion);
   const char* palabras[][2] = {{"SProfes", "Profesores"}, {"SGrupos", "Grupos"}, {"SAulas", "Aulas"}};
   const int t = marco.TipoHorario;
   if (t >= HORARIO_PROF && t <= HORARIO_AULAS) {
     const auto& w = palabras[(t - 1) % 3];
-    d->setWindowTitle(d->windowTitle() + " " + DeWin(Traducir(w[0], w[1])));
+    // The overviews say "Horario" before the kind.
+    const QString horario = resumen ? DeWin(Traducir("SHorario", "Horario")) + " " : QString();
+    d->setWindowTitle(d->windowTitle() + " " + horario + DeWin(Traducir(w[0], w[1])));
     d->LModeloCelda->setText(
         DeWin(TraducirSeccion(kSeccion, "LModeloCelda", "Modelo de celda", BufferMensaje)) + ": " +
         QString::number(ModeloElegido[t - 1] + 1));
@@ -839,37 +840,69 @@ void ImprimirHorario(const TMarcoImpresion& marco, QWidget* owner) {
     QTimer::singleShot(0, d, [d] {
       if (AlMostrarSelecImprimir) AlMostrarSelecImprimir(*d);
     });
-  if (d->exec() != QDialog::Accepted) {
-    delete d;
-    return;
-  }
-  ImpresionEnColor = (modelo->BitsColor & 2) ? 1 : 0;
+  return d;
+}
+
+// Paper, orientation, margins and columns of the accepted dialog written
+// into the model; false after the message of a field that is not a number.
+bool EscribirPagina(TFormSelecImprimir& d, TModeloCelda& modelo) {
   auto fallo = [&](const QString& texto) {
     Mensaje(AWin("'" + texto + QString::fromUtf8("' no es un valor numérico válido")),
             TitulosMensaje[0], 0x10);
-    delete d;
+    return false;
   };
-  modelo->Orientacion = d->Orientacion();
+  modelo.Orientacion = d.Orientacion();
   struct {
     QLineEdit* e;
     float& campo;
-  } numeros[] = {{d->EditAncho, modelo->AnchoPapel},     {d->EditAlto, modelo->AltoPapel},
-                 {d->EditMargenIzq, modelo->MargenIzq}, {d->EditMargenSup, modelo->MargenSup},
-                 {d->EditMargenDer, modelo->MargenDer}, {d->EditMargenInf, modelo->MargenInf}};
+  } numeros[] = {{d.EditAncho, modelo.AnchoPapel},     {d.EditAlto, modelo.AltoPapel},
+                 {d.EditMargenIzq, modelo.MargenIzq}, {d.EditMargenSup, modelo.MargenSup},
+                 {d.EditMargenDer, modelo.MargenDer}, {d.EditMargenInf, modelo.MargenInf}};
   for (auto& n : numeros) {
     double v;
     if (!LeerDecimal(n.e->text(), v)) return fallo(n.e->text());
     n.campo = static_cast<float>(v);
   }
   double columnas;
-  if (!LeerDecimal(d->EditColumnas->text(), columnas)) return fallo(d->EditColumnas->text());
-  modelo->Columnas = static_cast<int32_t>(std::trunc(columnas));
+  if (!LeerDecimal(d.EditColumnas->text(), columnas)) return fallo(d.EditColumnas->text());
+  modelo.Columnas = static_cast<int32_t>(std::trunc(columnas));
+  return true;
+}
+
+void ListaLarga() {
+  Mensaje(Traducir("SListaLarga", "La lista de horarios es demasiado larga"), TitulosMensaje[0],
+          0x10);
+}
+
+void DepartamentoLargo() {
+  Mensaje(Traducir("SDepartLargo", "El nombre del departamento es demasiado largo"),
+          TitulosMensaje[0], 0x10);
+}
+
+}  // namespace
+
+void ImprimirHorario(const TMarcoImpresion& marco, QWidget* owner) {
+  ReiniciarSeleccionHorarios();
+  const int tipo = marco.Pestana;
+  if (tipo < HORARIO_PROF || tipo > HORARIO_AULA) return;
+  TModeloCelda* modelo = ModeloEnUso(tipo);
+  if (!modelo) return;
+  ModeloImpresion = modelo;
+  auto* d = DialogoImpresion(marco, owner, false);
+  if (d->exec() != QDialog::Accepted) {
+    delete d;
+    return;
+  }
+  ImpresionEnColor = (modelo->BitsColor & 2) ? 1 : 0;
+  if (!EscribirPagina(*d, *modelo)) {
+    delete d;
+    return;
+  }
   SoloHorarioActual = d->CBHorActual->isChecked();
   HorarioDesde = DigitosIniciales(d->EdDesde->text());
   HorarioHasta = DigitosIniciales(d->EdHasta->text());
   if (!PonerListaAbrevHorarios(AWin(d->EdAbrevHorarios->text()))) {
-    Mensaje(Traducir("SListaLarga", "La lista de horarios es demasiado larga"), TitulosMensaje[0],
-            0x10);
+    ListaLarga();
     delete d;
     return;
   }
@@ -877,9 +910,49 @@ void ImprimirHorario(const TMarcoImpresion& marco, QWidget* owner) {
   if (tipo == HORARIO_PROF) {
     std::string dep = AWin(d->EdDepart->currentText());
     while (!dep.empty() && dep.back() == ' ') dep.pop_back();
+    // A department cut to fit could select another department's teachers.
+    if (dep.size() >= sizeof DepartamentoHorarios) {
+      DepartamentoLargo();
+      delete d;
+      return;
+    }
     plat::CopiarCampo(DepartamentoHorarios, dep);
   }
   delete d;
   QApplication::processEvents();
   MostrarHorarios(tipo, marco);
+}
+
+void ImprimirHorarios(const TMarcoImpresion& marco, QWidget* owner) {
+  ReiniciarSeleccionResumen();
+  const int tipo = marco.Pestana;
+  if (tipo < HORARIO_PROFES || tipo > HORARIO_AULAS) return;
+  TModeloCelda* modelo = ModeloEnUso(tipo);
+  if (!modelo) return;
+  ModeloHorarios = modelo;
+  auto* d = DialogoImpresion(marco, owner, true);
+  if (d->exec() != QDialog::Accepted) {
+    delete d;
+    return;
+  }
+  ImpresionEnColorHorarios = (modelo->BitsColor & 2) ? 1 : 0;
+  if (!EscribirPagina(*d, *modelo)) {
+    delete d;
+    return;
+  }
+  DesdeHorarios = DigitosIniciales(d->EdDesde->text());
+  HastaHorarios = DigitosIniciales(d->EdHasta->text());
+  if (!PonerAbrevHorarios(AWin(d->EdAbrevHorarios->text()))) {
+    ListaLarga();
+    delete d;
+    return;
+  }
+  if (tipo == HORARIO_PROFES && !PonerDepartHorarios(AWin(d->EdDepart->currentText()))) {
+    DepartamentoLargo();
+    delete d;
+    return;
+  }
+  delete d;
+  QApplication::processEvents();
+  MostrarHorariosResumen(tipo, marco.Filas.empty() ? FilasPorDefecto(tipo) : marco.Filas, marco);
 }

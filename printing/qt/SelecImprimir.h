@@ -154,5 +154,8 @@ bool LeerDecimal(const QString& texto, double& valor);
 // set-up dialog on the kind's chosen model, then the preview of the chosen
 // timetables.
 void ImprimirHorario(const TMarcoImpresion& marco, QWidget* owner = nullptr);
+// The print command of an overview tab: the set-up dialog on the kind's
+// chosen model, then the preview of the overview's rows.
+void ImprimirHorarios(const TMarcoImpresion& marco, QWidget* owner = nullptr);
 // Runs once the dialog shows modally; tests answer it from here.
 extern std::function<void(TFormSelecImprimir&)> AlMostrarSelecImprimir;

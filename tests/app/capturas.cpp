@@ -4,9 +4,8 @@
 // from inside its event loop: open the sample school through the file
 // dialog, every data tab, the general parameters, Generar › Poner › Todas,
 // the six timetable tabs, a session dragged onto a taken cell, undo, the
-// print preview, an hour inserted through the structure dialog, the
-// find-session dialog and the removed sessions after a teacher change. One
-// PNG of the whole screen per step.
+// print preview, then every window added since, in the order of the steps
+// below. One PNG of the whole screen per step.
 //
 // Usage: morbelan-capturas FOLDER SCHOOL.DAT
 #include <QAbstractButton>
@@ -36,19 +35,23 @@
 #include "dataentry/Datos.h"
 #include "dialogs/ModifEstructHorarioQt.h"
 #include "dialogs/paragenQt.h"
+#include "exchange/AsistenteFundir.h"
+#include "platform/qt/Dialogos.h"
 #include "generator/qt/generar.h"
 #include "model/Globales.h"
+#include "shell/Archivo.h"
 #include "shell/Main.h"
 #include "shell/Marcos.h"
 #include "solutions/Edicion.h"
 #include "solutions/Geometria.h"
 #include "solutions/soluc.h"
-#include "solutions/BuscarSesion.h"
-#include "solutions/Quitadas.h"
+#include "exchange/qt/Asistentes.h"
 #include "model/K.h"
 #include "platform/qt/BuscaDB.h"
 #include "platform/text/Texto.h"
 #include "shell/modulo.h"
+#include "solutions/BuscarSesion.h"
+#include "solutions/Quitadas.h"
 
 int MorbelanMain(int argc, char* argv[]);
 
@@ -350,6 +353,114 @@ void Guion() {
     Foto(QStringLiteral("sesiones-quitadas"));
     Luego(800);
     FormQuitadas->BCancelar->click();
+  });
+  });
+  // The merge wizard: the timetable just made with itself, the second copy
+  // after the first (a copy written beside the pictures).
+  Paso("merge wizard", [] {
+    Luego(1500);
+    const QString copia = carpeta + QStringLiteral("/combinar.DAT");
+    SalvarArchivoDatos(copia.toStdString());
+    plat::HookAbrirArchivo = [copia](const QString&, const QString&) { return copia; };
+    if (QAction* a = MainForm->Item("MAsistenteCombinarHorarios2"); a && a->isEnabled())
+      a->trigger();
+  });
+  Paso("merge: files", [] {
+    auto* f = dynamic_cast<TFormAsistenteFundirHorarios*>(QApplication::activeModalWidget());
+    if (f) {
+      f->BHorario1->click();
+      f->BHorario2->click();
+    }
+    Foto(QStringLiteral("combinar-archivos"));
+    Luego(800);
+    if (f) f->BSiguiente->click();
+  });
+  Paso("merge: first hours", [] {
+    Foto(QStringLiteral("combinar-horas"));
+    Luego(2500);
+    plat::HookAbrirArchivo = nullptr;
+    if (auto* f = dynamic_cast<TFormAsistenteFundirHorarios*>(QApplication::activeModalWidget()))
+      f->BSiguiente->click();
+  });
+  Paso("merged", [] {
+    Foto(QStringLiteral("combinado"));
+    Luego(300);
+  });
+  Paso("export", [] {
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MExportar"); a && a->isEnabled()) a->trigger();
+  });
+  Paso("export wizard", [] {
+    Foto(QStringLiteral("asistente-exportar"));
+    Luego(800);
+    if (!FormAsistenteExportar) return;
+    if (auto* b = FormAsistenteExportar->findChild<QAbstractButton*>(QStringLiteral("Item0")))
+      b->click();
+    FormAsistenteExportar->BSiguiente->click();
+  });
+  Paso("import", [] {
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MImportarDatos"); a && a->isEnabled()) a->trigger();
+  });
+  Paso("import wizard", [] {
+    Foto(QStringLiteral("asistente-importar"));
+    Luego(800);
+    if (FormAsistenteImportarDatos) FormAsistenteImportarDatos->BCerrar->click();
+  });
+  Paso("save a state", [] {
+    if (QAction* a = MainForm->Item("MSalvarestadoactual"); a && a->isEnabled()) a->trigger();
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MRecuperarEstadosAnteriores"); a && a->isEnabled())
+      a->trigger();
+  });
+  Paso("saved states", [] {
+    Foto(QStringLiteral("estados-anteriores"));
+    Luego(800);
+    CerrarModal();
+  });
+  Paso("backup settings", [] {
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MCopiaSeguridad"); a && a->isEnabled()) a->trigger();
+  });
+  Paso("backup settings shown", [] {
+    Foto(QStringLiteral("copia-seguridad"));
+  });
+  // The teachers' overview: its print, the cell layout dialog and Copiar.
+  Paso("print overview", [] {
+    Luego(1500);
+    if (TMarcoSoluc* m = Soluc()) {
+      m->PageControl->setCurrentWidget(m->TabProfes);
+      m->FormActivate();
+    }
+    if (QAction* a = MainForm->Item("MImprimir"); a && a->isEnabled()) a->trigger();
+  });
+  Paso("overview print choices", [] {
+    Foto(QStringLiteral("imprimir-resumen"));
+    Luego(3000);
+    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->accept();
+  });
+  Paso("overview preview", [] {
+    Foto(QStringLiteral("vista-previa-resumen"));
+    Luego(800);
+    CerrarModal();
+  });
+  Paso("cell layout", [] {
+    Luego(1200);
+    if (QToolButton* b = MainForm->Boton("SpeedButtonConfCelda"); b && b->isEnabled()) b->click();
+  });
+  Paso("cell layout shown", [] {
+    Foto(QStringLiteral("conf-celda"));
+    Luego(800);
+    CerrarModal();
+  });
+  Paso("copy", [] {
+    Luego(1200);
+    if (QToolButton* b = MainForm->Boton("SpeedButtonCopiaClip"); b && b->isEnabled()) b->click();
+  });
+  Paso("copy options", [] {
+    Foto(QStringLiteral("copiar"));
+    Luego(800);
+    CerrarModal();
   });
   Paso("quit", [] {
     Luego(1500);

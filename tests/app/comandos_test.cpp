@@ -98,6 +98,7 @@ struct Huella {
   std::size_t mensajes = 0;
   std::string archivo;
   int64_t escrito = 0;  // the timetable file's modification time and size
+  std::size_t junto = 0;  // files beside it (a saved state is one more)
   std::string habilitados;  // which buttons and actions can be used
 };
 
@@ -292,6 +293,11 @@ class Comandos : public ::testing::Test {
     if (!ArchivoDatos.empty() && std::filesystem::exists(ArchivoDatos, ec))
       h.escrito = std::filesystem::last_write_time(ArchivoDatos, ec).time_since_epoch().count() ^
                   static_cast<int64_t>(std::filesystem::file_size(ArchivoDatos, ec));
+    if (!ArchivoDatos.empty())
+      for (std::filesystem::directory_iterator
+               it(std::filesystem::path(ArchivoDatos).parent_path(), ec), fin;
+           !ec && it != fin; it.increment(ec))
+        ++h.junto;
     return h;
   }
 
@@ -337,6 +343,7 @@ class Comandos : public ::testing::Test {
     if (despues.modelo != antes.modelo) r += "model; ";
     if (despues.archivo != antes.archivo) r += "file; ";
     if (despues.escrito != antes.escrito) r += "file written; ";
+    if (despues.junto != antes.junto) r += "file written beside; ";
     if (despues.imagen != antes.imagen) r += "view; ";
     if (despues.habilitados != antes.habilitados) r += "commands enabled; ";
     return r;

@@ -21,6 +21,7 @@
 #include "model/Error.h"
 #include "model/K.h"
 #include "model/NumerarSinComprobaciones.h"
+#include "platform/files/Archivos.h"
 #include "platform/qt/Dialogos.h"
 #include "platform/qt/NavegadorDB.h"
 #include "platform/qt/BuscaDB.h"
@@ -36,6 +37,8 @@
 #include "solutions/soluc.h"
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
+#include "model/EscuelaEscrita.h"
+#include "tests/shell/EscritorAntiguo.h"
 
 // Fontconfig keeps its configuration for the life of the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
@@ -370,6 +373,64 @@ TEST_F(Recorrido, TheSolutionFrameFollowsTheTeacherChosenInTheData) {
   Pulsar(Marco()->wwDBNavigator1, plat::TBotonNavegador::nbNext);
   EXPECT_NE(enDatos(), antes);
   EXPECT_EQ(actual(), antes);
+}
+
+// ---------------------------------------------------------------- old files
+
+// A timetable of an old version and its separate solution, opened from the
+// Archivo menu: the data frame shows its teachers and the solution frame
+// opens on the sessions of the solution file.
+TEST_F(Recorrido, AnOldTimetableAndItsSolutionOpenFromTheArchivoMenu) {
+  Arrancar();
+  InicializarDatos();
+  InicializarSolucion(1);
+  NumDias = 5;
+  NumHoras = 6;
+  MaxHorasDia = 5;
+  MinHorasDia = 1;
+  escuela::Asig("MAT");
+  escuela::Asig("LEN");
+  escuela::Grupo("1A");
+  escuela::Prof("ANA");
+  escuela::Prof("LUIS");
+  escuela::Aula("A1");
+  escuela::Linea("MAT", "1A", "ANA", {"A1"}, "2", "11");
+  escuela::Linea("LEN", "1A", "LUIS", {"A1"}, "2", "11");
+  ASSERT_EQ(escuela::Resolver(), 1);
+  ASSERT_EQ(ReservarTrabajoNumerar(), 1);
+  for (int i = 0; i < NumOrdenLineas; ++i) OrdenLineas[i].Permitidas = 60;
+  PuntuarLineas();
+  ASSERT_EQ(Apilar(), 1);
+  LiberarTrabajoNumerar();
+  for (int32_t s = 0; s <= UltimaSesion; ++s)
+    for (int32_t p = 0; Sesiones[s].Posicion < 0 && p < PosicionesEnUso(); p += 2) PonerSesion(s, p);
+  const int32_t sesiones = UltimaSesion + 1;
+  const int32_t primera = Sesiones[0].Posicion;
+  const fs::path dat = prog_.ruta() / "VIEJO.DAT", r01 = prog_.ruta() / "VIEJO.R01";
+  plat::EscribirArchivo(dat, antiguo::Archivo2G('B', '1'));
+  plat::EscribirArchivo(r01, antiguo::Solucion('B'));
+  InicializarDatos();
+  InicializarSolucion(1);
+  DatosCargados = DatosModificados = SolucionModificada = 0;  // placing marked it changed
+
+  int dialogos = 0;
+  plat::HookAbrirArchivo = [&](const QString&, const QString&) {
+    return QString::fromStdString((++dialogos == 1 ? dat : r01).string());
+  };
+  v_->Item("MAbrirDatos0")->trigger();
+  QApplication::processEvents();
+  plat::HookAbrirArchivo = nullptr;
+  EXPECT_EQ(dialogos, 2);
+  EXPECT_TRUE(ui_.mensajes.empty()) << ui_.mensajes.front().texto;
+  EXPECT_EQ(ArchivoDatos, dat.string());
+  ASSERT_NE(Marco(), nullptr);
+  EXPECT_TRUE(HayFila(DataMod->TablaProf, "ABREV", "ANA"));
+  EXPECT_TRUE(HayFila(DataMod->TablaProf, "ABREV", "LUIS"));
+  EXPECT_TRUE(HayFila(DataMod->TablaNomAsg, "ABREV", "LEN"));
+  EXPECT_EQ(SolucionCargada, 1);
+  EXPECT_EQ(UltimaSesion + 1, sesiones);
+  EXPECT_EQ(Sesiones[0].Posicion, primera);
+  EXPECT_NE(ListaMarcoSoluc[0], nullptr);
 }
 
 // ---------------------------------------------------------------- saving

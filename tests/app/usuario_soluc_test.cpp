@@ -393,3 +393,54 @@ TEST_F(Usuario, ThePreviewFillsTheScreenAndThePdfKeepsEveryTeacherCodeWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// The smallest box holding every pixel where two pictures differ, outside
+// `fuera`; empty when they are the same.
+QRect Diferencias(const QImage& a, const QImage& b, const QRect& fuera = {}) {
+  QRect r;
+  for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+    for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y) && !fuera.contains(x, y)) r |= QRect(x, y, 1, 1);
+  return r;
+}
+
+}  // namespace
+
+// Moving the pointer over the teacher timetable draws the drop marker over
+// the 5 x 8 pixels it saved and puts them back at the next move; the rest
+// of the grid is not painted again (a mark of the test's own survives).
+TEST_F(Usuario, TheDropMarkerTouchesOnlyThePixelsUnderIt) {
+  const Celda a = Buscar();
+  ASSERT_GE(a.sesion, 0);
+  const Celda b = Buscar(a);
+  ASSERT_GE(b.sesion, 0);
+  QApplication::processEvents();
+  plat::Lienzo& c = G().Canvas();
+  const QRect propia(2, G().RowHeights(0) + 2, 4, 4);
+  c.Pen.Color = plat::clRed;
+  c.Brush.Color = plat::clRed;
+  c.Brush.Style = plat::bsSolid;
+  c.Rectangle(propia.left(), propia.top(), propia.right() + 1, propia.bottom() + 1);
+  const QImage antes = G().Imagen();
+  ASSERT_EQ(QColor(antes.pixel(propia.center())), QColor(Qt::red));
+
+  QTest::mouseMove(G().viewport(), En(a.dia, a.pos));
+  const QImage sobreA = G().Imagen();
+  const QRect marcaA = Diferencias(antes, sobreA);
+  EXPECT_FALSE(marcaA.isEmpty());
+  EXPECT_LE(marcaA.width(), 5);
+  EXPECT_LE(marcaA.height(), 8);
+  EXPECT_EQ(QColor(sobreA.pixel(propia.center())), QColor(Qt::red));
+
+  QTest::mouseMove(G().viewport(), En(b.dia, b.pos));
+  const QImage sobreB = G().Imagen();
+  // A's pixels are back; only B's marker differs from the start.
+  const QRect marcaB = Diferencias(antes, sobreB);
+  EXPECT_FALSE(marcaB.isEmpty());
+  EXPECT_FALSE(marcaB.intersects(marcaA));
+  EXPECT_LE(marcaB.width(), 5);
+  EXPECT_LE(marcaB.height(), 8);
+  EXPECT_EQ(QColor(sobreB.pixel(propia.center())), QColor(Qt::red));
+}

@@ -15,7 +15,9 @@
 #include "platform/ui/UiSinPantalla.h"
 #include "shell/Archivo.h"
 #include "shell/Configuracion.h"
+#include "tests/fuzz/EscuelaFuzz.h"
 #include "tests/platform/dbase/TablaPrueba.h"
+#include "tests/shell/EscritorAntiguo.h"
 
 namespace fs = std::filesystem;
 
@@ -29,41 +31,8 @@ void Semilla(const char* objetivo, const std::string& nombre, const std::string&
   std::ofstream(dir / nombre, std::ios::binary) << datos;
 }
 
-void Escuela() {
-  using namespace escuela;
-  InicializarDatos();
-  InicializarSolucion(1);
-  NumDias = 5;
-  NumHoras = 6;
-  for (const char* p : {"ANA", "LUIS"}) Prof(p);
-  plat::CopiarCampo(Profes[0].CodPref, "Lx(1,3)");
-  for (const char* g : {"1A", "1B"}) {
-    TEntidad& e = Grupos[Grupo(g)];
-    plat::CopiarCampo(e.G.Nivel, "ESO");
-    plat::CopiarCampo(e.G.Curso, "1");
-    plat::CopiarCampo(e.G.Grupo, g + 1);
-  }
-  Aula("A1");
-  Aula("LAB");
-  Linea("MAT", "1A", "ANA", {"A1"}, "3", "21");
-  Linea("LEN", "1B", "LUIS", {"A1", "LAB"}, "2", "11");
-  Linea("REL", "1A", "*", {}, "1", "1");
-  Resolver();
-  int32_t p = 0;
-  for (int32_t s = 0; s < UltimaSesion; ++s)  // the last one stays unplaced
-    if (Sesiones[s].Posicion < 0)
-      for (; p < PosicionesEnUso(); p += 2)
-        if (PonerSesion(s, p) == 1) break;
-  TTextoLibre& t = TextosLibres[0];
-  t.Posicion = 30;
-  t.Prof = 1;
-  t.Grupo = t.Aula = NINGUNO;
-  plat::CopiarCampo(t.Lineas[0], "Guardia");
-  NumTextosLibres = 1;
-}
-
 void Archivos() {
-  Escuela();
+  EscuelaFuzz();
   const std::string imagen = ImagenArchivoDatos();
   for (char v : {'T', 'U', 'V', 'W'}) {
     std::string d = imagen;
@@ -71,12 +40,12 @@ void Archivos() {
     Semilla("fuzz_archivo", std::string("escuela-") + v + ".DAT", d);
   }
   // A fixed session stored outside the week.
-  Escuela();
+  EscuelaFuzz();
   Sesiones[UltimaSesion].Posicion = PosicionesEnUso();
   Sesiones[UltimaSesion].Flags = SES_FIJA | SES_MARCADA;
   Semilla("fuzz_archivo", "fijada-fuera-de-la-semana.DAT", ImagenArchivoDatos());
   // One ring of many sessions through a whole day of one classroom.
-  Escuela();
+  EscuelaFuzz();
   TSesion modelo = Sesiones[0];
   modelo.Posicion = 0;
   modelo.Duracion = 12;
@@ -87,6 +56,22 @@ void Archivos() {
   }
   UltimaSesion = n - 1;
   Semilla("fuzz_archivo", "anillo-largo-en-un-aula.DAT", ImagenArchivoDatos());
+  // Every old layout of the timetable file, from the same school.
+  EscuelaFuzz();
+  for (char v : std::string("HIKLMOPRS"))
+    Semilla("fuzz_archivo", std::string("escuela-") + v + ".DAT", antiguo::ArchivoHS(v));
+  for (const auto& [v, sub] : {std::pair{'2', '0'}, {'5', '0'}, {'5', '1'}, {'8', '0'},
+                               {'9', '0'}, {'A', '0'}, {'B', '0'}, {'C', '0'}, {'D', '0'},
+                               {'E', '0'}}) {
+    Semilla("fuzz_archivo", std::string("escuela-") + v + sub + ".DAT",
+            antiguo::Archivo2G(v, sub));
+  }
+  // The separate solution of the oldest versions, with and without its
+  // free-text file.
+  for (char v : std::string("489ABDOE"))
+    Semilla("fuzz_solucion", std::string("escuela-") + v + ".R01",
+            antiguo::Solucion(v) + "|T01|" + antiguo::TextosSolucion(v));
+  Semilla("fuzz_solucion", "sin-textos.R01", antiguo::Solucion('E'));
 }
 
 void Configuraciones() {

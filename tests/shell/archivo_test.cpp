@@ -434,9 +434,6 @@ TEST_F(Archivo, HeaderWordsAndVersions) {
       {"TALVEX-VW.00E", FalloArchivo::Ninguno},  // a later letter: current layouts
       {"TALVEX-VU.00E", FalloArchivo::Ninguno},
       {"TALVEX-VT.00E", FalloArchivo::Ninguno},
-      {"TALVEX-VS.00E", FalloArchivo::VersionAntigua},
-      {"TALVEX-VH.00E", FalloArchivo::VersionAntigua},
-      {"TALVEX-VE.00E", FalloArchivo::VersionAntigua},
       {"TALVEX-V1.00E", FalloArchivo::Incompatible},
       {"TALVEX-X", FalloArchivo::Incompatible},
       {"TALVEZ-VV.00E", FalloArchivo::Incompatible},
@@ -460,11 +457,6 @@ TEST_F(Archivo, HeaderWordsAndVersions) {
       EXPECT_EQ(ui_.mensajes[0].titulo, "Atención");
     }
   }
-  ui_.mensajes.clear();
-  Escribir(Ruta("S.DAT"), "TALVEX-VS.00E" + imagen.substr(13));
-  EXPECT_EQ(LeerArchivoDatos(Ruta("S.DAT").string()), 0);
-  ASSERT_EQ(ui_.mensajes.size(), 1u);
-  EXPECT_NE(ui_.mensajes[0].texto.find("(S)"), std::string::npos) << ui_.mensajes[0].texto;
   Escribir(Ruta("1.DAT"), "TALVEX-V1.00E" + imagen.substr(13));
   EXPECT_EQ(LeerArchivoDatos(Ruta("1.DAT").string()), 0);
   EXPECT_EQ(ui_.mensajes.back().texto, "Archivo incompatible.");
@@ -1110,7 +1102,7 @@ TEST_F(Archivo, BenchLoadsAndSavesAFileAndRefusesADamagedOne) {
   const std::string tamano = std::to_string(fs::file_size(ArchivoDatos));
   EXPECT_NE(json.find(",\"bytes\":" + tamano + ",\"subject_names\":5,\"groups\":3,\"teachers\":5,"
                       "\"classrooms\":3,\"lines\":6,\"sessions\":" +
-                      std::to_string(sesiones) + "}\n"),
+                      std::to_string(sesiones) + ",\"version\":\"V\"}\n"),
             std::string::npos)
       << json;
   EXPECT_TRUE(Leer(Ruta("B.DAT")) == Leer(ArchivoDatos));  // what was read is written again

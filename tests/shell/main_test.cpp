@@ -12,6 +12,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QSpinBox>
+#include <QTest>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -25,16 +28,21 @@
 #include "model/K.h"
 #include "model/NumerarSinComprobaciones.h"
 #include "platform/files/Archivos.h"
+#include "platform/qt/ConversionQt.h"
 #include "platform/qt/Dialogos.h"
 #include "platform/qt/UiQt.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/UiSinPantalla.h"
 #include "shell/Archivo.h"
 #include "shell/Configuracion.h"
+#include "shell/Estados.h"
 #include "shell/Main.h"
+#include "shell/respaldo.h"
 #include "shell/modulo.h"
 #include "solutions/Deshacer.h"
+#include "tests/CuandoHaya.h"
 #include "tests/TempDir.h"
+#include "tests/shell/EscritorAntiguo.h"
 #include "tests/shell/VentanaFalsa.h"
 
 namespace fs = std::filesystem;
@@ -339,6 +347,163 @@ TEST_F(Ventana, AFailedOpenKeepsTheWindowsAndTheTimetable) {
   EXPECT_FALSE(v.Item("MHist1")->isVisible());
 }
 
+TEST_F(Ventana, AnOldTimetableOpensWithTheSolutionPickedBesideIt) {
+  InstalarMarcos();
+  TMainForm& v = Abrir();
+  InicializarDatos();
+  InicializarSolucion(1);
+  EscuelaPequena();
+  ASSERT_EQ(escuela::Resolver(), 1);
+  ASSERT_EQ(ReservarTrabajoNumerar(), 1);
+  for (int i = 0; i < NumOrdenLineas; ++i) OrdenLineas[i].Permitidas = 60;
+  PuntuarLineas();
+  ASSERT_EQ(Apilar(), 1);
+  LiberarTrabajoNumerar();
+  for (int32_t s = 0; s <= UltimaSesion; ++s)
+    for (int32_t p = 0; Sesiones[s].Posicion < 0 && p < PosicionesEnUso(); p += 2)
+      PonerSesion(s, p);
+  const std::vector<int32_t> posiciones = [] {
+    std::vector<int32_t> r;
+    for (int32_t s = 0; s <= UltimaSesion; ++s) r.push_back(Sesiones[s].Posicion);
+    return r;
+  }();
+  const std::string dat = (datos_ / "IES.DAT").string();
+  const std::string r01 = (datos_ / "ies.r01").string();
+  plat::EscribirArchivo(dat, antiguo::Archivo2G('E'));
+  plat::EscribirArchivo(r01, antiguo::Solucion('E'));
+  InicializarDatos();
+  InicializarSolucion(1);
+  ArchivoDatos.clear();
+  DatosCargados = 0;
+
+  std::vector<std::pair<std::string, std::string>> pedidos;
+  plat::HookAbrirArchivo = [&](const QString& carpeta, const QString& descripcion) {
+    pedidos.emplace_back(S(carpeta), S(descripcion));
+    return QString::fromStdString(pedidos.size() == 1 ? dat : r01);
+  };
+  v.Item("MAbrirDatos0")->trigger();
+  ASSERT_EQ(pedidos.size(), 2u);
+  EXPECT_EQ(pedidos[1].first, datos_.ruta().string());  // asked beside the timetable
+  EXPECT_EQ(pedidos[1].second, "Archivos de soluciones de Talvex");
+  EXPECT_EQ(ArchivoDatos, dat);
+  EXPECT_EQ(VersionArchivo, 'E');
+  EXPECT_EQ(NumLineas, 2);
+  EXPECT_EQ(SolucionCargada, 1);
+  ASSERT_EQ(static_cast<std::size_t>(UltimaSesion + 1), posiciones.size());
+  for (int32_t s = 0; s <= UltimaSesion; ++s) EXPECT_EQ(Sesiones[s].Posicion, posiciones[s]);
+  EXPECT_NE(ListaMarcoSoluc[0], nullptr);
+  EXPECT_EQ(v.MenuActual(), v.MenuDatos);
+
+  // Cancelling the second dialog leaves the timetable with a new, empty
+  // solution; a file of another name is refused with a message.
+  for (const std::string& segunda : {std::string(), (datos_ / "OTRO.R01").string()}) {
+    pedidos.clear();
+    ui_.mensajes.clear();
+    plat::HookAbrirArchivo = [&](const QString& carpeta, const QString& descripcion) {
+      pedidos.emplace_back(S(carpeta), S(descripcion));
+      return QString::fromStdString(pedidos.size() == 1 ? dat : segunda);
+    };
+    v.Item("MAbrirDatos")->trigger();
+    EXPECT_EQ(pedidos.size(), 2u);
+    EXPECT_EQ(ArchivoDatos, dat);
+    EXPECT_EQ(SolucionCargada, 1);
+    for (int32_t s = 0; s <= UltimaSesion; ++s) EXPECT_EQ(Sesiones[s].Posicion, -1);
+    // The refusal of the other name, then the new solution's question.
+    ASSERT_EQ(ui_.mensajes.size(), segunda.empty() ? 1u : 2u);
+    if (!segunda.empty()) {
+      EXPECT_NE(ui_.mensajes[0].texto.find("mismo que"), std::string::npos);
+    }
+    EXPECT_EQ(ui_.mensajes.back().texto, "La solución actual será eliminada. ¿Continuar?");
+  }
+}
+
+// ---------------------------------------------------------------- saved states
+
+TEST_F(Ventana, AStateIsSavedAndRecoveredFromTheMenus) {
+  InstalarMarcos();
+  TMainForm& v = Abrir();
+  InicializarSolucion(1);
+  const std::string ies = Guardada("IES.DAT");
+  plat::HookAbrirArchivo = [&](const QString&, const QString&) { return QString::fromStdString(ies); };
+  v.Item("MAbrirDatos0")->trigger();
+  ASSERT_EQ(ArchivoDatos, ies);
+  ASSERT_TRUE(v.Item("MSalvarestadoactual")->isEnabled());
+  v.Item("MSalvarestadoactual")->trigger();
+  const fs::path k01 = datos_ / "IES.K01";
+  EXPECT_TRUE(fs::exists(k01));
+  EXPECT_EQ(ArchivoDatos, ies);  // a copy: the timetable's own file stays current
+
+  // The timetable goes on with a third line and is saved.
+  escuela::Linea("LEN", "1A", "ANA", {"A1"}, "1", "1");
+  ASSERT_EQ(SalvarArchivoDatos(), 1);
+  ASSERT_EQ(NumLineas, 3);
+
+  // Back to the state through its dialog.
+  std::vector<std::string> lineas;
+  CuandoHaya([] { return dynamic_cast<TFormEstados*>(QApplication::activeModalWidget()) != nullptr; },
+             [&] {
+               auto* f = dynamic_cast<TFormEstados*>(QApplication::activeModalWidget());
+               EXPECT_EQ(S(f->windowTitle()), "Estados anteriores");
+               for (int i = 0; i < f->ListBoxEstados->count(); ++i)
+                 lineas.push_back(S(f->ListBoxEstados->item(i)->text()));
+               f->ListBoxEstados->setCurrentRow(0);
+               QTest::mouseClick(f->BRecuperar, Qt::LeftButton);
+             });
+  v.Item("MRecuperarEstadosAnteriores")->trigger();
+  EXPECT_TRUE(ui_.mensajes.empty());
+  ASSERT_EQ(lineas.size(), 1u);
+  EXPECT_EQ(lineas[0].rfind("01   20", 0), 0u) << lineas[0];
+  EXPECT_EQ(ArchivoDatos, k01.string());
+  EXPECT_EQ(NumLineas, 2);
+  EXPECT_NE(MarcoDatos, nullptr);
+  EXPECT_NE(ListaMarcoSoluc[0], nullptr);
+
+  // Deleting every state from the dialog, then cancelling it.
+  int quedan = -1;
+  CuandoHaya([] { return dynamic_cast<TFormEstados*>(QApplication::activeModalWidget()) != nullptr; },
+             [&] {
+               auto* f = dynamic_cast<TFormEstados*>(QApplication::activeModalWidget());
+               QTest::mouseClick(f->BBorrartodos, Qt::LeftButton);
+               quedan = f->ListBoxEstados->count();
+               QTest::mouseClick(f->BCancelar, Qt::LeftButton);
+             });
+  v.Item("MRecuperarEstadosAnteriores")->trigger();
+  EXPECT_EQ(quedan, 0);
+  EXPECT_FALSE(fs::exists(k01));
+  EXPECT_EQ(ArchivoDatos, k01.string());
+}
+
+TEST_F(Ventana, TheBackupDialogTakesOnlyANameTheCopyCanUse) {
+  TMainForm& v = Abrir();
+  std::memset(NombreRespaldo, 0, sizeof NombreRespaldo);
+  std::strcpy(NombreRespaldo, "RESPALDO");
+  IntervaloRespaldo = 10;
+  std::string mostrado;
+  int intervaloMostrado = 0;
+  bool abiertoTrasElError = false;
+  CuandoHaya([] { return dynamic_cast<TFormRespaldo*>(QApplication::activeModalWidget()) != nullptr; },
+             [&] {
+               auto* f = dynamic_cast<TFormRespaldo*>(QApplication::activeModalWidget());
+               mostrado = S(f->EdArchivo->text());
+               intervaloMostrado = f->SpinIntervalo->value();
+               f->EdArchivo->setText("copias/lunes");
+               QTest::mouseClick(f->BOK, Qt::LeftButton);
+               abiertoTrasElError = f->isVisible();
+               f->EdArchivo->setText(plat::QDeUtf8("Lunes mañana"));
+               f->SpinIntervalo->setValue(25);
+               QTest::mouseClick(f->BOK, Qt::LeftButton);
+             });
+  ASSERT_TRUE(v.Item("MCopiaSeguridad0")->isEnabled());
+  v.Item("MCopiaSeguridad0")->trigger();
+  EXPECT_EQ(mostrado, "RESPALDO");
+  EXPECT_EQ(intervaloMostrado, 10);
+  EXPECT_TRUE(abiertoTrasElError);
+  ASSERT_EQ(ui_.mensajes.size(), 1u);
+  EXPECT_NE(ui_.mensajes[0].texto.find("carpeta"), std::string::npos);
+  EXPECT_EQ(plat::Win1252AUtf8(NombreRespaldo), "Lunes mañana");
+  EXPECT_EQ(IntervaloRespaldo, 25);
+}
+
 // ---------------------------------------------------------------- translation
 
 TEST_F(Ventana, FormsAreTranslatedByComponentName) {
@@ -443,7 +608,7 @@ TEST_F(Ventana, ItemsWithoutTheirWindowsAreDisabled) {
   Servicios.ParaGen = [](TMainForm&) { return 2; };
   Servicios.Imprimir = [](TMainForm&, int) {};
   for (const char* s : {"Nube", "AsistenteEntrarDatos", "AsistenteFundir", "Importar", "Exportar",
-                        "Estados", "CopiaSeguridad", "CambioIdioma", "CambioTextos", "Plantillas",
+                        "CambioIdioma", "CambioTextos", "Plantillas",
                         "AcercaDe", "AsistenteGenerar", "HorarioAsignat", "Vigilarmento",
                         "EnviarEmail", "Portapapeles"})
     Servicios.Lanzadores[s] = [](TMainForm&, QObject*) { return 0; };
@@ -469,7 +634,7 @@ TEST_F(Ventana, LaunchersGetTheirServiceAndSender) {
   std::vector<std::pair<std::string, std::string>> lanzados;
   TMainForm* ventana = nullptr;
   for (const char* s : {"Nube", "AsistenteEntrarDatos", "AsistenteFundir", "Importar", "Exportar",
-                        "Estados", "CopiaSeguridad", "CambioIdioma", "CambioTextos", "Plantillas",
+                        "CambioIdioma", "CambioTextos", "Plantillas",
                         "AcercaDe", "AsistenteGenerar", "HorarioAsignat", "Vigilarmento",
                         "EnviarEmail"}) {
     const std::string servicio = s;
@@ -487,16 +652,14 @@ TEST_F(Ventana, LaunchersGetTheirServiceAndSender) {
   ventana = &v;
   const std::pair<const char*, const char*> casos[] = {
       {"MAbrirhorariodesdelanube0", "Nube"},   {"MImportarDatos0", "Importar"},
-      {"MCopiaSeguridad0", "CopiaSeguridad"},  {"MCambioIdioma0", "CambioIdioma"},
+      {"MCambioIdioma0", "CambioIdioma"},
       {"MCambioTextosImpHorarios0", "CambioTextos"}, {"MConfigurarplantillas0", "Plantillas"},
       {"MAcercaDe0", "AcercaDe"},              {"MAsistenteCombinarHorarios1", "AsistenteFundir"},
       {"MAbrirhorariodesdelanube", "Nube"},    {"MSalvarhorarioenlanube", "Nube"},
-      {"MSalvarestadoactual", "Estados"},      {"MRecuperarEstadosAnteriores", "Estados"},
       {"MImportarDatos", "Importar"},          {"MHorarioAsignat", "HorarioAsignat"},
       {"MExportaraVigilarmento", "Vigilarmento"}, {"MEnviarEmail", "EnviarEmail"},
       {"MCambioIdioma", "CambioIdioma"},       {"MConfigurarPlantillas", "Plantillas"},
       {"MAcercaDe", "AcercaDe"},               {"MAsistenteGenerar", "AsistenteGenerar"},
-      {"MCopiaSeguridad", "CopiaSeguridad"},
   };
   for (const auto& [item, servicio] : casos) {
     SCOPED_TRACE(item);

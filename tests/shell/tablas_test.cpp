@@ -74,7 +74,7 @@ TEST_F(Tablas, FreshFolderGetsEveryWorkingTableAndItsReferenceCopy) {
     // Reference copy and working table are the same empty table.
     EXPECT_EQ(Leer(dir.ruta() / d.archivo), Leer(dir.ruta() / "DBRefer" / d.archivo)) << d.archivo;
   }
-  EXPECT_EQ(n, 31);
+  EXPECT_EQ(n, 32);
 }
 
 // The layouts as written in the table definitions of the data module,
@@ -145,9 +145,12 @@ INSTANTIATE_TEST_SUITE_P(
         CasoLayout{"Depart.dbf", {"DEP|C|40|0", "NPROFES|N|20|4", "THORAS|N|20|4", "CLAVE|C|20|0"}},
         CasoLayout{"textocel.dbf", {"TEXTO|C|25|0"}},
         CasoLayout{"soluc.DBF",
-                   {"ASIG|C|4|0", "PROF|C|4|0", "CODGRUPO|C|4|0", "TURNO|C|1|0", "NIVEL|C|5|0",
-                    "CURSO|C|3|0", "GRUPO|C|1|0", "AULA|C|4|0", "DIA|N|20|4", "HORA|N|20|4",
-                    "SESIONES|N|20|4"}},
+                   {"ASIG|C|10|0", "PROF|C|10|0", "CODGRUPO|C|10|0", "TURNO|C|1|0",
+                    "NIVEL|C|5|0", "CURSO|C|3|0", "GRUPO|C|1|0", "AULA|C|10|0", "TAREA|C|10|0",
+                    "CCONCIERTO|C|10|0", "DIA|N|20|4", "HORA|N|20|4", "SESIONES|N|20|4",
+                    "NALUM|N|20|4", "MARCO|C|1|0"}},
+        CasoLayout{"marcos.dbf",
+                   {"HORA|C|4|0", "INICIO|C|10|0", "MINUTOS|N|20|4", "MARCO|N|20|4"}},
         CasoLayout{"Coloc.DBF",
                    {"POSICION|N|20|4", "NUM|N|20|4", "ASIG|C|10|0", "ASIGL|C|10|0",
                     "PROF|C|10|0", "PROFR|C|10|0", "GRUP|C|10|0", "GRUPR|C|10|0", "AULA|C|10|0",

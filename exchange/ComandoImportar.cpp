@@ -1,0 +1,144 @@
+#include "exchange/ComandoImportar.h"
+
+#include <cstring>
+
+#include "exchange/Convertidor.h"
+#include "exchange/TablasIntercambio.h"
+#include "model/K.h"
+#include "model/NumerarSinComprobaciones.h"
+#include "model/Organizar.h"
+#include "platform/text/Texto.h"
+#include "platform/ui/Ui.h"
+#include "shell/Archivo.h"
+#include "shell/ComandosArchivo.h"
+#include "shell/Configuracion.h"
+#include "shell/Principal.h"
+
+namespace intercambio {
+
+namespace {
+
+void Avisar(const std::string& utf8) {
+  Mensaje(plat::Utf8AWin1252(utf8), TitulosMensaje[0], plat::MB_OK | plat::MB_ICONERROR);
+}
+
+void ParaGen(TVentanaPrincipal& v) {
+  while (const std::optional<int> r = v.MostrarParaGen())
+    if (*r != 3) break;
+}
+
+void Cargada() {
+  DatosCargados = 1;
+  SolucionCargada = 0;
+  SolucionModificada = 0;
+  DatosModificados = 0;
+  ClavesPendientes = 1;
+}
+
+// Yes saves; a save that did not happen stops the command.
+bool SalvarAntes(TVentanaPrincipal& v) {
+  if (!HorarioModificado()) return true;
+  const int r = Mensaje(TextoArchivoModificado(), TitulosMensaje[1],
+                        plat::MB_YESNOCANCEL | plat::MB_ICONQUESTION);
+  if (r == plat::IDCANCEL) return false;
+  if (r != plat::IDYES) return true;
+  MSalvarDatosClick(v);
+  return !HorarioModificado();
+}
+
+}  // namespace
+
+int RutinaDeItem(int item) { return item == 1 || item == 2 ? item : 0; }
+
+void ComprobarItem(const fs::path& dir, int item) {
+  switch (RutinaDeItem(item)) {
+    case 1:
+      return ComprobarAntiguas(dir);
+    case 2:
+      return ComprobarGrupos(dir);
+    default:
+      return ComprobarGestion(dir);
+  }
+}
+
+int ImportarHorarios(TVentanaPrincipal& v, const std::function<int()>& asistente,
+                     TResumenImportar* resumen) {
+  if (!SalvarAntes(v)) return 0;
+  // The wizard and its converter run first: a cancel or a converter that
+  // gave nothing leaves the timetable on screen as it was.
+  const int item = asistente ? asistente() : -1;
+  if (item < 0) return 0;
+  if (!ImportarSinConvertidor(item) && item != 6 && LeerTransformado(DirPrograma) < 1) return 0;
+  try {
+    ComprobarItem(DirPrograma, item);
+  } catch (const EDatabaseError& e) {
+    Avisar(e.what());
+    return 0;
+  }
+
+  std::memset(CabeceraArchivo, 0, sizeof CabeceraArchivo);
+  plat::CopiarCampo(CabeceraArchivo, FirmaArchivoDatos);
+  VersionArchivo = 'V';
+  CerrarYReiniciar(v);
+  {
+    const std::string carpeta = LeerRutaIni();
+    ArchivoDatos = (fs::path(carpeta) / "anonimo.dat").string();
+    ArchivoSalvado.clear();
+    if (carpeta.size() < sizeof DirDatos) {
+      std::memset(DirDatos, 0, sizeof DirDatos);
+      plat::CopiarCampo(DirDatos, carpeta);
+    }
+  }
+  HayErrores = 0;
+  InicializarDatos();
+  NoNuevosNombres = 1;
+
+  TResumenImportar r;
+  const std::string importando = Traducir("SImportando", "Importando");
+  const int rutina = RutinaDeItem(item);
+  InicializarSolucion(1);
+  MediasHoras = 0;
+  try {
+    if (rutina != 0) ParaGen(v);
+    Cargada();
+    v.PonerTitulo();
+    plat::ui().TextoEstado(0, plat::Win1252AUtf8(importando));
+    plat::CursorEspera espera;
+    if (rutina == 1)
+      ImportarAntiguas(DirPrograma, r);
+    else if (rutina == 2)
+      ImportarGrupos(DirPrograma, r);
+    else
+      ImportarGestion(DirPrograma, r);
+  } catch (const EDatabaseError& e) {
+    plat::ui().TextoEstado(0, "");
+    Avisar(e.what());
+  }
+  plat::ui().TextoEstado(0, "");
+  if (rutina == 0) {
+    if (r.dosMarcos)
+      Mensaje(Traducir("SDosMarcos",
+                       "Sus datos importados pertenecen a 2 marcos horarios distintos. Indique "
+                       "para cada Grupo el marco al que pertenece."),
+              TitulosMensaje[0], plat::MB_OK | plat::MB_ICONERROR);
+    ParaGen(v);
+  }
+  CalcularIntervalosDia();
+
+  InicializarSolucion(1);
+  Cargada();
+  SolucionCargada = 1;
+  v.ConfiguracionLeida();
+  v.AbrirMarcoDatos(1);
+  DatosModificados = 1;
+  v.PonerTitulo();
+  v.PanelesNuevoHorario();
+  v.EnfocarMarcoDatos();
+  InicializarSolucion(0);
+  if (FuncionNumerar() && Apilar()) v.NuevoMarcoSoluciones();
+  v.DeshabilitarDeshacer();
+  if (resumen) *resumen = r;
+  return 1;
+}
+
+}  // namespace intercambio

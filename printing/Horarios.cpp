@@ -1,0 +1,921 @@
+#include "printing/Horarios.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <strings.h>
+
+#include "model/Colocar.h"
+#include "model/K.h"
+#include "model/Marcos.h"
+#include "model/Preferencias.h"
+#include "model/Soluc2.h"
+#include "platform/files/Archivos.h"
+#include "platform/text/Texto.h"
+#include "platform/ui/Ui.h"
+#include "printing/TextoCelda.h"
+#include "shell/Configuracion.h"
+#include "shell/modulo.h"
+
+using namespace plat::informe;
+using plat::TextoCampo;
+
+TModeloCelda* ModeloHorarios = nullptr;
+int32_t ImpresionEnColorHorarios = 0;
+int32_t DesdeHorarios = 0, HastaHorarios = 0;
+char AbrevHorarios[TamListaHorarios] = {};
+char DepartHorarios[TamListaHorarios] = {};
+int32_t ContadorFilas = 0;
+TFormHorarios* FormHorarios = nullptr;
+
+namespace {
+
+constexpr TColor kPlata = plat::RGB(192, 192, 192);
+
+std::string SinBlancosFinal(std::string_view t) {
+  std::size_t n = t.size();
+  while (n > 0 && t[n - 1] == ' ') --n;
+  return std::string(t.substr(0, n));
+}
+
+bool Copiar(char (&campo)[TamListaHorarios], const std::string& t) {
+  // A text cut to fit would select other rows than those typed.
+  if (t.size() >= TamListaHorarios) {
+    campo[0] = 0;
+    return false;
+  }
+  std::memcpy(campo, t.c_str(), t.size() + 1);
+  return true;
+}
+
+}  // namespace
+
+void ReiniciarSeleccionResumen() {
+  DesdeHorarios = HastaHorarios = ContadorFilas = 0;
+  AbrevHorarios[0] = DepartHorarios[0] = 0;
+}
+
+bool PonerAbrevHorarios(std::string_view escrita) {
+  std::string t = SinBlancosFinal(escrita);
+  if (!t.empty()) t = "," + t + ",";
+  return Copiar(AbrevHorarios, t);
+}
+
+bool PonerDepartHorarios(std::string_view escrito) {
+  return Copiar(DepartHorarios, SinBlancosFinal(escrito));
+}
+
+bool FilaSeleccionada(int tipo, const TEntidad& e, int32_t contador) {
+  if (DesdeHorarios >= 1 && HastaHorarios >= 1)
+    return DesdeHorarios <= contador && contador <= HastaHorarios;
+  if (AbrevHorarios[0]) {
+    const std::string buscado = "," + std::string(TextoCampo(e.Abrev)) + ",";
+    return std::strstr(AbrevHorarios, buscado.c_str()) != nullptr;
+  }
+  if (tipo == HORARIO_PROFES && DepartHorarios[0])
+    return strcasecmp(SinBlancosFinal(TextoCampo(e.Depart)).c_str(), DepartHorarios) == 0;
+  return true;
+}
+
+// ---- the time axis -----------------------------------------------------------------
+
+bool MarcoParticipa(int f) {
+  if (f == 0) return !UsarMarcos || MarcoHorarioEnUso[0];
+  return f == 1 && UsarMarcos && MarcoHorarioEnUso[1];
+}
+
+void CalcularEjeTiempo(TModeloCelda& m, double anchoColumna, TEjeTiempo& eje) {
+  if (m.HoraHasta > NumHoras) m.HoraHasta = NumHoras;
+  if (m.HoraDesde < 1) m.HoraDesde = 1;
+  for (auto& f : eje.XPosicion) std::fill(std::begin(f), std::end(f), -1);
+  for (auto& f : eje.AnchoPosicion) std::fill(std::begin(f), std::end(f), -1);
+  eje.Paso = MediasHoras ? 1 : 2;
+  eje.PrimeraPos = 2 * (m.HoraDesde - 1);
+  eje.Periodos = std::max(0, m.HoraHasta - m.HoraDesde + 1);
+  eje.PixelesPorMinuto = static_cast<float>((MediasHoras ? 2.0 : 1.0) * anchoColumna / 60.0);
+  for (int f = 0; f < NumMarcos; ++f) eje.Participa[f] = MarcoParticipa(f);
+  const int s = eje.Paso;
+  const float ppm = eje.PixelesPorMinuto;
+  const int p0 = std::min(eje.PrimeraPos, PosicionesDia - 1);
+  const int32_t origen = static_cast<int32_t>(FranjasMarco[0][p0].InicioMin * ppm);
+  int32_t finAnterior = 0;
+  const int dias = std::clamp(NumDias, 0, MaxDias);
+  for (int d = 0; d < dias; ++d) {
+    int32_t finDia = 0;
+    for (int p = eje.PrimeraPos; p < 2 * m.HoraHasta && p < PosicionesDia; p += s) {
+      const int i = eje.Indice(d, p);
+      if (i < 0 || i >= IndicesEje) continue;
+      for (int f = 0; f < NumMarcos; ++f) {
+        if (!eje.Participa[f]) continue;
+        int32_t x = static_cast<int32_t>(FranjasMarco[f][p].InicioMin * ppm + finAnterior) - origen;
+        if (d > 0) x = static_cast<int32_t>(x + 10 * ppm);
+        eje.XPosicion[f][i] = x;
+        eje.AnchoPosicion[f][i] = static_cast<int32_t>(FranjasMarco[f][p].DuracionMin * ppm);
+        finDia = std::max(finDia, x + eje.AnchoPosicion[f][i]);
+      }
+    }
+    finAnterior = finDia;
+  }
+  // Long breaks shrink by whole hours; the ten minutes between days stay.
+  const int32_t hora = static_cast<int32_t>(ppm * 60);
+  if (hora <= 0) return;
+  for (int i = 0; i + s < IndicesEje; i += s) {
+    int32_t hueco = 100000;
+    bool medido = false;
+    for (int f = 0; f < NumMarcos; ++f) {
+      if (eje.XPosicion[f][i] < 0 || eje.XPosicion[f][i + s] < 0 || !eje.Participa[f]) continue;
+      hueco = std::min(hueco, eje.XPosicion[f][i + s] - eje.XPosicion[f][i] - eje.AnchoPosicion[f][i]);
+      medido = true;
+    }
+    if (!medido) continue;
+    const int32_t n = hueco / hora;
+    if (n <= 0) continue;
+    for (int f = 0; f < NumMarcos; ++f)
+      for (int j = i + s; j < IndicesEje; j += s)
+        if (eje.XPosicion[f][j] >= 0) eje.XPosicion[f][j] -= n * hora;
+  }
+}
+
+TOrigenParte OrigenParte(const TEjeTiempo& eje, bool primera,
+                         const int32_t (&finAnterior)[NumMarcos]) {
+  TOrigenParte o;
+  int32_t inicio[NumMarcos];
+  for (int f = 0; f < NumMarcos; ++f) inicio[f] = primera ? 0 : finAnterior[f] + eje.Paso;
+  // The frame whose next column starts first sets the origin; a frame with
+  // nothing left does not.
+  int elegido = -1;
+  for (int f = 0; f < NumMarcos; ++f) {
+    if (!eje.Hay(f, inicio[f])) continue;
+    if (f == 1 && !(UsarMarcos && eje.Participa[1])) continue;
+    if (elegido < 0 || eje.XPosicion[f][inicio[f]] < eje.XPosicion[elegido][inicio[elegido]])
+      elegido = f;
+  }
+  if (elegido < 0) return o;
+  o.X = eje.XPosicion[elegido][inicio[elegido]];
+  o.Indice = inicio[elegido];
+  return o;
+}
+
+int32_t XEnPagina(const TEjeTiempo& eje, const TOrigenParte& o, int f, int i, double anchoNombre) {
+  return static_cast<int32_t>(eje.XPosicion[f][i] + anchoNombre - o.X);
+}
+
+bool ColumnaEnPagina(const TEjeTiempo& eje, const TOrigenParte& o, int f, int i,
+                     double anchoNombre, double anchoBanda) {
+  if (o.X < 0 || !eje.Hay(f, i)) return false;
+  const int32_t x = XEnPagina(eje, o, f, i, anchoNombre);
+  return x >= static_cast<int32_t>(anchoNombre) && x + eje.AnchoPosicion[f][i] - 1 <= anchoBanda;
+}
+
+// ---- the form ----------------------------------------------------------------------
+
+TFormHorarios::TFormHorarios(const std::string& dirPrograma) {
+  FormHorarios = this;
+  for (auto& capa : CeldasFila) std::fill(std::begin(capa), std::end(capa), -1);
+  QR.ReportTitle = "Horarios";
+  QR.PrintIfEmpty = false;
+  QR.Options.FirstPageHeader = true;
+  QR.Options.LastPageFooter = true;
+  HeaderBand = QR.CrearBanda(TQRBandType::rbPageHeader);
+  HeaderBand->Name = "HeaderBand";
+  HeaderBand->Height = 90;
+  DetailBand = QR.CrearBanda(TQRBandType::rbDetail);
+  DetailBand->Name = "DetailBand";
+  DetailBand->Height = 44;
+
+  auto etiqueta = [&](const char* nombre, const char* texto, double x, double y) {
+    auto* l = QR.Crear<TQRLabel>(HeaderBand);
+    l->Name = nombre;
+    l->Caption = texto;
+    l->SetBounds(x, y, 100, 17);
+    return l;
+  };
+  QRSysData1 = QR.Crear<TQRSysData>(HeaderBand);
+  QRSysData1->Name = "QRSysData1";
+  QRSysData1->Data = TQRSysDataType::qrsPageNumber;
+  QRSysData1->Text = "P.: ";
+  QRSysData1->SetFont(FuenteInforme());
+  QRSysData1->SetBounds(270, 20, 80, 17);
+  LabTitulo = etiqueta("LabTitulo", "Horario de los profesores", 70, 20);
+  LabCentro = etiqueta("LabCentro", "", 190, 0);
+  LabMorbelan = etiqueta("LabMorbelan", "Morbelan E19", 80, 1);
+  LabMorbelan->SetFont(TFuente{"Arial", 8, 0, plat::clBlack});
+  for (int i = 0; i < 4; ++i) {
+    QRImages[i] = QR.Crear<TQRImage>(HeaderBand);
+    QRImages[i]->Name = "QRImage" + std::to_string(i + 1);
+    QRImages[i]->Stretch = true;
+    QRImages[i]->SetBounds(0, 0, 65, 73);
+  }
+  LabFecha = etiqueta("LabFecha", "Fecha", 360, 20);
+  LabFecha->SetFont(TFuente{"Arial", 10, plat::fsBold, plat::clBlack});
+  LabNombreST = QR.Crear<TQRLabel>(DetailBand);
+  LabNombreST->Name = "LabNombreST";
+  LabNombreST->Transparent = false;
+  LabNombreST->Color = kPlata;
+  LabNombreST->AutoSize = false;
+
+  QR.BeforePrint = [this](TQuickRep* q, bool& p) { QRBeforePrint(q, p); };
+  QR.OnNeedData = [this](TQuickRep* q, bool& m) { QRNeedData(q, m); };
+  QR.OnStartPage = [this](TQuickRep*) { CabeceraPaginaHorarios(); };
+  HeaderBand->BeforePrint = [this](TQRBand*, bool& p) {
+    p = true;
+    CabeceraPaginaHorarios();
+  };
+  DetailBand->BeforePrint = [this](TQRBand* b, bool& p) { DetailBandBeforePrint(b, p); };
+
+  // Page set-up: width and length already describe the page as printed.
+  modelo_ = ModeloHorarios;
+  if (modelo_) {
+    const TModeloCelda& m = *modelo_;
+    QR.Page.PaperSize = TQRPaperSize::qrpCustom;
+    const bool valido = m.AnchoPapel > 0 && m.AltoPapel > 0 && std::isfinite(m.AnchoPapel) &&
+                        std::isfinite(m.AltoPapel);
+    QR.Page.Width = valido ? m.AnchoPapel : 210.0;
+    QR.Page.Length = valido ? m.AltoPapel : 297.0;
+    auto margen = [](float v) { return std::isfinite(v) && v > 0 ? static_cast<double>(v) : 0.0; };
+    QR.Page.TopMargin = margen(m.MargenSup);
+    QR.Page.LeftMargin = margen(m.MargenIzq);
+    QR.Page.BottomMargin = margen(m.MargenInf);
+    QR.Page.RightMargin = margen(m.MargenDer);
+    QR.Page.Orientation = TPrinterOrientation::poPortrait;
+    QR.Page.Columns = 1;
+  }
+  if (!dirPrograma.empty()) {
+    for (int i = 0; i < 4 && ErrorLogo.empty(); ++i) {
+      const std::string base = "logo" + std::to_string(i + 1);
+      std::filesystem::path archivo = plat::BuscarArchivo(dirPrograma, base + ".jpg");
+      std::error_code ec;
+      if (!std::filesystem::exists(archivo, ec))
+        archivo = plat::BuscarArchivo(dirPrograma, base + ".bmp");
+      if (!std::filesystem::exists(archivo, ec)) continue;
+      try {
+        QRImages[i]->Picture.LoadFromFile(archivo);
+      } catch (const EInvalidGraphic& e) {
+        ErrorLogo = e.what();
+      }
+    }
+  }
+}
+
+TFormHorarios::~TFormHorarios() {
+  if (FormHorarios == this) FormHorarios = nullptr;
+}
+
+void TFormHorarios::PrepararTipo(int tipo, std::vector<int32_t> filas, const TMarcoImpresion& marco) {
+  Tipo = tipo;
+  Entidades = EntidadesTipo(tipo);
+  Marco = marco;
+  FilasTodos.clear();
+  const int n = NumEntidades(Entidades);
+  for (int32_t e : filas)
+    if (e >= 0 && e < n) FilasTodos.push_back(e);
+}
+
+std::string TFormHorarios::TextoFila(int32_t e) const {
+  if (!Entidades || e < 0 || e >= NumEntidades(Entidades)) return {};
+  return std::string(Tipo == HORARIO_PROFES ? TextoCampo(Entidades[e].Nombre)
+                                            : TextoCampo(Entidades[e].Abrev));
+}
+
+TQRLabel* TFormHorarios::CrearEtiquetaHorarios(const std::string& texto, double izq, double arriba,
+                                               double ancho, double alto) {
+  auto* l = QR.Crear<TQRLabel>(DetailBand);
+  l->AutoSize = false;
+  l->WordWrap = false;
+  l->SetBounds(izq, arriba, ancho, alto);
+  l->Caption = texto;
+  l->Alignment = TAlignment::taLeftJustify;
+  l->Transparent = true;
+  return l;
+}
+
+TQRShape* TFormHorarios::CrearMarcoCeldaHorarios(double izq, double arriba, double ancho,
+                                                 double alto, TColor color,
+                                                 plat::TBrushStyle estilo) {
+  auto* s = QR.Crear<TQRShape>(DetailBand);
+  s->Shape = TQRShapeType::qrsRectangle;
+  s->SetBounds(izq, arriba, ancho, alto);
+  s->Pen.Color = plat::clBlack;
+  s->Pen.Style = modelo_ && modelo_->Borrador ? plat::psDot : plat::psSolid;
+  if (modelo_ && !modelo_->DibujarLineas) s->Pen.Style = plat::psClear;
+  s->Brush.Color = color;
+  s->Brush.Style = estilo;
+  s->Enabled = false;
+  return s;
+}
+
+// ---- the page builder ------------------------------------------------------------------
+
+void TFormHorarios::ConstruirPaginaHorarios(TModeloCelda& m) {
+  modelo_ = &m;
+  TFuente* fuentes = FuentesDe(m);
+  auto fuente = [&](int ranura) { return fuentes ? fuentes[ranura] : FuentePlantilla(); };
+  TFuente informe = fuente(FUENTE_OTROS);
+  if (!ImpresionEnColorHorarios || m.Borrador) informe.Color = plat::clBlack;
+  QR.SetFont(informe);
+  LabNombreST->SetFont(informe);
+
+  const int lineas = std::clamp<int>(m.LineasCelda, 1, LineasCeldaMax);
+  AltoNombre = QR.TextHeight(fuente(FUENTE_COLUMNA0)) + 2;
+  AltoCabeceraFila = QR.TextHeight(fuente(FUENTE_FILA0)) + 2;
+  AltoFila = lineas * m.AltoLinea + 4;
+  AnchoColumna = m.AnchoLinea + 4;
+  if (AnchoColumna <= 0) AnchoColumna = 100;
+  double ancho = 10;
+  for (int e = 0; e < NumEntidades(Entidades); ++e)
+    ancho = std::max(ancho, QR.TextWidth(fuente(FUENTE_COLUMNA0), TextoFila(e)));
+  AnchoNombre = std::trunc(ancho + 10);
+
+  CalcularEjeTiempo(m, AnchoColumna, Eje);
+  const double W = DetailBand->Width();
+  AnchoDisponible = W - AnchoNombre;
+
+  LabNombreST->SetBounds(0, 2, AnchoNombre - 4, AltoNombre);
+  LabNombreST->Transparent = false;
+  LabNombreST->Color = m.Borrador ? plat::clWhite : kPlata;
+
+  const bool dosMarcos = Eje.Participa[1];
+  HeaderBand->Height = std::trunc(m.AltoCabecera + AltoCabeceraFila * (Tipo == HORARIO_PROFES ? 3 : 4));
+  DetailBand->Height = std::trunc(AltoFila + 3);
+
+  // Page elements.
+  for (TQRPrintable* o : std::initializer_list<TQRPrintable*>{
+           LabTitulo, LabFecha, QRSysData1, QRImages[0], QRImages[1], QRImages[2], QRImages[3]})
+    o->Enabled = false;
+  LabMorbelan->Enabled = LabCentro->Enabled = true;
+  struct Elemento {
+    const char* codigo;
+    TQRPrintable* objeto;
+    bool logo;
+  } elementos[] = {{"ZQV", LabMorbelan, false}, {"Cen", LabCentro, false},
+                   {"Tit", LabTitulo, false},   {"Pag", QRSysData1, false},
+                   {"Fech", LabFecha, false},   {"Log1", QRImages[0], true},
+                   {"Log2", QRImages[1], true}, {"Log3", QRImages[2], true},
+                   {"Log4", QRImages[3], true}};
+  for (int j = 0; j < RanurasPagina; ++j) {
+    const std::string_view codigo = TextoCampo(m.CodigosPagina[j]);
+    for (const Elemento& e : elementos) {
+      if (codigo != e.codigo) continue;
+      const TRectangulo& r = m.RectPagina[j];
+      TQRPrintable* o = e.objeto;
+      o->Left = r.Izquierda + 5;
+      o->Top = r.Arriba;
+      if (e.logo) {
+        o->Width = r.Derecha - r.Izquierda;
+        o->Height = r.Abajo - r.Arriba;
+      } else {
+        o->SetFont(fuente(FuentePagina(j)));
+        o->Height = std::max<double>(r.Abajo - r.Arriba, QR.TextHeight(o->Font()));
+      }
+      if (o != LabMorbelan && o != LabCentro) o->Enabled = true;
+    }
+  }
+  // Texts run to the band's edge and are cut there.
+  for (TQRPrintable* o : {static_cast<TQRPrintable*>(LabMorbelan), static_cast<TQRPrintable*>(LabCentro),
+                          static_cast<TQRPrintable*>(LabTitulo), static_cast<TQRPrintable*>(LabFecha)})
+    o->Width = std::max(0.0, HeaderBand->Width() - o->Left);
+  LabCentro->Caption = NombreCentro;
+  const int palabra = Tipo == HORARIO_GRUPOS ? 1 : Tipo == HORARIO_AULAS ? 2 : 0;
+  LabTitulo->Caption = std::string(TextoCampo(PalabrasImpresion[3])) + " x " +
+                       std::string(TextoCampo(PalabrasImpresion[palabra]));
+  {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char b[64];
+    std::strftime(b, sizeof b, "%d/%m/%Y %H:%M:%S", &tm);
+    LabFecha->Caption = b;
+  }
+
+  // Header labels, one per index of the axis; moved and captioned per page.
+  const double H = HeaderBand->Height, hr = AltoCabeceraFila;
+  auto cabecera = [&](double izq, double arriba, double ancho) {
+    TQRLabel* l = CrearEtiquetaHorarios("", izq, arriba, ancho, hr - 4);
+    l->SetParent(HeaderBand);
+    l->Transparent = false;
+    l->Color = m.Borrador ? plat::clWhite : kPlata;
+    l->Enabled = false;
+    return l;
+  };
+  EtiquetasDia.fill(nullptr);
+  for (auto& f : EtiquetasPeriodo) f.fill(nullptr);
+  const int dias = std::clamp(NumDias, 0, MaxDias);
+  const int s = Eje.Paso;
+  for (int d = 0; d < dias; ++d) {
+    for (int p = Eje.PrimeraPos; p < 2 * m.HoraHasta && p < PosicionesDia; p += s) {
+      const int i = Eje.Indice(d, p);
+      if (i < 0 || i >= IndicesEje) continue;
+      const int f0 = Eje.Hay(0, i) ? 0 : 1;
+      if (!Eje.Hay(f0, i)) continue;
+      EtiquetasDia[i] = cabecera(Eje.XPosicion[f0][i] + AnchoNombre,
+                                 H - (dosMarcos ? 3 : 2) * hr - 2, AnchoDisponible);
+      for (int f = 0; f < NumMarcos; ++f) {
+        if (!Eje.Hay(f, i)) continue;
+        TQRLabel* l = cabecera(Eje.XPosicion[f][i] + AnchoNombre,
+                               dosMarcos ? H - (2 - f) * hr - 2 : H - hr - 2, AnchoColumna - 4);
+        if (f == 1 && ImpresionEnColorHorarios && !m.Borrador) l->SetFontColor(plat::clMaroon);
+        EtiquetasPeriodo[f][i] = l;
+      }
+    }
+  }
+
+  // Cell objects.
+  marcosCelda_.assign(NumMarcos * MaxDias * PosicionesDia, nullptr);
+  marcosLinea_.assign(marcosCelda_.size() * LineasObjetos, nullptr);
+  etiquetas_.assign(marcosLinea_.size() * EtiquetasLinea, nullptr);
+  int ultimaRanura = -1;
+  for (int k = 0; k < RanurasCelda; ++k)
+    if (TextoCampo(m.CodigosCelda[k]).size() >= 2) ultimaRanura = k;
+  for (int d = 0; d < dias; ++d) {
+    for (int p = Eje.PrimeraPos; p < 2 * m.HoraHasta && p < PosicionesDia; p += s) {
+      const int i = Eje.Indice(d, p);
+      for (int f = 0; f < NumMarcos; ++f) {
+        if (!Eje.Hay(f, i)) continue;
+        const double X = Eje.XPosicion[f][i] + AnchoNombre;
+        MarcoCelda(f, d, p) = CrearMarcoCeldaHorarios(X, 1, Eje.AnchoPosicion[f][i] - 1, AltoFila - 1,
+                                                      plat::clWhite, plat::bsSolid);
+        for (int l = 0; l < lineas; ++l) {
+          for (int k = 0; k <= ultimaRanura; ++k) {
+            const TRectangulo& r = m.RectCelda[k];
+            TQRLabel* e = CrearEtiquetaHorarios("", X, 2, r.Derecha - r.Izquierda, r.Abajo - r.Arriba);
+            e->SetFont(fuente(k));
+            e->Enabled = false;
+            EtiquetaCelda(f, d, p, l, k) = e;
+          }
+          TQRLabel* libre = CrearEtiquetaHorarios("", X, 2, AnchoColumna - 7, m.AltoLinea - 1);
+          libre->Enabled = false;
+          EtiquetaCelda(f, d, p, l, RanurasCelda) = libre;
+          TQRShape* fondo = CrearMarcoCeldaHorarios(X, 2, AnchoColumna - 7, m.AltoLinea - 1,
+                                                    plat::clWhite, plat::bsSolid);
+          fondo->Pen.Style = plat::psClear;
+          fondo->SendToBack();
+          MarcoLinea(f, d, p, l) = fondo;
+        }
+      }
+    }
+  }
+}
+
+TOrigenParte TFormHorarios::Origen() const { return OrigenParte(Eje, PrimeraParte, FinParteAnterior); }
+
+void TFormHorarios::CabeceraPaginaHorarios() {
+  for (TQRLabel* l : EtiquetasDia)
+    if (l) l->Enabled = false;
+  for (auto& f : EtiquetasPeriodo)
+    for (TQRLabel* l : f)
+      if (l) l->Enabled = false;
+  if (!modelo_) return;
+  const TOrigenParte o = Origen();
+  if (o.X < 0) return;
+  const double W = DetailBand->Width();
+  const int dias = std::clamp(NumDias, 0, MaxDias);
+  for (int d = 0; d < dias; ++d) {
+    for (int p = Eje.PrimeraPos; p < 2 * modelo_->HoraHasta && p < PosicionesDia; p += Eje.Paso) {
+      // Each column keeps its own labels, moved to where the part shows it.
+      const int i = Eje.Indice(d, p);
+      if (i < o.Indice || i >= IndicesEje) continue;
+      const int f0 = Eje.Hay(0, i) ? 0 : 1;
+      if (ColumnaEnPagina(Eje, o, f0, i, AnchoNombre, W) && EtiquetasDia[i]) {
+        TQRLabel* l = EtiquetasDia[i];
+        l->Width = Eje.AnchoPosicion[f0][i] - 1;
+        l->Left = XEnPagina(Eje, o, f0, i, AnchoNombre);
+        l->Enabled = true;
+        l->Caption = " " + std::string(TextoCampo(NombresDias[d]));
+      }
+      for (int f = 0; f < NumMarcos; ++f) {
+        if (!ColumnaEnPagina(Eje, o, f, i, AnchoNombre, W)) continue;
+        if (TQRLabel* l = EtiquetasPeriodo[f][i]) {
+          l->Width = Eje.AnchoPosicion[f][i] - 1;
+          l->Left = XEnPagina(Eje, o, f, i, AnchoNombre);
+          l->Enabled = true;
+          l->Caption = TextoHoraMarco(f, p);
+        }
+        UltimaMostrada[f] = i;
+      }
+    }
+  }
+}
+
+// ---- paging ----------------------------------------------------------------------
+
+void TFormHorarios::QRBeforePrint(TQuickRep*, bool& imprimir) {
+  imprimir = true;
+  FilaActual = -1;
+  ContadorFilas = 0;
+  FinParteAnterior[0] = FinParteAnterior[1] = 0;
+  UltimaMostrada[0] = UltimaMostrada[1] = 0;
+  PrimeraParte = true;
+  Partes = 1;
+}
+
+bool TFormHorarios::ColumnasDeParte(int32_t (&ultima)[NumMarcos]) const {
+  ultima[0] = ultima[1] = -1;
+  const TOrigenParte o = Origen();
+  if (o.X < 0 || !modelo_) return false;
+  const double W = DetailBand->Width();
+  bool alguna = false;
+  for (int i = 0; i < IndicesEje; ++i)
+    for (int f = 0; f < NumMarcos; ++f)
+      if (ColumnaEnPagina(Eje, o, f, i, AnchoNombre, W)) {
+        ultima[f] = i;
+        alguna = true;
+      }
+  return alguna;
+}
+
+void TFormHorarios::QRNeedData(TQuickRep*, bool& mas) {
+  ++FilaActual;
+  mas = FilaActual < static_cast<int32_t>(FilasTodos.size());
+  if (mas) return;
+  // The part's columns are worked out here, not taken from its header: a
+  // part whose rows were all left out never began a page.
+  int32_t ultima[NumMarcos];
+  if (FilasTodos.empty() || !ColumnasDeParte(ultima)) return;
+  bool resta = false;
+  for (int f = 0; f < NumMarcos; ++f) {
+    if (ultima[f] < 0) ultima[f] = PrimeraParte ? -Eje.Paso : FinParteAnterior[f];
+    resta |= Eje.Hay(f, ultima[f] + Eje.Paso);
+  }
+  if (!resta) return;
+  FilaActual = 0;
+  ContadorFilas = 0;
+  FinParteAnterior[0] = ultima[0];
+  FinParteAnterior[1] = ultima[1];
+  PrimeraParte = false;
+  ++Partes;
+  QR.NewPage();
+  mas = true;
+}
+
+// ---- the rows ----------------------------------------------------------------------
+
+bool TFormHorarios::EsDeEntidad(const TSesion& s) const {
+  switch (Tipo) {
+    case HORARIO_PROFES: return ProfesorSesion(&s) == Entidad;
+    case HORARIO_GRUPOS: return GrupoSesion(&s) == Entidad;
+    case HORARIO_AULAS: return AulaSesion(&s) == Entidad;
+    default: return false;
+  }
+}
+
+bool TFormHorarios::VerMarco(int f) const {
+  if (Tipo == HORARIO_PROFES) return f == 0 ? Marco.VerMarco0Prof : Marco.VerMarco1Prof;
+  if (Tipo == HORARIO_AULAS) return f == 0 ? Marco.VerMarco0Aula : Marco.VerMarco1Aula;
+  return true;
+}
+
+void TFormHorarios::MarcasPreferencia() {
+  std::memset(marcas_, '.', sizeof marcas_);
+  if (!Entidades || Entidad < 0 || Entidad >= NumEntidades(Entidades)) return;
+  const TEntidad& e = Entidades[Entidad];
+  char codigo[sizeof e.CodPref + 1] = {};
+  std::memcpy(codigo, e.CodPref, sizeof e.CodPref);
+  AplicarPreferencias(marcas_, codigo, 1);
+  for (int i = 0; i < PosicionesSemana; ++i)
+    if (marcas_[i] == '.' && e.Marcas[i] != 0) marcas_[i] = e.Marcas[i];
+}
+
+int32_t TFormHorarios::Celda(int capa, int d, int p) const {
+  if (capa < 0 || capa >= CapasAula || d < 0 || d >= MaxDias || p < 0 || p >= PosicionesDia)
+    return -1;
+  return CeldasFila[capa][d * PosicionesDia + p];
+}
+
+void TFormHorarios::LlenarCeldasFila() {
+  for (auto& capa : CeldasFila) std::fill(std::begin(capa), std::end(capa), -1);
+  const int32_t* o = Ocupacion(&Entidades[Entidad]);
+  if (!o) return;
+  const int dias = std::clamp(NumDias, 0, MaxDias);
+  for (int d = 0; d < dias; ++d) {
+    for (int q = 0; q < 2 * NumHoras && q < PosicionesDia; ++q) {
+      const int slot = d * NumHoras * 2 + q;
+      if (slot >= PosicionesSemana) break;
+      if (Tipo == HORARIO_AULAS) {
+        int k = 0;
+        for (int capa = 0; capa < CapasAula; ++capa) {
+          const int32_t x = o[capa * PosicionesSemana + slot];
+          if (x >= 0 && x < MaxSesiones) CeldasFila[k++][d * PosicionesDia + q] = x;
+        }
+      } else {
+        for (int f = 0; f < NumMarcos; ++f) {
+          const int32_t x = o[f * PosicionesSemana + slot];
+          CeldasFila[f][d * PosicionesDia + q] = x >= 0 && x < MaxSesiones ? x : -1;
+        }
+      }
+    }
+  }
+}
+
+void TFormHorarios::ColocarCelda(int F, int d, int p, int32_t x, int32_t ancho) {
+  const TModeloCelda& m = *modelo_;
+  TQRShape* celda = MarcoCelda(F, d, p);
+  if (!celda) return;
+  celda->Left = x;
+  celda->Width = ancho;
+  celda->Pen.Color = F == 1 ? plat::clMaroon : plat::clBlack;
+  const double derecha = celda->Left + celda->Width, abajo = celda->Top + celda->Height;
+  auto recortar = [&](TQRPrintable* o) {
+    if (o->Left + o->Width > derecha - 4) o->Width = std::max(0.0, derecha - 4 - o->Left);
+    if (o->Top + o->Height > abajo - 4) o->Height = std::max(0.0, abajo - 4 - o->Top);
+  };
+  const int lineas = std::clamp<int>(m.LineasCelda, 1, LineasCeldaMax);
+  for (int l = 0; l < lineas; ++l) {
+    for (int k = 0; k < RanurasCelda; ++k) {
+      TQRLabel* e = EtiquetaCelda(F, d, p, l, k);
+      if (!e) continue;
+      const TRectangulo& r = m.RectCelda[k];
+      e->SetBounds(r.Izquierda + x, r.Arriba + m.AltoLinea * l + 2, r.Derecha - r.Izquierda,
+                   r.Abajo - r.Arriba);
+      recortar(e);
+    }
+    for (TQRPrintable* o : {static_cast<TQRPrintable*>(EtiquetaCelda(F, d, p, l, RanurasCelda)),
+                            static_cast<TQRPrintable*>(MarcoLinea(F, d, p, l))}) {
+      if (!o) continue;
+      o->SetBounds(x + 2, m.AltoLinea * l + 2, ancho - 4, m.AltoLinea);
+      if (o->Top + o->Height > abajo - 4) o->Height = std::max(0.0, abajo - 4 - o->Top);
+    }
+  }
+}
+
+int32_t TFormHorarios::TextoCeldaImpresaHorarios(int32_t sesion, int dia, int linea, int pos) {
+  if (!modelo_ || dia < 0 || dia >= MaxDias || pos < 0 || pos >= PosicionesDia || linea < 0 ||
+      linea >= LineasObjetos)
+    return -2;
+  const TModeloCelda& m = *modelo_;
+  if (dia == NumDias - 1 && pos >= NumHoras * 2) return -2;
+  if (Tipo == HORARIO_PROFES && m.AcumularGrupos && linea > 0) return -2;
+  const TSesion* ses = sesion >= 0 && sesion < MaxSesiones ? &Sesiones[sesion] : nullptr;
+  const int F = ses && ses->Marco < NumMarcos ? ses->Marco : 0;
+  TQRShape* celda = MarcoCelda(F, dia, pos);
+  const double derecha = celda ? celda->Left + celda->Width : 0;
+  const double abajo = celda ? celda->Top + celda->Height : 0;
+  auto cabe = [&](const TQRLabel* l) { return celda && l->Left < derecha && l->Top < abajo; };
+  if (!ses) {
+    if (TQRShape* fondo = MarcoLinea(0, dia, pos, 0)) {
+      fondo->Brush = {plat::clWhite, plat::bsSolid};
+      fondo->Enabled = true;
+      fondo->BringToFront();
+    }
+    for (int k = 0; k < RanurasCelda; ++k) {
+      TQRLabel* l = EtiquetaCelda(0, dia, pos, 0, k);
+      if (!l || NumeroElementoCelda(m.CodigosCelda[k]) != EL_PREF || !cabe(l)) continue;
+      const int slot = dia * NumHoras * 2 + pos;
+      l->SetFontColor(plat::clBlack);
+      l->Caption = slot < PosicionesSemana ? std::string(1, marcas_[slot]) : "";
+      l->Enabled = true;
+      l->BringToFront();
+    }
+    return -2;
+  }
+  if (!EsDeEntidad(*ses)) return -1;
+  const bool asig = ses->Asig >= 0 && ses->Asig < NumNomAsig;
+  if (TQRShape* fondo = MarcoLinea(F, dia, pos, linea)) {
+    fondo->Enabled = true;
+    fondo->BringToFront();
+    fondo->Brush = {plat::clWhite, plat::bsSolid};
+    if (ImpresionEnColorHorarios && asig)
+      fondo->Brush = {NomAsig[ses->Asig].ColorFondo, plat::EstiloBrocha(NomAsig[ses->Asig].EstiloFondo)};
+  }
+  TContextoElemento c;
+  c.Dia = dia;
+  c.Linea = linea;
+  c.Pos = pos;
+  c.Acumular = Tipo == HORARIO_PROFES && m.AcumularGrupos;
+  c.Marcas = marcas_;
+  // The slot's own length, and the next half hour's with half hours.
+  c.Duracion = [pos] {
+    int32_t n = LeerEnteroTexto(TextoCampo(FranjasMarco[0][pos].Duracion));
+    if (MediasHoras && pos + 1 < PosicionesDia)
+      n += LeerEnteroTexto(TextoCampo(FranjasMarco[0][pos + 1].Duracion));
+    return n;
+  };
+  for (int k = 0; k < RanurasCelda; ++k) {
+    TQRLabel* l = EtiquetaCelda(F, dia, pos, linea, k);
+    if (!l || TextoCampo(m.CodigosCelda[k]).size() < 2 || !cabe(l)) continue;
+    const int codigo = NumeroElementoCelda(m.CodigosCelda[k]);
+    l->Caption = codigo == EL_HORD ? std::string() : TextoElementoCelda(codigo, sesion, c);
+    l->SetFontColor(ImpresionEnColorHorarios && !m.Borrador && asig ? NomAsig[ses->Asig].ColorFuente
+                                                                   : plat::clBlack);
+    l->Enabled = true;
+    l->BringToFront();
+  }
+  return 1;
+}
+
+void TFormHorarios::DetailBandBeforePrint(TQRBand*, bool& imprimir) {
+  imprimir = false;
+  ++ContadorFilas;
+  if (!modelo_ || !Entidades || FilaActual < 0 || FilaActual >= static_cast<int32_t>(FilasTodos.size()))
+    return;
+  // A part without a column to show prints no row.
+  int32_t ultima[NumMarcos];
+  if (!ColumnasDeParte(ultima)) return;
+  Entidad = FilasTodos[FilaActual];
+  if (!FilaSeleccionada(Tipo, Entidades[Entidad], ContadorFilas)) return;
+  imprimir = true;
+  LabNombreST->Caption = TextoFila(Entidad);
+  for (auto* x : marcosCelda_)
+    if (x) x->Enabled = false;
+  for (auto* x : marcosLinea_)
+    if (x) x->Enabled = false;
+  for (auto* x : etiquetas_)
+    if (x) x->Enabled = false;
+  MarcasPreferencia();
+  LlenarCeldasFila();
+  LlenarFila();
+}
+
+void TFormHorarios::LlenarFila() {
+  const TModeloCelda& m = *modelo_;
+  const TOrigenParte o = Origen();
+  const double W = DetailBand->Width();
+  const int32_t anchoNombre = static_cast<int32_t>(AnchoNombre);
+  const int s = Eje.Paso;
+  const int lineas = std::clamp<int>(m.LineasCelda, 1, LineasCeldaMax);
+  const bool dosMarcos = Eje.Participa[1];
+  const int dias = std::clamp(NumDias, 0, MaxDias);
+  auto slot = [](int d, int q) { return d * NumHoras * 2 + q; };
+  auto leccion = [](int32_t x) { return x >= 0 ? Sesiones[x].PosicionLeccion : int16_t(-1); };
+  for (int d = 0; d < dias; ++d) {
+    for (int p = Eje.PrimeraPos; p < 2 * m.HoraHasta && p < PosicionesDia; p += s) {
+      const int i = Eje.Indice(d, p);
+      for (int F = 0; F < NumMarcos; ++F) {
+        if (!Eje.Hay(F, i)) continue;
+        // The free text of the cell and its frame.
+        int32_t I = BuscarTextoLibre(d, p, Entidades, Entidad);
+        const int J = I >= 0 && UsarMarcos ? MarcoTextoLibre(TextosLibres[I]) : 0;
+        if (I >= 0 && dosMarcos && Tipo != HORARIO_GRUPOS && !VerMarco(J)) I = -1;
+        const bool textoAqui = I >= 0 && J == F;
+        // The session of the cell.
+        int32_t K = Celda(F, d, p);
+        if (dosMarcos && Tipo == HORARIO_AULAS) {
+          K = -1;
+          if (VerMarco(F))
+            for (int capa = 0; capa < CapasAula && K < 0; ++capa) {
+              const int32_t x = Celda(capa, d, p);
+              if (x >= 0 && Sesiones[x].Marco == F) K = x;
+            }
+        } else if (dosMarcos && Tipo == HORARIO_PROFES) {
+          K = VerMarco(F) ? Celda(F, d, p) : -1;
+        } else if (Tipo == HORARIO_AULAS) {
+          K = Celda(0, d, p);
+        }
+        const int32_t x = XEnPagina(Eje, o, F, i, AnchoNombre);
+        if (x < anchoNombre || x > W) continue;
+        int32_t ancho = Eje.AnchoPosicion[F][i] - 1;
+        if (!m.RepetirEnCeldas && K >= 0) {
+          if (leccion(K) == 0 || x == anchoNombre) {
+            // Widened over the following positions of the same lesson, as
+            // far as the page goes.
+            for (int q = p; q + s < 2 * m.HoraHasta && q + s < PosicionesDia; q += s) {
+              const int32_t a = Celda(F, d, q), b = Celda(F, d, q + s);
+              if (b < 0 || leccion(b) == 0 ||
+                  !CeldasIgualesEntidad(a, b, slot(d, p), slot(d, q + s), Entidades, Entidad))
+                break;
+              const int j = Eje.Indice(d, q + s);
+              if (!Eje.Hay(F, j)) break;
+              const int32_t fin = XEnPagina(Eje, o, F, j, AnchoNombre) + Eje.AnchoPosicion[F][j] - 1;
+              if (fin > W) break;
+              ancho = fin - x;
+            }
+          } else if (leccion(K) > 0 &&
+                     CeldasIgualesEntidad(K, Celda(F, d, p - s), slot(d, p), slot(d, p - s),
+                                          Entidades, Entidad)) {
+            continue;  // inside the widened cell of an earlier position
+          }
+        }
+        if (x + ancho > W) continue;
+        ColocarCelda(F, d, p, x, ancho);
+        // The empty-cell mark, unless a frame-1 cell of the row overlaps it.
+        if (F == 0) {
+          bool marca = true;
+          if (dosMarcos) {
+            for (int R = Eje.PrimeraPos; R < 2 * m.HoraHasta && R < PosicionesDia && marca; R += s) {
+              if (!SolapanPosiciones(0, p, 1, R)) continue;
+              int32_t otra = -1;
+              if (Tipo == HORARIO_AULAS) {
+                for (int capa = 0; capa < CapasAula && otra < 0; ++capa) {
+                  const int32_t y = Celda(capa, d, R);
+                  if (y >= 0 && VerMarco(Sesiones[y].Marco)) otra = y;
+                }
+              } else if (Tipo == HORARIO_PROFES) {
+                otra = Marco.VerMarco1Prof ? Celda(1, d, R) : -1;
+              } else {
+                otra = Celda(1, d, R);
+              }
+              const int32_t t = BuscarTextoLibre(d, R, Entidades, Entidad);
+              const bool texto1 = t >= 0 && MarcoTextoLibre(TextosLibres[t]) == 1 &&
+                                  (Tipo == HORARIO_GRUPOS || VerMarco(1));
+              if (otra >= 0 || texto1) marca = false;
+            }
+          }
+          if (marca) {
+            if (TQRShape* c = MarcoCelda(0, d, p)) c->Enabled = true;
+            TextoCeldaImpresaHorarios(-1, d, 0, p);
+          }
+        }
+        if (K < 0 && !textoAqui) continue;
+        if (TQRShape* c = MarcoCelda(F, d, p)) c->Enabled = true;
+        // The sessions, one per cell line, each ring walked once.
+        int n = 0;
+        auto ofrecer = [&](int32_t h) {
+          for (int32_t k : AnilloDesdeMenor(h)) {
+            if (n >= lineas) return;
+            const TSesion& t = Sesiones[k];
+            if (!SesionReal(t) || t.Posicion != slot(d, p)) continue;
+            const int32_t r = TextoCeldaImpresaHorarios(k, d, n, p);
+            if (r == 1) ++n;
+            else if (r == -2) return;
+          }
+        };
+        if (Tipo == HORARIO_GRUPOS) {
+          const int32_t h = Celda(F, d, p);
+          if (h >= 0 && Sesiones[h].Marco == F) ofrecer(h);
+        } else {
+          for (int v = 0; v < CapasAula && n < lineas; ++v) {
+            const int32_t h = Celda(v, d, p);
+            if (h < 0) continue;
+            if (dosMarcos ? (VerMarco(F) && Sesiones[h].Marco != F) : Sesiones[h].Marco != F) continue;
+            if (dosMarcos && !VerMarco(Sesiones[h].Marco)) continue;
+            ofrecer(h);
+          }
+        }
+        // The free text below the sessions.
+        if (textoAqui) {
+          for (int k = 0; k < 5 && n + k < lineas; ++k) {
+            const char* texto = TextosLibres[I].Lineas[k];
+            TQRLabel* l = EtiquetaCelda(F, d, p, n + k, RanurasCelda);
+            if (!l || texto[0] == 0) continue;
+            l->Caption = std::string(TextoCampo(TextosLibres[I].Lineas[k]));
+            l->SetFontColor(plat::clBlack);
+            l->BringToFront();
+            l->Enabled = true;
+          }
+        }
+      }
+    }
+  }
+}
+
+// ---- the entries ---------------------------------------------------------------------
+
+std::vector<int32_t> FilasPorDefecto(int tipo) {
+  std::vector<int32_t> r;
+  TEntidad* arr = EntidadesTipo(tipo);
+  const int n = NumEntidades(arr);
+  for (int32_t e = 0; e < n; ++e) {
+    if (arr[e].Id == NINGUNO) continue;
+    if (tipo != HORARIO_GRUPOS && TextoCampo(arr[e].Abrev) == "*") continue;
+    r.push_back(e);
+  }
+  return r;
+}
+
+namespace {
+
+std::unique_ptr<TFormHorarios> CrearResumen(int tipo, std::vector<int32_t> filas,
+                                            const TMarcoImpresion& marco) {
+  const std::string dir = DataMod ? DataMod->DirPrograma().string() : std::string();
+  auto form = std::make_unique<TFormHorarios>(dir);
+  if (!form->ErrorLogo.empty()) {
+    Mensaje(plat::Utf8AWin1252(form->ErrorLogo), TitulosMensaje[0], 0x10);
+    return nullptr;
+  }
+  form->PrepararTipo(tipo, std::move(filas), marco);
+  plat::ui().RelojArena(true);
+  form->ConstruirPaginaHorarios(*ModeloHorarios);
+  plat::ui().RelojArena(false);
+  return form;
+}
+
+}  // namespace
+
+bool MostrarHorariosResumen(int tipo, std::vector<int32_t> filas, const TMarcoImpresion& marco) {
+  if (tipo < HORARIO_PROFES || tipo > HORARIO_AULAS || !ModeloHorarios) return false;
+  auto form = CrearResumen(tipo, std::move(filas), marco);
+  if (!form) return false;
+  form->QR.Preview();
+  return true;
+}
+
+bool ExportarHorariosPdf(int tipo, const std::vector<int32_t>& filas, const std::string& archivo,
+                         TResultadoResumen* resultado) {
+  if (tipo < HORARIO_PROFES || tipo > HORARIO_AULAS) return false;
+  ReiniciarSeleccionResumen();
+  ModeloHorarios = ModeloEnUso(tipo);
+  if (!ModeloHorarios) return false;
+  ImpresionEnColorHorarios = (ModeloHorarios->BitsColor & 2) ? 1 : 0;
+  TMarcoImpresion marco;
+  marco.TipoHorario = marco.Pestana = tipo;
+  auto form = CrearResumen(tipo, filas, marco);
+  if (!form) return false;
+  const TDocumento& doc = form->QR.Prepare();
+  if (resultado) {
+    resultado->Filas = static_cast<int>(form->FilasTodos.size());
+    resultado->Partes = form->Partes;
+    resultado->Paginas = static_cast<int>(doc.Paginas.size());
+  }
+  return form->QR.ExportToFilter(TQRPDFDocumentFilter{archivo});
+}

@@ -1,0 +1,407 @@
+// The overviews of the solved sample school as a user prints them, through
+// the real main window: Imprimir on the teachers', groups' and classrooms'
+// overview tabs, the set-up dialog accepted, the preview saved as a PDF,
+// and the PDF read back with poppler (pages, text on each row, pictures).
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <map>
+#include <memory>
+#include <set>
+#include <sys/wait.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/ServiciosPrograma.h"
+#include "model/K.h"
+#include "platform/qt/Informes.h"
+#include "platform/qt/RejillaDibujo.h"
+#include "platform/text/Texto.h"
+#include "platform/ui/UiSinPantalla.h"
+#include "printing/Horarios.h"
+#include "printing/qt/ConfCelda.h"
+#include "printing/qt/SelecClip.h"
+#include "printing/qt/SelecImprimir.h"
+#include "shell/Archivo.h"
+#include "shell/Configuracion.h"
+#include "shell/ComandosArchivo.h"
+#include "shell/Main.h"
+#include "shell/Marcos.h"
+#include "shell/modulo.h"
+#include "solutions/Geometria.h"
+#include "solutions/soluc.h"
+#include "tests/Pdf.h"
+#include "tests/TempDir.h"
+#include "tests/app/VentanaReal.h"
+
+// Fontconfig keeps its configuration for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Utf8(std::string_view win) { return plat::Win1252AUtf8(std::string(win)); }
+
+class RecorridoHorarios : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AplicacionDePrueba("test_horarios_recorrido");
+    DirPrograma = prog_.ruta();
+    InstalarServiciosPrograma();
+    motor_ = &plat::InstalarInformesQt();
+    const fs::path ejemplo = fs::path(MORBELAN_EJEMPLO).parent_path();
+    fs::copy_file(ejemplo / "instituto-ejemplo-resuelto.DAT", prog_.ruta() / "resuelto.DAT");
+    fs::copy_file(ejemplo / "instituto-ejemplo-resuelto.CFG", prog_.ruta() / "resuelto.CFG");
+    ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog_.ruta(), dm_, v_));
+    ASSERT_EQ(AbrirHorario(*v_, (prog_.ruta() / "resuelto.DAT").string(), false), 1);
+    v_->resize(1280, 800);
+    v_->show();
+    QApplication::processEvents();
+    marco_ = dynamic_cast<TMarcoSoluc*>(MarcoSoluc);
+    ASSERT_NE(marco_, nullptr);
+  }
+  void TearDown() override {
+    marco_ = nullptr;
+    v_.reset();
+    dm_.reset();
+    plat::informe::InstalarMotorInformes(nullptr);
+    AlMostrarSelecImprimir = nullptr;
+    AlMostrarConfCelda = nullptr;
+    AlMostrarSelecClip = nullptr;
+    Servicios = TServiciosMain{};
+    DirPrograma.clear();
+    ArchivoDatos.clear();
+  }
+
+  // Imprimir on overview tab `tab`: the dialog answered by `responder`,
+  // the preview saved to `pdf`. Whether the preview came up.
+  bool Imprimir(QWidget* tab, const fs::path& pdf,
+                std::function<void(TFormSelecImprimir&)> responder = nullptr) {
+    marco_->PageControl->setCurrentWidget(tab);
+    QApplication::processEvents();
+    // The user clicks into the overview: the focus comes from the data side
+    // into the solution frame, which becomes the active one.
+    QWidget* rejilla = marco_->Rejilla(marco_->Vista.TipoHorario);
+    rejilla->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    if (v_->PanelSBSoluc->isHidden()) emit qApp->focusChanged(v_.get(), rejilla);
+    QApplication::processEvents();
+    AlMostrarSelecImprimir = [responder](TFormSelecImprimir& d) {
+      titulo_ = d.windowTitle().toStdString();
+      if (responder) responder(d);
+      d.BOK->click();
+    };
+    bool vista = false;
+    motor_->AlAbrirVista = [&](plat::TQRPreview& v) {
+      vista = true;
+      v.GuardarPdf(QString::fromStdString(pdf.string()));
+      v.close();
+    };
+    QAction* imprimir = v_->Item("MImprimir");
+    EXPECT_TRUE(imprimir && imprimir->isEnabled());
+    if (imprimir) imprimir->trigger();
+    return vista;
+  }
+
+  // The lines of the PDF's text, each given to the row whose label opens it
+  // (following lines with an empty label column stay with that row).
+  static std::map<std::string, std::string> Bloques(const std::string& texto,
+                                                    const std::set<std::string>& etiquetas) {
+    std::map<std::string, std::string> r;
+    std::istringstream in(texto);
+    std::string linea, actual;
+    while (std::getline(in, linea)) {
+      if (linea.empty() || linea[0] == ' ' || linea[0] == '\f') {
+        if (linea.find_first_not_of(" \f") == std::string::npos) continue;
+        if (!actual.empty() && linea[0] == ' ') r[actual] += linea + "\n";
+        continue;
+      }
+      actual.clear();
+      for (const std::string& e : etiquetas)
+        if (linea.rfind(e + " ", 0) == 0 || linea == e)
+          if (e.size() > actual.size()) actual = e;
+      if (!actual.empty()) r[actual] += linea + "\n";
+    }
+    return r;
+  }
+
+  // Pages the report should hold: each part prints every row, as many per
+  // page as fit under the header.
+  static int PaginasEsperadas(int tipo, int filas, int partes) {
+    ModeloHorarios = ModeloEnUso(tipo);
+    TFormHorarios f;
+    f.PrepararTipo(tipo, FilasPorDefecto(tipo), TMarcoImpresion{});
+    f.ConstruirPaginaHorarios(*ModeloHorarios);
+    const double alto = f.QR.PaperLengthPx() - plat::informe::MmAPixeles(ModeloHorarios->MargenSup) -
+                        plat::informe::MmAPixeles(ModeloHorarios->MargenInf) - f.HeaderBand->Height;
+    const int porPagina = static_cast<int>(alto / f.DetailBand->Height);
+    return partes * ((filas + porPagina - 1) / porPagina);
+  }
+
+  static inline std::string titulo_;
+  plat::UiDePrueba ui_;
+  TempDir prog_;
+  std::unique_ptr<TDataMod> dm_;
+  std::unique_ptr<TMainForm> v_;
+  TMarcoSoluc* marco_ = nullptr;
+  plat::TMotorInformesQt* motor_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(RecorridoHorarios, TheTeachersOverviewHoldsEveryTeachersSubjectsOnTheirRow) {
+  const fs::path pdf = prog_.ruta() / "profes.pdf";
+  ASSERT_TRUE(Imprimir(marco_->TabProfes, pdf));
+  EXPECT_EQ(titulo_, "Imprimir Horario Profesores");
+  const pdf::InfoPdf info = pdf::LeerInfo(pdf);
+  // The rows as the tab shows them, and the parts the same report makes.
+  const std::vector<int32_t> filas = FilasPorDefecto(HORARIO_PROFES);
+  TResultadoResumen r;
+  ASSERT_TRUE(ExportarHorariosPdf(HORARIO_PROFES, filas, (prog_.ruta() / "otra.pdf").string(), &r));
+  EXPECT_EQ(info.paginas, r.Paginas);
+  EXPECT_EQ(info.paginas, PaginasEsperadas(HORARIO_PROFES, NumListaEntidades, r.Partes));
+  EXPECT_GT(r.Partes, 1);  // a week of this school is wider than A4
+
+  // Every teacher's row holds the subject of each of their placed sessions.
+  const std::string texto = pdf::Texto(pdf);
+  std::set<std::string> nombres;
+  for (int i = 0; i < NumListaEntidades; ++i)
+    nombres.insert(Utf8(plat::TextoCampo(Profes[ListaEntidades[i]].Nombre)));
+  const auto bloques = Bloques(texto, nombres);
+  int revisados = 0;
+  for (int i = 0; i < NumListaEntidades; ++i) {
+    const int32_t p = ListaEntidades[i];
+    const std::string nombre = Utf8(plat::TextoCampo(Profes[p].Nombre));
+    std::set<std::string> asignaturas;
+    for (int32_t s = 0; s <= UltimaSesion; ++s)
+      if (Sesiones[s].Posicion >= 0 && ProfesorSesion(&Sesiones[s]) == p && Sesiones[s].Asig >= 0 &&
+          Sesiones[s].Asig < NumNomAsig && Sesiones[s].Marco == 0)
+        asignaturas.insert(Utf8(plat::TextoCampo(NomAsig[Sesiones[s].Asig].Abrev)));
+    if (asignaturas.empty()) continue;
+    ASSERT_TRUE(bloques.count(nombre)) << nombre;
+    for (const std::string& a : asignaturas)
+      EXPECT_NE(bloques.at(nombre).find(a), std::string::npos) << nombre << ": " << a;
+    ++revisados;
+  }
+  EXPECT_GT(revisados, 10);
+
+  // Every page renders.
+  const fs::path png = prog_.ruta() / "png";
+  fs::create_directories(png);
+  pdf::Ejecutar("pdftoppm -r 50 -png " + pdf::Citar(pdf) + " " + pdf::Citar(png / "p"));
+  int imagenes = 0;
+  for (const auto& e : fs::directory_iterator(png)) imagenes += e.path().extension() == ".png";
+  EXPECT_EQ(imagenes, info.paginas);
+}
+
+TEST_F(RecorridoHorarios, TheGroupAndClassroomOverviewsPrintEveryRowAndASelection) {
+  struct Caso {
+    QWidget* tab;
+    int tipo;
+    const char* titulo;
+  } casos[] = {{marco_->TabGrupos, HORARIO_GRUPOS, "Imprimir Horario Grupos"},
+               {marco_->TabAulas, HORARIO_AULAS, "Imprimir Horario Aulas"}};
+  for (const Caso& c : casos) {
+    const fs::path pdf = prog_.ruta() / (std::to_string(c.tipo) + ".pdf");
+    ASSERT_TRUE(Imprimir(c.tab, pdf));
+    EXPECT_EQ(titulo_, c.titulo);
+    const std::string texto = pdf::Texto(pdf);
+    std::set<std::string> abrevs;
+    TEntidad* arr = EntidadesTipo(c.tipo);
+    for (int i = 0; i < NumListaEntidades; ++i)
+      abrevs.insert(Utf8(plat::TextoCampo(arr[ListaEntidades[i]].Abrev)));
+    const auto bloques = Bloques(texto, abrevs);
+    for (const std::string& a : abrevs) EXPECT_TRUE(bloques.count(a)) << a;
+  }
+  // Only two groups typed in the dialog: only their rows.
+  const std::string a = Utf8(plat::TextoCampo(Grupos[FilasPorDefecto(HORARIO_GRUPOS)[0]].Abrev));
+  const std::string b = Utf8(plat::TextoCampo(Grupos[FilasPorDefecto(HORARIO_GRUPOS)[2]].Abrev));
+  const fs::path pdf = prog_.ruta() / "dos.pdf";
+  ASSERT_TRUE(Imprimir(marco_->TabGrupos, pdf, [&](TFormSelecImprimir& d) {
+    d.EdAbrevHorarios->setText(QString::fromStdString(a + "," + b));
+  }));
+  std::set<std::string> abrevs;
+  for (int32_t g : FilasPorDefecto(HORARIO_GRUPOS)) abrevs.insert(Utf8(plat::TextoCampo(Grupos[g].Abrev)));
+  const auto bloques = Bloques(pdf::Texto(pdf), abrevs);
+  EXPECT_EQ(bloques.size(), 2u);
+  EXPECT_TRUE(bloques.count(a) && bloques.count(b));
+}
+
+TEST_F(RecorridoHorarios, AListTooLongForItsFieldIsRefusedWithAMessage) {
+  const fs::path pdf = prog_.ruta() / "largo.pdf";
+  EXPECT_FALSE(Imprimir(marco_->TabGrupos, pdf, [](TFormSelecImprimir& d) {
+    d.EdAbrevHorarios->setText(QString(120, 'A'));
+  }));
+  ASSERT_FALSE(ui_.mensajes.empty());
+  EXPECT_NE(ui_.mensajes.back().texto.find("demasiado larga"), std::string::npos);
+  EXPECT_STREQ(AbrevHorarios, "");
+}
+
+// Conf. celda on the teachers' overview: one more line per cell makes every
+// row of the grid taller, and the printed overview follows the same model.
+TEST_F(RecorridoHorarios, TheCellLayoutDialogChangesTheCellsOfTheGrid) {
+  marco_->PageControl->setCurrentWidget(marco_->TabProfes);
+  QApplication::processEvents();
+  QWidget* rejilla = marco_->Rejilla(HORARIO_PROFES);
+  rejilla->setFocus(Qt::MouseFocusReason);
+  QApplication::processEvents();
+  if (v_->PanelSBSoluc->isHidden()) emit qApp->focusChanged(v_.get(), rejilla);
+  QApplication::processEvents();
+  plat::RejillaDibujo& g = *marco_->Rejilla(HORARIO_PROFES);
+  TModeloCelda* m = marco_->Vista.ModeloActual;
+  ASSERT_NE(m, nullptr);
+  const int lineas = m->LineasCelda;
+  EXPECT_EQ(g.RowHeights(1), lineas * m->AltoLinea - 1);
+  std::string titulo;
+  AlMostrarConfCelda = [&](TFormConfCelda& d) {
+    titulo = d.windowTitle().toStdString();
+    EXPECT_TRUE(d.CBOcultarColumnaHoras->isHidden());  // an overview has no hour column
+    d.SpinNLin->setValue(lineas + 1);
+    d.BOK->click();
+  };
+  QToolButton* boton = v_->Boton("SpeedButtonConfCelda");
+  ASSERT_TRUE(boton && boton->isEnabled() && boton->isVisible());
+  boton->click();
+  AlMostrarConfCelda = nullptr;
+  EXPECT_EQ(titulo, "Configuración de celda de Profesores");
+  EXPECT_EQ(m->LineasCelda, lineas + 1);
+  EXPECT_EQ(g.RowHeights(1), (lineas + 1) * m->AltoLinea - 1);
+  for (int r = 1; r < g.RowCount(); ++r) EXPECT_EQ(g.RowHeights(r), g.RowHeights(1)) << r;
+}
+
+// Copiar on the group tab and on the teachers' overview: the options
+// dialog, then the clipboard holds the timetables as tab-separated text.
+TEST_F(RecorridoHorarios, CopiarLeavesTheTimetablesOnTheClipboard) {
+  auto activar = [&](QWidget* tab, int tipo) {
+    marco_->PageControl->setCurrentWidget(tab);
+    QApplication::processEvents();
+    QWidget* rejilla = marco_->Rejilla(tipo);
+    rejilla->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    if (v_->PanelSBSoluc->isHidden()) emit qApp->focusChanged(v_.get(), rejilla);
+    QApplication::processEvents();
+  };
+  auto copiar = [&](std::function<void(TFormSelecClip&)> responder) {
+    QGuiApplication::clipboard()->setText("antes");
+    std::string titulo;
+    AlMostrarSelecClip = [&](TFormSelecClip& d) {
+      titulo = d.windowTitle().toStdString();
+      responder(d);
+      d.BOK->click();
+    };
+    QToolButton* boton = v_->Boton("SpeedButtonCopiaClip");
+    EXPECT_TRUE(boton && boton->isEnabled() && boton->isVisible());
+    if (boton) boton->click();
+    AlMostrarSelecClip = nullptr;
+    return std::make_pair(titulo, plat::Utf8AWin1252(QGuiApplication::clipboard()->text().toUtf8().toStdString()));
+  };
+  auto cuenta = [](const std::string& t, const std::string& s) {
+    int n = 0;
+    for (std::size_t i = t.find(s); i != std::string::npos; i = t.find(s, i + 1)) ++n;
+    return n;
+  };
+  const std::string fin = std::string(NumDias - 1, '\t') + "\n";
+
+  activar(marco_->TabGrupo, HORARIO_GRUPO);
+  auto [titulo, todos] = copiar([](TFormSelecClip& d) { EXPECT_TRUE(d.CBMarcas->isChecked()); });
+  EXPECT_EQ(titulo, "Selección de grupos");
+  EXPECT_EQ(cuenta(todos, "KINICIO" + fin), NumGrupos);
+  EXPECT_EQ(cuenta(todos, "KFIN" + fin), NumGrupos);
+  const std::string cola = "KFIN" + fin + fin;  // the last block, then the end line
+  EXPECT_EQ(todos.compare(todos.size() - cola.size(), cola.size(), cola), 0);
+  EXPECT_EQ(todos.find('\r'), std::string::npos);
+
+  // Only the group shown, with its identifier ticked after the markers.
+  const std::string actual(plat::TextoCampo(Grupos[marco_->Vista.EntidadActual].Abrev));
+  auto [t2, uno] = copiar([](TFormSelecClip& d) {
+    d.CBHorActual->setChecked(true);
+    d.CBIdent->setChecked(true);
+  });
+  EXPECT_EQ(uno.rfind("KINICIO" + fin + actual + fin, 0), 0u) << uno.substr(0, 80);
+  EXPECT_EQ(cuenta(uno, "KINICIO"), 1);
+
+  // The teachers' overview with long elements: well beyond 100,000 bytes,
+  // every teacher's block whole.
+  activar(marco_->TabProfes, HORARIO_PROFES);
+  TModeloCelda* m = ModeloEnUso(HORARIO_PROFES);
+  plat::CopiarCampo(m->CodigosCelda[0], "As40");
+  plat::CopiarCampo(m->CodigosCelda[1], "Pr40");
+  plat::CopiarCampo(m->CodigosCelda[2], "Dep");
+  plat::CopiarCampo(m->CodigosCelda[3], "Au40");
+  auto [t3, resumen] = copiar([](TFormSelecClip& d) {
+    EXPECT_TRUE(d.CBMarcas->isHidden());
+    d.CBDias->setChecked(true);
+  });
+  EXPECT_EQ(t3, "Selección de horarios de profesores");
+  EXPECT_GT(resumen.size(), 100000u);
+  EXPECT_EQ(resumen.find("KINICIO"), std::string::npos);
+  EXPECT_EQ(resumen.rfind("\t" + std::string(plat::TextoCampo(NombresDias[0])) + "\t", 0), 0u);
+  for (int32_t p = 0; p < NumProfes; ++p) {
+    if (Profes[p].Id == NINGUNO) continue;
+    const std::string nombre(plat::TextoCampo(Profes[p].Nombre));
+    EXPECT_NE(resumen.find("\n" + nombre + "\t"), std::string::npos) << nombre;
+  }
+  EXPECT_EQ(resumen.back(), '\n');
+
+  // Cancel leaves the clipboard as it was.
+  QGuiApplication::clipboard()->setText("antes");
+  AlMostrarSelecClip = [](TFormSelecClip& d) { d.BCancelar->click(); };
+  v_->Boton("SpeedButtonCopiaClip")->click();
+  AlMostrarSelecClip = nullptr;
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "antes");
+}
+
+#ifdef MORBELAN_BENCH
+// The bench's overview command on the solved sample, and on a file that is
+// no timetable.
+TEST(BenchHorarios, WritesTheOverviewPdfAndTextAndRefusesADamagedFile) {
+  TempDir dir;
+  const fs::path ejemplo = fs::path(MORBELAN_EJEMPLO).parent_path();
+  const fs::path dat = dir.ruta() / "resuelto.DAT";
+  fs::copy_file(ejemplo / "instituto-ejemplo-resuelto.DAT", dat);
+  fs::copy_file(ejemplo / "instituto-ejemplo-resuelto.CFG", dir.ruta() / "resuelto.CFG");
+  auto correr = [&](const fs::path& entrada, std::string& salida, std::string& errores) {
+    const std::string orden = std::string(MORBELAN_BENCH) + " horarios --in " + pdf::Citar(entrada) +
+                              " --kind grupos --pdf " + pdf::Citar(dir.ruta() / "g.pdf") +
+                              " --texto " + pdf::Citar(dir.ruta() / "g.txt") + " >" +
+                              pdf::Citar(dir.ruta() / "salida") + " 2>" +
+                              pdf::Citar(dir.ruta() / "errores");
+    const int estado = std::system(orden.c_str());
+    salida = pdf::Ejecutar("cat " + pdf::Citar(dir.ruta() / "salida"));
+    errores = pdf::Ejecutar("cat " + pdf::Citar(dir.ruta() / "errores"));
+    return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+  };
+  std::string salida, errores;
+  ASSERT_EQ(correr(dat, salida, errores), 0) << errores;
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(salida, m, std::regex(
+      R"(^\{"rows":(\d+),"parts":(\d+),"pages":(\d+),"text_bytes":(\d+),"ms":[\d.]+\}\n$)")))
+      << salida;
+  EXPECT_GT(std::stoi(m[1]), 10);
+  EXPECT_EQ(pdf::LeerInfo(dir.ruta() / "g.pdf").paginas, std::stoi(m[3]));
+  EXPECT_EQ(static_cast<long>(fs::file_size(dir.ruta() / "g.txt")), std::stol(m[4]));
+
+  const fs::path malo = dir.ruta() / "malo.DAT";
+  { std::ofstream(malo) << "esto no es un horario"; }
+  EXPECT_EQ(correr(malo, salida, errores), 1);
+  EXPECT_TRUE(salida.empty()) << salida;
+  EXPECT_NE(errores.find("morbelan-bench horarios: "), std::string::npos) << errores;
+}
+#endif

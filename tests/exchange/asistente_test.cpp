@@ -1,0 +1,227 @@
+// The merge wizard through the real main window, as a user walks it: the
+// sample school open, "Combinar horarios" from the menu, two files chosen,
+// the pages walked, the merged timetable in the windows; and a refused merge
+// that leaves the open timetable with its windows and tables.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/ServiciosPrograma.h"
+#include "exchange/AsistenteFundir.h"
+#include "generator/Choques.h"
+#include "generator/Modos.h"
+#include "model/K.h"
+#include "platform/files/Archivos.h"
+#include "platform/qt/Dialogos.h"
+#include "platform/ui/UiSinPantalla.h"
+#include "shell/Archivo.h"
+#include "shell/ComandosArchivo.h"
+#include "tests/CuandoHaya.h"
+#include "tests/TempDir.h"
+#include "tests/app/VentanaReal.h"
+
+// Fontconfig keeps its configuration for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TFormAsistenteFundirHorarios* AsistenteAbierto() {
+  return dynamic_cast<TFormAsistenteFundirHorarios*>(QApplication::activeModalWidget());
+}
+
+int Filas(TTable& t) {
+  const bool abierta = t.Active();
+  if (!abierta) t.Open();
+  const int n = t.RecordCount();
+  if (!abierta) t.Close();
+  return n;
+}
+
+class Asistente : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AplicacionDePrueba("test_fundir_qt");
+    DirPrograma = prog_.ruta();
+    InstalarServiciosPrograma();
+    escuela_ = CopiarEjemplo(prog_.ruta());
+    resuelta_ = prog_.ruta() / "resuelta.DAT";
+    fs::copy_file(MORBELAN_EJEMPLO_RESUELTO, resuelta_);
+    ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog_.ruta(), dm_, v_));
+    v_->resize(1280, 800);
+    v_->show();
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    plat::HookAbrirArchivo = nullptr;
+    v_.reset();
+    dm_.reset();
+    Servicios = TServiciosMain{};
+    DirPrograma.clear();
+    ArchivoDatos.clear();
+  }
+
+  // The two files the open dialog answers, in turn.
+  void Elegir(fs::path a, fs::path b) {
+    auto n = std::make_shared<int>(0);
+    plat::HookAbrirArchivo = [a, b, n](const QString&, const QString&) {
+      return QString::fromStdString(((*n)++ % 2 == 0 ? a : b).string());
+    };
+  }
+
+  // Once the wizard shows, `paso` runs on it.
+  void CuandoAsistente(std::function<void(TFormAsistenteFundirHorarios&)> paso) {
+    CuandoHaya([] { return AsistenteAbierto() != nullptr; }, [paso] { paso(*AsistenteAbierto()); });
+  }
+
+  plat::UiDePrueba ui_;
+  TempDir prog_;
+  fs::path escuela_, resuelta_;
+  std::unique_ptr<TDataMod> dm_;
+  std::unique_ptr<TMainForm> v_;
+};
+
+TEST_F(Asistente, CombinesTwoTimetablesFromTheDataMenu) {
+  ASSERT_EQ(AbrirHorario(*v_, escuela_.string(), false), 1);
+  DatosModificados = 0;
+  Elegir(resuelta_, resuelta_);
+  bool visto = false;
+  std::string pagina2;
+  CuandoAsistente([&](TFormAsistenteFundirHorarios& f) {
+    visto = true;
+    EXPECT_EQ(f.windowTitle().toStdString(), "Asistente para combinar horarios");
+    EXPECT_TRUE(f.Panel1->isVisible());
+    EXPECT_FALSE(f.BAnterior->isEnabled());  // nothing before the first page
+    QTest::mouseClick(f.BHorario1, Qt::LeftButton);
+    QTest::mouseClick(f.BHorario2, Qt::LeftButton);
+    EXPECT_EQ(f.LHorario11->text().toStdString(), resuelta_.string());
+    EXPECT_EQ(f.LHorario12->text().toStdString(), resuelta_.string());
+    QTest::mouseClick(f.BSiguiente, Qt::LeftButton);
+    ASSERT_TRUE(f.Panel2->isVisible());
+    EXPECT_EQ(f.LHorario21->text().toStdString(), "resuelta.DAT");
+    pagina2 = (f.LnHoras1->text() + " " + f.EdCom1->text() + " " + f.LnHoras2->text() + " " +
+               f.EdCom2->text() + " " + f.LComHor->text() + "-" + f.LFinHor->text())
+                  .toStdString();
+    // A first hour of 0 puts the previous one back; letters change nothing.
+    f.EdCom2->selectAll();
+    QTest::keyClicks(f.EdCom2, "0");
+    EXPECT_EQ(f.EdCom2->text().toStdString(), "7");
+    QTest::keyClicks(f.EdCom2, "x");
+    EXPECT_EQ(f.LFinHor->text().toStdString(), "12");
+    f.EdCom2->selectAll();
+    QTest::keyClicks(f.EdCom2, "3");
+    EXPECT_EQ(f.LFinHor->text().toStdString(), "8");
+    // Back and on again: the page starts from the defaults.
+    QTest::mouseClick(f.BAnterior, Qt::LeftButton);
+    EXPECT_TRUE(f.Panel1->isVisible());
+    QTest::mouseClick(f.BSiguiente, Qt::LeftButton);
+    EXPECT_EQ(f.EdCom2->text().toStdString(), "7");
+    QTest::mouseClick(f.BSiguiente, Qt::LeftButton);
+  });
+  v_->Item("MAsistenteCombinarHorarios2")->trigger();
+  QApplication::processEvents();
+  ASSERT_TRUE(visto);
+  EXPECT_EQ(pagina2, "6 1 6 7 1-12");
+  for (const auto& m : ui_.mensajes) ADD_FAILURE() << m.texto;
+
+  // The merged timetable, unnamed and modified, in the windows.
+  EXPECT_EQ(plat::NombreDe(ArchivoDatos), "anonimo.dat");
+  EXPECT_NE(v_->windowTitle().toStdString().find("anonimo"), std::string::npos);
+  EXPECT_EQ(DatosModificados, 1);
+  EXPECT_EQ(NumHoras, 12);
+  EXPECT_EQ(NumLineas, 600);
+  EXPECT_EQ(UltimaSesion + 1, 1500);
+  EXPECT_EQ(SesionesSinColocar(), 0);
+  std::string informe;
+  EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+  ASSERT_NE(MarcoDatos, nullptr);
+  ASSERT_NE(ListaMarcoSoluc[0], nullptr);
+  EXPECT_EQ(Filas(DataMod->TablaAsig), 600);
+  EXPECT_EQ(Filas(DataMod->TablaProf), 55);
+  // The merged data passes the data frame's checks.
+  EXPECT_TRUE(MarcoDatos->ComprobarErrores());
+  EXPECT_EQ(HayErrores, 0);
+  EXPECT_EQ(v_->MenuActual(), v_->MenuDatos);
+}
+
+TEST_F(Asistente, ARefusedMergeKeepsTheOpenTimetableWithItsWindows) {
+  ASSERT_EQ(AbrirHorario(*v_, escuela_.string(), false), 1);
+  const std::string archivo = ArchivoDatos;
+  QWidget* datos = MarcoDatos;
+  QWidget* soluc = ListaMarcoSoluc[0];
+  ASSERT_NE(datos, nullptr);
+  const std::string antes = ImagenArchivoDatos();
+  // The second file cut short inside its sessions.
+  std::string b;
+  ASSERT_TRUE(plat::LeerArchivo(resuelta_, b));
+  const fs::path corto = prog_.ruta() / "corto.DAT";
+  ASSERT_TRUE(plat::EscribirArchivo(corto, b.substr(0, b.size() / 2)));
+  Elegir(resuelta_, corto);
+  CuandoAsistente([&](TFormAsistenteFundirHorarios& f) {
+    QTest::mouseClick(f.BHorario1, Qt::LeftButton);
+    QTest::mouseClick(f.BHorario2, Qt::LeftButton);
+    QTest::mouseClick(f.BSiguiente, Qt::LeftButton);
+    QTest::mouseClick(f.BSiguiente, Qt::LeftButton);
+  });
+  v_->Item("MAsistenteCombinarHorarios2")->trigger();
+  QApplication::processEvents();
+  ASSERT_EQ(ui_.mensajes.size(), 1u);
+  EXPECT_NE(ui_.mensajes[0].texto.find("corto.DAT"), std::string::npos);
+  EXPECT_NE(ui_.mensajes[0].texto.find("dañado o incompleto"), std::string::npos);
+  EXPECT_EQ(AsistenteAbierto(), nullptr);
+  EXPECT_EQ(ArchivoDatos, archivo);
+  EXPECT_EQ(MarcoDatos, datos);
+  EXPECT_EQ(ListaMarcoSoluc[0], soluc);
+  EXPECT_EQ(ImagenArchivoDatos(), antes);
+  EXPECT_EQ(Filas(DataMod->TablaAsig), 300);
+  EXPECT_EQ(v_->MenuActual(), v_->MenuDatos);
+}
+
+TEST_F(Asistente, NextWithoutFilesSaysSoTwiceAndCloses) {
+  plat::HookAbrirArchivo = [](const QString&, const QString&) { return QString(); };
+  bool cerrado = false;
+  CuandoAsistente([&](TFormAsistenteFundirHorarios& f) {
+    // A cancelled choice leaves the file empty.
+    QTest::mouseClick(f.BHorario1, Qt::LeftButton);
+    EXPECT_TRUE(f.LHorario11->text().isEmpty());
+    QTest::mouseClick(f.BSiguiente, Qt::LeftButton);
+    cerrado = !f.isVisible();
+  });
+  v_->Item("MAsistenteCombinarHorarios1")->trigger();
+  QApplication::processEvents();
+  EXPECT_TRUE(cerrado);
+  ASSERT_EQ(ui_.mensajes.size(), 2u);
+  EXPECT_EQ(ui_.mensajes[0].texto, "Imposible abrir archivo. ()");
+  EXPECT_EQ(DatosCargados, 0);
+  EXPECT_EQ(v_->MenuActual(), v_->MenuInicio);
+}
+
+TEST_F(Asistente, HelpAndCloseDoWhatTheySay) {
+  int ayudas = 0;
+  plat::HookAbrirAyuda = [&ayudas](const QString&) { ++ayudas; };
+  fs::create_directories(prog_.ruta() / "Ayuda");
+  ASSERT_TRUE(plat::EscribirArchivo(prog_.ruta() / "Ayuda" / "index.html", "<html></html>"));
+  CuandoAsistente([](TFormAsistenteFundirHorarios& f) {
+    QTest::mouseClick(f.BAyuda, Qt::LeftButton);
+    QTest::mouseClick(f.BCerrar, Qt::LeftButton);
+  });
+  v_->Item("MAsistenteCombinarHorarios1")->trigger();
+  QApplication::processEvents();
+  plat::HookAbrirAyuda = nullptr;
+  EXPECT_EQ(ayudas, 1);
+  EXPECT_EQ(AsistenteAbierto(), nullptr);
+  EXPECT_EQ(DatosCargados, 0);
+}
+
+}  // namespace

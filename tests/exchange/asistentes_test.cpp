@@ -1,0 +1,547 @@
+// The import and export wizards with stand-in converters, and the export
+// command walked through the real main window.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "app/ServiciosPrograma.h"
+#include "exchange/Convertidor.h"
+#include "exchange/qt/Asistentes.h"
+#include "model/Mensajes.h"
+#include "platform/ui/UiSinPantalla.h"
+#include "shell/ComandosArchivo.h"
+#include "shell/Principal.h"
+#include "tests/CuandoHaya.h"
+#include "tests/TempDir.h"
+#include "tests/app/VentanaReal.h"
+#include "tests/exchange/Escuela.h"
+#include "dataentry/Datos.h"
+#include "shell/Archivo.h"
+#include "dialogs/paragenQt.h"
+#include "platform/text/Texto.h"
+
+// Fontconfig keeps its configuration for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Presses a button of the wizard on screen.
+void Pulsar(const char* boton) {
+  QWidget* w = QApplication::activeModalWidget();
+  ASSERT_NE(w, nullptr);
+  w->findChild<QPushButton*>(QString::fromLatin1(boton))->click();
+}
+
+class Asistente : public ::testing::Test {
+ public:
+  void SetUp() override {
+    AplicacionDePrueba("test_intercambio_qt");
+    DirPrograma = prog_.ruta();
+    CargarTitulosMensaje();
+    intercambio::LimiteEsperaConvertidor = 20s;
+    qputenv("MORBELAN_FALSO_MODO", "escribe");
+    qunsetenv("MORBELAN_FALSO_FUENTE");
+  }
+  void TearDown() override {
+    intercambio::LimiteEsperaConvertidor = std::chrono::hours(1);
+    // A wait a test set up for a window that never came is not for the next.
+    for (QTimer* t : qApp->findChildren<QTimer*>(Qt::FindDirectChildrenOnly)) delete t;
+  }
+
+  // The stand-in installed as the converter `nombre`.
+  void Instalar(const char* nombre) {
+    fs::create_directories(prog_ / "convertidores");
+    fs::copy_file(MORBELAN_CONVERTIDOR_FALSO, prog_ / "convertidores" / nombre,
+                  fs::copy_options::overwrite_existing);
+  }
+  // The lines the stand-in recorded: name, direction, handle, pid.
+  std::vector<std::vector<std::string>> Llamadas() {
+    std::vector<std::vector<std::string>> r;
+    std::ifstream in(prog_ / "convertidor.txt");
+    for (std::string l; std::getline(in, l);) {
+      std::istringstream s(l);
+      r.emplace_back();
+      for (std::string w; s >> w;) r.back().push_back(w);
+    }
+    return r;
+  }
+  // The converter has started and written down its arguments.
+  bool Ejecutado() {
+    std::ifstream in(prog_ / "convertidor.txt");
+    const std::string todo((std::istreambuf_iterator<char>(in)), {});
+    return !todo.empty() && todo.back() == '\n';
+  }
+
+  // Shows the wizard modally, chooses `item` and presses "Siguiente";
+  // `durante` runs once the converter has started. Returns the Tag.
+  int Correr(TFormAsistente& f, int item, std::function<void()> durante = {}) {
+    CuandoHaya([&f] { return f.isVisible(); },
+               [&f, item] {
+                 if (item >= 0) f.findChild<QRadioButton*>(QStringLiteral("Item%1").arg(item))->click();
+                 f.BSiguiente->click();
+               });
+    if (durante) CuandoHaya([this] { return Ejecutado(); }, durante);
+    f.exec();
+    return f.Tag;
+  }
+  int Importar(int item, std::function<void()> durante = {}) {
+    TFormAsistenteImportarDatos f(nullptr);
+    return Correr(f, item, std::move(durante));
+  }
+  std::string UltimoMensaje() { return ui_.mensajes.empty() ? "" : ui_.mensajes.back().texto; }
+
+  plat::UiDePrueba ui_;
+  TempDir prog_;
+};
+
+TEST_F(Asistente, ImportItemsWithoutConverterCloseWithTheirItem) {
+  for (int item : {0, 1, 2, 3, 20}) {
+    SCOPED_TRACE(item);
+    const fs::path k = prog_ / "ktemp";
+    fs::create_directories(k);
+    std::ofstream(k / "MATIB.DBF") << "x";
+    std::ofstream(k / "matib.mdx") << "x";
+    EXPECT_EQ(Importar(item), item);
+    // The converter's subject catalogue is dropped except for our own files.
+    EXPECT_EQ(fs::exists(k / "MATIB.DBF"), item == 0);
+    EXPECT_EQ(fs::exists(k / "matib.mdx"), item == 0);
+    EXPECT_FALSE(Ejecutado());
+    EXPECT_TRUE(ui_.mensajes.empty());
+  }
+}
+
+TEST_F(Asistente, ImportWizardStartsOnItsFirstItemAndCerrarGivesMinusOne) {
+  TFormAsistenteImportarDatos f(nullptr);
+  EXPECT_EQ(f.ItemElegido(), 0);
+  EXPECT_EQ(f.RadioGroup1->findChildren<QRadioButton*>().size(), 26);
+  EXPECT_FALSE(f.BAyuda->isEnabled());
+  EXPECT_FALSE(f.BAnterior->isVisibleTo(&f));
+  CuandoHaya([&f] { return f.isVisible(); }, [&f] { f.BCerrar->click(); });
+  f.exec();
+  EXPECT_EQ(f.Tag, -1);
+}
+
+TEST_F(Asistente, ConverterThatWritesOneHandsBackItsItem) {
+  Instalar("TransTalvexDelphos.exe");
+  EXPECT_EQ(Importar(4), 4);
+  EXPECT_EQ(intercambio::LeerTransformado(DirPrograma), 1);
+  const auto l = Llamadas();
+  ASSERT_EQ(l.size(), 1u);
+  ASSERT_EQ(l[0].size(), 4u);
+  EXPECT_EQ(l[0][0], "TransTalvexDelphos.exe");
+  EXPECT_EQ(l[0][1], "exportar");
+  EXPECT_EQ(l[0][2].size(), 8u);
+  EXPECT_EQ(l[0][2].find_first_not_of("0123456789ABCDEF"), std::string::npos);
+  EXPECT_TRUE(ui_.mensajes.empty());
+}
+
+// What the stand-in does, and what the wizard hands back and says.
+struct CasoFallo {
+  const char* modo;
+  bool instalado;
+  int tag;
+  const char* mensaje;
+};
+
+TEST_F(Asistente, ConvertersThatGiveNothingAreReportedAndNothingIsImported) {
+  intercambio::LimiteEsperaConvertidor = 1s;
+  const CasoFallo casos[] = {
+      {"negativo", true, -1, "no ha podido preparar los datos"},
+      {"sinvalor", true, -1, "ha terminado sin indicar su resultado"},
+      {"cuelga", true, -1, "no ha terminado en el tiempo previsto"},
+      {"escribe", false, -1, "No se encuentra o no se puede iniciar"},
+  };
+  for (const CasoFallo& c : casos) {
+    SCOPED_TRACE(c.modo);
+    fs::remove_all(prog_ / "convertidores");
+    fs::remove(prog_ / "convertidor.txt");
+    ui_.mensajes.clear();
+    qputenv("MORBELAN_FALSO_MODO", c.modo);
+    if (c.instalado) Instalar("TransTalvexDelphos.exe");
+    EXPECT_EQ(Importar(4), c.tag);
+    ASSERT_EQ(ui_.mensajes.size(), 1u);
+    EXPECT_NE(UltimoMensaje().find(c.mensaje), std::string::npos) << UltimoMensaje();
+    EXPECT_NE(UltimoMensaje().find("TransTalvexDelphos.exe"), std::string::npos);
+    // A negative result is left for the import command, which then imports nothing.
+    EXPECT_EQ(intercambio::LeerTransformado(DirPrograma), std::string(c.modo) == "negativo" ? -1 : 0);
+  }
+}
+
+TEST_F(Asistente, ConverterStillRunningAfterItsResultIsStopped) {
+  qputenv("MORBELAN_FALSO_MODO", "sigue");
+  Instalar("TransTalvexSaga.exe");
+  EXPECT_EQ(Importar(7), 7);
+  const auto l = Llamadas();
+  ASSERT_EQ(l.size(), 1u);
+  ASSERT_EQ(l[0].size(), 4u);
+  EXPECT_EQ(::kill(std::stoi(l[0][3]), 0), -1);
+}
+
+TEST_F(Asistente, CerrarDuringTheWaitCancelsExceptForIes2000) {
+  qputenv("MORBELAN_FALSO_MODO", "cuelga");
+  for (auto [item, programa, tag] : {std::tuple{4, "TransTalvexDelphos.exe", -1},
+                                     std::tuple{6, "Pelduria.exe", 6}}) {
+    SCOPED_TRACE(programa);
+    fs::remove(prog_ / "convertidor.txt");
+    Instalar(programa);
+    EXPECT_EQ(Importar(item, [] { Pulsar("BCerrar"); }), tag);
+    const auto l = Llamadas();
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(::kill(std::stoi(l[0].back()), 0), -1);
+    EXPECT_TRUE(ui_.mensajes.empty());
+  }
+}
+
+TEST_F(Asistente, AnteriorStopsTheConverterAndShowsTheListAgain) {
+  qputenv("MORBELAN_FALSO_MODO", "cuelga");
+  Instalar("TransTalvexDelphos.exe");
+  TFormAsistenteImportarDatos f(nullptr);
+  bool listaOtraVez = false;
+  const int tag = Correr(f, 4, [&] {
+    Pulsar("BAnterior");
+    listaOtraVez = f.Paso == 1 && f.RadioGroup1->isVisible() && f.BSiguiente->isVisible();
+    f.findChild<QRadioButton*>(QStringLiteral("Item0"))->click();
+    Pulsar("BSiguiente");
+  });
+  EXPECT_TRUE(listaOtraVez);
+  EXPECT_EQ(tag, 0);
+  const auto l = Llamadas();
+  ASSERT_EQ(l.size(), 1u);
+  EXPECT_EQ(::kill(std::stoi(l[0].back()), 0), -1);
+  EXPECT_TRUE(ui_.mensajes.empty());
+}
+
+TEST_F(Asistente, ExportWizardStartsWithNoItemAndOwnTablesOnlyReportTheEnd) {
+  for (int item : {0, 1, 2, 15, 21}) {
+    SCOPED_TRACE(item);
+    ui_.mensajes.clear();
+    intercambio::PonerTransformado(DirPrograma, 5);
+    TFormAsistenteExportar f(nullptr);
+    EXPECT_EQ(f.ItemElegido(), -1);
+    EXPECT_FALSE(f.BSiguiente->isEnabled());
+    EXPECT_EQ(f.RadioGroup1->findChildren<QRadioButton*>().size(), 28);
+    Correr(f, item);
+    ASSERT_EQ(ui_.mensajes.size(), 1u);
+    EXPECT_EQ(UltimoMensaje(), "Proceso terminado");
+    EXPECT_EQ(ui_.mensajes.back().flags, plat::MB_ICONINFORMATION);
+    EXPECT_EQ(intercambio::LeerTransformado(DirPrograma), 0);
+    EXPECT_FALSE(Ejecutado());
+  }
+}
+
+TEST_F(Asistente, ExportConverterIsToldToImport) {
+  Instalar("TransTalvexEduca.exe");
+  TFormAsistenteExportar f(nullptr);
+  Correr(f, 13);
+  const auto l = Llamadas();
+  ASSERT_EQ(l.size(), 1u);
+  EXPECT_EQ(l[0][0], "TransTalvexEduca.exe");
+  EXPECT_EQ(l[0][1], "importar");
+  EXPECT_TRUE(ui_.mensajes.empty());
+}
+
+// The export walked as a user does: the sample school, generated, exported
+// from the Soluciones menu to our own exchange files.
+class ExportarVentana : public Asistente {
+ protected:
+  void SetUp() override {
+    Asistente::SetUp();
+    InstalarServiciosPrograma();
+    const fs::path archivo = CopiarEjemplo(prog_.ruta());
+    ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog_.ruta(), dm_, v_));
+    ASSERT_EQ(AbrirHorario(*v_, archivo.string(), false), 1);
+    ASSERT_NO_FATAL_FAILURE(ColocarTodasSinVentana(*v_));
+    v_->show();
+    QApplication::processEvents();
+    ui_.mensajes.clear();
+  }
+  void TearDown() override {
+    v_.reset();
+    dm_.reset();
+    Servicios = TServiciosMain{};
+    Asistente::TearDown();
+  }
+  std::unique_ptr<TDataMod> dm_;
+  std::unique_ptr<TMainForm> v_;
+};
+
+TEST_F(ExportarVentana, ExportFromTheMenuWritesTheTablesAndReportsTheEnd) {
+  QAction* exportar = v_->Item("MExportar");
+  ASSERT_NE(exportar, nullptr);
+  ASSERT_TRUE(exportar->isEnabled());
+  bool visto = false;
+  CuandoHaya([] { return FormAsistenteExportar && FormAsistenteExportar->isVisible(); }, [&] {
+    visto = FormAsistenteExportar->windowTitle() == QStringLiteral("Asistente para exportar");
+    FormAsistenteExportar->findChild<QRadioButton*>(QStringLiteral("Item0"))->click();
+    FormAsistenteExportar->BSiguiente->click();
+  });
+  exportar->trigger();
+  EXPECT_TRUE(visto);
+  EXPECT_EQ(FormAsistenteExportar, nullptr);
+  ASSERT_EQ(ui_.mensajes.size(), 1u);
+  EXPECT_EQ(UltimoMensaje(), "Proceso terminado");
+  int sesiones = 0;
+  for (int i = 0; i <= UltimaSesion; ++i) sesiones += Sesiones[i].Linea != NINGUNO;
+  const auto soluc = prueba::Filas(prog_ / "Export" / "soluc.DBF");
+  EXPECT_EQ(static_cast<int>(soluc.size()), sesiones);
+  for (const auto& f : soluc) EXPECT_NE(f.at("DIA"), "0.0");  // every session placed
+  // The teachers, the undetermined one left out.
+  std::size_t profes = 0;
+  for (int p = 0; p < NumProfes; ++p)
+    profes += Profes[p].Id != NINGUNO && std::string(Profes[p].Abrev) != "*";
+  EXPECT_EQ(prueba::Filas(prog_ / "Export" / "prof.dbf").size(), profes);
+  EXPECT_FALSE(prueba::Filas(prog_ / "ktemp" / "SOLUC.DBF").empty());
+  EXPECT_EQ(prueba::Filas(prog_ / "ktemp" / "marcos.dbf").size(),
+            static_cast<std::size_t>(NumHoras * (UsarMarcos ? 2 : 1)));
+}
+
+// The import walked as a user does, from fixture tables in the exchange
+// folder.
+class ImportarVentana : public Asistente {
+ public:
+  void SetUp() override {
+    Asistente::SetUp();
+    InstalarServiciosPrograma();
+    ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog_.ruta(), dm_, v_));
+    vistoAsistente_ = vistoParaGen_ = false;
+    v_->resize(1280, 800);
+    v_->show();
+    QApplication::processEvents();
+    k_ = prog_ / "ktemp";
+    fs::create_directories(k_);
+    using prueba::C;
+    using prueba::N;
+    prueba::CrearTablaCon(k_, "AsigNomt.DBF", {C("NOMBRE", 80), C("COD", 10), C("CODLARGO", 10)},
+                          {{{"NOMBRE", "Matemáticas"}, {"COD", "MAT"}},
+                           {{"NOMBRE", "Lengua"}, {"COD", "LEN"}}});
+    prueba::CrearTablaCon(
+        k_, "GRUPOST.DBF",
+        {C("ABREV", 10), C("TURNO", 1), C("NIVEL", 5), C("CURSO", 3), C("GRUPO", 1)},
+        {{{"ABREV", "1A"}, {"NIVEL", "ESO"}, {"CURSO", "1"}, {"GRUPO", "A"}},
+         {{"ABREV", "1B"}, {"NIVEL", "ESO"}, {"CURSO", "1"}, {"GRUPO", "B"}}});
+    prueba::CrearTablaCon(k_, "proft.DBF",
+                          {C("ABREV", 10), C("NOMBRE", 80), C("DEPART", 40), C("EMAIL", 100)},
+                          {{{"ABREV", "P1"}, {"NOMBRE", "Ana"}}, {{"ABREV", "P2"}, {"NOMBRE", "Luis"}}});
+    prueba::CrearTablaCon(k_, "AULAT.DBF", {C("ABREV", 10), C("NOMBRE", 80), C("EDIFICIO", 1)},
+                          {{{"ABREV", "A1"}}});
+    prueba::CrearTablaCon(k_, "ASIGT.DBF",
+                          {C("CASIG", 10), C("CPROF", 10), C("CGRUP", 10), C("CAULA", 10),
+                           N("HORAS"), C("SESIONES", 14)},
+                          {{{"CASIG", "MAT"}, {"CPROF", "P1"}, {"CGRUP", "1A"}, {"CAULA", "A1"},
+                            {"HORAS", "3"}, {"SESIONES", "111"}},
+                           {{"CASIG", "LEN"}, {"CPROF", "P2"}, {"CGRUP", "1B"}, {"CAULA", "A1"},
+                            {"HORAS", "2"}, {"SESIONES", "11"}}});
+    ui_.mensajes.clear();
+  }
+  void TearDown() override {
+    v_.reset();
+    dm_.reset();
+    Servicios = TServiciosMain{};
+    Asistente::TearDown();
+  }
+  // Opens the sample school as the timetable on screen.
+  void AbrirEjemplo() {
+    const fs::path archivo = CopiarEjemplo(prog_.ruta());
+    ASSERT_EQ(AbrirHorario(*v_, archivo.string(), false), 1);
+    ui_.mensajes.clear();
+  }
+  // Walks the wizard to `item` (and accepts the general parameters).
+  void Responder(int item) {
+    CuandoHaya([] { return FormAsistenteImportarDatos && FormAsistenteImportarDatos->isVisible(); },
+               [item] {
+                 vistoAsistente_ = true;
+                 FormAsistenteImportarDatos->findChild<QRadioButton*>(QStringLiteral("Item%1").arg(item))->click();
+                 FormAsistenteImportarDatos->BSiguiente->click();
+               });
+    CuandoHaya([] { return FormParaGen && FormParaGen->isVisible(); }, [] {
+      vistoParaGen_ = true;
+      FormParaGen->BOK->click();
+    });
+  }
+  std::unique_ptr<TDataMod> dm_;
+  std::unique_ptr<TMainForm> v_;
+  fs::path k_;
+  static inline bool vistoAsistente_ = false, vistoParaGen_ = false;
+};
+
+TEST_F(ImportarVentana, ImportFromTheStartMenuOpensTheDataAsAnUnnamedTimetable) {
+  QAction* importar = v_->Item("MImportarDatos0");
+  ASSERT_NE(importar, nullptr);
+  ASSERT_TRUE(importar->isEnabled());
+  Responder(0);
+  importar->trigger();
+  EXPECT_TRUE(vistoAsistente_);
+  EXPECT_TRUE(vistoParaGen_);
+  EXPECT_EQ(fs::path(ArchivoDatos).filename(), "anonimo.dat");
+  EXPECT_EQ(NoNuevosNombres, 1);
+  EXPECT_EQ(DatosModificados, 1);
+  EXPECT_TRUE(v_->windowTitle().contains(QStringLiteral("anonimo")));
+  // The data frame shows what the tables held.
+  auto* marco = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+  ASSERT_NE(marco, nullptr);
+  ASSERT_NE(marco->DBGridNomAsg, nullptr);
+  EXPECT_EQ(DataMod->TablaNomAsg.RecordCount(), 2);
+  EXPECT_EQ(NumNomAsig, 2);
+  EXPECT_EQ(NumGrupos, 2);
+  EXPECT_STREQ(Profes[1].Abrev, "P2");
+  EXPECT_EQ(NumLineas, 2);
+  EXPECT_STREQ(LineasAsig[0].Asig, "MAT");
+  // The sessions were built and a solution frame shows them unplaced.
+  ASSERT_NE(ListaMarcoSoluc[0], nullptr);
+  EXPECT_EQ(UltimaSesion + 1, 5);
+  // Nothing went wrong on the way (the checks' own question may come).
+  for (const auto& m : ui_.mensajes)
+    EXPECT_NE(m.flags & 0x70, plat::MB_ICONERROR) << m.texto;
+}
+
+TEST_F(ImportarVentana, Ies2000ImportsEvenWhenItsWaitIsEndedWithCerrar) {
+  qputenv("MORBELAN_FALSO_MODO", "cuelga");
+  Instalar("Pelduria.exe");
+  CuandoHaya([] { return FormAsistenteImportarDatos && FormAsistenteImportarDatos->isVisible(); },
+             [] {
+               FormAsistenteImportarDatos->findChild<QRadioButton*>(QStringLiteral("Item6"))->click();
+               FormAsistenteImportarDatos->BSiguiente->click();
+             });
+  CuandoHaya([this] { return Ejecutado(); }, [] { Pulsar("BCerrar"); });
+  CuandoHaya([] { return FormParaGen && FormParaGen->isVisible(); },
+             [] { FormParaGen->BOK->click(); });
+  v_->Item("MImportarDatos0")->trigger();
+  EXPECT_EQ(fs::path(ArchivoDatos).filename(), "anonimo.dat");
+  EXPECT_EQ(NumLineas, 2);
+  EXPECT_EQ(NumProfes, 2);
+}
+
+TEST_F(ImportarVentana, GroupOrganiserAsksTheParametersFirstAndSplitsHoursByTheirDays) {
+  using prueba::C;
+  using prueba::N;
+  std::vector<plat::dbase::TFieldDef> campos = {C("TNCG", 10), C("TNC", 4)};
+  for (int i = 1; i <= 20; ++i)
+    for (const char* n : {"ASIG", "CON", "DIV"}) campos.push_back(C((n + std::to_string(i)).c_str(), 10));
+  prueba::CrearTablaCon(k_, "TIPGRUP.DBF", campos,
+                        {{{"TNCG", "ESO1A"}, {"TNC", "E1"}, {"ASIG1", "MAT"}, {"ASIG2", "LEN"}}});
+  prueba::CrearTablaCon(k_, "CONEX.DBF", {C("TNCCON", 12), N("NCON")}, {});
+  prueba::CrearTablaCon(k_, "ASIGCURT.DBF", {C("NIVEL", 5), C("CURSO", 3), C("ASIG", 10), N("HORAS")},
+                        {{{"NIVEL", "ESO"}, {"CURSO", "1"}, {"ASIG", "MAT"}, {"HORAS", "4"}},
+                         {{"NIVEL", "ESO"}, {"CURSO", "1"}, {"ASIG", "LEN"}, {"HORAS", "4"}}});
+  static int lineasAlPreguntar = -1;
+  CuandoHaya([] { return FormAsistenteImportarDatos && FormAsistenteImportarDatos->isVisible(); },
+             [] {
+               FormAsistenteImportarDatos->findChild<QRadioButton*>(QStringLiteral("Item2"))->click();
+               FormAsistenteImportarDatos->BSiguiente->click();
+             });
+  // The user asks for three days: four hours no longer fit one a day.
+  CuandoHaya([] { return FormParaGen && FormParaGen->isVisible(); }, [] {
+    lineasAlPreguntar = static_cast<int>(prueba::Filas(DirPrograma / "asig.dbf").size());
+    FormParaGen->EdDias->setValue(3);
+    FormParaGen->BOK->click();
+  });
+  v_->Item("MImportarDatos0")->trigger();
+  EXPECT_EQ(lineasAlPreguntar, 0);  // asked before the lines were made
+  ASSERT_EQ(NumLineas, 2);
+  EXPECT_STREQ(LineasAsig[0].Grup, "1A");
+  EXPECT_STREQ(LineasAsig[0].Sesi, "22");
+  EXPECT_STREQ(LineasAsig[1].Asig, "LEN");
+}
+
+// What makes an import stop, and the timetable on screen stays.
+struct CasoParada {
+  const char* nombre;
+  std::function<void(ImportarVentana&)> preparar;
+  int item;
+  int respuestaGuardar;  // 0: no question expected
+  bool asistente;        // the wizard came up
+  const char* mensaje;   // what the user is told; empty: nothing
+};
+
+TEST_F(ImportarVentana, ACancelARefusedTableOrAFailedConverterKeepsTheTimetable) {
+  ASSERT_NO_FATAL_FAILURE(AbrirEjemplo());
+  const std::string archivo = ArchivoDatos;
+  const int lineas = NumLineas;
+  const TMarcoDatosBase* marco = MarcoDatos;
+  const CasoParada casos[] = {
+      {"cancelled wizard", [](ImportarVentana&) {}, -1, 0, true, ""},
+      {"converter without a value",
+       [](ImportarVentana& t) {
+         qputenv("MORBELAN_FALSO_MODO", "sinvalor");
+         t.Instalar("TransTalvexDelphos.exe");
+       },
+       4, 0, true, "sin indicar su resultado"},
+      {"teacher table without EMAIL",
+       [](ImportarVentana& t) {
+         prueba::CrearTablaCon(t.k_, "proft.DBF", {prueba::C("ABREV", 10), prueba::C("NOMBRE", 80),
+                                                   prueba::C("DEPART", 40)},
+                               {});
+       },
+       0, 0, true, "Falta el campo EMAIL en la tabla proft.DBF"},
+      {"save question cancelled", [](ImportarVentana&) { DatosModificados = 1; }, 0,
+       plat::IDCANCEL, false, "modificado"},
+  };
+  for (const CasoParada& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ui_.mensajes.clear();
+    vistoAsistente_ = false;
+    c.preparar(*this);
+    if (c.respuestaGuardar) ui_.Responder(c.respuestaGuardar);
+    if (c.item >= 0) {
+      Responder(c.item);
+    } else {
+      CuandoHaya([] { return FormAsistenteImportarDatos && FormAsistenteImportarDatos->isVisible(); },
+                 [] {
+                   vistoAsistente_ = true;
+                   FormAsistenteImportarDatos->BCerrar->click();
+                 });
+    }
+    v_->Item("MImportarDatos")->trigger();
+    EXPECT_EQ(vistoAsistente_, c.asistente);
+    if (*c.mensaje) {
+      ASSERT_FALSE(ui_.mensajes.empty());
+      EXPECT_NE(plat::Win1252AUtf8(ui_.mensajes.back().texto).find(c.mensaje), std::string::npos)
+          << ui_.mensajes.back().texto;
+    } else {
+      EXPECT_TRUE(ui_.mensajes.empty());
+    }
+    EXPECT_EQ(ArchivoDatos, archivo);
+    EXPECT_EQ(NumLineas, lineas);
+    EXPECT_EQ(MarcoDatos, marco);
+    DatosModificados = 0;
+    // What a case left waiting is not for the next one.
+    QApplication::processEvents();
+  }
+}
+
+TEST_F(ImportarVentana, ASaveThatFailsStopsTheImport) {
+  ASSERT_NO_FATAL_FAILURE(AbrirEjemplo());
+  // The timetable's folder has gone.
+  ArchivoDatos = (prog_ / "ya-no-existe" / "instituto.DAT").string();
+  const std::string archivo = ArchivoDatos;
+  DatosModificados = 1;
+  ui_.Responder(plat::IDYES);
+  static bool asistente = false;
+  CuandoHaya([] { return FormAsistenteImportarDatos != nullptr; }, [] {
+    asistente = true;
+    FormAsistenteImportarDatos->BCerrar->click();
+  });
+  v_->Item("MImportarDatos")->trigger();
+  EXPECT_FALSE(asistente);
+  EXPECT_EQ(ArchivoDatos, archivo);
+  EXPECT_GE(ui_.mensajes.size(), 2u);  // the question, then why the save failed
+  QApplication::processEvents();
+}
+
+}  // namespace

@@ -1,0 +1,378 @@
+// The export and exchange tables, read back by dbfread field by field.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "exchange/ExportarTablas.h"
+#include "platform/files/Archivos.h"
+#include "tests/exchange/Escuela.h"
+
+namespace {
+
+using namespace prueba;
+using intercambio::Exportar;
+using intercambio::Exportar2;
+
+class Exportacion : public ProgramaConEscuela {
+ protected:
+  int32_t mat = 0, len = 0, g1 = 0, p1 = 0, p2 = 0, a1 = 0;
+  fs::path ktemp;
+
+  void SetUp() override {
+    ProgramaConEscuela::SetUp();
+    mat = escuela::Asig("MAT");
+    len = escuela::Asig("LEN");
+    g1 = escuela::Grupo("1A", "ESO", "1");
+    plat::CopiarCampo(Grupos[g1].G.Turno, "M");
+    plat::CopiarCampo(Grupos[g1].G.Grupo, "A");
+    p1 = escuela::Prof("P1");
+    p2 = escuela::Prof("P2");
+    a1 = escuela::Aula("A1");
+    TLineaAsig& l = escuela::Linea("MAT", "1A", "P1", {"A1"}, "4", "1111");
+    plat::CopiarCampo(l.Activ, "TAR");
+    plat::CopiarCampo(l.CConcierto, "C1");
+    escuela::Linea("LEN", "1A", "P2", {"A1"}, "2", "2");
+    ktemp = dir / "ktemp";
+  }
+
+  std::map<std::string, std::string> Fila(const fs::path& t, std::size_t i) {
+    const auto f = Filas(t);
+    return i < f.size() ? f[i] : std::map<std::string, std::string>{};
+  }
+};
+
+TEST_F(Exportacion, ExportFolderHoldsCopiesOfTheWorkingTablesWithoutTheAsteriskRows) {
+  CrearTablaCon(dir, "prof.dbf", {C("ABREV", 10), C("NOMBRE", 80)},
+                {{{"ABREV", "P1"}}, {{"ABREV", "*"}}, {{"ABREV", "P2"}}, {{"ABREV", "**"}}});
+  CrearTablaCon(dir, "aula.DBF", {C("ABREV", 10)}, {{{"ABREV", "*"}}, {{"ABREV", "A1"}}});
+  std::ofstream(dir / "asig.mdx") << "indice";
+  std::ofstream(dir / "otra.dbf") << "no";
+  std::string error;
+  ASSERT_TRUE(Exportar(dir, &error)) << error;
+  const fs::path exp = dir / "Export";
+  for (const char* f : {"Nomasg.dbf", "grup.DBF", "asig.dbf", "asig.mdx", "prof.dbf", "aula.DBF",
+                        "soluc.DBF"})
+    EXPECT_TRUE(fs::exists(exp / f)) << f;
+  EXPECT_FALSE(fs::exists(exp / "otra.dbf"));
+  std::string a, b;
+  ASSERT_TRUE(plat::LeerArchivo(dir / "asig.dbf", a));
+  ASSERT_TRUE(plat::LeerArchivo(exp / "asig.dbf", b));
+  EXPECT_EQ(a, b);
+  auto prof = Filas(exp / "prof.dbf");
+  ASSERT_EQ(prof.size(), 3u);
+  EXPECT_EQ(prof[0]["ABREV"], J("P1"));
+  EXPECT_EQ(prof[1]["ABREV"], J("P2"));
+  EXPECT_EQ(prof[2]["ABREV"], J("**"));
+  auto aula = Filas(exp / "aula.DBF");
+  ASSERT_EQ(aula.size(), 1u);
+  EXPECT_EQ(aula[0]["ABREV"], J("A1"));
+  // The working tables themselves keep their rows.
+  EXPECT_EQ(Filas(dir / "prof.dbf").size(), 4u);
+}
+
+// One session, the row it gives by the whole-hour rule.
+struct CasoHora {
+  const char* nombre;
+  int pos, medias;
+  int dia;
+  const char* hora;
+  const char* sesiones;
+};
+
+TEST_F(Exportacion, SolutionRowsFollowTheWholeHourRule) {
+  const CasoHora casos[] = {
+      {"first slot, one hour", 0, 2, 1, "1.0", "1.0"},
+      {"second half of the first hour", 1, 2, 1, "1.5", "1.0"},
+      {"third hour of Tuesday, two hours", 12 + 4, 4, 2, "3.0", "2.0"},
+      {"last half of Friday, one half", 4 * 12 + 11, 1, 5, "6.5", "0.5"},
+      {"unplaced, an hour and a half", -1, 3, 0, "0.0", "1.5"},
+  };
+  for (const CasoHora& c : casos) NuevaSesion(0, mat, g1, p1, a1, c.pos, c.medias);
+  // A placeholder member of a connection gives no row.
+  NuevaSesion(NINGUNO, mat, g1, p1, a1, 0, 2);
+  std::string error;
+  ASSERT_TRUE(Exportar(dir, &error)) << error;
+  const auto filas = Filas(dir / "Export" / "soluc.DBF");
+  ASSERT_EQ(filas.size(), std::size(casos));
+  for (std::size_t i = 0; i < std::size(casos); ++i) {
+    SCOPED_TRACE(casos[i].nombre);
+    auto f = filas[i];
+    EXPECT_EQ(f["ASIG"], J("MAT"));
+    EXPECT_EQ(f["PROF"], J("P1"));
+    EXPECT_EQ(f["CODGRUPO"], J("1A"));
+    EXPECT_EQ(f["TURNO"], J("M"));
+    EXPECT_EQ(f["NIVEL"], J("ESO"));
+    EXPECT_EQ(f["CURSO"], J("1"));
+    EXPECT_EQ(f["GRUPO"], J("A"));
+    EXPECT_EQ(f["AULA"], J("A1"));
+    EXPECT_EQ(f["TAREA"], J(""));  // the export folder gets no activity
+    EXPECT_EQ(f["DIA"], std::to_string(casos[i].dia) + ".0");
+    EXPECT_EQ(f["HORA"], casos[i].hora);
+    EXPECT_EQ(f["SESIONES"], casos[i].sesiones);
+    EXPECT_EQ(f["MARCO"], J("0"));
+  }
+}
+
+TEST_F(Exportacion, SolutionRowsNameTheAssignedThenOwnThenResolvedEntity) {
+  TSesion& mano = NuevaSesion(0, mat, g1, p1, a1, 0, 2);
+  mano.ProfAsignado = p2;
+  TSesion& indet = NuevaSesion(0, mat, g1, INDETERMINADO, a1, 0, 2);
+  indet.ProfElegido = p2;
+  TSesion& nadie = NuevaSesion(0, len, NINGUNO, INDETERMINADO, INDETERMINADO, 0, 2);
+  nadie.ProfElegido = INDETERMINADO;
+  nadie.AulaElegida = NINGUNO;
+  nadie.Alumnos = 17;
+  nadie.Marco = 1;
+  std::string error;
+  ASSERT_TRUE(Exportar(dir, &error)) << error;
+  const auto f = Filas(dir / "Export" / "soluc.DBF");
+  ASSERT_EQ(f.size(), 3u);
+  EXPECT_EQ(f[0].at("PROF"), J("P2"));
+  EXPECT_EQ(f[1].at("PROF"), J("P2"));
+  EXPECT_EQ(f[2].at("PROF"), J(""));
+  EXPECT_EQ(f[2].at("ASIG"), J("LEN"));
+  EXPECT_EQ(f[2].at("CODGRUPO"), J(""));
+  EXPECT_EQ(f[2].at("NIVEL"), J(""));
+  EXPECT_EQ(f[2].at("AULA"), J(""));
+  EXPECT_EQ(f[2].at("NALUM"), "17.0");
+  EXPECT_EQ(f[2].at("MARCO"), J("1"));
+}
+
+// A session in a block, the SESIONES the half-hour rule gives it (0: no row).
+struct CasoMedia {
+  const char* nombre;
+  int pos, k, n;
+  const char* sesiones;
+};
+
+TEST_F(Exportacion, ExchangeSolutionFollowsTheHalfHourRuleAndDropsRowsUnderAnHour) {
+  MediasHoras = 1;
+  const CasoMedia casos[] = {
+      {"alone", 3, 0, 1, "1.0"},
+      {"first of its block at the half", 1, 0, 3, "1.0"},
+      {"last of its block on the hour", 4, 2, 3, "1.0"},
+      {"inside its block on the hour", 2, 1, 3, "2.0"},
+      {"inside its block at the half", 3, 1, 3, nullptr},
+  };
+  for (const CasoMedia& c : casos) {
+    TSesion& s = NuevaSesion(0, mat, g1, p1, a1, c.pos, 2);
+    s.PosicionLeccion = static_cast<int16_t>(c.k);
+    s.AnchoLeccion = static_cast<int16_t>(c.n);
+  }
+  std::string error;
+  ASSERT_TRUE(Exportar2(dir, &error)) << error;
+  const auto filas = Filas(ktemp / "SOLUC.DBF");
+  std::size_t i = 0;
+  for (const CasoMedia& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    if (!c.sesiones) continue;
+    ASSERT_LT(i, filas.size());
+    auto f = filas[i++];
+    EXPECT_EQ(f["SESIONES"], c.sesiones);
+    EXPECT_EQ(f["TAREA"], J("TAR"));
+    EXPECT_EQ(f["CCONCIERTO"], J("C1"));
+  }
+  EXPECT_EQ(i, filas.size());
+}
+
+TEST_F(Exportacion, ExchangeSolutionByTheWholeHourRuleDropsHalfHourSessions) {
+  NuevaSesion(0, mat, g1, p1, a1, 0, 1);
+  NuevaSesion(0, mat, g1, p1, a1, -1, 2);
+  NuevaSesion(0, mat, g1, p1, a1, 2, 3);
+  std::string error;
+  ASSERT_TRUE(Exportar2(dir, &error)) << error;
+  const auto f = Filas(ktemp / "SOLUC.DBF");
+  ASSERT_EQ(f.size(), 2u);
+  EXPECT_EQ(f[0].at("DIA"), "0.0");
+  EXPECT_EQ(f[0].at("HORA"), "0.0");
+  EXPECT_EQ(f[0].at("SESIONES"), "1.0");
+  EXPECT_EQ(f[1].at("SESIONES"), "1.5");
+}
+
+TEST_F(Exportacion, NameTablesGetEachMissingNameOnceByExactCase) {
+  CrearTablaCon(dir, "grup.DBF",
+                {C("ABREV", 10), C("TURNO", 1), C("NIVEL", 5), C("CURSO", 3), C("GRUPO", 1)},
+                {{{"ABREV", "1A"}, {"NIVEL", "ESO"}}, {{"ABREV", "1B"}}, {{"ABREV", "1A"}}});
+  CrearTablaCon(dir, "prof.dbf",
+                {C("ABREV", 10), C("NOMBRE", 80), C("DEPART", 40), C("EMAIL", 100)},
+                {{{"ABREV", "P1"}, {"NOMBRE", "Ana"}, {"EMAIL", "a@b"}}, {{"ABREV", "*"}}});
+  CrearTablaCon(dir, "aula.DBF", {C("ABREV", 10), C("NOMBRE", 80), C("EDIFICIO", 1)},
+                {{{"ABREV", "*"}}, {{"ABREV", "A1"}, {"EDIFICIO", "B"}}});
+  fs::create_directories(ktemp);
+  CrearTablaCon(ktemp, "GRUPOST.DBF",
+                {C("ABREV", 10), C("TURNO", 1), C("NIVEL", 5), C("CURSO", 3), C("GRUPO", 1)},
+                {{{"ABREV", "1a"}}, {{"ABREV", "1B"}, {"NIVEL", "OLD"}}});
+  // A converter's teacher table without EMAIL.
+  CrearTablaCon(ktemp, "proft.DBF", {C("ABREV", 10), C("NOMBRE", 80), C("DEPART", 40)}, {});
+  CrearTablaCon(ktemp, "AULAT.DBF", {C("ABREV", 10), C("NOMBRE", 80), C("EDIFICIO", 1)}, {});
+  std::string error;
+  ASSERT_TRUE(Exportar2(dir, &error)) << error;
+  const auto g = Filas(ktemp / "GRUPOST.DBF");
+  ASSERT_EQ(g.size(), 3u);
+  EXPECT_EQ(g[1].at("NIVEL"), J("OLD"));  // existing rows stay
+  EXPECT_EQ(g[2].at("ABREV"), J("1A"));
+  EXPECT_EQ(g[2].at("NIVEL"), J("ESO"));
+  const auto p = Filas(ktemp / "proft.DBF");
+  ASSERT_EQ(p.size(), 1u);
+  EXPECT_EQ(p[0].at("NOMBRE"), J("Ana"));
+  EXPECT_EQ(p[0].count("EMAIL"), 0u);
+  const auto a = Filas(ktemp / "AULAT.DBF");
+  ASSERT_EQ(a.size(), 1u);
+  EXPECT_EQ(a[0].at("EDIFICIO"), J("B"));
+  // A name table the converter did not leave is not made.
+  EXPECT_FALSE(fs::exists(ktemp / "AsigNomt.DBF"));
+}
+
+// The options, the rows of marcos and the hours of DiasHorast.
+struct CasoMarcos {
+  const char* nombre;
+  int medias, dos;
+  std::vector<std::string> horas;  // HORA of the marcos rows, in order
+  int horasDia;                    // HORA of DiasHorast runs 1 .. this
+};
+
+TEST_F(Exportacion, FrameworksAndDayHoursFollowTheHalfHourOption) {
+  NumHoras = 2;
+  NumDias = 1;
+  Franja(0, 0, "1", "8:00", "60");
+  Franja(0, 1, "1b", "8:30", "30");
+  Franja(0, 2, "2", "9:00", "60");
+  Franja(0, 3, "2b", "9:30", "30");
+  Franja(1, 0, "X", "10:00", "45");
+  Franja(1, 2, "Y", "11:00", "45");
+  const CasoMarcos casos[] = {
+      {"whole hours, one framework", 0, 0, {"1", "2"}, 2},
+      {"half hours, one framework", 1, 0, {"1", "1b", "2", "2b"}, 4},
+      {"whole hours, two frameworks", 0, 1, {"1", "2", "X", "Y"}, 2},
+  };
+  for (const CasoMarcos& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    MediasHoras = c.medias;
+    UsarMarcos = c.dos;
+    fs::create_directories(ktemp);
+    CrearTablaCon(ktemp, "DiasHorast.DBF",
+                  {C("DIA", 2), C("HORA", 2), C("DIHO", 4), C("TEXTODIA", 20),
+                   C("HORADESDE", 8), C("HORAHASTA", 8), C("MINUTOS", 4)},
+                  {});
+    std::string error;
+    ASSERT_TRUE(Exportar2(dir, &error)) << error;
+    const auto m = Filas(ktemp / "marcos.dbf");
+    ASSERT_EQ(m.size(), c.horas.size());
+    for (std::size_t i = 0; i < m.size(); ++i) EXPECT_EQ(m[i].at("HORA"), J(c.horas[i]));
+    EXPECT_EQ(m[0].at("INICIO"), J("8:00"));
+    EXPECT_EQ(m[0].at("MINUTOS"), "60.0");
+    EXPECT_EQ(m.back().at("MARCO"), c.dos ? "1.0" : "0.0");
+    // The program folder's copy is the filled table.
+    EXPECT_EQ(Filas(dir / "marcos.dbf").size(), c.horas.size());
+    const auto d = Filas(ktemp / "DiasHorast.DBF");
+    ASSERT_EQ(d.size(), static_cast<std::size_t>(c.horasDia));
+    for (int h = 0; h < c.horasDia; ++h) {
+      EXPECT_EQ(d[h].at("HORA"), J(std::to_string(h + 1)));
+      EXPECT_EQ(d[h].at("DIHO"), J("1" + std::to_string(h + 1)));
+      EXPECT_EQ(d[h].at("TEXTODIA"), J("LUNES"));
+    }
+  }
+}
+
+TEST_F(Exportacion, DayHoursGetTheirTimesAsHoursAndMinutes) {
+  NumHoras = 3;
+  NumDias = 2;
+  Franja(0, 0, "1", "8:30", "55", "Primera");
+  Franja(0, 2, "2", "00:00", "60");
+  Franja(0, 4, "3", "nada", "60");
+  fs::create_directories(ktemp);
+  // Day 1 is there, edited in place; day 2 is appended. No TEXTOHOR field.
+  CrearTablaCon(ktemp, "DiasHorast.DBF",
+                {C("DIA", 2), C("HORA", 2), C("DIHO", 4), C("TEXTODIA", 20), C("HORADESDE", 8),
+                 C("HORAHASTA", 8), C("MINUTOS", 4)},
+                {{{"DIA", "1"}, {"HORA", "1"}, {"HORAHASTA", "x"}},
+                 {{"DIA", "1"}, {"HORA", "2"}, {"HORAHASTA", "keep"}},
+                 {{"DIA", "1"}, {"HORA", "3"}}});
+  std::string error;
+  ASSERT_TRUE(Exportar2(dir, &error)) << error;
+  const auto d = Filas(ktemp / "DiasHorast.DBF");
+  ASSERT_EQ(d.size(), 6u);
+  EXPECT_EQ(d[0].at("HORADESDE"), J("08:30"));
+  EXPECT_EQ(d[0].at("HORAHASTA"), J("09:25"));
+  EXPECT_EQ(d[0].at("MINUTOS"), J("55"));
+  EXPECT_EQ(d[0].at("DIHO"), J(""));  // written on appended rows only
+  EXPECT_EQ(d[1].at("HORAHASTA"), J("keep"));  // a zero start leaves it
+  EXPECT_EQ(d[2].at("HORAHASTA"), J(""));      // so does a text that is no time
+  EXPECT_EQ(d[3].at("DIA"), J("2"));
+  EXPECT_EQ(d[3].at("TEXTODIA"), J("MARTES"));
+  EXPECT_EQ(d[3].at("HORADESDE"), J("8:30"));  // appended rows keep the text as stored
+  EXPECT_EQ(d[3].at("HORAHASTA"), J("09:25"));
+  EXPECT_EQ(d[3].at("DIHO"), J("21"));
+  // With TEXTOHOR the position texts are written on edited rows.
+  CrearTablaCon(ktemp, "DiasHorast.DBF",
+                {C("DIA", 2), C("HORA", 2), C("DIHO", 4), C("TEXTODIA", 20), C("TEXTOHOR", 20),
+                 C("HORADESDE", 8), C("HORAHASTA", 8), C("MINUTOS", 4)},
+                {{{"DIA", "1"}, {"HORA", "1"}}});
+  ASSERT_TRUE(Exportar2(dir, &error)) << error;
+  const auto t = Filas(ktemp / "DiasHorast.DBF");
+  EXPECT_EQ(t[0].at("TEXTOHOR"), J("Primera"));
+  EXPECT_EQ(t[1].at("TEXTOHOR"), J(""));
+}
+
+TEST(HoraHasta, IsHoursAndMinutesWhateverTheStartLooksLike) {
+  const std::pair<std::pair<const char*, const char*>, const char*> casos[] = {
+      {{"8:30", "55"}, "09:25"}, {{"08:30:00", "30"}, "09:00"}, {{"23:30", "45"}, "00:15"},
+      {{"0:00", "55"}, ""},      {{"x", "55"}, ""},             {{"8:30", "x"}, "08:30"},
+      {{"25:00", "5"}, ""},      {{"", "5"}, ""},
+  };
+  for (const auto& [e, s] : casos)
+    EXPECT_EQ(intercambio::HoraHasta(e.first, e.second), s) << e.first << " " << e.second;
+}
+
+// A converter's table the export cannot trust, and the message it gets.
+struct CasoRechazo {
+  const char* nombre;
+  std::vector<TFieldDef> campos;
+  const char* mensaje;
+};
+
+TEST_F(Exportacion, ConverterTablesWithoutTheirFieldsAreRefusedByTableAndField) {
+  const CasoRechazo casos[] = {
+      {"no key", {C("NOMBRE", 80), C("DEPART", 40)}, "Falta el campo ABREV en la tabla proft.DBF"},
+      {"number for text",
+       {C("ABREV", 10), N("NOMBRE"), C("DEPART", 40)},
+       "El campo NOMBRE de la tabla proft.DBF no es de texto"},
+      {"too narrow",
+       {C("ABREV", 10), C("NOMBRE", 20), C("DEPART", 40)},
+       "El campo NOMBRE de la tabla proft.DBF tiene 20 caracteres; necesita 80"},
+  };
+  for (const CasoRechazo& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    fs::create_directories(ktemp);
+    CrearTablaCon(ktemp, "proft.DBF", c.campos, {});
+    std::string error;
+    EXPECT_FALSE(Exportar2(dir, &error));
+    EXPECT_NE(error.find(c.mensaje), std::string::npos) << error;
+  }
+}
+
+TEST_F(Exportacion, TruncatedConverterTableIsRefusedAndLeftAsItWas) {
+  fs::create_directories(ktemp);
+  CrearTablaCon(ktemp, "AULAT.DBF", {C("ABREV", 10), C("NOMBRE", 80), C("EDIFICIO", 1)},
+                {{{"ABREV", "A9"}}});
+  std::string bytes;
+  ASSERT_TRUE(plat::LeerArchivo(ktemp / "AULAT.DBF", bytes));
+  bytes.resize(bytes.size() - 20);
+  ASSERT_TRUE(plat::EscribirArchivo(ktemp / "AULAT.DBF", bytes));
+  std::string error;
+  EXPECT_FALSE(Exportar2(dir, &error));
+  EXPECT_NE(error.find("AULAT"), std::string::npos) << error;
+  std::string despues;
+  ASSERT_TRUE(plat::LeerArchivo(ktemp / "AULAT.DBF", despues));
+  EXPECT_EQ(despues, bytes);
+}
+
+TEST_F(Exportacion, ExchangeFolderIsMadeForTheOwnerOnly) {
+  std::string error;
+  ASSERT_TRUE(Exportar2(dir, &error)) << error;
+  EXPECT_EQ(fs::status(ktemp).permissions() & fs::perms::all, fs::perms::owner_all);
+  EXPECT_TRUE(fs::exists(ktemp / "SOLUC.DBF"));
+  EXPECT_TRUE(fs::exists(ktemp / "marcos.dbf"));
+}
+
+}  // namespace

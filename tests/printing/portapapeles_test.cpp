@@ -1,0 +1,173 @@
+// The clipboard text of the timetable copies, byte for byte: markers,
+// tabs, line feeds, fixed widths, dropped elements, half hours, the
+// selection and the overview rows.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "printing/Portapapeles.h"
+#include "tests/printing/EscuelaImpresion.h"
+
+using namespace escuela_impresion;
+
+namespace {
+
+class Portapapeles : public EscuelaImpresion {
+ protected:
+  // Slots As4 and Pr4 (and more codes given), one line, hours 1 and 2.
+  TModeloCelda& Modelo(int tipo, std::vector<const char*> codigos = {"As4", "Pr4"}, int lineas = 1) {
+    TModeloCelda& m = *ModeloEnUso(tipo);
+    for (auto& c : m.CodigosCelda) plat::CopiarCampo(c, ".");
+    for (std::size_t i = 0; i < codigos.size(); ++i) plat::CopiarCampo(m.CodigosCelda[i], codigos[i]);
+    m.LineasCelda = lineas;
+    m.HoraDesde = 1;
+    m.HoraHasta = 2;
+    return m;
+  }
+  static std::vector<int32_t> Todos(int n) {
+    std::vector<int32_t> r;
+    for (int i = 0; i < n; ++i) r.push_back(i);
+    return r;
+  }
+  static std::string Celda(const std::string& a, const std::string& b) {
+    return a + std::string(10 - a.size(), ' ') + " " + b + std::string(10 - b.size(), ' ') + "\t";
+  }
+};
+
+}  // namespace
+
+TEST_F(Portapapeles, AGroupTimetableWithMarkersReadsAsTheFormatSays) {
+  const TModeloCelda& m = Modelo(HORARIO_GRUPO);
+  TOpcionesClip o;
+  o.Marcas = o.Ident = true;
+  o.AbrevActual = "1A";
+  o.SoloActual = true;
+  // Monday first hour MAT by ANA; Tuesday's three-hour LEN by LUIS.
+  const std::string lunes = Celda("MAT", "ANA"), martes = Celda("LEN", "LUIS");
+  std::string fila1 = lunes + martes + "\t\t\t";
+  fila1.back() = '\n';
+  std::string fila2 = "\t" + martes + "\t\t\t";
+  fila2.back() = '\n';
+  const std::string esperado = "KINICIO\t\t\t\t\n1A\t\t\t\t\n" + fila1 + fila2 + "KFIN\t\t\t\t\n\t\t\t\t\n";
+  EXPECT_EQ(TextoPortapapeles(HORARIO_GRUPO, Todos(NumGrupos), m, o), esperado);
+
+  // Days and hours headings; the days line has its own leading empty cell.
+  o.Marcas = o.Ident = false;
+  o.Dias = true;
+  plat::CopiarCampo(FranjasMarco[0][0].Texto, "1a");
+  plat::CopiarCampo(FranjasMarco[0][2].Texto, "2a");
+  std::string t = TextoPortapapeles(HORARIO_GRUPO, Todos(NumGrupos), m, o);
+  EXPECT_EQ(t.substr(0, t.find('\n') + 1), "\tLUNES\tMARTES\tMIERCOLES\tJUEVES\tVIERNES\n");
+  o.Horas = true;
+  t = TextoPortapapeles(HORARIO_GRUPO, Todos(NumGrupos), m, o);
+  EXPECT_NE(t.find("\n1a\t" + lunes), std::string::npos) << t;
+  EXPECT_NE(t.find("\n2a\t\t" + martes), std::string::npos) << t;
+
+  // No timetable shown: nothing to copy.
+  o.AbrevActual.clear();
+  EXPECT_EQ(TextoPortapapeles(HORARIO_GRUPO, Todos(NumGrupos), m, o), "");
+}
+
+TEST_F(Portapapeles, AMissingElementDropsItsBlankAndDurationIsWrittenWhole) {
+  TModeloCelda& m = Modelo(HORARIO_GRUPO, {"As4", "Pr4", "Gr", "Dura", "HorD", "Con"});
+  plat::CopiarCampo(FranjasMarco[0][0].Duracion, "55");
+  // Monday's MAT of 1A without a teacher.
+  const int32_t s = Ocupacion(&Grupos[G1A])[Slot(0, 0)];
+  Sesiones[s].Prof = NINGUNO;
+  LineasAsig[Sesiones[s].Linea].IdProf = NINGUNO;
+  std::string t;
+  ASSERT_EQ(TextoCeldaPortapapeles(HORARIO_GRUPO, G1A, m, s, 0, 0, 0, t), 1);
+  EXPECT_EQ(t, "MAT        1A         [55m]    \t");
+  // Line 1 of a cell with one session has no text.
+  EXPECT_EQ(TextoCeldaPortapapeles(HORARIO_GRUPO, G1A, m, s, 1, 0, 0, t), 0);
+  EXPECT_EQ(TextoCeldaClip(HORARIO_GRUPO, G1A, m, 0, 0, 1), "\t");
+}
+
+TEST_F(Portapapeles, TwoLinesWithHalfHoursSplitIntoTheTwoHalves) {
+  MediasHoras = 1;
+  const TModeloCelda& m = Modelo(HORARIO_GRUPO, {"As4", "Pr4"}, 3);
+  TOpcionesClip o;
+  o.Marcas = false;
+  o.SoloActual = true;
+  o.AbrevActual = "1A";
+  const std::string t = TextoPortapapeles(HORARIO_GRUPO, Todos(NumGrupos), m, o);
+  // Two hours of two lines for the first half and one for the second, and
+  // the end line.
+  EXPECT_EQ(std::count(t.begin(), t.end(), '\n'), 2 * 3 + 1);
+  MediasHoras = 0;
+}
+
+TEST_F(Portapapeles, RangesAndListsChooseTheTimetables) {
+  Entidad(Grupos, NumGrupos, "2A", "");
+  Entidad(Grupos, NumGrupos, "2B", "");
+  const TModeloCelda& m = Modelo(HORARIO_GRUPOS);
+  struct Caso {
+    int desde, hasta;
+    const char* lista;
+    std::vector<std::string> filas;
+  } casos[] = {
+      {3, 5, "", {"1C", "2A", "2B"}},
+      {3, 0, "", {"1A", "1B", "1C", "2A", "2B"}},
+      {0, 0, ",1A, 1B,", {"1A"}},
+  };
+  for (const Caso& c : casos) {
+    TOpcionesClip o;
+    o.Desde = c.desde;
+    o.Hasta = c.hasta;
+    o.Lista = c.lista;
+    const std::string t = TextoPortapapeles(HORARIO_GRUPOS, Todos(NumGrupos), m, o);
+    std::vector<std::string> filas;
+    std::size_t i = 0;
+    while (i < t.size()) {
+      const std::size_t fin = t.find('\n', i);
+      const std::string linea = t.substr(i, fin - i);
+      if (!linea.empty() && linea[0] != '\t') filas.push_back(linea.substr(0, linea.find('\t')));
+      i = fin + 1;
+    }
+    EXPECT_EQ(filas, c.filas) << c.desde << " " << c.lista;
+  }
+}
+
+TEST_F(Portapapeles, TheTeachersOverviewOpensEachBlockWithTheName) {
+  const TModeloCelda& m = Modelo(HORARIO_PROFES, {"As4", "Gr"}, 2);
+  TOpcionesClip o;
+  o.Dias = true;
+  const std::string t = TextoPortapapeles(HORARIO_PROFES, Todos(NumProfes), m, o);
+  EXPECT_EQ(t.substr(0, t.find('\n') + 1), "\tLUNES\t\tMARTES\t\tMIERCOLES\t\tJUEVES\t\tVIERNES\t\n");
+  const std::string nombre = plat::Utf8AWin1252("Ana Pérez");
+  const std::size_t a = t.find(nombre + "\t");
+  ASSERT_NE(a, std::string::npos);
+  // ANA's first line: Monday's first hour MAT 1A, Wednesday's second FIS
+  // 1B, Thursday's first MAT 1B; her second line empty.
+  EXPECT_EQ(t.substr(a, t.find('\n', a) - a + 1),
+            nombre + "\t" + Celda("MAT", "1A") + "\t\t\t\t" + Celda("FIS", "1B") +
+                Celda("MAT", "1B") + "\t\t\t\n");
+  const std::size_t b = t.find('\n', a) + 1;
+  EXPECT_EQ(t.substr(b, t.find('\n', b) - b + 1), std::string(11, '\t') + "\n");
+  // A free text on an empty cell: its line l in cell line l.
+  Modelo(HORARIO_PROFES, {"As4"}, 3);
+  TModeloCelda& m3 = *ModeloEnUso(HORARIO_PROFES);
+  m3.HoraHasta = 4;
+  EXPECT_EQ(TextoCeldaClip(HORARIO_PROFES, LUIS, m3, 2, 6, 1), "Biblioteca\t");
+  EXPECT_EQ(TextoCeldaClip(HORARIO_PROFES, LUIS, m3, 2, 6, 5), "\t");
+}
+
+TEST_F(Portapapeles, AConnectionGivesOneLinePerGroupOrOneGatheredLine) {
+  TModeloCelda& m = Modelo(HORARIO_PROF, {"Gru", "NAI"}, 3);
+  const int32_t s = Ocupacion(&Profes[EVA])[Slot(4, 2)];
+  ASSERT_GE(s, 0);
+  std::string t;
+  std::vector<std::string> lineas;
+  for (int l = 0; l < 3; ++l) {
+    ASSERT_EQ(TextoCeldaPortapapeles(HORARIO_PROF, EVA, m, s, l, 4, 4, t), 1);
+    lineas.push_back(t);
+  }
+  // In ring order from the member the teacher's grid holds (1C's).
+  ASSERT_EQ(GrupoSesion(&Sesiones[s]), G1C);
+  EXPECT_EQ(lineas, (std::vector<std::string>{"C  8  \t", "A  10 \t", "B  12 \t"}));
+  m.AcumularGrupos = 1;
+  ASSERT_EQ(TextoCeldaPortapapeles(HORARIO_PROF, EVA, m, s, 0, 4, 4, t), 1);
+  EXPECT_EQ(t, "C,A,B      30 \t");
+  EXPECT_EQ(TextoCeldaPortapapeles(HORARIO_PROF, EVA, m, s, 1, 4, 4, t), 0);
+}
