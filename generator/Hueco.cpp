@@ -107,6 +107,10 @@ int32_t ElegirAula(TSesion& s, int32_t si, int32_t inicio, int L, int estricto) 
   const char tope = estricto ? 'o' : 'p';
   bool guardada[MaxAulasPosibles];
   std::fill(guardada, guardada + entradas, false);
+  // The classrooms given seats below: the only ones the best choice can be
+  // (every other one keeps the 30000 set above).
+  int32_t conPlazas[MaxAulasPosibles];
+  int nConPlazas = 0;
   for (int i = 0; i < entradas; ++i) {
     const int32_t a = lista[i];
     if (!Id(a, MaxAulas) || a >= NumAulas || Aulas[a].Id == NINGUNO) continue;
@@ -127,12 +131,16 @@ int32_t ElegirAula(TSesion& s, int32_t si, int32_t inicio, int L, int estricto) 
         AulasTrabajo[a].Plazas = 29999;
       else
         AulasTrabajo[a].Plazas = Aulas[a].MaxAlum - AlumnosProfTrabajo[t];
+      conPlazas[nConPlazas++] = a;
     }
   }
   int32_t mejor = -1, plazasMejor = 29999, usosMejor = 30000;
   if (AulasTrabajo) {
-    for (int32_t a = 0; a < NumAulas && a < MaxAulas; ++a) {
-      if (Aulas[a].Id == NINGUNO) continue;
+    // In classroom order, as a walk of every classroom meets them.
+    std::sort(conPlazas, conPlazas + nConPlazas);
+    const int n = static_cast<int>(std::unique(conPlazas, conPlazas + nConPlazas) - conPlazas);
+    for (int i = 0; i < n; ++i) {
+      const int32_t a = conPlazas[i];
       const TAulaTrabajo& w = AulasTrabajo[a];
       if (w.Plazas >= 0 && w.Plazas < 30000 && w.Plazas <= plazasMejor && w.Usos <= usosMejor) {
         mejor = a;
@@ -339,6 +347,9 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
     // A lesson fills several cells: one found without the subject is not
     // asked again.
     int32_t sinMiembro = -1;
+    // The key's summary bit is worked out once for the whole day.
+    const bool tabuladas = cache::Dimensionadas();
+    const uint64_t bit = cache::BitAsigGrupo(s.Asig, s.Grupo);
     for (int q = 0; q < porDia && !hallada; q += u) {
       for (int l = 0; l < 2 && !hallada; ++l) {
         const int32_t x = r[l * PosicionesSemana + dia * porDia + q];
@@ -347,7 +358,8 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
         auto misma = [&](const TSesion& o) {
           return o.Asig == s.Asig && o.Grupo == s.Grupo && !(o.Tipo == 'G' && s.Tipo == 'G');
         };
-        if (cache::PuedeTener(x, s.Asig, s.Grupo) == 0) {
+        if (tabuladas ? !cache::PuedeTenerTabulado(x, bit)
+                      : cache::PuedeTener(x, s.Asig, s.Grupo) == 0) {
           sinMiembro = x;
           continue;
         }

@@ -47,6 +47,30 @@ inline uint64_t Bit(int64_t clave) {
 // true inside a TBusquedaQuieta.
 inline bool Activa() { return detalle::profundidad > 0; }
 
+// true when the tables are sized for the sessions as they stand: then the
+// inline readers below may index them with any 0 <= x <= UltimaSesion
+// without checking again (a loop over grid cells checks once).
+inline bool Dimensionadas() {
+  return detalle::profundidad > 0 && detalle::tam == UltimaSesion + 1 && detalle::tam > 0;
+}
+
+// The ring's representative of x, or -1 when not known yet; only with
+// Dimensionadas() and 0 <= x <= UltimaSesion.
+inline int32_t AnilloTabulado(int32_t x) {
+  const int32_t r = detalle::anillo[x];
+  return r >= 0 ? r : -1;
+}
+
+// The summary bit of a (subject, group) key, for PuedeTenerTabulado.
+inline uint64_t BitAsigGrupo(int32_t asig, int32_t grupo) {
+  return detalle::Bit(static_cast<int64_t>(asig) << 32 | static_cast<uint32_t>(grupo));
+}
+// PuedeTener(x, asig, grupo) != 0 for a bit from BitAsigGrupo; only with
+// Dimensionadas() and 0 <= x <= UltimaSesion.
+inline bool PuedeTenerTabulado(int32_t x, uint64_t bit) {
+  return (detalle::resumenAsigGrupo[x] & bit) != 0;
+}
+
 // The ring's representative of s (the lowest index of its members), or -1
 // when s's ring cannot be tabled (outside the sessions, or broken).
 inline int32_t Anillo(int32_t s) {
