@@ -54,6 +54,13 @@ std::vector<uint64_t> g_resumenClaves;
 std::vector<uint64_t> g_resumenAsigGrupo;
 
 uint64_t Bit(int64_t clave) { return cache::detalle::Bit(clave); }
+// The last equivalence answers, by pair of representatives.
+struct TPar {
+  int32_t a, b;
+  int equivalentes;
+};
+std::array<TPar, 4096> g_pares;
+void VaciarPares() { g_pares.fill({-1, -1, 0}); }
 // Per line: its pattern classrooms (computed or not).
 std::vector<std::vector<int32_t>> g_aulas;
 std::vector<uint8_t> g_aulasHechas;
@@ -88,6 +95,7 @@ void Vaciar() {
   g_primera.clear();
   g_claves.clear();
   g_resumenClaves.clear();
+  VaciarPares();
   g_aulas.clear();
   g_aulasHechas.clear();
   g_sesionesLinea.clear();
@@ -220,10 +228,25 @@ void GuardarPrimera(int32_t s, int32_t primera) {
   if (Anillo(s) >= 0) g_primera[s] = primera;
 }
 
+namespace {
+int EquivalentesCalculado(int32_t ra, int32_t rb);
+}
+
 int detalle::EquivalentesLento(int32_t a, int32_t b) {
   const int32_t ra = Anillo(a), rb = Anillo(b);
   if (ra < 0 || rb < 0) return -1;
   if (ra == rb) return 1;
+  // The slot check asks the same few pairs again and again: the last
+  // answer of each pair's line of the memo is kept.
+  TPar& par = g_pares[(static_cast<uint32_t>(ra) * 0x9E3779B1u ^ static_cast<uint32_t>(rb)) %
+                      g_pares.size()];
+  if (par.a == ra && par.b == rb) return par.equivalentes;
+  par = {ra, rb, EquivalentesCalculado(ra, rb)};
+  return par.equivalentes;
+}
+
+namespace {
+int EquivalentesCalculado(int32_t ra, int32_t rb) {
   for (int32_t r : {ra, rb}) {
     if (g_resumenClaves[r] != 0) continue;
     std::vector<int64_t>& c = g_claves[r];
@@ -241,6 +264,7 @@ int detalle::EquivalentesLento(int32_t a, int32_t b) {
   const std::vector<int64_t>&ca = g_claves[ra], &cb = g_claves[rb];
   return std::includes(cb.begin(), cb.end(), ca.begin(), ca.end()) ? 1 : 0;
 }
+}  // namespace
 
 char* detalle::RejillaLenta(int clase, int32_t id, bool* nueva) {
   if (!Activa() || clase < 0 || clase >= NUM_CLASES_REJILLA || id < 0 || id >= 30000)
