@@ -114,7 +114,7 @@ int32_t ElegirAula(TSesion& s, int32_t si, int32_t inicio, int L, int estricto) 
   for (int i = 0; i < entradas; ++i) {
     const int32_t a = lista[i];
     if (!Id(a, MaxAulas) || a >= NumAulas || Aulas[a].Id == NINGUNO) continue;
-    const int32_t* r = Ocupacion(&Aulas[a]);
+    const int32_t* r = OcupacionAula(a);
     const int c = std::min(CapacidadAula(Aulas[a].Marcas, inicio, s.Duracion), CapasAula);
     bool fuera = c == 0;
     for (int p = std::max(inicio, 0); p < fin && !fuera; ++p) {
@@ -227,7 +227,7 @@ int PrepararAulasAlternativas(const TSesion& s) {
     usosAula.assign(static_cast<std::size_t>(std::clamp(NumAulas, 0, MaxAulas)), 0);
     for (int32_t a = 0; a < NumAulas && a < MaxAulas; ++a) {
       if (Aulas[a].Id == NINGUNO) continue;
-      const int32_t* r = Ocupacion(&Aulas[a]);
+      const int32_t* r = OcupacionAula(a);
       int usos = 0;
       for (int p = 0; p < n; ++p) usos += r[p] >= 0 ? 1 : 0;
       usosAula[a] = usos;
@@ -277,12 +277,27 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
     return haySesiones && static_cast<uint32_t>(x) <= ultima;
   };
 
+  const bool tabuladas = cache::Dimensionadas();
+  // A ring already listed in this call is never listed again: asking the
+  // list again would change nothing.
+  int32_t vistas[32];
+  int nVistas = 0;
+  auto anadir = [&](int32_t x) {
+    for (int i = 0; i < nVistas; ++i)
+      if (vistas[i] == x) return 0;
+    if (nVistas < 32) vistas[nVistas++] = x;
+    return AnadirSesionConflicto(lista, x);
+  };
+
   // 1. An equivalent session already at the shifted start.
   if (s.Tipo != 'G') {
+    const bool tablaSi = tabuladas && si <= UltimaSesion;
     auto equivalente = [&](const int32_t* rejilla) {
       for (int l = 0; l < 2; ++l) {
         const int32_t x = rejilla[l * PosicionesSemana + inicio];
-        if (ok(x) && ConexionesEquivalentes(si, x) &&
+        if (!ok(x)) continue;
+        const int e = tablaSi ? cache::EquivalentesTabulado(si, x) : -1;
+        if ((e >= 0 ? e == 1 : ConexionesEquivalentes(si, x)) &&
             Sesiones[x].PosicionLeccion == s.PosicionLeccion)
           return true;
       }
@@ -292,22 +307,24 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
       return r[inicio] >= 0 || r[PosicionesSemana + inicio] >= 0;
     };
     const int32_t* g = nullptr;
-    if (Id(s.GrupoAsignado, MaxGrupos) && ocupada(Ocupacion(&Grupos[s.GrupoAsignado])))
-      g = Ocupacion(&Grupos[s.GrupoAsignado]);
+    if (Id(s.GrupoAsignado, MaxGrupos) && ocupada(OcupacionGrupo(s.GrupoAsignado)))
+      g = OcupacionGrupo(s.GrupoAsignado);
     else if (Id(s.Grupo, MaxGrupos))
-      g = Ocupacion(&Grupos[s.Grupo]);
+      g = OcupacionGrupo(s.Grupo);
     if (g && equivalente(g)) return HUECO_EQUIVALENTE;
-    for (const auto& [arr, ids] :
-         {std::pair{Profes, std::array<int32_t, 3>{s.ProfAsignado, s.Prof, s.ProfElegido}},
-          std::pair{Aulas, std::array<int32_t, 3>{s.AulaAsignada, s.Aula, s.AulaElegida}}}) {
-      for (int32_t id : ids) {
+    // The first busy grid of the teacher's, then of the classroom's.
+    auto primeraOcupada = [&](int32_t* (*rejillaDe)(int32_t), int32_t a, int32_t b, int32_t c) {
+      for (int32_t id : {a, b, c}) {
         if (!Id(id, MaxAulas)) continue;
-        const int32_t* r = Ocupacion(&arr[id]);
-        if (!ocupada(r)) continue;
-        if (equivalente(r)) return HUECO_EQUIVALENTE;
-        break;
+        const int32_t* r = rejillaDe(id);
+        if (ocupada(r)) return r;
       }
-    }
+      return static_cast<const int32_t*>(nullptr);
+    };
+    static_assert(MaxProfes == MaxAulas, "one bound for both kinds");
+    for (const int32_t* r : {primeraOcupada(OcupacionProf, s.ProfAsignado, s.Prof, s.ProfElegido),
+                             primeraOcupada(OcupacionAula, s.AulaAsignada, s.Aula, s.AulaElegida)})
+      if (r && equivalente(r)) return HUECO_EQUIVALENTE;
   }
 
   // 2. Within the requested day.
@@ -334,7 +351,7 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
         if (!ok(x) || Sesiones[x].Edificio == 0 || Sesiones[x].Edificio == la.Edificio)
           continue;
         if (!Movible(x)) return HUECO_INAMOVIBLE;
-        AnadirSesionConflicto(lista, x);
+        anadir(x);
       }
     }
   }
@@ -342,13 +359,12 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
   const int32_t grupo = GrupoEf(s);
   // 5. One lesson of a subject per group and day.
   if (grupo >= 0 && s.Tipo != 'B') {
-    const int32_t* r = Ocupacion(&Grupos[grupo]);
+    const int32_t* r = OcupacionGrupo(grupo);
     bool hallada = false;
     // A lesson fills several cells: one found without the subject is not
     // asked again.
     int32_t sinMiembro = -1;
     // The key's summary bit is worked out once for the whole day.
-    const bool tabuladas = cache::Dimensionadas();
     const uint64_t bit = cache::BitAsigGrupo(s.Asig, s.Grupo);
     for (int q = 0; q < porDia && !hallada; q += u) {
       for (int l = 0; l < 2 && !hallada; ++l) {
@@ -385,7 +401,7 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
         }
         hallada = true;
         if (!Movible(miembro)) return HUECO_INAMOVIBLE;
-        AnadirSesionConflicto(lista, x);
+        anadir(x);
       }
     }
   }
@@ -393,8 +409,8 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
   // 6. Group, teacher and classroom over the span.
   const int32_t prof = ProfEf(s);
   int desplazados = 0;
-  const int32_t* const rejillaGrupo = grupo >= 0 ? Ocupacion(&Grupos[grupo]) : nullptr;
-  const int32_t* const rejillaProf = prof >= 0 ? Ocupacion(&Profes[prof]) : nullptr;
+  const int32_t* const rejillaGrupo = grupo >= 0 ? OcupacionGrupo(grupo) : nullptr;
+  const int32_t* const rejillaProf = prof >= 0 ? OcupacionProf(prof) : nullptr;
   for (int p = inicio; p < inicio + L; p += u) {
     const bool ultimaCelda = p + u >= inicio + L;
     if (grupo >= 0) {
@@ -403,7 +419,7 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
         const int32_t x = r[l * PosicionesSemana + p];
         if (!ok(x)) continue;
         if (!Movible(x)) return HUECO_INAMOVIBLE;
-        AnadirSesionConflicto(lista, x);
+        anadir(x);
       }
     }
     if (prof >= 0) {
@@ -412,7 +428,7 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
       const int32_t* r = rejillaProf;
       auto enCamino = [&](int32_t x) {
         if (!Movible(x)) return false;
-        if (AnadirSesionConflicto(lista, x) && Sesiones[x].Tipo != 'G')
+        if (anadir(x) && Sesiones[x].Tipo != 'G')
           desplazados += Sesiones[x].Duracion;
         return true;
       };
@@ -440,7 +456,7 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
     }
     const int32_t aula = AulaEf(s);
     if (aula >= 0) {
-      const int32_t* r = Ocupacion(&Aulas[aula]);
+      const int32_t* r = OcupacionAula(aula);
       const int k = std::min(CapacidadAula(Aulas[aula].Marcas, inicio, L), CapasAula);
       if (!UsarMarcos) {
         for (int h = p; h < p + u && h < inicio + L; ++h) {
@@ -464,7 +480,7 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
           }
           if (!libre && primeraMovible < 0) return HUECO_INAMOVIBLE;
           if (mejor < 0) mejor = primeraMovible;
-          if (!libre) AnadirSesionConflicto(lista, r[mejor * PosicionesSemana + h]);
+          if (!libre) anadir(r[mejor * PosicionesSemana + h]);
         }
       } else {
         int32_t halladas[100];
@@ -480,7 +496,7 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
           for (int i = 0; i < n; ++i)
             if (!Movible(halladas[i])) return HUECO_INAMOVIBLE;
           for (int i = 0, listadas = 0; i < n && !(listadas > 1 && listadas >= k - 1); ++i, ++listadas)
-            AnadirSesionConflicto(lista, halladas[i]);
+            anadir(halladas[i]);
         }
       }
     } else if (ultimaCelda && s.Aula == INDETERMINADO && !Id(s.AulaElegida, MaxAulas) &&
@@ -494,7 +510,7 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
   if (Id(s.Prof)) t = s.Prof;
   else if (s.Prof == INDETERMINADO && Id(s.ProfElegido)) t = s.ProfElegido;
   if (s.Tipo != 'G' && t >= 0 && Profes[t].MaxHDia > 0) {
-    const int32_t* r = Ocupacion(&Profes[t]);
+    const int32_t* r = OcupacionProf(t);
     // The teacher's busy cells of each day change only when a ring is
     // placed or removed: inside a search they are counted once per change.
     static std::vector<uint64_t> contadoEn;
@@ -528,7 +544,7 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
         for (int l = 0; l < 2; ++l) {
           const int32_t x = r[l * PosicionesSemana + dia * porDia + q];
           if (!ok(x) || Sesiones[x].Tipo == 'G' || !Movible(x)) continue;
-          AnadirSesionConflicto(lista, x);
+          anadir(x);
           ++desplazados;
         }
       if (maximo < cuenta + L - desplazados) return HUECO_MAXIMO_DIA;

@@ -146,6 +146,17 @@ inline int Equivalentes(int32_t a, int32_t b) {
   return detalle::EquivalentesLento(a, b);
 }
 
+// Equivalentes for 0 <= a, b <= UltimaSesion with Dimensionadas(), from
+// the tables alone: -1 when they cannot say at once.
+inline int EquivalentesTabulado(int32_t a, int32_t b) {
+  const int32_t ra = detalle::anillo[a], rb = detalle::anillo[b];
+  if (ra < 0 || rb < 0) return -1;
+  if (ra == rb) return 1;
+  const uint64_t ma = detalle::resumenClaves[ra], mb = detalle::resumenClaves[rb];
+  if (ma != 0 && mb != 0 && (ma & ~mb) != 0) return 0;
+  return -1;
+}
+
 // A week grid of one kind of thing (a line, a group...) that the search
 // derives from the data: null outside a search; else the grid, with
 // *nueva set when it is new and the caller must fill it.
