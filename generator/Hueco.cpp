@@ -55,6 +55,63 @@ void LimpiarProfAulas() {
 }
 int32_t g_numIncidencias = 0;
 
+constexpr int MaxPosicionesDia = 2 * MaxHoras;
+
+// The sessions a group's day holds, as the slot check's walk of that day
+// meets them (cell by cell at the step, layer 0 then 1, within the bound),
+// each listed once. Inside a search the list is kept per group and day
+// with a copy of the cells it was read from: a day whose cells still read
+// the same gives the same list, whoever wrote them.
+struct TDiaGrupo {
+  int32_t celdas[2 * MaxPosicionesDia];
+  int32_t sesiones[2 * MaxPosicionesDia];
+  int32_t n = -1;  // -1: nothing kept
+  int32_t porDia = 0, paso = 0;
+  uint32_t ultima = 0;
+};
+std::vector<TDiaGrupo> g_diasGrupo;
+
+int LeerSesionesDia(const int32_t* r, int dia, int porDia, int u, uint32_t ultima,
+                    bool haySesiones, int32_t* sesiones) {
+  int n = 0;
+  for (int q = 0; q < porDia; q += u)
+    for (int l = 0; l < 2; ++l) {
+      const int32_t x = r[l * PosicionesSemana + dia * porDia + q];
+      if (!haySesiones || static_cast<uint32_t>(x) > ultima) continue;
+      if (n > 0 && sesiones[n - 1] == x) continue;
+      if (std::find(sesiones, sesiones + n, x) == sesiones + n) sesiones[n++] = x;
+    }
+  return n;
+}
+
+const int32_t* SesionesDelDia(const int32_t* r, int32_t grupo, int dia, int porDia, int u,
+                              uint32_t ultima, bool haySesiones, int32_t* local, int* n) {
+  if (!cache::Activa() || !haySesiones || porDia > MaxPosicionesDia || dia >= MaxDias ||
+      grupo >= MaxGrupos) {
+    *n = LeerSesionesDia(r, dia, porDia, u, ultima, haySesiones, local);
+    return local;
+  }
+  const std::size_t i = static_cast<std::size_t>(grupo) * MaxDias + static_cast<std::size_t>(dia);
+  if (g_diasGrupo.size() <= i)
+    g_diasGrupo.resize(static_cast<std::size_t>(std::min(std::max(NumGrupos, grupo + 1), MaxGrupos)) *
+                       MaxDias);
+  TDiaGrupo& e = g_diasGrupo[i];
+  const int32_t* capa0 = r + dia * porDia;
+  const int32_t* capa1 = r + PosicionesSemana + dia * porDia;
+  const std::size_t bytes = sizeof(int32_t) * static_cast<std::size_t>(porDia);
+  if (e.n < 0 || e.porDia != porDia || e.paso != u || e.ultima != ultima ||
+      std::memcmp(e.celdas, capa0, bytes) != 0 || std::memcmp(e.celdas + porDia, capa1, bytes) != 0) {
+    std::memcpy(e.celdas, capa0, bytes);
+    std::memcpy(e.celdas + porDia, capa1, bytes);
+    e.porDia = porDia;
+    e.paso = u;
+    e.ultima = ultima;
+    e.n = LeerSesionesDia(r, dia, porDia, u, ultima, haySesiones, e.sesiones);
+  }
+  *n = e.n;
+  return e.sesiones;
+}
+
 int32_t IndiceDe(const TSesion& s) {
   if (!Sesiones || &s < Sesiones || &s >= Sesiones + MaxSesiones) return -1;
   return static_cast<int32_t>(&s - Sesiones);
@@ -360,49 +417,40 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
   // 5. One lesson of a subject per group and day.
   if (grupo >= 0 && s.Tipo != 'B') {
     const int32_t* r = OcupacionGrupo(grupo);
-    bool hallada = false;
-    // A lesson fills several cells: one found without the subject is not
-    // asked again.
-    int32_t sinMiembro = -1;
+    // The sessions of the group's day in the order the cells meet them,
+    // each once: a session asked again would answer the same.
+    int32_t local[2 * MaxPosicionesDia];
+    int nSesiones = 0;
+    const int32_t* sesiones =
+        SesionesDelDia(r, grupo, dia, porDia, u, ultima, haySesiones, local, &nSesiones);
     // The key's summary bit is worked out once for the whole day.
     const uint64_t bit = cache::BitAsigGrupo(s.Asig, s.Grupo);
-    for (int q = 0; q < porDia && !hallada; q += u) {
-      for (int l = 0; l < 2 && !hallada; ++l) {
-        const int32_t x = r[l * PosicionesSemana + dia * porDia + q];
-        if (!ok(x) || x == sinMiembro) continue;
-        int32_t miembro = -1;
-        auto misma = [&](const TSesion& o) {
-          return o.Asig == s.Asig && o.Grupo == s.Grupo && !(o.Tipo == 'G' && s.Tipo == 'G');
-        };
-        if (tabuladas ? !cache::PuedeTenerTabulado(x, bit)
-                      : cache::PuedeTener(x, s.Asig, s.Grupo) == 0) {
-          sinMiembro = x;
-          continue;
+    auto misma = [&](const TSesion& o) {
+      return o.Asig == s.Asig && o.Grupo == s.Grupo && !(o.Tipo == 'G' && s.Tipo == 'G');
+    };
+    for (int i = 0; i < nSesiones; ++i) {
+      const int32_t x = sesiones[i];
+      if (tabuladas ? !cache::PuedeTenerTabulado(x, bit)
+                    : cache::PuedeTener(x, s.Asig, s.Grupo) == 0)
+        continue;
+      int32_t miembro = -1;
+      cache::TReales reales;
+      if (cache::Reales(x, &reales)) {
+        if (!reales.Tiene(s.Asig, s.Grupo)) continue;
+        for (int32_t k = 0, j = reales.inicio; k < reales.n && miembro < 0; ++k) {
+          if (misma(Sesiones[reales.v[j]])) miembro = reales.v[j];
+          if (++j == reales.n) j = 0;
         }
-        cache::TReales reales;
-        if (cache::Reales(x, &reales)) {
-          if (!reales.Tiene(s.Asig, s.Grupo)) {
-            sinMiembro = x;
-            continue;
-          }
-          for (int32_t k = 0, i = reales.inicio; k < reales.n && miembro < 0; ++k) {
-            if (misma(Sesiones[reales.v[i]])) miembro = reales.v[i];
-            if (++i == reales.n) i = 0;
-          }
-        } else {
-          RecorrerAnillo(x, [&](int32_t y) {
-            if (EsReal(Sesiones[y]) && misma(Sesiones[y])) miembro = y;
-            return miembro < 0;
-          });
-        }
-        if (miembro < 0) {
-          sinMiembro = x;
-          continue;
-        }
-        hallada = true;
-        if (!Movible(miembro)) return HUECO_INAMOVIBLE;
-        anadir(x);
+      } else {
+        RecorrerAnillo(x, [&](int32_t y) {
+          if (EsReal(Sesiones[y]) && misma(Sesiones[y])) miembro = y;
+          return miembro < 0;
+        });
       }
+      if (miembro < 0) continue;
+      if (!Movible(miembro)) return HUECO_INAMOVIBLE;
+      anadir(x);
+      break;
     }
   }
 
