@@ -55,6 +55,43 @@ void LimpiarProfAulas() {
 }
 int32_t g_numIncidencias = 0;
 
+// The conflict list a ring check is filling: the ring of each entry and the
+// sessions already offered to it, so that offering a session again, or one
+// of a listed ring, costs no walk of the list. Only the slot checks of that
+// ring check add to the list meanwhile.
+struct TConflictos {
+  int32_t* lista = nullptr;
+  int n = 0;                       // entries listed
+  int32_t anillos[MaxConflictos];  // the ring of each
+  bool tabulada = false;           // every entry's ring is known
+  int32_t vistas[64];
+  int nVistas = 0;
+};
+TConflictos* g_conflictos = nullptr;
+
+// AnadirSesionConflicto(c.lista, x) for a session x of the grids.
+int AnadirConflicto(TConflictos& c, int32_t x) {
+  for (int i = 0; i < c.nVistas; ++i)
+    if (c.vistas[i] == x) return 0;  // offered before: the list would not change
+  if (c.nVistas < 64) c.vistas[c.nVistas++] = x;
+  if (c.tabulada) {
+    int32_t primera = Sesiones && x >= 0 && x < MaxSesiones && cache::Activa() ? cache::Primera(x) : -2;
+    if (primera == -2) primera = PrimeraSesionConexion(x);
+    if (primera < 0) return 0;
+    const int32_t anillo = cache::Anillo(primera);
+    if (anillo >= 0) {
+      for (int i = 0; i < c.n; ++i)
+        if (c.anillos[i] == anillo) return 0;
+      if (c.n >= MaxConflictos) return 0;
+      c.lista[c.n] = primera;
+      c.anillos[c.n++] = anillo;
+      return 1;
+    }
+    c.tabulada = false;
+  }
+  return AnadirSesionConflicto(c.lista, x);
+}
+
 constexpr int MaxPosicionesDia = 2 * MaxHoras;
 
 // The sessions a group's day holds, as the slot check's walk of that day
@@ -335,16 +372,13 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
   };
 
   const bool tabuladas = cache::Dimensionadas();
-  // A ring already listed in this call is never listed again: asking the
-  // list again would change nothing.
-  int32_t vistas[32];
-  int nVistas = 0;
-  auto anadir = [&](int32_t x) {
-    for (int i = 0; i < nVistas; ++i)
-      if (vistas[i] == x) return 0;
-    if (nVistas < 32) vistas[nVistas++] = x;
-    return AnadirSesionConflicto(lista, x);
-  };
+  // The ring check's list, or one of this call's own (its state as it
+  // stands: not known to be tabled).
+  TConflictos propia;
+  TConflictos& conflictos =
+      g_conflictos && g_conflictos->lista == lista ? *g_conflictos : propia;
+  if (&conflictos == &propia) propia.lista = lista;
+  auto anadir = [&](int32_t x) { return AnadirConflicto(conflictos, x); };
 
   // 1. An equivalent session already at the shifted start.
   if (s.Tipo != 'G') {
@@ -605,6 +639,16 @@ int ComprobarAnillo(int32_t a, int32_t slot, int ponderacion, int alternancia, i
                     int preferencias, int32_t* lista) {
   if (slot < 0 || !SesOk(a)) return ANILLO_RECHAZADO;
   std::fill(lista, lista + TamListaConflictos, -1);
+  TConflictos conflictos;
+  conflictos.lista = lista;
+  conflictos.tabulada = cache::Dimensionadas();
+  struct TEnCurso {
+    TConflictos* anterior;
+    explicit TEnCurso(TConflictos* c) : anterior(g_conflictos) { g_conflictos = c; }
+    ~TEnCurso() { g_conflictos = anterior; }
+    TEnCurso(const TEnCurso&) = delete;
+    TEnCurso& operator=(const TEnCurso&) = delete;
+  } enCurso(&conflictos);
   if (AulasTrabajo) LimpiarProfAulas();
   ProcesarMensajesGenerar();
   auto profDe = [](const TSesion& m) -> int32_t {
