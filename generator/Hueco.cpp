@@ -64,16 +64,30 @@ struct TConflictos {
   int n = 0;                       // entries listed
   int32_t anillos[MaxConflictos];  // the ring of each
   bool tabulada = false;           // every entry's ring is known
-  int32_t vistas[64];
-  int nVistas = 0;
+  uint32_t sello = 0;              // marks the sessions offered to it
 };
 TConflictos* g_conflictos = nullptr;
+// Per session, the mark of the last list it was offered to.
+std::vector<uint32_t> g_ofrecida;
+uint32_t g_sellos = 0;
+
+uint32_t NuevoSello() {
+  if (g_ofrecida.empty()) g_ofrecida.assign(MaxSesiones, 0);
+  if (++g_sellos == 0) {  // wrapped: start the marks afresh
+    std::fill(g_ofrecida.begin(), g_ofrecida.end(), 0);
+    g_sellos = 1;
+  }
+  return g_sellos;
+}
 
 // AnadirSesionConflicto(c.lista, x) for a session x of the grids.
 int AnadirConflicto(TConflictos& c, int32_t x) {
-  for (int i = 0; i < c.nVistas; ++i)
-    if (c.vistas[i] == x) return 0;  // offered before: the list would not change
-  if (c.nVistas < 64) c.vistas[c.nVistas++] = x;
+  if (x >= 0 && x < MaxSesiones) {
+    // Offered before: the list would not change. (A mark overwritten by
+    // another list's only sends the session the long way.)
+    if (g_ofrecida[x] == c.sello) return 0;
+    g_ofrecida[x] = c.sello;
+  }
   if (c.tabulada) {
     int32_t primera = Sesiones && x >= 0 && x < MaxSesiones && cache::Activa() ? cache::Primera(x) : -2;
     if (primera == -2) primera = PrimeraSesionConexion(x);
@@ -377,7 +391,10 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
   TConflictos propia;
   TConflictos& conflictos =
       g_conflictos && g_conflictos->lista == lista ? *g_conflictos : propia;
-  if (&conflictos == &propia) propia.lista = lista;
+  if (&conflictos == &propia) {
+    propia.lista = lista;
+    propia.sello = NuevoSello();
+  }
   auto anadir = [&](int32_t x) { return AnadirConflicto(conflictos, x); };
 
   // 1. An equivalent session already at the shifted start.
@@ -642,6 +659,7 @@ int ComprobarAnillo(int32_t a, int32_t slot, int ponderacion, int alternancia, i
   TConflictos conflictos;
   conflictos.lista = lista;
   conflictos.tabulada = cache::Dimensionadas();
+  conflictos.sello = NuevoSello();
   struct TEnCurso {
     TConflictos* anterior;
     explicit TEnCurso(TConflictos* c) : anterior(g_conflictos) { g_conflictos = c; }
