@@ -84,15 +84,17 @@ uint8_t Pond(int32_t asig) {
 }  // namespace
 
 int ComprobarAlternancia(const TSesion& s, int32_t slot, int nivel) {
+  if (s.Tipo == 'G') return 3;
   const TLineaAsig* l = LineaDe(s);
   bool modoT = false;
   if (l)
     for (std::size_t i = 0; i < sizeof l->CodPref && l->CodPref[i] != 0 && !modoT; ++i)
       modoT = l->CodPref[i] == PREF_ALTERNANCIA;
   if (modoT) nivel = 3;
-  const int32_t* rejilla = RejillaReferencia(s);
-  if (!rejilla || s.Tipo == 'G') return 3;
+  // Every early answer is 3: the cheap ones first.
   if (nivel == 0 && !modoT) return 3;
+  const int32_t* rejilla = RejillaReferencia(s);
+  if (!rejilla) return 3;
   const int n = (l && DatosLineas) ? DatosLineas[s.Linea].NumSesiones : 0;
   const int D = NumDias;
   if (n < 2 || D < 3 || (D == 3 && n != 2)) return 3;
