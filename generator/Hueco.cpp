@@ -201,13 +201,71 @@ int MiembrosAnillo(int32_t x) {
   return n;
 }
 
+// How busy the classrooms look to the choice of s's classroom, as
+// PrepararAulasAlternativas leaves them in the working records after every
+// one was set to 30000: one classroom at 0 (that of a placed session of the
+// line), or each classroom's count of busy cells.
+struct TUsosAulas {
+  int32_t una = -1;
+  const std::vector<int>* cuentas = nullptr;
+  // For a classroom in use below NumAulas.
+  int De(int32_t a) const {
+    if (cuentas) return (*cuentas)[static_cast<std::size_t>(a)];
+    return a == una ? 0 : 30000;
+  }
+};
+
+int UsosAulas(const TSesion& s, TUsosAulas* u) {
+  if (s.Aula != INDETERMINADO || !EsReal(s)) return 0;
+  if (!AulasTrabajo) return 1;
+  auto usada = [&](const TSesion& o) {
+    return o.Linea == s.Linea && o.Posicion >= 0 && Id(o.AulaElegida, MaxAulas) &&
+           o.AulaElegida < NumAulas + 5;
+  };
+  if (const std::vector<int32_t>* linea = cache::SesionesLinea(s.Linea)) {
+    for (int32_t x : *linea)
+      if (usada(Sesiones[x])) {
+        u->una = Sesiones[x].AulaElegida;
+        return 1;
+      }
+  } else {
+    for (int32_t x = 0; x <= UltimaSesion && x < MaxSesiones; ++x)
+      if (usada(Sesiones[x])) {
+        u->una = Sesiones[x].AulaElegida;
+        return 1;
+      }
+  }
+  // How busy each classroom is changes only when a ring is placed or
+  // removed: within a search it is counted once per change.
+  static std::vector<int> usosAula;
+  static uint64_t contados = 0;
+  static bool hay = false;
+  const bool memo = cache::Activa();
+  if (!memo || !hay || contados != cache::CambiosRejillas()) {
+    const int n = PosicionesEnUso();
+    usosAula.assign(static_cast<std::size_t>(std::clamp(NumAulas, 0, MaxAulas)), 0);
+    for (int32_t a = 0; a < NumAulas && a < MaxAulas; ++a) {
+      if (Aulas[a].Id == NINGUNO) continue;
+      const int32_t* r = OcupacionAula(a);
+      int usos = 0;
+      for (int p = 0; p < n; ++p) usos += r[p] >= 0 ? 1 : 0;
+      usosAula[a] = usos;
+    }
+    hay = memo;
+    contados = cache::CambiosRejillas();
+  }
+  u->cuentas = &usosAula;
+  return 1;
+}
+
+
 // The classroom choice of a session with alternatives at the span
 // [inicio, inicio + L). Returns the classroom or -1.
 int32_t ElegirAula(TSesion& s, int32_t si, int32_t inicio, int L, int estricto) {
-  if (AulasTrabajo) {
-    for (int32_t a = 0; a < NumAulas + 5; ++a) AulasTrabajo[a].Plazas = AulasTrabajo[a].Usos = 30000;
-  }
-  PrepararAulasAlternativas(s);
+  // Only the seats given below and the use of the classrooms listed are
+  // read: neither is kept in the working records between choices.
+  TUsosAulas usosAulas;
+  UsosAulas(s, &usosAulas);
   int32_t lista[MaxAulasPosibles];
   // Past the entries entered the list holds only -1.
   const int32_t entradas = AulasPosibles(&s, inicio, L, lista);
@@ -249,11 +307,11 @@ int32_t ElegirAula(TSesion& s, int32_t si, int32_t inicio, int L, int estricto) 
     const int n = static_cast<int>(std::unique(conPlazas, conPlazas + nConPlazas) - conPlazas);
     for (int i = 0; i < n; ++i) {
       const int32_t a = conPlazas[i];
-      const TAulaTrabajo& w = AulasTrabajo[a];
-      if (w.Plazas >= 0 && w.Plazas < 30000 && w.Plazas <= plazasMejor && w.Usos <= usosMejor) {
+      const int plazas = AulasTrabajo[a].Plazas, usos = usosAulas.De(a);
+      if (plazas >= 0 && plazas < 30000 && plazas <= plazasMejor && usos <= usosMejor) {
         mejor = a;
-        plazasMejor = w.Plazas;
-        usosMejor = w.Usos;
+        plazasMejor = plazas;
+        usosMejor = usos;
       }
     }
   }
@@ -264,7 +322,7 @@ int32_t ElegirAula(TSesion& s, int32_t si, int32_t inicio, int L, int estricto) 
   for (int i = 0; i < entradas && elegida < 0; ++i) {
     if (!guardada[i]) continue;
     const int32_t a = lista[i];
-    const int usos = AulasTrabajo ? AulasTrabajo[a].Usos : 0;
+    const int usos = AulasTrabajo ? usosAulas.De(a) : 0;
     if (patrones >= 2 || usos <= usosMejor || !AulasTrabajo) elegida = a;
     break;  // only the first kept candidate may be taken this way
   }
@@ -304,47 +362,17 @@ void ProcesarMensajesGenerar() {
   }
 }
 
+
 int PrepararAulasAlternativas(const TSesion& s) {
-  if (s.Aula != INDETERMINADO || !EsReal(s)) return 0;
-  if (!AulasTrabajo) return 1;
-  auto usada = [&](const TSesion& o) {
-    return o.Linea == s.Linea && o.Posicion >= 0 && Id(o.AulaElegida, MaxAulas) &&
-           o.AulaElegida < NumAulas + 5;
-  };
-  if (const std::vector<int32_t>* linea = cache::SesionesLinea(s.Linea)) {
-    for (int32_t x : *linea)
-      if (usada(Sesiones[x])) {
-        AulasTrabajo[Sesiones[x].AulaElegida].Usos = 0;
-        return 1;
-      }
-  } else {
-    for (int32_t x = 0; x <= UltimaSesion && x < MaxSesiones; ++x)
-      if (usada(Sesiones[x])) {
-        AulasTrabajo[Sesiones[x].AulaElegida].Usos = 0;
-        return 1;
-      }
+  TUsosAulas u;
+  const int r = UsosAulas(s, &u);
+  if (r == 0 || !AulasTrabajo) return r;
+  if (u.cuentas) {
+    for (int32_t a = 0; a < NumAulas && a < MaxAulas; ++a)
+      if (Aulas[a].Id != NINGUNO) AulasTrabajo[a].Usos = u.De(a);
+  } else if (u.una >= 0) {
+    AulasTrabajo[u.una].Usos = 0;
   }
-  // How busy each classroom is changes only when a ring is placed or
-  // removed: within a search it is counted once per change.
-  static std::vector<int> usosAula;
-  static uint64_t contados = 0;
-  static bool hay = false;
-  const bool memo = cache::Activa();
-  if (!memo || !hay || contados != cache::CambiosRejillas()) {
-    const int n = PosicionesEnUso();
-    usosAula.assign(static_cast<std::size_t>(std::clamp(NumAulas, 0, MaxAulas)), 0);
-    for (int32_t a = 0; a < NumAulas && a < MaxAulas; ++a) {
-      if (Aulas[a].Id == NINGUNO) continue;
-      const int32_t* r = OcupacionAula(a);
-      int usos = 0;
-      for (int p = 0; p < n; ++p) usos += r[p] >= 0 ? 1 : 0;
-      usosAula[a] = usos;
-    }
-    hay = memo;
-    contados = cache::CambiosRejillas();
-  }
-  for (int32_t a = 0; a < NumAulas && a < MaxAulas; ++a)
-    if (Aulas[a].Id != NINGUNO) AulasTrabajo[a].Usos = usosAula[a];
   return 1;
 }
 
