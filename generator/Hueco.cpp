@@ -705,10 +705,15 @@ int ComprobarAnillo(int32_t a, int32_t slot, int ponderacion, int alternancia, i
   if (ConfGenerar.Colocando == 1) {
     // Only a member whose room is undetermined takes another's room.
     const bool indeterminadas = cache::AulaIndeterminada(a) != 0;
+    // One walk adds up each teacher's students and notes the rooms: the
+    // rooms handed on are not what the students are counted from.
+    if (AlumnosProfTrabajo) std::fill(AlumnosProfTrabajo, AlumnosProfTrabajo + NumProfes, 0);
     RecorrerAnillo(a, [&](int32_t x) {
       const TSesion& m = Sesiones[x];
-      if (!EsReal(m) || !Id(m.Aula, MaxAulas)) return true;
+      if (!EsReal(m)) return true;
       const int32_t t = profDe(m);
+      if (AlumnosProfTrabajo && t >= 0 && t < NumProfes) AlumnosProfTrabajo[t] += m.Alumnos;
+      if (!Id(m.Aula, MaxAulas)) return true;
       if (t < 0) return true;
       if (AulasTrabajo && m.Aula < NumAulas + 5) AnotarProfAula(m.Aula, t);
       if (!indeterminadas) return true;
@@ -721,15 +726,6 @@ int ComprobarAnillo(int32_t a, int32_t slot, int ponderacion, int alternancia, i
       });
       return true;
     });
-    if (AlumnosProfTrabajo) {
-      std::fill(AlumnosProfTrabajo, AlumnosProfTrabajo + NumProfes, 0);
-      RecorrerAnillo(a, [&](int32_t x) {
-        const TSesion& m = Sesiones[x];
-        const int32_t t = profDe(m);
-        if (EsReal(m) && t >= 0 && t < NumProfes) AlumnosProfTrabajo[t] += m.Alumnos;
-        return true;
-      });
-    }
   }
   bool rechazado = false;
   RecorrerAnillo(a, [&](int32_t x) {

@@ -332,14 +332,20 @@ int ComprobarPreferencias(const TSesion& s, int32_t slot, int flag) {
       }
     }
     const char umbral = flag ? 'p' : 'x';
-    for (int p = inicio; p < fin; ++p) {
-      // An empty code asks nothing (the tests would say 0).
-      for (const TEntidad* e : ents)
-        if (e && e->CodPref[0] != 0 && ComprobarPrefEntidad(Ocupacion(e), e->CodPref, p, umbral) > 0)
-          return 0;
-      if (l && l->CodPref[0] != 0 && ComprobarPrefLinea(&s, l->CodPref, inicio, umbral) > 0)
-        return 0;
-    }
+    // An empty code asks nothing (the tests would say 0): the codes are
+    // looked at once, not at every position.
+    const TEntidad* conCodigo[3];
+    int nCodigo = 0;
+    for (const TEntidad* e : ents)
+      if (e && e->CodPref[0] != 0) conCodigo[nCodigo++] = e;
+    const bool lineaConCodigo = l && l->CodPref[0] != 0;
+    if (nCodigo > 0 || lineaConCodigo)
+      for (int p = inicio; p < fin; ++p) {
+        for (int k = 0; k < nCodigo; ++k)
+          if (ComprobarPrefEntidad(Ocupacion(conCodigo[k]), conCodigo[k]->CodPref, p, umbral) > 0)
+            return 0;
+        if (lineaConCodigo && ComprobarPrefLinea(&s, l->CodPref, inicio, umbral) > 0) return 0;
+      }
     return obligatoria ? 2 : 1;
   }
   for (int p = inicio; p < fin; ++p) {
