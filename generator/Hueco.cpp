@@ -503,7 +503,7 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
     const int32_t* sesiones =
         SesionesDelDia(r, grupo, dia, porDia, u, ultima, haySesiones, local, &nSesiones);
     // The key's summary bit is worked out once for the whole day.
-    const uint64_t bit = cache::BitAsigGrupo(s.Asig, s.Grupo);
+    const cache::TBitsAsigGrupo bit = cache::BitsAsigGrupo(s.Asig, s.Grupo);
     auto misma = [&](const TSesion& o) {
       return o.Asig == s.Asig && o.Grupo == s.Grupo && !(o.Tipo == 'G' && s.Tipo == 'G');
     };

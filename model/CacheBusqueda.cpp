@@ -49,8 +49,8 @@ int64_t ClaveAsigGrupo(int32_t asig, int32_t grupo) {
 // a missing from b's summary settles most equivalence asks at once.
 std::vector<std::vector<int64_t>> g_claves;
 std::vector<uint64_t> g_resumenClaves;
-// Per session: the summary of its ring's (subject, group) keys; every bit
-// set until the ring is tabled.
+// Per session: the summary of its ring's (subject, group) keys, two words
+// (one per bit of a key); every bit set until the ring is tabled.
 std::vector<uint64_t> g_resumenAsigGrupo;
 
 uint64_t Bit(int64_t clave) { return cache::detalle::Bit(clave); }
@@ -143,11 +143,15 @@ int32_t Tabular(int32_t s) {
   for (int32_t y : reales) ag.push_back(ClaveAsigGrupo(Sesiones[y].Asig, Sesiones[y].Grupo));
   std::sort(ag.begin(), ag.end());
   ag.erase(std::unique(ag.begin(), ag.end()), ag.end());
-  uint64_t resumen = 0;
-  for (int64_t c : ag) resumen |= Bit(c);
+  uint64_t resumen = 0, resumen2 = 0;
+  for (int64_t c : ag) {
+    resumen |= Bit(c);
+    resumen2 |= cache::detalle::Bit2(c);
+  }
   x = r;
   do {
-    g_resumenAsigGrupo[x] = resumen;
+    g_resumenAsigGrupo[2 * static_cast<std::size_t>(x)] = resumen;
+    g_resumenAsigGrupo[2 * static_cast<std::size_t>(x) + 1] = resumen2;
     x = Sesiones[x].Siguiente;
   } while (x != r);
   return r;
@@ -176,7 +180,7 @@ int32_t detalle::AnilloLento(int32_t s) {
     g_tam.assign(n, 0);
     g_claves.assign(n, {});
     g_resumenClaves.assign(n, 0);
-    g_resumenAsigGrupo.assign(n, ~uint64_t{0});
+    g_resumenAsigGrupo.assign(2 * n, ~uint64_t{0});
     g_reales.assign(n, {});
     g_asigGrupo.assign(n, {});
     Publicar();
@@ -211,7 +215,7 @@ bool TReales::Tiene(int32_t asig, int32_t grupo) const {
 
 int detalle::PuedeTenerLento(int32_t s, int32_t asig, int32_t grupo) {
   if (Anillo(s) < 0) return -1;
-  return (g_resumenAsigGrupo[s] & Bit(ClaveAsigGrupo(asig, grupo))) != 0 ? 1 : 0;
+  return PuedeTenerTabulado(s, BitsAsigGrupo(asig, grupo)) ? 1 : 0;
 }
 
 int AulaIndeterminada(int32_t s) {

@@ -31,7 +31,7 @@ namespace detalle {
 extern int profundidad;
 extern const int32_t* anillo;
 extern int32_t tam;
-extern const uint64_t* resumenAsigGrupo;
+extern const uint64_t* resumenAsigGrupo;  // two words per session
 extern const int32_t* primera;
 extern const uint64_t* resumenClaves;
 int EquivalentesLento(int32_t a, int32_t b);
@@ -41,6 +41,11 @@ int32_t AnilloLento(int32_t s);
 int PuedeTenerLento(int32_t s, int32_t asig, int32_t grupo);
 inline uint64_t Bit(int64_t clave) {
   return uint64_t{1} << (static_cast<uint64_t>(clave) * 0x9E3779B97F4A7C15ull >> 58);
+}
+// A second, independent bit: the (subject, group) summaries keep both, so
+// a key is ruled out unless both of its bits are set.
+inline uint64_t Bit2(int64_t clave) {
+  return uint64_t{1} << (static_cast<uint64_t>(clave) * 0xC2B2AE3D27D4EB4Full >> 58);
 }
 }  // namespace detalle
 
@@ -61,14 +66,19 @@ inline int32_t AnilloTabulado(int32_t x) {
   return r >= 0 ? r : -1;
 }
 
-// The summary bit of a (subject, group) key, for PuedeTenerTabulado.
-inline uint64_t BitAsigGrupo(int32_t asig, int32_t grupo) {
-  return detalle::Bit(static_cast<int64_t>(asig) << 32 | static_cast<uint32_t>(grupo));
+// The summary bits of a (subject, group) key, for PuedeTenerTabulado.
+struct TBitsAsigGrupo {
+  uint64_t a, b;
+};
+inline TBitsAsigGrupo BitsAsigGrupo(int32_t asig, int32_t grupo) {
+  const int64_t clave = static_cast<int64_t>(asig) << 32 | static_cast<uint32_t>(grupo);
+  return {detalle::Bit(clave), detalle::Bit2(clave)};
 }
-// PuedeTener(x, asig, grupo) != 0 for a bit from BitAsigGrupo; only with
+// PuedeTener(x, asig, grupo) != 0 for bits from BitsAsigGrupo; only with
 // Dimensionadas() and 0 <= x <= UltimaSesion.
-inline bool PuedeTenerTabulado(int32_t x, uint64_t bit) {
-  return (detalle::resumenAsigGrupo[x] & bit) != 0;
+inline bool PuedeTenerTabulado(int32_t x, TBitsAsigGrupo bits) {
+  const uint64_t* r = detalle::resumenAsigGrupo + 2 * static_cast<std::size_t>(x);
+  return (r[0] & bits.a) != 0 && (r[1] & bits.b) != 0;
 }
 
 // The ring's representative of s (the lowest index of its members), or -1
@@ -112,8 +122,7 @@ inline uint64_t Vaciados() { return detalle::vaciados; }
 inline int PuedeTener(int32_t s, int32_t asig, int32_t grupo) {
   if (detalle::profundidad > 0 && s >= 0 && s < detalle::tam &&
       detalle::tam == UltimaSesion + 1) {
-    const int64_t clave = static_cast<int64_t>(asig) << 32 | static_cast<uint32_t>(grupo);
-    return (detalle::resumenAsigGrupo[s] & detalle::Bit(clave)) != 0 ? 1 : 0;
+    return PuedeTenerTabulado(s, BitsAsigGrupo(asig, grupo)) ? 1 : 0;
   }
   return detalle::PuedeTenerLento(s, asig, grupo);
 }
