@@ -196,7 +196,11 @@ int ComprobarContiguidad(const TSesion& s, int32_t slot, int nivel) {
   const int d = inicio / porDia;
   int ini[7], fin[7];
   const int tramos = TramosDia(ini, fin);
-  auto huecos = [&](int dia, bool conS, int* celdas, bool* sola) {
+  // The busy cells of each stretch of a day: how many, the first and the last.
+  struct Tramo {
+    int cuenta, primero, ultimo;
+  };
+  auto huecos = [&](int dia, bool conS, int* celdas, bool* sola, Tramo* porTramo = nullptr) {
     int total = 0;
     for (int k = 0; k < tramos; ++k) {
       int cuenta = 0, primero = -1, ultimo = -1;
@@ -213,6 +217,7 @@ int ComprobarContiguidad(const TSesion& s, int32_t slot, int nivel) {
       if (cuenta > 0) total += ultimo - primero + 1 - cuenta;
       if (celdas) *celdas += cuenta;
       if (sola && tieneS && cuenta == L) *sola = true;
+      if (porTramo) porTramo[k] = {cuenta, primero, ultimo};
     }
     return total;
   };
@@ -221,6 +226,7 @@ int ComprobarContiguidad(const TSesion& s, int32_t slot, int nivel) {
   // slots between two such changes.
   struct Dia {
     int huecos, celdas;
+    Tramo tramos[7];
   };
   static std::vector<uint64_t> contadoEn;
   static std::vector<std::array<Dia, MaxDias>> diasProf;
@@ -234,7 +240,7 @@ int ComprobarContiguidad(const TSesion& s, int32_t slot, int nivel) {
     if (contadoEn[prof] != cache::CambiosRejillas() + 1) {
       for (int dia = 0; dia < NumDias; ++dia) {
         t[dia].celdas = 0;
-        t[dia].huecos = huecos(dia, false, &t[dia].celdas, nullptr);
+        t[dia].huecos = huecos(dia, false, &t[dia].celdas, nullptr, t[dia].tramos);
       }
       contadoEn[prof] = cache::CambiosRejillas() + 1;  // 0: never counted
     }
@@ -254,6 +260,23 @@ int ComprobarContiguidad(const TSesion& s, int32_t slot, int nivel) {
       huecosDespues += h;
       huecosAntes += h;
       celdas += c;
+      continue;
+    }
+    if (dia == d && dias) {
+      // The day of the span from its stretches counted without it: only the
+      // span's own cells are read.
+      const int base = d * porDia;
+      for (int k = 0; k < tramos; ++k) {
+        Tramo t = dias[d].tramos[k];
+        const int desde = std::max(ini[k], inicio - base), hasta = std::min(fin[k], inicio + L - base);
+        for (int p = desde; p < hasta; ++p) {
+          if (r[base + p] < 0) ++t.cuenta;
+          if (t.primero < 0 || p < t.primero) t.primero = p;
+          t.ultimo = std::max(t.ultimo, p);
+        }
+        if (t.cuenta > 0) huecosDespues += t.ultimo - t.primero + 1 - t.cuenta;
+        if (desde < hasta && t.cuenta == L) sola = true;
+      }
       continue;
     }
     huecosDespues += huecos(dia, true, dia == d ? nullptr : &c, dia == d ? &sola : nullptr);
