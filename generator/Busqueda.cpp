@@ -1,10 +1,12 @@
 #include "generator/Busqueda.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "generator/Ajustes.h"
 #include "generator/Avanzado.h"
@@ -141,9 +143,44 @@ void LiberarArbol(TNodoDesplazamiento* nodo) {
   }
 }
 
+namespace {
+
+// Per ring representative, the most cells past its start any member with a
+// line needs (INT32_MIN none, kSinNecesidad not worked out yet): the data
+// it reads do not change inside a search.
+constexpr int32_t kSinNecesidad = INT32_MIN + 1;
+std::vector<int32_t> g_necesidad;
+uint64_t g_necesidadEn = 0;
+
+int32_t Necesidad(const TSesion& m) {
+  return m.IdBloque == NINGUNO ? m.Duracion : Paso() * (m.AnchoLeccion + m.ColumnaBloque);
+}
+
+}  // namespace
+
 bool CabeEnDia(int32_t s, int dia, int pos) {
   (void)dia;
   const int porDia = PorDia();
+  if (cache::Dimensionadas() && s >= 0 && s <= UltimaSesion) {
+    const int32_t a = cache::Anillo(s);
+    if (a >= 0) {
+      const std::size_t n = static_cast<std::size_t>(UltimaSesion) + 1;
+      if (g_necesidadEn != cache::Vaciados() + 1 || g_necesidad.size() != n) {
+        g_necesidad.assign(n, kSinNecesidad);
+        g_necesidadEn = cache::Vaciados() + 1;
+      }
+      int32_t& necesidad = g_necesidad[a];
+      if (necesidad == kSinNecesidad) {
+        necesidad = INT32_MIN;
+        RecorrerAnillo(a, [&](int32_t x) {
+          if (EsReal(Sesiones[x])) necesidad = std::max(necesidad, Necesidad(Sesiones[x]));
+          return true;
+        });
+      }
+      // Every member fits when the one that needs most does.
+      return necesidad == INT32_MIN || pos + necesidad <= porDia;
+    }
+  }
   bool cabe = true;
   RecorrerAnillo(s, [&](int32_t x) {
     const TSesion& m = Sesiones[x];

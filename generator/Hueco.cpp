@@ -55,6 +55,114 @@ void LimpiarProfAulas() {
 }
 int32_t g_numIncidencias = 0;
 
+// The conflict list a ring check is filling: the ring of each entry and the
+// sessions already offered to it, so that offering a session again, or one
+// of a listed ring, costs no walk of the list. Only the slot checks of that
+// ring check add to the list meanwhile.
+struct TConflictos {
+  int32_t* lista = nullptr;
+  int n = 0;                       // entries listed
+  int32_t anillos[MaxConflictos];  // the ring of each
+  bool tabulada = false;           // every entry's ring is known
+  uint32_t sello = 0;              // marks the sessions offered to it
+};
+TConflictos* g_conflictos = nullptr;
+// Per session, the mark of the last list it was offered to.
+std::vector<uint32_t> g_ofrecida;
+uint32_t g_sellos = 0;
+
+uint32_t NuevoSello() {
+  if (g_ofrecida.empty()) g_ofrecida.assign(MaxSesiones, 0);
+  if (++g_sellos == 0) {  // wrapped: start the marks afresh
+    std::fill(g_ofrecida.begin(), g_ofrecida.end(), 0);
+    g_sellos = 1;
+  }
+  return g_sellos;
+}
+
+// AnadirSesionConflicto(c.lista, x) for a session x of the grids.
+int AnadirConflicto(TConflictos& c, int32_t x) {
+  if (x >= 0 && x < MaxSesiones) {
+    // Offered before: the list would not change. (A mark overwritten by
+    // another list's only sends the session the long way.)
+    if (g_ofrecida[x] == c.sello) return 0;
+    g_ofrecida[x] = c.sello;
+  }
+  if (c.tabulada) {
+    int32_t primera = Sesiones && x >= 0 && x < MaxSesiones && cache::Activa() ? cache::Primera(x) : -2;
+    if (primera == -2) primera = PrimeraSesionConexion(x);
+    if (primera < 0) return 0;
+    const int32_t anillo = cache::Anillo(primera);
+    if (anillo >= 0) {
+      for (int i = 0; i < c.n; ++i)
+        if (c.anillos[i] == anillo) return 0;
+      if (c.n >= MaxConflictos) return 0;
+      c.lista[c.n] = primera;
+      c.anillos[c.n++] = anillo;
+      return 1;
+    }
+    c.tabulada = false;
+  }
+  return AnadirSesionConflicto(c.lista, x);
+}
+
+constexpr int MaxPosicionesDia = 2 * MaxHoras;
+
+// The sessions a group's day holds, as the slot check's walk of that day
+// meets them (cell by cell at the step, layer 0 then 1, within the bound),
+// each listed once. Inside a search the list is kept per group and day
+// with a copy of the cells it was read from: a day whose cells still read
+// the same gives the same list, whoever wrote them.
+struct TDiaGrupo {
+  int32_t celdas[2 * MaxPosicionesDia];
+  int32_t sesiones[2 * MaxPosicionesDia];
+  int32_t n = -1;  // -1: nothing kept
+  int32_t porDia = 0, paso = 0;
+  uint32_t ultima = 0;
+};
+std::vector<TDiaGrupo> g_diasGrupo;
+
+int LeerSesionesDia(const int32_t* r, int dia, int porDia, int u, uint32_t ultima,
+                    bool haySesiones, int32_t* sesiones) {
+  int n = 0;
+  for (int q = 0; q < porDia; q += u)
+    for (int l = 0; l < 2; ++l) {
+      const int32_t x = r[l * PosicionesSemana + dia * porDia + q];
+      if (!haySesiones || static_cast<uint32_t>(x) > ultima) continue;
+      if (n > 0 && sesiones[n - 1] == x) continue;
+      if (std::find(sesiones, sesiones + n, x) == sesiones + n) sesiones[n++] = x;
+    }
+  return n;
+}
+
+const int32_t* SesionesDelDia(const int32_t* r, int32_t grupo, int dia, int porDia, int u,
+                              uint32_t ultima, bool haySesiones, int32_t* local, int* n) {
+  if (!cache::Activa() || !haySesiones || porDia > MaxPosicionesDia || dia >= MaxDias ||
+      grupo >= MaxGrupos) {
+    *n = LeerSesionesDia(r, dia, porDia, u, ultima, haySesiones, local);
+    return local;
+  }
+  const std::size_t i = static_cast<std::size_t>(grupo) * MaxDias + static_cast<std::size_t>(dia);
+  if (g_diasGrupo.size() <= i)
+    g_diasGrupo.resize(static_cast<std::size_t>(std::min(std::max(NumGrupos, grupo + 1), MaxGrupos)) *
+                       MaxDias);
+  TDiaGrupo& e = g_diasGrupo[i];
+  const int32_t* capa0 = r + dia * porDia;
+  const int32_t* capa1 = r + PosicionesSemana + dia * porDia;
+  const std::size_t bytes = sizeof(int32_t) * static_cast<std::size_t>(porDia);
+  if (e.n < 0 || e.porDia != porDia || e.paso != u || e.ultima != ultima ||
+      std::memcmp(e.celdas, capa0, bytes) != 0 || std::memcmp(e.celdas + porDia, capa1, bytes) != 0) {
+    std::memcpy(e.celdas, capa0, bytes);
+    std::memcpy(e.celdas + porDia, capa1, bytes);
+    e.porDia = porDia;
+    e.paso = u;
+    e.ultima = ultima;
+    e.n = LeerSesionesDia(r, dia, porDia, u, ultima, haySesiones, e.sesiones);
+  }
+  *n = e.n;
+  return e.sesiones;
+}
+
 int32_t IndiceDe(const TSesion& s) {
   if (!Sesiones || &s < Sesiones || &s >= Sesiones + MaxSesiones) return -1;
   return static_cast<int32_t>(&s - Sesiones);
@@ -93,13 +201,71 @@ int MiembrosAnillo(int32_t x) {
   return n;
 }
 
+// How busy the classrooms look to the choice of s's classroom, as
+// PrepararAulasAlternativas leaves them in the working records after every
+// one was set to 30000: one classroom at 0 (that of a placed session of the
+// line), or each classroom's count of busy cells.
+struct TUsosAulas {
+  int32_t una = -1;
+  const std::vector<int>* cuentas = nullptr;
+  // For a classroom in use below NumAulas.
+  int De(int32_t a) const {
+    if (cuentas) return (*cuentas)[static_cast<std::size_t>(a)];
+    return a == una ? 0 : 30000;
+  }
+};
+
+int UsosAulas(const TSesion& s, TUsosAulas* u) {
+  if (s.Aula != INDETERMINADO || !EsReal(s)) return 0;
+  if (!AulasTrabajo) return 1;
+  auto usada = [&](const TSesion& o) {
+    return o.Linea == s.Linea && o.Posicion >= 0 && Id(o.AulaElegida, MaxAulas) &&
+           o.AulaElegida < NumAulas + 5;
+  };
+  if (const std::vector<int32_t>* linea = cache::SesionesLinea(s.Linea)) {
+    for (int32_t x : *linea)
+      if (usada(Sesiones[x])) {
+        u->una = Sesiones[x].AulaElegida;
+        return 1;
+      }
+  } else {
+    for (int32_t x = 0; x <= UltimaSesion && x < MaxSesiones; ++x)
+      if (usada(Sesiones[x])) {
+        u->una = Sesiones[x].AulaElegida;
+        return 1;
+      }
+  }
+  // How busy each classroom is changes only when a ring is placed or
+  // removed: within a search it is counted once per change.
+  static std::vector<int> usosAula;
+  static uint64_t contados = 0;
+  static bool hay = false;
+  const bool memo = cache::Activa();
+  if (!memo || !hay || contados != cache::CambiosRejillas()) {
+    const int n = PosicionesEnUso();
+    usosAula.assign(static_cast<std::size_t>(std::clamp(NumAulas, 0, MaxAulas)), 0);
+    for (int32_t a = 0; a < NumAulas && a < MaxAulas; ++a) {
+      if (Aulas[a].Id == NINGUNO) continue;
+      const int32_t* r = OcupacionAula(a);
+      int usos = 0;
+      for (int p = 0; p < n; ++p) usos += r[p] >= 0 ? 1 : 0;
+      usosAula[a] = usos;
+    }
+    hay = memo;
+    contados = cache::CambiosRejillas();
+  }
+  u->cuentas = &usosAula;
+  return 1;
+}
+
+
 // The classroom choice of a session with alternatives at the span
 // [inicio, inicio + L). Returns the classroom or -1.
 int32_t ElegirAula(TSesion& s, int32_t si, int32_t inicio, int L, int estricto) {
-  if (AulasTrabajo) {
-    for (int32_t a = 0; a < NumAulas + 5; ++a) AulasTrabajo[a].Plazas = AulasTrabajo[a].Usos = 30000;
-  }
-  PrepararAulasAlternativas(s);
+  // Only the seats given below and the use of the classrooms listed are
+  // read: neither is kept in the working records between choices.
+  TUsosAulas usosAulas;
+  UsosAulas(s, &usosAulas);
   int32_t lista[MaxAulasPosibles];
   // Past the entries entered the list holds only -1.
   const int32_t entradas = AulasPosibles(&s, inicio, L, lista);
@@ -107,10 +273,14 @@ int32_t ElegirAula(TSesion& s, int32_t si, int32_t inicio, int L, int estricto) 
   const char tope = estricto ? 'o' : 'p';
   bool guardada[MaxAulasPosibles];
   std::fill(guardada, guardada + entradas, false);
+  // The classrooms given seats below: the only ones the best choice can be
+  // (every other one keeps the 30000 set above).
+  int32_t conPlazas[MaxAulasPosibles];
+  int nConPlazas = 0;
   for (int i = 0; i < entradas; ++i) {
     const int32_t a = lista[i];
     if (!Id(a, MaxAulas) || a >= NumAulas || Aulas[a].Id == NINGUNO) continue;
-    const int32_t* r = Ocupacion(&Aulas[a]);
+    const int32_t* r = OcupacionAula(a);
     const int c = std::min(CapacidadAula(Aulas[a].Marcas, inicio, s.Duracion), CapasAula);
     bool fuera = c == 0;
     for (int p = std::max(inicio, 0); p < fin && !fuera; ++p) {
@@ -127,17 +297,21 @@ int32_t ElegirAula(TSesion& s, int32_t si, int32_t inicio, int L, int estricto) 
         AulasTrabajo[a].Plazas = 29999;
       else
         AulasTrabajo[a].Plazas = Aulas[a].MaxAlum - AlumnosProfTrabajo[t];
+      conPlazas[nConPlazas++] = a;
     }
   }
   int32_t mejor = -1, plazasMejor = 29999, usosMejor = 30000;
   if (AulasTrabajo) {
-    for (int32_t a = 0; a < NumAulas && a < MaxAulas; ++a) {
-      if (Aulas[a].Id == NINGUNO) continue;
-      const TAulaTrabajo& w = AulasTrabajo[a];
-      if (w.Plazas >= 0 && w.Plazas < 30000 && w.Plazas <= plazasMejor && w.Usos <= usosMejor) {
+    // In classroom order, as a walk of every classroom meets them.
+    std::sort(conPlazas, conPlazas + nConPlazas);
+    const int n = static_cast<int>(std::unique(conPlazas, conPlazas + nConPlazas) - conPlazas);
+    for (int i = 0; i < n; ++i) {
+      const int32_t a = conPlazas[i];
+      const int plazas = AulasTrabajo[a].Plazas, usos = usosAulas.De(a);
+      if (plazas >= 0 && plazas < 30000 && plazas <= plazasMejor && usos <= usosMejor) {
         mejor = a;
-        plazasMejor = w.Plazas;
-        usosMejor = w.Usos;
+        plazasMejor = plazas;
+        usosMejor = usos;
       }
     }
   }
@@ -148,7 +322,7 @@ int32_t ElegirAula(TSesion& s, int32_t si, int32_t inicio, int L, int estricto) 
   for (int i = 0; i < entradas && elegida < 0; ++i) {
     if (!guardada[i]) continue;
     const int32_t a = lista[i];
-    const int usos = AulasTrabajo ? AulasTrabajo[a].Usos : 0;
+    const int usos = AulasTrabajo ? usosAulas.De(a) : 0;
     if (patrones >= 2 || usos <= usosMejor || !AulasTrabajo) elegida = a;
     break;  // only the first kept candidate may be taken this way
   }
@@ -188,47 +362,17 @@ void ProcesarMensajesGenerar() {
   }
 }
 
+
 int PrepararAulasAlternativas(const TSesion& s) {
-  if (s.Aula != INDETERMINADO || !EsReal(s)) return 0;
-  if (!AulasTrabajo) return 1;
-  auto usada = [&](const TSesion& o) {
-    return o.Linea == s.Linea && o.Posicion >= 0 && Id(o.AulaElegida, MaxAulas) &&
-           o.AulaElegida < NumAulas + 5;
-  };
-  if (const std::vector<int32_t>* linea = cache::SesionesLinea(s.Linea)) {
-    for (int32_t x : *linea)
-      if (usada(Sesiones[x])) {
-        AulasTrabajo[Sesiones[x].AulaElegida].Usos = 0;
-        return 1;
-      }
-  } else {
-    for (int32_t x = 0; x <= UltimaSesion && x < MaxSesiones; ++x)
-      if (usada(Sesiones[x])) {
-        AulasTrabajo[Sesiones[x].AulaElegida].Usos = 0;
-        return 1;
-      }
+  TUsosAulas u;
+  const int r = UsosAulas(s, &u);
+  if (r == 0 || !AulasTrabajo) return r;
+  if (u.cuentas) {
+    for (int32_t a = 0; a < NumAulas && a < MaxAulas; ++a)
+      if (Aulas[a].Id != NINGUNO) AulasTrabajo[a].Usos = u.De(a);
+  } else if (u.una >= 0) {
+    AulasTrabajo[u.una].Usos = 0;
   }
-  // How busy each classroom is changes only when a ring is placed or
-  // removed: within a search it is counted once per change.
-  static std::vector<int> usosAula;
-  static uint64_t contados = 0;
-  static bool hay = false;
-  const bool memo = cache::Activa();
-  if (!memo || !hay || contados != cache::CambiosRejillas()) {
-    const int n = PosicionesEnUso();
-    usosAula.assign(static_cast<std::size_t>(std::clamp(NumAulas, 0, MaxAulas)), 0);
-    for (int32_t a = 0; a < NumAulas && a < MaxAulas; ++a) {
-      if (Aulas[a].Id == NINGUNO) continue;
-      const int32_t* r = Ocupacion(&Aulas[a]);
-      int usos = 0;
-      for (int p = 0; p < n; ++p) usos += r[p] >= 0 ? 1 : 0;
-      usosAula[a] = usos;
-    }
-    hay = memo;
-    contados = cache::CambiosRejillas();
-  }
-  for (int32_t a = 0; a < NumAulas && a < MaxAulas; ++a)
-    if (Aulas[a].Id != NINGUNO) AulasTrabajo[a].Usos = usosAula[a];
   return 1;
 }
 
@@ -269,12 +413,27 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
     return haySesiones && static_cast<uint32_t>(x) <= ultima;
   };
 
+  const bool tabuladas = cache::Dimensionadas();
+  // The ring check's list, or one of this call's own (its state as it
+  // stands: not known to be tabled).
+  TConflictos propia;
+  TConflictos& conflictos =
+      g_conflictos && g_conflictos->lista == lista ? *g_conflictos : propia;
+  if (&conflictos == &propia) {
+    propia.lista = lista;
+    propia.sello = NuevoSello();
+  }
+  auto anadir = [&](int32_t x) { return AnadirConflicto(conflictos, x); };
+
   // 1. An equivalent session already at the shifted start.
   if (s.Tipo != 'G') {
+    const bool tablaSi = tabuladas && si <= UltimaSesion;
     auto equivalente = [&](const int32_t* rejilla) {
       for (int l = 0; l < 2; ++l) {
         const int32_t x = rejilla[l * PosicionesSemana + inicio];
-        if (ok(x) && ConexionesEquivalentes(si, x) &&
+        if (!ok(x)) continue;
+        const int e = tablaSi ? cache::EquivalentesTabulado(si, x) : -1;
+        if ((e >= 0 ? e == 1 : ConexionesEquivalentes(si, x)) &&
             Sesiones[x].PosicionLeccion == s.PosicionLeccion)
           return true;
       }
@@ -284,22 +443,24 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
       return r[inicio] >= 0 || r[PosicionesSemana + inicio] >= 0;
     };
     const int32_t* g = nullptr;
-    if (Id(s.GrupoAsignado, MaxGrupos) && ocupada(Ocupacion(&Grupos[s.GrupoAsignado])))
-      g = Ocupacion(&Grupos[s.GrupoAsignado]);
+    if (Id(s.GrupoAsignado, MaxGrupos) && ocupada(OcupacionGrupo(s.GrupoAsignado)))
+      g = OcupacionGrupo(s.GrupoAsignado);
     else if (Id(s.Grupo, MaxGrupos))
-      g = Ocupacion(&Grupos[s.Grupo]);
+      g = OcupacionGrupo(s.Grupo);
     if (g && equivalente(g)) return HUECO_EQUIVALENTE;
-    for (const auto& [arr, ids] :
-         {std::pair{Profes, std::array<int32_t, 3>{s.ProfAsignado, s.Prof, s.ProfElegido}},
-          std::pair{Aulas, std::array<int32_t, 3>{s.AulaAsignada, s.Aula, s.AulaElegida}}}) {
-      for (int32_t id : ids) {
+    // The first busy grid of the teacher's, then of the classroom's.
+    auto primeraOcupada = [&](int32_t* (*rejillaDe)(int32_t), int32_t a, int32_t b, int32_t c) {
+      for (int32_t id : {a, b, c}) {
         if (!Id(id, MaxAulas)) continue;
-        const int32_t* r = Ocupacion(&arr[id]);
-        if (!ocupada(r)) continue;
-        if (equivalente(r)) return HUECO_EQUIVALENTE;
-        break;
+        const int32_t* r = rejillaDe(id);
+        if (ocupada(r)) return r;
       }
-    }
+      return static_cast<const int32_t*>(nullptr);
+    };
+    static_assert(MaxProfes == MaxAulas, "one bound for both kinds");
+    for (const int32_t* r : {primeraOcupada(OcupacionProf, s.ProfAsignado, s.Prof, s.ProfElegido),
+                             primeraOcupada(OcupacionAula, s.AulaAsignada, s.Aula, s.AulaElegida)})
+      if (r && equivalente(r)) return HUECO_EQUIVALENTE;
   }
 
   // 2. Within the requested day.
@@ -326,7 +487,7 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
         if (!ok(x) || Sesiones[x].Edificio == 0 || Sesiones[x].Edificio == la.Edificio)
           continue;
         if (!Movible(x)) return HUECO_INAMOVIBLE;
-        AnadirSesionConflicto(lista, x);
+        anadir(x);
       }
     }
   }
@@ -334,55 +495,49 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
   const int32_t grupo = GrupoEf(s);
   // 5. One lesson of a subject per group and day.
   if (grupo >= 0 && s.Tipo != 'B') {
-    const int32_t* r = Ocupacion(&Grupos[grupo]);
-    bool hallada = false;
-    // A lesson fills several cells: one found without the subject is not
-    // asked again.
-    int32_t sinMiembro = -1;
-    for (int q = 0; q < porDia && !hallada; q += u) {
-      for (int l = 0; l < 2 && !hallada; ++l) {
-        const int32_t x = r[l * PosicionesSemana + dia * porDia + q];
-        if (!ok(x) || x == sinMiembro) continue;
-        int32_t miembro = -1;
-        auto misma = [&](const TSesion& o) {
-          return o.Asig == s.Asig && o.Grupo == s.Grupo && !(o.Tipo == 'G' && s.Tipo == 'G');
-        };
-        if (cache::PuedeTener(x, s.Asig, s.Grupo) == 0) {
-          sinMiembro = x;
-          continue;
+    const int32_t* r = OcupacionGrupo(grupo);
+    // The sessions of the group's day in the order the cells meet them,
+    // each once: a session asked again would answer the same.
+    int32_t local[2 * MaxPosicionesDia];
+    int nSesiones = 0;
+    const int32_t* sesiones =
+        SesionesDelDia(r, grupo, dia, porDia, u, ultima, haySesiones, local, &nSesiones);
+    // The key's summary bit is worked out once for the whole day.
+    const cache::TBitsAsigGrupo bit = cache::BitsAsigGrupo(s.Asig, s.Grupo);
+    auto misma = [&](const TSesion& o) {
+      return o.Asig == s.Asig && o.Grupo == s.Grupo && !(o.Tipo == 'G' && s.Tipo == 'G');
+    };
+    for (int i = 0; i < nSesiones; ++i) {
+      const int32_t x = sesiones[i];
+      if (tabuladas ? !cache::PuedeTenerTabulado(x, bit)
+                    : cache::PuedeTener(x, s.Asig, s.Grupo) == 0)
+        continue;
+      int32_t miembro = -1;
+      cache::TReales reales;
+      if (cache::Reales(x, &reales)) {
+        if (!reales.Tiene(s.Asig, s.Grupo)) continue;
+        for (int32_t k = 0, j = reales.inicio; k < reales.n && miembro < 0; ++k) {
+          if (misma(Sesiones[reales.v[j]])) miembro = reales.v[j];
+          if (++j == reales.n) j = 0;
         }
-        cache::TReales reales;
-        if (cache::Reales(x, &reales)) {
-          if (!reales.Tiene(s.Asig, s.Grupo)) {
-            sinMiembro = x;
-            continue;
-          }
-          for (int32_t k = 0, i = reales.inicio; k < reales.n && miembro < 0; ++k) {
-            if (misma(Sesiones[reales.v[i]])) miembro = reales.v[i];
-            if (++i == reales.n) i = 0;
-          }
-        } else {
-          RecorrerAnillo(x, [&](int32_t y) {
-            if (EsReal(Sesiones[y]) && misma(Sesiones[y])) miembro = y;
-            return miembro < 0;
-          });
-        }
-        if (miembro < 0) {
-          sinMiembro = x;
-          continue;
-        }
-        hallada = true;
-        if (!Movible(miembro)) return HUECO_INAMOVIBLE;
-        AnadirSesionConflicto(lista, x);
+      } else {
+        RecorrerAnillo(x, [&](int32_t y) {
+          if (EsReal(Sesiones[y]) && misma(Sesiones[y])) miembro = y;
+          return miembro < 0;
+        });
       }
+      if (miembro < 0) continue;
+      if (!Movible(miembro)) return HUECO_INAMOVIBLE;
+      anadir(x);
+      break;
     }
   }
 
   // 6. Group, teacher and classroom over the span.
   const int32_t prof = ProfEf(s);
   int desplazados = 0;
-  const int32_t* const rejillaGrupo = grupo >= 0 ? Ocupacion(&Grupos[grupo]) : nullptr;
-  const int32_t* const rejillaProf = prof >= 0 ? Ocupacion(&Profes[prof]) : nullptr;
+  const int32_t* const rejillaGrupo = grupo >= 0 ? OcupacionGrupo(grupo) : nullptr;
+  const int32_t* const rejillaProf = prof >= 0 ? OcupacionProf(prof) : nullptr;
   for (int p = inicio; p < inicio + L; p += u) {
     const bool ultimaCelda = p + u >= inicio + L;
     if (grupo >= 0) {
@@ -391,7 +546,7 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
         const int32_t x = r[l * PosicionesSemana + p];
         if (!ok(x)) continue;
         if (!Movible(x)) return HUECO_INAMOVIBLE;
-        AnadirSesionConflicto(lista, x);
+        anadir(x);
       }
     }
     if (prof >= 0) {
@@ -400,7 +555,7 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
       const int32_t* r = rejillaProf;
       auto enCamino = [&](int32_t x) {
         if (!Movible(x)) return false;
-        if (AnadirSesionConflicto(lista, x) && Sesiones[x].Tipo != 'G')
+        if (anadir(x) && Sesiones[x].Tipo != 'G')
           desplazados += Sesiones[x].Duracion;
         return true;
       };
@@ -428,7 +583,7 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
     }
     const int32_t aula = AulaEf(s);
     if (aula >= 0) {
-      const int32_t* r = Ocupacion(&Aulas[aula]);
+      const int32_t* r = OcupacionAula(aula);
       const int k = std::min(CapacidadAula(Aulas[aula].Marcas, inicio, L), CapasAula);
       if (!UsarMarcos) {
         for (int h = p; h < p + u && h < inicio + L; ++h) {
@@ -452,7 +607,7 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
           }
           if (!libre && primeraMovible < 0) return HUECO_INAMOVIBLE;
           if (mejor < 0) mejor = primeraMovible;
-          if (!libre) AnadirSesionConflicto(lista, r[mejor * PosicionesSemana + h]);
+          if (!libre) anadir(r[mejor * PosicionesSemana + h]);
         }
       } else {
         int32_t halladas[100];
@@ -468,7 +623,7 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
           for (int i = 0; i < n; ++i)
             if (!Movible(halladas[i])) return HUECO_INAMOVIBLE;
           for (int i = 0, listadas = 0; i < n && !(listadas > 1 && listadas >= k - 1); ++i, ++listadas)
-            AnadirSesionConflicto(lista, halladas[i]);
+            anadir(halladas[i]);
         }
       }
     } else if (ultimaCelda && s.Aula == INDETERMINADO && !Id(s.AulaElegida, MaxAulas) &&
@@ -482,7 +637,7 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
   if (Id(s.Prof)) t = s.Prof;
   else if (s.Prof == INDETERMINADO && Id(s.ProfElegido)) t = s.ProfElegido;
   if (s.Tipo != 'G' && t >= 0 && Profes[t].MaxHDia > 0) {
-    const int32_t* r = Ocupacion(&Profes[t]);
+    const int32_t* r = OcupacionProf(t);
     // The teacher's busy cells of each day change only when a ring is
     // placed or removed: inside a search they are counted once per change.
     static std::vector<uint64_t> contadoEn;
@@ -516,7 +671,7 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
         for (int l = 0; l < 2; ++l) {
           const int32_t x = r[l * PosicionesSemana + dia * porDia + q];
           if (!ok(x) || Sesiones[x].Tipo == 'G' || !Movible(x)) continue;
-          AnadirSesionConflicto(lista, x);
+          anadir(x);
           ++desplazados;
         }
       if (maximo < cuenta + L - desplazados) return HUECO_MAXIMO_DIA;
@@ -529,6 +684,17 @@ int ComprobarAnillo(int32_t a, int32_t slot, int ponderacion, int alternancia, i
                     int preferencias, int32_t* lista) {
   if (slot < 0 || !SesOk(a)) return ANILLO_RECHAZADO;
   std::fill(lista, lista + TamListaConflictos, -1);
+  TConflictos conflictos;
+  conflictos.lista = lista;
+  conflictos.tabulada = cache::Dimensionadas();
+  conflictos.sello = NuevoSello();
+  struct TEnCurso {
+    TConflictos* anterior;
+    explicit TEnCurso(TConflictos* c) : anterior(g_conflictos) { g_conflictos = c; }
+    ~TEnCurso() { g_conflictos = anterior; }
+    TEnCurso(const TEnCurso&) = delete;
+    TEnCurso& operator=(const TEnCurso&) = delete;
+  } enCurso(&conflictos);
   if (AulasTrabajo) LimpiarProfAulas();
   ProcesarMensajesGenerar();
   auto profDe = [](const TSesion& m) -> int32_t {
@@ -539,10 +705,15 @@ int ComprobarAnillo(int32_t a, int32_t slot, int ponderacion, int alternancia, i
   if (ConfGenerar.Colocando == 1) {
     // Only a member whose room is undetermined takes another's room.
     const bool indeterminadas = cache::AulaIndeterminada(a) != 0;
+    // One walk adds up each teacher's students and notes the rooms: the
+    // rooms handed on are not what the students are counted from.
+    if (AlumnosProfTrabajo) std::fill(AlumnosProfTrabajo, AlumnosProfTrabajo + NumProfes, 0);
     RecorrerAnillo(a, [&](int32_t x) {
       const TSesion& m = Sesiones[x];
-      if (!EsReal(m) || !Id(m.Aula, MaxAulas)) return true;
+      if (!EsReal(m)) return true;
       const int32_t t = profDe(m);
+      if (AlumnosProfTrabajo && t >= 0 && t < NumProfes) AlumnosProfTrabajo[t] += m.Alumnos;
+      if (!Id(m.Aula, MaxAulas)) return true;
       if (t < 0) return true;
       if (AulasTrabajo && m.Aula < NumAulas + 5) AnotarProfAula(m.Aula, t);
       if (!indeterminadas) return true;
@@ -555,15 +726,6 @@ int ComprobarAnillo(int32_t a, int32_t slot, int ponderacion, int alternancia, i
       });
       return true;
     });
-    if (AlumnosProfTrabajo) {
-      std::fill(AlumnosProfTrabajo, AlumnosProfTrabajo + NumProfes, 0);
-      RecorrerAnillo(a, [&](int32_t x) {
-        const TSesion& m = Sesiones[x];
-        const int32_t t = profDe(m);
-        if (EsReal(m) && t >= 0 && t < NumProfes) AlumnosProfTrabajo[t] += m.Alumnos;
-        return true;
-      });
-    }
   }
   bool rechazado = false;
   RecorrerAnillo(a, [&](int32_t x) {

@@ -84,15 +84,17 @@ uint8_t Pond(int32_t asig) {
 }  // namespace
 
 int ComprobarAlternancia(const TSesion& s, int32_t slot, int nivel) {
+  if (s.Tipo == 'G') return 3;
   const TLineaAsig* l = LineaDe(s);
   bool modoT = false;
   if (l)
     for (std::size_t i = 0; i < sizeof l->CodPref && l->CodPref[i] != 0 && !modoT; ++i)
       modoT = l->CodPref[i] == PREF_ALTERNANCIA;
   if (modoT) nivel = 3;
-  const int32_t* rejilla = RejillaReferencia(s);
-  if (!rejilla || s.Tipo == 'G') return 3;
+  // Every early answer is 3: the cheap ones first.
   if (nivel == 0 && !modoT) return 3;
+  const int32_t* rejilla = RejillaReferencia(s);
+  if (!rejilla) return 3;
   const int n = (l && DatosLineas) ? DatosLineas[s.Linea].NumSesiones : 0;
   const int D = NumDias;
   if (n < 2 || D < 3 || (D == 3 && n != 2)) return 3;
@@ -194,7 +196,11 @@ int ComprobarContiguidad(const TSesion& s, int32_t slot, int nivel) {
   const int d = inicio / porDia;
   int ini[7], fin[7];
   const int tramos = TramosDia(ini, fin);
-  auto huecos = [&](int dia, bool conS, int* celdas, bool* sola) {
+  // The busy cells of each stretch of a day: how many, the first and the last.
+  struct Tramo {
+    int cuenta, primero, ultimo;
+  };
+  auto huecos = [&](int dia, bool conS, int* celdas, bool* sola, Tramo* porTramo = nullptr) {
     int total = 0;
     for (int k = 0; k < tramos; ++k) {
       int cuenta = 0, primero = -1, ultimo = -1;
@@ -211,6 +217,7 @@ int ComprobarContiguidad(const TSesion& s, int32_t slot, int nivel) {
       if (cuenta > 0) total += ultimo - primero + 1 - cuenta;
       if (celdas) *celdas += cuenta;
       if (sola && tieneS && cuenta == L) *sola = true;
+      if (porTramo) porTramo[k] = {cuenta, primero, ultimo};
     }
     return total;
   };
@@ -219,6 +226,7 @@ int ComprobarContiguidad(const TSesion& s, int32_t slot, int nivel) {
   // slots between two such changes.
   struct Dia {
     int huecos, celdas;
+    Tramo tramos[7];
   };
   static std::vector<uint64_t> contadoEn;
   static std::vector<std::array<Dia, MaxDias>> diasProf;
@@ -232,7 +240,7 @@ int ComprobarContiguidad(const TSesion& s, int32_t slot, int nivel) {
     if (contadoEn[prof] != cache::CambiosRejillas() + 1) {
       for (int dia = 0; dia < NumDias; ++dia) {
         t[dia].celdas = 0;
-        t[dia].huecos = huecos(dia, false, &t[dia].celdas, nullptr);
+        t[dia].huecos = huecos(dia, false, &t[dia].celdas, nullptr, t[dia].tramos);
       }
       contadoEn[prof] = cache::CambiosRejillas() + 1;  // 0: never counted
     }
@@ -252,6 +260,23 @@ int ComprobarContiguidad(const TSesion& s, int32_t slot, int nivel) {
       huecosDespues += h;
       huecosAntes += h;
       celdas += c;
+      continue;
+    }
+    if (dia == d && dias) {
+      // The day of the span from its stretches counted without it: only the
+      // span's own cells are read.
+      const int base = d * porDia;
+      for (int k = 0; k < tramos; ++k) {
+        Tramo t = dias[d].tramos[k];
+        const int desde = std::max(ini[k], inicio - base), hasta = std::min(fin[k], inicio + L - base);
+        for (int p = desde; p < hasta; ++p) {
+          if (r[base + p] < 0) ++t.cuenta;
+          if (t.primero < 0 || p < t.primero) t.primero = p;
+          t.ultimo = std::max(t.ultimo, p);
+        }
+        if (t.cuenta > 0) huecosDespues += t.ultimo - t.primero + 1 - t.cuenta;
+        if (desde < hasta && t.cuenta == L) sola = true;
+      }
       continue;
     }
     huecosDespues += huecos(dia, true, dia == d ? nullptr : &c, dia == d ? &sola : nullptr);
@@ -330,14 +355,20 @@ int ComprobarPreferencias(const TSesion& s, int32_t slot, int flag) {
       }
     }
     const char umbral = flag ? 'p' : 'x';
-    for (int p = inicio; p < fin; ++p) {
-      // An empty code asks nothing (the tests would say 0).
-      for (const TEntidad* e : ents)
-        if (e && e->CodPref[0] != 0 && ComprobarPrefEntidad(Ocupacion(e), e->CodPref, p, umbral) > 0)
-          return 0;
-      if (l && l->CodPref[0] != 0 && ComprobarPrefLinea(&s, l->CodPref, inicio, umbral) > 0)
-        return 0;
-    }
+    // An empty code asks nothing (the tests would say 0): the codes are
+    // looked at once, not at every position.
+    const TEntidad* conCodigo[3];
+    int nCodigo = 0;
+    for (const TEntidad* e : ents)
+      if (e && e->CodPref[0] != 0) conCodigo[nCodigo++] = e;
+    const bool lineaConCodigo = l && l->CodPref[0] != 0;
+    if (nCodigo > 0 || lineaConCodigo)
+      for (int p = inicio; p < fin; ++p) {
+        for (int k = 0; k < nCodigo; ++k)
+          if (ComprobarPrefEntidad(Ocupacion(conCodigo[k]), conCodigo[k]->CodPref, p, umbral) > 0)
+            return 0;
+        if (lineaConCodigo && ComprobarPrefLinea(&s, l->CodPref, inicio, umbral) > 0) return 0;
+      }
     return obligatoria ? 2 : 1;
   }
   for (int p = inicio; p < fin; ++p) {

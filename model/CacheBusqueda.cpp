@@ -49,11 +49,18 @@ int64_t ClaveAsigGrupo(int32_t asig, int32_t grupo) {
 // a missing from b's summary settles most equivalence asks at once.
 std::vector<std::vector<int64_t>> g_claves;
 std::vector<uint64_t> g_resumenClaves;
-// Per session: the summary of its ring's (subject, group) keys; every bit
-// set until the ring is tabled.
+// Per session: the summary of its ring's (subject, group) keys, two words
+// (one per bit of a key); every bit set until the ring is tabled.
 std::vector<uint64_t> g_resumenAsigGrupo;
 
 uint64_t Bit(int64_t clave) { return cache::detalle::Bit(clave); }
+// The last equivalence answers, by pair of representatives.
+struct TPar {
+  int32_t a, b;
+  int equivalentes;
+};
+std::array<TPar, 4096> g_pares;
+void VaciarPares() { g_pares.fill({-1, -1, 0}); }
 // Per line: its pattern classrooms (computed or not).
 std::vector<std::vector<int32_t>> g_aulas;
 std::vector<uint8_t> g_aulasHechas;
@@ -88,6 +95,7 @@ void Vaciar() {
   g_primera.clear();
   g_claves.clear();
   g_resumenClaves.clear();
+  VaciarPares();
   g_aulas.clear();
   g_aulasHechas.clear();
   g_sesionesLinea.clear();
@@ -135,11 +143,15 @@ int32_t Tabular(int32_t s) {
   for (int32_t y : reales) ag.push_back(ClaveAsigGrupo(Sesiones[y].Asig, Sesiones[y].Grupo));
   std::sort(ag.begin(), ag.end());
   ag.erase(std::unique(ag.begin(), ag.end()), ag.end());
-  uint64_t resumen = 0;
-  for (int64_t c : ag) resumen |= Bit(c);
+  uint64_t resumen = 0, resumen2 = 0;
+  for (int64_t c : ag) {
+    resumen |= Bit(c);
+    resumen2 |= cache::detalle::Bit2(c);
+  }
   x = r;
   do {
-    g_resumenAsigGrupo[x] = resumen;
+    g_resumenAsigGrupo[2 * static_cast<std::size_t>(x)] = resumen;
+    g_resumenAsigGrupo[2 * static_cast<std::size_t>(x) + 1] = resumen2;
     x = Sesiones[x].Siguiente;
   } while (x != r);
   return r;
@@ -168,7 +180,7 @@ int32_t detalle::AnilloLento(int32_t s) {
     g_tam.assign(n, 0);
     g_claves.assign(n, {});
     g_resumenClaves.assign(n, 0);
-    g_resumenAsigGrupo.assign(n, ~uint64_t{0});
+    g_resumenAsigGrupo.assign(2 * n, ~uint64_t{0});
     g_reales.assign(n, {});
     g_asigGrupo.assign(n, {});
     Publicar();
@@ -203,7 +215,7 @@ bool TReales::Tiene(int32_t asig, int32_t grupo) const {
 
 int detalle::PuedeTenerLento(int32_t s, int32_t asig, int32_t grupo) {
   if (Anillo(s) < 0) return -1;
-  return (g_resumenAsigGrupo[s] & Bit(ClaveAsigGrupo(asig, grupo))) != 0 ? 1 : 0;
+  return PuedeTenerTabulado(s, BitsAsigGrupo(asig, grupo)) ? 1 : 0;
 }
 
 int AulaIndeterminada(int32_t s) {
@@ -220,10 +232,25 @@ void GuardarPrimera(int32_t s, int32_t primera) {
   if (Anillo(s) >= 0) g_primera[s] = primera;
 }
 
+namespace {
+int EquivalentesCalculado(int32_t ra, int32_t rb);
+}
+
 int detalle::EquivalentesLento(int32_t a, int32_t b) {
   const int32_t ra = Anillo(a), rb = Anillo(b);
   if (ra < 0 || rb < 0) return -1;
   if (ra == rb) return 1;
+  // The slot check asks the same few pairs again and again: the last
+  // answer of each pair's line of the memo is kept.
+  TPar& par = g_pares[(static_cast<uint32_t>(ra) * 0x9E3779B1u ^ static_cast<uint32_t>(rb)) %
+                      g_pares.size()];
+  if (par.a == ra && par.b == rb) return par.equivalentes;
+  par = {ra, rb, EquivalentesCalculado(ra, rb)};
+  return par.equivalentes;
+}
+
+namespace {
+int EquivalentesCalculado(int32_t ra, int32_t rb) {
   for (int32_t r : {ra, rb}) {
     if (g_resumenClaves[r] != 0) continue;
     std::vector<int64_t>& c = g_claves[r];
@@ -241,6 +268,7 @@ int detalle::EquivalentesLento(int32_t a, int32_t b) {
   const std::vector<int64_t>&ca = g_claves[ra], &cb = g_claves[rb];
   return std::includes(cb.begin(), cb.end(), ca.begin(), ca.end()) ? 1 : 0;
 }
+}  // namespace
 
 char* detalle::RejillaLenta(int clase, int32_t id, bool* nueva) {
   if (!Activa() || clase < 0 || clase >= NUM_CLASES_REJILLA || id < 0 || id >= 30000)

@@ -31,7 +31,7 @@ namespace detalle {
 extern int profundidad;
 extern const int32_t* anillo;
 extern int32_t tam;
-extern const uint64_t* resumenAsigGrupo;
+extern const uint64_t* resumenAsigGrupo;  // two words per session
 extern const int32_t* primera;
 extern const uint64_t* resumenClaves;
 int EquivalentesLento(int32_t a, int32_t b);
@@ -42,10 +42,44 @@ int PuedeTenerLento(int32_t s, int32_t asig, int32_t grupo);
 inline uint64_t Bit(int64_t clave) {
   return uint64_t{1} << (static_cast<uint64_t>(clave) * 0x9E3779B97F4A7C15ull >> 58);
 }
+// A second, independent bit: the (subject, group) summaries keep both, so
+// a key is ruled out unless both of its bits are set.
+inline uint64_t Bit2(int64_t clave) {
+  return uint64_t{1} << (static_cast<uint64_t>(clave) * 0xC2B2AE3D27D4EB4Full >> 58);
+}
 }  // namespace detalle
 
 // true inside a TBusquedaQuieta.
 inline bool Activa() { return detalle::profundidad > 0; }
+
+// true when the tables are sized for the sessions as they stand: then the
+// inline readers below may index them with any 0 <= x <= UltimaSesion
+// without checking again (a loop over grid cells checks once).
+inline bool Dimensionadas() {
+  return detalle::profundidad > 0 && detalle::tam == UltimaSesion + 1 && detalle::tam > 0;
+}
+
+// The ring's representative of x, or -1 when not known yet; only with
+// Dimensionadas() and 0 <= x <= UltimaSesion.
+inline int32_t AnilloTabulado(int32_t x) {
+  const int32_t r = detalle::anillo[x];
+  return r >= 0 ? r : -1;
+}
+
+// The summary bits of a (subject, group) key, for PuedeTenerTabulado.
+struct TBitsAsigGrupo {
+  uint64_t a, b;
+};
+inline TBitsAsigGrupo BitsAsigGrupo(int32_t asig, int32_t grupo) {
+  const int64_t clave = static_cast<int64_t>(asig) << 32 | static_cast<uint32_t>(grupo);
+  return {detalle::Bit(clave), detalle::Bit2(clave)};
+}
+// PuedeTener(x, asig, grupo) != 0 for bits from BitsAsigGrupo; only with
+// Dimensionadas() and 0 <= x <= UltimaSesion.
+inline bool PuedeTenerTabulado(int32_t x, TBitsAsigGrupo bits) {
+  const uint64_t* r = detalle::resumenAsigGrupo + 2 * static_cast<std::size_t>(x);
+  return (r[0] & bits.a) != 0 && (r[1] & bits.b) != 0;
+}
 
 // The ring's representative of s (the lowest index of its members), or -1
 // when s's ring cannot be tabled (outside the sessions, or broken).
@@ -88,8 +122,7 @@ inline uint64_t Vaciados() { return detalle::vaciados; }
 inline int PuedeTener(int32_t s, int32_t asig, int32_t grupo) {
   if (detalle::profundidad > 0 && s >= 0 && s < detalle::tam &&
       detalle::tam == UltimaSesion + 1) {
-    const int64_t clave = static_cast<int64_t>(asig) << 32 | static_cast<uint32_t>(grupo);
-    return (detalle::resumenAsigGrupo[s] & detalle::Bit(clave)) != 0 ? 1 : 0;
+    return PuedeTenerTabulado(s, BitsAsigGrupo(asig, grupo)) ? 1 : 0;
   }
   return detalle::PuedeTenerLento(s, asig, grupo);
 }
@@ -120,6 +153,17 @@ inline int Equivalentes(int32_t a, int32_t b) {
     if (ma != 0 && mb != 0 && (ma & ~mb) != 0) return 0;
   }
   return detalle::EquivalentesLento(a, b);
+}
+
+// Equivalentes for 0 <= a, b <= UltimaSesion with Dimensionadas(), from
+// the tables alone: -1 when they cannot say at once.
+inline int EquivalentesTabulado(int32_t a, int32_t b) {
+  const int32_t ra = detalle::anillo[a], rb = detalle::anillo[b];
+  if (ra < 0 || rb < 0) return -1;
+  if (ra == rb) return 1;
+  const uint64_t ma = detalle::resumenClaves[ra], mb = detalle::resumenClaves[rb];
+  if (ma != 0 && mb != 0 && (ma & ~mb) != 0) return 0;
+  return -1;
 }
 
 // A week grid of one kind of thing (a line, a group...) that the search

@@ -12,27 +12,25 @@
 
 namespace {
 
-// The members of one ring and a stamp per session, so that "does this cell
+// The members of one ring and a bit per session, so that "does this cell
 // hold a member of the ring" costs one comparison in the grid loops. Reused
 // between calls: placing and removing run in the generator's inner loops.
+// A bit per session keeps the set in the first-level cache while the grids
+// are swept.
 struct Anillo {
   std::vector<int32_t> miembros;
-  std::vector<uint32_t> sello;
-  uint32_t generacion = 0;
+  std::vector<uint64_t> bits;
 
   void Recoger(int32_t s) {
-    if (sello.empty()) sello.assign(MaxSesiones + ReservaExtra, 0);
-    if (++generacion == 0) {  // wrapped: start the stamps afresh
-      std::fill(sello.begin(), sello.end(), 0);
-      generacion = 1;
-    }
+    if (bits.empty()) bits.assign((static_cast<std::size_t>(MaxSesiones) + ReservaExtra + 63) / 64, 0);
+    for (int32_t x : miembros) bits[static_cast<uint32_t>(x) >> 6] = 0;  // the last ring's
     miembros.clear();
     menor = MaxSesiones;
     mayor = -1;
     int32_t x = s;
     for (int n = 0; n < MaxSesiones; ++n) {
-      if (sello[x] == generacion) break;  // a broken ring that loops elsewhere
-      sello[x] = generacion;
+      if (Tiene(x)) break;  // a broken ring that loops elsewhere
+      bits[static_cast<uint32_t>(x) >> 6] |= uint64_t{1} << (x & 63);
       miembros.push_back(x);
       menor = std::min(menor, x);
       mayor = std::max(mayor, x);
@@ -41,11 +39,10 @@ struct Anillo {
     }
   }
   // The lowest and highest member: a ring's members are mostly neighbours,
-  // so most cells are told apart without reading a stamp.
+  // so most cells are told apart without reading a bit.
   int32_t menor = 0, mayor = -1;
-  bool Contiene(int32_t x) const {
-    return x >= menor && x <= mayor && sello[x] == generacion;
-  }
+  bool Tiene(int32_t x) const { return (bits[static_cast<uint32_t>(x) >> 6] >> (x & 63)) & 1u; }
+  bool Contiene(int32_t x) const { return x >= menor && x <= mayor && Tiene(x); }
 };
 
 Anillo g_anillo;
@@ -182,12 +179,14 @@ void LimpiarAula(int32_t* rejilla) {
   const int n = PosicionesEnUso();
   for (int b = 0; b < n; b += kBloque) {
     const int f = std::min(n, b + kBloque);
-    bool alguno = false;
-    for (int l = 0; l < CapasAula && !alguno; ++l)
-      alguno = AlgunoEnRango(rejilla + l * PosicionesSemana + b, f - b);
-    if (!alguno) continue;
+    // Layers above the highest that may hold a member never do, even once
+    // a cleared cell lets them drop: only layers up to it are looked at.
+    int alto = -1;
+    for (int l = 0; l < CapasAula; ++l)
+      if (AlgunoEnRango(rejilla + l * PosicionesSemana + b, f - b)) alto = l;
+    if (alto < 0) continue;
     for (int p = b; p < f; ++p) {
-      for (int l = 0; l < CapasAula;) {
+      for (int l = 0; l <= alto;) {
         if (!g_anillo.Contiene(rejilla[l * PosicionesSemana + p])) {
           ++l;
           continue;

@@ -130,6 +130,21 @@ int AnadirSesionConflicto(int32_t* lista, int32_t s) {
   if (primera < 0) return 0;
   // The whole list is searched: a ring listed twice would be displaced twice.
   const int32_t anillo = cache::Anillo(primera);
+  if (anillo >= 0 && cache::Dimensionadas()) {
+    // The tables read directly; an entry they cannot answer is asked as below.
+    const uint32_t ultima = static_cast<uint32_t>(UltimaSesion);
+    for (int i = 0; i < MaxConflictos; ++i) {
+      const int32_t x = lista[i];
+      if (x == -1) {
+        lista[i] = primera;
+        return 1;
+      }
+      int32_t a = static_cast<uint32_t>(x) <= ultima ? cache::AnilloTabulado(x) : -1;
+      if (a < 0) a = cache::Anillo(x);
+      if (a >= 0 ? a == anillo : MismaConexion(x, primera) != 0) return 0;
+    }
+    return 0;
+  }
   for (int i = 0; i < MaxConflictos; ++i) {
     if (lista[i] == -1) {
       lista[i] = primera;

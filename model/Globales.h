@@ -55,6 +55,17 @@ inline int32_t* Ocupacion(const TEntidad* e) {
     return OcupacionAulas + (e - Aulas) * CapasAula * PosicionesSemana;
   return nullptr;
 }
+// The same for a caller that knows the kind and holds a valid index
+// (0 <= id < MaxGrupos, MaxProfes or MaxAulas): no range tests.
+inline int32_t* OcupacionGrupo(int32_t g) {
+  return Grupos && OcupacionGrupos ? OcupacionGrupos + g * NumMarcos * PosicionesSemana : nullptr;
+}
+inline int32_t* OcupacionProf(int32_t t) {
+  return Profes && OcupacionProfes ? OcupacionProfes + t * NumMarcos * PosicionesSemana : nullptr;
+}
+inline int32_t* OcupacionAula(int32_t a) {
+  return Aulas && OcupacionAulas ? OcupacionAulas + a * CapasAula * PosicionesSemana : nullptr;
+}
 // Layers of that grid: NumMarcos, CapasAula, or 0.
 int CapasOcupacion(const TEntidad* e);
 

@@ -1,6 +1,7 @@
 #include "model/Preferencias.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -297,20 +298,29 @@ void PreferenciasLinea(const TLineaAsig& linea, char* rejilla, int modo) {
     if (LineasAsig[i].NCon == linea.NCon) FundirLinea(LineasAsig[i], rejilla, modo);
 }
 
+namespace {
+
+// The most lessons a classroom mark lets a position hold (9: no limit).
+struct TCapacidadMarca {
+  uint8_t v[256];
+  constexpr TCapacidadMarca() : v() {
+    for (int c = 0; c < 256; ++c) v[c] = 9;
+    for (unsigned char c : {'.', 'p', 'x', 'a', 'd', 'o', '1'}) v[c] = 1;
+    for (int c = '2'; c <= '9'; ++c) v[c] = static_cast<uint8_t>(c - '0');
+    v[static_cast<unsigned char>('z')] = 0;
+  }
+};
+constexpr TCapacidadMarca kCapacidadMarca;
+
+}  // namespace
+
 int CapacidadAula(const char* marcas, int primera, int n) {
   int capacidad = 9;
   if (marcas == nullptr) return capacidad;
   const long long desde = std::max<long long>(0, primera);
   const long long hasta =
       std::min<long long>(PosicionesSemana, static_cast<long long>(primera) + n);
-  for (long long p = desde; p < hasta; ++p) {
-    const char m = marcas[p];
-    if (m == 'z')
-      capacidad = 0;
-    else if (m == '.' || m == 'p' || m == 'x' || m == 'a' || m == 'd' || m == 'o' || m == '1')
-      capacidad = std::min(capacidad, 1);
-    else if (m >= '2' && m <= '9')
-      capacidad = std::min(capacidad, m - '0');
-  }
+  for (long long p = desde; p < hasta; ++p)
+    capacidad = std::min<int>(capacidad, kCapacidadMarca.v[static_cast<unsigned char>(marcas[p])]);
   return capacidad;
 }

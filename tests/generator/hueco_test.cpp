@@ -1,3 +1,6 @@
+#include <optional>
+
+#include "model/CacheBusqueda.h"
 #include "tests/generator/Fixture.h"
 
 using namespace gentest;
@@ -55,6 +58,51 @@ TEST_F(Generador, SecondLessonOfASubjectOnADayListsTheFirst) {
   }
   Sesiones[a].Tipo = Sesiones[b].Tipo = 'G';
   EXPECT_EQ(Hueco(b, Hora(0, 3)), 0);
+}
+
+// Inside a search the sessions of a group's day are kept between checks; a
+// cell changed by anything, placement or not, must still be seen.
+TEST_F(Generador, InsideASearchTheSubjectOfTheDayFollowsEveryChangeOfTheGrid) {
+  EscuelaMinima();
+  Organizar();
+  const int32_t a = SesionDe(0, 0), b = SesionDe(0, 1);
+  TBusquedaQuieta quieta;
+  int32_t* dia0 = OcupacionGrupo(Sesiones[a].Grupo);
+  EXPECT_EQ(Hueco(b, Hora(0, 3)), 0);
+  ASSERT_EQ(PonerSesion(a, Hora(0, 0)), 1);
+  int32_t lista[TamListaConflictos];
+  std::fill(lista, lista + TamListaConflictos, -1);
+  EXPECT_EQ(Hueco(b, Hora(0, 3), lista), 1);
+  EXPECT_EQ(lista[0], a);
+  QuitarSesion(a);
+  EXPECT_EQ(Hueco(b, Hora(0, 3)), 0);
+  // Written and cleared by hand, as a file read or an undo would.
+  dia0[Hora(0, 1)] = a;
+  std::fill(lista, lista + TamListaConflictos, -1);
+  EXPECT_EQ(Hueco(b, Hora(0, 3), lista), 1);
+  EXPECT_EQ(lista[0], a);
+  dia0[Hora(0, 1)] = VACIO;
+  EXPECT_EQ(Hueco(b, Hora(0, 3)), 0);
+}
+
+// A ring check lists each displaced ring once, however many cells meet it,
+// inside a search as outside one.
+TEST_F(Generador, RingCheckListsEachDisplacedRingOnce) {
+  MediasHoras = 1;
+  EscuelaMinima();
+  Organizar();
+  const int32_t mat = SesionDe(0, 0), len = SesionDe(1);
+  // LEN (P1) holds half hours 2 and 3: MAT (P1) at 2 meets it twice.
+  ASSERT_EQ(PonerSesion(len, 2), 1);
+  for (bool enBusqueda : {false, true}) {
+    SCOPED_TRACE(enBusqueda ? "inside a search" : "outside a search");
+    std::optional<TBusquedaQuieta> quieta;
+    if (enBusqueda) quieta.emplace();
+    int32_t lista[TamListaConflictos];
+    EXPECT_EQ(ComprobarAnillo(mat, 2, 0, 0, 0, 0, lista), 1);
+    EXPECT_EQ(lista[0], len);
+    EXPECT_EQ(lista[1], -1);
+  }
 }
 
 TEST_F(Generador, EquivalentSessionAtTheStartRefuses) {
