@@ -354,7 +354,6 @@ void Guion() {
     Luego(800);
     FormQuitadas->BCancelar->click();
   });
-  });
   // The merge wizard: the timetable just made with itself, the second copy
   // after the first (a copy written beside the pictures).
   Paso("merge wizard", [] {
