@@ -868,7 +868,8 @@ int FundirHorarios(std::string_view ruta1, std::string_view ruta2, TEstadoFundir
       QuitarSesion(p);
   }
   for (int r = 0; r < MaxAsigProf; ++r) std::memset(FilasAsigProf[r].GruposTomados, 0, 10);
-  for (int32_t i = 0; i <= UltimaSesion; ++i) AnotarProfIndeterminado(i);
+  TAnotadorIndeterminados indeterminados;
+  for (int32_t i = 0; i <= UltimaSesion; ++i) indeterminados.Anotar(i);
 
   if (cifras) {
     *cifras = TCifrasFundir{};

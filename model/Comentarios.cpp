@@ -86,18 +86,23 @@ int32_t GuardarComentario(const TEntidad* entidades, int32_t indice) {
   return 1;
 }
 
-void AnotarProfIndeterminado(int32_t s) {
-  if (!Sesiones || !LineasAsig || !FilasAsigProf || s < 0 || s >= MaxSesiones) return;
+namespace {
+
+bool EsIndeterminadaColocada(int32_t s) {
+  if (!Sesiones || !LineasAsig || !FilasAsigProf || s < 0 || s >= MaxSesiones) return false;
+  const TSesion& ses = Sesiones[s];
+  return ses.Posicion != -1 && ses.Linea >= 0 && ses.Linea < MaxLineas &&
+         ses.ProfAsignado >= INDETERMINADO && ses.Prof >= INDETERMINADO;
+}
+
+// `anterior`: the first earlier session of the same line and chosen teacher,
+// -1 when there is none.
+void Enlazar(int32_t s, int32_t anterior) {
   TSesion& ses = Sesiones[s];
-  if (ses.Posicion == -1 || ses.Linea < 0 || ses.Linea >= MaxLineas ||
-      ses.ProfAsignado < INDETERMINADO || ses.Prof < INDETERMINADO)
-    return;
   // Another unit of the same line and teacher has counted the group already.
-  for (int32_t t = 0; t < s; ++t) {
-    if (Sesiones[t].Linea == ses.Linea && Sesiones[t].ProfElegido == ses.ProfElegido) {
-      ses.FilaAsigProf = Sesiones[t].FilaAsigProf;
-      return;
-    }
+  if (anterior >= 0) {
+    ses.FilaAsigProf = Sesiones[anterior].FilaAsigProf;
+    return;
   }
   const TLineaAsig& l = LineasAsig[ses.Linea];
   if (std::strcmp(l.Prof, "*") != 0 || l.IdGrupo < 0 || l.IdGrupo >= MaxGrupos || !Grupos) return;
@@ -117,4 +122,32 @@ void AnotarProfIndeterminado(int32_t s) {
     }
     return;
   }
+}
+
+uint64_t ClaveLineaProf(const TSesion& ses) {
+  return (static_cast<uint64_t>(static_cast<uint32_t>(ses.Linea)) << 32) |
+         static_cast<uint32_t>(ses.ProfElegido);
+}
+
+}  // namespace
+
+void AnotarProfIndeterminado(int32_t s) {
+  if (!EsIndeterminadaColocada(s)) return;
+  const TSesion& ses = Sesiones[s];
+  int32_t anterior = -1;
+  for (int32_t t = 0; t < s && anterior < 0; ++t)
+    if (Sesiones[t].Linea == ses.Linea && Sesiones[t].ProfElegido == ses.ProfElegido) anterior = t;
+  Enlazar(s, anterior);
+}
+
+void TAnotadorIndeterminados::Anotar(int32_t s) {
+  if (!EsIndeterminadaColocada(s)) return;
+  // Called out of order, the table holds later sessions too: look back by hand.
+  if (s < vistas_) {
+    AnotarProfIndeterminado(s);
+    return;
+  }
+  for (; vistas_ < s; ++vistas_) primera_.try_emplace(ClaveLineaProf(Sesiones[vistas_]), vistas_);
+  const auto it = primera_.find(ClaveLineaProf(Sesiones[s]));
+  Enlazar(s, it == primera_.end() ? -1 : it->second);
 }

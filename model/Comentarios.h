@@ -4,6 +4,7 @@
 // session whose undetermined teacher has been resolved.
 
 #include <cstdint>
+#include <unordered_map>
 
 #include "model/Tipos.h"
 
@@ -23,3 +24,16 @@ int32_t GuardarComentario(const TEntidad* entidades, int32_t indice);
 // that teacher (once per subject line and teacher). The caller clears every
 // row's groups-taken counts first and calls it for all sessions in order.
 void AnotarProfIndeterminado(int32_t s);
+
+// The same for a pass that calls it for the sessions in ascending order: the
+// look-back for an earlier unit of the line and teacher reads a table of the
+// sessions passed instead of every earlier session, so a whole pass stays
+// linear in the number of sessions.
+class TAnotadorIndeterminados {
+ public:
+  void Anotar(int32_t s);
+
+ private:
+  std::unordered_map<uint64_t, int32_t> primera_;  // (line, teacher) -> first session
+  int32_t vistas_ = 0;                             // sessions entered in the table
+};

@@ -741,7 +741,8 @@ int Regenerar(const std::vector<int32_t>& quitadasAntes) {
     if (Sesiones[s].Posicion < 0) Sesiones[s].Posicion = -1;
   for (int i = 0; i < MaxAsigProf + ReservaExtra; ++i)
     std::memset(FilasAsigProf[i].GruposTomados, 0, sizeof FilasAsigProf[i].GruposTomados);
-  for (int32_t s = 0; s <= UltimaSesion; ++s) AnotarProfIndeterminado(s);
+  TAnotadorIndeterminados indeterminados;
+  for (int32_t s = 0; s <= UltimaSesion; ++s) indeterminados.Anotar(s);
 
   std::vector<char> quitadaAntes(viejas.size(), 0);
   for (int32_t o : quitadasAntes)

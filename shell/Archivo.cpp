@@ -622,6 +622,7 @@ void PasadaSesiones() {
   const int32_t total = UltimaSesion + 1;
   const std::vector<int32_t> anillo = Anillos(total);
   int ultimoMedidor = -1;
+  TAnotadorIndeterminados indeterminados;
   for (int32_t i = 0; i < total; ++i) {
     TSesion& s = Sesiones[i];
     // A start outside the week in use leaves the session unplaced, and an
@@ -629,7 +630,7 @@ void PasadaSesiones() {
     if (s.Posicion >= PosicionesEnUso()) s.Posicion = -1;
     if (s.Posicion < 0) s.Flags = 0;
     if (s.Duracion == 1) MediasHoras = 1;
-    AnotarProfIndeterminado(i);
+    indeterminados.Anotar(i);
     const int medidor = static_cast<int>(static_cast<int64_t>(i) * 100 / total);
     if (medidor % 2 == 0 && medidor != ultimoMedidor) {
       plat::ui().Medidor(medidor, 100);

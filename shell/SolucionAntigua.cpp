@@ -290,10 +290,11 @@ bool EnUso(int32_t id, int32_t num) { return id >= 0 && id < INDETERMINADO && id
 void EntrarSesiones() {
   const int32_t total = UltimaSesion + 1;
   int ultimoMedidor = -1;
+  TAnotadorIndeterminados indeterminados;
   for (int32_t i = 0; i < total; ++i) {
     TSesion& s = Sesiones[i];
     if (s.Duracion == 1) MediasHoras = 1;
-    AnotarProfIndeterminado(i);
+    indeterminados.Anotar(i);
     const int medidor = static_cast<int>(static_cast<int64_t>(i) * 100 / total);
     if (medidor % 2 == 0 && medidor != ultimoMedidor) {
       plat::ui().Medidor(medidor, 100);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "model/K.h"
 #include "platform/ui/UiSinPantalla.h"
@@ -245,4 +247,53 @@ TEST_F(ProfIndeterminado, OutOfRangeSessionsAreIgnored) {
   Sesiones[0].Linea = NINGUNO;  // a placeholder member
   AnotarProfIndeterminado(0);
   EXPECT_EQ(Sesiones[0].FilaAsigProf, NINGUNO);
+}
+
+// The pass that loads a file links through a table of the sessions passed;
+// it must link and count exactly as the look-back does, also when a caller
+// goes back to an earlier session.
+TEST_F(ProfIndeterminado, ThePassThroughTheTableLinksAsTheLookBack) {
+  LineaIndeterminada(0, 0);
+  LineaIndeterminada(1, 1);
+  LineaIndeterminada(2, 2);
+  const struct {
+    int linea;
+    int32_t prof;
+    int32_t pos;
+  } sesiones[] = {{0, 7, 10}, {1, 8, -1}, {0, 7, 12}, {1, 8, 14}, {0, 8, 16},
+                  {2, 7, 18}, {1, 7, 20}, {0, 7, -1}, {1, 8, 22}, {0, 9, 24}};
+  const int n = static_cast<int>(std::size(sesiones));
+  auto preparar = [&] {
+    for (int s = 0; s < n; ++s) Sesion(s, sesiones[s].linea, sesiones[s].prof, sesiones[s].pos);
+    for (int r = 0; r < MaxAsigProf; ++r) std::memset(FilasAsigProf[r].GruposTomados, 0, 10);
+  };
+  auto estado = [&] {
+    std::vector<int32_t> v;
+    for (int s = 0; s < n; ++s) v.push_back(Sesiones[s].FilaAsigProf);
+    for (uint8_t c : FilasAsigProf[1].GruposTomados) v.push_back(c);
+    return v;
+  };
+  preparar();
+  for (int s = 0; s < n; ++s) AnotarProfIndeterminado(s);
+  const std::vector<int32_t> esperado = estado();
+  EXPECT_EQ(FilasAsigProf[1].GruposTomados[0], 2);  // lines 0 and 1 by teacher 7
+  // Teacher 8: line 0 only; line 1's first record (1) is unplaced, and the
+  // placed units after it take its row, so they count nothing.
+  EXPECT_EQ(FilasAsigProf[1].GruposTomados[1], 1);
+
+  preparar();
+  TAnotadorIndeterminados enOrden;
+  for (int s = 0; s < n; ++s) enOrden.Anotar(s);
+  EXPECT_EQ(estado(), esperado);
+
+  // Sessions 6 and 8 first, then the rest from the start: 8 is linked to 3,
+  // which is not linked yet, just as the look-back alone would do.
+  std::vector<int32_t> desordenEsperado;
+  preparar();
+  for (int s : {6, 8, 0, 1, 2, 3, 4, 5, 7, 9}) AnotarProfIndeterminado(s);
+  desordenEsperado = estado();
+  preparar();
+  TAnotadorIndeterminados desorden;
+  for (int s : {6, 8, 0, 1, 2, 3, 4, 5, 7, 9}) desorden.Anotar(s);
+  EXPECT_EQ(estado(), desordenEsperado);
 }
