@@ -20,8 +20,9 @@ TEST(TraduccionQt, TheStandardButtonsReadInSpanish) {
   Aplicacion();
   const QString qm =
       QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_es.qm");
-  if (!QFileInfo::exists(qm))
-    GTEST_SKIP() << qm.toStdString() << " is missing: install qt6-translations-l10n";
+  // tools/deps.sh installs it: without it every Qt dialog speaks English.
+  ASSERT_TRUE(QFileInfo::exists(qm)) << qm.toStdString()
+                                     << " is missing: install qt6-translations-l10n";
   QTranslator* t = plat::CargarTraduccionesQt(*qApp);
   ASSERT_NE(t, nullptr);
   {
