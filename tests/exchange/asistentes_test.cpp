@@ -160,7 +160,6 @@ struct CasoFallo {
 };
 
 TEST_F(Asistente, ConvertersThatGiveNothingAreReportedAndNothingIsImported) {
-  intercambio::LimiteEsperaConvertidor = 1s;
   const CasoFallo casos[] = {
       {"negativo", true, -1, "no ha podido preparar los datos"},
       {"sinvalor", true, -1, "ha terminado sin indicar su resultado"},
@@ -173,6 +172,9 @@ TEST_F(Asistente, ConvertersThatGiveNothingAreReportedAndNothingIsImported) {
     fs::remove(prog_ / "convertidor.txt");
     ui_.mensajes.clear();
     qputenv("MORBELAN_FALSO_MODO", c.modo);
+    // Only the hanging one waits for the time-out; on a busy machine the
+    // others may take more than a second to start and end.
+    intercambio::LimiteEsperaConvertidor = std::string(c.modo) == "cuelga" ? 1s : 120s;
     if (c.instalado) Instalar("TransTalvexDelphos.exe");
     EXPECT_EQ(Importar(4), c.tag);
     ASSERT_EQ(ui_.mensajes.size(), 1u);
