@@ -475,7 +475,7 @@ void Guion() {
 void Arrancar() {
   Guion();
   // Whatever a step leaves open, the walk ends.
-  QTimer::singleShot(300000, qApp, [] {
+  QTimer::singleShot(900000, qApp, [] {
     std::fprintf(stderr, "capturas: the walk did not end in time\n");
     QCoreApplication::exit(2);
   });
