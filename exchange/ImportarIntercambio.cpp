@@ -90,7 +90,7 @@ void Capacidad(TTable& t, int maximo, const char* que) {
 
 // Opens `archivo` of `carpeta` when it is there.
 bool Abrir(TTable& t, const fs::path& carpeta, const char* archivo) {
-  if (TablaExistente(carpeta, archivo).empty()) return false;
+  if (TablaALeer(carpeta, archivo).empty()) return false;
   AbrirTabla(t, carpeta, archivo);
   return true;
 }

@@ -439,6 +439,20 @@ TEST_F(Exportacion, TruncatedConverterTableIsRefusedAndLeftAsItWas) {
   EXPECT_EQ(despues, bytes);
 }
 
+// A converter's table that is there but is no file cannot be completed:
+// refused naming it, never skipped as a missing one.
+TEST_F(Exportacion, ConverterTableThatIsAFolderIsRefusedNamingIt) {
+  for (const char* tabla : {"proft.DBF", "DiasHorast.DBF"}) {
+    SCOPED_TRACE(tabla);
+    fs::remove_all(ktemp);
+    fs::create_directories(ktemp / tabla / "dentro");
+    std::string error;
+    EXPECT_FALSE(Exportar2(dir, &error));
+    EXPECT_NE(error.find(std::string(tabla) + ": no es un archivo"), std::string::npos) << error;
+    EXPECT_TRUE(fs::is_directory(ktemp / tabla / "dentro"));
+  }
+}
+
 TEST_F(Exportacion, ExchangeFolderIsMadeForTheOwnerOnly) {
   std::string error;
   ASSERT_TRUE(Exportar2(dir, &error)) << error;
