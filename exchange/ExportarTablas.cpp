@@ -86,7 +86,7 @@ void PonerSiHay(TTable& t, const char* campo, const std::string& v) {
 // session; rows under one hour are left out when `sinMedias` holds.
 int EscribirSoluc(const fs::path& carpeta, const char* archivo, bool conTarea, bool mediasHoras,
                   bool sinMedias) {
-  if (TablaExistente(carpeta, archivo).empty())
+  if (TablaALeer(carpeta, archivo).empty())
     throw EDatabaseError("No existe la tabla " + (carpeta / archivo).string() + ".");
   TTable t;
   AbrirTabla(t, carpeta, archivo);
@@ -132,7 +132,7 @@ void CopiarTablaA(const fs::path& origen, const std::string& archivo, const fs::
 
 // Deletes the rows of `archivo` whose ABREV is exactly "*".
 void QuitarAsterisco(const fs::path& carpeta, const char* archivo) {
-  if (TablaExistente(carpeta, archivo).empty()) return;
+  if (TablaALeer(carpeta, archivo).empty()) return;
   TTable t;
   AbrirTabla(t, carpeta, archivo);
   Exigir(t, "ABREV", TClase::Texto);
@@ -163,7 +163,7 @@ struct TTablaNombres {
 };
 
 int CompletarNombres(const fs::path& ktemp, const fs::path& dir, const TTablaNombres& d) {
-  if (TablaExistente(ktemp, d.intercambio).empty()) return -1;
+  if (TablaALeer(ktemp, d.intercambio).empty()) return -1;
   TTable e, p;
   AbrirTabla(e, ktemp, d.intercambio);
   AbrirTabla(p, dir, d.programa);
@@ -196,7 +196,7 @@ int CompletarNombres(const fs::path& ktemp, const fs::path& dir, const TTablaNom
 
 int EscribirMarcos(const fs::path& dir, const fs::path& ktemp) {
   const fs::path refer = plat::BuscarArchivo(dir, "DBRefer");
-  if (TablaExistente(refer, "marcos.dbf").empty())
+  if (TablaALeer(refer, "marcos.dbf").empty())
     throw EDatabaseError("No existe la tabla de referencia " + (refer / "marcos.dbf").string() +
                          ".");
   CopiarTablaA(refer, "marcos.dbf", ktemp, "marcos.dbf");
@@ -229,7 +229,7 @@ int EscribirMarcos(const fs::path& dir, const fs::path& ktemp) {
 }
 
 int CompletarDiasHoras(const fs::path& ktemp) {
-  if (TablaExistente(ktemp, "DiasHorast.DBF").empty()) return -1;
+  if (TablaALeer(ktemp, "DiasHorast.DBF").empty()) return -1;
   TTable t;
   AbrirTabla(t, ktemp, "DiasHorast.DBF");
   for (const char* c : {"DIA", "HORA", "DIHO", "HORADESDE", "HORAHASTA", "MINUTOS"})
@@ -410,10 +410,10 @@ bool Exportar2(const fs::path& dir, std::string* error, TResumenExportar* resume
       ++r.tablas;
       r.filas += n;
     }
-    if (TablaExistente(dir, "soluc.dbf").empty())
+    if (TablaALeer(dir, "soluc.dbf").empty())
       throw EDatabaseError("No existe la tabla " + (dir / "soluc.dbf").string() + ".");
-    CopiarTablaA(dir, TablaExistente(dir, "soluc.dbf").filename().string(), ktemp, "SOLUC.DBF");
-    if (const fs::path mdx = TablaExistente(dir, "soluc.mdx"); !mdx.empty()) {
+    CopiarTablaA(dir, TablaALeer(dir, "soluc.dbf").filename().string(), ktemp, "SOLUC.DBF");
+    if (const fs::path mdx = TablaALeer(dir, "soluc.mdx"); !mdx.empty()) {
       std::string fallo;
       if (!CopiarArchivo(plat::BuscarArchivo(ktemp, "SOLUC.MDX"), mdx, &fallo)) {
         Fallo(error, fallo);

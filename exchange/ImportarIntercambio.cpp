@@ -35,9 +35,8 @@ double Numero(TTable& t, const char* campo, bool* vacio = nullptr) {
   const std::string s = Recortado(Texto(t, campo));
   if (vacio) *vacio = s.empty();
   if (s.empty()) return 0;
-  char* fin = nullptr;
-  const double v = std::strtod(s.c_str(), &fin);
-  if (*fin != '\0' || !std::isfinite(v))
+  double v = 0;
+  if (!plat::LeerNumero(s, v) || !std::isfinite(v))
     throw EDatabaseError("El campo " + std::string(campo) + " de la tabla " + t.TableName +
                          " tiene el valor '" + s + "', que no es un número.");
   return v;
@@ -91,7 +90,7 @@ void Capacidad(TTable& t, int maximo, const char* que) {
 
 // Opens `archivo` of `carpeta` when it is there.
 bool Abrir(TTable& t, const fs::path& carpeta, const char* archivo) {
-  if (TablaExistente(carpeta, archivo).empty()) return false;
+  if (TablaALeer(carpeta, archivo).empty()) return false;
   AbrirTabla(t, carpeta, archivo);
   return true;
 }
@@ -113,11 +112,7 @@ void P(TTable& w, const char* campo, long v) { w.FieldByName(campo).SetAsInteger
 
 std::string Izquierda(const std::string& s, std::size_t n) { return s.substr(0, std::min(n, s.size())); }
 
-std::string TextoNumero(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", v);
-  return buf;
-}
+std::string TextoNumero(double v) { return plat::NumeroCifras(v, 6); }
 
 fs::path Ktemp(const fs::path& dir) { return plat::DirKtemp(dir); }
 

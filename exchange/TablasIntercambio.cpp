@@ -29,6 +29,16 @@ fs::path TablaExistente(const fs::path& carpeta, std::string_view archivo) {
   return fs::is_regular_file(p, ec) ? p : fs::path();
 }
 
+fs::path TablaALeer(const fs::path& carpeta, std::string_view archivo) {
+  const fs::path p = plat::BuscarArchivo(carpeta, archivo);
+  std::error_code ec;
+  const fs::file_status st = fs::status(p, ec);
+  if (fs::is_regular_file(st)) return p;
+  if (fs::exists(st))
+    throw EDatabaseError("No se puede abrir la tabla " + p.string() + ": no es un archivo.");
+  return {};
+}
+
 void AbrirTabla(TTable& t, const fs::path& carpeta, std::string_view archivo) {
   t.Close();
   t.DatabaseName = carpeta.string();

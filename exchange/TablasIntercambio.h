@@ -22,6 +22,9 @@ fs::path CarpetaKtemp(const fs::path& dirPrograma);
 // A table file of `carpeta` matched without regard to case; empty when
 // there is none.
 fs::path TablaExistente(const fs::path& carpeta, std::string_view archivo);
+// The same for a table about to be read: something else of its name (a
+// folder) is no missing table to skip, and is refused naming it.
+fs::path TablaALeer(const fs::path& carpeta, std::string_view archivo);
 
 // What a field must hold.
 enum class TClase { Texto, Numero, Logico, Cualquiera };

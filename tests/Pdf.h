@@ -1,7 +1,7 @@
 #pragma once
 // Reading the PDFs the program writes with poppler's tools (pdfinfo and
 // pdftotext, whose paths the test's build gives as MORBELAN_PDFINFO and
-// MORBELAN_PDFTOTEXT).
+// MORBELAN_PDFTOTEXT; pdftoppm is taken from pdfinfo's folder).
 
 #include <array>
 #include <cstdio>
@@ -44,6 +44,19 @@ inline InfoPdf LeerInfo(const std::filesystem::path& archivo) {
 // The text of every page, laid out as on the page.
 inline std::string Texto(const std::filesystem::path& archivo) {
   return Ejecutar(std::string(MORBELAN_PDFTOTEXT) + " -layout " + Citar(archivo) + " -");
+}
+
+// Renders every page into `carpeta` as a picture; how many pictures came out.
+inline int PaginasDibujadas(const std::filesystem::path& archivo,
+                            const std::filesystem::path& carpeta) {
+  std::filesystem::create_directories(carpeta);
+  std::string orden(MORBELAN_PDFINFO);
+  orden.replace(orden.rfind("pdfinfo"), 7, "pdftoppm");
+  Ejecutar(orden + " -r 50 -png " + Citar(archivo) + " " + Citar(carpeta / "p"));
+  int n = 0;
+  for (const auto& e : std::filesystem::directory_iterator(carpeta))
+    n += e.path().extension() == ".png";
+  return n;
 }
 
 inline double Puntos(double mm) { return mm * 72.0 / 25.4; }

@@ -53,9 +53,10 @@ bool ANumero(std::string_view texto, double& valor) {
   std::string s(texto);
   for (char& c : s)
     if (c == ',') c = '.';
-  char* fin = nullptr;
-  valor = std::strtod(s.c_str(), &fin);
-  return fin == s.c_str() + s.size() && std::isfinite(valor);
+  double v = 0;
+  if (!plat::LeerNumero(s, v) || !std::isfinite(v)) return false;
+  valor = v;
+  return true;
 }
 
 std::string MayusculasAscii(std::string_view s) {
@@ -488,9 +489,7 @@ std::string TextoCampo(const TDefCampo& c, const TRegistro& r) {
     case 'F': {
       double v;
       if (!NumeroCampo(c, r, v)) return std::string();
-      char buf[64];
-      std::snprintf(buf, sizeof buf, "%.15g", v);
-      return buf;
+      return plat::NumeroCifras(v, 15);
     }
     case 'L': {
       const char ch = b.empty() ? ' ' : b[0];
@@ -533,25 +532,19 @@ void PonerNumero(const TDefCampo& c, TRegistro& r, double valor) {
     return;
   }
   if (c.tipo != 'N' && c.tipo != 'F') {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", valor);
-    PonerTexto(c, r, buf);
+    PonerTexto(c, r, plat::NumeroCifras(valor, 15));
     return;
   }
   if (!std::isfinite(valor))
     throw EDatabaseError("Valor no válido para el campo " + c.nombre + ".");
-  char buf[400];
-  int n = std::snprintf(buf, sizeof buf, "%*.*f", c.longitud, c.decimales, valor);
-  if (n < 0 || n > c.longitud) {
-    throw EDatabaseError("El valor " + std::string(buf) + " no cabe en el campo " + c.nombre +
-                         ".");
+  std::string s = plat::NumeroDecimales(valor, c.decimales);
+  if (s.empty() || s.size() > static_cast<std::size_t>(c.longitud)) {
+    throw EDatabaseError("El valor " + (s.empty() ? plat::NumeroCifras(valor, 15) : s) +
+                         " no cabe en el campo " + c.nombre + ".");
   }
   // No "-0" in the file.
-  std::string s(buf);
-  if (std::string_view(Recortar(s)).find_first_not_of("-0.") == std::string_view::npos) {
-    n = std::snprintf(buf, sizeof buf, "%*.*f", c.longitud, c.decimales, 0.0);
-    s.assign(buf);
-  }
+  if (s.find_first_not_of("-0.") == std::string::npos) s = plat::NumeroDecimales(0.0, c.decimales);
+  s.insert(0, static_cast<std::size_t>(c.longitud) - s.size(), ' ');
   std::memcpy(&r.datos[static_cast<std::size_t>(c.desplazamiento)], s.data(), s.size());
 }
 

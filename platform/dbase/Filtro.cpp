@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/text/Texto.h"
+
 namespace plat::dbase {
 
 std::string CitarFiltro(std::string_view valor) {
@@ -100,9 +102,8 @@ class Analizador {
       std::size_t i = lit.find_first_not_of(' ');
       n->literalVacio = i == std::string::npos;
       if (!n->literalVacio) {
-        char* fin = nullptr;
-        n->numero = std::strtod(lit.c_str() + i, &fin);
-        if (fin != lit.c_str() + lit.size()) Error("'" + lit + "' no es un número");
+        if (!plat::LeerNumero(std::string_view(lit).substr(i), n->numero))
+          Error("'" + lit + "' no es un número");
       }
     } else if (c.tipo == 'L') {
       std::string m;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 
 namespace plat {
@@ -255,6 +256,34 @@ std::string Formatear(std::string plantilla, std::initializer_list<std::string_v
     desde = p + v.size();
   }
   return plantilla;
+}
+
+bool LeerNumero(std::string_view texto, double& valor) {
+  // from_chars takes no plus sign; "+-1" stays refused.
+  if (!texto.empty() && texto[0] == '+') {
+    texto.remove_prefix(1);
+    if (!texto.empty() && texto[0] == '-') return false;
+  }
+  if (texto.empty()) return false;
+  double v = 0;
+  const auto [fin, error] = std::from_chars(texto.data(), texto.data() + texto.size(), v);
+  if (error != std::errc() || fin != texto.data() + texto.size()) return false;
+  valor = v;
+  return true;
+}
+
+std::string NumeroCifras(double valor, int cifras) {
+  char buf[400];
+  const auto [fin, error] =
+      std::to_chars(buf, buf + sizeof buf, valor, std::chars_format::general, cifras);
+  return error == std::errc() ? std::string(buf, fin) : std::string();
+}
+
+std::string NumeroDecimales(double valor, int decimales) {
+  char buf[400];
+  const auto [fin, error] =
+      std::to_chars(buf, buf + sizeof buf, valor, std::chars_format::fixed, decimales < 0 ? 6 : decimales);
+  return error == std::errc() ? std::string(buf, fin) : std::string();
 }
 
 }  // namespace plat

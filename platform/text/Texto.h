@@ -58,4 +58,13 @@ inline std::string_view TextoCampo(const char (&campo)[N]) {
 // "%s" is not replaced.
 std::string Formatear(std::string plantilla, std::initializer_list<std::string_view> valores);
 
+// Numbers in files always take a decimal point: the C library's own
+// conversions follow LC_NUMERIC, which Qt sets from the user's environment.
+// The whole text as a number (an optional sign, digits, a point, an
+// exponent); false for anything else.
+bool LeerNumero(std::string_view texto, double& valor);
+// As printf's "%.<cifras>g" and "%.<decimales>f" in the "C" locale.
+std::string NumeroCifras(double valor, int cifras);
+std::string NumeroDecimales(double valor, int decimales);
+
 }  // namespace plat

@@ -155,6 +155,22 @@ class RecorridoHorarios : public ::testing::Test {
     return partes * ((filas + porPagina - 1) / porPagina);
   }
 
+  // The overview PDF of `tipo` as pdfinfo and pdftoppm see it: the pages the
+  // same report makes and the rows need, every one of them rendered. Its parts.
+  int ComprobarPaginas(int tipo, const fs::path& pdf) {
+    SCOPED_TRACE(pdf.filename().string());
+    const pdf::InfoPdf info = pdf::LeerInfo(pdf);
+    TResultadoResumen r;
+    EXPECT_TRUE(ExportarHorariosPdf(tipo, FilasPorDefecto(tipo),
+                                    (prog_.ruta() / "otra.pdf").string(), &r));
+    EXPECT_GT(info.paginas, 0);
+    EXPECT_EQ(info.paginas, r.Paginas);
+    EXPECT_EQ(info.paginas, PaginasEsperadas(tipo, NumListaEntidades, r.Partes));
+    const fs::path png = prog_.ruta() / ("png" + std::to_string(tipo));
+    EXPECT_EQ(pdf::PaginasDibujadas(pdf, png), info.paginas);
+    return r.Partes;
+  }
+
   static inline std::string titulo_;
   plat::UiDePrueba ui_;
   TempDir prog_;
@@ -170,14 +186,7 @@ TEST_F(RecorridoHorarios, TheTeachersOverviewHoldsEveryTeachersSubjectsOnTheirRo
   const fs::path pdf = prog_.ruta() / "profes.pdf";
   ASSERT_TRUE(Imprimir(marco_->TabProfes, pdf));
   EXPECT_EQ(titulo_, "Imprimir Horario Profesores");
-  const pdf::InfoPdf info = pdf::LeerInfo(pdf);
-  // The rows as the tab shows them, and the parts the same report makes.
-  const std::vector<int32_t> filas = FilasPorDefecto(HORARIO_PROFES);
-  TResultadoResumen r;
-  ASSERT_TRUE(ExportarHorariosPdf(HORARIO_PROFES, filas, (prog_.ruta() / "otra.pdf").string(), &r));
-  EXPECT_EQ(info.paginas, r.Paginas);
-  EXPECT_EQ(info.paginas, PaginasEsperadas(HORARIO_PROFES, NumListaEntidades, r.Partes));
-  EXPECT_GT(r.Partes, 1);  // a week of this school is wider than A4
+  EXPECT_GT(ComprobarPaginas(HORARIO_PROFES, pdf), 1);  // a week of this school is wider than A4
 
   // Every teacher's row holds the subject of each of their placed sessions.
   const std::string texto = pdf::Texto(pdf);
@@ -201,14 +210,6 @@ TEST_F(RecorridoHorarios, TheTeachersOverviewHoldsEveryTeachersSubjectsOnTheirRo
     ++revisados;
   }
   EXPECT_GT(revisados, 10);
-
-  // Every page renders.
-  const fs::path png = prog_.ruta() / "png";
-  fs::create_directories(png);
-  pdf::Ejecutar("pdftoppm -r 50 -png " + pdf::Citar(pdf) + " " + pdf::Citar(png / "p"));
-  int imagenes = 0;
-  for (const auto& e : fs::directory_iterator(png)) imagenes += e.path().extension() == ".png";
-  EXPECT_EQ(imagenes, info.paginas);
 }
 
 TEST_F(RecorridoHorarios, TheGroupAndClassroomOverviewsPrintEveryRowAndASelection) {
@@ -222,6 +223,7 @@ TEST_F(RecorridoHorarios, TheGroupAndClassroomOverviewsPrintEveryRowAndASelectio
     const fs::path pdf = prog_.ruta() / (std::to_string(c.tipo) + ".pdf");
     ASSERT_TRUE(Imprimir(c.tab, pdf));
     EXPECT_EQ(titulo_, c.titulo);
+    ComprobarPaginas(c.tipo, pdf);
     const std::string texto = pdf::Texto(pdf);
     std::set<std::string> abrevs;
     TEntidad* arr = EntidadesTipo(c.tipo);

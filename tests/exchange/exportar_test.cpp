@@ -1,10 +1,14 @@
 // The export and exchange tables, read back by dbfread field by field.
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdio>
+#include <ctime>
 #include <fstream>
 
 #include "exchange/ExportarTablas.h"
 #include "platform/files/Archivos.h"
+#include "tests/LocaleDelProceso.h"
 #include "tests/exchange/Escuela.h"
 
 namespace {
@@ -314,6 +318,74 @@ TEST_F(Exportacion, DayHoursGetTheirTimesAsHoursAndMinutes) {
   EXPECT_EQ(t[1].at("TEXTOHOR"), J(""));
 }
 
+// 13:05 as the locale writes a time, and 1.5 as it writes a number.
+std::string HoraLocal() {
+  std::tm t{};
+  t.tm_hour = 13;
+  t.tm_min = 5;
+  char b[64];
+  return std::string(b, std::strftime(b, sizeof b, "%X", &t));
+}
+std::string NumeroLocal() {
+  char b[32];
+  std::snprintf(b, sizeof b, "%.1f", 1.5);
+  return b;
+}
+
+// Tables written under a locale whose time has AM/PM and one whose numbers
+// take a decimal comma: times stay hours and minutes, numbers keep the point.
+TEST_F(Exportacion, DayHoursAndNumbersAreTheSameWhateverTheProcessLocale) {
+  struct Caso {
+    const char* locale;
+    bool (*distinto)();  // what makes this locale differ from "C"
+  } casos[] = {
+      {"en_US.UTF-8", [] { return HoraLocal() != "13:05:00"; }},
+      {"de_DE.UTF-8", [] { return NumeroLocal() == "1,5"; }},
+  };
+  NumHoras = 2;
+  NumDias = 2;
+  Franja(0, 0, "1", "8:30", "55");
+  Franja(0, 2, "2", "12:30", "35");
+  NuevaSesion(0, mat, g1, p1, a1, 1, 3);  // second half of the first hour, an hour and a half
+  int probados = 0;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.locale);
+    LocaleDelProceso locale(c.locale);
+    if (!locale.activo()) continue;
+    ASSERT_TRUE(c.distinto()) << HoraLocal() << " " << NumeroLocal();
+    ++probados;
+    fs::remove_all(ktemp);
+    fs::create_directories(ktemp);
+    // Day 1 is there and edited in place; day 2 is appended.
+    CrearTablaCon(ktemp, "DiasHorast.DBF",
+                  {C("DIA", 2), C("HORA", 2), C("DIHO", 4), C("TEXTODIA", 20), C("HORADESDE", 8),
+                   C("HORAHASTA", 8), C("MINUTOS", 4)},
+                  {{{"DIA", "1"}, {"HORA", "1"}}, {{"DIA", "1"}, {"HORA", "2"}}});
+    std::string error;
+    ASSERT_TRUE(Exportar2(dir, &error)) << error;
+    std::setlocale(LC_ALL, "C");  // dbfread's numbers are read back by the test in "C"
+    const auto d = Filas(ktemp / "DiasHorast.DBF");
+    ASSERT_EQ(d.size(), 4u);
+    for (std::size_t i = 0; i < d.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(d[i].at("HORAHASTA"), J(i % 2 ? "13:05" : "09:25"));
+    }
+    const auto m = Filas(ktemp / "marcos.dbf");
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[0].at("MINUTOS"), "55.0");
+    const auto s = Filas(ktemp / "SOLUC.DBF");
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(s[0].at("HORA"), "1.5");
+    EXPECT_EQ(s[0].at("SESIONES"), "1.5");
+    // dbfread takes a decimal comma too: the bytes themselves keep the point.
+    std::string bytes;
+    ASSERT_TRUE(plat::LeerArchivo(ktemp / "SOLUC.DBF", bytes));
+    EXPECT_EQ(bytes.find("1,5"), std::string::npos);
+    EXPECT_NE(bytes.find("1.5"), std::string::npos);
+  }
+  if (probados == 0) GTEST_SKIP() << "no locale other than C can be set on this machine";
+}
+
 TEST(HoraHasta, IsHoursAndMinutesWhateverTheStartLooksLike) {
   const std::pair<std::pair<const char*, const char*>, const char*> casos[] = {
       {{"8:30", "55"}, "09:25"}, {{"08:30:00", "30"}, "09:00"}, {{"23:30", "45"}, "00:15"},
@@ -365,6 +437,20 @@ TEST_F(Exportacion, TruncatedConverterTableIsRefusedAndLeftAsItWas) {
   std::string despues;
   ASSERT_TRUE(plat::LeerArchivo(ktemp / "AULAT.DBF", despues));
   EXPECT_EQ(despues, bytes);
+}
+
+// A converter's table that is there but is no file cannot be completed:
+// refused naming it, never skipped as a missing one.
+TEST_F(Exportacion, ConverterTableThatIsAFolderIsRefusedNamingIt) {
+  for (const char* tabla : {"proft.DBF", "DiasHorast.DBF"}) {
+    SCOPED_TRACE(tabla);
+    fs::remove_all(ktemp);
+    fs::create_directories(ktemp / tabla / "dentro");
+    std::string error;
+    EXPECT_FALSE(Exportar2(dir, &error));
+    EXPECT_NE(error.find(std::string(tabla) + ": no es un archivo"), std::string::npos) << error;
+    EXPECT_TRUE(fs::is_directory(ktemp / tabla / "dentro"));
+  }
 }
 
 TEST_F(Exportacion, ExchangeFolderIsMadeForTheOwnerOnly) {

@@ -50,17 +50,22 @@ class Fundir : public ::testing::Test {
   // Merges the two files with the wizard's defaults, or the first hours given.
   int Combinar(const fs::path& a, const fs::path& b, int32_t c1 = 0, int32_t c2 = 0,
                std::function<void()> antes = {}) {
+    if (!Cabeceras(a, b, c1, c2)) return 0;
+    return FundirHorarios(a.string(), b.string(), e_, std::move(antes), &cifras_);
+  }
+  // The wizard's first two pages: both headers read, the first hours chosen.
+  bool Cabeceras(const fs::path& a, const fs::path& b, int32_t c1, int32_t c2) {
     e_ = TEstadoFundir{};
-    if (!LeeCabeceraHorario(a.string(), e_)) return 0;
+    if (!LeeCabeceraHorario(a.string(), e_)) return false;
     e_.HorasHorario1 = e_.HorasLeidas;
-    if (!LeeCabeceraHorario(b.string(), e_)) return 0;
+    if (!LeeCabeceraHorario(b.string(), e_)) return false;
     e_.HorasHorario2 = e_.HorasLeidas;
     e_.HorariosLeidos = 2;
     ComienzosPorDefecto(e_);
     if (c1) e_.ComienzoHorario1 = c1;
     if (c2) e_.ComienzoHorario2 = c2;
     CalcularHorarioCombinado(e_);
-    return FundirHorarios(a.string(), b.string(), e_, std::move(antes), &cifras_);
+    return true;
   }
 
   fs::path Ruta(const std::string& n) const { return dir_ / n; }
@@ -380,6 +385,77 @@ TEST_F(Fundir, ASessionConnectionNoLineCarriesBecomesNone) {
   const auto s = Fundir::SesionesDe("FIS", "2A", "P03");
   ASSERT_EQ(s.size(), 2u);
   for (int32_t x : s) EXPECT_EQ(Sesiones[x].NCon, NINGUNO);
+}
+
+// A stored matrix row is a run of its columns + 1 cells, the last run's
+// extra cell being the matrix's spare one. With every column of the week in
+// use, each run reaches one cell past the merged row: it is cut to its row,
+// so nothing of it lands in the next row or in the spare cell (ASan watches
+// the copy).
+TEST_F(Fundir, AStoredMatrixRunPastItsRowIsCutToIt) {
+  ASSERT_NO_FATAL_FAILURE(Escribir(Primera(), Ruta("a.dat")));
+  Escuela conexion;
+  conexion.lineas = {{"FIS", "2A", "P03", "B1", 1, {Slot(0, 0, 6)}},
+                     {"QUI", "2B", "P04", "B2", 1, {Slot(0, 0, 6)}}};
+  ASSERT_NO_FATAL_FAILURE(Construir(conexion));
+  TConexion& cx = Conexiones[1];
+  TCeldaConexion* celdas = MatrizDe(cx);
+  ASSERT_NE(celdas, nullptr);
+  const int32_t semana = 5 * 6;
+  ASSERT_EQ(cx.Columnas, semana);
+  ASSERT_EQ(cx.Filas, 2);
+  // Every cell marked with its row and column, the spare cell too; a line in
+  // the last column makes the writer store the whole week.
+  for (int32_t f = 0; f <= cx.Filas; ++f)
+    for (int32_t k = 0; k < semana; ++k) celdas[f * semana + k].Reservado = 1000 * (f + 1) + k;
+  celdas[(cx.Filas + 1) * semana].Reservado = 9999;
+  celdas[semana - 1].Linea = 0;
+  ASSERT_TRUE(EscribirArchivoDatos(Ruta("b.dat")));
+  {
+    const std::string b = Leer(Ruta("b.dat"));
+    ImagenComprobada img;
+    ASSERT_TRUE(ComprobarImagenArchivoDatos(b, img));
+    TConexion guardada;
+    std::memcpy(&guardada, b.data() + img.conexiones + sizeof(TConexion), sizeof guardada);
+    ASSERT_EQ(guardada.Columnas, semana);  // runs of semana + 1 cells
+    TCeldaConexion extra;  // the last run's extra cell as stored
+    std::memcpy(&extra, b.data() + img.matrices + (3 * (semana + 1) - 1) * sizeof extra,
+                sizeof extra);
+    ASSERT_EQ(extra.Reservado, 9999);
+  }
+
+  // Both files from the first hour: the merged row is the same week. The
+  // merging loader after the merge's reset, as the merge calls it: the
+  // matrix as it was copied, before the names' resolution lays the
+  // connections out again.
+  ASSERT_TRUE(Cabeceras(Ruta("a.dat"), Ruta("b.dat"), 1, 1));
+  TArchivoFundir archivos[2];
+  for (int k = 0; k < 2; ++k)
+    ASSERT_TRUE(PrepararArchivoFundir(Ruta(k ? "b.dat" : "a.dat").string(), k + 1, archivos[k]));
+  InicializarDatos();
+  InicializarSolucion(1);
+  MediasHoras = 0;
+  NumDias = 1;
+  e_.VaciarMapas();
+  for (int k = 0; k < 2; ++k) ASSERT_EQ(CargaHorarioFundir(archivos[k], k + 1, e_), 1);
+  ASSERT_EQ(NumDias * NumHoras, semana);
+  EXPECT_EQ(MediasHoras, 0);
+  const int32_t n = e_.MapaConexiones[1][1];
+  ASSERT_GE(n, 1);
+  const TConexion& m = Conexiones[n];
+  ASSERT_NE(MatrizDe(Conexiones[n]), nullptr);
+  EXPECT_EQ(m.Filas, 2);
+  ASSERT_EQ(m.Columnas, semana);
+  const TCeldaConexion* fundida = MatrizDe(Conexiones[n]);
+  for (int32_t f = 0; f <= m.Filas; ++f)
+    for (int32_t k = 0; k < semana; ++k)
+      EXPECT_EQ(fundida[f * semana + k].Reservado, 1000 * (f + 1) + k) << f << " " << k;
+  EXPECT_EQ(fundida[(m.Filas + 1) * semana].Reservado, -1);  // the spare cell untouched
+
+  // The whole merge of the same files stands.
+  ASSERT_EQ(Combinar(Ruta("a.dat"), Ruta("b.dat"), 1, 1), 1);
+  EXPECT_EQ(Choques(), "");
+  EXPECT_EQ(Fundir::SesionesDe("FIS", "2A", "P03").size(), 1u);
 }
 
 // ---------------------------------------------------------------- refusals keep the model

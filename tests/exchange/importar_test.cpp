@@ -1,6 +1,8 @@
 // The imports of the exchange tables, from fixture tables our engine wrote.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "exchange/ImportarIntercambio.h"
 #include "model/Cadenas.h"
 #include "platform/files/Archivos.h"
@@ -166,6 +168,37 @@ TEST_F(Importacion, TruncatedTableIsRefusedNamingItsFile) {
     ADD_FAILURE() << "accepted";
   } catch (const EDatabaseError& e) {
     EXPECT_NE(std::string(e.what()).find("ASIGT"), std::string::npos) << e.what();
+  }
+}
+
+// A converter's table that is there but cannot be read as a table: refused
+// naming it, never taken for a missing table that is skipped.
+TEST_F(Importacion, TableThatCannotBeOpenedIsRefusedNamingItsFile) {
+  const struct {
+    const char* nombre;
+    std::function<void(const fs::path&)> hacer;
+  } casos[] = {
+      {"a folder of its name", [](const fs::path& t) { fs::create_directories(t / "dentro"); }},
+      {"an empty file", [](const fs::path& t) { ASSERT_TRUE(plat::EscribirArchivo(t, "")); }},
+      {"a header that is no table",
+       [](const fs::path& t) { ASSERT_TRUE(plat::EscribirArchivo(t, std::string(40, 'x'))); }},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    fs::remove_all(k);
+    fs::create_directories(k);
+    c.hacer(k / "ASIGT.DBF");
+    for (bool importar : {false, true}) {
+      try {
+        if (importar)
+          ImportarGestion(dir, r);
+        else
+          ComprobarGestion(dir);
+        ADD_FAILURE() << "accepted";
+      } catch (const EDatabaseError& e) {
+        EXPECT_NE(std::string(e.what()).find("ASIGT.DBF"), std::string::npos) << e.what();
+      }
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 using namespace plat;
 
@@ -91,4 +92,26 @@ TEST(TextoCampo, StopsAtTerminatorOrWidth) {
   EXPECT_EQ(TextoCampo(lleno), "abcd");
   const char corto[6] = "ab";
   EXPECT_EQ(TextoCampo(corto), "ab");
+}
+
+TEST(Numeros, ReadAndWrittenWithAPointAsPrintfInC) {
+  const std::pair<const char*, double> buenos[] = {
+      {"1.5", 1.5}, {"-2", -2}, {"+3.25", 3.25}, {".5", 0.5}, {"7.", 7}, {"1e3", 1000}};
+  for (const auto& [texto, valor] : buenos) {
+    double v = 0;
+    EXPECT_TRUE(plat::LeerNumero(texto, v)) << texto;
+    EXPECT_DOUBLE_EQ(v, valor) << texto;
+  }
+  for (const char* malo : {"", "+", "+-1", "1,5", " 1", "1 ", "1.5x", "0x10", "abc"}) {
+    double v = 42;
+    EXPECT_FALSE(plat::LeerNumero(malo, v)) << malo;
+    EXPECT_EQ(v, 42) << malo;  // left as it was
+  }
+  EXPECT_EQ(plat::NumeroCifras(3.25, 15), "3.25");
+  EXPECT_EQ(plat::NumeroCifras(0.1, 15), "0.1");
+  EXPECT_EQ(plat::NumeroCifras(1e20, 15), "1e+20");
+  EXPECT_EQ(plat::NumeroCifras(1234567, 6), "1.23457e+06");
+  EXPECT_EQ(plat::NumeroDecimales(1.5, 2), "1.50");
+  EXPECT_EQ(plat::NumeroDecimales(-0.04, 1), "-0.0");
+  EXPECT_EQ(plat::NumeroDecimales(2.5, 0), "2");
 }

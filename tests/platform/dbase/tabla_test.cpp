@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <set>
 
 #include "platform/dbase/Dbase.h"
 #include "platform/files/Archivos.h"
+#include "tests/LocaleDelProceso.h"
 #include "tests/TempDir.h"
 
 using namespace plat::dbase;
@@ -331,6 +333,36 @@ TEST_F(TablaTest, FieldsReadAndWriteWithinTheirWidth) {
   EXPECT_TRUE(t.FieldByName("TURNO").IsNull());
   EXPECT_TRUE(t.FieldByName("N").IsNull());
   EXPECT_THROW(t.FieldByName("ABREV").SetAsString("x"), EDatabaseError);  // browsing
+}
+
+// Under a locale whose numbers take a decimal comma (Qt sets the process
+// locale from the user's environment) the file keeps the point, and numbers
+// and filters read as before.
+TEST_F(TablaTest, NumbersKeepTheirPointWhateverTheProcessLocale) {
+  LocaleDelProceso locale("de_DE.UTF-8");
+  if (!locale.activo()) GTEST_SKIP() << "de_DE.UTF-8 cannot be set on this machine";
+  char coma[16];
+  std::snprintf(coma, sizeof coma, "%.2f", 3.25);
+  ASSERT_STREQ(coma, "3,25");  // the C library follows it
+  ASSERT_TRUE(t.Append());
+  t.FieldByName("ABREV").SetAsString("X");
+  t.Fields(1).SetAsFloat(3.25);
+  ASSERT_TRUE(t.Post());
+  EXPECT_DOUBLE_EQ(t.FieldByName("ID").AsFloat(), 3.25);
+  EXPECT_EQ(t.FieldByName("ID").AsString(), "3.25");
+  t.Close();
+  std::string bytes;
+  ASSERT_TRUE(plat::LeerArchivo(dir.ruta() / "grup.dbf", bytes));
+  EXPECT_EQ(bytes.find("3,25"), std::string::npos);
+  EXPECT_NE(bytes.find("3.25"), std::string::npos);
+  t.Open();
+  t.Last();
+  EXPECT_DOUBLE_EQ(t.FieldByName("ID").AsFloat(), 3.25);
+  t.SetFilter("ID = 3.25");
+  t.SetFiltered(true);
+  t.First();
+  ASSERT_FALSE(t.Eof());
+  EXPECT_EQ(t.FieldByName("ABREV").AsString(), "X");
 }
 
 TEST_F(TablaTest, PresentationIsKeptAcrossCloseAndOpen) {
