@@ -420,94 +420,98 @@ TEST_F(Comandos, WithoutATimetableEveryEnabledCommandDoesSomething) {
   EXPECT_GT(probados_, 5);
 }
 
-TEST_F(Comandos, OnEachDataTabEveryEnabledCommandDoesSomething) {
+// One test per tab, so that the walks run side by side and each stays well
+// inside the test time-out on a busy machine.
+class ComandosPestana : public Comandos, public ::testing::WithParamInterface<int> {};
+using ComandosPestanaDatos = ComandosPestana;
+using ComandosPestanaSoluc = ComandosPestana;
+
+constexpr int kPestanasSoluc = 10;
+
+TEST_P(ComandosPestanaDatos, EveryEnabledCommandDoesSomething) {
+  const int i = GetParam();
   Escuela(false);
   actual_ = ArchivoDatos;
   auto* marco = dynamic_cast<TMarcoDatos*>(MarcoDatos);
   ASSERT_NE(marco, nullptr);
-  const int tabs = marco->PageControl->count();
-  for (int i = 0; i < tabs; ++i) {
-    if (!SigueLaEscuela()) {
-      Escuela(false);
-      actual_ = ArchivoDatos;
-    }
-    marco = dynamic_cast<TMarcoDatos*>(MarcoDatos);
-    if (!marco->PageControl->isTabVisible(i)) continue;
-    SCOPED_TRACE("data tab " + marco->PageControl->tabText(i).toStdString());
-    TabDatos(i);
-    // On the first tab the whole menu; on every tab the edit menu, the tool
-    // bar, the page's buttons and the grids' popup menu.
-    std::vector<Control> todos;
-    if (i == 0) {
-      ItemsDe(v_->MenuDatos, RaizComandos(), "MenuDatos", todos);
-    } else if (auto* editar = v_->MenuDatos->findChild<QMenu*>(QStringLiteral("MEditar"))) {
-      ItemsDe(editar, RaizComandos(), "MenuDatos > Editar", todos);
-    }
-    for (const Control& b : Barra()) todos.push_back(b);
-    const auto pagina = [i]() -> QObject* {
-      auto* m = dynamic_cast<TMarcoDatos*>(MarcoDatos);
-      return m ? m->PageControl->widget(i) : nullptr;
-    };
-    BotonesDe(marco->PageControl->widget(i), pagina, "data frame", todos);
-    ItemsDe(marco->PopupMenu1, RaizComandos(), "data popup", todos);
-    const auto rehacer = [this] {
-      Escuela(false);
-      actual_ = ArchivoDatos;
-    };
-    // Each control on its tab: a control may move the focus or the tab.
-    for (const Control& c : todos) {
-      if (::testing::Test::HasFatalFailure()) return;
-      if (!SigueLaEscuela()) rehacer();
-      TabDatos(i);
-      Recorrer({c}, [this] { return SigueLaEscuela(); }, rehacer);
-    }
+  ASSERT_EQ(marco->PageControl->count(), NumPestanas);
+  ASSERT_TRUE(marco->PageControl->isTabVisible(i));
+  SCOPED_TRACE("data tab " + marco->PageControl->tabText(i).toStdString());
+  TabDatos(i);
+  // On the first tab the whole menu; on every tab the edit menu, the tool
+  // bar, the page's buttons and the grids' popup menu.
+  std::vector<Control> todos;
+  if (i == 0) {
+    ItemsDe(v_->MenuDatos, RaizComandos(), "MenuDatos", todos);
+  } else if (auto* editar = v_->MenuDatos->findChild<QMenu*>(QStringLiteral("MEditar"))) {
+    ItemsDe(editar, RaizComandos(), "MenuDatos > Editar", todos);
   }
-  EXPECT_GT(probados_, 20);
+  for (const Control& b : Barra()) todos.push_back(b);
+  const auto pagina = [i]() -> QObject* {
+    auto* m = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+    return m ? m->PageControl->widget(i) : nullptr;
+  };
+  BotonesDe(marco->PageControl->widget(i), pagina, "data frame", todos);
+  ItemsDe(marco->PopupMenu1, RaizComandos(), "data popup", todos);
+  const auto rehacer = [this] {
+    Escuela(false);
+    actual_ = ArchivoDatos;
+  };
+  // Each control on its tab: a control may move the focus or the tab.
+  for (const Control& c : todos) {
+    if (::testing::Test::HasFatalFailure()) return;
+    if (!SigueLaEscuela()) rehacer();
+    TabDatos(i);
+    Recorrer({c}, [this] { return SigueLaEscuela(); }, rehacer);
+  }
+  EXPECT_GT(probados_, 0);
 }
+// The tabs the sample school shows: Pr/Gr/As, the teacher assignments and
+// the concert types come with their options.
+INSTANTIATE_TEST_SUITE_P(Comandos, ComandosPestanaDatos,
+                         ::testing::Values(0, 1, 2, 3, 4, 6, 8, 9, 10));
 
-TEST_F(Comandos, OnEachSolutionTabEveryEnabledCommandDoesSomething) {
+TEST_P(ComandosPestanaSoluc, EveryEnabledCommandDoesSomething) {
+  const int i = GetParam();
   Escuela(true);
   actual_ = ArchivoDatos;
   auto* m = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
   ASSERT_NE(m, nullptr);
-  const int tabs = m->PageControl->count();
+  ASSERT_EQ(m->PageControl->count(), kPestanasSoluc);
   const auto valido = [this] { return SigueLaEscuela() && ListaMarcoSoluc[0] != nullptr; };
   const auto rehacer = [this] {
     Escuela(true);
     actual_ = ArchivoDatos;
   };
-  for (int i = 0; i < tabs; ++i) {
-    if (!valido()) rehacer();
-    m = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
-    SCOPED_TRACE("solution tab " + m->PageControl->tabText(i).toStdString());
-    TabSoluc(i);
-    std::vector<Control> todos;
-    if (i == 0) ItemsDe(v_->MenuDatos, RaizComandos(), "MenuDatos", todos);
-    for (const Control& b : Barra()) todos.push_back(b);
-    const auto pagina = [i]() -> QObject* {
-      auto* x = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
-      return x ? x->PageControl->widget(i) : nullptr;
-    };
-    BotonesDe(m->PageControl->widget(i), pagina, "solution frame", todos);
-    if (m->Vista.PestanaHorario) {
-      Q_EMIT m->PopupMenuSol->aboutToShow();
-      ItemsDe(m->PopupMenuSol,
-              []() -> QObject* {
-                auto* x = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
-                return x ? x->PopupMenuSol : nullptr;
-              },
-              "solution popup", todos);
-    }
-    for (const Control& c : todos) {
-      if (::testing::Test::HasFatalFailure()) return;
-      if (!valido()) rehacer();
-      TabSoluc(i);
-      m = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
-      if (m->Vista.PestanaHorario) Q_EMIT m->PopupMenuSol->aboutToShow();
-      Recorrer({c}, valido, rehacer);
-    }
+  SCOPED_TRACE("solution tab " + m->PageControl->tabText(i).toStdString());
+  TabSoluc(i);
+  std::vector<Control> todos;
+  if (i == 0) ItemsDe(v_->MenuDatos, RaizComandos(), "MenuDatos", todos);
+  for (const Control& b : Barra()) todos.push_back(b);
+  const auto pagina = [i]() -> QObject* {
+    auto* x = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
+    return x ? x->PageControl->widget(i) : nullptr;
+  };
+  BotonesDe(m->PageControl->widget(i), pagina, "solution frame", todos);
+  if (m->Vista.PestanaHorario) {
+    Q_EMIT m->PopupMenuSol->aboutToShow();
+    ItemsDe(m->PopupMenuSol,
+            []() -> QObject* {
+              auto* x = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
+              return x ? x->PopupMenuSol : nullptr;
+            },
+            "solution popup", todos);
   }
-  EXPECT_GT(probados_, 20);
+  for (const Control& c : todos) {
+    if (::testing::Test::HasFatalFailure()) return;
+    if (!valido()) rehacer();
+    TabSoluc(i);
+    m = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
+    if (m->Vista.PestanaHorario) Q_EMIT m->PopupMenuSol->aboutToShow();
+    Recorrer({c}, valido, rehacer);
+  }
+  EXPECT_GT(probados_, 0);
 }
+INSTANTIATE_TEST_SUITE_P(Comandos, ComandosPestanaSoluc, ::testing::Range(0, kPestanasSoluc));
 
 }  // namespace
