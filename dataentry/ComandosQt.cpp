@@ -279,7 +279,10 @@ void TMarcoDatos::DBGridTitleButtonClick(const std::string& campoPulsado) {
   }
   QApplication::restoreOverrideCursor();
   if (!ordenada) return;
-  if (&t == &DataMod->TablaAsig && t.Filtered()) HabilitarComando("MFiltro", false);
+  // A filter the dialog did not set (the quick filter) keeps the dialog away;
+  // the dialog's own stays reachable to be taken off again.
+  if (&t == &DataMod->TablaAsig && t.Filtered() && CondicionesFiltro.empty())
+    HabilitarComando("MFiltro", false);
   SesionesAlDia = 0;
   AjustarPanelesMain();
   g->horizontalHeader()->viewport()->update();

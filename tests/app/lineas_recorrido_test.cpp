@@ -189,6 +189,18 @@ TEST_F(Lineas, CortarPegarDuplicarYRecuperarDesdeElMenuEditar) {
   std::set<long> ids;
   TTable& t = DataMod->TablaAsig;
   for (t.First(); !t.Eof(); t.Next()) EXPECT_TRUE(ids.insert(t.FieldByName("ID").AsInteger()).second);
+
+  // Showing another tab takes every line command away until that tab
+  // offers its own; paste and recover do not follow the user there.
+  Pestana(TPestana::Coment);
+  for (const char* i : {"MCortar", "MCopiar", "MPegar", "MBorrar", "MInsertar", "MSuprimirLinea",
+                        "MRecuperarLinea", "MDuplicarLinea", "MReplicarLineaProfes", "MFiltro"})
+    EXPECT_FALSE(Activa(i)) << i;
+  for (const char* b : {"SpeedButtonCorta", "SpeedButtonCopia", "SpeedButtonPega", "SpeedButtonFiltro"})
+    EXPECT_FALSE(v_->Boton(b)->isEnabled()) << b;
+  Pestana(TPestana::NomAsg);
+  EXPECT_TRUE(Activa("MSuprimirLinea"));
+  EXPECT_FALSE(Activa("MPegar"));
 }
 
 TEST_F(Lineas, UnClicEnElTituloOrdenaYLoPoneEnRojo) {
