@@ -34,6 +34,7 @@ TMarcoDatos::TMarcoDatos(TMainForm* principal, QWidget* padre)
   setObjectName(QStringLiteral("MarcoDatos"));
   CrearComponentes();
   EnlazarTablas();
+  EnlazarRejillas();
   connect(PageControl, &QTabWidget::currentChanged, this, [this](int) {
     if (cambiandoPestana_) return;
     PageControlChanging(pestanaAnterior_);
@@ -170,11 +171,7 @@ void TMarcoDatos::FormActivate() {
     principal_->PanelSBSoluc->hide();
     MostrarMenuEditar();
   }
-  const bool solucion = SolucionCargada != 0;
-  for (const char* n : {"MMover", "MPonerNoColocadas", "MPonerEditada", "MMoverNoCondic",
-                        "MMoverMarcadas", "MMoverEditada", "MReorganizarSistema", "MPonerActual"})
-    HabilitarComando(n, solucion);
-  for (const char* n : {"MAsistenteGenerar", "MPonerTodas"}) HabilitarComando(n, true);
+  for (const auto& [n, v] : ComandosActivacion(SolucionCargada != 0)) HabilitarComando(n, v);
   MostrarPestanaActual();
   AjustarPanelesMain();
 }
@@ -420,6 +417,9 @@ void TMarcoDatos::TabAsigShow() {
   for (const char* n : {"MBuscar", "MSuprimirLinea", "MInsertar", "MDuplicarLinea",
                         "MReplicarLineaProfes", "MReplicarLineaGrupos"})
     HabilitarComando(n, true);
+  // The filter dialog, unless the table is filtered already (its own filter
+  // is switched off only through the dialog).
+  HabilitarComando("MFiltro", !t.Filtered() || !CondicionesFiltro.empty());
   if (NumLineas == 0 && t.IsEmpty()) t.Append();
   // The quick-filter boxes list what the tables hold.
   const struct {
@@ -577,12 +577,8 @@ void TMarcoDatos::PageControlEnter(QObject*) {
 }
 
 void TMarcoDatos::HabilitarGenerar() {
-  const bool mover = SolucionCargada && !HayErrores;
-  for (const char* n : {"MMover", "MPonerNoColocadas", "MPonerEditada", "MMoverNoCondic",
-                        "MMoverMarcadas", "MMoverEditada", "MReorganizarSistema", "MPonerActual",
-                        "MAsistenteGenerar", "MPonerTodas"})
-    HabilitarComando(n, mover || ((std::string(n) == "MAsistenteGenerar" ||
-                                   std::string(n) == "MPonerTodas") && !HayErrores));
+  for (const auto& [n, v] : ComandosGenerar(SolucionCargada != 0, HayErrores != 0))
+    HabilitarComando(n, v);
 }
 
 void TMarcoDatos::PageControlExit() {
@@ -651,10 +647,18 @@ void TMarcoDatos::DesactivarComandos() {
 }
 
 void TMarcoDatos::HabilitarComando(const std::string& nombre, bool v) {
-  if (principal_)
+  // The tool-bar buttons that stand for a command follow it.
+  static const std::pair<const char*, const char*> botones[] = {
+      {"MCortar", "SpeedButtonCorta"}, {"MCopiar", "SpeedButtonCopia"},
+      {"MPegar", "SpeedButtonPega"},   {"MBuscar", "SpeedButtonBusca"},
+      {"MFiltro", "SpeedButtonFiltro"}};
+  if (principal_) {
     principal_->PonerEstadoItem(nombre, v);
-  else if (Comandos)
+    for (const auto& [item, boton] : botones)
+      if (nombre == item) principal_->PonerEstadoItem(boton, v);
+  } else if (Comandos) {
     Comandos->Habilitar(nombre, v);
+  }
 }
 
 // ------------------------------------------------------------ what the main window asks
@@ -733,41 +737,5 @@ void TMarcoDatos::InsertarLinea() {
     if (plat::CompararSinMayusculas(t.IndexName(), "N") != 0) t.SetIndexName("N");
   } catch (const plat::dbase::EDatabaseError& e) {
     Mensaje(e.what(), TitulosMensaje[0], plat::MB_OK | plat::MB_ICONSTOP);
-  }
-}
-
-void TMarcoDatos::SuprimirLinea(int) {
-  if (!GrillaActual || !TablaActual || !TablaActual->Active() || TablaActual->IsEmpty()) return;
-  if (TablaActual->State() != plat::dbase::TDataSetState::dsBrowse) {
-    TablaActual->Cancel();
-    return;
-  }
-  TablaActual->Delete();
-}
-
-void TMarcoDatos::MDuplicarLineaClick(QObject*) {
-  if (!GrillaActual || !TablaActual || !TablaActual->Active() || TablaActual->IsEmpty()) return;
-  TTable& t = *TablaActual;
-  if (t.State() != plat::dbase::TDataSetState::dsBrowse && !GrillaActual->Post()) return;
-  std::vector<std::pair<int, std::string>> valores;
-  for (int i = 0; i < t.FieldCount(); ++i) {
-    const std::string n = t.Fields(i).FieldName();
-    if (n == "N" || n == "N2" || n == "ID") continue;
-    valores.emplace_back(i, t.Fields(i).AsString());
-  }
-  // The new-record event gives the copy a free slot of its own.
-  if (!t.Append()) return;
-  if (IdDeFila(t) < 0) {
-    t.Cancel();
-    return;
-  }
-  // The event may have posted the new row already (changing the order
-  // posts it); the copy is then written over it.
-  if (t.State() == plat::dbase::TDataSetState::dsBrowse) t.Edit();
-  for (const auto& [i, v] : valores) t.Fields(i).SetAsString(v);
-  try {
-    t.Post();
-  } catch (const plat::dbase::EDatabaseError&) {
-    t.Cancel();
   }
 }

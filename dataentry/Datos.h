@@ -5,10 +5,14 @@
 // module's tables and runs the tab, focus and grid events.
 
 #include <array>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <QWidget>
 
+#include "dataentry/Comandos.h"
 #include "dataentry/Nucleo.h"
 #include "shell/Marcos.h"
 
@@ -99,6 +103,23 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
   void InsertarLinea() override;
   void SuprimirLinea(int preguntar) override;
   void MDuplicarLineaClick(QObject* sender) override;
+  void Cortar() override;
+  void Copiar() override;
+  void Pegar() override;
+  void Borrar() override;
+  void RecuperarLinea() override;
+  void ReplicarLinea(int modo) override;
+  void CambiarFiltro() override;
+
+  // ---- the grids' shared events: titles, selection, colours
+  void DBGridTitleButtonClick(const std::string& campo);
+  void DBGridMouseDown(Qt::MouseButton boton, Qt::KeyboardModifiers m);
+  // Cut, copy, erase and send to departments follow the selection.
+  void HabilitarSeleccion();
+  // The line commands over the current grid (made on first use).
+  TComandosLinea& Lineas();
+  // The conditions the subject-line filter dialog holds.
+  std::vector<TCondicionFiltro> CondicionesFiltro;
 
   // ---- TNucleoDatos hooks
   void AjustarPanelesMain() override;
@@ -173,6 +194,10 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
   void CrearEditores();
   void DefinirRejillaLineas(plat::TDBGrid* g, bool asig);
   void EnlazarTablas();
+  void EnlazarRejillas();
+  // Runs a line command after the open cell editor is closed; an engine
+  // error is shown, not thrown.
+  void EjecutarComando(const std::function<void()>& orden);
   void MostrarPestanaActual();
   TPestana PestanaVisible() const;
   // The group's framework box: bound to BANDAH, shown with two frameworks.
@@ -189,6 +214,9 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
   int enlaceErrores_ = -1;
   QMetaObject::Connection enfoque_;
   int enlaceBandah_ = 0;
+  class TVistaMarco;
+  std::unique_ptr<TVistaComandos> vistaComandos_;
+  std::unique_ptr<TComandosLinea> lineas_;
 };
 
 // The factory the main window's services take.

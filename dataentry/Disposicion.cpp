@@ -377,6 +377,9 @@ void TMarcoDatos::CrearComponentes() {
                         std::pair{"BProfFilas", "Profes."}, std::pair{"BGrupColum", "Grupos"}})
       h->addWidget(SinDestino(Nombrado(new QPushButton(Q(t), Panel5), n)));
     OvcTablePGA = Nombrado(new QTableWidget(Tabs[5]), "OvcTablePGA");
+    // The matrix view is not built yet: its panel answers nothing.
+    Panel5->setEnabled(false);
+    OvcTablePGA->setEnabled(false);
     OvcTablePGA->verticalHeader()->setDefaultSectionSize(18);
     Tabs[5]->layout()->addWidget(new TBanda(Panel5, Tabs[5]));
     Tabs[5]->layout()->addWidget(OvcTablePGA);
@@ -537,6 +540,14 @@ void TMarcoDatos::CrearComponentes() {
         if (n == "MInsertar") InsertarLinea();
         if (n == "MSuprimirLinea") SuprimirLinea(1);
         if (n == "MDuplicarLinea") MDuplicarLineaClick(nullptr);
+        if (n == "MCortar") Cortar();
+        if (n == "MCopiar") Copiar();
+        if (n == "MPegar") Pegar();
+        if (n == "MBorrar") Borrar();
+        if (n == "MRecuperarLinea") RecuperarLinea();
+        if (n == "MReplicarLineaProfes") ReplicarLinea(1);
+        if (n == "MReplicarLineaGrupos") ReplicarLinea(2);
+        if (n == "MFiltro") CambiarFiltro();
       });
     }
   }

@@ -20,12 +20,13 @@ constexpr const char* kHorarioAsignat = "HorarioAsignat";
 constexpr const char* kVigilarmento = "Vigilarmento";
 constexpr const char* kEnviarEmail = "EnviarEmail";
 constexpr const char* kPortapapeles = "Portapapeles";
+// The line commands come with the data frame.
+constexpr const char* kLineasPortapapeles = servicio::MarcoDatos;
+constexpr const char* kRecuperarLinea = servicio::MarcoDatos;
+constexpr const char* kReplicarLinea = servicio::MarcoDatos;
+constexpr const char* kFiltro = servicio::MarcoDatos;
 // Commands of the data frame and of the solution frames that no part brings
 // yet: nothing installs these services, so their items stay disabled.
-constexpr const char* kLineasPortapapeles = "PortapapelesLineas";
-constexpr const char* kRecuperarLinea = "RecuperarLinea";
-constexpr const char* kReplicarLinea = "ReplicarLinea";
-constexpr const char* kFiltro = "FiltroLineas";
 constexpr const char* kBuscar = "BuscarReemplazar";
 constexpr const char* kEnviarDepart = "EnviarDepart";
 constexpr const char* kEditorSesion = "EditorSesion";

@@ -17,6 +17,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -48,6 +49,7 @@
 #include "exchange/qt/Asistentes.h"
 #include "model/K.h"
 #include "platform/qt/BuscaDB.h"
+#include "platform/qt/RejillaDB.h"
 #include "platform/text/Texto.h"
 #include "shell/modulo.h"
 #include "solutions/BuscarSesion.h"
@@ -170,6 +172,28 @@ void Guion() {
       Foto(QStringLiteral("datos-%1-").arg(i) + m->PageControl->currentWidget()->objectName());
       Luego(300);
     });
+  // The subject lines sorted by a title click, two rows picked with Ctrl.
+  Paso("sorted lines", [] {
+    TMarcoDatos* m = Datos();
+    if (!m) return Luego(100);
+    m->PageControl->setCurrentIndex(static_cast<int>(TPestana::Asig));
+    QApplication::processEvents();
+    plat::TDBGrid* g = m->DBGridAsig;
+    QHeaderView* h = g->horizontalHeader();
+    const int c = g->ColumnaDeCampo("PROF");
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                      QPoint(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() / 2));
+    QApplication::processEvents();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                      g->visualRect(g->Modelo()->index(0, g->ColumnaDeCampo("EDIFICIO"))).center());
+    for (int fila : {2, 4}) {
+      const QModelIndex i = g->Modelo()->index(fila, g->ColumnaDeCampo("NHORAS"));
+      QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::ControlModifier, g->visualRect(i).center());
+    }
+    QApplication::processEvents();
+    Foto(QStringLiteral("datos-lineas-ordenadas"));
+    Luego(300);
+  });
   Paso("general parameters", [] {
     Luego(1500);
     if (QAction* a = MainForm->Item("MParametrosGenerales")) a->trigger();

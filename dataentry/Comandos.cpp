@@ -1,0 +1,599 @@
+// The line commands over the current table and the deposit, the Pr/Gr/As
+// buffer, the filter notices and the generation commands' state.
+#include "dataentry/Comandos.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+#include "dataentry/Comun.h"
+#include "model/Claves.h"
+#include "model/K.h"
+#include "model/Mensajes.h"
+#include "platform/dbase/Dbase.h"
+#include "platform/text/Texto.h"
+#include "platform/ui/Ui.h"
+#include "shell/modulo.h"
+
+using plat::dbase::TBookmark;
+using plat::dbase::TControlesDesactivados;
+using plat::dbase::TDataSetState;
+using plat::dbase::TFieldDef;
+using plat::dbase::TFieldType;
+
+namespace {
+
+int32_t PrimerLibre(bool (*libre)(int32_t), int capacidad) {
+  for (int32_t k = 0; k < capacidad; ++k)
+    if (libre(k)) return k;
+  return -1;
+}
+
+bool NomAsigLibreC(int32_t k) { return NomAsig[k].Id == NINGUNO; }
+bool LineaLibreC(int32_t k) { return LineasAsig[k].Id == NINGUNO; }
+bool AsigProfLibreC(int32_t k) { return FilasAsigProf[k].Id == NINGUNO; }
+bool DepartLibreC(int32_t k) { return LineasDepart[k].Id == NINGUNO; }
+bool ConciertoLibreC(int32_t k) { return Conciertos[k].Id == NINGUNO; }
+
+bool EsLineas(const TTable* t) {
+  return t == &DataMod->TablaAsig || t == &DataMod->TablaAsigEstruct;
+}
+
+// Every row of `t` to the deposit row by row, by position: the texts the
+// engine stores, so nothing is lost between two tables of one structure.
+void CopiarCampos(TTable& desde, TTable& hacia) {
+  const int n = std::min(desde.FieldCount(), hacia.FieldCount());
+  for (int i = 0; i < n; ++i) hacia.Fields(i).SetAsString(desde.Fields(i).AsString());
+}
+
+// Sets EscribiendoTablas and lifts it however the command ends; the
+// display of the table resumes the same way.
+struct TEscritura {
+  explicit TEscritura(TTable& t) : controles(t) {}
+  TEscribiendoTablas guarda;
+  TControlesDesactivados controles;
+};
+
+}  // namespace
+
+std::string TextoSinHueco() {
+  return Traducir("SSinHuecoFila",
+                  "No queda sitio para más filas en esta tabla. Las filas que no caben no se han "
+                  "insertado.");
+}
+
+bool NomAsigUsada(int32_t id) {
+  if (id < 0 || id >= NINGUNO) return false;
+  for (int32_t s = 0; Sesiones && s <= UltimaSesion && s < MaxSesiones; ++s)
+    if (Sesiones[s].Asig == id) return true;
+  for (int32_t i = 0; LineasAsig && i < NumLineas && i < MaxLineas; ++i)
+    if (LineasAsig[i].IdAsig == id || LineasAsig[i].IdActiv == id) return true;
+  for (int32_t i = 0; FilasAsigProf && i < NumAsigProf && i < MaxAsigProf; ++i)
+    if (FilasAsigProf[i].IdAsig == id) return true;
+  return false;
+}
+
+// ------------------------------------------------------------ commands
+
+TComandosLinea::TComandosLinea(TNucleoDatos& nucleo, TVistaComandos& vista)
+    : n_(nucleo), v_(vista) {}
+
+TComandosLinea::~TComandosLinea() {
+  if (deposito_ && deposito_->Active()) {
+    try {
+      deposito_->Close();
+    } catch (const plat::dbase::EDatabaseError&) {
+    }
+  }
+}
+
+void TComandosLinea::CrearDeposito() {
+  TTable* actual = n_.TablaActual;
+  if (!actual || !actual->Active()) return;
+  if (!deposito_) deposito_ = std::make_unique<TTable>();
+  TTable& d = *deposito_;
+  d.Close();
+  d.DatabaseName = actual->DatabaseName;
+  d.TableName = "Deposito.dbf";
+  if (!d.Exists() || EstructuraDistinta()) {
+    d.FieldDefs.clear();
+    for (int i = 0; i < actual->FieldCount(); ++i) {
+      plat::dbase::TField& f = actual->Fields(i);
+      TFieldDef def;
+      def.Name = f.FieldName();
+      def.DataType = f.DataType();
+      // Numbers keep the width of the field they come from, so that the
+      // compatibility test can compare sizes.
+      def.Size = f.Size();
+      def.Precision = f.DataType() == TFieldType::ftString ? 0 : f.Size();
+      d.FieldDefs.push_back(def);
+    }
+    d.IndexDefs.clear();
+    d.CreateTable();
+  }
+  if (DataMod) DataMod->VaciarTabla(d);
+  d.Open();
+}
+
+bool TComandosLinea::EstructuraDistinta() const {
+  if (!deposito_ || !n_.TablaActual) return false;
+  TTable& d = *deposito_;
+  TTable& t = *n_.TablaActual;
+  if (!t.Active()) return true;
+  std::optional<TTable> abierta;
+  TTable* mirar = &d;
+  if (!d.Active()) {
+    if (!d.Exists()) return true;
+    abierta.emplace();
+    abierta->DatabaseName = d.DatabaseName;
+    abierta->TableName = d.TableName;
+    abierta->Open();
+    mirar = &*abierta;
+  }
+  bool distinta = mirar->FieldCount() != t.FieldCount();
+  for (int i = 0; !distinta && i < t.FieldCount(); ++i)
+    distinta = mirar->Fields(i).TipoDbase() != t.Fields(i).TipoDbase() ||
+               mirar->Fields(i).Size() != t.Fields(i).Size();
+  return distinta;
+}
+
+void TComandosLinea::ADeposito(TTable& t) {
+  TTable& d = *deposito_;
+  d.Append();
+  CopiarCampos(t, d);
+  d.Post();
+}
+
+bool TComandosLinea::BorrarFila(TTable& t) {
+  try {
+    return t.Delete();
+  } catch (const plat::dbase::EAbort&) {
+    return false;
+  }
+}
+
+bool TComandosLinea::InsertarDesdeDeposito(TTable& t, const std::string& n,
+                                           const std::function<void(TTable&)>& ajustar) {
+  TTable& d = *deposito_;
+  // The model record the row will stand for, taken before the row is
+  // inserted: a row that cannot have one is not inserted.
+  bool (*libre)(int32_t) = nullptr;
+  int capacidad = 0;
+  if (&t == &DataMod->TablaNomAsg) {
+    libre = NomAsigLibreC;
+    capacidad = MaxNomAsig;
+  } else if (EsLineas(&t)) {
+    libre = LineaLibreC;
+    capacidad = MaxLineas;
+  } else if (&t == &DataMod->TablaAsigProf) {
+    libre = AsigProfLibreC;
+    capacidad = MaxAsigProf;
+  } else if (&t == &DataMod->TablaAsigDepart) {
+    libre = DepartLibreC;
+    capacidad = MaxLineasDepart;
+  } else if (&t == &DataMod->TablaConcierto) {
+    libre = ConciertoLibreC;
+    capacidad = MaxConciertos;
+  }
+  const int32_t slot = libre ? PrimerLibre(libre, capacidad) : -1;
+  if (libre && slot < 0) return false;
+
+  if (d.State() == TDataSetState::dsBrowse && !d.IsEmpty()) d.Edit();
+  if (d.State() != TDataSetState::dsBrowse) {
+    datos::Poner(d, "N", n);
+    d.Post();
+  }
+  t.Insert();
+  CopiarCampos(d, t);
+  if (ajustar) ajustar(t);
+  if (slot >= 0) datos::PonerNumero(t, "ID", slot);
+  // A stored text the table's masks would refuse still comes back whole.
+  datos::TMascarasApartadas mascaras(t);
+  // The row is read while it is being inserted: a filter that hides it
+  // once posted cannot make the reader take another row.
+  if (slot >= 0) {
+    if (&t == &DataMod->TablaNomAsg) {
+      n_.LeerNomAsig(slot);
+    } else if (EsLineas(&t)) {
+      TTable* actual = n_.TablaActual;
+      n_.TablaActual = &t;
+      n_.LeerAsig(slot);
+      n_.TablaActual = actual;
+    } else if (&t == &DataMod->TablaAsigProf) {
+      n_.LeerAsigProf(slot);
+    } else if (&t == &DataMod->TablaAsigDepart) {
+      n_.LeerAsigDepart(slot);
+    } else if (&t == &DataMod->TablaConcierto) {
+      n_.LeerConcierto(slot);
+    }
+  }
+  if (t.State() != TDataSetState::dsBrowse && !t.Post()) {
+    // Refused: the record read for it is free again.
+    t.Cancel();
+    if (slot >= 0) {
+      if (&t == &DataMod->TablaNomAsg) NomAsig[slot].Id = NINGUNO;
+      else if (EsLineas(&t)) LiberarLineaModelo(LineasAsig[slot]);
+      else if (&t == &DataMod->TablaAsigProf) FilasAsigProf[slot].Id = NINGUNO;
+      else if (&t == &DataMod->TablaAsigDepart) LineasDepart[slot].Id = NINGUNO;
+      else if (&t == &DataMod->TablaConcierto) Conciertos[slot].Id = NINGUNO;
+    }
+  }
+  return true;
+}
+
+void TComandosLinea::Cortar() {
+  if (!v_.HayRejilla() || !n_.TablaActual || !n_.TablaActual->Active()) return;
+  TTable& t = *n_.TablaActual;
+  if (t.IsEmpty()) {
+    v_.DesactivarComandos();
+    v_.Habilitar("MPegar", false);
+    return;
+  }
+  datos::PostearPendiente(t);
+  CrearDeposito();
+  const TBookmark actual = t.GetBookmark();
+  {
+    TEscritura escritura(t);
+    for (const TBookmark& b : v_.Seleccion()) {
+      if (!t.GotoBookmark(b)) continue;
+      ADeposito(t);
+      // A row the data module keeps is not cut: it leaves the deposit too.
+      if (!BorrarFila(t)) {
+        deposito_->Last();
+        deposito_->Delete();
+      }
+    }
+    v_.VaciarSeleccion();
+    if (!t.IsEmpty() && !t.GotoBookmark(actual)) t.First();
+  }
+  v_.Repintar();
+  v_.Habilitar("MPegar", true);
+  for (const char* c : {"MCortar", "MCopiar", "MRecuperarLinea", "MEnviaraDepart"})
+    v_.Habilitar(c, false);
+  DatosModificados = 1;
+}
+
+void TComandosLinea::Copiar() {
+  if (!v_.HayRejilla() || !n_.TablaActual || !n_.TablaActual->Active()) return;
+  TTable& t = *n_.TablaActual;
+  datos::PostearPendiente(t);
+  CrearDeposito();
+  {
+    plat::dbase::TPosicionGuardada posicion(t);
+    TControlesDesactivados controles(t);
+    for (const TBookmark& b : v_.Seleccion())
+      if (t.GotoBookmark(b)) ADeposito(t);
+  }
+  v_.Habilitar("MPegar", true);
+  v_.Habilitar("MRecuperarLinea", false);
+}
+
+void TComandosLinea::Pegar() {
+  if (!v_.HayRejilla() || !n_.TablaActual || !n_.TablaActual->Active() || !deposito_ ||
+      EstructuraDistinta())
+    return;
+  TTable& t = *n_.TablaActual;
+  datos::PostearPendiente(t);
+  TTable& d = *deposito_;
+  if (!d.Active()) d.Open();
+  const std::string n = t.IsEmpty() ? std::string() : datos::Texto(t, "N");
+  bool faltan = false;
+  {
+    TEscritura escritura(t);
+    for (d.First(); !d.Eof(); d.Next()) {
+      if (!InsertarDesdeDeposito(t, n)) {
+        faltan = true;
+        break;
+      }
+    }
+  }
+  v_.Habilitar("MPegar", true);
+  v_.Repintar();
+  DatosModificados = 1;
+  if (faltan) v_.SinHueco();
+}
+
+void TComandosLinea::Borrar() {
+  if (!v_.HayRejilla() || !n_.TablaActual || !n_.TablaActual->Active()) return;
+  TTable& t = *n_.TablaActual;
+  if (t.IsEmpty()) {
+    v_.DesactivarComandos();
+    return;
+  }
+  datos::PostearPendiente(t);
+  const std::vector<TBookmark> seleccion = v_.Seleccion();
+  {
+    TControlesDesactivados controles(t);
+    for (const TBookmark& b : seleccion)
+      if (t.GotoBookmark(b)) BorrarFila(t);
+    v_.VaciarSeleccion();
+    if (!t.IsEmpty() && (seleccion.empty() || !t.GotoBookmark(seleccion.back()))) t.First();
+  }
+  for (const char* c : {"MCortar", "MCopiar", "MPegar", "MRecuperarLinea", "MEnviaraDepart"})
+    v_.Habilitar(c, false);
+  if (!t.IsEmpty())
+    DatosModificados = 1;
+  else
+    v_.DesactivarComandos();
+}
+
+void TComandosLinea::SuprimirLinea(bool preguntar) {
+  if (!v_.HayRejilla() || !n_.TablaActual || !n_.TablaActual->Active()) return;
+  TTable& t = *n_.TablaActual;
+  if (t.State() == TDataSetState::dsInsert) {
+    // A row not stored yet is only given up.
+    t.Cancel();
+    return;
+  }
+  if (t.IsEmpty()) {
+    v_.DesactivarComandos();
+    v_.Habilitar("MRecuperarLinea", false);
+    return;
+  }
+  datos::PostearPendiente(t);
+  if (EsLineas(&t)) v_.ColumnaEdificio();
+  if (&t == &DataMod->TablaNomAsg && preguntar && NomAsigUsada(IdDeFila(t))) {
+    const std::string texto = Traducir(
+        "SAsigUsada",
+        "Hay asignaturas que usan este nombre. Si lo borra, será eliminado de ellas. Puede "
+        "cambiar la abreviatura. ¿Borrar?");
+    if (Mensaje(texto, plat::Utf8AWin1252("Atención"), plat::MB_YESNO | plat::MB_ICONQUESTION) !=
+        plat::IDYES)
+      return;
+  }
+  CrearDeposito();
+  bool borrada = false;
+  {
+    TEscritura escritura(t);
+    ADeposito(t);
+    borrada = BorrarFila(t);
+    v_.VaciarSeleccion();
+  }
+  if (!borrada) {
+    // Nothing was suppressed: nothing is there to recover.
+    DataMod->VaciarTabla(*deposito_);
+    deposito_->Open();
+    v_.Repintar();
+    return;
+  }
+  if (v_.RejillaConexiones()) {
+    AsignaClaves();
+    v_.RepintarDistriConex();
+  }
+  v_.Repintar();
+  if (&t != &DataMod->TablaNomAsg) v_.Habilitar("MRecuperarLinea", true);
+  DatosModificados = 1;
+  DatosSinComprobar = 1;
+}
+
+void TComandosLinea::RecuperarLinea() {
+  if (!v_.HayRejilla() || !n_.TablaActual || !n_.TablaActual->Active() || !deposito_ ||
+      EstructuraDistinta())
+    return;
+  TTable& t = *n_.TablaActual;
+  datos::PostearPendiente(t);
+  TTable& d = *deposito_;
+  if (!d.Active()) d.Open();
+  if (d.IsEmpty()) return;
+  const std::string n = t.IsEmpty() ? std::string() : datos::Texto(t, "N");
+  bool insertada = true;
+  {
+    TEscritura escritura(t);
+    d.First();
+    insertada = InsertarDesdeDeposito(t, n);
+  }
+  if (v_.RejillaConexiones()) {
+    AsignaClaves();
+    v_.RepintarDistriConex();
+  }
+  v_.Repintar();
+  if (!insertada) {
+    v_.SinHueco();
+    return;
+  }
+  DatosModificados = 1;
+  DatosSinComprobar = 1;
+}
+
+void TComandosLinea::DuplicarLinea() {
+  if (!v_.HayRejilla() || !n_.TablaActual || !n_.TablaActual->Active()) return;
+  TTable& t = *n_.TablaActual;
+  datos::PostearPendiente(t);
+  if (t.IsEmpty()) return;
+  // Only a free record for the copy lets the row be taken away first.
+  const int32_t libres = [&] {
+    int c = 0;
+    if (&t == &DataMod->TablaNomAsg)
+      for (int32_t k = 0; k < MaxNomAsig && c < 1; ++k) c += NomAsigLibreC(k);
+    else if (EsLineas(&t))
+      for (int32_t k = 0; k < MaxLineas && c < 1; ++k) c += LineaLibreC(k);
+    else if (&t == &DataMod->TablaAsigProf)
+      for (int32_t k = 0; k < MaxAsigProf && c < 1; ++k) c += AsigProfLibreC(k);
+    else if (&t == &DataMod->TablaAsigDepart)
+      for (int32_t k = 0; k < MaxLineasDepart && c < 1; ++k) c += DepartLibreC(k);
+    else if (&t == &DataMod->TablaConcierto)
+      for (int32_t k = 0; k < MaxConciertos && c < 1; ++k) c += ConciertoLibreC(k);
+    else
+      c = 1;
+    return c;
+  }();
+  if (libres < 1) {
+    v_.SinHueco();
+    return;
+  }
+  const std::size_t antes = static_cast<std::size_t>(t.RecordCount());
+  SuprimirLinea(false);
+  if (static_cast<std::size_t>(t.RecordCount()) == antes) return;
+  RecuperarLinea();
+  RecuperarLinea();
+}
+
+void TComandosLinea::ReplicarLinea(int modo) {
+  if (!v_.HayRejilla() || n_.TablaActual != &DataMod->TablaAsig || !n_.TablaActual->Active())
+    return;
+  TTable& t = *n_.TablaActual;
+  datos::PostearPendiente(t);
+  if (t.IsEmpty() || (modo != 1 && modo != 2)) return;
+  const TBookmark actual = t.GetBookmark();
+  CrearDeposito();
+  TEntidad* arr = modo == 1 ? Profes : Grupos;
+  const int32_t cuenta = modo == 1 ? NumProfes : NumGrupos;
+  const int capacidad = modo == 1 ? MaxProfes : MaxGrupos;
+  const char* campo = modo == 1 ? "PROF" : "GRUP";
+  bool faltan = false;
+  {
+    TControlesDesactivados controles(t);
+    ADeposito(t);
+    const std::string propio = datos::Texto(t, campo);
+    const std::string n = datos::Texto(t, "N");
+    TEscribiendoTablas guarda;
+    for (int32_t i = 0; arr && i < cuenta && i < capacidad; ++i) {
+      if (arr[i].Id >= INDETERMINADO) continue;
+      const std::string abrev(plat::TextoCampo(arr[i].Abrev));
+      if (abrev == propio) continue;
+      deposito_->First();
+      if (!InsertarDesdeDeposito(t, n, [&](TTable& x) { datos::Poner(x, campo, abrev); })) {
+        faltan = true;
+        break;
+      }
+    }
+    t.GotoBookmark(actual);
+  }
+  v_.Repintar();
+  DatosModificados = 1;
+  DatosSinComprobar = 1;
+  if (faltan) v_.SinHueco();
+}
+
+// ------------------------------------------------------------ the Pr/Gr/As buffer
+
+void LiberarLineaModelo(TLineaAsig& l) {
+  std::memset(&l, 0, sizeof l);
+  l.Id = l.IdAsig = l.IdGrupo = l.IdProf = l.IdAula = NINGUNO;
+  l.NCon = l.NConFlex = l.NivelCon = static_cast<int16_t>(NINGUNO);
+}
+
+TBufferPGA::TBufferPGA() { std::memset(&LineaCopiada, 0, sizeof LineaCopiada); }
+
+namespace {
+bool CeldaValida(const TCeldaPGA& c) { return c.fila >= 1 && c.columna >= 1; }
+bool LineaValida(int32_t l) {
+  return LineasAsig && l >= 0 && l < MaxLineas && LineasAsig[l].Id != NINGUNO;
+}
+void PonerAbrev(TLineaAsig& l, TTipoPGA tipo, const std::string& abrev) {
+  switch (tipo) {
+    case TTipoPGA::Profesor: plat::CopiarCampo(l.Prof, abrev); break;
+    case TTipoPGA::Grupo: plat::CopiarCampo(l.Grup, abrev); break;
+    case TTipoPGA::Asignatura: plat::CopiarCampo(l.Asig, abrev); break;
+  }
+}
+}  // namespace
+
+TResultadoPGA TBufferPGA::Copiar(const TCeldaPGA& c) {
+  TResultadoPGA r;
+  if (!CeldaValida(c)) return r;
+  std::memset(&LineaCopiada, 0, sizeof LineaCopiada);
+  if (!LineaValida(c.linea)) return r;
+  LineaCopiada = LineasAsig[c.linea];
+  r.habilitarPegar = true;
+  return r;
+}
+
+TResultadoPGA TBufferPGA::Cortar(const TCeldaPGA& c) {
+  TResultadoPGA r = Copiar(c);
+  if (!r.habilitarPegar) return r;
+  LiberarLineaModelo(LineasAsig[c.linea]);
+  r.celdaVaciada = true;
+  r.modificados = true;
+  return r;
+}
+
+TResultadoPGA TBufferPGA::Pegar(const TCeldaPGA& c) {
+  TResultadoPGA r;
+  if (!Vacio() && CeldaValida(c) && LineasAsig) {
+    int32_t i = -1;
+    for (int32_t k = 0; k < MaxLineas && i < 0; ++k)
+      if (LineasAsig[k].Id == NINGUNO) i = k;
+    if (i < 0) {
+      r.sinHueco = true;
+      return r;
+    }
+    if (NumLineas <= i) NumLineas = i + 1;
+    TLineaAsig& l = LineasAsig[i];
+    l = LineaCopiada;
+    l.Id = i;
+    PonerAbrev(l, c.tipoColumna, c.abrevColumna);
+    PonerAbrev(l, c.tipoFila, c.abrevFila);
+    r.lineaNueva = i;
+  }
+  r.modificados = true;
+  return r;
+}
+
+TResultadoPGA TBufferPGA::Borrar(const TCeldaPGA& c) {
+  TResultadoPGA r;
+  if (!CeldaValida(c)) return r;
+  std::memset(&LineaCopiada, 0, sizeof LineaCopiada);
+  if (LineaValida(c.linea)) {
+    LiberarLineaModelo(LineasAsig[c.linea]);
+    r.celdaVaciada = true;
+  }
+  r.modificados = true;
+  return r;
+}
+
+// ------------------------------------------------------------ filter
+
+TAvisoFiltro AvisoFiltro(int condiciones) {
+  TAvisoFiltro a;
+  if (condiciones <= 0) {
+    a.texto = Traducir("SFiltDesAct", "Filtro desactivado");
+    a.botonActivo = false;
+    a.barraVisible = true;
+  } else {
+    a.texto = Traducir("SFiltAct", "Filtro activado");
+    a.botonActivo = true;
+    a.barraVisible = false;
+  }
+  return a;
+}
+
+std::string TextoFiltroCondiciones(const std::vector<TCondicionFiltro>& condiciones) {
+  std::string r;
+  for (const TCondicionFiltro& c : condiciones) {
+    if (c.valor.empty()) continue;
+    std::string parte = c.campo + ">=" + plat::dbase::CitarFiltro(c.valor);
+    // The first text after all those that start with the value: its last
+    // byte that can grow, grown, and what follows it dropped.
+    std::string hasta = c.valor;
+    while (!hasta.empty() && static_cast<unsigned char>(hasta.back()) == 0xFF) hasta.pop_back();
+    if (!hasta.empty()) {
+      hasta.back() = static_cast<char>(static_cast<unsigned char>(hasta.back()) + 1);
+      parte += " AND " + c.campo + "<" + plat::dbase::CitarFiltro(hasta);
+    }
+    if (!r.empty()) r += " AND ";
+    r += "(" + parte + ")";
+  }
+  return r;
+}
+
+// ------------------------------------------------------------ menu rules
+
+std::vector<std::pair<std::string, bool>> ComandosGenerar(bool solucionCargada, bool hayErrores) {
+  const bool mover = solucionCargada && !hayErrores;
+  std::vector<std::pair<std::string, bool>> r;
+  for (const char* n : {"MMover", "MPonerNoColocadas", "MPonerEditada", "MMoverNoCondic",
+                        "MMoverMarcadas", "MMoverEditada", "MReorganizarSistema", "MPonerActual"})
+    r.emplace_back(n, mover);
+  for (const char* n : {"MAsistenteGenerar", "MPonerTodas"}) r.emplace_back(n, !hayErrores);
+  return r;
+}
+
+std::vector<std::pair<std::string, bool>> ComandosActivacion(bool solucionCargada) {
+  std::vector<std::pair<std::string, bool>> r;
+  for (const char* n : {"MMover", "MPonerNoColocadas", "MPonerEditada", "MMoverNoCondic",
+                        "MMoverMarcadas", "MMoverEditada", "MReorganizarSistema", "MPonerActual"})
+    r.emplace_back(n, solucionCargada);
+  for (const char* n : {"MAsistenteGenerar", "MPonerTodas"}) r.emplace_back(n, true);
+  return r;
+}

@@ -1,0 +1,163 @@
+#pragma once
+// The line commands of the data frame: cut, copy, paste, erase, suppress,
+// recover, duplicate and replicate over the rows of the current table
+// through the scratch table deposito.dbf; the one-line buffer the Pr/Gr/As
+// matrix cuts, copies and pastes through; the filter notices; and which
+// menu commands the frame's activation enables. No window: the frame
+// answers what the commands ask of it through TVistaComandos.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dataentry/Nucleo.h"
+#include "model/Tipos.h"
+
+// What the commands ask of the frame that shows the current grid.
+class TVistaComandos {
+ public:
+  virtual ~TVistaComandos() = default;
+  // A grid shows the current table.
+  virtual bool HayRejilla() const = 0;
+  // The rows selected in the current grid, in the order they were selected.
+  virtual std::vector<plat::dbase::TBookmark> Seleccion() const = 0;
+  virtual void VaciarSeleccion() = 0;
+  // Enables or disables a command everywhere it is offered.
+  virtual void Habilitar(const std::string& comando, bool v) = 0;
+  virtual void DesactivarComandos() = 0;
+  // Puts the grid's cursor in the EDIFICIO column.
+  virtual void ColumnaEdificio() {}
+  virtual void Repintar() {}
+  // The connections grid is the current grid: its lines were resolved again
+  // and the connection-distribution window is to be repainted.
+  virtual bool RejillaConexiones() const { return false; }
+  virtual void RepintarDistriConex() {}
+  // A command could not insert every row: no free model record was left.
+  virtual void SinHueco() {}
+};
+
+// The text of the notice shown when no model record is left for a row.
+std::string TextoSinHueco();
+
+class TComandosLinea {
+ public:
+  TComandosLinea(TNucleoDatos& nucleo, TVistaComandos& vista);
+  ~TComandosLinea();
+  TComandosLinea(const TComandosLinea&) = delete;
+  TComandosLinea& operator=(const TComandosLinea&) = delete;
+
+  void Cortar();
+  void Copiar();
+  void Pegar();
+  void Borrar();
+  // `preguntar`: on the subject names, a name in use is deleted only when
+  // the user says yes.
+  void SuprimirLinea(bool preguntar);
+  void RecuperarLinea();
+  // Suppress without asking, then recover twice: the row and its copy.
+  void DuplicarLinea();
+  // 1: the current subject line once for every other teacher; 2: group.
+  void ReplicarLinea(int modo);
+
+  // The deposit on the folder of the current table, emptied, with the
+  // current table's structure.
+  void CrearDeposito();
+  // The deposit does not fit the current table (false without a deposit).
+  bool EstructuraDistinta() const;
+  // Null until the first command that fills it.
+  TTable* Deposito() const { return deposito_.get(); }
+
+ private:
+  // Appends the current row of `t` to the deposit.
+  void ADeposito(TTable& t);
+  // Inserts the current deposit row into `t` with its own model record;
+  // `ajustar` changes the new row before it is read. False when no record
+  // was free (nothing inserted).
+  bool InsertarDesdeDeposito(TTable& t, const std::string& n,
+                             const std::function<void(TTable&)>& ajustar = {});
+  // Deletes the current row of `t`; false when the data module refused.
+  bool BorrarFila(TTable& t);
+
+  TNucleoDatos& n_;
+  TVistaComandos& v_;
+  std::unique_ptr<TTable> deposito_;
+};
+
+// A subject name is in use by a session, a line (as subject or activity) or
+// a teacher assignment.
+bool NomAsigUsada(int32_t id);
+
+// ------------------------------------------------------------ the Pr/Gr/As buffer
+
+// The entity kinds of the matrix's rows and columns.
+enum class TTipoPGA : char { Profesor = 'P', Grupo = 'G', Asignatura = 'A' };
+
+// One cell of the matrix: its row and column (1-based; 0 or less is no
+// cell), the line it shows (29999 none) and the entities of its row and
+// column.
+struct TCeldaPGA {
+  int fila = 0;
+  int columna = 0;
+  int32_t linea = NINGUNO;
+  TTipoPGA tipoFila = TTipoPGA::Profesor;
+  std::string abrevFila;
+  TTipoPGA tipoColumna = TTipoPGA::Grupo;
+  std::string abrevColumna;
+};
+
+// What a matrix command did, for the matrix to show.
+struct TResultadoPGA {
+  bool celdaVaciada = false;   // 29999 goes into the cell
+  int32_t lineaNueva = -1;     // the line pasted into the cell
+  bool habilitarPegar = false;
+  bool modificados = false;    // DatosModificados is to be set
+  bool sinHueco = false;       // no free line was left
+};
+
+// The one subject line the matrix's cut and copy hold.
+class TBufferPGA {
+ public:
+  TBufferPGA();
+  bool Vacio() const { return LineaCopiada.Asig[0] == '\0'; }
+  TResultadoPGA Cortar(const TCeldaPGA& c);
+  TResultadoPGA Copiar(const TCeldaPGA& c);
+  TResultadoPGA Pegar(const TCeldaPGA& c);
+  TResultadoPGA Borrar(const TCeldaPGA& c);
+
+  TLineaAsig LineaCopiada{};
+};
+
+// A line cleared as a freed record: zero, with every index 29999.
+void LiberarLineaModelo(TLineaAsig& l);
+
+// ------------------------------------------------------------ filter notices
+
+// The subject-line filter dialog closed with `condiciones` conditions: the
+// notice, the filter button's caption, whether the button is enabled and
+// whether the quick-filter bar shows.
+struct TAvisoFiltro {
+  std::string texto;
+  bool botonActivo = false;
+  bool barraVisible = true;
+};
+TAvisoFiltro AvisoFiltro(int condiciones);
+
+// A condition of the filter dialog: the field's value matches at the start.
+struct TCondicionFiltro {
+  std::string campo;
+  std::string valor;  // Windows-1252
+};
+// The table filter of the conditions, each value quoted by the engine:
+// FIELD>='v' AND FIELD<'w' (w the first text after every text starting with v).
+std::string TextoFiltroCondiciones(const std::vector<TCondicionFiltro>& condiciones);
+
+// ------------------------------------------------------------ menu rules
+
+// The generation and move commands as a solution and the errors stand:
+// name and enabled state, in the order the frame sets them.
+std::vector<std::pair<std::string, bool>> ComandosGenerar(bool solucionCargada, bool hayErrores);
+// What activating the frame sets: the move commands follow the solution,
+// the wizard and place-all are always offered.
+std::vector<std::pair<std::string, bool>> ComandosActivacion(bool solucionCargada);

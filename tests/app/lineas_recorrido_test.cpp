@@ -1,0 +1,299 @@
+// The line commands and the grid titles as a user works them: the real
+// main window opens the sample school, the subject-lines tab is shown,
+// rows are picked with Ctrl and Shift, Editar › Cortar, Pegar, Duplicar
+// línea and Recuperar línea are used from the menu, a title is clicked to
+// sort, and the grid is read back as a user sees it.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QColor>
+#include <QDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/ServiciosPrograma.h"
+#include "dataentry/Datos.h"
+#include "dataentry/Orden.h"
+#include "model/K.h"
+#include "platform/qt/RejillaDB.h"
+#include "platform/ui/UiSinPantalla.h"
+#include "shell/ComandosArchivo.h"
+#include "shell/Main.h"
+#include "shell/Marcos.h"
+#include "shell/modulo.h"
+#include "tests/CuandoHaya.h"
+#include "tests/TempDir.h"
+#include "tests/app/VentanaReal.h"
+
+// Fontconfig keeps its configuration for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace fs = std::filesystem;
+using plat::TDBGrid;
+
+namespace {
+
+int LineasEnUso() {
+  int c = 0;
+  for (int i = 0; i < MaxLineas; ++i) c += LineasAsig[i].Id != NINGUNO;
+  return c;
+}
+
+class Lineas : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AplicacionDePrueba("test_lineas_recorrido");
+    DirPrograma = prog_.ruta();
+    InstalarServiciosPrograma();
+    archivo_ = CopiarEjemplo(prog_.ruta());
+    ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog_.ruta(), dm_, v_));
+    v_->resize(1280, 800);
+    v_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(v_.get()));
+    ASSERT_EQ(AbrirHorario(*v_, archivo_.string(), false), 1);
+    QApplication::processEvents();
+    marco_ = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+    ASSERT_NE(marco_, nullptr);
+  }
+  void TearDown() override {
+    v_.reset();
+    dm_.reset();
+    Servicios = TServiciosMain{};
+    DirPrograma.clear();
+    ArchivoDatos.clear();
+    DatosCargados = 0;
+  }
+  void Pestana(TPestana p) {
+    marco_->PageControl->setCurrentIndex(static_cast<int>(p));
+    QApplication::processEvents();
+  }
+  // A click on a row of the grid, in the cell of `campo`.
+  void Clic(TDBGrid* g, int fila, const char* campo, Qt::KeyboardModifiers m = {}) {
+    const QModelIndex i = g->Modelo()->index(fila, g->ColumnaDeCampo(campo));
+    g->scrollTo(i);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, m, g->visualRect(i).center());
+    QApplication::processEvents();
+  }
+  void ClicTitulo(TDBGrid* g, const char* campo) {
+    QHeaderView* h = g->horizontalHeader();
+    const int c = g->ColumnaDeCampo(campo);
+    g->scrollTo(g->Modelo()->index(0, c));
+    const QPoint p(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() / 2);
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, p);
+    QApplication::processEvents();
+  }
+  bool Activa(const char* item) const { return v_->Item(item)->isEnabled(); }
+  void Menu(const char* item) {
+    ASSERT_TRUE(Activa(item)) << item;
+    v_->Item(item)->trigger();
+    QApplication::processEvents();
+  }
+  // The rows as the grid shows them: subject, group, teacher.
+  static std::vector<std::string> Filas(TDBGrid* g) {
+    std::vector<std::string> r;
+    for (int f = 0; f < g->Modelo()->rowCount(); ++f)
+      r.push_back(g->Modelo()->Texto(f, "ASIG") + "|" + g->Modelo()->Texto(f, "GRUP") + "|" +
+                  g->Modelo()->Texto(f, "PROF"));
+    return r;
+  }
+  static QString Titulo(TDBGrid* g, const char* campo) {
+    return g->Modelo()->headerData(g->ColumnaDeCampo(campo), Qt::Horizontal).toString();
+  }
+  static QColor ColorTituloRejilla(TDBGrid* g, const char* campo) {
+    return g->Modelo()
+        ->headerData(g->ColumnaDeCampo(campo), Qt::Horizontal, Qt::ForegroundRole)
+        .value<QColor>();
+  }
+
+  TempDir prog_;
+  fs::path archivo_;
+  plat::UiDePrueba ui_;
+  std::unique_ptr<TDataMod> dm_;
+  std::unique_ptr<TMainForm> v_;
+  TMarcoDatos* marco_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Lineas, CortarPegarDuplicarYRecuperarDesdeElMenuEditar) {
+  Pestana(TPestana::Asig);
+  TDBGrid* g = marco_->DBGridAsig;
+  ASSERT_EQ(marco_->GrillaActual, g);
+  const int filas = g->Modelo()->rowCount();
+  ASSERT_GE(filas, 6);
+  const int lineas = LineasEnUso();
+  // Nothing selected: cut and copy wait; the row commands are offered.
+  EXPECT_FALSE(Activa("MCortar"));
+  EXPECT_FALSE(v_->Boton("SpeedButtonCorta")->isEnabled());
+  EXPECT_TRUE(Activa("MDuplicarLinea"));
+  EXPECT_TRUE(Activa("MFiltro"));
+
+  // Ctrl on two rows, Shift on a third below them: three rows picked.
+  Clic(g, 1, "NHORAS", Qt::ControlModifier);
+  Clic(g, 2, "NHORAS", Qt::ControlModifier);
+  Clic(g, 3, "NHORAS", Qt::ShiftModifier);
+  ASSERT_EQ(g->SelectedList().size(), 3u);
+  EXPECT_TRUE(Activa("MCortar"));
+  EXPECT_TRUE(Activa("MCopiar"));
+  EXPECT_TRUE(v_->Boton("SpeedButtonCorta")->isEnabled());
+  // Picked rows show blue with white text, but for their number.
+  const plat::TColoresCelda azul = g->ColoresCelda(2, g->ColumnaDeCampo("GRUP"));
+  EXPECT_EQ(azul.fondo, FondoSeleccion);
+  EXPECT_EQ(azul.fuente, FuenteSeleccion);
+  EXPECT_NE(g->ColoresCelda(2, g->ColumnaDeCampo("N")).fondo, FondoSeleccion);
+  EXPECT_NE(g->ColoresCelda(5, g->ColumnaDeCampo("GRUP")).fondo, FondoSeleccion);
+
+  const std::vector<std::string> antes = Filas(g);
+  const std::vector<std::string> cortadas(antes.begin() + 1, antes.begin() + 4);
+  Menu("MCortar");
+  EXPECT_EQ(g->Modelo()->rowCount(), filas - 3);
+  EXPECT_EQ(LineasEnUso(), lineas - 3);
+  EXPECT_TRUE(g->SelectedList().empty());
+  EXPECT_FALSE(Activa("MCortar"));
+  EXPECT_TRUE(Activa("MPegar"));
+  EXPECT_TRUE(v_->Boton("SpeedButtonPega")->isEnabled());
+
+  Menu("MPegar");
+  EXPECT_EQ(g->Modelo()->rowCount(), filas);
+  EXPECT_EQ(LineasEnUso(), lineas);
+  std::vector<std::string> despues = Filas(g);
+  for (const std::string& c : cortadas)
+    EXPECT_NE(std::find(despues.begin(), despues.end(), c), despues.end()) << c;
+  EXPECT_TRUE(fs::exists(prog_.ruta() / "Deposito.dbf"));
+
+  // Duplicate the current row: it shows twice; recover adds a third.
+  Clic(g, 0, "EDIFICIO");
+  const std::string fila = Filas(g)[static_cast<std::size_t>(g->Modelo()->FilaActual())];
+  Menu("MDuplicarLinea");
+  EXPECT_EQ(g->Modelo()->rowCount(), filas + 1);
+  EXPECT_TRUE(Activa("MRecuperarLinea"));
+  Menu("MRecuperarLinea");
+  EXPECT_EQ(g->Modelo()->rowCount(), filas + 2);
+  despues = Filas(g);
+  EXPECT_EQ(std::count(despues.begin(), despues.end(), fila),
+            std::count(antes.begin(), antes.end(), fila) + 2);
+  EXPECT_EQ(LineasEnUso(), lineas + 2);
+  // Every row its own model line.
+  std::set<long> ids;
+  TTable& t = DataMod->TablaAsig;
+  for (t.First(); !t.Eof(); t.Next()) EXPECT_TRUE(ids.insert(t.FieldByName("ID").AsInteger()).second);
+
+  // Showing another tab takes every line command away until that tab
+  // offers its own; paste and recover do not follow the user there.
+  Pestana(TPestana::Coment);
+  for (const char* i : {"MCortar", "MCopiar", "MPegar", "MBorrar", "MInsertar", "MSuprimirLinea",
+                        "MRecuperarLinea", "MDuplicarLinea", "MReplicarLineaProfes", "MFiltro"})
+    EXPECT_FALSE(Activa(i)) << i;
+  for (const char* b : {"SpeedButtonCorta", "SpeedButtonCopia", "SpeedButtonPega", "SpeedButtonFiltro"})
+    EXPECT_FALSE(v_->Boton(b)->isEnabled()) << b;
+  Pestana(TPestana::NomAsg);
+  EXPECT_TRUE(Activa("MSuprimirLinea"));
+  EXPECT_FALSE(Activa("MPegar"));
+}
+
+TEST_F(Lineas, UnClicEnElTituloOrdenaYLoPoneEnRojo) {
+  Pestana(TPestana::Asig);
+  TDBGrid* g = marco_->DBGridAsig;
+  EXPECT_EQ(ColorTituloRejilla(g, "ASIG"), QColor(Qt::red));  // sorted by subject at first
+  ClicTitulo(g, "PROF");
+  EXPECT_EQ(OrdenAsig, "PROF");
+  EXPECT_EQ(Titulo(g, "PROF"), QStringLiteral("Prof.\n(abr)"));
+  EXPECT_EQ(ColorTituloRejilla(g, "PROF"), QColor(Qt::red));
+  EXPECT_EQ(ColorTituloRejilla(g, "ASIG"), QColor(Qt::black));
+  std::vector<std::string> profes;
+  for (int f = 0; f < g->Modelo()->rowCount(); ++f) profes.push_back(g->Modelo()->Texto(f, "PROF"));
+  EXPECT_TRUE(std::is_sorted(profes.begin(), profes.end()));
+  EXPECT_EQ(g->Modelo()->Texto(0, "N"), "1");
+  // Again: by number, still red; then a group click takes the teacher's
+  // second line away.
+  ClicTitulo(g, "PROF");
+  EXPECT_EQ(OrdenAsig, "PROFN");
+  EXPECT_EQ(Titulo(g, "PROF"), QStringLiteral("Prof.\n(num)"));
+  EXPECT_EQ(ColorTituloRejilla(g, "PROF"), QColor(Qt::red));
+  ClicTitulo(g, "GRUP");
+  EXPECT_EQ(OrdenAsig, "GRUP");
+  EXPECT_EQ(Titulo(g, "PROF"), QStringLiteral("Prof."));
+  EXPECT_EQ(Titulo(g, "GRUP"), QStringLiteral("Grupo\n(abr)"));
+  // N never sorts.
+  ClicTitulo(g, "N");
+  EXPECT_EQ(OrdenAsig, "GRUP");
+
+  // MARCA: Cancel keeps the marks, OK clears them, the order stays.
+  TTable& t = DataMod->TablaAsig;
+  t.First();
+  t.Edit();
+  t.FieldByName("MARCA").SetAsBoolean(true);
+  t.Post();
+  const auto marcadas = [&] {
+    int c = 0;
+    for (int f = 0; f < g->Modelo()->rowCount(); ++f) c += g->Modelo()->Texto(f, "MARCA") == "T";
+    return c;
+  };
+  ASSERT_EQ(marcadas(), 1);
+  ui_.respuestas.push_back(plat::IDCANCEL);
+  ClicTitulo(g, "MARCA");
+  EXPECT_EQ(marcadas(), 1);
+  EXPECT_EQ(ui_.mensajes.back().flags, 33);
+  ui_.respuestas.push_back(plat::IDOK);
+  ClicTitulo(g, "MARCA");
+  EXPECT_EQ(marcadas(), 0);
+  EXPECT_EQ(OrdenAsig, "GRUP");
+}
+
+TEST_F(Lineas, ElFiltroAvisaYCitaSuValor) {
+  Pestana(TPestana::Asig);
+  TDBGrid* g = marco_->DBGridAsig;
+  const int filas = g->Modelo()->rowCount();
+  const std::string grupo = g->Modelo()->Texto(0, "GRUP");
+  ASSERT_FALSE(grupo.empty());
+  // The dialog: a group typed, then accepted.
+  CuandoHaya([] { return QApplication::activeModalWidget() != nullptr; }, [&] {
+    QWidget* d = QApplication::activeModalWidget();
+    auto* e = d->findChild<QLineEdit*>(QStringLiteral("GRUP"));
+    ASSERT_NE(e, nullptr);
+    e->setText(QString::fromStdString(plat::Win1252AUtf8(grupo)));
+    static_cast<QDialog*>(d)->accept();
+  });
+  Menu("MFiltro");
+  EXPECT_EQ(ui_.mensajes.back().texto, "Filtro activado");
+  EXPECT_EQ(ui_.mensajes.back().flags, 48);
+  EXPECT_FALSE(marco_->Panel6->isVisible());
+  EXPECT_LT(g->Modelo()->rowCount(), filas);
+  for (int f = 0; f < g->Modelo()->rowCount(); ++f)
+    EXPECT_EQ(g->Modelo()->Texto(f, "GRUP").rfind(grupo, 0), 0u);
+  // Emptied: every line again, and the quick-filter bar back.
+  CuandoHaya([] { return QApplication::activeModalWidget() != nullptr; }, [] {
+    QWidget* d = QApplication::activeModalWidget();
+    d->findChild<QPushButton*>(QStringLiteral("BLimpiar"))->click();
+    static_cast<QDialog*>(d)->accept();
+  });
+  Menu("MFiltro");
+  EXPECT_EQ(ui_.mensajes.back().texto, "Filtro desactivado");
+  EXPECT_TRUE(marco_->Panel6->isVisible());
+  EXPECT_EQ(g->Modelo()->rowCount(), filas);
+}
+
+// The matrix view and the add-from-template windows are not built: their
+// controls are disabled.
+TEST_F(Lineas, LoQueNoEstaConstruidoEstaDesactivado) {
+  EXPECT_FALSE(marco_->BAnadirProfes->isEnabled());
+  EXPECT_FALSE(marco_->BAnadirGrupo->isEnabled());
+  EXPECT_FALSE(marco_->BAnadirAulas->isEnabled());
+  EXPECT_FALSE(marco_->Panel5->isEnabled());
+  EXPECT_FALSE(marco_->OvcTablePGA->isEnabled());
+  Pestana(TPestana::Asig);
+  EXPECT_FALSE(Activa("MBuscar"));
+  EXPECT_FALSE(v_->Boton("SpeedButtonBusca")->isEnabled());
+}
