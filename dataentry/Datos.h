@@ -5,6 +5,7 @@
 // module's tables and runs the tab, focus and grid events.
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include <QWidget>
@@ -64,6 +65,12 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
   void TabConciertoShow();
   void TabComentShow();
   void TabConexShow();
+  // The connection-distribution window beside the connections tab: shown
+  // for the current connection there, hidden on every other tab.
+  void MostrarDistriConex();
+  // The member lines of the current connection in DBGridConex, in the
+  // grid's order, numbered 1, 2, ...
+  void FiltrarMiembrosConex();
 
   // ---- 4.132
   void BOrdenarProfClick(int tag);
@@ -189,7 +196,12 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
   int enlaceErrores_ = -1;
   QMetaObject::Connection enfoque_;
   int enlaceBandah_ = 0;
+  int enlaceConex_ = 0;
 };
+
+// Shows (true) or hides the connection-distribution window for the frame;
+// installed with the program's windows, none until then.
+extern std::function<void(TMarcoDatos&, bool mostrar)> VentanaDistriConex;
 
 // The factory the main window's services take.
 TMarcoDatosBase* CrearMarcoDatos(TMainForm& principal);
