@@ -17,6 +17,7 @@
 #include "model/Regenerar.h"
 #include "solutions/Quitadas.h"
 #include "solutions/soluc.h"
+#include "solutions/DistriConexQt.h"
 
 inline void InstalarServiciosPrograma() {
   Servicios = TServiciosMain{};
@@ -26,6 +27,7 @@ inline void InstalarServiciosPrograma() {
   Servicios.Generar = [](const char* modo) { Generar(modo); };
   Servicios.GeneradorAbierto = [] { return FormGenerar != nullptr; };
   Servicios.CrearMarcoSoluc = CrearMarcoSoluc;
+  VentanaDistriConex = MostrarDistriConexEnDatos;
   // What a regeneration lost is listed in the removed-sessions window.
   SesionesQuitadasRegenerar = MostrarSesionesQuitadas;
   // The timetable tabs print the timetable or the overview they show.

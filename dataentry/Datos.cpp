@@ -57,6 +57,10 @@ TMarcoDatos::TMarcoDatos(TMainForm* principal, QWidget* padre)
       RepintarErrores();
     });
   });
+  // Moving to another connection shows it in the distribution window.
+  enlaceConex_ = DataMod->TablaConex.AnadirEnlace([this](TTable&, plat::dbase::TField* f) {
+    if (!f) MostrarDistriConex();
+  });
   FormCreate();
 }
 
@@ -64,6 +68,7 @@ TMarcoDatos::~TMarcoDatos() {
   // The widgets' own destruction moves the focus: this frame must not hear it.
   QObject::disconnect(enfoque_);
   if (enlaceBandah_ && DataMod) DataMod->TablaGrup.QuitarEnlace(enlaceBandah_);
+  if (enlaceConex_ && DataMod) DataMod->TablaConex.QuitarEnlace(enlaceConex_);
   FormDestroy();
 }
 
@@ -276,6 +281,7 @@ void TMarcoDatos::PageControlChange() {
   pestanaAnterior_ = static_cast<int>(p);
   PestanaActual = p;
   MostrarPestanaActual();
+  MostrarDistriConex();
   if (EntidadMostrada == Profes) ListarAsigProfDeProfesor();
   if (DataMod->TablaProfList.Active() && p != TPestana::Depart)
     DataMod->TablaProfList.SetFiltered(false);

@@ -68,6 +68,12 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
   void TabConciertoShow();
   void TabComentShow();
   void TabConexShow();
+  // The connection-distribution window beside the connections tab: shown
+  // for the current connection there, hidden on every other tab.
+  void MostrarDistriConex();
+  // The member lines of the current connection in DBGridConex, in the
+  // grid's order, numbered 1, 2, ...
+  void FiltrarMiembrosConex();
 
   // ---- 4.132
   void BOrdenarProfClick(int tag);
@@ -217,7 +223,12 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
   class TVistaMarco;
   std::unique_ptr<TVistaComandos> vistaComandos_;
   std::unique_ptr<TComandosLinea> lineas_;
+  int enlaceConex_ = 0;
 };
+
+// Shows (true) or hides the connection-distribution window for the frame;
+// installed with the program's windows, none until then.
+extern std::function<void(TMarcoDatos&, bool mostrar)> VentanaDistriConex;
 
 // The factory the main window's services take.
 TMarcoDatosBase* CrearMarcoDatos(TMainForm& principal);

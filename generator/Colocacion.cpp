@@ -10,6 +10,7 @@
 #include "generator/Modos.h"
 #include "generator/Saturacion.h"
 #include "model/CacheBusqueda.h"
+#include "model/Distribuir.h"
 #include "model/Colocar.h"
 #include "model/Condiciones.h"
 #include "model/Memoria.h"
@@ -237,6 +238,8 @@ int ColocarSesion(int32_t a, int32_t anterior) {
     if (r == 0) EstadoGenerar = GEN_PARADA;
     return r;
   }
+  // Every session to place starts the flexible distributions afresh.
+  ReiniciarContadoresDistribucion();
   anfitrion().BotonesEnMarcha(true);
   bool indeterminado = false;
   RecorrerAnillo(a, [&](int32_t x) {

@@ -10,6 +10,7 @@
 #include "model/Comentarios.h"
 #include "model/Condiciones.h"
 #include "model/Conexiones.h"
+#include "model/Distribuir.h"
 #include "model/Enumeracion.h"
 #include "model/Globales.h"
 #include "model/Marcos.h"

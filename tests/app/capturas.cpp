@@ -53,6 +53,7 @@
 #include "platform/text/Texto.h"
 #include "shell/modulo.h"
 #include "solutions/BuscarSesion.h"
+#include "solutions/DistriConexQt.h"
 #include "solutions/Quitadas.h"
 
 int MorbelanMain(int argc, char* argv[]);
@@ -245,6 +246,33 @@ void Guion() {
       Foto(QStringLiteral("horario-") + m->PageControl->currentWidget()->objectName());
       Luego(300);
     });
+  // The connections tab with its distribution window, a placed lesson of
+  // the connection chosen; then the connection's colour dialog.
+  Paso("connection distribution", [] {
+    TMarcoDatos* m = Datos();
+    if (!m) return Luego(100);
+    QTabBar* barra = m->PageControl->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {},
+                      barra->tabRect(static_cast<int>(TPestana::Conex)).center());
+    QApplication::processEvents();
+    if (auto* f = dynamic_cast<TFormDistriConex*>(FormDistriConex)) {
+      const plat::TRect rc = f->DGConex->CellRect(1, 2);
+      QTest::mouseClick(f->DGConex->viewport(), Qt::LeftButton, {}, QPoint(rc.Left + 5, rc.Top + 5));
+      QApplication::processEvents();
+    }
+    Foto(QStringLiteral("distribucion-conexion"));
+    Luego(300);
+  });
+  Paso("connection colour", [] {
+    Luego(1200);
+    if (auto* f = dynamic_cast<TFormDistriConex*>(FormDistriConex); f && f->isVisible())
+      f->BColorConex->click();
+  });
+  Paso("connection colour shown", [] {
+    Foto(QStringLiteral("color-conexion"));
+    Luego(800);
+    CerrarModal();
+  });
   Paso("drag a session onto a taken cell", [] {
     TMarcoSoluc* m = Soluc();
     if (!m) return Luego(300);

@@ -58,6 +58,25 @@ TEST_F(Colocacion, SaturatedTeacherStopsBeforeAnySearch) {
   EXPECT_TRUE(niveles_.niveles.empty());
 }
 
+TEST_F(Colocacion, PlacingStartsTheFlexibleDistributionsAfresh) {
+  EscuelaMinima();
+  Organizar();
+  struct TCaso {
+    int32_t colocando;
+    bool ceros;
+  };
+  for (const TCaso& c : {TCaso{1, true}, TCaso{0, false}}) {
+    SCOPED_TRACE(c.colocando);
+    for (int32_t i = 0; i < NumContadoresDistribucion; ++i) ContadoresDistribucion[i] = i + 3;
+    ConfGenerar.Colocando = c.colocando;
+    EstadoGenerar = GEN_EN_MARCHA;
+    const int32_t s = SesionDe(0);
+    ColocarSesion(s, c.colocando ? -1 : Sesiones[s].Posicion);
+    for (int32_t i = 0; i < NumContadoresDistribucion; ++i)
+      EXPECT_EQ(ContadoresDistribucion[i], c.ceros ? 0 : i + 3) << i;
+  }
+}
+
 class Indeterminado : public Colocacion {
  protected:
   void Construir(bool conProfesores) {
