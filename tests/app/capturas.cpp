@@ -461,6 +461,15 @@ void Guion() {
     Luego(800);
     CerrarModal();
   });
+  Paso("teacher export", [] {
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MExportaraVigilarmento"); a && a->isEnabled()) a->trigger();
+  });
+  Paso("teacher export shown", [] {
+    Foto(QStringLiteral("exportar-vigilarmento"));
+    Luego(800);
+    CerrarModal();
+  });
   Paso("quit", [] {
     Luego(1500);
     CerrarModal();

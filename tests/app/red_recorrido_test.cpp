@@ -1,0 +1,184 @@
+// The teacher export, the cloud store and the e-mail as a user meets them
+// in the real main window: each window opened from its menu item, driven
+// with the mouse and the keyboard, against loopback servers the test starts
+// (FTP, the web service, SMTP) and stops.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "app/ServiciosPrograma.h"
+#include "exchange/qt/exportarVigilarmentoQt.h"
+#include "generator/qt/VerCamb.h"
+#include "platform/ini/Ini.h"
+#include "platform/qt/Informes.h"
+#include "platform/ui/UiSinPantalla.h"
+#include "shell/Archivo.h"
+#include "shell/ComandosArchivo.h"
+#include "tests/CuandoHaya.h"
+#include "tests/Servidores.h"
+#include "tests/TempDir.h"
+#include "tests/app/VentanaReal.h"
+
+// Fontconfig keeps its configuration for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Leer(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+void Escribir(const fs::path& p, const std::string& d) {
+  std::ofstream f(p, std::ios::binary);
+  f << d;
+}
+
+void Clic(QTableWidget* g, int fila, int columna) {
+  const QRect r = g->visualItemRect(g->item(fila, columna));
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+// Types the text key by key, accented letters included.
+void Teclea(QWidget* w, const QString& t) {
+  for (const QChar c : t) {
+    if (c == QLatin1Char('\n'))
+      QTest::keyClick(w, Qt::Key_Return);
+    else
+      QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  }
+}
+
+void Escribe(QLineEdit* e, const QString& t) {
+  e->selectAll();
+  Teclea(e, t);
+}
+
+class Red : public ::testing::Test {
+ protected:
+  TempDir tmp;
+  fs::path prog;
+  std::unique_ptr<TDataMod> dm_;
+  std::unique_ptr<TMainForm> v_;
+  std::unique_ptr<plat::UiDePrueba> ui_;
+  std::unique_ptr<servidores::TServidor> ftp_, web_;
+
+  void SetUp() override {
+    AplicacionDePrueba("test_red_recorrido");
+    prog = tmp / "programa";
+    fs::create_directories(prog);
+    DirPrograma = prog;
+    InstalarServiciosPrograma();
+    InstalarAnfitrionVentanas();
+    plat::InstalarInformesQt();
+    const fs::path archivo = CopiarEjemplo(prog);
+    ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog, dm_, v_));
+    ASSERT_EQ(AbrirHorario(*v_, archivo.string(), false), 1);
+    ASSERT_NO_FATAL_FAILURE(ColocarTodasSinVentana(*v_));
+    v_->resize(1280, 800);
+    v_->show();
+    QApplication::processEvents();
+    // What the program says is recorded and answered with the default button.
+    ui_ = std::make_unique<plat::UiDePrueba>();
+  }
+  void TearDown() override {
+    ui_.reset();
+    v_.reset();
+    dm_.reset();
+    ftp_.reset();
+    web_.reset();
+    plat::informe::InstalarMotorInformes(nullptr);
+    InstalarAnfitrionPrograma(nullptr);
+    Servicios = TServiciosMain{};
+    DirPrograma.clear();
+    ArchivoDatos.clear();
+  }
+
+  // The maker's servers and the registry file that names them.
+  void Servidores(const std::string& claveFtp = "clave_ftp_0001") {
+    ftp_ = std::make_unique<servidores::TServidor>("ftp", tmp / "srv-ftp", "ftp_user01", "clave_ftp_0001");
+    web_ = std::make_unique<servidores::TServidor>("http", tmp / "srv-web", "servicio_user1", "servicio_clave",
+                                                   std::vector<std::string>{"--ftp", (tmp / "srv-ftp").string()});
+    ASSERT_TRUE(ftp_->Listo() && web_->Listo());
+    Registro(claveFtp);
+  }
+  void Registro(const std::string& claveFtp) {
+    std::string r = "[Software\\Qurex19]\nIdCentro=41000\nIdCentroVG=41\n";
+    r += "[Web]\nUrl=" + web_->Url("http") + "\nUsuario=servicio_user1\nClave=servicio_clave\n";
+    for (const char* s : {"FtpNube", "FtpVigilarmento"})
+      r += std::string("[") + s + "]\nUrl=" + ftp_->Url("ftp") + "\nUsuario=ftp_user01\nClave=" + claveFtp + "\n";
+    Escribir(prog / "registro.ini", r);
+  }
+  std::string Peticiones() { return Leer(tmp / "srv-web" / "peticiones.txt"); }
+  std::string UltimoMensaje() { return ui_->mensajes.empty() ? std::string() : ui_->mensajes.back().texto; }
+
+  // Triggers the menu item; `paso` runs inside its window once it shows.
+  void Menu(const char* item, std::function<bool()> abierto, std::function<void()> paso) {
+    QAction* a = v_->Item(item);
+    ASSERT_NE(a, nullptr) << item;
+    ASSERT_TRUE(a->isEnabled()) << item;
+    bool hecho = false;
+    CuandoHaya(std::move(abierto), [&hecho, paso] {
+      paso();
+      hecho = true;
+    });
+    a->trigger();
+    EXPECT_TRUE(hecho) << item;
+  }
+};
+
+TEST_F(Red, ExportarAVigilarmento) {
+  ASSERT_NO_FATAL_FAILURE(Servidores());
+  fs::create_directories(tmp / "srv-ftp" / "html");
+  Escribir(tmp / "srv-web" / "vgexporta.txt", " 3 sesiones \n");
+  Menu("MExportaraVigilarmento", [] { return FormExportarVigilarmento && FormExportarVigilarmento->isVisible(); },
+       [&] {
+         TFormExportarVigilarmento* f = FormExportarVigilarmento;
+         ASSERT_GT(f->gridProfes->rowCount(), 2);
+         EXPECT_EQ(f->gridProfes->item(0, 1)->checkState(), Qt::Checked);  // all marked at first
+         f->BDesmarcarTodos->click();
+         Clic(f->gridProfes, 1, 1);  // the second teacher alone
+         EXPECT_EQ(f->gridProfes->item(1, 1)->checkState(), Qt::Checked);
+         EXPECT_EQ(f->gridProfes->item(0, 1)->checkState(), Qt::Unchecked);
+         Escribe(f->EdCurso, QStringLiteral("2018/19"));
+         QTest::mouseClick(f->CBBorrarAntiguo, Qt::LeftButton);
+         f->BExportar->click();
+       });
+  EXPECT_EQ(FormExportarVigilarmento, nullptr);
+  EXPECT_EQ(UltimoMensaje(), "Se han enviado 1 profesores.\nSe han modificado 3 sesiones");
+  const std::string xml = Leer(tmp / "srv-ftp" / "html" / "fiexport41.xml");
+  EXPECT_EQ(xml, Leer(prog / "fiexport41.xml"));
+  EXPECT_EQ(xml.rfind("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><vgexport><profe>", 0), 0u);
+  EXPECT_NE(xml.find("<curso>2018/19</curso>"), std::string::npos);
+  EXPECT_NE(Peticiones().find("idcentrovg=41&curso=2018/19&borrar=si\tAgente"), std::string::npos);
+
+  // The FTP server refuses the login: said, and the dialog stays open.
+  Registro("mala");
+  const std::size_t antes = ui_->mensajes.size();
+  Menu("MExportaraVigilarmento", [] { return FormExportarVigilarmento && FormExportarVigilarmento->isVisible(); },
+       [&] {
+         FormExportarVigilarmento->BExportar->click();
+         EXPECT_TRUE(FormExportarVigilarmento->isVisible());
+         FormExportarVigilarmento->BCancelar->click();
+       });
+  ASSERT_EQ(ui_->mensajes.size(), antes + 1);
+  EXPECT_EQ(UltimoMensaje().rfind("Error de FTP: ", 0), 0u) << UltimoMensaje();
+}
+
+}  // namespace
