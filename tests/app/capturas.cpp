@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -29,6 +30,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,8 @@
 #include "solutions/Geometria.h"
 #include "solutions/soluc.h"
 #include "exchange/qt/Asistentes.h"
+#include "shell/Principal.h"
+#include "tests/Servidores.h"
 #include "model/K.h"
 #include "platform/qt/BuscaDB.h"
 #include "platform/text/Texto.h"
@@ -62,6 +66,7 @@ QString escuela;
 int numero = 0;
 std::vector<std::pair<const char*, std::function<void()>>> pasos;
 std::size_t siguiente = 0;
+std::unique_ptr<servidores::TServidor> servicioWeb;
 
 void Ejecutar();
 void Luego(int ms) { QTimer::singleShot(ms, qApp, [] { Ejecutar(); }); }
@@ -467,6 +472,30 @@ void Guion() {
   });
   Paso("teacher export shown", [] {
     Foto(QStringLiteral("exportar-vigilarmento"));
+    Luego(800);
+    CerrarModal();
+  });
+  Paso("cloud", [] {
+    // A web service on this machine answers the list, as the maker's would.
+    const QString web = carpeta + QStringLiteral("/.web");
+    QDir().mkpath(web);
+    QFile lista(web + QStringLiteral("/lista.txt"));
+    if (lista.open(QIODevice::WriteOnly))
+      lista.write("LISTA_NUBE2024-05-06 09:15:00 --- /nube/horario_2024.zip<br />"
+                  "2024-05-20 18:40:12 --- /nube/horario_final_n.zip<br />");
+    lista.close();
+    servicioWeb = std::make_unique<servidores::TServidor>("http", web.toStdString(), "u", "c");
+    if (servicioWeb->Listo()) {
+      QFile r(QString::fromStdString((DirPrograma / "registro.ini").string()));
+      if (r.open(QIODevice::WriteOnly))
+        r.write(("[Software\\Qurex19]\nIdCentro=41000\n[Web]\nUrl=" + servicioWeb->Url("http") +
+                 "\nUsuario=u\nClave=c\n").c_str());
+    }
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MSalvarhorarioenlanube"); a && a->isEnabled()) a->trigger();
+  });
+  Paso("cloud shown", [] {
+    Foto(QStringLiteral("nube"));
     Luego(800);
     CerrarModal();
   });

@@ -19,6 +19,7 @@
 #include <sstream>
 
 #include "app/ServiciosPrograma.h"
+#include "exchange/qt/NubeQt.h"
 #include "exchange/qt/exportarVigilarmentoQt.h"
 #include "generator/qt/VerCamb.h"
 #include "platform/ini/Ini.h"
@@ -179,6 +180,95 @@ TEST_F(Red, ExportarAVigilarmento) {
        });
   ASSERT_EQ(ui_->mensajes.size(), antes + 1);
   EXPECT_EQ(UltimoMensaje().rfind("Error de FTP: ", 0), 0u) << UltimoMensaje();
+}
+
+TEST_F(Red, NubeSalvarAbrirYBorrar) {
+  ASSERT_NO_FATAL_FAILURE(Servidores());
+  const std::string propio = ArchivoDatos;
+  DatosModificados = 1;
+  Menu("MSalvarhorarioenlanube", [] { return FormNube && FormNube->isVisible(); }, [&] {
+    EXPECT_EQ(FormNube->windowTitle(), QStringLiteral("Salvar horario en la nube"));
+    EXPECT_EQ(FormNube->EdNombre->text(), QStringLiteral("instituto"));
+    EXPECT_EQ(FormNube->SG->item(0, 1), nullptr);  // nothing stored yet
+    Escribe(FormNube->EdNombre, QStringLiteral("Horario Final Ñ"));
+    FormNube->BOK->click();
+  });
+  EXPECT_EQ(FormNube, nullptr);
+  EXPECT_TRUE(fs::exists(tmp / "srv-ftp" / "horario_final_n.zip"));
+  // The user's own file is still his, and still to be saved.
+  EXPECT_EQ(ArchivoDatos, propio);
+  EXPECT_EQ(DatosModificados, 1);
+
+  // Open, after answering No to saving the changes.
+  ui_->Responder(plat::IDNO);
+  Menu("MAbrirhorariodesdelanube", [] { return FormNube && FormNube->isVisible(); }, [&] {
+    EXPECT_FALSE(FormNube->EdNombre->isEnabled());
+    ASSERT_NE(FormNube->SG->item(0, 1), nullptr);
+    EXPECT_EQ(FormNube->SG->item(0, 1)->text(), QStringLiteral("horario_final_n"));
+    Clic(FormNube->SG, 0, 1);
+    EXPECT_EQ(FormNube->EdNombre->text(), QStringLiteral("horario_final_n"));
+    FormNube->BOK->click();
+  });
+  ASSERT_FALSE(ui_->mensajes.empty());
+  EXPECT_NE(ui_->mensajes[0].texto.find("ha sido modificado"), std::string::npos);
+  EXPECT_EQ(fs::path(ArchivoDatos), prog / "nube" / "horario_final_n.dat");
+  EXPECT_EQ(DatosModificados, 0);
+  EXPECT_FALSE(fs::exists(tmp / "srv-ftp" / "horario_final_n.zip"));  // it left the store
+  EXPECT_GT(NumProfes, 0);
+
+  // Delete: a stored file, after "¿Esta usted seguro?."
+  Escribir(tmp / "srv-ftp" / "otro.zip", "x");
+  ui_->Responder(plat::IDYES);
+  Menu("MSalvarhorarioenlanube", [] { return FormNube && FormNube->isVisible(); }, [&] {
+    Clic(FormNube->SG, 0, 1);
+    FormNube->BBorrar->click();
+    EXPECT_EQ(FormNube->SG->item(0, 1), nullptr);  // listed again, empty
+    FormNube->BCancel->click();
+  });
+  EXPECT_FALSE(fs::exists(tmp / "srv-ftp" / "otro.zip"));
+  EXPECT_EQ(UltimoMensaje(), "¿Esta usted seguro?.");  // the seam speaks UTF-8
+}
+
+TEST_F(Red, NubeLlenaYSinConexion) {
+  ASSERT_NO_FATAL_FAILURE(Servidores());
+  std::string lista = "LISTA_NUBE";
+  for (int i = 0; i < 20; ++i) lista += "2024-01-31 10:20:30 --- /nube/h" + std::to_string(i) + ".zip<br />";
+  Escribir(tmp / "srv-web" / "lista.txt", lista);
+  Menu("MSalvarhorarioenlanube", [] { return FormNube && FormNube->isVisible(); }, [&] {
+    EXPECT_EQ(FormNube->SG->item(19, 1)->text(), QStringLiteral("h19"));
+    FormNube->BOK->click();
+    EXPECT_TRUE(FormNube->isVisible());
+    EXPECT_TRUE(FormNube->BOK->isHidden());
+    EXPECT_EQ(FormNube->windowTitle(), QStringLiteral("El número máximo de archivos es 20."));
+    FormNube->BCancel->click();
+  });
+  EXPECT_EQ(UltimoMensaje(), "El número máximo de archivos es 20.");
+  EXPECT_FALSE(fs::exists(tmp / "srv-ftp" / "instituto.zip"));
+  // 19 stored files: saving is allowed.
+  Escribir(tmp / "srv-web" / "lista.txt", lista.substr(0, lista.rfind("2024")));
+  Menu("MSalvarhorarioenlanube", [] { return FormNube && FormNube->isVisible(); },
+       [&] { FormNube->BOK->click(); });
+  EXPECT_TRUE(fs::exists(tmp / "srv-ftp" / "instituto.zip"));
+
+  // A refused upload is said, and the dialog stays for another try.
+  Registro("mala");
+  Menu("MSalvarhorarioenlanube", [] { return FormNube && FormNube->isVisible(); }, [&] {
+    Escribe(FormNube->EdNombre, QStringLiteral("nuevo"));
+    FormNube->BOK->click();
+    EXPECT_TRUE(FormNube->isVisible());
+    FormNube->BCancel->click();
+  });
+  EXPECT_EQ(UltimoMensaje().rfind("Error de FTP: ", 0), 0u) << UltimoMensaje();
+  EXPECT_FALSE(fs::exists(tmp / "srv-ftp" / "nuevo.zip"));
+
+  // The web service is gone: said, and only "Cancelar" is left.
+  web_.reset();
+  Menu("MSalvarhorarioenlanube", [] { return FormNube && FormNube->isVisible(); }, [&] {
+    EXPECT_TRUE(FormNube->BOK->isHidden());
+    EXPECT_TRUE(FormNube->BBorrar->isHidden());
+    FormNube->BCancel->click();
+  });
+  EXPECT_EQ(UltimoMensaje().rfind("No se puede conectar con la nube", 0), 0u) << UltimoMensaje();
 }
 
 }  // namespace
