@@ -7,6 +7,7 @@
 #include "dialogs/paragenQt.h"
 #include "exchange/AsistenteFundir.h"
 #include "exchange/qt/Asistentes.h"
+#include "exchange/qt/EnviarEmailQt.h"
 #include "exchange/qt/NubeQt.h"
 #include "exchange/qt/exportarVigilarmentoQt.h"
 #include "generator/qt/generar.h"
@@ -62,4 +63,5 @@ inline void InstalarServiciosPrograma() {
   Servicios.Lanzadores["Importar"] = MImportardatosClick;
   Servicios.Lanzadores["Vigilarmento"] = MExportaraVigilarmentoClick;
   Servicios.Lanzadores["Nube"] = AbrirNube;
+  Servicios.Lanzadores["EnviarEmail"] = MEnviarEmailClick;
 }

@@ -48,6 +48,7 @@
 #include "solutions/Geometria.h"
 #include "solutions/soluc.h"
 #include "exchange/qt/Asistentes.h"
+#include "exchange/qt/EnviarEmailQt.h"
 #include "shell/Principal.h"
 #include "tests/Servidores.h"
 #include "model/K.h"
@@ -496,6 +497,20 @@ void Guion() {
   });
   Paso("cloud shown", [] {
     Foto(QStringLiteral("nube"));
+    Luego(800);
+    CerrarModal();
+  });
+  Paso("e-mail", [] {
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MEnviarEmail"); a && a->isEnabled()) a->trigger();
+  });
+  Paso("e-mail shown", [] {
+    Foto(QStringLiteral("email-profesores"));
+    Luego(600);
+    if (auto* f = FormEnviarEmail) f->PageControl->setCurrentWidget(f->TSConfigEmail);
+  });
+  Paso("e-mail settings", [] {
+    Foto(QStringLiteral("email-configuracion"));
     Luego(800);
     CerrarModal();
   });

@@ -19,6 +19,7 @@
 #include <sstream>
 
 #include "app/ServiciosPrograma.h"
+#include "exchange/qt/EnviarEmailQt.h"
 #include "exchange/qt/NubeQt.h"
 #include "exchange/qt/exportarVigilarmentoQt.h"
 #include "generator/qt/VerCamb.h"
@@ -27,6 +28,7 @@
 #include "platform/ui/UiSinPantalla.h"
 #include "shell/Archivo.h"
 #include "shell/ComandosArchivo.h"
+#include "shell/Configuracion.h"
 #include "tests/CuandoHaya.h"
 #include "tests/Servidores.h"
 #include "tests/TempDir.h"
@@ -269,6 +271,162 @@ TEST_F(Red, NubeLlenaYSinConexion) {
     FormNube->BCancel->click();
   });
   EXPECT_EQ(UltimoMensaje().rfind("No se puede conectar con la nube", 0), 0u) << UltimoMensaje();
+}
+
+class Correo : public Red {
+ protected:
+  std::unique_ptr<servidores::TServidor> smtp_;
+  // Addresses typed in the teachers' table: the second teacher has none.
+  void Direcciones() {
+    TTable t;
+    t.DatabaseName = prog.string();
+    t.TableName = "prof.dbf";
+    t.Open();
+    int i = 0;
+    for (t.First(); !t.Eof() && i < 3; t.Next(), ++i) {
+      t.Edit();
+      t.FieldByName("EMAIL").SetAsString(i == 1 ? "" : "profe" + std::to_string(i) + "@instituto.es");
+      t.Post();
+    }
+    t.Close();
+  }
+  void Cuenta(TFormEnviarEmail* f, int puerto, const QString& clave) {
+    f->PageControl->setCurrentWidget(f->TSConfigEmail);
+    Escribe(f->EdDireccionEmailCentro, QStringLiteral("jefatura@instituto.es"));
+    Escribe(f->EdSMTPEmailCentro, QStringLiteral("127.0.0.1"));
+    Escribe(f->EdPuertoSMTPEmailCentro, QString::number(puerto));
+    Escribe(f->EdUsuarioEmailCentro, QStringLiteral("centro"));
+    Escribe(f->EdPasswordEmailCentro, clave);
+  }
+  QString Texto25() {
+    QString t;
+    for (int i = 1; i <= 25; ++i) t += QStringLiteral("Línea %1\n").arg(i);
+    return t;
+  }
+};
+
+TEST_F(Correo, ProfesoresPorSmtp) {
+  smtp_ = std::make_unique<servidores::TServidor>("smtp", tmp / "correo", "centro", "secreto");
+  ASSERT_TRUE(smtp_->Listo());
+  Direcciones();
+  // Sending without the password says so and keeps the form open.
+  Menu("MEnviarEmail", [] { return FormEnviarEmail && FormEnviarEmail->isVisible(); }, [&] {
+    TFormEnviarEmail* f = FormEnviarEmail;
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Enviar emails"));
+    Cuenta(f, smtp_->Puerto(), QString());
+    f->PageControl->setCurrentWidget(f->TSEmailProfes);
+    f->BEnviarProfes->click();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->PageControl->currentWidget(), f->TSConfigEmail);
+    Escribe(f->EdPasswordEmailCentro, QStringLiteral("secreto"));
+    f->PageControl->setCurrentWidget(f->TSEmailProfes);
+    f->BDesmarcaTodos->click();
+    for (int fila : {0, 1, 2}) Clic(f->wwDBGridProfes, fila, 1);
+    Escribe(f->EdTituloEmailProfes, QStringLiteral("Su horario del año"));
+    f->MemoTextoEmailProfes->setFocus();
+    f->MemoTextoEmailProfes->selectAll();
+    Teclea(f->MemoTextoEmailProfes, Texto25());
+    f->BEnviarProfes->click();
+  });
+  EXPECT_EQ(FormEnviarEmail, nullptr);
+  ASSERT_EQ(ui_->mensajes.size(), 1u);
+  EXPECT_NE(ui_->mensajes[0].texto.find("contrase"), std::string::npos);
+  // Two messages: the teacher without an address was passed over.
+  ASSERT_TRUE(fs::exists(tmp / "correo" / "002.eml"));
+  EXPECT_FALSE(fs::exists(tmp / "correo" / "003.eml"));
+  const fs::path ktemp = prog / "ktemp";
+  for (int m : {1, 2}) {
+    const fs::path sal = tmp / ("m" + std::to_string(m));
+    ASSERT_TRUE(servidores::LeerCorreo(tmp / "correo" / ("00" + std::to_string(m) + ".eml"), sal));
+    EXPECT_EQ(Leer(sal / "para.txt"), "profe" + std::to_string(m == 1 ? 0 : 2) + "@instituto.es");
+    EXPECT_EQ(Leer(sal / "asunto.txt"), "Su horario del a\xC3\xB1o");
+    EXPECT_EQ(Leer(sal / "cuerpo.txt"), Texto25().toStdString());  // all 25 lines
+    // Each attachment is the PDF rendered for it, whole.
+    std::istringstream adj(Leer(sal / "adjuntos.txt"));
+    int n = 0;
+    for (std::string a; std::getline(adj, a); ++n) {
+      EXPECT_EQ(Leer(sal / a), Leer(ktemp / a)) << a;
+      EXPECT_EQ(Leer(sal / a).rfind("%PDF-", 0), 0u);
+      if (!std::string(MORBELAN_PDFINFO).empty()) {
+        const std::string orden = std::string(MORBELAN_PDFINFO) + " '" + (sal / a).string() + "' >/dev/null 2>&1";
+        EXPECT_EQ(std::system(orden.c_str()), 0) << a;
+      }
+    }
+    EXPECT_GE(n, 1);
+  }
+  // The settings stay for the next opening, the password only for this run.
+  TConfigCorreo c = LeerConfigCorreo();
+  EXPECT_EQ(c.campos[CorreoSMTP], "127.0.0.1");
+  EXPECT_EQ(c.clave, "secreto");
+  EXPECT_EQ(ImagenConfiguracion(CONFIG_GLOBAL).find("secreto"), std::string::npos);
+}
+
+TEST_F(Correo, ErrorSmtpYAdministracion) {
+  smtp_ = std::make_unique<servidores::TServidor>("smtp", tmp / "correo", "centro", "secreto",
+                                                  std::vector<std::string>{"--rechazar", "nadie@educacion.es"});
+  ASSERT_TRUE(smtp_->Listo());
+  Menu("MEnviarEmail", [] { return FormEnviarEmail && FormEnviarEmail->isVisible(); }, [&] {
+    TFormEnviarEmail* f = FormEnviarEmail;
+    Cuenta(f, smtp_->Puerto(), QStringLiteral("secreto"));
+    f->PageControl->setCurrentWidget(f->TSEmailAdmin);
+    Escribe(f->EdDireccionEmailAdmin, QStringLiteral("nadie@educacion.es"));
+    f->BEnviarAdmin->click();
+  });
+  ASSERT_EQ(ui_->mensajes.size(), 1u);
+  EXPECT_EQ(ui_->mensajes[0].titulo, "SMTP Error");
+  EXPECT_NE(ui_->mensajes[0].texto.find("550"), std::string::npos) << ui_->mensajes[0].texto;
+  // The right address: one message with every teacher's and every group's timetable.
+  Menu("MEnviarEmail", [] { return FormEnviarEmail && FormEnviarEmail->isVisible(); }, [&] {
+    TFormEnviarEmail* f = FormEnviarEmail;
+    f->PageControl->setCurrentWidget(f->TSEmailAdmin);
+    EXPECT_EQ(f->EdDireccionEmailAdmin->text(), QStringLiteral("nadie@educacion.es"));  // kept
+    Escribe(f->EdDireccionEmailAdmin, QStringLiteral("jefe@educacion.es"));
+    Escribe(f->EdTituloEmailAdmin, QStringLiteral("Horarios"));
+    f->BEnviarAdmin->click();
+  });
+  ASSERT_TRUE(servidores::LeerCorreo(tmp / "correo" / "001.eml", tmp / "adm"));
+  EXPECT_EQ(Leer(tmp / "adm" / "adjuntos.txt"), "Prof.pdf\nGrup.pdf");
+  EXPECT_EQ(Leer(tmp / "adm" / "Prof.pdf"), Leer(prog / "ktemp" / "Prof.pdf"));
+  EXPECT_EQ(Leer(tmp / "adm" / "Grup.pdf"), Leer(prog / "ktemp" / "Grup.pdf"));
+}
+
+TEST_F(Correo, ElEnviadorExterno) {
+  Direcciones();
+  const auto enviar = [&] {
+    Menu("MEnviarEmail", [] { return FormEnviarEmail && FormEnviarEmail->isVisible(); }, [&] {
+      TFormEnviarEmail* f = FormEnviarEmail;
+      Cuenta(f, 25, QStringLiteral("secreto"));
+      if (!f->CBGMail->isChecked()) QTest::mouseClick(f->CBGMail, Qt::LeftButton);
+      f->PageControl->setCurrentWidget(f->TSEmailProfes);
+      f->MemoTextoEmailProfes->setPlainText(Texto25());
+      f->BEnviarProfes->click();
+      if (f->isVisible()) f->BCancelarProfes->click();
+    });
+  };
+  const fs::path trabajo = prog / "ktemp" / "CorreoGmail.ini";
+  // No sender installed: said, and no job file left with the password.
+  enviar();
+  EXPECT_NE(UltimoMensaje().find("DovavaDudur"), std::string::npos) << UltimoMensaje();
+  EXPECT_FALSE(fs::exists(trabajo));
+
+  fs::create_directories(prog / "convertidores");
+  fs::copy_file(MORBELAN_ENVIADOR_FALSO, prog / "convertidores" / "DovavaDudur");
+  const std::size_t antes = ui_->mensajes.size();
+  enviar();
+  EXPECT_EQ(ui_->mensajes.size(), antes);
+  // The sender read the job file, and once it ended the file went.
+  const auto listo = [&] { return fs::exists(prog / "ktemp" / "enviador.txt") && !fs::exists(trabajo); };
+  for (int i = 0; i < 6000 && !listo(); ++i) QTest::qWait(10);
+  ASSERT_TRUE(listo());
+  const std::string e = Leer(prog / "ktemp" / "enviador.txt");
+  EXPECT_EQ(e.rfind("modo=600\nargs=importar ", 0), 0u) << e;
+  plat::TIniFile ini(prog / "ktemp" / "recibido.ini", false);
+  EXPECT_EQ(ini.ReadString("CONFIG", "Password", ""), "secreto");
+  EXPECT_EQ(ini.ReadString("CONFIG", "TextoProfes19", ""), "L\xEDnea 20");
+  EXPECT_FALSE(ini.ValueExists("CONFIG", "TextoProfes20"));
+  EXPECT_EQ(ini.ReadString("PROF1", "Email", ""), "profe0@instituto.es");
+  EXPECT_EQ(ini.ReadString("PROF2", "Email", ""), "profe2@instituto.es");
+  EXPECT_EQ(ini.ReadString("PROF1", "Archi1", "").rfind((prog / "ktemp").string(), 0), 0u);
 }
 
 }  // namespace
