@@ -429,6 +429,8 @@ void Guion() {
   });
   Paso("backup settings shown", [] {
     Foto(QStringLiteral("copia-seguridad"));
+    Luego(800);
+    CerrarModal();
   });
   // The teachers' overview: its print, the cell layout dialog and Copiar.
   Paso("print overview", [] {
