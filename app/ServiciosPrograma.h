@@ -7,6 +7,9 @@
 #include "dialogs/paragenQt.h"
 #include "exchange/AsistenteFundir.h"
 #include "exchange/qt/Asistentes.h"
+#include "exchange/qt/EnviarEmailQt.h"
+#include "exchange/qt/NubeQt.h"
+#include "exchange/qt/exportarVigilarmentoQt.h"
 #include "generator/qt/generar.h"
 #include "model/K.h"
 #include "printing/qt/SelecClip.h"
@@ -60,4 +63,7 @@ inline void InstalarServiciosPrograma() {
   };
   Servicios.Lanzadores["Exportar"] = MExportarClick;
   Servicios.Lanzadores["Importar"] = MImportardatosClick;
+  Servicios.Lanzadores["Vigilarmento"] = MExportaraVigilarmentoClick;
+  Servicios.Lanzadores["Nube"] = AbrirNube;
+  Servicios.Lanzadores["EnviarEmail"] = MEnviarEmailClick;
 }

@@ -47,6 +47,7 @@ constexpr std::size_t OfsRespaldo = OfsModelos + NumModelosCelda * TamModeloArch
 constexpr std::size_t OfsHistoria = TamConfigDatos;
 constexpr std::size_t TamEntradaHistoria = 260;
 constexpr std::size_t TamCorreo = sizeof(TDatosCorreo);
+constexpr std::size_t TamClaveCorreo = 80;  // the password at the start of the account block
 static_assert(OfsRespaldo == 93980);
 static_assert(OfsHistoria + NumHistoriaArchivos * TamEntradaHistoria + TamCorreo + 2 ==
               TamConfigGlobal);
@@ -432,9 +433,12 @@ std::string ImagenConfiguracion(int modo) {
 
   if (modo == CONFIG_GLOBAL) {
     for (const auto& h : HistoriaArchivos) e.Campo(h, TamEntradaHistoria);
-    if (DatosCorreo)
-      e.Bytes(DatosCorreo, TamCorreo);
-    else
+    if (DatosCorreo) {
+      // The e-mail password never reaches the disk: its bytes go out empty.
+      TDatosCorreo copia = *DatosCorreo;
+      std::memset(copia.Datos[6], 0, TamClaveCorreo);
+      e.Bytes(&copia, TamCorreo);
+    } else
       e.Ceros(TamCorreo);
     e.I16(EstiloElegido);
   }

@@ -5,9 +5,11 @@ paquetes=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev libqt6printsupport6 libgl-dev qt6-translations-l10n
   libsimpleini-dev
+  libcurl4-openssl-dev libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation poppler-utils
   python3 python3-dbfread
+  python3-aiosmtpd python3-pyftpdlib libxml2-utils unzip openssl
   clang libclang-rt-14-dev
 )
 faltan=()

@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -30,6 +31,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,9 @@
 #include "solutions/Geometria.h"
 #include "solutions/soluc.h"
 #include "exchange/qt/Asistentes.h"
+#include "exchange/qt/EnviarEmailQt.h"
+#include "shell/Principal.h"
+#include "tests/Servidores.h"
 #include "model/K.h"
 #include "platform/qt/BuscaDB.h"
 #include "platform/qt/RejillaDB.h"
@@ -65,6 +70,7 @@ QString escuela;
 int numero = 0;
 std::vector<std::pair<const char*, std::function<void()>>> pasos;
 std::size_t siguiente = 0;
+std::unique_ptr<servidores::TServidor> servicioWeb;
 
 void Ejecutar();
 void Luego(int ms) { QTimer::singleShot(ms, qApp, [] { Ejecutar(); }); }
@@ -475,6 +481,8 @@ void Guion() {
   });
   Paso("backup settings shown", [] {
     Foto(QStringLiteral("copia-seguridad"));
+    Luego(800);
+    CerrarModal();
   });
   // The teachers' overview: its print, the cell layout dialog and Copiar.
   Paso("print overview", [] {
@@ -510,6 +518,53 @@ void Guion() {
   });
   Paso("copy options", [] {
     Foto(QStringLiteral("copiar"));
+    Luego(800);
+    CerrarModal();
+  });
+  Paso("teacher export", [] {
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MExportaraVigilarmento"); a && a->isEnabled()) a->trigger();
+  });
+  Paso("teacher export shown", [] {
+    Foto(QStringLiteral("exportar-vigilarmento"));
+    Luego(800);
+    CerrarModal();
+  });
+  Paso("cloud", [] {
+    // A web service on this machine answers the list, as the maker's would.
+    const QString web = carpeta + QStringLiteral("/.web");
+    QDir().mkpath(web);
+    QFile lista(web + QStringLiteral("/lista.txt"));
+    if (lista.open(QIODevice::WriteOnly))
+      lista.write("LISTA_NUBE2024-05-06 09:15:00 --- /nube/horario_2024.zip<br />"
+                  "2024-05-20 18:40:12 --- /nube/horario_final_n.zip<br />");
+    lista.close();
+    servicioWeb = std::make_unique<servidores::TServidor>("http", web.toStdString(), "u", "c");
+    if (servicioWeb->Listo()) {
+      QFile r(QString::fromStdString((DirPrograma / "registro.ini").string()));
+      if (r.open(QIODevice::WriteOnly))
+        r.write(("[Software\\Qurex19]\nIdCentro=41000\n[Web]\nUrl=" + servicioWeb->Url("http") +
+                 "\nUsuario=u\nClave=c\n").c_str());
+    }
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MSalvarhorarioenlanube"); a && a->isEnabled()) a->trigger();
+  });
+  Paso("cloud shown", [] {
+    Foto(QStringLiteral("nube"));
+    Luego(800);
+    CerrarModal();
+  });
+  Paso("e-mail", [] {
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MEnviarEmail"); a && a->isEnabled()) a->trigger();
+  });
+  Paso("e-mail shown", [] {
+    Foto(QStringLiteral("email-profesores"));
+    Luego(600);
+    if (auto* f = FormEnviarEmail) f->PageControl->setCurrentWidget(f->TSConfigEmail);
+  });
+  Paso("e-mail settings", [] {
+    Foto(QStringLiteral("email-configuracion"));
     Luego(800);
     CerrarModal();
   });

@@ -304,9 +304,14 @@ TEST_F(Configuracion, ProductWriterLaysTheSameBytesAsTheTest) {
   ASSERT_TRUE(LeerImagenConfiguracion(CONFIG_GLOBAL, global));
   const std::string escrito = ImagenConfiguracion(CONFIG_GLOBAL);
   ASSERT_EQ(escrito.size(), kGlobal);
-  EXPECT_TRUE(escrito == global);
-  for (std::size_t i = 0; i < kGlobal && escrito != global; ++i)
-    if (escrito[i] != global[i]) {
+  // The e-mail password read from the file is used but never written back:
+  // its 80 bytes go out empty, the rest of the account block as it was.
+  std::string esperado = global;
+  esperado.replace(116358, 80, 80, '\0');
+  EXPECT_NE(global.substr(116358, 7), std::string(7, '\0'));
+  EXPECT_TRUE(escrito == esperado);
+  for (std::size_t i = 0; i < kGlobal && escrito != esperado; ++i)
+    if (escrito[i] != esperado[i]) {
       ADD_FAILURE() << "first difference at offset " << i;
       break;
     }

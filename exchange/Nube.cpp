@@ -1,0 +1,134 @@
+#include "exchange/Nube.h"
+
+#include "model/K.h"
+#include "platform/files/Archivos.h"
+#include "platform/ini/Registro.h"
+#include "platform/net/Red.h"
+#include "platform/net/Zip.h"
+#include "platform/text/Texto.h"
+#include "shell/Archivo.h"
+#include "shell/Configuracion.h"
+
+int32_t NumArchivosNube = 0;
+
+namespace {
+
+std::string Error(const char* clave, const char* porDefecto, const std::string& detalleUtf8) {
+  std::string m = Traducir(clave, porDefecto);
+  if (!detalleUtf8.empty()) m += "\n" + plat::Utf8AWin1252(detalleUtf8);
+  return m;
+}
+
+TResultadoNube Fallo(std::string m) { return {false, std::move(m)}; }
+
+}  // namespace
+
+std::vector<TArchivoNube> AnalizarListaNube(std::string_view r) {
+  std::vector<TArchivoNube> lista;
+  std::size_t i = 10;
+  while (i < r.size() && static_cast<unsigned char>(r[i]) >= '0' &&
+         lista.size() < static_cast<std::size_t>(MaxArchivosNube)) {
+    if (r.size() - i < 19 + 5) break;
+    TArchivoNube a;
+    a.fecha = std::string(r.substr(i, 19));
+    i += 19 + 5;
+    const std::size_t fin = r.find("<br", i);
+    if (fin == std::string_view::npos) break;
+    const std::string ruta(r.substr(i, std::min<std::size_t>(fin - i, 259)));
+    a.nombre = plat::NombreSinExtension(plat::NombreDe(ruta));
+    lista.push_back(std::move(a));
+    i = fin + 6;
+  }
+  return lista;
+}
+
+std::string NombreNube(std::string_view texto) {
+  std::string s = QuitarAcentos(texto);
+  for (char& c : s) {
+    c = static_cast<char>(plat::MinusculaWin1252(static_cast<unsigned char>(c)));
+    if (c == ' ') c = '_';
+  }
+  // The name part only: a typed folder never leads out of the store's folder.
+  const std::size_t barra = s.find_last_of("/\\");
+  if (barra != std::string::npos) s.erase(0, barra + 1);
+  s = plat::NombreSinExtension(s);
+  if (s == "." || s == "..") s.clear();
+  return s;
+}
+
+std::string PeticionNube(std::string_view script, std::string_view centro, std::string_view archivo) {
+  std::string p = "/vqt19/nube/" + std::string(script) + "?cod_centro=" + plat::net::CodificarUrl(centro);
+  if (!archivo.empty()) p += "&fichero=" + plat::net::CodificarUrl(archivo);
+  return p;
+}
+
+TDestinoNube DestinoNube(const std::filesystem::path& dir) {
+  return {plat::ValorRegistroCentro(dir, "IdCentro"), plat::ServicioRegistro(dir, "Web"),
+          plat::ServicioRegistro(dir, "FtpNube")};
+}
+
+std::filesystem::path CarpetaNube(const std::filesystem::path& dir) { return dir / "nube"; }
+
+TResultadoNube ListarNube(const TDestinoNube& d, std::vector<TArchivoNube>& lista) {
+  lista.clear();
+  const plat::net::TRespuestaHttp h = plat::net::PostHttp(d.web, PeticionNube("lista_nube.php", d.centro));
+  if (!h.ok) return Fallo(Error("SNoConectaNube", "No se puede conectar con la nube", h.error));
+  lista = AnalizarListaNube(h.cuerpo);
+  NumArchivosNube = static_cast<int32_t>(lista.size());
+  return {true, {}};
+}
+
+TResultadoNube SalvarEnNube(const std::filesystem::path& dir, const TDestinoNube& d,
+                            const std::string& n) {
+  if (n.empty()) return {true, {}};
+  const std::filesystem::path carpeta = CarpetaNube(dir);
+  std::error_code ec;
+  std::filesystem::create_directories(carpeta, ec);
+  const std::filesystem::path dat = carpeta / (n + ".dat"), cfg = carpeta / (n + ".cfg"),
+                              zip = carpeta / (n + ".zip");
+  std::string error;
+  // A copy, not the user's own file: what the user has not saved stays
+  // marked as modified.
+  if (!EscribirArchivoDatos(dat, &error) || !SalvarConfiguracion(CONFIG_DATOS, cfg))
+    return Fallo(Error("SNoSalvaNube", "No se ha podido escribir el horario para la nube",
+                       error.empty() ? cfg.string() : error));
+  if (!plat::zip::CrearZip(zip, {{dat, n + ".dat"}, {cfg, n + ".cfg"}}, &error))
+    return Fallo(Error("SNoSalvaNube", "No se ha podido escribir el horario para la nube", error));
+  const plat::net::TResultado f = plat::net::SubirFtp(d.ftp, "", zip, n + ".zip");
+  if (!f.ok) return Fallo(Error("SErrorFTP", "Error de FTP: ", f.error));
+  const plat::net::TRespuestaHttp h =
+      plat::net::PostHttp(d.web, PeticionNube("sube.php", d.centro, n + ".zip"));
+  if (!h.ok) return Fallo(Error("SNoConectaNube", "No se puede conectar con la nube", h.error));
+  return {true, {}};
+}
+
+TResultadoNube AbrirDeNube(const std::filesystem::path& dir, const TDestinoNube& d, const std::string& n,
+                           const std::function<bool(const std::filesystem::path&)>& abrir) {
+  if (n.empty()) return {true, {}};
+  const std::string archivo = n + ".zip";
+  const plat::net::TRespuestaHttp h = plat::net::PostHttp(d.web, PeticionNube("baja.php", d.centro, archivo));
+  if (!h.ok) return Fallo(Error("SNoConectaNube", "No se puede conectar con la nube", h.error));
+  const std::filesystem::path carpeta = CarpetaNube(dir);
+  std::error_code ec;
+  std::filesystem::create_directories(carpeta, ec);
+  const std::filesystem::path zip = carpeta / archivo;
+  std::filesystem::remove(zip, ec);
+  plat::net::TResultado f = plat::net::BajarFtp(d.ftp, archivo, zip);
+  if (!f.ok) return Fallo(Error("SErrorFTP", "Error de FTP: ", f.error));
+  std::string error;
+  if (!plat::zip::ExtraerZip(zip, {n + ".dat", n + ".cfg"}, carpeta, &error))
+    return Fallo(Error("SArchivoNubeDanado", "El archivo de la nube no es válido", error));
+  if (!abrir(carpeta / (n + ".dat"))) return {false, {}};  // the reader said why
+  // Only a timetable that was read leaves the store.
+  f = plat::net::BorrarFtp(d.ftp, archivo);
+  if (!f.ok) return Fallo(Error("SErrorFTP", "Error de FTP: ", f.error));
+  return {true, {}};
+}
+
+TResultadoNube BorrarDeNube(const TDestinoNube& d, const std::string& n) {
+  if (n.empty()) return {true, {}};
+  const plat::net::TRespuestaHttp h =
+      plat::net::PostHttp(d.web, PeticionNube("borra.php", d.centro, n + ".zip"));
+  if (!h.ok) return Fallo(Error("SNoConectaNube", "No se puede conectar con la nube", h.error));
+  return {true, {}};
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The cloud store: up to 20 timetables of a school on the maker's servers,
+// each a zip archive of its timetable file and its settings file, moved by
+// FTP; the web service keeps the list and hears of every upload, download
+// and deletion. The archives are staged in "nube" of the program folder.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/net/Servicio.h"
+
+inline constexpr int32_t MaxArchivosNube = 20;
+// Files of the last list read; kept from one dialog to the next.
+extern int32_t NumArchivosNube;
+
+struct TArchivoNube {
+  std::string nombre;  // without folder and extension
+  std::string fecha;   // as the service wrote it
+};
+
+// The list answer: 10 characters skipped, then while the next character is
+// "0" or later and fewer than 20 entries were read: a 19-character date, 5
+// skipped, the stored path up to "<br" (at most 259 characters), 6 skipped.
+// An entry cut short by the end of the answer, or without "<br", ends the
+// list; nothing past the answer is read.
+std::vector<TArchivoNube> AnalizarListaNube(std::string_view respuesta);
+
+// The name a timetable has in the store: accents removed, lower case,
+// blanks as "_", without folder and extension (Windows-1252 in and out).
+std::string NombreNube(std::string_view texto);
+
+// A request's path and query: `script` of "/vqt19/nube/" with the centre
+// code and, when given, the archive name, URL-encoded.
+std::string PeticionNube(std::string_view script, std::string_view centro,
+                         std::string_view archivo = {});
+
+struct TDestinoNube {
+  std::string centro;  // IdCentro
+  plat::net::TServicio web, ftp;
+};
+TDestinoNube DestinoNube(const std::filesystem::path& dirPrograma);
+std::filesystem::path CarpetaNube(const std::filesystem::path& dirPrograma);
+
+struct TResultadoNube {
+  bool ok = false;
+  std::string mensaje;  // Windows-1252
+};
+
+// The list request; NumArchivosNube follows a list that was read.
+TResultadoNube ListarNube(const TDestinoNube& d, std::vector<TArchivoNube>& lista);
+// Writes the open timetable as <nube>/n.dat with n.cfg beside it (the
+// user's own file and its modified flags untouched), packs n.zip, uploads
+// it and tells the service.
+TResultadoNube SalvarEnNube(const std::filesystem::path& dirPrograma, const TDestinoNube& d,
+                            const std::string& nombre);
+// Tells the service, fetches n.zip, unpacks only n.dat and n.cfg, and calls
+// `abrir` on n.dat; the server's copy is deleted only once `abrir` read it.
+TResultadoNube AbrirDeNube(const std::filesystem::path& dirPrograma, const TDestinoNube& d,
+                           const std::string& nombre,
+                           const std::function<bool(const std::filesystem::path&)>& abrir);
+// The delete request (the service removes the archive).
+TResultadoNube BorrarDeNube(const TDestinoNube& d, const std::string& nombre);

@@ -1,0 +1,369 @@
+#include "platform/net/Red.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <mutex>
+
+#include "platform/files/Archivos.h"
+
+namespace plat::net {
+
+namespace {
+
+void IniciarCurl() {
+  static std::once_flag una;
+  std::call_once(una, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct Lista {
+  curl_slist* l = nullptr;
+  ~Lista() { curl_slist_free_all(l); }
+  void Anadir(const std::string& s) { l = curl_slist_append(l, s.c_str()); }
+};
+
+struct Manejador {
+  CURL* h;
+  char error[CURL_ERROR_SIZE]{};
+  Manejador() : h(curl_easy_init()) {
+    if (h) curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error);
+  }
+  ~Manejador() {
+    if (h) curl_easy_cleanup(h);
+  }
+  std::string Error(CURLcode c) const {
+    std::string e = error[0] ? std::string(error) : std::string(curl_easy_strerror(c));
+    return e;
+  }
+};
+
+// What every transfer shares: no signals, a bounded wait for the peer, the
+// extra trusted certificates.
+void Comunes(CURL* h, const std::string& archivoCA) {
+  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, 30L);
+  // A peer that stops answering mid-transfer does not hang the window.
+  curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, 60L);
+  curl_easy_setopt(h, CURLOPT_IPRESOLVE, CURL_IPRESOLVE_V4);
+  curl_easy_setopt(h, CURLOPT_PROXY, "");
+  if (!archivoCA.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, archivoCA.c_str());
+}
+
+std::string SinBarraFinal(std::string u) {
+  while (!u.empty() && u.back() == '/') u.pop_back();
+  return u;
+}
+
+bool Empieza(std::string_view s, std::string_view p) {
+  if (s.size() < p.size()) return false;
+  for (std::size_t i = 0; i < p.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(s[i])) != p[i]) return false;
+  return true;
+}
+
+void Credenciales(CURL* h, const std::string& usuario, const std::string& clave) {
+  if (usuario.empty()) return;
+  curl_easy_setopt(h, CURLOPT_USERNAME, usuario.c_str());
+  curl_easy_setopt(h, CURLOPT_PASSWORD, clave.c_str());
+}
+
+struct Cuerpo {
+  std::string* destino;
+  std::size_t maximo;
+};
+
+size_t GuardarCuerpo(char* p, size_t t, size_t n, void* u) {
+  auto* c = static_cast<Cuerpo*>(u);
+  const size_t total = t * n;
+  if (c->destino->size() < c->maximo)
+    c->destino->append(p, std::min(total, c->maximo - c->destino->size()));
+  return total;
+}
+
+size_t EscribirArchivo(char* p, size_t t, size_t n, void* u) {
+  auto* e = static_cast<EscrituraAtomica*>(u);
+  return e->Escribir(p, t * n) ? t * n : 0;
+}
+
+// Header values lose line breaks: a typed text never adds a header.
+std::string UnaLinea(std::string_view s) {
+  std::string r;
+  for (char c : s) r += (c == '\r' || c == '\n') ? ' ' : c;
+  return r;
+}
+
+std::string Base64(std::string_view s) {
+  static const char* t = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string r;
+  std::size_t i = 0;
+  for (; i + 2 < s.size(); i += 3) {
+    const unsigned v = (static_cast<unsigned char>(s[i]) << 16) |
+                       (static_cast<unsigned char>(s[i + 1]) << 8) | static_cast<unsigned char>(s[i + 2]);
+    r += t[v >> 18];
+    r += t[(v >> 12) & 63];
+    r += t[(v >> 6) & 63];
+    r += t[v & 63];
+  }
+  if (i < s.size()) {
+    unsigned v = static_cast<unsigned char>(s[i]) << 16;
+    if (i + 1 < s.size()) v |= static_cast<unsigned char>(s[i + 1]) << 8;
+    r += t[v >> 18];
+    r += t[(v >> 12) & 63];
+    r += i + 1 < s.size() ? t[(v >> 6) & 63] : '=';
+    r += '=';
+  }
+  return r;
+}
+
+// RFC 2822 date in English whatever the locale.
+std::string FechaCorreo() {
+  static const char* dias[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static const char* meses[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const std::time_t t = std::time(nullptr);
+  std::tm u{};
+  gmtime_r(&t, &u);
+  char b[64];
+  std::snprintf(b, sizeof b, "%s, %02d %s %04d %02d:%02d:%02d +0000", dias[u.tm_wday], u.tm_mday,
+                meses[u.tm_mon], u.tm_year + 1900, u.tm_hour, u.tm_min, u.tm_sec);
+  return b;
+}
+
+std::string EnAngulos(const std::string& d) { return "<" + UnaLinea(d) + ">"; }
+
+}  // namespace
+
+std::string CodificarUrl(std::string_view bytes) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string r;
+  for (char ch : bytes) {
+    const auto c = static_cast<unsigned char>(ch);
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+        c == '_' || c == '.' || c == '~') {
+      r += static_cast<char>(c);
+    } else {
+      r += '%';
+      r += hex[c >> 4];
+      r += hex[c & 15];
+    }
+  }
+  return r;
+}
+
+TRespuestaHttp PostHttp(const TServicio& s, std::string_view ruta, std::size_t maximo) {
+  TRespuestaHttp r;
+  if (!s.Configurado()) {
+    r.error = "No address configured for the web service";
+    return r;
+  }
+  IniciarCurl();
+  Manejador m;
+  if (!m.h) return r;
+  const std::string url = SinBarraFinal(s.url) + std::string(ruta);
+  curl_easy_setopt(m.h, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(m.h, CURLOPT_PROTOCOLS_STR, "http,https");
+  Comunes(m.h, s.archivoCA);
+  curl_easy_setopt(m.h, CURLOPT_POST, 1L);
+  curl_easy_setopt(m.h, CURLOPT_POSTFIELDS, "");
+  curl_easy_setopt(m.h, CURLOPT_POSTFIELDSIZE, 0L);
+  curl_easy_setopt(m.h, CURLOPT_USERAGENT, "Agente");
+  Lista cab;
+  cab.Anadir("Content-Type: application/x-www-form-urlencoded");
+  cab.Anadir("Cache-Control: no-cache");
+  cab.Anadir("Pragma: no-cache");
+  curl_easy_setopt(m.h, CURLOPT_HTTPHEADER, cab.l);
+  if (!s.usuario.empty()) {
+    curl_easy_setopt(m.h, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+    Credenciales(m.h, s.usuario, s.clave);
+  }
+  Cuerpo c{&r.cuerpo, maximo};
+  curl_easy_setopt(m.h, CURLOPT_WRITEFUNCTION, GuardarCuerpo);
+  curl_easy_setopt(m.h, CURLOPT_WRITEDATA, &c);
+  const CURLcode e = curl_easy_perform(m.h);
+  if (e != CURLE_OK) {
+    r.error = m.Error(e);
+    return r;
+  }
+  curl_easy_getinfo(m.h, CURLINFO_RESPONSE_CODE, &r.codigo);
+  r.ok = r.codigo < 400;
+  if (!r.ok) r.error = "HTTP " + std::to_string(r.codigo);
+  return r;
+}
+
+bool FtpConTls(const TServicio& s) { return Empieza(s.url, "ftps://"); }
+
+std::string UrlFtp(const TServicio& s, std::string_view carpeta, std::string_view nombre) {
+  std::string base = SinBarraFinal(s.url);
+  // ftps names explicit TLS on the FTP port, which curl speaks as ftp + AUTH TLS.
+  if (FtpConTls(s)) base = "ftp://" + base.substr(7);
+  std::string u = base + "/";
+  if (!carpeta.empty()) u += CodificarUrl(carpeta) + "/";
+  return u + CodificarUrl(nombre);
+}
+
+namespace {
+
+CURL* PrepararFtp(Manejador& m, const TServicio& s, const std::string& url) {
+  curl_easy_setopt(m.h, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(m.h, CURLOPT_PROTOCOLS_STR, "ftp,ftps");
+  Comunes(m.h, s.archivoCA);
+  Credenciales(m.h, s.usuario.empty() ? std::string("anonymous") : s.usuario, s.clave);
+  curl_easy_setopt(m.h, CURLOPT_FTP_USE_EPSV, 1L);
+  curl_easy_setopt(m.h, CURLOPT_TRANSFERTEXT, 0L);
+  curl_easy_setopt(m.h, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
+  if (FtpConTls(s)) curl_easy_setopt(m.h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+  return m.h;
+}
+
+TResultado SinServicio() { return {false, "No address configured for the FTP server"}; }
+
+}  // namespace
+
+TResultado SubirFtp(const TServicio& s, std::string_view carpeta, const fs::path& local,
+                    std::string_view nombre) {
+  if (!s.Configurado()) return SinServicio();
+  IniciarCurl();
+  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(local.c_str(), "rb"), &std::fclose);
+  if (!f) return {false, "Cannot read " + local.string()};
+  std::error_code ec;
+  const auto tam = fs::file_size(local, ec);
+  Manejador m;
+  if (!m.h) return {false, "curl"};
+  PrepararFtp(m, s, UrlFtp(s, carpeta, nombre));
+  curl_easy_setopt(m.h, CURLOPT_UPLOAD, 1L);
+  curl_easy_setopt(m.h, CURLOPT_READDATA, f.get());
+  if (!ec) curl_easy_setopt(m.h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(tam));
+  const CURLcode e = curl_easy_perform(m.h);
+  if (e != CURLE_OK) return {false, m.Error(e)};
+  return {true, {}};
+}
+
+TResultado BajarFtp(const TServicio& s, std::string_view nombre, const fs::path& local) {
+  if (!s.Configurado()) return SinServicio();
+  IniciarCurl();
+  EscrituraAtomica w(local);
+  if (!w.Abierta()) return {false, w.Error()};
+  Manejador m;
+  if (!m.h) return {false, "curl"};
+  PrepararFtp(m, s, UrlFtp(s, {}, nombre));
+  curl_easy_setopt(m.h, CURLOPT_WRITEFUNCTION, EscribirArchivo);
+  curl_easy_setopt(m.h, CURLOPT_WRITEDATA, &w);
+  const CURLcode e = curl_easy_perform(m.h);
+  if (e != CURLE_OK) return {false, m.Error(e)};
+  if (!w.Confirmar()) return {false, w.Error()};
+  return {true, {}};
+}
+
+TResultado BorrarFtp(const TServicio& s, std::string_view nombre) {
+  if (!s.Configurado()) return SinServicio();
+  IniciarCurl();
+  Manejador m;
+  if (!m.h) return {false, "curl"};
+  PrepararFtp(m, s, UrlFtp(s, {}, {}));
+  Lista q;
+  q.Anadir("DELE " + UnaLinea(nombre));
+  curl_easy_setopt(m.h, CURLOPT_QUOTE, q.l);
+  curl_easy_setopt(m.h, CURLOPT_NOBODY, 1L);
+  const CURLcode e = curl_easy_perform(m.h);
+  if (e != CURLE_OK) return {false, m.Error(e)};
+  return {true, {}};
+}
+
+std::string UrlSmtp(const TCuentaSmtp& c) {
+  return std::string(c.TlsImplicito() ? "smtps://" : "smtp://") + c.servidor + ":" +
+         std::to_string(c.puerto);
+}
+
+std::string CabeceraCodificada(std::string_view utf8) {
+  bool ascii = true;
+  for (char c : utf8)
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e) ascii = false;
+  if (ascii) return std::string(utf8);
+  // Words of at most 45 bytes, cut between characters.
+  std::string r;
+  std::size_t i = 0;
+  const std::string s = UnaLinea(utf8);
+  while (i < s.size()) {
+    std::size_t n = std::min<std::size_t>(45, s.size() - i);
+    while (i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80) --n;
+    if (!r.empty()) r += ' ';
+    r += "=?UTF-8?B?" + Base64(s.substr(i, n)) + "?=";
+    i += n;
+  }
+  return r;
+}
+
+TClienteSmtp::TClienteSmtp(TCuentaSmtp cuenta) : cuenta_(std::move(cuenta)) {
+  IniciarCurl();
+  curl_ = curl_easy_init();
+}
+
+TClienteSmtp::~TClienteSmtp() {
+  if (curl_) curl_easy_cleanup(static_cast<CURL*>(curl_));
+}
+
+TResultado TClienteSmtp::Enviar(const TMensajeCorreo& m) {
+  auto* h = static_cast<CURL*>(curl_);
+  if (!h) return {false, "curl"};
+  char error[CURL_ERROR_SIZE]{};
+  const std::string url = UrlSmtp(cuenta_);
+  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error);
+  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+  Comunes(h, cuenta_.archivoCA);
+  curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+  Credenciales(h, cuenta_.usuario, cuenta_.clave);
+  const std::string desde = EnAngulos(m.remitente);
+  curl_easy_setopt(h, CURLOPT_MAIL_FROM, desde.c_str());
+  Lista para;
+  para.Anadir(EnAngulos(m.destinatario));
+  curl_easy_setopt(h, CURLOPT_MAIL_RCPT, para.l);
+
+  Lista cab;
+  cab.Anadir("Date: " + FechaCorreo());
+  cab.Anadir("From: " + desde);
+  cab.Anadir("To: " + EnAngulos(m.destinatario));
+  cab.Anadir("Subject: " + CabeceraCodificada(m.asunto));
+  curl_easy_setopt(h, CURLOPT_HTTPHEADER, cab.l);
+
+  std::string texto;
+  for (char c : m.cuerpo) {
+    if (c == '\r') continue;
+    if (c == '\n') texto += '\r';
+    texto += c;
+  }
+  curl_mime* mime = curl_mime_init(h);
+  curl_mimepart* p = curl_mime_addpart(mime);
+  curl_mime_data(p, texto.data(), texto.size());
+  curl_mime_type(p, "text/plain; charset=UTF-8");
+  curl_mime_encoder(p, "quoted-printable");
+  for (const fs::path& a : m.adjuntos) {
+    p = curl_mime_addpart(mime);
+    std::error_code ec;
+    if (!fs::is_regular_file(a, ec) || curl_mime_filedata(p, a.c_str()) != CURLE_OK) {
+      curl_mime_free(mime);
+      return {false, "Cannot read " + a.string()};
+    }
+    const std::string nombre = a.filename().string();
+    curl_mime_filename(p, nombre.c_str());
+    const std::string ext = a.extension().string();
+    curl_mime_type(p, (ext == ".pdf" || ext == ".PDF") ? "application/pdf" : "application/octet-stream");
+    curl_mime_encoder(p, "base64");
+  }
+  curl_easy_setopt(h, CURLOPT_MIMEPOST, mime);
+  const CURLcode e = curl_easy_perform(h);
+  curl_easy_setopt(h, CURLOPT_MIMEPOST, nullptr);
+  curl_easy_setopt(h, CURLOPT_HTTPHEADER, nullptr);
+  curl_easy_setopt(h, CURLOPT_MAIL_RCPT, nullptr);
+  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, nullptr);
+  curl_mime_free(mime);
+  if (e != CURLE_OK) return {false, error[0] ? std::string(error) : std::string(curl_easy_strerror(e))};
+  return {true, {}};
+}
+
+}  // namespace plat::net

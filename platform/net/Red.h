@@ -1,0 +1,95 @@
+#pragma once
+// The program's network clients over libcurl: form-encoded HTTP POST
+// requests to the maker's web service, FTP transfers (passive, binary) and
+// SMTP messages with MIME attachments. Hosts, ports and credentials come from
+// the caller (the read-only registry file, the e-mail settings), never from
+// here. The scheme of a service's address chooses TLS: https, ftps (explicit
+// AUTH TLS, required); SMTP takes STARTTLS whenever the server offers it and
+// speaks TLS from the start on port 465.
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/net/Servicio.h"
+
+namespace plat::net {
+
+namespace fs = std::filesystem;
+
+struct TResultado {
+  bool ok = false;
+  std::string error;  // UTF-8, the client's or the server's words
+};
+
+// Query values are sent percent-encoded byte by byte (8-bit texts stay the
+// same bytes on the other side).
+std::string CodificarUrl(std::string_view bytes);
+
+// HTTP POST to `ruta` (path and query) of the service: header
+// "Content-Type: application/x-www-form-urlencoded", no body, user agent
+// "Agente", Basic authentication, no cached answer. The answer's body is
+// kept up to `maximo` bytes (the rest is read and dropped). `ok` is false
+// when the request could not be sent or the server answered 400 or above.
+struct TRespuestaHttp : TResultado {
+  long codigo = 0;
+  std::string cuerpo;
+};
+TRespuestaHttp PostHttp(const TServicio& s, std::string_view ruta, std::size_t maximo = 1 << 20);
+
+// FTP in passive mode (extended first), binary. `carpeta` is a folder of the
+// login folder ("" for that folder itself); names are plain file names.
+TResultado SubirFtp(const TServicio& s, std::string_view carpeta, const fs::path& local,
+                    std::string_view nombre);
+// Fetches into a temporary file renamed over `local`: a failed transfer
+// leaves no partial file behind and the previous file whole.
+TResultado BajarFtp(const TServicio& s, std::string_view nombre, const fs::path& local);
+TResultado BorrarFtp(const TServicio& s, std::string_view nombre);
+// The addresses the transfers use (for the tests of the scheme's meaning).
+std::string UrlFtp(const TServicio& s, std::string_view carpeta, std::string_view nombre);
+bool FtpConTls(const TServicio& s);
+
+// An SMTP account. Port 465 speaks TLS from the first byte; any other port
+// starts plain and takes STARTTLS when the server offers it.
+struct TCuentaSmtp {
+  std::string servidor;
+  int puerto = 25;
+  std::string usuario;
+  std::string clave;
+  std::string archivoCA;
+  bool TlsImplicito() const { return tlsImplicito || puerto == 465; }
+  bool tlsImplicito = false;  // TLS from the start on another port
+};
+std::string UrlSmtp(const TCuentaSmtp& c);
+
+// Texts in UTF-8.
+struct TMensajeCorreo {
+  std::string remitente;
+  std::string destinatario;
+  std::string asunto;
+  std::string cuerpo;  // lines separated by "\n"
+  std::vector<fs::path> adjuntos;
+};
+
+// One connection for every message sent through it: it is opened and
+// authenticated by the first message and kept until the client goes.
+class TClienteSmtp {
+ public:
+  explicit TClienteSmtp(TCuentaSmtp cuenta);
+  ~TClienteSmtp();
+  TClienteSmtp(const TClienteSmtp&) = delete;
+  TClienteSmtp& operator=(const TClienteSmtp&) = delete;
+
+  TResultado Enviar(const TMensajeCorreo& m);
+
+ private:
+  TCuentaSmtp cuenta_;
+  void* curl_ = nullptr;
+};
+
+// An RFC 2047 encoded word when the text is not plain ASCII.
+std::string CabeceraCodificada(std::string_view utf8);
+
+}  // namespace plat::net

@@ -1,0 +1,165 @@
+#include "platform/net/Zip.h"
+
+#include <zip.h>
+
+#include <memory>
+
+#include "platform/files/Archivos.h"
+#include "platform/text/Texto.h"
+
+namespace plat::zip {
+
+namespace {
+
+void Poner(std::string* error, std::string texto) {
+  if (error) *error = std::move(texto);
+}
+
+struct Archivo {
+  zip_t* z = nullptr;
+  ~Archivo() {
+    if (z) zip_discard(z);
+  }
+};
+
+}  // namespace
+
+bool CrearZip(const fs::path& archivo, const std::vector<std::pair<fs::path, std::string>>& entradas,
+              std::string* error) {
+  // Built beside the target and renamed over it once complete.
+  const fs::path temporal = archivo.string() + ".nuevo";
+  std::error_code ec;
+  fs::remove(temporal, ec);
+  int e = 0;
+  Archivo a;
+  a.z = zip_open(temporal.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &e);
+  if (!a.z) {
+    Poner(error, "Cannot create " + temporal.string());
+    return false;
+  }
+  for (const auto& [ruta, nombre] : entradas) {
+    zip_source_t* s = zip_source_file(a.z, ruta.c_str(), 0, -1);
+    if (!s) {
+      Poner(error, "Cannot read " + ruta.string());
+      return false;
+    }
+    const zip_int64_t i = zip_file_add(a.z, nombre.c_str(), s, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+    if (i < 0) {
+      zip_source_free(s);
+      Poner(error, zip_strerror(a.z));
+      return false;
+    }
+    zip_set_file_compression(a.z, static_cast<zip_uint64_t>(i), ZIP_CM_DEFLATE, 0);
+  }
+  if (zip_close(a.z) != 0) {
+    Poner(error, zip_strerror(a.z));
+    fs::remove(temporal, ec);
+    return false;
+  }
+  a.z = nullptr;
+  fs::rename(temporal, archivo, ec);
+  if (ec) {
+    Poner(error, ec.message());
+    fs::remove(temporal, ec);
+    return false;
+  }
+  return true;
+}
+
+bool ListarZip(const fs::path& archivo, std::vector<std::string>& nombres, std::string* error) {
+  nombres.clear();
+  int e = 0;
+  Archivo a;
+  a.z = zip_open(archivo.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &e);
+  if (!a.z) {
+    zip_error_t ze;
+    zip_error_init_with_code(&ze, e);
+    Poner(error, zip_error_strerror(&ze));
+    zip_error_fini(&ze);
+    return false;
+  }
+  const zip_int64_t n = zip_get_num_entries(a.z, 0);
+  for (zip_int64_t i = 0; i < n; ++i) {
+    const char* nombre = zip_get_name(a.z, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+    nombres.emplace_back(nombre ? nombre : "");
+  }
+  return true;
+}
+
+bool NombreInseguro(const std::string& nombre) {
+  if (nombre.empty()) return true;
+  if (nombre[0] == '/' || nombre[0] == '\\') return true;
+  if (nombre.size() >= 2 && nombre[1] == ':') return true;  // a drive letter
+  std::size_t i = 0;
+  while (i <= nombre.size()) {
+    std::size_t j = nombre.find_first_of("/\\", i);
+    if (j == std::string::npos) j = nombre.size();
+    if (nombre.compare(i, j - i, "..") == 0) return true;
+    i = j + 1;
+  }
+  return false;
+}
+
+bool ExtraerZip(const fs::path& archivo, const std::vector<std::string>& esperados,
+                const fs::path& carpeta, std::string* error) {
+  std::vector<std::string> nombres;
+  if (!ListarZip(archivo, nombres, error)) return false;
+  for (const std::string& n : nombres)
+    if (NombreInseguro(n)) {
+      Poner(error, "Unsafe entry name in the archive: " + n);
+      return false;
+    }
+  int e = 0;
+  Archivo a;
+  a.z = zip_open(archivo.c_str(), ZIP_RDONLY, &e);
+  if (!a.z) {
+    Poner(error, "Cannot read " + archivo.string());
+    return false;
+  }
+  // Everything read and checked before the first file is written.
+  std::vector<std::pair<std::string, std::string>> datos;
+  for (const std::string& esperado : esperados) {
+    zip_int64_t indice = -1;
+    for (std::size_t i = 0; i < nombres.size(); ++i)
+      if (CompararSinMayusculas(nombres[i], esperado) == 0) indice = static_cast<zip_int64_t>(i);
+    if (indice < 0) {
+      Poner(error, "The archive does not hold " + esperado);
+      return false;
+    }
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(a.z, static_cast<zip_uint64_t>(indice), 0, &st) != 0 ||
+        !(st.valid & ZIP_STAT_SIZE) || st.size > (zip_uint64_t{1} << 31)) {
+      Poner(error, "Damaged entry " + esperado);
+      return false;
+    }
+    zip_file_t* f = zip_fopen_index(a.z, static_cast<zip_uint64_t>(indice), 0);
+    if (!f) {
+      Poner(error, "Damaged entry " + esperado);
+      return false;
+    }
+    std::string d(static_cast<std::size_t>(st.size), '\0');
+    zip_int64_t leidos = 0;
+    while (static_cast<zip_uint64_t>(leidos) < st.size) {
+      const zip_int64_t r = zip_fread(f, d.data() + leidos, st.size - static_cast<zip_uint64_t>(leidos));
+      if (r <= 0) break;
+      leidos += r;
+    }
+    // The checksum is checked when the end of the entry is read.
+    char extra;
+    const zip_int64_t fin = zip_fread(f, &extra, 1);
+    zip_fclose(f);
+    if (static_cast<zip_uint64_t>(leidos) != st.size || fin != 0) {
+      Poner(error, "Damaged entry " + esperado);
+      return false;
+    }
+    datos.emplace_back(esperado, std::move(d));
+  }
+  std::error_code ec;
+  fs::create_directories(carpeta, ec);
+  for (const auto& [nombre, d] : datos)
+    if (!EscribirArchivo(carpeta / nombre, d, error)) return false;
+  return true;
+}
+
+}  // namespace plat::zip

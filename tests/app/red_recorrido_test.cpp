@@ -1,0 +1,432 @@
+// The teacher export, the cloud store and the e-mail as a user meets them
+// in the real main window: each window opened from its menu item, driven
+// with the mouse and the keyboard, against loopback servers the test starts
+// (FTP, the web service, SMTP) and stops.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "app/ServiciosPrograma.h"
+#include "exchange/qt/EnviarEmailQt.h"
+#include "exchange/qt/NubeQt.h"
+#include "exchange/qt/exportarVigilarmentoQt.h"
+#include "generator/qt/VerCamb.h"
+#include "platform/ini/Ini.h"
+#include "platform/qt/Informes.h"
+#include "platform/ui/UiSinPantalla.h"
+#include "shell/Archivo.h"
+#include "shell/ComandosArchivo.h"
+#include "shell/Configuracion.h"
+#include "tests/CuandoHaya.h"
+#include "tests/Servidores.h"
+#include "tests/TempDir.h"
+#include "tests/app/VentanaReal.h"
+
+// Fontconfig keeps its configuration for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Leer(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+void Escribir(const fs::path& p, const std::string& d) {
+  std::ofstream f(p, std::ios::binary);
+  f << d;
+}
+
+void Clic(QTableWidget* g, int fila, int columna) {
+  const QRect r = g->visualItemRect(g->item(fila, columna));
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+// Types the text key by key, accented letters included.
+void Teclea(QWidget* w, const QString& t) {
+  for (const QChar c : t) {
+    if (c == QLatin1Char('\n'))
+      QTest::keyClick(w, Qt::Key_Return);
+    else
+      QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  }
+}
+
+void Escribe(QLineEdit* e, const QString& t) {
+  e->selectAll();
+  Teclea(e, t);
+}
+
+class Red : public ::testing::Test {
+ protected:
+  TempDir tmp;
+  fs::path prog;
+  std::unique_ptr<TDataMod> dm_;
+  std::unique_ptr<TMainForm> v_;
+  std::unique_ptr<plat::UiDePrueba> ui_;
+  std::unique_ptr<servidores::TServidor> ftp_, web_;
+
+  void SetUp() override {
+    AplicacionDePrueba("test_red_recorrido");
+    prog = tmp / "programa";
+    fs::create_directories(prog);
+    DirPrograma = prog;
+    InstalarServiciosPrograma();
+    InstalarAnfitrionVentanas();
+    plat::InstalarInformesQt();
+    const fs::path archivo = CopiarEjemplo(prog);
+    ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog, dm_, v_));
+    ASSERT_EQ(AbrirHorario(*v_, archivo.string(), false), 1);
+    ASSERT_NO_FATAL_FAILURE(ColocarTodasSinVentana(*v_));
+    v_->resize(1280, 800);
+    v_->show();
+    QApplication::processEvents();
+    // What the program says is recorded and answered with the default button.
+    ui_ = std::make_unique<plat::UiDePrueba>();
+  }
+  void TearDown() override {
+    ui_.reset();
+    v_.reset();
+    dm_.reset();
+    ftp_.reset();
+    web_.reset();
+    plat::informe::InstalarMotorInformes(nullptr);
+    InstalarAnfitrionPrograma(nullptr);
+    Servicios = TServiciosMain{};
+    DirPrograma.clear();
+    ArchivoDatos.clear();
+  }
+
+  // The maker's servers and the registry file that names them.
+  void Servidores(const std::string& claveFtp = "clave_ftp_0001") {
+    ftp_ = std::make_unique<servidores::TServidor>("ftp", tmp / "srv-ftp", "ftp_user01", "clave_ftp_0001");
+    web_ = std::make_unique<servidores::TServidor>("http", tmp / "srv-web", "servicio_user1", "servicio_clave",
+                                                   std::vector<std::string>{"--ftp", (tmp / "srv-ftp").string()});
+    ASSERT_TRUE(ftp_->Listo() && web_->Listo());
+    Registro(claveFtp);
+  }
+  void Registro(const std::string& claveFtp) {
+    std::string r = "[Software\\Qurex19]\nIdCentro=41000\nIdCentroVG=41\n";
+    r += "[Web]\nUrl=" + web_->Url("http") + "\nUsuario=servicio_user1\nClave=servicio_clave\n";
+    for (const char* s : {"FtpNube", "FtpVigilarmento"})
+      r += std::string("[") + s + "]\nUrl=" + ftp_->Url("ftp") + "\nUsuario=ftp_user01\nClave=" + claveFtp + "\n";
+    Escribir(prog / "registro.ini", r);
+  }
+  std::string Peticiones() { return Leer(tmp / "srv-web" / "peticiones.txt"); }
+  std::string UltimoMensaje() { return ui_->mensajes.empty() ? std::string() : ui_->mensajes.back().texto; }
+
+  // Triggers the menu item; `paso` runs inside its window once it shows.
+  void Menu(const char* item, std::function<bool()> abierto, std::function<void()> paso) {
+    QAction* a = v_->Item(item);
+    ASSERT_NE(a, nullptr) << item;
+    ASSERT_TRUE(a->isEnabled()) << item;
+    bool hecho = false;
+    CuandoHaya(std::move(abierto), [&hecho, paso] {
+      paso();
+      hecho = true;
+    });
+    a->trigger();
+    EXPECT_TRUE(hecho) << item;
+  }
+};
+
+TEST_F(Red, ExportarAVigilarmento) {
+  ASSERT_NO_FATAL_FAILURE(Servidores());
+  fs::create_directories(tmp / "srv-ftp" / "html");
+  Escribir(tmp / "srv-web" / "vgexporta.txt", " 3 sesiones \n");
+  Menu("MExportaraVigilarmento", [] { return FormExportarVigilarmento && FormExportarVigilarmento->isVisible(); },
+       [&] {
+         TFormExportarVigilarmento* f = FormExportarVigilarmento;
+         ASSERT_GT(f->gridProfes->rowCount(), 2);
+         EXPECT_EQ(f->gridProfes->item(0, 1)->checkState(), Qt::Checked);  // all marked at first
+         f->BDesmarcarTodos->click();
+         Clic(f->gridProfes, 1, 1);  // the second teacher alone
+         EXPECT_EQ(f->gridProfes->item(1, 1)->checkState(), Qt::Checked);
+         EXPECT_EQ(f->gridProfes->item(0, 1)->checkState(), Qt::Unchecked);
+         Escribe(f->EdCurso, QStringLiteral("2018/19"));
+         QTest::mouseClick(f->CBBorrarAntiguo, Qt::LeftButton);
+         f->BExportar->click();
+       });
+  EXPECT_EQ(FormExportarVigilarmento, nullptr);
+  EXPECT_EQ(UltimoMensaje(), "Se han enviado 1 profesores.\nSe han modificado 3 sesiones");
+  const std::string xml = Leer(tmp / "srv-ftp" / "html" / "fiexport41.xml");
+  EXPECT_EQ(xml, Leer(prog / "fiexport41.xml"));
+  EXPECT_EQ(xml.rfind("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><vgexport><profe>", 0), 0u);
+  EXPECT_NE(xml.find("<curso>2018/19</curso>"), std::string::npos);
+  EXPECT_NE(Peticiones().find("idcentrovg=41&curso=2018/19&borrar=si\tAgente"), std::string::npos);
+
+  // The FTP server refuses the login: said, and the dialog stays open.
+  Registro("mala");
+  const std::size_t antes = ui_->mensajes.size();
+  Menu("MExportaraVigilarmento", [] { return FormExportarVigilarmento && FormExportarVigilarmento->isVisible(); },
+       [&] {
+         FormExportarVigilarmento->BExportar->click();
+         EXPECT_TRUE(FormExportarVigilarmento->isVisible());
+         FormExportarVigilarmento->BCancelar->click();
+       });
+  ASSERT_EQ(ui_->mensajes.size(), antes + 1);
+  EXPECT_EQ(UltimoMensaje().rfind("Error de FTP: ", 0), 0u) << UltimoMensaje();
+}
+
+TEST_F(Red, NubeSalvarAbrirYBorrar) {
+  ASSERT_NO_FATAL_FAILURE(Servidores());
+  const std::string propio = ArchivoDatos;
+  DatosModificados = 1;
+  Menu("MSalvarhorarioenlanube", [] { return FormNube && FormNube->isVisible(); }, [&] {
+    EXPECT_EQ(FormNube->windowTitle(), QStringLiteral("Salvar horario en la nube"));
+    EXPECT_EQ(FormNube->EdNombre->text(), QStringLiteral("instituto"));
+    EXPECT_EQ(FormNube->SG->item(0, 1), nullptr);  // nothing stored yet
+    Escribe(FormNube->EdNombre, QStringLiteral("Horario Final Ñ"));
+    FormNube->BOK->click();
+  });
+  EXPECT_EQ(FormNube, nullptr);
+  EXPECT_TRUE(fs::exists(tmp / "srv-ftp" / "horario_final_n.zip"));
+  // The user's own file is still his, and still to be saved.
+  EXPECT_EQ(ArchivoDatos, propio);
+  EXPECT_EQ(DatosModificados, 1);
+
+  // Open, after answering No to saving the changes.
+  ui_->Responder(plat::IDNO);
+  Menu("MAbrirhorariodesdelanube", [] { return FormNube && FormNube->isVisible(); }, [&] {
+    EXPECT_FALSE(FormNube->EdNombre->isEnabled());
+    ASSERT_NE(FormNube->SG->item(0, 1), nullptr);
+    EXPECT_EQ(FormNube->SG->item(0, 1)->text(), QStringLiteral("horario_final_n"));
+    Clic(FormNube->SG, 0, 1);
+    EXPECT_EQ(FormNube->EdNombre->text(), QStringLiteral("horario_final_n"));
+    FormNube->BOK->click();
+  });
+  ASSERT_FALSE(ui_->mensajes.empty());
+  EXPECT_NE(ui_->mensajes[0].texto.find("ha sido modificado"), std::string::npos);
+  EXPECT_EQ(fs::path(ArchivoDatos), prog / "nube" / "horario_final_n.dat");
+  EXPECT_EQ(DatosModificados, 0);
+  EXPECT_FALSE(fs::exists(tmp / "srv-ftp" / "horario_final_n.zip"));  // it left the store
+  EXPECT_GT(NumProfes, 0);
+
+  // Delete: a stored file, after "¿Esta usted seguro?."
+  Escribir(tmp / "srv-ftp" / "otro.zip", "x");
+  ui_->Responder(plat::IDYES);
+  Menu("MSalvarhorarioenlanube", [] { return FormNube && FormNube->isVisible(); }, [&] {
+    Clic(FormNube->SG, 0, 1);
+    FormNube->BBorrar->click();
+    EXPECT_EQ(FormNube->SG->item(0, 1), nullptr);  // listed again, empty
+    FormNube->BCancel->click();
+  });
+  EXPECT_FALSE(fs::exists(tmp / "srv-ftp" / "otro.zip"));
+  EXPECT_EQ(UltimoMensaje(), "¿Esta usted seguro?.");  // the seam speaks UTF-8
+}
+
+TEST_F(Red, NubeLlenaYSinConexion) {
+  ASSERT_NO_FATAL_FAILURE(Servidores());
+  std::string lista = "LISTA_NUBE";
+  for (int i = 0; i < 20; ++i) lista += "2024-01-31 10:20:30 --- /nube/h" + std::to_string(i) + ".zip<br />";
+  Escribir(tmp / "srv-web" / "lista.txt", lista);
+  Menu("MSalvarhorarioenlanube", [] { return FormNube && FormNube->isVisible(); }, [&] {
+    EXPECT_EQ(FormNube->SG->item(19, 1)->text(), QStringLiteral("h19"));
+    FormNube->BOK->click();
+    EXPECT_TRUE(FormNube->isVisible());
+    EXPECT_TRUE(FormNube->BOK->isHidden());
+    EXPECT_EQ(FormNube->windowTitle(), QStringLiteral("El número máximo de archivos es 20."));
+    FormNube->BCancel->click();
+  });
+  EXPECT_EQ(UltimoMensaje(), "El número máximo de archivos es 20.");
+  EXPECT_FALSE(fs::exists(tmp / "srv-ftp" / "instituto.zip"));
+  // 19 stored files: saving is allowed.
+  Escribir(tmp / "srv-web" / "lista.txt", lista.substr(0, lista.rfind("2024")));
+  Menu("MSalvarhorarioenlanube", [] { return FormNube && FormNube->isVisible(); },
+       [&] { FormNube->BOK->click(); });
+  EXPECT_TRUE(fs::exists(tmp / "srv-ftp" / "instituto.zip"));
+
+  // A refused upload is said, and the dialog stays for another try.
+  Registro("mala");
+  Menu("MSalvarhorarioenlanube", [] { return FormNube && FormNube->isVisible(); }, [&] {
+    Escribe(FormNube->EdNombre, QStringLiteral("nuevo"));
+    FormNube->BOK->click();
+    EXPECT_TRUE(FormNube->isVisible());
+    FormNube->BCancel->click();
+  });
+  EXPECT_EQ(UltimoMensaje().rfind("Error de FTP: ", 0), 0u) << UltimoMensaje();
+  EXPECT_FALSE(fs::exists(tmp / "srv-ftp" / "nuevo.zip"));
+
+  // The web service is gone: said, and only "Cancelar" is left.
+  web_.reset();
+  Menu("MSalvarhorarioenlanube", [] { return FormNube && FormNube->isVisible(); }, [&] {
+    EXPECT_TRUE(FormNube->BOK->isHidden());
+    EXPECT_TRUE(FormNube->BBorrar->isHidden());
+    FormNube->BCancel->click();
+  });
+  EXPECT_EQ(UltimoMensaje().rfind("No se puede conectar con la nube", 0), 0u) << UltimoMensaje();
+}
+
+class Correo : public Red {
+ protected:
+  std::unique_ptr<servidores::TServidor> smtp_;
+  // Addresses typed in the teachers' table: the second teacher has none.
+  void Direcciones() {
+    TTable t;
+    t.DatabaseName = prog.string();
+    t.TableName = "prof.dbf";
+    t.Open();
+    int i = 0;
+    for (t.First(); !t.Eof() && i < 3; t.Next(), ++i) {
+      t.Edit();
+      t.FieldByName("EMAIL").SetAsString(i == 1 ? "" : "profe" + std::to_string(i) + "@instituto.es");
+      t.Post();
+    }
+    t.Close();
+  }
+  void Cuenta(TFormEnviarEmail* f, int puerto, const QString& clave) {
+    f->PageControl->setCurrentWidget(f->TSConfigEmail);
+    Escribe(f->EdDireccionEmailCentro, QStringLiteral("jefatura@instituto.es"));
+    Escribe(f->EdSMTPEmailCentro, QStringLiteral("127.0.0.1"));
+    Escribe(f->EdPuertoSMTPEmailCentro, QString::number(puerto));
+    Escribe(f->EdUsuarioEmailCentro, QStringLiteral("centro"));
+    Escribe(f->EdPasswordEmailCentro, clave);
+  }
+  QString Texto25() {
+    QString t;
+    for (int i = 1; i <= 25; ++i) t += QStringLiteral("Línea %1\n").arg(i);
+    return t;
+  }
+};
+
+TEST_F(Correo, ProfesoresPorSmtp) {
+  smtp_ = std::make_unique<servidores::TServidor>("smtp", tmp / "correo", "centro", "secreto");
+  ASSERT_TRUE(smtp_->Listo());
+  Direcciones();
+  // Sending without the password says so and keeps the form open.
+  Menu("MEnviarEmail", [] { return FormEnviarEmail && FormEnviarEmail->isVisible(); }, [&] {
+    TFormEnviarEmail* f = FormEnviarEmail;
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Enviar emails"));
+    Cuenta(f, smtp_->Puerto(), QString());
+    f->PageControl->setCurrentWidget(f->TSEmailProfes);
+    f->BEnviarProfes->click();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->PageControl->currentWidget(), f->TSConfigEmail);
+    Escribe(f->EdPasswordEmailCentro, QStringLiteral("secreto"));
+    f->PageControl->setCurrentWidget(f->TSEmailProfes);
+    f->BDesmarcaTodos->click();
+    for (int fila : {0, 1, 2}) Clic(f->wwDBGridProfes, fila, 1);
+    Escribe(f->EdTituloEmailProfes, QStringLiteral("Su horario del año"));
+    f->MemoTextoEmailProfes->setFocus();
+    f->MemoTextoEmailProfes->selectAll();
+    Teclea(f->MemoTextoEmailProfes, Texto25());
+    f->BEnviarProfes->click();
+  });
+  EXPECT_EQ(FormEnviarEmail, nullptr);
+  ASSERT_EQ(ui_->mensajes.size(), 1u);
+  EXPECT_NE(ui_->mensajes[0].texto.find("contrase"), std::string::npos);
+  // Two messages: the teacher without an address was passed over.
+  ASSERT_TRUE(fs::exists(tmp / "correo" / "002.eml"));
+  EXPECT_FALSE(fs::exists(tmp / "correo" / "003.eml"));
+  const fs::path ktemp = prog / "ktemp";
+  for (int m : {1, 2}) {
+    const fs::path sal = tmp / ("m" + std::to_string(m));
+    ASSERT_TRUE(servidores::LeerCorreo(tmp / "correo" / ("00" + std::to_string(m) + ".eml"), sal));
+    EXPECT_EQ(Leer(sal / "para.txt"), "profe" + std::to_string(m == 1 ? 0 : 2) + "@instituto.es");
+    EXPECT_EQ(Leer(sal / "asunto.txt"), "Su horario del a\xC3\xB1o");
+    EXPECT_EQ(Leer(sal / "cuerpo.txt"), Texto25().toStdString());  // all 25 lines
+    // Each attachment is the PDF rendered for it, whole.
+    std::istringstream adj(Leer(sal / "adjuntos.txt"));
+    int n = 0;
+    for (std::string a; std::getline(adj, a); ++n) {
+      EXPECT_EQ(Leer(sal / a), Leer(ktemp / a)) << a;
+      EXPECT_EQ(Leer(sal / a).rfind("%PDF-", 0), 0u);
+      if (!std::string(MORBELAN_PDFINFO).empty()) {
+        const std::string orden = std::string(MORBELAN_PDFINFO) + " '" + (sal / a).string() + "' >/dev/null 2>&1";
+        EXPECT_EQ(std::system(orden.c_str()), 0) << a;
+      }
+    }
+    EXPECT_GE(n, 1);
+  }
+  // The settings stay for the next opening, the password only for this run.
+  TConfigCorreo c = LeerConfigCorreo();
+  EXPECT_EQ(c.campos[CorreoSMTP], "127.0.0.1");
+  EXPECT_EQ(c.clave, "secreto");
+  EXPECT_EQ(ImagenConfiguracion(CONFIG_GLOBAL).find("secreto"), std::string::npos);
+}
+
+TEST_F(Correo, ErrorSmtpYAdministracion) {
+  smtp_ = std::make_unique<servidores::TServidor>("smtp", tmp / "correo", "centro", "secreto",
+                                                  std::vector<std::string>{"--rechazar", "nadie@educacion.es"});
+  ASSERT_TRUE(smtp_->Listo());
+  Menu("MEnviarEmail", [] { return FormEnviarEmail && FormEnviarEmail->isVisible(); }, [&] {
+    TFormEnviarEmail* f = FormEnviarEmail;
+    Cuenta(f, smtp_->Puerto(), QStringLiteral("secreto"));
+    f->PageControl->setCurrentWidget(f->TSEmailAdmin);
+    Escribe(f->EdDireccionEmailAdmin, QStringLiteral("nadie@educacion.es"));
+    f->BEnviarAdmin->click();
+  });
+  ASSERT_EQ(ui_->mensajes.size(), 1u);
+  EXPECT_EQ(ui_->mensajes[0].titulo, "SMTP Error");
+  EXPECT_NE(ui_->mensajes[0].texto.find("550"), std::string::npos) << ui_->mensajes[0].texto;
+  // The right address: one message with every teacher's and every group's timetable.
+  Menu("MEnviarEmail", [] { return FormEnviarEmail && FormEnviarEmail->isVisible(); }, [&] {
+    TFormEnviarEmail* f = FormEnviarEmail;
+    f->PageControl->setCurrentWidget(f->TSEmailAdmin);
+    EXPECT_EQ(f->EdDireccionEmailAdmin->text(), QStringLiteral("nadie@educacion.es"));  // kept
+    Escribe(f->EdDireccionEmailAdmin, QStringLiteral("jefe@educacion.es"));
+    Escribe(f->EdTituloEmailAdmin, QStringLiteral("Horarios"));
+    f->BEnviarAdmin->click();
+  });
+  ASSERT_TRUE(servidores::LeerCorreo(tmp / "correo" / "001.eml", tmp / "adm"));
+  EXPECT_EQ(Leer(tmp / "adm" / "adjuntos.txt"), "Prof.pdf\nGrup.pdf");
+  EXPECT_EQ(Leer(tmp / "adm" / "Prof.pdf"), Leer(prog / "ktemp" / "Prof.pdf"));
+  EXPECT_EQ(Leer(tmp / "adm" / "Grup.pdf"), Leer(prog / "ktemp" / "Grup.pdf"));
+}
+
+TEST_F(Correo, ElEnviadorExterno) {
+  Direcciones();
+  const auto enviar = [&] {
+    Menu("MEnviarEmail", [] { return FormEnviarEmail && FormEnviarEmail->isVisible(); }, [&] {
+      TFormEnviarEmail* f = FormEnviarEmail;
+      Cuenta(f, 25, QStringLiteral("secreto"));
+      if (!f->CBGMail->isChecked()) QTest::mouseClick(f->CBGMail, Qt::LeftButton);
+      f->PageControl->setCurrentWidget(f->TSEmailProfes);
+      f->MemoTextoEmailProfes->setPlainText(Texto25());
+      f->BEnviarProfes->click();
+      if (f->isVisible()) f->BCancelarProfes->click();
+    });
+  };
+  const fs::path trabajo = prog / "ktemp" / "CorreoGmail.ini";
+  // No sender installed: said, and no job file left with the password.
+  enviar();
+  EXPECT_NE(UltimoMensaje().find("DovavaDudur"), std::string::npos) << UltimoMensaje();
+  EXPECT_FALSE(fs::exists(trabajo));
+
+  fs::create_directories(prog / "convertidores");
+  fs::copy_file(MORBELAN_ENVIADOR_FALSO, prog / "convertidores" / "DovavaDudur");
+  const std::size_t antes = ui_->mensajes.size();
+  enviar();
+  EXPECT_EQ(ui_->mensajes.size(), antes);
+  // The sender read the job file, and once it ended the file went.
+  const auto listo = [&] { return fs::exists(prog / "ktemp" / "enviador.txt") && !fs::exists(trabajo); };
+  for (int i = 0; i < 6000 && !listo(); ++i) QTest::qWait(10);
+  ASSERT_TRUE(listo());
+  const std::string e = Leer(prog / "ktemp" / "enviador.txt");
+  EXPECT_EQ(e.rfind("modo=600\nargs=importar ", 0), 0u) << e;
+  plat::TIniFile ini(prog / "ktemp" / "recibido.ini", false);
+  EXPECT_EQ(ini.ReadString("CONFIG", "Password", ""), "secreto");
+  EXPECT_EQ(ini.ReadString("CONFIG", "TextoProfes19", ""), "L\xEDnea 20");
+  EXPECT_FALSE(ini.ValueExists("CONFIG", "TextoProfes20"));
+  EXPECT_EQ(ini.ReadString("PROF1", "Email", ""), "profe0@instituto.es");
+  EXPECT_EQ(ini.ReadString("PROF2", "Email", ""), "profe2@instituto.es");
+  EXPECT_EQ(ini.ReadString("PROF1", "Archi1", "").rfind((prog / "ktemp").string(), 0), 0u);
+}
+
+}  // namespace

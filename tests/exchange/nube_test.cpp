@@ -1,0 +1,212 @@
+// The cloud store: the list answer, the names, and saving, opening and
+// deleting against loopback servers.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "exchange/Nube.h"
+#include "platform/net/Zip.h"
+#include "shell/Archivo.h"
+#include "tests/Servidores.h"
+#include "tests/exchange/Escuela.h"
+
+namespace {
+
+using prueba::ProgramaConEscuela;
+namespace fs = std::filesystem;
+
+std::string Leer(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+std::string Entrada(const std::string& fecha, const std::string& ruta) {
+  return fecha + " --- " + ruta + "<br />";
+}
+
+std::vector<std::string> Nombres(const std::vector<TArchivoNube>& l) {
+  std::vector<std::string> r;
+  for (const auto& a : l) r.push_back(a.nombre);
+  return r;
+}
+
+TEST(NubeLista, RespuestasDeTodosLosTamanos) {
+  EXPECT_TRUE(AnalizarListaNube("").empty());
+  EXPECT_TRUE(AnalizarListaNube("LISTA_NUBE").empty());  // shorter than 11 characters
+  const std::vector<TArchivoNube> una =
+      AnalizarListaNube("LISTA_NUBE" + Entrada("2024-01-31 10:20:30", "/nube/41/horario_a.zip"));
+  ASSERT_EQ(una.size(), 1u);
+  EXPECT_EQ(una[0].nombre, "horario_a");
+  EXPECT_EQ(una[0].fecha, "2024-01-31 10:20:30");
+  // A character below "0" ends the list.
+  EXPECT_EQ(AnalizarListaNube("LISTA_NUBE" + Entrada("2024-01-31 10:20:30", "a.zip") + "\n" +
+                              Entrada("2024-01-31 10:20:30", "b.zip"))
+                .size(),
+            1u);
+  // Full: 20 entries and no more.
+  std::string llena = "LISTA_NUBE";
+  for (int i = 0; i < 21; ++i) llena += Entrada("2024-01-31 10:20:30", "h" + std::to_string(i) + ".zip");
+  const auto l20 = AnalizarListaNube(llena);
+  ASSERT_EQ(l20.size(), 20u);
+  EXPECT_EQ(l20[19].nombre, "h19");
+  // An entry without "<br", or cut short by the end of the answer, ends it.
+  EXPECT_EQ(Nombres(AnalizarListaNube("LISTA_NUBE" + Entrada("2024-01-31 10:20:30", "a.zip") +
+                                      "2024-01-31 10:20:30 --- b.zip")),
+            std::vector<std::string>{"a"});
+  EXPECT_EQ(Nombres(AnalizarListaNube("LISTA_NUBE" + Entrada("2024-01-31 10:20:30", "a.zip") + "2024-01")),
+            std::vector<std::string>{"a"});
+  // Over 10,240 bytes: long paths, each cut to 259 characters, the list
+  // read from its start to its end and not beyond.
+  std::string larga = "LISTA_NUBE";
+  for (int i = 0; i < 20; ++i)
+    larga += Entrada("2024-01-31 10:20:30", "/" + std::string(600, 'c') + "/x" + std::to_string(i) + ".zip");
+  ASSERT_GT(larga.size(), 10240u);
+  const auto ll = AnalizarListaNube(larga);
+  ASSERT_EQ(ll.size(), 20u);
+  EXPECT_EQ(ll[0].nombre, std::string(258, 'c'));  // the path's first 259 characters
+  const std::string exacta = larga.substr(0, larga.size() - 3);  // the last "<br />" cut
+  EXPECT_EQ(AnalizarListaNube(exacta).size(), 20u);
+}
+
+TEST(NubeLista, NombresYPeticiones) {
+  const std::pair<std::string, std::string> casos[] = {
+      {"Horario Final \xD1", "horario_final_n"},
+      {"Horario Final \xD1.dat", "horario_final_n"},
+      {"a\\b\\Centro", "centro"},
+      {"..", ""},
+      {"", ""},
+  };
+  for (const auto& [e, s] : casos) EXPECT_EQ(NombreNube(e), s) << e;
+  // A typed path never leads out of the store's folder.
+  for (const char* e : {"../../etc/passwd", "..", "/x/../..", "a/../../b"}) {
+    const std::string n = NombreNube(e);
+    EXPECT_EQ(n.find_first_of("/\\"), std::string::npos) << e;
+    EXPECT_TRUE(n != ".." && n != ".") << e;
+  }
+  EXPECT_EQ(PeticionNube("lista_nube.php", ""), "/vqt19/nube/lista_nube.php?cod_centro=");
+  EXPECT_EQ(PeticionNube("sube.php", "41", "h a.zip"), "/vqt19/nube/sube.php?cod_centro=41&fichero=h%20a.zip");
+}
+
+class NubeServidores : public ProgramaConEscuela {
+ protected:
+  servidores::TServidor ftp{"ftp", tmp.ruta() / "srv-ftp", "nube_user01", "nube_clave_0001"};
+  servidores::TServidor web{"http", tmp.ruta() / "srv-web", "servicio_user1", "servicio_clave",
+                            {"--ftp", (tmp.ruta() / "srv-ftp").string()}};
+  fs::path prog;
+  void SetUp() override {
+    ProgramaConEscuela::SetUp();
+    prog = dir / "programa";
+    fs::create_directories(prog);
+    escuela::Asig("MAT");
+    escuela::Prof("P1");
+    escuela::Grupo("1A");
+  }
+  TDestinoNube Destino() {
+    return {"41", {web.Url("http"), "servicio_user1", "servicio_clave", ""},
+            {ftp.Url("ftp"), "nube_user01", "nube_clave_0001", ""}};
+  }
+  std::string Peticiones() { return Leer(tmp.ruta() / "srv-web" / "peticiones.txt"); }
+};
+
+TEST_F(NubeServidores, SalvarListarAbrirYBorrar) {
+  ASSERT_TRUE(ftp.Listo() && web.Listo());
+  ArchivoDatos = (dir / "mio.dat").string();
+  DatosModificados = 1;
+  const std::string n = NombreNube("Horario Final \xD1");
+  TResultadoNube r = SalvarEnNube(prog, Destino(), n);
+  ASSERT_TRUE(r.ok) << r.mensaje;
+  const fs::path zip = tmp.ruta() / "srv-ftp" / "horario_final_n.zip";
+  ASSERT_TRUE(fs::exists(zip));
+  std::vector<std::string> entradas;
+  ASSERT_TRUE(plat::zip::ListarZip(zip, entradas));
+  EXPECT_EQ(entradas, (std::vector<std::string>{"horario_final_n.dat", "horario_final_n.cfg"}));
+  // unzip -l agrees.
+  const std::string orden = "unzip -l '" + zip.string() + "' | grep -c 'horario_final_n\\.\\(dat\\|cfg\\)$'";
+  FILE* f = ::popen(orden.c_str(), "r");
+  char b[16] = {};
+  ASSERT_TRUE(f && std::fgets(b, sizeof b, f));
+  ::pclose(f);
+  EXPECT_EQ(std::string(b), "2\n");
+  // The user's own file is untouched and still to be saved.
+  EXPECT_EQ(ArchivoDatos, (dir / "mio.dat").string());
+  EXPECT_EQ(DatosModificados, 1);
+  EXPECT_FALSE(fs::exists(dir / "mio.dat"));
+  EXPECT_NE(Peticiones().find("/vqt19/nube/sube.php\tcod_centro=41&fichero=horario_final_n.zip\tAgente"),
+            std::string::npos);
+
+  std::vector<TArchivoNube> lista;
+  ASSERT_TRUE(ListarNube(Destino(), lista).ok);
+  EXPECT_EQ(Nombres(lista), std::vector<std::string>{"horario_final_n"});
+  EXPECT_EQ(NumArchivosNube, 1);
+
+  // Open: a reader that refuses keeps the server's copy.
+  fs::path abierto;
+  r = AbrirDeNube(prog, Destino(), n, [&](const fs::path& p) {
+    abierto = p;
+    return false;
+  });
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(abierto, prog / "nube" / "horario_final_n.dat");
+  EXPECT_TRUE(fs::exists(zip));
+  EXPECT_TRUE(fs::exists(prog / "nube" / "horario_final_n.cfg"));
+  // A reader that read it: the copy leaves the store.
+  r = AbrirDeNube(prog, Destino(), n, [&](const fs::path& p) { return CargarArchivoDatos(p).fallo == FalloArchivo::Ninguno; });
+  ASSERT_TRUE(r.ok) << r.mensaje;
+  EXPECT_FALSE(fs::exists(zip));
+  EXPECT_NE(Peticiones().find("/vqt19/nube/baja.php\tcod_centro=41&fichero=horario_final_n.zip"),
+            std::string::npos);
+
+  // Delete through the service.
+  ASSERT_TRUE(SalvarEnNube(prog, Destino(), "otro").ok);
+  ASSERT_TRUE(fs::exists(tmp.ruta() / "srv-ftp" / "otro.zip"));
+  ASSERT_TRUE(BorrarDeNube(Destino(), NombreNube("Otro")).ok);
+  EXPECT_FALSE(fs::exists(tmp.ruta() / "srv-ftp" / "otro.zip"));
+}
+
+TEST_F(NubeServidores, ArchivosHostilesYFallos) {
+  ASSERT_TRUE(ftp.Listo() && web.Listo());
+  // An archive on the server with an entry leading out of the folder.
+  const std::string hacer = servidores::Python() + " -c \"import zipfile; z=zipfile.ZipFile('" +
+                            (tmp.ruta() / "srv-ftp" / "malo.zip").string() +
+                            "','w'); z.writestr('malo.dat','d'); z.writestr('malo.cfg','c'); "
+                            "z.writestr('../../fuera.txt','x'); z.close()\"";
+  ASSERT_EQ(std::system(hacer.c_str()), 0);
+  bool llamado = false;
+  TResultadoNube r = AbrirDeNube(prog, Destino(), "malo", [&](const fs::path&) { return llamado = true; });
+  EXPECT_FALSE(r.ok);
+  EXPECT_FALSE(r.mensaje.empty());
+  EXPECT_FALSE(llamado);
+  EXPECT_TRUE(fs::exists(tmp.ruta() / "srv-ftp" / "malo.zip"));
+  EXPECT_FALSE(fs::exists(prog / "nube" / "malo.dat"));
+  EXPECT_FALSE(fs::exists(prog / "fuera.txt"));
+  // A file the store does not have.
+  r = AbrirDeNube(prog, Destino(), "nada", [&](const fs::path&) { return llamado = true; });
+  EXPECT_FALSE(r.ok);
+  EXPECT_FALSE(llamado);
+  // A failed upload is reported and the service is not told.
+  TDestinoNube d = Destino();
+  d.ftp.clave = "mala";
+  r = SalvarEnNube(prog, d, "h");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.mensaje.rfind("Error de FTP: ", 0), 0u) << r.mensaje;
+  EXPECT_EQ(Peticiones().find("sube.php"), std::string::npos);
+  // A service that refuses: the list fails and says so.
+  d = Destino();
+  d.web.clave = "mala";
+  std::vector<TArchivoNube> lista;
+  NumArchivosNube = 7;
+  r = ListarNube(d, lista);
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.mensaje.find("No se puede conectar con la nube"), std::string::npos);
+  EXPECT_EQ(NumArchivosNube, 7);  // the last list read still counts
+  // The centre code goes out even when empty.
+  d = Destino();
+  d.centro = "";
+  ASSERT_TRUE(ListarNube(d, lista).ok);
+  EXPECT_NE(Peticiones().find("/vqt19/nube/lista_nube.php\tcod_centro=\t"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,374 @@
+// The network clients against loopback servers the tests start, and the zip
+// archives.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/files/Archivos.h"
+#include "platform/ini/Registro.h"
+#include "platform/net/Red.h"
+#include "platform/net/Zip.h"
+#include "tests/Servidores.h"
+#include "tests/TempDir.h"
+
+namespace fs = std::filesystem;
+using namespace plat::net;
+
+namespace {
+
+std::string Leer(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+void Escribir(const fs::path& p, const std::string& d) {
+  std::ofstream f(p, std::ios::binary);
+  f << d;
+}
+
+// Bytes of every value, so that a transfer that is not binary shows.
+std::string TodosLosBytes(int veces) {
+  std::string s;
+  for (int v = 0; v < veces; ++v)
+    for (int i = 0; i < 256; ++i) s += static_cast<char>(i);
+  s += "\r\n\n\r";
+  return s;
+}
+
+int Sistema(const std::string& c) { return std::system(c.c_str()); }
+
+}  // namespace
+
+TEST(Red, CodificarUrl) {
+  const std::pair<std::string, std::string> casos[] = {
+      {"2018", "2018"},
+      {"a b&c=d", "a%20b%26c%3Dd"},
+      {"Horario_1.zip", "Horario_1.zip"},
+      {std::string("a\xF1o"), "a%F1o"},  // the 8-bit byte as it is
+      {"", ""},
+  };
+  for (const auto& [entrada, salida] : casos) EXPECT_EQ(CodificarUrl(entrada), salida) << entrada;
+}
+
+TEST(Red, LasDireccionesSiguenAlEsquemaYAlPuerto) {
+  TCuentaSmtp c{"mail.example", 25, "", "", ""};
+  EXPECT_EQ(UrlSmtp(c), "smtp://mail.example:25");
+  c.puerto = 587;
+  EXPECT_EQ(UrlSmtp(c), "smtp://mail.example:587");
+  c.puerto = 465;  // implicit TLS
+  EXPECT_EQ(UrlSmtp(c), "smtps://mail.example:465");
+  c.puerto = 2525;
+  c.tlsImplicito = true;
+  EXPECT_EQ(UrlSmtp(c), "smtps://mail.example:2525");
+
+  TServicio f{"ftps://ftp.example:21/", "u", "c", ""};
+  EXPECT_TRUE(FtpConTls(f));
+  EXPECT_EQ(UrlFtp(f, "html", "fiexport7.xml"), "ftp://ftp.example:21/html/fiexport7.xml");
+  f.url = "ftp://ftp.example";
+  EXPECT_FALSE(FtpConTls(f));
+  EXPECT_EQ(UrlFtp(f, "", "a b.zip"), "ftp://ftp.example/a%20b.zip");
+}
+
+TEST(Red, CabecerasCodificadas) {
+  EXPECT_EQ(CabeceraCodificada("Horario 2018"), "Horario 2018");
+  EXPECT_EQ(CabeceraCodificada("a\xC3\xB1o"), "=?UTF-8?B?YcOxbw==?=");
+  // A long text is cut into words between characters.
+  std::string largo;
+  for (int i = 0; i < 40; ++i) largo += "\xC3\xB1";
+  const std::string c = CabeceraCodificada(largo);
+  EXPECT_NE(c.find("?= =?UTF-8?B?"), std::string::npos);
+  EXPECT_EQ(c.find('\n'), std::string::npos);
+}
+
+TEST(Registro, ValoresYServiciosDelArchivoDeSoloLectura) {
+  TempDir d;
+  // No file: empty values, no service.
+  EXPECT_EQ(plat::ValorRegistroCentro(d.ruta(), "IdCentro"), "");
+  EXPECT_FALSE(plat::ServicioRegistro(d.ruta(), "Web").Configurado());
+  Escribir(d / "registro.ini",
+           "[Software\\Wow6432Node\\Qurex19]\nIdCentro=41000\n[Web]\nUrl=http://127.0.0.1:1\n"
+           "Usuario=u\nClave=c\n[Red]\nArchivoCA=/tmp/ca.pem\n");
+  // Only the 32-bit twin exists: it is read.
+  EXPECT_EQ(plat::ValorRegistroCentro(d.ruta(), "IdCentro"), "41000");
+  Escribir(d / "registro.ini",
+           "[Software\\Qurex19]\nIdCentroVG=77\n[Software\\Wow6432Node\\Qurex19]\nIdCentro=41000\n");
+  // The first key exists without the value: the code is empty.
+  EXPECT_EQ(plat::ValorRegistroCentro(d.ruta(), "IdCentro"), "");
+  EXPECT_EQ(plat::ValorRegistroCentro(d.ruta(), "IdCentroVG"), "77");
+  Escribir(d / "registro.ini", "[Web]\nUrl=https://h\nUsuario=u\nClave=c\n[Red]\nArchivoCA=/tmp/ca.pem\n");
+  const TServicio s = plat::ServicioRegistro(d.ruta(), "Web");
+  EXPECT_EQ(s.url, "https://h");
+  EXPECT_EQ(s.usuario, "u");
+  EXPECT_EQ(s.clave, "c");
+  EXPECT_EQ(s.archivoCA, "/tmp/ca.pem");
+}
+
+TEST(Zip, CrearListarYExtraer) {
+  TempDir d;
+  const std::string dat = TodosLosBytes(50), cfg = "configuracion";
+  Escribir(d / "h.dat", dat);
+  Escribir(d / "h.cfg", cfg);
+  std::string error;
+  ASSERT_TRUE(plat::zip::CrearZip(d / "h.zip", {{d / "h.dat", "h.dat"}, {d / "h.cfg", "h.cfg"}}, &error))
+      << error;
+  std::vector<std::string> nombres;
+  ASSERT_TRUE(plat::zip::ListarZip(d / "h.zip", nombres, &error));
+  EXPECT_EQ(nombres, (std::vector<std::string>{"h.dat", "h.cfg"}));
+  // unzip agrees, and the entries are deflated.
+  EXPECT_EQ(Sistema("unzip -t -q '" + (d / "h.zip").string() + "' >/dev/null"), 0);
+  EXPECT_EQ(Sistema("unzip -v '" + (d / "h.zip").string() + "' | grep -q 'Defl:.*h.dat'"), 0);
+  ASSERT_TRUE(plat::zip::ExtraerZip(d / "h.zip", {"h.dat", "h.cfg"}, d / "fuera", &error)) << error;
+  EXPECT_EQ(Leer(d / "fuera" / "h.dat"), dat);
+  EXPECT_EQ(Leer(d / "fuera" / "h.cfg"), cfg);
+  // A missing expected entry refuses the archive and writes nothing.
+  EXPECT_FALSE(plat::zip::ExtraerZip(d / "h.zip", {"h.dat", "otro.cfg"}, d / "nada", &error));
+  EXPECT_FALSE(fs::exists(d / "nada" / "h.dat"));
+  // Not an archive.
+  Escribir(d / "no.zip", "PK no es un zip");
+  EXPECT_FALSE(plat::zip::ExtraerZip(d / "no.zip", {"h.dat"}, d / "nada", &error));
+  EXPECT_FALSE(error.empty());
+}
+
+TEST(Zip, NombresInseguros) {
+  const std::pair<const char*, bool> casos[] = {
+      {"h.dat", false}, {"sub/h.dat", false}, {"..h.dat", false}, {"/etc/passwd", true},
+      {"../h.dat", true}, {"a/../../h.dat", true}, {"a\\..\\h.dat", true}, {"C:h.dat", true},
+      {"\\h.dat", true}, {"..", true}, {"", true},
+  };
+  for (const auto& [n, inseguro] : casos) EXPECT_EQ(plat::zip::NombreInseguro(n), inseguro) << n;
+}
+
+TEST(Zip, ArchivosHostilesSeRechazan) {
+  TempDir d;
+  // Archives made by Python's zipfile, as another program could make them.
+  const auto hacer = [&](const std::string& nombre, const std::string& entradas) {
+    return Sistema(servidores::Python() + " -c \"import zipfile; z=zipfile.ZipFile('" +
+                   (d / nombre).string() + "','w',zipfile.ZIP_DEFLATED); " + entradas +
+                   " z.close()\"");
+  };
+  ASSERT_EQ(hacer("punto.zip", "z.writestr('h.dat','d'); z.writestr('h.cfg','c'); z.writestr('../fuera.txt','x');"), 0);
+  ASSERT_EQ(hacer("absoluto.zip", "z.writestr('h.dat','d'); z.writestr('h.cfg','c'); z.writestr('/tmp/fuera.txt','x');"), 0);
+  ASSERT_EQ(hacer("extra.zip", "z.writestr('H.DAT','d'); z.writestr('h.cfg','c'); z.writestr('leeme.txt','x');"), 0);
+  std::string error;
+  for (const char* n : {"punto.zip", "absoluto.zip"}) {
+    EXPECT_FALSE(plat::zip::ExtraerZip(d / n, {"h.dat", "h.cfg"}, d / "dentro", &error)) << n;
+    EXPECT_NE(error.find("Unsafe"), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(d / "dentro" / "h.dat"));
+  }
+  EXPECT_FALSE(fs::exists(d / "fuera.txt"));
+  // Only the expected entries are unpacked, under the expected names.
+  ASSERT_TRUE(plat::zip::ExtraerZip(d / "extra.zip", {"h.dat", "h.cfg"}, d / "dentro", &error)) << error;
+  EXPECT_EQ(Leer(d / "dentro" / "h.dat"), "d");
+  EXPECT_FALSE(fs::exists(d / "dentro" / "leeme.txt"));
+
+  // A damaged entry fails its checksum: nothing is written.
+  const std::string grande = TodosLosBytes(40);
+  Escribir(d / "g.dat", grande);
+  Escribir(d / "g.cfg", "c");
+  ASSERT_TRUE(plat::zip::CrearZip(d / "g.zip", {{d / "g.dat", "g.dat"}, {d / "g.cfg", "g.cfg"}}));
+  std::string z = Leer(d / "g.zip");
+  z[200] = static_cast<char>(z[200] ^ 0x55);
+  Escribir(d / "g.zip", z);
+  EXPECT_FALSE(plat::zip::ExtraerZip(d / "g.zip", {"g.dat", "g.cfg"}, d / "roto", &error));
+  EXPECT_FALSE(fs::exists(d / "roto" / "g.dat"));
+}
+
+class Http : public ::testing::Test {
+ protected:
+  TempDir d;
+  servidores::TServidor web{"http", d / "web", "servicio_user1", "servicio_clave"};
+  TServicio Servicio() const { return {web.Url("http"), "servicio_user1", "servicio_clave", ""}; }
+  std::vector<std::string> Peticiones() {
+    std::vector<std::string> r;
+    std::ifstream f(d / "web" / "peticiones.txt");
+    for (std::string l; std::getline(f, l);) r.push_back(l);
+    return r;
+  }
+};
+
+TEST_F(Http, PostConAutenticacionYConsulta) {
+  ASSERT_TRUE(web.Listo());
+  Escribir(d / "web" / "vgexporta.txt", "  12 sesiones\r\n");
+  const TRespuestaHttp r =
+      PostHttp(Servicio(), "/vqt19/vgexporta.php?idcentrovg=7&curso=" + CodificarUrl("2018 a&b") + "&borrar=si");
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.codigo, 200);
+  EXPECT_EQ(r.cuerpo, "  12 sesiones\r\n");
+  const auto p = Peticiones();
+  ASSERT_EQ(p.size(), 1u);
+  EXPECT_EQ(p[0], "/vqt19/vgexporta.php\tidcentrovg=7&curso=2018 a&b&borrar=si\tAgente\t"
+                  "application/x-www-form-urlencoded\t0\tno-cache\tauth");
+}
+
+TEST_F(Http, CredencialesMalasYServidorAusente) {
+  ASSERT_TRUE(web.Listo());
+  TServicio s = Servicio();
+  s.clave = "otra";
+  TRespuestaHttp r = PostHttp(s, "/vqt19/nube/lista_nube.php?cod_centro=1");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.codigo, 401);
+  // A port nobody listens on: the port of a server that has gone.
+  int puerto;
+  {
+    servidores::TServidor breve("http", d / "breve", "u", "c");
+    ASSERT_TRUE(breve.Listo());
+    puerto = breve.Puerto();
+  }
+  s.url = "http://127.0.0.1:" + std::to_string(puerto);
+  r = PostHttp(s, "/x");
+  EXPECT_FALSE(r.ok);
+  EXPECT_FALSE(r.error.empty());
+  EXPECT_FALSE(PostHttp(TServicio{}, "/x").ok);
+}
+
+TEST_F(Http, LaRespuestaSeCortaAlMaximo) {
+  ASSERT_TRUE(web.Listo());
+  Escribir(d / "web" / "lista.txt", std::string(30000, 'x'));
+  const TRespuestaHttp r = PostHttp(Servicio(), "/vqt19/nube/lista_nube.php?cod_centro=1", 10240);
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.cuerpo.size(), 10240u);
+}
+
+class Ftp : public ::testing::Test {
+ protected:
+  TempDir d;
+  servidores::TServidor ftp{"ftp", d / "ftp", "nube_user01", "nube_clave_0001"};
+  TServicio Servicio() const { return {ftp.Url("ftp"), "nube_user01", "nube_clave_0001", ""}; }
+};
+
+TEST_F(Ftp, SubirBajarReemplazarYBorrar) {
+  ASSERT_TRUE(ftp.Listo());
+  fs::create_directories(d / "ftp" / "html");
+  const std::string datos = TodosLosBytes(300);
+  Escribir(d / "a.bin", datos);
+  TResultado r = SubirFtp(Servicio(), "html", d / "a.bin", "subido.bin");
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(Leer(d / "ftp" / "html" / "subido.bin"), datos);
+  // A second upload under the same name replaces the file.
+  Escribir(d / "b.bin", "corto");
+  ASSERT_TRUE(SubirFtp(Servicio(), "html", d / "b.bin", "subido.bin").ok);
+  EXPECT_EQ(Leer(d / "ftp" / "html" / "subido.bin"), "corto");
+
+  Escribir(d / "ftp" / "h.zip", datos);
+  r = BajarFtp(Servicio(), "h.zip", d / "local.zip");
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(Leer(d / "local.zip"), datos);
+  r = BorrarFtp(Servicio(), "h.zip");
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_FALSE(fs::exists(d / "ftp" / "h.zip"));
+}
+
+TEST_F(Ftp, FallosDejanElArchivoLocalEntero) {
+  ASSERT_TRUE(ftp.Listo());
+  Escribir(d / "local.zip", "anterior");
+  TResultado r = BajarFtp(Servicio(), "no-existe.zip", d / "local.zip");
+  EXPECT_FALSE(r.ok);
+  EXPECT_FALSE(r.error.empty());
+  EXPECT_EQ(Leer(d / "local.zip"), "anterior");
+  // No temporary file is left beside it.
+  int archivos = 0;
+  for (const auto& e : fs::directory_iterator(d.ruta())) archivos += e.is_regular_file();
+  EXPECT_EQ(archivos, 1);
+
+  TServicio malo = Servicio();
+  malo.clave = "mala";
+  Escribir(d / "a.bin", "x");
+  r = SubirFtp(malo, "", d / "a.bin", "a.bin");
+  EXPECT_FALSE(r.ok);
+  EXPECT_FALSE(r.error.empty());
+  EXPECT_FALSE(fs::exists(d / "ftp" / "a.bin"));
+  // A folder that does not exist is not made.
+  EXPECT_FALSE(SubirFtp(Servicio(), "html", d / "a.bin", "a.bin").ok);
+  EXPECT_FALSE(BorrarFtp(Servicio(), "no-existe.zip").ok);
+  EXPECT_FALSE(SubirFtp(Servicio(), "", d / "no-existe.bin", "a.bin").ok);
+}
+
+class Smtp : public ::testing::Test {
+ protected:
+  TempDir d;
+  TMensajeCorreo Mensaje(const std::string& para, std::vector<fs::path> adjuntos = {}) {
+    return {"centro@instituto.es", para, "Horario del curso a\xC3\xB1o 2018",
+            "Estimado profesor:\nle env\xC3\xADo su horario.\n", std::move(adjuntos)};
+  }
+  std::string Texto(const fs::path& p) {
+    std::string s = Leer(p);
+    return s;
+  }
+};
+
+TEST_F(Smtp, MensajesConAdjuntosPorUnaConexion) {
+  servidores::TServidor smtp("smtp", d / "correo", "usuario", "secreto");
+  ASSERT_TRUE(smtp.Listo());
+  const std::string pdf1 = "%PDF-1.4\n" + TodosLosBytes(20), pdf2 = "%PDF-1.4\n" + TodosLosBytes(3);
+  Escribir(d / "P1.pdf", pdf1);
+  Escribir(d / "1A.pdf", pdf2);
+  TClienteSmtp c({"127.0.0.1", smtp.Puerto(), "usuario", "secreto", "", false});
+  TResultado r = c.Enviar(Mensaje("uno@instituto.es", {d / "P1.pdf", d / "1A.pdf"}));
+  ASSERT_TRUE(r.ok) << r.error;
+  r = c.Enviar(Mensaje("dos@instituto.es"));
+  ASSERT_TRUE(r.ok) << r.error;
+
+  ASSERT_TRUE(servidores::LeerCorreo(d / "correo" / "001.eml", d / "m1"));
+  EXPECT_EQ(Texto(d / "m1" / "asunto.txt"), "Horario del curso a\xC3\xB1o 2018");
+  EXPECT_EQ(Texto(d / "m1" / "de.txt"), "centro@instituto.es");
+  EXPECT_EQ(Texto(d / "m1" / "para.txt"), "uno@instituto.es");
+  EXPECT_EQ(Texto(d / "m1" / "cuerpo.txt"), "Estimado profesor:\nle env\xC3\xADo su horario.\n");
+  EXPECT_EQ(Texto(d / "m1" / "adjuntos.txt"), "P1.pdf\n1A.pdf");
+  EXPECT_EQ(Leer(d / "m1" / "P1.pdf"), pdf1);
+  EXPECT_EQ(Leer(d / "m1" / "1A.pdf"), pdf2);
+  const std::string sobre1 = Texto(d / "correo" / "001.txt"), sobre2 = Texto(d / "correo" / "002.txt");
+  EXPECT_NE(sobre1.find("from=centro@instituto.es\nrcpt=uno@instituto.es\ntls=0\n"), std::string::npos)
+      << sobre1;
+  EXPECT_NE(sobre2.find("rcpt=dos@instituto.es"), std::string::npos);
+  // Both went through the same connection.
+  const auto peer = [](const std::string& s) { return s.substr(s.find("peer=")); };
+  EXPECT_EQ(peer(sobre1), peer(sobre2));
+  ASSERT_TRUE(servidores::LeerCorreo(d / "correo" / "002.eml", d / "m2"));
+  EXPECT_EQ(Texto(d / "m2" / "adjuntos.txt"), "");
+}
+
+TEST_F(Smtp, ErroresDelServidor) {
+  servidores::TServidor smtp("smtp", d / "correo", "usuario", "secreto",
+                             {"--rechazar", "nadie@instituto.es"});
+  ASSERT_TRUE(smtp.Listo());
+  {
+    TClienteSmtp c({"127.0.0.1", smtp.Puerto(), "usuario", "mala", "", false});
+    const TResultado r = c.Enviar(Mensaje("uno@instituto.es"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.error.empty());
+  }
+  TClienteSmtp c({"127.0.0.1", smtp.Puerto(), "usuario", "secreto", "", false});
+  const TResultado r = c.Enviar(Mensaje("nadie@instituto.es"));
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.error.find("550"), std::string::npos) << r.error;
+  // A missing attachment stops the message before anything is sent.
+  EXPECT_FALSE(c.Enviar(Mensaje("uno@instituto.es", {d / "no.pdf"})).ok);
+  EXPECT_FALSE(fs::exists(d / "correo" / "001.eml"));
+}
+
+TEST_F(Smtp, StarttlsCuandoSeOfreceYTlsImplicito) {
+  ASSERT_TRUE(servidores::CrearCertificado(d / "cert"));
+  const std::string cert = (d / "cert" / "cert.pem").string(), key = (d / "cert" / "key.pem").string();
+  {
+    // This server takes logins only under TLS: the message shows STARTTLS was used.
+    servidores::TServidor smtp("smtp", d / "starttls", "usuario", "secreto", {"--tls", cert, key});
+    ASSERT_TRUE(smtp.Listo());
+    TClienteSmtp c({"127.0.0.1", smtp.Puerto(), "usuario", "secreto", cert, false});
+    const TResultado r = c.Enviar(Mensaje("uno@instituto.es"));
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_NE(Texto(d / "starttls" / "001.txt").find("tls=1"), std::string::npos);
+    // Without trusting the certificate nothing is sent.
+    TClienteSmtp sinCA({"127.0.0.1", smtp.Puerto(), "usuario", "secreto", "", false});
+    EXPECT_FALSE(sinCA.Enviar(Mensaje("uno@instituto.es")).ok);
+  }
+  servidores::TServidor smtp("smtp", d / "implicito", "usuario", "secreto",
+                             {"--tls", cert, key, "--implicito"});
+  ASSERT_TRUE(smtp.Listo());
+  TClienteSmtp c({"127.0.0.1", smtp.Puerto(), "usuario", "secreto", cert, true});
+  const TResultado r = c.Enviar(Mensaje("uno@instituto.es", {}));
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_TRUE(fs::exists(d / "implicito" / "001.eml"));
+}
