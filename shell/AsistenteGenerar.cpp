@@ -88,6 +88,7 @@ TFormAsistenteGenerar::TFormAsistenteGenerar(QWidget* propietario)
   QFont f = LTitulo->font();
   f.setBold(true);
   LTitulo->setFont(f);
+  LTitulo->setWordWrap(true);
   h->addWidget(LTitulo, 1);
   auto boton = [&](const char* nombre, const char* texto) {
     auto* b = new QPushButton(QString::fromUtf8(texto), PanelAbajo);

@@ -124,6 +124,8 @@ void TFormCambioIdioma2::FormCreate() {
   for (const std::string& n : ListarIdiomas(DirPrograma)) ComboBoxIdiomas->addItem(Q(n));
   labIdioma->setText(Q(IdiomaActual()));
   ComboBoxIdiomas->setCurrentIndex(ComboBoxIdiomas->findText(Q(IdiomaActual()), Qt::MatchFixedString));
+  // A language without its file is still the one in use.
+  ComboBoxIdiomas->setPlaceholderText(Q(IdiomaActual()));
   cambiando_ = false;
 }
 
