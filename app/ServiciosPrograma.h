@@ -3,6 +3,7 @@
 // commands: installed by the program at start-up and by the tests that drive
 // the real main window, so both reach the same windows.
 #include "dataentry/Datos.h"
+#include "dialogs/ConfGenAv2Qt.h"
 #include "dialogs/ModifEstructHorarioQt.h"
 #include "dialogs/paragenQt.h"
 #include "exchange/AsistenteFundir.h"
@@ -14,7 +15,12 @@
 #include "model/K.h"
 #include "printing/qt/SelecClip.h"
 #include "printing/qt/SelecImprimir.h"
+#include "shell/AsistenteEntrarDatos.h"
+#include "shell/AsistenteGenerar.h"
+#include "shell/Idioma.h"
+#include "shell/Idioma2.h"
 #include "shell/Main.h"
+#include "shell/acercade.h"
 #include "shell/Marcos.h"
 #include "shell/modulo.h"
 #include "model/Regenerar.h"
@@ -60,6 +66,22 @@ inline void InstalarServiciosPrograma() {
   Servicios.ImprimeInforme = [](int informe) {
     return informe == static_cast<int>(TInforme::Horario) ||
            informe == static_cast<int>(TInforme::Horarios);
+  };
+  // The weight sets of "Modificar configuraciones" in the generation window.
+  MostrarConfGenAv2 = MostrarFormConfGenAv2;
+  // The shell's own dialogs and wizards.
+  Servicios.Lanzadores["AcercaDe"] = [](TMainForm& m, QObject*) { return MostrarAcercade(&m); };
+  Servicios.Lanzadores["CambioTextos"] = [](TMainForm& m, QObject*) {
+    return MostrarFormCambioIdioma(&m);
+  };
+  Servicios.Lanzadores["CambioIdioma"] = [](TMainForm& m, QObject*) {
+    return MostrarFormCambioIdioma2(&m);
+  };
+  Servicios.Lanzadores["AsistenteEntrarDatos"] = [](TMainForm& m, QObject*) {
+    return AbrirFormAsistenteEntrarDatos(&m);
+  };
+  Servicios.Lanzadores["AsistenteGenerar"] = [](TMainForm& m, QObject*) {
+    return MostrarFormAsistenteGenerar(&m, m.TagAsistenteGenerar);
   };
   Servicios.Lanzadores["Exportar"] = MExportarClick;
   Servicios.Lanzadores["Importar"] = MImportardatosClick;

@@ -17,6 +17,7 @@
 #include "model/K.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/qt/RejillaDB.h"
+#include "platform/qt/TraducirForma.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
 #include "shell/modulo.h"
@@ -74,7 +75,7 @@ TFormParaGen::TFormParaGen(QWidget* propietario, const TEntradaParaGen* pendient
   setObjectName("FormParaGen");
   entrada_ = pendiente ? *pendiente : EntradaDelModelo();
   Construir();
-  Traducir();
+  plat::TraducirForma(this);
   FormCreate();
   FormParaGen = this;
 }
@@ -233,23 +234,6 @@ void TFormParaGen::Construir() {
   connect(BCancelar, &QPushButton::clicked, this, [this] { BCancelarClick(); });
   connect(BEstructHor, &QPushButton::clicked, this, [this] { BEstructHorClick(); });
   connect(CBUsarBandas, &QCheckBox::clicked, this, [this] { CBUsarBandasClick(); });
-}
-
-void TFormParaGen::Traducir() {
-  setWindowTitle(plat::TextoForm(Seccion, "FormParaGen", "Parámetros generales"));
-  for (QLabel* l : findChildren<QLabel*>())
-    if (!l->objectName().isEmpty())
-      l->setText(plat::TextoForm(Seccion, l->objectName().toUtf8().constData(),
-                                 l->text().toUtf8().constData()));
-  for (QAbstractButton* b : findChildren<QAbstractButton*>())
-    if (!b->objectName().isEmpty())
-      b->setText(plat::TextoForm(Seccion, b->objectName().toUtf8().constData(),
-                                 b->text().toUtf8().constData()));
-  for (int i = 0; i < PageControl1->count(); ++i) {
-    QWidget* w = PageControl1->widget(i);
-    PageControl1->setTabText(i, plat::TextoForm(Seccion, w->objectName().toUtf8().constData(),
-                                                PageControl1->tabText(i).toUtf8().constData()));
-  }
 }
 
 void TFormParaGen::FormCreate() {

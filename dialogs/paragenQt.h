@@ -76,7 +76,6 @@ class TFormParaGen : public QDialog {
 
  private:
   void Construir();
-  void Traducir();
   void MostrarEntrada();
   void LeerControles();
   void MostrarMarco1();

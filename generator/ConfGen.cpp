@@ -10,8 +10,6 @@
 #include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
 
-bool (*LeerAsistenteGenerar)(TEleccionAsistente& eleccion) = nullptr;
-
 namespace {
 
 namespace C = condicion;

@@ -105,13 +105,11 @@ const TPresetAsistente& PresetAsistente(int opcion);
 // the preset of `opcion`.
 void AplicarPresetAsistente(TControlesGenerar& c, int opcion, bool mostrarCambios);
 
-// What the wizard tells the generator entry; installed by the wizard. When
-// unset, the entry applies no preset.
+// What the wizard's second step chose.
 struct TEleccionAsistente {
   int opcion = ASIST_MEDIA1;
   bool mostrarCambios = false;
 };
-extern bool (*LeerAsistenteGenerar)(TEleccionAsistente& eleccion);
 
 // ---- weight rows (confgen.DBF: DESCRIP, HUECOS, PROHIB, PREFER, ALTER, PONDER)
 

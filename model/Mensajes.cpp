@@ -51,7 +51,11 @@ std::string Traducir(const char* clave, const char* porDefecto, char* buffer, st
 void CargarTitulosMensaje() {
   Traducir("SAtencion", "Atención", TitulosMensaje[0]);
   Traducir("SAdvertencia", "Advertencia", TitulosMensaje[1]);
-  Traducir("SInformacion", "Información", TitulosMensaje[2]);
+  // Two keys have named this caption; the one without accent wins.
+  if (g_idioma && !g_idioma->ReadString("Otros", "SInformacion", "").empty())
+    Traducir("SInformacion", "Información", TitulosMensaje[2]);
+  else
+    Traducir("SInformaci\xF3n", "Información", TitulosMensaje[2]);
 }
 
 int Mensaje(std::string_view texto, std::string_view titulo, int flags) {

@@ -33,6 +33,7 @@
 #include "platform/files/Archivos.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/qt/Dialogos.h"
+#include "platform/qt/TraducirForma.h"
 #include "platform/qt/EtiquetaRecortada.h"
 #include "platform/qt/Foco.h"
 #include "platform/text/Texto.h"
@@ -47,6 +48,7 @@
 #include "shell/Estados.h"
 #include "shell/EstadosGuardados.h"
 #include "shell/respaldo.h"
+#include "shell/TeclasAcercade.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -100,6 +102,7 @@ void Poner(char (&campo)[N], std::string_view texto) {
 
 TMainForm::TMainForm(plat::UiQt* ui) : ui_(ui) {
   MainForm = this;
+  plat::TraducirFormaInstalada = [this](QWidget* forma) { TraducirFormulario(forma); };
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(QStringLiteral("Morbelan"));
   resize(1280, 800);
@@ -151,6 +154,7 @@ TMainForm::TMainForm(plat::UiQt* ui) : ui_(ui) {
 }
 
 TMainForm::~TMainForm() {
+  plat::TraducirFormaInstalada = nullptr;
   QObject::disconnect(ocioso_);
   // The focus leaves the children while QWidget destroys them: this window
   // is no TMainForm by then and must not hear it.
@@ -611,7 +615,9 @@ QMenuBar* TMainForm::MenuActual() const {
 }
 
 void TMainForm::MostrarMenu(QMenuBar* menu) {
-  Menus->setCurrentWidget(menu);
+  // Null: no menu at all (the data-entry wizard guides the user then).
+  Menus->setVisible(menu != nullptr);
+  if (menu) Menus->setCurrentWidget(menu);
   // Only the shown bar's items answer their shortcuts.
   for (QMenuBar* b : {MenuInicio, MenuDatos}) b->setEnabled(b == menu);
 }
@@ -663,6 +669,7 @@ void TMainForm::FormCreate() {
   // Runs and regeneration number the lines with the data checks.
   FuncionNumerar = [] { return static_cast<int>(Numerar()); };
   LeerConfiguracion(CONFIG_GLOBAL, RutaConfiguracion(CONFIG_GLOBAL, DirPrograma, {}));
+  LeerNombreCentro(DirPrograma);
   AbrirIdioma(plat::BuscarArchivo(DirPrograma,
                                   std::string(plat::TextoCampo(NombreIdioma)) + ".IDI"));
   // Messages before the first activation have their captions too.
@@ -1042,6 +1049,35 @@ void TMainForm::DeshabilitarDeshacer() {
 void TMainForm::TraducirFormulario(QWidget* forma) {
   TraducirFormularioQt(forma, plat::BuscarArchivo(
                                   DirPrograma, std::string(plat::TextoCampo(NombreIdioma)) + ".IDI"));
+  if (!forma || forma == this) return;
+  std::erase_if(traducidos_, [](const QPointer<QWidget>& p) { return p.isNull(); });
+  for (const QPointer<QWidget>& p : traducidos_)
+    if (p == forma) return;
+  traducidos_.emplace_back(forma);
+}
+
+void TMainForm::TraducirVentanasAbiertas() {
+  TraducirFormulario(this);
+  PonerTitulo();
+  std::vector<QWidget*> hechos;
+  if (MarcoDatos) {
+    TraducirFormulario(MarcoDatos);
+    MarcoDatos->CambiarIdioma();
+    hechos.push_back(MarcoDatos);
+  }
+  if (SolucionCargada && MarcoSoluc) {
+    TraducirFormulario(MarcoSoluc);
+    MarcoSoluc->TitulosInformes();
+    hechos.push_back(MarcoSoluc);
+  }
+  // Every other form still open: the other solution frames, the floating
+  // windows and the dialogs under the one that changed the language.
+  const std::vector<QPointer<QWidget>> abiertos = traducidos_;
+  for (const QPointer<QWidget>& p : abiertos) {
+    if (p.isNull() || std::find(hechos.begin(), hechos.end(), p.data()) != hechos.end()) continue;
+    TraducirFormulario(p.data());
+    if (auto* m = dynamic_cast<TMarcoSolucBase*>(p.data())) m->TitulosInformes();
+  }
 }
 
 // ---------------------------------------------------------------- caption, fonts, printing

@@ -11,6 +11,7 @@
 #include <string>
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include "platform/qt/Comandos.h"
 #include "platform/qt/Estilos.h"
@@ -71,6 +72,10 @@ class TMainForm : public QMainWindow, public TVentanaPrincipal {
 
   // ---- translation
   void TraducirFormulario(QWidget* forma);
+  // After a language change: the main window, the data frame, the current
+  // solution frame and every other form translated before that is still
+  // open, each again from the language file.
+  void TraducirVentanasAbiertas();
 
   // ---- caption, fonts, printing, reorganising
   void PonerTitulo() override;
@@ -179,7 +184,10 @@ class TMainForm : public QMainWindow, public TVentanaPrincipal {
   // The menu bar shown now.
   QMenuBar* MenuActual() const;
   // Shows `menu` (MenuInicio or MenuDatos); only its items answer shortcuts.
+  // Null leaves the window without a menu.
   void MostrarMenu(QMenuBar* menu);
+  // Gives the side panel PanelInfo that width.
+  void PonerAnchoPanelInfo(int ancho);
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -193,7 +201,6 @@ class TMainForm : public QMainWindow, public TVentanaPrincipal {
   void DefinirManejadores();
   void PonerAltoPanelSol(int alto);
   void MarcarLayout();
-  void PonerAnchoPanelInfo(int ancho);
   int AltoBarra() const;
   // The window's size, or the screen's while the window is not shown yet
   // (it starts maximised).
@@ -220,6 +227,8 @@ class TMainForm : public QMainWindow, public TVentanaPrincipal {
   bool solEntradoPorUsuario_ = false;  // the focus came into PanelSol by the user's hand
   QMetaObject::Connection ocioso_;
   QMetaObject::Connection enfoque_;
+  // The forms translated so far; those destroyed drop out by themselves.
+  std::vector<QPointer<QWidget>> traducidos_;
 };
 
 // The main window while it exists.

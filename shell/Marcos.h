@@ -59,6 +59,8 @@ class TMarcoDatosBase : public QWidget {
   virtual void CambiarFiltro() {}
   virtual void MBuscarClick(QObject* sender) { (void)sender; }
   virtual void MEnviaraDepartClick(QObject* sender) { (void)sender; }
+  // The texts the frame sets itself, looked up again after a language change.
+  virtual void CambiarIdioma() {}
 
  private:
   static bool HayErroresGuardados();
@@ -82,6 +84,8 @@ class TMarcoSolucBase : public QWidget {
   virtual void Refrescar() {}
   virtual void AplicarFuente(const QFont& f) { (void)f; }
   virtual void ConfigurarCelda() {}
+  // The report titles looked up again after a language change.
+  virtual void TitulosInformes() {}
   // Positions its teachers, groups or classrooms list on `abrev` (TablaProf
   // for kind 1, TablaGrup 2, TablaAula 3); false when it has no such list.
   virtual bool SincronizarCon(int tipo, const std::string& abrev) {

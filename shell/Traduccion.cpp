@@ -36,6 +36,8 @@ QTabWidget* PestanasDe(QWidget* pagina) {
 
 }  // namespace
 
+std::function<void(const std::string&, const std::string&, const QString&)> AlBuscarTextoFormulario;
+
 void TraducirFormularioQt(QWidget* forma, const std::filesystem::path& archivoIdioma) {
   if (!forma) return;
   const std::string nombre = forma->objectName().toStdString();
@@ -44,6 +46,7 @@ void TraducirFormularioQt(QWidget* forma, const std::filesystem::path& archivoId
   const plat::TIniFile ini(archivoIdioma, false);
   // A key present with an empty value blanks the text.
   const auto texto = [&](const std::string& clave, const QString& actual, bool* hay = nullptr) {
+    if (AlBuscarTextoFormulario) AlBuscarTextoFormulario(seccion, clave, actual);
     const bool existe = ini.ValueExists(seccion, clave);
     if (hay) *hay = existe;
     if (!existe) return actual;
@@ -56,7 +59,8 @@ void TraducirFormularioQt(QWidget* forma, const std::filesystem::path& archivoId
   for (auto it = componentes.crbegin(); it != componentes.crend(); ++it) {
     QObject* c = *it;
     const std::string n = c->objectName().toStdString();
-    if (n.empty() || c->property("historia").toBool()) continue;
+    if (n.empty() || c->property("historia").toBool() || c->property("noTraducir").toBool())
+      continue;
     if (auto* l = qobject_cast<QLabel*>(c)) {
       l->setText(texto(n, l->text()));
     } else if (auto* b = qobject_cast<QAbstractButton*>(c)) {

@@ -8,7 +8,15 @@
 // host; a component with property "historia" shows a path and is skipped.
 
 #include <filesystem>
+#include <functional>
+#include <string>
 
+class QString;
 class QWidget;
 
 void TraducirFormularioQt(QWidget* forma, const std::filesystem::path& archivoIdioma);
+
+// Hears every lookup with the text it falls back on (section, key, current
+// text): the collector of the language files' keys. Unset in the program.
+extern std::function<void(const std::string& seccion, const std::string& clave, const QString& actual)>
+    AlBuscarTextoFormulario;

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStyle>
@@ -33,6 +34,7 @@
 #include "platform/qt/NavegadorDB.h"
 #include "platform/text/Texto.h"
 #include "shell/Archivo.h"
+#include "shell/AsistenteGenerar.h"
 #include "shell/Main.h"
 #include "shell/Marcos.h"
 #include "shell/Principal.h"
@@ -687,6 +689,19 @@ void TFormGenerar::BConfGenAvClick() {
   MostrarConfGen();
 }
 
+void TFormGenerar::AjustarConfGen() {
+  if (!FormAsistenteGenerar) return;
+  const TFormAsistenteGenerar& a = *FormAsistenteGenerar;
+  TEleccionAsistente e;
+  e.opcion = a.RBPrueba->isChecked()   ? ASIST_PRUEBA
+             : a.RBMedia2->isChecked() ? ASIST_MEDIA2
+             : a.RBAlta->isChecked()   ? ASIST_ALTA
+                                       : ASIST_MEDIA1;
+  e.mostrarCambios = a.CBMostrarCambios->isChecked();
+  AjustarConfGen(e);
+  FormAsistenteGenerar->hide();
+}
+
 void TFormGenerar::AjustarConfGen(const TEleccionAsistente& e) {
   TreeCondiciones->collapseAll();
   const bool avanzada = e.opcion != ASIST_PRUEBA;
@@ -883,10 +898,7 @@ void Generar(const char* modo) {
   {
     TFormGenerar f(MainForm);
     if (MainForm) MainForm->TraducirFormulario(&f);
-    if (MainForm && MainForm->AsistenteGenerarAbierto && LeerAsistenteGenerar) {
-      TEleccionAsistente e;
-      if (LeerAsistenteGenerar(e)) f.AjustarConfGen(e);
-    }
+    if (MainForm && MainForm->AsistenteGenerarAbierto) f.AjustarConfGen();
     VaciarTablaIncidencias();
     f.exec();
     abrirDatos = f.AbrirDatosAlCerrar();

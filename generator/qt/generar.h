@@ -77,6 +77,9 @@ class TFormGenerar : public QDialog, public TAnfitrionGenerar {
 
   // ---- settings
   void CrearArbolCondiciones();
+  // The generation wizard's second step (FormAsistenteGenerar), then the
+  // wizard hidden; nothing without a wizard.
+  void AjustarConfGen();
   void AjustarConfGen(const TEleccionAsistente& eleccion);
   // What the tree shows, as data.
   const TArbolCondiciones& Arbol() const { return arbol_; }

@@ -1,19 +1,21 @@
 #pragma once
-// The registry values of the installation, read-only: keys of the INI file
-// "registro.ini" in the program folder. A registry key is a section named by
-// its path ("Software\Qurex19"); the addresses and accounts of the maker's
-// services are sections of their own:
+// The registry values the program reads, kept on Linux in a small
+// read-only INI file of the program folder, "Registro.ini" (its name
+// matched without regard to case): one section per key, named with its root
+// ("HKEY_CURRENT_USER\SOFTWARE\Qurex19"), one line per string value. The
+// addresses and accounts of the maker's services are sections of their own:
 //
-//   [Software\Qurex19]
+//   [HKEY_CURRENT_USER\SOFTWARE\Qurex19]
 //   IdCentro=...          centre code sent to the cloud store
 //   IdCentroVG=...        centre code in the attendance product
 //   [Web]                 the web service: Url=http(s)://host[:port], Usuario, Clave
 //   [FtpNube]             the cloud store's FTP server: Url=ftp(s)://host[:port], ...
 //   [FtpVigilarmento]     the attendance product's FTP server
 //   [Red]                 ArchivoCA=extra certificates to trust (PEM)
+//
+// The program never writes it.
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,25 +23,27 @@
 
 namespace plat {
 
-inline constexpr const char* ArchivoRegistro = "registro.ini";
+inline constexpr const char* ArchivoRegistro = "Registro.ini";
 
-class TRegistry {
+class TRegistro {
  public:
-  explicit TRegistry(const std::filesystem::path& dirPrograma);
-  // Opens `clave` for reading; false when no such key exists.
-  bool OpenKeyReadOnly(std::string_view clave);
-  bool KeyExists(std::string_view clave) const;
-  // The value of the open key; empty when missing or no key is open.
-  std::string ReadString(std::string_view valor) const;
-  bool ValueExists(std::string_view valor) const;
+  // Opens the file of `dirPrograma` for reading; a missing file has no key.
+  explicit TRegistro(const std::filesystem::path& dirPrograma);
+  // The key exists (names compared without regard to case, as Windows does;
+  // a leading back-slash of the key is ignored).
+  bool KeyExists(std::string_view raiz, std::string_view clave) const;
+  // The string value; empty when the key or the value is missing.
+  std::string ReadString(std::string_view raiz, std::string_view clave,
+                         std::string_view valor) const;
+  const std::filesystem::path& Ruta() const { return ruta_; }
 
  private:
   std::filesystem::path ruta_;
-  std::string abierta_;
 };
 
-// The centre code under "Software\Qurex19", else under its 32-bit twin
-// "Software\Wow6432Node\Qurex19"; empty when neither key has it.
+// The centre code under HKEY_CURRENT_USER\SOFTWARE\Qurex19, else under its
+// 32-bit twin SOFTWARE\Wow6432Node\Qurex19; empty when the first key exists
+// without it or neither key exists.
 std::string ValorRegistroCentro(const std::filesystem::path& dirPrograma, std::string_view valor);
 
 // The service of section `seccion` with the shared trusted certificates.

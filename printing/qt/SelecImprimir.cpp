@@ -28,6 +28,7 @@
 #include "model/K.h"
 #include "platform/qt/ControlTamano.h"
 #include "platform/qt/ConversionQt.h"
+#include "platform/qt/TraducirForma.h"
 #include "platform/text/Texto.h"
 #include "printing/SelecImp.h"
 #include "shell/Configuracion.h"
@@ -81,22 +82,6 @@ int DigitosIniciales(const QString& t) {
     v = v * 10 + c.digitValue();
   }
   return v;
-}
-
-// Translates the dialog's caption and the texts of its named components.
-void TraducirDialogo(QWidget* w, const char* seccion) {
-  auto tr = [&](const QString& nombre, const QString& actual) {
-    const std::string n = nombre.toStdString(), d = actual.toUtf8().toStdString();
-    return plat::TextoForm(seccion, n.c_str(), d.c_str());
-  };
-  w->setWindowTitle(tr("Caption", w->windowTitle()));
-  for (QObject* o : w->findChildren<QObject*>()) {
-    if (o->objectName().isEmpty()) continue;
-    if (auto* b = qobject_cast<QAbstractButton*>(o)) b->setText(tr(o->objectName(), b->text()));
-    else if (auto* l = qobject_cast<QLabel*>(o); l && !dynamic_cast<TEtiquetaElemento*>(l))
-      l->setText(tr(o->objectName(), l->text()));
-    else if (auto* g = qobject_cast<QGroupBox*>(o)) g->setTitle(tr(o->objectName(), g->title()));
-  }
 }
 
 }  // namespace
@@ -550,6 +535,8 @@ void TFormSelecImprimir::MostrarModeloPagina(bool crear) {
     if (crear || !ElementosPagina[j]) {
       ElementosPagina[j] = new TEtiquetaElemento(PanelCelda);
       ElementosPagina[j]->setObjectName(QString("Elemento%1").arg(j));
+      // What an element shows is the user's layout, not a text of the form.
+      ElementosPagina[j]->setProperty("noTraducir", true);
     }
     TEtiquetaElemento* l = ElementosPagina[j];
     l->setParent(PanelCelda);
@@ -824,7 +811,7 @@ namespace {
 // captioned with the kind and the model number.
 TFormSelecImprimir* DialogoImpresion(const TMarcoImpresion& marco, QWidget* owner, bool resumen) {
   auto* d = new TFormSelecImprimir(marco, owner);
-  TraducirDialogo(d, kSeccion);
+  plat::TraducirForma(d);
   const char* palabras[][2] = {{"SProfes", "Profesores"}, {"SGrupos", "Grupos"}, {"SAulas", "Aulas"}};
   const int t = marco.TipoHorario;
   if (t >= HORARIO_PROF && t <= HORARIO_AULAS) {

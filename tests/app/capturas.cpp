@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -37,6 +38,9 @@
 
 #include "dataentry/Datos.h"
 #include "dialogs/ModifEstructHorarioQt.h"
+#include "shell/AsistenteEntrarDatos.h"
+#include "shell/AsistenteGenerar.h"
+#include "shell/Idioma2.h"
 #include "dialogs/paragenQt.h"
 #include "exchange/AsistenteFundir.h"
 #include "platform/qt/Dialogos.h"
@@ -276,6 +280,90 @@ void Guion() {
   });
   Paso("connection colour shown", [] {
     Foto(QStringLiteral("color-conexion"));
+    Luego(800);
+    CerrarModal();
+  });
+  // The shell's own windows: the about box, the weight sets, the two
+  // wizards and the language editors.
+  Paso("about box", [] {
+    CerrarModal();
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MAcercaDe"); a && a->isEnabled()) a->trigger();
+  });
+  Paso("about box shown", [] {
+    Foto(QStringLiteral("acerca-de"));
+    if (QWidget* w = QApplication::activeModalWidget())
+      for (QChar c : QString::fromUtf8("omlín")) {
+        QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &e);
+      }
+    Foto(QStringLiteral("acerca-de-imagen"));
+    Luego(800);
+    CerrarModal();
+  });
+  Paso("generation for the weights", [] {
+    Luego(2500);
+    if (QAction* a = MainForm->Item("MMoverNoCondic"); a && a->isEnabled()) a->trigger();
+  });
+  Paso("weights", [] {
+    Luego(1500);
+    if (FormGenerar && FormGenerar->BConfGenAv->isEnabled()) FormGenerar->BConfGenAv->click();
+  });
+  Paso("weights shown", [] {
+    Foto(QStringLiteral("pesos-generacion"));
+    Luego(1200);
+    CerrarModal();
+  });
+  Paso("weights closed", [] {
+    Luego(1500);
+    if (FormGenerar) FormGenerar->BSalir->click();
+  });
+  Paso("generation wizard", [] {
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MAsistenteGenerar"); a && a->isEnabled()) a->trigger();
+  });
+  Paso("generation wizard: command", [] {
+    Foto(QStringLiteral("asistente-generar-1"));
+    Luego(800);
+    if (FormAsistenteGenerar) FormAsistenteGenerar->BSiguiente->click();
+  });
+  Paso("generation wizard: effort", [] {
+    Foto(QStringLiteral("asistente-generar-2"));
+    Luego(800);
+    if (FormAsistenteGenerar) FormAsistenteGenerar->BCerrar->click();
+  });
+  Paso("data-entry wizard", [] {
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MAsistenteEntrarDatos2"); a && a->isEnabled()) a->trigger();
+  });
+  Paso("data-entry wizard: step 1", [] {
+    Foto(QStringLiteral("asistente-datos-1"));
+    Luego(800);
+    if (FormAsistenteEntrarDatos)
+      for (int i = 0; i < 5; ++i) FormAsistenteEntrarDatos->BSiguiente->click();
+  });
+  Paso("data-entry wizard: step 6", [] {
+    Foto(QStringLiteral("asistente-datos-6"));
+    Luego(800);
+    if (FormAsistenteEntrarDatos) FormAsistenteEntrarDatos->BCerrar->click();
+  });
+  Paso("printed words", [] {
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MCambioTextosImpHorarios"); a && a->isEnabled()) a->trigger();
+  });
+  Paso("printed words shown", [] {
+    Foto(QStringLiteral("textos-impresion"));
+    Luego(800);
+    CerrarModal();
+  });
+  Paso("language editor", [] {
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MCambioIdioma"); a && a->isEnabled()) a->trigger();
+  });
+  Paso("language editor shown", [] {
+    if (auto* f = dynamic_cast<TFormCambioIdioma2*>(QApplication::activeModalWidget()))
+      f->ComboBoxSecciones->setCurrentText(QStringLiteral("Menu"));
+    Foto(QStringLiteral("cambio-idioma"));
     Luego(800);
     CerrarModal();
   });
@@ -543,7 +631,7 @@ void Guion() {
     if (servicioWeb->Listo()) {
       QFile r(QString::fromStdString((DirPrograma / "registro.ini").string()));
       if (r.open(QIODevice::WriteOnly))
-        r.write(("[Software\\Qurex19]\nIdCentro=41000\n[Web]\nUrl=" + servicioWeb->Url("http") +
+        r.write(("[HKEY_CURRENT_USER\\SOFTWARE\\Qurex19]\nIdCentro=41000\n[Web]\nUrl=" + servicioWeb->Url("http") +
                  "\nUsuario=u\nClave=c\n").c_str());
     }
     Luego(1500);

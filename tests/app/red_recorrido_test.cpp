@@ -122,7 +122,7 @@ class Red : public ::testing::Test {
     Registro(claveFtp);
   }
   void Registro(const std::string& claveFtp) {
-    std::string r = "[Software\\Qurex19]\nIdCentro=41000\nIdCentroVG=41\n";
+    std::string r = "[HKEY_CURRENT_USER\\SOFTWARE\\Qurex19]\nIdCentro=41000\nIdCentroVG=41\n";
     r += "[Web]\nUrl=" + web_->Url("http") + "\nUsuario=servicio_user1\nClave=servicio_clave\n";
     for (const char* s : {"FtpNube", "FtpVigilarmento"})
       r += std::string("[") + s + "]\nUrl=" + ftp_->Url("ftp") + "\nUsuario=ftp_user01\nClave=" + claveFtp + "\n";

@@ -89,12 +89,12 @@ TEST(Registro, ValoresYServiciosDelArchivoDeSoloLectura) {
   EXPECT_EQ(plat::ValorRegistroCentro(d.ruta(), "IdCentro"), "");
   EXPECT_FALSE(plat::ServicioRegistro(d.ruta(), "Web").Configurado());
   Escribir(d / "registro.ini",
-           "[Software\\Wow6432Node\\Qurex19]\nIdCentro=41000\n[Web]\nUrl=http://127.0.0.1:1\n"
+           "[HKEY_CURRENT_USER\\SOFTWARE\\Wow6432Node\\Qurex19]\nIdCentro=41000\n[Web]\nUrl=http://127.0.0.1:1\n"
            "Usuario=u\nClave=c\n[Red]\nArchivoCA=/tmp/ca.pem\n");
   // Only the 32-bit twin exists: it is read.
   EXPECT_EQ(plat::ValorRegistroCentro(d.ruta(), "IdCentro"), "41000");
   Escribir(d / "registro.ini",
-           "[Software\\Qurex19]\nIdCentroVG=77\n[Software\\Wow6432Node\\Qurex19]\nIdCentro=41000\n");
+           "[HKEY_CURRENT_USER\\SOFTWARE\\Qurex19]\nIdCentroVG=77\n[HKEY_CURRENT_USER\\SOFTWARE\\Wow6432Node\\Qurex19]\nIdCentro=41000\n");
   // The first key exists without the value: the code is empty.
   EXPECT_EQ(plat::ValorRegistroCentro(d.ruta(), "IdCentro"), "");
   EXPECT_EQ(plat::ValorRegistroCentro(d.ruta(), "IdCentroVG"), "77");

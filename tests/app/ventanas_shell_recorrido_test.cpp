@@ -1,0 +1,598 @@
+// The shell's small windows as a user meets them from the real main window:
+// the about box, the weight sets of the generation window, the two wizards
+// and the two language editors.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/ServiciosPrograma.h"
+#include "dataentry/Datos.h"
+#include "dialogs/ConfGenAv2Qt.h"
+#include "generator/Ajustes.h"
+#include "generator/qt/Sonido.h"
+#include "generator/qt/generar.h"
+#include "model/Colocar.h"
+#include "model/Globales.h"
+#include "model/Mensajes.h"
+#include "platform/dbase/Tabla.h"
+#include "platform/ini/Ini.h"
+#include "platform/qt/NavegadorDB.h"
+#include "platform/text/Texto.h"
+#include "platform/ui/UiSinPantalla.h"
+#include "shell/Archivo.h"
+#include "shell/AsistenteEntrarDatos.h"
+#include "shell/AsistenteGenerar.h"
+#include "shell/ComandosArchivo.h"
+#include "shell/Configuracion.h"
+#include "shell/Idioma.h"
+#include "shell/Idioma2.h"
+#include "shell/Main.h"
+#include "shell/Principal.h"
+#include "shell/TeclasAcercade.h"
+#include "shell/acercade.h"
+#include "shell/modulo.h"
+#include "tests/CuandoHaya.h"
+#include "tests/TempDir.h"
+#include "tests/app/VentanaReal.h"
+
+// Fontconfig keeps its configuration for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace {
+
+void Escribir(const std::filesystem::path& ruta, const std::string& texto) {
+  std::ofstream f(ruta, std::ios::binary);
+  f << texto;
+}
+
+// Characters typed one by one, accented ones too (QTest takes ASCII only).
+void Tipear(QWidget* w, const QString& texto) {
+  for (QChar c : texto) {
+    QKeyEvent p(QEvent::KeyPress, c.isLetter() && c.unicode() < 128 ? Qt::Key_A + (c.toUpper().unicode() - 'A') : 0,
+                Qt::NoModifier, QString(c));
+    QApplication::sendEvent(w, &p);
+    QKeyEvent r(QEvent::KeyRelease, p.key(), Qt::NoModifier, QString(c));
+    QApplication::sendEvent(w, &r);
+  }
+}
+
+template <class T>
+T* Modal() {
+  return dynamic_cast<T*>(QApplication::activeModalWidget());
+}
+
+class VentanasShell : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AplicacionDePrueba("test_ventanas_shell");
+    DirPrograma = prog_.ruta();
+    InstalarServiciosPrograma();
+    ReproducirSonido = [](const std::filesystem::path&) {};
+    escuela_ = CopiarEjemplo(prog_.ruta());
+  }
+  void TearDown() override {
+    v_.reset();
+    dm_.reset();
+    Servicios = TServiciosMain{};
+    ReproducirSonido = nullptr;
+    MostrarConfGenAv2 = nullptr;
+    CerrarIdioma();
+    plat::CopiarCampo(NombreIdioma, "castellano");
+    DirPrograma.clear();
+    ArchivoDatos.clear();
+  }
+  void Ventana() {
+    ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog_.ruta(), dm_, v_));
+    v_->resize(1280, 800);
+    v_->show();
+    QApplication::processEvents();
+  }
+  void Escuela() {
+    ASSERT_NO_FATAL_FAILURE(Ventana());
+    ASSERT_EQ(AbrirHorario(*v_, escuela_.string(), false), 1);
+    QApplication::processEvents();
+  }
+  QAction* Item(const char* nombre) {
+    QAction* a = v_->Item(nombre);
+    EXPECT_NE(a, nullptr) << nombre;
+    if (a) {
+      EXPECT_TRUE(a->isEnabled()) << nombre;
+    }
+    return a;
+  }
+
+  plat::UiDePrueba ui_;
+  TempDir prog_;
+  std::filesystem::path escuela_;
+  std::unique_ptr<TDataMod> dm_;
+  std::unique_ptr<TMainForm> v_;
+};
+
+// ---------------------------------------------------------------- about box
+
+TEST_F(VentanasShell, TheAboutBoxShowsTheCentreAndRevealsThePictureOnce) {
+  Escribir(prog_ / "Registro.ini",
+           "[HKEY_CURRENT_USER\\SOFTWARE\\Morbelan]\nNombreCentro=IES Ribera del Tajo\n"
+           "[HKEY_CURRENT_USER\\SOFTWARE\\Wow6432Node\\Qurex19]\nIdCentroVG=45001234\n");
+  ASSERT_NO_FATAL_FAILURE(Ventana());
+  bool visto = false, oculta = false, mostrada = false, otraVez = false;
+  QString nombre, id, titulo;
+  CuandoHaya([] { return Modal<TFormAcercade>() != nullptr; }, [&] {
+    TFormAcercade* f = Modal<TFormAcercade>();
+    visto = true;
+    titulo = f->windowTitle();
+    nombre = f->OvcLabelNombre->text();
+    id = f->OvcLabelIdVigilarmento->text();
+    oculta = f->Image1->isHidden();
+    Tipear(f, QString::fromUtf8("omlín"));
+    mostrada = f->Image1->isVisible();
+    f->Image1->hide();
+    Tipear(f, QString::fromUtf8("omlín"));
+    otraVez = f->Image1->isVisible();
+    // Far more keys than the buffer holds are ignored.
+    QTest::keyClicks(f, QString(40, QChar('x')));
+    f->BOK->click();
+  });
+  Item("MAcercaDe0")->trigger();
+  ASSERT_TRUE(visto);
+  EXPECT_EQ(titulo, QStringLiteral("Acerca de Morbelan E-19"));
+  EXPECT_EQ(nombre, QStringLiteral("IES Ribera del Tajo"));
+  EXPECT_EQ(id, QStringLiteral("Vigilarmento: 45001234"));
+  EXPECT_TRUE(oculta);
+  EXPECT_TRUE(mostrada);
+  EXPECT_FALSE(otraVez);
+  EXPECT_LE(NumTeclasAcercade, 19);
+}
+
+TEST_F(VentanasShell, WithoutTheRegistrySettingTheIdentifierLabelStandsAlone) {
+  ASSERT_NO_FATAL_FAILURE(Escuela());
+  QString id, nombre;
+  CuandoHaya([] { return Modal<TFormAcercade>() != nullptr; }, [&] {
+    id = Modal<TFormAcercade>()->OvcLabelIdVigilarmento->text();
+    nombre = Modal<TFormAcercade>()->OvcLabelNombre->text();
+    Modal<TFormAcercade>()->BOK->click();
+  });
+  Item("MAcercaDe")->trigger();
+  EXPECT_EQ(id, QStringLiteral("Vigilarmento: "));
+  EXPECT_TRUE(nombre.isEmpty());
+}
+
+// ---------------------------------------------------------------- weight sets
+
+class PesosGeneracion : public VentanasShell {
+ protected:
+  // Generar > Poner todas; `enVentana` runs inside the generation window.
+  void EnGeneracion(std::function<void(TFormGenerar&)> enVentana) {
+    bool abierta = false;
+    CuandoHaya([] { return FormGenerar && FormGenerar->isVisible(); }, [&] {
+      abierta = true;
+      enVentana(*FormGenerar);
+      if (FormGenerar) FormGenerar->BSalir->click();
+    });
+    Item("MPonerTodas")->trigger();
+    EXPECT_TRUE(abierta);
+  }
+  // "Modificar configuraciones" pressed, `enDialogo` run inside it.
+  void EnPesos(TFormGenerar& g, std::function<void(TFormConfGenAv2&)> enDialogo) {
+    ASSERT_TRUE(g.BConfGenAv->isEnabled());
+    bool abierto = false;
+    CuandoHaya([] { return FormConfGenAv2 && FormConfGenAv2->isVisible(); }, [&] {
+      abierto = true;
+      enDialogo(*FormConfGenAv2);
+    });
+    g.BConfGenAv->click();
+    EXPECT_TRUE(abierto);
+    EXPECT_EQ(FormConfGenAv2, nullptr);
+  }
+  static void Teclear(QSpinBox* s, const QString& t) {
+    s->setFocus();
+    s->selectAll();
+    QTest::keyClicks(s, t);
+    QTest::keyClick(s, Qt::Key_Tab);
+  }
+};
+
+TEST_F(PesosGeneracion, ANewRowTypedInTheDialogBecomesTheWeightsTheRunUses) {
+  ASSERT_NO_FATAL_FAILURE(Escuela());
+  int filas = -1, filasDespues = -1;
+  int32_t pesos[NUM_PESOS] = {};
+  QString mostrado;
+  EnGeneracion([&](TFormGenerar& g) {
+    if (!g.CBGenAvanzada->isChecked()) g.CBGenAvanzada->click();
+    filas = DataMod->TablaConfGen.RecordCount();
+    EnPesos(g, [&](TFormConfGenAv2& d) {
+      d.wwDBNavigator1->Boton(plat::TBotonNavegador::nbInsert)->click();
+      d.wwDBEdit1->setFocus();
+      QTest::keyClicks(d.wwDBEdit1, QStringLiteral("Pocas horas sueltas"));
+      Teclear(d.wwDBSpinEdit1, QStringLiteral("90"));
+      Teclear(d.wwDBSpinEdit2, QStringLiteral("30"));
+      Teclear(d.wwDBSpinEdit3, QStringLiteral("15"));
+      Teclear(d.wwDBSpinEdit4, QStringLiteral("7"));
+      Teclear(d.wwDBSpinEdit5, QStringLiteral("250"));  // the third digit is refused
+      d.BOK->click();
+    });
+    filasDespues = DataMod->TablaConfGen.RecordCount();
+    std::copy(PesosConfGen, PesosConfGen + NUM_PESOS, pesos);
+    mostrado = g.wwDBEditConfGen->text();
+  });
+  EXPECT_EQ(filasDespues, filas + 1);
+  EXPECT_EQ(pesos[PESO_HUECOS], 90);
+  EXPECT_EQ(pesos[PESO_PROHIB], 30);
+  EXPECT_EQ(pesos[PESO_PREFER], 15);
+  EXPECT_EQ(pesos[PESO_ALTER], 7);
+  EXPECT_EQ(pesos[PESO_PONDER], 25);
+  EXPECT_EQ(mostrado, QStringLiteral("Pocas horas sueltas"));
+}
+
+TEST_F(PesosGeneracion, TheDialogOpensOnTheRowOfTheCurrentWeightsAndOkPostsAnEdit) {
+  ASSERT_NO_FATAL_FAILURE(Escuela());
+  int32_t pesos[NUM_PESOS] = {};
+  int filaAbierta = -1, filaEsperada = -1;
+  int huecos = -1, prefer = -1;
+  EnGeneracion([&](TFormGenerar& g) {
+    if (!g.CBGenAvanzada->isChecked()) g.CBGenAvanzada->click();
+    plat::dbase::TTable& t = DataMod->TablaConfGen;
+    ASSERT_TRUE(t.Active());
+    // Two rows: the current weights are those of the second.
+    for (int i = 0; i < 2; ++i) {
+      t.Append();
+      t.FieldByName("DESCRIP").SetAsString(i == 0 ? "Primera" : "Segunda");
+      const int32_t v[NUM_PESOS] = {50, 20, 10, i == 0 ? 9 : 5, 50};  // differ in PONDER only
+      const char* campos[NUM_PESOS] = {"HUECOS", "PROHIB", "PREFER", "PONDER", "ALTER"};
+      for (int k = 0; k < NUM_PESOS; ++k) t.FieldByName(campos[k]).SetAsInteger(v[k]);
+      t.Post();
+    }
+    filaEsperada = t.RecNo();
+    const int32_t actuales[NUM_PESOS] = {50, 20, 10, 5, 50};
+    std::copy(actuales, actuales + NUM_PESOS, PesosConfGen);
+    t.First();
+    EnPesos(g, [&](TFormConfGenAv2& d) {
+      filaAbierta = DataMod->TablaConfGen.RecNo();
+      huecos = d.wwDBSpinEdit1->value();
+      // The spin edits do not step beyond their range.
+      d.wwDBSpinEdit3->setFocus();
+      for (int i = 0; i < 120; ++i) QTest::keyClick(d.wwDBSpinEdit3, Qt::Key_Up);
+      prefer = d.wwDBSpinEdit3->value();
+      Teclear(d.wwDBSpinEdit3, QStringLiteral("15"));
+      d.BOK->click();
+    });
+    std::copy(PesosConfGen, PesosConfGen + NUM_PESOS, pesos);
+  });
+  EXPECT_EQ(filaAbierta, filaEsperada);
+  EXPECT_EQ(huecos, 50);
+  EXPECT_EQ(prefer, 100);
+  EXPECT_EQ(pesos[PESO_PREFER], 15);
+  EXPECT_EQ(pesos[PESO_PONDER], 5);
+}
+
+// ---------------------------------------------------------------- generation wizard
+
+TEST_F(VentanasShell, WithNothingPlacedTheWizardOffersTheEffortAndRunsPlaceAll) {
+  ASSERT_NO_FATAL_FAILURE(Escuela());
+  bool panel2 = false, todas = false, prueba = false, deNuevo2 = false;
+  bool generacion = false, ocultoAlGenerar = false, avanzada = false;
+  int potencia = -1;
+  CuandoHaya([] { return FormAsistenteGenerar && FormAsistenteGenerar->isVisible(); }, [&] {
+    TFormAsistenteGenerar& a = *FormAsistenteGenerar;
+    panel2 = a.Panel2->isVisible() && a.Panel1->isHidden();
+    todas = a.RBPonerTodas->isChecked();
+    prueba = a.RBPrueba->isEnabled();
+    a.BAnterior->click();  // step 1 jumps to step 2 again
+    deNuevo2 = a.Paso == 2 && a.Panel2->isVisible();
+    a.RBAlta->click();
+    CuandoHaya([] { return FormGenerar && FormGenerar->isVisible(); }, [&] {
+      generacion = true;
+      ocultoAlGenerar = FormAsistenteGenerar && FormAsistenteGenerar->isHidden();
+      potencia = FormGenerar->TrackBarPotencia->value();
+      avanzada = FormGenerar->CBGenAvanzada->isChecked();
+      FormGenerar->BSalir->click();
+    });
+    a.BSiguiente->click();
+  });
+  Item("MAsistenteGenerar")->trigger();
+  EXPECT_TRUE(panel2);
+  EXPECT_TRUE(todas);
+  EXPECT_TRUE(prueba);
+  EXPECT_TRUE(deNuevo2);
+  EXPECT_TRUE(generacion);
+  EXPECT_TRUE(ocultoAlGenerar);
+  EXPECT_EQ(potencia, 6);
+  EXPECT_TRUE(avanzada);
+  EXPECT_EQ(FormAsistenteGenerar, nullptr);
+  EXPECT_EQ(v_->AsistenteGenerarAbierto, 0);
+}
+
+TEST_F(VentanasShell, StepOneCountsTheUnplacedSessionsInTheTranslatedCaption) {
+  Escribir(prog_ / "castellano.IDI",
+           "[AsistenteGenerar]\nRBPonerNoColocadas=Colocar las que faltan\nRBPonerTodas=Todas\n");
+  ASSERT_NO_FATAL_FAILURE(Escuela());
+  ASSERT_NO_FATAL_FAILURE(ColocarTodasSinVentana(*v_));
+  // Three sessions taken out again, one of them marked.
+  int quitadas = 0;
+  for (int32_t s = 0; s <= UltimaSesion && quitadas < 3; ++s)
+    if (Sesiones[s].Linea >= 0 && Sesiones[s].Linea < MaxLineas && Sesiones[s].Posicion >= 0 &&
+        Sesiones[s].Siguiente == s) {
+      QuitarSesion(s);
+      ++quitadas;
+    }
+  ASSERT_EQ(quitadas, 3);
+  int32_t sinColocar = 0, marcadas = 0;
+  for (int32_t s = 0; s <= UltimaSesion; ++s) {
+    sinColocar += Sesiones[s].Linea >= 0 && Sesiones[s].Linea < 10000 && Sesiones[s].Posicion == -1;
+    marcadas += (Sesiones[s].Flags & SES_MARCADA) != 0;
+  }
+  QString noColocadas, todasTexto;
+  bool paso1 = false, marcadasHab = true, pruebaTrasNoColocadas = true, pruebaDeVuelta = true;
+  CuandoHaya([] { return FormAsistenteGenerar && FormAsistenteGenerar->isVisible(); }, [&] {
+    TFormAsistenteGenerar& a = *FormAsistenteGenerar;
+    paso1 = a.Paso == 1 && a.Panel1->isVisible();
+    noColocadas = a.RBPonerNoColocadas->text();
+    todasTexto = a.RBPonerTodas->text();
+    marcadasHab = a.RBMoverMarcadas->isEnabled();
+    a.RBPonerNoColocadas->click();
+    a.BSiguiente->click();
+    pruebaTrasNoColocadas = a.RBPrueba->isEnabled();
+    a.BAnterior->click();
+    a.RBPonerTodas->click();
+    a.BSiguiente->click();
+    pruebaDeVuelta = a.RBPrueba->isEnabled();
+    a.BCerrar->click();
+  });
+  Item("MAsistenteGenerar")->trigger();
+  EXPECT_TRUE(paso1);
+  EXPECT_EQ(noColocadas, QStringLiteral("Colocar las que faltan (%1)").arg(sinColocar));
+  EXPECT_EQ(todasTexto, QStringLiteral("Todas"));
+  EXPECT_EQ(marcadasHab, marcadas > 0);
+  EXPECT_FALSE(pruebaTrasNoColocadas);
+  EXPECT_FALSE(pruebaDeVuelta);
+  EXPECT_EQ(FormAsistenteGenerar, nullptr);
+}
+
+// ---------------------------------------------------------------- data-entry wizard
+
+TEST_F(VentanasShell, TheDataEntryWizardShowsOneTabAtATimeAndGivesTheWindowBack) {
+  ASSERT_NO_FATAL_FAILURE(Escuela());
+  auto* marco = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+  ASSERT_NE(marco, nullptr);
+  Item("MAsistenteEntrarDatos2")->trigger();
+  QApplication::processEvents();
+  TFormAsistenteEntrarDatos* a = FormAsistenteEntrarDatos;
+  ASSERT_NE(a, nullptr);
+  EXPECT_TRUE(a->isVisible());
+  EXPECT_TRUE(v_->Menus->isHidden());
+  EXPECT_TRUE(v_->SpeedBarInicio->isHidden());
+  auto visibles = [&] {
+    QStringList r;
+    for (int i = 0; i < marco->PageControl->count(); ++i)
+      if (marco->PageControl->isTabVisible(i)) r << marco->PageControl->widget(i)->objectName();
+    return r;
+  };
+  EXPECT_EQ(visibles(), QStringList{QStringLiteral("TabNomAsg")});
+  EXPECT_EQ(a->LTexto->text(), QStringLiteral("Escriba las abreviaturas y los nombres de todas las "
+                                               "asignaturas que vaya a usar."));
+  a->BAnterior->click();
+  EXPECT_EQ(a->Paso, 1);
+  for (int i = 0; i < 12; ++i) a->BSiguiente->click();
+  EXPECT_EQ(a->Paso, 10);
+  EXPECT_EQ(visibles(), QStringList{QStringLiteral("TabAulas")});
+  EXPECT_EQ(marco->PageControl->currentWidget()->objectName(), QStringLiteral("TabAulas"));
+  EXPECT_EQ(a->LTexto->text(),
+            QStringLiteral("Revise las horas de todas las aulas, comprobando las sumas."));
+
+  // Dragged far to the right: flush with the screen's edge.
+  const int anchoPantalla = QGuiApplication::primaryScreen()->geometry().width();
+  QTest::mousePress(a->LTitulo, Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mouseRelease(a->LTitulo, Qt::LeftButton, {}, QPoint(5 + 3000, 5));
+  EXPECT_EQ(a->x(), anchoPantalla - a->width());
+
+  a->BCerrar->click();
+  QApplication::processEvents();
+  EXPECT_EQ(FormAsistenteEntrarDatos, nullptr);
+  EXPECT_FALSE(v_->Menus->isHidden());
+  EXPECT_EQ(v_->MenuActual(), v_->MenuDatos);
+  EXPECT_FALSE(v_->SpeedBarInicio->isHidden());
+  const QStringList despues = visibles();
+  EXPECT_TRUE(despues.contains(QStringLiteral("TabAsig")));
+  EXPECT_EQ(despues.contains(QStringLiteral("TabPGA")), UsarPrGrAs != 0);
+  EXPECT_EQ(despues.contains(QStringLiteral("TabConcierto")), UsarConcierto != 0);
+  EXPECT_EQ(marco->PageControl->currentWidget()->objectName(), QStringLiteral("TabNomAsg"));
+}
+
+// From the start menu it makes a new timetable first and guides on it.
+TEST_F(VentanasShell, FromTheStartMenuTheDataEntryWizardGuidesANewTimetable) {
+  ASSERT_NO_FATAL_FAILURE(Ventana());
+  // The general parameters of the new timetable, left as they come.
+  CuandoHaya([] { return QApplication::activeModalWidget() != nullptr; },
+             [] { static_cast<QDialog*>(QApplication::activeModalWidget())->reject(); });
+  Item("MAsistenteEntrarDatos1")->trigger();
+  QApplication::processEvents();
+  ASSERT_NE(FormAsistenteEntrarDatos, nullptr);
+  EXPECT_EQ(DatosCargados, 1);
+  EXPECT_TRUE(v_->Menus->isHidden());
+  auto* marco = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+  ASSERT_NE(marco, nullptr);
+  EXPECT_EQ(marco->PageControl->currentWidget()->objectName(), QStringLiteral("TabNomAsg"));
+  FormAsistenteEntrarDatos->BCerrar->click();
+  QApplication::processEvents();
+  EXPECT_FALSE(v_->Menus->isHidden());
+  EXPECT_EQ(v_->MenuActual(), v_->MenuDatos);
+}
+
+// With no timetable (a data frame never shown) it only shows its texts.
+TEST_F(VentanasShell, WithoutATimetableTheDataEntryWizardTouchesNothing) {
+  ASSERT_NO_FATAL_FAILURE(Ventana());
+  v_->AbrirAsistenteEntrarDatos(nullptr);
+  QApplication::processEvents();
+  ASSERT_NE(FormAsistenteEntrarDatos, nullptr);
+  EXPECT_FALSE(FormAsistenteEntrarDatos->LTexto->text().isEmpty());
+  EXPECT_FALSE(v_->Menus->isHidden());
+  EXPECT_FALSE(v_->SpeedBarInicio->isHidden());
+  EXPECT_EQ(v_->MenuActual(), v_->MenuInicio);
+  FormAsistenteEntrarDatos->BSiguiente->click();
+  FormAsistenteEntrarDatos->BCerrar->click();
+  QApplication::processEvents();
+  EXPECT_EQ(v_->MenuActual(), v_->MenuInicio);
+  EXPECT_FALSE(v_->Menus->isHidden());
+}
+
+// ---------------------------------------------------------------- language editors
+
+TEST_F(VentanasShell, PrintedWordsAreCutToNineteenAndWrittenToTheLanguageFile) {
+  Escribir(prog_ / "castellano.IDI", "[Otros]\nSLunes=Dilluns\n");
+  ASSERT_NO_FATAL_FAILURE(Escuela());
+  QString lunes;
+  CuandoHaya([] { return Modal<TFormCambioIdioma>() != nullptr; }, [&] {
+    TFormCambioIdioma* f = Modal<TFormCambioIdioma>();
+    lunes = f->EDia1->text();
+    f->EdHorario->clear();
+    QTest::keyClicks(f->EdHorario, QStringLiteral("Horario semanal del curso"));  // 25
+    f->BOK->click();
+  });
+  Item("MCambioTextosImpHorarios")->trigger();
+  EXPECT_EQ(lunes, QStringLiteral("Dilluns"));
+  EXPECT_STREQ(PalabrasImpresion[3], "Horario semanal del");
+  const plat::TIniFile ini(prog_ / "castellano.IDI", false);
+  EXPECT_EQ(ini.ReadString("Otros", "SHorario", ""), "Horario semanal del");
+  QString otraVez;
+  CuandoHaya([] { return Modal<TFormCambioIdioma>() != nullptr; }, [&] {
+    otraVez = Modal<TFormCambioIdioma>()->EdHorario->text();
+    Modal<TFormCambioIdioma>()->reject();
+  });
+  Item("MCambioTextosImpHorarios")->trigger();
+  EXPECT_EQ(otraVez, QStringLiteral("Horario semanal del"));
+}
+
+class EditorIdioma : public VentanasShell {
+ protected:
+  void SetUp() override {
+    VentanasShell::SetUp();
+    Escribir(prog_ / "castellano.IDI",
+             "[Menu]\nMArchivos=&Archivos\nMEditar=&Editar\n[Otros]\nSHorario=Horario\n");
+    Escribir(prog_ / "castellano.INI", "[Menu]\nMArchivos=&Archivos\n");
+    Escribir(prog_ / "ingles.IDI",
+             "[Menu]\nMArchivos=&Files\n[Datos]\nTabNomAsg=Subjects\n[Otros]\nSLunes=Monday\n"
+             "SInformacion=Information\n");
+    Escribir(prog_ / "Portugues.IDI", "");
+  }
+  int Fila(TFormCambioIdioma2& f, const char* clave) {
+    for (int i = 0; i < f.ValueListEditor1->rowCount(); ++i)
+      if (f.ValueListEditor1->item(i, 0)->text() == QLatin1String(clave)) return i;
+    return -1;
+  }
+  // Utilidades > Cambio de idioma, `enEditor` run inside it.
+  void EnEditor(std::function<void(TFormCambioIdioma2&)> enEditor) {
+    bool abierto = false;
+    CuandoHaya([] { return Modal<TFormCambioIdioma2>() != nullptr; }, [&] {
+      abierto = true;
+      enEditor(*Modal<TFormCambioIdioma2>());
+    });
+    Item(v_->MenuActual() == v_->MenuDatos ? "MCambioIdioma" : "MCambioIdioma0")->trigger();
+    EXPECT_TRUE(abierto);
+  }
+};
+
+TEST_F(EditorIdioma, AChangedTextIsWrittenWhenAnotherSectionIsChosen) {
+  ASSERT_NO_FATAL_FAILURE(Escuela());
+  QStringList idiomas;
+  QString visto, recuperado;
+  bool escritoAntes = true;
+  EnEditor([&](TFormCambioIdioma2& f) {
+    for (int i = 0; i < f.ComboBoxIdiomas->count(); ++i) idiomas << f.ComboBoxIdiomas->itemText(i);
+    EXPECT_EQ(f.labIdioma->text().toLower(), QStringLiteral("castellano"));
+    EXPECT_EQ(f.ValueListEditor1->rowCount(), 0);
+    f.ComboBoxSecciones->setCurrentText(QStringLiteral("Menu"));
+    ASSERT_EQ(f.ValueListEditor1->rowCount(), 2);
+    f.ValueListEditor1->item(Fila(f, "MEditar"), 1)->setText(QStringLiteral("&Edición"));
+    // Restoring a key the delivered copy lacks empties it; nothing written yet.
+    f.ValueListEditor1->setCurrentCell(Fila(f, "MEditar"), 1);
+    f.BRecuperar->click();
+    recuperado = f.ValueListEditor1->item(Fila(f, "MEditar"), 1)->text();
+    escritoAntes = plat::TIniFile(prog_ / "castellano.IDI", false).ReadString("Menu", "MEditar", "") !=
+                   "&Editar";
+    f.ValueListEditor1->item(Fila(f, "MEditar"), 1)->setText(QStringLiteral("&Edición"));
+    f.ComboBoxSecciones->setCurrentText(QStringLiteral("Otros"));
+    EXPECT_EQ(f.ValueListEditor1->rowCount(), 1);
+    f.ComboBoxSecciones->setCurrentText(QStringLiteral("Menu"));
+    visto = f.ValueListEditor1->item(Fila(f, "MEditar"), 1)->text();
+    f.reject();
+  });
+  EXPECT_TRUE(idiomas.contains(QStringLiteral("portugues")));
+  EXPECT_TRUE(idiomas.contains(QStringLiteral("ingles")));
+  EXPECT_TRUE(recuperado.isEmpty());
+  EXPECT_FALSE(escritoAntes);
+  EXPECT_EQ(visto, QStringLiteral("&Edición"));
+  EXPECT_EQ(plat::TIniFile(prog_ / "castellano.IDI", false).ReadString("Menu", "MEditar", ""),
+            "&Edici\xF3n");
+  // The main menu follows at once.
+  QMenu* editar = v_->MenuDatos->findChild<QMenu*>(QStringLiteral("MEditar"));
+  ASSERT_NE(editar, nullptr);
+  EXPECT_EQ(editar->title(), QStringLiteral("&Edición"));
+}
+
+TEST_F(EditorIdioma, SwitchingLanguageWritesTheShownSectionAndTranslatesTheOpenWindows) {
+  ASSERT_NO_FATAL_FAILURE(Escuela());
+  auto* marco = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+  ASSERT_NE(marco, nullptr);
+  EnEditor([&](TFormCambioIdioma2& f) {
+    f.ComboBoxSecciones->setCurrentText(QStringLiteral("Menu"));
+    f.ValueListEditor1->item(Fila(f, "MArchivos"), 1)->setText(QStringLiteral("&Ficheros"));
+    const int i = f.ComboBoxIdiomas->findText(QStringLiteral("ingles"));
+    ASSERT_GE(i, 0);
+    f.ComboBoxIdiomas->setCurrentIndex(i);
+    emit f.ComboBoxIdiomas->activated(i);
+    EXPECT_EQ(f.labIdioma->text(), QStringLiteral("ingles"));
+    EXPECT_EQ(f.ValueListEditor1->rowCount(), 0);
+    EXPECT_GE(f.ComboBoxSecciones->findText(QStringLiteral("Datos")), 0);
+    // The main menu and the data frame speak the new language at once.
+    QMenu* archivos = v_->MenuDatos->findChild<QMenu*>(QStringLiteral("MArchivos"));
+    ASSERT_NE(archivos, nullptr);
+    EXPECT_EQ(archivos->title(), QStringLiteral("&Files"));
+    const int t = marco->PageControl->indexOf(marco->findChild<QWidget*>(QStringLiteral("TabNomAsg")));
+    EXPECT_EQ(marco->PageControl->tabText(t), QStringLiteral("Subjects"));
+    f.BSalir->click();
+  });
+  EXPECT_EQ(plat::TIniFile(prog_ / "castellano.IDI", false).ReadString("Menu", "MArchivos", ""),
+            "&Ficheros");
+  EXPECT_STREQ(NombreIdioma, "ingles");
+  EXPECT_STREQ(NombresDias[0], "Monday");
+  EXPECT_STREQ(TitulosMensaje[2], "Information");
+  // Salir wrote both settings files: the global one holds the language.
+  EXPECT_TRUE(std::filesystem::exists(RutaConfiguracion(CONFIG_GLOBAL, prog_.ruta(), {})));
+  EXPECT_TRUE(std::filesystem::exists(RutaConfiguracion(CONFIG_DATOS, prog_.ruta(), ArchivoDatos)));
+}
+
+TEST_F(EditorIdioma, SalirWithoutATimetableWritesOnlyTheGlobalSettings) {
+  ASSERT_NO_FATAL_FAILURE(Ventana());
+  std::filesystem::remove(RutaConfiguracion(CONFIG_GLOBAL, prog_.ruta(), {}));
+  EnEditor([&](TFormCambioIdioma2& f) { f.BSalir->click(); });
+  EXPECT_TRUE(std::filesystem::exists(RutaConfiguracion(CONFIG_GLOBAL, prog_.ruta(), {})));
+  int cfg = 0;
+  for (const auto& e : std::filesystem::directory_iterator(prog_.ruta()))
+    cfg += e.path().extension() == ".CFG";
+  EXPECT_EQ(cfg, 1);
+}
+
+}  // namespace
