@@ -170,6 +170,51 @@ void Guion() {
       Foto(QStringLiteral("datos-%1-").arg(i) + m->PageControl->currentWidget()->objectName());
       Luego(300);
     });
+  // An error in the lines, its row in the list and the double-click that
+  // leads to the line's group cell; the group is put back afterwards.
+  static std::string grupoOriginal;
+  Paso("line error", [] {
+    Luego(500);
+    TMarcoDatos* m = Datos();
+    if (!m) return;
+    m->PageControl->setCurrentIndex(static_cast<int>(TPestana::Asig));
+    QApplication::processEvents();
+    TTable& t = DataMod->TablaAsig;
+    if (t.RecordCount() < 3) return;
+    t.First();
+    t.MoveBy(2);
+    grupoOriginal = t.FieldByName("GRUP").AsString();
+    t.Edit();
+    t.FieldByName("GRUP").SetAsString("QQQ");
+    t.Post();
+    m->PageControl->setCurrentIndex(static_cast<int>(TPestana::Profes));
+    QApplication::processEvents();
+    m->ComprobarErrores();
+  });
+  Paso("error list", [] {
+    Foto(QStringLiteral("errores-lista"));
+    Luego(500);
+    TMarcoDatos* m = Datos();
+    if (!m) return;
+    TTable& e = DataMod->TablaErrores;
+    for (e.First(); !e.Eof(); e.Next())
+      if (e.FieldByName("TABLA").AsString().rfind("ASIG", 0) == 0 &&
+          e.FieldByName("TABLA").AsString().find("PROF") == std::string::npos &&
+          e.FieldByName("LINEA").AsInteger() >= 0)
+        break;
+    if (!e.Eof()) m->gridErroresDblClick();
+  });
+  Paso("error reached", [] {
+    Foto(QStringLiteral("errores-destino"));
+    Luego(500);
+    TMarcoDatos* m = Datos();
+    TTable& t = DataMod->TablaAsig;
+    if (!m || grupoOriginal.empty() || t.FieldByName("GRUP").AsString() != "QQQ") return;
+    t.Edit();
+    t.FieldByName("GRUP").SetAsString(grupoOriginal);
+    t.Post();
+    m->ComprobarErrores();
+  });
   Paso("general parameters", [] {
     Luego(1500);
     if (QAction* a = MainForm->Item("MParametrosGenerales")) a->trigger();
