@@ -107,8 +107,9 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
   void wwNavButton7Click();
   void wwNavButton21Click();
   void BuscarEntidadNavegador(TPestana p);
-  // The search dialog over `lista`; on OK `tabla` goes to the row chosen
-  // (the same row, or the one of the same ABREV). False when none.
+  // The search dialog over `lista`, its caption the text of `clave` (none:
+  // `titulo` as it stands); on OK `tabla` goes to the row chosen (the same
+  // row, or the one of the same ABREV). False when none.
   bool BuscarEnTabla(TTable& tabla, TTable& lista, std::vector<plat::TColumnaDB> columnas,
                      const char* clave, const char* titulo);
   void TabAsigProfEnter();

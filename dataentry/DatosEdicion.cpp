@@ -86,7 +86,7 @@ void TMarcoDatos::EnlazarEdicion() {
   wwDBNavigatorConex->OnSearch = [this](plat::TDBNavigator&) {
     if (GrillaActual) GrillaActual->SetCampoSeleccionado("EDIFICIO");
     BuscarEnTabla(DataMod->TablaConex, DataMod->TablaConex, {{"ABREV", 40, "", false, ""}},
-                  "SConexiones", "Buscar conexión");
+                  "SConexiones", "Conexiones");
   };
   wwDBNavigator4->OnSearch = [this](plat::TDBNavigator&) {
     BuscarEnTabla(DataMod->TablaDepart, DataMod->TablaDepart, {{"DEP", 40, "", false, ""}}, "",
@@ -314,17 +314,17 @@ void TMarcoDatos::BuscarEntidadNavegador(TPestana p) {
   if (p == TPestana::Profes)
     BuscarEnTabla(DataMod->TablaProf, DataMod->TablaProfList,
                   {{"ABREV", 10, "", false, ""}, {"NOMBRE", 60, "", false, ""}}, "SListaProf",
-                  "Buscar profesor");
+                  "Lista de profesores");
   else if (p == TPestana::Grupos)
     BuscarEnTabla(DataMod->TablaGrup, DataMod->TablaGrupList,
                   {{"ABREV", 10, "", false, ""}, {"TURNO", 1, "", false, ""},
                    {"NIVEL", 5, "", false, ""}, {"CURSO", 3, "", false, ""},
                    {"GRUPO", 1, "", false, ""}, {"DESCRIP", 80, "", false, ""}},
-                  "SListaGrup", "Buscar grupo");
+                  "SListaGrup", "Lista de grupos");
   else
     BuscarEnTabla(DataMod->TablaAula, DataMod->TablaAulaList,
                   {{"ABREV", 10, "", false, ""}, {"NOMBRE", 60, "", false, ""}}, "SListaAulas",
-                  "Buscar aula");
+                  "Lista de aulas");
 }
 
 void TMarcoDatos::TabAsigProfEnter() {

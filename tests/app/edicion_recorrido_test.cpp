@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -32,6 +33,7 @@
 #include "shell/Main.h"
 #include "shell/Marcos.h"
 #include "shell/modulo.h"
+#include "solutions/soluc.h"
 #include "tests/CuandoHaya.h"
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
@@ -50,6 +52,7 @@ class Edicion : public ::testing::Test {
     DirPrograma = prog.ruta();
     Servicios = TServiciosMain{};
     Servicios.CrearMarcoDatos = CrearMarcoDatos;
+    Servicios.CrearMarcoSoluc = CrearMarcoSoluc;
     Servicios.ParaGen = [](TMainForm& m) { return MostrarParametrosGenerales(&m); };
     archivo = CopiarEjemplo(prog.ruta());
     ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog.ruta(), dm, v));
@@ -286,4 +289,131 @@ TEST_F(Edicion, ADoubleClickedErrorLandsOnItsRowAndColumn) {
     EXPECT_EQ(g->currentIndex().column(), g->ColumnaDeCampo("SESI"));
   }
   EXPECT_FALSE(t.Filtered());
+}
+
+TEST_F(Edicion, TheFilterBoxesFillANewLineAndTheChecksClearThem) {
+  Pestana(TPestana::Asig);
+  // The connections box lists the connections in use.
+  QComboBox* conex = marco->CBConexFiltro;
+  ASSERT_GT(conex->count(), 1) << "the sample school has connections";
+  EXPECT_TRUE(conex->itemText(0).isEmpty());
+  std::vector<std::string> enUso;
+  for (int n = 1; n < MaxConexiones; ++n)
+    if (MiembrosConexion[n] > 0) enUso.push_back(QString::asprintf("%03d", n).toStdString());
+  ASSERT_EQ(conex->count(), static_cast<int>(enUso.size()) + (MiembrosConexion[0] > 0 ? 2 : 1));
+  EXPECT_EQ(conex->itemText(conex->count() - 1).toStdString(), enUso.back());
+
+  const std::string prof = QString::fromStdString(plat::Win1252AUtf8(Profes[0].Abrev)).toStdString();
+  marco->CBProfFiltro->setEditText(QString::fromStdString(prof));
+  conex->setEditText(QString::fromStdString(enUso.front()));
+  TDBGrid* g = marco->DBGridAsig;
+  g->setFocus();
+  QTest::keyClick(g, Qt::Key_Insert);
+  QApplication::processEvents();
+  EXPECT_EQ(CeldaActual(g, "PROF"), prof);
+  const bool flexible = Conexiones[std::atoi(enUso.front().c_str())].Tipo != 0;
+  // Typed as the box holds it; reading the row writes it as three digits.
+  EXPECT_EQ(std::atoi(CeldaActual(g, flexible ? "NCONFLEX" : "NCON").c_str()),
+            std::atoi(enUso.front().c_str()));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  QApplication::processEvents();
+
+  // A filtered table with a line in error: the check empties the boxes,
+  // hides the bar, disables the filter command and shows every line.
+  TTable& t = DataMod->TablaAsig;
+  const int todas = t.RecordCount();
+  LineasAsig[0].NHoras[0] = '9';
+  t.SetFilter("N='1'");
+  t.SetFiltered(true);
+  QApplication::processEvents();
+  ComprobarAsig();
+  QApplication::processEvents();
+  EXPECT_FALSE(t.Filtered());
+  EXPECT_EQ(t.RecordCount(), todas);
+  EXPECT_TRUE(marco->Panel6->isHidden());
+  EXPECT_TRUE(marco->CBProfFiltro->currentText().isEmpty());
+  EXPECT_TRUE(conex->currentText().isEmpty());
+  EXPECT_FALSE(v->Item("MFiltro")->isEnabled());
+}
+
+TEST_F(Edicion, TheTeacherAssignmentCheckShowsItsHiddenTab) {
+  const int i = static_cast<int>(TPestana::AsigProf);
+  marco->PageControl->setTabVisible(i, false);
+  UsarProfIndet = 1;
+  ComprobarAsigProf();
+  EXPECT_TRUE(marco->PageControl->isTabVisible(i));
+}
+
+TEST_F(Edicion, TheTeachersNavigatorAsksBeforeDeletingSearchesAndMovesTheFocus) {
+  Pestana(TPestana::Profes);
+  TTable& t = DataMod->TablaProf;
+  const int antes = t.RecordCount();
+  ASSERT_GT(antes, 3);
+  // Delete asks, and Cancel keeps the teacher.
+  ui.Responder(plat::IDCANCEL);
+  ASSERT_NO_FATAL_FAILURE(Pulsar(marco->wwDBNavigator1, TBotonNavegador::nbDelete));
+  ASSERT_FALSE(ui.mensajes.empty());
+  EXPECT_EQ(ui.mensajes.back().texto, "¿Borrar registro actual?");
+  EXPECT_EQ(t.RecordCount(), antes);
+  // Next moves and puts the focus on the abbreviation.
+  ASSERT_NO_FATAL_FAILURE(Pulsar(marco->wwDBNavigator1, TBotonNavegador::nbNext));
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), marco->wwDBEditAbrevProf);
+  // The search dialog finds the third teacher by the start of its
+  // abbreviation, and the table goes there.
+  const std::string buscado = plat::Win1252AUtf8(Profes[2].Abrev);
+  QString titulo;
+  CuandoHaya([] { return qobject_cast<plat::TDBLookupDialog*>(QApplication::activeModalWidget()); },
+             [&] {
+               auto* d = qobject_cast<plat::TDBLookupDialog*>(QApplication::activeModalWidget());
+               titulo = d->windowTitle();
+               d->Buscar(buscado);
+               d->accept();
+             });
+  ASSERT_NO_FATAL_FAILURE(Pulsar(marco->wwDBNavigator1, TBotonNavegador::nbSearch));
+  EXPECT_EQ(titulo, QStringLiteral("Lista de profesores"));
+  EXPECT_EQ(QString::fromStdString(plat::Win1252AUtf8(t.FieldByName("ABREV").AsString()))
+                .trimmed()
+                .toStdString(),
+            buscado);
+}
+
+TEST_F(Edicion, TheConnectionsTabShowsTheLinesOfTheConnectionUnderItsNavigator) {
+  Pestana(TPestana::Conex);
+  TTable& c = DataMod->TablaConex;
+  ASSERT_GT(c.RecordCount(), 1);
+  auto* codigo = marco->findChild<QLabel*>(QStringLiteral("DBTextConex"));
+  ASSERT_NE(codigo, nullptr);
+  TDBGrid* g = marco->DBGridConex;
+  for (int paso = 0; paso < 2; ++paso) {
+    const std::string n = codigo->text().toStdString();
+    EXPECT_EQ(n, QString::fromStdString(c.FieldByName("ABREV").AsString()).trimmed().toStdString());
+    const bool flexible = marco->LFlex->text() == QStringLiteral("flexible");
+    ASSERT_GT(g->Modelo()->rowCount(), 0) << n;
+    for (int f = 0; f < g->Modelo()->rowCount(); ++f) {
+      EXPECT_EQ(Celda(g, f, flexible ? "NCONFLEX" : "NCON"), n) << f;
+      EXPECT_EQ(Celda(g, f, "N"), std::to_string(f + 1));
+    }
+    ASSERT_NO_FATAL_FAILURE(Pulsar(marco->wwDBNavigatorConex, TBotonNavegador::nbNext));
+  }
+}
+
+TEST_F(Edicion, LeavingTheDataFrameForTheSolutionFrameCommitsTheTab) {
+  // The sample school opens with its timetable in the solution panel.
+  Pestana(TPestana::Coment);
+  marco->MemoComent->setFocus(Qt::MouseFocusReason);
+  QTest::keyClicks(marco->MemoComent, QStringLiteral("Nota del jefe de estudios"));
+  QApplication::processEvents();
+  EXPECT_EQ(std::string(NotasDatos).find("Nota del jefe"), std::string::npos);
+  QWidget* destino = nullptr;
+  for (QWidget* w : v->PanelSol->findChildren<QWidget*>())
+    if (w->isVisible() && (w->focusPolicy() & Qt::ClickFocus) && !w->hasFocus()) {
+      destino = w;
+      break;
+    }
+  ASSERT_NE(destino, nullptr);
+  QTest::mouseClick(destino, Qt::LeftButton, {}, QPoint(2, 2));
+  QApplication::processEvents();
+  EXPECT_NE(std::string(NotasDatos).find("Nota del jefe de estudios"), std::string::npos);
 }
