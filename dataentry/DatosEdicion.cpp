@@ -1,8 +1,7 @@
 // The data frame's editing events: the grids' cell changes, the
 // connections navigator, the error list's double-click and splitter, the
-// entity navigators (moves, insert, search, delete confirmation), the
-// frame's answers to the data module and the checks, and leaving the frame
-// for a solution frame.
+// entity navigators (moves, insert, search, delete confirmation) and the
+// frame's answers to the data module and the checks.
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -33,12 +32,6 @@ using plat::dbase::TDataSetState;
 namespace {
 
 std::string DeCaja(const QString& t) { return plat::Utf8AWin1252(t.trimmed().toStdString()); }
-
-bool EnMarcoSoluciones(QWidget* w) {
-  for (; w; w = w->parentWidget())
-    if (dynamic_cast<TMarcoSolucBase*>(w)) return true;
-  return false;
-}
 
 }  // namespace
 
@@ -93,14 +86,9 @@ void TMarcoDatos::EnlazarEdicion() {
                   "Buscar departamento");
   };
 
-  // Leaving the frame for a solution frame commits the tab as leaving a
-  // tab does; the tab page of the teacher assignments has its own entry.
+  // The tab page of the teacher assignments has its own entry.
   enfoqueEdicion_ = connect(qApp, &QApplication::focusChanged, this,
                             [this](QWidget* antes, QWidget* ahora) {
-                              const bool estaba = antes && isAncestorOf(antes);
-                              if (estaba && ahora && !isAncestorOf(ahora) &&
-                                  EnMarcoSoluciones(ahora))
-                                FormDeactivate();
                               QWidget* tab = Tabs[static_cast<int>(TPestana::AsigProf)];
                               if (ahora && tab->isAncestorOf(ahora) &&
                                   !(antes && tab->isAncestorOf(antes)))
@@ -223,18 +211,19 @@ void TMarcoDatos::gridErroresDblClick() {
     }
     PageControl->setTabVisible(static_cast<int>(d.pestana), true);
     MostrarPestanaPrograma(d.pestana);
-    datos::Abrir(*t);
-    IrARegistroError(*t, id, linea);
     TDBGrid* g = d.pestana == TPestana::NomAsg      ? DBGridNomAsg
                  : d.pestana == TPestana::Asig      ? DBGridAsig
                  : d.pestana == TPestana::AsigProf  ? DBGridAsigDeProf
                  : d.pestana == TPestana::Depart    ? DBGridAsigDepart
                  : d.pestana == TPestana::Concierto ? DBGridConcierto
                                                     : nullptr;
-    if (t->ControlsDisabled()) t->EnableControls();
-    // The grid parks on its own column as it takes the focus: the field's
-    // column is chosen after.
+    // The focus first: the frame taking it lays the panels out, which
+    // renumbers the table and puts it on its first row; and the grid parks
+    // on its own column as it takes it.
     if (g) g->setFocus(Qt::OtherFocusReason);
+    datos::Abrir(*t);
+    IrARegistroError(*t, id, linea);
+    if (t->ControlsDisabled()) t->EnableControls();
     if (g && !d.campo.empty() && g->ColumnaDeCampo(d.campo) >= 0) g->SetCampoSeleccionado(d.campo);
   }
   MostrarPreferencias();
@@ -368,10 +357,13 @@ void TMarcoDatos::ReiniciarDialogoFiltro() {
 }
 
 void TMarcoDatos::MostrarPestanaAsig() {
-  // The checks may run in the middle of a tab change: the tab comes
-  // forward once that change is over.
+  // A check run while the user changes tabs commits the tab being left;
+  // the tab chosen stays (the lines' errors are in the list).
+  if (PestanaVisible() != PestanaActual || PestanaActual == TPestana::Asig) return;
+  // Not in the middle of the check that asks: once it is over.
   QTimer::singleShot(0, this, [this] {
-    if (PestanaVisible() != TPestana::Asig) MostrarPestanaPrograma(TPestana::Asig);
+    if (PestanaVisible() == PestanaActual && PestanaActual != TPestana::Asig)
+      MostrarPestanaPrograma(TPestana::Asig);
   });
 }
 

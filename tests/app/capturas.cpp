@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "dataentry/Datos.h"
+#include "platform/qt/RejillaDB.h"
 #include "dialogs/ModifEstructHorarioQt.h"
 #include "dialogs/paragenQt.h"
 #include "exchange/AsistenteFundir.h"
@@ -171,8 +172,8 @@ void Guion() {
       Luego(300);
     });
   // An error in the lines, its row in the list and the double-click that
-  // leads to the line's group cell; the group is put back afterwards.
-  static std::string grupoOriginal;
+  // leads to the line's sessions cell; the sessions are put back afterwards.
+  static std::string sesionesOriginales;
   Paso("line error", [] {
     Luego(500);
     TMarcoDatos* m = Datos();
@@ -183,13 +184,15 @@ void Guion() {
     if (t.RecordCount() < 3) return;
     t.First();
     t.MoveBy(2);
-    grupoOriginal = t.FieldByName("GRUP").AsString();
+    sesionesOriginales = t.FieldByName("SESI").AsString();
     t.Edit();
-    t.FieldByName("GRUP").SetAsString("QQQ");
+    t.FieldByName("SESI").SetAsString("1");
     t.Post();
     m->PageControl->setCurrentIndex(static_cast<int>(TPestana::Profes));
     QApplication::processEvents();
     m->ComprobarErrores();
+    // The user is at work in the data frame, which lays the panels out.
+    m->DBGridAsig->setFocus(Qt::MouseFocusReason);
   });
   Paso("error list", [] {
     Foto(QStringLiteral("errores-lista"));
@@ -209,9 +212,11 @@ void Guion() {
     Luego(500);
     TMarcoDatos* m = Datos();
     TTable& t = DataMod->TablaAsig;
-    if (!m || grupoOriginal.empty() || t.FieldByName("GRUP").AsString() != "QQQ") return;
+    std::string sesi = t.FieldByName("SESI").AsString();
+    while (!sesi.empty() && sesi.back() == ' ') sesi.pop_back();
+    if (!m || sesionesOriginales.empty() || sesi != "1") return;
     t.Edit();
-    t.FieldByName("GRUP").SetAsString(grupoOriginal);
+    t.FieldByName("SESI").SetAsString(sesionesOriginales);
     t.Post();
     m->ComprobarErrores();
   });

@@ -242,9 +242,9 @@ TEST_F(Edicion, ADoubleClickedErrorLandsOnItsRowAndColumn) {
   ASSERT_NE(Teclear(g, "SESI", "1"), nullptr);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
   QApplication::processEvents();
-  // Leaving the lines checks them, and the lines come forward again.
+  // Leaving the lines checks them; the tab the user chose stays.
   Pestana(TPestana::Coment);
-  EXPECT_EQ(marco->PestanaActiva(), "TabAsig");
+  EXPECT_EQ(marco->PestanaActiva(), "TabComent");
   ASSERT_EQ(MarcoDatos->ComprobarErrores(), false);
   QApplication::processEvents();
   // The checks brought the lines forward, and the list kept its rows.
@@ -397,23 +397,4 @@ TEST_F(Edicion, TheConnectionsTabShowsTheLinesOfTheConnectionUnderItsNavigator) 
     }
     ASSERT_NO_FATAL_FAILURE(Pulsar(marco->wwDBNavigatorConex, TBotonNavegador::nbNext));
   }
-}
-
-TEST_F(Edicion, LeavingTheDataFrameForTheSolutionFrameCommitsTheTab) {
-  // The sample school opens with its timetable in the solution panel.
-  Pestana(TPestana::Coment);
-  marco->MemoComent->setFocus(Qt::MouseFocusReason);
-  QTest::keyClicks(marco->MemoComent, QStringLiteral("Nota del jefe de estudios"));
-  QApplication::processEvents();
-  EXPECT_EQ(std::string(NotasDatos).find("Nota del jefe"), std::string::npos);
-  QWidget* destino = nullptr;
-  for (QWidget* w : v->PanelSol->findChildren<QWidget*>())
-    if (w->isVisible() && (w->focusPolicy() & Qt::ClickFocus) && !w->hasFocus()) {
-      destino = w;
-      break;
-    }
-  ASSERT_NE(destino, nullptr);
-  QTest::mouseClick(destino, Qt::LeftButton, {}, QPoint(2, 2));
-  QApplication::processEvents();
-  EXPECT_NE(std::string(NotasDatos).find("Nota del jefe de estudios"), std::string::npos);
 }
