@@ -1,6 +1,7 @@
 // The data frame's life cycle, tab changes, tab show handlers, focus and
 // the grid and table events it binds.
 #include "dataentry/Datos.h"
+#include "dataentry/Errores.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -35,6 +36,8 @@ TMarcoDatos::TMarcoDatos(TMainForm* principal, QWidget* padre)
   CrearComponentes();
   EnlazarTablas();
   EnlazarRejillas();
+
+  EnlazarEdicion();
   connect(PageControl, &QTabWidget::currentChanged, this, [this](int) {
     if (cambiandoPestana_) return;
     PageControlChanging(pestanaAnterior_);
@@ -67,6 +70,7 @@ TMarcoDatos::TMarcoDatos(TMainForm* principal, QWidget* padre)
 TMarcoDatos::~TMarcoDatos() {
   // The widgets' own destruction moves the focus: this frame must not hear it.
   QObject::disconnect(enfoque_);
+  QObject::disconnect(enfoqueEdicion_);
   if (enlaceBandah_ && DataMod) DataMod->TablaGrup.QuitarEnlace(enlaceBandah_);
   if (enlaceConex_ && DataMod) DataMod->TablaConex.QuitarEnlace(enlaceConex_);
   FormDestroy();
@@ -211,7 +215,8 @@ void TMarcoDatos::FormDestroy() {
     t->AfterPost = nullptr;
     t->BeforePost = nullptr;
   }
-  for (TTable* t : {&DataMod->TablaProf, &DataMod->TablaGrup, &DataMod->TablaAula})
+  for (TTable* t : {&DataMod->TablaProf, &DataMod->TablaGrup, &DataMod->TablaAula,
+                    &DataMod->TablaConex})
     t->AfterScroll = nullptr;
   // The grids let go of the tables before the frame's widgets go.
   for (TDBGrid* g : findChildren<TDBGrid*>()) g->SetTabla(nullptr);
@@ -446,6 +451,7 @@ void TMarcoDatos::TabAsigShow() {
       c.cb->addItem(QString::fromStdString(plat::Win1252AUtf8(c.lista->TextoFila(f, campo))));
     c.cb->setEditText(texto);
   }
+  RellenarConexFiltro();
   if (t.State() == plat::dbase::TDataSetState::dsBrowse) {
     try {
       t.SetIndexName(OrdenAsig);
@@ -515,13 +521,7 @@ void TMarcoDatos::TabConexShow() {
     return;
   }
   DBGridConex->setEnabled(true);
-  const std::string abrev = c.FieldByName("ABREV").AsString();
-  const long n = DigitosIniciales(abrev);
-  const bool flexible = Conexiones && n >= 0 && n < MaxConexiones && Conexiones[n].Tipo != 0;
-  if (LFlex) LFlex->setText(flexible ? QStringLiteral("flexible") : QStringLiteral("Flex"));
-  v.SetFiltered(false);
-  v.SetFilter(std::string(flexible ? "NCONFLEX=" : "NCON=") + plat::dbase::CitarFiltro(abrev));
-  v.SetFiltered(true);
+  FiltrarConexion();
   try {
     v.SetIndexName(OrdenConex);
   } catch (const plat::dbase::EDatabaseError&) {
@@ -596,12 +596,9 @@ void TMarcoDatos::PageControlExit() {
 
 void TMarcoDatos::FormResize() {
   if (!SplitErrores) return;
-  const int alto = height();
-  if (HayErrores) {
-    if (PosicionSplitErrores() > alto - 50) MoverSplitErrores(alto - 150);
-  } else {
-    MoverSplitErrores(alto);
-  }
+  const int p = PosicionSplitErrores();
+  const int nueva = ::PosicionSplitErrores(p, height(), HayErrores != 0, false);
+  if (nueva != p) MoverSplitErrores(nueva);
 }
 
 void TMarcoDatos::DataSourcesUpdateData(TTable& t) {

@@ -14,6 +14,7 @@
 
 #include "dataentry/Comandos.h"
 #include "dataentry/Nucleo.h"
+#include "platform/qt/ModeloTabla.h"
 #include "shell/Marcos.h"
 
 class QComboBox;
@@ -92,6 +93,46 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
   // The generation and move commands as the error table stands.
   void HabilitarGenerar();
   void HabilitarComando(const std::string& nombre, bool v);
+
+  // ---- editing events: cells, connections, error list, navigators
+  void EnlazarEdicion();
+  // A tab the program brings forward (an error row, the checks): its show
+  // handling runs; the commit of the tab left, which empties the error
+  // list, is the user's own tab change.
+  void MostrarPestanaPrograma(TPestana p);
+  void DBGridAsigCellChanged();
+  void DBGridAsigEstructCellChanged();
+  void DBGridAsigDeProfCellChanged();
+  void DBGridAsigDepartCellChanged();
+  // The structure view on the connection under the navigator.
+  void FiltrarConexion();
+  void DataSourceConexDataChange();
+  void gridErroresDblClick();
+  void SplitErroresResize();
+  // The teacher's or classroom's edits: disabled on the "*" row, the
+  // abbreviation only while names may change.
+  void HabilitarEdicionesEntidad(TPestana p);
+  void wwDBNavigatorClick(TPestana p);
+  void wwDBNavigator1InsertClick();
+  void wwNavButton7Click();
+  void wwNavButton21Click();
+  void BuscarEntidadNavegador(TPestana p);
+  // The search dialog over `lista`, its caption the text of `clave` (none:
+  // `titulo` as it stands); on OK `tabla` goes to the row chosen (the same
+  // row, or the one of the same ABREV). False when none.
+  bool BuscarEnTabla(TTable& tabla, TTable& lista, std::vector<plat::TColumnaDB> columnas,
+                     const char* clave, const char* titulo);
+  void TabAsigProfEnter();
+  // CBConexFiltro: the connections with members.
+  void RellenarConexFiltro();
+  std::string TextoFiltro(TFiltroMarco f) const override;
+  std::string TextoLFlex() const override;
+  void MostrarPanelFiltro(bool v) override;
+  void HabilitarFiltros(bool v) override;
+  void VaciarCajasFiltro() override;
+  void ReiniciarDialogoFiltro() override;
+  void MostrarPestanaAsig() override;
+  void MostrarPestanaAsigProf() override;
 
   // ---- what the main window asks (TMarcoDatosBase)
   std::string PestanaActiva() const override;
@@ -219,6 +260,7 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
   bool erroresPendientes_ = false;
   int enlaceErrores_ = -1;
   QMetaObject::Connection enfoque_;
+  QMetaObject::Connection enfoqueEdicion_;
   int enlaceBandah_ = 0;
   class TVistaMarco;
   std::unique_ptr<TVistaComandos> vistaComandos_;

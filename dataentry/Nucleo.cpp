@@ -166,6 +166,14 @@ class TNucleoDatos::TEnlace : public TEnlaceMarcoDatos {
   }
   plat::dbase::TTable* TablaActual() const override { return n_.TablaActual; }
   void AjustarPaneles() override { n_.AjustarPanelesMain(); }
+  std::string TextoFiltro(TFiltroMarco f) const override { return n_.TextoFiltro(f); }
+  std::string TextoLFlex() const override { return n_.TextoLFlex(); }
+  void MostrarPanelFiltro(bool v) override { n_.MostrarPanelFiltro(v); }
+  void HabilitarFiltros(bool v) override { n_.HabilitarFiltros(v); }
+  void VaciarCajasFiltro() override { n_.VaciarCajasFiltro(); }
+  void ReiniciarDialogoFiltro() override { n_.ReiniciarDialogoFiltro(); }
+  void MostrarPestanaAsig() override { n_.MostrarPestanaAsig(); }
+  void MostrarPestanaAsigProf() override { n_.MostrarPestanaAsigProf(); }
 
  private:
   TNucleoDatos& n_;

@@ -18,6 +18,7 @@
 #include "shell/modulo.h"
 
 using plat::dbase::TTable;
+enum class TTipoNombre;
 
 
 // The twelve tabs by their fixed index (hidden tabs keep theirs).
@@ -149,6 +150,10 @@ class TNucleoDatos {
   // A row of `t` was posted or edited by the user: read it into its slot.
   // A row whose ID another row already holds gets a free slot of its own.
   void FilaEditada(TTable& t);
+  // Slot n of `tipo` was read with a new abbreviation (it was `viejo`):
+  // the lines, assignments and department lines that named it follow, and
+  // their tables are rewritten.
+  void Renombrar(TTipoNombre tipo, int32_t n, const std::string& viejo);
 
   // ---- hooks the frame overrides
   virtual void AjustarPanelesMain() {}
@@ -159,6 +164,17 @@ class TNucleoDatos {
   virtual void FiltrarAsig() {}
   virtual void ActualizarPreferencias() {}
   virtual void RepintarErrores() {}
+  // What the data module's events and the checks ask of the frame's
+  // widgets: the filter boxes and bar, the filter commands, the label of a
+  // flexible connection, and bringing the line tabs forward.
+  virtual std::string TextoFiltro(TFiltroMarco) const { return {}; }
+  virtual std::string TextoLFlex() const { return {}; }
+  virtual void MostrarPanelFiltro(bool) {}
+  virtual void HabilitarFiltros(bool) {}
+  virtual void VaciarCajasFiltro() {}
+  virtual void ReiniciarDialogoFiltro() {}
+  virtual void MostrarPestanaAsig() {}
+  virtual void MostrarPestanaAsigProf() {}
 
  protected:
   // The slot the current row of `t` reads into: its ID, or, when another

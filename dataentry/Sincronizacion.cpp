@@ -8,6 +8,7 @@
 
 #include "dataentry/Comun.h"
 #include "dataentry/Nucleo.h"
+#include "dataentry/Renombrar.h"
 #include "model/Error.h"
 #include "model/K.h"
 #include "platform/ui/Ui.h"
@@ -38,6 +39,14 @@ bool AulaLibre(int32_t k) { return Aulas[k].Id == NINGUNO; }
 bool LineaLibre(int32_t k) { return LineasAsig[k].Id == NINGUNO; }
 bool AsigProfLibre(int32_t k) { return FilasAsigProf[k].Id == NINGUNO; }
 bool DepartLibre(int32_t k) { return LineasDepart[k].Id == NINGUNO; }
+
+// The abbreviation slot k holds before the row is read into it; empty for
+// a free slot (a new row renames nothing).
+template <typename T>
+std::string AbrevAnterior(const T* arr, int32_t k, int capacidad) {
+  if (!arr || k < 0 || k >= capacidad || arr[k].Id == NINGUNO) return {};
+  return std::string(plat::TextoCampo(arr[k].Abrev));
+}
 
 }  // namespace
 
@@ -382,23 +391,31 @@ void TNucleoDatos::FilaEditada(TTable& t) {
   DatosSinComprobar = 1;
   if (&t == &DataMod->TablaNomAsg) {
     const int32_t k = SlotPropio(t, id, MaxNomAsig, NomAsigLibre);
+    const std::string viejo = AbrevAnterior(NomAsig, k, MaxNomAsig);
     if (k >= 0) LeerNomAsig(k);
     ClavesPendientes = 1;
+    Renombrar(TTipoNombre::NomAsig, k, viejo);
   } else if (&t == &DataMod->TablaConcierto) {
     const int32_t k = SlotPropio(t, id, MaxConciertos, ConciertoLibre);
     if (k >= 0) LeerConcierto(k);
   } else if (&t == &DataMod->TablaProf) {
     const int32_t k = SlotPropio(t, id, MaxProfes, ProfLibre);
+    const std::string viejo = AbrevAnterior(Profes, k, MaxProfes);
     if (k >= 0) LeerProf(k);
     ClavesPendientes = 1;
+    Renombrar(TTipoNombre::Prof, k, viejo);
   } else if (&t == &DataMod->TablaGrup) {
     const int32_t k = SlotPropio(t, id, MaxGrupos, GrupLibre);
+    const std::string viejo = AbrevAnterior(Grupos, k, MaxGrupos);
     if (k >= 0) LeerGrup(k);
     ClavesPendientes = 1;
+    Renombrar(TTipoNombre::Grup, k, viejo);
   } else if (&t == &DataMod->TablaAula) {
     const int32_t k = SlotPropio(t, id, MaxAulas, AulaLibre);
+    const std::string viejo = AbrevAnterior(Aulas, k, MaxAulas);
     if (k >= 0) LeerAula(k);
     ClavesPendientes = 1;
+    Renombrar(TTipoNombre::Aula, k, viejo);
   } else if (&t == &DataMod->TablaAsig || &t == &DataMod->TablaAsigEstruct) {
     LineasModificadas = 1;
     const int32_t k = SlotPropio(t, id, MaxLineas, LineaLibre);

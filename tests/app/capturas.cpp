@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "dataentry/Datos.h"
+#include "platform/qt/RejillaDB.h"
 #include "dialogs/ModifEstructHorarioQt.h"
 #include "shell/AsistenteEntrarDatos.h"
 #include "shell/AsistenteGenerar.h"
@@ -204,6 +205,55 @@ void Guion() {
     QApplication::processEvents();
     Foto(QStringLiteral("datos-lineas-ordenadas"));
     Luego(300);
+  });
+  // An error in the lines, its row in the list and the double-click that
+  // leads to the line's sessions cell; the sessions are put back afterwards.
+  static std::string sesionesOriginales;
+  Paso("line error", [] {
+    Luego(500);
+    TMarcoDatos* m = Datos();
+    if (!m) return;
+    m->PageControl->setCurrentIndex(static_cast<int>(TPestana::Asig));
+    QApplication::processEvents();
+    TTable& t = DataMod->TablaAsig;
+    if (t.RecordCount() < 3) return;
+    t.First();
+    t.MoveBy(2);
+    sesionesOriginales = t.FieldByName("SESI").AsString();
+    t.Edit();
+    t.FieldByName("SESI").SetAsString("1");
+    t.Post();
+    m->PageControl->setCurrentIndex(static_cast<int>(TPestana::Profes));
+    QApplication::processEvents();
+    m->ComprobarErrores();
+    // The user is at work in the data frame, which lays the panels out.
+    m->DBGridAsig->setFocus(Qt::MouseFocusReason);
+  });
+  Paso("error list", [] {
+    Foto(QStringLiteral("errores-lista"));
+    Luego(500);
+    TMarcoDatos* m = Datos();
+    if (!m) return;
+    TTable& e = DataMod->TablaErrores;
+    for (e.First(); !e.Eof(); e.Next())
+      if (e.FieldByName("TABLA").AsString().rfind("ASIG", 0) == 0 &&
+          e.FieldByName("TABLA").AsString().find("PROF") == std::string::npos &&
+          e.FieldByName("LINEA").AsInteger() >= 0)
+        break;
+    if (!e.Eof()) m->gridErroresDblClick();
+  });
+  Paso("error reached", [] {
+    Foto(QStringLiteral("errores-destino"));
+    Luego(500);
+    TMarcoDatos* m = Datos();
+    TTable& t = DataMod->TablaAsig;
+    std::string sesi = t.FieldByName("SESI").AsString();
+    while (!sesi.empty() && sesi.back() == ' ') sesi.pop_back();
+    if (!m || sesionesOriginales.empty() || sesi != "1") return;
+    t.Edit();
+    t.FieldByName("SESI").SetAsString(sesionesOriginales);
+    t.Post();
+    m->ComprobarErrores();
   });
   Paso("general parameters", [] {
     Luego(1500);

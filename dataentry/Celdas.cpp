@@ -1,0 +1,52 @@
+#include "dataentry/Celdas.h"
+
+#include "dataentry/Comun.h"
+#include "model/Nombres.h"
+#include "shell/modulo.h"
+
+using plat::dbase::TDataSetState;
+
+std::string SesionesPorDefecto(std::string_view horas) {
+  constexpr char Medio = '\xBD';
+  const int32_t v = ValorSesiones(horas);
+  if (v <= 0 || v > 56) return {};
+  if (v <= 28) {
+    std::string s(static_cast<std::size_t>(v / 2), '1');
+    if (v % 2) s += Medio;
+    return s;
+  }
+  std::string s(static_cast<std::size_t>(v / 4), '2');
+  switch (v % 4) {
+    case 1: s += Medio; break;
+    case 2: s += '1'; break;
+    case 3: s += '1', s += Medio; break;
+    default: break;
+  }
+  return s;
+}
+
+TCompletado CompletarFila(plat::dbase::TTable& t, bool postear) {
+  if (EscribiendoTablas() || (DataMod && DataMod->CargandoDepart)) return TCompletado::Nada;
+  if (!t.Active() || (t.IsEmpty() && t.State() != TDataSetState::dsInsert)) return TCompletado::Nada;
+  const auto escribir = [&t, postear](const char* campo, const std::string& valor) {
+    if (t.State() == TDataSetState::dsBrowse) t.Edit();
+    datos::Poner(t, campo, valor);
+    if (!postear) return;
+    try {
+      t.Post();
+    } catch (const plat::dbase::EDatabaseError&) {
+      // A mask refused the row: it stays in editing with what it holds.
+    }
+  };
+  if (t.FindField("ASIG") && datos::Texto(t, "ASIG") == ".") {
+    escribir("ASIG", "-");
+    return TCompletado::SinAsignatura;
+  }
+  if (!t.FindField("NHORAS") || !t.FindField("SESI")) return TCompletado::Nada;
+  const std::string horas = datos::Texto(t, "NHORAS");
+  if (horas.empty() || !datos::Texto(t, "SESI").empty()) return TCompletado::Nada;
+  const std::string sesiones = SesionesPorDefecto(horas);
+  if (sesiones.empty()) return TCompletado::Nada;
+  escribir("SESI", sesiones);
+  return TCompletado::Sesiones;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// What the line grids complete as the cursor leaves a cell: a new row's
+// placeholder subject becomes the mark of a row without subject, and an
+// hours value without sessions gets a default distribution.
+
+#include <string>
+#include <string_view>
+
+#include "platform/dbase/Tabla.h"
+
+// The default session text (Windows-1252) for an hours text: up to 14
+// hours one-hour sessions ("4" 1111, "2½" 11½), up to 28 two-hour sessions
+// with a last 1, ½ or 1½ for what is left ("16" eight 2s, "14½" seven 2s
+// and ½), more than 28 nothing.
+std::string SesionesPorDefecto(std::string_view horas);
+
+enum class TCompletado { Nada, SinAsignatura, Sesiones };
+
+// The current row of a subject-line, teacher-assignment or department
+// table as the cursor leaves a cell: ASIG "." becomes "-" (and nothing
+// else happens on that move); otherwise, when the table has NHORAS and
+// SESI, an hours value with empty sessions gets the default sessions. The
+// row is left in editing unless `postear`. Nothing changes while the frame
+// writes tables itself.
+TCompletado CompletarFila(plat::dbase::TTable& t, bool postear);

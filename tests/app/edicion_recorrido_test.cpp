@@ -1,0 +1,400 @@
+// Editing the sample school as a user does, in the real main window: a
+// classroom renamed reaches every line, a double-click on an error lands on
+// its row and column, typed hours fill the sessions, the navigators ask and
+// search, the filter boxes fill new lines, and the connections tab follows
+// its navigator.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dataentry/Datos.h"
+#include "dialogs/paragenQt.h"
+#include "model/Error.h"
+#include "model/K.h"
+#include "platform/dbase/Filtro.h"
+#include "platform/qt/BuscaDB.h"
+#include "platform/qt/NavegadorDB.h"
+#include "platform/qt/RejillaDB.h"
+#include "platform/ui/UiSinPantalla.h"
+#include "shell/Archivo.h"
+#include "shell/Main.h"
+#include "shell/Marcos.h"
+#include "shell/modulo.h"
+#include "solutions/soluc.h"
+#include "tests/CuandoHaya.h"
+#include "tests/TempDir.h"
+#include "tests/app/VentanaReal.h"
+
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace {
+
+using plat::TBotonNavegador;
+using plat::TDBGrid;
+
+class Edicion : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AplicacionDePrueba("test_edicion_recorrido");
+    DirPrograma = prog.ruta();
+    Servicios = TServiciosMain{};
+    Servicios.CrearMarcoDatos = CrearMarcoDatos;
+    Servicios.CrearMarcoSoluc = CrearMarcoSoluc;
+    Servicios.ParaGen = [](TMainForm& m) { return MostrarParametrosGenerales(&m); };
+    archivo = CopiarEjemplo(prog.ruta());
+    ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog.ruta(), dm, v));
+    ASSERT_EQ(AbrirHorario(*v, archivo.string(), false), 1);
+    marco = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+    ASSERT_NE(marco, nullptr);
+    v->resize(1280, 800);
+    v->show();
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    if (v) v->hide();
+    QApplication::processEvents();
+    v.reset();
+    dm.reset();
+    Servicios = TServiciosMain{};
+    DirPrograma.clear();
+    ArchivoDatos.clear();
+  }
+
+  void Pestana(TPestana p) {
+    marco->PageControl->setCurrentIndex(static_cast<int>(p));
+    QApplication::processEvents();
+  }
+  static void Pulsar(plat::TDBNavigator* n, TBotonNavegador b) {
+    QToolButton* boton = n->Boton(b);
+    ASSERT_TRUE(boton->isEnabled());
+    QTest::mouseClick(boton, Qt::LeftButton);
+    QApplication::processEvents();
+  }
+  // Types into a cell of the current row and leaves the editor open.
+  static QLineEdit* Teclear(TDBGrid* g, const char* campo, const char* texto) {
+    const QModelIndex i = g->Modelo()->index(g->currentIndex().row(), g->ColumnaDeCampo(campo));
+    g->setCurrentIndex(i);
+    g->edit(i);
+    QLineEdit* ed = nullptr;
+    for (QLineEdit* w : g->viewport()->findChildren<QLineEdit*>())
+      if (w->isVisible()) ed = w;
+    if (!ed) return nullptr;
+    ed->setFocus();
+    ed->selectAll();
+    QTest::keyClicks(ed, QString::fromUtf8(texto));
+    return ed;
+  }
+  // What the grid shows in a cell.
+  static std::string Celda(TDBGrid* g, int fila, const char* campo) {
+    return g->Modelo()
+        ->data(g->Modelo()->index(fila, g->ColumnaDeCampo(campo)))
+        .toString()
+        .trimmed()
+        .toStdString();
+  }
+  static std::string CeldaActual(TDBGrid* g, const char* campo) {
+    return Celda(g, g->currentIndex().row(), campo);
+  }
+  // How many cells of the five classroom columns read `aula`.
+  static int Aulas(TDBGrid* g, const std::string& aula) {
+    int n = 0;
+    for (int f = 0; f < g->Modelo()->rowCount(); ++f)
+      for (const char* c : {"AULA0", "AULA1", "AULA2", "AULA3", "AULA4"}) n += Celda(g, f, c) == aula;
+    return n;
+  }
+  // Double-clicks the first error row of `tabla` naming a record.
+  bool DobleClicError(const std::string& tabla) {
+    TDBGrid* g = marco->gridErrores;
+    // The list taking the focus grows its pane first.
+    g->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    for (int f = 0; f < g->Modelo()->rowCount(); ++f) {
+      g->setCurrentIndex(g->Modelo()->index(f, 0));
+      // The list settles before the user's hand gets there.
+      QApplication::processEvents();
+      TTable& e = DataMod->TablaErrores;
+      std::string t = e.FieldByName("TABLA").AsString();
+      while (!t.empty() && t.back() == ' ') t.pop_back();
+      if (t != tabla || e.FieldByName("LINEA").AsInteger() < 0) continue;
+      const QRect r = g->visualRect(g->currentIndex());
+      QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, r.center());
+      QApplication::processEvents();
+      return true;
+    }
+    return false;
+  }
+
+  plat::UiDePrueba ui;
+  TempDir prog;
+  std::filesystem::path archivo;
+  std::unique_ptr<TDataMod> dm;
+  std::unique_ptr<TMainForm> v;
+  TMarcoDatos* marco = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Edicion, ARenamedClassroomReachesEveryLineThatNamesIt) {
+  Pestana(TPestana::Asig);
+  TDBGrid* g = marco->DBGridAsig;
+  ASSERT_GT(g->Modelo()->rowCount(), 3);
+  // A second classroom for the first line: the one of another line.
+  g->setCurrentIndex(g->Modelo()->index(0, g->ColumnaDeCampo("ASIG")));
+  const std::string propia = Celda(g, 0, "AULA0");
+  std::string aula;
+  for (int f = 1; f < g->Modelo()->rowCount() && aula.empty(); ++f)
+    if (const std::string a = Celda(g, f, "AULA0"); !a.empty() && a != propia) aula = a;
+  ASSERT_FALSE(aula.empty());
+  ASSERT_NE(Teclear(g, Celda(g, 0, "AULA1").empty() ? "AULA1" : "AULA2", aula.c_str()), nullptr);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  QApplication::processEvents();
+  const int antes = Aulas(g, aula);
+  ASSERT_GE(antes, 2);
+  ASSERT_EQ(Aulas(g, "ZX9"), 0);
+
+  // The classroom renamed in its tab, as a user types it.
+  Pestana(TPestana::Aulas);
+  TTable& t = DataMod->TablaAula;
+  const auto abrev = [&t] {
+    return QString::fromStdString(plat::Win1252AUtf8(t.FieldByName("ABREV").AsString()))
+        .trimmed()
+        .toStdString();
+  };
+  for (int i = 0; i < t.RecordCount() && abrev() != aula; ++i)
+    ASSERT_NO_FATAL_FAILURE(Pulsar(marco->wwDBNavigator3, TBotonNavegador::nbNext));
+  ASSERT_EQ(abrev(), aula);
+  ASSERT_TRUE(marco->wwDBEditAbrevAula->isEnabled());
+  marco->wwDBEditAbrevAula->setFocus(Qt::MouseFocusReason);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ZX9"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_NO_FATAL_FAILURE(Pulsar(marco->wwDBNavigator3, TBotonNavegador::nbFirst));
+
+  Pestana(TPestana::Asig);
+  EXPECT_EQ(Aulas(g, aula), 0);
+  EXPECT_EQ(Aulas(g, "ZX9"), antes);
+  // Still resolved: no line lost its classroom.
+  MarcoDatos->ComprobarErrores();
+  for (int32_t i = 0; i < NumLineas; ++i) {
+    if (LineasAsig[i].Id != NINGUNO && std::string(LineasAsig[i].Aula[0]) == "ZX9" &&
+        LineasAsig[i].Aula[1][0] == '\0') {
+      EXPECT_GE(LineasAsig[i].IdAula, 0) << i;
+    }
+  }
+}
+
+TEST_F(Edicion, TypedHoursFillTheSessionsOfANewLine) {
+  Pestana(TPestana::Asig);
+  TDBGrid* g = marco->DBGridAsig;
+  g->setFocus();
+  g->setCurrentIndex(g->Modelo()->index(0, g->ColumnaDeCampo("NHORAS")));
+  QTest::keyClick(g, Qt::Key_Insert);
+  QApplication::processEvents();
+  // Moving to the hours cell turned the placeholder subject into "-",
+  // and filled no sessions on that move; leaving the hours fills them.
+  ASSERT_NE(Teclear(g, "NHORAS", "4"), nullptr);
+  EXPECT_EQ(CeldaActual(g, "ASIG"), "-");
+  EXPECT_EQ(CeldaActual(g, "SESI"), "");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_EQ(CeldaActual(g, "SESI"), "1111");
+  // Sessions typed first stay.
+  ASSERT_NE(Teclear(g, "SESI", "22"), nullptr);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_NE(Teclear(g, "NHORAS", "6"), nullptr);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_EQ(CeldaActual(g, "SESI"), "22");
+}
+
+TEST_F(Edicion, ADoubleClickedErrorLandsOnItsRowAndColumn) {
+  // A subject name given the abbreviation of another.
+  Pestana(TPestana::NomAsg);
+  TDBGrid* n = marco->DBGridNomAsg;
+  n->setFocus();
+  n->setCurrentIndex(n->Modelo()->index(1, n->ColumnaDeCampo("ABREV")));
+  const std::string nombre = Celda(n, 0, "ABREV");
+  ASSERT_NE(Teclear(n, "ABREV", nombre.c_str()), nullptr);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  QApplication::processEvents();
+  // A line whose sessions do not add up to its hours.
+  Pestana(TPestana::Asig);
+  TDBGrid* g = marco->DBGridAsig;
+  g->setFocus();
+  int fila = 0;
+  while (fila < g->Modelo()->rowCount() && std::atoi(Celda(g, fila, "NHORAS").c_str()) < 2) ++fila;
+  ASSERT_LT(fila, g->Modelo()->rowCount());
+  g->setCurrentIndex(g->Modelo()->index(fila, g->ColumnaDeCampo("ASIG")));
+  const std::string asig = CeldaActual(g, "ASIG"), grupo = CeldaActual(g, "GRUP");
+  ASSERT_NE(Teclear(g, "SESI", "1"), nullptr);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  QApplication::processEvents();
+  // Leaving the lines checks them; the tab the user chose stays.
+  Pestana(TPestana::Coment);
+  EXPECT_EQ(marco->PestanaActiva(), "TabComent");
+  ASSERT_EQ(MarcoDatos->ComprobarErrores(), false);
+  QApplication::processEvents();
+  // The checks brought the lines forward, and the list kept its rows.
+  EXPECT_EQ(marco->PestanaActiva(), "TabAsig");
+
+  struct Caso {
+    const char* tabla;
+    TPestana pestana;
+    TDBGrid* grid;
+    const char* campo;
+    const char* clave;
+    std::string valor;
+  };
+  // The lines reached from the subject names, which the first row led to.
+  const Caso casos[] = {{"NOMASG", TPestana::NomAsg, n, "ABREV", "ABREV", nombre},
+                        {"ASIG", TPestana::Asig, g, "SESI", "GRUP", grupo}};
+  for (const Caso& c : casos) {
+    ASSERT_TRUE(DobleClicError(c.tabla)) << c.tabla;
+    EXPECT_EQ(marco->PestanaActiva(), NombrePestana(c.pestana)) << c.tabla;
+    EXPECT_EQ(CeldaActual(c.grid, c.clave), c.valor) << c.tabla;
+    if (c.grid == g) {
+      EXPECT_EQ(CeldaActual(g, "ASIG"), asig);
+      EXPECT_EQ(CeldaActual(g, "SESI"), "1");
+    }
+    EXPECT_EQ(c.grid->currentIndex().column(), c.grid->ColumnaDeCampo(c.campo)) << c.tabla;
+  }
+
+  // On the lines tab, filtered: a line in view is found among the rows
+  // shown; one the filter hides is brought into view.
+  TTable& t = DataMod->TablaAsig;
+  for (const std::string& filtro :
+       {"SESI='1' AND GRUP=" + plat::dbase::CitarFiltro(plat::Utf8AWin1252(grupo)),
+        "ASIG<>" + plat::dbase::CitarFiltro(plat::Utf8AWin1252(asig))}) {
+    t.SetFilter(filtro);
+    t.SetFiltered(true);
+    QApplication::processEvents();
+    ASSERT_TRUE(DobleClicError("ASIG"));
+    EXPECT_EQ(marco->PestanaActiva(), "TabAsig");
+    EXPECT_EQ(CeldaActual(g, "GRUP"), grupo) << filtro;
+    EXPECT_EQ(CeldaActual(g, "ASIG"), asig) << filtro;
+    EXPECT_EQ(CeldaActual(g, "SESI"), "1") << filtro;
+    EXPECT_EQ(g->currentIndex().column(), g->ColumnaDeCampo("SESI"));
+  }
+  EXPECT_FALSE(t.Filtered());
+}
+
+TEST_F(Edicion, TheFilterBoxesFillANewLineAndTheChecksClearThem) {
+  Pestana(TPestana::Asig);
+  // The connections box lists the connections in use.
+  QComboBox* conex = marco->CBConexFiltro;
+  ASSERT_GT(conex->count(), 1) << "the sample school has connections";
+  EXPECT_TRUE(conex->itemText(0).isEmpty());
+  std::vector<std::string> enUso;
+  for (int n = 1; n < MaxConexiones; ++n)
+    if (MiembrosConexion[n] > 0) enUso.push_back(QString::asprintf("%03d", n).toStdString());
+  ASSERT_EQ(conex->count(), static_cast<int>(enUso.size()) + (MiembrosConexion[0] > 0 ? 2 : 1));
+  EXPECT_EQ(conex->itemText(conex->count() - 1).toStdString(), enUso.back());
+
+  const std::string prof = QString::fromStdString(plat::Win1252AUtf8(Profes[0].Abrev)).toStdString();
+  marco->CBProfFiltro->setEditText(QString::fromStdString(prof));
+  conex->setEditText(QString::fromStdString(enUso.front()));
+  TDBGrid* g = marco->DBGridAsig;
+  g->setFocus();
+  QTest::keyClick(g, Qt::Key_Insert);
+  QApplication::processEvents();
+  EXPECT_EQ(CeldaActual(g, "PROF"), prof);
+  const bool flexible = Conexiones[std::atoi(enUso.front().c_str())].Tipo != 0;
+  // Typed as the box holds it; reading the row writes it as three digits.
+  EXPECT_EQ(std::atoi(CeldaActual(g, flexible ? "NCONFLEX" : "NCON").c_str()),
+            std::atoi(enUso.front().c_str()));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  QApplication::processEvents();
+
+  // A filtered table with a line in error: the check empties the boxes,
+  // hides the bar, disables the filter command and shows every line.
+  TTable& t = DataMod->TablaAsig;
+  const int todas = t.RecordCount();
+  LineasAsig[0].NHoras[0] = '9';
+  t.SetFilter("N='1'");
+  t.SetFiltered(true);
+  QApplication::processEvents();
+  ComprobarAsig();
+  QApplication::processEvents();
+  EXPECT_FALSE(t.Filtered());
+  EXPECT_EQ(t.RecordCount(), todas);
+  EXPECT_TRUE(marco->Panel6->isHidden());
+  EXPECT_TRUE(marco->CBProfFiltro->currentText().isEmpty());
+  EXPECT_TRUE(conex->currentText().isEmpty());
+  EXPECT_FALSE(v->Item("MFiltro")->isEnabled());
+}
+
+TEST_F(Edicion, TheTeacherAssignmentCheckShowsItsHiddenTab) {
+  const int i = static_cast<int>(TPestana::AsigProf);
+  marco->PageControl->setTabVisible(i, false);
+  UsarProfIndet = 1;
+  ComprobarAsigProf();
+  EXPECT_TRUE(marco->PageControl->isTabVisible(i));
+}
+
+TEST_F(Edicion, TheTeachersNavigatorAsksBeforeDeletingSearchesAndMovesTheFocus) {
+  Pestana(TPestana::Profes);
+  TTable& t = DataMod->TablaProf;
+  const int antes = t.RecordCount();
+  ASSERT_GT(antes, 3);
+  // Delete asks, and Cancel keeps the teacher.
+  ui.Responder(plat::IDCANCEL);
+  ASSERT_NO_FATAL_FAILURE(Pulsar(marco->wwDBNavigator1, TBotonNavegador::nbDelete));
+  ASSERT_FALSE(ui.mensajes.empty());
+  EXPECT_EQ(ui.mensajes.back().texto, "¿Borrar registro actual?");
+  EXPECT_EQ(t.RecordCount(), antes);
+  // Next moves and puts the focus on the abbreviation.
+  ASSERT_NO_FATAL_FAILURE(Pulsar(marco->wwDBNavigator1, TBotonNavegador::nbNext));
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), marco->wwDBEditAbrevProf);
+  // The search dialog finds the third teacher by the start of its
+  // abbreviation, and the table goes there.
+  const std::string buscado = plat::Win1252AUtf8(Profes[2].Abrev);
+  QString titulo;
+  CuandoHaya([] { return qobject_cast<plat::TDBLookupDialog*>(QApplication::activeModalWidget()); },
+             [&] {
+               auto* d = qobject_cast<plat::TDBLookupDialog*>(QApplication::activeModalWidget());
+               titulo = d->windowTitle();
+               d->Buscar(buscado);
+               d->accept();
+             });
+  ASSERT_NO_FATAL_FAILURE(Pulsar(marco->wwDBNavigator1, TBotonNavegador::nbSearch));
+  EXPECT_EQ(titulo, QStringLiteral("Lista de profesores"));
+  EXPECT_EQ(QString::fromStdString(plat::Win1252AUtf8(t.FieldByName("ABREV").AsString()))
+                .trimmed()
+                .toStdString(),
+            buscado);
+}
+
+TEST_F(Edicion, TheConnectionsTabShowsTheLinesOfTheConnectionUnderItsNavigator) {
+  Pestana(TPestana::Conex);
+  TTable& c = DataMod->TablaConex;
+  ASSERT_GT(c.RecordCount(), 1);
+  auto* codigo = marco->findChild<QLabel*>(QStringLiteral("DBTextConex"));
+  ASSERT_NE(codigo, nullptr);
+  TDBGrid* g = marco->DBGridConex;
+  for (int paso = 0; paso < 2; ++paso) {
+    const std::string n = codigo->text().toStdString();
+    EXPECT_EQ(n, QString::fromStdString(c.FieldByName("ABREV").AsString()).trimmed().toStdString());
+    const bool flexible = marco->LFlex->text() == QStringLiteral("flexible");
+    ASSERT_GT(g->Modelo()->rowCount(), 0) << n;
+    for (int f = 0; f < g->Modelo()->rowCount(); ++f) {
+      EXPECT_EQ(Celda(g, f, flexible ? "NCONFLEX" : "NCON"), n) << f;
+      EXPECT_EQ(Celda(g, f, "N"), std::to_string(f + 1));
+    }
+    ASSERT_NO_FATAL_FAILURE(Pulsar(marco->wwDBNavigatorConex, TBotonNavegador::nbNext));
+  }
+}

@@ -1,0 +1,300 @@
+// Editing the data headless: renames carried into every line and
+// assignment, the cells completed as the cursor leaves them, where an error
+// row leads, the connections filter and the error pane's height.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dataentry/Celdas.h"
+#include "dataentry/Comun.h"
+#include "dataentry/Conexiones.h"
+#include "dataentry/Errores.h"
+#include "dataentry/Renombrar.h"
+#include "platform/dbase/Filtro.h"
+#include "tests/dataentry/Fixture.h"
+
+using namespace dtest;
+using plat::dbase::TDataSetState;
+
+namespace {
+
+const std::string Medio = "\xBD";
+
+std::string Repetir(char c, int n) { return std::string(static_cast<std::size_t>(n), c); }
+
+// The texts of a field in every row of `t`, in its order.
+std::vector<std::string> Columna(TTable& t, const char* campo) {
+  std::vector<std::string> r;
+  for (t.First(); !t.Eof(); t.Next()) r.push_back(Campo(t, campo));
+  return r;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ default sessions
+
+TEST(SesionesPorDefecto, DeLasHoras) {
+  const struct {
+    std::string horas, sesiones;
+  } casos[] = {{"4", "1111"},
+               {"3", "111"},
+               {"2" + Medio, "11" + Medio},
+               {"14", Repetir('1', 14)},
+               {"14" + Medio, Repetir('2', 7) + Medio},
+               {"15", Repetir('2', 7) + "1"},
+               {"15" + Medio, Repetir('2', 7) + "1" + Medio},
+               {"16", Repetir('2', 8)},
+               {"28", Repetir('2', 14)},
+               {"29", ""},
+               {"0", ""},
+               {"", ""},
+               {Medio, Medio}};
+  for (const auto& c : casos) EXPECT_EQ(SesionesPorDefecto(c.horas), c.sesiones) << c.horas;
+}
+
+class Celdas : public Datos {
+ protected:
+  void SetUp() override {
+    Datos::SetUp();
+    Escuela();
+    n->Crear(false);
+    t.Open();
+    t.Append();
+    // The data module's new-record event may have posted the row already.
+    if (t.State() == TDataSetState::dsBrowse) t.Edit();
+  }
+  TTable& t = dm.TablaAsig;
+};
+
+TEST_F(Celdas, ElMarcadorPasaAGuionYLasSesionesEsperanAlSiguienteMovimiento) {
+  t.FieldByName("NHORAS").SetAsString("4");
+  ASSERT_EQ(Campo(t, "ASIG"), ".");
+  EXPECT_EQ(CompletarFila(t, false), TCompletado::SinAsignatura);
+  EXPECT_EQ(Campo(t, "ASIG"), "-");
+  EXPECT_EQ(Campo(t, "SESI"), "");
+  EXPECT_EQ(CompletarFila(t, false), TCompletado::Sesiones);
+  EXPECT_EQ(Campo(t, "SESI"), "1111");
+  EXPECT_NE(t.State(), TDataSetState::dsBrowse);  // the grid posts it
+}
+
+TEST_F(Celdas, UnaSesionTecleadaAntesNoSeReemplazaYNadaCambiaMientrasSeEscribe) {
+  t.FieldByName("ASIG").SetAsString("MAT");
+  t.FieldByName("SESI").SetAsString("22");
+  t.FieldByName("NHORAS").SetAsString("4");
+  EXPECT_EQ(CompletarFila(t, false), TCompletado::Nada);
+  EXPECT_EQ(Campo(t, "SESI"), "22");
+  t.FieldByName("SESI").SetAsString("");
+  t.FieldByName("ASIG").SetAsString(".");
+  {
+    TEscribiendoTablas guarda;
+    EXPECT_EQ(CompletarFila(t, false), TCompletado::Nada);
+  }
+  EXPECT_EQ(Campo(t, "ASIG"), ".");
+  EXPECT_EQ(Campo(t, "SESI"), "");
+}
+
+TEST_F(Celdas, LaFilaDeAsignacionesSeGrabaConElGuion) {
+  t.Cancel();
+  TTable& a = dm.TablaAsigProf;
+  Fila(a, {{"N", "1"}, {"ID", "0"}, {"ASIG", "."}});
+  a.Open();
+  a.First();
+  EXPECT_EQ(CompletarFila(a, true), TCompletado::SinAsignatura);
+  EXPECT_EQ(a.State(), TDataSetState::dsBrowse);
+  EXPECT_EQ(Campo(a, "ASIG"), "-");
+}
+
+// ------------------------------------------------------------ renames
+
+class Renombres : public Datos {
+ protected:
+  void SetUp() override {
+    Datos::SetUp();
+    Escuela();
+    // A line with two classrooms, one of them A1, and one whose activity
+    // is MAT.
+    Linea("LEN", "1B", "BEA", {"GIM", "A1"}, "2", "11");
+    plat::CopiarCampo(Linea("EF", "1A", "CAR", {"GIM"}, "2", "11").Activ, "MAT");
+    Resolver();
+    n->Crear(false);
+    Fila(dm.TablaAsigProf, {{"N", "1"}, {"ID", "0"}, {"ASIG", "MAT"}, {"NIVEL", "1"},
+                            {"CURSO", "A"}, {"PR1", "ANA"}, {"NGR1", "1"}, {"PR2", "BEA"},
+                            {"NGR2", "1"}, {"PR3", "ANA"}, {"NGR3", "1"}});
+    n->LeerTodasAsigProf();
+  }
+  // Types a new abbreviation into the row of `viejo` and posts it, as the
+  // frame's grid or edit does.
+  void Renombrar(TTable& t, const std::string& viejo, const std::string& nuevo) {
+    datos::Abrir(t);
+    ASSERT_TRUE(Ir(t, "ABREV", viejo));
+    t.Edit();
+    t.FieldByName("ABREV").SetAsString(nuevo);
+    ASSERT_TRUE(t.Post());
+    n->FilaEditada(t);
+  }
+};
+
+TEST_F(Renombres, UnProfesorRenombradoLlegaALineasAsignacionesYSusTablas) {
+  ASSERT_NO_FATAL_FAILURE(Renombrar(dm.TablaProf, "ANA", "ANX"));
+  EXPECT_STREQ(LineasAsig[0].Prof, "ANX");
+  EXPECT_STREQ(LineasAsig[1].Prof, "ANX");
+  EXPECT_STREQ(LineasAsig[2].Prof, "BEA");
+  EXPECT_EQ(LineasAsig[0].IdProf, 0);
+  EXPECT_STREQ(FilasAsigProf[0].Prof[0], "ANX");
+  EXPECT_STREQ(FilasAsigProf[0].Prof[1], "BEA");
+  EXPECT_STREQ(FilasAsigProf[0].Prof[2], "ANX");
+  dm.TablaAsig.SetIndexName("N");
+  EXPECT_EQ(Columna(dm.TablaAsig, "PROF"),
+            (std::vector<std::string>{"ANX", "ANX", "BEA", "CAR", "BEA", "CAR"}));
+  datos::Abrir(dm.TablaAsigProf);
+  dm.TablaAsigProf.First();
+  EXPECT_EQ(Campo(dm.TablaAsigProf, "PR1"), "ANX");
+  EXPECT_EQ(Campo(dm.TablaAsigProf, "PR3"), "ANX");
+  EXPECT_EQ(Campo(dm.TablaAsigProf, "PR2"), "BEA");
+  EXPECT_EQ(DatosModificados, 1);
+}
+
+TEST_F(Renombres, UnAulaRenombradaLlegaATodasLasPosicionesQueLaNombran) {
+  ASSERT_NO_FATAL_FAILURE(Renombrar(dm.TablaAula, "A1", "A9"));
+  EXPECT_STREQ(LineasAsig[0].Aula[0], "A9");
+  EXPECT_STREQ(LineasAsig[2].Aula[0], "A9");
+  // The line with two classrooms: the one renamed follows, the other stays.
+  EXPECT_STREQ(LineasAsig[4].Aula[0], "GIM");
+  EXPECT_STREQ(LineasAsig[4].Aula[1], "A9");
+  EXPECT_STREQ(LineasAsig[3].Aula[0], "GIM");
+  dm.TablaAsig.SetIndexName("N");
+  EXPECT_EQ(Columna(dm.TablaAsig, "AULA1"),
+            (std::vector<std::string>{"", "", "", "", "A9", ""}));
+  EXPECT_EQ(Columna(dm.TablaAsig, "AULA0"),
+            (std::vector<std::string>{"A9", "A9", "A9", "GIM", "GIM", "GIM"}));
+}
+
+TEST_F(Renombres, UnaAsignaturaRenombradaLlegaAAsigActivYAsignaciones) {
+  ASSERT_NO_FATAL_FAILURE(Renombrar(dm.TablaNomAsg, "MAT", "MTX"));
+  EXPECT_STREQ(LineasAsig[0].Asig, "MTX");
+  EXPECT_STREQ(LineasAsig[1].Asig, "MTX");
+  EXPECT_STREQ(LineasAsig[5].Asig, "EF");
+  EXPECT_STREQ(LineasAsig[5].Activ, "MTX");
+  EXPECT_STREQ(FilasAsigProf[0].Asig, "MTX");
+  EXPECT_EQ(LineasAsig[0].IdAsig, 0);
+  dm.TablaAsig.SetIndexName("N");
+  EXPECT_EQ(Columna(dm.TablaAsig, "ACTIV"),
+            (std::vector<std::string>{"", "", "", "", "", "MTX"}));
+}
+
+TEST_F(Renombres, UnGrupoRenombradoYLoQueNoEsRenombre) {
+  ASSERT_NO_FATAL_FAILURE(Renombrar(dm.TablaGrup, "1A", "1X"));
+  EXPECT_STREQ(LineasAsig[0].Grup, "1X");
+  EXPECT_STREQ(LineasAsig[1].Grup, "1B");
+  EXPECT_STREQ(LineasAsig[2].Grup, "1X");
+  // Another field of the row, or the same abbreviation: nothing rewritten.
+  const TCambiosRenombre c = RenombrarEnModelo(TTipoNombre::Grup, 0, "1X");
+  EXPECT_FALSE(c.lineas || c.asigProf || c.depart);
+  EXPECT_FALSE(RenombrarEnModelo(TTipoNombre::Prof, 1, "").lineas);
+  // An abbreviation erased leaves the lines their name.
+  ASSERT_NO_FATAL_FAILURE(Renombrar(dm.TablaProf, "BEA", ""));
+  EXPECT_STREQ(LineasAsig[2].Prof, "BEA");
+}
+
+// ------------------------------------------------------------ error rows
+
+TEST(DestinoError, CadaTablaEItemLlevanASuPestanaYCampo) {
+  const struct {
+    const char* tabla;
+    int32_t item;
+    TPestana pestana;
+    const char* campo;
+  } casos[] = {{"NOMASG", 0, TPestana::NomAsg, "ABREV"},   {"NOMASG", 2, TPestana::NomAsg, "POND"},
+               {"NOMASG", -1, TPestana::NomAsg, ""},       {"ASIG", 0, TPestana::Asig, "ASIG"},
+               {"ASIG", 1, TPestana::Asig, "GRUP"},        {"ASIG", 2, TPestana::Asig, "PROF"},
+               {"ASIG", 3, TPestana::Asig, "AULA0"},       {"ASIG", 4, TPestana::Asig, "NHORAS"},
+               {"ASIG", 5, TPestana::Asig, "SESI"},        {"ASIG", 6, TPestana::Asig, "TIPO"},
+               {"ASIG", 8, TPestana::Asig, "NCON"},        {"ASIGPROF", 0, TPestana::AsigProf, "ASIG"},
+               {"ASIGPROF", 1, TPestana::AsigProf, "NIVEL"},
+               {"ASIGPROF", 2, TPestana::AsigProf, "CURSO"},
+               {"GRUPOS", -1, TPestana::Grupos, ""},       {"PROFES", -1, TPestana::Profes, ""},
+               {"AULAS", -1, TPestana::Aulas, ""},         {"DEPART", -1, TPestana::Depart, ""},
+               {"CONCIERTO", 0, TPestana::Concierto, "CODCONC"},
+               {"", -1, TPestana::Ninguna, ""},            {"asig", 0, TPestana::Ninguna, ""},
+               {"ASIG ", 0, TPestana::Ninguna, ""}};
+  for (const auto& c : casos) {
+    const TDestinoError d = DestinoError(c.tabla, c.item);
+    EXPECT_EQ(d.pestana, c.pestana) << c.tabla << " " << c.item;
+    EXPECT_EQ(d.campo, c.campo) << c.tabla << " " << c.item;
+    EXPECT_FALSE(d.marcos);
+  }
+  EXPECT_TRUE(DestinoError("MARCOSHORARIOS", -1).marcos);
+}
+
+TEST_F(Datos, UnErrorLlevaAlRegistroQueLaComprobacionConto) {
+  Escuela();
+  NomAsig[2].Pond = 9;  // EF, the first name in the order by name
+  n->Crear(false);
+  // The check counts in the table's order of the moment: by name.
+  dm.TablaNomAsg.SetIndexName("ABREV");
+  ::VaciarTablaErrores();
+  ComprobarNomAsig();
+  TTable& e = dm.TablaErrores;
+  std::vector<std::pair<std::string, int32_t>> filas;
+  for (e.First(); !e.Eof(); e.Next())
+    if (datos::Numero(e, "LINEA") >= 0)
+      filas.emplace_back(Campo(e, "TABLA"), static_cast<int32_t>(datos::Numero(e, "LINEA")));
+  ASSERT_EQ(filas.size(), 1u);
+  EXPECT_EQ(filas[0].second, 0);
+  const int32_t id = IdDeError("NOMASG", filas[0].second);
+  EXPECT_EQ(id, 2);
+  // Found by its ID whatever the order now; a heading row stays first, a
+  // position past the end lands last.
+  TTable& t = dm.TablaNomAsg;
+  t.SetIndexName("N");
+  ASSERT_TRUE(IrARegistroError(t, id, filas[0].second));
+  EXPECT_EQ(Campo(t, "ABREV"), "EF");
+  ASSERT_TRUE(IrARegistroError(t, -1, -1));
+  EXPECT_EQ(t.RecNo(), 1);
+  ASSERT_TRUE(IrARegistroError(t, -1, 99));
+  EXPECT_EQ(t.RecNo(), t.RecordCount());
+  EXPECT_EQ(IdDeError("NOMASG", -1), -1);
+  EXPECT_EQ(IdDeError("NOMASG", 50), -1);
+}
+
+TEST(SplitErrores, RegladeLos50YLos150) {
+  const struct {
+    int posicion, alto;
+    bool errores, splitter;
+    int esperada;
+  } casos[] = {{580, 600, true, false, 450},  {500, 600, true, false, 500},
+               {551, 600, true, true, 450},   {550, 600, true, true, 550},
+               {580, 600, false, false, 600}, {300, 600, false, true, 300},
+               {90, 100, true, false, 0}};
+  for (const auto& c : casos)
+    EXPECT_EQ(PosicionSplitErrores(c.posicion, c.alto, c.errores, c.splitter), c.esperada)
+        << c.posicion << " " << c.alto;
+}
+
+// ------------------------------------------------------------ connections
+
+TEST_F(Datos, ElFiltroDeConexionCitaElValorYSigueAlTipo) {
+  Escuela();
+  LineasAsig[0].NCon = 5;
+  LineasAsig[3].NConFlex = 12;
+  Resolver();
+  Conexiones[12].Tipo = 1;
+  EXPECT_EQ(FiltroConexion("005", false), "NCON='005'");
+  EXPECT_EQ(FiltroConexion("012", true), "NCONFLEX='012'");
+  EXPECT_EQ(FiltroConexion("0'5", false), "NCON='0''5'");
+  EXPECT_TRUE(ConexionFlexible("012"));
+  EXPECT_FALSE(ConexionFlexible("005"));
+  EXPECT_FALSE(ConexionFlexible("x"));
+  const std::vector<std::string> c = ConexionesConMiembros();
+  EXPECT_NE(std::find(c.begin(), c.end(), "005"), c.end());
+  EXPECT_EQ(std::find(c.begin(), c.end(), "004"), c.end());
+  // The filter of the structure view shows exactly the lines of 5.
+  n->Crear(false);
+  TTable& v = dm.TablaAsigEstruct;
+  datos::Abrir(v);
+  v.SetFilter(FiltroConexion("005", false));
+  v.SetFiltered(true);
+  EXPECT_EQ(Columna(v, "ASIG"), (std::vector<std::string>{"MAT"}));
+}
