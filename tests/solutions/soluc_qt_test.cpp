@@ -127,7 +127,7 @@ TEST_F(Marco, APressAndReleaseOnOneCellChangesNothingAndADoubleClickStartsNoDrag
   Abrir();
   Arrastrar(0, 0, 0, 0);
   EXPECT_EQ(HistoriaDeshacer->Posicion, 0);
-  EXPECT_EQ(SesionPanel, SesionDe(1));
+  EXPECT_EQ(SesionActual, SesionDe(1));
   QTest::mouseDClick(G().viewport(), Qt::LeftButton, {}, En(0, 0));
   EXPECT_EQ(marco_->Arrastre.Estado, 0);
 }
