@@ -136,7 +136,8 @@ TFormEditarSesion1::TFormEditarSesion1(QWidget* propietario) : QDialog(propietar
   DBGridAsig->setEditTriggers(QAbstractItemView::NoEditTriggers);
   DBGridAsig->setSelectionBehavior(QAbstractItemView::SelectRows);
   DBGridAsig->setSelectionMode(QAbstractItemView::SingleSelection);
-  DBGridAsig->horizontalHeader()->setDefaultSectionSize(54);
+  // Two-line titles such as "Sesiones / Conexión" are shown whole.
+  DBGridAsig->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   DBGridAsig->setMinimumSize(700, 140);
   s->addWidget(DBGridAsig, 1);
   s->addWidget(etiqueta("LDistribucion", "Distribución de las sesiones"));

@@ -165,7 +165,7 @@ TEST_F(PanelRecorrido, APickedLessonIsShownReassignedAndEdited) {
   Pulsar(slot / porDia, slot % porDia);
   std::string asig, pagina;
   int filas = -1;
-  bool cajas = true;
+  bool cajas = true, flexOculta = false;
   // Shown and filled: the status bar lets events through while it fills.
   CuandoHaya([] { return FormEditarSesion1 && FormEditarSesion1->isVisible() &&
                          !FormEditarSesion1->CargandoEditor; }, [&] {
@@ -173,6 +173,8 @@ TEST_F(PanelRecorrido, APickedLessonIsShownReassignedAndEdited) {
       pagina = FormEditarSesion1->PageControl->currentWidget()->objectName().toStdString();
     filas = FormEditarSesion1->DBGridAsig->rowCount();
     cajas = FormEditarSesion1->wwDBLookupComboDlgProfesLib->isEnabled();
+    flexOculta = FormEditarSesion1->DBGridAsig->isColumnHidden(11) &&
+                 FormEditarSesion1->DBGridAsig->isColumnHidden(12);
     QTest::mouseClick(FormEditarSesion1->BCerrar, Qt::LeftButton);
   });
   marco_->MEditarClick(nullptr);
@@ -181,6 +183,7 @@ TEST_F(PanelRecorrido, APickedLessonIsShownReassignedAndEdited) {
   EXPECT_EQ(pagina, "TabSesion");
   EXPECT_GE(filas, 1);
   EXPECT_FALSE(cajas);  // a placed lesson keeps its assignments there
+  EXPECT_EQ(flexOculta, UsarConexFlex == 0);
   EXPECT_EQ(FormEditarSesion1, nullptr);
   EXPECT_TRUE(marco_->isEnabled());
 }

@@ -15,6 +15,7 @@
 #include "solutions/Deshacer.h"
 #include "solutions/DistribucionSesiones.h"
 #include "solutions/Edicion.h"
+#include "solutions/EditorSesion.h"
 #include "solutions/PanelSesion.h"
 #include "solutions/Reasignar.h"
 #include "solutions/TextosPanel.h"
@@ -475,6 +476,57 @@ TEST_F(Textos, RemovingATextMarksTheSolutionModified) {
   EXPECT_EQ(TextosLibres[t].Posicion, -1);
   EXPECT_EQ(SolucionModificada, 1);
   EXPECT_EQ(TextoEditado, t);
+}
+
+// ---------------------------------------------------------------- editor
+
+TEST_F(Panel, TheEditorListsTheLinesOfTheLessonOrOfItsConnection) {
+  int32_t conexion = 0;
+  EXPECT_EQ(LineasEditor(SesionDe(2), conexion), std::vector<int32_t>{2});
+  EXPECT_EQ(conexion, NINGUNO);
+  const std::vector<int32_t> l = LineasEditor(SesionDe(5), conexion);
+  EXPECT_EQ(conexion, 3);
+  EXPECT_EQ(l, (std::vector<int32_t>{4, 5}));
+  // The row of the described lesson is selected.
+  ElegirSesionEditada(SesionDe(5));
+  EXPECT_EQ(LineaElegidaEditor(l), 1);
+  EXPECT_TRUE(LineasEditor(-1, conexion).empty());
+  // Choosing a row describes that line's lesson and stores it.
+  EXPECT_EQ(ElegirLineaEditor(4), SesionDe(4));
+  EXPECT_EQ(SesionEditada, SesionDe(4));
+  EXPECT_STREQ(TextosSesionEditada.Asig, "REL");
+}
+
+TEST_F(Panel, OtraSesionCyclesThroughIdenticalLessons) {
+  const int32_t a = SesionDe(0, 0), b = SesionDe(0, 1);
+  ElegirSesionEditada(a);
+  EXPECT_EQ(OtraSesionEditor(a), b);
+  EXPECT_EQ(SesionEditada, b);
+  EXPECT_EQ(OtraSesionEditor(b), a);
+}
+
+TEST_F(Panel, TheEditorsOkMovesTheStoredTextToItsCellOrDeletesIt) {
+  TextoEditado = -1;
+  TCajasTexto c;
+  c.Lineas[0] = "TUTORIA";
+  c.Grupo = "G1";
+  ASSERT_EQ(OKTextosEditor(2, 2, c), 0);
+  const int32_t t = TextoEditado;
+  ASSERT_GE(t, 0);
+  EXPECT_EQ(TextosLibres[t].Posicion, Hora(2, 1));
+  EXPECT_EQ(TextosLibres[t].Grupo, G("G1"));
+  // The same text moved to another cell: no copy is left behind.
+  ASSERT_EQ(OKTextosEditor(3, 0, c), 0);
+  EXPECT_EQ(TextoEditado, t);
+  EXPECT_EQ(TextosLibres[t].Posicion, Hora(3, 0));
+  c.Grupo = "ZZ";
+  EXPECT_EQ(OKTextosEditor(3, 0, c), 2);
+  EXPECT_EQ(TextosLibres[t].Grupo, G("G1"));
+  c.Grupo.clear();
+  SolucionModificada = 0;
+  ASSERT_EQ(OKTextosEditor(3, 0, c), 0);
+  EXPECT_EQ(TextosLibres[t].Posicion, -1);
+  EXPECT_EQ(SolucionModificada, 1);
 }
 
 }  // namespace
