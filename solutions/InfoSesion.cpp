@@ -327,7 +327,8 @@ TFormInfoSesion::TFormInfoSesion(QWidget* propietario) : QWidget(propietario) {
   Estado.RellenandoSinColocar = Estado.PreparandoConex = false;
   Estado.RehacerSinColocar = true;
   DGConex->hide();
-  setMinimumWidth(280);
+  // The width the user gave the side panel wins over what the contents ask.
+  setMinimumWidth(120);
 }
 
 TFormInfoSesion::~TFormInfoSesion() {
@@ -691,8 +692,9 @@ void MostrarPanelSesion(TMarcoSoluc& m, int32_t s, int32_t t) {
   MainForm->TraducirFormulario(p);
   p->TraduceTitulos();
   p->show();
-  // A panel squeezed to its splitter's edge would hide what was picked.
-  if (MainForm->SplitVert && MainForm->PanelInfo->width() < 300) {
+  // A panel squeezed to its splitter's edge would hide what was picked; a
+  // width the user chose stays.
+  if (MainForm->SplitVert && MainForm->PanelInfo->width() < 50) {
     const int total = MainForm->SplitVert->width();
     if (total > 600) MainForm->SplitVert->setSizes({total - 330, 330});
   }

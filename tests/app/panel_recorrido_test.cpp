@@ -133,7 +133,7 @@ TEST_F(PanelRecorrido, APickedLessonIsShownReassignedAndEdited) {
   TFormInfoSesion* p = PanelInfoSesion();
   ASSERT_NE(p, nullptr);
   EXPECT_TRUE(p->isVisible());
-  EXPECT_GT(p->width(), 250);
+  EXPECT_GE(p->width(), 120);  // never squeezed out of sight
   EXPECT_EQ(SesionActual, s);
   EXPECT_EQ(Texto(p->labNomAsg->text()), std::string(plat::TextoCampo(NomAsig[Sesiones[s].Asig].Abrev)));
   EXPECT_EQ(Texto(p->labProf->text()), Abrev(Profes[propio]));
