@@ -48,8 +48,8 @@ int32_t DatosCargados = 0, SolucionCargada = 0, DatosModificados = 0, SolucionMo
 int32_t ClavesPendientes = 0, SesionesAlDia = 0, MarcoDatosListo = 0,
         PreguntarComprobaciones = 0, ErroresAsig = 0, ReorganizacionAutomatica = 0,
         ConexionARehacer = NINGUNO;
-int32_t SesionActual = -1, TextoLibreActual = -1, SesionPanel = -1, TextoLibrePanel = -1,
-        SesionEditada = -1, SesionAColocar = -1;
+int32_t SesionActual = -1, TextoActual = -1, SesionEditada = -1, TextoEditado = -1,
+        SesionAColocar = -1;
 TTextoLibre TextoLibreEditado = {-1, {0, 0}, NINGUNO, NINGUNO, NINGUNO, {}, {0, 0}};
 
 namespace {

@@ -92,8 +92,11 @@ extern int32_t DatosCargados, SolucionCargada, DatosModificados, SolucionModific
 // Flags shared across the model, the generator and the frames.
 extern int32_t ClavesPendientes, SesionesAlDia, MarcoDatosListo, PreguntarComprobaciones,
     ErroresAsig, ReorganizacionAutomatica, ConexionARehacer;
-// Selection indices of solution editing (-1 none).
-extern int32_t SesionActual, TextoLibreActual, SesionPanel, TextoLibrePanel, SesionEditada;
+// Selection state of solution editing (-1 none): the session and free text
+// the session panel shows (SesionActual, TextoActual) and the stored ones
+// that copy and cut take and the next paste places (SesionEditada,
+// TextoEditado).
+extern int32_t SesionActual, TextoActual, SesionEditada, TextoEditado;
 // The session a hand command is placing; below 0 while a free text is.
 extern int32_t SesionAColocar;
 // Copy of the free text picked for moving or pasting; its slot is -1 when none.

@@ -192,7 +192,9 @@ void InicializarSolucion(int32_t liberarTextos) {
   if (liberarTextos == 1)
     for (int i = 0; i < MaxTextosLibres; ++i) VaciarTextoLibre(TextosLibres[i]);
   LimpiarDatosLineas();
-  SesionActual = TextoLibreActual = SesionPanel = TextoLibrePanel = -1;
+  // A stored index would name whatever session or text now has it.
+  SesionActual = TextoActual = SesionEditada = TextoEditado = -1;
+  VaciarTextoLibre(TextoLibreEditado);
   // Every recorded step names sessions of the solution just reset.
   VaciarHistoriaDeshacer();
 }

@@ -60,8 +60,8 @@ struct Estado {
   std::vector<TDatosLinea> lineas;
   std::vector<uint8_t> tomados;
   std::vector<THistoriaDeshacer> historia;
-  int32_t ultima = 0, cargada = 0, modificada = 0, actual = -1, textoActual = -1, panel = -1,
-          textoPanel = -1, editada = -1;
+  int32_t ultima = 0, cargada = 0, modificada = 0, actual = -1, textoActual = -1,
+          textoEditado = -1, editada = -1;
 
   void Tomar() {
     sesiones.assign(Sesiones, Sesiones + MaxSesiones);
@@ -77,9 +77,8 @@ struct Estado {
     cargada = SolucionCargada;
     modificada = SolucionModificada;
     actual = SesionActual;
-    textoActual = TextoLibreActual;
-    panel = SesionPanel;
-    textoPanel = TextoLibrePanel;
+    textoActual = TextoActual;
+    textoEditado = TextoEditado;
     editada = SesionEditada;
   }
   void Devolver() const {
@@ -99,9 +98,8 @@ struct Estado {
     SolucionCargada = cargada;
     SolucionModificada = modificada;
     SesionActual = actual;
-    TextoLibreActual = textoActual;
-    SesionPanel = panel;
-    TextoLibrePanel = textoPanel;
+    TextoActual = textoActual;
+    TextoEditado = textoEditado;
     SesionEditada = editada;
   }
 };

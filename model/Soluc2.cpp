@@ -247,11 +247,13 @@ void ElegirSesionEditada(int32_t s) {
 void ElegirTextoEditado(int32_t i) {
   TTextosSesionEditada& t = TextosSesionEditada;
   if (!TextosLibres || i < 0 || i >= MaxTextosLibres) {
+    TextoEditado = -1;
     t.Inicio = -1;
     std::memset(t.Posicion, 0, sizeof t.Posicion);
     return;
   }
   SesionEditada = -1;
+  TextoEditado = i;
   TextoLibreEditado = TextosLibres[i];
   t.Inicio = TextoLibreEditado.Posicion;
   std::memset(t.Posicion, 0, sizeof t.Posicion);

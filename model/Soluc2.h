@@ -56,7 +56,8 @@ int32_t SesionEnCelda(const TEntidad* entidades, int32_t e, int32_t dia, int32_t
 // the session panel); -1 or a placeholder empties the texts. Either way the
 // edited free text is cleared.
 void ElegirSesionEditada(int32_t s);
-// Makes free text i the edited one (a copy in TextoLibreEditado).
+// Makes free text i the edited one (TextoEditado, a copy in
+// TextoLibreEditado); an index outside the table stores none.
 void ElegirTextoEditado(int32_t i);
 
 // The time frame a free text stands in: the byte its editor keeps after

@@ -141,7 +141,7 @@ TMainForm::TMainForm(plat::UiQt* ui) : ui_(ui) {
   DatosModificados = 0;
   MarcoDatosListo = 1;
   ClavesPendientes = 1;
-  SesionPanel = -1;
+  SesionActual = -1;
   AsistenteGenerarAbierto = 0;
   // The model's editing commands work on what the current frame shows.
   VistaMarcoSoluc = [] {

@@ -210,8 +210,9 @@ int SoltarRejilla(TVistaHorario& v, TArrastre& a, int x, int y) {
   }
   const int32_t texto = BuscarTextoLibre(a.DiaOrigen, a.PosicionOrigen, v.Entidades, a.EntidadOrigen);
   const int32_t sesion = SesionEnCeldaActual(v, a.DiaOrigen, a.PosicionOrigen, a.EntidadOrigen);
-  TextoLibrePanel = texto;
-  SesionPanel = sesion;
+  TextoActual = texto;
+  SesionActual = sesion;
+  TextoEditado = texto;
   if (texto >= 0) TextoLibreEditado = TextosLibres[texto];
   else VaciarTextoLibre(TextoLibreEditado);
   SesionEditada = sesion;
@@ -298,17 +299,18 @@ bool ComandoCopiar(const TVistaHorario& v) {
     SesionEditada = -1;
     VaciarTextoLibre(TextoLibreEditado);
   }
+  TextoEditado = t;
   return true;
 }
 
-bool ComandoCortar(const TVistaHorario& v) {
+bool ComandoCortar(const TVistaHorario& v, bool anotarTexto) {
   int32_t d, p, e;
   if (!CeldaActual(v, d, p, e)) return false;
   int32_t s = SesionEnCeldaActual(v, d, p, e);
   const int32_t t = BuscarTextoLibre(d, p, v.Entidades, e);
   int32_t antes = -1;
-  if (Valida(SesionPanel) && SesionReal(Sesiones[SesionPanel])) {
-    s = SesionPanel;
+  if (Valida(SesionActual) && SesionReal(Sesiones[SesionActual])) {
+    s = SesionActual;
     antes = InicioBloque(s);
     QuitarSesion(s);
   } else if (s >= 0) {
@@ -323,10 +325,13 @@ bool ComandoCortar(const TVistaHorario& v) {
     CerrarCambio();
   } else if (t >= 0) {
     ElegirTextoEditado(t);
-    if (EmpezarCambio(1)) AnotarCambio(tipo, -1, t, -1, d * PorDia() + p);
-    CerrarCambio();
+    if (anotarTexto) {
+      if (EmpezarCambio(1)) AnotarCambio(tipo, -1, t, -1, d * PorDia() + p);
+      CerrarCambio();
+    }
   }
-  SesionPanel = SesionEditada;
+  TextoEditado = t;
+  SesionActual = SesionEditada;
   return true;
 }
 
@@ -340,7 +345,7 @@ int ComandoPegar(const TVistaHorario& v) {
   const int32_t E = Desfase(SesionEditada);
   if (E > 0 && p - E >= 0) p -= E;
   const int r = PonerSesionEditada(d, p);
-  if (r != 2) SesionPanel = SesionEditada;
+  if (r != 2) SesionActual = SesionEditada;
   return r;
 }
 

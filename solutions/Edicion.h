@@ -72,9 +72,10 @@ enum class TComandoEstado { Fijar, FijarTodo, FijarHorario, Marcar, MarcarTodo }
 bool ComandoEstado(const TVistaHorario& v, TComandoEstado c);
 // Copiar: stores the cell's session or free text.
 bool ComandoCopiar(const TVistaHorario& v);
-// Cortar: the session panel's session (SesionPanel, the session the panel shows) or the cell's is
-// taken out and stored, one undo step.
-bool ComandoCortar(const TVistaHorario& v);
+// Cortar: the session panel's session (SesionActual) or the cell's is
+// taken out and stored, one undo step. A cell holding only a free text
+// stores the text and, with `anotarTexto`, records a step for it.
+bool ComandoCortar(const TVistaHorario& v, bool anotarTexto = true);
 // Pegar: places the stored session at the current cell; the result of the
 // placement, -1 when nothing was tried.
 int ComandoPegar(const TVistaHorario& v);

@@ -25,11 +25,15 @@
 #include "shell/Main.h"
 #include "shell/modulo.h"
 #include "printing/qt/ConfCelda.h"
+#include "solutions/EditarSesion.h"
 #include "solutions/Geometria.h"
+#include "solutions/InfoSesion.h"
 #include "solutions/Pintar.h"
 
 std::function<void(const char*)> TMarcoSoluc::GenerarModo = [](const char* modo) { Generar(modo); };
-std::function<void(TMarcoSoluc&, int32_t, int32_t, int, int)> TMarcoSoluc::EditarSesion;
+std::function<void(TMarcoSoluc&, int32_t, int32_t, int, int)> TMarcoSoluc::EditarSesion =
+    EditarSesionModal;
+std::function<int32_t(TMarcoSoluc&)> TMarcoSoluc::SesionFilaInforme;
 
 namespace {
 
@@ -247,7 +251,7 @@ TMarcoSoluc::TMarcoSoluc(QWidget* propietario) : TMarcoSolucBase(propietario) {
   Vista.RejillaActual = DrawGridProf;
   Vista.Entidades = Profes;
   for (int& x : ListaPermutar) x = -1;
-  SesionAColocar = SesionPanel = SesionEditada = -1;
+  SesionAColocar = SesionActual = SesionEditada = -1;
   ElegirSesionEditada(-1);
   PosRaton = 0;
   MarcoCeldaActual = 0;
@@ -629,7 +633,10 @@ void TMarcoSoluc::Refrescar() {
   const int clase = tipo > 3 ? tipo - 3 : tipo;
   const bool valido =
       tipo != 0 && Vista.Entidades == ArrayDe(clase) && NumEntidades(Vista.Entidades) > 0;
-  if (!valido) return;
+  if (!valido) {
+    RefrescarPanelSesion(*a, false);
+    return;
+  }
   if (auto* g = a->Rejilla(tipo)) g->Invalidate();
   const int32_t e = a->Vista.EntidadActual;
   Cifras = TextoCifras(tipo, Vista.Entidades, e);
@@ -637,8 +644,9 @@ void TMarcoSoluc::Refrescar() {
   MostrarCifras(Cifras);
   if (tipo <= 3) {
     const int32_t s = UltimaSesionPropia(Vista.Entidades, e);
-    if (s >= 0) SesionPanel = s;
+    if (s >= 0) SesionActual = s;
   }
+  RefrescarPanelSesion(*a, true);
 }
 
 void TMarcoSoluc::AplicarFuente(const QFont& f) { PageControl->setFont(f); }
@@ -688,8 +696,7 @@ void TMarcoSoluc::DrawGridDrawCell(plat::RejillaDibujo& g, int col, int fila,
 }
 
 void TMarcoSoluc::MostrarInfoSesion(int32_t sesion, int32_t texto) {
-  SesionPanel = sesion;
-  TextoLibrePanel = texto;
+  MostrarPanelSesion(*this, sesion, texto);
 }
 
 bool TMarcoSoluc::HayCeldaElegida() const {
@@ -700,6 +707,7 @@ bool TMarcoSoluc::HayCeldaElegida() const {
 
 void TMarcoSoluc::DrawGridMouseDown(int x, int y) {
   MarcoSoluc = this;
+  pulsado_ = QPoint(x, y);
   const bool arrastre = PulsarRejilla(Vista, Arrastre, x, y);
   // The cell commands follow the choice of a cell.
   if (MainForm) MainForm->HabilitarComandos();
@@ -792,6 +800,12 @@ void TMarcoSoluc::DrawGridMouseUp(int x, int y) {
     Arrastre.Estado = Arrastre.Estado == -1 ? -1 : 0;
     return;
   }
+  // A click is no drag: the session panel docking on the first click may
+  // move the cells under a pointer that never moved.
+  if ((QPoint(x, y) - pulsado_).manhattanLength() < QApplication::startDragDistance()) {
+    Arrastre.Estado = 0;
+    return;
+  }
   const int r = SoltarRejilla(Vista, Arrastre, x, y);
   if (r == 6 && GenerarModo) GenerarModo("PonerDesplazadas");
   if (r >= 0) Refrescar();
@@ -822,13 +836,20 @@ void TMarcoSoluc::Comando(const std::function<void()>& f) {
 
 void TMarcoSoluc::MCopiarClick(QObject*) { Comando([this] { ComandoCopiar(Vista); }); }
 
-void TMarcoSoluc::MQuitarClick(QObject*) { Comando([this] { ComandoCortar(Vista); }); }
+void TMarcoSoluc::MQuitarClick(QObject*) {
+  Comando([this] { ComandoCortar(Vista); });
+  // The panel shows what was cut, not what the refresh picked.
+  SesionActual = SesionEditada;
+  if (TFormInfoSesion* p = PanelInfoSesion()) p->Actualiza();
+}
 
 void TMarcoSoluc::MPonerClick(QObject*) {
   const int r = ComandoPegar(Vista);
   if (r == 2) return;
   if (r == 6 && GenerarModo) GenerarModo("PonerDesplazadas");
   Refrescar();
+  SesionActual = SesionEditada;
+  if (TFormInfoSesion* p = PanelInfoSesion()) p->Actualiza();
 }
 
 void TMarcoSoluc::MFijarClick(QObject*) {
@@ -851,12 +872,46 @@ void TMarcoSoluc::MEditarClick(QObject*) {
   int32_t s, t, d, p;
   if (!SesionAEditar(Vista, s, t, d, p)) return;
   SesionEditada = s;
+  TextoEditado = t;
   if (t >= 0) TextoLibreEditado = TextosLibres[t];
   if (EditarSesion) {
     setEnabled(false);
     EditarSesion(*this, s, t, d, p);
     setEnabled(true);
   }
+  Refrescar();
+}
+
+void TMarcoSoluc::MCopiar1Click(QObject*) {
+  const int32_t s = SesionFilaInforme ? SesionFilaInforme(*this) : -1;
+  if (s < 0) return;
+  SesionEditada = s;
+  TextoEditado = -1;
+  ElegirSesionEditada(s);
+  if (TFormInfoSesion* p = PanelInfoSesion()) p->Actualiza();
+  if (MainForm) MainForm->HabilitarComandos();
+}
+
+void TMarcoSoluc::MEditar2Click(QObject* sender) {
+  const int32_t s = SesionFilaInforme ? SesionFilaInforme(*this) : -1;
+  if (s < 0) return;
+  SesionEditada = s;
+  TextoEditado = -1;
+  if (EditarSesion) {
+    setEnabled(false);
+    EditarSesion(*this, s, -1, 0, 0);
+    setEnabled(true);
+  }
+  MCopiar1Click(sender);
+}
+
+void TMarcoSoluc::MPonerGenerarClick(QObject*) {
+  if (PageControl->currentWidget() != TabSinColocar) return;
+  const int32_t s = SesionFilaInforme ? SesionFilaInforme(*this) : -1;
+  if (s < 0) return;
+  SesionEditada = s;
+  ElegirSesionEditada(s);
+  if (GenerarModo) GenerarModo("PonerEditada");
   Refrescar();
 }
 

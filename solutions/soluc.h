@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <QImage>
+#include <QPoint>
 
 #include "platform/qt/LienzoQt.h"
 #include "platform/qt/RejillaDibujo.h"
@@ -35,10 +36,13 @@ class TMarcoSoluc : public TMarcoSolucBase {
   // Runs a generator mode ("PonerDesplazadas", "MoverEditada" ...); tests
   // replace it. Default: the generator's entry.
   static std::function<void(const char* modo)> GenerarModo;
-  // The session editor (not built yet): shown modally on a session and a
-  // free text with the cell's context. Empty: Editar only stores them.
+  // The session editor, shown modally on a session and a free text with
+  // the cell's context; tests replace it. Default: TFormEditarSesion1.
   static std::function<void(TMarcoSoluc&, int32_t sesion, int32_t texto, int dia, int pos)>
       EditarSesion;
+  // The session of the current row of the report tab shown; -1 none (also
+  // while the report grids are not there).
+  static std::function<int32_t(TMarcoSoluc&)> SesionFilaInforme;
 
   // ---- TMarcoSolucBase
   int TipoHorario() const override { return Vista.TipoHorario; }
@@ -52,9 +56,9 @@ class TMarcoSoluc : public TMarcoSolucBase {
   bool SincronizarCon(int tipo, const std::string& abrev) override;
   bool HayCeldaElegida() const override;
   void MEditarClick(QObject*) override;
-  void MEditar2Click(QObject*) override {}
+  void MEditar2Click(QObject*) override;
   void MCopiarClick(QObject*) override;
-  void MCopiar1Click(QObject*) override {}
+  void MCopiar1Click(QObject*) override;
   void MQuitarClick(QObject*) override;
   void MPonerClick(QObject*) override;
   void MFijarClick(QObject*) override;
@@ -62,7 +66,7 @@ class TMarcoSoluc : public TMarcoSolucBase {
   void MFijarhorarioClick(QObject*) override;
   void MMarcarClick(QObject*) override;
   void MMarcartodoClick(QObject*) override;
-  void MPonerGenerarClick(QObject*) override {}
+  void MPonerGenerarClick(QObject*) override;
   void MMoverGenerarClick(QObject*) override;
 
   // ---- events
@@ -139,6 +143,7 @@ class TMarcoSoluc : public TMarcoSolucBase {
   QImage fondo_{5, 8, QImage::Format_ARGB32_Premultiplied};
   plat::LienzoQt lienzoFondo_{&fondo_};
   bool marcaVisible_ = false;
+  QPoint pulsado_;
   plat::TRect fondoMarca_;
   plat::RejillaDibujo* rejillaMarca_ = nullptr;
 };

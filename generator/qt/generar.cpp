@@ -404,8 +404,9 @@ void TFormGenerar::FormCreate() {
   BParar->hide();
   BSigSes->hide();
   IniciarVentanaGenerar();
-  SesionEditadaPoner = SesionActual;
-  SesionEditadaMover = SesionPanel;
+  // Both single-session modes act on the stored session: the frames' Mover
+  // stores the cell's session before it asks for the run.
+  SesionEditadaPoner = SesionEditadaMover = SesionEditada;
   Timer1->start();
   relojTotal_.Parar(T());
   relojSesion_.Parar(T());

@@ -51,7 +51,9 @@
 #include "shell/Main.h"
 #include "shell/Marcos.h"
 #include "solutions/Edicion.h"
+#include "solutions/EditarSesion.h"
 #include "solutions/Geometria.h"
+#include "solutions/InfoSesion.h"
 #include "solutions/soluc.h"
 #include "exchange/qt/Asistentes.h"
 #include "exchange/qt/EnviarEmailQt.h"
@@ -459,6 +461,36 @@ void Guion() {
   Paso("undone", [] {
     Foto(QStringLiteral("deshacer"));
     Luego(300);
+  });
+  // The session panel docked beside the timetable, on a clicked lesson.
+  Paso("session panel", [] {
+    TMarcoSoluc* m = Soluc();
+    if (!m) return Luego(300);
+    m->PageControl->setCurrentIndex(0);
+    plat::RejillaDibujo& g = *m->DrawGridProf;
+    bool hay = false;
+    for (int d = 0; d < NumDias && !hay; ++d)
+      for (int h = 0; h < NumHoras && !hay; ++h) hay = SesionEn(*m, g, d, h) >= 0;
+    Foto(QStringLiteral("panel-sesion"));
+    Luego(300);
+  });
+  Paso("free-text tab", [] {
+    if (TFormInfoSesion* p = PanelInfoSesion()) {
+      p->PageControl->setCurrentWidget(p->TabTextoLibre);
+      Foto(QStringLiteral("panel-texto-libre"));
+      p->PageControl->setCurrentWidget(p->TabSesion);
+    }
+    Luego(300);
+  });
+  Paso("session editor", [] {
+    Luego(1500);
+    if (TMarcoSoluc* m = Soluc()) m->MEditarClick(nullptr);
+  });
+  Paso("session editor shown", [] {
+    if (!FormEditarSesion1) return Luego(300);
+    Foto(QStringLiteral("editar-sesion"));
+    Luego(800);
+    FormEditarSesion1->BCerrar->click();
   });
   Paso("print", [] {
     Luego(1500);

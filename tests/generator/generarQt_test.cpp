@@ -312,7 +312,7 @@ TEST_F(Ventanas, PonerInTheViewerPlacesTheEditedSessionAndEndsItsRun) {
   SolucionCargada = 1;
   ConfGenerar.GeneracionAvanzada = 1;
   ConfGenerar.MostrarCambios = 1;
-  SesionActual = SesionDe(3);  // picked in a solution frame
+  SesionEditada = SesionDe(3);  // stored in a solution frame
   TFormGenerar& f = Ventana("PonerEditada");
   EXPECT_TRUE(f.CBGenAvanzada->isChecked());
   bool visor = false;
@@ -322,7 +322,7 @@ TEST_F(Ventanas, PonerInTheViewerPlacesTheEditedSessionAndEndsItsRun) {
                FormVerCambios->BPoner->click();
              });
   f.BGenerar->click();
-  SesionActual = -1;
+  SesionEditada = -1;
   EXPECT_TRUE(visor);
   EXPECT_GE(Sesiones[SesionDe(3)].Posicion, 0);
   EXPECT_FALSE(f.labTextoGen->text().contains(QStringLiteral("NO PUEDO")));

@@ -107,6 +107,10 @@ TEST_F(Modelo, SolutionResetGivesTheDocumentedSessionRecord) {
   Ocupacion(&Aulas[1])[9 * PosicionesSemana + 3] = 5;
   FilasAsigProf[2].GruposTomados[4] = 3;
   SesionActual = 4;
+  SesionEditada = 6;
+  TextoActual = 2;
+  TextoEditado = 7;
+  TextoLibreEditado.Posicion = 3;
   TextosLibres[7].Posicion = 3;
 
   InicializarSolucion(0);
@@ -125,7 +129,12 @@ TEST_F(Modelo, SolutionResetGivesTheDocumentedSessionRecord) {
   EXPECT_EQ(UltimaSesion, 0);
   EXPECT_EQ(Ocupacion(&Aulas[1])[9 * PosicionesSemana + 3], -1);
   EXPECT_EQ(FilasAsigProf[2].GruposTomados[4], 0);
+  // A paste after the reset must find nothing stored.
   EXPECT_EQ(SesionActual, -1);
+  EXPECT_EQ(SesionEditada, -1);
+  EXPECT_EQ(TextoActual, -1);
+  EXPECT_EQ(TextoEditado, -1);
+  EXPECT_EQ(TextoLibreEditado.Posicion, -1);
   EXPECT_EQ(TextosLibres[7].Posicion, 3);  // flag 0 keeps free texts
 
   InicializarSolucion(1);

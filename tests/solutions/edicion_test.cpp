@@ -70,7 +70,7 @@ class Comandos : public VistaFixture {
     VistaFixture::SetUp();
     Vista(HORARIO_PROF, 0);
     OrigenPixel = PosPixel[0][0];
-    SesionPanel = -1;
+    SesionActual = -1;
     VerCambiosMano = [this](TVerCambios&) { return respuesta_; };
   }
   void TearDown() override {

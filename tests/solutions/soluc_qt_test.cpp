@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -18,7 +19,9 @@
 #include "shell/modulo.h"
 #include "solutions/Deshacer.h"
 #include "solutions/Geometria.h"
+#include "solutions/EditarSesion.h"
 #include "solutions/soluc.h"
+#include "tests/CuandoHaya.h"
 #include "tests/EscuelaEdicion.h"
 #include "tests/solutions/Fixture.h"
 #include "tests/TempDir.h"
@@ -127,8 +130,15 @@ TEST_F(Marco, APressAndReleaseOnOneCellChangesNothingAndADoubleClickStartsNoDrag
   Abrir();
   Arrastrar(0, 0, 0, 0);
   EXPECT_EQ(HistoriaDeshacer->Posicion, 0);
-  EXPECT_EQ(SesionPanel, SesionDe(1));
+  EXPECT_EQ(SesionActual, SesionDe(1));
+  // The double click opens the session editor on the cell's lesson.
+  int32_t editada = -1;
+  CuandoHaya([] { return FormEditarSesion1 && FormEditarSesion1->isVisible(); }, [&] {
+    editada = FormEditarSesion1->SesionMostrada;
+    FormEditarSesion1->BCerrar->click();
+  });
   QTest::mouseDClick(G().viewport(), Qt::LeftButton, {}, En(0, 0));
+  EXPECT_EQ(editada, SesionDe(1));
   EXPECT_EQ(marco_->Arrastre.Estado, 0);
 }
 

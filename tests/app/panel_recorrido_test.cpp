@@ -1,0 +1,240 @@
+// The session panel and the session editor through the real main window:
+// a click on a lesson shows it in the docked panel, the teacher box moves
+// it to another teacher in the grids, a free text is placed from the panel,
+// Editar opens the modal editor on the cell, and a lesson cut in the frame
+// is placed again by Generar > Poner > Sesión editada.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/ServiciosPrograma.h"
+#include "generator/Choques.h"
+#include "generator/qt/generar.h"
+#include "model/K.h"
+#include "model/PonerEditada.h"
+#include "model/Soluc2.h"
+#include "platform/qt/BuscaDB.h"
+#include "platform/text/Texto.h"
+#include "platform/ui/UiSinPantalla.h"
+#include "shell/Archivo.h"
+#include "shell/Main.h"
+#include "shell/Marcos.h"
+#include "shell/modulo.h"
+#include "solutions/EditarSesion.h"
+#include "solutions/Geometria.h"
+#include "solutions/InfoSesion.h"
+#include "solutions/soluc.h"
+#include "tests/CuandoHaya.h"
+#include "tests/TempDir.h"
+#include "tests/app/VentanaReal.h"
+
+// Fontconfig keeps its configuration for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace {
+
+std::string Texto(const QString& q) { return plat::Utf8AWin1252(q.toStdString()); }
+std::string Abrev(const TEntidad& e) { return std::string(plat::TextoCampo(e.Abrev)); }
+
+class PanelRecorrido : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AplicacionDePrueba("test_panel_recorrido");
+    DirPrograma = prog_.ruta();
+    InstalarServiciosPrograma();
+    const std::filesystem::path archivo = CopiarEjemplo(prog_.ruta());
+    ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog_.ruta(), dm_, v_));
+    ASSERT_EQ(AbrirHorario(*v_, archivo.string(), false), 1);
+    ASSERT_NO_FATAL_FAILURE(ColocarTodasSinVentana(*v_));
+    v_->resize(1280, 800);
+    v_->show();
+    QApplication::processEvents();
+    marco_ = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
+    ASSERT_NE(marco_, nullptr);
+    // The sessions the test picks keep their numbers: no automatic
+    // reorganisation when the frame takes the focus back from the panel.
+    ReorganizacionAutomatica = 0;
+    marco_->PageControl->setCurrentWidget(marco_->TabProfe);
+    QApplication::processEvents();
+    // Hand placements are accepted as the viewer's "Poner" would.
+    VerCambiosMano = [](TVerCambios&) { return 200; };
+  }
+  void TearDown() override {
+    VerCambiosMano = nullptr;
+    marco_ = nullptr;
+    v_.reset();
+    dm_.reset();
+    Servicios = TServiciosMain{};
+    DirPrograma.clear();
+    ArchivoDatos.clear();
+  }
+
+  int32_t Prof() const { return marco_->Vista.EntidadActual; }
+  // A click on day d, half-hour position p of the teacher's timetable.
+  void Pulsar(int d, int p) {
+    plat::RejillaDibujo* g = marco_->DrawGridProf;
+    QApplication::processEvents();
+    const int fila = (p - 2 * (marco_->Vista.ModeloActual->HoraDesde - 1)) / PasoPosiciones() + 1;
+    // Scrolled into view first: the docked panel narrows the grid.
+    g->MoveCurrent(d + 1, fila);
+    QApplication::processEvents();
+    const plat::TRect r = g->CellRect(d + 1, fila);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, QPoint(r.Left + 5, r.Top + 3));
+    QApplication::processEvents();
+  }
+  // The first slot of the shown teacher holding a lesson (`ocupada`) or
+  // nothing at all, on the hours shown.
+  int32_t Hueco(bool ocupada) const {
+    const int32_t* o = Ocupacion(&Profes[Prof()]);
+    for (int32_t s = 0; s < PosicionesEnUso(); s += 2) {
+      const int32_t x = o[s];
+      const bool libre = x < 0 && o[PosicionesSemana + s] < 0 &&
+                         BuscarTextoLibre(s / PosicionesPorDia(), s % PosicionesPorDia(), Profes,
+                                          Prof()) < 0;
+      if (ocupada ? x >= 0 && Sesiones[x].PosicionLeccion == 0 &&
+                        Sesiones[x].NCon == NINGUNO && Sesiones[x].AnchoLeccion == 1
+                  : libre)
+        return s;
+    }
+    return -1;
+  }
+
+  plat::UiDePrueba ui_;
+  TempDir prog_;
+  std::unique_ptr<TDataMod> dm_;
+  std::unique_ptr<TMainForm> v_;
+  TMarcoSoluc* marco_ = nullptr;
+};
+
+TEST_F(PanelRecorrido, APickedLessonIsShownReassignedAndEdited) {
+  // Step to a teacher with a one-unit lesson outside connections.
+  int32_t slot = -1;
+  for (int f = 0; f < static_cast<int>(marco_->Filas[0].size()) && slot < 0; ++f) {
+    marco_->IrAFila(1, f);
+    QApplication::processEvents();
+    slot = Hueco(true);
+  }
+  ASSERT_GE(slot, 0);
+  const int porDia = PosicionesPorDia();
+  const int32_t s = Ocupacion(&Profes[Prof()])[slot];
+  const int32_t propio = Prof();
+  Pulsar(slot / porDia, slot % porDia);
+
+  TFormInfoSesion* p = PanelInfoSesion();
+  ASSERT_NE(p, nullptr);
+  EXPECT_TRUE(p->isVisible());
+  EXPECT_GE(p->width(), 120);  // never squeezed out of sight
+  EXPECT_EQ(SesionActual, s);
+  EXPECT_EQ(Texto(p->labNomAsg->text()), std::string(plat::TextoCampo(NomAsig[Sesiones[s].Asig].Abrev)));
+  EXPECT_EQ(Texto(p->labProf->text()), Abrev(Profes[propio]));
+  EXPECT_FALSE(p->labHoras->text().isEmpty());
+  EXPECT_TRUE(p->BQuitar->isEnabled());
+  EXPECT_TRUE(p->DBGridSinColocar->isVisible());
+
+  // Another teacher free at that slot takes the lesson.
+  int32_t otro = -1;
+  for (int32_t q = 0; q < NumProfes && otro < 0; ++q)
+    if (q != propio && Profes[q].Id != NINGUNO && Ocupacion(&Profes[q])[slot] < 0 &&
+        Ocupacion(&Profes[q])[PosicionesSemana + slot] < 0)
+      otro = q;
+  ASSERT_GE(otro, 0);
+  p->wwDBLookupComboDlgProfesLib->SetTexto(Abrev(Profes[otro]));
+  QTest::mouseClick(p->BPoner, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(Sesiones[s].ProfAsignado, otro);
+  EXPECT_EQ(Sesiones[s].Posicion, slot);
+  EXPECT_EQ(Ocupacion(&Profes[otro])[slot], s);
+  EXPECT_NE(Ocupacion(&Profes[propio])[slot], s);
+  EXPECT_EQ(ComprobarSinChoques(), 0);
+  EXPECT_EQ(p->wwDBLookupComboDlgProfesLib->Texto(), Abrev(Profes[otro]));
+
+  // Editar on the lesson's cell opens the editor on it.
+  marco_->IrAFila(1, static_cast<int>(std::find(marco_->Filas[0].begin(), marco_->Filas[0].end(),
+                                                otro) - marco_->Filas[0].begin()));
+  QApplication::processEvents();
+  Pulsar(slot / porDia, slot % porDia);
+  std::string asig, pagina;
+  int filas = -1;
+  bool cajas = true, flexOculta = false;
+  // Shown and filled: the status bar lets events through while it fills.
+  CuandoHaya([] { return FormEditarSesion1 && FormEditarSesion1->isVisible() &&
+                         !FormEditarSesion1->CargandoEditor; }, [&] {
+    asig = Texto(FormEditarSesion1->labNomAsg->text());
+      pagina = FormEditarSesion1->PageControl->currentWidget()->objectName().toStdString();
+    filas = FormEditarSesion1->DBGridAsig->rowCount();
+    cajas = FormEditarSesion1->wwDBLookupComboDlgProfesLib->isEnabled();
+    flexOculta = FormEditarSesion1->DBGridAsig->isColumnHidden(11) &&
+                 FormEditarSesion1->DBGridAsig->isColumnHidden(12);
+    QTest::mouseClick(FormEditarSesion1->BCerrar, Qt::LeftButton);
+  });
+  marco_->MEditarClick(nullptr);
+  QApplication::processEvents();
+  EXPECT_EQ(asig, std::string(plat::TextoCampo(NomAsig[Sesiones[s].Asig].Abrev)));
+  EXPECT_EQ(pagina, "TabSesion");
+  EXPECT_GE(filas, 1);
+  EXPECT_FALSE(cajas);  // a placed lesson keeps its assignments there
+  EXPECT_EQ(flexOculta, UsarConexFlex == 0);
+  EXPECT_EQ(FormEditarSesion1, nullptr);
+  EXPECT_TRUE(marco_->isEnabled());
+}
+
+TEST_F(PanelRecorrido, AFreeTextIsPlacedFromThePanel) {
+  const int32_t slot = Hueco(false);
+  ASSERT_GE(slot, 0);
+  const int porDia = PosicionesPorDia();
+  Pulsar(slot / porDia, slot % porDia);
+  TFormInfoSesion* p = PanelInfoSesion();
+  ASSERT_NE(p, nullptr);
+  p->PageControl->setCurrentWidget(p->TabTextoLibre);
+  QApplication::processEvents();
+  EXPECT_EQ(p->wwDBLookupComboDlgProfesTexto->Texto(), Abrev(Profes[Prof()]));
+  p->DBLookupComboDlgTexto[0]->SetTexto("GUARDIA");
+  SolucionModificada = 0;
+  QTest::mouseClick(p->BPonerTexto, Qt::LeftButton);
+  QApplication::processEvents();
+  const int32_t t = BuscarTextoLibre(slot / porDia, slot % porDia, Profes, Prof());
+  ASSERT_GE(t, 0);
+  EXPECT_STREQ(TextosLibres[t].Lineas[0], "GUARDIA");
+  EXPECT_EQ(SolucionModificada, 1);
+  EXPECT_TRUE(p->BQuitarTexto->isEnabled());
+  // The line is offered again in the history of lines.
+  EXPECT_TRUE(DataMod->TablaTextosCelda.FindKey({std::string("GUARDIA")}));
+}
+
+TEST_F(PanelRecorrido, ALessonCutInTheFrameIsPlacedByPonerSesionEditada) {
+  const int32_t slot = Hueco(true);
+  ASSERT_GE(slot, 0);
+  const int porDia = PosicionesPorDia();
+  const int32_t s = Ocupacion(&Profes[Prof()])[slot];
+  Pulsar(slot / porDia, slot % porDia);
+  marco_->MQuitarClick(nullptr);
+  QApplication::processEvents();
+  ASSERT_EQ(Sesiones[s].Posicion, -1);
+  ASSERT_EQ(SesionEditada, s);
+  QTimer correr;
+  correr.setInterval(20);
+  QObject::connect(&correr, &QTimer::timeout, [&correr] {
+    if (!FormGenerar || !FormGenerar->isVisible()) return;
+    correr.stop();
+    FormGenerar->BGenerar->click();
+    FormGenerar->BSalir->click();
+  });
+  correr.start();
+  v_->Item("MPonerEditada")->trigger();
+  correr.stop();
+  QApplication::processEvents();
+  EXPECT_GE(Sesiones[s].Posicion, 0);
+  EXPECT_EQ(ComprobarSinChoques(), 0);
+}
+
+}  // namespace
