@@ -754,6 +754,21 @@ int ComprobarAnillo(int32_t a, int32_t slot, int ponderacion, int alternancia, i
     if (!EsReal(m)) return true;
     if (ComprobarAlternancia(m, slot, alternancia) < alternancia) {
       rechazado = true;
+    } else if (!(AulaEf(m) < 0 && m.Aula == INDETERMINADO) &&
+               !(m.Prof == INDETERMINADO && !Id(m.ProfElegido) && !Id(m.ProfAsignado))) {
+      // The slot check will neither choose a classroom nor report a missing
+      // teacher: it changes nothing the contiguity and preference tests
+      // read, and a rejected ring's conflict list is never used. Those two,
+      // cheaper and the most frequent rejections after it, go first; the
+      // answer is the same.
+      rechazado = ComprobarContiguidad(m, slot, contiguidad) == 0 ||
+                  ComprobarPreferencias(m, slot, preferencias) == 0;
+      if (!rechazado) {
+        const int h = ComprobarHueco(m, slot, lista, preferencias);
+        rechazado = h == HUECO_EQUIVALENTE || h >= 10 ||
+                    ComprobarPonderacion(m, slot, ponderacion) == 0 ||
+                    ComprobarMinimoSesiones(-1, &m, slot, NivelMinimoSesiones) == 0;
+      }
     } else {
       const int h = ComprobarHueco(m, slot, lista, preferencias);
       rechazado = h == HUECO_EQUIVALENTE || h >= 10 ||
