@@ -769,6 +769,18 @@ int ComprobarAnillo(int32_t a, int32_t slot, int ponderacion, int alternancia, i
                     ComprobarPonderacion(m, slot, ponderacion) == 0 ||
                     ComprobarMinimoSesiones(-1, &m, slot, NivelMinimoSesiones) == 0;
       }
+    } else if (ConfGenerar.GeneracionAvanzada == 0) {
+      // The contiguity test reads no classroom, and never rejects a member
+      // without a teacher; the classrooms a rejected ring's slot checks
+      // chose are dropped below. It goes first too.
+      rechazado = ComprobarContiguidad(m, slot, contiguidad) == 0;
+      if (!rechazado) {
+        const int h = ComprobarHueco(m, slot, lista, preferencias);
+        rechazado = h == HUECO_EQUIVALENTE || h >= 10 ||
+                    ComprobarPonderacion(m, slot, ponderacion) == 0 ||
+                    ComprobarPreferencias(m, slot, preferencias) == 0 ||
+                    ComprobarMinimoSesiones(-1, &m, slot, NivelMinimoSesiones) == 0;
+      }
     } else {
       const int h = ComprobarHueco(m, slot, lista, preferencias);
       rechazado = h == HUECO_EQUIVALENTE || h >= 10 ||
