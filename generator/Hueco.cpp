@@ -286,8 +286,8 @@ int32_t ElegirAula(TSesion& s, int32_t si, int32_t inicio, int L, int estricto) 
   TUsosAulas usosAulas;
   UsosAulas(s, &usosAulas);
   int32_t lista[MaxAulasPosibles];
-  // Past the entries entered the list holds only -1.
-  const int32_t entradas = AulasPosibles(&s, inicio, L, lista);
+  // Only the entries entered are read.
+  const int32_t entradas = AulasPosiblesContadas(&s, inicio, L, lista);
   const int fin = std::min<int>(inicio + L, PosicionesSemana);
   const char tope = estricto ? 'o' : 'p';
   bool guardada[MaxAulasPosibles];
