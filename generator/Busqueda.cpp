@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <utility>
@@ -275,9 +276,41 @@ bool BuscarEnArbol(const TNodoDesplazamiento* nodo, int32_t s) {
   return false;
 }
 
+namespace {
+// The sessions given a flag beyond the kept ones since the last clearing
+// (a session may be listed more than once); past the array's end only a
+// sweep of every session clears them.
+int32_t g_marcadas[4096];
+int g_numMarcadas = 0;
+bool g_desbordadas = false;
+
+void AnotarMarcada(int32_t x) {
+  if (g_numMarcadas < static_cast<int>(std::size(g_marcadas)))
+    g_marcadas[g_numMarcadas++] = x;
+  else
+    g_desbordadas = true;
+}
+}  // namespace
+
+void LimpiarMarcasBusqueda(bool todas) {
+  TSesion* const ses = Sesiones;
+  if (todas || g_desbordadas) {
+    // The bound is read once: a flag byte may alias it.
+    const int32_t fin = std::min(UltimaSesion + 1, MaxSesiones);
+    for (int32_t x = 0; x < fin; ++x) ses[x].Flags &= SES_FLAGS_GUARDADOS;
+  } else {
+    for (int i = 0; i < g_numMarcadas; ++i) ses[g_marcadas[i]].Flags &= SES_FLAGS_GUARDADOS;
+  }
+  g_numMarcadas = 0;
+  g_desbordadas = false;
+}
+
 void MarcarEnBusqueda(int32_t s) {
   RecorrerAnillo(s, [](int32_t x) {
-    if (EsReal(Sesiones[x])) Sesiones[x].Flags |= SES_EN_BUSQUEDA;
+    if (EsReal(Sesiones[x])) {
+      Sesiones[x].Flags |= SES_EN_BUSQUEDA;
+      AnotarMarcada(x);
+    }
     return true;
   });
 }
@@ -309,8 +342,11 @@ void ReponerRama(TNodoDesplazamiento* nodo) {
       return true;
     });
     PonerSesion(e.Sesion, e.PosAnterior);
-    for (int32_t k = e.FlagsDesde; k < e.FlagsHasta && k < static_cast<int32_t>(g_flags.size()); ++k)
-      Sesiones[g_flags[k].first].Flags = g_flags[k].second;
+    for (int32_t k = e.FlagsDesde; k < e.FlagsHasta && k < static_cast<int32_t>(g_flags.size()); ++k) {
+      const auto [x, f] = g_flags[k];
+      Sesiones[x].Flags = f;
+      if (f & ~SES_FLAGS_GUARDADOS) AnotarMarcada(x);
+    }
   }
   for (TEntradaDesplazamiento& e : nodo->E) ReponerRama(e.Hijo);
 }

@@ -53,6 +53,10 @@ void QuitarRama(TNodoDesplazamiento* nodo);
 void ReponerRama(TNodoDesplazamiento* nodo);
 void MarcarEnBusqueda(int32_t s);
 void DesmarcarEnBusqueda(int32_t s);
+// Clears the flags beyond SES_FLAGS_GUARDADOS of every session (todas), or
+// of those the search has set them on since the last clearing: within one
+// placement's ladder only the search writes them.
+void LimpiarMarcasBusqueda(bool todas);
 // Appends the node's moves to the working combination record 200; at most
 // MaxMovimientos are kept.
 void AnotarMovimientos(const TNodoDesplazamiento* nodo);

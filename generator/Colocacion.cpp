@@ -165,6 +165,7 @@ int ColocarClasico(int32_t a, int32_t anterior) {
   const TConfGenerar& c = ConfGenerar;
   NormalizarAulas();
   auto bajar = [](int desde, int hasta) { return std::min(hasta, desde); };
+  bool primerPeldano = true;
   for (int w = c.PonderacionDesde; w >= bajar(c.PonderacionDesde, c.PonderacionHasta); --w)
     for (int t = c.AlternanciaDesde; t >= bajar(c.AlternanciaDesde, c.AlternanciaHasta); --t)
       for (int co = c.ContiguidadDesde; co >= bajar(c.ContiguidadDesde, c.ContiguidadHasta); --co)
@@ -175,10 +176,10 @@ int ColocarClasico(int32_t a, int32_t anterior) {
               if (EstadoGenerar != GEN_EN_MARCHA) return SesionGenerar < -110 ? 1 : 0;
               anfitrion().MostrarNiveles({d + 1, w != 0, t != 0, co != 0, p != 0,
                                           c.Prohibiciones != 0});
-              // The bound is read once: a flag byte may alias it.
-              TSesion* const ses = Sesiones;
-              const int32_t fin = std::min(UltimaSesion + 1, MaxSesiones);
-              for (int32_t x = 0; x < fin; ++x) ses[x].Flags &= SES_FLAGS_GUARDADOS;
+              // Every session at the first rung; after it, only what the
+              // last rung's search marked.
+              LimpiarMarcasBusqueda(primerPeldano);
+              primerPeldano = false;
               TNodoDesplazamiento* raiz = NuevoNodo("EN COLOCA 2");
               if (!raiz) {
                 EstadoGenerar = GEN_PARADA;

@@ -69,10 +69,14 @@ struct TConflictos {
 TConflictos* g_conflictos = nullptr;
 // Per session, the mark of the last list it was offered to.
 std::vector<uint32_t> g_ofrecida;
+uint32_t* g_ofrecidaDatos = nullptr;
 uint32_t g_sellos = 0;
 
 uint32_t NuevoSello() {
-  if (g_ofrecida.empty()) g_ofrecida.assign(MaxSesiones, 0);
+  if (g_ofrecida.empty()) {
+    g_ofrecida.assign(MaxSesiones, 0);
+    g_ofrecidaDatos = g_ofrecida.data();
+  }
   if (++g_sellos == 0) {  // wrapped: start the marks afresh
     std::fill(g_ofrecida.begin(), g_ofrecida.end(), 0);
     g_sellos = 1;
@@ -80,19 +84,22 @@ uint32_t NuevoSello() {
   return g_sellos;
 }
 
-// AnadirSesionConflicto(c.lista, x) for a session x of the grids.
-int AnadirConflicto(TConflictos& c, int32_t x) {
-  if (x >= 0 && x < MaxSesiones) {
-    // Offered before: the list would not change. (A mark overwritten by
-    // another list's only sends the session the long way.)
-    if (g_ofrecida[x] == c.sello) return 0;
-    g_ofrecida[x] = c.sello;
-  }
+// AnadirConflicto for a session not offered to the list yet.
+[[gnu::noinline]] int AnadirConflictoNuevo(TConflictos& c, int32_t x) {
   if (c.tabulada) {
-    int32_t primera = Sesiones && x >= 0 && x < MaxSesiones && cache::Activa() ? cache::Primera(x) : -2;
+    int32_t primera = -2, anillo = -1;
+    // The tables read directly while they are sized for the sessions (a
+    // ring's first member is in the ring); else asked as below.
+    if (cache::Dimensionadas() && static_cast<uint32_t>(x) <= static_cast<uint32_t>(UltimaSesion) &&
+        cache::AnilloTabulado(x) >= 0) {
+      primera = cache::Primera(x);
+      if (primera >= 0 && primera <= UltimaSesion) anillo = cache::AnilloTabulado(primera);
+    } else {
+      primera = Sesiones && x >= 0 && x < MaxSesiones && cache::Activa() ? cache::Primera(x) : -2;
+    }
     if (primera == -2) primera = PrimeraSesionConexion(x);
     if (primera < 0) return 0;
-    const int32_t anillo = cache::Anillo(primera);
+    if (anillo < 0) anillo = cache::Anillo(primera);
     if (anillo >= 0) {
       for (int i = 0; i < c.n; ++i)
         if (c.anillos[i] == anillo) return 0;
@@ -104,6 +111,18 @@ int AnadirConflicto(TConflictos& c, int32_t x) {
     c.tabulada = false;
   }
   return AnadirSesionConflicto(c.lista, x);
+}
+
+// AnadirSesionConflicto(c.lista, x) for a session x of the grids.
+inline int AnadirConflicto(TConflictos& c, int32_t x) {
+  if (static_cast<uint32_t>(x) < static_cast<uint32_t>(MaxSesiones)) {
+    // Offered before: the list would not change. (A mark overwritten by
+    // another list's only sends the session the long way.)
+    uint32_t& marca = g_ofrecidaDatos[x];
+    if (marca == c.sello) return 0;
+    marca = c.sello;
+  }
+  return AnadirConflictoNuevo(c, x);
 }
 
 constexpr int MaxPosicionesDia = 2 * MaxHoras;
@@ -267,8 +286,8 @@ int32_t ElegirAula(TSesion& s, int32_t si, int32_t inicio, int L, int estricto) 
   TUsosAulas usosAulas;
   UsosAulas(s, &usosAulas);
   int32_t lista[MaxAulasPosibles];
-  // Past the entries entered the list holds only -1.
-  const int32_t entradas = AulasPosibles(&s, inicio, L, lista);
+  // Only the entries entered are read.
+  const int32_t entradas = AulasPosiblesContadas(&s, inicio, L, lista);
   const int fin = std::min<int>(inicio + L, PosicionesSemana);
   const char tope = estricto ? 'o' : 'p';
   bool guardada[MaxAulasPosibles];
@@ -677,6 +696,8 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
       if (maximo < cuenta + L - desplazados) return HUECO_MAXIMO_DIA;
     }
   }
+  // A list filled only through its table holds just what it counts.
+  if (conflictos.tabulada) return conflictos.n;
   return Entradas(lista);
 }
 
@@ -733,6 +754,33 @@ int ComprobarAnillo(int32_t a, int32_t slot, int ponderacion, int alternancia, i
     if (!EsReal(m)) return true;
     if (ComprobarAlternancia(m, slot, alternancia) < alternancia) {
       rechazado = true;
+    } else if (!(AulaEf(m) < 0 && m.Aula == INDETERMINADO) &&
+               !(m.Prof == INDETERMINADO && !Id(m.ProfElegido) && !Id(m.ProfAsignado))) {
+      // The slot check will neither choose a classroom nor report a missing
+      // teacher: it changes nothing the contiguity and preference tests
+      // read, and a rejected ring's conflict list is never used. Those two,
+      // cheaper and the most frequent rejections after it, go first; the
+      // answer is the same.
+      rechazado = ComprobarContiguidad(m, slot, contiguidad) == 0 ||
+                  ComprobarPreferencias(m, slot, preferencias) == 0;
+      if (!rechazado) {
+        const int h = ComprobarHueco(m, slot, lista, preferencias);
+        rechazado = h == HUECO_EQUIVALENTE || h >= 10 ||
+                    ComprobarPonderacion(m, slot, ponderacion) == 0 ||
+                    ComprobarMinimoSesiones(-1, &m, slot, NivelMinimoSesiones) == 0;
+      }
+    } else if (ConfGenerar.GeneracionAvanzada == 0) {
+      // The contiguity test reads no classroom, and never rejects a member
+      // without a teacher; the classrooms a rejected ring's slot checks
+      // chose are dropped below. It goes first too.
+      rechazado = ComprobarContiguidad(m, slot, contiguidad) == 0;
+      if (!rechazado) {
+        const int h = ComprobarHueco(m, slot, lista, preferencias);
+        rechazado = h == HUECO_EQUIVALENTE || h >= 10 ||
+                    ComprobarPonderacion(m, slot, ponderacion) == 0 ||
+                    ComprobarPreferencias(m, slot, preferencias) == 0 ||
+                    ComprobarMinimoSesiones(-1, &m, slot, NivelMinimoSesiones) == 0;
+      }
     } else {
       const int h = ComprobarHueco(m, slot, lista, preferencias);
       rechazado = h == HUECO_EQUIVALENTE || h >= 10 ||

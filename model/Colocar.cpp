@@ -1,6 +1,7 @@
 #include "model/Colocar.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <tuple>
 #include <vector>
@@ -96,13 +97,57 @@ bool EntrarSimple(int32_t* celda, int32_t k) {
   return Escribir(celda, k);
 }
 
+// Per classroom, the highest layer that may hold a session, known while the
+// search's tables stand. Inside a search only placements write sessions into
+// the grids (a removal moves them down, an undo puts back what was there),
+// so the mark only rises; a removal looks at no layer above it.
+struct TAlturaAula {
+  uint64_t vaciados = 0;
+  bool valida = false;
+  int alto = CapasAula - 1;
+};
+std::vector<TAlturaAula> g_alturas;
+
+TAlturaAula* AlturaDe(const int32_t* rejilla) {
+  if (!cache::Activa() || !OcupacionAulas || rejilla < OcupacionAulas) return nullptr;
+  const std::ptrdiff_t a = (rejilla - OcupacionAulas) / (CapasAula * PosicionesSemana);
+  if (a >= MaxAulas) return nullptr;
+  if (g_alturas.empty()) g_alturas.resize(MaxAulas);
+  return &g_alturas[static_cast<std::size_t>(a)];
+}
+
+// The highest layer of the classroom grid that may hold a session.
+int AlturaAula(const int32_t* rejilla) {
+  TAlturaAula* h = AlturaDe(rejilla);
+  if (!h) return CapasAula - 1;
+  if (!h->valida || h->vaciados != cache::Vaciados()) {
+    int alto = -1;
+    for (int l = CapasAula - 1; l >= 0 && alto < 0; --l)
+      for (int p = 0; p < PosicionesSemana; ++p)
+        if (rejilla[l * PosicionesSemana + p] >= 0) {
+          alto = l;
+          break;
+        }
+    *h = {cache::Vaciados(), true, alto};
+  }
+  return h->alto;
+}
+
+// A session was written at layer l of the classroom grid.
+bool SubirAltura(const int32_t* rejilla, int l) {
+  if (TAlturaAula* h = AlturaDe(rejilla))
+    if (h->valida && h->vaciados == cache::Vaciados() && l > h->alto) h->alto = l;
+  return true;
+}
+
 bool EntrarAula(int32_t* rejilla, int32_t p, int32_t k, const TSesion& m, int c) {
   auto capa = [&](int l) { return rejilla + l * PosicionesSemana + p; };
   if (!UsarMarcos) {
     if (c == 0) return true;  // a prohibited classroom holds nothing
-    if (c == 1) return EntrarSimple(capa(0), k);
+    if (c == 1) return EntrarSimple(capa(0), k) && SubirAltura(rejilla, 0);
     for (int l = 0; l < c && l < CapasAula; ++l)
-      if (*capa(l) == VACIO || g_anillo.Contiene(*capa(l))) return Escribir(capa(l), k);
+      if (*capa(l) == VACIO || g_anillo.Contiene(*capa(l)))
+        return Escribir(capa(l), k) && SubirAltura(rejilla, l);
     return false;
   }
   const int q = p % PosicionesPorDia();
@@ -118,7 +163,8 @@ bool EntrarAula(int32_t* rejilla, int32_t p, int32_t k, const TSesion& m, int c)
   const int usados = separados ? cuenta[MarcoDe(m)] : total;
   for (int l = 0; l < CapasAula; ++l) {
     const int32_t x = *capa(l);
-    if (g_anillo.Contiene(x) || (x == VACIO && usados < c)) return Escribir(capa(l), k);
+    if (g_anillo.Contiene(x) || (x == VACIO && usados < c))
+      return Escribir(capa(l), k) && SubirAltura(rejilla, l);
   }
   return false;
 }
@@ -177,12 +223,14 @@ void LimpiarCapa(int32_t* capa) {
 // layers stay packed from layer 0.
 void LimpiarAula(int32_t* rejilla) {
   const int n = PosicionesEnUso();
+  const int capas = AlturaAula(rejilla) + 1;
+  if (capas <= 0) return;
   for (int b = 0; b < n; b += kBloque) {
     const int f = std::min(n, b + kBloque);
     // Layers above the highest that may hold a member never do, even once
     // a cleared cell lets them drop: only layers up to it are looked at.
     int alto = -1;
-    for (int l = 0; l < CapasAula; ++l)
+    for (int l = 0; l < capas; ++l)
       if (AlgunoEnRango(rejilla + l * PosicionesSemana + b, f - b)) alto = l;
     if (alto < 0) continue;
     for (int p = b; p < f; ++p) {

@@ -481,6 +481,11 @@ int32_t ProbarColocacion(TSesion* mp, int32_t inicio, int32_t* lista) {
 int32_t AulasPosibles(const TSesion* m, int32_t s, int32_t n, int32_t* lista) {
   if (!lista) return 0;
   std::fill(lista, lista + MaxAulasPosibles, -1);
+  return AulasPosiblesContadas(m, s, n, lista);
+}
+
+int32_t AulasPosiblesContadas(const TSesion* m, int32_t s, int32_t n, int32_t* lista) {
+  if (!lista) return 0;
   if (!m || m->Aula != INDETERMINADO || !EsReal(*m) || !Aulas) return 0;
   int cuenta = 0;
   const int32_t ultima = std::min<int32_t>(UltimaSesion, MaxSesiones - 1);

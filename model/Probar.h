@@ -41,6 +41,9 @@ int32_t ProbarColocacion(TSesion* m, int32_t inicio, int32_t* lista);
 // entered before the unusable ones were struck out; 0 when the lesson has
 // no alternatives.
 int32_t AulasPosibles(const TSesion* m, int32_t s, int32_t n, int32_t* lista);
+// AulasPosibles without the -1 fill: only the entries below the count it
+// returns are written (the slot check's classroom choice reads no others).
+int32_t AulasPosiblesContadas(const TSesion* m, int32_t s, int32_t n, int32_t* lista);
 
 // Permitted-hours marks and coded preferences of the lesson's group,
 // teacher, classroom and subject line at the ring start `inicio`: 1 fine;
