@@ -166,7 +166,7 @@ void TFormAsistenteGenerar::MostrarPaso() {
     int eleccion = -1;
     for (int i = 0; i < NUM_ELECCIONES && eleccion < 0; ++i)
       if (Elecciones[i]->isChecked()) eleccion = i;
-    if (eleccion == RB_PONER_ACTUAL || eleccion == RB_MOVER_ACTUAL) SesionActual = SesionPanel;
+    if (eleccion == RB_PONER_ACTUAL || eleccion == RB_MOVER_ACTUAL) SesionEditada = SesionActual;
     ejecutando_ = true;
     if (eleccion >= 0 && Servicios.Generar) Servicios.Generar(ModoEleccion(eleccion));
     ejecutando_ = false;

@@ -99,13 +99,13 @@ TPaso1 CalcularPaso1(const TTextosBase& base) {
   const auto sinPoner = [](int32_t s) { return s != -1 && Real(s) && Sesiones[s].Posicion == -1; };
   const auto puesta = [](int32_t s) { return s != -1 && Real(s) && Sesiones[s].Posicion != -1; };
   r.Habilitada[RB_PONER_ACTUAL] = false;
-  if (sinPoner(SesionPanel)) {
-    r.Texto[RB_PONER_ACTUAL] = ConSesion(base[2], SesionPanel);
+  if (sinPoner(SesionActual)) {
+    r.Texto[RB_PONER_ACTUAL] = ConSesion(base[2], SesionActual);
     r.Habilitada[RB_PONER_ACTUAL] = true;
   }
   r.Habilitada[RB_PONER_EDITADA] = false;
-  if (sinPoner(SesionActual)) {
-    r.Texto[RB_PONER_EDITADA] = ConSesion(base[1], SesionActual);
+  if (sinPoner(SesionEditada)) {
+    r.Texto[RB_PONER_EDITADA] = ConSesion(base[1], SesionEditada);
     r.Habilitada[RB_PONER_EDITADA] = true;
   }
   if (marcadas > 0)
@@ -113,13 +113,13 @@ TPaso1 CalcularPaso1(const TTextosBase& base) {
   else
     r.Habilitada[RB_MOVER_MARCADAS] = false;
   r.Habilitada[RB_MOVER_EDITADA] = false;
-  if (puesta(SesionActual)) {
-    r.Texto[RB_MOVER_EDITADA] = ConSesion(base[5], SesionActual);
+  if (puesta(SesionEditada)) {
+    r.Texto[RB_MOVER_EDITADA] = ConSesion(base[5], SesionEditada);
     r.Habilitada[RB_MOVER_EDITADA] = true;
   }
   r.Habilitada[RB_MOVER_ACTUAL] = false;
-  if (puesta(SesionPanel)) {
-    r.Texto[RB_MOVER_ACTUAL] = ConSesion(base[6], SesionPanel);
+  if (puesta(SesionActual)) {
+    r.Texto[RB_MOVER_ACTUAL] = ConSesion(base[6], SesionActual);
     r.Habilitada[RB_MOVER_ACTUAL] = true;
   }
   return r;

@@ -58,8 +58,8 @@ struct TPaso1 {
   // Empty keeps the caption.
   std::array<std::string, NUM_ELECCIONES> Texto{};
 };
-// From the sessions in memory, the edited session (SesionActual) and the
-// session panel's (SesionPanel).
+// From the sessions in memory, the edited session (SesionEditada) and the
+// session panel's (SesionActual).
 TPaso1 CalcularPaso1(const TTextosBase& base);
 
 // The run-mode name of a choice ("PonerTodas" ...).

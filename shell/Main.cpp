@@ -159,6 +159,10 @@ TMainForm::~TMainForm() {
   // The focus leaves the children while QWidget destroys them: this window
   // is no TMainForm by then and must not hear it.
   QObject::disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+  // A frame closed but not deleted yet goes with the children after this
+  // destructor, when this window is no TMainForm: it must not report here.
+  for (TMarcoSolucBase* m : findChildren<TMarcoSolucBase*>())
+    QObject::disconnect(m, &QObject::destroyed, this, nullptr);
   // The frames go first, while the window they report to is whole.
   delete MarcoDatos;
   for (TMarcoSolucBase*& m : ListaMarcoSoluc) {

@@ -251,7 +251,7 @@ class AsistenteGenerar_ : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(ReservarMemoria(), 1);
-    // 20 sessions of lines 0..19; SesionActual and SesionPanel none.
+    // 20 sessions of lines 0..19; SesionEditada and SesionActual none.
     UltimaSesion = 19;
     for (int32_t s = 0; s <= UltimaSesion; ++s) {
       Sesiones[s] = TSesion{};
@@ -259,7 +259,7 @@ class AsistenteGenerar_ : public ::testing::Test {
       Sesiones[s].Posicion = -1;
       Sesiones[s].Siguiente = s;
     }
-    SesionActual = SesionPanel = -1;
+    SesionEditada = SesionActual = -1;
     for (int i = 0; i < 7; ++i) base_[static_cast<std::size_t>(i)] = "B" + std::to_string(i);
   }
   void TearDown() override { LiberarMemoria(); }
@@ -281,8 +281,8 @@ TEST_F(AsistenteGenerar_, CountsAndDescriptionsCompleteTheCaptions) {
   Colocar(0, 8);  // 12 unplaced
   Sesiones[2].Flags = SES_MARCADA;
   Sesiones[3].Flags = SES_MARCADA | SES_FIJA;
-  SesionPanel = 15;   // unplaced
-  SesionActual = 4;   // placed
+  SesionActual = 15;   // unplaced
+  SesionEditada = 4;   // placed
   const TPaso1 p = CalcularPaso1(base_);
   EXPECT_FALSE(p.SoloPonerTodas);
   EXPECT_EQ(p.Texto[RB_PONER_NO_COLOCADAS], "B0 (12)");
@@ -299,7 +299,7 @@ TEST_F(AsistenteGenerar_, CountsAndDescriptionsCompleteTheCaptions) {
 
 TEST_F(AsistenteGenerar_, WithEverySessionPlacedOnlyTheMovesAndPlaceAllRemain) {
   Colocar(0, 20);
-  SesionActual = 3;
+  SesionEditada = 3;
   const TPaso1 p = CalcularPaso1(base_);
   EXPECT_FALSE(p.Habilitada[RB_PONER_NO_COLOCADAS]);
   EXPECT_FALSE(p.Habilitada[RB_PONER_EDITADA]);
