@@ -161,8 +161,10 @@ TMainForm::~TMainForm() {
   QObject::disconnect(qApp, &QApplication::focusChanged, this, nullptr);
   // A frame closed but not deleted yet goes with the children after this
   // destructor, when this window is no TMainForm: it must not report here.
-  for (TMarcoSolucBase* m : findChildren<TMarcoSolucBase*>())
-    QObject::disconnect(m, &QObject::destroyed, this, nullptr);
+  // (The frame classes have no meta-object of their own: findChildren would
+  // take every widget for one, the data frame too.)
+  for (QWidget* w : findChildren<QWidget*>())
+    if (dynamic_cast<TMarcoSolucBase*>(w)) QObject::disconnect(w, &QObject::destroyed, this, nullptr);
   // The frames go first, while the window they report to is whole.
   delete MarcoDatos;
   for (TMarcoSolucBase*& m : ListaMarcoSoluc) {
