@@ -255,6 +255,18 @@ class Comandos : public ::testing::Test {
     m->FormActivate();
     QApplication::processEvents();
     SesionEditada = -1;
+    // An overview opens on a chosen cell: its session fixed and marked too,
+    // so that fixing or marking a whole row or timetable changes something.
+    if (m->Vista.PestanaHorario && m->Vista.TipoHorario >= 4 && m->Vista.TipoHorario <= 6) {
+      int32_t dia, pos, e;
+      if (CeldaActual(m->Vista, dia, pos, e)) {
+        const int32_t s = SesionEnCeldaActual(m->Vista, dia, pos, e);
+        if (s >= 0 && !(Sesiones[s].Flags & SES_FIJA)) m->MFijarClick(nullptr);
+        if (s >= 0 && !(Sesiones[s].Flags & SES_MARCADA)) m->MMarcarClick(nullptr);
+      }
+      SesionEditada = -1;
+      return;
+    }
     if (!m->Vista.PestanaHorario || m->Vista.TipoHorario < 1 || m->Vista.TipoHorario > 3) return;
     plat::RejillaDibujo* g = m->Rejilla(m->Vista.TipoHorario);
     g->Repaint();
