@@ -13,35 +13,9 @@
 #include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
+#include "shell/CabeceraArchivo.h"
 
 namespace {
-
-// Header integers by position (0-based), as the timetable file lays them.
-enum : int {
-  H_DIAS = 0,
-  H_HORAS,
-  H_NOMASIG,
-  H_GRUPOS,
-  H_PROFES,
-  H_AULAS,
-  H_LINEAS,
-  H_ASIGPROF,
-  H_ULTIMASESION,
-  H_TEXTOS,
-  H_CORTE1,
-  H_MAXHORAS = H_CORTE1 + 6,
-  H_MINHORAS,
-  H_MEDIAS,
-  H_ENMITAD,
-  H_PRGRAS,
-  H_PROFINDET,
-  H_AULAINDET,
-  H_CONEXFLEX,
-  H_MACROS,
-  H_EMPAQUETADAS,
-  H_DEPART,
-  H_CONCIERTOS,
-};
 
 bool Blanco(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';

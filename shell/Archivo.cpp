@@ -18,6 +18,7 @@
 #include "shell/Historia.h"
 #include "shell/modulo.h"
 #include "shell/ArchivoInterno.h"
+#include "shell/CabeceraArchivo.h"
 
 static_assert(std::endian::native == std::endian::little,
               "the timetable file holds little-endian record images");
@@ -29,35 +30,6 @@ std::string ArchivoDatos;
 char CabeceraArchivo[32] = "TALVEX-VV.00E";
 
 namespace {
-
-// Header integers by position (0-based).
-enum : int {
-  H_DIAS = 0,
-  H_HORAS,
-  H_NOMASIG,
-  H_GRUPOS,
-  H_PROFES,
-  H_AULAS,
-  H_LINEAS,
-  H_ASIGPROF,
-  H_ULTIMASESION,
-  H_TEXTOS,
-  H_CORTE1,
-  H_MAXHORAS = H_CORTE1 + 6,
-  H_MINHORAS,
-  H_MEDIAS,
-  H_ENMITAD,
-  H_PRGRAS,
-  H_PROFINDET,
-  H_AULAINDET,
-  H_CONEXFLEX,
-  H_MACROS,
-  H_EMPAQUETADAS,
-  H_DEPART,
-  H_CONCIERTOS,
-};
-
-
 
 // Names of the blocks in the messages about a damaged file.
 const char* NombreBloque(int b) {
