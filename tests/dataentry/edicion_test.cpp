@@ -298,3 +298,87 @@ TEST_F(Datos, ElFiltroDeConexionCitaElValorYSigueAlTipo) {
   v.SetFiltered(true);
   EXPECT_EQ(Columna(v, "ASIG"), (std::vector<std::string>{"MAT"}));
 }
+
+// A line of a flexible connection, posted: the connection's matrix is built
+// again, the request to lay it out afresh is used up, and the grid shows
+// the subject's name; a line in no flexible connection keeps its NOMASIG.
+TEST_F(Datos, UnaLineaDeConexionFlexibleRehaceSuMatrizYMuestraElNombre) {
+  Escuela();
+  const int32_t ef = BuscarNomAsig("EF", -1);
+  ASSERT_GE(ef, 0);
+  plat::CopiarCampo(NomAsig[ef].Nombre, "Educacion fisica");
+  LineasAsig[2].NConFlex = 12;
+  LineasAsig[3].NConFlex = 12;
+  Resolver();
+  Conexiones[12].Tipo = 1;
+  n->Crear(false);
+  TTable& t = dm.TablaAsig;
+  datos::Abrir(t);
+  const auto irA = [&t](int32_t id) {
+    for (t.First(); !t.Eof(); t.Next())
+      if (datos::Numero(t, "ID") == id) return true;
+    return false;
+  };
+  ASSERT_TRUE(irA(3));
+  ConexionARehacer = NINGUNO;
+  EXPECT_EQ(RehacerConexionDeLinea(t, 3, true), 12);
+  EXPECT_EQ(ConexionARehacer, NINGUNO);
+  EXPECT_EQ(MiembrosConexion[12], 2);
+  EXPECT_EQ(t.State(), TDataSetState::dsBrowse);
+  EXPECT_EQ(Campo(t, "NOMASIG"), "Educacion fisica");
+
+  ASSERT_TRUE(irA(0));
+  t.Edit();
+  t.FieldByName("NOMASIG").SetAsString("sin tocar");
+  t.Post();
+  EXPECT_EQ(RehacerConexionDeLinea(t, 0, true), -1);
+  EXPECT_EQ(Campo(t, "NOMASIG"), "sin tocar");
+  // An unknown subject leaves the name empty.
+  ASSERT_TRUE(irA(3));
+  plat::CopiarCampo(LineasAsig[3].Asig, "XX");
+  EXPECT_EQ(RehacerConexionDeLinea(t, 3, false), 12);
+  EXPECT_EQ(Campo(t, "NOMASIG"), "");
+}
+
+// The department grid's cell change posts what it completes and goes on
+// editing the row; the totals follow a changed row, under the guard.
+TEST_F(Datos, LaFilaDeDepartamentoSeGrabaYSigueEnEdicion) {
+  TTable& d = dm.TablaAsigDepart;
+  Fila(d, {{"N", "1"}, {"ID", "0"}, {"ASIG", "MAT"}, {"NHORAS", "4"}});
+  d.Open();
+  d.First();
+  int totales = 0;
+  bool guardado = false;
+  const auto contar = [&] {
+    ++totales;
+    guardado = EscribiendoTablas() != 0;
+  };
+  d.Edit();
+  d.FieldByName("NHORAS").SetAsString("16");
+  EXPECT_EQ(CompletarFilaDepart(d, contar), TCompletado::Sesiones);
+  EXPECT_EQ(totales, 1);
+  EXPECT_TRUE(guardado);
+  EXPECT_FALSE(EscribiendoTablas());
+  EXPECT_EQ(d.State(), TDataSetState::dsEdit);
+  d.Cancel();  // what was posted stays
+  EXPECT_EQ(Campo(d, "SESI"), Repetir('2', 8));
+  EXPECT_EQ(Campo(d, "NHORAS"), "16");
+  // Nothing changed since: no totals, nothing written.
+  EXPECT_EQ(CompletarFilaDepart(d, contar), TCompletado::Nada);
+  EXPECT_EQ(totales, 1);
+  // The placeholder becomes "-" and is posted, without a new edit.
+  d.Edit();
+  d.FieldByName("ASIG").SetAsString(".");
+  EXPECT_EQ(CompletarFilaDepart(d, contar), TCompletado::SinAsignatura);
+  EXPECT_EQ(d.State(), TDataSetState::dsBrowse);
+  EXPECT_EQ(Campo(d, "ASIG"), "-");
+  // While the frame writes tables, nothing happens.
+  d.Edit();
+  d.FieldByName("ASIG").SetAsString(".");
+  {
+    TEscribiendoTablas guarda;
+    EXPECT_EQ(CompletarFilaDepart(d, contar), TCompletado::Nada);
+  }
+  EXPECT_EQ(Campo(d, "ASIG"), ".");
+  d.Cancel();
+}
