@@ -308,6 +308,14 @@ void TMarcoDatos::MostrarPestanaActual() {
     case TPestana::Conex: TabConexShow(); break;
     case TPestana::Coment: TabComentShow(); break;
     case TPestana::Concierto: TabConciertoShow(); break;
+    case TPestana::Depart:
+      // The department lines are the tab's table: their cells complete as
+      // the cursor leaves them.
+      TablaActual = &DataMod->TablaAsigDepart;
+      TablaEntidad = &DataMod->TablaDepart;
+      GrillaActual = DBGridAsigDepart;
+      DesactivarComandos();
+      break;
     default:
       TablaActual = nullptr;
       TablaEntidad = nullptr;

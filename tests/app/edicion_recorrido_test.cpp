@@ -5,6 +5,7 @@
 // its navigator.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -397,4 +398,115 @@ TEST_F(Edicion, TheConnectionsTabShowsTheLinesOfTheConnectionUnderItsNavigator) 
     }
     ASSERT_NO_FATAL_FAILURE(Pulsar(marco->wwDBNavigatorConex, TBotonNavegador::nbNext));
   }
+}
+
+namespace {
+
+// A widget of the solution panel that takes a click's focus.
+QWidget* DestinoEnSolucion(TMainForm& v) {
+  for (QWidget* w : v.PanelSol->findChildren<QWidget*>())
+    if (w->isVisible() && (w->focusPolicy() & Qt::ClickFocus) && !w->hasFocus()) {
+      // A grid takes the click on its cells.
+      if (auto* a = qobject_cast<QAbstractScrollArea*>(w)) return a->viewport();
+      return w;
+    }
+  return nullptr;
+}
+
+}  // namespace
+
+// Edited lines, then a click into the solution panel: the tab is committed
+// there (its changes taken in), and a click back
+// into the data frame makes it the frame in use again.
+TEST_F(Edicion, LeavingForTheSolutionPanelCommitsTheTabAndComingBackResumesIt) {
+  v->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(v.get()));
+  Pestana(TPestana::Asig);
+  TDBGrid* g = marco->DBGridAsig;
+  g->setFocus(Qt::MouseFocusReason);
+  g->setCurrentIndex(g->Modelo()->index(0, g->ColumnaDeCampo("NALUM")));
+  ASSERT_NE(Teclear(g, "NALUM", "27"), nullptr);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  QApplication::processEvents();
+  ASSERT_EQ(LineasModificadas, 1);
+  QWidget* destino = DestinoEnSolucion(*v);
+  ASSERT_NE(destino, nullptr);
+  QTest::mouseClick(destino, Qt::LeftButton, {}, destino->rect().center());
+  QApplication::processEvents();
+  ASSERT_TRUE(v->PanelSol->isAncestorOf(QApplication::focusWidget()));
+  EXPECT_EQ(LineasModificadas, 0);
+  EXPECT_EQ(marco->EntidadMostrada, nullptr);
+  EXPECT_EQ(Celda(g, 0, "NALUM"), "27");
+  // Back in the data frame.
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+  QApplication::processEvents();
+  EXPECT_EQ(marco->EntidadMostrada, Profes);
+}
+
+// A line typed into a flexible connection shows its subject's full name
+// as soon as it is posted.
+TEST_F(Edicion, ALineTypedIntoAFlexibleConnectionShowsItsSubjectsName) {
+  UsarConexFlex = UsarNombresAsig = 1;
+  Pestana(TPestana::Asig);
+  TDBGrid* g = marco->DBGridAsig;
+  marco->AjustarColumnas();
+  ASSERT_FALSE(g->isColumnHidden(g->ColumnaDeCampo("NOMASIG")));
+  ASSERT_GT(DataMod->TablaConex.RecordCount(), 0);
+  g->setFocus(Qt::MouseFocusReason);
+  g->setCurrentIndex(g->Modelo()->index(0, g->ColumnaDeCampo("NCONFLEX")));
+  const std::string asig = Celda(g, 0, "ASIG");
+  const int32_t a = BuscarNomAsig(asig.c_str(), -1);
+  ASSERT_GE(a, 0) << asig;
+  const std::string nombre =
+      QString::fromStdString(plat::Win1252AUtf8(plat::TextoCampo(NomAsig[a].Nombre)))
+          .trimmed()
+          .toStdString();
+  // The names the tables were written with, taken away.
+  TTable& t = DataMod->TablaAsig;
+  for (int fila : {1, 0}) {
+    t.First();
+    t.MoveBy(fila);
+    TEscribiendoTablas guarda;
+    t.Edit();
+    t.FieldByName("NOMASIG").SetAsString("");
+    t.Post();
+  }
+  ASSERT_EQ(Celda(g, 0, "NOMASIG"), "");
+  g->setFocus(Qt::MouseFocusReason);
+  g->setCurrentIndex(g->Modelo()->index(0, g->ColumnaDeCampo("NCONFLEX")));
+  ASSERT_NE(Teclear(g, "NCONFLEX", "77"), nullptr);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  QApplication::processEvents();
+  EXPECT_EQ(Celda(g, 0, "NCONFLEX"), "077");
+  EXPECT_EQ(Celda(g, 0, "NOMASIG"), nombre);
+  // A line in no flexible connection keeps what its NOMASIG held.
+  ASSERT_EQ(g->currentIndex().row(), 1);
+  ASSERT_EQ(Celda(g, 1, "NCONFLEX"), "");
+  ASSERT_NE(Teclear(g, "NALUM", "19"), nullptr);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+  QApplication::processEvents();
+  EXPECT_EQ(Celda(g, 1, "NALUM"), "19");
+  EXPECT_EQ(Celda(g, 1, "NOMASIG"), "");
+  UsarConexFlex = UsarNombresAsig = 0;
+}
+
+// Hours typed on a new department line: moving on fills the sessions,
+// posts the row and leaves it in editing.
+TEST_F(Edicion, TheDepartmentLinePostsItsDefaultSessionsAndStaysInEditing) {
+  Pestana(TPestana::Depart);
+  TDBGrid* g = marco->DBGridAsigDepart;
+  TTable& t = DataMod->TablaAsigDepart;
+  ASSERT_TRUE(t.Active());
+  const int antes = t.RecordCount();
+  g->setFocus(Qt::MouseFocusReason);
+  QTest::keyClick(g, Qt::Key_Insert);
+  QApplication::processEvents();
+  ASSERT_NE(Teclear(g, "ASIG", "MAT"), nullptr);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_NE(Teclear(g, "NHORAS", "16"), nullptr);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_EQ(CeldaActual(g, "SESI"), "22222222");
+  EXPECT_EQ(t.RecordCount(), antes + 1);
+  EXPECT_EQ(t.State(), plat::dbase::TDataSetState::dsEdit);
 }
