@@ -8,8 +8,11 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -31,6 +34,8 @@
 #include "platform/qt/RejillaDB.h"
 #include "platform/ui/UiSinPantalla.h"
 #include "shell/Archivo.h"
+#include "shell/CambioIdioma.h"
+#include "shell/Configuracion.h"
 #include "shell/Main.h"
 #include "shell/Marcos.h"
 #include "shell/modulo.h"
@@ -43,6 +48,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 
 namespace {
 
+namespace fs = std::filesystem;
 using plat::TBotonNavegador;
 using plat::TDBGrid;
 
@@ -509,4 +515,128 @@ TEST_F(Edicion, TheDepartmentLinePostsItsDefaultSessionsAndStaysInEditing) {
   EXPECT_EQ(CeldaActual(g, "SESI"), "22222222");
   EXPECT_EQ(t.RecordCount(), antes + 1);
   EXPECT_EQ(t.State(), plat::dbase::TDataSetState::dsEdit);
+}
+
+namespace {
+
+// The fields of the columns a grid shows, in order.
+std::vector<std::string> ColumnasVisibles(TDBGrid* g) {
+  std::vector<std::string> r;
+  const auto& columnas = g->Modelo()->Columnas();
+  for (int c = 0; c < static_cast<int>(columnas.size()); ++c)
+    if (!g->isColumnHidden(c)) r.push_back(columnas[static_cast<std::size_t>(c)].campo);
+  return r;
+}
+
+std::vector<int> PestanasVistas(const QTabWidget* p) {
+  std::vector<int> r;
+  for (int i = 0; i < p->count(); ++i)
+    if (p->isTabVisible(i)) r.push_back(i);
+  return r;
+}
+
+// The options of the frame's layout, all set to `v`.
+void Opciones(int32_t v) {
+  UsarPrGrAs = UsarProfIndet = UsarAulasAlter = UsarConexFlex = UsarNombresAsig = UsarConcierto = v;
+}
+
+}  // namespace
+
+// Every option off: nine tabs and fourteen line columns; the options
+// switched on and off again, as often as the user likes, show exactly the
+// columns they ask for; a duplicated line brings no hidden column back.
+TEST_F(Edicion, TheOptionsShowExactlyTheirTabsAndColumns) {
+  const std::vector<int32_t> guardadas = {UsarPrGrAs, UsarProfIndet, UsarAulasAlter,
+                                          UsarConexFlex, UsarNombresAsig, UsarConcierto};
+  const std::vector<std::string> catorce = {"N",      "MARCA",  "ASIG", "GRUP", "PROF",
+                                            "AULA0",  "ACTIV",  "EDIFICIO", "NALUM", "NHORAS",
+                                            "SESI",   "TIPO",   "NCON", "SESICON"};
+  for (int vuelta = 0; vuelta < 3; ++vuelta) {
+    Opciones(0);
+    marco->CambiarIdioma();
+    EXPECT_EQ(PestanasVistas(marco->PageControl), (std::vector<int>{0, 1, 2, 3, 4, 6, 8, 9, 10}));
+    for (TDBGrid* g : marco->RejillasLineas())
+      EXPECT_EQ(ColumnasVisibles(g), catorce) << g->objectName().toStdString();
+    EXPECT_FALSE(marco->LBAsigProf->isVisibleTo(marco));
+    Opciones(1);
+    marco->CambiarIdioma();
+    EXPECT_EQ(PestanasVistas(marco->PageControl).size(), 12u);
+    for (TDBGrid* g : marco->RejillasLineas())
+      EXPECT_EQ(ColumnasVisibles(g).size(), 22u) << g->objectName().toStdString();
+  }
+  Opciones(0);
+  marco->CambiarIdioma();
+  Pestana(TPestana::Asig);
+  TDBGrid* g = marco->DBGridAsig;
+  const int filas = g->Modelo()->rowCount();
+  g->setFocus(Qt::MouseFocusReason);
+  g->setCurrentIndex(g->Modelo()->index(0, g->ColumnaDeCampo("ASIG")));
+  marco->MDuplicarLineaClick(nullptr);
+  QApplication::processEvents();
+  EXPECT_EQ(g->Modelo()->rowCount(), filas + 1);
+  EXPECT_EQ(ColumnasVisibles(g), catorce);
+  UsarPrGrAs = guardadas[0], UsarProfIndet = guardadas[1], UsarAulasAlter = guardadas[2];
+  UsarConexFlex = guardadas[3], UsarNombresAsig = guardadas[4], UsarConcierto = guardadas[5];
+}
+
+// The right button on the subject names and on the concert types opens
+// their menu where the mouse was pressed.
+TEST_F(Edicion, TheSubjectNamesAndConcertMenusOpenWhereTheMouseWasPressed) {
+  const int32_t concierto = UsarConcierto;
+  UsarConcierto = 1;
+  marco->CambiarIdioma();
+  v->move(40, 30);
+  QApplication::processEvents();
+  for (auto [p, g] : {std::pair{TPestana::NomAsg, marco->DBGridNomAsg},
+                      std::pair{TPestana::Concierto, marco->DBGridConcierto}}) {
+    Pestana(p);
+    QWidget* vp = g->viewport();
+    const QPoint punto(30, 12);
+    const QPoint global = vp->mapToGlobal(punto);
+    QContextMenuEvent e(QContextMenuEvent::Mouse, punto, global);
+    QApplication::sendEvent(vp, &e);
+    QMenu* menu = marco->PopupMenu1;
+    ASSERT_TRUE(menu->isVisible()) << g->objectName().toStdString();
+    EXPECT_EQ(menu->geometry().topLeft(), global) << g->objectName().toStdString();
+    menu->hide();
+  }
+  UsarConcierto = concierto;
+}
+
+// With names locked, no teacher, group or classroom is added, deleted or
+// renamed from the panels; unlocked, the navigators offer it again.
+TEST_F(Edicion, TheRenamingLockHidesTheNavigatorsAddAndDelete) {
+  using B = TBotonNavegador;
+  NoNuevosNombres = 1;
+  marco->CambiarIdioma();
+  Pestana(TPestana::Profes);
+  EXPECT_FALSE(marco->wwDBEditAbrevProf->isEnabled());
+  for (plat::TDBNavigator* n : {marco->wwDBNavigator1, marco->wwDBNavigator2, marco->wwDBNavigator3})
+    for (B b : {B::nbInsert, B::nbDelete})
+      EXPECT_FALSE(n->Boton(b)->isVisibleTo(n)) << n->objectName().toStdString();
+  EXPECT_EQ(marco->DBGridNomAsg->ColumnasFijas(), 2);
+  NoNuevosNombres = 0;
+  marco->CambiarIdioma();
+  Pestana(TPestana::Grupos);
+  Pestana(TPestana::Profes);
+  EXPECT_TRUE(marco->wwDBNavigator1->Boton(B::nbInsert)->isVisibleTo(marco->wwDBNavigator1));
+  EXPECT_TRUE(marco->wwDBEditAbrevProf->isEnabled());
+  EXPECT_EQ(marco->DBGridNomAsg->ColumnasFijas(), 1);
+}
+
+// Another language chosen: the line grids' titles, composed ones
+// included, follow it.
+TEST_F(Edicion, TheLineTitlesFollowTheLanguageChosen) {
+  fs::copy_file(fs::path(MORBELAN_RECURSOS) / "ingles.IDI", prog.ruta() / "ingles.IDI");
+  CambiarIdiomaActual(prog.ruta(), "ingles");
+  v->TraducirVentanasAbiertas();
+  const auto titulo = [](TDBGrid* g, const char* campo) {
+    return g->Modelo()->Columnas()[static_cast<std::size_t>(g->ColumnaDeCampo(campo))].titulo;
+  };
+  for (TDBGrid* g : marco->RejillasLineas()) {
+    EXPECT_EQ(titulo(g, "NHORAS"), "No.~Hrs") << g->objectName().toStdString();
+    EXPECT_EQ(titulo(g, "SESICON"), "Sessions~Connection");
+  }
+  CerrarIdioma();
+  plat::CopiarCampo(NombreIdioma, "");
 }

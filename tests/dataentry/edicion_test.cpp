@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,10 @@
 #include "dataentry/Conexiones.h"
 #include "dataentry/Errores.h"
 #include "dataentry/Renombrar.h"
+#include "dataentry/Titulos.h"
+#include "model/Mensajes.h"
 #include "platform/dbase/Filtro.h"
+#include "tests/TempDir.h"
 #include "tests/dataentry/Fixture.h"
 
 using namespace dtest;
@@ -381,4 +385,82 @@ TEST_F(Datos, LaFilaDeDepartamentoSeGrabaYSigueEnEdicion) {
   }
   EXPECT_EQ(Campo(d, "ASIG"), ".");
   d.Cancel();
+}
+
+// ------------------------------------------------------------ captions and options
+
+TEST(OpcionesMarco, PestanasYColumnasSegunLasOpciones) {
+  TOpcionesMarco nada;
+  EXPECT_EQ(PestanasVisibles(nada), (std::vector<int>{0, 1, 2, 3, 4, 6, 8, 9, 10}));
+  const std::vector<std::string> lineas = {"N",        "MARCA",   "ASIG",     "NOMASIG", "GRUP",
+                                           "PROF",     "AULA0",   "AULA1",    "AULA2",   "AULA3",
+                                           "AULA4",    "ACTIV",   "EDIFICIO", "NALUM",   "NHORAS",
+                                           "SESI",     "TIPO",    "NCON",     "SESICON", "NCONFLEX",
+                                           "NIVELCON", "CCONCIERTO"};
+  const auto visibles = [&lineas](const TOpcionesMarco& o) {
+    std::vector<std::string> r;
+    for (const std::string& c : lineas)
+      if (ColumnaLineaVisible(o, c)) r.push_back(c);
+    return r;
+  };
+  EXPECT_EQ(visibles(nada),
+            (std::vector<std::string>{"N", "MARCA", "ASIG", "GRUP", "PROF", "AULA0", "ACTIV",
+                                      "EDIFICIO", "NALUM", "NHORAS", "SESI", "TIPO", "NCON",
+                                      "SESICON"}));
+  // Each option alone adds exactly its own.
+  const struct {
+    bool TOpcionesMarco::*opcion;
+    std::vector<std::string> columnas;
+    std::vector<int> pestanas;
+  } casos[] = {
+      {&TOpcionesMarco::nombresAsig, {"NOMASIG"}, {}},
+      {&TOpcionesMarco::aulasAlter, {"AULA1", "AULA2", "AULA3", "AULA4"}, {}},
+      {&TOpcionesMarco::conexFlex, {"NCONFLEX", "NIVELCON"}, {}},
+      {&TOpcionesMarco::concierto, {"CCONCIERTO"}, {11}},
+      {&TOpcionesMarco::prGrAs, {}, {5}},
+      {&TOpcionesMarco::profIndet, {}, {7}},
+  };
+  for (const auto& c : casos) {
+    TOpcionesMarco o;
+    o.*c.opcion = true;
+    std::vector<std::string> mas;
+    for (const std::string& x : visibles(o))
+      if (!ColumnaLineaVisible(nada, x)) mas.push_back(x);
+    EXPECT_EQ(mas, c.columnas);
+    std::vector<int> pestanas;
+    for (int p : PestanasVisibles(o))
+      if (p == 5 || p == 7 || p == 11) pestanas.push_back(p);
+    EXPECT_EQ(pestanas, c.pestanas);
+  }
+}
+
+TEST(TitulosLineas, LosCompuestosDeCualquierLargoYLasAulasNumeradas) {
+  // Built-in texts.
+  const auto titulo = [](const std::vector<TTitulo>& t, const std::string& campo) {
+    for (const TTitulo& x : t)
+      if (x.campo == campo) return x.titulo;
+    return std::string("(ninguno)");
+  };
+  std::vector<TTitulo> t = TitulosLineas(false);
+  EXPECT_EQ(titulo(t, "SESICON"), "Sesiones~Conexi\xF3n");
+  EXPECT_EQ(titulo(t, "NCONFLEX"), "Conex~Flex");
+  EXPECT_EQ(titulo(t, "NIVELCON"), "Nivel~CFlex");
+  EXPECT_EQ(titulo(t, "AULA0"), "Aula1");
+  EXPECT_EQ(titulo(t, "AULA4"), "Aula5");
+  EXPECT_EQ(titulo(t, "CCONCIERTO"), "(ninguno)");
+  EXPECT_EQ(titulo(TitulosLineas(true), "CCONCIERTO"), "Cod.~Concierto");
+  // Translations far longer than any buffer are joined whole.
+  TempDir dir;
+  const std::string largo(700, 'x');
+  {
+    std::ofstream f(dir.ruta() / "largo.IDI", std::ios::binary);
+    f << "[Otros]\r\nSSesiones=" << largo << "\r\nSConexion=" << largo << "\r\nSNivel=N\r\n"
+      << "SCon=" << largo << "\r\nSFlex=F\r\nSAula=" << largo << "\r\n";
+  }
+  AbrirIdioma(dir.ruta() / "largo.IDI");
+  t = TitulosLineas(false);
+  CerrarIdioma();
+  EXPECT_EQ(titulo(t, "SESICON"), largo + "~" + largo);
+  EXPECT_EQ(titulo(t, "NIVELCON"), "N~" + largo + "F");
+  EXPECT_EQ(titulo(t, "AULA2"), largo + "3");
 }
