@@ -25,21 +25,23 @@ std::string SesionesPorDefecto(std::string_view horas) {
   return s;
 }
 
-TCompletado CompletarFila(plat::dbase::TTable& t, bool postear) {
-  if (EscribiendoTablas() || (DataMod && DataMod->CargandoDepart)) return TCompletado::Nada;
+namespace {
+
+TCompletado Completar(plat::dbase::TTable& t, bool postear, bool reeditar) {
   if (!t.Active() || (t.IsEmpty() && t.State() != TDataSetState::dsInsert)) return TCompletado::Nada;
-  const auto escribir = [&t, postear](const char* campo, const std::string& valor) {
+  const auto escribir = [&t, postear, reeditar](const char* campo, const std::string& valor,
+                                                 bool volver) {
     if (t.State() == TDataSetState::dsBrowse) t.Edit();
     datos::Poner(t, campo, valor);
     if (!postear) return;
     try {
-      t.Post();
+      if (t.Post() && volver && reeditar) t.Edit();
     } catch (const plat::dbase::EDatabaseError&) {
       // A mask refused the row: it stays in editing with what it holds.
     }
   };
   if (t.FindField("ASIG") && datos::Texto(t, "ASIG") == ".") {
-    escribir("ASIG", "-");
+    escribir("ASIG", "-", false);
     return TCompletado::SinAsignatura;
   }
   if (!t.FindField("NHORAS") || !t.FindField("SESI")) return TCompletado::Nada;
@@ -47,6 +49,20 @@ TCompletado CompletarFila(plat::dbase::TTable& t, bool postear) {
   if (horas.empty() || !datos::Texto(t, "SESI").empty()) return TCompletado::Nada;
   const std::string sesiones = SesionesPorDefecto(horas);
   if (sesiones.empty()) return TCompletado::Nada;
-  escribir("SESI", sesiones);
+  escribir("SESI", sesiones, true);
   return TCompletado::Sesiones;
+}
+
+}  // namespace
+
+TCompletado CompletarFila(plat::dbase::TTable& t, bool postear) {
+  if (EscribiendoTablas() || (DataMod && DataMod->CargandoDepart)) return TCompletado::Nada;
+  return Completar(t, postear, false);
+}
+
+TCompletado CompletarFilaDepart(plat::dbase::TTable& t, const std::function<void()>& totales) {
+  if (EscribiendoTablas() || (DataMod && DataMod->CargandoDepart)) return TCompletado::Nada;
+  TEscribiendoTablas guarda;
+  if (t.Active() && t.Modified() && totales) totales();
+  return Completar(t, true, true);
 }

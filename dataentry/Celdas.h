@@ -3,6 +3,7 @@
 // placeholder subject becomes the mark of a row without subject, and an
 // hours value without sessions gets a default distribution.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,3 +24,9 @@ enum class TCompletado { Nada, SinAsignatura, Sesiones };
 // row is left in editing unless `postear`. Nothing changes while the frame
 // writes tables itself.
 TCompletado CompletarFila(plat::dbase::TTable& t, bool postear);
+
+// The department lines' cell change: under the frame's own writing guard,
+// a row holding changes has the department's totals recomputed
+// (`totales`); "." becomes "-" and is posted; default sessions are posted
+// and the row goes back into editing.
+TCompletado CompletarFilaDepart(plat::dbase::TTable& t, const std::function<void()>& totales);

@@ -140,12 +140,14 @@ void TMarcoDatos::Borrar() {
 }
 void TMarcoDatos::SuprimirLinea(int preguntar) {
   EjecutarComando([this, preguntar] { Lineas().SuprimirLinea(preguntar != 0); });
+  AjustarColumnas();
 }
 void TMarcoDatos::RecuperarLinea() {
   EjecutarComando([this] { Lineas().RecuperarLinea(); });
 }
 void TMarcoDatos::MDuplicarLineaClick(QObject*) {
   EjecutarComando([this] { Lineas().DuplicarLinea(); });
+  AjustarColumnas();
 }
 void TMarcoDatos::ReplicarLinea(int modo) {
   EjecutarComando([this, modo] { Lineas().ReplicarLinea(modo); });
@@ -216,6 +218,7 @@ void TMarcoDatos::HabilitarSeleccion() {
 }
 
 void TMarcoDatos::DBGridMouseDown(Qt::MouseButton boton, Qt::KeyboardModifiers m) {
+  AjustarColumnas();
   if (!GrillaActual || !TablaActual || !TablaActual->Active()) return;
   TDBGrid* g = GrillaActual;
   TTable& t = *TablaActual;

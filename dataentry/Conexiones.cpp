@@ -2,9 +2,12 @@
 
 #include <cstdio>
 
+#include "dataentry/Comun.h"
 #include "dataentry/Nucleo.h"
 #include "model/K.h"
 #include "platform/dbase/Filtro.h"
+#include "platform/text/Texto.h"
+#include "shell/modulo.h"
 
 bool ConexionFlexible(std::string_view abrev) {
   std::size_t p = 0;
@@ -27,4 +30,32 @@ std::vector<std::string> ConexionesConMiembros() {
     r.emplace_back(t);
   }
   return r;
+}
+
+int32_t RehacerConexionDeLinea(plat::dbase::TTable& t, int32_t linea, bool deNuevo) {
+  if (!DataMod || !LineasAsig || linea < 0 || linea >= MaxLineas) return -1;
+  if (!t.Active() || t.IsEmpty() || !t.FindField("NOMASIG")) return -1;
+  const int32_t n = LineasAsig[linea].NConFlex;
+  TTable& conex = DataMod->TablaConex;
+  if (n == NINGUNO || !conex.Active() || conex.IsEmpty()) return -1;
+  if (n >= 1 && n < MaxConexiones) {
+    if (deNuevo) ConexionARehacer = n;
+    ClavesPendientes = 1;
+    AsignaClaves();
+    ConexionARehacer = NINGUNO;
+  }
+  const int32_t a = LineasAsig[linea].IdAsig;
+  const std::string nombre =
+      NomAsig && a >= 0 && a < MaxNomAsig && NomAsig[a].Id != NINGUNO
+          ? std::string(plat::TextoCampo(NomAsig[a].Nombre))
+          : std::string();
+  TEscribiendoTablas guarda;
+  try {
+    if (t.State() == plat::dbase::TDataSetState::dsBrowse) t.Edit();
+    datos::Poner(t, "NOMASIG", nombre);
+    t.Post();
+  } catch (const plat::dbase::EDatabaseError&) {
+    t.Cancel();
+  }
+  return n;
 }

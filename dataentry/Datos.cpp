@@ -153,11 +153,7 @@ void TMarcoDatos::FormCreate() {
     PageControl->setCurrentIndex(0);
   }
   GrillaActual = DBGridNomAsg;
-  for (int i : {5, 7, 11}) {
-    const bool ver = i == 5 ? UsarPrGrAs != 0 : i == 7 ? UsarProfIndet != 0 : UsarConcierto != 0;
-    PageControl->setTabVisible(i, ver);
-  }
-  if (LBAsigProf) LBAsigProf->setVisible(UsarProfIndet != 0);
+  CambiarIdioma();
   creado_ = true;
   TabNomAsgShow();
   if (principal_) principal_->PonerTitulo();
@@ -173,7 +169,11 @@ void TMarcoDatos::MostrarMenuEditar() {
 
 void TMarcoDatos::FormActivate() {
   EntidadMostrada = Profes;
-  if (!PrimeraActivacion) PrimeraActivacion = true;
+  desactivado_ = false;
+  if (!PrimeraActivacion) {
+    CambiarIdioma();
+    PrimeraActivacion = true;
+  }
   if (principal_) {
     principal_->PanelSBGuardar->show();
     principal_->PanelSBDatos->show();
@@ -196,6 +196,7 @@ void TMarcoDatos::FormDeactivate() {
     GuardarPestana();
   }
   EntidadMostrada = nullptr;
+  desactivado_ = true;
 }
 
 void TMarcoDatos::closeEvent(QCloseEvent* e) {
@@ -307,6 +308,14 @@ void TMarcoDatos::MostrarPestanaActual() {
     case TPestana::Conex: TabConexShow(); break;
     case TPestana::Coment: TabComentShow(); break;
     case TPestana::Concierto: TabConciertoShow(); break;
+    case TPestana::Depart:
+      // The department lines are the tab's table: their cells complete as
+      // the cursor leaves them.
+      TablaActual = &DataMod->TablaAsigDepart;
+      TablaEntidad = &DataMod->TablaDepart;
+      GrillaActual = DBGridAsigDepart;
+      DesactivarComandos();
+      break;
     default:
       TablaActual = nullptr;
       TablaEntidad = nullptr;
@@ -357,6 +366,7 @@ void TMarcoDatos::TabNomAsgExit() {
 void TMarcoDatos::TabProfesShow() {
   if (GrillaActual == DBGridAsigProf && TablaActual == &DataMod->TablaAsigEstruct) return;
   DesactivarComandos();
+  AjustarColumnas();
   TTable& v = DataMod->TablaAsigEstruct;
   if (!v.Active()) v.Open();
   TablaActual = &v;
@@ -378,6 +388,7 @@ void TMarcoDatos::TabGruposShow() {
   MostrarMarcoGrupo();
   if (GrillaActual == DBGridAsigGrup && TablaActual == &DataMod->TablaAsigEstruct) return;
   DesactivarComandos();
+  AjustarColumnas();
   TTable& v = DataMod->TablaAsigEstruct;
   if (!v.Active()) v.Open();
   TablaActual = &v;
@@ -397,6 +408,7 @@ void TMarcoDatos::TabGruposShow() {
 void TMarcoDatos::TabAulasShow() {
   if (GrillaActual == DBGridAsigAula && TablaActual == &DataMod->TablaAsigEstruct) return;
   DesactivarComandos();
+  AjustarColumnas();
   TTable& v = DataMod->TablaAsigEstruct;
   v.SetFiltered(false);
   if (!v.Active()) v.Open();
@@ -424,6 +436,7 @@ void TMarcoDatos::TabAsigShow() {
   t.SetIndexName("N");
   t.Open();
   GrillaActual = DBGridAsig;
+  AjustarColumnas();
   DesactivarComandos();
   for (const char* n : {"MBuscar", "MSuprimirLinea", "MInsertar", "MDuplicarLinea",
                         "MReplicarLineaProfes", "MReplicarLineaGrupos"})
@@ -506,6 +519,7 @@ void TMarcoDatos::TabComentShow() {
 void TMarcoDatos::TabConexShow() {
   if (GrillaActual == DBGridConex) return;
   DesactivarComandos();
+  AjustarColumnas();
   TTable& v = DataMod->TablaAsigEstruct;
   if (!v.Active()) v.Open();
   TablaActual = &v;
@@ -572,6 +586,10 @@ void TMarcoDatos::gridErroresEnter() {
 }
 
 void TMarcoDatos::PageControlEnter(QObject*) {
+  if (desactivado_) {
+    desactivado_ = false;
+    EntidadMostrada = Profes;
+  }
   if (principal_) {
     principal_->PanelSBGuardar->show();
     principal_->PanelSBDatos->show();

@@ -51,7 +51,7 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
   void FormCreate();
   void FormActivate();
   void MostrarMenuEditar();
-  void FormDeactivate();
+  void FormDeactivate() override;
   void FormDestroy();
   void PageControlChanging(int anterior);
   void PageControlChange();
@@ -168,11 +168,21 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
   // The conditions the subject-line filter dialog holds.
   std::vector<TCondicionFiltro> CondicionesFiltro;
 
+  // ---- captions and the options' layout
+  void CambiarIdioma() override;
+  // The optional subject-line columns exactly as the options ask.
+  void AjustarColumnas();
+  // Names may not be added, deleted or changed (on), or may again (off).
+  void AplicarBloqueoNombres(bool bloqueo);
+  // The five grids of subject lines.
+  std::vector<plat::TDBGrid*> RejillasLineas() const;
+
   // ---- TNucleoDatos hooks
   void AjustarPanelesMain() override;
   std::string TextoComentarios() const override;
   void PonerComentarios(const std::string& t) override;
   void RepintarErrores() override;
+  void ConexionRehecha(int32_t n) override;
 
   // ---- components (4.150)
   QSplitter* SplitErrores = nullptr;
@@ -255,6 +265,8 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
   int pestanaAnterior_ = -1;
   bool cambiandoPestana_ = false;
   bool creado_ = false;
+  // Left for a solution frame: coming back activates the frame again.
+  bool desactivado_ = false;
   // The error table changed and the list is to be tidied once control
   // returns to the event loop.
   bool erroresPendientes_ = false;

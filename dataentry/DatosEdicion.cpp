@@ -130,7 +130,7 @@ void TMarcoDatos::DBGridAsigDeProfCellChanged() {
 
 void TMarcoDatos::DBGridAsigDepartCellChanged() {
   if (EscribiendoTablas() || TablaActual != &DataMod->TablaAsigDepart) return;
-  CompletarFila(*TablaActual, true);
+  CompletarFilaDepart(*TablaActual, [] { EnlaceMarcoDatos().TotalesDepart(); });
 }
 
 // ------------------------------------------------------------ connections

@@ -35,3 +35,8 @@ void TMarcoDatos::FiltrarMiembrosConex() {
   }
   if (DBGridConex) DBGridConex->update();
 }
+
+void TMarcoDatos::ConexionRehecha(int32_t) {
+  // The window shows the connection under the navigator, whose line changed.
+  if (GrillaActual == DBGridConex) MostrarDistriConex();
+}

@@ -164,6 +164,8 @@ class TNucleoDatos {
   virtual void FiltrarAsig() {}
   virtual void ActualizarPreferencias() {}
   virtual void RepintarErrores() {}
+  // A flexible connection's matrix was rebuilt after one of its lines changed.
+  virtual void ConexionRehecha(int32_t n) { (void)n; }
   // What the data module's events and the checks ask of the frame's
   // widgets: the filter boxes and bar, the filter commands, the label of a
   // flexible connection, and bringing the line tabs forward.

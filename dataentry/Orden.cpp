@@ -80,6 +80,21 @@ TTitulosLineas TitulosClickLineas(const std::string& campo, const std::string& c
   return r;
 }
 
+TTitulosLineas TitulosOrdenLineas(const std::string& orden, bool aulasAlter) {
+  TTitulosLineas r;
+  r.campo = orden;
+  std::string* titulos[] = {&r.prof, &r.grup, &r.aula0};
+  for (int i = 0; i < 3; ++i) {
+    const TDoble& d = Dobles[i];
+    std::string titulo = Traducir(d.clave, d.porDefecto);
+    if (i == 2 && aulasAlter) titulo += "1";
+    if (Igual(orden, d.campo)) titulo += "~(abr)";
+    else if (Igual(orden, d.numero)) titulo += "~(num)";
+    *titulos[i] = titulo;
+  }
+  return r;
+}
+
 void DesmarcarLineas(TTable& t) {
   if (!t.Active()) return;
   datos::PostearPendiente(t);

@@ -32,6 +32,9 @@ struct TTitulosLineas {
 };
 TTitulosLineas TitulosClickLineas(const std::string& campo, const std::string& clave,
                                   bool aulasAlter);
+// The three titles as a tab shows them sorted by `orden`: "~(abr)" under
+// the column sorted by abbreviation, "~(num)" by number (PROFN ...).
+TTitulosLineas TitulosOrdenLineas(const std::string& orden, bool aulasAlter);
 
 // Sorts the current table of tab `p` by `campo`, keeps the key, renumbers,
 // empties the error table and reads the table into the model again with

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dataentry/Comun.h"
+#include "dataentry/Conexiones.h"
 #include "dataentry/Nucleo.h"
 #include "dataentry/Renombrar.h"
 #include "model/Error.h"
@@ -424,6 +425,11 @@ void TNucleoDatos::FilaEditada(TTable& t) {
     TablaActual = &t;
     LeerAsig(k);
     TablaActual = actual;
+    // Only the subject-line tab lays the connection out afresh; the other
+    // tabs keep its arrangement and the distribution window follows it.
+    const bool lineas = &t == &DataMod->TablaAsig;
+    const int32_t n = RehacerConexionDeLinea(t, k, lineas);
+    if (n >= 0 && !lineas) ConexionRehecha(n);
   } else if (&t == &DataMod->TablaAsigProf) {
     LineasModificadas = 1;
     const int32_t k = SlotPropio(t, id, MaxAsigProf, AsigProfLibre);

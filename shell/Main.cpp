@@ -25,6 +25,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "dataentry/Errores.h"
 #include "generator/Modos.h"
 #include "model/Error.h"
 #include "model/K.h"
@@ -906,13 +907,14 @@ void TMainForm::AjustarPaneles() {
   if (HayErrores) {
     AltoPanelSol = 0;
     PonerAltoPanelSol(0);
-    if (MarcoDatos->PosicionSplitErrores() > MarcoDatos->height() - 50)
-      MarcoDatos->MoverSplitErrores(MarcoDatos->height() - 150);
   } else {
     AltoPanelSol = AltoPanelSolGuardado;
     PonerAltoPanelSol(AltoPanelSol);
-    MarcoDatos->MoverSplitErrores(MarcoDatos->height());
   }
+  const int actual = MarcoDatos->PosicionSplitErrores();
+  const int nueva =
+      ::PosicionSplitErrores(actual, MarcoDatos->height(), HayErrores != 0, false);
+  if (nueva != actual) MarcoDatos->MoverSplitErrores(nueva);
 }
 
 void TMainForm::VaciarTablaErrores() { ::VaciarTablaErrores(); }
@@ -979,6 +981,7 @@ void TMainForm::PanelSolEnter() {
   static bool enCurso = false;
   if (!MarcoDatos || enCurso) return;
   enCurso = true;
+  MarcoDatos->FormDeactivate();
   MarcoDatos->ComprobarErrores();
   enCurso = false;
 }

@@ -41,6 +41,9 @@ class TMarcoDatosBase : public QWidget {
   // The complete data check; true when it found no error.
   virtual bool ComprobarErrores() { return !HayErroresGuardados(); }
   virtual void TablasAMemoria() {}
+  // The user left the data frame for a solution frame: the tab being
+  // edited is committed as a tab change commits it.
+  virtual void FormDeactivate() {}
   // Rewrites the subject-line table from the model.
   virtual void GrabarAsig() {}
   virtual void Renumerar() {}

@@ -36,6 +36,11 @@ void VigilarFoco() {
 }
 
 bool FocoDelUsuario(QWidget* antes, QWidget* ahora) {
+  // A click is the user's even when the widget left hid on losing the
+  // focus (a grid's cell editor closes as the focus goes).
+  if (vigilante && ahora && vigilante->destino == ahora &&
+      vigilante->razon == Qt::MouseFocusReason)
+    return true;
   // A hidden widget hands its focus on by itself (with the Tab reason).
   if (antes && !antes->isWindow() && !antes->isVisible()) return false;
   if (!vigilante || !ahora || vigilante->destino != ahora) return true;

@@ -14,9 +14,9 @@ namespace plat {
 void VigilarFoco();
 
 // Within a focusChanged(antes, ahora) handler: the change came from a
-// click, Tab, Backtab or a shortcut, and the widget that had the focus is
-// still shown. A change that no focus-in event announced (a signal sent
-// by hand) counts as the user's.
+// click, or from Tab, Backtab or a shortcut while the widget that had the
+// focus is still shown. A change that no focus-in event announced (a
+// signal sent by hand) counts as the user's.
 bool FocoDelUsuario(QWidget* antes, QWidget* ahora);
 
 // Within a focusChanged(antes, ahora) handler: `antes` was hidden and Qt

@@ -5,10 +5,14 @@
 // its navigator.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -30,6 +34,8 @@
 #include "platform/qt/RejillaDB.h"
 #include "platform/ui/UiSinPantalla.h"
 #include "shell/Archivo.h"
+#include "shell/CambioIdioma.h"
+#include "shell/Configuracion.h"
 #include "shell/Main.h"
 #include "shell/Marcos.h"
 #include "shell/modulo.h"
@@ -42,6 +48,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 
 namespace {
 
+namespace fs = std::filesystem;
 using plat::TBotonNavegador;
 using plat::TDBGrid;
 
@@ -397,4 +404,239 @@ TEST_F(Edicion, TheConnectionsTabShowsTheLinesOfTheConnectionUnderItsNavigator) 
     }
     ASSERT_NO_FATAL_FAILURE(Pulsar(marco->wwDBNavigatorConex, TBotonNavegador::nbNext));
   }
+}
+
+namespace {
+
+// A widget of the solution panel that takes a click's focus.
+QWidget* DestinoEnSolucion(TMainForm& v) {
+  for (QWidget* w : v.PanelSol->findChildren<QWidget*>())
+    if (w->isVisible() && (w->focusPolicy() & Qt::ClickFocus) && !w->hasFocus()) {
+      // A grid takes the click on its cells.
+      if (auto* a = qobject_cast<QAbstractScrollArea*>(w)) return a->viewport();
+      return w;
+    }
+  return nullptr;
+}
+
+}  // namespace
+
+// Edited lines, then a click into the solution panel: the tab is committed
+// there (its changes taken in), and a click back
+// into the data frame makes it the frame in use again.
+TEST_F(Edicion, LeavingForTheSolutionPanelCommitsTheTabAndComingBackResumesIt) {
+  v->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(v.get()));
+  Pestana(TPestana::Asig);
+  TDBGrid* g = marco->DBGridAsig;
+  g->setFocus(Qt::MouseFocusReason);
+  g->setCurrentIndex(g->Modelo()->index(0, g->ColumnaDeCampo("NALUM")));
+  ASSERT_NE(Teclear(g, "NALUM", "27"), nullptr);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  QApplication::processEvents();
+  ASSERT_EQ(LineasModificadas, 1);
+  QWidget* destino = DestinoEnSolucion(*v);
+  ASSERT_NE(destino, nullptr);
+  QTest::mouseClick(destino, Qt::LeftButton, {}, destino->rect().center());
+  QApplication::processEvents();
+  ASSERT_TRUE(v->PanelSol->isAncestorOf(QApplication::focusWidget()));
+  EXPECT_EQ(LineasModificadas, 0);
+  EXPECT_EQ(marco->EntidadMostrada, nullptr);
+  EXPECT_EQ(Celda(g, 0, "NALUM"), "27");
+  // Back in the data frame.
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+  QApplication::processEvents();
+  EXPECT_EQ(marco->EntidadMostrada, Profes);
+}
+
+// A line typed into a flexible connection shows its subject's full name
+// as soon as it is posted.
+TEST_F(Edicion, ALineTypedIntoAFlexibleConnectionShowsItsSubjectsName) {
+  UsarConexFlex = UsarNombresAsig = 1;
+  Pestana(TPestana::Asig);
+  TDBGrid* g = marco->DBGridAsig;
+  marco->AjustarColumnas();
+  ASSERT_FALSE(g->isColumnHidden(g->ColumnaDeCampo("NOMASIG")));
+  ASSERT_GT(DataMod->TablaConex.RecordCount(), 0);
+  g->setFocus(Qt::MouseFocusReason);
+  g->setCurrentIndex(g->Modelo()->index(0, g->ColumnaDeCampo("NCONFLEX")));
+  const std::string asig = Celda(g, 0, "ASIG");
+  const int32_t a = BuscarNomAsig(asig.c_str(), -1);
+  ASSERT_GE(a, 0) << asig;
+  const std::string nombre =
+      QString::fromStdString(plat::Win1252AUtf8(plat::TextoCampo(NomAsig[a].Nombre)))
+          .trimmed()
+          .toStdString();
+  // The names the tables were written with, taken away.
+  TTable& t = DataMod->TablaAsig;
+  for (int fila : {1, 0}) {
+    t.First();
+    t.MoveBy(fila);
+    TEscribiendoTablas guarda;
+    t.Edit();
+    t.FieldByName("NOMASIG").SetAsString("");
+    t.Post();
+  }
+  ASSERT_EQ(Celda(g, 0, "NOMASIG"), "");
+  g->setFocus(Qt::MouseFocusReason);
+  g->setCurrentIndex(g->Modelo()->index(0, g->ColumnaDeCampo("NCONFLEX")));
+  ASSERT_NE(Teclear(g, "NCONFLEX", "77"), nullptr);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  QApplication::processEvents();
+  EXPECT_EQ(Celda(g, 0, "NCONFLEX"), "077");
+  EXPECT_EQ(Celda(g, 0, "NOMASIG"), nombre);
+  // A line in no flexible connection keeps what its NOMASIG held.
+  ASSERT_EQ(g->currentIndex().row(), 1);
+  ASSERT_EQ(Celda(g, 1, "NCONFLEX"), "");
+  ASSERT_NE(Teclear(g, "NALUM", "19"), nullptr);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+  QApplication::processEvents();
+  EXPECT_EQ(Celda(g, 1, "NALUM"), "19");
+  EXPECT_EQ(Celda(g, 1, "NOMASIG"), "");
+  UsarConexFlex = UsarNombresAsig = 0;
+}
+
+// Hours typed on a new department line: moving on fills the sessions,
+// posts the row and leaves it in editing.
+TEST_F(Edicion, TheDepartmentLinePostsItsDefaultSessionsAndStaysInEditing) {
+  Pestana(TPestana::Depart);
+  TDBGrid* g = marco->DBGridAsigDepart;
+  TTable& t = DataMod->TablaAsigDepart;
+  ASSERT_TRUE(t.Active());
+  const int antes = t.RecordCount();
+  g->setFocus(Qt::MouseFocusReason);
+  QTest::keyClick(g, Qt::Key_Insert);
+  QApplication::processEvents();
+  ASSERT_NE(Teclear(g, "ASIG", "MAT"), nullptr);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_NE(Teclear(g, "NHORAS", "16"), nullptr);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_EQ(CeldaActual(g, "SESI"), "22222222");
+  EXPECT_EQ(t.RecordCount(), antes + 1);
+  EXPECT_EQ(t.State(), plat::dbase::TDataSetState::dsEdit);
+}
+
+namespace {
+
+// The fields of the columns a grid shows, in order.
+std::vector<std::string> ColumnasVisibles(TDBGrid* g) {
+  std::vector<std::string> r;
+  const auto& columnas = g->Modelo()->Columnas();
+  for (int c = 0; c < static_cast<int>(columnas.size()); ++c)
+    if (!g->isColumnHidden(c)) r.push_back(columnas[static_cast<std::size_t>(c)].campo);
+  return r;
+}
+
+std::vector<int> PestanasVistas(const QTabWidget* p) {
+  std::vector<int> r;
+  for (int i = 0; i < p->count(); ++i)
+    if (p->isTabVisible(i)) r.push_back(i);
+  return r;
+}
+
+// The options of the frame's layout, all set to `v`.
+void Opciones(int32_t v) {
+  UsarPrGrAs = UsarProfIndet = UsarAulasAlter = UsarConexFlex = UsarNombresAsig = UsarConcierto = v;
+}
+
+}  // namespace
+
+// Every option off: nine tabs and fourteen line columns; the options
+// switched on and off again, as often as the user likes, show exactly the
+// columns they ask for; a duplicated line brings no hidden column back.
+TEST_F(Edicion, TheOptionsShowExactlyTheirTabsAndColumns) {
+  const std::vector<int32_t> guardadas = {UsarPrGrAs, UsarProfIndet, UsarAulasAlter,
+                                          UsarConexFlex, UsarNombresAsig, UsarConcierto};
+  const std::vector<std::string> catorce = {"N",      "MARCA",  "ASIG", "GRUP", "PROF",
+                                            "AULA0",  "ACTIV",  "EDIFICIO", "NALUM", "NHORAS",
+                                            "SESI",   "TIPO",   "NCON", "SESICON"};
+  for (int vuelta = 0; vuelta < 3; ++vuelta) {
+    Opciones(0);
+    marco->CambiarIdioma();
+    EXPECT_EQ(PestanasVistas(marco->PageControl), (std::vector<int>{0, 1, 2, 3, 4, 6, 8, 9, 10}));
+    for (TDBGrid* g : marco->RejillasLineas())
+      EXPECT_EQ(ColumnasVisibles(g), catorce) << g->objectName().toStdString();
+    EXPECT_FALSE(marco->LBAsigProf->isVisibleTo(marco));
+    Opciones(1);
+    marco->CambiarIdioma();
+    EXPECT_EQ(PestanasVistas(marco->PageControl).size(), 12u);
+    for (TDBGrid* g : marco->RejillasLineas())
+      EXPECT_EQ(ColumnasVisibles(g).size(), 22u) << g->objectName().toStdString();
+  }
+  Opciones(0);
+  marco->CambiarIdioma();
+  Pestana(TPestana::Asig);
+  TDBGrid* g = marco->DBGridAsig;
+  const int filas = g->Modelo()->rowCount();
+  g->setFocus(Qt::MouseFocusReason);
+  g->setCurrentIndex(g->Modelo()->index(0, g->ColumnaDeCampo("ASIG")));
+  marco->MDuplicarLineaClick(nullptr);
+  QApplication::processEvents();
+  EXPECT_EQ(g->Modelo()->rowCount(), filas + 1);
+  EXPECT_EQ(ColumnasVisibles(g), catorce);
+  UsarPrGrAs = guardadas[0], UsarProfIndet = guardadas[1], UsarAulasAlter = guardadas[2];
+  UsarConexFlex = guardadas[3], UsarNombresAsig = guardadas[4], UsarConcierto = guardadas[5];
+}
+
+// The right button on the subject names and on the concert types opens
+// their menu where the mouse was pressed.
+TEST_F(Edicion, TheSubjectNamesAndConcertMenusOpenWhereTheMouseWasPressed) {
+  const int32_t concierto = UsarConcierto;
+  UsarConcierto = 1;
+  marco->CambiarIdioma();
+  v->move(40, 30);
+  QApplication::processEvents();
+  for (auto [p, g] : {std::pair{TPestana::NomAsg, marco->DBGridNomAsg},
+                      std::pair{TPestana::Concierto, marco->DBGridConcierto}}) {
+    Pestana(p);
+    QWidget* vp = g->viewport();
+    const QPoint punto(30, 12);
+    const QPoint global = vp->mapToGlobal(punto);
+    QContextMenuEvent e(QContextMenuEvent::Mouse, punto, global);
+    QApplication::sendEvent(vp, &e);
+    QMenu* menu = marco->PopupMenu1;
+    ASSERT_TRUE(menu->isVisible()) << g->objectName().toStdString();
+    EXPECT_EQ(menu->geometry().topLeft(), global) << g->objectName().toStdString();
+    menu->hide();
+  }
+  UsarConcierto = concierto;
+}
+
+// With names locked, no teacher, group or classroom is added, deleted or
+// renamed from the panels; unlocked, the navigators offer it again.
+TEST_F(Edicion, TheRenamingLockHidesTheNavigatorsAddAndDelete) {
+  using B = TBotonNavegador;
+  NoNuevosNombres = 1;
+  marco->CambiarIdioma();
+  Pestana(TPestana::Profes);
+  EXPECT_FALSE(marco->wwDBEditAbrevProf->isEnabled());
+  for (plat::TDBNavigator* n : {marco->wwDBNavigator1, marco->wwDBNavigator2, marco->wwDBNavigator3})
+    for (B b : {B::nbInsert, B::nbDelete})
+      EXPECT_FALSE(n->Boton(b)->isVisibleTo(n)) << n->objectName().toStdString();
+  EXPECT_EQ(marco->DBGridNomAsg->ColumnasFijas(), 2);
+  NoNuevosNombres = 0;
+  marco->CambiarIdioma();
+  Pestana(TPestana::Grupos);
+  Pestana(TPestana::Profes);
+  EXPECT_TRUE(marco->wwDBNavigator1->Boton(B::nbInsert)->isVisibleTo(marco->wwDBNavigator1));
+  EXPECT_TRUE(marco->wwDBEditAbrevProf->isEnabled());
+  EXPECT_EQ(marco->DBGridNomAsg->ColumnasFijas(), 1);
+}
+
+// Another language chosen: the line grids' titles, composed ones
+// included, follow it.
+TEST_F(Edicion, TheLineTitlesFollowTheLanguageChosen) {
+  fs::copy_file(fs::path(MORBELAN_RECURSOS) / "ingles.IDI", prog.ruta() / "ingles.IDI");
+  CambiarIdiomaActual(prog.ruta(), "ingles");
+  v->TraducirVentanasAbiertas();
+  const auto titulo = [](TDBGrid* g, const char* campo) {
+    return g->Modelo()->Columnas()[static_cast<std::size_t>(g->ColumnaDeCampo(campo))].titulo;
+  };
+  for (TDBGrid* g : marco->RejillasLineas()) {
+    EXPECT_EQ(titulo(g, "NHORAS"), "No.~Hrs") << g->objectName().toStdString();
+    EXPECT_EQ(titulo(g, "SESICON"), "Sessions~Connection");
+  }
+  CerrarIdioma();
+  plat::CopiarCampo(NombreIdioma, "");
 }

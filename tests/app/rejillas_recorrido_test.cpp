@@ -167,9 +167,14 @@ TEST_F(Recorrido, EveryDataTabFitsAScreenOf1280x800) {
   ASSERT_NE(importar, nullptr);
   EXPECT_TRUE(dentro(importar));
   EXPECT_TRUE(dentro(v->PanelesEstado.back()));
-  // The lines' columns scroll inside their grid.
+  // The lines' columns, every optional one shown, scroll inside their grid.
+  UsarNombresAsig = UsarAulasAlter = UsarConexFlex = UsarConcierto = 1;
   Pestana(TPestana::Asig);
+  marco->AjustarColumnas();
+  QApplication::processEvents();
   EXPECT_TRUE(marco->DBGridAsig->horizontalScrollBar()->maximum() > 0);
+  EXPECT_LE(v->width(), 1280);
+  UsarNombresAsig = UsarAulasAlter = UsarConexFlex = UsarConcierto = 0;
 }
 
 TEST_F(Recorrido, TheGroupsHeaderShowsItsFieldsAndTheFrameworkBox) {

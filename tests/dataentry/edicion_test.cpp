@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,10 @@
 #include "dataentry/Conexiones.h"
 #include "dataentry/Errores.h"
 #include "dataentry/Renombrar.h"
+#include "dataentry/Titulos.h"
+#include "model/Mensajes.h"
 #include "platform/dbase/Filtro.h"
+#include "tests/TempDir.h"
 #include "tests/dataentry/Fixture.h"
 
 using namespace dtest;
@@ -297,4 +301,166 @@ TEST_F(Datos, ElFiltroDeConexionCitaElValorYSigueAlTipo) {
   v.SetFilter(FiltroConexion("005", false));
   v.SetFiltered(true);
   EXPECT_EQ(Columna(v, "ASIG"), (std::vector<std::string>{"MAT"}));
+}
+
+// A line of a flexible connection, posted: the connection's matrix is built
+// again, the request to lay it out afresh is used up, and the grid shows
+// the subject's name; a line in no flexible connection keeps its NOMASIG.
+TEST_F(Datos, UnaLineaDeConexionFlexibleRehaceSuMatrizYMuestraElNombre) {
+  Escuela();
+  const int32_t ef = BuscarNomAsig("EF", -1);
+  ASSERT_GE(ef, 0);
+  plat::CopiarCampo(NomAsig[ef].Nombre, "Educacion fisica");
+  LineasAsig[2].NConFlex = 12;
+  LineasAsig[3].NConFlex = 12;
+  Resolver();
+  Conexiones[12].Tipo = 1;
+  n->Crear(false);
+  TTable& t = dm.TablaAsig;
+  datos::Abrir(t);
+  const auto irA = [&t](int32_t id) {
+    for (t.First(); !t.Eof(); t.Next())
+      if (datos::Numero(t, "ID") == id) return true;
+    return false;
+  };
+  ASSERT_TRUE(irA(3));
+  ConexionARehacer = NINGUNO;
+  EXPECT_EQ(RehacerConexionDeLinea(t, 3, true), 12);
+  EXPECT_EQ(ConexionARehacer, NINGUNO);
+  EXPECT_EQ(MiembrosConexion[12], 2);
+  EXPECT_EQ(t.State(), TDataSetState::dsBrowse);
+  EXPECT_EQ(Campo(t, "NOMASIG"), "Educacion fisica");
+
+  ASSERT_TRUE(irA(0));
+  t.Edit();
+  t.FieldByName("NOMASIG").SetAsString("sin tocar");
+  t.Post();
+  EXPECT_EQ(RehacerConexionDeLinea(t, 0, true), -1);
+  EXPECT_EQ(Campo(t, "NOMASIG"), "sin tocar");
+  // An unknown subject leaves the name empty.
+  ASSERT_TRUE(irA(3));
+  plat::CopiarCampo(LineasAsig[3].Asig, "XX");
+  EXPECT_EQ(RehacerConexionDeLinea(t, 3, false), 12);
+  EXPECT_EQ(Campo(t, "NOMASIG"), "");
+}
+
+// The department grid's cell change posts what it completes and goes on
+// editing the row; the totals follow a changed row, under the guard.
+TEST_F(Datos, LaFilaDeDepartamentoSeGrabaYSigueEnEdicion) {
+  TTable& d = dm.TablaAsigDepart;
+  Fila(d, {{"N", "1"}, {"ID", "0"}, {"ASIG", "MAT"}, {"NHORAS", "4"}});
+  d.Open();
+  d.First();
+  int totales = 0;
+  bool guardado = false;
+  const auto contar = [&] {
+    ++totales;
+    guardado = EscribiendoTablas() != 0;
+  };
+  d.Edit();
+  d.FieldByName("NHORAS").SetAsString("16");
+  EXPECT_EQ(CompletarFilaDepart(d, contar), TCompletado::Sesiones);
+  EXPECT_EQ(totales, 1);
+  EXPECT_TRUE(guardado);
+  EXPECT_FALSE(EscribiendoTablas());
+  EXPECT_EQ(d.State(), TDataSetState::dsEdit);
+  d.Cancel();  // what was posted stays
+  EXPECT_EQ(Campo(d, "SESI"), Repetir('2', 8));
+  EXPECT_EQ(Campo(d, "NHORAS"), "16");
+  // Nothing changed since: no totals, nothing written.
+  EXPECT_EQ(CompletarFilaDepart(d, contar), TCompletado::Nada);
+  EXPECT_EQ(totales, 1);
+  // The placeholder becomes "-" and is posted, without a new edit.
+  d.Edit();
+  d.FieldByName("ASIG").SetAsString(".");
+  EXPECT_EQ(CompletarFilaDepart(d, contar), TCompletado::SinAsignatura);
+  EXPECT_EQ(d.State(), TDataSetState::dsBrowse);
+  EXPECT_EQ(Campo(d, "ASIG"), "-");
+  // While the frame writes tables, nothing happens.
+  d.Edit();
+  d.FieldByName("ASIG").SetAsString(".");
+  {
+    TEscribiendoTablas guarda;
+    EXPECT_EQ(CompletarFilaDepart(d, contar), TCompletado::Nada);
+  }
+  EXPECT_EQ(Campo(d, "ASIG"), ".");
+  d.Cancel();
+}
+
+// ------------------------------------------------------------ captions and options
+
+TEST(OpcionesMarco, PestanasYColumnasSegunLasOpciones) {
+  TOpcionesMarco nada;
+  EXPECT_EQ(PestanasVisibles(nada), (std::vector<int>{0, 1, 2, 3, 4, 6, 8, 9, 10}));
+  const std::vector<std::string> lineas = {"N",        "MARCA",   "ASIG",     "NOMASIG", "GRUP",
+                                           "PROF",     "AULA0",   "AULA1",    "AULA2",   "AULA3",
+                                           "AULA4",    "ACTIV",   "EDIFICIO", "NALUM",   "NHORAS",
+                                           "SESI",     "TIPO",    "NCON",     "SESICON", "NCONFLEX",
+                                           "NIVELCON", "CCONCIERTO"};
+  const auto visibles = [&lineas](const TOpcionesMarco& o) {
+    std::vector<std::string> r;
+    for (const std::string& c : lineas)
+      if (ColumnaLineaVisible(o, c)) r.push_back(c);
+    return r;
+  };
+  EXPECT_EQ(visibles(nada),
+            (std::vector<std::string>{"N", "MARCA", "ASIG", "GRUP", "PROF", "AULA0", "ACTIV",
+                                      "EDIFICIO", "NALUM", "NHORAS", "SESI", "TIPO", "NCON",
+                                      "SESICON"}));
+  // Each option alone adds exactly its own.
+  const struct {
+    bool TOpcionesMarco::*opcion;
+    std::vector<std::string> columnas;
+    std::vector<int> pestanas;
+  } casos[] = {
+      {&TOpcionesMarco::nombresAsig, {"NOMASIG"}, {}},
+      {&TOpcionesMarco::aulasAlter, {"AULA1", "AULA2", "AULA3", "AULA4"}, {}},
+      {&TOpcionesMarco::conexFlex, {"NCONFLEX", "NIVELCON"}, {}},
+      {&TOpcionesMarco::concierto, {"CCONCIERTO"}, {11}},
+      {&TOpcionesMarco::prGrAs, {}, {5}},
+      {&TOpcionesMarco::profIndet, {}, {7}},
+  };
+  for (const auto& c : casos) {
+    TOpcionesMarco o;
+    o.*c.opcion = true;
+    std::vector<std::string> mas;
+    for (const std::string& x : visibles(o))
+      if (!ColumnaLineaVisible(nada, x)) mas.push_back(x);
+    EXPECT_EQ(mas, c.columnas);
+    std::vector<int> pestanas;
+    for (int p : PestanasVisibles(o))
+      if (p == 5 || p == 7 || p == 11) pestanas.push_back(p);
+    EXPECT_EQ(pestanas, c.pestanas);
+  }
+}
+
+TEST(TitulosLineas, LosCompuestosDeCualquierLargoYLasAulasNumeradas) {
+  // Built-in texts.
+  const auto titulo = [](const std::vector<TTitulo>& t, const std::string& campo) {
+    for (const TTitulo& x : t)
+      if (x.campo == campo) return x.titulo;
+    return std::string("(ninguno)");
+  };
+  std::vector<TTitulo> t = TitulosLineas(false);
+  EXPECT_EQ(titulo(t, "SESICON"), "Sesiones~Conexi\xF3n");
+  EXPECT_EQ(titulo(t, "NCONFLEX"), "Conex~Flex");
+  EXPECT_EQ(titulo(t, "NIVELCON"), "Nivel~CFlex");
+  EXPECT_EQ(titulo(t, "AULA0"), "Aula1");
+  EXPECT_EQ(titulo(t, "AULA4"), "Aula5");
+  EXPECT_EQ(titulo(t, "CCONCIERTO"), "(ninguno)");
+  EXPECT_EQ(titulo(TitulosLineas(true), "CCONCIERTO"), "Cod.~Concierto");
+  // Translations far longer than any buffer are joined whole.
+  TempDir dir;
+  const std::string largo(700, 'x');
+  {
+    std::ofstream f(dir.ruta() / "largo.IDI", std::ios::binary);
+    f << "[Otros]\r\nSSesiones=" << largo << "\r\nSConexion=" << largo << "\r\nSNivel=N\r\n"
+      << "SCon=" << largo << "\r\nSFlex=F\r\nSAula=" << largo << "\r\n";
+  }
+  AbrirIdioma(dir.ruta() / "largo.IDI");
+  t = TitulosLineas(false);
+  CerrarIdioma();
+  EXPECT_EQ(titulo(t, "SESICON"), largo + "~" + largo);
+  EXPECT_EQ(titulo(t, "NIVELCON"), "N~" + largo + "F");
+  EXPECT_EQ(titulo(t, "AULA2"), largo + "3");
 }
