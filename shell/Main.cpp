@@ -1149,6 +1149,8 @@ bool TMainForm::ImpresionPosible() const {
 }
 
 void TMainForm::FilePrint(QObject*) {
+  // A printed timetable shows the comments being typed.
+  if (VolcarEdicionesPendientes) VolcarEdicionesPendientes();
   TEleccionImpresion e = ElegirImpresion(ContextoImpresion());
   if (e.preguntarAsignaturas &&
       Mensaje(Traducir("SIncluirListAsig", "¿Incluir lista de asignaturas?"), TitulosMensaje[0],
