@@ -646,6 +646,8 @@ bool TMainForm::EstadoEfectivo(const std::string& nombre, bool v,
   const bool celda = MarcoSoluc && MarcoSoluc->HayCeldaElegida();
   if (deCelda.count(nombre) && !celda) return false;
   if (nombre == "SpeedButtonCopiar") return celda || copiado;
+  if (nombre == "SpeedButtonPermutar") return MarcoSoluc && MarcoSoluc->PuedePermutar();
+  if (nombre == "SpeedButtonIntercambiar") return MarcoSoluc && MarcoSoluc->PuedeIntercambiar();
   if (nombre == "SpeedButtonPoner") return copiado;
   return true;
 }

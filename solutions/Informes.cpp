@@ -277,18 +277,20 @@ std::vector<int> HorasDiaProfesor(int32_t p) {
   if (!Profes || p < 0 || p >= NumProfes || p >= MaxProfes) return dias;
   const int32_t* o = Ocupacion(&Profes[p]);
   if (!o) return dias;
+  // The half hours the teacher's lessons cover, each once, as the
+  // generator's daily maximum counts them.
   const int porDia = NumHoras * 2;
-  for (std::size_t d = 0; d < dias.size(); ++d) {
-    std::set<int32_t> vistas;
-    for (int k = 0; k < NumMarcos; ++k)
-      for (int q = 0; q < porDia; ++q) {
-        const int slot = static_cast<int>(d) * porDia + q;
-        if (slot >= PosicionesSemana) continue;
+  for (std::size_t d = 0; d < dias.size(); ++d)
+    for (int q = 0; q < porDia; ++q) {
+      const int slot = static_cast<int>(d) * porDia + q;
+      if (slot >= PosicionesSemana) continue;
+      bool ocupada = false;
+      for (int k = 0; k < NumMarcos && !ocupada; ++k) {
         const int32_t s = o[k * PosicionesSemana + slot];
-        if (!Valida(s) || Sesiones[s].Tipo == 'G' || !vistas.insert(s).second) continue;
-        dias[d] += Sesiones[s].Duracion;
+        ocupada = Valida(s) && Sesiones[s].Tipo != 'G';
       }
-  }
+      dias[d] += ocupada;
+    }
   return dias;
 }
 

@@ -58,8 +58,8 @@ struct TFilaInfoProf {
   double Puestas = 0, SinPoner = 0, Huecos = 0, Permanencia = 0, HDispExt = 0;
   std::string MaxMin;
 };
-// The daily sums of teacher p's lessons in half hours, each lesson once a
-// day, "G" lessons left out, one entry per day of the week.
+// The half hours a day teacher p's lessons cover, each half hour once, "G"
+// lessons left out, one entry per day of the week.
 std::vector<int> HorasDiaProfesor(int32_t p);
 std::vector<TFilaInfoProf> FilasInfoProf();
 

@@ -30,6 +30,17 @@ bool HayDescripcion() {
 
 }  // namespace
 
+bool TMarcoSoluc::PuedePermutar() const {
+  int32_t d, p, e;
+  if (!Vista.PestanaHorario || !CeldaActual(Vista, d, p, e)) return false;
+  return SesionEnCeldaActual(Vista, d, p, e) >= 0 || HayDescripcion();
+}
+
+bool TMarcoSoluc::PuedeIntercambiar() const {
+  int32_t d, p, e;
+  return Vista.PestanaHorario && CeldaActual(Vista, d, p, e);
+}
+
 void TMarcoSoluc::MPermutarClick(QObject*) {
   int32_t d, p, e;
   if (!Vista.PestanaHorario || !CeldaActual(Vista, d, p, e)) return;

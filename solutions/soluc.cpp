@@ -485,6 +485,12 @@ std::string TMarcoSoluc::PestanaOtros() const {
 
 void TMarcoSoluc::FormActivate() {
   const QScopedValueRollback<bool> activando(activando_, true);
+  // With errors in the data the frame takes no focus: it goes back to the
+  // data frame, whose error list says what to mend.
+  if (HayErrores && MarcoDatos && MarcoDatos->isVisible()) {
+    MarcoDatos->setFocus(Qt::OtherFocusReason);
+    return;
+  }
   if (ReorganizacionAutomatica && !SesionesAlDia) Regenerar();
   MarcoSoluc = this;
   ActivarVentanaPrincipal();
@@ -690,6 +696,8 @@ void TMarcoSoluc::PopupMenuSolPopup() {
       a->setEnabled(false);
     if (SesionEditada < 0 && TextoLibreEditado.Posicion < 0) MCopiar->setEnabled(false);
   }
+  MPermutar->setEnabled(PuedePermutar());
+  MIntercambiar->setEnabled(PuedeIntercambiar());
   if (EdicionPermitida()) return;
   for (QAction* a : {MQuitar, MPoner, MEditar, MFijar, MFijarTodo, MFijarHorario, MMarcar,
                      MMarcarTodo, MPermutar, MIntercambiar, MConfigurarcelda, MMoverGenerar})

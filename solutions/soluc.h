@@ -61,6 +61,8 @@ class TMarcoSoluc : public TMarcoSolucBase {
   void ConfigurarCelda() override;
   bool SincronizarCon(int tipo, const std::string& abrev) override;
   bool HayCeldaElegida() const override;
+  bool PuedePermutar() const override;
+  bool PuedeIntercambiar() const override;
   void MEditarClick(QObject*) override;
   void MEditar2Click(QObject*) override;
   void MCopiarClick(QObject*) override;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -294,6 +295,77 @@ TEST_F(InformesRecorrido, TwoDaysOfATeacherSwap) {
   // The teacher's lesson of the first day stands on the second day now.
   EXPECT_EQ(Sesiones[sa].Posicion / porDia, d2);
   EXPECT_EQ(Sesiones[sa].Posicion % porDia, a % porDia);
+}
+
+TEST_F(InformesRecorrido, TheTeachersOfTwoAssignmentsAreExchangedFromTheSwapDialog) {
+  marco_->PageControl->setCurrentWidget(marco_->TabProfe);
+  QApplication::processEvents();
+  int32_t a, b;
+  ASSERT_TRUE(DosLecciones(a, b));
+  const int porDia = PosicionesPorDia();
+  Pulsar(a / porDia, a % porDia);
+  // Two lines of one group outside connections, of two fixed teachers.
+  int32_t l1 = -1, l2 = -1;
+  for (int32_t i = 0; i < NumLineas && l2 < 0; ++i) {
+    const TLineaAsig& x = LineasAsig[i];
+    if (x.Id == NINGUNO || x.NCon != NINGUNO || x.IdProf < 0 || x.IdProf >= INDETERMINADO) continue;
+    if (l1 < 0) {
+      l1 = i;
+    } else if (x.IdGrupo == LineasAsig[l1].IdGrupo && x.IdProf != LineasAsig[l1].IdProf &&
+               x.IdAsig != LineasAsig[l1].IdAsig) {
+      l2 = i;
+    }
+  }
+  ASSERT_GE(l2, 0);
+  auto texto = [](const char* c) { return QString::fromStdString(plat::Win1252AUtf8(c)); };
+  const std::string p1 = LineasAsig[l1].Prof, p2 = LineasAsig[l2].Prof;
+  // The same teacher twice is refused with a message, nothing changes.
+  auto elegir = [&](int32_t x, int32_t y) {
+    CuandoHaya([] { return FormIntercambiar && FormIntercambiar->isVisible(); }, [=] {
+      TFormIntercambiar& f = *FormIntercambiar;
+      f.PageControl1->setCurrentWidget(f.TabTextoLibre);
+      f.wwDBLookupComboDlgNomAsg1->setCurrentText(texto(LineasAsig[x].Asig));
+      f.wwDBLookupComboDlgGrupos1->setCurrentText(texto(LineasAsig[x].Grup));
+      f.wwDBLookupComboDlgProfes1->setCurrentText(texto(LineasAsig[x].Prof));
+      f.wwDBLookupComboDlgNomAsg2->setCurrentText(texto(LineasAsig[y].Asig));
+      f.wwDBLookupComboDlgGrupos2->setCurrentText(texto(LineasAsig[y].Grup));
+      f.wwDBLookupComboDlgProfes2->setCurrentText(texto(LineasAsig[y].Prof));
+      QTest::mouseClick(f.BOKProfes, Qt::LeftButton);
+    });
+    v_->Boton("SpeedButtonIntercambiar")->click();
+    QApplication::processEvents();
+  };
+  elegir(l1, l1);
+  ASSERT_FALSE(ui_.mensajes.empty());
+  EXPECT_EQ(ui_.mensajes.back().texto, "El profesor es el mismo.");
+  EXPECT_EQ(std::string(LineasAsig[l1].Prof), p1);
+  // The exchange: each line names the other teacher, the grids stay whole.
+  DatosModificados = 0;
+  elegir(l1, l2);
+  EXPECT_EQ(std::string(LineasAsig[l1].Prof), p2);
+  EXPECT_EQ(std::string(LineasAsig[l2].Prof), p1);
+  EXPECT_EQ(DatosModificados, 1);
+  EXPECT_EQ(ComprobarSinChoques(), 0);
+  for (int32_t s = 0; s <= UltimaSesion; ++s) {
+    if (Sesiones[s].Linea == l1) EXPECT_EQ(Sesiones[s].Prof, LineasAsig[l1].IdProf);
+  }
+}
+
+TEST_F(InformesRecorrido, WithErrorsInTheDataTheFrameSendsTheFocusBack) {
+  marco_->PageControl->setCurrentWidget(marco_->TabColocadas);
+  QApplication::processEvents();
+  MarcoDatos->setFocus();
+  QApplication::processEvents();
+  HayErrores = 1;
+  QTest::mouseClick(marco_->DBGridColocadas->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+  QApplication::processEvents();
+  QWidget* f = QApplication::focusWidget();
+  EXPECT_TRUE(f == nullptr || !marco_->isAncestorOf(f));
+  HayErrores = 0;
+  QTest::mouseClick(marco_->DBGridColocadas->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+  QApplication::processEvents();
+  EXPECT_TRUE(marco_->isAncestorOf(QApplication::focusWidget()));
+  EXPECT_EQ(MarcoSoluc, marco_);
 }
 
 }  // namespace
