@@ -60,6 +60,11 @@ inline void InstalarServiciosPrograma() {
     if (d.Pestana >= HORARIO_PROFES && d.Pestana <= HORARIO_AULAS) CopiarHorariosPortapapeles(d, marco);
     return 0;
   };
+  // Permute and swap of the current solution frame (its buttons call the frame).
+  Servicios.Lanzadores["Permutar"] = [](TMainForm&, QObject* s) {
+    if (MarcoSoluc) MarcoSoluc->MPermutarClick(s);
+    return 0;
+  };
   Servicios.Lanzadores["AsistenteFundir"] = [](TMainForm& m, QObject*) {
     return AbrirAsistenteFundirHorarios(m);
   };

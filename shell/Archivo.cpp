@@ -1073,7 +1073,10 @@ int LeerArchivoDatos(std::string_view ruta, const std::function<void()>& antesDe
 
 std::string ArchivoSalvado;
 
+std::function<void()> VolcarEdicionesPendientes;
+
 int SalvarArchivoDatos(std::string_view ruta) {
+  if (VolcarEdicionesPendientes) VolcarEdicionesPendientes();
   const std::string destino = ruta.empty() ? ArchivoDatos : std::string(ruta);
   if (plat::CompararSinMayusculas(plat::NombreDe(destino), "anonimo.dat") == 0) {
     const std::string pregunta = plat::Formatear(

@@ -72,6 +72,11 @@ ResultadoArchivo CargarArchivoDatos(const std::filesystem::path& ruta);
 // failure the previous file is whole and the answer false.
 bool EscribirArchivoDatos(const std::filesystem::path& ruta, std::string* error = nullptr);
 
+// What the open windows hold and the model does not yet (a memo being
+// typed) is handed to the model before the timetable is written or printed;
+// empty: nothing.
+extern std::function<void()> VolcarEdicionesPendientes;
+
 // TMainForm::SalvarDatos: writes the current timetable to `ruta` (empty:
 // ArchivoDatos). Asks before writing anonimo.dat; reports failures. Only on
 // success, and only when the file written is the current file: clears the

@@ -647,6 +647,8 @@ bool TMainForm::EstadoEfectivo(const std::string& nombre, bool v,
   const bool celda = MarcoSoluc && MarcoSoluc->HayCeldaElegida();
   if (deCelda.count(nombre) && !celda) return false;
   if (nombre == "SpeedButtonCopiar") return celda || copiado;
+  if (nombre == "SpeedButtonPermutar") return MarcoSoluc && MarcoSoluc->PuedePermutar();
+  if (nombre == "SpeedButtonIntercambiar") return MarcoSoluc && MarcoSoluc->PuedeIntercambiar();
   if (nombre == "SpeedButtonPoner") return copiado;
   return true;
 }
@@ -1152,6 +1154,8 @@ bool TMainForm::ImpresionPosible() const {
 }
 
 void TMainForm::FilePrint(QObject*) {
+  // A printed timetable shows the comments being typed.
+  if (VolcarEdicionesPendientes) VolcarEdicionesPendientes();
   TEleccionImpresion e = ElegirImpresion(ContextoImpresion());
   if (e.preguntarAsignaturas &&
       Mensaje(Traducir("SIncluirListAsig", "¿Incluir lista de asignaturas?"), TitulosMensaje[0],

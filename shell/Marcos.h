@@ -98,6 +98,10 @@ class TMarcoSolucBase : public QWidget {
   }
   // A cell of the timetable shown is chosen: the cell commands act on it.
   virtual bool HayCeldaElegida() const { return true; }
+  // Permutar has a session to mark (the cell's or the described one);
+  // Intercambiar a cell to start from.
+  virtual bool PuedePermutar() const { return HayCeldaElegida(); }
+  virtual bool PuedeIntercambiar() const { return HayCeldaElegida(); }
   // The frame's commands.
   virtual void MEditarClick(QObject*) {}
   virtual void MEditar2Click(QObject*) {}

@@ -673,7 +673,10 @@ void MostrarPanelSesion(TMarcoSoluc& m, int32_t s, int32_t t) {
     if (w) w->hide();
   QWidget* pagina = m.PageControl->currentWidget();
   const bool sencilla = pagina == m.TabProfe || pagina == m.TabGrupo || pagina == m.TabAula;
-  const bool mostrar = pagina != m.TabComent && (s >= 0 || sencilla);
+  // The teacher figures and free hours have no session to show.
+  QWidget* otra = m.PageControlOtros->currentWidget();
+  const bool sinSesion = pagina == m.TabOtros && (otra == m.TabProfDisp || otra == m.TabInfHorProf);
+  const bool mostrar = pagina != m.TabComent && !sinSesion && (s >= 0 || sencilla);
   SesionActual = s;
   TextoActual = t;
   if (!MainForm || !MainForm->PanelInfo) return;

@@ -28,12 +28,15 @@
 #include "solutions/EditarSesion.h"
 #include "solutions/Geometria.h"
 #include "solutions/InfoSesion.h"
+#include "solutions/Informes.h"
 #include "solutions/Pintar.h"
 
 std::function<void(const char*)> TMarcoSoluc::GenerarModo = [](const char* modo) { Generar(modo); };
 std::function<void(TMarcoSoluc&, int32_t, int32_t, int, int)> TMarcoSoluc::EditarSesion =
     EditarSesionModal;
-std::function<int32_t(TMarcoSoluc&)> TMarcoSoluc::SesionFilaInforme;
+std::function<int32_t(TMarcoSoluc&)> TMarcoSoluc::SesionFilaInforme = [](TMarcoSoluc& m) {
+  return m.SesionFilaActual();
+};
 
 namespace {
 
@@ -171,6 +174,8 @@ TMarcoSoluc::TMarcoSoluc(QWidget* propietario) : TMarcoSolucBase(propietario) {
   }
   TabOtros = pagina("TabOtros", "Otros informes", nullptr, PageControlOtros);
   TabComent = pagina("TabComent", "Comentarios", nullptr, nullptr);
+  CrearInformes();
+  CrearComentarios();
   // The popup menu of the grids.
   PopupMenuSol = new QMenu(this);
   PopupMenuSol->setObjectName(QStringLiteral("PopupMenuSol"));
@@ -204,9 +209,6 @@ TMarcoSoluc::TMarcoSoluc(QWidget* propietario) : TMarcoSolucBase(propietario) {
   MAsistenteMoverGenerar2 = item("MAsistenteMoverGenerar2", "&Asistente (Generar)", "Ctrl+A", [this] {
     if (MainForm) MainForm->MAsistenteGenerarClick(MAsistenteMoverGenerar2);
   });
-  // Permute and swap belong to dialogs not built yet.
-  MPermutar->setVisible(false);
-  MIntercambiar->setVisible(false);
   MEditar->setEnabled(EditarSesion != nullptr);
   connect(PopupMenuSol, &QMenu::aboutToShow, this, [this] { PopupMenuSolPopup(); });
 
@@ -269,6 +271,8 @@ TMarcoSoluc::~TMarcoSoluc() {
   // The focus leaves the children while QWidget destroys them: this frame
   // is no TMarcoSoluc by then and must not hear it.
   disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+  // The comments being typed reach the model before the frame goes.
+  TabComentExit();
   if (DataMod && DataMod->TablaTextosCelda.Active()) DataMod->TablaTextosCelda.Close();
   if (!Cifras.empty() && MainForm && MainForm->PanelCifras &&
       MainForm->PanelCifras->toolTip() == plat::QDeUtf8(plat::Win1252AUtf8(Cifras)).trimmed())
@@ -481,6 +485,12 @@ std::string TMarcoSoluc::PestanaOtros() const {
 
 void TMarcoSoluc::FormActivate() {
   const QScopedValueRollback<bool> activando(activando_, true);
+  // With errors in the data the frame takes no focus: it goes back to the
+  // data frame, whose error list says what to mend.
+  if (HayErrores && MarcoDatos && MarcoDatos->isVisible()) {
+    MarcoDatos->setFocus(Qt::OtherFocusReason);
+    return;
+  }
   if (ReorganizacionAutomatica && !SesionesAlDia) Regenerar();
   MarcoSoluc = this;
   ActivarVentanaPrincipal();
@@ -519,8 +529,8 @@ void TMarcoSoluc::BotonesPestana() {
     if (QToolButton* b = m.Boton(n)) b->setVisible(horario);
   for (const char* n : {"SpeedButtonEditar", "SpeedButtonCopiar"})
     if (QToolButton* b = m.Boton(n)) b->setVisible(!comentarios);
-  // Copying from the report lists is not built: only the timetables copy.
-  m.PonerEstadoItem("SpeedButtonCopiar", horario);
+  // The session reports copy their row's session.
+  m.PonerEstadoItem("SpeedButtonCopiar", horario || EsInformeSesiones(InformePestana()));
   m.PonerEstadoItem("SpeedButton9", !comentarios);
   m.PonerEstadoItem("MImprimir", !comentarios);
   m.HabilitarComandos();
@@ -554,6 +564,9 @@ void TMarcoSoluc::ListaResumen(int tipo) {
 }
 
 void TMarcoSoluc::PageControlChange() {
+  QWidget* anterior = paginaAnterior_;
+  paginaAnterior_ = PageControl->currentWidget();
+  if (anterior == TabComent && paginaAnterior_ != TabComent) TabComentExit();
   PageControl->setFocus();
   if (MainForm) {
     MainForm->OcultarBuscar();
@@ -600,6 +613,10 @@ void TMarcoSoluc::PageControlChange() {
                      static_cast<QWidget*>(CBVerMarco1Aula)})
     x->setVisible(dos && w == TabAula);
   if (tipo == 0 || tipo >= 4) Refrescar();
+  // The report and comment tabs are filled each time they are shown.
+  if (w == TabComent) TabComentShow();
+  const std::string informe = InformePestana();
+  if (!informe.empty()) MostrarInforme(informe);
 }
 
 void TMarcoSoluc::CBVerMarcoAulaClick() {
@@ -679,6 +696,8 @@ void TMarcoSoluc::PopupMenuSolPopup() {
       a->setEnabled(false);
     if (SesionEditada < 0 && TextoLibreEditado.Posicion < 0) MCopiar->setEnabled(false);
   }
+  MPermutar->setEnabled(PuedePermutar());
+  MIntercambiar->setEnabled(PuedeIntercambiar());
   if (EdicionPermitida()) return;
   for (QAction* a : {MQuitar, MPoner, MEditar, MFijar, MFijarTodo, MFijarHorario, MMarcar,
                      MMarcarTodo, MPermutar, MIntercambiar, MConfigurarcelda, MMoverGenerar})
@@ -917,8 +936,18 @@ void TMarcoSoluc::MPonerGenerarClick(QObject*) {
 
 void TMarcoSoluc::MMoverGenerarClick(QObject*) {
   int32_t s = -1;
-  if (!ComandoMover(Vista, s)) return;
+  // On the placed sessions and the six lists of other reports, the row's.
+  const std::string informe = InformePestana();
+  const bool fila = informe != "sincolocar" && EsInformeSesiones(informe);
+  if (fila) s = SesionFilaActual();
+  if (s >= 0) {
+    SesionEditada = s;
+    ElegirSesionEditada(s);
+  } else if (!ComandoMover(Vista, s)) {
+    return;
+  }
   if (s >= 0 && GenerarModo) GenerarModo("MoverEditada");
+  if (fila) Refrescar();
 }
 
 QColor ColorPestanaSoluc(int i) {

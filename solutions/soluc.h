@@ -24,9 +24,15 @@
 class QAction;
 class QCheckBox;
 class QLabel;
+class QLineEdit;
 class QMenu;
+class QPlainTextEdit;
 class QTabWidget;
 class QToolButton;
+
+namespace plat {
+class TDBGrid;
+}
 
 class TMarcoSoluc : public TMarcoSolucBase {
  public:
@@ -55,6 +61,8 @@ class TMarcoSoluc : public TMarcoSolucBase {
   void ConfigurarCelda() override;
   bool SincronizarCon(int tipo, const std::string& abrev) override;
   bool HayCeldaElegida() const override;
+  bool PuedePermutar() const override;
+  bool PuedeIntercambiar() const override;
   void MEditarClick(QObject*) override;
   void MEditar2Click(QObject*) override;
   void MCopiarClick(QObject*) override;
@@ -68,6 +76,9 @@ class TMarcoSoluc : public TMarcoSolucBase {
   void MMarcartodoClick(QObject*) override;
   void MPonerGenerarClick(QObject*) override;
   void MMoverGenerarClick(QObject*) override;
+  void MPermutarClick(QObject*) override;
+  void MIntercambiarClick(QObject*) override;
+  void TitulosInformes() override;
 
   // ---- events
   void FormActivate();
@@ -87,6 +98,23 @@ class TMarcoSoluc : public TMarcoSolucBase {
   // The frame a refresh shows (see SlotMarcoActivo); this one when it sits
   // in no slot.
   TMarcoSoluc* MarcoActivo();
+
+  // ---- reports
+  // The show handler of a report tab: its table rebuilt from the model.
+  void MostrarInforme(const std::string& informe);
+  // The report of the active tab ("" on the timetables and the comments).
+  std::string InformePestana() const;
+  // The session of the current row of the active report tab; -1 none.
+  int32_t SesionFilaActual() const;
+  void SesionDeInforme();
+  void DBGridSinColocarTitleButtonClick(const std::string& campo);
+  plat::TDBGrid* RejillaInforme(const std::string& informe) const;
+  void PopupMenuInformesPopup(QMenu* menu);
+  // ---- comments
+  void TabComentShow();
+  // The memos handed to the model (leaving the tab, saving, printing,
+  // closing); nothing while the tab was not loaded.
+  void TabComentExit();
 
   // ---- state
   TVistaHorario Vista;
@@ -111,6 +139,17 @@ class TMarcoSoluc : public TMarcoSolucBase {
   QLabel *LVerMarcosProfe, *LVerMarcosAula;
   QCheckBox *CBVerMarco0Prof, *CBVerMarco1Prof, *CBVerMarco0Aula, *CBVerMarco1Aula;
   QMenu* PopupMenuSol;
+  QWidget *TabFijas, *TabMarcadas, *TabLibres, *TabNoProhib, *TabNoPrefer, *TabNoAlter,
+      *TabInfHorProf, *TabProfDisp, *TabAulasDisp;
+  plat::TDBGrid *DBGridSinColocar, *DBGridColocadas, *DBGridFijas, *DBGridMarcadas,
+      *DBGridReasig, *DBGridNoProhib, *DBGridNoPref, *DBGridNoAlter, *DBGridInfoProf,
+      *DBGridProfDisp, *DBGridAulasDisp;
+  QMenu *PopupMenuSinColocar, *PopupMenuOtrosInformes;
+  QAction *MCopiar1, *MEditar2, *MPonerGenerar, *MAsistentePonerGenerar, *MCopiar2, *MEditar1,
+      *MMoverGenerar1, *MAsistenteMoverGenerar;
+  QLabel *LComentSoluc, *LComentHor, *LAplicar;
+  QPlainTextEdit *MemoComent, *MemoComentIndiv;
+  QLineEdit* EdAplicar;
   QAction *MCopiar, *MQuitar, *MPoner, *MEditar, *MFijar, *MFijarTodo, *MFijarHorario, *MMarcar,
       *MMarcarTodo, *MPermutar, *MIntercambiar, *MConfigurarcelda, *MMoverGenerar,
       *MAsistenteMoverGenerar2;
@@ -134,6 +173,12 @@ class TMarcoSoluc : public TMarcoSolucBase {
   void BotonesPestana();
   void Comando(const std::function<void()>& f);
   void QuitarMarca(plat::RejillaDibujo& g);
+  void CrearInformes();
+  void CrearComentarios();
+  // The page shown before the last tab change (the comments are committed
+  // when it is left).
+  QWidget* paginaAnterior_ = nullptr;
+  bool comentariosCargados_ = false;
 
   std::array<QToolButton*, 3> marcaNav_{};
   std::array<int, 3> marcador_{{-1, -1, -1}};

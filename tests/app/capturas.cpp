@@ -738,6 +738,69 @@ void Guion() {
     Luego(800);
     CerrarModal();
   });
+  // The report tabs of the solution frame: a row of the placed sessions
+  // shown in the session panel, the free teachers, the teacher figures.
+  Paso("placed report", [] {
+    TMarcoSoluc* m = Soluc();
+    if (!m) return Luego(300);
+    m->PageControl->setCurrentWidget(m->TabColocadas);
+    QApplication::processEvents();
+    plat::TDBGrid* g = m->DBGridColocadas;
+    if (g->model() && g->model()->rowCount() > 2) {
+      const QRect r = g->visualRect(g->model()->index(2, 1));
+      QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+    }
+    Foto(QStringLiteral("informe-colocadas"));
+    Luego(300);
+  });
+  Paso("free teachers", [] {
+    TMarcoSoluc* m = Soluc();
+    if (!m) return Luego(300);
+    m->PageControl->setCurrentWidget(m->TabOtros);
+    m->PageControlOtros->setCurrentWidget(m->TabProfDisp);
+    Foto(QStringLiteral("informe-prof-disp"));
+    Luego(300);
+  });
+  Paso("teacher figures", [] {
+    TMarcoSoluc* m = Soluc();
+    if (!m) return Luego(300);
+    m->PageControlOtros->setCurrentWidget(m->TabInfHorProf);
+    Foto(QStringLiteral("informe-info-prof"));
+    Luego(300);
+  });
+  Paso("comments", [] {
+    TMarcoSoluc* m = Soluc();
+    if (!m) return Luego(300);
+    m->PageControl->setCurrentWidget(m->TabComent);
+    Foto(QStringLiteral("comentarios"));
+    Luego(300);
+  });
+  // Permute and swap from a lesson of the teacher timetable.
+  Paso("permute", [] {
+    TMarcoSoluc* m = Soluc();
+    if (!m) return Luego(300);
+    m->PageControl->setCurrentIndex(0);
+    QApplication::processEvents();
+    bool hay = false;
+    for (int d = 0; d < NumDias && !hay; ++d)
+      for (int h = 0; h < NumHoras && !hay; ++h) hay = SesionEn(*m, *m->DrawGridProf, d, h) >= 0;
+    Luego(1500);
+    if (hay) m->MPermutar->trigger();
+  });
+  Paso("permute shown", [] {
+    Foto(QStringLiteral("permutar"));
+    Luego(600);
+    CerrarModal();
+  });
+  Paso("swap", [] {
+    Luego(1500);
+    if (TMarcoSoluc* m = Soluc()) m->MIntercambiar->trigger();
+  });
+  Paso("swap shown", [] {
+    Foto(QStringLiteral("intercambiar"));
+    Luego(600);
+    CerrarModal();
+  });
   Paso("quit", [] {
     Luego(1500);
     CerrarModal();

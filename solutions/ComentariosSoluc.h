@@ -1,0 +1,30 @@
+#pragma once
+// The comments tab without a window: the private comment of the solution
+// and the comment of one teacher, group or classroom, loaded into the two
+// memos and written back, the individual one to every entity of the kind
+// whose abbreviation matches the "Aplicar a:" pattern.
+
+#include <cstdint>
+#include <string>
+
+#include "model/Tipos.h"
+
+// Characters each memo keeps.
+constexpr int LargoComentarioSolucion = 1190;
+constexpr int LargoComentarioIndividual = 299;
+
+// What the tab shows, Windows-1252.
+struct TComentariosPestana {
+  std::string Solucion, Individual, Aplicar;
+};
+
+// Tidies the comment records (one per entity, none for a deleted one) and
+// loads the solution comment and the comment of entity e of `tabla`, with
+// its abbreviation as the pattern. A last line break is dropped.
+TComentariosPestana CargarComentarios(const TEntidad* tabla, int32_t e);
+
+// Writes the memos back: the solution comment whole (at most 1,190
+// characters), the individual comment (at most 299) to every entity of
+// `tabla` matching the pattern (at most 10 characters); an empty memo
+// clears their comments. Answers how many entities received it.
+int GuardarComentarios(const TEntidad* tabla, const TComentariosPestana& c);

@@ -1,0 +1,371 @@
+// The report tabs, the comments tab, permute and swap through the real main
+// window on the solved sample school: a report fills when its tab is shown,
+// a row leads to its session in the session panel, a click on a title sorts
+// and marks it, the teacher reports hide the panel, comments typed in the
+// tab reach the teachers of the pattern when the tab is left and the
+// solution comment when the timetable is saved, two lessons marked in a
+// teacher's timetable exchange places, and two days swap.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/ServiciosPrograma.h"
+#include "generator/Choques.h"
+#include "generator/qt/Permutar.h"
+#include "generator/qt/intercam.h"
+#include "model/K.h"
+#include "model/PonerEditada.h"
+#include "platform/qt/RejillaDB.h"
+#include "platform/text/Texto.h"
+#include "platform/ui/UiSinPantalla.h"
+#include "shell/Archivo.h"
+#include "shell/Main.h"
+#include "shell/Marcos.h"
+#include "shell/modulo.h"
+#include "solutions/Geometria.h"
+#include "solutions/InfoSesion.h"
+#include "solutions/ComentariosSoluc.h"
+#include "solutions/Informes.h"
+#include "solutions/Permutar.h"
+#include "solutions/soluc.h"
+#include "tests/CuandoHaya.h"
+#include "tests/TempDir.h"
+#include "tests/app/VentanaReal.h"
+
+// Fontconfig keeps its configuration for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace {
+
+std::string Abrev(const TEntidad& e) { return std::string(plat::TextoCampo(e.Abrev)); }
+
+class InformesRecorrido : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AplicacionDePrueba("test_informes_recorrido");
+    DirPrograma = prog_.ruta();
+    InstalarServiciosPrograma();
+    archivo_ = CopiarEjemplo(prog_.ruta());
+    ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog_.ruta(), dm_, v_));
+    ASSERT_EQ(AbrirHorario(*v_, archivo_.string(), false), 1);
+    ASSERT_NO_FATAL_FAILURE(ColocarTodasSinVentana(*v_));
+    v_->resize(1280, 800);
+    v_->show();
+    QApplication::processEvents();
+    marco_ = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
+    ASSERT_NE(marco_, nullptr);
+    ReorganizacionAutomatica = 0;
+    VerCambiosMano = [](TVerCambios&) { return 200; };
+    OrdenInformes.clear();
+  }
+  void TearDown() override {
+    VerCambiosMano = nullptr;
+    marco_ = nullptr;
+    v_.reset();
+    dm_.reset();
+    Servicios = TServiciosMain{};
+    VolcarEdicionesPendientes = nullptr;
+    DirPrograma.clear();
+    ArchivoDatos.clear();
+  }
+
+  // A click on the tab of `pagina` in a page control, as the user does.
+  static void ClicPestana(QTabWidget* pc, QWidget* pagina) {
+    const int i = pc->indexOf(pagina);
+    ASSERT_GE(i, 0);
+    QTabBar* b = pc->tabBar();
+    QTest::mouseClick(b, Qt::LeftButton, {}, b->tabRect(i).center());
+    QApplication::processEvents();
+    ASSERT_EQ(pc->currentWidget(), pagina);
+  }
+  static void ClicFila(plat::TDBGrid* g, int fila, int columna = 1) {
+    QApplication::processEvents();
+    const QRect r = g->visualRect(g->model()->index(fila, columna));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+    QApplication::processEvents();
+  }
+  static void ClicTitulo(plat::TDBGrid* g, const std::string& campo) {
+    const int c = g->ColumnaDeCampo(campo);
+    ASSERT_GE(c, 0) << campo;
+    QHeaderView* h = g->horizontalHeader();
+    const int x = h->sectionViewportPosition(c) + h->sectionSize(c) / 2;
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(x, h->height() / 2));
+    QApplication::processEvents();
+  }
+  // A click on day d, half-hour position p of the teacher's timetable.
+  void Pulsar(int d, int p) {
+    plat::RejillaDibujo* g = marco_->DrawGridProf;
+    QApplication::processEvents();
+    const int fila = (p - 2 * (marco_->Vista.ModeloActual->HoraDesde - 1)) / PasoPosiciones() + 1;
+    g->MoveCurrent(d + 1, fila);
+    QApplication::processEvents();
+    const plat::TRect r = g->CellRect(d + 1, fila);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, QPoint(r.Left + 5, r.Top + 3));
+    QApplication::processEvents();
+  }
+  // A teacher with two one-hour lessons outside connections on different
+  // days, shown; their slots.
+  bool DosLecciones(int32_t& a, int32_t& b) {
+    for (int f = 0; f < static_cast<int>(marco_->Filas[0].size()); ++f) {
+      marco_->IrAFila(1, f);
+      QApplication::processEvents();
+      const int32_t* o = Ocupacion(&Profes[marco_->Vista.EntidadActual]);
+      a = b = -1;
+      for (int32_t s = 0; s < PosicionesEnUso(); s += 2) {
+        const int32_t x = o[s];
+        if (x < 0 || Sesiones[x].PosicionLeccion != 0 || Sesiones[x].NCon != NINGUNO ||
+            Sesiones[x].AnchoLeccion != 1 || Sesiones[x].Posicion != s || (Sesiones[x].Flags & SES_FIJA))
+          continue;
+        if (a < 0) a = s;
+        else if (s / PosicionesPorDia() != a / PosicionesPorDia() &&
+                 Sesiones[x].Grupo != Sesiones[o[a]].Grupo) {
+          b = s;
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+
+  plat::UiDePrueba ui_;
+  TempDir prog_;
+  std::filesystem::path archivo_;
+  std::unique_ptr<TDataMod> dm_;
+  std::unique_ptr<TMainForm> v_;
+  TMarcoSoluc* marco_ = nullptr;
+};
+
+TEST_F(InformesRecorrido, AReportRowLeadsToItsSessionAndATitleSorts) {
+  ASSERT_NO_FATAL_FAILURE(ClicPestana(marco_->PageControl, marco_->TabColocadas));
+  EXPECT_EQ(marco_->InformeActual, "colocadas");
+  plat::TDBGrid* g = marco_->DBGridColocadas;
+  const int filas = static_cast<int>(FilasInforme("colocadas").size());
+  ASSERT_GT(filas, 10);
+  EXPECT_EQ(g->model()->rowCount(), filas);
+  EXPECT_LT(g->ColumnaDeCampo("POSICION"), 0);  // never shown
+  EXPECT_EQ(g->model()->headerData(g->ColumnaDeCampo("GRUP"), Qt::Horizontal).toString().toStdString(),
+            "Grup.");
+  // A row shows its session in the docked panel.
+  ClicFila(g, 3);
+  const int32_t s = marco_->SesionFilaActual();
+  ASSERT_GE(s, 0);
+  EXPECT_EQ(SesionActual, s);
+  TFormInfoSesion* p = PanelInfoSesion();
+  ASSERT_NE(p, nullptr);
+  EXPECT_TRUE(p->isVisible());
+  EXPECT_EQ(plat::Utf8AWin1252(p->labNomAsg->text().toStdString()),
+            std::string(plat::TextoCampo(NomAsig[Sesiones[s].Asig].Abrev)));
+  // A click on "Asig." sorts by it and draws that title red.
+  ASSERT_NO_FATAL_FAILURE(ClicTitulo(g, "ASIG"));
+  EXPECT_EQ(DataMod->TablaColocadas.IndexName(), "ASIG");
+  EXPECT_EQ(OrdenInformes, "TablaColocadasASIG");
+  const int c = g->ColumnaDeCampo("ASIG");
+  EXPECT_EQ(g->model()->headerData(c, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(),
+            QColor(Qt::red));
+  for (int f = 1; f < filas; ++f)
+    EXPECT_LE(g->model()->index(f - 1, c).data().toString(), g->model()->index(f, c).data().toString());
+  // The sorted rows still lead to their own sessions.
+  ClicFila(g, filas - 1);
+  const int32_t u = marco_->SesionFilaActual();
+  ASSERT_GE(u, 0);
+  EXPECT_EQ(SesionActual, u);
+  EXPECT_EQ(plat::Utf8AWin1252(g->model()->index(filas - 1, c).data().toString().toStdString()),
+            std::string(plat::TextoCampo(NomAsig[Sesiones[u].Asig].Abrev)));
+
+  // Other reports: the unplaced list is empty after a full placement.
+  ASSERT_NO_FATAL_FAILURE(ClicPestana(marco_->PageControl, marco_->TabSinColocar));
+  EXPECT_EQ(marco_->DBGridSinColocar->model()->rowCount(),
+            static_cast<int>(FilasInforme("sincolocar").size()));
+  ASSERT_NO_FATAL_FAILURE(ClicPestana(marco_->PageControl, marco_->TabOtros));
+  ASSERT_NO_FATAL_FAILURE(ClicPestana(marco_->PageControlOtros, marco_->TabProfDisp));
+  EXPECT_EQ(marco_->InformeActual, "profdisp");
+  EXPECT_FALSE(p->isVisible());  // the teacher reports hide the panel
+  plat::TDBGrid* d = marco_->DBGridProfDisp;
+  EXPECT_EQ(d->model()->rowCount(), static_cast<int>(FilasDisponibles(Profes).size()));
+  EXPECT_GE(d->ColumnaDeCampo("L1"), 0);
+  if (NumDias < MaxDias) {
+    EXPECT_LT(d->ColumnaDeCampo(CampoHora(NumDias, 0)), 0);
+  }
+  EXPECT_LT(d->ColumnaDeCampo(CampoHora(0, NumHoras)), 0);
+  // A title past the eighth hour or of a sixth day does not sort.
+  ASSERT_NO_FATAL_FAILURE(ClicTitulo(d, "NOMPROF"));
+  EXPECT_EQ(OrdenInformes, "TablaProfDispNOMPROF");
+  ASSERT_NO_FATAL_FAILURE(ClicPestana(marco_->PageControlOtros, marco_->TabInfHorProf));
+  EXPECT_EQ(marco_->DBGridInfoProf->model()->rowCount(), static_cast<int>(FilasInfoProf().size()));
+  ASSERT_NO_FATAL_FAILURE(ClicPestana(marco_->PageControlOtros, marco_->TabAulasDisp));
+  ASSERT_NO_FATAL_FAILURE(ClicTitulo(marco_->DBGridAulasDisp, "AULA"));
+  EXPECT_EQ(OrdenInformes, "TablaProfDispNOMPROF");  // never re-sorted
+  ASSERT_NO_FATAL_FAILURE(ClicPestana(marco_->PageControlOtros, marco_->TabFijas));
+  EXPECT_EQ(marco_->InformeActual, "fijas");
+  EXPECT_EQ(marco_->DBGridFijas->model()->rowCount(), static_cast<int>(FilasInforme("fijas").size()));
+}
+
+TEST_F(InformesRecorrido, CommentsReachTheModelWhenTheTabIsLeftOrTheTimetableSaved) {
+  marco_->IrAFila(1, 0);
+  QApplication::processEvents();
+  const int32_t prof = marco_->Vista.EntidadActual;
+  ASSERT_NO_FATAL_FAILURE(ClicPestana(marco_->PageControl, marco_->TabComent));
+  EXPECT_EQ(plat::Utf8AWin1252(marco_->EdAplicar->text().toStdString()), Abrev(Profes[prof]));
+  EXPECT_FALSE(v_->Boton("SpeedButton9")->isEnabled());  // no printing here
+  QTest::mouseClick(marco_->MemoComentIndiv->viewport(), Qt::LeftButton);
+  QTest::keyClicks(marco_->MemoComentIndiv, QString::fromUtf8("Guardia en el patio"));
+  marco_->EdAplicar->selectAll();
+  QTest::keyClicks(marco_->EdAplicar, "*");
+  ASSERT_NO_FATAL_FAILURE(ClicPestana(marco_->PageControl, marco_->TabProfe));
+  for (int32_t i = 0; i < NumProfes; ++i) {
+    if (Profes[i].Id == NINGUNO) continue;
+    ASSERT_EQ(BuscarComentario(Profes, i), 1) << i;
+    EXPECT_STREQ(BufferComentario, "Guardia en el patio");
+  }
+  // Back on the tab the comment is there; the solution comment typed and
+  // saved without leaving the tab is in the file.
+  ASSERT_NO_FATAL_FAILURE(ClicPestana(marco_->PageControl, marco_->TabComent));
+  EXPECT_EQ(marco_->MemoComentIndiv->toPlainText().toStdString(), "Guardia en el patio");
+  QTest::mouseClick(marco_->MemoComent->viewport(), Qt::LeftButton);
+  QTest::keyClicks(marco_->MemoComent, "Revisar el ");
+  marco_->MemoComent->insertPlainText(QString::fromUtf8("año"));
+  ASSERT_EQ(v_->SalvarDatos(archivo_.string()), 1);
+  EXPECT_EQ(plat::Win1252AUtf8(std::string(plat::TextoCampo(NotasSolucion, 1200))), "Revisar el año");
+  // The memo keeps at most its 300th character out.
+  marco_->MemoComentIndiv->setPlainText(QString(400, QLatin1Char('x')));
+  EXPECT_EQ(marco_->MemoComentIndiv->toPlainText().size(), LargoComentarioIndividual);
+}
+
+TEST_F(InformesRecorrido, TwoMarkedLessonsExchangePlaces) {
+  marco_->PageControl->setCurrentWidget(marco_->TabProfe);
+  QApplication::processEvents();
+  int32_t a, b;
+  ASSERT_TRUE(DosLecciones(a, b));
+  const int32_t prof = marco_->Vista.EntidadActual;
+  const int32_t sa = Ocupacion(&Profes[prof])[a], sb = Ocupacion(&Profes[prof])[b];
+  const int porDia = PosicionesPorDia();
+  EXPECT_TRUE(marco_->MPermutar->isVisible());
+  for (int32_t slot : {a, b}) {
+    Pulsar(slot / porDia, slot % porDia);
+    CuandoHaya([] { return FormPermutar && FormPermutar->isVisible(); },
+               [] { QTest::mouseClick(FormPermutar->BMarcar, Qt::LeftButton); });
+    marco_->MPermutar->trigger();
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(NumPermutar(), 2);
+  CuandoHaya([] { return FormPermutar && FormPermutar->isVisible(); },
+             [] { QTest::mouseClick(FormPermutar->BPermutar, Qt::LeftButton); });
+  v_->Boton("SpeedButtonPermutar")->click();
+  QApplication::processEvents();
+  // The viewer's Poner took it: the two lessons changed places.
+  EXPECT_EQ(ComprobarSinChoques(), 0);
+  EXPECT_EQ(Sesiones[sa].Posicion, b);
+  EXPECT_EQ(Sesiones[sb].Posicion, a);
+  EXPECT_EQ(NumPermutar(), 0);
+}
+
+TEST_F(InformesRecorrido, TwoDaysOfATeacherSwap) {
+  marco_->PageControl->setCurrentWidget(marco_->TabProfe);
+  QApplication::processEvents();
+  int32_t a, b;
+  ASSERT_TRUE(DosLecciones(a, b));
+  const int32_t prof = marco_->Vista.EntidadActual;
+  const int porDia = PosicionesPorDia();
+  Pulsar(a / porDia, a % porDia);
+  const int32_t sa = Ocupacion(&Profes[prof])[a];
+  const int d1 = a / porDia, d2 = b / porDia;
+  CuandoHaya([] { return FormIntercambiar && FormIntercambiar->isVisible(); }, [=] {
+    FormIntercambiar->EdDia1->setValue(d1 + 1);
+    FormIntercambiar->EdDia2->setValue(d2 + 1);
+    QTest::mouseClick(FormIntercambiar->BOKdh, Qt::LeftButton);
+  });
+  v_->Boton("SpeedButtonIntercambiar")->click();
+  QApplication::processEvents();
+  EXPECT_EQ(ComprobarSinChoques(), 0);
+  // The teacher's lesson of the first day stands on the second day now.
+  EXPECT_EQ(Sesiones[sa].Posicion / porDia, d2);
+  EXPECT_EQ(Sesiones[sa].Posicion % porDia, a % porDia);
+}
+
+TEST_F(InformesRecorrido, TheTeachersOfTwoAssignmentsAreExchangedFromTheSwapDialog) {
+  marco_->PageControl->setCurrentWidget(marco_->TabProfe);
+  QApplication::processEvents();
+  int32_t a, b;
+  ASSERT_TRUE(DosLecciones(a, b));
+  const int porDia = PosicionesPorDia();
+  Pulsar(a / porDia, a % porDia);
+  // Two lines of one group outside connections, of two fixed teachers.
+  int32_t l1 = -1, l2 = -1;
+  for (int32_t i = 0; i < NumLineas && l2 < 0; ++i) {
+    const TLineaAsig& x = LineasAsig[i];
+    if (x.Id == NINGUNO || x.NCon != NINGUNO || x.IdProf < 0 || x.IdProf >= INDETERMINADO) continue;
+    if (l1 < 0) {
+      l1 = i;
+    } else if (x.IdGrupo == LineasAsig[l1].IdGrupo && x.IdProf != LineasAsig[l1].IdProf &&
+               x.IdAsig != LineasAsig[l1].IdAsig) {
+      l2 = i;
+    }
+  }
+  ASSERT_GE(l2, 0);
+  auto texto = [](const char* c) { return QString::fromStdString(plat::Win1252AUtf8(c)); };
+  const std::string p1 = LineasAsig[l1].Prof, p2 = LineasAsig[l2].Prof;
+  // The same teacher twice is refused with a message, nothing changes.
+  auto elegir = [&](int32_t x, int32_t y) {
+    CuandoHaya([] { return FormIntercambiar && FormIntercambiar->isVisible(); }, [=] {
+      TFormIntercambiar& f = *FormIntercambiar;
+      f.PageControl1->setCurrentWidget(f.TabTextoLibre);
+      f.wwDBLookupComboDlgNomAsg1->setCurrentText(texto(LineasAsig[x].Asig));
+      f.wwDBLookupComboDlgGrupos1->setCurrentText(texto(LineasAsig[x].Grup));
+      f.wwDBLookupComboDlgProfes1->setCurrentText(texto(LineasAsig[x].Prof));
+      f.wwDBLookupComboDlgNomAsg2->setCurrentText(texto(LineasAsig[y].Asig));
+      f.wwDBLookupComboDlgGrupos2->setCurrentText(texto(LineasAsig[y].Grup));
+      f.wwDBLookupComboDlgProfes2->setCurrentText(texto(LineasAsig[y].Prof));
+      QTest::mouseClick(f.BOKProfes, Qt::LeftButton);
+    });
+    v_->Boton("SpeedButtonIntercambiar")->click();
+    QApplication::processEvents();
+  };
+  elegir(l1, l1);
+  ASSERT_FALSE(ui_.mensajes.empty());
+  EXPECT_EQ(ui_.mensajes.back().texto, "El profesor es el mismo.");
+  EXPECT_EQ(std::string(LineasAsig[l1].Prof), p1);
+  // The exchange: each line names the other teacher, the grids stay whole.
+  DatosModificados = 0;
+  elegir(l1, l2);
+  EXPECT_EQ(std::string(LineasAsig[l1].Prof), p2);
+  EXPECT_EQ(std::string(LineasAsig[l2].Prof), p1);
+  EXPECT_EQ(DatosModificados, 1);
+  EXPECT_EQ(ComprobarSinChoques(), 0);
+  for (int32_t s = 0; s <= UltimaSesion; ++s) {
+    if (Sesiones[s].Linea == l1) EXPECT_EQ(Sesiones[s].Prof, LineasAsig[l1].IdProf);
+  }
+}
+
+TEST_F(InformesRecorrido, WithErrorsInTheDataTheFrameSendsTheFocusBack) {
+  marco_->PageControl->setCurrentWidget(marco_->TabColocadas);
+  QApplication::processEvents();
+  MarcoDatos->setFocus();
+  QApplication::processEvents();
+  HayErrores = 1;
+  QTest::mouseClick(marco_->DBGridColocadas->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+  QApplication::processEvents();
+  QWidget* f = QApplication::focusWidget();
+  EXPECT_TRUE(f == nullptr || !marco_->isAncestorOf(f));
+  HayErrores = 0;
+  QTest::mouseClick(marco_->DBGridColocadas->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+  QApplication::processEvents();
+  EXPECT_TRUE(marco_->isAncestorOf(QApplication::focusWidget()));
+  EXPECT_EQ(MarcoSoluc, marco_);
+}
+
+}  // namespace
