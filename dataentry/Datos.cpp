@@ -38,6 +38,7 @@ TMarcoDatos::TMarcoDatos(TMainForm* principal, QWidget* padre)
   EnlazarRejillas();
 
   EnlazarEdicion();
+  EnlazarDepart();
   connect(PageControl, &QTabWidget::currentChanged, this, [this](int) {
     if (cambiandoPestana_) return;
     PageControlChanging(pestanaAnterior_);
@@ -209,6 +210,7 @@ void TMarcoDatos::FormDestroy() {
   if (!DataMod) return;
   if (enlaceErrores_ >= 0) DataMod->TablaErrores.QuitarEnlace(enlaceErrores_);
   enlaceErrores_ = -1;
+  DesenlazarDepart();
   for (TTable* t : {&DataMod->TablaNomAsg, &DataMod->TablaConcierto, &DataMod->TablaAsig,
                     &DataMod->TablaAsigEstruct, &DataMod->TablaAsigProf, &DataMod->TablaProf,
                     &DataMod->TablaGrup, &DataMod->TablaAula}) {
@@ -307,6 +309,7 @@ void TMarcoDatos::MostrarPestanaActual() {
     case TPestana::Conex: TabConexShow(); break;
     case TPestana::Coment: TabComentShow(); break;
     case TPestana::Concierto: TabConciertoShow(); break;
+    case TPestana::Depart: TabDepartShow(); break;
     default:
       TablaActual = nullptr;
       TablaEntidad = nullptr;
