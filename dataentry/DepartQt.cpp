@@ -99,7 +99,7 @@ void TMarcoDatos::TabDepartShow() {
     }
     FiltrarDepart();
   } catch (const plat::dbase::EDatabaseError& e) {
-    Mensaje(e.what(), TitulosMensaje[0], plat::MB_OK | plat::MB_ICONSTOP);
+    Mensaje(plat::Utf8AWin1252(e.what()), TitulosMensaje[0], plat::MB_OK | plat::MB_ICONSTOP);
   }
   DBGridAsigDepart->SetCampoSeleccionado("NHORAS");
 }
@@ -175,7 +175,7 @@ void TMarcoDatos::TotalesDepart() {
   try {
     total = TotalesLineasDepart(DataMod->TablaAsigDepart);
   } catch (const plat::dbase::EDatabaseError& e) {
-    Mensaje(e.what(), TitulosMensaje[0], plat::MB_OK | plat::MB_ICONSTOP);
+    Mensaje(plat::Utf8AWin1252(e.what()), TitulosMensaje[0], plat::MB_OK | plat::MB_ICONSTOP);
   }
   poner("LTotalHorasDepart2", QString::fromStdString(TextoHoras(total)));
   if (DBGridAsigDepart) DBGridAsigDepart->viewport()->update();

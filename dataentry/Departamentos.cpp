@@ -64,7 +64,7 @@ void Aviso(const std::string& texto) {
 }
 
 void ErrorTabla(const EDatabaseError& e) {
-  Mensaje(e.what(), TitulosMensaje[0], plat::MB_OK | plat::MB_ICONSTOP);
+  Mensaje(plat::Utf8AWin1252(e.what()), TitulosMensaje[0], plat::MB_OK | plat::MB_ICONSTOP);
 }
 
 }  // namespace
@@ -612,6 +612,11 @@ bool MismaCarpeta(const fs::path& a, const fs::path& b) {
 
 namespace {
 
+// A dBase field name holds ten characters: NGRUPOSUSADOS and NGRUPOSPROF
+// are stored cut to them, as dBase programs read them.
+constexpr const char* CampoGruposUsados = "NGRUPOSUSA";
+constexpr const char* CampoGruposProf = "NGRUPOSPRO";
+
 TFieldDef Texto(const char* n, int tam) { return {n, TFieldType::ftString, tam}; }
 TFieldDef Corto(const char* n) { return {n, TFieldType::ftSmallint}; }
 TFieldDef Real(const char* n) { return {n, TFieldType::ftFloat}; }
@@ -701,7 +706,7 @@ void EscribirTablasDepart(const fs::path& carpeta, const std::string& depart, TT
   TTable asig;
   Crear(asig, carpeta, "asigdepart",
         {Texto("ASIG", 10), Texto("ASIGTEXT", 100), Texto("NIVEL", 5), Texto("CURSO", 3),
-         Corto("NGRUPOS"), Real("NHORAS"), Corto("NGRUPOSUSADOS"), Real("THORAS")},
+         Corto("NGRUPOS"), Real("NHORAS"), Corto(CampoGruposUsados), Real("THORAS")},
         {{"ASIGTEXT", "ASIGTEXT"}});
   for (const TLineaExportada& l : activas) {
     asig.Append();
@@ -711,7 +716,7 @@ void EscribirTablasDepart(const fs::path& carpeta, const std::string& depart, TT
     asig.FieldByName("CURSO").SetAsString(l.curso);
     asig.FieldByName("NGRUPOS").SetAsInteger(l.ngrupos);
     asig.FieldByName("NHORAS").SetAsFloat(l.nhoras);
-    asig.FieldByName("NGRUPOSUSADOS").SetAsInteger(0);
+    asig.FieldByName(CampoGruposUsados).SetAsInteger(0);
     asig.FieldByName("THORAS").SetAsFloat(static_cast<double>(l.ngrupos) * l.nhoras);
     asig.Post();
   }
@@ -721,7 +726,7 @@ void EscribirTablasDepart(const fs::path& carpeta, const std::string& depart, TT
   TTable deprof;
   Crear(deprof, carpeta, "AsigDeProf",
         {Texto("PROF", 10), Texto("ASIG", 10), Texto("ASIGTEXT", 100), Texto("NIVEL", 5),
-         Texto("CURSO", 3), Corto("NGRUPOSPROF"), Real("THORASPROF"), Corto("NGRUPOSSIN")},
+         Texto("CURSO", 3), Corto(CampoGruposProf), Real("THORASPROF"), Corto("NGRUPOSSIN")},
         {{"PROF", "PROF"}, {"ASIGTEXT", "ASIGTEXT"}});
   TTable lista;
   lista.DatabaseName = DataMod->TablaProfList.DatabaseName;
@@ -746,7 +751,7 @@ void EscribirTablasDepart(const fs::path& carpeta, const std::string& depart, TT
       deprof.FieldByName("NIVEL").SetAsString(l.nivel);
       deprof.FieldByName("CURSO").SetAsString(l.curso);
       deprof.FieldByName("ASIGTEXT").SetAsString(l.asigText);
-      deprof.FieldByName("NGRUPOSPROF").SetAsInteger(0);
+      deprof.FieldByName(CampoGruposProf).SetAsInteger(0);
       deprof.FieldByName("NGRUPOSSIN").SetAsInteger(0);
       deprof.FieldByName("THORASPROF").SetAsFloat(0);
       deprof.Post();
@@ -862,7 +867,9 @@ int ImportarDepart(TNucleoDatos& n, const std::string& mostrado, TTable& lineas,
     t.Open();
     for (t.First(); !t.Eof(); t.Next())
       cuotas.push_back({datos::Texto(t, "PROF"), datos::Texto(t, "ASIG"), datos::Texto(t, "NIVEL"),
-                        datos::Texto(t, "CURSO"), datos::Numero(t, "NGRUPOSPROF")});
+                        datos::Texto(t, "CURSO"),
+                        datos::Numero(t, t.FindField("NGRUPOSPROF") ? "NGRUPOSPROF"
+                                                                     : CampoGruposProf)});
     t.Close();
     TTable p;
     p.DatabaseName = carpeta.string();

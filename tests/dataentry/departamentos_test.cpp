@@ -491,7 +491,7 @@ TEST_F(CarpetaDepart, ImportarTomaLasCuotasYLasDisponibilidades) {
       if (asig == "MAT" && prof == "T2") ngr = 1;  // takes the first empty slot
       if (asig == "AS1" && prof == "T3") ngr = 0;  // never removes anyone
       t.Edit();
-      t.FieldByName("NGRUPOSPROF").SetAsInteger(ngr);
+      t.FieldByName("NGRUPOSPRO").SetAsInteger(ngr);
       ASSERT_TRUE(t.Post());
     }
     t.Close();
