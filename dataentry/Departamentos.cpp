@@ -453,8 +453,7 @@ TResultadoCrearAsig CrearAsignaturasDepart(TNucleoDatos& n, const std::string& d
   }
   if (r.lineasSinHueco || r.asignacionesSinHueco) {
     Aviso(comprobar::Formato("SSinHuecoDepart",
-                             "No caben %d asignaturas y %d asignaciones de profesores: no se han "
-                             "creado.",
+                             "No caben %d asignaturas y %d asignaciones: no se han creado.",
                              r.lineasSinHueco, r.asignacionesSinHueco));
     return r;
   }
@@ -581,8 +580,7 @@ TResultadoLineasDepart CrearLineasDepart(TNucleoDatos& n, const std::string& des
   std::string aviso;
   if (r.sinHueco)
     aviso += comprobar::Formato("SSinHuecoLineasDepart",
-                                "No caben más líneas de departamento: %d asignaturas no se han "
-                                "enviado.",
+                                "No caben %d asignaturas en las líneas de departamento.",
                                 r.sinHueco);
   if (!r.profesSinSitio.empty()) {
     if (!aviso.empty()) aviso += "\n";
