@@ -415,7 +415,7 @@ class CarpetaDepart : public Depart {
     Depart::SetUp();
     n->Crear(false);
     // Four active lines and two inactive ones of MATEMATICAS, one of another.
-    LineaD(0, "", 3, {{"T1", 3, ""}}, "2\xBD", "11\xBD");
+    LineaD(0, "", 3, {{"T3", 1, ""}, {"T1", 2, ""}}, "2\xBD", "11\xBD");
     for (int k = 1; k < 6; ++k) {
       TLineaDepart& l = LineaD(k, "", 3, {{"T1", 3, ""}});
       plat::CopiarCampo(l.Asig, "AS" + std::to_string(k));
@@ -487,7 +487,7 @@ TEST_F(CarpetaDepart, ImportarTomaLasCuotasYLasDisponibilidades) {
     for (t.First(); !t.Eof(); t.Next()) {
       const std::string prof = Campo(t, "PROF"), asig = Campo(t, "ASIG");
       long ngr = 0;
-      if (asig == "MAT" && prof == "T1") ngr = 2;  // T1 is PR1 already
+      if (asig == "MAT" && prof == "T1") ngr = 1;  // T1 is PR2 already
       if (asig == "MAT" && prof == "T2") ngr = 1;  // takes the first empty slot
       if (asig == "AS1" && prof == "T3") ngr = 0;  // never removes anyone
       t.Edit();
@@ -516,9 +516,12 @@ TEST_F(CarpetaDepart, ImportarTomaLasCuotasYLasDisponibilidades) {
   EXPECT_GT(ImportarDepart(*n, "MATEMATICAS", dm.TablaAsigDepart, destino), 0);
   ASSERT_EQ(ui.mensajes.size(), 1u);
   EXPECT_EQ(ui.mensajes[0].texto, "Proceso terminado");
-  EXPECT_EQ(LineasDepart[0].NGr[0], 2);
-  EXPECT_STREQ(LineasDepart[0].Prof[1], "T2");
-  EXPECT_EQ(LineasDepart[0].NGr[1], 1);
+  EXPECT_STREQ(LineasDepart[0].Prof[0], "T3");
+  EXPECT_EQ(LineasDepart[0].NGr[0], 1);  // no row for T3: kept
+  EXPECT_STREQ(LineasDepart[0].Prof[1], "T1");
+  EXPECT_EQ(LineasDepart[0].NGr[1], 1);  // replaced
+  EXPECT_STREQ(LineasDepart[0].Prof[2], "T2");  // the first empty slot
+  EXPECT_EQ(LineasDepart[0].NGr[2], 1);
   EXPECT_STREQ(LineasDepart[1].Prof[0], "T1");
   EXPECT_STREQ(LineasDepart[1].Prof[1], "");
   for (int k = 0; k < 3; ++k) {
@@ -539,4 +542,53 @@ TEST_F(CarpetaDepart, ActivarTodasSoloTocaElDepartamentoFiltrado) {
   for (int k = 0; k < 6; ++k) EXPECT_EQ(LineasDepart[k].Marca, 0) << k;
   n->LeerLineasDepart();
   EXPECT_EQ(LineasDepart[6].Marca, 1);
+}
+
+TEST_F(CarpetaDepart, UnErrorDelMotorOUnaCopiaFallidaSeInformanSinTerminado) {
+  // A damaged teachers' table in the source: refused, lines as they were.
+  fs::create_directories(destino);
+  {
+    std::ofstream f(destino / "AsigDeProf.dbf", std::ios::binary);
+    f << "no es una tabla";
+  }
+  const std::vector<TLineaDepart> antes(LineasDepart, LineasDepart + NumLineasDepart);
+  ui.mensajes.clear();
+  EXPECT_EQ(ImportarDepart(*n, "MATEMATICAS", dm.TablaAsigDepart, destino), -1);
+  ASSERT_EQ(ui.mensajes.size(), 1u);
+  EXPECT_NE(ui.mensajes[0].texto, "Proceso terminado");
+  EXPECT_EQ(ui.mensajes[0].flags & 0xF0, 0x10);
+  for (std::size_t k = 0; k < antes.size(); ++k)
+    EXPECT_EQ(std::memcmp(&LineasDepart[k], &antes[k], sizeof(TLineaDepart)), 0) << k;
+  // A destination that cannot be made (a file stands in its way).
+  {
+    std::ofstream f(dir.ruta() / "archivo", std::ios::binary);
+    f << "x";
+  }
+  ui.mensajes.clear();
+  EXPECT_FALSE(ExportarDepart("MATEMATICAS", dm.TablaAsigDepart,
+                              [&] { return dir.ruta() / "archivo" / "dentro"; }));
+  ASSERT_EQ(ui.mensajes.size(), 1u);
+  EXPECT_NE(ui.mensajes[0].texto.find("No se han podido copiar"), std::string::npos);
+  // Cancelled: the department folder was written, nothing said.
+  ui.mensajes.clear();
+  EXPECT_FALSE(ExportarDepart("MATEMATICAS", dm.TablaAsigDepart, [] { return fs::path(); }));
+  EXPECT_TRUE(ui.mensajes.empty());
+  EXPECT_TRUE(fs::exists(plat::BuscarArchivo(carpeta, "asigdepart.dbf")));
+}
+
+TEST_F(Depart, MasDeQuinientasLineasPreparadasSeInformanYNoSeCreaNada) {
+  for (int i = 0; i < 20; ++i) {
+    const std::string letra(1, static_cast<char>('D' + i));
+    const int32_t g = Grupo("3" + letra, "ESO", "3");
+    plat::CopiarCampo(Grupos[g].G.Grupo, letra);
+  }
+  for (int k = 0; k < 26; ++k) {
+    TLineaDepart& l = LineaD(k, "", 20, {{"T1", 20, ""}});
+    plat::CopiarCampo(l.Curso, "3");
+    plat::CopiarCampo(l.Asig, "A" + std::to_string(k));
+  }
+  const TResultadoCrearAsig r = CrearAsignaturasModelo("MATEMATICAS");
+  EXPECT_TRUE(r.errores);
+  EXPECT_TRUE(HayError("Más de 500 asignaturas"));
+  EXPECT_EQ(NumLineas, 0);
 }
