@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dataentry/Comun.h"
+#include "dataentry/Departamentos.h"
 #include "dataentry/Lectura.h"
 #include "dataentry/Nucleo.h"
 #include "model/K.h"
@@ -77,7 +78,9 @@ void TNucleoDatos::GrabarAsigDepart() {
       datos::Poner(t, "SESI", plat::TextoCampo(l.Sesi));
       datos::Poner(t, "TIPO", l.Tipo ? std::string(1, l.Tipo) : std::string());
       datos::PonerNumero(t, "NGRUPOS", l.NGrupos);
-      datos::PonerNumero(t, "THORAS", l.THoras);
+      // The record keeps the whole hours; the row shows the half ones too.
+      if (plat::dbase::TField* f = t.FindField("THORAS"))
+        f->SetAsFloat(HorasLineaDepart(plat::TextoCampo(l.NHoras), l.NGrupos));
       datos::Poner(t, "GRUPOS", plat::TextoCampo(l.Grupos));
       t.FieldByName("PROFINDET").SetAsBoolean(l.ProfIndet != 0);
       for (int k = 0; k < 10; ++k) {
@@ -122,9 +125,13 @@ void TNucleoDatos::LeerAsigDepart(int32_t id) {
   if (!DataMod || !LineasDepart || id < 0 || id >= MaxLineasDepart) return;
   TTable& t = DataMod->TablaAsigDepart;
   if (!t.Active()) return;
+  // A new row carries "." until a subject is typed.
+  const std::string asig = datos::Texto(t, "ASIG");
+  if (asig.empty() || asig == "-" || asig == ".") return;
   TLineaDepart& l = LineasDepart[id];
   VaciarLineaDepart(l);
   l.Id = id;
+  FilaLineaDepart[id] = static_cast<int32_t>(datos::Numero(t, "N"));
   l.Marca = t.FieldByName("MARCA").AsBoolean() ? 1 : 0;
   plat::CopiarCampo(l.Depart, datos::Texto(t, "DEPART"));
   plat::CopiarCampo(l.Asig, datos::Texto(t, "ASIG"));
@@ -135,14 +142,21 @@ void TNucleoDatos::LeerAsigDepart(int32_t id) {
   plat::CopiarCampo(l.Sesi, datos::Texto(t, "SESI"));
   l.Tipo = datos::Texto(t, "TIPO").c_str()[0];
   l.NGrupos = static_cast<int32_t>(datos::Numero(t, "NGRUPOS"));
-  l.THoras = static_cast<int32_t>(datos::Numero(t, "THORAS"));
+  {
+    plat::dbase::TField* f = t.FindField("THORAS");
+    const double h = f && !f->IsNull() ? f->AsFloat() : 0.0;
+    l.THoras = h > 0 && h < 1e9 ? static_cast<int32_t>(h) : 0;
+  }
   plat::CopiarCampo(l.Grupos, datos::Texto(t, "GRUPOS"));
   l.ProfIndet = t.FieldByName("PROFINDET").AsBoolean() ? 1 : 0;
   for (int k = 0; k < 10; ++k) {
     const std::string s = std::to_string(k + 1);
     plat::CopiarCampo(l.Prof[k], datos::Texto(t, ("PR" + s).c_str()));
+    // Neither "none" nor a pattern's answer is a teacher of the model.
     const int32_t p = BuscarEntidad(Profes, l.Prof[k], -1);
     l.IdProf[k] = p >= 0 && p < MaxProfes ? p : NINGUNO;
+    // The groups stay with a teacher not yet in the model: the checks
+    // pass such a slot over, and the next save must not lose them.
     l.NGr[k] = static_cast<int32_t>(datos::Numero(t, ("NGR" + s).c_str()));
     plat::CopiarCampo(l.Gr[k], datos::Texto(t, ("GR" + s).c_str()));
   }

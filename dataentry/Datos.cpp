@@ -38,6 +38,7 @@ TMarcoDatos::TMarcoDatos(TMainForm* principal, QWidget* padre)
   EnlazarRejillas();
 
   EnlazarEdicion();
+  EnlazarDepart();
   connect(PageControl, &QTabWidget::currentChanged, this, [this](int) {
     if (cambiandoPestana_) return;
     PageControlChanging(pestanaAnterior_);
@@ -153,7 +154,11 @@ void TMarcoDatos::FormCreate() {
     PageControl->setCurrentIndex(0);
   }
   GrillaActual = DBGridNomAsg;
-  CambiarIdioma();
+  for (int i : {5, 7, 11}) {
+    const bool ver = i == 5 ? UsarPrGrAs != 0 : i == 7 ? UsarProfIndet != 0 : UsarConcierto != 0;
+    PageControl->setTabVisible(i, ver);
+  }
+  if (LBAsigProf) LBAsigProf->setVisible(UsarProfIndet != 0);
   creado_ = true;
   TabNomAsgShow();
   if (principal_) principal_->PonerTitulo();
@@ -169,11 +174,7 @@ void TMarcoDatos::MostrarMenuEditar() {
 
 void TMarcoDatos::FormActivate() {
   EntidadMostrada = Profes;
-  desactivado_ = false;
-  if (!PrimeraActivacion) {
-    CambiarIdioma();
-    PrimeraActivacion = true;
-  }
+  if (!PrimeraActivacion) PrimeraActivacion = true;
   if (principal_) {
     principal_->PanelSBGuardar->show();
     principal_->PanelSBDatos->show();
@@ -196,7 +197,6 @@ void TMarcoDatos::FormDeactivate() {
     GuardarPestana();
   }
   EntidadMostrada = nullptr;
-  desactivado_ = true;
 }
 
 void TMarcoDatos::closeEvent(QCloseEvent* e) {
@@ -210,6 +210,7 @@ void TMarcoDatos::FormDestroy() {
   if (!DataMod) return;
   if (enlaceErrores_ >= 0) DataMod->TablaErrores.QuitarEnlace(enlaceErrores_);
   enlaceErrores_ = -1;
+  DesenlazarDepart();
   for (TTable* t : {&DataMod->TablaNomAsg, &DataMod->TablaConcierto, &DataMod->TablaAsig,
                     &DataMod->TablaAsigEstruct, &DataMod->TablaAsigProf, &DataMod->TablaProf,
                     &DataMod->TablaGrup, &DataMod->TablaAula}) {
@@ -308,14 +309,7 @@ void TMarcoDatos::MostrarPestanaActual() {
     case TPestana::Conex: TabConexShow(); break;
     case TPestana::Coment: TabComentShow(); break;
     case TPestana::Concierto: TabConciertoShow(); break;
-    case TPestana::Depart:
-      // The department lines are the tab's table: their cells complete as
-      // the cursor leaves them.
-      TablaActual = &DataMod->TablaAsigDepart;
-      TablaEntidad = &DataMod->TablaDepart;
-      GrillaActual = DBGridAsigDepart;
-      DesactivarComandos();
-      break;
+    case TPestana::Depart: TabDepartShow(); break;
     default:
       TablaActual = nullptr;
       TablaEntidad = nullptr;
@@ -366,7 +360,6 @@ void TMarcoDatos::TabNomAsgExit() {
 void TMarcoDatos::TabProfesShow() {
   if (GrillaActual == DBGridAsigProf && TablaActual == &DataMod->TablaAsigEstruct) return;
   DesactivarComandos();
-  AjustarColumnas();
   TTable& v = DataMod->TablaAsigEstruct;
   if (!v.Active()) v.Open();
   TablaActual = &v;
@@ -388,7 +381,6 @@ void TMarcoDatos::TabGruposShow() {
   MostrarMarcoGrupo();
   if (GrillaActual == DBGridAsigGrup && TablaActual == &DataMod->TablaAsigEstruct) return;
   DesactivarComandos();
-  AjustarColumnas();
   TTable& v = DataMod->TablaAsigEstruct;
   if (!v.Active()) v.Open();
   TablaActual = &v;
@@ -408,7 +400,6 @@ void TMarcoDatos::TabGruposShow() {
 void TMarcoDatos::TabAulasShow() {
   if (GrillaActual == DBGridAsigAula && TablaActual == &DataMod->TablaAsigEstruct) return;
   DesactivarComandos();
-  AjustarColumnas();
   TTable& v = DataMod->TablaAsigEstruct;
   v.SetFiltered(false);
   if (!v.Active()) v.Open();
@@ -436,7 +427,6 @@ void TMarcoDatos::TabAsigShow() {
   t.SetIndexName("N");
   t.Open();
   GrillaActual = DBGridAsig;
-  AjustarColumnas();
   DesactivarComandos();
   for (const char* n : {"MBuscar", "MSuprimirLinea", "MInsertar", "MDuplicarLinea",
                         "MReplicarLineaProfes", "MReplicarLineaGrupos"})
@@ -519,7 +509,6 @@ void TMarcoDatos::TabComentShow() {
 void TMarcoDatos::TabConexShow() {
   if (GrillaActual == DBGridConex) return;
   DesactivarComandos();
-  AjustarColumnas();
   TTable& v = DataMod->TablaAsigEstruct;
   if (!v.Active()) v.Open();
   TablaActual = &v;
@@ -586,10 +575,6 @@ void TMarcoDatos::gridErroresEnter() {
 }
 
 void TMarcoDatos::PageControlEnter(QObject*) {
-  if (desactivado_) {
-    desactivado_ = false;
-    EntidadMostrada = Profes;
-  }
   if (principal_) {
     principal_->PanelSBGuardar->show();
     principal_->PanelSBDatos->show();

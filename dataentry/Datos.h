@@ -134,6 +134,26 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
   void MostrarPestanaAsig() override;
   void MostrarPestanaAsigProf() override;
 
+  // ---- the departments tab
+  void TabDepartShow();
+  // The lines and the teacher list on the current department, renumbered,
+  // with their totals.
+  void FiltrarDepart();
+  void DataSourceDepartDataChange();
+  void DataSourceAsigDepartDataChange();
+  void DBGridAsigDepartEnter();
+  void DBGridAsigDepartExit();
+  void TotalesDepart() override;
+  // The department the tab shows (LDepartDepart2).
+  std::string DepartMostrado() const;
+  void BCrearAsignaturasClick();
+  void BReconstruirDepartClick();
+  void MEnviaraDepartClick(QObject* sender) override;
+  void BExportarDepartClick();
+  void BImportarDepartClick();
+  void BMarcarDepartClick();
+  void BDesmarcarDepartClick();
+
   // ---- what the main window asks (TMarcoDatosBase)
   std::string PestanaActiva() const override;
   void MostrarPestana(const std::string& nombre) override;
@@ -258,6 +278,9 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
   void MostrarPestanaActual();
   TPestana PestanaVisible() const;
   // The group's framework box: bound to BANDAH, shown with two frameworks.
+  void EnlazarDepart();
+  void DesenlazarDepart();
+  int enlaceAsigDepart_ = 0;
   void EnlazarMarcoGrupo();
   void MostrarMarcoGrupo();
 

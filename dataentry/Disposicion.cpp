@@ -548,6 +548,7 @@ void TMarcoDatos::CrearComponentes() {
         if (n == "MReplicarLineaProfes") ReplicarLinea(1);
         if (n == "MReplicarLineaGrupos") ReplicarLinea(2);
         if (n == "MFiltro") CambiarFiltro();
+        if (n == "MEnviaraDepart") MEnviaraDepartClick(nullptr);
       });
     }
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dataentry/Comun.h"
+#include "dataentry/Departamentos.h"
 #include "model/K.h"
 #include "shell/EnlaceMarcoDatos.h"
 #include "shell/modulo.h"
@@ -21,7 +22,9 @@ constexpr TCampoItem CamposItem[] = {
     {"ASIG", 1, "GRUP"},      {"ASIG", 2, "PROF"},        {"ASIG", 3, "AULA0"},
     {"ASIG", 4, "NHORAS"},    {"ASIG", 5, "SESI"},        {"ASIG", 6, "TIPO"},
     {"ASIG", 8, "NCON"},      {"ASIGPROF", 0, "ASIG"},    {"ASIGPROF", 1, "NIVEL"},
-    {"ASIGPROF", 2, "CURSO"}, {"CONCIERTO", 0, "CODCONC"}};
+    {"ASIGPROF", 2, "CURSO"}, {"CONCIERTO", 0, "CODCONC"},
+    {"DEPART", 0, "ASIG"},    {"DEPART", 1, "NIVEL"},     {"DEPART", 2, "CURSO"},
+    {"DEPART", 5, "NHORAS"},  {"DEPART", 6, "SESI"},      {"DEPART", 8, "GRUPOS"}};
 
 struct TTablaError {
   const char* tabla;
@@ -75,6 +78,7 @@ int32_t IdDeError(std::string_view tabla, int32_t linea) {
   if (linea < 0) return -1;
   if (tabla == "NOMASG") return SlotDeFila(FilaNomAsig, MaxNomAsig, linea + 1);
   if (tabla == "ASIGPROF") return SlotDeFila(FilaAsigProf, MaxAsigProf, linea + 1);
+  if (tabla == "DEPART") return SlotDeFila(FilaLineaDepart, MaxLineasDepart, linea + 1);
   if (tabla == "GRUPOS") return SlotDeFila(FilaGrupo, MaxGrupos, linea + 1);
   // The undetermined teacher or classroom row stands first and is counted.
   if (tabla == "PROFES") return SlotDeFila(FilaProf, MaxProfes, linea + (UsarProfIndet ? 0 : 1));

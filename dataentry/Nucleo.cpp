@@ -174,6 +174,7 @@ class TNucleoDatos::TEnlace : public TEnlaceMarcoDatos {
   void ReiniciarDialogoFiltro() override { n_.ReiniciarDialogoFiltro(); }
   void MostrarPestanaAsig() override { n_.MostrarPestanaAsig(); }
   void MostrarPestanaAsigProf() override { n_.MostrarPestanaAsigProf(); }
+  void TotalesDepart() override { n_.TotalesDepart(); }
 
  private:
   TNucleoDatos& n_;

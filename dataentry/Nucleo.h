@@ -177,6 +177,8 @@ class TNucleoDatos {
   virtual void ReiniciarDialogoFiltro() {}
   virtual void MostrarPestanaAsig() {}
   virtual void MostrarPestanaAsigProf() {}
+  // The department tab's totals after a department line is deleted.
+  virtual void TotalesDepart() {}
 
  protected:
   // The slot the current row of `t` reads into: its ID, or, when another

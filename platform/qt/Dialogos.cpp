@@ -15,6 +15,7 @@ std::function<QString(const QString&, const QString&)> HookAbrirArchivo;
 std::function<QString(const QString&, const QString&)> HookSalvarArchivo;
 std::function<TFuente(const TFuente&)> HookFuente;
 std::function<void(const QString&)> HookAbrirAyuda;
+std::function<QString(const QString&, const QString&)> HookCarpeta;
 
 namespace {
 QString Filtro(const QString& descripcion, const QString& patron) {
@@ -43,6 +44,16 @@ QString DialogoSalvarArchivo(QWidget* padre, const QString& carpeta, const QStri
   d.setDefaultSuffix(QStringLiteral("dat"));
   if (!archivo.isEmpty()) d.selectFile(QFileInfo(archivo).fileName());
   // QFileDialog asks before overwriting and refuses a folder that does not exist.
+  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
+  return d.selectedFiles().first();
+}
+
+QString DialogoCarpeta(QWidget* padre, const QString& titulo, const QString& carpeta) {
+  if (HookCarpeta) return HookCarpeta(titulo, carpeta);
+  QFileDialog d(padre, titulo, carpeta);
+  d.setAcceptMode(QFileDialog::AcceptOpen);
+  d.setFileMode(QFileDialog::Directory);
+  d.setOption(QFileDialog::ShowDirsOnly, true);
   if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
   return d.selectedFiles().first();
 }

@@ -29,10 +29,15 @@ TFuente DialogoFuente(QWidget* padre, const TFuente& inicial);
 QFont FuentePantalla(const TFuente& f);
 TFuente FuenteDeQt(const QFont& q, TColor color);
 
+// The folder dialog titled `titulo`, starting at `carpeta`; a new folder
+// may be made in it. The chosen folder, empty on cancel.
+QString DialogoCarpeta(QWidget* padre, const QString& titulo, const QString& carpeta);
+
 // Hooks for tests: when set they answer instead of the dialogs.
 extern std::function<QString(const QString& carpeta, const QString& descripcion)> HookAbrirArchivo;
 extern std::function<QString(const QString& carpeta, const QString& archivo)> HookSalvarArchivo;
 extern std::function<TFuente(const TFuente&)> HookFuente;
+extern std::function<QString(const QString& titulo, const QString& carpeta)> HookCarpeta;
 
 // The program's help: <dirPrograma>/Ayuda/<pagina> opened with the desktop's
 // viewer. False when there is no such file.

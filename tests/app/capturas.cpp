@@ -45,6 +45,7 @@
 #include "dialogs/paragenQt.h"
 #include "exchange/AsistenteFundir.h"
 #include "platform/qt/Dialogos.h"
+#include "platform/qt/NavegadorDB.h"
 #include "generator/qt/generar.h"
 #include "model/Globales.h"
 #include "shell/Archivo.h"
@@ -800,6 +801,29 @@ void Guion() {
     Foto(QStringLiteral("intercambiar"));
     Luego(600);
     CerrarModal();
+  });
+  // The departments tab: a department's lines rebuilt from the subject
+  // lines and activated, as a user starts planning.
+  Paso("departments", [] {
+    TMarcoDatos* m = Datos();
+    if (!m) return Luego(100);
+    QTabBar* barra = m->PageControl->tabBar();
+    const int i = static_cast<int>(TPestana::Depart);
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(i).center());
+    QApplication::processEvents();
+    QToolButton* siguiente = m->wwDBNavigator4->Boton(plat::TBotonNavegador::nbNext);
+    for (int k = 0; k < 7 && siguiente->isEnabled(); ++k) {
+      QTest::mouseClick(siguiente, Qt::LeftButton);
+      QApplication::processEvents();
+    }
+    for (const char* b : {"BReconstruirDepart", "BMarcarDepart"})
+      if (auto* boton = m->findChild<QPushButton*>(QString::fromLatin1(b)); boton && boton->isEnabled())
+        QTest::mouseClick(boton, Qt::LeftButton);
+    Luego(800);
+  });
+  Paso("departments shown", [] {
+    Foto(QStringLiteral("departamentos"));
+    Luego(500);
   });
   Paso("quit", [] {
     Luego(1500);

@@ -1,0 +1,280 @@
+// The departments tab walked as a user walks it in the real main window:
+// a department chosen with the navigator, its lines rebuilt from the subject
+// lines, a cell typed, the lines activated, subject lines created from them,
+// an error row reached, the department folder exported and imported, the
+// timetable saved and opened again.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <filesystem>
+#include <map>
+#include <vector>
+#include <string>
+
+#include "app/ServiciosPrograma.h"
+#include "dataentry/Datos.h"
+#include "dataentry/Departamentos.h"
+#include "model/K.h"
+#include "platform/qt/Dialogos.h"
+#include "platform/qt/NavegadorDB.h"
+#include "platform/qt/RejillaDB.h"
+#include "platform/text/Texto.h"
+#include "platform/ui/UiSinPantalla.h"
+#include "shell/Archivo.h"
+#include "shell/ComandosArchivo.h"
+#include "shell/Main.h"
+#include "shell/Principal.h"
+#include "shell/modulo.h"
+#include "tests/CuandoHaya.h"
+#include "tests/TempDir.h"
+#include "tests/app/VentanaReal.h"
+
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace fs = std::filesystem;
+using plat::TDBGrid;
+
+namespace {
+
+std::string Texto(QWidget* raiz, const char* nombre) {
+  auto* l = raiz->findChild<QLabel*>(QString::fromLatin1(nombre));
+  return l ? l->text().toStdString() : std::string("<sin etiqueta>");
+}
+
+class Departamentos : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AplicacionDePrueba("test_departamentos_recorrido");
+    DirPrograma = prog_.ruta();
+    InstalarServiciosPrograma();
+    archivo_ = CopiarEjemplo(prog_.ruta());
+    ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog_.ruta(), dm_, v_));
+    v_->resize(1280, 800);
+    v_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(v_.get()));
+    ASSERT_EQ(AbrirHorario(*v_, archivo_.string(), false), 1);
+    QApplication::processEvents();
+    marco = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+    ASSERT_NE(marco, nullptr);
+  }
+  void TearDown() override {
+    plat::HookCarpeta = nullptr;
+    v_.reset();
+    dm_.reset();
+    Servicios = TServiciosMain{};
+    DirPrograma.clear();
+    ArchivoDatos.clear();
+    DatosCargados = 0;
+  }
+  void Pestana(TPestana p) {
+    marco->PageControl->setCurrentIndex(static_cast<int>(p));
+    QApplication::processEvents();
+  }
+  QPushButton* Boton(const char* nombre) {
+    return marco->findChild<QPushButton*>(QString::fromLatin1(nombre));
+  }
+  // Clicks a button; the last message it showed, or "" when none.
+  std::string ClicConMensaje(const char* nombre) {
+    const std::size_t antes = ui_.mensajes.size();
+    QPushButton* b = Boton(nombre);
+    EXPECT_TRUE(b && b->isEnabled()) << nombre;
+    if (b) QTest::mouseClick(b, Qt::LeftButton);
+    QApplication::processEvents();
+    return ui_.mensajes.size() > antes ? plat::Win1252AUtf8(ui_.mensajes.back().texto)
+                                       : std::string();
+  }
+  // The navigator's "next" until the tab shows `dep`.
+  bool IrADepartamento(const std::string& dep) {
+    using B = plat::TBotonNavegador;
+    QToolButton* primero = marco->wwDBNavigator4->Boton(B::nbFirst);
+    if (primero->isEnabled()) QTest::mouseClick(primero, Qt::LeftButton);
+    QApplication::processEvents();
+    for (int i = 0; i < 200; ++i) {
+      if (Texto(marco, "LDepartDepart2") == plat::Win1252AUtf8(dep)) return true;
+      QToolButton* siguiente = marco->wwDBNavigator4->Boton(B::nbNext);
+      if (!siguiente->isEnabled()) return false;
+      QTest::mouseClick(siguiente, Qt::LeftButton);
+      QApplication::processEvents();
+    }
+    return false;
+  }
+
+  plat::UiDePrueba ui_;
+  TempDir prog_;
+  fs::path archivo_;
+  std::unique_ptr<TDataMod> dm_;
+  std::unique_ptr<TMainForm> v_;
+  TMarcoDatos* marco = nullptr;
+};
+
+// The department of most subject lines' teachers in the sample school.
+std::string DepartamentoConLineas() {
+  std::map<std::string, int> cuenta;
+  for (int i = 0; i < NumLineas; ++i) {
+    const TLineaAsig& l = LineasAsig[i];
+    if (l.Id == NINGUNO || l.IdProf < 0 || l.IdProf >= MaxProfes) continue;
+    const std::string d = plat::TextoCampo(Profes[l.IdProf].Depart).data();
+    if (!d.empty() && d != "-") ++cuenta[d];
+  }
+  std::string mejor;
+  for (const auto& [d, n] : cuenta)
+    if (mejor.empty() || n > cuenta[mejor]) mejor = d;
+  return mejor;
+}
+
+}  // namespace
+
+TEST_F(Departamentos, RebuildEditActivateCreateAndKeepTheLinesInTheFile) {
+  const std::string dep = DepartamentoConLineas();
+  ASSERT_FALSE(dep.empty()) << "the sample school has no teacher with a department";
+  Pestana(TPestana::Depart);
+  ASSERT_TRUE(IrADepartamento(dep));
+  EXPECT_EQ(Texto(marco, "LNumProfDepart2"), std::to_string(ContarProfesDepart(dep)));
+  // The print command has nothing to print here.
+  EXPECT_FALSE(v_->Item("MImprimir")->isEnabled());
+
+  // Rebuilt from the subject lines: inactive lines of this department.
+  EXPECT_EQ(ClicConMensaje("BReconstruirDepart"), "");
+  TTable& t = DataMod->TablaAsigDepart;
+  ASSERT_GT(t.RecordCount(), 0);
+  ASSERT_GT(NumLineasDepart, 0);
+  for (t.First(); !t.Eof(); t.Next()) EXPECT_FALSE(t.FieldByName("MARCA").AsBoolean());
+  EXPECT_NE(Texto(marco, "LTotalHorasDepart2"), "0");
+
+  // Activated: every line of the department, in the model at once.
+  EXPECT_EQ(ClicConMensaje("BMarcarDepart"), "");
+  t.First();
+  const int32_t id = IdDeFila(t);
+  ASSERT_GE(id, 0);
+  EXPECT_EQ(LineasDepart[id].Marca, 1);
+
+  // A typed cell reaches the model before the row is left.
+  TDBGrid* g = marco->DBGridAsigDepart;
+  g->setFocus();
+  QApplication::processEvents();
+  g->setCurrentIndex(g->Modelo()->index(0, g->ColumnaDeCampo("TIPO")));
+  const QModelIndex celda = g->Modelo()->index(0, g->ColumnaDeCampo("NIVEL"));
+  g->setCurrentIndex(celda);
+  g->edit(celda);
+  QLineEdit* ed = nullptr;
+  for (QLineEdit* w : g->viewport()->findChildren<QLineEdit*>())
+    if (w->isVisible()) ed = w;
+  ASSERT_NE(ed, nullptr);
+  const std::string nivel = LineasDepart[id].Nivel;
+  ed->selectAll();
+  QTest::keyClicks(ed, QStringLiteral("QQQ"));
+  QTest::keyClick(ed, Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_STREQ(LineasDepart[id].Nivel, "QQQ");
+
+  // An unknown level is an error row under "EN DEPARTAMENTOS", and nothing
+  // is created; a double click reaches the line.
+  const int32_t lineas = NumLineas;
+  EXPECT_EQ(ClicConMensaje("BCrearAsignaturas"), "");
+  EXPECT_EQ(NumLineas, lineas);
+  EXPECT_EQ(HayErrores, 1);
+  TTable& e = DataMod->TablaErrores;
+  bool seccion = false, nivelMal = false;
+  for (e.First(); !e.Eof(); e.Next()) {
+    const std::string x = e.FieldByName("TEXTO").AsString();
+    seccion |= x.find("EN DEPARTAMENTOS") != std::string::npos;
+    nivelMal |= x.find("Nivel desconocido") != std::string::npos;
+  }
+  EXPECT_TRUE(seccion);
+  EXPECT_TRUE(nivelMal);
+
+  // Put right, the creation runs and says it ended.
+  g->setFocus();
+  t.First();
+  t.Edit();
+  t.FieldByName("NIVEL").SetAsString(nivel);
+  ASSERT_TRUE(t.Post());
+  QApplication::processEvents();
+  EXPECT_EQ(std::string(LineasDepart[id].Nivel), nivel);
+  EXPECT_EQ(ClicConMensaje("BCrearAsignaturas"), "Proceso terminado");
+  EXPECT_EQ(HayErrores, 0);
+
+  // Saved and opened again: the department lines are the same.
+  const std::vector<TLineaDepart> antes(LineasDepart, LineasDepart + NumLineasDepart);
+  const fs::path copia = prog_.ruta() / "con-departamentos.DAT";
+  ASSERT_EQ(v_->SalvarDatos(copia.string()), 1);
+  ASSERT_EQ(AbrirHorario(*v_, copia.string(), false), 1);
+  QApplication::processEvents();
+  ASSERT_EQ(static_cast<std::size_t>(NumLineasDepart), antes.size());
+  for (std::size_t k = 0; k < antes.size(); ++k) {
+    EXPECT_EQ(LineasDepart[k].Id, antes[k].Id);
+    EXPECT_STREQ(LineasDepart[k].Asig, antes[k].Asig);
+    EXPECT_STREQ(LineasDepart[k].Grupos, antes[k].Grupos);
+    EXPECT_EQ(LineasDepart[k].Marca, antes[k].Marca);
+    EXPECT_EQ(LineasDepart[k].NGrupos, antes[k].NGrupos);
+  }
+}
+
+TEST_F(Departamentos, ExportAndImportThroughTheFolderDialog) {
+  const std::string dep = DepartamentoConLineas();
+  Pestana(TPestana::Depart);
+  ASSERT_TRUE(IrADepartamento(dep));
+  EXPECT_EQ(ClicConMensaje("BReconstruirDepart"), "");
+  EXPECT_EQ(ClicConMensaje("BMarcarDepart"), "");
+  const fs::path destino = prog_.ruta() / "para-el-departamento";
+  QString titulo;
+  plat::HookCarpeta = [&](const QString& t, const QString&) {
+    titulo = t;
+    return QString::fromStdString(destino.string());
+  };
+  EXPECT_EQ(ClicConMensaje("BExportarDepart"), "Proceso terminado");
+  EXPECT_EQ(titulo.toStdString(), "Seleccione un destino");
+  EXPECT_TRUE(fs::exists(destino / "asigdeprof.dbf"));
+  EXPECT_TRUE(fs::exists(destino / "profe.dbf"));
+  // The department folder itself, in other letters, is refused.
+  plat::HookCarpeta = [&](const QString&, const QString&) {
+    return QString::fromStdString((prog_.ruta() / "DEPARTAMENTOS").string());
+  };
+  EXPECT_EQ(ClicConMensaje("BExportarDepart"), "No se puede exportar a esta carpeta.");
+  // Imported back unchanged: the lines stay, the end is said.
+  plat::HookCarpeta = [&](const QString& t, const QString&) {
+    titulo = t;
+    return QString::fromStdString(destino.string());
+  };
+  EXPECT_EQ(ClicConMensaje("BImportarDepart"), "Proceso terminado");
+  EXPECT_EQ(titulo.toStdString(), "Seleccione un origen");
+  // Cancelled: nothing at all.
+  plat::HookCarpeta = [](const QString&, const QString&) { return QString(); };
+  EXPECT_EQ(ClicConMensaje("BImportarDepart"), "");
+}
+
+TEST_F(Departamentos, SendTheSelectedSubjectLinesToADepartment) {
+  Pestana(TPestana::Asig);
+  TDBGrid* g = marco->DBGridAsig;
+  g->setFocus();
+  QApplication::processEvents();
+  // Two rows selected with the mouse, Ctrl held for the second.
+  const int columna = g->ColumnaDeCampo("ASIG");
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                    g->visualRect(g->Modelo()->index(0, columna)).center());
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                    g->visualRect(g->Modelo()->index(1, columna)).center());
+  QApplication::processEvents();
+  ASSERT_EQ(g->SelectedList().size(), 2u);
+  EXPECT_TRUE(v_->Item("MEnviaraDepart")->isEnabled());
+  // The department search dialog: the first department taken.
+  std::string elegido;
+  CuandoHaya([] { return QApplication::activeModalWidget() != nullptr; }, [&elegido] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    d->accept();
+  });
+  const int32_t antes = NumLineasDepart;
+  marco->MEnviaraDepartClick(nullptr);
+  QApplication::processEvents();
+  EXPECT_GT(NumLineasDepart, antes);
+  EXPECT_EQ(DataMod->TablaAsigDepart.RecordCount() > 0, true);
+}
