@@ -271,7 +271,7 @@ void TFormAnadirGrupo::cbPlantillasChange() {
       GuardarPlantillaElegida(nombre);
       cursos_ = Asistente.Cursos();
     } else {
-      Avisar(Traducir("SPlantillaNoAbierta", "No se puede abrir la plantilla: ") +
+      Avisar(Traducir("SPlantillaNoAbierta", "No se puede abrir la plantilla:") + " " +
              plat::Utf8AWin1252(error));
     }
   }

@@ -63,7 +63,10 @@ std::vector<std::string> ListarPlantillas(const fs::path& dirPrograma) {
     if (it->is_symlink(e2) || !it->is_directory(e2)) continue;
     const std::string nombre = it->path().filename().string();
     if (nombre.empty() || nombre[0] == '.') continue;
-    if (::access(it->path().c_str(), W_OK | X_OK) != 0) continue;
+    const fs::perms permisos = it->status(e2).permissions();
+    if ((permisos & fs::perms::owner_write) == fs::perms::none ||
+        ::access(it->path().c_str(), W_OK | X_OK) != 0)
+      continue;
     r.push_back(nombre);
   }
   std::sort(r.begin(), r.end(), [](const std::string& a, const std::string& b) {
@@ -98,9 +101,9 @@ std::string ErrorNombrePlantilla(const std::string& nombre) {
     return u < 32 || u == 127 || c == '/' || c == '\\';
   });
   if (raro || w[0] == '.' || w == "..")
-    return Traducir("SPlantillaNoValida",
-                    "El nombre de la plantilla no puede empezar por un punto ni llevar "
-                    "barras o caracteres de control.");
+    return Traducir(
+        "SPlantillaNoValida",
+        "El nombre de la plantilla no puede empezar por un punto ni llevar barras o caracteres de control.");
   return {};
 }
 
@@ -114,7 +117,7 @@ bool CrearPlantilla(const fs::path& dirPrograma, const std::string& nombre, std:
   const fs::path raiz = CarpetaPlantillas(dirPrograma);
   const fs::path carpeta = CarpetaPlantilla(dirPrograma, nombre);
   const std::string prefijo =
-      Traducir("SPlantillaNoCreada", "No se ha podido crear la plantilla: ");
+      Traducir("SPlantillaNoCreada", "No se ha podido crear la plantilla:") + " ";
   std::error_code ec;
   fs::create_directories(carpeta, ec);
   if (ec || !fs::is_directory(carpeta, ec)) {

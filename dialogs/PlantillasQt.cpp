@@ -302,7 +302,7 @@ void TMarcoPlanti::Abrir(const std::string& nombre) {
   std::string error;
   abierta_ = AbrirPlantilla(*DataMod, nombre, &error);
   if (!abierta_) {
-    AvisarError(Traducir("SPlantillaNoAbierta", "No se puede abrir la plantilla: ") +
+    AvisarError(Traducir("SPlantillaNoAbierta", "No se puede abrir la plantilla:") + " " +
                 plat::Utf8AWin1252(error));
     return;
   }
