@@ -1,10 +1,13 @@
 #include "dialogs/PlantillasQt.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QInputDialog>
+#include <QLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -258,10 +261,8 @@ TMarcoPlanti::~TMarcoPlanti() { FormDestroy(); }
 
 void TMarcoPlanti::FormCreate() {
   PageControl->setCurrentWidget(TabNomAsg);
-  const int nom = PosicionesSplitPlanti[0] < 200 ? 450 : PosicionesSplitPlanti[0];
-  const int cur = PosicionesSplitPlanti[1] < 200 ? 540 : PosicionesSplitPlanti[1];
-  SplitNomAsgPl->setSizes({nom, 1000 - nom > 100 ? 1000 - nom : 100});
-  SplitCursosPl->setSizes({cur, 1000 - cur > 100 ? 1000 - cur : 100});
+  posicionNomAsg_ = PosicionesSplitPlanti[0] < 200 ? 450 : PosicionesSplitPlanti[0];
+  posicionCursos_ = PosicionesSplitPlanti[1] < 200 ? 540 : PosicionesSplitPlanti[1];
   TabNomAsgShow();
   TabNomAsgEnter();
 }
@@ -270,8 +271,8 @@ void TMarcoPlanti::FormDestroy() {
   if (!DataMod) return;
   const QList<int> a = SplitNomAsgPl->sizes();
   const QList<int> b = SplitCursosPl->sizes();
-  if (!a.isEmpty() && a[0] > 0) PosicionesSplitPlanti[0] = a[0];
-  if (!b.isEmpty() && b[0] > 0) PosicionesSplitPlanti[1] = b[0];
+  PosicionesSplitPlanti[0] = divisorNomAsg_ && !a.isEmpty() && a[0] > 0 ? a[0] : posicionNomAsg_;
+  PosicionesSplitPlanti[1] = divisorCursos_ && !b.isEmpty() && b[0] > 0 ? b[0] : posicionCursos_;
   TDataMod& dm = *DataMod;
   DBGridNomAsgPl->SetTabla(nullptr);
   DBGridAsigCurPl->SetTabla(nullptr);
@@ -291,6 +292,22 @@ void TMarcoPlanti::FormDestroy() {
     }
   dm.TablaAsigCurPl.SetFiltered(false);
   CerrarTablasPlantilla(dm);
+}
+
+void TMarcoPlanti::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  PonerDivisor(SplitNomAsgPl, posicionNomAsg_, divisorNomAsg_);
+  if (PageControl->currentWidget() == TabCursos)
+    PonerDivisor(SplitCursosPl, posicionCursos_, divisorCursos_);
+}
+
+void TMarcoPlanti::PonerDivisor(QSplitter* s, int posicion, bool& puesto) {
+  if (puesto || !s->isVisible()) return;
+  if (QLayout* l = s->parentWidget() ? s->parentWidget()->layout() : nullptr) l->activate();
+  const int total = s->width() - s->handleWidth();
+  if (total <= 0) return;
+  s->setSizes({posicion, std::max(total - posicion, 1)});
+  puesto = true;
 }
 
 void TMarcoPlanti::AvisarError(const std::string& texto) {
@@ -371,6 +388,7 @@ void TMarcoPlanti::TabNomAsgEnter() {
 }
 
 void TMarcoPlanti::TabCursosShow() {
+  PonerDivisor(SplitCursosPl, posicionCursos_, divisorCursos_);
   TitulosPlantilla();
   TabCursosEnter();
 }

@@ -69,7 +69,15 @@ class TMarcoPlanti : public QDialog {
   // The template table the line commands act on (kept between openings).
   static plat::dbase::TTable* TablaActivaPl;
 
+ protected:
+  void showEvent(QShowEvent* e) override;
+
  private:
+  // The stored splitter positions, applied when each tab is first shown
+  // (a hidden splitter has no width to divide yet).
+  void PonerDivisor(QSplitter* s, int posicion, bool& puesto);
+  int posicionNomAsg_ = 450, posicionCursos_ = 540;
+  bool divisorNomAsg_ = false, divisorCursos_ = false;
   void Abrir(const std::string& nombre);
   void AvisarError(const std::string& texto);
   std::vector<std::string> lista_;
