@@ -3,7 +3,10 @@
 // commands: installed by the program at start-up and by the tests that drive
 // the real main window, so both reach the same windows.
 #include "dataentry/Datos.h"
+#include "dialogs/AnadirBloquesQt.h"
+#include "dialogs/AnadirGrupoQt.h"
 #include "dialogs/ConfGenAv2Qt.h"
+#include "dialogs/PlantillasQt.h"
 #include "dialogs/ModifEstructHorarioQt.h"
 #include "dialogs/paragenQt.h"
 #include "exchange/AsistenteFundir.h"
@@ -93,4 +96,9 @@ inline void InstalarServiciosPrograma() {
   Servicios.Lanzadores["Vigilarmento"] = MExportaraVigilarmentoClick;
   Servicios.Lanzadores["Nube"] = AbrirNube;
   Servicios.Lanzadores["EnviarEmail"] = MEnviarEmailClick;
+  // The curriculum templates and the data frame's add-from-template buttons.
+  Servicios.Lanzadores["Plantillas"] = [](TMainForm& m, QObject*) { return MostrarMarcoPlanti(&m); };
+  VentanaAnadirProfes = MostrarFormAnadirProfes;
+  VentanaAnadirGrupo = MostrarFormAnadirGrupo;
+  VentanaAnadirAulas = MostrarFormAnadirAulas;
 }

@@ -268,6 +268,8 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
  private:
   void CrearComponentes();
   void CrearPestanaEntidad(TPestana p);
+  // The tab's "Añadir ... (desde plantilla)" button: live when its window is installed.
+  void EnlazarAnadir(TPestana p, QPushButton* boton);
   void CrearEditores();
   void DefinirRejillaLineas(plat::TDBGrid* g, bool asig);
   void EnlazarTablas();
@@ -306,6 +308,10 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
 // Shows (true) or hides the connection-distribution window for the frame;
 // installed with the program's windows, none until then.
 extern std::function<void(TMarcoDatos&, bool mostrar)> VentanaDistriConex;
+// The windows behind the add-from-template buttons (installed by the
+// program; a frame made without them keeps the buttons disabled).
+extern std::function<int(QWidget* propietario)> VentanaAnadirProfes, VentanaAnadirGrupo,
+    VentanaAnadirAulas;
 
 // The factory the main window's services take.
 TMarcoDatosBase* CrearMarcoDatos(TMainForm& principal);

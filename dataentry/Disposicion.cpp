@@ -613,7 +613,7 @@ void TMarcoDatos::CrearPestanaEntidad(TPestana p) {
                  const char* nombreAnadir, const char* nombreOrden) {
     nav->SetHints(hints);
     botones = &ordenes;
-    anadir = SinDestino(Nombrado(new QPushButton(Q(textoAnadir), panel), nombreAnadir));
+    anadir = Nombrado(new QPushButton(Q(textoAnadir), panel), nombreAnadir);
     orden->addWidget(Nombrado(new QLabel(Q("Ordenar por:"), panel), nombreOrden));
     return anadir;
   };
@@ -708,6 +708,7 @@ void TMarcoDatos::CrearPestanaEntidad(TPestana p) {
   }
   h->addWidget(nav);
   h->addWidget(anadir);
+  EnlazarAnadir(p, anadir);
   const char* nombreGrid = p == TPestana::Profes   ? "DBGridAsigProf"
                            : p == TPestana::Grupos ? "DBGridAsigGrup"
                                                    : "DBGridAsigAula";

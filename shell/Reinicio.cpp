@@ -86,6 +86,7 @@ bool ReiniciarTablas(TDataMod& dm, const fs::path& dirPrograma, std::string* err
   dm.CerrarTablas();
   std::string e;
   if (!CrearTablasReferencia(dirPrograma, &e)) err.Anotar(e);
+  if (!CrearCarpetasPlantillas(dirPrograma, &e)) err.Anotar(e);
 
   // The working tables from their reference copies.
   const fs::path refer = CarpetaReferencia(dirPrograma);

@@ -299,3 +299,22 @@ fs::path CarpetaReferencia(const fs::path& dirPrograma) {
 bool CrearTablasReferencia(const fs::path& dirPrograma, std::string* error) {
   return CrearTablasQueFaltan(CarpetaReferencia(dirPrograma), TBaseTabla::Programa, error);
 }
+
+bool CrearCarpetasPlantillas(const fs::path& dirPrograma, std::string* error) {
+  const fs::path raiz = plat::BuscarArchivo(dirPrograma, "plantillas");
+  bool bien = true;
+  for (const fs::path& carpeta : {raiz, plat::BuscarArchivo(raiz, "general")}) {
+    std::error_code ec;
+    fs::create_directories(carpeta, ec);
+    if (ec) {
+      if (error && bien) *error = "No se puede crear " + carpeta.string() + ": " + ec.message();
+      return false;
+    }
+    std::string e;
+    if (!CrearTablasQueFaltan(carpeta, TBaseTabla::Plantilla, &e)) {
+      if (error && bien) *error = e;
+      bien = false;
+    }
+  }
+  return bien;
+}

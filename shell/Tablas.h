@@ -61,3 +61,8 @@ bool CrearTablasQueFaltan(const fs::path& carpeta, TBaseTabla base,
 // when they are missing.
 fs::path CarpetaReferencia(const fs::path& dirPrograma);
 bool CrearTablasReferencia(const fs::path& dirPrograma, std::string* error = nullptr);
+
+// plantillas/ of the program folder with its blank set of template tables,
+// and the template plantillas/general, each created when missing. False
+// with the first error.
+bool CrearCarpetasPlantillas(const fs::path& dirPrograma, std::string* error = nullptr);

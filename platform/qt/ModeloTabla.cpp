@@ -134,6 +134,9 @@ int TModeloTabla::FilaTabla(int fila) const {
 
 std::string TModeloTabla::Texto(int fila, int columna) const {
   const int campo = CampoDeColumna(columna);
+  if (campo < 0 && CampoCalculado && fila >= 0 && fila < filas_ && tabla_.Active() &&
+      columna >= 0 && columna < static_cast<int>(columnas_.size()))
+    return CampoCalculado(*this, fila, columnas_[static_cast<std::size_t>(columna)].campo);
   if (campo < 0 || fila < 0 || fila >= filas_ || !tabla_.Active()) return {};
   if (Editando(tabla_) && fila == FilaActual()) return tabla_.Fields(campo).AsString();
   return tabla_.TextoFila(FilaTabla(fila), campo);

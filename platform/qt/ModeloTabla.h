@@ -77,6 +77,9 @@ class TModeloTabla : public QAbstractTableModel {
   std::function<void(dbase::TField&)> AlCambiarCampo;
   // Asked for each title drawn.
   std::function<void(const std::string& campo, TAtributosTitulo&)> AlCalcularTitulo;
+  // The text of a column whose field the table lacks (a looked-up value),
+  // asked with the model row and the column's field name; read-only.
+  std::function<std::string(const TModeloTabla&, int fila, const std::string& campo)> CampoCalculado;
 
   // Brings the model in step with the table now.
   void Actualizar();

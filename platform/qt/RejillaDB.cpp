@@ -210,6 +210,22 @@ class TDelegadoDB : public QStyledItemDelegate {
         return true;
       }
     }
+    // The grid's key rule holds inside an open editor too: a character it
+    // changes is typed as changed, one it clears is dropped.
+    if (e->type() == QEvent::KeyPress && grid_->OnKeyPress) {
+      auto* k = static_cast<QKeyEvent*>(e);
+      const QString t = k->text();
+      if (t.size() == 1 && t.at(0).isPrint()) {
+        QChar c = t.at(0);
+        grid_->OnKeyPress(*grid_, c);
+        if (c.isNull()) return true;
+        if (c != t.at(0)) {
+          QKeyEvent copia(QEvent::KeyPress, 0, k->modifiers(), QString(c));
+          QCoreApplication::sendEvent(objeto, &copia);
+          return true;
+        }
+      }
+    }
     return QStyledItemDelegate::eventFilter(objeto, e);
   }
 

@@ -24,6 +24,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -68,6 +69,10 @@
 #include "solutions/BuscarSesion.h"
 #include "solutions/DistriConexQt.h"
 #include "solutions/Quitadas.h"
+#include "dialogs/AnadirBloquesQt.h"
+#include "dialogs/AnadirGrupoQt.h"
+#include "dialogs/Plantillas.h"
+#include "dialogs/PlantillasQt.h"
 
 int MorbelanMain(int argc, char* argv[]);
 
@@ -824,6 +829,102 @@ void Guion() {
   Paso("departments shown", [] {
     Foto(QStringLiteral("departamentos"));
     Luego(500);
+  });
+  // The curriculum templates: a small template typed in first, then the
+  // templates window, the add-group wizard and the two block dialogs.
+  Paso("templates", [] {
+    Luego(1500);
+    if (!DataMod || !AbrirPlantilla(*DataMod, "general")) return;
+    {
+      TEscribiendoTablas e;
+      auto fila = [](plat::dbase::TTable& t,
+                     std::initializer_list<std::pair<const char*, const char*>> v) {
+        t.Append();
+        for (const auto& [c, x] : v) t.FieldByName(c).SetAsString(plat::Utf8AWin1252(x));
+        t.Post();
+      };
+      fila(DataMod->TablaNomAsgPl, {{"N", "1"}, {"ABREV", "MAT"}, {"NOMBRE", "Matemáticas"}, {"POND", "1"},
+                                    {"COLORFONDO", "65535"}, {"ESTILOFOND", "4"}, {"COLORFUENT", "0"}});
+      fila(DataMod->TablaNomAsgPl, {{"N", "2"}, {"ABREV", "LEN"}, {"NOMBRE", "Lengua castellana"}});
+      fila(DataMod->TablaNomAsgPl, {{"N", "3"}, {"ABREV", "FRA"}, {"NOMBRE", "Francés"}});
+      fila(DataMod->TablaNivCurPl, {{"NIVCUR", "ESO1"}, {"NIVEL", "ESO"}, {"CURSO", "1"}});
+      fila(DataMod->TablaAsigCurPl, {{"N", "1"}, {"NIVCUR", "ESO1"}, {"ABREV", "MAT"}, {"BLOQUE", "C"},
+                                     {"NHORAS", "4"}, {"SESIONES", "1111"}});
+      fila(DataMod->TablaAsigCurPl, {{"N", "2"}, {"NIVCUR", "ESO1"}, {"ABREV", "LEN"}, {"BLOQUE", "C"},
+                                     {"NHORAS", "4"}, {"SESIONES", "1111"}});
+      fila(DataMod->TablaAsigCurPl, {{"N", "3"}, {"NIVCUR", "ESO1"}, {"ABREV", "FRA"}, {"BLOQUE", "O"},
+                                     {"NHORAS", "2"}, {"SESIONES", "11"}});
+    }
+    CerrarTablasPlantilla(*DataMod);
+    for (const char* item : {"MConfigurarPlantillas", "MConfigurarplantillas0"})
+      if (QAction* a = MainForm->Item(item); a && a->isEnabled()) {
+        a->trigger();
+        return;
+      }
+  });
+  Paso("templates shown", [] {
+    Foto(QStringLiteral("plantillas-nombres"));
+    Luego(600);
+    if (MarcoPlanti) MarcoPlanti->PageControl->setCurrentWidget(MarcoPlanti->TabCursos);
+  });
+  Paso("templates courses", [] {
+    Foto(QStringLiteral("plantillas-cursos"));
+    Luego(800);
+    CerrarModal();
+  });
+  Paso("add group", [] {
+    TMarcoDatos* m = Datos();
+    if (!m) return Luego(100);
+    if (QAction* a = MainForm->Item("MMarcoDatos"); a && a->isEnabled()) a->trigger();
+    m->PageControl->setCurrentIndex(static_cast<int>(TPestana::Grupos));
+    QApplication::processEvents();
+    Luego(1500);
+    m->BAnadirGrupo->click();
+  });
+  Paso("add group shown", [] {
+    if (auto* f = FormAnadirGrupo) {
+      QTest::keyClicks(f->EdGrupo, QStringLiteral("Z"));
+      QApplication::processEvents();
+    }
+    Foto(QStringLiteral("anadir-grupo"));
+    Luego(800);
+    CerrarModal();
+  });
+  Paso("add classrooms", [] {
+    TMarcoDatos* m = Datos();
+    if (!m) return Luego(100);
+    m->PageControl->setCurrentIndex(static_cast<int>(TPestana::Aulas));
+    QApplication::processEvents();
+    Luego(1500);
+    m->BAnadirAulas->click();
+  });
+  Paso("add classrooms shown", [] {
+    if (auto* f = FormAnadirAulas) {
+      f->EdNumProf->setValue(3);
+      f->BAnadirBloque->click();
+    }
+    Foto(QStringLiteral("anadir-aulas"));
+    Luego(800);
+    CerrarModal();
+  });
+  Paso("add teachers", [] {
+    TMarcoDatos* m = Datos();
+    if (!m) return Luego(100);
+    m->PageControl->setCurrentIndex(static_cast<int>(TPestana::Profes));
+    QApplication::processEvents();
+    Luego(1500);
+    m->BAnadirProfes->click();
+  });
+  Paso("add teachers shown", [] {
+    if (auto* f = FormAnadirProfes) {
+      f->wwDBLookupDepartProf->SetTexto(plat::Utf8AWin1252("Matemáticas"));
+      f->wwDBLookupDepartProfChange();
+      f->EdNumProf->setValue(2);
+      f->BAnadirBloque->click();
+    }
+    Foto(QStringLiteral("anadir-profesores"));
+    Luego(800);
+    CerrarModal();
   });
   Paso("quit", [] {
     Luego(1500);

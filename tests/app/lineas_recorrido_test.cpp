@@ -285,12 +285,12 @@ TEST_F(Lineas, ElFiltroAvisaYCitaSuValor) {
   EXPECT_EQ(g->Modelo()->rowCount(), filas);
 }
 
-// The matrix view and the add-from-template windows are not built: their
-// controls are disabled.
+// The matrix view is not built: its controls are disabled. The
+// add-from-template windows are.
 TEST_F(Lineas, LoQueNoEstaConstruidoEstaDesactivado) {
-  EXPECT_FALSE(marco_->BAnadirProfes->isEnabled());
-  EXPECT_FALSE(marco_->BAnadirGrupo->isEnabled());
-  EXPECT_FALSE(marco_->BAnadirAulas->isEnabled());
+  EXPECT_TRUE(marco_->BAnadirProfes->isEnabled());
+  EXPECT_TRUE(marco_->BAnadirGrupo->isEnabled());
+  EXPECT_TRUE(marco_->BAnadirAulas->isEnabled());
   EXPECT_FALSE(marco_->Panel5->isEnabled());
   EXPECT_FALSE(marco_->OvcTablePGA->isEnabled());
   Pestana(TPestana::Asig);
