@@ -214,7 +214,10 @@ void TMarcoDatos::EnlazarRejillas() {
 
 void TMarcoDatos::HabilitarSeleccion() {
   const bool hay = GrillaActual && !GrillaActual->SelectedList().empty();
-  for (const char* c : {"MCortar", "MCopiar", "MBorrar", "MEnviaraDepart"}) HabilitarComando(c, hay);
+  for (const char* c : {"MCortar", "MCopiar", "MBorrar"}) HabilitarComando(c, hay);
+  // Only subject lines go to a department.
+  HabilitarComando("MEnviaraDepart", hay && (TablaActual == &DataMod->TablaAsig ||
+                                             TablaActual == &DataMod->TablaAsigEstruct));
 }
 
 void TMarcoDatos::DBGridMouseDown(Qt::MouseButton boton, Qt::KeyboardModifiers m) {

@@ -88,6 +88,9 @@ void TMarcoDatos::TabDepartShow() {
       if (!d.Post()) d.Cancel();
     }
     DesactivarComandos();
+    // The side windows speak of lines, teachers and slots: none here.
+    for (QWidget* w : {FormInfoSesion, FormColorNomAsg, FormPref})
+      if (w) w->hide();
     GrillaActual = DBGridAsigDepart;
     {
       TCargandoDepart cargando;
@@ -178,6 +181,16 @@ void TMarcoDatos::TotalesDepart() {
     Mensaje(plat::Utf8AWin1252(e.what()), TitulosMensaje[0], plat::MB_OK | plat::MB_ICONSTOP);
   }
   poner("LTotalHorasDepart2", QString::fromStdString(TextoHoras(total)));
+  // The buttons that act on the lines' marks, only while there is one to act on.
+  bool activa = false, inactiva = false;
+  TTable& t = DataMod->TablaAsigDepart;
+  const plat::dbase::TField* marca = t.Active() ? t.FindField("MARCA") : nullptr;
+  for (int f = 0; marca && f < t.RecordCount(); ++f)
+    (t.TextoFila(f, marca->Index()) == "T" ? activa : inactiva) = true;
+  for (const auto& [nombre, v] : {std::pair{"BCrearAsignaturas", activa},
+                                  std::pair{"BDesmarcarDepart", activa},
+                                  std::pair{"BMarcarDepart", inactiva}})
+    if (auto* b = findChild<QPushButton*>(QString::fromLatin1(nombre))) b->setEnabled(v);
   if (DBGridAsigDepart) DBGridAsigDepart->viewport()->update();
 }
 
@@ -254,10 +267,12 @@ void TMarcoDatos::BImportarDepartClick() {
 
 void TMarcoDatos::BMarcarDepartClick() {
   MarcarLineasDepart(*this, DataMod->TablaAsigDepart, true);
+  TotalesDepart();
   DBGridAsigDepart->viewport()->update();
 }
 
 void TMarcoDatos::BDesmarcarDepartClick() {
   MarcarLineasDepart(*this, DataMod->TablaAsigDepart, false);
+  TotalesDepart();
   DBGridAsigDepart->viewport()->update();
 }

@@ -149,6 +149,13 @@ TEST_F(Departamentos, RebuildEditActivateCreateAndKeepTheLinesInTheFile) {
   for (t.First(); !t.Eof(); t.Next()) EXPECT_FALSE(t.FieldByName("MARCA").AsBoolean());
   EXPECT_NE(Texto(marco, "LTotalHorasDepart2"), "0");
 
+  // Rows picked here are no subject lines to send.
+  TDBGrid* rej = marco->DBGridAsigDepart;
+  QTest::mouseClick(rej->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                    rej->visualRect(rej->Modelo()->index(0, rej->ColumnaDeCampo("ASIG"))).center());
+  QApplication::processEvents();
+  EXPECT_FALSE(v_->Item("MEnviaraDepart")->isEnabled());
+
   // Activated: every line of the department, in the model at once.
   EXPECT_EQ(ClicConMensaje("BMarcarDepart"), "");
   t.First();
@@ -190,6 +197,24 @@ TEST_F(Departamentos, RebuildEditActivateCreateAndKeepTheLinesInTheFile) {
   }
   EXPECT_TRUE(seccion);
   EXPECT_TRUE(nivelMal);
+  // A double click on the finding brings its line forward.
+  t.Last();
+  TDBGrid* ge = marco->gridErrores;
+  ge->setFocus(Qt::MouseFocusReason);
+  QApplication::processEvents();
+  bool clic = false;
+  for (int f = 0; f < ge->Modelo()->rowCount() && !clic; ++f) {
+    ge->setCurrentIndex(ge->Modelo()->index(f, 0));
+    QApplication::processEvents();
+    if (e.FieldByName("LINEA").AsInteger() < 0) continue;
+    QTest::mouseDClick(ge->viewport(), Qt::LeftButton, {}, ge->visualRect(ge->currentIndex()).center());
+    QApplication::processEvents();
+    clic = true;
+  }
+  ASSERT_TRUE(clic);
+  EXPECT_EQ(marco->PestanaActiva(), "TabDepart");
+  EXPECT_EQ(IdDeFila(t), id);
+  EXPECT_EQ(g->CampoSeleccionado(), "NIVEL");
 
   // Put right, the creation runs and says it ended.
   g->setFocus();
