@@ -485,12 +485,6 @@ std::string TMarcoSoluc::PestanaOtros() const {
 
 void TMarcoSoluc::FormActivate() {
   const QScopedValueRollback<bool> activando(activando_, true);
-  // With errors in the data the frame takes no focus: it goes back to the
-  // data frame, whose error list says what to mend.
-  if (HayErrores && MarcoDatos && MarcoDatos->isVisible()) {
-    MarcoDatos->setFocus(Qt::OtherFocusReason);
-    return;
-  }
   if (ReorganizacionAutomatica && !SesionesAlDia) Regenerar();
   MarcoSoluc = this;
   ActivarVentanaPrincipal();

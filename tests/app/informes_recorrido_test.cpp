@@ -347,25 +347,10 @@ TEST_F(InformesRecorrido, TheTeachersOfTwoAssignmentsAreExchangedFromTheSwapDial
   EXPECT_EQ(DatosModificados, 1);
   EXPECT_EQ(ComprobarSinChoques(), 0);
   for (int32_t s = 0; s <= UltimaSesion; ++s) {
-    if (Sesiones[s].Linea == l1) EXPECT_EQ(Sesiones[s].Prof, LineasAsig[l1].IdProf);
+    if (Sesiones[s].Linea == l1) {
+      EXPECT_EQ(Sesiones[s].Prof, LineasAsig[l1].IdProf);
+    }
   }
-}
-
-TEST_F(InformesRecorrido, WithErrorsInTheDataTheFrameSendsTheFocusBack) {
-  marco_->PageControl->setCurrentWidget(marco_->TabColocadas);
-  QApplication::processEvents();
-  MarcoDatos->setFocus();
-  QApplication::processEvents();
-  HayErrores = 1;
-  QTest::mouseClick(marco_->DBGridColocadas->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
-  QApplication::processEvents();
-  QWidget* f = QApplication::focusWidget();
-  EXPECT_TRUE(f == nullptr || !marco_->isAncestorOf(f));
-  HayErrores = 0;
-  QTest::mouseClick(marco_->DBGridColocadas->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
-  QApplication::processEvents();
-  EXPECT_TRUE(marco_->isAncestorOf(QApplication::focusWidget()));
-  EXPECT_EQ(MarcoSoluc, marco_);
 }
 
 }  // namespace
