@@ -38,6 +38,7 @@ TMarcoDatos::TMarcoDatos(TMainForm* principal, QWidget* padre)
   EnlazarRejillas();
 
   EnlazarEdicion();
+  EnlazarFiltroAsig();
   connect(PageControl, &QTabWidget::currentChanged, this, [this](int) {
     if (cambiandoPestana_) return;
     PageControlChanging(pestanaAnterior_);
@@ -73,6 +74,7 @@ TMarcoDatos::~TMarcoDatos() {
   QObject::disconnect(enfoqueEdicion_);
   if (enlaceBandah_ && DataMod) DataMod->TablaGrup.QuitarEnlace(enlaceBandah_);
   if (enlaceConex_ && DataMod) DataMod->TablaConex.QuitarEnlace(enlaceConex_);
+  if (enlaceActiv_ && DataMod) DataMod->TablaNomAsg.QuitarEnlace(enlaceActiv_);
   FormDestroy();
 }
 
@@ -146,6 +148,7 @@ void TMarcoDatos::FormCreate() {
   const bool desdeTablas = principal_ && principal_->Tag != 0;
   if (FormBuscar) FormBuscar = nullptr;
   Crear(desdeTablas);
+  AbrirMatIB();
   gridErrores->SetTabla(&DataMod->TablaErrores);
   pestanaAnterior_ = 0;
   {
@@ -227,6 +230,7 @@ void TMarcoDatos::FormDestroy() {
     delete FormBuscar;
     FormBuscar = nullptr;
   }
+  TablaMatIB.reset();
 }
 
 void TMarcoDatos::showEvent(QShowEvent* e) {
@@ -465,6 +469,7 @@ void TMarcoDatos::TabAsigShow() {
     c.cb->setEditText(texto);
   }
   RellenarConexFiltro();
+  FiltrarAsig();
   if (t.State() == plat::dbase::TDataSetState::dsBrowse) {
     try {
       t.SetIndexName(OrdenAsig);
