@@ -39,6 +39,7 @@ TMarcoDatos::TMarcoDatos(TMainForm* principal, QWidget* padre)
 
   EnlazarEdicion();
   EnlazarDepart();
+  EnlazarFiltroAsig();
   connect(PageControl, &QTabWidget::currentChanged, this, [this](int) {
     if (cambiandoPestana_) return;
     PageControlChanging(pestanaAnterior_);
@@ -74,6 +75,7 @@ TMarcoDatos::~TMarcoDatos() {
   QObject::disconnect(enfoqueEdicion_);
   if (enlaceBandah_ && DataMod) DataMod->TablaGrup.QuitarEnlace(enlaceBandah_);
   if (enlaceConex_ && DataMod) DataMod->TablaConex.QuitarEnlace(enlaceConex_);
+  if (enlaceActiv_ && DataMod) DataMod->TablaNomAsg.QuitarEnlace(enlaceActiv_);
   FormDestroy();
 }
 
@@ -147,6 +149,7 @@ void TMarcoDatos::FormCreate() {
   const bool desdeTablas = principal_ && principal_->Tag != 0;
   if (FormBuscar) FormBuscar = nullptr;
   Crear(desdeTablas);
+  AbrirMatIB();
   gridErrores->SetTabla(&DataMod->TablaErrores);
   pestanaAnterior_ = 0;
   {
@@ -228,6 +231,7 @@ void TMarcoDatos::FormDestroy() {
     delete FormBuscar;
     FormBuscar = nullptr;
   }
+  TablaMatIB.reset();
 }
 
 void TMarcoDatos::showEvent(QShowEvent* e) {
@@ -455,6 +459,7 @@ void TMarcoDatos::TabAsigShow() {
     c.cb->setEditText(texto);
   }
   RellenarConexFiltro();
+  FiltrarAsig();
   if (t.State() == plat::dbase::TDataSetState::dsBrowse) {
     try {
       t.SetIndexName(OrdenAsig);

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include "dataentry/Comandos.h"
+#include "dataentry/FiltroAsig.h"
 #include "dataentry/Nucleo.h"
 #include "platform/qt/ModeloTabla.h"
 #include "shell/Marcos.h"
@@ -197,6 +198,20 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
   // The five grids of subject lines.
   std::vector<plat::TDBGrid*> RejillasLineas() const;
 
+  // ---- the quick filter and the subject-name lookups
+  void EnlazarFiltroAsig();
+  // MatIB.dbf of the exchange folder, when there is one.
+  void AbrirMatIB();
+  bool HayArchivoMatIB() const;
+  void FiltrarAsig() override;
+  void CBFiltroChange();
+  void wwDBLookupComboDlgNomAsgEnter(plat::TDBLookupCombo& c);
+  void wwDBLookupComboDlgNomAsg2Enter(plat::TDBLookupCombo& c);
+  // A used activity keeps its mark.
+  void DBGridNomAsgFieldChanged(TTable& t);
+  std::unique_ptr<TTable> TablaMatIB;
+  TEstadoNomAsg EstadoNomAsg;
+
   // ---- TNucleoDatos hooks
   void AjustarPanelesMain() override;
   std::string TextoComentarios() const override;
@@ -303,6 +318,8 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
   std::unique_ptr<TVistaComandos> vistaComandos_;
   std::unique_ptr<TComandosLinea> lineas_;
   int enlaceConex_ = 0;
+  int enlaceActiv_ = 0;
+  bool revisandoActividad_ = false;
 };
 
 // Shows (true) or hides the connection-distribution window for the frame;

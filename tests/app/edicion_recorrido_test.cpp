@@ -329,6 +329,8 @@ TEST_F(Edicion, TheFilterBoxesFillANewLineAndTheChecksClearThem) {
   // A filtered table with a line in error: the check empties the boxes,
   // hides the bar, disables the filter command and shows every line.
   TTable& t = DataMod->TablaAsig;
+  // The boxes filter the lines as well: every line counted without them.
+  t.SetFiltered(false);
   const int todas = t.RecordCount();
   LineasAsig[0].NHoras[0] = '9';
   t.SetFilter("N='1'");
@@ -639,4 +641,64 @@ TEST_F(Edicion, TheLineTitlesFollowTheLanguageChosen) {
   }
   CerrarIdioma();
   plat::CopiarCampo(NombreIdioma, "");
+}
+
+// A subject typed into the filter bar: the grid shows that subject's
+// lines only, numbered from 1, and the filter dialog stays away; emptied,
+// every line is back. A connection box holding no number filters nothing.
+TEST_F(Edicion, TheQuickFilterShowsTheLinesOfWhatIsTyped) {
+  Pestana(TPestana::Asig);
+  TDBGrid* g = marco->DBGridAsig;
+  const int todas = g->Modelo()->rowCount();
+  const std::string asig = Celda(g, 0, "ASIG");
+  int suyas = 0;
+  for (int f = 0; f < todas; ++f) suyas += Celda(g, f, "ASIG") == asig;
+  ASSERT_LT(suyas, todas);
+  QLineEdit* caja = marco->CBAsigFiltro->lineEdit();
+  caja->setFocus(Qt::MouseFocusReason);
+  QTest::keyClicks(caja, QString::fromStdString(asig));
+  QApplication::processEvents();
+  ASSERT_EQ(g->Modelo()->rowCount(), suyas);
+  for (int f = 0; f < suyas; ++f) {
+    EXPECT_EQ(Celda(g, f, "ASIG"), asig);
+    EXPECT_EQ(Celda(g, f, "N"), std::to_string(f + 1));
+  }
+  EXPECT_FALSE(v->Boton("SpeedButtonFiltro")->isEnabled());
+  caja->selectAll();
+  QTest::keyClick(caja, Qt::Key_Delete);
+  QApplication::processEvents();
+  EXPECT_EQ(g->Modelo()->rowCount(), todas);
+  QLineEdit* conex = marco->CBConexFiltro->lineEdit();
+  conex->setFocus(Qt::MouseFocusReason);
+  QTest::keyClicks(conex, QStringLiteral("x'1"));
+  QApplication::processEvents();
+  EXPECT_EQ(g->Modelo()->rowCount(), todas);
+}
+
+// Unticking the activity mark of a name that a line uses as its activity:
+// the mark comes back and the user is told.
+TEST_F(Edicion, AnActivityInUseKeepsItsMark) {
+  Pestana(TPestana::NomAsg);
+  TTable& t = DataMod->TablaNomAsg;
+  t.First();
+  const int32_t id = static_cast<int32_t>(t.FieldByName("ID").AsInteger());
+  ASSERT_GE(id, 0);
+  int32_t linea = -1;
+  for (int32_t k = 0; k < NumLineas && linea < 0; ++k)
+    if (LineasAsig[k].Id != NINGUNO) linea = k;
+  ASSERT_GE(linea, 0);
+  const int32_t antes = LineasAsig[linea].IdActiv;
+  LineasAsig[linea].IdActiv = id;
+  t.Edit();
+  t.FieldByName("ACTIV").SetAsString("1");
+  t.FieldByName("ACTIV").SetAsString("0");
+  EXPECT_EQ(t.FieldByName("ACTIV").AsString(), "1");
+  ASSERT_FALSE(ui.mensajes.empty());
+  EXPECT_EQ(ui.mensajes.back().texto, "Actividad usada, no se puede desactivar");
+  // Not in use: the mark goes.
+  LineasAsig[linea].IdActiv = NINGUNO;
+  t.FieldByName("ACTIV").SetAsString("0");
+  EXPECT_EQ(t.FieldByName("ACTIV").AsString(), "0");
+  t.Cancel();
+  LineasAsig[linea].IdActiv = antes;
 }

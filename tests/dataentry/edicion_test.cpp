@@ -6,12 +6,14 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "dataentry/Celdas.h"
 #include "dataentry/Comun.h"
 #include "dataentry/Conexiones.h"
 #include "dataentry/Errores.h"
+#include "dataentry/FiltroAsig.h"
 #include "dataentry/Renombrar.h"
 #include "dataentry/Titulos.h"
 #include "model/Mensajes.h"
@@ -463,4 +465,127 @@ TEST(TitulosLineas, LosCompuestosDeCualquierLargoYLasAulasNumeradas) {
   EXPECT_EQ(titulo(t, "SESICON"), largo + "~" + largo);
   EXPECT_EQ(titulo(t, "NIVELCON"), "N~" + largo + "F");
   EXPECT_EQ(titulo(t, "AULA2"), largo + "3");
+}
+
+// ------------------------------------------------------------ quick filter and lookups
+
+TEST_F(Datos, ElFiltroRapidoDeLasCajas) {
+  Escuela();
+  LineasAsig[0].NConFlex = 12;
+  LineasAsig[1].NCon = 7;
+  Resolver();
+  Conexiones[12].Tipo = 1;
+  const struct {
+    TCajasFiltro cajas;
+    std::string filtro;
+  } casos[] = {
+      {{}, ""},
+      {{"   ", " ", "", "  ", "  "}, ""},
+      {{"MAT", "", "1A", "", "012"}, "ASIG='MAT' AND GRUP='1A' AND NCONFLEX='012'"},
+      {{" MAT ", "", "", "", ""}, "ASIG=' MAT '"},
+      {{"", "O'B", "", "A1", ""}, "PROF='O''B' AND AULA0='A1'"},
+      {{"", "", "", "", "7"}, "NCON='007'"},
+      {{"", "", "", "", " 007 "}, "NCON='007'"},
+      {{"", "", "", "", "000"}, ""},
+      {{"", "", "", "", "1000"}, ""},
+      {{"", "", "", "", "7a"}, ""},
+      {{"", "", "", "", "-5"}, ""},
+      {{"EF", "", "", "", "x"}, "ASIG='EF'"},
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(FiltroRapido(c.cajas), c.filtro) << c.cajas.asig << "|" << c.cajas.conex;
+}
+
+TEST_F(Datos, UnaActividadUsadaPorUnaLinea) {
+  Escuela();
+  const int32_t ef = BuscarNomAsig("EF", -1), len = BuscarNomAsig("LEN", -1);
+  LineasAsig[0].IdActiv = ef;
+  EXPECT_TRUE(ActividadUsada(ef));
+  // A name used only as a subject is no activity in use.
+  EXPECT_FALSE(ActividadUsada(len));
+  EXPECT_FALSE(ActividadUsada(-1));
+}
+
+class Busquedas : public Datos {
+ protected:
+  void SetUp() override {
+    Datos::SetUp();
+    Asig("MAT");
+    Asig("MAT1");
+    Asig("LEN");
+    Asig("TUT");
+    const auto nivel = [](const char* a, const char* n, const char* c, bool activ) {
+      const int32_t k = BuscarNomAsig(a, -1);
+      plat::CopiarCampo(NomAsig[k].DeNivel, n);
+      plat::CopiarCampo(NomAsig[k].DeCurso, c);
+      NomAsig[k].Activ = activ ? 1 : 0;
+    };
+    nivel("MAT", "ESO", "", false);
+    nivel("MAT1", "ESO", "1", false);
+    nivel("LEN", "ESO", "2", false);
+    nivel("TUT", "", "", true);
+    Grupo("1A", "ESO", "1");
+    Resolver();
+    n->Crear(false);
+    datos::Abrir(dm.TablaNomAsgList);
+    datos::Abrir(dm.TablaGrupList);
+  }
+  std::vector<std::string> Filas(TTable& t) { return Columna(t, "ABREV"); }
+};
+
+TEST_F(Busquedas, SinMatIBLaListaEsLaDeSiempreYElBotonEstrechaPorNivelYCurso) {
+  TEstadoNomAsg e{"1A", "", ""};
+  TTable& nombres = dm.TablaNomAsgList;
+  EXPECT_EQ(ListaNomAsig(e, false, nombres, nullptr, dm.TablaGrupList), nullptr);
+  EXPECT_EQ(Filas(nombres).size(), 4u);
+  int tag = 0;
+  const std::vector<std::string> nivel = {"MAT", "MAT1"}, exacto = {"MAT1"};
+  PulsarNivelCurso(nombres, e, tag, dm.TablaGrupList);
+  EXPECT_EQ(tag, 1);
+  EXPECT_EQ(e.nivel, "ESO");
+  EXPECT_EQ(Filas(nombres), nivel);
+  PulsarNivelCurso(nombres, e, tag, dm.TablaGrupList);
+  EXPECT_EQ(tag, 0);
+  EXPECT_EQ(Filas(nombres), exacto);
+  PulsarNivelCurso(nombres, e, tag, dm.TablaGrupList);
+  EXPECT_EQ(Filas(nombres), nivel);
+  PulsarTodo(nombres, tag);
+  EXPECT_EQ(tag, 0);
+  EXPECT_EQ(Filas(nombres).size(), 4u);
+  // A group the list does not hold: empty level and course, so only the
+  // names of no level pass.
+  TEstadoNomAsg otro{"9Z", "", ""};
+  PulsarNivelCurso(nombres, otro, tag, dm.TablaGrupList);
+  EXPECT_EQ(Filas(nombres), (std::vector<std::string>{"TUT"}));
+  // With the file but no table open: every name, unfiltered.
+  EXPECT_EQ(ListaNomAsig(e, true, nombres, nullptr, dm.TablaGrupList), &nombres);
+  EXPECT_EQ(Filas(nombres).size(), 4u);
+}
+
+TEST_F(Busquedas, ConMatIBLaListaEsLaDelNivelYCursoDelGrupo) {
+  TTable mat;
+  mat.DatabaseName = dir.ruta().string();
+  mat.TableName = "MatIB.dbf";
+  using plat::dbase::TFieldDef;
+  const auto texto = [](const char* n, int ancho) {
+    return TFieldDef{n, plat::dbase::TFieldType::ftString, ancho};
+  };
+  mat.FieldDefs = {texto("ABREV", 10), texto("ABREV8", 10), texto("NOMBRE", 40),
+                   texto("NIVEL", 5), texto("CURSO", 3)};
+  mat.CreateTable();
+  mat.Open();
+  for (auto [a, nv, c] : {std::tuple{"BIO", "ESO", "1"}, std::tuple{"FIS", "ESO", "2"},
+                          std::tuple{"QUI", "BAC", "1"}, std::tuple{"O'K", "ESO", "1"}})
+    Fila(mat, {{"ABREV", a}, {"NIVEL", nv}, {"CURSO", c}});
+  mat.First();
+  TEstadoNomAsg e{"1A", "", ""};
+  TTable& nombres = dm.TablaNomAsgList;
+  EXPECT_EQ(ListaNomAsig(e, true, nombres, &mat, dm.TablaGrupList), &mat);
+  EXPECT_EQ(Filas(mat), (std::vector<std::string>{"BIO", "O'K"}));
+  // A group without level: the activities of the names.
+  TEstadoNomAsg sin{"9Z", "", ""};
+  EXPECT_EQ(ListaNomAsig(sin, true, nombres, &mat, dm.TablaGrupList), &nombres);
+  EXPECT_EQ(Filas(nombres), (std::vector<std::string>{"TUT"}));
+  // A level with a quote is matched, not spliced.
+  EXPECT_EQ(FiltroMatIB("E'S", "1"), "NIVEL='E''S' AND CURSO='1'");
 }
