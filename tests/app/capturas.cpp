@@ -67,6 +67,7 @@
 #include "solutions/BuscarSesion.h"
 #include "solutions/DistriConexQt.h"
 #include "solutions/Quitadas.h"
+#include "printing/qt/ConfImp.h"
 
 int MorbelanMain(int argc, char* argv[]);
 
@@ -735,6 +736,32 @@ void Guion() {
   });
   Paso("e-mail settings", [] {
     Foto(QStringLiteral("email-configuracion"));
+    Luego(800);
+    CerrarModal();
+  });
+  // A list report: Imprimir on the subject names asks the paper, then the
+  // preview shows the list.
+  Paso("list report", [] {
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MMarcoDatos"); a && a->isEnabled()) a->trigger();
+    QApplication::processEvents();
+    TMarcoDatos* m = Datos();
+    if (!m) return;
+    m->PageControl->setCurrentIndex(static_cast<int>(TPestana::NomAsg));
+    m->FormActivate();
+    QApplication::processEvents();
+    if (QAction* a = MainForm->Item("MImprimir"); a && a->isEnabled()) a->trigger();
+  });
+  Paso("list paper", [] {
+    Foto(QStringLiteral("lista-papel"));
+    Luego(3000);
+    if (auto* d = dynamic_cast<TFormConfImp*>(QApplication::activeModalWidget())) {
+      d->SBApaisado->click();
+      d->BOK->click();
+    }
+  });
+  Paso("list preview", [] {
+    Foto(QStringLiteral("lista-vista-previa"));
     Luego(800);
     CerrarModal();
   });
