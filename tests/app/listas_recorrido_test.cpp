@@ -109,6 +109,9 @@ TEST_F(ListasRecorrido, ImprimirOnTheSubjectNamesPreviewsTheListAndSavesItsPdf) 
   a->trigger();
   EXPECT_TRUE(abiertoA4Vertical);
   ASSERT_TRUE(vista);
+  // Back on the record the grid showed, the grid following the table again.
+  EXPECT_EQ(t.FieldByName("ABREV").AsString(), fila);
+  EXPECT_FALSE(t.ControlsDisabled());
   EXPECT_TRUE(doc.Apaisado);
   EXPECT_DOUBLE_EQ(doc.AnchoMm, 420);
   ASSERT_TRUE(guardado);
@@ -126,11 +129,6 @@ TEST_F(ListasRecorrido, ImprimirOnTheSubjectNamesPreviewsTheListAndSavesItsPdf) 
   EXPECT_GT(filas, 3);
   // The colour fields are internal.
   EXPECT_EQ(texto.find("COLORFONDO"), std::string::npos);
-  // Back on the record the grid showed, and the grid follows the table again.
-  t.First();
-  t.MoveBy(2);
-  QApplication::processEvents();
-  EXPECT_FALSE(t.ControlsDisabled());
 }
 
 TEST_F(ListasRecorrido, TheGridStaysOnItsRecordAndCancelShowsNothing) {
