@@ -16,6 +16,9 @@
 #include "exchange/qt/exportarVigilarmentoQt.h"
 #include "generator/qt/generar.h"
 #include "model/K.h"
+#include "generator/qt/Incidencias.h"
+#include "printing/Listas.h"
+#include "printing/qt/ConfImp.h"
 #include "printing/qt/SelecClip.h"
 #include "printing/qt/SelecImprimir.h"
 #include "shell/AsistenteEntrarDatos.h"
@@ -30,6 +33,39 @@
 #include "solutions/Quitadas.h"
 #include "solutions/soluc.h"
 #include "solutions/DistriConexQt.h"
+
+// The table the generic list prints, chosen as the print command chose the
+// report: the incidences window, the error list with the focus, the tab.
+inline plat::dbase::TTable* TablaListaActual(TTablaLista& cual) {
+  if (auto* f = dynamic_cast<TFormIncidencias*>(FormIncidencias); f && f->isActiveWindow()) {
+    cual = TTablaLista::Incidencias;
+    return &f->wwTableIncidencias;
+  }
+  if (!MarcoDatos || !DataMod) return nullptr;
+  if (MarcoDatos->ErroresConFoco()) {
+    cual = TTablaLista::Errores;
+    return &DataMod->TablaErrores;
+  }
+  const std::string t = MarcoDatos->PestanaActiva();
+  const struct {
+    const char* pestana;
+    TTablaLista cual;
+    plat::dbase::TTable TDataMod::*tabla;
+  } pestanas[] = {
+      {"TabNomAsg", TTablaLista::NomAsg, &TDataMod::TablaNomAsg},
+      {"TabAsig", TTablaLista::Asig, &TDataMod::TablaAsig},
+      {"TabProfes", TTablaLista::Prof, &TDataMod::TablaProf},
+      {"TabGrupos", TTablaLista::Grup, &TDataMod::TablaGrup},
+      {"TabAulas", TTablaLista::Aula, &TDataMod::TablaAula},
+      {"TabAsigProf", TTablaLista::AsigProf, &TDataMod::TablaAsigProf},
+  };
+  for (const auto& p : pestanas)
+    if (t == p.pestana) {
+      cual = p.cual;
+      return &(DataMod->*p.tabla);
+    }
+  return nullptr;
+}
 
 inline void InstalarServiciosPrograma() {
   Servicios = TServiciosMain{};
@@ -49,6 +85,13 @@ inline void InstalarServiciosPrograma() {
     if (informe == static_cast<int>(TInforme::Horario)) ImprimirHorario(DatosImpresion(*marco), &m);
     if (informe == static_cast<int>(TInforme::Horarios)) ImprimirHorarios(DatosImpresion(*marco), &m);
   };
+  Servicios.Imprimir = [imprimirHorarios = Servicios.Imprimir](TMainForm& m, int informe) {
+    if (informe != static_cast<int>(TInforme::Listas)) return imprimirHorarios(m, informe);
+    TTablaLista cual{};
+    if (plat::dbase::TTable* t = TablaListaActual(cual)) ImprimirLista(cual, *t);
+  };
+  // The list reports ask the paper in their dialog.
+  PreguntarPapelLista = PreguntarPapelConDialogo;
   // The cell layout dialog of the current solution frame.
   Servicios.Lanzadores["ConfigurarCelda"] = [](TMainForm&, QObject*) {
     if (MarcoSoluc) MarcoSoluc->ConfigurarCelda();
@@ -73,7 +116,8 @@ inline void InstalarServiciosPrograma() {
   };
   Servicios.ImprimeInforme = [](int informe) {
     return informe == static_cast<int>(TInforme::Horario) ||
-           informe == static_cast<int>(TInforme::Horarios);
+           informe == static_cast<int>(TInforme::Horarios) ||
+           informe == static_cast<int>(TInforme::Listas);
   };
   // The weight sets of "Modificar configuraciones" in the generation window.
   MostrarConfGenAv2 = MostrarFormConfGenAv2;

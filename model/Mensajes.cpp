@@ -5,10 +5,12 @@
 #include "platform/ini/Ini.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
+#include "model/AlTraducir.h"
 
 char BufferMensaje[TamBufferMensaje] = {};
 char TextoMensaje[TamBufferMensaje] = {};
 char TitulosMensaje[3][TamTituloMensaje] = {};
+std::function<void(const char*, const char*, const char*)> AlTraducir;
 
 namespace {
 std::unique_ptr<plat::TIniFile> g_idioma;
@@ -37,6 +39,7 @@ void CerrarIdioma() { g_idioma.reset(); }
 
 std::string TraducirSeccion(const char* seccion, const char* clave, const char* porDefecto,
                             char* buffer, std::size_t tam) {
+  if (AlTraducir && seccion && clave) AlTraducir(seccion, clave, porDefecto ? porDefecto : "");
   std::string texto;
   if (g_idioma) texto = g_idioma->ReadString(seccion, clave, "");
   if (texto.empty()) texto = plat::Utf8AWin1252(porDefecto ? porDefecto : "");

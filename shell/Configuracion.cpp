@@ -15,6 +15,7 @@
 #include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
+#include "shell/Principal.h"
 
 static_assert(std::endian::native == std::endian::little,
               "the settings files are little-endian byte copies");
@@ -59,6 +60,21 @@ constexpr const char* Idiomas[] = {"castellano", "catala", "euskera", "frances",
                                    "galego",     "ingles", "valencia"};
 // Timetable kinds in the order the chosen models are stored.
 constexpr int OrdenTiposElegidos[NumTiposHorario] = {1, 2, 3, 5, 4, 6};
+
+// A language is kept when it is one of those shipped or its file is in the
+// program folder; the name becomes a file name, so it must be a plain one.
+bool IdiomaAceptable(std::string_view nombre, const fs::path& dirPrograma) {
+  if (nombre.empty() || nombre == "." || nombre == ".." ||
+      nombre.find_first_of("/\\:") != std::string_view::npos ||
+      std::any_of(nombre.begin(), nombre.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+    return false;
+  std::string minusculas(nombre);
+  for (char& c : minusculas) c = static_cast<char>(plat::MinusculaWin1252(static_cast<unsigned char>(c)));
+  if (std::find(std::begin(Idiomas), std::end(Idiomas), minusculas) != std::end(Idiomas)) return true;
+  if (dirPrograma.empty()) return false;
+  std::error_code ec;
+  return fs::is_regular_file(plat::BuscarArchivo(dirPrograma, std::string(nombre) + ".IDI"), ec);
+}
 
 std::size_t TamanoModo(int modo) { return modo == CONFIG_GLOBAL ? TamConfigGlobal : TamConfigDatos; }
 
@@ -248,13 +264,7 @@ void LeerCampos(int modo, std::string_view datos) {
     l.Campo(NombreIdioma);
   else
     l.Tomar(sizeof NombreIdioma);
-  const std::string idioma = [] {
-    std::string s(plat::TextoCampo(NombreIdioma));
-    for (char& c : s) c = static_cast<char>(plat::MinusculaWin1252(static_cast<unsigned char>(c)));
-    return s;
-  }();
-  if (std::find(std::begin(Idiomas), std::end(Idiomas), idioma) == std::end(Idiomas))
-    Poner(NombreIdioma, "castellano");
+  if (!IdiomaAceptable(plat::TextoCampo(NombreIdioma), DirPrograma)) Poner(NombreIdioma, "castellano");
 
   l.Campo(PlantillaElegida);
   for (auto& d : NombresDias) l.Campo(d);

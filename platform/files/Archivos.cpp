@@ -41,6 +41,20 @@ fs::path DirRecursos() {
   return MORBELAN_SOURCE_RESOURCES;
 }
 
+namespace {
+
+// The folders PrepararDirPrograma copies from.
+std::vector<fs::path> DirsRecursos() {
+  fs::path r = DirRecursos();
+  // Run from the build tree: the language file written at build time sits
+  // in the build folder, not among the sources' resources.
+  if (r == fs::path(MORBELAN_SOURCE_RESOURCES) && EnvPath("MORBELAN_RESOURCES").empty())
+    return {r, fs::path(MORBELAN_BUILD_IDIOMAS)};
+  return {r};
+}
+
+}  // namespace
+
 fs::path DirProgramaPorDefecto() {
   fs::path p = EnvPath("MORBELAN_HOME");
   if (!p.empty()) return p;
@@ -58,26 +72,30 @@ bool PrepararDirPrograma(const fs::path& dir, std::string* error) {
     if (error) *error = dir.string() + ": " + ec.message();
     return false;
   }
-  const fs::path recursos = DirRecursos();
-  if (!fs::is_directory(recursos, ec)) return true;
-  for (auto it = fs::recursive_directory_iterator(recursos, ec);
-       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-    const fs::path rel = fs::relative(it->path(), recursos, ec);
-    if (ec) break;
-    const fs::path destino = dir / rel;
-    if (it->is_directory(ec)) {
-      fs::create_directories(destino, ec);
-    } else if (!fs::exists(destino, ec)) {
-      std::string err;
-      if (!CopiarArchivoAtomico(it->path(), destino, &err)) {
-        if (error) *error = err;
-        return false;
+  for (const fs::path& recursos : DirsRecursos()) {
+    if (!fs::is_directory(recursos, ec)) {
+      ec.clear();
+      continue;
+    }
+    for (auto it = fs::recursive_directory_iterator(recursos, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+      const fs::path rel = fs::relative(it->path(), recursos, ec);
+      if (ec) break;
+      const fs::path destino = dir / rel;
+      if (it->is_directory(ec)) {
+        fs::create_directories(destino, ec);
+      } else if (!fs::exists(destino, ec)) {
+        std::string err;
+        if (!CopiarArchivoAtomico(it->path(), destino, &err)) {
+          if (error) *error = err;
+          return false;
+        }
       }
     }
-  }
-  if (ec) {
-    if (error) *error = recursos.string() + ": " + ec.message();
-    return false;
+    if (ec) {
+      if (error) *error = recursos.string() + ": " + ec.message();
+      return false;
+    }
   }
   return true;
 }

@@ -20,7 +20,9 @@ QColor ColorQt(TColor c, TColor porDefecto) {
 
 QString TextoForm(const char* seccion, const char* componente, const char* porDefecto) {
   char buffer[256];
-  return QDeUtf8(Win1252AUtf8(TraducirSeccion(seccion, componente, porDefecto, buffer)));
+  // The file writes a line break as backslash and n.
+  return QDeUtf8(Win1252AUtf8(TraducirSeccion(seccion, componente, porDefecto, buffer)))
+      .replace(QStringLiteral("\\n"), QStringLiteral("\n"));
 }
 
 TColor ValorWindows(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }

@@ -51,7 +51,7 @@ QPageLayout Disposicion(const TDocumento& doc) {
 bool PintarDocumento(const TDocumento& doc, QPagedPaintDevice& disp, QPainter& p,
                      QString* error) {
   if (!p.begin(&disp)) {
-    if (error) *error = TextoForm("SErrorDispositivo", "No se puede abrir el dispositivo de salida");
+    if (error) *error = plat::TextoForm("QRPreview", "SErrorDispositivo", "No se puede abrir el dispositivo de salida");
     return false;
   }
   const double dpi = disp.logicalDpiX();
@@ -59,7 +59,7 @@ bool PintarDocumento(const TDocumento& doc, QPagedPaintDevice& disp, QPainter& p
   for (std::size_t i = 0; i < doc.Paginas.size(); ++i) {
     if (i > 0 && !disp.newPage()) {
       p.end();
-      if (error) *error = TextoForm("SErrorPagina", "No se puede empezar una página nueva");
+      if (error) *error = plat::TextoForm("QRPreview", "SErrorPagina", "No se puede empezar una página nueva");
       return false;
     }
     p.resetTransform();
@@ -179,12 +179,12 @@ void TPintorPaginas::Pintar(QPainter& p, const TPagina& pagina) {
 
 bool ExportarPdf(const TDocumento& doc, const QString& archivo, QString* error) {
   if (doc.Paginas.empty()) {
-    if (error) *error = TextoForm("SSinPaginas", "El informe no tiene páginas");
+    if (error) *error = plat::TextoForm("QRPreview", "SSinPaginas", "El informe no tiene páginas");
     return false;
   }
   QSaveFile salida(archivo);
   if (!salida.open(QIODevice::WriteOnly)) {
-    if (error) *error = TextoForm("SErrorArchivo", "No se puede escribir el archivo ") + archivo;
+    if (error) *error = plat::TextoForm("QRPreview", "SErrorArchivo", "No se puede escribir el archivo ") + archivo;
     return false;
   }
   {
@@ -201,7 +201,7 @@ bool ExportarPdf(const TDocumento& doc, const QString& archivo, QString* error) 
     }
   }
   if (!salida.commit()) {
-    if (error) *error = TextoForm("SErrorArchivo", "No se puede escribir el archivo ") + archivo;
+    if (error) *error = plat::TextoForm("QRPreview", "SErrorArchivo", "No se puede escribir el archivo ") + archivo;
     return false;
   }
   return true;
@@ -209,7 +209,7 @@ bool ExportarPdf(const TDocumento& doc, const QString& archivo, QString* error) 
 
 bool ImprimirDocumento(const TDocumento& doc, QPrinter& impresora, QString* error) {
   if (doc.Paginas.empty()) {
-    if (error) *error = TextoForm("SSinPaginas", "El informe no tiene páginas");
+    if (error) *error = plat::TextoForm("QRPreview", "SSinPaginas", "El informe no tiene páginas");
     return false;
   }
   impresora.setFullPage(true);
@@ -236,7 +236,7 @@ QImage RenderizarPagina(const TPagina& pagina, double zoom) {
 
 TQRPreview::TQRPreview(const TDocumento& doc, QWidget* parent) : QDialog(parent), doc_(doc) {
   setObjectName(QStringLiteral("QRPreview"));
-  setWindowTitle(doc.Titulo.empty() ? TextoForm("Caption", "Vista previa") : QDeUtf8(doc.Titulo));
+  setWindowTitle(doc.Titulo.empty() ? plat::TextoForm("QRPreview", "Caption", "Vista previa") : QDeUtf8(doc.Titulo));
   auto* capa = new QVBoxLayout(this);
   capa->setContentsMargins(0, 0, 0, 0);
   auto* barra = new QToolBar(this);
@@ -308,7 +308,7 @@ void TQRPreview::Mostrar() {
   imagen_ = RenderizarPagina(doc_.Paginas[static_cast<std::size_t>(pagina_)], zoom_);
   lienzo_->setPixmap(QPixmap::fromImage(imagen_));
   lienzo_->resize(imagen_.size());
-  estado_->setText(TextoForm("LPagina", "Página") + QStringLiteral(" %1 / %2")
+  estado_->setText(plat::TextoForm("QRPreview", "LPagina", "Página") + QStringLiteral(" %1 / %2")
                                                         .arg(pagina_ + 1)
                                                         .arg(NumPaginas()));
 }
@@ -354,7 +354,7 @@ bool TQRPreview::GuardarPdf(const QString& archivo) {
 }
 
 void TQRPreview::GuardarComo() {
-  QString archivo = QFileDialog::getSaveFileName(this, TextoForm("SGuardar", "Guardar como PDF"),
+  QString archivo = QFileDialog::getSaveFileName(this, plat::TextoForm("QRPreview", "SGuardar", "Guardar como PDF"),
                                                  QString(), QStringLiteral("PDF (*.pdf)"));
   if (archivo.isEmpty()) return;
   if (!archivo.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) archivo += ".pdf";

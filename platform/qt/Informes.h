@@ -78,6 +78,7 @@ class TQRPreview : public QDialog {
   void AjustarAlAncho();     // the page's width fills the view (the opening zoom)
   void AjustarAPagina();     // the whole page in view
   const QImage& Imagen() const { return imagen_; }
+  const informe::TDocumento& Documento() const { return doc_; }
 
   // Commands of the tool bar; GuardarPdf and the printer hook let them be
   // driven without dialogs.

@@ -530,18 +530,14 @@ void TFormConfCelda::keyPressEvent(QKeyEvent* e) {
   QDialog::keyPressEvent(e);
 }
 
-void ConfigurarCeldaDialogo(int tipo, TModeloCelda** modelo, bool resumen, QWidget* owner,
-                            std::function<void()> refrescar) {
-  if (!modelo || !*modelo) return;
-  auto* d = new TFormConfCelda(tipo, modelo, resumen, owner);
-  d->Refrescar = std::move(refrescar);
+void TraducirConfCelda(TFormConfCelda& d, int tipo) {
   // Captions and texts of the named components from the language file.
   auto tr = [](const QString& nombre, const QString& actual) {
     const std::string n = nombre.toStdString(), t = actual.toUtf8().toStdString();
     return plat::TextoForm("FormConfCelda", n.c_str(), t.c_str());
   };
-  const QString propio = tr("Caption", d->windowTitle());
-  for (QObject* o : d->findChildren<QObject*>()) {
+  const QString propio = tr("Caption", d.windowTitle());
+  for (QObject* o : d.findChildren<QObject*>()) {
     if (o->objectName().isEmpty() || dynamic_cast<TEtiquetaElemento*>(o)) continue;
     if (auto* b = qobject_cast<QAbstractButton*>(o)) b->setText(tr(o->objectName(), b->text()));
     else if (auto* l = qobject_cast<QLabel*>(o)) l->setText(tr(o->objectName(), l->text()));
@@ -553,10 +549,18 @@ void ConfigurarCeldaDialogo(int tipo, TModeloCelda** modelo, bool resumen, QWidg
       {"SGrupos", "Grupos", "grupos"},        {"SAulas", "Aulas", "aulas"}};
   if (tipo >= 1 && tipo <= NumTiposHorario) {
     const std::string w = Traducir(palabras[tipo - 1][0], palabras[tipo - 1][1]);
-    d->setWindowTitle(w.empty() ? QString::fromUtf8("Configuración de celda de ") +
+    d.setWindowTitle(w.empty() ? QString::fromUtf8("Configuración de celda de ") +
                                       QString::fromUtf8(palabras[tipo - 1][2])
                                 : propio + " " + DeWin(w));
   }
+}
+
+void ConfigurarCeldaDialogo(int tipo, TModeloCelda** modelo, bool resumen, QWidget* owner,
+                            std::function<void()> refrescar) {
+  if (!modelo || !*modelo) return;
+  auto* d = new TFormConfCelda(tipo, modelo, resumen, owner);
+  d->Refrescar = std::move(refrescar);
+  TraducirConfCelda(*d, tipo);
   if (AlMostrarConfCelda)
     QTimer::singleShot(0, d, [d] {
       if (AlMostrarConfCelda) AlMostrarConfCelda(*d);

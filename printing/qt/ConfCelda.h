@@ -92,6 +92,8 @@ class TFormConfCelda : public QDialog {
 extern TFormConfCelda* FormConfCelda;
 
 // Shows the dialog modally for a frame (translated), then frees it.
+// Captions and texts from the language file, the caption naming the kind.
+void TraducirConfCelda(TFormConfCelda& d, int tipo);
 void ConfigurarCeldaDialogo(int tipo, TModeloCelda** modelo, bool resumen, QWidget* owner,
                             std::function<void()> refrescar);
 // Runs once the dialog shows modally; tests answer it from here.

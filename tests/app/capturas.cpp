@@ -73,6 +73,7 @@
 #include "dialogs/AnadirGrupoQt.h"
 #include "dialogs/Plantillas.h"
 #include "dialogs/PlantillasQt.h"
+#include "printing/qt/ConfImp.h"
 
 int MorbelanMain(int argc, char* argv[]);
 
@@ -923,6 +924,32 @@ void Guion() {
       f->BAnadirBloque->click();
     }
     Foto(QStringLiteral("anadir-profesores"));
+    Luego(800);
+    CerrarModal();
+  });
+  // A list report: Imprimir on the subject names asks the paper, then the
+  // preview shows the list.
+  Paso("list report", [] {
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MMarcoDatos"); a && a->isEnabled()) a->trigger();
+    QApplication::processEvents();
+    TMarcoDatos* m = Datos();
+    if (!m) return;
+    m->PageControl->setCurrentIndex(static_cast<int>(TPestana::NomAsg));
+    m->FormActivate();
+    QApplication::processEvents();
+    if (QAction* a = MainForm->Item("MImprimir"); a && a->isEnabled()) a->trigger();
+  });
+  Paso("list paper", [] {
+    Foto(QStringLiteral("lista-papel"));
+    Luego(3000);
+    if (auto* d = dynamic_cast<TFormConfImp*>(QApplication::activeModalWidget())) {
+      d->SBApaisado->click();
+      d->BOK->click();
+    }
+  });
+  Paso("list preview", [] {
+    Foto(QStringLiteral("lista-vista-previa"));
     Luego(800);
     CerrarModal();
   });

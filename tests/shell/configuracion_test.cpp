@@ -17,6 +17,7 @@
 #include "platform/ui/UiSinPantalla.h"
 #include "printing/Celda.h"
 #include "shell/Configuracion.h"
+#include "shell/Principal.h"
 #include "tests/TempDir.h"
 #include "tests/printing/Bytes.h"
 
@@ -535,6 +536,38 @@ TEST_F(Configuracion, UnknownLanguageBecomesCastellanoAndReadingGoesOn) {
     ASSERT_TRUE(LeerImagenConfiguracion(CONFIG_GLOBAL, Imagen(v, 1)));
     EXPECT_STREQ(NombreIdioma, idioma);
   }
+}
+
+// A language file the user made is kept after a restart when it is in the
+// program folder; a name that would reach another folder never is.
+TEST_F(Configuracion, ALanguageFileInTheProgramFolderIsKeptAndOnlyAPlainName) {
+  const fs::path antes = DirPrograma;
+  DirPrograma = dir_.ruta();
+  Escribir(dir_ / "Portugues.IDI", "[Otros]\r\nSHorario=Hor\xE1rio\r\n");
+  fs::create_directories(dir_ / "sub");
+  Escribir(dir_ / "sub" / "otro.IDI", "[Otros]\r\n");
+  Escribir(dir_ / "Carpeta.IDI.bak", "");
+  fs::create_directories(dir_ / "Carpeta.IDI");
+  const struct {
+    const char *escrito, *leido;
+  } casos[] = {
+      {"Portugues", "Portugues"},      // the user's file
+      {"portugues", "portugues"},      // found whatever the case
+      {"klingon", "castellano"},       // no such file
+      {"sub/otro", "castellano"},      // a path, not a name
+      {"..\\Portugues", "castellano"},
+      {"C:Portugues", "castellano"},
+      {"..", "castellano"},
+      {"Carpeta", "castellano"},       // a folder is no language file
+      {"Ingles", "Ingles"},            // shipped, file or not
+  };
+  Valores v;
+  for (const auto& c : casos) {
+    v.idioma = c.escrito;
+    ASSERT_TRUE(LeerImagenConfiguracion(CONFIG_GLOBAL, Imagen(v, 1)));
+    EXPECT_STREQ(NombreIdioma, c.leido) << c.escrito;
+  }
+  DirPrograma = antes;
 }
 
 TEST_F(Configuracion, OutOfRangeStructureAndChosenModelsAreNotTaken) {

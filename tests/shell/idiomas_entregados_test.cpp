@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/Archivos.h"
 #include "platform/ini/Ini.h"
+#include "tests/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -114,6 +116,22 @@ TEST(IdiomasEntregados, EachTranslationHasExactlyTheKeysTheCodeLooksUp) {
           EXPECT_FALSE(t.ReadString(s, k, "").empty()) << idi.filename() << " " << s << "/" << k;
         }
   }
+}
+
+// The program started from the build tree fills its folder from the
+// sources' resources and from the build's generated castellano.
+TEST(IdiomasEntregados, ARunFromTheBuildTreeGetsCastellanoInItsProgramFolder) {
+  const char* antes = std::getenv("MORBELAN_RESOURCES");
+  const std::string guardado = antes ? antes : "";
+  ::unsetenv("MORBELAN_RESOURCES");
+  if (plat::DirRecursos() != Recursos) GTEST_SKIP() << "an installed copy is used: " << plat::DirRecursos();
+  TempDir prog;
+  std::string error;
+  ASSERT_TRUE(plat::PrepararDirPrograma(prog.ruta(), &error)) << error;
+  EXPECT_EQ(Leer(prog / "castellano.IDI"), Leer(Generados / "castellano.IDI"));
+  EXPECT_EQ(Leer(prog / "castellano.INI"), Leer(Generados / "castellano.INI"));
+  EXPECT_EQ(Leer(prog / "ingles.IDI"), Leer(Recursos / "ingles.IDI"));
+  if (antes) ::setenv("MORBELAN_RESOURCES", guardado.c_str(), 1);
 }
 
 }  // namespace

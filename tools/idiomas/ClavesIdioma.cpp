@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -21,23 +22,14 @@
 #include <string>
 
 #include "app/ServiciosPrograma.h"
-#include "dialogs/ConfGenAv2Qt.h"
-#include "generator/qt/Incidencias.h"
-#include "generator/qt/Permutar.h"
-#include "generator/qt/VerCamb.h"
-#include "generator/qt/intercam.h"
+#include "app/VentanasPrograma.h"
+#include "model/AlTraducir.h"
 #include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/UiSinPantalla.h"
 #include "shell/AsistenteEntrarDatos.h"
-#include "shell/AsistenteGenerar.h"
 #include "shell/Asistentes.h"
-#include "shell/Estados.h"
-#include "shell/Idioma.h"
-#include "shell/Idioma2.h"
 #include "shell/Traduccion.h"
-#include "shell/acercade.h"
-#include "shell/respaldo.h"
 
 namespace fs = std::filesystem;
 
@@ -88,6 +80,12 @@ std::string Literal(const std::string& s) {
       r += c;
   }
   return r;
+}
+
+// A line break as the file writes it: backslash and n.
+std::string ConSaltosEscritos(std::string t) {
+  for (std::size_t p = 0; (p = t.find('\n', p)) != std::string::npos; p += 2) t.replace(p, 1, "\\n");
+  return t;
 }
 
 void Fuentes(const fs::path& raiz, TClaves& claves) {
@@ -143,74 +141,25 @@ void Formularios(const fs::path& dir, TClaves& claves) {
   auto walk = [&](QWidget* w) { TraducirFormularioQt(w, nada); };
   DirPrograma = dir;
   InstalarServiciosPrograma();
+  // Lookups the windows make while they are built (captions naming a kind,
+  // texts read through a variable) are keys too.
+  // A key read only as a fallback of another (the accented "SInformación")
+  // is not one to write.
+  AlTraducir = [&claves](const char* s, const char* k, const char* texto) {
+    if (std::all_of(k, k + std::strlen(k), [](unsigned char c) { return std::isalnum(c) || c == '_'; }))
+      claves.Poner(s, k, ConSaltosEscritos(texto));
+  };
   auto dm = std::make_unique<TDataMod>(dir);
   auto v = std::make_unique<TMainForm>();
   if (!v->Creado()) return;
   v->CrearMarcoDatosInicial();
-  walk(v.get());
-  if (MarcoDatos) walk(MarcoDatos);
-  if (TMarcoSolucBase* m = CrearMarcoSoluc(*v)) {
-    walk(m);
-    delete m;
-  }
-  {
-    TFormAcercade f(v.get());
-    walk(&f);
-  }
-  {
-    TFormCambioIdioma f(v.get());
-    walk(&f);
-  }
-  {
-    TFormCambioIdioma2 f(v.get());
-    walk(&f);
-  }
-  {
-    TFormAsistenteGenerar f(v.get());
-    walk(&f);
-  }
-  {
-    TFormAsistenteEntrarDatos f(v.get());
-    walk(&f);
+  for (const TVentanaPrograma& e : VentanasPrograma()) {
+    const std::shared_ptr<QWidget> w = e.Crear(*v);
+    if (w && !e.SeTraduceSola) walk(w.get());
   }
   // The steps' texts, looked up by a key of the table.
   for (const TPasoEntrarDatos& p : PasosEntrarDatos) claves.Poner("AsistenteEntrarDatos", p.Clave, p.Texto);
-  {
-    TFormConfGenAv2 f(nullptr, v.get());
-    walk(&f);
-  }
-  {
-    TFormEstados f(v.get());
-    walk(&f);
-  }
-  {
-    TFormRespaldo f(v.get());
-    walk(&f);
-  }
-  {
-    TFormParaGen f(v.get());
-    walk(&f);
-  }
-  {
-    TFormGenerar f(v.get());
-    walk(&f);
-  }
-  {
-    TFormIncidencias f(v.get());
-    walk(&f);
-  }
-  {
-    TFormPermutar f(v.get());
-    walk(&f);
-  }
-  {
-    TFormIntercambiar f(v.get());
-    walk(&f);
-  }
-  {
-    TFormVerCambios f(v.get());
-    walk(&f);
-  }
+  AlTraducir = nullptr;
   AlBuscarTextoFormulario = nullptr;
   v.reset();
   dm.reset();

@@ -2,6 +2,8 @@
 // translations.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -9,7 +11,10 @@
 #include <QPushButton>
 #include <QTranslator>
 
+#include "model/Mensajes.h"
+#include "platform/qt/ConversionQt.h"
 #include "platform/qt/TraduccionQt.h"
+#include "tests/TempDir.h"
 #include "tests/platform/qt/Entorno.h"
 
 namespace {
@@ -38,6 +43,22 @@ TEST(TraduccionQt, TheStandardButtonsReadInSpanish) {
   QMessageBox caja;
   caja.setStandardButtons(QMessageBox::Yes);
   EXPECT_EQ(SinAcelerador(caja.button(QMessageBox::Yes)->text()), QStringLiteral("Yes"));
+}
+
+// A component's text from the language file: the file writes a line break
+// as backslash and n, the component shows the break; a missing key keeps
+// the built-in text.
+TEST(TraduccionQt, AFormTextTakesTheFilesLineBreaks) {
+  TempDir dir;
+  {
+    std::ofstream f(dir / "prueba.IDI", std::ios::binary);
+    f << "[FormConfCelda]\r\nLAyuda=First line.\\nSecond line.\r\n";
+  }
+  AbrirIdioma(dir / "prueba.IDI");
+  EXPECT_EQ(plat::TextoForm("FormConfCelda", "LAyuda", "Uno.\nDos."), QStringLiteral("First line.\nSecond line."));
+  EXPECT_EQ(plat::TextoForm("FormConfCelda", "Caption", "Configuración"), QString::fromUtf8("Configuración"));
+  CerrarIdioma();
+  EXPECT_EQ(plat::TextoForm("FormConfCelda", "LAyuda", "Uno.\nDos."), QStringLiteral("Uno.\nDos."));
 }
 
 }  // namespace
