@@ -113,6 +113,13 @@ void TMarcoDatos::EnlazarTablas() {
                     &DataMod->TablaAula, &DataMod->TablaAsig, &DataMod->TablaAsigEstruct,
                     &DataMod->TablaAsigProf, &DataMod->TablaConcierto})
     t->BeforePost = [this](TTable& x) { DataSourcesUpdateData(x); };
+  {
+    auto previo = DataMod->TablaDepart.BeforePost;
+    DataMod->TablaDepart.BeforePost = [this, previo](TTable& x) {
+      if (previo) previo(x);
+      DataSourceEstructUpdateData();
+    };
+  }
   // The structure grid follows the current teacher, group or classroom.
   const struct {
     TTable* t;
@@ -182,6 +189,8 @@ void TMarcoDatos::FormActivate() {
   }
   for (const auto& [n, v] : ComandosActivacion(SolucionCargada != 0)) HabilitarComando(n, v);
   MostrarPestanaActual();
+  MostrarPreferencias();
+  MostrarColoresNomAsig();
   AjustarPanelesMain();
 }
 
@@ -215,6 +224,7 @@ void TMarcoDatos::FormDestroy() {
     t->AfterPost = nullptr;
     t->BeforePost = nullptr;
   }
+  DataMod->TablaDepart.BeforePost = nullptr;
   for (TTable* t : {&DataMod->TablaProf, &DataMod->TablaGrup, &DataMod->TablaAula,
                     &DataMod->TablaConex})
     t->AfterScroll = nullptr;
@@ -286,6 +296,8 @@ void TMarcoDatos::PageControlChange() {
   pestanaAnterior_ = static_cast<int>(p);
   PestanaActual = p;
   MostrarPestanaActual();
+  MostrarPreferencias();
+  MostrarColoresNomAsig();
   MostrarDistriConex();
   if (EntidadMostrada == Profes) ListarAsigProfDeProfesor();
   if (DataMod->TablaProfList.Active() && p != TPestana::Depart)
@@ -307,6 +319,7 @@ void TMarcoDatos::MostrarPestanaActual() {
     case TPestana::Conex: TabConexShow(); break;
     case TPestana::Coment: TabComentShow(); break;
     case TPestana::Concierto: TabConciertoShow(); break;
+    case TPestana::ResPref: TabResPrefShow(); break;
     default:
       TablaActual = nullptr;
       TablaEntidad = nullptr;
@@ -555,6 +568,7 @@ void TMarcoDatos::DBGridAsigEstructEnter() {
     TablaActual->Insert();
   if (GrillaActual) GrillaActual->SetCampoSeleccionado("EDIFICIO");
   for (const char* n : {"MSuprimirLinea", "MInsertar", "MDuplicarLinea"}) HabilitarComando(n, true);
+  ActualizarPreferencias();
 }
 
 void TMarcoDatos::DBGridAsigEstructExit() {
