@@ -114,6 +114,15 @@ void TMarcoDatos::EnlazarTablas() {
                     &DataMod->TablaAsigProf, &DataMod->TablaConcierto})
     t->BeforePost = [this](TTable& x) { DataSourcesUpdateData(x); };
   {
+    // The colour window follows the subject name under the cursor.
+    auto previo = DataMod->TablaNomAsg.AfterScroll;
+    DataMod->TablaNomAsg.AfterScroll = [this, previo](TTable& x) {
+      if (previo) previo(x);
+      if (creado_ && !EscribiendoTablas() && PestanaActual == TPestana::NomAsg)
+        MostrarColoresNomAsig();
+    };
+  }
+  {
     auto previo = DataMod->TablaDepart.BeforePost;
     DataMod->TablaDepart.BeforePost = [this, previo](TTable& x) {
       if (previo) previo(x);
@@ -225,6 +234,7 @@ void TMarcoDatos::FormDestroy() {
     t->BeforePost = nullptr;
   }
   DataMod->TablaDepart.BeforePost = nullptr;
+  DataMod->TablaNomAsg.AfterScroll = nullptr;
   for (TTable* t : {&DataMod->TablaProf, &DataMod->TablaGrup, &DataMod->TablaAula,
                     &DataMod->TablaConex})
     t->AfterScroll = nullptr;
