@@ -27,8 +27,10 @@ bool Muestra(TPestana p) {
          p == TPestana::Asig || p == TPestana::PGA;
 }
 
-// Makes `f` the window PanelInfo shows.
+// Makes `f` the window PanelInfo shows. It stays a form of its own: the
+// main window's translation does not walk into it.
 void Acoplar(QWidget* f) {
+  f->setProperty("formulario", true);
   if (MainForm && MainForm->PanelInfo && f->parentWidget() != MainForm->PanelInfo) {
     f->setParent(MainForm->PanelInfo);
     f->setWindowFlags(Qt::Widget);

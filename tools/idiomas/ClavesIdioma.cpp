@@ -22,6 +22,8 @@
 
 #include "app/ServiciosPrograma.h"
 #include "dialogs/ConfGenAv2Qt.h"
+#include "dialogs/PrefAsistQt.h"
+#include "dialogs/PrefQt.h"
 #include "generator/qt/Incidencias.h"
 #include "generator/qt/Permutar.h"
 #include "generator/qt/VerCamb.h"
@@ -209,6 +211,14 @@ void Formularios(const fs::path& dir, TClaves& claves) {
   }
   {
     TFormVerCambios f(v.get());
+    walk(&f);
+  }
+  {
+    TFormPref f(v.get());
+    walk(&f);
+  }
+  {
+    TFormPrefAsist f(v.get());
     walk(&f);
   }
   AlBuscarTextoFormulario = nullptr;
