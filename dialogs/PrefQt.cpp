@@ -79,7 +79,8 @@ TFormPref::TFormPref(QWidget* propietario) : QWidget(propietario) {
   setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
   auto* raiz = new QVBoxLayout(this);
   raiz->setContentsMargins(2, 2, 2, 2);
-  auto* barra = new QHBoxLayout;
+  // Two rows of buttons: the docked window is narrow.
+  auto* barra = new QGridLayout;
   BCortar = Nombrado(new QPushButton(Q("Cortar"), this), "BCortar");
   BCopiar = Nombrado(new QPushButton(Q("Copiar"), this), "BCopiar");
   BPegar = Nombrado(new QPushButton(Q("Pegar"), this), "BPegar");
@@ -87,12 +88,15 @@ TFormPref::TFormPref(QWidget* propietario) : QWidget(propietario) {
   BAsistente = Nombrado(new QPushButton(Q("Asistente"), this), "BAsistente");
   // The buttons act on the grid or field that has the focus: they never
   // take it.
+  int n = 0;
   for (QPushButton* b : {BCortar, BCopiar, BPegar, BPegarEn, BAsistente}) {
     b->setFocusPolicy(Qt::NoFocus);
     b->setEnabled(false);
-    barra->addWidget(b);
+    b->setMinimumWidth(0);
+    barra->addWidget(b, n / 3, n % 3);
+    ++n;
   }
-  barra->addStretch(1);
+  barra->setColumnStretch(3, 1);
   raiz->addLayout(barra);
   ImagePref = Nombrado(new TLeyendaPref(this), "ImagePref");
   raiz->addWidget(ImagePref);
@@ -187,15 +191,26 @@ TFormPref::~TFormPref() {
 }
 
 void TFormPref::AjustarRejillas() {
-  for (plat::TRejillaMarcas* g : Rejillas()) {
+  for (int a = 0; a < NumAreasPref; ++a) {
+    plat::TRejillaMarcas* g = Rejillas()[static_cast<std::size_t>(a)];
     g->SetDimensiones(NumHoras, 2 * MaxDias);
     for (int c = 0; c < 2 * MaxDias; ++c) g->SetColumnaVisible(c, ColumnaVisiblePref(c));
+    // Each panel is as wide as its grid, so that two fit side by side.
+    const int ancho = std::max(g->sizeHint().width(), 150);
+    Paneles()[static_cast<std::size_t>(a)]->setFixedWidth(ancho + 4);
+    Campos()[static_cast<std::size_t>(a)]->setFixedWidth(ancho);
   }
   // The texts are typed only with the preference macros.
   for (QPlainTextEdit* e : Campos()) e->setVisible(UsarMacrosPref != 0);
   BAsistente->setVisible(UsarMacrosPref != 0);
   BPegar->setEnabled(false);
   BPegarEn->setEnabled(false);
+}
+
+void TFormPref::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  for (QPlainTextEdit* c : Campos()) c->setVisible(UsarMacrosPref != 0);
+  BAsistente->setVisible(UsarMacrosPref != 0);
 }
 
 void TFormPref::CargarPreferencias() {

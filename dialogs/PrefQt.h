@@ -71,6 +71,8 @@ class TFormPref : public QWidget {
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
+  // The texts and the wizard follow the preference-macro option again.
+  void showEvent(QShowEvent* e) override;
 
  private:
   void Entrar(int area, bool rejilla);

@@ -164,6 +164,22 @@ TEST_F(PrefRecorrido, TheTeachersTabDocksTheWindowAndTypedMarksGoToTheTeacher) {
   EXPECT_EQ(DatosModificados, 1);
   EXPECT_TRUE(f->BCopiar->isEnabled());
 
+  // Tab moves like an arrow key and stays in the grid; hidden columns are
+  // stepped over.
+  const int paso = MediasHoras ? 1 : 2;
+  const int antes = f->gridPrefProf->Columna();
+  QTest::keyClick(f->gridPrefProf, Qt::Key_Tab);
+  EXPECT_EQ(f->gridPrefProf->Columna(), antes + paso);
+  EXPECT_TRUE(f->gridPrefProf->hasFocus());
+  QTest::keyClick(f->gridPrefProf, Qt::Key_Backtab);
+  QTest::keyClick(f->gridPrefProf, Qt::Key_Down);
+  EXPECT_EQ(f->gridPrefProf->Columna(), antes);
+  EXPECT_EQ(f->gridPrefProf->Fila(), 1);
+  // Space cycles the mark in place.
+  QTest::keyClick(f->gridPrefProf, Qt::Key_Space);
+  EXPECT_EQ(f->gridPrefProf->Columna(), antes);
+  EXPECT_EQ(Profes[k].Marcas[PosicionCeldaPref(1, antes)], 'p');
+
   // A text typed and left is normalised and becomes the teacher's code;
   // the grid keeps its own marks.
   Escribir(f->EditPrefProf, QStringLiteral("Alt,x(0,1)"), f->gridPrefProf);
@@ -178,6 +194,24 @@ TEST_F(PrefRecorrido, TheTeachersTabDocksTheWindowAndTypedMarksGoToTheTeacher) {
   QTest::keyClicks(f->gridPrefProf, QStringLiteral("p"));
   EXPECT_EQ(Profes[k].Marcas[0], 'x');
   EXPECT_EQ(f->gridPrefProf->Columna(), MediasHoras ? 1 : 2);
+}
+
+TEST_F(PrefRecorrido, TheDockedWindowFitsTheScreen) {
+  Pestana("TabAsig");
+  ClicFila(datos_->DBGridAsig, 0, "ASIG");
+  TFormPref* f = VentanaPref();
+  ASSERT_NE(f, nullptr);
+  EXPECT_LE(v_->height(), 800);
+  EXPECT_LE(v_->width(), 1280);
+  EXPECT_LE(f->minimumSizeHint().width(), v_->PanelInfo->width());
+  const QRect r(f->mapTo(v_.get(), QPoint(0, 0)), f->size());
+  EXPECT_LE(r.bottom(), v_->height()) << r.bottom();
+  EXPECT_LE(r.right(), v_->width()) << r.right();
+  // Every button of the bar can be seen whole.
+  for (QPushButton* b : {f->BCortar, f->BCopiar, f->BPegar, f->BPegarEn, f->BAsistente}) {
+    const QPoint esquina = b->mapTo(f, QPoint(b->width(), b->height()));
+    EXPECT_LE(esquina.x(), f->width()) << b->objectName().toStdString();
+  }
 }
 
 TEST_F(PrefRecorrido, TheSubjectLineShowsItsFourAreasAndTheClassroomUnderTheCursor) {
