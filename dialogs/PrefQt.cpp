@@ -138,6 +138,7 @@ TFormPref::TFormPref(QWidget* propietario) : QWidget(propietario) {
     titulo->setMinimumHeight(2 * titulo->fontMetrics().height());
     v->addWidget(titulo);
     v->addWidget(*h.cuenta = Nombrado(new QLabel(panel), h.nCuenta));
+    (*h.cuenta)->setWordWrap(true);
     QPlainTextEdit* campo = *h.campo = Nombrado(new QPlainTextEdit(panel), h.nCampo);
     campo->setFont(fija);
     campo->setTabChangesFocus(true);

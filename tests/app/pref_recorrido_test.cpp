@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QTest>
 
@@ -471,6 +472,20 @@ TEST_F(PrefRecorrido, AWindowClosedWithTheOthersComesBackForTheNewWeek) {
   EXPECT_EQ(f->gridPrefProf->Filas(), horas + 1);
   EXPECT_FALSE(f->BPegar->isEnabled());
   EXPECT_EQ(HayCopiaPref, 0);
+  // A long day scrolls inside the docked window, which stays in its panel.
+  while (NumHoras < 14) InsertarHora(0);
+  v_->CerrarVentanas();
+  v_->AbrirMarcoDatos(0);
+  QApplication::processEvents();
+  datos_ = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+  ASSERT_NE(datos_, nullptr);
+  Pestana("TabAsig");
+  ClicFila(datos_->DBGridAsig, 0, "ASIG");
+  f = VentanaPref();
+  ASSERT_NE(f, nullptr);
+  auto abajo = [this](QWidget* w) { return w->mapTo(v_.get(), QPoint(0, w->height())).y(); };
+  EXPECT_LE(abajo(static_cast<QWidget*>(f)), abajo(v_->PanelInfo));
+  EXPECT_LE(abajo(static_cast<QWidget*>(f->ScrollBox1)), abajo(v_->PanelInfo));
 }
 
 }  // namespace
