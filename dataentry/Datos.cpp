@@ -116,6 +116,22 @@ void TMarcoDatos::EnlazarTablas() {
                     &DataMod->TablaAula, &DataMod->TablaAsig, &DataMod->TablaAsigEstruct,
                     &DataMod->TablaAsigProf, &DataMod->TablaConcierto})
     t->BeforePost = [this](TTable& x) { DataSourcesUpdateData(x); };
+  {
+    // The colour window follows the subject name under the cursor.
+    auto previo = DataMod->TablaNomAsg.AfterScroll;
+    DataMod->TablaNomAsg.AfterScroll = [this, previo](TTable& x) {
+      if (previo) previo(x);
+      if (creado_ && !EscribiendoTablas() && PestanaActual == TPestana::NomAsg)
+        MostrarColoresNomAsig();
+    };
+  }
+  {
+    auto previo = DataMod->TablaDepart.BeforePost;
+    DataMod->TablaDepart.BeforePost = [this, previo](TTable& x) {
+      if (previo) previo(x);
+      DataSourceEstructUpdateData();
+    };
+  }
   // The structure grid follows the current teacher, group or classroom.
   const struct {
     TTable* t;
@@ -186,6 +202,8 @@ void TMarcoDatos::FormActivate() {
   }
   for (const auto& [n, v] : ComandosActivacion(SolucionCargada != 0)) HabilitarComando(n, v);
   MostrarPestanaActual();
+  MostrarPreferencias();
+  MostrarColoresNomAsig();
   AjustarPanelesMain();
 }
 
@@ -220,6 +238,8 @@ void TMarcoDatos::FormDestroy() {
     t->AfterPost = nullptr;
     t->BeforePost = nullptr;
   }
+  DataMod->TablaDepart.BeforePost = nullptr;
+  DataMod->TablaNomAsg.AfterScroll = nullptr;
   for (TTable* t : {&DataMod->TablaProf, &DataMod->TablaGrup, &DataMod->TablaAula,
                     &DataMod->TablaConex})
     t->AfterScroll = nullptr;
@@ -292,6 +312,8 @@ void TMarcoDatos::PageControlChange() {
   pestanaAnterior_ = static_cast<int>(p);
   PestanaActual = p;
   MostrarPestanaActual();
+  MostrarPreferencias();
+  MostrarColoresNomAsig();
   MostrarDistriConex();
   if (EntidadMostrada == Profes) ListarAsigProfDeProfesor();
   if (DataMod->TablaProfList.Active() && p != TPestana::Depart)
@@ -314,6 +336,7 @@ void TMarcoDatos::MostrarPestanaActual() {
     case TPestana::Coment: TabComentShow(); break;
     case TPestana::Concierto: TabConciertoShow(); break;
     case TPestana::Depart: TabDepartShow(); break;
+    case TPestana::ResPref: TabResPrefShow(); break;
     default:
       TablaActual = nullptr;
       TablaEntidad = nullptr;
@@ -563,6 +586,7 @@ void TMarcoDatos::DBGridAsigEstructEnter() {
     TablaActual->Insert();
   if (GrillaActual) GrillaActual->SetCampoSeleccionado("EDIFICIO");
   for (const char* n : {"MSuprimirLinea", "MInsertar", "MDuplicarLinea"}) HabilitarComando(n, true);
+  ActualizarPreferencias();
 }
 
 void TMarcoDatos::DBGridAsigEstructExit() {

@@ -154,6 +154,28 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
   void BImportarDepartClick();
   void BMarcarDepartClick();
   void BDesmarcarDepartClick();
+  // ---- docked side windows and the preference summary
+  // The preferences window on the teachers, groups, classrooms, subject
+  // lines and Pr/Gr/As tabs, hidden elsewhere.
+  void MostrarPreferencias() override;
+  // Reloads the docked preferences window for the record under the cursor.
+  void ActualizarPreferencias() override;
+  // The window's record state from the current rows.
+  void PrepararPreferencias();
+  void CargarPreferenciasLinea();
+  // The subject-colour window on the subject-names tab, hidden elsewhere.
+  void MostrarColoresNomAsig();
+  void TabResPrefShow();
+  // The four summary buttons, by Tag: 1 subject lines, 2 groups, 3
+  // teachers, 4 classrooms.
+  void BResPrefClick(int tag);
+  // The departments list's rows: a row written marks the data changed.
+  void DataSourceEstructUpdateData();
+  // The subject line of the Pr/Gr/As matrix's current cell (NINGUNO none);
+  // the matrix view sets it.
+  std::function<int32_t()> AsigDeCelda;
+  plat::TDBLookupCombo *wwDBLookupComboDlgNomAsg1 = nullptr, *wwDBLookupComboDlgProfes1 = nullptr,
+                       *wwDBLookupComboDlgGrupos1 = nullptr, *wwDBLookupComboDlgAulas1 = nullptr;
 
   // ---- what the main window asks (TMarcoDatosBase)
   std::string PestanaActiva() const override;

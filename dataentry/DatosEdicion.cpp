@@ -73,7 +73,10 @@ void TMarcoDatos::EnlazarEdicion() {
     auto previo = t.AfterScroll;
     t.AfterScroll = [this, p, previo](TTable& x) {
       if (previo) previo(x);
-      if (creado_ && !EscribiendoTablas() && PestanaActual == p) HabilitarEdicionesEntidad(p);
+      if (creado_ && !EscribiendoTablas() && PestanaActual == p) {
+        HabilitarEdicionesEntidad(p);
+        ActualizarPreferencias();
+      }
     };
   }
   wwDBNavigatorConex->OnSearch = [this](plat::TDBNavigator&) {
@@ -116,11 +119,13 @@ void TMarcoDatos::DBGridAsigCellChanged() {
   TTable& t = *TablaActual;
   if (&t == &DataMod->TablaAsig && CompletarFila(t, false) == TCompletado::SinAsignatura) return;
   if (t.Active() && !t.IsEmpty()) DataMod->NuevoN = static_cast<int32_t>(datos::Numero(t, "N"));
+  ActualizarPreferencias();
 }
 
 void TMarcoDatos::DBGridAsigEstructCellChanged() {
   if (EscribiendoTablas() || TablaActual != &DataMod->TablaAsigEstruct) return;
   CompletarFila(*TablaActual, false);
+  ActualizarPreferencias();
 }
 
 void TMarcoDatos::DBGridAsigDeProfCellChanged() {

@@ -472,10 +472,33 @@ void TMarcoDatos::CrearComponentes() {
   {
     Panel8 = PanelColor(Tabs[9], "Panel8", 57, ColorPestana(9));
     auto* h = new QHBoxLayout(Panel8);
+    // The four patterns the summary matches, each over its list.
+    auto patron = [&](const char* nombre, TTable* lista, const char* etiqueta) {
+      auto* c = Nombrado(new TDBLookupCombo(Panel8), nombre);
+      c->SetListaTabla(lista);
+      c->campoClave = "ABREV";
+      c->columnas = {Col("ABREV", 10, W("Abrev"))};
+      c->setMaximumWidth(90);
+      h->addWidget(Nombrado(new QLabel(Q(etiqueta), Panel8),
+                            (std::string("L") + nombre).c_str()));
+      h->addWidget(c);
+      return c;
+    };
+    wwDBLookupComboDlgNomAsg1 =
+        patron("wwDBLookupComboDlgNomAsg1", &DataMod->TablaNomAsgList, "Asig.");
+    wwDBLookupComboDlgGrupos1 = patron("wwDBLookupComboDlgGrupos1", &DataMod->TablaGrupList, "Grupo");
+    wwDBLookupComboDlgProfes1 = patron("wwDBLookupComboDlgProfes1", &DataMod->TablaProfList, "Prof.");
+    wwDBLookupComboDlgAulas1 = patron("wwDBLookupComboDlgAulas1", &DataMod->TablaAulaList, "Aula");
+    h->addSpacing(12);
     h->addWidget(Nombrado(new QLabel(Q("Preferencias de:"), Panel8), "LPreferde"));
+    int tag = 1;
     for (auto [n, t] : {std::pair{"BPrefAsig", "Asignaturas"}, std::pair{"BPrefGrup", "Grupos"},
-                        std::pair{"BPrefProf", "Profesores"}, std::pair{"BPrefAula", "Aulas"}})
-      h->addWidget(SinDestino(Nombrado(new QPushButton(Q(t), Panel8), n)));
+                        std::pair{"BPrefProf", "Profesores"}, std::pair{"BPrefAula", "Aulas"}}) {
+      auto* b = Nombrado(new QPushButton(Q(t), Panel8), n);
+      connect(b, &QPushButton::clicked, this, [this, tag] { BResPrefClick(tag); });
+      h->addWidget(b);
+      ++tag;
+    }
     h->addStretch(1);
     SGResPref = Nombrado(new QTableWidget(20, 15, Tabs[9]), "SGResPref");
     SGResPref->verticalHeader()->setDefaultSectionSize(18);

@@ -9,6 +9,9 @@
 //
 // Usage: morbelan-capturas FOLDER SCHOOL.DAT
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QAction>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -40,6 +43,9 @@
 #include "dataentry/Datos.h"
 #include "platform/qt/RejillaDB.h"
 #include "dialogs/ModifEstructHorarioQt.h"
+#include "dialogs/PrefAsistQt.h"
+#include "dialogs/PrefQt.h"
+#include "platform/qt/RejillaMarcas.h"
 #include "shell/AsistenteEntrarDatos.h"
 #include "shell/AsistenteGenerar.h"
 #include "shell/Idioma2.h"
@@ -952,6 +958,72 @@ void Guion() {
     Foto(QStringLiteral("lista-vista-previa"));
     Luego(800);
     CerrarModal();
+  });
+  // The time-slot preferences window beside the teachers tab with a mark
+  // typed, beside a subject line with its four areas, its wizard, and the
+  // preference summary tab.
+  Paso("preferences of a teacher", [] {
+    if (MainForm) MainForm->AbrirMarcoDatos(0);
+    TMarcoDatos* m = Datos();
+    if (!m) return Luego(100);
+    UsarMacrosPref = 1;
+    QTabBar* barra = m->PageControl->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {},
+                      barra->tabRect(static_cast<int>(TPestana::Profes)).center());
+    QApplication::processEvents();
+    if (TFormPref* f = VentanaPref(); f && f->gridPrefProf->isVisible()) {
+      MainForm->activateWindow();
+      QTest::mouseClick(f->gridPrefProf, Qt::LeftButton, {}, f->gridPrefProf->RectCelda(1, 0).center());
+      f->gridPrefProf->setFocus(Qt::MouseFocusReason);
+      QApplication::processEvents();
+      QTest::keyClicks(f->gridPrefProf, QStringLiteral("pxz"));
+    }
+    Foto(QStringLiteral("preferencias-profesor"));
+    Luego(300);
+  });
+  Paso("preferences of a subject line", [] {
+    TMarcoDatos* m = Datos();
+    if (!m) return Luego(100);
+    QTabBar* barra = m->PageControl->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {},
+                      barra->tabRect(static_cast<int>(TPestana::Asig)).center());
+    QApplication::processEvents();
+    plat::TDBGrid* g = m->DBGridAsig;
+    const QModelIndex i = g->Modelo()->index(1, g->ColumnaDeCampo("AULA0"));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
+    QApplication::processEvents();
+    Foto(QStringLiteral("preferencias-linea"));
+    Luego(300);
+  });
+  Paso("preference wizard", [] {
+    Luego(1200);
+    if (TFormPref* f = VentanaPref(); f && f->isVisible() && f->EditPrefGrup->isVisible()) {
+      f->EditPrefGrup->setFocus(Qt::MouseFocusReason);
+      QApplication::processEvents();
+      if (f->BAsistente->isEnabled()) f->BAsistente->click();
+    }
+  });
+  Paso("preference wizard shown", [] {
+    if (FormPrefAsist) {
+      FormPrefAsist->CBDias[1]->click();
+      FormPrefAsist->RBNoUsarSiPosible->click();
+      FormPrefAsist->BAnadir->click();
+    }
+    Foto(QStringLiteral("asistente-preferencias"));
+    Luego(800);
+    CerrarModal();
+  });
+  Paso("preference summary", [] {
+    TMarcoDatos* m = Datos();
+    if (!m) return Luego(100);
+    QTabBar* barra = m->PageControl->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {},
+                      barra->tabRect(static_cast<int>(TPestana::ResPref)).center());
+    QApplication::processEvents();
+    if (auto* b = m->findChild<QPushButton*>(QStringLiteral("BPrefProf"))) b->click();
+    QApplication::processEvents();
+    Foto(QStringLiteral("resumen-preferencias"));
+    Luego(300);
   });
   Paso("quit", [] {
     Luego(1500);
