@@ -31,8 +31,8 @@ void TMarcoDatos::EnlazarAnadir(TPestana p, QPushButton* boton) {
     if (p == TPestana::Grupos) {
       LeerTodasNomAsig();
       LeerTodosGrup();
+      // The lines keep the order the frame's sort buttons gave them.
       LeerTodasAsig();
-      if (DataMod->TablaAsig.Active()) DataMod->TablaAsig.SetIndexName("N");
     } else if (p == TPestana::Profes) {
       LeerTodosProf();
     } else {

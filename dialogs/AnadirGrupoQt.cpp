@@ -188,9 +188,6 @@ TFormAnadirGrupo::TFormAnadirGrupo(QWidget* propietario)
   TablaGrup2.SetIndexName("N");
   TablaGrup2.BeforeDelete = [this](TTable& t) { Asistente.AntesBorrarGrupo(t); };
   wwDBGridGrupos = Nombrado(new plat::TDBGrid(this), "wwDBGridGrupos");
-  wwDBGridGrupos->SetColumnas({Col("ABREV", 8, "Abrev"), Col("TURNO", 2, "T"),
-                               Col("NIVEL", 5, "Nivel"), Col("CURSO", 5, "Curso"),
-                               Col("GRUPO", 5, "Grupo")});
   wwDBGridGrupos->SetSoloLectura(true);
   Negro(wwDBGridGrupos);
   wwDBNavigator2 = Nombrado(new plat::TDBNavigator(this), "wwDBNavigator2");
@@ -219,6 +216,9 @@ TFormAnadirGrupo::TFormAnadirGrupo(QWidget* propietario)
     Avisar(e.what());
   }
   wwDBGridGrupos->SetTabla(&TablaGrup2);
+  wwDBGridGrupos->SetColumnas({Col("ABREV", 8, "Abrev"), Col("TURNO", 2, "T"),
+                               Col("NIVEL", 5, "Nivel"), Col("CURSO", 5, "Curso"),
+                               Col("GRUPO", 5, "Grupo")});
   wwDBNavigator2->SetTabla(&TablaGrup2);
 
   connect(cbPlantillas, &QComboBox::currentIndexChanged, this, [this] { cbPlantillasChange(); });

@@ -116,7 +116,7 @@ TMarcoPlanti::TMarcoPlanti(QWidget* propietario) : QDialog(propietario) {
   DBGridNomAsgPl = Nombrado(new plat::TDBGrid(SplitNomAsgPl), "DBGridNomAsgPl");
   DBGridNomAsgPl->SetTabla(&dm.TablaNomAsgPl);
   DBGridNomAsgPl->SetColumnas({Col("N", 4, "Nº"), Col("ABREV", 6, "Abrev."),
-                               Col("ABREV8", 9, "Abrev. 2"), Col("NOMBRE", 34, "Nombre"),
+                               Col("ABREV8", 9, "Abrev. 2"), Col("NOMBRE", 28, "Nombre"),
                                Col("POND", 6, "Pond.")});
   DBGridNomAsgPl->SetColumnasFijas(1);
   DBGridNomAsgPl->SetEditorCampo("POND", plat::TEditorCelda::Giro(1, 5, 1));

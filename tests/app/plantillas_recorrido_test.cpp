@@ -288,6 +288,12 @@ TEST_F(Plantillas, AGroupIsAddedFromTheTemplate) {
     f->SBDer->click();
     EXPECT_EQ(f->DBGridAsigGrup->Modelo()->rowCount(), 3);
     EXPECT_EQ(f->SGOptativas->item(0, 0)->text(), QString());
+    // A line of the user's own, its hours typed with a double quote.
+    f->wwDBNavigator1->Pulsar(plat::TBotonNavegador::nbInsert);
+    Teclear(f->DBGridAsigGrup, "ASIG", "MAT");
+    Teclear(f->DBGridAsigGrup, "NHORAS", "\"1");
+    EXPECT_TRUE(f->DBGridAsigGrup->Post());
+    EXPECT_EQ(DataMod->TablaAsigTemp.FieldByName("NHORAS").AsString(), W("½1"));
     f->BCrearGrupo->click();
     TDBGrid* creados = f->wwDBGridGrupos;
     bool listado = false;
@@ -307,7 +313,7 @@ TEST_F(Plantillas, AGroupIsAddedFromTheTemplate) {
   int lineas = 0;
   for (int i = 0; i < NumLineas; ++i)
     if (LineasAsig[i].Id != NINGUNO && plat::TextoCampo(LineasAsig[i].Grup) == "E1Z") ++lineas;
-  EXPECT_EQ(lineas, 3);
+  EXPECT_EQ(lineas, 4);
   for (const char* a : {"QQA", "QQB", "QQC"}) {
     bool hay = false;
     for (int k = 0; k < NumNomAsig; ++k)
