@@ -11,8 +11,13 @@
 #include <QWidget>
 
 #include "app/ServiciosPrograma.h"
+#include "dialogs/AnadirBloquesQt.h"
+#include "dialogs/AnadirGrupoQt.h"
 #include "dialogs/ConfGenAv2Qt.h"
 #include "dialogs/ModifEstructHorarioQt.h"
+#include "dialogs/PlantillasQt.h"
+#include "dialogs/PrefAsistQt.h"
+#include "dialogs/PrefQt.h"
 #include "dialogs/paragenQt.h"
 #include "exchange/AsistenteFundir.h"
 #include "exchange/qt/Asistentes.h"
@@ -127,5 +132,11 @@ inline std::vector<TVentanaPrograma> VentanasPrograma() {
       Ventana<TFormNube>("TFormNube"),
       Ventana<TFormEnviarEmail>("TFormEnviarEmail"),
       Ventana<TFormConfImp>("TFormConfImp"),
+      Ventana<TFormPref>("TFormPref"),
+      Ventana<TFormPrefAsist>("TFormPrefAsist"),
+      Ventana<TMarcoPlanti>("TMarcoPlanti"),
+      Ventana<TFormAnadirGrupo>("TFormAnadirGrupo"),
+      Ventana<TFormAnadirAulas>("TFormAnadirAulas"),
+      Ventana<TFormAnadirProfes>("TFormAnadirProfes"),
   };
 }
