@@ -247,6 +247,7 @@ TPestana TMarcoDatos::PestanaVisible() const {
 
 void TMarcoDatos::PageControlChanging(int anterior) {
   if (anterior < 0 || anterior >= NumPestanas) return;
+  if (anterior == static_cast<int>(TPestana::PGA)) TabPGAExit();
   HabilitarComando("MImprimir", true);
   for (TTable* t : {&DataMod->TablaNomAsg, &DataMod->TablaProf, &DataMod->TablaGrup,
                     &DataMod->TablaAula, &DataMod->TablaConex})
@@ -307,6 +308,7 @@ void TMarcoDatos::MostrarPestanaActual() {
     case TPestana::Conex: TabConexShow(); break;
     case TPestana::Coment: TabComentShow(); break;
     case TPestana::Concierto: TabConciertoShow(); break;
+    case TPestana::PGA: TabPGAShow(); break;
     default:
       TablaActual = nullptr;
       TablaEntidad = nullptr;
