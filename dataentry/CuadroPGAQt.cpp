@@ -150,7 +150,6 @@ void TMarcoDatos::CrearPestanaPGA() {
                    plat::TColumnaDB{"NOMBRE", 40, "Nombre", false, {}}};
     c->titulo = titulo;
     c->dialogo = true;
-    c->completar = true;
     c->setMaxLength(10);
     c->OnEnter = [this](TDBLookupCombo& x) { EditValoresPGAEnter(&x); };
     return c;
@@ -372,6 +371,13 @@ void TMarcoDatos::OvcTablePGADoneEdit(int fila, int columna) {
     // The typed line has nowhere to go: say so rather than lose it silently.
     Mensaje(TextoSinHueco(), TitulosMensaje[0], plat::MB_OK | plat::MB_ICONWARNING);
     return;
+  }
+  // Connection numbers of 0 or none read back empty.
+  if (CuadroPGA.AsigDeCelda(fila, columna) != NINGUNO) {
+    const TPanelPGA v = CuadroPGA.Panel(fila, columna);
+    EdNCon->setText(DeWin(v.ncon));
+    EdNConFlex->setText(DeWin(v.nconflex));
+    wwDBComboBoxNivelCon2->setEditText(DeWin(v.nivelcon));
   }
   if (nueva && CuadroPGA.AsigDeCelda(fila, columna) != NINGUNO) {
     DatosModificados = 1;

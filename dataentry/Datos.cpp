@@ -47,7 +47,9 @@ TMarcoDatos::TMarcoDatos(TMainForm* principal, QWidget* padre)
     const bool dentro = ahora && isAncestorOf(ahora);
     const bool estaba = antes && isAncestorOf(antes);
     if (dentro && !estaba) PageControlEnter(this);
-    if (estaba && !dentro) PageControlExit();
+    // The find window works on the frame's grid: going there leaves nothing.
+    const bool buscar = ahora && FormBuscar && FormBuscar->isAncestorOf(ahora);
+    if (estaba && !dentro && !buscar) PageControlExit();
     if (ahora == gridErrores && antes != gridErrores) gridErroresEnter();
   });
   // Whatever check writes the error table (the frame's, the generator's,
