@@ -176,9 +176,7 @@ void TCuadroPGA::Montar() {
   const int totalColumnas = lc.Cuenta() + lc.sobrantes;
   const TListaPGA& lt = Lista(Tercera());
   if (r < totalFilas || w < totalColumnas || lt.sobrantes > 0) {
-    std::string t = Traducir("SLimitePGA",
-                             "El cuadro muestra %1 de %2 filas y %3 de %4 columnas; "
-                             "las demás no caben en él.");
+    std::string t = Traducir("SLimitePGA", "El cuadro muestra %1 de %2 filas y %3 de %4 columnas.");
     const std::string v[] = {std::to_string(r), std::to_string(totalFilas), std::to_string(w),
                              std::to_string(totalColumnas)};
     for (int k = 0; k < 4; ++k) {

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "app/ServiciosPrograma.h"
+#include "dialogs/BuscarQt.h"
 #include "dialogs/ConfGenAv2Qt.h"
 #include "generator/qt/Incidencias.h"
 #include "generator/qt/Permutar.h"
@@ -209,6 +210,10 @@ void Formularios(const fs::path& dir, TClaves& claves) {
   }
   {
     TFormVerCambios f(v.get());
+    walk(&f);
+  }
+  {
+    TFormBuscar f(v.get());
     walk(&f);
   }
   AlBuscarTextoFormulario = nullptr;
