@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "platform/text/Texto.h"
+
 namespace plat {
 
 namespace {
@@ -54,7 +56,8 @@ void TTablaCeldas::Dibujar(int c, int r, const TRect& a, TGridDrawState estado) 
   if (OnGetCellAttributes) OnGetCellAttributes(r, c, fondo, fuente);
   L.Brush = {fondo, bsSolid};
   L.FillRect(a);
-  const std::string texto = Texto(r, c);
+  // The canvas draws UTF-8.
+  const std::string texto = Win1252AUtf8(Texto(r, c));
   if (!texto.empty()) {
     L.Font = Font;
     L.Font.Color = fuente;
