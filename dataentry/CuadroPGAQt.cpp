@@ -46,6 +46,8 @@ class TFocoPanel : public QObject {
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
+    // A frame being destroyed moves the focus too: it hears nothing then.
+    if (!dynamic_cast<TMarcoDatos*>(parent())) return false;
     auto* w = qobject_cast<QWidget*>(o);
     if (w && e->type() == QEvent::FocusIn) entrar_(w);
     if (w && e->type() == QEvent::FocusOut) salir_(w);

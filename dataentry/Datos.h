@@ -194,7 +194,11 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
   bool TieneRejillas() const override { return true; }
   void AplicarFuente(const QFont& f) override;
   bool ComprobarErrores() override;
-  void TablasAMemoria() override { TNucleoDatos::TablasAMemoria(); }
+  // The matrix edits the model's lines: they reach the table before it is read.
+  void TablasAMemoria() override {
+    if (PestanaActual == TPestana::PGA) TNucleoDatos::GrabarAsig();
+    TNucleoDatos::TablasAMemoria();
+  }
   void GrabarAsig() override { TNucleoDatos::GrabarAsig(); }
   void Renumerar() override { TNucleoDatos::Renumerar(); }
   void OcultarBuscar() override;

@@ -397,3 +397,27 @@ TEST_F(Recorrido, BuscarYReemplazarEnLasLineas) {
   EXPECT_FALSE(f->isVisible());
   EXPECT_FALSE(Activa("MBuscar"));
 }
+
+// The generator reloads the tables while the matrix is shown: what the
+// matrix changed is not lost.
+TEST_F(Recorrido, LaRecargaDelGeneradorGuardaLoDeLaMatriz) {
+  ConMatriz();
+  int f = 0, c = 0;
+  ASSERT_TRUE(CeldaVacia(f, c));
+  Clic(f, c);
+  const std::string asig = ListaAsigPGA.entradas.front().abrev;
+  Escribir(marco_->wwDBLookupComboDlgAsig2, QString::fromStdString(plat::Win1252AUtf8(asig)));
+  Escribir(marco_->EdNHoras, QStringLiteral("3"));
+  const std::string prof = marco_->CuadroPGA.AbrevFila(f), grup = marco_->CuadroPGA.AbrevColumna(c);
+  auto cuantas = [&] {
+    int n = 0;
+    for (int32_t i = 0; i < NumLineas; ++i)
+      n += LineasAsig[i].Id != NINGUNO && plat::TextoCampo(LineasAsig[i].Asig) == asig &&
+           plat::TextoCampo(LineasAsig[i].Prof) == prof && plat::TextoCampo(LineasAsig[i].Grup) == grup &&
+           std::string(LineasAsig[i].NHoras) == "3";
+    return n;
+  };
+  ASSERT_EQ(cuantas(), 1);
+  MarcoDatos->TablasAMemoria();
+  EXPECT_EQ(cuantas(), 1);
+}
