@@ -13,6 +13,7 @@
 #include "app/ServiciosPrograma.h"
 #include "dialogs/AnadirBloquesQt.h"
 #include "dialogs/AnadirGrupoQt.h"
+#include "dialogs/BuscarQt.h"
 #include "dialogs/ConfGenAv2Qt.h"
 #include "dialogs/ModifEstructHorarioQt.h"
 #include "dialogs/PlantillasQt.h"
@@ -138,5 +139,6 @@ inline std::vector<TVentanaPrograma> VentanasPrograma() {
       Ventana<TFormAnadirGrupo>("TFormAnadirGrupo"),
       Ventana<TFormAnadirAulas>("TFormAnadirAulas"),
       Ventana<TFormAnadirProfes>("TFormAnadirProfes"),
+      Ventana<TFormBuscar>("TFormBuscar"),
   };
 }

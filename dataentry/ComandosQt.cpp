@@ -127,15 +127,19 @@ void TMarcoDatos::EjecutarComando(const std::function<void()>& orden) {
 }
 
 void TMarcoDatos::Cortar() {
+  if (PestanaActual == TPestana::PGA) return CortarPGA();
   EjecutarComando([this] { Lineas().Cortar(); });
 }
 void TMarcoDatos::Copiar() {
+  if (PestanaActual == TPestana::PGA) return CopiarPGA();
   EjecutarComando([this] { Lineas().Copiar(); });
 }
 void TMarcoDatos::Pegar() {
+  if (PestanaActual == TPestana::PGA) return PegarPGA();
   EjecutarComando([this] { Lineas().Pegar(); });
 }
 void TMarcoDatos::Borrar() {
+  if (PestanaActual == TPestana::PGA) return BorrarPGA();
   EjecutarComando([this] { Lineas().Borrar(); });
 }
 void TMarcoDatos::SuprimirLinea(int preguntar) {

@@ -49,7 +49,9 @@ TMarcoDatos::TMarcoDatos(TMainForm* principal, QWidget* padre)
     const bool dentro = ahora && isAncestorOf(ahora);
     const bool estaba = antes && isAncestorOf(antes);
     if (dentro && !estaba) PageControlEnter(this);
-    if (estaba && !dentro) PageControlExit();
+    // The find window works on the frame's grid: going there leaves nothing.
+    const bool buscar = ahora && FormBuscar && FormBuscar->isAncestorOf(ahora);
+    if (estaba && !dentro && !buscar) PageControlExit();
     if (ahora == gridErrores && antes != gridErrores) gridErroresEnter();
   });
   // Whatever check writes the error table (the frame's, the generator's,
@@ -273,6 +275,7 @@ TPestana TMarcoDatos::PestanaVisible() const {
 
 void TMarcoDatos::PageControlChanging(int anterior) {
   if (anterior < 0 || anterior >= NumPestanas) return;
+  if (anterior == static_cast<int>(TPestana::PGA)) TabPGAExit();
   HabilitarComando("MImprimir", true);
   for (TTable* t : {&DataMod->TablaNomAsg, &DataMod->TablaProf, &DataMod->TablaGrup,
                     &DataMod->TablaAula, &DataMod->TablaConex})
@@ -337,6 +340,7 @@ void TMarcoDatos::MostrarPestanaActual() {
     case TPestana::Concierto: TabConciertoShow(); break;
     case TPestana::Depart: TabDepartShow(); break;
     case TPestana::ResPref: TabResPrefShow(); break;
+    case TPestana::PGA: TabPGAShow(); break;
     default:
       TablaActual = nullptr;
       TablaEntidad = nullptr;

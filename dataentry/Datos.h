@@ -14,12 +14,15 @@
 
 #include "dataentry/Comandos.h"
 #include "dataentry/FiltroAsig.h"
+#include "dataentry/CuadroPGA.h"
 #include "dataentry/Nucleo.h"
 #include "platform/qt/ModeloTabla.h"
+#include "platform/qt/TablaCeldas.h"
 #include "shell/Marcos.h"
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QMenu;
 class QPlainTextEdit;
@@ -76,6 +79,54 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
   // The member lines of the current connection in DBGridConex, in the
   // grid's order, numbered 1, 2, ...
   void FiltrarMiembrosConex();
+
+  // ---- the Pr/Gr/As matrix (CuadroPGAQt.cpp)
+  void CrearPestanaPGA();
+  void TabPGAShow();
+  // The panel control that has the focus commits before the tab is left.
+  void TabPGAExit();
+  void MontarCuadroPGA();
+  void LlenarCeldasPGA() { CuadroPGA.LlenarCeldasPGA(); }
+  int32_t AsigDeCelda(int fila, int columna) const { return CuadroPGA.AsigDeCelda(fila, columna); }
+  void PonerAsigEnCelda(int32_t linea, int fila, int columna) {
+    CuadroPGA.PonerAsigEnCelda(linea, fila, columna);
+  }
+  void OtraAsigCelda(int fila, int columna);
+  void OvcTablePGAActiveCellChanged(int fila, int columna);
+  void OvcTablePGADoneEdit(int fila, int columna);
+  void OvcTablePGAMouseDown(int boton, int x, int y);
+  void OvcTablePGAMouseUp(int x, int y);
+  void BFilasPGAClick(int tag);
+  void BColumPGAClick(int tag);
+  void BOtraAsigClick();
+  void BNuevaAsigClick();
+  void EditValoresPGAEnter(QWidget* control);
+  void EditValoresPGAExit(QWidget* control);
+  void wwDBLookupComboDlgPGAExit(QWidget* control);
+  // The line commands on the matrix's cell.
+  void CortarPGA();
+  void CopiarPGA();
+  void PegarPGA();
+  void BorrarPGA();
+  TCuadroPGA CuadroPGA;
+  TBufferPGA BufferPGA;
+  QPushButton *BOtraAsig = nullptr, *BNuevaAsig = nullptr, *BProfFilas = nullptr,
+              *BGrupFilas = nullptr, *BAsigFilas = nullptr, *BProfColum = nullptr,
+              *BGrupColum = nullptr, *BAsigColum = nullptr;
+  plat::TDBLookupCombo *wwDBLookupComboDlgAsig2 = nullptr, *wwDBLookupComboDlgProf2 = nullptr,
+                       *wwDBLookupComboDlgGrup2 = nullptr, *wwDBLookupComboDlgAulas2 = nullptr,
+                       *wwDBLookupComboDlgNomActiv2 = nullptr;
+  QLineEdit *EdNAlum = nullptr, *EdEdificio = nullptr, *EdNHoras = nullptr, *EdSesion = nullptr,
+            *EdNCon = nullptr, *EdNConFlex = nullptr, *EdSesicon = nullptr;
+  QComboBox *wwDBComboTipoHora2 = nullptr, *wwDBComboBoxNivelCon2 = nullptr;
+  // ---- the find window over the current grid (BuscarMarco.cpp)
+  void MBuscarClick(QObject* sender) override;
+  void ActualizarTituloBuscar();
+
+  // Shown when the data hold more than the matrix can.
+  QLabel* LLimitePGA = nullptr;
+  // The text of the panel control when it took the focus.
+  std::string TextoAlEntrarPGA;
 
   // ---- 4.132
   void BOrdenarProfClick(int tag);
@@ -186,7 +237,11 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
   bool TieneRejillas() const override { return true; }
   void AplicarFuente(const QFont& f) override;
   bool ComprobarErrores() override;
-  void TablasAMemoria() override { TNucleoDatos::TablasAMemoria(); }
+  // The matrix edits the model's lines: they reach the table before it is read.
+  void TablasAMemoria() override {
+    if (PestanaActual == TPestana::PGA) TNucleoDatos::GrabarAsig();
+    TNucleoDatos::TablasAMemoria();
+  }
   void GrabarAsig() override { TNucleoDatos::GrabarAsig(); }
   void Renumerar() override { TNucleoDatos::Renumerar(); }
   void OcultarBuscar() override;
@@ -276,7 +331,8 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
   QComboBox *CBAsigFiltro = nullptr, *CBGrupFiltro = nullptr, *CBProfFiltro = nullptr,
             *CBAulaFiltro = nullptr, *CBConexFiltro = nullptr;
   QLabel* LFlex = nullptr;
-  QTableWidget *OvcTablePGA = nullptr, *SGResPref = nullptr;
+  plat::TTablaCeldas* OvcTablePGA = nullptr;
+  QTableWidget* SGResPref = nullptr;
   QPlainTextEdit* MemoComent = nullptr;
   // In-cell editors and lookups.
   plat::TDBLookupCombo *wwDBLookupComboDlgNomAsg = nullptr, *wwDBLookupComboDlgGrupos = nullptr,

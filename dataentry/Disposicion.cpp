@@ -369,21 +369,8 @@ void TMarcoDatos::CrearComponentes() {
     Tabs[4]->layout()->addWidget(DBGridAsigDepart);
   }
 
-  // Tab 5: the Pr/Gr/As matrix (its editing row and cell table).
-  {
-    Panel5 = PanelColor(Tabs[5], "Panel5", 81, ColorPestana(5));
-    auto* h = new QHBoxLayout(Panel5);
-    for (auto [n, t] : {std::pair{"BOtraAsig", "&Otra Asig."}, std::pair{"BNuevaAsig", "&Nueva Asig."},
-                        std::pair{"BProfFilas", "Profes."}, std::pair{"BGrupColum", "Grupos"}})
-      h->addWidget(SinDestino(Nombrado(new QPushButton(Q(t), Panel5), n)));
-    OvcTablePGA = Nombrado(new QTableWidget(Tabs[5]), "OvcTablePGA");
-    // The matrix view is not built yet: its panel answers nothing.
-    Panel5->setEnabled(false);
-    OvcTablePGA->setEnabled(false);
-    OvcTablePGA->verticalHeader()->setDefaultSectionSize(18);
-    Tabs[5]->layout()->addWidget(new TBanda(Panel5, Tabs[5]));
-    Tabs[5]->layout()->addWidget(OvcTablePGA);
-  }
+  // Tab 5: the Pr/Gr/As matrix (CuadroPGAQt.cpp).
+  CrearPestanaPGA();
 
   // Tab 6: subject lines with the quick-filter bar.
   {

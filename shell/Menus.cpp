@@ -26,9 +26,9 @@ constexpr const char* kRecuperarLinea = servicio::MarcoDatos;
 constexpr const char* kReplicarLinea = servicio::MarcoDatos;
 constexpr const char* kFiltro = servicio::MarcoDatos;
 constexpr const char* kEnviarDepart = servicio::MarcoDatos;
+constexpr const char* kBuscar = servicio::MarcoDatos;
 // Commands of the data frame and of the solution frames that no part brings
 // yet: nothing installs these services, so their items stay disabled.
-constexpr const char* kBuscar = "BuscarReemplazar";
 constexpr const char* kEditorSesion = "EditorSesion";
 constexpr const char* kListaSinColocar = "ListaSinColocar";
 constexpr const char* kPermutar = "Permutar";

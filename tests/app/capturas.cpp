@@ -42,6 +42,7 @@
 
 #include "dataentry/Datos.h"
 #include "platform/qt/RejillaDB.h"
+#include "dialogs/BuscarQt.h"
 #include "dialogs/ModifEstructHorarioQt.h"
 #include "dialogs/PrefAsistQt.h"
 #include "dialogs/PrefQt.h"
@@ -1024,6 +1025,50 @@ void Guion() {
     QApplication::processEvents();
     Foto(QStringLiteral("resumen-preferencias"));
     Luego(300);
+  });
+  // The Pr/Gr/As matrix with its option on: a cell with a line clicked.
+  Paso("matrix", [] {
+    TMarcoDatos* m = Datos();
+    if (!m) return Luego(100);
+    UsarPrGrAs = 1;
+    m->PageControl->setTabVisible(static_cast<int>(TPestana::PGA), true);
+    QTabBar* barra = m->PageControl->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(static_cast<int>(TPestana::PGA)).center());
+    QApplication::processEvents();
+    plat::TTablaCeldas* t = m->OvcTablePGA;
+    for (int f = 2; f < t->Filas() && f < 12; ++f)
+      for (int c = 2; c < t->Columnas() && c < 7; ++c)
+        if (m->AsigDeCelda(f, c) != NINGUNO) {
+          const plat::TRect r = t->CellRect(c, f);
+          QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, QPoint(r.Left + 5, r.Top + 5));
+          QApplication::processEvents();
+          Foto(QStringLiteral("datos-matriz-pr-gr-as"));
+          return Luego(300);
+        }
+    Luego(100);
+  });
+  // Find and replace over the subject lines, a group searched.
+  Paso("find", [] {
+    TMarcoDatos* m = Datos();
+    if (!m) return Luego(100);
+    m->PageControl->setCurrentIndex(static_cast<int>(TPestana::Asig));
+    QApplication::processEvents();
+    plat::TDBGrid* g = m->DBGridAsig;
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                      g->visualRect(g->Modelo()->index(0, g->ColumnaDeCampo("GRUP"))).center());
+    // The click brings the frame's Editar menu back, as entering the frame does.
+    m->PageControlEnter(m);
+    QApplication::processEvents();
+    if (QAction* a = MainForm->Item("MBuscar"); a && a->isEnabled()) a->trigger();
+    QApplication::processEvents();
+    if (auto* f = dynamic_cast<TFormBuscar*>(FormBuscar)) {
+      f->TextoBuscar->setText(QString::fromStdString(plat::Win1252AUtf8(g->Modelo()->Texto(3, "GRUP"))));
+      f->BBusca->click();
+      QApplication::processEvents();
+    }
+    Foto(QStringLiteral("buscar-reemplazar"));
+    Luego(300);
+    if (FormBuscar) FormBuscar->close();
   });
   Paso("quit", [] {
     Luego(1500);

@@ -285,15 +285,13 @@ TEST_F(Lineas, ElFiltroAvisaYCitaSuValor) {
   EXPECT_EQ(g->Modelo()->rowCount(), filas);
 }
 
-// The matrix view is not built: its controls are disabled. The
-// add-from-template windows are.
+// The add-from-template windows are built: their buttons are enabled. Find
+// is offered on the subject lines.
 TEST_F(Lineas, LoQueNoEstaConstruidoEstaDesactivado) {
   EXPECT_TRUE(marco_->BAnadirProfes->isEnabled());
   EXPECT_TRUE(marco_->BAnadirGrupo->isEnabled());
   EXPECT_TRUE(marco_->BAnadirAulas->isEnabled());
-  EXPECT_FALSE(marco_->Panel5->isEnabled());
-  EXPECT_FALSE(marco_->OvcTablePGA->isEnabled());
   Pestana(TPestana::Asig);
-  EXPECT_FALSE(Activa("MBuscar"));
-  EXPECT_FALSE(v_->Boton("SpeedButtonBusca")->isEnabled());
+  EXPECT_TRUE(Activa("MBuscar"));
+  EXPECT_TRUE(v_->Boton("SpeedButtonBusca")->isEnabled());
 }

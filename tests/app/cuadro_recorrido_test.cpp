@@ -1,0 +1,423 @@
+// The Pr/Gr/As matrix and the find window as a user works them through the
+// real main window: the sample school opened, the matrix's option on, its
+// tab picked, cells clicked, "Otra Asig.", "Nueva Asig." with a subject
+// typed into the panel, a line dragged to another cell, Editar › Copiar and
+// Pegar on the matrix, the tab left; then Editar › Buscar on the subject
+// lines with its search, its end of list, its replacements and its close.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "app/ServiciosPrograma.h"
+#include "dataentry/Datos.h"
+#include "dialogs/BuscarQt.h"
+#include "model/K.h"
+#include "platform/qt/BuscaDB.h"
+#include "platform/qt/RejillaDB.h"
+#include "platform/qt/TablaCeldas.h"
+#include "platform/ui/UiSinPantalla.h"
+#include "shell/ComandosArchivo.h"
+#include "shell/Main.h"
+#include "shell/Marcos.h"
+#include "shell/modulo.h"
+#include "tests/TempDir.h"
+#include "tests/app/VentanaReal.h"
+
+// Fontconfig keeps its configuration for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace fs = std::filesystem;
+using plat::TDBGrid;
+
+namespace {
+
+int LineasEnUso() {
+  int c = 0;
+  for (int i = 0; i < MaxLineas; ++i) c += LineasAsig[i].Id != NINGUNO;
+  return c;
+}
+
+class Recorrido : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AplicacionDePrueba("test_cuadro_recorrido");
+    DirPrograma = prog_.ruta();
+    InstalarServiciosPrograma();
+    archivo_ = CopiarEjemplo(prog_.ruta());
+    ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog_.ruta(), dm_, v_));
+    v_->resize(1280, 800);
+    v_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(v_.get()));
+    ASSERT_EQ(AbrirHorario(*v_, archivo_.string(), false), 1);
+    QApplication::processEvents();
+    marco_ = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+    ASSERT_NE(marco_, nullptr);
+  }
+  void TearDown() override {
+    v_.reset();
+    dm_.reset();
+    Servicios = TServiciosMain{};
+    DirPrograma.clear();
+    ArchivoDatos.clear();
+    DatosCargados = 0;
+    UsarPrGrAs = 0;
+  }
+  void Pestana(TPestana p) {
+    QTabBar* barra = marco_->PageControl->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(static_cast<int>(p)).center());
+    QApplication::processEvents();
+  }
+  bool Activa(const char* item) const { return v_->Item(item)->isEnabled(); }
+  void Menu(const char* item) {
+    ASSERT_TRUE(Activa(item)) << item;
+    v_->Item(item)->trigger();
+    QApplication::processEvents();
+  }
+  // The matrix's option, as the general parameters leave it.
+  void ConMatriz() {
+    UsarPrGrAs = 1;
+    marco_->PageControl->setTabVisible(static_cast<int>(TPestana::PGA), true);
+    Pestana(TPestana::PGA);
+  }
+  plat::TTablaCeldas* T() const { return marco_->OvcTablePGA; }
+  QPoint Punto(int fila, int columna) const {
+    T()->SetLeftCol(std::max(1, columna));
+    T()->SetTopRow(std::max(1, fila));
+    const plat::TRect r = T()->CellRect(columna, fila);
+    return {(r.Left + r.Right) / 2 - 4, (r.Top + r.Bottom) / 2};
+  }
+  void Clic(int fila, int columna) {
+    QTest::mouseClick(T()->viewport(), Qt::LeftButton, {}, Punto(fila, columna));
+    QApplication::processEvents();
+  }
+  // A cell of the teachers x groups matrix whose row and column entities
+  // have no line; false when none.
+  bool CeldaVacia(int& fila, int& columna, int evitarFila = -1) const {
+    for (int f = 1; f < T()->Filas() && f < 12; ++f)
+      for (int c = 1; c < T()->Columnas() && c < 8; ++c)
+        if (f != evitarFila && marco_->AsigDeCelda(f, c) == NINGUNO &&
+            marco_->CuadroPGA.LineasDeCelda(f, c) == 0) {
+          fila = f;
+          columna = c;
+          return true;
+        }
+    return false;
+  }
+  // The panel's controls leave the focus as a user's Tab does.
+  void Escribir(QWidget* w, const QString& texto) {
+    w->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
+    QTest::keyClicks(w, texto);
+    marco_->EdSesicon->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+  }
+
+  TempDir prog_;
+  fs::path archivo_;
+  plat::UiDePrueba ui_;
+  std::unique_ptr<TDataMod> dm_;
+  std::unique_ptr<TMainForm> v_;
+  TMarcoDatos* marco_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Recorrido, ProfesoresPorGruposEnLaMatriz) {
+  ConMatriz();
+  ASSERT_EQ(marco_->PestanaActual, TPestana::PGA);
+  EXPECT_TRUE(T()->isVisible());
+  EXPECT_TRUE(marco_->Panel5->isEnabled());
+  EXPECT_TRUE(marco_->BProfFilas->isChecked());
+  EXPECT_TRUE(marco_->BGrupColum->isChecked());
+  EXPECT_FALSE(marco_->LLimitePGA->isVisible());
+  // One row per teacher, one column per group, as their tabs list them.
+  ASSERT_EQ(T()->Filas(), ListaProfPGA.Cuenta() + 1);
+  ASSERT_EQ(T()->Columnas(), ListaGrupPGA.Cuenta() + 1);
+  EXPECT_EQ(T()->Texto(1, 0), ListaProfPGA.entradas[0].abrev);
+  EXPECT_EQ(T()->Texto(0, 1), ListaGrupPGA.entradas[0].abrev);
+  // Every line with a teacher and a group shows its subject where they
+  // meet (the highest line of the cell).
+  int vistas = 0;
+  for (int32_t i = 0; i < NumLineas; ++i) {
+    const TLineaAsig& l = LineasAsig[i];
+    if (l.Id == NINGUNO || l.IdProf < 0 || l.IdProf >= MaxProfes || l.IdGrupo < 0 ||
+        l.IdGrupo >= MaxGrupos || l.IdAsig < 0 || l.IdAsig >= MaxNomAsig)
+      continue;
+    int f = 0, c = 0;
+    for (int k = 0; k < ListaProfPGA.Cuenta(); ++k)
+      if (ListaProfPGA.entradas[static_cast<std::size_t>(k)].id == l.IdProf) f = k + 1;
+    for (int k = 0; k < ListaGrupPGA.Cuenta(); ++k)
+      if (ListaGrupPGA.entradas[static_cast<std::size_t>(k)].id == l.IdGrupo) c = k + 1;
+    ASSERT_GT(f, 0);
+    ASSERT_GT(c, 0);
+    EXPECT_GE(marco_->AsigDeCelda(f, c), i);
+    if (marco_->AsigDeCelda(f, c) == i) {
+      EXPECT_EQ(T()->Texto(f, c), plat::TextoCampo(NomAsig[l.IdAsig].Abrev));
+      ++vistas;
+    }
+  }
+  EXPECT_GT(vistas, 10);
+  // The groups button in the rows while groups are the columns: refused.
+  QTest::mouseClick(marco_->BGrupFilas, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_TRUE(marco_->BProfFilas->isChecked());
+  EXPECT_EQ(T()->Filas(), ListaProfPGA.Cuenta() + 1);
+  // Subjects in the rows: the teacher shows in the cells.
+  QTest::mouseClick(marco_->BAsigFilas, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_TRUE(marco_->BAsigFilas->isChecked());
+  EXPECT_EQ(T()->Filas(), ListaAsigPGA.Cuenta() + 1);
+  EXPECT_FALSE(marco_->wwDBLookupComboDlgAsig2->isEnabled());
+  EXPECT_TRUE(marco_->wwDBLookupComboDlgProf2->isEnabled());
+  // Shown again, the tab starts from teachers and groups.
+  Pestana(TPestana::Asig);
+  Pestana(TPestana::PGA);
+  EXPECT_TRUE(marco_->BProfFilas->isChecked());
+  EXPECT_EQ(T()->Filas(), ListaProfPGA.Cuenta() + 1);
+}
+
+TEST_F(Recorrido, ClicOtraNuevaArrastreCopiarYPegar) {
+  ConMatriz();
+  // A filled cell clicked: the panel shows its line, cut and copy wait.
+  int f = 0, c = 0;
+  for (int x = 1; x < T()->Filas() && !f; ++x)
+    for (int y = 1; y < T()->Columnas() && y < 8 && !f; ++y)
+      if (marco_->AsigDeCelda(x, y) != NINGUNO && marco_->CuadroPGA.LineasDeCelda(x, y) == 1) {
+        f = x;
+        c = y;
+      }
+  ASSERT_GT(f, 0);
+  Clic(f, c);
+  const int32_t linea = marco_->AsigDeCelda(f, c);
+  EXPECT_EQ(T()->FilaActiva(), f);
+  EXPECT_EQ(T()->ColumnaActiva(), c);
+  EXPECT_EQ(marco_->wwDBLookupComboDlgAsig2->Texto(), plat::TextoCampo(LineasAsig[linea].Asig));
+  EXPECT_EQ(marco_->wwDBLookupComboDlgProf2->Texto(), plat::TextoCampo(LineasAsig[linea].Prof));
+  EXPECT_EQ(marco_->EdNHoras->text().toStdString(), plat::TextoCampo(LineasAsig[linea].NHoras));
+  EXPECT_TRUE(Activa("MCortar"));
+  EXPECT_TRUE(Activa("MCopiar"));
+  EXPECT_FALSE(Activa("MPegar"));
+  // Arrows do not move the selection.
+  QTest::keyClick(T(), Qt::Key_Down);
+  QTest::keyClick(T(), Qt::Key_Right);
+  EXPECT_EQ(T()->FilaActiva(), f);
+  EXPECT_EQ(T()->ColumnaActiva(), c);
+  // One line in the cell: "Otra Asig." empties it, again brings it back.
+  QTest::mouseClick(marco_->BOtraAsig, Qt::LeftButton);
+  EXPECT_EQ(marco_->AsigDeCelda(f, c), NINGUNO);
+  EXPECT_EQ(marco_->wwDBLookupComboDlgAsig2->Texto(), "");
+  EXPECT_FALSE(Activa("MCortar"));
+  QTest::mouseClick(marco_->BOtraAsig, Qt::LeftButton);
+  EXPECT_EQ(marco_->AsigDeCelda(f, c), linea);
+
+  // "Nueva Asig." and another subject typed: a second line in the cell.
+  const int antes = LineasEnUso();
+  Clic(f, c);  // the click that ends nothing: the panel had no focus
+  QTest::mouseClick(marco_->BNuevaAsig, Qt::LeftButton);
+  EXPECT_EQ(marco_->AsigDeCelda(f, c), NINGUNO);
+  EXPECT_EQ(marco_->wwDBLookupComboDlgProf2->Texto(), plat::TextoCampo(LineasAsig[linea].Prof));
+  std::string otra;
+  for (const TEntradaPGA& e : ListaAsigPGA.entradas)
+    if (e.abrev != plat::TextoCampo(LineasAsig[linea].Asig) && !e.abrev.empty()) {
+      otra = e.abrev;
+      break;
+    }
+  ASSERT_FALSE(otra.empty());
+  Escribir(marco_->wwDBLookupComboDlgAsig2, QString::fromStdString(plat::Win1252AUtf8(otra)));
+  Escribir(marco_->EdNHoras, QStringLiteral("2"));
+  Escribir(marco_->EdNCon, QStringLiteral("0"));
+  const int32_t nueva = marco_->AsigDeCelda(f, c);
+  ASSERT_NE(nueva, NINGUNO);
+  EXPECT_NE(nueva, linea);
+  EXPECT_EQ(LineasEnUso(), antes + 1);
+  EXPECT_EQ(plat::TextoCampo(LineasAsig[nueva].Asig), otra);
+  EXPECT_EQ(plat::TextoCampo(LineasAsig[nueva].Prof), plat::TextoCampo(LineasAsig[linea].Prof));
+  EXPECT_EQ(plat::TextoCampo(LineasAsig[nueva].Grup), plat::TextoCampo(LineasAsig[linea].Grup));
+  EXPECT_STREQ(LineasAsig[nueva].NHoras, "2");
+  EXPECT_EQ(LineasAsig[nueva].NCon, static_cast<int16_t>(NINGUNO));
+  EXPECT_EQ(marco_->EdNCon->text(), QString());
+  EXPECT_EQ(T()->Texto(f, c), otra);
+  // Two lines now: the remembered cell is drawn grey with yellow text.
+  EXPECT_EQ(marco_->CuadroPGA.LineasDeCelda(f, c), 2);
+  EXPECT_EQ(marco_->CuadroPGA.ColoresCelda(f, c, f, c).fondo, 0x808080u);
+
+  // The first click on the matrix after a panel edit only ends the edit.
+  marco_->EdNAlum->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  int fv = 0, cv = 0;
+  ASSERT_TRUE(CeldaVacia(fv, cv, f));
+  Clic(fv, cv);
+  EXPECT_EQ(T()->FilaActiva(), f);
+  EXPECT_EQ(T()->ColumnaActiva(), c);
+
+  // The new line dragged to an empty cell: it moves, the origin shows the
+  // line it had.
+  QTest::mousePress(T()->viewport(), Qt::LeftButton, {}, Punto(f, c));
+  EXPECT_EQ(T()->viewport()->cursor().shape(), Qt::DragMoveCursor);
+  QTest::mouseRelease(T()->viewport(), Qt::LeftButton, {}, Punto(fv, cv));
+  QApplication::processEvents();
+  const int32_t movida = marco_->AsigDeCelda(fv, cv);
+  ASSERT_NE(movida, NINGUNO);
+  EXPECT_EQ(plat::TextoCampo(LineasAsig[movida].Asig), otra);
+  EXPECT_EQ(plat::TextoCampo(LineasAsig[movida].Prof), marco_->CuadroPGA.AbrevFila(fv));
+  EXPECT_EQ(plat::TextoCampo(LineasAsig[movida].Grup), marco_->CuadroPGA.AbrevColumna(cv));
+  EXPECT_STREQ(LineasAsig[movida].NHoras, "2");
+  EXPECT_EQ(marco_->AsigDeCelda(f, c), linea);
+  EXPECT_EQ(T()->FilaActiva(), fv);
+  EXPECT_EQ(LineasEnUso(), antes + 1);
+
+  // Editar › Copiar on it, Pegar on another empty cell.
+  Menu("MCopiar");
+  EXPECT_TRUE(Activa("MPegar"));
+  int fp = 0, cp = 0;
+  ASSERT_TRUE(CeldaVacia(fp, cp, fv));
+  Clic(fp, cp);
+  Menu("MPegar");
+  const int32_t pegada = marco_->AsigDeCelda(fp, cp);
+  ASSERT_NE(pegada, NINGUNO);
+  EXPECT_EQ(plat::TextoCampo(LineasAsig[pegada].Asig), otra);
+  EXPECT_EQ(plat::TextoCampo(LineasAsig[pegada].Prof), marco_->CuadroPGA.AbrevFila(fp));
+  EXPECT_EQ(LineasEnUso(), antes + 2);
+  // Borrar empties the cell and frees its line.
+  Menu("MBorrar");
+  EXPECT_EQ(marco_->AsigDeCelda(fp, cp), NINGUNO);
+  EXPECT_EQ(LineasAsig[pegada].Id, NINGUNO);
+  EXPECT_EQ(LineasEnUso(), antes + 1);
+
+  // Leaving the tab writes the lines to the subject-line table.
+  const std::string prof = plat::TextoCampo(LineasAsig[movida].Prof).data();
+  const std::string grup = plat::TextoCampo(LineasAsig[movida].Grup).data();
+  Pestana(TPestana::Asig);
+  TDBGrid* g = marco_->DBGridAsig;
+  int encontradas = 0;
+  for (int r = 0; r < g->Modelo()->rowCount(); ++r)
+    encontradas += g->Modelo()->Texto(r, "ASIG") == otra && g->Modelo()->Texto(r, "PROF") == prof &&
+                   g->Modelo()->Texto(r, "GRUP") == grup;
+  EXPECT_EQ(encontradas, 1);
+}
+
+TEST_F(Recorrido, BuscarYReemplazarEnLasLineas) {
+  Pestana(TPestana::Asig);
+  TDBGrid* g = marco_->DBGridAsig;
+  ASSERT_GE(g->Modelo()->rowCount(), 6);
+  // The first row, in the group column.
+  const QModelIndex i0 = g->Modelo()->index(0, g->ColumnaDeCampo("GRUP"));
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i0).center());
+  QApplication::processEvents();
+  EXPECT_TRUE(v_->Boton("SpeedButtonBusca")->isEnabled());
+  Menu("MBuscar");
+  auto* f = dynamic_cast<TFormBuscar*>(FormBuscar);
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_FALSE(f->isModal());
+  EXPECT_EQ(f->windowTitle(), QStringLiteral("Buscar Grupo"));
+  EXPECT_TRUE(f->CBMayoMin->isChecked());
+  EXPECT_FALSE(f->CBPalabraCompleta->isChecked());
+  // The caption follows the active column.
+  g->SetCampoSeleccionado("PROF");
+  QApplication::processEvents();
+  EXPECT_EQ(f->windowTitle(), QStringLiteral("Buscar Prof."));
+  g->SetCampoSeleccionado("GRUP");
+  QApplication::processEvents();
+
+  // A group of a later row, searched in lower case: each "Buscar" stops on
+  // the next row of that group, then says the list has ended.
+  TTable& t = DataMod->TablaAsig;
+  const std::string grupo = g->Modelo()->Texto(3, "GRUP");
+  std::set<int> filas;
+  for (int r = 1; r < g->Modelo()->rowCount(); ++r)
+    if (g->Modelo()->Texto(r, "GRUP") == grupo) filas.insert(r);
+  ASSERT_FALSE(filas.empty());
+  f->TextoBuscar->setText(QString::fromStdString(plat::Win1252AUtf8(grupo)).toLower());
+  f->CBPalabraCompleta->setChecked(true);
+  std::set<int> halladas;
+  const std::size_t mensajes = ui_.mensajes.size();
+  for (std::size_t k = 0; k <= filas.size(); ++k) {
+    QTest::mouseClick(f->BBusca, Qt::LeftButton);
+    QApplication::processEvents();
+    if (ui_.mensajes.size() > mensajes) break;
+    halladas.insert(g->Modelo()->FilaActual());
+    EXPECT_EQ(g->CampoSeleccionado(), "GRUP");
+  }
+  EXPECT_EQ(halladas, filas);
+  ASSERT_EQ(ui_.mensajes.size(), mensajes + 1);
+  EXPECT_EQ(ui_.mensajes.back().texto, "Se ha llegado al final de la lista");
+  // No wrap-around: again at the end.
+  QTest::mouseClick(f->BBusca, Qt::LeftButton);
+  EXPECT_EQ(ui_.mensajes.size(), mensajes + 2);
+  EXPECT_EQ(t.RecNo(), t.RecordCount());
+
+  // "Reemplazar" where the search found nothing: the last row is left as
+  // it is unless it is of that group.
+  f->TextoReemplazar->setText(QStringLiteral("ZZ"));
+  const int ultima = g->Modelo()->rowCount() - 1;
+  const std::string antes = g->Modelo()->Texto(ultima, "GRUP");
+  QTest::mouseClick(f->BReemplazar, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(g->Modelo()->Texto(ultima, "GRUP"), antes == grupo ? "ZZ" : antes);
+
+  // Backwards from the end, "Reemplazar todo": every row of that group
+  // becomes ZZ, and the search ends without a message.
+  f->fcImageBtn2->setChecked(true);
+  QTest::mouseClick(f->BReemplazaTodo, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(ui_.mensajes.size(), mensajes + 2);
+  int quedan = 0, zz = 0;
+  for (int r = 0; r < g->Modelo()->rowCount(); ++r) {
+    quedan += g->Modelo()->Texto(r, "GRUP") == grupo;
+    zz += g->Modelo()->Texto(r, "GRUP") == "ZZ";
+  }
+  EXPECT_EQ(quedan, 0);
+  EXPECT_GE(zz, static_cast<int>(filas.size()));
+
+  // Closed with its close box and opened again: the same texts.
+  f->close();
+  QApplication::processEvents();
+  EXPECT_FALSE(f->isVisible());
+  Menu("MBuscar");
+  EXPECT_EQ(dynamic_cast<TFormBuscar*>(FormBuscar), f);
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_EQ(f->TextoReemplazar->text(), QStringLiteral("ZZ"));
+  EXPECT_TRUE(f->fcImageBtn2->isChecked());
+  // Another tab hides it; find is not offered where there is no grid.
+  Pestana(TPestana::Coment);
+  EXPECT_FALSE(f->isVisible());
+  EXPECT_FALSE(Activa("MBuscar"));
+}
+
+// The generator reloads the tables while the matrix is shown: what the
+// matrix changed is not lost.
+TEST_F(Recorrido, LaRecargaDelGeneradorGuardaLoDeLaMatriz) {
+  ConMatriz();
+  int f = 0, c = 0;
+  ASSERT_TRUE(CeldaVacia(f, c));
+  Clic(f, c);
+  const std::string asig = ListaAsigPGA.entradas.front().abrev;
+  Escribir(marco_->wwDBLookupComboDlgAsig2, QString::fromStdString(plat::Win1252AUtf8(asig)));
+  Escribir(marco_->EdNHoras, QStringLiteral("3"));
+  const std::string prof = marco_->CuadroPGA.AbrevFila(f), grup = marco_->CuadroPGA.AbrevColumna(c);
+  auto cuantas = [&] {
+    int n = 0;
+    for (int32_t i = 0; i < NumLineas; ++i)
+      n += LineasAsig[i].Id != NINGUNO && plat::TextoCampo(LineasAsig[i].Asig) == asig &&
+           plat::TextoCampo(LineasAsig[i].Prof) == prof && plat::TextoCampo(LineasAsig[i].Grup) == grup &&
+           std::string(LineasAsig[i].NHoras) == "3";
+    return n;
+  };
+  ASSERT_EQ(cuantas(), 1);
+  MarcoDatos->TablasAMemoria();
+  EXPECT_EQ(cuantas(), 1);
+}
