@@ -222,9 +222,6 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
   void BResPrefClick(int tag);
   // The departments list's rows: a row written marks the data changed.
   void DataSourceEstructUpdateData();
-  // The subject line of the Pr/Gr/As matrix's current cell (NINGUNO none);
-  // the matrix view sets it.
-  std::function<int32_t()> AsigDeCelda;
   plat::TDBLookupCombo *wwDBLookupComboDlgNomAsg1 = nullptr, *wwDBLookupComboDlgProfes1 = nullptr,
                        *wwDBLookupComboDlgGrupos1 = nullptr, *wwDBLookupComboDlgAulas1 = nullptr;
 

@@ -92,7 +92,7 @@ void TMarcoDatos::PrepararPreferencias() {
     return;
   }
   if (p == TPestana::PGA) {
-    const int32_t k = AsigDeCelda ? AsigDeCelda() : NINGUNO;
+    const int32_t k = CuadroPGA.AsigDeCelda(CuadroPGA.filaRecordada, CuadroPGA.columnaRecordada);
     if (k < 0 || k >= NumLineas || k >= MaxLineas || LineasAsig[k].Id == NINGUNO) return;
     TLineaAsig& l = LineasAsig[k];
     CargarLineaPref(e, l, Recortado(std::string(plat::TextoCampo(l.Asig))));
