@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "dataentry/Datos.h"
@@ -251,7 +253,16 @@ void TMarcoDatos::CrearPestanaPGA() {
                                   int x, int y) {
     if (b == plat::mbLeft) OvcTablePGAMouseUp(x, y);
   };
-  tab->layout()->addWidget(Panel5);
+  // The panel's fields in a row are wider than the frame beside a docked
+  // window: they scroll sideways instead of widening the main window.
+  auto* desliza = Nombrado(new QScrollArea(tab), "ScrollPanel5");
+  desliza->setWidget(Panel5);
+  desliza->setWidgetResizable(true);
+  desliza->setFrameShape(QFrame::NoFrame);
+  desliza->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  desliza->setFixedHeight(Panel5->sizeHint().height() +
+                          desliza->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+  tab->layout()->addWidget(desliza);
   tab->layout()->addWidget(LLimitePGA);
   tab->layout()->addWidget(OvcTablePGA);
 }

@@ -236,6 +236,9 @@ TEST_F(PrefRecorrido, TheSubjectLineShowsItsFourAreasAndTheClassroomUnderTheCurs
   ASSERT_GE(g->ColumnaDeCampo("AULA1"), 0);
   {
     UsarAulasAlter = 1;
+    // The option shows the alternative classroom columns.
+    datos_->AjustarColumnas();
+    QApplication::processEvents();
     const std::string otra = plat::TextoCampo(Aulas[NumAulas - 1].Abrev).data();
     t.First();
     t.Edit();
@@ -246,6 +249,7 @@ TEST_F(PrefRecorrido, TheSubjectLineShowsItsFourAreasAndTheClassroomUnderTheCurs
     ClicFila(g, 0, "AULA0");
     EXPECT_NE(f->Editor.AbrevAula, otra);
     UsarAulasAlter = 0;
+    datos_->AjustarColumnas();
   }
 
   // Typing into the line grid writes only the line's own marks.
