@@ -175,11 +175,7 @@ void TMarcoDatos::FormCreate() {
     PageControl->setCurrentIndex(0);
   }
   GrillaActual = DBGridNomAsg;
-  for (int i : {5, 7, 11}) {
-    const bool ver = i == 5 ? UsarPrGrAs != 0 : i == 7 ? UsarProfIndet != 0 : UsarConcierto != 0;
-    PageControl->setTabVisible(i, ver);
-  }
-  if (LBAsigProf) LBAsigProf->setVisible(UsarProfIndet != 0);
+  CambiarIdioma();
   creado_ = true;
   TabNomAsgShow();
   if (principal_) principal_->PonerTitulo();
@@ -195,7 +191,11 @@ void TMarcoDatos::MostrarMenuEditar() {
 
 void TMarcoDatos::FormActivate() {
   EntidadMostrada = Profes;
-  if (!PrimeraActivacion) PrimeraActivacion = true;
+  desactivado_ = false;
+  if (!PrimeraActivacion) {
+    CambiarIdioma();
+    PrimeraActivacion = true;
+  }
   if (principal_) {
     principal_->PanelSBGuardar->show();
     principal_->PanelSBDatos->show();
@@ -220,6 +220,7 @@ void TMarcoDatos::FormDeactivate() {
     GuardarPestana();
   }
   EntidadMostrada = nullptr;
+  desactivado_ = true;
 }
 
 void TMarcoDatos::closeEvent(QCloseEvent* e) {
@@ -391,6 +392,7 @@ void TMarcoDatos::TabNomAsgExit() {
 void TMarcoDatos::TabProfesShow() {
   if (GrillaActual == DBGridAsigProf && TablaActual == &DataMod->TablaAsigEstruct) return;
   DesactivarComandos();
+  AjustarColumnas();
   TTable& v = DataMod->TablaAsigEstruct;
   if (!v.Active()) v.Open();
   TablaActual = &v;
@@ -412,6 +414,7 @@ void TMarcoDatos::TabGruposShow() {
   MostrarMarcoGrupo();
   if (GrillaActual == DBGridAsigGrup && TablaActual == &DataMod->TablaAsigEstruct) return;
   DesactivarComandos();
+  AjustarColumnas();
   TTable& v = DataMod->TablaAsigEstruct;
   if (!v.Active()) v.Open();
   TablaActual = &v;
@@ -431,6 +434,7 @@ void TMarcoDatos::TabGruposShow() {
 void TMarcoDatos::TabAulasShow() {
   if (GrillaActual == DBGridAsigAula && TablaActual == &DataMod->TablaAsigEstruct) return;
   DesactivarComandos();
+  AjustarColumnas();
   TTable& v = DataMod->TablaAsigEstruct;
   v.SetFiltered(false);
   if (!v.Active()) v.Open();
@@ -458,6 +462,7 @@ void TMarcoDatos::TabAsigShow() {
   t.SetIndexName("N");
   t.Open();
   GrillaActual = DBGridAsig;
+  AjustarColumnas();
   DesactivarComandos();
   for (const char* n : {"MBuscar", "MSuprimirLinea", "MInsertar", "MDuplicarLinea",
                         "MReplicarLineaProfes", "MReplicarLineaGrupos"})
@@ -541,6 +546,7 @@ void TMarcoDatos::TabComentShow() {
 void TMarcoDatos::TabConexShow() {
   if (GrillaActual == DBGridConex) return;
   DesactivarComandos();
+  AjustarColumnas();
   TTable& v = DataMod->TablaAsigEstruct;
   if (!v.Active()) v.Open();
   TablaActual = &v;
@@ -608,6 +614,10 @@ void TMarcoDatos::gridErroresEnter() {
 }
 
 void TMarcoDatos::PageControlEnter(QObject*) {
+  if (desactivado_) {
+    desactivado_ = false;
+    EntidadMostrada = Profes;
+  }
   if (principal_) {
     principal_->PanelSBGuardar->show();
     principal_->PanelSBDatos->show();

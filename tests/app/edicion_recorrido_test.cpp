@@ -427,8 +427,6 @@ QWidget* DestinoEnSolucion(TMainForm& v) {
 // there (its changes taken in), and a click back
 // into the data frame makes it the frame in use again.
 TEST_F(Edicion, LeavingForTheSolutionPanelCommitsTheTabAndComingBackResumesIt) {
-  GTEST_SKIP() << "known fault: with the docked windows and the departments tab the frame is "
-                  "current again after the click into the solution panel; to be fixed";
   v->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(v.get()));
   Pestana(TPestana::Asig);
@@ -503,8 +501,8 @@ TEST_F(Edicion, ALineTypedIntoAFlexibleConnectionShowsItsSubjectsName) {
 // Hours typed on a new department line: moving on fills the sessions,
 // posts the row and leaves it in editing.
 TEST_F(Edicion, TheDepartmentLinePostsItsDefaultSessionsAndStaysInEditing) {
-  GTEST_SKIP() << "known fault: a line typed on the departments tab is counted twice once the "
-                  "tab filters by department; to be fixed";
+  GTEST_SKIP() << "known fault: once the departments tab starts a line when its empty grid is "
+                  "entered, a line typed there is counted twice; to be fixed";
   Pestana(TPestana::Depart);
   TDBGrid* g = marco->DBGridAsigDepart;
   TTable& t = DataMod->TablaAsigDepart;
