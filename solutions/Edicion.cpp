@@ -25,13 +25,8 @@ int32_t Desfase(int32_t s) {
   return (Sesiones[s].ColumnaBloque + Sesiones[s].PosicionLeccion) * PasoPosiciones();
 }
 
-// The block start of a placed member; -1 unplaced. A block that would
-// start on the day before keeps the member's own start.
-int32_t InicioBloque(int32_t s) {
-  if (!Valida(s) || Sesiones[s].Posicion < 0) return -1;
-  const int32_t p = Sesiones[s].Posicion, e = Desfase(s);
-  return e > 0 && (p % PorDia()) - e >= 0 ? p - e : p;
-}
+// The block start of a placed member; -1 unplaced.
+int32_t InicioBloque(int32_t s) { return Valida(s) ? InicioBloque(Sesiones[s]) : -1; }
 
 template <class F>
 void Anillo(int32_t s, F&& f) {

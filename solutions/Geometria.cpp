@@ -25,6 +25,12 @@ bool TVistaHorario::VerMarco(int f) const {
 
 int PasoPosiciones() { return MediasHoras ? 1 : 2; }
 
+int32_t InicioBloque(const TSesion& m) {
+  if (m.Posicion < 0) return -1;
+  const int32_t e = (m.ColumnaBloque + m.PosicionLeccion) * PasoPosiciones();
+  return e > 0 && (m.Posicion % (NumHoras * 2)) - e >= 0 ? m.Posicion - e : m.Posicion;
+}
+
 bool MarcoActivo(int f) {
   if (f < 0 || f >= NumMarcos || !MarcoHorarioEnUso[f]) return false;
   return f == 0 || UsarMarcos;

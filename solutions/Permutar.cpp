@@ -38,11 +38,7 @@ int32_t Desfase(int32_t s) {
 }
 
 // Where the block of a placed session starts; -1 unplaced.
-int32_t InicioBloque(int32_t s) {
-  if (!Valida(s) || Sesiones[s].Posicion < 0) return -1;
-  const int32_t p = Sesiones[s].Posicion, e = Desfase(s);
-  return e > 0 && (p % PorDia()) - e >= 0 ? p - e : p;
-}
+int32_t InicioBloque(int32_t s) { return Valida(s) ? InicioBloque(Sesiones[s]) : -1; }
 
 // The smallest member of s's ring: one name for the whole ring.
 int32_t ClaveAnillo(int32_t s) {
@@ -85,12 +81,7 @@ class TFoto {
   }
 
  private:
-  int32_t Inicio(int32_t s) const {
-    const TSesion& m = sesiones_[s];
-    if (m.Posicion < 0) return -1;
-    const int32_t e = (m.ColumnaBloque + m.PosicionLeccion) * PasoPosiciones();
-    return e > 0 && (m.Posicion % PorDia()) - e >= 0 ? m.Posicion - e : m.Posicion;
-  }
+  int32_t Inicio(int32_t s) const { return InicioBloque(sesiones_[s]); }
   std::vector<TSesion> sesiones_;
 };
 

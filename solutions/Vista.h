@@ -41,6 +41,9 @@ struct TVistaHorario {
 
 // Step of the shown positions: 1 with half hours, else 2.
 int PasoPosiciones();
+// Where the block of a placed session record starts; -1 unplaced. A block
+// that would start on the day before keeps the member's own start.
+int32_t InicioBloque(const TSesion& m);
 // Framework f is laid out: in use, and framework 1 only with two frameworks.
 bool MarcoActivo(int f);
 // The screen font of a layout model's "other texts".
