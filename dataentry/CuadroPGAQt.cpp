@@ -19,6 +19,7 @@
 #include "model/K.h"
 #include "model/Mensajes.h"
 #include "platform/qt/BuscaDB.h"
+#include "platform/qt/Nombrado.h"
 #include "platform/qt/TablaCeldas.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
@@ -33,11 +34,7 @@ QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 QString DeWin(const std::string& s) { return QString::fromStdString(plat::Win1252AUtf8(s)); }
 std::string AWin(const QString& s) { return plat::Utf8AWin1252(s.toStdString()); }
 
-template <class T>
-T* Nombrado(T* w, const char* nombre) {
-  w->setObjectName(QString::fromLatin1(nombre));
-  return w;
-}
+using plat::Nombrado;
 
 // Enter and leave of the panel's plain edits and combos.
 class TFocoPanel : public QObject {

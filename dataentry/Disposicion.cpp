@@ -27,6 +27,7 @@
 #include "platform/qt/BuscaDB.h"
 #include "platform/qt/Comandos.h"
 #include "platform/qt/NavegadorDB.h"
+#include "platform/qt/Nombrado.h"
 #include "platform/qt/RejillaDB.h"
 #include "shell/Main.h"
 #include "shell/modulo.h"
@@ -48,11 +49,7 @@ TColumnaDB Col(const std::string& campo, int ancho, std::string titulo, bool sol
 
 constexpr plat::TColor Gris = 0xF0F0F0;  // RGB(240,240,240)
 
-template <class T>
-T* Nombrado(T* w, const char* nombre) {
-  w->setObjectName(QString::fromLatin1(nombre));
-  return w;
-}
+using plat::Nombrado;
 
 // A button whose command no part of the program brings yet (templates,
 // department exchange, the Pr/Gr/As and preference views): shown disabled.

@@ -13,6 +13,7 @@
 #include "platform/qt/BuscaDB.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/qt/NavegadorDB.h"
+#include "platform/qt/Nombrado.h"
 #include "platform/qt/RejillaDB.h"
 #include "platform/qt/TraducirForma.h"
 #include "platform/text/Texto.h"
@@ -31,18 +32,10 @@ QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 QString QW(const std::string& w) { return plat::QDeUtf8(plat::Win1252AUtf8(w)); }
 std::string WQ(const QString& q) { return plat::Utf8AWin1252(q.toStdString()); }
 
-template <class T>
-T* Nombrado(T* w, const char* nombre) {
-  w->setObjectName(QString::fromLatin1(nombre));
-  return w;
-}
+using plat::Nombrado;
 
-TColumnaDB Col(const char* campo, int ancho, const char* titulo) {
-  TColumnaDB c;
-  c.campo = campo;
-  c.ancho = ancho;
-  c.titulo = plat::Utf8AWin1252(titulo);
-  return c;
+TColumnaDB Col(const char* campo, int ancho, const char* titulo, bool soloLectura = false) {
+  return plat::ColumnaUtf8(campo, ancho, titulo, soloLectura);
 }
 
 void Avisar(const std::string& texto) {

@@ -16,6 +16,7 @@
 #include "platform/qt/BuscaDB.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/qt/NavegadorDB.h"
+#include "platform/qt/Nombrado.h"
 #include "platform/qt/RejillaDB.h"
 #include "platform/qt/TraducirForma.h"
 #include "platform/text/Texto.h"
@@ -33,19 +34,10 @@ QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 QString QW(const std::string& w) { return plat::QDeUtf8(plat::Win1252AUtf8(w)); }
 std::string WQ(const QString& q) { return plat::Utf8AWin1252(q.toStdString()); }
 
-template <class T>
-T* Nombrado(T* w, const char* nombre) {
-  w->setObjectName(QString::fromLatin1(nombre));
-  return w;
-}
+using plat::Nombrado;
 
 TColumnaDB Col(const char* campo, int ancho, const char* titulo, bool soloLectura = false) {
-  TColumnaDB c;
-  c.campo = campo;
-  c.ancho = ancho;
-  c.titulo = plat::Utf8AWin1252(titulo);
-  c.soloLectura = soloLectura;
-  return c;
+  return plat::ColumnaUtf8(campo, ancho, titulo, soloLectura);
 }
 
 void Negro(plat::TDBGrid* g) {

@@ -22,6 +22,7 @@
 #include "platform/qt/BuscaDB.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/qt/NavegadorDB.h"
+#include "platform/qt/Nombrado.h"
 #include "platform/qt/RejillaDB.h"
 #include "platform/qt/TraducirForma.h"
 #include "platform/text/Texto.h"
@@ -40,21 +41,11 @@ using plat::dbase::TDataSetState;
 using plat::dbase::TTable;
 
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
-std::string W(const char* utf8) { return plat::Utf8AWin1252(utf8); }
 
-template <class T>
-T* Nombrado(T* w, const char* nombre) {
-  w->setObjectName(QString::fromLatin1(nombre));
-  return w;
-}
+using plat::Nombrado;
 
 TColumnaDB Col(const char* campo, int ancho, const char* titulo, bool soloLectura = false) {
-  TColumnaDB c;
-  c.campo = campo;
-  c.ancho = ancho;
-  c.titulo = W(titulo);
-  c.soloLectura = soloLectura;
-  return c;
+  return plat::ColumnaUtf8(campo, ancho, titulo, soloLectura);
 }
 
 constexpr plat::TColor Gris = 0xF0F0F0;

@@ -10,17 +10,14 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "platform/qt/Nombrado.h"
 #include "platform/text/Texto.h"
 
 TFormPrefAsist* FormPrefAsist = nullptr;
 
 namespace {
 
-template <class T>
-T* Nombrado(T* w, const char* nombre) {
-  w->setObjectName(QString::fromLatin1(nombre));
-  return w;
-}
+using plat::Nombrado;
 
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 

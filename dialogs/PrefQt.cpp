@@ -16,6 +16,7 @@
 #include "model/Mensajes.h"
 #include "platform/qt/BuscaDB.h"
 #include "platform/qt/ConversionQt.h"
+#include "platform/qt/Nombrado.h"
 #include "platform/qt/RejillaDB.h"
 #include "platform/qt/RejillaMarcas.h"
 #include "platform/text/Texto.h"
@@ -25,11 +26,7 @@
 
 namespace {
 
-template <class T>
-T* Nombrado(T* w, const char* nombre) {
-  w->setObjectName(QString::fromLatin1(nombre));
-  return w;
-}
+using plat::Nombrado;
 
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 QString W(const std::string& win1252) { return QString::fromStdString(plat::Win1252AUtf8(win1252)); }

@@ -12,6 +12,7 @@
 #include "dataentry/Datos.h"
 #include "model/K.h"
 #include "platform/qt/ConversionQt.h"
+#include "platform/qt/Nombrado.h"
 #include "platform/qt/RejillaDB.h"
 #include "platform/qt/RejillaDibujo.h"
 #include "platform/text/Texto.h"
@@ -24,11 +25,7 @@ namespace {
 
 QString W(std::string_view win1252) { return plat::QDeUtf8(plat::Win1252AUtf8(win1252)); }
 
-template <class T>
-T* Nombrado(T* w, const char* nombre) {
-  w->setObjectName(QString::fromLatin1(nombre));
-  return w;
-}
+using plat::Nombrado;
 
 void Colorear(QWidget* w, plat::TColor c) {
   w->setAutoFillBackground(true);

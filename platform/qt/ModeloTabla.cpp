@@ -61,6 +61,15 @@ void TModeloTabla::CamposComoColumnas() {
   endResetModel();
 }
 
+TColumnaDB ColumnaUtf8(const char* campo, int ancho, const char* titulo, bool soloLectura) {
+  TColumnaDB c;
+  c.campo = campo;
+  c.ancho = ancho;
+  c.titulo = Utf8AWin1252(titulo);
+  c.soloLectura = soloLectura;
+  return c;
+}
+
 void TModeloTabla::SetColumnas(std::vector<TColumnaDB> columnas) {
   if (columnas.empty()) {
     propias_ = false;

@@ -26,6 +26,9 @@ struct TColumnaDB {
   std::string grupo;     // Windows-1252; empty: none
 };
 
+// A column whose title is given in UTF-8.
+TColumnaDB ColumnaUtf8(const char* campo, int ancho, const char* titulo, bool soloLectura = false);
+
 // What a title is drawn with; the grid's title callback may change it.
 struct TAtributosTitulo {
   TColor colorFuente = 0;  // Windows colour value

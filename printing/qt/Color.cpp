@@ -15,6 +15,7 @@
 #include "model/K.h"
 #include "platform/dbase/Tabla.h"
 #include "platform/qt/ConversionQt.h"
+#include "platform/qt/Nombrado.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
 #include "shell/Main.h"
@@ -28,11 +29,7 @@ namespace {
 
 QString W(std::string_view win1252) { return plat::QDeUtf8(plat::Win1252AUtf8(win1252)); }
 
-template <class T>
-T* Nombrado(T* w, const char* nombre) {
-  w->setObjectName(QString::fromLatin1(nombre));
-  return w;
-}
+using plat::Nombrado;
 
 QListWidget* ListaColores(QWidget* padre, const char* nombre) {
   auto* l = Nombrado(new QListWidget(padre), nombre);
