@@ -33,6 +33,7 @@
 #include "shell/Marcos.h"
 #include "shell/modulo.h"
 #include "tests/TempDir.h"
+#include "tests/app/RecorridoEjemplo.h"
 #include "tests/app/VentanaReal.h"
 
 // Fontconfig keeps its configuration for the life of the process.
@@ -49,29 +50,11 @@ int LineasEnUso() {
   return c;
 }
 
-class Recorrido : public ::testing::Test {
+class Recorrido : public TRecorridoEjemplo {
  protected:
-  void SetUp() override {
-    AplicacionDePrueba("test_cuadro_recorrido");
-    DirPrograma = prog_.ruta();
-    InstalarServiciosPrograma();
-    archivo_ = CopiarEjemplo(prog_.ruta());
-    ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog_.ruta(), dm_, v_));
-    v_->resize(1280, 800);
-    v_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(v_.get()));
-    ASSERT_EQ(AbrirHorario(*v_, archivo_.string(), false), 1);
-    QApplication::processEvents();
-    marco_ = dynamic_cast<TMarcoDatos*>(MarcoDatos);
-    ASSERT_NE(marco_, nullptr);
-  }
+  Recorrido() : TRecorridoEjemplo("test_cuadro_recorrido") {}
   void TearDown() override {
-    v_.reset();
-    dm_.reset();
-    Servicios = TServiciosMain{};
-    DirPrograma.clear();
-    ArchivoDatos.clear();
-    DatosCargados = 0;
+    TRecorridoEjemplo::TearDown();
     UsarPrGrAs = 0;
   }
   void Pestana(TPestana p) {
@@ -124,13 +107,6 @@ class Recorrido : public ::testing::Test {
     marco_->EdSesicon->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
   }
-
-  TempDir prog_;
-  fs::path archivo_;
-  plat::UiDePrueba ui_;
-  std::unique_ptr<TDataMod> dm_;
-  std::unique_ptr<TMainForm> v_;
-  TMarcoDatos* marco_ = nullptr;
 };
 
 }  // namespace

@@ -35,6 +35,7 @@
 #include "shell/modulo.h"
 #include "tests/CuandoHaya.h"
 #include "tests/TempDir.h"
+#include "tests/app/RecorridoEjemplo.h"
 #include "tests/app/VentanaReal.h"
 
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
@@ -49,37 +50,15 @@ std::string Texto(QWidget* raiz, const char* nombre) {
   return l ? l->text().toStdString() : std::string("<sin etiqueta>");
 }
 
-class Departamentos : public ::testing::Test {
+class Departamentos : public TRecorridoEjemplo {
  protected:
-  void SetUp() override {
-    AplicacionDePrueba("test_departamentos_recorrido");
-    DirPrograma = prog_.ruta();
-    InstalarServiciosPrograma();
-    archivo_ = CopiarEjemplo(prog_.ruta());
-    ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog_.ruta(), dm_, v_));
-    v_->resize(1280, 800);
-    v_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(v_.get()));
-    ASSERT_EQ(AbrirHorario(*v_, archivo_.string(), false), 1);
-    QApplication::processEvents();
-    marco = dynamic_cast<TMarcoDatos*>(MarcoDatos);
-    ASSERT_NE(marco, nullptr);
-  }
+  Departamentos() : TRecorridoEjemplo("test_departamentos_recorrido") {}
   void TearDown() override {
     plat::HookCarpeta = nullptr;
-    v_.reset();
-    dm_.reset();
-    Servicios = TServiciosMain{};
-    DirPrograma.clear();
-    ArchivoDatos.clear();
-    DatosCargados = 0;
-  }
-  void Pestana(TPestana p) {
-    marco->PageControl->setCurrentIndex(static_cast<int>(p));
-    QApplication::processEvents();
+    TRecorridoEjemplo::TearDown();
   }
   QPushButton* Boton(const char* nombre) {
-    return marco->findChild<QPushButton*>(QString::fromLatin1(nombre));
+    return marco_->findChild<QPushButton*>(QString::fromLatin1(nombre));
   }
   // Clicks a button; the last message it showed, or "" when none.
   std::string ClicConMensaje(const char* nombre) {
@@ -94,25 +73,18 @@ class Departamentos : public ::testing::Test {
   // The navigator's "next" until the tab shows `dep`.
   bool IrADepartamento(const std::string& dep) {
     using B = plat::TBotonNavegador;
-    QToolButton* primero = marco->wwDBNavigator4->Boton(B::nbFirst);
+    QToolButton* primero = marco_->wwDBNavigator4->Boton(B::nbFirst);
     if (primero->isEnabled()) QTest::mouseClick(primero, Qt::LeftButton);
     QApplication::processEvents();
     for (int i = 0; i < 200; ++i) {
-      if (Texto(marco, "LDepartDepart2") == plat::Win1252AUtf8(dep)) return true;
-      QToolButton* siguiente = marco->wwDBNavigator4->Boton(B::nbNext);
+      if (Texto(marco_, "LDepartDepart2") == plat::Win1252AUtf8(dep)) return true;
+      QToolButton* siguiente = marco_->wwDBNavigator4->Boton(B::nbNext);
       if (!siguiente->isEnabled()) return false;
       QTest::mouseClick(siguiente, Qt::LeftButton);
       QApplication::processEvents();
     }
     return false;
   }
-
-  plat::UiDePrueba ui_;
-  TempDir prog_;
-  fs::path archivo_;
-  std::unique_ptr<TDataMod> dm_;
-  std::unique_ptr<TMainForm> v_;
-  TMarcoDatos* marco = nullptr;
 };
 
 // The department of most subject lines' teachers in the sample school.
@@ -137,7 +109,7 @@ TEST_F(Departamentos, RebuildEditActivateCreateAndKeepTheLinesInTheFile) {
   ASSERT_FALSE(dep.empty()) << "the sample school has no teacher with a department";
   Pestana(TPestana::Depart);
   ASSERT_TRUE(IrADepartamento(dep));
-  EXPECT_EQ(Texto(marco, "LNumProfDepart2"), std::to_string(ContarProfesDepart(dep)));
+  EXPECT_EQ(Texto(marco_, "LNumProfDepart2"), std::to_string(ContarProfesDepart(dep)));
   // The print command has nothing to print here.
   EXPECT_FALSE(v_->Item("MImprimir")->isEnabled());
 
@@ -147,10 +119,10 @@ TEST_F(Departamentos, RebuildEditActivateCreateAndKeepTheLinesInTheFile) {
   ASSERT_GT(t.RecordCount(), 0);
   ASSERT_GT(NumLineasDepart, 0);
   for (t.First(); !t.Eof(); t.Next()) EXPECT_FALSE(t.FieldByName("MARCA").AsBoolean());
-  EXPECT_NE(Texto(marco, "LTotalHorasDepart2"), "0");
+  EXPECT_NE(Texto(marco_, "LTotalHorasDepart2"), "0");
 
   // Rows picked here are no subject lines to send.
-  TDBGrid* rej = marco->DBGridAsigDepart;
+  TDBGrid* rej = marco_->DBGridAsigDepart;
   QTest::mouseClick(rej->viewport(), Qt::LeftButton, Qt::ControlModifier,
                     rej->visualRect(rej->Modelo()->index(0, rej->ColumnaDeCampo("ASIG"))).center());
   QApplication::processEvents();
@@ -164,7 +136,7 @@ TEST_F(Departamentos, RebuildEditActivateCreateAndKeepTheLinesInTheFile) {
   EXPECT_EQ(LineasDepart[id].Marca, 1);
 
   // A typed cell reaches the model before the row is left.
-  TDBGrid* g = marco->DBGridAsigDepart;
+  TDBGrid* g = marco_->DBGridAsigDepart;
   g->setFocus();
   QApplication::processEvents();
   g->setCurrentIndex(g->Modelo()->index(0, g->ColumnaDeCampo("TIPO")));
@@ -199,7 +171,7 @@ TEST_F(Departamentos, RebuildEditActivateCreateAndKeepTheLinesInTheFile) {
   EXPECT_TRUE(nivelMal);
   // A double click on the finding brings its line forward.
   t.Last();
-  TDBGrid* ge = marco->gridErrores;
+  TDBGrid* ge = marco_->gridErrores;
   ge->setFocus(Qt::MouseFocusReason);
   QApplication::processEvents();
   bool clic = false;
@@ -212,7 +184,7 @@ TEST_F(Departamentos, RebuildEditActivateCreateAndKeepTheLinesInTheFile) {
     clic = true;
   }
   ASSERT_TRUE(clic);
-  EXPECT_EQ(marco->PestanaActiva(), "TabDepart");
+  EXPECT_EQ(marco_->PestanaActiva(), "TabDepart");
   EXPECT_EQ(IdDeFila(t), id);
   EXPECT_EQ(g->CampoSeleccionado(), "NIVEL");
 
@@ -278,7 +250,7 @@ TEST_F(Departamentos, ExportAndImportThroughTheFolderDialog) {
 
 TEST_F(Departamentos, SendTheSelectedSubjectLinesToADepartment) {
   Pestana(TPestana::Asig);
-  TDBGrid* g = marco->DBGridAsig;
+  TDBGrid* g = marco_->DBGridAsig;
   g->setFocus();
   QApplication::processEvents();
   // Two rows selected with the mouse, Ctrl held for the second.
@@ -298,7 +270,7 @@ TEST_F(Departamentos, SendTheSelectedSubjectLinesToADepartment) {
     d->accept();
   });
   const int32_t antes = NumLineasDepart;
-  marco->MEnviaraDepartClick(nullptr);
+  marco_->MEnviaraDepartClick(nullptr);
   QApplication::processEvents();
   EXPECT_GT(NumLineasDepart, antes);
   EXPECT_EQ(DataMod->TablaAsigDepart.RecordCount() > 0, true);

@@ -35,6 +35,7 @@
 #include "shell/modulo.h"
 #include "tests/CuandoHaya.h"
 #include "tests/TempDir.h"
+#include "tests/app/RecorridoEjemplo.h"
 #include "tests/app/VentanaReal.h"
 
 // Fontconfig keeps its configuration for the life of the process.
@@ -51,34 +52,9 @@ int LineasEnUso() {
   return c;
 }
 
-class Lineas : public ::testing::Test {
+class Lineas : public TRecorridoEjemplo {
  protected:
-  void SetUp() override {
-    AplicacionDePrueba("test_lineas_recorrido");
-    DirPrograma = prog_.ruta();
-    InstalarServiciosPrograma();
-    archivo_ = CopiarEjemplo(prog_.ruta());
-    ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog_.ruta(), dm_, v_));
-    v_->resize(1280, 800);
-    v_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(v_.get()));
-    ASSERT_EQ(AbrirHorario(*v_, archivo_.string(), false), 1);
-    QApplication::processEvents();
-    marco_ = dynamic_cast<TMarcoDatos*>(MarcoDatos);
-    ASSERT_NE(marco_, nullptr);
-  }
-  void TearDown() override {
-    v_.reset();
-    dm_.reset();
-    Servicios = TServiciosMain{};
-    DirPrograma.clear();
-    ArchivoDatos.clear();
-    DatosCargados = 0;
-  }
-  void Pestana(TPestana p) {
-    marco_->PageControl->setCurrentIndex(static_cast<int>(p));
-    QApplication::processEvents();
-  }
+  Lineas() : TRecorridoEjemplo("test_lineas_recorrido") {}
   // A click on a row of the grid, in the cell of `campo`.
   void Clic(TDBGrid* g, int fila, const char* campo, Qt::KeyboardModifiers m = {}) {
     const QModelIndex i = g->Modelo()->index(fila, g->ColumnaDeCampo(campo));
@@ -116,13 +92,6 @@ class Lineas : public ::testing::Test {
         ->headerData(g->ColumnaDeCampo(campo), Qt::Horizontal, Qt::ForegroundRole)
         .value<QColor>();
   }
-
-  TempDir prog_;
-  fs::path archivo_;
-  plat::UiDePrueba ui_;
-  std::unique_ptr<TDataMod> dm_;
-  std::unique_ptr<TMainForm> v_;
-  TMarcoDatos* marco_ = nullptr;
 };
 
 }  // namespace

@@ -47,6 +47,7 @@
 #include "tests/CuandoHaya.h"
 #include "tests/Dbfread.h"
 #include "tests/TempDir.h"
+#include "tests/app/RecorridoEjemplo.h"
 #include "tests/app/VentanaReal.h"
 
 // Fontconfig keeps its configuration for the life of the process.
@@ -59,34 +60,12 @@ namespace {
 
 std::string W(const char* utf8) { return plat::Utf8AWin1252(utf8); }
 
-class Plantillas : public ::testing::Test {
+class Plantillas : public TRecorridoEjemplo {
  protected:
-  void SetUp() override {
-    AplicacionDePrueba("test_plantillas_recorrido");
-    DirPrograma = prog_.ruta();
-    InstalarServiciosPrograma();
-    archivo_ = CopiarEjemplo(prog_.ruta());
-    ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog_.ruta(), dm_, v_));
-    v_->resize(1280, 800);
-    v_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(v_.get()));
-    ASSERT_EQ(AbrirHorario(*v_, archivo_.string(), false), 1);
-    QApplication::processEvents();
-    marco_ = dynamic_cast<TMarcoDatos*>(MarcoDatos);
-    ASSERT_NE(marco_, nullptr);
-  }
+  Plantillas() : TRecorridoEjemplo("test_plantillas_recorrido") {}
   void TearDown() override {
-    v_.reset();
-    dm_.reset();
-    Servicios = TServiciosMain{};
-    DirPrograma.clear();
-    ArchivoDatos.clear();
-    DatosCargados = 0;
+    TRecorridoEjemplo::TearDown();
     PlantillaElegida[0] = '\0';
-  }
-  void Pestana(TPestana p) {
-    marco_->PageControl->setCurrentIndex(static_cast<int>(p));
-    QApplication::processEvents();
   }
   // Types into a cell of the grid's current row and writes the row.
   static void Teclear(TDBGrid* g, const char* campo, const char* texto) {
@@ -134,13 +113,6 @@ class Plantillas : public ::testing::Test {
                                    {"BLOQUE", "O"}, {"NHORAS", "2"}, {"SESIONES", W("½½1")}});
     CerrarTablasPlantilla(*DataMod);
   }
-
-  TempDir prog_;
-  fs::path archivo_;
-  plat::UiDePrueba ui_;
-  std::unique_ptr<TDataMod> dm_;
-  std::unique_ptr<TMainForm> v_;
-  TMarcoDatos* marco_ = nullptr;
 };
 
 TEST_F(Plantillas, TheTemplatesWindowSwitchesTypesAndCreates) {

@@ -1,0 +1,58 @@
+#pragma once
+// The fixture of the journeys on the sample school: a fresh program folder,
+// the program's services, the real main window at 1280 x 800 shown, the
+// school opened and its data frame at hand.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/ServiciosPrograma.h"
+#include "dataentry/Datos.h"
+#include "platform/ui/UiSinPantalla.h"
+#include "shell/ComandosArchivo.h"
+#include "tests/TempDir.h"
+#include "tests/app/VentanaReal.h"
+
+class TRecorridoEjemplo : public ::testing::Test {
+ protected:
+  explicit TRecorridoEjemplo(const char* programa) : programa_(programa) {}
+
+  void SetUp() override {
+    AplicacionDePrueba(programa_);
+    DirPrograma = prog_.ruta();
+    InstalarServiciosPrograma();
+    archivo_ = CopiarEjemplo(prog_.ruta());
+    ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog_.ruta(), dm_, v_));
+    v_->resize(1280, 800);
+    v_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(v_.get()));
+    ASSERT_EQ(AbrirHorario(*v_, archivo_.string(), false), 1);
+    QApplication::processEvents();
+    marco_ = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+    ASSERT_NE(marco_, nullptr);
+  }
+  void TearDown() override {
+    v_.reset();
+    dm_.reset();
+    Servicios = TServiciosMain{};
+    DirPrograma.clear();
+    ArchivoDatos.clear();
+    DatosCargados = 0;
+  }
+  void Pestana(TPestana p) {
+    marco_->PageControl->setCurrentIndex(static_cast<int>(p));
+    QApplication::processEvents();
+  }
+
+  const char* programa_;
+  TempDir prog_;
+  std::filesystem::path archivo_;
+  plat::UiDePrueba ui_;
+  std::unique_ptr<TDataMod> dm_;
+  std::unique_ptr<TMainForm> v_;
+  TMarcoDatos* marco_ = nullptr;
+};
