@@ -33,6 +33,7 @@
 #include "solutions/Quitadas.h"
 #include "solutions/soluc.h"
 #include "solutions/DistriConexQt.h"
+#include "exchange/qt/SelecAsigQt.h"
 
 // The table the generic list prints, chosen as the print command chose the
 // report: the incidences window, the error list with the focus, the tab.
@@ -145,4 +146,6 @@ inline void InstalarServiciosPrograma() {
   VentanaAnadirProfes = MostrarFormAnadirProfes;
   VentanaAnadirGrupo = MostrarFormAnadirGrupo;
   VentanaAnadirAulas = MostrarFormAnadirAulas;
+  // Horario por asignatura: the subject's timetable sheet and its report.
+  Servicios.Lanzadores["HorarioAsignat"] = MHorarioAsignatClick;
 }

@@ -51,6 +51,7 @@
 #include "solutions/EditarSesion.h"
 #include "solutions/InfoSesion.h"
 #include "solutions/Quitadas.h"
+#include "exchange/qt/SelecAsigQt.h"
 
 struct TVentanaPrograma {
   const char* Clase;  // the class the window is made of, as the sources name it
@@ -140,5 +141,6 @@ inline std::vector<TVentanaPrograma> VentanasPrograma() {
       Ventana<TFormAnadirAulas>("TFormAnadirAulas"),
       Ventana<TFormAnadirProfes>("TFormAnadirProfes"),
       Ventana<TFormBuscar>("TFormBuscar"),
+      Ventana<TFormSelecAsig>("TFormSelecAsig"),
   };
 }

@@ -81,6 +81,7 @@
 #include "dialogs/Plantillas.h"
 #include "dialogs/PlantillasQt.h"
 #include "printing/qt/ConfImp.h"
+#include "exchange/qt/SelecAsigQt.h"
 
 int MorbelanMain(int argc, char* argv[]);
 
@@ -1069,6 +1070,30 @@ void Guion() {
     Foto(QStringLiteral("buscar-reemplazar"));
     Luego(300);
     if (FormBuscar) FormBuscar->close();
+  });
+  // Soluciones > Horario por asignatura: the subject chosen, the week grid of
+  // its lessons previewed.
+  Paso("subject timetable", [] {
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MHorarioAsignat"); a && a->isEnabled()) a->trigger();
+  });
+  Paso("subject timetable dialog", [] {
+    if (FormSelecAsig) {
+      int32_t asig = NINGUNO;
+      for (int32_t s = 0; s <= UltimaSesion && asig == NINGUNO; ++s)
+        if (Sesiones[s].Posicion >= 0 && Sesiones[s].Asig >= 0 && Sesiones[s].Asig < NumNomAsig)
+          asig = Sesiones[s].Asig;
+      if (asig != NINGUNO)
+        FormSelecAsig->wwDBLookupComboDlgNomAsg->SetTexto(plat::TextoCampo(NomAsig[asig].Abrev));
+    }
+    Foto(QStringLiteral("horario-asignatura"));
+    Luego(3000);
+    if (FormSelecAsig) FormSelecAsig->BOK->click();
+  });
+  Paso("subject timetable preview", [] {
+    Foto(QStringLiteral("horario-asignatura-vista-previa"));
+    Luego(800);
+    CerrarModal();
   });
   Paso("quit", [] {
     Luego(1500);
