@@ -151,9 +151,10 @@ TFormListasb::TFormListasb(const TRejillaLista* rejilla, const fs::path& dirProg
     for (int f = 0; f < Rejilla->Filas(); ++f)
       if (!Rejilla->Celda(0, f).empty()) ultima = f;
     for (int c = 0; c < Rejilla->Columnas(); ++c) {
-      // A hidden column (0 wide) still takes 3 pixels.
+      // A hidden column (0 wide) still takes 3 pixels, but shows nothing:
+      // a sliver of its text would print as a stray mark.
       anchos.push_back(std::max(Rejilla->AnchoColumna[static_cast<std::size_t>(c)], 3));
-      titulos.push_back(Rejilla->Celda(c, 0));
+      titulos.push_back(Oculta(c) ? std::string() : Rejilla->Celda(c, 0));
     }
   }
   // Row 0 is the headings; the row titles of column 0 go on every page
@@ -161,8 +162,13 @@ TFormListasb::TFormListasb(const TRejillaLista* rejilla, const fs::path& dirProg
   Montar(anchos, std::move(titulos), 5, 1, 1, ultima);
 }
 
+bool TFormListasb::Oculta(int columna) const {
+  return Rejilla && columna >= 0 && columna < Rejilla->Columnas() &&
+         Rejilla->AnchoColumna[static_cast<std::size_t>(columna)] <= 0;
+}
+
 std::string TFormListasb::TextoCelda(int fila, int columna) const {
-  return Rejilla ? Rejilla->Celda(columna, fila) : std::string();
+  return Rejilla && !Oculta(columna) ? Rejilla->Celda(columna, fila) : std::string();
 }
 
 // ---- the Pr/Gr/As cross table ------------------------------------------------------
@@ -217,12 +223,6 @@ TFormListasc::TFormListasc(const TCuadroPGA& cuadro, const fs::path& dirPrograma
   const TTituloCuadro titulo = TituloCuadroLista(filas_, columnas_);
   PrepararPagina(titulo.clave, titulo.porDefecto, false);
 
-  CabeceraFila = QR.Crear<TQRLabel>(BandaDetalle);
-  CabeceraFila->Name = "CabeceraFila";
-  CabeceraFila->AutoSize = false;
-  CabeceraFila->WordWrap = false;
-  CabeceraFila->SetBounds(0, 2, std::trunc(4 * L), H);
-
   const TListaPGA& lf = TCuadroPGA::Lista(filas_);
   const TListaPGA& lc = TCuadroPGA::Lista(columnas_);
   NumFilas = lf.Cuenta();
@@ -254,11 +254,31 @@ TFormListasc::TFormListasc(const TCuadroPGA& cuadro, const fs::path& dirPrograma
                 static_cast<std::size_t>(c - 1)] = static_cast<int16_t>(cuadro.AsigDeCelda(r, c));
   }
 
-  const double ancho = std::trunc(4 * L);
-  std::vector<double> anchos(static_cast<std::size_t>(NumColumnas), ancho);
   std::vector<std::string> titulos;
   for (int c = 0; c < NumColumnas; ++c) titulos.push_back(cuadro.AbrevColumna(c + 1));
-  Montar(anchos, std::move(titulos), std::trunc(5 * L), 0, 0, NumFilas - 1);
+  // Columns 4 letters wide, wider when an abbreviation needs it: a cut
+  // heading ("MAT0" for MAT01 and MAT02) would not tell columns apart.
+  auto ancho = [this](double texto) {
+    const double base = std::trunc(4 * L);
+    return texto <= 4 * L ? base : std::ceil(texto) + std::trunc(L / 2);
+  };
+  double mayor = 0;
+  for (const std::string& t : titulos) mayor = std::max(mayor, QR.TextWidth(QR.Font(), t));
+  for (int16_t l : lineas_)
+    if (l >= 0 && l < MaxLineas) mayor = std::max(mayor, QR.TextWidth(QR.Font(), TextoLinea(l)));
+  double mayorFila = 0;
+  for (const std::string& t : abrevFilas_) mayorFila = std::max(mayorFila, QR.TextWidth(QR.Font(), t));
+  const double anchoFila = ancho(mayorFila);
+
+  CabeceraFila = QR.Crear<TQRLabel>(BandaDetalle);
+  CabeceraFila->Name = "CabeceraFila";
+  CabeceraFila->AutoSize = false;
+  CabeceraFila->WordWrap = false;
+  CabeceraFila->SetBounds(0, 2, anchoFila, H);
+
+  std::vector<double> anchos(static_cast<std::size_t>(NumColumnas), ancho(mayor));
+  Montar(anchos, std::move(titulos), std::trunc(5 * L) + anchoFila - std::trunc(4 * L), 0, 0,
+         NumFilas - 1);
 }
 
 int32_t TFormListasc::Linea(int fila, int columna) const {
@@ -275,7 +295,11 @@ void TFormListasc::AntesDeFila() {
 
 std::string TFormListasc::TextoCelda(int fila, int columna) const {
   const int32_t linea = Linea(fila, columna);
-  if (linea == NINGUNO || !LineasAsig) return {};
+  return linea == NINGUNO ? std::string() : TextoLinea(linea);
+}
+
+std::string TFormListasc::TextoLinea(int32_t linea) const {
+  if (!LineasAsig || linea < 0 || linea >= MaxLineas) return {};
   const TLineaAsig& l = LineasAsig[linea];
   // The third kind: neither in the rows nor in the columns.
   if (filas_ != TTipoPGA::Profesor && columnas_ != TTipoPGA::Profesor)

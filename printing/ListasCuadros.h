@@ -82,6 +82,8 @@ class TFormListasb : public TFormListaTramos {
   // `rejilla` null: no grid to print (nothing but the frame).
   TFormListasb(const TRejillaLista* rejilla, const std::filesystem::path& dirPrograma);
   const TRejillaLista* Rejilla;
+  // A column the screen hides.
+  bool Oculta(int columna) const;
 
  protected:
   std::string TextoCelda(int fila, int columna) const override;
@@ -101,6 +103,8 @@ class TFormListasc : public TFormListaTramos {
   void AntesDeFila() override;
 
  private:
+  // What a cell of line `linea` shows: the third kind's abbreviation.
+  std::string TextoLinea(int32_t linea) const;
   TTipoPGA filas_, columnas_;
   std::vector<std::string> abrevFilas_;
   std::vector<int16_t> lineas_;

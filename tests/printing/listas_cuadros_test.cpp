@@ -182,6 +182,10 @@ TEST_F(ListasCuadros, PreferenceCountOfFiveDaysAndSixHours) {
     EXPECT_TRUE(Tiene(t, s)) << s;
   const std::vector<std::string> col0 = TextosEnX(d.Paginas[0], f.QR, 5, 100);
   EXPECT_EQ(col0, (std::vector<std::string>{"Hora", " 1", " 2", " 3", " 4", " 5", " 6"}));
+  // The hidden column keeps its 3 pixels but prints nothing of its cells.
+  EXPECT_TRUE(TextosEnX(d.Paginas[0], f.QR, 125, 0).empty());
+  // Monday: its heading, the marks row and the six hours.
+  EXPECT_EQ(TextosEnX(d.Paginas[0], f.QR, 65, 100).size(), 8u);
 }
 
 TEST_F(ListasCuadros, PreferenceRowsUpToTheLastFilledFirstCell) {
@@ -360,6 +364,24 @@ TEST_F(ListasCuadros, CrossTablePrintsWhatTheMatrixCellShows) {
   EXPECT_EQ(ana, (std::vector<std::string>{"", "FIS", ""}));
 }
 
+// Abbreviations longer than four letters widen their columns instead of
+// being cut: two teachers named MAT01 and MAT02 stay told apart.
+TEST_F(ListasCuadros, LongAbbreviationsWidenTheirColumns) {
+  plat::CopiarCampo(Profes[ANA].Abrev, "MATEMATIC1");
+  plat::CopiarCampo(Grupos[G1B].Abrev, "SEGUNDO-B");
+  TFormListasc f(Cuadro(TTipoPGA::Profesor, TTipoPGA::Grupo), dir_.ruta());
+  const double L = f.L, largo = f.QR.TextWidth(FuenteGlobal, "MATEMATIC1");
+  EXPECT_GE(f.CabeceraFila->Width, largo);
+  // The gap between row headings and columns stays one letter.
+  EXPECT_DOUBLE_EQ(f.Columnas[0].Left - f.CabeceraFila->Width, std::trunc(5 * L) - std::trunc(4 * L));
+  for (const TColumnaLista& c : f.Columnas) EXPECT_GE(c.Width, f.QR.TextWidth(FuenteGlobal, "SEGUNDO-B"));
+  const TDocumento& d = f.QR.Prepare();
+  ASSERT_EQ(d.Paginas.size(), 1u);
+  const TTextoPagina* t = d.Paginas[0].BuscarTexto("MATEMATIC1");
+  ASSERT_NE(t, nullptr);
+  EXPECT_GE(t->Caja.Width, largo);
+}
+
 TEST_F(ListasCuadros, AnEmptyRowListPrintsNoPage) {
   ListaProfPGA = TListaPGA{};
   TFormListasc f(Cuadro(TTipoPGA::Profesor, TTipoPGA::Grupo), dir_.ruta());
@@ -410,9 +432,16 @@ TEST_F(ListasCuadros, ACrossTableOf1200SubjectsPrintsEveryColumnInPagesAcross) {
     TFormListasc f(c, dir_.ruta());
     ASSERT_EQ(f.NumColumnas, asignaturas);
     EXPECT_EQ(f.Linea(1, lejos), 8);
-    const double ancho = std::trunc(4 * f.L);
+    // Five letters do not fit in four: every column is as wide as its
+    // widest heading and a gap, the row headings still four letters.
+    const double ancho = f.Columnas[0].Width;
+    EXPECT_GE(ancho, f.QR.TextWidth(FuenteGlobal, "S0000"));
+    EXPECT_GT(ancho, std::trunc(4 * f.L));
+    EXPECT_DOUBLE_EQ(f.CabeceraFila->Width, std::trunc(4 * f.L));
+    EXPECT_DOUBLE_EQ(f.Columnas[0].Left, std::trunc(5 * f.L));
+    for (const TColumnaLista& col : f.Columnas) EXPECT_DOUBLE_EQ(col.Width, ancho);
     const int porPagina =
-        static_cast<int>(std::floor((f.QR.PrintableWidthPx() - std::trunc(5 * f.L)) / ancho));
+        static_cast<int>(std::floor((f.QR.PrintableWidthPx() - std::trunc(5 * f.L)) / std::trunc(ancho)));
     EXPECT_EQ(f.Cabeceras.size(), static_cast<std::size_t>(porPagina));
     EXPECT_EQ(f.Tramos, (asignaturas + porPagina - 1) / porPagina);
     const TDocumento& d = f.QR.Prepare();
