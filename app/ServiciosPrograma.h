@@ -34,6 +34,7 @@
 #include "solutions/soluc.h"
 #include "solutions/DistriConexQt.h"
 #include "exchange/qt/SelecAsigQt.h"
+#include "printing/qt/ListasCuadrosQt.h"
 
 // The table the generic list prints, chosen as the print command chose the
 // report: the incidences window, the error list with the focus, the tab.
@@ -91,6 +92,22 @@ inline void InstalarServiciosPrograma() {
     TTablaLista cual{};
     if (plat::dbase::TTable* t = TablaListaActual(cual)) ImprimirLista(cual, *t);
   };
+  // The preference count and the Pr/Gr/As cross table print what their tabs show.
+  Servicios.Imprimir = [anterior = Servicios.Imprimir](TMainForm& m, int informe) {
+    auto* marco = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+    if (informe == static_cast<int>(TInforme::Listasb)) {
+      if (marco && marco->SGResPref) {
+        const TRejillaLista rejilla = RejillaDeTabla(*marco->SGResPref);
+        ImprimirListasb(&rejilla);
+      }
+      return;
+    }
+    if (informe == static_cast<int>(TInforme::Listasc)) {
+      if (marco) ImprimirListasc(marco->CuadroPGA);
+      return;
+    }
+    if (anterior) anterior(m, informe);
+  };
   // The list reports ask the paper in their dialog.
   PreguntarPapelLista = PreguntarPapelConDialogo;
   // The cell layout dialog of the current solution frame.
@@ -118,7 +135,9 @@ inline void InstalarServiciosPrograma() {
   Servicios.ImprimeInforme = [](int informe) {
     return informe == static_cast<int>(TInforme::Horario) ||
            informe == static_cast<int>(TInforme::Horarios) ||
-           informe == static_cast<int>(TInforme::Listas);
+           informe == static_cast<int>(TInforme::Listas) ||
+           informe == static_cast<int>(TInforme::Listasb) ||
+           informe == static_cast<int>(TInforme::Listasc);
   };
   // The weight sets of "Modificar configuraciones" in the generation window.
   MostrarConfGenAv2 = MostrarFormConfGenAv2;

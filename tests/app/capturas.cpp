@@ -82,6 +82,7 @@
 #include "dialogs/PlantillasQt.h"
 #include "printing/qt/ConfImp.h"
 #include "exchange/qt/SelecAsigQt.h"
+#include "platform/qt/Informes.h"
 
 int MorbelanMain(int argc, char* argv[]);
 
@@ -1092,6 +1093,60 @@ void Guion() {
   });
   Paso("subject timetable preview", [] {
     Foto(QStringLiteral("horario-asignatura-vista-previa"));
+    Luego(800);
+    CerrarModal();
+  });
+  // The preference count printed from its tab: the teachers' summary
+  // counted, Imprimir, the paper confirmed, the preview.
+  Paso("preference count report", [] {
+    Luego(1500);
+    TMarcoDatos* m = Datos();
+    if (!m) return;
+    QTabBar* barra = m->PageControl->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {},
+                      barra->tabRect(static_cast<int>(TPestana::ResPref)).center());
+    QApplication::processEvents();
+    if (auto* b = m->findChild<QPushButton*>(QStringLiteral("BPrefProf"))) b->click();
+    QApplication::processEvents();
+    if (QAction* a = MainForm->Item("MImprimir"); a && a->isEnabled()) a->trigger();
+  });
+  Paso("preference count paper", [] {
+    Luego(3000);
+    if (auto* d = dynamic_cast<TFormConfImp*>(QApplication::activeModalWidget())) d->BOK->click();
+  });
+  Paso("preference count preview", [] {
+    Foto(QStringLiteral("recuento-preferencias-vista-previa"));
+    Luego(800);
+    CerrarModal();
+  });
+  // The Pr/Gr/As cross table of groups by teachers, wider than a page: its
+  // first page and the next page across.
+  Paso("cross table report", [] {
+    Luego(1500);
+    TMarcoDatos* m = Datos();
+    if (!m) return;
+    UsarPrGrAs = 1;
+    m->PageControl->setTabVisible(static_cast<int>(TPestana::PGA), true);
+    QTabBar* barra = m->PageControl->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(static_cast<int>(TPestana::PGA)).center());
+    QApplication::processEvents();
+    m->BAsigColum->click();
+    m->BGrupFilas->click();
+    m->BProfColum->click();
+    QApplication::processEvents();
+    if (QAction* a = MainForm->Item("MImprimir"); a && a->isEnabled()) a->trigger();
+  });
+  Paso("cross table paper", [] {
+    Luego(3000);
+    if (auto* d = dynamic_cast<TFormConfImp*>(QApplication::activeModalWidget())) d->BOK->click();
+  });
+  Paso("cross table preview", [] {
+    Foto(QStringLiteral("cuadro-pr-gr-as-vista-previa"));
+    Luego(800);
+    if (auto* v = dynamic_cast<plat::TQRPreview*>(QApplication::activeModalWidget())) v->IrAPagina(1);
+  });
+  Paso("cross table next page across", [] {
+    Foto(QStringLiteral("cuadro-pr-gr-as-pagina-2"));
     Luego(800);
     CerrarModal();
   });
