@@ -18,6 +18,7 @@
 #include "model/K.h"
 #include "generator/qt/Incidencias.h"
 #include "printing/Listas.h"
+#include "printing/ListasE.h"
 #include "printing/qt/ConfImp.h"
 #include "printing/qt/SelecClip.h"
 #include "printing/qt/SelecImprimir.h"
@@ -90,6 +91,13 @@ inline void InstalarServiciosPrograma() {
     TTablaLista cual{};
     if (plat::dbase::TTable* t = TablaListaActual(cual)) ImprimirLista(cual, *t);
   };
+  // The teacher figures and availability lists of the frame's other reports.
+  Servicios.Imprimir = [anterior = Servicios.Imprimir](TMainForm& m, int informe) {
+    if (informe != static_cast<int>(TInforme::ListasE)) return anterior(m, informe);
+    TTablaListaE cual{};
+    if (MarcoSoluc && DataMod && ListaEDePestana(MarcoSoluc->PestanaOtros(), cual))
+      ImprimirListaE(cual, TablaListaE(*DataMod, cual));
+  };
   // The list reports ask the paper in their dialog.
   PreguntarPapelLista = PreguntarPapelConDialogo;
   // The cell layout dialog of the current solution frame.
@@ -117,7 +125,8 @@ inline void InstalarServiciosPrograma() {
   Servicios.ImprimeInforme = [](int informe) {
     return informe == static_cast<int>(TInforme::Horario) ||
            informe == static_cast<int>(TInforme::Horarios) ||
-           informe == static_cast<int>(TInforme::Listas);
+           informe == static_cast<int>(TInforme::Listas) ||
+           informe == static_cast<int>(TInforme::ListasE);
   };
   // The weight sets of "Modificar configuraciones" in the generation window.
   MostrarConfGenAv2 = MostrarFormConfGenAv2;

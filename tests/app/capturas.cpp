@@ -1070,6 +1070,33 @@ void Guion() {
     Luego(300);
     if (FormBuscar) FormBuscar->close();
   });
+  // The teachers' free hours printed from the solution frame's other
+  // reports: the paper dialog, then the preview of the hour grid.
+  Paso("teacher availability", [] {
+    Luego(1500);
+    // The solution frame takes the window, as its layout button does.
+    if (auto* b = MainForm->Boton("SBLayout3")) b->click();
+    TMarcoSoluc* m = Soluc();
+    if (!m) return;
+    m->PageControl->setCurrentWidget(m->TabOtros);
+    m->PageControlOtros->setCurrentWidget(m->TabProfDisp);
+    m->FormActivate();
+    QApplication::processEvents();
+    if (QAction* a = MainForm->Item("MImprimir"); a && a->isEnabled()) a->trigger();
+  });
+  Paso("teacher availability: paper", [] {
+    Foto(QStringLiteral("disponibilidad-papel"));
+    Luego(3000);
+    if (FormConfImp) {
+      FormConfImp->SBApaisado->click();
+      FormConfImp->BOK->click();
+    }
+  });
+  Paso("teacher availability: preview", [] {
+    Foto(QStringLiteral("disponibilidad-profesores"));
+    Luego(800);
+    CerrarModal();
+  });
   Paso("quit", [] {
     Luego(1500);
     CerrarModal();
