@@ -1084,7 +1084,14 @@ void Guion() {
     QApplication::processEvents();
     if (QAction* a = MainForm->Item("MImprimir"); a && a->isEnabled()) a->trigger();
   });
+  // The list is filled before the dialog shows: both steps wait for
+  // their window a while before they go on without it.
   Paso("teacher availability: paper", [] {
+    static int intentos = 0;
+    if ((!FormConfImp || !FormConfImp->isVisible()) && ++intentos < 40) {
+      --siguiente;
+      return Luego(250);
+    }
     Foto(QStringLiteral("disponibilidad-papel"));
     Luego(3000);
     if (FormConfImp) {
@@ -1093,6 +1100,12 @@ void Guion() {
     }
   });
   Paso("teacher availability: preview", [] {
+    static int intentos = 0;
+    QWidget* w = QApplication::activeModalWidget();
+    if ((!w || w == FormConfImp) && ++intentos < 40) {
+      --siguiente;
+      return Luego(250);
+    }
     Foto(QStringLiteral("disponibilidad-profesores"));
     Luego(800);
     CerrarModal();
