@@ -18,6 +18,7 @@
 #include "model/K.h"
 #include "generator/qt/Incidencias.h"
 #include "printing/Listas.h"
+#include "printing/ListasE.h"
 #include "printing/qt/ConfImp.h"
 #include "printing/qt/SelecClip.h"
 #include "printing/qt/SelecImprimir.h"
@@ -108,6 +109,13 @@ inline void InstalarServiciosPrograma() {
     }
     if (anterior) anterior(m, informe);
   };
+  // The teacher figures and availability lists of the frame's other reports.
+  Servicios.Imprimir = [anterior = Servicios.Imprimir](TMainForm& m, int informe) {
+    if (informe != static_cast<int>(TInforme::ListasE)) return anterior(m, informe);
+    TTablaListaE cual{};
+    if (MarcoSoluc && DataMod && ListaEDePestana(MarcoSoluc->PestanaOtros(), cual))
+      ImprimirListaE(cual, TablaListaE(*DataMod, cual));
+  };
   // The list reports ask the paper in their dialog.
   PreguntarPapelLista = PreguntarPapelConDialogo;
   // The cell layout dialog of the current solution frame.
@@ -137,7 +145,8 @@ inline void InstalarServiciosPrograma() {
            informe == static_cast<int>(TInforme::Horarios) ||
            informe == static_cast<int>(TInforme::Listas) ||
            informe == static_cast<int>(TInforme::Listasb) ||
-           informe == static_cast<int>(TInforme::Listasc);
+           informe == static_cast<int>(TInforme::Listasc) ||
+           informe == static_cast<int>(TInforme::ListasE);
   };
   // The weight sets of "Modificar configuraciones" in the generation window.
   MostrarConfGenAv2 = MostrarFormConfGenAv2;

@@ -173,6 +173,8 @@ void TMarcoSoluc::CrearInformes() {
     if (PageControl->currentWidget() != TabOtros) return;
     const std::string n = InformePestana();
     if (!n.empty()) MostrarInforme(n);
+    // The print item follows the inner page too: each report prints its own list.
+    if (MarcoSoluc == this) BotonesPestana();
   });
 }
 

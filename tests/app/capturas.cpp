@@ -1150,6 +1150,46 @@ void Guion() {
     Luego(800);
     CerrarModal();
   });
+  // The teachers' free hours printed from the solution frame's other
+  // reports: the paper dialog, then the preview of the hour grid.
+  Paso("teacher availability", [] {
+    Luego(1500);
+    // The solution frame takes the window, as its layout button does.
+    if (auto* b = MainForm->Boton("SBLayout3")) b->click();
+    TMarcoSoluc* m = Soluc();
+    if (!m) return;
+    m->PageControl->setCurrentWidget(m->TabOtros);
+    m->PageControlOtros->setCurrentWidget(m->TabProfDisp);
+    m->FormActivate();
+    QApplication::processEvents();
+    if (QAction* a = MainForm->Item("MImprimir"); a && a->isEnabled()) a->trigger();
+  });
+  // The list is filled before the dialog shows: both steps wait for
+  // their window a while before they go on without it.
+  Paso("teacher availability: paper", [] {
+    static int intentos = 0;
+    if ((!FormConfImp || !FormConfImp->isVisible()) && ++intentos < 40) {
+      --siguiente;
+      return Luego(250);
+    }
+    Foto(QStringLiteral("disponibilidad-papel"));
+    Luego(3000);
+    if (FormConfImp) {
+      FormConfImp->SBApaisado->click();
+      FormConfImp->BOK->click();
+    }
+  });
+  Paso("teacher availability: preview", [] {
+    static int intentos = 0;
+    QWidget* w = QApplication::activeModalWidget();
+    if ((!w || w == FormConfImp) && ++intentos < 40) {
+      --siguiente;
+      return Luego(250);
+    }
+    Foto(QStringLiteral("disponibilidad-profesores"));
+    Luego(800);
+    CerrarModal();
+  });
   Paso("quit", [] {
     Luego(1500);
     CerrarModal();
