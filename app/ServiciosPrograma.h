@@ -18,6 +18,7 @@
 #include "model/K.h"
 #include "generator/qt/Incidencias.h"
 #include "printing/Listas.h"
+#include "printing/ConexEstruct.h"
 #include "printing/qt/ConfImp.h"
 #include "printing/qt/SelecClip.h"
 #include "printing/qt/SelecImprimir.h"
@@ -90,6 +91,16 @@ inline void InstalarServiciosPrograma() {
     TTablaLista cual{};
     if (plat::dbase::TTable* t = TablaListaActual(cual)) ImprimirLista(cual, *t);
   };
+  // The connections and, after yes to the subjects question, the structure.
+  Servicios.Imprimir = [anterior = Servicios.Imprimir](TMainForm& m, int informe) {
+    if (informe == static_cast<int>(TInforme::ConexPrint)) {
+      ImprimirConexiones();
+    } else if (informe == static_cast<int>(TInforme::EstructPr)) {
+      if (MarcoDatos) ImprimirEstructura(MarcoDatos->PestanaActiva());
+    } else {
+      anterior(m, informe);
+    }
+  };
   // The list reports ask the paper in their dialog.
   PreguntarPapelLista = PreguntarPapelConDialogo;
   // The cell layout dialog of the current solution frame.
@@ -117,7 +128,9 @@ inline void InstalarServiciosPrograma() {
   Servicios.ImprimeInforme = [](int informe) {
     return informe == static_cast<int>(TInforme::Horario) ||
            informe == static_cast<int>(TInforme::Horarios) ||
-           informe == static_cast<int>(TInforme::Listas);
+           informe == static_cast<int>(TInforme::Listas) ||
+           informe == static_cast<int>(TInforme::ConexPrint) ||
+           informe == static_cast<int>(TInforme::EstructPr);
   };
   // The weight sets of "Modificar configuraciones" in the generation window.
   MostrarConfGenAv2 = MostrarFormConfGenAv2;
