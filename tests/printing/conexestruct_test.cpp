@@ -220,7 +220,12 @@ class EstructPr : public Fixture {
 };
 
 TEST_F(EstructPr, TeachersWithTheirLinesInTheOrderTheFrameShows) {
+  // The frame's logo rule: the .jpg before the .bmp.
+  Escribir(dir_ / "logomb.bmp", std::string("BM") + std::string(40, '\0'));
+  Escribir(dir_ / "logomb.jpg", std::string("\xFF\xD8\xFF\xE0" "jfif", 8));
   auto f = Informe("TabProfes");
+  ASSERT_FALSE(f->QRImage1->Picture.Empty());
+  EXPECT_EQ(f->QRImage1->Picture.Imagen->Formato, "JPG");
   EXPECT_TRUE(f->Valida());
   EXPECT_EQ(f->LabelTitulo->Caption, "Lista de profesores");
   EXPECT_EQ(f->QRLabel3->Caption, "IES Prueba");
