@@ -1,5 +1,6 @@
 #include "printing/ConexEstruct.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <exception>
@@ -46,19 +47,36 @@ TQRLabel* Encabezado(TQuickRep& qr, TQRBand* banda, const char* nombre, double i
                    double arriba, const std::string& texto) {
   auto* l = qr.Crear<TQRLabel>(banda);
   l->Name = nombre;
-  l->AutoSize = true;
+  l->AutoSize = false;
   l->SetBounds(izquierda, arriba, 0, 14);
   l->SetFont(Arial(8));
   l->Caption = texto;
   return l;
 }
 
+// An object laid out without a width reaches the next object on its row (or
+// the band's edge): a text longer than its column is cut there instead of
+// running over the next one.
+void AnchosHastaLaSiguiente(TQRBand* banda) {
+  const double borde = banda->Width();
+  for (TQRPrintable* o : banda->Controls()) {
+    if (o->Width > 0) continue;
+    double siguiente = std::max(borde, o->Left + 150);
+    for (const TQRPrintable* x : banda->Controls())
+      if (x != o && x->Top == o->Top && x->Left > o->Left) siguiente = std::min(siguiente, x->Left);
+    o->Width = siguiente - o->Left - 1;
+  }
+}
+
 // The objects a paper cannot hold (from the band's right edge on) are left
-// out, rather than printed into the margin or off the sheet.
+// out and the others cut at the edge, rather than printed into the margin
+// or off the sheet.
 void RecortarAlPapel(TQRBand* banda) {
   const double ancho = banda->Width();
-  for (TQRPrintable* o : banda->Controls())
+  for (TQRPrintable* o : banda->Controls()) {
     if (o->Left >= ancho) o->Enabled = false;
+    else if (o->Left + o->Width > ancho) o->Width = ancho - o->Left;
+  }
 }
 
 // The header shared by both reports, under their names: title, centre,
@@ -78,23 +96,18 @@ TCabeceraPropia CabeceraPropia(TFormListaBase& f, const char* nombreTitulo, doub
   f.BandaDetalle->Name = "QRBand1";
   f.QRImage1->SetBounds(2, 2, anchoLogo, altoLogo);
   f.LabelTitulo->Name = nombreTitulo;
-  f.LabelTitulo->AutoSize = true;
-  f.LabelTitulo->SetBounds(anchoLogo + 12, 18, 0, 16);
+  f.LabelTitulo->SetBounds(anchoLogo + 12, 18, 400, 16);
   f.LabelCentro->Name = "QRLabel3";
-  f.LabelCentro->AutoSize = true;
-  f.LabelCentro->SetBounds(anchoLogo + 12, 36, 0, 16);
+  f.LabelCentro->SetBounds(anchoLogo + 12, 36, 400, 16);
   f.QRSysData1->Name = "QRExpr12";
   f.QRSysData1->Data = TQRSysDataType::qrsDate;
-  f.QRSysData1->AutoSize = true;
-  f.QRSysData1->SetBounds(xFecha, 2, 0, 16);
+  f.QRSysData1->SetBounds(xFecha, 2, 75, 16);
   auto* hora = qr.Crear<TQRSysData>(f.BandaTitulo);
   hora->Name = "QRExpr13";
   hora->Data = TQRSysDataType::qrsTime;
-  hora->AutoSize = true;
-  hora->SetBounds(xHora, 2, 0, 16);
+  hora->SetBounds(xHora, 2, 65, 16);
   hora->SetFont(Arial(8));
-  f.QRLabel7->AutoSize = true;
-  f.QRLabel7->SetBounds(xFecha + 150, 2, 0, 16);
+  f.QRLabel7->SetBounds(xFecha + 150, 2, 120, 16);
   return {f.LabelTitulo, f.LabelCentro, f.QRSysData1, hora};
 }
 
@@ -103,7 +116,7 @@ TQRExpr* Expresion(TQuickRep& qr, TQRBand* banda, const char* nombre, double izq
                    const TConjuntoDatos& datos, const char* campo) {
   auto* e = qr.Crear<TQRExpr>(banda);
   e->Name = nombre;
-  e->AutoSize = true;
+  e->AutoSize = false;
   e->SetBounds(izquierda, 4, 0, 14);
   e->SetFont(Arial(8));
   e->Expression = [&datos, c = std::string(campo)] { return datos.Campo(c); };
@@ -153,12 +166,12 @@ TFormConexPrint::TFormConexPrint(const fs::path& dirPrograma) : TFormListaBase(d
 
   QRLabel2 = QR.Crear<TQRLabel>(QRBand1);
   QRLabel2->Name = "QRLabel2";
-  QRLabel2->AutoSize = true;
+  QRLabel2->AutoSize = false;
   QRLabel2->SetBounds(6, 8, 0, 16);
   QRLabel2->SetFont(Arial(9, true));
   QRDBText1 = QR.Crear<TQRDBText>(QRBand1);
   QRDBText1->Name = "QRDBText1";
-  QRDBText1->AutoSize = true;
+  QRDBText1->AutoSize = false;
   QRDBText1->SetBounds(148, 8, 0, 16);
   QRDBText1->SetFont(Arial(9, true));
   QRDBText1->DataSet = DataSource1.get();
@@ -200,7 +213,7 @@ TFormConexPrint::TFormConexPrint(const fs::path& dirPrograma) : TFormListaBase(d
   Expresion(QR, QRSubDetail1, "QRExpr4", 207, d, "PROF");
   AULAS = QR.Crear<TQRDBText>(QRSubDetail1);
   AULAS->Name = "AULAS";
-  AULAS->AutoSize = true;
+  AULAS->AutoSize = false;
   AULAS->SetBounds(292, 4, 0, 14);
   AULAS->SetFont(Arial(8));
   AULAS->DataSet = DataSource2.get();
@@ -213,8 +226,10 @@ TFormConexPrint::TFormConexPrint(const fs::path& dirPrograma) : TFormListaBase(d
   Expresion(QR, QRSubDetail1, "QRExpr10", 550, d, "NCONFLEX");
   Expresion(QR, QRSubDetail1, "QRExpr11", 593, d, "NIVELCON");
   Expresion(QR, QRSubDetail1, "QRExpr14", 638, d, "SESICON");
-  RecortarAlPapel(QRBand1);
-  RecortarAlPapel(QRSubDetail1);
+  for (TQRBand* b : {static_cast<TQRBand*>(QRBand1), static_cast<TQRBand*>(QRSubDetail1)}) {
+    AnchosHastaLaSiguiente(b);
+    RecortarAlPapel(b);
+  }
 
   QR.BeforePrint = [this](TQuickRep* q, bool& p) { QRBeforePrint(q, p); };
   QRBand1->BeforePrint = [this](TQRBand* b, bool& p) { QRBand1BeforePrint(b, p); };
@@ -298,7 +313,7 @@ TFormEstructPr::TFormEstructPr(const std::string& pestana, const std::string& in
 
   QRExprAbrev = QR.Crear<TQRDBText>(QRBand1);
   QRExprAbrev->Name = "QRExprAbrev";
-  QRExprAbrev->AutoSize = true;
+  QRExprAbrev->AutoSize = false;
   QRExprAbrev->SetBounds(8, 6, 0, 16);
   QRExprAbrev->SetFont(Arial(9, true));
   QRExprAbrev->DataSet = DataSource1.get();
@@ -367,8 +382,10 @@ TFormEstructPr::TFormEstructPr(const std::string& pestana, const std::string& in
   Expresion(QR, QRSubDetail1, "QRExpr8", 835, d, "NCONFLEX");
   Expresion(QR, QRSubDetail1, "QRExpr9", 880, d, "NIVELCON");
   Expresion(QR, QRSubDetail1, "QRExpr10", 925, d, "SESICON");
-  RecortarAlPapel(QRBand1);
-  RecortarAlPapel(QRSubDetail1);
+  for (TQRBand* b : {static_cast<TQRBand*>(QRBand1), static_cast<TQRBand*>(QRSubDetail1)}) {
+    AnchosHastaLaSiguiente(b);
+    RecortarAlPapel(b);
+  }
 
   QR.BeforePrint = [this](TQuickRep* q, bool& p) { QRBeforePrint(q, p); };
   if (valida_) {

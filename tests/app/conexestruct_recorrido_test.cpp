@@ -142,7 +142,7 @@ TEST_F(ConexEstructRecorrido, ImprimirOnTheConnectionsTabListsEachConnectionWith
   for (const auto& m : ui_.mensajes) EXPECT_EQ(m.texto.find("asignaturas?"), std::string::npos);
   ASSERT_TRUE(guardado_);
   const std::string texto = pdf::Texto(pdf_);
-  for (const std::string& s : {std::string("Conexiónes"), std::string("Sesiones"), std::string("NALUM"),
+  for (const std::string& s : {std::string("Conexiónes"), std::string("Sesiones"), std::string("Aula"),
                                abrev, asig})
     EXPECT_NE(texto.find(s), std::string::npos) << s << "\n" << texto;
 }

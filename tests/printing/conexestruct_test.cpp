@@ -307,8 +307,10 @@ TEST_F(EstructPr, ColumnsThePaperCannotHoldAreLeftOut) {
     EXPECT_EQ(Tiene(t, "SesionesCon"), c.todas);
     // The two lines of the flexible connection 012 show it.
     EXPECT_EQ(Columna(d, EnPagina(835)), (c.todas ? V{"012", "012"} : V{}));
+    // Nothing reaches into the right margin.
     for (const TPagina& p : d.Paginas)
-      for (const TTextoPagina* x : p.Textos()) EXPECT_LT(x->Caja.Left, p.Ancho) << x->Texto;
+      for (const TTextoPagina* x : p.Textos())
+        EXPECT_LE(x->Caja.Right(), p.Ancho - MmAPixeles(10) + 1e-6) << x->Texto;
   }
 }
 
