@@ -42,7 +42,8 @@ void PrepararTabla(TTable& t, const char* archivo, const std::string& indice) {
   t.SetIndexName(indice);
 }
 
-// A heading: as wide as its text, as the report's design labels are.
+// A heading at its place in the design; AnchosHastaLaSiguiente gives it its
+// width.
 TQRLabel* Encabezado(TQuickRep& qr, TQRBand* banda, const char* nombre, double izquierda,
                    double arriba, const std::string& texto) {
   auto* l = qr.Crear<TQRLabel>(banda);
