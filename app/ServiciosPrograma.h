@@ -19,6 +19,7 @@
 #include "generator/qt/Incidencias.h"
 #include "printing/Listas.h"
 #include "printing/ListasE.h"
+#include "printing/ConexEstruct.h"
 #include "printing/qt/ConfImp.h"
 #include "printing/qt/SelecClip.h"
 #include "printing/qt/SelecImprimir.h"
@@ -116,6 +117,16 @@ inline void InstalarServiciosPrograma() {
     if (MarcoSoluc && DataMod && ListaEDePestana(MarcoSoluc->PestanaOtros(), cual))
       ImprimirListaE(cual, TablaListaE(*DataMod, cual));
   };
+  // The connections and, after yes to the subjects question, the structure.
+  Servicios.Imprimir = [anterior = Servicios.Imprimir](TMainForm& m, int informe) {
+    if (informe == static_cast<int>(TInforme::ConexPrint)) {
+      ImprimirConexiones();
+    } else if (informe == static_cast<int>(TInforme::EstructPr)) {
+      if (MarcoDatos) ImprimirEstructura(MarcoDatos->PestanaActiva());
+    } else {
+      anterior(m, informe);
+    }
+  };
   // The list reports ask the paper in their dialog.
   PreguntarPapelLista = PreguntarPapelConDialogo;
   // The cell layout dialog of the current solution frame.
@@ -146,7 +157,9 @@ inline void InstalarServiciosPrograma() {
            informe == static_cast<int>(TInforme::Listas) ||
            informe == static_cast<int>(TInforme::Listasb) ||
            informe == static_cast<int>(TInforme::Listasc) ||
-           informe == static_cast<int>(TInforme::ListasE);
+           informe == static_cast<int>(TInforme::ListasE) ||
+           informe == static_cast<int>(TInforme::ConexPrint) ||
+           informe == static_cast<int>(TInforme::EstructPr);
   };
   // The weight sets of "Modificar configuraciones" in the generation window.
   MostrarConfGenAv2 = MostrarFormConfGenAv2;

@@ -1190,6 +1190,56 @@ void Guion() {
     Luego(800);
     CerrarModal();
   });
+  // The connections report from its tab, then the structure report: yes to
+  // "¿Incluir lista de asignaturas?" on the teachers tab, landscape paper.
+  Paso("connections report", [] {
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MMarcoDatos"); a && a->isEnabled()) a->trigger();
+    QApplication::processEvents();
+    TMarcoDatos* m = Datos();
+    if (!m) return;
+    m->PageControl->setCurrentIndex(static_cast<int>(TPestana::Conex));
+    m->FormActivate();
+    QApplication::processEvents();
+    if (QAction* a = MainForm->Item("MImprimir"); a && a->isEnabled()) a->trigger();
+  });
+  Paso("connections paper", [] {
+    Luego(3000);
+    if (auto* d = dynamic_cast<TFormConfImp*>(QApplication::activeModalWidget())) d->BOK->click();
+  });
+  Paso("connections preview", [] {
+    Foto(QStringLiteral("conexiones-vista-previa"));
+    Luego(800);
+    CerrarModal();
+  });
+  Paso("structure report", [] {
+    Luego(1500);
+    TMarcoDatos* m = Datos();
+    if (!m) return;
+    m->PageControl->setCurrentIndex(static_cast<int>(TPestana::Profes));
+    m->FormActivate();
+    QApplication::processEvents();
+    // The question is answered yes before the walk's own handling of boxes.
+    QTimer::singleShot(500, qApp, [] {
+      if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        Foto(QStringLiteral("estructura-pregunta"));
+        if (QAbstractButton* si = caja->button(QMessageBox::Yes)) si->click();
+      }
+    });
+    if (QAction* a = MainForm->Item("MImprimir"); a && a->isEnabled()) a->trigger();
+  });
+  Paso("structure paper", [] {
+    Luego(3000);
+    if (auto* d = dynamic_cast<TFormConfImp*>(QApplication::activeModalWidget())) {
+      d->SBApaisado->click();
+      d->BOK->click();
+    }
+  });
+  Paso("structure preview", [] {
+    Foto(QStringLiteral("estructura-vista-previa"));
+    Luego(800);
+    CerrarModal();
+  });
   Paso("quit", [] {
     Luego(1500);
     CerrarModal();

@@ -166,12 +166,12 @@ TEST_F(ListasRecorrido, TheGridStaysOnItsRecordAndCancelShowsNothing) {
   };
   Imprimir()->trigger();
   EXPECT_TRUE(a4);
-  // Teacher assignments print too; the teachers' tab waits for the
-  // structure report its question may choose.
+  // Teacher assignments print too, and the teachers' tab, whose question
+  // chooses between the structure report and this list.
   ASSERT_NO_FATAL_FAILURE(Tab(TPestana::AsigProf));
   EXPECT_TRUE(Imprimir()->isEnabled());
   ASSERT_NO_FATAL_FAILURE(Tab(TPestana::Profes));
-  EXPECT_FALSE(Imprimir()->isEnabled());
+  EXPECT_TRUE(Imprimir()->isEnabled());
 }
 
 // The incidences window's Imprimir lists the incidences: one column, the
