@@ -282,6 +282,19 @@ TEST_F(Plantillas, AGroupIsAddedFromTheTemplate) {
     EXPECT_EQ(f->lnivelcur->text(), QStringLiteral("----"));  // until a course is picked
     EXPECT_EQ(f->EdAbrev->text(), QStringLiteral("E1Z"));
     EXPECT_EQ(f->DBGridAsigGrup->Modelo()->rowCount(), 2);
+    // A listed line is not typed over: the key goes nowhere.
+    TDBGrid* lista = f->DBGridAsigGrup;
+    const QModelIndex horas = lista->Modelo()->index(0, lista->ColumnaDeCampo("NHORAS"));
+    const std::string horasAntes = Celda(lista, 0, "NHORAS");
+    EXPECT_FALSE(lista->Modelo()->flags(horas) & Qt::ItemIsEditable);
+    lista->setFocus();
+    lista->setCurrentIndex(horas);
+    QTest::keyClicks(lista, QStringLiteral("9"));
+    QTest::keyClick(lista, Qt::Key_Return);
+    lista->edit(horas);
+    QApplication::processEvents();
+    EXPECT_EQ(Celda(lista, 0, "NHORAS"), horasAntes);
+    EXPECT_EQ(DataMod->TablaAsigTemp.State(), plat::dbase::TDataSetState::dsBrowse);
     EXPECT_EQ(f->SGOptativas->item(0, 0)->text(), QStringLiteral("QQC"));
     EXPECT_EQ(f->SGOptativas->item(0, 1)->text(), QStringLiteral("Cerámica"));
     f->SGOptativas->setCurrentCell(0, 0);
@@ -294,6 +307,10 @@ TEST_F(Plantillas, AGroupIsAddedFromTheTemplate) {
     Teclear(f->DBGridAsigGrup, "NHORAS", "\"1");
     EXPECT_TRUE(f->DBGridAsigGrup->Post());
     EXPECT_EQ(DataMod->TablaAsigTemp.FieldByName("NHORAS").AsString(), W("½1"));
+    // Once added, the line is listed like the others.
+    const QModelIndex propia = lista->currentIndex();
+    EXPECT_EQ(Celda(lista, propia.row(), "ASIG"), "MAT");
+    EXPECT_FALSE(lista->Modelo()->flags(propia) & Qt::ItemIsEditable);
     f->BCrearGrupo->click();
     TDBGrid* creados = f->wwDBGridGrupos;
     bool listado = false;
