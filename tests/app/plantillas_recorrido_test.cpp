@@ -33,12 +33,14 @@
 #include "dialogs/Plantillas.h"
 #include "dialogs/PlantillasQt.h"
 #include "model/K.h"
+#include "model/Mensajes.h"
 #include "platform/files/Archivos.h"
 #include "platform/qt/BuscaDB.h"
 #include "platform/qt/NavegadorDB.h"
 #include "platform/qt/RejillaDB.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/UiSinPantalla.h"
+#include "shell/CambioIdioma.h"
 #include "shell/ComandosArchivo.h"
 #include "shell/Configuracion.h"
 #include "shell/Main.h"
@@ -264,6 +266,67 @@ TEST_F(Plantillas, TheTemplatesWindowSwitchesTypesAndCreates) {
   EXPECT_NE(std::find(filas.begin(), filas.end(), "R|0|NIVCUR|\"ESO1\""), filas.end());
   const auto asig = dbfread::LeerConDbfread(plantillas / "general" / "AsigCurPl.DBF");
   EXPECT_NE(std::find(asig.begin(), asig.end(), "R|0|NHORAS|\"½2\""), asig.end());
+}
+
+// The courses navigator's search opens the course search dialog, its
+// caption in the language chosen; the course picked there becomes current
+// and the grid shows its subjects.
+TEST_F(Plantillas, TheCourseSearchMakesTheChosenCourseCurrent) {
+  ASSERT_NO_FATAL_FAILURE(PlantillaGeneral());
+  ASSERT_TRUE(AbrirPlantilla(*DataMod, "general"));
+  {
+    TEscribiendoTablas e;
+    for (auto [tabla, valores] :
+         {std::pair{&DataMod->TablaNivCurPl,
+                    std::vector<std::pair<const char*, std::string>>{
+                        {"NIVCUR", "BAC2"}, {"NIVEL", "BAC"}, {"CURSO", "2"}}},
+          std::pair{&DataMod->TablaAsigCurPl,
+                    std::vector<std::pair<const char*, std::string>>{
+                        {"N", "1"}, {"NIVCUR", "BAC2"}, {"ABREV", "QQA"}, {"BLOQUE", "C"}}}}) {
+      ASSERT_TRUE(tabla->Append());
+      for (const auto& [c, x] : valores) tabla->FieldByName(c).SetAsString(x);
+      ASSERT_TRUE(tabla->Post());
+    }
+  }
+  CerrarTablasPlantilla(*DataMod);
+  GuardarPlantillaElegida("general");
+  fs::copy_file(fs::path(MORBELAN_RECURSOS) / "ingles.IDI", prog_.ruta() / "ingles.IDI");
+  bool visto = false;
+  for (const char* idioma : {"", "ingles"}) {
+    if (*idioma) CambiarIdiomaActual(prog_.ruta(), idioma);
+    const QString titulo = QString::fromLatin1(*idioma ? "Year" : "Curso");
+    CuandoHaya([] { return MarcoPlanti && MarcoPlanti->isVisible(); }, [&] {
+      TMarcoPlanti* f = MarcoPlanti;
+      visto = true;
+      f->PageControl->setCurrentWidget(f->TabCursos);
+      QApplication::processEvents();
+      DataMod->TablaNivCurPl.First();
+      QApplication::processEvents();
+      EXPECT_EQ(DataMod->TablaNivCurPl.FieldByName("NIVCUR").AsString(), "BAC2");
+      QString leyenda;
+      CuandoHaya([] { return qobject_cast<plat::TDBLookupDialog*>(QApplication::activeModalWidget()); },
+                 [&] {
+                   auto* d = qobject_cast<plat::TDBLookupDialog*>(QApplication::activeModalWidget());
+                   leyenda = d->windowTitle();
+                   EXPECT_EQ(d->Filas(), 2);
+                   EXPECT_TRUE(d->Buscar("ESO"));
+                   d->accept();
+                 });
+      ASSERT_TRUE(f->NavegadorNivCur->Boton(plat::TBotonNavegador::nbSearch)->isEnabled());
+      f->NavegadorNivCur->Pulsar(plat::TBotonNavegador::nbSearch);
+      QApplication::processEvents();
+      EXPECT_EQ(leyenda, titulo);
+      EXPECT_EQ(DataMod->TablaNivCurPl.FieldByName("NIVCUR").AsString(), "ESO1");
+      EXPECT_EQ(f->DBGridAsigCurPl->Modelo()->rowCount(), 3);
+      f->BSalir->click();
+    });
+    v_->Item("MConfigurarPlantillas")->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(visto);
+    visto = false;
+  }
+  CerrarIdioma();
+  plat::CopiarCampo(NombreIdioma, "");
 }
 
 TEST_F(Plantillas, AGroupIsAddedFromTheTemplate) {
