@@ -146,6 +146,8 @@ TFormAnadirGrupo::TFormAnadirGrupo(QWidget* propietario)
                                Col("NHORAS", 6, "nº Horas"), Col("SESI", 14, "Sesiones")});
   DBGridAsigGrup->SetLineasTitulo(2);
   DBGridAsigGrup->SetPermitirInsertar(true);
+  // Lines are typed while being added; the listed ones are moved, not edited.
+  DBGridAsigGrup->SetSoloAltas(true);
   wwDBLookupComboAsig = Nombrado(new plat::TDBLookupCombo(this), "wwDBLookupComboAsig");
   wwDBLookupComboAsig->SetListaTabla(&dm.TablaNomAsgList);
   wwDBLookupComboAsig->campoClave = "ABREV";

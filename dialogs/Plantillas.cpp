@@ -141,7 +141,9 @@ bool CrearPlantilla(const fs::path& dirPrograma, const std::string& nombre, std:
     for (const fs::path& o : origenes) {
       const fs::path destino = plat::BuscarArchivo(carpeta, o.filename().string());
       std::error_code e2;
-      if (fs::exists(destino, e2)) continue;
+      // Only a file of that name is kept; a folder in its place is no table,
+      // and the copy over it fails and is reported.
+      if (fs::is_regular_file(destino, e2)) continue;
       std::string e;
       if (!plat::CopiarArchivoAtomico(o, destino, &e))
         Anotar(error, bien, prefijo + plat::Utf8AWin1252(e));
@@ -199,6 +201,16 @@ void FiltrarCursoPlantilla(TTable& asigCur, const std::string& nivcur) {
   asigCur.SetFilter("NIVCUR = " + plat::dbase::CitarFiltro(nivcur));
   asigCur.SetFiltered(true);
   if (asigCur.IndexName() != "N") asigCur.SetIndexName("N");
+}
+
+bool IrACurso(TTable& nivCur, const std::string& nivcur) {
+  if (!nivCur.Active() || nivCur.IsEmpty() || nivcur.empty()) return false;
+  if (nivCur.State() != plat::dbase::TDataSetState::dsBrowse && !nivCur.Post()) return false;
+  const plat::dbase::TBookmark antes = nivCur.GetBookmark();
+  for (nivCur.First(); !nivCur.Eof(); nivCur.Next())
+    if (nivCur.FieldByName("NIVCUR").AsString() == nivcur) return true;
+  nivCur.GotoBookmark(antes);
+  return false;
 }
 
 void RenumerarPlantilla(TTable& t) {

@@ -64,6 +64,10 @@ std::string PlantillaElegidaUtf8();
 // and ordered by N.
 void FiltrarCursoPlantilla(plat::dbase::TTable& asigCur, const std::string& nivcur);
 
+// Makes the course of key `nivcur` current in the levels and courses
+// table; false (the cursor left where it was) when there is none.
+bool IrACurso(plat::dbase::TTable& nivCur, const std::string& nivcur);
+
 // N = 1, 2, 3 ... over the rows the table shows, in order of N (equal N in
 // their stored order); the table ends ordered by N on the row it was on.
 void RenumerarPlantilla(plat::dbase::TTable& t);

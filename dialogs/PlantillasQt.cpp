@@ -97,6 +97,9 @@ TMarcoPlanti::TMarcoPlanti(QWidget* propietario) : QDialog(propietario) {
   PageControl = Nombrado(new QTabWidget(this), "PageControl");
   raiz->addWidget(PageControl, 1);
   TDataMod& dm = *DataMod;
+  // Kept between openings, but only as a table of the data module there is.
+  if (TablaActivaPl != &dm.TablaNomAsgPl && TablaActivaPl != &dm.TablaAsigCurPl)
+    TablaActivaPl = nullptr;
 
   // Subject names.
   TabNomAsg = Nombrado(new QWidget, "TabNomAsg");
@@ -136,6 +139,7 @@ TMarcoPlanti::TMarcoPlanti(QWidget* propietario) : QDialog(propietario) {
                              "Último", "Insertar nuevo", "Borrar", "Marcar", "Ir a marca",
                              "Buscar"});
   NavegadorNivCur->SetTabla(&dm.TablaNivCurPl);
+  NavegadorNivCur->OnSearch = [this](plat::TDBNavigator&) { BuscarCurso(); };
   panel->addWidget(NavegadorNivCur);
   auto* formulario = new QFormLayout;
   LNivel = Nombrado(new QLabel(Q("Nivel:"), TabCursos), "LNivel");
@@ -473,8 +477,25 @@ void TMarcoPlanti::BColorAsigClick() {
   if (r) DataSourceNomAsgPlDataChange();
 }
 
+void TMarcoPlanti::BuscarCurso() {
+  if (!DataMod) return;
+  TDataMod& dm = *DataMod;
+  TTable& lista = dm.TablaNivCurPlList;
+  if (!lista.Active() || !dm.TablaNivCurPl.Active()) return;
+  plat::TDBLookupDialog d(lista,
+                          {{"NIVCUR", 8, "", false, ""}, {"NIVEL", 5, "", false, ""},
+                           {"CURSO", 3, "", false, ""}},
+                          this);
+  d.setObjectName(QStringLiteral("wwSearchDialogNivCur"));
+  d.SetBuscarPor(true);
+  d.setWindowTitle(plat::QDeUtf8(plat::Win1252AUtf8(tituloBuscarCurso_)));
+  if (d.exec() != QDialog::Accepted || !lista.GotoBookmark(d.Elegida())) return;
+  IrACurso(dm.TablaNivCurPl, lista.FieldByName("NIVCUR").AsString());
+}
+
 void TMarcoPlanti::TitulosPlantilla() {
   auto t = [](const char* clave, const char* def) { return Traducir(clave, def); };
+  tituloBuscarCurso_ = t("SCurso", "Curso");
   wwDBLookupComboDlgNomAsg->titulo = plat::Win1252AUtf8(t("SListaNomAsig", "Lista de nombres de asignaturas"));
   DBGridNomAsgPl->SetTituloColumna("N", t("SNum", "Nº"));
   DBGridNomAsgPl->SetTituloColumna("ABREV", t("SAbrev", "Abrev"));

@@ -50,6 +50,9 @@ class TMarcoPlanti : public QDialog {
   void BColorAsigClick();
   void RenumerarPlantilla();
   void TitulosPlantilla();
+  // The navigator's search: the course search dialog over the courses'
+  // key, level and course; the course chosen becomes current.
+  void BuscarCurso();
 
   QLabel* LPlantilla;
   QComboBox* cbPlantillas;
@@ -81,6 +84,7 @@ class TMarcoPlanti : public QDialog {
   void Abrir(const std::string& nombre);
   void AvisarError(const std::string& texto);
   std::vector<std::string> lista_;
+  std::string tituloBuscarCurso_;  // Windows-1252
   std::function<void(plat::dbase::TTable&)> desplazadoPrevio_;
   int enlaceNomAsg_ = 0, enlaceNivCur_ = 0;
   bool abierta_ = false;

@@ -80,6 +80,25 @@ int32_t IdFila(TTable& t) {
 
 bool EnRango(int32_t id, int capacidad) { return id >= 0 && id < capacidad; }
 
+// A department line as its new-record event leaves it: placeholder or
+// no-subject mark, and nothing the user types (the number, slot, mark,
+// department and the totals' THORAS are the program's).
+bool LineaDepartSinTocar(TTable& t) {
+  const std::string asig = t.FieldByName("ASIG").AsString();
+  if (asig != "." && asig != "-") return false;
+  for (int i = 0; i < t.FieldCount(); ++i) {
+    plat::dbase::TField& f = t.Fields(i);
+    const std::string n = f.FieldName();
+    if (n == "N" || n == "N2" || n == "ID" || n == "MARCA" || n == "DEPART" || n == "ASIG" ||
+        n == "THORAS")
+      continue;
+    std::string v = f.AsString();
+    while (!v.empty() && v.back() == ' ') v.pop_back();
+    if (!v.empty() && v != "0" && v != "F") return false;
+  }
+  return true;
+}
+
 // Text of a field of the current row of another table ("" when it has none).
 std::string CampoActual(TTable& t, const char* campo) {
   if (!t.Active() || t.IsEmpty()) return {};
@@ -434,6 +453,15 @@ void TDataMod::TablaAsigProfBeforeDelete(TTable& t) {
     f.IdAsig = NINGUNO;
     for (int32_t& p : f.IdProf) p = NINGUNO;
   });
+}
+
+// The line the grid started on entering, or any line still untouched, is
+// the new line the user asks for: another one would leave it behind as an
+// empty line (it is posted at once, so moving away cannot drop it).
+void TDataMod::TablaAsigDepartBeforeInsert(TTable& t) {
+  if (RellenandoTablas == 1 || CargandoDepart) return;
+  if (t.IsEmpty()) return;
+  if (LineaDepartSinTocar(t)) Abort();
 }
 
 void TDataMod::TablaAsigDepartNewRecord(TTable& t) {

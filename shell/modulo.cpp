@@ -338,6 +338,7 @@ void TDataMod::EnlazarEventos() {
   TablaAsigEstruct.BeforeDelete = enlazar(&TDataMod::TablaAsigEstructBeforeDelete);
   TablaAsigProf.OnNewRecord = enlazar(&TDataMod::TablaAsigProfNewRecord);
   TablaAsigProf.BeforeDelete = enlazar(&TDataMod::TablaAsigProfBeforeDelete);
+  TablaAsigDepart.BeforeInsert = enlazar(&TDataMod::TablaAsigDepartBeforeInsert);
   TablaAsigDepart.OnNewRecord = enlazar(&TDataMod::TablaAsigDepartNewRecord);
   TablaAsigDepart.BeforeDelete = enlazar(&TDataMod::TablaAsigDepartBeforeDelete);
   TablaAsigDepart.AfterDelete = enlazar(&TDataMod::TablaAsigDepartAfterDelete);

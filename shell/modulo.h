@@ -82,6 +82,7 @@ class TDataMod {
   void TablaAsigEstructBeforeDelete(TTable& t);
   void TablaAsigProfNewRecord(TTable& t);
   void TablaAsigProfBeforeDelete(TTable& t);
+  void TablaAsigDepartBeforeInsert(TTable& t);
   void TablaAsigDepartNewRecord(TTable& t);
   void TablaAsigDepartBeforeDelete(TTable& t);
   void TablaAsigDepartAfterDelete(TTable& t);

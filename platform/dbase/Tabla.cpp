@@ -881,6 +881,11 @@ void TTable::SetFiltered(bool v) {
 
 bool TTable::EmpezarAlta(long fila) {
   if (!ComprobarModoNavegar()) return false;
+  try {
+    if (BeforeInsert) BeforeInsert(*this);
+  } catch (const EAbort&) {
+    return false;
+  }
   // The place is taken after the pending row was posted or dropped.
   filaAlta_ = fila < 0 ? static_cast<long>(vista_.size())
                        : std::clamp(pos_, 0L, static_cast<long>(vista_.size()));

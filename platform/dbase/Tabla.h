@@ -203,8 +203,9 @@ class TTable {
   bool Filtered() const { return filtrada_; }
   std::function<bool(TTable&)> OnFilterRecord;
 
-  // Editing. Append and Insert raise OnNewRecord; they, Post and Delete
-  // return false when an event refused them with Abort.
+  // Editing. Append and Insert raise BeforeInsert (once the pending row is
+  // posted or dropped) and OnNewRecord; they, Post and Delete return false
+  // when an event refused them with Abort.
   TDataSetState State() const { return estado_; }
   bool Modified() const { return modificado_; }
   bool Append();
@@ -218,8 +219,8 @@ class TTable {
   bool Delete();
 
   // Events.
-  std::function<void(TTable&)> OnNewRecord, BeforePost, AfterPost, BeforeDelete, AfterDelete,
-      AfterScroll;
+  std::function<void(TTable&)> BeforeInsert, OnNewRecord, BeforePost, AfterPost, BeforeDelete,
+      AfterDelete, AfterScroll;
   // Data change: the field that changed, or nullptr when the row changed.
   // Held back while the controls are disabled, raised once when enabled.
   std::function<void(TTable&, TField*)> OnDataChange;

@@ -169,6 +169,7 @@ bool TModeloTabla::Escribir(int fila, int columna, const std::string& valor) {
     return false;
   const int campo = CampoDeColumna(columna);
   if (campo < 0 || fila != FilaActual()) return false;
+  if (soloAltas_ && tabla_.State() != TDataSetState::dsInsert) return false;
   dbase::TField& f = tabla_.Fields(campo);
   try {
     const std::string mascara = f.EditMask();
@@ -283,7 +284,7 @@ Qt::ItemFlags TModeloTabla::flags(const QModelIndex& i) const {
   if (!i.isValid()) return Qt::NoItemFlags;
   Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
   const bool lectura = soloLectura_ || columnas_[static_cast<std::size_t>(i.column())].soloLectura ||
-                       CampoDeColumna(i.column()) < 0;
+                       CampoDeColumna(i.column()) < 0 || (soloAltas_ && !FilaInsertada(i.row()));
   if (!lectura) f |= Qt::ItemIsEditable;
   return f;
 }

@@ -73,6 +73,10 @@ class TModeloTabla : public QAbstractTableModel {
   bool Escribir(int fila, int columna, const std::string& valor);
   // A read-only grid refuses every write.
   void SetSoloLectura(bool v) { soloLectura_ = v; }
+  // Only the row being added takes writes: the rows already in the table
+  // are shown, not edited in place.
+  void SetSoloAltas(bool v) { soloAltas_ = v; }
+  bool SoloAltas() const { return soloAltas_; }
   // How many writes were refused so far.
   int Rechazos() const { return rechazos_; }
   bool SoloLectura() const { return soloLectura_; }
@@ -111,6 +115,7 @@ class TModeloTabla : public QAbstractTableModel {
   std::vector<int> indiceCampo_;  // field index of each column, -1 when absent
   bool propias_ = false;
   bool soloLectura_ = false;
+  bool soloAltas_ = false;
   bool activa_ = false;
   int filas_ = 0;
   int alta_ = -1;  // model row of the new row shown, -1 when none

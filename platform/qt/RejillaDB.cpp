@@ -280,6 +280,9 @@ void TDBGrid::SetTabla(dbase::TTable* tabla) {
   if (!tabla_) return;
   modelo_ = std::make_unique<TModeloTabla>(*tabla_);
   if (propias) modelo_->SetColumnas(columnas);
+  // What the grid was told before it had a table holds for the new one.
+  modelo_->SetSoloLectura(soloLectura_);
+  modelo_->SetSoloAltas(soloAltas_);
   modelo_->AlCalcularTitulo = [this](const std::string& campo, TAtributosTitulo& a) {
     if (OnCalcTitleAttributes) OnCalcTitleAttributes(*this, campo, a);
   };
@@ -371,7 +374,13 @@ int TDBGrid::AnchoColumnas() const {
   return ancho;
 }
 
+void TDBGrid::SetSoloAltas(bool v) {
+  soloAltas_ = v;
+  if (modelo_) modelo_->SetSoloAltas(v);
+}
+
 void TDBGrid::SetSoloLectura(bool v) {
+  soloLectura_ = v;
   if (modelo_) modelo_->SetSoloLectura(v);
   insertar_ = borrar_ = !v;
   setEditTriggers(v ? QAbstractItemView::NoEditTriggers
@@ -382,7 +391,7 @@ void TDBGrid::SetSoloLectura(bool v) {
 
 void TDBGrid::SetEditorSiempre(bool v) {
   editorSiempre_ = v;
-  SetSoloLectura(modelo_ && modelo_->SoloLectura());
+  SetSoloLectura(soloLectura_ || (modelo_ && modelo_->SoloLectura()));
 }
 
 void TDBGrid::SetLineasTitulo(int n) {

@@ -106,6 +106,8 @@ class TDBGrid : public QTableView {
   int ColumnasFijas() const { return fijas_; }
   void SetEnterSiguienteCelda(bool v) { enterSiguiente_ = v; }
   void SetPermitirInsertar(bool v) { insertar_ = v; }
+  // Rows are typed only while being added (see TModeloTabla::SetSoloAltas).
+  void SetSoloAltas(bool v);
   void SetPermitirBorrar(bool v) { borrar_ = v; }
   void SetTextoConfirmarBorrado(std::string utf8) { confirmarBorrado_ = std::move(utf8); }
   void SetTextoDescartarAlta(std::string utf8) { descartarAlta_ = std::move(utf8); }
@@ -207,6 +209,8 @@ class TDBGrid : public QTableView {
   bool sincronizando_ = false;
   bool enterSiguiente_ = false;
   bool insertar_ = true;
+  bool soloLectura_ = false;
+  bool soloAltas_ = false;
   bool borrar_ = true;
   bool seleccionMultiple_ = false;
   bool casillasUnClic_ = false;

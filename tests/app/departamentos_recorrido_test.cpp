@@ -5,6 +5,7 @@
 // timetable saved and opened again.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <vector>
@@ -274,4 +276,135 @@ TEST_F(Departamentos, SendTheSelectedSubjectLinesToADepartment) {
   QApplication::processEvents();
   EXPECT_GT(NumLineasDepart, antes);
   EXPECT_EQ(DataMod->TablaAsigDepart.RecordCount() > 0, true);
+}
+
+namespace {
+
+// Types into a cell of the grid's current row and moves on with Tab.
+void TeclearYSeguir(TDBGrid* g, const char* campo, const char* texto) {
+  const QModelIndex i = g->Modelo()->index(g->currentIndex().row(), g->ColumnaDeCampo(campo));
+  g->setCurrentIndex(i);
+  g->edit(i);
+  QLineEdit* ed = nullptr;
+  for (QLineEdit* w : g->viewport()->findChildren<QLineEdit*>())
+    if (w->isVisible()) ed = w;
+  ASSERT_NE(ed, nullptr) << campo;
+  ed->setFocus();
+  ed->selectAll();
+  QTest::keyClicks(ed, QString::fromUtf8(texto));
+  QTest::keyClick(ed, Qt::Key_Tab);
+  QApplication::processEvents();
+}
+
+struct FilaDepart {
+  std::string asig, nhoras;
+  int32_t id;
+};
+
+// The rows of AsigDepart.DBF of one department, whatever the tab's filter.
+std::vector<FilaDepart> FilasDelArchivo(const std::string& dep) {
+  TTable todas;
+  todas.DatabaseName = DataMod->TablaAsigDepart.DatabaseName;
+  todas.TableName = DataMod->TablaAsigDepart.TableName;
+  todas.Open();
+  std::vector<FilaDepart> r;
+  for (todas.First(); !todas.Eof(); todas.Next())
+    if (todas.FieldByName("DEPART").AsString() == dep)
+      r.push_back({todas.FieldByName("ASIG").AsString(), todas.FieldByName("NHORAS").AsString(),
+                   static_cast<int32_t>(todas.FieldByName("ID").AsInteger())});
+  return r;
+}
+
+// How the user asks for the line on a department without lines.
+enum class Peticion { NadaMas, TeclaInsertar, MenuInsertar };
+
+class DepartamentoVacio : public Departamentos,
+                          public ::testing::WithParamInterface<Peticion> {};
+
+}  // namespace
+
+// Entering the empty grid starts a line; whether the user then types into
+// it or asks for a line himself, one typed line is one line of the file:
+// no empty line stays behind, and the line has a model record of its own.
+TEST_P(DepartamentoVacio, OneTypedLineLeavesNoEmptyLineBehind) {
+  Pestana(TPestana::Depart);
+  const std::string dep = marco->DepartMostrado();
+  ASSERT_FALSE(dep.empty());
+  ASSERT_TRUE(FilasDelArchivo(dep).empty()) << "the sample's first department has lines";
+  TDBGrid* g = marco->DBGridAsigDepart;
+  g->setFocus(Qt::MouseFocusReason);
+  QApplication::processEvents();
+  ASSERT_EQ(g->Modelo()->rowCount(), 1);  // the line started on entering
+  switch (GetParam()) {
+    case Peticion::NadaMas: break;
+    case Peticion::TeclaInsertar: QTest::keyClick(g, Qt::Key_Insert); break;
+    case Peticion::MenuInsertar: {
+      QAction* item = v_->Item("MInsertar");
+      ASSERT_TRUE(item->isEnabled());
+      item->trigger();
+      break;
+    }
+  }
+  QApplication::processEvents();
+  EXPECT_EQ(g->Modelo()->rowCount(), 1);
+  ASSERT_NO_FATAL_FAILURE(TeclearYSeguir(g, "ASIG", "MAT"));
+  ASSERT_NO_FATAL_FAILURE(TeclearYSeguir(g, "NHORAS", "4"));
+  EXPECT_EQ(DataMod->TablaAsigDepart.FieldByName("SESI").AsString(), "1111");
+  // Leaving the tab writes what was typed and reads every line again.
+  Pestana(TPestana::Asig);
+  const std::vector<FilaDepart> filas = FilasDelArchivo(dep);
+  ASSERT_EQ(filas.size(), 1u);
+  EXPECT_EQ(filas[0].asig, "MAT");
+  EXPECT_EQ(filas[0].nhoras, "4");
+  ASSERT_GE(filas[0].id, 0);
+  ASSERT_LT(filas[0].id, MaxLineasDepart);
+  EXPECT_STREQ(LineasDepart[filas[0].id].Asig, "MAT");
+  // Back on the tab the grid shows that one line.
+  Pestana(TPestana::Depart);
+  EXPECT_EQ(g->Modelo()->rowCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Peticiones, DepartamentoVacio,
+                         ::testing::Values(Peticion::NadaMas, Peticion::TeclaInsertar,
+                                           Peticion::MenuInsertar),
+                         [](const ::testing::TestParamInfo<Peticion>& i) {
+                           return std::string(i.param == Peticion::NadaMas        ? "NadaMas"
+                                              : i.param == Peticion::TeclaInsertar ? "TeclaInsertar"
+                                                                                   : "MenuInsertar");
+                         });
+
+// A line given hours but no subject yet is no line of the model and is no
+// empty line either: asking for another line adds one, which takes a record
+// of its own, and once both have subjects both are in the model.
+TEST_F(Departamentos, ALineWithoutSubjectKeepsItsRecordFromTheNextLine) {
+  Pestana(TPestana::Depart);
+  const std::string dep = marco->DepartMostrado();
+  ASSERT_TRUE(FilasDelArchivo(dep).empty());
+  TDBGrid* g = marco->DBGridAsigDepart;
+  g->setFocus(Qt::MouseFocusReason);
+  QApplication::processEvents();
+  ASSERT_NO_FATAL_FAILURE(TeclearYSeguir(g, "NHORAS", "3"));
+  QTest::keyClick(g, Qt::Key_Insert);
+  QApplication::processEvents();
+  ASSERT_EQ(g->Modelo()->rowCount(), 2);
+  ASSERT_NO_FATAL_FAILURE(TeclearYSeguir(g, "ASIG", "LEN"));
+  ASSERT_NO_FATAL_FAILURE(TeclearYSeguir(g, "NHORAS", "2"));
+  ASSERT_TRUE(g->Post());
+  // The first line gets its subject now.
+  TTable& t = DataMod->TablaAsigDepart;
+  for (t.First(); !t.Eof() && t.FieldByName("ASIG").AsString() == "LEN";) t.Next();
+  ASSERT_FALSE(t.Eof());
+  QApplication::processEvents();
+  ASSERT_NO_FATAL_FAILURE(TeclearYSeguir(g, "ASIG", "MAT"));
+  ASSERT_TRUE(g->Post());
+  Pestana(TPestana::Asig);
+  const std::vector<FilaDepart> filas = FilasDelArchivo(dep);
+  ASSERT_EQ(filas.size(), 2u);
+  EXPECT_NE(filas[0].id, filas[1].id);
+  std::vector<std::string> enModelo;
+  for (int i = 0; i < NumLineasDepart; ++i)
+    if (LineasDepart[i].Id != NINGUNO && plat::TextoCampo(LineasDepart[i].Depart) == dep)
+      enModelo.push_back(plat::TextoCampo(LineasDepart[i].Asig).data());
+  std::sort(enModelo.begin(), enModelo.end());
+  EXPECT_EQ(enModelo, (std::vector<std::string>{"LEN", "MAT"}));
 }

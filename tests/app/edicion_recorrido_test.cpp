@@ -501,8 +501,6 @@ TEST_F(Edicion, ALineTypedIntoAFlexibleConnectionShowsItsSubjectsName) {
 // Hours typed on a new department line: moving on fills the sessions,
 // posts the row and leaves it in editing.
 TEST_F(Edicion, TheDepartmentLinePostsItsDefaultSessionsAndStaysInEditing) {
-  GTEST_SKIP() << "known fault: once the departments tab starts a line when its empty grid is "
-                  "entered, a line typed there is counted twice; to be fixed";
   Pestana(TPestana::Depart);
   TDBGrid* g = marco->DBGridAsigDepart;
   TTable& t = DataMod->TablaAsigDepart;

@@ -33,12 +33,14 @@
 #include "dialogs/Plantillas.h"
 #include "dialogs/PlantillasQt.h"
 #include "model/K.h"
+#include "model/Mensajes.h"
 #include "platform/files/Archivos.h"
 #include "platform/qt/BuscaDB.h"
 #include "platform/qt/NavegadorDB.h"
 #include "platform/qt/RejillaDB.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/UiSinPantalla.h"
+#include "shell/CambioIdioma.h"
 #include "shell/ComandosArchivo.h"
 #include "shell/Configuracion.h"
 #include "shell/Main.h"
@@ -238,6 +240,67 @@ TEST_F(Plantillas, TheTemplatesWindowSwitchesTypesAndCreates) {
   EXPECT_NE(std::find(asig.begin(), asig.end(), "R|0|NHORAS|\"½2\""), asig.end());
 }
 
+// The courses navigator's search opens the course search dialog, its
+// caption in the language chosen; the course picked there becomes current
+// and the grid shows its subjects.
+TEST_F(Plantillas, TheCourseSearchMakesTheChosenCourseCurrent) {
+  ASSERT_NO_FATAL_FAILURE(PlantillaGeneral());
+  ASSERT_TRUE(AbrirPlantilla(*DataMod, "general"));
+  {
+    TEscribiendoTablas e;
+    for (auto [tabla, valores] :
+         {std::pair{&DataMod->TablaNivCurPl,
+                    std::vector<std::pair<const char*, std::string>>{
+                        {"NIVCUR", "BAC2"}, {"NIVEL", "BAC"}, {"CURSO", "2"}}},
+          std::pair{&DataMod->TablaAsigCurPl,
+                    std::vector<std::pair<const char*, std::string>>{
+                        {"N", "1"}, {"NIVCUR", "BAC2"}, {"ABREV", "QQA"}, {"BLOQUE", "C"}}}}) {
+      ASSERT_TRUE(tabla->Append());
+      for (const auto& [c, x] : valores) tabla->FieldByName(c).SetAsString(x);
+      ASSERT_TRUE(tabla->Post());
+    }
+  }
+  CerrarTablasPlantilla(*DataMod);
+  GuardarPlantillaElegida("general");
+  fs::copy_file(fs::path(MORBELAN_RECURSOS) / "ingles.IDI", prog_.ruta() / "ingles.IDI");
+  bool visto = false;
+  for (const char* idioma : {"", "ingles"}) {
+    if (*idioma) CambiarIdiomaActual(prog_.ruta(), idioma);
+    const QString titulo = QString::fromLatin1(*idioma ? "Year" : "Curso");
+    CuandoHaya([] { return MarcoPlanti && MarcoPlanti->isVisible(); }, [&] {
+      TMarcoPlanti* f = MarcoPlanti;
+      visto = true;
+      f->PageControl->setCurrentWidget(f->TabCursos);
+      QApplication::processEvents();
+      DataMod->TablaNivCurPl.First();
+      QApplication::processEvents();
+      EXPECT_EQ(DataMod->TablaNivCurPl.FieldByName("NIVCUR").AsString(), "BAC2");
+      QString leyenda;
+      CuandoHaya([] { return qobject_cast<plat::TDBLookupDialog*>(QApplication::activeModalWidget()); },
+                 [&] {
+                   auto* d = qobject_cast<plat::TDBLookupDialog*>(QApplication::activeModalWidget());
+                   leyenda = d->windowTitle();
+                   EXPECT_EQ(d->Filas(), 2);
+                   EXPECT_TRUE(d->Buscar("ESO"));
+                   d->accept();
+                 });
+      ASSERT_TRUE(f->NavegadorNivCur->Boton(plat::TBotonNavegador::nbSearch)->isEnabled());
+      f->NavegadorNivCur->Pulsar(plat::TBotonNavegador::nbSearch);
+      QApplication::processEvents();
+      EXPECT_EQ(leyenda, titulo);
+      EXPECT_EQ(DataMod->TablaNivCurPl.FieldByName("NIVCUR").AsString(), "ESO1");
+      EXPECT_EQ(f->DBGridAsigCurPl->Modelo()->rowCount(), 3);
+      f->BSalir->click();
+    });
+    v_->Item("MConfigurarPlantillas")->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(visto);
+    visto = false;
+  }
+  CerrarIdioma();
+  plat::CopiarCampo(NombreIdioma, "");
+}
+
 TEST_F(Plantillas, AGroupIsAddedFromTheTemplate) {
   ASSERT_NO_FATAL_FAILURE(PlantillaGeneral());
   Pestana(TPestana::Grupos);
@@ -254,6 +317,19 @@ TEST_F(Plantillas, AGroupIsAddedFromTheTemplate) {
     EXPECT_EQ(f->lnivelcur->text(), QStringLiteral("----"));  // until a course is picked
     EXPECT_EQ(f->EdAbrev->text(), QStringLiteral("E1Z"));
     EXPECT_EQ(f->DBGridAsigGrup->Modelo()->rowCount(), 2);
+    // A listed line is not typed over: the key goes nowhere.
+    TDBGrid* lista = f->DBGridAsigGrup;
+    const QModelIndex horas = lista->Modelo()->index(0, lista->ColumnaDeCampo("NHORAS"));
+    const std::string horasAntes = Celda(lista, 0, "NHORAS");
+    EXPECT_FALSE(lista->Modelo()->flags(horas) & Qt::ItemIsEditable);
+    lista->setFocus();
+    lista->setCurrentIndex(horas);
+    QTest::keyClicks(lista, QStringLiteral("9"));
+    QTest::keyClick(lista, Qt::Key_Return);
+    lista->edit(horas);
+    QApplication::processEvents();
+    EXPECT_EQ(Celda(lista, 0, "NHORAS"), horasAntes);
+    EXPECT_EQ(DataMod->TablaAsigTemp.State(), plat::dbase::TDataSetState::dsBrowse);
     EXPECT_EQ(f->SGOptativas->item(0, 0)->text(), QStringLiteral("QQC"));
     EXPECT_EQ(f->SGOptativas->item(0, 1)->text(), QStringLiteral("Cerámica"));
     f->SGOptativas->setCurrentCell(0, 0);
@@ -266,6 +342,10 @@ TEST_F(Plantillas, AGroupIsAddedFromTheTemplate) {
     Teclear(f->DBGridAsigGrup, "NHORAS", "\"1");
     EXPECT_TRUE(f->DBGridAsigGrup->Post());
     EXPECT_EQ(DataMod->TablaAsigTemp.FieldByName("NHORAS").AsString(), W("½1"));
+    // Once added, the line is listed like the others.
+    const QModelIndex propia = lista->currentIndex();
+    EXPECT_EQ(Celda(lista, propia.row(), "ASIG"), "MAT");
+    EXPECT_FALSE(lista->Modelo()->flags(propia) & Qt::ItemIsEditable);
     f->BCrearGrupo->click();
     TDBGrid* creados = f->wwDBGridGrupos;
     bool listado = false;

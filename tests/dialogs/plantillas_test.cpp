@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -152,6 +153,69 @@ TEST_F(PlantillasTest, AFolderThatCannotBeMadeIsReported) {
   std::string error;
   EXPECT_FALSE(CrearPlantilla(dir.ruta(), "ocupado", &error));
   EXPECT_EQ(error.rfind("No se ha podido crear la plantilla: ", 0), 0u) << error;
+}
+
+// A copy that fails while a template is made is reported with the file it
+// concerns; the copies that can be made are made. Permissions do not stop
+// root, so there a folder standing where a table goes makes the copy fail.
+TEST_F(PlantillasTest, ACopyThatFailsIsReportedAndTheOthersAreMade) {
+  const bool root = ::geteuid() == 0;
+  struct Caso {
+    const char* nombre;
+    bool soloSinRoot;
+    void (*preparar)(const fs::path& plantillas, const fs::path& carpeta);
+    const char* mencionado;  // in the message
+    int copiadas;            // of the three tables
+  } casos[] = {
+      {"carpeta", false,
+       [](const fs::path&, const fs::path& c) { fs::create_directories(c / "NivCurPl.dbf"); },
+       "NivCurPl.dbf", 2},
+      {"solo", true,
+       [](const fs::path&, const fs::path& c) {
+         fs::create_directories(c);
+         fs::permissions(c, fs::perms::owner_read | fs::perms::owner_exec);
+       },
+       "AsigCurPl.DBF", 0},  // the first one tried
+      {"ilegible", true,
+       [](const fs::path& p, const fs::path&) {
+         fs::permissions(p / "AsigCurPl.DBF", fs::perms::none);
+       },
+       "AsigCurPl.DBF", 2},
+  };
+  int probados = 0;
+  for (const Caso& c : casos) {
+    if (c.soloSinRoot && root) continue;
+    ++probados;
+    const fs::path carpeta = Plantillas() / c.nombre;
+    c.preparar(Plantillas(), carpeta);
+    std::string error;
+    EXPECT_FALSE(CrearPlantilla(dir.ruta(), c.nombre, &error)) << c.nombre;
+    EXPECT_EQ(error.rfind("No se ha podido crear la plantilla: ", 0), 0u) << c.nombre << ": " << error;
+    EXPECT_NE(error.find(c.mencionado), std::string::npos) << c.nombre << ": " << error;
+    int copiadas = 0;
+    for (const char* f : {"NomAsgpl.dbf", "NivCurPl.dbf", "AsigCurPl.DBF"})
+      copiadas += fs::is_regular_file(carpeta / f);
+    EXPECT_EQ(copiadas, c.copiadas) << c.nombre;
+    fs::permissions(carpeta, fs::perms::owner_all, fs::perm_options::add);
+    fs::permissions(Plantillas() / "AsigCurPl.DBF", fs::perms::owner_read | fs::perms::owner_write,
+                    fs::perm_options::add);
+  }
+  EXPECT_GE(probados, 1);
+}
+
+TEST_F(PlantillasTest, TheCourseSearchGoesToTheCourseOfTheKey) {
+  std::string error;
+  ASSERT_TRUE(AbrirPlantilla(dm, "general", &error)) << error;
+  for (const char* k : {"BAC1", "ESO1", "ESO2"}) Fila(dm.TablaNivCurPl, {{"NIVCUR", k}});
+  TTable& t = dm.TablaNivCurPl;
+  t.First();
+  EXPECT_TRUE(IrACurso(t, "ESO1"));
+  EXPECT_EQ(t.FieldByName("NIVCUR").AsString(), "ESO1");
+  // A key with no course leaves the cursor where it was.
+  EXPECT_FALSE(IrACurso(t, "ESO"));
+  EXPECT_EQ(t.FieldByName("NIVCUR").AsString(), "ESO1");
+  EXPECT_FALSE(IrACurso(t, ""));
+  CerrarTablasPlantilla(dm);
 }
 
 TEST_F(PlantillasTest, OpeningPointsTheTemplateDatabaseAtTheFolder) {

@@ -438,6 +438,12 @@ const CasoAbort kAborts[] = {
        };
      },
      [](TTable& t) { return t.Append(); }, 7, TDataSetState::dsEdit},
+    {"BeforeInsertAborts",
+     [](TTable& t, int& n) {
+       t.BeforeInsert = [&n](TTable&) { ++n; Abort(); };
+       t.OnNewRecord = [&n](TTable&) { n += 100; };  // never reached
+     },
+     [](TTable& t) { return t.Insert(); }, 6, TDataSetState::dsBrowse},
     {"BeforePostAborts",
      [](TTable& t, int& n) { t.BeforePost = [&n](TTable&) { ++n; Abort(); }; },
      [](TTable& t) {

@@ -173,6 +173,39 @@ TEST_F(RejillaTest, InsertShowsTheNewRowAtTheCursorAndAnUntouchedOneIsDroppedOnL
   EXPECT_EQ(grid->Modelo()->Texto(1, "ASIG"), segunda);
 }
 
+// Rows typed only while being added: the rows already there open no editor
+// and take no write, the new row does until it is posted; the setting,
+// like read-only, holds for a table given to the grid afterwards.
+TEST_F(RejillaTest, OnlyTheRowBeingAddedIsTyped) {
+  grid->SetTabla(nullptr);
+  grid->SetSoloAltas(true);
+  grid->SetTabla(&asig);
+  const std::string antes = grid->Modelo()->Texto(1, "ASIG");
+  EXPECT_FALSE(grid->Modelo()->flags(Celda(1, "ASIG")) & Qt::ItemIsEditable);
+  EXPECT_EQ(Editar<QLineEdit>(1, "ASIG"), nullptr);
+  grid->setFocus();
+  QTest::keyClicks(grid.get(), QStringLiteral("ZZ"));
+  EXPECT_FALSE(grid->Modelo()->Escribir(1, grid->ColumnaDeCampo("ASIG"), "ZZ"));
+  EXPECT_EQ(grid->Modelo()->Texto(1, "ASIG"), antes);
+  EXPECT_EQ(asig.State(), TDataSetState::dsBrowse);
+  ASSERT_TRUE(grid->InsertarFila(true));
+  const int nueva = grid->currentIndex().row();
+  EXPECT_TRUE(grid->Modelo()->flags(Celda(nueva, "ASIG")) & Qt::ItemIsEditable);
+  QLineEdit* ed = Editar<QLineEdit>(nueva, "ASIG");
+  ASSERT_NE(ed, nullptr);
+  ed->setText(QStringLiteral("FIS"));
+  ASSERT_TRUE(grid->Post());
+  EXPECT_EQ(asig.RecordCount(), 5);
+  const int fis = grid->currentIndex().row();
+  EXPECT_EQ(grid->Modelo()->Texto(fis, "ASIG"), "FIS");
+  EXPECT_FALSE(grid->Modelo()->flags(Celda(fis, "ASIG")) & Qt::ItemIsEditable);
+  // Read-only set before the table is kept as well.
+  grid->SetTabla(nullptr);
+  grid->SetSoloLectura(true);
+  grid->SetTabla(&asig);
+  EXPECT_TRUE(grid->Modelo()->SoloLectura());
+}
+
 TEST_F(RejillaTest, CtrlDeleteAsksFirst) {
   grid->setFocus();
   grid->setCurrentIndex(Celda(1, "ASIG"));
