@@ -328,10 +328,10 @@ class DepartamentoVacio : public Departamentos,
 // no empty line stays behind, and the line has a model record of its own.
 TEST_P(DepartamentoVacio, OneTypedLineLeavesNoEmptyLineBehind) {
   Pestana(TPestana::Depart);
-  const std::string dep = marco->DepartMostrado();
+  const std::string dep = marco_->DepartMostrado();
   ASSERT_FALSE(dep.empty());
   ASSERT_TRUE(FilasDelArchivo(dep).empty()) << "the sample's first department has lines";
-  TDBGrid* g = marco->DBGridAsigDepart;
+  TDBGrid* g = marco_->DBGridAsigDepart;
   g->setFocus(Qt::MouseFocusReason);
   QApplication::processEvents();
   ASSERT_EQ(g->Modelo()->rowCount(), 1);  // the line started on entering
@@ -378,9 +378,9 @@ INSTANTIATE_TEST_SUITE_P(Peticiones, DepartamentoVacio,
 // of its own, and once both have subjects both are in the model.
 TEST_F(Departamentos, ALineWithoutSubjectKeepsItsRecordFromTheNextLine) {
   Pestana(TPestana::Depart);
-  const std::string dep = marco->DepartMostrado();
+  const std::string dep = marco_->DepartMostrado();
   ASSERT_TRUE(FilasDelArchivo(dep).empty());
-  TDBGrid* g = marco->DBGridAsigDepart;
+  TDBGrid* g = marco_->DBGridAsigDepart;
   g->setFocus(Qt::MouseFocusReason);
   QApplication::processEvents();
   ASSERT_NO_FATAL_FAILURE(TeclearYSeguir(g, "NHORAS", "3"));
