@@ -515,8 +515,10 @@ void TMarcoSoluc::VolverADatos() {
 void TMarcoSoluc::ActivarVentanaPrincipal() {
   if (!MainForm) return;
   TMainForm& m = *MainForm;
-  m.PanelSBGuardar->show();
+  // The data buttons go first: showing a panel lays the main window out
+  // at once, and with both bars shown it would grow past the screen.
   m.PanelSBDatos->hide();
+  m.PanelSBGuardar->show();
   m.PanelSBSoluc->show();
   m.MostrarMenu(m.MenuDatos);
   // The data-entry edit menu has nothing to act on here.

@@ -10,11 +10,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -22,6 +24,7 @@
 #include <QToolButton>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -34,6 +37,8 @@
 #include "generator/qt/intercam.h"
 #include "model/K.h"
 #include "model/PonerEditada.h"
+#include "platform/qt/BuscaDB.h"
+#include "platform/qt/EtiquetaRecortada.h"
 #include "platform/qt/RejillaDB.h"
 #include "platform/qt/TextoRejilla.h"
 #include "platform/text/Texto.h"
@@ -151,12 +156,16 @@ class InformesRecorrido : public ::testing::Test {
   // user takes. Qt reports focus changes only inside the active window,
   // which the offscreen screen does not always give the main window; the
   // change is then reported as Qt reports it.
-  void EntrarPorInforme(plat::TDBGrid* g) {
+  void EntrarPorInforme(plat::TDBGrid* g) { ClicConFoco(g, [g] { ClicFila(g, 0); }); }
+  // A click that moves the keyboard to `foco`, told as Qt tells it when the
+  // window is not the active one.
+  void ClicConFoco(QWidget* foco, const std::function<void()>& clic) {
     QWidget* antes = v_->focusWidget();
     const bool activa = QApplication::activeWindow() == v_.get();
-    ClicFila(g, 0);
+    clic();
+    QApplication::processEvents();
     if (!activa) {
-      emit qApp->focusChanged(antes, g);
+      emit qApp->focusChanged(antes, foco);
       QApplication::processEvents();
     }
   }
@@ -475,6 +484,58 @@ TEST_F(InformesRecorrido, EveryReportTitleFitsItsColumn) {
     }
   }
   EXPECT_GT(vistas, 8 * 13);
+}
+
+
+// Going back and forth between the data and a report with the session
+// panel docked beside it, everything stays on a screen of 1280 x 800: the
+// tool bar never shows the data and the solution buttons together (which
+// would widen the window for good), the panel's boxes and buttons and the
+// status bar's figures lie inside the window, the figures whole.
+TEST_F(InformesRecorrido, TheSessionPanelAndTheStatusBarStayOnAScreenOf1280x800) {
+  auto* datos = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+  ASSERT_NE(datos, nullptr);
+  datos->PageControl->setCurrentIndex(static_cast<int>(TPestana::Asig));
+  QApplication::processEvents();
+  ASSERT_NO_FATAL_FAILURE(ClicPestana(marco_->PageControl, marco_->TabColocadas));
+  plat::TDBGrid* g = marco_->DBGridColocadas;
+  plat::TDBGrid* d = datos->DBGridAsig;
+  for (int vuelta = 0; vuelta < 2; ++vuelta) {
+    // The data grid takes the keyboard as a click gives it.
+    ClicConFoco(d, [d] { d->setFocus(Qt::MouseFocusReason); });
+    EXPECT_FALSE(v_->PanelSBDatos->isHidden());
+    EXPECT_TRUE(v_->PanelSBSoluc->isHidden());
+    EXPECT_LE(v_->width(), 1280) << "in the data, round " << vuelta;
+    ClicConFoco(g, [g] { ClicFila(g, 2); });
+    EXPECT_TRUE(v_->PanelSBDatos->isHidden());
+    EXPECT_FALSE(v_->PanelSBSoluc->isHidden());
+    EXPECT_LE(v_->width(), 1280) << "in the report, round " << vuelta;
+  }
+  EXPECT_LE(v_->height(), 800);
+  TFormInfoSesion* p = PanelInfoSesion();
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(p->isVisible());
+  EXPECT_EQ(SesionActual, marco_->SesionFilaActual());
+  const QRect ventana = v_->rect();
+  int vistos = 0;
+  for (QWidget* raiz : {static_cast<QWidget*>(p), static_cast<QWidget*>(v_->statusBar())})
+    for (QWidget* w : raiz->findChildren<QWidget*>()) {
+      if (!w->isVisible()) continue;
+      const QRect r(w->mapTo(v_.get(), QPoint(0, 0)), w->size());
+      EXPECT_TRUE(ventana.contains(r))
+          << w->objectName().toStdString() << " " << w->metaObject()->className() << " at "
+          << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+      ++vistos;
+    }
+  EXPECT_GT(vistos, 30);
+  for (QWidget* w : {static_cast<QWidget*>(p->wwDBLookupComboDlgProfesLib),
+                     static_cast<QWidget*>(p->wwDBLookupComboDlgGruposLib),
+                     static_cast<QWidget*>(p->wwDBLookupComboDlgAulasLib), static_cast<QWidget*>(p->BPoner)})
+    EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+  auto* cifras = dynamic_cast<plat::EtiquetaRecortada*>(v_->PanelCifras);
+  ASSERT_NE(cifras, nullptr);
+  ASSERT_FALSE(cifras->text().isEmpty());
+  EXPECT_EQ(cifras->TextoVisible(), cifras->text());
 }
 
 }  // namespace
