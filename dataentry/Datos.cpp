@@ -197,9 +197,11 @@ void TMarcoDatos::FormActivate() {
     PrimeraActivacion = true;
   }
   if (principal_) {
+    // The solution buttons go first: showing a panel lays the main window
+    // out at once, and with both bars shown it would grow past the screen.
+    principal_->PanelSBSoluc->hide();
     principal_->PanelSBGuardar->show();
     principal_->PanelSBDatos->show();
-    principal_->PanelSBSoluc->hide();
     MostrarMenuEditar();
   }
   for (const auto& [n, v] : ComandosActivacion(SolucionCargada != 0)) HabilitarComando(n, v);
@@ -619,9 +621,11 @@ void TMarcoDatos::PageControlEnter(QObject*) {
     EntidadMostrada = Profes;
   }
   if (principal_) {
+    // The solution buttons go first: showing a panel lays the main window
+    // out at once, and with both bars shown it would grow past the screen.
+    principal_->PanelSBSoluc->hide();
     principal_->PanelSBGuardar->show();
     principal_->PanelSBDatos->show();
-    principal_->PanelSBSoluc->hide();
     MostrarMenuEditar();
   }
   HabilitarGenerar();

@@ -59,7 +59,7 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
   void FormDestroy();
   void PageControlChanging(int anterior);
   void PageControlChange();
-  void PageControlEnter(QObject* sender);
+  void PageControlEnter(QObject* sender) override;
   void PageControlExit();
 
   // ---- tab show handlers

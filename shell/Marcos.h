@@ -44,6 +44,9 @@ class TMarcoDatosBase : public QWidget {
   // The user left the data frame for a solution frame: the tab being
   // edited is committed as a tab change commits it.
   virtual void FormDeactivate() {}
+  // The focus came (or was sent back) into the data frame: its tool-bar
+  // panel, menus and generation items are the ones in use again.
+  virtual void PageControlEnter(QObject* sender) { (void)sender; }
   // Rewrites the subject-line table from the model.
   virtual void GrabarAsig() {}
   virtual void Renumerar() {}

@@ -140,6 +140,13 @@ std::string TextoCifras(int tipo, const TEntidad* tabla, int32_t e) {
 
 bool EdicionPermitida() { return SolucionCargada && !HayErrores; }
 
+TEntradaMarco EntradaMarco(bool hayErrores, bool datosVisibles, bool reorganizarAutomatico,
+                           bool sesionesAlDia) {
+  if (hayErrores) return datosVisibles ? TEntradaMarco::VolverADatos : TEntradaMarco::Activar;
+  return reorganizarAutomatico && !sesionesAlDia ? TEntradaMarco::RegenerarYActivar
+                                                 : TEntradaMarco::Activar;
+}
+
 // ---------------------------------------------------------------- drag and drop
 
 int MarcoRestriccion(const TVistaHorario& v) {

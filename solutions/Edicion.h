@@ -28,6 +28,16 @@ std::string TextoCifras(int tipo, const TEntidad* tabla, int32_t e);
 // The editing items need a solution and data without errors.
 bool EdicionPermitida();
 
+// What entering a solution frame does. While the data have errors the
+// frame takes nothing: the focus goes back to the data frame, whose error
+// list says what to mend (when that frame is shown; without it the frame
+// is entered as usual but never rebuilds sessions from faulty data).
+// Otherwise the frame becomes the current one, the sessions rebuilt first
+// when they follow the data by themselves and the data changed.
+enum class TEntradaMarco { VolverADatos, Activar, RegenerarYActivar };
+TEntradaMarco EntradaMarco(bool hayErrores, bool datosVisibles, bool reorganizarAutomatico,
+                           bool sesionesAlDia);
+
 // The slot of the frame a refresh shows: slot 0 when in use, unless a
 // floating slot (1..n-1) in use is the active window, the highest such one
 // winning; -1 when none qualifies.

@@ -72,6 +72,8 @@ void TMarcoSoluc::CrearInformes() {
     g->SetPermitirInsertar(false);
     g->SetPermitirBorrar(false);
     g->SetLineasTitulo(2);
+    // A narrow column still shows its whole title ("Sesiones" over 6 characters).
+    g->SetTitulosEnteros(true);
     g->SetAlineacionTitulos(Qt::AlignCenter);
     g->SetColores(ColorInforme, ColorAlterno);
     g->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -483,20 +483,42 @@ std::string TMarcoSoluc::PestanaOtros() const {
   return w ? w->objectName().toStdString() : std::string();
 }
 
+TEntradaMarco TMarcoSoluc::Entrada() const {
+  return EntradaMarco(HayErrores != 0, MarcoDatos && MarcoDatos->isVisible(),
+                      ReorganizacionAutomatica != 0, SesionesAlDia != 0);
+}
+
 void TMarcoSoluc::FormActivate() {
   const QScopedValueRollback<bool> activando(activando_, true);
-  if (ReorganizacionAutomatica && !SesionesAlDia) Regenerar();
+  const TEntradaMarco entrada = Entrada();
+  if (entrada == TEntradaMarco::VolverADatos) {
+    VolverADatos();
+    return;
+  }
+  if (entrada == TEntradaMarco::RegenerarYActivar) Regenerar();
   MarcoSoluc = this;
   ActivarVentanaPrincipal();
   Arrastre.Estado = 0;
   PageControlChange();
 }
 
+void TMarcoSoluc::VolverADatos() {
+  // The user goes on where he was in the data frame, else on the frame.
+  QWidget* destino = MarcoDatos->focusWidget();
+  if (!destino || !MarcoDatos->isAncestorOf(destino) || !destino->isVisible()) destino = MarcoDatos;
+  // A floating frame hands the keyboard back to the main window.
+  if (isWindow() && MainForm) MainForm->activateWindow();
+  destino->setFocus(Qt::OtherFocusReason);
+  MarcoDatos->PageControlEnter(MainForm);
+}
+
 void TMarcoSoluc::ActivarVentanaPrincipal() {
   if (!MainForm) return;
   TMainForm& m = *MainForm;
-  m.PanelSBGuardar->show();
+  // The data buttons go first: showing a panel lays the main window out
+  // at once, and with both bars shown it would grow past the screen.
   m.PanelSBDatos->hide();
+  m.PanelSBGuardar->show();
   m.PanelSBSoluc->show();
   m.MostrarMenu(m.MenuDatos);
   // The data-entry edit menu has nothing to act on here.
@@ -542,7 +564,8 @@ void TMarcoSoluc::showEvent(QShowEvent* e) {
 
 bool TMarcoSoluc::eventFilter(QObject* o, QEvent* e) {
   // A docked frame becomes the current one when its grid is entered.
-  if (e->type() == QEvent::FocusIn && MarcoSoluc != this) {
+  if (e->type() == QEvent::FocusIn && MarcoSoluc != this &&
+      Entrada() != TEntradaMarco::VolverADatos) {
     MarcoSoluc = this;
     Arrastre.Estado = 0;
   }

@@ -81,6 +81,9 @@ class TMarcoSoluc : public TMarcoSolucBase {
   void TitulosInformes() override;
 
   // ---- events
+  // Entering the frame (the focus coming in, a floating frame activated);
+  // while the data have errors the focus is sent back to the data frame
+  // and nothing here changes.
   void FormActivate();
   void PageControlChange();
   void CBVerMarcoAulaClick();
@@ -170,6 +173,10 @@ class TMarcoSoluc : public TMarcoSolucBase {
   // The main window's tool bar and menus while this frame is active, and
   // the buttons and print items of the active tab.
   void ActivarVentanaPrincipal();
+  // What entering the frame does now (errors, options, sessions up to date).
+  TEntradaMarco Entrada() const;
+  // The focus back in the data frame, which takes the tool bar and menus.
+  void VolverADatos();
   void BotonesPestana();
   void Comando(const std::function<void()>& f);
   void QuitarMarca(plat::RejillaDibujo& g);

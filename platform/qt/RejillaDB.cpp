@@ -353,12 +353,15 @@ void TDBGrid::AplicarColumnas() {
     int ancho = col.ancho;
     if (ancho < 0 && tabla_ && tabla_->Active())
       if (dbase::TField* f = tabla_->FindField(col.campo)) ancho = f->DisplayWidth();
-    setColumnWidth(c, AnchoEnPixeles(std::max(ancho, 1), fm));
     const std::string clave = MayusculasWin1252(col.campo);
     bool oculta = false;
     for (const auto& [campo, o] : ocultas_)
       if (campo == clave) oculta = o;
     setColumnHidden(c, oculta);
+    int pixeles = AnchoEnPixeles(std::max(ancho, 1), fm);
+    // What the header's style needs for the title's text and margins.
+    if (titulosEnteros_ && !oculta) pixeles = std::max(pixeles, horizontalHeader()->sectionSizeHint(c));
+    setColumnWidth(c, pixeles);
   }
   const int lineas = lineasTitulo_ > 0 ? lineasTitulo_ : modelo_->LineasTitulos();
   const QFontMetrics fmTitulo(horizontalHeader()->font());
@@ -396,6 +399,11 @@ void TDBGrid::SetEditorSiempre(bool v) {
 
 void TDBGrid::SetLineasTitulo(int n) {
   lineasTitulo_ = n;
+  AplicarColumnas();
+}
+
+void TDBGrid::SetTitulosEnteros(bool v) {
+  titulosEnteros_ = v;
   AplicarColumnas();
 }
 

@@ -101,6 +101,9 @@ class TDBGrid : public QTableView {
   // Options.
   void SetSoloLectura(bool v);
   void SetLineasTitulo(int n);                  // 0: as many as the titles need
+  // Every column at least as wide as its title (each line of it) in the
+  // header's font, the widths in characters still the least.
+  void SetTitulosEnteros(bool v);
   void SetAlineacionTitulos(Qt::Alignment a);
   void SetColumnasFijas(int n);                 // first n columns never scroll
   int ColumnasFijas() const { return fijas_; }
@@ -206,6 +209,7 @@ class TDBGrid : public QTableView {
   QMenu* menu_ = nullptr;
   int fijas_ = 0;
   int lineasTitulo_ = 0;
+  bool titulosEnteros_ = false;
   bool sincronizando_ = false;
   bool enterSiguiente_ = false;
   bool insertar_ = true;

@@ -10,27 +10,37 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/ServiciosPrograma.h"
+#include "dataentry/Datos.h"
 #include "generator/Choques.h"
 #include "generator/qt/Permutar.h"
 #include "generator/qt/intercam.h"
 #include "model/K.h"
 #include "model/PonerEditada.h"
+#include "platform/qt/BuscaDB.h"
+#include "platform/qt/EtiquetaRecortada.h"
 #include "platform/qt/RejillaDB.h"
+#include "platform/qt/TextoRejilla.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/UiSinPantalla.h"
 #include "shell/Archivo.h"
@@ -140,6 +150,30 @@ class InformesRecorrido : public ::testing::Test {
       }
     }
     return false;
+  }
+
+  // A click on the first row of a report grid: the way into the frame a
+  // user takes. Qt reports focus changes only inside the active window,
+  // which the offscreen screen does not always give the main window; the
+  // change is then reported as Qt reports it.
+  void EntrarPorInforme(plat::TDBGrid* g) { ClicConFoco(g, [g] { ClicFila(g, 0); }); }
+  // A click that moves the keyboard to `foco`, told as Qt tells it when the
+  // window is not the active one.
+  void ClicConFoco(QWidget* foco, const std::function<void()>& clic) {
+    QWidget* antes = v_->focusWidget();
+    const bool activa = QApplication::activeWindow() == v_.get();
+    clic();
+    QApplication::processEvents();
+    if (!activa) {
+      emit qApp->focusChanged(antes, foco);
+      QApplication::processEvents();
+    }
+  }
+  // Where the keyboard goes in the main window: its own record of its
+  // focus child, kept whether or not the window is active.
+  bool FocoEn(QWidget* w) const {
+    QWidget* f = v_->focusWidget();
+    return f && (f == w || w->isAncestorOf(f));
   }
 
   plat::UiDePrueba ui_;
@@ -351,6 +385,157 @@ TEST_F(InformesRecorrido, TheTeachersOfTwoAssignmentsAreExchangedFromTheSwapDial
       EXPECT_EQ(Sesiones[s].Prof, LineasAsig[l1].IdProf);
     }
   }
+}
+
+
+// While the data have errors, a click into the solution frame sends the
+// keyboard back to the data frame and changes nothing there: the data
+// frame keeps the tool bar and menus, no session is rebuilt from the faulty
+// data. Mended, the same click enters the frame, rebuilding the sessions
+// once as automatic reorganising asks.
+TEST_F(InformesRecorrido, WithErrorsInTheDataTheFrameSendsTheKeyboardBackToTheData) {
+  ASSERT_NO_FATAL_FAILURE(ClicPestana(marco_->PageControl, marco_->TabColocadas));
+  auto* datos = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+  ASSERT_NE(datos, nullptr);
+  ASSERT_TRUE(datos->isVisible());
+  datos->PageControl->setCurrentIndex(static_cast<int>(TPestana::Asig));
+  QApplication::processEvents();
+  // A subject line names a subject that does not exist.
+  TTable& asig = DataMod->TablaAsig;
+  asig.First();
+  const std::string original = asig.FieldByName("ASIG").AsString();
+  asig.Edit();
+  asig.FieldByName("ASIG").SetAsString("QQQ");
+  asig.Post();
+  DatosSinComprobar = 1;
+  datos->DBGridAsig->setFocus(Qt::MouseFocusReason);
+  QApplication::processEvents();
+  ASSERT_TRUE(FocoEn(datos));
+  ReorganizacionAutomatica = 1;
+  SesionesAlDia = 0;
+  const std::string informe = marco_->InformeActual;
+  // No frame is the current one until one is entered.
+  MarcoSoluc = nullptr;
+
+  ASSERT_NO_FATAL_FAILURE(EntrarPorInforme(marco_->DBGridColocadas));
+  EXPECT_EQ(HayErrores, 1);
+  EXPECT_TRUE(FocoEn(datos));
+  EXPECT_FALSE(FocoEn(marco_));
+  EXPECT_FALSE(v_->PanelSBDatos->isHidden());
+  EXPECT_TRUE(v_->PanelSBSoluc->isHidden());
+  EXPECT_EQ(SesionesAlDia, 0);  // nothing rebuilt from the faulty data
+  EXPECT_EQ(MarcoSoluc, nullptr);
+  EXPECT_EQ(marco_->InformeActual, informe);
+
+  // Mended, the same click enters the frame.
+  for (asig.First(); !asig.Eof() && asig.FieldByName("ASIG").AsString() != "QQQ";) asig.Next();
+  ASSERT_FALSE(asig.Eof());
+  asig.Edit();
+  asig.FieldByName("ASIG").SetAsString(original);
+  asig.Post();
+  DatosSinComprobar = 1;
+  SesionesAlDia = 0;
+  ASSERT_NO_FATAL_FAILURE(EntrarPorInforme(marco_->DBGridColocadas));
+  EXPECT_EQ(HayErrores, 0);
+  EXPECT_TRUE(FocoEn(marco_));
+  EXPECT_FALSE(v_->PanelSBSoluc->isHidden());
+  EXPECT_TRUE(v_->PanelSBDatos->isHidden());
+  EXPECT_EQ(MarcoSoluc, marco_);
+  EXPECT_EQ(SesionesAlDia, 1);
+  ReorganizacionAutomatica = 0;
+}
+
+
+// Every report tab shows each of its column titles whole: the column is at
+// least as wide as the widest line of its title in the header's font, and
+// never narrower than its width in characters.
+TEST_F(InformesRecorrido, EveryReportTitleFitsItsColumn) {
+  std::vector<std::pair<QWidget*, QWidget*>> pestanas = {{marco_->TabSinColocar, nullptr},
+                                                         {marco_->TabColocadas, nullptr}};
+  for (int i = 0; i < marco_->PageControlOtros->count(); ++i)
+    pestanas.emplace_back(marco_->TabOtros, marco_->PageControlOtros->widget(i));
+  int vistas = 0;
+  for (const auto& [pagina, interior] : pestanas) {
+    ASSERT_NO_FATAL_FAILURE(ClicPestana(marco_->PageControl, pagina));
+    if (interior) {
+      ASSERT_NO_FATAL_FAILURE(ClicPestana(marco_->PageControlOtros, interior));
+    }
+    const std::string informe = marco_->InformePestana();
+    plat::TDBGrid* g = marco_->RejillaInforme(informe);
+    ASSERT_NE(g, nullptr) << informe;
+    ASSERT_TRUE(g->isVisible()) << informe;
+    QHeaderView* h = g->horizontalHeader();
+    const QFontMetrics fh(h->font());
+    const QFontMetrics fm(g->font());
+    const int margen = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    for (int c = 0; c < g->model()->columnCount(); ++c) {
+      if (h->isSectionHidden(c)) continue;
+      const QString titulo = g->model()->headerData(c, Qt::Horizontal).toString();
+      int necesario = 0;
+      for (const QString& linea : titulo.split(QLatin1Char('\n')))
+        necesario = std::max(necesario, fh.horizontalAdvance(linea) + margen);
+      EXPECT_GE(h->sectionSize(c), necesario) << informe << " " << titulo.toStdString();
+      const std::string campo = g->Modelo()->Columnas()[static_cast<std::size_t>(c)].campo;
+      if (plat::dbase::TField* f = g->Tabla()->FindField(campo)) {
+        EXPECT_GE(h->sectionSize(c), plat::AnchoEnPixeles(f->DisplayWidth(), fm))
+            << informe << " " << campo;
+      }
+      ++vistas;
+    }
+  }
+  EXPECT_GT(vistas, 8 * 13);
+}
+
+
+// Going back and forth between the data and a report with the session
+// panel docked beside it, everything stays on a screen of 1280 x 800: the
+// tool bar never shows the data and the solution buttons together (which
+// would widen the window for good), the panel's boxes and buttons and the
+// status bar's figures lie inside the window, the figures whole.
+TEST_F(InformesRecorrido, TheSessionPanelAndTheStatusBarStayOnAScreenOf1280x800) {
+  auto* datos = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+  ASSERT_NE(datos, nullptr);
+  datos->PageControl->setCurrentIndex(static_cast<int>(TPestana::Asig));
+  QApplication::processEvents();
+  ASSERT_NO_FATAL_FAILURE(ClicPestana(marco_->PageControl, marco_->TabColocadas));
+  plat::TDBGrid* g = marco_->DBGridColocadas;
+  plat::TDBGrid* d = datos->DBGridAsig;
+  for (int vuelta = 0; vuelta < 2; ++vuelta) {
+    // The data grid takes the keyboard as a click gives it.
+    ClicConFoco(d, [d] { d->setFocus(Qt::MouseFocusReason); });
+    EXPECT_FALSE(v_->PanelSBDatos->isHidden());
+    EXPECT_TRUE(v_->PanelSBSoluc->isHidden());
+    EXPECT_LE(v_->width(), 1280) << "in the data, round " << vuelta;
+    ClicConFoco(g, [g] { ClicFila(g, 2); });
+    EXPECT_TRUE(v_->PanelSBDatos->isHidden());
+    EXPECT_FALSE(v_->PanelSBSoluc->isHidden());
+    EXPECT_LE(v_->width(), 1280) << "in the report, round " << vuelta;
+  }
+  EXPECT_LE(v_->height(), 800);
+  TFormInfoSesion* p = PanelInfoSesion();
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(p->isVisible());
+  EXPECT_EQ(SesionActual, marco_->SesionFilaActual());
+  const QRect ventana = v_->rect();
+  int vistos = 0;
+  for (QWidget* raiz : {static_cast<QWidget*>(p), static_cast<QWidget*>(v_->statusBar())})
+    for (QWidget* w : raiz->findChildren<QWidget*>()) {
+      if (!w->isVisible()) continue;
+      const QRect r(w->mapTo(v_.get(), QPoint(0, 0)), w->size());
+      EXPECT_TRUE(ventana.contains(r))
+          << w->objectName().toStdString() << " " << w->metaObject()->className() << " at "
+          << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+      ++vistos;
+    }
+  EXPECT_GT(vistos, 30);
+  for (QWidget* w : {static_cast<QWidget*>(p->wwDBLookupComboDlgProfesLib),
+                     static_cast<QWidget*>(p->wwDBLookupComboDlgGruposLib),
+                     static_cast<QWidget*>(p->wwDBLookupComboDlgAulasLib), static_cast<QWidget*>(p->BPoner)})
+    EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+  auto* cifras = dynamic_cast<plat::EtiquetaRecortada*>(v_->PanelCifras);
+  ASSERT_NE(cifras, nullptr);
+  ASSERT_FALSE(cifras->text().isEmpty());
+  EXPECT_EQ(cifras->TextoVisible(), cifras->text());
 }
 
 }  // namespace

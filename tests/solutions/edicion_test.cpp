@@ -64,6 +64,30 @@ TEST_F(Cifras, EditingNeedsASolutionAndDataWithoutErrors) {
   HayErrores = 0;
 }
 
+// Entering a solution frame, case by case: errors send the focus back to a
+// shown data frame and nothing is rebuilt from faulty data.
+TEST(EntradaMarco, ErrorsSendTheFocusBackAndOnlySoundDataIsRegenerated) {
+  struct Caso {
+    bool errores, datosVisibles, reorganizar, alDia;
+    TEntradaMarco esperado;
+  };
+  const Caso casos[] = {
+      {true, true, false, true, TEntradaMarco::VolverADatos},
+      {true, true, true, false, TEntradaMarco::VolverADatos},
+      {true, false, true, false, TEntradaMarco::Activar},
+      {true, false, false, true, TEntradaMarco::Activar},
+      {false, true, true, false, TEntradaMarco::RegenerarYActivar},
+      {false, false, true, false, TEntradaMarco::RegenerarYActivar},
+      {false, true, true, true, TEntradaMarco::Activar},
+      {false, true, false, false, TEntradaMarco::Activar},
+      {false, true, false, true, TEntradaMarco::Activar},
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(EntradaMarco(c.errores, c.datosVisibles, c.reorganizar, c.alDia), c.esperado)
+        << "errores " << c.errores << " datos " << c.datosVisibles << " reorganizar "
+        << c.reorganizar << " al dia " << c.alDia;
+}
+
 class Comandos : public VistaFixture {
  protected:
   void SetUp() override {

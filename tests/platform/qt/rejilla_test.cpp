@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTest>
 
 #include "platform/qt/ConversionQt.h"
@@ -59,6 +60,30 @@ TEST_F(RejillaTest, ColumnsComeFromTheVisibleFieldsWithTheirTitlesAndWidths) {
   EXPECT_EQ(grid->columnWidth(grid->ColumnaDeCampo("NALUM")), AnchoEnPixeles(3, fm));
   EXPECT_EQ(m.rowCount(), 4);
   EXPECT_EQ(m.data(Celda(1, "ASIG")).toString(), QStringLiteral("LEN"));
+}
+
+// With whole titles, a column narrower than its title widens to it (the
+// wider of its two lines); one already wide enough keeps its characters,
+// and a hidden column shown again gets its title's width too.
+TEST_F(RejillaTest, WholeTitlesWidenNarrowColumnsOnly) {
+  grid->SetColumnas({{"N", 2, "Numero~de linea larga", false, ""},
+                     {"ASIG", 30, "Asig.", false, ""},
+                     {"PROF", 1, "Profesorado", false, ""}});
+  grid->SetColumnaVisible("PROF", false);
+  const QFontMetrics fm(grid->font());
+  const int n = grid->ColumnaDeCampo("N"), a = grid->ColumnaDeCampo("ASIG"),
+            p = grid->ColumnaDeCampo("PROF");
+  QHeaderView* h = grid->horizontalHeader();
+  const QFontMetrics fh(h->font());
+  const int margen = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+  // Cut without the option.
+  EXPECT_LT(h->sectionSize(n), fh.horizontalAdvance(QStringLiteral("de linea larga")) + margen);
+  grid->SetTitulosEnteros(true);
+  grid->SetColumnaVisible("PROF", true);
+  EXPECT_GE(h->sectionSize(n), fh.horizontalAdvance(QStringLiteral("de linea larga")) + margen);
+  EXPECT_LT(h->sectionSize(n), fh.horizontalAdvance(QStringLiteral("Numero de linea larga")) + margen);
+  EXPECT_EQ(h->sectionSize(a), AnchoEnPixeles(30, fm));
+  EXPECT_GE(h->sectionSize(p), fh.horizontalAdvance(QStringLiteral("Profesorado")) + margen);
 }
 
 TEST_F(RejillaTest, OwnColumnsHiddenAndReadOnlyColumnsAndGroupHeadings) {
