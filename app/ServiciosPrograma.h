@@ -18,6 +18,7 @@
 #include "model/K.h"
 #include "generator/qt/Incidencias.h"
 #include "printing/Listas.h"
+#include "printing/ListasSesiones.h"
 #include "printing/qt/ConfImp.h"
 #include "printing/qt/SelecClip.h"
 #include "printing/qt/SelecImprimir.h"
@@ -30,6 +31,7 @@
 #include "shell/Marcos.h"
 #include "shell/modulo.h"
 #include "model/Regenerar.h"
+#include "solutions/Informes.h"
 #include "solutions/Quitadas.h"
 #include "solutions/soluc.h"
 #include "solutions/DistriConexQt.h"
@@ -117,7 +119,8 @@ inline void InstalarServiciosPrograma() {
   Servicios.ImprimeInforme = [](int informe) {
     return informe == static_cast<int>(TInforme::Horario) ||
            informe == static_cast<int>(TInforme::Horarios) ||
-           informe == static_cast<int>(TInforme::Listas);
+           informe == static_cast<int>(TInforme::Listas) ||
+           informe == static_cast<int>(TInforme::Listasd);
   };
   // The weight sets of "Modificar configuraciones" in the generation window.
   MostrarConfGenAv2 = MostrarFormConfGenAv2;
@@ -145,4 +148,11 @@ inline void InstalarServiciosPrograma() {
   VentanaAnadirProfes = MostrarFormAnadirProfes;
   VentanaAnadirGrupo = MostrarFormAnadirGrupo;
   VentanaAnadirAulas = MostrarFormAnadirAulas;
+  // The session lists print the report table their tab filled last.
+  Servicios.Imprimir = [anterior = Servicios.Imprimir](TMainForm& m, int informe) {
+    if (informe != static_cast<int>(TInforme::Listasd)) return anterior(m, informe);
+    auto* marco = dynamic_cast<TMarcoSoluc*>(MarcoSoluc);
+    const std::string nombre = marco ? marco->InformeActual : std::string();
+    ImprimirListasd(nombre, marco && DataMod ? TablaInforme(*DataMod, nombre) : nullptr);
+  };
 }
