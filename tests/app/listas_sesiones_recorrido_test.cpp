@@ -81,6 +81,8 @@ class ListasSesionesRecorrido : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(ColocarTodasSinVentana(*v_));
     v_->resize(1280, 800);
     v_->show();
+    v_->activateWindow();
+    QApplication::setActiveWindow(v_.get());
     QApplication::processEvents();
     marco_ = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
     ASSERT_NE(marco_, nullptr);
@@ -158,6 +160,12 @@ TEST_F(ListasSesionesRecorrido, ImprimirOnThePlacedSessionsPrintsEveryRowOfTheLi
   ASSERT_EQ(marco_->InformeActual, "colocadas");
   plat::dbase::TTable& t = DataMod->TablaColocadas;
   ASSERT_GT(t.RecordCount(), 60);  // more than one page
+  // The user picks a row of the list.
+  plat::TDBGrid* g = marco_->DBGridColocadas;
+  g->setFocus(Qt::MouseFocusReason);
+  QApplication::processEvents();
+  g->setCurrentIndex(g->model()->index(4, 1));
+  QApplication::processEvents();
   TDocumento doc;
   std::string titulo;
   const std::filesystem::path pdf = prog_.ruta() / "colocadas.pdf";
