@@ -81,8 +81,6 @@ class ListasSesionesRecorrido : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(ColocarTodasSinVentana(*v_));
     v_->resize(1280, 800);
     v_->show();
-    v_->activateWindow();
-    QApplication::setActiveWindow(v_.get());
     QApplication::processEvents();
     marco_ = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
     ASSERT_NE(marco_, nullptr);
