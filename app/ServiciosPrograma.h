@@ -20,6 +20,7 @@
 #include "printing/Listas.h"
 #include "printing/ListasE.h"
 #include "printing/ConexEstruct.h"
+#include "printing/ListasSesiones.h"
 #include "printing/qt/ConfImp.h"
 #include "printing/qt/SelecClip.h"
 #include "printing/qt/SelecImprimir.h"
@@ -32,6 +33,7 @@
 #include "shell/Marcos.h"
 #include "shell/modulo.h"
 #include "model/Regenerar.h"
+#include "solutions/Informes.h"
 #include "solutions/Quitadas.h"
 #include "solutions/soluc.h"
 #include "solutions/DistriConexQt.h"
@@ -159,7 +161,8 @@ inline void InstalarServiciosPrograma() {
            informe == static_cast<int>(TInforme::Listasc) ||
            informe == static_cast<int>(TInforme::ListasE) ||
            informe == static_cast<int>(TInforme::ConexPrint) ||
-           informe == static_cast<int>(TInforme::EstructPr);
+           informe == static_cast<int>(TInforme::EstructPr) ||
+           informe == static_cast<int>(TInforme::Listasd);
   };
   // The weight sets of "Modificar configuraciones" in the generation window.
   MostrarConfGenAv2 = MostrarFormConfGenAv2;
@@ -189,4 +192,11 @@ inline void InstalarServiciosPrograma() {
   VentanaAnadirAulas = MostrarFormAnadirAulas;
   // Horario por asignatura: the subject's timetable sheet and its report.
   Servicios.Lanzadores["HorarioAsignat"] = MHorarioAsignatClick;
+  // The session lists print the report table their tab filled last.
+  Servicios.Imprimir = [anterior = Servicios.Imprimir](TMainForm& m, int informe) {
+    if (informe != static_cast<int>(TInforme::Listasd)) return anterior(m, informe);
+    auto* marco = dynamic_cast<TMarcoSoluc*>(MarcoSoluc);
+    const std::string nombre = marco ? marco->InformeActual : std::string();
+    ImprimirListasd(nombre, marco && DataMod ? TablaInforme(*DataMod, nombre) : nullptr);
+  };
 }

@@ -11,6 +11,7 @@
 #include "model/K.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/text/Texto.h"
+#include "printing/ListasSesiones.h"
 #include "shell/Main.h"
 
 TFormQuitadas* FormQuitadas = nullptr;
@@ -54,13 +55,13 @@ TFormQuitadas::TFormQuitadas(QWidget* propietario) : QDialog(propietario) {
   botones->addStretch();
   BImprimir = new QPushButton(QStringLiteral("Imprimir"), this);
   BImprimir->setObjectName(QStringLiteral("BImprimir"));
-  BImprimir->setEnabled(false);  // the printed list is not built yet
   BCancelar = new QPushButton(QStringLiteral("&Cerrar"), this);
   BCancelar->setObjectName(QStringLiteral("BCancelar"));
   BCancelar->setDefault(true);
   botones->addWidget(BImprimir);
   botones->addWidget(BCancelar);
   raiz->addLayout(botones);
+  connect(BImprimir, &QPushButton::clicked, this, [this] { BImprimirClick(); });
   connect(BCancelar, &QPushButton::clicked, this, [this] { done(2); });
   FormCreate();
 }
@@ -72,6 +73,18 @@ TFormQuitadas::~TFormQuitadas() {
 void TFormQuitadas::FormCreate() { LabelTitulos->setText(W(TituloQuitadas())); }
 
 void TFormQuitadas::Anadir(const std::string& linea) { ListBoxQuitadas->addItem(W(linea)); }
+
+std::vector<std::string> TFormQuitadas::Lineas() const {
+  std::vector<std::string> r;
+  r.reserve(static_cast<std::size_t>(ListBoxQuitadas->count()));
+  for (int i = 0; i < ListBoxQuitadas->count(); ++i)
+    r.push_back(plat::Utf8AWin1252(ListBoxQuitadas->item(i)->text().toStdString()));
+  return r;
+}
+
+void TFormQuitadas::BImprimirClick() {
+  ImprimirListasf(Lineas(), plat::Utf8AWin1252(LabelTitulos->text().toStdString()));
+}
 
 void MostrarSesionesQuitadas(const std::vector<int32_t>& sesiones) {
   TFormQuitadas f(MainForm);

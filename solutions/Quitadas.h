@@ -1,8 +1,7 @@
 #pragma once
 // The removed-sessions window: the sessions a regeneration after data
 // changes had to leave unplaced that were placed before, one description
-// line each. Its printed list comes with the list reports; until then the
-// print button stays disabled.
+// line each, and their printed list.
 
 #include <cstdint>
 #include <string>
@@ -23,6 +22,10 @@ class TFormQuitadas : public QDialog {
   void FormCreate();
   // Adds one description line (Windows-1252).
   void Anadir(const std::string& linea);
+  // The lines listed (Windows-1252).
+  std::vector<std::string> Lineas() const;
+  // Imprimir: the printed list of every line, after the paper question.
+  void BImprimirClick();
 
   QLabel* LabelTitulos;
   QListWidget* ListBoxQuitadas;

@@ -1240,6 +1240,26 @@ void Guion() {
     Luego(800);
     CerrarModal();
   });
+  // The placed sessions printed from their tab: the paper, then the preview.
+  Paso("session list print", [] {
+    Luego(1500);
+    TMarcoSoluc* m = Soluc();
+    if (!m) return;
+    m->PageControl->setCurrentWidget(m->TabColocadas);
+    m->FormActivate();
+    QApplication::processEvents();
+    if (QAction* a = MainForm->Item("MImprimir"); a && a->isEnabled()) a->trigger();
+  });
+  Paso("session list paper", [] {
+    Foto(QStringLiteral("lista-sesiones-papel"));
+    Luego(3000);
+    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->accept();
+  });
+  Paso("session list preview", [] {
+    Foto(QStringLiteral("lista-sesiones"));
+    Luego(800);
+    CerrarModal();
+  });
   Paso("quit", [] {
     Luego(1500);
     CerrarModal();

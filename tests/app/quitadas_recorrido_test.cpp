@@ -163,7 +163,7 @@ TEST_F(Quitadas, ATeacherChangeShowsWhatTheReorganisationRemoved) {
   // Then a click on the teachers' timetable.
   std::vector<std::string> listado;
   std::string titulo, titulos;
-  bool imprimir = true;
+  bool imprimir = false;
   Cuando([] { return FormQuitadas && FormQuitadas->isVisible(); }, [&] {
     titulo = FormQuitadas->windowTitle().toStdString();
     titulos = Texto(FormQuitadas->LabelTitulos->text());
@@ -189,7 +189,7 @@ TEST_F(Quitadas, ATeacherChangeShowsWhatTheReorganisationRemoved) {
   EXPECT_EQ(listado, esperado);
   EXPECT_EQ(titulo, "Sesiones quitadas");
   EXPECT_EQ(titulos, "Asig.     Grupo     Prof.     Aula     Sesiones     Conex");
-  EXPECT_FALSE(imprimir);
+  EXPECT_TRUE(imprimir);  // the list prints
   EXPECT_EQ(FormQuitadas, nullptr);
   bool avisado = false;
   for (const auto& m : ui_.mensajes)
