@@ -114,7 +114,7 @@ class ListasSesionesRecorrido : public ::testing::Test {
   void Enfocar() {
     plat::TDBGrid* g = marco_->RejillaInforme(marco_->InformeActual);
     ASSERT_NE(g, nullptr);
-    if (!v_->PanelSBSoluc->isHidden()) return;
+    if (!v_->PanelSBSoluc->isHidden() && g->hasFocus()) return;
     g->setFocus(Qt::MouseFocusReason);
     QApplication::processEvents();
     if (v_->PanelSBSoluc->isHidden()) emit qApp->focusChanged(v_.get(), g);
