@@ -7,6 +7,7 @@
 #include "model/Tipos.h"
 #include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
+#include "printing/Listas.h"
 #include "shell/Configuracion.h"
 
 using namespace plat::informe;
@@ -129,17 +130,5 @@ TFormHorarioPorAsig::~TFormHorarioPorAsig() {
 }
 
 void TFormHorarioPorAsig::CargarLogo(const fs::path& dirPrograma) {
-  if (dirPrograma.empty()) return;
-  std::error_code ec;
-  fs::path archivo = plat::BuscarArchivo(dirPrograma, "logomb.jpg");
-  if (!fs::is_regular_file(archivo, ec)) archivo = plat::BuscarArchivo(dirPrograma, "logomb.bmp");
-  if (!fs::is_regular_file(archivo, ec)) return;
-  try {
-    QRImage1->Picture.LoadFromFile(archivo);
-    ArchivoLogo = archivo;
-  } catch (const EInvalidGraphic& e) {
-    // A damaged logo does not stop the report: it prints without one.
-    QRImage1->Picture.Clear();
-    ErrorLogo = e.what();
-  }
+  CargarLogoInforme(*QRImage1, dirPrograma, ArchivoLogo, ErrorLogo);
 }

@@ -62,20 +62,25 @@ TFormListaBase::TFormListaBase(const fs::path& dirPrograma, double altoTitulo) {
   CargarLogo(dirPrograma);
 }
 
-void TFormListaBase::CargarLogo(const fs::path& dirPrograma) {
+void CargarLogoInforme(informe::TQRImage& imagen, const fs::path& dirPrograma, fs::path& archivo,
+                       std::string& error) {
   if (dirPrograma.empty()) return;
   std::error_code ec;
-  fs::path archivo = plat::BuscarArchivo(dirPrograma, "logomb.jpg");
-  if (!fs::is_regular_file(archivo, ec)) archivo = plat::BuscarArchivo(dirPrograma, "logomb.bmp");
-  if (!fs::is_regular_file(archivo, ec)) return;
+  fs::path ruta = plat::BuscarArchivo(dirPrograma, "logomb.jpg");
+  if (!fs::is_regular_file(ruta, ec)) ruta = plat::BuscarArchivo(dirPrograma, "logomb.bmp");
+  if (!fs::is_regular_file(ruta, ec)) return;
   try {
-    QRImage1->Picture.LoadFromFile(archivo);
-    ArchivoLogo = archivo;
+    imagen.Picture.LoadFromFile(ruta);
+    archivo = ruta;
   } catch (const EInvalidGraphic& e) {
-    // A damaged logo does not stop the list: it prints without one.
-    QRImage1->Picture.Clear();
-    ErrorLogo = e.what();
+    // A damaged logo does not stop the report: it prints without one.
+    imagen.Picture.Clear();
+    error = e.what();
   }
+}
+
+void TFormListaBase::CargarLogo(const fs::path& dirPrograma) {
+  CargarLogoInforme(*QRImage1, dirPrograma, ArchivoLogo, ErrorLogo);
 }
 
 void TFormListaBase::PreguntarPapel() {

@@ -16,6 +16,11 @@
 
 namespace informe = plat::informe;
 
+// The reports' logo: logomb.jpg, else logomb.bmp, from the program folder,
+// into `imagen`. A damaged file is left out and its error kept in `error`.
+void CargarLogoInforme(informe::TQRImage& imagen, const std::filesystem::path& dirPrograma,
+                       std::filesystem::path& archivo, std::string& error);
+
 // The paper dialog's answer. It always opens on A4 portrait.
 struct TPapelLista {
   int Papel = 0;     // 0 A4, 1 A3
