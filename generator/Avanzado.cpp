@@ -232,9 +232,11 @@ int ColocarAvanzado(int32_t a, int32_t anterior) {
     BuscarRecursivo(raiz, d, 0, 0, 0, 0);
     LiberarArbol(raiz);
   }
-  // A stop, a skip or an abort during the search applies nothing.
-  if (EstadoGenerar != GEN_EN_MARCHA) return SesionGenerar < -110 ? 1 : 0;
+  // Parar, Saltar or the time limit during the search keep what it found:
+  // the combinations so far are judged as if the search had ended.
+  const bool interrumpida = EstadoGenerar != GEN_EN_MARCHA;
   if (NumCombinaciones <= 0) {
+    if (interrumpida) return SesionGenerar < -110 ? 1 : 0;
     if (FueraDeConexionFlexible(a)) anfitrion().BotonesEnMarcha(false);
     return 0;
   }
@@ -262,6 +264,9 @@ int ColocarAvanzado(int32_t a, int32_t anterior) {
     if (EstadoGenerar == GEN_PARADA) EstadoGenerar = GEN_FIN;
   } else {
     AplicarCombinacionElegida(0);
+    // A stopped run ends with the session placed, not reported as one that
+    // cannot go.
+    if (EstadoGenerar == GEN_PARADA) EstadoGenerar = GEN_FIN;
   }
   if (FueraDeConexionFlexible(a)) anfitrion().BotonesEnMarcha(true);
   return 1;

@@ -20,11 +20,16 @@ class Anfitrion : public TAnfitrionSinPantalla {
     return respuesta ? respuesta() : TAnfitrionSinPantalla::VerCambios(modo);
   }
   void CerrarVentana(bool) override { ++cierres; }
+  void MostrarCombinaciones(int32_t n) override {
+    TAnfitrionSinPantalla::MostrarCombinaciones(n);
+    if (alEncontrar) alEncontrar(n);
+  }
   std::vector<bool> botones;
   std::vector<int> vistas;
   int cierres = 0;
   bool ordenadas = true;
   std::function<int()> respuesta;
+  std::function<void(int32_t)> alEncontrar;  // after each combination is stored
 };
 
 class Avanzada : public Generador {
@@ -381,6 +386,71 @@ TEST_F(Avanzada, StopDuringTheViewerEndsTheRunAfterApplying) {
   EXPECT_EQ(ColocarAvanzado(s, -1), 1);
   EXPECT_GE(Sesiones[s].Posicion, 0);
   EXPECT_EQ(EstadoGenerar, GEN_FIN);
+}
+
+// Parar or Saltar pressed while the search runs, once it has found one
+// combination: that combination is applied instead of the session being
+// left unplaced.
+struct CasoInterrupcion {
+  const char* nombre;
+  void (*boton)();
+  int mostrarCambios;
+  int32_t estado;  // the run state afterwards
+};
+
+class InterrupcionBusqueda : public Avanzada,
+                             public ::testing::WithParamInterface<CasoInterrupcion> {};
+
+TEST_P(InterrupcionBusqueda, AppliesTheCombinationFoundSoFar) {
+  const CasoInterrupcion& c = GetParam();
+  EscuelaMinima();
+  Organizar();
+  ConfGenerar.MostrarCambios = c.mostrarCambios;
+  int32_t vistas = -1;
+  anf_.respuesta = [&] {
+    vistas = NumCombinaciones;
+    return 0;
+  };
+  anf_.alEncontrar = [&](int32_t n) {
+    if (n == 1) c.boton();
+  };
+  const int32_t s = SesionDe(3);
+  EstadoGenerar = GEN_EN_MARCHA;
+  EXPECT_EQ(ColocarAvanzado(s, -1), 1);
+  EXPECT_EQ(NumCombinaciones, 1);
+  ASSERT_GE(Sesiones[s].Posicion, 0);
+  EXPECT_EQ(Inicio(s), Combinaciones[0].Movimientos[0].PosNueva);
+  EXPECT_EQ(vistas, c.mostrarCambios == 1 ? 1 : -1);
+  EXPECT_EQ(EstadoGenerar, c.estado);
+  EXPECT_EQ(ComprobarSinChoques(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Botones, InterrupcionBusqueda,
+    ::testing::Values(CasoInterrupcion{"Parar", PararClick, 0, GEN_FIN},
+                      CasoInterrupcion{"PararWithViewer", PararClick, 1, GEN_FIN},
+                      CasoInterrupcion{"Saltar", SaltarClick, 0, GEN_SALTAR},
+                      CasoInterrupcion{"SaltarWithViewer", SaltarClick, 1, GEN_SALTAR}),
+    [](const auto& i) { return std::string(i.param.nombre); });
+
+// The per-session time limit skips the session the same way: the timer's
+// pump, past the limit, finds the combination already stored.
+TEST_F(Avanzada, TimeLimitDuringTheSearchAppliesTheCombinationFoundSoFar) {
+  EscuelaMinima();
+  Organizar();
+  anf_.alEncontrar = [&](int32_t n) {
+    if (n != 1) return;
+    anf_.limiteSesionSegundos = 1e-12;
+    anf_.RelojSesion(true);
+    while (EstadoGenerar == GEN_EN_MARCHA) anf_.ProcesarMensajes(0);
+  };
+  const int32_t s = SesionDe(3);
+  EstadoGenerar = GEN_EN_MARCHA;
+  EXPECT_EQ(ColocarAvanzado(s, -1), 1);
+  EXPECT_EQ(NumCombinaciones, 1);
+  EXPECT_EQ(Inicio(s), Combinaciones[0].Movimientos[0].PosNueva);
+  EXPECT_EQ(EstadoGenerar, GEN_SALTAR);
+  EXPECT_EQ(ComprobarSinChoques(), 0);
 }
 
 TEST_F(Avanzada, ClassicLadderRunsWhenTheHookIsCleared) {
