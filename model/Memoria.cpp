@@ -1,7 +1,12 @@
 #include "model/Memoria.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "model/Anillo.h"
 #include "model/CacheBusqueda.h"
@@ -14,11 +19,30 @@ namespace {
 int g_fallarEnPaso = 0;
 int g_paso = 0;
 
+// The large tables are written whole at every reset: in huge pages their
+// first writes fault a few times instead of thousands. Each starts on a
+// huge-page boundary and takes whole huge pages; free() returns it.
+constexpr std::size_t kPaginaGrande = std::size_t{2} << 20;
+
+void* ReservarCeros(std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  if (bytes >= kPaginaGrande / 2) {
+    const std::size_t total = (bytes + kPaginaGrande - 1) / kPaginaGrande * kPaginaGrande;
+    void* p = std::aligned_alloc(kPaginaGrande, total);
+    if (!p) return nullptr;
+    madvise(p, total, MADV_HUGEPAGE);
+    std::memset(p, 0, bytes);
+    return p;
+  }
+#endif
+  return std::calloc(1, bytes);
+}
+
 template <class T>
 bool Reservar(T*& p, std::size_t n) {
   ++g_paso;
   if (g_paso == g_fallarEnPaso) return false;
-  p = static_cast<T*>(std::calloc(n, sizeof(T)));
+  p = static_cast<T*>(ReservarCeros(n * sizeof(T)));
   return p != nullptr;
 }
 
