@@ -7,11 +7,12 @@
 
 #include "model/EscuelaEscrita.h"
 #include "model/K.h"
+#include "model/Preferencias.h"
 #include "platform/text/Texto.h"
 
 namespace {
 
-constexpr int kNiveles = 6, kPorNivel = 6, kDias = 5, kHoras = 6;
+constexpr int kDias = 5, kHoras = 6;
 constexpr char kMedia = static_cast<char>(MEDIA_HORA);
 
 // A fixed sequence, so that the school is the same on every build.
@@ -116,9 +117,17 @@ struct Clase {
   int mediasHoras;
 };
 
-}  // namespace
+// The shape of a school of the family: the hard school is 6 levels of 6
+// groups; the large one 7 levels of 10, with more of each shared room,
+// options connected across five groups and lessons of the main subjects on
+// days apart.
+struct Forma {
+  int niveles, porNivel;
+  bool grande;
+};
 
-void EscuelaDificil() {
+void Construir(const Forma& f) {
+  const int kNiveles = f.niveles, kPorNivel = f.porNivel;
   g_azar = 12345;
   Equipo::siguiente = 0;
   NumDias = kDias;
@@ -156,10 +165,27 @@ void EscuelaDificil() {
       grupos.push_back(nombre);
     }
   // Shared rooms.
-  for (const char* a : {"LAB1", "LAB2", "LAB3", "GIM1", "GIM2", "GIM3", "TALLER1", "TALLER2",
-                        "TALLER3", "MUSICA1", "MUSICA2", "PLASTICA1", "PLASTICA2", "OPT1", "OPT2",
-                        "OPT3", "OPT4", "OPT5", "OPT6", "AREL", "AVAL"})
-    Libre(Aulas, NumAulas, a);
+  if (!f.grande) {
+    for (const char* a : {"LAB1", "LAB2", "LAB3", "GIM1", "GIM2", "GIM3", "TALLER1", "TALLER2",
+                          "TALLER3", "MUSICA1", "MUSICA2", "PLASTICA1", "PLASTICA2", "OPT1",
+                          "OPT2", "OPT3", "OPT4", "OPT5", "OPT6", "AREL", "AVAL"})
+      Libre(Aulas, NumAulas, a);
+  } else {
+    // As many of each as keep them as busy as the hard school's.
+    const int grupos = kNiveles * kPorNivel;
+    const struct {
+      const char* base;
+      int n;
+    } compartidas[] = {{"LAB", (grupos * 3 + 35) / 36},    {"GIM", (grupos * 3 + 35) / 36},
+                       {"TALLER", (grupos * 3 + 35) / 36}, {"MUSICA", (grupos * 2 + 35) / 36},
+                       {"PLASTICA", (grupos * 2 + 35) / 36}, {"OPT", 8}};
+    for (const auto& c : compartidas)
+      for (int k = 1; k <= c.n; ++k) Libre(Aulas, NumAulas, c.base + std::to_string(k));
+    for (int n = 1; n <= kNiveles; ++n) {
+      Libre(Aulas, NumAulas, "AREL" + std::to_string(n));
+      Libre(Aulas, NumAulas, "AVAL" + std::to_string(n));
+    }
+  }
 
   // TUT and LEC belong to the group's social-studies teacher.
   std::vector<Equipo> equipos;
@@ -193,28 +219,40 @@ void EscuelaDificil() {
         else if (m == "TEC") a = "TALLER*";
         else if (m == "MUS") a = "MUSICA*";
         else if (m == "PLA") a = "PLASTICA*";
-        escuela::Linea(m, grupo, prof, {a}, c.horas, c.sesiones);
+        TLineaAsig& l = escuela::Linea(m, grupo, prof, {a}, c.horas, c.sesiones);
+        // The two lessons of science and technology on days apart.
+        if (f.grande && (m == "CIE" || m == "TEC"))
+          plat::CopiarCampo(l.CodPref, std::string(1, PREF_ALTERNANCIA));
       }
     }
     // The options: two connections of three groups each, four subjects at
     // once in each; religion or values for the whole level at once.
-    for (int t = 0; t < kPorNivel / 3; ++t) {
-      const int16_t ncon = static_cast<int16_t>(10 + n * 2 + t);
+    const int porOpcion = f.grande ? 5 : 3, salasOpt = f.grande ? 8 : 6;
+    for (int t = 0; t < kPorNivel / porOpcion; ++t) {
+      const int16_t ncon = static_cast<int16_t>(f.grande ? 100 + n * 2 + t : 10 + n * 2 + t);
       std::vector<std::string> profes;
       for (int k = 0; k < 4; ++k) profes.push_back(opt.Asignar(4));
-      for (int g = 0; g < 3; ++g) {
-        const std::string& grupo = grupos[n * kPorNivel + t * 3 + g];
+      for (int g = 0; g < porOpcion; ++g) {
+        const std::string& grupo = grupos[n * kPorNivel + t * porOpcion + g];
         for (int k = 0; k < 4; ++k)
-          escuela::Linea(opciones[k], grupo, profes[k], {Nombre("OPT", (n * 2 + t + k) % 6 + 1)},
-                         "2", "11", ncon, "11");
+          escuela::Linea(opciones[k], grupo, profes[k],
+                         {Nombre("OPT", (n * 2 + t + k) % salasOpt + 1)}, "2", "11", ncon, "11");
       }
     }
     const int16_t ncon = static_cast<int16_t>(n + 1);
     const std::string pr = rel.Asignar(2), pv = val.Asignar(2);
+    const std::string arel = f.grande ? "AREL" + std::to_string(n + 1) : "AREL";
+    const std::string aval = f.grande ? "AVAL" + std::to_string(n + 1) : "AVAL";
     for (int g = 0; g < kPorNivel; ++g) {
       const std::string& grupo = grupos[n * kPorNivel + g];
-      escuela::Linea("REL", grupo, pr, {"AREL"}, "1", "1", ncon, "1");
-      escuela::Linea("VAL", grupo, pv, {"AVAL"}, "1", "1", ncon, "1");
+      escuela::Linea("REL", grupo, pr, {arel}, "1", "1", ncon, "1");
+      escuela::Linea("VAL", grupo, pv, {aval}, "1", "1", ncon, "1");
     }
   }
 }
+
+}  // namespace
+
+void EscuelaDificil() { Construir({6, 6, false}); }
+
+void EscuelaGrande() { Construir({7, 10, true}); }

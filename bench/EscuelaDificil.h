@@ -11,3 +11,9 @@
 // religion or values across the whole level; laboratories, gyms, workshops,
 // music and art rooms shared by many lines.
 void EscuelaDificil();
+
+// The same family at the size of a large secondary school: 70 groups in
+// seven levels (about 2,300 sessions), options connected across five groups
+// of a level, religion or values for the whole level, the main subjects'
+// lessons on days apart, teachers on part time and half days.
+void EscuelaGrande();

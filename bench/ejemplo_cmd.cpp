@@ -75,7 +75,7 @@ int ComandoEjemplo(int argc, char** argv) {
   }
   if (salida.empty()) {
     std::fprintf(stderr,
-                 "usage: ejemplo [--school medium|hard|fullN] --out A.DAT [--solved B.DAT] "
+                 "usage: ejemplo [--school medium|hard|large|fullN] --out A.DAT [--solved B.DAT] "
                  "[--seed N]\n");
     return 2;
   }
@@ -89,6 +89,8 @@ int ComandoEjemplo(int argc, char** argv) {
   AltoPanelSol = AltoPanelSolGuardado = 420;
   if (escuela == "hard") {
     EscuelaDificil();
+  } else if (escuela == "large") {
+    EscuelaGrande();
   } else if (escuela == "medium") {
     EscuelaMediana();
   } else if (escuela.rfind("full", 0) == 0 && std::atoi(escuela.c_str() + 4) > 0) {

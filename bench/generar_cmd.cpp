@@ -34,7 +34,7 @@ namespace {
 int Uso() {
   std::fprintf(stderr,
                "uso: morbelan-bench generar [--in A.DAT] [--out B.DAT] "
-               "[--school medium|hard|full40|fullN] [--seed N] [--mode NAME] [--power P] "
+               "[--school medium|hard|large|full40|fullN] [--seed N] [--mode NAME] [--power P] "
                "[--minutes-per-session M] [--advanced] [--combinations N] [--threads 1..4]\n");
   return 2;
 }
@@ -104,6 +104,8 @@ int ComandoGenerar(int argc, char** argv) {
       }
     } else if (escuela == "hard") {
       EscuelaDificil();
+    } else if (escuela == "large") {
+      EscuelaGrande();
     } else if (escuela == "medium") {
       EscuelaMediana();
     } else if (escuela.rfind("full", 0) == 0) {
