@@ -81,6 +81,8 @@ void SumarTests(TCombinacion& r) {
   }
   const bool ponder = PesosConfGen[PESO_PONDER] != 0, alter = PesosConfGen[PESO_ALTER] != 0;
   if (!ponder && !alter) return;
+  // Nothing writes the grids while a combination is valued.
+  TAlternanciaQuieta quieta;
   const int32_t ultima = std::min<int32_t>(UltimaSesion, MaxSesiones - 1);
   for (int32_t s = 0; s <= ultima; ++s) {
     const TSesion& m = Sesiones[s];

@@ -1,6 +1,8 @@
 #include "generator/Reglas.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -81,7 +83,106 @@ uint8_t Pond(int32_t asig) {
   return NomAsig && asig >= 0 && asig < MaxNomAsig ? NomAsig[asig].Pond : 0;
 }
 
+// The days of the week on which the grid holds a lesson of s's subject
+// and group, as a set of bits: what the alternation test reads.
+uint32_t LeerDiasConAsignatura(const int32_t* rejilla, const TSesion& s, int D, int porDia) {
+  uint32_t dias = 0;
+  for (int dia = 0; dia < D && dia < MaxDias; ++dia) {
+    bool usado = false;
+    for (int p = 0; p < porDia && !usado; p += 2) {
+      const int32_t x = rejilla[dia * porDia + p];
+      if (!SesOk(x)) continue;
+      RecorrerAnillo(x, [&](int32_t y) {
+        const TSesion& o = Sesiones[y];
+        if (EsReal(o) && o.Asig == s.Asig && o.Grupo == s.Grupo) usado = true;
+        return !usado;
+      });
+    }
+    if (usado) dias |= 1u << dia;
+  }
+  return dias;
+}
+
+// While a TAlternanciaQuieta lives the grids do not change: a group's grid
+// is read once, each day's (subject, group) keys of the rings it meets
+// kept; a grid that is no group's, or a day with more keys than kept, is
+// read as above.
+constexpr int MaxClavesDia = 48;
+struct TDiasGrupo {
+  uint32_t sello = 0;
+  bool desbordado = false;
+  uint8_t n[MaxDias] = {};
+  uint64_t claves[MaxDias][MaxClavesDia];
+};
+std::vector<TDiasGrupo> g_diasGrupo;
+uint32_t g_selloDias = 0;
+int g_alternanciaQuieta = 0;
+
+uint64_t Clave(int32_t asig, int32_t grupo) {
+  return static_cast<uint64_t>(static_cast<uint32_t>(asig)) << 32 | static_cast<uint32_t>(grupo);
+}
+
+void LeerClavesGrupo(TDiasGrupo& e, const int32_t* rejilla, int D, int porDia) {
+  e.sello = g_selloDias;
+  e.desbordado = false;
+  for (int dia = 0; dia < D && dia < MaxDias; ++dia) {
+    int n = 0;
+    for (int p = 0; p < porDia && !e.desbordado; p += 2) {
+      const int32_t x = rejilla[dia * porDia + p];
+      if (!SesOk(x)) continue;
+      RecorrerAnillo(x, [&](int32_t y) {
+        const TSesion& o = Sesiones[y];
+        if (!EsReal(o)) return true;
+        const uint64_t c = Clave(o.Asig, o.Grupo);
+        for (int i = 0; i < n; ++i)
+          if (e.claves[dia][i] == c) return true;
+        if (n == MaxClavesDia) {
+          e.desbordado = true;
+          return false;
+        }
+        e.claves[dia][n++] = c;
+        return true;
+      });
+    }
+    e.n[dia] = static_cast<uint8_t>(n);
+  }
+}
+
+uint32_t DiasConAsignatura(const int32_t* rejilla, const TSesion& s, int D, int porDia) {
+  if (g_alternanciaQuieta == 0 || !OcupacionGrupos || porDia <= 0)
+    return LeerDiasConAsignatura(rejilla, s, D, porDia);
+  constexpr std::ptrdiff_t kPorGrupo = std::ptrdiff_t{NumMarcos} * PosicionesSemana;
+  const std::ptrdiff_t desde = rejilla - OcupacionGrupos;
+  if (desde < 0 || desde % kPorGrupo != 0 ||
+      desde / kPorGrupo >= static_cast<std::ptrdiff_t>(g_diasGrupo.size()))
+    return LeerDiasConAsignatura(rejilla, s, D, porDia);
+  TDiasGrupo& e = g_diasGrupo[static_cast<std::size_t>(desde / kPorGrupo)];
+  if (e.sello != g_selloDias) LeerClavesGrupo(e, rejilla, D, porDia);
+  if (e.desbordado) return LeerDiasConAsignatura(rejilla, s, D, porDia);
+  const uint64_t c = Clave(s.Asig, s.Grupo);
+  uint32_t dias = 0;
+  for (int dia = 0; dia < D && dia < MaxDias; ++dia)
+    for (int i = 0; i < e.n[dia]; ++i)
+      if (e.claves[dia][i] == c) {
+        dias |= 1u << dia;
+        break;
+      }
+  return dias;
+}
+
 }  // namespace
+
+TAlternanciaQuieta::TAlternanciaQuieta() {
+  if (g_alternanciaQuieta++ > 0) return;
+  const std::size_t grupos = static_cast<std::size_t>(std::clamp(NumGrupos, 0, MaxGrupos));
+  if (g_diasGrupo.size() < grupos) g_diasGrupo.resize(grupos);
+  if (++g_selloDias == 0) {  // wrapped: start the marks afresh
+    for (TDiasGrupo& e : g_diasGrupo) e.sello = 0;
+    g_selloDias = 1;
+  }
+}
+
+TAlternanciaQuieta::~TAlternanciaQuieta() { --g_alternanciaQuieta; }
 
 int ComprobarAlternancia(const TSesion& s, int32_t slot, int nivel) {
   if (s.Tipo == 'G') return 3;
@@ -101,17 +202,8 @@ int ComprobarAlternancia(const TSesion& s, int32_t slot, int nivel) {
   const int porDia = PorDia();
   if (porDia <= 0 || slot < 0) return 3;
   bool usado[MaxDias + 2] = {};
-  for (int dia = 0; dia < D && dia < MaxDias; ++dia) {
-    for (int p = 0; p < porDia && !usado[dia]; p += 2) {
-      const int32_t x = rejilla[dia * porDia + p];
-      if (!SesOk(x)) continue;
-      RecorrerAnillo(x, [&](int32_t y) {
-        const TSesion& o = Sesiones[y];
-        if (EsReal(o) && o.Asig == s.Asig && o.Grupo == s.Grupo) usado[dia] = true;
-        return !usado[dia];
-      });
-    }
-  }
+  const uint32_t dias = DiasConAsignatura(rejilla, s, D, porDia);
+  for (int dia = 0; dia < D && dia < MaxDias; ++dia) usado[dia] = (dias >> dia & 1u) != 0;
   const int d = slot / porDia;
   auto u = [&](int k) { return k >= 0 && k < D && k < MaxDias && usado[k]; };
   if (nivel == 1 && !modoT) {

@@ -12,6 +12,15 @@
 // -1, 0, 1, 2 or 3; a caller accepts when the result reaches its threshold
 // (3: the rule does not apply).
 int ComprobarAlternancia(const TSesion& s, int32_t slot, int nivel);
+// While one lives nothing writes the grids: the alternation test reads the
+// days of a line's subject once. Only for the thread that made it.
+class TAlternanciaQuieta {
+ public:
+  TAlternanciaQuieta();
+  ~TAlternanciaQuieta();
+  TAlternanciaQuieta(const TAlternanciaQuieta&) = delete;
+  TAlternanciaQuieta& operator=(const TAlternanciaQuieta&) = delete;
+};
 // 1 fine, 0 refused; flag 0 always 1.
 int ComprobarPonderacion(const TSesion& s, int32_t slot, int flag);
 // 1 fine, 0 refused; level 0 always 1; level 100 asks for no gap at all.

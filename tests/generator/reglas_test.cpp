@@ -1,5 +1,8 @@
 #include "tests/generator/Fixture.h"
 
+#include <algorithm>
+#include <vector>
+
 using namespace gentest;
 
 namespace {
@@ -84,6 +87,46 @@ TEST_F(Generador, AlternationLevelOneAndTheTRule) {
   EXPECT_EQ(ComprobarAlternancia(Sesiones[b], Hora(2, 0), 0), 2);
   Sesiones[b].Tipo = 'G';
   EXPECT_EQ(ComprobarAlternancia(Sesiones[b], Hora(2, 0), 3), 3);
+}
+
+// While the grids are kept still the alternation test reads each group's
+// days once: every answer is the one it gives reading the grids afresh,
+// and a later keeping sees a session moved in between.
+TEST_F(Generador, AlternationKeptStillAnswersAsReadingAfresh) {
+  EscuelaPequena();
+  ASSERT_EQ(GenerarSinVentana("PonerTodas", 1), 1);
+  auto respuestas = [] {
+    std::vector<int> r;
+    for (int32_t s = 0; s <= UltimaSesion; ++s)
+      for (int d = 0; d < NumDias; ++d)
+        for (int nivel : {1, 2, 3}) r.push_back(ComprobarAlternancia(Sesiones[s], Hora(d, 0), nivel));
+    return r;
+  };
+  const std::vector<int> afresh = respuestas();
+  ASSERT_NE(std::count(afresh.begin(), afresh.end(), -1), 0);  // some days refuse
+  {
+    TAlternanciaQuieta quieta;
+    EXPECT_EQ(respuestas(), afresh);
+  }
+  // A MAT lesson of G1 moved to a free hour that changes some answer: the
+  // next keeping reads it there.
+  const int32_t mat = SesionDe(0);
+  const int32_t antes = Sesiones[mat].Posicion;
+  QuitarSesion(mat);
+  bool cambia = false;
+  for (int d = 0; d < NumDias && !cambia; ++d)
+    for (int h = 0; h < NumHoras && !cambia; ++h) {
+      if (Hora(d, h) == antes || Ocupacion(&Grupos[0])[Hora(d, h)] >= 0 ||
+          Ocupacion(&Profes[0])[Hora(d, h)] >= 0 || Ocupacion(&Aulas[0])[Hora(d, h)] >= 0 ||
+          PonerSesion(mat, Hora(d, h)) != 1)
+        continue;
+      cambia = respuestas() != afresh;
+      if (!cambia) QuitarSesion(mat);
+    }
+  ASSERT_TRUE(cambia);
+  const std::vector<int> movida = respuestas();
+  TAlternanciaQuieta quieta;
+  EXPECT_EQ(respuestas(), movida);
 }
 
 TEST_F(Generador, PreferencesByMarkFlagAndProhibitions) {
