@@ -104,15 +104,16 @@ uint32_t LeerDiasConAsignatura(const int32_t* rejilla, const TSesion& s, int D, 
 }
 
 // While a TAlternanciaQuieta lives the grids do not change: a group's grid
-// is read once, each day's (subject, group) keys of the rings it meets
-// kept; a grid that is no group's, or a day with more keys than kept, is
-// read as above.
-constexpr int MaxClavesDia = 48;
+// is read once into a small table from each (subject, group) key of the
+// rings it meets to the days it meets them; a grid that is no group's, or
+// one with more keys than the table takes, is read as above.
+constexpr int TamTablaDias = 64, MaxClavesGrupo = 48;
 struct TDiasGrupo {
   uint32_t sello = 0;
   bool desbordado = false;
-  uint8_t n[MaxDias] = {};
-  uint64_t claves[MaxDias][MaxClavesDia];
+  uint64_t ocupadas = 0;  // one bit per entry in use
+  uint64_t claves[TamTablaDias];
+  uint8_t dias[TamTablaDias];
 };
 std::vector<TDiasGrupo> g_diasGrupo;
 uint32_t g_selloDias = 0;
@@ -121,12 +122,14 @@ int g_alternanciaQuieta = 0;
 uint64_t Clave(int32_t asig, int32_t grupo) {
   return static_cast<uint64_t>(static_cast<uint32_t>(asig)) << 32 | static_cast<uint32_t>(grupo);
 }
+int Hueco(uint64_t clave) { return static_cast<int>(clave * 0x9E3779B97F4A7C15ull >> 58); }
 
 void LeerClavesGrupo(TDiasGrupo& e, const int32_t* rejilla, int D, int porDia) {
   e.sello = g_selloDias;
   e.desbordado = false;
-  for (int dia = 0; dia < D && dia < MaxDias; ++dia) {
-    int n = 0;
+  e.ocupadas = 0;
+  int n = 0;
+  for (int dia = 0; dia < D && dia < MaxDias && !e.desbordado; ++dia)
     for (int p = 0; p < porDia && !e.desbordado; p += 2) {
       const int32_t x = rejilla[dia * porDia + p];
       if (!SesOk(x)) continue;
@@ -134,18 +137,22 @@ void LeerClavesGrupo(TDiasGrupo& e, const int32_t* rejilla, int D, int porDia) {
         const TSesion& o = Sesiones[y];
         if (!EsReal(o)) return true;
         const uint64_t c = Clave(o.Asig, o.Grupo);
-        for (int i = 0; i < n; ++i)
-          if (e.claves[dia][i] == c) return true;
-        if (n == MaxClavesDia) {
-          e.desbordado = true;
-          return false;
+        int h = Hueco(c);
+        while ((e.ocupadas >> h & 1u) != 0 && e.claves[h] != c) h = (h + 1) % TamTablaDias;
+        if ((e.ocupadas >> h & 1u) == 0) {
+          if (n == MaxClavesGrupo) {
+            e.desbordado = true;
+            return false;
+          }
+          ++n;
+          e.ocupadas |= uint64_t{1} << h;
+          e.claves[h] = c;
+          e.dias[h] = 0;
         }
-        e.claves[dia][n++] = c;
+        e.dias[h] = static_cast<uint8_t>(e.dias[h] | 1u << dia);
         return true;
       });
     }
-    e.n[dia] = static_cast<uint8_t>(n);
-  }
 }
 
 uint32_t DiasConAsignatura(const int32_t* rejilla, const TSesion& s, int D, int porDia) {
@@ -160,14 +167,9 @@ uint32_t DiasConAsignatura(const int32_t* rejilla, const TSesion& s, int D, int 
   if (e.sello != g_selloDias) LeerClavesGrupo(e, rejilla, D, porDia);
   if (e.desbordado) return LeerDiasConAsignatura(rejilla, s, D, porDia);
   const uint64_t c = Clave(s.Asig, s.Grupo);
-  uint32_t dias = 0;
-  for (int dia = 0; dia < D && dia < MaxDias; ++dia)
-    for (int i = 0; i < e.n[dia]; ++i)
-      if (e.claves[dia][i] == c) {
-        dias |= 1u << dia;
-        break;
-      }
-  return dias;
+  for (int h = Hueco(c); (e.ocupadas >> h & 1u) != 0; h = (h + 1) % TamTablaDias)
+    if (e.claves[h] == c) return e.dias[h];
+  return 0;
 }
 
 }  // namespace
