@@ -107,13 +107,14 @@ uint32_t LeerDiasConAsignatura(const int32_t* rejilla, const TSesion& s, int D, 
 // is read once into a small table from each (subject, group) key of the
 // rings it meets to the days it meets them; a grid that is no group's, or
 // one with more keys than the table takes, is read as above.
-constexpr int TamTablaDias = 64, MaxClavesGrupo = 48;
+constexpr int TamTablaDias = 128, MaxClavesGrupo = 96;
 struct TDiasGrupo {
   uint32_t sello = 0;
   bool desbordado = false;
-  uint64_t ocupadas = 0;  // one bit per entry in use
+  uint64_t ocupadas[TamTablaDias / 64] = {};  // one bit per entry in use
   uint64_t claves[TamTablaDias];
   uint8_t dias[TamTablaDias];
+  bool Ocupada(int h) const { return (ocupadas[h >> 6] >> (h & 63) & 1u) != 0; }
 };
 std::vector<TDiasGrupo> g_diasGrupo;
 uint32_t g_selloDias = 0;
@@ -122,30 +123,32 @@ int g_alternanciaQuieta = 0;
 uint64_t Clave(int32_t asig, int32_t grupo) {
   return static_cast<uint64_t>(static_cast<uint32_t>(asig)) << 32 | static_cast<uint32_t>(grupo);
 }
-int Hueco(uint64_t clave) { return static_cast<int>(clave * 0x9E3779B97F4A7C15ull >> 58); }
+int Hueco(uint64_t clave) { return static_cast<int>(clave * 0x9E3779B97F4A7C15ull >> 57); }
 
 void LeerClavesGrupo(TDiasGrupo& e, const int32_t* rejilla, int D, int porDia) {
   e.sello = g_selloDias;
   e.desbordado = false;
-  e.ocupadas = 0;
+  for (uint64_t& o : e.ocupadas) o = 0;
   int n = 0;
   for (int dia = 0; dia < D && dia < MaxDias && !e.desbordado; ++dia)
-    for (int p = 0; p < porDia && !e.desbordado; p += 2) {
+    for (int p = 0, anterior = -1; p < porDia && !e.desbordado; p += 2) {
       const int32_t x = rejilla[dia * porDia + p];
-      if (!SesOk(x)) continue;
+      // A lesson over several hours gives the same keys again.
+      if (!SesOk(x) || x == anterior) continue;
+      anterior = x;
       RecorrerAnillo(x, [&](int32_t y) {
         const TSesion& o = Sesiones[y];
         if (!EsReal(o)) return true;
         const uint64_t c = Clave(o.Asig, o.Grupo);
         int h = Hueco(c);
-        while ((e.ocupadas >> h & 1u) != 0 && e.claves[h] != c) h = (h + 1) % TamTablaDias;
-        if ((e.ocupadas >> h & 1u) == 0) {
+        while (e.Ocupada(h) && e.claves[h] != c) h = (h + 1) % TamTablaDias;
+        if (!e.Ocupada(h)) {
           if (n == MaxClavesGrupo) {
             e.desbordado = true;
             return false;
           }
           ++n;
-          e.ocupadas |= uint64_t{1} << h;
+          e.ocupadas[h >> 6] |= uint64_t{1} << (h & 63);
           e.claves[h] = c;
           e.dias[h] = 0;
         }
@@ -167,7 +170,7 @@ uint32_t DiasConAsignatura(const int32_t* rejilla, const TSesion& s, int D, int 
   if (e.sello != g_selloDias) LeerClavesGrupo(e, rejilla, D, porDia);
   if (e.desbordado) return LeerDiasConAsignatura(rejilla, s, D, porDia);
   const uint64_t c = Clave(s.Asig, s.Grupo);
-  for (int h = Hueco(c); (e.ocupadas >> h & 1u) != 0; h = (h + 1) % TamTablaDias)
+  for (int h = Hueco(c); e.Ocupada(h); h = (h + 1) % TamTablaDias)
     if (e.claves[h] == c) return e.dias[h];
   return 0;
 }

@@ -21,16 +21,17 @@ int g_paso = 0;
 
 // The large tables are written whole at every reset: in huge pages their
 // first writes fault a few times instead of thousands. Each starts on a
-// huge-page boundary and takes whole huge pages; free() returns it.
-constexpr std::size_t kPaginaGrande = std::size_t{2} << 20;
+// huge-page boundary; its whole huge pages are asked for, the rest stays in
+// small pages so that nothing past its end is cleared. free() returns it.
+constexpr std::size_t kPaginaGrande = std::size_t{2} << 20, kPagina = 4096;
 
 void* ReservarCeros(std::size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-  if (bytes >= kPaginaGrande / 2) {
-    const std::size_t total = (bytes + kPaginaGrande - 1) / kPaginaGrande * kPaginaGrande;
-    void* p = std::aligned_alloc(kPaginaGrande, total);
-    if (!p) return nullptr;
-    madvise(p, total, MADV_HUGEPAGE);
+  if (bytes >= kPaginaGrande) {
+    const std::size_t total = (bytes + kPagina - 1) / kPagina * kPagina;
+    void* p = nullptr;
+    if (posix_memalign(&p, kPaginaGrande, total) != 0) return nullptr;
+    madvise(p, bytes / kPaginaGrande * kPaginaGrande, MADV_HUGEPAGE);
     std::memset(p, 0, bytes);
     return p;
   }
