@@ -20,23 +20,51 @@ int g_fallarEnPaso = 0;
 int g_paso = 0;
 
 // The large tables are written whole at every reset: in huge pages their
-// first writes fault a few times instead of thousands. Each starts on a
-// huge-page boundary; its whole huge pages are asked for, the rest stays in
-// small pages so that nothing past its end is cleared. free() returns it.
+// first writes fault a few times instead of thousands. Each is a mapping of
+// its own that starts on a huge-page boundary, so its pages come from the
+// system already cleared; its whole huge pages are asked for, the rest stays
+// in small pages so that nothing past its end is cleared.
 constexpr std::size_t kPaginaGrande = std::size_t{2} << 20, kPagina = 4096;
+
+struct TMapeo {
+  void* p;
+  std::size_t bytes;
+};
+TMapeo g_mapeos[16];
+int g_numMapeos = 0;
 
 void* ReservarCeros(std::size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-  if (bytes >= kPaginaGrande) {
+  if (bytes >= kPaginaGrande && g_numMapeos < 16) {
     const std::size_t total = (bytes + kPagina - 1) / kPagina * kPagina;
-    void* p = nullptr;
-    if (posix_memalign(&p, kPaginaGrande, total) != 0) return nullptr;
+    void* m = mmap(nullptr, total + kPaginaGrande, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) return nullptr;
+    const auto base = reinterpret_cast<std::uintptr_t>(m);
+    const std::uintptr_t a = (base + kPaginaGrande - 1) & ~(kPaginaGrande - 1);
+    const std::size_t cabeza = a - base;
+    if (cabeza > 0) munmap(m, cabeza);
+    munmap(reinterpret_cast<char*>(a) + total, kPaginaGrande - cabeza);
+    void* p = reinterpret_cast<void*>(a);
     madvise(p, bytes / kPaginaGrande * kPaginaGrande, MADV_HUGEPAGE);
-    std::memset(p, 0, bytes);
+    g_mapeos[g_numMapeos++] = {p, total};
     return p;
   }
 #endif
   return std::calloc(1, bytes);
+}
+
+void LiberarBloque(void* p) {
+  if (!p) return;
+#if defined(__linux__)
+  for (int i = 0; i < g_numMapeos; ++i)
+    if (g_mapeos[i].p == p) {
+      munmap(p, g_mapeos[i].bytes);
+      g_mapeos[i] = g_mapeos[--g_numMapeos];
+      return;
+    }
+#endif
+  std::free(p);
 }
 
 template <class T>
@@ -49,7 +77,7 @@ bool Reservar(T*& p, std::size_t n) {
 
 template <class T>
 void Liberar(T*& p) {
-  std::free(p);
+  LiberarBloque(p);
   p = nullptr;
 }
 
