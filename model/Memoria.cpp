@@ -33,8 +33,10 @@ struct TMapeo {
 TMapeo g_mapeos[16];
 int g_numMapeos = 0;
 
+// A sanitized build keeps the tables on the heap, where an access past
+// their end is reported.
 void* ReservarCeros(std::size_t bytes) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
+#if defined(__linux__) && defined(MADV_HUGEPAGE) && !defined(__SANITIZE_ADDRESS__)
   if (bytes >= kPaginaGrande && g_numMapeos < 16) {
     const std::size_t total = (bytes + kPagina - 1) / kPagina * kPagina;
     void* m = mmap(nullptr, total + kPaginaGrande, PROT_READ | PROT_WRITE,
