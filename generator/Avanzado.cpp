@@ -270,6 +270,8 @@ int ColocarAvanzado(int32_t a, int32_t anterior) {
     // cannot go.
     if (EstadoGenerar == GEN_PARADA) EstadoGenerar = GEN_FIN;
   }
-  if (FueraDeConexionFlexible(a)) anfitrion().BotonesEnMarcha(true);
+  // A run that ends here (stopped during the search or the viewer) leaves
+  // Generar and Salir shown; one that goes on shows Parar and Saltar.
+  if (FueraDeConexionFlexible(a)) anfitrion().BotonesEnMarcha(EstadoGenerar != GEN_FIN);
   return 1;
 }

@@ -386,6 +386,8 @@ TEST_F(Avanzada, StopDuringTheViewerEndsTheRunAfterApplying) {
   EXPECT_EQ(ColocarAvanzado(s, -1), 1);
   EXPECT_GE(Sesiones[s].Posicion, 0);
   EXPECT_EQ(EstadoGenerar, GEN_FIN);
+  // The run ends: Generar and Salir are shown, not Parar and Saltar.
+  EXPECT_EQ(anf_.botones, std::vector<bool>{false});
 }
 
 // Parar or Saltar pressed while the search runs, once it has found one
@@ -422,6 +424,9 @@ TEST_P(InterrupcionBusqueda, AppliesTheCombinationFoundSoFar) {
   EXPECT_EQ(Inicio(s), Combinaciones[0].Movimientos[0].PosNueva);
   EXPECT_EQ(vistas, c.mostrarCambios == 1 ? 1 : -1);
   EXPECT_EQ(EstadoGenerar, c.estado);
+  // A stopped run shows Generar again; a skipped session's run goes on.
+  ASSERT_FALSE(anf_.botones.empty());
+  EXPECT_EQ(anf_.botones.back(), c.estado != GEN_FIN);
   EXPECT_EQ(ComprobarSinChoques(), 0);
 }
 
