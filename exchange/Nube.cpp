@@ -69,6 +69,21 @@ TDestinoNube DestinoNube(const std::filesystem::path& dir) {
 
 std::filesystem::path CarpetaNube(const std::filesystem::path& dir) { return dir / "nube"; }
 
+std::uint64_t TamanoMaximoHorario() {
+  using U = std::uint64_t;
+  const U entidades = U{MaxGrupos} + MaxProfes + MaxAulas;
+  // A subject line is a member of one connection at most: every matrix
+  // together has no more rows than lines plus one summary row each.
+  const U celdas = (U{MaxLineas} + MaxConexiones) * (PosicionesSemana + 1);
+  const U cabecera = 4096;
+  return cabecera + U{MaxNomAsig} * sizeof(TNomAsig) + entidades * sizeof(TEntidad) +
+         U{MaxLineas} * sizeof(TLineaAsig) + U{MaxAsigProf} * sizeof(TAsigProf) +
+         U{MaxLineasDepart} * sizeof(TLineaDepart) + U{MaxConciertos} * sizeof(TConcierto) +
+         U{MaxConexiones} * sizeof(TConexion) + celdas * sizeof(TCeldaConexion) + 2 * TamNotas +
+         U{MaxSesiones} * sizeof(TSesion) + U{MaxTextosLibres} * sizeof(TTextoLibre) +
+         entidades * sizeof(TComentario);
+}
+
 TResultadoNube ListarNube(const TDestinoNube& d, std::vector<TArchivoNube>& lista) {
   lista.clear();
   const plat::net::TRespuestaHttp h = plat::net::PostHttp(d.web, PeticionNube("lista_nube.php", d.centro));
@@ -116,7 +131,9 @@ TResultadoNube AbrirDeNube(const std::filesystem::path& dir, const TDestinoNube&
   plat::net::TResultado f = plat::net::BajarFtp(d.ftp, archivo, zip);
   if (!f.ok) return Fallo(Error("SErrorFTP", "Error de FTP: ", f.error));
   std::string error;
-  if (!plat::zip::ExtraerZip(zip, {n + ".dat", n + ".cfg"}, carpeta, &error))
+  plat::zip::TLimitesZip limites;
+  limites.maximoEntrada = TamanoMaximoHorario();
+  if (!plat::zip::ExtraerZip(zip, {n + ".dat", n + ".cfg"}, carpeta, &error, limites))
     return Fallo(Error("SArchivoNubeDanado", "El archivo de la nube no es válido", error));
   if (!abrir(carpeta / (n + ".dat"))) return {false, {}};  // the reader said why
   // Only a timetable that was read leaves the store.

@@ -50,6 +50,11 @@ struct TResultadoNube {
   std::string mensaje;  // Windows-1252
 };
 
+// The largest timetable file the program can write (every capacity full,
+// the connection matrices as wide as the week); no archive entry of the
+// store may be larger.
+std::uint64_t TamanoMaximoHorario();
+
 // The list request; NumArchivosNube follows a list that was read.
 TResultadoNube ListarNube(const TDestinoNube& d, std::vector<TArchivoNube>& lista);
 // Writes the open timetable as <nube>/n.dat with n.cfg beside it (the

@@ -2,6 +2,7 @@
 // archives.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -174,6 +175,87 @@ TEST(Zip, ArchivosHostilesSeRechazan) {
   Escribir(d / "g.zip", z);
   EXPECT_FALSE(plat::zip::ExtraerZip(d / "g.zip", {"g.dat", "g.cfg"}, d / "roto", &error));
   EXPECT_FALSE(fs::exists(d / "roto" / "g.dat"));
+}
+
+namespace {
+
+// Resident memory in KiB as the kernel counts it: now, and at its peak since
+// the peak was last reset.
+long MemoriaKiB(const char* campo) {
+  std::ifstream f("/proc/self/status");
+  for (std::string l; std::getline(f, l);)
+    if (l.rfind(campo, 0) == 0) return std::atol(l.c_str() + std::strlen(campo));
+  return -1;
+}
+
+bool ReiniciarPico() {
+  std::ofstream f("/proc/self/clear_refs");
+  f << "5";
+  f.flush();
+  return static_cast<bool>(f);
+}
+
+}  // namespace
+
+TEST(Zip, ArchivosQueEngananSobreSuTamanoSeRechazanSinGastarMemoria) {
+  TempDir d;
+  const auto hacer = [&](const std::string& modo, const std::string& nombre, const std::string& mib) {
+    return Sistema(servidores::Python() + " '" + MORBELAN_ZIPS_HOSTILES + "' " + modo + " '" +
+                   (d / nombre).string() + "' " + mib);
+  };
+  // A few hundred bytes declaring 2 GiB; 1 GiB of zeros in about 1 MB; the
+  // same declaring 100 bytes; 16 MiB of zeros, under the entry limit but far
+  // beyond what a timetable compresses to.
+  ASSERT_EQ(hacer("declarado", "declarado.zip", ""), 0);
+  ASSERT_EQ(hacer("bomba", "bomba.zip", "1024"), 0);
+  ASSERT_EQ(hacer("mentira", "mentira.zip", "64"), 0);
+  ASSERT_EQ(hacer("bomba", "razon.zip", "16"), 0);
+  ASSERT_EQ(hacer("bomba", "buena.zip", "1"), 0);
+  ASSERT_LT(fs::file_size(d / "declarado.zip"), 400u);
+  ASSERT_LT(fs::file_size(d / "bomba.zip"), 2u << 20);
+  const plat::zip::TLimitesZip limites{std::uint64_t{32} << 20, 200, std::uint64_t{4} << 20};
+  const struct {
+    const char* archivo;
+    const char* motivo;
+  } casos[] = {
+      {"declarado.zip", "mayor que el mayor archivo de horario"},
+      {"bomba.zip", "mayor que el mayor archivo de horario"},
+      {"mentira.zip", "Damaged entry n.dat"},
+      {"razon.zip", "se expande mucho"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.archivo);
+    ASSERT_TRUE(ReiniciarPico());
+    const long antes = MemoriaKiB("VmRSS:");
+    std::string error;
+    EXPECT_FALSE(plat::zip::ExtraerZip(d / c.archivo, {"n.dat", "n.cfg"}, d / "fuera", &error, limites));
+    const long pico = MemoriaKiB("VmHWM:");
+    EXPECT_NE(error.find(c.motivo), std::string::npos) << error;
+    // Pieces of the entry, never the entry: far under a few tens of MB.
+    EXPECT_LT(pico - antes, 24 * 1024) << "antes " << antes << " KiB, pico " << pico << " KiB";
+    // Nothing written, not even a temporary file.
+    EXPECT_TRUE(!fs::exists(d / "fuera") || fs::is_empty(d / "fuera"));
+  }
+  // A small file of zeros compresses as well as a bomb and is a timetable's
+  // right: under the allowance the ratio is not asked.
+  std::string error;
+  ASSERT_TRUE(plat::zip::ExtraerZip(d / "buena.zip", {"n.dat", "n.cfg"}, d / "fuera", &error, limites))
+      << error;
+  EXPECT_EQ(fs::file_size(d / "fuera" / "n.dat"), 1u << 20);
+  EXPECT_EQ(Leer(d / "fuera" / "n.cfg"), "cfg");
+}
+
+TEST(Zip, NombresIgualesSalvoMayusculasSeRechazan) {
+  TempDir d;
+  ASSERT_EQ(Sistema(servidores::Python() + " '" + MORBELAN_ZIPS_HOSTILES + "' mayusculas '" +
+                    (d / "dos.zip").string() + "'"),
+            0);
+  std::string error;
+  EXPECT_FALSE(plat::zip::ExtraerZip(d / "dos.zip", {"n.dat", "n.cfg"}, d / "fuera", &error));
+  EXPECT_NE(error.find("n.dat"), std::string::npos) << error;
+  EXPECT_NE(error.find("N.DAT"), std::string::npos) << error;
+  EXPECT_FALSE(fs::exists(d / "fuera" / "n.dat"));
+  EXPECT_FALSE(fs::exists(d / "fuera" / "n.cfg"));
 }
 
 class Http : public ::testing::Test {
