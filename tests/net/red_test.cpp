@@ -2,7 +2,10 @@
 // archives.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <fstream>
 #include <sstream>
 
@@ -314,6 +317,97 @@ TEST_F(Http, LaRespuestaSeCortaAlMaximo) {
   EXPECT_EQ(r.cuerpo.size(), 10240u);
 }
 
+namespace {
+
+using Reloj = std::chrono::steady_clock;
+
+double Desde(Reloj::time_point t) { return std::chrono::duration<double>(Reloj::now() - t).count(); }
+
+// Raises the flag from another thread a moment after the call has begun.
+struct CancelarLuego {
+  std::atomic<bool> bandera{false};
+  std::thread hilo;
+  explicit CancelarLuego(bool activo) {
+    if (activo)
+      hilo = std::thread([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        bandera = true;
+      });
+  }
+  ~CancelarLuego() {
+    if (hilo.joinable()) hilo.join();
+  }
+};
+
+struct CasoHostil {
+  const char* modo;     // what the peer does
+  long segundos;        // the call's time limit
+  bool cancelar;        // the user cancels meanwhile
+  const char* motivo;   // what the failure says
+};
+
+}  // namespace
+
+TEST(HttpHostil, CadaLlamadaTerminaDentroDeSuLimite) {
+  const CasoHostil casos[] = {
+      {"--goteo", 3, false, "no terminó en 3 segundos"},
+      {"--sin-fin", 60, false, "más de 1048576 bytes"},
+      {"--cortar", 60, false, ""},
+      {"--goteo", 60, true, "Cancelado por el usuario"},
+  };
+  for (const CasoHostil& c : casos) {
+    SCOPED_TRACE(std::string(c.modo) + (c.cancelar ? " cancelado" : ""));
+    TempDir d;
+    servidores::TServidor web("http", d / "web", "u", "c", {c.modo});
+    ASSERT_TRUE(web.Listo());
+    CancelarLuego cancelar(c.cancelar);
+    TServicio s{web.Url("http"), "u", "c", ""};
+    s.segundos = c.segundos;
+    s.cancelar = &cancelar.bandera;
+    const auto inicio = Reloj::now();
+    const TRespuestaHttp r = PostHttp(s, "/vqt19/nube/lista_nube.php?cod_centro=1", 10240, 1 << 20);
+    const double t = Desde(inicio);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.error.empty());
+    EXPECT_NE(r.error.find(c.motivo), std::string::npos) << r.error;
+    EXPECT_TRUE(r.cuerpo.empty());
+    EXPECT_LT(t, (c.cancelar ? 1 : c.segundos) + 5.0) << r.error;
+  }
+}
+
+TEST(FtpHostil, LasBajadasTerminanYNoDejanNada) {
+  const CasoHostil casos[] = {
+      {"goteo", 3, false, "no terminó en 3 segundos"},
+      {"sin-fin", 60, false, "más de 1048576 bytes"},
+      {"cortar", 60, false, ""},
+      {"goteo", 60, true, "Cancelado por el usuario"},
+  };
+  for (const CasoHostil& c : casos) {
+    SCOPED_TRACE(std::string(c.modo) + (c.cancelar ? " cancelado" : ""));
+    TempDir d;
+    servidores::TServidor ftp("ftp-hostil", d / "ftp", "u", "c", {c.modo});
+    ASSERT_TRUE(ftp.Listo());
+    fs::create_directories(d / "local");
+    Escribir(d / "local" / "h.zip", "anterior");
+    CancelarLuego cancelar(c.cancelar);
+    TServicio s{ftp.Url("ftp"), "u", "c", ""};
+    s.segundos = c.segundos;
+    s.cancelar = &cancelar.bandera;
+    const auto inicio = Reloj::now();
+    const TResultado r = BajarFtp(s, "h.zip", d / "local" / "h.zip", 1 << 20);
+    const double t = Desde(inicio);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.error.empty());
+    EXPECT_NE(r.error.find(c.motivo), std::string::npos) << r.error;
+    EXPECT_LT(t, (c.cancelar ? 1 : c.segundos) + 5.0) << r.error;
+    // The previous file whole and no temporary file beside it.
+    EXPECT_EQ(Leer(d / "local" / "h.zip"), "anterior");
+    std::vector<std::string> nombres;
+    for (const auto& e : fs::directory_iterator(d / "local")) nombres.push_back(e.path().filename().string());
+    EXPECT_EQ(nombres, std::vector<std::string>{"h.zip"});
+  }
+}
+
 class Ftp : public ::testing::Test {
  protected:
   TempDir d;
@@ -428,6 +522,17 @@ TEST_F(Smtp, ErroresDelServidor) {
   EXPECT_NE(r.error.find("550"), std::string::npos) << r.error;
   // A missing attachment stops the message before anything is sent.
   EXPECT_FALSE(c.Enviar(Mensaje("uno@instituto.es", {d / "no.pdf"})).ok);
+  EXPECT_FALSE(fs::exists(d / "correo" / "001.eml"));
+}
+
+TEST_F(Smtp, UnRechazoTrasLosDatosDaLaRespuestaDelServidor) {
+  servidores::TServidor smtp("smtp", d / "correo", "usuario", "secreto", {"--rechazar-datos"});
+  ASSERT_TRUE(smtp.Listo());
+  TClienteSmtp c({"127.0.0.1", smtp.Puerto(), "usuario", "secreto", "", false});
+  const TResultado r = c.Enviar(Mensaje("uno@instituto.es"));
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.error.find("554 5.7.1 Mensaje rechazado por la politica del centro"), std::string::npos)
+      << r.error;
   EXPECT_FALSE(fs::exists(d / "correo" / "001.eml"));
 }
 
