@@ -10,6 +10,7 @@ started it ended).
   servidores.py ftp CARPETA USUARIO CLAVE
   servidores.py ftp-hostil CARPETA USUARIO CLAVE goteo|sin-fin|cortar
   servidores.py http CARPETA USUARIO CLAVE [--ftp CARPETA_FTP] [--goteo|--sin-fin|--cortar]
+                   [--fallar SCRIPT]
   servidores.py leer MENSAJE.eml CARPETA   (decodes a stored message)
 
 smtp writes each message to CARPETA/NNN.eml and its envelope to CARPETA/NNN.txt
@@ -22,7 +23,8 @@ key=value pairs, user agent, content type, body length, cache control.
 
 The hostile peers: http --goteo answers every request with a body of two
 bytes a second that never ends, --sin-fin with an endless body at full speed,
---cortar announces 100000 bytes and drops the connection after 1000.
+--cortar announces 100000 bytes and drops the connection after 1000;
+--fallar SCRIPT answers 500 to that script only.
 ftp-hostil serves any file without announcing its size: goteo two bytes a
 second forever, sin-fin endlessly at full speed, cortar 1000 bytes and then a
 dropped data connection. smtp --rechazar-datos refuses every message after
@@ -130,6 +132,7 @@ def http(carpeta, usuario, clave, opciones):
     carpeta_ftp = None
     if "--ftp" in opciones:
         carpeta_ftp = opciones[opciones.index("--ftp") + 1]
+    fallar = opciones[opciones.index("--fallar") + 1] if "--fallar" in opciones else None
     hostil = next((o for o in ("--goteo", "--sin-fin", "--cortar") if o in opciones), None)
     esperado = "Basic " + base64.b64encode(("%s:%s" % (usuario, clave)).encode()).decode()
     cerrojo = threading.Lock()
@@ -174,6 +177,11 @@ def http(carpeta, usuario, clave, opciones):
                 self.hostil()
                 return
             nombre = os.path.basename(ruta)
+            if nombre == fallar:
+                self.send_response(500)
+                self.send_header("Content-Length", "0")
+                self.end_headers()
+                return
             respuesta = b"OK"
             if nombre == "lista_nube.php":
                 respuesta = lista()
