@@ -69,6 +69,21 @@ TDestinoNube DestinoNube(const std::filesystem::path& dir) {
 
 std::filesystem::path CarpetaNube(const std::filesystem::path& dir) { return dir / "nube"; }
 
+std::uint64_t TamanoMaximoHorario() {
+  using U = std::uint64_t;
+  const U entidades = U{MaxGrupos} + MaxProfes + MaxAulas;
+  // A subject line is a member of one connection at most: every matrix
+  // together has no more rows than lines plus one summary row each.
+  const U celdas = (U{MaxLineas} + MaxConexiones) * (PosicionesSemana + 1);
+  const U cabecera = 4096;
+  return cabecera + U{MaxNomAsig} * sizeof(TNomAsig) + entidades * sizeof(TEntidad) +
+         U{MaxLineas} * sizeof(TLineaAsig) + U{MaxAsigProf} * sizeof(TAsigProf) +
+         U{MaxLineasDepart} * sizeof(TLineaDepart) + U{MaxConciertos} * sizeof(TConcierto) +
+         U{MaxConexiones} * sizeof(TConexion) + celdas * sizeof(TCeldaConexion) + 2 * TamNotas +
+         U{MaxSesiones} * sizeof(TSesion) + U{MaxTextosLibres} * sizeof(TTextoLibre) +
+         entidades * sizeof(TComentario);
+}
+
 TResultadoNube ListarNube(const TDestinoNube& d, std::vector<TArchivoNube>& lista) {
   lista.clear();
   const plat::net::TRespuestaHttp h = plat::net::PostHttp(d.web, PeticionNube("lista_nube.php", d.centro));
@@ -78,8 +93,7 @@ TResultadoNube ListarNube(const TDestinoNube& d, std::vector<TArchivoNube>& list
   return {true, {}};
 }
 
-TResultadoNube SalvarEnNube(const std::filesystem::path& dir, const TDestinoNube& d,
-                            const std::string& n) {
+TResultadoNube PrepararSalvarNube(const std::filesystem::path& dir, const std::string& n) {
   if (n.empty()) return {true, {}};
   const std::filesystem::path carpeta = CarpetaNube(dir);
   std::error_code ec;
@@ -94,16 +108,35 @@ TResultadoNube SalvarEnNube(const std::filesystem::path& dir, const TDestinoNube
                        error.empty() ? cfg.string() : error));
   if (!plat::zip::CrearZip(zip, {{dat, n + ".dat"}, {cfg, n + ".cfg"}}, &error))
     return Fallo(Error("SNoSalvaNube", "No se ha podido escribir el horario para la nube", error));
+  return {true, {}};
+}
+
+TResultadoNube SubirANube(const std::filesystem::path& dir, const TDestinoNube& d, const std::string& n) {
+  if (n.empty()) return {true, {}};
+  const std::filesystem::path zip = CarpetaNube(dir) / (n + ".zip");
   const plat::net::TResultado f = plat::net::SubirFtp(d.ftp, "", zip, n + ".zip");
   if (!f.ok) return Fallo(Error("SErrorFTP", "Error de FTP: ", f.error));
   const plat::net::TRespuestaHttp h =
       plat::net::PostHttp(d.web, PeticionNube("sube.php", d.centro, n + ".zip"));
-  if (!h.ok) return Fallo(Error("SNoConectaNube", "No se puede conectar con la nube", h.error));
+  // The file is in the store: saying the cloud cannot be reached would be
+  // false. The user hears what did not happen.
+  if (!h.ok)
+    return {true, {},
+            Error("SNubeSinAviso",
+                  "El horario está en la nube, pero el servicio de la nube no ha respondido al "
+                  "avisarle de la subida; puede que no aparezca en la lista.",
+                  h.error)};
   return {true, {}};
 }
 
-TResultadoNube AbrirDeNube(const std::filesystem::path& dir, const TDestinoNube& d, const std::string& n,
-                           const std::function<bool(const std::filesystem::path&)>& abrir) {
+TResultadoNube SalvarEnNube(const std::filesystem::path& dir, const TDestinoNube& d,
+                            const std::string& n) {
+  TResultadoNube r = PrepararSalvarNube(dir, n);
+  if (!r.ok) return r;
+  return SubirANube(dir, d, n);
+}
+
+TResultadoNube BajarDeNube(const std::filesystem::path& dir, const TDestinoNube& d, const std::string& n) {
   if (n.empty()) return {true, {}};
   const std::string archivo = n + ".zip";
   const plat::net::TRespuestaHttp h = plat::net::PostHttp(d.web, PeticionNube("baja.php", d.centro, archivo));
@@ -113,16 +146,30 @@ TResultadoNube AbrirDeNube(const std::filesystem::path& dir, const TDestinoNube&
   std::filesystem::create_directories(carpeta, ec);
   const std::filesystem::path zip = carpeta / archivo;
   std::filesystem::remove(zip, ec);
-  plat::net::TResultado f = plat::net::BajarFtp(d.ftp, archivo, zip);
+  const plat::net::TResultado f = plat::net::BajarFtp(d.ftp, archivo, zip, 2 * TamanoMaximoHorario() + (1 << 20));
   if (!f.ok) return Fallo(Error("SErrorFTP", "Error de FTP: ", f.error));
   std::string error;
-  if (!plat::zip::ExtraerZip(zip, {n + ".dat", n + ".cfg"}, carpeta, &error))
+  plat::zip::TLimitesZip limites;
+  limites.maximoEntrada = TamanoMaximoHorario();
+  if (!plat::zip::ExtraerZip(zip, {n + ".dat", n + ".cfg"}, carpeta, &error, limites))
     return Fallo(Error("SArchivoNubeDanado", "El archivo de la nube no es válido", error));
-  if (!abrir(carpeta / (n + ".dat"))) return {false, {}};  // the reader said why
-  // Only a timetable that was read leaves the store.
-  f = plat::net::BorrarFtp(d.ftp, archivo);
+  return {true, {}};
+}
+
+TResultadoNube QuitarDeNube(const TDestinoNube& d, const std::string& n) {
+  const plat::net::TResultado f = plat::net::BorrarFtp(d.ftp, n + ".zip");
   if (!f.ok) return Fallo(Error("SErrorFTP", "Error de FTP: ", f.error));
   return {true, {}};
+}
+
+TResultadoNube AbrirDeNube(const std::filesystem::path& dir, const TDestinoNube& d, const std::string& n,
+                           const std::function<bool(const std::filesystem::path&)>& abrir) {
+  if (n.empty()) return {true, {}};
+  TResultadoNube r = BajarDeNube(dir, d, n);
+  if (!r.ok) return r;
+  if (!abrir(CarpetaNube(dir) / (n + ".dat"))) return {false, {}};  // the reader said why
+  // Only a timetable that was read leaves the store.
+  return QuitarDeNube(d, n);
 }
 
 TResultadoNube BorrarDeNube(const TDestinoNube& d, const std::string& n) {

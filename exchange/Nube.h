@@ -48,19 +48,40 @@ std::filesystem::path CarpetaNube(const std::filesystem::path& dirPrograma);
 struct TResultadoNube {
   bool ok = false;
   std::string mensaje;  // Windows-1252
+  // A success the user should still hear of (Windows-1252).
+  std::string aviso = {};
 };
+
+// The largest timetable file the program can write (every capacity full,
+// the connection matrices as wide as the week); no archive entry of the
+// store may be larger.
+std::uint64_t TamanoMaximoHorario();
 
 // The list request; NumArchivosNube follows a list that was read.
 TResultadoNube ListarNube(const TDestinoNube& d, std::vector<TArchivoNube>& lista);
 // Writes the open timetable as <nube>/n.dat with n.cfg beside it (the
 // user's own file and its modified flags untouched), packs n.zip, uploads
-// it and tells the service.
+// it and tells the service: PrepararSalvarNube then SubirANube.
 TResultadoNube SalvarEnNube(const std::filesystem::path& dirPrograma, const TDestinoNube& d,
                             const std::string& nombre);
+// The local half, which reads the model: n.dat, n.cfg and n.zip.
+TResultadoNube PrepararSalvarNube(const std::filesystem::path& dirPrograma, const std::string& nombre);
+// The network half, which reads only n.zip: the upload, then the
+// announcement. An archive that went up but was not announced is a success
+// with an `aviso`: the file is in the store.
+TResultadoNube SubirANube(const std::filesystem::path& dirPrograma, const TDestinoNube& d,
+                          const std::string& nombre);
 // Tells the service, fetches n.zip, unpacks only n.dat and n.cfg, and calls
-// `abrir` on n.dat; the server's copy is deleted only once `abrir` read it.
+// `abrir` on n.dat; the server's copy is deleted only once `abrir` read it:
+// BajarDeNube, `abrir`, QuitarDeNube.
 TResultadoNube AbrirDeNube(const std::filesystem::path& dirPrograma, const TDestinoNube& d,
                            const std::string& nombre,
                            const std::function<bool(const std::filesystem::path&)>& abrir);
+// The announcement, the download (no larger than two timetable files) and
+// the unpacking (each entry no larger than one) into <nube>.
+TResultadoNube BajarDeNube(const std::filesystem::path& dirPrograma, const TDestinoNube& d,
+                           const std::string& nombre);
+// The store's copy removed once it was read.
+TResultadoNube QuitarDeNube(const TDestinoNube& d, const std::string& nombre);
 // The delete request (the service removes the archive).
 TResultadoNube BorrarDeNube(const TDestinoNube& d, const std::string& nombre);

@@ -6,8 +6,11 @@ server accepts connections; the server stops when stdin closes (the test that
 started it ended).
 
   servidores.py smtp CARPETA USUARIO CLAVE [--tls CERT KEY] [--implicito] [--rechazar DIRECCION]
+                   [--rechazar-datos]
   servidores.py ftp CARPETA USUARIO CLAVE
-  servidores.py http CARPETA USUARIO CLAVE [--ftp CARPETA_FTP]
+  servidores.py ftp-hostil CARPETA USUARIO CLAVE goteo|sin-fin|cortar
+  servidores.py http CARPETA USUARIO CLAVE [--ftp CARPETA_FTP] [--goteo|--sin-fin|--cortar]
+                   [--fallar SCRIPT]
   servidores.py leer MENSAJE.eml CARPETA   (decodes a stored message)
 
 smtp writes each message to CARPETA/NNN.eml and its envelope to CARPETA/NNN.txt
@@ -17,6 +20,15 @@ else from the .zip files of CARPETA_FTP; borra.php removes that file;
 vgexporta.php from CARPETA/vgexporta.txt; every request is logged to
 CARPETA/peticiones.txt as one line: path, decoded query (latin-1) as
 key=value pairs, user agent, content type, body length, cache control.
+
+The hostile peers: http --goteo answers every request with a body of two
+bytes a second that never ends, --sin-fin with an endless body at full speed,
+--cortar announces 100000 bytes and drops the connection after 1000;
+--fallar SCRIPT answers 500 to that script only.
+ftp-hostil serves any file without announcing its size: goteo two bytes a
+second forever, sin-fin endlessly at full speed, cortar 1000 bytes and then a
+dropped data connection. smtp --rechazar-datos refuses every message after
+its data with "554 5.7.1 Mensaje rechazado por la politica del centro".
 """
 import asyncio
 import logging
@@ -54,6 +66,7 @@ def smtp(carpeta, usuario, clave, opciones):
         contexto.load_cert_chain(opciones[i + 1], opciones[i + 2])
     implicito = "--implicito" in opciones
     rechazar = None
+    rechazar_datos = "--rechazar-datos" in opciones
     if "--rechazar" in opciones:
         rechazar = opciones[opciones.index("--rechazar") + 1]
     contador = [0]
@@ -66,6 +79,8 @@ def smtp(carpeta, usuario, clave, opciones):
             return "250 OK"
 
         async def handle_DATA(self, server, session, envelope):
+            if rechazar_datos:
+                return "554 5.7.1 Mensaje rechazado por la politica del centro"
             contador[0] += 1
             base = os.path.join(carpeta, "%03d" % contador[0])
             with open(base + ".eml", "wb") as f:
@@ -117,6 +132,8 @@ def http(carpeta, usuario, clave, opciones):
     carpeta_ftp = None
     if "--ftp" in opciones:
         carpeta_ftp = opciones[opciones.index("--ftp") + 1]
+    fallar = opciones[opciones.index("--fallar") + 1] if "--fallar" in opciones else None
+    hostil = next((o for o in ("--goteo", "--sin-fin", "--cortar") if o in opciones), None)
     esperado = "Basic " + base64.b64encode(("%s:%s" % (usuario, clave)).encode()).decode()
     cerrojo = threading.Lock()
 
@@ -156,7 +173,15 @@ def http(carpeta, usuario, clave, opciones):
                 self.send_header("Content-Length", "0")
                 self.end_headers()
                 return
+            if hostil:
+                self.hostil()
+                return
             nombre = os.path.basename(ruta)
+            if nombre == fallar:
+                self.send_response(500)
+                self.send_header("Content-Length", "0")
+                self.end_headers()
+                return
             respuesta = b"OK"
             if nombre == "lista_nube.php":
                 respuesta = lista()
@@ -176,7 +201,103 @@ def http(carpeta, usuario, clave, opciones):
             self.end_headers()
             self.wfile.write(respuesta)
 
+        def hostil(self):
+            self.send_response(200)
+            self.send_header("Content-Type", "text/html; charset=iso-8859-1")
+            if hostil == "--cortar":
+                self.send_header("Content-Length", "100000")
+            self.end_headers()
+            try:
+                if hostil == "--cortar":
+                    self.wfile.write(b"x" * 1000)
+                    self.wfile.flush()
+                    self.connection.shutdown(2)
+                    return
+                trozo = b"LISTA_NUBE" * 6554
+                while True:
+                    if hostil == "--goteo":
+                        self.wfile.write(b"x")
+                        self.wfile.flush()
+                        time.sleep(0.5)
+                    else:
+                        self.wfile.write(trozo)
+            except OSError:
+                pass
+            self.close_connection = True
+
     servidor = ThreadingHTTPServer(("127.0.0.1", 0), Manejador)
+    anunciar(servidor.server_address[1])
+    servidor.serve_forever()
+
+
+def ftp_hostil(carpeta, usuario, clave, opciones):
+    import socket
+    import socketserver
+    modo = opciones[0]
+
+    class Control(socketserver.StreamRequestHandler):
+        def decir(self, linea):
+            self.wfile.write((linea + "\r\n").encode())
+            self.wfile.flush()
+
+        def handle(self):
+            datos = None
+            try:
+                self.decir("220 listo")
+                for linea in self.rfile:
+                    orden, _, arg = linea.decode("latin-1").strip().partition(" ")
+                    orden = orden.upper()
+                    if orden == "USER":
+                        self.decir("331 clave")
+                    elif orden == "PASS":
+                        self.decir("230 dentro" if arg == clave else "530 no")
+                    elif orden == "PWD":
+                        self.decir('257 "/"')
+                    elif orden in ("TYPE", "CWD"):
+                        self.decir("200 bien")
+                    elif orden in ("EPSV", "PASV"):
+                        datos = socket.socket()
+                        datos.bind(("127.0.0.1", 0))
+                        datos.listen(1)
+                        p = datos.getsockname()[1]
+                        if orden == "EPSV":
+                            self.decir("229 pasivo (|||%d|)" % p)
+                        else:
+                            self.decir("227 pasivo (127,0,0,1,%d,%d)" % (p >> 8, p & 255))
+                    elif orden == "RETR":
+                        conexion, _ = datos.accept()
+                        self.decir("150 ahi va")
+                        self.enviar(conexion)
+                    elif orden == "QUIT":
+                        self.decir("221 adios")
+                        return
+                    else:
+                        self.decir("502 no")
+            except OSError:
+                pass
+
+        def enviar(self, conexion):
+            try:
+                if modo == "cortar":
+                    conexion.sendall(b"x" * 1000)
+                    conexion.close()
+                    self.decir("426 conexion cortada")
+                    return
+                trozo = bytes(65536)
+                while True:
+                    if modo == "goteo":
+                        conexion.sendall(b"x")
+                        time.sleep(0.5)
+                    else:
+                        conexion.sendall(trozo)
+            except OSError:
+                conexion.close()
+
+    class Servidor(socketserver.ThreadingTCPServer):
+        daemon_threads = True
+        allow_reuse_address = True
+
+    servidor = Servidor(("127.0.0.1", 0), Control)
     anunciar(servidor.server_address[1])
     servidor.serve_forever()
 
@@ -217,7 +338,7 @@ def main():
     warnings.filterwarnings("ignore")
     logging.disable(logging.CRITICAL)
     threading.Thread(target=esperar_stdin, daemon=True).start()
-    {"smtp": smtp, "ftp": ftp, "http": http}[tipo](carpeta, usuario, clave, opciones)
+    {"smtp": smtp, "ftp": ftp, "ftp-hostil": ftp_hostil, "http": http}[tipo](carpeta, usuario, clave, opciones)
 
 
 if __name__ == "__main__":

@@ -1,13 +1,17 @@
 #include "exchange/qt/NubeQt.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <thread>
 
 #include "model/Globales.h"
 #include "model/K.h"
@@ -67,6 +71,10 @@ TFormNube::TFormNube(QWidget* owner) : QDialog(owner) {
   nombre->addWidget(LNombre);
   nombre->addWidget(EdNombre, 1);
   v->addLayout(nombre);
+  LEstado = new QLabel(this);
+  LEstado->setObjectName(QStringLiteral("LEstado"));
+  LEstado->hide();
+  v->addWidget(LEstado);
   auto* botones = new QHBoxLayout;
   BBorrar = new QPushButton(QStringLiteral("Borrar archivo"), this);
   BBorrar->setObjectName(QStringLiteral("BBorrar"));
@@ -87,17 +95,72 @@ TFormNube::TFormNube(QWidget* owner) : QDialog(owner) {
 
   Destino = DestinoNube(DirPrograma);
   EdNombre->setText(Q1252(plat::NombreSinExtension(plat::Utf8AWin1252(ArchivoDatos))));
-  PedirLista();
+  // The list is asked for once the window shows, so that it can say it is
+  // working and be cancelled.
+  BOK->setEnabled(false);
+  BBorrar->setEnabled(false);
+}
+
+void TFormNube::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (listado_) return;
+  listado_ = true;
+  QTimer::singleShot(0, this, [this] { PedirLista(); });
+}
+
+void TFormNube::reject() {
+  if (ocupado_) {
+    // The call ends at its next turn; the dialog closes then.
+    cancelar_ = true;
+    cerrar_ = true;
+    LEstado->setText(Q1252(Traducir("SCancelando", "Cancelando...")));
+    return;
+  }
+  QDialog::reject();
+}
+
+bool TFormNube::Trabajar(const std::function<void()>& trabajo) {
+  cancelar_ = false;
+  ocupado_ = true;
+  Destino.web.cancelar = &cancelar_;
+  Destino.ftp.cancelar = &cancelar_;
+  BOK->setEnabled(false);
+  BBorrar->setEnabled(false);
+  SG->setEnabled(false);
+  LEstado->setText(Q1252(Traducir("SConectandoNube", "Conectando con la nube...")));
+  LEstado->show();
+  QApplication::setOverrideCursor(Qt::BusyCursor);
+  {
+    QEventLoop bucle;
+    std::thread hilo([&] {
+      trabajo();
+      QMetaObject::invokeMethod(&bucle, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    bucle.exec();
+    hilo.join();
+  }
+  QApplication::restoreOverrideCursor();
+  LEstado->hide();
+  BOK->setEnabled(true);
+  BBorrar->setEnabled(true);
+  SG->setEnabled(true);
+  ocupado_ = false;
+  if (cerrar_) {
+    QDialog::reject();
+    return false;
+  }
+  return true;
 }
 
 void TFormNube::PedirLista() {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const TResultadoNube r = ListarNube(Destino, Lista);
-  QApplication::restoreOverrideCursor();
+  std::vector<TArchivoNube> lista;
+  TResultadoNube r;
+  if (!Trabajar([&] { r = ListarNube(Destino, lista); })) return;
+  Lista = std::move(lista);
   ListarArchivos();
+  listaLeida_ = true;
   if (!r.ok) {
     // Only "Cancelar" is left.
-    setWindowTitle(Q1252(Traducir("SNoConectaNube", "No se puede conectar con la nube")));
     Mensaje(r.mensaje, TitulosMensaje[0], plat::MB_OK | plat::MB_ICONERROR);
     BOK->hide();
     BBorrar->hide();
@@ -124,6 +187,7 @@ void TFormNube::SGClick(int fila) {
 
 void TFormNube::BOKClick() {
   QApplication::processEvents();
+  if (ocupado_) return;
   if (Tag == 1) {
     if (NumArchivosNube >= MaxArchivosNube) {
       const std::string t = Traducir("SMaxArchivosNube", "El número máximo de archivos es 20.");
@@ -135,43 +199,58 @@ void TFormNube::BOKClick() {
     EdNombre->setText(Q1252(QuitarAcentos(A1252(EdNombre->text()))));
     const std::string n = NombreNube(A1252(EdNombre->text()));
     if (n.empty()) return accept();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const TResultadoNube r = SalvarEnNube(DirPrograma, Destino, n);
-    QApplication::restoreOverrideCursor();
+    for (const TArchivoNube& a : Lista)
+      if (plat::CompararSinMayusculas(a.nombre, n) == 0) {
+        const std::string pregunta = plat::Formatear(
+            Traducir("SNubeReemplazar", "Ya hay en la nube un horario llamado %s. ¿Reemplazarlo?"), {n});
+        if (Mensaje(pregunta, TitulosMensaje[1], plat::MB_YESNO | plat::MB_ICONQUESTION) != plat::IDYES)
+          return;
+        break;
+      }
+    // The model is read here, on the window's thread; only the archive
+    // travels on the other.
+    TResultadoNube r = PrepararSalvarNube(DirPrograma, n);
+    if (r.ok && !Trabajar([&] { r = SubirANube(DirPrograma, Destino, n); })) return;
     if (!r.ok) {
       // Reported, and the dialog stays for another try.
       Mensaje(r.mensaje, TitulosMensaje[0], plat::MB_OK | plat::MB_ICONERROR);
       return;
     }
+    if (!r.aviso.empty()) Mensaje(r.aviso, TitulosMensaje[2], plat::MB_OK | plat::MB_ICONINFORMATION);
     return accept();
   }
   const std::string n = NombreNube(A1252(EdNombre->text()));
   if (n.empty()) return accept();
+  // Opening takes the timetable out of the store: the user hears it first.
+  const std::string pregunta = plat::Formatear(
+      Traducir("SNubeAbrirQuita",
+               "Al abrir %s, el horario se quita de la nube (queda en la carpeta nube del "
+               "programa). ¿Abrirlo?"),
+      {n});
+  if (Mensaje(pregunta, TitulosMensaje[1], plat::MB_YESNO | plat::MB_ICONQUESTION) != plat::IDYES) return;
   auto* m = dynamic_cast<TMainForm*>(parentWidget());
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const TResultadoNube r = AbrirDeNube(DirPrograma, Destino, n, [m](const std::filesystem::path& dat) {
-    QApplication::restoreOverrideCursor();
-    const bool leido = m && AbrirHorario(*m, dat.string(), false) == 1;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    return leido;
-  });
-  QApplication::restoreOverrideCursor();
+  TResultadoNube r;
+  if (!Trabajar([&] { r = BajarDeNube(DirPrograma, Destino, n); })) return;
   if (!r.ok) {
-    if (!r.mensaje.empty()) Mensaje(r.mensaje, TitulosMensaje[0], plat::MB_OK | plat::MB_ICONERROR);
+    Mensaje(r.mensaje, TitulosMensaje[0], plat::MB_OK | plat::MB_ICONERROR);
     return;
   }
+  // The reader says why a file is refused; the store keeps its copy then.
+  if (!m || AbrirHorario(*m, (CarpetaNube(DirPrograma) / (n + ".dat")).string(), false) != 1) return;
+  if (!Trabajar([&] { r = QuitarDeNube(Destino, n); })) return;
+  if (!r.ok) Mensaje(r.mensaje, TitulosMensaje[0], plat::MB_OK | plat::MB_ICONERROR);
   accept();
 }
 
 void TFormNube::BBorrarClick() {
+  if (ocupado_) return;
   const std::string n = NombreNube(A1252(EdNombre->text()));
   if (n.empty()) return;
   if (Mensaje(Traducir("SEstaSeguro", "¿Esta usted seguro?."), TitulosMensaje[1],
               plat::MB_YESNO | plat::MB_ICONQUESTION) != plat::IDYES)
     return;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const TResultadoNube r = BorrarDeNube(Destino, n);
-  QApplication::restoreOverrideCursor();
+  TResultadoNube r;
+  if (!Trabajar([&] { r = BorrarDeNube(Destino, n); })) return;
   if (!r.ok) {
     Mensaje(r.mensaje, TitulosMensaje[0], plat::MB_OK | plat::MB_ICONERROR);
     return;
@@ -203,7 +282,12 @@ int AbrirNube(TMainForm& m, QObject* sender) {
                         {NombreArchivoActual()});
     const int r = Mensaje(pregunta, TitulosMensaje[1], plat::MB_YESNOCANCEL | plat::MB_ICONQUESTION);
     if (r == plat::IDCANCEL) return 1;
-    if (r == plat::IDYES) MostrarNube(m, 1);
+    if (r == plat::IDYES) {
+      // As Archivos > Salvar horario; a save that did not happen (cancelled,
+      // refused) keeps the open timetable and opens nothing.
+      ::MSalvarDatosClick(m);
+      if (DatosModificados) return 1;
+    }
   }
   MostrarNube(m, 2);
   return 1;

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <atomic>
+#include <functional>
 #include <vector>
 
 #include "exchange/Nube.h"
@@ -25,6 +27,8 @@ class TFormNube : public QDialog {
   QPushButton* BOK = nullptr;
   QPushButton* BCancel = nullptr;
   QPushButton* BBorrar = nullptr;
+  // "Conectando con la nube..." while a call is under way.
+  QLabel* LEstado = nullptr;
 
   // 1 save, 2 open.
   int Tag = 1;
@@ -35,9 +39,28 @@ class TFormNube : public QDialog {
   void BOKClick();
   void BBorrarClick();
   void SGClick(int fila);
+  // A network call is under way (off the window's thread).
+  bool Ocupado() const { return ocupado_; }
+  // The first list has been asked for and answered (or has failed).
+  bool Listo() const { return listaLeida_ && !ocupado_; }
+
+  // Cancelar or closing the window while a call is under way cancels it;
+  // the dialog closes once the call has ended.
+  void reject() override;
+
+ protected:
+  void showEvent(QShowEvent* e) override;
 
  private:
   void PedirLista();
+  // Runs `trabajo` on a thread of its own while the window's events go on;
+  // false when the user cancelled it (the dialog is then closed).
+  bool Trabajar(const std::function<void()>& trabajo);
+  std::atomic<bool> cancelar_{false};
+  bool ocupado_ = false;
+  bool cerrar_ = false;
+  bool listado_ = false;
+  bool listaLeida_ = false;
 };
 
 extern TFormNube* FormNube;

@@ -259,7 +259,15 @@ EscrituraAtomica::EscrituraAtomica(fs::path destino) : destino_(Resolver(destino
   mode_t modo = 0666;
   bool existe = false;
   struct stat st {};
-  if (::stat(destino_.c_str(), &st) == 0) {
+  const int estado = ::stat(destino_.c_str(), &st);
+  // A target that cannot be looked at for any reason but its absence (a
+  // link loop, a folder without search rights) is refused with the reason;
+  // renaming over it would replace the link itself.
+  if (estado != 0 && errno != ENOENT) {
+    Fallo("open");
+    return;
+  }
+  if (estado == 0) {
     existe = true;
     modo = st.st_mode & 07777;
     if (!S_ISREG(st.st_mode)) {

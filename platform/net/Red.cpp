@@ -3,6 +3,8 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cctype>
 #include <cstdio>
 #include <ctime>
@@ -41,17 +43,56 @@ struct Manejador {
   }
 };
 
-// What every transfer shares: no signals, a bounded wait for the peer, the
-// extra trusted certificates.
-void Comunes(CURL* h, const std::string& archivoCA) {
+// A cancel asked for from another thread, seen by the transfer.
+struct Control {
+  const std::atomic<bool>* cancelar = nullptr;
+  bool cancelado = false;
+};
+
+// libcurl calls it while the transfer runs, at least once a second even
+// when nothing arrives.
+int Progreso(void* u, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  auto* c = static_cast<Control*>(u);
+  if (c->cancelar && c->cancelar->load()) {
+    c->cancelado = true;
+    return 1;
+  }
+  return 0;
+}
+
+long Segundos(long s) { return s > 0 ? s : 120L; }
+
+// What every transfer shares: no signals, a bounded wait for the peer and
+// for the whole call (a peer that trickles a byte at a time does not keep
+// it going), a cancel, the extra trusted certificates.
+void Comunes(CURL* h, const std::string& archivoCA, long segundos, Control* control) {
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, 30L);
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, std::min(30L, Segundos(segundos)));
+  curl_easy_setopt(h, CURLOPT_TIMEOUT, Segundos(segundos));
   // A peer that stops answering mid-transfer does not hang the window.
   curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, 60L);
   curl_easy_setopt(h, CURLOPT_IPRESOLVE, CURL_IPRESOLVE_V4);
   curl_easy_setopt(h, CURLOPT_PROXY, "");
+  curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, Progreso);
+  curl_easy_setopt(h, CURLOPT_XFERINFODATA, control);
   if (!archivoCA.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, archivoCA.c_str());
+}
+
+// The words for a failed call: a cancel and the limits in the program's
+// language, the rest as the client or the server said it.
+std::string TextoFallo(CURLcode e, const std::string& cliente, const Control& c, long segundos,
+                       const std::string& limite = {}) {
+  if (c.cancelado) return "Cancelado por el usuario";
+  if (!limite.empty()) return limite;
+  if (e == CURLE_OPERATION_TIMEDOUT)
+    return "El servidor no terminó en " + std::to_string(Segundos(segundos)) + " segundos (" + cliente + ")";
+  return cliente;
+}
+
+std::string Demasiado(std::uint64_t maximo) {
+  return "El servidor envía más de " + std::to_string(maximo) + " bytes";
 }
 
 std::string SinBarraFinal(std::string u) {
@@ -75,19 +116,39 @@ void Credenciales(CURL* h, const std::string& usuario, const std::string& clave)
 struct Cuerpo {
   std::string* destino;
   std::size_t maximo;
+  std::uint64_t tope;
+  std::uint64_t recibidos = 0;
+  bool excedido = false;
 };
 
 size_t GuardarCuerpo(char* p, size_t t, size_t n, void* u) {
   auto* c = static_cast<Cuerpo*>(u);
   const size_t total = t * n;
+  c->recibidos += total;
+  if (c->recibidos > c->tope) {
+    c->excedido = true;
+    return 0;  // ends the transfer
+  }
   if (c->destino->size() < c->maximo)
     c->destino->append(p, std::min(total, c->maximo - c->destino->size()));
   return total;
 }
 
+struct Bajada {
+  EscrituraAtomica* w;
+  std::uint64_t maximo;
+  std::uint64_t recibidos = 0;
+  bool excedido = false;
+};
+
 size_t EscribirArchivo(char* p, size_t t, size_t n, void* u) {
-  auto* e = static_cast<EscrituraAtomica*>(u);
-  return e->Escribir(p, t * n) ? t * n : 0;
+  auto* b = static_cast<Bajada*>(u);
+  b->recibidos += t * n;
+  if (b->recibidos > b->maximo) {
+    b->excedido = true;
+    return 0;
+  }
+  return b->w->Escribir(p, t * n) ? t * n : 0;
 }
 
 // Header values lose line breaks: a typed text never adds a header.
@@ -134,6 +195,15 @@ std::string FechaCorreo() {
   return b;
 }
 
+// Keeps the last line the server sent.
+int UltimaRespuesta(CURL*, curl_infotype tipo, char* datos, size_t n, void* u) {
+  if (tipo != CURLINFO_HEADER_IN || !u) return 0;
+  std::string l(datos, n);
+  while (!l.empty() && (l.back() == '\r' || l.back() == '\n' || l.back() == ' ')) l.pop_back();
+  if (!l.empty()) *static_cast<std::string*>(u) = l;
+  return 0;
+}
+
 std::string EnAngulos(const std::string& d) { return "<" + UnaLinea(d) + ">"; }
 
 }  // namespace
@@ -155,7 +225,8 @@ std::string CodificarUrl(std::string_view bytes) {
   return r;
 }
 
-TRespuestaHttp PostHttp(const TServicio& s, std::string_view ruta, std::size_t maximo) {
+TRespuestaHttp PostHttp(const TServicio& s, std::string_view ruta, std::size_t maximo,
+                        std::uint64_t tope) {
   TRespuestaHttp r;
   if (!s.Configurado()) {
     r.error = "No address configured for the web service";
@@ -167,7 +238,8 @@ TRespuestaHttp PostHttp(const TServicio& s, std::string_view ruta, std::size_t m
   const std::string url = SinBarraFinal(s.url) + std::string(ruta);
   curl_easy_setopt(m.h, CURLOPT_URL, url.c_str());
   curl_easy_setopt(m.h, CURLOPT_PROTOCOLS_STR, "http,https");
-  Comunes(m.h, s.archivoCA);
+  Control control{s.cancelar};
+  Comunes(m.h, s.archivoCA, s.segundos, &control);
   curl_easy_setopt(m.h, CURLOPT_POST, 1L);
   curl_easy_setopt(m.h, CURLOPT_POSTFIELDS, "");
   curl_easy_setopt(m.h, CURLOPT_POSTFIELDSIZE, 0L);
@@ -181,12 +253,16 @@ TRespuestaHttp PostHttp(const TServicio& s, std::string_view ruta, std::size_t m
     curl_easy_setopt(m.h, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
     Credenciales(m.h, s.usuario, s.clave);
   }
-  Cuerpo c{&r.cuerpo, maximo};
+  Cuerpo c{&r.cuerpo, maximo, tope};
   curl_easy_setopt(m.h, CURLOPT_WRITEFUNCTION, GuardarCuerpo);
   curl_easy_setopt(m.h, CURLOPT_WRITEDATA, &c);
+  // An answer that announces more than the limit is refused before it comes.
+  curl_easy_setopt(m.h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(tope));
   const CURLcode e = curl_easy_perform(m.h);
   if (e != CURLE_OK) {
-    r.error = m.Error(e);
+    r.error = TextoFallo(e, m.Error(e), control, s.segundos,
+                         c.excedido || e == CURLE_FILESIZE_EXCEEDED ? Demasiado(tope) : std::string());
+    r.cuerpo.clear();
     return r;
   }
   curl_easy_getinfo(m.h, CURLINFO_RESPONSE_CODE, &r.codigo);
@@ -208,10 +284,10 @@ std::string UrlFtp(const TServicio& s, std::string_view carpeta, std::string_vie
 
 namespace {
 
-CURL* PrepararFtp(Manejador& m, const TServicio& s, const std::string& url) {
+CURL* PrepararFtp(Manejador& m, const TServicio& s, const std::string& url, Control* control) {
   curl_easy_setopt(m.h, CURLOPT_URL, url.c_str());
   curl_easy_setopt(m.h, CURLOPT_PROTOCOLS_STR, "ftp,ftps");
-  Comunes(m.h, s.archivoCA);
+  Comunes(m.h, s.archivoCA, s.segundos, control);
   Credenciales(m.h, s.usuario.empty() ? std::string("anonymous") : s.usuario, s.clave);
   curl_easy_setopt(m.h, CURLOPT_FTP_USE_EPSV, 1L);
   curl_easy_setopt(m.h, CURLOPT_TRANSFERTEXT, 0L);
@@ -234,27 +310,36 @@ TResultado SubirFtp(const TServicio& s, std::string_view carpeta, const fs::path
   const auto tam = fs::file_size(local, ec);
   Manejador m;
   if (!m.h) return {false, "curl"};
-  PrepararFtp(m, s, UrlFtp(s, carpeta, nombre));
+  Control control{s.cancelar};
+  PrepararFtp(m, s, UrlFtp(s, carpeta, nombre), &control);
   curl_easy_setopt(m.h, CURLOPT_UPLOAD, 1L);
   curl_easy_setopt(m.h, CURLOPT_READDATA, f.get());
   if (!ec) curl_easy_setopt(m.h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(tam));
   const CURLcode e = curl_easy_perform(m.h);
-  if (e != CURLE_OK) return {false, m.Error(e)};
+  if (e != CURLE_OK) return {false, TextoFallo(e, m.Error(e), control, s.segundos)};
   return {true, {}};
 }
 
-TResultado BajarFtp(const TServicio& s, std::string_view nombre, const fs::path& local) {
+TResultado BajarFtp(const TServicio& s, std::string_view nombre, const fs::path& local,
+                    std::uint64_t maximo) {
   if (!s.Configurado()) return SinServicio();
   IniciarCurl();
+  // Its destructor removes the temporary file of a transfer that failed.
   EscrituraAtomica w(local);
   if (!w.Abierta()) return {false, w.Error()};
   Manejador m;
   if (!m.h) return {false, "curl"};
-  PrepararFtp(m, s, UrlFtp(s, {}, nombre));
+  Control control{s.cancelar};
+  PrepararFtp(m, s, UrlFtp(s, {}, nombre), &control);
+  Bajada b{&w, maximo};
   curl_easy_setopt(m.h, CURLOPT_WRITEFUNCTION, EscribirArchivo);
-  curl_easy_setopt(m.h, CURLOPT_WRITEDATA, &w);
+  curl_easy_setopt(m.h, CURLOPT_WRITEDATA, &b);
+  // A size the server announces is checked before the transfer.
+  curl_easy_setopt(m.h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maximo));
   const CURLcode e = curl_easy_perform(m.h);
-  if (e != CURLE_OK) return {false, m.Error(e)};
+  if (e != CURLE_OK)
+    return {false, TextoFallo(e, m.Error(e), control, s.segundos,
+                              b.excedido || e == CURLE_FILESIZE_EXCEEDED ? Demasiado(maximo) : std::string())};
   if (!w.Confirmar()) return {false, w.Error()};
   return {true, {}};
 }
@@ -264,13 +349,14 @@ TResultado BorrarFtp(const TServicio& s, std::string_view nombre) {
   IniciarCurl();
   Manejador m;
   if (!m.h) return {false, "curl"};
-  PrepararFtp(m, s, UrlFtp(s, {}, {}));
+  Control control{s.cancelar};
+  PrepararFtp(m, s, UrlFtp(s, {}, {}), &control);
   Lista q;
   q.Anadir("DELE " + UnaLinea(nombre));
   curl_easy_setopt(m.h, CURLOPT_QUOTE, q.l);
   curl_easy_setopt(m.h, CURLOPT_NOBODY, 1L);
   const CURLcode e = curl_easy_perform(m.h);
-  if (e != CURLE_OK) return {false, m.Error(e)};
+  if (e != CURLE_OK) return {false, TextoFallo(e, m.Error(e), control, s.segundos)};
   return {true, {}};
 }
 
@@ -315,7 +401,14 @@ TResultado TClienteSmtp::Enviar(const TMensajeCorreo& m) {
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error);
   curl_easy_setopt(h, CURLOPT_URL, url.c_str());
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
-  Comunes(h, cuenta_.archivoCA);
+  Control control;
+  Comunes(h, cuenta_.archivoCA, 0, &control);
+  // The server's last answer, for a refusal the client words only vaguely
+  // (one after the end of the data).
+  std::string respuesta;
+  curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, UltimaRespuesta);
+  curl_easy_setopt(h, CURLOPT_DEBUGDATA, &respuesta);
+  curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
   curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
   Credenciales(h, cuenta_.usuario, cuenta_.clave);
   const std::string desde = EnAngulos(m.remitente);
@@ -361,8 +454,18 @@ TResultado TClienteSmtp::Enviar(const TMensajeCorreo& m) {
   curl_easy_setopt(h, CURLOPT_HTTPHEADER, nullptr);
   curl_easy_setopt(h, CURLOPT_MAIL_RCPT, nullptr);
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, nullptr);
+  curl_easy_setopt(h, CURLOPT_DEBUGDATA, nullptr);
+  curl_easy_setopt(h, CURLOPT_VERBOSE, 0L);
+  curl_easy_setopt(h, CURLOPT_NOPROGRESS, 1L);
+  curl_easy_setopt(h, CURLOPT_XFERINFODATA, nullptr);
   curl_mime_free(mime);
-  if (e != CURLE_OK) return {false, error[0] ? std::string(error) : std::string(curl_easy_strerror(e))};
+  if (e != CURLE_OK) {
+    std::string t = error[0] ? std::string(error) : std::string(curl_easy_strerror(e));
+    if (!respuesta.empty() && (respuesta[0] == '4' || respuesta[0] == '5') &&
+        t.find(respuesta.substr(0, 3)) == std::string::npos)
+      t += " (respuesta del servidor: " + respuesta + ")";
+    return {false, t};
+  }
   return {true, {}};
 }
 

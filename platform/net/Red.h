@@ -8,6 +8,7 @@
 // speaks TLS from the start on port 465.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -31,21 +32,26 @@ std::string CodificarUrl(std::string_view bytes);
 // HTTP POST to `ruta` (path and query) of the service: header
 // "Content-Type: application/x-www-form-urlencoded", no body, user agent
 // "Agente", Basic authentication, no cached answer. The answer's body is
-// kept up to `maximo` bytes (the rest is read and dropped). `ok` is false
-// when the request could not be sent or the server answered 400 or above.
+// kept up to `maximo` bytes (the rest is read and dropped); an answer longer
+// than `tope` ends the call as a failure. `ok` is false when the request
+// could not be sent, the server answered 400 or above, the time limit
+// passed or the call was cancelled.
 struct TRespuestaHttp : TResultado {
   long codigo = 0;
   std::string cuerpo;
 };
-TRespuestaHttp PostHttp(const TServicio& s, std::string_view ruta, std::size_t maximo = 1 << 20);
+TRespuestaHttp PostHttp(const TServicio& s, std::string_view ruta, std::size_t maximo = 1 << 20,
+                        std::uint64_t tope = std::uint64_t{16} << 20);
 
 // FTP in passive mode (extended first), binary. `carpeta` is a folder of the
 // login folder ("" for that folder itself); names are plain file names.
 TResultado SubirFtp(const TServicio& s, std::string_view carpeta, const fs::path& local,
                     std::string_view nombre);
 // Fetches into a temporary file renamed over `local`: a failed transfer
-// leaves no partial file behind and the previous file whole.
-TResultado BajarFtp(const TServicio& s, std::string_view nombre, const fs::path& local);
+// (the server's, the time limit, more than `maximo` bytes, a cancel) leaves
+// no partial file behind and the previous file whole.
+TResultado BajarFtp(const TServicio& s, std::string_view nombre, const fs::path& local,
+                    std::uint64_t maximo = std::uint64_t{256} << 20);
 TResultado BorrarFtp(const TServicio& s, std::string_view nombre);
 // The addresses the transfers use (for the tests of the scheme's meaning).
 std::string UrlFtp(const TServicio& s, std::string_view carpeta, std::string_view nombre);
@@ -82,6 +88,7 @@ class TClienteSmtp {
   TClienteSmtp(const TClienteSmtp&) = delete;
   TClienteSmtp& operator=(const TClienteSmtp&) = delete;
 
+  // A refusal gives the server's own answer (code and text) in `error`.
   TResultado Enviar(const TMensajeCorreo& m);
 
  private:

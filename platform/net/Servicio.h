@@ -1,6 +1,7 @@
 #pragma once
 // Where one of the maker's services is and how to log in to it.
 
+#include <atomic>
 #include <string>
 
 namespace plat::net {
@@ -12,6 +13,11 @@ struct TServicio {
   std::string clave;
   // A file of extra certificates to trust (PEM); empty: the system's own.
   std::string archivoCA;
+  // Every call ends within this many seconds, whatever the peer does.
+  long segundos = 120;
+  // Raised from another thread, it ends the call in progress within about
+  // a second.
+  const std::atomic<bool>* cancelar = nullptr;
   bool Configurado() const { return !url.empty(); }
 };
 

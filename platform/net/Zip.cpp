@@ -101,7 +101,7 @@ bool NombreInseguro(const std::string& nombre) {
 }
 
 bool ExtraerZip(const fs::path& archivo, const std::vector<std::string>& esperados,
-                const fs::path& carpeta, std::string* error) {
+                const fs::path& carpeta, std::string* error, const TLimitesZip& limites) {
   std::vector<std::string> nombres;
   if (!ListarZip(archivo, nombres, error)) return false;
   for (const std::string& n : nombres)
@@ -109,6 +109,34 @@ bool ExtraerZip(const fs::path& archivo, const std::vector<std::string>& esperad
       Poner(error, "Unsafe entry name in the archive: " + n);
       return false;
     }
+  // The program finds its files without regard to case: two such names
+  // would leave it to chance which one is read.
+  for (std::size_t i = 0; i < nombres.size(); ++i)
+    for (std::size_t j = i + 1; j < nombres.size(); ++j)
+      if (CompararSinMayusculas(nombres[i], nombres[j]) == 0) {
+        Poner(error, "El archivo comprimido tiene dos entradas con el mismo nombre: " + nombres[i] +
+                         " y " + nombres[j]);
+        return false;
+      }
+  std::error_code ec;
+  const std::uint64_t tamArchivo = fs::file_size(archivo, ec);
+  if (ec) {
+    Poner(error, "Cannot read " + archivo.string());
+    return false;
+  }
+  // Beyond the free allowance an archive may grow only so much.
+  const auto demasiado = [&](std::uint64_t total) {
+    return total > limites.sinRazonHasta && total / limites.razonMaxima > tamArchivo;
+  };
+  const auto grande = [&](const std::string& nombre) {
+    Poner(error, "La entrada " + nombre + " es mayor que el mayor archivo de horario posible (" +
+                     std::to_string(limites.maximoEntrada) + " bytes)");
+    return false;
+  };
+  const auto bomba = [&] {
+    Poner(error, "El archivo comprimido se expande mucho más de lo que se comprime un horario");
+    return false;
+  };
   int e = 0;
   Archivo a;
   a.z = zip_open(archivo.c_str(), ZIP_RDONLY, &e);
@@ -116,8 +144,9 @@ bool ExtraerZip(const fs::path& archivo, const std::vector<std::string>& esperad
     Poner(error, "Cannot read " + archivo.string());
     return false;
   }
-  // Everything read and checked before the first file is written.
-  std::vector<std::pair<std::string, std::string>> datos;
+  // What the entries declare is checked before anything is read.
+  std::vector<zip_uint64_t> indices;
+  std::uint64_t declarado = 0;
   for (const std::string& esperado : esperados) {
     zip_int64_t indice = -1;
     for (std::size_t i = 0; i < nombres.size(); ++i)
@@ -129,36 +158,70 @@ bool ExtraerZip(const fs::path& archivo, const std::vector<std::string>& esperad
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(a.z, static_cast<zip_uint64_t>(indice), 0, &st) != 0 ||
-        !(st.valid & ZIP_STAT_SIZE) || st.size > (zip_uint64_t{1} << 31)) {
+        !(st.valid & ZIP_STAT_SIZE)) {
       Poner(error, "Damaged entry " + esperado);
       return false;
     }
-    zip_file_t* f = zip_fopen_index(a.z, static_cast<zip_uint64_t>(indice), 0);
+    if (st.size > limites.maximoEntrada) return grande(esperado);
+    declarado += st.size;
+    if (demasiado(declarado)) return bomba();
+    indices.push_back(static_cast<zip_uint64_t>(indice));
+  }
+  fs::create_directories(carpeta, ec);
+  // Each entry goes to a temporary file beside its destination; they are
+  // renamed only once every entry has been read and checked, and dropped
+  // otherwise.
+  std::vector<std::unique_ptr<EscrituraAtomica>> escrituras;
+  std::vector<char> trozo(64 * 1024);
+  std::uint64_t total = 0;
+  for (std::size_t k = 0; k < esperados.size(); ++k) {
+    const std::string& esperado = esperados[k];
+    zip_stat_t st;
+    zip_stat_init(&st);
+    zip_stat_index(a.z, indices[k], 0, &st);
+    auto w = std::make_unique<EscrituraAtomica>(carpeta / esperado);
+    if (!w->Abierta()) {
+      Poner(error, w->Error());
+      return false;
+    }
+    zip_file_t* f = zip_fopen_index(a.z, indices[k], 0);
     if (!f) {
       Poner(error, "Damaged entry " + esperado);
       return false;
     }
-    std::string d(static_cast<std::size_t>(st.size), '\0');
-    zip_int64_t leidos = 0;
-    while (static_cast<zip_uint64_t>(leidos) < st.size) {
-      const zip_int64_t r = zip_fread(f, d.data() + leidos, st.size - static_cast<zip_uint64_t>(leidos));
-      if (r <= 0) break;
-      leidos += r;
+    std::uint64_t leidos = 0;
+    zip_int64_t r = 0;
+    bool escrito = true;
+    while ((r = zip_fread(f, trozo.data(), trozo.size())) > 0) {
+      leidos += static_cast<std::uint64_t>(r);
+      total += static_cast<std::uint64_t>(r);
+      // The real contents are held to the declared size and the limits,
+      // whatever the headers say.
+      if (leidos > st.size || leidos > limites.maximoEntrada || demasiado(total)) break;
+      if (!w->Escribir(trozo.data(), static_cast<std::size_t>(r))) {
+        escrito = false;
+        break;
+      }
     }
-    // The checksum is checked when the end of the entry is read.
-    char extra;
-    const zip_int64_t fin = zip_fread(f, &extra, 1);
     zip_fclose(f);
-    if (static_cast<zip_uint64_t>(leidos) != st.size || fin != 0) {
+    if (!escrito) {
+      Poner(error, w->Error());
+      return false;
+    }
+    if (leidos > limites.maximoEntrada) return grande(esperado);
+    if (demasiado(total)) return bomba();
+    // The checksum is checked when the end of the entry is read.
+    if (r != 0 || leidos != st.size) {
       Poner(error, "Damaged entry " + esperado);
       return false;
     }
-    datos.emplace_back(esperado, std::move(d));
+    escrituras.push_back(std::move(w));
   }
-  std::error_code ec;
-  fs::create_directories(carpeta, ec);
-  for (const auto& [nombre, d] : datos)
-    if (!EscribirArchivo(carpeta / nombre, d, error)) return false;
+  for (auto& w : escrituras)
+    if (!w->Confirmar()) {
+      Poner(error, w->Error());
+      return false;
+    }
   return true;
 }
 

@@ -2,6 +2,7 @@
 // Zip archives over libzip: a timetable travels as an archive of its
 // timetable file and its settings file.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -24,12 +25,26 @@ bool ListarZip(const fs::path& archivo, std::vector<std::string>& nombres,
 // An entry name that would land outside the folder it is unpacked into.
 bool NombreInseguro(const std::string& nombre);
 
+// What an archive may expand to: no entry above `maximoEntrada` bytes, and
+// no archive that grows more than `razonMaxima` times its own size once it
+// holds more than `sinRazonHasta` bytes (small files of empty records
+// compress very well; a large file that does is a bomb, not a timetable).
+struct TLimitesZip {
+  std::uint64_t maximoEntrada = std::uint64_t{64} << 20;
+  std::uint64_t razonMaxima = 200;
+  std::uint64_t sinRazonHasta = std::uint64_t{4} << 20;
+};
+
 // Unpacks the entries whose names equal (letter case aside) one of
 // `esperados` into `carpeta`, under the expected name, and nothing else.
 // Refuses the whole archive (nothing written) when it cannot be read, when
-// any entry has an absolute path or a ".." part, when an expected entry is
-// missing or when an entry's data do not match its checksum.
+// any entry has an absolute path or a ".." part, when two entries have the
+// same name letter case aside, when an expected entry is missing, when an
+// entry's data do not match its checksum or its declared size, or when the
+// archive goes beyond `limites`. Entries are read in small pieces straight
+// to temporary files: memory does not grow with what the archive declares.
 bool ExtraerZip(const fs::path& archivo, const std::vector<std::string>& esperados,
-                const fs::path& carpeta, std::string* error = nullptr);
+                const fs::path& carpeta, std::string* error = nullptr,
+                const TLimitesZip& limites = {});
 
 }  // namespace plat::zip

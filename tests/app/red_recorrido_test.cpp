@@ -13,7 +13,11 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -188,7 +192,7 @@ TEST_F(Red, NubeSalvarAbrirYBorrar) {
   ASSERT_NO_FATAL_FAILURE(Servidores());
   const std::string propio = ArchivoDatos;
   DatosModificados = 1;
-  Menu("MSalvarhorarioenlanube", [] { return FormNube && FormNube->isVisible(); }, [&] {
+  Menu("MSalvarhorarioenlanube", [] { return FormNube && FormNube->isVisible() && FormNube->Listo(); }, [&] {
     EXPECT_EQ(FormNube->windowTitle(), QStringLiteral("Salvar horario en la nube"));
     EXPECT_EQ(FormNube->EdNombre->text(), QStringLiteral("instituto"));
     EXPECT_EQ(FormNube->SG->item(0, 1), nullptr);  // nothing stored yet
@@ -203,7 +207,7 @@ TEST_F(Red, NubeSalvarAbrirYBorrar) {
 
   // Open, after answering No to saving the changes.
   ui_->Responder(plat::IDNO);
-  Menu("MAbrirhorariodesdelanube", [] { return FormNube && FormNube->isVisible(); }, [&] {
+  Menu("MAbrirhorariodesdelanube", [] { return FormNube && FormNube->isVisible() && FormNube->Listo(); }, [&] {
     EXPECT_FALSE(FormNube->EdNombre->isEnabled());
     ASSERT_NE(FormNube->SG->item(0, 1), nullptr);
     EXPECT_EQ(FormNube->SG->item(0, 1)->text(), QStringLiteral("horario_final_n"));
@@ -221,7 +225,7 @@ TEST_F(Red, NubeSalvarAbrirYBorrar) {
   // Delete: a stored file, after "¿Esta usted seguro?."
   Escribir(tmp / "srv-ftp" / "otro.zip", "x");
   ui_->Responder(plat::IDYES);
-  Menu("MSalvarhorarioenlanube", [] { return FormNube && FormNube->isVisible(); }, [&] {
+  Menu("MSalvarhorarioenlanube", [] { return FormNube && FormNube->isVisible() && FormNube->Listo(); }, [&] {
     Clic(FormNube->SG, 0, 1);
     FormNube->BBorrar->click();
     EXPECT_EQ(FormNube->SG->item(0, 1), nullptr);  // listed again, empty
@@ -236,7 +240,7 @@ TEST_F(Red, NubeLlenaYSinConexion) {
   std::string lista = "LISTA_NUBE";
   for (int i = 0; i < 20; ++i) lista += "2024-01-31 10:20:30 --- /nube/h" + std::to_string(i) + ".zip<br />";
   Escribir(tmp / "srv-web" / "lista.txt", lista);
-  Menu("MSalvarhorarioenlanube", [] { return FormNube && FormNube->isVisible(); }, [&] {
+  Menu("MSalvarhorarioenlanube", [] { return FormNube && FormNube->isVisible() && FormNube->Listo(); }, [&] {
     EXPECT_EQ(FormNube->SG->item(19, 1)->text(), QStringLiteral("h19"));
     FormNube->BOK->click();
     EXPECT_TRUE(FormNube->isVisible());
@@ -248,13 +252,13 @@ TEST_F(Red, NubeLlenaYSinConexion) {
   EXPECT_FALSE(fs::exists(tmp / "srv-ftp" / "instituto.zip"));
   // 19 stored files: saving is allowed.
   Escribir(tmp / "srv-web" / "lista.txt", lista.substr(0, lista.rfind("2024")));
-  Menu("MSalvarhorarioenlanube", [] { return FormNube && FormNube->isVisible(); },
+  Menu("MSalvarhorarioenlanube", [] { return FormNube && FormNube->isVisible() && FormNube->Listo(); },
        [&] { FormNube->BOK->click(); });
   EXPECT_TRUE(fs::exists(tmp / "srv-ftp" / "instituto.zip"));
 
   // A refused upload is said, and the dialog stays for another try.
   Registro("mala");
-  Menu("MSalvarhorarioenlanube", [] { return FormNube && FormNube->isVisible(); }, [&] {
+  Menu("MSalvarhorarioenlanube", [] { return FormNube && FormNube->isVisible() && FormNube->Listo(); }, [&] {
     Escribe(FormNube->EdNombre, QStringLiteral("nuevo"));
     FormNube->BOK->click();
     EXPECT_TRUE(FormNube->isVisible());
@@ -265,12 +269,134 @@ TEST_F(Red, NubeLlenaYSinConexion) {
 
   // The web service is gone: said, and only "Cancelar" is left.
   web_.reset();
-  Menu("MSalvarhorarioenlanube", [] { return FormNube && FormNube->isVisible(); }, [&] {
+  Menu("MSalvarhorarioenlanube", [] { return FormNube && FormNube->isVisible() && FormNube->Listo(); }, [&] {
     EXPECT_TRUE(FormNube->BOK->isHidden());
     EXPECT_TRUE(FormNube->BBorrar->isHidden());
     FormNube->BCancel->click();
   });
   EXPECT_EQ(UltimoMensaje().rfind("No se puede conectar con la nube", 0), 0u) << UltimoMensaje();
+}
+
+TEST_F(Red, NubeLentaTrabajaYCancelarLaTermina) {
+  // A web service that answers two bytes a second and never ends.
+  ftp_ = std::make_unique<servidores::TServidor>("ftp", tmp / "srv-ftp", "ftp_user01", "clave_ftp_0001");
+  web_ = std::make_unique<servidores::TServidor>("http", tmp / "srv-web", "servicio_user1", "servicio_clave",
+                                                 std::vector<std::string>{"--goteo"});
+  ASSERT_TRUE(ftp_->Listo() && web_->Listo());
+  Registro("clave_ftp_0001");
+  std::chrono::steady_clock::time_point clic;
+  bool cancelando = false;
+  Menu("MSalvarhorarioenlanube", [] { return FormNube && FormNube->isVisible() && FormNube->Ocupado(); }, [&] {
+    // It says it is working, and the window answers: typed keys land.
+    EXPECT_TRUE(FormNube->LEstado->isVisible());
+    EXPECT_EQ(FormNube->LEstado->text(), QStringLiteral("Conectando con la nube..."));
+    EXPECT_FALSE(FormNube->BOK->isEnabled());
+    EXPECT_TRUE(FormNube->BCancel->isEnabled());
+    FormNube->EdNombre->setFocus();
+    Escribe(FormNube->EdNombre, QStringLiteral("mientras"));
+    EXPECT_EQ(FormNube->EdNombre->text(), QStringLiteral("mientras"));
+    QTest::qWait(300);
+    EXPECT_TRUE(FormNube->Ocupado());
+    // Cancelar: the call ends and the window closes.
+    clic = std::chrono::steady_clock::now();
+    QTest::mouseClick(FormNube->BCancel, Qt::LeftButton);
+    cancelando = FormNube->Ocupado() && FormNube->LEstado->text() == QStringLiteral("Cancelando...");
+  });
+  const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - clic).count();
+  EXPECT_TRUE(cancelando);
+  EXPECT_EQ(FormNube, nullptr);
+  EXPECT_LT(segundos, 5.0);
+  // A cancel is the user's own doing: no error is shown for it.
+  EXPECT_TRUE(ui_->mensajes.empty()) << UltimoMensaje();
+  EXPECT_NE(Peticiones().find("/vqt19/nube/lista_nube.php"), std::string::npos);
+}
+
+TEST_F(Red, NubeAbrirConCambiosSalvaElArchivo) {
+  ASSERT_NO_FATAL_FAILURE(Servidores());
+  const fs::path propio = ArchivoDatos;
+  Escribir(tmp / "srv-ftp" / "otro.zip", "x");
+  // Every cloud window that shows: what it is, then Cancelar.
+  std::vector<QString> vistas;
+  auto* vigia = new QTimer(v_.get());
+  QObject::connect(vigia, &QTimer::timeout, [&vistas] {
+    if (!FormNube || !FormNube->isVisible() || !FormNube->Listo()) return;
+    vistas.push_back(FormNube->windowTitle());
+    QTest::mouseClick(FormNube->BCancel, Qt::LeftButton);
+  });
+  vigia->start(5);
+
+  // "Sí" saves the file as Archivos > Salvar horario does, then opens.
+  fs::remove(propio);
+  DatosModificados = 1;
+  ui_->Responder(plat::IDYES);
+  v_->Item("MAbrirhorariodesdelanube")->trigger();
+  EXPECT_TRUE(fs::exists(propio));
+  EXPECT_EQ(DatosModificados, 0);
+  EXPECT_EQ(vistas, std::vector<QString>{QStringLiteral("Abrir horario desde la nube")});
+
+  // A save that does not happen (the file is read-only) opens nothing.
+  vistas.clear();
+  ASSERT_EQ(::chmod(propio.c_str(), 0444), 0);
+  DatosModificados = 1;
+  const std::size_t antes = ui_->mensajes.size();
+  ui_->Responder(plat::IDYES);
+  v_->Item("MAbrirhorariodesdelanube")->trigger();
+  EXPECT_TRUE(vistas.empty());
+  EXPECT_EQ(DatosModificados, 1);
+  EXPECT_EQ(fs::path(ArchivoDatos), propio);
+  EXPECT_GT(ui_->mensajes.size(), antes + 1);  // the question and the failure
+  ::chmod(propio.c_str(), 0644);
+  vigia->stop();
+  EXPECT_TRUE(fs::exists(tmp / "srv-ftp" / "otro.zip"));
+}
+
+TEST_F(Red, NubeAvisaAntesDeQuitarYDeReemplazar) {
+  ASSERT_NO_FATAL_FAILURE(Servidores());
+  ASSERT_EQ(SalvarEnNube(prog, DestinoNube(prog), "instituto").ok, true);
+  const std::string guardado = Leer(tmp / "srv-ftp" / "instituto.zip");
+  DatosModificados = 0;
+
+  // Saving over a stored name asks; No keeps the store's copy and the window.
+  ui_->Responder(plat::IDNO);
+  Menu("MSalvarhorarioenlanube", [] { return FormNube && FormNube->isVisible() && FormNube->Listo(); }, [&] {
+    EXPECT_EQ(FormNube->EdNombre->text(), QStringLiteral("instituto"));
+    QTest::mouseClick(FormNube->BOK, Qt::LeftButton);
+    EXPECT_TRUE(FormNube->isVisible());
+    QTest::mouseClick(FormNube->BCancel, Qt::LeftButton);
+  });
+  ASSERT_FALSE(ui_->mensajes.empty());
+  EXPECT_NE(UltimoMensaje().find("Ya hay en la nube un horario llamado instituto"), std::string::npos)
+      << UltimoMensaje();
+  EXPECT_EQ(Leer(tmp / "srv-ftp" / "instituto.zip"), guardado);
+  EXPECT_EQ(Peticiones().find("sube.php"), Peticiones().rfind("sube.php"));  // no second upload
+
+  // Opening says first that the timetable leaves the store; No keeps it there.
+  ui_->Responder(plat::IDNO);
+  Menu("MAbrirhorariodesdelanube", [] { return FormNube && FormNube->isVisible() && FormNube->Listo(); }, [&] {
+    Clic(FormNube->SG, 0, 1);
+    QTest::mouseClick(FormNube->BOK, Qt::LeftButton);
+    EXPECT_TRUE(FormNube->isVisible());
+    QTest::mouseClick(FormNube->BCancel, Qt::LeftButton);
+  });
+  EXPECT_NE(UltimoMensaje().find("se quita de la nube"), std::string::npos) << UltimoMensaje();
+  EXPECT_TRUE(fs::exists(tmp / "srv-ftp" / "instituto.zip"));
+  EXPECT_EQ(Peticiones().find("baja.php"), std::string::npos);
+}
+
+TEST_F(Red, NubeSubidaSinAvisoNoDiceQueNoHayConexion) {
+  ftp_ = std::make_unique<servidores::TServidor>("ftp", tmp / "srv-ftp", "ftp_user01", "clave_ftp_0001");
+  web_ = std::make_unique<servidores::TServidor>(
+      "http", tmp / "srv-web", "servicio_user1", "servicio_clave",
+      std::vector<std::string>{"--ftp", (tmp / "srv-ftp").string(), "--fallar", "sube.php"});
+  ASSERT_TRUE(ftp_->Listo() && web_->Listo());
+  Registro("clave_ftp_0001");
+  Menu("MSalvarhorarioenlanube", [] { return FormNube && FormNube->isVisible() && FormNube->Listo(); },
+       [&] { QTest::mouseClick(FormNube->BOK, Qt::LeftButton); });
+  EXPECT_EQ(FormNube, nullptr);
+  EXPECT_TRUE(fs::exists(tmp / "srv-ftp" / "instituto.zip"));
+  ASSERT_FALSE(ui_->mensajes.empty());
+  EXPECT_EQ(UltimoMensaje().find("No se puede conectar"), std::string::npos) << UltimoMensaje();
+  EXPECT_NE(UltimoMensaje().find("El horario está en la nube"), std::string::npos) << UltimoMensaje();
 }
 
 class Correo : public Red {

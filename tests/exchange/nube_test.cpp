@@ -209,4 +209,40 @@ TEST_F(NubeServidores, ArchivosHostilesYFallos) {
   EXPECT_NE(Peticiones().find("/vqt19/nube/lista_nube.php\tcod_centro=\t"), std::string::npos);
 }
 
+TEST_F(NubeServidores, UnArchivoQueSeExpandeDemasiadoNoSeAbre) {
+  ASSERT_TRUE(ftp.Listo() && web.Listo());
+  // The largest timetable file the program can write, and an entry of 1 GiB
+  // of zeros in about 1 MB that goes far beyond it.
+  EXPECT_GT(TamanoMaximoHorario(), std::uint64_t{12} << 20);
+  EXPECT_LT(TamanoMaximoHorario(), std::uint64_t{1} << 30);
+  const std::string hacer = servidores::Python() + " '" + MORBELAN_ZIPS_HOSTILES + "' bomba '" +
+                            (tmp.ruta() / "srv-ftp" / "n.zip").string() + "' 1024";
+  ASSERT_EQ(std::system(hacer.c_str()), 0);
+  bool llamado = false;
+  const TResultadoNube r = AbrirDeNube(prog, Destino(), "n", [&](const fs::path&) { return llamado = true; });
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.mensaje.rfind("El archivo de la nube no es v", 0), 0u) << r.mensaje;
+  EXPECT_NE(r.mensaje.find("mayor que el mayor archivo de horario"), std::string::npos) << r.mensaje;
+  EXPECT_FALSE(llamado);
+  EXPECT_FALSE(fs::exists(prog / "nube" / "n.dat"));
+  EXPECT_FALSE(fs::exists(prog / "nube" / "n.cfg"));
+  // The store keeps its copy.
+  EXPECT_TRUE(fs::exists(tmp.ruta() / "srv-ftp" / "n.zip"));
+}
+
+TEST_F(NubeServidores, UnaSubidaSinAvisoEsUnExitoConAviso) {
+  ASSERT_TRUE(ftp.Listo());
+  servidores::TServidor falla{"http", tmp.ruta() / "srv-falla", "servicio_user1", "servicio_clave",
+                              {"--fallar", "sube.php"}};
+  ASSERT_TRUE(falla.Listo());
+  TDestinoNube d = Destino();
+  d.web.url = falla.Url("http");
+  const TResultadoNube r = SalvarEnNube(prog, d, "h");
+  EXPECT_TRUE(r.ok) << r.mensaje;
+  EXPECT_TRUE(r.mensaje.empty());
+  EXPECT_NE(r.aviso.find("no ha respondido"), std::string::npos) << r.aviso;
+  EXPECT_EQ(r.aviso.find("No se puede conectar"), std::string::npos) << r.aviso;
+  EXPECT_TRUE(fs::exists(tmp.ruta() / "srv-ftp" / "h.zip"));
+}
+
 }  // namespace

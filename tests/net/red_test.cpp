@@ -2,6 +2,10 @@
 // archives.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <thread>
 #include <fstream>
 #include <sstream>
 
@@ -176,6 +180,87 @@ TEST(Zip, ArchivosHostilesSeRechazan) {
   EXPECT_FALSE(fs::exists(d / "roto" / "g.dat"));
 }
 
+namespace {
+
+// Resident memory in KiB as the kernel counts it: now, and at its peak since
+// the peak was last reset.
+long MemoriaKiB(const char* campo) {
+  std::ifstream f("/proc/self/status");
+  for (std::string l; std::getline(f, l);)
+    if (l.rfind(campo, 0) == 0) return std::atol(l.c_str() + std::strlen(campo));
+  return -1;
+}
+
+bool ReiniciarPico() {
+  std::ofstream f("/proc/self/clear_refs");
+  f << "5";
+  f.flush();
+  return static_cast<bool>(f);
+}
+
+}  // namespace
+
+TEST(Zip, ArchivosQueEngananSobreSuTamanoSeRechazanSinGastarMemoria) {
+  TempDir d;
+  const auto hacer = [&](const std::string& modo, const std::string& nombre, const std::string& mib) {
+    return Sistema(servidores::Python() + " '" + MORBELAN_ZIPS_HOSTILES + "' " + modo + " '" +
+                   (d / nombre).string() + "' " + mib);
+  };
+  // A few hundred bytes declaring 2 GiB; 1 GiB of zeros in about 1 MB; the
+  // same declaring 100 bytes; 16 MiB of zeros, under the entry limit but far
+  // beyond what a timetable compresses to.
+  ASSERT_EQ(hacer("declarado", "declarado.zip", ""), 0);
+  ASSERT_EQ(hacer("bomba", "bomba.zip", "1024"), 0);
+  ASSERT_EQ(hacer("mentira", "mentira.zip", "64"), 0);
+  ASSERT_EQ(hacer("bomba", "razon.zip", "16"), 0);
+  ASSERT_EQ(hacer("bomba", "buena.zip", "1"), 0);
+  ASSERT_LT(fs::file_size(d / "declarado.zip"), 400u);
+  ASSERT_LT(fs::file_size(d / "bomba.zip"), 2u << 20);
+  const plat::zip::TLimitesZip limites{std::uint64_t{32} << 20, 200, std::uint64_t{4} << 20};
+  const struct {
+    const char* archivo;
+    const char* motivo;
+  } casos[] = {
+      {"declarado.zip", "mayor que el mayor archivo de horario"},
+      {"bomba.zip", "mayor que el mayor archivo de horario"},
+      {"mentira.zip", "Damaged entry n.dat"},
+      {"razon.zip", "se expande mucho"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.archivo);
+    ASSERT_TRUE(ReiniciarPico());
+    const long antes = MemoriaKiB("VmRSS:");
+    std::string error;
+    EXPECT_FALSE(plat::zip::ExtraerZip(d / c.archivo, {"n.dat", "n.cfg"}, d / "fuera", &error, limites));
+    const long pico = MemoriaKiB("VmHWM:");
+    EXPECT_NE(error.find(c.motivo), std::string::npos) << error;
+    // Pieces of the entry, never the entry: far under a few tens of MB.
+    EXPECT_LT(pico - antes, 24 * 1024) << "antes " << antes << " KiB, pico " << pico << " KiB";
+    // Nothing written, not even a temporary file.
+    EXPECT_TRUE(!fs::exists(d / "fuera") || fs::is_empty(d / "fuera"));
+  }
+  // A small file of zeros compresses as well as a bomb and is a timetable's
+  // right: under the allowance the ratio is not asked.
+  std::string error;
+  ASSERT_TRUE(plat::zip::ExtraerZip(d / "buena.zip", {"n.dat", "n.cfg"}, d / "fuera", &error, limites))
+      << error;
+  EXPECT_EQ(fs::file_size(d / "fuera" / "n.dat"), 1u << 20);
+  EXPECT_EQ(Leer(d / "fuera" / "n.cfg"), "cfg");
+}
+
+TEST(Zip, NombresIgualesSalvoMayusculasSeRechazan) {
+  TempDir d;
+  ASSERT_EQ(Sistema(servidores::Python() + " '" + MORBELAN_ZIPS_HOSTILES + "' mayusculas '" +
+                    (d / "dos.zip").string() + "'"),
+            0);
+  std::string error;
+  EXPECT_FALSE(plat::zip::ExtraerZip(d / "dos.zip", {"n.dat", "n.cfg"}, d / "fuera", &error));
+  EXPECT_NE(error.find("n.dat"), std::string::npos) << error;
+  EXPECT_NE(error.find("N.DAT"), std::string::npos) << error;
+  EXPECT_FALSE(fs::exists(d / "fuera" / "n.dat"));
+  EXPECT_FALSE(fs::exists(d / "fuera" / "n.cfg"));
+}
+
 class Http : public ::testing::Test {
  protected:
   TempDir d;
@@ -230,6 +315,97 @@ TEST_F(Http, LaRespuestaSeCortaAlMaximo) {
   const TRespuestaHttp r = PostHttp(Servicio(), "/vqt19/nube/lista_nube.php?cod_centro=1", 10240);
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(r.cuerpo.size(), 10240u);
+}
+
+namespace {
+
+using Reloj = std::chrono::steady_clock;
+
+double Desde(Reloj::time_point t) { return std::chrono::duration<double>(Reloj::now() - t).count(); }
+
+// Raises the flag from another thread a moment after the call has begun.
+struct CancelarLuego {
+  std::atomic<bool> bandera{false};
+  std::thread hilo;
+  explicit CancelarLuego(bool activo) {
+    if (activo)
+      hilo = std::thread([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        bandera = true;
+      });
+  }
+  ~CancelarLuego() {
+    if (hilo.joinable()) hilo.join();
+  }
+};
+
+struct CasoHostil {
+  const char* modo;     // what the peer does
+  long segundos;        // the call's time limit
+  bool cancelar;        // the user cancels meanwhile
+  const char* motivo;   // what the failure says
+};
+
+}  // namespace
+
+TEST(HttpHostil, CadaLlamadaTerminaDentroDeSuLimite) {
+  const CasoHostil casos[] = {
+      {"--goteo", 3, false, "no terminó en 3 segundos"},
+      {"--sin-fin", 60, false, "más de 1048576 bytes"},
+      {"--cortar", 60, false, ""},
+      {"--goteo", 60, true, "Cancelado por el usuario"},
+  };
+  for (const CasoHostil& c : casos) {
+    SCOPED_TRACE(std::string(c.modo) + (c.cancelar ? " cancelado" : ""));
+    TempDir d;
+    servidores::TServidor web("http", d / "web", "u", "c", {c.modo});
+    ASSERT_TRUE(web.Listo());
+    CancelarLuego cancelar(c.cancelar);
+    TServicio s{web.Url("http"), "u", "c", ""};
+    s.segundos = c.segundos;
+    s.cancelar = &cancelar.bandera;
+    const auto inicio = Reloj::now();
+    const TRespuestaHttp r = PostHttp(s, "/vqt19/nube/lista_nube.php?cod_centro=1", 10240, 1 << 20);
+    const double t = Desde(inicio);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.error.empty());
+    EXPECT_NE(r.error.find(c.motivo), std::string::npos) << r.error;
+    EXPECT_TRUE(r.cuerpo.empty());
+    EXPECT_LT(t, (c.cancelar ? 1 : c.segundos) + 5.0) << r.error;
+  }
+}
+
+TEST(FtpHostil, LasBajadasTerminanYNoDejanNada) {
+  const CasoHostil casos[] = {
+      {"goteo", 3, false, "no terminó en 3 segundos"},
+      {"sin-fin", 60, false, "más de 1048576 bytes"},
+      {"cortar", 60, false, ""},
+      {"goteo", 60, true, "Cancelado por el usuario"},
+  };
+  for (const CasoHostil& c : casos) {
+    SCOPED_TRACE(std::string(c.modo) + (c.cancelar ? " cancelado" : ""));
+    TempDir d;
+    servidores::TServidor ftp("ftp-hostil", d / "ftp", "u", "c", {c.modo});
+    ASSERT_TRUE(ftp.Listo());
+    fs::create_directories(d / "local");
+    Escribir(d / "local" / "h.zip", "anterior");
+    CancelarLuego cancelar(c.cancelar);
+    TServicio s{ftp.Url("ftp"), "u", "c", ""};
+    s.segundos = c.segundos;
+    s.cancelar = &cancelar.bandera;
+    const auto inicio = Reloj::now();
+    const TResultado r = BajarFtp(s, "h.zip", d / "local" / "h.zip", 1 << 20);
+    const double t = Desde(inicio);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.error.empty());
+    EXPECT_NE(r.error.find(c.motivo), std::string::npos) << r.error;
+    EXPECT_LT(t, (c.cancelar ? 1 : c.segundos) + 5.0) << r.error;
+    // The previous file whole and no temporary file beside it.
+    EXPECT_EQ(Leer(d / "local" / "h.zip"), "anterior");
+    std::vector<std::string> nombres;
+    for (const auto& e : fs::directory_iterator(d / "local")) nombres.push_back(e.path().filename().string());
+    EXPECT_EQ(nombres, std::vector<std::string>{"h.zip"});
+  }
 }
 
 class Ftp : public ::testing::Test {
@@ -346,6 +522,17 @@ TEST_F(Smtp, ErroresDelServidor) {
   EXPECT_NE(r.error.find("550"), std::string::npos) << r.error;
   // A missing attachment stops the message before anything is sent.
   EXPECT_FALSE(c.Enviar(Mensaje("uno@instituto.es", {d / "no.pdf"})).ok);
+  EXPECT_FALSE(fs::exists(d / "correo" / "001.eml"));
+}
+
+TEST_F(Smtp, UnRechazoTrasLosDatosDaLaRespuestaDelServidor) {
+  servidores::TServidor smtp("smtp", d / "correo", "usuario", "secreto", {"--rechazar-datos"});
+  ASSERT_TRUE(smtp.Listo());
+  TClienteSmtp c({"127.0.0.1", smtp.Puerto(), "usuario", "secreto", "", false});
+  const TResultado r = c.Enviar(Mensaje("uno@instituto.es"));
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.error.find("554 5.7.1 Mensaje rechazado por la politica del centro"), std::string::npos)
+      << r.error;
   EXPECT_FALSE(fs::exists(d / "correo" / "001.eml"));
 }
 

@@ -215,6 +215,28 @@ TEST(EscrituraAtomica, WritesThroughASymbolicLinkToItsTarget) {
   EXPECT_EQ(Leer(d / "datos" / "futuro.DAT"), "first");
 }
 
+TEST(EscrituraAtomica, ALinkLoopIsRefusedAndLeftAlone) {
+  TempDir d;
+  // A link to itself, a pair pointing at each other, and a name inside a
+  // folder that is such a loop.
+  fs::create_symlink("yo.DAT", d / "yo.DAT");
+  fs::create_symlink("b.DAT", d / "a.DAT");
+  fs::create_symlink("a.DAT", d / "b.DAT");
+  fs::create_symlink("bucle", d / "bucle");
+  const fs::path casos[] = {d / "yo.DAT", d / "a.DAT", d / "b.DAT", d / "bucle" / "h.DAT"};
+  for (const fs::path& destino : casos) {
+    std::string error;
+    EXPECT_FALSE(EscribirArchivo(destino, "new", &error)) << destino;
+    EXPECT_NE(error.find(std::strerror(ELOOP)), std::string::npos) << error;
+  }
+  // Every link is still the same link, and nothing else was made.
+  EXPECT_EQ(fs::read_symlink(d / "yo.DAT"), "yo.DAT");
+  EXPECT_EQ(fs::read_symlink(d / "a.DAT"), "b.DAT");
+  EXPECT_EQ(fs::read_symlink(d / "b.DAT"), "a.DAT");
+  EXPECT_EQ(fs::read_symlink(d / "bucle"), "bucle");
+  EXPECT_EQ(Nombres(d.ruta()), (std::vector<std::string>{"a.DAT", "b.DAT", "bucle", "yo.DAT"}));
+}
+
 TEST(EscrituraAtomica, ReadOnlyTargetIsRefusedWithTheSystemsReason) {
   TempDir d;
   const fs::path f = d / "solo.DAT";

@@ -1,0 +1,69 @@
+#!/usr/bin/python3
+"""Hostile zip archives for the unpacking tests, written byte by byte so that
+their headers can lie.
+
+  zips_hostiles.py declarado ARCHIVO  n.dat and n.cfg of a few bytes whose
+                                      headers declare 2 GiB each
+  zips_hostiles.py bomba ARCHIVO MiB  n.dat of MiB mebibytes of zeros (its
+                                      true size declared), n.cfg small
+  zips_hostiles.py mentira ARCHIVO MiB  as bomba, but n.dat declares 100 bytes
+  zips_hostiles.py mayusculas ARCHIVO n.dat, N.DAT and n.cfg
+"""
+import struct
+import sys
+import zlib
+
+
+def deflate(datos):
+    c = zlib.compressobj(9, zlib.DEFLATED, -15)
+    return c.compress(datos) + c.flush()
+
+
+def ceros(mib):
+    """Raw deflate of `mib` MiB of zeros, made of one fully flushed MiB
+    repeated (a full flush makes each piece independent of the one before)."""
+    c = zlib.compressobj(9, zlib.DEFLATED, -15)
+    mega = bytes(1 << 20)
+    pieza = c.compress(mega) + c.flush(zlib.Z_FULL_FLUSH)
+    crc = 0
+    for _ in range(mib):
+        crc = zlib.crc32(mega, crc)
+    return pieza * mib + b"\x03\x00", crc, mib << 20
+
+
+def escribir(archivo, entradas):
+    """entradas: (name, compressed data, crc, declared size)."""
+    cuerpo = b""
+    central = b""
+    for nombre, datos, crc, tam in entradas:
+        n = nombre.encode()
+        desplazamiento = len(cuerpo)
+        cuerpo += struct.pack("<IHHHHHIIIHH", 0x04034B50, 20, 0, 8, 0, 0, crc, len(datos), tam,
+                              len(n), 0) + n + datos
+        central += struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, 20, 20, 0, 8, 0, 0, crc,
+                               len(datos), tam, len(n), 0, 0, 0, 0, 0, desplazamiento) + n
+    fin = struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, len(entradas), len(entradas), len(central),
+                      len(cuerpo), 0)
+    with open(archivo, "wb") as f:
+        f.write(cuerpo + central + fin)
+
+
+def pequena(nombre, texto, declarado=None):
+    d = texto.encode()
+    return (nombre, deflate(d), zlib.crc32(d), len(d) if declarado is None else declarado)
+
+
+def main():
+    modo, archivo = sys.argv[1], sys.argv[2]
+    if modo == "declarado":
+        escribir(archivo, [pequena("n.dat", "horario", 1 << 31), pequena("n.cfg", "cfg", 1 << 31)])
+    elif modo in ("bomba", "mentira"):
+        datos, crc, tam = ceros(int(sys.argv[3]))
+        escribir(archivo, [("n.dat", datos, crc, tam if modo == "bomba" else 100),
+                           pequena("n.cfg", "cfg")])
+    elif modo == "mayusculas":
+        escribir(archivo, [pequena("n.dat", "uno"), pequena("N.DAT", "otro"), pequena("n.cfg", "cfg")])
+
+
+if __name__ == "__main__":
+    main()
