@@ -56,7 +56,7 @@ fase "build bench" cmake --build "$bench" --target morbelan-bench
 fuzz="$raiz/build/fuzz"
 if command -v clang++ >/dev/null 2>&1; then
   fase "configure fuzz" "$raiz/tools/fuzz-config.sh" "$fuzz"
-  fase "build fuzz" cmake --build "$fuzz"
+  fase "build fuzz" cmake --build "$fuzz" --target fuzz_objetivos
 fi
 
 export QT_QPA_PLATFORM=offscreen
