@@ -10,7 +10,7 @@ paquetes=(
   fonts-liberation poppler-utils
   python3 python3-dbfread
   python3-aiosmtpd python3-pyftpdlib libxml2-utils unzip openssl
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
 )
 faltan=()
 for p in "${paquetes[@]}"; do

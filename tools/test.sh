@@ -2,35 +2,69 @@
 # Builds every library, test and benchmark, builds morbelan-bench alone,
 # optimised, at build/bench/morbelan-bench, and runs every test headless.
 # MORBELAN_SANITIZE=0 builds without the address and undefined-behaviour
-# sanitizers.
+# sanitizers. At its end, also when a step fails, it prints the wall time
+# of each phase, so a change can see where the time goes.
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
-"$raiz/tools/deps.sh"
+
+fases=()
+fase_actual=""
+inicio_fase=""
+inicio_total="$(date +%s.%N)"
+segundos_desde() { awk -v a="$1" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }'; }
+# fase NAME COMMAND...: runs COMMAND as the phase NAME and keeps its time.
+fase() {
+  fase_actual="$1"
+  shift
+  inicio_fase="$(date +%s.%N)"
+  "$@"
+  fases+=("$fase_actual|$(segundos_desde "$inicio_fase")|ok")
+  fase_actual=""
+}
+resumen() {
+  local rc=$?
+  if [ -n "$fase_actual" ]; then
+    fases+=("$fase_actual|$(segundos_desde "$inicio_fase")|FAILED (exit $rc)")
+  fi
+  echo
+  echo "Phase times (wall clock, seconds):"
+  local f nombre seg estado
+  for f in "${fases[@]}"; do
+    IFS='|' read -r nombre seg estado <<<"$f"
+    printf '  %-18s %9s  %s\n' "$nombre" "$seg" "$estado"
+  done
+  printf '  %-18s %9s  %s\n' total "$(segundos_desde "$inicio_total")" \
+    "$([ "$rc" -eq 0 ] && echo ok || echo "FAILED (exit $rc)")"
+}
+trap resumen EXIT
+
+fase packages "$raiz/tools/deps.sh"
 san="${MORBELAN_SANITIZE:-1}"
 dir="$raiz/build/test-san$san"
-cmake -S "$raiz" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+fase "configure debug" cmake -S "$raiz" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DMORBELAN_SANITIZE="$([ "$san" = 1 ] && echo ON || echo OFF)" -DMORBELAN_WERROR=ON
-cmake --build "$dir"
+fase "build debug" cmake --build "$dir"
 # The command-line benchmark: a Release tree with only what it needs. The
 # debug tree above holds the warnings to -Werror; GCC's -O3 diagnostics give
 # false positives in the standard library's inlined copies.
 bench="$raiz/build/bench"
-cmake -S "$raiz" -B "$bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORBELAN_BUILD_APP=OFF \
-  -DMORBELAN_BUILD_TESTS=OFF -DMORBELAN_WERROR=OFF
-cmake --build "$bench" --target morbelan-bench
+fase "configure bench" cmake -S "$raiz" -B "$bench" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DMORBELAN_BUILD_APP=OFF -DMORBELAN_BUILD_TESTS=OFF -DMORBELAN_WERROR=OFF
+fase "build bench" cmake --build "$bench" --target morbelan-bench
 # The fuzz targets: a clang tree of their own, so the build above keeps its
 # compiler; their corpora are replayed after the tests.
 fuzz="$raiz/build/fuzz"
 if command -v clang++ >/dev/null 2>&1; then
-  "$raiz/tools/fuzz-config.sh" "$fuzz"
-  cmake --build "$fuzz"
+  fase "configure fuzz" "$raiz/tools/fuzz-config.sh" "$fuzz"
+  fase "build fuzz" cmake --build "$fuzz" --target fuzz_objetivos
 fi
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
-# The corpus replays first, so the suite's own summary closes the output.
+# The corpus replays first, so the suite's own summary comes next, and the
+# phase times close the output.
 if [ -x "$fuzz/tests/fuzz/fuzz_archivo" ]; then
-  ctest --test-dir "$fuzz" --output-on-failure -j "$(nproc)"
+  fase "fuzz replay" ctest --test-dir "$fuzz" --output-on-failure -j "$(nproc)"
 fi
-ctest --test-dir "$dir" --output-on-failure --timeout 900 -j "$(nproc)"
+fase tests ctest --test-dir "$dir" --output-on-failure --timeout 900 -j "$(nproc)"
