@@ -1,0 +1,352 @@
+// A school typed in from nothing through the real main window, as a new user
+// types it: keys to the widget that holds the focus, the program's own
+// message boxes shown and closed with Enter. The grids survive a refused
+// value whatever closes its message and keep it for correction, a character
+// typed replaces a cell's text, and the cursor lands where the typing goes.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ServiciosPrograma.h"
+#include "dataentry/Datos.h"
+#include "dialogs/paragenQt.h"
+#include "model/Globales.h"
+#include "platform/qt/RejillaDB.h"
+#include "platform/qt/UiQt.h"
+#include "platform/text/Texto.h"
+#include "shell/ComandosArchivo.h"
+#include "shell/modulo.h"
+#include "tests/CuandoHaya.h"
+#include "tests/TempDir.h"
+#include "tests/app/VentanaReal.h"
+
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace {
+
+using plat::TDBGrid;
+
+// Every message box the program shows is read and closed with Enter, as a
+// user closes it, from inside the box's own loop.
+class TCerrarConEnter {
+ public:
+  TCerrarConEnter() {
+    reloj_.setInterval(5);
+    QObject::connect(&reloj_, &QTimer::timeout, [this] {
+      auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!caja || caja == visto_) return;
+      visto_ = caja;
+      textos.push_back(caja->text().toStdString());
+      QWidget* foco = QApplication::focusWidget();
+      QTest::keyClick(foco && caja->isAncestorOf(foco) ? foco : caja, Qt::Key_Return);
+    });
+    reloj_.start();
+  }
+  std::vector<std::string> textos;
+
+ private:
+  QTimer reloj_;
+  QPointer<QMessageBox> visto_;
+};
+
+// The window a closed message box leaves gets the keyboard back, as the
+// window manager gives it: the dialog still open, else the main window.
+void Reactivar() {
+  if (QApplication::activeWindow()) return;
+  QWidget* w = QApplication::activeModalWidget();
+  if (!w)
+    for (QWidget* v : QApplication::topLevelWidgets())
+      if (v->isVisible() && qobject_cast<QMainWindow*>(v)) w = v;
+  if (w) QApplication::setActiveWindow(w);
+}
+
+// Keys as a user presses them: to whatever holds the keyboard.
+void Tecla(int tecla, Qt::KeyboardModifiers m = Qt::NoModifier) {
+  Reactivar();
+  QWidget* w = QApplication::focusWidget();
+  ASSERT_NE(w, nullptr);
+  QTest::keyClick(w, static_cast<Qt::Key>(tecla), m);
+  QApplication::processEvents();
+}
+
+void Escribir(const QString& texto) {
+  for (const QChar c : texto) {
+    Reactivar();
+    QWidget* w = QApplication::focusWidget();
+    ASSERT_NE(w, nullptr);
+    if (c.unicode() < 128)
+      QTest::keyClick(w, c.toLatin1());
+    else
+      QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  }
+  QApplication::processEvents();
+}
+
+// A click on a cell, where the user sees it.
+void ClicCelda(TDBGrid* g, int fila, const char* campo) {
+  const QModelIndex i = g->Modelo()->index(fila, g->ColumnaDeCampo(campo));
+  g->scrollTo(i);
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
+  QApplication::processEvents();
+}
+
+void DobleClicCelda(TDBGrid* g, int fila, const char* campo) {
+  const QModelIndex i = g->Modelo()->index(fila, g->ColumnaDeCampo(campo));
+  const QPoint p = g->visualRect(i).center();
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, p);
+  // The second press lands on whatever is there now: the cell's editor.
+  QWidget* w = g->viewport()->childAt(p);
+  QTest::mouseDClick(w ? w : g->viewport(), Qt::LeftButton, {}, w ? w->mapFrom(g->viewport(), p) : p);
+  QApplication::processEvents();
+}
+
+std::string Celda(TDBGrid* g, int fila, const char* campo) {
+  return plat::Win1252AUtf8(g->Modelo()->Texto(fila, campo));
+}
+
+QLineEdit* EditorConFoco() {
+  Reactivar();
+  return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }
+
+class Tecleo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AplicacionDePrueba("test_tecleo_recorrido");
+    DirPrograma = prog_.ruta();
+    InstalarServiciosPrograma();
+    previa_ = plat::InstalarUi(&ui_);
+    ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog_.ruta(), dm_, v_));
+    v_->resize(1280, 800);
+    v_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(v_.get()));
+    QApplication::setActiveWindow(v_.get());
+    cerrar_ = std::make_unique<TCerrarConEnter>();
+  }
+  void TearDown() override {
+    cerrar_.reset();
+    if (v_) v_->hide();
+    QApplication::processEvents();
+    v_.reset();
+    dm_.reset();
+    plat::InstalarUi(previa_);
+    Servicios = TServiciosMain{};
+    DirPrograma.clear();
+    ArchivoDatos.clear();
+    DatosCargados = 0;
+  }
+
+  // Archivos › Nuevo: `enParametros` runs in the general parameters dialog,
+  // which the user then accepts with its OK button.
+  void Nuevo(const std::function<void(TFormParaGen&)>& enParametros) {
+    bool visto = false;
+    CuandoHaya([] { return FormParaGen && FormParaGen->isVisible(); },
+               [&] {
+                 visto = true;
+                 TFormParaGen* d = FormParaGen;
+                 QApplication::setActiveWindow(d);
+                 if (enParametros) enParametros(*d);
+                 if (FormParaGen == d && d->isVisible())
+                   QTest::mouseClick(d->BOK, Qt::LeftButton);
+               });
+    v_->Item("MNuevosDatos")->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(visto);
+    marco_ = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+    ASSERT_NE(marco_, nullptr);
+    QApplication::setActiveWindow(v_.get());
+  }
+  // A tab of the data frame, clicked on its title.
+  void ClicPestana(TPestana p) {
+    QTabBar* barra = marco_->PageControl->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(static_cast<int>(p)).center());
+    QApplication::processEvents();
+  }
+
+  TempDir prog_;
+  plat::UiQt ui_;
+  plat::Ui* previa_ = nullptr;
+  std::unique_ptr<TDataMod> dm_;
+  std::unique_ptr<TMainForm> v_;
+  std::unique_ptr<TCerrarConEnter> cerrar_;
+  TMarcoDatos* marco_ = nullptr;
+};
+
+// A refused start in the general parameters' hours grid, its message closed
+// with Enter: the dialog lives on, the value stays in its cell for
+// correction, and the mended value is taken.
+TEST_F(Tecleo, ARefusedStartSurvivesItsMessageClosedWithEnter) {
+  std::string corregido, tabulado, tabuladoTras, textoEditor, textoTab;
+  bool enCelda = false, enCeldaTab = false;
+  std::vector<std::string> mensajes;
+  ASSERT_NO_FATAL_FAILURE(Nuevo([&](TFormParaGen& d) {
+    TDBGrid* g = d.DBGridHorat1;
+    const int hora = g->ColumnaDeCampo("HORA");
+    ClicCelda(g, 1, "HORA");
+    Escribir(QStringLiteral("8h"));
+    Tecla(Qt::Key_Return);
+    mensajes = cerrar_->textos;
+    enCelda = g->currentIndex() == g->Modelo()->index(1, hora);
+    if (QLineEdit* ed = EditorConFoco()) textoEditor = ed->text().toStdString();
+    // Mended where it stands: the refused text goes, the new start is taken.
+    Tecla(Qt::Key_Backspace);
+    Tecla(Qt::Key_Backspace);
+    Escribir(QStringLiteral("08:30"));
+    Tecla(Qt::Key_Return);
+    corregido = Celda(g, 1, "HORA");
+    // Tab closes the message the same way.
+    tabulado = Celda(g, 2, "HORA");
+    ClicCelda(g, 2, "HORA");
+    Escribir(QStringLiteral("9x"));
+    Tecla(Qt::Key_Tab);
+    enCeldaTab = g->currentIndex() == g->Modelo()->index(2, hora);
+    if (QLineEdit* ed = EditorConFoco()) textoTab = ed->text().toStdString();
+    // Esc drops it: the old start is back.
+    Tecla(Qt::Key_Escape);
+    tabuladoTras = Celda(g, 2, "HORA");
+  }));
+  ASSERT_GE(mensajes.size(), 1u);
+  EXPECT_EQ(mensajes[0], "Caracter inválido. Campo: Inicio");
+  EXPECT_TRUE(enCelda);
+  EXPECT_EQ(textoEditor, "8h");
+  EXPECT_EQ(corregido, "08:30");
+  EXPECT_TRUE(enCeldaTab);
+  EXPECT_EQ(textoTab, "9x");
+  EXPECT_EQ(tabuladoTras, tabulado);
+  EXPECT_EQ(std::count(cerrar_->textos.begin(), cerrar_->textos.end(),
+                       std::string("Caracter inválido. Campo: Inicio")),
+            2);
+}
+
+// A character typed on a cell replaces its text; F2 or a double click edits
+// it keeping the text. Digits a start takes are never refused.
+TEST_F(Tecleo, TypingReplacesACellAndF2OrADoubleClickKeepsIt) {
+  std::string texto1, texto2, hora0, dura0, duraAntes;
+  ASSERT_NO_FATAL_FAILURE(Nuevo([&](TFormParaGen& d) {
+    TDBGrid* g = d.DBGridHorat1;
+    texto1 = Celda(g, 1, "TEXTO");
+    texto2 = Celda(g, 2, "TEXTO");
+    duraAntes = Celda(g, 0, "DURA");
+    ClicCelda(g, 0, "DURA");
+    Escribir(QStringLiteral("55"));
+    Tecla(Qt::Key_Return);
+    dura0 = Celda(g, 0, "DURA");
+    ClicCelda(g, 0, "HORA");
+    Escribir(QStringLiteral("0800"));
+    Tecla(Qt::Key_Return);
+    hora0 = Celda(g, 0, "HORA");
+    ClicCelda(g, 1, "TEXTO");
+    Tecla(Qt::Key_F2);
+    Escribir(QStringLiteral("x"));
+    Tecla(Qt::Key_Return);
+    DobleClicCelda(g, 2, "TEXTO");
+    Escribir(QStringLiteral("y"));
+    Tecla(Qt::Key_Return);
+    texto1 = texto1 + "|" + Celda(g, 1, "TEXTO");
+    texto2 = texto2 + "|" + Celda(g, 2, "TEXTO");
+  }));
+  EXPECT_NE(duraAntes, "55");
+  EXPECT_EQ(dura0, "55");
+  EXPECT_EQ(hora0, "08:00");
+  // The old text, then the old text with what was typed after it.
+  const auto antes1 = texto1.substr(0, texto1.find('|'));
+  const auto antes2 = texto2.substr(0, texto2.find('|'));
+  EXPECT_EQ(texto1, antes1 + "|" + antes1 + "x");
+  EXPECT_EQ(texto2, antes2 + "|" + antes2 + "y");
+  for (const std::string& m : cerrar_->textos) EXPECT_EQ(m.find("Caracter inválido"), std::string::npos) << m;
+}
+
+// After a start is typed, a click on another row stays there: what is
+// typed next lands in the clicked cell.
+TEST_F(Tecleo, AClickAfterAStartIsTypedIsNotSwallowed) {
+  std::string dura3, hora3Antes, hora3, dura0;
+  int fila = -1;
+  ASSERT_NO_FATAL_FAILURE(Nuevo([&](TFormParaGen& d) {
+    TDBGrid* g = d.DBGridHorat1;
+    dura0 = Celda(g, 0, "DURA");
+    hora3Antes = Celda(g, 3, "HORA");
+    ClicCelda(g, 0, "HORA");
+    Escribir(QStringLiteral("07:00"));
+    ClicCelda(g, 3, "DURA");
+    Escribir(QStringLiteral("45"));
+    fila = g->currentIndex().row();
+    Tecla(Qt::Key_Return);
+    dura3 = Celda(g, 3, "DURA");
+    hora3 = Celda(g, 3, "HORA");
+  }));
+  EXPECT_EQ(fila, 3);
+  EXPECT_EQ(dura3, "45");
+  EXPECT_NE(hora3, hora3Antes);  // moved with the first start
+}
+
+// The subject names from nothing: typing into the empty grid starts its
+// first row at the abbreviation, Insert starts the next one there too, a
+// refused number survives its message closed with Enter, pasted tabs and
+// line breaks never reach the name, and no cell takes more than its field.
+TEST_F(Tecleo, SubjectNamesAreTypedFromAnEmptyGrid) {
+  ASSERT_NO_FATAL_FAILURE(Nuevo(nullptr));
+  ClicPestana(TPestana::NomAsg);
+  TDBGrid* g = marco_->DBGridNomAsg;
+  plat::dbase::TTable& t = DataMod->TablaNomAsg;
+  ASSERT_EQ(g->Modelo()->rowCount(), 0);
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, QPoint(40, 10));
+  QApplication::processEvents();
+  ASSERT_TRUE(g->hasFocus() || g->isAncestorOf(QApplication::focusWidget()));
+  Escribir(QStringLiteral("LEN"));
+  EXPECT_EQ(g->CampoSeleccionado(), "ABREV");
+  Tecla(Qt::Key_Return);
+  Tecla(Qt::Key_Return);
+  Escribir(QStringLiteral("Lengua"));
+  Tecla(Qt::Key_Return);
+  ASSERT_EQ(g->Modelo()->rowCount(), 1);
+  EXPECT_EQ(Celda(g, 0, "ABREV"), "LEN");
+  EXPECT_EQ(Celda(g, 0, "NOMBRE"), "Lengua");
+
+  // Insert: the next row, its editor on the abbreviation.
+  Tecla(Qt::Key_Insert);
+  EXPECT_EQ(g->CampoSeleccionado(), "ABREV");
+  Escribir(QStringLiteral("MATEMATICAS2"));  // twelve: the field holds ten
+  ASSERT_NE(EditorConFoco(), nullptr);
+  EXPECT_EQ(EditorConFoco()->text(), QStringLiteral("MATEMATICA"));
+  Tecla(Qt::Key_Return);
+  Tecla(Qt::Key_Return);
+  QApplication::clipboard()->setText(QStringLiteral("Matem\u00e1ticas\taplicadas\r\n"));
+  Tecla(Qt::Key_V, Qt::ControlModifier);
+  Tecla(Qt::Key_Return);
+  const int fila = g->currentIndex().row();
+  EXPECT_EQ(Celda(g, fila, "ABREV"), "MATEMATICA");
+  EXPECT_EQ(Celda(g, fila, "NOMBRE"), "Matemáticas aplicadas");
+
+  // A letter in Nº: refused, closed with Enter, kept for correction.
+  const std::size_t antes = cerrar_->textos.size();
+  ClicCelda(g, fila, "N");
+  Escribir(QStringLiteral("x"));
+  Tecla(Qt::Key_Return);
+  ASSERT_EQ(cerrar_->textos.size(), antes + 1);
+  EXPECT_NE(cerrar_->textos.back().find("Caracter inválido"), std::string::npos)
+      << cerrar_->textos.back();
+  EXPECT_EQ(g->CampoSeleccionado(), "N");
+  ASSERT_NE(EditorConFoco(), nullptr);
+  EXPECT_EQ(EditorConFoco()->text(), QStringLiteral("x"));
+  Tecla(Qt::Key_Escape);
+  ASSERT_TRUE(t.Active());
+  EXPECT_NE(Celda(g, fila, "N"), "x");
+}
+
+}  // namespace
