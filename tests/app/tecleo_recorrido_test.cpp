@@ -16,8 +16,10 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -27,7 +29,10 @@
 #include "app/ServiciosPrograma.h"
 #include "dataentry/Datos.h"
 #include "dialogs/paragenQt.h"
+#include "generator/qt/generar.h"
 #include "model/Globales.h"
+#include "platform/qt/Dialogos.h"
+#include "platform/qt/NavegadorDB.h"
 #include "platform/qt/RejillaDB.h"
 #include "platform/qt/UiQt.h"
 #include "platform/text/Texto.h"
@@ -77,11 +82,15 @@ void Reactivar() {
   if (w) QApplication::setActiveWindow(w);
 }
 
+// Every key and click of the walk, to measure what typing a line costs.
+int acciones = 0;
+
 // Keys as a user presses them: to whatever holds the keyboard.
 void Tecla(int tecla, Qt::KeyboardModifiers m = Qt::NoModifier) {
   Reactivar();
   QWidget* w = QApplication::focusWidget();
   ASSERT_NE(w, nullptr);
+  ++acciones;
   QTest::keyClick(w, static_cast<Qt::Key>(tecla), m);
   QApplication::processEvents();
 }
@@ -91,6 +100,7 @@ void Escribir(const QString& texto) {
     Reactivar();
     QWidget* w = QApplication::focusWidget();
     ASSERT_NE(w, nullptr);
+    ++acciones;
     if (c.unicode() < 128)
       QTest::keyClick(w, c.toLatin1());
     else
@@ -103,6 +113,7 @@ void Escribir(const QString& texto) {
 void ClicCelda(TDBGrid* g, int fila, const char* campo) {
   const QModelIndex i = g->Modelo()->index(fila, g->ColumnaDeCampo(campo));
   g->scrollTo(i);
+  ++acciones;
   QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
   QApplication::processEvents();
 }
@@ -175,6 +186,7 @@ class Tecleo : public ::testing::Test {
   // A tab of the data frame, clicked on its title.
   void ClicPestana(TPestana p) {
     QTabBar* barra = marco_->PageControl->tabBar();
+    ++acciones;
     QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(static_cast<int>(p)).center());
     QApplication::processEvents();
   }
@@ -347,6 +359,206 @@ TEST_F(Tecleo, SubjectNamesAreTypedFromAnEmptyGrid) {
   Tecla(Qt::Key_Escape);
   ASSERT_TRUE(t.Active());
   EXPECT_NE(Celda(g, fila, "N"), "x");
+}
+
+// The small school of the walk.
+struct TEntidadTecleada {
+  const char* abrev;
+  const char* nombre;
+};
+const TEntidadTecleada asignaturas[] = {
+    {"LEN", "Lengua"},   {"MAT", "Matematicas"}, {"ING", "Ingles"}, {"HIS", "Historia"},
+    {"BIO", "Biologia"}, {"FIS", "Fisica"},      {"EF", "Deporte"}, {"MUS", "Musica"}};
+const TEntidadTecleada profesores[] = {{"P1", "Ana"},   {"P2", "Blas"}, {"P3", "Carmen"},
+                                       {"P4", "David"}, {"P5", "Elena"}, {"P6", "Fermin"}};
+const char* const grupos[] = {"1A", "1B", "2A"};
+const char* const aulas[] = {"A1", "A2", "A3"};
+
+// Typed from nothing with keys (and the clicks on tabs and the navigators'
+// "+"): the subject names, teachers, groups and classrooms, then 24 subject
+// lines, each costing no more than its characters, one key per column
+// passed and two more.
+TEST_F(Tecleo, ASmallSchoolIsTypedFromTheKeyboard) {
+  ASSERT_NO_FATAL_FAILURE(Nuevo(nullptr));
+  // Subject names: into the empty grid, then Insert for each next one.
+  ClicPestana(TPestana::NomAsg);
+  TDBGrid* nombres = marco_->DBGridNomAsg;
+  QTest::mouseClick(nombres->viewport(), Qt::LeftButton, {}, QPoint(40, 10));
+  bool primera = true;
+  for (const auto& a : asignaturas) {
+    if (!primera) Tecla(Qt::Key_Insert);
+    primera = false;
+    Escribir(QString::fromLatin1(a.abrev));
+    Tecla(Qt::Key_Return);
+    Tecla(Qt::Key_Return);
+    Escribir(QString::fromLatin1(a.nombre));
+    Tecla(Qt::Key_Return);
+  }
+  // Teachers, groups and classrooms through their forms: "+" then the fields.
+  const struct {
+    TPestana pestana;
+    plat::TDBNavigator* navegador;
+    Qt::Key alAbrev;  // from the number edit "+" focuses to the abbreviation
+  } formularios[] = {
+      {TPestana::Profes, marco_->wwDBNavigator1, Qt::Key_Tab},
+      {TPestana::Grupos, marco_->wwDBNavigator2, Qt::Key_Backtab},
+      {TPestana::Aulas, marco_->wwDBNavigator3, Qt::Key_Backtab},
+  };
+  std::vector<std::vector<std::pair<std::string, std::string>>> filas(3);
+  for (const auto& p : profesores) filas[0].emplace_back(p.abrev, p.nombre);
+  for (const char* g : grupos) filas[1].emplace_back(g, "");
+  for (const char* a : aulas) filas[2].emplace_back(a, "");
+  for (std::size_t f = 0; f < 3; ++f) {
+    SCOPED_TRACE(static_cast<int>(formularios[f].pestana));
+    ClicPestana(formularios[f].pestana);
+    for (const auto& [abrev, nombre] : filas[f]) {
+      QToolButton* mas = formularios[f].navegador->Boton(plat::TBotonNavegador::nbInsert);
+      ASSERT_TRUE(mas->isEnabled());
+      ++acciones;
+      QTest::mouseClick(mas, Qt::LeftButton);
+      QApplication::processEvents();
+      Tecla(formularios[f].alAbrev);
+      Escribir(QString::fromStdString(abrev));
+      if (!nombre.empty()) {
+        Tecla(Qt::Key_Tab);
+        Escribir(QString::fromStdString(nombre));
+      }
+      if (formularios[f].pestana == TPestana::Grupos) {
+        // A group's level, course and letter: "1A" is ESO, 1, A.
+        const std::pair<const char*, std::string> campos[] = {
+            {"wwDBEditNivelGrup", "ESO"}, {"wwDBEditCursoGrup", abrev.substr(0, 1)},
+            {"wwDBEditGrupoGrup", abrev.substr(1)}};
+        for (const auto& [edicion, valor] : campos) {
+          for (int i = 0; i < 12 && QApplication::focusWidget() &&
+                          QApplication::focusWidget()->objectName() != QLatin1String(edicion);
+               ++i)
+            Tecla(Qt::Key_Tab);
+          ASSERT_EQ(QApplication::focusWidget()->objectName().toStdString(), edicion);
+          Escribir(QString::fromStdString(valor));
+        }
+      }
+    }
+  }
+  // The lines: every group takes every subject; teachers and classrooms
+  // by turns.
+  ClicPestana(TPestana::Asig);
+  TDBGrid* lineas = marco_->DBGridAsig;
+  // Into the grid: with no line yet the first character typed starts one.
+  if (lineas->Modelo()->rowCount() == 0) {
+    ++acciones;
+    QTest::mouseClick(lineas->viewport(), Qt::LeftButton, {}, QPoint(40, 10));
+    QApplication::processEvents();
+  } else {
+    ClicCelda(lineas, 0, "ASIG");
+  }
+  std::vector<std::string> esperadas;
+  int peor = 0;
+  int n = 0;
+  for (const char* g : grupos)
+    for (const auto& a : asignaturas) {
+      const std::string prof = profesores[n % 6].abrev, aula = aulas[n % 3];
+      const std::string horas = std::to_string(2 + n % 2);
+      if (n > 0) {
+        ASSERT_EQ(lineas->CampoSeleccionado(), "ASIG") << "línea " << n;
+      }
+      const int antes = acciones;
+      const QString valores[] = {QString::fromLatin1(a.abrev), QString::fromLatin1(g),
+                                 QString::fromStdString(prof), QString::fromStdString(aula)};
+      int caracteres = 0;
+      for (const QString& v : valores) {
+        Escribir(v);
+        caracteres += static_cast<int>(v.size());
+        Tecla(Qt::Key_Tab);
+      }
+      // On to the hours: the activity, building and pupils are passed.
+      int columnas = 4;
+      while (lineas->CampoSeleccionado() != "NHORAS" && columnas < 12) {
+        Tecla(Qt::Key_Tab);
+        ++columnas;
+      }
+      Escribir(QString::fromStdString(horas));
+      caracteres += static_cast<int>(horas.size());
+      // On to the sessions, which the hours fill, then Down: the next line,
+      // at its subject.
+      Tecla(Qt::Key_Tab);
+      ++columnas;
+      if (n + 1 < 24) Tecla(Qt::Key_Down);
+      const int gastadas = acciones - antes;
+      std::printf("línea %2d (%s %s %s %s %s): %d pulsaciones, %d caracteres, %d columnas\n", n + 1,
+                  a.abrev, g, prof.c_str(), aula.c_str(), horas.c_str(), gastadas, caracteres,
+                  columnas);
+      EXPECT_LE(gastadas, caracteres + columnas + 2) << "línea " << n;
+      peor = std::max(peor, gastadas - caracteres - columnas);
+      esperadas.push_back(std::string(a.abrev) + "|" + g + "|" + prof + "|" + aula + "|" + horas);
+      ++n;
+    }
+  // The comments tab: the lines are stored and checked.
+  ClicPestana(TPestana::Coment);
+  plat::dbase::TTable& errores = dm_->TablaErrores;
+  for (errores.First(); !errores.Eof(); errores.Next())
+    std::printf("error: %s\n", plat::Win1252AUtf8(errores.FieldByName("TEXTO").AsString()).c_str());
+  std::printf("teclas de más por línea, como mucho: %d\n", peor);
+  EXPECT_TRUE(errores.IsEmpty());
+  // What the model holds, line by line.
+  const auto lineasGuardadas = [] {
+    plat::dbase::TTable& t = DataMod->TablaAsig;
+    std::vector<std::string> guardadas;
+    for (t.First(); !t.Eof(); t.Next()) {
+      auto campo = [&](const char* c) {
+        return QString::fromStdString(plat::Win1252AUtf8(t.FieldByName(c).AsString()))
+            .trimmed()
+            .toStdString();
+      };
+      if (campo("ASIG") == "." || campo("ASIG").empty()) continue;
+      guardadas.push_back(campo("ASIG") + "|" + campo("GRUP") + "|" + campo("PROF") + "|" +
+                          campo("AULA0") + "|" + campo("NHORAS"));
+    }
+    std::sort(guardadas.begin(), guardadas.end());
+    return guardadas;
+  };
+  std::sort(esperadas.begin(), esperadas.end());
+  EXPECT_EQ(lineasGuardadas(), esperadas);
+  EXPECT_EQ(DataMod->TablaProf.RecordCount(), 6);
+  EXPECT_EQ(DataMod->TablaGrup.RecordCount(), 3);
+  EXPECT_EQ(DataMod->TablaAula.RecordCount(), 3);
+  EXPECT_EQ(DataMod->TablaNomAsg.RecordCount(), 8);
+
+  // Generar › Poner › Todas: every session of the typed school is placed.
+  QAction* poner = v_->Item("MPonerTodas");
+  ASSERT_NE(poner, nullptr);
+  ASSERT_TRUE(poner->isEnabled());
+  bool abierta = false;
+  CuandoHaya([] { return FormGenerar && FormGenerar->isVisible(); },
+             [&] {
+               abierta = true;
+               QTest::mouseClick(FormGenerar->BGenerar, Qt::LeftButton);
+               if (FormGenerar) QTest::mouseClick(FormGenerar->BSalir, Qt::LeftButton);
+             });
+  poner->trigger();
+  QApplication::processEvents();
+  EXPECT_TRUE(abierta);
+  int32_t sesiones = 0, colocadas = 0;
+  for (int32_t x = 0; x <= UltimaSesion; ++x) {
+    if (Sesiones[x].Linea < 0 || Sesiones[x].Linea >= MaxLineas) continue;
+    ++sesiones;
+    colocadas += Sesiones[x].Posicion >= 0;
+  }
+  EXPECT_GT(sesiones, 0);
+  EXPECT_EQ(colocadas, sesiones);
+
+  // Saved under a name of the user's, then opened again: the same lines.
+  const std::filesystem::path salvado = prog_.ruta() / "tecleado.dat";
+  plat::HookSalvarArchivo = [&](const QString&, const QString&) {
+    return QString::fromStdString(salvado.string());
+  };
+  v_->Item("MSalvarDatosComo")->trigger();
+  QApplication::processEvents();
+  plat::HookSalvarArchivo = nullptr;
+  ASSERT_TRUE(std::filesystem::exists(salvado));
+  ASSERT_EQ(AbrirHorario(*v_, salvado.string(), false), 1);
+  QApplication::processEvents();
+  EXPECT_EQ(lineasGuardadas(), esperadas);
+  EXPECT_EQ(DataMod->TablaProf.RecordCount(), 6);
 }
 
 }  // namespace
