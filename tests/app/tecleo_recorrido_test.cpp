@@ -22,17 +22,21 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/ServiciosPrograma.h"
 #include "dataentry/Datos.h"
+#include "dialogs/PrefQt.h"
 #include "dialogs/paragenQt.h"
+#include "model/Nombres.h"
 #include "generator/qt/generar.h"
 #include "model/Globales.h"
 #include "platform/qt/Dialogos.h"
 #include "platform/qt/NavegadorDB.h"
+#include "platform/qt/RejillaMarcas.h"
 #include "platform/qt/RejillaDB.h"
 #include "platform/qt/UiQt.h"
 #include "platform/text/Texto.h"
@@ -130,6 +134,13 @@ void DobleClicCelda(TDBGrid* g, int fila, const char* campo) {
 
 std::string Celda(TDBGrid* g, int fila, const char* campo) {
   return plat::Win1252AUtf8(g->Modelo()->Texto(fila, campo));
+}
+
+// The abbreviation of the teacher the form shows.
+std::string AbrevActual() {
+  return QString::fromStdString(plat::Win1252AUtf8(DataMod->TablaProf.FieldByName("ABREV").AsString()))
+      .trimmed()
+      .toStdString();
 }
 
 QLineEdit* EditorConFoco() {
@@ -374,10 +385,11 @@ const TEntidadTecleada profesores[] = {{"P1", "Ana"},   {"P2", "Blas"}, {"P3", "
 const char* const grupos[] = {"1A", "1B", "2A"};
 const char* const aulas[] = {"A1", "A2", "A3"};
 
-// Typed from nothing with keys (and the clicks on tabs and the navigators'
-// "+"): the subject names, teachers, groups and classrooms, then 24 subject
-// lines, each costing no more than its characters, one key per column
-// passed and two more.
+// Typed from nothing with keys (and the clicks on tabs, the navigators'
+// buttons and a preference cell): the subject names, teachers, groups and
+// classrooms, a prohibited hour, then 24 subject lines, two of them one
+// connection, each line costing no more than its characters, one key per
+// column passed and two more. Then generated, saved and opened again.
 TEST_F(Tecleo, ASmallSchoolIsTypedFromTheKeyboard) {
   ASSERT_NO_FATAL_FAILURE(Nuevo(nullptr));
   // Subject names: into the empty grid, then Insert for each next one.
@@ -405,6 +417,7 @@ TEST_F(Tecleo, ASmallSchoolIsTypedFromTheKeyboard) {
       {TPestana::Aulas, marco_->wwDBNavigator3, Qt::Key_Backtab},
   };
   std::vector<std::vector<std::pair<std::string, std::string>>> filas(3);
+  std::string vetado;  // the teacher with the prohibited hour
   for (const auto& p : profesores) filas[0].emplace_back(p.abrev, p.nombre);
   for (const char* g : grupos) filas[1].emplace_back(g, "");
   for (const char* a : aulas) filas[2].emplace_back(a, "");
@@ -437,6 +450,26 @@ TEST_F(Tecleo, ASmallSchoolIsTypedFromTheKeyboard) {
           Escribir(QString::fromStdString(valor));
         }
       }
+    }
+    if (formularios[f].pestana == TPestana::Profes) {
+      // The first teacher may not teach on Monday's first hour: an "X" in
+      // the preferences window docked beside the form.
+      for (auto boton : {plat::TBotonNavegador::nbFirst, plat::TBotonNavegador::nbNext}) {
+        if (boton == plat::TBotonNavegador::nbNext &&
+            AbrevActual() != "*")
+          break;
+        ++acciones;
+        QTest::mouseClick(formularios[f].navegador->Boton(boton), Qt::LeftButton);
+        QApplication::processEvents();
+      }
+      vetado = AbrevActual();
+      TFormPref* pref = VentanaPref();
+      ASSERT_NE(pref, nullptr);
+      ASSERT_TRUE(pref->gridPrefProf->isVisible());
+      ++acciones;
+      QTest::mouseClick(pref->gridPrefProf, Qt::LeftButton, {}, pref->gridPrefProf->RectCelda(0, 0).center());
+      QApplication::processEvents();
+      Escribir(QStringLiteral("X"));
     }
   }
   // The lines: every group takes every subject; teachers and classrooms
@@ -482,6 +515,20 @@ TEST_F(Tecleo, ASmallSchoolIsTypedFromTheKeyboard) {
       // at its subject.
       Tecla(Qt::Key_Tab);
       ++columnas;
+      // The two first years' sport is one connection: taught at once.
+      if (std::string(a.abrev) == "EF" && std::string(g) != "2A") {
+        while (lineas->CampoSeleccionado() != "NCON" && columnas < 16) {
+          Tecla(Qt::Key_Tab);
+          ++columnas;
+        }
+        Escribir(QStringLiteral("1"));
+        ++caracteres;
+        // Both sessions of the line are connected.
+        Tecla(Qt::Key_Tab);
+        ++columnas;
+        Escribir(QStringLiteral("11"));
+        caracteres += 2;
+      }
       if (n + 1 < 24) Tecla(Qt::Key_Down);
       const int gastadas = acciones - antes;
       std::printf("línea %2d (%s %s %s %s %s): %d pulsaciones, %d caracteres, %d columnas\n", n + 1,
@@ -545,6 +592,21 @@ TEST_F(Tecleo, ASmallSchoolIsTypedFromTheKeyboard) {
   }
   EXPECT_GT(sesiones, 0);
   EXPECT_EQ(colocadas, sesiones);
+  // The prohibited hour is kept free, the connected lines go together.
+  const int32_t p6 = BuscarEntidad(Profes, vetado.c_str(), -1);
+  ASSERT_GE(p6, 0);
+  EXPECT_EQ(Profes[p6].Marcas[0], 'x');
+  std::map<int32_t, std::vector<int32_t>> conectadas;
+  for (int32_t x = 0; x <= UltimaSesion; ++x) {
+    if (Sesiones[x].Linea < 0 || Sesiones[x].Linea >= MaxLineas) continue;
+    if (Sesiones[x].Prof == p6) {
+      EXPECT_NE(Sesiones[x].Posicion, 0) << "sesión " << x;
+    }
+    if (Sesiones[x].NCon == 1) conectadas[Sesiones[x].Linea].push_back(Sesiones[x].Posicion);
+  }
+  ASSERT_EQ(conectadas.size(), 2u);
+  for (auto& [linea, posiciones] : conectadas) std::sort(posiciones.begin(), posiciones.end());
+  EXPECT_EQ(conectadas.begin()->second, conectadas.rbegin()->second);
 
   // Saved under a name of the user's, then opened again: the same lines.
   const std::filesystem::path salvado = prog_.ruta() / "tecleado.dat";
