@@ -288,6 +288,8 @@ void TMarcoDatos::CrearComponentes() {
                             c("DECURSO", 10, "de Curso")},
                            1, false);
     DBGridNomAsg->SetCasillasUnClic(true);
+    // A new subject is typed from its abbreviation; Nº follows by itself.
+    DBGridNomAsg->SetCampoAlta("ABREV");
     DBGridNomAsg->SetEditorCampo("ACTIV", TEditorCelda::Casilla("1", "0"));
     DBGridNomAsg->SetEditorCampo("POND", TEditorCelda::Giro(1, 5));
     DBGridNomAsg->SetEditorCampo("DENIVEL", TEditorCelda::Busqueda(wwDBLookupComboDlgNivCurNiv));
@@ -804,6 +806,9 @@ void TMarcoDatos::CrearEditores() {
 }
 
 void TMarcoDatos::DefinirRejillaLineas(TDBGrid* g, bool asig) {
+  // A line is typed from its subject: the grid's own Insert and the Down key
+  // on the last row start there (the insert-line command picks its column).
+  g->SetCampoAlta("ASIG");
   g->SetEditorCampo("ASIG", TEditorCelda::Busqueda(wwDBLookupComboDlgNomAsg));
   g->SetEditorCampo("GRUP", TEditorCelda::Busqueda(wwDBLookupComboDlgGrupos));
   g->SetEditorCampo("PROF", TEditorCelda::Busqueda(wwDBLookupComboDlgProfes));

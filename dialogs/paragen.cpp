@@ -228,9 +228,10 @@ int MinutosHora(std::string_view hora) {
 void DesplazarHorasSiguientes(TTable& horat, int fila, const std::string& antes) {
   if (!horat.Active() || fila < 0 || fila >= horat.RecordCount()) return;
   if (horat.State() != plat::dbase::TDataSetState::dsBrowse) return;
-  horat.SetRecNo(fila + 1);
+  // The user may have moved on to another row since: the cursor stays there.
+  const int donde = horat.RecNo();
   const int viejo = MinutosHora(antes);
-  const int nuevo = MinutosHora(horat.FieldByName("HORA").AsString());
+  const int nuevo = MinutosHora(horat.TextoFila(fila, horat.FieldByName("HORA").Index()));
   if (viejo < 0 || nuevo < 0 || viejo == nuevo) return;
   const int delta = nuevo - viejo;
   {
@@ -245,7 +246,7 @@ void DesplazarHorasSiguientes(TTable& horat, int fila, const std::string& antes)
       horat.FieldByName("HORA").SetAsString(b);
       horat.Post();
     }
-    horat.SetRecNo(fila + 1);
+    horat.SetRecNo(donde);
   }
 }
 

@@ -6,10 +6,19 @@
 # tabs, drags a session onto a taken cell, undoes it and opens the print
 # preview. One PNG per screen.
 #
-# Usage: tools/capturas.sh [FOLDER]   (default: a new temporary folder)
+# With --tecleo the walk is instead a school typed in from nothing: a new
+# timetable, a start time refused and mended in the general parameters,
+# subject names typed into the empty grid.
+#
+# Usage: tools/capturas.sh [--tecleo] [FOLDER]   (default: a new temporary folder)
 # The X display is :99 unless MORBELAN_PANTALLA names another (":13").
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
+modo=()
+if [ "${1:-}" = "--tecleo" ]; then
+  modo=(--tecleo)
+  shift
+fi
 carpeta="${1:-$(mktemp -d /tmp/morbelan-capturas.XXXXXX)}"
 mkdir -p "$carpeta"
 carpeta="$(cd "$carpeta" && pwd)"
@@ -52,6 +61,6 @@ mkdir -p "$trabajo/programa"
 estado=0
 DISPLAY="$pantalla" QT_QPA_PLATFORM=xcb MORBELAN_HOME="$trabajo/programa" \
   ASAN_OPTIONS=detect_leaks=0 \
-  "$arbol/tests/app/morbelan-capturas" "$carpeta" "$trabajo/instituto-ejemplo.DAT" || estado=$?
+  "$arbol/tests/app/morbelan-capturas" "$carpeta" "$trabajo/instituto-ejemplo.DAT" ${modo[@]+"${modo[@]}"} || estado=$?
 echo "Pictures in $carpeta ($(find "$carpeta" -name '*.png' | wc -l) PNG files)"
 exit "$estado"

@@ -161,4 +161,48 @@ bool CumpleMascara(std::string_view mascara, std::string_view valor) {
   return CasarSec(s, 0, valor, 0, [&](std::size_t p) { return p == valor.size(); });
 }
 
+namespace {
+
+void Literales(const Secuencia& s, std::string& r) {
+  for (const Elemento& e : s) {
+    if (e.tipo == Elemento::Literal && r.find(e.c) == std::string::npos) r.push_back(e.c);
+    for (const Secuencia& alt : e.alternativas) Literales(alt, r);
+    if (e.sub) Literales(Secuencia{*e.sub}, r);
+  }
+}
+
+bool Casa(const Secuencia& s, std::string_view v) {
+  return CasarSec(s, 0, v, 0, [&](std::size_t p) { return p == v.size(); });
+}
+
+// `v` with up to `quedan` literals put in at or after `desde`, leftmost first.
+bool Rellenar(const Secuencia& s, const std::string& literales, std::string& v, std::size_t desde,
+              int quedan) {
+  if (Casa(s, v)) return true;
+  if (quedan == 0) return false;
+  for (std::size_t p = std::max<std::size_t>(desde, 1); p < v.size(); ++p)
+    for (const char c : literales) {
+      std::string prueba = v;
+      prueba.insert(p, 1, c);
+      if (Rellenar(s, literales, prueba, p + 1, quedan - 1)) {
+        v = std::move(prueba);
+        return true;
+      }
+    }
+  return false;
+}
+
+}  // namespace
+
+std::string CompletarMascara(std::string_view mascara, std::string_view valor) {
+  const Secuencia s = Analizador(mascara).Todo();
+  std::string v(valor);
+  // Short typed values only: the search is quadratic in the length.
+  if (valor.empty() || valor.size() > 40 || Casa(s, v)) return v;
+  std::string literales;
+  Literales(s, literales);
+  if (literales.empty()) return v;
+  return Rellenar(s, literales, v, 1, 2) ? v : std::string(valor);
+}
+
 }  // namespace plat::dbase

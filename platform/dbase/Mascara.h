@@ -18,4 +18,11 @@ namespace plat::dbase {
 // itself is malformed.
 bool CumpleMascara(std::string_view mascara, std::string_view valor);
 
+// The value with the mask's fixed characters it leaves out filled in, as a
+// picture fills them while the user types ("0800" for "#[#]:#[#]" is
+// "08:00"): at most two, each where it first makes the whole value fit.
+// A value that fits already, or that no such filling makes fit, comes back
+// unchanged. Throws EDatabaseError when the mask is malformed.
+std::string CompletarMascara(std::string_view mascara, std::string_view valor);
+
 }  // namespace plat::dbase

@@ -163,7 +163,7 @@ dbase::TBookmark TModeloTabla::Bookmark(int fila) const {
   return tabla_.BookmarkFila(FilaTabla(fila));
 }
 
-bool TModeloTabla::Escribir(int fila, int columna, const std::string& valor) {
+bool TModeloTabla::Escribir(int fila, int columna, const std::string& tecleado) {
   if (soloLectura_ || !tabla_.Active()) return false;
   if (columna < 0 || columna >= columnCount() || columnas_[static_cast<std::size_t>(columna)].soloLectura)
     return false;
@@ -171,8 +171,11 @@ bool TModeloTabla::Escribir(int fila, int columna, const std::string& valor) {
   if (campo < 0 || fila != FilaActual()) return false;
   if (soloAltas_ && tabla_.State() != TDataSetState::dsInsert) return false;
   dbase::TField& f = tabla_.Fields(campo);
+  // No control character is stored (a tab or line break pasted in).
+  std::string valor = TextoSinControles(tecleado);
   try {
     const std::string mascara = f.EditMask();
+    if (!mascara.empty()) valor = dbase::CompletarMascara(mascara, valor);
     if (!mascara.empty() && !dbase::CumpleMascara(mascara, valor)) {
       Avisar(TextoCaracterInvalido(TituloColumna(columna)));
       ++rechazos_;

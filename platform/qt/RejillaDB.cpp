@@ -11,9 +11,11 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QAbstractSpinBox>
 #include <QStyledItemDelegate>
+#include <QValidator>
 
 #include "model/Mensajes.h"
 #include "platform/qt/BuscaDB.h"
@@ -68,6 +70,34 @@ std::string TCeldaDB::Valor(std::string_view otroCampo) const {
 }
 
 // Draws the cells with the grid's colours and opens the field's editor.
+// Drops control characters from what is typed or pasted into a cell: a
+// spreadsheet's tabs and line breaks never reach a stored text.
+class TSinControles : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& texto, int& pos) const override {
+    const QString limpio = TextoSinControles(texto);
+    if (limpio != texto) {
+      pos = std::min<int>(pos, static_cast<int>(limpio.size()));
+      texto = limpio;
+    }
+    return Acceptable;
+  }
+};
+
+// The caret after the whole text, nothing selected.
+void Deseleccionar(QWidget* editor) {
+  QLineEdit* linea = qobject_cast<QLineEdit*>(editor);
+  if (!linea)
+    if (auto* lista = qobject_cast<QComboBox*>(editor)) linea = lista->lineEdit();
+  if (!linea)
+    if (auto* giro = qobject_cast<QAbstractSpinBox*>(editor)) linea = giro->findChild<QLineEdit*>();
+  if (linea) {
+    linea->deselect();
+    linea->end(false);
+  }
+}
+
 class TDelegadoDB : public QStyledItemDelegate {
  public:
   explicit TDelegadoDB(TDBGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
@@ -112,12 +142,6 @@ class TDelegadoDB : public QStyledItemDelegate {
     QWidget* editor = nullptr;
     if (!e || e->tipo == TEditorCelda::Tipo::Texto) {
       auto* linea = new QLineEdit(padre);
-      int maximo = e ? e->longitudMaxima : 0;
-      dbase::TTable* t = grid_->Tabla();
-      const std::string& campo = grid_->Modelo()->Columnas()[static_cast<std::size_t>(i.column())].campo;
-      if (maximo <= 0 && t && t->Active())
-        if (dbase::TField* f = t->FindField(campo); f && f->TipoDbase() != 'M') maximo = f->Size();
-      if (maximo > 0) linea->setMaxLength(maximo);
       linea->setFrame(false);
       editor = linea;
     } else if (e->tipo == TEditorCelda::Tipo::Lista) {
@@ -144,26 +168,66 @@ class TDelegadoDB : public QStyledItemDelegate {
       }
       editor->setObjectName(QStringLiteral("giro"));
     }
-    if (editor) grid_->editorAbierto_ = editor;
+    if (auto* linea = qobject_cast<QLineEdit*>(editor)) {
+      // Never more than the field stores, and never a control character
+      // (a tab or line break pasted from a spreadsheet).
+      const int maximo = LongitudMaxima(e, i);
+      if (maximo > 0) linea->setMaxLength(maximo);
+      linea->setValidator(new TSinControles(linea));
+    }
+    if (editor) {
+      grid_->editorAbierto_ = editor;
+      grid_->indiceEditor_ = i;
+    }
     return editor;
   }
 
+  int LongitudMaxima(const TEditorCelda* e, const QModelIndex& i) const {
+    if (e && e->longitudMaxima > 0) return e->longitudMaxima;
+    dbase::TTable* t = grid_->Tabla();
+    const std::string& campo = grid_->Modelo()->Columnas()[static_cast<std::size_t>(i.column())].campo;
+    if (t && t->Active())
+      if (dbase::TField* f = t->FindField(campo); f && f->TipoDbase() != 'M') return f->Size();
+    return 0;
+  }
+
+  // What the editor holds, as setModelData writes it.
+  static QString Texto(QWidget* editor, const QModelIndex& i) {
+    if (auto* linea = qobject_cast<QLineEdit*>(editor)) return linea->text();
+    if (auto* lista = qobject_cast<QComboBox*>(editor))
+      return lista->isEditable() ? lista->currentText()
+                                 : (lista->currentIndex() < 0 ? i.data(Qt::EditRole).toString()
+                                                              : lista->currentText());
+    if (auto* giro = qobject_cast<QSpinBox*>(editor)) return QString::number(giro->value());
+    if (auto* giroD = qobject_cast<QDoubleSpinBox*>(editor))
+      return QString::number(giroD->value(), 'f', giroD->decimals());
+    return {};
+  }
+
+  // The cell's text, wholly selected: a character typed replaces it, as on
+  // a cell not being edited; F2 or a double click keeps it.
   void setEditorData(QWidget* editor, const QModelIndex& i) const override {
     const QString texto = i.data(Qt::EditRole).toString();
     if (auto* combo = qobject_cast<TDBLookupCombo*>(editor)) {
       combo->setText(texto);
+      combo->selectAll();
     } else if (auto* linea = qobject_cast<QLineEdit*>(editor)) {
       linea->setText(texto);
+      linea->selectAll();
     } else if (auto* lista = qobject_cast<QComboBox*>(editor)) {
       const int j = lista->findText(texto);
-      if (lista->isEditable())
+      if (lista->isEditable()) {
         lista->setEditText(texto);
-      else
+        if (lista->lineEdit()) lista->lineEdit()->selectAll();
+      } else {
         lista->setCurrentIndex(j);
+      }
     } else if (auto* giro = qobject_cast<QSpinBox*>(editor)) {
       giro->setValue(texto.trimmed().toInt());
+      giro->selectAll();
     } else if (auto* giroD = qobject_cast<QDoubleSpinBox*>(editor)) {
       giroD->setValue(texto.trimmed().toDouble());
+      giroD->selectAll();
     }
   }
 
@@ -195,6 +259,29 @@ class TDelegadoDB : public QStyledItemDelegate {
   }
 
   bool eventFilter(QObject* objeto, QEvent* e) override {
+    auto* editor = qobject_cast<QWidget*>(objeto);
+    // Enter is the grid's own key (next cell or write the value): handled
+    // there at once, not queued behind the grid's move as the item views do.
+    if (e->type() == QEvent::KeyPress && editor) {
+      auto* k = static_cast<QKeyEvent*>(e);
+      auto* combo = qobject_cast<TDBLookupCombo*>(objeto);
+      if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+          !(combo && combo->ListaAbierta())) {
+        QKeyEvent copia(QEvent::KeyPress, k->key(), k->modifiers(), k->text());
+        QCoreApplication::sendEvent(grid_, &copia);
+        return true;
+      }
+      // F2 edits keeping the text: the caret goes after it.
+      if (k->key() == Qt::Key_F2) {
+        Deseleccionar(editor);
+        return true;
+      }
+    }
+    if (e->type() == QEvent::MouseButtonDblClick && editor) {
+      Deseleccionar(editor);
+      if (grid_->OnDblClick) grid_->OnDblClick(*grid_);
+      return true;
+    }
     // The lookup's list takes the focus while it is open: that is no exit.
     if (e->type() == QEvent::FocusOut)
       if (auto* combo = qobject_cast<TDBLookupCombo*>(objeto); combo && combo->ListaAbierta())
@@ -441,7 +528,8 @@ std::string TDBGrid::CampoSeleccionado() const {
 
 void TDBGrid::SetCampoSeleccionado(std::string_view campo) {
   const int c = ColumnaDeCampo(campo);
-  if (c < 0) return;
+  // A hidden column can hold no cursor.
+  if (c < 0 || isColumnHidden(c)) return;
   const int fila = std::max(0, modelo_->FilaActual());
   if (fila < modelo_->rowCount()) setCurrentIndex(modelo_->index(fila, c));
 }
@@ -514,24 +602,24 @@ void TDBGrid::currentChanged(const QModelIndex& actual, const QModelIndex& previ
     QTableView::currentChanged(actual, previo);
     return;
   }
-  if (actual.row() != modelo_->FilaActual()) {
-    if (editorAbierto_) {
-      QWidget* editor = editorAbierto_;
-      const int rechazos = modelo_->Rechazos();
-      // The value goes to the row being left, which the cursor still holds.
+  if (editorAbierto_ && indiceEditor_ != actual) {
+    QWidget* editor = editorAbierto_;
+    // The value goes to the cell being left, whose row the cursor still holds.
+    sincronizando_ = true;
+    commitData(editor);
+    sincronizando_ = false;
+    if (Rechazado(editor)) {
+      // Refused: the grid stays on the cell, the value in its editor.
+      VolverAlEditor();
+      return;
+    }
+    if (actual.row() != modelo_->FilaActual()) {
       sincronizando_ = true;
-      commitData(editor);
       closeEditor(editor, QAbstractItemDelegate::NoHint);
-      if (modelo_->Rechazos() != rechazos) {
-        // The value typed was refused: the grid stays on its row.
-        const int fila = modelo_->FilaActual();
-        if (fila >= 0 && fila < modelo_->rowCount())
-          setCurrentIndex(modelo_->index(fila, previo.isValid() ? previo.column() : actual.column()));
-        sincronizando_ = false;
-        return;
-      }
       sincronizando_ = false;
     }
+  }
+  if (actual.row() != modelo_->FilaActual()) {
     const int reinicios = reinicios_;
     int final = -1;
     MoverCursorA(actual.row(), final);
@@ -560,29 +648,64 @@ bool TDBGrid::edit(const QModelIndex& i, EditTrigger t, QEvent* e) {
   return QTableView::edit(i, t, e);
 }
 
-// Enter makes the delegate queue a commit and close of its editor, which
-// arrive after the grid has moved on and closed it already: an editor that
-// is no longer open is not committed or closed again.
+// The open editor's value goes to its cell. While it is written a refusal's
+// message may be up, with events running: the editor is neither written
+// again nor closed then, and it is never touched once gone. A value
+// refused stays in its editor; the same value is not written again (its
+// message was shown).
 void TDBGrid::commitData(QWidget* editor) {
-  if (!editor || editor != editorAbierto_) return;
-  QTableView::commitData(editor);
+  if (!editor || editor != editorAbierto_ || escribiendo_ || !modelo_ || !indiceEditor_.isValid())
+    return;
+  const QString texto = TDelegadoDB::Texto(editor, indiceEditor_);
+  if (Rechazado(editor) && texto == textoRechazado_) return;
+  const int rechazos = modelo_->Rechazos();
+  QPointer<QWidget> vivo(editor);
+  escribiendo_ = editor;
+  editor->removeEventFilter(delegado_);
+  delegado_->setModelData(editor, modelo_.get(), indiceEditor_);
+  escribiendo_ = nullptr;
+  if (!vivo) return;
+  editor->installEventFilter(delegado_);
+  if (modelo_->Rechazos() != rechazos) {
+    editorRechazado_ = editor;
+    textoRechazado_ = texto;
+    if (editor == editorAbierto_) editor->setFocus();
+  } else {
+    editorRechazado_ = nullptr;
+  }
 }
 
 void TDBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint pista) {
-  if (!editor || editor != editorAbierto_) return;
+  if (!editor || editor != editorAbierto_ || editor == escribiendo_) return;
+  // A refused value is kept for correction; Esc drops it.
+  if (Rechazado(editor) && pista != QAbstractItemDelegate::RevertModelCache) {
+    editor->setFocus();
+    return;
+  }
   editorAbierto_ = nullptr;
+  editorRechazado_ = nullptr;
   if (pista == QAbstractItemDelegate::SubmitModelCache && enterSiguiente_)
     pista = QAbstractItemDelegate::EditNextItem;
   if (pista == QAbstractItemDelegate::SubmitModelCache) pista = QAbstractItemDelegate::NoHint;
   QTableView::closeEditor(editor, pista);
 }
 
+// Back to the cell of the editor whose value was refused, without a move.
+void TDBGrid::VolverAlEditor() {
+  if (indiceEditor_.isValid() && currentIndex() != indiceEditor_) {
+    const QSignalBlocker bloqueo(selectionModel());
+    selectionModel()->setCurrentIndex(indiceEditor_, QItemSelectionModel::NoUpdate);
+  }
+  viewport()->update();
+  if (vistaFija_) vistaFija_->viewport()->update();
+  if (editorAbierto_) editorAbierto_->setFocus();
+}
+
 bool TDBGrid::CerrarEditor() {
   if (!editorAbierto_ || !modelo_) return true;
   QWidget* editor = editorAbierto_;
-  const int rechazos = modelo_->Rechazos();
   commitData(editor);
-  if (modelo_->Rechazos() != rechazos) return false;
+  if (Rechazado(editor)) return false;
   closeEditor(editor, QAbstractItemDelegate::NoHint);
   return true;
 }
@@ -598,6 +721,9 @@ bool TDBGrid::InsertarFila(bool alFinal) {
     return false;
   }
   SeguirCursor();
+  if (const int c = campoAlta_.empty() ? -1 : ColumnaDeCampo(campoAlta_);
+      c >= 0 && !isColumnHidden(c) && currentIndex().isValid() && currentIndex().column() != c)
+    setCurrentIndex(modelo_->index(currentIndex().row(), c));
   if (!editorAbierto_ && currentIndex().isValid() && editTriggers() != NoEditTriggers)
     edit(currentIndex());
   return true;
@@ -739,6 +865,17 @@ void TDBGrid::keyPressEvent(QKeyEvent* e) {
   const bool escribible = tabla_ && tabla_->Active() && modelo_ && !modelo_->SoloLectura();
   const auto mods = e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
   try {
+    // A character typed into an empty grid starts its first row.
+    if (escribible && insertar_ && !editorAbierto_ && tabla_->IsEmpty() &&
+        !(mods & (Qt::ControlModifier | Qt::AltModifier)) && e->text().size() == 1 &&
+        e->text().at(0).isPrint()) {
+      if (InsertarFila(true) && editorAbierto_) {
+        QKeyEvent copia(QEvent::KeyPress, e->key(), e->modifiers(), e->text());
+        QCoreApplication::sendEvent(editorAbierto_, &copia);
+      }
+      e->accept();
+      return;
+    }
     if (e->key() == Qt::Key_Insert && mods == Qt::NoModifier && escribible && insertar_) {
       InsertarFila(false);
       e->accept();

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QTableView>
 
@@ -109,6 +110,9 @@ class TDBGrid : public QTableView {
   int ColumnasFijas() const { return fijas_; }
   void SetEnterSiguienteCelda(bool v) { enterSiguiente_ = v; }
   void SetPermitirInsertar(bool v) { insertar_ = v; }
+  // The column a new row's editor opens in, the first one typed (empty: the
+  // column the cursor was in).
+  void SetCampoAlta(std::string campo) { campoAlta_ = std::move(campo); }
   // Rows are typed only while being added (see TModeloTabla::SetSoloAltas).
   void SetSoloAltas(bool v);
   void SetPermitirBorrar(bool v) { borrar_ = v; }
@@ -188,6 +192,8 @@ class TDBGrid : public QTableView {
  private:
   friend class TDelegadoDB;
   void SeguirCursor();
+  bool Rechazado(QWidget* editor) const { return editor && editor == editorRechazado_; }
+  void VolverAlEditor();
   bool MoverCursorA(int fila, int& filaFinal);
   bool DejarFila();
   void Rechazar(const std::exception& e);
@@ -219,11 +225,20 @@ class TDBGrid : public QTableView {
   bool seleccionMultiple_ = false;
   bool casillasUnClic_ = false;
   bool editorSiempre_ = true;
+  std::string campoAlta_;
   std::string confirmarBorrado_ = "¿Borrar el registro?";
   std::string descartarAlta_ = "¿Descartar la fila nueva?";
   TColor fondo_ = clWhite;
   TColor alterno_ = clWhite;
   QPointer<QWidget> editorAbierto_;
+  // The cell the open editor writes to.
+  QPersistentModelIndex indiceEditor_;
+  // The editor whose value is being written (a refusal's message may be up).
+  QPointer<QWidget> escribiendo_;
+  // The editor whose last value was refused, and that value: it stays open
+  // until the value is mended or dropped with Esc.
+  QPointer<QWidget> editorRechazado_;
+  QString textoRechazado_;
   bool dentro_ = false;
   int reinicios_ = 0;
 };

@@ -23,6 +23,11 @@ int LineasTitulo(std::string_view titulo);
 // sees (Windows-1252, "~" and "&" and a final ":" dropped). UTF-8.
 std::string TextoCaracterInvalido(std::string_view titulo);
 
+// A typed or pasted text without control characters: a run of them inside
+// the text (a tab, a line break) becomes one space, those at its ends go.
+QString TextoSinControles(const QString& texto);
+std::string TextoSinControles(std::string_view win1252);
+
 // Width of a column of `caracteres` characters, each `anchoCaracter` pixels
 // wide, plus the cell's margins; at least the margins.
 int AnchoEnPixeles(int caracteres, int anchoCaracter, int margen = 6);

@@ -133,10 +133,15 @@ void Paso(const char* nombre, std::function<void()> f) { pasos.emplace_back(nomb
 // Runs the next step. A message box nobody asked for is photographed and
 // answered with its default button first; a step that finds nothing to do
 // goes on, so one screen the program does not show loses no other.
+bool tecleo = false;  // the typed walk: message boxes are closed with Enter
+
 void Ejecutar() {
   if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
     Foto(QStringLiteral("mensaje"));
-    if (QAbstractButton* b = caja->defaultButton())
+    QWidget* foco = QApplication::focusWidget();
+    if (tecleo)
+      QTest::keyClick(foco && caja->isAncestorOf(foco) ? foco : caja, Qt::Key_Return);
+    else if (QAbstractButton* b = caja->defaultButton())
       b->click();
     else
       caja->accept();
@@ -1271,8 +1276,108 @@ void Guion() {
   });
 }
 
+// Without a window manager a closed message box leaves no window active:
+// the keyboard goes back to the dialog still open, else the main window.
+void Reactivar() {
+  if (QApplication::activeWindow()) return;
+  QWidget* w = QApplication::activeModalWidget();
+  if (!w) w = MainForm;
+  if (w) QApplication::setActiveWindow(w);
+}
+
+// Keys as a user types them, to whatever holds the keyboard.
+void Teclas(const QString& texto) {
+  for (const QChar c : texto) {
+    Reactivar();
+    if (QWidget* w = QApplication::focusWidget()) {
+      if (c == QLatin1Char('\t'))
+        QTest::keyClick(w, Qt::Key_Tab);
+      else if (c == QLatin1Char('\n'))
+        QTest::keyClick(w, Qt::Key_Return);
+      else if (c.unicode() < 128)
+        QTest::keyClick(w, c.toLatin1());
+      else
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    QApplication::processEvents();
+  }
+}
+
+void ClicCelda(plat::TDBGrid* g, int fila, const char* campo) {
+  Reactivar();
+  const QModelIndex i = g->Modelo()->index(fila, g->ColumnaDeCampo(campo));
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
+  QApplication::processEvents();
+}
+
+// The typed walk: a new timetable, a start time the hours grid refuses (its
+// message closed with Enter, the value kept for correction), then subject
+// names typed into the empty grid from the keyboard.
+void GuionTecleo() {
+  Paso("start", [] {
+    Foto(QStringLiteral("inicio"));
+    Luego(300);
+  });
+  Paso("new timetable", [] {
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MNuevosDatos")) a->trigger();
+  });
+  Paso("general parameters", [] {
+    Foto(QStringLiteral("tecleo-parametros"));
+    Luego(300);
+  });
+  Paso("refused start", [] {
+    // The message comes up inside the keys: the next step photographs it
+    // and closes it with Enter.
+    Luego(800);
+    TFormParaGen* d = FormParaGen;
+    if (!d) return;
+    ClicCelda(d->DBGridHorat1, 1, "HORA");
+    Teclas(QStringLiteral("8h\n"));
+  });
+  Paso("refused start kept", [] {
+    Foto(QStringLiteral("tecleo-inicio-rechazado"));
+    Luego(300);
+    TFormParaGen* d = FormParaGen;
+    if (!d) return;
+    QWidget* w = QApplication::focusWidget();
+    if (w) QTest::keyClick(w, Qt::Key_Backspace);
+    if (w) QTest::keyClick(w, Qt::Key_Backspace);
+    Teclas(QStringLiteral("0830\n"));
+  });
+  Paso("start mended", [] {
+    Foto(QStringLiteral("tecleo-inicio-corregido"));
+    Luego(1000);
+    if (TFormParaGen* d = FormParaGen) QTest::mouseClick(d->BOK, Qt::LeftButton);
+  });
+  Paso("subject names", [] {
+    TMarcoDatos* m = Datos();
+    if (!m) return Luego(300);
+    Reactivar();
+    QTabBar* barra = m->PageControl->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {},
+                      barra->tabRect(static_cast<int>(TPestana::NomAsg)).center());
+    QApplication::processEvents();
+    plat::TDBGrid* g = m->DBGridNomAsg;
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, QPoint(40, 10));
+    QApplication::processEvents();
+    Teclas(QStringLiteral("LEN\n\nLengua castellana\n"));
+    for (const char* a : {"MAT\n\nMatem\u00e1ticas\n", "ING\n\nIngl\u00e9s\n"}) {
+      Reactivar();
+      if (QWidget* w = QApplication::focusWidget()) QTest::keyClick(w, Qt::Key_Insert);
+      Teclas(QString::fromUtf8(a));
+    }
+    Foto(QStringLiteral("tecleo-nombres-asignaturas"));
+    Luego(300);
+  });
+  Paso("end", [] { QCoreApplication::exit(0); });
+}
+
 void Arrancar() {
-  Guion();
+  if (tecleo)
+    GuionTecleo();
+  else
+    Guion();
   // Whatever a step leaves open, the walk ends.
   QTimer::singleShot(900000, qApp, [] {
     std::fprintf(stderr, "capturas: the walk did not end in time\n");
@@ -1285,8 +1390,13 @@ Q_COREAPP_STARTUP_FUNCTION(Arrancar)
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // "--tecleo": the school typed in from nothing instead of the sample's walk.
+  if (argc == 4 && std::string(argv[3]) == "--tecleo") {
+    tecleo = true;
+    --argc;
+  }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: %s FOLDER SCHOOL.DAT\n", argv[0]);
+    std::fprintf(stderr, "usage: %s FOLDER SCHOOL.DAT [--tecleo]\n", argv[0]);
     return 2;
   }
   carpeta = QString::fromLocal8Bit(argv[1]);

@@ -425,6 +425,29 @@ TEST_F(TablasMarcos, DeletedRowsGiveTheLastRowAgainAndAnEmptyTableNothing) {
   EXPECT_EQ(std::memcmp(m.Franjas[1], antes.Franjas[1], sizeof m.Franjas[1]), 0);
 }
 
+// The later starts follow a changed one even when the user has gone on to
+// another row, and the cursor stays on that row.
+TEST_F(TablasMarcos, LaterStartsFollowAndTheCursorStaysWhereTheUserWent) {
+  TMarcosTexto m = EntradaDelModelo().Marcos;
+  CargarTablasMarcos(t, m, 6, 0);
+  TTable& h = t.Horat[0];
+  std::vector<std::string> antes;
+  for (int r = 0; r < h.RecordCount(); ++r) antes.push_back(h.TextoFila(r, h.FieldByName("HORA").Index()));
+  ASSERT_GE(antes.size(), 4u);
+  h.First();
+  h.Edit();
+  h.FieldByName("HORA").SetAsString("07:00");
+  h.Post();
+  h.SetRecNo(4);  // the user clicked the fourth row
+  DesplazarHorasSiguientes(h, 0, antes[0]);
+  EXPECT_EQ(h.RecNo(), 4);
+  const int delta = MinutosHora("07:00") - MinutosHora(antes[0]);
+  for (int r = 1; r < h.RecordCount(); ++r)
+    EXPECT_EQ(MinutosHora(h.TextoFila(r, h.FieldByName("HORA").Index())),
+              MinutosHora(antes[static_cast<std::size_t>(r)]) + delta)
+        << r;
+}
+
 TEST_F(TablasMarcos, TheTablesAreCreatedAfresh) {
   TMarcosTexto m = EntradaDelModelo().Marcos;
   CargarTablasMarcos(t, m, 6, 0);

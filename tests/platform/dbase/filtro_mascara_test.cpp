@@ -172,6 +172,25 @@ INSTANTIATE_TEST_SUITE_P(
         CasoMascara{"*#", "123456", true}, CasoMascara{"&&;##", "AB#1", true},
         CasoMascara{"?@!", "a-Z", true}));
 
+// Digits typed without the mask's fixed characters are filled in as a
+// picture fills them; what cannot fit comes back as typed.
+TEST(MascaraTest, TypedDigitsGetTheFixedCharactersTheyLeaveOut) {
+  const struct {
+    const char* mascara;
+    const char* tecleado;
+    const char* guardado;
+  } casos[] = {{"#[#]:#[#]", "0800", "08:00"},     {"#[#]:#[#]", "800", "8:00"},
+               {"#[#]:#[#]", "1230", "12:30"},     {"#[#]:#[#]", "08:00", "08:00"},
+               {"#[#]:#[#]", "8h", "8h"},          {"#[#]:#[#]", "08000", "08000"},
+               {"#[#]:#[#]", "", ""},              {"&&;##", "AB1", "AB#1"},
+               {"#[#][#]", "1234", "1234"},        {"#[#][#]", "60", "60"},
+               {"*3[#," MEDIA "]", "2" MEDIA, "2" MEDIA},
+               {"*28[#," MEDIA ",.]", "1.1.x", "1.1.x"}};
+  for (const auto& c : casos)
+    EXPECT_EQ(CompletarMascara(c.mascara, c.tecleado), c.guardado) << c.mascara << " / " << c.tecleado;
+  EXPECT_THROW(CompletarMascara("[#", "1"), EDatabaseError);
+}
+
 TEST(MascaraErrorTest, MalformedMasksAreErrors) {
   for (const char* m : {"[#", "{#,", "#;", "*"}) EXPECT_THROW(CumpleMascara(m, "1"), EDatabaseError) << m;
 }

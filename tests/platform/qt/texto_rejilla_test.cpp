@@ -67,6 +67,25 @@ TEST(TextoTest, ARefusedValueNamesTheFieldByItsTitle) {
   for (const auto& c : casos) EXPECT_EQ(TextoCaracterInvalido(c.titulo), c.texto) << c.titulo;
 }
 
+TEST(TextoTest, ControlCharactersNeverReachAStoredText) {
+  const struct {
+    const char* pegado;  // Windows-1252
+    const char* limpio;
+  } casos[] = {{"Lengua", "Lengua"},
+               {"Lengua\tCastellana", "Lengua Castellana"},
+               {"Lengua\r\nCastellana\r\n", "Lengua Castellana"},
+               {"\t\tMATES", "MATES"},
+               {"A\x01\x7F\x1F" "B", "A B"},
+               {"Dos  espacios", "Dos  espacios"},
+               {"N\xBA \x80", "N\xBA \x80"},
+               {"\n\r\t", ""},
+               {"", ""}};
+  for (const auto& c : casos) {
+    EXPECT_EQ(TextoSinControles(std::string_view(c.pegado)), c.limpio) << c.pegado;
+    EXPECT_EQ(TextoSinControles(QDeWin1252(c.pegado)), QDeWin1252(c.limpio)) << c.pegado;
+  }
+}
+
 // The font library caches its configuration for the life of the process and
 // never frees it; that is not a leak of ours.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

@@ -1,0 +1,626 @@
+// A school typed in from nothing through the real main window, as a new user
+// types it: keys to the widget that holds the focus, the program's own
+// message boxes shown and closed with Enter. The grids survive a refused
+// value whatever closes its message and keep it for correction, a character
+// typed replaces a cell's text, and the cursor lands where the typing goes.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ServiciosPrograma.h"
+#include "dataentry/Datos.h"
+#include "dialogs/PrefQt.h"
+#include "dialogs/paragenQt.h"
+#include "model/Nombres.h"
+#include "generator/qt/generar.h"
+#include "model/Globales.h"
+#include "platform/qt/Dialogos.h"
+#include "platform/qt/NavegadorDB.h"
+#include "platform/qt/RejillaMarcas.h"
+#include "platform/qt/RejillaDB.h"
+#include "platform/qt/UiQt.h"
+#include "platform/text/Texto.h"
+#include "shell/ComandosArchivo.h"
+#include "shell/modulo.h"
+#include "tests/CuandoHaya.h"
+#include "tests/TempDir.h"
+#include "tests/app/VentanaReal.h"
+
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace {
+
+using plat::TDBGrid;
+
+// Every message box the program shows is read and closed with Enter, as a
+// user closes it, from inside the box's own loop.
+class TCerrarConEnter {
+ public:
+  TCerrarConEnter() {
+    reloj_.setInterval(5);
+    QObject::connect(&reloj_, &QTimer::timeout, [this] {
+      auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!caja || caja == visto_) return;
+      visto_ = caja;
+      textos.push_back(caja->text().toStdString());
+      QWidget* foco = QApplication::focusWidget();
+      QTest::keyClick(foco && caja->isAncestorOf(foco) ? foco : caja, Qt::Key_Return);
+    });
+    reloj_.start();
+  }
+  std::vector<std::string> textos;
+
+ private:
+  QTimer reloj_;
+  QPointer<QMessageBox> visto_;
+};
+
+// The window a closed message box leaves gets the keyboard back, as the
+// window manager gives it: the dialog still open, else the main window.
+void Reactivar() {
+  if (QApplication::activeWindow()) return;
+  QWidget* w = QApplication::activeModalWidget();
+  if (!w)
+    for (QWidget* v : QApplication::topLevelWidgets())
+      if (v->isVisible() && qobject_cast<QMainWindow*>(v)) w = v;
+  if (w) QApplication::setActiveWindow(w);
+}
+
+// Every key and click of the walk, to measure what typing a line costs.
+int acciones = 0;
+
+// Keys as a user presses them: to whatever holds the keyboard.
+void Tecla(int tecla, Qt::KeyboardModifiers m = Qt::NoModifier) {
+  Reactivar();
+  QWidget* w = QApplication::focusWidget();
+  ASSERT_NE(w, nullptr);
+  ++acciones;
+  QTest::keyClick(w, static_cast<Qt::Key>(tecla), m);
+  QApplication::processEvents();
+}
+
+void Escribir(const QString& texto) {
+  for (const QChar c : texto) {
+    Reactivar();
+    QWidget* w = QApplication::focusWidget();
+    ASSERT_NE(w, nullptr);
+    ++acciones;
+    if (c.unicode() < 128)
+      QTest::keyClick(w, c.toLatin1());
+    else
+      QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  }
+  QApplication::processEvents();
+}
+
+// A click on a cell, where the user sees it.
+void ClicCelda(TDBGrid* g, int fila, const char* campo) {
+  const QModelIndex i = g->Modelo()->index(fila, g->ColumnaDeCampo(campo));
+  g->scrollTo(i);
+  ++acciones;
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
+  QApplication::processEvents();
+}
+
+void DobleClicCelda(TDBGrid* g, int fila, const char* campo) {
+  const QModelIndex i = g->Modelo()->index(fila, g->ColumnaDeCampo(campo));
+  const QPoint p = g->visualRect(i).center();
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, p);
+  // The second press lands on whatever is there now: the cell's editor.
+  QWidget* w = g->viewport()->childAt(p);
+  QTest::mouseDClick(w ? w : g->viewport(), Qt::LeftButton, {}, w ? w->mapFrom(g->viewport(), p) : p);
+  QApplication::processEvents();
+}
+
+std::string Celda(TDBGrid* g, int fila, const char* campo) {
+  return plat::Win1252AUtf8(g->Modelo()->Texto(fila, campo));
+}
+
+// The abbreviation of the teacher the form shows.
+std::string AbrevActual() {
+  return QString::fromStdString(plat::Win1252AUtf8(DataMod->TablaProf.FieldByName("ABREV").AsString()))
+      .trimmed()
+      .toStdString();
+}
+
+QLineEdit* EditorConFoco() {
+  Reactivar();
+  return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }
+
+class Tecleo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AplicacionDePrueba("test_tecleo_recorrido");
+    DirPrograma = prog_.ruta();
+    InstalarServiciosPrograma();
+    previa_ = plat::InstalarUi(&ui_);
+    ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog_.ruta(), dm_, v_));
+    v_->resize(1280, 800);
+    v_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(v_.get()));
+    QApplication::setActiveWindow(v_.get());
+    cerrar_ = std::make_unique<TCerrarConEnter>();
+  }
+  void TearDown() override {
+    cerrar_.reset();
+    if (v_) v_->hide();
+    QApplication::processEvents();
+    v_.reset();
+    dm_.reset();
+    plat::InstalarUi(previa_);
+    Servicios = TServiciosMain{};
+    DirPrograma.clear();
+    ArchivoDatos.clear();
+    DatosCargados = 0;
+  }
+
+  // Archivos › Nuevo: `enParametros` runs in the general parameters dialog,
+  // which the user then accepts with its OK button.
+  void Nuevo(const std::function<void(TFormParaGen&)>& enParametros) {
+    bool visto = false;
+    CuandoHaya([] { return FormParaGen && FormParaGen->isVisible(); },
+               [&] {
+                 visto = true;
+                 TFormParaGen* d = FormParaGen;
+                 QApplication::setActiveWindow(d);
+                 if (enParametros) enParametros(*d);
+                 if (FormParaGen == d && d->isVisible())
+                   QTest::mouseClick(d->BOK, Qt::LeftButton);
+               });
+    v_->Item("MNuevosDatos")->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(visto);
+    marco_ = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+    ASSERT_NE(marco_, nullptr);
+    QApplication::setActiveWindow(v_.get());
+  }
+  // A tab of the data frame, clicked on its title.
+  void ClicPestana(TPestana p) {
+    QTabBar* barra = marco_->PageControl->tabBar();
+    ++acciones;
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(static_cast<int>(p)).center());
+    QApplication::processEvents();
+  }
+
+  TempDir prog_;
+  plat::UiQt ui_;
+  plat::Ui* previa_ = nullptr;
+  std::unique_ptr<TDataMod> dm_;
+  std::unique_ptr<TMainForm> v_;
+  std::unique_ptr<TCerrarConEnter> cerrar_;
+  TMarcoDatos* marco_ = nullptr;
+};
+
+// A refused start in the general parameters' hours grid, its message closed
+// with Enter: the dialog lives on, the value stays in its cell for
+// correction, and the mended value is taken.
+TEST_F(Tecleo, ARefusedStartSurvivesItsMessageClosedWithEnter) {
+  std::string corregido, tabulado, tabuladoTras, textoEditor, textoTab;
+  bool enCelda = false, enCeldaTab = false;
+  std::vector<std::string> mensajes;
+  ASSERT_NO_FATAL_FAILURE(Nuevo([&](TFormParaGen& d) {
+    TDBGrid* g = d.DBGridHorat1;
+    const int hora = g->ColumnaDeCampo("HORA");
+    ClicCelda(g, 1, "HORA");
+    Escribir(QStringLiteral("8h"));
+    Tecla(Qt::Key_Return);
+    mensajes = cerrar_->textos;
+    enCelda = g->currentIndex() == g->Modelo()->index(1, hora);
+    if (QLineEdit* ed = EditorConFoco()) textoEditor = ed->text().toStdString();
+    // Mended where it stands: the refused text goes, the new start is taken.
+    Tecla(Qt::Key_Backspace);
+    Tecla(Qt::Key_Backspace);
+    Escribir(QStringLiteral("08:30"));
+    Tecla(Qt::Key_Return);
+    corregido = Celda(g, 1, "HORA");
+    // Tab closes the message the same way.
+    tabulado = Celda(g, 2, "HORA");
+    ClicCelda(g, 2, "HORA");
+    Escribir(QStringLiteral("9x"));
+    Tecla(Qt::Key_Tab);
+    enCeldaTab = g->currentIndex() == g->Modelo()->index(2, hora);
+    if (QLineEdit* ed = EditorConFoco()) textoTab = ed->text().toStdString();
+    // Esc drops it: the old start is back.
+    Tecla(Qt::Key_Escape);
+    tabuladoTras = Celda(g, 2, "HORA");
+  }));
+  ASSERT_GE(mensajes.size(), 1u);
+  EXPECT_EQ(mensajes[0], "Caracter inválido. Campo: Inicio");
+  EXPECT_TRUE(enCelda);
+  EXPECT_EQ(textoEditor, "8h");
+  EXPECT_EQ(corregido, "08:30");
+  EXPECT_TRUE(enCeldaTab);
+  EXPECT_EQ(textoTab, "9x");
+  EXPECT_EQ(tabuladoTras, tabulado);
+  EXPECT_EQ(std::count(cerrar_->textos.begin(), cerrar_->textos.end(),
+                       std::string("Caracter inválido. Campo: Inicio")),
+            2);
+}
+
+// A character typed on a cell replaces its text; F2 or a double click edits
+// it keeping the text. Digits a start takes are never refused.
+TEST_F(Tecleo, TypingReplacesACellAndF2OrADoubleClickKeepsIt) {
+  std::string texto1, texto2, hora0, dura0, duraAntes;
+  ASSERT_NO_FATAL_FAILURE(Nuevo([&](TFormParaGen& d) {
+    TDBGrid* g = d.DBGridHorat1;
+    texto1 = Celda(g, 1, "TEXTO");
+    texto2 = Celda(g, 2, "TEXTO");
+    duraAntes = Celda(g, 0, "DURA");
+    ClicCelda(g, 0, "DURA");
+    Escribir(QStringLiteral("55"));
+    Tecla(Qt::Key_Return);
+    dura0 = Celda(g, 0, "DURA");
+    ClicCelda(g, 0, "HORA");
+    Escribir(QStringLiteral("0800"));
+    Tecla(Qt::Key_Return);
+    hora0 = Celda(g, 0, "HORA");
+    ClicCelda(g, 1, "TEXTO");
+    Tecla(Qt::Key_F2);
+    Escribir(QStringLiteral("x"));
+    Tecla(Qt::Key_Return);
+    DobleClicCelda(g, 2, "TEXTO");
+    Escribir(QStringLiteral("y"));
+    Tecla(Qt::Key_Return);
+    texto1 = texto1 + "|" + Celda(g, 1, "TEXTO");
+    texto2 = texto2 + "|" + Celda(g, 2, "TEXTO");
+  }));
+  EXPECT_NE(duraAntes, "55");
+  EXPECT_EQ(dura0, "55");
+  EXPECT_EQ(hora0, "08:00");
+  // The old text, then the old text with what was typed after it.
+  const auto antes1 = texto1.substr(0, texto1.find('|'));
+  const auto antes2 = texto2.substr(0, texto2.find('|'));
+  EXPECT_EQ(texto1, antes1 + "|" + antes1 + "x");
+  EXPECT_EQ(texto2, antes2 + "|" + antes2 + "y");
+  for (const std::string& m : cerrar_->textos) EXPECT_EQ(m.find("Caracter inválido"), std::string::npos) << m;
+}
+
+// After a start is typed, a click on another row stays there: what is
+// typed next lands in the clicked cell.
+TEST_F(Tecleo, AClickAfterAStartIsTypedIsNotSwallowed) {
+  std::string dura3, hora3Antes, hora3, dura0;
+  int fila = -1;
+  ASSERT_NO_FATAL_FAILURE(Nuevo([&](TFormParaGen& d) {
+    TDBGrid* g = d.DBGridHorat1;
+    dura0 = Celda(g, 0, "DURA");
+    hora3Antes = Celda(g, 3, "HORA");
+    ClicCelda(g, 0, "HORA");
+    Escribir(QStringLiteral("07:00"));
+    ClicCelda(g, 3, "DURA");
+    Escribir(QStringLiteral("45"));
+    fila = g->currentIndex().row();
+    Tecla(Qt::Key_Return);
+    dura3 = Celda(g, 3, "DURA");
+    hora3 = Celda(g, 3, "HORA");
+  }));
+  EXPECT_EQ(fila, 3);
+  EXPECT_EQ(dura3, "45");
+  EXPECT_NE(hora3, hora3Antes);  // moved with the first start
+}
+
+// The subject names from nothing: typing into the empty grid starts its
+// first row at the abbreviation, Insert starts the next one there too, a
+// refused number survives its message closed with Enter, pasted tabs and
+// line breaks never reach the name, and no cell takes more than its field.
+TEST_F(Tecleo, SubjectNamesAreTypedFromAnEmptyGrid) {
+  ASSERT_NO_FATAL_FAILURE(Nuevo(nullptr));
+  ClicPestana(TPestana::NomAsg);
+  TDBGrid* g = marco_->DBGridNomAsg;
+  plat::dbase::TTable& t = DataMod->TablaNomAsg;
+  ASSERT_EQ(g->Modelo()->rowCount(), 0);
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, QPoint(40, 10));
+  QApplication::processEvents();
+  ASSERT_TRUE(g->hasFocus() || g->isAncestorOf(QApplication::focusWidget()));
+  Escribir(QStringLiteral("LEN"));
+  EXPECT_EQ(g->CampoSeleccionado(), "ABREV");
+  Tecla(Qt::Key_Return);
+  Tecla(Qt::Key_Return);
+  Escribir(QStringLiteral("Lengua"));
+  Tecla(Qt::Key_Return);
+  ASSERT_EQ(g->Modelo()->rowCount(), 1);
+  EXPECT_EQ(Celda(g, 0, "ABREV"), "LEN");
+  EXPECT_EQ(Celda(g, 0, "NOMBRE"), "Lengua");
+
+  // Insert: the next row, its editor on the abbreviation.
+  Tecla(Qt::Key_Insert);
+  EXPECT_EQ(g->CampoSeleccionado(), "ABREV");
+  Escribir(QStringLiteral("MATEMATICAS2"));  // twelve: the field holds ten
+  ASSERT_NE(EditorConFoco(), nullptr);
+  EXPECT_EQ(EditorConFoco()->text(), QStringLiteral("MATEMATICA"));
+  Tecla(Qt::Key_Return);
+  Tecla(Qt::Key_Return);
+  QApplication::clipboard()->setText(QStringLiteral("Matem\u00e1ticas\taplicadas\r\n"));
+  Tecla(Qt::Key_V, Qt::ControlModifier);
+  Tecla(Qt::Key_Return);
+  const int fila = g->currentIndex().row();
+  EXPECT_EQ(Celda(g, fila, "ABREV"), "MATEMATICA");
+  EXPECT_EQ(Celda(g, fila, "NOMBRE"), "Matemáticas aplicadas");
+
+  // A letter in Nº: refused, closed with Enter, kept for correction.
+  const std::size_t antes = cerrar_->textos.size();
+  ClicCelda(g, fila, "N");
+  Escribir(QStringLiteral("x"));
+  Tecla(Qt::Key_Return);
+  ASSERT_EQ(cerrar_->textos.size(), antes + 1);
+  EXPECT_NE(cerrar_->textos.back().find("Caracter inválido"), std::string::npos)
+      << cerrar_->textos.back();
+  EXPECT_EQ(g->CampoSeleccionado(), "N");
+  ASSERT_NE(EditorConFoco(), nullptr);
+  EXPECT_EQ(EditorConFoco()->text(), QStringLiteral("x"));
+  Tecla(Qt::Key_Escape);
+  ASSERT_TRUE(t.Active());
+  EXPECT_NE(Celda(g, fila, "N"), "x");
+}
+
+// The small school of the walk.
+struct TEntidadTecleada {
+  const char* abrev;
+  const char* nombre;
+};
+const TEntidadTecleada asignaturas[] = {
+    {"LEN", "Lengua"},   {"MAT", "Matematicas"}, {"ING", "Ingles"}, {"HIS", "Historia"},
+    {"BIO", "Biologia"}, {"FIS", "Fisica"},      {"EF", "Deporte"}, {"MUS", "Musica"}};
+const TEntidadTecleada profesores[] = {{"P1", "Ana"},   {"P2", "Blas"}, {"P3", "Carmen"},
+                                       {"P4", "David"}, {"P5", "Elena"}, {"P6", "Fermin"}};
+const char* const grupos[] = {"1A", "1B", "2A"};
+const char* const aulas[] = {"A1", "A2", "A3"};
+
+// Typed from nothing with keys (and the clicks on tabs, the navigators'
+// buttons and a preference cell): the subject names, teachers, groups and
+// classrooms, a prohibited hour, then 24 subject lines, two of them one
+// connection, each line costing no more than its characters, one key per
+// column passed and two more. Then generated, saved and opened again.
+TEST_F(Tecleo, ASmallSchoolIsTypedFromTheKeyboard) {
+  ASSERT_NO_FATAL_FAILURE(Nuevo(nullptr));
+  // Subject names: into the empty grid, then Insert for each next one.
+  ClicPestana(TPestana::NomAsg);
+  TDBGrid* nombres = marco_->DBGridNomAsg;
+  QTest::mouseClick(nombres->viewport(), Qt::LeftButton, {}, QPoint(40, 10));
+  bool primera = true;
+  for (const auto& a : asignaturas) {
+    if (!primera) Tecla(Qt::Key_Insert);
+    primera = false;
+    Escribir(QString::fromLatin1(a.abrev));
+    Tecla(Qt::Key_Return);
+    Tecla(Qt::Key_Return);
+    Escribir(QString::fromLatin1(a.nombre));
+    Tecla(Qt::Key_Return);
+  }
+  // Teachers, groups and classrooms through their forms: "+" then the fields.
+  const struct {
+    TPestana pestana;
+    plat::TDBNavigator* navegador;
+    Qt::Key alAbrev;  // from the number edit "+" focuses to the abbreviation
+  } formularios[] = {
+      {TPestana::Profes, marco_->wwDBNavigator1, Qt::Key_Tab},
+      {TPestana::Grupos, marco_->wwDBNavigator2, Qt::Key_Backtab},
+      {TPestana::Aulas, marco_->wwDBNavigator3, Qt::Key_Backtab},
+  };
+  std::vector<std::vector<std::pair<std::string, std::string>>> filas(3);
+  std::string vetado;  // the teacher with the prohibited hour
+  for (const auto& p : profesores) filas[0].emplace_back(p.abrev, p.nombre);
+  for (const char* g : grupos) filas[1].emplace_back(g, "");
+  for (const char* a : aulas) filas[2].emplace_back(a, "");
+  for (std::size_t f = 0; f < 3; ++f) {
+    SCOPED_TRACE(static_cast<int>(formularios[f].pestana));
+    ClicPestana(formularios[f].pestana);
+    for (const auto& [abrev, nombre] : filas[f]) {
+      QToolButton* mas = formularios[f].navegador->Boton(plat::TBotonNavegador::nbInsert);
+      ASSERT_TRUE(mas->isEnabled());
+      ++acciones;
+      QTest::mouseClick(mas, Qt::LeftButton);
+      QApplication::processEvents();
+      Tecla(formularios[f].alAbrev);
+      Escribir(QString::fromStdString(abrev));
+      if (!nombre.empty()) {
+        Tecla(Qt::Key_Tab);
+        Escribir(QString::fromStdString(nombre));
+      }
+      if (formularios[f].pestana == TPestana::Grupos) {
+        // A group's level, course and letter: "1A" is ESO, 1, A.
+        const std::pair<const char*, std::string> campos[] = {
+            {"wwDBEditNivelGrup", "ESO"}, {"wwDBEditCursoGrup", abrev.substr(0, 1)},
+            {"wwDBEditGrupoGrup", abrev.substr(1)}};
+        for (const auto& [edicion, valor] : campos) {
+          for (int i = 0; i < 12 && QApplication::focusWidget() &&
+                          QApplication::focusWidget()->objectName() != QLatin1String(edicion);
+               ++i)
+            Tecla(Qt::Key_Tab);
+          ASSERT_EQ(QApplication::focusWidget()->objectName().toStdString(), edicion);
+          Escribir(QString::fromStdString(valor));
+        }
+      }
+    }
+    if (formularios[f].pestana == TPestana::Profes) {
+      // The first teacher may not teach on Monday's first hour: an "X" in
+      // the preferences window docked beside the form.
+      for (auto boton : {plat::TBotonNavegador::nbFirst, plat::TBotonNavegador::nbNext}) {
+        if (boton == plat::TBotonNavegador::nbNext &&
+            AbrevActual() != "*")
+          break;
+        ++acciones;
+        QTest::mouseClick(formularios[f].navegador->Boton(boton), Qt::LeftButton);
+        QApplication::processEvents();
+      }
+      vetado = AbrevActual();
+      TFormPref* pref = VentanaPref();
+      ASSERT_NE(pref, nullptr);
+      ASSERT_TRUE(pref->gridPrefProf->isVisible());
+      ++acciones;
+      QTest::mouseClick(pref->gridPrefProf, Qt::LeftButton, {}, pref->gridPrefProf->RectCelda(0, 0).center());
+      QApplication::processEvents();
+      Escribir(QStringLiteral("X"));
+    }
+  }
+  // The lines: every group takes every subject; teachers and classrooms
+  // by turns.
+  ClicPestana(TPestana::Asig);
+  TDBGrid* lineas = marco_->DBGridAsig;
+  // Into the grid: with no line yet the first character typed starts one.
+  if (lineas->Modelo()->rowCount() == 0) {
+    ++acciones;
+    QTest::mouseClick(lineas->viewport(), Qt::LeftButton, {}, QPoint(40, 10));
+    QApplication::processEvents();
+  } else {
+    ClicCelda(lineas, 0, "ASIG");
+  }
+  std::vector<std::string> esperadas;
+  int peor = 0;
+  int n = 0;
+  for (const char* g : grupos)
+    for (const auto& a : asignaturas) {
+      const std::string prof = profesores[n % 6].abrev, aula = aulas[n % 3];
+      const std::string horas = std::to_string(2 + n % 2);
+      if (n > 0) {
+        ASSERT_EQ(lineas->CampoSeleccionado(), "ASIG") << "línea " << n;
+      }
+      const int antes = acciones;
+      const QString valores[] = {QString::fromLatin1(a.abrev), QString::fromLatin1(g),
+                                 QString::fromStdString(prof), QString::fromStdString(aula)};
+      int caracteres = 0;
+      for (const QString& v : valores) {
+        Escribir(v);
+        caracteres += static_cast<int>(v.size());
+        Tecla(Qt::Key_Tab);
+      }
+      // On to the hours: the activity, building and pupils are passed.
+      int columnas = 4;
+      while (lineas->CampoSeleccionado() != "NHORAS" && columnas < 12) {
+        Tecla(Qt::Key_Tab);
+        ++columnas;
+      }
+      Escribir(QString::fromStdString(horas));
+      caracteres += static_cast<int>(horas.size());
+      // On to the sessions, which the hours fill, then Down: the next line,
+      // at its subject.
+      Tecla(Qt::Key_Tab);
+      ++columnas;
+      // The two first years' sport is one connection: taught at once.
+      if (std::string(a.abrev) == "EF" && std::string(g) != "2A") {
+        while (lineas->CampoSeleccionado() != "NCON" && columnas < 16) {
+          Tecla(Qt::Key_Tab);
+          ++columnas;
+        }
+        Escribir(QStringLiteral("1"));
+        ++caracteres;
+        // Both sessions of the line are connected.
+        Tecla(Qt::Key_Tab);
+        ++columnas;
+        Escribir(QStringLiteral("11"));
+        caracteres += 2;
+      }
+      if (n + 1 < 24) Tecla(Qt::Key_Down);
+      const int gastadas = acciones - antes;
+      std::printf("línea %2d (%s %s %s %s %s): %d pulsaciones, %d caracteres, %d columnas\n", n + 1,
+                  a.abrev, g, prof.c_str(), aula.c_str(), horas.c_str(), gastadas, caracteres,
+                  columnas);
+      EXPECT_LE(gastadas, caracteres + columnas + 2) << "línea " << n;
+      peor = std::max(peor, gastadas - caracteres - columnas);
+      esperadas.push_back(std::string(a.abrev) + "|" + g + "|" + prof + "|" + aula + "|" + horas);
+      ++n;
+    }
+  // The comments tab: the lines are stored and checked.
+  ClicPestana(TPestana::Coment);
+  plat::dbase::TTable& errores = dm_->TablaErrores;
+  for (errores.First(); !errores.Eof(); errores.Next())
+    std::printf("error: %s\n", plat::Win1252AUtf8(errores.FieldByName("TEXTO").AsString()).c_str());
+  std::printf("teclas de más por línea, como mucho: %d\n", peor);
+  EXPECT_TRUE(errores.IsEmpty());
+  // What the model holds, line by line.
+  const auto lineasGuardadas = [] {
+    plat::dbase::TTable& t = DataMod->TablaAsig;
+    std::vector<std::string> guardadas;
+    for (t.First(); !t.Eof(); t.Next()) {
+      auto campo = [&](const char* c) {
+        return QString::fromStdString(plat::Win1252AUtf8(t.FieldByName(c).AsString()))
+            .trimmed()
+            .toStdString();
+      };
+      if (campo("ASIG") == "." || campo("ASIG").empty()) continue;
+      guardadas.push_back(campo("ASIG") + "|" + campo("GRUP") + "|" + campo("PROF") + "|" +
+                          campo("AULA0") + "|" + campo("NHORAS"));
+    }
+    std::sort(guardadas.begin(), guardadas.end());
+    return guardadas;
+  };
+  std::sort(esperadas.begin(), esperadas.end());
+  EXPECT_EQ(lineasGuardadas(), esperadas);
+  EXPECT_EQ(DataMod->TablaProf.RecordCount(), 6);
+  EXPECT_EQ(DataMod->TablaGrup.RecordCount(), 3);
+  EXPECT_EQ(DataMod->TablaAula.RecordCount(), 3);
+  EXPECT_EQ(DataMod->TablaNomAsg.RecordCount(), 8);
+
+  // Generar › Poner › Todas: every session of the typed school is placed.
+  QAction* poner = v_->Item("MPonerTodas");
+  ASSERT_NE(poner, nullptr);
+  ASSERT_TRUE(poner->isEnabled());
+  bool abierta = false;
+  CuandoHaya([] { return FormGenerar && FormGenerar->isVisible(); },
+             [&] {
+               abierta = true;
+               QTest::mouseClick(FormGenerar->BGenerar, Qt::LeftButton);
+               if (FormGenerar) QTest::mouseClick(FormGenerar->BSalir, Qt::LeftButton);
+             });
+  poner->trigger();
+  QApplication::processEvents();
+  EXPECT_TRUE(abierta);
+  int32_t sesiones = 0, colocadas = 0;
+  for (int32_t x = 0; x <= UltimaSesion; ++x) {
+    if (Sesiones[x].Linea < 0 || Sesiones[x].Linea >= MaxLineas) continue;
+    ++sesiones;
+    colocadas += Sesiones[x].Posicion >= 0;
+  }
+  EXPECT_GT(sesiones, 0);
+  EXPECT_EQ(colocadas, sesiones);
+  // The prohibited hour is kept free, the connected lines go together.
+  const int32_t p6 = BuscarEntidad(Profes, vetado.c_str(), -1);
+  ASSERT_GE(p6, 0);
+  EXPECT_EQ(Profes[p6].Marcas[0], 'x');
+  std::map<int32_t, std::vector<int32_t>> conectadas;
+  for (int32_t x = 0; x <= UltimaSesion; ++x) {
+    if (Sesiones[x].Linea < 0 || Sesiones[x].Linea >= MaxLineas) continue;
+    if (Sesiones[x].Prof == p6) {
+      EXPECT_NE(Sesiones[x].Posicion, 0) << "sesión " << x;
+    }
+    if (Sesiones[x].NCon == 1) conectadas[Sesiones[x].Linea].push_back(Sesiones[x].Posicion);
+  }
+  ASSERT_EQ(conectadas.size(), 2u);
+  for (auto& [linea, posiciones] : conectadas) std::sort(posiciones.begin(), posiciones.end());
+  EXPECT_EQ(conectadas.begin()->second, conectadas.rbegin()->second);
+
+  // Saved under a name of the user's, then opened again: the same lines.
+  const std::filesystem::path salvado = prog_.ruta() / "tecleado.dat";
+  plat::HookSalvarArchivo = [&](const QString&, const QString&) {
+    return QString::fromStdString(salvado.string());
+  };
+  v_->Item("MSalvarDatosComo")->trigger();
+  QApplication::processEvents();
+  plat::HookSalvarArchivo = nullptr;
+  ASSERT_TRUE(std::filesystem::exists(salvado));
+  ASSERT_EQ(AbrirHorario(*v_, salvado.string(), false), 1);
+  QApplication::processEvents();
+  EXPECT_EQ(lineasGuardadas(), esperadas);
+  EXPECT_EQ(DataMod->TablaProf.RecordCount(), 6);
+}
+
+}  // namespace
