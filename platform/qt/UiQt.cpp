@@ -66,6 +66,8 @@ int UiQt::Mensaje(std::string_view texto, std::string_view titulo, int flags) {
     default: botones = QMessageBox::Ok; break;
   }
   caja->setStandardButtons(botones);
+  // As on Windows, the first button is the default one.
+  caja->setDefaultButton(botones.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok);
   QApplication::setOverrideCursor(Qt::ArrowCursor);
   const int r = caja->exec();
   QApplication::restoreOverrideCursor();

@@ -307,7 +307,7 @@ TEST_F(Asistente, TheSameFileTwiceIsAskedAbout) {
 
 // What a user saw of the message box the wizard raised.
 struct TCajaVista {
-  bool vista = false, sobreElAsistente = false, encima = false, visible = false;
+  bool vista = false, sobreElAsistente = false, encima = false, visible = false, aceptarPorDefecto = false;
   std::string texto;
 };
 
@@ -325,6 +325,8 @@ void ResponderCajaConEnter(QWidget* asistente, TCajaVista& v) {
                                     caja->windowHandle() &&
                                     caja->windowHandle()->transientParent() == asistente->windowHandle();
                v.encima = caja->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+               // Enter answers the first button, as on Windows.
+               v.aceptarPorDefecto = caja->defaultButton() == caja->button(QMessageBox::Ok);
                QWidget* foco = QApplication::focusWidget();
                QTest::keyClick(foco && foco->window() == caja ? foco : caja, Qt::Key_Return);
              });
@@ -359,6 +361,7 @@ TEST_F(Asistente, ARefusalShowsAboveTheWizardAndEnterAnswersIt) {
   EXPECT_TRUE(caja.visible);
   EXPECT_TRUE(caja.sobreElAsistente);
   EXPECT_TRUE(caja.encima);
+  EXPECT_TRUE(caja.aceptarPorDefecto);
   EXPECT_NE(caja.texto.find("Archivo incompatible."), std::string::npos) << caja.texto;
   EXPECT_TRUE(respondida);
   EXPECT_EQ(AsistenteAbierto(), nullptr);
