@@ -201,8 +201,16 @@ void TFormAsistenteFundirHorarios::MostrarPaso() {
     const std::string ruta2 = LHorario12->text().toStdString();
     LHorario21->setText(QString::fromStdString(plat::NombreDe(ruta1)));
     LHorario22->setText(QString::fromStdString(plat::NombreDe(ruta2)));
-    Panel2->show();
     TEstadoFundir& e = Estado;
+    // One file chosen twice is most often a slip: the user says whether he
+    // means it.
+    if (MismoArchivoFundir(ruta1, ruta2) &&
+        Mensaje(plat::Formatear(Traducir("SMismoHorarioFundir",
+                                   "Los dos horarios son el mismo archivo (%s). "
+                                   "¿Desea combinarlo consigo mismo?"),
+                          {plat::Utf8AWin1252(ruta1)}),
+                TitulosMensaje[1], plat::MB_YESNO | plat::MB_ICONWARNING) != plat::IDYES)
+      return VolverAElegir();
     e.HorariosLeidos = e.ComienzoHorario2 = e.ComienzoHorario1 = e.HorasHorario2 =
         e.HorasHorario1 = 0;
     // Both files are examined, so that each refusal is shown.
@@ -219,10 +227,9 @@ void TFormAsistenteFundirHorarios::MostrarPaso() {
     } else {
       bien = false;
     }
-    if (!bien) {
-      reject();
-      return;
-    }
+    // A refused file is named in its message; the user chooses another.
+    if (!bien) return VolverAElegir();
+    Panel2->show();
     ComienzosPorDefecto(e);
     LnHoras1->setText(Numero(e.HorasHorario1));
     EdCom1->setText(Numero(e.ComienzoHorario1));
@@ -241,10 +248,16 @@ void TFormAsistenteFundirHorarios::Fundir() {
   LTexto3->repaint();
   Tag = FundirHorarios(LHorario11->text().toStdString(), LHorario12->text().toStdString(),
                        Estado, antesDeReiniciar_, &Cifras);
-  if (Tag == 1)
-    accept();
-  else
-    reject();
+  if (Tag == 1) return accept();
+  // Refused before anything was reset: the open timetable is whole, and the
+  // user may choose other files.
+  if (Tag == 0) return VolverAElegir();
+  reject();
+}
+
+void TFormAsistenteFundirHorarios::VolverAElegir() {
+  Paso = 1;
+  MostrarPaso();
 }
 
 void TFormAsistenteFundirHorarios::BSiguienteClick() {

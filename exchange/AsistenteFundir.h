@@ -51,6 +51,8 @@ class TFormAsistenteFundirHorarios : public QDialog {
  private:
   void Construir();
   void Fundir();
+  // Back to the first page after a refusal, the wizard open.
+  void VolverAElegir();
   std::function<void()> antesDeReiniciar_;
 };
 

@@ -9,6 +9,8 @@
 
 #include "model/Globales.h"
 #include "model/K.h"
+#include "model/Mensajes.h"
+#include "platform/files/NombreArchivo.h"
 #include "platform/net/Red.h"
 #include "platform/text/Texto.h"
 
@@ -92,11 +94,7 @@ void GuardarConfigCorreo(const TConfigCorreo& c) {
 }
 
 std::filesystem::path PdfEnKtemp(const std::filesystem::path& ktemp, std::string_view abrev) {
-  std::string n(abrev);
-  for (char& c : n)
-    if (c == '/' || c == '\\' || c == '\0') c = '_';
-  if (n.empty() || n == "." || n == "..") n = "_" + n;
-  return ktemp / (n + ".pdf");
+  return ktemp / (plat::NombreArchivoDeTexto(abrev) + ".pdf");
 }
 
 namespace {
@@ -112,37 +110,58 @@ std::filesystem::path Renderizar(const TRenderPdf& render, int tipo, const std::
 
 }  // namespace
 
-std::vector<TDestinatarioCorreo> DestinatariosProfes(const std::filesystem::path& ktemp,
-                                                     const std::vector<TFilaProfe>& profes,
-                                                     const TRenderPdf& render) {
-  std::vector<TDestinatarioCorreo> r;
+TCorreoPreparado DestinatariosProfes(const std::filesystem::path& ktemp,
+                                     const std::vector<TFilaProfe>& profes,
+                                     const TRenderPdf& render) {
+  TCorreoPreparado r;
   for (std::size_t i = 0; i < profes.size(); ++i) {
     const TFilaProfe& p = profes[i];
-    if (!MarcadoCorreo(i) || !EsEmailValido(p.email)) continue;
+    if (!MarcadoCorreo(i)) continue;
+    if (p.email.empty()) {
+      r.omitidos.push_back({p.abrev, MotivoOmitido::SinDireccion, {}});
+      continue;
+    }
+    if (!EsEmailValido(p.email)) {
+      r.omitidos.push_back({p.abrev, MotivoOmitido::DireccionNoValida, p.email});
+      continue;
+    }
     TDestinatarioCorreo d;
     d.email = p.email;
     d.archi1 = Renderizar(render, 1, "," + p.abrev + ",", PdfEnKtemp(ktemp, p.abrev));
-    if (d.archi1.empty()) continue;
+    if (d.archi1.empty()) {
+      r.omitidos.push_back({p.abrev, MotivoOmitido::SinPdf, {}});
+      continue;
+    }
+    bool completo = true;
     for (int32_t g = 0; Grupos && g < NumGrupos; ++g) {
       if (Grupos[g].Id == NINGUNO || p.abrev != plat::TextoCampo(Grupos[g].G.Tutor)) continue;
       const std::string abrev(plat::TextoCampo(Grupos[g].Abrev));
       d.archi2 = Renderizar(render, 2, "," + abrev + ",", PdfEnKtemp(ktemp, abrev));
+      // Sent without his group's timetable, a tutor would never know it was due.
+      if (d.archi2.empty()) {
+        r.omitidos.push_back({p.abrev, MotivoOmitido::SinPdfGrupo, abrev});
+        completo = false;
+      }
       break;
     }
-    r.push_back(std::move(d));
+    if (completo) r.destinos.push_back(std::move(d));
   }
   return r;
 }
 
-std::vector<TDestinatarioCorreo> DestinatariosAdmin(const std::filesystem::path& ktemp,
-                                                    const std::string& direccion,
-                                                    const TRenderPdf& render) {
-  if (!EsEmailValido(direccion)) return {};
+TCorreoPreparado DestinatariosAdmin(const std::filesystem::path& ktemp,
+                                    const std::string& direccion, const TRenderPdf& render) {
+  TCorreoPreparado r;
+  if (!EsEmailValido(direccion)) return r;
   TDestinatarioCorreo d;
   d.email = direccion;
   d.archi1 = Renderizar(render, 1, "", ktemp / "Prof.pdf");
   d.archi2 = Renderizar(render, 2, "", ktemp / "Grup.pdf");
-  return {d};
+  // A message without the timetables it is for is not sent.
+  if (d.archi1.empty()) r.omitidos.push_back({"Prof.pdf", MotivoOmitido::SinPdf, {}});
+  if (d.archi2.empty()) r.omitidos.push_back({"Grup.pdf", MotivoOmitido::SinPdf, {}});
+  if (r.omitidos.empty()) r.destinos.push_back(std::move(d));
+  return r;
 }
 
 std::string TrabajoCorreo(const TConfigCorreo& c, bool admin,
@@ -201,6 +220,63 @@ bool EscribirTrabajoCorreo(const std::filesystem::path& ruta, std::string_view c
   return true;
 }
 
+namespace {
+
+// A failure in the program's words, the server's answer beside it.
+std::string TextoFalloSmtp(const plat::net::TResultadoSmtp& e, const TConfigCorreo& c,
+                           const TDestinatarioCorreo& d) {
+  using plat::net::FalloSmtp;
+  const std::string servidor = c.campos[CorreoSMTP];
+  std::string t;
+  switch (e.fallo) {
+    case FalloSmtp::ServidorDesconocido:
+      t = plat::Formatear(Traducir("SCorreoSinServidor", "No se encuentra el servidor de correo %s."),
+                          {servidor});
+      break;
+    case FalloSmtp::SinConexion:
+      t = plat::Formatear(
+          Traducir("SCorreoSinConexion", "No se puede conectar con el servidor de correo %s."),
+          {servidor});
+      break;
+    case FalloSmtp::Seguridad:
+      t = plat::Formatear(Traducir("SCorreoSeguridad",
+                                   "No se puede establecer una conexión segura con el servidor "
+                                   "de correo %s."),
+                          {servidor});
+      break;
+    case FalloSmtp::Acceso:
+      t = Traducir("SCorreoAcceso",
+                   "El servidor de correo no acepta el usuario o la contraseña de la cuenta.");
+      break;
+    case FalloSmtp::Remitente:
+      t = plat::Formatear(
+          Traducir("SCorreoRemitente", "El servidor de correo no acepta la dirección remitente %s."),
+          {c.campos[CorreoRemitente]});
+      break;
+    case FalloSmtp::Destinatario:
+      t = plat::Formatear(
+          Traducir("SCorreoDestinatario", "El servidor de correo no acepta la dirección %s."),
+          {d.email});
+      break;
+    case FalloSmtp::Adjunto:
+      t = plat::Formatear(Traducir("SCorreoAdjunto", "No se puede leer el archivo adjunto %s."),
+                          {plat::Utf8AWin1252(e.error)});
+      break;
+    default:
+      t = plat::Formatear(Traducir("SCorreoNoEnviado", "No se ha podido enviar el correo a %s."),
+                          {d.email});
+      break;
+  }
+  if (!e.respuesta.empty())
+    t += "\n" + Traducir("SCorreoRespuesta", "Respuesta del servidor:") + " " +
+         plat::Utf8AWin1252(e.respuesta);
+  else if (e.fallo == FalloSmtp::Otro || e.fallo == FalloSmtp::Mensaje)
+    t += "\n(" + plat::Utf8AWin1252(e.error) + ")";
+  return t;
+}
+
+}  // namespace
+
 TResultadoCorreo EnviarPorSmtp(const TConfigCorreo& c, bool admin,
                                const std::vector<TDestinatarioCorreo>& destinos,
                                const std::string& archivoCA) {
@@ -221,13 +297,52 @@ TResultadoCorreo EnviarPorSmtp(const TConfigCorreo& c, bool admin,
     m.cuerpo = plat::Win1252AUtf8(admin ? c.textoAdmin : c.textoProfes);
     for (const auto& a : {d.archi1, d.archi2})
       if (!a.empty()) m.adjuntos.push_back(a);
-    const plat::net::TResultado e = cliente.Enviar(m);
+    const plat::net::TResultadoSmtp e = cliente.Enviar(m);
     if (!e.ok) {
       r.ok = false;
-      r.error = plat::Utf8AWin1252(e.error);
+      r.error = TextoFalloSmtp(e, c, d);
       return r;
     }
     ++r.enviados;
   }
   return r;
+}
+
+std::string InformeCorreo(int enviados, int sinEnviar, const std::vector<TOmitidoCorreo>& omitidos) {
+  std::string t = plat::Formatear(Traducir("SCorreosEnviados", "%s enviados."),
+                                  {std::to_string(enviados)});
+  if (sinEnviar > 0)
+    t += "\n" + plat::Formatear(Traducir("SCorreosSinEnviar", "%s sin enviar por el error."),
+                                 {std::to_string(sinEnviar)});
+  struct Grupo {
+    MotivoOmitido motivo;
+    const char* clave;
+    const char* texto;
+  };
+  const Grupo grupos[] = {
+      {MotivoOmitido::SinDireccion, "SCorreoOmitidoSinDireccion", "Sin dirección de correo"},
+      {MotivoOmitido::DireccionNoValida, "SCorreoOmitidoDireccion", "Dirección no válida"},
+      {MotivoOmitido::SinPdf, "SCorreoOmitidoSinPdf", "No se pudo crear el horario en PDF"},
+      {MotivoOmitido::SinPdfGrupo, "SCorreoOmitidoSinPdfGrupo",
+       "No se pudo crear el horario en PDF de su grupo"},
+  };
+  // A long list would not fit the box: the first names, then how many more.
+  constexpr std::size_t MaxNombres = 20;
+  for (const Grupo& g : grupos) {
+    std::vector<const TOmitidoCorreo*> de;
+    for (const TOmitidoCorreo& o : omitidos)
+      if (o.motivo == g.motivo) de.push_back(&o);
+    if (de.empty()) continue;
+    t += "\n" + Traducir(g.clave, g.texto) + " (" + std::to_string(de.size()) + "): ";
+    for (std::size_t i = 0; i < de.size() && i < MaxNombres; ++i) {
+      if (i > 0) t += ", ";
+      t += de[i]->abrev;
+      if (!de[i]->detalle.empty()) t += " (" + de[i]->detalle + ")";
+    }
+    if (de.size() > MaxNombres)
+      t += " " + plat::Formatear(Traducir("SCorreoOmitidosMas", "y %s más"),
+                                 {std::to_string(de.size() - MaxNombres)});
+    t += ".";
+  }
+  return t;
 }

@@ -59,17 +59,30 @@ using TRenderPdf = std::function<bool(int tipo, const std::string& lista, const 
 // that would leave the folder are replaced, so the file stays inside it.
 std::filesystem::path PdfEnKtemp(const std::filesystem::path& ktemp, std::string_view abrev);
 
+// Why a marked teacher, or the administration, gets no message.
+enum class MotivoOmitido { SinDireccion, DireccionNoValida, SinPdf, SinPdfGrupo };
+struct TOmitidoCorreo {
+  std::string abrev;    // the teacher's, or the PDF's name for the administration
+  MotivoOmitido motivo;
+  std::string detalle;  // the refused address, or the group whose PDF was not made
+};
+// The messages to send and those that will not go, with their reasons.
+struct TCorreoPreparado {
+  std::vector<TDestinatarioCorreo> destinos;
+  std::vector<TOmitidoCorreo> omitidos;
+};
+
 // Teachers: marked, with a valid address, whose PDF was made (each PDF is
-// deleted before it is rendered, so an old one is never sent); the tutor's
-// group PDF as the second attachment when it was made.
-std::vector<TDestinatarioCorreo> DestinatariosProfes(const std::filesystem::path& ktemp,
-                                                     const std::vector<TFilaProfe>& profes,
-                                                     const TRenderPdf& render);
-// The administration: Prof.pdf and Grup.pdf, each attached when made; no
-// destination when the address is not valid.
-std::vector<TDestinatarioCorreo> DestinatariosAdmin(const std::filesystem::path& ktemp,
-                                                    const std::string& direccion,
-                                                    const TRenderPdf& render);
+// deleted before it is rendered, so an old one is never sent), and the
+// tutor's group PDF when he tutors one. A teacher whose PDF or whose group's
+// PDF was not made gets no message: he is among the omitted, with the reason.
+TCorreoPreparado DestinatariosProfes(const std::filesystem::path& ktemp,
+                                     const std::vector<TFilaProfe>& profes,
+                                     const TRenderPdf& render);
+// The administration: one message with Prof.pdf and Grup.pdf, or none when
+// the address is not valid or either PDF was not made (that PDF omitted).
+TCorreoPreparado DestinatariosAdmin(const std::filesystem::path& ktemp,
+                                    const std::string& direccion, const TRenderPdf& render);
 
 // The job file of the external sender (INI, Windows-1252): CONFIG with the
 // account, the subject and 20 lines of text; then PROF1.. or
@@ -83,7 +96,9 @@ inline constexpr const char* ArchivoTrabajoCorreo = "CorreoGmail.ini";
 struct TResultadoCorreo {
   bool ok = true;
   int enviados = 0;
-  std::string error;  // the SMTP client's words, Windows-1252
+  // The failure in the program's language with the server's own answer
+  // beside it (Windows-1252).
+  std::string error;
 };
 // Sends one message per destination over one SMTP connection: the account
 // of `c`, subject and text of the teachers' or the administration's tab.
@@ -91,3 +106,7 @@ struct TResultadoCorreo {
 TResultadoCorreo EnviarPorSmtp(const TConfigCorreo& c, bool admin,
                                const std::vector<TDestinatarioCorreo>& destinos,
                                const std::string& archivoCA = {});
+
+// The account shown when the sending ends (Windows-1252): how many went,
+// how many were left by a failure, and who was passed over and why.
+std::string InformeCorreo(int enviados, int sinEnviar, const std::vector<TOmitidoCorreo>& omitidos);

@@ -80,7 +80,11 @@ ResultadoArchivo PrepararArchivoFundir(std::string_view ruta, int cual, TArchivo
 // groups, teachers, classrooms, teacher assignments, department rows,
 // concert types, sessions, free texts and connection numbers.
 ResultadoArchivo CabenArchivosFundir(const TArchivoFundir& a1, const TArchivoFundir& a2);
-// The message of a refused merge (Windows-1252), and showing it.
+// Whether both paths name one file (through links and relative parts too);
+// false when either is empty or missing.
+bool MismoArchivoFundir(std::string_view ruta1, std::string_view ruta2);
+// The message of a refused merge (Windows-1252), naming the file, and
+// showing it.
 std::string TextoFalloFundir(const ResultadoArchivo& r, std::string_view ruta);
 void AvisarFalloFundir(const ResultadoArchivo& r, std::string_view ruta);
 

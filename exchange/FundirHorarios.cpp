@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -607,10 +608,20 @@ std::string TextoFalloFundir(const ResultadoArchivo& r, std::string_view ruta) {
              plat::Utf8AWin1252(ruta) + ")";
     case FalloArchivo::VersionAntigua:
     case FalloArchivo::Incompatible:
-      return Traducir("SArchivNoComp", "Archivo incompatible.");
+      // Two files are chosen: the message says which one was refused.
+      return Traducir("SArchivNoComp", "Archivo incompatible.") + " (" + plat::Utf8AWin1252(ruta) +
+             ")";
     default:
       return TextoFalloArchivo(r, ruta);
   }
+}
+
+bool MismoArchivoFundir(std::string_view ruta1, std::string_view ruta2) {
+  if (ruta1.empty() || ruta2.empty()) return false;
+  std::error_code ec;
+  const bool mismo = std::filesystem::equivalent(std::filesystem::path(ruta1),
+                                                 std::filesystem::path(ruta2), ec);
+  return !ec && mismo;
 }
 
 void AvisarFalloFundir(const ResultadoArchivo& r, std::string_view ruta) {

@@ -5,6 +5,7 @@
 
 #include "model/K.h"
 #include "platform/files/Archivos.h"
+#include "platform/files/NombreArchivo.h"
 #include "platform/ini/Ini.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
@@ -23,7 +24,7 @@ void IniciarReloj(TClock& reloj, int64_t ahora) { reloj.UltimoTic = reloj.Ultimo
 fs::path RutaRespaldo() {
   const std::string carpeta = plat::CarpetaDe(ArchivoDatos);
   const fs::path dir = carpeta.empty() ? DirPrograma : fs::path(carpeta);
-  return dir / (std::string(plat::TextoCampo(NombreRespaldo)) + ".DAT");
+  return dir / (plat::NombreArchivoDeTexto(plat::TextoCampo(NombreRespaldo)) + ".DAT");
 }
 
 ResultadoAutoSalvar AutoSalvar(TClock& reloj, int64_t ahora, bool generadorAbierto) {

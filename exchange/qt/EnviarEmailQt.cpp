@@ -295,7 +295,15 @@ void TFormEnviarEmail::done(int r) {
 
 bool TFormEnviarEmail::Enviar(bool admin) {
   const TConfigCorreo c = Config();
-  if (admin && !EsEmailValido(c.campos[CorreoDireccionAdmin])) return false;
+  if (admin && !EsEmailValido(c.campos[CorreoDireccionAdmin])) {
+    // An "Enviar" that does nothing would leave the user guessing.
+    Mensaje(plat::Formatear(Traducir("SCorreoAdminNoValida",
+                                     "La dirección del destinatario no es válida: %s"),
+                            {c.campos[CorreoDireccionAdmin]}),
+            TitulosMensaje[0], plat::MB_OK | plat::MB_ICONWARNING);
+    EdDireccionEmailAdmin->setFocus();
+    return false;
+  }
   if (!c.campos[CorreoUsuario].empty() && c.clave.empty()) {
     // The password is never stored: it is typed once in each run.
     Mensaje(Traducir("SFaltaPasswordEmail",
@@ -312,14 +320,21 @@ bool TFormEnviarEmail::Enviar(bool admin) {
     return ExportarHorarioPdf(tipo, lista.c_str(), pdf.string());
   };
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const std::vector<TDestinatarioCorreo> destinos =
-      admin ? DestinatariosAdmin(ktemp, c.campos[CorreoDireccionAdmin], render)
-            : DestinatariosProfes(ktemp, Profes, render);
+  const TCorreoPreparado prep = admin ? DestinatariosAdmin(ktemp, c.campos[CorreoDireccionAdmin], render)
+                                      : DestinatariosProfes(ktemp, Profes, render);
   QApplication::restoreOverrideCursor();
+  if (admin && prep.destinos.empty()) {
+    // Without its timetables the message is not worth sending.
+    Mensaje(Traducir("SCorreoAdminSinPdf",
+                     "No se han podido crear los horarios en PDF; no se ha enviado el correo.") +
+                "\n" + InformeCorreo(0, 0, prep.omitidos),
+            TitulosMensaje[0], plat::MB_OK | plat::MB_ICONERROR);
+    return false;
+  }
   if (c.gmail) {
     const fs::path trabajo = ktemp / ArchivoTrabajoCorreo;
     std::string error;
-    if (!EscribirTrabajoCorreo(trabajo, TrabajoCorreo(c, admin, destinos), &error)) {
+    if (!EscribirTrabajoCorreo(trabajo, TrabajoCorreo(c, admin, prep.destinos), &error)) {
       Mensaje(plat::Utf8AWin1252(trabajo.string() + ": " + error), TitulosMensaje[0],
               plat::MB_OK | plat::MB_ICONERROR);
       return false;
@@ -335,10 +350,18 @@ bool TFormEnviarEmail::Enviar(bool admin) {
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const TResultadoCorreo r =
-      EnviarPorSmtp(c, admin, destinos, plat::ServicioRegistro(DirPrograma, "Smtp").archivoCA);
+      EnviarPorSmtp(c, admin, prep.destinos, plat::ServicioRegistro(DirPrograma, "Smtp").archivoCA);
   QApplication::restoreOverrideCursor();
-  if (!r.ok) Mensaje(r.error, "SMTP Error", plat::MB_OK | plat::MB_ICONSTOP);
-  return true;
+  const int sinEnviar = static_cast<int>(prep.destinos.size()) - r.enviados;
+  const std::string cuenta = InformeCorreo(r.enviados, r.ok ? 0 : sinEnviar, prep.omitidos);
+  if (!r.ok) {
+    // The form stays open: the user mends the account or the address and
+    // sends again.
+    Mensaje(r.error + "\n\n" + cuenta, "SMTP Error", plat::MB_OK | plat::MB_ICONSTOP);
+    return false;
+  }
+  Mensaje(cuenta, TitulosMensaje[2], plat::MB_OK | plat::MB_ICONINFORMATION);
+  return r.enviados > 0;
 }
 
 void TFormEnviarEmail::BEnviarProfesClick() {

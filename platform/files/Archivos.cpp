@@ -13,6 +13,7 @@
 #include <random>
 #include <system_error>
 
+#include "platform/files/NombreArchivo.h"
 #include "platform/text/Texto.h"
 
 namespace plat {
@@ -145,6 +146,14 @@ fs::path BuscarArchivo(const fs::path& dir, std::string_view nombre) {
 std::string CarpetaDe(std::string_view ruta) {
   const auto p = ruta.find_last_of('/');
   return p == std::string_view::npos ? std::string() : std::string(ruta.substr(0, p + 1));
+}
+
+std::string NombreArchivoDeTexto(std::string_view texto1252) {
+  std::string n(texto1252);
+  for (char& c : n)
+    if (c == '/' || c == '\\' || c == '\0') c = '_';
+  if (n.empty() || n == "." || n == "..") n = "_" + n;
+  return Win1252AUtf8(n);
 }
 
 std::string NombreDe(std::string_view ruta) {

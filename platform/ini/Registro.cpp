@@ -2,6 +2,8 @@
 
 #include "platform/files/Archivos.h"
 #include "platform/ini/Ini.h"
+#include "platform/text/Texto.h"
+#include "platform/text/Utf8.h"
 
 namespace plat {
 
@@ -17,7 +19,13 @@ constexpr const char* kRaizUsuario = "HKEY_CURRENT_USER";
 }  // namespace
 
 TRegistro::TRegistro(const std::filesystem::path& dirPrograma)
-    : ruta_(BuscarArchivo(dirPrograma, ArchivoRegistro)) {}
+    : ruta_(BuscarArchivo(dirPrograma, ArchivoRegistro)) {
+  // The whole file decides: one Windows-1252 byte makes it an 8-bit file.
+  std::string datos;
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(ruta_, ec) && LeerArchivo(ruta_, datos))
+    utf8_ = EsUtf8Valido(datos);
+}
 
 bool TRegistro::KeyExists(std::string_view raiz, std::string_view clave) const {
   const TIniFile ini(ruta_, false);
@@ -27,7 +35,8 @@ bool TRegistro::KeyExists(std::string_view raiz, std::string_view clave) const {
 std::string TRegistro::ReadString(std::string_view raiz, std::string_view clave,
                                   std::string_view valor) const {
   const TIniFile ini(ruta_, false);
-  return ini.ReadString(Seccion(raiz, clave), valor, "");
+  const std::string v = ini.ReadString(Seccion(raiz, clave), valor, "");
+  return utf8_ ? Utf8AWin1252(v) : v;
 }
 
 std::string ValorRegistroCentro(const std::filesystem::path& dirPrograma, std::string_view valor) {
@@ -38,12 +47,17 @@ std::string ValorRegistroCentro(const std::filesystem::path& dirPrograma, std::s
 }
 
 net::TServicio ServicioRegistro(const std::filesystem::path& dirPrograma, std::string_view seccion) {
-  const TIniFile ini(TRegistro(dirPrograma).Ruta(), false);
+  const TRegistro r(dirPrograma);
+  const TIniFile ini(r.Ruta(), false);
+  const auto leer = [&](std::string_view sec, const char* clave) {
+    const std::string v = ini.ReadString(sec, clave, "");
+    return r.EsUtf8() ? v : Win1252AUtf8(v);
+  };
   net::TServicio s;
-  s.url = ini.ReadString(seccion, "Url", "");
-  s.usuario = ini.ReadString(seccion, "Usuario", "");
-  s.clave = ini.ReadString(seccion, "Clave", "");
-  s.archivoCA = ini.ReadString("Red", "ArchivoCA", "");
+  s.url = leer(seccion, "Url");
+  s.usuario = leer(seccion, "Usuario");
+  s.clave = leer(seccion, "Clave");
+  s.archivoCA = leer("Red", "ArchivoCA");
   return s;
 }
 

@@ -13,7 +13,8 @@
 //   [FtpVigilarmento]     the attendance product's FTP server
 //   [Red]                 ArchivoCA=extra certificates to trust (PEM)
 //
-// The program never writes it.
+// The program never writes it. A file that is valid UTF-8 (what Linux
+// editors write) is read as UTF-8; any other as Windows-1252.
 
 #include <filesystem>
 #include <string>
@@ -32,13 +33,17 @@ class TRegistro {
   // The key exists (names compared without regard to case, as Windows does;
   // a leading back-slash of the key is ignored).
   bool KeyExists(std::string_view raiz, std::string_view clave) const;
-  // The string value; empty when the key or the value is missing.
+  // The string value in Windows-1252, as the program keeps its texts;
+  // empty when the key or the value is missing.
   std::string ReadString(std::string_view raiz, std::string_view clave,
                          std::string_view valor) const;
   const std::filesystem::path& Ruta() const { return ruta_; }
+  // Whether the file is read as UTF-8.
+  bool EsUtf8() const { return utf8_; }
 
  private:
   std::filesystem::path ruta_;
+  bool utf8_ = true;
 };
 
 // The centre code under HKEY_CURRENT_USER\SOFTWARE\Qurex19, else under its
@@ -46,7 +51,8 @@ class TRegistro {
 // without it or neither key exists.
 std::string ValorRegistroCentro(const std::filesystem::path& dirPrograma, std::string_view valor);
 
-// The service of section `seccion` with the shared trusted certificates.
+// The service of section `seccion` with the shared trusted certificates,
+// its texts in UTF-8.
 net::TServicio ServicioRegistro(const std::filesystem::path& dirPrograma, std::string_view seccion);
 
 }  // namespace plat

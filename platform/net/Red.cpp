@@ -195,16 +195,32 @@ std::string FechaCorreo() {
   return b;
 }
 
-// Keeps the last line the server sent.
-int UltimaRespuesta(CURL*, curl_infotype tipo, char* datos, size_t n, void* u) {
-  if (tipo != CURLINFO_HEADER_IN || !u) return 0;
-  std::string l(datos, n);
-  while (!l.empty() && (l.back() == '\r' || l.back() == '\n' || l.back() == ' ')) l.pop_back();
-  if (!l.empty()) *static_cast<std::string*>(u) = l;
-  return 0;
-}
-
 std::string EnAngulos(const std::string& d) { return "<" + UnaLinea(d) + ">"; }
+
+// The attachment's name for a mail header: plain when it is printable ASCII
+// without quotes, else the RFC 2231 form that mail readers decode (a raw
+// UTF-8 name is not allowed in a header).
+std::string DisposicionAdjunto(std::string_view nombre) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string codificado;
+  bool simple = true;
+  for (char ch : nombre) {
+    const auto c = static_cast<unsigned char>(ch);
+    simple = simple && c >= 0x20 && c < 0x7f && c != '"' && c != '\\';
+    if (std::isalnum(c) && c < 0x80) {
+      codificado += ch;
+    } else if (c < 0x80 && std::string_view("!#$&+-.^_`|~").find(ch) != std::string_view::npos) {
+      codificado += ch;
+    } else {
+      codificado += '%';
+      codificado += kHex[c >> 4];
+      codificado += kHex[c & 15];
+    }
+  }
+  // Readers take the plain parameter first when both are given.
+  if (simple) return "Content-Disposition: attachment; filename=\"" + std::string(nombre) + "\"";
+  return "Content-Disposition: attachment; filename*=UTF-8''" + codificado;
+}
 
 }  // namespace
 
@@ -384,6 +400,69 @@ std::string CabeceraCodificada(std::string_view utf8) {
   return r;
 }
 
+namespace {
+
+// The SMTP dialogue as it goes: the verb of the last command sent (never its
+// arguments: AUTH carries the password) and the server's last answer line;
+// the first refusal (4xx, 5xx) and the command it answered are kept, since
+// the client says QUIT after it.
+struct DialogoSmtp {
+  std::string orden, respuesta;
+  std::string ordenRechazada, rechazo;
+};
+
+std::string LineaSinFin(const char* d, std::size_t n) {
+  std::string l(d, n);
+  while (!l.empty() && (l.back() == '\r' || l.back() == '\n')) l.pop_back();
+  return l;
+}
+
+int EspiarSmtp(CURL*, curl_infotype tipo, char* datos, std::size_t n, void* u) {
+  auto* d = static_cast<DialogoSmtp*>(u);
+  if (!d) return 0;
+  if (tipo == CURLINFO_HEADER_OUT) {
+    const std::string l = LineaSinFin(datos, n);
+    d->orden = l.substr(0, l.find_first_of(" :"));
+    for (char& c : d->orden) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  } else if (tipo == CURLINFO_HEADER_IN) {
+    d->respuesta = LineaSinFin(datos, n);
+    if (d->rechazo.empty() && !d->respuesta.empty() &&
+        (d->respuesta[0] == '4' || d->respuesta[0] == '5')) {
+      d->rechazo = d->respuesta;
+      d->ordenRechazada = d->orden;
+    }
+  }
+  return 0;
+}
+
+FalloSmtp ClaseDeFallo(CURLcode e, const DialogoSmtp& d) {
+  switch (e) {
+    case CURLE_OK: return FalloSmtp::Ninguno;
+    case CURLE_COULDNT_RESOLVE_HOST: return FalloSmtp::ServidorDesconocido;
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+      if (d.rechazo.empty()) return FalloSmtp::SinConexion;
+      break;
+    case CURLE_LOGIN_DENIED: return FalloSmtp::Acceso;
+    case CURLE_USE_SSL_FAILED:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+      return FalloSmtp::Seguridad;
+    default: break;
+  }
+  const std::string& orden = d.rechazo.empty() ? d.orden : d.ordenRechazada;
+  if (orden == "AUTH") return FalloSmtp::Acceso;
+  if (orden == "MAIL") return FalloSmtp::Remitente;
+  if (orden == "RCPT") return FalloSmtp::Destinatario;
+  if (orden == "DATA" || e == CURLE_SEND_ERROR) return FalloSmtp::Mensaje;
+  return FalloSmtp::Otro;
+}
+
+}  // namespace
+
 TClienteSmtp::TClienteSmtp(TCuentaSmtp cuenta) : cuenta_(std::move(cuenta)) {
   IniciarCurl();
   curl_ = curl_easy_init();
@@ -393,9 +472,18 @@ TClienteSmtp::~TClienteSmtp() {
   if (curl_) curl_easy_cleanup(static_cast<CURL*>(curl_));
 }
 
-TResultado TClienteSmtp::Enviar(const TMensajeCorreo& m) {
+TResultadoSmtp TClienteSmtp::Enviar(const TMensajeCorreo& m) {
+  TResultadoSmtp r;
   auto* h = static_cast<CURL*>(curl_);
-  if (!h) return {false, "curl"};
+  if (!h) {
+    r.fallo = FalloSmtp::Otro;
+    r.error = "curl";
+    return r;
+  }
+  DialogoSmtp dialogo;
+  curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, EspiarSmtp);
+  curl_easy_setopt(h, CURLOPT_DEBUGDATA, &dialogo);
+  curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
   char error[CURL_ERROR_SIZE]{};
   const std::string url = UrlSmtp(cuenta_);
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error);
@@ -403,12 +491,6 @@ TResultado TClienteSmtp::Enviar(const TMensajeCorreo& m) {
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
   Control control;
   Comunes(h, cuenta_.archivoCA, 0, &control);
-  // The server's last answer, for a refusal the client words only vaguely
-  // (one after the end of the data).
-  std::string respuesta;
-  curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, UltimaRespuesta);
-  curl_easy_setopt(h, CURLOPT_DEBUGDATA, &respuesta);
-  curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
   curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
   Credenciales(h, cuenta_.usuario, cuenta_.clave);
   const std::string desde = EnAngulos(m.remitente);
@@ -440,10 +522,17 @@ TResultado TClienteSmtp::Enviar(const TMensajeCorreo& m) {
     std::error_code ec;
     if (!fs::is_regular_file(a, ec) || curl_mime_filedata(p, a.c_str()) != CURLE_OK) {
       curl_mime_free(mime);
-      return {false, "Cannot read " + a.string()};
+      curl_easy_setopt(h, CURLOPT_DEBUGDATA, nullptr);
+      r.fallo = FalloSmtp::Adjunto;
+      r.error = a.string();
+      return r;
     }
     const std::string nombre = a.filename().string();
     curl_mime_filename(p, nombre.c_str());
+    // Our own disposition header takes the place of the one made from the
+    // name above, which would carry the name raw.
+    curl_slist* disposicion = curl_slist_append(nullptr, DisposicionAdjunto(nombre).c_str());
+    curl_mime_headers(p, disposicion, 1);
     const std::string ext = a.extension().string();
     curl_mime_type(p, (ext == ".pdf" || ext == ".PDF") ? "application/pdf" : "application/octet-stream");
     curl_mime_encoder(p, "base64");
@@ -460,13 +549,13 @@ TResultado TClienteSmtp::Enviar(const TMensajeCorreo& m) {
   curl_easy_setopt(h, CURLOPT_XFERINFODATA, nullptr);
   curl_mime_free(mime);
   if (e != CURLE_OK) {
-    std::string t = error[0] ? std::string(error) : std::string(curl_easy_strerror(e));
-    if (!respuesta.empty() && (respuesta[0] == '4' || respuesta[0] == '5') &&
-        t.find(respuesta.substr(0, 3)) == std::string::npos)
-      t += " (respuesta del servidor: " + respuesta + ")";
-    return {false, t};
+    r.fallo = ClaseDeFallo(e, dialogo);
+    r.respuesta = dialogo.rechazo;
+    r.error = error[0] ? std::string(error) : std::string(curl_easy_strerror(e));
+    return r;
   }
-  return {true, {}};
+  r.ok = true;
+  return r;
 }
 
 }  // namespace plat::net

@@ -79,6 +79,26 @@ struct TMensajeCorreo {
   std::vector<fs::path> adjuntos;
 };
 
+// What went wrong with a message, for the caller to say in its own words.
+enum class FalloSmtp {
+  Ninguno,
+  ServidorDesconocido,  // the host name does not resolve
+  SinConexion,          // no connection, or the server stopped answering
+  Seguridad,            // TLS could not be set up
+  Acceso,               // user name or password refused
+  Remitente,            // MAIL FROM refused
+  Destinatario,         // RCPT TO refused
+  Mensaje,              // DATA or the message refused
+  Adjunto,              // an attachment could not be read
+  Otro,
+};
+struct TResultadoSmtp : TResultado {
+  FalloSmtp fallo = FalloSmtp::Ninguno;
+  // The server's last answer line as it came ("550 5.1.1 <x>: unknown"),
+  // empty when it said nothing.
+  std::string respuesta;
+};
+
 // One connection for every message sent through it: it is opened and
 // authenticated by the first message and kept until the client goes.
 class TClienteSmtp {
@@ -88,8 +108,8 @@ class TClienteSmtp {
   TClienteSmtp(const TClienteSmtp&) = delete;
   TClienteSmtp& operator=(const TClienteSmtp&) = delete;
 
-  // A refusal gives the server's own answer (code and text) in `error`.
-  TResultado Enviar(const TMensajeCorreo& m);
+  // A refusal gives what failed and the server's own answer line.
+  TResultadoSmtp Enviar(const TMensajeCorreo& m);
 
  private:
   TCuentaSmtp cuenta_;

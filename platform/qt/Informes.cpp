@@ -26,6 +26,7 @@
 #include "model/Mensajes.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/text/Texto.h"
+#include "platform/text/Utf8.h"
 #include "platform/ui/Ui.h"
 
 namespace plat {
@@ -394,6 +395,13 @@ bool TMotorInformesQt::Imprimir(const TDocumento& doc) {
 
 bool TMotorInformesQt::ExportarPdf(const TDocumento& doc, const std::string& archivo) {
   error_.clear();
+  // A name that is not UTF-8 would be written under another name than the
+  // one its caller looks for afterwards.
+  if (!EsUtf8Valido(archivo)) {
+    error_ = TextoForm("QRPreview", "SErrorArchivo", "No se puede escribir el archivo ") +
+             QString::fromLatin1(archivo.data(), static_cast<qsizetype>(archivo.size()));
+    return false;
+  }
   return plat::ExportarPdf(doc, QDeUtf8(archivo), &error_);
 }
 

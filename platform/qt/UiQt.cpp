@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -24,15 +25,37 @@ void UiQt::Conectar(QWidget* ventana, std::vector<QLabel*> paneles, QProgressBar
   medidor_ = medidor;
 }
 
+QWidget* UiQt::PadreDeMensaje() const {
+  // The window that asked: a modal dialog or wizard, else the active window,
+  // else the main window. A box under a modal window freezes the program.
+  if (QWidget* m = QApplication::activeModalWidget()) return m;
+  if (QWidget* a = QApplication::activeWindow()) return a;
+  return ventana_;
+}
+
+namespace {
+
+// Above a window that stays on top, the box must stay on top too.
+void EncimaDelPadre(QWidget& w) {
+  const QWidget* padre = w.parentWidget();
+  if (padre && padre->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+    w.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
+}  // namespace
+
 int UiQt::Mensaje(std::string_view texto, std::string_view titulo, int flags) {
-  QMessageBox caja(ventana_);
-  caja.setWindowTitle(QDeUtf8(titulo));
-  caja.setText(QDeUtf8(texto));
+  // Owned by the window that asked, which may go while the box waits: the
+  // box is then gone with it, never deleted twice.
+  QPointer<QMessageBox> caja = new QMessageBox(PadreDeMensaje());
+  EncimaDelPadre(*caja);
+  caja->setWindowTitle(QDeUtf8(titulo));
+  caja->setText(QDeUtf8(texto));
   switch (flags & 0xF0) {
-    case MB_ICONSTOP: caja.setIcon(QMessageBox::Critical); break;
-    case MB_ICONQUESTION: caja.setIcon(QMessageBox::Question); break;
-    case MB_ICONWARNING: caja.setIcon(QMessageBox::Warning); break;
-    case MB_ICONINFORMATION: caja.setIcon(QMessageBox::Information); break;
+    case MB_ICONSTOP: caja->setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: caja->setIcon(QMessageBox::Question); break;
+    case MB_ICONWARNING: caja->setIcon(QMessageBox::Warning); break;
+    case MB_ICONINFORMATION: caja->setIcon(QMessageBox::Information); break;
     default: break;
   }
   QMessageBox::StandardButtons botones;
@@ -42,10 +65,13 @@ int UiQt::Mensaje(std::string_view texto, std::string_view titulo, int flags) {
     case MB_YESNO: botones = QMessageBox::Yes | QMessageBox::No; break;
     default: botones = QMessageBox::Ok; break;
   }
-  caja.setStandardButtons(botones);
+  caja->setStandardButtons(botones);
+  // As on Windows, the first button is the default one.
+  caja->setDefaultButton(botones.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok);
   QApplication::setOverrideCursor(Qt::ArrowCursor);
-  const int r = caja.exec();
+  const int r = caja->exec();
   QApplication::restoreOverrideCursor();
+  delete caja.data();
   switch (r) {
     case QMessageBox::Cancel: return IDCANCEL;
     case QMessageBox::Yes: return IDYES;
@@ -85,7 +111,8 @@ namespace plat {
 
 bool UiQt::ElegirAula(const DialogoAula& datos, RespuestaAula& respuesta) {
   const char* F = "TFormSelecAula";
-  QDialog d(ventana_);
+  QDialog d(PadreDeMensaje());
+  EncimaDelPadre(d);
   d.setObjectName(F);
   d.setWindowTitle(TextoForm("TFormSelecAula", "Caption", "Seleccionar aula"));
   auto* labAulaActual = new QLabel(QDeUtf8(datos.aulaActual), &d);

@@ -29,6 +29,8 @@ class UiQt : public Ui {
   bool ElegirAula(const DialogoAula& datos, RespuestaAula& respuesta) override;
 
  private:
+  QWidget* PadreDeMensaje() const;
+
   QWidget* ventana_ = nullptr;
   std::vector<QLabel*> paneles_;
   QProgressBar* medidor_ = nullptr;

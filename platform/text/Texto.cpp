@@ -1,4 +1,5 @@
 #include "platform/text/Texto.h"
+#include "platform/text/Utf8.h"
 
 #include <iconv.h>
 
@@ -138,6 +139,15 @@ std::string Utf8AWin1252(std::string_view s, char sustituto) {
     out += (b != 0 || cp == 0) ? static_cast<char>(b) : sustituto;
   }
   return out;
+}
+
+bool EsUtf8Valido(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    char32_t cp = 0;
+    if (!LeerUtf8(s, i, cp)) return false;
+  }
+  return true;
 }
 
 std::u16string Win1252AUtf16(std::string_view s) {

@@ -30,6 +30,7 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -94,6 +95,7 @@ int numero = 0;
 std::vector<std::pair<const char*, std::function<void()>>> pasos;
 std::size_t siguiente = 0;
 std::unique_ptr<servidores::TServidor> servicioWeb;
+std::unique_ptr<servidores::TServidor> servidorCorreo;
 
 void Ejecutar();
 void Luego(int ms) { QTimer::singleShot(ms, qApp, [] { Ejecutar(); }); }
@@ -754,8 +756,31 @@ void Guion() {
     Luego(600);
     if (auto* f = FormEnviarEmail) f->PageControl->setCurrentWidget(f->TSConfigEmail);
   });
+  // The teachers' e-mail sent to a mail server on this machine: the tutor of
+  // 1ºA has an address, the other marked teachers have none, and the
+  // account at the end says so (the box is photographed as "mensaje").
   Paso("e-mail settings", [] {
     Foto(QStringLiteral("email-configuracion"));
+    Luego(800);
+    auto* f = FormEnviarEmail;
+    if (!f) return;
+    const QString correo = carpeta + QStringLiteral("/.correo");
+    servidorCorreo = std::make_unique<servidores::TServidor>("smtp", correo.toStdString(), "centro", "secreto");
+    std::string tutor;
+    for (int32_t g = 0; g < NumGrupos; ++g)
+      if (plat::TextoCampo(Grupos[g].Abrev) == "1\xBA" "A") tutor = plat::TextoCampo(Grupos[g].G.Tutor);
+    for (int fila = 0; fila < f->wwDBGridProfes->rowCount(); ++fila)
+      if (QTableWidgetItem* a = f->wwDBGridProfes->item(fila, 2); a && a->text().toStdString() == tutor)
+        if (static_cast<std::size_t>(fila) < f->Profes.size()) f->Profes[fila].email = "tutor@instituto.es";
+    f->EdDireccionEmailCentro->setText(QStringLiteral("jefatura@instituto.es"));
+    f->EdSMTPEmailCentro->setText(QStringLiteral("127.0.0.1"));
+    f->EdPuertoSMTPEmailCentro->setText(QString::number(servidorCorreo->Puerto()));
+    f->EdUsuarioEmailCentro->setText(QStringLiteral("centro"));
+    f->EdPasswordEmailCentro->setText(QStringLiteral("secreto"));
+    f->PageControl->setCurrentWidget(f->TSEmailProfes);
+    f->BEnviarProfes->click();
+  });
+  Paso("e-mail sent", [] {
     Luego(800);
     CerrarModal();
   });

@@ -29,6 +29,7 @@
 #include "generator/qt/VerCamb.h"
 #include "platform/ini/Ini.h"
 #include "platform/qt/Informes.h"
+#include "platform/text/Texto.h"
 #include "platform/ui/UiSinPantalla.h"
 #include "shell/Archivo.h"
 #include "shell/ComandosArchivo.h"
@@ -455,8 +456,11 @@ TEST_F(Correo, ProfesoresPorSmtp) {
     f->BEnviarProfes->click();
   });
   EXPECT_EQ(FormEnviarEmail, nullptr);
-  ASSERT_EQ(ui_->mensajes.size(), 1u);
+  ASSERT_EQ(ui_->mensajes.size(), 2u);
   EXPECT_NE(ui_->mensajes[0].texto.find("contrase"), std::string::npos);
+  // The account: two went, the teacher without an address is named.
+  EXPECT_EQ(ui_->mensajes[1].texto.rfind("2 enviados.\nSin dirección de correo (1): ", 0), 0u)
+      << ui_->mensajes[1].texto;
   // Two messages: the teacher without an address was passed over.
   ASSERT_TRUE(fs::exists(tmp / "correo" / "002.eml"));
   EXPECT_FALSE(fs::exists(tmp / "correo" / "003.eml"));
@@ -497,10 +501,17 @@ TEST_F(Correo, ErrorSmtpYAdministracion) {
     f->PageControl->setCurrentWidget(f->TSEmailAdmin);
     Escribe(f->EdDireccionEmailAdmin, QStringLiteral("nadie@educacion.es"));
     f->BEnviarAdmin->click();
+    // After an error the form stays for another try.
+    EXPECT_TRUE(f->isVisible());
+    f->BCancelarAdmin->click();
   });
   ASSERT_EQ(ui_->mensajes.size(), 1u);
   EXPECT_EQ(ui_->mensajes[0].titulo, "SMTP Error");
-  EXPECT_NE(ui_->mensajes[0].texto.find("550"), std::string::npos) << ui_->mensajes[0].texto;
+  EXPECT_EQ(ui_->mensajes[0].texto.rfind("El servidor de correo no acepta la dirección nadie@educacion.es.\n"
+                                         "Respuesta del servidor: 550 5.1.1 Buzon inexistente",
+                                         0),
+            0u)
+      << ui_->mensajes[0].texto;
   // The right address: one message with every teacher's and every group's timetable.
   Menu("MEnviarEmail", [] { return FormEnviarEmail && FormEnviarEmail->isVisible(); }, [&] {
     TFormEnviarEmail* f = FormEnviarEmail;
@@ -510,10 +521,96 @@ TEST_F(Correo, ErrorSmtpYAdministracion) {
     Escribe(f->EdTituloEmailAdmin, QStringLiteral("Horarios"));
     f->BEnviarAdmin->click();
   });
+  EXPECT_EQ(UltimoMensaje(), "1 enviados.");
   ASSERT_TRUE(servidores::LeerCorreo(tmp / "correo" / "001.eml", tmp / "adm"));
   EXPECT_EQ(Leer(tmp / "adm" / "adjuntos.txt"), "Prof.pdf\nGrup.pdf");
   EXPECT_EQ(Leer(tmp / "adm" / "Prof.pdf"), Leer(prog / "ktemp" / "Prof.pdf"));
   EXPECT_EQ(Leer(tmp / "adm" / "Grup.pdf"), Leer(prog / "ktemp" / "Grup.pdf"));
+}
+
+// The administration's message goes with both timetables or not at all: a
+// PDF that cannot be made is said, nothing is sent and the form stays.
+TEST_F(Correo, LaAdministracionSinSusPdfNoSeEnvia) {
+  smtp_ = std::make_unique<servidores::TServidor>("smtp", tmp / "correo", "centro", "secreto");
+  ASSERT_TRUE(smtp_->Listo());
+  // A folder where the groups' PDF should go: it cannot be written.
+  fs::create_directories(prog / "ktemp" / "Grup.pdf" / "ocupado");
+  bool abierto = false;
+  Menu("MEnviarEmail", [] { return FormEnviarEmail && FormEnviarEmail->isVisible(); }, [&] {
+    TFormEnviarEmail* f = FormEnviarEmail;
+    Cuenta(f, smtp_->Puerto(), QStringLiteral("secreto"));
+    f->PageControl->setCurrentWidget(f->TSEmailAdmin);
+    // "Enviar" with an address that is none says so.
+    Escribe(f->EdDireccionEmailAdmin, QStringLiteral("jefatura"));
+    f->BEnviarAdmin->click();
+    abierto = f->isVisible();
+    Escribe(f->EdDireccionEmailAdmin, QStringLiteral("jefe@educacion.es"));
+    f->BEnviarAdmin->click();
+    abierto = abierto && f->isVisible();
+    f->BCancelarAdmin->click();
+  });
+  EXPECT_TRUE(abierto);
+  ASSERT_EQ(ui_->mensajes.size(), 2u);
+  EXPECT_EQ(ui_->mensajes[0].texto, "La dirección del destinatario no es válida: jefatura");
+  EXPECT_EQ(ui_->mensajes[1].texto,
+            "No se han podido crear los horarios en PDF; no se ha enviado el correo.\n0 enviados.\n"
+            "No se pudo crear el horario en PDF (1): Grup.pdf.");
+  EXPECT_FALSE(fs::exists(tmp / "correo" / "001.eml"));
+}
+
+// The tutor of a group named with "º" gets his group's timetable beside his
+// own, and the account names the marked teacher who had no address.
+TEST_F(Correo, ElTutorRecibeElHorarioDeSuGrupo) {
+  smtp_ = std::make_unique<servidores::TServidor>("smtp", tmp / "correo", "centro", "secreto");
+  ASSERT_TRUE(smtp_->Listo());
+  std::string tutor;
+  for (int32_t g = 0; g < NumGrupos; ++g)
+    if (plat::TextoCampo(Grupos[g].Abrev) == "1\xBA" "A") tutor = plat::TextoCampo(Grupos[g].G.Tutor);
+  ASSERT_FALSE(tutor.empty());
+  int filaTutor = -1, filaSinDireccion = -1;
+  std::string sinDireccion;
+  {
+    TTable t;
+    t.DatabaseName = prog.string();
+    t.TableName = "prof.dbf";
+    t.Open();
+    int i = 0;
+    for (t.First(); !t.Eof(); t.Next(), ++i) {
+      const std::string a = t.FieldByName("ABREV").AsString();
+      if (a == tutor) {
+        filaTutor = i;
+        t.Edit();
+        t.FieldByName("EMAIL").SetAsString("tutor@instituto.es");
+        t.Post();
+      } else if (filaSinDireccion < 0 && t.FieldByName("EMAIL").AsString().empty()) {
+        filaSinDireccion = i;
+        sinDireccion = a;
+      }
+    }
+    t.Close();
+  }
+  ASSERT_GE(filaTutor, 0);
+  ASSERT_GE(filaSinDireccion, 0);
+  Menu("MEnviarEmail", [] { return FormEnviarEmail && FormEnviarEmail->isVisible(); }, [&] {
+    TFormEnviarEmail* f = FormEnviarEmail;
+    Cuenta(f, smtp_->Puerto(), QStringLiteral("secreto"));
+    f->PageControl->setCurrentWidget(f->TSEmailProfes);
+    f->BDesmarcaTodos->click();
+    Clic(f->wwDBGridProfes, filaTutor, 1);
+    Clic(f->wwDBGridProfes, filaSinDireccion, 1);
+    f->BEnviarProfes->click();
+    if (f->isVisible()) f->BCancelarProfes->click();  // nothing went
+  });
+  EXPECT_EQ(FormEnviarEmail, nullptr);
+  ASSERT_EQ(ui_->mensajes.size(), 1u);
+  EXPECT_EQ(ui_->mensajes[0].texto,
+            "1 enviados.\nSin dirección de correo (1): " + plat::Win1252AUtf8(sinDireccion) + ".");
+  ASSERT_TRUE(servidores::LeerCorreo(tmp / "correo" / "001.eml", tmp / "m"));
+  EXPECT_FALSE(fs::exists(tmp / "correo" / "002.eml"));
+  const std::string grupo = "1\xC2\xBA" "A.pdf";
+  EXPECT_EQ(Leer(tmp / "m" / "adjuntos.txt"), plat::Win1252AUtf8(tutor) + ".pdf\n" + grupo);
+  EXPECT_EQ(Leer(tmp / "m" / grupo), Leer(prog / "ktemp" / grupo));
+  EXPECT_EQ(Leer(tmp / "m" / grupo).rfind("%PDF-", 0), 0u);
 }
 
 TEST_F(Correo, ElEnviadorExterno) {

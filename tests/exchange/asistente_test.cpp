@@ -8,8 +8,10 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include <filesystem>
 #include <functional>
@@ -23,6 +25,7 @@
 #include "model/K.h"
 #include "platform/files/Archivos.h"
 #include "platform/qt/Dialogos.h"
+#include "platform/qt/UiQt.h"
 #include "platform/ui/UiSinPantalla.h"
 #include "shell/Archivo.h"
 #include "shell/ComandosArchivo.h"
@@ -133,7 +136,12 @@ TEST_F(Asistente, CombinesTwoTimetablesFromTheDataMenu) {
   QApplication::processEvents();
   ASSERT_TRUE(visto);
   EXPECT_EQ(pagina2, "6 1 6 7 1-12");
-  for (const auto& m : ui_.mensajes) ADD_FAILURE() << m.texto;
+  // The one file chosen twice was asked about each time page 2 was reached,
+  // and the default Yes went on.
+  ASSERT_EQ(ui_.mensajes.size(), 2u);
+  for (const auto& m : ui_.mensajes)
+    EXPECT_NE(m.texto.find("son el mismo archivo (" + resuelta_.string() + ")"), std::string::npos)
+        << m.texto;
 
   // The merged timetable, unnamed and modified, in the windows.
   EXPECT_EQ(plat::NombreDe(ArchivoDatos), "anonimo.dat");
@@ -168,14 +176,19 @@ TEST_F(Asistente, ARefusedMergeKeepsTheOpenTimetableWithItsWindows) {
   const fs::path corto = prog_.ruta() / "corto.DAT";
   ASSERT_TRUE(plat::EscribirArchivo(corto, b.substr(0, b.size() / 2)));
   Elegir(resuelta_, corto);
+  bool otraEleccion = false;
   CuandoAsistente([&](TFormAsistenteFundirHorarios& f) {
     QTest::mouseClick(f.BHorario1, Qt::LeftButton);
     QTest::mouseClick(f.BHorario2, Qt::LeftButton);
     QTest::mouseClick(f.BSiguiente, Qt::LeftButton);
     QTest::mouseClick(f.BSiguiente, Qt::LeftButton);
+    // Refused before anything changed: back at the choice of files.
+    otraEleccion = f.isVisible() && f.Panel1->isVisible();
+    QTest::mouseClick(f.BCerrar, Qt::LeftButton);
   });
   v_->Item("MAsistenteCombinarHorarios2")->trigger();
   QApplication::processEvents();
+  EXPECT_TRUE(otraEleccion);
   ASSERT_EQ(ui_.mensajes.size(), 1u);
   EXPECT_NE(ui_.mensajes[0].texto.find("corto.DAT"), std::string::npos);
   EXPECT_NE(ui_.mensajes[0].texto.find("dañado o incompleto"), std::string::npos);
@@ -188,19 +201,21 @@ TEST_F(Asistente, ARefusedMergeKeepsTheOpenTimetableWithItsWindows) {
   EXPECT_EQ(v_->MenuActual(), v_->MenuDatos);
 }
 
-TEST_F(Asistente, NextWithoutFilesSaysSoTwiceAndCloses) {
+TEST_F(Asistente, NextWithoutFilesSaysSoTwiceAndStaysForAChoice) {
   plat::HookAbrirArchivo = [](const QString&, const QString&) { return QString(); };
-  bool cerrado = false;
+  bool otraEleccion = false;
   CuandoAsistente([&](TFormAsistenteFundirHorarios& f) {
     // A cancelled choice leaves the file empty.
     QTest::mouseClick(f.BHorario1, Qt::LeftButton);
     EXPECT_TRUE(f.LHorario11->text().isEmpty());
     QTest::mouseClick(f.BSiguiente, Qt::LeftButton);
-    cerrado = !f.isVisible();
+    otraEleccion = f.isVisible() && f.Panel1->isVisible() && !f.Panel2->isVisible();
+    QTest::mouseClick(f.BCerrar, Qt::LeftButton);
   });
   v_->Item("MAsistenteCombinarHorarios1")->trigger();
   QApplication::processEvents();
-  EXPECT_TRUE(cerrado);
+  EXPECT_TRUE(otraEleccion);
+  EXPECT_EQ(AsistenteAbierto(), nullptr);
   ASSERT_EQ(ui_.mensajes.size(), 2u);
   EXPECT_EQ(ui_.mensajes[0].texto, "Imposible abrir archivo. ()");
   EXPECT_EQ(DatosCargados, 0);
@@ -222,6 +237,135 @@ TEST_F(Asistente, HelpAndCloseDoWhatTheySay) {
   EXPECT_EQ(ayudas, 1);
   EXPECT_EQ(AsistenteAbierto(), nullptr);
   EXPECT_EQ(DatosCargados, 0);
+}
+
+// A file that is no timetable is named in its refusal; the wizard stays at
+// its first page, and another file chosen there is merged.
+TEST_F(Asistente, ARefusedFileIsNamedAndAnotherCanBeChosen) {
+  ASSERT_EQ(AbrirHorario(*v_, escuela_.string(), false), 1);
+  DatosModificados = 0;
+  const fs::path notas = prog_.ruta() / "notas.DAT";
+  ASSERT_TRUE(plat::EscribirArchivo(notas, "esto no es un horario\n"));
+  Elegir(resuelta_, notas);
+  bool primeraPagina = false, segundaPagina = false;
+  CuandoAsistente([&](TFormAsistenteFundirHorarios& f) {
+    QTest::mouseClick(f.BHorario1, Qt::LeftButton);
+    QTest::mouseClick(f.BHorario2, Qt::LeftButton);
+    QTest::mouseClick(f.BSiguiente, Qt::LeftButton);
+    primeraPagina = f.isVisible() && f.Panel1->isVisible() && !f.BAnterior->isEnabled();
+    // The user picks the school itself as the second file.
+    plat::HookAbrirArchivo = [this](const QString&, const QString&) {
+      return QString::fromStdString(escuela_.string());
+    };
+    QTest::mouseClick(f.BHorario2, Qt::LeftButton);
+    QTest::mouseClick(f.BSiguiente, Qt::LeftButton);
+    segundaPagina = f.Panel2->isVisible();
+    QTest::mouseClick(f.BSiguiente, Qt::LeftButton);
+  });
+  v_->Item("MAsistenteCombinarHorarios2")->trigger();
+  QApplication::processEvents();
+  ASSERT_EQ(ui_.mensajes.size(), 1u);
+  EXPECT_EQ(ui_.mensajes[0].texto, "Archivo incompatible. (" + notas.string() + ")");
+  EXPECT_TRUE(primeraPagina);
+  EXPECT_TRUE(segundaPagina);
+  EXPECT_EQ(AsistenteAbierto(), nullptr);
+  EXPECT_EQ(plat::NombreDe(ArchivoDatos), "anonimo.dat");
+  EXPECT_EQ(NumLineas, 600);
+}
+
+// The same file as both timetables is asked about; No goes back to the
+// choice with the open timetable untouched.
+TEST_F(Asistente, TheSameFileTwiceIsAskedAbout) {
+  ASSERT_EQ(AbrirHorario(*v_, escuela_.string(), false), 1);
+  DatosModificados = 0;
+  const std::string antes = ImagenArchivoDatos();
+  // Once by its path, once through a link: still one file.
+  const fs::path enlace = prog_.ruta() / "enlace.DAT";
+  fs::create_symlink(resuelta_, enlace);
+  Elegir(resuelta_, enlace);
+  ui_.Responder(plat::IDNO);
+  bool primeraPagina = false;
+  CuandoAsistente([&](TFormAsistenteFundirHorarios& f) {
+    QTest::mouseClick(f.BHorario1, Qt::LeftButton);
+    QTest::mouseClick(f.BHorario2, Qt::LeftButton);
+    QTest::mouseClick(f.BSiguiente, Qt::LeftButton);
+    primeraPagina = f.isVisible() && f.Panel1->isVisible();
+    QTest::mouseClick(f.BCerrar, Qt::LeftButton);
+  });
+  v_->Item("MAsistenteCombinarHorarios2")->trigger();
+  QApplication::processEvents();
+  ASSERT_EQ(ui_.mensajes.size(), 1u);
+  EXPECT_EQ(ui_.mensajes[0].flags & 0x0F, plat::MB_YESNO);
+  EXPECT_NE(ui_.mensajes[0].texto.find("son el mismo archivo"), std::string::npos);
+  EXPECT_TRUE(primeraPagina);
+  EXPECT_EQ(ImagenArchivoDatos(), antes);
+  // Two different files are not asked about.
+  EXPECT_FALSE(MismoArchivoFundir(resuelta_.string(), escuela_.string()));
+  EXPECT_FALSE(MismoArchivoFundir("", ""));
+  EXPECT_TRUE(MismoArchivoFundir(resuelta_.string(), (prog_.ruta() / "." / "resuelta.DAT").string()));
+}
+
+// What a user saw of the message box the wizard raised.
+struct TCajaVista {
+  bool vista = false, sobreElAsistente = false, encima = false, visible = false, aceptarPorDefecto = false;
+  std::string texto;
+};
+
+// Once a message box shows, notes where it stands and answers it with Enter,
+// as a user does.
+void ResponderCajaConEnter(QWidget* asistente, TCajaVista& v) {
+  CuandoHaya([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
+             [asistente, &v] {
+               auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+               v.vista = true;
+               v.texto = caja->text().toStdString();
+               v.visible = caja->isVisible();
+               // Its window belongs to the wizard's, so it stacks above it.
+               v.sobreElAsistente = caja->parentWidget() && caja->parentWidget()->window() == asistente &&
+                                    caja->windowHandle() &&
+                                    caja->windowHandle()->transientParent() == asistente->windowHandle();
+               v.encima = caja->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+               // Enter answers the first button, as on Windows.
+               v.aceptarPorDefecto = caja->defaultButton() == caja->button(QMessageBox::Ok);
+               QWidget* foco = QApplication::focusWidget();
+               QTest::keyClick(foco && foco->window() == caja ? foco : caja, Qt::Key_Return);
+             });
+}
+
+// The wizard stays on top of the main window: a refusal it raises shows
+// above it, not hidden under it, and Enter answers it.
+TEST_F(Asistente, ARefusalShowsAboveTheWizardAndEnterAnswersIt) {
+  plat::UiQt pantalla;
+  plat::Ui* previa = plat::InstalarUi(&pantalla);
+  ASSERT_EQ(AbrirHorario(*v_, escuela_.string(), false), 1);
+  DatosModificados = 0;
+  const fs::path notas = prog_.ruta() / "notas.DAT";
+  ASSERT_TRUE(plat::EscribirArchivo(notas, "esto no es un horario\n"));
+  Elegir(resuelta_, notas);
+  TCajaVista caja;
+  bool respondida = false;
+  CuandoAsistente([&](TFormAsistenteFundirHorarios& f) {
+    EXPECT_TRUE(f.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QTest::mouseClick(f.BHorario1, Qt::LeftButton);
+    QTest::mouseClick(f.BHorario2, Qt::LeftButton);
+    ResponderCajaConEnter(&f, caja);
+    QTest::mouseClick(f.BSiguiente, Qt::LeftButton);
+    // Back from the box: no other box waits.
+    respondida = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) == nullptr;
+    if (f.isVisible()) QTest::mouseClick(f.BCerrar, Qt::LeftButton);
+  });
+  v_->Item("MAsistenteCombinarHorarios2")->trigger();
+  QApplication::processEvents();
+  plat::InstalarUi(previa);
+  ASSERT_TRUE(caja.vista);
+  EXPECT_TRUE(caja.visible);
+  EXPECT_TRUE(caja.sobreElAsistente);
+  EXPECT_TRUE(caja.encima);
+  EXPECT_TRUE(caja.aceptarPorDefecto);
+  EXPECT_NE(caja.texto.find("Archivo incompatible."), std::string::npos) << caja.texto;
+  EXPECT_TRUE(respondida);
+  EXPECT_EQ(AsistenteAbierto(), nullptr);
+  EXPECT_EQ(v_->MenuActual(), v_->MenuDatos);  // the open timetable kept
 }
 
 }  // namespace

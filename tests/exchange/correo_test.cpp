@@ -11,6 +11,8 @@
 
 #include "exchange/EnviarEmail.h"
 #include "platform/ini/Ini.h"
+#include "platform/text/Texto.h"
+#include "platform/text/Utf8.h"
 #include "shell/Configuracion.h"
 #include "tests/Servidores.h"
 #include "tests/exchange/Escuela.h"
@@ -62,6 +64,8 @@ TEST(Correo, LosPdfQuedanEnLaCarpetaDeIntercambio) {
   const std::pair<const char*, const char*> casos[] = {
       {"P1", "/p/ktemp/P1.pdf"}, {"../x", "/p/ktemp/.._x.pdf"}, {"a/b", "/p/ktemp/a_b.pdf"},
       {"..", "/p/ktemp/_...pdf"}, {"", "/p/ktemp/_.pdf"}, {"1A", "/p/ktemp/1A.pdf"},
+      // The model's Windows-1252 names as the file system spells them.
+      {"1\xBA" "A", "/p/ktemp/1\xC2\xBA" "A.pdf"}, {"Ma\xF1" "ana", "/p/ktemp/Ma\xC3\xB1" "ana.pdf"},
   };
   for (const auto& [a, r] : casos) {
     EXPECT_EQ(PdfEnKtemp(k, a), fs::path(r)) << a;
@@ -101,7 +105,8 @@ class CorreoEscuela : public ProgramaConEscuela {
 
 TEST_F(CorreoEscuela, DestinatariosYAdjuntos) {
   MarcasCorreo[3] = 0;  // P4 unmarked
-  const auto d = DestinatariosProfes(ktemp, profes, Render());
+  const TCorreoPreparado p = DestinatariosProfes(ktemp, profes, Render());
+  const auto& d = p.destinos;
   ASSERT_EQ(d.size(), 2u);
   EXPECT_EQ(d[0].email, "uno@instituto.es");
   EXPECT_EQ(d[0].archi1, ktemp / "P1.pdf");
@@ -110,6 +115,41 @@ TEST_F(CorreoEscuela, DestinatariosYAdjuntos) {
   EXPECT_EQ(d[1].archi1, ktemp / "P3.pdf");
   EXPECT_EQ(d[1].archi2, ktemp / "1A.pdf");  // the tutor's group
   EXPECT_EQ(pedidos, (std::vector<std::pair<int, std::string>>{{1, ",P1,"}, {1, ",P3,"}, {2, ",1A,"}}));
+  // The marked teacher without an address is named; the unmarked one is not.
+  ASSERT_EQ(p.omitidos.size(), 1u);
+  EXPECT_EQ(p.omitidos[0].abrev, "P2");
+  EXPECT_EQ(p.omitidos[0].motivo, MotivoOmitido::SinDireccion);
+}
+
+// A group named with "º" is written and found under one name: its tutor
+// gets it, whatever byte the model holds for the sign.
+TEST_F(CorreoEscuela, ElGrupoConOrdinalLlegaASuTutor) {
+  const int32_t g = escuela::Grupo("1\xBA" "B");
+  plat::CopiarCampo(Grupos[g].G.Tutor, "P1");
+  std::vector<fs::path> escritos;
+  const TRenderPdf render = [&escritos](int, const std::string&, const fs::path& pdf) {
+    escritos.push_back(pdf);
+    Escribir(pdf, "%PDF-1.4");
+    return true;
+  };
+  const TCorreoPreparado p = DestinatariosProfes(ktemp, profes, render);
+  ASSERT_FALSE(p.destinos.empty());
+  EXPECT_EQ(p.destinos[0].archi2, ktemp / "1\xC2\xBA" "B.pdf");
+  ASSERT_GE(escritos.size(), 2u);
+  EXPECT_EQ(escritos[1], p.destinos[0].archi2);
+  EXPECT_TRUE(plat::EsUtf8Valido(p.destinos[0].archi2.string()));
+}
+
+TEST_F(CorreoEscuela, LasDireccionesOmitidasSeNombran) {
+  profes[0].email = "1uno@instituto.es";  // not valid
+  const TCorreoPreparado p = DestinatariosProfes(ktemp, profes, Render());
+  ASSERT_EQ(p.destinos.size(), 2u);  // P3 and P4
+  ASSERT_EQ(p.omitidos.size(), 2u);
+  EXPECT_EQ(p.omitidos[0].abrev, "P1");
+  EXPECT_EQ(p.omitidos[0].motivo, MotivoOmitido::DireccionNoValida);
+  EXPECT_EQ(p.omitidos[0].detalle, "1uno@instituto.es");
+  EXPECT_EQ(p.omitidos[1].abrev, "P2");
+  EXPECT_EQ(p.omitidos[1].motivo, MotivoOmitido::SinDireccion);
 }
 
 TEST_F(CorreoEscuela, UnPdfViejoNuncaSeEnvia) {
@@ -117,21 +157,64 @@ TEST_F(CorreoEscuela, UnPdfViejoNuncaSeEnvia) {
   Escribir(ktemp / "P1.pdf", "viejo");
   Escribir(ktemp / "1A.pdf", "viejo");
   fallan = {",P1,", ",1A,"};
-  const auto d = DestinatariosProfes(ktemp, profes, Render());
+  const TCorreoPreparado p = DestinatariosProfes(ktemp, profes, Render());
   EXPECT_FALSE(fs::exists(ktemp / "P1.pdf"));
-  ASSERT_EQ(d.size(), 2u);  // P1 passed over
-  EXPECT_EQ(d[0].email, "tres@instituto.es");
-  EXPECT_TRUE(d[0].archi2.empty());  // the group's PDF was not made
   EXPECT_FALSE(fs::exists(ktemp / "1A.pdf"));
-  // The administration: each PDF attached when made.
+  // P1 without his timetable and P3 without his group's are not sent, and
+  // each is named with the reason.
+  ASSERT_EQ(p.destinos.size(), 1u);
+  EXPECT_EQ(p.destinos[0].email, "cuatro@instituto.es");
+  ASSERT_EQ(p.omitidos.size(), 3u);
+  EXPECT_EQ(p.omitidos[0].abrev, "P1");
+  EXPECT_EQ(p.omitidos[0].motivo, MotivoOmitido::SinPdf);
+  EXPECT_EQ(p.omitidos[2].abrev, "P3");
+  EXPECT_EQ(p.omitidos[2].motivo, MotivoOmitido::SinPdfGrupo);
+  EXPECT_EQ(p.omitidos[2].detalle, "1A");
+  // The administration: no message without both timetables.
   Escribir(ktemp / "Grup.pdf", "viejo");
+  EXPECT_TRUE(DestinatariosAdmin(ktemp, "no es una direccion", Render()).destinos.empty());
+  struct {
+    std::set<std::string> fallan;
+    std::vector<std::string> omitidos;
+  } casos[] = {
+      {{""}, {"Prof.pdf", "Grup.pdf"}},  // the one list of both renders
+      {{}, {}},
+  };
+  for (const auto& c : casos) {
+    fallan = c.fallan;
+    const TCorreoPreparado a = DestinatariosAdmin(ktemp, "jefatura@educacion.es", Render());
+    std::vector<std::string> nombres;
+    for (const auto& o : a.omitidos) nombres.push_back(o.abrev);
+    EXPECT_EQ(nombres, c.omitidos);
+    EXPECT_EQ(a.destinos.size(), c.omitidos.empty() ? 1u : 0u);
+  }
   fallan = {""};
-  EXPECT_TRUE(DestinatariosAdmin(ktemp, "no es una direccion", Render()).empty());
-  const auto a = DestinatariosAdmin(ktemp, "jefatura@educacion.es", Render());
-  ASSERT_EQ(a.size(), 1u);
-  EXPECT_TRUE(a[0].archi1.empty());
-  EXPECT_TRUE(a[0].archi2.empty());
+  DestinatariosAdmin(ktemp, "jefatura@educacion.es", Render());
   EXPECT_FALSE(fs::exists(ktemp / "Grup.pdf"));
+}
+
+TEST(Correo, LaCuentaDelEnvio) {
+  std::vector<TOmitidoCorreo> muchos;
+  for (int i = 0; i < 22; ++i) muchos.push_back({"S" + std::to_string(i), MotivoOmitido::SinDireccion, {}});
+  std::string lista20;
+  for (int i = 0; i < 20; ++i) lista20 += (i ? ", S" : "S") + std::to_string(i);
+  const struct {
+    int enviados, sinEnviar;
+    std::vector<TOmitidoCorreo> omitidos;
+    std::string esperado;
+  } casos[] = {
+      {3, 0, {}, "3 enviados."},
+      {1, 2, {}, "1 enviados.\n2 sin enviar por el error."},
+      {2, 0,
+       {{"P2", MotivoOmitido::SinDireccion, {}},
+        {"P5", MotivoOmitido::DireccionNoValida, "5x@y.es"},
+        {"P3", MotivoOmitido::SinPdfGrupo, "1\xBA" "A"},
+        {"P7", MotivoOmitido::SinDireccion, {}}},
+       "2 enviados.\nSin direcci\xF3n de correo (2): P2, P7.\nDirecci\xF3n no v\xE1lida (1): P5 (5x@y.es)."
+       "\nNo se pudo crear el horario en PDF de su grupo (1): P3 (1\xBA" "A)."},
+      {0, 0, muchos, "0 enviados.\nSin direcci\xF3n de correo (22): " + lista20 + " y 2 m\xE1s."},
+  };
+  for (const auto& c : casos) EXPECT_EQ(InformeCorreo(c.enviados, c.sinEnviar, c.omitidos), c.esperado);
 }
 
 TEST_F(CorreoEscuela, ElArchivoDeTrabajo) {
@@ -145,7 +228,7 @@ TEST_F(CorreoEscuela, ElArchivoDeTrabajo) {
   c.puerto = "587";
   c.textoProfes = Texto(25);
   c.textoAdmin = Texto(3);
-  const auto d = DestinatariosProfes(ktemp, profes, Render());
+  const auto d = DestinatariosProfes(ktemp, profes, Render()).destinos;
   const fs::path ruta = ktemp / ArchivoTrabajoCorreo;
   ASSERT_TRUE(EscribirTrabajoCorreo(ruta, TrabajoCorreo(c, false, d)));
   struct stat st {};
@@ -168,7 +251,7 @@ TEST_F(CorreoEscuela, ElArchivoDeTrabajo) {
   EXPECT_EQ(ini.ReadString("PROF2", "Email", ""), "tres@instituto.es");
   EXPECT_EQ(ini.ReadString("PROF2", "Archi2", ""), (ktemp / "1A.pdf").string());
 
-  ASSERT_TRUE(EscribirTrabajoCorreo(ruta, TrabajoCorreo(c, true, DestinatariosAdmin(ktemp, "j@e.es", Render()))));
+  ASSERT_TRUE(EscribirTrabajoCorreo(ruta, TrabajoCorreo(c, true, DestinatariosAdmin(ktemp, "j@e.es", Render()).destinos)));
   plat::TIniFile admin(ruta, false);
   EXPECT_EQ(admin.ReadSections(), (std::vector<std::string>{"CONFIG", "ADMINISTRACION"}));
   EXPECT_EQ(admin.ReadString("CONFIG", "AsuntoAdmin", ""), "Horarios");
@@ -226,7 +309,7 @@ TEST_F(CorreoEscuela, EnvioPorSmtp) {
   c.puerto = std::to_string(smtp.Puerto());
   c.textoProfes = Texto(25);
   MarcasCorreo[2] = 0;  // P3, whom the server refuses, unmarked
-  auto d = DestinatariosProfes(ktemp, profes, Render());
+  auto d = DestinatariosProfes(ktemp, profes, Render()).destinos;
   TResultadoCorreo r = EnviarPorSmtp(c, false, d);
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(r.enviados, 2);
@@ -242,13 +325,64 @@ TEST_F(CorreoEscuela, EnvioPorSmtp) {
 
   // A refused recipient stops the sending there; what went before stays sent.
   MarcarCorreo(true);
-  d = DestinatariosProfes(ktemp, profes, Render());
+  d = DestinatariosProfes(ktemp, profes, Render()).destinos;
   r = EnviarPorSmtp(c, false, d);
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.enviados, 1);
-  EXPECT_NE(r.error.find("550"), std::string::npos) << r.error;
+  // Said in Spanish, the server's own answer beside it.
+  EXPECT_EQ(r.error, "El servidor de correo no acepta la direcci\xF3n tres@instituto.es.\n"
+                     "Respuesta del servidor: 550 5.1.1 Buzon inexistente");
   EXPECT_TRUE(fs::exists(tmp.ruta() / "correo" / "003.eml"));
   EXPECT_FALSE(fs::exists(tmp.ruta() / "correo" / "004.eml"));
+}
+
+// Each failure of the account in the program's words, with what the server
+// answered when it answered.
+TEST_F(CorreoEscuela, LosFallosDelServidorEnCastellano) {
+  servidores::TServidor smtp("smtp", tmp.ruta() / "correo", "centro", "secreto");
+  ASSERT_TRUE(smtp.Listo());
+  const auto destinos = DestinatariosProfes(ktemp, profes, Render()).destinos;
+  ASSERT_FALSE(destinos.empty());
+  // A port nobody listens on: the server's, once it has gone.
+  int libre = 0;
+  {
+    servidores::TServidor otro("smtp", tmp.ruta() / "otro", "x", "y");
+    ASSERT_TRUE(otro.Listo());
+    libre = otro.Puerto();
+  }
+  const struct {
+    const char* caso;
+    std::string clave;
+    int puerto;
+    std::vector<TDestinatarioCorreo> destinos;
+    std::string empieza;
+    std::string contiene;
+  } casos[] = {
+      {"wrong password", "mala", smtp.Puerto(), destinos,
+       "El servidor de correo no acepta el usuario o la contrase\xF1" "a de la cuenta.\n"
+       "Respuesta del servidor: 535",
+       ""},
+      {"no server", "secreto", libre, destinos,
+       "No se puede conectar con el servidor de correo 127.0.0.1.", ""},
+      {"missing attachment", "secreto", smtp.Puerto(),
+       {{"uno@instituto.es", ktemp / "no-existe.pdf", {}}},
+       "No se puede leer el archivo adjunto ", "no-existe.pdf"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    TConfigCorreo cfg;
+    cfg.campos[CorreoRemitente] = "centro@instituto.es";
+    cfg.campos[CorreoSMTP] = "127.0.0.1";
+    cfg.campos[CorreoUsuario] = "centro";
+    cfg.clave = c.clave;
+    cfg.puerto = std::to_string(c.puerto);
+    const TResultadoCorreo r = EnviarPorSmtp(cfg, false, c.destinos);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.enviados, 0);
+    EXPECT_EQ(r.error.rfind(c.empieza, 0), 0u) << r.error;
+    EXPECT_NE(r.error.find(c.contiene), std::string::npos) << r.error;
+  }
+  EXPECT_FALSE(fs::exists(tmp.ruta() / "correo" / "001.eml"));
 }
 
 }  // namespace

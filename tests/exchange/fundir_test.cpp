@@ -648,7 +648,7 @@ TEST_F(Rechazos, MissingFilesShowTheirPathsAndTheHeaderChecksBoth) {
   ASSERT_TRUE(plat::EscribirArchivo(Ruta("largo.dat"), "TALVEX-VV" + std::string(40, 'X') +
                                                            " 5 6 0 0 0 0 0 0 0 0"));
   EXPECT_EQ(LeeCabeceraHorario(Ruta("largo.dat").string(), e), 0);
-  EXPECT_EQ(ui_.mensajes.back().texto, "Archivo incompatible.");
+  EXPECT_EQ(ui_.mensajes.back().texto, "Archivo incompatible. (" + Ruta("largo.dat").string() + ")");
   EXPECT_EQ(ImagenArchivoDatos(), antes_);
 }
 

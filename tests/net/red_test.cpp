@@ -529,11 +529,69 @@ TEST_F(Smtp, UnRechazoTrasLosDatosDaLaRespuestaDelServidor) {
   servidores::TServidor smtp("smtp", d / "correo", "usuario", "secreto", {"--rechazar-datos"});
   ASSERT_TRUE(smtp.Listo());
   TClienteSmtp c({"127.0.0.1", smtp.Puerto(), "usuario", "secreto", "", false});
-  const TResultado r = c.Enviar(Mensaje("uno@instituto.es"));
+  const TResultadoSmtp r = c.Enviar(Mensaje("uno@instituto.es"));
   EXPECT_FALSE(r.ok);
-  EXPECT_NE(r.error.find("554 5.7.1 Mensaje rechazado por la politica del centro"), std::string::npos)
-      << r.error;
+  EXPECT_EQ(r.respuesta.rfind("554 5.7.1 Mensaje rechazado por la politica del centro", 0), 0u)
+      << r.respuesta;
   EXPECT_FALSE(fs::exists(d / "correo" / "001.eml"));
+}
+
+// What failed, for the program to say it in its own words, and the server's
+// own answer line.
+TEST_F(Smtp, CadaFalloConSuClaseYLaRespuestaDelServidor) {
+  servidores::TServidor smtp("smtp", d / "correo", "usuario", "secreto",
+                             {"--rechazar", "nadie@instituto.es"});
+  ASSERT_TRUE(smtp.Listo());
+  const struct {
+    const char* caso;
+    std::string clave, para;
+    std::vector<fs::path> adjuntos;
+    FalloSmtp fallo;
+    std::string respuesta;  // how the server's answer begins
+  } casos[] = {
+      {"password", "mala", "uno@instituto.es", {}, FalloSmtp::Acceso, "535 "},
+      {"recipient", "secreto", "nadie@instituto.es", {}, FalloSmtp::Destinatario, "550 5.1.1 Buzon inexistente"},
+      {"attachment", "secreto", "uno@instituto.es", {d / "no.pdf"}, FalloSmtp::Adjunto, ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    TClienteSmtp cliente({"127.0.0.1", smtp.Puerto(), "usuario", c.clave, "", false});
+    const TResultadoSmtp r = cliente.Enviar(Mensaje(c.para, c.adjuntos));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.fallo, c.fallo);
+    if (c.respuesta.empty()) {
+      EXPECT_EQ(r.respuesta, "");
+    } else {
+      EXPECT_EQ(r.respuesta.rfind(c.respuesta, 0), 0u) << r.respuesta;
+    }
+  }
+  // Nobody listening: no answer at all.
+  int libre = 0;
+  {
+    servidores::TServidor otro("smtp", d / "otro", "x", "y");
+    ASSERT_TRUE(otro.Listo());
+    libre = otro.Puerto();
+  }
+  TClienteSmtp nadie({"127.0.0.1", libre, "usuario", "secreto", "", false});
+  const TResultadoSmtp r = nadie.Enviar(Mensaje("uno@instituto.es"));
+  EXPECT_EQ(r.fallo, FalloSmtp::SinConexion);
+  EXPECT_EQ(r.respuesta, "");
+  EXPECT_FALSE(fs::exists(d / "correo" / "001.eml"));
+}
+
+// A file name beyond ASCII reaches the reader under its own name.
+TEST_F(Smtp, AdjuntoConNombreNoAscii) {
+  servidores::TServidor smtp("smtp", d / "correo", "usuario", "secreto");
+  ASSERT_TRUE(smtp.Listo());
+  const fs::path grupo = d / "1\xC2\xBA" "A \"b\".pdf";
+  Escribir(grupo, "%PDF-1.4\n" + TodosLosBytes(2));
+  Escribir(d / "P1.pdf", "%PDF-1.4\n");
+  TClienteSmtp c({"127.0.0.1", smtp.Puerto(), "usuario", "secreto", "", false});
+  const TResultado r = c.Enviar(Mensaje("uno@instituto.es", {d / "P1.pdf", grupo}));
+  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_TRUE(servidores::LeerCorreo(d / "correo" / "001.eml", d / "m"));
+  EXPECT_EQ(Texto(d / "m" / "adjuntos.txt"), "P1.pdf\n1\xC2\xBA" "A \"b\".pdf");
+  EXPECT_EQ(Leer(d / "m" / grupo.filename()), Leer(grupo));
 }
 
 TEST_F(Smtp, StarttlsCuandoSeOfreceYTlsImplicito) {

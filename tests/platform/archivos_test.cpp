@@ -1,4 +1,5 @@
 #include "platform/files/Archivos.h"
+#include "platform/files/NombreArchivo.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -122,6 +123,18 @@ TEST(PartesDeRuta, FolderNameExtension) {
   EXPECT_EQ(NombreSinExtension("/a/b/c.d.DAT"), "c.d");
   EXPECT_EQ(CambiarExtension("/a/b/c.DAT", ".CFG"), "/a/b/c.CFG");
   EXPECT_EQ(CambiarExtension("/a/b/c", ".K01"), "/a/b/c.K01");
+}
+
+TEST(PartesDeRuta, FileNamesFromTheModelsTexts) {
+  const std::pair<const char*, const char*> casos[] = {
+      {"1\xBA" "A", "1\xC2\xBA" "A"},  // Windows-1252 in, UTF-8 out
+      {"Ma\xF1" "ana", "Ma\xC3\xB1" "ana"},
+      {"a/b", "a_b"}, {"a\\b", "a_b"}, {"..", "_.."}, {".", "_."}, {"", "_"}, {"P1", "P1"},
+  };
+  for (const auto& [t, n] : casos) {
+    EXPECT_EQ(NombreArchivoDeTexto(t), n) << t;
+    EXPECT_EQ(fs::path(NombreArchivoDeTexto(t)).filename().string(), n) << t;
+  }
 }
 
 TEST(EscrituraAtomica, ReplacesWholeAndLeavesNoTemporary) {

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/files/Archivos.h"
+#include "platform/ini/Registro.h"
 #include "tests/TempDir.h"
 
 using namespace plat;
@@ -92,4 +93,32 @@ TEST(Ini, IntegersAndBooleans) {
   EXPECT_EQ(ini.ReadInteger("S", "d", 0), 16);
   EXPECT_FALSE(ini.ReadBool("S", "e", true));
   EXPECT_TRUE(ini.ReadBool("S", "a", false));
+}
+
+// A file written by a Linux editor (UTF-8) and one of Windows (Windows-1252)
+// give the same texts: the program's 8-bit ones for its values, UTF-8 for
+// the services.
+TEST(Registro, UnArchivoUtf8OWindows1252) {
+  const struct {
+    const char* caso;
+    std::string nombre, clave;  // as the file holds them
+    bool utf8;
+    std::string nombre1252, claveUtf8;  // as the program takes them
+  } casos[] = {
+      {"utf-8", "IES R\xC3\xADo Prueba", "contrase\xC3\xB1" "a", true, "IES R\xEDo Prueba",
+       "contrase\xC3\xB1" "a"},
+      {"windows-1252", "IES R\xEDo Prueba", "contrase\xF1" "a", false, "IES R\xEDo Prueba",
+       "contrase\xC3\xB1" "a"},
+      {"ascii", "IES Rio Prueba", "clave", true, "IES Rio Prueba", "clave"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    TempDir d;
+    Escribir(d / "Registro.ini", "[HKEY_CURRENT_USER\\SOFTWARE\\Morbelan]\nNombreCentro=" + c.nombre +
+                                     "\n[Web]\nUrl=http://h\nUsuario=u\nClave=" + c.clave + "\n");
+    const TRegistro r(d.ruta());
+    EXPECT_EQ(r.EsUtf8(), c.utf8);
+    EXPECT_EQ(r.ReadString("HKEY_CURRENT_USER", "\\SOFTWARE\\Morbelan", "NombreCentro"), c.nombre1252);
+    EXPECT_EQ(ServicioRegistro(d.ruta(), "Web").clave, c.claveUtf8);
+  }
 }

@@ -1,4 +1,5 @@
 #include "platform/text/Texto.h"
+#include "platform/text/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,18 @@ TEST(Win1252, Utf8Conversions) {
   EXPECT_EQ(Utf8AWin1252("😀z"), "?z");               // outside the basic plane
   EXPECT_EQ(Utf16AUtf8(Utf8AUtf16("año 😀")), "año 😀");
   EXPECT_EQ(Win1252AUtf16("\xD1"), u"Ñ");
+}
+
+TEST(Win1252, ValidUtf8IsToldFromOtherBytes) {
+  const std::pair<const char*, bool> casos[] = {
+      {"", true}, {"IES R\xC3\xADo", true}, {"ascii", true}, {"\xF0\x9F\x98\x80", true},
+      {"IES R\xEDo", false},       // Windows-1252
+      {"1\xBA" "A", false},         // the ordinal sign as one byte
+      {"a\xC3", false},            // cut sequence
+      {"\xC0\xAF", false},         // overlong
+      {"\xED\xA0\x80", false},     // a surrogate
+  };
+  for (const auto& [t, v] : casos) EXPECT_EQ(EsUtf8Valido(t), v) << t;
 }
 
 TEST(Cp850, OldFilesConvertToWindows1252) {

@@ -119,6 +119,16 @@ TEST_F(Principal, WithoutACurrentFileTheCopyGoesToTheProgramFolder) {
   EXPECT_EQ(RutaRespaldo(), fs::path("/datos/x/RESPALDO.DAT"));
 }
 
+// The backup's name is a text of the settings (Windows-1252): the file
+// takes it in the file system's UTF-8.
+TEST_F(Principal, TheBackupNameIsWrittenInUtf8) {
+  const std::string antes(plat::TextoCampo(NombreRespaldo));
+  plat::CopiarCampo(NombreRespaldo, "Copia a\xF1o");
+  ArchivoDatos = "/datos/x/IES.DAT";
+  EXPECT_EQ(RutaRespaldo(), fs::path("/datos/x/Copia a\xC3\xB1o.DAT"));
+  plat::CopiarCampo(NombreRespaldo, antes);
+}
+
 TEST_F(Principal, AFailedCopyIsReported) {
   DatosCargados = 1;
   ArchivoDatos = (dir_ / "no-existe" / "IES.DAT").string();
