@@ -614,7 +614,9 @@ void TMarcoDatos::CrearPestanaEntidad(TPestana p) {
     f->setVerticalSpacing(2);
     h->addLayout(f);
   }
-  auto* orden = new QVBoxLayout;
+  // The sort buttons two by two under their label, so the band stays low.
+  auto* orden = new QGridLayout;
+  orden->setVerticalSpacing(2);
   h->addLayout(orden);
   using B = plat::TBotonNavegador;
   auto* nav = new plat::TDBNavigator(panel);
@@ -643,7 +645,7 @@ void TMarcoDatos::CrearPestanaEntidad(TPestana p) {
     nav->SetHints(hints);
     botones = &ordenes;
     anadir = Nombrado(new QPushButton(Q(textoAnadir), panel), nombreAnadir);
-    orden->addWidget(Nombrado(new QLabel(Q("Ordenar por:"), panel), nombreOrden));
+    orden->addWidget(Nombrado(new QLabel(Q("Ordenar por:"), panel), nombreOrden), 0, 0, 1, 2);
     return anadir;
   };
   switch (p) {
@@ -733,7 +735,7 @@ void TMarcoDatos::CrearPestanaEntidad(TPestana p) {
       else if (p == TPestana::Grupos) BOrdenarGruposClick(etiqueta);
       else BOrdenarAulasClick(etiqueta);
     });
-    orden->addWidget(b);
+    orden->addWidget(b, 1 + (tag - 1) / 2, (tag - 1) % 2);
   }
   pieNav->addWidget(nav);
   pieNav->addWidget(anadir);
