@@ -14,6 +14,7 @@
 #include <QSplitter>
 #include <QCheckBox>
 #include <QTabWidget>
+#include <QAction>
 #include <QTimer>
 
 #include "model/Error.h"
@@ -635,6 +636,19 @@ void TMarcoDatos::PageControlEnter(QObject*) {
 void TMarcoDatos::HabilitarGenerar() {
   for (const auto& [n, v] : ComandosGenerar(SolucionCargada != 0, HayErrores != 0))
     HabilitarComando(n, v);
+  if (!principal_) return;
+  // A generation command greyed by the data errors names them in its hint
+  // (status line and tool tip); enabled, it has its own hint back.
+  const std::string motivo = HayErrores ? MotivoSinGenerar() : std::string();
+  const QString texto = QString::fromStdString(plat::Win1252AUtf8(motivo));
+  for (const char* n : {"MPonerTodas", "MAsistenteGenerar"}) {
+    QAction* a = principal_->Item(n);
+    if (!a) continue;
+    if (!a->property("hintPropio").isValid()) a->setProperty("hintPropio", a->statusTip());
+    a->setStatusTip(motivo.empty() ? a->property("hintPropio").toString() : texto);
+    // The menu items have no tool tip of their own.
+    a->setToolTip(motivo.empty() ? QString() : texto);
+  }
 }
 
 void TMarcoDatos::PageControlExit() {

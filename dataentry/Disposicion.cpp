@@ -29,6 +29,7 @@
 #include "platform/qt/NavegadorDB.h"
 #include "platform/qt/Nombrado.h"
 #include "platform/qt/RejillaDB.h"
+#include "platform/qt/Separador.h"
 #include "shell/Main.h"
 #include "shell/modulo.h"
 
@@ -87,7 +88,12 @@ class TBanda : public QScrollArea {
     setWidget(panel);
   }
   QSize sizeHint() const override { return {widget()->sizeHint().width(), Alto()}; }
-  QSize minimumSizeHint() const override { return {100, Alto()}; }
+  // The frame keeps room for the band's controls (up to a limit past which
+  // it scrolls): squeezed below that, edits become unreadable slivers.
+  QSize minimumSizeHint() const override {
+    return {std::min(widget()->minimumSizeHint().width(), kAnchoMaximoBanda), Alto()};
+  }
+  static constexpr int kAnchoMaximoBanda = 760;
 
  protected:
   void resizeEvent(QResizeEvent* e) override {
@@ -122,6 +128,14 @@ TDBLookupCombo* Edicion(QWidget* padre, const char* nombre, TTable& t, const cha
                         QFormLayout* f, const char* etiqueta, const char* nombreEtiqueta) {
   auto* e = Nombrado(new TDBLookupCombo(padre), nombre);
   e->SetCampo(&t, campo);
+  // Wide enough to read what the field usually holds.
+  static const std::map<std::string, int> caracteres = {
+      {"N", 5},      {"ABREV", 8},   {"NOMBRE", 18}, {"EMAIL", 18},   {"DEPART", 14},
+      {"MINHDIA", 3}, {"MAXHDIA", 3}, {"MAXALUM", 4}, {"TUTOR", 8},    {"TURNO", 2},
+      {"NIVEL", 5},  {"CURSO", 3},   {"GRUPO", 2},   {"DESCRIP", 16}, {"EDIFICIO", 3}};
+  const auto c = caracteres.find(campo);
+  e->setMinimumWidth(e->fontMetrics().averageCharWidth() * (c == caracteres.end() ? 8 : c->second) +
+                     16);
   auto* l = Nombrado(new QLabel(Q(etiqueta), padre), nombreEtiqueta);
   l->setBuddy(e);
   f->addRow(l, e);
@@ -228,7 +242,7 @@ void TMarcoDatos::CrearComponentes() {
   resize(1118, 833);
   auto* raiz = new QVBoxLayout(this);
   raiz->setContentsMargins(0, 0, 0, 0);
-  SplitErrores = Nombrado(new QSplitter(Qt::Vertical, this), "SplitErrores");
+  SplitErrores = Nombrado(new plat::TSeparador(Qt::Vertical, this), "SplitErrores");
   raiz->addWidget(SplitErrores);
   auto* spl1 = Nombrado(new QWidget(SplitErrores), "SPL1SplitErrores");
   auto* spl2 = Nombrado(new QWidget(SplitErrores), "SPL2SplitErrores");
@@ -585,8 +599,16 @@ void TMarcoDatos::CrearPestanaEntidad(TPestana p) {
                                       : DataMod->TablaAula;
   const char* nombrePanel = p == TPestana::Profes ? "Panel1" : (p == TPestana::Grupos ? "Panel2" : "Panel3");
   QWidget* panel = PanelColor(tab, nombrePanel, p == TPestana::Aulas ? 109 : 110, ColorPestana(i));
-  auto* h = new QHBoxLayout(panel);
-  h->setContentsMargins(4, 2, 4, 2);
+  // The record's fields and the sort buttons above, the navigator and the
+  // add button below: the frame stays narrow enough to share the window
+  // with the side panel.
+  auto* v = new QVBoxLayout(panel);
+  v->setContentsMargins(4, 2, 4, 2);
+  v->setSpacing(2);
+  auto* h = new QHBoxLayout;
+  v->addLayout(h);
+  auto* pieNav = new QHBoxLayout;
+  v->addLayout(pieNav);
   auto* f1 = new QFormLayout;
   auto* f2 = new QFormLayout;
   auto* f3 = new QFormLayout;
@@ -594,7 +616,9 @@ void TMarcoDatos::CrearPestanaEntidad(TPestana p) {
     f->setVerticalSpacing(2);
     h->addLayout(f);
   }
-  auto* orden = new QVBoxLayout;
+  // The sort buttons two by two under their label, so the band stays low.
+  auto* orden = new QGridLayout;
+  orden->setVerticalSpacing(2);
   h->addLayout(orden);
   using B = plat::TBotonNavegador;
   auto* nav = new plat::TDBNavigator(panel);
@@ -623,7 +647,7 @@ void TMarcoDatos::CrearPestanaEntidad(TPestana p) {
     nav->SetHints(hints);
     botones = &ordenes;
     anadir = Nombrado(new QPushButton(Q(textoAnadir), panel), nombreAnadir);
-    orden->addWidget(Nombrado(new QLabel(Q("Ordenar por:"), panel), nombreOrden));
+    orden->addWidget(Nombrado(new QLabel(Q("Ordenar por:"), panel), nombreOrden), 0, 0, 1, 2);
     return anadir;
   };
   switch (p) {
@@ -713,10 +737,11 @@ void TMarcoDatos::CrearPestanaEntidad(TPestana p) {
       else if (p == TPestana::Grupos) BOrdenarGruposClick(etiqueta);
       else BOrdenarAulasClick(etiqueta);
     });
-    orden->addWidget(b);
+    orden->addWidget(b, 1 + (tag - 1) / 2, (tag - 1) % 2);
   }
-  h->addWidget(nav);
-  h->addWidget(anadir);
+  pieNav->addWidget(nav);
+  pieNav->addWidget(anadir);
+  pieNav->addStretch(1);
   EnlazarAnadir(p, anadir);
   const char* nombreGrid = p == TPestana::Profes   ? "DBGridAsigProf"
                            : p == TPestana::Grupos ? "DBGridAsigGrup"

@@ -112,3 +112,43 @@ int PosicionSplitErrores(int posicion, int alto, bool errores, bool splitter) {
   if (!errores) return splitter ? posicion : alto;
   return posicion > alto - 50 ? std::max(alto - 150, 0) : posicion;
 }
+
+std::string MotivoSinGenerar(int cuantos) {
+  if (!DataMod) return {};
+  plat::dbase::TTable& t = DataMod->TablaErrores;
+  if (!t.Active()) return {};
+  plat::dbase::TField* texto = t.FindField("TEXTO");
+  plat::dbase::TField* tabla = t.FindField("TABLA");
+  plat::dbase::TField* linea = t.FindField("LINEA");
+  if (!texto || !tabla || !linea) return {};
+  auto recortado = [](std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+  };
+  std::string hallazgos, seccion;
+  int n = 0, total = 0;
+  for (int f = 0; f < t.RecordCount(); ++f) {
+    const std::string x = recortado(t.TextoFila(f, texto->Index()));
+    const std::string tab = recortado(t.TextoFila(f, tabla->Index()));
+    std::string l = recortado(t.TextoFila(f, linea->Index()));
+    l.erase(0, std::min(l.find_first_not_of(' '), l.size()));
+    if (x.empty()) continue;
+    const bool fila = !l.empty() && l[0] != '-';
+    // The time frameworks' findings name no row and still block.
+    if (!fila && tab != "MARCOSHORARIOS") {
+      seccion = x;
+      continue;
+    }
+    ++total;
+    if (n >= cuantos) continue;
+    if (n++ > 0) hallazgos += "; ";
+    if (!seccion.empty()) hallazgos += seccion + " ";
+    hallazgos += x;
+  }
+  if (total == 0) return {};
+  std::string r = Traducir("SNoGenerarErrores", "No se puede generar: hay errores en los datos") +
+                  " (" + hallazgos + (total > n ? "; ..." : "") + "). ";
+  r += Traducir("SCorregirErrores",
+                "Corríjalos: se comprueban de nuevo al cambiar de pestaña.");
+  return r;
+}

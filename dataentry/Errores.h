@@ -41,3 +41,9 @@ bool IrARegistroError(plat::dbase::TTable& t, int32_t id, int32_t linea);
 // to 150; without, the list is hidden. `splitter` is a resize of the
 // splitter itself, which leaves a frame without errors alone.
 int PosicionSplitErrores(int posicion, int alto, bool errores, bool splitter);
+
+// Why generation is refused, for the hint of a greyed generation command:
+// the first findings of the error table (at most `cuantos`), each after its
+// section title, and where to correct them (Windows-1252). Empty when the
+// table holds no finding.
+std::string MotivoSinGenerar(int cuantos = 3);

@@ -120,6 +120,8 @@ TMarcoPlanti::TMarcoPlanti(QWidget* propietario) : QDialog(propietario) {
   BColorAsig = Nombrado(new QPushButton(Q("Color"), derecha), "BColorAsig");
   ShapeMuestra = Nombrado(new TMuestraColor(derecha), "ShapeMuestra");
   ShapeMuestraSolido = Nombrado(new TMuestraColor(derecha), "ShapeMuestraSolido");
+  // Blank until a subject name gives them its colours.
+  VaciarMuestras();
   lDer->addWidget(BColorAsig);
   lDer->addWidget(ShapeMuestra);
   lDer->addWidget(ShapeMuestraSolido);
@@ -412,10 +414,18 @@ void TMarcoPlanti::DatSourceNivCurPlDataChange() {
   RenumerarPlantilla();
 }
 
+void TMarcoPlanti::VaciarMuestras() {
+  for (TMuestraColor* m : {ShapeMuestra, ShapeMuestraSolido})
+    m->Poner(plat::clWhite, plat::clWhite, plat::bsSolid);
+}
+
 void TMarcoPlanti::DataSourceNomAsgPlDataChange() {
   TTable& t = DataMod->TablaNomAsgPl;
   if (TablaActivaPl != &t || !t.Active()) return;
-  if (t.IsEmpty() && t.State() == TDataSetState::dsBrowse) return;
+  if (t.IsEmpty() && t.State() == TDataSetState::dsBrowse) {
+    VaciarMuestras();
+    return;
+  }
   bool hayFondo = false, hayLetra = false;
   const int32_t fondo = ColorDeCampo(t, "COLORFONDO", hayFondo);
   const int32_t letra = ColorDeCampo(t, "COLORFUENT", hayLetra);

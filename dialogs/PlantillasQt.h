@@ -43,6 +43,8 @@ class TMarcoPlanti : public QDialog {
   void TabCursosShow();
   void DatSourceNivCurPlDataChange();
   void DataSourceNomAsgPlDataChange();
+  // The colour samples without a subject name: white, text unseen.
+  void VaciarMuestras();
   void DBGridPlCellChanged();
   void DBGridAsigCurPlEnter();
   void MInsertarClick();

@@ -116,9 +116,79 @@ struct TTituloEscrito {
 std::vector<TTituloEscrito> titulosEscritos;
 }  // namespace
 
+namespace {
+
+std::string SinBlancosFinales(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// A check run again without the table emptied (a reader, an add dialog)
+// replaces what it wrote before: its earlier section, title and findings,
+// leaves the table, so no section shows twice and a mended fault's row goes.
+// The flag then tells what stays.
+void QuitarSeccionAnterior(const std::string& titulo, const char* tabla) {
+  if (!DataMod || titulosEscritos.empty()) return;
+  TTable& t = DataMod->TablaErrores;
+  if (!t.Active() || t.State() != TDataSetState::dsBrowse) return;
+  plat::dbase::TField* texto = t.FindField("TEXTO");
+  plat::dbase::TField* fTabla = t.FindField("TABLA");
+  plat::dbase::TField* linea = t.FindField("LINEA");
+  if (!texto || !fTabla || !linea) return;
+  const int n = t.RecordCount();
+  std::vector<char> esTitulo(static_cast<std::size_t>(std::max(n, 0)), 0);
+  for (int f = 0; f < n; ++f)
+    for (const TTituloEscrito& e : titulosEscritos)
+      if (t.BookmarkFila(f) == e.fila && e.nivel == 2) esTitulo[static_cast<std::size_t>(f)] = 1;
+  for (int f = 0; f < n; ++f)
+    for (const TTituloEscrito& e : titulosEscritos)
+      if (t.BookmarkFila(f) == e.fila) esTitulo[static_cast<std::size_t>(f)] |= 2;
+  const std::string buscado = SinBlancosFinales(titulo);
+  std::vector<TBookmark> borrar;
+  for (int f = 0; f < n; ++f) {
+    if (!(esTitulo[static_cast<std::size_t>(f)] & 1)) continue;
+    if (SinBlancosFinales(t.TextoFila(f, texto->Index())) != buscado ||
+        SinBlancosFinales(t.TextoFila(f, fTabla->Index())) != tabla)
+      continue;
+    borrar.push_back(t.BookmarkFila(f));
+    for (int g = f + 1; g < n && !esTitulo[static_cast<std::size_t>(g)]; ++g)
+      borrar.push_back(t.BookmarkFila(g));
+  }
+  if (borrar.empty()) return;
+  try {
+    TControlesDesactivados controles(t);
+    for (const TBookmark& b : borrar)
+      if (t.GotoBookmark(b)) t.Delete();
+    t.Last();
+  } catch (const EDatabaseError&) {
+  }
+  std::erase_if(titulosEscritos, [&borrar](const TTituloEscrito& e) {
+    return std::find(borrar.begin(), borrar.end(), e.fila) != borrar.end();
+  });
+  // What blocks now: a row with a position, or a finding that names none
+  // (the time frameworks', "no subject lines"), titles aside.
+  int32_t quedan = 0;
+  for (int f = 0; f < t.RecordCount() && !quedan; ++f) {
+    const TBookmark b = t.BookmarkFila(f);
+    if (std::any_of(titulosEscritos.begin(), titulosEscritos.end(),
+                    [&b](const TTituloEscrito& e) { return e.fila == b; }))
+      continue;
+    if (SinBlancosFinales(t.TextoFila(f, texto->Index())).empty()) continue;
+    std::string l = SinBlancosFinales(t.TextoFila(f, linea->Index()));
+    l.erase(0, l.find_first_not_of(' ') == std::string::npos ? l.size() : l.find_first_not_of(' '));
+    const bool conFila = !l.empty() && l[0] != '-';
+    const std::string tab = SinBlancosFinales(t.TextoFila(f, fTabla->Index()));
+    if (conFila || tab == "MARCOSHORARIOS" || tab.empty()) quedan = 1;
+  }
+  HayErrores = quedan;
+}
+
+}  // namespace
+
 void Titulo(const char* clave, const char* porDefecto, const char* tabla, const char* sufijo,
             int nivel) {
   std::string t = Texto(clave, porDefecto) + sufijo;
+  if (nivel == 2) QuitarSeccionAnterior(t, tabla ? tabla : "");
   AnadirError(t.c_str(), tabla, -1, -1);
   if (!DataMod) return;
   TTable& e = DataMod->TablaErrores;

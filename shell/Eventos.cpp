@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/K.h"
+#include "model/Regenerar.h"
 #include "platform/dbase/Dbase.h"
 #include "platform/ui/Ui.h"
 #include "shell/modulo.h"
@@ -339,12 +340,28 @@ void TDataMod::BorrarEntidad(TTable& t, TipoEntidad tipo) {
     }
     EnlaceMarcoDatos().GrabarAsigProf();
   }
+  // What was placed before: the lessons the deletion takes out of the
+  // timetable are reported as a reorganisation reports its losses.
+  std::vector<char> colocadaAntes;
+  for (int s = 0; Sesiones && s <= UltimaSesionValida(); ++s)
+    colocadaAntes.push_back(Sesiones[s].Posicion >= 0 ? 1 : 0);
   for (int s = 0; Sesiones && s <= UltimaSesionValida(); ++s)
     for (int32_t* c : CamposSesion(Sesiones[s], k))
       if (*c == id) {
         *c = NINGUNO;
         QuitarSesion(s);
       }
+  std::vector<int32_t> quitadas;
+  for (int s = 0; s < static_cast<int>(colocadaAntes.size()); ++s)
+    if (colocadaAntes[s] && Sesiones[s].Posicion < 0 && Sesiones[s].Linea >= 0 &&
+        Sesiones[s].Linea < MaxLineas)
+      quitadas.push_back(s);
+  if (quitadas.empty()) return;
+  SolucionModificada = 1;
+  Traducir("SQuitadoSes",
+           "Se han quitado algunas sesiones debido a los cambios efectuados en los datos.\\n\\n");
+  Mensaje(BufferMensaje, TitulosMensaje[0], plat::MB_ICONWARNING);
+  if (SesionesQuitadasRegenerar) SesionesQuitadasRegenerar(quitadas);
 }
 
 void TDataMod::TablaProfNewRecord(TTable& t) { NuevaEntidad(t, TipoEntidad::Prof); }

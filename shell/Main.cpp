@@ -37,6 +37,7 @@
 #include "platform/qt/TraducirForma.h"
 #include "platform/qt/EtiquetaRecortada.h"
 #include "platform/qt/Foco.h"
+#include "platform/qt/Separador.h"
 #include "platform/text/Texto.h"
 #include "printing/Celda.h"
 #include "shell/Archivo.h"
@@ -204,13 +205,13 @@ void TMainForm::CrearComponentes() {
   CrearBarra();
   columna->addWidget(SpeedBarInicio);
 
-  SplitVert = new QSplitter(Qt::Horizontal, central);
+  SplitVert = new plat::TSeparador(Qt::Horizontal, central);
   SplitVert->setObjectName(QStringLiteral("SplitVert"));
   Panel1 = new QWidget(SplitVert);
   Panel1->setObjectName(QStringLiteral("Panel1"));
   auto* l1 = new QVBoxLayout(Panel1);
   l1->setContentsMargins(0, 0, 0, 0);
-  SplitHor = new QSplitter(Qt::Vertical, Panel1);
+  SplitHor = new plat::TSeparador(Qt::Vertical, Panel1);
   SplitHor->setObjectName(QStringLiteral("SplitHor"));
   l1->addWidget(SplitHor);
   PanelDat = new QWidget(SplitHor);
@@ -229,6 +230,9 @@ void TMainForm::CrearComponentes() {
   SplitVert->addWidget(Panel1);
   SplitVert->addWidget(PanelInfo);
   SplitVert->setStretchFactor(0, 1);
+  // The data and the timetables keep the room their controls need; the
+  // side panel gives it up.
+  SplitVert->setCollapsible(0, false);
   SplitHor->setStretchFactor(0, 1);
   columna->addWidget(SplitVert, 1);
   setCentralWidget(central);
@@ -292,6 +296,8 @@ void TMainForm::CrearMenu(QMenuBar* barra, const std::vector<TItemMenu>& items) 
     if (it.nivel == 0) {
       titulo = barra->addMenu(Q(it.texto));
       titulo->setObjectName(it.nombre);
+      // A greyed command's tool tip says why.
+      titulo->setToolTipsVisible(true);
       sub = nullptr;
       continue;
     }
@@ -306,6 +312,7 @@ void TMainForm::CrearMenu(QMenuBar* barra, const std::vector<TItemMenu>& items) 
     if (tieneHijos) {
       sub = destino->addMenu(Q(it.texto));
       sub->setObjectName(it.nombre);
+      sub->setToolTipsVisible(true);
       if (it.hint[0]) sub->menuAction()->setStatusTip(Q(it.hint));
       continue;
     }

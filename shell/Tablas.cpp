@@ -302,8 +302,11 @@ bool CrearTablasReferencia(const fs::path& dirPrograma, std::string* error) {
 
 bool CrearCarpetasPlantillas(const fs::path& dirPrograma, std::string* error) {
   const fs::path raiz = plat::BuscarArchivo(dirPrograma, "plantillas");
+  const fs::path general = plat::BuscarArchivo(raiz, "general");
+  std::error_code existe;
+  const bool nueva = !fs::exists(general, existe);
   bool bien = true;
-  for (const fs::path& carpeta : {raiz, plat::BuscarArchivo(raiz, "general")}) {
+  for (const fs::path& carpeta : {raiz, general}) {
     std::error_code ec;
     fs::create_directories(carpeta, ec);
     if (ec) {
@@ -313,6 +316,13 @@ bool CrearCarpetasPlantillas(const fs::path& dirPrograma, std::string* error) {
     std::string e;
     if (!CrearTablasQueFaltan(carpeta, TBaseTabla::Plantilla, &e)) {
       if (error && bien) *error = e;
+      bien = false;
+    }
+  }
+  if (bien && nueva) {
+    std::string e;
+    if (!EscribirPlantillaSecundaria(general, &e)) {
+      if (error) *error = e;
       bien = false;
     }
   }

@@ -65,4 +65,11 @@ bool CrearTablasReferencia(const fs::path& dirPrograma, std::string* error = nul
 // plantillas/ of the program folder with its blank set of template tables,
 // and the template plantillas/general, each created when missing. False
 // with the first error.
+// A general folder made here receives the template the program ships.
 bool CrearCarpetasPlantillas(const fs::path& dirPrograma, std::string* error = nullptr);
+
+// Fills the empty template tables of `carpeta` with the subjects and
+// courses of a secondary school (ESO 1 to 4, Bachillerato 1 and 2); tables
+// that already hold rows are left alone. False with the message when a
+// table cannot be opened or written.
+bool EscribirPlantillaSecundaria(const fs::path& carpeta, std::string* error = nullptr);

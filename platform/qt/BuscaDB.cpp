@@ -265,6 +265,7 @@ void TDBLookupCombo::focusOutEvent(QFocusEvent* e) {
   if (abierta_) return;
   if (!EnLista()) SetTexto(alEntrar_);
   EscribirCampo();
+  setCursorPosition(0);
   if (Def().OnExit) Def().OnExit(Def());
 }
 
@@ -295,6 +296,8 @@ void TDBLookupCombo::MostrarCampo() {
   if (!tablaCampo_ || hasFocus()) return;
   dbase::TField* f = tablaCampo_->Active() ? tablaCampo_->FindField(campo_) : nullptr;
   SetTexto(f ? f->AsString() : std::string());
+  // A text longer than the edit shows its start, as a name is read.
+  setCursorPosition(0);
 }
 
 void TDBLookupCombo::EscribirCampo() {

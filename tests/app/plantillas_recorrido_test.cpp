@@ -65,6 +65,21 @@ std::string W(const char* utf8) { return plat::Utf8AWin1252(utf8); }
 class Plantillas : public TRecorridoEjemplo {
  protected:
   Plantillas() : TRecorridoEjemplo("test_plantillas_recorrido") {}
+  // The walks type their own template: "general" starts blank, without the
+  // subjects and courses the program ships in it.
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(TRecorridoEjemplo::SetUp());
+    ASSERT_NO_FATAL_FAILURE(VaciarGeneral());
+  }
+  static void VaciarGeneral() {
+    ASSERT_TRUE(AbrirPlantilla(*DataMod, "general"));
+    for (plat::dbase::TTable* t :
+         {&DataMod->TablaNomAsgPl, &DataMod->TablaNivCurPl, &DataMod->TablaAsigCurPl}) {
+      t->Close();
+      DataMod->VaciarTabla(*t);
+    }
+    CerrarTablasPlantilla(*DataMod);
+  }
   void TearDown() override {
     TRecorridoEjemplo::TearDown();
     PlantillaElegida[0] = '\0';

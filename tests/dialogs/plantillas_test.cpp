@@ -25,6 +25,7 @@
 #include "shell/Reinicio.h"
 #include "shell/modulo.h"
 #include "tests/Dbfread.h"
+#include "shell/Tablas.h"
 #include "tests/TempDir.h"
 
 using namespace plat::dbase;
@@ -41,6 +42,10 @@ class Base : public ::testing::Test {
     InicializarSolucion(1);
     CargarTitulosMensaje();
     ASSERT_TRUE(ReiniciarTablas(dm, dir.ruta()));
+    // The tests write their own rows into "general": it starts blank here,
+    // without the subjects and courses the program ships in it.
+    fs::remove_all(Plantillas() / "general");
+    ASSERT_TRUE(CrearTablasQueFaltan(Plantillas() / "general", TBaseTabla::Plantilla));
   }
   void TearDown() override {
     dm.CerrarTablas();
