@@ -8,12 +8,14 @@
 #include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QAbstractSpinBox>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 #include "model/Mensajes.h"
 #include "platform/qt/BuscaDB.h"
@@ -565,11 +567,29 @@ bool TDBGrid::edit(const QModelIndex& i, EditTrigger t, QEvent* e) {
 // is no longer open is not committed or closed again.
 void TDBGrid::commitData(QWidget* editor) {
   if (!editor || editor != editorAbierto_) return;
+  const int rechazos = modelo_ ? modelo_->Rechazos() : 0;
   QTableView::commitData(editor);
+  rechazado_ = modelo_ && modelo_->Rechazos() != rechazos;
 }
 
 void TDBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint pista) {
   if (!editor || editor != editorAbierto_) return;
+  // A value the cell refused stays in its editor for the user to correct
+  // (Esc still drops it): leaving the cell, the row or the tab loses nothing.
+  const bool rechazado = rechazado_;
+  rechazado_ = false;
+  textoRechazado_ = QString();
+  if (rechazado && pista != QAbstractItemDelegate::RevertModelCache) {
+    // What moved the focus away (a tab change) asks again at once: it is
+    // not told twice. A later command is.
+    if (auto* l = qobject_cast<QLineEdit*>(editor)) textoRechazado_ = l->text();
+    QPointer<QWidget> e = editor;
+    QTimer::singleShot(0, this, [this, e] {
+      textoRechazado_ = QString();
+      if (e && e->isVisible()) e->setFocus();
+    });
+    return;
+  }
   editorAbierto_ = nullptr;
   if (pista == QAbstractItemDelegate::SubmitModelCache && enterSiguiente_)
     pista = QAbstractItemDelegate::EditNextItem;
@@ -605,7 +625,16 @@ bool TDBGrid::InsertarFila(bool alFinal) {
 
 bool TDBGrid::Post() {
   if (!tabla_ || !tabla_->Active()) return true;
-  if (editorAbierto_) commitData(editorAbierto_);
+  // A value the cell refuses stays in its editor and nothing is posted;
+  // one refused a moment ago, as it stands, has been said already.
+  if (auto* l = qobject_cast<QLineEdit*>(editorAbierto_.data());
+      l && !textoRechazado_.isNull() && l->text() == textoRechazado_)
+    return false;
+  if (editorAbierto_ && modelo_) {
+    const int rechazos = modelo_->Rechazos();
+    commitData(editorAbierto_);
+    if (modelo_->Rechazos() != rechazos) return false;
+  }
   try {
     if (tabla_->State() != TDataSetState::dsEdit && tabla_->State() != TDataSetState::dsInsert)
       return true;
