@@ -61,7 +61,7 @@ void TNucleoDatos::LeerTodasAsigProf() {
   if (!DataMod || !FilasAsigProf) return;
   TTable& t = DataMod->TablaAsigProf;
   datos::Abrir(t);
-  datos::PostearPendiente(t);
+  if (!datos::PostearPendiente(t)) return;
   {
     TPosicionGuardada posicion(t);
     for (int32_t k = 0; k < MaxAsigProf; ++k) VaciarAsigProf(FilasAsigProf[k]);

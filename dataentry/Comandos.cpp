@@ -56,6 +56,14 @@ struct TEscritura {
 
 }  // namespace
 
+std::string TextoFilaRechazada(const std::string& motivo) {
+  std::string t = Traducir("SFilaRechazada",
+                           "La tabla ha rechazado la fila; no se ha insertado ni ninguna de las "
+                           "que la seguían.");
+  if (!motivo.empty()) t += "\n" + motivo;
+  return t;
+}
+
 std::string TextoSinHueco() {
   return Traducir("SSinHuecoFila",
                   "No queda sitio para más filas en esta tabla. Las filas que no caben no se han "
@@ -152,7 +160,7 @@ bool TComandosLinea::BorrarFila(TTable& t) {
   }
 }
 
-bool TComandosLinea::InsertarDesdeDeposito(TTable& t, const std::string& n,
+TInsercion TComandosLinea::InsertarDesdeDeposito(TTable& t, const std::string& n,
                                            const std::function<void(TTable&)>& ajustar) {
   TTable& d = *deposito_;
   // The model record the row will stand for, taken before the row is
@@ -176,7 +184,7 @@ bool TComandosLinea::InsertarDesdeDeposito(TTable& t, const std::string& n,
     capacidad = MaxConciertos;
   }
   const int32_t slot = libre ? PrimerLibre(libre, capacidad) : -1;
-  if (libre && slot < 0) return false;
+  if (libre && slot < 0) return TInsercion::SinHueco;
 
   if (d.State() == TDataSetState::dsBrowse && !d.IsEmpty()) d.Edit();
   if (d.State() != TDataSetState::dsBrowse) {
@@ -207,7 +215,17 @@ bool TComandosLinea::InsertarDesdeDeposito(TTable& t, const std::string& n,
       n_.LeerConcierto(slot);
     }
   }
-  if (t.State() != TDataSetState::dsBrowse && !t.Post()) {
+  bool posteada = true;
+  std::string motivo;
+  if (t.State() != TDataSetState::dsBrowse) {
+    try {
+      posteada = t.Post();
+    } catch (const plat::dbase::EDatabaseError& e) {
+      posteada = false;
+      motivo = plat::Utf8AWin1252(e.what());
+    }
+  }
+  if (!posteada) {
     // Refused: the record read for it is free again.
     t.Cancel();
     if (slot >= 0) {
@@ -217,8 +235,10 @@ bool TComandosLinea::InsertarDesdeDeposito(TTable& t, const std::string& n,
       else if (&t == &DataMod->TablaAsigDepart) LineasDepart[slot].Id = NINGUNO;
       else if (&t == &DataMod->TablaConcierto) Conciertos[slot].Id = NINGUNO;
     }
+    v_.FilaRechazada(motivo);
+    return TInsercion::Rechazada;
   }
-  return true;
+  return TInsercion::Hecha;
 }
 
 void TComandosLinea::Cortar() {
@@ -229,7 +249,7 @@ void TComandosLinea::Cortar() {
     v_.Habilitar("MPegar", false);
     return;
   }
-  datos::PostearPendiente(t);
+  if (!datos::PostearPendiente(t)) return;
   CrearDeposito();
   const TBookmark actual = t.GetBookmark();
   {
@@ -256,7 +276,7 @@ void TComandosLinea::Cortar() {
 void TComandosLinea::Copiar() {
   if (!v_.HayRejilla() || !n_.TablaActual || !n_.TablaActual->Active()) return;
   TTable& t = *n_.TablaActual;
-  datos::PostearPendiente(t);
+  if (!datos::PostearPendiente(t)) return;
   CrearDeposito();
   {
     plat::dbase::TPosicionGuardada posicion(t);
@@ -273,7 +293,7 @@ void TComandosLinea::Pegar() {
       EstructuraDistinta())
     return;
   TTable& t = *n_.TablaActual;
-  datos::PostearPendiente(t);
+  if (!datos::PostearPendiente(t)) return;
   TTable& d = *deposito_;
   if (!d.Active()) d.Open();
   const std::string n = t.IsEmpty() ? std::string() : datos::Texto(t, "N");
@@ -281,10 +301,10 @@ void TComandosLinea::Pegar() {
   {
     TEscritura escritura(t);
     for (d.First(); !d.Eof(); d.Next()) {
-      if (!InsertarDesdeDeposito(t, n)) {
-        faltan = true;
-        break;
-      }
+      const TInsercion r = InsertarDesdeDeposito(t, n);
+      if (r == TInsercion::Hecha) continue;
+      faltan = r == TInsercion::SinHueco;
+      break;
     }
   }
   v_.Habilitar("MPegar", true);
@@ -300,7 +320,7 @@ void TComandosLinea::Borrar() {
     v_.DesactivarComandos();
     return;
   }
-  datos::PostearPendiente(t);
+  if (!datos::PostearPendiente(t)) return;
   const std::vector<TBookmark> seleccion = v_.Seleccion();
   {
     TControlesDesactivados controles(t);
@@ -330,7 +350,7 @@ void TComandosLinea::SuprimirLinea(bool preguntar) {
     v_.Habilitar("MRecuperarLinea", false);
     return;
   }
-  datos::PostearPendiente(t);
+  if (!datos::PostearPendiente(t)) return;
   if (EsLineas(&t)) v_.ColumnaEdificio();
   if (&t == &DataMod->TablaNomAsg && preguntar && NomAsigUsada(IdDeFila(t))) {
     const std::string texto = Traducir(
@@ -371,12 +391,12 @@ void TComandosLinea::RecuperarLinea() {
       EstructuraDistinta())
     return;
   TTable& t = *n_.TablaActual;
-  datos::PostearPendiente(t);
+  if (!datos::PostearPendiente(t)) return;
   TTable& d = *deposito_;
   if (!d.Active()) d.Open();
   if (d.IsEmpty()) return;
   const std::string n = t.IsEmpty() ? std::string() : datos::Texto(t, "N");
-  bool insertada = true;
+  TInsercion insertada = TInsercion::Hecha;
   {
     TEscritura escritura(t);
     d.First();
@@ -387,8 +407,8 @@ void TComandosLinea::RecuperarLinea() {
     v_.RepintarDistriConex();
   }
   v_.Repintar();
-  if (!insertada) {
-    v_.SinHueco();
+  if (insertada != TInsercion::Hecha) {
+    if (insertada == TInsercion::SinHueco) v_.SinHueco();
     return;
   }
   DatosModificados = 1;
@@ -398,7 +418,7 @@ void TComandosLinea::RecuperarLinea() {
 void TComandosLinea::DuplicarLinea() {
   if (!v_.HayRejilla() || !n_.TablaActual || !n_.TablaActual->Active()) return;
   TTable& t = *n_.TablaActual;
-  datos::PostearPendiente(t);
+  if (!datos::PostearPendiente(t)) return;
   if (t.IsEmpty()) return;
   // Only a free record for the copy lets the row be taken away first.
   const int32_t libres = [&] {
@@ -432,7 +452,7 @@ void TComandosLinea::ReplicarLinea(int modo) {
   if (!v_.HayRejilla() || n_.TablaActual != &DataMod->TablaAsig || !n_.TablaActual->Active())
     return;
   TTable& t = *n_.TablaActual;
-  datos::PostearPendiente(t);
+  if (!datos::PostearPendiente(t)) return;
   if (t.IsEmpty() || (modo != 1 && modo != 2)) return;
   const TBookmark actual = t.GetBookmark();
   CrearDeposito();
@@ -452,10 +472,11 @@ void TComandosLinea::ReplicarLinea(int modo) {
       const std::string abrev(plat::TextoCampo(arr[i].Abrev));
       if (abrev == propio) continue;
       deposito_->First();
-      if (!InsertarDesdeDeposito(t, n, [&](TTable& x) { datos::Poner(x, campo, abrev); })) {
-        faltan = true;
-        break;
-      }
+      const TInsercion r =
+          InsertarDesdeDeposito(t, n, [&](TTable& x) { datos::Poner(x, campo, abrev); });
+      if (r == TInsercion::Hecha) continue;
+      faltan = r == TInsercion::SinHueco;
+      break;
     }
     t.GotoBookmark(actual);
   }

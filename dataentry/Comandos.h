@@ -36,10 +36,18 @@ class TVistaComandos {
   virtual void RepintarDistriConex() {}
   // A command could not insert every row: no free model record was left.
   virtual void SinHueco() {}
+  // The table refused a row the command inserted (`motivo`, Windows-1252,
+  // empty when the refusal said nothing): the command stopped there.
+  virtual void FilaRechazada(const std::string& motivo) { (void)motivo; }
 };
 
 // The text of the notice shown when no model record is left for a row.
 std::string TextoSinHueco();
+// The text of the notice shown when the table refused an inserted row.
+std::string TextoFilaRechazada(const std::string& motivo);
+
+// What inserting one row from the deposit came to.
+enum class TInsercion { Hecha, SinHueco, Rechazada };
 
 class TComandosLinea {
  public:
@@ -73,9 +81,10 @@ class TComandosLinea {
   // Appends the current row of `t` to the deposit.
   void ADeposito(TTable& t);
   // Inserts the current deposit row into `t` with its own model record;
-  // `ajustar` changes the new row before it is read. False when no record
-  // was free (nothing inserted).
-  bool InsertarDesdeDeposito(TTable& t, const std::string& n,
+  // `ajustar` changes the new row before it is read. Nothing is inserted
+  // when no record was free or the table refused the row (the view is told
+  // of the refusal).
+  TInsercion InsertarDesdeDeposito(TTable& t, const std::string& n,
                              const std::function<void(TTable&)>& ajustar = {});
   // Deletes the current row of `t`; false when the data module refused.
   bool BorrarFila(TTable& t);

@@ -52,6 +52,9 @@ class TMarcoDatos::TVistaMarco : public TVistaComandos {
   void SinHueco() override {
     Mensaje(TextoSinHueco(), TitulosMensaje[0], plat::MB_OK | plat::MB_ICONWARNING);
   }
+  void FilaRechazada(const std::string& motivo) override {
+    Mensaje(TextoFilaRechazada(motivo), TitulosMensaje[0], plat::MB_OK | plat::MB_ICONSTOP);
+  }
 
  private:
   TMarcoDatos& m_;

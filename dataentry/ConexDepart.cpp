@@ -99,7 +99,7 @@ void TNucleoDatos::LeerLineasDepart() {
   if (!DataMod || !LineasDepart) return;
   TTable& t = DataMod->TablaAsigDepart;
   datos::Abrir(t);
-  datos::PostearPendiente(t);
+  if (!datos::PostearPendiente(t)) return;
   {
     TPosicionGuardada posicion(t);
     for (int32_t k = 0; k < MaxLineasDepart; ++k) VaciarLineaDepart(LineasDepart[k]);

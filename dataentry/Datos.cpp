@@ -1,6 +1,7 @@
 // The data frame's life cycle, tab changes, tab show handlers, focus and
 // the grid and table events it binds.
 #include "dataentry/Datos.h"
+#include "dataentry/Comun.h"
 #include "dataentry/Errores.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QSplitter>
 #include <QCheckBox>
 #include <QTabWidget>
@@ -43,8 +45,7 @@ TMarcoDatos::TMarcoDatos(TMainForm* principal, QWidget* padre)
   EnlazarFiltroAsig();
   connect(PageControl, &QTabWidget::currentChanged, this, [this](int) {
     if (cambiandoPestana_) return;
-    PageControlChanging(pestanaAnterior_);
-    PageControlChange();
+    if (PageControlChanging(pestanaAnterior_)) PageControlChange();
   });
   enfoque_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
     const bool dentro = ahora && isAncestorOf(ahora);
@@ -277,19 +278,33 @@ TPestana TMarcoDatos::PestanaVisible() const {
   return i >= 0 && i < NumPestanas ? static_cast<TPestana>(i) : TPestana::Ninguna;
 }
 
-void TMarcoDatos::PageControlChanging(int anterior) {
-  if (anterior < 0 || anterior >= NumPestanas) return;
+bool TMarcoDatos::PostearEdicion() {
+  if (!DataMod) return true;
+  // The edit box being typed in, then the grids' open editors, then the
+  // rows themselves.
+  if (auto* c = qobject_cast<plat::TDBLookupCombo*>(QApplication::focusWidget());
+      c && isAncestorOf(c) && !c->Confirmar())
+    return false;
+  for (TDBGrid* g : findChildren<TDBGrid*>())
+    if (!g->Post()) return false;
+  for (TTable* t : {&DataMod->TablaNomAsg, &DataMod->TablaProf, &DataMod->TablaGrup,
+                    &DataMod->TablaAula, &DataMod->TablaConex, &DataMod->TablaAsig,
+                    &DataMod->TablaAsigEstruct, &DataMod->TablaAsigProf,
+                    &DataMod->TablaConcierto, &DataMod->TablaDepart, &DataMod->TablaAsigDepart})
+    if (!datos::PostearPendiente(*t)) return false;
+  return true;
+}
+
+bool TMarcoDatos::PageControlChanging(int anterior) {
+  if (anterior < 0 || anterior >= NumPestanas) return true;
+  // A value the table refuses keeps the user on the tab it was typed in.
+  if (!PostearEdicion()) {
+    const QScopedValueRollback<bool> programa(cambiandoPestana_, true);
+    PageControl->setCurrentIndex(anterior);
+    return false;
+  }
   if (anterior == static_cast<int>(TPestana::PGA)) TabPGAExit();
   HabilitarComando("MImprimir", true);
-  for (TTable* t : {&DataMod->TablaNomAsg, &DataMod->TablaProf, &DataMod->TablaGrup,
-                    &DataMod->TablaAula, &DataMod->TablaConex})
-    if (t->Active() && t->State() != plat::dbase::TDataSetState::dsBrowse) {
-      try {
-        if (!t->Post()) t->Cancel();
-      } catch (const plat::dbase::EDatabaseError&) {
-        t->Cancel();
-      }
-    }
   for (TTable* t : {&DataMod->TablaNomAsgList, &DataMod->TablaProfList, &DataMod->TablaGrupList,
                     &DataMod->TablaAulaList})
     if (t->Active()) t->Refresh();
@@ -301,6 +316,7 @@ void TMarcoDatos::PageControlChanging(int anterior) {
   if (anterior == static_cast<int>(TPestana::Conex) && DataMod->TablaConex.Active() &&
       !DataMod->TablaConex.IsEmpty())
     CodigoConexActual = DataMod->TablaConex.FieldByName("ABREV").AsString();
+  return true;
 }
 
 void TMarcoDatos::PageControlChange() {

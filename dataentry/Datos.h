@@ -57,7 +57,8 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
   void MostrarMenuEditar();
   void FormDeactivate() override;
   void FormDestroy();
-  void PageControlChanging(int anterior);
+  // Leaving the tab `anterior`; false when a refused value kept the user on it.
+  bool PageControlChanging(int anterior);
   void PageControlChange();
   void PageControlEnter(QObject* sender) override;
   void PageControlExit();
@@ -235,6 +236,7 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
   void AplicarFuente(const QFont& f) override;
   bool ComprobarErrores() override;
   // The matrix edits the model's lines: they reach the table before it is read.
+  bool PostearEdicion() override;
   void TablasAMemoria() override {
     if (PestanaActual == TPestana::PGA) TNucleoDatos::GrabarAsig();
     TNucleoDatos::TablasAMemoria();

@@ -205,7 +205,7 @@ void TMarcoDatos::gridErroresDblClick() {
         VaciarCajasFiltro();
         ReiniciarDialogoFiltro();
         datos::Abrir(*t);
-        datos::PostearPendiente(*t);
+        if (!datos::PostearPendiente(*t)) return;
         t->SetFiltered(false);
         datos::Indice(*t, OrdenAsig);
         TTable* actual = TablaActual;
@@ -290,7 +290,7 @@ void TMarcoDatos::wwNavButton21Click() {
 bool TMarcoDatos::BuscarEnTabla(TTable& tabla, TTable& lista, std::vector<plat::TColumnaDB> columnas,
                                 const char* clave, const char* titulo) {
   datos::Abrir(lista);
-  datos::PostearPendiente(tabla);
+  if (!datos::PostearPendiente(tabla)) return false;
   plat::TDBLookupDialog d(lista, std::move(columnas), this);
   const std::string t = clave[0] ? Traducir(clave, titulo) : plat::Utf8AWin1252(titulo);
   d.setWindowTitle(QString::fromStdString(plat::Win1252AUtf8(t)));

@@ -116,7 +116,7 @@ void TMarcoDatos::FiltrarDepart() {
   DBGridAsigDepart->setEnabled(hay);
   if (!hay) return;
   const std::string dep = datos::Texto(d, "DEP");
-  datos::PostearPendiente(t);
+  if (!datos::PostearPendiente(t)) return;
   t.SetFiltered(false);
   t.SetFilter(FiltroDepart(dep));
   t.SetFiltered(true);
@@ -202,7 +202,7 @@ std::string TMarcoDatos::DepartMostrado() const {
 void TMarcoDatos::BCrearAsignaturasClick() {
   TTable& d = DataMod->TablaDepart;
   if (!d.Active() || d.IsEmpty()) return;
-  datos::PostearPendiente(DataMod->TablaAsigDepart);
+  if (!datos::PostearPendiente(DataMod->TablaAsigDepart)) return;
   CrearAsignaturasDepart(*this, datos::Texto(d, "DEP"));
   FiltrarDepart();
 }
@@ -227,7 +227,7 @@ void TMarcoDatos::MEnviaraDepartClick(QObject*) {
   const std::string destino = datos::Texto(lista, "DEP");
   lista.Close();
   if (destino.empty()) return;
-  datos::PostearPendiente(lineas);
+  if (!datos::PostearPendiente(lineas)) return;
   std::vector<int32_t> seleccion;
   const plat::dbase::TBookmark actual = lineas.GetBookmark();
   for (const plat::dbase::TBookmark& b : GrillaActual->SelectedList()) {
@@ -245,7 +245,7 @@ void TMarcoDatos::BExportarDepartClick() {
   TTable& d = DataMod->TablaDepart;
   if (!d.Active() || d.IsEmpty()) return;
   TTable& t = DataMod->TablaAsigDepart;
-  datos::PostearPendiente(t);
+  if (!datos::PostearPendiente(t)) return;
   ExportarDepart(datos::Texto(d, "DEP"), t, [this] {
     const QString elegida = plat::DialogoCarpeta(
         this, Q(Traducir("SSelecDestino", "Seleccione un destino")), QString());

@@ -161,7 +161,7 @@ void LeerTodos(TTipo tipo, TNucleoDatos& n) {
   if (!DataMod || !Arr(tipo)) return;
   TTable& t = Tabla(tipo);
   datos::Abrir(t);
-  datos::PostearPendiente(t);
+  if (!datos::PostearPendiente(t)) return;
   if (Lista(tipo).Active()) Lista(tipo).Refresh();
   {
     TPosicionGuardada posicion(t);
@@ -269,7 +269,7 @@ void TNucleoDatos::FiltrarEstructura(TPestana tipo) {
   if (!ent) return;
   TTable& v = DataMod->TablaAsigEstruct;
   datos::Abrir(v);
-  datos::PostearPendiente(v);
+  if (!datos::PostearPendiente(v)) return;
   // A row being added has no lines yet.
   const bool vacia = !ent->Active() || ent->IsEmpty() ||
                      ent->State() == plat::dbase::TDataSetState::dsInsert;

@@ -96,7 +96,7 @@ int32_t IdDeError(std::string_view tabla, int32_t linea) {
 
 bool IrARegistroError(plat::dbase::TTable& t, int32_t id, int32_t linea) {
   if (!t.Active() || t.IsEmpty()) return false;
-  datos::PostearPendiente(t);
+  if (!datos::PostearPendiente(t)) return false;
   if (id >= 0) {
     const plat::dbase::TBookmark antes = t.GetBookmark();
     for (t.First(); !t.Eof(); t.Next())

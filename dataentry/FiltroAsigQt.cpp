@@ -99,7 +99,7 @@ void TMarcoDatos::FiltrarAsig() {
 void TMarcoDatos::CBFiltroChange() {
   if (!creado_ || EscribiendoTablas() || PestanaActual != TPestana::Asig) return;
   TTable& t = DataMod->TablaAsig;
-  datos::PostearPendiente(t);
+  if (!datos::PostearPendiente(t)) return;
   // The commit's checks write their rows again.
   ::VaciarTablaErrores();
   GuardarPestana();

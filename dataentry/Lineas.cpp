@@ -65,8 +65,7 @@ void TNucleoDatos::GrabarAsig() {
   if (!DataMod || !LineasAsig) return;
   TEscribiendoTablas guarda;
   TTable& t = DataMod->TablaAsig;
-  datos::PostearPendiente(t);
-  datos::PostearPendiente(DataMod->TablaAsigEstruct);
+  if (!datos::PostearPendiente(t) || !datos::PostearPendiente(DataMod->TablaAsigEstruct)) return;
   const bool editSes = DataMod->TablaAsigEditSes.Active();
   t.Close();
   DataMod->TablaAsigEstruct.Close();
@@ -145,9 +144,9 @@ void TNucleoDatos::LeerTodasAsig() {
   if (!DataMod || !LineasAsig) return;
   TTable& t = DataMod->TablaAsig;
   datos::Abrir(t);
-  datos::PostearPendiente(t);
+  if (!datos::PostearPendiente(t)) return;
   if (DataMod->TablaAsigEstruct.Active()) {
-    datos::PostearPendiente(DataMod->TablaAsigEstruct);
+    if (!datos::PostearPendiente(DataMod->TablaAsigEstruct)) return;
     DataMod->TablaAsigEstruct.Refresh();
   }
   // An empty table is one the model has not been written to yet.

@@ -81,7 +81,7 @@ void TNucleoDatos::LeerTodasNomAsig() {
   if (!DataMod || !NomAsig) return;
   TTable& t = DataMod->TablaNomAsg;
   datos::Abrir(t);
-  datos::PostearPendiente(t);
+  if (!datos::PostearPendiente(t)) return;
   if (DataMod->TablaNomAsgList.Active()) DataMod->TablaNomAsgList.Refresh();
   {
     TPosicionGuardada posicion(t);
@@ -159,7 +159,7 @@ void TNucleoDatos::LeerConciertos() {
   if (!DataMod || !Conciertos) return;
   TTable& t = DataMod->TablaConcierto;
   datos::Abrir(t);
-  datos::PostearPendiente(t);
+  if (!datos::PostearPendiente(t)) return;
   {
     TPosicionGuardada posicion(t);
     for (int32_t k = 0; k < MaxConciertos; ++k) {

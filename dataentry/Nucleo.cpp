@@ -4,6 +4,8 @@
 
 #include "dataentry/Comun.h"
 #include "model/K.h"
+#include "platform/text/Texto.h"
+#include "platform/ui/Ui.h"
 #include "shell/modulo.h"
 
 // ------------------------------------------------------------ tabs and orders
@@ -90,15 +92,20 @@ void PonerNumero(TTable& t, const char* campo, long valor) {
   if (plat::dbase::TField* f = t.FindField(campo)) f->SetAsInteger(valor);
 }
 
-void PostearPendiente(TTable& t) {
-  if (!t.Active()) return;
-  if (t.State() == plat::dbase::TDataSetState::dsEdit ||
-      t.State() == plat::dbase::TDataSetState::dsInsert) {
-    try {
-      if (!t.Post()) t.Cancel();
-    } catch (const plat::dbase::EDatabaseError&) {
-      t.Cancel();
-    }
+bool PostearPendiente(TTable& t) {
+  if (!t.Active()) return true;
+  if (t.State() != plat::dbase::TDataSetState::dsEdit &&
+      t.State() != plat::dbase::TDataSetState::dsInsert)
+    return true;
+  try {
+    // An event that refuses the row says why itself.
+    return t.Post();
+  } catch (const plat::dbase::EDatabaseError& e) {
+    // The typed value stays in the row, for the user to correct.
+    Mensaje(plat::Utf8AWin1252(e.what()) + "\n" +
+                Traducir("SEdicionPendiente", "La edición sigue abierta para que pueda corregirla."),
+            TitulosMensaje[0], plat::MB_OK | plat::MB_ICONSTOP);
+    return false;
   }
 }
 

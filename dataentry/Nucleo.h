@@ -78,8 +78,10 @@ class TNucleoDatos {
   // tables (import), else the tables are rebuilt from the model.
   void Crear(bool desdeTablas);
   // Commits the tab `p` (the active one when the frame calls it).
-  void GuardarPestana(TPestana p);
-  void GuardarPestana() { GuardarPestana(PestanaActual); }
+  // False when a pending edit was refused: the user was told, the edit is
+  // kept and nothing was committed.
+  bool GuardarPestana(TPestana p);
+  bool GuardarPestana() { return GuardarPestana(PestanaActual); }
   // Reloads every table into the model.
   void TablasAMemoria();
   // The complete check; HayErrores.

@@ -96,8 +96,7 @@ TTitulosLineas TitulosOrdenLineas(const std::string& orden, bool aulasAlter) {
 }
 
 void DesmarcarLineas(TTable& t) {
-  if (!t.Active()) return;
-  datos::PostearPendiente(t);
+  if (!t.Active() || !datos::PostearPendiente(t)) return;
   plat::dbase::TPosicionGuardada posicion(t);
   TControlesDesactivados controles(t);
   TEscribiendoTablas guarda;

@@ -27,7 +27,7 @@ void Trabajando(bool si) {
 
 // TablaAsig closed and opened again after the structure view's pending edit.
 void ReabrirAsig() {
-  datos::PostearPendiente(DataMod->TablaAsigEstruct);
+  if (!datos::PostearPendiente(DataMod->TablaAsigEstruct)) return;
   DataMod->TablaAsig.Close();
   DataMod->TablaAsig.Open();
 }
@@ -140,12 +140,16 @@ void TNucleoDatos::LeerNotas() {
   std::memcpy(NotasDatos, t.data(), std::min<std::size_t>(t.size(), 1189));
 }
 
-void TNucleoDatos::GuardarPestana(TPestana p) {
-  if (!DataMod) return;
+bool TNucleoDatos::GuardarPestana(TPestana p) {
+  if (!DataMod) return true;
   plat::CursorEspera espera;
   const int32_t errores = HayErrores;
   TTable& asig = DataMod->TablaAsig;
   TTable& vista = DataMod->TablaAsigEstruct;
+  // A refused edit stays where the user typed it: nothing is committed.
+  for (TTable* t : {&asig, &vista, &DataMod->TablaNomAsg, &DataMod->TablaAsigProf,
+                    &DataMod->TablaConcierto, &DataMod->TablaAsigDepart})
+    if (!datos::PostearPendiente(*t)) return false;
   // The lines of an entity or connection tab: the whole table renumbered in
   // the order that tab shows, names resolved, lines checked.
   // The checks of the subject lines once renumbered: names resolved, the
@@ -233,6 +237,7 @@ void TNucleoDatos::GuardarPestana(TPestana p) {
   LineasModificadas = 0;
   RepintarErrores();
   if (HayErrores != errores) AjustarPanelesMain();
+  return true;
 }
 
 // ------------------------------------------------------------ the complete check and reload
@@ -323,7 +328,7 @@ void TNucleoDatos::Renumerar() {
   if (!TablaActual || !TablaActual->Active()) return;
   TTable& t = *TablaActual;
   plat::CursorEspera espera;
-  datos::PostearPendiente(t);
+  if (!datos::PostearPendiente(t)) return;
   TControlesDesactivados controles(t);
   // N is no model data: nothing reads the rows while they are renumbered.
   TEscribiendoTablas guarda;
@@ -364,8 +369,11 @@ void TNucleoDatos::OrdenarEntidad(TPestana tipo, const std::string& indice) {
   }
   DataMod->Sincronizando = 1;
   for (TTable* x : {t, lista, temp}) {
+    if (!datos::PostearPendiente(*x)) {
+      DataMod->Sincronizando = 0;
+      return;
+    }
     try {
-      datos::PostearPendiente(*x);
       x->SetIndexName(indice);
     } catch (const plat::dbase::EDatabaseError&) {
     }

@@ -1,12 +1,14 @@
 #include "exchange/ComandoImportar.h"
 
 #include <cstring>
+#include <system_error>
 
 #include "exchange/Convertidor.h"
 #include "exchange/TablasIntercambio.h"
 #include "model/K.h"
 #include "model/NumerarSinComprobaciones.h"
 #include "model/Organizar.h"
+#include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
 #include "shell/Archivo.h"
@@ -20,6 +22,14 @@ namespace {
 
 void Avisar(const std::string& utf8) {
   Mensaje(plat::Utf8AWin1252(utf8), TitulosMensaje[0], plat::MB_OK | plat::MB_ICONERROR);
+}
+
+// The current timetable file when it is a file of the user's on disk.
+std::string ArchivoSalvadoEnDisco() {
+  std::error_code ec;
+  if (ArchivoDatos.empty() || !fs::is_regular_file(ArchivoDatos, ec)) return {};
+  if (plat::CompararSinMayusculas(plat::NombreDe(ArchivoDatos), "anonimo.dat") == 0) return {};
+  return ArchivoDatos;
 }
 
 void ParaGen(TVentanaPrincipal& v) {
@@ -69,12 +79,25 @@ int ImportarHorarios(TVentanaPrincipal& v, const std::function<int()>& asistente
   const int item = asistente ? asistente() : -1;
   if (item < 0) return 0;
   if (!ImportarSinConvertidor(item) && item != 6 && LeerTransformado(DirPrograma) < 1) return 0;
+  const int rutina = RutinaDeItem(item);
   try {
     ComprobarItem(DirPrograma, item);
+    if (!HayQueImportar(DirPrograma, rutina)) {
+      // Nothing to import: the timetable on screen stays as it is.
+      Mensaje(plat::Formatear(Traducir("SNadaQueImportar",
+                                       "No hay nada que importar: ninguna tabla de la carpeta %s "
+                                       "tiene filas. El horario abierto no se ha cambiado."),
+                              {plat::Utf8AWin1252(CarpetaDeImportacion(DirPrograma, rutina)
+                                                      .string())}),
+              TitulosMensaje[0], plat::MB_OK | plat::MB_ICONWARNING);
+      return 0;
+    }
   } catch (const EDatabaseError& e) {
     Avisar(e.what());
     return 0;
   }
+  // The file on screen, to come back to when the import fails half way.
+  const std::string anterior = ArchivoSalvadoEnDisco();
 
   std::memset(CabeceraArchivo, 0, sizeof CabeceraArchivo);
   plat::CopiarCampo(CabeceraArchivo, FirmaArchivoDatos);
@@ -95,7 +118,6 @@ int ImportarHorarios(TVentanaPrincipal& v, const std::function<int()>& asistente
 
   TResumenImportar r;
   const std::string importando = Traducir("SImportando", "Importando");
-  const int rutina = RutinaDeItem(item);
   InicializarSolucion(1);
   MediasHoras = 0;
   try {
@@ -112,7 +134,19 @@ int ImportarHorarios(TVentanaPrincipal& v, const std::function<int()>& asistente
       ImportarGestion(DirPrograma, r);
   } catch (const EDatabaseError& e) {
     plat::ui().TextoEstado(0, "");
-    Avisar(e.what());
+    // Tables half written are no import: they are reset, and the timetable
+    // that was on screen comes back when it is on disk.
+    Avisar(plat::Win1252AUtf8(Traducir("SImportacionFallida",
+                                       "La importación no se ha completado y no se ha "
+                                       "importado nada:")) +
+           "\n" + e.what());
+    v.ReiniciarTablas();
+    InicializarDatos();
+    InicializarSolucion(1);
+    DatosCargados = SolucionCargada = DatosModificados = SolucionModificada = 0;
+    NoNuevosNombres = 0;
+    if (!anterior.empty()) AbrirHorario(v, anterior, false);
+    return 0;
   }
   plat::ui().TextoEstado(0, "");
   if (rutina == 0) {

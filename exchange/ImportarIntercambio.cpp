@@ -548,6 +548,11 @@ namespace {
 
 fs::path Import(const fs::path& dir) { return plat::BuscarArchivo(dir, "Import"); }
 
+// Subject-line fields of the program's own layout that the older tables
+// lack: read when a table has them.
+constexpr const char* kCamposAsigPropios[] = {"AULA1", "AULA2",    "AULA3",     "AULA4",
+                                              "ACTIV", "NALUM",    "NIVELCON",  "CCONCIERTO"};
+
 void Cuadros(TTable& e, TTable& w, bool siempre) {
   for (const char* c : {"CUAD1", "CUAD2"}) {
     if (siempre || e.FindField(c)) P(w, c, Texto(e, c));
@@ -566,26 +571,39 @@ void ComprobarAntiguas(const fs::path& dir) {
   const fs::path im = Import(dir);
   TTable t;
   if (Abrir(t, im, "ASIG.DBF")) {
-    Textos(t, {"ASIG", "PROF", "GRUP", "AULA", "SESI", "SESICON", "TIPO", "NCON", "EDIFICIO",
-               "PREF"});
+    Textos(t, {"ASIG", "PROF", "GRUP", "SESI", "SESICON", "TIPO", "NCON", "EDIFICIO", "PREF"});
+    // The program's own export names the first classroom AULA0.
+    if (!Opcional(t, "AULA", TClase::Texto)) Exigir(t, "AULA0", TClase::Texto);
     Numeros(t, {"NHORAS"});
     for (const char* c : {"NCONFLEX", "CUAD1", "CUAD2", "CORIGEN"}) Opcional(t, c, TClase::Texto);
+    for (const char* c : kCamposAsigPropios) Opcional(t, c, TClase::Texto);
     Capacidad(t, MaxLineas, "líneas de asignatura");
     NumerosDeFilas(t, {"NHORAS"});
   }
   if (Abrir(t, im, "NOMASG.DBF")) {
     Textos(t, {"NOMBRE", "ABREV", "ABREV8"});
+    for (const char* c : {"DENIVEL", "DECURSO", "COLORFUENT", "COLORFONDO"})
+      Opcional(t, c, TClase::Texto);
+    for (const char* c : {"POND", "ACTIV", "ESTILOFOND"}) NumeroOpcional(t, c);
     Capacidad(t, MaxNomAsig, "nombres de asignatura");
+    for (t.First(); !t.Eof(); t.Next())
+      for (const char* c : {"POND", "ACTIV", "ESTILOFOND"})
+        if (t.FindField(c)) Numero(t, c);
   }
   if (Abrir(t, im, "GRUP.DBF")) {
     Textos(t, {"ABREV", "TURNO", "NIVEL", "CURSO", "GRUPO", "PREF", "CUAD1", "CUAD2"});
     Numeros(t, {"MAXALUM"});
-    Opcional(t, "DESCRIP", TClase::Texto);
+    for (const char* c : {"DESCRIP", "TUTOR", "BANDAH"}) Opcional(t, c, TClase::Texto);
     Capacidad(t, MaxGrupos, "grupos");
     NumerosDeFilas(t, {"MAXALUM"});
+    for (t.First(); t.FindField("BANDAH") && !t.Eof(); t.Next())
+      if (const long m = Entero(t, "BANDAH"); m != 0 && m != 1)
+        throw EDatabaseError("El campo BANDAH de la tabla " + t.TableName + " tiene el valor " +
+                             std::to_string(m) + "; debe ser 0 o 1.");
   }
   if (Abrir(t, im, "PROF.DBF")) {
     Textos(t, {"ABREV", "NOMBRE", "DEPART", "PREF", "CUAD1", "CUAD2"});
+    Opcional(t, "EMAIL", TClase::Texto);
     Numeros(t, {"MAXHDIA", "MINHDIA"});
     Capacidad(t, MaxProfes, "profesores");
     NumerosDeFilas(t, {"MAXHDIA", "MINHDIA"});
@@ -607,13 +625,14 @@ void ImportarAntiguas(const fs::path& dir, TResumenImportar& r) {
   if (Abrir(e, im, "ASIG.DBF")) {
     Vaciar(w, dir, "asig.dbf");
     const bool flex = e.FindField("NCONFLEX"), origen = e.FindField("CORIGEN");
+    const char* aula = e.FindField("AULA") ? "AULA" : "AULA0";
     int i = 0;
     for (e.First(); !e.Eof(); e.Next(), ++i) {
       w.Append();
       P(w, "N", i + 1);
       P(w, "ID", i);
       for (const char* c : {"ASIG", "PROF", "GRUP"}) P(w, c, Texto(e, c));
-      P(w, "AULA0", Texto(e, "AULA"));
+      P(w, "AULA0", Texto(e, aula));
       P(w, "NALUM", "0");
       const double h = std::trunc(Numero(e, "NHORAS"));
       if (h >= 1) {
@@ -631,6 +650,9 @@ void ImportarAntiguas(const fs::path& dir, TResumenImportar& r) {
       P(w, "PREF", Texto(e, "PREF"));
       Cuadros(e, w, false);
       if (origen) P(w, "CCONCIERTO", Texto(e, "CORIGEN"));
+      // What the program's own tables carry besides.
+      for (const char* c : kCamposAsigPropios)
+        if (e.FindField(c) && !(origen && std::string(c) == "CCONCIERTO")) P(w, c, Texto(e, c));
       w.Post();
     }
     r.lineas = i;
@@ -648,6 +670,11 @@ void ImportarAntiguas(const fs::path& dir, TResumenImportar& r) {
       P(w, "COLORFUENT", "0");
       P(w, "ESTILOFOND", 5);
       P(w, "POND", 1);
+      // The weighting, colours, level and course the program's own tables
+      // carry are kept; a blank leaves the default.
+      for (const char* c : {"POND", "ACTIV", "ESTILOFOND", "COLORFONDO", "COLORFUENT", "DENIVEL",
+                            "DECURSO"})
+        if (e.FindField(c) && !Recortado(Texto(e, c)).empty()) P(w, c, Recortado(Texto(e, c)));
       w.Post();
     }
     r.nombres = i;
@@ -666,6 +693,8 @@ void ImportarAntiguas(const fs::path& dir, TResumenImportar& r) {
       P(w, "PREF", Texto(e, "PREF"));
       Cuadros(e, w, true);
       if (descrip) P(w, "DESCRIP", Texto(e, "DESCRIP"));
+      for (const char* c : {"TUTOR", "BANDAH"})
+        if (e.FindField(c)) P(w, c, Recortado(Texto(e, c)));
       w.Post();
     }
     r.grupos = i;
@@ -673,17 +702,21 @@ void ImportarAntiguas(const fs::path& dir, TResumenImportar& r) {
   }
   if (Abrir(e, im, "PROF.DBF")) {
     Vaciar(w, dir, "prof.dbf");
+    const bool propia = e.FindField("EMAIL") != nullptr;
     int i = 0;
     for (e.First(); !e.Eof(); e.Next(), ++i) {
       w.Append();
       P(w, "N", 10 * i + 10);
       P(w, "ID", i);
       for (const char* c : {"ABREV", "NOMBRE", "DEPART"}) P(w, c, Texto(e, c));
+      // In the older tables 0 meant "not given"; the program's own tables
+      // (they carry EMAIL) mean what they say.
       const long maxh = entero("MAXHDIA"), minh = entero("MINHDIA");
-      P(w, "MAXHDIA", maxh == 0 ? 5 : maxh);
-      P(w, "MINHDIA", minh == 0 ? 2 : minh);
+      P(w, "MAXHDIA", maxh == 0 && !propia ? 5 : maxh);
+      P(w, "MINHDIA", minh == 0 && !propia ? 2 : minh);
       P(w, "PREF", Texto(e, "PREF"));
       Cuadros(e, w, true);
+      if (e.FindField("EMAIL")) P(w, "EMAIL", Texto(e, "EMAIL"));
       w.Post();
     }
     r.profes = i;
@@ -705,6 +738,31 @@ void ImportarAntiguas(const fs::path& dir, TResumenImportar& r) {
     r.aulas = i;
     w.Close();
   }
+}
+
+// ---------------------------------------------------------------- anything there
+
+fs::path CarpetaDeImportacion(const fs::path& dir, int rutina) {
+  return rutina == 1 ? Import(dir) : Ktemp(dir);
+}
+
+bool HayQueImportar(const fs::path& dir, int rutina) {
+  static const char* const gestion[] = {"AsigNomt.DBF", "GRUPOST.DBF",    "proft.DBF",
+                                        "AULAT.DBF",    "ASIGT.DBF",      "ORIGENES_C.DBF",
+                                        "DIASHORAST.DBF"};
+  static const char* const antiguas[] = {"ASIG.DBF", "NOMASG.DBF", "GRUP.DBF", "PROF.DBF",
+                                         "aula.dbf"};
+  static const char* const grupos[] = {"TIPGRUP.DBF", "AsigNomt.DBF", "GRUPOST.DBF", "proft.DBF",
+                                       "AULAT.DBF"};
+  const fs::path carpeta = CarpetaDeImportacion(dir, rutina);
+  auto alguna = [&](auto& tablas) {
+    for (const char* archivo : tablas) {
+      TTable t;
+      if (Abrir(t, carpeta, archivo) && !t.IsEmpty()) return true;
+    }
+    return false;
+  };
+  return rutina == 1 ? alguna(antiguas) : rutina == 2 ? alguna(grupos) : alguna(gestion);
 }
 
 }  // namespace intercambio

@@ -39,7 +39,19 @@ void ComprobarGrupos(const fs::path& dirPrograma);
 void ImportarGrupos(const fs::path& dirPrograma, TResumenImportar& r);
 
 // The older tables of the folder Import: ASIG, NOMASG, GRUP, PROF, AULA.
+// Tables in the program's own layout (its export) are read too: the first
+// classroom from AULA0, and what they carry besides (the other classrooms,
+// activity, pupils, concert type; weighting, colours, level and course;
+// tutor and framework; e-mail).
 void ComprobarAntiguas(const fs::path& dirPrograma);
 void ImportarAntiguas(const fs::path& dirPrograma, TResumenImportar& r);
+
+// The folder the import routine `rutina` reads (0 the exchange folder, 1 the
+// older tables, 2 the group organiser).
+fs::path CarpetaDeImportacion(const fs::path& dirPrograma, int rutina);
+// True when a table the routine reads holds at least one row: without one
+// there is nothing to import. Throws EDatabaseError for a table that
+// cannot be read.
+bool HayQueImportar(const fs::path& dirPrograma, int rutina);
 
 }  // namespace intercambio

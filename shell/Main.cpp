@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 #include <cstring>
+#include <set>
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -612,9 +613,29 @@ void TMainForm::DefinirManejadores() {
   };
 }
 
+static bool LeeOEscribeDatos(const std::string& manejador) {
+  // The commands that read the data, write them or leave them: each takes
+  // what is being typed in the data frame first.
+  static const std::set<std::string> comandos = {
+      "FileNew", "FileOpen", "MHistClick", "MSalvarDatosClick", "MSalvarDatosComoClick",
+      "NuevaSolucClick", "MSalvarestadoactualClick", "MRecuperarEstadosAnterioresClick",
+      "MParametrosGeneralesClick", "FilePrint", "MReorganizarSistemaClick",
+      "MAsistenteGenerarClick", "MAbrirhorariodesdelanube0Click", "MAbrirhorariodesdelanubeClick",
+      "MSalvarhorarioenlanubeClick", "MImportardatosClick", "MExportarClick",
+      "MHorarioAsignatClick", "MExportaraVigilarmentoClick", "MEnviarEmailClick",
+      "MAsistenteEntrarDatos1Click", "MAsistenteCombinarHorarios1Click",
+      "MAsistenteCombinarHorarios2Click", "MPonerTodasClick", "MPonerNoColocadasClick",
+      "MPonerEditadaClick", "MPonerAsigMarcadasClick", "MMoverNoCondicClick",
+      "MMoverMarcadasClick", "MMoverEditadaClick", "MPonerActualClick", "MMoverActualClick",
+      "MMarcoSolucionesClick", "SpeedButtonCopiaClipClick"};
+  return comandos.count(manejador) != 0;
+}
+
 void TMainForm::Ejecutar(const std::string& manejador, QObject* sender) {
   const auto it = manejadores_.find(manejador);
-  if (it != manejadores_.end()) it->second(sender);
+  if (it == manejadores_.end()) return;
+  if (MarcoDatos && LeeOEscribeDatos(manejador) && !MarcoDatos->PostearEdicion()) return;
+  it->second(sender);
 }
 
 QAction* TMainForm::Item(const std::string& nombre) const { return Comandos->Accion(nombre); }
@@ -753,6 +774,11 @@ void TMainForm::FormDestroy() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* e) {
+  // A refused value being typed keeps the program open on it.
+  if (creado_ && MarcoDatos && !MarcoDatos->PostearEdicion()) {
+    e->ignore();
+    return;
+  }
   if (!creado_ || PuedeCerrarVentana()) {
     e->accept();
   } else {

@@ -41,6 +41,10 @@ class TMarcoDatosBase : public QWidget {
   // The complete data check; true when it found no error.
   virtual bool ComprobarErrores() { return !HayErroresGuardados(); }
   virtual void TablasAMemoria() {}
+  // What is being typed reaches its table and the model, as leaving the
+  // row would take it. False when a value was refused: the user has been
+  // told, the edit stays open, and the command that asked does nothing.
+  virtual bool PostearEdicion() { return true; }
   // The user left the data frame for a solution frame: the tab being
   // edited is committed as a tab change commits it.
   virtual void FormDeactivate() {}

@@ -49,15 +49,18 @@ std::vector<fs::path> Archivos(const fs::path& carpeta, const char* ext) {
   return r;
 }
 
-bool TieneTipoCon(const fs::path& import) {
+// "Asig" of Import is made anew in the exchange layout when it is missing,
+// or lacks TIPOCON and holds no row: rows are someone's subject lines
+// waiting to be imported, and stay.
+bool RehacerAsigImport(const fs::path& import) {
   plat::dbase::TTable t;
   t.DatabaseName = import.string();
   t.TableName = "Asig";
-  if (!t.Exists()) return false;
+  if (!t.Exists()) return true;
   t.Open();
-  const bool tiene = t.FindField("TIPOCON") != nullptr;
+  const bool rehacer = t.FindField("TIPOCON") == nullptr && t.IsEmpty();
   t.Close();
-  return tiene;
+  return rehacer;
 }
 
 }  // namespace
@@ -119,7 +122,7 @@ bool ReiniciarTablas(TDataMod& dm, const fs::path& dirPrograma, std::string* err
 
   // "Asig" of Import in the exchange layout; a damaged one is left alone.
   try {
-    if (!TieneTipoCon(import)) CrearTabla(import, DefinicionAsigIntercambio());
+    if (RehacerAsigImport(import)) CrearTabla(import, DefinicionAsigIntercambio());
   } catch (const EDatabaseError& x) {
     err.Anotar(x.what());
   }

@@ -13,7 +13,9 @@ namespace fs = std::filesystem;
 // Closes every table of the module, creates the reference copies that are
 // missing in DBRefer, copies every DBRefer .dbf and .mdx over the program
 // folder's working copy, then prepares Import: the five main tables when
-// missing there and an "Asig" table in the exchange layout. The working
+// missing there and an "Asig" table in the exchange layout (an "Asig" that
+// holds rows is kept, whatever its layout: nothing waiting to be imported
+// is lost). The working
 // tables stay closed. Returns false (with the first error) when a copy or a
 // table could not be written; the rest of the reset is still done.
 bool ReiniciarTablas(TDataMod& dm, const fs::path& dirPrograma, std::string* error = nullptr);

@@ -249,8 +249,16 @@ void TFormAsistente::Paso2() {
     return Cerrar();
   }
   if (ExportarSinConvertidor(item)) {
-    Mensaje(Traducir("SProcesoFin", "Proceso terminado"), TitulosMensaje[2],
-            plat::MB_ICONINFORMATION);
+    // The user is told where to take the tables from.
+    const std::string exportadas =
+        plat::Utf8AWin1252(plat::BuscarArchivo(DirPrograma, "Export").string());
+    const std::string intercambio = plat::Utf8AWin1252(plat::DirKtemp(DirPrograma).string());
+    Mensaje(Traducir("SProcesoFin", "Proceso terminado") + "\n" +
+                plat::Formatear(Traducir("SProcesoFinCarpetas",
+                                         "Las tablas de Morbelan están en %s; la solución y los "
+                                         "marcos horarios para los programas de gestión, en %s."),
+                                {exportadas, intercambio}),
+            TitulosMensaje[2], plat::MB_ICONINFORMATION);
     return Cerrar();
   }
   const TItemGestion& it = ItemsExportar()[static_cast<std::size_t>(item)];

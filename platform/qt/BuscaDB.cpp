@@ -300,12 +300,18 @@ void TDBLookupCombo::MostrarCampo() {
   setCursorPosition(0);
 }
 
-void TDBLookupCombo::EscribirCampo() {
-  if (!tablaCampo_ || !tablaCampo_->Active()) return;
+bool TDBLookupCombo::Confirmar() {
+  if (!hasFocus() || abierta_) return true;
+  if (!EnLista()) SetTexto(alEntrar_);
+  return EscribirCampo();
+}
+
+bool TDBLookupCombo::EscribirCampo() {
+  if (!tablaCampo_ || !tablaCampo_->Active()) return true;
   dbase::TField* f = tablaCampo_->FindField(campo_);
-  if (!f) return;
+  if (!f) return true;
   const std::string valor = Texto();
-  if (f->AsString() == valor) return;
+  if (f->AsString() == valor) return true;
   try {
     if (tablaCampo_->State() == TDataSetState::dsBrowse) tablaCampo_->Edit();
     if (valor.empty())
@@ -325,7 +331,9 @@ void TDBLookupCombo::EscribirCampo() {
     }
     ui().Mensaje(texto, Win1252AUtf8(TitulosMensaje[0]), MB_ICONSTOP);
     MostrarCampo();
+    return false;
   }
+  return true;
 }
 
 }  // namespace plat

@@ -108,6 +108,9 @@ class TDBLookupCombo : public QLineEdit {
   // Bound to a field: shows its value as the cursor moves and writes the
   // text when the combo is left. Null unbinds.
   void SetCampo(dbase::TTable* tabla, std::string campo);
+  // While it has the focus: writes the text into its field as leaving it
+  // would. False when the field refused it (the user has been told).
+  bool Confirmar();
 
  protected:
   void focusInEvent(QFocusEvent* e) override;
@@ -120,7 +123,7 @@ class TDBLookupCombo : public QLineEdit {
   void Preparar();
   void ActualizarCompletar();
   void MostrarCampo();
-  void EscribirCampo();
+  bool EscribirCampo();
   int FilaDeClave(const std::string& clave) const;
 
   TDBLookupCombo* definicion_ = nullptr;

@@ -8,6 +8,7 @@
 #include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
@@ -15,6 +16,7 @@
 #include <QSpinBox>
 #include <QAbstractSpinBox>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QValidator>
 
 #include "model/Mensajes.h"
@@ -731,7 +733,13 @@ bool TDBGrid::InsertarFila(bool alFinal) {
 
 bool TDBGrid::Post() {
   if (!tabla_ || !tabla_->Active()) return true;
-  if (editorAbierto_) commitData(editorAbierto_);
+  // A value the cell refuses stays in its editor and nothing is posted;
+  // one refused a moment ago, as it stands, has been said already.
+  if (editorAbierto_ && modelo_) {
+    QWidget* editor = editorAbierto_;
+    commitData(editor);
+    if (Rechazado(editor)) return false;
+  }
   try {
     if (tabla_->State() != TDataSetState::dsEdit && tabla_->State() != TDataSetState::dsInsert)
       return true;

@@ -133,7 +133,8 @@ class TDBGrid : public QTableView {
   std::string CampoSeleccionado() const;
   void SetCampoSeleccionado(std::string_view campo);
   // Writes what the open editor holds, then posts the row. False when the
-  // post was refused (the message is shown and the row stays in editing).
+  // cell refused the value (it stays in the open editor) or the post was
+  // refused (the message is shown and the row stays in editing).
   bool Post();
   // A new row: Insert places it before the current row, Append after the
   // last; the row is shown and its editor opens. What the open editor holds

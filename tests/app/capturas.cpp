@@ -642,10 +642,20 @@ void Guion() {
   });
   Paso("export wizard", [] {
     Foto(QStringLiteral("asistente-exportar"));
-    Luego(800);
-    if (!FormAsistenteExportar) return;
+    if (!FormAsistenteExportar) return Luego(800);
     if (auto* b = FormAsistenteExportar->findChild<QAbstractButton*>(QStringLiteral("Item0")))
       b->click();
+    // The end of the export, with the folders its tables went to.
+    QTimer::singleShot(800, qApp, [] {
+      if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        Foto(QStringLiteral("fin-exportar"));
+        if (QAbstractButton* b = caja->defaultButton())
+          b->click();
+        else
+          caja->accept();
+      }
+      Luego(600);
+    });
     FormAsistenteExportar->BSiguiente->click();
   });
   Paso("import", [] {

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "dataentry/Comandos.h"
+#include "dataentry/Comun.h"
 #include "dataentry/Orden.h"
 #include "platform/dbase/Dbase.h"
 #include "tests/dataentry/Fixture.h"
@@ -33,6 +34,7 @@ class Vista : public TVistaComandos {
     for (auto& [c, v] : estado) v = false;
   }
   void SinHueco() override { ++sinHueco; }
+  void FilaRechazada(const std::string& motivo) override { rechazos.push_back(motivo); }
   bool Habilitado(const std::string& c) const {
     const auto it = estado.find(c);
     return it != estado.end() && it->second;
@@ -43,6 +45,7 @@ class Vista : public TVistaComandos {
   std::map<std::string, bool> estado;
   int desactivadas = 0;
   int sinHueco = 0;
+  std::vector<std::string> rechazos;
 };
 
 int LineasEnUso() {
@@ -249,6 +252,89 @@ TEST_F(Comandos, SinHuecoLibreNoSeInsertaYSeAvisa) {
     EXPECT_EQ(vista.sinHueco, avisos + 1);
     EXPECT_FALSE(EscribiendoTablas());
   }
+}
+
+// A row the table refuses while a command inserts it is said, its model
+// record is free again, and the command stops there: nothing is reported
+// done that was not, and no "no room" notice hides the cause.
+TEST_F(Comandos, UnaFilaRechazadaAlInsertarSeDiceYElComandoSePara) {
+  TTable& t = dm.TablaAsig;
+  ASSERT_TRUE(Ir(t, "ASIG", "EF"));
+  vista.seleccion.push_back(t.GetBookmark());
+  c->Copiar();
+  ASSERT_EQ(c->Deposito()->RecordCount(), 1);
+  const int filas = t.RecordCount();
+  const int enUso = LineasEnUso();
+  struct Caso {
+    const char* nombre;
+    std::function<void(TTable&)> rechazo;
+    std::function<void()> hacer;
+    const char* motivo;
+  };
+  const auto fallo = [](TTable&) { throw plat::dbase::EDatabaseError("disco lleno"); };
+  const auto aborto = [](TTable&) { throw plat::dbase::EAbort(); };
+  const Caso casos[] = {{"pegar, error del motor", fallo, [&] { c->Pegar(); }, "disco lleno"},
+                        {"pegar, evento que rehúsa", aborto, [&] { c->Pegar(); }, ""},
+                        {"recuperar", fallo, [&] { c->RecuperarLinea(); }, "disco lleno"},
+                        {"replicar", fallo, [&] { c->ReplicarLinea(2); }, "disco lleno"}};
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    vista.rechazos.clear();
+    ASSERT_TRUE(Ir(t, "ASIG", "EF"));
+    const auto previo = t.BeforePost;
+    t.BeforePost = caso.rechazo;
+    EXPECT_NO_THROW(caso.hacer());
+    t.BeforePost = previo;
+    EXPECT_EQ(t.RecordCount(), filas);
+    EXPECT_EQ(LineasEnUso(), enUso);
+    ASSERT_EQ(vista.rechazos.size(), 1u);
+    EXPECT_EQ(vista.rechazos[0], caso.motivo);
+    EXPECT_EQ(vista.sinHueco, 0);
+    EXPECT_FALSE(EscribiendoTablas());
+    EXPECT_EQ(t.State(), plat::dbase::TDataSetState::dsBrowse);
+  }
+}
+
+// A typed value the table refuses on posting is said and kept in the row;
+// the tab is not committed and the commands that would move the table stop.
+TEST_F(Comandos, UnValorRechazadoAlPostearSeDiceSeConservaYNadaSigue) {
+  TTable& t = dm.TablaAsig;
+  ASSERT_TRUE(Ir(t, "ASIG", "EF"));
+  const long id = t.FieldByName("ID").AsInteger();
+  const int16_t alumnos = LineasAsig[id].NAlum;
+  struct Caso {
+    const char* nombre;
+    std::function<bool()> hacer;
+  };
+  const Caso casos[] = {
+      {"postear", [&] { return datos::PostearPendiente(t); }},
+      {"guardar la pestaña", [&] { return n->GuardarPestana(TPestana::Asig); }},
+      {"cortar", [&] {
+         vista.seleccion = {t.GetBookmark()};
+         c->Cortar();
+         return c->Deposito() != nullptr;
+       }},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    ui.mensajes.clear();
+    if (t.State() == plat::dbase::TDataSetState::dsBrowse) t.Edit();
+    // Four digits pass the key filter; the mask takes three.
+    t.FieldByName("NALUM").SetAsString("1234");
+    EXPECT_FALSE(caso.hacer());
+    ASSERT_EQ(ui.mensajes.size(), 1u);
+    EXPECT_NE(ui.mensajes[0].texto.find("NALUM"), std::string::npos) << ui.mensajes[0].texto;
+    EXPECT_EQ(t.State(), plat::dbase::TDataSetState::dsEdit);
+    EXPECT_EQ(Campo(t, "NALUM"), "1234");
+    EXPECT_EQ(Campo(t, "ASIG"), "EF");
+    EXPECT_EQ(LineasAsig[id].NAlum, alumnos);
+  }
+  // Corrected, it goes through.
+  t.FieldByName("NALUM").SetAsString("23");
+  ui.mensajes.clear();
+  EXPECT_TRUE(datos::PostearPendiente(t));
+  EXPECT_TRUE(ui.mensajes.empty());
+  EXPECT_EQ(t.State(), plat::dbase::TDataSetState::dsBrowse);
 }
 
 // A deletion the data module refuses leaves the row and the model, and

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <sstream>
 
@@ -31,6 +32,7 @@
 #include "dataentry/Datos.h"
 #include "shell/Archivo.h"
 #include "dialogs/paragenQt.h"
+#include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
 
 // Fontconfig keeps its configuration for the life of the process.
@@ -240,7 +242,10 @@ TEST_F(Asistente, ExportWizardStartsWithNoItemAndOwnTablesOnlyReportTheEnd) {
     EXPECT_EQ(f.RadioGroup1->findChildren<QRadioButton*>().size(), 28);
     Correr(f, item);
     ASSERT_EQ(ui_.mensajes.size(), 1u);
-    EXPECT_EQ(UltimoMensaje(), "Proceso terminado");
+    // The end is reported with the folders the tables went to.
+    EXPECT_EQ(UltimoMensaje().rfind("Proceso terminado\n", 0), 0u) << UltimoMensaje();
+    EXPECT_NE(UltimoMensaje().find((prog_ / "Export").string()), std::string::npos);
+    EXPECT_NE(UltimoMensaje().find((prog_ / "ktemp").string()), std::string::npos);
     EXPECT_EQ(ui_.mensajes.back().flags, plat::MB_ICONINFORMATION);
     EXPECT_EQ(intercambio::LeerTransformado(DirPrograma), 0);
     EXPECT_FALSE(Ejecutado());
@@ -297,7 +302,8 @@ TEST_F(ExportarVentana, ExportFromTheMenuWritesTheTablesAndReportsTheEnd) {
   EXPECT_TRUE(visto);
   EXPECT_EQ(FormAsistenteExportar, nullptr);
   ASSERT_EQ(ui_.mensajes.size(), 1u);
-  EXPECT_EQ(UltimoMensaje(), "Proceso terminado");
+  EXPECT_EQ(UltimoMensaje().rfind("Proceso terminado\n", 0), 0u) << UltimoMensaje();
+  EXPECT_NE(UltimoMensaje().find((prog_ / "Export").string()), std::string::npos);
   int sesiones = 0;
   for (int i = 0; i <= UltimaSesion; ++i) sesiones += Sesiones[i].Linea != NINGUNO;
   const auto soluc = prueba::Filas(prog_ / "Export" / "soluc.DBF");
@@ -491,6 +497,16 @@ TEST_F(ImportarVentana, ACancelARefusedTableOrAFailedConverterKeepsTheTimetable)
                                {});
        },
        0, 0, true, "Falta el campo EMAIL en la tabla proft.DBF"},
+      // The folder Import holds only the empty tables the program leaves there.
+      {"older tables without a row", [](ImportarVentana&) {}, 1, 0, true,
+       "No hay nada que importar"},
+      {"exchange folder without a table",
+       [](ImportarVentana& t) {
+         fs::remove_all(t.k_);
+         fs::create_directories(t.k_);
+       },
+       0, 0, true, "No hay nada que importar"},
+      // Last: the wizard never comes, and the answer waiting for it stays.
       {"save question cancelled", [](ImportarVentana&) { DatosModificados = 1; }, 0,
        plat::IDCANCEL, false, "modificado"},
   };
@@ -525,6 +541,83 @@ TEST_F(ImportarVentana, ACancelARefusedTableOrAFailedConverterKeepsTheTimetable)
     // What a case left waiting is not for the next one.
     QApplication::processEvents();
   }
+}
+
+// Subject lines left in Import in the older layout (AULA, hand made or
+// converted) and in the program's own (AULA0, as the export writes them),
+// with no TIPOCON either way.
+struct CasoImport {
+  const char* nombre;
+  const char* aula;
+};
+
+TEST_F(ImportarVentana, SubjectLinesInImportWithoutTipoconAreImportedAndTheirFileKept) {
+  const fs::path import = prog_ / "Import";
+  for (const CasoImport& c : {CasoImport{"older layout", "AULA"}, CasoImport{"own layout", "AULA0"}}) {
+    SCOPED_TRACE(c.nombre);
+    for (const char* f : {"asig.dbf", "asig.mdx"})
+      if (const fs::path p = plat::BuscarArchivo(import, f); fs::exists(p)) fs::remove(p);
+    using prueba::C;
+    using prueba::N;
+    prueba::CrearTablaCon(import, "ASIG.DBF",
+                          {C("ASIG", 10), C("PROF", 10), C("GRUP", 10), C(c.aula, 10),
+                           N("NHORAS"), C("SESI", 28), C("SESICON", 28), C("TIPO", 1),
+                           C("NCON", 3), C("EDIFICIO", 1), C("PREF", 80)},
+                          {{{"ASIG", "MAT"}, {"PROF", "P1"}, {"GRUP", "1A"}, {c.aula, "A1"},
+                            {"NHORAS", "3"}, {"SESI", "111"}},
+                           {{"ASIG", "LEN"}, {"PROF", "P2"}, {"GRUP", "1B"}, {c.aula, "A1"},
+                            {"NHORAS", "2"}, {"SESI", "2"}}});
+    const std::string antes = [&] {
+      std::ifstream in(import / "ASIG.DBF", std::ios::binary);
+      return std::string((std::istreambuf_iterator<char>(in)), {});
+    }();
+    ui_.mensajes.clear();
+    Responder(1);
+    v_->Item(DatosCargados ? "MImportarDatos" : "MImportarDatos0")->trigger();
+    ASSERT_EQ(NumLineas, 2);
+    EXPECT_STREQ(LineasAsig[0].Asig, "MAT");
+    EXPECT_STREQ(LineasAsig[0].Aula[0], "A1");
+    EXPECT_STREQ(LineasAsig[1].Sesi, "2");
+    // The user's file was read, never written.
+    std::ifstream in(import / "ASIG.DBF", std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), antes);
+    DatosModificados = 0;
+    QApplication::processEvents();
+  }
+}
+
+TEST_F(ImportarVentana, ATableThatFailsDuringTheImportStopsItAndTheTimetableComesBack) {
+  ASSERT_NO_FATAL_FAILURE(AbrirEjemplo());
+  const std::string archivo = ArchivoDatos;
+  const int lineas = NumLineas, nombres = NumNomAsig;
+  const fs::path import = prog_ / "Import";
+  for (const char* f : {"nomasg.dbf", "nomasg.mdx"})
+    if (const fs::path p = plat::BuscarArchivo(import, f); fs::exists(p)) fs::remove(p);
+  prueba::CrearTablaCon(import, "NOMASG.DBF", {prueba::C("NOMBRE", 80), prueba::C("ABREV", 10),
+                                              prueba::C("ABREV8", 10)},
+                        {{{"NOMBRE", "Física"}, {"ABREV", "FIS"}}});
+  // While the general parameters are asked, another program cuts the table.
+  CuandoHaya([] { return FormAsistenteImportarDatos && FormAsistenteImportarDatos->isVisible(); },
+             [] {
+               FormAsistenteImportarDatos->findChild<QRadioButton*>(QStringLiteral("Item1"))->click();
+               FormAsistenteImportarDatos->BSiguiente->click();
+             });
+  CuandoHaya([] { return FormParaGen && FormParaGen->isVisible(); }, [import] {
+    fs::resize_file(import / "NOMASG.DBF", 40);
+    FormParaGen->BOK->click();
+  });
+  ui_.mensajes.clear();
+  v_->Item("MImportarDatos")->trigger();
+  bool dicho = false;
+  for (const auto& m : ui_.mensajes)
+    dicho |= plat::Win1252AUtf8(m.texto).find("no se ha importado nada") != std::string::npos;
+  EXPECT_TRUE(dicho);
+  // No half import is left open: the timetable that was there is back.
+  EXPECT_EQ(ArchivoDatos, archivo);
+  EXPECT_EQ(NumLineas, lineas);
+  EXPECT_EQ(NumNomAsig, nombres);
+  EXPECT_FALSE(v_->windowTitle().contains(QStringLiteral("anonimo")));
+  QApplication::processEvents();
 }
 
 TEST_F(ImportarVentana, ASaveThatFailsStopsTheImport) {

@@ -385,6 +385,24 @@ TEST_F(Tablas, AnExchangeTableInImportKeepsItsRowsAnOldOneIsReplaced) {
   const std::vector<std::string> l = LeerConDbfread(import / "asig.dbf");
   EXPECT_EQ(l.size(), 15u);
   EXPECT_EQ(l[11], "F|TIPOCON|C|1|0");
+
+  // One without TIPOCON that holds subject lines waits to be imported: it
+  // is left as it is.
+  fs::remove(import / "asig.dbf");
+  fs::copy_file(dir.ruta() / "DBRefer" / "asig.dbf", import / "asig.dbf");
+  {
+    TTable t;
+    t.DatabaseName = import.string();
+    t.TableName = "asig.dbf";
+    t.Open();
+    ASSERT_TRUE(t.Append());
+    t.FieldByName("ASIG").SetAsString("LEN");
+    t.FieldByName("AULA0").SetAsString("A1");
+    ASSERT_TRUE(t.Post());
+  }
+  const std::string guardada = Leer(import / "asig.dbf");
+  ASSERT_TRUE(ReiniciarTablas(dm, dir.ruta()));
+  EXPECT_EQ(Leer(import / "asig.dbf"), guardada);
 }
 
 TEST_F(Tablas, NamesInCapitalsAreMatchedWithoutRegardToCase) {

@@ -1,0 +1,191 @@
+// What is being typed in the data frame when the user turns to a command
+// that reads or writes the data: the command takes it first, and a value
+// the table refuses is said, kept for correction, and stops the command.
+// Walked with real clicks and keys in the real window on the sample school.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QTest>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "model/K.h"
+#include "platform/qt/BuscaDB.h"
+#include "platform/qt/Dialogos.h"
+#include "platform/qt/RejillaDB.h"
+#include "platform/text/Texto.h"
+#include "shell/Archivo.h"
+#include "tests/app/RecorridoEjemplo.h"
+
+// Fontconfig keeps its configuration for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace {
+
+namespace fs = std::filesystem;
+using plat::TDBGrid;
+
+std::string Contenido(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+std::string Recortado(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+class Tecleado : public TRecorridoEjemplo {
+ protected:
+  Tecleado() : TRecorridoEjemplo("test_tecleado_recorrido") {}
+
+  // A click on the tab of `p`, as a user changes tab.
+  void ClicPestana(TPestana p) {
+    QTabBar* barra = marco_->PageControl->tabBar();
+    const QRect r = barra->tabRect(static_cast<int>(p));
+    ASSERT_TRUE(r.isValid());
+    QTest::mouseClick(barra, Qt::LeftButton, {}, r.center());
+    QApplication::processEvents();
+  }
+  // A click on "Archivos" in the menu bar, then the item's accelerator key
+  // in the menu that opens.
+  void Archivos(Qt::Key tecla) {
+    QMenuBar* barra = v_->MenuActual();
+    ASSERT_NE(barra, nullptr);
+    QAction* archivos = nullptr;
+    for (QAction* a : barra->actions())
+      if (a->objectName() == QStringLiteral("MArchivos") ||
+          a->text() == QStringLiteral("&Archivos"))
+        archivos = a;
+    ASSERT_NE(archivos, nullptr);
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->actionGeometry(archivos).center());
+    QApplication::processEvents();
+    QWidget* menu = QApplication::activePopupWidget();
+    ASSERT_NE(menu, nullptr);
+    QTest::keyClick(menu, tecla);
+    QApplication::processEvents();
+  }
+  // Types `texto` over the cell of `campo` in the current row of `g`.
+  static void Teclear(TDBGrid* g, const char* campo, const char* texto) {
+    const QModelIndex i = g->Modelo()->index(g->currentIndex().row(), g->ColumnaDeCampo(campo));
+    g->setFocus();
+    g->setCurrentIndex(i);
+    QTest::keyClick(g, Qt::Key_F2);
+    QLineEdit* ed = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(ed, nullptr);
+    QTest::keyClick(ed, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(ed, QString::fromUtf8(texto));
+  }
+  // What the cell editor of the pupils column shows, as the user sees it.
+  std::string EnLaCelda() const {
+    for (QLineEdit* e : marco_->DBGridAsig->viewport()->findChildren<QLineEdit*>())
+      if (e->isVisible()) return e->text().toStdString();
+    return "(no editor open)";
+  }
+  bool Dijo(const std::string& parte) const {
+    for (const auto& m : ui_.mensajes)
+      if (plat::Win1252AUtf8(m.texto).find(parte) != std::string::npos) return true;
+    return false;
+  }
+};
+
+TEST_F(Tecleado, AnEmailTypedAndNotLeftIsSavedByArchivosSalvar) {
+  ClicPestana(TPestana::Profes);
+  ASSERT_EQ(marco_->PageControl->currentIndex(), static_cast<int>(TPestana::Profes));
+  TTable& t = DataMod->TablaProf;
+  const std::string abrev = Recortado(t.FieldByName("ABREV").AsString());
+  ASSERT_FALSE(abrev.empty());
+  const std::string correo = "tutora.nueva@ies-ejemplo.es";
+  ASSERT_EQ(Contenido(archivo_).find(correo), std::string::npos);
+
+  QTest::mouseClick(marco_->wwDBEditemailProf, Qt::LeftButton);
+  ASSERT_EQ(QApplication::focusWidget(), marco_->wwDBEditemailProf);
+  QTest::keyClick(marco_->wwDBEditemailProf, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(marco_->wwDBEditemailProf, QString::fromStdString(correo));
+  ASSERT_NO_FATAL_FAILURE(Archivos(Qt::Key_S));
+
+  // No record was left: the address still reached the model and the file.
+  int32_t k = -1;
+  for (int32_t i = 0; i < NumProfes; ++i)
+    if (Profes[i].Id != NINGUNO && std::string(Profes[i].Abrev) == abrev) k = i;
+  ASSERT_GE(k, 0);
+  EXPECT_EQ(std::string(Profes[k].Email), correo);
+  EXPECT_NE(Contenido(archivo_).find(correo), std::string::npos);
+  EXPECT_EQ(DatosModificados, 0);
+  // The edit box still shows it and the teacher is where the user left it.
+  EXPECT_EQ(marco_->wwDBEditemailProf->text().toStdString(), correo);
+  EXPECT_EQ(Recortado(t.FieldByName("ABREV").AsString()), abrev);
+}
+
+TEST_F(Tecleado, ARefusedValueIsSaidKeptAndStopsTheTabChangeAndTheCommands) {
+  ClicPestana(TPestana::Asig);
+  ASSERT_EQ(marco_->PageControl->currentIndex(), static_cast<int>(TPestana::Asig));
+  TDBGrid* g = marco_->DBGridAsig;
+  ASSERT_GT(g->Modelo()->rowCount(), 0);
+  g->setCurrentIndex(g->Modelo()->index(0, g->ColumnaDeCampo("ASIG")));
+  TTable& asig = DataMod->TablaAsig;
+  const std::string linea = Recortado(asig.FieldByName("N").AsString());
+  const long id = asig.FieldByName("ID").AsInteger();
+  ASSERT_GE(id, 0);
+  ASSERT_LT(id, MaxLineas);
+  const std::string antes = Contenido(archivo_);
+  // Four pupils' digits pass the key filter; the field holds at most three.
+  ASSERT_NO_FATAL_FAILURE(Teclear(g, "NALUM", "1234"));
+
+  ui_.mensajes.clear();
+  ASSERT_NO_FATAL_FAILURE(ClicPestana(TPestana::Profes));
+  EXPECT_TRUE(Dijo("Alum")) << (ui_.mensajes.empty() ? "" : ui_.mensajes.back().texto);
+  EXPECT_EQ(marco_->PageControl->currentIndex(), static_cast<int>(TPestana::Asig));
+  EXPECT_EQ(EnLaCelda(), "1234");
+  EXPECT_EQ(Recortado(asig.FieldByName("N").AsString()), linea);
+
+  // Every command that would read the data says so and does nothing else.
+  struct Caso {
+    const char* que;
+    std::function<void()> hacer;
+  };
+  int dialogosSalvar = 0;
+  plat::HookSalvarArchivo = [&](const QString&, const QString&) {
+    ++dialogosSalvar;
+    return QString();
+  };
+  const Caso casos[] = {
+      {"Archivos > Salvar horario", [this] { ASSERT_NO_FATAL_FAILURE(Archivos(Qt::Key_S)); }},
+      {"Archivos > Salvar horario como", [this] { ASSERT_NO_FATAL_FAILURE(Archivos(Qt::Key_C)); }},
+      {"Exportar", [this] { v_->Item("MExportar")->trigger(); }},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    ui_.mensajes.clear();
+    c.hacer();
+    EXPECT_TRUE(Dijo("Alum"));
+    EXPECT_TRUE(Contenido(archivo_) == antes) << "the timetable file was written";
+    EXPECT_EQ(EnLaCelda(), "1234");
+  }
+  plat::HookSalvarArchivo = nullptr;
+  EXPECT_EQ(dialogosSalvar, 0);
+  EXPECT_FALSE(fs::exists(prog_.ruta() / "Export"));
+
+  // Corrected in the editor it stayed in, the value goes through and the
+  // tab changes.
+  QLineEdit* editor = nullptr;
+  for (QLineEdit* e : g->viewport()->findChildren<QLineEdit*>())
+    if (e->isVisible()) editor = e;
+  ASSERT_NE(editor, nullptr);
+  QTest::mouseClick(editor, Qt::LeftButton);
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(editor, QStringLiteral("23"));
+  ui_.mensajes.clear();
+  ASSERT_NO_FATAL_FAILURE(ClicPestana(TPestana::Profes));
+  EXPECT_FALSE(Dijo("Alum"));
+  EXPECT_EQ(marco_->PageControl->currentIndex(), static_cast<int>(TPestana::Profes));
+  EXPECT_EQ(LineasAsig[id].NAlum, 23);
+}
+
+}  // namespace
