@@ -199,7 +199,8 @@ class Comandos : public ::testing::Test {
     QApplication::processEvents();
   }
 
-  // The sample school open; with `solucion`, its timetable placed.
+  // The sample school open; with `solucion`, its timetable generated (the
+  // first time) or read back from the copy saved then.
   void Escuela(bool solucion) {
     Inicio();
     // A command may have saved over it (a save question answered yes).
@@ -207,17 +208,25 @@ class Comandos : public ::testing::Test {
                                std::filesystem::copy_options::overwrite_existing);
     if (!solucion) {
       ASSERT_EQ(AbrirHorario(*v_, escuela_.string(), false), 1);
-    } else {
-      // The school as the generator's place-all run leaves it, from the
-      // shipped copy (the generation window has walks of its own), copied
-      // anew each time for the same reason as above.
-      const std::filesystem::path ejemplo = std::filesystem::path(MORBELAN_EJEMPLO).parent_path();
-      const auto encima = std::filesystem::copy_options::overwrite_existing;
-      std::filesystem::copy_file(ejemplo / "instituto-ejemplo-resuelto.DAT", resuelta_, encima);
-      std::filesystem::copy_file(ejemplo / "instituto-ejemplo-resuelto.CFG",
-                                 std::filesystem::path(resuelta_).replace_extension(".CFG"), encima);
+    } else if (std::filesystem::exists(resuelta_)) {
       ASSERT_EQ(AbrirHorario(*v_, resuelta_.string(), false), 1);
+    } else {
+      ASSERT_EQ(AbrirHorario(*v_, escuela_.string(), false), 1);
+      // Once the generation window shows: run, then leave it.
+      QTimer correr;
+      correr.setInterval(20);
+      QObject::connect(&correr, &QTimer::timeout, [&correr] {
+        if (!FormGenerar || !FormGenerar->isVisible()) return;
+        correr.stop();
+        FormGenerar->BGenerar->click();
+        FormGenerar->BSalir->click();
+      });
+      correr.start();
+      v_->Item("MPonerTodas")->trigger();
+      correr.stop();
       ASSERT_EQ(SesionesSinColocar(), 0);
+      ASSERT_EQ(v_->SalvarDatos(resuelta_.string()), 1);
+      ASSERT_EQ(AbrirHorario(*v_, resuelta_.string(), false), 1);
     }
     QApplication::processEvents();
     // The data tabs are walked with the data frame alone: the solution
