@@ -46,6 +46,17 @@ inline std::filesystem::path CopiarEjemplo(const std::filesystem::path& dir) {
   std::filesystem::copy_file(MORBELAN_EJEMPLO, archivo);
   return archivo;
 }
+
+// The sample school with every session placed, as the generator's place-all
+// run with seed 1 leaves it (the shipped solved copy), copied into `dir`
+// under the same name, not opened yet: for the walks that start from a
+// timetable and do not walk its generation.
+inline std::filesystem::path CopiarEjemploResuelto(const std::filesystem::path& dir) {
+  const std::filesystem::path archivo = dir / "instituto.DAT";
+  std::filesystem::copy_file(
+      std::filesystem::path(MORBELAN_EJEMPLO).parent_path() / "instituto-ejemplo-resuelto.DAT", archivo);
+  return archivo;
+}
 #endif
 
 // Places every session of the open school with a fixed seed and opens the

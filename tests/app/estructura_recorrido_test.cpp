@@ -56,10 +56,16 @@ class EstructuraRecorrido : public ::testing::Test {
     AplicacionDePrueba("test_estructura_recorrido");
     DirPrograma = prog_.ruta();
     InstalarServiciosPrograma();
-    const std::filesystem::path archivo = CopiarEjemplo(prog_.ruta());
+    // The sample school as the generator's place-all run left it, read from
+    // the shipped copy: the run itself is walked elsewhere.
+    const std::filesystem::path ejemplo = std::filesystem::path(MORBELAN_EJEMPLO).parent_path();
+    const std::filesystem::path archivo = prog_.ruta() / "resuelto.DAT";
+    std::filesystem::copy_file(ejemplo / "instituto-ejemplo-resuelto.DAT", archivo);
+    std::filesystem::copy_file(ejemplo / "instituto-ejemplo-resuelto.CFG",
+                               prog_.ruta() / "resuelto.CFG");
     ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog_.ruta(), dm_, v_));
     ASSERT_EQ(AbrirHorario(*v_, archivo.string(), false), 1);
-    ASSERT_NO_FATAL_FAILURE(ColocarTodasSinVentana(*v_));
+    ASSERT_NE(ListaMarcoSoluc[0], nullptr);
     ASSERT_EQ(SesionesSinColocar(), 0);
     DatosModificados = 0;
     v_->resize(1280, 800);

@@ -43,10 +43,10 @@ class HorarioAsigRecorrido : public ::testing::Test {
     DirPrograma = prog_.ruta();
     InstalarServiciosPrograma();
     motor_ = &plat::InstalarInformesQt();
-    const std::filesystem::path archivo = CopiarEjemplo(prog_.ruta());
+    const std::filesystem::path archivo = CopiarEjemploResuelto(prog_.ruta());
     ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog_.ruta(), dm_, v_));
     ASSERT_EQ(AbrirHorario(*v_, archivo.string(), false), 1);
-    ASSERT_NO_FATAL_FAILURE(ColocarTodasSinVentana(*v_));
+    ASSERT_NE(ListaMarcoSoluc[0], nullptr);
     v_->resize(1280, 800);
     v_->show();
     QApplication::processEvents();

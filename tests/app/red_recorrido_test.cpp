@@ -95,10 +95,10 @@ class Red : public ::testing::Test {
     InstalarServiciosPrograma();
     InstalarAnfitrionVentanas();
     plat::InstalarInformesQt();
-    const fs::path archivo = CopiarEjemplo(prog);
+    const fs::path archivo = CopiarEjemploResuelto(prog);
     ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog, dm_, v_));
     ASSERT_EQ(AbrirHorario(*v_, archivo.string(), false), 1);
-    ASSERT_NO_FATAL_FAILURE(ColocarTodasSinVentana(*v_));
+    ASSERT_NE(ListaMarcoSoluc[0], nullptr);
     v_->resize(1280, 800);
     v_->show();
     QApplication::processEvents();
