@@ -653,6 +653,9 @@ class Plantillas : public Eventos {
  protected:
   void SetUp() override {
     Eventos::SetUp();
+    // The tests write their own rows: "general" starts blank here, without
+    // the subjects and courses the program ships in it.
+    fs::remove_all(dir.ruta() / "plantillas" / "general");
     ASSERT_TRUE(
         CrearTablasQueFaltan(dir.ruta() / "plantillas" / "general", TBaseTabla::Plantilla));
   }

@@ -202,6 +202,8 @@ TEST_F(Tablas, TeacherAssignmentsAvailabilityAndProposalsHaveTheirRepeatedFields
 // objects opens on its file with its own index.
 TEST_F(Tablas, EveryTableObjectOpensWithItsIndexAndEveryTagOrders) {
   std::string error;
+  // A blank template, without the courses the program ships in "general".
+  fs::remove_all(dir.ruta() / "plantillas" / "general");
   ASSERT_TRUE(CrearTablasQueFaltan(dir.ruta() / "plantillas" / "general", TBaseTabla::Plantilla,
                                    &error))
       << error;
@@ -495,6 +497,8 @@ TEST(CopiarArchivo, AFailedCopyIsReportedAndLeavesTheDestinationWhole) {
 // ---------------------------------------------------------------- templates
 
 TEST_F(Tablas, TemplateSubjectsFollowTheirLevelAndShowTheirName) {
+  // A blank template, without the courses the program ships in "general".
+  fs::remove_all(dir.ruta() / "plantillas" / "general");
   ASSERT_TRUE(CrearTablasQueFaltan(dir.ruta() / "plantillas" / "general", TBaseTabla::Plantilla));
   dm.TablaNomAsgPl.Open();
   dm.TablaNivCurPl.Open();
