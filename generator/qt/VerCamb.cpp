@@ -435,6 +435,11 @@ int VerCambios(int modo) {
     PaginaCambios = f->Datos.Pagina;
   }
   f->Actualiza();
+  // The viewer has no default button and opens with the keyboard on the
+  // findings: a stray Enter or Space while reading them must not carry out
+  // the change.
+  if (modo == 2) f->StringGridCambios->setFocus();
+  else f->ListBox->setFocus();
   QApplication::setOverrideCursor(Qt::ArrowCursor);
   const int r = f->exec();
   QApplication::restoreOverrideCursor();

@@ -1,6 +1,8 @@
 #include "generator/qt/generar.h"
 
 #include <algorithm>
+
+#include "platform/ui/Ui.h"
 #include <chrono>
 #include <cstdio>
 
@@ -774,6 +776,8 @@ void TFormGenerar::MostrarProgreso(const TProgreso& p) {
   Poner(labCombEncontradas, QStringLiteral("0"));
   Poner(labSinColSes, QString::number(p.SinColocar));
   Poner(labTextoGen, W(p.Titulo));
+  // The status bar's meter follows the sessions placed.
+  if (p.Total > 0) plat::ui().Medidor(std::clamp(p.Total - p.SinColocar, 0, p.Total), p.Total);
   Pintar(false);
 }
 
@@ -856,6 +860,11 @@ void TFormGenerar::FinDeRun() {
   SonidoFin();
   Poner(labActSes, QStringLiteral("0"));
   Poner(labMemDisp, QStringLiteral("0"));
+  // During the run the power label follows the ladder's rung; a finished
+  // run shows the power it was asked for, and the meter its end.
+  Poner(labPot, QString::number(TrackBarPotencia->value()));
+  const int total = labTotSes->text().toInt();
+  plat::ui().Medidor(std::max(total, 1), std::max(total, 1));
   Pintar(true);
   // The same copy the autosave writes. The writer reports a failure, and
   // the window keeps it: an unwritten copy is not a saved run.

@@ -8,7 +8,10 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QSlider>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
@@ -217,6 +220,38 @@ TEST_F(Generacion, TheClocksHoldWhileTheChecksQuestionWaits) {
   EXPECT_GE(total, 0);
   EXPECT_LT(total, 600);
   EXPECT_EQ(mostrado, QStringLiteral("00:00:00"));
+}
+
+
+// A finished run shows the power the user chose with the keys, the
+// sessions really left unplaced, and the status bar's meter at its end.
+TEST_F(Generacion, TheEndShowsThePowerChosenAndTheMeterAtItsEnd) {
+  for (const int potencia : {3, 4}) {
+    SCOPED_TRACE(potencia);
+    plat::UiDePrueba ui;
+    ui.Responder(plat::IDNO);  // no optional checks
+    int elegida = -1;
+    int32_t sinReal = -1;
+    QString pot, sin;
+    PonerTodas([&](TFormGenerar& f) {
+      QSlider* s = f.TrackBarPotencia;
+      s->setFocus();
+      QTest::keyClick(s, Qt::Key_Home);
+      for (int i = 1; i < potencia; ++i) QTest::keyClick(s, Qt::Key_Right);
+      elegida = s->value();
+      f.BGenerar->click();
+      pot = f.labPot->text();
+      sin = f.labSinColSes->text();
+      sinReal = SesionesSinColocar();
+    });
+    EXPECT_EQ(elegida, potencia);
+    EXPECT_EQ(pot, QString::number(potencia));
+    EXPECT_EQ(sin, QString::number(sinReal));
+    // The status bar's meter.
+    EXPECT_GT(ui.medidorTotal, 0);
+    EXPECT_EQ(ui.medidorPosicion, ui.medidorTotal);
+  }
+  EXPECT_EQ(RunsTerminados, antes_ + 2);
 }
 
 }  // namespace

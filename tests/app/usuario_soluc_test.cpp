@@ -37,6 +37,7 @@
 #include "model/Memoria.h"
 #include "model/Soluc2.h"
 #include "platform/qt/Informes.h"
+#include "platform/ui/LienzoGrabador.h"
 #include "platform/ui/UiSinPantalla.h"
 #include "printing/qt/SelecImprimir.h"
 #include "shell/Archivo.h"
@@ -46,6 +47,7 @@
 #include "solutions/Deshacer.h"
 #include "solutions/Edicion.h"
 #include "solutions/Geometria.h"
+#include "solutions/Pintar.h"
 #include "solutions/soluc.h"
 #include "tests/Pdf.h"
 #include "tests/TempDir.h"
@@ -170,6 +172,25 @@ class Usuario : public ::testing::Test {
     }
     return {};
   }
+  // The "x" marks the teacher timetable writes in the column of `dia`.
+  int MarcasX(int32_t dia) {
+    plat::LienzoGrabador grabado;
+    const auto pintar = G().OnDrawCell;
+    G().OnDrawCell = [&](plat::RejillaDibujo& s, int c, int f, const plat::TRect& r,
+                         plat::TGridDrawState st) {
+      pintar(s, c, f, r, st);
+      grabado.Font = s.Font;
+      PintarCelda(marco_->Vista, grabado, c, f, r);
+    };
+    G().Repaint();
+    QApplication::processEvents();
+    G().OnDrawCell = pintar;
+    const plat::TRect columna = G().CellRect(dia + 1, 1);
+    int n = 0;
+    for (const auto& t : grabado.De(plat::LienzoGrabador::Op::TextRect))
+      if (t.texto == "x" && t.rect.Left >= columna.Left && t.rect.Right <= columna.Right) ++n;
+    return n;
+  }
   void Pulsar(const Celda& c) {
     QTest::mousePress(G().viewport(), Qt::LeftButton, {}, En(c.dia, c.pos));
     QTest::mouseRelease(G().viewport(), Qt::LeftButton, {}, En(c.dia, c.pos));
@@ -282,6 +303,60 @@ TEST_F(Usuario, AnImpossibleDropSaysWhy) {
   EXPECT_TRUE(Contiene(visto, "Es necesario desplazar una sesión fija")) << Todo(visto);
   EXPECT_EQ(Sesiones[a.sesion].Posicion, Slot(a));
   EXPECT_EQ(Sesiones[b.sesion].Posicion, Slot(b));
+}
+
+TEST_F(Usuario, AKeyPressInTheChangeViewerDoesNotPlaceOnAProhibitedHour) {
+  const Celda a = Buscar();
+  ASSERT_GE(a.sesion, 0);
+  const Celda b = Buscar(a);
+  ASSERT_GE(b.sesion, 0);
+  // The teacher may not teach at b's hour, and the timetable says so in a
+  // cell layout that shows the availability marks.
+  struct Volver {
+    int32_t modelo = ModeloElegido[HORARIO_PROF - 1];
+    ~Volver() { ModeloElegido[HORARIO_PROF - 1] = modelo; }
+  } volver;
+  ModeloElegido[HORARIO_PROF - 1] = 2;
+  marco_->PageControlChange();
+  const int antes = MarcasX(b.dia);
+  Profes[Profe()].Marcas[Slot(b)] = 'x';
+  Profes[Profe()].Marcas[Slot(b) + 1] = 'x';
+  EXPECT_GT(MarcasX(b.dia), antes);
+  struct Tecla {
+    Qt::Key tecla;
+    const char* nombre;
+  };
+  // A stray key press while reading the findings places nothing.
+  for (const Tecla t : {Tecla{Qt::Key_Return, "Return"}, Tecla{Qt::Key_Enter, "Enter"},
+                        Tecla{Qt::Key_Space, "Space"}}) {
+    SCOPED_TRACE(t.nombre);
+    bool mostrado = false, siguioAbierto = false;
+    std::string foco, porDefecto;
+    Cuando([] { return FormVerCambios && FormVerCambios->isVisible(); },
+           [&mostrado, &siguioAbierto, &foco, &porDefecto, t] {
+             mostrado = true;
+             for (QPushButton* b : FormVerCambios->findChildren<QPushButton*>())
+               if (b->isDefault()) porDefecto += b->objectName().toStdString() + " ";
+             // The window manager hands the viewer the keyboard.
+             QApplication::setActiveWindow(FormVerCambios);
+             QApplication::processEvents();
+             QWidget* w = FormVerCambios->focusWidget();
+             if (!w) w = FormVerCambios;
+             foco = w->objectName().toStdString();
+             QTest::keyClick(w, t.tecla);
+             QApplication::processEvents();
+             siguioAbierto = FormVerCambios && FormVerCambios->isVisible();
+             // The user thinks again and declines.
+             if (siguioAbierto) FormVerCambios->BNoPoner->click();
+           });
+    Arrastrar(a, b);
+    ASSERT_TRUE(mostrado);
+    EXPECT_EQ(porDefecto, "");
+    EXPECT_TRUE(siguioAbierto) << "focus on " << foco;
+    EXPECT_EQ(Sesiones[a.sesion].Posicion, Slot(a));
+    EXPECT_EQ(Sesiones[b.sesion].Posicion, Slot(b));
+    EXPECT_EQ(HistoriaDeshacer->Posicion, 0);
+  }
 }
 
 TEST_F(Usuario, CortarThenPegarMovesTheSession) {
