@@ -671,6 +671,10 @@ void TDBGrid::commitData(QWidget* editor) {
   if (modelo_->Rechazos() != rechazos) {
     editorRechazado_ = editor;
     textoRechazado_ = texto;
+    // What caused this write (a tab change, a click away) is not told the
+    // same refusal twice; anything later is.
+    rechazoReciente_ = true;
+    QTimer::singleShot(0, this, [this] { rechazoReciente_ = false; });
     if (editor == editorAbierto_) editor->setFocus();
   } else {
     editorRechazado_ = nullptr;
@@ -737,6 +741,9 @@ bool TDBGrid::Post() {
   // one refused a moment ago, as it stands, has been said already.
   if (editorAbierto_ && modelo_) {
     QWidget* editor = editorAbierto_;
+    // A command after the refusal says it again: the user learns why it
+    // does nothing.
+    if (Rechazado(editor) && !rechazoReciente_) editorRechazado_ = nullptr;
     commitData(editor);
     if (Rechazado(editor)) return false;
   }

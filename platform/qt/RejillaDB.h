@@ -240,6 +240,7 @@ class TDBGrid : public QTableView {
   // until the value is mended or dropped with Esc.
   QPointer<QWidget> editorRechazado_;
   QString textoRechazado_;
+  bool rechazoReciente_ = false;  // refused in this turn of the event loop
   bool dentro_ = false;
   int reinicios_ = 0;
 };

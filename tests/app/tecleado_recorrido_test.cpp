@@ -179,7 +179,10 @@ TEST_F(Tecleado, ARefusedValueIsSaidKeptAndStopsTheTabChangeAndTheCommands) {
     if (e->isVisible()) editor = e;
   ASSERT_NE(editor, nullptr);
   QTest::mouseClick(editor, Qt::LeftButton);
-  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  // Ctrl+A is the generation wizard's key once the data are sound: the
+  // text is selected with Home and Shift+End.
+  QTest::keyClick(editor, Qt::Key_Home);
+  QTest::keyClick(editor, Qt::Key_End, Qt::ShiftModifier);
   QTest::keyClicks(editor, QStringLiteral("23"));
   ui_.mensajes.clear();
   ASSERT_NO_FATAL_FAILURE(ClicPestana(TPestana::Profes));
