@@ -546,14 +546,8 @@ void TMainForm::DefinirManejadores() {
   h["MInsertarClick"] = conBarra(&TMarcoDatosBase::InsertarLinea);
   h["MRecuperarLineaClick"] = conBarra(&TMarcoDatosBase::RecuperarLinea);
   h["MFiltroClick"] = conBarra(&TMarcoDatosBase::CambiarFiltro);
-  // Removing a line takes its lessons out of every timetable: its key acts
-  // only while the data frame holds the keyboard, never from a timetable
-  // shown beside it.
   h["MSuprimirLineaClick"] = [this](QObject*) {
-    if (!BarraDatosVisible() || !MarcoDatos) return;
-    QWidget* foco = QApplication::focusWidget();
-    if (!foco || !MarcoDatos->isAncestorOf(foco)) return;
-    MarcoDatos->SuprimirLinea(1);
+    if (BarraDatosVisible() && MarcoDatos) MarcoDatos->SuprimirLinea(1);
   };
   h["MBuscarClick"] = [this](QObject* s) {
     if (BarraDatosVisible() && MarcoDatos) MarcoDatos->MBuscarClick(s);

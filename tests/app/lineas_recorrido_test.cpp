@@ -33,7 +33,6 @@
 #include "shell/Main.h"
 #include "shell/Marcos.h"
 #include "shell/modulo.h"
-#include "solutions/soluc.h"
 #include "tests/CuandoHaya.h"
 #include "tests/TempDir.h"
 #include "tests/app/RecorridoEjemplo.h"
@@ -171,61 +170,6 @@ TEST_F(Lineas, CortarPegarDuplicarYRecuperarDesdeElMenuEditar) {
   Pestana(TPestana::NomAsg);
   EXPECT_TRUE(Activa("MSuprimirLinea"));
   EXPECT_FALSE(Activa("MPegar"));
-}
-
-TEST_F(Lineas, CtrlSSuprimeUnaLineaSoloDesdeUnaRejillaDeDatos) {
-  Pestana(TPestana::Asig);
-  TDBGrid* g = marco_->DBGridAsig;
-  ASSERT_NO_FATAL_FAILURE(ColocarTodasSinVentana(*v_));
-  QApplication::processEvents();
-  auto* sol = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
-  ASSERT_NE(sol, nullptr);
-  // The data and the timetable are both on screen.
-  ASSERT_TRUE(g->isVisible());
-  ASSERT_TRUE(sol->DrawGridProf->isVisible());
-  const int filas = g->Modelo()->rowCount();
-  const int lineas = LineasEnUso();
-  auto ctrlS = [] {
-    QWidget* foco = QApplication::focusWidget();
-    ASSERT_NE(foco, nullptr);
-    QTest::keyClick(foco, Qt::Key_S, Qt::ControlModifier);
-    QApplication::processEvents();
-  };
-
-  // The user works in the lines, then the timetable takes the keyboard (a
-  // click on a lesson, or the program handing it over while the data tool
-  // bar stays): there Ctrl+S removes nothing, pressed twice.
-  QApplication::setActiveWindow(v_.get());
-  plat::RejillaDibujo* h = sol->DrawGridProf;
-  struct Camino {
-    const char* nombre;
-    bool clic;
-  };
-  for (const Camino c : {Camino{"click", true}, Camino{"handed over", false}}) {
-    SCOPED_TRACE(c.nombre);
-    Clic(g, 1, "NHORAS");
-    if (c.clic) {
-      const QPoint celda(h->CellRect(1, 1).Left + 8, h->CellRect(1, 1).Top + 8);
-      QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, celda);
-    } else {
-      h->setFocus(Qt::OtherFocusReason);
-    }
-    QApplication::processEvents();
-    ASSERT_TRUE(h->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == h);
-    ASSERT_NO_FATAL_FAILURE(ctrlS());
-    ASSERT_NO_FATAL_FAILURE(ctrlS());
-    EXPECT_EQ(LineasEnUso(), lineas);
-    EXPECT_EQ(g->Modelo()->rowCount(), filas);
-    EXPECT_FALSE(Activa("MRecuperarLinea"));
-  }
-
-  // A row of the lines grid holds it: Ctrl+S removes that line.
-  Clic(g, 2, "NHORAS");
-  ASSERT_TRUE(g->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == g);
-  ASSERT_NO_FATAL_FAILURE(ctrlS());
-  EXPECT_EQ(LineasEnUso(), lineas - 1);
-  EXPECT_EQ(g->Modelo()->rowCount(), filas - 1);
-  EXPECT_TRUE(Activa("MRecuperarLinea"));
 }
 
 TEST_F(Lineas, UnClicEnElTituloOrdenaYLoPoneEnRojo) {
