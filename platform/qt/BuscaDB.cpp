@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -151,8 +152,26 @@ TDBLookupCombo::~TDBLookupCombo() {
   if (tablaCampo_) tablaCampo_->QuitarEnlace(enlace_);
 }
 
+namespace {
+
+// The drop-down arrow of a style, made once while that style lives: a
+// standard icon reads its image files, and a data frame makes dozens of
+// combos each time a timetable is opened.
+QIcon FlechaDesplegar(QStyle* estilo) {
+  static QPointer<QStyle> de;
+  static QIcon* icono = nullptr;  // never freed: no pixmap may outlive the application
+  if (!icono || de != estilo) {
+    delete icono;
+    icono = new QIcon(estilo->standardIcon(QStyle::SP_ArrowDown));
+    de = estilo;
+  }
+  return *icono;
+}
+
+}  // namespace
+
 void TDBLookupCombo::Preparar() {
-  QAction* boton = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+  QAction* boton = addAction(FlechaDesplegar(style()), QLineEdit::TrailingPosition);
   boton->setObjectName(QStringLiteral("desplegar"));
   connect(boton, &QAction::triggered, this, [this] { DropDown(); });
   // A plain field edit has no list to drop down: no arrow.

@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -284,6 +286,31 @@ TEST(ComandosTest, OneActionServesThePopupAndTheMainMenu) {
   EXPECT_EQ(cortes, 12);
   EXPECT_EQ(comandos.Accion("NoExiste"), nullptr);
   comandos.Accion("MCopiar")->trigger();  // no handler: nothing happens
+}
+
+// The arrow is read from the style once for every combo, and a combo made
+// after the style changed shows the new style's arrow.
+TEST_F(BuscaTest, TheDropDownArrowIsMadeOncePerStyle) {
+  const auto flecha = [](TDBLookupCombo& c) {
+    QAction* a = c.findChild<QAction*>(QStringLiteral("desplegar"));
+    return a ? a->icon() : QIcon();
+  };
+  const auto imagen = [](const QIcon& i) { return i.pixmap(16, 16).toImage(); };
+  TDBLookupCombo otro;
+  otro.SetListaTabla(&prof);
+  ASSERT_FALSE(flecha(*combo).isNull());
+  EXPECT_EQ(flecha(*combo).cacheKey(), flecha(otro).cacheKey());
+  EXPECT_EQ(imagen(flecha(otro)), imagen(QApplication::style()->standardIcon(QStyle::SP_ArrowDown)));
+
+  const QString antes = QApplication::style()->name();
+  const QString despues =
+      antes.compare(QStringLiteral("fusion"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Windows")
+                                                                         : QStringLiteral("Fusion");
+  QApplication::setStyle(QStyleFactory::create(despues));
+  TDBLookupCombo nuevo;
+  EXPECT_NE(flecha(nuevo).cacheKey(), flecha(otro).cacheKey());
+  EXPECT_EQ(imagen(flecha(nuevo)), imagen(QApplication::style()->standardIcon(QStyle::SP_ArrowDown)));
+  QApplication::setStyle(QStyleFactory::create(antes));
 }
 
 TEST_F(BuscaTest, GridPopupMenuIsTheOneGiven) {
