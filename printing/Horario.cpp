@@ -628,7 +628,9 @@ int32_t TFormHorario::TextoCeldaImpresa(int32_t sesion, int dia, int linea, int 
     l->Caption.clear();
     l->Enabled = true;
     l->BringToFront();
-    l->SetFontColor(color ? NomAsig[ses->Asig].ColorFuente : plat::clBlack);
+    l->SetFontColor(color ? plat::ColorTextoLegible(NomAsig[ses->Asig].ColorFondo,
+                                                    NomAsig[ses->Asig].ColorFuente)
+                          : plat::clBlack);
     l->Caption = TextoElemento(NumeroElementoCelda(m.CodigosCelda[k]), sesion, dia, linea, pos);
   }
   return 1;

@@ -696,8 +696,13 @@ int32_t TFormHorarios::TextoCeldaImpresaHorarios(int32_t sesion, int dia, int li
     if (!l || TextoCampo(m.CodigosCelda[k]).size() < 2 || !cabe(l)) continue;
     const int codigo = NumeroElementoCelda(m.CodigosCelda[k]);
     l->Caption = codigo == EL_HORD ? std::string() : TextoElementoCelda(codigo, sesion, c);
-    l->SetFontColor(ImpresionEnColorHorarios && !m.Borrador && asig ? NomAsig[ses->Asig].ColorFuente
-                                                                   : plat::clBlack);
+    // A draft keeps the subject's fill but writes black, which must still
+    // read on it.
+    const TColor letra =
+        ImpresionEnColorHorarios && !m.Borrador && asig ? NomAsig[ses->Asig].ColorFuente : plat::clBlack;
+    l->SetFontColor(ImpresionEnColorHorarios && asig
+                        ? plat::ColorTextoLegible(NomAsig[ses->Asig].ColorFondo, letra)
+                        : letra);
     l->Enabled = true;
     l->BringToFront();
   }
