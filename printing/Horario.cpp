@@ -294,7 +294,8 @@ void TFormHorario::ConstruirPaginaHorario(TModeloCelda& m) {
   AnchoCelda = m.AnchoLinea + 4;
   AnchoColumna = static_cast<int>(QR.ColumnWidthPx());
   const double W = AnchoColumna;
-  EscalaHorario = (MediasHoras ? 2.0 : 1.0) * AltoCelda / 60.0;
+  // A usual period is one cell high, so that its last line prints.
+  EscalaHorario = AltoCelda / MinutosCelda();
 
   const int s = Paso();
   const int posDia = std::min(PosicionesDia, 2 * NumHoras);
@@ -304,8 +305,8 @@ void TFormHorario::ConstruirPaginaHorario(TModeloCelda& m) {
   for (int n = 0; n < NumMarcos; ++n) {
     if (!MarcoEnUso(n)) continue;
     for (int q = 0; q < posDia; q += s) {
-      InicioFila[n][q] = static_cast<int32_t>(FranjasMarco[n][q].InicioMin * EscalaHorario + extra);
-      AltoFila[n][q] = static_cast<int32_t>(FranjasMarco[n][q].DuracionMin * EscalaHorario);
+      InicioFila[n][q] = PixelesDeMinutos(EscalaHorario, FranjasMarco[n][q].InicioMin) + static_cast<int32_t>(extra);
+      AltoFila[n][q] = PixelesDeMinutos(EscalaHorario, FranjasMarco[n][q].DuracionMin);
       if (AltoFila[n][q] < m.AltoLinea) {
         extra += m.AltoLinea - AltoFila[n][q];
         AltoFila[n][q] = m.AltoLinea;
@@ -319,7 +320,9 @@ void TFormHorario::ConstruirPaginaHorario(TModeloCelda& m) {
     for (int n = 0; n < NumMarcos; ++n)
       if (MarcoEnUso(n))
         hueco = std::min(hueco, InicioFila[n][q + s] - InicioFila[n][q] - AltoFila[n][q]);
-    const int veces = H > 0 ? hueco / H : 0;
+    // Whole hours counted on the exact hour, not the truncated one: with a
+    // scale of 52/55 a break of 1 h 59 min would count two.
+    const int veces = H > 0 ? static_cast<int>(hueco / (EscalaHorario * 60)) : 0;
     if (veces >= 1)
       for (int n = 0; n < NumMarcos; ++n)
         if (MarcoEnUso(n))
@@ -628,7 +631,9 @@ int32_t TFormHorario::TextoCeldaImpresa(int32_t sesion, int dia, int linea, int 
     l->Caption.clear();
     l->Enabled = true;
     l->BringToFront();
-    l->SetFontColor(color ? NomAsig[ses->Asig].ColorFuente : plat::clBlack);
+    l->SetFontColor(color ? plat::ColorTextoLegible(NomAsig[ses->Asig].ColorFondo,
+                                                    NomAsig[ses->Asig].ColorFuente)
+                          : plat::clBlack);
     l->Caption = TextoElemento(NumeroElementoCelda(m.CodigosCelda[k]), sesion, dia, linea, pos);
   }
   return 1;

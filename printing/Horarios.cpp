@@ -94,12 +94,13 @@ void CalcularEjeTiempo(TModeloCelda& m, double anchoColumna, TEjeTiempo& eje) {
   eje.Paso = MediasHoras ? 1 : 2;
   eje.PrimeraPos = 2 * (m.HoraDesde - 1);
   eje.Periodos = std::max(0, m.HoraHasta - m.HoraDesde + 1);
-  eje.PixelesPorMinuto = static_cast<float>((MediasHoras ? 2.0 : 1.0) * anchoColumna / 60.0);
+  // A usual period is one column wide, so that its elements print whole.
+  eje.PixelesPorMinuto = static_cast<float>(anchoColumna / MinutosCelda());
   for (int f = 0; f < NumMarcos; ++f) eje.Participa[f] = MarcoParticipa(f);
   const int s = eje.Paso;
   const float ppm = eje.PixelesPorMinuto;
   const int p0 = std::min(eje.PrimeraPos, PosicionesDia - 1);
-  const int32_t origen = static_cast<int32_t>(FranjasMarco[0][p0].InicioMin * ppm);
+  const int32_t origen = PixelesDeMinutos(ppm, FranjasMarco[0][p0].InicioMin);
   int32_t finAnterior = 0;
   const int dias = std::clamp(NumDias, 0, MaxDias);
   for (int d = 0; d < dias; ++d) {
@@ -109,10 +110,10 @@ void CalcularEjeTiempo(TModeloCelda& m, double anchoColumna, TEjeTiempo& eje) {
       if (i < 0 || i >= IndicesEje) continue;
       for (int f = 0; f < NumMarcos; ++f) {
         if (!eje.Participa[f]) continue;
-        int32_t x = static_cast<int32_t>(FranjasMarco[f][p].InicioMin * ppm + finAnterior) - origen;
+        int32_t x = static_cast<int32_t>(FranjasMarco[f][p].InicioMin * ppm + finAnterior + 1e-3) - origen;
         if (d > 0) x = static_cast<int32_t>(x + 10 * ppm);
         eje.XPosicion[f][i] = x;
-        eje.AnchoPosicion[f][i] = static_cast<int32_t>(FranjasMarco[f][p].DuracionMin * ppm);
+        eje.AnchoPosicion[f][i] = PixelesDeMinutos(ppm, FranjasMarco[f][p].DuracionMin);
         finDia = std::max(finDia, x + eje.AnchoPosicion[f][i]);
       }
     }
@@ -130,7 +131,7 @@ void CalcularEjeTiempo(TModeloCelda& m, double anchoColumna, TEjeTiempo& eje) {
       medido = true;
     }
     if (!medido) continue;
-    const int32_t n = hueco / hora;
+    const int32_t n = static_cast<int32_t>(hueco / (ppm * 60.0));
     if (n <= 0) continue;
     for (int f = 0; f < NumMarcos; ++f)
       for (int j = i + s; j < IndicesEje; j += s)
@@ -696,8 +697,13 @@ int32_t TFormHorarios::TextoCeldaImpresaHorarios(int32_t sesion, int dia, int li
     if (!l || TextoCampo(m.CodigosCelda[k]).size() < 2 || !cabe(l)) continue;
     const int codigo = NumeroElementoCelda(m.CodigosCelda[k]);
     l->Caption = codigo == EL_HORD ? std::string() : TextoElementoCelda(codigo, sesion, c);
-    l->SetFontColor(ImpresionEnColorHorarios && !m.Borrador && asig ? NomAsig[ses->Asig].ColorFuente
-                                                                   : plat::clBlack);
+    // A draft keeps the subject's fill but writes black, which must still
+    // read on it.
+    const TColor letra =
+        ImpresionEnColorHorarios && !m.Borrador && asig ? NomAsig[ses->Asig].ColorFuente : plat::clBlack;
+    l->SetFontColor(ImpresionEnColorHorarios && asig
+                        ? plat::ColorTextoLegible(NomAsig[ses->Asig].ColorFondo, letra)
+                        : letra);
     l->Enabled = true;
     l->BringToFront();
   }

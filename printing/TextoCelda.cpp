@@ -71,6 +71,28 @@ std::string TextoHoraMarco(int n, int q) {
   return HoraMinutos(inicio) + "-" + HoraMinutos(inicio + f.DuracionMin);
 }
 
+int32_t MinutosCelda() {
+  const int paso = MediasHoras ? 1 : 2;
+  const int32_t nominal = MediasHoras ? 30 : 60;
+  int32_t duraciones[PosicionesDia];
+  int n = 0;
+  for (int p = 0; p < 2 * NumHoras && p < PosicionesDia; p += paso)
+    if (FranjasMarco[0][p].DuracionMin > 0) duraciones[n++] = FranjasMarco[0][p].DuracionMin;
+  std::sort(duraciones, duraciones + n);
+  int32_t usual = nominal;
+  int veces = 0;
+  for (int i = 0; i < n;) {
+    int j = i;
+    while (j < n && duraciones[j] == duraciones[i]) ++j;
+    if (j - i > veces) {
+      veces = j - i;
+      usual = duraciones[i];
+    }
+    i = j;
+  }
+  return std::min(usual, nominal);
+}
+
 std::string TextoElementoCelda(int codigo, int32_t sesion, const TContextoElemento& c) {
   if (!Sesiones || sesion < 0 || sesion >= MaxSesiones) return {};
   const int dia = c.Dia, linea = c.Linea, pos = c.Pos;

@@ -29,6 +29,18 @@ int LeerEnteroTexto(std::string_view t);
 // The caption of framework n, position q: its own text, else its start
 // and end times "hh:mm-hh:mm".
 std::string TextoHoraMarco(int n, int q);
+// The minutes of clock time that one cell of a layout stands for: the
+// usual length of framework 0's periods (halves with half hours; the most
+// frequent, the shorter on a tie), at most an hour (half an hour). A cell
+// drawn for 55 minutes as 55/60 of itself would cut its last line and the
+// right end of its codes.
+int32_t MinutosCelda();
+// `minutos` at `porMinuto` pixels a minute, truncated as the layouts
+// truncate, except that a product a rounding error leaves just below a
+// whole pixel (55 x 96/55) counts as that pixel.
+inline int32_t PixelesDeMinutos(double porMinuto, double minutos) {
+  return static_cast<int32_t>(minutos * porMinuto + 1e-3);
+}
 
 // Where an element is written.
 struct TContextoElemento {

@@ -70,9 +70,7 @@ int32_t SesionCeldaMarco(const TEntidad* entidades, int32_t e, int32_t dia, int3
 
 namespace {
 
-int32_t Minutos(float porMinuto, int32_t minutos) {
-  return static_cast<int32_t>(static_cast<float>(minutos) * porMinuto);
-}
+int32_t Minutos(float porMinuto, int32_t minutos) { return PixelesDeMinutos(porMinuto, minutos); }
 
 // Shrinks every break that all active frameworks share by whole units.
 void Apretar(int fin, float unidad) {
@@ -148,8 +146,11 @@ void CalcularRejilla(TVistaHorario& v, plat::GeometriaRejilla& g, TModeloCelda& 
   if (m.HoraDesde < 1) m.HoraDesde = 1;
   if (m.HoraHasta < m.HoraDesde) m.HoraHasta = m.HoraDesde;
   v.HorasVisibles = m.HoraHasta - m.HoraDesde + 1;
-  PixelesMinutoY = static_cast<float>((MediasHoras + 1) * m.LineasCelda * m.AltoLinea) / 60.0f;
-  PixelesMinutoX = static_cast<float>((MediasHoras + 1) * (m.AnchoLinea + 20)) / 60.0f;
+  // A usual period (an hour, or a half) is one whole cell: its lines and
+  // its elements.
+  const float minutosCelda = static_cast<float>(MinutosCelda());
+  PixelesMinutoY = static_cast<float>(m.LineasCelda * m.AltoLinea) / minutosCelda;
+  PixelesMinutoX = static_cast<float>(m.AnchoLinea + 20) / minutosCelda;
   const int paso = PasoPosiciones();
   const int p0 = 2 * (m.HoraDesde - 1);
   const int finDia = std::min(2 * NumHoras, PosicionesDia);

@@ -81,10 +81,11 @@ TColor ColorToRGB(TColor c, TColor porDefecto = clWindow);
 double ContrasteColores(TColor a, TColor b);
 // The colour to write text of colour `texto` on `fondo`: `texto` itself
 // while the pair reads at a contrast of at least ContrasteLegible (the
-// least that large text needs; red on white passes), else black or white,
-// whichever stands out more. Stored colours can be anything (black on
-// black), and a cell nobody can read helps nobody.
-inline constexpr double ContrasteLegible = 3.0;
+// least that the small text of a cell needs; black on a dark blue fails),
+// else black or white, whichever stands out more (one of them always
+// reaches it). Stored colours can be anything (black on black), and a cell
+// nobody can read helps nobody.
+inline constexpr double ContrasteLegible = 4.5;
 TColor ColorTextoLegible(TColor fondo, TColor texto);
 
 // Fill styles with their stored values 0..7.

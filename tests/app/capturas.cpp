@@ -706,6 +706,27 @@ void Guion() {
     Luego(800);
     CerrarModal();
   });
+  // The groups' overview and a group's own timetable on paper: the teachers'
+  // codes on every row, both lessons of a shared cell.
+  for (const char* tab : {"TabGrupos", "TabGrupo"}) {
+    Paso("print a groups' timetable", [tab] {
+      Luego(1500);
+      if (TMarcoSoluc* m = Soluc()) {
+        if (QWidget* w = m->findChild<QWidget*>(tab)) m->PageControl->setCurrentWidget(w);
+        m->FormActivate();
+      }
+      if (QAction* a = MainForm->Item("MImprimir"); a && a->isEnabled()) a->trigger();
+    });
+    Paso("its print choices", [] {
+      Luego(2000);
+      if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->accept();
+    });
+    Paso("its preview", [tab] {
+      Foto(QStringLiteral("vista-previa-") + QString::fromLatin1(tab).toLower());
+      Luego(800);
+      CerrarModal();
+    });
+  }
   Paso("cell layout", [] {
     Luego(1200);
     if (QToolButton* b = MainForm->Boton("SpeedButtonConfCelda"); b && b->isEnabled()) b->click();

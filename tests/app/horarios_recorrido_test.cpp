@@ -407,3 +407,49 @@ TEST(BenchHorarios, WritesTheOverviewPdfAndTextAndRefusesADamagedFile) {
   EXPECT_NE(errores.find("morbelan-bench horarios: "), std::string::npos) << errores;
 }
 #endif
+
+// The groups' overview and the groups' own timetables printed from the
+// window: on paper every teacher's five-character code reads whole on the
+// row of each group it teaches (not CIE0 or MUS), and the two lessons a
+// level takes at once (Religión and Valores) both print.
+TEST_F(RecorridoHorarios, PrintedCodesAreWholeAndBothLessonsOfACellPrint) {
+  const fs::path pdf = prog_.ruta() / "grupos.pdf";
+  ASSERT_TRUE(Imprimir(marco_->TabGrupos, pdf));
+  std::set<std::string> abrevs;
+  for (int i = 0; i < NumListaEntidades; ++i)
+    abrevs.insert(Utf8(plat::TextoCampo(Grupos[ListaEntidades[i]].Abrev)));
+  const auto bloques = Bloques(pdf::Texto(pdf), abrevs);
+  int revisados = 0;
+  for (int i = 0; i < NumListaEntidades; ++i) {
+    const int32_t g = ListaEntidades[i];
+    const std::string abrev = Utf8(plat::TextoCampo(Grupos[g].Abrev));
+    std::set<std::string> profesores;
+    for (int32_t s = 0; s <= UltimaSesion; ++s) {
+      const TSesion& x = Sesiones[s];
+      const int32_t p = ProfesorSesion(&x);
+      if (x.Posicion >= 0 && GrupoSesion(&x) == g && x.Marco == 0 && p >= 0 && p < NumProfes)
+        profesores.insert(Utf8(plat::TextoCampo(Profes[p].Abrev)));
+    }
+    if (profesores.empty()) continue;
+    ASSERT_TRUE(bloques.count(abrev)) << abrev;
+    for (const std::string& p : profesores)
+      EXPECT_TRUE(std::regex_search(bloques.at(abrev), std::regex("(^|\\s)" + p + "(\\s|$)")))
+          << abrev << ": " << p;
+    ++revisados;
+  }
+  EXPECT_GT(revisados, 10);
+
+  // The single timetables of the groups: each group's Religión and Valores
+  // teachers, whose lessons share a cell.
+  const fs::path uno = prog_.ruta() / "grupo.pdf";
+  ASSERT_TRUE(Imprimir(marco_->TabGrupo, uno));
+  const std::string texto = pdf::Texto(uno);
+  for (const char* codigo : {"REL01", "REL02", "VAL01", "VAL02"})
+    EXPECT_NE(texto.find(codigo), std::string::npos) << codigo;
+  auto cuenta = [&](const std::string& s) {
+    int n = 0;
+    for (std::size_t k = texto.find(s); k != std::string::npos; k = texto.find(s, k + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(cuenta("REL0"), cuenta("VAL0"));
+}

@@ -7,20 +7,25 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "dataentry/Datos.h"
 #include "model/K.h"
 #include "platform/files/Archivos.h"
+#include "platform/qt/LienzoQt.h"
 #include "platform/ui/LienzoGrabador.h"
 #include "platform/ui/UiSinPantalla.h"
 #include "shell/Archivo.h"
@@ -240,6 +245,43 @@ TEST_F(Legibilidad, EveryStyleKeepsGridsAndLabelsReadable) {
       if (tipo <= 3) {
         EXPECT_GE(ContrasteEtiqueta(tipo), 3.0);
       }
+    }
+  }
+}
+
+// The head of studies clicks through the six timetable tabs of the solved
+// sample: every code of a lesson (MUS01, SOC01, CIE01 ...) is whole in its
+// field, on the single timetables and on the overviews, and a cell of two
+// lessons at once (Religión and Valores of a level) shows both lines.
+TEST_F(Legibilidad, EveryCodeOfTheSampleIsWholeInItsCell) {
+  QTabBar* pestanas = marco_->PageControl->tabBar();
+  QWidget* tabs[] = {marco_->TabProfe,  marco_->TabGrupo,  marco_->TabAula,
+                     marco_->TabProfes, marco_->TabGrupos, marco_->TabAulas};
+  for (int tipo = 1; tipo <= 6; ++tipo) {
+    SCOPED_TRACE("tab " + std::to_string(tipo));
+    const int indice = marco_->PageControl->indexOf(tabs[tipo - 1]);
+    ASSERT_GE(indice, 0);
+    QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(indice).center());
+    QApplication::processEvents();
+    ASSERT_EQ(marco_->PageControl->currentWidget(), tabs[tipo - 1]);
+    Vista vista;
+    Mostrar(tipo, vista);
+    plat::Lienzo& medida = marco_->Rejilla(tipo)->Canvas();
+    int codigos = 0;
+    std::set<std::string> textos;
+    for (const auto& t : vista.grabado.De(plat::LienzoGrabador::Op::TextRect)) {
+      if (t.texto.empty() || !EsFondoDeAsignatura(t.brush.Color)) continue;
+      ++codigos;
+      medida.Font = t.font;
+      EXPECT_LE(medida.TextWidth(t.texto), t.rect.Width()) << t.texto;
+      // The letters stand whole above the baseline.
+      const QFontMetrics fm(plat::FuenteQt(t.font));
+      EXPECT_GT(t.rect.Height(), fm.ascent()) << t.texto;
+      textos.insert(t.texto);
+    }
+    EXPECT_GT(codigos, 0);
+    if (tipo == HORARIO_GRUPO) {
+      EXPECT_TRUE(textos.count("REL") && textos.count("VAL"));
     }
   }
 }

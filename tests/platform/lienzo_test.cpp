@@ -59,7 +59,11 @@ TEST(Colores, TextTooCloseToItsBackgroundTurnsBlackOrWhite) {
       {RGB(32, 32, 255), clBlack, clWhite},           // the first default colour
       {RGB(0, 255, 0), clBlack, clBlack},             // readable pairs stay
       {clNavy, clYellow, clYellow},
-      {clWhite, clRed, clRed},
+      {clWhite, clRed, clBlack},                      // 4:1 reads too faintly
+      {RGB(64, 64, 255), clBlack, clWhite},           // the sample's MAT, 3.4:1
+      {RGB(0, 159, 0), clBlack, clBlack},             // the sample's MUS, 6:1
+      {clWhite, RGB(118, 118, 118), RGB(118, 118, 118)},  // 4.54:1 stays
+      {clWhite, RGB(119, 119, 119), clBlack},             // 4.48:1 does not
       {RGB(200, 0, 0), RGB(210, 10, 10), clWhite},    // near colours
       {clBtnFace, clWindowText, clWindowText},        // system colours resolved
       {clBtnFace, clBtnFace, clBlack},

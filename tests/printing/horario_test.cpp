@@ -139,11 +139,14 @@ TEST_F(Horario, RowsFollowTheClockAndBreaksOfWholeHoursShrink) {
     FranjasMarco[0][q].InicioMin = q / 2 * 60 + (q >= 6 ? 114 : 0);
     FranjasMarco[0][q].DuracionMin = 55;
   }
+  // A period of the school's usual 55 minutes is a whole cell, so that the
+  // last line of a cell still prints; the clock keeps its proportions.
   auto g = Informe(HORARIO_PROF);
-  EXPECT_EQ(g->AltoFila[0][0], static_cast<int>(55 * g->EscalaHorario));
-  EXPECT_EQ(g->InicioFila[0][2], alto);
-  // The two free hours shrink by one whole hour.
   const double e = g->EscalaHorario;
+  EXPECT_DOUBLE_EQ(e, alto / 55.0);
+  EXPECT_EQ(g->AltoFila[0][0], alto);
+  EXPECT_EQ(g->InicioFila[0][2], static_cast<int>(60 * e));
+  // The two free hours shrink by one whole hour.
   EXPECT_EQ(g->InicioFila[0][6], static_cast<int>(294 * e) - static_cast<int>(60 * e));
   EXPECT_EQ(g->InicioFila[0][10], static_cast<int>(414 * e) - static_cast<int>(60 * e));
   // A break of 59 minutes does not shrink.
@@ -559,4 +562,51 @@ TEST_F(Horario, TwoTimeFramesPrintTheSecondFrameBesideAFullFirst) {
   EXPECT_EQ(Cuenta(g->QR.QRPrinter(), "1C"), 0);
   EXPECT_EQ(Cuenta(g->QR.QRPrinter(), "1A"), 1);
   UsarMarcos = 0;
+}
+
+// A short period of the usual length: both lessons of a two-line cell print,
+// the second line's labels whole inside the cell.
+TEST_F(Horario, BothLinesOfACellPrintInPeriodsShorterThanAnHour) {
+  for (int q = 0; q < 2 * NumHoras; q += 2) {
+    FranjasMarco[0][q].InicioMin = 480 + q / 2 * 60;
+    FranjasMarco[0][q].DuracionMin = 55;
+  }
+  TModeloCelda& m = Modelo();
+  ASSERT_EQ(m.LineasCelda, 2);
+  PonerListaAbrevHorarios("EVA");
+  auto f = Informe(HORARIO_PROF);
+  const TPagina& p = f->QR.QRPrinter().Paginas[0];
+  int segundas = 0;
+  for (int q = 0; q < 2 * NumHoras; q += 2) {
+    EXPECT_GE(f->AltoFila[0][q], m.LineasCelda * m.AltoLinea + 4) << q;
+    for (int d = 0; d < NumDias; ++d) {
+      // Every text of the cell stands inside it, whichever line it is on.
+      const double x = X(*f, d), y = Y(*f, m, q), alto = f->AltoFila[0][q] - 1;
+      for (const TTextoPagina* t : p.Textos()) {
+        if (t->X < x || t->X >= x + f->AnchoCelda || t->Y < y || t->Y >= y + alto) continue;
+        EXPECT_LE(t->Caja.Top + t->Caja.Height, y + alto) << t->Texto;
+        if (t->Y >= y + 2 + m.AltoLinea) ++segundas;
+      }
+    }
+  }
+  EXPECT_GT(segundas, 0);  // EVA teaches three groups at once
+}
+
+// Colours stored dark on dark print readable: the text turns white on the
+// sample's blue, and a legible pair keeps its own colours.
+TEST_F(Horario, ColouredCellsPrintTheirTextReadably) {
+  NomAsig[MAT].ColorFondo = plat::RGB(64, 64, 255);
+  NomAsig[MAT].ColorFuente = plat::clBlack;
+  NomAsig[FIS].ColorFondo = plat::clWhite;
+  NomAsig[FIS].ColorFuente = plat::clNavy;
+  PonerListaAbrevHorarios("ANA");
+  ImpresionEnColor = 1;
+  auto f = Informe(HORARIO_PROF);
+  const TPagina& p = f->QR.QRPrinter().Paginas[0];
+  const TTextoPagina* mat = p.BuscarTexto("MAT");
+  const TTextoPagina* fis = p.BuscarTexto("FIS");
+  ASSERT_TRUE(mat && fis);
+  EXPECT_GE(plat::ContrasteColores(NomAsig[MAT].ColorFondo, mat->Fuente.Color), 4.5);
+  EXPECT_EQ(mat->Fuente.Color, plat::clWhite);
+  EXPECT_EQ(fis->Fuente.Color, plat::clNavy);
 }

@@ -114,11 +114,15 @@ TEST_F(Horarios, TheAxisFollowsTheClock) {
   Franja(0, 2, 535, 55);
   for (int p = 4; p < 2 * NumHoras; p += 2) Franja(0, p, 660 + (p - 4) / 2 * 55, 55);
   CalcularEjeTiempo(m, 60, eje);
-  EXPECT_FLOAT_EQ(eje.PixelesPorMinuto, 1.0f);
+  // The school's usual 55 minutes are one whole column.
+  const float ppm = eje.PixelesPorMinuto;
+  EXPECT_FLOAT_EQ(ppm, 60.0f / 55.0f);
   EXPECT_EQ(eje.XPosicion[0][0], 0);
-  EXPECT_EQ(eje.AnchoPosicion[0][0], 55);
-  EXPECT_EQ(eje.XPosicion[0][2], 55);
-  EXPECT_EQ(eje.XPosicion[0][4], 55 + 55 + 10);
+  EXPECT_EQ(eje.AnchoPosicion[0][0], 60);
+  EXPECT_EQ(eje.XPosicion[0][2], 60);
+  EXPECT_EQ(eje.AnchoPosicion[0][2], 60);
+  // (Each truncation, of the start and of the hour squeezed, costs a pixel.)
+  EXPECT_NEAR(eje.XPosicion[0][4], 60 + 60 + 10 * ppm, 2.0);
   // Half hours off: one column per hour, none at the odd indices, and the
   // frame-1 entries unused with one frame.
   for (int i = 1; i < 12; i += 2) EXPECT_EQ(eje.XPosicion[0][i], -1) << i;
@@ -126,7 +130,7 @@ TEST_F(Horarios, TheAxisFollowsTheClock) {
   // The next day starts ten minutes after the last column of this one.
   const int ultima = eje.Indice(0, 2 * (NumHoras - 1));
   EXPECT_EQ(eje.XPosicion[0][eje.Indice(1, 0)],
-            eje.XPosicion[0][ultima] + eje.AnchoPosicion[0][ultima] + 10);
+            eje.XPosicion[0][ultima] + eje.AnchoPosicion[0][ultima] + static_cast<int>(10 * ppm));
 
   // Half hours on: every position a column of half the width per minute.
   MediasHoras = 1;
@@ -500,4 +504,49 @@ TEST_F(Horarios, AFreeTextPrintsInTheFrameItWasWrittenIn) {
   ASSERT_NE(celda1, nullptr);
   EXPECT_GE(g->Y, kMargen + celda1->Top);
   EXPECT_LT(g->Y, kMargen + celda1->Top + celda1->Height);
+}
+
+// ---- periods shorter than an hour, colours --------------------------------------
+
+// Periods of the usual 55 minutes: each is a whole column, and every code
+// of a cell prints in the whole field its element gives it.
+TEST_F(Horarios, ACodePrintsInItsWholeFieldInPeriodsShorterThanAnHour) {
+  for (int p = 0; p < 2 * NumHoras; p += 2) Franja(0, p, 480 + p / 2 * 60, 55);
+  TModeloCelda& m = Modelo(HORARIO_GRUPOS);
+  int pr4 = -1;
+  for (int k = 0; k < RanurasCelda; ++k)
+    if (NumeroElementoCelda(m.CodigosCelda[k]) == EL_PR4) pr4 = k;
+  ASSERT_GE(pr4, 0);
+  const double campo = m.RectCelda[pr4].Derecha - m.RectCelda[pr4].Izquierda;
+  auto f = Informe(HORARIO_GRUPOS);
+  EXPECT_EQ(f->Eje.AnchoPosicion[0][0], m.AnchoLinea + 4);
+  int codigos = 0;
+  for (const TPagina& p : f->QR.QRPrinter().Paginas)
+    for (const TTextoPagina* t : p.Textos())
+      if (t->Texto == "ANA" || t->Texto == "LUIS" || t->Texto == "EVA") {
+        ++codigos;
+        EXPECT_DOUBLE_EQ(t->Caja.Width, campo) << t->Texto << " at " << t->X;
+      }
+  EXPECT_GT(codigos, 3);
+}
+
+// Text on a dark subject colour prints white, in colour and in a draft
+// that keeps the colours but writes black.
+TEST_F(Horarios, ColouredCellsPrintTheirTextReadably) {
+  NomAsig[MAT].ColorFondo = plat::RGB(64, 64, 255);
+  NomAsig[MAT].ColorFuente = plat::clBlack;
+  ImpresionEnColorHorarios = 1;
+  for (int borrador = 0; borrador < 2; ++borrador) {
+    SCOPED_TRACE(borrador ? "draft" : "colour");
+    Modelo(HORARIO_GRUPOS).Borrador = static_cast<uint8_t>(borrador);
+    auto f = Informe(HORARIO_GRUPOS);
+    int vistos = 0;
+    for (const TPagina& p : f->QR.QRPrinter().Paginas)
+      for (const TTextoPagina* t : p.Textos())
+        if (t->Texto == "MAT") {
+          ++vistos;
+          EXPECT_GE(plat::ContrasteColores(NomAsig[MAT].ColorFondo, t->Fuente.Color), 4.5);
+        }
+    EXPECT_GT(vistos, 0);
+  }
 }

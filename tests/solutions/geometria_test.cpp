@@ -97,6 +97,26 @@ TEST_F(Geometria, OverviewColumnsFollowTheClockWithADaySeparation) {
   EXPECT_EQ(rejilla_.ColWidths(0), v_.AltoLetra * 15);
 }
 
+// Periods of the usual 55 minutes: each is a whole cell, its two lines high
+// in a single grid and its width plus the colour bars in an overview, so
+// that its last line and its last element are not cut.
+TEST_F(Geometria, PeriodsShorterThanAnHourAreWholeCells) {
+  Periodos(0, {{"08:00", 55}, {"08:55", 55}, {"10:20", 55}});
+  Vista(HORARIO_PROF);
+  EXPECT_FLOAT_EQ(PixelesMinutoY, 48.0f / 55.0f);
+  EXPECT_EQ(Desplazamientos(0), (std::vector<int>{0, 48, 123}));
+  for (int p = 0; p < 2 * NumHoras; p += 2) EXPECT_EQ(TamPixel[0][p], 2 * 24) << p;
+  Vista(HORARIO_GRUPOS);
+  for (int i = 0; i < 2 * NumHoras * NumDias; i += 2) EXPECT_EQ(TamPixel[0][i], 80 + 20) << i;
+  EXPECT_EQ(PosPixel[0][2], 100);
+  // Half hours: a half of the usual period is a whole cell.
+  MediasHoras = 1;
+  Periodos(0, {{"08:00", 50}, {"08:50", 50}, {"09:40", 50}});
+  Vista(HORARIO_PROF);
+  for (int p = 0; p < 2 * NumHoras; ++p) EXPECT_EQ(TamPixel[0][p], 2 * 24) << p;
+  MediasHoras = 0;
+}
+
 // The pixel at the middle of position p (framework 0) of day d's column.
 struct Pixel {
   int x, y;

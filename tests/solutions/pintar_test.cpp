@@ -110,7 +110,7 @@ TEST_F(Pintar, OutlinesShowTheCurrentCellTheEqualLessonAndTheState) {
 
 TEST_F(Pintar, ElementLinesTakeTheSubjectsColoursOnlyInColour) {
   NomAsig[Sesiones[SesionDe(3)].Asig].ColorFondo = plat::RGB(10, 20, 30);
-  NomAsig[Sesiones[SesionDe(3)].Asig].ColorFuente = plat::RGB(200, 0, 0);
+  NomAsig[Sesiones[SesionDe(3)].Asig].ColorFuente = plat::RGB(255, 80, 80);  // 5.8:1
   Colocar(3, 0, 1, 1);  // ING G2 P3 A3
   Vista(HORARIO_AULA, 2);
   auto texto = [&](const std::string& t) {
@@ -135,7 +135,7 @@ TEST_F(Pintar, ElementLinesTakeTheSubjectsColoursOnlyInColour) {
   PintarTodo();
   ing = texto("ING");
   EXPECT_EQ(ing.brush.Color, plat::RGB(10, 20, 30));
-  EXPECT_EQ(ing.font.Color, plat::RGB(200, 0, 0));
+  EXPECT_EQ(ing.font.Color, plat::RGB(255, 80, 80));
 }
 
 TEST_F(Pintar, SessionTextStaysReadableWhateverTheSubjectsColours) {
@@ -148,6 +148,8 @@ TEST_F(Pintar, SessionTextStaysReadableWhateverTheSubjectsColours) {
       {plat::clBlack, plat::clBlack, plat::clWhite},
       {plat::clWhite, plat::clWhite, plat::clBlack},
       {plat::RGB(32, 32, 255), plat::clBlack, plat::clWhite},
+      {plat::RGB(64, 64, 255), plat::clBlack, plat::clWhite},  // the sample's MAT: 3.4:1
+      {plat::RGB(0, 159, 0), plat::clBlack, plat::clBlack},    // its MUS: 6:1
       {plat::clYellow, plat::RGB(255, 255, 192), plat::clBlack},
       {plat::clMaroon, plat::RGB(100, 0, 0), plat::clWhite},
       {plat::RGB(0, 255, 0), plat::clBlack, plat::clBlack},
