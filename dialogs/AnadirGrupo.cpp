@@ -50,7 +50,7 @@ void AvisoPlantilla(std::string* aviso, const char* tabla, const std::exception&
   if (!aviso || !aviso->empty()) return;
   *aviso = plat::Formatear(Traducir("SPlantillaIlegible",
                                     "No se puede leer la tabla %s de la plantilla: %s"),
-                           {tabla, e.what()});
+                           {tabla, plat::Utf8AWin1252(e.what())});
 }
 
 }  // namespace

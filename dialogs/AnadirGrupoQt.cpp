@@ -316,9 +316,12 @@ void TFormAnadirGrupo::EdAbrevChange() {
   std::string aviso;
   Asistente.MostrarAsignaturas(&aviso);
   MostrarOptativas();
-  // Typing the group runs this at each key: the same fault is told once.
-  if (!aviso.empty() && aviso != avisoPlantilla_) Avisar(aviso);
-  avisoPlantilla_ = aviso;
+  // Typing the group runs this at each key: the same fault is told once
+  // for the template chosen.
+  if (!aviso.empty() && aviso != avisoPlantilla_) {
+    Avisar(aviso);
+    avisoPlantilla_ = aviso;
+  }
 }
 
 void TFormAnadirGrupo::wwDBGridGruposRowChanged() {

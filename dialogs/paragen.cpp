@@ -319,7 +319,7 @@ std::string TextoTablaErrores() {
     // The errors were found all the same: the list says it is incomplete.
     texto += plat::Formatear(Traducir("SErroresIlegibles",
                                       "No se puede leer la lista de errores: %s"),
-                             {ex.what()}) +
+                             {plat::Utf8AWin1252(ex.what())}) +
              "\n";
   }
   for (const std::string& f : ErroresFueraDeTabla()) texto += f + "\n";
