@@ -590,7 +590,7 @@ void TMarcoDatos::TabConexShow() {
   DBGridConex->SetCampoSeleccionado("EDIFICIO");
 }
 
-// ------------------------------------------------------------ 4.132 handlers
+// ------------------------------------------------------------ sorting, grid focus, resize and posting
 
 void TMarcoDatos::BOrdenarProfClick(int tag) {
   static const char* const indices[] = {"N", "ABREV", "NOMBRE", "DEPART"};

@@ -51,7 +51,7 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
   explicit TMarcoDatos(TMainForm* principal, QWidget* padre = nullptr);
   ~TMarcoDatos() override;
 
-  // ---- life cycle (4.101)
+  // ---- life cycle
   void FormCreate();
   void FormActivate();
   void MostrarMenuEditar();
@@ -129,7 +129,7 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
   // The text of the panel control when it took the focus.
   std::string TextoAlEntrarPGA;
 
-  // ---- 4.132
+  // ---- sorting, grid focus, resize and posting
   void BOrdenarProfClick(int tag);
   void BOrdenarGruposClick(int tag);
   void BOrdenarAulasClick(int tag);
@@ -295,7 +295,7 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
   void RepintarErrores() override;
   void ConexionRehecha(int32_t n) override;
 
-  // ---- components (4.150)
+  // ---- components
   QSplitter* SplitErrores = nullptr;
   QTabWidget* PageControl = nullptr;
   std::array<QWidget*, NumPestanas> Tabs{};

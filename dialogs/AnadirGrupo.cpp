@@ -7,6 +7,7 @@
 #include "model/Globales.h"
 #include "model/Mensajes.h"
 #include "model/Tipos.h"
+#include "platform/text/Texto.h"
 #include "shell/modulo.h"
 
 using plat::dbase::TDataSetState;
@@ -43,17 +44,28 @@ std::string TextoSinHueco() {
                   "No quedan huecos libres: el grupo no se ha creado completo.");
 }
 
+// What the user is told when a table of the template cannot be read: which
+// one and why, so that empty lists are not taken for an empty template.
+void AvisoPlantilla(std::string* aviso, const char* tabla, const std::exception& e) {
+  if (!aviso || !aviso->empty()) return;
+  *aviso = plat::Formatear(Traducir("SPlantillaIlegible",
+                                    "No se puede leer la tabla %s de la plantilla: %s"),
+                           {tabla, plat::Utf8AWin1252(e.what())});
+}
+
 }  // namespace
 
 TAsistenteGrupo::TAsistenteGrupo(TDataMod& dm) : dm_(dm) {}
 
-std::vector<TCursoPlantilla> TAsistenteGrupo::Cursos() const {
+std::vector<TCursoPlantilla> TAsistenteGrupo::Cursos(std::string* aviso) const {
   std::vector<TCursoPlantilla> r;
   try {
     TCursor c("TalvexPl", "NivCurPl.dbf", "NIVCUR");
     for (c.t.First(); !c.t.Eof(); c.t.Next())
       r.push_back({Texto(c.t, "NIVCUR"), Texto(c.t, "NIVEL"), Texto(c.t, "CURSO")});
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    r.clear();
+    AvisoPlantilla(aviso, "NivCurPl.dbf", e);
   }
   return r;
 }
@@ -78,11 +90,12 @@ void TAsistenteGrupo::VaciarListas() {
   for (TOptativa& o : Optativas) o = {};
 }
 
-std::string TAsistenteGrupo::NombrePlantilla(const std::string& abrev) const {
+std::string TAsistenteGrupo::NombrePlantilla(const std::string& abrev, std::string* aviso) const {
   try {
     TCursor c("TalvexPl", "NomAsgpl.dbf", "ABREV");
     if (c.t.FindKey({TValor(abrev)})) return Texto(c.t, "NOMBRE");
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    AvisoPlantilla(aviso, "NomAsgpl.dbf", e);
   }
   return {};
 }
@@ -110,7 +123,7 @@ void TAsistenteGrupo::QuitarOptativa(int fila) {
   Optativas[FilasOptativas - 1] = {};
 }
 
-void TAsistenteGrupo::MostrarAsignaturas() {
+void TAsistenteGrupo::MostrarAsignaturas(std::string* aviso) {
   VaciarListas();
   if (AbrevGrupo.empty()) return;
   TTable& temp = dm_.TablaAsigTemp;
@@ -140,7 +153,7 @@ void TAsistenteGrupo::MostrarAsignaturas() {
       if (Texto(plantilla.t, "NIVCUR") != NivCurGrupo) continue;
       const std::string abrev = Texto(plantilla.t, "ABREV");
       if (existe) {
-        if (!propias.count(abrev)) AnadirOptativa(abrev, NombrePlantilla(abrev));
+        if (!propias.count(abrev)) AnadirOptativa(abrev, NombrePlantilla(abrev, aviso));
       } else if (Texto(plantilla.t, "BLOQUE") == "C") {
         temp.Append();
         Poner(temp, "ASIG", abrev);
@@ -149,16 +162,17 @@ void TAsistenteGrupo::MostrarAsignaturas() {
         Poner(temp, "SESI", Texto(plantilla.t, "SESIONES"));
         temp.Post();
       } else {
-        AnadirOptativa(abrev, NombrePlantilla(abrev));
+        AnadirOptativa(abrev, NombrePlantilla(abrev, aviso));
       }
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    AvisoPlantilla(aviso, "AsigCurPl.DBF", e);
   }
   temp.EnableControls();
   temp.First();
 }
 
-bool TAsistenteGrupo::MoverADerecha(int fila) {
+bool TAsistenteGrupo::MoverADerecha(int fila, std::string* aviso) {
   if (fila < 0 || fila >= FilasOptativas) return false;
   const std::string abrev = Optativas[static_cast<std::size_t>(fila)].abrev;
   if (abrev.empty()) return false;
@@ -172,7 +186,8 @@ bool TAsistenteGrupo::MoverADerecha(int fila) {
         horas = Texto(plantilla.t, "NHORAS");
         sesiones = Texto(plantilla.t, "SESIONES");
       }
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    AvisoPlantilla(aviso, "AsigCurPl.DBF", e);
   }
   if (!hallada) return false;
   TTable& temp = dm_.TablaAsigTemp;
@@ -187,9 +202,9 @@ bool TAsistenteGrupo::MoverADerecha(int fila) {
   return true;
 }
 
-void TAsistenteGrupo::MoverTodoADerecha() {
+void TAsistenteGrupo::MoverTodoADerecha(std::string* aviso) {
   for (int i = 0; i < FilasOptativas; ++i)
-    if (!MoverADerecha(0)) break;
+    if (!MoverADerecha(0, aviso)) break;
 }
 
 bool TAsistenteGrupo::MoverAIzquierda(std::string* aviso) {

@@ -31,8 +31,10 @@ class TAsistenteGrupo {
  public:
   explicit TAsistenteGrupo(TDataMod& dm);
 
-  // The courses of the open template, by key.
-  std::vector<TCursoPlantilla> Cursos() const;
+  // The courses of the open template, by key. When a template table cannot
+  // be read, `aviso` (when given and still empty) gets which and why; the
+  // same for the calls below.
+  std::vector<TCursoPlantilla> Cursos(std::string* aviso = nullptr) const;
 
   // First character of each of shift, level, course and group letter.
   static std::string Abreviatura(const std::string& turno, const std::string& nivel,
@@ -51,12 +53,12 @@ class TAsistenteGrupo {
   // Both lists for AbrevGrupo and NivCurGrupo: an existing group's lines
   // and the course subjects it lacks, or a new group's common subjects and
   // its optional ones.
-  void MostrarAsignaturas();
+  void MostrarAsignaturas(std::string* aviso = nullptr);
 
   // The optional subject of row `fila` into the group's list, with the
   // hours and sessions of the course's template row. False when nothing moved.
-  bool MoverADerecha(int fila);
-  void MoverTodoADerecha();
+  bool MoverADerecha(int fila, std::string* aviso = nullptr);
+  void MoverTodoADerecha(std::string* aviso = nullptr);
   // The current line of the group's list back into the optional list.
   // False with the message when the optional list is full (the line stays).
   bool MoverAIzquierda(std::string* aviso = nullptr);
@@ -86,7 +88,7 @@ class TAsistenteGrupo {
 
  private:
   // NOMBRE of a template subject, else of a timetable subject ("" none).
-  std::string NombrePlantilla(const std::string& abrev) const;
+  std::string NombrePlantilla(const std::string& abrev, std::string* aviso = nullptr) const;
   std::string NombreHorario(const std::string& abrev) const;
   void AnadirOptativa(const std::string& abrev, const std::string& nombre);
   void QuitarOptativa(int fila);

@@ -258,12 +258,15 @@ void TFormAnadirGrupo::cbPlantillasChange() {
   if (cargando_) return;
   const int i = cbPlantillas->currentIndex();
   cursos_.clear();
+  avisoPlantilla_.clear();
   if (i >= 0 && i < static_cast<int>(plantillas_.size())) {
     std::string error;
     const std::string& nombre = plantillas_[static_cast<std::size_t>(i)];
     if (AbrirPlantilla(*DataMod, nombre, &error)) {
       GuardarPlantillaElegida(nombre);
-      cursos_ = Asistente.Cursos();
+      std::string aviso;
+      cursos_ = Asistente.Cursos(&aviso);
+      if (!aviso.empty()) Avisar(aviso);
     } else {
       Avisar(Traducir("SPlantillaNoAbierta", "No se puede abrir la plantilla:") + " " +
              plat::Utf8AWin1252(error));
@@ -310,8 +313,15 @@ void TFormAnadirGrupo::EdAbrevChange() {
                               ? cursos_[static_cast<std::size_t>(i)].nivel +
                                     cursos_[static_cast<std::size_t>(i)].curso
                               : std::string();
-  Asistente.MostrarAsignaturas();
+  std::string aviso;
+  Asistente.MostrarAsignaturas(&aviso);
   MostrarOptativas();
+  // Typing the group runs this at each key: the same fault is told once
+  // for the template chosen.
+  if (!aviso.empty() && aviso != avisoPlantilla_) {
+    Avisar(aviso);
+    avisoPlantilla_ = aviso;
+  }
 }
 
 void TFormAnadirGrupo::wwDBGridGruposRowChanged() {
@@ -338,12 +348,16 @@ void TFormAnadirGrupo::MostrarOptativas() {
 
 void TFormAnadirGrupo::SBDerClick() {
   const int f = SGOptativas->currentRow();
-  if (Asistente.MoverADerecha(f < 0 ? 0 : f)) MostrarOptativas();
+  std::string aviso;
+  if (Asistente.MoverADerecha(f < 0 ? 0 : f, &aviso)) MostrarOptativas();
+  if (!aviso.empty()) Avisar(aviso);
 }
 
 void TFormAnadirGrupo::SBDerTodoClick() {
-  Asistente.MoverTodoADerecha();
+  std::string aviso;
+  Asistente.MoverTodoADerecha(&aviso);
   MostrarOptativas();
+  if (!aviso.empty()) Avisar(aviso);
 }
 
 void TFormAnadirGrupo::SBIzqClick() {

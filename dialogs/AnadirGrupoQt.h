@@ -61,6 +61,8 @@ class TFormAnadirGrupo : public QDialog {
   void Avisar(const std::string& texto);
   std::vector<std::string> plantillas_;
   std::vector<TCursoPlantilla> cursos_;
+  // The last template fault told while typing the group.
+  std::string avisoPlantilla_;
   bool cargando_ = false;
 };
 

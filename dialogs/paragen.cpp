@@ -315,8 +315,14 @@ std::string TextoTablaErrores() {
     const plat::dbase::TBookmark marca = t.GetBookmark();
     for (t.First(); !t.Eof(); t.Next()) texto += t.FieldByName("TEXTO").AsString() + "\n";
     t.GotoBookmark(marca);
-  } catch (const plat::dbase::EDatabaseError&) {
+  } catch (const std::exception& ex) {
+    // The errors were found all the same: the list says it is incomplete.
+    texto += plat::Formatear(Traducir("SErroresIlegibles",
+                                      "No se puede leer la lista de errores: %s"),
+                             {plat::Utf8AWin1252(ex.what())}) +
+             "\n";
   }
+  for (const std::string& f : ErroresFueraDeTabla()) texto += f + "\n";
   return texto;
 }
 

@@ -114,7 +114,8 @@ struct TResultadoParaGen {
 // again. `e` is updated with what the data forced.
 TResultadoParaGen AceptarParametros(TEntradaParaGen& e);
 
-// The text of every row of the error table, each followed by a line break.
+// The text of every row of the error table, each followed by a line break;
+// when the table cannot be read, a last line says so and why.
 std::string TextoTablaErrores();
 
 // The shown period range of every layout model: 1 .. NumHoras.

@@ -36,6 +36,29 @@ bool Entidad(const TEntidad* entidades, int32_t indice, char& tipo, int32_t& id)
   return id >= 0 && id < MaxProfes;  // a free entity (29999) has no comment
 }
 
+// Whether a live entity of kind `tipo` has id `id`.
+bool EntidadViva(char tipo, int32_t id) {
+  const TEntidad* t = tipo == 'P' ? Profes : tipo == 'G' ? Grupos : tipo == 'A' ? Aulas : nullptr;
+  const int32_t n = tipo == 'P' ? NumProfes : tipo == 'G' ? NumGrupos : NumAulas;
+  for (int32_t i = 0; t && i < n && i < MaxProfes; ++i)
+    if (t[i].Id == id) return true;
+  return false;
+}
+
+// Frees the records of entities that are gone (deleted, or left by an old
+// file); whether one was freed.
+bool LiberarHuerfanos(int n) {
+  bool alguno = false;
+  for (int i = 0; i < n; ++i) {
+    TComentario& c = Comentarios[i];
+    if (c.IdEntidad != NINGUNO && !EntidadViva(c.Tipo, c.IdEntidad)) {
+      Liberar(c);
+      alguno = true;
+    }
+  }
+  return alguno;
+}
+
 }  // namespace
 
 int32_t BuscarComentario(const TEntidad* entidades, int32_t indice) {
@@ -78,6 +101,10 @@ int32_t GuardarComentario(const TEntidad* entidades, int32_t indice) {
     if (Comentarios[i].Tipo == tipo && Comentarios[i].IdEntidad == id) destino = &Comentarios[i];
   for (int i = 0; i < n && !destino; ++i)
     if (Comentarios[i].IdEntidad == NINGUNO) destino = &Comentarios[i];
+  // Records of entities that no longer exist make room before a comment is refused.
+  if (!destino && LiberarHuerfanos(n))
+    for (int i = 0; i < n && !destino; ++i)
+      if (Comentarios[i].IdEntidad == NINGUNO) destino = &Comentarios[i];
   if (!destino) return 0;
   destino->IdEntidad = id;
   destino->Tipo = tipo;

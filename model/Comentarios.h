@@ -15,7 +15,8 @@ constexpr int TamComentario = 300;
 // BufferComentario empty. Frees duplicate records of the same entity.
 int32_t BuscarComentario(const TEntidad* entidades, int32_t indice);
 // Stores BufferComentario as the entity's comment; an empty buffer clears the
-// comment the entity has. 1 when stored or cleared, 0 when nothing could be
+// comment the entity has. Records of entities that no longer exist are freed
+// when no other is free. 1 when stored or cleared, 0 when nothing could be
 // stored (no such entity, or every record searched is taken).
 int32_t GuardarComentario(const TEntidad* entidades, int32_t indice);
 

@@ -288,6 +288,12 @@ using namespace comprobar;
 
 // ------------------------------------------------------------ the error row
 
+namespace {
+std::vector<std::string> fueraDeTabla;
+}  // namespace
+
+const std::vector<std::string>& ErroresFueraDeTabla() { return fueraDeTabla; }
+
 void AnadirError(const char* texto, const char* tabla, int32_t linea, int32_t item) {
   if (!texto) texto = "";
   if (!tabla) tabla = "";
@@ -303,8 +309,10 @@ void AnadirError(const char* texto, const char* tabla, int32_t linea, int32_t it
         t.Post();
       }
     } catch (const EDatabaseError&) {
-      // The row is lost, not the finding: the flags below still block.
+      // The row is lost, not the finding: the flags below still block, and
+      // the text is kept for the lists that read the table.
       if (t.Active() && t.State() != TDataSetState::dsBrowse) t.Cancel();
+      fueraDeTabla.emplace_back(texto);
     }
   }
   if (linea >= 0) HayErrores = 1;
@@ -318,6 +326,7 @@ void AnadirError(const char* texto, const char* tabla, int32_t linea, int32_t it
 void VaciarTablaErrores() {
   HayErrores = 0;
   titulosEscritos.clear();
+  fueraDeTabla.clear();
   if (!DataMod) return;
   TTable& t = DataMod->TablaErrores;
   try {

@@ -8,6 +8,8 @@
 // positions, so they live beside it rather than in the model library.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // Appends one row to the error table and raises HayErrores (line >= 0) and
 // ErroresAsig (a subject-line row other than its section title). The text
@@ -16,6 +18,11 @@ void AnadirError(const char* texto, const char* tabla, int32_t linea, int32_t it
 
 // Empties the error table, leaves it open and clears HayErrores.
 void VaciarTablaErrores();
+
+// The texts of the findings since the table was last emptied that the
+// table refused (it could not be opened or written), so that a list of
+// the errors can still show them.
+const std::vector<std::string>& ErroresFueraDeTabla();
 
 // Removes the section titles written since the table was emptied that have
 // nothing under them (a title of level 2 followed by another title or the

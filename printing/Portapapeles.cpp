@@ -19,6 +19,14 @@ namespace {
 
 bool EsProf(int tipo) { return tipo == HORARIO_PROF || tipo == HORARIO_PROFES; }
 
+// A teacher's department matches the chosen one as the print's selection
+// does: without trailing blanks, whatever the letter case.
+bool DelDepartamento(const TEntidad& e, const std::string& depart) {
+  std::string d(TextoCampo(e.Depart));
+  while (!d.empty() && d.back() == ' ') d.pop_back();
+  return strcasecmp(d.c_str(), depart.c_str()) == 0;
+}
+
 // The first `w` characters of `fuente`, then blanks up to `p` characters.
 void Anadir(std::string& t, std::string_view fuente, std::size_t w, std::size_t p) {
   t.append(fuente.substr(0, w));
@@ -237,6 +245,7 @@ std::string TextoPortapapeles(int tipo, const std::vector<int32_t>& orden, const
     if (o.Desde >= 1 && o.Hasta >= 1 && !(o.Desde <= numero && numero <= o.Hasta)) continue;
     if (!o.Lista.empty() && o.Lista.find("," + abrev + ",") == std::string::npos) continue;
     if (o.SoloActual && abrev != o.AbrevActual) continue;
+    if (EsProf(tipo) && !o.Depart.empty() && !DelDepartamento(arr[e], o.Depart)) continue;
     if (resumen) {
       r += tipo == HORARIO_PROFES ? std::string(TextoCampo(arr[e].Nombre)) : abrev;
       for (int mitad = 0; mitad < 2; ++mitad)

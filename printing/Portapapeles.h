@@ -17,6 +17,7 @@ struct TOpcionesClip {
   bool SoloActual = false;   // only the timetable the frame shows
   int32_t Desde = 0, Hasta = 0;  // running numbers; both 1 or more to count
   std::string Lista;         // ",A,B," or empty
+  std::string Depart;        // teachers of this department only; empty for all
   bool Marcas = true, Ident = false, Dias = false, Horas = false;
   std::string AbrevActual;   // the frame's timetable; empty when none
 };

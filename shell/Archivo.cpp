@@ -1075,10 +1075,12 @@ std::string ArchivoSalvado;
 
 std::function<void()> VolcarEdicionesPendientes;
 
-int SalvarArchivoDatos(std::string_view ruta) {
+int ReiniciosEnCurso = 0;
+
+int SalvarArchivoDatos(std::string_view ruta, bool preguntar) {
   if (VolcarEdicionesPendientes) VolcarEdicionesPendientes();
   const std::string destino = ruta.empty() ? ArchivoDatos : std::string(ruta);
-  if (plat::CompararSinMayusculas(plat::NombreDe(destino), "anonimo.dat") == 0) {
+  if (preguntar && plat::CompararSinMayusculas(plat::NombreDe(destino), "anonimo.dat") == 0) {
     const std::string pregunta = plat::Formatear(
         Traducir("SGuardaAnonimo",
                  "Es recomendable guardar el archivo con un nombre distinto de ANONIMO. ¿Salvar?"),

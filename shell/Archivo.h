@@ -84,7 +84,19 @@ extern std::function<void()> VolcarEdicionesPendientes;
 // settings file beside it. A copy elsewhere (autosave, a saved state, the
 // copy at the end of a run) leaves all of that alone, so the question on
 // leaving still protects the user's own file. 1 written, 0 not.
-int SalvarArchivoDatos(std::string_view ruta = {});
+// `preguntar` false (the autosave) writes anonimo.dat without the question.
+int SalvarArchivoDatos(std::string_view ruta = {}, bool preguntar = true);
+
+// While a timetable is being reset (a new timetable until its general
+// parameters are accepted, an open or a merge replacing the model) the
+// model is neither the old timetable nor the new one: the autosave waits.
+extern int ReiniciosEnCurso;
+struct TReiniciando {
+  TReiniciando() { ++ReiniciosEnCurso; }
+  ~TReiniciando() { --ReiniciosEnCurso; }
+  TReiniciando(const TReiniciando&) = delete;
+  TReiniciando& operator=(const TReiniciando&) = delete;
+};
 // The current file as the user last wrote it (save, save as, the save of a
 // question); empty after a load or a new timetable, and until the first
 // save. With nothing modified since, closing has nothing to ask.

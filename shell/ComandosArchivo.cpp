@@ -69,6 +69,9 @@ void CerrarYReiniciar(TVentanaPrincipal& v) {
 
 void FileNew(TVentanaPrincipal& v) {
   if (!PreguntarSalvarModificado()) return;
+  // Until the new timetable's parameters are accepted the model is half
+  // reset: no autosave over the backup meanwhile.
+  const TReiniciando reiniciando;
   Poner(CabeceraArchivo, FirmaArchivoDatos);
   VersionArchivo = VersionArchivoActual;
   CerrarYReiniciar(v);
@@ -122,6 +125,7 @@ int AbrirHorario(TVentanaPrincipal& v, const std::string& ruta, bool escribirIni
   }
   // The reader checks the whole file before it calls back; only then are
   // the windows closed and the tables reset.
+  const TReiniciando reiniciando;
   const int leido = LeerArchivoDatos(ruta, [&v] { CerrarYReiniciar(v); });
   if (!leido) return 0;
   v.ConfiguracionLeida();

@@ -136,6 +136,7 @@ int RecuperarEstado(TVentanaPrincipal& v, int numero) {
   }
   // The state is read and checked whole before the windows are closed and
   // the tables reset: a vanished or damaged state keeps everything.
+  const TReiniciando reiniciando;
   if (!LeerArchivoDatos(ruta, [&v] { CerrarYReiniciar(v); })) return 0;
   v.ConfiguracionLeida();
   v.AbrirMarcoDatos(0);

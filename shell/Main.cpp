@@ -1333,7 +1333,12 @@ void TMainForm::AbrirAsistenteFundir(QObject* sender) {
   if (it == Servicios.Lanzadores.end() || !it->second) return;
   // The wizard closes the windows and resets the tables itself, once both
   // files have passed its checks: a refused merge keeps the open timetable.
-  const int r = it->second(*this, sender);
+  // No autosave while it runs: the model may be half merged.
+  int r = 0;
+  {
+    const TReiniciando reiniciando;
+    r = it->second(*this, sender);
+  }
   if (r < 0) {
     // Given up after the reset: nothing is loaded any more.
     CerrarYReiniciar(*this);

@@ -31,12 +31,15 @@ ResultadoAutoSalvar AutoSalvar(TClock& reloj, int64_t ahora, bool generadorAbier
   if (ahora == reloj.UltimoTic) return ResultadoAutoSalvar::MismoSegundo;
   reloj.UltimoTic = ahora;
   if (!DatosCargados) return ResultadoAutoSalvar::SinDatos;
+  // The clock does not move: the copy comes on the first tick after the reset.
+  if (ReiniciosEnCurso > 0) return ResultadoAutoSalvar::Reiniciando;
   if (static_cast<double>(ahora - reloj.UltimoSalvado) <= IntervaloRespaldo * 60)
     return ResultadoAutoSalvar::NoToca;
   reloj.UltimoSalvado = ahora;
   if (generadorAbierto) return ResultadoAutoSalvar::Omitida;
-  return SalvarArchivoDatos(RutaRespaldo().string()) ? ResultadoAutoSalvar::Escrita
-                                                      : ResultadoAutoSalvar::Fallida;
+  // An idle tick never asks: a backup named "anonimo" is written as it is.
+  return SalvarArchivoDatos(RutaRespaldo().string(), false) ? ResultadoAutoSalvar::Escrita
+                                                             : ResultadoAutoSalvar::Fallida;
 }
 
 // ---------------------------------------------------------------- the current file

@@ -31,6 +31,7 @@ std::filesystem::path RutaRespaldo();
 enum class ResultadoAutoSalvar {
   MismoSegundo,  // a second idle tick within the same second
   SinDatos,      // no timetable loaded
+  Reiniciando,   // a timetable is being reset: nothing written, the clock kept
   NoToca,        // the interval has not passed
   Omitida,       // the generator window is open: no copy, but the clock moved on
   Escrita,
@@ -40,7 +41,8 @@ enum class ResultadoAutoSalvar {
 // Runs on every idle tick with the current time: at most once a second,
 // and when a timetable is loaded and more than IntervaloRespaldo minutes
 // have passed since the last automatic save, writes the autosave copy. The
-// copy leaves the modified flags, the recent files and the settings alone.
+// copy leaves the modified flags, the recent files and the settings alone;
+// it never asks, and never runs while a timetable is being reset.
 ResultadoAutoSalvar AutoSalvar(TClock& reloj, int64_t ahora, bool generadorAbierto);
 
 // ---------------------------------------------------------------- the current file

@@ -41,7 +41,8 @@ TComentariosPestana CargarComentarios(const TEntidad* tabla, int32_t e) {
   return c;
 }
 
-int GuardarComentarios(const TEntidad* tabla, const TComentariosPestana& c) {
+int GuardarComentarios(const TEntidad* tabla, const TComentariosPestana& c,
+                       std::vector<std::string>* sinGuardar) {
   if (NotasSolucion) {
     std::memset(NotasSolucion, 0, TamNotas);
     const std::string s = c.Solucion.substr(0, LargoComentarioSolucion);
@@ -57,7 +58,8 @@ int GuardarComentarios(const TEntidad* tabla, const TComentariosPestana& c) {
     // GuardarComentario reads the buffer: it is written for every entity.
     std::memset(BufferComentario, 0, TamComentario);
     std::memcpy(BufferComentario, texto.data(), texto.size());
-    n += GuardarComentario(tabla, i);
+    if (GuardarComentario(tabla, i)) ++n;
+    else if (sinGuardar) sinGuardar->emplace_back(plat::TextoCampo(tabla[i].Abrev));
   }
   return n;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/Tipos.h"
 
@@ -26,5 +27,7 @@ TComentariosPestana CargarComentarios(const TEntidad* tabla, int32_t e);
 // Writes the memos back: the solution comment whole (at most 1,190
 // characters), the individual comment (at most 299) to every entity of
 // `tabla` matching the pattern (at most 10 characters); an empty memo
-// clears their comments. Answers how many entities received it.
-int GuardarComentarios(const TEntidad* tabla, const TComentariosPestana& c);
+// clears their comments. Answers how many entities received it; the
+// abbreviations of those that could not (no record free) go to `sinGuardar`.
+int GuardarComentarios(const TEntidad* tabla, const TComentariosPestana& c,
+                       std::vector<std::string>* sinGuardar = nullptr);

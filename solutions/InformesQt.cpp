@@ -349,7 +349,16 @@ void TMarcoSoluc::TabComentExit() {
   c.Solucion = DeQ(MemoComent->toPlainText());
   c.Individual = DeQ(MemoComentIndiv->toPlainText());
   c.Aplicar = DeQ(EdAplicar->text());
-  GuardarComentarios(Vista.Entidades, c);
+  std::vector<std::string> sinGuardar;
+  GuardarComentarios(Vista.Entidades, c, &sinGuardar);
+  if (!sinGuardar.empty()) {
+    std::string lista;
+    for (const std::string& a : sinGuardar) lista += (lista.empty() ? "" : ", ") + a;
+    Mensaje(plat::Formatear(Traducir("SComentarioSinSitio",
+                                     "No hay sitio para guardar el comentario de %s."),
+                            {lista}),
+            TitulosMensaje[0], plat::MB_ICONERROR);
+  }
   // The memos hold the model's texts again: writing twice changes nothing.
   comentariosCargados_ = PageControl->currentWidget() == TabComent;
 }

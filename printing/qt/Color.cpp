@@ -50,7 +50,10 @@ void Seleccionar(QListWidget* l, plat::TColor c) {
   if (i >= 0)
     l->setCurrentRow(i);
   else
-    l->setCurrentRow(-1);
+    // Set through the view, not the selection model: the view then knows no
+    // row is meant and does not take the first one (white) on getting the
+    // focus, which would show a colour that is not the row's.
+    l->setCurrentIndex(QModelIndex());
 }
 
 }  // namespace

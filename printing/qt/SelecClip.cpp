@@ -160,6 +160,18 @@ bool TFormSelecClip::LeerOpciones(TOpcionesClip& o) const {
     return false;
   }
   o.Lista = lista;
+  o.Depart.clear();
+  if (!EdDepart->isHidden()) {
+    std::string dep = AWin(EdDepart->currentText());
+    while (!dep.empty() && dep.back() == ' ') dep.pop_back();
+    // The print refuses a department this long; the copy does the same.
+    if (dep.size() >= TamListaHorarios) {
+      Mensaje(Traducir("SDepartLargo", "El nombre del departamento es demasiado largo"),
+              TitulosMensaje[0], 0x10);
+      return false;
+    }
+    o.Depart = dep;
+  }
   o.Marcas = CBMarcas->isChecked() && !CBMarcas->isHidden();
   o.Ident = CBIdent->isChecked() && !CBIdent->isHidden();
   o.Dias = CBDias->isChecked();

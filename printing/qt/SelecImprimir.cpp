@@ -1,6 +1,7 @@
 #include "printing/qt/SelecImprimir.h"
 #include "printing/Horarios.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -102,6 +103,14 @@ bool LeerDecimal(const QString& texto, double& valor) {
   valor = v;
   return true;
 }
+
+namespace {
+
+// Columns typed as a decimal are cut toward zero (2.9 is 2), within the
+// range the settings file reads back.
+int32_t ColumnasDe(double v) { return static_cast<int32_t>(std::clamp(std::trunc(v), 1.0, 100.0)); }
+
+}  // namespace
 
 std::function<TFuente(const TFuente&, QWidget*)> TFormSelecImprimir::ElegirFuente =
     [](const TFuente& f, QWidget* padre) {
@@ -426,26 +435,29 @@ bool TFormSelecImprimir::GuardarModeloPagina() {
   m.AjustarAltura = CBAjustarCeldas->isChecked();
   m.IndicePapel = CBTamPapel->currentIndex();
   m.Orientacion = Orientacion();
-  auto error = [](const QString& texto) {
+  bool ok = true;
+  // The paper, margins and columns are stored together or not at all: a
+  // field that is not a number leaves every one of them as it was.
+  if (QLineEdit* malo = CampoNoNumerico()) {
     const std::string t = plat::Utf8AWin1252(
-        ("'" + texto + QString::fromUtf8("' no es un valor numérico válido")).toUtf8().toStdString());
+        ("'" + malo->text() + QString::fromUtf8("' no es un valor numérico válido")).toUtf8().toStdString());
     Mensaje(t, TitulosMensaje[0], 0x10);
-    return false;
-  };
-  auto decimal = [&](QLineEdit* e, float& campo) {
+    ok = false;
+  } else {
     double v;
-    if (!LeerDecimal(e->text(), v)) return error(e->text());
-    campo = static_cast<float>(v);
-    return true;
-  };
-  if (!decimal(EditAncho, m.AnchoPapel) || !decimal(EditAlto, m.AltoPapel)) return false;
-  bool ok = false;
-  const int columnas = EditColumnas->text().trimmed().toInt(&ok);
-  if (!ok) return error(EditColumnas->text());
-  m.Columnas = columnas;
-  if (!decimal(EditMargenSup, m.MargenSup) || !decimal(EditMargenIzq, m.MargenIzq) ||
-      !decimal(EditMargenInf, m.MargenInf) || !decimal(EditMargenDer, m.MargenDer))
-    return false;
+    const struct {
+      QLineEdit* e;
+      float& campo;
+    } numeros[] = {{EditAncho, m.AnchoPapel},       {EditAlto, m.AltoPapel},
+                   {EditMargenSup, m.MargenSup},   {EditMargenIzq, m.MargenIzq},
+                   {EditMargenInf, m.MargenInf},   {EditMargenDer, m.MargenDer}};
+    for (const auto& n : numeros) {
+      LeerDecimal(n.e->text(), v);
+      n.campo = static_cast<float>(v);
+    }
+    LeerDecimal(EditColumnas->text(), v);
+    m.Columnas = ColumnasDe(v);
+  }
   if (TFuente* f = FuentesDe(m)) {
     f[FUENTE_FILA0] = FuenteFila0;
     f[FUENTE_COLUMNA0] = FuenteColum0;
@@ -471,11 +483,27 @@ bool TFormSelecImprimir::GuardarModeloPagina() {
       if (fuentes) fuentes[FuentePagina(j)] = fuentes[FUENTE_OTROS];
     }
   }
-  return true;
+  return ok;
 }
 
+QLineEdit* TFormSelecImprimir::CampoNoNumerico() const {
+  double v;
+  for (QLineEdit* e : {EditAncho, EditAlto, EditColumnas, EditMargenSup, EditMargenIzq,
+                       EditMargenInf, EditMargenDer})
+    if (!LeerDecimal(e->text(), v)) return e;
+  return nullptr;
+}
+
+// A field that is not a number keeps the dialog open on it, so the user
+// corrects it instead of printing with settings that were not stored.
 void TFormSelecImprimir::BOKClick() {
-  GuardarModeloPagina();
+  if (!GuardarModeloPagina() && ModeloEditado) {
+    if (QLineEdit* malo = CampoNoNumerico()) {
+      malo->setFocus();
+      malo->selectAll();
+    }
+    return;
+  }
   done(QDialog::Accepted);
 }
 
@@ -852,7 +880,7 @@ bool EscribirPagina(TFormSelecImprimir& d, TModeloCelda& modelo) {
   }
   double columnas;
   if (!LeerDecimal(d.EditColumnas->text(), columnas)) return fallo(d.EditColumnas->text());
-  modelo.Columnas = static_cast<int32_t>(std::trunc(columnas));
+  modelo.Columnas = ColumnasDe(columnas);
   return true;
 }
 

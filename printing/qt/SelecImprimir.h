@@ -66,8 +66,11 @@ class TFormSelecImprimir : public QDialog {
   void FormCreate();
   void FormDestroy();
   // Writes the dialog into the model; false when a number field could not
-  // be read (after its message; the fields before it are kept).
+  // be read (after its message; then the paper, margins and columns keep
+  // their old values, and the flags, fonts and header are still written).
   bool GuardarModeloPagina();
+  // The first paper, margin or columns field that is not a number, or null.
+  QLineEdit* CampoNoNumerico() const;
   void MostrarModeloPagina(bool crear);
   void RegistrarElementos();
   void QuitarRegistroElementos();

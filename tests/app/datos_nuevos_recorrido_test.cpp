@@ -16,6 +16,7 @@
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -38,6 +39,7 @@
 #include "model/Regenerar.h"
 #include "generator/Ajustes.h"
 #include "model/Soluc2.h"
+#include "platform/dbase/Tabla.h"
 #include "platform/files/Archivos.h"
 #include "platform/qt/BuscaDB.h"
 #include "platform/qt/NavegadorDB.h"
@@ -225,6 +227,54 @@ TEST_F(DatosNuevos, TheErrorListAndTheGenerationCommandsFollowTheChecks) {
   EXPECT_TRUE(asistente->isEnabled());
   EXPECT_EQ(poner->statusTip(), hintPropio);
   EXPECT_FALSE(asistente->toolTip().contains(QStringLiteral("errores")));
+}
+
+// ---------------------------------------------------------------- a damaged template
+
+// The template's subjects of the courses cannot be read: opening says the
+// template cannot be opened, and typing the group letter says which table
+// and why, once however many keys follow; the lists stay empty.
+TEST_F(DatosNuevos, AddingAGroupFromATemplateThatCannotBeReadSaysWhy) {
+  ASSERT_NO_FATAL_FAILURE(Nuevo());
+  ASSERT_NO_FATAL_FAILURE(Pestana(TPestana::Grupos));
+  bool danada = false;
+  std::error_code ec;
+  for (const auto& a : fs::directory_iterator(plat::dbase::CarpetaBaseDatos("TalvexPl"), ec))
+    if (plat::CompararSinMayusculas(a.path().filename().string(), "AsigCurPl.DBF") == 0) {
+      std::FILE* x = std::fopen(a.path().c_str(), "wb");
+      if (x) {
+        std::fputs("no es una tabla", x);
+        std::fclose(x);
+        danada = true;
+      }
+    }
+  ASSERT_TRUE(danada) << plat::dbase::CarpetaBaseDatos("TalvexPl");
+  ui_.mensajes.clear();
+  bool abierto = false;
+  std::vector<std::string> optativas;
+  CuandoHaya([] { return FormAnadirGrupo && FormAnadirGrupo->isVisible(); }, [&] {
+    abierto = true;
+    TFormAnadirGrupo& f = *FormAnadirGrupo;
+    QTest::mouseClick(f.EdGrupo, Qt::LeftButton);
+    QTest::keyClicks(f.EdGrupo, "A");
+    QTest::keyClick(f.EdGrupo, Qt::Key_Backspace);
+    QTest::keyClicks(f.EdGrupo, "B");
+    for (int r = 0; r < 3; ++r) optativas.push_back(f.SGOptativas->item(r, 0)->text().toStdString());
+    QTest::mouseClick(f.BSalir, Qt::LeftButton);
+  });
+  QTest::mouseClick(marco_->BAnadirGrupo, Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_TRUE(abierto);
+  int abrir = 0, leer = 0;
+  std::string todos;
+  for (const auto& m : ui_.mensajes) {
+    todos += m.texto + "\n";
+    if (m.texto.rfind("No se puede abrir la plantilla:", 0) == 0) ++abrir;
+    if (m.texto.rfind("No se puede leer la tabla AsigCurPl.DBF de la plantilla: ", 0) == 0) ++leer;
+  }
+  EXPECT_EQ(abrir, 1) << todos;
+  EXPECT_EQ(leer, 1) << todos;
+  EXPECT_EQ(optativas, (std::vector<std::string>{"", "", ""}));
 }
 
 // ---------------------------------------------------------------- deleting a teacher

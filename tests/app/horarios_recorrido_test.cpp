@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QToolButton>
 
 #include <algorithm>
@@ -368,6 +369,52 @@ TEST_F(RecorridoHorarios, CopiarLeavesTheTimetablesOnTheClipboard) {
   v_->Boton("SpeedButtonCopiaClip")->click();
   AlMostrarSelecClip = nullptr;
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "antes");
+}
+
+// A department typed into the teachers' copy: only that department's
+// timetables reach the clipboard.
+TEST_F(RecorridoHorarios, CopiarForOneDepartmentCopiesOnlyItsTeachers) {
+  marco_->PageControl->setCurrentWidget(marco_->TabProfe);
+  QApplication::processEvents();
+  QWidget* rejilla = marco_->Rejilla(HORARIO_PROF);
+  rejilla->setFocus(Qt::MouseFocusReason);
+  QApplication::processEvents();
+  if (v_->PanelSBSoluc->isHidden()) emit qApp->focusChanged(v_.get(), rejilla);
+  QApplication::processEvents();
+  auto sinBlancos = [](std::string t) {
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    return t;
+  };
+  std::string depart;
+  int delDepart = 0, vivos = 0;
+  for (int32_t p = 0; p < NumProfes; ++p) {
+    if (Profes[p].Id == NINGUNO) continue;
+    ++vivos;
+    const std::string d = sinBlancos(std::string(plat::TextoCampo(Profes[p].Depart)));
+    // Typed key by key: a name the keyboard writes without accents.
+    const bool ascii = std::all_of(d.begin(), d.end(), [](char c) { return c >= ' ' && c < 127; });
+    if (depart.empty() && !d.empty() && ascii) depart = d;
+    if (!depart.empty() && d == depart) ++delDepart;
+  }
+  ASSERT_FALSE(depart.empty());
+  ASSERT_LT(delDepart, vivos);
+  const QString tecleado = QString::fromStdString(Utf8(depart));
+  bool visible = false;
+  AlMostrarSelecClip = [&](TFormSelecClip& d) {
+    visible = d.EdDepart->isVisible() && d.EdDepart->isEnabled();
+    d.EdDepart->setFocus();
+    QTest::keyClicks(d.EdDepart, tecleado);
+    QTest::mouseClick(d.BOK, Qt::LeftButton);
+  };
+  QGuiApplication::clipboard()->setText("antes");
+  v_->Boton("SpeedButtonCopiaClip")->click();
+  AlMostrarSelecClip = nullptr;
+  const std::string t = plat::Utf8AWin1252(QGuiApplication::clipboard()->text().toUtf8().toStdString());
+  EXPECT_TRUE(visible);
+  int copiados = 0;
+  for (std::size_t i = t.find("KINICIO"); i != std::string::npos; i = t.find("KINICIO", i + 1))
+    ++copiados;
+  EXPECT_EQ(copiados, delDepart) << depart;
 }
 
 #ifdef MORBELAN_BENCH

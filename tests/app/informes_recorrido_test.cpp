@@ -23,6 +23,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -278,6 +280,32 @@ TEST_F(InformesRecorrido, CommentsReachTheModelWhenTheTabIsLeftOrTheTimetableSav
   // The memo keeps at most its 300th character out.
   marco_->MemoComentIndiv->setPlainText(QString(400, QLatin1Char('x')));
   EXPECT_EQ(marco_->MemoComentIndiv->toPlainText().size(), LargoComentarioIndividual);
+}
+
+// Every comment record held by teachers, groups or classrooms that are
+// gone (deleted, or left by an old file): a comment typed is still kept,
+// and nothing is said because nothing failed.
+TEST_F(InformesRecorrido, ACommentIsKeptWhenEveryRecordIsHeldByEntitiesThatAreGone) {
+  const int registros = std::min(NumProfes + NumGrupos + NumAulas, MaxComentarios);
+  for (int i = 0; i < registros; ++i) {
+    Comentarios[i].Tipo = 'G';
+    Comentarios[i].IdEntidad = MaxGrupos - 1 - (i % 50);
+    std::memcpy(Comentarios[i].Texto, "viejo", 6);
+  }
+  for (int32_t g = 0; g < NumGrupos; ++g) ASSERT_LT(Grupos[g].Id, MaxGrupos - 50);
+  marco_->IrAFila(1, 0);
+  QApplication::processEvents();
+  const int32_t prof = marco_->Vista.EntidadActual;
+  ASSERT_NO_FATAL_FAILURE(ClicPestana(marco_->PageControl, marco_->TabComent));
+  QTest::mouseClick(marco_->MemoComentIndiv->viewport(), Qt::LeftButton);
+  QTest::keyClicks(marco_->MemoComentIndiv, QString::fromUtf8("Jefe de estudios"));
+  ui_.mensajes.clear();
+  ASSERT_NO_FATAL_FAILURE(ClicPestana(marco_->PageControl, marco_->TabProfe));
+  EXPECT_TRUE(ui_.mensajes.empty());
+  ASSERT_EQ(BuscarComentario(Profes, prof), 1);
+  EXPECT_STREQ(BufferComentario, "Jefe de estudios");
+  ASSERT_NO_FATAL_FAILURE(ClicPestana(marco_->PageControl, marco_->TabComent));
+  EXPECT_EQ(marco_->MemoComentIndiv->toPlainText().toStdString(), "Jefe de estudios");
 }
 
 TEST_F(InformesRecorrido, TwoMarkedLessonsExchangePlaces) {

@@ -2,6 +2,8 @@
 // options the data force, the half-hour refusals, a change of the week with
 // and without a placed solution, the framework check, the framework tables,
 // and the model put back whole by every refusal.
+#include <fstream>
+
 #include "dialogs/FotoModelo.h"
 #include "platform/text/Texto.h"
 #include "tests/dialogs/Fixture.h"
@@ -312,6 +314,27 @@ TEST_F(Parametros, FrameworkOneStartingFirstIsRefused) {
   EXPECT_TRUE(Contiene(Mensajes(),
                        "La primera hora del marco 1 empieza antes que la primera hora del marco 0"));
   EXPECT_EQ(UsarMarcos, 0);
+}
+
+// An error table that cannot be read or written: the refusal's message
+// still lists what was found, and says why the list is incomplete.
+TEST_F(Parametros, AnErrorTableThatFailsStillListsTheFindings) {
+  DataMod->TablaErrores.Close();
+  std::ofstream(plat::dbase::CarpetaBaseDatos("Talvex") / "errores.dbf", std::ios::binary | std::ios::trunc)
+      << "no es una tabla";
+  TEntradaParaGen e = EntradaDelModelo();
+  e.DosMarcos = 1;
+  Grupo("G1");
+  Grupos[0].BandaH = 1;
+  plat::CopiarCampo(e.Marcos.Franjas[0][0].Inicio, "08:00");
+  plat::CopiarCampo(e.Marcos.Franjas[1][0].Inicio, "07:00");
+  EXPECT_EQ(AceptarParametros(e).resultado, PARAGEN_REPETIR);
+  ASSERT_EQ(ui_.mensajes.size(), 1u) << Mensajes();
+  EXPECT_TRUE(Contiene(ui_.mensajes[0].texto,
+                       "La primera hora del marco 1 empieza antes que la primera hora del marco 0"))
+      << ui_.mensajes[0].texto;
+  EXPECT_TRUE(Contiene(ui_.mensajes[0].texto, "No se puede leer la lista de errores"))
+      << ui_.mensajes[0].texto;
 }
 
 TEST_F(Parametros, TwoFrameworksStayWhileAGroupUsesTheSecond) {

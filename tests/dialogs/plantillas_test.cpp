@@ -3,6 +3,7 @@
 // working tables and a model.
 #include <gtest/gtest.h>
 
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -516,6 +517,47 @@ TEST_F(Grupo, RefusalsAndMissingSlotsAreReported) {
   EXPECT_FALSE(a.CrearGrupo({"E1A", "", "A", "ESO", "1"}, &aviso));
   EXPECT_EQ(aviso.rfind("No quedan huecos libres", 0), 0u);
   EXPECT_EQ(Lineas("E1A"), (std::vector<std::string>{"MAT|9"}));
+}
+
+// A template table that cannot be read leaves the lists empty and says
+// which table and why, instead of passing for an empty template.
+TEST_F(Grupo, ATemplateTableThatCannotBeReadIsNamed) {
+  // Closed first: an open table keeps the file's rows in memory.
+  for (TTable* t : {&dm.TablaNomAsgPl, &dm.TablaNomAsgPlList, &dm.TablaNivCurPl,
+                    &dm.TablaNivCurPlList, &dm.TablaAsigCurPl})
+    t->Close();
+  auto danar = [](const char* nombre) {
+    for (const auto& f : fs::directory_iterator(CarpetaBaseDatos("TalvexPl")))
+      if (strcasecmp(f.path().filename().string().c_str(), nombre) == 0) {
+        std::ofstream(f.path(), std::ios::binary | std::ios::trunc) << "no es una tabla";
+        return true;
+      }
+    return false;
+  };
+  std::string aviso;
+  ASSERT_TRUE(danar("NomAsgpl.dbf"));
+  a.AbrevGrupo = "E1A";
+  a.NivCurGrupo = "ESO1";
+  a.MostrarAsignaturas(&aviso);
+  EXPECT_NE(aviso.find("NomAsgpl.dbf"), std::string::npos) << aviso;
+  EXPECT_EQ(aviso.rfind("No se puede leer la tabla", 0), 0u) << aviso;
+
+  ASSERT_TRUE(danar("AsigCurPl.DBF"));
+  aviso.clear();
+  a.MostrarAsignaturas(&aviso);
+  EXPECT_NE(aviso.find("AsigCurPl.DBF"), std::string::npos) << aviso;
+  EXPECT_TRUE(Optativas().empty());
+  aviso.clear();
+  EXPECT_FALSE(a.MoverADerecha(0, &aviso));
+  aviso.clear();
+  a.Optativas[0] = {"FRA", "x"};
+  EXPECT_FALSE(a.MoverADerecha(0, &aviso));
+  EXPECT_NE(aviso.find("AsigCurPl.DBF"), std::string::npos) << aviso;
+
+  ASSERT_TRUE(danar("NivCurPl.dbf"));
+  aviso.clear();
+  EXPECT_TRUE(a.Cursos(&aviso).empty());
+  EXPECT_NE(aviso.find("NivCurPl.dbf"), std::string::npos) << aviso;
 }
 
 TEST_F(Grupo, OnlyTheUntouchedStartingGroupIsDeletedOnOpening) {

@@ -96,15 +96,29 @@ TEST_F(Comentario, EmptyTextClearsTheComment) {
   EXPECT_EQ(Comentarios[0].Tipo, 'P');
 }
 
-TEST_F(Comentario, FullStoreStoresNothing) {
+// Every searched record taken: those of entities that are gone make room,
+// those of live entities keep their comments.
+TEST_F(Comentario, RecordsOfEntitiesThatAreGoneMakeRoom) {
+  const struct {
+    char tipo;
+    int32_t id;
+  } ocupados[] = {{'P', 1}, {'P', 2}, {'G', 0}, {'G', 1}, {'G', 2},
+                  {'A', 0}, {'A', 1}, {'A', 2}, {'G', 508}};  // the last one is gone
   for (int i = 0; i < 9; ++i) {
-    Comentarios[i].Tipo = 'G';
-    Comentarios[i].IdEntidad = 500 + i;  // taken by other entities
+    Comentarios[i].Tipo = ocupados[i].tipo;
+    Comentarios[i].IdEntidad = ocupados[i].id;
+    Comentarios[i].Texto[0] = 'c';
   }
-  Escribir("no cabe");
-  EXPECT_EQ(GuardarComentario(Profes, 0), 0);
-  EXPECT_EQ(Registros('P', 0), 0);
-  // A record beyond the searched ones is not used either.
+  Escribir("cabe");
+  EXPECT_EQ(GuardarComentario(Profes, 0), 1);
+  EXPECT_EQ(Registros('P', 0), 1);
+  EXPECT_EQ(Registros('G', 508), 0);
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(Comentarios[i].Tipo, ocupados[i].tipo) << i;
+    EXPECT_EQ(Comentarios[i].IdEntidad, ocupados[i].id) << i;
+    EXPECT_EQ(Comentarios[i].Texto[0], 'c') << i;
+  }
+  // A record beyond the searched ones is not used.
   EXPECT_EQ(Comentarios[9].IdEntidad, NINGUNO);
 }
 

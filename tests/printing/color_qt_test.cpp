@@ -152,6 +152,32 @@ TEST_F(DialogoColor, ChoicesChangeTheSamplesAndOkWritesThem) {
   EXPECT_EQ(Campos(), std::to_string(0x123456) + "/16777215/5");
 }
 
+// A colour that is not in a list leaves the list without a row, also when
+// the focus comes into it (opening, Tab, a shortcut): no white row shows
+// chosen, and OK writes the colour the field had.
+TEST_F(DialogoColor, AListWithoutTheColourTakesNoRowWithTheFocus) {
+  Fila("255", "1193047", 0);
+  AlAbrir([&](TFormColor& f) {
+    for (Qt::FocusReason r : {Qt::ActiveWindowFocusReason, Qt::TabFocusReason,
+                              Qt::BacktabFocusReason, Qt::ShortcutFocusReason,
+                              Qt::OtherFocusReason}) {
+      f.BOK->setFocus(Qt::OtherFocusReason);
+      f.CLBFondo->setFocus(r);
+      QApplication::processEvents();
+      EXPECT_EQ(f.CLBFondo->currentRow(), -1) << r;
+    }
+    f.BOK->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(f.BOK, Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(f.CLBFondo->currentRow(), -1);
+    EXPECT_EQ(f.CLBLetra->currentRow(), -1);
+    EXPECT_EQ(f.ColorFondo, 255);
+    QTest::mouseClick(f.BOK, Qt::LeftButton);
+  });
+  ASSERT_TRUE(EditarColoresFila(t_, nullptr, QStringLiteral("x")).has_value());
+  EXPECT_EQ(Campos(), "255/1193047/0");
+}
+
 TEST_F(DialogoColor, CancelWritesNothing) {
   Fila("4210752", "65535", 3);
   AlAbrir([&](TFormColor& f) {

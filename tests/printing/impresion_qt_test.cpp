@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTest>
 
 #include <array>
 #include <cstdio>
@@ -193,8 +194,9 @@ TEST_F(SelecImprimir, MarginsReadWithADecimalCommaAndRefuseText) {
   EXPECT_FALSE(d->GuardarModeloPagina());
   ASSERT_EQ(ui_.mensajes.size(), 1u);
   EXPECT_NE(ui_.mensajes[0].texto.find("abc"), std::string::npos);
-  EXPECT_FLOAT_EQ(m.MargenIzq, 3);   // written before the bad field
-  EXPECT_FLOAT_EQ(m.MargenInf, 10);  // kept
+  // No number is stored while one is bad; the flags are.
+  EXPECT_FLOAT_EQ(m.MargenIzq, 7.5f);
+  EXPECT_FLOAT_EQ(m.MargenInf, 10);
   EXPECT_EQ(m.DibujarLineas, 0);
 }
 
@@ -403,6 +405,57 @@ TEST_F(SelecImprimir, AnElementFontSizeNotInTheList) {
   d->SizeCtrl1TargetChange();
   d->FontSizeCombo->setEditText("11");
   EXPECT_EQ(FuentesDe(*ModeloEnUso(HORARIO_PROF))[FuentePagina(2)].Tamano, 11);
+}
+
+// Typed as a user would: columns 2.9 are two columns and stop nothing, so
+// a font chosen meanwhile is stored; a margin that is not a number keeps
+// the dialog open on it after its message, and the print waits for it.
+TEST_F(SelecImprimir, OkWithABadNumberStaysOpenAndDecimalColumnsAreCut) {
+  TFormSelecImprimir::ElegirFuente = [](const TFuente& f, QWidget*) {
+    TFuente r = f;
+    r.Nombre = "Liberation Serif";
+    return r;
+  };
+  TModeloCelda& m = *ModeloEnUso(HORARIO_PROF);
+  const float izquierdo = m.MargenIzq, superior = m.MargenSup;
+  bool abierto_tras_ok = false, volvio_al_campo = false;
+  std::size_t mensajes_tras_fuente = 99;
+  AlMostrarSelecImprimir = [&](TFormSelecImprimir& d) {
+    auto teclear = [](QLineEdit* e, const char* texto) {
+      e->setFocus();
+      QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(e, texto);
+    };
+    teclear(d.EditColumnas, "2.9");
+    QTest::mouseClick(d.BFuenteFila0, Qt::LeftButton);
+    mensajes_tras_fuente = ui_.mensajes.size();
+    teclear(d.EditMargenSup, "12");
+    teclear(d.EditMargenIzq, "abc");
+    QTest::mouseClick(d.BOK, Qt::LeftButton);
+    abierto_tras_ok = d.isVisible();
+    volvio_al_campo = d.focusWidget() == d.EditMargenIzq && d.EditMargenIzq->selectedText() == "abc";
+    EXPECT_FLOAT_EQ(m.MargenSup, superior);  // nothing of the numbers stored yet
+    EXPECT_FLOAT_EQ(m.MargenIzq, izquierdo);
+    QTest::keyClicks(d.EditMargenIzq, "7,5");
+    QTest::mouseClick(d.BOK, Qt::LeftButton);
+  };
+  int paginas = -1;
+  motor_->AlAbrirVista = [&](plat::TQRPreview& v) {
+    paginas = v.NumPaginas();
+    v.close();
+  };
+  ImprimirHorario(MarcoDe(HORARIO_PROF));
+  TFormSelecImprimir::ElegirFuente = nullptr;
+  EXPECT_EQ(mensajes_tras_fuente, 0u);
+  EXPECT_EQ(FuentesDe(m)[FUENTE_FILA0].Nombre, "Liberation Serif");
+  EXPECT_TRUE(abierto_tras_ok);
+  EXPECT_TRUE(volvio_al_campo);
+  ASSERT_EQ(ui_.mensajes.size(), 1u);
+  EXPECT_NE(ui_.mensajes[0].texto.find("'abc'"), std::string::npos);
+  EXPECT_EQ(paginas, 1);
+  EXPECT_EQ(m.Columnas, 2);
+  EXPECT_FLOAT_EQ(m.MargenSup, 12);
+  EXPECT_FLOAT_EQ(m.MargenIzq, 7.5f);
 }
 
 TEST_F(SelecImprimir, PrintCommandRunsFromDialogToPreview) {

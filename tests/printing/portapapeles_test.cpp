@@ -129,6 +129,40 @@ TEST_F(Portapapeles, RangesAndListsChooseTheTimetables) {
   }
 }
 
+// The department chosen in the dialog selects teachers in both copies (as
+// the print does: trailing blanks and letter case aside); groups ignore it.
+TEST_F(Portapapeles, ADepartmentChoosesTheTeachersCopied) {
+  plat::CopiarCampo(Profes[ANA].Depart, "Ciencias  ");
+  plat::CopiarCampo(Profes[EVA].Depart, "Letras");
+  plat::CopiarCampo(Profes[LUIS].Depart, "CIENCIAS");
+  auto cuenta = [](const std::string& t, const std::string& s) {
+    int n = 0;
+    for (std::size_t i = t.find(s); i != std::string::npos; i = t.find(s, i + 1)) ++n;
+    return n;
+  };
+  struct Caso {
+    int tipo;
+    const char* depart;
+    int bloques;
+  } casos[] = {{HORARIO_PROF, "ciencias", 2}, {HORARIO_PROF, "Letras", 1}, {HORARIO_PROF, "", 3},
+               {HORARIO_PROF, "Musica", 0},   {HORARIO_GRUPO, "Letras", NumGrupos}};
+  for (const Caso& c : casos) {
+    const TModeloCelda& m = Modelo(c.tipo);
+    TOpcionesClip o;
+    o.AbrevActual = "X";
+    o.Depart = c.depart;
+    const int n = c.tipo == HORARIO_PROF ? NumProfes : NumGrupos;
+    EXPECT_EQ(cuenta(TextoPortapapeles(c.tipo, Todos(n), m, o), "KINICIO"), c.bloques)
+        << c.tipo << " " << c.depart;
+  }
+  const TModeloCelda& m = Modelo(HORARIO_PROFES);
+  TOpcionesClip o;
+  o.Depart = "LETRAS";
+  const std::string t = TextoPortapapeles(HORARIO_PROFES, Todos(NumProfes), m, o);
+  EXPECT_EQ(t.find(std::string(plat::TextoCampo(Profes[ANA].Nombre))), std::string::npos);
+  EXPECT_NE(t.find(std::string(plat::TextoCampo(Profes[EVA].Nombre)) + "\t"), std::string::npos);
+}
+
 TEST_F(Portapapeles, TheTeachersOverviewOpensEachBlockWithTheName) {
   const TModeloCelda& m = Modelo(HORARIO_PROFES, {"As4", "Gr"}, 2);
   TOpcionesClip o;

@@ -3,6 +3,7 @@
 // the commands ask of it and answers the dialogs from a script.
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ class VentanaFalsa : public TVentanaPrincipal {
   void ReiniciarTablas() override { llamadas.push_back("ReiniciarTablas"); }
   std::optional<int> MostrarParaGen() override {
     llamadas.push_back("ParaGen");
+    if (alMostrarParaGen) alMostrarParaGen();
     if (!hayParaGen) return std::nullopt;
     if (paraGen.empty()) return 1;
     const int r = paraGen.front();
@@ -57,6 +59,8 @@ class VentanaFalsa : public TVentanaPrincipal {
   }
 
   std::vector<std::string> llamadas;
+  // Runs while the parameters dialog would be open (idle ticks meanwhile).
+  std::function<void()> alMostrarParaGen;
   bool hayParaGen = false;
   std::deque<int> paraGen;
   std::deque<std::string> archivos;  // answers of the file dialogs; empty = cancel

@@ -420,7 +420,7 @@ TEST_F(Archivo, ConnectionMatrixIsStoredTrimmedAndExpandedAgain) {
             0);
 }
 
-// ---------------------------------------------------------------- the Part's cases
+// ---------------------------------------------------------------- header words, versions and edge cases
 
 TEST_F(Archivo, HeaderWordsAndVersions) {
   EscuelaCompleta();

@@ -107,6 +107,31 @@ TEST_F(Comandos, NewTimetableStepsInOrder) {
   EXPECT_FALSE(fs::exists(datos_ / "anonimo.dat"));  // not written until saved
 }
 
+// An autosave due while the new timetable's parameters dialog is open
+// writes nothing over the backup; it comes on the first tick after.
+TEST_F(Comandos, NoAutosaveWhileANewTimetableIsHalfReset) {
+  Guardada("IES.DAT");
+  std::strcpy(NombreRespaldo, "RESPALDO");
+  IntervaloRespaldo = 10;
+  TClock reloj;
+  IniciarReloj(reloj, 0);
+  std::vector<ResultadoAutoSalvar> durante;
+  bool escrita = false;
+  int64_t ahora = 600;
+  v_.alMostrarParaGen = [&] {
+    durante.push_back(AutoSalvar(reloj, ++ahora, false));
+    escrita = escrita || fs::exists(RutaRespaldo()) || fs::exists(datos_ / "RESPALDO.DAT");
+  };
+  v_.hayParaGen = true;
+  v_.paraGen = {3, 1};
+  FileNew(v_);
+  EXPECT_EQ(durante, (std::vector<ResultadoAutoSalvar>{ResultadoAutoSalvar::Reiniciando,
+                                                       ResultadoAutoSalvar::Reiniciando}));
+  EXPECT_FALSE(escrita);
+  EXPECT_EQ(AutoSalvar(reloj, ++ahora, false), ResultadoAutoSalvar::Escrita);
+  EXPECT_TRUE(fs::exists(RutaRespaldo()));
+}
+
 TEST_F(Comandos, CancelBeforeNewChangesNothing) {
   Guardada("IES.DAT");
   DatosModificados = 1;

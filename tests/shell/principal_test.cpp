@@ -92,6 +92,21 @@ TEST_F(Principal, WhileTheGeneratorRunsNoCopyButTheClockMovesOn) {
   EXPECT_EQ(AutoSalvar(reloj, 1202, false), ResultadoAutoSalvar::Escrita);
 }
 
+// A backup named "anonimo" is written without the question a user's save
+// of anonimo.dat asks: an idle tick never asks.
+TEST_F(Principal, AnAutosaveNamedAnonimoAsksNothing) {
+  DatosCargados = 1;
+  ArchivoDatos = (dir_ / "IES.DAT").string();
+  std::strcpy(NombreRespaldo, "anonimo");
+  ui_.Responder(plat::IDNO);
+  TClock reloj;
+  IniciarReloj(reloj, 0);
+  EXPECT_EQ(AutoSalvar(reloj, 601, false), ResultadoAutoSalvar::Escrita);
+  EXPECT_TRUE(ui_.mensajes.empty());
+  EXPECT_TRUE(fs::exists(RutaRespaldo()));
+  EXPECT_EQ(RutaRespaldo().filename(), "anonimo.DAT");
+}
+
 TEST_F(Principal, TheAutosaveCopyLeavesTheUsersFileAsModified) {
   TempDir datos;
   DatosCargados = 1;
