@@ -185,7 +185,7 @@ TMainForm::TMainForm(plat::UiQt* ui) : ui_(ui) {
     return v;
   };
   // F1 in any window opens its page of the help.
-  plat::InstalarAyuda({[] { return DirPrograma; }, ContextosAyuda(), [this] {
+  plat::InstalarAyuda({[] { return DirPrograma; }, ContextosAyuda(), [] {
                          Mensaje(Traducir("SNoAyuda", "No se encuentra la ayuda del programa."),
                                  TitulosMensaje[2], plat::MB_OK | plat::MB_ICONINFORMATION);
                        }});

@@ -152,7 +152,7 @@ bool MostrarPaginaAyuda(const QString& pagina) {
   // modal dialog does not block it.
   QWidget* dueno = QApplication::activeModalWidget();
   if (!dueno) dueno = QApplication::activeWindow();
-  if (dueno == ventana_) dueno = ventana_->parentWidget();
+  if (ventana_ && dueno == ventana_) dueno = ventana_->parentWidget();
   if (!ventana_) {
     ventana_ = new TVentanaAyuda(dueno);
   } else if (ventana_->parentWidget() != dueno) {

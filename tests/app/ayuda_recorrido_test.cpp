@@ -274,6 +274,8 @@ TEST_F(Ayuda, F1OnAMenuItemOpensItsPage) {
 }
 
 TEST_F(Ayuda, ContenidosOpensTheProgramsHelpWindowWithoutABrowser) {
+  // With no window active yet, as under a bare X server at start.
+  QApplication::setActiveWindow(nullptr);
   v_->Item("MContenidos")->trigger();
   QApplication::processEvents();
   EXPECT_EQ(PaginaMostrada(), "index.html");
