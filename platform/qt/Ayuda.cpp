@@ -56,7 +56,7 @@ void Abrir(int contexto) {
 }
 
 // F1 anywhere in the program: the item under the cursor of an open menu, else
-// the control holding the keyboard, else the active window.
+// the control the key went to, else the active window.
 class TeclaAyuda : public QObject {
  public:
   using QObject::QObject;
@@ -73,7 +73,9 @@ class TeclaAyuda : public QObject {
       Abrir(c);
       return true;
     }
-    const QWidget* w = QApplication::focusWidget();
+    // The widget the key went to: the one holding the keyboard.
+    const QWidget* w = qobject_cast<QWidget*>(o);
+    if (!w) w = QApplication::focusWidget();
     if (!w) w = QApplication::activeWindow();
     Abrir(w ? ContextoAyudaDe(w) : 0);
     return true;

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QTabWidget>
 #include <QTextBrowser>
 #include <QToolButton>
 
@@ -242,6 +243,27 @@ TEST_F(Ayuda, F1OnADataTabOpensThatTabsPage) {
     CerrarAyuda();
   }
   EXPECT_TRUE(ui_.mensajes.empty());
+}
+
+// The key goes to the timetable under the mouse even while the desktop
+// has made no window active (a bare X server).
+TEST_F(Ayuda, F1OnTheTimetableOpensTheSolutionFramesPage) {
+  TMarcoSolucBase* marco = ListaMarcoSoluc[0];
+  ASSERT_NE(marco, nullptr);
+  auto* pestanas = marco->findChild<QTabWidget*>(QStringLiteral("PageControl"));
+  ASSERT_NE(pestanas, nullptr);
+  QWidget* rejilla = nullptr;
+  for (QWidget* w : pestanas->currentWidget()->findChildren<QWidget*>())
+    if (w->isVisible() && w->focusPolicy() != Qt::NoFocus) {
+      rejilla = w;
+      break;
+    }
+  ASSERT_NE(rejilla, nullptr);
+  QApplication::setActiveWindow(nullptr);
+  QTest::keyClick(rejilla, Qt::Key_F1);
+  QApplication::processEvents();
+  EXPECT_EQ(PaginaMostrada(), "soluciones.html");
+  CerrarAyuda();
 }
 
 TEST_F(Ayuda, F1OnAMenuItemOpensItsPage) {
