@@ -11,6 +11,7 @@
 
 #include "model/K.h"
 #include "platform/files/Archivos.h"
+#include "platform/qt/Ayuda.h"
 #include "platform/qt/Dialogos.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
@@ -275,7 +276,7 @@ void TFormAsistenteFundirHorarios::BAnteriorClick() {
 void TFormAsistenteFundirHorarios::BCerrarClick() { reject(); }
 
 void TFormAsistenteFundirHorarios::BAyudaClick() {
-  if (!plat::AbrirAyuda(DirPrograma, "index.html"))
+  if (!plat::AbrirAyudaDe(DirPrograma, this))
     Mensaje(Traducir("SNoAyuda", "No se encuentra la ayuda del programa."), TitulosMensaje[2],
             plat::MB_OK | plat::MB_ICONINFORMATION);
 }

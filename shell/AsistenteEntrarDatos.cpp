@@ -14,6 +14,7 @@
 
 #include "model/Globales.h"
 #include "model/Mensajes.h"
+#include "platform/qt/Ayuda.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/qt/TraducirForma.h"
 #include "platform/text/Texto.h"
@@ -89,8 +90,10 @@ TFormAsistenteEntrarDatos::TFormAsistenteEntrarDatos(QWidget* propietario)
   }
   connect(BAnterior, &QPushButton::clicked, this, [this] { BAnteriorClick(); });
   connect(BSiguiente, &QPushButton::clicked, this, [this] { BSiguienteClick(); });
-  connect(BAyuda, &QPushButton::clicked, this, [] {
-    if (MainForm) MainForm->HelpContents(nullptr);
+  connect(BAyuda, &QPushButton::clicked, this, [this] {
+    if (!plat::AbrirAyudaDe(DirPrograma, this))
+      Mensaje(Traducir("SNoAyuda", "No se encuentra la ayuda del programa."), TitulosMensaje[2],
+              plat::MB_OK | plat::MB_ICONINFORMATION);
   });
   connect(BCerrar, &QPushButton::clicked, this, [this] { BCerrarClick(); });
 

@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 
 #include "model/Globales.h"
+#include "model/Mensajes.h"
+#include "platform/qt/Ayuda.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/qt/TraducirForma.h"
 #include "platform/text/Texto.h"
@@ -105,8 +107,10 @@ TFormAsistenteGenerar::TFormAsistenteGenerar(QWidget* propietario)
 
   connect(BAnterior, &QPushButton::clicked, this, [this] { BAnteriorClick(); });
   connect(BSiguiente, &QPushButton::clicked, this, [this] { BSiguienteClick(); });
-  connect(BAyuda, &QPushButton::clicked, this, [] {
-    if (MainForm) MainForm->HelpContents(nullptr);
+  connect(BAyuda, &QPushButton::clicked, this, [this] {
+    if (!plat::AbrirAyudaDe(DirPrograma, this))
+      Mensaje(Traducir("SNoAyuda", "No se encuentra la ayuda del programa."), TitulosMensaje[2],
+              plat::MB_OK | plat::MB_ICONINFORMATION);
   });
   connect(BCerrar, &QPushButton::clicked, this, [this] { BCerrarClick(); });
   TomarTextosBase();

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -34,6 +35,7 @@
 #include "model/NumerarSinComprobaciones.h"
 #include "platform/files/Archivos.h"
 #include "platform/qt/ConversionQt.h"
+#include "platform/qt/Ayuda.h"
 #include "platform/qt/Dialogos.h"
 #include "platform/qt/TraducirForma.h"
 #include "platform/qt/EtiquetaRecortada.h"
@@ -44,6 +46,7 @@
 #include "shell/Archivo.h"
 #include "shell/ComandosDeshacer.h"
 #include "shell/Configuracion.h"
+#include "shell/ContextosAyuda.h"
 #include "shell/Historia.h"
 #include "shell/Reinicio.h"
 #include "shell/Traduccion.h"
@@ -64,31 +67,59 @@ QString CaptionRuta(const std::string& ruta) {
   return Q(ruta).replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
-// Freedesktop icon names of the tool buttons; a button without an icon in
-// the desktop's theme shows its short text.
+// Pictures of the tool buttons: the freedesktop name asked of the desktop's
+// icon theme, and our own drawing for a theme that lacks it (the program's
+// own commands have no standard name and always show our drawing).
 struct IconoBoton {
   const char* nombre;
-  const char* icono;
-  const char* texto;
+  const char* tema;
+  const char* propio;
 };
 constexpr IconoBoton kIconos[] = {
-    {"SpeedButton4", "document-new", "N"},       {"SpeedButton8", "document-open", "A"},
-    {"SpeedButton3", "document-save", "S"},      {"SpeedButton5", "view-refresh", "Sol"},
-    {"SpeedButton9", "document-print", "Imp"},   {"SBLayout1", "view-split-top-bottom", "1"},
-    {"SBLayout2", "view-restore", "2"},          {"SBLayout3", "view-fullscreen", "3"},
-    {"SpeedButtonCorta", "edit-cut", "Co"},      {"SpeedButtonCopia", "edit-copy", "C"},
-    {"SpeedButtonPega", "edit-paste", "P"},      {"SpeedButtonBusca", "edit-find", "B"},
-    {"SpeedButtonFiltro", "view-filter", "F"},   {"SpeedButtonCopiar", "edit-copy", "C"},
-    {"SpeedButtonQuitar", "edit-cut", "Q"},      {"SpeedButtonPoner", "edit-paste", "P"},
-    {"SpeedButtonConfCelda", "preferences-system", "Cel"},
-    {"SpeedButtonUndo", "edit-undo", "<"},       {"SpeedButtonRedo", "edit-redo", ">"},
-    {"SpeedButtonEditar", "document-properties", "E"},
-    {"SpeedButtonFijar", "object-locked", "Fi"}, {"SpeedButtonfijartodo", "object-locked", "FT"},
-    {"SpeedButtonFijarhorario", "object-locked", "FH"},
-    {"SpeedButtonMarcar", "bookmark-new", "M"},  {"SpeedButtonMarcartodo", "bookmark-new", "MT"},
-    {"SpeedButtonPermutar", "view-refresh", "Pe"},
-    {"SpeedButtonIntercambiar", "go-jump", "In"}, {"SpeedButtonCopiaClip", "edit-copy", "Clip"},
+    {"SpeedButton4", "document-new", "nuevo"},
+    {"SpeedButton8", "document-open", "abrir"},
+    {"SpeedButton3", "document-save", "guardar"},
+    {"SpeedButton5", "", "solucion-nueva"},
+    {"SpeedButton9", "document-print", "imprimir"},
+    {"SBLayout1", "", "vista-ambos"},
+    {"SBLayout2", "", "vista-datos"},
+    {"SBLayout3", "", "vista-solucion"},
+    {"SpeedButtonCorta", "edit-cut", "cortar"},
+    {"SpeedButtonCopia", "edit-copy", "copiar"},
+    {"SpeedButtonPega", "edit-paste", "pegar"},
+    {"SpeedButtonBusca", "edit-find-replace", "buscar"},
+    {"SpeedButtonFiltro", "view-filter", "filtro"},
+    {"SpeedButtonCopiar", "edit-copy", "copiar"},
+    {"SpeedButtonQuitar", "edit-cut", "cortar"},
+    {"SpeedButtonPoner", "edit-paste", "pegar"},
+    {"SpeedButtonConfCelda", "", "configurar-celda"},
+    {"SpeedButtonUndo", "edit-undo", "deshacer"},
+    {"SpeedButtonRedo", "edit-redo", "rehacer"},
+    {"SpeedButtonEditar", "", "editar-sesion"},
+    {"SpeedButtonFijar", "changes-prevent", "fijar"},
+    {"SpeedButtonfijartodo", "", "fijar-todo"},
+    {"SpeedButtonFijarhorario", "", "fijar-horario"},
+    {"SpeedButtonMarcar", "", "marcar"},
+    {"SpeedButtonMarcartodo", "", "marcar-todo"},
+    {"SpeedButtonPermutar", "", "permutar"},
+    {"SpeedButtonIntercambiar", "", "intercambiar"},
+    {"SpeedButtonCopiaClip", "", "portapapeles"},
 };
+
+QIcon IconoDeBoton(const IconoBoton& i) {
+  static const bool tema = [] {
+    // On a bare X server or a window manager without a desktop Qt knows no
+    // icon theme; the one the program's packages bring fills the gaps.
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+      QIcon::setThemeName(QStringLiteral("Adwaita"));
+    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+    return true;
+  }();
+  (void)tema;
+  const QIcon propio(QStringLiteral(":/iconos/") + QLatin1String(i.propio) + QStringLiteral(".svg"));
+  if (!i.tema[0]) return propio;
+  return QIcon::fromTheme(QLatin1String(i.tema), propio);
+}
 
 const char* const kTamanos[] = {"8",  "9",  "10", "11", "12", "14", "16", "18",
                                 "20", "22", "24", "26", "28", "36", "48", "72"};
@@ -153,10 +184,16 @@ TMainForm::TMainForm(plat::UiQt* ui) : ui_(ui) {
                          MarcoSoluc->EntidadActual()};
     return v;
   };
+  // F1 in any window opens its page of the help.
+  plat::InstalarAyuda({[] { return DirPrograma; }, ContextosAyuda(), [] {
+                         Mensaje(Traducir("SNoAyuda", "No se encuentra la ayuda del programa."),
+                                 TitulosMensaje[2], plat::MB_OK | plat::MB_ICONINFORMATION);
+                       }});
   FormCreate();
 }
 
 TMainForm::~TMainForm() {
+  plat::QuitarAyuda();
   plat::TraducirFormaInstalada = nullptr;
   QObject::disconnect(ocioso_);
   // The focus leaves the children while QWidget destroys them: this window
@@ -373,11 +410,8 @@ void TMainForm::CrearBarra() {
     boton->setStatusTip(Q(h.estado));
     for (const IconoBoton& i : kIconos)
       if (std::strcmp(i.nombre, b.nombre) == 0) {
-        const QIcon icono = QIcon::fromTheme(QString::fromLatin1(i.icono));
-        if (icono.isNull())
-          boton->setText(QString::fromLatin1(i.texto));
-        else
-          boton->setIcon(icono);
+        boton->setIcon(IconoDeBoton(i));
+        boton->setIconSize(QSize(24, 24));
       }
     const std::string manejador = b.manejador;
     connect(boton, &QToolButton::clicked, this, [this, manejador, boton] {

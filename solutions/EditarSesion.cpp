@@ -13,6 +13,7 @@
 #include "model/Mensajes.h"
 #include "model/Nombres.h"
 #include "model/Soluc2.h"
+#include "platform/qt/Ayuda.h"
 #include "platform/qt/BuscaDB.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/text/Texto.h"
@@ -161,8 +162,11 @@ TFormEditarSesion1::TFormEditarSesion1(QWidget* propietario) : QDialog(propietar
   BCerrar = Boton(TabSesion, "BCerrar", "&Cerrar");
   BDisgregar = Boton(TabSesion, "BDisgregar", "&Disgregar Sesiónes");
   BAyuda = Boton(TabSesion, "BAyuda", "&Ayuda");
-  // The help file is not installed on Linux.
-  BAyuda->setEnabled(false);
+  connect(BAyuda, &QPushButton::clicked, this, [this] {
+    if (!plat::AbrirAyudaDe(DirPrograma, this))
+      Mensaje(Traducir("SNoAyuda", "No se encuentra la ayuda del programa."), TitulosMensaje[2],
+              plat::MB_OK | plat::MB_ICONINFORMATION);
+  });
   for (QPushButton* x : {BOtraSesion, BLimpiar, BBuscaSesion, BCerrar, BDisgregar, BAyuda})
     b->addWidget(x);
   s->addLayout(b);

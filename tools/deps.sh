@@ -4,6 +4,7 @@ set -euo pipefail
 paquetes=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev libqt6printsupport6 libgl-dev qt6-translations-l10n
+  libqt6svg6 adwaita-icon-theme
   libsimpleini-dev
   libcurl4-openssl-dev libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev

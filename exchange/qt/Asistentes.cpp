@@ -23,6 +23,7 @@
 #include "exchange/TablasIntercambio.h"
 #include "model/Mensajes.h"
 #include "platform/files/Archivos.h"
+#include "platform/qt/Ayuda.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
 #include "shell/Main.h"
@@ -87,8 +88,11 @@ TFormAsistente::TFormAsistente(QWidget* owner, bool importar)
   BSiguiente->setObjectName(QStringLiteral("BSiguiente"));
   BAyuda = new QPushButton(Q("A&yuda"), this);
   BAyuda->setObjectName(QStringLiteral("BAyuda"));
-  // The program has no help file to open.
-  BAyuda->setEnabled(false);
+  connect(BAyuda, &QPushButton::clicked, this, [this] {
+    if (!plat::AbrirAyudaDe(DirPrograma, this))
+      Mensaje(Traducir("SNoAyuda", "No se encuentra la ayuda del programa."), TitulosMensaje[2],
+              plat::MB_OK | plat::MB_ICONINFORMATION);
+  });
   BCerrar = new QPushButton(importar ? Q("Cerrar") : Q("&Cerrar"), this);
   BCerrar->setObjectName(QStringLiteral("BCerrar"));
   for (QPushButton* b : {BAnterior, BSiguiente, BAyuda, BCerrar}) b->setAutoDefault(false);

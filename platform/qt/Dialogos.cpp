@@ -1,12 +1,12 @@
 #include "platform/qt/Dialogos.h"
 
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QUrl>
 
 #include "platform/files/Archivos.h"
+#include "platform/qt/Ayuda.h"
 #include "platform/qt/ConversionQt.h"
 
 namespace plat {
@@ -83,15 +83,22 @@ TFuente DialogoFuente(QWidget* padre, const TFuente& inicial) {
 }
 
 bool AbrirAyuda(const std::filesystem::path& dirPrograma, const char* pagina) {
-  const std::filesystem::path ruta = BuscarArchivo(dirPrograma / "Ayuda", pagina);
+  // "pagina.html#lugar": the file, and the place the window scrolls to.
+  const std::string nombre(pagina);
+  const auto almohadilla = nombre.find('#');
+  const std::filesystem::path ruta =
+      BuscarArchivo(dirPrograma / "Ayuda", nombre.substr(0, almohadilla));
   std::error_code ec;
   if (!std::filesystem::is_regular_file(ruta, ec)) return false;
-  const QString archivo = QString::fromStdString(ruta.string());
+  QString archivo = QString::fromStdString(ruta.string());
+  if (almohadilla != std::string::npos) archivo += QString::fromStdString(nombre.substr(almohadilla));
   if (HookAbrirAyuda) {
     HookAbrirAyuda(archivo);
     return true;
   }
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(archivo));
+  // A window of the program: the desktop's opener may report success on a
+  // machine with no browser to show the page.
+  return MostrarPaginaAyuda(archivo);
 }
 
 }  // namespace plat

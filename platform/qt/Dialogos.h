@@ -39,8 +39,8 @@ extern std::function<QString(const QString& carpeta, const QString& archivo)> Ho
 extern std::function<TFuente(const TFuente&)> HookFuente;
 extern std::function<QString(const QString& titulo, const QString& carpeta)> HookCarpeta;
 
-// The program's help: <dirPrograma>/Ayuda/<pagina> opened with the desktop's
-// viewer. False when there is no such file.
+// The program's help: <dirPrograma>/Ayuda/<pagina> shown in the program's
+// help window (platform/qt/Ayuda.h). False when there is no such file.
 bool AbrirAyuda(const std::filesystem::path& dirPrograma, const char* pagina);
 // Hook for tests: receives the file that would be opened.
 extern std::function<void(const QString&)> HookAbrirAyuda;

@@ -53,6 +53,7 @@
 #include "shell/Idioma2.h"
 #include "dialogs/paragenQt.h"
 #include "exchange/AsistenteFundir.h"
+#include "platform/qt/Ayuda.h"
 #include "platform/qt/Dialogos.h"
 #include "platform/qt/NavegadorDB.h"
 #include "generator/qt/generar.h"
@@ -331,6 +332,39 @@ void Guion() {
       Foto(QStringLiteral("horario-") + m->PageControl->currentWidget()->objectName());
       Luego(300);
     });
+  // The tool bar close up, twice its size, with the solution's buttons.
+  Paso("tool bar", [] {
+    QWidget* barra = MainForm->SpeedBarInicio;
+    const QPoint o = barra->mapToGlobal(QPoint(0, 0));
+    QScreen* pantalla = QGuiApplication::primaryScreen();
+    const QString ruta = QStringLiteral("%1/%2-barra-herramientas.png")
+                             .arg(carpeta)
+                             .arg(++numero, 2, 10, QLatin1Char('0'));
+    if (pantalla && pantalla->grabWindow(0, o.x(), o.y(), barra->width(), barra->height())
+                        .scaled(barra->width() * 2, barra->height() * 2)
+                        .save(ruta))
+      std::printf("%s\n", qPrintable(ruta));
+    Luego(300);
+  });
+  // F1 on the timetable: the program's help window on that page.
+  Paso("help on the timetable", [] {
+    Luego(1200);
+    TMarcoSoluc* m = Soluc();
+    if (!m) return;
+    QWidget* w = m->PageControl->currentWidget();
+    w->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_F1);
+  });
+  Paso("help shown", [] {
+    Foto(QStringLiteral("ayuda-f1-horario"));
+    Luego(800);
+    if (plat::VentanaAyuda()) plat::VentanaAyuda()->BContenidos->click();
+  });
+  Paso("help contents", [] {
+    Foto(QStringLiteral("ayuda-contenidos"));
+    Luego(500);
+    if (plat::VentanaAyuda()) plat::VentanaAyuda()->close();
+  });
   // The connections tab with its distribution window, a placed lesson of
   // the connection chosen; then the connection's colour dialog.
   Paso("connection distribution", [] {

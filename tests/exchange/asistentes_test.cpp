@@ -132,7 +132,7 @@ TEST_F(Asistente, ImportWizardStartsOnItsFirstItemAndCerrarGivesMinusOne) {
   TFormAsistenteImportarDatos f(nullptr);
   EXPECT_EQ(f.ItemElegido(), 0);
   EXPECT_EQ(f.RadioGroup1->findChildren<QRadioButton*>().size(), 26);
-  EXPECT_FALSE(f.BAyuda->isEnabled());
+  EXPECT_TRUE(f.BAyuda->isEnabled());  // opens the wizard's page of the help
   EXPECT_FALSE(f.BAnterior->isVisibleTo(&f));
   CuandoHaya([&f] { return f.isVisible(); }, [&f] { f.BCerrar->click(); });
   f.exec();
