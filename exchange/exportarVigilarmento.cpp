@@ -263,9 +263,7 @@ TResultadoVigilarmento EnviarVigilarmento(const std::filesystem::path& dir,
     r.cancelado = Cancelado(destino.web);
     r.mensaje = r.cancelado
                     ? Traducir("SVigilarmentoAvisoCancelado",
-                               "El archivo está en el servidor de Vigilarmento, pero se ha cancelado "
-                               "el aviso al servicio web: Vigilarmento no lo tomará hasta que se "
-                               "exporte de nuevo.",
+                               "El archivo está en el servidor de Vigilarmento, pero se ha cancelado el aviso al servicio web: Vigilarmento no lo tomará hasta que se exporte de nuevo.",
                                b)
                     : Traducir("SErrorServicioWeb", "El servicio web no ha recibido el aviso: ", b) +
                           plat::Utf8AWin1252(h.error);
