@@ -150,6 +150,20 @@ inline void InstalarServiciosPrograma() {
     if (MarcoSoluc) MarcoSoluc->MPermutarClick(s);
     return 0;
   };
+  // The session editor and placing the unplaced list's current session,
+  // both of the current solution frame.
+  Servicios.Lanzadores["EditorSesion"] = [](TMainForm&, QObject* s) {
+    if (!MarcoSoluc) return 0;
+    if (MarcoSoluc->EnPestanaHorario())
+      MarcoSoluc->MEditarClick(s);
+    else
+      MarcoSoluc->MEditar2Click(s);
+    return 0;
+  };
+  Servicios.Lanzadores["ListaSinColocar"] = [](TMainForm&, QObject* s) {
+    if (MarcoSoluc) MarcoSoluc->MPonerGenerarClick(s);
+    return 0;
+  };
   Servicios.Lanzadores["AsistenteFundir"] = [](TMainForm& m, QObject*) {
     return AbrirAsistenteFundirHorarios(m);
   };

@@ -202,11 +202,11 @@ TDestinoVigilarmento DestinoVigilarmento(const std::filesystem::path& dir) {
           plat::ServicioRegistro(dir, "FtpVigilarmento")};
 }
 
-TResultadoVigilarmento ExportarVigilarmento(const std::filesystem::path& dir,
+TResultadoVigilarmento PrepararVigilarmento(const std::filesystem::path& dir,
                                             const TDestinoVigilarmento& destino,
                                             const std::vector<TFilaProfe>& profes,
                                             const std::vector<TFilaAsig>& asigs,
-                                            std::string_view curso, bool borrar) {
+                                            std::string_view curso) {
   TResultadoVigilarmento r;
   const std::string nombre = ArchivoVigilarmento(destino.centro);
   if (nombre.empty()) {
@@ -227,20 +227,60 @@ TResultadoVigilarmento ExportarVigilarmento(const std::filesystem::path& dir,
                 plat::Utf8AWin1252(ruta.string() + ": " + error);
     return r;
   }
-  const plat::net::TResultado f = plat::net::SubirFtp(destino.ftp, "html", ruta, nombre);
+  r.ok = true;
+  return r;
+}
+
+namespace {
+
+bool Cancelado(const plat::net::TServicio& s) { return s.cancelar && s.cancelar->load(); }
+
+}  // namespace
+
+TResultadoVigilarmento EnviarVigilarmento(const std::filesystem::path& dir,
+                                          const TDestinoVigilarmento& destino, std::string_view curso,
+                                          bool borrar, int profesores,
+                                          const std::function<void(EtapaVigilarmento)>& etapa) {
+  TResultadoVigilarmento r;
+  r.profesores = profesores;
+  // Its own buffer: this may run beside the window's thread.
+  char b[1024];
+  const std::string nombre = ArchivoVigilarmento(destino.centro);
+  if (etapa) etapa(EtapaVigilarmento::Subiendo);
+  const plat::net::TResultado f = plat::net::SubirFtp(destino.ftp, "html", dir / nombre, nombre);
   if (!f.ok) {
-    r.mensaje = Traducir("SErrorFTP", "Error de FTP: ") + plat::Utf8AWin1252(f.error);
+    r.cancelado = Cancelado(destino.ftp);
+    // A cancelled upload is never announced: the product does not take it.
+    r.mensaje = r.cancelado ? Traducir("SVigilarmentoCancelado",
+                                       "Se ha cancelado el envío: Vigilarmento no ha recibido nada.", b)
+                            : Traducir("SErrorFTP", "Error de FTP: ", b) + plat::Utf8AWin1252(f.error);
     return r;
   }
+  if (etapa) etapa(EtapaVigilarmento::Avisando);
   const plat::net::TRespuestaHttp h =
       plat::net::PostHttp(destino.web, PeticionVigilarmento(destino.centro, curso, borrar));
   if (!h.ok) {
-    r.mensaje = Traducir("SErrorServicioWeb", "El servicio web no ha recibido el aviso: ") +
-                plat::Utf8AWin1252(h.error);
+    r.cancelado = Cancelado(destino.web);
+    r.mensaje = r.cancelado
+                    ? Traducir("SVigilarmentoAvisoCancelado",
+                               "El archivo está en el servidor de Vigilarmento, pero se ha cancelado el aviso al servicio web: Vigilarmento no lo tomará hasta que se exporte de nuevo.",
+                               b)
+                    : Traducir("SErrorServicioWeb", "El servicio web no ha recibido el aviso: ", b) +
+                          plat::Utf8AWin1252(h.error);
     return r;
   }
   r.ok = true;
   r.mensaje = "Se han enviado " + std::to_string(r.profesores) + " profesores.\nSe han modificado " +
               Recortado(h.cuerpo);
   return r;
+}
+
+TResultadoVigilarmento ExportarVigilarmento(const std::filesystem::path& dir,
+                                            const TDestinoVigilarmento& destino,
+                                            const std::vector<TFilaProfe>& profes,
+                                            const std::vector<TFilaAsig>& asigs,
+                                            std::string_view curso, bool borrar) {
+  const TResultadoVigilarmento r = PrepararVigilarmento(dir, destino, profes, asigs, curso);
+  if (!r.ok) return r;
+  return EnviarVigilarmento(dir, destino, curso, borrar, r.profesores);
 }

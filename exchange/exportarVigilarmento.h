@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,8 @@ struct TResultadoVigilarmento {
   bool ok = false;
   int profesores = 0;
   std::string mensaje;  // Windows-1252, for the message box
+  // The user cancelled a transfer; `mensaje` says how far it went.
+  bool cancelado = false;
 };
 // BExportarClick's work: writes the file, uploads it to the folder "html"
 // of the FTP server, announces it and reads the answer. Every failure is
@@ -76,3 +79,20 @@ TResultadoVigilarmento ExportarVigilarmento(const std::filesystem::path& dirProg
                                             const std::vector<TFilaProfe>& profes,
                                             const std::vector<TFilaAsig>& asigs,
                                             std::string_view curso, bool borrar);
+
+// The same work in two halves, so that the window can keep answering: the
+// first reads the model and writes the file (the window's thread); the second
+// only talks to the servers and may run on another thread. `ok` of the first
+// means "go on"; its `profesores` goes to the second.
+TResultadoVigilarmento PrepararVigilarmento(const std::filesystem::path& dirPrograma,
+                                            const TDestinoVigilarmento& destino,
+                                            const std::vector<TFilaProfe>& profes,
+                                            const std::vector<TFilaAsig>& asigs,
+                                            std::string_view curso);
+enum class EtapaVigilarmento { Subiendo, Avisando };
+// `etapa` hears each step as it starts (on the calling thread). A cancel
+// raised through the services' flag ends the step under way.
+TResultadoVigilarmento EnviarVigilarmento(const std::filesystem::path& dirPrograma,
+                                          const TDestinoVigilarmento& destino, std::string_view curso,
+                                          bool borrar, int profesores,
+                                          const std::function<void(EtapaVigilarmento)>& etapa = {});

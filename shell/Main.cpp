@@ -605,7 +605,9 @@ void TMainForm::DefinirManejadores() {
       if (MarcoSoluc) (MarcoSoluc->*m)(s);
     };
   };
-  const auto esHorario = [] { return MarcoSoluc->TipoHorario() >= 1 && MarcoSoluc->TipoHorario() <= 6; };
+  // Copy and edit take the chosen cell on a timetable tab, the row's
+  // session on a report tab.
+  const auto esHorario = [] { return MarcoSoluc->EnPestanaHorario(); };
   h["SpeedButtonCopiarClick"] = [esHorario](QObject* s) {
     if (!MarcoSoluc) return;
     if (esHorario())
@@ -704,7 +706,7 @@ bool TMainForm::EstadoEfectivo(const std::string& nombre, bool v,
   // copying an empty cell still empties what was copied.
   const bool copiado = SesionEditada >= 0 || TextoLibreEditado.Posicion >= 0;
   static const std::set<std::string> deCelda = {
-      "SpeedButtonQuitar", "SpeedButtonEditar", "SpeedButtonFijar", "SpeedButtonfijartodo",
+      "SpeedButtonQuitar", "SpeedButtonFijar", "SpeedButtonfijartodo",
       "SpeedButtonFijarhorario", "SpeedButtonMarcar", "SpeedButtonMarcartodo", "MMoverActual"};
   const bool celda = MarcoSoluc && MarcoSoluc->HayCeldaElegida();
   if (deCelda.count(nombre) && !celda) return false;
@@ -712,6 +714,8 @@ bool TMainForm::EstadoEfectivo(const std::string& nombre, bool v,
   if (nombre == "SpeedButtonPermutar") return MarcoSoluc && MarcoSoluc->PuedePermutar();
   if (nombre == "SpeedButtonIntercambiar") return MarcoSoluc && MarcoSoluc->PuedeIntercambiar();
   if (nombre == "SpeedButtonPoner") return copiado;
+  if (nombre == "SpeedButtonEditar") return MarcoSoluc && MarcoSoluc->PuedeEditar();
+  if (nombre == "MPonerActual") return MarcoSoluc && MarcoSoluc->PuedePonerActual();
   return true;
 }
 

@@ -85,6 +85,9 @@ class TMarcoSolucBase : public QWidget {
   int Tag = 0;
   // 1..6 on the timetable tabs, other values on the report tabs.
   virtual int TipoHorario() const { return 0; }
+  // A timetable tab is shown (the frame may keep the last timetable's kind
+  // while a report tab is shown).
+  virtual bool EnPestanaHorario() const { return TipoHorario() >= 1 && TipoHorario() <= 6; }
   // The timetable shown: Profes, Grupos or Aulas (null none) and the entity.
   virtual TEntidad* Entidades() const { return nullptr; }
   virtual int32_t EntidadActual() const { return -1; }
@@ -109,6 +112,10 @@ class TMarcoSolucBase : public QWidget {
   // Intercambiar a cell to start from.
   virtual bool PuedePermutar() const { return HayCeldaElegida(); }
   virtual bool PuedeIntercambiar() const { return HayCeldaElegida(); }
+  // Editar has a session to open: the chosen cell's, or a report row's.
+  virtual bool PuedeEditar() const { return HayCeldaElegida(); }
+  // "Sesión actual" of the unplaced list has a row to place.
+  virtual bool PuedePonerActual() const { return true; }
   // The frame's commands.
   virtual void MEditarClick(QObject*) {}
   virtual void MEditar2Click(QObject*) {}

@@ -27,8 +27,8 @@ constexpr const char* kReplicarLinea = servicio::MarcoDatos;
 constexpr const char* kFiltro = servicio::MarcoDatos;
 constexpr const char* kEnviarDepart = servicio::MarcoDatos;
 constexpr const char* kBuscar = servicio::MarcoDatos;
-// Commands of the data frame and of the solution frames that no part brings
-// yet: nothing installs these services, so their items stay disabled.
+// Commands the solution frames bring: the program installs their services
+// with the frame (app/ServiciosPrograma.h).
 constexpr const char* kEditorSesion = "EditorSesion";
 constexpr const char* kListaSinColocar = "ListaSinColocar";
 constexpr const char* kPermutar = "Permutar";

@@ -67,8 +67,10 @@ bool PreguntarSalvarModificado();
 // True when the window may close.
 bool PuedeCerrarVentana();
 
-// "Morbelan  " and the current file without its extension (UTF-8). Linux
-// paths keep their case: a lower-cased path would name another file.
+// "Morbelan  " and the current file without its extension (UTF-8). The
+// path keeps its case: Linux file names are case-sensitive, so Centro.DAT and
+// centro.dat may be two timetables in one folder, and a lower-cased caption
+// would show both as the same file.
 std::string TextoTitulo(std::string_view archivo);
 
 // ---------------------------------------------------------------- program INI

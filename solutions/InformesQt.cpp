@@ -160,10 +160,16 @@ void TMarcoSoluc::CrearInformes() {
   DBGridAulasDisp = nuevaRejilla("DBGridAulasDisp", TabAulasDisp, PopupMenuOtrosInformes);
   for (const char* n : NombresInformesSesiones) {
     plat::TDBGrid* g = RejillaInforme(n);
+    // The main window's Editar and "Sesión actual" follow the row.
     g->OnCellChanged = [this](plat::TDBGrid&) {
-      if (LlenandoInforme == 0) SesionDeInforme();
+      if (LlenandoInforme != 0) return;
+      SesionDeInforme();
+      if (MainForm) MainForm->HabilitarComandos();
     };
-    g->OnEnter = [this](plat::TDBGrid&) { SesionDeInforme(); };
+    g->OnEnter = [this](plat::TDBGrid&) {
+      SesionDeInforme();
+      if (MainForm) MainForm->HabilitarComandos();
+    };
     g->OnDblClick = [this](plat::TDBGrid&) { MEditar2Click(nullptr); };
   }
   // The session grids take the display font.
@@ -299,6 +305,16 @@ int32_t TMarcoSoluc::SesionFilaActual() const {
   if (!t || !t->Active() || t->IsEmpty() || (t->Eof() && t->Bof())) return -1;
   const long s = t->FieldByName("POSICION").AsInteger();
   return s >= 0 && s <= UltimaSesion && s < MaxSesiones ? static_cast<int32_t>(s) : -1;
+}
+
+bool TMarcoSoluc::PuedeEditar() const {
+  if (Vista.PestanaHorario) return HayCeldaElegida();
+  return EditarSesion != nullptr && SesionFilaInforme && SesionFilaInforme(const_cast<TMarcoSoluc&>(*this)) >= 0;
+}
+
+bool TMarcoSoluc::PuedePonerActual() const {
+  return PageControl->currentWidget() == TabSinColocar && EdicionPermitida() && SesionFilaInforme &&
+         SesionFilaInforme(const_cast<TMarcoSoluc&>(*this)) >= 0;
 }
 
 void TMarcoSoluc::SesionDeInforme() {

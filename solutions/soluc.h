@@ -52,6 +52,7 @@ class TMarcoSoluc : public TMarcoSolucBase {
 
   // ---- TMarcoSolucBase
   int TipoHorario() const override { return Vista.TipoHorario; }
+  bool EnPestanaHorario() const override { return Vista.PestanaHorario; }
   TEntidad* Entidades() const override { return Vista.Entidades; }
   int32_t EntidadActual() const override { return Vista.EntidadActual; }
   std::string PestanaActiva() const override;
@@ -63,6 +64,8 @@ class TMarcoSoluc : public TMarcoSolucBase {
   bool HayCeldaElegida() const override;
   bool PuedePermutar() const override;
   bool PuedeIntercambiar() const override;
+  bool PuedeEditar() const override;
+  bool PuedePonerActual() const override;
   void MEditarClick(QObject*) override;
   void MEditar2Click(QObject*) override;
   void MCopiarClick(QObject*) override;

@@ -11,6 +11,7 @@ started it ended).
   servidores.py ftp-hostil CARPETA USUARIO CLAVE goteo|sin-fin|cortar
   servidores.py http CARPETA USUARIO CLAVE [--ftp CARPETA_FTP] [--goteo|--sin-fin|--cortar]
                    [--fallar SCRIPT]
+  servidores.py mudo CARPETA USUARIO CLAVE   (takes connections and never says a word)
   servidores.py leer MENSAJE.eml CARPETA   (decodes a stored message)
 
 smtp writes each message to CARPETA/NNN.eml and its envelope to CARPETA/NNN.txt
@@ -302,6 +303,18 @@ def ftp_hostil(carpeta, usuario, clave, opciones):
     servidor.serve_forever()
 
 
+def mudo(carpeta, usuario, clave, opciones):
+    import socket
+    escucha = socket.socket()
+    escucha.bind(("127.0.0.1", 0))
+    escucha.listen(16)
+    anunciar(escucha.getsockname()[1])
+    abiertas = []
+    while True:
+        conexion, _ = escucha.accept()
+        abiertas.append(conexion)  # held open, never answered
+
+
 def leer(eml, carpeta):
     """Decodes a stored message: asunto.txt, de.txt, para.txt, cuerpo.txt and
     each attachment under its own name in CARPETA (adjuntos.txt lists them)."""
@@ -338,7 +351,7 @@ def main():
     warnings.filterwarnings("ignore")
     logging.disable(logging.CRITICAL)
     threading.Thread(target=esperar_stdin, daemon=True).start()
-    {"smtp": smtp, "ftp": ftp, "ftp-hostil": ftp_hostil, "http": http}[tipo](carpeta, usuario, clave, opciones)
+    {"smtp": smtp, "ftp": ftp, "ftp-hostil": ftp_hostil, "http": http, "mudo": mudo}[tipo](carpeta, usuario, clave, opciones)
 
 
 if __name__ == "__main__":

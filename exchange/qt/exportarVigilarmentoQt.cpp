@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -9,6 +10,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <thread>
 
 #include "model/K.h"
 #include "model/Mensajes.h"
@@ -94,6 +97,10 @@ TFormExportarVigilarmento::TFormExportarVigilarmento(QWidget* owner) : QDialog(o
   curso->addWidget(BExportar);
   curso->addWidget(BCancelar);
   v->addLayout(curso);
+  LEstado = new QLabel(Panel1);
+  LEstado->setObjectName(QStringLiteral("LEstado"));
+  LEstado->hide();
+  v->addWidget(LEstado);
 
   connect(BMarcarTodos, &QPushButton::clicked, this, [this] { BMarcarTodosClick(); });
   connect(BDesmarcarTodos, &QPushButton::clicked, this, [this] { BDesmarcarTodosClick(); });
@@ -145,12 +152,79 @@ void TFormExportarVigilarmento::gridProfesClick(int fila, int columna) {
   Refrescar();
 }
 
-void TFormExportarVigilarmento::BExportarClick() {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const TResultadoVigilarmento r =
-      ExportarVigilarmento(DirPrograma, DestinoVigilarmento(DirPrograma), Profes, Asigs,
-                           A1252(EdCurso->text()), CBBorrarAntiguo->isChecked());
+void TFormExportarVigilarmento::Habilitar(bool si) {
+  for (QWidget* w : std::initializer_list<QWidget*>{BMarcarTodos, BDesmarcarTodos, gridProfes, EdCurso,
+                                                    CBBorrarAntiguo, BExportar})
+    w->setEnabled(si);
+}
+
+void TFormExportarVigilarmento::reject() {
+  if (ocupado_) {
+    // The transfer ends at its next turn; the dialog closes then.
+    cancelar_ = true;
+    LEstado->setText(Q1252(Traducir("SCancelando", "Cancelando...")));
+    return;
+  }
+  QDialog::reject();
+}
+
+void TFormExportarVigilarmento::Trabajar(const std::function<void()>& trabajo) {
+  cancelar_ = false;
+  ocupado_ = true;
+  Habilitar(false);
+  LEstado->show();
+  QApplication::setOverrideCursor(Qt::BusyCursor);
+  {
+    QEventLoop bucle;
+    std::thread hilo([&] {
+      trabajo();
+      QMetaObject::invokeMethod(&bucle, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    bucle.exec();
+    hilo.join();
+  }
   QApplication::restoreOverrideCursor();
+  LEstado->hide();
+  Habilitar(true);
+  ocupado_ = false;
+}
+
+void TFormExportarVigilarmento::BExportarClick() {
+  if (ocupado_) return;
+  TDestinoVigilarmento destino = DestinoVigilarmento(DirPrograma);
+  const std::string curso = A1252(EdCurso->text());
+  const bool borrar = CBBorrarAntiguo->isChecked();
+  // The model is read here, on the window's thread; only the file travels
+  // on the other.
+  TResultadoVigilarmento r = PrepararVigilarmento(DirPrograma, destino, Profes, Asigs, curso);
+  if (r.ok) {
+    destino.web.cancelar = &cancelar_;
+    destino.ftp.cancelar = &cancelar_;
+    const int profesores = r.profesores;
+    // Each step is said on the window as it starts.
+    const QString subiendo =
+        Q1252(Traducir("SEnviandoVigilarmento", "Enviando el archivo a Vigilarmento..."));
+    const QString avisando =
+        Q1252(Traducir("SAvisandoVigilarmento", "Avisando al servicio web de Vigilarmento..."));
+    const auto etapa = [this, subiendo, avisando](EtapaVigilarmento e) {
+      const QString q = e == EtapaVigilarmento::Subiendo ? subiendo : avisando;
+      QMetaObject::invokeMethod(
+          this,
+          [this, q] {
+            if (!cancelar_) LEstado->setText(q);
+          },
+          Qt::QueuedConnection);
+    };
+    LEstado->setText(subiendo);
+    Trabajar([&] { r = EnviarVigilarmento(DirPrograma, destino, curso, borrar, profesores, etapa); });
+  }
+  if (r.cancelado) {
+    // The user's own doing: said as it stands, and the dialog closes as
+    // Cancelar asked.
+    Mensaje(r.mensaje, TitulosMensaje[1], plat::MB_OK | plat::MB_ICONWARNING);
+    QDialog::reject();
+    return;
+  }
   if (!r.ok) {
     // The dialog stays open: the user can fix the settings and try again.
     Mensaje(r.mensaje, TitulosMensaje[0], plat::MB_OK | plat::MB_ICONERROR);

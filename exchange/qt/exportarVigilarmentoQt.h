@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <atomic>
+#include <functional>
 #include <vector>
 
 #include "exchange/exportarVigilarmento.h"
@@ -30,6 +32,8 @@ class TFormExportarVigilarmento : public QDialog {
   QCheckBox* CBBorrarAntiguo = nullptr;
   QPushButton* BExportar = nullptr;
   QPushButton* BCancelar = nullptr;
+  // What the export is doing while it talks to the servers.
+  QLabel* LEstado = nullptr;
 
   void FormCreate();
   void BMarcarTodosClick();
@@ -41,8 +45,19 @@ class TFormExportarVigilarmento : public QDialog {
   std::vector<TFilaProfe> Profes;
   std::vector<TFilaAsig> Asigs;
 
+  // The transfers are under way (off the window's thread).
+  bool Ocupado() const { return ocupado_; }
+  // Cancelar, Esc or closing the window while the transfers run cancels
+  // them; the user is told how far they went and the dialog closes then.
+  void reject() override;
+
  private:
   void Refrescar();
+  void Habilitar(bool si);
+  // Runs `trabajo` on a thread of its own while the window's events go on.
+  void Trabajar(const std::function<void()>& trabajo);
+  std::atomic<bool> cancelar_{false};
+  bool ocupado_ = false;
 };
 
 extern TFormExportarVigilarmento* FormExportarVigilarmento;

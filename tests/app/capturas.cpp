@@ -45,6 +45,7 @@
 #include "platform/qt/RejillaDB.h"
 #include "dialogs/BuscarQt.h"
 #include "dialogs/ModifEstructHorarioQt.h"
+#include "exchange/qt/exportarVigilarmentoQt.h"
 #include "dialogs/PrefAsistQt.h"
 #include "dialogs/PrefQt.h"
 #include "platform/qt/RejillaMarcas.h"
@@ -97,6 +98,7 @@ std::vector<std::pair<const char*, std::function<void()>>> pasos;
 std::size_t siguiente = 0;
 std::unique_ptr<servidores::TServidor> servicioWeb;
 std::unique_ptr<servidores::TServidor> servidorCorreo;
+std::unique_ptr<servidores::TServidor> servidorMudo;
 
 void Ejecutar();
 void Luego(int ms) { QTimer::singleShot(ms, qApp, [] { Ejecutar(); }); }
@@ -783,10 +785,42 @@ void Guion() {
     Luego(1500);
     if (QAction* a = MainForm->Item("MExportaraVigilarmento"); a && a->isEnabled()) a->trigger();
   });
+  // Sent to servers on this machine that never answer: the window says what
+  // it is doing until Cancelar, and then how far the export went.
   Paso("teacher export shown", [] {
     Foto(QStringLiteral("exportar-vigilarmento"));
-    Luego(800);
-    CerrarModal();
+    servidorMudo = std::make_unique<servidores::TServidor>("mudo", (carpeta + QStringLiteral("/.mudo")).toStdString(),
+                                                          "-", "-");
+    if (servidorMudo->Listo()) {
+      QFile r(QString::fromStdString((DirPrograma / "registro.ini").string()));
+      if (r.open(QIODevice::WriteOnly))
+        r.write(("[HKEY_CURRENT_USER\\SOFTWARE\\Qurex19]\nIdCentro=41000\nIdCentroVG=41\n[Web]\nUrl=" +
+                 servidorMudo->Url("http") + "\n[FtpVigilarmento]\nUrl=" + servidorMudo->Url("ftp") + "\n")
+                    .c_str());
+    }
+    Luego(1500);
+    if (auto* f = FormExportarVigilarmento; f && servidorMudo->Listo())
+      QTest::mouseClick(f->BExportar, Qt::LeftButton);
+    else
+      CerrarModal();
+  });
+  Paso("teacher export sending", [] {
+    if (!FormExportarVigilarmento) return Luego(0);
+    if (!FormExportarVigilarmento->Ocupado()) {
+      Luego(800);
+      return CerrarModal();
+    }
+    Foto(QStringLiteral("exportar-vigilarmento-enviando"));
+    QTest::mouseClick(FormExportarVigilarmento->BCancelar, Qt::LeftButton);
+    // The walk goes on once the transfer has ended and said so.
+    auto* espera = new QTimer(qApp);
+    QObject::connect(espera, &QTimer::timeout, qApp, [espera] {
+      if (FormExportarVigilarmento && FormExportarVigilarmento->Ocupado()) return;
+      espera->stop();
+      espera->deleteLater();
+      Luego(300);
+    });
+    espera->start(100);
   });
   Paso("cloud", [] {
     // A web service on this machine answers the list, as the maker's would.

@@ -189,6 +189,97 @@ TEST_F(Red, ExportarAVigilarmento) {
   EXPECT_EQ(UltimoMensaje().rfind("Error de FTP: ", 0), 0u) << UltimoMensaje();
 }
 
+// Counts the paintings of a widget: the window is drawn while it waits.
+class Pintadas : public QObject {
+ public:
+  int n = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++n;
+    return false;
+  }
+};
+
+// The export against servers that do not answer: the window says what it
+// is doing and keeps answering, and Esc or Cancelar ends the transfer and
+// says how far it went; nothing is reported as sent.
+TEST_F(Red, VigilarmentoLentoTrabajaYCancelarLoTermina) {
+  const struct {
+    const char* caso;
+    bool ftpMudo;  // else the FTP server takes the file and the web service trickles
+    bool conEsc;   // else Cancelar is clicked
+    const char* estado;
+    const char* mensaje;
+  } casos[] = {
+      {"the FTP server never answers; Esc", true, true, "Enviando el archivo a Vigilarmento...",
+       "Se ha cancelado el envío: Vigilarmento no ha recibido nada."},
+      {"the web service trickles; Cancelar", false, false, "Avisando al servicio web de Vigilarmento...",
+       "El archivo está en el servidor de Vigilarmento, pero se ha cancelado el aviso al servicio web: "
+       "Vigilarmento no lo tomará hasta que se exporte de nuevo."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    ftp_.reset();
+    web_.reset();
+    fs::remove_all(tmp / "srv-ftp");
+    fs::remove_all(tmp / "srv-web");
+    if (c.ftpMudo) {
+      ftp_ = std::make_unique<servidores::TServidor>("mudo", tmp / "srv-ftp", "-", "-");
+      web_ = std::make_unique<servidores::TServidor>("http", tmp / "srv-web", "servicio_user1", "servicio_clave");
+    } else {
+      ftp_ = std::make_unique<servidores::TServidor>("ftp", tmp / "srv-ftp", "ftp_user01", "clave_ftp_0001");
+      fs::create_directories(tmp / "srv-ftp" / "html");
+      web_ = std::make_unique<servidores::TServidor>("http", tmp / "srv-web", "servicio_user1", "servicio_clave",
+                                                     std::vector<std::string>{"--goteo"});
+    }
+    ASSERT_TRUE(ftp_->Listo() && web_->Listo());
+    Registro("clave_ftp_0001");
+    const std::size_t antes = ui_->mensajes.size();
+    bool esperando = false, pinta = false, cancelando = false;
+    std::chrono::steady_clock::time_point orden;
+    Menu("MExportaraVigilarmento", [] { return FormExportarVigilarmento && FormExportarVigilarmento->isVisible(); },
+         [&] {
+           TFormExportarVigilarmento* f = FormExportarVigilarmento;
+           const QString estado = QString::fromUtf8(c.estado);
+           CuandoHaya([f, estado] { return f->Ocupado() && f->LEstado->text() == estado; }, [&] {
+             // It says what it is doing; only Cancelar is left to press.
+             esperando = f->LEstado->isVisible() && !f->BExportar->isEnabled() && f->BCancelar->isEnabled();
+             // The window is drawn and its events go on while it waits.
+             Pintadas p;
+             f->LEstado->installEventFilter(&p);
+             f->LEstado->update();
+             QTest::qWait(300);
+             f->LEstado->removeEventFilter(&p);
+             pinta = p.n > 0 && f->Ocupado();
+             orden = std::chrono::steady_clock::now();
+             if (c.conEsc) {
+               QWidget* foco = QApplication::focusWidget();
+               QTest::keyClick(foco && f->isAncestorOf(foco) ? foco : static_cast<QWidget*>(f), Qt::Key_Escape);
+             } else {
+               QTest::mouseClick(f->BCancelar, Qt::LeftButton);
+             }
+             cancelando = f->Ocupado() && f->LEstado->text() == QStringLiteral("Cancelando...");
+           });
+           QTest::mouseClick(f->BExportar, Qt::LeftButton);
+           if (FormExportarVigilarmento && !f->Ocupado()) f->reject();  // a failure keeps it open
+         });
+    const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - orden).count();
+    EXPECT_TRUE(esperando);
+    EXPECT_TRUE(pinta);
+    EXPECT_TRUE(cancelando);
+    EXPECT_EQ(FormExportarVigilarmento, nullptr);
+    EXPECT_LT(segundos, 5.0);
+    // Said once, as it went: never "Se han enviado".
+    ASSERT_EQ(ui_->mensajes.size(), antes + 1);
+    EXPECT_EQ(UltimoMensaje(), c.mensaje);
+    if (c.ftpMudo) {
+      EXPECT_EQ(Peticiones().find("vgexporta.php"), std::string::npos);
+    } else {
+      EXPECT_EQ(Leer(tmp / "srv-ftp" / "html" / "fiexport41.xml"), Leer(prog / "fiexport41.xml"));
+      EXPECT_NE(Peticiones().find("vgexporta.php"), std::string::npos);
+    }
+  }
+}
+
 TEST_F(Red, NubeSalvarAbrirYBorrar) {
   ASSERT_NO_FATAL_FAILURE(Servidores());
   const std::string propio = ArchivoDatos;

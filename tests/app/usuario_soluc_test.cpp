@@ -16,6 +16,8 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <QTabBar>
+#include <QToolButton>
 
 #include <algorithm>
 #include <filesystem>
@@ -37,6 +39,7 @@
 #include "model/Memoria.h"
 #include "model/Soluc2.h"
 #include "platform/qt/Informes.h"
+#include "platform/qt/RejillaDB.h"
 #include "platform/ui/LienzoGrabador.h"
 #include "platform/ui/UiSinPantalla.h"
 #include "printing/qt/SelecImprimir.h"
@@ -45,6 +48,7 @@
 #include "shell/Marcos.h"
 #include "shell/modulo.h"
 #include "solutions/Deshacer.h"
+#include "solutions/EditarSesion.h"
 #include "solutions/Edicion.h"
 #include "solutions/Geometria.h"
 #include "solutions/Pintar.h"
@@ -376,6 +380,62 @@ TEST_F(Usuario, CortarThenPegarMovesTheSession) {
   EXPECT_EQ(HistoriaDeshacer->Posicion, 2);
   std::string informe;
   EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+}
+
+// The tool bar's "Editar sesión" and the menu's "Sesión actual (de lista de
+// no colocadas)" are on where they have a session to act on, and act.
+TEST_F(Usuario, EditarSesionAndSesionActualActWhereTheyHaveASession) {
+  QToolButton* editar = v_->Boton("SpeedButtonEditar");
+  QAction* actual = v_->Item("MPonerActual");
+  ASSERT_NE(editar, nullptr);
+  ASSERT_NE(actual, nullptr);
+  const Celda a = Buscar();
+  ASSERT_GE(a.sesion, 0);
+  Pulsar(a);
+  ASSERT_TRUE(editar->isEnabled());
+  // Nothing in the unplaced list to place from a timetable tab.
+  EXPECT_FALSE(actual->isEnabled());
+  bool editada = false;
+  const auto cerrarEditor = [&](int32_t esperada) {
+    editada = false;
+    Cuando([] { return FormEditarSesion1 && FormEditarSesion1->isVisible(); }, [&editada, esperada] {
+      editada = FormEditarSesion1->SesionMostrada == esperada;
+      QTest::mouseClick(FormEditarSesion1->BCerrar, Qt::LeftButton);
+    });
+  };
+  cerrarEditor(a.sesion);
+  QTest::mouseClick(editar, Qt::LeftButton);
+  EXPECT_TRUE(editada);
+
+  // The session cut out goes to the unplaced list, where both act on its row.
+  Pulsar(a);
+  marco_->MQuitar->trigger();
+  ASSERT_EQ(Sesiones[a.sesion].Posicion, -1);
+  QTabBar* pestanas = marco_->PageControl->tabBar();
+  QTest::mouseClick(pestanas, Qt::LeftButton, {},
+                    pestanas->tabRect(marco_->PageControl->indexOf(marco_->TabSinColocar)).center());
+  QApplication::processEvents();
+  ASSERT_EQ(marco_->PageControl->currentWidget(), marco_->TabSinColocar);
+  plat::TDBGrid* g = marco_->DBGridSinColocar;
+  ASSERT_EQ(g->model()->rowCount(), 1);
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, 1)).center());
+  QApplication::processEvents();
+  ASSERT_EQ(marco_->SesionFilaActual(), a.sesion);
+  EXPECT_TRUE(editar->isEnabled());
+  ASSERT_TRUE(actual->isEnabled());
+  cerrarEditor(a.sesion);
+  QTest::mouseClick(editar, Qt::LeftButton);
+  EXPECT_TRUE(editada);
+  modos_.clear();
+  actual->trigger();
+  EXPECT_EQ(modos_, std::vector<std::string>{"PonerEditada"});
+  EXPECT_EQ(SesionEditada, a.sesion);
+
+  // Back on a timetable tab, the unplaced list's command is off again.
+  QTest::mouseClick(pestanas, Qt::LeftButton, {},
+                    pestanas->tabRect(marco_->PageControl->indexOf(marco_->TabGrupo)).center());
+  QApplication::processEvents();
+  EXPECT_FALSE(actual->isEnabled());
 }
 
 // ---------------------------------------------------------------- figures

@@ -615,10 +615,11 @@ TEST_F(Ventana, ItemsWithoutTheirWindowsAreDisabled) {
   InstalarPendientes();
   v.HabilitarComandos();
   // Printing needs a frame to print from, the current-frame commands a
-  // solution frame: with no timetable neither has one.
+  // solution frame, "Sesión actual" a row of its unplaced list: with no
+  // timetable none has one.
   const auto conEstado = [](const TItemMenu& it) {
     const std::string_view s = it.servicio;
-    return s == servicio::Imprimir || s == servicio::MarcoSoluc;
+    return s == servicio::Imprimir || s == servicio::MarcoSoluc || std::string_view(it.nombre) == "MPonerActual";
   };
   for (const auto* tabla : {&ItemsMenuInicio(), &ItemsMenuDatos()})
     for (const TItemMenu& it : *tabla)

@@ -229,6 +229,8 @@ TEST(Titulo, NameWithoutExtensionKeepingItsCase) {
   EXPECT_EQ(TextoTitulo("/home/ana/Horarios/Centro.DAT"), "Morbelan  /home/ana/Horarios/Centro");
   EXPECT_EQ(TextoTitulo("/d/x.y/anonimo.dat"), "Morbelan  /d/x.y/anonimo");
   EXPECT_EQ(TextoTitulo(""), "Morbelan  ");
+  // Two timetables whose names differ only in case are told apart.
+  EXPECT_NE(TextoTitulo("/home/ana/Centro.dat"), TextoTitulo("/home/ana/centro.dat"));
 }
 
 // ---------------------------------------------------------------- layout and fonts
