@@ -44,6 +44,9 @@ class TMarcoDatos::TVistaMarco : public TVistaComandos {
   }
   void Repintar() override {
     if (m_.GrillaActual) m_.GrillaActual->viewport()->update();
+    // A line cut, suppressed or brought back leaves or rejoins the
+    // timetables shown beside the data.
+    if (m_.principal_) m_.principal_->RepintarHorarios();
   }
   bool RejillaConexiones() const override { return m_.GrillaActual == m_.DBGridConex; }
   void RepintarDistriConex() override {

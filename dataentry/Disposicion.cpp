@@ -3,6 +3,7 @@
 // popup menus that share their commands with the main window.
 #include <algorithm>
 
+#include <QAction>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -574,6 +575,15 @@ void TMarcoDatos::CrearComponentes() {
         if (n == "MEnviaraDepart") MEnviaraDepartClick(nullptr);
       });
     }
+  }
+  // Ctrl+S removes the current line: the key acts only while one of these
+  // grids (or its cell editor) holds the keyboard, never from a timetable or
+  // a field shown beside them.
+  if (QAction* a = Comandos->Accion("MSuprimirLinea")) {
+    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    for (TDBGrid* g : {DBGridNomAsg, DBGridAsigProf, DBGridAsigGrup, DBGridAsigAula,
+                       DBGridAsigDepart, DBGridAsig, DBGridAsigDeProf, DBGridConex, DBGridConcierto})
+      g->addAction(a);
   }
   PopupMenu1 = Comandos->CrearMenu({"MCortar", "MCopiar", "MPegar", "MBorrar", "MInsertar",
                                     "MSuprimirLinea", "MRecuperarLinea", "MDuplicarLinea",

@@ -833,7 +833,7 @@ void archivo::TablaTextosCelda() {
 
 // ---------------------------------------------------------------- writing
 
-std::string ImagenArchivoDatos() {
+std::string ImagenArchivoDatos(bool conSesiones) {
   const auto limitar = [](int32_t n, int32_t capacidad) { return std::clamp(n, 0, capacidad); };
   const int32_t numNomAsig = limitar(NumNomAsig, MaxNomAsig);
   const int32_t numGrupos = limitar(NumGrupos, MaxGrupos);
@@ -841,7 +841,7 @@ std::string ImagenArchivoDatos() {
   const int32_t numAulas = limitar(NumAulas, MaxAulas);
   const int32_t numLineas = limitar(NumLineas, MaxLineas);
   const int32_t numAsigProf = limitar(NumAsigProf, MaxAsigProf);
-  const int32_t ultima = limitar(UltimaSesion, MaxSesiones - 1);
+  const int32_t ultima = conSesiones ? limitar(UltimaSesion, MaxSesiones - 1) : -1;
   const int32_t numDepart = limitar(NumLineasDepart, MaxLineasDepart);
   const int32_t numConciertos = limitar(NumConciertos, MaxConciertos);
   int32_t textos = 0;
@@ -853,7 +853,7 @@ std::string ImagenArchivoDatos() {
   std::string s = FirmaArchivoDatos;
   const int32_t enteros[NumEnterosCabecera] = {
       NumDias,    NumHoras,  numNomAsig, numGrupos,     numProfes,      numAulas,
-      numLineas,  numAsigProf, ultima,   textos,        Cortes[0],      Cortes[1],
+      numLineas,  numAsigProf, std::max(ultima, 0), textos,        Cortes[0],      Cortes[1],
       Cortes[2],  Cortes[3], Cortes[4],  Cortes[5],     MaxHorasDia,    MinHorasDia,
       MediasHoras, SesionesEnMitad, UsarPrGrAs, UsarProfIndet, UsarAulaIndet, UsarConexFlex,
       UsarMacrosPref,
@@ -875,9 +875,31 @@ std::string ImagenArchivoDatos() {
       bloque(&e, sizeof e);
     }
   }
-  bloque(LineasAsig, numLineas * sizeof(TLineaAsig));
-  bloque(FilasAsigProf, numAsigProf * sizeof(TAsigProf));
-  bloque(LineasDepart, numDepart * sizeof(TLineaDepart));
+  if (conSesiones) {
+    bloque(LineasAsig, numLineas * sizeof(TLineaAsig));
+    bloque(FilasAsigProf, numAsigProf * sizeof(TAsigProf));
+    bloque(LineasDepart, numDepart * sizeof(TLineaDepart));
+  } else {
+    // The keys resolved from the names, and what building sessions took,
+    // follow from the rest: left out.
+    for (int32_t i = 0; i < numLineas; ++i) {
+      TLineaAsig l = LineasAsig[i];
+      l.IdAsig = l.IdGrupo = l.IdProf = l.IdAula = l.IdActiv = NINGUNO;
+      bloque(&l, sizeof l);
+    }
+    for (int32_t i = 0; i < numAsigProf; ++i) {
+      TAsigProf f = FilasAsigProf[i];
+      f.IdAsig = NINGUNO;
+      std::fill(std::begin(f.IdProf), std::end(f.IdProf), NINGUNO);
+      std::fill(std::begin(f.GruposTomados), std::end(f.GruposTomados), 0);
+      bloque(&f, sizeof f);
+    }
+    for (int32_t i = 0; i < numDepart; ++i) {
+      TLineaDepart d = LineasDepart[i];
+      d.IdAsig = NINGUNO;
+      bloque(&d, sizeof d);
+    }
+  }
   bloque(Conciertos, numConciertos * sizeof(TConcierto));
 
   // The connections, each with its stored column count: 1 + the last column
@@ -1054,6 +1076,10 @@ int LeerArchivoDatosVersionH(std::string_view ruta,
   SolucionCargada = r.version >= 'H';
   SolucionModificada = 0;
   DatosModificados = 0;
+  // The file just read is the user's file as it stands on disk: quitting
+  // before any change has nothing to ask.
+  ArchivoSalvado = ArchivoDatos;
+  ImagenSalvada = ImagenArchivoDatos(false);
   SesionesAlDia = 0;
   ClavesPendientes = 1;
   std::string carpeta = plat::CarpetaDe(ArchivoDatos);
@@ -1072,6 +1098,12 @@ int LeerArchivoDatos(std::string_view ruta, const std::function<void()>& antesDe
 }
 
 std::string ArchivoSalvado;
+std::string ImagenSalvada;
+
+void TomarImagenSalvada() {
+  if (!ArchivoSalvado.empty() && ArchivoSalvado == ArchivoDatos)
+    ImagenSalvada = ImagenArchivoDatos(false);
+}
 
 std::function<void()> VolcarEdicionesPendientes;
 
@@ -1126,6 +1158,7 @@ int SalvarArchivoDatos(std::string_view ruta, bool preguntar) {
   SolucionModificada = 0;
   DatosModificados = 0;
   ArchivoSalvado = ArchivoDatos;
+  ImagenSalvada = ImagenArchivoDatos(false);
   ActualizarHistoriaArchivos(ArchivoDatos);
   if (!ArchivoDatos.empty())
     SalvarConfiguracion(CONFIG_DATOS, RutaConfiguracion(CONFIG_DATOS, {}, ArchivoDatos));

@@ -53,8 +53,10 @@ struct ResultadoArchivo {
 // The bytes of the timetable file for the model as it stands: format "V",
 // the free texts in use counted afresh, session flags reduced to fixed and
 // marked, connection matrices trimmed to their last used column. The model
-// is not changed.
-std::string ImagenArchivoDatos();
+// is not changed. Without `conSesiones` the user's data only, to compare:
+// no sessions, and neither the keys resolved from the names nor what
+// building sessions took from the teacher assignments.
+std::string ImagenArchivoDatos(bool conSesiones = true);
 
 // Checks an image without touching anything.
 ResultadoArchivo ComprobarImagenArchivoDatos(std::string_view datos);
@@ -97,10 +99,18 @@ struct TReiniciando {
   TReiniciando(const TReiniciando&) = delete;
   TReiniciando& operator=(const TReiniciando&) = delete;
 };
-// The current file as the user last wrote it (save, save as, the save of a
-// question); empty after a load or a new timetable, and until the first
-// save. With nothing modified since, closing has nothing to ask.
+// The current file as it stands on disk: set when it is read or written
+// (save, save as, the save of a question); empty for a new timetable until
+// its first save. With nothing modified since, closing has nothing to ask.
 extern std::string ArchivoSalvado;
+// The data of ArchivoSalvado when it was read or written, in the program's
+// own layout without the sessions (ImagenArchivoDatos(false) then): data
+// that still give the same image hold no change, whatever the flags say.
+extern std::string ImagenSalvada;
+// Takes ImagenSalvada again while ArchivoSalvado is the current file: what
+// opening derives from the file it read (the keys resolved from the names,
+// the connection matrices) is no change of the user's.
+void TomarImagenSalvada();
 // TMainForm::LeerDatos: loads `ruta` (empty: ArchivoDatos) of any version it
 // reads, with the settings file beside it. On success `ruta` becomes
 // ArchivoDatos, enters the recent files, and the final state is set (loaded,

@@ -132,6 +132,7 @@ int AbrirHorario(TVentanaPrincipal& v, const std::string& ruta, bool escribirIni
   PonerDirDatosDe(ArchivoDatos);
   if (escribirIni) EscribirRutaIni(plat::TextoCampo(DirDatos));
   DespuesDeAbrir(v);
+  TomarImagenSalvada();
   return 1;
 }
 

@@ -362,8 +362,11 @@ void TMainForm::CrearMenu(QMenuBar* barra, const std::vector<TItemMenu>& items) 
                                    });
     a->setStatusTip(Q(it.hint));
     if (it.ayuda) a->setProperty("ContextoAyuda", it.ayuda);
-    // Qt's shortcut context: the shown menu bar's items only.
-    a->setShortcutContext(Qt::WindowShortcut);
+    // Qt's shortcut context: the shown menu bar's items only. Ctrl+S removes
+    // a line and its lessons: the key belongs to the data frame's line grids,
+    // which take the action as their own; from the menu the item acts anywhere.
+    a->setShortcutContext(nombre == "MSuprimirLinea" ? Qt::WidgetWithChildrenShortcut
+                                                     : Qt::WindowShortcut);
     if (nombre.rfind("MHist", 0) == 0) {
       a->setProperty("historia", true);
       a->setVisible(false);
@@ -994,6 +997,11 @@ void TMainForm::VaciarTablaErrores() { ::VaciarTablaErrores(); }
 
 void TMainForm::OcultarBuscar() {
   if (MarcoDatos) MarcoDatos->OcultarBuscar();
+}
+
+void TMainForm::RepintarHorarios() {
+  for (TMarcoSolucBase* m : ListaMarcoSoluc)
+    if (m) m->Refrescar();
 }
 
 void TMainForm::SincronizarDatosSoluc() {

@@ -59,6 +59,9 @@ class TMainForm : public QMainWindow, public TVentanaPrincipal {
   void VaciarTablaErrores();
   void OcultarBuscar();
   void SincronizarDatosSoluc();
+  // Every timetable shown paints again from the model: a line taken out of
+  // the data or brought back changes what they show.
+  void RepintarHorarios();
   void ShowHint(const QString& hint);
   void LayoutClick(QObject* sender);
   void SplitHorMoved();

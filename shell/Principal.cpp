@@ -55,15 +55,21 @@ std::string TextoArchivoModificado() {
 }
 
 bool HorarioModificado() {
-  if (DatosModificados || SolucionModificada) return true;
-  if (!DataMod) return false;
-  for (const TTable* t :
-       {&DataMod->TablaNomAsg, &DataMod->TablaProf, &DataMod->TablaGrup, &DataMod->TablaAula,
-        &DataMod->TablaAsig, &DataMod->TablaAsigEstruct, &DataMod->TablaAsigProf,
-        &DataMod->TablaConex, &DataMod->TablaAsigDepart, &DataMod->TablaConcierto})
-    if (t->Active() && t->State() != plat::dbase::TDataSetState::dsBrowse && t->Modified())
-      return true;
-  return false;
+  if (DataMod)
+    for (const TTable* t :
+         {&DataMod->TablaNomAsg, &DataMod->TablaProf, &DataMod->TablaGrup, &DataMod->TablaAula,
+          &DataMod->TablaAsig, &DataMod->TablaAsigEstruct, &DataMod->TablaAsigProf,
+          &DataMod->TablaConex, &DataMod->TablaAsigDepart, &DataMod->TablaConcierto})
+      if (t->Active() && t->State() != plat::dbase::TDataSetState::dsBrowse && t->Modified())
+        return true;
+  if (SolucionModificada) return true;
+  if (!DatosModificados) return false;
+  // Every clean check raises the flag, also when the user only looked:
+  // data that would be saved as they were read or last saved hold no change
+  // to ask about. The sessions are left out: opening builds them from the
+  // data, and the user's own changes to them raise SolucionModificada.
+  if (ArchivoDatos.empty() || ArchivoSalvado != ArchivoDatos) return true;
+  return ImagenSalvada != ImagenArchivoDatos(false);
 }
 
 bool PreguntarSalvarModificado() {

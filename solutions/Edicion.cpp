@@ -101,17 +101,6 @@ int32_t ContarReasignadas(const TEntidad* tabla, int32_t e) {
   return n;
 }
 
-int32_t UltimaSesionPropia(const TEntidad* tabla, int32_t e) {
-  if (!Sesiones || e < 0) return -1;
-  for (int32_t s = std::min(UltimaSesion, MaxSesiones - 1); s >= 0; --s) {
-    const TSesion& x = Sesiones[s];
-    if ((tabla == Profes && x.Prof == e) || (tabla == Grupos && x.Grupo == e) ||
-        (tabla == Aulas && x.Aula == e))
-      return s;
-  }
-  return -1;
-}
-
 std::string TextoCifras(int tipo, const TEntidad* tabla, int32_t e) {
   if (e < 0 || e >= NumEntidades(tabla)) return {};
   int32_t puestas, sinPoner, huecos, permanencia;

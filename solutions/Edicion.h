@@ -19,9 +19,6 @@ void EstadisticaHorario(const TEntidad* tabla, int32_t e, int32_t& puestas, int3
                         int32_t& huecos, int32_t& permanencia);
 // Sessions of entity e carrying a reassignment of the kind of `tabla`.
 int32_t ContarReasignadas(const TEntidad* tabla, int32_t e);
-// The session with the highest index whose own teacher, group or classroom
-// is e; -1 none.
-int32_t UltimaSesionPropia(const TEntidad* tabla, int32_t e);
 // The figures label of a timetable tab (kind 1..6) on entity e, Windows-1252.
 std::string TextoCifras(int tipo, const TEntidad* tabla, int32_t e);
 

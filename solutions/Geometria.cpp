@@ -48,6 +48,12 @@ plat::TFont FuenteRejilla(const TModeloCelda& m) {
   return f;
 }
 
+bool SesionDeLineaRetirada(int32_t s) {
+  if (!Sesiones || !LineasAsig || s < 0 || s >= MaxSesiones) return false;
+  const int32_t l = Sesiones[s].Linea;
+  return l >= 0 && l < MaxLineas && LineasAsig[l].Id == NINGUNO;
+}
+
 int32_t SesionCeldaMarco(const TEntidad* entidades, int32_t e, int32_t dia, int32_t pos,
                          int marco) {
   const int n = NumEntidades(entidades);
@@ -60,12 +66,13 @@ int32_t SesionCeldaMarco(const TEntidad* entidades, int32_t e, int32_t dia, int3
   if (entidades == Aulas) {
     for (int k = 0; k < CapasAula; ++k) {
       const int32_t s = o[k * PosicionesSemana + slot];
-      if (s >= 0 && s < MaxSesiones && Sesiones[s].Marco == marco) return s;
+      if (s >= 0 && s < MaxSesiones && Sesiones[s].Marco == marco && !SesionDeLineaRetirada(s))
+        return s;
     }
     return -1;
   }
   const int32_t s = o[marco * PosicionesSemana + slot];
-  return s >= 0 && s < MaxSesiones ? s : -1;
+  return s >= 0 && s < MaxSesiones && !SesionDeLineaRetirada(s) ? s : -1;
 }
 
 namespace {

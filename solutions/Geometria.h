@@ -49,6 +49,11 @@ bool PosicionRaton(TVistaHorario& v, const plat::GeometriaRejilla& g, TModeloCel
 // shown periods or the week.
 bool CeldaActual(const TVistaHorario& v, int32_t& dia, int32_t& pos, int32_t& entidad);
 
+// A lesson whose subject line has been taken out of the data (suppressed,
+// cut): the timetables no longer show it, though the solution keeps it
+// until the sessions are rebuilt from the data. Brought back, it shows again.
+bool SesionDeLineaRetirada(int32_t s);
+
 // The session at a cell for the editing logic: a group's or teacher's layer
 // `marco`; for a classroom, the first layer holding a session of that
 // framework. -1 none.

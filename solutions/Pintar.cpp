@@ -50,12 +50,12 @@ void LlenarDia(const TEntidad* arr, int32_t e, int d, int32_t (*filas)[Posicione
       int n = 0;
       for (int k = 0; k < CapasAula; ++k) {
         const int32_t s = o[k * PosicionesSemana + slot];
-        if (Valida(s)) filas[(n++) * stride][p] = s;
+        if (Valida(s) && !SesionDeLineaRetirada(s)) filas[(n++) * stride][p] = s;
       }
     } else {
       for (int k = 0; k < NumMarcos; ++k) {
         const int32_t s = o[k * PosicionesSemana + slot];
-        filas[k * stride][p] = Valida(s) ? s : -1;
+        filas[k * stride][p] = Valida(s) && !SesionDeLineaRetirada(s) ? s : -1;
       }
     }
   }

@@ -676,10 +676,12 @@ void TMarcoSoluc::Refrescar() {
   Cifras = TextoCifras(tipo, Vista.Entidades, e);
   a->Cifras = Cifras;
   MostrarCifras(Cifras);
-  if (tipo <= 3) {
-    const int32_t s = UltimaSesionPropia(Vista.Entidades, e);
-    if (s >= 0) SesionActual = s;
-  }
+  // The panel shows the lesson under the grid's cursor, the one that
+  // Quitar, Editar and the generation wizard then take: never another lesson
+  // of the same teacher, group or classroom. An empty cell shows none.
+  int32_t dia, pos, ent;
+  if (tipo <= 3 && CeldaActual(a->Vista, dia, pos, ent))
+    SesionActual = SesionEnCeldaActual(a->Vista, dia, pos, ent);
   RefrescarPanelSesion(*a, true);
 }
 

@@ -276,6 +276,58 @@ TEST_F(Recorrido, TheErrorListAndTheGenerationItemsFollowEveryCheck) {
   }
 }
 
+// A file opened through the file dialog and looked at tab by tab holds
+// nothing to save: quitting asks nothing. A name typed is a change and is
+// asked about; typed back as it was, nothing is left to ask. Users who
+// learn to answer No to a question about nothing lose their real changes.
+TEST_F(Recorrido, QuittingAsksOnlyAboutRealChanges) {
+  Arrancar();
+  plat::HookAbrirArchivo = [&](const QString&, const QString&) {
+    return QString::fromStdString(archivo_.string());
+  };
+  v_->Item("MAbrirDatos")->trigger();
+  plat::HookAbrirArchivo = nullptr;
+  QApplication::processEvents();
+  ASSERT_EQ(ArchivoDatos, archivo_.string());
+  ASSERT_NE(Marco(), nullptr);
+  for (TPestana p : {TPestana::Profes, TPestana::Grupos, TPestana::Aulas, TPestana::NomAsg,
+                     TPestana::Asig, TPestana::Conex, TPestana::Profes})
+    Pestana(p);
+
+  // A letter added to the teacher's name, the tab left: quitting asks, and
+  // Cancel keeps the window.
+  plat::TDBLookupCombo* nombre = Marco()->wwDBEditNomProf;
+  const std::string antes = nombre->Texto();
+  ASSERT_FALSE(antes.empty());
+  const auto teclear = [&](Qt::Key tecla) {
+    nombre->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QTest::keyClick(QApplication::focusWidget(), tecla);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    Pestana(TPestana::Grupos);
+    Pestana(TPestana::Profes);
+  };
+  teclear(Qt::Key_X);
+  ASSERT_EQ(nombre->Texto(), antes + "x");
+  ui_.mensajes.clear();
+  ui_.Responder(plat::IDCANCEL);
+  v_->Item("MSalir1")->trigger();
+  QApplication::processEvents();
+  ASSERT_EQ(ui_.mensajes.size(), 1u);
+  EXPECT_NE(ui_.mensajes[0].texto.find("ha sido modificado"), std::string::npos);
+  EXPECT_TRUE(v_->isVisible());
+
+  // Rubbed out again: nothing is left to save.
+  teclear(Qt::Key_Backspace);
+  ASSERT_EQ(nombre->Texto(), antes);
+  ui_.mensajes.clear();
+  v_->Item("MSalir1")->trigger();
+  QApplication::processEvents();
+  for (const auto& m : ui_.mensajes) ADD_FAILURE() << m.texto;
+  EXPECT_FALSE(v_->isVisible());
+}
+
 // ---------------------------------------------------------------- panels and settings
 
 // Closes the window answering the save question with `respuesta`, then

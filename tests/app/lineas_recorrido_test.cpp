@@ -28,11 +28,14 @@
 #include "dataentry/Orden.h"
 #include "model/K.h"
 #include "platform/qt/RejillaDB.h"
+#include "platform/ui/LienzoGrabador.h"
 #include "platform/ui/UiSinPantalla.h"
 #include "shell/ComandosArchivo.h"
 #include "shell/Main.h"
 #include "shell/Marcos.h"
 #include "shell/modulo.h"
+#include "solutions/Pintar.h"
+#include "solutions/soluc.h"
 #include "tests/CuandoHaya.h"
 #include "tests/TempDir.h"
 #include "tests/app/RecorridoEjemplo.h"
@@ -170,6 +173,101 @@ TEST_F(Lineas, CortarPegarDuplicarYRecuperarDesdeElMenuEditar) {
   Pestana(TPestana::NomAsg);
   EXPECT_TRUE(Activa("MSuprimirLinea"));
   EXPECT_FALSE(Activa("MPegar"));
+}
+
+// Ctrl+S removes the current line only while a line grid holds the
+// keyboard; the menu item removes it wherever the keyboard is.
+TEST_F(Lineas, CtrlSSuprimeUnaLineaSoloDesdeUnaRejillaDeDatos) {
+  Pestana(TPestana::Asig);
+  TDBGrid* g = marco_->DBGridAsig;
+  ASSERT_NO_FATAL_FAILURE(ColocarTodasSinVentana(*v_));
+  QApplication::processEvents();
+  auto* sol = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
+  ASSERT_NE(sol, nullptr);
+  ASSERT_TRUE(g->isVisible());
+  ASSERT_TRUE(sol->DrawGridProf->isVisible());
+  QApplication::setActiveWindow(v_.get());
+  const int filas = g->Modelo()->rowCount();
+  const int lineas = LineasEnUso();
+  const auto ctrlS = [] {
+    QWidget* foco = QApplication::focusWidget();
+    ASSERT_NE(foco, nullptr);
+    QTest::keyClick(foco, Qt::Key_S, Qt::ControlModifier);
+    QApplication::processEvents();
+  };
+  // The menu shows the key beside the item.
+  EXPECT_EQ(v_->Item("MSuprimirLinea")->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+
+  // The timetable takes the keyboard by a click on a lesson, or handed
+  // over while the data tool bar stays: Ctrl+S pressed twice removes nothing.
+  plat::RejillaDibujo* h = sol->DrawGridProf;
+  for (const bool clic : {true, false}) {
+    SCOPED_TRACE(clic ? "click" : "handed over");
+    Clic(g, 1, "NHORAS");
+    if (clic) {
+      const QPoint celda(h->CellRect(1, 1).Left + 8, h->CellRect(1, 1).Top + 8);
+      QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, celda);
+    } else {
+      h->setFocus(Qt::OtherFocusReason);
+    }
+    QApplication::processEvents();
+    ASSERT_TRUE(QApplication::focusWidget() == h || h->isAncestorOf(QApplication::focusWidget()));
+    ASSERT_NO_FATAL_FAILURE(ctrlS());
+    ASSERT_NO_FATAL_FAILURE(ctrlS());
+    EXPECT_EQ(LineasEnUso(), lineas);
+    EXPECT_EQ(g->Modelo()->rowCount(), filas);
+    EXPECT_FALSE(Activa("MRecuperarLinea"));
+  }
+
+  // Chosen from the menu with the timetable holding the keyboard, the item
+  // removes the grid's current line, and the timetable of its teacher no
+  // longer shows its lessons; brought back, they show again.
+  const std::string prof = g->Modelo()->Texto(1, "PROF");
+  const std::string grupo = g->Modelo()->Texto(1, "GRUP");
+  const int32_t id = DataMod->TablaAsig.FieldByName("ID").AsInteger();
+  int colocadas = 0;
+  for (int32_t s = 0; s <= UltimaSesion; ++s)
+    colocadas += Sesiones[s].Linea == id && Sesiones[s].Posicion >= 0;
+  ASSERT_GT(colocadas, 0);
+  ASSERT_TRUE(sol->SincronizarCon(1, prof));
+  // The cells of the teacher's timetable that name the line's group.
+  const auto delGrupo = [&] {
+    plat::LienzoGrabador grabado;
+    const auto pintar = h->OnDrawCell;
+    h->OnDrawCell = [&](plat::RejillaDibujo& r, int c, int f, const plat::TRect& rect,
+                        plat::TGridDrawState st) {
+      pintar(r, c, f, rect, st);
+      grabado.Font = r.Font;
+      PintarCelda(sol->Vista, grabado, c, f, rect);
+    };
+    h->Repaint();
+    QApplication::processEvents();
+    h->OnDrawCell = pintar;
+    int n = 0;
+    for (const auto& t : grabado.De(plat::LienzoGrabador::Op::TextRect))
+      n += t.texto == plat::Win1252AUtf8(grupo);
+    return n;
+  };
+  const int antes = delGrupo();
+  ASSERT_GE(antes, colocadas);
+  Menu("MSuprimirLinea");
+  EXPECT_EQ(LineasEnUso(), lineas - 1);
+  EXPECT_EQ(g->Modelo()->rowCount(), filas - 1);
+  EXPECT_EQ(delGrupo(), antes - colocadas);
+  Menu("MRecuperarLinea");
+  EXPECT_EQ(LineasEnUso(), lineas);
+  EXPECT_EQ(delGrupo(), antes);
+  Clic(g, 1, "NHORAS");
+  Menu("MSuprimirLinea");
+  EXPECT_EQ(LineasEnUso(), lineas - 1);
+
+  // A row of the lines grid holds the keyboard: Ctrl+S removes that line.
+  Clic(g, 2, "NHORAS");
+  ASSERT_TRUE(QApplication::focusWidget() == g || g->isAncestorOf(QApplication::focusWidget()));
+  ASSERT_NO_FATAL_FAILURE(ctrlS());
+  EXPECT_EQ(LineasEnUso(), lineas - 2);
+  EXPECT_EQ(g->Modelo()->rowCount(), filas - 2);
+  EXPECT_TRUE(Activa("MRecuperarLinea"));
 }
 
 TEST_F(Lineas, UnClicEnElTituloOrdenaYLoPoneEnRojo) {

@@ -18,11 +18,13 @@
 #include <string>
 
 #include "app/ServiciosPrograma.h"
+#include "generator/Ajustes.h"
 #include "generator/Choques.h"
 #include "generator/qt/generar.h"
 #include "model/K.h"
 #include "model/PonerEditada.h"
 #include "model/Soluc2.h"
+#include "shell/AsistenteGenerar.h"
 #include "platform/qt/BuscaDB.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/UiSinPantalla.h"
@@ -186,6 +188,101 @@ TEST_F(PanelRecorrido, APickedLessonIsShownReassignedAndEdited) {
   EXPECT_EQ(flexOculta, UsarConexFlex == 0);
   EXPECT_EQ(FormEditarSesion1, nullptr);
   EXPECT_TRUE(marco_->isEnabled());
+}
+
+// After a lesson is moved by hand, the session panel shows that lesson, and
+// the generation wizard, Editar and the panel's Quitar take it: never another
+// lesson of the same teacher (the refresh that ends a move once picked the
+// teacher's highest-numbered one).
+TEST_F(PanelRecorrido, AfterAMoveThePanelAndItsCommandsTakeTheLessonUnderTheCursor) {
+  const int porDia = PosicionesPorDia();
+  // A teacher's lesson alone in its ring, not the teacher's last, and a
+  // slot where its teacher, group and classroom are all free.
+  int32_t desde = -1, hasta = -1, s = -1, ultima = -1;
+  for (int f = 0; f < static_cast<int>(marco_->Filas[0].size()) && hasta < 0; ++f) {
+    marco_->IrAFila(1, f);
+    QApplication::processEvents();
+    desde = Hueco(true);
+    if (desde < 0) continue;
+    s = Ocupacion(&Profes[Prof()])[desde];
+    ultima = -1;
+    for (int32_t k = 0; k <= UltimaSesion; ++k)
+      if (Sesiones[k].Prof == Prof()) ultima = k;
+    if (ultima == s || Sesiones[s].Flags & SES_FIJA) continue;
+    const TSesion& x = Sesiones[s];
+    for (int32_t t = 0; t < PosicionesEnUso() && hasta < 0; t += 2) {
+      if (t / porDia == desde / porDia) continue;
+      const auto libre = [t](const TEntidad* e, int capas) {
+        const int32_t* o = Ocupacion(e);
+        for (int k = 0; k < capas; ++k)
+          if (o[k * PosicionesSemana + t] >= 0) return false;
+        return true;
+      };
+      if (!libre(&Profes[Prof()], 2) || !libre(&Grupos[x.Grupo], 2)) continue;
+      if (x.Aula >= 0 && x.Aula < NumAulas && !libre(&Aulas[x.Aula], CapasAula)) continue;
+      if (BuscarTextoLibre(t / porDia, t % porDia, Profes, Prof()) >= 0) continue;
+      hasta = t;
+    }
+  }
+  ASSERT_GE(hasta, 0);
+  ASSERT_NE(s, ultima);
+  // A click docks the panel, then the lesson is dragged to the free slot.
+  Pulsar(desde / porDia, desde % porDia);
+  ASSERT_EQ(SesionActual, s);
+  plat::RejillaDibujo* g = marco_->DrawGridProf;
+  const auto punto = [&](int32_t slot) {
+    const int fila =
+        (slot % porDia - 2 * (marco_->Vista.ModeloActual->HoraDesde - 1)) / PasoPosiciones() + 1;
+    g->MoveCurrent(slot / porDia + 1, fila);
+    QApplication::processEvents();
+    const plat::TRect r = g->CellRect(slot / porDia + 1, fila);
+    return QPoint(r.Left + 5, r.Top + 3);
+  };
+  const QPoint a = punto(desde);
+  QTest::mousePress(g->viewport(), Qt::LeftButton, {}, a);
+  const QPoint b = punto(hasta);
+  QTest::mouseMove(g->viewport(), b);
+  QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, b);
+  QApplication::processEvents();
+  ASSERT_EQ(Sesiones[s].Posicion, hasta);
+
+  TFormInfoSesion* p = PanelInfoSesion();
+  ASSERT_NE(p, nullptr);
+  const std::string asig(plat::TextoCampo(NomAsig[Sesiones[s].Asig].Abrev));
+  EXPECT_EQ(SesionActual, s) << "the session panel after the move shows "
+                             << TextoSesion(Sesiones[std::max(SesionActual, 0)]);
+  EXPECT_EQ(Texto(p->labNomAsg->text()), asig) << "the session panel after the move";
+  EXPECT_EQ(Texto(p->labGrup->text()), Abrev(Grupos[Sesiones[s].Grupo]))
+      << "the session panel after the move";
+
+  // The wizard offers to move this lesson.
+  std::string mover;
+  CuandoHaya([] { return FormAsistenteGenerar && FormAsistenteGenerar->isVisible(); }, [&] {
+    mover = Texto(FormAsistenteGenerar->RBMoverActual->text());
+    FormAsistenteGenerar->BCerrar->click();
+  });
+  v_->Item("MAsistenteGenerar")->trigger();
+  QApplication::processEvents();
+  EXPECT_NE(mover.find("(" + TextoSesion(Sesiones[s]) + ")"), std::string::npos)
+      << "the generation wizard offers " << mover;
+
+  // Editar opens the editor on it.
+  int32_t editada = -1;
+  CuandoHaya([] { return FormEditarSesion1 && FormEditarSesion1->isVisible() &&
+                         !FormEditarSesion1->CargandoEditor; }, [&] {
+    editada = FormEditarSesion1->SesionMostrada;
+    QTest::mouseClick(FormEditarSesion1->BCerrar, Qt::LeftButton);
+  });
+  marco_->MEditarClick(nullptr);
+  QApplication::processEvents();
+  EXPECT_EQ(editada, s) << "Editar";
+
+  // The panel's Quitar takes it out, and only it.
+  const int32_t otra = Sesiones[ultima].Posicion;
+  QTest::mouseClick(p->BQuitar, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(Sesiones[s].Posicion, -1) << "Quitar";
+  EXPECT_EQ(Sesiones[ultima].Posicion, otra) << "Quitar took " << TextoSesion(Sesiones[ultima]);
 }
 
 TEST_F(PanelRecorrido, AFreeTextIsPlacedFromThePanel) {

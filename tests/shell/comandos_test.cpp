@@ -134,6 +134,7 @@ TEST_F(Comandos, NoAutosaveWhileANewTimetableIsHalfReset) {
 
 TEST_F(Comandos, CancelBeforeNewChangesNothing) {
   Guardada("IES.DAT");
+  ++MaxHorasDia;  // a change of the user's since the save
   DatosModificados = 1;
   ui_.Responder(plat::IDCANCEL);
   FileNew(v_);
@@ -200,6 +201,7 @@ TEST_F(Comandos, AFailedOpenKeepsEverythingAndSavingCannotOverwriteTheFailedFile
   const fs::path mala = datos_ / "ROTO.DAT";
   plat::EscribirArchivo(mala, bytes.substr(0, bytes.size() / 2));
   const std::string antes = Leer(mala);
+  ++MaxHorasDia;  // a change of the user's since the save
   DatosModificados = 1;
   ui_.Responder(plat::IDNO);  // do not save the open one
   v_.archivos = {mala.string()};

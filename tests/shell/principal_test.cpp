@@ -179,6 +179,8 @@ TEST_F(Principal, QuestionBeforeLeavingAModifiedTimetable) {
     fs::remove(ruta);
     ArchivoDatos = ruta.string();
     DatosCargados = 1;
+    // A change of the user's data, which a save before may have written.
+    if (c.modificado) ++MaxHorasDia;
     DatosModificados = c.modificado;
     SolucionModificada = c.solucionModificada;
     ui_.mensajes.clear();
@@ -194,7 +196,7 @@ TEST_F(Principal, QuestionBeforeLeavingAModifiedTimetable) {
   }
 }
 
-TEST_F(Principal, ClosingAsksWheneverAFileIsCurrentUnlessJustSaved) {
+TEST_F(Principal, ClosingAsksWheneverAFileIsCurrentUnlessUnchangedSinceSaved) {
   EXPECT_TRUE(PuedeCerrarVentana());
   EXPECT_TRUE(ui_.mensajes.empty());
 
@@ -213,16 +215,28 @@ TEST_F(Principal, ClosingAsksWheneverAFileIsCurrentUnlessJustSaved) {
   // Just saved and unchanged since: nothing to ask.
   EXPECT_TRUE(PuedeCerrarVentana());
   EXPECT_EQ(ui_.mensajes.size(), 3u);
-  // A change, or another file current, asks again.
-  SolucionModificada = 1;
+  // A flag raised by a check that changed nothing still matches the file
+  // on disk: nothing to ask.
+  DatosModificados = 1;
+  EXPECT_TRUE(PuedeCerrarVentana());
+  EXPECT_EQ(ui_.mensajes.size(), 3u);
+  // A real change of the data or of the solution, or another file current,
+  // asks again.
+  ++MaxHorasDia;
   ui_.Responder(plat::IDNO);
   EXPECT_TRUE(PuedeCerrarVentana());
   EXPECT_EQ(ui_.mensajes.size(), 4u);
+  --MaxHorasDia;
+  DatosModificados = 0;
+  SolucionModificada = 1;
+  ui_.Responder(plat::IDNO);
+  EXPECT_TRUE(PuedeCerrarVentana());
+  EXPECT_EQ(ui_.mensajes.size(), 5u);
   SolucionModificada = 0;
   ArchivoDatos = (dir_ / "OTRO.DAT").string();
   ui_.Responder(plat::IDNO);
   EXPECT_TRUE(PuedeCerrarVentana());
-  EXPECT_EQ(ui_.mensajes.size(), 5u);
+  EXPECT_EQ(ui_.mensajes.size(), 6u);
 }
 
 TEST(Titulo, NameWithoutExtensionKeepingItsCase) {
