@@ -29,6 +29,40 @@ if(NOT MORBELAN_DEBUG_FULL)
   endif()
 endif()
 
+# Unity builds: each library's sources compiled in batches, so the headers,
+# the inline functions and the templates they share are parsed and compiled
+# once per batch instead of once per source (a third of the CPU time). The
+# programs compile source by source: the test programs' file-local helpers
+# share names. MORBELAN_UNITY=OFF compiles every source alone (to check that
+# each includes what it uses).
+option(MORBELAN_UNITY "Compile each library's sources in batches" ON)
+set(MORBELAN_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
+if(MORBELAN_UNITY)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${MORBELAN_UNITY_BATCH})
+endif()
+# Sources compiled alone: their file-local names (helpers in an anonymous
+# namespace, a using directive, a type a header's class holds) clash with
+# another source of their library.
+set(MORBELAN_UNITY_SUELTAS
+  dataentry/AsigProf.cpp dataentry/ConexDepart.cpp dataentry/Entidades.cpp dataentry/Lineas.cpp
+  dataentry/NomAsig.cpp
+  dialogs/FotoModelo.cpp dialogs/ModifEstructHorario.cpp
+  dialogs/AnadirBloquesQt.cpp dialogs/AnadirGrupoQt.cpp dialogs/ConfGenAv2Qt.cpp
+  dialogs/ModifEstructHorarioQt.cpp dialogs/PrefAsistQt.cpp dialogs/PrefQt.cpp dialogs/BuscarQt.cpp
+  exchange/qt/EnviarEmailQt.cpp exchange/qt/NubeQt.cpp
+  generator/Hueco.cpp generator/VistaCambios.cpp generator/qt/VerCamb.cpp
+  model/ErrorTotal.cpp model/CacheBusqueda.cpp model/Claves.cpp model/Condiciones.cpp
+  model/Probar.cpp model/Soluc2.cpp model/Regenerar.cpp
+  platform/dbase/Mascara.cpp platform/dbase/Tabla.cpp
+  printing/Horarios.cpp printing/Portapapeles.cpp printing/ListasSesiones.cpp
+  printing/qt/ConfCelda.cpp printing/qt/SelecClip.cpp
+  solutions/DistribucionSesiones.cpp solutions/Edicion.cpp solutions/EditorSesion.cpp
+  solutions/PanelSesion.cpp solutions/Reasignar.cpp solutions/TextosPanel.cpp
+  solutions/Permutar.cpp solutions/Informes.cpp
+  solutions/DistriConexQt.cpp solutions/EditarSesion.cpp solutions/InfoSesion.cpp
+  solutions/InformesQt.cpp solutions/PermutarQt.cpp)
+
 # Precompiled headers: the standard library, the Qt widget headers and
 # GoogleTest parsed once per kind of target instead of once per source.
 # Each kind is compiled by a small holder target and reused by every target
@@ -111,5 +145,34 @@ function(morbelan_pch_all)
     endif()
     target_precompile_headers(${d} REUSE_FROM morbelan_pch_${tipo})
     set_target_properties(${d} PROPERTIES PCH_WARN_INVALID "${MORBELAN_PCH_WARN}")
+  endforeach()
+endfunction()
+
+# Unity batches for the libraries only (see MORBELAN_UNITY); the sources
+# that clash with their neighbours compiled alone.
+function(morbelan_unity_all)
+  if(NOT MORBELAN_UNITY)
+    return()
+  endif()
+  set(sueltas "")
+  foreach(f IN LISTS MORBELAN_UNITY_SUELTAS)
+    list(APPEND sueltas "${PROJECT_SOURCE_DIR}/${f}")
+  endforeach()
+  morbelan_pch_targets("${PROJECT_SOURCE_DIR}" destinos)
+  foreach(d IN LISTS destinos)
+    get_target_property(clase ${d} TYPE)
+    if(NOT clase MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|OBJECT_LIBRARY)$")
+      set_target_properties(${d} PROPERTIES UNITY_BUILD OFF)
+      continue()
+    endif()
+    get_target_property(fuentes ${d} SOURCES)
+    get_target_property(base ${d} SOURCE_DIR)
+    foreach(f IN LISTS fuentes)
+      get_filename_component(ruta "${f}" ABSOLUTE BASE_DIR "${base}")
+      if(ruta IN_LIST sueltas)
+        set_source_files_properties("${ruta}" TARGET_DIRECTORY ${d}
+          PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
   endforeach()
 endfunction()
