@@ -1,7 +1,6 @@
 #include "exchange/qt/NubeQt.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,12 +10,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <thread>
 
 #include "model/Globales.h"
 #include "model/K.h"
 #include "model/Mensajes.h"
 #include "platform/files/Archivos.h"
+#include "platform/qt/Dialogos.h"
 #include "platform/text/Texto.h"
 #include "shell/Archivo.h"
 #include "shell/ComandosArchivo.h"
@@ -130,15 +129,7 @@ bool TFormNube::Trabajar(const std::function<void()>& trabajo) {
   LEstado->setText(Q1252(Traducir("SConectandoNube", "Conectando con la nube...")));
   LEstado->show();
   QApplication::setOverrideCursor(Qt::BusyCursor);
-  {
-    QEventLoop bucle;
-    std::thread hilo([&] {
-      trabajo();
-      QMetaObject::invokeMethod(&bucle, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    bucle.exec();
-    hilo.join();
-  }
+  plat::TrabajarSinBloquear(trabajo);
   QApplication::restoreOverrideCursor();
   LEstado->hide();
   BOK->setEnabled(true);

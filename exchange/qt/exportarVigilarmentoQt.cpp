@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,10 +10,10 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <thread>
 
 #include "model/K.h"
 #include "model/Mensajes.h"
+#include "platform/qt/Dialogos.h"
 #include "platform/text/Texto.h"
 #include "shell/Main.h"
 #include "shell/Principal.h"
@@ -174,15 +173,7 @@ void TFormExportarVigilarmento::Trabajar(const std::function<void()>& trabajo) {
   Habilitar(false);
   LEstado->show();
   QApplication::setOverrideCursor(Qt::BusyCursor);
-  {
-    QEventLoop bucle;
-    std::thread hilo([&] {
-      trabajo();
-      QMetaObject::invokeMethod(&bucle, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    bucle.exec();
-    hilo.join();
-  }
+  plat::TrabajarSinBloquear(trabajo);
   QApplication::restoreOverrideCursor();
   LEstado->hide();
   Habilitar(true);

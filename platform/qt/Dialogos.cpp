@@ -3,7 +3,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QEventLoop>
 #include <QUrl>
+
+#include <thread>
 
 #include "platform/files/Archivos.h"
 #include "platform/qt/Ayuda.h"
@@ -99,6 +102,16 @@ bool AbrirAyuda(const std::filesystem::path& dirPrograma, const char* pagina) {
   // A window of the program: the desktop's opener may report success on a
   // machine with no browser to show the page.
   return MostrarPaginaAyuda(archivo);
+}
+
+void TrabajarSinBloquear(const std::function<void()>& trabajo) {
+  QEventLoop bucle;
+  std::thread hilo([&] {
+    trabajo();
+    QMetaObject::invokeMethod(&bucle, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  bucle.exec();
+  hilo.join();
 }
 
 }  // namespace plat

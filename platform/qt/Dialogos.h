@@ -33,6 +33,11 @@ TFuente FuenteDeQt(const QFont& q, TColor color);
 // may be made in it. The chosen folder, empty on cancel.
 QString DialogoCarpeta(QWidget* padre, const QString& titulo, const QString& carpeta);
 
+// Runs `trabajo` on a thread of its own while the window's events go on
+// (repaints, Cancelar, Esc), and returns once it has ended. `trabajo` must
+// not touch widgets.
+void TrabajarSinBloquear(const std::function<void()>& trabajo);
+
 // Hooks for tests: when set they answer instead of the dialogs.
 extern std::function<QString(const QString& carpeta, const QString& descripcion)> HookAbrirArchivo;
 extern std::function<QString(const QString& carpeta, const QString& archivo)> HookSalvarArchivo;
