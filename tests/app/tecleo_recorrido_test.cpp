@@ -53,9 +53,11 @@ namespace {
 using plat::TDBGrid;
 
 // Every message box the program shows is read and closed with Enter, as a
-// user closes it, from inside the box's own loop.
+// user closes it, from inside the box's own loop (or with Esc, or a click on
+// its button, when `cierre` says so).
 class TCerrarConEnter {
  public:
+  enum class Cierre { Enter, Esc, Clic };
   TCerrarConEnter() {
     reloj_.setInterval(5);
     QObject::connect(&reloj_, &QTimer::timeout, [this] {
@@ -64,11 +66,16 @@ class TCerrarConEnter {
       visto_ = caja;
       textos.push_back(caja->text().toStdString());
       QWidget* foco = QApplication::focusWidget();
-      QTest::keyClick(foco && caja->isAncestorOf(foco) ? foco : caja, Qt::Key_Return);
+      QWidget* destino = foco && caja->isAncestorOf(foco) ? foco : caja;
+      if (cierre == Cierre::Clic && caja->defaultButton())
+        QTest::mouseClick(caja->defaultButton(), Qt::LeftButton);
+      else
+        QTest::keyClick(destino, cierre == Cierre::Esc ? Qt::Key_Escape : Qt::Key_Return);
     });
     reloj_.start();
   }
   std::vector<std::string> textos;
+  Cierre cierre = Cierre::Enter;
 
  private:
   QTimer reloj_;
@@ -255,6 +262,66 @@ TEST_F(Tecleo, ARefusedStartSurvivesItsMessageClosedWithEnter) {
   EXPECT_EQ(std::count(cerrar_->textos.begin(), cerrar_->textos.end(),
                        std::string("Caracter inválido. Campo: Inicio")),
             2);
+}
+
+// Whatever closes a refused start's message (Enter, Esc, a click on its
+// button), the editor holding the refused text has the keyboard at once: its
+// dialog is the active window and the keys typed next, sent to whatever
+// holds the focus with nothing making a window active first, mend it. No
+// window manager gives the keyboard back here, as on a bare X server.
+TEST_F(Tecleo, TheRefusedEditorHoldsTheKeyboardWhateverClosesItsMessage) {
+  const struct {
+    const char* nombre;
+    TCerrarConEnter::Cierre cierre;
+    int fila;
+    const char* inicio;
+  } casos[] = {{"Enter", TCerrarConEnter::Cierre::Enter, 1, "08:30"},
+               {"Esc", TCerrarConEnter::Cierre::Esc, 2, "09:30"},
+               {"click", TCerrarConEnter::Cierre::Clic, 3, "10:30"}};
+  struct Visto {
+    std::size_t mensajes = 0;
+    bool activa = false, enEditor = false;
+    std::string texto, celda;
+  };
+  std::vector<Visto> vistos;
+  ASSERT_NO_FATAL_FAILURE(Nuevo([&](TFormParaGen& d) {
+    TDBGrid* g = d.DBGridHorat1;
+    for (const auto& c : casos) {
+      Visto v;
+      cerrar_->cierre = c.cierre;
+      const std::size_t antes = cerrar_->textos.size();
+      ClicCelda(g, c.fila, "HORA");
+      Escribir(QStringLiteral("8h"));
+      Tecla(Qt::Key_Return);
+      v.mensajes = cerrar_->textos.size() - antes;
+      v.activa = QApplication::activeWindow() == &d;
+      QWidget* foco = QApplication::focusWidget();
+      auto* ed = qobject_cast<QLineEdit*>(foco);
+      v.enEditor = ed && g->isAncestorOf(ed);
+      if (ed) v.texto = ed->text().toStdString();
+      if (foco) {
+        QTest::keyClick(foco, Qt::Key_Backspace);
+        QTest::keyClick(foco, Qt::Key_Backspace);
+        QTest::keyClicks(foco, QString::fromLatin1(c.inicio));
+        QTest::keyClick(foco, Qt::Key_Return);
+        QApplication::processEvents();
+      }
+      v.celda = Celda(g, c.fila, "HORA");
+      vistos.push_back(v);
+      cerrar_->cierre = TCerrarConEnter::Cierre::Enter;
+      // Whatever was left refused is dropped, so that the dialog can close.
+      if (v.celda != c.inicio) Tecla(Qt::Key_Escape);
+    }
+  }));
+  ASSERT_EQ(vistos.size(), std::size(casos));
+  for (std::size_t i = 0; i < vistos.size(); ++i) {
+    SCOPED_TRACE(casos[i].nombre);
+    EXPECT_EQ(vistos[i].mensajes, 1u);
+    EXPECT_TRUE(vistos[i].activa);
+    EXPECT_TRUE(vistos[i].enEditor);
+    EXPECT_EQ(vistos[i].texto, "8h");
+    EXPECT_EQ(vistos[i].celda, casos[i].inicio);
+  }
 }
 
 // A character typed on a cell replaces its text; F2 or a double click edits
