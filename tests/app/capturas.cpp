@@ -1389,9 +1389,13 @@ void GuionTecleo() {
     if (TFormParaGen* d = FormParaGen) QTest::mouseClick(d->BOK, Qt::LeftButton);
   });
   Paso("subject names", [] {
-    Luego(300);
+    // The next step is asked for after the picture: the keys' event
+    // processing would run it in the middle of the typing.
     TMarcoDatos* m = Datos();
-    if (!m) return Foto(QStringLiteral("tecleo-nombres-asignaturas"));
+    if (!m) {
+      Foto(QStringLiteral("tecleo-nombres-asignaturas"));
+      return Luego(300);
+    }
     Reactivar();
     QTabBar* barra = m->PageControl->tabBar();
     QTest::mouseClick(barra, Qt::LeftButton, {},
@@ -1407,6 +1411,7 @@ void GuionTecleo() {
       Teclas(QString::fromUtf8(a));
     }
     Foto(QStringLiteral("tecleo-nombres-asignaturas"));
+    Luego(300);
   });
   // A letter typed in a subject's number: refused, its message closed with
   // Enter, the letter kept in its cell, then mended with the keys.
