@@ -387,6 +387,10 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
   // The error table changed and the list is to be tidied once control
   // returns to the event loop.
   bool erroresPendientes_ = false;
+  // A row was changed while errors are listed: the checks run again once
+  // the edit is over.
+  bool revisionPendiente_ = false;
+  void RevisarErrores();
   int enlaceErrores_ = -1;
   QMetaObject::Connection enfoque_;
   QMetaObject::Connection enfoqueEdicion_;
