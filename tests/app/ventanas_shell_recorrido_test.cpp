@@ -633,14 +633,17 @@ class IdiomaEntregado : public VentanasShell {
 
 // The sample school generated, a teacher's timetable shown and a subject
 // line chosen: switching to "ingles" and back to "castellano" turns the
-// figures in the status bar and the preference panel's titles and counts
-// at once, both ways, with no record changed.
+// figures in the status bar, the unplaced sessions' list titles and the
+// preference panel's titles and counts at once, both ways, with no record
+// changed.
 TEST_F(IdiomaEntregado, TheFiguresAndThePreferencePanelFollowTheLanguageBothWays) {
   ASSERT_NO_FATAL_FAILURE(Escuela());
   ASSERT_NO_FATAL_FAILURE(ColocarTodasSinVentana(*v_));
   QApplication::processEvents();
   auto* sol = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
   ASSERT_NE(sol, nullptr);
+  // The unplaced sessions' list visited once, then a teacher's timetable.
+  ClicPestana(sol->PageControl, sol->TabSinColocar);
   ClicPestana(sol->PageControl, sol->TabProfe);
   auto* datos = dynamic_cast<TMarcoDatos*>(MarcoDatos);
   ASSERT_NE(datos, nullptr);
@@ -653,17 +656,23 @@ TEST_F(IdiomaEntregado, TheFiguresAndThePreferencePanelFollowTheLanguageBothWays
   ASSERT_NE(pref, nullptr);
   ASSERT_TRUE(pref->isVisible());
 
+  plat::TDBGrid* sinColocar = sol->RejillaInforme("sincolocar");
+  ASSERT_NE(sinColocar, nullptr);
   struct Visto {
-    QString cifras, asig, cuenta;
+    QString cifras, asig, cuenta, tipo;
   };
   const auto ver = [&] {
     QApplication::processEvents();
-    return Visto{v_->PanelCifras->text(), pref->LAsig->text(), pref->stRecuento->text()};
+    const int c = sinColocar->ColumnaDeCampo("TIPO");
+    return Visto{v_->PanelCifras->text(), pref->LAsig->text(), pref->stRecuento->text(),
+                 c < 0 ? QString()
+                       : QString::fromStdString(plat::Win1252AUtf8(sinColocar->Modelo()->TituloColumna(c)))};
   };
   const Visto antes = ver();
   EXPECT_TRUE(antes.cifras.contains(QStringLiteral("Puestas"))) << antes.cifras.toStdString();
   EXPECT_TRUE(antes.asig.startsWith(QStringLiteral("Asignatura"))) << antes.asig.toStdString();
   EXPECT_TRUE(antes.cuenta.contains(QStringLiteral("Disp"))) << antes.cuenta.toStdString();
+  EXPECT_EQ(antes.tipo, QStringLiteral("Tipo"));
 
   ASSERT_NO_FATAL_FAILURE(Elegir("ingles"));
   const Visto ingles = ver();
@@ -671,6 +680,7 @@ TEST_F(IdiomaEntregado, TheFiguresAndThePreferencePanelFollowTheLanguageBothWays
   EXPECT_FALSE(ingles.cifras.contains(QStringLiteral("Puestas"))) << ingles.cifras.toStdString();
   EXPECT_TRUE(ingles.asig.startsWith(QStringLiteral("Subject"))) << ingles.asig.toStdString();
   EXPECT_TRUE(ingles.cuenta.contains(QStringLiteral("Avail"))) << ingles.cuenta.toStdString();
+  EXPECT_EQ(ingles.tipo, QStringLiteral("Type"));
   EXPECT_STREQ(NombresDias[0], "Monday");
 
   ASSERT_NO_FATAL_FAILURE(Elegir("castellano"));
@@ -678,6 +688,7 @@ TEST_F(IdiomaEntregado, TheFiguresAndThePreferencePanelFollowTheLanguageBothWays
   EXPECT_EQ(vuelta.cifras, antes.cifras);
   EXPECT_EQ(vuelta.asig, antes.asig);
   EXPECT_EQ(vuelta.cuenta, antes.cuenta);
+  EXPECT_EQ(vuelta.tipo, antes.tipo);
   EXPECT_STRNE(NombresDias[0], "Monday");
 }
 
