@@ -690,6 +690,12 @@ TEST_F(IdiomaEntregado, TheFiguresAndThePreferencePanelFollowTheLanguageBothWays
   EXPECT_EQ(vuelta.cuenta, antes.cuenta);
   EXPECT_EQ(vuelta.tipo, antes.tipo);
   EXPECT_STRNE(NombresDias[0], "Monday");
+
+  // The unplaced sessions' list shown again after a switch keeps the titles
+  // of the language chosen.
+  ASSERT_NO_FATAL_FAILURE(Elegir("ingles"));
+  ClicPestana(sol->PageControl, sol->TabSinColocar);
+  EXPECT_EQ(ver().tipo, QStringLiteral("Type"));
 }
 
 }  // namespace
