@@ -788,16 +788,21 @@ void TMarcoDatos::PonerComentarios(const std::string& t) {
   if (MemoComent) MemoComent->setPlainText(QString::fromStdString(plat::Win1252AUtf8(t)));
 }
 
-// With errors listed, a row changed may be their mending: once the edit is
-// over the checks run again, so that the list, the generation commands and
-// the timetable's panel follow it without a tab change.
+void TMarcoDatos::GeneracionRechazada() { erroresDeGenerar_ = HayErrores != 0; }
+
+// With the errors of a refused generation listed, a row changed may be
+// their mending: once the edit is over the checks run again, so that the
+// list, the generation commands and the timetable's panel follow it without
+// a tab change.
 void TMarcoDatos::RevisarErrores() {
-  if (!HayErrores || revisionPendiente_) return;
+  if (!HayErrores) erroresDeGenerar_ = false;
+  if (!erroresDeGenerar_ || revisionPendiente_) return;
   revisionPendiente_ = true;
   QTimer::singleShot(0, this, [this] {
     revisionPendiente_ = false;
     if (!HayErrores || !creado_ || !DataMod || DataMod->Comprobando || EscribiendoTablas()) return;
     ComprobarErrores();
+    if (!HayErrores) erroresDeGenerar_ = false;
   });
 }
 
