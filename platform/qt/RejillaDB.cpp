@@ -1085,6 +1085,24 @@ void TDBGrid::updateGeometries() {
   ActualizarFijas();
 }
 
+void TDBGrid::scrollTo(const QModelIndex& indice, ScrollHint pista) {
+  QTableView::scrollTo(indice, pista);
+  if (!vistaFija_ || fijas_ == 0 || !indice.isValid() || indice.column() < fijas_) return;
+  // The fixed columns lie over the first ones that scroll: a cell scrolled
+  // to the left edge would sit under them, its text and title hidden.
+  int ancho = 0;
+  for (int c = 0; c < fijas_ && c < model()->columnCount(); ++c)
+    if (!isColumnHidden(c)) ancho += columnWidth(c);
+  QScrollBar* barra = horizontalScrollBar();
+  while (visualRect(indice).left() < ancho && barra->value() > barra->minimum()) {
+    const int antes = barra->value();
+    barra->setValue(horizontalScrollMode() == ScrollPerItem
+                        ? antes - 1
+                        : antes - (ancho - visualRect(indice).left()));
+    if (barra->value() == antes) break;
+  }
+}
+
 QModelIndex TDBGrid::moveCursor(CursorAction accion, Qt::KeyboardModifiers m) {
   QModelIndex actual = QTableView::moveCursor(accion, m);
   if (!vistaFija_ || fijas_ == 0 || !actual.isValid()) return actual;

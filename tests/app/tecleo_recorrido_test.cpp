@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -411,6 +412,14 @@ TEST_F(Tecleo, SubjectNamesAreTypedFromAnEmptyGrid) {
   // Insert: the next row, its editor on the abbreviation.
   Tecla(Qt::Key_Insert);
   EXPECT_EQ(g->CampoSeleccionado(), "ABREV");
+  {
+    // Back from the long name: the abbreviation and its title show beside
+    // the fixed Nº, not under it.
+    const int fijo = g->columnWidth(g->ColumnaDeCampo("N"));
+    const int abrev = g->ColumnaDeCampo("ABREV");
+    EXPECT_GE(g->visualRect(g->currentIndex()).left(), fijo);
+    EXPECT_GE(g->horizontalHeader()->sectionViewportPosition(abrev), fijo);
+  }
   Escribir(QStringLiteral("MATEMATICAS2"));  // twelve: the field holds ten
   ASSERT_NE(EditorConFoco(), nullptr);
   EXPECT_EQ(EditorConFoco()->text(), QStringLiteral("MATEMATICA"));
