@@ -1041,6 +1041,9 @@ void TDBGrid::SetColumnasFijas(int n) {
     vistaFija_->horizontalHeader()->setSectionsClickable(true);
     vistaFija_->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
     vistaFija_->setStyleSheet(QStringLiteral("QTableView { border: none; }"));
+    // Scrolled by whole columns, each column at the left would start under
+    // the fixed ones; by pixels a scroll moves only as far as it needs.
+    setHorizontalScrollMode(ScrollPerPixel);
     viewport()->stackUnder(vistaFija_);
     connect(vistaFija_->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
             &QAbstractSlider::setValue);

@@ -406,6 +406,10 @@ TEST_F(Tecleo, SubjectNamesAreTypedFromAnEmptyGrid) {
   Escribir(QStringLiteral("Lengua"));
   Tecla(Qt::Key_Return);
   ASSERT_EQ(g->Modelo()->rowCount(), 1);
+  // On to the weight at the right: the name it passed still shows from its
+  // start, beside the fixed Nº.
+  EXPECT_GE(g->visualRect(g->Modelo()->index(0, g->ColumnaDeCampo("NOMBRE"))).left(),
+            g->columnWidth(g->ColumnaDeCampo("N")));
   EXPECT_EQ(Celda(g, 0, "ABREV"), "LEN");
   EXPECT_EQ(Celda(g, 0, "NOMBRE"), "Lengua");
 
