@@ -647,7 +647,12 @@ bool TDBGrid::edit(const QModelIndex& i, EditTrigger t, QEvent* e) {
   if (i.row() != modelo_->FilaActual()) return false;
   const TEditorCelda* ed = EditorCampo(modelo_->Columnas()[static_cast<std::size_t>(i.column())].campo);
   if (ed && ed->tipo == TEditorCelda::Tipo::Casilla) return false;
-  return QTableView::edit(i, t, e);
+  // A fixed column's editor lives in this view, under the fixed columns'
+  // own view: scrolled home, that one steps aside while the editor is open.
+  if (vistaFija_ && i.column() < fijas_) horizontalScrollBar()->setValue(0);
+  const bool abierto = QTableView::edit(i, t, e);
+  ActualizarFijas();
+  return abierto;
 }
 
 // The open editor's value goes to its cell. While it is written a refusal's
@@ -690,6 +695,7 @@ void TDBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint pi
   }
   editorAbierto_ = nullptr;
   editorRechazado_ = nullptr;
+  ActualizarFijas();
   if (pista == QAbstractItemDelegate::SubmitModelCache && enterSiguiente_)
     pista = QAbstractItemDelegate::EditNextItem;
   if (pista == QAbstractItemDelegate::SubmitModelCache) pista = QAbstractItemDelegate::NoHint;
@@ -1063,6 +1069,8 @@ void TDBGrid::SetColumnasFijas(int n) {
 
 void TDBGrid::ActualizarFijas() {
   if (!vistaFija_ || fijas_ == 0 || !modelo_) return;
+  vistaFija_->setVisible(!editorAbierto_ || !indiceEditor_.isValid() ||
+                         indiceEditor_.column() >= fijas_);
   int ancho = 0;
   for (int c = 0; c < modelo_->columnCount(); ++c) {
     const bool fija = c < fijas_;

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -447,9 +448,20 @@ TEST_F(Tecleo, SubjectNamesAreTypedFromAnEmptyGrid) {
   EXPECT_EQ(g->CampoSeleccionado(), "N");
   ASSERT_NE(EditorConFoco(), nullptr);
   EXPECT_EQ(EditorConFoco()->text(), QStringLiteral("x"));
+  {
+    // The kept letter is in sight, not under the fixed Nº column's view.
+    QWidget* editor = EditorConFoco();
+    const QRect donde(editor->mapTo(g, QPoint(0, 0)), editor->size());
+    const QWidget* fija = g->findChild<QTableView*>(QStringLiteral("columnasFijas"));
+    ASSERT_NE(fija, nullptr);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_GE(donde.left(), 0);
+    EXPECT_FALSE(fija->isVisible() && fija->geometry().intersects(donde));
+  }
   Tecla(Qt::Key_Escape);
   ASSERT_TRUE(t.Active());
   EXPECT_NE(Celda(g, fila, "N"), "x");
+  EXPECT_TRUE(g->findChild<QTableView*>(QStringLiteral("columnasFijas"))->isVisible());
 }
 
 // The small school of the walk.
