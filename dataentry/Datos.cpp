@@ -115,7 +115,10 @@ void TMarcoDatos::MostrarMarcoGrupo() {
 void TMarcoDatos::EnlazarTablas() {
   for (TTable* t : {&DataMod->TablaNomAsg, &DataMod->TablaConcierto, &DataMod->TablaAsig,
                     &DataMod->TablaAsigEstruct, &DataMod->TablaAsigProf})
-    t->AfterPost = [this](TTable& x) { FilaEditada(x); };
+    t->AfterPost = [this](TTable& x) {
+      FilaEditada(x);
+      RevisarErrores();
+    };
   for (TTable* t : {&DataMod->TablaNomAsg, &DataMod->TablaProf, &DataMod->TablaGrup,
                     &DataMod->TablaAula, &DataMod->TablaAsig, &DataMod->TablaAsigEstruct,
                     &DataMod->TablaAsigProf, &DataMod->TablaConcierto})
@@ -159,6 +162,7 @@ void TMarcoDatos::EnlazarTablas() {
     e.t->AfterPost = [this, seguir](TTable& x) {
       FilaEditada(x);
       seguir();
+      RevisarErrores();
     };
   }
 }
@@ -782,6 +786,24 @@ std::string TMarcoDatos::TextoComentarios() const {
 
 void TMarcoDatos::PonerComentarios(const std::string& t) {
   if (MemoComent) MemoComent->setPlainText(QString::fromStdString(plat::Win1252AUtf8(t)));
+}
+
+void TMarcoDatos::GeneracionRechazada() { erroresDeGenerar_ = HayErrores != 0; }
+
+// With the errors of a refused generation listed, a row changed may be
+// their mending: once the edit is over the checks run again, so that the
+// list, the generation commands and the timetable's panel follow it without
+// a tab change.
+void TMarcoDatos::RevisarErrores() {
+  if (!HayErrores) erroresDeGenerar_ = false;
+  if (!erroresDeGenerar_ || revisionPendiente_) return;
+  revisionPendiente_ = true;
+  QTimer::singleShot(0, this, [this] {
+    revisionPendiente_ = false;
+    if (!HayErrores || !creado_ || !DataMod || DataMod->Comprobando || EscribiendoTablas()) return;
+    ComprobarErrores();
+    if (!HayErrores) erroresDeGenerar_ = false;
+  });
 }
 
 void TMarcoDatos::RepintarErrores() {

@@ -235,6 +235,7 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
   bool TieneRejillas() const override { return true; }
   void AplicarFuente(const QFont& f) override;
   bool ComprobarErrores() override;
+  void GeneracionRechazada() override;
   // The matrix edits the model's lines: they reach the table before it is read.
   bool PostearEdicion() override;
   void TablasAMemoria() override {
@@ -387,6 +388,11 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
   // The error table changed and the list is to be tidied once control
   // returns to the event loop.
   bool erroresPendientes_ = false;
+  // A row was changed while the errors of a refused generation are listed:
+  // the checks run again once the edit is over.
+  bool erroresDeGenerar_ = false;
+  bool revisionPendiente_ = false;
+  void RevisarErrores();
   int enlaceErrores_ = -1;
   QMetaObject::Connection enfoque_;
   QMetaObject::Connection enfoqueEdicion_;

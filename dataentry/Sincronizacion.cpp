@@ -252,6 +252,7 @@ int32_t TNucleoDatos::ComprobarErrores() {
     ~TEnCurso() { enCurso = false; }
   } guarda;
   plat::CursorEspera espera;
+  const int32_t antes = HayErrores;
   ::VaciarTablaErrores();
   int32_t algun = 0;
   const auto tras = [&algun] { algun |= HayErrores ? 1 : 0; };
@@ -277,6 +278,8 @@ int32_t TNucleoDatos::ComprobarErrores() {
   } else {
     DatosSinComprobar = 0;
     DatosModificados = 1;
+    // The errors mended: the timetable gets its height back.
+    if (antes) AjustarPanelesMain();
   }
   RepintarErrores();
   return HayErrores;

@@ -191,8 +191,10 @@ void TFormCambioIdioma2::GuardarTextos() {
   plat::TraducirForma(this);
   TitulosColumnas();
   ValueListEditor1->viewport()->update();
-  if (MainForm) MainForm->TraducirVentanasAbiertas();
+  // The day names and the message captions first: the windows translated
+  // next draw them.
   ReleerTextosIdioma();
+  if (MainForm) MainForm->TraducirVentanasAbiertas();
 }
 
 int MostrarFormCambioIdioma2(QWidget* propietario) {

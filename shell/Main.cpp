@@ -28,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include "dataentry/Errores.h"
+#include "dataentry/Nucleo.h"
 #include "generator/Modos.h"
 #include "model/Error.h"
 #include "model/K.h"
@@ -1168,6 +1169,14 @@ void TMainForm::TraducirVentanasAbiertas() {
     TraducirFormulario(p.data());
     if (auto* m = dynamic_cast<TMarcoSolucBase*>(p.data())) m->TitulosInformes();
   }
+  // Texts built from the language's words, not from a form's captions: the
+  // figures in the status bar and the timetables' day names are drawn
+  // again, and the preference panel counts again.
+  if (SolucionCargada)
+    for (TMarcoSolucBase* m : ListaMarcoSoluc)
+      if (m) m->Refrescar();
+  if (auto* n = dynamic_cast<TNucleoDatos*>(MarcoDatos); n && FormPref && FormPref->isVisible())
+    n->ActualizarPreferencias();
 }
 
 // ---------------------------------------------------------------- caption, fonts, printing

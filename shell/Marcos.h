@@ -40,6 +40,8 @@ class TMarcoDatosBase : public QWidget {
   virtual void AplicarFuente(const QFont& f) { (void)f; }
   // The complete data check; true when it found no error.
   virtual bool ComprobarErrores() { return !HayErroresGuardados(); }
+  // A generation was refused for the errors the checks just listed.
+  virtual void GeneracionRechazada() {}
   virtual void TablasAMemoria() {}
   // What is being typed reaches its table and the model, as leaving the
   // row would take it. False when a value was refused: the user has been

@@ -898,7 +898,10 @@ void Generar(const char* modo) {
             plat::MB_OK | plat::MB_ICONERROR);
     return;
   }
-  if (MarcoDatos && !MarcoDatos->ComprobarErrores()) return;
+  if (MarcoDatos && !MarcoDatos->ComprobarErrores()) {
+    MarcoDatos->GeneracionRechazada();
+    return;
+  }
   EntrarGenerar(modo);
   if (MarcoDatos) {
     MarcoDatos->GrabarAsig();

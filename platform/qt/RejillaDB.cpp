@@ -647,7 +647,12 @@ bool TDBGrid::edit(const QModelIndex& i, EditTrigger t, QEvent* e) {
   if (i.row() != modelo_->FilaActual()) return false;
   const TEditorCelda* ed = EditorCampo(modelo_->Columnas()[static_cast<std::size_t>(i.column())].campo);
   if (ed && ed->tipo == TEditorCelda::Tipo::Casilla) return false;
-  return QTableView::edit(i, t, e);
+  // A fixed column's editor lives in this view, under the fixed columns'
+  // own view: scrolled home, that one steps aside while the editor is open.
+  if (vistaFija_ && i.column() < fijas_) horizontalScrollBar()->setValue(0);
+  const bool abierto = QTableView::edit(i, t, e);
+  ActualizarFijas();
+  return abierto;
 }
 
 // The open editor's value goes to its cell. While it is written a refusal's
@@ -690,6 +695,7 @@ void TDBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint pi
   }
   editorAbierto_ = nullptr;
   editorRechazado_ = nullptr;
+  ActualizarFijas();
   if (pista == QAbstractItemDelegate::SubmitModelCache && enterSiguiente_)
     pista = QAbstractItemDelegate::EditNextItem;
   if (pista == QAbstractItemDelegate::SubmitModelCache) pista = QAbstractItemDelegate::NoHint;
@@ -1041,6 +1047,9 @@ void TDBGrid::SetColumnasFijas(int n) {
     vistaFija_->horizontalHeader()->setSectionsClickable(true);
     vistaFija_->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
     vistaFija_->setStyleSheet(QStringLiteral("QTableView { border: none; }"));
+    // Scrolled by whole columns, each column at the left would start under
+    // the fixed ones; by pixels a scroll moves only as far as it needs.
+    setHorizontalScrollMode(ScrollPerPixel);
     viewport()->stackUnder(vistaFija_);
     connect(vistaFija_->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
             &QAbstractSlider::setValue);
@@ -1060,6 +1069,8 @@ void TDBGrid::SetColumnasFijas(int n) {
 
 void TDBGrid::ActualizarFijas() {
   if (!vistaFija_ || fijas_ == 0 || !modelo_) return;
+  vistaFija_->setVisible(!editorAbierto_ || !indiceEditor_.isValid() ||
+                         indiceEditor_.column() >= fijas_);
   int ancho = 0;
   for (int c = 0; c < modelo_->columnCount(); ++c) {
     const bool fija = c < fijas_;
@@ -1083,6 +1094,24 @@ void TDBGrid::resizeEvent(QResizeEvent* e) {
 void TDBGrid::updateGeometries() {
   QTableView::updateGeometries();
   ActualizarFijas();
+}
+
+void TDBGrid::scrollTo(const QModelIndex& indice, ScrollHint pista) {
+  QTableView::scrollTo(indice, pista);
+  if (!vistaFija_ || fijas_ == 0 || !indice.isValid() || indice.column() < fijas_) return;
+  // The fixed columns lie over the first ones that scroll: a cell scrolled
+  // to the left edge would sit under them, its text and title hidden.
+  int ancho = 0;
+  for (int c = 0; c < fijas_ && c < model()->columnCount(); ++c)
+    if (!isColumnHidden(c)) ancho += columnWidth(c);
+  QScrollBar* barra = horizontalScrollBar();
+  while (visualRect(indice).left() < ancho && barra->value() > barra->minimum()) {
+    const int antes = barra->value();
+    barra->setValue(horizontalScrollMode() == ScrollPerItem
+                        ? antes - 1
+                        : antes - (ancho - visualRect(indice).left()));
+    if (barra->value() == antes) break;
+  }
 }
 
 QModelIndex TDBGrid::moveCursor(CursorAction accion, Qt::KeyboardModifiers m) {

@@ -107,6 +107,7 @@ class TDBGrid : public QTableView {
   void SetTitulosEnteros(bool v);
   void SetAlineacionTitulos(Qt::Alignment a);
   void SetColumnasFijas(int n);                 // first n columns never scroll
+  void scrollTo(const QModelIndex& indice, ScrollHint pista = EnsureVisible) override;
   int ColumnasFijas() const { return fijas_; }
   void SetEnterSiguienteCelda(bool v) { enterSiguiente_ = v; }
   void SetPermitirInsertar(bool v) { insertar_ = v; }

@@ -42,12 +42,26 @@ void EncimaDelPadre(QWidget& w) {
     w.setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
 
+// A closed box gives the keyboard back to the window that asked and to the
+// widget that held it there, as on Windows. Without a window manager (and
+// offscreen) nothing else would: the next key would reach no widget.
+void DevolverTeclado(QWidget* ventana, QWidget* foco) {
+  if (!ventana || !ventana->isVisible()) return;
+  if (QApplication::activeModalWidget() && QApplication::activeModalWidget() != ventana) return;
+  if (foco && foco->window() == ventana && foco->isVisible()) foco->setFocus(Qt::ActiveWindowFocusReason);
+  ventana->activateWindow();
+  if (QApplication::activeWindow() != ventana) QApplication::setActiveWindow(ventana);
+}
+
 }  // namespace
 
 int UiQt::Mensaje(std::string_view texto, std::string_view titulo, int flags) {
+  QWidget* padre = PadreDeMensaje();
+  const QPointer<QWidget> ventana = padre ? padre->window() : nullptr;
+  const QPointer<QWidget> foco = QApplication::focusWidget();
   // Owned by the window that asked, which may go while the box waits: the
   // box is then gone with it, never deleted twice.
-  QPointer<QMessageBox> caja = new QMessageBox(PadreDeMensaje());
+  QPointer<QMessageBox> caja = new QMessageBox(padre);
   EncimaDelPadre(*caja);
   caja->setWindowTitle(QDeUtf8(titulo));
   caja->setText(QDeUtf8(texto));
@@ -72,6 +86,7 @@ int UiQt::Mensaje(std::string_view texto, std::string_view titulo, int flags) {
   const int r = caja->exec();
   QApplication::restoreOverrideCursor();
   delete caja.data();
+  DevolverTeclado(ventana, foco);
   switch (r) {
     case QMessageBox::Cancel: return IDCANCEL;
     case QMessageBox::Yes: return IDYES;

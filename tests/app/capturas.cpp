@@ -1435,8 +1435,9 @@ void ClicCelda(plat::TDBGrid* g, int fila, const char* campo) {
 }
 
 // The typed walk: a new timetable, a start time the hours grid refuses (its
-// message closed with Enter, the value kept for correction), then subject
-// names typed into the empty grid from the keyboard.
+// message closed with Enter, the value kept for correction and mended), then
+// subject names typed into the empty grid from the keyboard, one number
+// refused, kept and mended the same way.
 void GuionTecleo() {
   Paso("start", [] {
     Foto(QStringLiteral("inicio"));
@@ -1464,7 +1465,9 @@ void GuionTecleo() {
     Luego(300);
     TFormParaGen* d = FormParaGen;
     if (!d) return;
+    // Straight to whatever holds the keyboard once the message is gone.
     QWidget* w = QApplication::focusWidget();
+    if (!w) std::fprintf(stderr, "capturas: no widget holds the keyboard\n");
     if (w) QTest::keyClick(w, Qt::Key_Backspace);
     if (w) QTest::keyClick(w, Qt::Key_Backspace);
     Teclas(QStringLiteral("0830\n"));
@@ -1475,8 +1478,13 @@ void GuionTecleo() {
     if (TFormParaGen* d = FormParaGen) QTest::mouseClick(d->BOK, Qt::LeftButton);
   });
   Paso("subject names", [] {
+    // The next step is asked for after the picture: the keys' event
+    // processing would run it in the middle of the typing.
     TMarcoDatos* m = Datos();
-    if (!m) return Luego(300);
+    if (!m) {
+      Foto(QStringLiteral("tecleo-nombres-asignaturas"));
+      return Luego(300);
+    }
     Reactivar();
     QTabBar* barra = m->PageControl->tabBar();
     QTest::mouseClick(barra, Qt::LeftButton, {},
@@ -1492,6 +1500,31 @@ void GuionTecleo() {
       Teclas(QString::fromUtf8(a));
     }
     Foto(QStringLiteral("tecleo-nombres-asignaturas"));
+    Luego(300);
+  });
+  // A letter typed in a subject's number: refused, its message closed with
+  // Enter, the letter kept in its cell, then mended with the keys.
+  static QString numeroNombre;
+  Paso("refused subject number", [] {
+    Luego(800);
+    TMarcoDatos* m = Datos();
+    if (!m || m->DBGridNomAsg->Modelo()->rowCount() < 2) return;
+    plat::TDBGrid* g = m->DBGridNomAsg;
+    numeroNombre = QString::fromStdString(plat::Win1252AUtf8(g->Modelo()->Texto(1, "N"))).trimmed();
+    ClicCelda(g, 1, "N");
+    Teclas(QStringLiteral("x\n"));
+  });
+  Paso("refused subject number kept", [] {
+    Foto(QStringLiteral("tecleo-nombres-numero-rechazado"));
+    Luego(300);
+    // Straight to whatever holds the keyboard once the message is gone.
+    QWidget* w = QApplication::focusWidget();
+    if (!w) std::fprintf(stderr, "capturas: no widget holds the keyboard\n");
+    if (w) QTest::keyClick(w, Qt::Key_Backspace);
+    Teclas(numeroNombre + QLatin1Char('\n'));
+  });
+  Paso("subject number mended", [] {
+    Foto(QStringLiteral("tecleo-nombres-numero-corregido"));
     Luego(300);
   });
   Paso("end", [] { QCoreApplication::exit(0); });

@@ -27,6 +27,7 @@
 #include "platform/qt/BuscaDB.h"
 #include "platform/qt/RejillaDB.h"
 #include "platform/ui/UiSinPantalla.h"
+#include "platform/text/Texto.h"
 #include "shell/Archivo.h"
 #include "shell/ComandosArchivo.h"
 #include "shell/Configuracion.h"
@@ -326,6 +327,53 @@ TEST_F(Recorrido, QuittingAsksOnlyAboutRealChanges) {
   QApplication::processEvents();
   for (const auto& m : ui_.mensajes) ADD_FAILURE() << m.texto;
   EXPECT_FALSE(v_->isVisible());
+}
+
+// A line's subject typed wrong in the lines grid, then Generar › Poner ›
+// Todas: the run is refused and the error listed. The subject typed right
+// again, the list no longer shows the error and the timetable is back at its
+// height, with no layout button pressed.
+TEST_F(Recorrido, ARefusedGenerationGivesTheTimetableBackOnceTheErrorIsMended) {
+  AbrirEjemplo();
+  MarcoContado* m = Marco();
+  const int altoSol = v_->PanelSol->height();
+  ASSERT_GT(altoSol, 100);
+  Pestana(TPestana::Asig);
+  plat::TDBGrid* g = m->DBGridAsig;
+  const int col = g->ColumnaDeCampo("ASIG");
+  ASSERT_GE(col, 0);
+  const std::string original = g->Modelo()->Texto(0, "ASIG");
+  // Keys to the cell, as the user types them, then on to the next line.
+  auto teclear = [&](const QString& texto) {
+    const QModelIndex i = g->Modelo()->index(0, col);
+    g->scrollTo(i);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
+    QApplication::processEvents();
+    QWidget* f = QApplication::focusWidget();
+    ASSERT_NE(f, nullptr);
+    QTest::keyClicks(f, texto);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    // Down to the next line: the line typed is posted.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QApplication::processEvents();
+  };
+  ASSERT_NO_FATAL_FAILURE(teclear(QStringLiteral("QQQ")));
+  QAction* todas = v_->Item("MPonerTodas");
+  ASSERT_NE(todas, nullptr);
+  if (todas->isEnabled()) todas->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(FormGenerar, nullptr);
+  EXPECT_EQ(HayErrores, 1);
+  std::vector<std::string> lista = ListaErrores(*m);
+  ASSERT_FALSE(lista.empty());
+
+  ASSERT_NO_FATAL_FAILURE(teclear(QString::fromStdString(plat::Win1252AUtf8(original)).trimmed()));
+  ASSERT_EQ(g->Modelo()->Texto(0, "ASIG"), original);
+  EXPECT_EQ(HayErrores, 0);
+  lista = ListaErrores(*m);
+  EXPECT_TRUE(lista.empty()) << ::testing::PrintToString(lista);
+  EXPECT_EQ(v_->PanelSol->height(), altoSol);
+  EXPECT_TRUE(todas->isEnabled());
 }
 
 // ---------------------------------------------------------------- panels and settings

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -53,9 +55,11 @@ namespace {
 using plat::TDBGrid;
 
 // Every message box the program shows is read and closed with Enter, as a
-// user closes it, from inside the box's own loop.
+// user closes it, from inside the box's own loop (or with Esc, or a click on
+// its button, when `cierre` says so).
 class TCerrarConEnter {
  public:
+  enum class Cierre { Enter, Esc, Clic };
   TCerrarConEnter() {
     reloj_.setInterval(5);
     QObject::connect(&reloj_, &QTimer::timeout, [this] {
@@ -64,11 +68,16 @@ class TCerrarConEnter {
       visto_ = caja;
       textos.push_back(caja->text().toStdString());
       QWidget* foco = QApplication::focusWidget();
-      QTest::keyClick(foco && caja->isAncestorOf(foco) ? foco : caja, Qt::Key_Return);
+      QWidget* destino = foco && caja->isAncestorOf(foco) ? foco : caja;
+      if (cierre == Cierre::Clic && caja->defaultButton())
+        QTest::mouseClick(caja->defaultButton(), Qt::LeftButton);
+      else
+        QTest::keyClick(destino, cierre == Cierre::Esc ? Qt::Key_Escape : Qt::Key_Return);
     });
     reloj_.start();
   }
   std::vector<std::string> textos;
+  Cierre cierre = Cierre::Enter;
 
  private:
   QTimer reloj_;
@@ -257,6 +266,66 @@ TEST_F(Tecleo, ARefusedStartSurvivesItsMessageClosedWithEnter) {
             2);
 }
 
+// Whatever closes a refused start's message (Enter, Esc, a click on its
+// button), the editor holding the refused text has the keyboard at once: its
+// dialog is the active window and the keys typed next, sent to whatever
+// holds the focus with nothing making a window active first, mend it. No
+// window manager gives the keyboard back here, as on a bare X server.
+TEST_F(Tecleo, TheRefusedEditorHoldsTheKeyboardWhateverClosesItsMessage) {
+  const struct {
+    const char* nombre;
+    TCerrarConEnter::Cierre cierre;
+    int fila;
+    const char* inicio;
+  } casos[] = {{"Enter", TCerrarConEnter::Cierre::Enter, 1, "08:30"},
+               {"Esc", TCerrarConEnter::Cierre::Esc, 2, "09:30"},
+               {"click", TCerrarConEnter::Cierre::Clic, 3, "10:30"}};
+  struct Visto {
+    std::size_t mensajes = 0;
+    bool activa = false, enEditor = false;
+    std::string texto, celda;
+  };
+  std::vector<Visto> vistos;
+  ASSERT_NO_FATAL_FAILURE(Nuevo([&](TFormParaGen& d) {
+    TDBGrid* g = d.DBGridHorat1;
+    for (const auto& c : casos) {
+      Visto v;
+      cerrar_->cierre = c.cierre;
+      const std::size_t antes = cerrar_->textos.size();
+      ClicCelda(g, c.fila, "HORA");
+      Escribir(QStringLiteral("8h"));
+      Tecla(Qt::Key_Return);
+      v.mensajes = cerrar_->textos.size() - antes;
+      v.activa = QApplication::activeWindow() == &d;
+      QWidget* foco = QApplication::focusWidget();
+      auto* ed = qobject_cast<QLineEdit*>(foco);
+      v.enEditor = ed && g->isAncestorOf(ed);
+      if (ed) v.texto = ed->text().toStdString();
+      if (foco) {
+        QTest::keyClick(foco, Qt::Key_Backspace);
+        QTest::keyClick(foco, Qt::Key_Backspace);
+        QTest::keyClicks(foco, QString::fromLatin1(c.inicio));
+        QTest::keyClick(foco, Qt::Key_Return);
+        QApplication::processEvents();
+      }
+      v.celda = Celda(g, c.fila, "HORA");
+      vistos.push_back(v);
+      cerrar_->cierre = TCerrarConEnter::Cierre::Enter;
+      // Whatever was left refused is dropped, so that the dialog can close.
+      if (v.celda != c.inicio) Tecla(Qt::Key_Escape);
+    }
+  }));
+  ASSERT_EQ(vistos.size(), std::size(casos));
+  for (std::size_t i = 0; i < vistos.size(); ++i) {
+    SCOPED_TRACE(casos[i].nombre);
+    EXPECT_EQ(vistos[i].mensajes, 1u);
+    EXPECT_TRUE(vistos[i].activa);
+    EXPECT_TRUE(vistos[i].enEditor);
+    EXPECT_EQ(vistos[i].texto, "8h");
+    EXPECT_EQ(vistos[i].celda, casos[i].inicio);
+  }
+}
+
 // A character typed on a cell replaces its text; F2 or a double click edits
 // it keeping the text. Digits a start takes are never refused.
 TEST_F(Tecleo, TypingReplacesACellAndF2OrADoubleClickKeepsIt) {
@@ -338,12 +407,24 @@ TEST_F(Tecleo, SubjectNamesAreTypedFromAnEmptyGrid) {
   Escribir(QStringLiteral("Lengua"));
   Tecla(Qt::Key_Return);
   ASSERT_EQ(g->Modelo()->rowCount(), 1);
+  // On to the weight at the right: the name it passed still shows from its
+  // start, beside the fixed Nº.
+  EXPECT_GE(g->visualRect(g->Modelo()->index(0, g->ColumnaDeCampo("NOMBRE"))).left(),
+            g->columnWidth(g->ColumnaDeCampo("N")));
   EXPECT_EQ(Celda(g, 0, "ABREV"), "LEN");
   EXPECT_EQ(Celda(g, 0, "NOMBRE"), "Lengua");
 
   // Insert: the next row, its editor on the abbreviation.
   Tecla(Qt::Key_Insert);
   EXPECT_EQ(g->CampoSeleccionado(), "ABREV");
+  {
+    // Back from the long name: the abbreviation and its title show beside
+    // the fixed Nº, not under it.
+    const int fijo = g->columnWidth(g->ColumnaDeCampo("N"));
+    const int abrev = g->ColumnaDeCampo("ABREV");
+    EXPECT_GE(g->visualRect(g->currentIndex()).left(), fijo);
+    EXPECT_GE(g->horizontalHeader()->sectionViewportPosition(abrev), fijo);
+  }
   Escribir(QStringLiteral("MATEMATICAS2"));  // twelve: the field holds ten
   ASSERT_NE(EditorConFoco(), nullptr);
   EXPECT_EQ(EditorConFoco()->text(), QStringLiteral("MATEMATICA"));
@@ -367,9 +448,20 @@ TEST_F(Tecleo, SubjectNamesAreTypedFromAnEmptyGrid) {
   EXPECT_EQ(g->CampoSeleccionado(), "N");
   ASSERT_NE(EditorConFoco(), nullptr);
   EXPECT_EQ(EditorConFoco()->text(), QStringLiteral("x"));
+  {
+    // The kept letter is in sight, not under the fixed Nº column's view.
+    QWidget* editor = EditorConFoco();
+    const QRect donde(editor->mapTo(g, QPoint(0, 0)), editor->size());
+    const QWidget* fija = g->findChild<QTableView*>(QStringLiteral("columnasFijas"));
+    ASSERT_NE(fija, nullptr);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_GE(donde.left(), 0);
+    EXPECT_FALSE(fija->isVisible() && fija->geometry().intersects(donde));
+  }
   Tecla(Qt::Key_Escape);
   ASSERT_TRUE(t.Active());
   EXPECT_NE(Celda(g, fila, "N"), "x");
+  EXPECT_TRUE(g->findChild<QTableView*>(QStringLiteral("columnasFijas"))->isVisible());
 }
 
 // The small school of the walk.

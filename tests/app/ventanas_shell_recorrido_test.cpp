@@ -30,6 +30,7 @@
 
 #include "app/ServiciosPrograma.h"
 #include "dataentry/Datos.h"
+#include "dialogs/PrefQt.h"
 #include "dialogs/ConfGenAv2Qt.h"
 #include "generator/Ajustes.h"
 #include "generator/qt/Sonido.h"
@@ -38,8 +39,10 @@
 #include "model/Globales.h"
 #include "model/Mensajes.h"
 #include "platform/dbase/Tabla.h"
+#include "platform/files/Archivos.h"
 #include "platform/ini/Ini.h"
 #include "platform/qt/NavegadorDB.h"
+#include "platform/qt/RejillaDB.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/UiSinPantalla.h"
 #include "shell/Archivo.h"
@@ -54,6 +57,7 @@
 #include "shell/TeclasAcercade.h"
 #include "shell/acercade.h"
 #include "shell/modulo.h"
+#include "solutions/soluc.h"
 #include "tests/CuandoHaya.h"
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
@@ -593,6 +597,105 @@ TEST_F(EditorIdioma, SalirWithoutATimetableWritesOnlyTheGlobalSettings) {
   for (const auto& e : std::filesystem::directory_iterator(prog_.ruta()))
     cfg += e.path().extension() == ".CFG";
   EXPECT_EQ(cfg, 1);
+}
+
+
+// The program folder as a first start fills it, with the shipped languages.
+class IdiomaEntregado : public VentanasShell {
+ protected:
+  void SetUp() override {
+    VentanasShell::SetUp();
+    std::string error;
+    ASSERT_TRUE(plat::PrepararDirPrograma(prog_.ruta(), &error)) << error;
+  }
+  // Utilidades > Cambio de idioma: `idioma` chosen in its list, then Salir.
+  void Elegir(const char* idioma) {
+    bool abierto = false;
+    CuandoHaya([] { return Modal<TFormCambioIdioma2>() != nullptr; }, [&] {
+      abierto = true;
+      TFormCambioIdioma2& f = *Modal<TFormCambioIdioma2>();
+      const int i = f.ComboBoxIdiomas->findText(QString::fromLatin1(idioma));
+      ASSERT_GE(i, 0) << idioma;
+      f.ComboBoxIdiomas->setCurrentIndex(i);
+      emit f.ComboBoxIdiomas->activated(i);
+      QTest::mouseClick(f.BSalir, Qt::LeftButton);
+    });
+    Item(v_->MenuActual() == v_->MenuDatos ? "MCambioIdioma" : "MCambioIdioma0")->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(abierto);
+  }
+  static void ClicPestana(QTabWidget* p, QWidget* pestana) {
+    QTabBar* barra = p->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(p->indexOf(pestana)).center());
+    QApplication::processEvents();
+  }
+};
+
+// The sample school generated, a teacher's timetable shown and a subject
+// line chosen: switching to "ingles" and back to "castellano" turns the
+// figures in the status bar, the unplaced sessions' list titles and the
+// preference panel's titles and counts at once, both ways, with no record
+// changed.
+TEST_F(IdiomaEntregado, TheFiguresAndThePreferencePanelFollowTheLanguageBothWays) {
+  ASSERT_NO_FATAL_FAILURE(Escuela());
+  ASSERT_NO_FATAL_FAILURE(ColocarTodasSinVentana(*v_));
+  QApplication::processEvents();
+  auto* sol = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
+  ASSERT_NE(sol, nullptr);
+  // The unplaced sessions' list visited once, then a teacher's timetable.
+  ClicPestana(sol->PageControl, sol->TabSinColocar);
+  ClicPestana(sol->PageControl, sol->TabProfe);
+  auto* datos = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+  ASSERT_NE(datos, nullptr);
+  ClicPestana(datos->PageControl, datos->PageControl->widget(static_cast<int>(TPestana::Asig)));
+  plat::TDBGrid* g = datos->DBGridAsig;
+  const QModelIndex i = g->Modelo()->index(0, g->ColumnaDeCampo("ASIG"));
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
+  QApplication::processEvents();
+  auto* pref = dynamic_cast<TFormPref*>(FormPref);
+  ASSERT_NE(pref, nullptr);
+  ASSERT_TRUE(pref->isVisible());
+
+  plat::TDBGrid* sinColocar = sol->RejillaInforme("sincolocar");
+  ASSERT_NE(sinColocar, nullptr);
+  struct Visto {
+    QString cifras, asig, cuenta, tipo;
+  };
+  const auto ver = [&] {
+    QApplication::processEvents();
+    const int c = sinColocar->ColumnaDeCampo("TIPO");
+    return Visto{v_->PanelCifras->text(), pref->LAsig->text(), pref->stRecuento->text(),
+                 c < 0 ? QString()
+                       : QString::fromStdString(plat::Win1252AUtf8(sinColocar->Modelo()->TituloColumna(c)))};
+  };
+  const Visto antes = ver();
+  EXPECT_TRUE(antes.cifras.contains(QStringLiteral("Puestas"))) << antes.cifras.toStdString();
+  EXPECT_TRUE(antes.asig.startsWith(QStringLiteral("Asignatura"))) << antes.asig.toStdString();
+  EXPECT_TRUE(antes.cuenta.contains(QStringLiteral("Disp"))) << antes.cuenta.toStdString();
+  EXPECT_EQ(antes.tipo, QStringLiteral("Tipo"));
+
+  ASSERT_NO_FATAL_FAILURE(Elegir("ingles"));
+  const Visto ingles = ver();
+  EXPECT_TRUE(ingles.cifras.contains(QStringLiteral("Placed"))) << ingles.cifras.toStdString();
+  EXPECT_FALSE(ingles.cifras.contains(QStringLiteral("Puestas"))) << ingles.cifras.toStdString();
+  EXPECT_TRUE(ingles.asig.startsWith(QStringLiteral("Subject"))) << ingles.asig.toStdString();
+  EXPECT_TRUE(ingles.cuenta.contains(QStringLiteral("Avail"))) << ingles.cuenta.toStdString();
+  EXPECT_EQ(ingles.tipo, QStringLiteral("Type"));
+  EXPECT_STREQ(NombresDias[0], "Monday");
+
+  ASSERT_NO_FATAL_FAILURE(Elegir("castellano"));
+  const Visto vuelta = ver();
+  EXPECT_EQ(vuelta.cifras, antes.cifras);
+  EXPECT_EQ(vuelta.asig, antes.asig);
+  EXPECT_EQ(vuelta.cuenta, antes.cuenta);
+  EXPECT_EQ(vuelta.tipo, antes.tipo);
+  EXPECT_STRNE(NombresDias[0], "Monday");
+
+  // The unplaced sessions' list shown again after a switch keeps the titles
+  // of the language chosen.
+  ASSERT_NO_FATAL_FAILURE(Elegir("ingles"));
+  ClicPestana(sol->PageControl, sol->TabSinColocar);
+  EXPECT_EQ(ver().tipo, QStringLiteral("Type"));
 }
 
 }  // namespace
