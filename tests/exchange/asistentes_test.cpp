@@ -507,7 +507,13 @@ TEST_F(ImportarVentana, ACancelARefusedTableOrAFailedConverterKeepsTheTimetable)
        },
        0, 0, true, "No hay nada que importar"},
       // Last: the wizard never comes, and the answer waiting for it stays.
-      {"save question cancelled", [](ImportarVentana&) { DatosModificados = 1; }, 0,
+      // A change of the user's since the file was opened: the flag alone asks nothing.
+      {"save question cancelled",
+       [](ImportarVentana&) {
+         ++MaxHorasDia;
+         DatosModificados = 1;
+       },
+       0,
        plat::IDCANCEL, false, "modificado"},
   };
   for (const CasoParada& c : casos) {
