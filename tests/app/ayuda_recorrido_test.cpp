@@ -92,7 +92,7 @@ class Ayuda : public TRecorridoEjemplo {
   }
 };
 
-// The tool bar as the Part gives it: button, tooltip, status-bar text.
+// Every tool button: its name, tooltip and status-bar text.
 struct BotonEsperado {
   const char* nombre;
   const char* tooltip;
