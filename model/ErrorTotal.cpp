@@ -226,6 +226,20 @@ int32_t Advertencias(TResumenes& resumenes) {
   }
   if (MediasHoras) return 1;
   const int horasDia = std::clamp(NumHoras, 0, MaxHoras);
+  // An hour at which more groups may be in class than there are teachers
+  // allowed to teach cannot give every one of those groups a lesson.
+  ResumenPreferencias("*", "*", "*", "*", RESUMEN_GRUPOS, resumenes.t[0]);
+  ResumenPreferencias("*", "*", "*", "*", RESUMEN_PROFES, resumenes.t[1]);
+  for (int d = 0; d < dias; ++d) {
+    for (int j = 0; j < horasDia; ++j) {
+      const TResumenHora& g = resumenes.t[0][d * horasDia + j];
+      const TResumenHora& p = resumenes.t[1][d * horasDia + j];
+      if (g.Permitidas1 <= p.Permitidas1 && g.Permitidas2 <= p.Permitidas2) continue;
+      Formato("SNGrupPermit", "Nº de grup. permit. menor nº de prof. permit. en %s hora: %2.1f",
+              std::string(Campo(NombresDias[d])).c_str(), static_cast<double>(j + 1));
+      AnadirError(TextoMensaje, "", -1, -1);
+    }
+  }
   TResumenHora* resumen = resumenes.t[0];
   const int32_t grupos = std::clamp<int32_t>(NumGrupos, 0, MaxGrupos);
   for (int32_t g = 0; g < grupos; ++g) {

@@ -1171,6 +1171,61 @@ TEST_F(Totales, HalfHoursSkipThePerHourWarnings) {
   EXPECT_FALSE(HayTexto("Nº de asig. permitidas"));
 }
 
+// Two groups and two teachers, everyone free all week but for what a case
+// shuts: an hour with more groups free than teachers is named once, by day
+// and hour, on no row of a table, so it does not stop the organising.
+TEST_F(Totales, AnHourWithMoreGroupsThanTeachersFreeIsNamed) {
+  const int lunes3 = 4, martes2b = 12 + 3;  // Monday hour 3; Tuesday hour 2, second half
+  const struct {
+    const char* caso;
+    std::vector<int> cerradasProf, cerradasGrupo;
+    char marca;
+    int medias, respuesta;
+    std::vector<std::string> filas;
+  } casos[] = {
+      {"a teacher shut for a whole hour", {lunes3, lunes3 + 1}, {}, 'x', 0, plat::IDYES,
+       {"Nº de grup. permit. menor nº de prof. permit. en LUNES hora: 3.0"}},
+      {"a teacher shut for half an hour", {martes2b}, {}, 'z', 0, plat::IDYES,
+       {"Nº de grup. permit. menor nº de prof. permit. en MARTES hora: 2.0"}},
+      {"two hours", {lunes3, martes2b}, {}, 'x', 0, plat::IDYES,
+       {"Nº de grup. permit. menor nº de prof. permit. en LUNES hora: 3.0",
+        "Nº de grup. permit. menor nº de prof. permit. en MARTES hora: 2.0"}},
+      {"a group shut as well", {lunes3, lunes3 + 1}, {lunes3, lunes3 + 1}, 'x', 0, plat::IDYES, {}},
+      {"an undesired hour is still free", {lunes3, lunes3 + 1}, {}, 'p', 0, plat::IDYES, {}},
+      {"half hours", {lunes3, lunes3 + 1}, {}, 'x', 1, plat::IDYES, {}},
+      {"warnings declined", {lunes3, lunes3 + 1}, {}, 'x', 0, plat::IDNO, {}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    InicializarDatos();
+    for (TTable* t : Trabajo()) dm.VaciarTabla(*t);
+    ui.mensajes.clear();
+    ::Asig("MAT");
+    const int32_t g1 = GrupoCompleto("1A");
+    GrupoCompleto("1B", "1ESO", "1", "B");
+    Prof("P1");
+    // A teacher without lessons counts all the same: only the marks say
+    // when he may teach.
+    const int32_t p2 = Prof("P2");
+    for (int k : c.cerradasProf) Profes[p2].Marcas[k] = c.marca;
+    for (int k : c.cerradasGrupo) Grupos[g1].Marcas[k] = c.marca;
+    Linea("MAT", "1A", "P1", {}, "2", "11");
+    Linea("MAT", "1B", "P1", {}, "2", "11");
+    Escribir();
+    MediasHoras = c.medias;
+    PreguntarComprobaciones = 1;
+    ui.Responder(c.respuesta);
+    EXPECT_EQ(Comprobar(), 1);  // a finding of no row does not stop the organising
+    std::vector<FilaError> filas;
+    for (const FilaError& f : Errores())
+      if (f.texto.rfind("Nº de grup. permit.", 0) == 0) filas.push_back(f);
+    ASSERT_EQ(filas.size(), c.filas.size());
+    for (std::size_t i = 0; i < filas.size(); ++i)
+      EXPECT_EQ(filas[i], (FilaError{c.filas[i], "", -1, -1}));
+    LiberarTrabajoNumerar();
+  }
+}
+
 TEST_F(Totales, SessionThatFitsNoDay) {
   ::Asig("MAT");
   TLineaAsig& l = Linea("MAT", "", "", {}, "3", "3");
