@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "model/K.h"
@@ -683,6 +684,14 @@ ResultadoArchivo Convertir2G(std::string_view d, std::size_t p, ConversionAntigu
       l.IdProf = BuscarEntidad(Profes, l.Prof, -1);
       if (l.IdProf == INDETERMINADO) UsarProfIndet = 1;
     }
+    // These versions store no macro option: the codes of the teachers,
+    // groups and classrooms ask for it, those of the lines do not (they are
+    // kept, merged and saved all the same).
+    UsarMacrosPref = 0;
+    for (const auto& [arr, num] : {std::pair{Grupos, NumGrupos}, std::pair{Profes, NumProfes},
+                                   std::pair{Aulas, NumAulas}})
+      for (int32_t i = 0; i < num; ++i)
+        if (arr[i].Id != NINGUNO && arr[i].CodPref[0] != '\0') UsarMacrosPref = 1;
     for (int32_t i = 0; i < asigProf && i < MaxAsigProf; ++i) {
       const char* q = asignaciones.data() + 85 * static_cast<std::size_t>(i);
       TAsigProf& f = FilasAsigProf[i];

@@ -542,6 +542,8 @@ TEST_F(Antiguo2G, EveryOldSequenceLoadsItsDataConverted) {
     EXPECT_EQ(l0.NivelCon, v >= 'D' ? 2 : NINGUNO);
     EXPECT_EQ(UsarConexFlex, v >= 'D');
     EXPECT_EQ(Txt(LineasAsig[1].CodPref), v == '9' ? "Cx01" : v >= '9' ? "3x01" : "");
+    // Only a teacher's code asks for the macros: stored from "A" on.
+    EXPECT_EQ(UsarMacrosPref, v >= 'A' ? 1 : 0);
 
     EXPECT_EQ(NumAsigProf, v >= 'A' ? 1 : 0);
     if (v >= 'A') {
@@ -564,10 +566,44 @@ TEST_F(Antiguo2G, EveryOldSequenceLoadsItsDataConverted) {
     const std::string v1 = ImagenArchivoDatos();
     EXPECT_EQ(v1.rfind("TALVEX-VV.00E ", 0), 0u);
     ASSERT_TRUE(CargarImagenArchivoDatos(v1));
+    // A current file asks for the macros from a line's code as well.
+    EXPECT_EQ(UsarMacrosPref, v >= '9' ? 1 : 0);
+    if (v == '9') UsarMacrosPref = 0;
     EXPECT_EQ(PrimeraDiferencia(ImagenArchivoDatos(), v1), "");
     TearDown();
     SetUp();
   }
+}
+
+// A version-"9" file carries codes on its lines only: the macros stay off,
+// and the line's code is kept, still shuts its hour and is saved.
+TEST_F(Antiguo2G, AVersion9FileWithCodesOnlyOnItsLinesLeavesTheMacrosOff) {
+  NumDias = 5;
+  NumHoras = 6;
+  escuela::Asig("MAT", 3);
+  Grupo("1A");
+  Prof("ANA");
+  Linea("MAT", "1A", "ANA", {}, "2", "11");
+  plat::CopiarCampo(LineasAsig[0].CodPref, "3x01");  // the third day, first half hour
+  const std::string archivo = antiguo::Archivo2G('9');
+  OtroModelo();
+  UsarMacrosPref = 1;  // the timetable open before
+  Escribir(Ruta("V9.DAT"), archivo);
+  ASSERT_EQ(LeerArchivoDatos(Ruta("V9.DAT").string()), 1);
+  EXPECT_EQ(UsarMacrosPref, 0);
+  ASSERT_EQ(Txt(LineasAsig[0].CodPref), "Cx01");
+  char rejilla[PosicionesSemana];
+  std::memset(rejilla, '.', sizeof rejilla);
+  PreferenciasLinea(LineasAsig[0], rejilla, 0);
+  EXPECT_EQ(rejilla[2 * 12], 'x');
+  EXPECT_EQ(rejilla[2 * 12 + 1], '.');
+  EXPECT_EQ(rejilla[0], '.');
+
+  ClavesPendientes = 0;
+  const std::string guardado = ImagenArchivoDatos();
+  OtroModelo();
+  ASSERT_TRUE(CargarImagenArchivoDatos(guardado));
+  EXPECT_EQ(Txt(LineasAsig[0].CodPref), "Cx01");
 }
 
 TEST_F(Antiguo2G, AVersion9GroupTakesItsPartsFromItsOldNameArea) {
