@@ -71,6 +71,8 @@ void TFormSelecAsig::BOKClick() {
       ImprimirHorarioAsig(wwDBLookupComboDlgNomAsg->text().toStdU16String(), r);
   NombreAsignatura = r.NombreAsignatura;
   MaxEntradasCelda = r.MaxEntradasCelda;
+  // A name that is no subject, or a sheet that could not be written, has
+  // been said; the typed text stays in the field for correction.
   if (hecho == TResultadoHorarioAsig::Desconocida || hecho == TResultadoHorarioAsig::NoEscrita) {
     wwDBLookupComboDlgNomAsg->setFocus();
     return;

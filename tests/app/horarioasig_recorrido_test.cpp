@@ -157,4 +157,59 @@ TEST_F(HorarioAsigRecorrido, ANameThatIsNoSubjectIsSaidAndTheDialogStays) {
   EXPECT_FALSE(std::filesystem::exists(prog_.ruta() / "horarioasig.dbf"));
 }
 
+// A slip of the keyboard: the typed name is said to be no subject and stays
+// in the field, so one key mends it and Enter shows the subject.
+TEST_F(HorarioAsigRecorrido, AMistypedSubjectIsSaidAndKeptForCorrection) {
+  const int32_t asig = AsigColocada();
+  ASSERT_NE(asig, NINGUNO);
+  const std::string abrev = Utf8(plat::TextoCampo(NomAsig[asig].Abrev));
+  const std::string nombre = Utf8(plat::TextoCampo(NomAsig[asig].Nombre));
+  const std::string tecleado = abrev + "Q";
+  ASSERT_EQ(AsigDeTexto(QString::fromStdString(tecleado).toStdU16String()), NINGUNO);
+
+  bool enCombo = false, seguia = false, enfocado = false;
+  std::string quedo;
+  std::size_t avisos = 0;
+  int vistas = 0;
+  // The keys go where the user's would: to the dialog once it is the window in front.
+  CuandoHaya([] { return FormSelecAsig && QApplication::activeWindow() == FormSelecAsig; }, [&] {
+    TFormSelecAsig* f = FormSelecAsig;
+    QWidget* foco = QApplication::focusWidget();
+    enCombo = foco == f->wwDBLookupComboDlgNomAsg;
+    if (enCombo) {
+      QTest::keyClicks(foco, QString::fromStdString(tecleado));
+      QTest::keyClick(foco, Qt::Key_Return);
+      avisos = ui_.mensajes.size();
+      seguia = f->isVisible();
+      quedo = f->wwDBLookupComboDlgNomAsg->text().toStdString();
+      foco = QApplication::focusWidget();
+      enfocado = foco == f->wwDBLookupComboDlgNomAsg;
+      if (seguia && foco) {
+        QTest::keyClick(foco, Qt::Key_Backspace);
+        QTest::keyClick(foco, Qt::Key_Return);
+      }
+    }
+    if (f->isVisible()) f->BCancel->click();  // never left waiting
+  });
+  plat::informe::TDocumento doc;
+  motor_->AlAbrirVista = [&](plat::TQRPreview& v) {
+    ++vistas;
+    doc = v.Documento();
+    v.close();
+  };
+  v_->Item("MHorarioAsignat")->trigger();
+  ASSERT_TRUE(enCombo);
+  EXPECT_EQ(avisos, 1u);
+  ASSERT_FALSE(ui_.mensajes.empty());
+  EXPECT_EQ(ui_.mensajes[0].texto, "Asignatura desconocida.");
+  EXPECT_TRUE(seguia);
+  EXPECT_EQ(quedo, tecleado);
+  EXPECT_TRUE(enfocado);
+  EXPECT_EQ(ui_.mensajes.size(), 1u);
+  ASSERT_EQ(vistas, 1);
+  ASSERT_FALSE(doc.Paginas.empty());
+  EXPECT_NE(doc.Paginas[0].BuscarTexto("HORARIO - " + nombre), nullptr) << nombre;
+  EXPECT_EQ(FormSelecAsig, nullptr);
+}
+
 }  // namespace
