@@ -159,6 +159,7 @@ void TMarcoDatos::MostrarColoresNomAsig() {
     FormColorNomAsg = f;
   }
   Acoplar(f);
+  if (MainForm) MainForm->TraducirFormulario(f);
   TTable& t = DataMod->TablaNomAsg;
   if (!t.Active() || t.IsEmpty()) return;
   const std::string fondo = Recortado(datos::Texto(t, "COLORFONDO"));

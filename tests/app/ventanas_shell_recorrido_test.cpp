@@ -32,6 +32,7 @@
 #include "dataentry/Datos.h"
 #include "dialogs/PrefQt.h"
 #include "dialogs/ConfGenAv2Qt.h"
+#include "printing/qt/Color.h"
 #include "generator/Ajustes.h"
 #include "generator/qt/Sonido.h"
 #include "generator/qt/generar.h"
@@ -58,6 +59,7 @@
 #include "shell/TeclasAcercade.h"
 #include "shell/acercade.h"
 #include "shell/modulo.h"
+#include "solutions/DistriConexQt.h"
 #include "solutions/InfoSesion.h"
 #include "solutions/soluc.h"
 #include "tests/CuandoHaya.h"
@@ -798,6 +800,36 @@ TEST_F(IdiomaEntregado, TheHelpWindowFollowsTheLanguageBothWays) {
 
   ASSERT_NO_FATAL_FAILURE(Elegir("castellano"));
   EXPECT_EQ(textos(), antes);
+}
+
+
+// The side windows of the subject names' and connections' tabs speak the
+// language chosen as soon as they show, and again after a switch back.
+TEST_F(IdiomaEntregado, TheColourAndDistributionWindowsOfTheDataTabsFollowTheLanguage) {
+  ASSERT_NO_FATAL_FAILURE(Escuela());
+  auto* datos = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+  ASSERT_NE(datos, nullptr);
+  QWidget* nombres = datos->PageControl->widget(static_cast<int>(TPestana::NomAsg));
+  QWidget* conexiones = datos->PageControl->widget(static_cast<int>(TPestana::Conex));
+  const auto visto = [&] {
+    ClicPestana(datos->PageControl, conexiones);
+    auto* distri = dynamic_cast<TFormDistriConex*>(FormDistriConex);
+    EXPECT_TRUE(distri && distri->isVisible());
+    const QString titulo = distri ? distri->LDistribucion->text() : QString();
+    ClicPestana(datos->PageControl, nombres);
+    auto* color = dynamic_cast<TFormColorNomAsg*>(FormColorNomAsg);
+    EXPECT_TRUE(color && color->isVisible());
+    return ((color ? color->BColor->text() : QString()) + QLatin1Char('|') + titulo).toStdString();
+  };
+  ASSERT_NO_FATAL_FAILURE(Elegir("ingles"));
+  EXPECT_EQ(visto(), "Colour|Distribution of the sessions");
+  ASSERT_NO_FATAL_FAILURE(Elegir("castellano"));
+  EXPECT_EQ(visto(), "Color|Distribución de las sesiones");
+  // Switched while in view, the colour window follows at once.
+  auto* color = dynamic_cast<TFormColorNomAsg*>(FormColorNomAsg);
+  ASSERT_TRUE(color && color->isVisible());
+  ASSERT_NO_FATAL_FAILURE(Elegir("ingles"));
+  EXPECT_EQ(color->BColor->text(), QStringLiteral("Colour"));
 }
 
 }  // namespace
