@@ -65,7 +65,9 @@ void TMarcoDatos::MostrarPreferencias() {
   }
   Acoplar(f);
   if (MainForm) MainForm->TraducirFormulario(f);
-  if (PestanaVisible() != TPestana::Asig) ActualizarPreferencias();
+  // On the lines tab the row change loads it; a change of language while
+  // it was hidden leaves its texts to be made again.
+  if (PestanaVisible() != TPestana::Asig || !f->TextosAlDia()) ActualizarPreferencias();
 }
 
 void TMarcoDatos::ActualizarPreferencias() {
@@ -157,6 +159,7 @@ void TMarcoDatos::MostrarColoresNomAsig() {
     FormColorNomAsg = f;
   }
   Acoplar(f);
+  if (MainForm) MainForm->TraducirFormulario(f);
   TTable& t = DataMod->TablaNomAsg;
   if (!t.Active() || t.IsEmpty()) return;
   const std::string fondo = Recortado(datos::Texto(t, "COLORFONDO"));

@@ -211,8 +211,11 @@ void TFormPref::showEvent(QShowEvent* e) {
   BAsistente->setVisible(UsarMacrosPref != 0);
 }
 
+bool TFormPref::TextosAlDia() const { return versionIdioma_ == VersionIdioma(); }
+
 void TFormPref::CargarPreferencias() {
   cargando_ = true;
+  versionIdioma_ = VersionIdioma();
   setWindowTitle(W(TituloPref + ": "));
   for (QWidget* p : Paneles()) p->hide();
   Editor.CargarPreferencias();

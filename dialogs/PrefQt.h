@@ -39,6 +39,9 @@ class TFormPref : public QWidget {
 
   // Everything again from the inputs the data frame set.
   void CargarPreferencias();
+  // False once the language changed after the last load: the titles and
+  // counts are in the old one.
+  bool TextosAlDia() const;
   void ActualizarRecuento();
   void AjustarRejillas();
 
@@ -84,6 +87,7 @@ class TFormPref : public QWidget {
   // empty for a cancel.
   std::vector<std::string> ElegirDestinos(int area);
   bool cargando_ = false;
+  unsigned versionIdioma_ = 0;
 };
 
 // The window while it exists (FormPref holds it as a plain widget).

@@ -14,6 +14,7 @@ std::function<void(const char*, const char*, const char*)> AlTraducir;
 
 namespace {
 std::unique_ptr<plat::TIniFile> g_idioma;
+unsigned g_version = 0;
 
 // Copies into the buffer and turns each backslash-n into blank + line feed,
 // which keeps the length.
@@ -31,11 +32,17 @@ void CopiarConSaltos(char* buffer, std::size_t tam, const std::string& texto) {
 
 plat::TIniFile* IniIdioma() { return g_idioma.get(); }
 
+unsigned VersionIdioma() { return g_version; }
+
 void AbrirIdioma(const std::filesystem::path& ruta) {
   g_idioma = std::make_unique<plat::TIniFile>(ruta, false);
+  ++g_version;
 }
 
-void CerrarIdioma() { g_idioma.reset(); }
+void CerrarIdioma() {
+  g_idioma.reset();
+  ++g_version;
+}
 
 std::string TraducirSeccion(const char* seccion, const char* clave, const char* porDefecto,
                             char* buffer, std::size_t tam) {

@@ -23,6 +23,9 @@ plat::TIniFile* IniIdioma();
 // Opens (or reopens) the language file; a missing file leaves the defaults.
 void AbrirIdioma(const std::filesystem::path& ruta);
 void CerrarIdioma();
+// Goes up each time the language file is opened, reopened or closed: a text
+// built from the language remembers it to know whether it is still right.
+unsigned VersionIdioma();
 
 // Looks `clave` up in section "Otros" (TraducirSeccion: in `seccion`). The
 // default is UTF-8 source text; results are Windows-1252. The result keeps

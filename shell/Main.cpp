@@ -63,6 +63,15 @@ namespace {
 
 QString Q(std::string_view utf8) { return plat::QDeUtf8(utf8); }
 
+// The help window's words in the language in use.
+void TraducirVentanaAyuda() {
+  const auto t = [](const char* clave, const char* defecto) {
+    return Q(plat::Win1252AUtf8(Traducir(clave, defecto)));
+  };
+  plat::PonerTextosAyuda({t("SAyudaTitulo", "Ayuda de Morbelan"), t("SAyudaContenidos", "&Contenidos"),
+                          t("SAyudaAtras", "A&trás"), t("SAyudaCerrar", "C&errar")});
+}
+
 // A path shown as a menu caption: "&" would be taken for an accelerator.
 QString CaptionRuta(const std::string& ruta) {
   return Q(ruta).replace(QLatin1Char('&'), QLatin1String("&&"));
@@ -803,6 +812,7 @@ void TMainForm::FormActivate() {
                                "Viernes", "Sabado", "Domingo"};
   for (int d = 0; d < MaxDias; ++d) Traducir(claves[d], dias[d], NombresDias[d]);
   PonerTitulo();
+  TraducirVentanaAyuda();
 }
 
 void TMainForm::FormDestroy() {
@@ -1150,6 +1160,7 @@ void TMainForm::TraducirFormulario(QWidget* forma) {
 void TMainForm::TraducirVentanasAbiertas() {
   TraducirFormulario(this);
   PonerTitulo();
+  TraducirVentanaAyuda();
   std::vector<QWidget*> hechos;
   if (MarcoDatos) {
     TraducirFormulario(MarcoDatos);

@@ -67,7 +67,7 @@ TFormDistriConex::TFormDistriConex(QWidget* propietario) : QWidget(propietario) 
   h3->addWidget(ShapeMuestraConex);
   h3->addWidget(ShapeMuestraSolidoConex);
   h3->addStretch();
-  LDistribucion = Nombrado(new QLabel(QStringLiteral("Distribución de las sesiones "), Panel1),
+  LDistribucion = Nombrado(new QLabel(QStringLiteral("Distribución de las sesiones"), Panel1),
                            "LDistribucion");
   BActDistribSes =
       Nombrado(new QPushButton(QStringLiteral("Actualizar/Primera/Quitar"), Panel1), "BActDistribSes");

@@ -73,6 +73,12 @@ int32_t Resuelto(const TEntidad* t, const std::string& texto) {
 }
 int32_t Asignado(int32_t x) { return x >= 0 && x < INDETERMINADO ? x : NINGUNO; }
 
+// The footer's titles while nothing is stored, in the language in use.
+QString TextoSinAlmacenar() {
+  return T(TraducirSeccion("InfoSesion", "LSesEditada", "Asig  Prof Grupo Aula Conex Día Hora",
+                           nullptr, 0));
+}
+
 }  // namespace
 
 TFormInfoSesion* PanelInfoSesion() { return dynamic_cast<TFormInfoSesion*>(FormInfoSesion); }
@@ -176,9 +182,7 @@ TFormInfoSesion::TFormInfoSesion(QWidget* propietario) : QWidget(propietario) {
   s->addWidget(LSesSinColocar);
   DBGridSinColocar = new QTableWidget(0, 10, TabSesion);
   DBGridSinColocar->setObjectName(QStringLiteral("DBGridSinColocar"));
-  DBGridSinColocar->setHorizontalHeaderLabels(
-      {W("Nº"), W("Asig"), W("Prof"), W("Grupo"), W("Aula"), W("Ses"), W("Tipo"), W("Con"),
-       W("ConF"), W("NivC")});
+  TitulosSinColocar();
   DBGridSinColocar->verticalHeader()->hide();
   DBGridSinColocar->setEditTriggers(QAbstractItemView::NoEditTriggers);
   DBGridSinColocar->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -345,6 +349,17 @@ void TFormInfoSesion::TraduceTitulos() {
   for (auto* c : {wwDBLookupComboDlgAulasLib, wwDBLookupComboDlgAulasTexto})
     c->titulo = tit("SListaAulas", "Lista de aulas");
   for (auto* c : DBLookupComboDlgTexto) c->titulo = tit("STexto", "Texto");
+  TitulosSinColocar();
+  // Written by the panel itself while nothing is stored: the language's text.
+  if (SesionEditada < 0 && TextoEditado < 0) LSesEditada->setText(TextoSinAlmacenar());
+}
+
+void TFormInfoSesion::TitulosSinColocar() {
+  const auto tit = [](const char* c, const char* d) { return T(Traducir(c, d)); };
+  DBGridSinColocar->setHorizontalHeaderLabels(
+      {tit("SNum", "Nº"), tit("SAsig", "Asig"), tit("SProf", "Prof"), tit("SGrupo", "Grupo"),
+       tit("SAula", "Aula"), tit("SSes", "Ses"), tit("STipo", "Tipo"), tit("SConAbrev", "Con"),
+       tit("SConF", "ConF"), tit("SNivC", "NivC")});
 }
 
 TCajasReasignar TFormInfoSesion::Cajas() const {
@@ -391,7 +406,7 @@ void TFormInfoSesion::Actualiza() {
 
 void TFormInfoSesion::MostrarSesion() {
   if (SesionEditada >= 0) ElegirSesionEditada(SesionEditada);
-  else if (TextoEditado < 0) LSesEditada->setText(W("Asig  Prof Grupo Aula Conex Día Hora"));
+  else if (TextoEditado < 0) LSesEditada->setText(TextoSinAlmacenar());
   const TFichaSesion f = FichaSesion(SesionActual);
   labNomAsg->setText(T(f.Asig));
   labProf->setText(T(f.Prof));

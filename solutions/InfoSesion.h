@@ -34,6 +34,8 @@ class TFormInfoSesion : public QWidget {
   ~TFormInfoSesion() override;
 
   void TraduceTitulos();
+  // The unplaced list's column titles, in the language in use.
+  void TitulosSinColocar();
   void Actualiza();
   void MostrarSesion();
   void MostrarTexto();

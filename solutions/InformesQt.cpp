@@ -296,6 +296,8 @@ void TMarcoSoluc::TitulosInformes() {
     if (g->Tabla() && g->Tabla()->Active()) g->SetColumnas({});
     g->AplicarColumnas();
   }
+  // The session panel's own list of unplaced lessons is titled with them.
+  if (TFormInfoSesion* p = PanelInfoSesion()) p->TraduceTitulos();
 }
 
 int32_t TMarcoSoluc::SesionFilaActual() const {

@@ -10,13 +10,21 @@
 # timetable, a start time refused and mended in the general parameters,
 # subject names typed into the empty grid.
 #
-# Usage: tools/capturas.sh [--tecleo] [FOLDER]   (default: a new temporary folder)
+# With --idioma the sample school is walked in "ingles" (data tabs, the
+# generation, timetables, reports, the session and preference panels, a
+# menu, the help window) and then again back in "castellano".
+#
+# Usage: tools/capturas.sh [--tecleo | --idioma] [FOLDER]   (default: a new temporary folder)
 # The X display is :99 unless MORBELAN_PANTALLA names another (":13").
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 modo=()
 if [ "${1:-}" = "--tecleo" ]; then
   modo=(--tecleo)
+  shift
+fi
+if [ "${1:-}" = "--idioma" ]; then
+  modo=(--idioma)
   shift
 fi
 carpeta="${1:-$(mktemp -d /tmp/morbelan-capturas.XXXXXX)}"

@@ -23,6 +23,7 @@ namespace {
 
 TServicioAyuda servicio_;
 QPointer<TVentanaAyuda> ventana_;
+TTextosAyuda textos_;
 
 bool NombreValido(const std::string& p) {
   for (char c : p)
@@ -120,6 +121,7 @@ void QuitarAyuda() {
   delete tecla_;
   servicio_ = {};
   delete ventana_;
+  textos_ = {};
 }
 
 int ContextoAyudaDe(const QWidget* w) {
@@ -168,18 +170,23 @@ bool MostrarPaginaAyuda(const QString& pagina) {
 
 TVentanaAyuda* VentanaAyuda() { return ventana_; }
 
+void PonerTextosAyuda(const TTextosAyuda& textos) {
+  textos_ = textos;
+  if (ventana_) ventana_->PonerTextos(textos_);
+}
+
 TVentanaAyuda::TVentanaAyuda(QWidget* padre) : QWidget(padre, Qt::Window) {
   setObjectName(QStringLiteral("FormAyuda"));
-  setWindowTitle(QStringLiteral("Ayuda de Morbelan"));
   resize(760, 600);
   auto* v = new QVBoxLayout(this);
   auto* fila = new QHBoxLayout;
-  BContenidos = new QPushButton(QStringLiteral("&Contenidos"), this);
+  BContenidos = new QPushButton(this);
   BContenidos->setObjectName(QStringLiteral("BContenidos"));
-  BAtras = new QPushButton(QStringLiteral("A&trás"), this);
+  BAtras = new QPushButton(this);
   BAtras->setObjectName(QStringLiteral("BAtras"));
-  BCerrar = new QPushButton(QStringLiteral("C&errar"), this);
+  BCerrar = new QPushButton(this);
   BCerrar->setObjectName(QStringLiteral("BCerrar"));
+  PonerTextos(textos_);
   fila->addWidget(BContenidos);
   fila->addWidget(BAtras);
   fila->addStretch(1);
@@ -219,5 +226,12 @@ void TVentanaAyuda::Mostrar(const QString& pagina) {
 }
 
 QString TVentanaAyuda::Pagina() const { return Texto->source().toLocalFile(); }
+
+void TVentanaAyuda::PonerTextos(const TTextosAyuda& textos) {
+  setWindowTitle(textos.titulo);
+  BContenidos->setText(textos.contenidos);
+  BAtras->setText(textos.atras);
+  BCerrar->setText(textos.cerrar);
+}
 
 }  // namespace plat

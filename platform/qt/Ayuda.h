@@ -10,6 +10,7 @@
 #include <string>
 
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
 class QPushButton;
@@ -48,6 +49,17 @@ bool AbrirAyudaDe(const std::filesystem::path& dirPrograma, const QWidget* w);
 // window. False when the file is not there.
 bool MostrarPaginaAyuda(const QString& pagina);
 
+// The help window's own words in the language in use. The program sets
+// them at start and again whenever the language changes; the window open
+// then takes them at once.
+struct TTextosAyuda {
+  QString titulo = QStringLiteral("Ayuda de Morbelan");
+  QString contenidos = QStringLiteral("&Contenidos");
+  QString atras = QStringLiteral("A&trás");
+  QString cerrar = QStringLiteral("C&errar");
+};
+void PonerTextosAyuda(const TTextosAyuda& textos);
+
 // The help window: a page with links, and buttons to go back and to the
 // contents.
 class TVentanaAyuda : public QWidget {
@@ -56,6 +68,7 @@ class TVentanaAyuda : public QWidget {
   explicit TVentanaAyuda(QWidget* padre);
   void Mostrar(const QString& pagina);
   QString Pagina() const;  // the file shown
+  void PonerTextos(const TTextosAyuda& textos);
 
   QTextBrowser* Texto = nullptr;
   QPushButton *BContenidos = nullptr, *BAtras = nullptr, *BCerrar = nullptr;

@@ -24,6 +24,8 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -1530,8 +1532,151 @@ void GuionTecleo() {
   Paso("end", [] { QCoreApplication::exit(0); });
 }
 
+// The language walk: the sample school opened and generated in "ingles",
+// every data tab, the preference panel, the timetables and reports with the
+// session panel, a menu and the help window; then back in "castellano" the
+// same main windows again, to see nothing stays in the other language.
+bool idioma = false;
+
+// Utilidades > Cambio de idioma: `nombre` chosen in its list, then Salir.
+void PasosCambioIdioma(const char* nombre) {
+  Paso("language editor", [] {
+    Luego(1200);
+    QAction* a = MainForm->Item("MCambioIdioma");
+    if (!a || !a->isVisible() || !a->isEnabled()) a = MainForm->Item("MCambioIdioma0");
+    if (a && a->isEnabled()) a->trigger();
+  });
+  Paso("language chosen", [nombre] {
+    auto* f = dynamic_cast<TFormCambioIdioma2*>(QApplication::activeModalWidget());
+    if (!f) return Luego(300);
+    const int i = f->ComboBoxIdiomas->findText(QString::fromLatin1(nombre));
+    if (i >= 0) {
+      f->ComboBoxIdiomas->setCurrentIndex(i);
+      emit f->ComboBoxIdiomas->activated(i);
+    }
+    Foto(QStringLiteral("idioma-%1").arg(QString::fromLatin1(nombre)));
+    Luego(800);
+    f->BSalir->click();
+  });
+}
+
+void PasosIdiomaDatos(const QString& idiomaFoto) {
+  for (int i = 0; i < 12; ++i)
+    Paso("data tab", [i, idiomaFoto] {
+      TMarcoDatos* m = Datos();
+      if (!m || i >= m->PageControl->count() || !m->PageControl->isTabVisible(i)) return Luego(100);
+      QTabBar* barra = m->PageControl->tabBar();
+      QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(i).center());
+      QApplication::processEvents();
+      Foto(idiomaFoto + QStringLiteral("-datos-%1-").arg(i) + m->PageControl->currentWidget()->objectName());
+      Luego(300);
+    });
+  Paso("a subject line and its preferences", [idiomaFoto] {
+    TMarcoDatos* m = Datos();
+    if (!m) return Luego(100);
+    QTabBar* barra = m->PageControl->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(static_cast<int>(TPestana::Asig)).center());
+    QApplication::processEvents();
+    ClicCelda(m->DBGridAsig, 1, "ASIG");
+    Foto(idiomaFoto + QStringLiteral("-preferencias"));
+    Luego(300);
+  });
+}
+
+void PasosIdiomaSoluc(const QString& idiomaFoto) {
+  for (int i = 0; i < 10; ++i)
+    Paso("solution tab", [i, idiomaFoto] {
+      TMarcoSoluc* m = Soluc();
+      if (!m || i >= m->PageControl->count()) return Luego(100);
+      QTabBar* barra = m->PageControl->tabBar();
+      QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(i).center());
+      QApplication::processEvents();
+      // On a teacher's timetable a lesson is picked, so the panel shows it.
+      if (m->PageControl->currentWidget() == m->TabProfe) SesionEn(*m, *m->DrawGridProf, 0, 1);
+      Foto(idiomaFoto + QStringLiteral("-soluc-%1-").arg(i) + m->PageControl->currentWidget()->objectName());
+      Luego(300);
+    });
+  Paso("a menu", [] {
+    Luego(1200);
+    // The menu bar in use (the window's own menuBar() would replace it).
+    QMenuBar* barra = MainForm->MenuActual();
+    if (!barra) return;
+    for (QAction* a : barra->actions())
+      if (a->menu() && a->isVisible()) {
+        a->menu()->popup(barra->mapToGlobal(barra->actionGeometry(a).bottomLeft()));
+        break;
+      }
+  });
+  Paso("a menu shown", [idiomaFoto] {
+    Foto(idiomaFoto + QStringLiteral("-menu"));
+    Luego(300);
+    if (QWidget* w = QApplication::activePopupWidget()) w->close();
+  });
+  Paso("help", [] {
+    Luego(1200);
+    if (QAction* a = MainForm->Item("MContenidos"); a && a->isEnabled()) a->trigger();
+  });
+  Paso("help shown", [idiomaFoto] {
+    Foto(idiomaFoto + QStringLiteral("-ayuda"));
+    Luego(300);
+    if (plat::VentanaAyuda()) plat::VentanaAyuda()->close();
+  });
+}
+
+void GuionIdioma() {
+  Paso("start", [] {
+    Foto(QStringLiteral("inicio"));
+    Luego(300);
+  });
+  Paso("open dialog", [] {
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MAbrirDatos0")) a->trigger();
+  });
+  Paso("open the school", [] {
+    Luego(2500);
+    if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      const QFileInfo f(escuela);
+      d->setDirectory(f.absolutePath());
+      if (auto* nombre = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) nombre->setText(f.fileName());
+      static_cast<QDialog*>(d)->accept();
+    }
+  });
+  PasosCambioIdioma("ingles");
+  PasosIdiomaDatos(QStringLiteral("ingles"));
+  Paso("generate", [] {
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MPonerTodas")) a->trigger();
+  });
+  Paso("generation window", [] {
+    Foto(QStringLiteral("ingles-generar"));
+    Luego(800);
+    if (FormGenerar) FormGenerar->BGenerar->click();
+  });
+  Paso("wait for the run", [] {
+    if (FormGenerar && !FormGenerar->BSalir->isVisible()) {
+      --siguiente;
+      Luego(500);
+      return;
+    }
+    if (FormGenerar) Foto(QStringLiteral("ingles-generado"));
+    Luego(1500);
+    if (FormGenerar) FormGenerar->BSalir->click();
+  });
+  Paso("after the run", [] {
+    Luego(500);
+    CerrarModal();
+  });
+  PasosIdiomaSoluc(QStringLiteral("ingles"));
+  PasosCambioIdioma("castellano");
+  PasosIdiomaSoluc(QStringLiteral("castellano"));
+  PasosIdiomaDatos(QStringLiteral("castellano"));
+  Paso("end", [] { QCoreApplication::exit(0); });
+}
+
 void Arrancar() {
-  if (tecleo)
+  if (idioma)
+    GuionIdioma();
+  else if (tecleo)
     GuionTecleo();
   else
     Guion();
@@ -1552,8 +1697,13 @@ int main(int argc, char* argv[]) {
     tecleo = true;
     --argc;
   }
+  // "--idioma": the walk in another language and back.
+  if (argc == 4 && std::string(argv[3]) == "--idioma") {
+    idioma = true;
+    --argc;
+  }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: %s FOLDER SCHOOL.DAT [--tecleo]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s FOLDER SCHOOL.DAT [--tecleo | --idioma]\n", argv[0]);
     return 2;
   }
   carpeta = QString::fromLocal8Bit(argv[1]);

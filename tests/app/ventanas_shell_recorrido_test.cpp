@@ -32,6 +32,7 @@
 #include "dataentry/Datos.h"
 #include "dialogs/PrefQt.h"
 #include "dialogs/ConfGenAv2Qt.h"
+#include "printing/qt/Color.h"
 #include "generator/Ajustes.h"
 #include "generator/qt/Sonido.h"
 #include "generator/qt/generar.h"
@@ -41,6 +42,7 @@
 #include "platform/dbase/Tabla.h"
 #include "platform/files/Archivos.h"
 #include "platform/ini/Ini.h"
+#include "platform/qt/Ayuda.h"
 #include "platform/qt/NavegadorDB.h"
 #include "platform/qt/RejillaDB.h"
 #include "platform/text/Texto.h"
@@ -57,6 +59,8 @@
 #include "shell/TeclasAcercade.h"
 #include "shell/acercade.h"
 #include "shell/modulo.h"
+#include "solutions/DistriConexQt.h"
+#include "solutions/InfoSesion.h"
 #include "solutions/soluc.h"
 #include "tests/CuandoHaya.h"
 #include "tests/TempDir.h"
@@ -696,6 +700,136 @@ TEST_F(IdiomaEntregado, TheFiguresAndThePreferencePanelFollowTheLanguageBothWays
   ASSERT_NO_FATAL_FAILURE(Elegir("ingles"));
   ClicPestana(sol->PageControl, sol->TabSinColocar);
   EXPECT_EQ(ver().tipo, QStringLiteral("Type"));
+}
+
+
+// The session panel beside a teacher's timetable: the titles of its list of
+// unplaced lessons and of its empty footer are in the language chosen, both
+// ways, while the panel stays in view.
+TEST_F(IdiomaEntregado, TheSessionPanelsUnplacedListFollowsTheLanguageBothWays) {
+  ASSERT_NO_FATAL_FAILURE(Escuela());
+  ASSERT_NO_FATAL_FAILURE(ColocarTodasSinVentana(*v_));
+  QApplication::processEvents();
+  auto* sol = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
+  ASSERT_NE(sol, nullptr);
+  ClicPestana(sol->PageControl, sol->TabProfe);
+  TFormInfoSesion* panel = PanelInfoSesion();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->isVisible());
+  ASSERT_TRUE(panel->DBGridSinColocar->isVisible());
+  const auto titulos = [&] {
+    QApplication::processEvents();
+    QStringList r;
+    for (int c = 0; c < panel->DBGridSinColocar->columnCount(); ++c)
+      r << panel->DBGridSinColocar->horizontalHeaderItem(c)->text();
+    return r.join(QLatin1Char('|'));
+  };
+  const QString antes = titulos(), pieAntes = panel->LSesEditada->text();
+  EXPECT_EQ(antes.toStdString(), "Nº|Asig|Prof|Grupo|Aula|Ses|Tipo|Con|ConF|NivC");
+  EXPECT_TRUE(pieAntes.startsWith(QStringLiteral("Asig"))) << pieAntes.toStdString();
+
+  ASSERT_NO_FATAL_FAILURE(Elegir("ingles"));
+  EXPECT_EQ(titulos().toStdString(), "No.|Subj|Tchr|Group|Room|Ses|Type|Conn|FlxC|LevC");
+  EXPECT_TRUE(panel->LSesEditada->text().startsWith(QStringLiteral("Subj")))
+      << panel->LSesEditada->text().toStdString();
+
+  ASSERT_NO_FATAL_FAILURE(Elegir("castellano"));
+  EXPECT_EQ(titulos(), antes);
+  EXPECT_EQ(panel->LSesEditada->text(), pieAntes);
+}
+
+// The preference panel left for the subject names' tab, which shows the
+// colours instead: the language switched meanwhile, the panel is back on the
+// same subject line in the new language, both ways.
+TEST_F(IdiomaEntregado, ThePreferencePanelHiddenDuringASwitchComesBackInTheNewLanguage) {
+  ASSERT_NO_FATAL_FAILURE(Escuela());
+  auto* datos = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+  ASSERT_NE(datos, nullptr);
+  QWidget* lineas = datos->PageControl->widget(static_cast<int>(TPestana::Asig));
+  QWidget* nombres = datos->PageControl->widget(static_cast<int>(TPestana::NomAsg));
+  ClicPestana(datos->PageControl, lineas);
+  plat::TDBGrid* g = datos->DBGridAsig;
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                    g->visualRect(g->Modelo()->index(0, g->ColumnaDeCampo("ASIG"))).center());
+  QApplication::processEvents();
+  auto* pref = dynamic_cast<TFormPref*>(FormPref);
+  ASSERT_NE(pref, nullptr);
+  ASSERT_TRUE(pref->isVisible());
+  const QString asig = pref->LAsig->text(), cuenta = pref->stRecuento->text();
+  ASSERT_TRUE(asig.startsWith(QStringLiteral("Asignatura"))) << asig.toStdString();
+
+  // Away and back, with the switch in between, for each direction.
+  const auto cambiarFuera = [&](const char* idioma) {
+    ClicPestana(datos->PageControl, nombres);
+    EXPECT_FALSE(pref->isVisible());
+    ASSERT_NO_FATAL_FAILURE(Elegir(idioma));
+    ClicPestana(datos->PageControl, lineas);
+    QApplication::processEvents();
+    EXPECT_TRUE(pref->isVisible());
+  };
+  ASSERT_NO_FATAL_FAILURE(cambiarFuera("ingles"));
+  EXPECT_TRUE(pref->LAsig->text().startsWith(QStringLiteral("Subject"))) << pref->LAsig->text().toStdString();
+  EXPECT_TRUE(pref->stRecuento->text().contains(QStringLiteral("Avail")))
+      << pref->stRecuento->text().toStdString();
+
+  ASSERT_NO_FATAL_FAILURE(cambiarFuera("castellano"));
+  EXPECT_EQ(pref->LAsig->text(), asig);
+  EXPECT_EQ(pref->stRecuento->text(), cuenta);
+}
+
+// Ayuda > Contenidos opens the help window; it stays open while the language
+// changes and its title and buttons follow, both ways.
+TEST_F(IdiomaEntregado, TheHelpWindowFollowsTheLanguageBothWays) {
+  ASSERT_NO_FATAL_FAILURE(Ventana());
+  Item("MContenidos")->trigger();
+  QApplication::processEvents();
+  plat::TVentanaAyuda* ayuda = plat::VentanaAyuda();
+  ASSERT_NE(ayuda, nullptr);
+  ASSERT_TRUE(ayuda->isVisible());
+  const auto textos = [&] {
+    return (QStringList{ayuda->windowTitle(), ayuda->BContenidos->text(), ayuda->BAtras->text(),
+                        ayuda->BCerrar->text()})
+        .join(QLatin1Char('|'))
+        .toStdString();
+  };
+  const std::string antes = textos();
+  EXPECT_EQ(antes, "Ayuda de Morbelan|&Contenidos|A&trás|C&errar");
+
+  ASSERT_NO_FATAL_FAILURE(Elegir("ingles"));
+  EXPECT_EQ(textos(), "Morbelan Help|&Contents|&Back|C&lose");
+
+  ASSERT_NO_FATAL_FAILURE(Elegir("castellano"));
+  EXPECT_EQ(textos(), antes);
+}
+
+
+// The side windows of the subject names' and connections' tabs speak the
+// language chosen as soon as they show, and again after a switch back.
+TEST_F(IdiomaEntregado, TheColourAndDistributionWindowsOfTheDataTabsFollowTheLanguage) {
+  ASSERT_NO_FATAL_FAILURE(Escuela());
+  auto* datos = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+  ASSERT_NE(datos, nullptr);
+  QWidget* nombres = datos->PageControl->widget(static_cast<int>(TPestana::NomAsg));
+  QWidget* conexiones = datos->PageControl->widget(static_cast<int>(TPestana::Conex));
+  const auto visto = [&] {
+    ClicPestana(datos->PageControl, conexiones);
+    auto* distri = dynamic_cast<TFormDistriConex*>(FormDistriConex);
+    EXPECT_TRUE(distri && distri->isVisible());
+    const QString titulo = distri ? distri->LDistribucion->text() : QString();
+    ClicPestana(datos->PageControl, nombres);
+    auto* color = dynamic_cast<TFormColorNomAsg*>(FormColorNomAsg);
+    EXPECT_TRUE(color && color->isVisible());
+    return ((color ? color->BColor->text() : QString()) + QLatin1Char('|') + titulo).toStdString();
+  };
+  ASSERT_NO_FATAL_FAILURE(Elegir("ingles"));
+  EXPECT_EQ(visto(), "Colour|Distribution of the sessions");
+  ASSERT_NO_FATAL_FAILURE(Elegir("castellano"));
+  EXPECT_EQ(visto(), "Color|Distribución de las sesiones");
+  // Switched while in view, the colour window follows at once.
+  auto* color = dynamic_cast<TFormColorNomAsg*>(FormColorNomAsg);
+  ASSERT_TRUE(color && color->isVisible());
+  ASSERT_NO_FATAL_FAILURE(Elegir("ingles"));
+  EXPECT_EQ(color->BColor->text(), QStringLiteral("Colour"));
 }
 
 }  // namespace
