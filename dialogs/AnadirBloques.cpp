@@ -52,7 +52,16 @@ void PrepararListaBloques(TDataMod& dm, TTipoBloque tipo) {
   const bool aulas = tipo == TTipoBloque::Aulas;
   if (!real.Active()) real.Open();
   if (real.State() != TDataSetState::dsBrowse) real.Post();
-  const bool saltarInicial = FilaInicialSola(real);
+  // The lone starting row goes at once, through the data module's own
+  // deletion (which asks when something uses it); Cancel does not bring it
+  // back. Kept when that deletion is refused, and then listed.
+  if (FilaInicialSola(real)) {
+    real.First();
+    try {
+      real.Delete();
+    } catch (const plat::dbase::EAbort&) {
+    }
+  }
   lista.Close();
   dm.VaciarTabla(lista);
   lista.Open();
@@ -60,7 +69,6 @@ void PrepararListaBloques(TDataMod& dm, TTipoBloque tipo) {
   lista.DisableControls();
   for (origen.t.First(); !origen.t.Eof() && lista.RecordCount() < Capacidad(tipo);
        origen.t.Next()) {
-    if (saltarInicial) break;
     lista.Append();
     if (!aulas) PonerNumero(lista, "N", Numero(origen.t, "N"));
     for (const char* c : {"ABREV", "NOMBRE", "PREF", "CUAD1", "CUAD2"})
@@ -121,26 +129,30 @@ int AnadirBloque(TDataMod& dm, TTipoBloque tipo, const TBloque& b) {
   return anadidas;
 }
 
-std::string ErrorFilaBloques(TDataMod& dm, TTipoBloque tipo, TTable& lista) {
+std::string ErrorFilaBloques(TTable& lista) {
   std::string abrev = Texto(lista, "ABREV");
   while (!abrev.empty() && abrev.back() == ' ') abrev.pop_back();
   if (abrev.empty()) return Traducir("SAbrevVacia", "Escriba la abreviatura.");
   const bool nueva = lista.State() == TDataSetState::dsInsert;
   const plat::dbase::TBookmark propia = nueva ? plat::dbase::TBookmark{} : lista.GetBookmark();
-  std::string anterior;
   TCursor otras(lista, "");
   for (otras.t.First(); !otras.t.Eof(); otras.t.Next()) {
-    if (!nueva && otras.t.GetBookmark() == propia) {
-      anterior = Texto(otras.t, "ABREV");
-      continue;
-    }
+    if (!nueva && otras.t.GetBookmark() == propia) continue;
     if (Texto(otras.t, "ABREV") == abrev)
       return Traducir("SAbrevExiste", "Esa abreviatura ya existe.");
   }
-  TCursor real(TablaRealBloques(dm, tipo));
-  if (anterior != abrev && TieneAbrev(real.t, abrev))
-    return Traducir("SAbrevExiste", "Esa abreviatura ya existe.");
   return {};
+}
+
+void AnotarDepartamento(TDataMod& dm, const std::string& depart) {
+  if (depart.find_first_not_of(' ') == std::string::npos) return;
+  if (!dm.TablaDepart.Active()) dm.TablaDepart.Open();
+  TCursor dep(dm.TablaDepart, "DEP");
+  if (dep.t.FindKey({TValor(depart)})) return;
+  dep.t.Append();
+  Poner(dep.t, "DEP", depart);
+  dep.t.Post();
+  dm.TablaDepart.Refresh();
 }
 
 bool AceptarBloques(TDataMod& dm, TTipoBloque tipo, std::string* aviso) {
@@ -151,20 +163,11 @@ bool AceptarBloques(TDataMod& dm, TTipoBloque tipo, std::string* aviso) {
   if (lista.State() != TDataSetState::dsBrowse && !lista.Post()) return false;
   if (!tablaReal.Active()) tablaReal.Open();
   if (tablaReal.State() != TDataSetState::dsBrowse) tablaReal.Post();
-  // The lone starting row goes through the data module's own deletion.
-  if (FilaInicialSola(tablaReal) && !lista.IsEmpty()) {
-    tablaReal.First();
-    try {
-      tablaReal.Delete();
-    } catch (const plat::dbase::EAbort&) {
-    }
-  }
   TCursor real(tablaReal);
   TCursor filas(lista);
   TEntidad* modelo = Modelo(tipo);
   const int capacidad = Capacidad(tipo);
   std::set<int32_t> dadas;
-  std::set<std::string> departamentos;
   bool bien = true;
   for (filas.t.First(); !filas.t.Eof(); filas.t.Next()) {
     if (real.t.RecordCount() >= capacidad) {
@@ -198,22 +201,11 @@ bool AceptarBloques(TDataMod& dm, TTipoBloque tipo, std::string* aviso) {
       Poner(real.t, "EDIFICIO", Texto(filas.t, "EDIFICIO"));
       PonerNumero(real.t, "MAXALUM", Numero(filas.t, "MAXALUM"));
     } else {
-      const std::string dep = Texto(filas.t, "DEPART");
-      Poner(real.t, "DEPART", dep);
+      Poner(real.t, "DEPART", Texto(filas.t, "DEPART"));
       PonerNumero(real.t, "MAXHDIA", Numero(filas.t, "MAXHDIA"));
       PonerNumero(real.t, "MINHDIA", Numero(filas.t, "MINHDIA"));
-      if (dep.find_first_not_of(' ') != std::string::npos) departamentos.insert(dep);
     }
     real.t.Post();
-  }
-  if (!departamentos.empty()) {
-    TCursor dep(dm.TablaDepart, "DEP");
-    for (const std::string& d : departamentos)
-      if (!dep.t.FindKey({TValor(d)})) {
-        dep.t.Append();
-        Poner(dep.t, "DEP", d);
-        dep.t.Post();
-      }
   }
   if (tablaReal.Active()) tablaReal.Refresh();
   if (!bien && aviso) *aviso = TextoLleno();

@@ -28,10 +28,11 @@ struct TBloque {
 plat::dbase::TTable& TablaRealBloques(TDataMod& dm, TTipoBloque tipo);
 plat::dbase::TTable& TablaListaBloques(TDataMod& dm, TTipoBloque tipo);
 
-// Opening: the list emptied and filled with the rows of the real table in
-// its order, up to the capacity. A real table that holds only one row with
-// an empty name (the row a new timetable starts with) does not come into
-// the list: OK deletes it, Cancel leaves it.
+// Opening: a real table that holds only one row with an empty name (the
+// row a new timetable starts with) loses that row at once, through the data
+// module's deletion, and Cancel does not bring it back; then the list is
+// emptied and filled with the rows of the real table in its order, up to
+// the capacity.
 void PrepararListaBloques(TDataMod& dm, TTipoBloque tipo);
 
 // The abbreviation of block row k: the prefix and k in two digits at least.
@@ -43,14 +44,20 @@ std::string AbrevBloque(const std::string& prefijo, int k);
 int AnadirBloque(TDataMod& dm, TTipoBloque tipo, const TBloque& b);
 
 // The grid's check before a row of the list is posted: the message to show
-// (Windows-1252), empty when the row may go. Refused: an empty abbreviation,
-// one another row of the list holds, and one of the real table that the row
-// did not already have (OK would overwrite that row).
-std::string ErrorFilaBloques(TDataMod& dm, TTipoBloque tipo, plat::dbase::TTable& lista);
+// (Windows-1252), empty when the row may go. Refused: an empty abbreviation
+// and one another row of the list holds (OK would keep only one of the two
+// rows). An abbreviation of the real table is let through: OK updates that
+// row with the list row's values.
+std::string ErrorFilaBloques(plat::dbase::TTable& lista);
+
+// A teachers' department, when not blank, added to Depart.dbf unless it is
+// there: done each time a row of the teachers' list is posted, with the
+// department chosen in the block panel.
+void AnotarDepartamento(TDataMod& dm, const std::string& depart);
 
 // OK: every row of the list in abbreviation order into the real table, an
 // existing abbreviation updating its row, a new one appended with a free
-// model slot. Teachers' departments missing from Depart.dbf are added.
+// model slot. Rows taken out of the list stay in the real table.
 // False with the message when the table is full or no slot is free (the
 // rows before that point are written).
 bool AceptarBloques(TDataMod& dm, TTipoBloque tipo, std::string* aviso = nullptr);

@@ -112,9 +112,8 @@ TFormAnadirBloque::TFormAnadirBloque(TTipoBloque tipo, QWidget* propietario)
   raiz->addLayout(der, 1);
 
   // A row typed in the list is checked before it is kept.
-  TDataMod* d = &dm;
-  lista.BeforePost = [d, tipo](TTable& t) {
-    const std::string e = ErrorFilaBloques(*d, tipo, t);
+  lista.BeforePost = [](TTable& t) {
+    const std::string e = ErrorFilaBloques(t);
     if (e.empty()) return;
     Avisar(e);
     plat::dbase::Abort();
@@ -220,9 +219,22 @@ TFormAnadirProfes::TFormAnadirProfes(QWidget* propietario)
   wwDBLookupDepartProf->OnCloseUp = [this](plat::TDBLookupCombo&, TTable&, bool) {
     wwDBLookupDepartProfChange();
   };
+  TablaListaBloques(dm, tipo_).AfterPost = [this](TTable&) { DataSourceProfTempUpdateData(); };
 }
 
-TFormAnadirProfes::~TFormAnadirProfes() = default;
+TFormAnadirProfes::~TFormAnadirProfes() {
+  if (DataMod) TablaListaBloques(*DataMod, tipo_).AfterPost = nullptr;
+}
+
+// Every row kept in the list, typed or of a block, records the panel's
+// department in the departments table.
+void TFormAnadirProfes::DataSourceProfTempUpdateData() {
+  try {
+    AnotarDepartamento(*DataMod, wwDBLookupDepartProf->Texto());
+  } catch (const std::exception& e) {
+    Avisar(plat::Utf8AWin1252(e.what()));
+  }
+}
 
 void TFormAnadirProfes::wwDBLookupDepartProfChange() {
   const std::string dep = wwDBLookupDepartProf->Texto();

@@ -59,6 +59,7 @@ class TFormAnadirProfes : public TFormAnadirBloque {
   explicit TFormAnadirProfes(QWidget* propietario = nullptr);
   ~TFormAnadirProfes() override;
   void wwDBLookupDepartProfChange();
+  void DataSourceProfTempUpdateData();
   QLabel* LDepart;
   plat::TDBLookupCombo *wwDBLookupDepartProf, *wwDBLookupDepartProf2;
   plat::TDBGrid* DBGridProfes;

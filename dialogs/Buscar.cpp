@@ -61,12 +61,10 @@ bool BuscarSiguiente(TTable& t, std::string_view campo, const TOpcionesBuscar& o
   return true;
 }
 
-bool Reemplazar(TTable& t, std::string_view campo, const TOpcionesBuscar& o,
-                const std::string& reemplazo) {
+bool Reemplazar(TTable& t, std::string_view campo, const std::string& reemplazo) {
   if (!t.Active() || t.IsEmpty()) return false;
   if (t.State() != plat::dbase::TDataSetState::dsBrowse && !t.Post()) return false;
   plat::dbase::TField& f = t.FieldByName(campo);
-  if (!Coincide(f.AsString(), o.texto, o.mayoMin, o.palabraCompleta)) return false;
   t.Edit();
   f.SetAsString(reemplazo);
   if (!t.Post()) {

@@ -27,10 +27,10 @@ bool Coincide(std::string_view valor, std::string_view texto, bool mayoMin, bool
 // The row the search starts on is not tested.
 bool BuscarSiguiente(plat::dbase::TTable& t, std::string_view campo, const TOpcionesBuscar& o);
 
-// The current row's `campo` becomes `reemplazo`, posted, when its value
-// matches the search; false (nothing written) when it does not.
-bool Reemplazar(plat::dbase::TTable& t, std::string_view campo, const TOpcionesBuscar& o,
-                const std::string& reemplazo);
+// The current row's `campo` becomes `reemplazo` and is posted, whatever the
+// cell held: the row is the one the user stands on. False when there is no
+// row or the table refused the value (nothing written then).
+bool Reemplazar(plat::dbase::TTable& t, std::string_view campo, const std::string& reemplazo);
 
 // Every row after the current one (before it backwards) that matches gets
 // `reemplazo`, each once, even when the replacement still matches or moves

@@ -178,9 +178,7 @@ void TFormBuscar::BReemplazarClick() {
   std::string campo;
   if (!Preparar(g, t, campo)) return;
   try {
-    // Only a cell that matches the search is replaced: after a search that
-    // found nothing the cursor's row is not one the user chose.
-    if (::Reemplazar(*t, campo, Opciones(), AWin(TextoReemplazar->text()))) {
+    if (::Reemplazar(*t, campo, AWin(TextoReemplazar->text()))) {
       DatosModificados = 1;
       CambiosSinValidar = 1;
     }

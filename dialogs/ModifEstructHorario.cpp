@@ -32,9 +32,10 @@ struct TRelay {
         if (p >= C()) p += 2;
         break;
       case TCambioEstructura::EliminarHora:
-        // Both halves of the deleted hour go alike.
-        if (p >= C() + 2) p -= 2;
-        else if (p >= C()) return false;
+        // What starts in the hour's second half moves to the second half of
+        // the hour before (nowhere when the first hour goes).
+        if (p == C()) return false;
+        if (p > C()) p -= 2;
         break;
       case TCambioEstructura::InsertarDia:
         if (d >= a) ++d;
@@ -47,15 +48,13 @@ struct TRelay {
     return d >= 0 && d < diasN && p >= 0 && p < porDiaN;
   }
 
-  // New slot of an item at old slot s that lasts `medias` half hours; -1
-  // when it goes. `desde` is the position that decides whether it moves (a
-  // lesson's block start: a lesson is never torn by an inserted hour).
-  int32_t Slot(int32_t s, int medias = 1, int32_t desde = -1) const {
+  // New slot of an item at old slot s; -1 when it goes. `desde` is the
+  // position that decides whether it moves (a lesson's block start: a
+  // lesson is never torn by an inserted hour).
+  int32_t Slot(int32_t s, int32_t desde = -1) const {
     if (s < 0) return -1;
     int d = s / porDia, p = s % porDia;
     if (d >= dias) return -1;
-    if (cambio == TCambioEstructura::EliminarHora && p < C() + 2 && p + std::max(medias, 1) > C())
-      return -1;
     if (cambio == TCambioEstructura::InsertarHora && desde >= 0 && desde / porDia == d &&
         desde % porDia < C() && p >= C()) {
       // The lesson started before the new hour and could not be split: it
@@ -90,16 +89,20 @@ struct TRelay {
     return d0 < dias && p0 < porDia;
   }
 
-  // A bound of a preference window (a position of the day; the last bound
-  // is exclusive). A bound inside a deleted hour goes to the next remaining
-  // position.
-  int Primera(int f) const {
-    if (cambio == TCambioEstructura::InsertarHora) return f >= C() ? f + 2 : f;
-    return f < C() ? f : std::max(C(), f - 2);
-  }
-  int Ultima(int f, int l) const {
-    if (cambio == TCambioEstructura::InsertarHora) return (l > C() || f >= C()) ? l + 2 : l;
-    return l < C() ? l : std::max(C(), l - 2);
+  // The bounds f, l of the first preference window, as positions of the
+  // day: after an inserted hour, or before a deleted one, they move with
+  // the hours; a window only overlapping the change moves its end. Never
+  // before the day's first position.
+  void Ventana(int& f, int& l) const {
+    if (cambio == TCambioEstructura::InsertarHora) {
+      if (f >= C()) f += 2, l += 2;
+      else if (l > C()) l += 2;
+    } else if (cambio == TCambioEstructura::EliminarHora) {
+      if (f >= C()) f -= 2, l -= 2;
+      else if (l >= C()) l -= 2;
+    }
+    f = std::clamp(f, 0, porDiaN);
+    l = std::clamp(l, 0, porDiaN);
   }
 };
 
@@ -120,51 +123,24 @@ bool EsVentana(const char* item) {
   return item[0] != PREF_ALTERNANCIA && item[1] != 0 && item[1] != 'B';
 }
 
-// Every item of a preference code follows its cells: window bounds for an
-// hour, day letters for a day; an item of a deleted day goes (with the
-// other half of an either-or pair).
-void MoverCodigo(char* codigo, const TRelay& r) {
-  constexpr int n = ItemsPreferencia;
-  bool quitar[n] = {};
-  for (int i = 0; i < n; ++i) {
-    char* it = codigo + 4 * i;
-    if (it[0] == 0 && it[1] == 0) continue;
-    if (r.EsHora()) {
-      if (!EsVentana(it)) continue;
-      const int f = it[2] - '0', l = it[3] - '0';
-      if (f < 0 || l < 0 || f > PosicionesDia || l > PosicionesDia) continue;
-      const int f2 = std::min(r.Primera(f), r.porDiaN), l2 = std::min(r.Ultima(f, l), r.porDiaN);
-      it[2] = static_cast<char>('0' + f2);
-      it[3] = static_cast<char>('0' + l2);
-    } else if (it[0] >= 'A' && it[0] <= 'G') {
-      int d = it[0] - 'A';
-      if (r.cambio == TCambioEstructura::InsertarDia) {
-        if (d >= r.a) ++d;
-      } else if (d == r.a) {
-        quitar[i] = true;
-        continue;
-      } else if (d > r.a) {
-        --d;
-      }
-      if (d >= MaxDias) quitar[i] = true;
-      else it[0] = static_cast<char>('A' + d);
-    }
-  }
-  for (int i = 0; i + 1 < n; ++i)
-    if (codigo[4 * i + 1] == 'I' && codigo[4 * i + 5] == 'i' && (quitar[i] || quitar[i + 1]))
-      quitar[i] = quitar[i + 1] = true;
-  char nuevo[TamCodigoPreferencias] = {};
-  int k = 0;
-  for (int i = 0; i < n; ++i)
-    if (!quitar[i]) std::memcpy(nuevo + 4 * k++, codigo + 4 * i, 4);
-  std::memcpy(codigo, nuevo, 4 * n);
+// An hour change moves the first item of a group's, teacher's or
+// classroom's preference code, when that item is a window (the two
+// characters of other kinds are not positions). The other items, the day
+// letters and the subject lines' codes stay as the user typed them.
+void MoverPrimeraVentana(char* codigo, const TRelay& r) {
+  if (!r.EsHora() || !EsVentana(codigo)) return;
+  int f = codigo[2] - '0', l = codigo[3] - '0';
+  if (f < 0 || l < 0 || f > PosicionesDia || l > PosicionesDia) return;
+  r.Ventana(f, l);
+  codigo[2] = static_cast<char>('0' + f);
+  codigo[3] = static_cast<char>('0' + l);
 }
 
 void MoverEntidades(TEntidad* arr, int32_t num, int capacidad, const TRelay& r) {
   if (!arr) return;
   for (int32_t i = 0; i < num && i < capacidad; ++i) {
     Relayar<char>(arr[i].Marcas, r, '.');
-    MoverCodigo(arr[i].CodPref, r);
+    MoverPrimeraVentana(arr[i].CodPref, r);
     int32_t* ocup = Ocupacion(&arr[i]);
     for (int l = 0; ocup && l < CapasOcupacion(&arr[i]); ++l)
       Relayar<int32_t>(ocup + l * PosicionesSemana, r, VACIO);
@@ -234,20 +210,29 @@ bool CambiarEstructura(TCambioEstructura cambio, int32_t indice, std::vector<int
   for (int32_t s = 0; s <= ultima; ++s) colocada[s] = Sesiones[s].Posicion >= 0;
   for (int32_t s = 0; s <= ultima; ++s) {
     const TSesion& m = Sesiones[s];
-    if (LineaReal(m.Linea) && m.Posicion >= 0 && r.Slot(m.Posicion, m.Duracion) < 0)
-      QuitarSesion(s);
+    if (LineaReal(m.Linea) && m.Posicion >= 0 && r.Slot(m.Posicion) < 0) QuitarSesion(s);
   }
-  if (quitadas) {
-    quitadas->clear();
-    for (int32_t s = 0; s <= ultima; ++s)
-      if (LineaReal(Sesiones[s].Linea) && Sesiones[s].Posicion < 0 && colocada[s])
-        quitadas->push_back(s);
-  }
+  // A lesson that starts in the deleted hour's second half, or reaches into
+  // the hour from before it, does not move with the laid-out grids: its
+  // ring is taken out and entered again at its moved start once they are
+  // laid out, so that it never overlaps what moved next to it. It is lost,
+  // and reported, only when that place is taken.
+  std::vector<std::pair<int32_t, int32_t>> recolocar;  // member, old start of its ring
+  if (cambio == TCambioEstructura::EliminarHora)
+    for (int32_t s = 0; s <= ultima; ++s) {
+      const TSesion& m = Sesiones[s];
+      if (!LineaReal(m.Linea) || m.Posicion < 0) continue;
+      const int p = m.Posicion % r.porDia;
+      if (p != r.C() && p < r.C() + 2 && p + std::max<int>(m.Duracion, 1) > r.C()) {
+        const int32_t inicio = QuitarSesion(s);
+        if (inicio >= 0) recolocar.emplace_back(s, inicio);
+      }
+    }
   {
     std::vector<int32_t> nuevas(ultima + 1, -1);
     for (int32_t s = 0; s <= ultima; ++s) {
       const TSesion& m = Sesiones[s];
-      if (m.Posicion >= 0) nuevas[s] = r.Slot(m.Posicion, m.Duracion, InicioBloque(m));
+      if (m.Posicion >= 0) nuevas[s] = r.Slot(m.Posicion, InicioBloque(m));
     }
     for (int32_t s = 0; s <= ultima; ++s)
       if (Sesiones[s].Posicion >= 0) Sesiones[s].Posicion = nuevas[s];
@@ -256,10 +241,11 @@ bool CambiarEstructura(TCambioEstructura cambio, int32_t indice, std::vector<int
   MoverEntidades(Grupos, NumGrupos, MaxGrupos, r);
   MoverEntidades(Profes, NumProfes, MaxProfes, r);
   MoverEntidades(Aulas, NumAulas, MaxAulas, r);
-  for (int32_t i = 0; LineasAsig && i < NumLineas && i < MaxLineas; ++i) {
+  // A subject line's permitted hours are read cell by cell with the
+  // sessions': left behind, the placed lessons would stand on hours their
+  // line forbids, and a deleted day's grid would describe another day.
+  for (int32_t i = 0; LineasAsig && i < NumLineas && i < MaxLineas; ++i)
     Relayar<char>(LineasAsig[i].Marcas, r, '.');
-    MoverCodigo(LineasAsig[i].CodPref, r);
-  }
 
   for (int i = 0; TextosLibres && i < MaxTextosLibres; ++i) {
     TTextoLibre& t = TextosLibres[i];
@@ -282,6 +268,14 @@ bool CambiarEstructura(TCambioEstructura cambio, int32_t indice, std::vector<int
   NumDias = r.diasN;
   NumHoras = r.porDiaN / 2;
   CalcularIntervalosDia();
+  for (const auto& [s, inicio] : recolocar)
+    if (const int32_t nuevo = r.Slot(inicio); nuevo >= 0) PonerSesion(s, nuevo);
+  if (quitadas) {
+    quitadas->clear();
+    for (int32_t s = 0; s <= ultima; ++s)
+      if (LineaReal(Sesiones[s].Linea) && Sesiones[s].Posicion < 0 && colocada[s])
+        quitadas->push_back(s);
+  }
   VaciarHistoriaDeshacer();
   DatosModificados = 1;
   SolucionModificada = 1;

@@ -1,9 +1,11 @@
 #pragma once
 // Inserting or deleting one hour of every day, or one day of the week,
-// while keeping the data and the solution: everything laid out by day and
-// position (marks, occupancy, preference windows, cuts, start slots, free
-// texts, pinned matrix cells) moves with the change, and what lay in a
-// deleted hour or day goes. The sessions are then rebuilt by Regenerar.
+// while keeping the data and the solution: the permitted-hours marks and
+// occupancy grids, the first preference window of groups, teachers and
+// classrooms, the cuts, start slots, free texts and pinned matrix cells
+// move with the change, and what starts in a deleted hour (its first half)
+// or day goes. The other preference items, their day letters and the time
+// frameworks stay as they are. The sessions are then rebuilt by Regenerar.
 // The dialog TFormModifEstructHorario (dialogs_qt) calls the four
 // operations; the argument is the 0-based hour or day.
 

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <system_error>
 
-#include "dialogs/FotoModelo.h"
 #include "dialogs/Redimensiona.h"
 #include "generator/Ajustes.h"
 #include "model/Error.h"
@@ -328,12 +327,11 @@ std::string TextoTablaErrores() {
 
 TResultadoParaGen AceptarParametros(TEntradaParaGen& e) {
   TResultadoParaGen res;
-  const TFotoModelo foto;
   const TEntradaParaGen previa = EntradaDelModelo();
+  // A refusal keeps what the steps before it stored: that is data to save.
   auto rechazar = [&](int resultado) {
-    foto.Restaurar();
+    if (!MismaEntrada(previa, EntradaDelModelo())) DatosModificados = 1;
     res.resultado = resultado;
-    res.quitadas.clear();
     return res;
   };
 
@@ -405,6 +403,10 @@ TResultadoParaGen AceptarParametros(TEntradaParaGen& e) {
   // 8. Cuts.
   if (!CortesAcumulados(e.Cortes)) {
     Aviso("SCortesAcumulados", "Los cortes deben estar acumulados a la izquierda");
+    // The half-hour check below did not run: half hours stay on while the
+    // data still use them, or those sessions would lie where no period is.
+    if (MediasHoras == 0 && previa.MediasHoras != 0 && UsaMediasHoras() != 0)
+      MediasHoras = previa.MediasHoras;
     return rechazar(PARAGEN_REPETIR);
   }
   // 9. Blocks of the cuts, on the day in force.
@@ -426,7 +428,7 @@ TResultadoParaGen AceptarParametros(TEntradaParaGen& e) {
             "Se ha encontrado textos libres puestos en medias horas.\\n No se puede cambiar "
             "esta opción.");
     if (uso != 0) {
-      e.MediasHoras = 1;
+      MediasHoras = e.MediasHoras = 1;
       return rechazar(PARAGEN_RECHAZADO);
     }
     SesionesEnMitad = 0;  // no start in mid-hour without half hours

@@ -108,10 +108,12 @@ struct TResultadoParaGen {
   std::vector<int32_t> quitadas;  // sessions removed by a change of the week
 };
 
-// OK: stores and checks everything in order. A refusal (2 or 3) puts the
-// model back exactly as it was before the call, after its message; the
-// entry, with the options the data force, is then what the dialog shows
-// again. `e` is updated with what the data forced.
+// OK: stores and checks everything in order, each step into the model at
+// once. A refusal (2 or 3), after its message, keeps what the steps before
+// it stored (frameworks, cuts, limits, options, classrooms, a new week),
+// except that half hours stay on while the data use them; the entry, with
+// the options the data force, is then what the dialog shows again. `e` is
+// updated with what the data forced.
 TResultadoParaGen AceptarParametros(TEntradaParaGen& e);
 
 // The text of every row of the error table, each followed by a line break;

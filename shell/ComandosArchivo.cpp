@@ -238,9 +238,13 @@ void NuevaSolucClick(TVentanaPrincipal& v) {
 }
 
 void MParametrosGeneralesClick(TVentanaPrincipal& v) {
+  const int32_t dias = NumDias, horas = NumHoras;
   std::optional<int> r = v.MostrarParaGen();
   while (r && *r == 3) r = v.MostrarParaGen();
-  if (!r || *r != 1) return;
+  // A refused OK keeps what it stored, a new week among it: the windows
+  // laid out on the old week are rebuilt all the same.
+  const bool otraSemana = NumDias != dias || NumHoras != horas;
+  if (!otraSemana && (!r || *r != 1)) return;
   CerrarYReiniciar(v);
   v.NuevoMarcoSoluciones();
 }

@@ -336,14 +336,15 @@ TEST_F(Recorrido, BuscarYReemplazarEnLasLineas) {
   EXPECT_EQ(ui_.mensajes.size(), mensajes + 2);
   EXPECT_EQ(t.RecNo(), t.RecordCount());
 
-  // "Reemplazar" where the search found nothing: the last row is left as
-  // it is unless it is of that group.
+  // "Reemplazar" does not search: the row the cursor stands on, here the
+  // last one where the search ended, takes the replacement whatever it held.
   f->TextoReemplazar->setText(QStringLiteral("ZZ"));
   const int ultima = g->Modelo()->rowCount() - 1;
-  const std::string antes = g->Modelo()->Texto(ultima, "GRUP");
+  ASSERT_EQ(g->Modelo()->FilaActual(), ultima);
   QTest::mouseClick(f->BReemplazar, Qt::LeftButton);
   QApplication::processEvents();
-  EXPECT_EQ(g->Modelo()->Texto(ultima, "GRUP"), antes == grupo ? "ZZ" : antes);
+  EXPECT_EQ(g->Modelo()->Texto(ultima, "GRUP"), "ZZ");
+  EXPECT_EQ(ui_.mensajes.size(), mensajes + 2);
 
   // Backwards from the end, "Reemplazar todo": every row of that group
   // becomes ZZ, and the search ends without a message.

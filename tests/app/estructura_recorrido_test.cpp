@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 
 #include <cstdlib>
@@ -203,6 +204,50 @@ TEST_F(EstructuraRecorrido, CancelLeavesTheWeekAsItWas) {
   EXPECT_EQ(NumDias, dias);
   EXPECT_EQ(Tomar(), antes);
   EXPECT_EQ(DatosModificados, 0);
+}
+
+// Cuts with a gap typed into Parámetros generales: OK stores what it
+// reached and is refused, a fresh dialog shows what was typed, and Cancel
+// there leaves the stored cuts; the week did not change, so the timetable
+// window stays as it was.
+TEST_F(EstructuraRecorrido, ARefusedOkKeepsTheCutsItStored) {
+  QAction* menu = v_->Item("MParametrosGenerales");
+  ASSERT_NE(menu, nullptr);
+  QWidget* marco = ListaMarcoSoluc[0];
+  const auto teclear = [](QSpinBox* s, const char* valor) {
+    s->setFocus();
+    QTest::keyClick(s, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(s, QString::fromLatin1(valor));
+  };
+  std::vector<int> vistos;
+  TFormParaGen* primero = nullptr;
+  bool pulsado = false;
+  CuandoHaya([] { return FormParaGen && FormParaGen->isVisible(); }, [&] {
+    primero = FormParaGen;
+    teclear(primero->EdCorte[0], "3");
+    teclear(primero->EdCorte[1], "0");
+    teclear(primero->EdCorte[2], "5");
+    // The refused dialog is hidden at once; the next one shown is the fresh one.
+    CuandoHaya([&] { return pulsado && FormParaGen && FormParaGen->isVisible(); },
+               [&] {
+                 TFormParaGen* d = FormParaGen;
+                 vistos = {d->EdCorte[0]->value(), d->EdCorte[1]->value(), d->EdCorte[2]->value()};
+                 QTest::mouseClick(d->BCancelar, Qt::LeftButton);
+               });
+    QTest::mouseClick(primero->BOK, Qt::LeftButton);
+    pulsado = true;
+  });
+  menu->trigger();
+  QApplication::processEvents();
+  ASSERT_NE(primero, nullptr);
+  EXPECT_EQ(vistos, (std::vector<int>{3, 0, 5}));
+  ASSERT_FALSE(ui_.mensajes.empty());
+  EXPECT_NE(ui_.mensajes.back().texto.find("Los cortes deben estar acumulados a la izquierda"),
+            std::string::npos);
+  EXPECT_EQ(std::vector<int32_t>(Cortes, Cortes + 3), (std::vector<int32_t>{3, 0, 5}));
+  EXPECT_EQ(DatosModificados, 1);
+  EXPECT_EQ(ListaMarcoSoluc[0], marco);
+  EXPECT_EQ(SesionesSinColocar(), 0);
 }
 
 }  // namespace

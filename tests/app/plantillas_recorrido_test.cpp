@@ -393,7 +393,15 @@ TEST_F(Plantillas, ClassroomsAndTeachersAreAddedInBlocks) {
   Pestana(TPestana::Aulas);
   const int aulasAntes = DataMod->TablaAula.RecordCount();
   ASSERT_GT(aulasAntes, 0);
+  // A room of the school's own (not the undetermined one), typed in ASCII.
+  auto propia = [] {
+    const std::string a = DataMod->TablaAula.FieldByName("ABREV").AsString();
+    return DataMod->TablaAula.FieldByName("ID").AsInteger() < MaxAulas &&
+           std::all_of(a.begin(), a.end(), [](char ch) { return ch > ' ' && ch < 0x7F; });
+  };
   DataMod->TablaAula.First();
+  while (!DataMod->TablaAula.Eof() && !propia()) DataMod->TablaAula.Next();
+  ASSERT_FALSE(DataMod->TablaAula.Eof());
   const std::string existente = DataMod->TablaAula.FieldByName("ABREV").AsString();
   // Cancel: the block is shown in the list, the table is left as it was.
   CuandoHaya([] { return FormAnadirAulas && FormAnadirAulas->isVisible(); }, [] {
@@ -417,18 +425,42 @@ TEST_F(Plantillas, ClassroomsAndTeachersAreAddedInBlocks) {
     f->EdMaxAlumAula->setValue(25);
     f->BAnadirBloque->click();
     EXPECT_EQ(f->DBGridAulas->Modelo()->rowCount(), filas + 2);
-    // A row typed with an abbreviation of the table is refused in the grid.
+    // A row typed with an abbreviation the list already holds is refused.
     f->wwDBNavigator1->Pulsar(plat::TBotonNavegador::nbInsert);
     Teclear(f->DBGridAulas, "ABREV", existente.c_str());
     EXPECT_FALSE(f->DBGridAulas->Post());
     EXPECT_EQ(ui_.mensajes.back().texto, "Esa abreviatura ya existe.");
     DataMod->TablaAulaTemp.Cancel();
-    f->BOK->click();
+    // Taken out of the list and typed again with another name, the room's
+    // abbreviation is let through: OK gives the real room the new name.
+    int fila = -1;
+    for (int r = 0; r < f->DBGridAulas->Modelo()->rowCount() && fila < 0; ++r)
+      if (Celda(f->DBGridAulas, r, "ABREV") == existente) fila = r;
+    ASSERT_GE(fila, 0);
+    const QModelIndex i = f->DBGridAulas->Modelo()->index(fila, f->DBGridAulas->ColumnaDeCampo("NOMBRE"));
+    QTest::mouseClick(f->DBGridAulas->viewport(), Qt::LeftButton, {},
+                      f->DBGridAulas->visualRect(i).center());
+    f->wwDBNavigator1->Pulsar(plat::TBotonNavegador::nbDelete);
+    EXPECT_EQ(f->DBGridAulas->Modelo()->rowCount(), filas + 1);
+    const std::size_t mensajes = ui_.mensajes.size();
+    f->wwDBNavigator1->Pulsar(plat::TBotonNavegador::nbInsert);
+    Teclear(f->DBGridAulas, "ABREV", existente.c_str());
+    Teclear(f->DBGridAulas, "NOMBRE", "Sala nueva");
+    EXPECT_TRUE(f->DBGridAulas->Post());
+    EXPECT_EQ(ui_.mensajes.size(), mensajes);
+    QTest::mouseClick(f->BOK, Qt::LeftButton);
+    if (f->isVisible()) {
+      ADD_FAILURE() << "OK left the dialog open";
+      QTest::mouseClick(f->BCancelar, Qt::LeftButton);
+    }
   });
   marco_->BAnadirAulas->click();
   QApplication::processEvents();
   ASSERT_TRUE(visto);
   EXPECT_EQ(DataMod->TablaAula.RecordCount(), aulasAntes + 2);
+  const int renombrada = Buscar(Aulas, NumAulas, existente.c_str());
+  ASSERT_GE(renombrada, 0);
+  EXPECT_EQ(std::string(plat::TextoCampo(Aulas[renombrada].Nombre)), "Sala nueva");
   const int lab = Buscar(Aulas, NumAulas, "Lab01");
   ASSERT_GE(lab, 0);
   EXPECT_EQ(std::string(plat::TextoCampo(Aulas[lab].Nombre)), "Aula 1");
@@ -436,6 +468,28 @@ TEST_F(Plantillas, ClassroomsAndTeachersAreAddedInBlocks) {
   EXPECT_GE(Buscar(Aulas, NumAulas, "Lab02"), 0);
 
   Pestana(TPestana::Profes);
+  // Each teacher row posted in the list records the panel's department,
+  // so it stays after Cancel, while the teachers are not written.
+  const int profesAntes = DataMod->TablaProf.RecordCount();
+  CuandoHaya([] { return FormAnadirProfes && FormAnadirProfes->isVisible(); }, [] {
+    TFormAnadirProfes* f = FormAnadirProfes;
+    f->wwDBLookupDepartProf->setFocus();
+    QTest::keyClicks(f->wwDBLookupDepartProf, QStringLiteral("Botanica"));
+    f->EdNumProf->setValue(1);
+    QTest::mouseClick(f->BAnadirBloque, Qt::LeftButton);
+    QTest::mouseClick(f->BCancelar, Qt::LeftButton);
+  });
+  marco_->BAnadirProfes->click();
+  QApplication::processEvents();
+  EXPECT_EQ(DataMod->TablaProf.RecordCount(), profesAntes);
+  auto hayDepartamento = [](const char* dep) {
+    DataMod->TablaDepart.Refresh();
+    bool hay = false;
+    for (DataMod->TablaDepart.First(); !DataMod->TablaDepart.Eof(); DataMod->TablaDepart.Next())
+      hay = hay || DataMod->TablaDepart.FieldByName("DEP").AsString() == dep;
+    return hay;
+  };
+  EXPECT_TRUE(hayDepartamento("Botanica"));
   visto = false;
   CuandoHaya([] { return FormAnadirProfes && FormAnadirProfes->isVisible(); }, [&] {
     TFormAnadirProfes* f = FormAnadirProfes;
@@ -456,11 +510,7 @@ TEST_F(Plantillas, ClassroomsAndTeachersAreAddedInBlocks) {
   EXPECT_EQ(std::string(plat::TextoCampo(Profes[p].Nombre)), "Profesor Zoologia 2");
   EXPECT_EQ(std::string(plat::TextoCampo(Profes[p].Depart)), "Zoologia");
   EXPECT_EQ(Profes[p].MaxHDia, MaxHorasDia);
-  DataMod->TablaDepart.Refresh();
-  bool departamento = false;
-  for (DataMod->TablaDepart.First(); !DataMod->TablaDepart.Eof(); DataMod->TablaDepart.Next())
-    departamento = departamento || DataMod->TablaDepart.FieldByName("DEP").AsString() == "Zoologia";
-  EXPECT_TRUE(departamento);
+  EXPECT_TRUE(hayDepartamento("Zoologia"));
 }
 
 }  // namespace

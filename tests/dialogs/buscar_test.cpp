@@ -102,19 +102,29 @@ TEST_F(Buscar, HaciaElFinalSinVolverAlPrincipio) {
   EXPECT_EQ(t.RecNo(), 5);
 }
 
-TEST_F(Buscar, ReemplazarSoloUnaCeldaQueCoincide) {
+TEST_F(Buscar, ReemplazarCambiaLaFilaActualSinBuscar) {
   Tabla({"Luis", "Juana", "Pedro"});
   TOpcionesBuscar o;
   o.texto = "Juan";
   ASSERT_TRUE(BuscarSiguiente(t, "NOMBRE", o));
-  // The whole cell takes the replacement.
-  EXPECT_TRUE(Reemplazar(t, "NOMBRE", o, "Pedro"));
+  // The whole cell takes the replacement, not only the part that matched.
+  EXPECT_TRUE(Reemplazar(t, "NOMBRE", "Pedro"));
   EXPECT_EQ(Nombre(), "Pedro");
-  // After a search that found nothing the cursor stands on a row that does
-  // not match: it is left as it is.
+  EXPECT_EQ(t.State(), plat::dbase::TDataSetState::dsBrowse);
+  // The row the cursor stands on is replaced whatever it holds: after a
+  // search that found nothing that is the last row.
   EXPECT_FALSE(BuscarSiguiente(t, "NOMBRE", o));
-  EXPECT_FALSE(Reemplazar(t, "NOMBRE", o, "Pedro"));
-  EXPECT_EQ(Todos(), (std::vector<std::string>{"Luis", "Pedro", "Pedro"}));
+  ASSERT_EQ(t.RecNo(), 3);
+  EXPECT_TRUE(Reemplazar(t, "NOMBRE", "Marta"));
+  t.First();
+  EXPECT_TRUE(Reemplazar(t, "NOMBRE", "Ana"));
+  EXPECT_EQ(Todos(), (std::vector<std::string>{"Ana", "Pedro", "Marta"}));
+}
+
+TEST_F(Buscar, ReemplazarSinFilasNoEscribeNada) {
+  Tabla({});
+  EXPECT_FALSE(Reemplazar(t, "NOMBRE", "Pedro"));
+  EXPECT_TRUE(t.IsEmpty());
 }
 
 TEST_F(Buscar, ReemplazarTodoAcabaAlFinal) {

@@ -1,6 +1,6 @@
 // Inserting and deleting an hour or a day with a placed solution: start
-// slots, grids, marks, preference codes, cuts, free texts and pinned cells
-// follow the change; what lay in a deleted hour or day goes.
+// slots, grids, marks, the first preference window, cuts, free texts and
+// pinned cells follow the change; what starts in a deleted hour or day goes.
 #include <algorithm>
 #include <array>
 #include <map>
@@ -45,8 +45,8 @@ std::string Codigo(std::initializer_list<Item> items) {
 // A mark that names its cell: the day and the position of the day.
 char Marca(int d, int p) { return static_cast<char>('A' + d * 3 + p % 7); }
 
-// Where the test expects an old cell (d, p) after the change, by the rules a
-// user reads in the dialog's note; false when it goes.
+// Where the test expects an old cell (d, p) of a grid after the change;
+// false when it goes (both halves of a deleted hour).
 bool Destino(TC c, int a, int& d, int& p) {
   const int C = 2 * a;
   switch (c) {
@@ -64,6 +64,16 @@ bool Destino(TC c, int a, int& d, int& p) {
   return false;
 }
 
+// Where an item starting at old cell (d, p) goes: a start in the second
+// half of a deleted hour moves to the second half of the hour before.
+bool DestinoInicio(TC c, int a, int& d, int& p) {
+  if (c != TC::EliminarHora) return Destino(c, a, d, p);
+  const int C = 2 * a;
+  if (p == C) return false;
+  p -= p > C ? 2 : 0;
+  return p >= 0;
+}
+
 struct Caso {
   const char* nombre;
   TC cambio;
@@ -77,49 +87,39 @@ const std::string kCodigo = Codigo({{'@', 'x', 4, 9}, {'A', 'p', 0, 5}, {'C', 'z
                                     {'E', 'I', 2, 4}, {'E', 'i', 8, 10}, {'T', '@', '@', '@'},
                                     {'@', 'B', '2', '@'}});
 
+// Only the first window of a group's or teacher's code moves, and only
+// with an hour; the subject line's code is left as typed.
+std::string Primera(int f, int l) {
+  return Codigo({{'@', 'x', f, l}, {'A', 'p', 0, 5}, {'C', 'z', 3, 4}, {'E', 'I', 2, 4},
+                 {'E', 'i', 8, 10}, {'T', '@', '@', '@'}, {'@', 'B', '2', '@'}});
+}
+
 const Caso kCasos[] = {
-    {"insert at 1", TC::InsertarHora, 0, 5, 7, 4,
-     Codigo({{'@', 'x', 6, 11}, {'A', 'p', 2, 7}, {'C', 'z', 5, 6}, {'E', 'I', 4, 6},
-             {'E', 'i', 10, 12}, {'T', '@', '@', '@'}, {'@', 'B', '2', '@'}})},
-    {"insert at 3, inside lessons", TC::InsertarHora, 2, 5, 7, 4,
-     Codigo({{'@', 'x', 6, 11}, {'A', 'p', 0, 7}, {'C', 'z', 3, 4}, {'E', 'I', 2, 4},
-             {'E', 'i', 10, 12}, {'T', '@', '@', '@'}, {'@', 'B', '2', '@'}})},
+    {"insert at 1", TC::InsertarHora, 0, 5, 7, 4, Primera(6, 11)},
+    {"insert at 3, inside lessons", TC::InsertarHora, 2, 5, 7, 4, Primera(6, 11)},
+    {"insert at 5, inside the window", TC::InsertarHora, 4, 5, 7, 3, Primera(4, 11)},
     {"insert at 7, the end of the day", TC::InsertarHora, 6, 5, 7, 3, kCodigo},
-    {"delete 1", TC::EliminarHora, 0, 5, 5, 2,
-     Codigo({{'@', 'x', 2, 7}, {'A', 'p', 0, 3}, {'C', 'z', 1, 2}, {'E', 'I', 0, 2},
-             {'E', 'i', 6, 8}, {'T', '@', '@', '@'}, {'@', 'B', '2', '@'}})},
-    // A window starting in the second half of the deleted hour starts at
-    // the next remaining position, never in the hour before.
-    {"delete 2", TC::EliminarHora, 1, 5, 5, 2,
-     Codigo({{'@', 'x', 2, 7}, {'A', 'p', 0, 3}, {'C', 'z', 2, 2}, {'E', 'I', 2, 2},
-             {'E', 'i', 6, 8}, {'T', '@', '@', '@'}, {'@', 'B', '2', '@'}})},
+    {"delete 1", TC::EliminarHora, 0, 5, 5, 2, Primera(2, 7)},
+    {"delete 2", TC::EliminarHora, 1, 5, 5, 2, Primera(2, 7)},
+    {"delete 5, inside the window", TC::EliminarHora, 4, 5, 5, 3, Primera(4, 7)},
     {"delete 6", TC::EliminarHora, 5, 5, 5, 3, kCodigo},
-    {"insert day 3", TC::InsertarDia, 2, 6, 6, 3,
-     Codigo({{'@', 'x', 4, 9}, {'A', 'p', 0, 5}, {'D', 'z', 3, 4}, {'F', 'I', 2, 4},
-             {'F', 'i', 8, 10}, {'T', '@', '@', '@'}, {'@', 'B', '2', '@'}})},
-    {"insert day 1", TC::InsertarDia, 0, 6, 6, 3,
-     Codigo({{'@', 'x', 4, 9}, {'B', 'p', 0, 5}, {'D', 'z', 3, 4}, {'F', 'I', 2, 4},
-             {'F', 'i', 8, 10}, {'T', '@', '@', '@'}, {'@', 'B', '2', '@'}})},
-    // Friday's either-or pair goes whole.
-    {"delete day 5", TC::EliminarDia, 4, 4, 6, 3,
-     Codigo({{'@', 'x', 4, 9}, {'A', 'p', 0, 5}, {'C', 'z', 3, 4}, {'T', '@', '@', '@'},
-             {'@', 'B', '2', '@'}})},
-    {"delete day 1", TC::EliminarDia, 0, 4, 6, 3,
-     Codigo({{'@', 'x', 4, 9}, {'B', 'z', 3, 4}, {'D', 'I', 2, 4}, {'D', 'i', 8, 10},
-             {'T', '@', '@', '@'}, {'@', 'B', '2', '@'}})},
+    {"insert day 3", TC::InsertarDia, 2, 6, 6, 3, kCodigo},
+    {"insert day 1", TC::InsertarDia, 0, 6, 6, 3, kCodigo},
+    {"delete day 5", TC::EliminarDia, 4, 4, 6, 3, kCodigo},
+    {"delete day 1", TC::EliminarDia, 0, 4, 6, 3, kCodigo},
 };
 
 class Estructura : public Parametros {
  protected:
   // The small school placed, every grid and code named, free texts and a
   // pinned cell at known slots.
-  void Preparar(int mediasHoras) {
+  void Preparar(int mediasHoras, bool primeraHoraLibre = true) {
     MediasHoras = mediasHoras;
     EscuelaPequena();
     ASSERT_EQ(GenerarSinVentana("PonerTodas", 7), 1);
     ASSERT_EQ(SesionesSinColocar(), 0);
     if (mediasHoras) {
-      ASSERT_NO_FATAL_FAILURE(LeccionEnMediaHora());
+      ASSERT_NO_FATAL_FAILURE(LeccionEnMediaHora(primeraHoraLibre));
     }
     SolucionCargada = 1;
     const int porDia = NumHoras * 2;
@@ -150,15 +150,26 @@ class Estructura : public Parametros {
   }
 
   // With half hours the one-hour lesson of line 0 goes to Tuesday 3..4:
-  // it starts in the second half of the second hour.
-  void LeccionEnMediaHora() {
+  // it starts in the second half of the second hour. The first hour of that
+  // day is emptied unless told otherwise, so that the lesson has room there
+  // when the second hour is deleted.
+  void LeccionEnMediaHora(bool primeraHoraLibre) {
     const int32_t s = SesionDe(0);
     ASSERT_EQ(Sesiones[s].AnchoLeccion, 2);
     QuitarSesion(s);
-    for (int d = 1; d < NumDias; ++d)
-      if (PonerSesion(s, d * NumHoras * 2 + 3)) return;
+    for (int d = 1; d < NumDias; ++d) {
+      const int32_t dia = d * NumHoras * 2;
+      if (!PonerSesion(s, dia + 3)) continue;
+      for (int32_t x = 0; primeraHoraLibre && x <= UltimaSesion; ++x)
+        if (Sesiones[x].Linea != NINGUNO && Sesiones[x].Posicion >= dia &&
+            Sesiones[x].Posicion < dia + 2)
+          QuitarSesion(x);
+      dia_ = d;
+      return;
+    }
     FAIL() << "no free Tuesday..Friday at position 3";
   }
+  int dia_ = -1;  // the day of that lesson
 
   // The members of s's ring as the records were before the change.
   std::vector<int32_t> AnilloAntes(int32_t s) const {
@@ -189,7 +200,7 @@ class Estructura : public Parametros {
     for (int32_t s = 0; s < static_cast<int32_t>(antes_.size()); ++s) {
       if (antes_[s].Posicion < 0 || antes_[s].Linea == NINGUNO) continue;
       int d = Dia(antes_[s].Posicion), p = Pos(antes_[s].Posicion);
-      if (!Destino(c.cambio, c.indice, d, p))
+      if (!DestinoInicio(c.cambio, c.indice, d, p))
         for (int32_t x : AnilloAntes(s)) ringGone[x] = true;
     }
     std::map<int32_t, std::multiset<int32_t>> esperadas, halladas;
@@ -198,7 +209,7 @@ class Estructura : public Parametros {
       int d = Dia(antes_[s].Posicion), p = Pos(antes_[s].Posicion);
       const bool sigue = antes_[s].Posicion >= 0 && !ringGone[s];
       if (sigue) {
-        EXPECT_TRUE(Destino(c.cambio, c.indice, d, p));
+        EXPECT_TRUE(DestinoInicio(c.cambio, c.indice, d, p));
       }
       esperadas[antes_[s].Linea].insert(sigue ? d * porDia + p : kNinguno);
     }
@@ -227,13 +238,14 @@ class Estructura : public Parametros {
         }
       EXPECT_EQ(std::string(marcas, c.dias * porDia), esperadas);
     }
-    const char* const codigos[] = {Profes[1].CodPref, Grupos[0].CodPref, LineasAsig[2].CodPref};
-    for (const char* codigo : codigos)
+    for (const char* codigo : {Profes[1].CodPref, Grupos[0].CodPref})
       EXPECT_EQ(std::string(codigo, strnlen(codigo, TamCodigoPreferencias)), c.codigo);
+    const char* linea = LineasAsig[2].CodPref;
+    EXPECT_EQ(std::string(linea, strnlen(linea, TamCodigoPreferencias)), kCodigo);
     // Free texts.
     for (std::size_t i = 0; i < textos_.size(); ++i) {
       int d = Dia(textos_[i]), p = Pos(textos_[i]);
-      const int esperado = Destino(c.cambio, c.indice, d, p) ? d * porDia + p : -1;
+      const int esperado = DestinoInicio(c.cambio, c.indice, d, p) ? d * porDia + p : -1;
       EXPECT_EQ(TextosLibres[i].Posicion, esperado) << "free text " << i;
     }
   }
@@ -263,8 +275,47 @@ TEST_F(Estructura, EveryChangeMovesTheSolutionAndTheGridsWithTheirCells) {
       ASSERT_NO_FATAL_FAILURE(Comprobar(c));
       int d = Dia(pinAntes), p = Pos(pinAntes);
       EXPECT_EQ(MatrizDe(Conexiones[3])[0].Fijada,
-                Destino(c.cambio, c.indice, d, p) ? d * c.horas * 2 + p : -1);
+                DestinoInicio(c.cambio, c.indice, d, p) ? d * c.horas * 2 + p : -1);
     }
+  }
+}
+
+// Deleting the second hour: the lesson that started in its second half
+// (position 3) now starts at position 1 with its second unit at 2; when
+// that place is taken the lesson goes and is listed, never laid over
+// another one.
+TEST_F(Estructura, ALessonStartingInTheDeletedHoursSecondHalfMovesToTheHourBefore) {
+  for (bool libre : {true, false}) {
+    SCOPED_TRACE(libre ? "room there" : "the place taken");
+    Reiniciar();
+    ASSERT_NO_FATAL_FAILURE(Preparar(1, libre));
+    const int32_t s = SesionDe(0);
+    const int32_t t = Sesiones[s].Siguiente;
+    ASSERT_NE(t, s);
+    const int32_t primera = Sesiones[s].Posicion < Sesiones[t].Posicion ? s : t;
+    const int32_t segunda = primera == s ? t : s;
+    ASSERT_EQ(Sesiones[primera].Posicion, dia_ * 12 + 3);
+    bool ocupada = false;
+    for (int32_t x = 0; x <= UltimaSesion; ++x)
+      ocupada = ocupada || (Sesiones[x].Linea != NINGUNO && Sesiones[x].Posicion >= dia_ * 12 &&
+                            Sesiones[x].Posicion < dia_ * 12 + 2 &&
+                            (GrupoSesion(&Sesiones[x]) == GrupoSesion(&Sesiones[s]) ||
+                             ProfesorSesion(&Sesiones[x]) == ProfesorSesion(&Sesiones[s])));
+    ASSERT_EQ(ocupada, !libre);
+    std::vector<int32_t> quitadas;
+    ASSERT_TRUE(CambiarEstructura(TC::EliminarHora, 1, &quitadas));
+    const bool listada = std::find(quitadas.begin(), quitadas.end(), s) != quitadas.end();
+    if (libre) {
+      EXPECT_EQ(Sesiones[primera].Posicion, dia_ * 10 + 1);
+      EXPECT_EQ(Sesiones[segunda].Posicion, dia_ * 10 + 2);
+      EXPECT_FALSE(listada);
+    } else {
+      EXPECT_EQ(Sesiones[primera].Posicion, -1);
+      EXPECT_EQ(Sesiones[segunda].Posicion, -1);
+      EXPECT_TRUE(listada);
+    }
+    std::string informe;
+    EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
   }
 }
 
@@ -376,9 +427,9 @@ TEST_F(Estructura, TheOperationsRegenerateTheSessionsAtTheirMovedSlots) {
     Caso caso;
   } casos[] = {
       {"InsertarHora", InsertarHora, 0, kCasos[0]},
-      {"EliminarHora", EliminarHora, 1, kCasos[4]},
-      {"InsertarDia", InsertarDia, 2, kCasos[6]},
-      {"EliminarDia", EliminarDia, 4, kCasos[8]},
+      {"EliminarHora", EliminarHora, 1, kCasos[5]},
+      {"InsertarDia", InsertarDia, 2, kCasos[8]},
+      {"EliminarDia", EliminarDia, 4, kCasos[10]},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nombre);

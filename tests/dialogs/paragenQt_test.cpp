@@ -1,8 +1,8 @@
 // The general parameters form offscreen: its controls load from the model,
-// the week fields follow the solution, Cancel and a refused OK leave the
-// model alone, OK stores what was typed, the two-frameworks box cannot be
-// cleared while a group uses the second framework, and a refused OK brings
-// a fresh dialog back showing what was typed.
+// the week fields follow the solution, Cancel leaves the model alone, OK
+// stores what was typed, the two-frameworks box cannot be cleared while a
+// group uses the second framework, and a refused OK keeps what it stored and
+// brings a fresh dialog back showing what was typed.
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
@@ -150,8 +150,7 @@ TEST_F(Formulario, AMaskFailureTurnsTheGridYellow) {
   f.BCancelarClick();
 }
 
-TEST_F(Formulario, ARefusedOKBringsAFreshDialogWithWhatWasTyped) {
-  const std::string antes = Imagen();
+TEST_F(Formulario, ARefusedOKBringsAFreshDialogWithWhatWasTypedAndCancelKeepsWhatItStored) {
   std::vector<int> cortesVistos;
   AlAbrir([&](TFormParaGen& f) {
     f.EdCorte[0]->setValue(3);
@@ -167,7 +166,9 @@ TEST_F(Formulario, ARefusedOKBringsAFreshDialogWithWhatWasTyped) {
   ASSERT_EQ(ui_.mensajes.size(), 1u);
   EXPECT_NE(ui_.mensajes[0].texto.find("Los cortes deben estar acumulados a la izquierda"),
             std::string::npos);
-  EXPECT_EQ(Imagen(), antes);
+  // Cancel after the refusal leaves what OK stored before it.
+  EXPECT_EQ(std::vector<int32_t>(Cortes, Cortes + 3), (std::vector<int32_t>{3, 0, 5}));
+  EXPECT_EQ(DatosModificados, 1);
 }
 
 TEST_F(Formulario, TheStructureButtonWaitsForItsDialog) {

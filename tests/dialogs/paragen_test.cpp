@@ -1,7 +1,7 @@
 // The general parameters' OK: its steps in order, the cut rules, the
 // options the data force, the half-hour refusals, a change of the week with
 // and without a placed solution, the framework check, the framework tables,
-// and the model put back whole by every refusal.
+// and what a refusal keeps of the steps before it.
 #include <fstream>
 
 #include "dialogs/FotoModelo.h"
@@ -46,7 +46,15 @@ TEST_F(Parametros, CutRules) {
     if (c.resultado == PARAGEN_REPETIR) {
       ASSERT_EQ(ui_.mensajes.size(), 1u);
       EXPECT_TRUE(Contiene(ui_.mensajes[0].texto, "Los cortes deben estar acumulados a la izquierda"));
-      EXPECT_EQ(Imagen(), antes);  // nothing stored, not even the daily limit
+      // The cuts and the daily limit are stored; the blocks of the day are
+      // not rebuilt from cuts with a gap.
+      EXPECT_EQ(std::vector<int32_t>(Cortes, Cortes + 6),
+                std::vector<int32_t>(std::begin(c.cortes), std::end(c.cortes)));
+      EXPECT_EQ(MaxHorasDia, 4);
+      EXPECT_EQ(IntervalosDia.Num, 1);
+      EXPECT_EQ(IntervalosDia.Limite[1], -1);
+      EXPECT_EQ(DatosModificados, 1);
+      EXPECT_NE(Imagen(), antes);
       EXPECT_EQ(e.Cortes[2], c.cortes[2]);  // the dialog shows what was typed again
       continue;
     }
@@ -162,7 +170,7 @@ TEST_F(Parametros, HalfHoursCannotBeSwitchedOffWhileInUse) {
     PeriodosDeMediaHora();
     c.preparar();
     ui_.mensajes.clear();
-    const std::string antes = Imagen();
+    const int32_t antes = NumLineas;
     TEntradaParaGen e = EntradaDelModelo();
     e.MediasHoras = 0;
     const int r = AceptarParametros(e).resultado;
@@ -173,11 +181,38 @@ TEST_F(Parametros, HalfHoursCannotBeSwitchedOffWhileInUse) {
       EXPECT_TRUE(Contiene(ui_.mensajes[0].texto, "\n No se puede cambiar esta opción."));
       EXPECT_EQ(MediasHoras, 1);
       EXPECT_EQ(e.MediasHoras, 1);
-      EXPECT_EQ(Imagen(), antes);
+      EXPECT_EQ(NumLineas, antes);
     } else {
       EXPECT_EQ(r, PARAGEN_ACEPTADO) << Mensajes();
       EXPECT_EQ(MediasHoras, 0);
     }
+  }
+  MediasHoras = 0;
+}
+
+// Cuts refused before the half-hour check: unticking half hours is stored
+// only when nothing uses them, as that check would have decided.
+TEST_F(Parametros, RefusedCutsKeepHalfHoursOnWhileTheDataUseThem) {
+  Grupo("G1");
+  Prof("P1");
+  Aula("A1");
+  Asig("MAT");
+  for (const char* horas : {"1\xBD", "1"}) {
+    SCOPED_TRACE(horas);
+    NumLineas = 0;
+    MediasHoras = 1;
+    PeriodosDeMediaHora();
+    Linea("MAT", "G1", "P1", {"A1"}, horas, horas);
+    ui_.mensajes.clear();
+    TEntradaParaGen e = EntradaDelModelo();
+    e.MediasHoras = 0;
+    const int32_t cortes[6] = {3, 0, 5, 0, 0, 0};
+    std::copy(std::begin(cortes), std::end(cortes), e.Cortes);
+    EXPECT_EQ(AceptarParametros(e).resultado, PARAGEN_REPETIR);
+    ASSERT_EQ(ui_.mensajes.size(), 1u) << Mensajes();
+    EXPECT_EQ(Cortes[2], 5);
+    EXPECT_EQ(MediasHoras, horas[1] ? 1 : 0);
+    EXPECT_EQ(e.MediasHoras, 0);  // shown again as typed
   }
   MediasHoras = 0;
 }
@@ -280,8 +315,9 @@ TEST_F(ParametrosSolucion, ShrinkingAndGrowingTheWeek) {
   }
 }
 
-TEST_F(ParametrosSolucion, AFrameworkErrorAfterAChangeOfTheWeekPutsEverythingBack) {
-  const std::string antes = Imagen();
+TEST_F(ParametrosSolucion, AFrameworkErrorAfterAChangeOfTheWeekKeepsTheNewWeek) {
+  const std::vector<int32_t> fuera = SesionesFueraDeSemana(NumDias, 4);
+  ASSERT_FALSE(fuera.empty());
   TEntradaParaGen e = EntradaDelModelo();
   e.Horas = 4;
   e.Cortes[0] = 2;
@@ -289,15 +325,22 @@ TEST_F(ParametrosSolucion, AFrameworkErrorAfterAChangeOfTheWeekPutsEverythingBac
   plat::CopiarCampo(e.Marcos.Franjas[0][2].Inicio, "00:30");
   e.Marcos.Franjas[0][2].LongInicio = 5;
   ui_.Responder(plat::IDOK);
-  EXPECT_EQ(AceptarParametros(e).resultado, PARAGEN_REPETIR);
+  const TResultadoParaGen r = AceptarParametros(e);
+  EXPECT_EQ(r.resultado, PARAGEN_REPETIR);
   ASSERT_EQ(ui_.mensajes.size(), 2u) << Mensajes();
   EXPECT_TRUE(Contiene(ui_.mensajes[1].texto, "Superposición de hora 1 con hora 2 en marco 0"))
       << ui_.mensajes[1].texto;
   EXPECT_TRUE(Contiene(ui_.mensajes[1].texto, "EN MARCOS HORARIOS"));
-  EXPECT_EQ(Imagen(), antes);
+  // What the steps before the check stored stays: the week of four hours
+  // without the lessons the user agreed to remove, the cut, the periods.
+  EXPECT_EQ(NumHoras, 4);
+  EXPECT_EQ(Cortes[0], 2);
+  EXPECT_STREQ(FranjasMarco[0][2].Inicio, "00:30");
+  EXPECT_EQ(r.quitadas, fuera);
+  EXPECT_EQ(DatosModificados, 1);
   std::string informe;
   EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
-  EXPECT_EQ(SesionesSinColocar(), 0);
+  for (int32_t x : fuera) EXPECT_LT(Sesiones[x].Posicion, 0) << x;
   // The dialog comes back with what was typed.
   EXPECT_EQ(e.Horas, 4);
   EXPECT_STREQ(e.Marcos.Franjas[0][2].Inicio, "00:30");
@@ -313,7 +356,9 @@ TEST_F(Parametros, FrameworkOneStartingFirstIsRefused) {
   EXPECT_EQ(AceptarParametros(e).resultado, PARAGEN_REPETIR);
   EXPECT_TRUE(Contiene(Mensajes(),
                        "La primera hora del marco 1 empieza antes que la primera hora del marco 0"));
-  EXPECT_EQ(UsarMarcos, 0);
+  // The refusal keeps what was stored before the check.
+  EXPECT_EQ(UsarMarcos, 1);
+  EXPECT_STREQ(FranjasMarco[1][0].Inicio, "07:00");
 }
 
 // An error table that cannot be read or written: the refusal's message

@@ -673,15 +673,16 @@ TEST_F(Bloques, OkWritesNewRowsIntoFreeSlotsAndCancelLeavesTheTableAsItWas) {
         << x << "\n" << ::testing::PrintToString(filas);
 }
 
-TEST_F(Bloques, TheGridRefusesAnAbbreviationOfTheTableOrOfTheList) {
+TEST_F(Bloques, TheGridRefusesARepeatedAbbreviationButLetsOneOfTheTableUpdateIt) {
   Aula(0, "Au01", "Aula 1");
+  Aula(1, "Au02", "Aula 2");
   PrepararListaBloques(dm, TTipoBloque::Aulas);
   TTable& l = dm.TablaAulaTemp;
   struct Caso {
     const char* abrev;
     bool nueva;
     const char* mensaje;
-  } casos[] = {{"Au01", true, "Esa abreviatura ya existe."},
+  } casos[] = {{"Au01", true, "Esa abreviatura ya existe."},  // the list holds it
                {"", true, "Escriba la abreviatura."},
                {"Au09", true, ""},
                {"Au01", false, ""}};  // the copied row keeps its own
@@ -693,7 +694,7 @@ TEST_F(Bloques, TheGridRefusesAnAbbreviationOfTheTableOrOfTheList) {
       l.Edit();
     }
     l.FieldByName("ABREV").SetAsString(c.abrev);
-    EXPECT_EQ(ErrorFilaBloques(dm, TTipoBloque::Aulas, l), c.mensaje) << c.abrev;
+    EXPECT_EQ(ErrorFilaBloques(l), c.mensaje) << c.abrev;
     if (std::string(c.mensaje).empty() && c.nueva) {
       ASSERT_TRUE(l.Post());
     } else {
@@ -703,23 +704,61 @@ TEST_F(Bloques, TheGridRefusesAnAbbreviationOfTheTableOrOfTheList) {
   // Au09 is now in the list: typing it again is refused too.
   ASSERT_TRUE(l.Append());
   l.FieldByName("ABREV").SetAsString("Au09");
-  EXPECT_EQ(ErrorFilaBloques(dm, TTipoBloque::Aulas, l), "Esa abreviatura ya existe.");
+  EXPECT_EQ(ErrorFilaBloques(l), "Esa abreviatura ya existe.");
   l.Cancel();
+  // Au02 taken out of the list and typed again with another name: the row
+  // goes, and OK writes its values over the real Au02 (no new room).
+  for (l.First(); !l.Eof() && l.FieldByName("ABREV").AsString() != "Au02";) l.Next();
+  ASSERT_FALSE(l.Eof());
+  ASSERT_TRUE(l.Delete());
+  ASSERT_TRUE(l.Append());
+  l.FieldByName("ABREV").SetAsString("Au02");
+  l.FieldByName("NOMBRE").SetAsString("Laboratorio");
+  EXPECT_EQ(ErrorFilaBloques(l), "");
+  ASSERT_TRUE(l.Post());
+  std::string aviso;
+  ASSERT_TRUE(AceptarBloques(dm, TTipoBloque::Aulas, &aviso)) << aviso;
+  EXPECT_EQ(Columna(dm.TablaAula, "ABREV"), (std::vector<std::string>{"Au01", "Au02", "Au09"}));
+  EXPECT_EQ(Columna(dm.TablaAula, "NOMBRE"),
+            (std::vector<std::string>{"Aula 1", "Laboratorio", ""}));
+  EXPECT_EQ(Columna(dm.TablaAula, "ID"), (std::vector<std::string>{"0", "1", "2"}));
 }
 
-TEST_F(Bloques, TheLoneStartingRowIsLeftOutAndGoesOnlyOnOk) {
-  Fila(dm.TablaAula, {{"N", "10"}, {"ID", "0"}, {"ABREV", "10"}});
-  PrepararListaBloques(dm, TTipoBloque::Aulas);
-  EXPECT_TRUE(Lista(TTipoBloque::Aulas).empty());
-  EXPECT_EQ(dm.TablaAula.RecordCount(), 1);
-  TBloque b;
-  b.nombre = "Aula";
-  b.abrev = "Lab";
-  b.numero = 1;
-  AnadirBloque(dm, TTipoBloque::Aulas, b);
-  EXPECT_EQ(Lista(TTipoBloque::Aulas), (std::vector<std::string>{"Lab01|Aula 1"}));
-  ASSERT_TRUE(AceptarBloques(dm, TTipoBloque::Aulas));
-  EXPECT_EQ(Columna(dm.TablaAula, "ABREV"), (std::vector<std::string>{"Lab01"}));
+// The lone unnamed row a new timetable starts with goes when the dialog
+// opens, through the data module's deletion: Cancel (nothing more done)
+// does not bring it back; a row in use goes only when the user agrees.
+TEST_F(Bloques, TheLoneStartingRowGoesOnOpening) {
+  struct Caso {
+    const char* nombre;
+    bool usada;
+    int respuesta;  // to the question, when asked
+    bool borrada;
+  } casos[] = {{"", false, 0, true},
+               {"Gimnasio", false, 0, false},
+               {"", true, plat::IDNO, false},
+               {"", true, plat::IDYES, true}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.nombre) + (c.usada ? " used" : "") + " " +
+                 std::to_string(c.respuesta));
+    dm.TablaAula.Close();
+    dm.VaciarTabla(dm.TablaAula);
+    dm.TablaAula.Open();
+    Aulas[0].Id = 0;
+    plat::CopiarCampo(Aulas[0].Abrev, "10");
+    Fila(dm.TablaAula, {{"N", "10"}, {"ID", "0"}, {"ABREV", "10"}, {"NOMBRE", c.nombre}});
+    NumLineas = c.usada ? 1 : 0;
+    LineasAsig[0].Id = c.usada ? 0 : NINGUNO;
+    LineasAsig[0].IdAula = c.usada ? 0 : NINGUNO;
+    ui.mensajes.clear();
+    if (c.respuesta) ui.Responder(c.respuesta);
+    PrepararListaBloques(dm, TTipoBloque::Aulas);
+    EXPECT_EQ(ui.mensajes.size(), c.respuesta ? 1u : 0u);
+    EXPECT_EQ(dm.TablaAula.RecordCount(), c.borrada ? 0 : 1);
+    EXPECT_EQ(Lista(TTipoBloque::Aulas).size(), c.borrada ? 0u : 1u);
+    EXPECT_EQ(Aulas[0].Id, c.borrada ? NINGUNO : 0);
+  }
+  NumLineas = 0;
+  LineasAsig[0].Id = NINGUNO;
 }
 
 TEST_F(Bloques, TeachersTakeTheirDepartmentAndTheGeneralDailyHours) {
@@ -741,8 +780,16 @@ TEST_F(Bloques, TeachersTakeTheirDepartmentAndTheGeneralDailyHours) {
   EXPECT_EQ(l.FieldByName("MINHDIA").AsInteger(), 2);
   ASSERT_TRUE(AceptarBloques(dm, TTipoBloque::Profes));
   EXPECT_EQ(Columna(dm.TablaProf, "ABREV"), (std::vector<std::string>{"Ma01", "Ma02"}));
+  // OK writes the teachers only: the department is recorded as each row is
+  // posted (by the dialog), not here.
   dm.TablaDepart.Refresh();
-  EXPECT_TRUE(dm.TablaDepart.FindKey({TValor(W("Matemáticas"))}));
+  EXPECT_FALSE(dm.TablaDepart.FindKey({TValor(W("Matemáticas"))}));
+}
+
+TEST_F(Bloques, ADepartmentIsRecordedOnceAndABlankOneNever) {
+  for (const char* d : {"Matemáticas", "Matemáticas", "", "   ", "Lengua"})
+    AnotarDepartamento(dm, W(d));
+  EXPECT_EQ(Columna(dm.TablaDepart, "DEP"), (std::vector<std::string>{"Lengua", W("Matemáticas")}));
 }
 
 TEST_F(Bloques, AFullTableIsReportedAndWhatFitsIsWritten) {

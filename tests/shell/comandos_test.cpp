@@ -369,18 +369,29 @@ TEST_F(Comandos, GeneralParameters) {
     std::deque<int> resultados;
     std::size_t dialogos;
     bool rehace;
+    bool otraSemana = false;  // the first dialog stores a new week, then is refused
   };
   const Caso casos[] = {
       {false, {}, 1, false},      // no dialog yet: nothing happens
       {true, {2}, 1, false},      // cancelled: the frames stay
       {true, {3, 3, 2}, 3, false},  // refused input shows a fresh dialog
       {true, {3, 1}, 2, true},
+      // The week changed before a refusal, then Cancel: the windows laid out
+      // on the old week go all the same.
+      {true, {3, 6}, 2, true, true},
   };
   for (const Caso& c : casos) {
     VentanaFalsa v;
     v.hayParaGen = c.hay;
     v.paraGen = c.resultados;
+    const int32_t horas = NumHoras;
+    bool primero = true;
+    v.alMostrarParaGen = [&] {
+      if (c.otraSemana && primero) NumHoras = horas + 1;
+      primero = false;
+    };
     MParametrosGeneralesClick(v);
+    NumHoras = horas;
     EXPECT_EQ(static_cast<std::size_t>(std::count(v.llamadas.begin(), v.llamadas.end(), "ParaGen")),
               c.dialogos);
     EXPECT_EQ(v.Llamo("CerrarVentanas"), c.rehace);
