@@ -132,8 +132,10 @@ int BuscarMolde(const void* registro, std::size_t tam) {
   const int fd = memfd_create("morbelan-tabla", MFD_CLOEXEC);
   if (fd < 0) return -1;
   void* m = MAP_FAILED;
+  // Its pages are given at once, not page by page as they are written: on
+  // a virtual machine every first touch of a page is a trap to the host.
   if (ftruncate(fd, static_cast<off_t>(trozo)) == 0)
-    m = mmap(nullptr, trozo, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    m = mmap(nullptr, trozo, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, fd, 0);
   if (m == MAP_FAILED) {
     close(fd);
     return -1;
