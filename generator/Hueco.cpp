@@ -671,11 +671,14 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
       return n;
     };
     int cuenta = 0;
-    if (cache::Activa() && t < MaxProfes && NumDias <= MaxDias && dia < NumDias) {
-      if (contadoEn.empty()) {
-        contadoEn.assign(MaxProfes, 0);
-        cuentas.resize(MaxProfes);
-      }
+    // Sized by the school's teachers, grown when a larger school comes.
+    const auto profes = static_cast<std::size_t>(std::clamp(NumProfes, 0, MaxProfes));
+    if (cache::Activa() && contadoEn.size() < profes) {
+      contadoEn.resize(profes, 0);
+      cuentas.resize(profes);
+    }
+    if (cache::Activa() && t < static_cast<int32_t>(contadoEn.size()) && NumDias <= MaxDias &&
+        dia < NumDias) {
       if (contadoEn[t] != cache::CambiosRejillas() + 1) {  // 0: never counted
         for (int d = 0; d < NumDias; ++d) cuentas[t][d] = contar(d);
         contadoEn[t] = cache::CambiosRejillas() + 1;

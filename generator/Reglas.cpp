@@ -328,11 +328,14 @@ int ComprobarContiguidad(const TSesion& s, int32_t slot, int nivel) {
   static std::vector<uint64_t> contadoEn;
   static std::vector<std::array<Dia, MaxDias>> diasProf;
   const Dia* dias = nullptr;
-  if (cache::Activa() && prof < MaxProfes && NumDias <= MaxDias && d < NumDias) {
-    if (contadoEn.empty()) {
-      contadoEn.assign(MaxProfes, 0);
-      diasProf.resize(MaxProfes);
-    }
+  // Sized by the school's teachers, grown when a larger school comes.
+  const auto profes = static_cast<std::size_t>(std::clamp(NumProfes, 0, MaxProfes));
+  if (cache::Activa() && contadoEn.size() < profes) {
+    contadoEn.resize(profes, 0);
+    diasProf.resize(profes);
+  }
+  if (cache::Activa() && prof < static_cast<int32_t>(contadoEn.size()) && NumDias <= MaxDias &&
+      d < NumDias) {
     auto& t = diasProf[prof];
     if (contadoEn[prof] != cache::CambiosRejillas() + 1) {
       for (int dia = 0; dia < NumDias; ++dia) {

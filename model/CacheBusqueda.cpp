@@ -285,29 +285,33 @@ char* detalle::RejillaLenta(int clase, int32_t id, bool* nueva) {
 
 const std::vector<int32_t>* SesionesLinea(int32_t l) {
   if (!Activa() || !Sesiones || l < 0 || l >= MaxLineas) return nullptr;
+  // Sized by the school's lines: a line past them is walked as outside a run.
+  const int32_t lineas = std::clamp(NumLineas, 0, MaxLineas);
   if (g_sesionesLinea.empty()) {
-    g_sesionesLinea.assign(MaxLineas, {});
+    g_sesionesLinea.assign(static_cast<std::size_t>(lineas), {});
     for (int32_t x = 0; x <= UltimaSesion && x < MaxSesiones; ++x) {
       const int32_t lx = Sesiones[x].Linea;
-      if (lx >= 0 && lx < MaxLineas) g_sesionesLinea[lx].push_back(x);
+      if (lx >= 0 && lx < lineas) g_sesionesLinea[lx].push_back(x);
     }
   }
+  if (l >= static_cast<int32_t>(g_sesionesLinea.size())) return nullptr;
   return &g_sesionesLinea[l];
 }
 
 const int32_t* AulasLinea(int32_t l, int32_t* n) {
   if (!Activa() || l < 0 || l >= MaxLineas) return nullptr;
   if (g_aulasHechas.empty()) {
-    g_aulasHechas.assign(MaxLineas, 0);
-    g_aulas.assign(MaxLineas, {});
+    const auto lineas = static_cast<std::size_t>(std::clamp(NumLineas, 0, MaxLineas));
+    g_aulasHechas.assign(lineas, 0);
+    g_aulas.assign(lineas, {});
   }
-  if (!g_aulasHechas[l]) return nullptr;
+  if (l >= static_cast<int32_t>(g_aulasHechas.size()) || !g_aulasHechas[l]) return nullptr;
   *n = static_cast<int32_t>(g_aulas[l].size());
   return g_aulas[l].data();
 }
 
 void GuardarAulasLinea(int32_t l, const int32_t* aulas, int32_t n) {
-  if (!Activa() || l < 0 || l >= MaxLineas || g_aulasHechas.empty()) return;
+  if (!Activa() || l < 0 || l >= static_cast<int32_t>(g_aulasHechas.size())) return;
   g_aulas[l].assign(aulas, aulas + n);
   g_aulasHechas[l] = 1;
 }

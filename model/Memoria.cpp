@@ -1,11 +1,15 @@
 #include "model/Memoria.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <numeric>
 
 #if defined(__linux__)
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 #include "model/Anillo.h"
@@ -69,6 +73,160 @@ void LiberarBloque(void* p) {
   std::free(p);
 }
 
+// The tables a reset writes whole, each from a record that is the same for
+// every index, are mapped copy-on-write from memory of their own that holds
+// that record repeated over whole pages. A page nobody writes is never a page
+// of this process: a small school owns the few pages it writes, not the
+// capacity of the largest. A reset maps the pattern again, which drops the
+// written pages instead of writing every record.
+struct TPatron {
+  void* p;
+  std::size_t usados;  // the table's records
+  std::size_t bytes;   // the same in whole pages
+  int molde;           // its pattern in g_moldes
+};
+TPatron g_patrones[16];
+int g_numPatrones = 0;
+
+// A pattern: `trozo` bytes, whole pages of whole records, in memory of its
+// own. Tables of the same record share one.
+struct TMolde {
+  int fd = -1;
+  std::size_t trozo = 0, tam = 0;
+  unsigned char registro[1024];
+  int usos = 0;
+};
+TMolde g_moldes[16];
+static_assert(sizeof(TEntidad) <= 1024 && sizeof(TLineaDepart) <= 1024 && sizeof(TLineaAsig) <= 1024);
+
+TPatron* BuscarPatron(const void* p) {
+  for (int i = 0; p && i < g_numPatrones; ++i)
+    if (g_patrones[i].p == p) return &g_patrones[i];
+  return nullptr;
+}
+
+#if defined(__linux__)
+bool MapearPatron(const TPatron& t) {
+  const TMolde& m = g_moldes[t.molde];
+  auto* base = static_cast<char*>(t.p);
+  for (std::size_t d = 0; d < t.bytes; d += m.trozo) {
+    const std::size_t n = std::min(m.trozo, t.bytes - d);
+    if (mmap(base + d, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, m.fd, 0) == MAP_FAILED)
+      return false;
+  }
+  return true;
+}
+
+// The pattern of that record, made once; -1 when the system has no room.
+int BuscarMolde(const void* registro, std::size_t tam) {
+  int libre = -1;
+  for (int i = 0; i < 16; ++i) {
+    const TMolde& m = g_moldes[i];
+    if (m.fd >= 0 && m.tam == tam && std::memcmp(m.registro, registro, tam) == 0) return i;
+    if (m.fd < 0 && libre < 0) libre = i;
+  }
+  if (libre < 0 || tam > sizeof g_moldes[0].registro) return -1;
+  const std::size_t periodo = std::lcm(tam, kPagina);
+  // A few hundred kilobytes of pattern keep the mappings few.
+  const std::size_t trozo = periodo * std::max<std::size_t>(1, (std::size_t{256} << 10) / periodo);
+  const int fd = memfd_create("morbelan-tabla", MFD_CLOEXEC);
+  if (fd < 0) return -1;
+  void* m = MAP_FAILED;
+  // Its pages are given at once, not page by page as they are written: on
+  // a virtual machine every first touch of a page is a trap to the host.
+  if (ftruncate(fd, static_cast<off_t>(trozo)) == 0)
+    m = mmap(nullptr, trozo, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, fd, 0);
+  if (m == MAP_FAILED) {
+    close(fd);
+    return -1;
+  }
+  // One record, then what is written so far copied after itself.
+  auto* c = static_cast<char*>(m);
+  std::memcpy(c, registro, tam);
+  for (std::size_t hecho = tam; hecho < trozo; hecho *= 2)
+    std::memcpy(c + hecho, c, std::min(hecho, trozo - hecho));
+  munmap(m, trozo);
+  TMolde& nuevo = g_moldes[libre];
+  nuevo.fd = fd;
+  nuevo.trozo = trozo;
+  nuevo.tam = tam;
+  nuevo.usos = 0;
+  std::memcpy(nuevo.registro, registro, tam);
+  return libre;
+}
+
+// bytes of table, cleared, whose resets give every record of `tam` bytes as
+// `registro`; nullptr when the system gives no such mapping (the caller
+// falls back).
+void* ReservarPatron(std::size_t bytes, const void* registro, std::size_t tam) {
+  if (g_numPatrones == 16 || tam == 0) return nullptr;
+  const int molde = BuscarMolde(registro, tam);
+  if (molde < 0) return nullptr;
+  const std::size_t total = (bytes + kPagina - 1) / kPagina * kPagina;
+  // Cleared until its first reset, as the heap gave it; one page past the
+  // end stays unmapped, so a write past the table faults.
+  void* p = mmap(nullptr, total + kPagina, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
+                 -1, 0);
+  if (p != MAP_FAILED && mprotect(p, total, PROT_READ | PROT_WRITE) != 0) {
+    munmap(p, total + kPagina);
+    p = MAP_FAILED;
+  }
+  if (p == MAP_FAILED) {
+    if (g_moldes[molde].usos == 0) {
+      close(g_moldes[molde].fd);
+      g_moldes[molde].fd = -1;
+    }
+    return nullptr;
+  }
+  ++g_moldes[molde].usos;
+  g_patrones[g_numPatrones++] = {p, bytes, total, molde};
+  return p;
+}
+#endif
+
+// Puts the first `bytes` of a pattern-mapped table back in its reset state,
+// keeping what lies past them; false for a table that is not one.
+bool RestaurarPatron(const void* p, std::size_t bytes) {
+#if defined(__linux__)
+  TPatron* t = BuscarPatron(p);
+  if (!t) return false;
+  // What past the reset holds is kept: a few spare records at most.
+  char resto[4096];
+  const std::size_t guardar = bytes < t->usados ? t->usados - bytes : 0;
+  if (guardar > sizeof resto) return false;
+  if (guardar) std::memcpy(resto, static_cast<const char*>(p) + bytes, guardar);
+  if (!MapearPatron(*t)) {
+    // The old pages are gone and the pattern could not take their place.
+    std::fputs("morbelan: no se puede restablecer una tabla de la memoria\n", stderr);
+    std::abort();
+  }
+  if (guardar) std::memcpy(static_cast<char*>(t->p) + bytes, resto, guardar);
+  return true;
+#else
+  (void)p;
+  (void)bytes;
+  return false;
+#endif
+}
+
+bool LiberarPatron(void* p) {
+#if defined(__linux__)
+  TPatron* t = BuscarPatron(p);
+  if (!t) return false;
+  munmap(t->p, t->bytes + kPagina);
+  TMolde& m = g_moldes[t->molde];
+  if (--m.usos == 0) {
+    close(m.fd);
+    m.fd = -1;
+  }
+  *t = g_patrones[--g_numPatrones];
+  return true;
+#else
+  (void)p;
+  return false;
+#endif
+}
+
 template <class T>
 bool Reservar(T*& p, std::size_t n) {
   ++g_paso;
@@ -77,19 +235,50 @@ bool Reservar(T*& p, std::size_t n) {
   return p != nullptr;
 }
 
+// The same for a table that resets put back to `modelo` record by record:
+// cleared as ever, and pattern-mapped where the system allows.
+template <class T>
+bool Reservar(T*& p, std::size_t n, const T& modelo) {
+  ++g_paso;
+  if (g_paso == g_fallarEnPaso) return false;
+#if defined(__linux__)
+  p = static_cast<T*>(ReservarPatron(n * sizeof(T), &modelo, sizeof(T)));
+  if (p) return true;
+#else
+  (void)modelo;
+#endif
+  p = static_cast<T*>(ReservarCeros(n * sizeof(T)));
+  return p != nullptr;
+}
+
 template <class T>
 void Liberar(T*& p) {
-  LiberarBloque(p);
+  if (!LiberarPatron(p)) LiberarBloque(p);
   p = nullptr;
 }
 
-void ReiniciarEntidad(TEntidad& e, int capas) {
-  int32_t* ocup = Ocupacion(&e);
+void ReiniciarRegistroEntidad(TEntidad& e) {
   std::memset(&e, 0, sizeof e);
   e.Id = NINGUNO;
   std::memset(e.Marcas, '.', sizeof e.Marcas);
-  if (ocup)
-    for (int k = 0; k < capas * PosicionesSemana; ++k) ocup[k] = VACIO;
+}
+
+// The records of one kind of entity and their occupancy grids.
+void ReiniciarEntidades(TEntidad* tabla, int32_t* rejillas, int n, int capas) {
+  const std::size_t celdas = std::size_t(n) * capas * PosicionesSemana;
+  if (!tabla || !RestaurarPatron(tabla, n * sizeof(TEntidad)))
+    for (int i = 0; tabla && i < n; ++i) ReiniciarRegistroEntidad(tabla[i]);
+  if (rejillas && !RestaurarPatron(rejillas, celdas * sizeof(int32_t)))
+    std::fill(rejillas, rejillas + celdas, VACIO);
+}
+
+// Resets the n records of a table whole to `modelo`: by mapping the pattern
+// again where the table has one.
+template <class T, class F>
+void ReiniciarTabla(T* tabla, std::size_t n, F reiniciar) {
+  if (!tabla) return;
+  if (RestaurarPatron(tabla, n * sizeof(T))) return;
+  for (std::size_t i = 0; i < n; ++i) reiniciar(tabla[i]);
 }
 
 void ReiniciarFilaConProfes(int32_t& id, int32_t& asig, int32_t* prof) {
@@ -108,6 +297,33 @@ void ReiniciarSesion(TSesion& s) {
   s.IdBloque = NINGUNO;
 }
 
+void ReiniciarNomAsig(TNomAsig& n) {
+  std::memset(&n, 0, sizeof n);
+  n.Id = NINGUNO;
+}
+
+void ReiniciarAsigProf(TAsigProf& f) {
+  std::memset(&f, 0, sizeof f);
+  ReiniciarFilaConProfes(f.Id, f.IdAsig, f.IdProf);
+}
+
+void ReiniciarLineaDepart(TLineaDepart& d) {
+  std::memset(&d, 0, sizeof d);
+  ReiniciarFilaConProfes(d.Id, d.IdAsig, d.IdProf);
+}
+
+void ReiniciarComentario(TComentario& c) {
+  std::memset(&c, 0, sizeof c);
+  c.IdEntidad = NINGUNO;
+}
+
+void ReiniciarLinea(TLineaAsig& l) {
+  std::memset(&l, 0, sizeof l);
+  l.Id = l.IdAsig = l.IdGrupo = l.IdProf = l.IdAula = l.IdActiv = NINGUNO;
+  l.NCon = l.NConFlex = l.NivelCon = NINGUNO;
+  std::memset(l.Marcas, '.', PosicionesSemana);
+}
+
 }  // namespace
 
 namespace prueba {
@@ -117,22 +333,39 @@ void FallarReservaEnPaso(int paso) { g_fallarEnPaso = paso; }
 int ReservarMemoria() {
   LiberarMemoria();
   g_paso = 0;
+  TLineaAsig linea;
+  ReiniciarLinea(linea);
+  TSesion sesion;
+  ReiniciarSesion(sesion);
+  TAsigProf fila;
+  ReiniciarAsigProf(fila);
+  TLineaDepart depart;
+  ReiniciarLineaDepart(depart);
+  TNomAsig nombre;
+  ReiniciarNomAsig(nombre);
+  TEntidad entidad;
+  ReiniciarRegistroEntidad(entidad);
+  const int32_t vacio = VACIO;
+  TComentario comentario;
+  ReiniciarComentario(comentario);
+  TTextoLibre texto;
+  VaciarTextoLibre(texto);
   const bool ok =
-      Reservar(LineasAsig, MaxLineas + ReservaExtra) &&
-      Reservar(Sesiones, MaxSesiones + ReservaExtra) &&
-      Reservar(FilasAsigProf, MaxAsigProf + ReservaExtra) &&
-      Reservar(LineasDepart, MaxLineasDepart + ReservaExtra) &&
+      Reservar(LineasAsig, MaxLineas + ReservaExtra, linea) &&
+      Reservar(Sesiones, MaxSesiones + ReservaExtra, sesion) &&
+      Reservar(FilasAsigProf, MaxAsigProf + ReservaExtra, fila) &&
+      Reservar(LineasDepart, MaxLineasDepart + ReservaExtra, depart) &&
       Reservar(Conciertos, MaxConciertos + ReservaExtra) &&
-      Reservar(NomAsig, MaxNomAsig + ReservaExtra) &&
-      Reservar(Profes, MaxProfes) &&
-      Reservar(OcupacionProfes, std::size_t{MaxProfes} * NumMarcos * PosicionesSemana) &&
-      Reservar(Grupos, MaxGrupos) &&
-      Reservar(OcupacionGrupos, std::size_t{MaxGrupos} * NumMarcos * PosicionesSemana) &&
-      Reservar(Aulas, MaxAulas) &&
-      Reservar(OcupacionAulas, std::size_t{MaxAulas} * CapasAula * PosicionesSemana) &&
-      Reservar(TextosLibres, MaxTextosLibres) && Reservar(EntidadAuxiliar, 1) &&
+      Reservar(NomAsig, MaxNomAsig + ReservaExtra, nombre) &&
+      Reservar(Profes, MaxProfes, entidad) &&
+      Reservar(OcupacionProfes, std::size_t{MaxProfes} * NumMarcos * PosicionesSemana, vacio) &&
+      Reservar(Grupos, MaxGrupos, entidad) &&
+      Reservar(OcupacionGrupos, std::size_t{MaxGrupos} * NumMarcos * PosicionesSemana, vacio) &&
+      Reservar(Aulas, MaxAulas, entidad) &&
+      Reservar(OcupacionAulas, std::size_t{MaxAulas} * CapasAula * PosicionesSemana, vacio) &&
+      Reservar(TextosLibres, MaxTextosLibres, texto) && Reservar(EntidadAuxiliar, 1) &&
       Reservar(NotasDatos, 1200) && Reservar(NotasSolucion, 1200) &&
-      Reservar(BufferComentario, 300) && Reservar(Comentarios, MaxComentarios) &&
+      Reservar(BufferComentario, 300) && Reservar(Comentarios, MaxComentarios, comentario) &&
       Reservar(DatosCorreo, 1) && Reservar(Combinaciones, NumCombinacionesStore) &&
       Reservar(Conexiones, MaxConexiones + 2) &&
       Reservar(ConexionesPrevias, MaxConexiones + 2) && Reservar(HistoriaDeshacer, 1);
@@ -180,41 +413,21 @@ void LiberarMemoria() {
 }
 
 void InicializarDatos() {
-  for (int i = 0; i < MaxNomAsig + ReservaExtra; ++i) {
-    std::memset(&NomAsig[i], 0, sizeof(TNomAsig));
-    NomAsig[i].Id = NINGUNO;
-  }
-  for (int i = 0; i < MaxProfes; ++i) ReiniciarEntidad(Profes[i], NumMarcos);
-  for (int i = 0; i < MaxGrupos; ++i) ReiniciarEntidad(Grupos[i], NumMarcos);
-  for (int i = 0; i < MaxAulas; ++i) ReiniciarEntidad(Aulas[i], CapasAula);
-  for (int i = 0; i < MaxAsigProf + ReservaExtra; ++i) {
-    TAsigProf& f = FilasAsigProf[i];
-    std::memset(&f, 0, sizeof f);
-    ReiniciarFilaConProfes(f.Id, f.IdAsig, f.IdProf);
-  }
-  for (int i = 0; i < MaxLineasDepart + ReservaExtra; ++i) {
-    TLineaDepart& d = LineasDepart[i];
-    std::memset(&d, 0, sizeof d);
-    ReiniciarFilaConProfes(d.Id, d.IdAsig, d.IdProf);
-  }
+  ReiniciarTabla(NomAsig, MaxNomAsig + ReservaExtra, ReiniciarNomAsig);
+  ReiniciarEntidades(Profes, OcupacionProfes, MaxProfes, NumMarcos);
+  ReiniciarEntidades(Grupos, OcupacionGrupos, MaxGrupos, NumMarcos);
+  ReiniciarEntidades(Aulas, OcupacionAulas, MaxAulas, CapasAula);
+  ReiniciarTabla(FilasAsigProf, MaxAsigProf + ReservaExtra, ReiniciarAsigProf);
+  ReiniciarTabla(LineasDepart, MaxLineasDepart + ReservaExtra, ReiniciarLineaDepart);
   for (int i = 0; i < MaxConciertos + ReservaExtra; ++i) {
     std::memset(&Conciertos[i], 0, sizeof(TConcierto));
     Conciertos[i].Id = NINGUNO;
   }
   std::memset(EntidadAuxiliar->Marcas, '.', PosicionesSemana);
-  for (int i = 0; i < MaxLineas + ReservaExtra; ++i) {
-    TLineaAsig& l = LineasAsig[i];
-    std::memset(&l, 0, sizeof l);
-    l.Id = l.IdAsig = l.IdGrupo = l.IdProf = l.IdAula = l.IdActiv = NINGUNO;
-    l.NCon = l.NConFlex = l.NivelCon = NINGUNO;
-    std::memset(l.Marcas, '.', PosicionesSemana);
-  }
+  ReiniciarTabla(LineasAsig, MaxLineas + ReservaExtra, ReiniciarLinea);
   std::memset(NotasSolucion, 0, 1200);
   std::memset(NotasDatos, 0, 1200);
-  for (int i = 0; i < MaxProfes + MaxGrupos + MaxAulas; ++i) {
-    std::memset(&Comentarios[i], 0, sizeof(TComentario));
-    Comentarios[i].IdEntidad = NINGUNO;
-  }
+  ReiniciarTabla(Comentarios, MaxProfes + MaxGrupos + MaxAulas, ReiniciarComentario);
   VaciarHistoriaDeshacer();
   InicializarColores();
   for (int n = 0; n < MaxConexiones; ++n) {
@@ -231,21 +444,15 @@ void InicializarDatos() {
 }
 
 void InicializarSolucion(int32_t liberarTextos) {
-  if (OcupacionProfes)
-    for (std::size_t k = 0; k < std::size_t{MaxProfes} * NumMarcos * PosicionesSemana; ++k)
-      OcupacionProfes[k] = VACIO;
-  if (OcupacionGrupos)
-    for (std::size_t k = 0; k < std::size_t{MaxGrupos} * NumMarcos * PosicionesSemana; ++k)
-      OcupacionGrupos[k] = VACIO;
-  if (OcupacionAulas)
-    for (std::size_t k = 0; k < std::size_t{MaxAulas} * CapasAula * PosicionesSemana; ++k)
-      OcupacionAulas[k] = VACIO;
-  for (int i = 0; i < MaxSesiones; ++i) ReiniciarSesion(Sesiones[i]);
+  const auto vaciar = [](int32_t& celda) { celda = VACIO; };
+  ReiniciarTabla(OcupacionProfes, std::size_t{MaxProfes} * NumMarcos * PosicionesSemana, vaciar);
+  ReiniciarTabla(OcupacionGrupos, std::size_t{MaxGrupos} * NumMarcos * PosicionesSemana, vaciar);
+  ReiniciarTabla(OcupacionAulas, std::size_t{MaxAulas} * CapasAula * PosicionesSemana, vaciar);
+  ReiniciarTabla(Sesiones, MaxSesiones, ReiniciarSesion);
   UltimaSesion = 0;
   for (int i = 0; i < MaxAsigProf + ReservaExtra; ++i)
     std::memset(FilasAsigProf[i].GruposTomados, 0, sizeof FilasAsigProf[i].GruposTomados);
-  if (liberarTextos == 1)
-    for (int i = 0; i < MaxTextosLibres; ++i) VaciarTextoLibre(TextosLibres[i]);
+  if (liberarTextos == 1) ReiniciarTabla(TextosLibres, MaxTextosLibres, VaciarTextoLibre);
   LimpiarDatosLineas();
   // A stored index would name whatever session or text now has it.
   SesionActual = TextoActual = SesionEditada = TextoEditado = -1;

@@ -350,8 +350,11 @@ void VaciarRejillas() {
     if (!arr) continue;
     for (int i = 0; i < cap; ++i) {
       if (arr[i].Id < 0 || arr[i].Id >= cap) continue;
+      // A cell already empty is not written: a grid page nobody wrote
+      // stays shared with the table's reset pattern.
       int32_t* o = Ocupacion(&arr[i]);
-      for (int k = 0; o && k < capas * PosicionesSemana; ++k) o[k] = VACIO;
+      for (int k = 0; o && k < capas * PosicionesSemana; ++k)
+        if (o[k] != VACIO) o[k] = VACIO;
     }
   }
 }

@@ -850,7 +850,16 @@ std::string ImagenArchivoDatos(bool conSesiones) {
   // reader always takes what is written.
   const int32_t semana = ColumnasSemana(NumDias, NumHoras, MediasHoras);
 
-  std::string s = FirmaArchivoDatos;
+  std::string s;
+  // The whole image in one buffer, not grown by doubling (the connections'
+  // matrices, small, may grow it once).
+  s.reserve(256 + 2 * TamNotas + numNomAsig * sizeof(TNomAsig) +
+            std::size_t(numGrupos + numProfes + numAulas) * (sizeof(TEntidad) + sizeof(TComentario)) +
+            numLineas * sizeof(TLineaAsig) + numAsigProf * sizeof(TAsigProf) +
+            numDepart * sizeof(TLineaDepart) + numConciertos * sizeof(TConcierto) +
+            MaxConexiones * sizeof(TConexion) + std::size_t(ultima + 1) * sizeof(TSesion) +
+            textos * sizeof(TTextoLibre));
+  s = FirmaArchivoDatos;
   const int32_t enteros[NumEnterosCabecera] = {
       NumDias,    NumHoras,  numNomAsig, numGrupos,     numProfes,      numAulas,
       numLineas,  numAsigProf, std::max(ultima, 0), textos,        Cortes[0],      Cortes[1],

@@ -12,14 +12,38 @@
 #include <mutex>
 
 #include "platform/files/Archivos.h"
+#include "platform/net/Carga.h"
 
 namespace plat::net {
 
 namespace {
 
-void IniciarCurl() {
+// The libcurl functions this file calls, under their own names: inside this
+// namespace a call reaches the function opened at run time.
+#define MORBELAN_FUNCIONES_CURL(X)                                                     \
+  X(curl_global_init) X(curl_easy_init) X(curl_easy_setopt) X(curl_easy_perform)       \
+  X(curl_easy_cleanup) X(curl_easy_strerror) X(curl_easy_getinfo) X(curl_slist_append) \
+  X(curl_slist_free_all) X(curl_mime_init) X(curl_mime_addpart) X(curl_mime_data)      \
+  X(curl_mime_type) X(curl_mime_encoder) X(curl_mime_filedata) X(curl_mime_filename)   \
+  X(curl_mime_headers) X(curl_mime_free)
+#define MORBELAN_DECLARAR_CURL(f) decltype(&::f) f = nullptr;
+MORBELAN_FUNCIONES_CURL(MORBELAN_DECLARAR_CURL)
+#undef MORBELAN_DECLARAR_CURL
+
+// Empty once libcurl is open and set up; else why it could not be.
+const std::string& IniciarCurl() {
   static std::once_flag una;
-  std::call_once(una, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  static std::string error;
+  std::call_once(una, [] {
+    void* b = AbrirBiblioteca("libcurl.so.4", error);
+    if (!b) return;
+#define MORBELAN_CARGAR_CURL(f) \
+  if (error.empty()) CargarFuncion(b, #f, f, error);
+    MORBELAN_FUNCIONES_CURL(MORBELAN_CARGAR_CURL)
+#undef MORBELAN_CARGAR_CURL
+    if (error.empty()) curl_global_init(CURL_GLOBAL_DEFAULT);
+  });
+  return error;
 }
 
 struct Lista {
@@ -248,7 +272,10 @@ TRespuestaHttp PostHttp(const TServicio& s, std::string_view ruta, std::size_t m
     r.error = "No address configured for the web service";
     return r;
   }
-  IniciarCurl();
+  if (const std::string& e = IniciarCurl(); !e.empty()) {
+    r.error = e;
+    return r;
+  }
   Manejador m;
   if (!m.h) return r;
   const std::string url = SinBarraFinal(s.url) + std::string(ruta);
@@ -319,7 +346,7 @@ TResultado SinServicio() { return {false, "No address configured for the FTP ser
 TResultado SubirFtp(const TServicio& s, std::string_view carpeta, const fs::path& local,
                     std::string_view nombre) {
   if (!s.Configurado()) return SinServicio();
-  IniciarCurl();
+  if (const std::string& e = IniciarCurl(); !e.empty()) return {false, e};
   std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(local.c_str(), "rb"), &std::fclose);
   if (!f) return {false, "Cannot read " + local.string()};
   std::error_code ec;
@@ -339,7 +366,7 @@ TResultado SubirFtp(const TServicio& s, std::string_view carpeta, const fs::path
 TResultado BajarFtp(const TServicio& s, std::string_view nombre, const fs::path& local,
                     std::uint64_t maximo) {
   if (!s.Configurado()) return SinServicio();
-  IniciarCurl();
+  if (const std::string& e = IniciarCurl(); !e.empty()) return {false, e};
   // Its destructor removes the temporary file of a transfer that failed.
   EscrituraAtomica w(local);
   if (!w.Abierta()) return {false, w.Error()};
@@ -362,7 +389,7 @@ TResultado BajarFtp(const TServicio& s, std::string_view nombre, const fs::path&
 
 TResultado BorrarFtp(const TServicio& s, std::string_view nombre) {
   if (!s.Configurado()) return SinServicio();
-  IniciarCurl();
+  if (const std::string& e = IniciarCurl(); !e.empty()) return {false, e};
   Manejador m;
   if (!m.h) return {false, "curl"};
   Control control{s.cancelar};
@@ -464,8 +491,7 @@ FalloSmtp ClaseDeFallo(CURLcode e, const DialogoSmtp& d) {
 }  // namespace
 
 TClienteSmtp::TClienteSmtp(TCuentaSmtp cuenta) : cuenta_(std::move(cuenta)) {
-  IniciarCurl();
-  curl_ = curl_easy_init();
+  if (IniciarCurl().empty()) curl_ = curl_easy_init();
 }
 
 TClienteSmtp::~TClienteSmtp() {
@@ -477,7 +503,7 @@ TResultadoSmtp TClienteSmtp::Enviar(const TMensajeCorreo& m) {
   auto* h = static_cast<CURL*>(curl_);
   if (!h) {
     r.fallo = FalloSmtp::Otro;
-    r.error = "curl";
+    r.error = IniciarCurl().empty() ? std::string("curl") : IniciarCurl();
     return r;
   }
   DialogoSmtp dialogo;

@@ -4,12 +4,41 @@
 
 #include <memory>
 
+#include <mutex>
+
 #include "platform/files/Archivos.h"
+#include "platform/net/Carga.h"
 #include "platform/text/Texto.h"
 
 namespace plat::zip {
 
 namespace {
+
+// The libzip functions this file calls, under their own names: inside this
+// namespace a call reaches the function opened at run time.
+#define MORBELAN_FUNCIONES_ZIP(X)                                                         \
+  X(zip_open) X(zip_close) X(zip_discard) X(zip_strerror) X(zip_source_file)              \
+  X(zip_source_free) X(zip_file_add) X(zip_set_file_compression) X(zip_error_init_with_code) \
+  X(zip_error_strerror) X(zip_error_fini) X(zip_get_num_entries) X(zip_get_name)          \
+  X(zip_stat_init) X(zip_stat_index) X(zip_fopen_index) X(zip_fread) X(zip_fclose)
+#define MORBELAN_DECLARAR_ZIP(f) decltype(&::f) f = nullptr;
+MORBELAN_FUNCIONES_ZIP(MORBELAN_DECLARAR_ZIP)
+#undef MORBELAN_DECLARAR_ZIP
+
+// Empty once libzip is open; else why it could not be.
+const std::string& AbrirLibzip() {
+  static std::once_flag una;
+  static std::string error;
+  std::call_once(una, [] {
+    void* b = net::AbrirBiblioteca("libzip.so.4", error);
+    if (!b) return;
+#define MORBELAN_CARGAR_ZIP(f) \
+  if (error.empty()) net::CargarFuncion(b, #f, f, error);
+    MORBELAN_FUNCIONES_ZIP(MORBELAN_CARGAR_ZIP)
+#undef MORBELAN_CARGAR_ZIP
+  });
+  return error;
+}
 
 void Poner(std::string* error, std::string texto) {
   if (error) *error = std::move(texto);
@@ -26,6 +55,10 @@ struct Archivo {
 
 bool CrearZip(const fs::path& archivo, const std::vector<std::pair<fs::path, std::string>>& entradas,
               std::string* error) {
+  if (const std::string& falta = AbrirLibzip(); !falta.empty()) {
+    Poner(error, falta);
+    return false;
+  }
   // Built beside the target and renamed over it once complete.
   const fs::path temporal = archivo.string() + ".nuevo";
   std::error_code ec;
@@ -68,6 +101,10 @@ bool CrearZip(const fs::path& archivo, const std::vector<std::pair<fs::path, std
 
 bool ListarZip(const fs::path& archivo, std::vector<std::string>& nombres, std::string* error) {
   nombres.clear();
+  if (const std::string& falta = AbrirLibzip(); !falta.empty()) {
+    Poner(error, falta);
+    return false;
+  }
   int e = 0;
   Archivo a;
   a.z = zip_open(archivo.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &e);

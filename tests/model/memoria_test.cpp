@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "model/K.h"
 #include "platform/ui/UiSinPantalla.h"
@@ -274,4 +275,91 @@ TEST(ReservarMemoria, FailureAtAnyStepFreesEverything) {
   LiberarMemoria();
   LiberarMemoria();  // twice is harmless
   EXPECT_EQ(Profes, nullptr);
+}
+
+// The tables a reset puts back whole: every record written, wherever it
+// lies, reads as reset afterwards, again after a second round of writes,
+// and the spare records past what a reset covers keep what they hold.
+TEST_F(Modelo, ResetsPutBackEveryWrittenRecordAndKeepTheSpareOnes) {
+  const int ultimaCeldaAula = MaxAulas * CapasAula * PosicionesSemana - 1;
+  for (int vuelta = 0; vuelta < 2; ++vuelta) {
+    SCOPED_TRACE(vuelta);
+    for (int i : {0, MaxSesiones / 2, MaxSesiones - 1}) Sesiones[i].Linea = 5 + vuelta;
+    for (int i : {0, MaxLineas / 3, MaxLineas + ReservaExtra - 1}) LineasAsig[i].IdProf = 8;
+    for (TEntidad* arr : {Profes, Grupos, Aulas})
+      for (int i : {0, 500, 999}) {
+        arr[i].Id = i;
+        arr[i].Marcas[7] = 'X';
+      }
+    OcupacionProfes[0] = 3;
+    OcupacionGrupos[MaxGrupos * NumMarcos * PosicionesSemana - 1] = 4;
+    OcupacionAulas[ultimaCeldaAula] = 5;
+    NomAsig[MaxNomAsig + ReservaExtra - 1].Id = 6;
+    FilasAsigProf[MaxAsigProf].IdProf[9] = 7;
+    LineasDepart[3].IdAsig = 8;
+    Comentarios[MaxProfes + MaxGrupos + MaxAulas - 1].IdEntidad = 9;
+    TextosLibres[MaxTextosLibres - 1].Posicion = 10;
+    // Past what the resets cover.
+    Sesiones[MaxSesiones + ReservaExtra - 1].Linea = 77 + vuelta;
+    Comentarios[MaxComentarios - 1].IdEntidad = 55 + vuelta;
+
+    InicializarSolucion(1);
+    InicializarDatos();
+
+    for (int i : {0, MaxSesiones / 2, MaxSesiones - 1}) {
+      EXPECT_EQ(Sesiones[i].Linea, NINGUNO) << i;
+      EXPECT_EQ(Sesiones[i].AnchoLeccion, 1) << i;
+      EXPECT_EQ(Sesiones[i].FilaMatriz, SIN_FILA) << i;
+    }
+    for (int i : {0, MaxLineas / 3, MaxLineas + ReservaExtra - 1}) {
+      EXPECT_EQ(LineasAsig[i].IdProf, NINGUNO) << i;
+      EXPECT_EQ(LineasAsig[i].Marcas[PosicionesSemana - 1], '.') << i;
+      EXPECT_EQ(LineasAsig[i].Sesi[0], 0) << i;
+    }
+    for (TEntidad* arr : {Profes, Grupos, Aulas})
+      for (int i : {0, 500, 999}) {
+        EXPECT_EQ(arr[i].Id, NINGUNO) << i;
+        EXPECT_EQ(arr[i].Marcas[7], '.') << i;
+        EXPECT_EQ(arr[i].MaxHDia, 0) << i;
+      }
+    EXPECT_EQ(OcupacionProfes[0], VACIO);
+    EXPECT_EQ(OcupacionGrupos[MaxGrupos * NumMarcos * PosicionesSemana - 1], VACIO);
+    EXPECT_EQ(OcupacionAulas[ultimaCeldaAula], VACIO);
+    EXPECT_EQ(OcupacionAulas[ultimaCeldaAula / 2], VACIO);
+    EXPECT_EQ(NomAsig[MaxNomAsig + ReservaExtra - 1].Id, NINGUNO);
+    EXPECT_EQ(FilasAsigProf[MaxAsigProf].IdProf[9], NINGUNO);
+    EXPECT_EQ(LineasDepart[3].IdAsig, NINGUNO);
+    EXPECT_EQ(Comentarios[MaxProfes + MaxGrupos + MaxAulas - 1].IdEntidad, NINGUNO);
+    EXPECT_EQ(TextosLibres[MaxTextosLibres - 1].Posicion, -1);
+    EXPECT_EQ(TextosLibres[MaxTextosLibres - 1].Prof, NINGUNO);
+    EXPECT_EQ(Sesiones[MaxSesiones + ReservaExtra - 1].Linea, 77 + vuelta);
+    EXPECT_EQ(Comentarios[MaxComentarios - 1].IdEntidad, 55 + vuelta);
+  }
+}
+
+namespace {
+
+int ArchivosAbiertos() {
+  int n = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+  return n;
+}
+
+}  // namespace
+
+// The memory behind the tables is given back whole, whether a reservation
+// succeeds or fails half way.
+TEST(ReservarMemoria, ReservationsLeaveNothingOpen) {
+  const int antes = ArchivosAbiertos();
+  for (int vez = 0; vez < 3; ++vez) {
+    ASSERT_EQ(ReservarMemoria(), 1);
+    InicializarSolucion(1);
+    LiberarMemoria();
+  }
+  for (int paso : {8, 12, 20}) {
+    prueba::FallarReservaEnPaso(paso);
+    EXPECT_EQ(ReservarMemoria(), 0) << paso;
+  }
+  prueba::FallarReservaEnPaso(0);
+  EXPECT_EQ(ArchivosAbiertos(), antes);
 }

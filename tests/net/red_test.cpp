@@ -617,3 +617,37 @@ TEST_F(Smtp, StarttlsCuandoSeOfreceYTlsImplicito) {
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_TRUE(fs::exists(d / "implicito" / "001.eml"));
 }
+
+namespace {
+
+bool BibliotecaCargada(const char* nombre) {
+  std::ifstream mapas("/proc/self/maps");
+  std::string linea;
+  while (std::getline(mapas, linea))
+    if (linea.find(nombre) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
+// A process that never sends or unpacks anything does not pay for mapping
+// libcurl, libzip and what they pull in; the first call that needs one opens
+// it. Run in a fresh process so that no earlier test has opened them.
+TEST(Red, CurlYZipSeAbrenAlPrimerUso) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        if (BibliotecaCargada("libcurl.so") || BibliotecaCargada("libzip.so")) std::_Exit(1);
+        std::vector<std::string> nombres;
+        std::string error;
+        if (plat::zip::ListarZip("/no/existe.zip", nombres, &error) || error.empty()) std::_Exit(2);
+        if (!BibliotecaCargada("libzip.so")) std::_Exit(3);
+        TServicio s;
+        s.url = "ftp://127.0.0.1:1";  // nobody listens: refused at once
+        s.segundos = 5;
+        if (BorrarFtp(s, "x").ok) std::_Exit(4);
+        if (!BibliotecaCargada("libcurl.so")) std::_Exit(5);
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
