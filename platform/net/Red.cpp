@@ -84,18 +84,23 @@ int Progreso(void* u, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return 0;
 }
 
+constexpr long kSegundosSinDatos = 60;
+
 long Segundos(long s) { return s > 0 ? s : 120L; }
+
+// The wait for the peer to accept the connection.
+long SegundosConexion(long s) { return std::min(30L, Segundos(s)); }
 
 // What every transfer shares: no signals, a bounded wait for the peer and
 // for the whole call (a peer that trickles a byte at a time does not keep
 // it going), a cancel, the extra trusted certificates.
 void Comunes(CURL* h, const std::string& archivoCA, long segundos, Control* control) {
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, std::min(30L, Segundos(segundos)));
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, SegundosConexion(segundos));
   curl_easy_setopt(h, CURLOPT_TIMEOUT, Segundos(segundos));
   // A peer that stops answering mid-transfer does not hang the window.
   curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, 60L);
+  curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, kSegundosSinDatos);
   curl_easy_setopt(h, CURLOPT_IPRESOLVE, CURL_IPRESOLVE_V4);
   curl_easy_setopt(h, CURLOPT_PROXY, "");
   curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
@@ -106,12 +111,24 @@ void Comunes(CURL* h, const std::string& archivoCA, long segundos, Control* cont
 
 // The words for a failed call: a cancel and the limits in the program's
 // language, the rest as the client or the server said it.
-std::string TextoFallo(CURLcode e, const std::string& cliente, const Control& c, long segundos,
-                       const std::string& limite = {}) {
+std::string TextoFallo(CURLcode e, CURL* h, const std::string& cliente, const Control& c,
+                       long segundos, const std::string& limite = {}) {
   if (c.cancelado) return "Cancelado por el usuario";
   if (!limite.empty()) return limite;
-  if (e == CURLE_OPERATION_TIMEDOUT)
+  if (e == CURLE_OPERATION_TIMEDOUT) {
+    // Three limits end a call this way: the connection, the stalled
+    // transfer and the whole call; each is named with its own wait.
+    curl_off_t conectado = 0, total = 0;
+    curl_easy_getinfo(h, CURLINFO_CONNECT_TIME_T, &conectado);
+    curl_easy_getinfo(h, CURLINFO_TOTAL_TIME_T, &total);
+    if (conectado == 0)
+      return "No se pudo conectar con el servidor en " +
+             std::to_string(SegundosConexion(segundos)) + " segundos (" + cliente + ")";
+    if (total < (Segundos(segundos) - 1) * 1000000L)
+      return "El servidor dejó de enviar y recibir datos durante " +
+             std::to_string(kSegundosSinDatos) + " segundos (" + cliente + ")";
     return "El servidor no terminó en " + std::to_string(Segundos(segundos)) + " segundos (" + cliente + ")";
+  }
   return cliente;
 }
 
@@ -303,7 +320,7 @@ TRespuestaHttp PostHttp(const TServicio& s, std::string_view ruta, std::size_t m
   curl_easy_setopt(m.h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(tope));
   const CURLcode e = curl_easy_perform(m.h);
   if (e != CURLE_OK) {
-    r.error = TextoFallo(e, m.Error(e), control, s.segundos,
+    r.error = TextoFallo(e, m.h, m.Error(e), control, s.segundos,
                          c.excedido || e == CURLE_FILESIZE_EXCEEDED ? Demasiado(tope) : std::string());
     r.cuerpo.clear();
     return r;
@@ -359,7 +376,7 @@ TResultado SubirFtp(const TServicio& s, std::string_view carpeta, const fs::path
   curl_easy_setopt(m.h, CURLOPT_READDATA, f.get());
   if (!ec) curl_easy_setopt(m.h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(tam));
   const CURLcode e = curl_easy_perform(m.h);
-  if (e != CURLE_OK) return {false, TextoFallo(e, m.Error(e), control, s.segundos)};
+  if (e != CURLE_OK) return {false, TextoFallo(e, m.h, m.Error(e), control, s.segundos)};
   return {true, {}};
 }
 
@@ -381,7 +398,7 @@ TResultado BajarFtp(const TServicio& s, std::string_view nombre, const fs::path&
   curl_easy_setopt(m.h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maximo));
   const CURLcode e = curl_easy_perform(m.h);
   if (e != CURLE_OK)
-    return {false, TextoFallo(e, m.Error(e), control, s.segundos,
+    return {false, TextoFallo(e, m.h, m.Error(e), control, s.segundos,
                               b.excedido || e == CURLE_FILESIZE_EXCEEDED ? Demasiado(maximo) : std::string())};
   if (!w.Confirmar()) return {false, w.Error()};
   return {true, {}};
@@ -399,7 +416,7 @@ TResultado BorrarFtp(const TServicio& s, std::string_view nombre) {
   curl_easy_setopt(m.h, CURLOPT_QUOTE, q.l);
   curl_easy_setopt(m.h, CURLOPT_NOBODY, 1L);
   const CURLcode e = curl_easy_perform(m.h);
-  if (e != CURLE_OK) return {false, TextoFallo(e, m.Error(e), control, s.segundos)};
+  if (e != CURLE_OK) return {false, TextoFallo(e, m.h, m.Error(e), control, s.segundos)};
   return {true, {}};
 }
 

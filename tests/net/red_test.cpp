@@ -1,11 +1,17 @@
 // The network clients against loopback servers the tests start, and the zip
 // archives.
+#include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <vector>
 #include <fstream>
 #include <sstream>
 
@@ -373,6 +379,52 @@ TEST(HttpHostil, CadaLlamadaTerminaDentroDeSuLimite) {
     EXPECT_TRUE(r.cuerpo.empty());
     EXPECT_LT(t, (c.cancelar ? 1 : c.segundos) + 5.0) << r.error;
   }
+}
+
+// A loopback port whose accept queue is full: the system drops further
+// connection requests, as a host behind a silent firewall does.
+class PuertoSaturado {
+ public:
+  PuertoSaturado() {
+    escucha_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t n = sizeof a;
+    if (escucha_ < 0 || bind(escucha_, reinterpret_cast<sockaddr*>(&a), n) != 0 ||
+        listen(escucha_, 0) != 0 || getsockname(escucha_, reinterpret_cast<sockaddr*>(&a), &n) != 0)
+      return;
+    puerto_ = ntohs(a.sin_port);
+    for (int i = 0; i < 4; ++i) {
+      const int c = socket(AF_INET, SOCK_STREAM, 0);
+      fcntl(c, F_SETFL, O_NONBLOCK);
+      connect(c, reinterpret_cast<sockaddr*>(&a), n);
+      llenos_.push_back(c);
+    }
+  }
+  ~PuertoSaturado() {
+    for (int c : llenos_) close(c);
+    if (escucha_ >= 0) close(escucha_);
+  }
+  int Puerto() const { return puerto_; }
+
+ private:
+  int escucha_ = -1;
+  int puerto_ = 0;
+  std::vector<int> llenos_;
+};
+
+TEST(HttpHostil, UnaConexionQueNoSeAceptaSeNombraConSuEspera) {
+  PuertoSaturado p;
+  ASSERT_NE(p.Puerto(), 0);
+  TServicio s{"http://127.0.0.1:" + std::to_string(p.Puerto()), "u", "c", ""};
+  s.segundos = 2;
+  const auto inicio = Reloj::now();
+  const TRespuestaHttp r = PostHttp(s, "/lista.php", 10240, 1 << 20);
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.error.find("No se pudo conectar con el servidor en 2 segundos"), std::string::npos)
+      << r.error;
+  EXPECT_LT(Desde(inicio), 7.0) << r.error;
 }
 
 TEST(FtpHostil, LasBajadasTerminanYNoDejanNada) {
