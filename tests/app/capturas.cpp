@@ -175,6 +175,36 @@ int32_t SesionEn(TMarcoSoluc& m, plat::RejillaDibujo& g, int dia, int hora) {
   return SesionEnCeldaActual(m.Vista, d, p, e);
 }
 
+// Place all through the generation window: Generar, wait, Salir; pictures
+// named with `prefijo`, and with `fotoTras` the window left after the run.
+void PasosGenerar(const QString& prefijo, bool fotoTras) {
+  Paso("generate", [] {
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MPonerTodas")) a->trigger();
+  });
+  Paso("generation window", [prefijo] {
+    Foto(prefijo + QStringLiteral("generar"));
+    Luego(800);
+    if (FormGenerar) FormGenerar->BGenerar->click();
+  });
+  Paso("wait for the run", [prefijo] {
+    // The run is over when Salir shows again.
+    if (FormGenerar && !FormGenerar->BSalir->isVisible()) {
+      --siguiente;
+      Luego(500);
+      return;
+    }
+    if (FormGenerar) Foto(prefijo + QStringLiteral("generado"));
+    Luego(1500);
+    if (FormGenerar) FormGenerar->BSalir->click();
+  });
+  Paso("after the run", [prefijo, fotoTras] {
+    if (fotoTras) Foto(prefijo + QStringLiteral("tras-generar"));
+    Luego(500);
+    CerrarModal();
+  });
+}
+
 void Guion() {
   Paso("start", [] {
     Foto(QStringLiteral("inicio"));
@@ -294,31 +324,7 @@ void Guion() {
     Luego(800);
     CerrarModal();
   });
-  Paso("generate", [] {
-    Luego(1500);
-    if (QAction* a = MainForm->Item("MPonerTodas")) a->trigger();
-  });
-  Paso("generation window", [] {
-    Foto(QStringLiteral("generar"));
-    Luego(800);
-    if (FormGenerar) FormGenerar->BGenerar->click();
-  });
-  Paso("wait for the run", [] {
-    // The run is over when Salir shows again.
-    if (FormGenerar && !FormGenerar->BSalir->isVisible()) {
-      --siguiente;
-      Luego(500);
-      return;
-    }
-    if (FormGenerar) Foto(QStringLiteral("generado"));
-    Luego(1500);
-    if (FormGenerar) FormGenerar->BSalir->click();
-  });
-  Paso("after the run", [] {
-    Foto(QStringLiteral("tras-generar"));
-    Luego(500);
-    CerrarModal();
-  });
+  PasosGenerar(QString(), true);
   Paso("solution frame", [] {
     // As it opens, then as a user looks at timetables: "Ver solo Solución".
     if (TMarcoSoluc* m = Soluc()) m->FormActivate();
@@ -1643,29 +1649,7 @@ void GuionIdioma() {
   });
   PasosCambioIdioma("ingles");
   PasosIdiomaDatos(QStringLiteral("ingles"));
-  Paso("generate", [] {
-    Luego(1500);
-    if (QAction* a = MainForm->Item("MPonerTodas")) a->trigger();
-  });
-  Paso("generation window", [] {
-    Foto(QStringLiteral("ingles-generar"));
-    Luego(800);
-    if (FormGenerar) FormGenerar->BGenerar->click();
-  });
-  Paso("wait for the run", [] {
-    if (FormGenerar && !FormGenerar->BSalir->isVisible()) {
-      --siguiente;
-      Luego(500);
-      return;
-    }
-    if (FormGenerar) Foto(QStringLiteral("ingles-generado"));
-    Luego(1500);
-    if (FormGenerar) FormGenerar->BSalir->click();
-  });
-  Paso("after the run", [] {
-    Luego(500);
-    CerrarModal();
-  });
+  PasosGenerar(QStringLiteral("ingles-"), false);
   PasosIdiomaSoluc(QStringLiteral("ingles"));
   PasosCambioIdioma("castellano");
   PasosIdiomaSoluc(QStringLiteral("castellano"));
