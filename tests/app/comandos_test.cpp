@@ -36,6 +36,7 @@
 #include "generator/qt/generar.h"
 #include "model/Globales.h"
 #include "model/K.h"
+#include "platform/files/Archivos.h"
 #include "platform/qt/Dialogos.h"
 #include "platform/ui/UiSinPantalla.h"
 #include "printing/qt/SelecImprimir.h"
@@ -170,6 +171,8 @@ class Comandos : public ::testing::Test {
  protected:
   void SetUp() override {
     AplicacionDePrueba("test_comandos");
+    // Each reopening rewrites the working tables of a throw-away folder.
+    plat::SincronizarAlConfirmar = false;
     DirPrograma = prog_.ruta();
     InstalarServiciosPrograma();
     ReproducirSonido = [](const std::filesystem::path&) {};
@@ -179,6 +182,7 @@ class Comandos : public ::testing::Test {
   void TearDown() override {
     Cerrar();
     plat::HookAbrirAyuda = nullptr;
+    plat::SincronizarAlConfirmar = true;
     Servicios = TServiciosMain{};
     ReproducirSonido = nullptr;
     DirPrograma.clear();
