@@ -83,13 +83,19 @@ void Liberar(T*& p) {
   p = nullptr;
 }
 
+// Every cell of an occupancy table empty: one fill of set bytes instead of
+// millions of stores, which an instrumented build checks one by one.
+static_assert(VACIO == -1, "an empty cell is all bits set");
+void VaciarCeldas(int32_t* celdas, std::size_t n) {
+  if (celdas) std::memset(celdas, 0xFF, n * sizeof(int32_t));
+}
+
 void ReiniciarEntidad(TEntidad& e, int capas) {
   int32_t* ocup = Ocupacion(&e);
   std::memset(&e, 0, sizeof e);
   e.Id = NINGUNO;
   std::memset(e.Marcas, '.', sizeof e.Marcas);
-  if (ocup)
-    for (int k = 0; k < capas * PosicionesSemana; ++k) ocup[k] = VACIO;
+  VaciarCeldas(ocup, static_cast<std::size_t>(capas) * PosicionesSemana);
 }
 
 void ReiniciarFilaConProfes(int32_t& id, int32_t& asig, int32_t* prof) {
@@ -231,15 +237,9 @@ void InicializarDatos() {
 }
 
 void InicializarSolucion(int32_t liberarTextos) {
-  if (OcupacionProfes)
-    for (std::size_t k = 0; k < std::size_t{MaxProfes} * NumMarcos * PosicionesSemana; ++k)
-      OcupacionProfes[k] = VACIO;
-  if (OcupacionGrupos)
-    for (std::size_t k = 0; k < std::size_t{MaxGrupos} * NumMarcos * PosicionesSemana; ++k)
-      OcupacionGrupos[k] = VACIO;
-  if (OcupacionAulas)
-    for (std::size_t k = 0; k < std::size_t{MaxAulas} * CapasAula * PosicionesSemana; ++k)
-      OcupacionAulas[k] = VACIO;
+  VaciarCeldas(OcupacionProfes, std::size_t{MaxProfes} * NumMarcos * PosicionesSemana);
+  VaciarCeldas(OcupacionGrupos, std::size_t{MaxGrupos} * NumMarcos * PosicionesSemana);
+  VaciarCeldas(OcupacionAulas, std::size_t{MaxAulas} * CapasAula * PosicionesSemana);
   for (int i = 0; i < MaxSesiones; ++i) ReiniciarSesion(Sesiones[i]);
   UltimaSesion = 0;
   for (int i = 0; i < MaxAsigProf + ReservaExtra; ++i)
