@@ -455,7 +455,17 @@ struct Tramo {
   unsigned partes;
 };
 
-void PrintTo(const Tramo& t, std::ostream* os) { *os << "tab " << t.pestana << ", parts " << t.partes; }
+// "3" for a whole tab, "0_Archivos" for a part of one: the test's name and
+// what ctest shows.
+std::string TextoTramo(const Tramo& t) {
+  std::string r = std::to_string(t.pestana);
+  if (t.partes == kTodo) return r;
+  for (const auto& [parte, nombre] : {std::pair{kArchivos, "Archivos"}, std::pair{kMenus, "Menus"},
+                                      std::pair{kBarra, "Barra"}, std::pair{kMarco, "Marco"}})
+    if (t.partes & parte) r += std::string("_") + nombre;
+  return r;
+}
+void PrintTo(const Tramo& t, std::ostream* os) { *os << TextoTramo(t); }
 
 // One test per tab or part of it, so that the walks run side by side and
 // each stays well inside the test time-out on a busy machine.
@@ -473,15 +483,7 @@ class ComandosPestana : public Comandos, public ::testing::WithParamInterface<Tr
 using ComandosPestanaDatos = ComandosPestana;
 using ComandosPestanaSoluc = ComandosPestana;
 
-// "3" for a whole tab, "0_Archivos" for a part of one.
-std::string NombreTramo(const ::testing::TestParamInfo<Tramo>& info) {
-  std::string r = std::to_string(info.param.pestana);
-  if (info.param.partes == kTodo) return r;
-  for (const auto& [parte, nombre] : {std::pair{kArchivos, "Archivos"}, std::pair{kMenus, "Menus"},
-                                      std::pair{kBarra, "Barra"}, std::pair{kMarco, "Marco"}})
-    if (info.param.partes & parte) r += std::string("_") + nombre;
-  return r;
-}
+std::string NombreTramo(const ::testing::TestParamInfo<Tramo>& info) { return TextoTramo(info.param); }
 
 std::vector<Tramo> Tramos(std::initializer_list<int> pestanas, std::vector<unsigned> partesPrimera) {
   std::vector<Tramo> r;
