@@ -485,7 +485,12 @@ using ComandosPestanaSoluc = ComandosPestana;
 
 std::string NombreTramo(const ::testing::TestParamInfo<Tramo>& info) { return TextoTramo(info.param); }
 
+// The tabs' walks, the first tab's in the parts given; whatever those leave
+// out is a part of its own, so that no control goes unwalked.
 std::vector<Tramo> Tramos(std::initializer_list<int> pestanas, std::vector<unsigned> partesPrimera) {
+  unsigned juntas = 0;
+  for (unsigned p : partesPrimera) juntas |= p;
+  if (juntas != kTodo) partesPrimera.push_back(kTodo & ~juntas);
   std::vector<Tramo> r;
   for (int i : pestanas)
     if (i == 0)
