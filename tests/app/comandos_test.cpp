@@ -600,7 +600,7 @@ TEST_P(ComandosPestanaSoluc, EveryEnabledCommandDoesSomething) {
 }
 INSTANTIATE_TEST_SUITE_P(Comandos, ComandosPestanaSoluc,
                          ::testing::ValuesIn(Tramos({0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
-                                                    {kArchivos, kMenus, kBarra, kMarco})),
+                                                    {kArchivos | kMenus, kBarra, kMarco})),
                          NombreTramo);
 
 }  // namespace
