@@ -257,6 +257,15 @@ void Liberar(T*& p) {
   p = nullptr;
 }
 
+// Every cell of an occupancy table empty: the pattern mapped again, else one
+// fill of set bytes instead of millions of stores, which an instrumented
+// build checks one by one.
+static_assert(VACIO == -1, "an empty cell is all bits set");
+void VaciarOcupacion(int32_t* celdas, std::size_t n) {
+  if (celdas && !RestaurarPatron(celdas, n * sizeof(int32_t)))
+    std::memset(celdas, 0xFF, n * sizeof(int32_t));
+}
+
 void ReiniciarRegistroEntidad(TEntidad& e) {
   std::memset(&e, 0, sizeof e);
   e.Id = NINGUNO;
@@ -268,8 +277,7 @@ void ReiniciarEntidades(TEntidad* tabla, int32_t* rejillas, int n, int capas) {
   const std::size_t celdas = std::size_t(n) * capas * PosicionesSemana;
   if (!tabla || !RestaurarPatron(tabla, n * sizeof(TEntidad)))
     for (int i = 0; tabla && i < n; ++i) ReiniciarRegistroEntidad(tabla[i]);
-  if (rejillas && !RestaurarPatron(rejillas, celdas * sizeof(int32_t)))
-    std::fill(rejillas, rejillas + celdas, VACIO);
+  VaciarOcupacion(rejillas, celdas);
 }
 
 // Resets the n records of a table whole to `modelo`: by mapping the pattern
@@ -444,10 +452,9 @@ void InicializarDatos() {
 }
 
 void InicializarSolucion(int32_t liberarTextos) {
-  const auto vaciar = [](int32_t& celda) { celda = VACIO; };
-  ReiniciarTabla(OcupacionProfes, std::size_t{MaxProfes} * NumMarcos * PosicionesSemana, vaciar);
-  ReiniciarTabla(OcupacionGrupos, std::size_t{MaxGrupos} * NumMarcos * PosicionesSemana, vaciar);
-  ReiniciarTabla(OcupacionAulas, std::size_t{MaxAulas} * CapasAula * PosicionesSemana, vaciar);
+  VaciarOcupacion(OcupacionProfes, std::size_t{MaxProfes} * NumMarcos * PosicionesSemana);
+  VaciarOcupacion(OcupacionGrupos, std::size_t{MaxGrupos} * NumMarcos * PosicionesSemana);
+  VaciarOcupacion(OcupacionAulas, std::size_t{MaxAulas} * CapasAula * PosicionesSemana);
   ReiniciarTabla(Sesiones, MaxSesiones, ReiniciarSesion);
   UltimaSesion = 0;
   for (int i = 0; i < MaxAsigProf + ReservaExtra; ++i)

@@ -251,6 +251,7 @@ void BorrarTemporalesViejos(const fs::path& carpeta, const fs::path& destino) {
 }
 
 void SincronizarCarpeta(const fs::path& carpeta) {
+  if (!SincronizarAlConfirmar.load(std::memory_order_relaxed)) return;
   const int fd = ::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
@@ -258,6 +259,8 @@ void SincronizarCarpeta(const fs::path& carpeta) {
 }
 
 }  // namespace
+
+std::atomic<bool> SincronizarAlConfirmar{true};
 
 EscrituraAtomica::EscrituraAtomica(fs::path destino) : destino_(Resolver(destino)) {
   static thread_local std::mt19937 azar{std::random_device{}()};
@@ -338,7 +341,7 @@ bool EscrituraAtomica::Escribir(const void* datos, std::size_t n) {
 
 bool EscrituraAtomica::Confirmar() {
   if (fd_ < 0 || fallido_) return false;
-  if (::fsync(fd_) != 0) Fallo("sync");
+  if (SincronizarAlConfirmar.load(std::memory_order_relaxed) && ::fsync(fd_) != 0) Fallo("sync");
   if (::close(fd_) != 0 && !fallido_) Fallo("close");
   fd_ = -1;
   if (!fallido_ && ::rename(temporal_.c_str(), destino_.c_str()) != 0) Fallo("rename");

@@ -5,6 +5,7 @@
 // $MORBELAN_HOME, else $XDG_DATA_HOME/morbelan, else
 // ~/.local/share/morbelan, filled from the resources on first start.
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -75,6 +76,12 @@ class EscrituraAtomica {
 };
 
 bool EscribirArchivo(const fs::path& ruta, std::string_view datos, std::string* error = nullptr);
+
+// Whether a committed write is synced to the disk (file and folder) before
+// it counts as done. The program always syncs; test programs that rewrite
+// throw-away working copies thousands of times turn it off. The rename that
+// replaces the target whole and every failure check stay either way.
+extern std::atomic<bool> SincronizarAlConfirmar;
 
 // Copies a file atomically (the destination is replaced whole or not at all).
 bool CopiarArchivoAtomico(const fs::path& origen, const fs::path& destino,

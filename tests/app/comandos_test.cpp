@@ -23,9 +23,12 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/ServiciosPrograma.h"
@@ -36,6 +39,7 @@
 #include "generator/qt/generar.h"
 #include "model/Globales.h"
 #include "model/K.h"
+#include "platform/files/Archivos.h"
 #include "platform/qt/Dialogos.h"
 #include "platform/ui/UiSinPantalla.h"
 #include "printing/qt/SelecImprimir.h"
@@ -136,11 +140,12 @@ std::function<QObject*()> Buscar(std::function<QObject*()> raiz, QString nombre,
   };
 }
 
-// Every leaf item of a menu bar or menu, submenus included.
+// Every leaf item of a menu bar or menu, submenus included; with `tomar`,
+// only the top-level items it accepts.
 void ItemsDe(QWidget* menu, std::function<QObject*()> raiz, const std::string& camino,
-             std::vector<Control>& r) {
+             std::vector<Control>& r, const std::function<bool(const QAction*)>& tomar = {}) {
   for (QAction* a : menu->actions()) {
-    if (a->isSeparator() || !a->isVisible()) continue;
+    if (a->isSeparator() || !a->isVisible() || (tomar && !tomar(a))) continue;
     const std::string texto = camino + " > " + a->text().remove(QLatin1Char('&')).toStdString();
     if (QMenu* m = a->menu()) {
       ItemsDe(m, raiz, texto, r);
@@ -170,6 +175,8 @@ class Comandos : public ::testing::Test {
  protected:
   void SetUp() override {
     AplicacionDePrueba("test_comandos");
+    // Each reopening rewrites the working tables of a throw-away folder.
+    plat::SincronizarAlConfirmar = false;
     DirPrograma = prog_.ruta();
     InstalarServiciosPrograma();
     ReproducirSonido = [](const std::filesystem::path&) {};
@@ -179,6 +186,7 @@ class Comandos : public ::testing::Test {
   void TearDown() override {
     Cerrar();
     plat::HookAbrirAyuda = nullptr;
+    plat::SincronizarAlConfirmar = true;
     Servicios = TServiciosMain{};
     ReproducirSonido = nullptr;
     DirPrograma.clear();
@@ -432,16 +440,71 @@ TEST_F(Comandos, WithoutATimetableEveryEnabledCommandDoesSomething) {
   EXPECT_GT(probados_, 5);
 }
 
-// One test per tab, so that the walks run side by side and each stays well
-// inside the test time-out on a busy machine.
-class ComandosPestana : public Comandos, public ::testing::WithParamInterface<int> {};
+// What of a tab a walk takes: the first tab, which also walks the whole
+// menu, is split so that no walk holds up the others on a many-core run.
+enum Parte : unsigned {
+  kArchivos = 1,  // the menu's file menu
+  kMenus = 2,     // the menu's other menus
+  kBarra = 4,     // the tool bar
+  kMarco = 8,     // the frame's buttons and popup menu
+  kTodo = 15,
+};
+
+struct Tramo {
+  int pestana;
+  unsigned partes;
+};
+
+// "3" for a whole tab, "0_Archivos" for a part of one: the test's name and
+// what ctest shows.
+std::string TextoTramo(const Tramo& t) {
+  std::string r = std::to_string(t.pestana);
+  if (t.partes == kTodo) return r;
+  for (const auto& [parte, nombre] : {std::pair{kArchivos, "Archivos"}, std::pair{kMenus, "Menus"},
+                                      std::pair{kBarra, "Barra"}, std::pair{kMarco, "Marco"}})
+    if (t.partes & parte) r += std::string("_") + nombre;
+  return r;
+}
+void PrintTo(const Tramo& t, std::ostream* os) { *os << TextoTramo(t); }
+
+// One test per tab or part of it, so that the walks run side by side and
+// each stays well inside the test time-out on a busy machine.
+class ComandosPestana : public Comandos, public ::testing::WithParamInterface<Tramo> {
+ protected:
+  // The menu bar's items this walk takes.
+  void ItemsDelMenu(const std::string& camino, std::vector<Control>& todos) {
+    const unsigned partes = GetParam().partes;
+    ItemsDe(v_->MenuDatos, RaizComandos(), camino, todos, [partes](const QAction* a) {
+      const bool archivos = a->menu() && a->menu()->objectName() == QLatin1String("MArchivos");
+      return (partes & (archivos ? kArchivos : kMenus)) != 0;
+    });
+  }
+};
 using ComandosPestanaDatos = ComandosPestana;
 using ComandosPestanaSoluc = ComandosPestana;
+
+std::string NombreTramo(const ::testing::TestParamInfo<Tramo>& info) { return TextoTramo(info.param); }
+
+// The tabs' walks, the first tab's in the parts given; whatever those leave
+// out is a part of its own, so that no control goes unwalked.
+std::vector<Tramo> Tramos(std::initializer_list<int> pestanas, std::vector<unsigned> partesPrimera) {
+  unsigned juntas = 0;
+  for (unsigned p : partesPrimera) juntas |= p;
+  if (juntas != kTodo) partesPrimera.push_back(kTodo & ~juntas);
+  std::vector<Tramo> r;
+  for (int i : pestanas)
+    if (i == 0)
+      for (unsigned p : partesPrimera) r.push_back({0, p});
+    else
+      r.push_back({i, kTodo});
+  return r;
+}
 
 constexpr int kPestanasSoluc = 10;
 
 TEST_P(ComandosPestanaDatos, EveryEnabledCommandDoesSomething) {
-  const int i = GetParam();
+  const int i = GetParam().pestana;
+  const unsigned partes = GetParam().partes;
   Escuela(false);
   actual_ = ArchivoDatos;
   auto* marco = dynamic_cast<TMarcoDatos*>(MarcoDatos);
@@ -454,17 +517,20 @@ TEST_P(ComandosPestanaDatos, EveryEnabledCommandDoesSomething) {
   // bar, the page's buttons and the grids' popup menu.
   std::vector<Control> todos;
   if (i == 0) {
-    ItemsDe(v_->MenuDatos, RaizComandos(), "MenuDatos", todos);
+    ItemsDelMenu("MenuDatos", todos);
   } else if (auto* editar = v_->MenuDatos->findChild<QMenu*>(QStringLiteral("MEditar"))) {
     ItemsDe(editar, RaizComandos(), "MenuDatos > Editar", todos);
   }
-  for (const Control& b : Barra()) todos.push_back(b);
+  if (partes & kBarra)
+    for (const Control& b : Barra()) todos.push_back(b);
   const auto pagina = [i]() -> QObject* {
     auto* m = dynamic_cast<TMarcoDatos*>(MarcoDatos);
     return m ? m->PageControl->widget(i) : nullptr;
   };
-  BotonesDe(marco->PageControl->widget(i), pagina, "data frame", todos);
-  ItemsDe(marco->PopupMenu1, RaizComandos(), "data popup", todos);
+  if (partes & kMarco) {
+    BotonesDe(marco->PageControl->widget(i), pagina, "data frame", todos);
+    ItemsDe(marco->PopupMenu1, RaizComandos(), "data popup", todos);
+  }
   const auto rehacer = [this] {
     Escuela(false);
     actual_ = ArchivoDatos;
@@ -481,10 +547,13 @@ TEST_P(ComandosPestanaDatos, EveryEnabledCommandDoesSomething) {
 // The tabs the sample school shows: Pr/Gr/As, the teacher assignments and
 // the concert types come with their options.
 INSTANTIATE_TEST_SUITE_P(Comandos, ComandosPestanaDatos,
-                         ::testing::Values(0, 1, 2, 3, 4, 6, 8, 9, 10));
+                         ::testing::ValuesIn(Tramos({0, 1, 2, 3, 4, 6, 8, 9, 10},
+                                                    {kArchivos, kMenus, kBarra | kMarco})),
+                         NombreTramo);
 
 TEST_P(ComandosPestanaSoluc, EveryEnabledCommandDoesSomething) {
-  const int i = GetParam();
+  const int i = GetParam().pestana;
+  const unsigned partes = GetParam().partes;
   Escuela(true);
   actual_ = ArchivoDatos;
   auto* m = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
@@ -498,14 +567,15 @@ TEST_P(ComandosPestanaSoluc, EveryEnabledCommandDoesSomething) {
   SCOPED_TRACE("solution tab " + m->PageControl->tabText(i).toStdString());
   TabSoluc(i);
   std::vector<Control> todos;
-  if (i == 0) ItemsDe(v_->MenuDatos, RaizComandos(), "MenuDatos", todos);
-  for (const Control& b : Barra()) todos.push_back(b);
+  if (i == 0) ItemsDelMenu("MenuDatos", todos);
+  if (partes & kBarra)
+    for (const Control& b : Barra()) todos.push_back(b);
   const auto pagina = [i]() -> QObject* {
     auto* x = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
     return x ? x->PageControl->widget(i) : nullptr;
   };
-  BotonesDe(m->PageControl->widget(i), pagina, "solution frame", todos);
-  if (m->Vista.PestanaHorario) {
+  if (partes & kMarco) BotonesDe(m->PageControl->widget(i), pagina, "solution frame", todos);
+  if ((partes & kMarco) && m->Vista.PestanaHorario) {
     Q_EMIT m->PopupMenuSol->aboutToShow();
     ItemsDe(m->PopupMenuSol,
             []() -> QObject* {
@@ -514,6 +584,10 @@ TEST_P(ComandosPestanaSoluc, EveryEnabledCommandDoesSomething) {
             },
             "solution popup", todos);
   }
+  // The controls are found where the generation leaves the window; a part
+  // that does not open the walk starts where the whole walk reaches it,
+  // after a control that had the school opened anew.
+  if (!(partes & kArchivos)) rehacer();
   for (const Control& c : todos) {
     if (::testing::Test::HasFatalFailure()) return;
     if (!valido()) rehacer();
@@ -524,6 +598,9 @@ TEST_P(ComandosPestanaSoluc, EveryEnabledCommandDoesSomething) {
   }
   EXPECT_GT(probados_, 0);
 }
-INSTANTIATE_TEST_SUITE_P(Comandos, ComandosPestanaSoluc, ::testing::Range(0, kPestanasSoluc));
+INSTANTIATE_TEST_SUITE_P(Comandos, ComandosPestanaSoluc,
+                         ::testing::ValuesIn(Tramos({0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
+                                                    {kArchivos | kMenus, kBarra, kMarco})),
+                         NombreTramo);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 #include "model/K.h"
 #include "platform/ui/UiSinPantalla.h"
@@ -141,6 +142,41 @@ TEST_F(Modelo, SolutionResetGivesTheDocumentedSessionRecord) {
   InicializarSolucion(1);
   EXPECT_EQ(TextosLibres[7].Posicion, -1);
   EXPECT_EQ(TextosLibres[7].Prof, NINGUNO);
+}
+
+// Both resets empty every cell of the three occupancy tables, their first
+// and last included, and nothing else.
+TEST_F(Modelo, ResetsEmptyEveryOccupancyCell) {
+  struct Tabla {
+    int32_t* celdas;
+    std::size_t n;
+  };
+  const Tabla tablas[] = {
+      {OcupacionProfes, std::size_t{MaxProfes} * NumMarcos * PosicionesSemana},
+      {OcupacionGrupos, std::size_t{MaxGrupos} * NumMarcos * PosicionesSemana},
+      {OcupacionAulas, std::size_t{MaxAulas} * CapasAula * PosicionesSemana},
+  };
+  const auto llenar = [&tablas] {
+    for (const Tabla& t : tablas) t.celdas[0] = t.celdas[t.n / 2] = t.celdas[t.n - 1] = 7;
+    Profes[3].Id = 12;
+  };
+  const auto vacias = [&tablas] {
+    for (const Tabla& t : tablas)
+      for (std::size_t k = 0; k < t.n; ++k)
+        if (t.celdas[k] != VACIO) return false;
+    return true;
+  };
+  llenar();
+  InicializarSolucion(0);
+  EXPECT_TRUE(vacias());
+  EXPECT_EQ(Profes[3].Id, 12);  // the solution reset keeps the data
+  llenar();
+  InicializarDatos();
+  EXPECT_TRUE(vacias());
+  EXPECT_EQ(Profes[3].Id, NINGUNO);
+  EXPECT_EQ(std::memcmp(Profes[3].Marcas, std::string(sizeof Profes[3].Marcas, '.').data(),
+                        sizeof Profes[3].Marcas),
+            0);
 }
 
 TEST_F(Modelo, AccessorsReturnNullOutsideTheCapacity) {

@@ -289,6 +289,32 @@ TEST(EscrituraAtomica, StaleTemporaryOfAKilledSaveIsRemovedOnTheNextSave) {
             (std::vector<std::string>{".x.DAT.tmpnota", ".y.DAT.tmp123456", "x.DAT"}));
 }
 
+// Without the sync (test programs' working copies) a write still replaces
+// the target whole and a failure is still reported with the file kept.
+TEST(EscrituraAtomica, WithoutSyncWritesStillLandWholeAndFailuresAreReported) {
+  EXPECT_TRUE(SincronizarAlConfirmar.load());  // the program syncs
+  struct Restaurar {
+    ~Restaurar() { SincronizarAlConfirmar = true; }
+  } restaurar;
+  SincronizarAlConfirmar = false;
+  TempDir d;
+  const fs::path f = d / "x.DAT";
+  Escribir(f, "old");
+  std::string error;
+  ASSERT_TRUE(EscribirArchivo(f, "new contents", &error)) << error;
+  EXPECT_EQ(Leer(f), "new contents");
+  EXPECT_EQ(Nombres(d.ruta()), std::vector<std::string>{"x.DAT"});
+
+  const fs::path solo = d / "solo.DAT";
+  Escribir(solo, "keep");
+  ASSERT_EQ(::chmod(solo.c_str(), 0444), 0);
+  EXPECT_FALSE(EscribirArchivo(solo, "new", &error));
+  EXPECT_NE(error.find("solo.DAT"), std::string::npos) << error;
+  EXPECT_EQ(Leer(solo), "keep");
+  EXPECT_FALSE(EscribirArchivo(d.ruta() / "missing" / "x.DAT", "data", &error));
+  EXPECT_EQ(Nombres(d.ruta()), (std::vector<std::string>{"solo.DAT", "x.DAT"}));
+}
+
 TEST(CopiarArchivoAtomico, CopiesAndReportsMissingSource) {
   TempDir d;
   Escribir(d / "a", std::string("bin\0ary", 7));
