@@ -75,8 +75,8 @@ namespace {
 constexpr const char* CamposFiltro[] = {"GRUP", "PROF",  "ACTIV", "EDIFICIO", "NALUM",   "NHORAS",
                                         "TIPO", "NCON",  "SESI",  "NCONFLEX", "SESICON", "NIVELCON"};
 
-QString TextoFiltroQ(const char* clave, const char* porDefecto) {
-  return QString::fromStdString(plat::Win1252AUtf8(Traducir(clave, porDefecto)));
+QString TextoFiltroQ(const std::string& win1252) {
+  return QString::fromStdString(plat::Win1252AUtf8(win1252));
 }
 QString SinAmpersand(QString t) { return t.remove(QLatin1Char('&')); }
 
@@ -89,7 +89,7 @@ class TDialogoFiltroAsig : public QDialog {
   TDialogoFiltroAsig(QWidget* padre, TTable& t, const std::vector<TCondicionFiltro>& previas)
       : QDialog(padre) {
     setObjectName(QStringLiteral("wwFilterDialogAsig"));
-    setWindowTitle(TextoFiltroQ("SFiltrarAsig", "Filtrar asignaturas"));
+    setWindowTitle(TextoFiltroQ(Traducir("SFiltrarAsig", "Filtrar asignaturas")));
     for (const char* campo : CamposFiltro) {
       TCondicionFiltro c;
       c.campo = campo;
@@ -145,14 +145,14 @@ class TDialogoFiltroAsig : public QDialog {
     // The fields, all or only those searched, in either order.
     auto* izquierda = new QVBoxLayout;
     arriba->addLayout(izquierda);
-    auto* lCampos = new QLabel(TextoFiltroQ("SwwBuscarCar", "&Buscar caracteres"), this);
+    auto* lCampos = new QLabel(TextoFiltroQ(Traducir("SwwBuscarCar", "&Buscar caracteres")), this);
     izquierda->addWidget(lCampos);
     lista_ = Nombrado(new QListWidget(this), "LBCampos");
     lCampos->setBuddy(lista_);
     izquierda->addWidget(lista_, 1);
     auto* cuales = new QButtonGroup(this);
-    todos_ = Nombrado(new QRadioButton(TextoFiltroQ("SwwTodos", "&Todos"), this), "RBTodos");
-    buscados_ = Nombrado(new QRadioButton(TextoFiltroQ("SwwBuscados", "&Buscados"), this),
+    todos_ = Nombrado(new QRadioButton(TextoFiltroQ(Traducir("SwwTodos", "&Todos")), this), "RBTodos");
+    buscados_ = Nombrado(new QRadioButton(TextoFiltroQ(Traducir("SwwBuscados", "&Buscados")), this),
                          "RBBuscados");
     cuales->addButton(todos_);
     cuales->addButton(buscados_);
@@ -161,11 +161,11 @@ class TDialogoFiltroAsig : public QDialog {
     filaCuales->addWidget(todos_);
     filaCuales->addWidget(buscados_);
     izquierda->addLayout(filaCuales);
-    izquierda->addWidget(new QLabel(TextoFiltroQ("SwwOrdenCampos", "Orden de los campos"), this));
+    izquierda->addWidget(new QLabel(TextoFiltroQ(Traducir("SwwOrdenCampos", "Orden de los campos")), this));
     auto* orden = new QButtonGroup(this);
-    alfabetico_ = Nombrado(new QRadioButton(TextoFiltroQ("SwwAlfebetico", "&Alfab\xC3\xA9tico"), this),
+    alfabetico_ = Nombrado(new QRadioButton(TextoFiltroQ(Traducir("SwwAlfebetico", "&Alfabético")), this),
                            "RBAlfabetico");
-    logico_ = Nombrado(new QRadioButton(TextoFiltroQ("SwwLogico", "&L\xC3\xB3gico"), this), "RBLogico");
+    logico_ = Nombrado(new QRadioButton(TextoFiltroQ(Traducir("SwwLogico", "&Lógico")), this), "RBLogico");
     orden->addButton(alfabetico_);
     orden->addButton(logico_);
     logico_->setChecked(true);
@@ -177,28 +177,28 @@ class TDialogoFiltroAsig : public QDialog {
     // How the chosen field is matched.
     auto* derecha = new QVBoxLayout;
     arriba->addLayout(derecha, 1);
-    derecha->addWidget(new QLabel(TextoFiltroQ("SwwTipoBusqueda", "Tipo de B\xC3\xBAsqueda"), this));
+    derecha->addWidget(new QLabel(TextoFiltroQ(Traducir("SwwTipoBusqueda", "Tipo de Búsqueda")), this));
     auto* tipos = new QButtonGroup(this);
-    exacta_ = Nombrado(new QRadioButton(TextoFiltroQ("SwwCoincExacta", "coincidencia &Exacta"), this),
+    exacta_ = Nombrado(new QRadioButton(TextoFiltroQ(Traducir("SwwCoincExacta", "coincidencia &Exacta")), this),
                        "RBExacta");
     comienzo_ = Nombrado(
-        new QRadioButton(TextoFiltroQ("SwwParcialComienzo", "&Parcial al comienzo"), this),
+        new QRadioButton(TextoFiltroQ(Traducir("SwwParcialComienzo", "&Parcial al comienzo")), this),
         "RBComienzo");
     cualquiera_ = Nombrado(
-        new QRadioButton(TextoFiltroQ("SwwParcial", "Parcial &cualquier lugar"), this),
+        new QRadioButton(TextoFiltroQ(Traducir("SwwParcial", "Parcial &cualquier lugar")), this),
         "RBCualquiera");
     for (QRadioButton* r : {exacta_, comienzo_, cualquiera_}) {
       tipos->addButton(r);
       derecha->addWidget(r);
     }
     mayusculas_ = Nombrado(
-        new QCheckBox(TextoFiltroQ("SwwSensiMayusc", "Sensible may\xC3\xBAsculas"), this),
+        new QCheckBox(TextoFiltroQ(Traducir("SwwSensiMayusc", "Sensible mayúsculas")), this),
         "CBMayusculas");
     derecha->addWidget(mayusculas_);
     auto* modos = new QButtonGroup(this);
-    porValor_ = Nombrado(new QRadioButton(TextoFiltroQ("SwwPorValor", "por &Valor"), this),
+    porValor_ = Nombrado(new QRadioButton(TextoFiltroQ(Traducir("SwwPorValor", "por &Valor")), this),
                          "RBPorValor");
-    porRango_ = Nombrado(new QRadioButton(TextoFiltroQ("SwwPorRango", "por &Rango"), this),
+    porRango_ = Nombrado(new QRadioButton(TextoFiltroQ(Traducir("SwwPorRango", "por &Rango")), this),
                          "RBPorRango");
     modos->addButton(porValor_);
     modos->addButton(porRango_);
@@ -208,24 +208,24 @@ class TDialogoFiltroAsig : public QDialog {
     derecha->addLayout(filaModo);
     auto* form = new QGridLayout;
     derecha->addLayout(form);
-    lValor_ = new QLabel(TextoFiltroQ("SwwValorCampo", "&Valor del campo"), this);
+    lValor_ = new QLabel(TextoFiltroQ(Traducir("SwwValorCampo", "&Valor del campo")), this);
     valor_ = Nombrado(new QLineEdit(this), "EValor");
     lValor_->setBuddy(valor_);
     form->addWidget(lValor_, 0, 0);
     form->addWidget(valor_, 0, 1, 1, 2);
-    auto* lMin = new QLabel(TextoFiltroQ("SwwComienzoInterv", "&Comienzo del intervalo"), this);
+    auto* lMin = new QLabel(TextoFiltroQ(Traducir("SwwComienzoInterv", "&Comienzo del intervalo")), this);
     minimo_ = Nombrado(new QLineEdit(this), "EMinimo");
     lMin->setBuddy(minimo_);
     auto* vaciarMin =
-        Nombrado(new QPushButton(TextoFiltroQ("SwwVaciar", "Vaciar"), this), "BVaciarMinimo");
+        Nombrado(new QPushButton(TextoFiltroQ(Traducir("SwwVaciar", "Vaciar")), this), "BVaciarMinimo");
     form->addWidget(lMin, 1, 0);
     form->addWidget(minimo_, 1, 1);
     form->addWidget(vaciarMin, 1, 2);
-    auto* lMax = new QLabel(TextoFiltroQ("SwwFinalInterv", "&Final del intervalo"), this);
+    auto* lMax = new QLabel(TextoFiltroQ(Traducir("SwwFinalInterv", "&Final del intervalo")), this);
     maximo_ = Nombrado(new QLineEdit(this), "EMaximo");
     lMax->setBuddy(maximo_);
     auto* vaciarMax =
-        Nombrado(new QPushButton(TextoFiltroQ("SwwVaciar", "Vaciar"), this), "BVaciarMaximo");
+        Nombrado(new QPushButton(TextoFiltroQ(Traducir("SwwVaciar", "Vaciar")), this), "BVaciarMaximo");
     form->addWidget(lMax, 2, 0);
     form->addWidget(maximo_, 2, 1);
     form->addWidget(vaciarMax, 2, 2);
@@ -233,16 +233,16 @@ class TDialogoFiltroAsig : public QDialog {
 
     auto* botones = new QHBoxLayout;
     principal->addLayout(botones);
-    auto* resumen = Nombrado(new QPushButton(TextoFiltroQ("SwwVerResumen", "Ver resumen"), this),
+    auto* resumen = Nombrado(new QPushButton(TextoFiltroQ(Traducir("SwwVerResumen", "Ver resumen")), this),
                              "BResumen");
-    resumen->setToolTip(TextoFiltroQ("SwwVerResumen", "Ver resumen"));
+    resumen->setToolTip(TextoFiltroQ(Traducir("SwwVerResumen", "Ver resumen")));
     auto* otra = Nombrado(
-        new QPushButton(TextoFiltroQ("SwwOtraBusqueda", "Otra b\xC3\xBAsqueda"), this),
+        new QPushButton(TextoFiltroQ(Traducir("SwwOtraBusqueda", "Otra búsqueda")), this),
         "BOtraBusqueda");
-    otra->setToolTip(TextoFiltroQ("SwwOtraBusqueda", "Otra b\xC3\xBAsqueda"));
+    otra->setToolTip(TextoFiltroQ(Traducir("SwwOtraBusqueda", "Otra búsqueda")));
     auto* limpiar =
-        Nombrado(new QPushButton(TextoFiltroQ("SwwLimpiar", "Limpiar"), this), "BLimpiar");
-    limpiar->setToolTip(TextoFiltroQ("SwwLimpiar", "Limpiar"));
+        Nombrado(new QPushButton(TextoFiltroQ(Traducir("SwwLimpiar", "Limpiar")), this), "BLimpiar");
+    limpiar->setToolTip(TextoFiltroQ(Traducir("SwwLimpiar", "Limpiar")));
     auto* ok = Nombrado(new QPushButton(QString::fromStdString(plat::Win1252AUtf8(
                                             TraducirSeccion("TFormSelecAula", "BOK", "OK",
                                                             BufferMensaje))),
@@ -392,20 +392,20 @@ class TDialogoFiltroAsig : public QDialog {
   void Resumen() {
     const std::vector<TCondicionFiltro> c = Condiciones();
     if (c.empty()) {
-      Mensaje(Traducir("SwwNoCriterio", "No ha seleccionado ning\xC3\xBAn criterio de b\xC3\xBAsqueda"),
+      Mensaje(Traducir("SwwNoCriterio", "No ha seleccionado ningún criterio de búsqueda"),
               TitulosMensaje[0], plat::MB_OK | plat::MB_ICONINFORMATION);
       return;
     }
     QDialog d(this);
     d.setObjectName(QStringLiteral("ResumenFiltro"));
-    d.setWindowTitle(SinAmpersand(TextoFiltroQ("SwwVerResumen", "Ver resumen")));
+    d.setWindowTitle(SinAmpersand(TextoFiltroQ(Traducir("SwwVerResumen", "Ver resumen"))));
     auto* v = new QVBoxLayout(&d);
     auto* tabla = new QTableWidget(static_cast<int>(c.size()), 3, &d);
     tabla->setObjectName(QStringLiteral("TablaResumen"));
     tabla->setHorizontalHeaderLabels(
-        {SinAmpersand(TextoFiltroQ("SwwBuscarCar", "&Buscar caracteres")),
-         TextoFiltroQ("SwwTipoBusqueda", "Tipo de B\xC3\xBAsqueda"),
-         SinAmpersand(TextoFiltroQ("SwwValorCampo", "&Valor del campo"))});
+        {SinAmpersand(TextoFiltroQ(Traducir("SwwBuscarCar", "&Buscar caracteres"))),
+         TextoFiltroQ(Traducir("SwwTipoBusqueda", "Tipo de Búsqueda")),
+         SinAmpersand(TextoFiltroQ(Traducir("SwwValorCampo", "&Valor del campo")))});
     tabla->setEditTriggers(QAbstractItemView::NoEditTriggers);
     for (int i = 0; i < static_cast<int>(c.size()); ++i) {
       const TCondicionFiltro& x = c[static_cast<std::size_t>(i)];

@@ -92,6 +92,8 @@ void TMarcoDatos::CambiarIdioma() {
   busqueda.ok = plat::Win1252AUtf8(TraducirSeccion("TFormSelecAula", "BOK", "OK", BufferMensaje));
   busqueda.cancelar =
       plat::Win1252AUtf8(TraducirSeccion("TFormSelecAula", "BCancelar", "Cancelar", BufferMensaje));
+  busqueda.noCoinciden =
+      plat::Win1252AUtf8(Traducir("SwwNoCoinciden", "No se han encontrado coincidencias"));
   plat::EstablecerTextosBusqueda(busqueda);
 }
 

@@ -61,6 +61,9 @@ TDBLookupDialog::TDBLookupDialog(dbase::TTable& lista, std::vector<TColumnaDB> c
   arriba->addWidget(lBuscarPor_);
   arriba->addWidget(buscarPor_);
   vertical->addLayout(arriba);
+  aviso_ = new QLabel(this);
+  aviso_->setObjectName(QStringLiteral("aviso"));
+  vertical->addWidget(aviso_);
 
   grid_ = new TDBGrid(this);
   grid_->setObjectName(QStringLiteral("lista"));
@@ -96,8 +99,10 @@ TDBLookupDialog::TDBLookupDialog(dbase::TTable& lista, std::vector<TColumnaDB> c
   vertical->addLayout(abajo);
   connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancelar_, &QPushButton::clicked, this, &QDialog::reject);
-  connect(busqueda_, &QLineEdit::textEdited, this,
-          [this](const QString& t) { Buscar(Win1252DeQ(t)); });
+  connect(busqueda_, &QLineEdit::textEdited, this, [this](const QString& t) {
+    const bool hay = Buscar(Win1252DeQ(t));
+    aviso_->setText(hay || t.isEmpty() ? QString() : TextoBusquedaQ(TextosBusqueda().noCoinciden));
+  });
   connect(buscarPor_, &QComboBox::currentIndexChanged, this,
           [this](int c) { columnaBusqueda_ = std::max(0, c); });
   int ancho = 0;
@@ -108,6 +113,7 @@ TDBLookupDialog::TDBLookupDialog(dbase::TTable& lista, std::vector<TColumnaDB> c
 void TDBLookupDialog::SetDesplegable(bool v) {
   busqueda_->setVisible(!v);
   lBusqueda_->setVisible(!v);
+  aviso_->setVisible(!v);
   ok_->setVisible(!v);
   cancelar_->setVisible(!v);
   if (v) setWindowFlags(Qt::Popup);

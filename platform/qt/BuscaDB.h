@@ -34,6 +34,7 @@ struct TTextosBusqueda {
   std::string buscarCar = "&Buscar caracteres";
   std::string ok = "OK";
   std::string cancelar = "Cancelar";
+  std::string noCoinciden = "No se han encontrado coincidencias";
 };
 void EstablecerTextosBusqueda(const TTextosBusqueda& t);
 const TTextosBusqueda& TextosBusqueda();
@@ -72,6 +73,7 @@ class TDBLookupDialog : public QDialog {
   QLineEdit* busqueda_;
   QLabel* lBusqueda_ = nullptr;
   QLabel* lBuscarPor_ = nullptr;
+  QLabel* aviso_ = nullptr;  // says when the typed characters match no row
   QComboBox* buscarPor_;
   QPushButton* ok_;
   QPushButton* cancelar_;

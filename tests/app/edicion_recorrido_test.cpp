@@ -655,7 +655,7 @@ QString TextoDe(QWidget* d, const char* nombre) {
 
 TEST_F(Edicion, TheSearchAndFilterDialogsSpeakTheLanguageChosen) {
   struct Visto {
-    QString buscarCar, buscarPor, ok, cancelar;  // the teachers' search dialog
+    QString buscarCar, buscarPor, ok, cancelar, sinCoincidencias;  // the teachers' search dialog
     QString campos, exacta, rango, vaciar, resumen, otra, limpiar, aceptar;  // the filter
   };
   const auto mirar = [&] {
@@ -668,6 +668,11 @@ TEST_F(Edicion, TheSearchAndFilterDialogsSpeakTheLanguageChosen) {
                  r.buscarPor = TextoDe<QLabel>(d, "etiquetaBuscarPor");
                  r.ok = TextoDe<QPushButton>(d, "ok");
                  r.cancelar = TextoDe<QPushButton>(d, "cancelar");
+                 // Characters no teacher starts with.
+                 if (auto* e = d->findChild<QLineEdit*>(QStringLiteral("busqueda"))) {
+                   QTest::keyClicks(e, QStringLiteral("qqqq"));
+                   r.sinCoincidencias = TextoDe<QLabel>(d, "aviso");
+                 }
                  d->close();
                });
     Pulsar(marco->wwDBNavigator1, TBotonNavegador::nbSearch);
@@ -699,6 +704,7 @@ TEST_F(Edicion, TheSearchAndFilterDialogsSpeakTheLanguageChosen) {
   EXPECT_EQ(en.buscarPor, QStringLiteral("Search &by"));
   EXPECT_EQ(en.ok, QStringLiteral("OK"));
   EXPECT_EQ(en.cancelar, QStringLiteral("Cancel"));
+  EXPECT_EQ(en.sinCoincidencias, QStringLiteral("No matches were found"));
   EXPECT_EQ(en.campos, QStringLiteral("&Search characters"));
   EXPECT_EQ(en.exacta, QStringLiteral("&Exact match"));
   EXPECT_EQ(en.rango, QStringLiteral("by &Range"));
@@ -714,6 +720,7 @@ TEST_F(Edicion, TheSearchAndFilterDialogsSpeakTheLanguageChosen) {
   EXPECT_EQ(es.buscarCar, QStringLiteral("&Buscar caracteres"));
   EXPECT_EQ(es.buscarPor, QStringLiteral("Buscar &por"));
   EXPECT_EQ(es.cancelar, QStringLiteral("Cancelar"));
+  EXPECT_EQ(es.sinCoincidencias, QStringLiteral("No se han encontrado coincidencias"));
   EXPECT_EQ(es.campos, QStringLiteral("&Buscar caracteres"));
   EXPECT_EQ(es.exacta, QStringLiteral("coincidencia &Exacta"));
   EXPECT_EQ(es.rango, QStringLiteral("por &Rango"));
