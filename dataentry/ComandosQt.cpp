@@ -424,7 +424,9 @@ class TDialogoFiltroAsig : public QDialog {
     }
     tabla->resizeColumnsToContents();
     v->addWidget(tabla);
-    auto* cerrar = new QPushButton(QStringLiteral("OK"), &d);
+    auto* cerrar = new QPushButton(
+        TextoFiltroQ(TraducirSeccion("TFormSelecAula", "BOK", "OK", BufferMensaje)), &d);
+    cerrar->setObjectName(QStringLiteral("BOK"));
     connect(cerrar, &QPushButton::clicked, &d, &QDialog::accept);
     v->addWidget(cerrar);
     d.resize(560, 300);

@@ -467,6 +467,44 @@ TEST_F(Lineas, ElFiltroEntiendeOrExactoYMayusculasYGuardaSusCondiciones) {
   EXPECT_EQ(g->Modelo()->rowCount(), filas);
 }
 
+// The summary: without a condition the user is told none was given; with
+// one it lists the field, how it matches and the value.
+TEST_F(Lineas, ElResumenDelFiltroMuestraLoPedido) {
+  Pestana(TPestana::Asig);
+  TDBGrid* g = marco_->DBGridAsig;
+  const int filas = g->Modelo()->rowCount();
+  std::string sinCriterio;
+  QStringList fila;
+  CuandoHaya([] { return QApplication::activeModalWidget() != nullptr; }, [&] {
+    QWidget* d = QApplication::activeModalWidget();
+    PulsarEnFiltro(d, "BResumen");
+    sinCriterio = ui_.mensajes.empty() ? std::string() : ui_.mensajes.back().texto;
+    PulsarEnFiltro(d, "RBCualquiera");
+    TeclearEnFiltro(d, "EValor", QStringLiteral("ESO"));
+    CuandoHaya(
+        [] {
+          QWidget* r = QApplication::activeModalWidget();
+          return r && r->objectName() == QStringLiteral("ResumenFiltro");
+        },
+        [&fila] {
+          QWidget* r = QApplication::activeModalWidget();
+          auto* t = r->findChild<QTableWidget*>(QStringLiteral("TablaResumen"));
+          if (t && t->rowCount() == 1)
+            for (int c = 0; c < t->columnCount(); ++c) fila << t->item(0, c)->text();
+          PulsarEnFiltro(r, "BOK");
+        });
+    PulsarEnFiltro(d, "BResumen");
+    PulsarEnFiltro(d, "BCancelar");
+  });
+  Menu("MFiltro");
+  EXPECT_EQ(sinCriterio, "No ha seleccionado ning\xC3\xBAn criterio de b\xC3\xBAsqueda");
+  EXPECT_EQ(fila, (QStringList{QStringLiteral("Grupo"), QStringLiteral("Parcial cualquier lugar"),
+                               QStringLiteral("ESO")}));
+  // Cancelled: nothing filtered.
+  EXPECT_EQ(ui_.mensajes.back().texto, "Filtro desactivado");
+  EXPECT_EQ(g->Modelo()->rowCount(), filas);
+}
+
 // The add-from-template windows are built: their buttons are enabled. Find
 // is offered on the subject lines.
 TEST_F(Lineas, LoQueNoEstaConstruidoEstaDesactivado) {
