@@ -579,25 +579,6 @@ TAvisoFiltro AvisoFiltro(int condiciones) {
   return a;
 }
 
-std::string TextoFiltroCondiciones(const std::vector<TCondicionFiltro>& condiciones) {
-  std::string r;
-  for (const TCondicionFiltro& c : condiciones) {
-    if (c.valor.empty()) continue;
-    std::string parte = c.campo + ">=" + plat::dbase::CitarFiltro(c.valor);
-    // The first text after all those that start with the value: its last
-    // byte that can grow, grown, and what follows it dropped.
-    std::string hasta = c.valor;
-    while (!hasta.empty() && static_cast<unsigned char>(hasta.back()) == 0xFF) hasta.pop_back();
-    if (!hasta.empty()) {
-      hasta.back() = static_cast<char>(static_cast<unsigned char>(hasta.back()) + 1);
-      parte += " AND " + c.campo + "<" + plat::dbase::CitarFiltro(hasta);
-    }
-    if (!r.empty()) r += " AND ";
-    r += "(" + parte + ")";
-  }
-  return r;
-}
-
 // ------------------------------------------------------------ menu rules
 
 std::vector<std::pair<std::string, bool>> ComandosGenerar(bool solucionCargada, bool hayErrores) {

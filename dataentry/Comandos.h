@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "dataentry/CondicionFiltro.h"
 #include "dataentry/Nucleo.h"
 #include "model/Tipos.h"
 
@@ -153,14 +154,6 @@ struct TAvisoFiltro {
 };
 TAvisoFiltro AvisoFiltro(int condiciones);
 
-// A condition of the filter dialog: the field's value matches at the start.
-struct TCondicionFiltro {
-  std::string campo;
-  std::string valor;  // Windows-1252
-};
-// The table filter of the conditions, each value quoted by the engine:
-// FIELD>='v' AND FIELD<'w' (w the first text after every text starting with v).
-std::string TextoFiltroCondiciones(const std::vector<TCondicionFiltro>& condiciones);
 
 // ------------------------------------------------------------ menu rules
 

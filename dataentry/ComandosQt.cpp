@@ -3,9 +3,15 @@
 // selection, cell colours): the frame's side of dataentry/Comandos and
 // dataentry/Orden.
 #include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
 #include <QDialog>
-#include <QDialogButtonBox>
-#include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,46 +75,381 @@ namespace {
 constexpr const char* CamposFiltro[] = {"GRUP", "PROF",  "ACTIV", "EDIFICIO", "NALUM",   "NHORAS",
                                         "TIPO", "NCON",  "SESI",  "NCONFLEX", "SESICON", "NIVELCON"};
 
-// The filter dialog: one value per field, matched at the start of the
-// field; the conditions come back as typed. False when cancelled.
+QString TextoFiltroQ(const std::string& win1252) {
+  return QString::fromStdString(plat::Win1252AUtf8(win1252));
+}
+QString SinAmpersand(QString t) { return t.remove(QLatin1Char('&')); }
+
+// The filter dialog: a list of the fields and, for the one chosen, how its
+// value is matched (exactly, at the start, anywhere; case), and either a
+// value or a range. Every field keeps its own condition while the dialog is
+// open; OK hands back those that ask something, once all can be read.
+class TDialogoFiltroAsig : public QDialog {
+ public:
+  TDialogoFiltroAsig(QWidget* padre, TTable& t, const std::vector<TCondicionFiltro>& previas)
+      : QDialog(padre) {
+    setObjectName(QStringLiteral("wwFilterDialogAsig"));
+    setWindowTitle(TextoFiltroQ(Traducir("SFiltrarAsig", "Filtrar asignaturas")));
+    for (const char* campo : CamposFiltro) {
+      TCondicionFiltro c;
+      c.campo = campo;
+      std::string titulo = campo;
+      if (plat::dbase::TField* f = t.FindField(campo)) titulo = f->DisplayLabel();
+      for (char& ch : titulo)
+        if (ch == '~') ch = ' ';
+      c.etiqueta = titulo;
+      for (const TCondicionFiltro& p : previas)
+        if (p.campo == campo) {
+          c = p;
+          c.etiqueta = titulo;
+        }
+      campos_.push_back(c);
+    }
+    Construir();
+    Listar();
+  }
+
+  std::vector<TCondicionFiltro> Condiciones() const {
+    std::vector<TCondicionFiltro> r;
+    for (const TCondicionFiltro& c : campos_)
+      if (CondicionConCriterio(c)) r.push_back(c);
+    return r;
+  }
+
+  void accept() override {
+    for (std::size_t i = 0; i < campos_.size(); ++i) {
+      const std::string error = ErrorCondicion(campos_[i]);
+      if (error.empty()) continue;
+      // The value stays as typed, shown, for correction.
+      if (buscados_->isChecked()) todos_->setChecked(true);
+      Elegir(static_cast<int>(i));
+      Mensaje(error, TitulosMensaje[0], plat::MB_OK | plat::MB_ICONSTOP);
+      (campos_[i].porRango ? minimo_ : valor_)->setFocus();
+      return;
+    }
+    QDialog::accept();
+  }
+
+ private:
+  template <class W>
+  W* Nombrado(W* w, const char* nombre) {
+    w->setObjectName(QString::fromLatin1(nombre));
+    return w;
+  }
+
+  void Construir() {
+    auto* principal = new QVBoxLayout(this);
+    auto* arriba = new QHBoxLayout;
+    principal->addLayout(arriba);
+
+    // The fields, all or only those searched, in either order.
+    auto* izquierda = new QVBoxLayout;
+    arriba->addLayout(izquierda);
+    auto* lCampos = new QLabel(TextoFiltroQ(Traducir("SwwBuscarCar", "&Buscar caracteres")), this);
+    izquierda->addWidget(lCampos);
+    lista_ = Nombrado(new QListWidget(this), "LBCampos");
+    lCampos->setBuddy(lista_);
+    izquierda->addWidget(lista_, 1);
+    auto* cuales = new QButtonGroup(this);
+    todos_ = Nombrado(new QRadioButton(TextoFiltroQ(Traducir("SwwTodos", "&Todos")), this), "RBTodos");
+    buscados_ = Nombrado(new QRadioButton(TextoFiltroQ(Traducir("SwwBuscados", "&Buscados")), this),
+                         "RBBuscados");
+    cuales->addButton(todos_);
+    cuales->addButton(buscados_);
+    todos_->setChecked(true);
+    auto* filaCuales = new QHBoxLayout;
+    filaCuales->addWidget(todos_);
+    filaCuales->addWidget(buscados_);
+    izquierda->addLayout(filaCuales);
+    izquierda->addWidget(new QLabel(TextoFiltroQ(Traducir("SwwOrdenCampos", "Orden de los campos")), this));
+    auto* orden = new QButtonGroup(this);
+    alfabetico_ = Nombrado(new QRadioButton(TextoFiltroQ(Traducir("SwwAlfebetico", "&Alfabético")), this),
+                           "RBAlfabetico");
+    logico_ = Nombrado(new QRadioButton(TextoFiltroQ(Traducir("SwwLogico", "&Lógico")), this), "RBLogico");
+    orden->addButton(alfabetico_);
+    orden->addButton(logico_);
+    logico_->setChecked(true);
+    auto* filaOrden = new QHBoxLayout;
+    filaOrden->addWidget(alfabetico_);
+    filaOrden->addWidget(logico_);
+    izquierda->addLayout(filaOrden);
+
+    // How the chosen field is matched.
+    auto* derecha = new QVBoxLayout;
+    arriba->addLayout(derecha, 1);
+    derecha->addWidget(new QLabel(TextoFiltroQ(Traducir("SwwTipoBusqueda", "Tipo de Búsqueda")), this));
+    auto* tipos = new QButtonGroup(this);
+    exacta_ = Nombrado(new QRadioButton(TextoFiltroQ(Traducir("SwwCoincExacta", "coincidencia &Exacta")), this),
+                       "RBExacta");
+    comienzo_ = Nombrado(
+        new QRadioButton(TextoFiltroQ(Traducir("SwwParcialComienzo", "&Parcial al comienzo")), this),
+        "RBComienzo");
+    cualquiera_ = Nombrado(
+        new QRadioButton(TextoFiltroQ(Traducir("SwwParcial", "Parcial &cualquier lugar")), this),
+        "RBCualquiera");
+    for (QRadioButton* r : {exacta_, comienzo_, cualquiera_}) {
+      tipos->addButton(r);
+      derecha->addWidget(r);
+    }
+    mayusculas_ = Nombrado(
+        new QCheckBox(TextoFiltroQ(Traducir("SwwSensiMayusc", "Sensible mayúsculas")), this),
+        "CBMayusculas");
+    derecha->addWidget(mayusculas_);
+    auto* modos = new QButtonGroup(this);
+    porValor_ = Nombrado(new QRadioButton(TextoFiltroQ(Traducir("SwwPorValor", "por &Valor")), this),
+                         "RBPorValor");
+    porRango_ = Nombrado(new QRadioButton(TextoFiltroQ(Traducir("SwwPorRango", "por &Rango")), this),
+                         "RBPorRango");
+    modos->addButton(porValor_);
+    modos->addButton(porRango_);
+    auto* filaModo = new QHBoxLayout;
+    filaModo->addWidget(porValor_);
+    filaModo->addWidget(porRango_);
+    derecha->addLayout(filaModo);
+    auto* form = new QGridLayout;
+    derecha->addLayout(form);
+    lValor_ = new QLabel(TextoFiltroQ(Traducir("SwwValorCampo", "&Valor del campo")), this);
+    valor_ = Nombrado(new QLineEdit(this), "EValor");
+    lValor_->setBuddy(valor_);
+    form->addWidget(lValor_, 0, 0);
+    form->addWidget(valor_, 0, 1, 1, 2);
+    auto* lMin = new QLabel(TextoFiltroQ(Traducir("SwwComienzoInterv", "&Comienzo del intervalo")), this);
+    minimo_ = Nombrado(new QLineEdit(this), "EMinimo");
+    lMin->setBuddy(minimo_);
+    auto* vaciarMin =
+        Nombrado(new QPushButton(TextoFiltroQ(Traducir("SwwVaciar", "Vaciar")), this), "BVaciarMinimo");
+    form->addWidget(lMin, 1, 0);
+    form->addWidget(minimo_, 1, 1);
+    form->addWidget(vaciarMin, 1, 2);
+    auto* lMax = new QLabel(TextoFiltroQ(Traducir("SwwFinalInterv", "&Final del intervalo")), this);
+    maximo_ = Nombrado(new QLineEdit(this), "EMaximo");
+    lMax->setBuddy(maximo_);
+    auto* vaciarMax =
+        Nombrado(new QPushButton(TextoFiltroQ(Traducir("SwwVaciar", "Vaciar")), this), "BVaciarMaximo");
+    form->addWidget(lMax, 2, 0);
+    form->addWidget(maximo_, 2, 1);
+    form->addWidget(vaciarMax, 2, 2);
+    derecha->addStretch(1);
+
+    auto* botones = new QHBoxLayout;
+    principal->addLayout(botones);
+    auto* resumen = Nombrado(new QPushButton(TextoFiltroQ(Traducir("SwwVerResumen", "Ver resumen")), this),
+                             "BResumen");
+    resumen->setToolTip(TextoFiltroQ(Traducir("SwwVerResumen", "Ver resumen")));
+    auto* otra = Nombrado(
+        new QPushButton(TextoFiltroQ(Traducir("SwwOtraBusqueda", "Otra búsqueda")), this),
+        "BOtraBusqueda");
+    otra->setToolTip(TextoFiltroQ(Traducir("SwwOtraBusqueda", "Otra búsqueda")));
+    auto* limpiar =
+        Nombrado(new QPushButton(TextoFiltroQ(Traducir("SwwLimpiar", "Limpiar")), this), "BLimpiar");
+    limpiar->setToolTip(TextoFiltroQ(Traducir("SwwLimpiar", "Limpiar")));
+    auto* ok = Nombrado(new QPushButton(QString::fromStdString(plat::Win1252AUtf8(
+                                            TraducirSeccion("TFormSelecAula", "BOK", "OK",
+                                                            BufferMensaje))),
+                                        this),
+                        "BOK");
+    auto* cancelar = Nombrado(new QPushButton(QString::fromStdString(plat::Win1252AUtf8(
+                                                  TraducirSeccion("TFormSelecAula", "BCancelar",
+                                                                  "Cancelar", BufferMensaje))),
+                                              this),
+                              "BCancelar");
+    for (QPushButton* b : {resumen, otra, limpiar, ok, cancelar}) b->setAutoDefault(false);
+    ok->setDefault(true);
+    botones->addWidget(resumen);
+    botones->addWidget(otra);
+    botones->addWidget(limpiar);
+    botones->addStretch(1);
+    botones->addWidget(ok);
+    botones->addWidget(cancelar);
+
+    connect(lista_, &QListWidget::currentRowChanged, this, [this](int fila) {
+      QListWidgetItem* it = fila >= 0 ? lista_->item(fila) : nullptr;
+      Mostrar(it ? it->data(Qt::UserRole).toInt() : -1);
+    });
+    for (QRadioButton* r : {todos_, buscados_, alfabetico_, logico_})
+      connect(r, &QRadioButton::toggled, this, [this](bool si) {
+        if (si) Listar();
+      });
+    for (QRadioButton* r : {exacta_, comienzo_, cualquiera_, porValor_, porRango_})
+      connect(r, &QRadioButton::toggled, this, [this](bool) { Guardar(); });
+    connect(mayusculas_, &QCheckBox::toggled, this, [this](bool) { Guardar(); });
+    for (QLineEdit* e : {valor_, minimo_, maximo_})
+      connect(e, &QLineEdit::textEdited, this, [this](const QString&) { Guardar(); });
+    connect(vaciarMin, &QPushButton::clicked, this, [this] {
+      minimo_->clear();
+      Guardar();
+    });
+    connect(vaciarMax, &QPushButton::clicked, this, [this] {
+      maximo_->clear();
+      Guardar();
+    });
+    connect(limpiar, &QPushButton::clicked, this, [this] {
+      for (QLineEdit* e : {valor_, minimo_, maximo_}) e->clear();
+      Guardar();
+    });
+    connect(otra, &QPushButton::clicked, this, [this] {
+      for (TCondicionFiltro& c : campos_) {
+        TCondicionFiltro limpio;
+        limpio.campo = c.campo;
+        limpio.etiqueta = c.etiqueta;
+        c = limpio;
+      }
+      todos_->setChecked(true);
+      Listar();
+    });
+    connect(resumen, &QPushButton::clicked, this, [this] { Resumen(); });
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+    resize(640, 420);
+  }
+
+  // Refills the list as the choices say, keeping the field shown.
+  void Listar() {
+    const int antes = actual_ >= 0 ? actual_ : 0;
+    std::vector<int> orden;
+    for (int i = 0; i < static_cast<int>(campos_.size()); ++i)
+      if (!buscados_->isChecked() || CondicionConCriterio(campos_[static_cast<std::size_t>(i)]))
+        orden.push_back(i);
+    if (alfabetico_->isChecked())
+      std::stable_sort(orden.begin(), orden.end(), [this](int a, int b) {
+        return plat::CompararSinMayusculas(campos_[static_cast<std::size_t>(a)].etiqueta,
+                                           campos_[static_cast<std::size_t>(b)].etiqueta) < 0;
+      });
+    {
+      const QSignalBlocker b(lista_);
+      lista_->clear();
+      for (int i : orden) {
+        auto* it = new QListWidgetItem(
+            QString::fromStdString(plat::Win1252AUtf8(campos_[static_cast<std::size_t>(i)].etiqueta)),
+            lista_);
+        it->setData(Qt::UserRole, i);
+      }
+    }
+    int fila = 0;
+    for (int k = 0; k < lista_->count(); ++k)
+      if (lista_->item(k)->data(Qt::UserRole).toInt() == antes) fila = k;
+    actual_ = -1;
+    if (lista_->count() == 0) {
+      Mostrar(-1);
+      return;
+    }
+    lista_->setCurrentRow(fila);
+    if (actual_ < 0) Mostrar(lista_->item(fila)->data(Qt::UserRole).toInt());
+  }
+
+  void Elegir(int indice) {
+    for (int k = 0; k < lista_->count(); ++k)
+      if (lista_->item(k)->data(Qt::UserRole).toInt() == indice) lista_->setCurrentRow(k);
+  }
+
+  // Puts the condition of field `indice` into the controls.
+  void Mostrar(int indice) {
+    actual_ = indice;
+    const bool hay = indice >= 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{exacta_, comienzo_, cualquiera_, mayusculas_,
+                                                      porValor_, porRango_, valor_, minimo_, maximo_})
+      w->setEnabled(hay);
+    if (!hay) return;
+    const TCondicionFiltro& c = campos_[static_cast<std::size_t>(indice)];
+    cargando_ = true;
+    (c.tipo == TTipoCoincidencia::Exacta      ? exacta_
+     : c.tipo == TTipoCoincidencia::Cualquiera ? cualquiera_
+                                               : comienzo_)
+        ->setChecked(true);
+    mayusculas_->setChecked(c.mayusculas);
+    (c.porRango ? porRango_ : porValor_)->setChecked(true);
+    valor_->setText(QString::fromStdString(plat::Win1252AUtf8(c.valor)));
+    minimo_->setText(QString::fromStdString(plat::Win1252AUtf8(c.minimo)));
+    maximo_->setText(QString::fromStdString(plat::Win1252AUtf8(c.maximo)));
+    cargando_ = false;
+    Modo();
+  }
+
+  // The value or the range, as the choice says.
+  void Modo() {
+    const bool rango = porRango_->isChecked();
+    valor_->setEnabled(!rango && actual_ >= 0);
+    lValor_->setEnabled(!rango);
+    minimo_->setEnabled(rango && actual_ >= 0);
+    maximo_->setEnabled(rango && actual_ >= 0);
+  }
+
+  void Guardar() {
+    if (cargando_ || actual_ < 0) return;
+    TCondicionFiltro& c = campos_[static_cast<std::size_t>(actual_)];
+    c.tipo = exacta_->isChecked()       ? TTipoCoincidencia::Exacta
+             : cualquiera_->isChecked() ? TTipoCoincidencia::Cualquiera
+                                        : TTipoCoincidencia::Comienzo;
+    c.mayusculas = mayusculas_->isChecked();
+    c.porRango = porRango_->isChecked();
+    c.valor = plat::Utf8AWin1252(valor_->text().toStdString());
+    c.minimo = plat::Utf8AWin1252(minimo_->text().toStdString());
+    c.maximo = plat::Utf8AWin1252(maximo_->text().toStdString());
+    Modo();
+  }
+
+  // The conditions given, one line each, with how they match.
+  void Resumen() {
+    const std::vector<TCondicionFiltro> c = Condiciones();
+    if (c.empty()) {
+      Mensaje(Traducir("SwwNoCriterio", "No ha seleccionado ningún criterio de búsqueda"),
+              TitulosMensaje[0], plat::MB_OK | plat::MB_ICONINFORMATION);
+      return;
+    }
+    QDialog d(this);
+    d.setObjectName(QStringLiteral("ResumenFiltro"));
+    d.setWindowTitle(SinAmpersand(TextoFiltroQ(Traducir("SwwVerResumen", "Ver resumen"))));
+    auto* v = new QVBoxLayout(&d);
+    auto* tabla = new QTableWidget(static_cast<int>(c.size()), 3, &d);
+    tabla->setObjectName(QStringLiteral("TablaResumen"));
+    tabla->setHorizontalHeaderLabels(
+        {SinAmpersand(TextoFiltroQ(Traducir("SwwBuscarCar", "&Buscar caracteres"))),
+         TextoFiltroQ(Traducir("SwwTipoBusqueda", "Tipo de Búsqueda")),
+         SinAmpersand(TextoFiltroQ(Traducir("SwwValorCampo", "&Valor del campo")))});
+    tabla->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (int i = 0; i < static_cast<int>(c.size()); ++i) {
+      const TCondicionFiltro& x = c[static_cast<std::size_t>(i)];
+      QString tipo = SinAmpersand((x.tipo == TTipoCoincidencia::Exacta      ? exacta_
+                                   : x.tipo == TTipoCoincidencia::Cualquiera ? cualquiera_
+                                                                             : comienzo_)
+                                      ->text());
+      if (x.mayusculas) tipo += QStringLiteral(", ") + mayusculas_->text();
+      const QString valor =
+          x.porRango ? QString::fromStdString(plat::Win1252AUtf8(x.minimo)) + QStringLiteral(" .. ") +
+                           QString::fromStdString(plat::Win1252AUtf8(x.maximo))
+                     : QString::fromStdString(plat::Win1252AUtf8(x.valor));
+      tabla->setItem(i, 0, new QTableWidgetItem(QString::fromStdString(plat::Win1252AUtf8(x.etiqueta))));
+      tabla->setItem(i, 1, new QTableWidgetItem(tipo));
+      tabla->setItem(i, 2, new QTableWidgetItem(valor));
+    }
+    tabla->resizeColumnsToContents();
+    v->addWidget(tabla);
+    auto* cerrar = new QPushButton(
+        TextoFiltroQ(TraducirSeccion("TFormSelecAula", "BOK", "OK", BufferMensaje)), &d);
+    cerrar->setObjectName(QStringLiteral("BOK"));
+    connect(cerrar, &QPushButton::clicked, &d, &QDialog::accept);
+    v->addWidget(cerrar);
+    d.resize(560, 300);
+    d.exec();
+  }
+
+  std::vector<TCondicionFiltro> campos_;
+  int actual_ = -1;
+  bool cargando_ = false;
+  QListWidget* lista_ = nullptr;
+  QRadioButton *todos_ = nullptr, *buscados_ = nullptr, *alfabetico_ = nullptr, *logico_ = nullptr;
+  QRadioButton *exacta_ = nullptr, *comienzo_ = nullptr, *cualquiera_ = nullptr;
+  QRadioButton *porValor_ = nullptr, *porRango_ = nullptr;
+  QCheckBox* mayusculas_ = nullptr;
+  QLabel* lValor_ = nullptr;
+  QLineEdit *valor_ = nullptr, *minimo_ = nullptr, *maximo_ = nullptr;
+};
+
+// The dialog run over the current conditions; false when cancelled.
 bool DialogoFiltroAsig(QWidget* padre, TTable& t, std::vector<TCondicionFiltro>& condiciones) {
-  QDialog d(padre);
-  d.setObjectName(QStringLiteral("wwFilterDialogAsig"));
-  d.setWindowTitle(QString::fromStdString(
-      plat::Win1252AUtf8(Traducir("SFiltrarAsig", "Filtrar asignaturas"))));
-  auto* v = new QVBoxLayout(&d);
-  auto* f = new QFormLayout;
-  v->addLayout(f);
-  std::vector<std::pair<std::string, QLineEdit*>> cajas;
-  for (const char* campo : CamposFiltro) {
-    auto* e = new QLineEdit(&d);
-    e->setObjectName(QString::fromLatin1(campo));
-    for (const TCondicionFiltro& c : condiciones)
-      if (c.campo == campo) e->setText(QString::fromStdString(plat::Win1252AUtf8(c.valor)));
-    std::string titulo = campo;
-    if (plat::dbase::TField* fld = t.FindField(campo)) titulo = fld->DisplayLabel();
-    for (char& ch : titulo)
-      if (ch == '~') ch = ' ';
-    f->addRow(QString::fromStdString(plat::Win1252AUtf8(titulo)) + QStringLiteral(":"), e);
-    cajas.emplace_back(campo, e);
-  }
-  auto* botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
-  botones->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Aceptar"));
-  botones->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
-  QPushButton* limpiar = botones->addButton(QStringLiteral("Borrar todo"), QDialogButtonBox::ResetRole);
-  limpiar->setObjectName(QStringLiteral("BLimpiar"));
-  QObject::connect(limpiar, &QPushButton::clicked, &d, [&cajas] {
-    for (auto& [campo, e] : cajas) e->clear();
-  });
-  QObject::connect(botones, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-  QObject::connect(botones, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-  v->addWidget(botones);
+  TDialogoFiltroAsig d(padre, t, condiciones);
   if (d.exec() != QDialog::Accepted) return false;
-  condiciones.clear();
-  for (auto& [campo, e] : cajas) {
-    const std::string valor = plat::Utf8AWin1252(e->text().toStdString());
-    if (!valor.empty()) condiciones.push_back({campo, valor});
-  }
+  condiciones = d.Condiciones();
   return true;
 }
 
@@ -170,10 +511,7 @@ void TMarcoDatos::CambiarFiltro() {
   if (DialogoFiltroAsig(this, t, CondicionesFiltro)) {
     try {
       if (t.State() != plat::dbase::TDataSetState::dsBrowse && !DBGridAsig->Post()) return;
-      const std::string filtro = TextoFiltroCondiciones(CondicionesFiltro);
-      t.SetFiltered(false);
-      t.SetFilter(filtro);
-      t.SetFiltered(!filtro.empty());
+      AplicarCondicionesFiltro(t, CondicionesFiltro);
     } catch (const plat::dbase::EDatabaseError& e) {
       Mensaje(e.what(), TitulosMensaje[0], plat::MB_OK | plat::MB_ICONSTOP);
       return;

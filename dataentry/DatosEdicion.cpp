@@ -356,9 +356,9 @@ void TMarcoDatos::VaciarCajasFiltro() {
 
 void TMarcoDatos::ReiniciarDialogoFiltro() {
   TTable& t = DataMod->TablaAsig;
+  CondicionesFiltro.clear();
   if (!t.Active()) return;
-  t.SetFiltered(false);
-  t.SetFilter("");
+  AplicarCondicionesFiltro(t, CondicionesFiltro);
 }
 
 void TMarcoDatos::MostrarPestanaAsig() {

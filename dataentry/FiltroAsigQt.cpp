@@ -91,6 +91,7 @@ void TMarcoDatos::FiltrarAsig() {
   }
   t.SetFiltered(false);
   CondicionesFiltro.clear();
+  t.OnFilterRecord = nullptr;
   HabilitarComando("MFiltro", false);
   t.SetFilter(e);
   t.SetFiltered(true);

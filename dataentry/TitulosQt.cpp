@@ -85,6 +85,16 @@ void TMarcoDatos::CambiarIdioma() {
       plat::Win1252AUtf8(Traducir("SwwBorrarRegistro", "¿Borrar registro actual?"));
   for (plat::TDBNavigator* n : {wwDBNavigator1, wwDBNavigator2, wwDBNavigator3})
     if (n) n->SetTextoConfirmarBorrado(confirmar);
+  // The lookup dialogs every list opens speak the language too.
+  plat::TTextosBusqueda busqueda;
+  busqueda.buscarPor = plat::Win1252AUtf8(Traducir("SwwBuscarPor", "Buscar &por"));
+  busqueda.buscarCar = plat::Win1252AUtf8(Traducir("SwwBuscarCar", "&Buscar caracteres"));
+  busqueda.ok = plat::Win1252AUtf8(TraducirSeccion("TFormSelecAula", "BOK", "OK", BufferMensaje));
+  busqueda.cancelar =
+      plat::Win1252AUtf8(TraducirSeccion("TFormSelecAula", "BCancelar", "Cancelar", BufferMensaje));
+  busqueda.noCoinciden =
+      plat::Win1252AUtf8(Traducir("SwwNoCoinciden", "No se han encontrado coincidencias"));
+  plat::EstablecerTextosBusqueda(busqueda);
 }
 
 void TMarcoDatos::AjustarColumnas() {

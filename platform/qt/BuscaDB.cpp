@@ -25,19 +25,45 @@ using dbase::TDataSetState;
 
 // ------------------------------------------------------------ dialog
 
+namespace {
+TTextosBusqueda& TextosBusquedaActuales() {
+  static TTextosBusqueda t;
+  return t;
+}
+QString TextoBusquedaQ(const std::string& t) {
+  return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+}
+}  // namespace
+
+void EstablecerTextosBusqueda(const TTextosBusqueda& t) { TextosBusquedaActuales() = t; }
+const TTextosBusqueda& TextosBusqueda() { return TextosBusquedaActuales(); }
+
 TDBLookupDialog::TDBLookupDialog(dbase::TTable& lista, std::vector<TColumnaDB> columnas,
                                  QWidget* padre)
     : QDialog(padre), lista_(lista) {
   auto* vertical = new QVBoxLayout(this);
   auto* arriba = new QHBoxLayout;
+  const TTextosBusqueda& textos = TextosBusqueda();
   busqueda_ = new QLineEdit(this);
   busqueda_->setObjectName(QStringLiteral("busqueda"));
+  lBusqueda_ = new QLabel(TextoBusquedaQ(textos.buscarCar), this);
+  lBusqueda_->setObjectName(QStringLiteral("etiquetaBusqueda"));
+  lBusqueda_->setBuddy(busqueda_);
   buscarPor_ = new QComboBox(this);
   buscarPor_->setObjectName(QStringLiteral("buscarPor"));
   buscarPor_->hide();
+  lBuscarPor_ = new QLabel(TextoBusquedaQ(textos.buscarPor), this);
+  lBuscarPor_->setObjectName(QStringLiteral("etiquetaBuscarPor"));
+  lBuscarPor_->setBuddy(buscarPor_);
+  lBuscarPor_->hide();
+  arriba->addWidget(lBusqueda_);
   arriba->addWidget(busqueda_, 1);
+  arriba->addWidget(lBuscarPor_);
   arriba->addWidget(buscarPor_);
   vertical->addLayout(arriba);
+  aviso_ = new QLabel(this);
+  aviso_->setObjectName(QStringLiteral("aviso"));
+  vertical->addWidget(aviso_);
 
   grid_ = new TDBGrid(this);
   grid_->setObjectName(QStringLiteral("lista"));
@@ -63,18 +89,20 @@ TDBLookupDialog::TDBLookupDialog(dbase::TTable& lista, std::vector<TColumnaDB> c
     });
   }
   abajo->addStretch(1);
-  ok_ = new QPushButton(QStringLiteral("OK"), this);
+  ok_ = new QPushButton(TextoBusquedaQ(textos.ok), this);
   ok_->setObjectName(QStringLiteral("ok"));
   ok_->setDefault(true);
-  cancelar_ = new QPushButton(QStringLiteral("Cancelar"), this);
+  cancelar_ = new QPushButton(TextoBusquedaQ(textos.cancelar), this);
   cancelar_->setObjectName(QStringLiteral("cancelar"));
   abajo->addWidget(ok_);
   abajo->addWidget(cancelar_);
   vertical->addLayout(abajo);
   connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancelar_, &QPushButton::clicked, this, &QDialog::reject);
-  connect(busqueda_, &QLineEdit::textEdited, this,
-          [this](const QString& t) { Buscar(Win1252DeQ(t)); });
+  connect(busqueda_, &QLineEdit::textEdited, this, [this](const QString& t) {
+    const bool hay = Buscar(Win1252DeQ(t));
+    aviso_->setText(hay || t.isEmpty() ? QString() : TextoBusquedaQ(TextosBusqueda().noCoinciden));
+  });
   connect(buscarPor_, &QComboBox::currentIndexChanged, this,
           [this](int c) { columnaBusqueda_ = std::max(0, c); });
   int ancho = 0;
@@ -84,12 +112,17 @@ TDBLookupDialog::TDBLookupDialog(dbase::TTable& lista, std::vector<TColumnaDB> c
 
 void TDBLookupDialog::SetDesplegable(bool v) {
   busqueda_->setVisible(!v);
+  lBusqueda_->setVisible(!v);
+  aviso_->setVisible(!v);
   ok_->setVisible(!v);
   cancelar_->setVisible(!v);
   if (v) setWindowFlags(Qt::Popup);
 }
 
-void TDBLookupDialog::SetBuscarPor(bool v) { buscarPor_->setVisible(v); }
+void TDBLookupDialog::SetBuscarPor(bool v) {
+  buscarPor_->setVisible(v);
+  lBuscarPor_->setVisible(v);
+}
 
 void TDBLookupDialog::SetBotonUsuario(int n, const QString& titulo,
                                       std::function<void(dbase::TTable&)> alPulsar) {

@@ -19,12 +19,25 @@
 #include "platform/qt/ModeloTabla.h"
 
 class QComboBox;
+class QLabel;
 class QPushButton;
 class QTableView;
 
 namespace plat {
 
 class TDBGrid;
+
+// The texts of the lookup dialogs, UTF-8. The program puts them in its
+// language; until then they are the Spanish ones.
+struct TTextosBusqueda {
+  std::string buscarPor = "Buscar &por";
+  std::string buscarCar = "&Buscar caracteres";
+  std::string ok = "OK";
+  std::string cancelar = "Cancelar";
+  std::string noCoinciden = "No se han encontrado coincidencias";
+};
+void EstablecerTextosBusqueda(const TTextosBusqueda& t);
+const TTextosBusqueda& TextosBusqueda();
 
 // The list of a lookup as a dialog: the list table's rows in the given
 // columns, incremental search on the search column, OK and Cancel, and the
@@ -58,6 +71,9 @@ class TDBLookupDialog : public QDialog {
   dbase::TTable& lista_;
   TDBGrid* grid_;
   QLineEdit* busqueda_;
+  QLabel* lBusqueda_ = nullptr;
+  QLabel* lBuscarPor_ = nullptr;
+  QLabel* aviso_ = nullptr;  // says when the typed characters match no row
   QComboBox* buscarPor_;
   QPushButton* ok_;
   QPushButton* cancelar_;

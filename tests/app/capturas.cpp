@@ -266,6 +266,40 @@ void Guion() {
     Foto(QStringLiteral("datos-lineas-ordenadas"));
     Luego(300);
   });
+  // The subject-line filter: two groups asked for exactly, the lines they
+  // leave, then a new search that shows every line again.
+  Paso("line filter", [] {
+    Luego(1000);
+    TMarcoDatos* m = Datos();
+    if (!m) return;
+    m->PageControl->setCurrentIndex(static_cast<int>(TPestana::Asig));
+    QApplication::processEvents();
+    if (QAction* a = MainForm->Item("MFiltro"); a && a->isEnabled()) a->trigger();
+  });
+  Paso("line filter shown", [] {
+    QWidget* d = QApplication::activeModalWidget();
+    if (!d || d->objectName() != QStringLiteral("wwFilterDialogAsig")) return Luego(100);
+    if (auto* r = d->findChild<QAbstractButton*>(QStringLiteral("RBExacta"))) r->click();
+    if (auto* e = d->findChild<QLineEdit*>(QStringLiteral("EValor"))) {
+      e->setFocus(Qt::MouseFocusReason);
+      QTest::keyClicks(e, QString::fromUtf8("1\u00baa or 1\u00bab"));
+    }
+    Foto(QStringLiteral("filtro-lineas-dialogo"));
+    Luego(800);
+    static_cast<QDialog*>(d)->accept();
+  });
+  Paso("line filter applied", [] {
+    Foto(QStringLiteral("filtro-lineas-resultado"));
+    Luego(800);
+    if (QAction* a = MainForm->Item("MFiltro"); a && a->isEnabled()) a->trigger();
+  });
+  Paso("line filter emptied", [] {
+    QWidget* d = QApplication::activeModalWidget();
+    if (!d || d->objectName() != QStringLiteral("wwFilterDialogAsig")) return Luego(100);
+    if (auto* b = d->findChild<QAbstractButton*>(QStringLiteral("BOtraBusqueda"))) b->click();
+    Luego(800);
+    static_cast<QDialog*>(d)->accept();
+  });
   // An error in the lines, its row in the list and the double-click that
   // leads to the line's sessions cell; the sessions are put back afterwards.
   static std::string sesionesOriginales;

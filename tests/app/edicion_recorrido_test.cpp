@@ -7,6 +7,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLabel>
@@ -641,6 +642,92 @@ TEST_F(Edicion, TheLineTitlesFollowTheLanguageChosen) {
   }
   CerrarIdioma();
   plat::CopiarCampo(NombreIdioma, "");
+}
+
+// The search and filter dialogs speak the language chosen: the English
+// texts with "ingles", the Spanish ones without a language file.
+// The text of a child, or a mark when the child is missing.
+template <class W>
+QString TextoDe(QWidget* d, const char* nombre) {
+  W* w = d->findChild<W*>(QString::fromLatin1(nombre));
+  return w ? w->text() : QStringLiteral("(falta %1)").arg(QString::fromLatin1(nombre));
+}
+
+TEST_F(Edicion, TheSearchAndFilterDialogsSpeakTheLanguageChosen) {
+  struct Visto {
+    QString buscarCar, buscarPor, ok, cancelar, sinCoincidencias;  // the teachers' search dialog
+    QString campos, exacta, rango, vaciar, resumen, otra, limpiar, aceptar;  // the filter
+  };
+  const auto mirar = [&] {
+    Visto r;
+    Pestana(TPestana::Profes);
+    CuandoHaya([] { return qobject_cast<plat::TDBLookupDialog*>(QApplication::activeModalWidget()); },
+               [&r] {
+                 QWidget* d = QApplication::activeModalWidget();
+                 r.buscarCar = TextoDe<QLabel>(d, "etiquetaBusqueda");
+                 r.buscarPor = TextoDe<QLabel>(d, "etiquetaBuscarPor");
+                 r.ok = TextoDe<QPushButton>(d, "ok");
+                 r.cancelar = TextoDe<QPushButton>(d, "cancelar");
+                 // Characters no teacher starts with.
+                 if (auto* e = d->findChild<QLineEdit*>(QStringLiteral("busqueda"))) {
+                   QTest::keyClicks(e, QStringLiteral("qqqq"));
+                   r.sinCoincidencias = TextoDe<QLabel>(d, "aviso");
+                 }
+                 d->close();
+               });
+    Pulsar(marco->wwDBNavigator1, TBotonNavegador::nbSearch);
+    Pestana(TPestana::Asig);
+    CuandoHaya([] { return QApplication::activeModalWidget() != nullptr; }, [&r] {
+      QWidget* d = QApplication::activeModalWidget();
+      const auto boton = [d](const char* n) { return TextoDe<QAbstractButton>(d, n); };
+      auto* lista = d->findChild<QListWidget*>(QStringLiteral("LBCampos"));
+      for (QLabel* l : d->findChildren<QLabel*>())
+        if (l->buddy() == lista) r.campos = l->text();
+      r.exacta = boton("RBExacta");
+      r.rango = boton("RBPorRango");
+      r.vaciar = boton("BVaciarMinimo");
+      r.resumen = boton("BResumen");
+      r.otra = boton("BOtraBusqueda");
+      r.limpiar = boton("BLimpiar");
+      r.aceptar = boton("BOK");
+      d->close();
+    });
+    QTest::mouseClick(v->Boton("SpeedButtonFiltro"), Qt::LeftButton);
+    QApplication::processEvents();
+    return r;
+  };
+  fs::copy_file(fs::path(MORBELAN_RECURSOS) / "ingles.IDI", prog.ruta() / "ingles.IDI");
+  CambiarIdiomaActual(prog.ruta(), "ingles");
+  v->TraducirVentanasAbiertas();
+  const Visto en = mirar();
+  EXPECT_EQ(en.buscarCar, QStringLiteral("&Search characters"));
+  EXPECT_EQ(en.buscarPor, QStringLiteral("Search &by"));
+  EXPECT_EQ(en.ok, QStringLiteral("OK"));
+  EXPECT_EQ(en.cancelar, QStringLiteral("Cancel"));
+  EXPECT_EQ(en.sinCoincidencias, QStringLiteral("No matches were found"));
+  EXPECT_EQ(en.campos, QStringLiteral("&Search characters"));
+  EXPECT_EQ(en.exacta, QStringLiteral("&Exact match"));
+  EXPECT_EQ(en.rango, QStringLiteral("by &Range"));
+  EXPECT_EQ(en.vaciar, QStringLiteral("Empty"));
+  EXPECT_EQ(en.resumen, QStringLiteral("View summary"));
+  EXPECT_EQ(en.otra, QStringLiteral("New search"));
+  EXPECT_EQ(en.limpiar, QStringLiteral("Clear"));
+  EXPECT_EQ(en.aceptar, QStringLiteral("OK"));
+  CerrarIdioma();
+  plat::CopiarCampo(NombreIdioma, "");
+  v->TraducirVentanasAbiertas();
+  const Visto es = mirar();
+  EXPECT_EQ(es.buscarCar, QStringLiteral("&Buscar caracteres"));
+  EXPECT_EQ(es.buscarPor, QStringLiteral("Buscar &por"));
+  EXPECT_EQ(es.cancelar, QStringLiteral("Cancelar"));
+  EXPECT_EQ(es.sinCoincidencias, QStringLiteral("No se han encontrado coincidencias"));
+  EXPECT_EQ(es.campos, QStringLiteral("&Buscar caracteres"));
+  EXPECT_EQ(es.exacta, QStringLiteral("coincidencia &Exacta"));
+  EXPECT_EQ(es.rango, QStringLiteral("por &Rango"));
+  EXPECT_EQ(es.vaciar, QStringLiteral("Vaciar"));
+  EXPECT_EQ(es.resumen, QStringLiteral("Ver resumen"));
+  EXPECT_EQ(es.otra, QString::fromUtf8("Otra búsqueda"));
+  EXPECT_EQ(es.limpiar, QStringLiteral("Limpiar"));
 }
 
 // A subject typed into the filter bar: the grid shows that subject's

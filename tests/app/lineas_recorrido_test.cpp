@@ -11,6 +11,8 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -319,19 +321,39 @@ TEST_F(Lineas, UnClicEnElTituloOrdenaYLoPoneEnRojo) {
   EXPECT_EQ(OrdenAsig, "GRUP");
 }
 
+// The filter dialog as a user works it: clicks on its choices and buttons,
+// keys typed into its value box.
+template <class W>
+W* HijoFiltro(QWidget* d, const char* nombre) {
+  return d ? d->findChild<W*>(QString::fromLatin1(nombre)) : nullptr;
+}
+void PulsarEnFiltro(QWidget* d, const char* nombre) {
+  auto* b = HijoFiltro<QAbstractButton>(d, nombre);
+  ASSERT_NE(b, nullptr) << nombre;
+  // Near the left edge: a radio button takes clicks on its mark and text only.
+  QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(std::min(10, b->width() / 2), b->height() / 2));
+  QApplication::processEvents();
+}
+void TeclearEnFiltro(QWidget* d, const char* nombre, const QString& texto) {
+  auto* e = HijoFiltro<QLineEdit>(d, nombre);
+  ASSERT_NE(e, nullptr) << nombre;
+  QTest::mouseClick(e, Qt::LeftButton);
+  QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(e, Qt::Key_Delete);
+  QTest::keyClicks(e, texto);
+}
+
 TEST_F(Lineas, ElFiltroAvisaYCitaSuValor) {
   Pestana(TPestana::Asig);
   TDBGrid* g = marco_->DBGridAsig;
   const int filas = g->Modelo()->rowCount();
   const std::string grupo = g->Modelo()->Texto(0, "GRUP");
   ASSERT_FALSE(grupo.empty());
-  // The dialog: a group typed, then accepted.
+  // The dialog: a group typed into the first field's value, then OK.
   CuandoHaya([] { return QApplication::activeModalWidget() != nullptr; }, [&] {
     QWidget* d = QApplication::activeModalWidget();
-    auto* e = d->findChild<QLineEdit*>(QStringLiteral("GRUP"));
-    ASSERT_NE(e, nullptr);
-    e->setText(QString::fromStdString(plat::Win1252AUtf8(grupo)));
-    static_cast<QDialog*>(d)->accept();
+    TeclearEnFiltro(d, "EValor", QString::fromStdString(plat::Win1252AUtf8(grupo)));
+    PulsarEnFiltro(d, "BOK");
   });
   Menu("MFiltro");
   EXPECT_EQ(ui_.mensajes.back().texto, "Filtro activado");
@@ -343,12 +365,143 @@ TEST_F(Lineas, ElFiltroAvisaYCitaSuValor) {
   // Emptied: every line again, and the quick-filter bar back.
   CuandoHaya([] { return QApplication::activeModalWidget() != nullptr; }, [] {
     QWidget* d = QApplication::activeModalWidget();
-    d->findChild<QPushButton*>(QStringLiteral("BLimpiar"))->click();
-    static_cast<QDialog*>(d)->accept();
+    PulsarEnFiltro(d, "BLimpiar");
+    PulsarEnFiltro(d, "BOK");
   });
   Menu("MFiltro");
   EXPECT_EQ(ui_.mensajes.back().texto, "Filtro desactivado");
   EXPECT_TRUE(marco_->Panel6->isVisible());
+  EXPECT_EQ(g->Modelo()->rowCount(), filas);
+}
+
+// Two groups asked for exactly, joined by "or", typed in small letters;
+// a value that cannot be read is explained and kept; the conditions come
+// back in the dialog and stay on the lines when the tab is left and shown
+// again.
+TEST_F(Lineas, ElFiltroEntiendeOrExactoYMayusculasYGuardaSusCondiciones) {
+  Pestana(TPestana::Asig);
+  TDBGrid* g = marco_->DBGridAsig;
+  const int filas = g->Modelo()->rowCount();
+  const std::string g0 = g->Modelo()->Texto(0, "GRUP");
+  std::string g1;
+  for (int f = 0; f < filas && g1.empty(); ++f) {
+    const std::string x = g->Modelo()->Texto(f, "GRUP");
+    if (x.rfind(g0, 0) != 0 && g0.rfind(x, 0) != 0) g1 = x;
+  }
+  ASSERT_FALSE(g1.empty());
+  int esperadas = 0;
+  for (int f = 0; f < filas; ++f) {
+    const std::string x = g->Modelo()->Texto(f, "GRUP");
+    esperadas += x == g0 || x == g1;
+  }
+  const QString valor = QString::fromStdString(plat::Win1252AUtf8(g0)).toLower() +
+                        QStringLiteral(" or ") +
+                        QString::fromStdString(plat::Win1252AUtf8(g1)).toLower();
+  bool seguiaAbierto = false;
+  CuandoHaya([] { return QApplication::activeModalWidget() != nullptr; }, [&] {
+    QWidget* d = QApplication::activeModalWidget();
+    PulsarEnFiltro(d, "RBExacta");
+    TeclearEnFiltro(d, "EValor", valor);
+    // The teachers' field, chosen with the keys, gets a word without a term.
+    auto* lista = HijoFiltro<QListWidget>(d, "LBCampos");
+    ASSERT_NE(lista, nullptr);
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {},
+                      lista->visualItemRect(lista->item(0)).center());
+    QTest::keyClick(lista, Qt::Key_Down);
+    ASSERT_EQ(lista->currentItem()->text(), QStringLiteral("Prof."));
+    TeclearEnFiltro(d, "EValor", QStringLiteral("ANA or"));
+    PulsarEnFiltro(d, "BOK");
+    seguiaAbierto = QApplication::activeModalWidget() == d;
+    EXPECT_EQ(HijoFiltro<QLineEdit>(d, "EValor")->text(), QStringLiteral("ANA or"));
+    PulsarEnFiltro(d, "BLimpiar");
+    PulsarEnFiltro(d, "BOK");
+  });
+  Menu("MFiltro");
+  EXPECT_TRUE(seguiaAbierto);
+  ASSERT_GE(ui_.mensajes.size(), 2u);
+  EXPECT_EQ(ui_.mensajes[ui_.mensajes.size() - 2].texto,
+            "En Prof. falta un valor despu\xC3\xA9s de \xC2\xAB" "or\xC2\xBB.");
+  EXPECT_EQ(ui_.mensajes.back().texto, "Filtro activado");
+  auto comprobar = [&] {
+    EXPECT_EQ(g->Modelo()->rowCount(), esperadas);
+    bool vistoG0 = false, vistoG1 = false;
+    for (int f = 0; f < g->Modelo()->rowCount(); ++f) {
+      const std::string x = g->Modelo()->Texto(f, "GRUP");
+      EXPECT_TRUE(x == g0 || x == g1) << x;
+      vistoG0 = vistoG0 || x == g0;
+      vistoG1 = vistoG1 || x == g1;
+    }
+    EXPECT_TRUE(vistoG0);
+    EXPECT_TRUE(vistoG1);
+  };
+  comprobar();
+  // Opened again: what was asked is there; only the searched field listed.
+  QString visto;
+  bool exacta = false;
+  int buscados = -1;
+  CuandoHaya([] { return QApplication::activeModalWidget() != nullptr; }, [&] {
+    QWidget* d = QApplication::activeModalWidget();
+    visto = HijoFiltro<QLineEdit>(d, "EValor")->text();
+    exacta = HijoFiltro<QRadioButton>(d, "RBExacta")->isChecked();
+    PulsarEnFiltro(d, "RBBuscados");
+    buscados = HijoFiltro<QListWidget>(d, "LBCampos")->count();
+    PulsarEnFiltro(d, "BCancelar");
+  });
+  Menu("MFiltro");
+  EXPECT_EQ(visto, valor);
+  EXPECT_TRUE(exacta);
+  EXPECT_EQ(buscados, 1);
+  comprobar();
+  // Leaving the tab reads the lines again; the filter stays with them.
+  Pestana(TPestana::Profes);
+  Pestana(TPestana::Asig);
+  comprobar();
+  // A new search empties every field.
+  CuandoHaya([] { return QApplication::activeModalWidget() != nullptr; }, [] {
+    QWidget* d = QApplication::activeModalWidget();
+    PulsarEnFiltro(d, "BOtraBusqueda");
+    PulsarEnFiltro(d, "BOK");
+  });
+  Menu("MFiltro");
+  EXPECT_EQ(ui_.mensajes.back().texto, "Filtro desactivado");
+  EXPECT_EQ(g->Modelo()->rowCount(), filas);
+}
+
+// The summary: without a condition the user is told none was given; with
+// one it lists the field, how it matches and the value.
+TEST_F(Lineas, ElResumenDelFiltroMuestraLoPedido) {
+  Pestana(TPestana::Asig);
+  TDBGrid* g = marco_->DBGridAsig;
+  const int filas = g->Modelo()->rowCount();
+  std::string sinCriterio;
+  QStringList fila;
+  CuandoHaya([] { return QApplication::activeModalWidget() != nullptr; }, [&] {
+    QWidget* d = QApplication::activeModalWidget();
+    PulsarEnFiltro(d, "BResumen");
+    sinCriterio = ui_.mensajes.empty() ? std::string() : ui_.mensajes.back().texto;
+    PulsarEnFiltro(d, "RBCualquiera");
+    TeclearEnFiltro(d, "EValor", QStringLiteral("ESO"));
+    CuandoHaya(
+        [] {
+          QWidget* r = QApplication::activeModalWidget();
+          return r && r->objectName() == QStringLiteral("ResumenFiltro");
+        },
+        [&fila] {
+          QWidget* r = QApplication::activeModalWidget();
+          auto* t = r->findChild<QTableWidget*>(QStringLiteral("TablaResumen"));
+          if (t && t->rowCount() == 1)
+            for (int c = 0; c < t->columnCount(); ++c) fila << t->item(0, c)->text();
+          PulsarEnFiltro(r, "BOK");
+        });
+    PulsarEnFiltro(d, "BResumen");
+    PulsarEnFiltro(d, "BCancelar");
+  });
+  Menu("MFiltro");
+  EXPECT_EQ(sinCriterio, "No ha seleccionado ning\xC3\xBAn criterio de b\xC3\xBAsqueda");
+  EXPECT_EQ(fila, (QStringList{QStringLiteral("Grupo"), QStringLiteral("Parcial cualquier lugar"),
+                               QStringLiteral("ESO")}));
+  // Cancelled: nothing filtered.
+  EXPECT_EQ(ui_.mensajes.back().texto, "Filtro desactivado");
   EXPECT_EQ(g->Modelo()->rowCount(), filas);
 }
 

@@ -535,6 +535,14 @@ TEST_F(Comandos, AvisosDelFiltro) {
   EXPECT_FALSE(con.barraVisible);
 }
 
+// A condition by value, matched at the start as the dialog offers first.
+TCondicionFiltro Por(const char* campo, const char* valor) {
+  TCondicionFiltro c;
+  c.campo = campo;
+  c.valor = valor;
+  return c;
+}
+
 TEST_F(Comandos, LasCondicionesDelFiltroCitanSusValores) {
   TTable& t = dm.TablaAsig;
   // A group whose name carries an apostrophe, and one that only starts alike.
@@ -551,21 +559,158 @@ TEST_F(Comandos, LasCondicionesDelFiltroCitanSusValores) {
     int filas;
   };
   const Caso casos[] = {
-      {{{"GRUP", "O'B"}}, 2},
-      {{{"GRUP", "O'BX"}}, 1},
-      {{{"GRUP", "O'"}, {"PROF", "AN"}}, 2},
-      {{{"GRUP", "x' OR 'a'='a"}}, 0},
-      {{{"ASIG", "E"}}, 1},
-      {{{"GRUP", ""}}, 4},
+      {{Por("GRUP", "O'B")}, 2},
+      {{Por("GRUP", "O'BX")}, 1},
+      {{Por("GRUP", "O'"), Por("PROF", "AN")}, 2},
+      {{Por("GRUP", "x' OR 'a'='a")}, 0},
+      {{Por("ASIG", "E")}, 1},
+      {{Por("GRUP", "")}, 4},
   };
   for (const Caso& caso : casos) {
-    const std::string filtro = TextoFiltroCondiciones(caso.condiciones);
-    SCOPED_TRACE(filtro);
-    t.SetFilter(filtro);
-    t.SetFiltered(true);
+    SCOPED_TRACE(caso.condiciones.front().campo + "=" + caso.condiciones.front().valor);
+    AplicarCondicionesFiltro(t, caso.condiciones);
     EXPECT_EQ(t.RecordCount(), caso.filas);
-    t.SetFiltered(false);
   }
+  // No condition: every row again, and nothing left judging them.
+  AplicarCondicionesFiltro(t, {});
+  EXPECT_FALSE(t.Filtered());
+  EXPECT_FALSE(t.OnFilterRecord);
+  EXPECT_EQ(t.RecordCount(), 4);
+}
+
+TEST(CondicionFiltro, CadaModoCasoRangoYPalabraDecideLoQuePasa) {
+  using T = TTipoCoincidencia;
+  struct Caso {
+    const char* valor;
+    T tipo;
+    bool mayusculas;
+    const char* texto;
+    bool pasa;
+  };
+  const Caso casos[] = {
+      // Where the value must stand.
+      {"1A", T::Exacta, false, "1A", true},
+      {"1A", T::Exacta, false, "1AB", false},
+      {"1A", T::Comienzo, false, "1AB", true},
+      {"A", T::Comienzo, false, "1AB", false},
+      {"A", T::Cualquiera, false, "1AB", true},
+      {"C", T::Cualquiera, false, "1AB", false},
+      // Case, Windows-1252 letters included.
+      {"mat", T::Comienzo, false, "MAT1", true},
+      {"mat", T::Comienzo, true, "MAT1", false},
+      {"MAT", T::Comienzo, true, "MAT1", true},
+      {"\xE1lg", T::Exacta, false, "\xC1LG", true},
+      // Trailing blanks are not part of the field.
+      {"1A", T::Exacta, false, "1A   ", true},
+      // The wildcard.
+      {"1%B", T::Exacta, false, "1AB", true},
+      {"1%B", T::Exacta, false, "1ABC", false},
+      {"1%B", T::Comienzo, false, "1ABC", true},
+      {"%", T::Exacta, false, "", true},
+      {"%B%", T::Exacta, false, "1AB", true},
+      // The words.
+      {"1A or 2B", T::Exacta, false, "2B", true},
+      {"1A or 2B", T::Exacta, false, "3C", false},
+      {"1A OR 2B", T::Exacta, false, "1A", true},
+      {"1 and %A", T::Comienzo, false, "1BA", true},
+      {"1 and %A", T::Comienzo, false, "1BC", false},
+      {"3 or 1 and %C", T::Comienzo, false, "1BC", true},
+      {"null", T::Comienzo, false, "", true},
+      {"null", T::Comienzo, false, "1A", false},
+      {"1A or null", T::Exacta, false, "", true},
+      // Words inside a term are kept with their blanks.
+      {"ED FIS", T::Exacta, false, "ED FIS", true},
+      {"ED FIS", T::Exacta, false, "ED", false},
+      {"oral", T::Exacta, false, "ORAL", true},
+      // A blank value asks nothing.
+      {"   ", T::Exacta, false, "1A", true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.valor) + " / " + c.texto);
+    TCondicionFiltro f;
+    f.campo = "GRUP";
+    f.valor = c.valor;
+    f.tipo = c.tipo;
+    f.mayusculas = c.mayusculas;
+    EXPECT_EQ(ErrorCondicion(f), "");
+    EXPECT_EQ(CumpleCondicion(f, c.texto), c.pasa);
+  }
+}
+
+TEST(CondicionFiltro, LosRangosComparanNumerosComoNumeros) {
+  struct Caso {
+    const char* minimo;
+    const char* maximo;
+    bool mayusculas;
+    const char* texto;
+    bool pasa;
+  };
+  const Caso casos[] = {
+      {"5", "20", false, "9", true},    // not "9" > "20" as texts
+      {"5", "20", false, "100", false},
+      {"5", "20", false, "20", true},   // the ends belong to the range
+      {"5", "20", false, "5", true},
+      {"", "20", false, "3", true},     // an open start
+      {"10", "", false, "300", true},   // an open end
+      {"10", "", false, "", false},     // an empty field lies in no range
+      {"B", "D", false, "c", true},
+      {"B", "D", true, "c", false},     // "c" after "D" when case counts
+      {"1A", "1C", false, "1B", true},
+      {"1A", "1C", false, "2A", false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.minimo) + ".." + c.maximo + " / " + c.texto);
+    TCondicionFiltro f;
+    f.campo = "NALUM";
+    f.porRango = true;
+    f.minimo = c.minimo;
+    f.maximo = c.maximo;
+    f.mayusculas = c.mayusculas;
+    // The value is ignored by a range.
+    f.valor = "zzz";
+    EXPECT_EQ(ErrorCondicion(f), "");
+    EXPECT_EQ(CumpleCondicion(f, c.texto), c.pasa);
+  }
+}
+
+TEST(CondicionFiltro, UnValorMalFormadoSeExplicaYNoDejaPasarNada) {
+  struct Caso {
+    bool porRango;
+    const char* valor;
+    const char* minimo;
+    const char* maximo;
+    const char* error;
+  };
+  const Caso casos[] = {
+      {false, "1A or", "", "", "En Grupo falta un valor despu\xE9s de \xAB" "or\xBB."},
+      {false, "or 1A", "", "", "En Grupo falta un valor antes de \xAB" "or\xBB."},
+      {false, "1A or or 2B", "", "", "En Grupo falta un valor despu\xE9s de \xAB" "or\xBB."},
+      {false, "1A and", "", "", "En Grupo falta un valor despu\xE9s de \xAB" "and\xBB."},
+      {false, "and", "", "", "En Grupo falta un valor antes de \xAB" "and\xBB."},
+      {true, "", "20", "5",
+       "En Grupo el comienzo del intervalo (20) va despu\xE9s del final (5)."},
+      {true, "", "b", "A", "En Grupo el comienzo del intervalo (b) va despu\xE9s del final (A)."},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.error);
+    TCondicionFiltro f;
+    f.campo = "GRUP";
+    f.etiqueta = "Grupo";
+    f.porRango = c.porRango;
+    f.valor = c.valor;
+    f.minimo = c.minimo;
+    f.maximo = c.maximo;
+    EXPECT_TRUE(CondicionConCriterio(f));
+    EXPECT_EQ(ErrorCondicion(f), c.error);
+    // What cannot be read keeps every row out rather than guess.
+    EXPECT_FALSE(CumpleCondicion(f, ""));
+    EXPECT_FALSE(CumpleCondicion(f, "1A"));
+  }
+  // Without a label the message names the field.
+  TCondicionFiltro f;
+  f.campo = "NCON";
+  f.valor = "or";
+  EXPECT_EQ(ErrorCondicion(f), "En NCON falta un valor antes de \xAB" "or\xBB.");
 }
 
 // ------------------------------------------------------------ sorting, selection, colours

@@ -15,6 +15,7 @@
 #include "dataentry/Errores.h"
 #include "dataentry/FiltroAsig.h"
 #include "dataentry/Renombrar.h"
+#include "model/Error.h"
 #include "dataentry/Titulos.h"
 #include "model/Mensajes.h"
 #include "platform/dbase/Filtro.h"
@@ -175,6 +176,31 @@ TEST_F(Renombres, UnAulaRenombradaLlegaATodasLasPosicionesQueLaNombran) {
             (std::vector<std::string>{"", "", "", "", "A9", ""}));
   EXPECT_EQ(Columna(dm.TablaAsig, "AULA0"),
             (std::vector<std::string>{"A9", "A9", "A9", "GIM", "GIM", "GIM"}));
+}
+
+// The line that holds the renamed classroom beside another one must follow
+// it: left with the old name it would name a classroom that no longer
+// exists, an error of the line check that stops every generation.
+TEST_F(Renombres, UnAulaRenombradaNoDejaLineasConUnAulaQueYaNoExiste) {
+  const auto errores = [this] {
+    ::VaciarTablaErrores();
+    ComprobarLinea(4);
+    std::vector<std::string> r;
+    TTable& e = dm.TablaErrores;
+    for (e.First(); !e.Eof(); e.Next()) r.push_back(Campo(e, "TEXTO"));
+    return r;
+  };
+  ASSERT_EQ(LineasAsig[4].IdAula, INDETERMINADO);
+  ASSERT_NO_FATAL_FAILURE(Renombrar(dm.TablaAula, "A1", "A9"));
+  EXPECT_STREQ(LineasAsig[4].Aula[1], "A9");
+  EXPECT_TRUE(errores().empty());
+  EXPECT_EQ(HayErrores, 0);
+  // What keeping the old text would leave.
+  plat::CopiarCampo(LineasAsig[4].Aula[1], "A1");
+  const std::vector<std::string> e = errores();
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_EQ(e[0].rfind("Aula desconocida", 0), 0u) << e[0];
+  EXPECT_EQ(HayErrores, 1);
 }
 
 TEST_F(Renombres, UnaAsignaturaRenombradaLlegaAAsigActivYAsignaciones) {
