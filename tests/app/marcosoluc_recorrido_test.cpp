@@ -336,4 +336,39 @@ TEST_F(MarcoSolucRecorrido, LeavingTheFrameMakesTheDataFrameShowItsTabAfresh) {
   EXPECT_EQ(datos->GrillaActual, nombres);
 }
 
+// Entering the frame with automatic reorganisation on after a data change
+// rebuilds the sessions; the subject lines then show only the optional
+// columns whose options are on.
+TEST_F(MarcoSolucRecorrido, EnteringAfterADataChangeShowsOnlyTheLineColumnsInUse) {
+  auto* datos = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+  ASSERT_NE(datos, nullptr);
+  QAction* reorganizar = v_->Item("MReorganizarAutomat");
+  ASSERT_NE(reorganizar, nullptr);
+  if (!ReorganizacionAutomatica) reorganizar->trigger();
+  ASSERT_EQ(ReorganizacionAutomatica, 1);
+  datos->MostrarPestana("TabAsig");
+  QApplication::processEvents();
+  plat::TDBGrid* lineas = datos->DBGridAsig;
+  ASSERT_NE(lineas, nullptr);
+  ASSERT_TRUE(lineas->isVisible());
+  // Alternative classrooms were in use when the columns were laid out and
+  // are off now.
+  UsarAulasAlter = 1;
+  datos->AjustarColumnas();
+  ASSERT_FALSE(lineas->isColumnHidden(lineas->ColumnaDeCampo("AULA1")));
+  UsarAulasAlter = 0;
+  SesionesAlDia = 0;  // as a data edit leaves it
+  Pestana(marco_->TabProfe);
+  const plat::TRect r = marco_->DrawGridProf->CellRect(1, 1);
+  QTest::mouseClick(marco_->DrawGridProf->viewport(), Qt::LeftButton, {},
+                    QPoint(r.Left + 5, r.Top + 3));
+  QApplication::processEvents();
+  EXPECT_EQ(SesionesAlDia, 1);
+  for (const char* campo : {"AULA1", "AULA2", "AULA3", "AULA4"}) {
+    SCOPED_TRACE(campo);
+    EXPECT_TRUE(lineas->isColumnHidden(lineas->ColumnaDeCampo(campo)));
+  }
+  EXPECT_FALSE(lineas->isColumnHidden(lineas->ColumnaDeCampo("AULA0")));
+}
+
 }  // namespace
