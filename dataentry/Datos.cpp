@@ -643,7 +643,10 @@ void TMarcoDatos::PageControlEnter(QObject*) {
   }
   // A solution frame left since made the frame forget its grid: the tab is
   // shown afresh, with whatever the solution side changed.
-  if (!GrillaActual && creado_) MostrarPestanaActual();
+  if (OlvidarRejilla) {
+    OlvidarRejilla = false;
+    if (!GrillaActual && creado_) MostrarPestanaActual();
+  }
   if (principal_) {
     // The solution buttons go first: showing a panel lays the main window
     // out at once, and with both bars shown it would grow past the screen.

@@ -138,10 +138,6 @@ TMarcoSoluc::TMarcoSoluc(QWidget* propietario) : TMarcoSolucBase(propietario) {
     if (ahora->window() != window()) return;
     if (activando_) return;
     FormDeactivate();
-    // The data frame may have heard the focus first: its entry is made
-    // again, now that it has forgotten its grid.
-    if (auto* datos = dynamic_cast<TMarcoDatos*>(MarcoDatos); datos && datos->isAncestorOf(ahora))
-      datos->PageControlEnter(MainForm);
   });
   auto* raiz = new QVBoxLayout(this);
   raiz->setContentsMargins(0, 0, 0, 0);
@@ -515,8 +511,11 @@ bool TMarcoSoluc::BuscarEntidad(int tipo) {
   const int k = tipo - 1;
   if (!Filas[k].empty()) {
     const std::string actual(plat::TextoCampo(ArrayDe(tipo)[Filas[k][FilaActual[k]]].Abrev));
-    for (lista.First(); !lista.Eof(); lista.Next())
-      if (lista.FieldByName("ABREV").AsString() == actual) break;
+    for (lista.First(); !lista.Eof(); lista.Next()) {
+      std::string a = lista.FieldByName("ABREV").AsString();
+      while (!a.empty() && a.back() == ' ') a.pop_back();
+      if (a == actual) break;
+    }
     if (lista.Eof()) lista.First();
   }
   if (d.exec() != QDialog::Accepted || !lista.GotoBookmark(d.Elegida())) return false;
@@ -651,7 +650,15 @@ void TMarcoSoluc::FormDeactivate() {
   update();
   if (auto* g = Rejilla(Vista.TipoHorario)) g->Invalidate();
   if (MainForm) MainForm->PonerTitulo();
-  if (auto* datos = dynamic_cast<TMarcoDatos*>(MarcoDatos)) datos->GrillaActual = nullptr;
+  // Going straight into the data frame, it has already taken the focus
+  // with its grid, as it would after forgetting it; anywhere else it forgets
+  // the grid and shows its tab again when it is entered.
+  auto* datos = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+  QWidget* foco = QApplication::focusWidget();
+  if (datos && !(foco && datos->isAncestorOf(foco))) {
+    datos->GrillaActual = nullptr;
+    datos->OlvidarRejilla = true;
+  }
 }
 
 void TMarcoSoluc::VolverADatos() {
