@@ -641,6 +641,12 @@ void TMarcoDatos::PageControlEnter(QObject*) {
     desactivado_ = false;
     EntidadMostrada = Profes;
   }
+  // A solution frame left since made the frame forget its grid: the tab is
+  // shown afresh, with whatever the solution side changed.
+  if (OlvidarRejilla) {
+    OlvidarRejilla = false;
+    if (!GrillaActual && creado_) MostrarPestanaActual();
+  }
   if (principal_) {
     // The solution buttons go first: showing a panel lays the main window
     // out at once, and with both bars shown it would grow past the screen.

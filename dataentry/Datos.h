@@ -306,6 +306,9 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
                 *DBGridProfesDepart = nullptr, *DBGridAsig = nullptr,
                 *DBGridAsigDeProf = nullptr, *DBGridConex = nullptr, *DBGridConcierto = nullptr;
   plat::TDBGrid* GrillaActual = nullptr;
+  // Set with GrillaActual cleared by a solution frame that was left: the
+  // next entry shows the tab again.
+  bool OlvidarRejilla = false;
   // Teachers, groups, classrooms panels.
   QWidget *Panel1 = nullptr, *Panel2 = nullptr, *Panel3 = nullptr, *Panel4 = nullptr,
           *Panel5 = nullptr, *Panel6 = nullptr, *Panel7 = nullptr, *Panel8 = nullptr;

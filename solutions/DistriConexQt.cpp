@@ -179,6 +179,9 @@ void TFormDistriConex::BActDistribSesClick() {
   MuestraConexion(Estado.ConexionActual);
   const int32_t n = ConexionDeTabla();
   TMarcoDatos* marco = Marco();
+  // The rebuild may follow a change of options: the member lines show only
+  // the columns that are in use.
+  if (marco) marco->AjustarColumnas();
   if (marco && n != NINGUNO && Conexiones) {
     char buffer[60];
     if (marco->LFlex && Conexiones[n].Tipo != CONEX_ORDINARIA)

@@ -14,15 +14,18 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "dataentry/Datos.h"
 #include "generator/qt/generar.h"
 #include "model/K.h"
 #include "model/Regenerar.h"
 #include "model/Soluc2.h"
+#include "platform/qt/BuscaDB.h"
 #include "platform/qt/Foco.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/text/Texto.h"
 #include "printing/TextoCelda.h"
 #include "shell/Main.h"
+#include "shell/Tablas.h"
 #include "shell/modulo.h"
 #include "printing/qt/ConfCelda.h"
 #include "solutions/EditarSesion.h"
@@ -124,6 +127,17 @@ TMarcoSoluc::TMarcoSoluc(QWidget* propietario) : TMarcoSolucBase(propietario) {
     if (activando_) return;
     if (!plat::FocoDelUsuario(antes, ahora)) return;
     FormActivate();
+  });
+  // Leaving a docked frame for another part of the main window is its
+  // deactivation.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
+    if (isWindow() || !antes || (antes != this && !isAncestorOf(antes))) return;
+    if (!ahora || ahora == this || isAncestorOf(ahora)) return;
+    // A dialog of the frame's own (the search list, the editor) is no
+    // leaving.
+    if (ahora->window() != window()) return;
+    if (activando_) return;
+    FormDeactivate();
   });
   auto* raiz = new QVBoxLayout(this);
   raiz->setContentsMargins(0, 0, 0, 0);
@@ -301,7 +315,7 @@ QWidget* TMarcoSoluc::Cabecera(int tipo, QColor color) {
        "Úlatima aula", "Marcar aula", "Ir a aula marcada", "Buscar aula"}};
   static const char* simbolos[] = {"|<", "<<", "<", ">", ">>", ">|", "M", "->M", "?"};
   const int k = tipo - 1;
-  for (int b = 0; b < 8; ++b) {
+  for (int b = 0; b < 9; ++b) {
     auto* t = new QToolButton(p);
     navegador_[k][b] = t;
     t->setText(QString::fromLatin1(simbolos[b]));
@@ -323,33 +337,58 @@ QWidget* TMarcoSoluc::Cabecera(int tipo, QColor color) {
           ActualizarNavegador(tipo);
           return;
         case 7: if (marcador_[k] >= 0) f = marcador_[k]; break;
+        case 8: BuscarEntidad(tipo); return;
       }
       IrAFila(tipo, std::clamp(f, 0, std::max(n - 1, 0)));
     });
   }
-  auto* abrev = new QLabel(p);
-  auto* nombre = new QLabel(p);
+  // A group shows its name's parts in a panel of their own.
+  QWidget* textos = p;
+  QHBoxLayout* lt = l;
+  if (tipo == 2) {
+    Panel7 = new QWidget(p);
+    Panel7->setObjectName(QStringLiteral("Panel7"));
+    lt = new QHBoxLayout(Panel7);
+    lt->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(Panel7);
+    textos = Panel7;
+  }
+  auto* abrev = new QLabel(textos);
+  std::vector<QLabel*> etiquetas{abrev};
+  if (tipo == 2)
+    for (QLabel** x : {&DBTTurno, &DBTNivel, &DBTCurso}) {
+      *x = new QLabel(textos);
+      etiquetas.push_back(*x);
+    }
+  auto* nombre = new QLabel(textos);
+  etiquetas.push_back(nombre);
   QFont negrita = abrev->font();
   negrita.setBold(true);
   // Blue through the palette, not a sheet of the label's own: a window
   // style's sheet then recolours it together with the panel behind it.
   QPalette azul = abrev->palette();
   azul.setColor(QPalette::WindowText, Qt::blue);
-  for (QLabel* x : {abrev, nombre}) {
+  for (QLabel* x : etiquetas) {
     x->setFont(negrita);
     x->setPalette(azul);
-    l->addWidget(x);
+    lt->addWidget(x);
   }
   l->addStretch(1);
   if (tipo == 1) {
     DBTAbrevProf = abrev, DBTProf = nombre;
     abrev->setObjectName(QStringLiteral("DBTAbrevProf"));
+    nombre->setObjectName(QStringLiteral("DBTProf"));
   } else if (tipo == 2) {
     DBTAbrevGrup = abrev, DBTGrupo = nombre;
     abrev->setObjectName(QStringLiteral("DBTAbrevGrup"));
+    DBTTurno->setObjectName(QStringLiteral("DBTTurno"));
+    DBTNivel->setObjectName(QStringLiteral("DBTNivel"));
+    DBTCurso->setObjectName(QStringLiteral("DBTCurso"));
+    nombre->setObjectName(QStringLiteral("DBTGrupo"));
   } else {
     DBTAbrevAula = abrev, DBTAula = nombre;
     abrev->setObjectName(QStringLiteral("DBTAbrevAula"));
+    nombre->setObjectName(QStringLiteral("DBTAula"));
   }
   if (tipo != 2) {
     auto* lab = new QLabel(U("Ver Marcos:"), p);
@@ -395,9 +434,14 @@ void TMarcoSoluc::LeerFilas(int tipo) {
   f.clear();
   const int n = NumDe(tipo);
   TEntidad* arr = ArrayDe(tipo);
+  int& estrella = filaEstrella_[tipo - 1];
+  estrella = -1;
   auto admitir = [&](int32_t id) {
     if (id < 0 || id >= n || id >= MaxListaEntidades) return;
-    if (tipo != 2 && plat::TextoCampo(arr[id].Abrev) == "*") return;
+    if (tipo != 2 && plat::TextoCampo(arr[id].Abrev) == "*") {
+      if (estrella < 0) estrella = static_cast<int>(f.size());
+      return;
+    }
     f.push_back(id);
   };
   bool leida = false;
@@ -406,8 +450,12 @@ void TMarcoSoluc::LeerFilas(int tipo) {
       plat::dbase::TTable t;
       t.DatabaseName = "Talvex";
       t.TableName = TablaDe(tipo);
+      if (const TDefTabla* d = DefinicionTabla(TablaDe(tipo))) {
+        t.FieldDefs = d->campos;
+        t.IndexDefs = d->indices;
+      }
       t.Open();
-      t.SetIndexName(tipo == 2 ? "N" : "ABREV");
+      t.SetIndexName(IndiceFilas(tipo));
       for (t.First(); !t.Eof(); t.Next()) admitir(static_cast<int32_t>(t.FieldByName("ID").AsInteger()));
       leida = !f.empty();
       t.Close();
@@ -415,10 +463,73 @@ void TMarcoSoluc::LeerFilas(int tipo) {
       f.clear();
     }
   }
-  if (!leida)
+  if (!leida) {
+    estrella = -1;
     for (int32_t i = 0; i < n; ++i)
       if (arr[i].Id != NINGUNO) admitir(i);
+  }
   FilaActual[tipo - 1] = std::clamp(FilaActual[tipo - 1], 0, std::max<int>(f.size() - 1, 0));
+}
+
+std::string TMarcoSoluc::IndiceFilas(int tipo) const {
+  if (DataMod) {
+    const plat::dbase::TTable& t =
+        tipo == 1 ? DataMod->TablaProf : tipo == 2 ? DataMod->TablaGrup : DataMod->TablaAula;
+    if (!t.IndexName().empty()) return t.IndexName();
+  }
+  return "N";
+}
+
+bool TMarcoSoluc::BuscarEntidad(int tipo) {
+  if (!DataMod || tipo < 1 || tipo > 3) return false;
+  plat::dbase::TTable& lista = tipo == 1   ? DataMod->TablaProfList
+                               : tipo == 2 ? DataMod->TablaGrupList
+                                           : DataMod->TablaAulaList;
+  try {
+    if (!lista.Active()) lista.Open();
+    else lista.Refresh();
+  } catch (const plat::dbase::EDatabaseError&) {
+    return false;
+  }
+  std::vector<plat::TColumnaDB> columnas;
+  if (tipo == 2)
+    columnas = {{"ABREV", 10, "", false, ""}, {"TURNO", 1, "", false, ""},
+                {"NIVEL", 5, "", false, ""},  {"CURSO", 3, "", false, ""},
+                {"GRUPO", 1, "", false, ""},  {"DESCRIP", 40, "", false, ""}};
+  else
+    columnas = {{"ABREV", 10, "", false, ""}, {"NOMBRE", 40, "", false, ""}};
+  plat::TDBLookupDialog d(lista, std::move(columnas), this);
+  d.setObjectName(QString::fromLatin1(tipo == 1   ? "wwSearchDialogProf"
+                                      : tipo == 2 ? "wwSearchDialogGrup"
+                                                  : "wwSearchDialogAula"));
+  const std::string titulo =
+      tipo == 1   ? Traducir("SListaProf", "Lista de profesores")
+      : tipo == 2 ? Traducir("SListaGrup", "Lista de grupos")
+                  : Traducir("SListaAulas", "Lista de aulas");
+  d.setWindowTitle(plat::QDeUtf8(plat::Win1252AUtf8(titulo)));
+  // The list opens on the row shown.
+  const int k = tipo - 1;
+  if (!Filas[k].empty()) {
+    const std::string actual(plat::TextoCampo(ArrayDe(tipo)[Filas[k][FilaActual[k]]].Abrev));
+    for (lista.First(); !lista.Eof(); lista.Next()) {
+      std::string a = lista.FieldByName("ABREV").AsString();
+      while (!a.empty() && a.back() == ' ') a.pop_back();
+      if (a == actual) break;
+    }
+    if (lista.Eof()) lista.First();
+  }
+  if (d.exec() != QDialog::Accepted || !lista.GotoBookmark(d.Elegida())) return false;
+  std::string abrev = lista.FieldByName("ABREV").AsString();
+  while (!abrev.empty() && abrev.back() == ' ') abrev.pop_back();
+  const int n = static_cast<int>(Filas[k].size());
+  if (n == 0) return false;
+  // The undetermined row is never shown: the one after it (or before it,
+  // at the end) is.
+  if (tipo != 2 && abrev == "*") {
+    IrAFila(tipo, std::clamp(filaEstrella_[k] < 0 ? 0 : filaEstrella_[k], 0, n - 1));
+    return true;
+  }
+  return SincronizarCon(tipo, abrev);
 }
 
 void TMarcoSoluc::IrAFila(int tipo, int fila) {
@@ -433,9 +544,10 @@ void TMarcoSoluc::ActualizarNavegador(int tipo) {
   const int n = static_cast<int>(Filas[k].size());
   const int f = FilaActual[k];
   const bool principio = f <= 0, fin = f >= n - 1;
-  const bool activo[8] = {!principio, !principio, !principio, !fin, !fin, !fin,
-                          n > 0 && marcador_[k] != f, marcador_[k] >= 0 && marcador_[k] != f};
-  for (int b = 0; b < 8; ++b)
+  const bool activo[9] = {!principio, !principio, !principio, !fin, !fin, !fin,
+                          n > 0 && marcador_[k] != f, marcador_[k] >= 0 && marcador_[k] != f,
+                          n > 0};
+  for (int b = 0; b < 9; ++b)
     if (navegador_[k][b]) navegador_[k][b]->setEnabled(activo[b]);
 }
 
@@ -450,8 +562,23 @@ void TMarcoSoluc::MostrarEntidad(int tipo) {
   QLabel* nombre = tipo == 1 ? DBTProf : tipo == 2 ? DBTGrupo : DBTAula;
   if (e < n) {
     abrev->setText(QString::fromStdString(plat::Win1252AUtf8(plat::TextoCampo(arr[e].Abrev))));
-    nombre->setText(tipo == 2 ? QString()
-                              : QString::fromStdString(plat::Win1252AUtf8(plat::TextoCampo(arr[e].Nombre))));
+    auto texto = [](std::string_view v) {
+      return QString::fromStdString(plat::Win1252AUtf8(std::string(v)));
+    };
+    if (tipo == 2) {
+      const TNombreGrupo& g = arr[e].G;
+      DBTTurno->setText(texto(plat::TextoCampo(g.Turno)));
+      DBTNivel->setText(texto(plat::TextoCampo(g.Nivel)));
+      DBTCurso->setText(texto(plat::TextoCampo(g.Curso)));
+      nombre->setText(texto(plat::TextoCampo(g.Grupo)));
+    } else {
+      nombre->setText(texto(plat::TextoCampo(arr[e].Nombre)));
+    }
+  } else {
+    abrev->clear();
+    nombre->clear();
+    if (tipo == 2)
+      for (QLabel* x : {DBTTurno, DBTNivel, DBTCurso}) x->clear();
   }
   const int tipoVista = Vista.TipoHorario > 3 ? Vista.TipoHorario - 3 : Vista.TipoHorario;
   if (tipoVista == tipo) {
@@ -495,11 +622,43 @@ void TMarcoSoluc::FormActivate() {
     VolverADatos();
     return;
   }
-  if (entrada == TEntradaMarco::RegenerarYActivar) Regenerar();
+  if (entrada == TEntradaMarco::RegenerarYActivar) {
+    // The sessions are rebuilt; the subject lines keep their row and show
+    // only the columns whose options are on.
+    plat::dbase::TTable* asig = DataMod ? &DataMod->TablaAsig : nullptr;
+    const bool abierta = asig && asig->Active();
+    plat::dbase::TBookmark marca;
+    if (abierta) {
+      marca = asig->GetBookmark();
+      asig->DisableControls();
+    }
+    Regenerar();
+    if (MarcoDatos) MarcoDatos->Renumerar();
+    if (auto* datos = dynamic_cast<TMarcoDatos*>(MarcoDatos)) datos->AjustarColumnas();
+    if (abierta) {
+      if (!asig->IsEmpty() && asig->BookmarkValid(marca)) asig->GotoBookmark(marca);
+      asig->EnableControls();
+    }
+  }
   MarcoSoluc = this;
   ActivarVentanaPrincipal();
   Arrastre.Estado = 0;
   PageControlChange();
+}
+
+void TMarcoSoluc::FormDeactivate() {
+  update();
+  if (auto* g = Rejilla(Vista.TipoHorario)) g->Invalidate();
+  if (MainForm) MainForm->PonerTitulo();
+  // Going straight into the data frame, it has already taken the focus
+  // with its grid, as it would after forgetting it; anywhere else it forgets
+  // the grid and shows its tab again when it is entered.
+  auto* datos = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+  QWidget* foco = QApplication::focusWidget();
+  if (datos && !(foco && datos->isAncestorOf(foco))) {
+    datos->GrillaActual = nullptr;
+    datos->OlvidarRejilla = true;
+  }
 }
 
 void TMarcoSoluc::VolverADatos() {
@@ -553,7 +712,12 @@ void TMarcoSoluc::BotonesPestana() {
 }
 
 void TMarcoSoluc::changeEvent(QEvent* e) {
-  if (e->type() == QEvent::ActivationChange && isWindow() && isActiveWindow()) FormActivate();
+  if (e->type() == QEvent::ActivationChange && isWindow()) {
+    if (isActiveWindow())
+      FormActivate();
+    else
+      FormDeactivate();
+  }
   TMarcoSolucBase::changeEvent(e);
 }
 

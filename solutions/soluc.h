@@ -88,6 +88,10 @@ class TMarcoSoluc : public TMarcoSolucBase {
   // while the data have errors the focus is sent back to the data frame
   // and nothing here changes.
   void FormActivate();
+  // The focus left the frame (or its floating window was left): repainted,
+  // the caption reset and the data frame forgets its current grid, so that
+  // coming back to it shows its tab afresh.
+  void FormDeactivate();
   void PageControlChange();
   void CBVerMarcoAulaClick();
   void PopupMenuSolPopup();
@@ -99,6 +103,9 @@ class TMarcoSoluc : public TMarcoSolucBase {
   void DrawGridDblClick();
   // The navigator of kind 1..3 moved to row `fila` of its list.
   void IrAFila(int tipo, int fila);
+  // The navigator's search: the list of teachers, groups or classrooms; the
+  // row chosen becomes the one shown. False when nothing was chosen.
+  bool BuscarEntidad(int tipo);
   // The session panel's content: the session and free text shown.
   void MostrarInfoSesion(int32_t sesion, int32_t texto);
   // The frame a refresh shows (see SlotMarcoActivo); this one when it sits
@@ -142,6 +149,9 @@ class TMarcoSoluc : public TMarcoSolucBase {
   plat::RejillaDibujo *DrawGridProf, *DrawGridGrup, *DrawGridAula, *DrawGridProfes,
       *DrawGridGrupos, *DrawGridAulas;
   QLabel *DBTAbrevProf, *DBTProf, *DBTAbrevGrup, *DBTGrupo, *DBTAbrevAula, *DBTAula;
+  // The group's name parts beside its abbreviation.
+  QWidget* Panel7;
+  QLabel *DBTTurno, *DBTNivel, *DBTCurso;
   QLabel *LVerMarcosProfe, *LVerMarcosAula;
   QCheckBox *CBVerMarco0Prof, *CBVerMarco1Prof, *CBVerMarco0Aula, *CBVerMarco1Aula;
   QMenu* PopupMenuSol;
@@ -169,6 +179,9 @@ class TMarcoSoluc : public TMarcoSolucBase {
 
  private:
   bool activando_ = false;
+  // The index each kind's rows are read in: the one the data frame's table
+  // has, so that both step through the same order.
+  std::string IndiceFilas(int tipo) const;
   QWidget* Cabecera(int tipo, QColor color);
   void LeerFilas(int tipo);
   void MostrarEntidad(int tipo);
@@ -192,8 +205,11 @@ class TMarcoSoluc : public TMarcoSolucBase {
 
   std::array<QToolButton*, 3> marcaNav_{};
   std::array<int, 3> marcador_{{-1, -1, -1}};
-  // The navigator buttons |< << < > >> >| M ->M of each kind.
-  std::array<std::array<QToolButton*, 8>, 3> navegador_{};
+  // The navigator buttons |< << < > >> >| M ->M ? of each kind.
+  std::array<std::array<QToolButton*, 9>, 3> navegador_{};
+  // Where the "*" row of each kind stands in the table's order: the number
+  // of rows before it; -1 when there is none.
+  std::array<int, 3> filaEstrella_{{-1, -1, -1}};
   void ActualizarNavegador(int tipo);
   QImage fondo_{5, 8, QImage::Format_ARGB32_Premultiplied};
   plat::LienzoQt lienzoFondo_{&fondo_};

@@ -376,6 +376,24 @@ void Guion() {
       Foto(QStringLiteral("horario-") + m->PageControl->currentWidget()->objectName());
       Luego(300);
     });
+  // The teacher navigator's search list over the teacher's timetable; the
+  // walk then goes on from the classrooms' overview as before.
+  Paso("teacher search", [] {
+    TMarcoSoluc* m = Soluc();
+    if (!m) return Luego(100);
+    m->PageControl->setCurrentWidget(m->TabProfe);
+    QApplication::processEvents();
+    Luego(1200);
+    for (QToolButton* b : m->Panel4->findChildren<QToolButton*>())
+      if (b->toolTip() == QStringLiteral("Buscar profesor") && b->isEnabled())
+        QTest::mouseClick(b, Qt::LeftButton);
+  });
+  Paso("teacher search shown", [] {
+    Foto(QStringLiteral("buscar-profesor"));
+    CerrarModal();
+    if (TMarcoSoluc* m = Soluc()) m->PageControl->setCurrentWidget(m->TabAulas);
+    Luego(300);
+  });
   // The tool bar close up, twice its size, with the solution's buttons.
   Paso("tool bar", [] {
     QWidget* barra = MainForm->SpeedBarInicio;

@@ -23,6 +23,7 @@
 #include "dataentry/Datos.h"
 #include "model/K.h"
 #include "platform/qt/ConversionQt.h"
+#include "platform/qt/RejillaDB.h"
 #include "platform/qt/RejillaDibujo.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/UiSinPantalla.h"
@@ -281,3 +282,33 @@ TEST_F(DistriConexRecorrido, PlacedLessonsShowTheirDayAndHourAndAskBeforeRebuild
   EXPECT_EQ(f->Estado.ConexionActual, Conex);
   EXPECT_TRUE(f->isVisible());
 }
+
+namespace {
+
+// After "Actualizar/Primera/Quitar" the member lines below show only the
+// optional columns whose options are on: alternative classrooms switched off
+// since the columns were last laid out lose their four columns.
+TEST_F(DistriConexRecorrido, RebuildingShowsOnlyTheColumnsInUse) {
+  TFormDistriConex* f = AbrirConexion();
+  ASSERT_NE(f, nullptr);
+  plat::TDBGrid* g = datos_->DBGridConex;
+  ASSERT_NE(g, nullptr);
+  const int previo = UsarAulasAlter;
+  UsarAulasAlter = 1;
+  datos_->AjustarColumnas();
+  ASSERT_GE(g->ColumnaDeCampo("AULA1"), 0);
+  ASSERT_FALSE(g->isColumnHidden(g->ColumnaDeCampo("AULA1")));
+  UsarAulasAlter = 0;
+  QTest::mouseClick(f->BActDistribSes, Qt::LeftButton);
+  QApplication::processEvents();
+  for (const char* campo : {"AULA1", "AULA2", "AULA3", "AULA4"}) {
+    SCOPED_TRACE(campo);
+    const int c = g->ColumnaDeCampo(campo);
+    ASSERT_GE(c, 0);
+    EXPECT_TRUE(g->isColumnHidden(c));
+  }
+  EXPECT_FALSE(g->isColumnHidden(g->ColumnaDeCampo("AULA0")));
+  UsarAulasAlter = previo;
+}
+
+}  // namespace
