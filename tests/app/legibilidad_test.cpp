@@ -180,8 +180,10 @@ class Legibilidad : public ::testing::Test {
     QWidget* cabeceras[] = {marco_->Panel4, marco_->Panel5, marco_->Panel2};
     QLabel* etiquetas[] = {marco_->DBTAbrevProf, marco_->DBTAbrevGrup, marco_->DBTAbrevAula};
     QLabel* l = etiquetas[tipo - 1];
+    QWidget* cabecera = cabeceras[tipo - 1];
     EXPECT_FALSE(l->text().isEmpty());
-    return Medir(cabeceras[tipo - 1]->grab().toImage(), l->geometry()).maximo;
+    // The label may sit in a panel of its own inside the header.
+    return Medir(cabecera->grab().toImage(), QRect(l->mapTo(cabecera, QPoint(0, 0)), l->size())).maximo;
   }
 
   plat::UiDePrueba ui_;

@@ -35,6 +35,7 @@ const std::map<std::string, std::string> Exentas = {
     {"TFormAsistente", "the base of the import and export wizards, both listed"},
     {"TDBLookupDialog", "the grids' lookup list: columns named by the table, nothing to translate"},
     {"TFormAnadirBloque", "the base of the classroom and teacher block dialogs, both listed"},
+    {"TDialogoFiltroAsig", "the subject-line filter: every text looked up by its own key"},
 };
 
 // Classes of the program's sources that are windows: those made on a Qt
