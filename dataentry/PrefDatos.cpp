@@ -86,7 +86,9 @@ void TMarcoDatos::PrepararPreferencias() {
   TEntradaPref& e = f->Editor;
   e.Vaciar();
   const TPestana p = PestanaVisible();
-  if (p == TPestana::Asig && TablaActual && GrillaActual) {
+  // The grid may be forgotten while another frame held the keyboard: the
+  // line is the table's current row all the same.
+  if (p == TPestana::Asig && TablaActual) {
     if (NoNuevosNombres)
       for (const char* n : {"MSuprimirLinea", "MInsertar", "MDuplicarLinea", "MRecuperarLinea"})
         HabilitarComando(n, true);
