@@ -36,6 +36,7 @@
 #include "shell/Principal.h"
 #include "shell/modulo.h"
 #include "solutions/soluc.h"
+#include "tests/SesionesApiladas.h"
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
 #include "model/EscuelaEscrita.h"
@@ -496,14 +497,8 @@ TEST_F(Recorrido, AnOldTimetableAndItsSolutionOpenFromTheArchivoMenu) {
   escuela::Aula("A1");
   escuela::Linea("MAT", "1A", "ANA", {"A1"}, "2", "11");
   escuela::Linea("LEN", "1A", "LUIS", {"A1"}, "2", "11");
-  ASSERT_EQ(escuela::Resolver(), 1);
-  ASSERT_EQ(ReservarTrabajoNumerar(), 1);
-  for (int i = 0; i < NumOrdenLineas; ++i) OrdenLineas[i].Permitidas = 60;
-  PuntuarLineas();
-  ASSERT_EQ(Apilar(), 1);
-  LiberarTrabajoNumerar();
-  for (int32_t s = 0; s <= UltimaSesion; ++s)
-    for (int32_t p = 0; Sesiones[s].Posicion < 0 && p < PosicionesEnUso(); p += 2) PonerSesion(s, p);
+  ASSERT_TRUE(escuela::ApilarSesiones());
+  escuela::ColocarEnPrimerHueco();
   const int32_t sesiones = UltimaSesion + 1;
   const int32_t primera = Sesiones[0].Posicion;
   const fs::path dat = prog_.ruta() / "VIEJO.DAT", r01 = prog_.ruta() / "VIEJO.R01";

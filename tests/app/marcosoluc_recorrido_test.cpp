@@ -33,6 +33,7 @@
 #include "shell/modulo.h"
 #include "solutions/soluc.h"
 #include "tests/CuandoHaya.h"
+#include "tests/SesionesApiladas.h"
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
 
@@ -115,14 +116,8 @@ class MarcoSolucRecorrido : public ::testing::Test {
     escuela::Linea("LEN", "1A", "ANA", {"C3"}, "2", "11");
     escuela::Linea("ING", "2BT", "LUIS", {"A2"}, "2", "11");
     escuela::Linea("HIS", "2BT", "BEA", {"A2"}, "2", "11");
-    ASSERT_EQ(escuela::Resolver(), 1);
-    ASSERT_EQ(ReservarTrabajoNumerar(), 1);
-    for (int i = 0; i < NumOrdenLineas; ++i) OrdenLineas[i].Permitidas = 60;
-    PuntuarLineas();
-    ASSERT_EQ(Apilar(), 1);
-    LiberarTrabajoNumerar();
-    for (int32_t s = 0; s <= UltimaSesion; ++s)
-      for (int32_t p = 0; Sesiones[s].Posicion < 0 && p < PosicionesEnUso(); p += 2) PonerSesion(s, p);
+    ASSERT_TRUE(escuela::ApilarSesiones());
+    escuela::ColocarEnPrimerHueco();
     SolucionCargada = 1;
     ASSERT_EQ(SalvarArchivoDatos(archivo.string(), false), 1);
     InicializarDatos();

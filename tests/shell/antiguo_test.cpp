@@ -21,6 +21,7 @@
 #include "shell/Archivo.h"
 #include "shell/Configuracion.h"
 #include "shell/SolucionAntigua.h"
+#include "tests/SesionesApiladas.h"
 #include "tests/TempDir.h"
 #include "tests/shell/EscritorAntiguo.h"
 #include "tests/shell/EscritorDat.h"
@@ -143,12 +144,7 @@ class Antiguo : public ::testing::Test {
     NumConciertos = 1;
     UsarConcierto = 1;
 
-    ASSERT_EQ(Resolver(), 1);
-    ASSERT_EQ(ReservarTrabajoNumerar(), 1);
-    for (int i = 0; i < NumOrdenLineas; ++i) OrdenLineas[i].Permitidas = 60;
-    PuntuarLineas();
-    ASSERT_EQ(Apilar(), 1);
-    LiberarTrabajoNumerar();
+    ASSERT_TRUE(ApilarSesiones());
     for (int32_t s = 0; s < UltimaSesion; ++s)  // the last stays unplaced
       if (Sesiones[s].Posicion < 0)
         for (int32_t p = 0; p < PosicionesEnUso(); p += 2)
@@ -689,12 +685,7 @@ class SolucionSeparada : public Antiguo {
     Aula("A2");
     Linea("MAT", "1A", "ANA", {"A1"}, "4", "211").NAlum = 20;
     Linea("LEN", "1B", "BEA", {"A2"}, "2", "11");
-    ASSERT_EQ(Resolver(), 1);
-    ASSERT_EQ(ReservarTrabajoNumerar(), 1);
-    for (int i = 0; i < NumOrdenLineas; ++i) OrdenLineas[i].Permitidas = 60;
-    PuntuarLineas();
-    ASSERT_EQ(Apilar(), 1);
-    LiberarTrabajoNumerar();
+    ASSERT_TRUE(ApilarSesiones());
     for (int32_t s = 0; s < UltimaSesion; ++s)
       if (Sesiones[s].Posicion < 0)
         for (int32_t p = 0; p < PosicionesEnUso(); p += 2)

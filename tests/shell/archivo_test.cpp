@@ -27,6 +27,7 @@
 #include "shell/Reinicio.h"
 #include "shell/modulo.h"
 #include "model/EscuelaEscrita.h"
+#include "tests/SesionesApiladas.h"
 #include "tests/TempDir.h"
 #include "tests/shell/EscritorDat.h"
 
@@ -135,12 +136,7 @@ class Archivo : public ::testing::Test {
   }
 
   static void Construir() {
-    ASSERT_EQ(Resolver(), 1);
-    ASSERT_EQ(ReservarTrabajoNumerar(), 1);
-    for (int i = 0; i < NumOrdenLineas; ++i) OrdenLineas[i].Permitidas = 60;
-    PuntuarLineas();
-    ASSERT_EQ(Apilar(), 1);
-    LiberarTrabajoNumerar();
+    ASSERT_TRUE(ApilarSesiones());
   }
 
   // Places the ring of `s` at the first whole-hour slot that takes it.

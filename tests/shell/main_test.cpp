@@ -41,6 +41,7 @@
 #include "shell/modulo.h"
 #include "solutions/Deshacer.h"
 #include "tests/CuandoHaya.h"
+#include "tests/SesionesApiladas.h"
 #include "tests/TempDir.h"
 #include "tests/shell/EscritorAntiguo.h"
 #include "tests/shell/VentanaFalsa.h"
@@ -353,15 +354,8 @@ TEST_F(Ventana, AnOldTimetableOpensWithTheSolutionPickedBesideIt) {
   InicializarDatos();
   InicializarSolucion(1);
   EscuelaPequena();
-  ASSERT_EQ(escuela::Resolver(), 1);
-  ASSERT_EQ(ReservarTrabajoNumerar(), 1);
-  for (int i = 0; i < NumOrdenLineas; ++i) OrdenLineas[i].Permitidas = 60;
-  PuntuarLineas();
-  ASSERT_EQ(Apilar(), 1);
-  LiberarTrabajoNumerar();
-  for (int32_t s = 0; s <= UltimaSesion; ++s)
-    for (int32_t p = 0; Sesiones[s].Posicion < 0 && p < PosicionesEnUso(); p += 2)
-      PonerSesion(s, p);
+  ASSERT_TRUE(escuela::ApilarSesiones());
+  escuela::ColocarEnPrimerHueco();
   const std::vector<int32_t> posiciones = [] {
     std::vector<int32_t> r;
     for (int32_t s = 0; s <= UltimaSesion; ++s) r.push_back(Sesiones[s].Posicion);
