@@ -334,6 +334,9 @@ void TMarcoPlanti::cbPlantillasChange() {
   const std::string texto = cbPlantillas->currentText().toStdString();
   const int i = BuscarPlantilla(lista_, texto);
   if (i < 0) return;
+  // The combo completes its text as it loses the keyboard: naming the
+  // template already open again leaves the user where they are.
+  if (abierta_ && lista_[static_cast<std::size_t>(i)] == PlantillaElegidaUtf8()) return;
   Abrir(lista_[static_cast<std::size_t>(i)]);
   GuardarPlantillaElegida(lista_[static_cast<std::size_t>(i)]);
   if (PageControl->currentWidget() != TabNomAsg)

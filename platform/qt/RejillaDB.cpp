@@ -645,6 +645,12 @@ void TDBGrid::currentChanged(const QModelIndex& actual, const QModelIndex& previ
 bool TDBGrid::edit(const QModelIndex& i, EditTrigger t, QEvent* e) {
   if (!modelo_ || !tabla_ || !tabla_->Active() || !i.isValid()) return false;
   if (i.row() != modelo_->FilaActual()) return false;
+  // A cursor moved by the program, not the user, opens no editor in a grid
+  // the keyboard is not in: the editor would take the keyboard from where
+  // the user is working.
+  if (QWidget* foco = QApplication::focusWidget();
+      t == CurrentChanged && sincronizando_ && foco && foco != this && !isAncestorOf(foco))
+    return false;
   const TEditorCelda* ed = EditorCampo(modelo_->Columnas()[static_cast<std::size_t>(i.column())].campo);
   if (ed && ed->tipo == TEditorCelda::Tipo::Casilla) return false;
   // A fixed column's editor lives in this view, under the fixed columns'

@@ -167,10 +167,12 @@ TEST_F(Edicion, ARenamedClassroomReachesEveryLineThatNamesIt) {
     if (const std::string a = Celda(g, f, "AULA0"); !a.empty() && a != propia) aula = a;
   ASSERT_FALSE(aula.empty());
   ASSERT_NE(Teclear(g, Celda(g, 0, "AULA1").empty() ? "AULA1" : "AULA2", aula.c_str()), nullptr);
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  // Tab leaves the cell: the lookup's list would take Down for itself.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   QApplication::processEvents();
   const int antes = Aulas(g, aula);
   ASSERT_GE(antes, 2);
+  ASSERT_EQ(Celda(g, 0, Celda(g, 0, "AULA1") == aula ? "AULA1" : "AULA2"), aula);
   ASSERT_EQ(Aulas(g, "ZX9"), 0);
 
   // The classroom renamed in its tab, as a user types it.

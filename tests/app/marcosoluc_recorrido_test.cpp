@@ -301,15 +301,11 @@ TEST_F(MarcoSolucRecorrido, LeavingTheFrameMakesTheDataFrameShowItsTabAfresh) {
                     nombres->visualRect(nombres->model()->index(0, 1)).center());
   QApplication::processEvents();
   ASSERT_NE(datos->GrillaActual, nullptr);
-  // Into the solution frame's grid; its first click lands while the frame
-  // checks the data, which moves the data frame's cursors: the user clicks
-  // again.
+  // Into the solution frame's grid.
   const plat::TRect r = marco_->DrawGridProf->CellRect(1, 1);
-  for (int i = 0; i < 2; ++i) {
-    QTest::mouseClick(marco_->DrawGridProf->viewport(), Qt::LeftButton, {},
-                      QPoint(r.Left + 5, r.Top + 3));
-    QApplication::processEvents();
-  }
+  QTest::mouseClick(marco_->DrawGridProf->viewport(), Qt::LeftButton, {},
+                    QPoint(r.Left + 5, r.Top + 3));
+  QApplication::processEvents();
   ASSERT_EQ(QApplication::focusWidget(), marco_->DrawGridProf);
   ASSERT_EQ(MarcoSoluc, marco_);
   v_->setWindowTitle(QStringLiteral("otro"));
@@ -329,6 +325,28 @@ TEST_F(MarcoSolucRecorrido, LeavingTheFrameMakesTheDataFrameShowItsTabAfresh) {
                     nombres->visualRect(nombres->model()->index(0, 1)).center());
   QApplication::processEvents();
   EXPECT_EQ(datos->GrillaActual, nombres);
+}
+
+// Straight from the data frame's subject names, one click on a timetable
+// cell gives the keyboard to the timetable, not to a data editor.
+TEST_F(MarcoSolucRecorrido, OneClickOnTheTimetableFromTheDataFrameTakesTheKeyboard) {
+  auto* datos = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+  ASSERT_NE(datos, nullptr);
+  Pestana(marco_->TabProfe);
+  plat::TDBGrid* nombres = datos->DBGridNomAsg;
+  ASSERT_NE(nombres, nullptr);
+  QTest::mouseClick(nombres->viewport(), Qt::LeftButton, {},
+                    nombres->visualRect(nombres->model()->index(0, 1)).center());
+  QApplication::processEvents();
+  const plat::TRect r = marco_->DrawGridProf->CellRect(1, 1);
+  QTest::mouseClick(marco_->DrawGridProf->viewport(), Qt::LeftButton, {}, QPoint(r.Left + 5, r.Top + 3));
+  QApplication::processEvents();
+  QWidget* foco = QApplication::focusWidget();
+  EXPECT_EQ(foco, marco_->DrawGridProf)
+      << (foco ? foco->metaObject()->className() + std::string(" ") + foco->objectName().toStdString() +
+                     " in " + (foco->parentWidget() ? foco->parentWidget()->objectName().toStdString() : "")
+               : std::string("none"));
+  EXPECT_EQ(MarcoSoluc, marco_);
 }
 
 // Entering the frame with automatic reorganisation on after a data change
