@@ -832,6 +832,15 @@ void TMarcoSoluc::Refrescar() {
   const bool valido =
       tipo != 0 && Vista.Entidades == ArrayDe(clase) && NumEntidades(Vista.Entidades) > 0;
   if (!valido) {
+    // A report tab leaves the last timetable's figures in the status bar:
+    // they are written again, with the data and the language of now.
+    const int ultimo = a->Vista.TipoHorario, c = ultimo > 3 ? ultimo - 3 : ultimo;
+    if (!a->Cifras.empty() && ultimo != 0 && a->Vista.Entidades == ArrayDe(c) &&
+        NumEntidades(a->Vista.Entidades) > 0 && MainForm && MainForm->PanelCifras &&
+        MainForm->PanelCifras->toolTip() == plat::QDeUtf8(plat::Win1252AUtf8(a->Cifras)).trimmed()) {
+      a->Cifras = TextoCifras(ultimo, a->Vista.Entidades, a->Vista.EntidadActual);
+      MostrarCifras(a->Cifras);
+    }
     RefrescarPanelSesion(*a, false);
     return;
   }

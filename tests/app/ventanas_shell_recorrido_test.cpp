@@ -700,6 +700,12 @@ TEST_F(IdiomaEntregado, TheFiguresAndThePreferencePanelFollowTheLanguageBothWays
   ASSERT_NO_FATAL_FAILURE(Elegir("ingles"));
   ClicPestana(sol->PageControl, sol->TabSinColocar);
   EXPECT_EQ(ver().tipo, QStringLiteral("Type"));
+  // A switch made on that list turns the teacher's figures it leaves in the
+  // status bar too.
+  const QString cifrasIngles = ver().cifras;
+  EXPECT_TRUE(cifrasIngles.contains(QStringLiteral("Placed"))) << cifrasIngles.toStdString();
+  ASSERT_NO_FATAL_FAILURE(Elegir("castellano"));
+  EXPECT_EQ(ver().cifras, antes.cifras);
 }
 
 
