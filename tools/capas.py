@@ -35,7 +35,7 @@ ORDEN_POR_DEFECTO = ("platform,model,storage,checks,generator+printing,"
 EXTENSIONES = (".h", ".hpp", ".cpp", ".cc")
 CABECERAS = (".h", ".hpp")
 FUERA_POR_DEFECTO = {"tests", "bench", "tools"}
-INCLUDE_RE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+INCLUDE_RE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
 
 
 def sin_comentarios(texto):
@@ -144,7 +144,8 @@ def unidad_de(ruta):
 
 
 def leer_includes(raiz, archivos, inclusion):
-    """(file, line, written name, resolved file or None) for every quoted include."""
+    """(file, line, written name, resolved file or None) for every include of
+    a project file (a quoted name that resolves nowhere is kept as None)."""
     conocidos = set(archivos)
     resultado = []
     for f in archivos:
@@ -154,13 +155,19 @@ def leer_includes(raiz, archivos, inclusion):
             m = INCLUDE_RE.match(linea)
             if not m:
                 continue
-            escrito = m.group(1)
+            # A quoted name is looked for beside the including file first; an
+            # angled one only along the include path, and is a system header
+            # when it is not found there.
+            escrito = m.group(1) or m.group(2)
+            bases = ([os.path.join(raiz, os.path.dirname(f))] if m.group(1) else []) + inclusion
             destino = None
-            for base in [os.path.join(raiz, os.path.dirname(f))] + inclusion:
+            for base in bases:
                 candidato = os.path.normpath(os.path.join(base, escrito))
                 if os.path.isfile(candidato):
                     destino = os.path.relpath(candidato, raiz)
                     break
+            if m.group(2) and destino is None:
+                continue
             if destino is not None and destino not in conocidos:
                 destino = "(fuera) " + destino
             resultado.append((f, num, escrito, destino))
@@ -631,8 +638,9 @@ def main(argv=None):
     inclusion = carpetas_de_inclusion(raiz)
     includes = leer_includes(raiz, archivos, inclusion)
 
-    print("tree %s: %d files, %d quoted includes; include folders: %s" % (
-        raiz, len(archivos), len(includes),
+    print("tree %s: %d files, %d includes of the tree's files; include folders: %s" % (
+        raiz, len(archivos),
+        sum(1 for i in includes if i[3] and not i[3].startswith("(fuera) ")),
         ", ".join(os.path.relpath(d, raiz) for d in inclusion) or "(none)"))
     arriba = informe_includes(archivos, includes, carpeta, rango, pisos, a.breve)
     unidades, n_archivos = informe_circulo(raiz, archivos, includes, carpeta, a.detalle,
