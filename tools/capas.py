@@ -120,7 +120,7 @@ def carpetas_de_inclusion(raiz):
                 p = (palabra.replace("${PROJECT_SOURCE_DIR}", raiz)
                      .replace("${CMAKE_SOURCE_DIR}", raiz)
                      .replace("${CMAKE_CURRENT_SOURCE_DIR}", actual))
-                if "$" in p or p.isupper():
+                if "$" in p:
                     continue
                 if not os.path.isabs(p):
                     p = os.path.join(actual, p)

@@ -180,6 +180,26 @@ class Circulos(unittest.TestCase):
         self.assertIn("Circles of units that include or call each other: 0", salida)
 
 
+    def test_una_definicion_es_de_la_cabecera_propia(self):
+        # Mensaje is declared by the platform's Ui.h and, with other
+        # arguments, by Mensajes.h; Mensajes.cpp defines its own, so the
+        # platform's caller does not call into the model.
+        salida = correr({
+            "CMakeLists.txt": RAIZ_CMAKE,
+            "base/Ui.h": "#pragma once\nint Mensaje(int flags);\n",
+            "base/UiSin.h": "#pragma once\n",
+            "base/UiSin.cpp": '#include "base/UiSin.h"\n#include "base/Ui.h"\nint f() { return Mensaje(1); }\n',
+            "modelo/Mensajes.h": "#pragma once\nint Mensaje(const char* texto, int flags);\n",
+            "modelo/Mensajes.cpp": """\
+                #include "modelo/Mensajes.h"
+                #include "base/Ui.h"
+                #include "base/UiSin.h"
+                int Mensaje(const char* texto, int flags) { return flags; }
+                """,
+        })
+        self.assertIn("Circles of units that include or call each other: 0", salida)
+
+
 class Pisos(unittest.TestCase):
     def test_quita_la_flecha_mas_ligera(self):
         # base <- medio <- alto with two includes down each, and one include
