@@ -3,23 +3,26 @@
 
 Usage:
     tools/capas.py [--raiz DIR] [--orden a,b+c,d] [--separar p/q,...] [--tests]
-                   [--detalle] [--breve] [--cmake BUILD_DIR]
+                   [--detalle] [--breve] [--solo-includes] [--cmake BUILD_DIR]
 
 Reads every .h/.cpp under the top-level code folders (not build*/, tests/,
-bench/ or tools/ unless --tests), resolves each `#include "..."` the way the
-build does (the including file's folder, then the include folders the
-CMakeLists name) and prints:
+bench/ or tools/ unless --tests), resolves each include of a project file the
+way the build does (a quoted name beside the including file first, then along
+the include folders the CMakeLists name) and prints:
   - the files per folder, and every include that runs from a lower folder to
     a higher one in the layer order (--orden: floors from the bottom up,
-    separated by commas; folders joined by '+' share a floor), per folder
-    pair and in total;
-  - the largest circle of units (X.h with its X.cpp) that include each
-    other, with its members per folder (--detalle: the includes inside it);
+    separated by commas; folders joined by '+' share a floor; a folder not
+    named counts as the top), per folder pair and in total;
+  - the largest circle of units (X.h with its X.cpp) where a unit includes
+    another's header or calls a function its source defines for a header it
+    includes (--solo-includes: includes only), with its members per folder
+    (--detalle: the edges inside it);
   - the folder graph's floors (longest path, after taking out the arrows
     with the fewest includes that break every circle) and those arrows;
   - with --cmake, the edges between the project's own libraries in the
-    graph `cmake --graphviz` writes for BUILD_DIR (made there when missing),
-    each marked when it points up.
+    graph `cmake --graphviz` writes for BUILD_DIR (BUILD_DIR/capas.dot, made
+    there when missing; or a graph file given directly), each marked UP when
+    it points to a library of a higher folder.
 --separar makes sub-folders (e.g. platform/qt) folders of their own.
 """
 
