@@ -11,6 +11,8 @@ import tempfile
 import textwrap
 import unittest
 
+# No __pycache__ left in the source tree's tools/.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 import capas  # noqa: E402
 
