@@ -199,25 +199,35 @@ TNucleoDatos::~TNucleoDatos() {
 int32_t TNucleoDatos::SlotPropio(TTable& t, int32_t id, int capacidad, bool (*libre)(int32_t)) {
   if (id < 0 || id >= capacidad) return -1;
   const plat::dbase::TBookmark propia = t.GetBookmark();
-  TTable otra;
-  otra.DatabaseName = t.DatabaseName;
-  otra.TableName = t.TableName;
-  bool repetida = false;
-  try {
-    otra.Open();
-    const int campo = otra.FindField("ID") ? otra.FindField("ID")->Index() : -1;
-    for (int f = 0; campo >= 0 && f < otra.RecordCount() && !repetida; ++f) {
-      if (otra.BookmarkFila(f) == propia) continue;
-      const std::string texto = otra.TextoFila(f, campo);
+  const auto repetidaEn = [&propia, id](TTable& filas) {
+    const int campo = filas.FindField("ID") ? filas.FindField("ID")->Index() : -1;
+    for (int f = 0; campo >= 0 && f < filas.RecordCount(); ++f) {
+      if (filas.BookmarkFila(f) == propia) continue;
+      const std::string texto = filas.TextoFila(f, campo);
       std::size_t p = 0;
       while (p < texto.size() && texto[p] == ' ') ++p;
       if (p < texto.size() && DigitosIniciales(texto.substr(p)) == id &&
           texto[p] >= '0' && texto[p] <= '9')
-        repetida = true;
+        return true;
     }
-    otra.Close();
-  } catch (const plat::dbase::EDatabaseError&) {
-    return id;
+    return false;
+  };
+  bool repetida = false;
+  if (t.VeTodas()) {
+    // Its own rows are all of them: a second cursor would write the whole
+    // file out again on closing, once per row a renumbering posts.
+    repetida = repetidaEn(t);
+  } else {
+    TTable otra;
+    otra.DatabaseName = t.DatabaseName;
+    otra.TableName = t.TableName;
+    try {
+      otra.Open();
+      repetida = repetidaEn(otra);
+      otra.Close();
+    } catch (const plat::dbase::EDatabaseError&) {
+      return id;
+    }
   }
   if (!repetida) return id;
   for (int32_t k = 0; k < capacidad; ++k) {

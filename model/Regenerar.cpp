@@ -69,10 +69,12 @@ struct Estado {
     grupos.assign(OcupacionGrupos, OcupacionGrupos + std::size_t{MaxGrupos} * NumMarcos * PosicionesSemana);
     aulas.assign(OcupacionAulas, OcupacionAulas + std::size_t{MaxAulas} * CapasAula * PosicionesSemana);
     if (DatosLineas) lineas.assign(DatosLineas, DatosLineas + MaxLineas);
+    else lineas.clear();
     tomados.resize(std::size_t{MaxAsigProf + ReservaExtra} * 10);
     for (int i = 0; i < MaxAsigProf + ReservaExtra; ++i)
       std::memcpy(&tomados[std::size_t(i) * 10], FilasAsigProf[i].GruposTomados, 10);
     if (HistoriaDeshacer) historia.assign(HistoriaDeshacer, HistoriaDeshacer + 1);
+    else historia.clear();
     ultima = UltimaSesion;
     cargada = SolucionCargada;
     modificada = SolucionModificada;
@@ -634,7 +636,20 @@ int Regenerar(const std::vector<int32_t>& quitadasAntes) {
   if (!Sesiones || !OcupacionProfes || !OcupacionGrupos || !OcupacionAulas || !FilasAsigProf)
     return 0;
   if (TitulosMensaje[0][0] == '\0') CargarTitulosMensaje();
-  Estado antes;
+  // The state to go back to keeps its buffers from one regeneration to the
+  // next: filling fresh ones page by page cost more than the copy. A
+  // regeneration started while another runs has its own.
+  static thread_local Estado guardado;
+  static thread_local bool guardadoEnUso = false;
+  Estado propio;
+  Estado& antes = guardadoEnUso ? propio : guardado;
+  struct Soltar {
+    bool* enUso;
+    ~Soltar() {
+      if (enUso) *enUso = false;
+    }
+  } soltar{guardadoEnUso ? nullptr : &guardadoEnUso};
+  guardadoEnUso = true;
   std::vector<TSesion> viejas;
   std::vector<int32_t> origenDe;
   try {

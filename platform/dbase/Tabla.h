@@ -195,6 +195,8 @@ class TTable {
   // Only the rows whose key lies between the two, both included.
   void SetRange(const std::vector<TValor>& desde, const std::vector<TValor>& hasta);
   void CancelRange();
+  // Neither a range nor a filter: the view holds every row of the file.
+  bool VeTodas() const { return !hayRango_ && !filtrada_; }
 
   // Filters: the expression and OnFilterRecord act while Filtered is on.
   void SetFilter(std::string_view texto);

@@ -15,13 +15,18 @@
 #include "generator/Modos.h"
 #include "model/Globales.h"
 #include "model/K.h"
+#include "platform/files/Archivos.h"
 #include "shell/Main.h"
 #include "shell/Marcos.h"
 #include "shell/modulo.h"
 
 // Made once and kept for the life of the test program (Qt allows one).
+// The journeys write their working tables into throw-away folders: those
+// writes are not synced to the disk (the program syncs them; the switch has
+// a test of its own).
 inline QApplication& AplicacionDePrueba(const char* nombre) {
   if (auto* a = qobject_cast<QApplication*>(QCoreApplication::instance())) return *a;
+  plat::SincronizarAlConfirmar = false;
   static std::string guardado = nombre;
   static int argc = 1;
   static char* argv[] = {guardado.data(), nullptr};

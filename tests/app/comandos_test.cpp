@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -98,7 +99,7 @@ std::set<QWidget*> VentanasVisibles() {
 
 struct Huella {
   uint64_t modelo = 0;
-  QImage imagen;
+  const QImage* imagen = nullptr;  // the window as drawn, in a canvas the walk keeps
   std::size_t mensajes = 0;
   std::string archivo;
   int64_t escrito = 0;  // the timetable file's modification time and size
@@ -298,10 +299,22 @@ class Comandos : public ::testing::Test {
     ADD_FAILURE() << "no session on the first timetable of tab " << i;
   }
 
-  Huella Tomar() {
+  // The window drawn into `lienzo`, as a grab draws it. The canvas is kept
+  // from one look to the next: a fresh image of the whole window per look
+  // costs more than the drawing under the sanitizers.
+  void Dibujar(QImage& lienzo) {
+    const QSize t = v_->size();
+    if (lienzo.size() != t) lienzo = QImage(t, QImage::Format_ARGB32_Premultiplied);
+    lienzo.fill(Qt::transparent);
+    v_->render(&lienzo, QPoint(), QRegion(),
+               QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
+  }
+
+  Huella Tomar(QImage& lienzo) {
     Huella h;
     h.modelo = HuellaModelo();
-    h.imagen = v_->grab().toImage();
+    Dibujar(lienzo);
+    h.imagen = &lienzo;
     h.mensajes = ui_.mensajes.size() + static_cast<std::size_t>(ayudas_);
     h.archivo = ArchivoDatos;
     // A command that only makes another available (a mark set, a go-to-mark
@@ -323,7 +336,7 @@ class Comandos : public ::testing::Test {
 
   // Runs the control and says what it did; empty when nothing.
   std::string Efecto(const Control& c) {
-    const Huella antes = Tomar();
+    const Huella antes = Tomar(lienzos_[0]);
     const std::set<QWidget*> ventanasAntes = VentanasVisibles();
     // Frames closed and made again (a timetable read anew).
     bool marcosRehechos = false;
@@ -358,13 +371,13 @@ class Comandos : public ::testing::Test {
       }
     if (marcosRehechos) r += "frames made again; ";
     if (!v_ || !v_->isVisible()) return r + "main window closed; ";
-    const Huella despues = Tomar();
+    const Huella despues = Tomar(lienzos_[1]);
     if (despues.mensajes != antes.mensajes) r += "message; ";
     if (despues.modelo != antes.modelo) r += "model; ";
     if (despues.archivo != antes.archivo) r += "file; ";
     if (despues.escrito != antes.escrito) r += "file written; ";
     if (despues.junto != antes.junto) r += "file written beside; ";
-    if (despues.imagen != antes.imagen) r += "view; ";
+    if (*despues.imagen != *antes.imagen) r += "view; ";
     if (despues.habilitados != antes.habilitados) r += "commands enabled; ";
     return r;
   }
@@ -421,6 +434,7 @@ class Comandos : public ::testing::Test {
   std::unique_ptr<TMainForm> v_;
   int ayudas_ = 0;
   int probados_ = 0;
+  QImage lienzos_[2];  // the window before and after a control
 };
 
 TEST_F(Comandos, WithoutATimetableEveryEnabledCommandDoesSomething) {

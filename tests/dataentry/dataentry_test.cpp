@@ -440,6 +440,24 @@ TEST_F(Lineas, UnaFilaEditadaConIdAjenoTomaSuPropioHueco) {
   EXPECT_EQ(NumLineas, 5);
 }
 
+// The same with the row alone in view: the rows a filter hides still hold
+// their IDs.
+TEST_F(Lineas, UnaFilaFiltradaConIdAjenoTomaSuPropioHueco) {
+  Fila(dm.TablaAsig, {{"N", "5"}, {"ID", "2"}, {"ASIG", "EF"}, {"GRUP", "1A"}, {"PROF", "CAR"},
+                      {"NHORAS", "1"}, {"SESI", "1"}});
+  TTable& t = dm.TablaAsig;
+  t.OnFilterRecord = [](TTable& f) { return f.FieldByName("N").AsInteger() == 5; };
+  t.SetFiltered(true);
+  ASSERT_EQ(t.RecordCount(), 1);
+  n->FilaEditada(t);
+  EXPECT_EQ(IdDeFila(t), 4);
+  t.SetFiltered(false);
+  t.OnFilterRecord = nullptr;
+  EXPECT_STREQ(LineasAsig[4].Asig, "EF");
+  EXPECT_STREQ(LineasAsig[2].Asig, "LEN");
+  EXPECT_EQ(NumLineas, 5);
+}
+
 TEST(TeclasAsig, ReglaPorColumna) {
   struct Caso {
     const char* campo;
