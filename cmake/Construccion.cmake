@@ -43,7 +43,8 @@ if(MORBELAN_UNITY)
 endif()
 # Sources compiled alone: their file-local names (helpers in an anonymous
 # namespace, a using directive, a type a header's class holds) clash with
-# another source of their library.
+# another source of their library, or (Archivos.cpp) they alone carry a
+# path of the tree.
 set(MORBELAN_UNITY_SUELTAS
   dataentry/AsigProf.cpp dataentry/ConexDepart.cpp dataentry/Entidades.cpp dataentry/Lineas.cpp
   dataentry/NomAsig.cpp
@@ -54,7 +55,7 @@ set(MORBELAN_UNITY_SUELTAS
   generator/Hueco.cpp generator/VistaCambios.cpp generator/qt/VerCamb.cpp
   model/ErrorTotal.cpp model/CacheBusqueda.cpp model/Claves.cpp model/Condiciones.cpp
   model/Probar.cpp model/Soluc2.cpp model/Regenerar.cpp
-  platform/dbase/Mascara.cpp platform/dbase/Tabla.cpp
+  platform/dbase/Mascara.cpp platform/dbase/Tabla.cpp platform/files/Archivos.cpp
   printing/Horarios.cpp printing/Portapapeles.cpp printing/ListasSesiones.cpp
   printing/qt/ConfCelda.cpp printing/qt/SelecClip.cpp
   solutions/DistribucionSesiones.cpp solutions/Edicion.cpp solutions/EditorSesion.cpp
@@ -95,7 +96,8 @@ function(morbelan_pch_holder tipo)
   endif()
   if(tipo MATCHES "gtest")
     target_link_libraries(${origen} PRIVATE GTest::gtest)
-    list(APPEND cabeceras <gtest/gtest.h>)
+    target_include_directories(${origen} PRIVATE "${PROJECT_SOURCE_DIR}/cmake")
+    list(APPEND cabeceras <gtest/gtest.h> <RutasArbol.h>)
   endif()
   target_precompile_headers(${origen} PRIVATE ${cabeceras})
 endfunction()
@@ -174,5 +176,63 @@ function(morbelan_unity_all)
           PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
       endif()
     endforeach()
+  endforeach()
+endfunction()
+
+# Paths of the tree for a test program: morbelan_rutas(target NAME="path" ...)
+# defines each NAME as morbelan_arbol::Ruta("NAME") (cmake/RutasArbol.h) and
+# keeps the paths for one small source that morbelan_rutas_all writes. A path
+# on the compile command would make every source of the program miss the
+# compiler cache in a clone made in another folder. The values may hold
+# generator expressions.
+function(morbelan_rutas destino)
+  target_include_directories(${destino} PRIVATE "${PROJECT_SOURCE_DIR}/cmake")
+  if(NOT MORBELAN_PCH OR NOT CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
+    # With the precompiled headers the declaration comes in them.
+    target_compile_options(${destino} PRIVATE -include RutasArbol.h)
+  endif()
+  foreach(par IN LISTS ARGN)
+    if(NOT par MATCHES "^([A-Za-z_][A-Za-z0-9_]*)=(.*)$")
+      message(FATAL_ERROR "morbelan_rutas(${destino}): '${par}' is not NAME=value")
+    endif()
+    set(nombre "${CMAKE_MATCH_1}")
+    set(valor "${CMAKE_MATCH_2}")
+    if(valor MATCHES "^\"(.*)\"$")
+      set(valor "${CMAKE_MATCH_1}")
+    endif()
+    string(REPLACE "\\" "\\\\" valor "${valor}")
+    string(REPLACE "\"" "\\\"" valor "${valor}")
+    target_compile_definitions(${destino} PRIVATE "${nombre}=::morbelan_arbol::Ruta(\"${nombre}\")")
+    set_property(TARGET ${destino} APPEND PROPERTY MORBELAN_RUTAS ${nombre})
+    set_property(TARGET ${destino} PROPERTY MORBELAN_RUTA_${nombre} "${valor}")
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY MORBELAN_CON_RUTAS ${destino})
+endfunction()
+
+# Writes each program's table of paths and adds it to the program.
+function(morbelan_rutas_all)
+  get_property(destinos GLOBAL PROPERTY MORBELAN_CON_RUTAS)
+  list(REMOVE_DUPLICATES destinos)
+  foreach(d IN LISTS destinos)
+    get_target_property(nombres ${d} MORBELAN_RUTAS)
+    list(REMOVE_DUPLICATES nombres)
+    set(cuerpo "")
+    foreach(nombre IN LISTS nombres)
+      get_target_property(valor ${d} MORBELAN_RUTA_${nombre})
+      string(APPEND cuerpo "  if (std::strcmp(nombre, \"${nombre}\") == 0) return \"${valor}\";\n")
+    endforeach()
+    get_target_property(carpeta ${d} BINARY_DIR)
+    set(fuente "${carpeta}/${d}_rutas.cpp")
+    file(GENERATE OUTPUT "${fuente}" CONTENT
+"// Written by CMake: the paths of the tree this program reads.
+#include <cstring>
+#include \"RutasArbol.h\"
+const char* morbelan_arbol::Ruta(const char* nombre) {
+${cuerpo}  return \"\";
+}
+")
+    target_sources(${d} PRIVATE "${fuente}")
+    set_source_files_properties("${fuente}" TARGET_DIRECTORY ${d} PROPERTIES
+      GENERATED ON SKIP_PRECOMPILE_HEADERS ON SKIP_UNITY_BUILD_INCLUSION ON)
   endforeach()
 endfunction()

@@ -41,7 +41,7 @@ void TNucleoDatos::GrabarConex() {
       if (c.ColorFondo >= 0xFFFFFF || c.ColorFondo < 0) c.ColorFondo = ColorIndice(n);
       if (c.EstiloFondo >= 8) c.EstiloFondo = 0;
       if (c.ColorFuente >= 0xFFFFFF || c.ColorFuente < 0) c.ColorFuente = 0;
-      char abrev[8];
+      char abrev[12];
       std::snprintf(abrev, sizeof abrev, "%03d", n);
       t.Append();
       datos::Poner(t, "ABREV", abrev);

@@ -25,7 +25,7 @@ std::vector<std::string> ConexionesConMiembros() {
   std::vector<std::string> r;
   for (int n = 0; n < MaxConexiones; ++n) {
     if (MiembrosConexion[n] <= 0) continue;
-    char t[8];
+    char t[12];
     std::snprintf(t, sizeof t, "%03d", n);
     r.emplace_back(t);
   }

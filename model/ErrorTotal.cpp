@@ -218,7 +218,7 @@ int32_t Advertencias(TResumenes& resumenes) {
     if (g_fallarResumen != k + 1)
       resumenes.t[k] = new (std::nothrow) TResumenHora[MaxResumenHoras]();
     if (!resumenes.t[k]) {
-      char lugar[16];
+      char lugar[24];
       std::snprintf(lugar, sizeof lugar, "EN PRUEBAS %d", k + 1);
       MemoriaInsuficiente(lugar);
       return 0;

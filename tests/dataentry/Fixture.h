@@ -61,11 +61,12 @@ class Datos : public ::testing::Test {
     NumHoras = 6;
     for (int32_t& c : Cortes) c = 0;
     CalcularIntervalosDia();
-    // Hours of 55 minutes from 8:00, one after the other.
+    // Hours of 55 minutes from 8:00, one after the other; two digits each, as
+    // the optimiser can then see that they fit the field.
     for (auto& marco : FranjasMarco)
       for (int p = 0; p < PosicionesDia; ++p) {
-        const int m = 480 + 30 * p;
-        std::snprintf(marco[p].Inicio, sizeof marco[p].Inicio, "%02d:%02d", m / 60, m % 60);
+        const unsigned m = 480u + 30u * static_cast<unsigned>(p);
+        std::snprintf(marco[p].Inicio, sizeof marco[p].Inicio, "%02u:%02u", m / 60 % 100, m % 60);
       }
     ASSERT_TRUE(ReiniciarTablas(dm, dir.ruta()));
     MarcoDatosListo = 1;

@@ -414,7 +414,7 @@ TEST_F(ListasCuadros, ACrossTableOf1200SubjectsPrintsEveryColumnInPagesAcross) {
   std::vector<std::string> abrevs;
   NumNomAsig = 0;
   for (int i = 0; i < asignaturas; ++i) {
-    char a[8];
+    char a[16];
     std::snprintf(a, sizeof a, "S%04d", i);
     Asignatura(a, a, 0, 0, 0);
     abrevs.push_back(a);
