@@ -525,6 +525,7 @@ void TFormGenerar::BGenerarClick() {
   ultimoPintado_ = Reloj();
   // Every run reads the window's settings afresh before its first session.
   lecturaGuardada_ = false;
+  const int32_t terminados = RunsTerminados;
   {
     // The data frame lies behind this modal window and the run renumbers
     // what its grids show: painting it at every turn of the loop would
@@ -544,6 +545,11 @@ void TFormGenerar::BGenerarClick() {
     GenerarClick();
   }
   --corriendo_;
+  // A run stopped before its end: the last progress counted every session
+  // below the one being placed as unplaced, some of which were placed with
+  // their rings; the window shows what is really left.
+  if (RunsTerminados == terminados && totalProgreso_ > 0)
+    PonerNumero(labSinColSes, SesionesSinColocar());
   // What the run left to show, shown now that it stands still.
   Pintar(true);
   if (cerrarPendiente_) {

@@ -310,6 +310,47 @@ TEST_F(Generacion, TheDataFrameBehindIsPaintedOnceTheRunEnds) {
   EXPECT_EQ(ui.medidorPosicion, ui.medidorTotal);
 }
 
+// Parar clicked at the window's own pace, while the data frame behind is
+// held still: the run stops where it was, the buttons come back, the
+// labels show the sessions really left, and the data frame paints again.
+TEST_F(Generacion, PararAtTheWindowsPaceStopsTheRunAndTheFramePaintsAgain) {
+  plat::UiDePrueba ui;
+  ui.Responder(plat::IDNO);
+  v_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(v_.get()));
+  ASSERT_NE(MarcoDatos, nullptr);
+  int32_t alParar = -1, despues = -1, sinReal = -1;
+  bool pararVisible = false, marcoQuieto = false, marcoActivo = false, botones = false;
+  QString sin;
+  PonerTodas([&](TFormGenerar& f) {
+    CuandoHaya([&f] { return f.EnMarcha() && Colocadas() >= 20; },
+               [&] {
+                 pararVisible = f.BParar->isVisible();
+                 marcoQuieto = MarcoDatos && !MarcoDatos->updatesEnabled();
+                 alParar = Colocadas();
+                 QTest::mouseClick(f.BParar, Qt::LeftButton);
+               });
+    QTest::mouseClick(f.BGenerar, Qt::LeftButton);
+    despues = Colocadas();
+    QTest::qWait(20);
+    marcoActivo = MarcoDatos && MarcoDatos->updatesEnabled();
+    botones = f.BGenerar->isVisible() && !f.BParar->isVisible() && f.BSalir->isVisible();
+    sin = f.labSinColSes->text();
+    sinReal = SesionesSinColocar();
+  });
+  ASSERT_GE(alParar, 20);
+  EXPECT_TRUE(pararVisible);
+  EXPECT_TRUE(marcoQuieto);
+  EXPECT_LE(despues, alParar + MayorAnillo());
+  EXPECT_EQ(EstadoGenerar, GEN_PARADA);
+  EXPECT_EQ(RunsTerminados, antes_);
+  EXPECT_TRUE(marcoActivo);
+  EXPECT_TRUE(botones);
+  EXPECT_GT(sinReal, 0);
+  EXPECT_EQ(sin, QString::number(sinReal));
+  EXPECT_EQ(ComprobarSinChoques(), 0);
+}
+
 // The settings are read before every session: a control changed with the
 // keys during the run is in force for the sessions after it, and a setting
 // the run itself changed is set back from the window's controls.
