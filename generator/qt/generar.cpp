@@ -1,6 +1,8 @@
 #include "generator/qt/generar.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 #include "platform/ui/Ui.h"
 #include <chrono>
@@ -15,6 +17,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -520,8 +523,33 @@ void TFormGenerar::BGenerarClick() {
   // The first paint of the labels waits like the others: the buttons just
   // shown are painted first.
   ultimoPintado_ = Reloj();
-  GenerarClick();
+  // Every run reads the window's settings afresh before its first session.
+  lecturaGuardada_ = false;
+  const int32_t terminados = RunsTerminados;
+  {
+    // The data frame lies behind this modal window and the run renumbers
+    // what its grids show: painting it at every turn of the loop would
+    // cost the run more than the window's own labels. It is painted once,
+    // as the run left it, when the run stands still.
+    struct TMarcoQuieto {
+      QPointer<QWidget> marco;
+      explicit TMarcoQuieto(QWidget* m) : marco(m && m->updatesEnabled() ? m : nullptr) {
+        if (marco) marco->setUpdatesEnabled(false);
+      }
+      ~TMarcoQuieto() {
+        if (marco) marco->setUpdatesEnabled(true);
+      }
+      TMarcoQuieto(const TMarcoQuieto&) = delete;
+      TMarcoQuieto& operator=(const TMarcoQuieto&) = delete;
+    } quieto(MarcoDatos);
+    GenerarClick();
+  }
   --corriendo_;
+  // A run stopped before its end: the last progress counted every session
+  // below the one being placed as unplaced, some of which were placed with
+  // their rings; the window shows what is really left.
+  if (RunsTerminados == terminados && totalProgreso_ > 0)
+    PonerNumero(labSinColSes, SesionesSinColocar());
   // What the run left to show, shown now that it stands still.
   Pintar(true);
   if (cerrarPendiente_) {
@@ -639,8 +667,12 @@ void TFormGenerar::LeerConfiguracion() {
   // controls are read again only when one of them changed since the last
   // reading, which gave these same settings.
   if (corriendo_ && !controlesCambiados_) {
+    // Reading the same controls over what the last reading left writes
+    // the same values again.
+    if (LecturaVigente()) return;
     ::LeerConfiguracion(leidos_);
     if (hayPesosLeidos_) std::copy(pesosLeidos_, pesosLeidos_ + NUM_PESOS, PesosConfGen);
+    GuardarLectura();
     return;
   }
   TControlesGenerar c = Controles();
@@ -675,6 +707,26 @@ void TFormGenerar::LeerConfiguracion() {
   leidos_ = std::move(c);
   // Switching to advanced mode rebuilt the tree: read it all next time.
   controlesCambiados_ = leidos_.Avanzada && !antes;
+  if (corriendo_) GuardarLectura();
+}
+
+void TFormGenerar::GuardarLectura() {
+  static_assert(std::is_trivially_copyable_v<TConfGenerar>);
+  std::memcpy(static_cast<void*>(&confLeida_), &ConfGenerar, sizeof ConfGenerar);
+  combinacionesLeidas_ = MaxCombinaciones;
+  mitadHoraLeida_ = SesionesMitadHora;
+  mediasHorasLeidas_ = MediasHoras;
+  std::copy(PesosConfGen, PesosConfGen + NUM_PESOS, pesosVigentes_);
+  modoLeido_ = ModoGenerar;
+  lecturaGuardada_ = true;
+}
+
+bool TFormGenerar::LecturaVigente() const {
+  return lecturaGuardada_ && std::memcmp(&confLeida_, &ConfGenerar, sizeof ConfGenerar) == 0 &&
+         combinacionesLeidas_ == MaxCombinaciones && mitadHoraLeida_ == SesionesMitadHora &&
+         mediasHorasLeidas_ == MediasHoras &&
+         std::equal(PesosConfGen, PesosConfGen + NUM_PESOS, pesosVigentes_) &&
+         modoLeido_ == ModoGenerar;
 }
 
 void TFormGenerar::CBGenAvanzadaClick() {
@@ -733,13 +785,30 @@ void TFormGenerar::AjustarConfGen(const TEleccionAsistente& e) {
 
 // ---------------------------------------------------------------- the host
 
-void TFormGenerar::Poner(QLabel* etiqueta, const QString& texto) {
+TFormGenerar::TPendiente& TFormGenerar::Pendiente(QLabel* etiqueta) {
   for (TPendiente& p : pendientes_)
-    if (p.etiqueta == etiqueta) {
-      p.texto = texto;
-      return;
-    }
-  pendientes_.push_back({etiqueta, texto});
+    if (p.etiqueta == etiqueta) return p;
+  TPendiente& p = pendientes_.emplace_back();
+  p.etiqueta = etiqueta;
+  return p;
+}
+
+void TFormGenerar::Poner(QLabel* etiqueta, const QString& texto) {
+  TPendiente& p = Pendiente(etiqueta);
+  p.tipo = TPendiente::Texto;
+  p.texto = texto;
+}
+
+void TFormGenerar::PonerNumero(QLabel* etiqueta, int32_t numero) {
+  TPendiente& p = Pendiente(etiqueta);
+  p.tipo = TPendiente::Numero;
+  p.numero = numero;
+}
+
+void TFormGenerar::PonerCrudo(QLabel* etiqueta, const std::string& win1252) {
+  TPendiente& p = Pendiente(etiqueta);
+  p.tipo = TPendiente::Crudo;
+  p.crudo = win1252;
 }
 
 void TFormGenerar::Pintar(bool forzar) {
@@ -750,8 +819,17 @@ void TFormGenerar::Pintar(bool forzar) {
     labMemDisp->setText(QString::number(memoria_ * 100));
     memoria_ = -1;
   }
-  for (const TPendiente& p : pendientes_) p.etiqueta->setText(p.texto);
+  for (const TPendiente& p : pendientes_) {
+    const QString texto = p.tipo == TPendiente::Numero ? QString::number(p.numero)
+                          : p.tipo == TPendiente::Crudo ? W(p.crudo)
+                                                        : p.texto;
+    p.etiqueta->setText(texto);
+  }
   pendientes_.clear();
+  if (medidorTotal_ >= 0) {
+    plat::ui().Medidor(medidorPosicion_, medidorTotal_);
+    medidorPosicion_ = medidorTotal_ = -1;
+  }
   relojTotal_.Mostrar(T());
   relojSesion_.Mostrar(T());
 }
@@ -771,13 +849,17 @@ void TFormGenerar::ProcesarMensajes(int64_t memoriaBusqueda) {
 }
 
 void TFormGenerar::MostrarProgreso(const TProgreso& p) {
-  Poner(labTotSes, QString::number(p.Total));
-  Poner(labActSes, QString::number(p.Actual));
-  Poner(labCombEncontradas, QStringLiteral("0"));
-  Poner(labSinColSes, QString::number(p.SinColocar));
-  Poner(labTextoGen, W(p.Titulo));
-  // The status bar's meter follows the sessions placed.
-  if (p.Total > 0) plat::ui().Medidor(std::clamp(p.Total - p.SinColocar, 0, p.Total), p.Total);
+  totalProgreso_ = p.Total;
+  PonerNumero(labTotSes, p.Total);
+  PonerNumero(labActSes, p.Actual);
+  PonerNumero(labCombEncontradas, 0);
+  PonerNumero(labSinColSes, p.SinColocar);
+  PonerCrudo(labTextoGen, p.Titulo);
+  // The status bar's meter follows the sessions placed, painted with the labels.
+  if (p.Total > 0) {
+    medidorPosicion_ = std::clamp(p.Total - p.SinColocar, 0, p.Total);
+    medidorTotal_ = p.Total;
+  }
   Pintar(false);
 }
 
@@ -863,8 +945,8 @@ void TFormGenerar::FinDeRun() {
   // During the run the power label follows the ladder's rung; a finished
   // run shows the power it was asked for, and the meter its end.
   Poner(labPot, QString::number(TrackBarPotencia->value()));
-  const int total = labTotSes->text().toInt();
-  plat::ui().Medidor(std::max(total, 1), std::max(total, 1));
+  const int total = totalProgreso_;
+  medidorPosicion_ = medidorTotal_ = std::max(total, 1);
   Pintar(true);
   // The same copy the autosave writes. The writer reports a failure, and
   // the window keeps it: an unwritten copy is not a saved run.

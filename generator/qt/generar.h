@@ -166,17 +166,34 @@ class TFormGenerar : public QDialog, public TAnfitrionGenerar {
   // What a run shows goes through Poner and is painted at most every
   // IntervaloPintado seconds (or at once with `forzar`).
   void Poner(QLabel* etiqueta, const QString& texto);
+  // The same for a number, and for a Windows-1252 text: turned into the
+  // label's text only when it is painted, not for every session.
+  void PonerNumero(QLabel* etiqueta, int32_t numero);
+  void PonerCrudo(QLabel* etiqueta, const std::string& win1252);
+  struct TPendiente;
+  TPendiente& Pendiente(QLabel* etiqueta);
   void Pintar(bool forzar);
+  // What the last reading of the settings left in force, to know that
+  // reading them again would change nothing.
+  void GuardarLectura();
+  bool LecturaVigente() const;
   void SostenerRelojes(bool sostener);
   void ControlCambiado() {
     if (!leyendo_) controlesCambiados_ = true;
   }
 
   struct TPendiente {
-    QLabel* etiqueta;
+    enum Tipo { Texto, Numero, Crudo };
+    QLabel* etiqueta = nullptr;
+    Tipo tipo = Texto;
     QString texto;
+    int32_t numero = 0;
+    std::string crudo;
   };
   std::vector<TPendiente> pendientes_;
+  // The status bar's meter as the run last left it; -1: nothing to show.
+  int32_t medidorPosicion_ = -1, medidorTotal_ = -1;
+  int32_t totalProgreso_ = 0;  // the session records of the last progress shown
   int64_t memoria_ = -1;
   double ultimoPintado_ = -1;
   double ultimosMensajes_ = -1;
@@ -186,6 +203,13 @@ class TFormGenerar : public QDialog, public TAnfitrionGenerar {
   int32_t pesosLeidos_[NUM_PESOS] = {};
   bool hayPesosLeidos_ = false;
   bool controlesCambiados_ = true;
+  // The globals a reading writes, as the last reading of this run left
+  // them; while they and the controls stay so, a reading is skipped.
+  bool lecturaGuardada_ = false;
+  TConfGenerar confLeida_;
+  int32_t combinacionesLeidas_ = 0, mitadHoraLeida_ = 0, mediasHorasLeidas_ = 0;
+  int32_t pesosVigentes_[NUM_PESOS] = {};
+  std::string modoLeido_;
   bool leyendo_ = false;
 
   TArbolCondiciones arbol_;

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -252,6 +253,139 @@ TEST_F(Generacion, TheEndShowsThePowerChosenAndTheMeterAtItsEnd) {
     EXPECT_EQ(ui.medidorPosicion, ui.medidorTotal);
   }
   EXPECT_EQ(RunsTerminados, antes_ + 2);
+}
+
+// The data frame lies behind the window while the run renumbers what it
+// shows: it is not painted during the run, and is painted once the run
+// stands still; the window's labels and the status bar's meter show the
+// run's end.
+TEST_F(Generacion, TheDataFrameBehindIsPaintedOnceTheRunEnds) {
+  plat::UiDePrueba ui;
+  ui.Responder(plat::IDNO);
+  v_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(v_.get()));
+  ASSERT_NE(MarcoDatos, nullptr);
+  ASSERT_TRUE(MarcoDatos->isVisible());
+  // Paints of the data frame or of anything inside it (a grid's header,
+  // laid out again, may paint itself; the cells may not).
+  struct TPinturas : QObject {
+    int n = 0;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (e->type() != QEvent::Paint || !o->isWidgetType() || !MarcoDatos) return false;
+      if (qobject_cast<QHeaderView*>(o) || qobject_cast<QHeaderView*>(o->parent())) return false;
+      if (o == MarcoDatos || MarcoDatos->isAncestorOf(static_cast<QWidget*>(o))) ++n;
+      return false;
+    }
+  } pinturas;
+  qApp->installEventFilter(&pinturas);
+  int durante = -1, despues = -1;
+  bool marcoActivo = false;
+  QString total, actual, sin;
+  int32_t sinReal = -1;
+  PonerTodas([&](TFormGenerar& f) {
+    // Turn the loop and paint at every chance: the frame would be painted.
+    f.IntervaloMensajes = 0;
+    f.IntervaloPintado = 0;
+    QTest::qWait(20);  // what opening the window left to paint
+    pinturas.n = 0;
+    QTest::mouseClick(f.BGenerar, Qt::LeftButton);
+    durante = pinturas.n;
+    QTest::qWait(50);
+    despues = pinturas.n;
+    marcoActivo = MarcoDatos && MarcoDatos->updatesEnabled();
+    total = f.labTotSes->text();
+    actual = f.labActSes->text();
+    sin = f.labSinColSes->text();
+    sinReal = SesionesSinColocar();
+  });
+  qApp->removeEventFilter(&pinturas);
+  EXPECT_EQ(RunsTerminados, antes_ + 1);
+  EXPECT_EQ(durante, 0);
+  EXPECT_GT(despues, 0);
+  EXPECT_TRUE(marcoActivo);
+  EXPECT_EQ(total, QString::number(UltimaSesion + 1));
+  EXPECT_EQ(actual, QStringLiteral("0"));
+  EXPECT_EQ(sin, QString::number(sinReal));
+  EXPECT_GT(ui.medidorTotal, 0);
+  EXPECT_EQ(ui.medidorPosicion, ui.medidorTotal);
+}
+
+// Parar clicked at the window's own pace, while the data frame behind is
+// held still: the run stops where it was, the buttons come back, the
+// labels show the sessions really left, and the data frame paints again.
+TEST_F(Generacion, PararAtTheWindowsPaceStopsTheRunAndTheFramePaintsAgain) {
+  plat::UiDePrueba ui;
+  ui.Responder(plat::IDNO);
+  v_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(v_.get()));
+  ASSERT_NE(MarcoDatos, nullptr);
+  int32_t alParar = -1, despues = -1, sinReal = -1;
+  bool pararVisible = false, marcoQuieto = false, marcoActivo = false, botones = false;
+  QString sin;
+  PonerTodas([&](TFormGenerar& f) {
+    CuandoHaya([&f] { return f.EnMarcha() && Colocadas() >= 20; },
+               [&] {
+                 pararVisible = f.BParar->isVisible();
+                 marcoQuieto = MarcoDatos && !MarcoDatos->updatesEnabled();
+                 alParar = Colocadas();
+                 QTest::mouseClick(f.BParar, Qt::LeftButton);
+               });
+    QTest::mouseClick(f.BGenerar, Qt::LeftButton);
+    despues = Colocadas();
+    QTest::qWait(20);
+    marcoActivo = MarcoDatos && MarcoDatos->updatesEnabled();
+    botones = f.BGenerar->isVisible() && !f.BParar->isVisible() && f.BSalir->isVisible();
+    sin = f.labSinColSes->text();
+    sinReal = SesionesSinColocar();
+  });
+  ASSERT_GE(alParar, 20);
+  EXPECT_TRUE(pararVisible);
+  EXPECT_TRUE(marcoQuieto);
+  EXPECT_LE(despues, alParar + MayorAnillo());
+  EXPECT_EQ(EstadoGenerar, GEN_PARADA);
+  EXPECT_EQ(RunsTerminados, antes_);
+  EXPECT_TRUE(marcoActivo);
+  EXPECT_TRUE(botones);
+  EXPECT_GT(sinReal, 0);
+  EXPECT_EQ(sin, QString::number(sinReal));
+  EXPECT_EQ(ComprobarSinChoques(), 0);
+}
+
+// The settings are read before every session: a control changed with the
+// keys during the run is in force for the sessions after it, and a setting
+// the run itself changed is set back from the window's controls.
+TEST_F(Generacion, TheSettingsAreReadAgainDuringTheRun) {
+  plat::UiDePrueba ui;
+  ui.Responder(plat::IDNO);
+  int32_t despuesDeTecla = -1, tecla = -1, potencia = -1, prohibiciones = -1;
+  int8_t prohibicionesVentana = -1;
+  PonerTodas([&](TFormGenerar& f) {
+    f.IntervaloMensajes = 0;
+    QSlider* s = f.TrackBarPotencia;
+    s->setFocus();
+    QTest::keyClick(s, Qt::Key_Home);  // power 1
+    CuandoHaya([&f] { return f.EnMarcha() && Colocadas() >= 20; },
+               [&, s] {
+                 QTest::keyClick(s, Qt::Key_End);  // power 6, mid-run
+                 tecla = Colocadas();
+                 prohibicionesVentana = ConfGenerar.Prohibiciones;
+                 // What a run may change of the settings between two sessions.
+                 ConfGenerar.Prohibiciones = static_cast<int8_t>(1 - ConfGenerar.Prohibiciones);
+                 CuandoHaya([&f, &tecla] { return f.EnMarcha() && Colocadas() >= tecla + 20; },
+                            [&] {
+                              despuesDeTecla = Colocadas();
+                              potencia = ConfGenerar.Potencia;
+                              prohibiciones = ConfGenerar.Prohibiciones;
+                            });
+               });
+    QTest::mouseClick(f.BGenerar, Qt::LeftButton);
+  });
+  ASSERT_GE(tecla, 20);
+  ASSERT_GE(despuesDeTecla, tecla + 20);
+  EXPECT_EQ(potencia, 6);
+  EXPECT_EQ(prohibiciones, prohibicionesVentana);
+  EXPECT_EQ(RunsTerminados, antes_ + 1);
+  EXPECT_EQ(ComprobarSinChoques(), 0);
 }
 
 }  // namespace

@@ -737,7 +737,9 @@ TEST_F(Menu, ARunFromTheMenuPlacesTheSchoolAndWritesTheBackup) {
   EXPECT_TRUE(item->isEnabled());
   const int32_t antes = RunsTerminados;
   bool abierta = false, incidencias = false;
-  Luego([&] {
+  // Clicked once the window is up: the window lets messages through while
+  // it is built, and a click then would close it before its own loop.
+  CuandoHaya([] { return FormGenerar && FormGenerar->isVisible(); }, [&] {
     abierta = FormGenerar && Servicios.GeneradorAbierto();
     FormGenerar->BGenerar->click();
     incidencias = FormIncidencias != nullptr;
