@@ -35,6 +35,7 @@
 #include "app/ServiciosPrograma.h"
 #include "dataentry/Datos.h"
 #include "dialogs/paragenQt.h"
+#include "generator/Ajustes.h"
 #include "generator/Modos.h"
 #include "generator/qt/Sonido.h"
 #include "generator/qt/generar.h"
@@ -172,6 +173,28 @@ void BotonesDe(QWidget* pagina, std::function<QObject*()> raiz, const std::strin
   }
 }
 
+// The commands that act on the session of the chosen cell: enabled
+// whenever one is chosen.
+bool DeCelda(const QString& nombre) {
+  static const std::set<QString> nombres = {
+      QStringLiteral("MQuitar"),           QStringLiteral("MFijar"),
+      QStringLiteral("MFijarTodo"),        QStringLiteral("MFijarHorario"),
+      QStringLiteral("MMarcar"),           QStringLiteral("MMarcarTodo"),
+      QStringLiteral("MMoverGenerar"),     QStringLiteral("MCopiar"),
+      QStringLiteral("MMoverActual"),      QStringLiteral("SpeedButtonQuitar"),
+      QStringLiteral("SpeedButtonFijar"),  QStringLiteral("SpeedButtonfijartodo"),
+      QStringLiteral("SpeedButtonFijarhorario"), QStringLiteral("SpeedButtonMarcar"),
+      QStringLiteral("SpeedButtonMarcartodo"),   QStringLiteral("SpeedButtonCopiar")};
+  return nombres.count(nombre) > 0;
+}
+
+// The session in the frame's chosen cell, or -1.
+int32_t SesionBajoCursor(const TMarcoSoluc& m) {
+  int32_t dia, pos, e;
+  if (!CeldaActual(m.Vista, dia, pos, e)) return -1;
+  return SesionEnCeldaActual(m.Vista, dia, pos, e);
+}
+
 class Comandos : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -227,6 +250,9 @@ class Comandos : public ::testing::Test {
       QObject::connect(&correr, &QTimer::timeout, [&correr] {
         if (!FormGenerar || !FormGenerar->isVisible()) return;
         correr.stop();
+        // The clock seeds the run: a fixed seed gives every run of the walk
+        // the same timetable, so the same cells hold sessions.
+        SemillaAleatoria(20261213u);
         FormGenerar->BGenerar->click();
         FormGenerar->BSalir->click();
       });
@@ -264,16 +290,41 @@ class Comandos : public ::testing::Test {
     m->FormActivate();
     QApplication::processEvents();
     SesionEditada = -1;
-    // An overview opens on a chosen cell: its session fixed and marked too,
-    // so that fixing or marking a whole row or timetable changes something.
+    // An overview starts where a user clicked a cell holding a session, not
+    // wherever an earlier step left its cursor; the session fixed and marked
+    // too, so that fixing or marking a whole row or timetable changes
+    // something.
     if (m->Vista.PestanaHorario && m->Vista.TipoHorario >= 4 && m->Vista.TipoHorario <= 6) {
-      int32_t dia, pos, e;
-      if (CeldaActual(m->Vista, dia, pos, e)) {
-        const int32_t s = SesionEnCeldaActual(m->Vista, dia, pos, e);
-        if (s >= 0 && !(Sesiones[s].Flags & SES_FIJA)) m->MFijarClick(nullptr);
-        if (s >= 0 && !(Sesiones[s].Flags & SES_MARCADA)) m->MMarcarClick(nullptr);
+      plat::RejillaDibujo* g = m->Rejilla(m->Vista.TipoHorario);
+      // A layout that leaves the frame no room shows no cell to click: the
+      // cursor stays where the last click left it.
+      if (g->UltimaFilaVisible() < g->TopRow() || g->UltimaColVisible() < g->LeftCol()) {
+        if (std::getenv("COMANDOS_TRAZA"))
+          std::fprintf(stderr, "TRAZA no room, cell col %d row %d\n", g->Col(), g->Row());
+        return;
       }
-      SesionEditada = -1;
+      g->Repaint();
+      for (int r = g->TopRow(); r <= g->UltimaFilaVisible(); ++r)
+        for (int c = g->LeftCol(); c <= g->UltimaColVisible(); ++c) {
+          const plat::TRect rc = g->CellRect(c, r);
+          QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                            QPoint((rc.Left + rc.Right) / 2, (rc.Top + rc.Bottom) / 2));
+          QApplication::processEvents();
+          int32_t dia, pos, e;
+          if (!CeldaActual(m->Vista, dia, pos, e)) continue;
+          const int32_t s = SesionEnCeldaActual(m->Vista, dia, pos, e);
+          if (s < 0) continue;
+          if (std::getenv("COMANDOS_TRAZA"))
+            std::fprintf(stderr, "TRAZA cell col %d row %d\n", g->Col(), g->Row());
+          if (!(Sesiones[s].Flags & SES_FIJA)) m->MFijarClick(nullptr);
+          if (!(Sesiones[s].Flags & SES_MARCADA)) m->MMarcarClick(nullptr);
+          SesionEditada = -1;
+          return;
+        }
+      ADD_FAILURE() << "no session in the visible cells of the overview of tab " << i << " (rows "
+                    << g->TopRow() << ".." << g->UltimaFilaVisible() << ", columns " << g->LeftCol()
+                    << ".." << g->UltimaColVisible() << ", cursor " << g->Col() << "," << g->Row()
+                    << ", client " << g->ClientWidth() << "x" << g->ClientHeight() << ")";
       return;
     }
     if (!m->Vista.PestanaHorario || m->Vista.TipoHorario < 1 || m->Vista.TipoHorario > 3) return;
@@ -608,6 +659,11 @@ TEST_P(ComandosPestanaSoluc, EveryEnabledCommandDoesSomething) {
     TabSoluc(i);
     m = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
     if (m->Vista.PestanaHorario) Q_EMIT m->PopupMenuSol->aboutToShow();
+    // A command that acts on the chosen cell's session is never skipped as
+    // disabled while a session is under the cursor.
+    if (QObject* o = c.buscar(); o && DeCelda(o->objectName()) && !c.Habilitado()) {
+      EXPECT_LT(SesionBajoCursor(*m), 0) << c.nombre << " is disabled with a session under the cursor";
+    }
     Recorrer({c}, valido, rehacer);
   }
   EXPECT_GT(probados_, 0);
