@@ -56,6 +56,12 @@ void MostrarCifras(const std::string& cifras) {
   MainForm->PanelCifras->setToolTip(t);
 }
 
+// Whether the status bar shows these figures (a frame's, not another's).
+bool MuestraCifras(const std::string& cifras) {
+  return !cifras.empty() && MainForm && MainForm->PanelCifras &&
+         MainForm->PanelCifras->toolTip() == plat::QDeUtf8(plat::Win1252AUtf8(cifras)).trimmed();
+}
+
 TEntidad* ArrayDe(int tipo) {
   switch (tipo) {
     case 1: return Profes;
@@ -288,9 +294,7 @@ TMarcoSoluc::~TMarcoSoluc() {
   // The comments being typed reach the model before the frame goes.
   TabComentExit();
   if (DataMod && DataMod->TablaTextosCelda.Active()) DataMod->TablaTextosCelda.Close();
-  if (!Cifras.empty() && MainForm && MainForm->PanelCifras &&
-      MainForm->PanelCifras->toolTip() == plat::QDeUtf8(plat::Win1252AUtf8(Cifras)).trimmed())
-    MostrarCifras({});
+  if (MuestraCifras(Cifras)) MostrarCifras({});
   if (MarcoSoluc == this) MarcoSoluc = nullptr;
 }
 
@@ -835,9 +839,8 @@ void TMarcoSoluc::Refrescar() {
     // A report tab leaves the last timetable's figures in the status bar:
     // they are written again, with the data and the language of now.
     const int ultimo = a->Vista.TipoHorario, c = ultimo > 3 ? ultimo - 3 : ultimo;
-    if (!a->Cifras.empty() && ultimo != 0 && a->Vista.Entidades == ArrayDe(c) &&
-        NumEntidades(a->Vista.Entidades) > 0 && MainForm && MainForm->PanelCifras &&
-        MainForm->PanelCifras->toolTip() == plat::QDeUtf8(plat::Win1252AUtf8(a->Cifras)).trimmed()) {
+    if (ultimo != 0 && a->Vista.Entidades == ArrayDe(c) && NumEntidades(a->Vista.Entidades) > 0 &&
+        MuestraCifras(a->Cifras)) {
       a->Cifras = TextoCifras(ultimo, a->Vista.Entidades, a->Vista.EntidadActual);
       MostrarCifras(a->Cifras);
     }
