@@ -101,9 +101,13 @@ class TPool {
 
   void Evaluar(TParcialCoste (&sumas)[NumEvaluadores], void (*antes)(void*), void* ctx) {
     const int deseados = std::clamp<int>(HilosEvaluacion, 1, NumEvaluadores);
-    if (deseados != hilos_) Arrancar(deseados);
+    // The first evaluation runs on the caller alone: a run that values its
+    // timetable once (a classic run) starts no thread for it.
+    const bool primera = !llamado_;
+    llamado_ = true;
+    if (!primera && deseados != hilos_) Arrancar(deseados);
     for (TParcialCoste& s : sumas) s = TParcialCoste{};
-    if (hilos_ <= 1) {
+    if (primera || hilos_ <= 1) {
       if (antes) antes(ctx);
       for (int k = 0; k < NumEvaluadores; ++k) EvaluarParte(k, sumas[k]);
       return;
@@ -189,6 +193,7 @@ class TPool {
   }
 
   int hilos_ = 0;
+  bool llamado_ = false;
   std::vector<std::thread> obreros_;
   std::atomic<uint32_t> ronda_{0};
   std::atomic<int> siguiente_{NumEvaluadores};

@@ -280,12 +280,16 @@ int32_t AsignaClaves() {
   if (!ClavesPendientes) return 1;
   Trabajando trabajando;
 
+  // Fresh from calloc the counts below are zero already: writing them would
+  // take every page of the table for nothing.
+  bool recienReservados = false;
   if (!DatosLineas && LineasAsig) {
     if (g_fallarDatosLineas)
       g_fallarDatosLineas = false;
     else
       DatosLineas =
           static_cast<TDatosLinea*>(std::calloc(MaxLineas + ReservaExtra, sizeof(TDatosLinea)));
+    recienReservados = DatosLineas != nullptr;
   }
   if (!DatosLineas || !LineasAsig || !Conexiones || !ConexionesPrevias) {
     MemoriaInsuficiente("EN ASIGNACLAV 1");
@@ -295,7 +299,7 @@ int32_t AsignaClaves() {
   const int32_t n = LineasEnUso();
   for (int32_t i = 0; i < n; ++i) ResolverNombres(LineasAsig[i]);
 
-  for (int32_t i = 0; i < MaxLineas; ++i) {
+  for (int32_t i = 0; i < MaxLineas && !recienReservados; ++i) {
     TDatosLinea& d = DatosLineas[i];
     d.NumSesiones = d.NumSesionesCon = d.SesionesAsigGrupo = d.NumBloquesCon = 0;
     std::memset(d.Longitudes, 0, sizeof d.Longitudes);

@@ -117,6 +117,25 @@ bool MapearPatron(const TPatron& t) {
   return true;
 }
 
+// The record repeated over `trozo` bytes of the file, written in pieces
+// from a small buffer of the record repeated: the piece for offset d starts
+// at d's place within a record.
+bool EscribirMolde(int fd, std::size_t trozo, const void* registro, std::size_t tam) {
+  alignas(64) unsigned char buf[64 << 10];
+  if (2 * tam > sizeof buf) return false;
+  std::memcpy(buf, registro, tam);
+  for (std::size_t hecho = tam; hecho < sizeof buf; hecho *= 2)
+    std::memcpy(buf + hecho, buf, std::min(hecho, sizeof buf - hecho));
+  const std::size_t pieza = sizeof buf - tam;
+  for (std::size_t d = 0; d < trozo;) {
+    const std::size_t n = std::min(pieza, trozo - d);
+    const ssize_t w = pwrite(fd, buf + d % tam, n, static_cast<off_t>(d));
+    if (w <= 0) return false;
+    d += static_cast<std::size_t>(w);
+  }
+  return true;
+}
+
 // The pattern of that record, made once; -1 when the system has no room.
 int BuscarMolde(const void* registro, std::size_t tam) {
   int libre = -1;
@@ -131,21 +150,13 @@ int BuscarMolde(const void* registro, std::size_t tam) {
   const std::size_t trozo = periodo * std::max<std::size_t>(1, (std::size_t{256} << 10) / periodo);
   const int fd = memfd_create("morbelan-tabla", MFD_CLOEXEC);
   if (fd < 0) return -1;
-  void* m = MAP_FAILED;
-  // Its pages are given at once, not page by page as they are written: on
-  // a virtual machine every first touch of a page is a trap to the host.
-  if (ftruncate(fd, static_cast<off_t>(trozo)) == 0)
-    m = mmap(nullptr, trozo, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, fd, 0);
-  if (m == MAP_FAILED) {
+  // Written through the file, not through a mapping of it: its pages are
+  // filled as they are given, with no fault, no page table and no unmapping
+  // (on a virtual machine each of those is a trap to the host).
+  if (!EscribirMolde(fd, trozo, registro, tam)) {
     close(fd);
     return -1;
   }
-  // One record, then what is written so far copied after itself.
-  auto* c = static_cast<char*>(m);
-  std::memcpy(c, registro, tam);
-  for (std::size_t hecho = tam; hecho < trozo; hecho *= 2)
-    std::memcpy(c + hecho, c, std::min(hecho, trozo - hecho));
-  munmap(m, trozo);
   TMolde& nuevo = g_moldes[libre];
   nuevo.fd = fd;
   nuevo.trozo = trozo;
@@ -334,6 +345,24 @@ void ReiniciarLinea(TLineaAsig& l) {
 
 }  // namespace
 
+// A range about to be written, taken in one call instead of one trap per
+// page. Only a hint: where the system cannot, the writes fault as before.
+void TomarParaEscribir(const void* p, std::size_t bytes) {
+#if defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
+  // A page or two fault cheaper than the call.
+  if (!p || bytes < 2 * kPagina) return;
+  const auto a = reinterpret_cast<std::uintptr_t>(p) & ~(kPagina - 1);
+  const auto b = (reinterpret_cast<std::uintptr_t>(p) + bytes + kPagina - 1) & ~(kPagina - 1);
+  madvise(reinterpret_cast<void*>(a), b - a, MADV_POPULATE_WRITE);
+#else
+  (void)p;
+  (void)bytes;
+#endif
+}
+
 namespace prueba {
 void FallarReservaEnPaso(int paso) { g_fallarEnPaso = paso; }
 }  // namespace prueba
@@ -452,13 +481,28 @@ void InicializarDatos() {
 }
 
 void InicializarSolucion(int32_t liberarTextos) {
+  const int32_t sesionesAntes = std::clamp(UltimaSesion + 1, 0, MaxSesiones);
   VaciarOcupacion(OcupacionProfes, std::size_t{MaxProfes} * NumMarcos * PosicionesSemana);
   VaciarOcupacion(OcupacionGrupos, std::size_t{MaxGrupos} * NumMarcos * PosicionesSemana);
   VaciarOcupacion(OcupacionAulas, std::size_t{MaxAulas} * CapasAula * PosicionesSemana);
   ReiniciarTabla(Sesiones, MaxSesiones, ReiniciarSesion);
+  // The school's own part of the grids and about as many sessions as it had
+  // are what the next solution writes.
+  const auto entidades = [](int32_t n, int32_t cap) { return std::size_t(std::clamp(n, 0, cap)); };
+  TomarParaEscribir(OcupacionProfes, entidades(NumProfes, MaxProfes) * NumMarcos * PosicionesSemana *
+                                         sizeof(int32_t));
+  TomarParaEscribir(OcupacionGrupos, entidades(NumGrupos, MaxGrupos) * NumMarcos * PosicionesSemana *
+                                         sizeof(int32_t));
+  TomarParaEscribir(OcupacionAulas,
+                    entidades(NumAulas, MaxAulas) * CapasAula * PosicionesSemana * sizeof(int32_t));
+  TomarParaEscribir(Sesiones, std::size_t(sesionesAntes) * sizeof(TSesion));
   UltimaSesion = 0;
+  // Only rows that took a group are written: a write to a row still in its
+  // reset state would copy its page for nothing.
+  static constexpr uint8_t kNinguno[sizeof FilasAsigProf[0].GruposTomados] = {};
   for (int i = 0; i < MaxAsigProf + ReservaExtra; ++i)
-    std::memset(FilasAsigProf[i].GruposTomados, 0, sizeof FilasAsigProf[i].GruposTomados);
+    if (std::memcmp(FilasAsigProf[i].GruposTomados, kNinguno, sizeof kNinguno) != 0)
+      std::memset(FilasAsigProf[i].GruposTomados, 0, sizeof kNinguno);
   if (liberarTextos == 1) ReiniciarTabla(TextosLibres, MaxTextosLibres, VaciarTextoLibre);
   LimpiarDatosLineas();
   // A stored index would name whatever session or text now has it.
