@@ -89,6 +89,8 @@ int ComandoGenerar(int argc, char** argv) {
   plat::UiSinPantalla ui;
   plat::InstalarUi(&ui);
   TAnfitrionSinPantalla host;
+  // Nothing here reads the progress of a run.
+  host.conProgreso = false;
   InstalarAnfitrion(&host);
   // Every repetition starts from the same data: the file or school is
   // loaded again.

@@ -49,6 +49,7 @@ void TAnfitrionSinPantalla::RelojSesion(bool enMarcha) { inicioSesion_ = enMarch
 double TAnfitrionSinPantalla::RelojTotal() { return Ahora() - inicio_; }
 
 void TAnfitrionSinPantalla::MostrarProgreso(const TProgreso& p) {
+  if (!conProgreso) return;
   ++progresos;
   ultimo = p;
 }

@@ -33,6 +33,9 @@ class TAnfitrionGenerar {
   // change EstadoGenerar, ParadaUsuario and MomentoParada meanwhile.
   virtual void ProcesarMensajes(int64_t memoriaBusqueda) { (void)memoriaBusqueda; }
   virtual void MostrarProgreso(const TProgreso& p) { (void)p; }
+  // False for a host that does nothing with the progress: the run then
+  // spares counting and describing it before every session.
+  virtual bool QuiereProgreso() const { return true; }
   virtual void MostrarNiveles(const TNivelesRung& n) { (void)n; }
   // The session clock: restarted and started, or stopped.
   virtual void RelojSesion(bool enMarcha) { (void)enMarcha; }
@@ -93,6 +96,7 @@ class TAnfitrionSinPantalla : public TAnfitrionGenerar {
   void RelojSesion(bool enMarcha) override;
   double RelojTotal() override;
   void MostrarProgreso(const TProgreso& p) override;
+  bool QuiereProgreso() const override { return conProgreso; }
   void MensajeGenerar(const std::string& texto) override;
   void Incidencia(int32_t nasig, const std::string& texto) override;
   void FinDeRun() override { ++finales; }
@@ -106,6 +110,8 @@ class TAnfitrionSinPantalla : public TAnfitrionGenerar {
   };
   std::vector<TIncidencia> incidencias;
   std::vector<std::string> mensajes;
+  // False: no progress is kept (nor asked of the run).
+  bool conProgreso = true;
   int32_t progresos = 0;
   int32_t finales = 0;
   int32_t combinaciones = 0;

@@ -480,6 +480,7 @@ void FinGenerar() {
 }
 
 void MostrarProgreso(int32_t s) {
+  if (!anfitrion().QuiereProgreso()) return;
   TProgreso p;
   p.Total = UltimaSesion + 1;
   p.Actual = s + 1;

@@ -348,7 +348,7 @@ void ReiniciarLinea(TLineaAsig& l) {
 // A range about to be written, taken in one call instead of one trap per
 // page. Only a hint: where the system cannot, the writes fault as before.
 void TomarParaEscribir(const void* p, std::size_t bytes) {
-#if defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__linux__)
 #ifndef MADV_POPULATE_WRITE
 #define MADV_POPULATE_WRITE 23
 #endif

@@ -325,11 +325,13 @@ int Apilar() {
   plat::ui().TextoEstado(0, plat::Win1252AUtf8(estado + " 3"));
   int creadas = 0;
   if (OrdenLineas && Sesiones) {
-    if (Recorrer(false) > MaxSesiones) {
+    const int total = Recorrer(false);
+    if (total > MaxSesiones) {
       plat::ui().TextoEstado(0, "");
       MemoriaInsuficiente("EN APILA");
       return 0;
     }
+    TomarParaEscribir(Sesiones, std::size_t(total) * sizeof(TSesion));
     creadas = Recorrer(true);
   }
   UltimaSesion = creadas - 1;
@@ -353,7 +355,15 @@ void VaciarRejillas() {
       // A cell already empty is not written: a grid page nobody wrote
       // stays shared with the table's reset pattern.
       int32_t* o = Ocupacion(&arr[i]);
-      for (int k = 0; o && k < capas * PosicionesSemana; ++k)
+      if (!o) continue;
+      const int n = capas * PosicionesSemana;
+      // Looked over whole first (every bit of an empty cell is set), and
+      // written only where a cell holds something.
+      static_assert(VACIO == -1, "an empty cell is all bits set");
+      int32_t todas = VACIO;
+      for (int k = 0; k < n; ++k) todas &= o[k];
+      if (todas == VACIO) continue;
+      for (int k = 0; k < n; ++k)
         if (o[k] != VACIO) o[k] = VACIO;
     }
   }

@@ -25,7 +25,7 @@ namespace {
 // The pages of a fresh buffer about to be filled, taken in one call rather
 // than one trap each (a hint; the buffer is filled either way).
 void TomarBuffer(char* p, std::size_t bytes) {
-#if defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__linux__)
 #ifndef MADV_POPULATE_WRITE
 #define MADV_POPULATE_WRITE 23
 #endif

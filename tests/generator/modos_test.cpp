@@ -30,6 +30,25 @@ TEST_F(Generador, SameSeedSameTimetable) {
   for (int32_t s = 0; s <= UltimaSesion; ++s) EXPECT_EQ(Sesiones[s].Posicion, primera[s]) << s;
 }
 
+// A host that keeps no progress is given none, and the run places every
+// session where a host that keeps it sees them placed.
+TEST_F(Generador, AHostWithoutProgressGetsTheSameTimetable) {
+  EscuelaPequena();
+  ASSERT_EQ(GenerarSinVentana("PonerTodas", 11), 1);
+  ASSERT_GT(host_.progresos, 0);
+  std::vector<int32_t> conProgreso;
+  for (int32_t s = 0; s <= UltimaSesion; ++s) conProgreso.push_back(Sesiones[s].Posicion);
+  TAnfitrionSinPantalla callado;
+  callado.conProgreso = false;
+  InstalarAnfitrion(&callado);
+  ASSERT_EQ(GenerarSinVentana("PonerTodas", 11), 1);
+  InstalarAnfitrion(&host_);
+  EXPECT_EQ(callado.progresos, 0);
+  EXPECT_EQ(callado.finales, 1);
+  ASSERT_EQ(static_cast<std::size_t>(UltimaSesion + 1), conProgreso.size());
+  for (int32_t s = 0; s <= UltimaSesion; ++s) EXPECT_EQ(Sesiones[s].Posicion, conProgreso[s]) << s;
+}
+
 // Every mode after a place-all run; the timetable stays free of clashes.
 TEST_F(Generador, EveryModeKeepsTheTimetableFreeOfClashes) {
   EscuelaPequena();
