@@ -858,10 +858,36 @@ std::string ImagenArchivoDatos(bool conSesiones) {
   // reader always takes what is written.
   const int32_t semana = ColumnasSemana(NumDias, NumHoras, MediasHoras);
 
+  // The connections, each with its stored column count: 1 + the last column
+  // where a participant row holds a real line. Worked out first: their
+  // matrices are part of the image's size.
+  std::vector<int32_t> guardadas(MaxConexiones, 0);
+  std::vector<TConexion> conexiones(MaxConexiones);
+  std::size_t bytesMatrices = 0;
+  for (int n = 0; n < MaxConexiones; ++n) {
+    TConexion cx = Conexiones[n];
+    const TCeldaConexion* m = MatrizDe(Conexiones[n]);
+    cx.PtrMiembros = cx.PtrMatriz = 0;
+    if (cx.Filas > 0 && cx.Columnas > 0 && m) {
+      const int32_t ancho = std::min(cx.Columnas, semana);
+      int32_t usadas = 1;
+      for (int32_t r = 0; r < cx.Filas; ++r)
+        for (int32_t c = 0; c < ancho; ++c) {
+          const int32_t l = m[static_cast<std::size_t>(r) * cx.Columnas + c].Linea;
+          if (l >= 0 && l < MaxLineas) usadas = std::max(usadas, c + 1);
+        }
+      cx.Columnas = guardadas[n] = usadas;
+      bytesMatrices += std::size_t(cx.Filas + 1) * std::size_t(usadas + 1) * sizeof(TCeldaConexion);
+    } else {
+      // Without a matrix nothing follows, and the reader must expect nothing.
+      cx.Filas = cx.Columnas = 0;
+    }
+    std::memcpy(&conexiones[n], &cx, sizeof cx);
+  }
+
   std::string s;
-  // The whole image in one buffer, not grown by doubling (the connections'
-  // matrices, small, may grow it once).
-  s.reserve(256 + 2 * TamNotas + numNomAsig * sizeof(TNomAsig) +
+  // The whole image in one buffer, not grown by doubling.
+  s.reserve(256 + 2 * TamNotas + bytesMatrices + numNomAsig * sizeof(TNomAsig) +
             std::size_t(numGrupos + numProfes + numAulas) * (sizeof(TEntidad) + sizeof(TComentario)) +
             numLineas * sizeof(TLineaAsig) + numAsigProf * sizeof(TAsigProf) +
             numDepart * sizeof(TLineaDepart) + numConciertos * sizeof(TConcierto) +
@@ -920,28 +946,7 @@ std::string ImagenArchivoDatos(bool conSesiones) {
   }
   bloque(Conciertos, numConciertos * sizeof(TConcierto));
 
-  // The connections, each with its stored column count: 1 + the last column
-  // where a participant row holds a real line.
-  std::vector<int32_t> guardadas(MaxConexiones, 0);
-  for (int n = 0; n < MaxConexiones; ++n) {
-    TConexion cx = Conexiones[n];
-    const TCeldaConexion* m = MatrizDe(Conexiones[n]);
-    cx.PtrMiembros = cx.PtrMatriz = 0;
-    if (cx.Filas > 0 && cx.Columnas > 0 && m) {
-      const int32_t ancho = std::min(cx.Columnas, semana);
-      int32_t usadas = 1;
-      for (int32_t r = 0; r < cx.Filas; ++r)
-        for (int32_t c = 0; c < ancho; ++c) {
-          const int32_t l = m[static_cast<std::size_t>(r) * cx.Columnas + c].Linea;
-          if (l >= 0 && l < MaxLineas) usadas = std::max(usadas, c + 1);
-        }
-      cx.Columnas = guardadas[n] = usadas;
-    } else {
-      // Without a matrix nothing follows, and the reader must expect nothing.
-      cx.Filas = cx.Columnas = 0;
-    }
-    bloque(&cx, sizeof cx);
-  }
+  for (const TConexion& cx : conexiones) bloque(&cx, sizeof cx);
   for (int n = 0; n < MaxConexiones; ++n) {
     if (guardadas[n] == 0) continue;
     const TConexion& cx = Conexiones[n];
