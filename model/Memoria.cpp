@@ -16,6 +16,7 @@
 #include "model/CacheBusqueda.h"
 #include "model/Cadenas.h"
 #include "model/Globales.h"
+#include "platform/files/Archivos.h"
 #include "platform/ui/Ui.h"
 
 namespace {
@@ -345,24 +346,6 @@ void ReiniciarLinea(TLineaAsig& l) {
 
 }  // namespace
 
-// A range about to be written, taken in one call instead of one trap per
-// page. Only a hint: where the system cannot, the writes fault as before.
-void TomarParaEscribir(const void* p, std::size_t bytes) {
-#if defined(__linux__)
-#ifndef MADV_POPULATE_WRITE
-#define MADV_POPULATE_WRITE 23
-#endif
-  // A page or two fault cheaper than the call.
-  if (!p || bytes < 2 * kPagina) return;
-  const auto a = reinterpret_cast<std::uintptr_t>(p) & ~(kPagina - 1);
-  const auto b = (reinterpret_cast<std::uintptr_t>(p) + bytes + kPagina - 1) & ~(kPagina - 1);
-  madvise(reinterpret_cast<void*>(a), b - a, MADV_POPULATE_WRITE);
-#else
-  (void)p;
-  (void)bytes;
-#endif
-}
-
 namespace prueba {
 void FallarReservaEnPaso(int paso) { g_fallarEnPaso = paso; }
 }  // namespace prueba
@@ -489,13 +472,13 @@ void InicializarSolucion(int32_t liberarTextos) {
   // The school's own part of the grids and about as many sessions as it had
   // are what the next solution writes.
   const auto entidades = [](int32_t n, int32_t cap) { return std::size_t(std::clamp(n, 0, cap)); };
-  TomarParaEscribir(OcupacionProfes, entidades(NumProfes, MaxProfes) * NumMarcos * PosicionesSemana *
+  plat::TomarParaEscribir(OcupacionProfes, entidades(NumProfes, MaxProfes) * NumMarcos * PosicionesSemana *
                                          sizeof(int32_t));
-  TomarParaEscribir(OcupacionGrupos, entidades(NumGrupos, MaxGrupos) * NumMarcos * PosicionesSemana *
+  plat::TomarParaEscribir(OcupacionGrupos, entidades(NumGrupos, MaxGrupos) * NumMarcos * PosicionesSemana *
                                          sizeof(int32_t));
-  TomarParaEscribir(OcupacionAulas,
+  plat::TomarParaEscribir(OcupacionAulas,
                     entidades(NumAulas, MaxAulas) * CapasAula * PosicionesSemana * sizeof(int32_t));
-  TomarParaEscribir(Sesiones, std::size_t(sesionesAntes) * sizeof(TSesion));
+  plat::TomarParaEscribir(Sesiones, std::size_t(sesionesAntes) * sizeof(TSesion));
   UltimaSesion = 0;
   // Only rows that took a group are written: a write to a row still in its
   // reset state would copy its page for nothing.

@@ -1,7 +1,6 @@
 #pragma once
 // Allocation, reset and accessors of the model.
 
-#include <cstddef>
 #include <cstdint>
 
 #include "model/Tipos.h"
@@ -21,9 +20,6 @@ void InicializarSolucion(int32_t liberarTextos);
 // none in force; both buttons disabled.
 void VaciarHistoriaDeshacer();
 void LimpiarDatosLineas();
-// Takes now, in one call, the pages of a range the caller is about to write
-// (a hint: nothing changes where the system cannot).
-void TomarParaEscribir(const void* p, std::size_t bytes);
 // 0 none; 1 a subject line uses the half sign; 2 a placed session starts at
 // a half hour; 3 a free text does.
 int UsaMediasHoras();

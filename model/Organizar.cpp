@@ -14,6 +14,7 @@
 #include "model/Memoria.h"
 #include "model/Mensajes.h"
 #include "model/Nombres.h"
+#include "platform/files/Archivos.h"
 #include "platform/ui/Ui.h"
 
 TOrdenLinea* OrdenLineas = nullptr;
@@ -331,7 +332,7 @@ int Apilar() {
       MemoriaInsuficiente("EN APILA");
       return 0;
     }
-    TomarParaEscribir(Sesiones, std::size_t(total) * sizeof(TSesion));
+    plat::TomarParaEscribir(Sesiones, std::size_t(total) * sizeof(TSesion));
     creadas = Recorrer(true);
   }
   UltimaSesion = creadas - 1;

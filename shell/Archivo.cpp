@@ -685,12 +685,12 @@ void Aplicar(std::string_view d, const Plan& plan, std::vector<TCeldaConexion*>&
   VersionArchivo = plan.cab.version;
 
   // The tables are taken for writing in one call each, not a trap per page.
-  TomarParaEscribir(NomAsig, NumNomAsig * sizeof(TNomAsig));
-  TomarParaEscribir(LineasAsig, NumLineas * sizeof(TLineaAsig));
-  TomarParaEscribir(FilasAsigProf, NumAsigProf * sizeof(TAsigProf));
-  TomarParaEscribir(LineasDepart, NumLineasDepart * sizeof(TLineaDepart));
-  TomarParaEscribir(Sesiones, (UltimaSesion + 1) * sizeof(TSesion));
-  TomarParaEscribir(TextosLibres, NumTextosLibres * sizeof(TTextoLibre));
+  plat::TomarParaEscribir(NomAsig, NumNomAsig * sizeof(TNomAsig));
+  plat::TomarParaEscribir(LineasAsig, NumLineas * sizeof(TLineaAsig));
+  plat::TomarParaEscribir(FilasAsigProf, NumAsigProf * sizeof(TAsigProf));
+  plat::TomarParaEscribir(LineasDepart, NumLineasDepart * sizeof(TLineaDepart));
+  plat::TomarParaEscribir(Sesiones, (UltimaSesion + 1) * sizeof(TSesion));
+  plat::TomarParaEscribir(TextosLibres, NumTextosLibres * sizeof(TTextoLibre));
   std::memcpy(NomAsig, d.data() + plan.ofs[B_NOMASIG], NumNomAsig * sizeof(TNomAsig));
   for (int32_t i = 0; i < NumNomAsig; ++i) TerminarTextos(NomAsig[i]);
   const struct {
@@ -701,7 +701,7 @@ void Aplicar(std::string_view d, const Plan& plan, std::vector<TCeldaConexion*>&
                    {Profes, NumProfes, B_PROFES},
                    {Aulas, NumAulas, B_AULAS}};
   for (const auto& e : entidades) {
-    TomarParaEscribir(e.arr, e.num * sizeof(TEntidad));
+    plat::TomarParaEscribir(e.arr, e.num * sizeof(TEntidad));
     for (int32_t i = 0; i < e.num; ++i) {
       const uint32_t puntero = e.arr[i].PtrOcupacion;
       std::memcpy(&e.arr[i], d.data() + plan.ofs[e.bloque] + i * sizeof(TEntidad),
@@ -893,7 +893,7 @@ std::string ImagenArchivoDatos(bool conSesiones) {
             numDepart * sizeof(TLineaDepart) + numConciertos * sizeof(TConcierto) +
             MaxConexiones * sizeof(TConexion) + std::size_t(ultima + 1) * sizeof(TSesion) +
             textos * sizeof(TTextoLibre));
-  TomarParaEscribir(s.data(), s.capacity());
+  plat::TomarParaEscribir(s.data(), s.capacity());
   s = FirmaArchivoDatos;
   const int32_t enteros[NumEnterosCabecera] = {
       NumDias,    NumHoras,  numNomAsig, numGrupos,     numProfes,      numAulas,

@@ -22,23 +22,6 @@ namespace plat {
 
 namespace {
 
-// The pages of a fresh buffer about to be filled, taken in one call rather
-// than one trap each (a hint; the buffer is filled either way).
-void TomarBuffer(char* p, std::size_t bytes) {
-#if defined(__linux__)
-#ifndef MADV_POPULATE_WRITE
-#define MADV_POPULATE_WRITE 23
-#endif
-  constexpr std::uintptr_t pagina = 4096;
-  if (bytes < 16 * pagina) return;
-  const auto a = (reinterpret_cast<std::uintptr_t>(p) + pagina - 1) & ~(pagina - 1);
-  const auto b = (reinterpret_cast<std::uintptr_t>(p) + bytes) & ~(pagina - 1);
-  if (b > a) madvise(reinterpret_cast<void*>(a), b - a, MADV_POPULATE_WRITE);
-#else
-  (void)p;
-  (void)bytes;
-#endif
-}
 
 fs::path EnvPath(const char* nombre) {
   const char* v = std::getenv(nombre);
@@ -211,7 +194,7 @@ bool LeerArchivo(const fs::path& ruta, std::string& datos, std::string* error) {
   try {
     if (!ec && tam > 0 && tam < datos.max_size()) {
       datos.reserve(static_cast<std::size_t>(tam));
-      TomarBuffer(datos.data(), static_cast<std::size_t>(tam));
+      TomarParaEscribir(datos.data(), static_cast<std::size_t>(tam));
       datos.resize(static_cast<std::size_t>(tam));
       f.read(datos.data(), static_cast<std::streamsize>(tam));
       datos.resize(static_cast<std::size_t>(f.gcount()));
@@ -388,6 +371,23 @@ bool CopiarArchivoAtomico(const fs::path& origen, const fs::path& destino, std::
   std::string datos;
   if (!LeerArchivo(origen, datos, error)) return false;
   return EscribirArchivo(destino, datos, error);
+}
+
+void TomarParaEscribir(const void* p, std::size_t bytes) {
+#if defined(__linux__)
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
+  constexpr std::uintptr_t pagina = 4096;
+  // A page or two fault cheaper than the call.
+  if (!p || bytes < 2 * pagina) return;
+  const auto a = reinterpret_cast<std::uintptr_t>(p) & ~(pagina - 1);
+  const auto b = (reinterpret_cast<std::uintptr_t>(p) + bytes + pagina - 1) & ~(pagina - 1);
+  madvise(reinterpret_cast<void*>(a), b - a, MADV_POPULATE_WRITE);
+#else
+  (void)p;
+  (void)bytes;
+#endif
 }
 
 }  // namespace plat

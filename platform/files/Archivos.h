@@ -6,6 +6,7 @@
 // ~/.local/share/morbelan, filled from the resources on first start.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -86,5 +87,11 @@ extern std::atomic<bool> SincronizarAlConfirmar;
 // Copies a file atomically (the destination is replaced whole or not at all).
 bool CopiarArchivoAtomico(const fs::path& origen, const fs::path& destino,
                           std::string* error = nullptr);
+
+// Takes now, in one call, the pages of a range the caller is about to
+// write, instead of one trap per page (on a virtual machine each is a trap to
+// the host). Only a hint: the contents do not change, and where the system
+// cannot the writes fault as before.
+void TomarParaEscribir(const void* p, std::size_t bytes);
 
 }  // namespace plat
