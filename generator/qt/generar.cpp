@@ -1055,20 +1055,22 @@ void TFormGenerar::MostrarBotones(bool generar, bool parar, bool saltar, bool sa
   QPushButton* const orden[] = {BGenerar, BParar, BSigSes, BSalir};
   const bool ver[] = {generar, parar, saltar, salir};
   // A button shown under the pointer asks the display where the pointer
-  // is, a round trip each: the buttons change behind the row's page,
-  // hidden, and the page is shown once.
+  // is, a round trip each: two or more buttons shown change behind the
+  // row's page, hidden, and the page is shown once.
   QWidget* pagina = fila->Pagina();
-  const bool visible = pagina->isVisible();
+  int mostrados = 0;
+  for (int i = 0; i < 4; ++i) mostrados += ver[i] && orden[i]->isHidden();
+  const bool porPagina = mostrados > 1 && pagina->isVisible();
   int foco = -1;
   for (int i = 0; i < 4; ++i)
     if (orden[i]->hasFocus()) foco = i;
-  if (visible) pagina->hide();
+  if (porPagina) pagina->hide();
   for (int i = 0; i < 4; ++i)
     if (!ver[i]) orden[i]->hide();
   for (int i = 0; i < 4; ++i)
     if (ver[i]) orden[i]->show();
   fila->Colocar();
-  if (!visible) return;
+  if (!porPagina) return;
   pagina->show();
   // The focus stays on the row: on the same button, or the next one shown.
   for (int k = 0; foco >= 0 && k < 4; ++k) {
