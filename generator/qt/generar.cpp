@@ -1063,7 +1063,7 @@ void TFormGenerar::MostrarBotones(bool generar, bool parar, bool saltar, bool sa
   const bool porPagina = mostrados > 1 && pagina->isVisible();
   int foco = -1;
   for (int i = 0; i < 4; ++i)
-    if (orden[i]->hasFocus()) foco = i;
+    if (orden[i] == focusWidget()) foco = i;
   if (porPagina) pagina->hide();
   for (int i = 0; i < 4; ++i)
     if (!ver[i]) orden[i]->hide();
@@ -1072,11 +1072,13 @@ void TFormGenerar::MostrarBotones(bool generar, bool parar, bool saltar, bool sa
   fila->Colocar();
   if (!porPagina) return;
   pagina->show();
-  // The focus stays on the row: on the same button, or the next one shown.
-  for (int k = 0; foco >= 0 && k < 4; ++k) {
-    QPushButton* b = orden[(foco + k) % 4];
-    if (b->isHidden()) continue;
-    b->setFocus();
+  // The focus stays on the row: on the same button, or on the one shown in
+  // its place (Generar and Parar, Salir and Saltar Sesión), or the first.
+  if (foco < 0) return;
+  constexpr int pareja[] = {1, 0, 3, 2};
+  for (const int i : {foco, pareja[foco], 0, 1, 2, 3}) {
+    if (orden[i]->isHidden()) continue;
+    orden[i]->setFocus();
     break;
   }
 }

@@ -513,4 +513,37 @@ TEST_F(Generacion, TheTurnsBetweenTwoPaintsPaintNothingAndStillAnswerParar) {
   EXPECT_EQ(ComprobarSinChoques(), 0);
 }
 
+// Generar pressed with the space bar: the focus goes to Parar, shown in
+// its place, and the space bar again stops the run.
+TEST_F(Generacion, TheSpaceBarStartsTheRunAndStopsItFromParar) {
+  plat::UiDePrueba ui;
+  ui.Responder(plat::IDNO);
+  v_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(v_.get()));
+  int32_t alParar = -1;
+  bool activa = false, focoEnParar = false, focoTrasParar = false;
+  PonerTodas([&](TFormGenerar& f) {
+    f.IntervaloMensajes = 0;
+    f.activateWindow();
+    activa = QTest::qWaitForWindowActive(&f);
+    f.BGenerar->setFocus();
+    CuandoHaya([&f] { return f.EnMarcha() && Colocadas() >= 20; },
+               [&] {
+                 focoEnParar = QApplication::focusWidget() == f.BParar;
+                 alParar = Colocadas();
+                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+               });
+    QTest::keyClick(f.BGenerar, Qt::Key_Space);
+    // Back on Generar, shown again in its place.
+    focoTrasParar = QApplication::focusWidget() == f.BGenerar;
+  });
+  ASSERT_TRUE(activa);
+  ASSERT_GE(alParar, 20);
+  EXPECT_TRUE(focoEnParar);
+  EXPECT_TRUE(focoTrasParar);
+  EXPECT_EQ(EstadoGenerar, GEN_PARADA);
+  EXPECT_EQ(RunsTerminados, antes_);
+  EXPECT_EQ(ComprobarSinChoques(), 0);
+}
+
 }  // namespace
