@@ -7,6 +7,7 @@
 #include "platform/ui/Ui.h"
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,6 +25,7 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -58,6 +60,23 @@ QString W(const std::string& win1252) { return plat::QDeUtf8(plat::Win1252AUtf8(
 double Reloj() {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The coarse clock: a few nanoseconds to read against tens for Reloj, and
+// behind it by at most its resolution plus a margin.
+double RelojGrueso() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double RetrasoGrueso() {
+  static const double retraso = [] {
+    timespec r{};
+    if (clock_getres(CLOCK_MONOTONIC_COARSE, &r) != 0) return 1e9;  // never trusted
+    return static_cast<double>(r.tv_sec) + static_cast<double>(r.tv_nsec) * 1e-9 + 0.001;
+  }();
+  return retraso;
 }
 
 // The icon of a condition: one colour per choice image.
@@ -142,6 +161,85 @@ class TNumerosPotencia : public QWidget {
 
   QSlider* slider_;
   std::vector<QLabel*> etiquetas_;
+};
+
+// The row of the window's buttons. A run swaps Generar and Salir for Parar
+// and Saltar Sesión: the row places the buttons shown itself, as a row
+// layout would, so a swap never lays the whole window out again. Its size
+// is that of the widest pair, whichever buttons show. The buttons sit on a
+// page of their own, which a swap hides while it changes them.
+class TFilaBotones : public QWidget {
+ public:
+  explicit TFilaBotones(QWidget* padre) : QWidget(padre), pagina_(new QWidget(this)) {
+    pagina_->setObjectName("PaginaBotones");
+    pagina_->installEventFilter(this);
+  }
+  // The buttons' parent.
+  QWidget* Pagina() const { return pagina_; }
+  void Anadir(QPushButton* b) { botones_.push_back(b); }
+  QSize sizeHint() const override {
+    const auto suma = [this](std::initializer_list<std::size_t> cuales) {
+      QSize t;
+      for (std::size_t i : cuales) {
+        if (i >= botones_.size()) continue;
+        const QSize h = botones_[i]->sizeHint();
+        t = QSize(t.width() + h.width() + (t.width() > 0 ? Espacio() : 0), std::max(t.height(), h.height()));
+      }
+      return t;
+    };
+    return suma({0, 3}).expandedTo(suma({1, 2}));
+  }
+  QSize minimumSizeHint() const override { return sizeHint(); }
+  // Places the buttons shown, the space shared out evenly.
+  void Colocar() {
+    pagina_->setGeometry(rect());
+    std::vector<QPushButton*> vistos;
+    for (QPushButton* b : botones_)
+      if (!b->isHidden()) vistos.push_back(b);
+    const int n = static_cast<int>(vistos.size());
+    if (n == 0) return;
+    const int libre = width() - Espacio() * (n - 1);
+    int x = 0;
+    for (int i = 0; i < n; ++i) {
+      const int ancho = i == n - 1 ? width() - x : libre / n;
+      vistos[static_cast<std::size_t>(i)]->setGeometry(x, 0, ancho, height());
+      x += ancho + Espacio();
+    }
+  }
+
+ protected:
+  bool event(QEvent* e) override {
+    if (e->type() != QEvent::LayoutRequest) return QWidget::event(e);
+    Medir();
+    return true;
+  }
+  // A button's new text asks its page to lay it out again.
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (o == pagina_ && e->type() == QEvent::LayoutRequest) Medir();
+    return QWidget::eventFilter(o, e);
+  }
+  void resizeEvent(QResizeEvent* e) override {
+    QWidget::resizeEvent(e);
+    Colocar();
+  }
+
+ private:
+  void Medir() {
+    // A new text may change what the row needs; a swap does not.
+    const QSize h = sizeHint();
+    if (h != medida_) {
+      medida_ = h;
+      updateGeometry();
+    }
+    Colocar();
+  }
+  int Espacio() const {
+    const int e = style()->layoutSpacing(QSizePolicy::PushButton, QSizePolicy::PushButton, Qt::Horizontal);
+    return e >= 0 ? e : 6;
+  }
+  QWidget* pagina_;
+  std::vector<QPushButton*> botones_;
+  QSize medida_;
 };
 
 }  // namespace
@@ -359,13 +457,22 @@ void TFormGenerar::Construir() {
   derecha->addLayout(relojes);
   derecha->addStretch(1);
 
-  auto* botones = new QHBoxLayout;
-  BGenerar = boton("BGenerar", "&Generar");
-  BParar = boton("BParar", "&Parar");
-  BSigSes = boton("BSigSes", "S&altar Sesión");
-  BSalir = boton("BSalir", "&Salir");
-  for (QPushButton* b : {BGenerar, BParar, BSigSes, BSalir}) botones->addWidget(b);
-  derecha->addLayout(botones);
+  auto* fila = new TFilaBotones(this);
+  fila->setObjectName("FilaBotones");
+  fila->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  auto botonFila = [fila](const char* nombre, const char* texto) {
+    auto* b = new QPushButton(plat::QDeUtf8(texto), fila->Pagina());
+    b->setObjectName(nombre);
+    b->setAutoDefault(false);
+    fila->Anadir(b);
+    return b;
+  };
+  BGenerar = botonFila("BGenerar", "&Generar");
+  BParar = botonFila("BParar", "&Parar");
+  BSigSes = botonFila("BSigSes", "S&altar Sesión");
+  BSalir = botonFila("BSalir", "&Salir");
+  filaBotones_ = fila;
+  derecha->addWidget(fila);
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName("Timer1");
@@ -520,9 +627,10 @@ void TFormGenerar::BGenerarClick() {
     relojTotal_.Iniciar(T());
   }
   ++corriendo_;
-  // The first paint of the labels waits like the others: the buttons just
-  // shown are painted first.
+  // The first paint of the run, the buttons just swapped included, waits
+  // like the others.
   ultimoPintado_ = Reloj();
+  pintado_ = false;
   // Every run reads the window's settings afresh before its first session.
   lecturaGuardada_ = false;
   const int32_t terminados = RunsTerminados;
@@ -815,6 +923,7 @@ void TFormGenerar::Pintar(bool forzar) {
   const double ahora = Reloj();
   if (!forzar && ultimoPintado_ >= 0 && ahora - ultimoPintado_ < IntervaloPintado) return;
   ultimoPintado_ = ahora;
+  pintado_ = true;
   if (memoria_ >= 0) {
     labMemDisp->setText(QString::number(memoria_ * 100));
     memoria_ = -1;
@@ -840,12 +949,48 @@ void TFormGenerar::ProcesarMensajes(int64_t memoriaBusqueda) {
   // second; running the message loop costs more than the check. Every
   // IntervaloMensajes is enough for the buttons and the timer to answer at
   // once.
+  // Reading the exact clock at every ask costs more than the ask: the
+  // coarse one tells, cheaply, when the interval cannot be over yet.
+  const double grueso = RelojGrueso();
+  if (ultimosMensajes_ >= 0 && grueso - ultimosGruesos_ + RetrasoGrueso() < IntervaloMensajes) return;
   const double ahora = Reloj();
   if (ultimosMensajes_ >= 0 && ahora - ultimosMensajes_ < IntervaloMensajes) return;
   ultimosMensajes_ = ahora;
+  ultimosGruesos_ = grueso;
   Pintar(false);
-  // The labels set above are painted here, with the buttons and the timer.
+  if (!pintado_) {
+    TurnoSinPintar();
+    return;
+  }
+  pintado_ = false;
+  // What changed since the last paint is painted here, with the buttons
+  // and the timer.
   QCoreApplication::processEvents();
+}
+
+void TFormGenerar::TurnoSinPintar() {
+  // A paint of a window flushes it whole to the display: on an X server
+  // the first one of a run costs more than a short run's search. The
+  // paint requests of this turn are queued again, and a message box or
+  // dialog opened from this turn paints as usual.
+  nivelRetenido_ = QThread::currentThread()->loopLevel();
+  retenerPintado_ = true;
+  qApp->installEventFilter(this);
+  QCoreApplication::processEvents();
+  qApp->removeEventFilter(this);
+  retenerPintado_ = false;
+  for (const QPointer<QWidget>& w : retenidas_)
+    if (w) QCoreApplication::postEvent(w, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+  retenidas_.clear();
+}
+
+bool TFormGenerar::eventFilter(QObject* o, QEvent* e) {
+  if (!retenerPintado_ || e->type() != QEvent::UpdateRequest || !o->isWidgetType() ||
+      QThread::currentThread()->loopLevel() != nivelRetenido_)
+    return QDialog::eventFilter(o, e);
+  auto* w = static_cast<QWidget*>(o);
+  if (std::find(retenidas_.begin(), retenidas_.end(), w) == retenidas_.end()) retenidas_.emplace_back(w);
+  return true;
 }
 
 void TFormGenerar::MostrarProgreso(const TProgreso& p) {
@@ -901,26 +1046,48 @@ void TFormGenerar::ParoRelojes() {
   relojSesion_.Mostrar(T());
 }
 
-void TFormGenerar::BotonesEnMarcha(bool enMarcha) {
-  BParar->setVisible(enMarcha);
-  BSigSes->setVisible(enMarcha);
-  BGenerar->setVisible(!enMarcha);
-  BSalir->setVisible(!enMarcha);
+void TFormGenerar::MostrarBotones(bool generar, bool parar, bool saltar, bool salir) {
+  // The search asks before every session; most of the time nothing changes.
+  if (BGenerar->isHidden() != generar && BParar->isHidden() != parar &&
+      BSigSes->isHidden() != saltar && BSalir->isHidden() != salir)
+    return;
+  auto* fila = static_cast<TFilaBotones*>(filaBotones_);
+  QPushButton* const orden[] = {BGenerar, BParar, BSigSes, BSalir};
+  const bool ver[] = {generar, parar, saltar, salir};
+  // A button shown under the pointer asks the display where the pointer
+  // is, a round trip each: two or more buttons shown change behind the
+  // row's page, hidden, and the page is shown once.
+  QWidget* pagina = fila->Pagina();
+  int mostrados = 0;
+  for (int i = 0; i < 4; ++i) mostrados += ver[i] && orden[i]->isHidden();
+  const bool porPagina = mostrados > 1 && pagina->isVisible();
+  int foco = -1;
+  for (int i = 0; i < 4; ++i)
+    if (orden[i] == focusWidget()) foco = i;
+  if (porPagina) pagina->hide();
+  for (int i = 0; i < 4; ++i)
+    if (!ver[i]) orden[i]->hide();
+  for (int i = 0; i < 4; ++i)
+    if (ver[i]) orden[i]->show();
+  fila->Colocar();
+  if (!porPagina) return;
+  pagina->show();
+  // The focus stays on the row: on the same button, or on the one shown in
+  // its place (Generar and Parar, Salir and Saltar Sesión), or the first.
+  if (foco < 0) return;
+  constexpr int pareja[] = {1, 0, 3, 2};
+  for (const int i : {foco, pareja[foco], 0, 1, 2, 3}) {
+    if (orden[i]->isHidden()) continue;
+    orden[i]->setFocus();
+    break;
+  }
 }
 
-void TFormGenerar::BotonesRepaso() {
-  BParar->show();
-  BSigSes->hide();
-  BGenerar->hide();
-  BSalir->hide();
-}
+void TFormGenerar::BotonesEnMarcha(bool enMarcha) { MostrarBotones(!enMarcha, enMarcha, enMarcha, !enMarcha); }
 
-void TFormGenerar::BotonesFin() {
-  BParar->hide();
-  BSigSes->hide();
-  BGenerar->hide();
-  BSalir->show();
-}
+void TFormGenerar::BotonesRepaso() { MostrarBotones(false, true, false, false); }
+
+void TFormGenerar::BotonesFin() { MostrarBotones(false, false, false, true); }
 
 void TFormGenerar::MensajeGenerar(const std::string& texto) {
   Poner(labTextoGen, W(texto));

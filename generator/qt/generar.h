@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <QDialog>
+#include <QPointer>
 
 #include "generator/Anfitrion.h"
 #include "generator/ConfGen.h"
@@ -95,9 +96,11 @@ class TFormGenerar : public QDialog, public TAnfitrionGenerar {
   std::function<double()> Ahora;
   TRelojGenerar* RelojTotal_() { return &relojTotal_; }
   TRelojGenerar* RelojSesion_() { return &relojSesion_; }
-  // Seconds (of the real clock) between two paints of what a run shows:
-  // the run would spend its time painting otherwise.
-  double IntervaloPintado = 0.2;
+  // Seconds (of the real clock) between two paints of a run's window: the
+  // run would spend its time painting otherwise. The first paint comes
+  // this long after Generar; the turns of the loop between two paints
+  // answer the buttons and keys without painting.
+  double IntervaloPintado = 0.1;
   // Seconds between two turns of the message loop during a search.
   double IntervaloMensajes = 0.01;
   // The power number under the slider's tick of value v (1 to 6).
@@ -154,6 +157,7 @@ class TFormGenerar : public QDialog, public TAnfitrionGenerar {
   // A message box or dialog over the window holds its clocks: waiting for
   // an answer is not generating.
   bool event(QEvent* e) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   void Construir();
@@ -173,6 +177,10 @@ class TFormGenerar : public QDialog, public TAnfitrionGenerar {
   struct TPendiente;
   TPendiente& Pendiente(QLabel* etiqueta);
   void Pintar(bool forzar);
+  // The message loop turned between two paints: the windows' paints it
+  // would flush wait, queued, for the next paint or the run's end.
+  void TurnoSinPintar();
+  void MostrarBotones(bool generar, bool parar, bool saltar, bool salir);
   // What the last reading of the settings left in force, to know that
   // reading them again would change nothing.
   void GuardarLectura();
@@ -196,7 +204,14 @@ class TFormGenerar : public QDialog, public TAnfitrionGenerar {
   int32_t totalProgreso_ = 0;  // the session records of the last progress shown
   int64_t memoria_ = -1;
   double ultimoPintado_ = -1;
+  // Pintar has shown something since the last turn of the loop.
+  bool pintado_ = false;
+  QWidget* filaBotones_ = nullptr;
+  bool retenerPintado_ = false;
+  int nivelRetenido_ = 0;
+  std::vector<QPointer<QWidget>> retenidas_;
   double ultimosMensajes_ = -1;
+  double ultimosGruesos_ = -1;  // the coarse clock at that turn
   bool totalSostenido_ = false, sesionSostenido_ = false;
   // The controls as last read; a run reads them again only after a change.
   TControlesGenerar leidos_;

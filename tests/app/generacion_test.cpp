@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dataentry/Datos.h"
 #include "generator/Ajustes.h"
@@ -385,6 +386,163 @@ TEST_F(Generacion, TheSettingsAreReadAgainDuringTheRun) {
   EXPECT_EQ(potencia, 6);
   EXPECT_EQ(prohibiciones, prohibicionesVentana);
   EXPECT_EQ(RunsTerminados, antes_ + 1);
+  EXPECT_EQ(ComprobarSinChoques(), 0);
+}
+
+// Paints of the generation window and of what it holds, and the texts of
+// the "Actual" label each time it was painted, while a run is going.
+struct TPinturasVentana : QObject {
+  TFormGenerar* f = nullptr;
+  int durante = 0, parar = 0;
+  std::vector<QString> actuales;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::Paint || !f || !f->EnMarcha() || !o->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(o);
+    if (w != f && !f->isAncestorOf(w)) return false;
+    ++durante;
+    if (w == f->BParar) ++parar;
+    if (w == f->labActSes && (actuales.empty() || actuales.back() != f->labActSes->text()))
+      actuales.push_back(f->labActSes->text());
+    return false;
+  }
+};
+
+// A run longer than the paint interval: the user sees the buttons swapped
+// and "Actual" moving while it goes, and Parar, clicked with the mouse,
+// stops it where it was.
+TEST_F(Generacion, ALongRunShowsItsProgressAndPararStopsIt) {
+  plat::UiDePrueba ui;
+  ui.Responder(plat::IDNO);
+  v_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(v_.get()));
+  TPinturasVentana pinturas;
+  qApp->installEventFilter(&pinturas);
+  int32_t alParar = -1, despues = -1;
+  bool botones = false, fila = false;
+  PonerTodas([&](TFormGenerar& f) {
+    pinturas.f = &f;
+    f.IntervaloMensajes = 0;
+    // Many paint intervals go by in a run of the sample school.
+    f.IntervaloPintado = 0.001;
+    QTest::qWait(20);  // what opening the window left to paint
+    CuandoHaya([&] { return f.EnMarcha() && pinturas.actuales.size() >= 3 && Colocadas() >= 20; },
+               [&] {
+                 // Parar and Saltar Sesión side by side in the row, where
+                 // Generar and Salir were.
+                 const QRect p = f.BParar->geometry(), s = f.BSigSes->geometry();
+                 fila = f.BParar->isVisible() && f.BSigSes->isVisible() && p.width() > 0 &&
+                        s.width() > 0 && !p.intersects(s) && p.right() < s.left() &&
+                        f.BParar->parentWidget()->rect().contains(s);
+                 alParar = Colocadas();
+                 QTest::mouseClick(f.BParar, Qt::LeftButton);
+               });
+    QTest::mouseClick(f.BGenerar, Qt::LeftButton);
+    despues = Colocadas();
+    botones = f.BGenerar->isVisible() && !f.BParar->isVisible() && f.BSalir->isVisible();
+  });
+  qApp->removeEventFilter(&pinturas);
+  ASSERT_GE(alParar, 20);
+  EXPECT_TRUE(fila);
+  EXPECT_GT(pinturas.parar, 0);
+  // Every text painted is a session number, and they went down the sessions.
+  ASSERT_GE(pinturas.actuales.size(), 3u);
+  for (const QString& t : pinturas.actuales) {
+    bool ok = false;
+    const int n = t.toInt(&ok);
+    EXPECT_TRUE(ok && n >= 1 && n <= UltimaSesion + 1) << t.toStdString();
+  }
+  EXPECT_LE(despues, alParar + MayorAnillo());
+  EXPECT_EQ(EstadoGenerar, GEN_PARADA);
+  EXPECT_EQ(RunsTerminados, antes_);
+  EXPECT_TRUE(botones);
+  EXPECT_EQ(ComprobarSinChoques(), 0);
+}
+
+// Between two paints the turns of the loop answer the mouse but paint
+// nothing, not even the buttons just swapped: a run shorter than the
+// interval is painted once, as it ended, and Parar clicked meanwhile
+// still stops it.
+TEST_F(Generacion, TheTurnsBetweenTwoPaintsPaintNothingAndStillAnswerParar) {
+  plat::UiDePrueba ui;
+  ui.Responder(plat::IDNO);
+  v_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(v_.get()));
+  TPinturasVentana pinturas;
+  qApp->installEventFilter(&pinturas);
+  int32_t alParar = -1, sinReal = -1;
+  int turnos = 0;
+  bool pintadaAlFinal = false;
+  QString sin;
+  PonerTodas([&](TFormGenerar& f) {
+    pinturas.f = &f;
+    f.IntervaloMensajes = 0;
+    f.IntervaloPintado = 1e9;  // no paint comes due during the run
+    QTest::qWait(20);
+    // The mouse reaches the window between two paints.
+    CuandoHaya([&] { return f.EnMarcha() && ++turnos >= 5 && Colocadas() >= 20; },
+               [&] {
+                 alParar = Colocadas();
+                 QTest::mouseClick(f.BParar, Qt::LeftButton);
+               });
+    QTest::mouseClick(f.BGenerar, Qt::LeftButton);
+    // Once the run stands still the window is painted as the run left it.
+    int pintadas = 0;
+    struct TFin : QObject {
+      int* n;
+      QWidget* l;
+      TFin(int* c, QWidget* w) : n(c), l(w) {}
+      bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == l && e->type() == QEvent::Paint) ++*n;
+        return false;
+      }
+    } fin(&pintadas, f.labSinColSes);
+    qApp->installEventFilter(&fin);
+    for (int i = 0; i < 100 && pintadas == 0; ++i) QTest::qWait(10);
+    qApp->removeEventFilter(&fin);
+    pintadaAlFinal = pintadas > 0;
+    sin = f.labSinColSes->text();
+    sinReal = SesionesSinColocar();
+  });
+  qApp->removeEventFilter(&pinturas);
+  ASSERT_GE(alParar, 20);
+  EXPECT_EQ(pinturas.durante, 0);
+  EXPECT_EQ(EstadoGenerar, GEN_PARADA);
+  EXPECT_EQ(RunsTerminados, antes_);
+  EXPECT_TRUE(pintadaAlFinal);
+  EXPECT_EQ(sin, QString::number(sinReal));
+  EXPECT_EQ(ComprobarSinChoques(), 0);
+}
+
+// Generar pressed with the space bar: the focus goes to Parar, shown in
+// its place, and the space bar again stops the run.
+TEST_F(Generacion, TheSpaceBarStartsTheRunAndStopsItFromParar) {
+  plat::UiDePrueba ui;
+  ui.Responder(plat::IDNO);
+  v_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(v_.get()));
+  int32_t alParar = -1;
+  bool activa = false, focoEnParar = false, focoTrasParar = false;
+  PonerTodas([&](TFormGenerar& f) {
+    f.IntervaloMensajes = 0;
+    f.activateWindow();
+    activa = QTest::qWaitForWindowActive(&f);
+    f.BGenerar->setFocus();
+    CuandoHaya([&f] { return f.EnMarcha() && Colocadas() >= 20; },
+               [&] {
+                 focoEnParar = QApplication::focusWidget() == f.BParar;
+                 alParar = Colocadas();
+                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+               });
+    QTest::keyClick(f.BGenerar, Qt::Key_Space);
+    // Back on Generar, shown again in its place.
+    focoTrasParar = QApplication::focusWidget() == f.BGenerar;
+  });
+  ASSERT_TRUE(activa);
+  ASSERT_GE(alParar, 20);
+  EXPECT_TRUE(focoEnParar);
+  EXPECT_TRUE(focoTrasParar);
+  EXPECT_EQ(EstadoGenerar, GEN_PARADA);
+  EXPECT_EQ(RunsTerminados, antes_);
   EXPECT_EQ(ComprobarSinChoques(), 0);
 }
 
