@@ -31,7 +31,7 @@
 #include "shell/Main.h"
 #include "shell/acercade.h"
 #include "shell/Marcos.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 #include "model/Regenerar.h"
 #include "solutions/Informes.h"
 #include "solutions/Quitadas.h"

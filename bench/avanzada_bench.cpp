@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bench/EscuelasEjemplo.h"
-#include "generator/Ajustes.h"
+#include "model/Ajustes.h"
 #include "generator/Anfitrion.h"
 #include "generator/Avanzado.h"
 #include "generator/Choques.h"

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/EscuelasEjemplo.h"
-#include "generator/Ajustes.h"
+#include "model/Ajustes.h"
 #include "generator/Anfitrion.h"
 #include "generator/Choques.h"
 #include "generator/Modos.h"

@@ -15,7 +15,7 @@
 #include "bench/Determinismo.h"
 #include "bench/EscuelaDificil.h"
 #include "bench/EscuelasEjemplo.h"
-#include "generator/Ajustes.h"
+#include "model/Ajustes.h"
 #include "generator/Anfitrion.h"
 #include "generator/Avanzado.h"
 #include "generator/Choques.h"
@@ -27,7 +27,7 @@
 #include "model/K.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/UiSinPantalla.h"
-#include "shell/Archivo.h"
+#include "storage/Archivo.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "bench/Determinismo.h"
 #include "bench/EscuelaDificil.h"
-#include "generator/Ajustes.h"
+#include "model/Ajustes.h"
 #include "generator/Anfitrion.h"
 #include "generator/Comun.h"
 #include "generator/Hueco.h"

@@ -56,6 +56,7 @@ set(MORBELAN_UNITY_SUELTAS
   model/ErrorTotal.cpp model/CacheBusqueda.cpp model/Claves.cpp model/Condiciones.cpp
   model/Probar.cpp model/Soluc2.cpp model/Regenerar.cpp
   platform/dbase/Mascara.cpp platform/dbase/Tabla.cpp platform/files/Archivos.cpp
+  storage/ComandosArchivo.cpp
   printing/Horarios.cpp printing/Portapapeles.cpp printing/ListasSesiones.cpp
   printing/qt/ConfCelda.cpp printing/qt/SelecClip.cpp
   solutions/DistribucionSesiones.cpp solutions/Edicion.cpp solutions/EditorSesion.cpp

@@ -27,7 +27,7 @@
 #include "platform/qt/RejillaDB.h"
 #include "platform/text/Texto.h"
 #include "shell/Main.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 
 using plat::TDBGrid;
 using plat::dbase::TBookmark;

@@ -26,7 +26,7 @@
 #include "platform/qt/NavegadorDB.h"
 #include "platform/qt/RejillaDB.h"
 #include "shell/Main.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 
 using plat::TDBGrid;
 

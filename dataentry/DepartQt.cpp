@@ -13,7 +13,7 @@
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
 #include "shell/Main.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 
 using plat::dbase::TDataSetState;
 

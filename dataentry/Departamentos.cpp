@@ -16,7 +16,7 @@
 #include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 
 namespace fs = std::filesystem;
 using plat::dbase::EDatabaseError;

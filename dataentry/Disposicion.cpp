@@ -32,7 +32,7 @@
 #include "platform/qt/RejillaDB.h"
 #include "platform/qt/Separador.h"
 #include "shell/Main.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 
 using plat::TColumnaDB;
 using plat::TDBGrid;

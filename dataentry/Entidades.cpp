@@ -9,7 +9,7 @@
 #include "model/Error.h"
 #include "model/K.h"
 #include "platform/dbase/Filtro.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 
 using plat::dbase::CitarFiltro;
 using plat::dbase::TControlesDesactivados;

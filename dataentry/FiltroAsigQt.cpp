@@ -12,8 +12,8 @@
 #include "platform/qt/BuscaDB.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
-#include "shell/Principal.h"
-#include "shell/modulo.h"
+#include "storage/Principal.h"
+#include "storage/modulo.h"
 
 namespace {
 

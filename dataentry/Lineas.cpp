@@ -11,8 +11,8 @@
 #include "dataentry/Nucleo.h"
 #include "model/Error.h"
 #include "model/K.h"
-#include "shell/Reinicio.h"
-#include "shell/modulo.h"
+#include "storage/Reinicio.h"
+#include "storage/modulo.h"
 
 using plat::dbase::TControlesDesactivados;
 using plat::dbase::TDataSetState;

@@ -10,8 +10,8 @@
 #include "dataentry/Nucleo.h"
 #include "model/Error.h"
 #include "model/K.h"
-#include "shell/Tablas.h"
-#include "shell/modulo.h"
+#include "storage/Tablas.h"
+#include "storage/modulo.h"
 
 using plat::dbase::TControlesDesactivados;
 using plat::dbase::TPosicionGuardada;

@@ -9,7 +9,7 @@
 #include "model/Mensajes.h"
 #include "model/Nombres.h"
 #include "platform/text/Texto.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 
 using plat::dbase::TBookmark;
 using plat::dbase::TControlesDesactivados;

@@ -16,9 +16,9 @@
 #include "platform/qt/Dialogos.h"
 #include "platform/qt/RejillaDB.h"
 #include "printing/qt/Color.h"
-#include "shell/Configuracion.h"
+#include "storage/Configuracion.h"
 #include "shell/Main.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "model/Error.h"
 #include "model/K.h"
 #include "platform/ui/Ui.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 
 using plat::dbase::TControlesDesactivados;
 using plat::dbase::TDataSetState;

@@ -18,7 +18,7 @@
 #include "platform/qt/RejillaDB.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
-#include "shell/EnlaceMarcoDatos.h"
+#include "storage/EnlaceMarcoDatos.h"
 #include "shell/Marcos.h"
 
 namespace {

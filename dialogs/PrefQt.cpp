@@ -22,7 +22,7 @@
 #include "platform/text/Texto.h"
 #include "shell/Main.h"
 #include "shell/Marcos.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 
 namespace {
 

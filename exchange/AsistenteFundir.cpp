@@ -15,10 +15,10 @@
 #include "platform/qt/Dialogos.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
-#include "shell/ComandosArchivo.h"
-#include "shell/Configuracion.h"
+#include "storage/ComandosArchivo.h"
+#include "storage/Configuracion.h"
 #include "shell/Main.h"
-#include "shell/Principal.h"
+#include "storage/Principal.h"
 
 namespace {
 

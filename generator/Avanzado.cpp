@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "generator/Ajustes.h"
+#include "model/Ajustes.h"
 #include "generator/Anfitrion.h"
 #include "generator/Busqueda.h"
 #include "generator/Colocacion.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "generator/Ajustes.h"
+#include "model/Ajustes.h"
 #include "generator/Avanzado.h"
 #include "generator/Comun.h"
 #include "generator/Hueco.h"

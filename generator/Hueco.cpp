@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "generator/Ajustes.h"
+#include "model/Ajustes.h"
 #include "generator/Anfitrion.h"
 #include "generator/Busqueda.h"
 #include "generator/Comun.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "generator/Ajustes.h"
+#include "model/Ajustes.h"
 #include "generator/Anfitrion.h"
 #include "generator/Busqueda.h"
 #include "generator/Colocacion.h"

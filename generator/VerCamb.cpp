@@ -5,7 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "generator/Ajustes.h"
+#include "model/Ajustes.h"
 #include "generator/Avanzado.h"
 #include "generator/Comun.h"
 #include "generator/Reglas.h"

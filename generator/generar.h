@@ -5,7 +5,7 @@
 // run modes, the move-rule check and the clash checker; the window's
 // settings and the change viewer's pages as data.
 
-#include "generator/Ajustes.h"
+#include "model/Ajustes.h"
 #include "generator/Anfitrion.h"
 #include "generator/Avanzado.h"
 #include "generator/Busqueda.h"

@@ -9,7 +9,7 @@
 
 #include "model/Tipos.h"
 #include "platform/text/Texto.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 
 namespace comprobar {
 

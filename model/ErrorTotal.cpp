@@ -17,7 +17,7 @@
 #include "model/Organizar.h"
 #include "model/Preferencias.h"
 #include "platform/ui/Ui.h"
-#include "shell/Configuracion.h"
+#include "storage/Configuracion.h"
 
 using plat::dbase::TControlesDesactivados;
 using namespace comprobar;

@@ -14,7 +14,7 @@
 
 #include "model/Tipos.h"
 #include "platform/informe/QuickRep.h"
-#include "printing/Celda.h"
+#include "storage/Celda.h"
 #include "printing/Horario.h"
 
 // The overview print state, set by each print of an overview.

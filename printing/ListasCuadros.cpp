@@ -6,7 +6,7 @@
 #include "model/K.h"
 #include "model/Mensajes.h"
 #include "platform/text/Texto.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 
 using namespace plat::informe;
 namespace fs = std::filesystem;

@@ -21,7 +21,7 @@
 #include "shell/Asistentes.h"
 #include "shell/Main.h"
 #include "shell/Marcos.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 
 TFormAsistenteEntrarDatos* FormAsistenteEntrarDatos = nullptr;
 

@@ -16,10 +16,10 @@
 #include "platform/qt/Comandos.h"
 #include "platform/qt/Estilos.h"
 #include "platform/qt/UiQt.h"
-#include "shell/ComandosArchivo.h"
+#include "storage/ComandosArchivo.h"
 #include "shell/Marcos.h"
 #include "shell/Menus.h"
-#include "shell/Principal.h"
+#include "storage/Principal.h"
 
 class QCheckBox;
 class QComboBox;

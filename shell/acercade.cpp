@@ -8,8 +8,8 @@
 #include "platform/qt/ConversionQt.h"
 #include "platform/qt/TraducirForma.h"
 #include "platform/text/Texto.h"
-#include "shell/Configuracion.h"
-#include "shell/Principal.h"
+#include "storage/Configuracion.h"
+#include "storage/Principal.h"
 #include "shell/TeclasAcercade.h"
 
 TFormAcercade* FormAcercade = nullptr;

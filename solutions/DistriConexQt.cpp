@@ -19,7 +19,7 @@
 #include "printing/qt/Color.h"
 #include "shell/Main.h"
 #include "shell/Marcos.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "platform/qt/ConversionQt.h"
 #include "platform/text/Texto.h"
 #include "shell/Main.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 #include "solutions/BuscarSesion.h"
 #include "solutions/Disgregar.h"
 #include "solutions/EditorSesion.h"

@@ -11,7 +11,7 @@
 #include "model/Tipos.h"
 #include "platform/ui/Lienzo.h"
 #include "platform/ui/Rejilla.h"
-#include "printing/Celda.h"
+#include "storage/Celda.h"
 #include "solutions/Vista.h"
 
 // Single grids: top offset and height of each position; overviews: left

@@ -21,7 +21,7 @@
 #include "platform/text/Texto.h"
 #include "shell/Main.h"
 #include "shell/Marcos.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 #include "solutions/BuscarSesion.h"
 #include "solutions/Disgregar.h"
 #include "solutions/Geometria.h"

@@ -10,8 +10,8 @@
 #include "model/Probar.h"
 #include "platform/text/Texto.h"
 #include "printing/TextoCelda.h"
-#include "shell/Configuracion.h"
-#include "shell/modulo.h"
+#include "storage/Configuracion.h"
+#include "storage/modulo.h"
 #include "solutions/Edicion.h"
 
 using plat::dbase::TTable;

@@ -9,7 +9,7 @@
 #include "model/Soluc2.h"
 #include "platform/text/Texto.h"
 #include "printing/TextoCelda.h"
-#include "shell/Configuracion.h"
+#include "storage/Configuracion.h"
 #include "solutions/Geometria.h"
 
 using plat::TColor;

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "generator/Ajustes.h"
+#include "model/Ajustes.h"
 #include "model/K.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/text/Texto.h"

@@ -27,7 +27,7 @@
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
 #include "shell/Main.h"
-#include "shell/Principal.h"
+#include "storage/Principal.h"
 
 TFormAsistenteImportarDatos* FormAsistenteImportarDatos = nullptr;
 TFormAsistenteExportar* FormAsistenteExportar = nullptr;

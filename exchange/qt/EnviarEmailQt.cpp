@@ -24,7 +24,7 @@
 #include "platform/text/Texto.h"
 #include "printing/Horario.h"
 #include "shell/Main.h"
-#include "shell/Principal.h"
+#include "storage/Principal.h"
 
 TFormEnviarEmail* FormEnviarEmail = nullptr;
 

@@ -17,10 +17,10 @@
 #include "platform/files/Archivos.h"
 #include "platform/qt/Dialogos.h"
 #include "platform/text/Texto.h"
-#include "shell/Archivo.h"
-#include "shell/ComandosArchivo.h"
+#include "storage/Archivo.h"
+#include "storage/ComandosArchivo.h"
 #include "shell/Main.h"
-#include "shell/Principal.h"
+#include "storage/Principal.h"
 
 TFormNube* FormNube = nullptr;
 

@@ -11,7 +11,7 @@
 #include "platform/qt/ConversionQt.h"
 #include "platform/text/Texto.h"
 #include "shell/Main.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 
 TFormSelecAsig* FormSelecAsig = nullptr;
 

@@ -16,7 +16,7 @@
 #include "platform/qt/Dialogos.h"
 #include "platform/text/Texto.h"
 #include "shell/Main.h"
-#include "shell/Principal.h"
+#include "storage/Principal.h"
 
 TFormExportarVigilarmento* FormExportarVigilarmento = nullptr;
 

@@ -11,9 +11,9 @@
 #include "platform/ui/Ui.h"
 #include "shell/Main.h"
 #include "shell/Marcos.h"
-#include "shell/Principal.h"
-#include "shell/Tablas.h"
-#include "shell/modulo.h"
+#include "storage/Principal.h"
+#include "storage/Tablas.h"
+#include "storage/modulo.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "platform/qt/RejillaDibujo.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
-#include "shell/Configuracion.h"
+#include "storage/Configuracion.h"
 #include "shell/Main.h"
 
 TFormVerCambios* FormVerCambios = nullptr;

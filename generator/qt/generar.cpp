@@ -38,12 +38,12 @@
 #include "platform/qt/ConversionQt.h"
 #include "platform/qt/NavegadorDB.h"
 #include "platform/text/Texto.h"
-#include "shell/Archivo.h"
+#include "storage/Archivo.h"
 #include "shell/AsistenteGenerar.h"
 #include "shell/Main.h"
 #include "shell/Marcos.h"
-#include "shell/Principal.h"
-#include "shell/modulo.h"
+#include "storage/Principal.h"
+#include "storage/modulo.h"
 
 TFormGenerar* FormGenerar = nullptr;
 int32_t PrimerClick = 0;

@@ -20,7 +20,7 @@
 #include "platform/ui/Ui.h"
 #include "shell/Main.h"
 #include "shell/Marcos.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 
 TFormColor* FormColor = nullptr;
 std::function<std::optional<plat::TColor>(plat::TColor)> HookOtrosColores;

@@ -10,7 +10,7 @@
 
 #include <QDialog>
 
-#include "printing/Celda.h"
+#include "storage/Celda.h"
 #include "printing/qt/SelecImprimir.h"
 
 class QCheckBox;

@@ -13,7 +13,7 @@
 #include <QLabel>
 #include <QWidget>
 
-#include "printing/Celda.h"
+#include "storage/Celda.h"
 #include "printing/Horario.h"
 
 class QCheckBox;

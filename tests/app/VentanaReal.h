@@ -18,7 +18,7 @@
 #include "platform/files/Archivos.h"
 #include "shell/Main.h"
 #include "shell/Marcos.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 
 // Made once and kept for the life of the test program (Qt allows one).
 // The journeys write their working tables into throw-away folders: those

@@ -30,7 +30,7 @@
 #include "printing/qt/Color.h"
 #include "shell/Main.h"
 #include "shell/Marcos.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 #include "solutions/DistriConexQt.h"
 #include "tests/CuandoHaya.h"
 #include "tests/TempDir.h"

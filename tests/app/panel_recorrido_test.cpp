@@ -18,7 +18,7 @@
 #include <string>
 
 #include "app/ServiciosPrograma.h"
-#include "generator/Ajustes.h"
+#include "model/Ajustes.h"
 #include "generator/Choques.h"
 #include "generator/qt/generar.h"
 #include "model/K.h"
@@ -28,10 +28,10 @@
 #include "platform/qt/BuscaDB.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/UiSinPantalla.h"
-#include "shell/Archivo.h"
+#include "storage/Archivo.h"
 #include "shell/Main.h"
 #include "shell/Marcos.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 #include "solutions/EditarSesion.h"
 #include "solutions/Geometria.h"
 #include "solutions/InfoSesion.h"

@@ -34,7 +34,7 @@
 #include "printing/qt/Color.h"
 #include "shell/Main.h"
 #include "shell/Marcos.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 #include "tests/CuandoHaya.h"
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"

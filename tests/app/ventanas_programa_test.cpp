@@ -19,7 +19,7 @@
 
 #include "app/VentanasPrograma.h"
 #include "model/Mensajes.h"
-#include "shell/Principal.h"
+#include "storage/Principal.h"
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
 

@@ -14,8 +14,8 @@
 #include "model/Error.h"
 #include "model/K.h"
 #include "platform/ui/UiSinPantalla.h"
-#include "shell/Reinicio.h"
-#include "shell/modulo.h"
+#include "storage/Reinicio.h"
+#include "storage/modulo.h"
 #include "model/EscuelaEscrita.h"
 #include "tests/TempDir.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "generator/Ajustes.h"
+#include "model/Ajustes.h"
 #include "generator/Anfitrion.h"
 #include "generator/Avanzado.h"
 #include "generator/VerCamb.h"

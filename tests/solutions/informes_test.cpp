@@ -12,9 +12,9 @@
 
 #include "model/K.h"
 #include "platform/text/Texto.h"
-#include "shell/Configuracion.h"
-#include "shell/Reinicio.h"
-#include "shell/modulo.h"
+#include "storage/Configuracion.h"
+#include "storage/Reinicio.h"
+#include "storage/modulo.h"
 #include "solutions/Informes.h"
 #include "tests/Dbfread.h"
 #include "tests/EscuelaEdicion.h"

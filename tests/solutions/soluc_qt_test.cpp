@@ -13,10 +13,10 @@
 
 #include <memory>
 
-#include "generator/Ajustes.h"
+#include "model/Ajustes.h"
 #include "model/PonerEditada.h"
 #include "shell/Main.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 #include "solutions/Deshacer.h"
 #include "solutions/Geometria.h"
 #include "solutions/EditarSesion.h"

@@ -101,8 +101,9 @@ void Fuentes(const fs::path& raiz, TClaves& claves) {
   // The error list's titles.
   const std::regex titulo("Titulo\\(\\s*" + lit + "\\s*,\\s*" + lit);
   const std::regex mayusculas("[A-Z]+");
-  for (const char* carpeta : {"model", "shell", "generator", "dataentry", "dialogs", "solutions",
-                              "printing", "exchange", "platform", "app"}) {
+  for (const char* carpeta : {"model", "storage", "checks", "hosting", "shell", "generator",
+                              "dataentry", "dialogs", "solutions", "printing", "exchange",
+                              "platform", "app"}) {
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(raiz / carpeta, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {

@@ -1,4 +1,4 @@
-#include "printing/Celda.h"
+#include "storage/Celda.h"
 
 #include <algorithm>
 #include <bit>

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/Archivo.h"
+#include "storage/Archivo.h"
 
 namespace archivo {
 

@@ -1,4 +1,4 @@
-#include "shell/ComandosArchivo.h"
+#include "storage/ComandosArchivo.h"
 
 #include <cstring>
 #include <filesystem>
@@ -10,10 +10,10 @@
 #include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
-#include "shell/Archivo.h"
-#include "shell/Configuracion.h"
-#include "shell/Principal.h"
-#include "shell/SolucionAntigua.h"
+#include "storage/Archivo.h"
+#include "storage/Configuracion.h"
+#include "storage/Principal.h"
+#include "storage/SolucionAntigua.h"
 
 namespace fs = std::filesystem;
 

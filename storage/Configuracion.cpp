@@ -1,4 +1,4 @@
-#include "shell/Configuracion.h"
+#include "storage/Configuracion.h"
 
 #include <algorithm>
 #include <bit>
@@ -9,13 +9,13 @@
 #include <initializer_list>
 #include <system_error>
 
-#include "generator/Ajustes.h"
+#include "model/Ajustes.h"
 #include "model/Globales.h"
 #include "model/Mensajes.h"
 #include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
-#include "shell/Principal.h"
+#include "storage/Principal.h"
 
 static_assert(std::endian::native == std::endian::little,
               "the settings files are little-endian byte copies");

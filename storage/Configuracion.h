@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "model/Tipos.h"
-#include "printing/Celda.h"
+#include "storage/Celda.h"
 
 // The settings kept here (the week, the periods, ReorganizacionAutomatica
 // and DatosCorreo are the model's; the weights the generator's; the layout

@@ -1,4 +1,4 @@
-#include "shell/EstadosGuardados.h"
+#include "storage/EstadosGuardados.h"
 
 #include <sys/stat.h>
 
@@ -10,9 +10,9 @@
 #include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
-#include "shell/Archivo.h"
-#include "shell/ComandosArchivo.h"
-#include "shell/Principal.h"
+#include "storage/Archivo.h"
+#include "storage/ComandosArchivo.h"
+#include "storage/Principal.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "shell/Reinicio.h"
+#include "storage/Reinicio.h"
 
 #include <algorithm>
 #include <system_error>
@@ -8,8 +8,8 @@
 #include "platform/dbase/Dbase.h"
 #include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
-#include "shell/Tablas.h"
-#include "shell/modulo.h"
+#include "storage/Tablas.h"
+#include "storage/modulo.h"
 
 using plat::dbase::EDatabaseError;
 

@@ -14,7 +14,7 @@
 
 #include "model/K.h"
 #include "platform/text/Texto.h"
-#include "shell/ArchivoInterno.h"
+#include "storage/ArchivoInterno.h"
 
 namespace archivo {
 

@@ -1,4 +1,4 @@
-#include "generator/Ajustes.h"
+#include "model/Ajustes.h"
 
 #include <cstdio>
 #include <cstring>

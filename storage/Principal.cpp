@@ -1,4 +1,4 @@
-#include "shell/Principal.h"
+#include "storage/Principal.h"
 
 #include <charconv>
 #include <cstring>
@@ -9,9 +9,9 @@
 #include "platform/ini/Ini.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
-#include "shell/Archivo.h"
-#include "shell/Configuracion.h"
-#include "shell/modulo.h"
+#include "storage/Archivo.h"
+#include "storage/Configuracion.h"
+#include "storage/modulo.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "shell/Archivo.h"
+#include "storage/Archivo.h"
 
 #include <algorithm>
 #include <bit>
@@ -14,11 +14,11 @@
 #include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
-#include "shell/Configuracion.h"
-#include "shell/Historia.h"
-#include "shell/modulo.h"
-#include "shell/ArchivoInterno.h"
-#include "shell/CabeceraArchivo.h"
+#include "storage/Configuracion.h"
+#include "storage/Historia.h"
+#include "storage/modulo.h"
+#include "storage/ArchivoInterno.h"
+#include "storage/CabeceraArchivo.h"
 
 static_assert(std::endian::native == std::endian::little,
               "the timetable file holds little-endian record images");

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/Tablas.h"
+#include "storage/Tablas.h"
 
 #include "platform/dbase/Tabla.h"
 #include "model/Cadenas.h"

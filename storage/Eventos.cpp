@@ -11,7 +11,7 @@
 #include "model/Regenerar.h"
 #include "platform/dbase/Dbase.h"
 #include "platform/ui/Ui.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 
 using plat::dbase::Abort;
 using plat::dbase::CitarFiltro;

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/Archivo.h"
+#include "storage/Archivo.h"
 
 // The bytes of the two files (`hayTextos` false when there is no free-text
 // file). No message; `enTextos` tells whether a refusal concerns the

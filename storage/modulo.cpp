@@ -1,4 +1,4 @@
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 
 #include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"

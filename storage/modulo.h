@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/dbase/Dbase.h"
-#include "shell/EnlaceMarcoDatos.h"
-#include "shell/Tablas.h"
+#include "storage/EnlaceMarcoDatos.h"
+#include "storage/Tablas.h"
 
 using plat::dbase::TDatabase;
 using plat::dbase::TTable;

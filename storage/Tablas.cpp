@@ -1,4 +1,4 @@
-#include "shell/Tablas.h"
+#include "storage/Tablas.h"
 
 #include <system_error>
 

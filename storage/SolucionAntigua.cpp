@@ -1,4 +1,4 @@
-#include "shell/SolucionAntigua.h"
+#include "storage/SolucionAntigua.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,7 +9,7 @@
 #include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
-#include "shell/ArchivoInterno.h"
+#include "storage/ArchivoInterno.h"
 
 namespace fs = std::filesystem;
 using namespace archivo;

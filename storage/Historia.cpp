@@ -1,4 +1,4 @@
-#include "shell/Historia.h"
+#include "storage/Historia.h"
 
 #include <cstring>
 #include <string>
@@ -6,7 +6,7 @@
 
 #include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
-#include "shell/Configuracion.h"
+#include "storage/Configuracion.h"
 
 std::function<void()> ReconstruirMenusHistoria;
 
