@@ -21,7 +21,7 @@
 #include "dataentry/Comandos.h"
 #include "dataentry/Datos.h"
 #include "dataentry/Orden.h"
-#include "model/Error.h"
+#include "checks/Error.h"
 #include "model/K.h"
 #include "model/Mensajes.h"
 #include "platform/qt/RejillaDB.h"

@@ -19,7 +19,7 @@
 #include <QAction>
 #include <QTimer>
 
-#include "model/Error.h"
+#include "checks/Error.h"
 #include "model/K.h"
 #include "platform/qt/BuscaDB.h"
 #include "platform/qt/Comandos.h"

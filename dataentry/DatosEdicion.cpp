@@ -16,7 +16,7 @@
 #include "dataentry/Conexiones.h"
 #include "dataentry/Datos.h"
 #include "dataentry/Errores.h"
-#include "model/Error.h"
+#include "checks/Error.h"
 #include "model/K.h"
 #include "model/Mensajes.h"
 #include "platform/qt/BuscaDB.h"

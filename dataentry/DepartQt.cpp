@@ -6,7 +6,7 @@
 #include "dataentry/Comun.h"
 #include "dataentry/Datos.h"
 #include "dataentry/Departamentos.h"
-#include "model/Error.h"
+#include "checks/Error.h"
 #include "model/K.h"
 #include "platform/qt/Dialogos.h"
 #include "platform/qt/RejillaDB.h"

@@ -9,8 +9,8 @@
 
 #include "dataentry/Comun.h"
 #include "dataentry/Nucleo.h"
-#include "model/Error.h"
-#include "model/ErrorComun.h"
+#include "checks/Error.h"
+#include "checks/ErrorComun.h"
 #include "model/K.h"
 #include "platform/dbase/Filtro.h"
 #include "platform/files/Archivos.h"

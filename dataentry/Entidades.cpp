@@ -6,7 +6,7 @@
 #include "dataentry/Comun.h"
 #include "dataentry/Lectura.h"
 #include "dataentry/Nucleo.h"
-#include "model/Error.h"
+#include "checks/Error.h"
 #include "model/K.h"
 #include "platform/dbase/Filtro.h"
 #include "storage/modulo.h"

@@ -5,7 +5,7 @@
 #include "dataentry/Comun.h"
 #include "dataentry/Datos.h"
 #include "dataentry/FiltroAsig.h"
-#include "model/Error.h"
+#include "checks/Error.h"
 #include "model/K.h"
 #include "model/Mensajes.h"
 #include "platform/files/Archivos.h"

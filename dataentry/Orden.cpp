@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "dataentry/Comun.h"
-#include "model/Error.h"
+#include "checks/Error.h"
 #include "model/K.h"
 #include "model/Mensajes.h"
 #include "model/Nombres.h"

@@ -10,7 +10,7 @@
 #include "dataentry/Conexiones.h"
 #include "dataentry/Nucleo.h"
 #include "dataentry/Renombrar.h"
-#include "model/Error.h"
+#include "checks/Error.h"
 #include "model/K.h"
 #include "platform/ui/Ui.h"
 #include "storage/modulo.h"

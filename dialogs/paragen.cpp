@@ -7,7 +7,7 @@
 
 #include "dialogs/Redimensiona.h"
 #include "model/Ajustes.h"
-#include "model/Error.h"
+#include "checks/Error.h"
 #include "model/K.h"
 #include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"

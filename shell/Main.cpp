@@ -30,7 +30,7 @@
 #include "dataentry/Errores.h"
 #include "dataentry/Nucleo.h"
 #include "generator/Modos.h"
-#include "model/Error.h"
+#include "checks/Error.h"
 #include "model/K.h"
 #include "model/Soluc2.h"
 #include "model/NumerarSinComprobaciones.h"

@@ -18,7 +18,7 @@
 
 #include "dataentry/Datos.h"
 #include "generator/qt/generar.h"
-#include "model/Error.h"
+#include "checks/Error.h"
 #include "model/K.h"
 #include "model/NumerarSinComprobaciones.h"
 #include "platform/files/Archivos.h"

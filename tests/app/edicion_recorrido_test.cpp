@@ -27,7 +27,7 @@
 
 #include "dataentry/Datos.h"
 #include "dialogs/paragenQt.h"
-#include "model/Error.h"
+#include "checks/Error.h"
 #include "model/K.h"
 #include "platform/dbase/Filtro.h"
 #include "platform/qt/BuscaDB.h"

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "dataentry/Nucleo.h"
-#include "model/Error.h"
+#include "checks/Error.h"
 #include "model/K.h"
 #include "platform/ui/UiSinPantalla.h"
 #include "storage/Reinicio.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "model/Error.h"
-#include "model/ErrorComun.h"
+#include "checks/Error.h"
+#include "checks/ErrorComun.h"
 #include "model/K.h"
 #include "platform/dbase/Dbase.h"
 #include "platform/text/Texto.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "model/Claves.h"
-#include "model/Error.h"
+#include "checks/Error.h"
 #include "model/Globales.h"
 #include "model/Mensajes.h"
 #include "model/Organizar.h"

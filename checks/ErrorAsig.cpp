@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "model/Error.h"
-#include "model/ErrorComun.h"
+#include "checks/Error.h"
+#include "checks/ErrorComun.h"
 #include "model/Globales.h"
 #include "model/Mensajes.h"
 #include "model/Nombres.h"

@@ -1,4 +1,4 @@
-#include "model/Error.h"
+#include "checks/Error.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "model/ErrorComun.h"
+#include "checks/ErrorComun.h"
 #include "model/Globales.h"
 #include "model/Mensajes.h"
 #include "model/Nombres.h"
