@@ -8,7 +8,7 @@
 #include "model/K.h"
 #include "model/Preferencias.h"
 #include "model/Regenerar.h"
-#include "solutions/Disgregar.h"
+#include "model/Disgregar.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "generator/Avanzado.h"
 #include "model/Capacidad.h"
 #include "model/K.h"
-#include "model/PonerEditada.h"
+#include "solutions/PonerEditada.h"
 #include "model/Soluc2.h"
 #include "platform/text/Texto.h"
 #include "printing/TextoCelda.h"

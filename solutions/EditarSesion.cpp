@@ -20,7 +20,7 @@
 #include "shell/Main.h"
 #include "storage/modulo.h"
 #include "solutions/BuscarSesion.h"
-#include "solutions/Disgregar.h"
+#include "model/Disgregar.h"
 #include "solutions/EditorSesion.h"
 #include "solutions/PanelSesion.h"
 #include "solutions/Reasignar.h"

@@ -23,7 +23,7 @@
 #include "shell/Marcos.h"
 #include "storage/modulo.h"
 #include "solutions/BuscarSesion.h"
-#include "solutions/Disgregar.h"
+#include "model/Disgregar.h"
 #include "solutions/Geometria.h"
 #include "solutions/soluc.h"
 

@@ -14,7 +14,7 @@
 #include "model/Condiciones.h"
 #include "model/Globales.h"
 #include "model/Mensajes.h"
-#include "model/PonerEditada.h"
+#include "solutions/PonerEditada.h"
 #include "model/Probar.h"
 #include "model/Soluc2.h"
 #include "platform/text/Texto.h"

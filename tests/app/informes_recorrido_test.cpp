@@ -38,7 +38,7 @@
 #include "generator/qt/Permutar.h"
 #include "generator/qt/intercam.h"
 #include "model/K.h"
-#include "model/PonerEditada.h"
+#include "solutions/PonerEditada.h"
 #include "platform/qt/BuscaDB.h"
 #include "platform/qt/EtiquetaRecortada.h"
 #include "platform/qt/RejillaDB.h"

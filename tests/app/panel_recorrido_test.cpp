@@ -22,7 +22,7 @@
 #include "generator/Choques.h"
 #include "generator/qt/generar.h"
 #include "model/K.h"
-#include "model/PonerEditada.h"
+#include "solutions/PonerEditada.h"
 #include "model/Soluc2.h"
 #include "shell/AsistenteGenerar.h"
 #include "platform/qt/BuscaDB.h"

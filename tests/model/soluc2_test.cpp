@@ -8,7 +8,7 @@
 #include "generator/Anfitrion.h"
 #include "generator/Avanzado.h"
 #include "generator/VerCamb.h"
-#include "model/PonerEditada.h"
+#include "solutions/PonerEditada.h"
 #include "platform/text/Texto.h"
 #include "solutions/Deshacer.h"
 #include "tests/EscuelaEdicion.h"

@@ -1,6 +1,6 @@
 #include <array>
 
-#include "model/PonerEditada.h"
+#include "solutions/PonerEditada.h"
 #include "solutions/Deshacer.h"
 #include "solutions/Edicion.h"
 #include "tests/solutions/Fixture.h"

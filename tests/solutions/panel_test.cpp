@@ -9,7 +9,7 @@
 #include "generator/VerCamb.h"
 #include "model/Colocar.h"
 #include "model/Memoria.h"
-#include "model/PonerEditada.h"
+#include "solutions/PonerEditada.h"
 #include "model/Soluc2.h"
 #include "platform/ui/LienzoGrabador.h"
 #include "solutions/Deshacer.h"

@@ -8,7 +8,7 @@
 
 #include "generator/VerCamb.h"
 #include "model/K.h"
-#include "model/PonerEditada.h"
+#include "solutions/PonerEditada.h"
 #include "platform/text/Texto.h"
 #include "solutions/ComentariosSoluc.h"
 #include "solutions/Permutar.h"

@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "model/Ajustes.h"
-#include "model/PonerEditada.h"
+#include "solutions/PonerEditada.h"
 #include "shell/Main.h"
 #include "storage/modulo.h"
 #include "solutions/Deshacer.h"

@@ -1,4 +1,4 @@
-#include "solutions/Disgregar.h"
+#include "model/Disgregar.h"
 
 #include <algorithm>
 #include <map>

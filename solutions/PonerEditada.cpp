@@ -1,4 +1,4 @@
-#include "model/PonerEditada.h"
+#include "solutions/PonerEditada.h"
 
 #include <algorithm>
 
