@@ -38,7 +38,7 @@
 #include "solutions/soluc.h"
 #include "solutions/DistriConexQt.h"
 #include "exchange/qt/SelecAsigQt.h"
-#include "printing/qt/ListasCuadrosQt.h"
+#include "dataentry/ListasCuadrosQt.h"
 
 // The table the generic list prints, chosen as the print command chose the
 // report: the incidences window, the error list with the focus, the tab.

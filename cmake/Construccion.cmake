@@ -57,7 +57,7 @@ set(MORBELAN_UNITY_SUELTAS
   model/Probar.cpp model/Soluc2.cpp model/Regenerar.cpp
   platform/dbase/Mascara.cpp platform/dbase/Tabla.cpp platform/files/Archivos.cpp
   storage/ComandosArchivo.cpp
-  printing/Horarios.cpp printing/Portapapeles.cpp printing/ListasSesiones.cpp
+  printing/Horarios.cpp printing/Portapapeles.cpp printing/ListasSesiones.cpp printing/ConexEstruct.cpp
   printing/qt/ConfCelda.cpp printing/qt/SelecClip.cpp
   solutions/DistribucionSesiones.cpp solutions/Edicion.cpp solutions/EditorSesion.cpp
   solutions/PanelSesion.cpp solutions/Reasignar.cpp solutions/TextosPanel.cpp

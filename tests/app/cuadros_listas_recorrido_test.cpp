@@ -24,7 +24,7 @@
 #include "platform/qt/Informes.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/UiSinPantalla.h"
-#include "printing/ListasCuadros.h"
+#include "dataentry/ListasCuadros.h"
 #include "printing/qt/ConfImp.h"
 #include "storage/Archivo.h"
 #include "tests/Pdf.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/qt/Informes.h"
-#include "printing/qt/ListasCuadrosQt.h"
+#include "dataentry/ListasCuadrosQt.h"
 #include "tests/Pdf.h"
 #include "tests/printing/EscuelaImpresion.h"
 

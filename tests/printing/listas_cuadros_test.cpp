@@ -12,7 +12,7 @@
 
 #include "dataentry/ResumenPref.h"
 #include "model/Mensajes.h"
-#include "printing/ListasCuadros.h"
+#include "dataentry/ListasCuadros.h"
 #include "tests/printing/EscuelaImpresion.h"
 
 using namespace escuela_impresion;

@@ -1,7 +1,7 @@
 #pragma once
 // The preference summary grid on the screen read for its printed report.
 
-#include "printing/ListasCuadros.h"
+#include "dataentry/ListasCuadros.h"
 
 class QTableWidget;
 

@@ -1,4 +1,4 @@
-#include "printing/qt/ListasCuadrosQt.h"
+#include "dataentry/ListasCuadrosQt.h"
 
 #include <QTableWidget>
 

@@ -1,4 +1,4 @@
-#include "printing/ListasCuadros.h"
+#include "dataentry/ListasCuadros.h"
 
 #include <algorithm>
 #include <cmath>
