@@ -20,7 +20,7 @@
 #include "platform/ui/Textos.h"
 #include "storage/Configuracion.h"
 #include "shell/Main.h"
-#include "shell/Marcos.h"
+#include "hosting/Marcos.h"
 #include "storage/Principal.h"
 #include "storage/modulo.h"
 #include "printing/qt/SelecImprimir.h"

@@ -4,7 +4,7 @@
 #include "dataentry/Datos.h"
 #include "dialogs/BuscarQt.h"
 #include "platform/qt/RejillaDB.h"
-#include "shell/Main.h"
+#include "hosting/Marcos.h"
 
 void TMarcoDatos::MBuscarClick(QObject*) {
   auto* f = dynamic_cast<TFormBuscar*>(FormBuscar);

@@ -26,7 +26,8 @@
 #include "model/Mensajes.h"
 #include "platform/qt/RejillaDB.h"
 #include "platform/text/Texto.h"
-#include "shell/Main.h"
+#include "hosting/Marcos.h"
+#include "platform/ui/Ui.h"
 #include "storage/modulo.h"
 
 using plat::TDBGrid;

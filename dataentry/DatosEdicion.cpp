@@ -22,7 +22,7 @@
 #include "platform/qt/BuscaDB.h"
 #include "platform/qt/NavegadorDB.h"
 #include "platform/qt/RejillaDB.h"
-#include "shell/Main.h"
+#include "hosting/Marcos.h"
 #include "storage/modulo.h"
 
 using plat::TBotonNavegador;

@@ -12,7 +12,7 @@
 #include "platform/qt/RejillaDB.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
-#include "shell/Main.h"
+#include "hosting/Marcos.h"
 #include "storage/modulo.h"
 
 using plat::dbase::TDataSetState;

@@ -31,7 +31,7 @@
 #include "platform/qt/Nombrado.h"
 #include "platform/qt/RejillaDB.h"
 #include "platform/qt/Separador.h"
-#include "shell/Main.h"
+#include "hosting/Marcos.h"
 #include "storage/modulo.h"
 
 using plat::TColumnaDB;

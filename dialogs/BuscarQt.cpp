@@ -19,7 +19,7 @@
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
 #include "storage/EnlaceMarcoDatos.h"
-#include "shell/Marcos.h"
+#include "hosting/Marcos.h"
 
 namespace {
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }

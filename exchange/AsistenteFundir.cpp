@@ -17,7 +17,7 @@
 #include "platform/ui/Ui.h"
 #include "storage/ComandosArchivo.h"
 #include "storage/Configuracion.h"
-#include "shell/Main.h"
+#include "hosting/Marcos.h"
 #include "storage/Principal.h"
 
 namespace {
@@ -311,7 +311,7 @@ void TFormAsistenteFundirHorarios::EdComChange() {
   LFinHor->setText(Numero(e.FinCombinado));
 }
 
-int AbrirAsistenteFundirHorarios(TMainForm& principal) {
+int AbrirAsistenteFundirHorarios(TVentanaAnfitriona& principal) {
   TFormAsistenteFundirHorarios forma(&principal, [&principal] { CerrarYReiniciar(principal); });
   principal.TraducirFormulario(&forma);
   // The paths are the user's choice, whatever the language file holds.

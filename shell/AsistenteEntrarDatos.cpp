@@ -20,7 +20,7 @@
 #include "platform/text/Texto.h"
 #include "shell/Asistentes.h"
 #include "shell/Main.h"
-#include "shell/Marcos.h"
+#include "hosting/Marcos.h"
 #include "storage/modulo.h"
 
 TFormAsistenteEntrarDatos* FormAsistenteEntrarDatos = nullptr;

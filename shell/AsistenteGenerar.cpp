@@ -15,7 +15,7 @@
 #include "platform/qt/TraducirForma.h"
 #include "platform/text/Texto.h"
 #include "shell/Main.h"
-#include "shell/Marcos.h"
+#include "hosting/Marcos.h"
 
 TFormAsistenteGenerar* FormAsistenteGenerar = nullptr;
 TTextosBase TextosBaseAsistente;

@@ -17,7 +17,9 @@
 #include "platform/qt/BuscaDB.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/text/Texto.h"
-#include "shell/Main.h"
+#include "hosting/Marcos.h"
+#include "platform/ui/Ui.h"
+#include "storage/Principal.h"
 #include "storage/modulo.h"
 #include "solutions/BuscarSesion.h"
 #include "model/Disgregar.h"
@@ -448,7 +450,7 @@ void TFormEditarSesion1::FilaAsig(int fila) {
 
 void EditarSesionModal(TMarcoSoluc& m, int32_t s, int32_t t, int dia, int pos) {
   TFormEditarSesion1 f(&m);
-  if (MainForm) MainForm->TraducirFormulario(&f);
+  if (VentanaAnfitriona()) VentanaAnfitriona()->TraducirFormulario(&f);
   SesionEditada = s;
   TextoEditado = t;
   f.EntidadesEditor = m.Vista.Entidades;

@@ -22,7 +22,7 @@
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
 #include "storage/Archivo.h"
-#include "shell/Main.h"
+#include "hosting/Marcos.h"
 #include "storage/modulo.h"
 #include "solutions/ComentariosSoluc.h"
 #include "solutions/InfoSesion.h"
@@ -126,7 +126,7 @@ void TMarcoSoluc::CrearInformes() {
     return a;
   };
   auto asistente = [](QAction* a) {
-    if (MainForm) MainForm->MAsistenteGenerarClick(a);
+    if (VentanaAnfitriona()) VentanaAnfitriona()->MAsistenteGenerarClick(a);
   };
   PopupMenuSinColocar = menu("PopupMenuSinColocar");
   MCopiar1 = item(PopupMenuSinColocar, "MCopiar1", "&Copiar", "Ctrl+C",
@@ -164,11 +164,11 @@ void TMarcoSoluc::CrearInformes() {
     g->OnCellChanged = [this](plat::TDBGrid&) {
       if (LlenandoInforme != 0) return;
       SesionDeInforme();
-      if (MainForm) MainForm->HabilitarComandos();
+      if (VentanaAnfitriona()) VentanaAnfitriona()->HabilitarComandos();
     };
     g->OnEnter = [this](plat::TDBGrid&) {
       SesionDeInforme();
-      if (MainForm) MainForm->HabilitarComandos();
+      if (VentanaAnfitriona()) VentanaAnfitriona()->HabilitarComandos();
     };
     g->OnDblClick = [this](plat::TDBGrid&) { MEditar2Click(nullptr); };
   }

@@ -26,7 +26,7 @@
 #include "platform/qt/Ayuda.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
-#include "shell/Main.h"
+#include "hosting/Marcos.h"
 #include "storage/Principal.h"
 
 TFormAsistenteImportarDatos* FormAsistenteImportarDatos = nullptr;
@@ -271,7 +271,7 @@ void TFormAsistente::Paso2() {
   Cerrar();
 }
 
-int MExportarClick(TMainForm& m, QObject*) {
+int MExportarClick(TVentanaAnfitriona& m, QObject*) {
   std::string error;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const bool bien = Exportar(DirPrograma, &error) && Exportar2(DirPrograma, &error);
@@ -289,7 +289,7 @@ int MExportarClick(TMainForm& m, QObject*) {
   return 1;
 }
 
-int MImportardatosClick(TMainForm& m, QObject*) {
+int MImportardatosClick(TVentanaAnfitriona& m, QObject*) {
   return ImportarHorarios(m, [&m] {
     TFormAsistenteImportarDatos f(&m);
     FormAsistenteImportarDatos = &f;

@@ -15,7 +15,7 @@
 #include "model/Mensajes.h"
 #include "platform/qt/Dialogos.h"
 #include "platform/text/Texto.h"
-#include "shell/Main.h"
+#include "hosting/Marcos.h"
 #include "storage/Principal.h"
 
 TFormExportarVigilarmento* FormExportarVigilarmento = nullptr;
@@ -225,7 +225,7 @@ void TFormExportarVigilarmento::BExportarClick() {
   accept();
 }
 
-int MExportaraVigilarmentoClick(TMainForm& m, QObject*) {
+int MExportaraVigilarmentoClick(TVentanaAnfitriona& m, QObject*) {
   TFormExportarVigilarmento f(&m);
   FormExportarVigilarmento = &f;
   m.TraducirFormulario(&f);

@@ -17,7 +17,7 @@
 #include "model/K.h"
 #include "platform/files/Archivos.h"
 #include "shell/Main.h"
-#include "shell/Marcos.h"
+#include "hosting/Marcos.h"
 #include "storage/modulo.h"
 
 // Made once and kept for the life of the test program (Qt allows one).

@@ -63,7 +63,7 @@
 #include "model/Globales.h"
 #include "storage/Archivo.h"
 #include "shell/Main.h"
-#include "shell/Marcos.h"
+#include "hosting/Marcos.h"
 #include "solutions/Edicion.h"
 #include "solutions/EditarSesion.h"
 #include "solutions/Geometria.h"

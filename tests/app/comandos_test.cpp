@@ -48,7 +48,7 @@
 #include "storage/Archivo.h"
 #include "storage/ComandosArchivo.h"
 #include "shell/Main.h"
-#include "shell/Marcos.h"
+#include "hosting/Marcos.h"
 #include "storage/Principal.h"
 #include "storage/modulo.h"
 #include "solutions/Edicion.h"

@@ -30,7 +30,7 @@
 #include "platform/ui/UiSinPantalla.h"
 #include "storage/ComandosArchivo.h"
 #include "shell/Main.h"
-#include "shell/Marcos.h"
+#include "hosting/Marcos.h"
 #include "storage/modulo.h"
 #include "tests/TempDir.h"
 #include "tests/app/RecorridoEjemplo.h"

@@ -32,7 +32,7 @@
 #include "storage/ComandosArchivo.h"
 #include "storage/Configuracion.h"
 #include "shell/Main.h"
-#include "shell/Marcos.h"
+#include "hosting/Marcos.h"
 #include "storage/Principal.h"
 #include "storage/modulo.h"
 #include "solutions/soluc.h"
@@ -93,7 +93,7 @@ class Recorrido : public ::testing::Test {
     AplicacionDePrueba("test_datos_recorrido");
     DirPrograma = prog_.ruta();
     Servicios = TServiciosMain{};
-    Servicios.CrearMarcoDatos = [](TMainForm& m) -> TMarcoDatosBase* {
+    Servicios.CrearMarcoDatos = [](TVentanaAnfitriona& m) -> TMarcoDatosBase* {
       return new MarcoContado(&m);
     };
     Servicios.CrearMarcoSoluc = CrearMarcoSoluc;

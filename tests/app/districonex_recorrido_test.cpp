@@ -29,7 +29,7 @@
 #include "platform/ui/UiSinPantalla.h"
 #include "printing/qt/Color.h"
 #include "shell/Main.h"
-#include "shell/Marcos.h"
+#include "hosting/Marcos.h"
 #include "storage/modulo.h"
 #include "solutions/DistriConexQt.h"
 #include "tests/CuandoHaya.h"

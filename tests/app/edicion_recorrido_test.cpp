@@ -38,7 +38,7 @@
 #include "shell/CambioIdioma.h"
 #include "storage/Configuracion.h"
 #include "shell/Main.h"
-#include "shell/Marcos.h"
+#include "hosting/Marcos.h"
 #include "storage/modulo.h"
 #include "solutions/soluc.h"
 #include "tests/CuandoHaya.h"
@@ -61,7 +61,7 @@ class Edicion : public ::testing::Test {
     Servicios = TServiciosMain{};
     Servicios.CrearMarcoDatos = CrearMarcoDatos;
     Servicios.CrearMarcoSoluc = CrearMarcoSoluc;
-    Servicios.ParaGen = [](TMainForm& m) { return MostrarParametrosGenerales(&m); };
+    Servicios.ParaGen = [](TVentanaAnfitriona& m) { return MostrarParametrosGenerales(&m); };
     archivo = CopiarEjemplo(prog.ruta());
     ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog.ruta(), dm, v));
     ASSERT_EQ(AbrirHorario(*v, archivo.string(), false), 1);

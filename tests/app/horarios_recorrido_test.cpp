@@ -43,7 +43,7 @@
 #include "storage/Configuracion.h"
 #include "storage/ComandosArchivo.h"
 #include "shell/Main.h"
-#include "shell/Marcos.h"
+#include "hosting/Marcos.h"
 #include "storage/modulo.h"
 #include "solutions/Geometria.h"
 #include "solutions/soluc.h"

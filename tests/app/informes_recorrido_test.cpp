@@ -47,7 +47,7 @@
 #include "platform/ui/UiSinPantalla.h"
 #include "storage/Archivo.h"
 #include "shell/Main.h"
-#include "shell/Marcos.h"
+#include "hosting/Marcos.h"
 #include "storage/modulo.h"
 #include "solutions/Geometria.h"
 #include "solutions/InfoSesion.h"

@@ -34,7 +34,7 @@
 #include "platform/ui/UiSinPantalla.h"
 #include "storage/ComandosArchivo.h"
 #include "shell/Main.h"
-#include "shell/Marcos.h"
+#include "hosting/Marcos.h"
 #include "storage/modulo.h"
 #include "solutions/Pintar.h"
 #include "solutions/soluc.h"

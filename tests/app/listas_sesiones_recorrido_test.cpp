@@ -31,7 +31,7 @@
 #include "printing/qt/ConfImp.h"
 #include "storage/Archivo.h"
 #include "shell/Main.h"
-#include "shell/Marcos.h"
+#include "hosting/Marcos.h"
 #include "storage/modulo.h"
 #include "solutions/Informes.h"
 #include "solutions/Quitadas.h"

@@ -29,7 +29,7 @@
 #include "storage/Archivo.h"
 #include "storage/ComandosArchivo.h"
 #include "shell/Main.h"
-#include "shell/Marcos.h"
+#include "hosting/Marcos.h"
 #include "storage/modulo.h"
 #include "solutions/soluc.h"
 #include "tests/CuandoHaya.h"

@@ -30,7 +30,7 @@
 #include "platform/ui/UiSinPantalla.h"
 #include "storage/Archivo.h"
 #include "shell/Main.h"
-#include "shell/Marcos.h"
+#include "hosting/Marcos.h"
 #include "storage/modulo.h"
 #include "solutions/EditarSesion.h"
 #include "solutions/Geometria.h"

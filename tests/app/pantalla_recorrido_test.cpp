@@ -30,7 +30,7 @@
 #include "storage/Archivo.h"
 #include "storage/Configuracion.h"
 #include "shell/Main.h"
-#include "shell/Marcos.h"
+#include "hosting/Marcos.h"
 #include "storage/modulo.h"
 #include "solutions/soluc.h"
 #include "tests/TempDir.h"

@@ -44,7 +44,7 @@
 #include "storage/ComandosArchivo.h"
 #include "storage/Configuracion.h"
 #include "shell/Main.h"
-#include "shell/Marcos.h"
+#include "hosting/Marcos.h"
 #include "storage/modulo.h"
 #include "tests/CuandoHaya.h"
 #include "tests/Dbfread.h"

@@ -33,7 +33,7 @@
 #include "platform/text/Texto.h"
 #include "printing/qt/Color.h"
 #include "shell/Main.h"
-#include "shell/Marcos.h"
+#include "hosting/Marcos.h"
 #include "storage/modulo.h"
 #include "tests/CuandoHaya.h"
 #include "tests/TempDir.h"

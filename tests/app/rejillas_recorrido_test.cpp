@@ -33,7 +33,7 @@
 #include "storage/Archivo.h"
 #include "storage/ComandosArchivo.h"
 #include "shell/Main.h"
-#include "shell/Marcos.h"
+#include "hosting/Marcos.h"
 #include "storage/Principal.h"
 #include "storage/modulo.h"
 #include "tests/Dbfread.h"
@@ -65,7 +65,7 @@ class Recorrido : public ::testing::Test {
     DirPrograma = prog.ruta();
     Servicios = TServiciosMain{};
     Servicios.CrearMarcoDatos = CrearMarcoDatos;
-    Servicios.ParaGen = [](TMainForm& m) { return MostrarParametrosGenerales(&m); };
+    Servicios.ParaGen = [](TVentanaAnfitriona& m) { return MostrarParametrosGenerales(&m); };
     archivo = CopiarEjemplo(prog.ruta());
     ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog.ruta(), dm, v));
     ASSERT_EQ(AbrirHorario(*v, archivo.string(), false), 1);

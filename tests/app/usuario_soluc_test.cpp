@@ -45,7 +45,7 @@
 #include "printing/qt/SelecImprimir.h"
 #include "storage/Archivo.h"
 #include "shell/Main.h"
-#include "shell/Marcos.h"
+#include "hosting/Marcos.h"
 #include "storage/modulo.h"
 #include "solutions/Deshacer.h"
 #include "solutions/EditarSesion.h"

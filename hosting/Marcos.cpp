@@ -1,10 +1,8 @@
-#include "shell/Marcos.h"
+#include "hosting/Marcos.h"
 
 #include <QCloseEvent>
 
 #include "model/K.h"
-#include "shell/Main.h"
-#include "shell/Menus.h"
 
 TMarcoDatosBase* MarcoDatos = nullptr;
 TMarcoSolucBase* MarcoSoluc = nullptr;
@@ -16,6 +14,13 @@ QWidget* FormDistriConex = nullptr;
 QWidget* FormBuscar = nullptr;
 QWidget* FormIncidencias = nullptr;
 TServiciosMain Servicios;
+
+namespace {
+TVentanaAnfitriona* g_ventana = nullptr;
+}  // namespace
+
+TVentanaAnfitriona* VentanaAnfitriona() { return g_ventana; }
+void InstalarVentanaAnfitriona(TVentanaAnfitriona* ventana) { g_ventana = ventana; }
 
 TMarcoDatosBase::TMarcoDatosBase(QWidget* padre) : QWidget(padre) {
   setObjectName(QStringLiteral("MarcoDatos"));
@@ -31,7 +36,7 @@ TMarcoSolucBase::TMarcoSolucBase(QWidget* padre) : QWidget(padre) {
 }
 
 void TMarcoSolucBase::closeEvent(QCloseEvent* e) {
-  if (MainForm) MainForm->MarcoSolucCerrado(this);
+  if (TVentanaAnfitriona* v = VentanaAnfitriona()) v->MarcoSolucCerrado(this);
   deleteLater();
   QWidget::closeEvent(e);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The frames the main window hosts and the services other parts of the
-// program hand it.
+// The frames the main window hosts, the main window as the hosted windows
+// see it, and the services other parts of the program hand it.
 //
 // The data frame and the solution frames derive from TMarcoDatosBase and
 // TMarcoSolucBase and override what they build; until their factories are
@@ -8,6 +8,8 @@
 // panels, slots and pointers behave as they will. Each service left empty
 // keeps the menu items and buttons that need it disabled.
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -15,11 +17,22 @@
 #include <string>
 
 #include <QFont>
+#include <QMainWindow>
 #include <QWidget>
 
+#include "hosting/Servicio.h"
 #include "model/Tipos.h"
+#include "storage/ComandosArchivo.h"
 
-class TMainForm;
+class QCheckBox;
+class QLabel;
+class QMenuBar;
+class QSplitter;
+class QToolButton;
+class TMarcoSolucBase;
+namespace plat {
+class TComandos;
+}
 
 // What the main window asks of the data frame. Every default is what a
 // frame without tabs answers.
@@ -142,12 +155,73 @@ class TMarcoSolucBase : public QWidget {
 
 inline constexpr int MaxMarcosSoluc = 10;
 
+// The main window as the windows it hosts use it: its panels and the
+// commands they run. The shell's main window is the one implementation and
+// installs itself (InstalarVentanaAnfitriona) while it exists.
+class TVentanaAnfitriona : public QMainWindow, public TVentanaPrincipal {
+ public:
+  using QMainWindow::QMainWindow;
+
+  // ---- panels and layout
+  virtual void AjustarPaneles() = 0;
+  virtual void VaciarTablaErrores() = 0;
+  virtual void OcultarBuscar() = 0;
+  virtual void SincronizarDatosSoluc() = 0;
+  // Every timetable shown paints again from the model.
+  virtual void RepintarHorarios() = 0;
+  // Clears the slot of a solution frame that closes.
+  virtual void MarcoSolucCerrado(TMarcoSolucBase* marco) = 0;
+  virtual void TraducirFormulario(QWidget* forma) = 0;
+
+  // ---- commands
+  virtual void FilePrint(QObject* sender) = 0;
+  virtual void MSalvarDatosClick(QObject* sender) = 0;
+  virtual void MAsistenteGenerarClick(QObject* sender) = 0;
+  // Runs the command bound to `manejador` with `sender`, as its item would.
+  virtual void Ejecutar(const std::string& manejador, QObject* sender = nullptr) = 0;
+  // Enables every item and button whose service is installed and whose own
+  // state allows it.
+  virtual void HabilitarComandos() = 0;
+  // The own state of an item or button the frames switch; applied at once.
+  virtual void PonerEstadoItem(const std::string& nombre, bool v) = 0;
+  // The menu item or button of that name; null when none.
+  virtual QAction* Item(const std::string& nombre) const = 0;
+  virtual QToolButton* Boton(const std::string& nombre) const = 0;
+  // Shows `menu`; only its items answer shortcuts. Null: no menu.
+  virtual void MostrarMenu(QMenuBar* menu) = 0;
+  // The generation wizard's choice (an option of TOpcionAsistente and
+  // whether to show the changes), the wizard then hidden; false when no
+  // wizard is open.
+  virtual bool TomarEleccionAsistente(int& opcion, bool& mostrarCambios) = 0;
+
+  // ---- members the hosted windows read
+  std::array<int32_t, MaxMarcosSoluc> MarcoSolucUsado{};
+  int32_t AsistenteGenerarAbierto = 0;
+  // The window's tag: AbrirMarcoDatos leaves its argument here for the new
+  // data frame to read.
+  int Tag = 0;
+  plat::TComandos* Comandos = nullptr;
+  QMenuBar* MenuDatos = nullptr;
+  QWidget* PanelSBDatos = nullptr;
+  QWidget* PanelSBGuardar = nullptr;
+  QWidget* PanelSBSoluc = nullptr;
+  QCheckBox* CBSincro = nullptr;
+  QSplitter* SplitVert = nullptr;
+  QWidget* PanelInfo = nullptr;
+  // The figures of the timetable on show (the solution frames write it).
+  QLabel* PanelCifras = nullptr;
+};
+
 // The data frame, or none.
 extern TMarcoDatosBase* MarcoDatos;
 // The solution frame activated last, or none.
 extern TMarcoSolucBase* MarcoSoluc;
 // Ten slots: 0 docked in PanelSol, 1..9 floating.
 extern TMarcoSolucBase* ListaMarcoSoluc[MaxMarcosSoluc];
+
+// The main window while it exists; null before and after.
+TVentanaAnfitriona* VentanaAnfitriona();
+void InstalarVentanaAnfitriona(TVentanaAnfitriona* ventana);
 
 // Floating windows of other parts that closing every window closes and
 // frees (the preferences window, the session panel, the subject-colour
@@ -163,21 +237,21 @@ extern QWidget* FormIncidencias;
 // A dialog or command launched from the menus: it receives the main window
 // and the sender, and answers a result (modal result or Tag) that only some
 // launchers read.
-using TLanzador = std::function<int(TMainForm&, QObject* sender)>;
+using TLanzador = std::function<int(TVentanaAnfitriona&, QObject* sender)>;
 
 struct TServiciosMain {
   // Frame factories; the frame is created with the main window as owner.
-  std::function<TMarcoDatosBase*(TMainForm&)> CrearMarcoDatos;
-  std::function<TMarcoSolucBase*(TMainForm&)> CrearMarcoSoluc;
+  std::function<TMarcoDatosBase*(TVentanaAnfitriona&)> CrearMarcoDatos;
+  std::function<TMarcoSolucBase*(TVentanaAnfitriona&)> CrearMarcoSoluc;
   // Generar(mode name).
   std::function<void(const char* modo)> Generar;
   // The generator window is open (autosave writes no copy then).
   std::function<bool()> GeneradorAbierto;
   // TFormParaGen shown modally: its modal result.
-  std::function<int(TMainForm&)> ParaGen;
+  std::function<int(TVentanaAnfitriona&)> ParaGen;
   // A report of the print dispatch, created, previewed when confirmed and
   // freed (argument: the TInforme value).
-  std::function<void(TMainForm&, int informe)> Imprimir;
+  std::function<void(TVentanaAnfitriona&, int informe)> Imprimir;
   // Whether Imprimir prints that report; null: every report. The print
   // items are enabled only where the dispatch picks a report it prints.
   std::function<bool(int informe)> ImprimeInforme;
