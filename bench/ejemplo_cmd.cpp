@@ -16,9 +16,9 @@
 #include "model/K.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/UiSinPantalla.h"
-#include "storage/Celda.h"
 #include "printing/TextoCelda.h"
 #include "storage/Archivo.h"
+#include "storage/Celda.h"
 #include "storage/Configuracion.h"
 
 namespace {

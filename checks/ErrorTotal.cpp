@@ -6,11 +6,11 @@
 #include <new>
 #include <string>
 
+#include "checks/Error.h"
+#include "checks/ErrorComun.h"
 #include "model/Capacidad.h"
 #include "model/Claves.h"
 #include "model/Conexiones.h"
-#include "checks/Error.h"
-#include "checks/ErrorComun.h"
 #include "model/Globales.h"
 #include "model/Mensajes.h"
 #include "model/Nombres.h"

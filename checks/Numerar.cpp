@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "model/Claves.h"
 #include "checks/Error.h"
+#include "model/Claves.h"
 #include "model/Globales.h"
 #include "model/Mensajes.h"
 #include "model/Organizar.h"

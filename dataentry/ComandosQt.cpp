@@ -18,15 +18,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "checks/Error.h"
 #include "dataentry/Comandos.h"
 #include "dataentry/Datos.h"
 #include "dataentry/Orden.h"
-#include "checks/Error.h"
+#include "hosting/Marcos.h"
 #include "model/K.h"
 #include "model/Mensajes.h"
 #include "platform/qt/RejillaDB.h"
 #include "platform/text/Texto.h"
-#include "hosting/Marcos.h"
 #include "platform/ui/Ui.h"
 #include "storage/modulo.h"
 

@@ -11,18 +11,18 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "checks/Error.h"
 #include "dataentry/Celdas.h"
 #include "dataentry/Comun.h"
 #include "dataentry/Conexiones.h"
 #include "dataentry/Datos.h"
 #include "dataentry/Errores.h"
-#include "checks/Error.h"
+#include "hosting/Marcos.h"
 #include "model/K.h"
 #include "model/Mensajes.h"
 #include "platform/qt/BuscaDB.h"
 #include "platform/qt/NavegadorDB.h"
 #include "platform/qt/RejillaDB.h"
-#include "hosting/Marcos.h"
 #include "storage/modulo.h"
 
 using plat::TBotonNavegador;

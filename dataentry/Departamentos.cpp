@@ -7,10 +7,10 @@
 #include <cstring>
 #include <system_error>
 
-#include "dataentry/Comun.h"
-#include "dataentry/Nucleo.h"
 #include "checks/Error.h"
 #include "checks/ErrorComun.h"
+#include "dataentry/Comun.h"
+#include "dataentry/Nucleo.h"
 #include "model/K.h"
 #include "platform/dbase/Filtro.h"
 #include "platform/files/Archivos.h"

@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include "dataentry/Datos.h"
+#include "hosting/Marcos.h"
 #include "model/K.h"
 #include "platform/qt/BuscaDB.h"
 #include "platform/qt/Comandos.h"
@@ -31,7 +32,6 @@
 #include "platform/qt/Nombrado.h"
 #include "platform/qt/RejillaDB.h"
 #include "platform/qt/Separador.h"
-#include "hosting/Marcos.h"
 #include "storage/modulo.h"
 
 using plat::TColumnaDB;

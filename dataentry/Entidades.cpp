@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
+#include "checks/Error.h"
 #include "dataentry/Comun.h"
 #include "dataentry/Lectura.h"
 #include "dataentry/Nucleo.h"
-#include "checks/Error.h"
 #include "model/K.h"
 #include "platform/dbase/Filtro.h"
 #include "storage/modulo.h"

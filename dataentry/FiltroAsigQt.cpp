@@ -2,10 +2,10 @@
 // level and course, and the guard on used activities.
 #include <QComboBox>
 
+#include "checks/Error.h"
 #include "dataentry/Comun.h"
 #include "dataentry/Datos.h"
 #include "dataentry/FiltroAsig.h"
-#include "checks/Error.h"
 #include "model/K.h"
 #include "model/Mensajes.h"
 #include "platform/files/Archivos.h"

@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "checks/Error.h"
 #include "dataentry/Comun.h"
 #include "dataentry/Lectura.h"
 #include "dataentry/Nucleo.h"
-#include "checks/Error.h"
 #include "model/K.h"
 #include "storage/Reinicio.h"
 #include "storage/modulo.h"

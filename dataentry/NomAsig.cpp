@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "checks/Error.h"
 #include "dataentry/Comun.h"
 #include "dataentry/Lectura.h"
 #include "dataentry/Nucleo.h"
-#include "checks/Error.h"
 #include "model/K.h"
 #include "storage/Tablas.h"
 #include "storage/modulo.h"

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "dataentry/Comun.h"
 #include "checks/Error.h"
+#include "dataentry/Comun.h"
 #include "model/K.h"
 #include "model/Mensajes.h"
 #include "model/Nombres.h"

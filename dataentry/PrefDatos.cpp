@@ -10,6 +10,7 @@
 #include "dataentry/Datos.h"
 #include "dataentry/ResumenPref.h"
 #include "dialogs/PrefQt.h"
+#include "hosting/Marcos.h"
 #include "model/K.h"
 #include "platform/qt/BuscaDB.h"
 #include "platform/qt/ConversionQt.h"
@@ -17,7 +18,6 @@
 #include "platform/qt/RejillaDB.h"
 #include "printing/qt/Color.h"
 #include "storage/Configuracion.h"
-#include "hosting/Marcos.h"
 #include "storage/modulo.h"
 
 namespace {

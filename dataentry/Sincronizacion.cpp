@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "checks/Error.h"
 #include "dataentry/Comun.h"
 #include "dataentry/Conexiones.h"
 #include "dataentry/Nucleo.h"
 #include "dataentry/Renombrar.h"
-#include "checks/Error.h"
 #include "model/K.h"
 #include "platform/ui/Ui.h"
 #include "storage/modulo.h"

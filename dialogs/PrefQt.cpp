@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "dialogs/PrefAsistQt.h"
+#include "hosting/Marcos.h"
 #include "model/Globales.h"
 #include "model/Mensajes.h"
 #include "platform/qt/BuscaDB.h"
@@ -20,7 +21,6 @@
 #include "platform/qt/RejillaDB.h"
 #include "platform/qt/RejillaMarcas.h"
 #include "platform/text/Texto.h"
-#include "hosting/Marcos.h"
 #include "storage/modulo.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <system_error>
 
+#include "checks/Error.h"
 #include "dialogs/Redimensiona.h"
 #include "model/Ajustes.h"
-#include "checks/Error.h"
 #include "model/K.h"
 #include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"

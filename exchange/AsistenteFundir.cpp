@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "hosting/Marcos.h"
 #include "model/K.h"
 #include "platform/files/Archivos.h"
 #include "platform/qt/Ayuda.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/Ui.h"
 #include "storage/ComandosArchivo.h"
 #include "storage/Configuracion.h"
-#include "hosting/Marcos.h"
 #include "storage/Principal.h"
 
 namespace {

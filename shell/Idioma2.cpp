@@ -16,10 +16,10 @@
 #include "platform/qt/TraducirForma.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
-#include "storage/Archivo.h"
 #include "shell/CambioIdioma.h"
-#include "storage/Configuracion.h"
 #include "shell/Main.h"
+#include "storage/Archivo.h"
+#include "storage/Configuracion.h"
 #include "storage/Principal.h"
 
 std::filesystem::path RutaIdioma;

@@ -13,12 +13,12 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include "hosting/Marcos.h"
 #include "platform/qt/Comandos.h"
 #include "platform/qt/Estilos.h"
 #include "platform/qt/UiQt.h"
-#include "storage/ComandosArchivo.h"
-#include "hosting/Marcos.h"
 #include "shell/Menus.h"
+#include "storage/ComandosArchivo.h"
 #include "storage/Principal.h"
 
 class QCheckBox;

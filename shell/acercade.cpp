@@ -8,9 +8,9 @@
 #include "platform/qt/ConversionQt.h"
 #include "platform/qt/TraducirForma.h"
 #include "platform/text/Texto.h"
+#include "shell/TeclasAcercade.h"
 #include "storage/Configuracion.h"
 #include "storage/Principal.h"
-#include "shell/TeclasAcercade.h"
 
 TFormAcercade* FormAcercade = nullptr;
 

@@ -9,12 +9,12 @@
 
 #include <string>
 
+#include "hosting/Marcos.h"
 #include "model/K.h"
 #include "model/Soluc2.h"
 #include "platform/qt/BuscaDB.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/text/Texto.h"
-#include "hosting/Marcos.h"
 #include "storage/modulo.h"
 
 TFormBuscarSesion* FormBuscarSesion = nullptr;

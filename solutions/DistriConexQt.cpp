@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "dataentry/Datos.h"
+#include "hosting/Marcos.h"
 #include "model/K.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/qt/Nombrado.h"
@@ -18,7 +19,6 @@
 #include "platform/qt/RejillaDibujo.h"
 #include "platform/text/Texto.h"
 #include "printing/qt/Color.h"
-#include "hosting/Marcos.h"
 #include "storage/modulo.h"
 
 namespace {

@@ -9,6 +9,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "hosting/Marcos.h"
+#include "model/Disgregar.h"
 #include "model/Globales.h"
 #include "model/Mensajes.h"
 #include "model/Nombres.h"
@@ -17,16 +19,14 @@
 #include "platform/qt/BuscaDB.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/text/Texto.h"
-#include "hosting/Marcos.h"
 #include "platform/ui/Ui.h"
-#include "storage/Principal.h"
-#include "storage/modulo.h"
 #include "solutions/BuscarSesion.h"
-#include "model/Disgregar.h"
 #include "solutions/EditorSesion.h"
 #include "solutions/PanelSesion.h"
 #include "solutions/Reasignar.h"
 #include "solutions/soluc.h"
+#include "storage/Principal.h"
+#include "storage/modulo.h"
 
 TFormEditarSesion1* FormEditarSesion1 = nullptr;
 

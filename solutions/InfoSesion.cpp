@@ -12,6 +12,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "hosting/Marcos.h"
+#include "model/Disgregar.h"
 #include "model/Globales.h"
 #include "model/Mensajes.h"
 #include "model/Nombres.h"
@@ -19,12 +21,10 @@
 #include "platform/qt/BuscaDB.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/text/Texto.h"
-#include "hosting/Marcos.h"
-#include "storage/modulo.h"
 #include "solutions/BuscarSesion.h"
-#include "model/Disgregar.h"
 #include "solutions/Geometria.h"
 #include "solutions/soluc.h"
+#include "storage/modulo.h"
 
 namespace {
 

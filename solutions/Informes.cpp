@@ -10,9 +10,9 @@
 #include "model/Probar.h"
 #include "platform/text/Texto.h"
 #include "printing/TextoCelda.h"
+#include "solutions/Edicion.h"
 #include "storage/Configuracion.h"
 #include "storage/modulo.h"
-#include "solutions/Edicion.h"
 
 using plat::dbase::TTable;
 

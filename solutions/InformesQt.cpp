@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "hosting/Marcos.h"
 #include "model/Globales.h"
 #include "model/Mensajes.h"
 #include "model/Soluc2.h"
@@ -21,13 +22,12 @@
 #include "platform/qt/RejillaDB.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
-#include "storage/Archivo.h"
-#include "hosting/Marcos.h"
-#include "storage/modulo.h"
 #include "solutions/ComentariosSoluc.h"
 #include "solutions/InfoSesion.h"
 #include "solutions/Informes.h"
 #include "solutions/soluc.h"
+#include "storage/Archivo.h"
+#include "storage/modulo.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "model/Ajustes.h"
 #include "generator/Anfitrion.h"
 #include "generator/Avanzado.h"
 #include "generator/VerCamb.h"
+#include "model/Ajustes.h"
 #include "model/Anillo.h"
 #include "model/Colocar.h"
 #include "model/Condiciones.h"

@@ -7,12 +7,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "hosting/Marcos.h"
 #include "model/Ajustes.h"
 #include "model/K.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/text/Texto.h"
 #include "printing/ListasSesiones.h"
-#include "hosting/Marcos.h"
 
 TFormQuitadas* FormQuitadas = nullptr;
 

@@ -21,12 +21,12 @@
 #include "exchange/Convertidor.h"
 #include "exchange/ExportarTablas.h"
 #include "exchange/TablasIntercambio.h"
+#include "hosting/Marcos.h"
 #include "model/Mensajes.h"
 #include "platform/files/Archivos.h"
 #include "platform/qt/Ayuda.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
-#include "hosting/Marcos.h"
 #include "storage/Principal.h"
 
 TFormAsistenteImportarDatos* FormAsistenteImportarDatos = nullptr;

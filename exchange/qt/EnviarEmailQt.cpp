@@ -17,6 +17,7 @@
 #include <cstdlib>
 
 #include "exchange/Convertidor.h"
+#include "hosting/Marcos.h"
 #include "model/K.h"
 #include "model/Mensajes.h"
 #include "platform/files/Archivos.h"
@@ -24,7 +25,6 @@
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
 #include "printing/Horario.h"
-#include "hosting/Marcos.h"
 #include "storage/Principal.h"
 
 TFormEnviarEmail* FormEnviarEmail = nullptr;

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 
+#include "hosting/Marcos.h"
 #include "model/Globales.h"
 #include "model/K.h"
 #include "model/Mensajes.h"
@@ -20,7 +21,6 @@
 #include "platform/ui/Ui.h"
 #include "storage/Archivo.h"
 #include "storage/ComandosArchivo.h"
-#include "hosting/Marcos.h"
 #include "storage/Principal.h"
 
 TFormNube* FormNube = nullptr;

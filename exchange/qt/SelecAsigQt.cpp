@@ -6,11 +6,11 @@
 #include <QVBoxLayout>
 
 #include "exchange/SelecAsig.h"
+#include "hosting/Marcos.h"
 #include "model/Mensajes.h"
 #include "platform/qt/BuscaDB.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/text/Texto.h"
-#include "hosting/Marcos.h"
 #include "storage/modulo.h"
 
 TFormSelecAsig* FormSelecAsig = nullptr;

@@ -11,11 +11,11 @@
 #include <QVBoxLayout>
 
 
+#include "hosting/Marcos.h"
 #include "model/K.h"
 #include "model/Mensajes.h"
 #include "platform/qt/Dialogos.h"
 #include "platform/text/Texto.h"
-#include "hosting/Marcos.h"
 #include "storage/Principal.h"
 
 TFormExportarVigilarmento* FormExportarVigilarmento = nullptr;

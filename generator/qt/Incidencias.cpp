@@ -5,11 +5,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "hosting/Marcos.h"
 #include "model/Mensajes.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/qt/RejillaDB.h"
 #include "platform/ui/Ui.h"
-#include "hosting/Marcos.h"
 #include "storage/Principal.h"
 #include "storage/Tablas.h"
 #include "storage/modulo.h"

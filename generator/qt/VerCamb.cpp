@@ -19,13 +19,13 @@
 
 #include "generator/Avanzado.h"
 #include "generator/qt/Sonido.h"
+#include "hosting/Marcos.h"
 #include "model/K.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/qt/RejillaDibujo.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
 #include "storage/Configuracion.h"
-#include "hosting/Marcos.h"
 
 TFormVerCambios* FormVerCambios = nullptr;
 int32_t PaginaCambios = 0;

@@ -12,10 +12,10 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "platform/ui/Textos.h"
 #include "platform/qt/RejillaDB.h"
 #include "platform/qt/TextoRejilla.h"
 #include "platform/text/Texto.h"
+#include "platform/ui/Textos.h"
 #include "platform/ui/Ui.h"
 
 namespace plat {

@@ -4,8 +4,8 @@
 
 #include <QFont>
 
-#include "platform/ui/Textos.h"
 #include "platform/text/Texto.h"
+#include "platform/ui/Textos.h"
 
 namespace plat {
 

@@ -2,11 +2,11 @@
 
 #include <QFont>
 
-#include "platform/ui/Textos.h"
 #include "platform/dbase/Mascara.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/qt/TextoRejilla.h"
 #include "platform/text/Texto.h"
+#include "platform/ui/Textos.h"
 #include "platform/ui/Ui.h"
 
 namespace plat {

@@ -4,8 +4,8 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include "platform/ui/Textos.h"
 #include "platform/text/Texto.h"
+#include "platform/ui/Textos.h"
 #include "platform/ui/Ui.h"
 
 namespace plat {

@@ -12,13 +12,13 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "hosting/Marcos.h"
 #include "model/K.h"
 #include "platform/dbase/Tabla.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/qt/Nombrado.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
-#include "hosting/Marcos.h"
 #include "storage/modulo.h"
 
 TFormColor* FormColor = nullptr;

@@ -13,11 +13,11 @@
 
 #include "generator/Anfitrion.h"
 #include "generator/Modos.h"
+#include "hosting/Marcos.h"
 #include "model/Globales.h"
 #include "model/K.h"
 #include "platform/files/Archivos.h"
 #include "shell/Main.h"
-#include "hosting/Marcos.h"
 #include "storage/modulo.h"
 
 // Made once and kept for the life of the test program (Qt allows one).

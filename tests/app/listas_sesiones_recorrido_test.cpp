@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/ServiciosPrograma.h"
+#include "hosting/Marcos.h"
 #include "model/Ajustes.h"
 #include "model/K.h"
 #include "platform/qt/Informes.h"
@@ -29,13 +30,12 @@
 #include "platform/text/Texto.h"
 #include "platform/ui/UiSinPantalla.h"
 #include "printing/qt/ConfImp.h"
-#include "storage/Archivo.h"
 #include "shell/Main.h"
-#include "hosting/Marcos.h"
-#include "storage/modulo.h"
 #include "solutions/Informes.h"
 #include "solutions/Quitadas.h"
 #include "solutions/soluc.h"
+#include "storage/Archivo.h"
+#include "storage/modulo.h"
 #include "tests/CuandoHaya.h"
 #include "tests/Pdf.h"
 #include "tests/TempDir.h"

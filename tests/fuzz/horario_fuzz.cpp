@@ -9,8 +9,8 @@
 
 #include "model/EscuelaEscrita.h"
 #include "model/K.h"
-#include "storage/Celda.h"
 #include "printing/Horario.h"
+#include "storage/Celda.h"
 #include "storage/Configuracion.h"
 #include "storage/Reinicio.h"
 #include "storage/modulo.h"

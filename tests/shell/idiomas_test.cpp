@@ -14,8 +14,8 @@
 #include "platform/text/Texto.h"
 #include "shell/Asistentes.h"
 #include "shell/CambioIdioma.h"
-#include "storage/Configuracion.h"
 #include "shell/TeclasAcercade.h"
+#include "storage/Configuracion.h"
 #include "tests/TempDir.h"
 
 namespace {
