@@ -30,15 +30,15 @@
 #include "shell/Idioma2.h"
 #include "shell/Main.h"
 #include "shell/acercade.h"
-#include "shell/Marcos.h"
-#include "shell/modulo.h"
+#include "hosting/Marcos.h"
+#include "storage/modulo.h"
 #include "model/Regenerar.h"
 #include "solutions/Informes.h"
 #include "solutions/Quitadas.h"
 #include "solutions/soluc.h"
 #include "solutions/DistriConexQt.h"
 #include "exchange/qt/SelecAsigQt.h"
-#include "printing/qt/ListasCuadrosQt.h"
+#include "dataentry/ListasCuadrosQt.h"
 
 // The table the generic list prints, chosen as the print command chose the
 // report: the incidences window, the error list with the focus, the tab.
@@ -75,7 +75,7 @@ inline plat::dbase::TTable* TablaListaActual(TTablaLista& cual) {
 
 inline void InstalarServiciosPrograma() {
   Servicios = TServiciosMain{};
-  Servicios.ParaGen = [](TMainForm& m) { return MostrarParametrosGenerales(&m); };
+  Servicios.ParaGen = [](TVentanaAnfitriona& m) { return MostrarParametrosGenerales(&m); };
   MostrarEstructuraHorario = MostrarModifEstructHorario;
   Servicios.CrearMarcoDatos = CrearMarcoDatos;
   Servicios.Generar = [](const char* modo) { Generar(modo); };
@@ -85,19 +85,19 @@ inline void InstalarServiciosPrograma() {
   // What a regeneration lost is listed in the removed-sessions window.
   SesionesQuitadasRegenerar = MostrarSesionesQuitadas;
   // The timetable tabs print the timetable or the overview they show.
-  Servicios.Imprimir = [](TMainForm& m, int informe) {
+  Servicios.Imprimir = [](TVentanaAnfitriona& m, int informe) {
     auto* marco = dynamic_cast<TMarcoSoluc*>(MarcoSoluc);
     if (!marco) return;
     if (informe == static_cast<int>(TInforme::Horario)) ImprimirHorario(DatosImpresion(*marco), &m);
     if (informe == static_cast<int>(TInforme::Horarios)) ImprimirHorarios(DatosImpresion(*marco), &m);
   };
-  Servicios.Imprimir = [imprimirHorarios = Servicios.Imprimir](TMainForm& m, int informe) {
+  Servicios.Imprimir = [imprimirHorarios = Servicios.Imprimir](TVentanaAnfitriona& m, int informe) {
     if (informe != static_cast<int>(TInforme::Listas)) return imprimirHorarios(m, informe);
     TTablaLista cual{};
     if (plat::dbase::TTable* t = TablaListaActual(cual)) ImprimirLista(cual, *t);
   };
   // The preference count and the Pr/Gr/As cross table print what their tabs show.
-  Servicios.Imprimir = [anterior = Servicios.Imprimir](TMainForm& m, int informe) {
+  Servicios.Imprimir = [anterior = Servicios.Imprimir](TVentanaAnfitriona& m, int informe) {
     auto* marco = dynamic_cast<TMarcoDatos*>(MarcoDatos);
     if (informe == static_cast<int>(TInforme::Listasb)) {
       if (marco && marco->SGResPref) {
@@ -113,14 +113,14 @@ inline void InstalarServiciosPrograma() {
     if (anterior) anterior(m, informe);
   };
   // The teacher figures and availability lists of the frame's other reports.
-  Servicios.Imprimir = [anterior = Servicios.Imprimir](TMainForm& m, int informe) {
+  Servicios.Imprimir = [anterior = Servicios.Imprimir](TVentanaAnfitriona& m, int informe) {
     if (informe != static_cast<int>(TInforme::ListasE)) return anterior(m, informe);
     TTablaListaE cual{};
     if (MarcoSoluc && DataMod && ListaEDePestana(MarcoSoluc->PestanaOtros(), cual))
       ImprimirListaE(cual, TablaListaE(*DataMod, cual));
   };
   // The connections and, after yes to the subjects question, the structure.
-  Servicios.Imprimir = [anterior = Servicios.Imprimir](TMainForm& m, int informe) {
+  Servicios.Imprimir = [anterior = Servicios.Imprimir](TVentanaAnfitriona& m, int informe) {
     if (informe == static_cast<int>(TInforme::ConexPrint)) {
       ImprimirConexiones();
     } else if (informe == static_cast<int>(TInforme::EstructPr)) {
@@ -132,12 +132,12 @@ inline void InstalarServiciosPrograma() {
   // The list reports ask the paper in their dialog.
   PreguntarPapelLista = PreguntarPapelConDialogo;
   // The cell layout dialog of the current solution frame.
-  Servicios.Lanzadores["ConfigurarCelda"] = [](TMainForm&, QObject*) {
+  Servicios.Lanzadores["ConfigurarCelda"] = [](TVentanaAnfitriona&, QObject*) {
     if (MarcoSoluc) MarcoSoluc->ConfigurarCelda();
     return 0;
   };
   // Copiar: the timetables of the active tab to the clipboard.
-  Servicios.Lanzadores["Portapapeles"] = [](TMainForm&, QObject*) {
+  Servicios.Lanzadores["Portapapeles"] = [](TVentanaAnfitriona&, QObject*) {
     auto* marco = dynamic_cast<TMarcoSoluc*>(MarcoSoluc);
     if (!marco) return 0;
     const TMarcoImpresion d = DatosImpresion(*marco);
@@ -146,13 +146,13 @@ inline void InstalarServiciosPrograma() {
     return 0;
   };
   // Permute and swap of the current solution frame (its buttons call the frame).
-  Servicios.Lanzadores["Permutar"] = [](TMainForm&, QObject* s) {
+  Servicios.Lanzadores["Permutar"] = [](TVentanaAnfitriona&, QObject* s) {
     if (MarcoSoluc) MarcoSoluc->MPermutarClick(s);
     return 0;
   };
   // The session editor and placing the unplaced list's current session,
   // both of the current solution frame.
-  Servicios.Lanzadores["EditorSesion"] = [](TMainForm&, QObject* s) {
+  Servicios.Lanzadores["EditorSesion"] = [](TVentanaAnfitriona&, QObject* s) {
     if (!MarcoSoluc) return 0;
     if (MarcoSoluc->EnPestanaHorario())
       MarcoSoluc->MEditarClick(s);
@@ -160,11 +160,11 @@ inline void InstalarServiciosPrograma() {
       MarcoSoluc->MEditar2Click(s);
     return 0;
   };
-  Servicios.Lanzadores["ListaSinColocar"] = [](TMainForm&, QObject* s) {
+  Servicios.Lanzadores["ListaSinColocar"] = [](TVentanaAnfitriona&, QObject* s) {
     if (MarcoSoluc) MarcoSoluc->MPonerGenerarClick(s);
     return 0;
   };
-  Servicios.Lanzadores["AsistenteFundir"] = [](TMainForm& m, QObject*) {
+  Servicios.Lanzadores["AsistenteFundir"] = [](TVentanaAnfitriona& m, QObject*) {
     return AbrirAsistenteFundirHorarios(m);
   };
   Servicios.ImprimeInforme = [](int informe) {
@@ -181,18 +181,20 @@ inline void InstalarServiciosPrograma() {
   // The weight sets of "Modificar configuraciones" in the generation window.
   MostrarConfGenAv2 = MostrarFormConfGenAv2;
   // The shell's own dialogs and wizards.
-  Servicios.Lanzadores["AcercaDe"] = [](TMainForm& m, QObject*) { return MostrarAcercade(&m); };
-  Servicios.Lanzadores["CambioTextos"] = [](TMainForm& m, QObject*) {
+  Servicios.Lanzadores["AcercaDe"] = [](TVentanaAnfitriona& m, QObject*) { return MostrarAcercade(&m); };
+  Servicios.Lanzadores["CambioTextos"] = [](TVentanaAnfitriona& m, QObject*) {
     return MostrarFormCambioIdioma(&m);
   };
-  Servicios.Lanzadores["CambioIdioma"] = [](TMainForm& m, QObject*) {
+  Servicios.Lanzadores["CambioIdioma"] = [](TVentanaAnfitriona& m, QObject*) {
     return MostrarFormCambioIdioma2(&m);
   };
-  Servicios.Lanzadores["AsistenteEntrarDatos"] = [](TMainForm& m, QObject*) {
+  Servicios.Lanzadores["AsistenteEntrarDatos"] = [](TVentanaAnfitriona& m, QObject*) {
     return AbrirFormAsistenteEntrarDatos(&m);
   };
-  Servicios.Lanzadores["AsistenteGenerar"] = [](TMainForm& m, QObject*) {
-    return MostrarFormAsistenteGenerar(&m, m.TagAsistenteGenerar);
+  // The shell's main window knows the wizard's first step.
+  Servicios.Lanzadores["AsistenteGenerar"] = [](TVentanaAnfitriona& m, QObject*) {
+    const auto* principal = dynamic_cast<const TMainForm*>(&m);
+    return MostrarFormAsistenteGenerar(&m, principal ? principal->TagAsistenteGenerar : 1);
   };
   Servicios.Lanzadores["Exportar"] = MExportarClick;
   Servicios.Lanzadores["Importar"] = MImportardatosClick;
@@ -200,14 +202,14 @@ inline void InstalarServiciosPrograma() {
   Servicios.Lanzadores["Nube"] = AbrirNube;
   Servicios.Lanzadores["EnviarEmail"] = MEnviarEmailClick;
   // The curriculum templates and the data frame's add-from-template buttons.
-  Servicios.Lanzadores["Plantillas"] = [](TMainForm& m, QObject*) { return MostrarMarcoPlanti(&m); };
+  Servicios.Lanzadores["Plantillas"] = [](TVentanaAnfitriona& m, QObject*) { return MostrarMarcoPlanti(&m); };
   VentanaAnadirProfes = MostrarFormAnadirProfes;
   VentanaAnadirGrupo = MostrarFormAnadirGrupo;
   VentanaAnadirAulas = MostrarFormAnadirAulas;
   // Horario por asignatura: the subject's timetable sheet and its report.
   Servicios.Lanzadores["HorarioAsignat"] = MHorarioAsignatClick;
   // The session lists print the report table their tab filled last.
-  Servicios.Imprimir = [anterior = Servicios.Imprimir](TMainForm& m, int informe) {
+  Servicios.Imprimir = [anterior = Servicios.Imprimir](TVentanaAnfitriona& m, int informe) {
     if (informe != static_cast<int>(TInforme::Listasd)) return anterior(m, informe);
     auto* marco = dynamic_cast<TMarcoSoluc*>(MarcoSoluc);
     const std::string nombre = marco ? marco->InformeActual : std::string();

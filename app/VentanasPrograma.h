@@ -32,7 +32,7 @@
 #include "generator/qt/intercam.h"
 #include "platform/informe/Pagina.h"
 #include "platform/qt/Informes.h"
-#include "printing/Celda.h"
+#include "storage/Celda.h"
 #include "printing/qt/Color.h"
 #include "printing/qt/ConfCelda.h"
 #include "printing/qt/ConfImp.h"

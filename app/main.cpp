@@ -11,16 +11,18 @@
 #include "generator/qt/VerCamb.h"
 #include "generator/qt/generar.h"
 #include "model/K.h"
+#include "model/Mensajes.h"
 #include "platform/files/Archivos.h"
 #include "platform/qt/Informes.h"
 #include "platform/qt/TraduccionQt.h"
 #include "platform/qt/UiQt.h"
 #include "platform/text/Texto.h"
-#include "shell/Configuracion.h"
+#include "platform/ui/Textos.h"
+#include "storage/Configuracion.h"
 #include "shell/Main.h"
-#include "shell/Marcos.h"
-#include "shell/Principal.h"
-#include "shell/modulo.h"
+#include "hosting/Marcos.h"
+#include "storage/Principal.h"
+#include "storage/modulo.h"
 #include "printing/qt/SelecImprimir.h"
 #include "solutions/soluc.h"
 
@@ -40,6 +42,8 @@ int MORBELAN_MAIN(int argc, char* argv[]) {
   plat::CargarTraduccionesQt(app);
   plat::UiQt ui;
   plat::InstalarUi(&ui);
+  // The platform's windows speak the language the program opens.
+  plat::InstalarTextos(&TextosDelIdioma());
   plat::InstalarInformesQt();
 
   std::string error;
@@ -70,5 +74,6 @@ int MORBELAN_MAIN(int argc, char* argv[]) {
     }
   }
   plat::InstalarUi(nullptr);
+  plat::InstalarTextos(nullptr);
   return r;
 }

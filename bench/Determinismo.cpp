@@ -10,7 +10,6 @@
 #include "bench/EscuelaDificil.h"
 #include "bench/EscuelasEjemplo.h"
 #include "bench/Sha256.h"
-#include "generator/Ajustes.h"
 #include "generator/Anfitrion.h"
 #include "generator/Avanzado.h"
 #include "generator/Busqueda.h"
@@ -18,10 +17,11 @@
 #include "generator/Colocacion.h"
 #include "generator/Evaluadores.h"
 #include "generator/Modos.h"
+#include "model/Ajustes.h"
 #include "model/Colocar.h"
 #include "model/K.h"
 #include "model/Organizar.h"
-#include "shell/Archivo.h"
+#include "storage/Archivo.h"
 
 const char* const ModosDeterminismo[8] = {
     "PonerTodas",    "PonerNoColocadas", "PonerAsigMarcadas", "PonerDesplazadas",

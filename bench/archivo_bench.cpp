@@ -8,7 +8,7 @@
 #include "model/EscuelaEscrita.h"
 #include "model/K.h"
 #include "platform/ui/UiSinPantalla.h"
-#include "shell/Archivo.h"
+#include "storage/Archivo.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "model/K.h"
 #include "platform/text/Texto.h"
 #include "platform/files/Archivos.h"
-#include "shell/Archivo.h"
-#include "shell/SolucionAntigua.h"
+#include "storage/Archivo.h"
+#include "storage/SolucionAntigua.h"
 
 namespace {
 

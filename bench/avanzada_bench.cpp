@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "bench/EscuelasEjemplo.h"
-#include "generator/Ajustes.h"
 #include "generator/Anfitrion.h"
 #include "generator/Avanzado.h"
 #include "generator/Choques.h"
 #include "generator/Evaluadores.h"
 #include "generator/Modos.h"
+#include "model/Ajustes.h"
 #include "model/K.h"
 #include "platform/ui/UiSinPantalla.h"
 

@@ -16,10 +16,10 @@
 #include "model/K.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/UiSinPantalla.h"
-#include "printing/Celda.h"
 #include "printing/TextoCelda.h"
-#include "shell/Archivo.h"
-#include "shell/Configuracion.h"
+#include "storage/Archivo.h"
+#include "storage/Celda.h"
+#include "storage/Configuracion.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "exchange/Fundir.h"
 #include "model/K.h"
 #include "platform/ui/UiSinPantalla.h"
-#include "shell/Archivo.h"
+#include "storage/Archivo.h"
 
 namespace {
 

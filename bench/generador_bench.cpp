@@ -4,10 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/EscuelasEjemplo.h"
-#include "generator/Ajustes.h"
 #include "generator/Anfitrion.h"
 #include "generator/Choques.h"
 #include "generator/Modos.h"
+#include "model/Ajustes.h"
 #include "model/K.h"
 #include "platform/ui/UiSinPantalla.h"
 

@@ -15,7 +15,6 @@
 #include "bench/Determinismo.h"
 #include "bench/EscuelaDificil.h"
 #include "bench/EscuelasEjemplo.h"
-#include "generator/Ajustes.h"
 #include "generator/Anfitrion.h"
 #include "generator/Avanzado.h"
 #include "generator/Choques.h"
@@ -24,10 +23,11 @@
 #include "generator/Hueco.h"
 #include "generator/Modos.h"
 #include "generator/Reglas.h"
+#include "model/Ajustes.h"
 #include "model/K.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/UiSinPantalla.h"
-#include "shell/Archivo.h"
+#include "storage/Archivo.h"
 
 namespace {
 

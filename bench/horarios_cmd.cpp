@@ -19,8 +19,8 @@
 #include "platform/text/Texto.h"
 #include "printing/Horarios.h"
 #include "printing/Portapapeles.h"
-#include "shell/Archivo.h"
-#include "shell/Configuracion.h"
+#include "storage/Archivo.h"
+#include "storage/Configuracion.h"
 
 namespace {
 

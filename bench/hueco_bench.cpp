@@ -9,11 +9,11 @@
 
 #include "bench/Determinismo.h"
 #include "bench/EscuelaDificil.h"
-#include "generator/Ajustes.h"
 #include "generator/Anfitrion.h"
 #include "generator/Comun.h"
 #include "generator/Hueco.h"
 #include "generator/Modos.h"
+#include "model/Ajustes.h"
 #include "model/CacheBusqueda.h"
 #include "model/K.h"
 #include "platform/ui/UiSinPantalla.h"

@@ -15,9 +15,9 @@
 #include "platform/qt/Informes.h"
 #include "platform/ui/UiSinPantalla.h"
 #include "printing/Horario.h"
-#include "shell/Configuracion.h"
-#include "shell/Reinicio.h"
-#include "shell/modulo.h"
+#include "storage/Configuracion.h"
+#include "storage/Reinicio.h"
+#include "storage/modulo.h"
 #include "tests/TablasEntidades.h"
 #include "tests/TempDir.h"
 

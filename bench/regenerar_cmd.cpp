@@ -15,7 +15,7 @@
 #include "model/Regenerar.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/UiSinPantalla.h"
-#include "shell/Archivo.h"
+#include "storage/Archivo.h"
 
 namespace {
 

@@ -31,16 +31,16 @@
 #include "generator/Modos.h"
 #include "generator/qt/Sonido.h"
 #include "generator/qt/generar.h"
+#include "hosting/Marcos.h"
 #include "model/K.h"
 #include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/UiSinPantalla.h"
-#include "shell/Archivo.h"
-#include "shell/ComandosArchivo.h"
 #include "shell/Main.h"
-#include "shell/Marcos.h"
-#include "shell/Principal.h"
-#include "shell/modulo.h"
+#include "storage/Archivo.h"
+#include "storage/ComandosArchivo.h"
+#include "storage/Principal.h"
+#include "storage/modulo.h"
 
 // Fontconfig keeps its configuration for the life of the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

@@ -53,10 +53,11 @@ set(MORBELAN_UNITY_SUELTAS
   dialogs/ModifEstructHorarioQt.cpp dialogs/PrefAsistQt.cpp dialogs/PrefQt.cpp dialogs/BuscarQt.cpp
   exchange/qt/EnviarEmailQt.cpp exchange/qt/NubeQt.cpp
   generator/Hueco.cpp generator/VistaCambios.cpp generator/qt/VerCamb.cpp
-  model/ErrorTotal.cpp model/CacheBusqueda.cpp model/Claves.cpp model/Condiciones.cpp
+  checks/ErrorTotal.cpp model/CacheBusqueda.cpp model/Claves.cpp model/Condiciones.cpp
   model/Probar.cpp model/Soluc2.cpp model/Regenerar.cpp
   platform/dbase/Mascara.cpp platform/dbase/Tabla.cpp platform/files/Archivos.cpp
-  printing/Horarios.cpp printing/Portapapeles.cpp printing/ListasSesiones.cpp
+  storage/ComandosArchivo.cpp
+  printing/Horarios.cpp printing/Portapapeles.cpp printing/ListasSesiones.cpp printing/ConexEstruct.cpp
   printing/qt/ConfCelda.cpp printing/qt/SelecClip.cpp
   solutions/DistribucionSesiones.cpp solutions/Edicion.cpp solutions/EditorSesion.cpp
   solutions/PanelSesion.cpp solutions/Reasignar.cpp solutions/TextosPanel.cpp

@@ -4,7 +4,7 @@
 
 #include "dataentry/Datos.h"
 #include "model/Globales.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 
 std::function<int(QWidget*)> VentanaAnadirProfes, VentanaAnadirGrupo, VentanaAnadirAulas;
 

@@ -3,8 +3,8 @@
 // active column.
 #include "dataentry/Datos.h"
 #include "dialogs/BuscarQt.h"
+#include "hosting/Marcos.h"
 #include "platform/qt/RejillaDB.h"
-#include "shell/Main.h"
 
 void TMarcoDatos::MBuscarClick(QObject*) {
   auto* f = dynamic_cast<TFormBuscar*>(FormBuscar);

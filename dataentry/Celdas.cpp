@@ -2,7 +2,7 @@
 
 #include "dataentry/Comun.h"
 #include "model/Nombres.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 
 using plat::dbase::TDataSetState;
 

@@ -13,7 +13,7 @@
 #include "platform/dbase/Dbase.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 
 using plat::dbase::TBookmark;
 using plat::dbase::TControlesDesactivados;

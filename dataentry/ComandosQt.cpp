@@ -18,16 +18,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "checks/Error.h"
 #include "dataentry/Comandos.h"
 #include "dataentry/Datos.h"
 #include "dataentry/Orden.h"
-#include "model/Error.h"
+#include "hosting/Marcos.h"
 #include "model/K.h"
 #include "model/Mensajes.h"
 #include "platform/qt/RejillaDB.h"
 #include "platform/text/Texto.h"
-#include "shell/Main.h"
-#include "shell/modulo.h"
+#include "platform/ui/Ui.h"
+#include "storage/modulo.h"
 
 using plat::TDBGrid;
 using plat::dbase::TBookmark;

@@ -10,7 +10,7 @@
 #include "dataentry/Lectura.h"
 #include "dataentry/Nucleo.h"
 #include "model/K.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 
 using plat::dbase::TControlesDesactivados;
 using plat::dbase::TPosicionGuardada;

@@ -7,7 +7,7 @@
 #include "model/K.h"
 #include "platform/dbase/Filtro.h"
 #include "platform/text/Texto.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 
 bool ConexionFlexible(std::string_view abrev) {
   std::size_t p = 0;

@@ -23,8 +23,8 @@
 #include "platform/qt/TablaCeldas.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
-#include "shell/Configuracion.h"
-#include "shell/modulo.h"
+#include "storage/Configuracion.h"
+#include "storage/modulo.h"
 
 using plat::TDBLookupCombo;
 

@@ -19,21 +19,22 @@
 #include <QAction>
 #include <QTimer>
 
-#include "model/Error.h"
+#include "checks/Error.h"
 #include "model/K.h"
 #include "platform/qt/BuscaDB.h"
 #include "platform/qt/Comandos.h"
 #include "platform/qt/NavegadorDB.h"
 #include "platform/qt/RejillaDB.h"
-#include "shell/Main.h"
-#include "shell/modulo.h"
+#include "platform/ui/Ui.h"
+#include "hosting/Marcos.h"
+#include "storage/modulo.h"
 
 using plat::TDBGrid;
 
 
-TMarcoDatosBase* CrearMarcoDatos(TMainForm& principal) { return new TMarcoDatos(&principal); }
+TMarcoDatosBase* CrearMarcoDatos(TVentanaAnfitriona& principal) { return new TMarcoDatos(&principal); }
 
-TMarcoDatos::TMarcoDatos(TMainForm* principal, QWidget* padre)
+TMarcoDatos::TMarcoDatos(TVentanaAnfitriona* principal, QWidget* padre)
     : TMarcoDatosBase(padre ? padre : principal), principal_(principal) {
   setObjectName(QStringLiteral("MarcoDatos"));
   CrearComponentes();

@@ -18,7 +18,7 @@
 #include "dataentry/Nucleo.h"
 #include "platform/qt/ModeloTabla.h"
 #include "platform/qt/TablaCeldas.h"
-#include "shell/Marcos.h"
+#include "hosting/Marcos.h"
 
 class QComboBox;
 class QLabel;
@@ -30,7 +30,7 @@ class QPushButton;
 class QSplitter;
 class QTabWidget;
 class QTableWidget;
-class TMainForm;
+class TVentanaAnfitriona;
 
 namespace plat {
 class TComandos;
@@ -48,7 +48,7 @@ int IndicePestanaCorregido(int visible);
 class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
  public:
   // `principal` is the owner; null for a frame on its own (tests).
-  explicit TMarcoDatos(TMainForm* principal, QWidget* padre = nullptr);
+  explicit TMarcoDatos(TVentanaAnfitriona* principal, QWidget* padre = nullptr);
   ~TMarcoDatos() override;
 
   // ---- life cycle
@@ -382,7 +382,7 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
   void EnlazarMarcoGrupo();
   void MostrarMarcoGrupo();
 
-  TMainForm* principal_ = nullptr;
+  TVentanaAnfitriona* principal_ = nullptr;
   int pestanaAnterior_ = -1;
   bool cambiandoPestana_ = false;
   bool creado_ = false;
@@ -417,4 +417,4 @@ extern std::function<int(QWidget* propietario)> VentanaAnadirProfes, VentanaAnad
     VentanaAnadirAulas;
 
 // The factory the main window's services take.
-TMarcoDatosBase* CrearMarcoDatos(TMainForm& principal);
+TMarcoDatosBase* CrearMarcoDatos(TVentanaAnfitriona& principal);

@@ -11,19 +11,19 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "checks/Error.h"
 #include "dataentry/Celdas.h"
 #include "dataentry/Comun.h"
 #include "dataentry/Conexiones.h"
 #include "dataentry/Datos.h"
 #include "dataentry/Errores.h"
-#include "model/Error.h"
+#include "hosting/Marcos.h"
 #include "model/K.h"
 #include "model/Mensajes.h"
 #include "platform/qt/BuscaDB.h"
 #include "platform/qt/NavegadorDB.h"
 #include "platform/qt/RejillaDB.h"
-#include "shell/Main.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 
 using plat::TBotonNavegador;
 using plat::TDBGrid;

@@ -3,17 +3,17 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "checks/Error.h"
 #include "dataentry/Comun.h"
 #include "dataentry/Datos.h"
 #include "dataentry/Departamentos.h"
-#include "model/Error.h"
+#include "hosting/Marcos.h"
 #include "model/K.h"
 #include "platform/qt/Dialogos.h"
 #include "platform/qt/RejillaDB.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
-#include "shell/Main.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 
 using plat::dbase::TDataSetState;
 

@@ -7,16 +7,16 @@
 #include <cstring>
 #include <system_error>
 
+#include "checks/Error.h"
+#include "checks/ErrorComun.h"
 #include "dataentry/Comun.h"
 #include "dataentry/Nucleo.h"
-#include "model/Error.h"
-#include "model/ErrorComun.h"
 #include "model/K.h"
 #include "platform/dbase/Filtro.h"
 #include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 
 namespace fs = std::filesystem;
 using plat::dbase::EDatabaseError;

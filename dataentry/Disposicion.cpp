@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include "dataentry/Datos.h"
+#include "hosting/Marcos.h"
 #include "model/K.h"
 #include "platform/qt/BuscaDB.h"
 #include "platform/qt/Comandos.h"
@@ -31,8 +32,7 @@
 #include "platform/qt/Nombrado.h"
 #include "platform/qt/RejillaDB.h"
 #include "platform/qt/Separador.h"
-#include "shell/Main.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 
 using plat::TColumnaDB;
 using plat::TDBGrid;

@@ -4,7 +4,7 @@
 #include "model/K.h"
 #include "platform/dbase/Filtro.h"
 #include "platform/qt/RejillaDB.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 
 std::function<void(TMarcoDatos&, bool)> VentanaDistriConex;
 

@@ -3,13 +3,13 @@
 #include <cstring>
 #include <string>
 
+#include "checks/Error.h"
 #include "dataentry/Comun.h"
 #include "dataentry/Lectura.h"
 #include "dataentry/Nucleo.h"
-#include "model/Error.h"
 #include "model/K.h"
 #include "platform/dbase/Filtro.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 
 using plat::dbase::CitarFiltro;
 using plat::dbase::TControlesDesactivados;

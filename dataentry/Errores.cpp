@@ -5,8 +5,8 @@
 #include "dataentry/Comun.h"
 #include "dataentry/Departamentos.h"
 #include "model/K.h"
-#include "shell/EnlaceMarcoDatos.h"
-#include "shell/modulo.h"
+#include "storage/EnlaceMarcoDatos.h"
+#include "storage/modulo.h"
 
 namespace {
 

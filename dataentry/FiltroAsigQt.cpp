@@ -2,18 +2,18 @@
 // level and course, and the guard on used activities.
 #include <QComboBox>
 
+#include "checks/Error.h"
 #include "dataentry/Comun.h"
 #include "dataentry/Datos.h"
 #include "dataentry/FiltroAsig.h"
-#include "model/Error.h"
 #include "model/K.h"
 #include "model/Mensajes.h"
 #include "platform/files/Archivos.h"
 #include "platform/qt/BuscaDB.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
-#include "shell/Principal.h"
-#include "shell/modulo.h"
+#include "storage/Principal.h"
+#include "storage/modulo.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <optional>
 #include <string>
 
+#include "checks/Error.h"
 #include "dataentry/Comun.h"
 #include "dataentry/Lectura.h"
 #include "dataentry/Nucleo.h"
-#include "model/Error.h"
 #include "model/K.h"
-#include "shell/Reinicio.h"
-#include "shell/modulo.h"
+#include "storage/Reinicio.h"
+#include "storage/modulo.h"
 
 using plat::dbase::TControlesDesactivados;
 using plat::dbase::TDataSetState;

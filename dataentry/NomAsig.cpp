@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "checks/Error.h"
 #include "dataentry/Comun.h"
 #include "dataentry/Lectura.h"
 #include "dataentry/Nucleo.h"
-#include "model/Error.h"
 #include "model/K.h"
-#include "shell/Tablas.h"
-#include "shell/modulo.h"
+#include "storage/Tablas.h"
+#include "storage/modulo.h"
 
 using plat::dbase::TControlesDesactivados;
 using plat::dbase::TPosicionGuardada;

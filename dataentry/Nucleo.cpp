@@ -6,7 +6,7 @@
 #include "model/K.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 
 // ------------------------------------------------------------ tabs and orders
 

@@ -14,8 +14,8 @@
 
 #include "model/Tipos.h"
 #include "platform/dbase/Tabla.h"
-#include "shell/EnlaceMarcoDatos.h"
-#include "shell/modulo.h"
+#include "storage/EnlaceMarcoDatos.h"
+#include "storage/modulo.h"
 
 using plat::dbase::TTable;
 enum class TTipoNombre;

@@ -3,13 +3,13 @@
 
 #include <algorithm>
 
+#include "checks/Error.h"
 #include "dataentry/Comun.h"
-#include "model/Error.h"
 #include "model/K.h"
 #include "model/Mensajes.h"
 #include "model/Nombres.h"
 #include "platform/text/Texto.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 
 using plat::dbase::TBookmark;
 using plat::dbase::TControlesDesactivados;

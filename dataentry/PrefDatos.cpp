@@ -10,15 +10,15 @@
 #include "dataentry/Datos.h"
 #include "dataentry/ResumenPref.h"
 #include "dialogs/PrefQt.h"
+#include "hosting/Marcos.h"
 #include "model/K.h"
 #include "platform/qt/BuscaDB.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/qt/Dialogos.h"
 #include "platform/qt/RejillaDB.h"
 #include "printing/qt/Color.h"
-#include "shell/Configuracion.h"
-#include "shell/Main.h"
-#include "shell/modulo.h"
+#include "storage/Configuracion.h"
+#include "storage/modulo.h"
 
 namespace {
 
@@ -31,10 +31,10 @@ bool Muestra(TPestana p) {
 // main window's translation does not walk into it.
 void Acoplar(QWidget* f) {
   f->setProperty("formulario", true);
-  if (MainForm && MainForm->PanelInfo && f->parentWidget() != MainForm->PanelInfo) {
-    f->setParent(MainForm->PanelInfo);
+  if (VentanaAnfitriona() && VentanaAnfitriona()->PanelInfo && f->parentWidget() != VentanaAnfitriona()->PanelInfo) {
+    f->setParent(VentanaAnfitriona()->PanelInfo);
     f->setWindowFlags(Qt::Widget);
-    if (QLayout* l = MainForm->PanelInfo->layout()) l->addWidget(f);
+    if (QLayout* l = VentanaAnfitriona()->PanelInfo->layout()) l->addWidget(f);
   }
   f->show();
 }
@@ -60,11 +60,11 @@ void TMarcoDatos::MostrarPreferencias() {
   Ocultar({FormDistriConex, FormColorNomAsg, FormInfoSesion});
   TFormPref* f = VentanaPref();
   if (!f) {
-    f = new TFormPref(MainForm);
+    f = new TFormPref(VentanaAnfitriona());
     FormPref = f;
   }
   Acoplar(f);
-  if (MainForm) MainForm->TraducirFormulario(f);
+  if (VentanaAnfitriona()) VentanaAnfitriona()->TraducirFormulario(f);
   // On the lines tab the row change loads it; a change of language while
   // it was hidden leaves its texts to be made again.
   if (PestanaVisible() != TPestana::Asig || !f->TextosAlDia()) ActualizarPreferencias();
@@ -157,11 +157,11 @@ void TMarcoDatos::MostrarColoresNomAsig() {
   }
   Ocultar({FormPref, FormDistriConex, FormInfoSesion});
   if (!f) {
-    f = new TFormColorNomAsg(MainForm);
+    f = new TFormColorNomAsg(VentanaAnfitriona());
     FormColorNomAsg = f;
   }
   Acoplar(f);
-  if (MainForm) MainForm->TraducirFormulario(f);
+  if (VentanaAnfitriona()) VentanaAnfitriona()->TraducirFormulario(f);
   TTable& t = DataMod->TablaNomAsg;
   if (!t.Active() || t.IsEmpty()) return;
   const std::string fondo = Recortado(datos::Texto(t, "COLORFONDO"));

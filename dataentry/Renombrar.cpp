@@ -9,7 +9,7 @@
 #include "dataentry/Nucleo.h"
 #include "model/K.h"
 #include "platform/text/Texto.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "checks/Error.h"
 #include "dataentry/Comun.h"
 #include "dataentry/Conexiones.h"
 #include "dataentry/Nucleo.h"
 #include "dataentry/Renombrar.h"
-#include "model/Error.h"
 #include "model/K.h"
 #include "platform/ui/Ui.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 
 using plat::dbase::TControlesDesactivados;
 using plat::dbase::TDataSetState;

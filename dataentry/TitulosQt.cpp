@@ -16,7 +16,7 @@
 #include "platform/qt/NavegadorDB.h"
 #include "platform/qt/RejillaDB.h"
 #include "platform/text/Texto.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 
 using plat::TDBGrid;
 

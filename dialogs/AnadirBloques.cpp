@@ -7,7 +7,7 @@
 #include "model/Globales.h"
 #include "model/Mensajes.h"
 #include "model/Tipos.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 #include "dialogs/CursorPropio.h"
 
 using plat::dbase::TDataSetState;

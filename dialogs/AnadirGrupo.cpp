@@ -8,7 +8,7 @@
 #include "model/Mensajes.h"
 #include "model/Tipos.h"
 #include "platform/text/Texto.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 
 using plat::dbase::TDataSetState;
 using plat::dbase::TTable;

@@ -13,13 +13,13 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "hosting/Marcos.h"
 #include "model/Globales.h"
 #include "model/Mensajes.h"
 #include "platform/qt/RejillaDB.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
-#include "shell/EnlaceMarcoDatos.h"
-#include "shell/Marcos.h"
+#include "storage/EnlaceMarcoDatos.h"
 
 namespace {
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }

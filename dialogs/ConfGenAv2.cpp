@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "generator/ConfGen.h"
-#include "generator/Ajustes.h"
+#include "model/Ajustes.h"
 #include "platform/dbase/Tabla.h"
 
 void SituarConfGenAv2(plat::dbase::TTable& t) {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "model/K.h"
-#include "printing/Celda.h"
-#include "shell/Configuracion.h"
+#include "storage/Celda.h"
+#include "storage/Configuracion.h"
 
 namespace {
 

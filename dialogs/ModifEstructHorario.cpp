@@ -5,10 +5,10 @@
 #include <iterator>
 #include <vector>
 
+#include "model/Disgregar.h"
 #include "model/K.h"
 #include "model/Preferencias.h"
 #include "model/Regenerar.h"
-#include "solutions/Disgregar.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "platform/dbase/Filtro.h"
 #include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
-#include "shell/Configuracion.h"
-#include "shell/Tablas.h"
-#include "shell/modulo.h"
+#include "storage/Configuracion.h"
+#include "storage/Tablas.h"
+#include "storage/modulo.h"
 
 using plat::dbase::EDatabaseError;
 using plat::dbase::TTable;

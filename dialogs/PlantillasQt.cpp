@@ -28,8 +28,8 @@
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
 #include "printing/qt/Color.h"
-#include "shell/Configuracion.h"
-#include "shell/modulo.h"
+#include "storage/Configuracion.h"
+#include "storage/modulo.h"
 
 TMarcoPlanti* MarcoPlanti = nullptr;
 plat::dbase::TTable* TMarcoPlanti::TablaActivaPl = nullptr;

@@ -20,7 +20,7 @@ class QSplitter;
 class QTabWidget;
 class QAction;
 class TMuestraColor;
-class TMainForm;
+class TVentanaAnfitriona;
 
 namespace plat {
 class TDBGrid;

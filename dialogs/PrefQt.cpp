@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "dialogs/PrefAsistQt.h"
+#include "hosting/Marcos.h"
 #include "model/Globales.h"
 #include "model/Mensajes.h"
 #include "platform/qt/BuscaDB.h"
@@ -20,9 +21,7 @@
 #include "platform/qt/RejillaDB.h"
 #include "platform/qt/RejillaMarcas.h"
 #include "platform/text/Texto.h"
-#include "shell/Main.h"
-#include "shell/Marcos.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 
 namespace {
 
@@ -177,7 +176,7 @@ TFormPref::TFormPref(QWidget* propietario) : QWidget(propietario) {
   connect(BAsistente, &QPushButton::clicked, this, [this] { BAsistenteClick(); });
 
   Editor.ZonaActiva = 0;
-  if (MainForm) MainForm->TraducirFormulario(this);
+  if (VentanaAnfitriona()) VentanaAnfitriona()->TraducirFormulario(this);
   TituloPref = DeQt(windowTitle());
   AjustarRejillas();
   HayCopiaPref = 0;
@@ -382,7 +381,7 @@ std::vector<std::string> TFormPref::ElegirDestinos(int area) {
 void TFormPref::BAsistenteClick() {
   const int a = AreaDeLetra(Editor.ZonaActiva);
   TFormPrefAsist f(this);
-  if (MainForm) MainForm->TraducirFormulario(&f);
+  if (VentanaAnfitriona()) VentanaAnfitriona()->TraducirFormulario(&f);
   if (a >= 0) f.PonerMuestra(Editor.Texto(a));
   if (f.exec() != 1 || a < 0) return;
   Editor.AplicarAsistente(a, f.Muestra());

@@ -5,17 +5,17 @@
 #include <cstring>
 #include <system_error>
 
+#include "checks/Error.h"
 #include "dialogs/Redimensiona.h"
-#include "generator/Ajustes.h"
-#include "model/Error.h"
+#include "model/Ajustes.h"
 #include "model/K.h"
 #include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
-#include "printing/Celda.h"
-#include "shell/Configuracion.h"
-#include "shell/Tablas.h"
-#include "shell/modulo.h"
+#include "storage/Celda.h"
+#include "storage/Configuracion.h"
+#include "storage/Tablas.h"
+#include "storage/modulo.h"
 
 using plat::dbase::TTable;
 

@@ -20,7 +20,7 @@
 #include "platform/qt/TraducirForma.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 
 TFormParaGen* FormParaGen = nullptr;
 std::function<int(QWidget*)> MostrarEstructuraHorario;

@@ -9,16 +9,16 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "hosting/Marcos.h"
 #include "model/K.h"
 #include "platform/files/Archivos.h"
 #include "platform/qt/Ayuda.h"
 #include "platform/qt/Dialogos.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
-#include "shell/ComandosArchivo.h"
-#include "shell/Configuracion.h"
-#include "shell/Main.h"
-#include "shell/Principal.h"
+#include "storage/ComandosArchivo.h"
+#include "storage/Configuracion.h"
+#include "storage/Principal.h"
 
 namespace {
 
@@ -311,7 +311,7 @@ void TFormAsistenteFundirHorarios::EdComChange() {
   LFinHor->setText(Numero(e.FinCombinado));
 }
 
-int AbrirAsistenteFundirHorarios(TMainForm& principal) {
+int AbrirAsistenteFundirHorarios(TVentanaAnfitriona& principal) {
   TFormAsistenteFundirHorarios forma(&principal, [&principal] { CerrarYReiniciar(principal); });
   principal.TraducirFormulario(&forma);
   // The paths are the user's choice, whatever the language file holds.

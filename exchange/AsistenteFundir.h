@@ -15,7 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
-class TMainForm;
+class TVentanaAnfitriona;
 
 class TFormAsistenteFundirHorarios : public QDialog {
  public:
@@ -58,4 +58,4 @@ class TFormAsistenteFundirHorarios : public QDialog {
 
 // The main window's launcher ("Combinar horarios"): creates the wizard owned
 // by the main window, translates it, shows it modally; its Tag.
-int AbrirAsistenteFundirHorarios(TMainForm& principal);
+int AbrirAsistenteFundirHorarios(TVentanaAnfitriona& principal);

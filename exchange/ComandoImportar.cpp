@@ -11,10 +11,10 @@
 #include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
-#include "shell/Archivo.h"
-#include "shell/ComandosArchivo.h"
-#include "shell/Configuracion.h"
-#include "shell/Principal.h"
+#include "storage/Archivo.h"
+#include "storage/ComandosArchivo.h"
+#include "storage/Configuracion.h"
+#include "storage/Principal.h"
 
 namespace intercambio {
 

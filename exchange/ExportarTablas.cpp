@@ -11,9 +11,9 @@
 #include "model/Memoria.h"
 #include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
-#include "shell/Configuracion.h"
-#include "shell/Reinicio.h"
-#include "shell/Tablas.h"
+#include "storage/Configuracion.h"
+#include "storage/Reinicio.h"
+#include "storage/Tablas.h"
 
 namespace intercambio {
 

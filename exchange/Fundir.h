@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/Archivo.h"
+#include "storage/Archivo.h"
 
 // Entry [slot][which - 1] of a renumbering table: the id the record had in
 // file `which` (1 or 2), -1 when that file has no record for the slot.

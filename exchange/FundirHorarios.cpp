@@ -14,7 +14,7 @@
 #include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
-#include "shell/CabeceraArchivo.h"
+#include "storage/CabeceraArchivo.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "model/Tipos.h"
 #include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
-#include "shell/Configuracion.h"
+#include "storage/Configuracion.h"
 
 namespace intercambio {
 

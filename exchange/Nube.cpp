@@ -6,8 +6,8 @@
 #include "platform/net/Red.h"
 #include "platform/net/Zip.h"
 #include "platform/text/Texto.h"
-#include "shell/Archivo.h"
-#include "shell/Configuracion.h"
+#include "storage/Archivo.h"
+#include "storage/Configuracion.h"
 
 int32_t NumArchivosNube = 0;
 

@@ -12,7 +12,7 @@
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
 #include "printing/HorarioPorAsig.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 
 namespace {
 

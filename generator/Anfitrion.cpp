@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "generator/Ajustes.h"
+#include "model/Ajustes.h"
 #include "model/Globales.h"
 #include "model/Mensajes.h"
 

@@ -4,7 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "generator/Ajustes.h"
 #include "generator/Anfitrion.h"
 #include "generator/Busqueda.h"
 #include "generator/Colocacion.h"
@@ -12,6 +11,7 @@
 #include "generator/Evaluadores.h"
 #include "generator/Modos.h"
 #include "generator/Reglas.h"
+#include "model/Ajustes.h"
 #include "model/Cadenas.h"
 #include "model/Colocar.h"
 #include "model/Memoria.h"

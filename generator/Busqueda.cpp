@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "generator/Ajustes.h"
 #include "generator/Avanzado.h"
 #include "generator/Comun.h"
 #include "generator/Hueco.h"
+#include "model/Ajustes.h"
 #include "model/CacheBusqueda.h"
 #include "model/Colocar.h"
 #include "model/Memoria.h"

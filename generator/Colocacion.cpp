@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "generator/Ajustes.h"
+#include "model/Ajustes.h"
 #include "generator/Anfitrion.h"
 #include "generator/Avanzado.h"
 #include "generator/Busqueda.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "generator/Ajustes.h"
+#include "model/Ajustes.h"
 
 namespace plat::dbase {
 class TTable;

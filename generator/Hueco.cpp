@@ -6,11 +6,11 @@
 #include <cstring>
 #include <vector>
 
-#include "generator/Ajustes.h"
 #include "generator/Anfitrion.h"
 #include "generator/Busqueda.h"
 #include "generator/Comun.h"
 #include "generator/Reglas.h"
+#include "model/Ajustes.h"
 #include "model/CacheBusqueda.h"
 #include "model/Colocar.h"
 #include "model/Marcos.h"

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "generator/Ajustes.h"
 #include "generator/Anfitrion.h"
 #include "generator/Busqueda.h"
 #include "generator/Colocacion.h"
 #include "generator/Comun.h"
 #include "generator/Hueco.h"
 #include "generator/Reglas.h"
+#include "model/Ajustes.h"
 #include "model/CacheBusqueda.h"
 #include "model/Claves.h"
 #include "model/Colocar.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "generator/Ajustes.h"
 #include "generator/Comun.h"
+#include "model/Ajustes.h"
 #include "model/CacheBusqueda.h"
 #include "model/Capacidad.h"
 #include "model/Condiciones.h"

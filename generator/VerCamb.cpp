@@ -5,10 +5,10 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "generator/Ajustes.h"
 #include "generator/Avanzado.h"
 #include "generator/Comun.h"
 #include "generator/Reglas.h"
+#include "model/Ajustes.h"
 #include "model/Colocar.h"
 #include "model/Condiciones.h"
 #include "model/Memoria.h"

@@ -5,7 +5,6 @@
 // run modes, the move-rule check and the clash checker; the window's
 // settings and the change viewer's pages as data.
 
-#include "generator/Ajustes.h"
 #include "generator/Anfitrion.h"
 #include "generator/Avanzado.h"
 #include "generator/Busqueda.h"
@@ -19,3 +18,4 @@
 #include "generator/Saturacion.h"
 #include "generator/VerCamb.h"
 #include "generator/VistaCambios.h"
+#include "model/Ajustes.h"

@@ -4,6 +4,7 @@
 
 #include "platform/ini/Ini.h"
 #include "platform/text/Texto.h"
+#include "platform/ui/Textos.h"
 #include "platform/ui/Ui.h"
 #include "model/AlTraducir.h"
 
@@ -28,7 +29,25 @@ void CopiarConSaltos(char* buffer, std::size_t tam, const std::string& texto) {
     }
   }
 }
+
+class TextosIdioma : public plat::Textos {
+ public:
+  std::string Titulo(int i) override {
+    if (i < 0 || i >= 3) return {};
+    if (TitulosMensaje[i][0] == '\0') CargarTitulosMensaje();
+    return TitulosMensaje[i];
+  }
+  std::string Seccion(const char* seccion, const char* clave, const char* porDefecto) override {
+    char buffer[256];
+    return TraducirSeccion(seccion, clave, porDefecto, buffer);
+  }
+};
 }  // namespace
+
+plat::Textos& TextosDelIdioma() {
+  static TextosIdioma t;
+  return t;
+}
 
 plat::TIniFile* IniIdioma() { return g_idioma.get(); }
 
@@ -37,6 +56,7 @@ unsigned VersionIdioma() { return g_version; }
 void AbrirIdioma(const std::filesystem::path& ruta) {
   g_idioma = std::make_unique<plat::TIniFile>(ruta, false);
   ++g_version;
+  plat::InstalarTextos(&TextosDelIdioma());
 }
 
 void CerrarIdioma() {

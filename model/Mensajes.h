@@ -9,6 +9,7 @@
 
 namespace plat {
 class TIniFile;
+class Textos;
 }
 
 constexpr std::size_t TamBufferMensaje = 500;
@@ -21,7 +22,11 @@ extern char TitulosMensaje[3][TamTituloMensaje];
 // The language file; null when none is open.
 plat::TIniFile* IniIdioma();
 // Opens (or reopens) the language file; a missing file leaves the defaults.
+// It also installs TextosDelIdioma, so the platform's windows speak it.
 void AbrirIdioma(const std::filesystem::path& ruta);
+// The platform's texts (plat::Textos) looked up in the language file, with
+// every lookup heard by AlTraducir.
+plat::Textos& TextosDelIdioma();
 void CerrarIdioma();
 // Goes up each time the language file is opened, reopened or closed: a text
 // built from the language remembers it to know whether it is still right.

@@ -2,7 +2,7 @@
 // Solution editing in the model: the edited lesson or free text and its
 // description, the free-text table, the lookups of typed lessons, and what
 // the solution frames' commands do to flags, cells and teacher quotas.
-// Placing the edited lesson by hand is in model/PonerEditada.h.
+// Placing the edited lesson by hand is in solutions/PonerEditada.h.
 
 #include <cstdint>
 #include <functional>

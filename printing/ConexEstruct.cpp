@@ -9,9 +9,9 @@
 #include "model/Mensajes.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
-#include "shell/Configuracion.h"
-#include "shell/Tablas.h"
-#include "shell/modulo.h"
+#include "storage/Configuracion.h"
+#include "storage/Tablas.h"
+#include "storage/modulo.h"
 
 using namespace plat::informe;
 namespace fs = std::filesystem;

@@ -16,7 +16,7 @@
 #include "platform/dbase/Tabla.h"
 #include "platform/informe/DatosTabla.h"
 #include "platform/informe/QuickRep.h"
-#include "printing/Celda.h"
+#include "storage/Celda.h"
 
 // What a print takes from the solution frame that asks for it: the
 // frame's timetable kind, the kind of its active tab (1..6 as the kinds,

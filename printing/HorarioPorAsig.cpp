@@ -8,7 +8,7 @@
 #include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
 #include "printing/Listas.h"
-#include "shell/Configuracion.h"
+#include "storage/Configuracion.h"
 
 using namespace plat::informe;
 namespace fs = std::filesystem;

@@ -16,8 +16,8 @@
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
 #include "printing/TextoCelda.h"
-#include "shell/Configuracion.h"
-#include "shell/modulo.h"
+#include "storage/Configuracion.h"
+#include "storage/modulo.h"
 
 using namespace plat::informe;
 using plat::TextoCampo;

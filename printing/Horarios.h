@@ -14,8 +14,8 @@
 
 #include "model/Tipos.h"
 #include "platform/informe/QuickRep.h"
-#include "printing/Celda.h"
 #include "printing/Horario.h"
+#include "storage/Celda.h"
 
 // The overview print state, set by each print of an overview.
 extern TModeloCelda* ModeloHorarios;

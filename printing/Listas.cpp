@@ -9,8 +9,8 @@
 #include "model/Mensajes.h"
 #include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
-#include "shell/Configuracion.h"
-#include "shell/modulo.h"
+#include "storage/Configuracion.h"
+#include "storage/modulo.h"
 
 using namespace plat::informe;
 namespace fs = std::filesystem;

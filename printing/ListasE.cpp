@@ -7,8 +7,8 @@
 #include "model/Globales.h"
 #include "model/Mensajes.h"
 #include "platform/text/Texto.h"
-#include "shell/Configuracion.h"
-#include "shell/modulo.h"
+#include "storage/Configuracion.h"
+#include "storage/modulo.h"
 
 using namespace plat::informe;
 namespace fs = std::filesystem;

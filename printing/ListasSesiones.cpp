@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "model/Mensajes.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 
 using namespace plat::informe;
 namespace fs = std::filesystem;

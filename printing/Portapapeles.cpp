@@ -11,7 +11,7 @@
 #include "platform/text/Texto.h"
 #include "printing/Horario.h"
 #include "printing/TextoCelda.h"
-#include "shell/Configuracion.h"
+#include "storage/Configuracion.h"
 
 using plat::TextoCampo;
 

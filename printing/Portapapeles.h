@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "model/Tipos.h"
-#include "printing/Celda.h"
+#include "storage/Celda.h"
 
 struct TOpcionesClip {
   bool SoloActual = false;   // only the timetable the frame shows

@@ -5,7 +5,7 @@
 
 #include "model/K.h"
 #include "platform/text/Texto.h"
-#include "shell/Configuracion.h"
+#include "storage/Configuracion.h"
 
 using plat::TextoCampo;
 

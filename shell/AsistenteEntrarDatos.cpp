@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "hosting/Marcos.h"
 #include "model/Globales.h"
 #include "model/Mensajes.h"
 #include "platform/qt/Ayuda.h"
@@ -20,8 +21,7 @@
 #include "platform/text/Texto.h"
 #include "shell/Asistentes.h"
 #include "shell/Main.h"
-#include "shell/Marcos.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 
 TFormAsistenteEntrarDatos* FormAsistenteEntrarDatos = nullptr;
 

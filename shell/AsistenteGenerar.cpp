@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "hosting/Marcos.h"
 #include "model/Globales.h"
 #include "model/Mensajes.h"
 #include "platform/qt/Ayuda.h"
@@ -15,7 +16,6 @@
 #include "platform/qt/TraducirForma.h"
 #include "platform/text/Texto.h"
 #include "shell/Main.h"
-#include "shell/Marcos.h"
 
 TFormAsistenteGenerar* FormAsistenteGenerar = nullptr;
 TTextosBase TextosBaseAsistente;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "generator/Ajustes.h"
+#include "model/Ajustes.h"
 #include "model/Globales.h"
 #include "model/K.h"
 

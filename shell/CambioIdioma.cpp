@@ -7,7 +7,7 @@
 #include "platform/files/Archivos.h"
 #include "platform/ini/Ini.h"
 #include "platform/text/Texto.h"
-#include "shell/Configuracion.h"
+#include "storage/Configuracion.h"
 
 namespace fs = std::filesystem;
 

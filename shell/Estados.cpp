@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/qt/ConversionQt.h"
-#include "shell/Archivo.h"
-#include "shell/EstadosGuardados.h"
+#include "storage/Archivo.h"
+#include "storage/EstadosGuardados.h"
 
 TFormEstados::TFormEstados(QWidget* propietario) : QDialog(propietario) {
   setObjectName("FormEstados");

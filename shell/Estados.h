@@ -1,7 +1,7 @@
 #pragma once
 // TFormEstados ("Estados anteriores"): the saved states of the current
 // timetable with their dates; recovers or deletes them. The work is done by
-// the functions of shell/EstadosGuardados.h.
+// the functions of storage/EstadosGuardados.h.
 
 #include <QDialog>
 

@@ -16,11 +16,11 @@
 #include "platform/qt/TraducirForma.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
-#include "shell/Archivo.h"
 #include "shell/CambioIdioma.h"
-#include "shell/Configuracion.h"
 #include "shell/Main.h"
-#include "shell/Principal.h"
+#include "storage/Archivo.h"
+#include "storage/Configuracion.h"
+#include "storage/Principal.h"
 
 std::filesystem::path RutaIdioma;
 std::string SeccionIdioma;

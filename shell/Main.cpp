@@ -29,8 +29,9 @@
 
 #include "dataentry/Errores.h"
 #include "dataentry/Nucleo.h"
+#include "generator/ConfGen.h"
 #include "generator/Modos.h"
-#include "model/Error.h"
+#include "checks/Error.h"
 #include "model/K.h"
 #include "model/Soluc2.h"
 #include "model/NumerarSinComprobaciones.h"
@@ -43,17 +44,18 @@
 #include "platform/qt/Foco.h"
 #include "platform/qt/Separador.h"
 #include "platform/text/Texto.h"
-#include "printing/Celda.h"
-#include "shell/Archivo.h"
+#include "storage/Celda.h"
+#include "storage/Archivo.h"
+#include "shell/AsistenteGenerar.h"
 #include "shell/ComandosDeshacer.h"
-#include "shell/Configuracion.h"
+#include "storage/Configuracion.h"
 #include "shell/ContextosAyuda.h"
-#include "shell/Historia.h"
-#include "shell/Reinicio.h"
+#include "storage/Historia.h"
+#include "storage/Reinicio.h"
 #include "shell/Traduccion.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 #include "shell/Estados.h"
-#include "shell/EstadosGuardados.h"
+#include "storage/EstadosGuardados.h"
 #include "shell/respaldo.h"
 #include "shell/TeclasAcercade.h"
 
@@ -146,6 +148,7 @@ void Poner(char (&campo)[N], std::string_view texto) {
 
 TMainForm::TMainForm(plat::UiQt* ui) : ui_(ui) {
   MainForm = this;
+  InstalarVentanaAnfitriona(this);
   plat::TraducirFormaInstalada = [this](QWidget* forma) { TraducirFormulario(forma); };
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(QStringLiteral("Morbelan"));
@@ -226,6 +229,7 @@ TMainForm::~TMainForm() {
   if (creado_) FormDestroy();
   ReconstruirMenusHistoria = nullptr;
   if (MainForm == this) MainForm = nullptr;
+  if (VentanaAnfitriona() == this) InstalarVentanaAnfitriona(nullptr);
 }
 
 void TMainForm::CrearComponentes() {
@@ -1392,6 +1396,18 @@ void TMainForm::MAsistenteGenerarClick(QObject* sender) {
   AsistenteGenerarAbierto = 1;
   Lanzar("AsistenteGenerar", sender);
   AsistenteGenerarAbierto = 0;
+}
+
+bool TMainForm::TomarEleccionAsistente(int& opcion, bool& mostrarCambios) {
+  if (!AsistenteGenerarAbierto || !FormAsistenteGenerar) return false;
+  const TFormAsistenteGenerar& a = *FormAsistenteGenerar;
+  opcion = a.RBPrueba->isChecked()   ? ASIST_PRUEBA
+           : a.RBMedia2->isChecked() ? ASIST_MEDIA2
+           : a.RBAlta->isChecked()   ? ASIST_ALTA
+                                     : ASIST_MEDIA1;
+  mostrarCambios = a.CBMostrarCambios->isChecked();
+  FormAsistenteGenerar->hide();
+  return true;
 }
 
 void TMainForm::AbrirAsistenteFundir(QObject* sender) {

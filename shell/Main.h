@@ -13,13 +13,13 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include "hosting/Marcos.h"
 #include "platform/qt/Comandos.h"
 #include "platform/qt/Estilos.h"
 #include "platform/qt/UiQt.h"
-#include "shell/ComandosArchivo.h"
-#include "shell/Marcos.h"
 #include "shell/Menus.h"
-#include "shell/Principal.h"
+#include "storage/ComandosArchivo.h"
+#include "storage/Principal.h"
 
 class QCheckBox;
 class QComboBox;
@@ -33,7 +33,7 @@ class QStackedWidget;
 class QStatusBar;
 class QToolButton;
 
-class TMainForm : public QMainWindow, public TVentanaPrincipal {
+class TMainForm : public TVentanaAnfitriona {
  public:
   // Builds the window and runs its creation (FormCreate). `ui` receives the
   // status bar and the meter; null leaves the installed ui alone (tests).
@@ -55,13 +55,13 @@ class TMainForm : public QMainWindow, public TVentanaPrincipal {
   // ---- frames and layout
   void AbrirMarcoDatos(int a) override;
   void NuevoMarcoSoluciones() override;
-  void AjustarPaneles();
-  void VaciarTablaErrores();
-  void OcultarBuscar();
-  void SincronizarDatosSoluc();
+  void AjustarPaneles() override;
+  void VaciarTablaErrores() override;
+  void OcultarBuscar() override;
+  void SincronizarDatosSoluc() override;
   // Every timetable shown paints again from the model: a line taken out of
   // the data or brought back changes what they show.
-  void RepintarHorarios();
+  void RepintarHorarios() override;
   void ShowHint(const QString& hint);
   void LayoutClick(QObject* sender);
   void SplitHorMoved();
@@ -71,10 +71,10 @@ class TMainForm : public QMainWindow, public TVentanaPrincipal {
   void CerrarVentanas() override;
   void CerrarMarcosSoluc() override;
   // Clears the slot of a solution frame that closes.
-  void MarcoSolucCerrado(TMarcoSolucBase* marco);
+  void MarcoSolucCerrado(TMarcoSolucBase* marco) override;
 
   // ---- translation
-  void TraducirFormulario(QWidget* forma);
+  void TraducirFormulario(QWidget* forma) override;
   // After a language change: the main window, the data frame, the current
   // solution frame and every other form translated before that is still
   // open, each again from the language file.
@@ -83,7 +83,7 @@ class TMainForm : public QMainWindow, public TVentanaPrincipal {
   // ---- caption, fonts, printing, reorganising
   void PonerTitulo() override;
   void AplicarFuente();
-  void FilePrint(QObject* sender);
+  void FilePrint(QObject* sender) override;
   void MFuenteClick(QObject* sender);
   void OvcFontComboBoxChange(QObject* sender);
   void OvcComboSizeFontBoxChange(QObject* sender);
@@ -95,7 +95,7 @@ class TMainForm : public QMainWindow, public TVentanaPrincipal {
   void FileNew(QObject* sender);
   void FileOpen(QObject* sender);
   void MHistClick(QObject* sender);
-  void MSalvarDatosClick(QObject* sender);
+  void MSalvarDatosClick(QObject* sender) override;
   void MSalvarDatosComoClick(QObject* sender);
   void NuevaSolucClick(QObject* sender);
   void MParametrosGeneralesClick(QObject* sender);
@@ -117,9 +117,11 @@ class TMainForm : public QMainWindow, public TVentanaPrincipal {
   // ---- launchers and commands of other parts
   void AbrirAsistenteEntrarDatos(QObject* sender);
   void AbrirAsistenteFundir(QObject* sender);
-  void MAsistenteGenerarClick(QObject* sender);
+  void MAsistenteGenerarClick(QObject* sender) override;
   // Runs the command bound to `manejador` with `sender`, as its item would.
-  void Ejecutar(const std::string& manejador, QObject* sender = nullptr);
+  void Ejecutar(const std::string& manejador, QObject* sender = nullptr) override;
+
+  bool TomarEleccionAsistente(int& opcion, bool& mostrarCambios) override;
 
   // ---- TVentanaPrincipal
   std::optional<int> MostrarParaGen() override;
@@ -135,18 +137,13 @@ class TMainForm : public QMainWindow, public TVentanaPrincipal {
 
   // Enables every item and button whose service is installed and whose own
   // state allows it (MMarcoSoluciones and MExportar wait for a solution frame).
-  void HabilitarComandos();
+  void HabilitarComandos() override;
   // The own state of an item or button the data frame switches (its
   // service still decides); applied at once.
-  void PonerEstadoItem(const std::string& nombre, bool v);
+  void PonerEstadoItem(const std::string& nombre, bool v) override;
 
   // ---- members the other parts read
   TClock* RelojRespaldo = nullptr;
-  std::array<int32_t, MaxMarcosSoluc> MarcoSolucUsado{};
-  int32_t AsistenteGenerarAbierto = 0;
-  // The window's tag: AbrirMarcoDatos leaves its argument here for the new
-  // data frame to read.
-  int Tag = 0;
   // What the generation wizard starts with (1 default, 2 place the current
   // session, 3 move it), set before its launcher runs.
   int TagAsistenteGenerar = 1;
@@ -154,41 +151,31 @@ class TMainForm : public QMainWindow, public TVentanaPrincipal {
   std::function<int64_t()> Ahora;
 
   // ---- components
-  plat::TComandos* Comandos = nullptr;
   QStackedWidget* Menus = nullptr;  // holds the two menu bars, one shown
   QMenuBar* MenuInicio = nullptr;
-  QMenuBar* MenuDatos = nullptr;
   QWidget* SpeedBarInicio = nullptr;
   QWidget* PanelSBAbrir = nullptr;
-  QWidget* PanelSBDatos = nullptr;
-  QWidget* PanelSBGuardar = nullptr;
-  QWidget* PanelSBSoluc = nullptr;
   QLabel* LEstilos = nullptr;
   QComboBox* CBEstilos = nullptr;
-  QCheckBox* CBSincro = nullptr;
   QFontComboBox* OvcFontComboBox = nullptr;
   QComboBox* OvcComboSizeFontBox = nullptr;
-  QSplitter* SplitVert = nullptr;
   QSplitter* SplitHor = nullptr;
   QWidget* Panel1 = nullptr;
   QWidget* PanelDat = nullptr;
   QWidget* PanelSol = nullptr;
-  QWidget* PanelInfo = nullptr;
   QStatusBar* StatusLine = nullptr;
   std::array<QLabel*, 3> PanelesEstado{};
-  // The figures of the timetable on show (the solution frames write it).
-  QLabel* PanelCifras = nullptr;
   QProgressBar* OvcMeter1 = nullptr;
   std::map<std::string, QToolButton*> Botones;
 
   // The menu item or button of that name; null when none.
-  QAction* Item(const std::string& nombre) const;
-  QToolButton* Boton(const std::string& nombre) const;
+  QAction* Item(const std::string& nombre) const override;
+  QToolButton* Boton(const std::string& nombre) const override;
   // The menu bar shown now.
   QMenuBar* MenuActual() const;
   // Shows `menu` (MenuInicio or MenuDatos); only its items answer shortcuts.
   // Null leaves the window without a menu.
-  void MostrarMenu(QMenuBar* menu);
+  void MostrarMenu(QMenuBar* menu) override;
   // Gives the side panel PanelInfo that width.
   void PonerAnchoPanelInfo(int ancho);
 

@@ -1,7 +1,7 @@
 #include "shell/Menus.h"
 
 #include "platform/text/Texto.h"
-#include "shell/Configuracion.h"
+#include "storage/Configuracion.h"
 
 namespace {
 

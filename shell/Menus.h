@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "hosting/Servicio.h"
+
 struct TItemMenu {
   int nivel;            // 0 a menu title, 1 an item, 2 an item of a submenu
   const char* nombre;   // component name (objectName)
@@ -36,15 +38,6 @@ struct TBotonBarra {
 const std::vector<TItemMenu>& ItemsMenuInicio();
 const std::vector<TItemMenu>& ItemsMenuDatos();
 const std::vector<TBotonBarra>& BotonesBarra();
-
-// The services the commands may need.
-namespace servicio {
-inline constexpr const char* MarcoDatos = "MarcoDatos";
-inline constexpr const char* MarcoSoluc = "MarcoSoluc";
-inline constexpr const char* Generar = "Generar";
-inline constexpr const char* ParaGen = "ParaGen";
-inline constexpr const char* Imprimir = "Imprimir";
-}  // namespace servicio
 
 // Whether a command needing `servicio` can run with these installed.
 bool ServicioDisponible(std::string_view servicio, const std::set<std::string>& instalados);

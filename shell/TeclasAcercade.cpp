@@ -4,7 +4,7 @@
 
 #include "platform/ini/Registro.h"
 #include "platform/text/Texto.h"
-#include "shell/Configuracion.h"
+#include "storage/Configuracion.h"
 
 char TeclasAcercade[TamTeclasAcercade] = {};
 int32_t NumTeclasAcercade = 0;

@@ -13,7 +13,7 @@
 
 #include "platform/ini/Ini.h"
 #include "platform/text/Texto.h"
-#include "shell/Principal.h"
+#include "storage/Principal.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "platform/qt/ConversionQt.h"
 #include "platform/qt/TraducirForma.h"
 #include "platform/text/Texto.h"
-#include "shell/Configuracion.h"
-#include "shell/Principal.h"
 #include "shell/TeclasAcercade.h"
+#include "storage/Configuracion.h"
+#include "storage/Principal.h"
 
 TFormAcercade* FormAcercade = nullptr;
 

@@ -17,8 +17,8 @@
 #include "platform/qt/ConversionQt.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
-#include "shell/Configuracion.h"
-#include "shell/EstadosGuardados.h"
+#include "storage/Configuracion.h"
+#include "storage/EstadosGuardados.h"
 
 TFormRespaldo::TFormRespaldo(QWidget* propietario) : QDialog(propietario) {
   setObjectName("FormRespaldo");

@@ -9,13 +9,13 @@
 
 #include <string>
 
+#include "hosting/Marcos.h"
 #include "model/K.h"
 #include "model/Soluc2.h"
 #include "platform/qt/BuscaDB.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/text/Texto.h"
-#include "shell/Main.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 
 TFormBuscarSesion* FormBuscarSesion = nullptr;
 
@@ -113,7 +113,7 @@ int32_t BuscarSesionConDialogo(QWidget* propietario, int32_t desde) {
   std::string asig, grupo, prof, aula, sesion;
   {
     TFormBuscarSesion f(propietario);
-    if (MainForm) MainForm->TraducirFormulario(&f);
+    if (VentanaAnfitriona()) VentanaAnfitriona()->TraducirFormulario(&f);
     if (f.exec() != 1) return -1;
     asig = Recortado(f.wwDBLookupComboDlgNomAsg->Texto(), 10);
     grupo = Recortado(f.wwDBLookupComboDlgGrupos->Texto(), 10);

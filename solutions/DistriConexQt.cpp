@@ -1,3 +1,4 @@
+#include "platform/ui/Ui.h"
 #include "solutions/DistriConexQt.h"
 
 #include <QCheckBox>
@@ -10,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "dataentry/Datos.h"
+#include "hosting/Marcos.h"
 #include "model/K.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/qt/Nombrado.h"
@@ -17,9 +19,7 @@
 #include "platform/qt/RejillaDibujo.h"
 #include "platform/text/Texto.h"
 #include "printing/qt/Color.h"
-#include "shell/Main.h"
-#include "shell/Marcos.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 
 namespace {
 
@@ -168,9 +168,9 @@ void TFormDistriConex::BActDistribSesClick() {
   if (!Estado.ConexionValida()) return;
   if (!QuitarColocadasConexion(Estado)) return;
   ReiniciarContadoresDistribucion();
-  if (MainForm) {
-    MainForm->VaciarTablaErrores();
-    MainForm->AjustarPaneles();
+  if (VentanaAnfitriona()) {
+    VentanaAnfitriona()->VaciarTablaErrores();
+    VentanaAnfitriona()->AjustarPaneles();
   }
   {
     plat::CursorEspera espera;
@@ -271,13 +271,13 @@ void MostrarDistriConexEnDatos(TMarcoDatos& marco, bool mostrar) {
   for (QWidget* w : {FormPref, FormColorNomAsg, FormInfoSesion})
     if (w) w->hide();
   if (!f) {
-    f = new TFormDistriConex(MainForm);
+    f = new TFormDistriConex(VentanaAnfitriona());
     FormDistriConex = f;
-    if (MainForm) MainForm->TraducirFormulario(f);
+    if (VentanaAnfitriona()) VentanaAnfitriona()->TraducirFormulario(f);
   }
-  if (MainForm && MainForm->PanelInfo && f->parentWidget() != MainForm->PanelInfo) {
-    f->setParent(MainForm->PanelInfo);
-    if (QLayout* l = MainForm->PanelInfo->layout()) l->addWidget(f);
+  if (VentanaAnfitriona() && VentanaAnfitriona()->PanelInfo && f->parentWidget() != VentanaAnfitriona()->PanelInfo) {
+    f->setParent(VentanaAnfitriona()->PanelInfo);
+    if (QLayout* l = VentanaAnfitriona()->PanelInfo->layout()) l->addWidget(f);
   }
   f->show();
   if (marco.LFlex) marco.LFlex->clear();

@@ -6,12 +6,12 @@
 #include "generator/Avanzado.h"
 #include "model/Capacidad.h"
 #include "model/K.h"
-#include "model/PonerEditada.h"
 #include "model/Soluc2.h"
 #include "platform/text/Texto.h"
 #include "printing/TextoCelda.h"
 #include "solutions/Deshacer.h"
 #include "solutions/Geometria.h"
+#include "solutions/PonerEditada.h"
 
 namespace {
 

@@ -9,6 +9,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "hosting/Marcos.h"
+#include "model/Disgregar.h"
 #include "model/Globales.h"
 #include "model/Mensajes.h"
 #include "model/Nombres.h"
@@ -17,14 +19,14 @@
 #include "platform/qt/BuscaDB.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/text/Texto.h"
-#include "shell/Main.h"
-#include "shell/modulo.h"
+#include "platform/ui/Ui.h"
 #include "solutions/BuscarSesion.h"
-#include "solutions/Disgregar.h"
 #include "solutions/EditorSesion.h"
 #include "solutions/PanelSesion.h"
 #include "solutions/Reasignar.h"
 #include "solutions/soluc.h"
+#include "storage/Principal.h"
+#include "storage/modulo.h"
 
 TFormEditarSesion1* FormEditarSesion1 = nullptr;
 
@@ -448,7 +450,7 @@ void TFormEditarSesion1::FilaAsig(int fila) {
 
 void EditarSesionModal(TMarcoSoluc& m, int32_t s, int32_t t, int dia, int pos) {
   TFormEditarSesion1 f(&m);
-  if (MainForm) MainForm->TraducirFormulario(&f);
+  if (VentanaAnfitriona()) VentanaAnfitriona()->TraducirFormulario(&f);
   SesionEditada = s;
   TextoEditado = t;
   f.EntidadesEditor = m.Vista.Entidades;

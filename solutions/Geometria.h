@@ -11,8 +11,8 @@
 #include "model/Tipos.h"
 #include "platform/ui/Lienzo.h"
 #include "platform/ui/Rejilla.h"
-#include "printing/Celda.h"
 #include "solutions/Vista.h"
+#include "storage/Celda.h"
 
 // Single grids: top offset and height of each position; overviews: left
 // offset and width of each column index. -1: not laid out.

@@ -12,6 +12,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "hosting/Marcos.h"
+#include "model/Disgregar.h"
 #include "model/Globales.h"
 #include "model/Mensajes.h"
 #include "model/Nombres.h"
@@ -19,13 +21,10 @@
 #include "platform/qt/BuscaDB.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/text/Texto.h"
-#include "shell/Main.h"
-#include "shell/Marcos.h"
-#include "shell/modulo.h"
 #include "solutions/BuscarSesion.h"
-#include "solutions/Disgregar.h"
 #include "solutions/Geometria.h"
 #include "solutions/soluc.h"
+#include "storage/modulo.h"
 
 namespace {
 
@@ -535,7 +534,7 @@ void TFormInfoSesion::BQuitarClick() {
   m->Refrescar();
   SesionActual = SesionEditada;
   Actualiza();
-  if (MainForm) MainForm->HabilitarComandos();
+  if (VentanaAnfitriona()) VentanaAnfitriona()->HabilitarComandos();
 }
 
 void TFormInfoSesion::BPonerClick() {
@@ -694,27 +693,27 @@ void MostrarPanelSesion(TMarcoSoluc& m, int32_t s, int32_t t) {
   const bool mostrar = pagina != m.TabComent && !sinSesion && (s >= 0 || sencilla);
   SesionActual = s;
   TextoActual = t;
-  if (!MainForm || !MainForm->PanelInfo) return;
+  if (!VentanaAnfitriona() || !VentanaAnfitriona()->PanelInfo) return;
   if (!mostrar) {
     if (FormInfoSesion) FormInfoSesion->hide();
     return;
   }
   TFormInfoSesion* p = PanelInfoSesion();
   if (!p) {
-    p = new TFormInfoSesion(MainForm->PanelInfo);
-    if (QLayout* l = MainForm->PanelInfo->layout()) {
+    p = new TFormInfoSesion(VentanaAnfitriona()->PanelInfo);
+    if (QLayout* l = VentanaAnfitriona()->PanelInfo->layout()) {
       l->setContentsMargins(0, 0, 0, 0);
       l->addWidget(p);
     }
   }
-  MainForm->TraducirFormulario(p);
+  VentanaAnfitriona()->TraducirFormulario(p);
   p->TraduceTitulos();
   p->show();
   // A panel squeezed to its splitter's edge would hide what was picked; a
   // width the user chose stays.
-  if (MainForm->SplitVert && MainForm->PanelInfo->width() < 50) {
-    const int total = MainForm->SplitVert->width();
-    if (total > 600) MainForm->SplitVert->setSizes({total - 330, 330});
+  if (VentanaAnfitriona()->SplitVert && VentanaAnfitriona()->PanelInfo->width() < 50) {
+    const int total = VentanaAnfitriona()->SplitVert->width();
+    if (total > 600) VentanaAnfitriona()->SplitVert->setSizes({total - 330, 330});
   }
   p->Estado.EntidadesPanel = m.Vista.Entidades;
   p->Estado.EntidadPanel = m.Vista.EntidadActual;

@@ -10,9 +10,9 @@
 #include "model/Probar.h"
 #include "platform/text/Texto.h"
 #include "printing/TextoCelda.h"
-#include "shell/Configuracion.h"
-#include "shell/modulo.h"
 #include "solutions/Edicion.h"
+#include "storage/Configuracion.h"
+#include "storage/modulo.h"
 
 using plat::dbase::TTable;
 

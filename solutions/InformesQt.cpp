@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "hosting/Marcos.h"
 #include "model/Globales.h"
 #include "model/Mensajes.h"
 #include "model/Soluc2.h"
@@ -21,13 +22,12 @@
 #include "platform/qt/RejillaDB.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
-#include "shell/Archivo.h"
-#include "shell/Main.h"
-#include "shell/modulo.h"
 #include "solutions/ComentariosSoluc.h"
 #include "solutions/InfoSesion.h"
 #include "solutions/Informes.h"
 #include "solutions/soluc.h"
+#include "storage/Archivo.h"
+#include "storage/modulo.h"
 
 namespace {
 
@@ -126,7 +126,7 @@ void TMarcoSoluc::CrearInformes() {
     return a;
   };
   auto asistente = [](QAction* a) {
-    if (MainForm) MainForm->MAsistenteGenerarClick(a);
+    if (VentanaAnfitriona()) VentanaAnfitriona()->MAsistenteGenerarClick(a);
   };
   PopupMenuSinColocar = menu("PopupMenuSinColocar");
   MCopiar1 = item(PopupMenuSinColocar, "MCopiar1", "&Copiar", "Ctrl+C",
@@ -164,11 +164,11 @@ void TMarcoSoluc::CrearInformes() {
     g->OnCellChanged = [this](plat::TDBGrid&) {
       if (LlenandoInforme != 0) return;
       SesionDeInforme();
-      if (MainForm) MainForm->HabilitarComandos();
+      if (VentanaAnfitriona()) VentanaAnfitriona()->HabilitarComandos();
     };
     g->OnEnter = [this](plat::TDBGrid&) {
       SesionDeInforme();
-      if (MainForm) MainForm->HabilitarComandos();
+      if (VentanaAnfitriona()) VentanaAnfitriona()->HabilitarComandos();
     };
     g->OnDblClick = [this](plat::TDBGrid&) { MEditar2Click(nullptr); };
   }

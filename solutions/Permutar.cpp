@@ -14,12 +14,12 @@
 #include "model/Condiciones.h"
 #include "model/Globales.h"
 #include "model/Mensajes.h"
-#include "model/PonerEditada.h"
 #include "model/Probar.h"
 #include "model/Soluc2.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
 #include "printing/TextoCelda.h"
+#include "solutions/PonerEditada.h"
 #include "solutions/Vista.h"
 
 int32_t PosicionesPermutar[MaxPermutar] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};

@@ -7,12 +7,13 @@
 #include "generator/VistaCambios.h"
 #include "generator/qt/Permutar.h"
 #include "generator/qt/intercam.h"
+#include "hosting/Marcos.h"
 #include "model/Globales.h"
 #include "model/Mensajes.h"
 #include "model/Soluc2.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/text/Texto.h"
-#include "shell/Main.h"
+#include "platform/ui/Ui.h"
 #include "solutions/Edicion.h"
 #include "solutions/Geometria.h"
 #include "solutions/Permutar.h"
@@ -50,7 +51,7 @@ void TMarcoSoluc::MPermutarClick(QObject*) {
   int r;
   {
     TFormPermutar dlg(this);
-    if (MainForm) MainForm->TraducirFormulario(&dlg);
+    if (VentanaAnfitriona()) VentanaAnfitriona()->TraducirFormulario(&dlg);
     r = dlg.exec();
   }
   if (r == 2) return;
@@ -76,7 +77,7 @@ void TMarcoSoluc::MPermutarClick(QObject*) {
     if (Permutar() == 6 && GenerarModo) GenerarModo("PonerDesplazadas");
   }
   Refrescar();
-  if (MainForm) MainForm->HabilitarComandos();
+  if (VentanaAnfitriona()) VentanaAnfitriona()->HabilitarComandos();
 }
 
 void TMarcoSoluc::MIntercambiarClick(QObject*) {
@@ -89,7 +90,7 @@ void TMarcoSoluc::MIntercambiarClick(QObject*) {
     TFormIntercambiar dlg(this);
     dlg.Tipo = Vista.EsProf() ? VISTA_PROF : Vista.EsGrupo() ? VISTA_GRUPO : VISTA_AULA;
     dlg.Entidad = e;
-    if (MainForm) MainForm->TraducirFormulario(&dlg);
+    if (VentanaAnfitriona()) VentanaAnfitriona()->TraducirFormulario(&dlg);
     r = dlg.exec();
     horas.Dia1 = dlg.EdDia1->value() - 1;
     horas.Hora1 = dlg.EdHora1->value() - 1;
@@ -123,5 +124,5 @@ void TMarcoSoluc::MIntercambiarClick(QObject*) {
   }
   if (resultado == 6 && GenerarModo) GenerarModo("PonerDesplazadas");
   Refrescar();
-  if (MainForm) MainForm->HabilitarComandos();
+  if (VentanaAnfitriona()) VentanaAnfitriona()->HabilitarComandos();
 }

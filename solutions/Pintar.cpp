@@ -9,8 +9,8 @@
 #include "model/Soluc2.h"
 #include "platform/text/Texto.h"
 #include "printing/TextoCelda.h"
-#include "shell/Configuracion.h"
 #include "solutions/Geometria.h"
+#include "storage/Configuracion.h"
 
 using plat::TColor;
 using plat::TRect;

@@ -7,12 +7,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "generator/Ajustes.h"
+#include "hosting/Marcos.h"
+#include "model/Ajustes.h"
 #include "model/K.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/text/Texto.h"
 #include "printing/ListasSesiones.h"
-#include "shell/Main.h"
 
 TFormQuitadas* FormQuitadas = nullptr;
 
@@ -87,8 +87,8 @@ void TFormQuitadas::BImprimirClick() {
 }
 
 void MostrarSesionesQuitadas(const std::vector<int32_t>& sesiones) {
-  TFormQuitadas f(MainForm);
-  if (MainForm) MainForm->TraducirFormulario(&f);
+  TFormQuitadas f(VentanaAnfitriona());
+  if (VentanaAnfitriona()) VentanaAnfitriona()->TraducirFormulario(&f);
   f.FormCreate();
   for (int32_t s : sesiones)
     if (s >= 0 && s <= UltimaSesion && s < MaxSesiones) f.Anadir(TextoSesion(Sesiones[s]));

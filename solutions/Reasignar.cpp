@@ -11,11 +11,11 @@
 #include "model/Memoria.h"
 #include "model/Mensajes.h"
 #include "model/Nombres.h"
-#include "model/PonerEditada.h"
 #include "model/Preferencias.h"
 #include "model/Soluc2.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
+#include "solutions/PonerEditada.h"
 
 namespace {
 

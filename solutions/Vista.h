@@ -9,7 +9,7 @@
 #include "model/Tipos.h"
 #include "platform/ui/Lienzo.h"
 #include "platform/ui/Rejilla.h"
-#include "printing/Celda.h"
+#include "storage/Celda.h"
 
 struct TVistaHorario {
   // 1 teacher, 2 group, 3 classroom, 4 teachers, 5 groups, 6 classrooms.

@@ -24,9 +24,9 @@
 #include "platform/qt/ConversionQt.h"
 #include "platform/text/Texto.h"
 #include "printing/TextoCelda.h"
-#include "shell/Main.h"
-#include "shell/Tablas.h"
-#include "shell/modulo.h"
+#include "hosting/Marcos.h"
+#include "storage/Tablas.h"
+#include "storage/modulo.h"
 #include "printing/qt/ConfCelda.h"
 #include "solutions/EditarSesion.h"
 #include "solutions/Geometria.h"
@@ -48,18 +48,18 @@ QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 // The figures in the main window's status bar, one line; the session panel
 // that would hold them is not built.
 void MostrarCifras(const std::string& cifras) {
-  if (!MainForm || !MainForm->PanelCifras) return;
+  if (!VentanaAnfitriona() || !VentanaAnfitriona()->PanelCifras) return;
   const QString t = plat::QDeUtf8(plat::Win1252AUtf8(cifras)).trimmed();
   QString linea = t;
   linea.replace(QLatin1Char('\n'), QStringLiteral("   "));
-  MainForm->PanelCifras->setText(linea);
-  MainForm->PanelCifras->setToolTip(t);
+  VentanaAnfitriona()->PanelCifras->setText(linea);
+  VentanaAnfitriona()->PanelCifras->setToolTip(t);
 }
 
 // Whether the status bar shows these figures (a frame's, not another's).
 bool MuestraCifras(const std::string& cifras) {
-  return !cifras.empty() && MainForm && MainForm->PanelCifras &&
-         MainForm->PanelCifras->toolTip() == plat::QDeUtf8(plat::Win1252AUtf8(cifras)).trimmed();
+  return !cifras.empty() && VentanaAnfitriona() && VentanaAnfitriona()->PanelCifras &&
+         VentanaAnfitriona()->PanelCifras->toolTip() == plat::QDeUtf8(plat::Win1252AUtf8(cifras)).trimmed();
 }
 
 TEntidad* ArrayDe(int tipo) {
@@ -111,7 +111,7 @@ class TPageControl : public QTabWidget {
 };
 
 // An item or button of the main window, or one of its submenus.
-void HabilitarItem(TMainForm& m, const char* nombre, bool v) {
+void HabilitarItem(TVentanaAnfitriona& m, const char* nombre, bool v) {
   if (m.Item(nombre) || m.Boton(nombre)) {
     m.PonerEstadoItem(nombre, v);
     return;
@@ -227,7 +227,7 @@ TMarcoSoluc::TMarcoSoluc(QWidget* propietario) : TMarcoSolucBase(propietario) {
   MMoverGenerar =
       item("MMoverGenerar", "Mover (&Generar)", "Ctrl+G", [this] { MMoverGenerarClick(MMoverGenerar); });
   MAsistenteMoverGenerar2 = item("MAsistenteMoverGenerar2", "&Asistente (Generar)", "Ctrl+A", [this] {
-    if (MainForm) MainForm->MAsistenteGenerarClick(MAsistenteMoverGenerar2);
+    if (VentanaAnfitriona()) VentanaAnfitriona()->MAsistenteGenerarClick(MAsistenteMoverGenerar2);
   });
   MEditar->setEnabled(EditarSesion != nullptr);
   connect(PopupMenuSol, &QMenu::aboutToShow, this, [this] { PopupMenuSolPopup(); });
@@ -653,7 +653,7 @@ void TMarcoSoluc::FormActivate() {
 void TMarcoSoluc::FormDeactivate() {
   update();
   if (auto* g = Rejilla(Vista.TipoHorario)) g->Invalidate();
-  if (MainForm) MainForm->PonerTitulo();
+  if (VentanaAnfitriona()) VentanaAnfitriona()->PonerTitulo();
   // Going straight into the data frame, it has already taken the focus
   // with its grid, as it would after forgetting it; anywhere else it forgets
   // the grid and shows its tab again when it is entered.
@@ -670,14 +670,14 @@ void TMarcoSoluc::VolverADatos() {
   QWidget* destino = MarcoDatos->focusWidget();
   if (!destino || !MarcoDatos->isAncestorOf(destino) || !destino->isVisible()) destino = MarcoDatos;
   // A floating frame hands the keyboard back to the main window.
-  if (isWindow() && MainForm) MainForm->activateWindow();
+  if (isWindow() && VentanaAnfitriona()) VentanaAnfitriona()->activateWindow();
   destino->setFocus(Qt::OtherFocusReason);
-  MarcoDatos->PageControlEnter(MainForm);
+  MarcoDatos->PageControlEnter(VentanaAnfitriona());
 }
 
 void TMarcoSoluc::ActivarVentanaPrincipal() {
-  if (!MainForm) return;
-  TMainForm& m = *MainForm;
+  if (!VentanaAnfitriona()) return;
+  TVentanaAnfitriona& m = *VentanaAnfitriona();
   // The data buttons go first: showing a panel lays the main window out
   // at once, and with both bars shown it would grow past the screen.
   m.PanelSBDatos->hide();
@@ -697,8 +697,8 @@ void TMarcoSoluc::ActivarVentanaPrincipal() {
 }
 
 void TMarcoSoluc::BotonesPestana() {
-  if (!MainForm) return;
-  TMainForm& m = *MainForm;
+  if (!VentanaAnfitriona()) return;
+  TVentanaAnfitriona& m = *VentanaAnfitriona();
   const bool horario = Vista.PestanaHorario;
   const bool comentarios = PageControl->currentWidget() == TabComent;
   for (const char* n : {"SpeedButtonQuitar", "SpeedButtonPoner", "SpeedButtonFijar",
@@ -753,9 +753,9 @@ void TMarcoSoluc::PageControlChange() {
   paginaAnterior_ = PageControl->currentWidget();
   if (anterior == TabComent && paginaAnterior_ != TabComent) TabComentExit();
   PageControl->setFocus();
-  if (MainForm) {
-    MainForm->OcultarBuscar();
-    MainForm->PonerTitulo();
+  if (VentanaAnfitriona()) {
+    VentanaAnfitriona()->OcultarBuscar();
+    VentanaAnfitriona()->PonerTitulo();
   }
   QWidget* w = PageControl->currentWidget();
   int tipo = 0;
@@ -817,7 +817,7 @@ TMarcoSoluc* TMarcoSoluc::MarcoActivo() {
   bool enSlot = false;
   for (int i = 0; i < MaxMarcosSoluc; ++i) {
     TMarcoSolucBase* m = ListaMarcoSoluc[i];
-    usado[i] = m && (!MainForm || MainForm->MarcoSolucUsado[i]);
+    usado[i] = m && (!VentanaAnfitriona() || VentanaAnfitriona()->MarcoSolucUsado[i]);
     activa[i] = m && m->isActiveWindow();
     enSlot |= m == this;
   }
@@ -924,7 +924,7 @@ void TMarcoSoluc::DrawGridMouseDown(int x, int y) {
   pulsado_ = QPoint(x, y);
   const bool arrastre = PulsarRejilla(Vista, Arrastre, x, y);
   // The cell commands follow the choice of a cell.
-  if (MainForm) MainForm->HabilitarComandos();
+  if (VentanaAnfitriona()) VentanaAnfitriona()->HabilitarComandos();
   if (!arrastre) return;
   Refrescar();
   if (auto* g = Rejilla(Vista.TipoHorario)) g->SetCursor(plat::crDrag);
@@ -1032,7 +1032,7 @@ void TMarcoSoluc::DrawGridKeyUp() {
   const int32_t s = SesionEnCeldaActual(Vista, dia, pos, e);
   Refrescar();
   MostrarInfoSesion(s, BuscarTextoLibre(dia, pos, Vista.Entidades, e));
-  if (MainForm) MainForm->HabilitarComandos();
+  if (VentanaAnfitriona()) VentanaAnfitriona()->HabilitarComandos();
 }
 
 void TMarcoSoluc::DrawGridDblClick() {
@@ -1045,7 +1045,7 @@ void TMarcoSoluc::Comando(const std::function<void()>& f) {
   f();
   Refrescar();
   // Copy and cut leave something to paste.
-  if (MainForm) MainForm->HabilitarComandos();
+  if (VentanaAnfitriona()) VentanaAnfitriona()->HabilitarComandos();
 }
 
 void TMarcoSoluc::MCopiarClick(QObject*) { Comando([this] { ComandoCopiar(Vista); }); }
@@ -1103,7 +1103,7 @@ void TMarcoSoluc::MCopiar1Click(QObject*) {
   TextoEditado = -1;
   ElegirSesionEditada(s);
   if (TFormInfoSesion* p = PanelInfoSesion()) p->Actualiza();
-  if (MainForm) MainForm->HabilitarComandos();
+  if (VentanaAnfitriona()) VentanaAnfitriona()->HabilitarComandos();
 }
 
 void TMarcoSoluc::MEditar2Click(QObject* sender) {
@@ -1157,7 +1157,7 @@ QColor ColorPestanaSoluc(int i) {
   }
 }
 
-TMarcoSolucBase* CrearMarcoSoluc(TMainForm& m) { return new TMarcoSoluc(&m); }
+TMarcoSolucBase* CrearMarcoSoluc(TVentanaAnfitriona& m) { return new TMarcoSoluc(&m); }
 
 TMarcoImpresion DatosImpresion(const TMarcoSoluc& m) {
   TMarcoImpresion r;

@@ -16,7 +16,7 @@
 
 #include "platform/qt/LienzoQt.h"
 #include "platform/qt/RejillaDibujo.h"
-#include "shell/Marcos.h"
+#include "hosting/Marcos.h"
 #include "solutions/Edicion.h"
 #include "printing/Horario.h"
 #include "solutions/Vista.h"
@@ -224,7 +224,7 @@ class TMarcoSoluc : public TMarcoSolucBase {
 QColor ColorPestanaSoluc(int i);
 
 // Creates a solution frame for the main window (Servicios.CrearMarcoSoluc).
-TMarcoSolucBase* CrearMarcoSoluc(TMainForm& m);
+TMarcoSolucBase* CrearMarcoSoluc(TVentanaAnfitriona& m);
 
 // What a print asks of the frame: its kind, its active tab's kind (0 for a
 // report tab), the abbreviation shown and the framework boxes.

@@ -6,7 +6,7 @@
 
 #include "model/K.h"
 #include "platform/dbase/Dbase.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 
 inline void EscribirTablasEntidades(TDataMod& dm) {
   using plat::TextoCampo;

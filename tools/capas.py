@@ -4,6 +4,7 @@
 Usage:
     tools/capas.py [--raiz DIR] [--orden a,b+c,d] [--separar p/q,...] [--tests]
                    [--detalle] [--breve] [--solo-includes] [--cmake BUILD_DIR]
+                   [--estricto]
 
 Reads every .h/.cpp under the top-level code folders (not build*/, tests/,
 bench/ or tools/ unless --tests), resolves each include of a project file the
@@ -24,6 +25,8 @@ the include folders the CMakeLists name) and prints:
     there when missing; or a graph file given directly), each marked UP when
     it points to a library of a higher folder.
 --separar makes sub-folders (e.g. platform/qt) folders of their own.
+--estricto makes the exit status 1 when an include (or, with --cmake, a
+library link) runs up, so a test can hold the layers.
 """
 
 import argparse
@@ -33,8 +36,9 @@ import re
 import subprocess
 import sys
 
-ORDEN_POR_DEFECTO = ("platform,model,storage,checks,generator+printing,"
-                     "dataentry+dialogs+solutions+exchange,shell,app")
+# The tree's floors, as README.md's folder table lists them.
+ORDEN_POR_DEFECTO = ("platform,model,storage,checks,hosting,generator+printing,dialogs,"
+                     "dataentry,solutions,exchange,shell,app")
 EXTENSIONES = (".h", ".hpp", ".cpp", ".cc")
 CABECERAS = (".h", ".hpp")
 FUERA_POR_DEFECTO = {"tests", "bench", "tools"}
@@ -629,6 +633,8 @@ def main(argv=None):
                    help="circles from the includes alone, without the calls into other sources")
     p.add_argument("--breve", action="store_true", help="count the upward includes without listing them")
     p.add_argument("--cmake", metavar="DIR", help="build folder (or graph file) of cmake --graphviz")
+    p.add_argument("--estricto", action="store_true",
+                   help="exit with status 1 when an include (or a library link) runs up")
     a = p.parse_args(argv)
 
     raiz = os.path.abspath(a.raiz)
@@ -652,12 +658,13 @@ def main(argv=None):
     resumen = ("upward includes %d; largest circle %d units (%d files); "
                "%d folders on %d floors, %d arrows up" % (
                    arriba, unidades, n_archivos, n_carpetas, n_pisos, n_flechas))
+    enlaces_arriba = 0
     if a.cmake:
-        n = informe_cmake(raiz, a.cmake, rango, len(pisos), separadas, a.tests)
-        resumen += "; cmake edges up %d" % n
+        enlaces_arriba = informe_cmake(raiz, a.cmake, rango, len(pisos), separadas, a.tests)
+        resumen += "; cmake edges up %d" % enlaces_arriba
     seccion("Summary")
     print("  " + resumen)
-    return 0
+    return 1 if a.estricto and (arriba or enlaces_arriba) else 0
 
 
 if __name__ == "__main__":

@@ -21,13 +21,13 @@
 #include "exchange/Convertidor.h"
 #include "exchange/ExportarTablas.h"
 #include "exchange/TablasIntercambio.h"
+#include "hosting/Marcos.h"
 #include "model/Mensajes.h"
 #include "platform/files/Archivos.h"
 #include "platform/qt/Ayuda.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
-#include "shell/Main.h"
-#include "shell/Principal.h"
+#include "storage/Principal.h"
 
 TFormAsistenteImportarDatos* FormAsistenteImportarDatos = nullptr;
 TFormAsistenteExportar* FormAsistenteExportar = nullptr;
@@ -271,7 +271,7 @@ void TFormAsistente::Paso2() {
   Cerrar();
 }
 
-int MExportarClick(TMainForm& m, QObject*) {
+int MExportarClick(TVentanaAnfitriona& m, QObject*) {
   std::string error;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const bool bien = Exportar(DirPrograma, &error) && Exportar2(DirPrograma, &error);
@@ -289,7 +289,7 @@ int MExportarClick(TMainForm& m, QObject*) {
   return 1;
 }
 
-int MImportardatosClick(TMainForm& m, QObject*) {
+int MImportardatosClick(TVentanaAnfitriona& m, QObject*) {
   return ImportarHorarios(m, [&m] {
     TFormAsistenteImportarDatos f(&m);
     FormAsistenteImportarDatos = &f;

@@ -11,7 +11,7 @@ class QGroupBox;
 class QLabel;
 class QProcess;
 class QPushButton;
-class TMainForm;
+class TVentanaAnfitriona;
 
 class TFormAsistente : public QDialog {
  public:
@@ -73,6 +73,6 @@ extern TFormAsistenteImportarDatos* FormAsistenteImportarDatos;
 extern TFormAsistenteExportar* FormAsistenteExportar;
 
 // The export command: the export and exchange tables, then the wizard.
-int MExportarClick(TMainForm& m, QObject* sender);
+int MExportarClick(TVentanaAnfitriona& m, QObject* sender);
 // The import command: the wizard, then the routine of the chosen item.
-int MImportardatosClick(TMainForm& m, QObject* sender);
+int MImportardatosClick(TVentanaAnfitriona& m, QObject* sender);

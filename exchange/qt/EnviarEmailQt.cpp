@@ -17,14 +17,15 @@
 #include <cstdlib>
 
 #include "exchange/Convertidor.h"
+#include "hosting/Marcos.h"
 #include "model/K.h"
 #include "model/Mensajes.h"
 #include "platform/files/Archivos.h"
 #include "platform/ini/Registro.h"
 #include "platform/text/Texto.h"
+#include "platform/ui/Ui.h"
 #include "printing/Horario.h"
-#include "shell/Main.h"
-#include "shell/Principal.h"
+#include "storage/Principal.h"
 
 TFormEnviarEmail* FormEnviarEmail = nullptr;
 
@@ -401,7 +402,7 @@ int TFormEnviarEmail::LanzaEnviador(const std::string& programa) {
   return 1;
 }
 
-int MEnviarEmailClick(TMainForm& m, QObject*) {
+int MEnviarEmailClick(TVentanaAnfitriona& m, QObject*) {
   TFormEnviarEmail f(&m);
   FormEnviarEmail = &f;
   m.TraducirFormulario(&f);

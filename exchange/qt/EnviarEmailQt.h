@@ -18,7 +18,7 @@ class QPushButton;
 class QTabWidget;
 class QTableWidget;
 class QWidget;
-class TMainForm;
+class TVentanaAnfitriona;
 
 class TFormEnviarEmail : public QDialog {
  public:
@@ -86,4 +86,4 @@ class TFormEnviarEmail : public QDialog {
 extern TFormEnviarEmail* FormEnviarEmail;
 
 // TMainForm::MEnviarEmailClick.
-int MEnviarEmailClick(TMainForm& m, QObject* sender);
+int MEnviarEmailClick(TVentanaAnfitriona& m, QObject* sender);

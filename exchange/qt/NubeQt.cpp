@@ -11,16 +11,17 @@
 #include <QVBoxLayout>
 
 
+#include "hosting/Marcos.h"
 #include "model/Globales.h"
 #include "model/K.h"
 #include "model/Mensajes.h"
 #include "platform/files/Archivos.h"
 #include "platform/qt/Dialogos.h"
 #include "platform/text/Texto.h"
-#include "shell/Archivo.h"
-#include "shell/ComandosArchivo.h"
-#include "shell/Main.h"
-#include "shell/Principal.h"
+#include "platform/ui/Ui.h"
+#include "storage/Archivo.h"
+#include "storage/ComandosArchivo.h"
+#include "storage/Principal.h"
 
 TFormNube* FormNube = nullptr;
 
@@ -219,7 +220,7 @@ void TFormNube::BOKClick() {
                "programa). ¿Abrirlo?"),
       {n});
   if (Mensaje(pregunta, TitulosMensaje[1], plat::MB_YESNO | plat::MB_ICONQUESTION) != plat::IDYES) return;
-  auto* m = dynamic_cast<TMainForm*>(parentWidget());
+  auto* m = dynamic_cast<TVentanaAnfitriona*>(parentWidget());
   TResultadoNube r;
   if (!Trabajar([&] { r = BajarDeNube(DirPrograma, Destino, n); })) return;
   if (!r.ok) {
@@ -249,7 +250,7 @@ void TFormNube::BBorrarClick() {
   PedirLista();
 }
 
-void MostrarNube(TMainForm& m, int tag) {
+void MostrarNube(TVentanaAnfitriona& m, int tag) {
   TFormNube f(&m);
   FormNube = &f;
   f.Tag = tag;
@@ -261,7 +262,7 @@ void MostrarNube(TMainForm& m, int tag) {
   FormNube = nullptr;
 }
 
-int AbrirNube(TMainForm& m, QObject* sender) {
+int AbrirNube(TVentanaAnfitriona& m, QObject* sender) {
   const QString nombre = sender ? sender->objectName() : QString();
   if (nombre == QLatin1String("MSalvarhorarioenlanube")) {
     MostrarNube(m, 1);

@@ -14,7 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
-class TMainForm;
+class TVentanaAnfitriona;
 
 class TFormNube : public QDialog {
  public:
@@ -66,6 +66,6 @@ class TFormNube : public QDialog {
 extern TFormNube* FormNube;
 
 // The three menu commands; the sender's name says which.
-int AbrirNube(TMainForm& m, QObject* sender);
+int AbrirNube(TVentanaAnfitriona& m, QObject* sender);
 // One showing of the dialog in mode 1 (save) or 2 (open).
-void MostrarNube(TMainForm& m, int tag);
+void MostrarNube(TVentanaAnfitriona& m, int tag);

@@ -6,12 +6,12 @@
 #include <QVBoxLayout>
 
 #include "exchange/SelecAsig.h"
+#include "hosting/Marcos.h"
 #include "model/Mensajes.h"
 #include "platform/qt/BuscaDB.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/text/Texto.h"
-#include "shell/Main.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 
 TFormSelecAsig* FormSelecAsig = nullptr;
 
@@ -80,7 +80,7 @@ void TFormSelecAsig::BOKClick() {
   done(1);
 }
 
-int MHorarioAsignatClick(TMainForm& m, QObject*) {
+int MHorarioAsignatClick(TVentanaAnfitriona& m, QObject*) {
   TFormSelecAsig f(&m);
   FormSelecAsig = &f;
   m.TraducirFormulario(&f);

@@ -10,7 +10,7 @@
 class QLabel;
 class QObject;
 class QPushButton;
-class TMainForm;
+class TVentanaAnfitriona;
 
 namespace plat {
 class TDBLookupCombo;
@@ -41,4 +41,4 @@ class TFormSelecAsig : public QDialog {
 extern TFormSelecAsig* FormSelecAsig;
 
 // TMainForm::MHorarioAsignatClick.
-int MHorarioAsignatClick(TMainForm& m, QObject* sender);
+int MHorarioAsignatClick(TVentanaAnfitriona& m, QObject* sender);

@@ -11,12 +11,12 @@
 #include <QVBoxLayout>
 
 
+#include "hosting/Marcos.h"
 #include "model/K.h"
 #include "model/Mensajes.h"
 #include "platform/qt/Dialogos.h"
 #include "platform/text/Texto.h"
-#include "shell/Main.h"
-#include "shell/Principal.h"
+#include "storage/Principal.h"
 
 TFormExportarVigilarmento* FormExportarVigilarmento = nullptr;
 
@@ -225,7 +225,7 @@ void TFormExportarVigilarmento::BExportarClick() {
   accept();
 }
 
-int MExportaraVigilarmentoClick(TMainForm& m, QObject*) {
+int MExportaraVigilarmentoClick(TVentanaAnfitriona& m, QObject*) {
   TFormExportarVigilarmento f(&m);
   FormExportarVigilarmento = &f;
   m.TraducirFormulario(&f);

@@ -17,7 +17,7 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class QWidget;
-class TMainForm;
+class TVentanaAnfitriona;
 
 class TFormExportarVigilarmento : public QDialog {
  public:
@@ -63,4 +63,4 @@ class TFormExportarVigilarmento : public QDialog {
 extern TFormExportarVigilarmento* FormExportarVigilarmento;
 
 // TMainForm::MExportaraVigilarmentoClick.
-int MExportaraVigilarmentoClick(TMainForm& m, QObject* sender);
+int MExportaraVigilarmentoClick(TVentanaAnfitriona& m, QObject* sender);

@@ -5,15 +5,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "hosting/Marcos.h"
 #include "model/Mensajes.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/qt/RejillaDB.h"
 #include "platform/ui/Ui.h"
-#include "shell/Main.h"
-#include "shell/Marcos.h"
-#include "shell/Principal.h"
-#include "shell/Tablas.h"
-#include "shell/modulo.h"
+#include "storage/Principal.h"
+#include "storage/Tablas.h"
+#include "storage/modulo.h"
 
 namespace {
 
@@ -129,12 +128,12 @@ TFormIncidencias::~TFormIncidencias() {
 }
 
 void TFormIncidencias::BImprimirClick() {
-  if (MainForm) MainForm->FilePrint(this);
+  if (VentanaAnfitriona()) VentanaAnfitriona()->FilePrint(this);
 }
 
 void MostrarIncidencias(QWidget* propietario) {
   TFormIncidencias f(propietario);
-  if (MainForm) MainForm->TraducirFormulario(&f);
+  if (VentanaAnfitriona()) VentanaAnfitriona()->TraducirFormulario(&f);
   try {
     f.wwTableIncidencias.Open();
     f.wwTableIncidencias.SetIndexName("NASIG");

@@ -6,8 +6,8 @@
 #include <QStringList>
 
 #include "platform/files/Archivos.h"
-#include "shell/Principal.h"
-#include "shell/modulo.h"
+#include "storage/Principal.h"
+#include "storage/modulo.h"
 
 namespace {
 

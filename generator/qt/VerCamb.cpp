@@ -19,13 +19,13 @@
 
 #include "generator/Avanzado.h"
 #include "generator/qt/Sonido.h"
+#include "hosting/Marcos.h"
 #include "model/K.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/qt/RejillaDibujo.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
-#include "shell/Configuracion.h"
-#include "shell/Main.h"
+#include "storage/Configuracion.h"
 
 TFormVerCambios* FormVerCambios = nullptr;
 int32_t PaginaCambios = 0;
@@ -192,7 +192,7 @@ void TFormVerCambios::BSiguienteClick() {
 void TFormVerCambios::BUltimaClick() { IrA(std::max(NumCombinaciones - 1, 0)); }
 
 void TFormVerCambios::BSalvarEstadoClick() {
-  if (MainForm) MainForm->Ejecutar("MSalvarestadoactualClick", BSalvarEstado);
+  if (VentanaAnfitriona()) VentanaAnfitriona()->Ejecutar("MSalvarestadoactualClick", BSalvarEstado);
 }
 
 void TFormVerCambios::LlenarPagina() {
@@ -403,7 +403,7 @@ int VerCambios(int modo) {
   plat::ui().RelojArena(true);
   if (modo == 2) SonidoFin();
   f->modo_ = modo;
-  if (MainForm) MainForm->TraducirFormulario(f);
+  if (VentanaAnfitriona()) VentanaAnfitriona()->TraducirFormulario(f);
   if (modo == 2) {
     f->captionCombinaciones_ = f->LCombinaciones->text();
     f->captionActual_ = f->LActual->text();
@@ -451,7 +451,7 @@ int VerCambios(int modo) {
 }
 
 int TAnfitrionPrograma::VerCambios(int modo) {
-  FormVerCambios = new TFormVerCambios(MainForm);
+  FormVerCambios = new TFormVerCambios(VentanaAnfitriona());
   return ::VerCambios(modo);
 }
 

@@ -35,17 +35,15 @@
 #include "generator/qt/Incidencias.h"
 #include "generator/qt/Sonido.h"
 #include "generator/qt/VerCamb.h"
+#include "hosting/Marcos.h"
 #include "model/K.h"
 #include "platform/dbase/Tabla.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/qt/NavegadorDB.h"
 #include "platform/text/Texto.h"
-#include "shell/Archivo.h"
-#include "shell/AsistenteGenerar.h"
-#include "shell/Main.h"
-#include "shell/Marcos.h"
-#include "shell/Principal.h"
-#include "shell/modulo.h"
+#include "storage/Archivo.h"
+#include "storage/Principal.h"
+#include "storage/modulo.h"
 
 TFormGenerar* FormGenerar = nullptr;
 int32_t PrimerClick = 0;
@@ -853,16 +851,9 @@ void TFormGenerar::BConfGenAvClick() {
 }
 
 void TFormGenerar::AjustarConfGen() {
-  if (!FormAsistenteGenerar) return;
-  const TFormAsistenteGenerar& a = *FormAsistenteGenerar;
+  TVentanaAnfitriona* v = VentanaAnfitriona();
   TEleccionAsistente e;
-  e.opcion = a.RBPrueba->isChecked()   ? ASIST_PRUEBA
-             : a.RBMedia2->isChecked() ? ASIST_MEDIA2
-             : a.RBAlta->isChecked()   ? ASIST_ALTA
-                                       : ASIST_MEDIA1;
-  e.mostrarCambios = a.CBMostrarCambios->isChecked();
-  AjustarConfGen(e);
-  FormAsistenteGenerar->hide();
+  if (v && v->TomarEleccionAsistente(e.opcion, e.mostrarCambios)) AjustarConfGen(e);
 }
 
 void TFormGenerar::AjustarConfGen(const TEleccionAsistente& e) {
@@ -1099,8 +1090,8 @@ void TFormGenerar::Incidencia(int32_t nasig, const std::string& texto) {
 }
 
 void TFormGenerar::SalvarDatos() {
-  if (MainForm)
-    MainForm->MSalvarDatosClick(nullptr);
+  if (VentanaAnfitriona())
+    VentanaAnfitriona()->MSalvarDatosClick(nullptr);
   else
     SalvarArchivoDatos();
 }
@@ -1129,7 +1120,7 @@ void TFormGenerar::CerrarVentana(bool abrirDatos) {
 }
 
 void TFormGenerar::PonerTitulo() {
-  if (MainForm) MainForm->PonerTitulo();
+  if (VentanaAnfitriona()) VentanaAnfitriona()->PonerTitulo();
 }
 
 int TFormGenerar::VerCambios(int modo) {
@@ -1158,17 +1149,17 @@ void Generar(const char* modo) {
   }
   bool abrirDatos = false;
   {
-    TFormGenerar f(MainForm);
-    if (MainForm) MainForm->TraducirFormulario(&f);
-    if (MainForm && MainForm->AsistenteGenerarAbierto) f.AjustarConfGen();
+    TFormGenerar f(VentanaAnfitriona());
+    if (VentanaAnfitriona()) VentanaAnfitriona()->TraducirFormulario(&f);
+    f.AjustarConfGen();
     VaciarTablaIncidencias();
     f.exec();
     abrirDatos = f.AbrirDatosAlCerrar();
   }
   FormGenerar = nullptr;
-  if (abrirDatos && MainForm) MainForm->AbrirMarcoDatos(0);
+  if (abrirDatos && VentanaAnfitriona()) VentanaAnfitriona()->AbrirMarcoDatos(0);
   bool hayMarco = false;
   for (TMarcoSolucBase* m : ListaMarcoSoluc) hayMarco = hayMarco || m;
-  if (HayErrores == 0 && !hayMarco && MainForm) MainForm->NuevoMarcoSoluciones();
-  if (ContarIncidencias() > 0) MostrarIncidencias(MainForm);
+  if (HayErrores == 0 && !hayMarco && VentanaAnfitriona()) VentanaAnfitriona()->NuevoMarcoSoluciones();
+  if (ContarIncidencias() > 0) MostrarIncidencias(VentanaAnfitriona());
 }

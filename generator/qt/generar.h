@@ -78,8 +78,8 @@ class TFormGenerar : public QDialog, public TAnfitrionGenerar {
 
   // ---- settings
   void CrearArbolCondiciones();
-  // The generation wizard's second step (FormAsistenteGenerar), then the
-  // wizard hidden; nothing without a wizard.
+  // The generation wizard's choice, then the wizard hidden; nothing
+  // without a wizard open.
   void AjustarConfGen();
   void AjustarConfGen(const TEleccionAsistente& eleccion);
   // What the tree shows, as data.

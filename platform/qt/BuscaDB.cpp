@@ -12,10 +12,10 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "model/Mensajes.h"
 #include "platform/qt/RejillaDB.h"
 #include "platform/qt/TextoRejilla.h"
 #include "platform/text/Texto.h"
+#include "platform/ui/Textos.h"
 #include "platform/ui/Ui.h"
 
 namespace plat {
@@ -278,8 +278,7 @@ bool TDBLookupCombo::DropDown() {
     }
   } catch (const dbase::EDatabaseError& e) {
     abierta_ = false;
-    if (TitulosMensaje[0][0] == '\0') CargarTitulosMensaje();
-    ui().Mensaje(e.what(), Win1252AUtf8(TitulosMensaje[0]), MB_ICONSTOP);
+    ui().Mensaje(e.what(), Win1252AUtf8(textos().Titulo(0)), MB_ICONSTOP);
     return false;
   }
   abierta_ = false;
@@ -371,7 +370,6 @@ bool TDBLookupCombo::EscribirCampo() {
     else
       f->SetAsString(valor);
   } catch (const dbase::EDatabaseError& e) {
-    if (TitulosMensaje[0][0] == '\0') CargarTitulosMensaje();
     std::string texto = e.what();
     if (dynamic_cast<const dbase::EMascaraInvalida*>(&e)) {
       // Named as the user sees it: by the label of the edit.
@@ -381,7 +379,7 @@ bool TDBLookupCombo::EscribirCampo() {
           if (l->buddy() == this) titulo = Win1252DeQ(l->text());
       texto = TextoCaracterInvalido(titulo);
     }
-    ui().Mensaje(texto, Win1252AUtf8(TitulosMensaje[0]), MB_ICONSTOP);
+    ui().Mensaje(texto, Win1252AUtf8(textos().Titulo(0)), MB_ICONSTOP);
     MostrarCampo();
     return false;
   }

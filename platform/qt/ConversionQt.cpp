@@ -4,8 +4,8 @@
 
 #include <QFont>
 
-#include "model/Mensajes.h"
 #include "platform/text/Texto.h"
+#include "platform/ui/Textos.h"
 
 namespace plat {
 
@@ -19,9 +19,8 @@ QColor ColorQt(TColor c, TColor porDefecto) {
 }
 
 QString TextoForm(const char* seccion, const char* componente, const char* porDefecto) {
-  char buffer[256];
   // The file writes a line break as backslash and n.
-  return QDeUtf8(Win1252AUtf8(TraducirSeccion(seccion, componente, porDefecto, buffer)))
+  return QDeUtf8(Win1252AUtf8(textos().Seccion(seccion, componente, porDefecto)))
       .replace(QStringLiteral("\\n"), QStringLiteral("\n"));
 }
 

@@ -23,7 +23,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "model/Mensajes.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/text/Texto.h"
 #include "platform/text/Utf8.h"

@@ -2,11 +2,11 @@
 
 #include <QFont>
 
-#include "model/Mensajes.h"
 #include "platform/dbase/Mascara.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/qt/TextoRejilla.h"
 #include "platform/text/Texto.h"
+#include "platform/ui/Textos.h"
 #include "platform/ui/Ui.h"
 
 namespace plat {
@@ -21,8 +21,7 @@ bool Editando(const dbase::TTable& t) {
 
 // Engine messages are UTF-8 text around Windows-1252 values.
 void Avisar(const std::string& textoUtf8) {
-  if (TitulosMensaje[0][0] == '\0') CargarTitulosMensaje();
-  ui().Mensaje(textoUtf8, Win1252AUtf8(TitulosMensaje[0]), MB_ICONSTOP);
+  ui().Mensaje(textoUtf8, Win1252AUtf8(textos().Titulo(0)), MB_ICONSTOP);
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include "model/Mensajes.h"
 #include "platform/text/Texto.h"
+#include "platform/ui/Textos.h"
 #include "platform/ui/Ui.h"
 
 namespace plat {
@@ -107,8 +107,7 @@ void TDBNavigator::Pulsar(TBotonNavegador b) {
       case TBotonNavegador::nbInsert: tabla_->Insert(); break;
       case TBotonNavegador::nbDelete: {
         if (!confirmar_.empty()) {
-          if (TitulosMensaje[1][0] == '\0') CargarTitulosMensaje();
-          if (ui().Mensaje(confirmar_, Win1252AUtf8(TitulosMensaje[1]),
+          if (ui().Mensaje(confirmar_, Win1252AUtf8(textos().Titulo(1)),
                            MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
             break;
         }
@@ -122,8 +121,7 @@ void TDBNavigator::Pulsar(TBotonNavegador b) {
         break;
     }
   } catch (const dbase::EDatabaseError& e) {
-    if (TitulosMensaje[0][0] == '\0') CargarTitulosMensaje();
-    ui().Mensaje(e.what(), Win1252AUtf8(TitulosMensaje[0]), MB_ICONSTOP);
+    ui().Mensaje(e.what(), Win1252AUtf8(textos().Titulo(0)), MB_ICONSTOP);
   }
   ActualizarBotones();
 }

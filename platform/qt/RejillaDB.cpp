@@ -19,11 +19,11 @@
 #include <QTimer>
 #include <QValidator>
 
-#include "model/Mensajes.h"
 #include "platform/qt/BuscaDB.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/qt/TextoRejilla.h"
 #include "platform/text/Texto.h"
+#include "platform/ui/Textos.h"
 #include "platform/ui/Ui.h"
 
 namespace plat {
@@ -556,14 +556,13 @@ void TDBGrid::SeguirCursor() {
 }
 
 void TDBGrid::Rechazar(const std::exception& e) {
-  if (TitulosMensaje[0][0] == '\0') CargarTitulosMensaje();
   std::string texto = e.what();
   // A value its field refuses is named by the column's title.
   if (auto* m = dynamic_cast<const dbase::EMascaraInvalida*>(&e); m && modelo_) {
     const int c = modelo_->ColumnaDeCampo(m->Campo());
     texto = TextoCaracterInvalido(c >= 0 ? modelo_->TituloColumna(c) : m->Campo());
   }
-  ui().Mensaje(texto, Win1252AUtf8(TitulosMensaje[0]), MB_ICONSTOP);
+  ui().Mensaje(texto, Win1252AUtf8(textos().Titulo(0)), MB_ICONSTOP);
 }
 
 // A row left in editing is posted when modified and dropped when not.
@@ -910,8 +909,7 @@ void TDBGrid::keyPressEvent(QKeyEvent* e) {
     }
     if (e->key() == Qt::Key_Delete && mods == Qt::ControlModifier && escribible && borrar_ &&
         !tabla_->IsEmpty()) {
-      if (TitulosMensaje[1][0] == '\0') CargarTitulosMensaje();
-      if (ui().Mensaje(confirmarBorrado_, Win1252AUtf8(TitulosMensaje[1]),
+      if (ui().Mensaje(confirmarBorrado_, Win1252AUtf8(textos().Titulo(1)),
                        MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
         tabla_->Delete();
       e->accept();
@@ -921,8 +919,7 @@ void TDBGrid::keyPressEvent(QKeyEvent* e) {
         tabla_->State() != TDataSetState::dsBrowse) {
       // A new row with something typed in it is not thrown away unasked.
       if (tabla_->State() == TDataSetState::dsInsert && tabla_->Modified()) {
-        if (TitulosMensaje[1][0] == '\0') CargarTitulosMensaje();
-        if (ui().Mensaje(descartarAlta_, Win1252AUtf8(TitulosMensaje[1]),
+        if (ui().Mensaje(descartarAlta_, Win1252AUtf8(textos().Titulo(1)),
                          MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
           e->accept();
           return;

@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "model/Mensajes.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/text/Texto.h"
 

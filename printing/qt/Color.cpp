@@ -12,15 +12,14 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "hosting/Marcos.h"
 #include "model/K.h"
 #include "platform/dbase/Tabla.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/qt/Nombrado.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
-#include "shell/Main.h"
-#include "shell/Marcos.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 
 TFormColor* FormColor = nullptr;
 std::function<std::optional<plat::TColor>(plat::TColor)> HookOtrosColores;
@@ -200,7 +199,7 @@ std::optional<TColoresFila> EditarColoresFila(plat::dbase::TTable& t, QWidget* p
     return std::nullopt;
   }
   TFormColor f(propietario);
-  if (MainForm) MainForm->TraducirFormulario(&f);
+  if (VentanaAnfitriona()) VentanaAnfitriona()->TraducirFormulario(&f);
   f.setWindowTitle(titulo);
   f.ColorFondo = c.Fondo;
   f.ColorLetra = c.Letra;

@@ -10,8 +10,8 @@
 
 #include <QDialog>
 
-#include "printing/Celda.h"
 #include "printing/qt/SelecImprimir.h"
+#include "storage/Celda.h"
 
 class QCheckBox;
 class QComboBox;

@@ -19,8 +19,8 @@
 #include "platform/text/Texto.h"
 #include "printing/Horarios.h"
 #include "printing/TextoCelda.h"
-#include "shell/Configuracion.h"
-#include "shell/modulo.h"
+#include "storage/Configuracion.h"
+#include "storage/modulo.h"
 
 TFormSelecClip* FormSelecClip = nullptr;
 std::function<void(TFormSelecClip&)> AlMostrarSelecClip;

@@ -32,8 +32,8 @@
 #include "platform/qt/TraducirForma.h"
 #include "platform/text/Texto.h"
 #include "printing/SelecImp.h"
-#include "shell/Configuracion.h"
-#include "shell/modulo.h"
+#include "storage/Configuracion.h"
+#include "storage/modulo.h"
 
 using plat::QDeUtf8;
 

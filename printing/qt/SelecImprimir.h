@@ -13,8 +13,8 @@
 #include <QLabel>
 #include <QWidget>
 
-#include "printing/Celda.h"
 #include "printing/Horario.h"
+#include "storage/Celda.h"
 
 class QCheckBox;
 class QComboBox;

@@ -13,7 +13,7 @@
 #include "app/ServiciosPrograma.h"
 #include "dataentry/Datos.h"
 #include "platform/ui/UiSinPantalla.h"
-#include "shell/ComandosArchivo.h"
+#include "storage/ComandosArchivo.h"
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
 

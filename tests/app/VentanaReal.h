@@ -13,12 +13,12 @@
 
 #include "generator/Anfitrion.h"
 #include "generator/Modos.h"
+#include "hosting/Marcos.h"
 #include "model/Globales.h"
 #include "model/K.h"
 #include "platform/files/Archivos.h"
 #include "shell/Main.h"
-#include "shell/Marcos.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 
 // Made once and kept for the life of the test program (Qt allows one).
 // The journeys write their working tables into throw-away folders: those

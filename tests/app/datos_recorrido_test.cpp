@@ -18,7 +18,7 @@
 
 #include "dataentry/Datos.h"
 #include "generator/qt/generar.h"
-#include "model/Error.h"
+#include "checks/Error.h"
 #include "model/K.h"
 #include "model/NumerarSinComprobaciones.h"
 #include "platform/files/Archivos.h"
@@ -28,13 +28,13 @@
 #include "platform/qt/RejillaDB.h"
 #include "platform/ui/UiSinPantalla.h"
 #include "platform/text/Texto.h"
-#include "shell/Archivo.h"
-#include "shell/ComandosArchivo.h"
-#include "shell/Configuracion.h"
+#include "storage/Archivo.h"
+#include "storage/ComandosArchivo.h"
+#include "storage/Configuracion.h"
 #include "shell/Main.h"
-#include "shell/Marcos.h"
-#include "shell/Principal.h"
-#include "shell/modulo.h"
+#include "hosting/Marcos.h"
+#include "storage/Principal.h"
+#include "storage/modulo.h"
 #include "solutions/soluc.h"
 #include "tests/SesionesApiladas.h"
 #include "tests/TempDir.h"
@@ -93,7 +93,7 @@ class Recorrido : public ::testing::Test {
     AplicacionDePrueba("test_datos_recorrido");
     DirPrograma = prog_.ruta();
     Servicios = TServiciosMain{};
-    Servicios.CrearMarcoDatos = [](TMainForm& m) -> TMarcoDatosBase* {
+    Servicios.CrearMarcoDatos = [](TVentanaAnfitriona& m) -> TMarcoDatosBase* {
       return new MarcoContado(&m);
     };
     Servicios.CrearMarcoSoluc = CrearMarcoSoluc;

@@ -21,6 +21,7 @@
 
 #include "app/ServiciosPrograma.h"
 #include "dataentry/Datos.h"
+#include "hosting/Marcos.h"
 #include "model/K.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/qt/RejillaDB.h"
@@ -29,9 +30,8 @@
 #include "platform/ui/UiSinPantalla.h"
 #include "printing/qt/Color.h"
 #include "shell/Main.h"
-#include "shell/Marcos.h"
-#include "shell/modulo.h"
 #include "solutions/DistriConexQt.h"
+#include "storage/modulo.h"
 #include "tests/CuandoHaya.h"
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"

@@ -25,22 +25,22 @@
 #include <string>
 #include <vector>
 
+#include "checks/Error.h"
 #include "dataentry/Datos.h"
 #include "dialogs/paragenQt.h"
-#include "model/Error.h"
+#include "hosting/Marcos.h"
 #include "model/K.h"
 #include "platform/dbase/Filtro.h"
 #include "platform/qt/BuscaDB.h"
 #include "platform/qt/NavegadorDB.h"
 #include "platform/qt/RejillaDB.h"
 #include "platform/ui/UiSinPantalla.h"
-#include "shell/Archivo.h"
 #include "shell/CambioIdioma.h"
-#include "shell/Configuracion.h"
 #include "shell/Main.h"
-#include "shell/Marcos.h"
-#include "shell/modulo.h"
 #include "solutions/soluc.h"
+#include "storage/Archivo.h"
+#include "storage/Configuracion.h"
+#include "storage/modulo.h"
 #include "tests/CuandoHaya.h"
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
@@ -61,7 +61,7 @@ class Edicion : public ::testing::Test {
     Servicios = TServiciosMain{};
     Servicios.CrearMarcoDatos = CrearMarcoDatos;
     Servicios.CrearMarcoSoluc = CrearMarcoSoluc;
-    Servicios.ParaGen = [](TMainForm& m) { return MostrarParametrosGenerales(&m); };
+    Servicios.ParaGen = [](TVentanaAnfitriona& m) { return MostrarParametrosGenerales(&m); };
     archivo = CopiarEjemplo(prog.ruta());
     ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog.ruta(), dm, v));
     ASSERT_EQ(AbrirHorario(*v, archivo.string(), false), 1);

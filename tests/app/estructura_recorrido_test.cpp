@@ -26,7 +26,7 @@
 #include "generator/Modos.h"
 #include "model/K.h"
 #include "platform/ui/UiSinPantalla.h"
-#include "shell/Archivo.h"
+#include "storage/Archivo.h"
 #include "solutions/Geometria.h"
 #include "solutions/soluc.h"
 #include "solutions/Quitadas.h"

@@ -25,17 +25,17 @@
 
 #include "dataentry/Datos.h"
 #include "dialogs/paragenQt.h"
+#include "hosting/Marcos.h"
 #include "model/K.h"
 #include "model/Nombres.h"
 #include "platform/qt/BuscaDB.h"
 #include "platform/qt/RejillaDB.h"
 #include "platform/ui/UiSinPantalla.h"
-#include "shell/Archivo.h"
-#include "shell/ComandosArchivo.h"
 #include "shell/Main.h"
-#include "shell/Marcos.h"
-#include "shell/Principal.h"
-#include "shell/modulo.h"
+#include "storage/Archivo.h"
+#include "storage/ComandosArchivo.h"
+#include "storage/Principal.h"
+#include "storage/modulo.h"
 #include "tests/Dbfread.h"
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
@@ -65,7 +65,7 @@ class Recorrido : public ::testing::Test {
     DirPrograma = prog.ruta();
     Servicios = TServiciosMain{};
     Servicios.CrearMarcoDatos = CrearMarcoDatos;
-    Servicios.ParaGen = [](TMainForm& m) { return MostrarParametrosGenerales(&m); };
+    Servicios.ParaGen = [](TVentanaAnfitriona& m) { return MostrarParametrosGenerales(&m); };
     archivo = CopiarEjemplo(prog.ruta());
     ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog.ruta(), dm, v));
     ASSERT_EQ(AbrirHorario(*v, archivo.string(), false), 1);

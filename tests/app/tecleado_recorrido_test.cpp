@@ -20,7 +20,7 @@
 #include "platform/qt/Dialogos.h"
 #include "platform/qt/RejillaDB.h"
 #include "platform/text/Texto.h"
-#include "shell/Archivo.h"
+#include "storage/Archivo.h"
 #include "tests/app/RecorridoEjemplo.h"
 
 // Fontconfig keeps its configuration for the life of the process.

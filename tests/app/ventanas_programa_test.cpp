@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <regex>
@@ -19,7 +20,7 @@
 
 #include "app/VentanasPrograma.h"
 #include "model/Mensajes.h"
-#include "shell/Principal.h"
+#include "storage/Principal.h"
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
 
@@ -36,6 +37,7 @@ const std::map<std::string, std::string> Exentas = {
     {"TDBLookupDialog", "the grids' lookup list: columns named by the table, nothing to translate"},
     {"TFormAnadirBloque", "the base of the classroom and teacher block dialogs, both listed"},
     {"TDialogoFiltroAsig", "the subject-line filter: every text looked up by its own key"},
+    {"TVentanaAnfitriona", "the main window as the hosted windows see it; TMainForm is listed"},
 };
 
 // Classes of the program's sources that are windows: those made on a Qt
@@ -45,7 +47,7 @@ std::set<std::string> ClasesVentana() {
   const std::regex clase(R"(\bclass\s+(T\w+)\s*(?:final\s*)?:\s*([^{;]*)\{)");
   const std::regex qt(R"(\b(QDialog|QMainWindow|QWidget|QWizard|QFrame)\b)");
   std::map<std::string, std::string> bases;
-  for (const char* carpeta : {"shell", "dialogs", "dataentry", "generator", "solutions", "printing",
+  for (const char* carpeta : {"shell", "hosting", "dialogs", "dataentry", "generator", "solutions", "printing",
                               "exchange", "platform", "app"}) {
     for (const auto& e : fs::recursive_directory_iterator(fs::path(MORBELAN_FUENTES) / carpeta)) {
       const std::string ext = e.path().extension().string();
@@ -69,13 +71,18 @@ std::set<std::string> ClasesVentana() {
   }
   // Widgets inside windows (grids, navigators, sample boxes) are parts of
   // the windows listed; the windows are the forms, frames and dialogs.
+  // A dialog or main window directly or through a base of its own.
+  std::function<bool(const std::string&)> sobreVentana = [&](const std::string& n) {
+    const std::string& b = bases[n];
+    if (b.find("QDialog") != std::string::npos || b.find("QMainWindow") != std::string::npos) return true;
+    for (const std::string& w : widgets)
+      if (w != n && std::regex_search(b, std::regex("\\b" + w + "\\b")) && sobreVentana(w)) return true;
+    return false;
+  };
   std::set<std::string> r;
   for (const std::string& n : widgets) {
     if (n.ends_with("Base")) continue;
-    const std::string& b = bases[n];
-    if (n.starts_with("TForm") || n.starts_with("TMarco") || b.find("QDialog") != std::string::npos ||
-        b.find("QMainWindow") != std::string::npos)
-      r.insert(n);
+    if (n.starts_with("TForm") || n.starts_with("TMarco") || sobreVentana(n)) r.insert(n);
   }
   return r;
 }

@@ -11,11 +11,11 @@
 #include <utility>
 
 #include "dataentry/Nucleo.h"
-#include "model/Error.h"
+#include "checks/Error.h"
 #include "model/K.h"
 #include "platform/ui/UiSinPantalla.h"
-#include "shell/Reinicio.h"
-#include "shell/modulo.h"
+#include "storage/Reinicio.h"
+#include "storage/modulo.h"
 #include "model/EscuelaEscrita.h"
 #include "tests/TempDir.h"
 

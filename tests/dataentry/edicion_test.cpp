@@ -15,7 +15,7 @@
 #include "dataentry/Errores.h"
 #include "dataentry/FiltroAsig.h"
 #include "dataentry/Renombrar.h"
-#include "model/Error.h"
+#include "checks/Error.h"
 #include "dataentry/Titulos.h"
 #include "model/Mensajes.h"
 #include "platform/dbase/Filtro.h"

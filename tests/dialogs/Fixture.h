@@ -12,10 +12,10 @@
 
 #include "dialogs/paragen.h"
 #include "dialogs/Redimensiona.h"
-#include "printing/Celda.h"
-#include "shell/Configuracion.h"
-#include "shell/Reinicio.h"
-#include "shell/modulo.h"
+#include "storage/Celda.h"
+#include "storage/Configuracion.h"
+#include "storage/Reinicio.h"
+#include "storage/modulo.h"
 #include "tests/TempDir.h"
 #include "tests/generator/Fixture.h"
 

@@ -15,7 +15,7 @@
 #include <sstream>
 
 #include "dialogs/ModifEstructHorario.h"
-#include "shell/Archivo.h"
+#include "storage/Archivo.h"
 #include "model/Anillo.h"
 #include "model/Regenerar.h"
 #include "tests/dialogs/Fixture.h"

@@ -22,11 +22,11 @@
 #include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/UiSinPantalla.h"
-#include "shell/Configuracion.h"
-#include "shell/Reinicio.h"
-#include "shell/modulo.h"
+#include "storage/Configuracion.h"
+#include "storage/Reinicio.h"
+#include "storage/modulo.h"
 #include "tests/Dbfread.h"
-#include "shell/Tablas.h"
+#include "storage/Tablas.h"
 #include "tests/TempDir.h"
 
 using namespace plat::dbase;

@@ -15,8 +15,8 @@
 #include "model/K.h"
 #include "platform/dbase/Tabla.h"
 #include "platform/text/Texto.h"
-#include "shell/Configuracion.h"
-#include "shell/Tablas.h"
+#include "storage/Configuracion.h"
+#include "storage/Tablas.h"
 #include "tests/Dbfread.h"
 #include "tests/TempDir.h"
 

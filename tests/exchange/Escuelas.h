@@ -14,7 +14,7 @@
 #include "model/EscuelaEscrita.h"
 #include "model/K.h"
 #include "model/NumerarSinComprobaciones.h"
-#include "shell/Archivo.h"
+#include "storage/Archivo.h"
 
 namespace fundir {
 

@@ -13,7 +13,7 @@
 #include "platform/ini/Ini.h"
 #include "platform/text/Texto.h"
 #include "platform/text/Utf8.h"
-#include "shell/Configuracion.h"
+#include "storage/Configuracion.h"
 #include "tests/Servidores.h"
 #include "tests/exchange/Escuela.h"
 

@@ -14,7 +14,7 @@
 #include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/UiSinPantalla.h"
-#include "shell/Archivo.h"
+#include "storage/Archivo.h"
 #include "tests/TempDir.h"
 #include "tests/exchange/Escuelas.h"
 

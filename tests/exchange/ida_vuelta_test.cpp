@@ -8,7 +8,7 @@
 
 #include "model/K.h"
 #include "platform/text/Texto.h"
-#include "shell/Archivo.h"
+#include "storage/Archivo.h"
 #include "tests/TempDir.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "exchange/Nube.h"
 #include "platform/net/Zip.h"
-#include "shell/Archivo.h"
+#include "storage/Archivo.h"
 #include "tests/Servidores.h"
 #include "tests/exchange/Escuela.h"
 

@@ -13,10 +13,10 @@
 #include "model/K.h"
 #include "platform/files/Archivos.h"
 #include "platform/ui/UiSinPantalla.h"
-#include "shell/Archivo.h"
-#include "shell/Configuracion.h"
-#include "shell/Reinicio.h"
-#include "shell/modulo.h"
+#include "storage/Archivo.h"
+#include "storage/Configuracion.h"
+#include "storage/Reinicio.h"
+#include "storage/modulo.h"
 #include "tests/TempDir.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "model/K.h"
-#include "shell/Archivo.h"
+#include "storage/Archivo.h"
 #include "tests/fuzz/Comun.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "model/K.h"
-#include "shell/Configuracion.h"
+#include "storage/Configuracion.h"
 #include "tests/fuzz/Comun.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "model/K.h"
-#include "shell/Archivo.h"
-#include "shell/ComandosArchivo.h"
-#include "shell/EstadosGuardados.h"
+#include "storage/Archivo.h"
+#include "storage/ComandosArchivo.h"
+#include "storage/EstadosGuardados.h"
 #include "tests/fuzz/Comun.h"
 #include "tests/fuzz/EscuelaFuzz.h"
 

@@ -9,7 +9,7 @@
 
 #include "exchange/Fundir.h"
 #include "model/K.h"
-#include "shell/Archivo.h"
+#include "storage/Archivo.h"
 #include "tests/fuzz/Comun.h"
 #include "tests/fuzz/EscuelaFuzz.h"
 

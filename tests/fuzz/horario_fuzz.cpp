@@ -9,11 +9,11 @@
 
 #include "model/EscuelaEscrita.h"
 #include "model/K.h"
-#include "printing/Celda.h"
 #include "printing/Horario.h"
-#include "shell/Configuracion.h"
-#include "shell/Reinicio.h"
-#include "shell/modulo.h"
+#include "storage/Celda.h"
+#include "storage/Configuracion.h"
+#include "storage/Reinicio.h"
+#include "storage/modulo.h"
 #include "tests/TablasEntidades.h"
 #include "tests/fuzz/Comun.h"
 

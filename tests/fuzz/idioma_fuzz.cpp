@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/ErrorComun.h"
+#include "checks/ErrorComun.h"
 #include "model/K.h"
 #include "model/Mensajes.h"
 #include "platform/ini/Ini.h"

@@ -10,7 +10,7 @@
 #include "exchange/ImportarIntercambio.h"
 #include "model/K.h"
 #include "platform/dbase/Dbase.h"
-#include "shell/Tablas.h"
+#include "storage/Tablas.h"
 #include "tests/fuzz/Comun.h"
 
 namespace {

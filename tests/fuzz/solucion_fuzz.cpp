@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "model/K.h"
-#include "shell/Archivo.h"
-#include "shell/SolucionAntigua.h"
+#include "storage/Archivo.h"
+#include "storage/SolucionAntigua.h"
 #include "tests/fuzz/Comun.h"
 #include "tests/fuzz/EscuelaFuzz.h"
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "generator/Ajustes.h"
+#include "model/Ajustes.h"
 #include "generator/Anfitrion.h"
 #include "generator/Avanzado.h"
 #include "generator/Busqueda.h"

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "model/Error.h"
-#include "model/ErrorComun.h"
+#include "checks/Error.h"
+#include "checks/ErrorComun.h"
 #include "model/K.h"
 #include "platform/dbase/Dbase.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/UiSinPantalla.h"
-#include "shell/Reinicio.h"
-#include "shell/modulo.h"
+#include "storage/Reinicio.h"
+#include "storage/modulo.h"
 #include "model/EscuelaEscrita.h"
 #include "tests/TempDir.h"
 

@@ -2,8 +2,13 @@
 
 #include <cstring>
 #include <fstream>
+#include <string>
+#include <vector>
 
+#include "model/AlTraducir.h"
 #include "model/K.h"
+#include "model/Mensajes.h"
+#include "platform/ui/Textos.h"
 #include "platform/ui/UiSinPantalla.h"
 #include "tests/TempDir.h"
 
@@ -83,4 +88,29 @@ TEST_F(Idioma, OutOfMemoryMessage) {
   EXPECT_EQ(ui_.mensajes[0].texto, "MEMORIA INSUFICIENTE EN APILA");
   EXPECT_EQ(ui_.mensajes[0].titulo, "Atención");
   EXPECT_EQ(ui_.mensajes[0].flags, 48);
+}
+
+// Opening a language installs it for the platform's windows: their captions
+// and component texts come from the file, with the built-in text where it
+// has none, and every lookup is heard like the model's own.
+TEST_F(Idioma, APlatformWindowSpeaksTheLanguageOpened) {
+  plat::Textos* const previos = plat::InstalarTextos(nullptr);
+  Abrir("[Otros]\nSAtencion=Attention\n[FormConfCelda]\nLAyuda=First line.\\nSecond line.\n");
+  TitulosMensaje[0][0] = '\0';  // looked up afresh, as after a language change
+  plat::Textos& t = plat::textos();
+  EXPECT_EQ(&t, &TextosDelIdioma());
+  EXPECT_EQ(t.Titulo(0), "Attention");
+  EXPECT_EQ(t.Titulo(1), "Advertencia");
+  EXPECT_EQ(t.Titulo(3), "");
+  EXPECT_EQ(t.Seccion("FormConfCelda", "LAyuda", "Uno."), "First line.\\nSecond line.");
+  EXPECT_EQ(t.Seccion("FormConfCelda", "Caption", "Configuración"), "Configuraci\xF3n");
+  std::vector<std::string> oidas;
+  AlTraducir = [&](const char* s, const char* k, const char*) { oidas.push_back(std::string(s) + "/" + k); };
+  t.Seccion("FormConfCelda", "Caption", "Configuración");
+  AlTraducir = nullptr;
+  EXPECT_EQ(oidas, std::vector<std::string>{"FormConfCelda/Caption"});
+  CerrarIdioma();
+  EXPECT_EQ(t.Seccion("FormConfCelda", "LAyuda", "Uno."), "Uno.");
+  TitulosMensaje[0][0] = '\0';
+  plat::InstalarTextos(previos);
 }

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "generator/Ajustes.h"
 #include "generator/Anfitrion.h"
 #include "generator/Avanzado.h"
 #include "generator/VerCamb.h"
-#include "model/PonerEditada.h"
+#include "model/Ajustes.h"
 #include "platform/text/Texto.h"
 #include "solutions/Deshacer.h"
+#include "solutions/PonerEditada.h"
 #include "tests/EscuelaEdicion.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "model/Globales.h"
-#include "printing/Celda.h"
+#include "storage/Celda.h"
 #include "tests/printing/Bytes.h"
 
 namespace {

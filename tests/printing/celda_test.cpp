@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/Globales.h"
-#include "printing/Celda.h"
+#include "storage/Celda.h"
 #include "tests/printing/Bytes.h"
 
 namespace {

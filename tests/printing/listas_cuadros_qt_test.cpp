@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "dataentry/ListasCuadrosQt.h"
 #include "platform/qt/Informes.h"
-#include "printing/qt/ListasCuadrosQt.h"
 #include "tests/Pdf.h"
 #include "tests/printing/EscuelaImpresion.h"
 

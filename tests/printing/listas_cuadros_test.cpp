@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "dataentry/ListasCuadros.h"
 #include "dataentry/ResumenPref.h"
 #include "model/Mensajes.h"
-#include "printing/ListasCuadros.h"
 #include "tests/printing/EscuelaImpresion.h"
 
 using namespace escuela_impresion;

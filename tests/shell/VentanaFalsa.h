@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "model/K.h"
-#include "shell/ComandosArchivo.h"
+#include "storage/ComandosArchivo.h"
 #include "model/EscuelaEscrita.h"
 
 class VentanaFalsa : public TVentanaPrincipal {

@@ -12,12 +12,12 @@
 #include <limits>
 #include <string>
 
-#include "generator/Ajustes.h"
+#include "model/Ajustes.h"
 #include "model/K.h"
 #include "platform/ui/UiSinPantalla.h"
-#include "printing/Celda.h"
-#include "shell/Configuracion.h"
-#include "shell/Principal.h"
+#include "storage/Celda.h"
+#include "storage/Configuracion.h"
+#include "storage/Principal.h"
 #include "tests/TempDir.h"
 #include "tests/printing/Bytes.h"
 

@@ -18,8 +18,8 @@
 #include "model/K.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/UiSinPantalla.h"
-#include "shell/Archivo.h"
-#include "shell/Configuracion.h"
+#include "storage/Archivo.h"
+#include "storage/Configuracion.h"
 #include "tests/TempDir.h"
 
 namespace fs = std::filesystem;

@@ -11,8 +11,8 @@
 #include "platform/dbase/Dbase.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/UiSinPantalla.h"
-#include "shell/Reinicio.h"
-#include "shell/modulo.h"
+#include "storage/Reinicio.h"
+#include "storage/modulo.h"
 #include "tests/TempDir.h"
 
 using namespace plat::dbase;

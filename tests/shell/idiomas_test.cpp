@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "generator/Ajustes.h"
+#include "model/Ajustes.h"
 #include "model/Globales.h"
 #include "model/Memoria.h"
 #include "model/Mensajes.h"
@@ -14,8 +14,8 @@
 #include "platform/text/Texto.h"
 #include "shell/Asistentes.h"
 #include "shell/CambioIdioma.h"
-#include "shell/Configuracion.h"
 #include "shell/TeclasAcercade.h"
+#include "storage/Configuracion.h"
 #include "tests/TempDir.h"
 
 namespace {

@@ -33,12 +33,12 @@
 #include "platform/qt/UiQt.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/UiSinPantalla.h"
-#include "shell/Archivo.h"
-#include "shell/Configuracion.h"
+#include "storage/Archivo.h"
+#include "storage/Configuracion.h"
 #include "shell/Estados.h"
 #include "shell/Main.h"
 #include "shell/respaldo.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 #include "solutions/Deshacer.h"
 #include "tests/CuandoHaya.h"
 #include "tests/SesionesApiladas.h"
@@ -168,15 +168,15 @@ class Ventana : public ::testing::Test {
     for (const char* s : {"PortapapelesLineas", "RecuperarLinea", "ReplicarLinea",
                           "FiltroLineas", "BuscarReemplazar", "EnviarDepart", "EditorSesion",
                           "ListaSinColocar", "Permutar", "ConfigurarCelda"})
-      Servicios.Lanzadores[s] = [](TMainForm&, QObject*) { return 0; };
+      Servicios.Lanzadores[s] = [](TVentanaAnfitriona&, QObject*) { return 0; };
   }
   void InstalarMarcos() {
-    Servicios.CrearMarcoDatos = [this](TMainForm& m) {
+    Servicios.CrearMarcoDatos = [this](TVentanaAnfitriona& m) {
       auto* d = new DatosFalso(&registro_);
       d->setParent(&m);
       return d;
     };
-    Servicios.CrearMarcoSoluc = [this](TMainForm& m) {
+    Servicios.CrearMarcoSoluc = [this](TVentanaAnfitriona& m) {
       auto* s = new SolucFalso(&registro_);
       s->setParent(&m);
       return s;
@@ -599,13 +599,13 @@ TEST_F(Ventana, ItemsWithoutTheirWindowsAreDisabled) {
   // solution frame.
   InstalarMarcos();
   Servicios.Generar = [](const char*) {};
-  Servicios.ParaGen = [](TMainForm&) { return 2; };
-  Servicios.Imprimir = [](TMainForm&, int) {};
+  Servicios.ParaGen = [](TVentanaAnfitriona&) { return 2; };
+  Servicios.Imprimir = [](TVentanaAnfitriona&, int) {};
   for (const char* s : {"Nube", "AsistenteEntrarDatos", "AsistenteFundir", "Importar", "Exportar",
                         "CambioIdioma", "CambioTextos", "Plantillas",
                         "AcercaDe", "AsistenteGenerar", "HorarioAsignat", "Vigilarmento",
                         "EnviarEmail", "Portapapeles"})
-    Servicios.Lanzadores[s] = [](TMainForm&, QObject*) { return 0; };
+    Servicios.Lanzadores[s] = [](TVentanaAnfitriona&, QObject*) { return 0; };
   InstalarPendientes();
   v.HabilitarComandos();
   // Printing needs a frame to print from, the current-frame commands a
@@ -633,10 +633,10 @@ TEST_F(Ventana, LaunchersGetTheirServiceAndSender) {
                         "AcercaDe", "AsistenteGenerar", "HorarioAsignat", "Vigilarmento",
                         "EnviarEmail"}) {
     const std::string servicio = s;
-    Servicios.Lanzadores[s] = [&lanzados, &ventana, servicio](TMainForm& m, QObject* sender) {
+    Servicios.Lanzadores[s] = [&lanzados, &ventana, servicio](TVentanaAnfitriona& m, QObject* sender) {
       if (servicio == "AsistenteGenerar") {
         EXPECT_EQ(m.AsistenteGenerarAbierto, 1);
-        EXPECT_EQ(m.TagAsistenteGenerar, 1);
+        EXPECT_EQ(ventana->TagAsistenteGenerar, 1);
       }
       EXPECT_EQ(&m, ventana);
       lanzados.emplace_back(servicio, sender ? S(sender->objectName()) : "");
@@ -874,7 +874,7 @@ TEST_F(Ventana, HelpOpensTheProgramsHelpWhenThereIsOne) {
 TEST_F(Ventana, PrintChoosesTheReportByTab) {
   InstalarMarcos();
   std::vector<int> informes;
-  Servicios.Imprimir = [&informes](TMainForm&, int i) { informes.push_back(i); };
+  Servicios.Imprimir = [&informes](TVentanaAnfitriona&, int i) { informes.push_back(i); };
   TMainForm& v = Abrir();
   v.Item("MImprimir0")->trigger();  // nothing loaded
   EXPECT_TRUE(informes.empty());

@@ -12,10 +12,10 @@
 #include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/UiSinPantalla.h"
-#include "shell/Archivo.h"
-#include "shell/Configuracion.h"
 #include "shell/Menus.h"
-#include "shell/Principal.h"
+#include "storage/Archivo.h"
+#include "storage/Configuracion.h"
+#include "storage/Principal.h"
 #include "tests/TempDir.h"
 #include "tests/shell/VentanaFalsa.h"
 

@@ -13,8 +13,8 @@
 #include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/UiSinPantalla.h"
-#include "shell/Reinicio.h"
-#include "shell/modulo.h"
+#include "storage/Reinicio.h"
+#include "storage/modulo.h"
 #include "tests/Dbfread.h"
 #include "tests/TempDir.h"
 

@@ -11,10 +11,10 @@
 
 #include "platform/text/Texto.h"
 #include "platform/ui/LienzoGrabador.h"
-#include "printing/Celda.h"
-#include "shell/Configuracion.h"
 #include "solutions/Geometria.h"
 #include "solutions/Pintar.h"
+#include "storage/Celda.h"
+#include "storage/Configuracion.h"
 #include "tests/EscuelaEdicion.h"
 
 namespace soluc {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/Anillo.h"
-#include "solutions/Disgregar.h"
+#include "model/Disgregar.h"
 #include "tests/generator/Fixture.h"
 
 namespace {

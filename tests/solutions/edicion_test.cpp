@@ -1,8 +1,8 @@
 #include <array>
 
-#include "model/PonerEditada.h"
 #include "solutions/Deshacer.h"
 #include "solutions/Edicion.h"
+#include "solutions/PonerEditada.h"
 #include "tests/solutions/Fixture.h"
 
 namespace {

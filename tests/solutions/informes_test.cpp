@@ -12,10 +12,10 @@
 
 #include "model/K.h"
 #include "platform/text/Texto.h"
-#include "shell/Configuracion.h"
-#include "shell/Reinicio.h"
-#include "shell/modulo.h"
 #include "solutions/Informes.h"
+#include "storage/Configuracion.h"
+#include "storage/Reinicio.h"
+#include "storage/modulo.h"
 #include "tests/Dbfread.h"
 #include "tests/EscuelaEdicion.h"
 #include "tests/TempDir.h"

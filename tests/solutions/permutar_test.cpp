@@ -8,10 +8,10 @@
 
 #include "generator/VerCamb.h"
 #include "model/K.h"
-#include "model/PonerEditada.h"
 #include "platform/text/Texto.h"
 #include "solutions/ComentariosSoluc.h"
 #include "solutions/Permutar.h"
+#include "solutions/PonerEditada.h"
 #include "tests/EscuelaEdicion.h"
 
 namespace {

@@ -13,10 +13,10 @@
 
 #include <memory>
 
-#include "generator/Ajustes.h"
-#include "model/PonerEditada.h"
+#include "model/Ajustes.h"
+#include "solutions/PonerEditada.h"
 #include "shell/Main.h"
-#include "shell/modulo.h"
+#include "storage/modulo.h"
 #include "solutions/Deshacer.h"
 #include "solutions/Geometria.h"
 #include "solutions/EditarSesion.h"
@@ -170,7 +170,7 @@ TEST_F(Marco, ThePopupOffersOnlyCopyAndTheWizardWithoutASolution) {
   EXPECT_TRUE(marco_->MCopiar->isEnabled());
   // The wizard's item waits for the wizard.
   EXPECT_FALSE(marco_->MAsistenteMoverGenerar2->isEnabled());
-  Servicios.Lanzadores["AsistenteGenerar"] = [](TMainForm&, QObject*) { return 0; };
+  Servicios.Lanzadores["AsistenteGenerar"] = [](TVentanaAnfitriona&, QObject*) { return 0; };
   marco_->PopupMenuSolPopup();
   EXPECT_TRUE(marco_->MAsistenteMoverGenerar2->isEnabled());
   Servicios.Lanzadores.clear();
@@ -308,7 +308,7 @@ TEST_F(Marcos, TheDockedFrameIsActivatedWhenTheFocusComesIntoIt) {
 
 TEST_F(Marcos, TheCommentsTabHidesEditAndCopyAndDisablesPrinting) {
   v_->NuevoMarcoSoluciones();
-  Servicios.Imprimir = [](TMainForm&, int) {};
+  Servicios.Imprimir = [](TVentanaAnfitriona&, int) {};
   v_->HabilitarComandos();
   auto* m = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
   ASSERT_NE(m, nullptr);

@@ -27,19 +27,19 @@ def escribir(raiz, archivos):
             h.write(textwrap.dedent(texto))
 
 
-def ejecutar(raiz, *args):
+def ejecutar(raiz, *args, codigo_esperado=0):
     salida = io.StringIO()
     with contextlib.redirect_stdout(salida):
         codigo = capas.main(["--raiz", raiz] + list(args))
-    if codigo != 0:
-        raise AssertionError("capas.py failed:\n" + salida.getvalue())
+    if codigo != codigo_esperado:
+        raise AssertionError("capas.py gave %d:\n%s" % (codigo, salida.getvalue()))
     return salida.getvalue()
 
 
-def correr(archivos, *args):
+def correr(archivos, *args, codigo_esperado=0):
     with tempfile.TemporaryDirectory() as raiz:
         escribir(raiz, archivos)
-        return ejecutar(raiz, *args)
+        return ejecutar(raiz, *args, codigo_esperado=codigo_esperado)
 
 
 def resumen(salida):
@@ -70,6 +70,18 @@ class Includes(unittest.TestCase):
                     self.assertIn("  " + p, salida)
         lateral = correr(archivos, "--orden", "base,medio+alto", "--breve")
         self.assertIn("Includes between folders of one floor: 1", lateral)
+
+    def test_estricto_falla_solo_con_un_include_hacia_arriba(self):
+        arriba = {
+            "CMakeLists.txt": RAIZ_CMAKE,
+            "base/A.h": '#include "alto/C.h"\n',
+            "alto/C.h": "#pragma once\n",
+        }
+        correr(arriba, "--orden", "base,alto", "--breve", "--estricto", codigo_esperado=1)
+        # Without --estricto the count is only reported.
+        correr(arriba, "--orden", "base,alto", "--breve")
+        abajo = dict(arriba, **{"base/A.h": "#pragma once\n", "alto/C.h": '#include "base/A.h"\n'})
+        correr(abajo, "--orden", "base,alto", "--breve", "--estricto")
 
     def test_resuelve_como_el_compilador_y_salta_comentarios(self):
         salida = correr({

@@ -24,8 +24,10 @@
 #include "app/ServiciosPrograma.h"
 #include "app/VentanasPrograma.h"
 #include "model/AlTraducir.h"
+#include "model/Mensajes.h"
 #include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
+#include "platform/ui/Textos.h"
 #include "platform/ui/UiSinPantalla.h"
 #include "shell/AsistenteEntrarDatos.h"
 #include "shell/Asistentes.h"
@@ -101,8 +103,9 @@ void Fuentes(const fs::path& raiz, TClaves& claves) {
   // The error list's titles.
   const std::regex titulo("Titulo\\(\\s*" + lit + "\\s*,\\s*" + lit);
   const std::regex mayusculas("[A-Z]+");
-  for (const char* carpeta : {"model", "shell", "generator", "dataentry", "dialogs", "solutions",
-                              "printing", "exchange", "platform", "app"}) {
+  for (const char* carpeta : {"model", "storage", "checks", "hosting", "shell", "generator",
+                              "dataentry", "dialogs", "solutions", "printing", "exchange",
+                              "platform", "app"}) {
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(raiz / carpeta, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
@@ -195,6 +198,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   plat::UiSinPantalla ui;
   plat::InstalarUi(&ui);
+  // The platform's own lookups are heard too.
+  plat::InstalarTextos(&TextosDelIdioma());
   TClaves claves;
   Fuentes(fuentes, claves);
   // The windows are made in a folder of their own, emptied afterwards.
@@ -205,6 +210,7 @@ int main(int argc, char** argv) {
   Formularios(trabajo, claves);
   fs::remove_all(trabajo, ec);
   plat::InstalarUi(nullptr);
+  plat::InstalarTextos(nullptr);
   fs::create_directories(salida, ec);
   if (!EscribirIdioma(salida / "castellano.IDI", claves) || !EscribirIdioma(salida / "castellano.INI", claves)) {
     std::cerr << "morbelan-claves: no se puede escribir en " << salida << "\n";

@@ -12,6 +12,7 @@
 #include "platform/qt/ConversionQt.h"
 #include "platform/qt/RejillaDB.h"
 #include "platform/qt/TextoRejilla.h"
+#include "platform/ui/Textos.h"
 #include "tests/platform/qt/Entorno.h"
 
 using namespace plat;
@@ -129,9 +130,26 @@ TEST_F(RejillaTest, AValueRefusedByTheMaskIsShownAndTheGridKeepsTheRow) {
   EXPECT_EQ(ui.mensajes[0].texto, plat::TextoCaracterInvalido(titulo));
   EXPECT_EQ(ui.mensajes[0].texto.rfind("Caracter inválido. Campo: ", 0), 0u);
   EXPECT_EQ(ui.mensajes[0].texto.find("#[#][#]"), std::string::npos);
+  EXPECT_EQ(ui.mensajes[0].titulo, "Atención");
   EXPECT_EQ(grid->currentIndex().row(), 1);
   EXPECT_EQ(asig.FieldByName("N").AsInteger(), 2);
   EXPECT_EQ(Leer(2, "NALUM"), "20");
+}
+
+// The refusal's caption comes from the texts the program installed (the
+// built-in Spanish one above, while none are).
+TEST_F(RejillaTest, ARefusalIsCaptionedInTheInstalledLanguage) {
+  struct Ingles : plat::Textos {
+    std::string Titulo(int i) override { return i == 0 ? "Attention" : plat::Textos::Titulo(i); }
+  } ingles;
+  plat::Textos* const previos = plat::InstalarTextos(&ingles);
+  QLineEdit* ed = Editar<QLineEdit>(1, "NALUM");
+  ASSERT_NE(ed, nullptr);
+  ed->setText(QStringLiteral("x1"));
+  grid->setCurrentIndex(Celda(3, "NALUM"));
+  plat::InstalarTextos(previos);
+  ASSERT_EQ(ui.mensajes.size(), 1u);
+  EXPECT_EQ(ui.mensajes[0].titulo, "Attention");
 }
 
 TEST_F(RejillaTest, ARefusedPostKeepsTheRowInEditing) {

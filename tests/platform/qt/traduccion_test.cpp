@@ -2,7 +2,7 @@
 // translations.
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <string>
 
 #include <QApplication>
 #include <QFileInfo>
@@ -11,10 +11,9 @@
 #include <QPushButton>
 #include <QTranslator>
 
-#include "model/Mensajes.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/qt/TraduccionQt.h"
-#include "tests/TempDir.h"
+#include "platform/ui/Textos.h"
 #include "tests/platform/qt/Entorno.h"
 
 namespace {
@@ -45,20 +44,33 @@ TEST(TraduccionQt, TheStandardButtonsReadInSpanish) {
   EXPECT_EQ(SinAcelerador(caja.button(QMessageBox::Yes)->text()), QStringLiteral("Yes"));
 }
 
-// A component's text from the language file: the file writes a line break
-// as backslash and n, the component shows the break; a missing key keeps
-// the built-in text.
-TEST(TraduccionQt, AFormTextTakesTheFilesLineBreaks) {
-  TempDir dir;
-  {
-    std::ofstream f(dir / "prueba.IDI", std::ios::binary);
-    f << "[FormConfCelda]\r\nLAyuda=First line.\\nSecond line.\r\n";
+// The texts the program installs: a language's captions and component texts.
+class TextosDePrueba : public plat::Textos {
+ public:
+  std::string Titulo(int i) override { return i == 0 ? "Attention" : plat::Textos::Titulo(i); }
+  std::string Seccion(const char* seccion, const char* clave, const char* porDefecto) override {
+    if (std::string(seccion) == "FormConfCelda" && std::string(clave) == "LAyuda")
+      return "First line.\\nSecond line.";
+    return plat::Textos::Seccion(seccion, clave, porDefecto);
   }
-  AbrirIdioma(dir / "prueba.IDI");
-  EXPECT_EQ(plat::TextoForm("FormConfCelda", "LAyuda", "Uno.\nDos."), QStringLiteral("First line.\nSecond line."));
-  EXPECT_EQ(plat::TextoForm("FormConfCelda", "Caption", "Configuración"), QString::fromUtf8("Configuración"));
-  CerrarIdioma();
+};
+
+// A component's text from the installed texts: the language file writes a
+// line break as backslash and n, the component shows the break; a key the
+// texts lack keeps the built-in text, and so does every key once the
+// program's texts are gone.
+TEST(TraduccionQt, AFormTextTakesTheInstalledTextsAndTheirLineBreaks) {
+  {
+    TextosDePrueba textos;
+    plat::Textos* const previos = plat::InstalarTextos(&textos);
+    EXPECT_EQ(plat::TextoForm("FormConfCelda", "LAyuda", "Uno.\nDos."), QStringLiteral("First line.\nSecond line."));
+    EXPECT_EQ(plat::TextoForm("FormConfCelda", "Caption", "Configuración"), QString::fromUtf8("Configuración"));
+    EXPECT_EQ(plat::textos().Titulo(0), "Attention");
+    plat::InstalarTextos(previos);
+  }
   EXPECT_EQ(plat::TextoForm("FormConfCelda", "LAyuda", "Uno.\nDos."), QStringLiteral("Uno.\nDos."));
+  EXPECT_EQ(plat::textos().Titulo(0), "Atenci\xF3n");
+  EXPECT_EQ(plat::textos().Titulo(2), "Informaci\xF3n");
 }
 
 }  // namespace

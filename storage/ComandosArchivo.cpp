@@ -1,0 +1,250 @@
+#include "storage/ComandosArchivo.h"
+
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "model/K.h"
+#include "model/NumerarSinComprobaciones.h"
+#include "model/Organizar.h"
+#include "platform/files/Archivos.h"
+#include "platform/text/Texto.h"
+#include "platform/ui/Ui.h"
+#include "storage/Archivo.h"
+#include "storage/Configuracion.h"
+#include "storage/Principal.h"
+#include "storage/SolucionAntigua.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+template <std::size_t N>
+void Poner(char (&campo)[N], std::string_view texto) {
+  std::memset(campo, 0, N);
+  plat::CopiarCampo(campo, texto);
+}
+
+// The folder of a path without its trailing separator; a folder too long
+// for DirDatos leaves it as it was rather than cut.
+void PonerDirDatosDe(std::string_view ruta) {
+  std::string carpeta = plat::CarpetaDe(ruta);
+  while (carpeta.size() > 1 && carpeta.back() == '/') carpeta.pop_back();
+  if (carpeta.size() < sizeof DirDatos) Poner(DirDatos, carpeta);
+}
+
+bool ExtensionDat(std::string_view ruta) {
+  return plat::CompararSinMayusculas(plat::ExtensionDe(ruta), ".DAT") == 0;
+}
+
+void AvisarExtension() {
+  std::string t = Traducir("SExtension", "La extensión debe ser ");
+  t += " 'DAT'";
+  Mensaje(t, TitulosMensaje[0], plat::MB_OK | plat::MB_ICONERROR);
+}
+
+std::string DescripcionArchivos() {
+  return plat::Win1252AUtf8(Traducir("SArchiDatos", "Archivos de datos de Talvex"));
+}
+
+// What follows a successful open, as both open commands do it.
+void DespuesDeAbrir(TVentanaPrincipal& v) {
+  v.AbrirMarcoDatos(0);
+  if (VersionArchivo >= 'H')
+    v.NuevoMarcoSoluciones();
+  else
+    v.AbrirSolucionSeparada();
+  if (!SolucionCargada) NuevaSolucClick(v);
+  v.PonerTitulo();
+}
+
+}  // namespace
+
+void CerrarYReiniciar(TVentanaPrincipal& v) {
+  MarcoDatosListo = 0;
+  v.CerrarVentanas();
+  MarcoDatosListo = 1;
+  v.ReiniciarTablas();
+}
+
+void FileNew(TVentanaPrincipal& v) {
+  if (!PreguntarSalvarModificado()) return;
+  // Until the new timetable's parameters are accepted the model is half
+  // reset: no autosave over the backup meanwhile.
+  const TReiniciando reiniciando;
+  Poner(CabeceraArchivo, FirmaArchivoDatos);
+  VersionArchivo = VersionArchivoActual;
+  CerrarYReiniciar(v);
+  const std::string carpeta = LeerRutaIni();
+  ArchivoDatos = (fs::path(carpeta) / "anonimo.dat").string();
+  ArchivoSalvado.clear();
+  PonerDirDatosDe(ArchivoDatos);
+  HayErrores = 0;
+  InicializarDatos();
+  InicializarSolucion(1);
+
+  NumDias = 5;
+  NumHoras = 6;
+  for (int32_t& c : Cortes) c = 0;
+  MaxHorasDia = 5;
+  MinHorasDia = 2;
+  MediasHoras = UsarPrGrAs = UsarProfIndet = UsarAulaIndet = UsarAulasAlter = UsarConexFlex =
+      UsarMacrosPref = NoNuevosNombres = UsarMarcos = UsarNombresAsig = UsarConcierto = 0;
+  CalcularIntervalosDia();
+  EstadoSincro = 1;
+  TextosPorDefecto();
+  PeriodosPorDefecto();
+  ReorganizacionAutomatica = 1;
+  SolucionCargada = 0;
+
+  while (const std::optional<int> r = v.MostrarParaGen())
+    if (*r != 3) break;
+
+  DatosCargados = 1;
+  SolucionCargada = 0;
+  SolucionModificada = 0;
+  SesionesAlDia = 0;
+  DatosModificados = 0;
+  ClavesPendientes = 1;
+  Mensaje(Traducir("SHabilDatos",
+                   "Se ha habilitado espacio para un nuevo conjunto de datos. Su nombre es "
+                   "'ANONIMO.DAT'"),
+          TitulosMensaje[2], plat::MB_OK | plat::MB_ICONWARNING);
+  v.ConfiguracionLeida();
+  v.AbrirMarcoDatos(0);
+  v.NuevoMarcoSoluciones();
+  v.DeshabilitarDeshacer();
+  v.PonerTitulo();
+  v.PanelesNuevoHorario();
+}
+
+int AbrirHorario(TVentanaPrincipal& v, const std::string& ruta, bool escribirIni) {
+  if (!ExtensionDat(ruta)) {
+    AvisarExtension();
+    return 0;
+  }
+  // The reader checks the whole file before it calls back; only then are
+  // the windows closed and the tables reset.
+  const TReiniciando reiniciando;
+  const int leido = LeerArchivoDatos(ruta, [&v] { CerrarYReiniciar(v); });
+  if (!leido) return 0;
+  v.ConfiguracionLeida();
+  PonerDirDatosDe(ArchivoDatos);
+  if (escribirIni) EscribirRutaIni(plat::TextoCampo(DirDatos));
+  DespuesDeAbrir(v);
+  TomarImagenSalvada();
+  return 1;
+}
+
+void MAbrirSolClick(TVentanaPrincipal& v) {
+  v.CerrarMarcosSoluc();
+  const std::string nombre = plat::NombreSinExtension(ArchivoDatos);
+  const std::string descripcion =
+      plat::Win1252AUtf8(Traducir("SArchiSoluc", "Archivos de soluciones de Talvex"));
+  // The extension's letters in either case: Linux tells IES.R01 from ies.r01.
+  const std::string ruta =
+      v.DialogoAbrir(std::string(plat::TextoCampo(DirDatos)), descripcion, nombre + ".[Rr]??");
+  if (ruta.empty()) return;
+  const std::string error = ComprobarNombreSolucion(ruta, ArchivoDatos);
+  if (!error.empty()) {
+    Mensaje(error, TitulosMensaje[0], plat::MB_OK | plat::MB_ICONERROR);
+    return;
+  }
+  if (LeerSolucionAntigua(ruta)) v.NuevoMarcoSoluciones();
+}
+
+void FileOpen(TVentanaPrincipal& v) {
+  if (!PreguntarSalvarModificado()) return;
+  const std::string ruta = v.DialogoAbrir(LeerRutaIni(), DescripcionArchivos(), "*.dat");
+  if (ruta.empty()) return;
+  if (AbrirHorario(v, ruta, true)) {
+    v.DeshabilitarDeshacer();
+    v.EnfocarMarcoDatos();
+  }
+}
+
+void MHistClick(TVentanaPrincipal& v, std::string ruta) {
+  if (!PreguntarSalvarModificado()) return;
+  if (!ruta.empty() && ruta.front() == '&') ruta.erase(0, 1);
+  if (AbrirHorario(v, ruta, false)) v.EnfocarMarcoDatos();
+}
+
+void MSalvarDatosClick(TVentanaPrincipal& v) {
+  // With no timetable in memory there is nothing of the user's to write.
+  if (!DatosCargados) return;
+  if (plat::CompararSinMayusculas(NombreArchivoActual(), "ANONIMO") == 0) {
+    MSalvarDatosComoClick(v);
+    return;
+  }
+  SalvarArchivoDatos();
+}
+
+void MSalvarDatosComoClick(TVentanaPrincipal& v) {
+  if (!DatosCargados) return;
+  std::string descripcion =
+      plat::Win1252AUtf8(Traducir("SArchiDatos", "Archivos de datos de Talvex "));
+  descripcion += " (" + plat::NombreSinExtension(ArchivoDatos) + ".dat)";
+  const std::string elegido = v.DialogoSalvar(std::string(plat::TextoCampo(DirDatos)), descripcion,
+                                              "*.dat", ArchivoDatos);
+  if (elegido.empty()) return;
+  const fs::path komAnterior = RutaComentariosCompanero(ArchivoDatos);
+  const std::string archivoAnterior = ArchivoDatos;
+  char dirAnterior[sizeof DirDatos];
+  std::memcpy(dirAnterior, DirDatos, sizeof DirDatos);
+
+  // The name chosen stands when it ends in .dat in any case: the dialog
+  // asked before overwriting exactly that file.
+  ArchivoDatos = ExtensionDat(elegido) ? elegido : plat::CambiarExtension(elegido, ".DAT");
+  PonerDirDatosDe(ArchivoDatos);
+  EscribirRutaIni(plat::TextoCampo(DirDatos));
+  if (!SalvarArchivoDatos()) {
+    // Nothing was written: the timetable still belongs to its previous file.
+    ArchivoDatos = archivoAnterior;
+    std::memcpy(DirDatos, dirAnterior, sizeof DirDatos);
+    return;
+  }
+  std::error_code ec;
+  if (komAnterior != RutaComentariosCompanero(ArchivoDatos) && fs::is_regular_file(komAnterior, ec))
+    fs::remove(komAnterior, ec);
+  v.PonerTitulo();
+}
+
+void NuevaSolucClick(TVentanaPrincipal& v) {
+  if (DatosModificados || SolucionModificada) {
+    if (Mensaje(TextoArchivoModificado(), TitulosMensaje[1],
+                plat::MB_YESNO | plat::MB_ICONQUESTION) == plat::IDYES)
+      SalvarArchivoDatos();
+  }
+  if (Mensaje(Traducir("SSolucEliminada", "La solución actual será eliminada. ¿Continuar?"),
+              TitulosMensaje[1], plat::MB_YESNO | plat::MB_ICONQUESTION) != plat::IDYES)
+    return;
+  MarcoDatosListo = 0;
+  v.CerrarMarcosSoluc();
+  MarcoDatosListo = 1;
+  InicializarSolucion(1);
+  PreguntarComprobaciones = 0;
+  if (!FuncionNumerar()) {
+    v.AbrirMarcoDatos(0);
+    return;
+  }
+  if (!Apilar()) return;
+  PreguntarComprobaciones = 1;
+  SolucionCargada = 1;
+  SesionesAlDia = 0;
+  SolucionModificada = 0;
+  ClavesPendientes = 1;
+  v.PonerTitulo();
+  v.NuevoMarcoSoluciones();
+}
+
+void MParametrosGeneralesClick(TVentanaPrincipal& v) {
+  const int32_t dias = NumDias, horas = NumHoras;
+  std::optional<int> r = v.MostrarParaGen();
+  while (r && *r == 3) r = v.MostrarParaGen();
+  // A refused OK keeps what it stored, a new week among it: the windows
+  // laid out on the old week are rebuilt all the same.
+  const bool otraSemana = NumDias != dias || NumHoras != horas;
+  if (!otraSemana && (!r || *r != 1)) return;
+  CerrarYReiniciar(v);
+  v.NuevoMarcoSoluciones();
+}

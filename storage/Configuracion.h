@@ -1,0 +1,93 @@
+#pragma once
+// The settings files: the global MORBELAN.CFG in the program folder and
+// <name>.CFG beside each timetable file. They keep the working environment
+// that is not school data: layout models and fonts, autosave settings,
+// printed words and day names, period texts, panel sizes, generation
+// weights and, in the global copy only, the recent files, the e-mail
+// settings and the window style. TMainForm::LeerConfiguracion and
+// TMainForm::SalvarConfiguracion call these.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "model/Tipos.h"
+#include "storage/Celda.h"
+
+// The settings kept here (the week, the periods, ReorganizacionAutomatica
+// and DatosCorreo are the model's; the weights the generator's; the layout
+// models printing's).
+extern char NombreRespaldo[256];
+extern double IntervaloRespaldo;  // minutes, 1..100000
+extern char DirDatos[81];
+// 0 teacher, 1 group, 2 classroom, 3 timetable title.
+extern char PalabrasImpresion[4][21];
+extern char NombreIdioma[41];
+// The centre's (school's) name that every report header prints; a setting
+// of the installation, empty until it is given, and kept in no file.
+extern char NombreCentro[101];
+extern char PlantillaElegida[41];
+extern char NombresDias[MaxDias][21];
+extern char TextosDiaHora[NumMarcos][MaxDias][PosicionesDia][21];
+extern TFuente FuenteGlobal;
+extern int32_t AnchoPanelInfo, AltoPanelSol, AltoPanelSolGuardado;
+extern int32_t PosicionesSplitPlanti[2];
+// The state of the main window's "Sincro" box.
+extern int32_t EstadoSincro;
+// Entries 0..4 the recent files; entry 5 is kept with them.
+inline constexpr int NumHistoriaArchivos = 6;
+extern char HistoriaArchivos[NumHistoriaArchivos][265];
+extern int32_t EstiloElegido;
+
+enum : int { CONFIG_GLOBAL = 1, CONFIG_DATOS = 2 };
+inline constexpr std::size_t TamConfigDatos = 110998;
+inline constexpr std::size_t TamConfigGlobal = 116460;
+inline constexpr const char* NombreConfigGlobal = "MORBELAN.CFG";
+
+// The file of a mode: MORBELAN.CFG in the program folder (mode 1), or the
+// timetable file's name with the extension ".CFG" (mode 2). An existing
+// file is found whatever the case of its name.
+std::filesystem::path RutaConfiguracion(int modo, const std::filesystem::path& dirPrograma,
+                                        std::string_view archivoDatos);
+
+// Default period texts of both frameworks into FranjasMarco and TextosDiaHora.
+void PeriodosPorDefecto();
+// The printed words (PROFESOR, GRUPO, AULA, HORARIO) and the day names.
+void TextosPorDefecto();
+// The defaults a read starts from. Mode 1: every setting but
+// PlantillaElegida, FuenteGlobal, DatosCorreo and EstiloElegido, the layout
+// models, the language name and the emptied recent files. Mode 2: the same
+// for what a file beside a timetable carries (neither the language, nor
+// the data folder, nor the recent files, which only the global file holds).
+void ConfiguracionPorDefecto(int modo);
+
+enum class LecturaConfig {
+  Leida,      // the file was read
+  SinArchivo, // missing or unreadable: mode 1 keeps the defaults, mode 2 what was there
+  Apartada,   // unknown header, short file: renamed aside, the defaults of the mode loaded
+};
+
+// Reads the settings file of the mode at `ruta`. Mode 1 loads the defaults
+// first. A file that cannot be used is renamed aside (never deleted) and
+// reported; values out of their range are brought into it.
+LecturaConfig LeerConfiguracion(int modo, const std::filesystem::path& ruta);
+// The same from the bytes of a file (no file is set aside); false when
+// they cannot be used, with nothing changed beyond the defaults of mode 1.
+bool LeerImagenConfiguracion(int modo, std::string_view datos);
+
+// Writes the settings file of the mode to a temporary file renamed over
+// `ruta`: on failure the previous file stays whole, the failure is shown
+// and the answer is false.
+bool SalvarConfiguracion(int modo, const std::filesystem::path& ruta);
+// The bytes SalvarConfiguracion writes.
+std::string ImagenConfiguracion(int modo);
+
+// The recent-file tidying done after the history is read.
+void OrdenarHistoriaArchivos();
+
+// The panel sizes the main window applies after a read: a width that is not
+// above 0 or not below the window's becomes the window's width minus 500; a
+// height likewise becomes half the window's height (also the saved height).
+void AjustarPanelesConfiguracion(int anchoVentana, int altoVentana);
