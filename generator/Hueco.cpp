@@ -371,15 +371,20 @@ void VaciarIncidencias() {
 
 int32_t NumIncidencias() { return g_numIncidencias; }
 
+namespace {
+int32_t g_llamadasMensajes = 0;
+}  // namespace
+
 void ProcesarMensajesGenerar() {
-  static int32_t contador = 0;
-  if (contador == 1) {
+  if (g_llamadasMensajes == 1) {
     anfitrion().ProcesarMensajes(MemoriaBusqueda);
-    contador = 0;
+    g_llamadasMensajes = 0;
   } else {
-    ++contador;
+    ++g_llamadasMensajes;
   }
 }
+
+void PrimerosMensajesGenerar() { g_llamadasMensajes = 1; }
 
 
 int PrepararAulasAlternativas(const TSesion& s) {

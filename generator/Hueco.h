@@ -39,6 +39,9 @@ int PrepararAulasAlternativas(const TSesion& s);
 
 // Lets the window process its messages on every second call.
 void ProcesarMensajesGenerar();
+// The next call lets them through: a run starts answering at once, whatever
+// the run before it left.
+void PrimerosMensajesGenerar();
 
 // Incidences of the run: at most one per subject line. VaciarIncidencias
 // starts a new run's table.

@@ -206,6 +206,7 @@ void GenerarClick() {
   TBusquedaQuieta quieta;
   ConfGenerar.MomentoParada = 0;
   ConfGenerar.ParadaUsuario = 0;
+  PrimerosMensajesGenerar();
   anfitrion().BotonesEnMarcha(true);
   SesionGenerar = SesionReanudar;
   if (EstadoGenerar == GEN_EN_MARCHA) SesionGenerar = UltimaSesion;

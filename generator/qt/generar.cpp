@@ -629,6 +629,9 @@ void TFormGenerar::BGenerarClick() {
   // like the others.
   ultimoPintado_ = Reloj();
   pintado_ = false;
+  // The run's first check turns the loop (its paints held like the others):
+  // the buttons and keys answer from the start, not from the first interval.
+  ultimosMensajes_ = -1;
   // Every run reads the window's settings afresh before its first session.
   lecturaGuardada_ = false;
   const int32_t terminados = RunsTerminados;
