@@ -191,10 +191,8 @@ inline void InstalarServiciosPrograma() {
   Servicios.Lanzadores["AsistenteEntrarDatos"] = [](TVentanaAnfitriona& m, QObject*) {
     return AbrirFormAsistenteEntrarDatos(&m);
   };
-  // The shell's main window knows the wizard's first step.
   Servicios.Lanzadores["AsistenteGenerar"] = [](TVentanaAnfitriona& m, QObject*) {
-    const auto* principal = dynamic_cast<const TMainForm*>(&m);
-    return MostrarFormAsistenteGenerar(&m, principal ? principal->TagAsistenteGenerar : 1);
+    return MostrarFormAsistenteGenerar(&m, m.TagAsistenteGenerar);
   };
   Servicios.Lanzadores["Exportar"] = MExportarClick;
   Servicios.Lanzadores["Importar"] = MImportardatosClick;

@@ -197,6 +197,9 @@ class TVentanaAnfitriona : public QMainWindow, public TVentanaPrincipal {
   // ---- members the hosted windows read
   std::array<int32_t, MaxMarcosSoluc> MarcoSolucUsado{};
   int32_t AsistenteGenerarAbierto = 0;
+  // What the generation wizard starts with (1 default, 2 place the current
+  // session, 3 move it), set before its launcher runs.
+  int TagAsistenteGenerar = 1;
   // The window's tag: AbrirMarcoDatos leaves its argument here for the new
   // data frame to read.
   int Tag = 0;

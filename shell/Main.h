@@ -144,9 +144,6 @@ class TMainForm : public TVentanaAnfitriona {
 
   // ---- members the other parts read
   TClock* RelojRespaldo = nullptr;
-  // What the generation wizard starts with (1 default, 2 place the current
-  // session, 3 move it), set before its launcher runs.
-  int TagAsistenteGenerar = 1;
   // The clock the autosave reads (seconds since 1970); tests replace it.
   std::function<int64_t()> Ahora;
 

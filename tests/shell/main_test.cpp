@@ -636,7 +636,7 @@ TEST_F(Ventana, LaunchersGetTheirServiceAndSender) {
     Servicios.Lanzadores[s] = [&lanzados, &ventana, servicio](TVentanaAnfitriona& m, QObject* sender) {
       if (servicio == "AsistenteGenerar") {
         EXPECT_EQ(m.AsistenteGenerarAbierto, 1);
-        EXPECT_EQ(ventana->TagAsistenteGenerar, 1);
+        EXPECT_EQ(m.TagAsistenteGenerar, 1);
       }
       EXPECT_EQ(&m, ventana);
       lanzados.emplace_back(servicio, sender ? S(sender->objectName()) : "");
