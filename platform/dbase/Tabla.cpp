@@ -283,11 +283,43 @@ void TField::SetEditMask(std::string_view v) {
 
 TTable::TTable() = default;
 
+namespace {
+
+// The tables whose links wait for the last TEnlacesRetenidos of the thread.
+thread_local int retencionEnlaces = 0;
+thread_local std::vector<TTable*> tablasRetenidas;
+
+void OlvidarRetenida(TTable* t) {
+  auto& v = tablasRetenidas;
+  v.erase(std::remove(v.begin(), v.end(), t), v.end());
+}
+
+}  // namespace
+
 TTable::~TTable() {
   try {
     Close();
   } catch (...) {
     // A destructor cannot report; FlushBuffers or Close report save errors.
+  }
+  if (enlacesRetenidos_) OlvidarRetenida(this);
+}
+
+TEnlacesRetenidos::TEnlacesRetenidos() { ++retencionEnlaces; }
+
+TEnlacesRetenidos::~TEnlacesRetenidos() {
+  if (--retencionEnlaces > 0) return;
+  // A link may close or destroy other tables of the list: each is taken off
+  // before it is told.
+  while (!tablasRetenidas.empty()) {
+    TTable* t = tablasRetenidas.front();
+    tablasRetenidas.erase(tablasRetenidas.begin());
+    t->enlacesRetenidos_ = false;
+    try {
+      t->AvisarEnlaces(nullptr);
+    } catch (...) {
+      // A destructor cannot report; the grid is told again at its next change.
+    }
   }
 }
 
@@ -629,6 +661,11 @@ void TTable::AvisarEnlaces(TField* campo) {
     return;
   }
   if (enlaces_.empty()) return;
+  if (retencionEnlaces > 0) {
+    if (!enlacesRetenidos_) tablasRetenidas.push_back(this);
+    enlacesRetenidos_ = true;
+    return;
+  }
   // A link may remove itself or others while it runs.
   std::vector<int> ids;
   for (const auto& [id, f] : enlaces_) ids.push_back(id);

@@ -314,6 +314,8 @@ class TTable {
   int controles_ = 0;
   bool datosPendientes_ = false;
   bool enlacesPendientes_ = false;
+  bool enlacesRetenidos_ = false;  // waiting for TEnlacesRetenidos to end
+  friend class TEnlacesRetenidos;
   std::map<int, TEnlace> enlaces_;
   int siguienteEnlace_ = 1;
 };
@@ -333,6 +335,18 @@ class TControlesDesactivados {
 
  private:
   TTable& t_;
+};
+
+// Holds back the links of every table of this thread while one lives, as
+// if each had its controls disabled (OnDataChange is not held): work that
+// moves through many rows of tables shown in grids tells each grid once,
+// when the last one ends, instead of at every row.
+class TEnlacesRetenidos {
+ public:
+  TEnlacesRetenidos();
+  ~TEnlacesRetenidos();
+  TEnlacesRetenidos(const TEnlacesRetenidos&) = delete;
+  TEnlacesRetenidos& operator=(const TEnlacesRetenidos&) = delete;
 };
 
 // Remembers the current row and goes back to it when the scope ends (when

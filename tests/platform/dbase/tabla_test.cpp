@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <set>
 
 #include "platform/dbase/Dbase.h"
@@ -655,6 +656,98 @@ TEST_F(TablaTest, LinksHearEditsOtherObjectsAndCloseWithoutTakingDataChange) {
   enlace = 0;
   t.Open();
   EXPECT_EQ(enlace, 0);
+}
+
+// ---------------------------------------------------------------- links held for a whole piece of work
+
+// Work that walks the rows of tables shown in grids holds every table's
+// links: each link hears once, at the end, and OnDataChange is not held.
+TEST_F(TablaTest, HeldLinksHearOnceWhenTheLastHoldEnds) {
+  Llenar(kGrupos);
+  TTable otra;
+  otra.DatabaseName = t.DatabaseName;
+  otra.TableName = t.TableName;
+  otra.Open();
+  int enlace = 0, enlaceOtra = 0, propios = 0;
+  std::vector<bool> conCampo;
+  t.OnDataChange = [&](TTable&, TField*) { ++propios; };
+  const int id = t.AnadirEnlace([&](TTable&, TField* f) {
+    ++enlace;
+    conCampo.push_back(f != nullptr);
+  });
+  const int idOtra = otra.AnadirEnlace([&](TTable&, TField*) { ++enlaceOtra; });
+  {
+    TEnlacesRetenidos fuera;
+    {
+      TEnlacesRetenidos dentro;
+      for (t.First(); !t.Eof(); t.Next()) {
+        t.Edit();
+        t.FieldByName("ABREV").SetAsString("X");
+        ASSERT_TRUE(t.Post());
+      }
+      ASSERT_TRUE(otra.Append());
+      otra.FieldByName("ABREV").SetAsString("NUEVO");
+      ASSERT_TRUE(otra.Post());
+    }
+    EXPECT_EQ(enlace, 0);  // the outer hold still holds
+    EXPECT_EQ(enlaceOtra, 0);
+    EXPECT_GT(propios, 0);
+  }
+  EXPECT_EQ(enlace, 1);
+  EXPECT_EQ(enlaceOtra, 1);
+  EXPECT_EQ(conCampo, std::vector<bool>{false});  // the whole table, not one field
+  EXPECT_EQ(t.RecordCount(), 7);
+
+  // Nothing held, nothing heard; and links hear at once again.
+  enlace = 0;
+  { TEnlacesRetenidos nada; }
+  EXPECT_EQ(enlace, 0);
+  t.First();
+  EXPECT_EQ(enlace, 1);
+  t.QuitarEnlace(id);
+  otra.QuitarEnlace(idOtra);
+}
+
+// A table whose controls are disabled when the hold ends hears when they
+// are enabled; a table destroyed, or destroyed by another's link, while
+// held is forgotten.
+TEST_F(TablaTest, HeldLinksOfTablesDisabledOrDestroyedMeanwhile) {
+  Llenar(kGrupos);
+  int enlace = 0, enlaceBorrada = 0;
+  const int id = t.AnadirEnlace([&](TTable&, TField*) { ++enlace; });
+  auto abrir = [&] {
+    auto o = std::make_unique<TTable>();
+    o->DatabaseName = t.DatabaseName;
+    o->TableName = t.TableName;
+    o->Open();
+    return o;
+  };
+  std::unique_ptr<TTable> efimera = abrir(), borrada = abrir();
+  const int idBorrada = borrada->AnadirEnlace([&](TTable&, TField*) { ++enlaceBorrada; });
+  efimera->AnadirEnlace([&](TTable&, TField*) { ++enlaceBorrada; });
+  // The first link told ends the other table, held after it.
+  std::unique_ptr<TTable> primera = abrir();
+  primera->AnadirEnlace([&](TTable&, TField*) {
+    if (!borrada) return;
+    borrada->QuitarEnlace(idBorrada);
+    borrada.reset();
+  });
+  {
+    TEnlacesRetenidos retenidos;
+    primera->Last();
+    t.DisableControls();
+    t.Last();
+    borrada->Last();
+    efimera->Last();
+    efimera.reset();
+  }
+  EXPECT_EQ(borrada, nullptr);
+  EXPECT_EQ(enlaceBorrada, 0);
+  EXPECT_EQ(enlace, 0);
+  t.EnableControls();
+  EXPECT_EQ(enlace, 1);
+  t.QuitarEnlace(id);
+  primera.reset();
 }
 
 TEST_F(TablaTest, ChangesReachTheDiskOnClose) {
