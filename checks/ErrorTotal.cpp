@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "checks/Error.h"
@@ -16,6 +17,7 @@
 #include "model/Nombres.h"
 #include "model/Organizar.h"
 #include "model/Preferencias.h"
+#include "platform/dbase/Tabla.h"
 #include "platform/ui/Ui.h"
 #include "storage/Configuracion.h"
 
@@ -358,6 +360,9 @@ void CrearListaProfIndet() {
 
 int32_t HacerComprobaciones() {
   bool errores = false;
+  // The checks walk every row of tables the data frame shows; its grids
+  // hear of it once, when the checks are done or a question is asked.
+  std::optional<plat::dbase::TEnlacesRetenidos> retenidos(std::in_place);
   VaciarTablaErrores();
   EnlaceMarcoDatos().AjustarPaneles();
   if (NumNomAsig == 0) {
@@ -424,6 +429,7 @@ int32_t HacerComprobaciones() {
       for (int c = 1; c < MaxConexiones; ++c) TerminoConexion[c] = NumMiembrosConexion(c);
 
     if (PreguntarComprobaciones) {
+      retenidos.reset();
       const std::string pregunta = Texto("SHacerComprob", " ¿ HACER COMPROBACIONES ? ");
       if (Mensaje(pregunta, TitulosMensaje[0], plat::MB_YESNO | plat::MB_ICONQUESTION) ==
           plat::IDNO) {

@@ -1121,6 +1121,37 @@ TEST_F(Totales, WarningsOnlyWhenTheUserAgrees) {
   }
 }
 
+// The checks walk every row of the tables the data frame shows: each grid
+// hears of it once, before the question is asked, not at every row.
+TEST_F(Totales, ShownTablesHearTheChecksOnceAndBeforeTheQuestion) {
+  GrupoApretado();
+  std::vector<TTable*> tablas = Trabajo();
+  tablas.push_back(&dm.TablaErrores);
+  std::vector<int> oidas(tablas.size()), ids;
+  for (std::size_t i = 0; i < tablas.size(); ++i)
+    ids.push_back(tablas[i]->AnadirEnlace([&oidas, i](TTable&, TField*) { ++oidas[i]; }));
+  struct UiPregunta : plat::UiDePrueba {
+    std::function<void()> alPreguntar;
+    int Mensaje(std::string_view texto, std::string_view titulo, int flags) override {
+      if (alPreguntar) alPreguntar();
+      return UiDePrueba::Mensaje(texto, titulo, flags);
+    }
+  } pregunta;
+  std::vector<int> alPreguntar;
+  pregunta.alPreguntar = [&] { alPreguntar = oidas; };
+  pregunta.Responder(plat::IDNO);
+  PreguntarComprobaciones = 1;
+  EXPECT_EQ(Comprobar(), 1);
+  ASSERT_EQ(pregunta.mensajes.size(), 1u);
+  EXPECT_EQ(alPreguntar, oidas);
+  for (std::size_t i = 0; i < tablas.size(); ++i) {
+    SCOPED_TRACE(tablas[i]->TableName);
+    EXPECT_LE(oidas[i], 1);
+    tablas[i]->QuitarEnlace(ids[i]);
+  }
+  EXPECT_EQ(oidas.back(), 1);  // the error table, emptied and titled
+}
+
 TEST_F(Totales, AClassroomHoldingSeveralLessonsOffersHoursForEach) {
   // Forty class hours in one room over a week of thirty: too many for a room
   // of one lesson at a time, room enough for one that holds two.
