@@ -636,21 +636,15 @@ void TFormGenerar::BGenerarClick() {
   lecturaGuardada_ = false;
   const int32_t terminados = RunsTerminados;
   {
-    // The data frame lies behind this modal window and the run renumbers
-    // what its grids show: painting it at every turn of the loop would
-    // cost the run more than the window's own labels. It is painted once,
-    // as the run left it, when the run stands still.
-    struct TMarcoQuieto {
-      QPointer<QWidget> marco;
-      explicit TMarcoQuieto(QWidget* m) : marco(m && m->updatesEnabled() ? m : nullptr) {
-        if (marco) marco->setUpdatesEnabled(false);
-      }
-      ~TMarcoQuieto() {
+    // The data frame, held still from the run's first paint (AquietarMarco),
+    // paints again once, as the run left it, when the run stands still.
+    struct TSoltarMarco {
+      QPointer<QWidget>& marco;
+      ~TSoltarMarco() {
         if (marco) marco->setUpdatesEnabled(true);
+        marco = nullptr;
       }
-      TMarcoQuieto(const TMarcoQuieto&) = delete;
-      TMarcoQuieto& operator=(const TMarcoQuieto&) = delete;
-    } quieto(MarcoDatos);
+    } soltar{marcoQuieto_};
     GenerarClick();
   }
   --corriendo_;
@@ -793,7 +787,12 @@ void TFormGenerar::LeerConfiguracion() {
     bool v;
     ~Fin() { f = v; }
   } fin{leyendo_, leyendo};
-  TreeCondiciones->collapseAll();
+  // Collapsing lays the tree out again, even when nothing was open.
+  for (int i = 0; i < TreeCondiciones->topLevelItemCount(); ++i) {
+    if (!TreeCondiciones->topLevelItem(i)->isExpanded()) continue;
+    TreeCondiciones->collapseAll();
+    break;
+  }
   const bool antes = c.Avanzada;
   ::LeerConfiguracion(c);
   PonerControles(c, false);
@@ -944,22 +943,31 @@ void TFormGenerar::ProcesarMensajes(int64_t memoriaBusqueda) {
   // IntervaloMensajes is enough for the buttons and the timer to answer at
   // once.
   // Reading the exact clock at every ask costs more than the ask: the
-  // coarse one tells, cheaply, when the interval cannot be over yet.
-  const double grueso = RelojGrueso();
-  if (ultimosMensajes_ >= 0 && grueso - ultimosGruesos_ + RetrasoGrueso() < IntervaloMensajes) return;
-  const double ahora = Reloj();
+  // coarse one is enough to space the turns, a few milliseconds either way,
+  // unless its resolution is too coarse for the interval.
+  const double ahora = RetrasoGrueso() < IntervaloMensajes ? RelojGrueso() : Reloj();
   if (ultimosMensajes_ >= 0 && ahora - ultimosMensajes_ < IntervaloMensajes) return;
   ultimosMensajes_ = ahora;
-  ultimosGruesos_ = grueso;
   Pintar(false);
   if (!pintado_) {
     TurnoSinPintar();
     return;
   }
   pintado_ = false;
+  AquietarMarco();
   // What changed since the last paint is painted here, with the buttons
   // and the timer.
   QCoreApplication::processEvents();
+}
+
+void TFormGenerar::AquietarMarco() {
+  // The data frame lies behind this modal window and the run renumbers what
+  // its grids show: painting it at every paint of the run would cost more
+  // than the window's own labels. Only a run that paints holds it, since
+  // holding it walks all its widgets, twice.
+  if (!corriendo_ || marcoQuieto_ || !MarcoDatos || !MarcoDatos->updatesEnabled()) return;
+  marcoQuieto_ = MarcoDatos;
+  marcoQuieto_->setUpdatesEnabled(false);
 }
 
 void TFormGenerar::TurnoSinPintar() {
@@ -973,17 +981,28 @@ void TFormGenerar::TurnoSinPintar() {
   QCoreApplication::processEvents();
   qApp->removeEventFilter(this);
   retenerPintado_ = false;
-  for (const QPointer<QWidget>& w : retenidas_)
-    if (w) QCoreApplication::postEvent(w, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+  for (const auto& [w, tipo] : retenidas_)
+    if (w) QCoreApplication::postEvent(w, new QEvent(tipo), Qt::LowEventPriority);
   retenidas_.clear();
 }
 
 bool TFormGenerar::eventFilter(QObject* o, QEvent* e) {
-  if (!retenerPintado_ || e->type() != QEvent::UpdateRequest || !o->isWidgetType() ||
+  const QEvent::Type tipo = e->type();
+  if (!retenerPintado_ || !o->isWidgetType() ||
+      (tipo != QEvent::UpdateRequest && tipo != QEvent::LayoutRequest && tipo != QEvent::Timer) ||
       QThread::currentThread()->loopLevel() != nivelRetenido_)
     return QDialog::eventFilter(o, e);
   auto* w = static_cast<QWidget*>(o);
-  if (std::find(retenidas_.begin(), retenidas_.end(), w) == retenidas_.end()) retenidas_.emplace_back(w);
+  // The data frame, behind this modal window, also waits to lay its grids
+  // out again after what the run changed in them: its timers fire again
+  // (a timer's event eaten leaves it running) and its layouts are asked
+  // again, at the next paint or the run's end.
+  if (tipo != QEvent::UpdateRequest && !(MarcoDatos && (w == MarcoDatos || MarcoDatos->isAncestorOf(w))))
+    return QDialog::eventFilter(o, e);
+  if (tipo != QEvent::Timer &&
+      std::find_if(retenidas_.begin(), retenidas_.end(),
+                   [&](const auto& r) { return r.first == w && r.second == tipo; }) == retenidas_.end())
+    retenidas_.emplace_back(w, tipo);
   return true;
 }
 
@@ -1003,6 +1022,15 @@ void TFormGenerar::MostrarProgreso(const TProgreso& p) {
 }
 
 void TFormGenerar::MostrarNiveles(const TNivelesRung& n) {
+  // Asked for every session; the rung seldom changes between two.
+  const auto igual = [](const TNivelesRung& a, const TNivelesRung& b) {
+    return a.Potencia == b.Potencia && a.Ponderacion == b.Ponderacion && a.Alternancia == b.Alternancia &&
+           a.Contiguidad == b.Contiguidad && a.Preferencias == b.Preferencias &&
+           a.Prohibiciones == b.Prohibiciones;
+  };
+  if (hayNiveles_ && igual(n, niveles_)) return;
+  hayNiveles_ = true;
+  niveles_ = n;
   const auto sn = [](bool b) { return b ? QStringLiteral("S") : QStringLiteral("N"); };
   Poner(labPot, QString::number(n.Potencia));
   Poner(labPond, sn(n.Ponderacion));
@@ -1013,6 +1041,7 @@ void TFormGenerar::MostrarNiveles(const TNivelesRung& n) {
 }
 
 void TFormGenerar::MostrarNivelesAvanzada(int potencia) {
+  hayNiveles_ = false;
   Poner(labPot, QString::number(potencia));
   for (QLabel* l : {labPond, labAlter, labContig, labPrefer, labProhib}) Poner(l, QString());
 }
@@ -1106,6 +1135,7 @@ void TFormGenerar::FinDeRun() {
   // During the run the power label follows the ladder's rung; a finished
   // run shows the power it was asked for, and the meter its end.
   Poner(labPot, QString::number(TrackBarPotencia->value()));
+  hayNiveles_ = false;
   const int total = totalProgreso_;
   medidorPosicion_ = medidorTotal_ = std::max(total, 1);
   Pintar(true);

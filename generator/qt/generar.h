@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QDialog>
@@ -178,8 +179,11 @@ class TFormGenerar : public QDialog, public TAnfitrionGenerar {
   TPendiente& Pendiente(QLabel* etiqueta);
   void Pintar(bool forzar);
   // The message loop turned between two paints: the windows' paints it
-  // would flush wait, queued, for the next paint or the run's end.
+  // would flush, and the data frame's layouts and timers, wait, queued, for
+  // the next paint or the run's end.
   void TurnoSinPintar();
+  // Holds the data frame's paints until the run stands still.
+  void AquietarMarco();
   void MostrarBotones(bool generar, bool parar, bool saltar, bool salir);
   // What the last reading of the settings left in force, to know that
   // reading them again would change nothing.
@@ -209,9 +213,12 @@ class TFormGenerar : public QDialog, public TAnfitrionGenerar {
   QWidget* filaBotones_ = nullptr;
   bool retenerPintado_ = false;
   int nivelRetenido_ = 0;
-  std::vector<QPointer<QWidget>> retenidas_;
+  std::vector<std::pair<QPointer<QWidget>, QEvent::Type>> retenidas_;
   double ultimosMensajes_ = -1;
-  double ultimosGruesos_ = -1;  // the coarse clock at that turn
+  QPointer<QWidget> marcoQuieto_;  // the data frame this run holds still
+  // The rung the level labels were last given.
+  TNivelesRung niveles_{};
+  bool hayNiveles_ = false;
   bool totalSostenido_ = false, sesionSostenido_ = false;
   // The controls as last read; a run reads them again only after a change.
   TControlesGenerar leidos_;

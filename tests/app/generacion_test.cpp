@@ -70,6 +70,18 @@ int32_t MayorAnillo() {
   return mayor;
 }
 
+// Paints of the data frame or of anything inside it (a grid's header,
+// laid out again, may paint itself; the cells may not).
+struct TPinturasMarco : QObject {
+  int n = 0;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::Paint || !o->isWidgetType() || !MarcoDatos) return false;
+    if (qobject_cast<QHeaderView*>(o) || qobject_cast<QHeaderView*>(o->parent())) return false;
+    if (o == MarcoDatos || MarcoDatos->isAncestorOf(static_cast<QWidget*>(o))) ++n;
+    return false;
+  }
+};
+
 class Generacion : public ::testing::Test {
  protected:
   Generacion() { AplicacionDePrueba("test_generacion"); }
@@ -267,17 +279,7 @@ TEST_F(Generacion, TheDataFrameBehindIsPaintedOnceTheRunEnds) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(v_.get()));
   ASSERT_NE(MarcoDatos, nullptr);
   ASSERT_TRUE(MarcoDatos->isVisible());
-  // Paints of the data frame or of anything inside it (a grid's header,
-  // laid out again, may paint itself; the cells may not).
-  struct TPinturas : QObject {
-    int n = 0;
-    bool eventFilter(QObject* o, QEvent* e) override {
-      if (e->type() != QEvent::Paint || !o->isWidgetType() || !MarcoDatos) return false;
-      if (qobject_cast<QHeaderView*>(o) || qobject_cast<QHeaderView*>(o->parent())) return false;
-      if (o == MarcoDatos || MarcoDatos->isAncestorOf(static_cast<QWidget*>(o))) ++n;
-      return false;
-    }
-  } pinturas;
+  TPinturasMarco pinturas;
   qApp->installEventFilter(&pinturas);
   int durante = -1, despues = -1;
   bool marcoActivo = false;
@@ -321,16 +323,21 @@ TEST_F(Generacion, PararAtTheWindowsPaceStopsTheRunAndTheFramePaintsAgain) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(v_.get()));
   ASSERT_NE(MarcoDatos, nullptr);
   int32_t alParar = -1, despues = -1, sinReal = -1;
-  bool pararVisible = false, marcoQuieto = false, marcoActivo = false, botones = false;
+  bool pararVisible = false, marcoActivo = false, botones = false;
+  int pintadoDurante = -1;
   QString sin;
+  TPinturasMarco pinturas;
+  qApp->installEventFilter(&pinturas);
   PonerTodas([&](TFormGenerar& f) {
     CuandoHaya([&f] { return f.EnMarcha() && Colocadas() >= 20; },
                [&] {
                  pararVisible = f.BParar->isVisible();
-                 marcoQuieto = MarcoDatos && !MarcoDatos->updatesEnabled();
+                 pintadoDurante = pinturas.n;
                  alParar = Colocadas();
                  QTest::mouseClick(f.BParar, Qt::LeftButton);
                });
+    QTest::qWait(20);  // what opening the window left to paint
+    pinturas.n = 0;
     QTest::mouseClick(f.BGenerar, Qt::LeftButton);
     despues = Colocadas();
     QTest::qWait(20);
@@ -339,9 +346,10 @@ TEST_F(Generacion, PararAtTheWindowsPaceStopsTheRunAndTheFramePaintsAgain) {
     sin = f.labSinColSes->text();
     sinReal = SesionesSinColocar();
   });
+  qApp->removeEventFilter(&pinturas);
   ASSERT_GE(alParar, 20);
   EXPECT_TRUE(pararVisible);
-  EXPECT_TRUE(marcoQuieto);
+  EXPECT_EQ(pintadoDurante, 0);
   EXPECT_LE(despues, alParar + MayorAnillo());
   EXPECT_EQ(EstadoGenerar, GEN_PARADA);
   EXPECT_EQ(RunsTerminados, antes_);
