@@ -1,10 +1,14 @@
-// morbelan-bench-ventana --in A.DAT [--seed N] [--repeat N] [--checks]:
+// morbelan-bench-ventana --in A.DAT [--seed N] [--repeat N] [--checks] [--sin-espera]:
 // what a run costs through the generation window against the generator
 // alone. Opens A through the main window (with its data frame, as a user
 // does), runs Generar > Poner > Todas through the real generation window,
 // then opens A again and runs the same seed, settings and numbering
 // headless, and prints one JSON line (with --repeat, the fastest of N pairs
-// and the medians). Runs offscreen unless a display platform is chosen. The
+// and the medians). Both runs start after the program has stood still for
+// the same time (the window's run after it is drawn, as a user clicks): a
+// run that starts on a machine just busy goes faster than one that starts
+// after a pause, whatever runs it. --sin-espera starts the headless run at
+// once. Runs offscreen unless a display platform is chosen. The
 // optional data checks of a place-all run (" ¿ HACER COMPROBACIONES ? ") are
 // answered No in both runs, unless --checks: they cost the same with or
 // without the window; both runs write the backup copy of a finished run.
@@ -12,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEventLoop>
 #include <QPushButton>
 #include <QTimer>
 
@@ -49,8 +54,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// How long the program stands still before each run.
+constexpr int kPausaMs = 100;
+
 int Uso() {
-  std::fprintf(stderr, "uso: morbelan-bench-ventana --in A.DAT [--seed N] [--repeat N] [--checks]\n");
+  std::fprintf(stderr,
+               "uso: morbelan-bench-ventana --in A.DAT [--seed N] [--repeat N] [--checks] [--sin-espera]\n");
   return 2;
 }
 
@@ -111,13 +120,14 @@ struct Carpeta {
 int main(int argc, char** argv) {
   std::string entrada;
   long semilla = 1, repeticiones = 1;
-  bool comprobaciones = false;
+  bool comprobaciones = false, espera = true;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--in" && i + 1 < argc) entrada = argv[++i];
     else if (a == "--seed" && i + 1 < argc) semilla = std::strtol(argv[++i], nullptr, 10);
     else if (a == "--repeat" && i + 1 < argc) repeticiones = std::strtol(argv[++i], nullptr, 10);
     else if (a == "--checks") comprobaciones = true;
+    else if (a == "--sin-espera") espera = false;
     else return Uso();
   }
   if (entrada.empty() || semilla < 0 || repeticiones < 1) return Uso();
@@ -170,14 +180,14 @@ int main(int argc, char** argv) {
       }
       double segundos = -1;
       // The window is modal: it is driven from inside its own loop.
-      QTimer espera;
-      espera.setInterval(1);
-      QObject::connect(&espera, &QTimer::timeout, &app, [&] {
+      QTimer abierta;
+      abierta.setInterval(1);
+      QObject::connect(&abierta, &QTimer::timeout, &app, [&] {
         TFormGenerar* f = FormGenerar;
         if (!f || !f->isVisible()) return;
-        espera.stop();
+        abierta.stop();
         // A user clicks on a window already drawn.
-        QTimer::singleShot(100, f, [&, f] {
+        QTimer::singleShot(kPausaMs, f, [&, f] {
           // The seed the headless run gets; nothing draws numbers before the click.
           SemillaAleatoria(static_cast<uint32_t>(semilla));
           ui.Responder(respuesta);
@@ -187,10 +197,10 @@ int main(int argc, char** argv) {
           f->BSalir->click();
         });
       });
-      espera.start();
+      abierta.start();
       SolucionModificada = DatosModificados = 0;
       item->trigger();
-      espera.stop();
+      abierta.stop();
       if (segundos < 0) {
         std::fprintf(stderr, "morbelan-bench-ventana: the generation window did not open\n");
         for (const auto& m : ui.mensajes) std::fprintf(stderr, "%s\n", m.texto.c_str());
@@ -218,6 +228,11 @@ int main(int argc, char** argv) {
       InstalarAnfitrion(&host);
       SolucionModificada = 0;
       ui.Responder(respuesta);
+      if (espera) {
+        QEventLoop quieto;
+        QTimer::singleShot(kPausaMs, &quieto, &QEventLoop::quit);
+        quieto.exec();
+      }
       const double t0 = Ahora();
       GenerarSinVentana("PonerTodas", semilla);
       tiemposSolo.push_back(Ahora() - t0);
@@ -233,11 +248,11 @@ int main(int argc, char** argv) {
   std::printf(
       "{\"window_seconds\":%.4f,\"headless_seconds\":%.4f,\"placed\":%d,\"sessions\":%d,"
       "\"ratio\":%.3f,\"same_timetable\":%s,\"window_median\":%.4f,\"headless_median\":%.4f,"
-      "\"repeat\":%ld,\"checks\":%s}\n",
+      "\"repeat\":%ld,\"checks\":%s,\"pause\":%s}\n",
       minVentana, minSolo, ventana.colocadas, ventana.sesiones,
       minSolo > 0 ? minVentana / minSolo : 0.0, estado == 4 ? "false" : "true",
       Mediana(tiemposVentana), Mediana(tiemposSolo), repeticiones,
-      comprobaciones ? "true" : "false");
+      comprobaciones ? "true" : "false", espera ? "true" : "false");
   plat::InstalarUi(nullptr);
   Servicios = TServiciosMain{};
   return estado;
