@@ -658,7 +658,7 @@ TEST_F(TablaTest, LinksHearEditsOtherObjectsAndCloseWithoutTakingDataChange) {
   EXPECT_EQ(enlace, 0);
 }
 
-// ---------------------------------------------------------------- links held for a whole piece of work
+// ---------------------------------------------------------------- links held while work walks the tables
 
 // Work that walks the rows of tables shown in grids holds every table's
 // links: each link hears once, at the end, and OnDataChange is not held.
