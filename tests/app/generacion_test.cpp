@@ -123,6 +123,13 @@ class Generacion : public ::testing::Test {
     EXPECT_EQ(FormGenerar, nullptr);
   }
 
+  // A run Parar stopped: it did not finish, and left no clash.
+  void ParadaSinChoques() {
+    EXPECT_EQ(EstadoGenerar, GEN_PARADA);
+    EXPECT_EQ(RunsTerminados, antes_);
+    EXPECT_EQ(ComprobarSinChoques(), 0);
+  }
+
   TempDir prog_;
   std::filesystem::path archivo_;
   std::unique_ptr<TDataMod> dm_;
@@ -151,10 +158,8 @@ TEST_F(Generacion, PararStopsTheRunWhileItPlaces) {
   // The ring being placed when Parar came may still be placed; no other.
   EXPECT_LE(despues, alParar + MayorAnillo());
   EXPECT_GT(sinColocar, 0);
-  EXPECT_EQ(EstadoGenerar, GEN_PARADA);
-  EXPECT_EQ(RunsTerminados, antes_);
   EXPECT_TRUE(botones);
-  EXPECT_EQ(ComprobarSinChoques(), 0);
+  ParadaSinChoques();
 }
 
 // What the window shows at one moment: the session being placed in the
@@ -351,13 +356,11 @@ TEST_F(Generacion, PararAtTheWindowsPaceStopsTheRunAndTheFramePaintsAgain) {
   EXPECT_TRUE(pararVisible);
   EXPECT_EQ(pintadoDurante, 0);
   EXPECT_LE(despues, alParar + MayorAnillo());
-  EXPECT_EQ(EstadoGenerar, GEN_PARADA);
-  EXPECT_EQ(RunsTerminados, antes_);
   EXPECT_TRUE(marcoActivo);
   EXPECT_TRUE(botones);
   EXPECT_GT(sinReal, 0);
   EXPECT_EQ(sin, QString::number(sinReal));
-  EXPECT_EQ(ComprobarSinChoques(), 0);
+  ParadaSinChoques();
 }
 
 // The settings are read before every session: a control changed with the
@@ -460,10 +463,8 @@ TEST_F(Generacion, ALongRunShowsItsProgressAndPararStopsIt) {
     EXPECT_TRUE(ok && n >= 1 && n <= UltimaSesion + 1) << t.toStdString();
   }
   EXPECT_LE(despues, alParar + MayorAnillo());
-  EXPECT_EQ(EstadoGenerar, GEN_PARADA);
-  EXPECT_EQ(RunsTerminados, antes_);
   EXPECT_TRUE(botones);
-  EXPECT_EQ(ComprobarSinChoques(), 0);
+  ParadaSinChoques();
 }
 
 // Between two paints the turns of the loop answer the mouse but paint
@@ -514,11 +515,9 @@ TEST_F(Generacion, TheTurnsBetweenTwoPaintsPaintNothingAndStillAnswerParar) {
   qApp->removeEventFilter(&pinturas);
   ASSERT_GE(alParar, 20);
   EXPECT_EQ(pinturas.durante, 0);
-  EXPECT_EQ(EstadoGenerar, GEN_PARADA);
-  EXPECT_EQ(RunsTerminados, antes_);
   EXPECT_TRUE(pintadaAlFinal);
   EXPECT_EQ(sin, QString::number(sinReal));
-  EXPECT_EQ(ComprobarSinChoques(), 0);
+  ParadaSinChoques();
 }
 
 // Generar pressed with the space bar: the focus goes to Parar, shown in
@@ -549,9 +548,7 @@ TEST_F(Generacion, TheSpaceBarStartsTheRunAndStopsItFromParar) {
   ASSERT_GE(alParar, 20);
   EXPECT_TRUE(focoEnParar);
   EXPECT_TRUE(focoTrasParar);
-  EXPECT_EQ(EstadoGenerar, GEN_PARADA);
-  EXPECT_EQ(RunsTerminados, antes_);
-  EXPECT_EQ(ComprobarSinChoques(), 0);
+  ParadaSinChoques();
 }
 
 }  // namespace
