@@ -1,6 +1,7 @@
 #include "generator/Modos.h"
 
 #include <string>
+#include <utility>
 
 #include "generator/Anfitrion.h"
 #include "generator/Busqueda.h"
@@ -23,6 +24,7 @@
 using namespace gen;
 
 int32_t RunsTerminados = 0;
+std::vector<int32_t> AnillosPuestosAMano;
 
 namespace {
 
@@ -170,6 +172,33 @@ Fin BucleMover(F&& candidata, bool conRepaso) {
   return fin;
 }
 
+// The rings the hand change placed, held fixed while a PonerDesplazadas
+// pass places the displaced ones: the search would otherwise move them away
+// to make room, even back to where they came from. Their flags are given
+// back before the run's end writes its backup copy.
+class TAnillosSujetos {
+ public:
+  TAnillosSujetos() {
+    for (int32_t s : AnillosPuestosAMano) {
+      if (!SesOk(s) || Sesiones[s].Posicion < 0) continue;
+      RecorrerAnillo(s, [this](int32_t x) {
+        flags_.emplace_back(x, Sesiones[x].Flags);
+        Sesiones[x].Flags |= SES_FIJA;
+      }, UltimaSesion);
+    }
+  }
+  ~TAnillosSujetos() { Soltar(); }
+  TAnillosSujetos(const TAnillosSujetos&) = delete;
+  TAnillosSujetos& operator=(const TAnillosSujetos&) = delete;
+  void Soltar() {
+    for (auto it = flags_.rbegin(); it != flags_.rend(); ++it) Sesiones[it->first].Flags = it->second;
+    flags_.clear();
+  }
+
+ private:
+  std::vector<std::pair<int32_t, uint8_t>> flags_;
+};
+
 void ActuarComoParar() {
   PararClick();
 }
@@ -217,7 +246,12 @@ void GenerarClick() {
       PonerTodas();
     return;
   }
-  if (EstadoGenerar == GEN_EN_MARCHA) {
+  // The rings to place again are named by their numbers in the sessions the
+  // hand change was made on, and so is its undo step: a rebuild would give
+  // those numbers to other rings and empty the history.
+  if (EstadoGenerar == GEN_EN_MARCHA && EsModo("PonerDesplazadas")) {
+    ConfGenerar.Regenerando = 1;
+  } else if (EstadoGenerar == GEN_EN_MARCHA) {
     if (!Reorganizar()) {
       anfitrion().CerrarVentana(false);
       return;
@@ -334,6 +368,7 @@ void PonerAsigMarcadas() {
 
 void PonerDesplazadas() {
   if (SesionesDesplazadas[0] == -1) return;
+  TAnillosSujetos sujetos;
   const Fin fin = BuclePoner(
       [](int32_t s) {
         if (Sesiones[s].Posicion >= 0) return Filtro::SaltarAnillo;
@@ -344,6 +379,7 @@ void PonerDesplazadas() {
         return Filtro::SaltarAnillo;
       },
       false);
+  sujetos.Soltar();
   if (fin == Fin::Completo) FinGenerar();
 }
 

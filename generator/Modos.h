@@ -6,6 +6,7 @@
 // SaltarClick; the window reaches the model only through these.
 
 #include <cstdint>
+#include <vector>
 
 // The generator entry's model-side work for a mode: teacher tables reset,
 // random numbers seeded from the clock, mode name, incidences emptied.
@@ -34,6 +35,11 @@ void PonerTodas();
 void PonerNoColocadas();
 void PonerAsigMarcadas();
 void PonerDesplazadas();
+// The rings a hand change placed, which its PonerDesplazadas run leaves
+// where the user put them while it places the displaced ones (any member
+// stands for its ring). Set by the hand command before the run and emptied
+// after it.
+extern std::vector<int32_t> AnillosPuestosAMano;
 void PonerEditada(int32_t s);
 void MoverNoCondic();
 void MoverMarcadas();

@@ -1,6 +1,8 @@
 #include "tests/generator/Fixture.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 using namespace gentest;
 
@@ -112,6 +114,67 @@ TEST_F(Generador, EveryModeKeepsTheTimetableFreeOfClashes) {
     EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
     EXPECT_EQ(UltimaSesion, ultima);  // rebuilt alike before every mode
     c.comprobar();
+  }
+}
+
+// After a hand change the run works on the sessions the change was made
+// on: the lesson listed is the one placed (a rebuild would give its number
+// to another lesson of its line and leave the displaced one unplaced), and
+// the change's undo step survives the run.
+TEST_F(Generador, PonerDesplazadasPlacesTheListedLessonAndKeepsTheUndoHistory) {
+  EscuelaPequena();
+  ASSERT_EQ(GenerarSinVentana("PonerTodas", 3), 1);
+  const int32_t q = SesionDe(0, 0);  // the first of MAT G1's four lessons
+  const int32_t antes = Sesiones[q].Posicion;
+  ASSERT_GE(antes, 0);
+  QuitarSesion(q);
+  SesionesDesplazadas[0] = q;
+  HistoriaDeshacer->Pasos[0] = {1, 1, q, -1, -1, antes};
+  HistoriaDeshacer->SiguientePaso = 2;
+  HistoriaDeshacer->Posicion = 1;
+  const std::vector<THistoriaDeshacer> historia(HistoriaDeshacer, HistoriaDeshacer + 1);
+  SolucionModificada = 0;
+  ASSERT_EQ(GenerarSinVentana("PonerDesplazadas", 5), 1);
+  EXPECT_GE(Sesiones[q].Posicion, 0);
+  EXPECT_EQ(SesionesSinColocar(), 0);
+  EXPECT_EQ(std::memcmp(&historia[0], HistoriaDeshacer, sizeof(THistoriaDeshacer)), 0);
+  std::string informe;
+  EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+}
+
+// The ring the hand change placed stays where the user put it while the
+// run places the displaced one, which may then find no place; it is not
+// left fixed. Not held, the search moves it away.
+TEST_F(Generador, PonerDesplazadasLeavesTheRingPlacedByHandWhereItStands) {
+  EscuelaMinima();
+  ConfGenerar.Potencia = 3;
+  for (const bool sujeto : {true, false}) {
+    SCOPED_TRACE(sujeto ? "held" : "not held");
+    Organizar();
+    SolucionCargada = 1;
+    const int32_t mat = SesionDe(0), len = SesionDe(1);
+    // LEN G2 P1 may only stand at Monday's first hour, where the user put
+    // MAT G1 P1 and displaced it.
+    std::memset(LineasAsig[1].Marcas, 'z', PosicionesSemana);
+    LineasAsig[1].Marcas[0] = LineasAsig[1].Marcas[1] = '.';
+    ASSERT_EQ(PonerSesion(mat, Hora(0, 0)), 1);
+    for (int32_t& d : SesionesDesplazadas) d = -1;
+    SesionesDesplazadas[0] = len;
+    AnillosPuestosAMano.clear();
+    if (sujeto) AnillosPuestosAMano.push_back(mat);
+    GenerarSinVentana("PonerDesplazadas", 5);
+    AnillosPuestosAMano.clear();
+    if (sujeto) {
+      EXPECT_EQ(Sesiones[mat].Posicion, Hora(0, 0));
+      EXPECT_EQ(Sesiones[len].Posicion, -1);
+    } else {
+      EXPECT_EQ(Sesiones[len].Posicion, Hora(0, 0));
+      EXPECT_GE(Sesiones[mat].Posicion, 0);
+      EXPECT_NE(Sesiones[mat].Posicion, Hora(0, 0));
+    }
+    EXPECT_EQ(Sesiones[mat].Flags & SES_FIJA, 0);
+    std::string informe;
+    EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
   }
 }
 
