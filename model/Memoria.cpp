@@ -501,6 +501,10 @@ void VaciarHistoriaDeshacer() {
     std::memset(&p, 0, sizeof p);
     p.Paso = -1;
   }
+  for (TEleccionDeshacer& e : HistoriaDeshacer->Elecciones) {
+    std::memset(&e, 0, sizeof e);
+    e.Paso = -1;
+  }
   HistoriaDeshacer->SiguientePaso = 1;
   HistoriaDeshacer->Posicion = 0;
   plat::ui().BotonesDeshacer(false, false);

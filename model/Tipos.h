@@ -37,6 +37,7 @@ constexpr int MaxHoras = 20;
 constexpr int NumCombinacionesStore = 205;
 constexpr int MaxMovimientos = 200;
 constexpr int MaxPasosDeshacer = 1000;
+constexpr int MaxEleccionesDeshacer = 2000;
 
 constexpr unsigned char MEDIA_HORA = 0xBD;  // the half sign in Windows-1252
 
@@ -322,12 +323,23 @@ struct TPasoDeshacer {
   int32_t PosAnterior;
 };
 
+// The classroom and the teacher chosen for a lesson of several classrooms
+// or of an undetermined teacher, before and after a recorded change that
+// altered them: undo and redo give them back with the lesson, whose old
+// cells may hold the new choice's classroom.
+struct TEleccionDeshacer {
+  int32_t Paso;  // -1 free
+  int32_t Sesion;
+  int32_t AulaAntes, ProfAntes, AulaDespues, ProfDespues;
+};
+
 // Changes are numbered from 1; the ones up to Posicion are in force, those
 // after it up to SiguientePaso - 1 undone. Entries in use come first.
 struct THistoriaDeshacer {
   TPasoDeshacer Pasos[MaxPasosDeshacer + 2];
   int32_t SiguientePaso;  // the number the next change gets
   int32_t Posicion;       // the last change in force, 0 none
+  TEleccionDeshacer Elecciones[MaxEleccionesDeshacer];  // in use first
 };
 
 struct TIntervalosDia {

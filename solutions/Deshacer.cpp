@@ -1,11 +1,16 @@
 #include "solutions/Deshacer.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
+#include "model/Anillo.h"
 #include "model/Colocar.h"
 #include "model/Globales.h"
+#include "model/Memoria.h"
 #include "model/Mensajes.h"
 #include "platform/ui/Ui.h"
+#include "solutions/Vista.h"
 
 namespace {
 
@@ -17,6 +22,34 @@ bool Libre(const TPasoDeshacer& p) { return p.Paso < 0; }
 void Liberar(TPasoDeshacer& p) {
   std::memset(&p, 0, sizeof p);
   p.Paso = -1;
+}
+
+bool Libre(const TEleccionDeshacer& e) { return e.Paso <= 0; }
+
+void Liberar(TEleccionDeshacer& e) {
+  std::memset(&e, 0, sizeof e);
+  e.Paso = -1;
+}
+
+// Drops the entries `quitar` picks from a table, keeping the others packed
+// first.
+template <class T, std::size_t N, class F>
+void Empaquetar(T (&tabla)[N], int capacidad, F&& quitar) {
+  int w = 0;
+  for (int i = 0; i < capacidad; ++i) {
+    if (Libre(tabla[i]) || quitar(tabla[i])) continue;
+    if (w != i) tabla[w] = tabla[i];
+    ++w;
+  }
+  for (int i = w; i < capacidad; ++i) Liberar(tabla[i]);
+}
+
+// Drops every entry and choice of the changes `quitar` picks by number.
+template <class F>
+void QuitarPasos(F&& quitar) {
+  THistoriaDeshacer& h = *HistoriaDeshacer;
+  Empaquetar(h.Pasos, MaxPasosDeshacer, [&](const TPasoDeshacer& e) { return quitar(e.Paso); });
+  Empaquetar(h.Elecciones, MaxEleccionesDeshacer, [&](const TEleccionDeshacer& e) { return quitar(e.Paso); });
 }
 
 // Counter and position within their bounds, whatever was stored. While a
@@ -32,22 +65,20 @@ void Sanear() {
 void OlvidarDeshechos() {
   THistoriaDeshacer& h = *HistoriaDeshacer;
   if (h.Posicion >= h.SiguientePaso - 1) return;
-  int w = 0;
-  for (int i = 0; i < MaxPasosDeshacer; ++i) {
-    if (Libre(h.Pasos[i]) || h.Pasos[i].Paso > h.Posicion) continue;
-    if (w != i) h.Pasos[w] = h.Pasos[i];
-    ++w;
-  }
-  for (int i = w; i < MaxPasosDeshacer; ++i) Liberar(h.Pasos[i]);
+  const int32_t posicion = h.Posicion;
+  QuitarPasos([posicion](int32_t paso) { return paso > posicion; });
   h.SiguientePaso = h.Posicion + 1;
   plat::ui().BotonesDeshacer(h.Posicion >= 1, false);
 }
 
-int LibresDeshacer() {
+template <class T, std::size_t N>
+int Libres(const T (&tabla)[N], int capacidad) {
   int n = 0;
-  for (int i = 0; i < MaxPasosDeshacer; ++i) n += Libre(HistoriaDeshacer->Pasos[i]);
+  for (int i = 0; i < capacidad; ++i) n += Libre(tabla[i]);
   return n;
 }
+int LibresDeshacer() { return Libres(HistoriaDeshacer->Pasos, MaxPasosDeshacer); }
+int EleccionesLibres() { return Libres(HistoriaDeshacer->Elecciones, MaxEleccionesDeshacer); }
 
 void AvisarLleno(int32_t paso) {
   if (g_avisado == paso) return;
@@ -62,6 +93,15 @@ bool SesionIndice(int32_t s) {
 }
 bool SlotValido(int32_t p) { return p >= 0 && p < PosicionesSemana; }
 
+bool Real(int32_t s) { return Sesiones[s].Linea >= 0 && Sesiones[s].Linea < MaxLineas; }
+
+// The smallest member of s's ring: one name for the whole ring.
+int32_t ClaveAnillo(int32_t s) {
+  int32_t menor = s;
+  RecorrerAnillo(s, [&](int32_t x) { menor = std::min(menor, x); }, UltimaSesion);
+  return menor;
+}
+
 bool AnilloColocado(int32_t s) {
   int32_t x = s;
   for (int n = 0; n < MaxSesiones; ++n) {
@@ -73,9 +113,25 @@ bool AnilloColocado(int32_t s) {
   return false;
 }
 
+// Gives the members of s's ring the classroom and teacher step p recorded
+// for them: those before the change (`antes`) or after it. Only for a ring
+// out of the grids, which it left under the choices it entered them with.
+void Elegir(int32_t p, int32_t s, bool antes) {
+  const TEleccionDeshacer* elecciones = HistoriaDeshacer->Elecciones;
+  RecorrerAnillo(s, [&](int32_t x) {
+    for (int i = 0; i < MaxEleccionesDeshacer && !Libre(elecciones[i]); ++i) {
+      const TEleccionDeshacer& e = elecciones[i];
+      if (e.Paso != p || e.Sesion != x) continue;
+      Sesiones[x].AulaElegida = antes ? e.AulaAntes : e.AulaDespues;
+      Sesiones[x].ProfElegido = antes ? e.ProfAntes : e.ProfDespues;
+    }
+  }, UltimaSesion);
+}
+
 // Replays step p: removes the sessions of the entries whose `quitar` slot
-// is set, then places those whose `poner` slot is set.
-void Reproducir(int32_t p, int32_t TPasoDeshacer::*quitar, int32_t TPasoDeshacer::*poner) {
+// is set, then places those whose `poner` slot is set, each with the
+// choices of its side of the change (`antes`: the side before it).
+void Reproducir(int32_t p, int32_t TPasoDeshacer::*quitar, int32_t TPasoDeshacer::*poner, bool antes) {
   const TPasoDeshacer* pasos = HistoriaDeshacer->Pasos;
   for (int i = 0; i < MaxPasosDeshacer; ++i) {
     const TPasoDeshacer& e = pasos[i];
@@ -83,12 +139,67 @@ void Reproducir(int32_t p, int32_t TPasoDeshacer::*quitar, int32_t TPasoDeshacer
   }
   for (int i = 0; i < MaxPasosDeshacer; ++i) {
     const TPasoDeshacer& e = pasos[i];
+    if (e.Paso == p && SesionIndice(e.Sesion) && !AnilloColocado(e.Sesion)) Elegir(p, e.Sesion, antes);
+  }
+  for (int i = 0; i < MaxPasosDeshacer; ++i) {
+    const TPasoDeshacer& e = pasos[i];
     if (e.Paso != p || !SesionIndice(e.Sesion) || !SlotValido(e.*poner)) continue;
     // Moved since by a change that wrote no entry (a permutation, a
     // generator run): taken out first, or it would stand twice.
-    if (AnilloColocado(e.Sesion)) QuitarSesion(e.Sesion);
+    if (AnilloColocado(e.Sesion)) {
+      QuitarSesion(e.Sesion);
+      Elegir(p, e.Sesion, antes);
+    }
     PonerSesion(e.Sesion, e.*poner);
   }
+}
+
+// The real members of the rings step p names, each once.
+std::vector<int32_t> MiembrosDelPaso(int32_t p) {
+  std::vector<int32_t> r;
+  std::vector<char> visto(static_cast<std::size_t>(std::clamp(UltimaSesion + 1, 0, MaxSesiones)), 0);
+  for (int i = 0; i < MaxPasosDeshacer; ++i) {
+    const TPasoDeshacer& e = HistoriaDeshacer->Pasos[i];
+    if (e.Paso != p || !SesionIndice(e.Sesion)) continue;
+    RecorrerAnillo(e.Sesion, [&](int32_t x) {
+      if (visto[static_cast<std::size_t>(x)]) return;
+      visto[static_cast<std::size_t>(x)] = 1;
+      if (Real(x)) r.push_back(x);
+    }, UltimaSesion);
+  }
+  return r;
+}
+
+std::array<int32_t, 2> EleccionDe(int32_t x) { return {Sesiones[x].AulaElegida, Sesiones[x].ProfElegido}; }
+
+// Forgets change p whole (it does not fit) and tells the user so.
+void OlvidarCambio(int32_t p) {
+  QuitarPasos([p](int32_t paso) { return paso == p; });
+  HistoriaDeshacer->SiguientePaso = p;
+  HistoriaDeshacer->Posicion = p - 1;
+  AvisarLleno(p);
+  // The next change may carry the same number and not fit either.
+  g_avisado = 0;
+  ActualizarBotonesDeshacer();
+}
+
+// Writes step p's choices: every member in `miembros` whose choice `antes`
+// gives (by member) differs from its choice now. False when they do not fit.
+template <class Antes>
+bool EscribirElecciones(int32_t p, const std::vector<int32_t>& miembros, Antes&& antes) {
+  std::vector<TEleccionDeshacer> nuevas;
+  for (int32_t x : miembros) {
+    const std::array<int32_t, 2> a = antes(x), d = EleccionDe(x);
+    if (a != d) nuevas.push_back({p, x, a[0], a[1], d[0], d[1]});
+  }
+  if (static_cast<int>(nuevas.size()) > EleccionesLibres()) return false;
+  TEleccionDeshacer* elecciones = HistoriaDeshacer->Elecciones;
+  int i = 0;
+  for (const TEleccionDeshacer& e : nuevas) {
+    while (!Libre(elecciones[i])) ++i;
+    elecciones[i] = e;
+  }
+  return true;
 }
 
 }  // namespace
@@ -141,6 +252,121 @@ void CerrarCambio() {
     }
 }
 
+std::vector<int32_t> IniciosBloque() {
+  std::vector<int32_t> v;
+  if (!Sesiones) return v;
+  v.resize(static_cast<std::size_t>(std::clamp(UltimaSesion + 1, 0, MaxSesiones)));
+  for (std::size_t x = 0; x < v.size(); ++x) v[x] = InicioBloque(Sesiones[x]);
+  return v;
+}
+
+TElecciones EleccionesActuales() {
+  TElecciones v;
+  if (!Sesiones) return v;
+  v.resize(static_cast<std::size_t>(std::clamp(UltimaSesion + 1, 0, MaxSesiones)));
+  for (std::size_t x = 0; x < v.size(); ++x) v[x] = EleccionDe(static_cast<int32_t>(x));
+  return v;
+}
+
+bool AnotarElecciones(const TElecciones& antes) {
+  if (!HistoriaDeshacer || !Sesiones) return true;
+  Sanear();
+  const int32_t p = HistoriaDeshacer->SiguientePaso;
+  const std::vector<int32_t> miembros = MiembrosDelPaso(p);
+  const auto previa = [&antes](int32_t x) {
+    return static_cast<std::size_t>(x) < antes.size() ? antes[static_cast<std::size_t>(x)] : EleccionDe(x);
+  };
+  if (EscribirElecciones(p, miembros, previa)) return true;
+  OlvidarCambio(p);
+  return false;
+}
+
+bool CompletarCambio(int32_t paso, const std::vector<int32_t>& antes, const TElecciones& eleccionesAntes) {
+  if (!HistoriaDeshacer || !Sesiones || paso < 1) return false;
+  Sanear();
+  THistoriaDeshacer& h = *HistoriaDeshacer;
+  if (h.Posicion != paso || h.SiguientePaso != paso + 1) return false;
+  const int32_t n = std::clamp(UltimaSesion + 1, 0, MaxSesiones);
+  // Rebuilt sessions: the numbers name other rings.
+  if (static_cast<int32_t>(antes.size()) != n || static_cast<int32_t>(eleccionesAntes.size()) != n)
+    return false;
+  const auto propia = [paso](const TPasoDeshacer& e) { return e.Paso == paso && SesionIndice(e.Sesion); };
+  // Where each ring of the change stood before it, by ring: the old slot of
+  // its removal, else unplaced; -2 not in the change.
+  std::vector<int32_t> origen(static_cast<std::size_t>(n), -2);
+  int32_t tipo = 0, usadas = 0;
+  for (int k = 0; k < MaxPasosDeshacer; ++k) {
+    const TPasoDeshacer& e = h.Pasos[k];
+    if (Libre(e) || e.Paso != paso) continue;
+    if (tipo == 0) tipo = e.TipoHorario;
+    if (!propia(e)) continue;
+    ++usadas;
+    int32_t& o = origen[static_cast<std::size_t>(ClaveAnillo(e.Sesion))];
+    if (e.PosAnterior >= 0) o = e.PosAnterior;
+    else if (o == -2) o = -1;
+  }
+  // The choices before the change: those it recorded, else as they stood
+  // before the run.
+  TElecciones previa = eleccionesAntes;
+  for (int k = 0; k < MaxEleccionesDeshacer && !Libre(h.Elecciones[k]); ++k) {
+    const TEleccionDeshacer& e = h.Elecciones[k];
+    if (e.Paso != paso) continue;
+    if (SesionIndice(e.Sesion)) previa[static_cast<std::size_t>(e.Sesion)] = {e.AulaAntes, e.ProfAntes};
+  }
+  // One entry per ring that ends elsewhere, or with other choices.
+  struct TEntrada {
+    int32_t sesion, nueva, anterior;
+  };
+  std::vector<TEntrada> nuevas;
+  std::vector<int32_t> miembros;
+  std::vector<char> visto(static_cast<std::size_t>(n), 0);
+  for (int32_t x = 0; x < n; ++x) {
+    if (visto[static_cast<std::size_t>(x)] || !Real(x)) continue;
+    int32_t clave = x;
+    bool eligio = false;
+    std::vector<int32_t> anillo;
+    RecorrerAnillo(x, [&](int32_t y) {
+      visto[static_cast<std::size_t>(y)] = 1;
+      clave = std::min(clave, y);
+      if (!Real(y)) return;
+      anillo.push_back(y);
+      eligio = eligio || previa[static_cast<std::size_t>(y)] != EleccionDe(y);
+    }, UltimaSesion);
+    const int32_t o = origen[static_cast<std::size_t>(clave)];
+    const int32_t anterior = o != -2 ? o : antes[static_cast<std::size_t>(x)];
+    const int32_t nueva = InicioBloque(Sesiones[x]);
+    // A ring unplaced all along needs no classroom back.
+    if (nueva == anterior && (!eligio || nueva < 0)) continue;
+    nuevas.push_back({UltimaSesionConexion(x), nueva, anterior});
+    miembros.insert(miembros.end(), anillo.begin(), anillo.end());
+  }
+  if (static_cast<int>(nuevas.size()) > LibresDeshacer() + usadas) {
+    // Half a change undone could leave a ring with its cells taken.
+    OlvidarCambio(paso);
+    return false;
+  }
+  Empaquetar(h.Pasos, MaxPasosDeshacer, propia);
+  Empaquetar(h.Elecciones, MaxEleccionesDeshacer, [paso](const TEleccionDeshacer& e) { return e.Paso == paso; });
+  int i = 0;
+  for (const TEntrada& e : nuevas) {
+    while (!Libre(h.Pasos[i])) ++i;
+    h.Pasos[i] = {paso, tipo, e.sesion, -1, e.nueva, e.anterior};
+  }
+  if (!EscribirElecciones(paso, miembros, [&previa](int32_t x) { return previa[static_cast<std::size_t>(x)]; })) {
+    OlvidarCambio(paso);
+    return false;
+  }
+  bool queda = false;
+  for (int k = 0; k < MaxPasosDeshacer; ++k) queda = queda || h.Pasos[k].Paso == paso;
+  // Everything back where it stood: nothing to undo.
+  if (!queda) {
+    h.SiguientePaso = paso;
+    h.Posicion = paso - 1;
+  }
+  ActualizarBotonesDeshacer();
+  return true;
+}
+
 bool HayDeshacer() { return HistoriaDeshacer && HistoriaDeshacer->Posicion >= 1; }
 
 bool HayRehacer() {
@@ -156,7 +382,7 @@ int DeshacerPaso() {
   int hecho = 0;
   if (HayDeshacer()) {
     const int32_t p = HistoriaDeshacer->Posicion;
-    Reproducir(p, &TPasoDeshacer::PosNueva, &TPasoDeshacer::PosAnterior);
+    Reproducir(p, &TPasoDeshacer::PosNueva, &TPasoDeshacer::PosAnterior, true);
     HistoriaDeshacer->Posicion = p - 1;
     hecho = 1;
   }
@@ -170,7 +396,7 @@ int RehacerPaso() {
   int hecho = 0;
   if (HayRehacer()) {
     const int32_t p = ++HistoriaDeshacer->Posicion;
-    Reproducir(p, &TPasoDeshacer::PosAnterior, &TPasoDeshacer::PosNueva);
+    Reproducir(p, &TPasoDeshacer::PosAnterior, &TPasoDeshacer::PosNueva, false);
     hecho = 1;
   }
   ActualizarBotonesDeshacer();

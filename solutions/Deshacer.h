@@ -5,11 +5,14 @@
 // frame; the model empties it whenever the sessions are reset or rebuilt.
 //
 // A change is recorded as
-//   if (EmpezarCambio(n)) { AnotarCambio(...) n times; }  CerrarCambio();
-// EmpezarCambio makes sure the whole change fits, so a step is never
-// recorded in part.
+//   if (EmpezarCambio(n)) { AnotarCambio(...) n times; AnotarElecciones(antes); }
+//   CerrarCambio();
+// (AnotarElecciones where the change may choose classrooms or teachers).
+// A step is never recorded in part: what does not fit is not recorded.
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 // Starts recording a change of `entradas` entries: the undone changes are
 // forgotten (redo is disabled). Returns the number the change will carry,
@@ -28,6 +31,33 @@ int32_t AnotarCambio(int32_t tipoHorario, int32_t sesion, int32_t texto, int32_t
 // Ends the current change: the next one gets the next number. A change that
 // recorded no entry leaves the counter where it was.
 void CerrarCambio();
+
+// The classroom and the teacher chosen for every session as they stand
+// (AulaElegida, ProfElegido), by session.
+using TElecciones = std::vector<std::array<int32_t, 2>>;
+TElecciones EleccionesActuales();
+// The block start of every session as it stands, by session (-1 unplaced).
+std::vector<int32_t> IniciosBloque();
+
+// Records in the change being recorded (after its entries, before
+// CerrarCambio) the chosen classroom and teacher of every member of its
+// rings that the change altered from `antes`, so that undo and redo give
+// them back with the rings (a ring put back with the classroom it took
+// elsewhere may find that classroom taken). When they do not fit, the
+// change is forgotten whole, the user told that it cannot be undone, and
+// false returned.
+bool AnotarElecciones(const TElecciones& antes);
+
+// Makes change `paso` hold also what moved after it was recorded (the
+// generator placing again the rings it displaced, and moving others to make
+// room): `antes` and `eleccionesAntes` hold the block starts and choices
+// as they stood then. The change's session entries become one per ring
+// that ends elsewhere, or with other choices, than it had before the
+// change, so that one undo puts every ring back. Only while `paso` is the
+// last change recorded and in force. When it does not fit, the change is
+// forgotten whole and the user told that it cannot be undone. True when
+// the change stays recorded.
+bool CompletarCambio(int32_t paso, const std::vector<int32_t>& antes, const TElecciones& eleccionesAntes);
 
 // Takes back the last change in force (DeshacerPaso) or re-applies the next
 // undone one (RehacerPaso): every removal of the step before any placement,

@@ -44,23 +44,28 @@ int32_t Identica(int32_t s) {
   return -1;
 }
 
-// Records the pending change as one undo step.
-void Anotar() {
-  if (!Combinaciones) return;
+// Records the pending change, made, as one undo step with the classrooms
+// and teachers it chose (`antes`: the choices before it); its number, 0
+// when nothing was recorded.
+int32_t Anotar(const TElecciones& antes) {
+  if (!Combinaciones) return 0;
   const TCombinacion& c = Combinaciones[CombinacionTrabajo];
   const int n = std::clamp(c.NumMovimientos, 0, MaxMovimientos);
   int entradas = 0;
   for (int i = 0; i < n; ++i)
     entradas += c.Movimientos[i].Sesion >= 0 && c.Movimientos[i].Sesion < MaxSesiones;
+  int32_t paso = 0;
   if (entradas > 0 && EmpezarCambio(entradas)) {
     const int32_t tipo = VistaSolucActual().TipoHorario;
     for (int i = 0; i < n; ++i) {
       const TMovimiento& m = c.Movimientos[i];
       if (m.Sesion >= 0 && m.Sesion < MaxSesiones)
-        AnotarCambio(tipo, m.Sesion, -1, m.PosNueva, m.PosAnterior);
+        paso = AnotarCambio(tipo, m.Sesion, -1, m.PosNueva, m.PosAnterior);
     }
+    if (paso > 0 && !AnotarElecciones(antes)) paso = 0;
   }
   CerrarCambio();
+  return paso;
 }
 
 bool MismoId(int32_t a, int32_t b) { return a >= 0 && a < INDETERMINADO && a == b; }
@@ -127,6 +132,8 @@ int32_t PonerSesionEditada(int32_t dia, int32_t pos) {
     }
     s = q;
   }
+  // The choices before the change, which its undo gives back.
+  const TElecciones eleccionesAntes = EleccionesActuales();
   if (s >= 0)
     RecorrerAnillo(
         s, [](int32_t x) { Sesiones[x].AulaElegida = NINGUNO; }, UltimaSesion);
@@ -164,7 +171,6 @@ int32_t PonerSesionEditada(int32_t dia, int32_t pos) {
   plat::ui().TextoEstado(0, "");
   if (imposible || respuesta == 2) return 2;
 
-  Anotar();
   for (int k = 0; k < MaxConflictos && k < TamLista; ++k)
     if (lista[k] >= 0) QuitarSesion(lista[k]);
   if (s >= 0) {
@@ -174,5 +180,6 @@ int32_t PonerSesionEditada(int32_t dia, int32_t pos) {
   } else {
     PonerTexto(t);
   }
+  Anotar(eleccionesAntes);
   return respuesta;
 }

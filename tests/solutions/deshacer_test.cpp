@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+#include <vector>
+
+#include "model/Colocar.h"
 #include "model/Regenerar.h"
+#include "platform/text/Texto.h"
 #include "solutions/Deshacer.h"
 #include "tests/EscuelaEdicion.h"
 
@@ -26,6 +32,39 @@ class Deshacer : public EscuelaEdicion {
     ASSERT_GT(EmpezarCambio(1), 0);
     AnotarCambio(2, s, -1, slot, antes);
     CerrarCambio();
+  }
+  // A move of ring s to `slot` that gives its lesson another classroom (a
+  // lesson of several classrooms), recorded with the choice.
+  static void MoverEligiendo(int32_t s, int32_t slot, int32_t aula) {
+    const TElecciones elecciones = EleccionesActuales();
+    const int32_t antes = Sesiones[s].Posicion;
+    QuitarSesion(s);
+    Sesiones[s].AulaElegida = aula;
+    ASSERT_EQ(PonerSesion(s, slot), 1);
+    ASSERT_GT(EmpezarCambio(1), 0);
+    AnotarCambio(2, s, -1, slot, antes);
+    ASSERT_TRUE(AnotarElecciones(elecciones));
+    CerrarCambio();
+  }
+  // Makes s a lesson of several classrooms, placed at `slot` in `aula`.
+  static void ConAlternativas(int32_t s, int32_t slot, int32_t aula) {
+    QuitarSesion(s);
+    Sesiones[s].Aula = INDETERMINADO;
+    Sesiones[s].AulaElegida = aula;
+    ASSERT_EQ(PonerSesion(s, slot), 1);
+  }
+  static int32_t Aula(const char* abrev) {
+    for (int32_t a = 0; a < NumAulas; ++a)
+      if (plat::TextoCampo(Aulas[a].Abrev) == abrev) return a;
+    ADD_FAILURE() << abrev;
+    return 0;
+  }
+  // What an undo gives back: every lesson's start, classroom and teacher.
+  static std::vector<std::array<int32_t, 3>> Estado() {
+    std::vector<std::array<int32_t, 3>> e;
+    for (int32_t s = 0; s <= UltimaSesion; ++s)
+      e.push_back({Sesiones[s].Posicion, AulaSesion(&Sesiones[s]), ProfesorSesion(&Sesiones[s])});
+    return e;
   }
   static const THistoriaDeshacer& H() { return *HistoriaDeshacer; }
   void Botones(bool deshacer, bool rehacer) {
@@ -285,6 +324,204 @@ TEST_F(Deshacer, AChangeWithoutEntriesKeepsTheCounter) {
   Botones(false, false);
 }
 
+// A lesson put back by undo takes back the classroom it had there: the one
+// it chose elsewhere is taken at its old hour.
+TEST_F(Deshacer, UndoAndRedoGiveBackTheClassroomChosen) {
+  const int32_t s = SesionDe(3), mat = SesionDe(0);  // ING G2 P3, MAT G1 P1 A1
+  ConAlternativas(s, Hora(0, 0), Aula("A3"));
+  Colocar(0, 0, 0, 0);
+  MoverEligiendo(s, Hora(1, 0), Aula("A1"));
+  EXPECT_EQ(AulaSesion(&Sesiones[s]), Aula("A1"));
+  ASSERT_EQ(DeshacerPaso(), 1);
+  EXPECT_EQ(Sesiones[s].Posicion, Hora(0, 0));
+  EXPECT_EQ(AulaSesion(&Sesiones[s]), Aula("A3"));
+  EXPECT_EQ(Sesiones[mat].Posicion, Hora(0, 0));
+  SinChoques();
+  ASSERT_EQ(RehacerPaso(), 1);
+  EXPECT_EQ(Sesiones[s].Posicion, Hora(1, 0));
+  EXPECT_EQ(AulaSesion(&Sesiones[s]), Aula("A1"));
+  SinChoques();
+  // A new change forgets the undone one's choices with its entries.
+  ASSERT_EQ(DeshacerPaso(), 1);
+  Mover(SesionDe(1), Hora(4, 0));
+  for (int i = 0; i < MaxEleccionesDeshacer; ++i) EXPECT_EQ(H().Elecciones[i].Paso, -1) << i;
+}
+
+// A change whose choices do not fit is not recorded in part: it is
+// forgotten whole and the user told.
+TEST_F(Deshacer, ChoicesThatDoNotFitForgetTheChange) {
+  const int32_t s = SesionDe(3);
+  Mover(SesionDe(1), Hora(4, 0));
+  // Every choice entry taken by the first change.
+  for (TEleccionDeshacer& e : HistoriaDeshacer->Elecciones) e = {1, SesionDe(1), -1, -1, -1, -1};
+  ConAlternativas(s, Hora(0, 0), Aula("A3"));
+  const TElecciones elecciones = EleccionesActuales();
+  QuitarSesion(s);
+  Sesiones[s].AulaElegida = Aula("A1");
+  ASSERT_EQ(PonerSesion(s, Hora(1, 0)), 1);
+  ASSERT_EQ(EmpezarCambio(1), 2);
+  AnotarCambio(2, s, -1, Hora(1, 0), Hora(0, 0));
+  EXPECT_FALSE(AnotarElecciones(elecciones));
+  CerrarCambio();
+  ASSERT_EQ(ui_.mensajes.size(), 1u);
+  EXPECT_NE(ui_.mensajes[0].texto.find("deshacer"), std::string::npos);
+  EXPECT_EQ(H().Posicion, 1);
+  EXPECT_EQ(H().SiguientePaso, 2);
+  for (int i = 0; i < MaxPasosDeshacer; ++i) EXPECT_LT(H().Pasos[i].Paso, 2) << i;
+}
+
+// A hand change that displaced LEN (MAT's first lesson dropped on LEN's
+// hour), recorded as a placement records it, then what the run placing the
+// displaced lessons did after it, made part of the change: one undo gives
+// back the timetable before the change, one redo the one the run left.
+struct Completar {
+  const char* nombre;
+  void (*preparar)();  // before the change
+  void (*correr)();    // the run
+  bool queda;          // the change stays to be undone
+};
+
+class CompletarDeshacer : public Deshacer, public ::testing::WithParamInterface<Completar> {
+ public:
+  // For the cases' own steps.
+  using Deshacer::Aula;
+  using Deshacer::Colocar;
+  using Deshacer::ConAlternativas;
+  using Deshacer::Hora;
+  using Deshacer::SesionDe;
+};
+using C = CompletarDeshacer;
+
+TEST_P(CompletarDeshacer, OneUndoGivesBackTheTimetableBeforeTheChange) {
+  const Completar& c = GetParam();
+  const int32_t mat = SesionDe(0), len = SesionDe(1);
+  Colocar(0, 0, 0, 0);
+  Colocar(1, 0, 1, 0);
+  Colocar(3, 0, 3, 0);
+  c.preparar();
+  Mover(SesionDe(2), Hora(4, 2));  // an earlier change, which stays
+  const auto antes = Estado();
+  // The drop: MAT's ring out, in at LEN's hour, LEN out.
+  const TElecciones elecciones = EleccionesActuales();
+  ASSERT_EQ(EmpezarCambio(3), 2);
+  AnotarCambio(1, mat, -1, -1, Hora(0, 0));
+  AnotarCambio(1, mat, -1, Hora(1, 0), -1);
+  AnotarCambio(1, len, -1, -1, Hora(1, 0));
+  QuitarSesion(mat);
+  QuitarSesion(len);
+  ASSERT_EQ(PonerSesion(mat, Hora(1, 0)), 1);
+  ASSERT_TRUE(AnotarElecciones(elecciones));
+  CerrarCambio();
+  const std::vector<int32_t> inicios = IniciosBloque();
+  const TElecciones eleccionesRun = EleccionesActuales();
+  c.correr();
+  SinChoques();
+  const auto despues = Estado();
+  ASSERT_TRUE(CompletarCambio(2, inicios, eleccionesRun));
+  EXPECT_EQ(Estado(), despues);
+  ASSERT_EQ(HayDeshacer(), true);
+  if (!c.queda) {
+    // Nothing changed in the end: the earlier change is the one undone.
+    EXPECT_EQ(H().Posicion, 1);
+    EXPECT_EQ(H().SiguientePaso, 2);
+    EXPECT_EQ(despues, antes);
+    return;
+  }
+  EXPECT_EQ(H().Posicion, 2);
+  ASSERT_EQ(DeshacerPaso(), 1);
+  EXPECT_EQ(Estado(), antes);
+  EXPECT_EQ(H().Posicion, 1);
+  SinChoques();
+  ASSERT_EQ(RehacerPaso(), 1);
+  EXPECT_EQ(Estado(), despues);
+  SinChoques();
+  ASSERT_EQ(DeshacerPaso(), 1);
+  EXPECT_EQ(Estado(), antes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Deshacer, CompletarDeshacer,
+    ::testing::Values(
+        Completar{"TheDisplacedLessonPlacedElsewhere", [] {},
+                  [] { ASSERT_EQ(PonerSesion(C::SesionDe(1), C::Hora(2, 0)), 1); }, true},
+        Completar{"ALessonMovedToMakeRoom", [] {},
+                  [] {
+                    QuitarSesion(C::SesionDe(3));
+                    ASSERT_EQ(PonerSesion(C::SesionDe(3), C::Hora(4, 0)), 1);
+                    ASSERT_EQ(PonerSesion(C::SesionDe(1), C::Hora(3, 0)), 1);
+                  },
+                  true},
+        // ING leaves for a classroom that MAT's second lesson holds at its
+        // old hour.
+        Completar{"ALessonMovedInAnotherClassroom",
+                  [] {
+                    C::ConAlternativas(C::SesionDe(3), C::Hora(3, 0), C::Aula("A3"));
+                    C::Colocar(0, 1, 3, 0);
+                  },
+                  [] {
+                    QuitarSesion(C::SesionDe(3));
+                    Sesiones[C::SesionDe(3)].AulaElegida = C::Aula("A1");
+                    ASSERT_EQ(PonerSesion(C::SesionDe(3), C::Hora(4, 0)), 1);
+                    ASSERT_EQ(PonerSesion(C::SesionDe(1), C::Hora(2, 0)), 1);
+                  },
+                  true},
+        Completar{"TheDisplacedLessonLeftUnplaced", [] {}, [] {}, true},
+        Completar{"EverythingBackWhereItStood", [] {},
+                  [] {
+                    QuitarSesion(C::SesionDe(0));
+                    ASSERT_EQ(PonerSesion(C::SesionDe(0), C::Hora(0, 0)), 1);
+                    ASSERT_EQ(PonerSesion(C::SesionDe(1), C::Hora(1, 0)), 1);
+                  },
+                  false}),
+    [](const auto& i) { return std::string(i.param.nombre); });
+
+TEST_F(Deshacer, OnlyTheLastChangeInForceIsCompleted) {
+  const int32_t s = SesionDe(3);
+  Mover(s, Hora(0, 0));
+  const std::vector<int32_t> inicios = IniciosBloque();
+  const TElecciones elecciones = EleccionesActuales();
+  QuitarSesion(SesionDe(1));
+  ASSERT_EQ(PonerSesion(SesionDe(1), Hora(2, 2)), 1);
+  // Not this change's number, the sessions rebuilt since, or the change
+  // undone: nothing is added.
+  EXPECT_FALSE(CompletarCambio(2, inicios, elecciones));
+  EXPECT_FALSE(CompletarCambio(1, std::vector<int32_t>(inicios.size() + 1, -1), elecciones));
+  ASSERT_EQ(DeshacerPaso(), 1);
+  EXPECT_FALSE(CompletarCambio(1, inicios, elecciones));
+  ASSERT_EQ(RehacerPaso(), 1);
+  int entradas = 0;
+  for (int i = 0; i < MaxPasosDeshacer; ++i) entradas += H().Pasos[i].Paso >= 0;
+  EXPECT_EQ(entradas, 1);
+  EXPECT_EQ(Sesiones[SesionDe(1)].Posicion, Hora(2, 2));
+}
+
+// A change whose completion does not fit is forgotten whole, and the user
+// told: half of it undone could leave a lesson with its cells taken.
+TEST_F(Deshacer, ACompletionThatDoesNotFitForgetsTheChange) {
+  const int32_t s = SesionDe(3), otra = SesionDe(1);
+  Mover(s, Hora(0, 0));
+  // The rest of the entries taken by the change being completed.
+  ASSERT_GT(EmpezarCambio(MaxPasosDeshacer - 1), 0);
+  for (int i = 1; i < MaxPasosDeshacer; ++i) ASSERT_EQ(AnotarCambio(1, -1, 0, -1, 0), 2);
+  CerrarCambio();
+  const std::vector<int32_t> inicios = IniciosBloque();
+  const TElecciones elecciones = EleccionesActuales();
+  ASSERT_EQ(PonerSesion(otra, Hora(2, 0)), 1);
+  ASSERT_TRUE(ui_.mensajes.empty());
+  EXPECT_FALSE(CompletarCambio(2, inicios, elecciones));
+  ASSERT_EQ(ui_.mensajes.size(), 1u);
+  EXPECT_NE(ui_.mensajes[0].texto.find("deshacer"), std::string::npos);
+  EXPECT_EQ(H().Posicion, 1);
+  EXPECT_EQ(H().SiguientePaso, 2);
+  Botones(true, false);
+  for (int i = 0; i < MaxPasosDeshacer; ++i) EXPECT_LT(H().Pasos[i].Paso, 2) << i;
+  // The earlier change is still the one undone, the lesson placed since stays.
+  ASSERT_EQ(DeshacerPaso(), 1);
+  EXPECT_EQ(Sesiones[s].Posicion, -1);
+  EXPECT_EQ(Sesiones[otra].Posicion, Hora(2, 0));
+  SinChoques();
+}
+
 // Every rebuild or reset of the sessions empties the history: no step may
 // name a session index that now belongs to another lesson.
 struct Reinicio {
@@ -297,6 +534,9 @@ class ReinicioDeshacer : public Deshacer, public ::testing::WithParamInterface<R
 TEST_P(ReinicioDeshacer, EmptiesTheHistory) {
   Mover(SesionDe(3), Hora(0, 0));
   Mover(SesionDe(1), Hora(1, 0));
+  ConAlternativas(SesionDe(0), Hora(2, 0), Aula("A1"));
+  MoverEligiendo(SesionDe(0), Hora(3, 0), Aula("A3"));
+  ASSERT_GT(H().Elecciones[0].Paso, 0);
   DeshacerPaso();
   ASSERT_TRUE(HayDeshacer());
   ASSERT_TRUE(HayRehacer());
@@ -304,6 +544,7 @@ TEST_P(ReinicioDeshacer, EmptiesTheHistory) {
   EXPECT_EQ(H().SiguientePaso, 1);
   EXPECT_EQ(H().Posicion, 0);
   for (int i = 0; i < MaxPasosDeshacer + 2; ++i) ASSERT_EQ(H().Pasos[i].Paso, -1) << i;
+  for (int i = 0; i < MaxEleccionesDeshacer; ++i) ASSERT_EQ(H().Elecciones[i].Paso, -1) << i;
   Botones(false, false);
   EXPECT_EQ(DeshacerPaso(), 0);
   EXPECT_EQ(RehacerPaso(), 0);
