@@ -23,6 +23,7 @@
 #include "platform/text/Texto.h"
 #include "solutions/BuscarSesion.h"
 #include "solutions/Geometria.h"
+#include "solutions/PonerEditada.h"
 #include "solutions/soluc.h"
 #include "storage/modulo.h"
 
@@ -474,7 +475,7 @@ void TFormInfoSesion::Reasignar() {
 }
 
 void TFormInfoSesion::TrasColocar(int r) {
-  if (r == 6 && TMarcoSoluc::GenerarModo) TMarcoSoluc::GenerarModo("PonerDesplazadas");
+  if (r == 6) GenerarDesplazadas(TMarcoSoluc::GenerarModo);
   if (r >= 0)
     if (TMarcoSoluc* m = MarcoPanel()) m->Refrescar();
 }

@@ -1,9 +1,12 @@
 #include "solutions/PonerEditada.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "generator/Anfitrion.h"
 #include "generator/Avanzado.h"
+#include "generator/Modos.h"
 #include "generator/VerCamb.h"
 #include "model/Ajustes.h"
 #include "model/Anillo.h"
@@ -22,6 +25,12 @@ std::function<int(TVerCambios& v)> VerCambiosMano;
 namespace {
 
 constexpr int TamLista = 40;
+
+// The last placement that answered 6: its undo step, which the run placing
+// the displaced rings completes (0 none), and the ring it placed (-1 none,
+// or a free text).
+int32_t g_pasoDesplazadas = 0;
+int32_t g_puestaDesplazadas = -1;
 
 bool SesionValida(int32_t s) {
   return Sesiones && s >= 0 && s < MaxSesiones && s <= UltimaSesion;
@@ -117,6 +126,8 @@ void PonerTexto(int32_t t) {
 }  // namespace
 
 int32_t PonerSesionEditada(int32_t dia, int32_t pos) {
+  g_pasoDesplazadas = 0;
+  g_puestaDesplazadas = -1;
   const int32_t t = dia * 2 * NumHoras + pos;
   int32_t s = SesionEditada;
   if (s < 0 && TextoLibreEditado.Posicion < 0) return 1;
@@ -180,6 +191,24 @@ int32_t PonerSesionEditada(int32_t dia, int32_t pos) {
   } else {
     PonerTexto(t);
   }
-  Anotar(eleccionesAntes);
+  const int32_t paso = Anotar(eleccionesAntes);
+  if (respuesta == 6) {
+    g_pasoDesplazadas = paso;
+    g_puestaDesplazadas = s;
+  }
   return respuesta;
+}
+
+void GenerarDesplazadas(const std::function<void(const char*)>& generar) {
+  const int32_t paso = std::exchange(g_pasoDesplazadas, 0);
+  const int32_t puesta = std::exchange(g_puestaDesplazadas, -1);
+  if (!generar) return;
+  const std::vector<int32_t> antes = IniciosBloque();
+  const TElecciones eleccionesAntes = EleccionesActuales();
+  // The user put that ring there: the run places the displaced ones around it.
+  AnillosPuestosAMano.clear();
+  if (puesta >= 0) AnillosPuestosAMano.push_back(puesta);
+  generar("PonerDesplazadas");
+  AnillosPuestosAMano.clear();
+  if (paso > 0) CompletarCambio(paso, antes, eleccionesAntes);
 }

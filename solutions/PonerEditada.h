@@ -23,3 +23,9 @@ extern std::function<int(TVerCambios& v)> VerCambiosMano;
 // displaced rings, listed in SesionesDesplazadas, are to be placed again by
 // the generator).
 int32_t PonerSesionEditada(int32_t dia, int32_t pos);
+
+// After PonerSesionEditada answered 6: `generar` runs "PonerDesplazadas"
+// (nothing runs when it is empty), and whatever the run moves becomes part
+// of the placement's undo step, so that one undo puts the placed ring, the
+// displaced ones and those the run moved back where they stood.
+void GenerarDesplazadas(const std::function<void(const char*)>& generar);

@@ -33,6 +33,7 @@
 #include "solutions/InfoSesion.h"
 #include "solutions/Informes.h"
 #include "solutions/Pintar.h"
+#include "solutions/PonerEditada.h"
 
 std::function<void(const char*)> TMarcoSoluc::GenerarModo = [](const char* modo) { Generar(modo); };
 std::function<void(TMarcoSoluc&, int32_t, int32_t, int, int)> TMarcoSoluc::EditarSesion =
@@ -1021,7 +1022,7 @@ void TMarcoSoluc::DrawGridMouseUp(int x, int y) {
     return;
   }
   const int r = SoltarRejilla(Vista, Arrastre, x, y);
-  if (r == 6 && GenerarModo) GenerarModo("PonerDesplazadas");
+  if (r == 6) GenerarDesplazadas(GenerarModo);
   if (r >= 0) Refrescar();
   Arrastre.Estado = 0;
 }
@@ -1060,7 +1061,7 @@ void TMarcoSoluc::MQuitarClick(QObject*) {
 void TMarcoSoluc::MPonerClick(QObject*) {
   const int r = ComandoPegar(Vista);
   if (r == 2) return;
-  if (r == 6 && GenerarModo) GenerarModo("PonerDesplazadas");
+  if (r == 6) GenerarDesplazadas(GenerarModo);
   Refrescar();
   SesionActual = SesionEditada;
   if (TFormInfoSesion* p = PanelInfoSesion()) p->Actualiza();

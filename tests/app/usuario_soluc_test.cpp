@@ -20,6 +20,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -37,6 +38,7 @@
 #include "model/K.h"
 #include "model/Colocar.h"
 #include "model/Memoria.h"
+#include "model/Probar.h"
 #include "model/Soluc2.h"
 #include "platform/qt/Informes.h"
 #include "platform/qt/RejillaDB.h"
@@ -52,9 +54,11 @@
 #include "solutions/Edicion.h"
 #include "solutions/Geometria.h"
 #include "solutions/Pintar.h"
+#include "solutions/Vista.h"
 #include "solutions/soluc.h"
 #include "tests/Pdf.h"
 #include "tests/TempDir.h"
+#include "tests/app/Desplazar.h"
 #include "tests/app/VentanaReal.h"
 
 // Fontconfig keeps its configuration for the life of the process.
@@ -132,7 +136,9 @@ class Usuario : public ::testing::Test {
     t->start(10);
   }
 
-  plat::RejillaDibujo& G() { return *marco_->DrawGridProf; }
+  // The grid of the timetable tab on show: the teacher's unless a test
+  // picked another.
+  plat::RejillaDibujo& G() { return rejilla_ ? *rejilla_ : *marco_->DrawGridProf; }
   int32_t Profe() { return marco_->EntidadActual(); }
 
   // The pixel of a cell of the teacher timetable shown (its first half hour).
@@ -237,6 +243,7 @@ class Usuario : public ::testing::Test {
   TMarcoSoluc* marco_ = nullptr;
   plat::TMotorInformesQt* motor_ = nullptr;
   std::vector<std::string> modos_;
+  plat::RejillaDibujo* rejilla_ = nullptr;
 };
 
 std::string Todo(const Visto& v) {
@@ -380,6 +387,207 @@ TEST_F(Usuario, CortarThenPegarMovesTheSession) {
   EXPECT_EQ(HistoriaDeshacer->Posicion, 2);
   std::string informe;
   EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+}
+
+// ------------------------------------------------------ displaced lessons
+
+// What a user can check of the whole timetable: where every lesson stands,
+// with its classroom and teacher.
+struct THorario {
+  std::vector<std::array<int32_t, 3>> sesiones;
+  bool operator==(const THorario&) const = default;
+
+  static THorario Tomar() {
+    THorario h;
+    for (int32_t s = 0; s <= UltimaSesion; ++s)
+      h.sesiones.push_back({Sesiones[s].Posicion, AulaSesion(&Sesiones[s]), ProfesorSesion(&Sesiones[s])});
+    return h;
+  }
+};
+
+bool Real(int32_t s) { return Sesiones[s].Linea >= 0 && Sesiones[s].Linea < MaxLineas; }
+
+// The lessons on a mark that forbids them (a prohibited hour of their
+// group, teacher, classroom or subject line).
+std::vector<int32_t> EnMarcaProhibida() {
+  std::vector<int32_t> r;
+  for (int32_t s = 0; s <= UltimaSesion; ++s) {
+    const TSesion& m = Sesiones[s];
+    if (!Real(s) || m.Posicion < 0 || m.ColumnaBloque != 0 || m.PosicionLeccion != 0) continue;
+    const int32_t c = ComprobarCelda(&m, InicioBloque(m));
+    if (c == -1 || c == -2 || c == -3 || c == -7) r.push_back(s);
+  }
+  return r;
+}
+
+// Group, subject and day of every second lesson of one subject that a
+// group has on one day.
+std::vector<std::array<int32_t, 3>> RepetidasEnElDia() {
+  std::vector<std::array<int32_t, 3>> r;
+  std::vector<std::array<int32_t, 3>> vistas;
+  for (int32_t s = 0; s <= UltimaSesion; ++s) {
+    const TSesion& m = Sesiones[s];
+    if (!Real(s) || m.Posicion < 0 || m.PosicionLeccion != 0 || m.Tipo == 'B' || m.Tipo == 'G') continue;
+    const std::array<int32_t, 3> k{GrupoSesion(&m), m.Asig, m.Posicion / (2 * NumHoras)};
+    if (std::find(vistas.begin(), vistas.end(), k) != vistas.end()) r.push_back(k);
+    else vistas.push_back(k);
+  }
+  std::sort(r.begin(), r.end());
+  return r;
+}
+
+// A hand move that displaces a lesson, the change viewer's "Poner desplazadas
+// (Generar)", the generation window's Generar, then Deshacer and Rehacer.
+struct TCasoDesplazadas {
+  const char* nombre;
+  const char* grupo;  // the group timetable the user works in
+  const char* asig;   // the lesson dragged
+  bool mismoDia;      // dropped on a day with a lesson of its subject
+  bool alternativas;  // it displaces a lesson of several classrooms
+};
+
+// The run places the displaced lesson and leaves the dragged one where the
+// user put it; it adds no second lesson of a subject to a group's day (the
+// one a drop on such a day makes is the viewer's warning); and one
+// Deshacer puts back the timetable the user had, classrooms included.
+TEST_F(Usuario, PonerDesplazadasPlacesTheDisplacedLessonAndOneUndoTakesTheWholeMoveBack) {
+  TMarcoSoluc::GenerarModo = [](const char* modo) { Generar(modo); };
+  // The undo buttons follow the history, as the program's own ui wires them
+  // to its main window.
+  struct TUiBotones : plat::UiDePrueba {
+    TMainForm* v = nullptr;
+    void BotonesDeshacer(bool d, bool r) override {
+      UiDePrueba::BotonesDeshacer(d, r);
+      v->PonerEstadoItem("SpeedButtonUndo", d);
+      v->PonerEstadoItem("SpeedButtonRedo", r);
+    }
+  } ui;
+  ui.v = v_.get();
+  QToolButton* deshacer = v_->Boton("SpeedButtonUndo");
+  QToolButton* rehacer = v_->Boton("SpeedButtonRedo");
+  ASSERT_NE(deshacer, nullptr);
+  ASSERT_NE(rehacer, nullptr);
+  // The group timetable, as the user opens it from its tab.
+  QTabBar* pestanas = marco_->PageControl->tabBar();
+  QTest::mouseClick(pestanas, Qt::LeftButton, {},
+                    pestanas->tabRect(marco_->PageControl->indexOf(marco_->TabGrupo)).center());
+  QApplication::processEvents();
+  ASSERT_EQ(marco_->PageControl->currentWidget(), marco_->TabGrupo);
+  rejilla_ = marco_->DrawGridGrup;
+  const auto asig = [](int32_t s) { return std::string(plat::TextoCampo(NomAsig[Sesiones[s].Asig].Abrev)); };
+
+  const TCasoDesplazadas casos[] = {
+      {"OnAnotherDay", "4ºB", "MAT", false, false},
+      {"OnADayWithTheSameSubject", "2ºD", "MAT", true, false},
+      {"OnALessonOfSeveralClassrooms", "3ºD", "MAT", false, true},
+  };
+  for (const TCasoDesplazadas& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    int32_t grupo = -1;
+    for (int32_t g = 0; g < NumGrupos && grupo < 0; ++g)
+      if (plat::TextoCampo(Grupos[g].Abrev) == plat::Utf8AWin1252(c.grupo)) grupo = g;
+    ASSERT_GE(grupo, 0);
+    ASSERT_TRUE(marco_->SincronizarCon(2, std::string(plat::TextoCampo(Grupos[grupo].Abrev))));
+    ASSERT_EQ(marco_->EntidadActual(), grupo);
+    // SOC, as the user tried it, or a lesson of several classrooms.
+    const auto preferida = [&c, &asig](int32_t s) {
+      return c.alternativas ? Sesiones[s].Aula == INDETERMINADO : asig(s) == "SOC";
+    };
+    const TDesplazamiento m = BuscarDesplazamiento(grupo, c.asig, preferida, c.mismoDia,
+                                                   [this](int32_t d, int32_t p) { return Visible(d, p); });
+    ASSERT_GE(m.otra, 0) << "no hour to drop the lesson on";
+    const Celda a{m.dia, m.pos, m.sesion}, b{m.diaOtra, m.posOtra, m.otra};
+    ASSERT_EQ(Sesiones[b.sesion].Aula == INDETERMINADO, c.alternativas);
+    std::string informe;
+    ASSERT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+    ASSERT_EQ(SesionesSinColocar(), 0);
+    const THorario antes = THorario::Tomar();
+    const std::vector<int32_t> prohibidas = EnMarcaProhibida();
+    const std::vector<std::array<int32_t, 3>> repetidas = RepetidasEnElDia();
+    ASSERT_FALSE(deshacer->isEnabled());
+
+    // The drop: the viewer names the lesson to place, the rules it breaks
+    // and the one to displace, and offers to place that one with the
+    // generator.
+    Visto visto;
+    bool boton = false;
+    Cuando([] { return FormVerCambios && FormVerCambios->isVisible(); }, [&] {
+      visto.mostrado = true;
+      for (int i = 0; i < FormVerCambios->ListBox->count(); ++i)
+        visto.lineas.push_back(FormVerCambios->ListBox->item(i)->text().toStdString());
+      boton = FormVerCambios->BPonerDesplazadas->isVisible();
+      QTest::mouseClick(FormVerCambios->BPonerDesplazadas, Qt::LeftButton);
+    });
+    // The generation window opens on its own, over the hand move made; the
+    // user presses Generar and, once the run has ended, reads its figures
+    // and closes it.
+    bool abierta = false, terminada = false;
+    int32_t sinColocarAntes = -1;
+    std::vector<std::array<int32_t, 3>> repetidasTrasMano;
+    std::string sinColocar;
+    const int32_t runs = RunsTerminados;
+    Cuando([] { return FormGenerar && FormGenerar->isVisible(); }, [&] {
+      abierta = true;
+      sinColocarAntes = SesionesSinColocar();
+      repetidasTrasMano = RepetidasEnElDia();
+      QTest::mouseClick(FormGenerar->BGenerar, Qt::LeftButton);
+      Cuando([runs] { return FormGenerar && RunsTerminados > runs && FormGenerar->BSalir->isVisible(); },
+             [&] {
+               terminada = true;
+               sinColocar = FormGenerar->labSinColSes->text().toStdString();
+               QTest::mouseClick(FormGenerar->BSalir, Qt::LeftButton);
+             });
+    });
+    Arrastrar(a, b);
+    ASSERT_TRUE(visto.mostrado);
+    EXPECT_TRUE(boton);
+    EXPECT_TRUE(Contiene(visto, "Para poner " + asig(a.sesion))) << Todo(visto);
+    EXPECT_TRUE(Contiene(visto, "Es necesario desplazar")) << Todo(visto);
+    EXPECT_TRUE(Contiene(visto, " - " + asig(b.sesion))) << Todo(visto);
+    EXPECT_EQ(Contiene(visto, ", ya existe en ese día."), c.mismoDia) << Todo(visto);
+    ASSERT_TRUE(abierta);
+    ASSERT_TRUE(terminada);
+    EXPECT_EQ(FormGenerar, nullptr);
+    // The hand move waited with the displaced lesson unplaced; the second
+    // lesson of a subject it put on a day is the one the viewer told of.
+    EXPECT_EQ(sinColocarAntes, 1);
+    std::vector<std::array<int32_t, 3>> esperadas = repetidas;
+    if (c.mismoDia) esperadas.push_back({grupo, Sesiones[a.sesion].Asig, b.dia});
+    std::sort(esperadas.begin(), esperadas.end());
+    EXPECT_EQ(repetidasTrasMano, esperadas);
+    // The run placed it, around the dragged lesson, and broke no rule.
+    EXPECT_EQ(sinColocar, "0");
+    EXPECT_EQ(SesionesSinColocar(), 0);
+    EXPECT_GE(Sesiones[b.sesion].Posicion, 0);
+    EXPECT_EQ(SesionCeldaMarco(Grupos, grupo, b.dia, b.pos, 0), a.sesion);
+    EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+    EXPECT_EQ(EnMarcaProhibida(), prohibidas);
+    EXPECT_EQ(RepetidasEnElDia(), repetidasTrasMano);
+    const THorario despues = THorario::Tomar();
+
+    // One Deshacer takes the whole move back, the run's part included.
+    ASSERT_TRUE(deshacer->isEnabled());
+    QTest::mouseClick(deshacer, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(THorario::Tomar() == antes);
+    EXPECT_EQ(SesionCeldaMarco(Grupos, grupo, a.dia, a.pos, 0), a.sesion);
+    EXPECT_EQ(SesionCeldaMarco(Grupos, grupo, b.dia, b.pos, 0), b.sesion);
+    EXPECT_EQ(SesionesSinColocar(), 0);
+    EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+    EXPECT_EQ(EnMarcaProhibida(), prohibidas);
+    EXPECT_EQ(RepetidasEnElDia(), repetidas);
+    EXPECT_FALSE(deshacer->isEnabled());
+    ASSERT_TRUE(rehacer->isEnabled());
+    // Rehacer gives back what the run left, and Deshacer takes it back again.
+    QTest::mouseClick(rehacer, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(THorario::Tomar() == despues);
+    EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+    ASSERT_TRUE(deshacer->isEnabled());
+    QTest::mouseClick(deshacer, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(THorario::Tomar() == antes);
+  }
 }
 
 // The tool bar's "Editar sesión" and the menu's "Sesión actual (de lista de
