@@ -14,7 +14,11 @@
 # generation, timetables, reports, the session and preference panels, a
 # menu, the help window) and then again back in "castellano".
 #
-# Usage: tools/capturas.sh [--tecleo | --idioma] [FOLDER]   (default: a new temporary folder)
+# With --desplazadas the walk drags a lesson of group 4ºB onto a taken
+# hour, lets the generator place the displaced lesson again from the change
+# viewer, and undoes the whole move.
+#
+# Usage: tools/capturas.sh [--tecleo | --idioma | --desplazadas] [FOLDER]   (default: a new temporary folder)
 # The X display is :99 unless MORBELAN_PANTALLA names another (":13").
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
@@ -25,6 +29,10 @@ if [ "${1:-}" = "--tecleo" ]; then
 fi
 if [ "${1:-}" = "--idioma" ]; then
   modo=(--idioma)
+  shift
+fi
+if [ "${1:-}" = "--desplazadas" ]; then
+  modo=(--desplazadas)
   shift
 fi
 carpeta="${1:-$(mktemp -d /tmp/morbelan-capturas.XXXXXX)}"

@@ -59,6 +59,7 @@
 #include "platform/qt/Ayuda.h"
 #include "platform/qt/Dialogos.h"
 #include "platform/qt/NavegadorDB.h"
+#include "generator/qt/VerCamb.h"
 #include "generator/qt/generar.h"
 #include "model/Globales.h"
 #include "storage/Archivo.h"
@@ -73,6 +74,7 @@
 #include "exchange/qt/EnviarEmailQt.h"
 #include "storage/Principal.h"
 #include "tests/Servidores.h"
+#include "tests/app/Desplazar.h"
 #include "model/K.h"
 #include "platform/qt/BuscaDB.h"
 #include "platform/qt/RejillaDB.h"
@@ -1709,8 +1711,93 @@ void GuionIdioma() {
   Paso("end", [] { QCoreApplication::exit(0); });
 }
 
+// "--desplazadas": a hand move in the group timetable that displaces a
+// lesson, the change viewer's "Poner desplazadas (Generar)", the run that
+// places it again, and Deshacer.
+bool desplazadas = false;
+TDesplazamiento movimiento;
+
+void GuionDesplazadas() {
+  Paso("start", [] { Luego(300); });
+  Paso("open dialog", [] {
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MAbrirDatos0")) a->trigger();
+  });
+  Paso("open the school", [] {
+    Luego(2500);
+    if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      const QFileInfo f(escuela);
+      d->setDirectory(f.absolutePath());
+      if (auto* nombre = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) nombre->setText(f.fileName());
+      static_cast<QDialog*>(d)->accept();
+    }
+  });
+  PasosGenerar(QStringLiteral("desplazadas-"), false);
+  Paso("group 4ºB", [] {
+    TMarcoSoluc* m = Soluc();
+    if (!m) return Luego(300);
+    QTabBar* barra = m->PageControl->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(m->PageControl->indexOf(m->TabGrupo)).center());
+    QApplication::processEvents();
+    m->SincronizarCon(2, plat::Utf8AWin1252("4ºB"));
+    QApplication::processEvents();
+    plat::RejillaDibujo& g = *m->DrawGridGrup;
+    const auto soc = [](int32_t s) { return plat::TextoCampo(NomAsig[Sesiones[s].Asig].Abrev) == "SOC"; };
+    movimiento = BuscarDesplazamiento(m->EntidadActual(), "MAT", soc, false, [&g](int32_t d, int32_t p) {
+      const QPoint c = Celda(g, d, p / 2);
+      return c.x() + 20 < g.viewport()->width() && c.y() + 10 < g.viewport()->height();
+    });
+    Foto(QStringLiteral("desplazadas-antes"));
+    Luego(300);
+  });
+  Paso("drag MAT onto the taken hour", [] {
+    TMarcoSoluc* m = Soluc();
+    if (!m || movimiento.otra < 0) return Luego(300);
+    Luego(1500);
+    plat::RejillaDibujo& g = *m->DrawGridGrup;
+    QWidget* v = g.viewport();
+    QTest::mousePress(v, Qt::LeftButton, {}, Celda(g, movimiento.dia, movimiento.pos / 2));
+    QTest::mouseMove(v, Celda(g, movimiento.diaOtra, movimiento.posOtra / 2));
+    QTest::mouseRelease(v, Qt::LeftButton, {}, Celda(g, movimiento.diaOtra, movimiento.posOtra / 2));
+  });
+  Paso("the change viewer", [] {
+    if (!FormVerCambios) return Luego(300);
+    Foto(QStringLiteral("desplazadas-visor"));
+    Luego(1500);
+    FormVerCambios->BPonerDesplazadas->click();
+  });
+  Paso("the generation window", [] {
+    if (!FormGenerar) return Luego(300);
+    Foto(QStringLiteral("desplazadas-generar"));
+    Luego(800);
+    FormGenerar->BGenerar->click();
+  });
+  Paso("wait for the run", [] {
+    if (FormGenerar && !FormGenerar->BSalir->isVisible()) {
+      --siguiente;
+      Luego(500);
+      return;
+    }
+    if (FormGenerar) Foto(QStringLiteral("desplazadas-generado"));
+    Luego(1500);
+    if (FormGenerar) FormGenerar->BSalir->click();
+  });
+  Paso("after the run", [] {
+    Foto(QStringLiteral("desplazadas-tras-generar"));
+    Luego(800);
+    if (QToolButton* b = MainForm->Boton("SpeedButtonUndo"); b && b->isEnabled()) b->click();
+  });
+  Paso("undone", [] {
+    Foto(QStringLiteral("desplazadas-deshecho"));
+    Luego(300);
+  });
+  Paso("end", [] { QCoreApplication::exit(0); });
+}
+
 void Arrancar() {
-  if (idioma)
+  if (desplazadas)
+    GuionDesplazadas();
+  else if (idioma)
     GuionIdioma();
   else if (tecleo)
     GuionTecleo();
@@ -1738,8 +1825,12 @@ int main(int argc, char* argv[]) {
     idioma = true;
     --argc;
   }
+  if (argc == 4 && std::string(argv[3]) == "--desplazadas") {
+    desplazadas = true;
+    --argc;
+  }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: %s FOLDER SCHOOL.DAT [--tecleo | --idioma]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s FOLDER SCHOOL.DAT [--tecleo | --idioma | --desplazadas]\n", argv[0]);
     return 2;
   }
   carpeta = QString::fromLocal8Bit(argv[1]);
