@@ -1683,11 +1683,8 @@ void PasosIdiomaSoluc(const QString& idiomaFoto) {
   });
 }
 
-void GuionIdioma() {
-  Paso("start", [] {
-    Foto(QStringLiteral("inicio"));
-    Luego(300);
-  });
+// Archivos > Abrir, the sample school named in the file dialog, opened.
+void PasosAbrirEscuela() {
   Paso("open dialog", [] {
     Luego(1500);
     if (QAction* a = MainForm->Item("MAbrirDatos0")) a->trigger();
@@ -1701,6 +1698,14 @@ void GuionIdioma() {
       static_cast<QDialog*>(d)->accept();
     }
   });
+}
+
+void GuionIdioma() {
+  Paso("start", [] {
+    Foto(QStringLiteral("inicio"));
+    Luego(300);
+  });
+  PasosAbrirEscuela();
   PasosCambioIdioma("ingles");
   PasosIdiomaDatos(QStringLiteral("ingles"));
   PasosGenerar(QStringLiteral("ingles-"), false);
@@ -1719,19 +1724,7 @@ TDesplazamiento movimiento;
 
 void GuionDesplazadas() {
   Paso("start", [] { Luego(300); });
-  Paso("open dialog", [] {
-    Luego(1500);
-    if (QAction* a = MainForm->Item("MAbrirDatos0")) a->trigger();
-  });
-  Paso("open the school", [] {
-    Luego(2500);
-    if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-      const QFileInfo f(escuela);
-      d->setDirectory(f.absolutePath());
-      if (auto* nombre = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) nombre->setText(f.fileName());
-      static_cast<QDialog*>(d)->accept();
-    }
-  });
+  PasosAbrirEscuela();
   PasosGenerar(QStringLiteral("desplazadas-"), false);
   Paso("group 4ºB", [] {
     TMarcoSoluc* m = Soluc();
