@@ -99,8 +99,12 @@ struct TRelay {
       if (f >= C()) f += 2, l += 2;
       else if (l > C()) l += 2;
     } else if (cambio == TCambioEstructura::EliminarHora) {
-      if (f >= C()) f -= 2, l -= 2;
-      else if (l >= C()) l -= 2;
+      // A bound in the deleted hour stops at it: moved two earlier, a window
+      // that began there would reach into the hour before, and one ending
+      // at or inside it would free the cells before it.
+      const auto mover = [this](int b) { return b <= C() ? b : std::max(b - 2, C()); };
+      f = mover(f);
+      l = mover(l);
     }
     f = std::clamp(f, 0, porDiaN);
     l = std::clamp(l, 0, porDiaN);

@@ -102,7 +102,7 @@ const Caso kCasos[] = {
     {"insert at 7, the end of the day", TC::InsertarHora, 6, 5, 7, 3, kCodigo},
     {"delete 1", TC::EliminarHora, 0, 5, 5, 2, Primera(2, 7)},
     {"delete 2", TC::EliminarHora, 1, 5, 5, 2, Primera(2, 7)},
-    {"delete 5, inside the window", TC::EliminarHora, 4, 5, 5, 3, Primera(4, 7)},
+    {"delete 5, inside the window", TC::EliminarHora, 4, 5, 5, 3, Primera(4, 8)},
     {"delete 6", TC::EliminarHora, 5, 5, 5, 3, kCodigo},
     {"insert day 3", TC::InsertarDia, 2, 6, 6, 3, kCodigo},
     {"insert day 1", TC::InsertarDia, 0, 6, 6, 3, kCodigo},
@@ -380,6 +380,42 @@ TEST_F(Estructura, ALessonAcrossTheInsertedHourIsSplitFirst) {
     if (!partida) {
       EXPECT_EQ(Sesiones[x].Siguiente, antes_[x].Siguiente) << x;
     }
+  }
+}
+
+// The first window of a code follows the cells it covers: with a deleted
+// hour, a bound inside that hour stops at it, so the window neither spreads
+// over the hour before nor lets go of cells it still covers.
+TEST_F(Estructura, TheFirstWindowKeepsTheCellsItCovered) {
+  const struct {
+    const char* nombre;
+    TC cambio;
+    int indice;
+    int f, l;    // before
+    int f2, l2;  // after
+  } casos[] = {
+      {"delete 3, the window begins with it", TC::EliminarHora, 2, 4, 8, 4, 6},
+      {"delete 3, the window begins in its second half", TC::EliminarHora, 2, 5, 8, 4, 6},
+      {"delete 3, the window ends where it begins", TC::EliminarHora, 2, 0, 4, 0, 4},
+      {"delete 3, the window ends in its first half", TC::EliminarHora, 2, 0, 5, 0, 4},
+      {"delete 3, the window ends with it", TC::EliminarHora, 2, 0, 6, 0, 4},
+      {"delete 3, the window across it", TC::EliminarHora, 2, 2, 9, 2, 7},
+      {"delete 3, the window after it", TC::EliminarHora, 2, 6, 10, 4, 8},
+      {"delete 1, the window in it", TC::EliminarHora, 0, 0, 2, 0, 0},
+      {"insert 3, the window begins there", TC::InsertarHora, 2, 4, 8, 6, 10},
+      {"insert 3, the window ends there", TC::InsertarHora, 2, 0, 4, 0, 4},
+      {"insert 3, the window across it", TC::InsertarHora, 2, 0, 5, 0, 7},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Reiniciar();
+    EscuelaPequena();
+    const std::string antes = Codigo({{'@', 'x', c.f, c.l}, {'C', 'x', 4, 8}});
+    std::memset(Profes[0].CodPref, 0, TamCodigoPreferencias);
+    std::memcpy(Profes[0].CodPref, antes.data(), antes.size());
+    ASSERT_TRUE(CambiarEstructura(c.cambio, c.indice));
+    EXPECT_EQ(std::string(Profes[0].CodPref, strnlen(Profes[0].CodPref, TamCodigoPreferencias)),
+              Codigo({{'@', 'x', c.f2, c.l2}, {'C', 'x', 4, 8}}));
   }
 }
 
