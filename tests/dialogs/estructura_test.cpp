@@ -383,6 +383,47 @@ TEST_F(Estructura, ALessonAcrossTheInsertedHourIsSplitFirst) {
   }
 }
 
+// An inserted hour splits only the lessons it would tear: a two-hour lesson
+// that starts at the new hour moves on whole and stays one lesson; one that
+// runs across it is split, its first hour staying and its second moving on.
+TEST_F(Estructura, AnInsertedHourSplitsOnlyTheLessonsItWouldTear) {
+  const struct {
+    const char* nombre;
+    int hora;  // the hour inserted, counted from the lesson's first
+    bool partida;
+  } casos[] = {{"at the lesson's first hour", 0, false}, {"at its second hour", 1, true}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Reiniciar();
+    EscuelaPequena();
+    ASSERT_EQ(GenerarSinVentana("PonerTodas", 7), 1);
+    SolucionCargada = 1;
+    // The two-hour lesson of EF G1 (line 3): a ring of two units.
+    const int32_t a = SesionDe(3), b = SesionDe(3, 1);
+    ASSERT_EQ(Sesiones[a].Siguiente, b);
+    ASSERT_EQ(Sesiones[a].AnchoLeccion, 2);
+    const int32_t inicio = std::min(Sesiones[a].Posicion, Sesiones[b].Posicion);
+    const int d = inicio / 12, p = inicio % 12;
+    int llamadas = 0;
+    SesionesQuitadasRegenerar = [&](const std::vector<int32_t>&) { ++llamadas; };
+    InsertarHora(p / 2 + c.hora);
+    SesionesQuitadasRegenerar = nullptr;
+    EXPECT_EQ(llamadas, 0);
+    EXPECT_EQ(SesionesSinColocar(), 0);
+    const int32_t x = SesionDe(3), y = SesionDe(3, 1);
+    std::multiset<int32_t> lugares{Sesiones[x].Posicion, Sesiones[y].Posicion};
+    const int32_t primera = d * 14 + p + (c.partida ? 0 : 2);
+    EXPECT_EQ(lugares, (std::multiset<int32_t>{primera, d * 14 + p + 4}));
+    for (int32_t z : {x, y}) {
+      EXPECT_EQ(Sesiones[z].PuestaAMano, c.partida ? 1 : 0);
+      EXPECT_EQ(Sesiones[z].AnchoLeccion, c.partida ? 1 : 2);
+    }
+    EXPECT_EQ(Sesiones[x].Siguiente, c.partida ? x : y);
+    std::string informe;
+    EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+  }
+}
+
 // The first window of a code follows the cells it covers: with a deleted
 // hour, a bound inside that hour stops at it, so the window neither spreads
 // over the hour before nor lets go of cells it still covers.
