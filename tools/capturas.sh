@@ -14,7 +14,11 @@
 # generation, timetables, reports, the session and preference panels, a
 # menu, the help window) and then again back in "castellano".
 #
-# Usage: tools/capturas.sh [--tecleo | --idioma] [FOLDER]   (default: a new temporary folder)
+# With --semana the sample school is generated, a few teachers are given a
+# prohibited window in their preference codes, and a day is inserted through
+# the general parameters: the message, the lessons taken out, the new week.
+#
+# Usage: tools/capturas.sh [--tecleo | --idioma | --semana] [FOLDER]   (default: a new temporary folder)
 # The X display is :99 unless MORBELAN_PANTALLA names another (":13").
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
@@ -25,6 +29,10 @@ if [ "${1:-}" = "--tecleo" ]; then
 fi
 if [ "${1:-}" = "--idioma" ]; then
   modo=(--idioma)
+  shift
+fi
+if [ "${1:-}" = "--semana" ]; then
+  modo=(--semana)
   shift
 fi
 carpeta="${1:-$(mktemp -d /tmp/morbelan-capturas.XXXXXX)}"

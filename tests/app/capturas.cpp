@@ -41,6 +41,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dataentry/Datos.h"
@@ -61,6 +62,7 @@
 #include "platform/qt/NavegadorDB.h"
 #include "generator/qt/generar.h"
 #include "model/Globales.h"
+#include "model/Preferencias.h"
 #include "storage/Archivo.h"
 #include "shell/Main.h"
 #include "hosting/Marcos.h"
@@ -1709,8 +1711,92 @@ void GuionIdioma() {
   Paso("end", [] { QCoreApplication::exit(0); });
 }
 
+// The week-change walk: the sample school generated, a few teachers given
+// a prohibited window in their preference code on Wednesday, at hours they
+// teach on Tuesday (a code as a user types it, "Xx(h,h+1)"); then a day
+// inserted before Tuesday through the general parameters and the structure
+// dialog: the message, the list of the lessons taken out (those brought onto
+// the window) and the timetable on the new week.
+bool semana = false;
+
+void GuionSemana() {
+  Paso("start", [] {
+    Foto(QStringLiteral("inicio"));
+    Luego(300);
+  });
+  Paso("open dialog", [] {
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MAbrirDatos0")) a->trigger();
+  });
+  Paso("open the school", [] {
+    Luego(2500);
+    if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      const QFileInfo f(escuela);
+      d->setDirectory(f.absolutePath());
+      if (auto* nombre = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) nombre->setText(f.fileName());
+      static_cast<QDialog*>(d)->accept();
+    }
+  });
+  PasosGenerar(QStringLiteral("semana-"), false);
+  Paso("codes", [] {
+    Luego(800);
+    const auto ocupado = [](int32_t t, int d, int h) {
+      return Ocupacion(&Profes[t])[d * NumHoras * 2 + 2 * h] >= 0;
+    };
+    int n = 0;
+    for (int32_t t = 0; t < NumProfes && n < 3; ++t)
+      for (int h = 0; h < NumHoras; ++h)
+        if (ocupado(t, 1, h) && !ocupado(t, 2, h)) {
+          char texto[16];
+          std::snprintf(texto, sizeof texto, "Xx(%d,%d)", h, h + 1);
+          TextoAPreferencias(Profes[t].CodPref, std::string_view(texto));
+          std::fprintf(stderr, "capturas: %s gets %s\n", plat::TextoCampo(Profes[t].Abrev).data(), texto);
+          UsarMacrosPref = 1;
+          ++n;
+          break;
+        }
+  });
+  Paso("general parameters", [] {
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MParametrosGenerales")) a->trigger();
+  });
+  Paso("general parameters shown", [] {
+    Foto(QStringLiteral("semana-parametros"));
+    Luego(1500);
+    if (FormParaGen && FormParaGen->BEstructHor->isEnabled())
+      QTest::mouseClick(FormParaGen->BEstructHor, Qt::LeftButton);
+  });
+  Paso("a day chosen", [] {
+    TFormModifEstructHorario* f = FormModifEstructHorario;
+    if (!f) return Luego(300);
+    f->CBDia->setFocus();
+    QTest::keyClick(f->CBDia, Qt::Key_Down);
+    Foto(QStringLiteral("semana-estructura"));
+    // The message and the list come up inside the click.
+    Luego(1500);
+    QTest::mouseClick(f->BInsertarDia, Qt::LeftButton);
+  });
+  Paso("lessons taken out", [] {
+    if (!FormQuitadas) return Luego(300);
+    Foto(QStringLiteral("semana-quitadas"));
+    Luego(800);
+    QTest::mouseClick(FormQuitadas->BCancelar, Qt::LeftButton);
+  });
+  Paso("the new week", [] {
+    if (TMarcoSoluc* m = Soluc()) {
+      m->PageControl->setCurrentWidget(m->TabProfe);
+      m->FormActivate();
+    }
+    Foto(QStringLiteral("semana-nueva"));
+    Luego(300);
+  });
+  Paso("end", [] { QCoreApplication::exit(0); });
+}
+
 void Arrancar() {
-  if (idioma)
+  if (semana)
+    GuionSemana();
+  else if (idioma)
     GuionIdioma();
   else if (tecleo)
     GuionTecleo();
@@ -1738,8 +1824,13 @@ int main(int argc, char* argv[]) {
     idioma = true;
     --argc;
   }
+  // "--semana": a change of the week that takes lessons out.
+  if (argc == 4 && std::string(argv[3]) == "--semana") {
+    semana = true;
+    --argc;
+  }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: %s FOLDER SCHOOL.DAT [--tecleo | --idioma]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s FOLDER SCHOOL.DAT [--tecleo | --idioma | --semana]\n", argv[0]);
     return 2;
   }
   carpeta = QString::fromLocal8Bit(argv[1]);
