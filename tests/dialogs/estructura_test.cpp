@@ -447,10 +447,11 @@ TEST_F(Estructura, TheFirstWindowKeepsTheCellsItCovered) {
       {"insert 3, the window ends there", TC::InsertarHora, 2, 0, 4, 0, 4},
       {"insert 3, the window across it", TC::InsertarHora, 2, 0, 5, 0, 7},
   };
+  EscuelaPequena();
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nombre);
-    Reiniciar();
-    EscuelaPequena();
+    NumDias = 5;
+    NumHoras = 6;
     const std::string antes = Codigo({{'@', 'x', c.f, c.l}, {'C', 'x', 4, 8}});
     std::memset(Profes[0].CodPref, 0, TamCodigoPreferencias);
     std::memcpy(Profes[0].CodPref, antes.data(), antes.size());
@@ -611,15 +612,20 @@ TEST_F(Estructura, NoChangeLeavesALessonOnAMarkThatForbidsIt) {
       {"delete day 3", EliminarDia, 2},    {"delete day 5", EliminarDia, 4},
   };
   for (bool codigos : {false, true})
-    for (int medias : {0, 1})
+    for (int medias : {0, 1}) {
+      Reiniciar();
+      MediasHoras = medias;
+      EscuelaPequena();
+      Prohibiciones(codigos);
+      ASSERT_EQ(GenerarSinVentana("PonerTodas", 7), 1);
+      ASSERT_EQ(SesionesSinColocar(), 0);
+      ASSERT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
+      // Solved once; every change starts from the school as saved.
+      const std::string resuelta = ImagenArchivoDatos();
       for (const auto& c : cambios) {
         SCOPED_TRACE(std::string(c.nombre) + (medias ? ", half hours" : "") +
                      (codigos ? ", codes" : ", marks only"));
-        Reiniciar();
-        MediasHoras = medias;
-        EscuelaPequena();
-        Prohibiciones(codigos);
-        ASSERT_EQ(GenerarSinVentana("PonerTodas", 7), 1);
+        ASSERT_TRUE(CargarImagenArchivoDatos(resuelta));
         ASSERT_EQ(SesionesSinColocar(), 0);
         ASSERT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
         SolucionCargada = 1;
@@ -635,6 +641,7 @@ TEST_F(Estructura, NoChangeLeavesALessonOnAMarkThatForbidsIt) {
           if (Sesiones[s].Linea != NINGUNO && Sesiones[s].Posicion < 0) sinColocar.push_back(s);
         EXPECT_EQ(listadas, sinColocar);
       }
+    }
 }
 
 #ifdef MORBELAN_BENCH
