@@ -1747,10 +1747,10 @@ void GuionSemana() {
     for (int32_t t = 0; t < NumProfes && n < 3; ++t)
       for (int h = 0; h < NumHoras; ++h)
         if (ocupado(t, 1, h) && !ocupado(t, 2, h)) {
-          char texto[16];
-          std::snprintf(texto, sizeof texto, "Xx(%d,%d)", h, h + 1);
+          const std::string texto = "Xx(" + std::to_string(h) + "," + std::to_string(h + 1) + ")";
           TextoAPreferencias(Profes[t].CodPref, std::string_view(texto));
-          std::fprintf(stderr, "capturas: %s gets %s\n", plat::TextoCampo(Profes[t].Abrev).data(), texto);
+          std::fprintf(stderr, "capturas: %s gets %s\n", std::string(plat::TextoCampo(Profes[t].Abrev)).c_str(),
+                       texto.c_str());
           UsarMacrosPref = 1;
           ++n;
           break;
