@@ -1683,7 +1683,8 @@ void PasosIdiomaSoluc(const QString& idiomaFoto) {
   });
 }
 
-void GuionIdioma() {
+// The first screen, then the sample school opened through the file dialog.
+void PasosAbrirEscuela() {
   Paso("start", [] {
     Foto(QStringLiteral("inicio"));
     Luego(300);
@@ -1701,6 +1702,10 @@ void GuionIdioma() {
       static_cast<QDialog*>(d)->accept();
     }
   });
+}
+
+void GuionIdioma() {
+  PasosAbrirEscuela();
   PasosCambioIdioma("ingles");
   PasosIdiomaDatos(QStringLiteral("ingles"));
   PasosGenerar(QStringLiteral("ingles-"), false);
@@ -1720,23 +1725,7 @@ void GuionIdioma() {
 bool semana = false;
 
 void GuionSemana() {
-  Paso("start", [] {
-    Foto(QStringLiteral("inicio"));
-    Luego(300);
-  });
-  Paso("open dialog", [] {
-    Luego(1500);
-    if (QAction* a = MainForm->Item("MAbrirDatos0")) a->trigger();
-  });
-  Paso("open the school", [] {
-    Luego(2500);
-    if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-      const QFileInfo f(escuela);
-      d->setDirectory(f.absolutePath());
-      if (auto* nombre = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) nombre->setText(f.fileName());
-      static_cast<QDialog*>(d)->accept();
-    }
-  });
+  PasosAbrirEscuela();
   PasosGenerar(QStringLiteral("semana-"), false);
   Paso("codes", [] {
     Luego(800);
