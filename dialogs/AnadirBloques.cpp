@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <set>
 
 #include "model/Globales.h"
@@ -133,6 +134,9 @@ std::string ErrorFilaBloques(TTable& lista) {
   std::string abrev = Texto(lista, "ABREV");
   while (!abrev.empty() && abrev.back() == ' ') abrev.pop_back();
   if (abrev.empty()) return Traducir("SAbrevVacia", "Escriba la abreviatura.");
+  // A repeated abbreviation is refused here, where the row can still be
+  // corrected: OK writes the rows by abbreviation, so of two rows only the
+  // later would reach the table and the earlier would be lost unsaid.
   const bool nueva = lista.State() == TDataSetState::dsInsert;
   const plat::dbase::TBookmark propia = nueva ? plat::dbase::TBookmark{} : lista.GetBookmark();
   TCursor otras(lista, "");
@@ -168,6 +172,10 @@ bool AceptarBloques(TDataMod& dm, TTipoBloque tipo, std::string* aviso) {
   TEntidad* modelo = Modelo(tipo);
   const int capacidad = Capacidad(tipo);
   std::set<int32_t> dadas;
+  // The n-th row of an abbreviation in the list updates the n-th row of it
+  // in the table: a table that holds one twice (the checks list it as an
+  // error) keeps both rows, never the later's values over the earlier.
+  std::map<std::string, int> vistas;
   bool bien = true;
   for (filas.t.First(); !filas.t.Eof(); filas.t.Next()) {
     if (real.t.RecordCount() >= capacidad) {
@@ -176,7 +184,12 @@ bool AceptarBloques(TDataMod& dm, TTipoBloque tipo, std::string* aviso) {
     }
     const std::string abrev = Texto(filas.t, "ABREV");
     if (abrev.find_first_not_of(' ') == std::string::npos) continue;
-    if (TieneAbrev(real.t, abrev)) {
+    bool existe = TieneAbrev(real.t, abrev);
+    for (int n = vistas[abrev]++; existe && n > 0; --n) {
+      real.t.Next();
+      existe = !real.t.Eof() && Texto(real.t, "ABREV") == abrev;
+    }
+    if (existe) {
       real.t.Edit();
     } else {
       int32_t s = -1;

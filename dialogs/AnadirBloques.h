@@ -45,9 +45,9 @@ int AnadirBloque(TDataMod& dm, TTipoBloque tipo, const TBloque& b);
 
 // The grid's check before a row of the list is posted: the message to show
 // (Windows-1252), empty when the row may go. Refused: an empty abbreviation
-// and one another row of the list holds (OK would keep only one of the two
-// rows). An abbreviation of the real table is let through: OK updates that
-// row with the list row's values.
+// and one another row of the list holds (OK would write only the later of
+// the two rows and drop the other without a word). An abbreviation of the
+// real table is let through: OK updates that row with the list row's values.
 std::string ErrorFilaBloques(plat::dbase::TTable& lista);
 
 // A teachers' department, when not blank, added to Depart.dbf unless it is
@@ -56,7 +56,8 @@ std::string ErrorFilaBloques(plat::dbase::TTable& lista);
 void AnotarDepartamento(TDataMod& dm, const std::string& depart);
 
 // OK: every row of the list in abbreviation order into the real table, an
-// existing abbreviation updating its row, a new one appended with a free
+// existing abbreviation updating its row (the n-th row of the list that
+// holds it, the n-th row of the table), a new one appended with a free
 // model slot. Rows taken out of the list stay in the real table.
 // False with the message when the table is full or no slot is free (the
 // rows before that point are written).

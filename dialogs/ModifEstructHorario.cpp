@@ -8,6 +8,7 @@
 #include "model/Disgregar.h"
 #include "model/K.h"
 #include "model/Preferencias.h"
+#include "model/Probar.h"
 #include "model/Regenerar.h"
 
 namespace {
@@ -98,8 +99,12 @@ struct TRelay {
       if (f >= C()) f += 2, l += 2;
       else if (l > C()) l += 2;
     } else if (cambio == TCambioEstructura::EliminarHora) {
-      if (f >= C()) f -= 2, l -= 2;
-      else if (l >= C()) l -= 2;
+      // A bound in the deleted hour stops at it: moved two earlier, a window
+      // that began there would reach into the hour before, and one ending
+      // at or inside it would free the cells before it.
+      const auto mover = [this](int b) { return b <= C() ? b : std::max(b - 2, C()); };
+      f = mover(f);
+      l = mover(l);
     }
     f = std::clamp(f, 0, porDiaN);
     l = std::clamp(l, 0, porDiaN);
@@ -193,6 +198,10 @@ bool CambiarEstructura(TCambioEstructura cambio, int32_t indice, std::vector<int
       break;
   }
   const int32_t ultima = Sesiones ? std::min<int32_t>(UltimaSesion, MaxSesiones - 1) : -1;
+  // Units already on a mark that forbids them (the user's or a relaxed
+  // run's choice) are not the change's doing.
+  std::vector<char> prohibidaAntes(ultima + 1, 0);
+  for (int32_t s = 0; s <= ultima; ++s) prohibidaAntes[s] = UnidadEnMarcaProhibida(Sesiones[s]);
 
   // A lesson placed across the new hour is split first, so that its units
   // before the hour stay and the others move on.
@@ -270,6 +279,11 @@ bool CambiarEstructura(TCambioEstructura cambio, int32_t indice, std::vector<int
   CalcularIntervalosDia();
   for (const auto& [s, inicio] : recolocar)
     if (const int32_t nuevo = r.Slot(inicio); nuevo >= 0) PonerSesion(s, nuevo);
+  // Preference codes are left as typed but for their first window, so a
+  // lesson may now stand on a window that forbids it: it goes with its
+  // ring, and is listed with what the change took.
+  for (int32_t s = 0; s <= ultima; ++s)
+    if (!prohibidaAntes[s] && UnidadEnMarcaProhibida(Sesiones[s])) QuitarSesion(s);
   if (quitadas) {
     quitadas->clear();
     for (int32_t s = 0; s <= ultima; ++s)

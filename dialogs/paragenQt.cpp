@@ -366,6 +366,11 @@ void TFormParaGen::BEstructHorClick() {
 void TFormParaGen::CBUsarBandasClick() {
   if (!CBUsarBandas->isChecked() && !PuedeQuitarseDosMarcos()) CBUsarBandas->setChecked(true);
   entrada_.DosMarcos = CBUsarBandas->isChecked();
+  // The option takes effect at the click, so Cancel does not take it back.
+  if (UsarMarcos != entrada_.DosMarcos) {
+    UsarMarcos = entrada_.DosMarcos;
+    DatosModificados = 1;
+  }
   MostrarMarco1();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // TFormParaGen: the general parameters dialog. What the user types is kept
 // in a TEntradaParaGen; OK hands it to AceptarParametros (dialogs/paragen.h),
-// so the model changes only when OK is accepted.
+// so the model changes only when OK is accepted, but for the two-frameworks
+// box, which takes effect at its click, and the structure dialog's changes.
 
 #include <functional>
 #include <memory>

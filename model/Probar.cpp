@@ -581,6 +581,15 @@ void MarcasEntidad(const TEntidad& e, char* marcas) {
   AplicarPreferencias(marcas, codigo, 0);
 }
 
+// A subject line's grid with its preference code merged by strictness.
+void MarcasLinea(const TLineaAsig& la, char* marcas) {
+  char codigo[TamCodigoPreferencias];
+  std::memcpy(codigo, la.CodPref, sizeof codigo);
+  codigo[sizeof codigo - 1] = 0;
+  std::memcpy(marcas, la.Marcas, PosicionesSemana);
+  FundirCodigoPreferencias(marcas, codigo, 0);
+}
+
 bool Prohibida(char c) { return c >= 'x'; }
 
 }  // namespace
@@ -593,8 +602,7 @@ int32_t ComprobarCelda(const TSesion* m, int32_t inicio) {
   std::memcpy(codigoLinea, la.CodPref, sizeof codigoLinea);
   codigoLinea[sizeof codigoLinea - 1] = 0;
   char linea[PosicionesSemana];
-  std::memcpy(linea, la.Marcas, PosicionesSemana);
-  FundirCodigoPreferencias(linea, codigoLinea, 0);
+  MarcasLinea(la, linea);
 
   struct Ent {
     const TEntidad* e;
@@ -634,6 +642,27 @@ int32_t ComprobarCelda(const TSesion* m, int32_t inicio) {
     if (linea[p] == 'p') return -8;
   }
   return 1;
+}
+
+bool UnidadEnMarcaProhibida(const TSesion& m) {
+  if (!EsReal(m) || m.Posicion < 0 || m.Posicion >= PosicionesSemana) return false;
+  const int hasta = std::min<int>(m.Posicion + std::max<int>(m.Duracion, 1), PosicionesSemana);
+  char marcas[PosicionesSemana];
+  const auto alguna = [&] {
+    for (int p = m.Posicion; p < hasta; ++p)
+      if (Prohibida(marcas[p])) return true;
+    return false;
+  };
+  MarcasLinea(LineasAsig[m.Linea], marcas);
+  if (alguna()) return true;
+  const int32_t ids[3] = {GrupoSesion(&m), ProfesorSesion(&m), AulaSesion(&m)};
+  const TEntidad* arrays[3] = {Grupos, Profes, Aulas};
+  for (int k = 0; k < 3; ++k) {
+    if (!Id(ids[k]) || !arrays[k]) continue;
+    MarcasEntidad(arrays[k][ids[k]], marcas);
+    if (alguna()) return true;
+  }
+  return false;
 }
 
 int32_t ComprobarCeldaTexto(int32_t pos) {

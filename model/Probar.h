@@ -51,6 +51,12 @@ int32_t AulasPosiblesContadas(const TSesion* m, int32_t s, int32_t n, int32_t* l
 // preferences not met; -4 -5 -6 -8 undesired.
 int32_t ComprobarCelda(const TSesion* m, int32_t inicio);
 
+// Whether a mark that forbids ("x" or "z") lies under the half hours unit
+// `m` covers from its own start slot: a permitted-hours mark or a code's
+// mark item of its group, teacher or classroom, or its subject line's grid
+// or code. False for an unplaced unit or a placeholder.
+bool UnidadEnMarcaProhibida(const TSesion& m);
+
 // The same marks for the free text being edited at `pos`: -1..-3
 // prohibited, -4..-6 undesired (group, teacher, classroom), else 1.
 int32_t ComprobarCeldaTexto(int32_t pos);

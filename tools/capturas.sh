@@ -8,7 +8,9 @@
 #
 # With --tecleo the walk is instead a school typed in from nothing: a new
 # timetable, a start time refused and mended in the general parameters,
-# subject names typed into the empty grid.
+# subject names typed into the empty grid; then the sample school's subject
+# lines: one typed and left with Down, an error under a filter and its
+# jump, a line suppressed with Ctrl+S and brought back with Ctrl+R.
 #
 # With --idioma the sample school is walked in "ingles" (data tabs, the
 # generation, timetables, reports, the session and preference panels, a
@@ -18,23 +20,34 @@
 # hour, lets the generator place the displaced lesson again from the change
 # viewer, and undoes the whole move.
 #
-# Usage: tools/capturas.sh [--tecleo | --idioma | --desplazadas] [FOLDER]   (default: a new temporary folder)
+# With --semana the sample school is generated, a few teachers are given a
+# prohibited window in their preference codes, and a day is inserted through
+# the general parameters: the message, the lessons taken out, the new week.
+#
+# With --combinar the sample school is generated and merged with itself into
+# the same hours: the wizard's warning before, the summary after.
+#
+# With --valores the sample school's data tabs are reached one by one with
+# Ctrl+Tab, and values the data cannot hold are typed and refused: a start
+# time out of the day, an extra period, hours beyond the week, a classroom
+# that does not exist given to "Reemplazar todo" (then one that does).
+#
+# With --correo the sample school is generated and its e-mail window sends
+# five teachers' timetables to a slow mail server on this machine: the
+# window while it sends, Cancelar, the account, the window after it.
+#
+# Usage: tools/capturas.sh [--tecleo | --idioma | --desplazadas | --semana | --combinar |
+#                           --valores | --correo] [FOLDER]   (default: a new temporary folder)
 # The X display is :99 unless MORBELAN_PANTALLA names another (":13").
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 modo=()
-if [ "${1:-}" = "--tecleo" ]; then
-  modo=(--tecleo)
-  shift
-fi
-if [ "${1:-}" = "--idioma" ]; then
-  modo=(--idioma)
-  shift
-fi
-if [ "${1:-}" = "--desplazadas" ]; then
-  modo=(--desplazadas)
-  shift
-fi
+case "${1:-}" in
+  --tecleo | --idioma | --desplazadas | --semana | --combinar | --valores | --correo)
+    modo=("$1")
+    shift
+    ;;
+esac
 carpeta="${1:-$(mktemp -d /tmp/morbelan-capturas.XXXXXX)}"
 mkdir -p "$carpeta"
 carpeta="$(cd "$carpeta" && pwd)"

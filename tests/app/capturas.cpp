@@ -41,6 +41,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dataentry/Datos.h"
@@ -62,6 +63,7 @@
 #include "generator/qt/VerCamb.h"
 #include "generator/qt/generar.h"
 #include "model/Globales.h"
+#include "model/Preferencias.h"
 #include "storage/Archivo.h"
 #include "shell/Main.h"
 #include "hosting/Marcos.h"
@@ -1683,8 +1685,12 @@ void PasosIdiomaSoluc(const QString& idiomaFoto) {
   });
 }
 
-// Archivos > Abrir, the sample school named in the file dialog, opened.
+// The first screen, then the sample school opened through the file dialog.
 void PasosAbrirEscuela() {
+  Paso("start", [] {
+    Foto(QStringLiteral("inicio"));
+    Luego(300);
+  });
   Paso("open dialog", [] {
     Luego(1500);
     if (QAction* a = MainForm->Item("MAbrirDatos0")) a->trigger();
@@ -1701,10 +1707,6 @@ void PasosAbrirEscuela() {
 }
 
 void GuionIdioma() {
-  Paso("start", [] {
-    Foto(QStringLiteral("inicio"));
-    Luego(300);
-  });
   PasosAbrirEscuela();
   PasosCambioIdioma("ingles");
   PasosIdiomaDatos(QStringLiteral("ingles"));
@@ -1723,7 +1725,6 @@ bool desplazadas = false;
 TDesplazamiento movimiento;
 
 void GuionDesplazadas() {
-  Paso("start", [] { Luego(300); });
   PasosAbrirEscuela();
   PasosGenerar(QStringLiteral("desplazadas-"), false);
   Paso("group 4ºB", [] {
@@ -1787,9 +1788,77 @@ void GuionDesplazadas() {
   Paso("end", [] { QCoreApplication::exit(0); });
 }
 
+// The week-change walk: the sample school generated, a few teachers given
+// a prohibited window in their preference code on Wednesday, at hours they
+// teach on Tuesday (a code as a user types it, "Xx(h,h+1)"); then a day
+// inserted before Tuesday through the general parameters and the structure
+// dialog: the message, the list of the lessons taken out (those brought onto
+// the window) and the timetable on the new week.
+bool semana = false;
+
+void GuionSemana() {
+  PasosAbrirEscuela();
+  PasosGenerar(QStringLiteral("semana-"), false);
+  Paso("codes", [] {
+    Luego(800);
+    const auto ocupado = [](int32_t t, int d, int h) {
+      return Ocupacion(&Profes[t])[d * NumHoras * 2 + 2 * h] >= 0;
+    };
+    int n = 0;
+    for (int32_t t = 0; t < NumProfes && n < 3; ++t)
+      for (int h = 0; h < NumHoras; ++h)
+        if (ocupado(t, 1, h) && !ocupado(t, 2, h)) {
+          const std::string texto = "Xx(" + std::to_string(h) + "," + std::to_string(h + 1) + ")";
+          TextoAPreferencias(Profes[t].CodPref, std::string_view(texto));
+          std::fprintf(stderr, "capturas: %s gets %s\n", std::string(plat::TextoCampo(Profes[t].Abrev)).c_str(),
+                       texto.c_str());
+          UsarMacrosPref = 1;
+          ++n;
+          break;
+        }
+  });
+  Paso("general parameters", [] {
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MParametrosGenerales")) a->trigger();
+  });
+  Paso("general parameters shown", [] {
+    Foto(QStringLiteral("semana-parametros"));
+    Luego(1500);
+    if (FormParaGen && FormParaGen->BEstructHor->isEnabled())
+      QTest::mouseClick(FormParaGen->BEstructHor, Qt::LeftButton);
+  });
+  Paso("a day chosen", [] {
+    TFormModifEstructHorario* f = FormModifEstructHorario;
+    if (!f) return Luego(300);
+    f->CBDia->setFocus();
+    QTest::keyClick(f->CBDia, Qt::Key_Down);
+    Foto(QStringLiteral("semana-estructura"));
+    // The message and the list come up inside the click.
+    Luego(1500);
+    QTest::mouseClick(f->BInsertarDia, Qt::LeftButton);
+  });
+  Paso("lessons taken out", [] {
+    if (!FormQuitadas) return Luego(300);
+    Foto(QStringLiteral("semana-quitadas"));
+    Luego(800);
+    QTest::mouseClick(FormQuitadas->BCancelar, Qt::LeftButton);
+  });
+  Paso("the new week", [] {
+    if (TMarcoSoluc* m = Soluc()) {
+      m->PageControl->setCurrentWidget(m->TabProfe);
+      m->FormActivate();
+    }
+    Foto(QStringLiteral("semana-nueva"));
+    Luego(300);
+  });
+  Paso("end", [] { QCoreApplication::exit(0); });
+}
+
 void Arrancar() {
   if (desplazadas)
     GuionDesplazadas();
+  else if (semana)
+    GuionSemana();
   else if (idioma)
     GuionIdioma();
   else if (tecleo)
@@ -1822,8 +1891,13 @@ int main(int argc, char* argv[]) {
     desplazadas = true;
     --argc;
   }
+  // "--semana": a change of the week that takes lessons out.
+  if (argc == 4 && std::string(argv[3]) == "--semana") {
+    semana = true;
+    --argc;
+  }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: %s FOLDER SCHOOL.DAT [--tecleo | --idioma | --desplazadas]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s FOLDER SCHOOL.DAT [--tecleo | --idioma | --desplazadas | --semana]\n", argv[0]);
     return 2;
   }
   carpeta = QString::fromLocal8Bit(argv[1]);

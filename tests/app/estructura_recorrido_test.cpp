@@ -13,6 +13,8 @@
 #include <QTest>
 
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -31,6 +33,7 @@
 #include "solutions/soluc.h"
 #include "solutions/Quitadas.h"
 #include "tests/CuandoHaya.h"
+#include "tests/MarcasProhibidas.h"
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
 
@@ -101,10 +104,10 @@ class EstructuraRecorrido : public ::testing::Test {
       paraGenVisto_ = true;
       estructuraHabilitada_ = FormParaGen->BEstructHor->isEnabled();
       if (!estructuraHabilitada_) {
-        FormParaGen->BCancelar->click();
+        QTest::mouseClick(FormParaGen->BCancelar, Qt::LeftButton);
         return;
       }
-      FormParaGen->BEstructHor->click();
+      QTest::mouseClick(FormParaGen->BEstructHor, Qt::LeftButton);
     });
     CuandoHaya([] { return FormModifEstructHorario && FormModifEstructHorario->isVisible(); },
                [this, boton, lista, item] {
@@ -113,18 +116,22 @@ class EstructuraRecorrido : public ::testing::Test {
                  auto* l = f->findChild<QComboBox*>(lista);
                  auto* b = f->findChild<QPushButton*>(boton);
                  if (!l || !b) {
-                   f->BCancelar->click();
+                   QTest::mouseClick(f->BCancelar, Qt::LeftButton);
                    return;
                  }
                  // Cancelled, the general parameters stay open: close them.
                  if (b == f->BCancelar)
                    CuandoHaya([] { return FormParaGen && FormParaGen->isVisible() &&
                                           !FormModifEstructHorario; },
-                              [] { FormParaGen->BCancelar->click(); });
-                 l->setCurrentIndex(item);
+                              [] { QTest::mouseClick(FormParaGen->BCancelar, Qt::LeftButton); });
+                 // The item is chosen with the keys, from the first one.
+                 l->setFocus();
+                 QTest::keyClick(l, Qt::Key_Home);
+                 for (int k = 0; k < item; ++k) QTest::keyClick(l, Qt::Key_Down);
+                 itemElegido_ = l->currentIndex();
                  if (const char* carpeta = std::getenv("MORBELAN_CAPTURAS"))
                    f->grab().save(QString::fromUtf8(carpeta) + "/estructura.png");
-                 b->click();
+                 QTest::mouseClick(b, Qt::LeftButton);
                });
     menu->trigger();
     QApplication::processEvents();
@@ -135,7 +142,7 @@ class EstructuraRecorrido : public ::testing::Test {
   std::unique_ptr<TMainForm> v_;
   plat::UiDePrueba ui_;
   bool paraGenVisto_ = false, estructuraHabilitada_ = false;
-  int itemsHora_ = 0;
+  int itemsHora_ = 0, itemElegido_ = -1;
 };
 
 TEST_F(EstructuraRecorrido, AnHourInsertedFirstMovesEveryLessonOneHourLater) {
@@ -194,6 +201,88 @@ TEST_F(EstructuraRecorrido, ADeletedDayLeavesTheTimetableWithOneDayLess) {
   g = HorarioProfesor();
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(g->ColCount(), columnas - 1);
+}
+
+// Teachers whose prohibitions are typed as preference codes: a week change
+// leaves a code's day letters and all but its first window as typed while
+// the lessons move, so it may bring a lesson onto a window that forbids it.
+// That lesson is taken out and listed with whatever else the change took;
+// none is left on a forbidding mark, none clashes.
+TEST_F(EstructuraRecorrido, AWeekChangeTakesOutTheLessonsItBringsOntoAProhibitedWindow) {
+  const auto ocupado = [](int32_t t, int d, int p) {
+    return Ocupacion(&Profes[t])[d * NumHoras * 2 + p] >= 0;
+  };
+  const auto item = [](char dia, char tipo, int primera, int ultima) {
+    return std::string{dia, tipo, static_cast<char>('0' + primera), static_cast<char>('0' + ultima)};
+  };
+  struct Caso {
+    const char* nombre;
+    const char *boton, *lista;
+    int item;
+    // The code of teacher t that the change makes bite: free of his
+    // lessons now, under one of them after the change; empty when none.
+    std::function<std::string(int32_t)> codigo;
+  };
+  const Caso casos[] = {
+      // Tuesday's lessons move to Wednesday; "Xx(h,h+1)" stays on Wednesday.
+      {"insert day 2", "BInsertarDia", "CBDia", 1,
+       [&](int32_t t) {
+         for (int h = 0; h < NumHoras; ++h)
+           if (ocupado(t, 1, 2 * h) && !ocupado(t, 2, 2 * h)) return item('C', 'x', 2 * h, 2 * h + 2);
+         return std::string();
+       }},
+      // The hours after the second move one earlier; the first window moves
+      // with them, the second stays.
+      {"delete hour 2", "BEliminarHora", "CBHora", 1,
+       [&](int32_t t) {
+         for (int d = 0; d < NumDias; ++d)
+           for (int h = 2; h < NumHoras; ++h)
+             if (ocupado(t, d, 2 * h) && !ocupado(t, d, 2 * h - 2))
+               return item('@', 'p', 0, 2) + item(static_cast<char>('A' + d), 'x', 2 * h - 2, 2 * h);
+         return std::string();
+       }},
+  };
+  const std::filesystem::path original = prog_.ruta() / "resuelto.DAT";
+  const std::filesystem::path conCodigos = prog_.ruta() / "codigos.DAT";
+  std::filesystem::copy_file(prog_.ruta() / "resuelto.CFG", prog_.ruta() / "codigos.CFG");
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    // The school as saved with codes for a few teachers, then opened.
+    ASSERT_EQ(AbrirHorario(*v_, original.string(), false), 1);
+    int conCodigo = 0;
+    for (int32_t t = 0; t < NumProfes && conCodigo < 3; ++t) {
+      const std::string codigo = c.codigo(t);
+      if (codigo.empty()) continue;
+      std::memset(Profes[t].CodPref, 0, sizeof Profes[t].CodPref);
+      std::memcpy(Profes[t].CodPref, codigo.data(), codigo.size());
+      ++conCodigo;
+    }
+    ASSERT_GT(conCodigo, 0);
+    UsarMacrosPref = 1;
+    std::string error;
+    ASSERT_TRUE(EscribirArchivoDatos(conCodigos, &error)) << error;
+    ASSERT_EQ(AbrirHorario(*v_, conCodigos.string(), false), 1);
+    ASSERT_EQ(SesionesSinColocar(), 0);
+    ASSERT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
+    int32_t colocadas = 0;
+    for (const auto& [linea, lugares] : Tomar()) colocadas += static_cast<int32_t>(lugares.size());
+
+    int listadas = -1;
+    CuandoHaya([] { return FormQuitadas && FormQuitadas->isVisible(); },
+               [&listadas] {
+                 listadas = FormQuitadas->ListBoxQuitadas->count();
+                 QTest::mouseClick(FormQuitadas->BCancelar, Qt::LeftButton);
+               });
+    ASSERT_NO_FATAL_FAILURE(Cambiar(c.boton, c.lista, c.item));
+    EXPECT_EQ(itemElegido_, c.item);
+    EXPECT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
+    std::string informe;
+    EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+    int32_t quedan = 0;
+    for (const auto& [linea, lugares] : Tomar()) quedan += static_cast<int32_t>(lugares.size());
+    EXPECT_GT(colocadas - quedan, 0);
+    EXPECT_EQ(listadas, colocadas - quedan);
+  }
 }
 
 TEST_F(EstructuraRecorrido, CancelLeavesTheWeekAsItWas) {

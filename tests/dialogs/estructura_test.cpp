@@ -18,6 +18,7 @@
 #include "storage/Archivo.h"
 #include "model/Anillo.h"
 #include "model/Regenerar.h"
+#include "tests/MarcasProhibidas.h"
 #include "tests/dialogs/Fixture.h"
 
 namespace {
@@ -101,7 +102,7 @@ const Caso kCasos[] = {
     {"insert at 7, the end of the day", TC::InsertarHora, 6, 5, 7, 3, kCodigo},
     {"delete 1", TC::EliminarHora, 0, 5, 5, 2, Primera(2, 7)},
     {"delete 2", TC::EliminarHora, 1, 5, 5, 2, Primera(2, 7)},
-    {"delete 5, inside the window", TC::EliminarHora, 4, 5, 5, 3, Primera(4, 7)},
+    {"delete 5, inside the window", TC::EliminarHora, 4, 5, 5, 3, Primera(4, 8)},
     {"delete 6", TC::EliminarHora, 5, 5, 5, 3, kCodigo},
     {"insert day 3", TC::InsertarDia, 2, 6, 6, 3, kCodigo},
     {"insert day 1", TC::InsertarDia, 0, 6, 6, 3, kCodigo},
@@ -146,7 +147,22 @@ class Estructura : public Parametros {
     pin_->NCon = static_cast<int16_t>(NINGUNO);
     pin_->Fijada = 3 * porDia + 7;
     DatosModificados = 0;
-    for (int32_t s = 0; s <= UltimaSesion; ++s) antes_.push_back(Sesiones[s]);
+    for (int32_t s = 0; s <= UltimaSesion; ++s) {
+      antes_.push_back(Sesiones[s]);
+      prohibidaAntes_.push_back(Sesiones[s].Posicion >= 0 && UnidadProhibida(s, Sesiones[s].Posicion));
+    }
+  }
+
+  // Whether record s's unit, were it at `slot`, would stand on a mark that
+  // forbids it, as the prohibited-hours report judges a cell.
+  bool UnidadProhibida(int32_t s, int32_t slot) const {
+    TSesion unidad = s < static_cast<int32_t>(antes_.size()) ? antes_[s] : Sesiones[s];
+    if (unidad.Linea == NINGUNO) return false;
+    unidad.Posicion = slot;
+    unidad.ColumnaBloque = unidad.PosicionLeccion = 0;
+    unidad.AnchoLeccion = 1;
+    const int32_t r = ComprobarCelda(&unidad, slot);
+    return r == -1 || r == -2 || r == -3 || r == -7;
   }
 
   // With half hours the one-hour lesson of line 0 goes to Tuesday 3..4:
@@ -200,10 +216,14 @@ class Estructura : public Parametros {
     for (int32_t s = 0; s < static_cast<int32_t>(antes_.size()); ++s) {
       if (antes_[s].Posicion < 0 || antes_[s].Linea == NINGUNO) continue;
       int d = Dia(antes_[s].Posicion), p = Pos(antes_[s].Posicion);
-      if (!DestinoInicio(c.cambio, c.indice, d, p))
+      // A unit brought onto a window of a code that forbids it goes too
+      // (the codes' later windows and day letters stay as typed).
+      if (!DestinoInicio(c.cambio, c.indice, d, p) ||
+          (!prohibidaAntes_[s] && UnidadProhibida(s, d * porDia + p)))
         for (int32_t x : AnilloAntes(s)) ringGone[x] = true;
     }
     std::map<int32_t, std::multiset<int32_t>> esperadas, halladas;
+    fuera_ = 0;
     for (int32_t s = 0; s < static_cast<int32_t>(antes_.size()); ++s) {
       if (antes_[s].Linea == NINGUNO) continue;
       int d = Dia(antes_[s].Posicion), p = Pos(antes_[s].Posicion);
@@ -212,6 +232,7 @@ class Estructura : public Parametros {
         EXPECT_TRUE(DestinoInicio(c.cambio, c.indice, d, p));
       }
       esperadas[antes_[s].Linea].insert(sigue ? d * porDia + p : kNinguno);
+      fuera_ += sigue ? 0 : 1;
     }
     for (int32_t s = 0; s <= UltimaSesion; ++s) {
       const TSesion& m = Sesiones[s];
@@ -256,10 +277,13 @@ class Estructura : public Parametros {
     dm = std::make_unique<TDataMod>(dir.ruta());
     SetUp();
     antes_.clear();
+    prohibidaAntes_.clear();
     textos_.clear();
   }
 
   std::vector<TSesion> antes_;
+  std::vector<bool> prohibidaAntes_;
+  int fuera_ = 0;  // records Comprobar expects unplaced
   std::vector<int> textos_;
   TCeldaConexion* pin_ = nullptr;
 };
@@ -359,6 +383,84 @@ TEST_F(Estructura, ALessonAcrossTheInsertedHourIsSplitFirst) {
   }
 }
 
+// An inserted hour splits only the lessons it would tear: a two-hour lesson
+// that starts at the new hour moves on whole and stays one lesson; one that
+// runs across it is split, its first hour staying and its second moving on.
+TEST_F(Estructura, AnInsertedHourSplitsOnlyTheLessonsItWouldTear) {
+  const struct {
+    const char* nombre;
+    int hora;  // the hour inserted, counted from the lesson's first
+    bool partida;
+  } casos[] = {{"at the lesson's first hour", 0, false}, {"at its second hour", 1, true}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Reiniciar();
+    EscuelaPequena();
+    ASSERT_EQ(GenerarSinVentana("PonerTodas", 7), 1);
+    SolucionCargada = 1;
+    // The two-hour lesson of EF G1 (line 3): a ring of two units.
+    const int32_t a = SesionDe(3), b = SesionDe(3, 1);
+    ASSERT_EQ(Sesiones[a].Siguiente, b);
+    ASSERT_EQ(Sesiones[a].AnchoLeccion, 2);
+    const int32_t inicio = std::min(Sesiones[a].Posicion, Sesiones[b].Posicion);
+    const int d = inicio / 12, p = inicio % 12;
+    int llamadas = 0;
+    SesionesQuitadasRegenerar = [&](const std::vector<int32_t>&) { ++llamadas; };
+    InsertarHora(p / 2 + c.hora);
+    SesionesQuitadasRegenerar = nullptr;
+    EXPECT_EQ(llamadas, 0);
+    EXPECT_EQ(SesionesSinColocar(), 0);
+    const int32_t x = SesionDe(3), y = SesionDe(3, 1);
+    std::multiset<int32_t> lugares{Sesiones[x].Posicion, Sesiones[y].Posicion};
+    const int32_t primera = d * 14 + p + (c.partida ? 0 : 2);
+    EXPECT_EQ(lugares, (std::multiset<int32_t>{primera, d * 14 + p + 4}));
+    for (int32_t z : {x, y}) {
+      EXPECT_EQ(Sesiones[z].PuestaAMano, c.partida ? 1 : 0);
+      EXPECT_EQ(Sesiones[z].AnchoLeccion, c.partida ? 1 : 2);
+    }
+    EXPECT_EQ(Sesiones[x].Siguiente, c.partida ? x : y);
+    std::string informe;
+    EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+  }
+}
+
+// The first window of a code follows the cells it covers: with a deleted
+// hour, a bound inside that hour stops at it, so the window neither spreads
+// over the hour before nor lets go of cells it still covers.
+TEST_F(Estructura, TheFirstWindowKeepsTheCellsItCovered) {
+  const struct {
+    const char* nombre;
+    TC cambio;
+    int indice;
+    int f, l;    // before
+    int f2, l2;  // after
+  } casos[] = {
+      {"delete 3, the window begins with it", TC::EliminarHora, 2, 4, 8, 4, 6},
+      {"delete 3, the window begins in its second half", TC::EliminarHora, 2, 5, 8, 4, 6},
+      {"delete 3, the window ends where it begins", TC::EliminarHora, 2, 0, 4, 0, 4},
+      {"delete 3, the window ends in its first half", TC::EliminarHora, 2, 0, 5, 0, 4},
+      {"delete 3, the window ends with it", TC::EliminarHora, 2, 0, 6, 0, 4},
+      {"delete 3, the window across it", TC::EliminarHora, 2, 2, 9, 2, 7},
+      {"delete 3, the window after it", TC::EliminarHora, 2, 6, 10, 4, 8},
+      {"delete 1, the window in it", TC::EliminarHora, 0, 0, 2, 0, 0},
+      {"insert 3, the window begins there", TC::InsertarHora, 2, 4, 8, 6, 10},
+      {"insert 3, the window ends there", TC::InsertarHora, 2, 0, 4, 0, 4},
+      {"insert 3, the window across it", TC::InsertarHora, 2, 0, 5, 0, 7},
+  };
+  EscuelaPequena();
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    NumDias = 5;
+    NumHoras = 6;
+    const std::string antes = Codigo({{'@', 'x', c.f, c.l}, {'C', 'x', 4, 8}});
+    std::memset(Profes[0].CodPref, 0, TamCodigoPreferencias);
+    std::memcpy(Profes[0].CodPref, antes.data(), antes.size());
+    ASSERT_TRUE(CambiarEstructura(c.cambio, c.indice));
+    EXPECT_EQ(std::string(Profes[0].CodPref, strnlen(Profes[0].CodPref, TamCodigoPreferencias)),
+              Codigo({{'@', 'x', c.f2, c.l2}, {'C', 'x', 4, 8}}));
+  }
+}
+
 TEST_F(Estructura, ChangesPastTheLimitsLeaveEverythingAlone) {
   const struct {
     const char* nombre;
@@ -451,11 +553,95 @@ TEST_F(Estructura, TheOperationsRegenerateTheSessionsAtTheirMovedSlots) {
     std::vector<int32_t> sinColocar;
     for (int32_t s = 0; s <= UltimaSesion; ++s)
       if (Sesiones[s].Linea != NINGUNO && Sesiones[s].Posicion < 0) sinColocar.push_back(s);
+    // A deletion always takes some; an insertion only what it brought onto
+    // a window of a code that forbids it.
     const bool elimina = c.caso.cambio == TC::EliminarHora || c.caso.cambio == TC::EliminarDia;
-    EXPECT_EQ(!sinColocar.empty(), elimina);
-    EXPECT_EQ(llamadas, elimina ? 1 : 0);
+    EXPECT_EQ(static_cast<int>(sinColocar.size()), fuera_);
+    if (elimina) {
+      EXPECT_FALSE(sinColocar.empty());
+    }
+    EXPECT_EQ(llamadas, sinColocar.empty() ? 0 : 1);
     EXPECT_EQ(listadas, sinColocar);
   }
+}
+
+// Prohibitions of every kind on the small school: marks of a teacher, a
+// group and a classroom and of a subject line's grid; with codes, windows
+// of teachers', a group's, a classroom's and a subject line's codes, first
+// items and later ones, on every day or on one day, one of them on half
+// hours.
+void Prohibiciones(bool codigos) {
+  const int porDia = NumHoras * 2;
+  const auto marcar = [porDia](char* marcas, int d, int desde, int hasta, char m) {
+    for (int p = desde; p < hasta; ++p) marcas[d * porDia + p] = m;
+  };
+  marcar(Profes[0].Marcas, 0, 0, 2, 'x');    // P1 Monday, first hour
+  marcar(Grupos[3].Marcas, 4, 10, 12, 'x');  // G4 Friday, last hour
+  marcar(Aulas[2].Marcas, 2, 4, 6, 'z');     // A3 Wednesday, third hour
+  marcar(LineasAsig[4].Marcas, 1, 2, 4, 'x');  // MAT G2 Tuesday, second hour
+  if (!codigos) return;
+  const auto poner = [](char* codigo, const std::string& c) {
+    std::memset(codigo, 0, TamCodigoPreferencias);
+    std::memcpy(codigo, c.data(), c.size());
+  };
+  poner(Profes[4].CodPref, Codigo({{'@', 'x', 10, 12}, {'C', 'x', 0, 4}, {'E', 'z', 4, 6}}));
+  poner(Profes[5].CodPref, Codigo({{'@', 'p', 0, 2}, {'B', 'x', 6, 10}}));
+  poner(Profes[2].CodPref, Codigo({{'A', 'p', 0, 1}, {'B', 'x', 3, 5}}));
+  poner(Grupos[0].CodPref, Codigo({{'D', 'x', 0, 2}, {'@', 'x', 8, 10}}));
+  poner(Aulas[1].CodPref, Codigo({{'@', 'p', 0, 0}, {'A', 'x', 4, 8}}));
+  poner(LineasAsig[9].CodPref, Codigo({{'E', 'x', 0, 4}, {'@', 'x', 6, 8}}));  // LEN G3
+  UsarMacrosPref = 1;
+}
+
+// Every way the week changes, on a solved school that keeps clear of its
+// prohibitions: the windows of the codes stay where they were typed while
+// the lessons move, so a lesson may be brought onto one. None ends on a
+// mark that forbids it, none clashes, and every lesson the change took out
+// is listed.
+TEST_F(Estructura, NoChangeLeavesALessonOnAMarkThatForbidsIt) {
+  const struct {
+    const char* nombre;
+    void (*operacion)(int32_t);
+    int indice;
+  } cambios[] = {
+      {"insert hour 1", InsertarHora, 0},  {"insert hour 3", InsertarHora, 2},
+      {"insert hour 7", InsertarHora, 6},  {"delete hour 1", EliminarHora, 0},
+      {"delete hour 2", EliminarHora, 1},  {"delete hour 6", EliminarHora, 5},
+      {"insert day 1", InsertarDia, 0},    {"insert day 2", InsertarDia, 1},
+      {"insert day 6", InsertarDia, 5},    {"delete day 1", EliminarDia, 0},
+      {"delete day 3", EliminarDia, 2},    {"delete day 5", EliminarDia, 4},
+  };
+  for (bool codigos : {false, true})
+    for (int medias : {0, 1}) {
+      Reiniciar();
+      MediasHoras = medias;
+      EscuelaPequena();
+      Prohibiciones(codigos);
+      ASSERT_EQ(GenerarSinVentana("PonerTodas", 7), 1);
+      ASSERT_EQ(SesionesSinColocar(), 0);
+      ASSERT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
+      // Solved once; every change starts from the school as saved.
+      const std::string resuelta = ImagenArchivoDatos();
+      for (const auto& c : cambios) {
+        SCOPED_TRACE(std::string(c.nombre) + (medias ? ", half hours" : "") +
+                     (codigos ? ", codes" : ", marks only"));
+        ASSERT_TRUE(CargarImagenArchivoDatos(resuelta));
+        ASSERT_EQ(SesionesSinColocar(), 0);
+        ASSERT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
+        SolucionCargada = 1;
+        std::vector<int32_t> listadas;
+        SesionesQuitadasRegenerar = [&](const std::vector<int32_t>& v) { listadas = v; };
+        c.operacion(c.indice);
+        SesionesQuitadasRegenerar = nullptr;
+        EXPECT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
+        std::string informe;
+        EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+        std::vector<int32_t> sinColocar;
+        for (int32_t s = 0; s <= UltimaSesion; ++s)
+          if (Sesiones[s].Linea != NINGUNO && Sesiones[s].Posicion < 0) sinColocar.push_back(s);
+        EXPECT_EQ(listadas, sinColocar);
+      }
+    }
 }
 
 #ifdef MORBELAN_BENCH
@@ -470,6 +656,10 @@ std::string Leer(const std::filesystem::path& p) {
 // the placed sessions lost, by comparing before and after itself.
 TEST_F(Estructura, BenchRegeneratesAFileAndCountsWhatWasLost) {
   ASSERT_NO_FATAL_FAILURE(Preparar(0));
+  // Without the codes, given after the run, no lesson stands where a moved
+  // window forbids it: what each change loses is known beforehand.
+  for (char* c : {Profes[1].CodPref, Grupos[0].CodPref, LineasAsig[2].CodPref})
+    std::memset(c, 0, TamCodigoPreferencias);
   const std::filesystem::path a = dir.ruta() / "A.DAT", b = dir.ruta() / "B.DAT";
   std::string error;
   ASSERT_TRUE(EscribirArchivoDatos(a, &error)) << error;

@@ -1,8 +1,9 @@
 // The general parameters form offscreen: its controls load from the model,
 // the week fields follow the solution, Cancel leaves the model alone, OK
-// stores what was typed, the two-frameworks box cannot be cleared while a
-// group uses the second framework, and a refused OK keeps what it stored and
-// brings a fresh dialog back showing what was typed.
+// stores what was typed, the two-frameworks box takes effect at its click
+// and cannot be cleared while a group uses the second framework, and a
+// refused OK keeps what it stored and brings a fresh dialog back showing
+// what was typed.
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
@@ -86,8 +87,7 @@ TEST_F(Formulario, CancelAndEscapeLeaveTheModelAlone) {
     TFormParaGen f;
     f.show();
     f.EdCorte[0]->setValue(4);
-    f.CBUsarBandas->click();  // ticks the option in the dialog only
-    EXPECT_TRUE(f.PageControl1->isTabVisible(1));
+    f.CBUsarConcierto->click();  // ticks the option in the dialog only
     if (escape)
       QTest::keyClick(&f, Qt::Key_Escape);
     else
@@ -95,6 +95,38 @@ TEST_F(Formulario, CancelAndEscapeLeaveTheModelAlone) {
     EXPECT_EQ(f.result(), PARAGEN_CANCELADO);
     EXPECT_EQ(Imagen(), antes);
   }
+}
+
+// The two-frameworks box sets the option at its click, with the "Marco 1"
+// tab; neither Cancel nor Escape takes it back, and the next dialog shows it.
+TEST_F(Formulario, TheTwoFrameworksBoxTakesEffectAtItsClickAndCancelKeepsIt) {
+  Grupo("G1");
+  for (bool escape : {false, true}) {
+    for (int32_t antes : {0, 1}) {
+      SCOPED_TRACE(std::string(escape ? "Escape" : "Cancelar") + (antes ? ", on" : ", off"));
+      UsarMarcos = antes;
+      DatosModificados = 0;
+      TFormParaGen f;
+      f.show();
+      QApplication::processEvents();
+      ASSERT_EQ(f.CBUsarBandas->isChecked(), antes == 1);
+      f.CBUsarBandas->setFocus();
+      QTest::keyClick(f.CBUsarBandas, Qt::Key_Space);
+      EXPECT_EQ(UsarMarcos, 1 - antes);
+      EXPECT_EQ(DatosModificados, 1);
+      EXPECT_EQ(f.PageControl1->isTabVisible(1), antes == 0);
+      if (escape)
+        QTest::keyClick(&f, Qt::Key_Escape);
+      else
+        QTest::mouseClick(f.BCancelar, Qt::LeftButton);
+      EXPECT_EQ(f.result(), PARAGEN_CANCELADO);
+      EXPECT_EQ(UsarMarcos, 1 - antes);
+      TFormParaGen otra;
+      EXPECT_EQ(otra.CBUsarBandas->isChecked(), antes == 0);
+      EXPECT_EQ(otra.PageControl1->isTabVisible(1), antes == 0);
+    }
+  }
+  UsarMarcos = 0;
 }
 
 TEST_F(Formulario, OKStoresWhatWasTyped) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "dialogs/AnadirBloques.h"
@@ -727,6 +728,22 @@ TEST_F(Bloques, TheGridRefusesARepeatedAbbreviationButLetsOneOfTheTableUpdateIt)
 // The lone unnamed row a new timetable starts with goes when the dialog
 // opens, through the data module's deletion: Cancel (nothing more done)
 // does not bring it back; a row in use goes only when the user agrees.
+// A table that holds an abbreviation twice (an error the checks list):
+// opened and confirmed, each room keeps its own values.
+TEST_F(Bloques, OkKeepsBothRowsOfAnAbbreviationTheTableHoldsTwice) {
+  Aula(0, "Au01", "Aula 1");
+  Aula(1, "Au01", "Laboratorio");
+  Aula(2, "Au02", "Aula 2");
+  PrepararListaBloques(dm, TTipoBloque::Aulas);
+  std::string aviso;
+  ASSERT_TRUE(AceptarBloques(dm, TTipoBloque::Aulas, &aviso)) << aviso;
+  std::multiset<std::string> filas;
+  for (dm.TablaAula.First(); !dm.TablaAula.Eof(); dm.TablaAula.Next())
+    filas.insert(dm.TablaAula.FieldByName("ABREV").AsString() + "|" +
+                 dm.TablaAula.FieldByName("NOMBRE").AsString());
+  EXPECT_EQ(filas, (std::multiset<std::string>{"Au01|Aula 1", "Au01|Laboratorio", "Au02|Aula 2"}));
+}
+
 TEST_F(Bloques, TheLoneStartingRowGoesOnOpening) {
   struct Caso {
     const char* nombre;

@@ -394,6 +394,49 @@ TEST_F(Prueba, CellCodedPreferencesNotMet) {
   EXPECT_EQ(ComprobarCelda(&Sesiones[0], 2), -2);
 }
 
+// A unit at slot 12 (Tuesday, first hour) covers 12 and 13: a forbidding
+// mark there, of any of its entities or of its line, in a grid or painted
+// by a code, counts.
+TEST_F(Prueba, AUnitOnAForbiddingMark) {
+  Unidad(0, 0, 0, 0, 0);
+  Sesiones[0].Posicion = 12;
+  struct Caso {
+    const char* nombre;
+    char* destino;    // a grid cell or a code's first item
+    const char* valor;  // one mark, or a four-character item
+    bool prohibida;
+  };
+  const Caso casos[] = {
+      {"group x", &Grupos[0].Marcas[13], "x", true},
+      {"teacher z", &Profes[0].Marcas[12], "z", true},
+      {"classroom z", &Aulas[0].Marcas[12], "z", true},
+      {"line x", &LineasAsig[0].Marcas[13], "x", true},
+      {"teacher p", &Profes[0].Marcas[12], "p", false},
+      {"classroom capacity 2", &Aulas[0].Marcas[12], "2", false},
+      {"group x next to it", &Grupos[0].Marcas[14], "x", false},
+      {"teacher's code, Tuesday", Profes[0].CodPref, "Bx01", true},
+      {"group's code, every day", Grupos[0].CodPref, "@z12", true},
+      {"classroom's code, another day", Aulas[0].CodPref, "Cx02", false},
+      {"line's code", LineasAsig[0].CodPref, "@x02", true},
+      {"line's code, undesired", LineasAsig[0].CodPref, "@p02", false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    const std::size_t n = std::strlen(c.valor);
+    char antes[4];
+    std::memcpy(antes, c.destino, n);
+    std::memcpy(c.destino, c.valor, n);
+    EXPECT_EQ(UnidadEnMarcaProhibida(Sesiones[0]), c.prohibida);
+    std::memcpy(c.destino, antes, n);
+  }
+  Profes[0].Marcas[12] = 'x';
+  Sesiones[0].Posicion = -1;
+  EXPECT_FALSE(UnidadEnMarcaProhibida(Sesiones[0]));
+  Sesiones[0].Posicion = 12;
+  Sesiones[0].Linea = NINGUNO;
+  EXPECT_FALSE(UnidadEnMarcaProhibida(Sesiones[0]));
+}
+
 TEST_F(Prueba, PlaceholderCellIsAlwaysFine) {
   Unidad(0, 0, 0, 0, 0);
   Sesiones[0].Linea = NINGUNO;
