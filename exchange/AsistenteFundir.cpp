@@ -75,7 +75,7 @@ void TFormAsistenteFundirHorarios::Construir() {
     LTexto12 = Etiqueta(Panel1, "LTexto12",
                         "Los horarios deben haber sido confeccionados con Morbelan E6 o versiones "
                         "posteriores. Si han sido realizados con alguna versión anterior,  pueden "
-                        "ser cargados y salvados de  nuevo con esta vesión.",
+                        "ser cargados y salvados de  nuevo con esta versión.",
                         true);
     l->addWidget(LTexto11);
     l->addWidget(LTexto12);

@@ -607,10 +607,8 @@ std::string TextoFalloFundir(const ResultadoArchivo& r, std::string_view ruta) {
       return Traducir("SImposibleAbrir", "Imposible abrir archivo.") + " (" +
              plat::Utf8AWin1252(ruta) + ")";
     case FalloArchivo::VersionAntigua:
-    case FalloArchivo::Incompatible:
-      // Two files are chosen: the message says which one was refused.
-      return Traducir("SArchivNoComp", "Archivo incompatible.") + " (" + plat::Utf8AWin1252(ruta) +
-             ")";
+      // Only the current layouts are merged.
+      return TextoFalloArchivo(Fallo(FalloArchivo::Incompatible), ruta);
     default:
       return TextoFalloArchivo(r, ruta);
   }

@@ -1044,13 +1044,15 @@ std::string TextoFalloArchivo(const ResultadoArchivo& r, std::string_view ruta) 
     case FalloArchivo::NoAbre:
       return Traducir("SImposibleAbrir", "Imposible abrir archivo.");
     case FalloArchivo::Incompatible:
-      return Traducir("SArchivNoComp", "Archivo incompatible.");
+      return Traducir("SArchivNoComp", "Archivo incompatible.") + " (" + archivo + ")";
     case FalloArchivo::NoCabe:
       return Traducir("SArchivNoCabe", "Este archivo no cabe en la memoria.");
     case FalloArchivo::VersionAntigua:
+      // Only a check against the current layouts gives it: opening converts
+      // an older file first.
       return plat::Formatear(Traducir("SVersionNoLeida",
-                                      "El archivo %s es de una versión anterior (%s) que esta "
-                                      "versión del programa todavía no abre."),
+                                      "El archivo %s es de una versión anterior (%s): ábralo y "
+                                      "sálvelo con esta versión para usarlo aquí."),
                              {archivo, std::string(1, r.version)});
     case FalloArchivo::Danado:
       return plat::Formatear(Traducir("SArchivDanado",
