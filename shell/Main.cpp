@@ -542,12 +542,12 @@ void TMainForm::DefinirManejadores() {
     Lanzar("CambioTextos", s);
     AplicarFuente();
   };
+  // A new timetable given up ends the command: the wizard has nothing to fill.
   h["MAsistenteEntrarDatos1Click"] = [this](QObject* s) {
-    FileNew(s);
-    AbrirAsistenteEntrarDatos(s);
+    if (::FileNew(*this)) AbrirAsistenteEntrarDatos(s);
   };
   h["MAsistenteEntrarDatos2Click"] = [this](QObject* s) {
-    if (!MarcoDatos) FileNew(s);
+    if (!MarcoDatos && !::FileNew(*this)) return;
     AbrirAsistenteEntrarDatos(s);
   };
   h["MAsistenteCombinarHorarios1Click"] = [this](QObject* s) { AbrirAsistenteFundir(s); };
