@@ -137,11 +137,16 @@ TEST_F(Asistente, CombinesTwoTimetablesFromTheDataMenu) {
   ASSERT_TRUE(visto);
   EXPECT_EQ(pagina2, "6 1 6 7 1-12");
   // The one file chosen twice was asked about each time page 2 was reached,
-  // and the default Yes went on.
-  ASSERT_EQ(ui_.mensajes.size(), 2u);
-  for (const auto& m : ui_.mensajes)
-    EXPECT_NE(m.texto.find("son el mismo archivo (" + resuelta_.string() + ")"), std::string::npos)
-        << m.texto;
+  // and the default Yes went on; the hours one after the other are not
+  // asked about. The merged timetable then says what it holds.
+  ASSERT_EQ(ui_.mensajes.size(), 3u);
+  for (int i = 0; i < 2; ++i)
+    EXPECT_NE(ui_.mensajes[i].texto.find("son el mismo archivo (" + resuelta_.string() + ")"),
+              std::string::npos)
+        << ui_.mensajes[i].texto;
+  EXPECT_EQ(ui_.mensajes[2].texto,
+            "Horarios combinados: 600 líneas y 1500 sesiones, 1500 colocadas y 0 sin colocar.");
+  EXPECT_EQ(ui_.mensajes[2].titulo, "Información");
 
   // The merged timetable, unnamed and modified, in the windows.
   EXPECT_EQ(plat::NombreDe(ArchivoDatos), "anonimo.dat");
@@ -264,8 +269,9 @@ TEST_F(Asistente, ARefusedFileIsNamedAndAnotherCanBeChosen) {
   });
   v_->Item("MAsistenteCombinarHorarios2")->trigger();
   QApplication::processEvents();
-  ASSERT_EQ(ui_.mensajes.size(), 1u);
+  ASSERT_EQ(ui_.mensajes.size(), 2u);
   EXPECT_EQ(ui_.mensajes[0].texto, "Archivo incompatible. (" + notas.string() + ")");
+  EXPECT_EQ(ui_.mensajes[1].texto.rfind("Horarios combinados: 600 líneas", 0), 0u);
   EXPECT_TRUE(primeraPagina);
   EXPECT_TRUE(segundaPagina);
   EXPECT_EQ(AsistenteAbierto(), nullptr);
