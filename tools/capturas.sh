@@ -14,7 +14,10 @@
 # generation, timetables, reports, the session and preference panels, a
 # menu, the help window) and then again back in "castellano".
 #
-# Usage: tools/capturas.sh [--tecleo | --idioma] [FOLDER]   (default: a new temporary folder)
+# With --combinar the sample school is generated and merged with itself into
+# the same hours: the wizard's warning before, the summary after.
+#
+# Usage: tools/capturas.sh [--tecleo | --idioma | --combinar] [FOLDER]   (default: a new temporary folder)
 # The X display is :99 unless MORBELAN_PANTALLA names another (":13").
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
@@ -25,6 +28,10 @@ if [ "${1:-}" = "--tecleo" ]; then
 fi
 if [ "${1:-}" = "--idioma" ]; then
   modo=(--idioma)
+  shift
+fi
+if [ "${1:-}" = "--combinar" ]; then
+  modo=(--combinar)
   shift
 fi
 carpeta="${1:-$(mktemp -d /tmp/morbelan-capturas.XXXXXX)}"
