@@ -41,14 +41,6 @@ namespace {
 
 std::string S(const QString& q) { return q.toStdString(); }
 
-int Filas(TTable& t) {
-  const bool abierta = t.Active();
-  if (!abierta) t.Open();
-  const int n = t.RecordCount();
-  if (!abierta) t.Close();
-  return n;
-}
-
 // Half hours of placed lessons on a mark that forbids them: the group's,
 // teacher's and classroom's marks and codes, and the line's.
 int EnMarcaQueProhibe() {
@@ -111,7 +103,7 @@ class Archivos : public TRecorridoEjemplo {
     f.imagen = ImagenArchivoDatos();
     for (const char* h : {"MHist1", "MHist2", "MHist3", "MHist4", "MHist5"})
       if (QAction* a = v_->Item(h); a && a->isVisible()) f.historia += S(a->text()) + "|";
-    f.lineas = Filas(DataMod->TablaAsig);
+    f.lineas = FilasTabla(DataMod->TablaAsig);
     f.modificado = HorarioModificado();
     return f;
   }
@@ -208,7 +200,7 @@ TEST_F(Archivos, MergingIntoTheSameHoursIsWarnedAndTheMergeSaysWhatItDid) {
   EXPECT_EQ(EnMarcaQueProhibe(), 0);
   ASSERT_NE(MarcoDatos, nullptr);
   ASSERT_NE(ListaMarcoSoluc[0], nullptr);
-  EXPECT_EQ(Filas(DataMod->TablaAsig), NumLineas);
+  EXPECT_EQ(FilasTabla(DataMod->TablaAsig), NumLineas);
 }
 
 // Archivos › Nuevo, then Cancelar in the general parameters: the school

@@ -44,14 +44,6 @@ TFormAsistenteFundirHorarios* AsistenteAbierto() {
   return dynamic_cast<TFormAsistenteFundirHorarios*>(QApplication::activeModalWidget());
 }
 
-int Filas(TTable& t) {
-  const bool abierta = t.Active();
-  if (!abierta) t.Open();
-  const int n = t.RecordCount();
-  if (!abierta) t.Close();
-  return n;
-}
-
 class Asistente : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -160,8 +152,8 @@ TEST_F(Asistente, CombinesTwoTimetablesFromTheDataMenu) {
   EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
   ASSERT_NE(MarcoDatos, nullptr);
   ASSERT_NE(ListaMarcoSoluc[0], nullptr);
-  EXPECT_EQ(Filas(DataMod->TablaAsig), 600);
-  EXPECT_EQ(Filas(DataMod->TablaProf), 55);
+  EXPECT_EQ(FilasTabla(DataMod->TablaAsig), 600);
+  EXPECT_EQ(FilasTabla(DataMod->TablaProf), 55);
   // The merged data passes the data frame's checks.
   EXPECT_TRUE(MarcoDatos->ComprobarErrores());
   EXPECT_EQ(HayErrores, 0);
@@ -202,7 +194,7 @@ TEST_F(Asistente, ARefusedMergeKeepsTheOpenTimetableWithItsWindows) {
   EXPECT_EQ(MarcoDatos, datos);
   EXPECT_EQ(ListaMarcoSoluc[0], soluc);
   EXPECT_EQ(ImagenArchivoDatos(), antes);
-  EXPECT_EQ(Filas(DataMod->TablaAsig), 300);
+  EXPECT_EQ(FilasTabla(DataMod->TablaAsig), 300);
   EXPECT_EQ(v_->MenuActual(), v_->MenuDatos);
 }
 
