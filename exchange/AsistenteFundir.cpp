@@ -75,7 +75,7 @@ void TFormAsistenteFundirHorarios::Construir() {
     LTexto12 = Etiqueta(Panel1, "LTexto12",
                         "Los horarios deben haber sido confeccionados con Morbelan E6 o versiones "
                         "posteriores. Si han sido realizados con alguna versión anterior,  pueden "
-                        "ser cargados y salvados de  nuevo con esta vesión.",
+                        "ser cargados y salvados de  nuevo con esta versión.",
                         true);
     l->addWidget(LTexto11);
     l->addWidget(LTexto12);
@@ -263,6 +263,13 @@ void TFormAsistenteFundirHorarios::VolverAElegir() {
 
 void TFormAsistenteFundirHorarios::BSiguienteClick() {
   if (Paso >= 3) return;
+  // Overlapping hours double the lessons of the lines both files hold: the
+  // user hears it before anything is merged, and No keeps the hours typed.
+  if (Paso == 2)
+    if (const std::string aviso = TextoSolapeFundir(Estado);
+        !aviso.empty() &&
+        Mensaje(aviso, TitulosMensaje[1], plat::MB_YESNO | plat::MB_ICONWARNING) != plat::IDYES)
+      return;
   ++Paso;
   MostrarPaso();
 }

@@ -58,6 +58,12 @@ int32_t HorasFundidas(const TEstadoFundir& e);
 // The first hours of both files read (page 2): file 1 from hour 1, file 2
 // right after it.
 void ComienzosPorDefecto(TEstadoFundir& e);
+// The hours of the merged day (1 to 20) that both files take with the first
+// hours of page 2: false when they take none in common.
+bool HorasSolapadasFundir(const TEstadoFundir& e, int32_t& desde, int32_t& hasta);
+// The question asked before merging files whose hours overlap (Windows-1252),
+// naming those hours; empty when they do not overlap.
+std::string TextoSolapeFundir(const TEstadoFundir& e);
 
 // TFormAsistenteFundirHorarios::LeeCabeceraHorario: 1 when `ruta` (UTF-8)
 // holds a timetable file of version "I" or later; HorasLeidas gets its hours

@@ -502,6 +502,28 @@ void ComienzosPorDefecto(TEstadoFundir& e) {
   CalcularHorarioCombinado(e);
 }
 
+bool HorasSolapadasFundir(const TEstadoFundir& e, int32_t& desde, int32_t& hasta) {
+  if (e.HorariosLeidos < 2 || e.ComienzoHorario1 <= 0 || e.ComienzoHorario2 <= 0) return false;
+  // 64-bit: a first hour is typed without limit.
+  const int64_t d = std::max<int64_t>(e.ComienzoHorario1, e.ComienzoHorario2);
+  const int64_t h = std::min({int64_t{e.ComienzoHorario1} + e.HorasHorario1 - 1,
+                              int64_t{e.ComienzoHorario2} + e.HorasHorario2 - 1, int64_t{MaxHoras}});
+  if (d > h) return false;
+  desde = static_cast<int32_t>(d);
+  hasta = static_cast<int32_t>(h);
+  return true;
+}
+
+std::string TextoSolapeFundir(const TEstadoFundir& e) {
+  int32_t desde = 0, hasta = 0;
+  if (!HorasSolapadasFundir(e, desde, hasta)) return {};
+  return plat::Formatear(
+      // One literal: the language files take the whole text.
+      Traducir("SSolapeFundir",
+               "Los dos horarios ocupan las mismas horas del día (de la %s a la %s). Una línea que esté en los dos quedará una sola vez, con las sesiones de ambos, y las sesiones que coincidan en un grupo, un profesor o un aula quedarán sin colocar. ¿Desea combinarlos así?"),
+      {std::to_string(desde), std::to_string(hasta)});
+}
+
 int LeeCabeceraHorario(std::string_view ruta, TEstadoFundir& e) {
   std::string datos;
   if (ruta.empty() || !plat::LeerArchivo(std::string(ruta), datos)) {
@@ -607,10 +629,8 @@ std::string TextoFalloFundir(const ResultadoArchivo& r, std::string_view ruta) {
       return Traducir("SImposibleAbrir", "Imposible abrir archivo.") + " (" +
              plat::Utf8AWin1252(ruta) + ")";
     case FalloArchivo::VersionAntigua:
-    case FalloArchivo::Incompatible:
-      // Two files are chosen: the message says which one was refused.
-      return Traducir("SArchivNoComp", "Archivo incompatible.") + " (" + plat::Utf8AWin1252(ruta) +
-             ")";
+      // Only the current layouts are merged.
+      return TextoFalloArchivo(Fallo(FalloArchivo::Incompatible), ruta);
     default:
       return TextoFalloArchivo(r, ruta);
   }

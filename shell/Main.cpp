@@ -542,12 +542,12 @@ void TMainForm::DefinirManejadores() {
     Lanzar("CambioTextos", s);
     AplicarFuente();
   };
+  // A new timetable given up ends the command: the wizard has nothing to fill.
   h["MAsistenteEntrarDatos1Click"] = [this](QObject* s) {
-    FileNew(s);
-    AbrirAsistenteEntrarDatos(s);
+    if (::FileNew(*this)) AbrirAsistenteEntrarDatos(s);
   };
   h["MAsistenteEntrarDatos2Click"] = [this](QObject* s) {
-    if (!MarcoDatos) FileNew(s);
+    if (!MarcoDatos && !::FileNew(*this)) return;
     AbrirAsistenteEntrarDatos(s);
   };
   h["MAsistenteCombinarHorarios1Click"] = [this](QObject* s) { AbrirAsistenteFundir(s); };
@@ -1452,4 +1452,15 @@ void TMainForm::AbrirAsistenteFundir(QObject* sender) {
   PonerTitulo();
   EnfocarMarcoDatos();
   if (QAction* a = Item("MReorganizarAutomat")) a->setChecked(ReorganizacionAutomatica != 0);
+  // What the merge made, over the merged timetable: a lesson it could not
+  // place again is not left unsaid.
+  int32_t colocadas = 0, sinColocar = 0;
+  for (int32_t i = 0; i <= UltimaSesion && i < MaxSesiones; ++i)
+    if (Sesiones[i].Linea >= 0 && Sesiones[i].Linea < MaxLineas)
+      ++(Sesiones[i].Posicion >= 0 ? colocadas : sinColocar);
+  Mensaje(plat::Formatear(Traducir("SResumenFundir",
+                                   "Horarios combinados: %s líneas y %s sesiones, %s colocadas y %s sin colocar."),
+                          {std::to_string(NumLineas), std::to_string(colocadas + sinColocar),
+                           std::to_string(colocadas), std::to_string(sinColocar)}),
+          TitulosMensaje[2], plat::MB_OK | plat::MB_ICONINFORMATION);
 }

@@ -8,6 +8,7 @@
 #include <exception>
 #include <functional>
 #include <initializer_list>
+#include <tuple>
 #include <vector>
 
 #include "model/K.h"
@@ -841,6 +842,25 @@ void archivo::TablaTextosCelda() {
 
 // ---------------------------------------------------------------- writing
 
+namespace {
+
+// Whether a preference code of a line, teacher, group or classroom switches
+// the macros on when the file is read (the reader's rule): a file holds no
+// "off" beside such a code, so the header says what reading it will give.
+bool CodigosPidenMacros() {
+  const auto limitar = [](int32_t n, int32_t capacidad) { return std::clamp(n, 0, capacidad); };
+  for (int32_t i = 0; i < limitar(NumLineas, MaxLineas); ++i)
+    if (LineasAsig[i].Asig[0] != '\0' && LineasAsig[i].CodPref[0] != '\0') return true;
+  for (const auto& [arr, num, capacidad] : {std::tuple{Grupos, NumGrupos, MaxGrupos},
+                                            std::tuple{Profes, NumProfes, MaxProfes},
+                                            std::tuple{Aulas, NumAulas, MaxAulas}})
+    for (int32_t i = 0; i < limitar(num, capacidad); ++i)
+      if (arr[i].CodPref[0] != '\0') return true;
+  return false;
+}
+
+}  // namespace
+
 std::string ImagenArchivoDatos(bool conSesiones) {
   const auto limitar = [](int32_t n, int32_t capacidad) { return std::clamp(n, 0, capacidad); };
   const int32_t numNomAsig = limitar(NumNomAsig, MaxNomAsig);
@@ -900,7 +920,7 @@ std::string ImagenArchivoDatos(bool conSesiones) {
       numLineas,  numAsigProf, std::max(ultima, 0), textos,        Cortes[0],      Cortes[1],
       Cortes[2],  Cortes[3], Cortes[4],  Cortes[5],     MaxHorasDia,    MinHorasDia,
       MediasHoras, SesionesEnMitad, UsarPrGrAs, UsarProfIndet, UsarAulaIndet, UsarConexFlex,
-      UsarMacrosPref,
+      UsarMacrosPref || CodigosPidenMacros() ? 1 : 0,
       (NoNuevosNombres ? 1 : 0) + (UsarAulasAlter ? 2 : 0) + (UsarMarcos ? 4 : 0) +
           (UsarNombresAsig ? 8 : 0) + (UsarConcierto ? 16 : 0),
       numDepart,  numConciertos, 0, 0};
@@ -1044,13 +1064,15 @@ std::string TextoFalloArchivo(const ResultadoArchivo& r, std::string_view ruta) 
     case FalloArchivo::NoAbre:
       return Traducir("SImposibleAbrir", "Imposible abrir archivo.");
     case FalloArchivo::Incompatible:
-      return Traducir("SArchivNoComp", "Archivo incompatible.");
+      return Traducir("SArchivNoComp", "Archivo incompatible.") + " (" + archivo + ")";
     case FalloArchivo::NoCabe:
       return Traducir("SArchivNoCabe", "Este archivo no cabe en la memoria.");
     case FalloArchivo::VersionAntigua:
+      // Only a check against the current layouts gives it: opening converts
+      // an older file first.
       return plat::Formatear(Traducir("SVersionNoLeida",
-                                      "El archivo %s es de una versión anterior (%s) que esta "
-                                      "versión del programa todavía no abre."),
+                                      "El archivo %s es de una versión anterior (%s): ábralo y "
+                                      "sálvelo con esta versión para usarlo aquí."),
                              {archivo, std::string(1, r.version)});
     case FalloArchivo::Danado:
       return plat::Formatear(Traducir("SArchivDanado",
@@ -1154,6 +1176,8 @@ int SalvarArchivoDatos(std::string_view ruta, bool preguntar) {
   for (int i = 0; i < MaxTextosLibres; ++i) NumTextosLibres += TextosLibres[i].Posicion != -1;
   for (int32_t i = 0; i <= std::min(UltimaSesion, MaxSesiones - 1); ++i)
     Sesiones[i].Flags &= SES_FLAGS_GUARDADOS;
+  // The option as the file will give it back, shown from now on.
+  if (CodigosPidenMacros()) UsarMacrosPref = 1;
 
   const std::string imagen = ImagenArchivoDatos();
   plat::EscrituraAtomica w(destino);

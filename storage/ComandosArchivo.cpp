@@ -1,8 +1,12 @@
 #include "storage/ComandosArchivo.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "model/K.h"
 #include "model/NumerarSinComprobaciones.h"
@@ -58,6 +62,142 @@ void DespuesDeAbrir(TVentanaPrincipal& v) {
   v.PonerTitulo();
 }
 
+template <class T>
+std::vector<T> Copia(const T* p, int32_t n, int32_t capacidad) {
+  if (!p) return {};
+  return std::vector<T>(p, p + std::clamp(n, 0, capacidad));
+}
+
+// Every option and count the records below come with.
+int32_t* const EnterosApartados[] = {
+    &NumDias, &NumHoras, &Cortes[0], &Cortes[1], &Cortes[2], &Cortes[3], &Cortes[4], &Cortes[5],
+    &MaxHorasDia, &MinHorasDia, &MediasHoras, &SesionesEnMitad, &UsarPrGrAs, &UsarProfIndet,
+    &UsarAulaIndet, &UsarAulasAlter, &UsarConexFlex, &UsarMacrosPref, &UsarMarcos,
+    &UsarNombresAsig, &UsarConcierto, &NoNuevosNombres, &NumNomAsig, &NumGrupos, &NumProfes,
+    &NumAulas, &NumLineas, &NumAsigProf, &NumLineasDepart, &NumConciertos, &NumTextosLibres};
+constexpr int NumEnterosApartados = sizeof EnterosApartados / sizeof EnterosApartados[0];
+
+// The open timetable as it stood before a new one was begun, put back when
+// the new one's parameters are cancelled. Its file image rebuilds the
+// solution with its grids and the connections; the records are then put
+// back as they were, since reading a file tidies some of them (a blank
+// department, a free record, the options the data ask for). Beside them
+// what no file holds: the undo history, the free texts in the records it
+// names, the settings a new timetable sets, the file's names and flags.
+class THorarioApartado {
+ public:
+  THorarioApartado()
+      : cargado_(DatosCargados),
+        solucionCargada_(SolucionCargada),
+        datosModificados_(DatosModificados),
+        solucionModificada_(SolucionModificada),
+        sesionesAlDia_(SesionesAlDia),
+        hayErrores_(HayErrores),
+        reorganizacion_(ReorganizacionAutomatica),
+        sincro_(EstadoSincro),
+        version_(VersionArchivo),
+        archivo_(ArchivoDatos),
+        salvado_(ArchivoSalvado),
+        imagenSalvada_(ImagenSalvada) {
+    std::memcpy(dirDatos_, DirDatos, sizeof dirDatos_);
+    std::memcpy(cabecera_, CabeceraArchivo, sizeof cabecera_);
+    std::memcpy(palabras_, PalabrasImpresion, sizeof palabras_);
+    std::memcpy(dias_, NombresDias, sizeof dias_);
+    std::memcpy(franjas_, FranjasMarco, sizeof franjas_);
+    std::memcpy(textosDiaHora_, TextosDiaHora, sizeof textosDiaHora_);
+    if (!cargado_) return;
+    imagen_ = ImagenArchivoDatos();
+    for (int i = 0; i < NumEnterosApartados; ++i) enteros_[i] = *EnterosApartados[i];
+    nomAsig_ = Copia(NomAsig, NumNomAsig, MaxNomAsig);
+    grupos_ = Copia(Grupos, NumGrupos, MaxGrupos);
+    profes_ = Copia(Profes, NumProfes, MaxProfes);
+    aulas_ = Copia(Aulas, NumAulas, MaxAulas);
+    lineas_ = Copia(LineasAsig, NumLineas, MaxLineas);
+    asigProf_ = Copia(FilasAsigProf, MaxAsigProf, MaxAsigProf);
+    depart_ = Copia(LineasDepart, MaxLineasDepart, MaxLineasDepart);
+    conciertos_ = Copia(Conciertos, MaxConciertos, MaxConciertos);
+    comentarios_ = Copia(Comentarios, MaxComentarios, MaxComentarios);
+    textos_ = Copia(TextosLibres, MaxTextosLibres, MaxTextosLibres);
+    if (HistoriaDeshacer) historia_ = *HistoriaDeshacer;
+  }
+
+  // False when the image did not read back: the new timetable then stands,
+  // with its defaults.
+  bool Devolver() const {
+    // The periods first: reading the image derives from them.
+    std::memcpy(PalabrasImpresion, palabras_, sizeof palabras_);
+    std::memcpy(NombresDias, dias_, sizeof dias_);
+    std::memcpy(FranjasMarco, franjas_, sizeof franjas_);
+    std::memcpy(TextosDiaHora, textosDiaHora_, sizeof textosDiaHora_);
+    if (cargado_) {
+      if (!CargarImagenArchivoDatos(imagen_)) {
+        TextosPorDefecto();
+        PeriodosPorDefecto();
+        return false;
+      }
+      for (int i = 0; i < NumEnterosApartados; ++i) *EnterosApartados[i] = enteros_[i];
+      CalcularIntervalosDia();
+      std::copy(nomAsig_.begin(), nomAsig_.end(), NomAsig);
+      std::copy(grupos_.begin(), grupos_.end(), Grupos);
+      std::copy(profes_.begin(), profes_.end(), Profes);
+      std::copy(aulas_.begin(), aulas_.end(), Aulas);
+      std::copy(lineas_.begin(), lineas_.end(), LineasAsig);
+      std::copy(asigProf_.begin(), asigProf_.end(), FilasAsigProf);
+      std::copy(depart_.begin(), depart_.end(), LineasDepart);
+      std::copy(conciertos_.begin(), conciertos_.end(), Conciertos);
+      std::copy(comentarios_.begin(), comentarios_.end(), Comentarios);
+      std::copy(textos_.begin(), textos_.end(), TextosLibres);
+      if (HistoriaDeshacer) {
+        *HistoriaDeshacer = historia_;
+        plat::ui().BotonesDeshacer(historia_.Posicion >= 1,
+                                   historia_.Posicion >= 0 &&
+                                       historia_.Posicion < historia_.SiguientePaso - 1);
+      }
+    }
+    ReorganizacionAutomatica = reorganizacion_;
+    EstadoSincro = sincro_;
+    std::memcpy(CabeceraArchivo, cabecera_, sizeof cabecera_);
+    VersionArchivo = version_;
+    ArchivoDatos = archivo_;
+    ArchivoSalvado = salvado_;
+    ImagenSalvada = imagenSalvada_;
+    std::memcpy(DirDatos, dirDatos_, sizeof dirDatos_);
+    DatosCargados = cargado_;
+    SolucionCargada = solucionCargada_;
+    DatosModificados = datosModificados_;
+    SolucionModificada = solucionModificada_;
+    SesionesAlDia = sesionesAlDia_;
+    HayErrores = hayErrores_;
+    ClavesPendientes = 1;
+    return true;
+  }
+
+  bool Cargado() const { return cargado_ != 0; }
+
+ private:
+  int32_t cargado_, solucionCargada_, datosModificados_, solucionModificada_, sesionesAlDia_,
+      hayErrores_, reorganizacion_, sincro_;
+  char version_;
+  std::string archivo_, salvado_, imagenSalvada_, imagen_;
+  char dirDatos_[sizeof DirDatos];
+  char cabecera_[sizeof CabeceraArchivo];
+  char palabras_[sizeof PalabrasImpresion / sizeof PalabrasImpresion[0]]
+                [sizeof PalabrasImpresion[0]];
+  char dias_[MaxDias][sizeof NombresDias[0]];
+  TFranjaMarco franjas_[NumMarcos][PosicionesDia];
+  char textosDiaHora_[NumMarcos][MaxDias][PosicionesDia][sizeof TextosDiaHora[0][0][0]];
+  int32_t enteros_[NumEnterosApartados] = {};
+  std::vector<TNomAsig> nomAsig_;
+  std::vector<TEntidad> grupos_, profes_, aulas_;
+  std::vector<TLineaAsig> lineas_;
+  std::vector<TAsigProf> asigProf_;
+  std::vector<TLineaDepart> depart_;
+  std::vector<TConcierto> conciertos_;
+  std::vector<TComentario> comentarios_;
+  std::vector<TTextoLibre> textos_;
+  THistoriaDeshacer historia_{};
+};
+
 }  // namespace
 
 void CerrarYReiniciar(TVentanaPrincipal& v) {
@@ -67,11 +207,13 @@ void CerrarYReiniciar(TVentanaPrincipal& v) {
   v.ReiniciarTablas();
 }
 
-void FileNew(TVentanaPrincipal& v) {
-  if (!PreguntarSalvarModificado()) return;
+bool FileNew(TVentanaPrincipal& v) {
+  if (!PreguntarSalvarModificado()) return false;
   // Until the new timetable's parameters are accepted the model is half
   // reset: no autosave over the backup meanwhile.
   const TReiniciando reiniciando;
+  if (VolcarEdicionesPendientes) VolcarEdicionesPendientes();
+  const THorarioApartado anterior;
   Poner(CabeceraArchivo, FirmaArchivoDatos);
   VersionArchivo = VersionArchivoActual;
   CerrarYReiniciar(v);
@@ -97,8 +239,20 @@ void FileNew(TVentanaPrincipal& v) {
   ReorganizacionAutomatica = 1;
   SolucionCargada = 0;
 
-  while (const std::optional<int> r = v.MostrarParaGen())
-    if (*r != 3) break;
+  std::optional<int> r = v.MostrarParaGen();
+  while (r && *r == 3) r = v.MostrarParaGen();
+  // Cancelled: the new timetable is given up and the open one comes back
+  // with its windows, as an open brings them.
+  if (r && *r != 1 && anterior.Devolver()) {
+    v.ConfiguracionLeida();
+    if (anterior.Cargado()) {
+      v.AbrirMarcoDatos(0);
+      v.NuevoMarcoSoluciones();
+    }
+    v.PonerTitulo();
+    if (anterior.Cargado()) v.EnfocarMarcoDatos();
+    return false;
+  }
 
   DatosCargados = 1;
   SolucionCargada = 0;
@@ -116,6 +270,7 @@ void FileNew(TVentanaPrincipal& v) {
   v.DeshabilitarDeshacer();
   v.PonerTitulo();
   v.PanelesNuevoHorario();
+  return true;
 }
 
 int AbrirHorario(TVentanaPrincipal& v, const std::string& ruta, bool escribirIni) {

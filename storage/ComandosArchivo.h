@@ -45,7 +45,10 @@ class TVentanaPrincipal {
 // working tables: what every command that replaces the timetable does first.
 void CerrarYReiniciar(TVentanaPrincipal& v);
 
-void FileNew(TVentanaPrincipal& v);
+// Whether the new timetable was made: not when the question before it or
+// its general parameters were cancelled, and the open timetable is then as
+// it was, its windows open again.
+bool FileNew(TVentanaPrincipal& v);
 void FileOpen(TVentanaPrincipal& v);
 // A recent file; `ruta` is the item's path (a leading "&" is dropped).
 void MHistClick(TVentanaPrincipal& v, std::string ruta);

@@ -44,6 +44,15 @@ inline void CrearVentanaReal(const std::filesystem::path& dir, std::unique_ptr<T
   v->CrearMarcoDatosInicial();
 }
 
+// The rows of a working table, whether it is open or not.
+inline int FilasTabla(TTable& t) {
+  const bool abierta = t.Active();
+  if (!abierta) t.Open();
+  const int n = t.RecordCount();
+  if (!abierta) t.Close();
+  return n;
+}
+
 #ifdef MORBELAN_EJEMPLO
 // The sample school copied into the program folder `dir`, not opened yet.
 inline std::filesystem::path CopiarEjemplo(const std::filesystem::path& dir) {

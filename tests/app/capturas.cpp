@@ -1854,11 +1854,81 @@ void GuionSemana() {
   Paso("end", [] { QCoreApplication::exit(0); });
 }
 
+// "--combinar": the sample school generated, saved beside the pictures and
+// merged with itself into the same hours: the warning before the merge, what
+// the merge made after it.
+bool combinar = false;
+
+// From `ms` on, the next message box on top photographed as `foto`, then
+// `despues`, then the box answered with its default button (the box is
+// waited for: the work before it may take a while).
+void ResponderCaja(const QString& foto, int ms, std::function<void()> despues = {}) {
+  QTimer::singleShot(ms, qApp, [foto, despues] {
+    auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!caja) return ResponderCaja(foto, 300, despues);
+    Foto(foto);
+    if (despues) despues();
+    if (QAbstractButton* b = caja->defaultButton())
+      b->click();
+    else
+      caja->accept();
+  });
+}
+
+void GuionCombinar() {
+  Paso("open the school", [] {
+    plat::HookAbrirArchivo = [](const QString&, const QString&) { return escuela; };
+    if (QAction* a = MainForm->Item("MAbrirDatos0")) a->trigger();
+    plat::HookAbrirArchivo = nullptr;
+    Luego(1500);
+  });
+  PasosGenerar(QStringLiteral("combinar-"), false);
+  Paso("merge wizard", [] {
+    const QString copia = carpeta + QStringLiteral("/combinar.DAT");
+    SalvarArchivoDatos(copia.toStdString());
+    plat::HookAbrirArchivo = [copia](const QString&, const QString&) { return copia; };
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MAsistenteCombinarHorarios2")) a->trigger();
+  });
+  Paso("merge: files", [] {
+    auto* f = dynamic_cast<TFormAsistenteFundirHorarios*>(QApplication::activeModalWidget());
+    if (!f) return Luego(300);
+    f->BHorario1->click();
+    f->BHorario2->click();
+    plat::HookAbrirArchivo = nullptr;
+    Foto(QStringLiteral("combinar-archivos"));
+    Luego(1500);
+    // The one file twice is asked about: yes.
+    ResponderCaja(QStringLiteral("combinar-mismo-archivo"), 800);
+    f->BSiguiente->click();
+  });
+  Paso("merge: the same hours", [] {
+    auto* f = dynamic_cast<TFormAsistenteFundirHorarios*>(QApplication::activeModalWidget());
+    if (!f) return Luego(300);
+    f->EdCom2->setFocus();
+    f->EdCom2->selectAll();
+    QTest::keyClicks(f->EdCom2, QStringLiteral("1"));
+    Foto(QStringLiteral("combinar-mismas-horas"));
+    // The warning, answered yes; then what the merge made.
+    ResponderCaja(QStringLiteral("combinar-aviso-solape"), 1200, [] {
+      ResponderCaja(QStringLiteral("combinar-resumen"), 2500, [] { Luego(1500); });
+    });
+    f->BSiguiente->click();
+  });
+  Paso("merged", [] {
+    Foto(QStringLiteral("combinar-combinado"));
+    Luego(300);
+  });
+  Paso("end", [] { QCoreApplication::exit(0); });
+}
+
 void Arrancar() {
   if (desplazadas)
     GuionDesplazadas();
   else if (semana)
     GuionSemana();
+  else if (combinar)
+    GuionCombinar();
   else if (idioma)
     GuionIdioma();
   else if (tecleo)
@@ -1896,8 +1966,13 @@ int main(int argc, char* argv[]) {
     semana = true;
     --argc;
   }
+  // "--combinar": a merge into the same hours, warned and summed up.
+  if (argc == 4 && std::string(argv[3]) == "--combinar") {
+    combinar = true;
+    --argc;
+  }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: %s FOLDER SCHOOL.DAT [--tecleo | --idioma | --desplazadas | --semana]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s FOLDER SCHOOL.DAT [MODE]\n", argv[0]);
     return 2;
   }
   carpeta = QString::fromLocal8Bit(argv[1]);

@@ -44,14 +44,6 @@ TFormAsistenteFundirHorarios* AsistenteAbierto() {
   return dynamic_cast<TFormAsistenteFundirHorarios*>(QApplication::activeModalWidget());
 }
 
-int Filas(TTable& t) {
-  const bool abierta = t.Active();
-  if (!abierta) t.Open();
-  const int n = t.RecordCount();
-  if (!abierta) t.Close();
-  return n;
-}
-
 class Asistente : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -137,11 +129,16 @@ TEST_F(Asistente, CombinesTwoTimetablesFromTheDataMenu) {
   ASSERT_TRUE(visto);
   EXPECT_EQ(pagina2, "6 1 6 7 1-12");
   // The one file chosen twice was asked about each time page 2 was reached,
-  // and the default Yes went on.
-  ASSERT_EQ(ui_.mensajes.size(), 2u);
-  for (const auto& m : ui_.mensajes)
-    EXPECT_NE(m.texto.find("son el mismo archivo (" + resuelta_.string() + ")"), std::string::npos)
-        << m.texto;
+  // and the default Yes went on; the hours one after the other are not
+  // asked about. The merged timetable then says what it holds.
+  ASSERT_EQ(ui_.mensajes.size(), 3u);
+  for (int i = 0; i < 2; ++i)
+    EXPECT_NE(ui_.mensajes[i].texto.find("son el mismo archivo (" + resuelta_.string() + ")"),
+              std::string::npos)
+        << ui_.mensajes[i].texto;
+  EXPECT_EQ(ui_.mensajes[2].texto,
+            "Horarios combinados: 600 líneas y 1500 sesiones, 1500 colocadas y 0 sin colocar.");
+  EXPECT_EQ(ui_.mensajes[2].titulo, "Información");
 
   // The merged timetable, unnamed and modified, in the windows.
   EXPECT_EQ(plat::NombreDe(ArchivoDatos), "anonimo.dat");
@@ -155,8 +152,8 @@ TEST_F(Asistente, CombinesTwoTimetablesFromTheDataMenu) {
   EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
   ASSERT_NE(MarcoDatos, nullptr);
   ASSERT_NE(ListaMarcoSoluc[0], nullptr);
-  EXPECT_EQ(Filas(DataMod->TablaAsig), 600);
-  EXPECT_EQ(Filas(DataMod->TablaProf), 55);
+  EXPECT_EQ(FilasTabla(DataMod->TablaAsig), 600);
+  EXPECT_EQ(FilasTabla(DataMod->TablaProf), 55);
   // The merged data passes the data frame's checks.
   EXPECT_TRUE(MarcoDatos->ComprobarErrores());
   EXPECT_EQ(HayErrores, 0);
@@ -197,7 +194,7 @@ TEST_F(Asistente, ARefusedMergeKeepsTheOpenTimetableWithItsWindows) {
   EXPECT_EQ(MarcoDatos, datos);
   EXPECT_EQ(ListaMarcoSoluc[0], soluc);
   EXPECT_EQ(ImagenArchivoDatos(), antes);
-  EXPECT_EQ(Filas(DataMod->TablaAsig), 300);
+  EXPECT_EQ(FilasTabla(DataMod->TablaAsig), 300);
   EXPECT_EQ(v_->MenuActual(), v_->MenuDatos);
 }
 
@@ -264,8 +261,9 @@ TEST_F(Asistente, ARefusedFileIsNamedAndAnotherCanBeChosen) {
   });
   v_->Item("MAsistenteCombinarHorarios2")->trigger();
   QApplication::processEvents();
-  ASSERT_EQ(ui_.mensajes.size(), 1u);
+  ASSERT_EQ(ui_.mensajes.size(), 2u);
   EXPECT_EQ(ui_.mensajes[0].texto, "Archivo incompatible. (" + notas.string() + ")");
+  EXPECT_EQ(ui_.mensajes[1].texto.rfind("Horarios combinados: 600 líneas", 0), 0u);
   EXPECT_TRUE(primeraPagina);
   EXPECT_TRUE(segundaPagina);
   EXPECT_EQ(AsistenteAbierto(), nullptr);

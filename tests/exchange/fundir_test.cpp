@@ -655,23 +655,32 @@ TEST_F(Rechazos, MissingFilesShowTheirPathsAndTheHeaderChecksBoth) {
 // ---------------------------------------------------------------- the wizard's arithmetic
 
 TEST(HorarioCombinado, FirstHoursAndTheMergedDay) {
+  plat::UiDePrueba ui;
   struct {
     int32_t h1, h2, c1, c2;
     int32_t comienzo;
     int64_t fin;
     int32_t horas;
+    // The hours both files take (0: none), which the wizard asks about.
+    int32_t solapeDesde, solapeHasta;
   } casos[] = {
-      {6, 6, 0, 0, 1, 12, 12},   // defaults: 1 and 7
-      {6, 5, 0, 0, 1, 11, 11},
-      {6, 4, 1, 1, 1, 6, 6},     // overlapping: as long as the longer
-      {15, 10, 0, 0, 1, 25, 20},
-      {6, 6, 3, 2, 2, 8, 8},
-      {6, 6, 2147483647, 1, 1, 2147483652, 20},  // no overflow
+      {6, 6, 0, 0, 1, 12, 12, 0, 0},   // defaults: 1 and 7
+      {6, 5, 0, 0, 1, 11, 11, 0, 0},
+      {6, 4, 1, 1, 1, 6, 6, 1, 4},     // overlapping: as long as the longer
+      {15, 10, 0, 0, 1, 25, 20, 0, 0},
+      {6, 6, 3, 2, 2, 8, 8, 3, 7},
+      {6, 6, 7, 1, 1, 12, 12, 0, 0},   // the second first, one after the other
+      {6, 6, 1, 6, 1, 11, 11, 6, 6},   // one hour in common
+      {20, 6, 1, 18, 1, 23, 20, 18, 20},  // in common up to the day's last hour
+      {15, 10, 1, 21, 1, 30, 20, 0, 0},   // the second beyond the day
+      {6, 6, 2147483647, 1, 1, 2147483652, 20, 0, 0},  // no overflow
   };
   for (const auto& c : casos) {
+    SCOPED_TRACE(std::to_string(c.c1) + " " + std::to_string(c.c2));
     TEstadoFundir e;
     e.HorasHorario1 = c.h1;
     e.HorasHorario2 = c.h2;
+    e.HorariosLeidos = 2;
     ComienzosPorDefecto(e);
     if (c.c1) e.ComienzoHorario1 = c.c1;
     if (c.c2) e.ComienzoHorario2 = c.c2;
@@ -679,6 +688,18 @@ TEST(HorarioCombinado, FirstHoursAndTheMergedDay) {
     EXPECT_EQ(e.ComienzoCombinado, c.comienzo);
     EXPECT_EQ(e.FinCombinado, c.fin);
     EXPECT_EQ(HorasFundidas(e), c.horas);
+    int32_t desde = 0, hasta = 0;
+    EXPECT_EQ(HorasSolapadasFundir(e, desde, hasta), c.solapeDesde > 0);
+    const std::string aviso = TextoSolapeFundir(e);
+    if (c.solapeDesde > 0) {
+      EXPECT_EQ(desde, c.solapeDesde);
+      EXPECT_EQ(hasta, c.solapeHasta);
+      EXPECT_NE(aviso.find("(de la " + std::to_string(desde) + " a la " + std::to_string(hasta) + ")"),
+                std::string::npos)
+          << aviso;
+    } else {
+      EXPECT_EQ(aviso, "");
+    }
   }
 }
 

@@ -66,6 +66,12 @@ void Archivos() {
     Semilla("fuzz_archivo", std::string("escuela-") + v + sub + ".DAT",
             antiguo::Archivo2G(v, sub));
   }
+  // A version-9 file whose only preference code is a line's: the old reader
+  // leaves the macros off, the current one switches them on from the code,
+  // and what is saved must read back to itself.
+  EscuelaFuzz();
+  plat::CopiarCampo(LineasAsig[0].CodPref, "3x01");
+  Semilla("fuzz_archivo", "codigo-solo-en-linea-90.DAT", antiguo::Archivo2G('9', '0'));
   // The separate solution of the oldest versions, with and without its
   // free-text file.
   for (char v : std::string("489ABDOE"))

@@ -562,9 +562,9 @@ TEST_F(Antiguo2G, EveryOldSequenceLoadsItsDataConverted) {
     const std::string v1 = ImagenArchivoDatos();
     EXPECT_EQ(v1.rfind("TALVEX-VV.00E ", 0), 0u);
     ASSERT_TRUE(CargarImagenArchivoDatos(v1));
-    // A current file asks for the macros from a line's code as well.
+    // A current file asks for the macros from a line's code as well, and
+    // the save already said so: read back, it saves to the same bytes.
     EXPECT_EQ(UsarMacrosPref, v >= '9' ? 1 : 0);
-    if (v == '9') UsarMacrosPref = 0;
     EXPECT_EQ(PrimeraDiferencia(ImagenArchivoDatos(), v1), "");
     TearDown();
     SetUp();
@@ -595,11 +595,21 @@ TEST_F(Antiguo2G, AVersion9FileWithCodesOnlyOnItsLinesLeavesTheMacrosOff) {
   EXPECT_EQ(rejilla[2 * 12 + 1], '.');
   EXPECT_EQ(rejilla[0], '.');
 
+  // Saved, the file holds the option the line's code gives when it is read
+  // again, and the window shows it from the save on: reopened, nothing the
+  // save wrote changes.
   ClavesPendientes = 0;
-  const std::string guardado = ImagenArchivoDatos();
+  ArchivoDatos = Ruta("V9.DAT").string();
+  ASSERT_EQ(SalvarArchivoDatos(), 1);
+  EXPECT_EQ(UsarMacrosPref, 1);
+  std::string guardado;
+  ASSERT_TRUE(plat::LeerArchivo(Ruta("V9.DAT"), guardado));
   OtroModelo();
   ASSERT_TRUE(CargarImagenArchivoDatos(guardado));
+  EXPECT_EQ(UsarMacrosPref, 1);
   EXPECT_EQ(Txt(LineasAsig[0].CodPref), "Cx01");
+  ClavesPendientes = 0;
+  EXPECT_EQ(PrimeraDiferencia(ImagenArchivoDatos(), guardado), "");
 }
 
 TEST_F(Antiguo2G, AVersion9GroupTakesItsPartsFromItsOldNameArea) {

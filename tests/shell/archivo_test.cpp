@@ -455,7 +455,8 @@ TEST_F(Archivo, HeaderWordsAndVersions) {
   }
   Escribir(Ruta("1.DAT"), "TALVEX-V1.00E" + imagen.substr(13));
   EXPECT_EQ(LeerArchivoDatos(Ruta("1.DAT").string()), 0);
-  EXPECT_EQ(ui_.mensajes.back().texto, "Archivo incompatible.");
+  // The file refused is named.
+  EXPECT_EQ(ui_.mensajes.back().texto, "Archivo incompatible. (" + Ruta("1.DAT").string() + ")");
 }
 
 TEST_F(Archivo, CountsAboveCapacityDoNotFitAndChangeNothing) {

@@ -76,10 +76,10 @@ class Comandos : public ::testing::Test {
 TEST_F(Comandos, NewTimetableStepsInOrder) {
   plat::TIniFile(prog_ / "Morbelan.ini").WriteString("Path", "Path", datos_.ruta().string());
   v_.hayParaGen = true;
-  v_.paraGen = {3, 3, 2};  // refused twice, then closed
+  v_.paraGen = {3, 3, 1};  // refused twice, then accepted
   NumDias = 7;
   ReorganizacionAutomatica = 0;
-  FileNew(v_);
+  EXPECT_TRUE(FileNew(v_));
   EXPECT_EQ(v_.llamadas,
             (std::vector<std::string>{"CerrarVentanas", "ReiniciarTablas", "ParaGen", "ParaGen",
                                       "ParaGen", "AbrirMarcoDatos0", "NuevoMarcoSoluciones",
@@ -141,6 +141,70 @@ TEST_F(Comandos, CancelBeforeNewChangesNothing) {
   EXPECT_TRUE(v_.llamadas.empty());
   EXPECT_EQ(NumLineas, 2);
   EXPECT_EQ(ArchivoDatos, (datos_ / "IES.DAT").string());
+}
+
+// Cancelar in the new timetable's parameters (or the dialog closed, or a
+// refusal left) gives the new timetable up: the one open before comes back
+// as it was, unsaved changes, undo history and free-text records included,
+// in windows opened again.
+TEST_F(Comandos, ACancelledNewTimetablePutsTheOpenOneBack) {
+  for (const int cancelado : {6, 2, 0}) {
+    SCOPED_TRACE(cancelado);
+    Guardada("IES.DAT");
+    ++MaxHorasDia;  // a change of the user's since the save, not saved
+    DatosModificados = 1;
+    TextosLibres[5] = TextosLibres[0];
+    TextosLibres[5].Posicion = 3;
+    plat::CopiarCampo(TextosLibres[5].Lineas[0], "GUARDIA");
+    HistoriaDeshacer->Pasos[0] = {1, 1, -1, 5, 3, -1};
+    HistoriaDeshacer->SiguientePaso = 2;
+    HistoriaDeshacer->Posicion = 1;
+    plat::CopiarCampo(NombresDias[0], "LUNS");
+    ReorganizacionAutomatica = 0;
+    const std::string imagen = ImagenArchivoDatos();
+    const std::string salvada = ImagenSalvada;
+    const int32_t maxHoras = MaxHorasDia;
+    ui_.mensajes.clear();
+    ui_.Responder(plat::IDNO);  // not saved first
+    v_.llamadas.clear();
+    v_.hayParaGen = true;
+    v_.paraGen = {3, cancelado};
+    EXPECT_FALSE(FileNew(v_));
+    EXPECT_EQ(v_.llamadas,
+              (std::vector<std::string>{"CerrarVentanas", "ReiniciarTablas", "ParaGen", "ParaGen",
+                                        "AbrirMarcoDatos0", "NuevoMarcoSoluciones", "PonerTitulo",
+                                        "EnfocarMarcoDatos"}));
+    ASSERT_EQ(ui_.mensajes.size(), 1u);  // the question only, no new timetable announced
+    EXPECT_EQ(ArchivoDatos, (datos_ / "IES.DAT").string());
+    EXPECT_EQ(ImagenArchivoDatos(), imagen);
+    EXPECT_EQ(ImagenSalvada, salvada);
+    EXPECT_EQ(MaxHorasDia, maxHoras);
+    EXPECT_EQ(DatosCargados, 1);
+    EXPECT_EQ(DatosModificados, 1);
+    EXPECT_EQ(NumLineas, 2);
+    EXPECT_EQ(plat::TextoCampo(TextosLibres[5].Lineas[0]), "GUARDIA");
+    EXPECT_EQ(TextosLibres[0].Posicion, -1);
+    EXPECT_EQ(HistoriaDeshacer->Posicion, 1);
+    EXPECT_EQ(HistoriaDeshacer->Pasos[0].TextoLibre, 5);
+    EXPECT_TRUE(ui_.botonDeshacer);
+    EXPECT_STREQ(NombresDias[0], "LUNS");
+    EXPECT_EQ(ReorganizacionAutomatica, 0);
+    EXPECT_EQ(VersionArchivo, 'V');
+    InicializarDatos();
+    InicializarSolucion(1);
+  }
+}
+
+// With nothing open before, a cancelled new timetable leaves nothing open.
+TEST_F(Comandos, ACancelledNewTimetableWithNothingOpenLeavesNothingOpen) {
+  v_.hayParaGen = true;
+  v_.paraGen = {6};
+  EXPECT_FALSE(FileNew(v_));
+  EXPECT_EQ(v_.llamadas, (std::vector<std::string>{"CerrarVentanas", "ReiniciarTablas", "ParaGen",
+                                                   "PonerTitulo"}));
+  EXPECT_EQ(DatosCargados, 0);
+  EXPECT_EQ(ArchivoDatos, "");
+  EXPECT_TRUE(ui_.mensajes.empty());
 }
 
 TEST_F(Comandos, WithoutTheParametersDialogTheDefaultsStand) {

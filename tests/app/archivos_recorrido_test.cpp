@@ -1,0 +1,291 @@
+// The file commands off the main road, walked in the real main window on
+// the sample school: two timetables merged into the same hours (warned
+// before, told after), a new timetable given up in its general parameters,
+// and an old file saved and opened again with its preference macros.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dialogs/paragenQt.h"
+#include "exchange/AsistenteFundir.h"
+#include "generator/Choques.h"
+#include "generator/Comun.h"
+#include "platform/qt/Dialogos.h"
+#include "platform/qt/UiQt.h"
+#include "platform/text/Texto.h"
+#include "storage/Archivo.h"
+#include "storage/Principal.h"
+#include "tests/CuandoHaya.h"
+#include "tests/app/RecorridoEjemplo.h"
+
+namespace fs = std::filesystem;
+
+// Fontconfig keeps its configuration for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace {
+
+std::string S(const QString& q) { return q.toStdString(); }
+
+// Half hours of placed lessons on a mark that forbids them: the group's,
+// teacher's and classroom's marks and codes, and the line's.
+int EnMarcaQueProhibe() {
+  const auto prohibe = [](char m) { return m == 'x' || m == 'z'; };
+  int n = 0;
+  for (int32_t i = 0; i <= UltimaSesion; ++i) {
+    const TSesion& s = Sesiones[i];
+    if (!gen::EsReal(s) || s.Posicion < 0) continue;
+    for (int p = s.Posicion; p < s.Posicion + s.Duracion && p < PosicionesSemana; ++p) {
+      bool mala = prohibe(gen::MarcaLinea(LineasAsig[s.Linea], p));
+      const std::pair<const TEntidad*, int32_t> entidades[] = {
+          {Grupos, GrupoSesion(&s)}, {Profes, ProfesorSesion(&s)}, {Aulas, AulaSesion(&s)}};
+      for (const auto& [arr, id] : entidades)
+        if (id >= 0 && id < 1000)
+          mala = mala || prohibe(gen::MarcaConCodigo(arr[id].Marcas, arr[id].CodPref, p, true));
+      n += mala;
+    }
+  }
+  return n;
+}
+
+// Once a message box whose text holds `contiene` shows: its text into
+// `texto`, and `boton` clicked, or Enter pressed when none is named, as a
+// user answers it.
+void Responder(std::string contiene, QMessageBox::StandardButton boton, std::string& texto) {
+  const auto caja = [contiene] {
+    auto* c = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    return c && c->isVisible() && S(c->text()).find(contiene) != std::string::npos ? c : nullptr;
+  };
+  CuandoHaya([caja] { return caja() != nullptr; },
+             [caja, boton, &texto] {
+               QMessageBox* c = caja();
+               texto = S(c->text());
+               if (boton != QMessageBox::NoButton) {
+                 QTest::mouseClick(c->button(boton), Qt::LeftButton);
+                 return;
+               }
+               QWidget* foco = QApplication::focusWidget();
+               QTest::keyClick(foco && foco->window() == c ? foco : c, Qt::Key_Return);
+             });
+}
+
+class Archivos : public TRecorridoEjemplo {
+ protected:
+  Archivos() : TRecorridoEjemplo("test_archivos_recorrido") {}
+  void TearDown() override {
+    plat::HookAbrirArchivo = nullptr;
+    TRecorridoEjemplo::TearDown();
+  }
+
+  // The state of the open timetable a user could tell apart.
+  struct Foto {
+    std::string titulo, archivo, imagen, historia;
+    int lineas = 0, modificado = 0;
+  };
+  Foto Tomar() const {
+    Foto f;
+    f.titulo = S(v_->windowTitle());
+    f.archivo = ArchivoDatos;
+    f.imagen = ImagenArchivoDatos();
+    for (const char* h : {"MHist1", "MHist2", "MHist3", "MHist4", "MHist5"})
+      if (QAction* a = v_->Item(h); a && a->isVisible()) f.historia += S(a->text()) + "|";
+    f.lineas = FilasTabla(DataMod->TablaAsig);
+    f.modificado = HorarioModificado();
+    return f;
+  }
+
+  // "Usar macros para definir preferencias" as Datos › Parámetros generales
+  // shows it; the dialog is left with Cancelar.
+  bool MacrosEnParametros() {
+    bool marcada = false, visto = false;
+    CuandoHaya([] { return dynamic_cast<TFormParaGen*>(QApplication::activeModalWidget()) != nullptr; },
+               [&] {
+                 auto* f = dynamic_cast<TFormParaGen*>(QApplication::activeModalWidget());
+                 visto = true;
+                 marcada = f->CBMacrosPref->isChecked();
+                 QTest::mouseClick(f->BCancelar, Qt::LeftButton);
+               });
+    v_->Item("MParametrosGenerales")->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(visto);
+    return marcada;
+  }
+};
+
+// The solved school merged with itself, both from hour 1: the wizard says
+// the hours overlap before it merges, No keeps the hours typed and the open
+// timetable, Yes merges; then the main window says what the merge made.
+TEST_F(Archivos, MergingIntoTheSameHoursIsWarnedAndTheMergeSaysWhatItDid) {
+  plat::UiQt pantalla;
+  plat::Ui* previa = plat::InstalarUi(&pantalla);
+  const fs::path resuelta = prog_.ruta() / "resuelta.DAT";
+  fs::copy_file(fs::path(MORBELAN_EJEMPLO).parent_path() / "instituto-ejemplo-resuelto.DAT",
+                resuelta);
+  plat::HookAbrirArchivo = [resuelta](const QString&, const QString&) {
+    return QString::fromStdString(resuelta.string());
+  };
+  ASSERT_FALSE(HorarioModificado());
+  const Foto antes = Tomar();
+  std::string mismo, solapeNo, solapeSi, resumen, leyenda;
+  bool paginaDos = false;
+  std::string horaTecleada, finTecleado;
+  CuandoHaya([] {
+               return dynamic_cast<TFormAsistenteFundirHorarios*>(QApplication::activeModalWidget()) !=
+                      nullptr;
+             },
+             [&] {
+               auto& f = *dynamic_cast<TFormAsistenteFundirHorarios*>(QApplication::activeModalWidget());
+               leyenda = S(f.LTexto12->text());
+               QTest::mouseClick(f.BHorario1, Qt::LeftButton);
+               QTest::mouseClick(f.BHorario2, Qt::LeftButton);
+               Responder("son el mismo archivo", QMessageBox::Yes, mismo);
+               QTest::mouseClick(f.BSiguiente, Qt::LeftButton);
+               // The second timetable into the first one's hours.
+               f.EdCom2->setFocus();
+               f.EdCom2->selectAll();
+               QTest::keyClicks(f.EdCom2, "1");
+               finTecleado = S(f.LFinHor->text());
+               Responder("mismas horas", QMessageBox::No, solapeNo);
+               QTest::mouseClick(f.BSiguiente, Qt::LeftButton);
+               paginaDos = f.Panel2->isVisible() && !f.Panel3->isVisible();
+               horaTecleada = S(f.EdCom2->text());
+               EXPECT_EQ(ImagenArchivoDatos(), antes.imagen) << "nothing merged after No";
+               Responder("mismas horas", QMessageBox::Yes, solapeSi);
+               Responder("Horarios combinados", QMessageBox::NoButton, resumen);
+               QTest::mouseClick(f.BSiguiente, Qt::LeftButton);
+             });
+  v_->Item("MAsistenteCombinarHorarios2")->trigger();
+  QApplication::processEvents();
+  plat::InstalarUi(previa);
+
+  EXPECT_NE(leyenda.find("salvados de  nuevo con esta versión."), std::string::npos) << leyenda;
+  EXPECT_NE(mismo.find("son el mismo archivo"), std::string::npos);
+  EXPECT_EQ(finTecleado, "6");
+  // Warned with the hours both take, before anything was merged; No went
+  // back to the hours as typed.
+  EXPECT_NE(solapeNo.find("(de la 1 a la 6)"), std::string::npos) << solapeNo;
+  EXPECT_TRUE(paginaDos);
+  EXPECT_EQ(horaTecleada, "1");
+  EXPECT_EQ(solapeSi, solapeNo);
+
+  // Merged: the lines both hold once, every lesson twice; the second copy
+  // of each lesson has no free hour left and says so.
+  EXPECT_EQ(dynamic_cast<TFormAsistenteFundirHorarios*>(QApplication::activeModalWidget()), nullptr);
+  EXPECT_EQ(plat::NombreDe(ArchivoDatos), "anonimo.dat");
+  EXPECT_EQ(NumHoras, 6);
+  int32_t sesiones = 0;
+  for (int32_t i = 0; i <= UltimaSesion; ++i) sesiones += gen::EsReal(Sesiones[i]);
+  const int32_t sinColocar = SesionesSinColocar();
+  EXPECT_EQ(resumen, "Horarios combinados: " + std::to_string(NumLineas) + " líneas y " +
+                         std::to_string(sesiones) + " sesiones, " +
+                         std::to_string(sesiones - sinColocar) + " colocadas y " +
+                         std::to_string(sinColocar) + " sin colocar.");
+  EXPECT_GT(sinColocar, 0);
+  std::string informe;
+  EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+  EXPECT_EQ(EnMarcaQueProhibe(), 0);
+  ASSERT_NE(MarcoDatos, nullptr);
+  ASSERT_NE(ListaMarcoSoluc[0], nullptr);
+  EXPECT_EQ(FilasTabla(DataMod->TablaAsig), NumLineas);
+}
+
+// Archivos › Nuevo, then Cancelar in the general parameters: the school
+// open before is open still, as it was, in its windows.
+TEST_F(Archivos, ACancelledNewTimetableLeavesTheOpenOneAsItWas) {
+  ASSERT_FALSE(HorarioModificado());
+  const Foto antes = Tomar();
+  bool parametros = false;
+  CuandoHaya([] { return dynamic_cast<TFormParaGen*>(QApplication::activeModalWidget()) != nullptr; },
+             [&] {
+               auto* f = dynamic_cast<TFormParaGen*>(QApplication::activeModalWidget());
+               parametros = true;
+               // The new timetable's defaults are what it offers.
+               EXPECT_EQ(f->CBMacrosPref->isChecked(), false);
+               QTest::mouseClick(f->BCancelar, Qt::LeftButton);
+             });
+  v_->Item("MNuevosDatos")->trigger();
+  QApplication::processEvents();
+  ASSERT_TRUE(parametros);
+  for (const auto& m : ui_.mensajes) ADD_FAILURE() << "no message expected: " << m.texto;
+  const Foto despues = Tomar();
+  EXPECT_EQ(despues.titulo, antes.titulo);
+  EXPECT_EQ(despues.archivo, antes.archivo);
+  EXPECT_EQ(despues.historia, antes.historia);
+  EXPECT_EQ(despues.lineas, antes.lineas);
+  EXPECT_EQ(despues.modificado, 0);
+  EXPECT_TRUE(despues.imagen == antes.imagen) << "the timetable changed";
+  EXPECT_EQ(DatosCargados, 1);
+  ASSERT_NE(MarcoDatos, nullptr);
+  ASSERT_NE(ListaMarcoSoluc[0], nullptr);
+  EXPECT_EQ(v_->MenuActual(), v_->MenuDatos);
+  std::string informe;
+  EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+  EXPECT_EQ(EnMarcaQueProhibe(), 0);
+
+  // And Nuevo taken to its end still makes the new timetable.
+  CuandoHaya([] { return dynamic_cast<TFormParaGen*>(QApplication::activeModalWidget()) != nullptr; },
+             [] {
+               QTest::mouseClick(dynamic_cast<TFormParaGen*>(QApplication::activeModalWidget())->BOK,
+                                 Qt::LeftButton);
+             });
+  v_->Item("MNuevosDatos")->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(plat::NombreDe(ArchivoDatos), "anonimo.dat");
+  EXPECT_NE(S(v_->windowTitle()).find("anonimo"), std::string::npos);
+  EXPECT_EQ(NumLineas, 0);
+  ASSERT_FALSE(ui_.mensajes.empty());
+  EXPECT_EQ(ui_.mensajes.back().texto.rfind("Se ha habilitado espacio", 0), 0u);
+}
+
+// A version-9 file whose only preference code is a subject line's opens
+// with the macros off; saved, the option is what the file now holds, and
+// opened again it is the same, the line's code kept.
+TEST_F(Archivos, AnOldFileSavedAndOpenedAgainKeepsItsPreferenceMacros) {
+  const fs::path viejo = prog_.ruta() / "viejo.DAT";
+  fs::copy_file(MORBELAN_SEMILLA_V9, viejo);
+  // The file itself, then no separate solution file beside it.
+  auto veces = std::make_shared<int>(0);
+  plat::HookAbrirArchivo = [viejo, veces](const QString&, const QString&) {
+    return (*veces)++ == 0 ? QString::fromStdString(viejo.string()) : QString();
+  };
+  v_->Item("MAbrirDatos")->trigger();
+  QApplication::processEvents();
+  ASSERT_EQ(ArchivoDatos, viejo.string());
+  ASSERT_EQ(VersionArchivo, '9');
+  ASSERT_EQ(plat::TextoCampo(LineasAsig[0].Asig), "MAT");
+  EXPECT_EQ(plat::TextoCampo(LineasAsig[0].CodPref), "Cx01");
+  EXPECT_FALSE(MacrosEnParametros());
+
+  v_->Item("MSalvarDatos")->trigger();
+  QApplication::processEvents();
+  const bool trasSalvar = MacrosEnParametros();
+  std::string primera;
+  ASSERT_TRUE(plat::LeerArchivo(viejo, primera));
+  ASSERT_EQ(primera.rfind("TALVEX-VV.00E ", 0), 0u);
+
+  *veces = 0;
+  v_->Item("MAbrirDatos")->trigger();
+  QApplication::processEvents();
+  ASSERT_EQ(VersionArchivo, 'V');
+  const bool trasAbrir = MacrosEnParametros();
+  EXPECT_EQ(trasAbrir, trasSalvar) << "the option changed between the save and the open";
+  EXPECT_TRUE(trasAbrir);  // the line's code asks for it
+  EXPECT_EQ(plat::TextoCampo(LineasAsig[0].CodPref), "Cx01");
+  EXPECT_FALSE(HorarioModificado());
+}
+
+}  // namespace
