@@ -60,6 +60,31 @@ TCompletado CompletarFila(plat::dbase::TTable& t, bool postear) {
   return Completar(t, postear, false);
 }
 
+bool CompletarSesionesAlPostear(plat::dbase::TTable& t) {
+  if (EscribiendoTablas() || (DataMod && DataMod->CargandoDepart) || !t.Active()) return false;
+  const bool alta = t.State() == TDataSetState::dsInsert;
+  if (!alta && t.State() != TDataSetState::dsEdit) return false;
+  plat::dbase::TField* horas = t.FindField("NHORAS");
+  plat::dbase::TField* sesi = t.FindField("SESI");
+  if (!horas || !sesi) return false;
+  const std::string h = datos::Texto(t, "NHORAS");
+  if (h.empty() || !datos::Texto(t, "SESI").empty()) return false;
+  // A row only renumbered or marked keeps what it was stored with.
+  if (!alta) {
+    const int fila = t.RecNo() - 1;
+    const auto guardado = [&](plat::dbase::TField* f) {
+      std::string v = t.TextoFila(fila, f->Index());
+      while (!v.empty() && v.back() == ' ') v.pop_back();
+      return v;
+    };
+    if (guardado(horas) == h && guardado(sesi).empty()) return false;
+  }
+  const std::string sesiones = SesionesPorDefecto(h);
+  if (sesiones.empty()) return false;
+  datos::Poner(t, "SESI", sesiones);
+  return true;
+}
+
 TCompletado CompletarFilaDepart(plat::dbase::TTable& t, const std::function<void()>& totales) {
   if (EscribiendoTablas() || (DataMod && DataMod->CargandoDepart)) return TCompletado::Nada;
   TEscribiendoTablas guarda;

@@ -25,6 +25,13 @@ enum class TCompletado { Nada, SinAsignatura, Sesiones };
 // writes tables itself.
 TCompletado CompletarFila(plat::dbase::TTable& t, bool postear);
 
+// The row of a subject-line table about to be posted: when it is new or its
+// hours or sessions were changed in this edit, an hours value with empty
+// sessions gets the default sessions, however the row is being left (a move
+// to another row, Enter, a tab change, a command). True when it wrote them.
+// Nothing changes while the frame writes tables itself.
+bool CompletarSesionesAlPostear(plat::dbase::TTable& t);
+
 // The department lines' cell change: under the frame's own writing guard,
 // a row holding changes has the department's totals recomputed
 // (`totales`); "." becomes "-" and is posted; default sessions are posted
