@@ -10,16 +10,19 @@
 #include <QColor>
 #include <QDialog>
 #include <QHeaderView>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -31,6 +34,7 @@
 #include "hosting/Marcos.h"
 #include "model/K.h"
 #include "platform/qt/RejillaDB.h"
+#include "platform/text/Texto.h"
 #include "platform/ui/LienzoGrabador.h"
 #include "platform/ui/UiSinPantalla.h"
 #include "shell/Main.h"
@@ -50,6 +54,20 @@ namespace fs = std::filesystem;
 using plat::TDBGrid;
 
 namespace {
+
+std::string Recortado(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// The last number a message names ("... Línea nº 12" gives 12); -1 for none.
+int UltimoNumero(const std::string& texto) {
+  const std::size_t fin = texto.find_last_of("0123456789");
+  if (fin == std::string::npos) return -1;
+  std::size_t inicio = fin;
+  while (inicio > 0 && std::isdigit(static_cast<unsigned char>(texto[inicio - 1]))) --inicio;
+  return std::atoi(texto.substr(inicio, fin - inicio + 1).c_str());
+}
 
 int LineasEnUso() {
   int c = 0;
@@ -74,6 +92,41 @@ class Lineas : public TRecorridoEjemplo {
     const QPoint p(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() / 2);
     QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, p);
     QApplication::processEvents();
+  }
+  // A click on the tab of `p`, as a user changes tab.
+  void ClicPestana(TPestana p) {
+    QTabBar* barra = marco_->PageControl->tabBar();
+    const QRect r = barra->tabRect(static_cast<int>(p));
+    ASSERT_TRUE(r.isValid());
+    QTest::mouseClick(barra, Qt::LeftButton, {}, r.center());
+    QApplication::processEvents();
+  }
+  // Keys to whatever holds the keyboard, as a user presses them.
+  static void Tecla(int tecla, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QWidget* w = QApplication::focusWidget();
+    ASSERT_NE(w, nullptr);
+    QTest::keyClick(w, static_cast<Qt::Key>(tecla), m);
+    QApplication::processEvents();
+  }
+  // The first error row of `tabla` that names a record, double-clicked
+  // where the user sees it; its text, empty when there is none.
+  std::string DobleClicError(const std::string& tabla) {
+    TDBGrid* g = marco_->gridErrores;
+    g->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    for (int f = 0; f < g->Modelo()->rowCount(); ++f) {
+      g->setCurrentIndex(g->Modelo()->index(f, 0));
+      QApplication::processEvents();
+      TTable& e = DataMod->TablaErrores;
+      if (Recortado(e.FieldByName("TABLA").AsString()) != tabla ||
+          e.FieldByName("LINEA").AsInteger() < 0)
+        continue;
+      const std::string texto = plat::Win1252AUtf8(Recortado(e.FieldByName("TEXTO").AsString()));
+      QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->currentIndex()).center());
+      QApplication::processEvents();
+      return texto;
+    }
+    return {};
   }
   bool Activa(const char* item) const { return v_->Item(item)->isEnabled(); }
   void Menu(const char* item) {
@@ -514,4 +567,49 @@ TEST_F(Lineas, LoQueNoEstaConstruidoEstaDesactivado) {
   Pestana(TPestana::Asig);
   EXPECT_TRUE(Activa("MBuscar"));
   EXPECT_TRUE(v_->Boton("SpeedButtonBusca")->isEnabled());
+}
+
+// With the lines filtered by a teacher, a line mended wrongly is named by
+// the error list with the number it shows once the list is reached, and a
+// double click on the error leads to that very line.
+TEST_F(Lineas, ConUnFiltroElErrorYSuSaltoNombranLaMismaLinea) {
+  Pestana(TPestana::Asig);
+  TDBGrid* g = marco_->DBGridAsig;
+  TTable& t = DataMod->TablaAsig;
+  const int filas = g->Modelo()->rowCount();
+  ASSERT_GT(filas, 10);
+  // The teacher of the last line: his lines are not the first ones.
+  const std::string prof = Recortado(g->Modelo()->Texto(filas - 1, "PROF"));
+  ASSERT_FALSE(prof.empty());
+  QLineEdit* caja = marco_->CBProfFiltro->lineEdit();
+  ASSERT_NE(caja, nullptr);
+  QTest::mouseClick(caja, Qt::LeftButton);
+  QTest::keyClicks(caja, QString::fromStdString(plat::Win1252AUtf8(prof)));
+  QApplication::processEvents();
+  ASSERT_TRUE(t.Filtered());
+  const int vistas = g->Modelo()->rowCount();
+  ASSERT_GT(vistas, 0);
+  ASSERT_LT(vistas, filas);
+  // The last line in view of two hours or more gets a single session.
+  int fila = vistas - 1;
+  while (fila >= 0 && std::atoi(g->Modelo()->Texto(fila, "NHORAS").c_str()) < 2) --fila;
+  ASSERT_GE(fila, 0);
+  Clic(g, fila, "SESI");
+  const long id = t.FieldByName("ID").AsInteger();
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1"));
+  Tecla(Qt::Key_Return);
+  // Leaving the tab checks the lines.
+  ClicPestana(TPestana::Coment);
+  QApplication::processEvents();
+  const std::string error = DobleClicError("ASIG");
+  ASSERT_FALSE(error.empty());
+  const int nombrada = UltimoNumero(error);
+  ASSERT_GT(nombrada, 0) << error;
+  EXPECT_EQ(marco_->PestanaActiva(), "TabAsig");
+  EXPECT_EQ(t.FieldByName("ID").AsInteger(), id) << error;
+  EXPECT_EQ(Recortado(t.FieldByName("SESI").AsString()), "1");
+  EXPECT_EQ(t.FieldByName("N").AsInteger(), nombrada) << error;
+  const int actual = g->Modelo()->FilaActual();
+  ASSERT_GE(actual, 0);
+  EXPECT_EQ(g->Modelo()->Texto(actual, "N"), std::to_string(nombrada)) << error;
 }
