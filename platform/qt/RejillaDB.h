@@ -219,6 +219,8 @@ class TDBGrid : public QTableView {
   int lineasTitulo_ = 0;
   bool titulosEnteros_ = false;
   bool sincronizando_ = false;
+  // The program parks the cursor on a column (SetCampoSeleccionado).
+  bool aparcando_ = false;
   bool enterSiguiente_ = false;
   bool insertar_ = true;
   bool soloLectura_ = false;

@@ -465,6 +465,76 @@ TEST_F(Tecleo, SubjectNamesAreTypedFromAnEmptyGrid) {
   EXPECT_TRUE(g->findChild<QTableView*>(QStringLiteral("columnasFijas"))->isVisible());
 }
 
+// A refused value is kept for correction wholly selected, whatever closes
+// its message: the next keys replace it, as on a cell not being edited.
+TEST_F(Tecleo, ARefusedValueIsReplacedByTheNextKeysWhateverClosesItsMessage) {
+  ASSERT_NO_FATAL_FAILURE(Nuevo(nullptr));
+  ClicPestana(TPestana::NomAsg);
+  TDBGrid* g = marco_->DBGridNomAsg;
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, QPoint(40, 10));
+  QApplication::processEvents();
+  Escribir(QStringLiteral("LEN"));
+  Tecla(Qt::Key_Return);
+  Tecla(Qt::Key_Return);
+  Escribir(QStringLiteral("Lengua"));
+  Tecla(Qt::Key_Return);
+  ASSERT_EQ(g->Modelo()->rowCount(), 1);
+  const struct {
+    const char* nombre;
+    TCerrarConEnter::Cierre cierre;
+    const char* numero;
+  } casos[] = {{"Enter", TCerrarConEnter::Cierre::Enter, "7"},
+               {"Esc", TCerrarConEnter::Cierre::Esc, "8"},
+               {"click", TCerrarConEnter::Cierre::Clic, "9"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    const std::size_t antes = cerrar_->textos.size();
+    cerrar_->cierre = c.cierre;
+    ClicCelda(g, 0, "N");
+    Escribir(QStringLiteral("ab"));
+    Tecla(Qt::Key_Return);
+    cerrar_->cierre = TCerrarConEnter::Cierre::Enter;
+    ASSERT_EQ(cerrar_->textos.size(), antes + 1);
+    QLineEdit* ed = EditorConFoco();
+    ASSERT_NE(ed, nullptr);
+    EXPECT_EQ(ed->text(), QStringLiteral("ab"));
+    EXPECT_EQ(ed->selectedText(), QStringLiteral("ab"));
+    Escribir(QString::fromLatin1(c.numero));
+    ASSERT_NE(EditorConFoco(), nullptr);
+    EXPECT_EQ(EditorConFoco()->text(), QString::fromLatin1(c.numero));
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(cerrar_->textos.size(), antes + 1);
+    EXPECT_EQ(Celda(g, 0, "N"), c.numero);
+    // Whatever was left refused is dropped before the next case.
+    if (Celda(g, 0, "N") != c.numero) Tecla(Qt::Key_Escape);
+  }
+}
+
+// Esc in the period grid takes back only the text being typed: a period's
+// name written with Enter stays when Esc is pressed in the cell Enter led
+// to, once to close its editor and once more.
+TEST_F(Tecleo, EscInTheNextCellKeepsTextWrittenWithEnter) {
+  std::string antes, despues, siguiente;
+  bool abierto = false;
+  ASSERT_NO_FATAL_FAILURE(Nuevo([&](TFormParaGen& d) {
+    TDBGrid* g = d.DBGridHorat1;
+    antes = Celda(g, 1, "TEXTO");
+    ClicCelda(g, 1, "TEXTO");
+    Escribir(QStringLiteral("Recreo"));
+    Tecla(Qt::Key_Return);
+    siguiente = g->CampoSeleccionado();
+    Escribir(QStringLiteral("9"));
+    Tecla(Qt::Key_Escape);
+    Tecla(Qt::Key_Escape);
+    despues = Celda(g, 1, "TEXTO");
+    abierto = d.isVisible();
+  }));
+  EXPECT_NE(antes, "Recreo");
+  EXPECT_NE(siguiente, "TEXTO");
+  EXPECT_EQ(despues, "Recreo");
+  EXPECT_TRUE(abierto);
+}
+
 // The small school of the walk.
 struct TEntidadTecleada {
   const char* abrev;
