@@ -27,7 +27,7 @@ std::string SesionesPorDefecto(std::string_view horas) {
 
 namespace {
 
-TCompletado Completar(plat::dbase::TTable& t, bool postear, bool reeditar) {
+TCompletado Completar(plat::dbase::TTable& t, bool postear, bool reeditar, bool entrada) {
   if (!t.Active() || (t.IsEmpty() && t.State() != TDataSetState::dsInsert)) return TCompletado::Nada;
   const auto escribir = [&t, postear, reeditar](const char* campo, const std::string& valor,
                                                  bool volver) {
@@ -40,7 +40,7 @@ TCompletado Completar(plat::dbase::TTable& t, bool postear, bool reeditar) {
       // A mask refused the row: it stays in editing with what it holds.
     }
   };
-  if (t.FindField("ASIG") && datos::Texto(t, "ASIG") == ".") {
+  if (!entrada && t.FindField("ASIG") && datos::Texto(t, "ASIG") == ".") {
     escribir("ASIG", "-", false);
     return TCompletado::SinAsignatura;
   }
@@ -55,9 +55,9 @@ TCompletado Completar(plat::dbase::TTable& t, bool postear, bool reeditar) {
 
 }  // namespace
 
-TCompletado CompletarFila(plat::dbase::TTable& t, bool postear) {
+TCompletado CompletarFila(plat::dbase::TTable& t, bool postear, bool entrada) {
   if (EscribiendoTablas() || (DataMod && DataMod->CargandoDepart)) return TCompletado::Nada;
-  return Completar(t, postear, false);
+  return Completar(t, postear, false, entrada);
 }
 
 bool CompletarSesionesAlPostear(plat::dbase::TTable& t) {
@@ -85,9 +85,15 @@ bool CompletarSesionesAlPostear(plat::dbase::TTable& t) {
   return true;
 }
 
+bool DejarLineaIntacta(plat::dbase::TTable& t) {
+  if (!t.Active() || t.State() != TDataSetState::dsInsert || t.Modified()) return false;
+  t.Cancel();
+  return true;
+}
+
 TCompletado CompletarFilaDepart(plat::dbase::TTable& t, const std::function<void()>& totales) {
   if (EscribiendoTablas() || (DataMod && DataMod->CargandoDepart)) return TCompletado::Nada;
   TEscribiendoTablas guarda;
   if (t.Active() && t.Modified() && totales) totales();
-  return Completar(t, true, true);
+  return Completar(t, true, true, false);
 }

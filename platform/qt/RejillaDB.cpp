@@ -799,6 +799,12 @@ bool TDBGrid::Post() {
   try {
     if (tabla_->State() != TDataSetState::dsEdit && tabla_->State() != TDataSetState::dsInsert)
       return true;
+    // A new row nobody typed into is given up, as when the grid leaves it:
+    // a tab change or a command after Down must not store an empty line.
+    if (tabla_->State() == TDataSetState::dsInsert && !tabla_->Modified()) {
+      tabla_->Cancel();
+      return true;
+    }
     return tabla_->Post();
   } catch (const dbase::EDatabaseError& e) {
     Rechazar(e);

@@ -695,9 +695,13 @@ TEST_F(Tecleo, ASmallSchoolIsTypedFromTheKeyboard) {
       // The line is left as users leave a row, by turns: Tab on to the
       // sessions, Down at once, Enter then Down, or another tab and back.
       // The connected lines go on to their connection's cells.
+      // The last one is left with Down, as a list is ended: the empty line
+      // that starts is left untouched for another tab.
       const bool conectada = std::string(a.abrev) == "EF" && std::string(g) != "2A";
-      const TSalida salida = conectada ? TSalida::Tab : salidas[static_cast<std::size_t>(n) % 4];
       const bool ultima = n + 1 == 24;
+      const TSalida salida = conectada ? TSalida::Tab
+                             : ultima  ? TSalida::Abajo
+                                       : salidas[static_cast<std::size_t>(n) % 4];
       int vuelta = 0;  // the clicks to another tab and back
       if (salida == TSalida::Tab) {
         Tecla(Qt::Key_Tab);
@@ -728,7 +732,7 @@ TEST_F(Tecleo, ASmallSchoolIsTypedFromTheKeyboard) {
           ++vuelta;
         }
       }
-      if (!ultima) Tecla(Qt::Key_Down);
+      if (!ultima || salida == TSalida::Abajo) Tecla(Qt::Key_Down);
       const int gastadas = acciones - antes;
       std::printf("línea %2d (%s %s %s %s %s), dejada con %s: %d pulsaciones, %d caracteres, %d columnas\n",
                   n + 1, a.abrev, g, prof.c_str(), aula.c_str(), horas.c_str(),
