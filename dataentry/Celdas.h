@@ -34,8 +34,8 @@ TCompletado CompletarFila(plat::dbase::TTable& t, bool postear, bool entrada = f
 bool CompletarSesionesAlPostear(plat::dbase::TTable& t);
 
 // A new subject line nobody typed into (the row Down or Insert started) is
-// given up, as the grid gives it up when it is left: a tab commit must not
-// store an empty line. True when it was.
+// given up, as the grid gives it up when it is left: a tab commit, a filter
+// or a command must not store an empty line. True when it was.
 bool DejarLineaIntacta(plat::dbase::TTable& t);
 
 // The department lines' cell change: under the frame's own writing guard,

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "checks/Error.h"
-#include "dataentry/Celdas.h"
 #include "dataentry/Comun.h"
 #include "dataentry/Conexiones.h"
 #include "dataentry/Nucleo.h"
@@ -147,7 +146,6 @@ bool TNucleoDatos::GuardarPestana(TPestana p) {
   const int32_t errores = HayErrores;
   TTable& asig = DataMod->TablaAsig;
   TTable& vista = DataMod->TablaAsigEstruct;
-  for (TTable* t : {&asig, &vista}) DejarLineaIntacta(*t);
   // A refused edit stays where the user typed it: nothing is committed.
   for (TTable* t : {&asig, &vista, &DataMod->TablaNomAsg, &DataMod->TablaAsigProf,
                     &DataMod->TablaConcierto, &DataMod->TablaAsigDepart})

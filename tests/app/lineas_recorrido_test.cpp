@@ -667,12 +667,20 @@ TEST_F(Lineas, ConUnFiltroElErrorYSuSaltoNombranLaMismaLinea) {
   // The teacher of the last line: his lines are not the first ones.
   const std::string prof = Recortado(g->Modelo()->Texto(filas - 1, "PROF"));
   ASSERT_FALSE(prof.empty());
+  // Down on the last line starts one the user leaves untyped for the
+  // filter box: it is not stored as an empty line in error.
+  Clic(g, filas - 1, "ASIG");
+  Tecla(Qt::Key_Down);
+  ASSERT_EQ(g->Modelo()->rowCount(), filas + 1);
   QLineEdit* caja = marco_->CBProfFiltro->lineEdit();
   ASSERT_NE(caja, nullptr);
   QTest::mouseClick(caja, Qt::LeftButton);
   QTest::keyClicks(caja, QString::fromStdString(plat::Win1252AUtf8(prof)));
   QApplication::processEvents();
   ASSERT_TRUE(t.Filtered());
+  ASSERT_EQ(t.RecordCount(), g->Modelo()->rowCount());
+  for (int f = 0; f < g->Modelo()->rowCount(); ++f)
+    ASSERT_EQ(Recortado(g->Modelo()->Texto(f, "PROF")), prof) << "row " << f;
   const int vistas = g->Modelo()->rowCount();
   ASSERT_GT(vistas, 0);
   ASSERT_LT(vistas, filas);
