@@ -8,7 +8,9 @@
 #
 # With --tecleo the walk is instead a school typed in from nothing: a new
 # timetable, a start time refused and mended in the general parameters,
-# subject names typed into the empty grid.
+# subject names typed into the empty grid; then the sample school's subject
+# lines: one typed and left with Down, an error under a filter and its
+# jump, a line suppressed with Ctrl+S and brought back with Ctrl+R.
 #
 # With --idioma the sample school is walked in "ingles" (data tabs, the
 # generation, timetables, reports, the session and preference panels, a
