@@ -1495,6 +1495,24 @@ void ClicCelda(plat::TDBGrid* g, int fila, const char* campo) {
   QApplication::processEvents();
 }
 
+// Archivos > Abrir horario, the sample school chosen in the file dialog.
+void PasosAbrirEscuela() {
+  Paso("open dialog", [] {
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MAbrirDatos0")) a->trigger();
+  });
+  Paso("open the school", [] {
+    Luego(2500);
+    if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      const QFileInfo f(escuela);
+      d->setDirectory(f.absolutePath());
+      if (auto* nombre = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        nombre->setText(f.fileName());
+      static_cast<QDialog*>(d)->accept();
+    }
+  });
+}
+
 // A click on a cell, scrolled into sight first as a user scrolls to it.
 void ClicVisible(plat::TDBGrid* g, int fila, const char* campo) {
   g->scrollTo(g->Modelo()->index(fila, g->ColumnaDeCampo(campo)));
@@ -1509,20 +1527,7 @@ void ClicVisible(plat::TDBGrid* g, int fila, const char* campo) {
 // with Ctrl+S (the status bar says how to bring it back), a cell being
 // edited with Ctrl+U pressed in it, and the line back with Ctrl+R.
 void PasosLineasTecleadas() {
-  Paso("open the sample school", [] {
-    Luego(1500);
-    if (QAction* a = MainForm->Item("MAbrirDatos0")) a->trigger();
-  });
-  Paso("choose it", [] {
-    Luego(2500);
-    if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-      const QFileInfo f(escuela);
-      d->setDirectory(f.absolutePath());
-      if (auto* nombre = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-        nombre->setText(f.fileName());
-      static_cast<QDialog*>(d)->accept();
-    }
-  });
+  PasosAbrirEscuela();
   Paso("a line typed and left with Down", [] {
     TMarcoDatos* m = Datos();
     if (!m) return Luego(300);
@@ -1832,19 +1837,7 @@ void GuionIdioma() {
     Foto(QStringLiteral("inicio"));
     Luego(300);
   });
-  Paso("open dialog", [] {
-    Luego(1500);
-    if (QAction* a = MainForm->Item("MAbrirDatos0")) a->trigger();
-  });
-  Paso("open the school", [] {
-    Luego(2500);
-    if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-      const QFileInfo f(escuela);
-      d->setDirectory(f.absolutePath());
-      if (auto* nombre = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) nombre->setText(f.fileName());
-      static_cast<QDialog*>(d)->accept();
-    }
-  });
+  PasosAbrirEscuela();
   PasosCambioIdioma("ingles");
   PasosIdiomaDatos(QStringLiteral("ingles"));
   PasosGenerar(QStringLiteral("ingles-"), false);

@@ -115,14 +115,6 @@ class Lineas : public TRecorridoEjemplo {
     QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, p);
     QApplication::processEvents();
   }
-  // A click on the tab of `p`, as a user changes tab.
-  void ClicPestana(TPestana p) {
-    QTabBar* barra = marco_->PageControl->tabBar();
-    const QRect r = barra->tabRect(static_cast<int>(p));
-    ASSERT_TRUE(r.isValid());
-    QTest::mouseClick(barra, Qt::LeftButton, {}, r.center());
-    QApplication::processEvents();
-  }
   // Keys to whatever holds the keyboard, as a user presses them.
   static void Tecla(int tecla, Qt::KeyboardModifiers m = Qt::NoModifier) {
     QWidget* w = QApplication::focusWidget();

@@ -45,14 +45,6 @@ class Tecleado : public TRecorridoEjemplo {
  protected:
   Tecleado() : TRecorridoEjemplo("test_tecleado_recorrido") {}
 
-  // A click on the tab of `p`, as a user changes tab.
-  void ClicPestana(TPestana p) {
-    QTabBar* barra = marco_->PageControl->tabBar();
-    const QRect r = barra->tabRect(static_cast<int>(p));
-    ASSERT_TRUE(r.isValid());
-    QTest::mouseClick(barra, Qt::LeftButton, {}, r.center());
-    QApplication::processEvents();
-  }
   // A click on "Archivos" in the menu bar, then the item's accelerator key
   // in the menu that opens.
   void Archivos(Qt::Key tecla) {
