@@ -86,13 +86,28 @@ void ComprobarAsig() {
       const TBookmark fila = asig.GetBookmark();
       {
         TControlesDesactivados controles(asig);
-        if (actual == &vista) {
+        // A line is named by the number it shows once its error is reached.
+        // On its own tab, unfiltered, that is its place there; else the
+        // error list shows the lines whole, in their order, as a filter
+        // taken off for an error shows them.
+        const bool enSuPestana = actual == &asig && !asig.Filtered();
+        const bool filtrada = asig.Filtered();
+        const std::string indice = asig.IndexName();
+        if (!enSuPestana) {
+          asig.SetFiltered(false);
           try {
             asig.SetIndexName(marco.OrdenAsig());
           } catch (const plat::dbase::EDatabaseError&) {
           }
         }
         NumerarLineas(asig);
+        if (!enSuPestana && actual != &vista) {
+          try {
+            asig.SetIndexName(indice);
+          } catch (const plat::dbase::EDatabaseError&) {
+          }
+        }
+        if (filtrada) asig.SetFiltered(true);
         if (volver && asig.BookmarkValid(fila)) asig.GotoBookmark(fila);
       }
     }

@@ -27,7 +27,7 @@ std::string SesionesPorDefecto(std::string_view horas) {
 
 namespace {
 
-TCompletado Completar(plat::dbase::TTable& t, bool postear, bool reeditar) {
+TCompletado Completar(plat::dbase::TTable& t, bool postear, bool reeditar, bool entrada) {
   if (!t.Active() || (t.IsEmpty() && t.State() != TDataSetState::dsInsert)) return TCompletado::Nada;
   const auto escribir = [&t, postear, reeditar](const char* campo, const std::string& valor,
                                                  bool volver) {
@@ -40,7 +40,7 @@ TCompletado Completar(plat::dbase::TTable& t, bool postear, bool reeditar) {
       // A mask refused the row: it stays in editing with what it holds.
     }
   };
-  if (t.FindField("ASIG") && datos::Texto(t, "ASIG") == ".") {
+  if (!entrada && t.FindField("ASIG") && datos::Texto(t, "ASIG") == ".") {
     escribir("ASIG", "-", false);
     return TCompletado::SinAsignatura;
   }
@@ -55,14 +55,45 @@ TCompletado Completar(plat::dbase::TTable& t, bool postear, bool reeditar) {
 
 }  // namespace
 
-TCompletado CompletarFila(plat::dbase::TTable& t, bool postear) {
+TCompletado CompletarFila(plat::dbase::TTable& t, bool postear, bool entrada) {
   if (EscribiendoTablas() || (DataMod && DataMod->CargandoDepart)) return TCompletado::Nada;
-  return Completar(t, postear, false);
+  return Completar(t, postear, false, entrada);
+}
+
+bool CompletarSesionesAlPostear(plat::dbase::TTable& t) {
+  if (EscribiendoTablas() || (DataMod && DataMod->CargandoDepart) || !t.Active()) return false;
+  const bool alta = t.State() == TDataSetState::dsInsert;
+  if (!alta && t.State() != TDataSetState::dsEdit) return false;
+  plat::dbase::TField* horas = t.FindField("NHORAS");
+  plat::dbase::TField* sesi = t.FindField("SESI");
+  if (!horas || !sesi) return false;
+  const std::string h = datos::Texto(t, "NHORAS");
+  if (h.empty() || !datos::Texto(t, "SESI").empty()) return false;
+  // A row only renumbered or marked keeps what it was stored with.
+  if (!alta) {
+    const int fila = t.RecNo() - 1;
+    const auto guardado = [&](plat::dbase::TField* f) {
+      std::string v = t.TextoFila(fila, f->Index());
+      while (!v.empty() && v.back() == ' ') v.pop_back();
+      return v;
+    };
+    if (guardado(horas) == h && guardado(sesi).empty()) return false;
+  }
+  const std::string sesiones = SesionesPorDefecto(h);
+  if (sesiones.empty()) return false;
+  datos::Poner(t, "SESI", sesiones);
+  return true;
+}
+
+bool DejarLineaIntacta(plat::dbase::TTable& t) {
+  if (!t.Active() || t.State() != TDataSetState::dsInsert || t.Modified()) return false;
+  t.Cancel();
+  return true;
 }
 
 TCompletado CompletarFilaDepart(plat::dbase::TTable& t, const std::function<void()>& totales) {
   if (EscribiendoTablas() || (DataMod && DataMod->CargandoDepart)) return TCompletado::Nada;
   TEscribiendoTablas guarda;
   if (t.Active() && t.Modified() && totales) totales();
-  return Completar(t, true, true);
+  return Completar(t, true, true, false);
 }

@@ -19,11 +19,24 @@ enum class TCompletado { Nada, SinAsignatura, Sesiones };
 
 // The current row of a subject-line, teacher-assignment or department
 // table as the cursor leaves a cell: ASIG "." becomes "-" (and nothing
-// else happens on that move); otherwise, when the table has NHORAS and
-// SESI, an hours value with empty sessions gets the default sessions. The
-// row is left in editing unless `postear`. Nothing changes while the frame
-// writes tables itself.
-TCompletado CompletarFila(plat::dbase::TTable& t, bool postear);
+// else happens on that move) unless `entrada`, the cursor having just come
+// into the row from another; otherwise, when the table has NHORAS and SESI,
+// an hours value with empty sessions gets the default sessions. The row is
+// left in editing unless `postear`. Nothing changes while the frame writes
+// tables itself.
+TCompletado CompletarFila(plat::dbase::TTable& t, bool postear, bool entrada = false);
+
+// The row of a subject-line table about to be posted: when it is new or its
+// hours or sessions were changed in this edit, an hours value with empty
+// sessions gets the default sessions, however the row is being left (a move
+// to another row, Enter, a tab change, a command). True when it wrote them.
+// Nothing changes while the frame writes tables itself.
+bool CompletarSesionesAlPostear(plat::dbase::TTable& t);
+
+// A new subject line nobody typed into (the row Down or Insert started) is
+// given up, as the grid gives it up when it is left: a tab commit, a filter
+// or a command must not store an empty line. True when it was.
+bool DejarLineaIntacta(plat::dbase::TTable& t);
 
 // The department lines' cell change: under the frame's own writing guard,
 // a row holding changes has the department's totals recomputed

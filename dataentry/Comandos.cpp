@@ -64,6 +64,11 @@ std::string TextoFilaRechazada(const std::string& motivo) {
   return t;
 }
 
+std::string TextoLineaSuprimida(bool recuperable) {
+  return recuperable ? Traducir("SLineaSuprimida", "Línea suprimida: Ctrl+R la recupera.")
+                     : Traducir("SLineaSuprimidaSinRecuperar", "Línea suprimida.");
+}
+
 std::string TextoSinHueco() {
   return Traducir("SSinHuecoFila",
                   "No queda sitio para más filas en esta tabla. Las filas que no caben no se han "
@@ -121,6 +126,7 @@ void TComandosLinea::CrearDeposito() {
   }
   if (DataMod) DataMod->VaciarTabla(d);
   d.Open();
+  lineasDeposito_.clear();
 }
 
 bool TComandosLinea::EstructuraDistinta() const {
@@ -150,6 +156,11 @@ void TComandosLinea::ADeposito(TTable& t) {
   d.Append();
   CopiarCampos(t, d);
   d.Post();
+  if (!EsLineas(&t)) return;
+  TLineaAsig l{};
+  l.Id = NINGUNO;
+  if (const int32_t id = IdDeFila(t); LineasAsig && id >= 0 && id < MaxLineas) l = LineasAsig[id];
+  lineasDeposito_.push_back(l);
 }
 
 bool TComandosLinea::BorrarFila(TTable& t) {
@@ -207,6 +218,16 @@ TInsercion TComandosLinea::InsertarDesdeDeposito(TTable& t, const std::string& n
       n_.TablaActual = &t;
       n_.LeerAsig(slot);
       n_.TablaActual = actual;
+      // The table holds only a picture of the preferences: they come back
+      // from the line the deposit row was taken from.
+      const int k = d.RecNo() - 1;
+      if (k >= 0 && static_cast<std::size_t>(k) < lineasDeposito_.size() &&
+          lineasDeposito_.size() == static_cast<std::size_t>(d.RecordCount()) &&
+          lineasDeposito_[static_cast<std::size_t>(k)].Id != NINGUNO) {
+        const TLineaAsig& origen = lineasDeposito_[static_cast<std::size_t>(k)];
+        std::memcpy(LineasAsig[slot].CodPref, origen.CodPref, sizeof origen.CodPref);
+        std::memcpy(LineasAsig[slot].Marcas, origen.Marcas, sizeof origen.Marcas);
+      }
     } else if (&t == &DataMod->TablaAsigProf) {
       n_.LeerAsigProf(slot);
     } else if (&t == &DataMod->TablaAsigDepart) {
@@ -261,6 +282,7 @@ void TComandosLinea::Cortar() {
       if (!BorrarFila(t)) {
         deposito_->Last();
         deposito_->Delete();
+        if (EsLineas(&t) && !lineasDeposito_.empty()) lineasDeposito_.pop_back();
       }
     }
     v_.VaciarSeleccion();
@@ -298,15 +320,20 @@ void TComandosLinea::Pegar() {
   if (!d.Active()) d.Open();
   const std::string n = t.IsEmpty() ? std::string() : datos::Texto(t, "N");
   bool faltan = false;
+  TBookmark primera;
   {
     TEscritura escritura(t);
     for (d.First(); !d.Eof(); d.Next()) {
       const TInsercion r = InsertarDesdeDeposito(t, n);
-      if (r == TInsercion::Hecha) continue;
+      if (r == TInsercion::Hecha) {
+        if (primera.id == 0) primera = t.GetBookmark();
+        continue;
+      }
       faltan = r == TInsercion::SinHueco;
       break;
     }
   }
+  if (primera.id != 0) NumerarInsertadas(t, primera);
   v_.Habilitar("MPegar", true);
   v_.Repintar();
   DatosModificados = 1;
@@ -373,6 +400,7 @@ void TComandosLinea::SuprimirLinea(bool preguntar) {
     // Nothing was suppressed: nothing is there to recover.
     DataMod->VaciarTabla(*deposito_);
     deposito_->Open();
+    lineasDeposito_.clear();
     v_.Repintar();
     return;
   }
@@ -381,9 +409,12 @@ void TComandosLinea::SuprimirLinea(bool preguntar) {
     v_.RepintarDistriConex();
   }
   v_.Repintar();
-  if (&t != &DataMod->TablaNomAsg) v_.Habilitar("MRecuperarLinea", true);
+  const bool recuperable = &t != &DataMod->TablaNomAsg;
+  if (recuperable) v_.Habilitar("MRecuperarLinea", true);
   DatosModificados = 1;
   DatosSinComprobar = 1;
+  // Ctrl+S is also many a program's key for saving: the user is told.
+  v_.Estado(TextoLineaSuprimida(recuperable));
 }
 
 void TComandosLinea::RecuperarLinea() {
@@ -397,11 +428,14 @@ void TComandosLinea::RecuperarLinea() {
   if (d.IsEmpty()) return;
   const std::string n = t.IsEmpty() ? std::string() : datos::Texto(t, "N");
   TInsercion insertada = TInsercion::Hecha;
+  TBookmark fila;
   {
     TEscritura escritura(t);
     d.First();
     insertada = InsertarDesdeDeposito(t, n);
+    if (insertada == TInsercion::Hecha) fila = t.GetBookmark();
   }
+  if (insertada == TInsercion::Hecha) NumerarInsertadas(t, fila);
   if (v_.RejillaConexiones()) {
     AsignaClaves();
     v_.RepintarDistriConex();
@@ -413,6 +447,19 @@ void TComandosLinea::RecuperarLinea() {
   }
   DatosModificados = 1;
   DatosSinComprobar = 1;
+  v_.Estado("");
+}
+
+void TComandosLinea::NumerarInsertadas(TTable& t, const TBookmark& fila) {
+  // Only a table shown in its numbers' order is numbered (not the concert
+  // types, ordered by code).
+  if (!t.Active() || !t.FindField("N") || plat::CompararSinMayusculas(t.IndexName(), "N") != 0)
+    return;
+  TTable* actual = n_.TablaActual;
+  n_.TablaActual = &t;
+  n_.Renumerar();
+  n_.TablaActual = actual;
+  if (!t.GotoBookmark(fila) && !t.IsEmpty()) t.First();
 }
 
 void TComandosLinea::DuplicarLinea() {

@@ -40,7 +40,13 @@ class TVistaComandos {
   // The table refused a row the command inserted (`motivo`, Windows-1252,
   // empty when the refusal said nothing): the command stopped there.
   virtual void FilaRechazada(const std::string& motivo) { (void)motivo; }
+  // The status bar's first panel says `texto` (Windows-1252; empty clears it).
+  virtual void Estado(const std::string& texto) { (void)texto; }
 };
+
+// What the status bar says once a row is suppressed: that it was, and how
+// to bring it back when it can be (Windows-1252).
+std::string TextoLineaSuprimida(bool recuperable);
 
 // The text of the notice shown when no model record is left for a row.
 std::string TextoSinHueco();
@@ -89,10 +95,17 @@ class TComandosLinea {
                              const std::function<void(TTable&)>& ajustar = {});
   // Deletes the current row of `t`; false when the data module refused.
   bool BorrarFila(TTable& t);
+  // Rows inserted from the deposit each get a number of their own: the
+  // table is renumbered in its order and the cursor goes back to `fila`.
+  void NumerarInsertadas(TTable& t, const plat::dbase::TBookmark& fila);
 
   TNucleoDatos& n_;
   TVistaComandos& v_;
   std::unique_ptr<TTable> deposito_;
+  // The model records of the subject lines put into the deposit, row by
+  // row: the preference code and marks the table only shows come back
+  // from here.
+  std::vector<TLineaAsig> lineasDeposito_;
 };
 
 // A subject name is in use by a session, a line (as subject or activity) or

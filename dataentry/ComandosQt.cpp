@@ -65,6 +65,9 @@ class TMarcoDatos::TVistaMarco : public TVistaComandos {
   void FilaRechazada(const std::string& motivo) override {
     Mensaje(TextoFilaRechazada(motivo), TitulosMensaje[0], plat::MB_OK | plat::MB_ICONSTOP);
   }
+  void Estado(const std::string& texto) override {
+    plat::ui().TextoEstado(0, plat::Win1252AUtf8(texto));
+  }
 
  private:
   TMarcoDatos& m_;

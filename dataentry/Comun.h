@@ -20,8 +20,9 @@ long Numero(TTable& t, const char* campo);
 // Writers that skip a field the table does not have.
 void Poner(TTable& t, const char* campo, std::string_view valor);
 void PonerNumero(TTable& t, const char* campo, long valor);
-// Posts a pending edit. One the table refuses is kept as typed and the
-// user is told; false then, and the caller must not move the table.
+// Posts a pending edit (a new subject line nobody typed into is given up
+// instead). One the table refuses is kept as typed and the user is told;
+// false then, and the caller must not move the table.
 bool PostearPendiente(TTable& t);
 void Abrir(TTable& t);
 // The index, or N when the table has no such index.

@@ -1,6 +1,7 @@
 // The data frame's life cycle, tab changes, tab show handlers, focus and
 // the grid and table events it binds.
 #include "dataentry/Datos.h"
+#include "dataentry/Celdas.h"
 #include "dataentry/Comun.h"
 #include "dataentry/Errores.h"
 
@@ -124,6 +125,12 @@ void TMarcoDatos::EnlazarTablas() {
                     &DataMod->TablaAula, &DataMod->TablaAsig, &DataMod->TablaAsigEstruct,
                     &DataMod->TablaAsigProf, &DataMod->TablaConcierto})
     t->BeforePost = [this](TTable& x) { DataSourcesUpdateData(x); };
+  // A line gets its sessions when its row is posted, however it is left.
+  for (TTable* t : {&DataMod->TablaAsig, &DataMod->TablaAsigEstruct})
+    t->BeforePost = [this](TTable& x) {
+      CompletarSesionesAlPostear(x);
+      DataSourcesUpdateData(x);
+    };
   {
     // The colour window follows the subject name under the cursor.
     auto previo = DataMod->TablaNomAsg.AfterScroll;

@@ -396,6 +396,18 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
   bool erroresDeGenerar_ = false;
   bool revisionPendiente_ = false;
   void RevisarErrores();
+  // The row of the line grids' last cell change: a new row's placeholder
+  // subject becomes "-" only when a cell of that row is left, not as the
+  // cursor comes into it (Down on the last line, Insert), so that a new
+  // row nobody typed into is dropped when it is left.
+  struct TCeldaVista {
+    const plat::TDBGrid* rejilla = nullptr;
+    int32_t id = -1;
+    bool alta = false;
+  };
+  TCeldaVista ultimaCelda_;
+  // True when the cursor of `g` has just come into the current row of `t`.
+  bool EntradaEnFila(const plat::TDBGrid* g, TTable& t);
   int enlaceErrores_ = -1;
   QMetaObject::Connection enfoque_;
   QMetaObject::Connection enfoqueEdicion_;

@@ -114,17 +114,31 @@ void TMarcoDatos::MostrarPestanaPrograma(TPestana p) {
 
 // ------------------------------------------------------------ cells
 
+bool TMarcoDatos::EntradaEnFila(const TDBGrid* g, TTable& t) {
+  const TCeldaVista ahora{g, t.Active() && (!t.IsEmpty() || t.State() == TDataSetState::dsInsert)
+                                 ? IdDeFila(t)
+                                 : -1,
+                          t.Active() && t.State() == TDataSetState::dsInsert};
+  const bool entrada = ahora.rejilla != ultimaCelda_.rejilla || ahora.id != ultimaCelda_.id ||
+                       ahora.alta != ultimaCelda_.alta;
+  ultimaCelda_ = ahora;
+  return entrada;
+}
+
 void TMarcoDatos::DBGridAsigCellChanged() {
   if (EscribiendoTablas() || !TablaActual) return;
   TTable& t = *TablaActual;
-  if (&t == &DataMod->TablaAsig && CompletarFila(t, false) == TCompletado::SinAsignatura) return;
+  const bool entrada = EntradaEnFila(DBGridAsig, t);
+  if (&t == &DataMod->TablaAsig &&
+      CompletarFila(t, false, entrada) == TCompletado::SinAsignatura)
+    return;
   if (t.Active() && !t.IsEmpty()) DataMod->NuevoN = static_cast<int32_t>(datos::Numero(t, "N"));
   ActualizarPreferencias();
 }
 
 void TMarcoDatos::DBGridAsigEstructCellChanged() {
   if (EscribiendoTablas() || TablaActual != &DataMod->TablaAsigEstruct) return;
-  CompletarFila(*TablaActual, false);
+  CompletarFila(*TablaActual, false, EntradaEnFila(GrillaActual, *TablaActual));
   ActualizarPreferencias();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "dataentry/Celdas.h"
 #include "dataentry/Comun.h"
 #include "model/K.h"
 #include "platform/text/Texto.h"
@@ -96,6 +97,9 @@ bool PostearPendiente(TTable& t) {
   if (!t.Active()) return true;
   if (t.State() != plat::dbase::TDataSetState::dsEdit &&
       t.State() != plat::dbase::TDataSetState::dsInsert)
+    return true;
+  if (DataMod && (&t == &DataMod->TablaAsig || &t == &DataMod->TablaAsigEstruct) &&
+      DejarLineaIntacta(t))
     return true;
   try {
     // An event that refuses the row says why itself.

@@ -57,6 +57,13 @@ struct TFinAlta {
   int32_t& alta;
 };
 
+// The table in the order of its numbers. One already in it is left alone:
+// changing the index posts the row being added, and a new line nobody
+// typed into would then be stored.
+void OrdenPorNumero(TTable& t) {
+  if (plat::CompararSinMayusculas(t.IndexName(), "N") != 0) t.SetIndexName("N");
+}
+
 // A new row's order number and the model record it stands for.
 void NumerarFila(TTable& t, int32_t n, int32_t slot) {
   t.FieldByName("N").SetAsInteger(n);
@@ -406,7 +413,7 @@ void TDataMod::NuevaLinea(TTable& t, bool vista) {
       const bool flexible = Conexiones && Conexiones[n].Tipo != 0;
       t.FieldByName(flexible ? "NCONFLEX" : "NCON").SetAsString(std::to_string(n));
     }
-    if (NuevoN > 1) t.SetIndexName("N");
+    if (NuevoN > 1) OrdenPorNumero(t);
   } else {
     switch (marco.PestanaActiva()) {
       case TPestanaMarco::Profes:
@@ -431,7 +438,7 @@ void TDataMod::NuevaLinea(TTable& t, bool vista) {
       }
       case TPestanaMarco::Otra: break;
     }
-    t.SetIndexName("N");
+    OrdenPorNumero(t);
   }
   MarcarCambios();
 }

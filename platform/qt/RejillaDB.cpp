@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QAction>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -87,14 +89,41 @@ class TSinControles : public QValidator {
   }
 };
 
-// The caret after the whole text, nothing selected.
-void Deseleccionar(QWidget* editor) {
+// The line edit an editor types into; null for none.
+QLineEdit* LineaDe(QWidget* editor) {
   QLineEdit* linea = qobject_cast<QLineEdit*>(editor);
   if (!linea)
     if (auto* lista = qobject_cast<QComboBox*>(editor)) linea = lista->lineEdit();
   if (!linea)
     if (auto* giro = qobject_cast<QAbstractSpinBox*>(editor)) linea = giro->findChild<QLineEdit*>();
-  if (linea) {
+  return linea;
+}
+
+// The whole text selected: the next key typed replaces it.
+void SeleccionarTodo(QWidget* editor) {
+  if (QLineEdit* linea = LineaDe(editor)) linea->selectAll();
+}
+
+// A key the program binds to one of its commands (Ctrl+U finds), pressed in
+// a cell being edited, is the command's, not the text's: only the keys that
+// edit the text itself (clipboard, undo, select all, word deletion) stay
+// with the editor.
+bool AtajoDelPrograma(QWidget* editor, const QKeyEvent* k) {
+  if (!(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) return false;
+  for (const QKeySequence::StandardKey s :
+       {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste, QKeySequence::Undo,
+        QKeySequence::Redo, QKeySequence::SelectAll, QKeySequence::DeleteEndOfWord,
+        QKeySequence::DeleteStartOfWord})
+    if (k->matches(s)) return false;
+  const QKeySequence secuencia(k->keyCombination());
+  for (const QAction* a : editor->window()->findChildren<QAction*>())
+    if (a->shortcuts().contains(secuencia)) return true;
+  return false;
+}
+
+// The caret after the whole text, nothing selected.
+void Deseleccionar(QWidget* editor) {
+  if (QLineEdit* linea = LineaDe(editor)) {
     linea->deselect();
     linea->end(false);
   }
@@ -262,6 +291,11 @@ class TDelegadoDB : public QStyledItemDelegate {
 
   bool eventFilter(QObject* objeto, QEvent* e) override {
     auto* editor = qobject_cast<QWidget*>(objeto);
+    if (e->type() == QEvent::ShortcutOverride && editor &&
+        AtajoDelPrograma(editor, static_cast<QKeyEvent*>(e))) {
+      e->ignore();
+      return true;
+    }
     // Enter is the grid's own key (next cell or write the value): handled
     // there at once, not queued behind the grid's move as the item views do.
     if (e->type() == QEvent::KeyPress && editor) {
@@ -533,6 +567,7 @@ void TDBGrid::SetCampoSeleccionado(std::string_view campo) {
   // A hidden column can hold no cursor.
   if (c < 0 || isColumnHidden(c)) return;
   const int fila = std::max(0, modelo_->FilaActual());
+  const QScopedValueRollback<bool> aparcando(aparcando_, true);
   if (fila < modelo_->rowCount()) setCurrentIndex(modelo_->index(fila, c));
 }
 
@@ -644,12 +679,10 @@ void TDBGrid::currentChanged(const QModelIndex& actual, const QModelIndex& previ
 bool TDBGrid::edit(const QModelIndex& i, EditTrigger t, QEvent* e) {
   if (!modelo_ || !tabla_ || !tabla_->Active() || !i.isValid()) return false;
   if (i.row() != modelo_->FilaActual()) return false;
-  // A cursor moved by the program, not the user, opens no editor in a grid
-  // the keyboard is not in: the editor would take the keyboard from where
-  // the user is working.
-  if (QWidget* foco = QApplication::focusWidget();
-      t == CurrentChanged && sincronizando_ && foco && foco != this && !isAncestorOf(foco))
-    return false;
+  // A cursor the program moved (following the table, parked on a column)
+  // opens no editor: one opens only where the user asks, and the next key
+  // must not overwrite a value the user never chose to edit.
+  if (t == CurrentChanged && (sincronizando_ || aparcando_)) return false;
   const TEditorCelda* ed = EditorCampo(modelo_->Columnas()[static_cast<std::size_t>(i.column())].campo);
   if (ed && ed->tipo == TEditorCelda::Tipo::Casilla) return false;
   // A fixed column's editor lives in this view, under the fixed columns'
@@ -685,7 +718,12 @@ void TDBGrid::commitData(QWidget* editor) {
     // same refusal twice; anything later is.
     rechazoReciente_ = true;
     QTimer::singleShot(0, this, [this] { rechazoReciente_ = false; });
-    if (editor == editorAbierto_) editor->setFocus();
+    // Kept for correction as a cell is: whatever closed the message, the
+    // next keys replace it.
+    if (editor == editorAbierto_) {
+      editor->setFocus();
+      SeleccionarTodo(editor);
+    }
   } else {
     editorRechazado_ = nullptr;
   }
@@ -761,6 +799,12 @@ bool TDBGrid::Post() {
   try {
     if (tabla_->State() != TDataSetState::dsEdit && tabla_->State() != TDataSetState::dsInsert)
       return true;
+    // A new row nobody typed into is given up, as when the grid leaves it:
+    // a tab change or a command after Down must not store an empty line.
+    if (tabla_->State() == TDataSetState::dsInsert && !tabla_->Modified()) {
+      tabla_->Cancel();
+      return true;
+    }
     return tabla_->Post();
   } catch (const dbase::EDatabaseError& e) {
     Rechazar(e);
@@ -917,8 +961,15 @@ void TDBGrid::keyPressEvent(QKeyEvent* e) {
     }
     if (e->key() == Qt::Key_Escape && tabla_ && tabla_->Active() &&
         tabla_->State() != TDataSetState::dsBrowse) {
+      // Esc takes back only the edit in progress, which its editor took
+      // back already: the values of a row written with Enter or Tab stay
+      // until the row is left.
+      if (tabla_->State() == TDataSetState::dsEdit) {
+        e->accept();
+        return;
+      }
       // A new row with something typed in it is not thrown away unasked.
-      if (tabla_->State() == TDataSetState::dsInsert && tabla_->Modified()) {
+      if (tabla_->Modified()) {
         if (ui().Mensaje(descartarAlta_, Win1252AUtf8(textos().Titulo(1)),
                          MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
           e->accept();

@@ -133,9 +133,10 @@ class TDBGrid : public QTableView {
   // Current cell.
   std::string CampoSeleccionado() const;
   void SetCampoSeleccionado(std::string_view campo);
-  // Writes what the open editor holds, then posts the row. False when the
-  // cell refused the value (it stays in the open editor) or the post was
-  // refused (the message is shown and the row stays in editing).
+  // Writes what the open editor holds, then posts the row (a new row
+  // nobody typed into is dropped instead). False when the cell refused the
+  // value (it stays in the open editor) or the post was refused (the
+  // message is shown and the row stays in editing).
   bool Post();
   // A new row: Insert places it before the current row, Append after the
   // last; the row is shown and its editor opens. What the open editor holds
@@ -219,6 +220,8 @@ class TDBGrid : public QTableView {
   int lineasTitulo_ = 0;
   bool titulosEnteros_ = false;
   bool sincronizando_ = false;
+  // The program parks the cursor on a column (SetCampoSeleccionado).
+  bool aparcando_ = false;
   bool enterSiguiente_ = false;
   bool insertar_ = true;
   bool soloLectura_ = false;

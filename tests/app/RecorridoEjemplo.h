@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 #include <filesystem>
@@ -45,6 +47,14 @@ class TRecorridoEjemplo : public ::testing::Test {
   }
   void Pestana(TPestana p) {
     marco_->PageControl->setCurrentIndex(static_cast<int>(p));
+    QApplication::processEvents();
+  }
+  // A click on the tab of `p`, as a user changes tab.
+  void ClicPestana(TPestana p) {
+    QTabBar* barra = marco_->PageControl->tabBar();
+    const QRect r = barra->tabRect(static_cast<int>(p));
+    ASSERT_TRUE(r.isValid());
+    QTest::mouseClick(barra, Qt::LeftButton, {}, r.center());
     QApplication::processEvents();
   }
 

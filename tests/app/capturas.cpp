@@ -38,6 +38,7 @@
 #include <QToolButton>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -1498,6 +1499,159 @@ void ClicCelda(plat::TDBGrid* g, int fila, const char* campo) {
   QApplication::processEvents();
 }
 
+// The first screen, then the sample school opened through the file dialog.
+void PasosAbrirEscuela() {
+  Paso("start", [] {
+    Foto(QStringLiteral("inicio"));
+    Luego(300);
+  });
+  Paso("open dialog", [] {
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MAbrirDatos0")) a->trigger();
+  });
+  Paso("open the school", [] {
+    Luego(2500);
+    if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      const QFileInfo f(escuela);
+      d->setDirectory(f.absolutePath());
+      if (auto* nombre = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        nombre->setText(f.fileName());
+      static_cast<QDialog*>(d)->accept();
+    }
+  });
+}
+
+// A click on a cell, scrolled into sight first as a user scrolls to it.
+void ClicVisible(plat::TDBGrid* g, int fila, const char* campo) {
+  g->scrollTo(g->Modelo()->index(fila, g->ColumnaDeCampo(campo)));
+  QApplication::processEvents();
+  ClicCelda(g, fila, campo);
+}
+
+// The subject lines as a user types and mends them, on the sample school
+// opened after the typed walk: a line typed and left with Down, its
+// sessions filled; the lines filtered by a teacher, one given a wrong
+// session and the error's double click leading to it; a line suppressed
+// with Ctrl+S (the status bar says how to bring it back), a cell being
+// edited with Ctrl+U pressed in it, and the line back with Ctrl+R.
+void PasosLineasTecleadas() {
+  PasosAbrirEscuela();
+  Paso("a line typed and left with Down", [] {
+    TMarcoDatos* m = Datos();
+    if (!m) return Luego(300);
+    Reactivar();
+    QTabBar* barra = m->PageControl->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {},
+                      barra->tabRect(static_cast<int>(TPestana::Asig)).center());
+    QApplication::processEvents();
+    plat::TDBGrid* g = m->DBGridAsig;
+    const int ultima = g->Modelo()->rowCount() - 1;
+    if (ultima < 0) return Luego(300);
+    // The first line's subject, group, teacher and classroom, typed again
+    // on a new line with three hours; Down leaves it.
+    const auto celda = [g](const char* campo) {
+      return QString::fromStdString(plat::Win1252AUtf8(g->Modelo()->Texto(0, campo))).trimmed();
+    };
+    const QString valores = celda("ASIG") + QLatin1Char('\t') + celda("GRUP") + QLatin1Char('\t') +
+                            celda("PROF") + QLatin1Char('\t') + celda("AULA0") + QLatin1Char('\t');
+    ClicVisible(g, ultima, "ASIG");
+    if (QWidget* w = QApplication::focusWidget()) QTest::keyClick(w, Qt::Key_Down);
+    Teclas(valores);
+    for (int i = 0; i < 12 && g->CampoSeleccionado() != "NHORAS"; ++i) Teclas(QStringLiteral("\t"));
+    Teclas(QStringLiteral("3"));
+    Reactivar();
+    if (QWidget* w = QApplication::focusWidget()) QTest::keyClick(w, Qt::Key_Down);
+    QApplication::processEvents();
+    g->scrollTo(g->Modelo()->index(ultima + 1, g->ColumnaDeCampo("SESI")));
+    Foto(QStringLiteral("lineas-tecleada-sesiones"));
+    Luego(300);
+  });
+  Paso("filtered by a teacher, a wrong session", [] {
+    TMarcoDatos* m = Datos();
+    if (!m) return Luego(300);
+    Reactivar();
+    if (QWidget* w = QApplication::focusWidget()) QTest::keyClick(w, Qt::Key_Escape);
+    plat::TDBGrid* g = m->DBGridAsig;
+    const int filas = g->Modelo()->rowCount();
+    if (filas < 2) return Luego(300);
+    const QString prof =
+        QString::fromStdString(plat::Win1252AUtf8(g->Modelo()->Texto(filas - 2, "PROF"))).trimmed();
+    if (QLineEdit* caja = m->CBProfFiltro->lineEdit()) {
+      QTest::mouseClick(caja, Qt::LeftButton);
+      QTest::keyClicks(caja, prof);
+    }
+    QApplication::processEvents();
+    int fila = g->Modelo()->rowCount() - 1;
+    while (fila > 0 && std::atoi(g->Modelo()->Texto(fila, "NHORAS").c_str()) < 2) --fila;
+    if (fila < 0) return Luego(300);
+    ClicVisible(g, fila, "SESI");
+    Teclas(QStringLiteral("1\n"));
+    Foto(QStringLiteral("lineas-filtro-sesion-mal"));
+    Reactivar();
+    QTabBar* barra = m->PageControl->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {},
+                      barra->tabRect(static_cast<int>(TPestana::Coment)).center());
+    Luego(1500);
+  });
+  Paso("the error list", [] {
+    Foto(QStringLiteral("lineas-filtro-error"));
+    Luego(300);
+    TMarcoDatos* m = Datos();
+    if (!m) return;
+    plat::TDBGrid* e = m->gridErrores;
+    e->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    for (int f = 0; f < e->Modelo()->rowCount(); ++f) {
+      e->setCurrentIndex(e->Modelo()->index(f, 0));
+      QApplication::processEvents();
+      TTable& t = DataMod->TablaErrores;
+      if (t.FieldByName("LINEA").AsInteger() < 0) continue;
+      QTest::mouseDClick(e->viewport(), Qt::LeftButton, {}, e->visualRect(e->currentIndex()).center());
+      break;
+    }
+  });
+  Paso("the error's line", [] {
+    Foto(QStringLiteral("lineas-filtro-error-salto"));
+    Luego(300);
+  });
+  Paso("Ctrl+S", [] {
+    TMarcoDatos* m = Datos();
+    if (!m) return Luego(300);
+    plat::TDBGrid* g = m->DBGridAsig;
+    if (g->Modelo()->rowCount() < 3) return Luego(300);
+    ClicVisible(g, 2, "NHORAS");
+    Reactivar();
+    if (QWidget* w = QApplication::focusWidget()) QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+    QApplication::processEvents();
+    Foto(QStringLiteral("lineas-suprimida"));
+    Luego(300);
+  });
+  Paso("Ctrl+U in a cell being edited", [] {
+    TMarcoDatos* m = Datos();
+    if (!m) return Luego(300);
+    plat::TDBGrid* g = m->DBGridAsig;
+    ClicVisible(g, 0, "NHORAS");
+    Teclas(QStringLiteral("4"));
+    Reactivar();
+    if (QWidget* w = QApplication::focusWidget()) QTest::keyClick(w, Qt::Key_U, Qt::ControlModifier);
+    QApplication::processEvents();
+    Foto(QStringLiteral("lineas-ctrl-u"));
+    Luego(300);
+  });
+  Paso("Ctrl+R", [] {
+    TMarcoDatos* m = Datos();
+    if (!m) return Luego(300);
+    if (FormBuscar) FormBuscar->hide();
+    plat::TDBGrid* g = m->DBGridAsig;
+    ClicVisible(g, 2, "NHORAS");
+    Reactivar();
+    if (QWidget* w = QApplication::focusWidget()) QTest::keyClick(w, Qt::Key_R, Qt::ControlModifier);
+    QApplication::processEvents();
+    Foto(QStringLiteral("lineas-recuperada"));
+    Luego(300);
+  });
+}
+
 // The typed walk: a new timetable, a start time the hours grid refuses (its
 // message closed with Enter, the value kept for correction and mended), then
 // subject names typed into the empty grid from the keyboard, one number
@@ -1591,6 +1745,7 @@ void GuionTecleo() {
     Foto(QStringLiteral("tecleo-nombres-numero-corregido"));
     Luego(300);
   });
+  PasosLineasTecleadas();
   Paso("end", [] { QCoreApplication::exit(0); });
 }
 
@@ -1682,27 +1837,6 @@ void PasosIdiomaSoluc(const QString& idiomaFoto) {
     Foto(idiomaFoto + QStringLiteral("-ayuda"));
     Luego(300);
     if (plat::VentanaAyuda()) plat::VentanaAyuda()->close();
-  });
-}
-
-// The first screen, then the sample school opened through the file dialog.
-void PasosAbrirEscuela() {
-  Paso("start", [] {
-    Foto(QStringLiteral("inicio"));
-    Luego(300);
-  });
-  Paso("open dialog", [] {
-    Luego(1500);
-    if (QAction* a = MainForm->Item("MAbrirDatos0")) a->trigger();
-  });
-  Paso("open the school", [] {
-    Luego(2500);
-    if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-      const QFileInfo f(escuela);
-      d->setDirectory(f.absolutePath());
-      if (auto* nombre = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) nombre->setText(f.fileName());
-      static_cast<QDialog*>(d)->accept();
-    }
   });
 }
 

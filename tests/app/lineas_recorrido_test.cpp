@@ -10,27 +10,35 @@
 #include <QColor>
 #include <QDialog>
 #include <QHeaderView>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <set>
+#include <tuple>
 #include <string>
 #include <vector>
 
 #include "app/ServiciosPrograma.h"
 #include "dataentry/Datos.h"
 #include "dataentry/Orden.h"
+#include "dialogs/PrefQt.h"
 #include "hosting/Marcos.h"
 #include "model/K.h"
 #include "platform/qt/RejillaDB.h"
+#include "platform/qt/RejillaMarcas.h"
+#include "platform/text/Texto.h"
 #include "platform/ui/LienzoGrabador.h"
 #include "platform/ui/UiSinPantalla.h"
 #include "shell/Main.h"
@@ -50,6 +58,38 @@ namespace fs = std::filesystem;
 using plat::TDBGrid;
 
 namespace {
+
+std::string Recortado(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// The last number a message names ("... Línea nº 12" gives 12); -1 for none.
+int UltimoNumero(const std::string& texto) {
+  const std::size_t fin = texto.find_last_of("0123456789");
+  if (fin == std::string::npos) return -1;
+  std::size_t inicio = fin;
+  while (inicio > 0 && std::isdigit(static_cast<unsigned char>(texto[inicio - 1]))) --inicio;
+  return std::atoi(texto.substr(inicio, fin - inicio + 1).c_str());
+}
+
+// What a user typed into a line and what the preferences window gave it:
+// every field a user sets, its preference code and its marks.
+std::string LineaEntera(const TLineaAsig& l) {
+  auto texto = [](const char* c, std::size_t n) { return std::string(c, strnlen(c, n)); };
+  std::string r = texto(l.Asig, sizeof l.Asig) + "|" + texto(l.Grup, sizeof l.Grup) + "|" +
+                  texto(l.Prof, sizeof l.Prof);
+  for (const auto& a : l.Aula) r += "|" + texto(a, sizeof a);
+  r += "|" + texto(l.Activ, sizeof l.Activ) + "|" + std::string(1, l.Edificio) + "|" +
+       texto(l.NHoras, sizeof l.NHoras) + "|" + texto(l.Sesi, sizeof l.Sesi) + "|" +
+       std::to_string(l.NAlum) + "|" + std::string(1, l.Tipo) + "|" + std::to_string(l.NCon) +
+       "|" + std::to_string(l.NConFlex) + "|" + std::to_string(l.NivelCon) + "|" +
+       texto(l.SesiCon, sizeof l.SesiCon) + "|" + texto(l.CodPref, sizeof l.CodPref) + "|" +
+       std::to_string(l.Marca) + "|" + texto(l.CConcierto, sizeof l.CConcierto) + "|";
+  // The marks as bytes: a NUL shows as "\0".
+  for (char c : l.Marcas) r += c ? std::string(1, c) : std::string("\\0");
+  return r;
+}
 
 int LineasEnUso() {
   int c = 0;
@@ -74,6 +114,33 @@ class Lineas : public TRecorridoEjemplo {
     const QPoint p(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() / 2);
     QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, p);
     QApplication::processEvents();
+  }
+  // Keys to whatever holds the keyboard, as a user presses them.
+  static void Tecla(int tecla, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QWidget* w = QApplication::focusWidget();
+    ASSERT_NE(w, nullptr);
+    QTest::keyClick(w, static_cast<Qt::Key>(tecla), m);
+    QApplication::processEvents();
+  }
+  // The first error row of `tabla` that names a record, double-clicked
+  // where the user sees it; its text, empty when there is none.
+  std::string DobleClicError(const std::string& tabla) {
+    TDBGrid* g = marco_->gridErrores;
+    g->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    for (int f = 0; f < g->Modelo()->rowCount(); ++f) {
+      g->setCurrentIndex(g->Modelo()->index(f, 0));
+      QApplication::processEvents();
+      TTable& e = DataMod->TablaErrores;
+      if (Recortado(e.FieldByName("TABLA").AsString()) != tabla ||
+          e.FieldByName("LINEA").AsInteger() < 0)
+        continue;
+      const std::string texto = plat::Win1252AUtf8(Recortado(e.FieldByName("TEXTO").AsString()));
+      QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->currentIndex()).center());
+      QApplication::processEvents();
+      return texto;
+    }
+    return {};
   }
   bool Activa(const char* item) const { return v_->Item(item)->isEnabled(); }
   void Menu(const char* item) {
@@ -514,4 +581,121 @@ TEST_F(Lineas, LoQueNoEstaConstruidoEstaDesactivado) {
   Pestana(TPestana::Asig);
   EXPECT_TRUE(Activa("MBuscar"));
   EXPECT_TRUE(v_->Boton("SpeedButtonBusca")->isEnabled());
+}
+
+// Ctrl+S takes the current line away at once, and the status bar says so
+// and how to bring it back; Ctrl+R brings it back whole: a Nº no other row
+// has, the same fields, preference code and marks in the model, and the
+// same marks in the table once the tab is left.
+TEST_F(Lineas, UnaLineaSuprimidaConCtrlSVuelveEnteraConCtrlR) {
+  Pestana(TPestana::Asig);
+  TDBGrid* g = marco_->DBGridAsig;
+  TTable& t = DataMod->TablaAsig;
+  const int filas = g->Modelo()->rowCount();
+  ASSERT_GE(filas, 4);
+  // The third line gets marks of its own in the docked preferences window.
+  Clic(g, 2, "ASIG");
+  TFormPref* pref = VentanaPref();
+  ASSERT_NE(pref, nullptr);
+  ASSERT_TRUE(pref->gridPref->isVisible());
+  for (const auto& [fila, columna, marca] : {std::tuple{0, 0, 'x'}, std::tuple{1, 2, 'p'}}) {
+    QTest::mouseClick(pref->gridPref, Qt::LeftButton, {},
+                      pref->gridPref->RectCelda(fila, columna).center());
+    QTest::keyClick(pref->gridPref, marca);
+    QApplication::processEvents();
+  }
+  Clic(g, 2, "NHORAS");
+  const long id = t.FieldByName("ID").AsInteger();
+  ASSERT_GE(id, 0);
+  ASSERT_LT(id, MaxLineas);
+  const std::string antes = LineaEntera(LineasAsig[id]);
+  ASSERT_NE(antes.find('x'), std::string::npos);
+  const std::string cuad1 = Recortado(t.FieldByName("CUAD1").AsString());
+
+  // Ctrl+S in the grid: the line is gone, and the user is told.
+  ASSERT_TRUE(QApplication::focusWidget() == g || g->isAncestorOf(QApplication::focusWidget()));
+  Tecla(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(g->Modelo()->rowCount(), filas - 1);
+  EXPECT_EQ(LineasAsig[id].Id, NINGUNO);
+  const std::string estado = ui_.estado[0];
+  EXPECT_NE(estado.find("Línea suprimida"), std::string::npos) << estado;
+  EXPECT_NE(estado.find("Ctrl+R"), std::string::npos) << estado;
+
+  // Ctrl+R: back, whole, with a number of its own.
+  Tecla(Qt::Key_R, Qt::ControlModifier);
+  ASSERT_EQ(g->Modelo()->rowCount(), filas);
+  std::set<std::string> numeros;
+  long recuperada = -1;
+  for (int f = 0; f < g->Modelo()->rowCount(); ++f) {
+    EXPECT_TRUE(numeros.insert(g->Modelo()->Texto(f, "N")).second)
+        << "Nº " << g->Modelo()->Texto(f, "N") << " twice";
+  }
+  for (t.First(); !t.Eof(); t.Next()) {
+    const long k = t.FieldByName("ID").AsInteger();
+    if (k >= 0 && k < MaxLineas && LineaEntera(LineasAsig[k]) == antes) recuperada = k;
+  }
+  ASSERT_GE(recuperada, 0) << "no line came back as it was:\n" << antes;
+  // Away and back: the table is written from the model again.
+  ClicPestana(TPestana::Coment);
+  ClicPestana(TPestana::Asig);
+  for (t.First(); !t.Eof() && t.FieldByName("ID").AsInteger() != recuperada; t.Next()) {
+  }
+  ASSERT_FALSE(t.Eof());
+  const std::string cuad1Despues = t.FieldByName("CUAD1").AsString();
+  EXPECT_EQ(cuad1Despues.find('\0'), std::string::npos);
+  EXPECT_EQ(Recortado(cuad1Despues), cuad1);
+  EXPECT_EQ(LineaEntera(LineasAsig[recuperada]), antes);
+}
+
+// With the lines filtered by a teacher, a line mended wrongly is named by
+// the error list with the number it shows once the list is reached, and a
+// double click on the error leads to that very line.
+TEST_F(Lineas, ConUnFiltroElErrorYSuSaltoNombranLaMismaLinea) {
+  Pestana(TPestana::Asig);
+  TDBGrid* g = marco_->DBGridAsig;
+  TTable& t = DataMod->TablaAsig;
+  const int filas = g->Modelo()->rowCount();
+  ASSERT_GT(filas, 10);
+  // The teacher of the last line: his lines are not the first ones.
+  const std::string prof = Recortado(g->Modelo()->Texto(filas - 1, "PROF"));
+  ASSERT_FALSE(prof.empty());
+  // Down on the last line starts one the user leaves untyped for the
+  // filter box: it is not stored as an empty line in error.
+  Clic(g, filas - 1, "ASIG");
+  Tecla(Qt::Key_Down);
+  ASSERT_EQ(g->Modelo()->rowCount(), filas + 1);
+  QLineEdit* caja = marco_->CBProfFiltro->lineEdit();
+  ASSERT_NE(caja, nullptr);
+  QTest::mouseClick(caja, Qt::LeftButton);
+  QTest::keyClicks(caja, QString::fromStdString(plat::Win1252AUtf8(prof)));
+  QApplication::processEvents();
+  ASSERT_TRUE(t.Filtered());
+  ASSERT_EQ(t.RecordCount(), g->Modelo()->rowCount());
+  for (int f = 0; f < g->Modelo()->rowCount(); ++f)
+    ASSERT_EQ(Recortado(g->Modelo()->Texto(f, "PROF")), prof) << "row " << f;
+  const int vistas = g->Modelo()->rowCount();
+  ASSERT_GT(vistas, 0);
+  ASSERT_LT(vistas, filas);
+  // The last line in view of two hours or more gets a single session.
+  int fila = vistas - 1;
+  while (fila >= 0 && std::atoi(g->Modelo()->Texto(fila, "NHORAS").c_str()) < 2) --fila;
+  ASSERT_GE(fila, 0);
+  Clic(g, fila, "SESI");
+  const long id = t.FieldByName("ID").AsInteger();
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1"));
+  Tecla(Qt::Key_Return);
+  // Leaving the tab checks the lines.
+  ClicPestana(TPestana::Coment);
+  QApplication::processEvents();
+  const std::string error = DobleClicError("ASIG");
+  ASSERT_FALSE(error.empty());
+  const int nombrada = UltimoNumero(error);
+  ASSERT_GT(nombrada, 0) << error;
+  EXPECT_EQ(marco_->PestanaActiva(), "TabAsig");
+  EXPECT_EQ(t.FieldByName("ID").AsInteger(), id) << error;
+  EXPECT_EQ(Recortado(t.FieldByName("SESI").AsString()), "1");
+  EXPECT_EQ(t.FieldByName("N").AsInteger(), nombrada) << error;
+  const int actual = g->Modelo()->FilaActual();
+  ASSERT_GE(actual, 0);
+  EXPECT_EQ(g->Modelo()->Texto(actual, "N"), std::to_string(nombrada)) << error;
 }

@@ -45,14 +45,6 @@ class Tecleado : public TRecorridoEjemplo {
  protected:
   Tecleado() : TRecorridoEjemplo("test_tecleado_recorrido") {}
 
-  // A click on the tab of `p`, as a user changes tab.
-  void ClicPestana(TPestana p) {
-    QTabBar* barra = marco_->PageControl->tabBar();
-    const QRect r = barra->tabRect(static_cast<int>(p));
-    ASSERT_TRUE(r.isValid());
-    QTest::mouseClick(barra, Qt::LeftButton, {}, r.center());
-    QApplication::processEvents();
-  }
   // A click on "Archivos" in the menu bar, then the item's accelerator key
   // in the menu that opens.
   void Archivos(Qt::Key tecla) {
@@ -192,3 +184,77 @@ TEST_F(Tecleado, ARefusedValueIsSaidKeptAndStopsTheTabChangeAndTheCommands) {
 }
 
 }  // namespace
+
+namespace {
+
+// The cell editors open in a data grid, whatever their kind.
+int EditoresAbiertos(TDBGrid* g) {
+  int n = 0;
+  for (QWidget* w : g->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    n += w->isVisible();
+  return n;
+}
+
+}  // namespace
+
+// An editor opens where the user asks, and only there: not on the cell the
+// program parks the cursor on when the tab is shown, nor on the next line
+// after one is suppressed; a click or a key opens one.
+TEST_F(Tecleado, AnEditorOpensOnlyWhereTheUserAsks) {
+  ClicPestana(TPestana::Asig);
+  TDBGrid* g = marco_->DBGridAsig;
+  ASSERT_EQ(marco_->GrillaActual, g);
+  QApplication::setActiveWindow(v_.get());
+  g->setFocus(Qt::MouseFocusReason);
+  QApplication::processEvents();
+  EXPECT_EQ(EditoresAbiertos(g), 0) << "on " << g->CampoSeleccionado();
+
+  // Another tab and back: the cursor is parked, nothing is being edited.
+  ClicPestana(TPestana::Profes);
+  ClicPestana(TPestana::Asig);
+  EXPECT_EQ(EditoresAbiertos(g), 0) << "on " << g->CampoSeleccionado();
+
+  // A click on the hours of the second line edits them.
+  const QModelIndex horas = g->Modelo()->index(1, g->ColumnaDeCampo("NHORAS"));
+  g->scrollTo(horas);
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(horas).center());
+  QApplication::processEvents();
+  EXPECT_EQ(EditoresAbiertos(g), 1);
+  const int filas = g->Modelo()->rowCount();
+
+  // Ctrl+S takes the line away; the line now under the cursor is not being
+  // edited.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+  QApplication::processEvents();
+  ASSERT_EQ(g->Modelo()->rowCount(), filas - 1);
+  EXPECT_EQ(EditoresAbiertos(g), 0) << "on " << g->CampoSeleccionado();
+  // A key typed there edits it: the user asked.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_5);
+  QApplication::processEvents();
+  EXPECT_EQ(EditoresAbiertos(g), 1);
+  EXPECT_EQ(EnLaCelda(), "5");
+}
+
+// Ctrl+U in a cell being edited is the find command: what the cell holds
+// stays.
+TEST_F(Tecleado, CtrlUInACellBeingEditedLeavesItsText) {
+  ClicPestana(TPestana::Asig);
+  TDBGrid* g = marco_->DBGridAsig;
+  QApplication::setActiveWindow(v_.get());
+  const QModelIndex horas = g->Modelo()->index(0, g->ColumnaDeCampo("NHORAS"));
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(horas).center());
+  QApplication::processEvents();
+  QLineEdit* ed = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(ed, nullptr);
+  QTest::keyClicks(ed, QStringLiteral("4"));
+  ASSERT_EQ(ed->text(), QStringLiteral("4"));
+  QTest::keyClick(ed, Qt::Key_U, Qt::ControlModifier);
+  QApplication::processEvents();
+  // Still in its editor, or written to the cell when the find window took
+  // the keyboard.
+  const std::string visto = EnLaCelda() != "(no editor open)"
+                                ? EnLaCelda()
+                                : Recortado(g->Modelo()->Texto(0, "NHORAS"));
+  EXPECT_EQ(visto, "4");
+  EXPECT_TRUE(FormBuscar && FormBuscar->isVisible());
+}

@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -464,6 +465,76 @@ TEST_F(Tecleo, SubjectNamesAreTypedFromAnEmptyGrid) {
   EXPECT_TRUE(g->findChild<QTableView*>(QStringLiteral("columnasFijas"))->isVisible());
 }
 
+// A refused value is kept for correction wholly selected, whatever closes
+// its message: the next keys replace it, as on a cell not being edited.
+TEST_F(Tecleo, ARefusedValueIsReplacedByTheNextKeysWhateverClosesItsMessage) {
+  ASSERT_NO_FATAL_FAILURE(Nuevo(nullptr));
+  ClicPestana(TPestana::NomAsg);
+  TDBGrid* g = marco_->DBGridNomAsg;
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, QPoint(40, 10));
+  QApplication::processEvents();
+  Escribir(QStringLiteral("LEN"));
+  Tecla(Qt::Key_Return);
+  Tecla(Qt::Key_Return);
+  Escribir(QStringLiteral("Lengua"));
+  Tecla(Qt::Key_Return);
+  ASSERT_EQ(g->Modelo()->rowCount(), 1);
+  const struct {
+    const char* nombre;
+    TCerrarConEnter::Cierre cierre;
+    const char* numero;
+  } casos[] = {{"Enter", TCerrarConEnter::Cierre::Enter, "7"},
+               {"Esc", TCerrarConEnter::Cierre::Esc, "8"},
+               {"click", TCerrarConEnter::Cierre::Clic, "9"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    const std::size_t antes = cerrar_->textos.size();
+    cerrar_->cierre = c.cierre;
+    ClicCelda(g, 0, "N");
+    Escribir(QStringLiteral("ab"));
+    Tecla(Qt::Key_Return);
+    cerrar_->cierre = TCerrarConEnter::Cierre::Enter;
+    ASSERT_EQ(cerrar_->textos.size(), antes + 1);
+    QLineEdit* ed = EditorConFoco();
+    ASSERT_NE(ed, nullptr);
+    EXPECT_EQ(ed->text(), QStringLiteral("ab"));
+    EXPECT_EQ(ed->selectedText(), QStringLiteral("ab"));
+    Escribir(QString::fromLatin1(c.numero));
+    ASSERT_NE(EditorConFoco(), nullptr);
+    EXPECT_EQ(EditorConFoco()->text(), QString::fromLatin1(c.numero));
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(cerrar_->textos.size(), antes + 1);
+    EXPECT_EQ(Celda(g, 0, "N"), c.numero);
+    // Whatever was left refused is dropped before the next case.
+    if (Celda(g, 0, "N") != c.numero) Tecla(Qt::Key_Escape);
+  }
+}
+
+// Esc in the period grid takes back only the text being typed: a period's
+// name written with Enter stays when Esc is pressed in the cell Enter led
+// to, once to close its editor and once more.
+TEST_F(Tecleo, EscInTheNextCellKeepsTextWrittenWithEnter) {
+  std::string antes, despues, siguiente;
+  bool abierto = false;
+  ASSERT_NO_FATAL_FAILURE(Nuevo([&](TFormParaGen& d) {
+    TDBGrid* g = d.DBGridHorat1;
+    antes = Celda(g, 1, "TEXTO");
+    ClicCelda(g, 1, "TEXTO");
+    Escribir(QStringLiteral("Recreo"));
+    Tecla(Qt::Key_Return);
+    siguiente = g->CampoSeleccionado();
+    Escribir(QStringLiteral("9"));
+    Tecla(Qt::Key_Escape);
+    Tecla(Qt::Key_Escape);
+    despues = Celda(g, 1, "TEXTO");
+    abierto = d.isVisible();
+  }));
+  EXPECT_NE(antes, "Recreo");
+  EXPECT_NE(siguiente, "TEXTO");
+  EXPECT_EQ(despues, "Recreo");
+  EXPECT_TRUE(abierto);
+}
+
 // The small school of the walk.
 struct TEntidadTecleada {
   const char* abrev;
@@ -477,11 +548,29 @@ const TEntidadTecleada profesores[] = {{"P1", "Ana"},   {"P2", "Blas"}, {"P3", "
 const char* const grupos[] = {"1A", "1B", "2A"};
 const char* const aulas[] = {"A1", "A2", "A3"};
 
+// The ways a user leaves a subject line once its hours are typed.
+enum class TSalida { Tab, Abajo, Enter, Pestana };
+constexpr TSalida salidas[] = {TSalida::Tab, TSalida::Abajo, TSalida::Enter, TSalida::Pestana};
+const char* NombreSalida(TSalida s) {
+  switch (s) {
+    case TSalida::Tab: return "Tab";
+    case TSalida::Abajo: return "Abajo";
+    case TSalida::Enter: return "Enter";
+    case TSalida::Pestana: return "otra pestaña";
+  }
+  return "";
+}
+// The sessions a line of 2 or 3 hours gets when none are typed.
+std::string SesionesEsperadas(const std::string& horas) { return horas == "2" ? "11" : "111"; }
+
 // Typed from nothing with keys (and the clicks on tabs, the navigators'
 // buttons and a preference cell): the subject names, teachers, groups and
 // classrooms, a prohibited hour, then 24 subject lines, two of them one
 // connection, each line costing no more than its characters, one key per
-// column passed and two more. Then generated, saved and opened again.
+// column passed and two more (and the clicks away and back when it is left
+// by another tab). Each line is left as users leave a row, Tab, Down, Enter
+// or another tab, and gets its sessions however it is left: the checks find
+// no error. Then generated, saved and opened again.
 TEST_F(Tecleo, ASmallSchoolIsTypedFromTheKeyboard) {
   ASSERT_NO_FATAL_FAILURE(Nuevo(nullptr));
   // Subject names: into the empty grid, then Insert for each next one.
@@ -603,12 +692,22 @@ TEST_F(Tecleo, ASmallSchoolIsTypedFromTheKeyboard) {
       }
       Escribir(QString::fromStdString(horas));
       caracteres += static_cast<int>(horas.size());
-      // On to the sessions, which the hours fill, then Down: the next line,
-      // at its subject.
-      Tecla(Qt::Key_Tab);
-      ++columnas;
-      // The two first years' sport is one connection: taught at once.
-      if (std::string(a.abrev) == "EF" && std::string(g) != "2A") {
+      // The line is left as users leave a row, by turns: Tab on to the
+      // sessions, Down at once, Enter then Down, or another tab and back.
+      // The connected lines go on to their connection's cells.
+      // The last one is left with Down, as a list is ended: the empty line
+      // that starts is left untouched for another tab.
+      const bool conectada = std::string(a.abrev) == "EF" && std::string(g) != "2A";
+      const bool ultima = n + 1 == 24;
+      const TSalida salida = conectada ? TSalida::Tab
+                             : ultima  ? TSalida::Abajo
+                                       : salidas[static_cast<std::size_t>(n) % 4];
+      int vuelta = 0;  // the clicks to another tab and back
+      if (salida == TSalida::Tab) {
+        Tecla(Qt::Key_Tab);
+        ++columnas;
+      }
+      if (conectada) {
         while (lineas->CampoSeleccionado() != "NCON" && columnas < 16) {
           Tecla(Qt::Key_Tab);
           ++columnas;
@@ -621,22 +720,46 @@ TEST_F(Tecleo, ASmallSchoolIsTypedFromTheKeyboard) {
         Escribir(QStringLiteral("11"));
         caracteres += 2;
       }
-      if (n + 1 < 24) Tecla(Qt::Key_Down);
+      if (salida == TSalida::Enter) Tecla(Qt::Key_Return);
+      if (salida == TSalida::Pestana) {
+        // Away to the comments and back; the click on the last row and Down
+        // start the next line.
+        ClicPestana(TPestana::Coment);
+        ClicPestana(TPestana::Asig);
+        vuelta = 2;
+        if (!ultima) {
+          ClicCelda(lineas, lineas->Modelo()->rowCount() - 1, "ASIG");
+          ++vuelta;
+        }
+      }
+      if (!ultima || salida == TSalida::Abajo) Tecla(Qt::Key_Down);
       const int gastadas = acciones - antes;
-      std::printf("línea %2d (%s %s %s %s %s): %d pulsaciones, %d caracteres, %d columnas\n", n + 1,
-                  a.abrev, g, prof.c_str(), aula.c_str(), horas.c_str(), gastadas, caracteres,
-                  columnas);
-      EXPECT_LE(gastadas, caracteres + columnas + 2) << "línea " << n;
-      peor = std::max(peor, gastadas - caracteres - columnas);
-      esperadas.push_back(std::string(a.abrev) + "|" + g + "|" + prof + "|" + aula + "|" + horas);
+      std::printf("línea %2d (%s %s %s %s %s), dejada con %s: %d pulsaciones, %d caracteres, %d columnas\n",
+                  n + 1, a.abrev, g, prof.c_str(), aula.c_str(), horas.c_str(),
+                  NombreSalida(salida), gastadas, caracteres, columnas);
+      EXPECT_LE(gastadas, caracteres + columnas + 2 + vuelta) << "línea " << n;
+      peor = std::max(peor, gastadas - caracteres - columnas - vuelta);
+      esperadas.push_back(std::string(a.abrev) + "|" + g + "|" + prof + "|" + aula + "|" + horas +
+                          "|" + SesionesEsperadas(horas));
       ++n;
     }
-  // The comments tab: the lines are stored and checked.
+  // The comments tab: the lines are stored and checked; every error is
+  // printed with the line it names.
   ClicPestana(TPestana::Coment);
   plat::dbase::TTable& errores = dm_->TablaErrores;
-  for (errores.First(); !errores.Eof(); errores.Next())
-    std::printf("error: %s\n", plat::Win1252AUtf8(errores.FieldByName("TEXTO").AsString()).c_str());
+  std::set<long> conError;
+  for (errores.First(); !errores.Eof(); errores.Next()) {
+    const long linea = errores.FieldByName("LINEA").AsInteger();
+    const std::string tabla = QString::fromStdString(errores.FieldByName("TABLA").AsString())
+                                  .trimmed()
+                                  .toStdString();
+    std::printf("error (%s, línea %ld): %s\n", tabla.c_str(), linea + 1,
+                plat::Win1252AUtf8(errores.FieldByName("TEXTO").AsString()).c_str());
+    if (tabla == "ASIG" && linea >= 0) conError.insert(linea);
+  }
+  std::printf("líneas con error: %zu de %d\n", conError.size(), n);
   std::printf("teclas de más por línea, como mucho: %d\n", peor);
+  EXPECT_TRUE(conError.empty());
   EXPECT_TRUE(errores.IsEmpty());
   // What the model holds, line by line.
   const auto lineasGuardadas = [] {
@@ -650,7 +773,7 @@ TEST_F(Tecleo, ASmallSchoolIsTypedFromTheKeyboard) {
       };
       if (campo("ASIG") == "." || campo("ASIG").empty()) continue;
       guardadas.push_back(campo("ASIG") + "|" + campo("GRUP") + "|" + campo("PROF") + "|" +
-                          campo("AULA0") + "|" + campo("NHORAS"));
+                          campo("AULA0") + "|" + campo("NHORAS") + "|" + campo("SESI"));
     }
     std::sort(guardadas.begin(), guardadas.end());
     return guardadas;

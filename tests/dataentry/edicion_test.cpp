@@ -113,6 +113,80 @@ TEST_F(Celdas, LaFilaDeAsignacionesSeGrabaConElGuion) {
   EXPECT_EQ(Campo(a, "ASIG"), "-");
 }
 
+// A new row's placeholder is marked only when a cell of that row is left,
+// not as the cursor comes into it; a new row nobody typed into is given up
+// when it is posted, and one typed into is posted.
+TEST_F(Celdas, UnaFilaNuevaSinTeclearSeDejaYSuMarcadorEsperaAQueSeSalgaDeSuCelda) {
+  t.Cancel();
+  // In the numbers' order, as the grid shows the lines: adding a row does
+  // not post it.
+  t.SetIndexName("N");
+  ASSERT_TRUE(t.Append());
+  ASSERT_EQ(t.State(), TDataSetState::dsInsert);
+  ASSERT_EQ(Campo(t, "ASIG"), ".");
+  EXPECT_EQ(CompletarFila(t, false, true), TCompletado::Nada);
+  EXPECT_EQ(Campo(t, "ASIG"), ".");
+  EXPECT_FALSE(t.Modified());
+  const int filas = t.RecordCount();
+  EXPECT_TRUE(DejarLineaIntacta(t));
+  EXPECT_EQ(t.State(), TDataSetState::dsBrowse);
+  EXPECT_EQ(t.RecordCount(), filas);
+  ASSERT_TRUE(t.Append());
+  t.FieldByName("ASIG").SetAsString("MAT");
+  EXPECT_FALSE(DejarLineaIntacta(t));
+  EXPECT_TRUE(datos::PostearPendiente(t));
+  EXPECT_EQ(t.RecordCount(), filas + 1);
+}
+
+// The sessions a row gets as it is posted, however it is left: a new row
+// or one whose hours or sessions changed in this edit gets the default
+// sessions; a row only renumbered keeps what it was stored with, typed
+// sessions stay, and nothing changes while the frame writes tables.
+TEST_F(Celdas, LasSesionesPorDefectoLlegaAlPostearLaFila) {
+  t.Cancel();
+  Fila(t, {{"N", "901"}, {"ID", "901"}, {"ASIG", "MAT"}, {"NHORAS", "3"}, {"SESI", ""}});
+  Fila(t, {{"N", "902"}, {"ID", "902"}, {"ASIG", "LEN"}, {"NHORAS", "2"}, {"SESI", "11"}});
+  struct Caso {
+    const char* nombre;
+    bool nueva;        // a row being added, else the stored row of that ID
+    int id;
+    Campos cambios;
+    bool escribiendo;  // under the frame's own writing guard
+    bool escribe;
+    std::string sesiones;
+  };
+  const Caso casos[] = {
+      {"new row with hours", true, -1, {{"ASIG", "ING"}, {"NHORAS", "3"}}, false, true, "111"},
+      {"hours changed", false, 901, {{"NHORAS", "4"}}, false, true, "1111"},
+      {"only renumbered", false, 901, {{"N", "7"}}, false, false, ""},
+      {"sessions emptied", false, 902, {{"SESI", ""}}, false, true, "11"},
+      {"sessions typed", false, 901, {{"NHORAS", "4"}, {"SESI", "22"}}, false, false, "22"},
+      {"more than 28 hours", true, -1, {{"ASIG", "ING"}, {"NHORAS", "30"}}, false, false, ""},
+      {"the frame writing", false, 901, {{"NHORAS", "4"}}, true, false, ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    if (c.nueva) {
+      ASSERT_TRUE(t.Append());
+      if (t.State() == TDataSetState::dsBrowse) t.Edit();
+    } else {
+      ASSERT_TRUE(Ir(t, "ID", std::to_string(c.id)));
+      t.Edit();
+    }
+    for (const auto& [campo, valor] : c.cambios) t.FieldByName(campo).SetAsString(valor);
+    bool escrita = false;
+    if (c.escribiendo) {
+      TEscribiendoTablas guarda;
+      escrita = CompletarSesionesAlPostear(t);
+    } else {
+      escrita = CompletarSesionesAlPostear(t);
+    }
+    EXPECT_EQ(escrita, c.escribe);
+    EXPECT_EQ(Campo(t, "SESI"), c.sesiones);
+    t.Cancel();
+  }
+}
+
 // ------------------------------------------------------------ renames
 
 class Renombres : public Datos {
