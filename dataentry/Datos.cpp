@@ -25,6 +25,7 @@
 #include "platform/qt/Comandos.h"
 #include "platform/qt/NavegadorDB.h"
 #include "platform/qt/RejillaDB.h"
+#include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
 #include "hosting/Marcos.h"
 #include "storage/modulo.h"
@@ -166,6 +167,12 @@ void TMarcoDatos::EnlazarTablas() {
       RevisarErrores();
     };
   }
+  // Hours the week cannot hold are refused where they are typed, with the
+  // range, instead of surfacing later as an error of the line.
+  for (TTable* t : {&DataMod->TablaAsig, &DataMod->TablaAsigEstruct})
+    t->Presentacion("NHORAS").validar = [](std::string_view v) {
+      return v.empty() ? std::string() : plat::Win1252AUtf8(HorasRechazadas(v));
+    };
 }
 
 // ------------------------------------------------------------ life cycle

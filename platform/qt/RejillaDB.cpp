@@ -1008,7 +1008,10 @@ bool TDBGrid::Dentro(QWidget* w) const { return w && (w == this || isAncestorOf(
 // Focus moving between the grid and its cell editors is no entry or exit;
 // neither is another window (a lookup's dialog) taking it.
 void TDBGrid::AlCambiarFoco(QWidget* antes, QWidget* ahora) {
-  if (ahora && ahora->window() != window()) return;
+  // A message box or another window taking the keyboard for a while (the
+  // window without a focus meanwhile) is no exit: the keyboard comes back
+  // to where it was, a refused value's editor included.
+  if (!ahora || ahora->window() != window()) return;
   const bool dentro = Dentro(ahora);
   if (dentro && !dentro_) {
     dentro_ = true;
