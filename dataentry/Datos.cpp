@@ -501,6 +501,7 @@ void TMarcoDatos::TabAsigShow() {
   // The filter dialog, unless the table is filtered already (its own filter
   // is switched off only through the dialog).
   HabilitarComando("MFiltro", !t.Filtered() || !CondicionesFiltro.empty());
+  MostrarBotonFiltro();
   if (NumLineas == 0 && t.IsEmpty()) t.Append();
   // The quick-filter boxes list what the tables hold.
   const struct {

@@ -17,11 +17,15 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QStyle>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "dataentry/Datos.h"
 #include "hosting/Marcos.h"
@@ -415,6 +419,13 @@ void TMarcoDatos::CrearComponentes() {
     h->addStretch(1);
     DBGridAsig = Rejilla(Tabs[6], "DBGridAsig", DataMod->TablaAsig, ColumnasLineas(true), 2, true);
     DefinirRejillaLineas(DBGridAsig, true);
+    // The grid's corner tells a filter of the dialog is on, and opens it.
+    DBGridAsigIButton = Nombrado(DBGridAsig->BotonEsquina(), "DBGridAsigIButton");
+    DBGridAsigIButton->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    DBGridAsigIButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    DBGridAsigIButton->setToolTip(Q("Filtro desactivado"));
+    DBGridAsigIButton->setEnabled(false);
+    connect(DBGridAsigIButton, &QToolButton::clicked, this, [this] { CambiarFiltro(); });
     Tabs[6]->layout()->addWidget(new TBanda(Panel6, Tabs[6]));
     Tabs[6]->layout()->addWidget(DBGridAsig);
   }

@@ -17,6 +17,7 @@
 #include <QAbstractSpinBox>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <QToolButton>
 #include <QValidator>
 
 #include "platform/qt/BuscaDB.h"
@@ -1100,6 +1101,22 @@ void TDBGrid::resizeEvent(QResizeEvent* e) {
 void TDBGrid::updateGeometries() {
   QTableView::updateGeometries();
   ActualizarFijas();
+  if (botonEsquina_) {
+    botonEsquina_->setGeometry(frameWidth(), frameWidth(), verticalHeader()->width(),
+                               horizontalHeader()->height());
+    botonEsquina_->raise();
+  }
+}
+
+QToolButton* TDBGrid::BotonEsquina() {
+  if (!botonEsquina_) {
+    botonEsquina_ = new QToolButton(this);
+    botonEsquina_->setAutoRaise(true);
+    botonEsquina_->setFocusPolicy(Qt::NoFocus);
+    botonEsquina_->hide();
+    updateGeometries();
+  }
+  return botonEsquina_;
 }
 
 void TDBGrid::scrollTo(const QModelIndex& indice, ScrollHint pista) {
