@@ -14,7 +14,12 @@
 # generation, timetables, reports, the session and preference panels, a
 # menu, the help window) and then again back in "castellano".
 #
-# Usage: tools/capturas.sh [--tecleo | --idioma] [FOLDER]   (default: a new temporary folder)
+# With --valores the sample school's data tabs are reached one by one with
+# Ctrl+Tab, and values the data cannot hold are typed and refused: a start
+# time out of the day, an extra period, hours beyond the week, a classroom
+# that does not exist given to "Reemplazar todo" (then one that does).
+#
+# Usage: tools/capturas.sh [--tecleo | --idioma | --valores] [FOLDER]   (default: a new temporary folder)
 # The X display is :99 unless MORBELAN_PANTALLA names another (":13").
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
@@ -25,6 +30,10 @@ if [ "${1:-}" = "--tecleo" ]; then
 fi
 if [ "${1:-}" = "--idioma" ]; then
   modo=(--idioma)
+  shift
+fi
+if [ "${1:-}" = "--valores" ]; then
+  modo=(--valores)
   shift
 fi
 carpeta="${1:-$(mktemp -d /tmp/morbelan-capturas.XXXXXX)}"
