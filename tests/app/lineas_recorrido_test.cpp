@@ -383,7 +383,7 @@ TEST_F(Lineas, ElFiltroAvisaYCitaSuValor) {
 TEST_F(Lineas, ElFiltroOrdenaSusCamposComoLaTablaYSuBotonLoReabre) {
   Pestana(TPestana::Asig);
   TDBGrid* g = marco_->DBGridAsig;
-  QToolButton* boton = marco_->DBGridAsigIButton;
+  auto* boton = g->findChild<QToolButton*>(QStringLiteral("DBGridAsigIButton"));
   ASSERT_NE(boton, nullptr);
   EXPECT_FALSE(boton->isVisible());
   EXPECT_FALSE(boton->isEnabled());
