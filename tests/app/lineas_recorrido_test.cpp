@@ -384,26 +384,26 @@ TEST_F(Lineas, ElFiltroOrdenaSusCamposComoLaTablaYSuBotonLoReabre) {
   Pestana(TPestana::Asig);
   TDBGrid* g = marco_->DBGridAsig;
   auto* boton = g->findChild<QToolButton*>(QStringLiteral("DBGridAsigIButton"));
-  ASSERT_NE(boton, nullptr);
-  EXPECT_FALSE(boton->isVisible());
-  EXPECT_FALSE(boton->isEnabled());
+  EXPECT_TRUE(boton && !boton->isVisible() && !boton->isEnabled());
   const int filas = g->Modelo()->rowCount();
   TTable& t = DataMod->TablaAsig;
-  QStringList esperada;
+  // The lists as "|"-joined text, readable when they differ.
+  std::string esperada;
   for (const char* campo : {"GRUP", "PROF", "ACTIV", "NALUM", "NHORAS", "SESI", "TIPO", "NCON",
                             "SESICON", "NCONFLEX", "NIVELCON", "EDIFICIO"}) {
     std::string x = t.FieldByName(campo).DisplayLabel();
     std::replace(x.begin(), x.end(), '~', ' ');
-    esperada << QString::fromStdString(plat::Win1252AUtf8(x));
+    esperada += plat::Win1252AUtf8(x) + "|";
   }
   const std::string grupo = g->Modelo()->Texto(0, "GRUP");
-  QStringList vista;
+  std::string vista;
   bool logico = false;
   CuandoHaya([] { return QApplication::activeModalWidget() != nullptr; }, [&] {
     QWidget* d = QApplication::activeModalWidget();
     logico = HijoFiltro<QRadioButton>(d, "RBLogico")->isChecked();
     auto* lista = HijoFiltro<QListWidget>(d, "LBCampos");
-    for (int i = 0; lista && i < lista->count(); ++i) vista << lista->item(i)->text();
+    for (int i = 0; lista && i < lista->count(); ++i)
+      vista += lista->item(i)->text().toStdString() + "|";
     TeclearEnFiltro(d, "EValor", QString::fromStdString(plat::Win1252AUtf8(grupo)));
     PulsarEnFiltro(d, "BOK");
   });
@@ -415,6 +415,7 @@ TEST_F(Lineas, ElFiltroOrdenaSusCamposComoLaTablaYSuBotonLoReabre) {
   EXPECT_EQ(vista, esperada);
   EXPECT_EQ(ui_.mensajes.back().texto, "Filtro activado");
   EXPECT_LT(g->Modelo()->rowCount(), filas);
+  ASSERT_NE(boton, nullptr);
   EXPECT_TRUE(boton->isVisible());
   EXPECT_TRUE(boton->isEnabled());
   EXPECT_EQ(boton->toolTip(), QStringLiteral("Filtro activado"));

@@ -440,8 +440,23 @@ TEST_F(Tecleo, AStartOutsideTheDayAndAnExtraPeriodAreRefusedWhereTyped) {
   std::string textoEditor;
   std::string corregido;
   int filas = -1, trasInsertar = -1, trasBajar = -1, trasBorrar = -1;
+  bool aceptado = false;
   std::vector<std::string> mensajes;
+  // A dialog shown again because OK refused what was stored is cancelled,
+  // so that the walk ends and says what it found.
+  QPointer<TFormParaGen> primero;
+  bool primeroVisto = false;
+  QTimer otraVez;
+  QObject::connect(&otraVez, &QTimer::timeout, [&] {
+    if (primero) {
+      primeroVisto = true;
+      return;
+    }
+    if (primeroVisto && FormParaGen && FormParaGen->isVisible()) FormParaGen->BCancelarClick();
+  });
+  otraVez.start(50);
   ASSERT_NO_FATAL_FAILURE(Nuevo([&](TFormParaGen& d) {
+    primero = &d;
     TDBGrid* g = d.DBGridHorat1;
     filas = g->Modelo()->rowCount();
     ClicCelda(g, 1, "HORA");
@@ -460,7 +475,14 @@ TEST_F(Tecleo, AStartOutsideTheDayAndAnExtraPeriodAreRefusedWhereTyped) {
     Tecla(Qt::Key_Delete, Qt::ControlModifier);
     trasBorrar = g->Modelo()->rowCount();
     mensajes = cerrar_->textos;
+    // OK stores what the grids hold; a dialog OK leaves open is cancelled,
+    // so that the walk goes on and says what it found.
+    QTest::mouseClick(d.BOK, Qt::LeftButton);
+    aceptado = !d.isVisible();
+    if (!aceptado) d.BCancelarClick();
   }));
+  otraVez.stop();
+  EXPECT_TRUE(aceptado);
   ASSERT_GE(mensajes.size(), 3u) << ::testing::PrintToString(mensajes);
   EXPECT_EQ(mensajes[0], "Hora de inicio fuera de rango: de 00:00 a 23:59.");
   EXPECT_EQ(textoEditor, "25:99");
