@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Appends one row to the error table and raises HayErrores (line >= 0) and
@@ -50,6 +51,16 @@ void ComprobarMarcosHorarios();
 // and checks every line.
 void ComprobarAsig();
 void ComprobarLinea(int32_t i);
+
+// Why the line checks would report `valor` (Windows-1252) in the field
+// `campo` of a subject line, as the user is told it where the value is
+// put (Windows-1252); empty when the field can hold it. Names must name a
+// subject (an activity), group, teacher, classroom or concert type of the
+// model, "*" standing alone for the undetermined teacher; hours lie within
+// the week; the type is ' ', 'G' or 'B'. Other fields pass.
+std::string ValorRechazadoLinea(std::string_view campo, std::string_view valor);
+// The hours of a line: at least a half hour, at most the week's.
+std::string HorasRechazadas(std::string_view horas);
 
 // For every subject line of the undetermined teacher whose level and course
 // has no teacher-assignment row for its subject, fills a free row; then

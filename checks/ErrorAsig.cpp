@@ -374,3 +374,53 @@ void ComprobarLinea(int32_t i) {
     if (!conocido) E("STipoConcDesc", "Tipo de concierto desconocido en línea nº %d", 0);
   }
 }
+
+std::string HorasRechazadas(std::string_view horas) {
+  const int32_t h = ValorSesiones(horas);
+  if (h >= 1 && h <= PosicionesEnUso()) return {};
+  return Formato("SValorHoras", "Nº de horas fuera de rango: de ½ a %d (%d días de %d horas).",
+                 PosicionesEnUso() / 2, NumDias, NumHoras);
+}
+
+std::string ValorRechazadoLinea(std::string_view campoTabla, std::string_view valor) {
+  std::string v(valor);
+  while (!v.empty() && v.back() == ' ') v.pop_back();
+  const std::string campo = plat::MayusculasWin1252(campoTabla);
+  const auto sin = [&v](const char* clave, const char* texto) {
+    return Formato(clave, texto, v.c_str());
+  };
+  if (campo == "ASIG") {
+    if (BuscarNomAsig(v.c_str(), -1) == NINGUNO)
+      return sin("SValorAsig", "No hay ninguna asignatura «%s».");
+  } else if (campo == "ACTIV") {
+    const int32_t a = v.empty() ? 0 : BuscarNomAsig(v.c_str(), -1);
+    if (!v.empty() && (a < 0 || a >= MaxNomAsig || NomAsig[a].Activ == 0))
+      return sin("SValorActiv", "No hay ninguna actividad «%s».");
+  } else if (campo == "GRUP") {
+    if (Contiene(v, '*'))
+      return sin("SValorAsterisco", "«%s» no vale: «*» va solo, como profesor indeterminado.");
+    if (!v.empty() && BuscarEntidad(Grupos, v.c_str(), -1) == NINGUNO)
+      return sin("SValorGrupo", "No hay ningún grupo «%s».");
+  } else if (campo == "PROF") {
+    if (Contiene(v, '*') && v.size() > 1)
+      return sin("SValorAsterisco", "«%s» no vale: «*» va solo, como profesor indeterminado.");
+    if (!v.empty() && BuscarEntidad(Profes, v.c_str(), -1) == NINGUNO)
+      return sin("SValorProf", "No hay ningún profesor «%s».");
+  } else if (campo.size() == 5 && campo.rfind("AULA", 0) == 0 && campo[4] >= '0' &&
+             campo[4] <= '4') {
+    if (!v.empty() && BuscarEntidad(Aulas, v.c_str(), -1) == NINGUNO)
+      return sin("SValorAula", "No hay ningún aula «%s».");
+  } else if (campo == "NHORAS") {
+    return HorasRechazadas(v);
+  } else if (campo == "TIPO") {
+    if (!v.empty() && v != "G" && v != "B")
+      return Texto("SValorTipo", "Tipo de hora: ' ', 'G' o 'B'.");
+  } else if (campo == "CCONCIERTO" && !v.empty()) {
+    bool conocido = false;
+    const int32_t num = std::clamp<int32_t>(NumConciertos, 0, MaxConciertos);
+    for (int32_t c = 0; Conciertos && c < num && !conocido; ++c)
+      conocido = Conciertos[c].Id != NINGUNO && Campo(Conciertos[c].CodConc) == v;
+    if (!conocido) return sin("SValorConcierto", "No hay ningún tipo de concierto «%s».");
+  }
+  return {};
+}

@@ -2,6 +2,8 @@
 // grid events the frame's grids share (title colour and click, row
 // selection, cell colours): the frame's side of dataentry/Comandos and
 // dataentry/Orden.
+#include <algorithm>
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -11,6 +13,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -109,6 +112,16 @@ class TDialogoFiltroAsig : public QDialog {
         }
       campos_.push_back(c);
     }
+    // The logical order is the table's field order (EDIFICIO, offered
+    // fourth, is the last field of those); a field the table lacks goes last.
+    const auto numero = [&t](const TCondicionFiltro& c) {
+      plat::dbase::TField* f = t.FindField(c.campo);
+      return f ? f->Index() : t.FieldCount();
+    };
+    std::stable_sort(campos_.begin(), campos_.end(),
+                     [&numero](const TCondicionFiltro& a, const TCondicionFiltro& b) {
+                       return numero(a) < numero(b);
+                     });
     Construir();
     Listar();
   }
@@ -523,9 +536,20 @@ void TMarcoDatos::CambiarFiltro() {
   }
   const TAvisoFiltro aviso = AvisoFiltro(static_cast<int>(CondicionesFiltro.size()));
   if (Panel6) Panel6->setVisible(aviso.barraVisible);
+  MostrarBotonFiltro();
   Mensaje(aviso.texto, TitulosMensaje[0], plat::MB_ICONWARNING);
   if (TablaActual && TablaActual->Active() && !TablaActual->IsEmpty()) Renumerar();
   DBGridAsig->viewport()->update();
+}
+
+void TMarcoDatos::MostrarBotonFiltro() {
+  if (!DBGridAsigIButton) return;
+  const TAvisoFiltro aviso = AvisoFiltro(static_cast<int>(CondicionesFiltro.size()));
+  const QString texto = QString::fromStdString(plat::Win1252AUtf8(aviso.texto));
+  DBGridAsigIButton->setText(texto);
+  DBGridAsigIButton->setToolTip(texto);
+  DBGridAsigIButton->setEnabled(aviso.botonActivo);
+  DBGridAsigIButton->setVisible(aviso.botonActivo);
 }
 
 // ------------------------------------------------------------ the grids' shared events

@@ -26,6 +26,7 @@
 #include "platform/qt/Comandos.h"
 #include "platform/qt/NavegadorDB.h"
 #include "platform/qt/RejillaDB.h"
+#include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
 #include "hosting/Marcos.h"
 #include "storage/modulo.h"
@@ -173,6 +174,12 @@ void TMarcoDatos::EnlazarTablas() {
       RevisarErrores();
     };
   }
+  // Hours the week cannot hold are refused where they are typed, with the
+  // range, instead of surfacing later as an error of the line.
+  for (TTable* t : {&DataMod->TablaAsig, &DataMod->TablaAsigEstruct})
+    t->Presentacion("NHORAS").validar = [](std::string_view v) {
+      return v.empty() ? std::string() : plat::Win1252AUtf8(HorasRechazadas(v));
+    };
 }
 
 // ------------------------------------------------------------ life cycle
@@ -501,6 +508,7 @@ void TMarcoDatos::TabAsigShow() {
   // The filter dialog, unless the table is filtered already (its own filter
   // is switched off only through the dialog).
   HabilitarComando("MFiltro", !t.Filtered() || !CondicionesFiltro.empty());
+  MostrarBotonFiltro();
   if (NumLineas == 0 && t.IsEmpty()) t.Append();
   // The quick-filter boxes list what the tables hold.
   const struct {

@@ -30,6 +30,7 @@ class QPushButton;
 class QSplitter;
 class QTabWidget;
 class QTableWidget;
+class QToolButton;
 class TVentanaAnfitriona;
 
 namespace plat {
@@ -255,6 +256,9 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
   void RecuperarLinea() override;
   void ReplicarLinea(int modo) override;
   void CambiarFiltro() override;
+  // The grid's filter button as the filter dialog's conditions stand: shown
+  // and enabled, captioned "Filtro activado", while there are any.
+  void MostrarBotonFiltro();
 
   // ---- the grids' shared events: titles, selection, colours
   void DBGridTitleButtonClick(const std::string& campo);
@@ -305,6 +309,7 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
                 *DBGridAsigAula = nullptr, *DBGridAsigDepart = nullptr,
                 *DBGridProfesDepart = nullptr, *DBGridAsig = nullptr,
                 *DBGridAsigDeProf = nullptr, *DBGridConex = nullptr, *DBGridConcierto = nullptr;
+  QToolButton* DBGridAsigIButton = nullptr;
   plat::TDBGrid* GrillaActual = nullptr;
   // Set with GrillaActual cleared by a solution frame that was left: the
   // next entry shows the tab again.

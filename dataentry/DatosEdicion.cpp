@@ -371,6 +371,7 @@ void TMarcoDatos::VaciarCajasFiltro() {
 void TMarcoDatos::ReiniciarDialogoFiltro() {
   TTable& t = DataMod->TablaAsig;
   CondicionesFiltro.clear();
+  MostrarBotonFiltro();
   if (!t.Active()) return;
   AplicarCondicionesFiltro(t, CondicionesFiltro);
 }

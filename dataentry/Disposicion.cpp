@@ -17,11 +17,15 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QStyle>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "dataentry/Datos.h"
 #include "hosting/Marcos.h"
@@ -185,11 +189,57 @@ std::vector<TColumnaDB> ColumnasLineas(bool asig) {
 }
 
 // Tabs painted in their own colours, as the page control owner-draws them.
+// Every tab stays in sight: the tabs share the bar's width, snug around
+// their captions, rather than scrolling out of it (a tab out of sight could
+// be current with nothing to show it), and a caption is cut only when the
+// bar is too narrow for all of them. The wheel passes over the tabs an
+// option hides.
 class TBarraPestanas : public QTabBar {
  public:
-  using QTabBar::QTabBar;
+  explicit TBarraPestanas(QWidget* padre) : QTabBar(padre) {
+    setUsesScrollButtons(false);
+    setElideMode(Qt::ElideRight);
+    setExpanding(false);
+  }
+  // The next tab shown from `desde` in direction `paso`, round the ends
+  // when `vuelta`; -1 when there is none.
+  int Siguiente(int desde, int paso, bool vuelta) const {
+    const int n = count();
+    for (int k = 1; k <= n; ++k) {
+      int i = desde + paso * k;
+      if (vuelta) i = ((i % n) + n) % n;
+      if (i < 0 || i >= n) return -1;
+      if (isTabVisible(i) && isTabEnabled(i)) return i;
+    }
+    return -1;
+  }
 
  protected:
+  QFont Fuente(int i) const {
+    QFont f = font();
+    f.setBold(i == currentIndex());
+    return f;
+  }
+  QSize tabSizeHint(int i) const override {
+    QFont negrita = font();
+    negrita.setBold(true);
+    return QSize(QFontMetrics(negrita).horizontalAdvance(tabText(i)) + 14,
+                 QTabBar::tabSizeHint(i).height());
+  }
+  QSize minimumTabSizeHint(int i) const override {
+    QFont negrita = font();
+    negrita.setBold(true);
+    const QString corto = tabText(i).left(3) + QChar(0x2026);
+    return QSize(std::min(tabSizeHint(i).width(), QFontMetrics(negrita).horizontalAdvance(corto) + 10),
+                 tabSizeHint(i).height());
+  }
+  void wheelEvent(QWheelEvent* e) override {
+    const int delta = e->angleDelta().y() != 0 ? e->angleDelta().y() : e->angleDelta().x();
+    if (delta == 0) return QTabBar::wheelEvent(e);
+    const int i = Siguiente(currentIndex(), delta > 0 ? -1 : 1, false);
+    if (i >= 0) setCurrentIndex(i);
+    e->accept();
+  }
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     for (int i = 0; i < count(); ++i) {
@@ -203,17 +253,23 @@ class TBarraPestanas : public QTabBar {
       p.setBrush(color);
       p.drawRoundedRect(r, 2, 2);
       p.setPen(Qt::black);
-      QFont f = font();
-      f.setBold(i == currentIndex());
+      const QFont f = Fuente(i);
       p.setFont(f);
-      p.drawText(r, Qt::AlignCenter, tabText(i));
+      const QString texto = QFontMetrics(f).elidedText(tabText(i), Qt::ElideRight, r.width() - 4);
+      p.drawText(r, Qt::AlignCenter, texto);
     }
   }
 };
 
 class TPaginas : public QTabWidget {
  public:
-  explicit TPaginas(QWidget* padre) : QTabWidget(padre) { setTabBar(new TBarraPestanas(this)); }
+  explicit TPaginas(QWidget* padre) : QTabWidget(padre), barra_(new TBarraPestanas(this)) {
+    setTabBar(barra_);
+  }
+  TBarraPestanas* Barra() const { return barra_; }
+
+ private:
+  TBarraPestanas* barra_;
 };
 
 }  // namespace
@@ -255,8 +311,33 @@ void TMarcoDatos::CrearComponentes() {
   SplitErrores->addWidget(spl2);
   SplitErrores->setSizes({415, 418});
 
-  PageControl = Nombrado(new TPaginas(spl1), "PageControl");
+  auto* paginas = new TPaginas(spl1);
+  PageControl = Nombrado(paginas, "PageControl");
   l1->addWidget(PageControl);
+  // Ctrl+Tab and Ctrl+Shift+Tab go round the tabs shown, wherever the
+  // keyboard is in the frame (a grid's editor included).
+  const struct {
+    QList<QKeySequence> teclas;
+    int paso;
+  } rondas[] = {{{QKeySequence(Qt::CTRL | Qt::Key_Tab)}, 1},
+                {{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+                  QKeySequence(Qt::CTRL | Qt::Key_Backtab)},
+                 -1}};
+  for (const auto& r : rondas) {
+    auto* atajo = new QShortcut(this);
+    atajo->setKeys(r.teclas);
+    atajo->setContext(Qt::WidgetWithChildrenShortcut);
+    const int paso = r.paso;
+    connect(atajo, &QShortcut::activated, this, [paginas, paso] {
+      const int i = paginas->Barra()->Siguiente(paginas->currentIndex(), paso, true);
+      if (i < 0) return;
+      paginas->setCurrentIndex(i);
+      // The keyboard stays on the tabs for the next press, as on a page
+      // control, whatever the page left held it.
+      if (paginas->currentIndex() == i) paginas->tabBar()->setFocus(Qt::ShortcutFocusReason);
+    });
+  }
   struct DefPestana {
     const char* caption;
     const char* hint;
@@ -415,6 +496,13 @@ void TMarcoDatos::CrearComponentes() {
     h->addStretch(1);
     DBGridAsig = Rejilla(Tabs[6], "DBGridAsig", DataMod->TablaAsig, ColumnasLineas(true), 2, true);
     DefinirRejillaLineas(DBGridAsig, true);
+    // The grid's corner tells a filter of the dialog is on, and opens it.
+    DBGridAsigIButton = Nombrado(DBGridAsig->BotonEsquina(), "DBGridAsigIButton");
+    DBGridAsigIButton->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    DBGridAsigIButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    DBGridAsigIButton->setToolTip(Q("Filtro desactivado"));
+    DBGridAsigIButton->setEnabled(false);
+    connect(DBGridAsigIButton, &QToolButton::clicked, this, [this] { CambiarFiltro(); });
     Tabs[6]->layout()->addWidget(new TBanda(Panel6, Tabs[6]));
     Tabs[6]->layout()->addWidget(DBGridAsig);
   }

@@ -91,6 +91,7 @@ void TMarcoDatos::FiltrarAsig() {
   }
   t.SetFiltered(false);
   CondicionesFiltro.clear();
+  MostrarBotonFiltro();
   t.OnFilterRecord = nullptr;
   HabilitarComando("MFiltro", false);
   t.SetFilter(e);

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "model/Mensajes.h"
+#include "platform/dbase/Mascara.h"
 #include "platform/text/Texto.h"
 
 using plat::dbase::TBookmark;
@@ -14,21 +16,15 @@ std::string_view SinBlancosFinales(std::string_view s) {
   return s;
 }
 
-// The view positions after (before) the cursor's, in search order, that match.
-std::vector<int> Coincidencias(TTable& t, std::string_view campo, const TOpcionesBuscar& o,
-                               bool todas) {
-  std::vector<int> r;
+// The first view position after (before) the cursor's that matches; -1.
+int SiguienteCoincidencia(TTable& t, std::string_view campo, const TOpcionesBuscar& o) {
   const int indice = t.FieldByName(campo).Index();
   const int n = t.RecordCount();
   const int actual = t.RecNo() - 1;
   const int paso = o.haciaAtras ? -1 : 1;
-  for (int f = actual + paso; f >= 0 && f < n; f += paso) {
-    if (Coincide(t.TextoFila(f, indice), o.texto, o.mayoMin, o.palabraCompleta)) {
-      r.push_back(f);
-      if (!todas) break;
-    }
-  }
-  return r;
+  for (int f = actual + paso; f >= 0 && f < n; f += paso)
+    if (Coincide(t.TextoFila(f, indice), o.texto, o.mayoMin, o.palabraCompleta)) return f;
+  return -1;
 }
 
 void AlFinal(TTable& t, bool haciaAtras) {
@@ -52,12 +48,12 @@ bool Coincide(std::string_view valor, std::string_view texto, bool mayoMin, bool
 bool BuscarSiguiente(TTable& t, std::string_view campo, const TOpcionesBuscar& o) {
   if (!t.Active() || t.IsEmpty()) return false;
   if (t.State() != plat::dbase::TDataSetState::dsBrowse && !t.Post()) return false;
-  const std::vector<int> f = Coincidencias(t, campo, o, false);
-  if (f.empty()) {
+  const int f = SiguienteCoincidencia(t, campo, o);
+  if (f < 0) {
     AlFinal(t, o.haciaAtras);
     return false;
   }
-  t.SetRecNo(f.front() + 1);
+  t.SetRecNo(f + 1);
   return true;
 }
 
@@ -75,24 +71,55 @@ bool Reemplazar(TTable& t, std::string_view campo, const std::string& reemplazo)
 }
 
 int ReemplazarTodo(TTable& t, std::string_view campo, const TOpcionesBuscar& o,
-                   const std::string& reemplazo) {
+                   const std::string& reemplazo, std::string* error) {
   if (!t.Active() || t.IsEmpty()) return 0;
   if (t.State() != plat::dbase::TDataSetState::dsBrowse && !t.Post()) return 0;
   // The rows are chosen before any is changed: a replaced row that moves in
   // the order, or still matches, is not met again.
+  const int indice = t.FieldByName(campo).Index();
   std::vector<TBookmark> filas;
-  for (int f : Coincidencias(t, campo, o, true)) filas.push_back(t.BookmarkFila(f));
+  for (int f = 0; f < t.RecordCount(); ++f)
+    if (Coincide(t.TextoFila(f, indice), o.texto, o.mayoMin, o.palabraCompleta))
+      filas.push_back(t.BookmarkFila(f));
   int n = 0;
   for (const TBookmark& b : filas) {
     if (!t.GotoBookmark(b)) continue;
     t.Edit();
-    t.FieldByName(campo).SetAsString(reemplazo);
-    if (!t.Post()) {
-      t.Cancel();
+    try {
+      t.FieldByName(campo).SetAsString(reemplazo);
+      if (!t.Post()) {
+        t.Cancel();
+        break;
+      }
+    } catch (const plat::dbase::EDatabaseError& e) {
+      if (t.State() != plat::dbase::TDataSetState::dsBrowse) t.Cancel();
+      if (error) *error = e.what();
       break;
     }
     ++n;
   }
-  if (filas.empty()) AlFinal(t, o.haciaAtras);
   return n;
+}
+
+std::string RechazoValor(TTable& t, std::string_view campo, const std::string& valor) {
+  plat::dbase::TField* f = t.FindField(campo);
+  if (!f) return {};
+  std::string v = valor;
+  const std::string mascara = f->EditMask();
+  try {
+    if (!mascara.empty()) v = plat::dbase::CompletarMascara(mascara, v);
+  } catch (const plat::dbase::EDatabaseError&) {
+    v = valor;
+  }
+  std::string titulo = f->DisplayLabel();
+  for (char& c : titulo)
+    if (c == '~') c = ' ';
+  if (!mascara.empty() && !plat::dbase::CumpleMascara(mascara, v))
+    return Traducir("SValorMascara", "Valor no válido para el campo:") + " " + titulo;
+  if (f->TipoDbase() == 'C' && static_cast<int>(v.size()) > f->Size())
+    return Traducir("SValorLargo", "No cabe en el campo; caracteres como mucho:") + " " +
+           std::to_string(f->Size());
+  if (const std::string motivo = f->Rechazo(v); !motivo.empty())
+    return plat::Utf8AWin1252(motivo);
+  return {};
 }

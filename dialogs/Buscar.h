@@ -32,9 +32,17 @@ bool BuscarSiguiente(plat::dbase::TTable& t, std::string_view campo, const TOpci
 // row or the table refused the value (nothing written then).
 bool Reemplazar(plat::dbase::TTable& t, std::string_view campo, const std::string& reemplazo);
 
-// Every row after the current one (before it backwards) that matches gets
-// `reemplazo`, each once, even when the replacement still matches or moves
-// the row in the table's order. The cursor ends on the last row replaced
-// (where the search ended when none). Answers how many were replaced.
+// Every row of the table (in its order, filter and range) whose `campo`
+// matches gets `reemplazo`, each once, even when the replacement still
+// matches or moves the row in the table's order; where the cursor stands
+// and the direction do not matter. The cursor ends on the last row
+// replaced (where it stood when none matched). Answers how many were
+// replaced; a row the table refuses ends the command, the rows before it
+// replaced, with the table's reason in `error` (UTF-8).
 int ReemplazarTodo(plat::dbase::TTable& t, std::string_view campo, const TOpcionesBuscar& o,
-                   const std::string& reemplazo);
+                   const std::string& reemplazo, std::string* error = nullptr);
+
+// Why `valor` (Windows-1252) cannot go into `campo` of `t`: its mask, its
+// width or the validation of its presentation; the text the user is told
+// (Windows-1252), empty when it can.
+std::string RechazoValor(plat::dbase::TTable& t, std::string_view campo, const std::string& valor);

@@ -172,13 +172,26 @@ void TFormBuscar::BBuscaClick() {
             plat::MB_OK);
 }
 
+bool TFormBuscar::ReemplazoValido(plat::dbase::TTable& t, const std::string& campo,
+                                  const std::string& valor) {
+  const std::string motivo =
+      ValorRechazado ? ValorRechazado(t, campo, valor) : RechazoValor(t, campo, valor);
+  if (motivo.empty()) return true;
+  Mensaje(motivo, TitulosMensaje[0], plat::MB_OK | plat::MB_ICONSTOP);
+  TextoReemplazar->setFocus();
+  TextoReemplazar->selectAll();
+  return false;
+}
+
 void TFormBuscar::BReemplazarClick() {
   plat::TDBGrid* g = nullptr;
   plat::dbase::TTable* t = nullptr;
   std::string campo;
   if (!Preparar(g, t, campo)) return;
+  const std::string valor = AWin(TextoReemplazar->text());
+  if (!ReemplazoValido(*t, campo, valor)) return;
   try {
-    if (::Reemplazar(*t, campo, AWin(TextoReemplazar->text()))) {
+    if (::Reemplazar(*t, campo, valor)) {
       DatosModificados = 1;
       CambiosSinValidar = 1;
     }
@@ -194,15 +207,23 @@ void TFormBuscar::ReemplazaTodo0Click() {
   plat::dbase::TTable* t = nullptr;
   std::string campo;
   if (!Preparar(g, t, campo)) return;
-  try {
+  const std::string valor = AWin(TextoReemplazar->text());
+  if (!ReemplazoValido(*t, campo, valor)) return;
+  int n = 0;
+  std::string error;
+  {
     plat::CursorEspera espera;
-    if (::ReemplazarTodo(*t, campo, Opciones(), AWin(TextoReemplazar->text())) > 0) {
-      DatosModificados = 1;
-      CambiosSinValidar = 1;
-    }
-  } catch (const plat::dbase::EDatabaseError& e) {
-    if (t->State() != plat::dbase::TDataSetState::dsBrowse) t->Cancel();
-    Mensaje(plat::Utf8AWin1252(e.what()), TitulosMensaje[0], plat::MB_OK | plat::MB_ICONSTOP);
+    n = ::ReemplazarTodo(*t, campo, Opciones(), valor, &error);
+  }
+  // The rows replaced before one the table refused stay replaced.
+  if (!error.empty()) error = plat::Utf8AWin1252(error) + "\n";
+  if (n > 0) {
+    DatosModificados = 1;
+    CambiosSinValidar = 1;
   }
   Mostrar(g, campo);
+  // Said every time, none included: the user sees what the command did.
+  Mensaje(error + Traducir("SReemplazados", "Valores reemplazados:") + " " + std::to_string(n),
+          TitulosMensaje[error.empty() ? 2 : 0],
+          plat::MB_OK | (error.empty() ? plat::MB_ICONINFORMATION : plat::MB_ICONSTOP));
 }

@@ -33,6 +33,11 @@ class TFormBuscar : public QDialog {
   // is searched and the table under it (none: nothing happens).
   std::function<plat::TDBGrid*()> Rejilla;
   std::function<plat::dbase::TTable*()> Tabla;
+  // Why a replacement cannot go into a field of the table (Windows-1252);
+  // empty when it can. Unset: the field's mask, width and validation.
+  std::function<std::string(plat::dbase::TTable&, const std::string& campo,
+                            const std::string& valor)>
+      ValorRechazado;
 
   void BBuscaClick();
   void BReemplazarClick();
@@ -60,5 +65,8 @@ class TFormBuscar : public QDialog {
   bool Preparar(plat::TDBGrid*& g, plat::dbase::TTable*& t, std::string& campo);
   // The grid shows the cursor's row with the searched column selected.
   void Mostrar(plat::TDBGrid* g, const std::string& campo);
+  // The replacement the field can hold; false (the user told why, the
+  // text kept and selected for correction) when it cannot.
+  bool ReemplazoValido(plat::dbase::TTable& t, const std::string& campo, const std::string& valor);
   QMetaObject::Connection seguir_;
 };

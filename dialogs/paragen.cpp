@@ -167,6 +167,7 @@ void CargarTablasMarcos(TTablasMarcos& t, const TMarcosTexto& m, int32_t horas,
     h.Presentacion("DURA").titulo = TraducirSeccion("CambioIdioma", "LDuracion", "Duración", buf);
     h.Presentacion("HORA").mascara = MascaraHora;
     h.Presentacion("DURA").mascara = MascaraDura;
+    h.Presentacion("HORA").validar = [](std::string_view v) { return HoraRechazada(v); };
     h.Open();
     h.DisableControls();
     for (int r = 0; r < filas; ++r) {
@@ -222,6 +223,13 @@ int MinutosHora(std::string_view hora) {
   }
   if (h > 23 || m > 59) return -1;
   return h * 60 + m;
+}
+
+std::string HoraRechazada(std::string_view hora) {
+  if (hora.find_first_not_of(' ') == std::string_view::npos || MinutosHora(hora) >= 0) return {};
+  char buf[TamBufferMensaje];
+  return plat::Win1252AUtf8(
+      Traducir("SHoraFueraRango", "Hora de inicio fuera de rango: de 00:00 a 23:59.", buf));
 }
 
 void DesplazarHorasSiguientes(TTable& horat, int fila, const std::string& antes) {

@@ -89,6 +89,9 @@ void GuardarTablasMarcos(TTablasMarcos& t, TMarcosTexto& m, int32_t horas,
 // A start time as the mask takes it ("8:05", "08:05") in minutes of the
 // day; -1 when it is none.
 int MinutosHora(std::string_view hora);
+// Why a typed start time cannot be held, as the user is told it (UTF-8);
+// empty for a time of the day or a blank.
+std::string HoraRechazada(std::string_view hora);
 // After the start time of row `fila` of a "horat" table changed from
 // `antes` to what the row holds now (posted), every later row moves by as
 // much, so the day keeps its spacing; a later row without a valid time, or

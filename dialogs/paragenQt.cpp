@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -30,9 +31,13 @@ namespace {
 constexpr const char* Seccion = "ParaGen";
 
 // A framework grid that reports a typed value its field's mask refused.
+// Its rows are the periods of the day: none is added or deleted here.
 class TRejillaMarco : public plat::TDBGrid {
  public:
-  using plat::TDBGrid::TDBGrid;
+  explicit TRejillaMarco(QWidget* padre) : plat::TDBGrid(padre) {
+    SetPermitirInsertar(false);
+    SetPermitirBorrar(false);
+  }
   std::function<void(plat::TDBGrid&)> OnCheckValue;
 
  protected:
@@ -40,6 +45,20 @@ class TRejillaMarco : public plat::TDBGrid {
     const int antes = Modelo() ? Modelo()->Rechazos() : 0;
     plat::TDBGrid::commitData(editor);
     if (Modelo() && Modelo()->Rechazos() != antes && OnCheckValue) OnCheckValue(*this);
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    const auto mods = e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    if ((e->key() == Qt::Key_Insert && mods == Qt::NoModifier) ||
+        (e->key() == Qt::Key_Delete && mods == Qt::ControlModifier)) {
+      // Said, not silently ignored: the periods follow the hours of the day.
+      if (TitulosMensaje[0][0] == '\0') CargarTitulosMensaje();
+      Mensaje(Traducir("SFilasMarco",
+                       "Las filas son los periodos del día: se cambian con «Número de horas» (1..20)."),
+              TitulosMensaje[0], plat::MB_OK | plat::MB_ICONWARNING);
+      e->accept();
+      return;
+    }
+    plat::TDBGrid::keyPressEvent(e);
   }
 };
 

@@ -327,11 +327,24 @@ void TDataMod::BorrarEntidad(TTable& t, TipoEntidad tipo) {
   MarcarCambios();
   if (!usada) return;
 
+  // The lines left without it are named, so that the user can give them
+  // another before they are placed without one.
+  std::string sinEntidad;
+  int sinEntidadN = 0;
   for (int i = 0; i < NumLineas && i < MaxLineas; ++i) {
     TLineaAsig& l = LineasAsig[i];
     if (IdLinea(l, k) != id) continue;
     TextoLinea(l, k)[0] = '\0';
     IdLinea(l, k) = NINGUNO;
+    constexpr int MaxNombradas = 20;
+    if (++sinEntidadN <= MaxNombradas) {
+      std::string linea = std::string(plat::TextoCampo(l.Asig));
+      for (const char* otro : {l.Grup, l.Prof, l.Aula[0]})
+        if (*otro) linea += " " + std::string(plat::TextoCampo(otro, sizeof l.Grup));
+      sinEntidad += "\n" + linea;
+    } else if (sinEntidadN == MaxNombradas + 1) {
+      sinEntidad += "\n...";
+    }
   }
   NumLineas = Recontar(LineasAsig, MaxLineas);
   EnlaceMarcoDatos().GrabarAsig();
@@ -363,12 +376,24 @@ void TDataMod::BorrarEntidad(TTable& t, TipoEntidad tipo) {
     if (colocadaAntes[s] && Sesiones[s].Posicion < 0 && Sesiones[s].Linea >= 0 &&
         Sesiones[s].Linea < MaxLineas)
       quitadas.push_back(s);
-  if (quitadas.empty()) return;
-  SolucionModificada = 1;
-  Traducir("SQuitadoSes",
-           "Se han quitado algunas sesiones debido a los cambios efectuados en los datos.\\n\\n");
-  Mensaje(BufferMensaje, TitulosMensaje[0], plat::MB_ICONWARNING);
-  if (SesionesQuitadasRegenerar) SesionesQuitadasRegenerar(quitadas);
+  std::string aviso;
+  if (sinEntidadN > 0) {
+    static const char* const claves[3][2] = {
+        {"SLineasSinProf", "Estas líneas se quedan sin profesor:"},
+        {"SLineasSinGrupo", "Estas líneas se quedan sin grupo:"},
+        {"SLineasSinAula", "Estas líneas se quedan sin aula:"}};
+    aviso = Traducir(claves[k][0], claves[k][1]) + sinEntidad;
+  }
+  if (!quitadas.empty()) {
+    SolucionModificada = 1;
+    Traducir("SQuitadoSes",
+             "Se han quitado algunas sesiones debido a los cambios efectuados en los datos.\\n\\n");
+    aviso = std::string(BufferMensaje) + aviso;
+  }
+  if (aviso.empty()) return;
+  if (TitulosMensaje[0][0] == '\0') CargarTitulosMensaje();
+  Mensaje(aviso, TitulosMensaje[0], plat::MB_ICONWARNING);
+  if (!quitadas.empty() && SesionesQuitadasRegenerar) SesionesQuitadasRegenerar(quitadas);
 }
 
 void TDataMod::TablaProfNewRecord(TTable& t) { NuevaEntidad(t, TipoEntidad::Prof); }

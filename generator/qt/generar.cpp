@@ -37,6 +37,7 @@
 #include "generator/qt/VerCamb.h"
 #include "hosting/Marcos.h"
 #include "model/K.h"
+#include "model/Regenerar.h"
 #include "platform/dbase/Tabla.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/qt/NavegadorDB.h"
@@ -1180,10 +1181,23 @@ void Generar(const char* modo) {
     MarcoDatos->GrabarAsig();
     MarcoDatos->MostrarPestana("TabNomAsg");
   }
+  // Sessions out of date with the data (a line's hours changed since the
+  // last run) are rebuilt first, as the solution frame rebuilds them: the
+  // window then counts what the data leave to place. A place-all run
+  // builds them afresh anyway.
+  if (SolucionCargada && !SesionesAlDia && ModoGenerar != "PonerTodas") {
+    Regenerar();
+    if (MarcoDatos) MarcoDatos->Renumerar();
+  }
   bool abrirDatos = false;
   {
     TFormGenerar f(VentanaAnfitriona());
     if (VentanaAnfitriona()) VentanaAnfitriona()->TraducirFormulario(&f);
+    // What is left to place of the solution in hand, from the start, as
+    // the status bar counts it for each entity (an hour added since the
+    // last run included: the sessions were rebuilt for it above).
+    if (SolucionCargada && ModoGenerar != "PonerTodas")
+      f.labSinColSes->setText(QString::number(SesionesSinColocar()));
     f.AjustarConfGen();
     VaciarTablaIncidencias();
     f.exec();

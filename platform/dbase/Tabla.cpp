@@ -278,6 +278,11 @@ void TField::SetEditMask(std::string_view v) {
   CumpleMascara(v, "");  // a malformed mask is refused here, not at the first post
   tabla_->Presentacion(FieldName()).mascara = v;
 }
+std::string TField::Rechazo(std::string_view valor) const {
+  auto it = tabla_->presentacion_.find(Mayusculas(FieldName()));
+  if (it == tabla_->presentacion_.end() || !it->second.validar) return {};
+  return it->second.validar(valor);
+}
 
 // ------------------------------------------------------------ table: basics
 

@@ -118,6 +118,9 @@ class TField {
   void SetVisible(bool v);
   std::string EditMask() const;
   void SetEditMask(std::string_view v);
+  // Why a value typed by the user cannot be held (beyond its mask), as the
+  // user is told it (UTF-8); empty when it can.
+  std::string Rechazo(std::string_view valor) const;
 
  private:
   friend class TTable;
@@ -133,6 +136,10 @@ struct TPresentacionCampo {
   int ancho = -1;
   bool visible = true;
   std::string mascara;
+  // A value the user types (Windows-1252) is refused where it is typed
+  // when this names a reason (UTF-8). Rows the program writes itself are
+  // not asked: what is already stored is reported by the data checks.
+  std::function<std::string(std::string_view valor)> validar;
 };
 
 class TTable {

@@ -338,15 +338,31 @@ void TDBLookupCombo::SetCampo(dbase::TTable* tabla, std::string campo) {
   campo_ = std::move(campo);
   if (!tablaCampo_) return;
   enlace_ = tablaCampo_->AnadirEnlace([this](dbase::TTable&, dbase::TField* f) {
-    if (!f || f->FieldName() == campo_) MostrarCampo();
+    if (f && f->FieldName() != campo_) return;
+    if (hasFocus()) {
+      // The row changed under an edit the user has not typed in (the
+      // navigator's insert gives it the focus first): it shows the new
+      // row's value, or leaving it would write the old one over it.
+      if (!abierta_ && !isModified()) {
+        MostrarValor();
+        alEntrar_ = Texto();
+        selectAll();
+      }
+      return;
+    }
+    MostrarCampo();
   });
   MostrarCampo();
 }
 
+void TDBLookupCombo::MostrarValor() {
+  dbase::TField* f = tablaCampo_ && tablaCampo_->Active() ? tablaCampo_->FindField(campo_) : nullptr;
+  SetTexto(f ? f->AsString() : std::string());
+}
+
 void TDBLookupCombo::MostrarCampo() {
   if (!tablaCampo_ || hasFocus()) return;
-  dbase::TField* f = tablaCampo_->Active() ? tablaCampo_->FindField(campo_) : nullptr;
-  SetTexto(f ? f->AsString() : std::string());
+  MostrarValor();
   // A text longer than the edit shows its start, as a name is read.
   setCursorPosition(0);
 }

@@ -139,6 +139,7 @@ class TDBLookupCombo : public QLineEdit {
   void Preparar();
   void ActualizarCompletar();
   void MostrarCampo();
+  void MostrarValor();
   bool EscribirCampo();
   int FilaDeClave(const std::string& clave) const;
 

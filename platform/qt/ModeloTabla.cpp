@@ -180,6 +180,11 @@ bool TModeloTabla::Escribir(int fila, int columna, const std::string& tecleado) 
       ++rechazos_;
       return false;
     }
+    if (const std::string motivo = f.Rechazo(valor); !motivo.empty()) {
+      Avisar(motivo);
+      ++rechazos_;
+      return false;
+    }
     if (f.AsString() == valor && tabla_.State() == TDataSetState::dsBrowse) return true;
     if (tabla_.State() == TDataSetState::dsBrowse) tabla_.Edit();
     if (valor.empty())

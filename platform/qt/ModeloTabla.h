@@ -68,8 +68,9 @@ class TModeloTabla : public QAbstractTableModel {
   dbase::TBookmark Bookmark(int fila) const;
 
   // Writes a cell of the cursor's row, putting the row in edit mode; a
-  // value refused by the field's mask or width is reported with Mensaje
-  // and not written. False when refused.
+  // value refused by the field's mask, width or validation (its
+  // presentation's `validar`) is reported with Mensaje and not written.
+  // False when refused.
   bool Escribir(int fila, int columna, const std::string& valor);
   // A read-only grid refuses every write.
   void SetSoloLectura(bool v) { soloLectura_ = v; }

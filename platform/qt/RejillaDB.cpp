@@ -19,6 +19,7 @@
 #include <QAbstractSpinBox>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <QToolButton>
 #include <QValidator>
 
 #include "platform/qt/BuscaDB.h"
@@ -1059,7 +1060,10 @@ bool TDBGrid::Dentro(QWidget* w) const { return w && (w == this || isAncestorOf(
 // Focus moving between the grid and its cell editors is no entry or exit;
 // neither is another window (a lookup's dialog) taking it.
 void TDBGrid::AlCambiarFoco(QWidget* antes, QWidget* ahora) {
-  if (ahora && ahora->window() != window()) return;
+  // A message box or another window taking the keyboard for a while (the
+  // window without a focus meanwhile) is no exit: the keyboard comes back
+  // to where it was, a refused value's editor included.
+  if (!ahora || ahora->window() != window()) return;
   const bool dentro = Dentro(ahora);
   if (dentro && !dentro_) {
     dentro_ = true;
@@ -1148,6 +1152,22 @@ void TDBGrid::resizeEvent(QResizeEvent* e) {
 void TDBGrid::updateGeometries() {
   QTableView::updateGeometries();
   ActualizarFijas();
+  if (botonEsquina_) {
+    botonEsquina_->setGeometry(frameWidth(), frameWidth(), verticalHeader()->width(),
+                               horizontalHeader()->height());
+    botonEsquina_->raise();
+  }
+}
+
+QToolButton* TDBGrid::BotonEsquina() {
+  if (!botonEsquina_) {
+    botonEsquina_ = new QToolButton(this);
+    botonEsquina_->setAutoRaise(true);
+    botonEsquina_->setFocusPolicy(Qt::NoFocus);
+    botonEsquina_->hide();
+    updateGeometries();
+  }
+  return botonEsquina_;
 }
 
 void TDBGrid::scrollTo(const QModelIndex& indice, ScrollHint pista) {

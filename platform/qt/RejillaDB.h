@@ -24,6 +24,7 @@
 #include "platform/qt/ModeloTabla.h"
 
 class QMenu;
+class QToolButton;
 
 namespace plat {
 
@@ -125,6 +126,9 @@ class TDBGrid : public QTableView {
   void SetColores(TColor fondo, TColor alterno);
   void SetPopupMenu(QMenu* menu) { menu_ = menu; }
   QMenu* PopupMenu() const { return menu_; }
+  // The button in the corner above the row indicators (the grid's
+  // indicator button): made on first use, hidden until its owner shows it.
+  QToolButton* BotonEsquina();
 
   // In-cell editors by field.
   void SetEditorCampo(std::string_view campo, TEditorCelda editor);
@@ -216,6 +220,7 @@ class TDBGrid : public QTableView {
   std::vector<dbase::TBookmark> seleccion_;
   dbase::TBookmark ancla_;
   QMenu* menu_ = nullptr;
+  QPointer<QToolButton> botonEsquina_;
   int fijas_ = 0;
   int lineasTitulo_ = 0;
   bool titulosEnteros_ = false;

@@ -2056,6 +2056,122 @@ void GuionCombinar() {
   Paso("end", [] { QCoreApplication::exit(0); });
 }
 
+// The values walk: the sample school opened; every data tab reached with
+// Ctrl+Tab, the tab bar shown for each; a start time out of the day and an
+// extra period refused in the general parameters; hours beyond the week
+// refused on a subject line; a replacement of every match of a classroom,
+// first with one that does not exist, then with one that does.
+bool valores = false;
+
+void GuionValores() {
+  PasosAbrirEscuela();
+  Paso("first tab", [] {
+    TMarcoDatos* m = Datos();
+    if (m) {
+      QTabBar* barra = m->PageControl->tabBar();
+      QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(0).center());
+      QApplication::processEvents();
+    }
+    Foto(QStringLiteral("valores-pestanas-0"));
+    Luego(300);
+  });
+  for (int i = 1; i < 12; ++i)
+    Paso("next tab", [i] {
+      TMarcoDatos* m = Datos();
+      if (!m || i >= m->PageControl->count()) return Luego(100);
+      Reactivar();
+      if (QWidget* w = QApplication::focusWidget()) QTest::keyClick(w, Qt::Key_Tab, Qt::ControlModifier);
+      QApplication::processEvents();
+      Foto(QStringLiteral("valores-pestanas-%1-").arg(i) + m->PageControl->currentWidget()->objectName());
+      Luego(300);
+    });
+  Paso("general parameters", [] {
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MParametrosGenerales")) a->trigger();
+  });
+  Paso("start out of the day", [] {
+    // The refusal's message is photographed by the next step.
+    Luego(800);
+    TFormParaGen* d = FormParaGen;
+    if (!d) return;
+    ClicCelda(d->DBGridHorat1, 1, "HORA");
+    Teclas(QStringLiteral("25:99\n"));
+  });
+  Paso("start kept", [] {
+    Foto(QStringLiteral("valores-inicio-rechazado"));
+    Luego(800);
+    if (QWidget* w = QApplication::focusWidget()) QTest::keyClick(w, Qt::Key_Escape);
+    TFormParaGen* d = FormParaGen;
+    if (!d) return;
+    ClicCelda(d->DBGridHorat1, d->DBGridHorat1->Modelo()->rowCount() - 1, "TEXTO");
+    Reactivar();
+    if (QWidget* w = QApplication::focusWidget()) QTest::keyClick(w, Qt::Key_Insert);
+  });
+  Paso("no extra period", [] {
+    Foto(QStringLiteral("valores-sin-periodo-de-mas"));
+    Luego(500);
+    CerrarModal();
+  });
+  Paso("hours beyond the week", [] {
+    Luego(800);
+    TMarcoDatos* m = Datos();
+    if (!m) return;
+    QTabBar* barra = m->PageControl->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(static_cast<int>(TPestana::Asig)).center());
+    QApplication::processEvents();
+    ClicCelda(m->DBGridAsig, 0, "NHORAS");
+    // Left with Tab, as the next column is reached.
+    Teclas(QStringLiteral("40\t"));
+  });
+  Paso("hours kept", [] {
+    Foto(QStringLiteral("valores-horas-rechazadas"));
+    Luego(300);
+    if (QWidget* w = QApplication::focusWidget()) QTest::keyClick(w, Qt::Key_Escape);
+  });
+  static std::string aulaBuscada, otraAula;
+  Paso("find a classroom", [] {
+    Luego(800);
+    TMarcoDatos* m = Datos();
+    if (!m) return;
+    plat::TDBGrid* g = m->DBGridAsig;
+    for (int r = 0; r < g->Modelo()->rowCount(); ++r) {
+      const std::string a = g->Modelo()->Texto(r, "AULA0");
+      if (a.empty()) continue;
+      if (aulaBuscada.empty()) aulaBuscada = a;
+      else if (a != aulaBuscada && otraAula.empty()) otraAula = a;
+    }
+    ClicCelda(g, g->Modelo()->rowCount() / 2, "AULA0");
+    if (QToolButton* b = MainForm->Boton("SpeedButtonBusca"); b && b->isEnabled()) b->click();
+    QApplication::processEvents();
+    auto* f = dynamic_cast<TFormBuscar*>(FormBuscar);
+    if (!f) return;
+    // The find window has the keyboard, as a click in it gives it.
+    QApplication::setActiveWindow(f);
+    f->TextoBuscar->setFocus();
+    Teclas(QString::fromStdString(plat::Win1252AUtf8(aulaBuscada)));
+    f->CBPalabraCompleta->setChecked(true);
+    f->TextoReemplazar->setFocus();
+    Teclas(QStringLiteral("ZZ9"));
+    f->BReemplazaTodo->click();
+  });
+  Paso("replacement refused", [] {
+    Foto(QStringLiteral("valores-reemplazo-rechazado"));
+    Luego(800);
+    auto* f = dynamic_cast<TFormBuscar*>(FormBuscar);
+    if (!f) return;
+    QApplication::setActiveWindow(f);
+    f->TextoReemplazar->setFocus();
+    f->TextoReemplazar->selectAll();
+    Teclas(QString::fromStdString(plat::Win1252AUtf8(otraAula)));
+    f->BReemplazaTodo->click();
+  });
+  Paso("every match replaced", [] {
+    Foto(QStringLiteral("valores-reemplazados"));
+    Luego(300);
+  });
+  Paso("end", [] { QCoreApplication::exit(0); });
+}
+
 void Arrancar() {
   if (desplazadas)
     GuionDesplazadas();
@@ -2063,6 +2179,8 @@ void Arrancar() {
     GuionSemana();
   else if (combinar)
     GuionCombinar();
+  else if (valores)
+    GuionValores();
   else if (idioma)
     GuionIdioma();
   else if (tecleo)
@@ -2103,6 +2221,12 @@ int main(int argc, char* argv[]) {
   // "--combinar": a merge into the same hours, warned and summed up.
   if (argc == 4 && std::string(argv[3]) == "--combinar") {
     combinar = true;
+    --argc;
+  }
+  // "--valores": values refused where they are typed, every match replaced,
+  // every data tab reached.
+  if (argc == 4 && std::string(argv[3]) == "--valores") {
+    valores = true;
     --argc;
   }
   if (argc != 3) {

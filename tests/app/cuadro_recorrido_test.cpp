@@ -17,6 +17,7 @@
 #include <QToolButton>
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 
@@ -338,27 +339,35 @@ TEST_F(Recorrido, BuscarYReemplazarEnLasLineas) {
 
   // "Reemplazar" does not search: the row the cursor stands on, here the
   // last one where the search ended, takes the replacement whatever it held.
-  f->TextoReemplazar->setText(QStringLiteral("ZZ"));
   const int ultima = g->Modelo()->rowCount() - 1;
+  std::string otro;
+  for (int r = 0; r < g->Modelo()->rowCount() && otro.empty(); ++r) {
+    const std::string x = g->Modelo()->Texto(r, "GRUP");
+    if (!x.empty() && x != grupo && x != g->Modelo()->Texto(ultima, "GRUP")) otro = x;
+  }
+  ASSERT_FALSE(otro.empty());
+  const QString otroQ = QString::fromStdString(plat::Win1252AUtf8(otro));
+  f->TextoReemplazar->setText(otroQ);
   ASSERT_EQ(g->Modelo()->FilaActual(), ultima);
   QTest::mouseClick(f->BReemplazar, Qt::LeftButton);
   QApplication::processEvents();
-  EXPECT_EQ(g->Modelo()->Texto(ultima, "GRUP"), "ZZ");
+  EXPECT_EQ(g->Modelo()->Texto(ultima, "GRUP"), otro);
   EXPECT_EQ(ui_.mensajes.size(), mensajes + 2);
 
-  // Backwards from the end, "Reemplazar todo": every row of that group
-  // becomes ZZ, and the search ends without a message.
+  // Backwards from the end, "Reemplazar todo": every row of that group,
+  // wherever it stands, becomes the other one, and the user is told how
+  // many.
+  int quedaban = 0;
+  for (int r = 0; r < g->Modelo()->rowCount(); ++r) quedaban += g->Modelo()->Texto(r, "GRUP") == grupo;
+  ASSERT_GT(quedaban, 0);
   f->fcImageBtn2->setChecked(true);
   QTest::mouseClick(f->BReemplazaTodo, Qt::LeftButton);
   QApplication::processEvents();
-  EXPECT_EQ(ui_.mensajes.size(), mensajes + 2);
-  int quedan = 0, zz = 0;
-  for (int r = 0; r < g->Modelo()->rowCount(); ++r) {
-    quedan += g->Modelo()->Texto(r, "GRUP") == grupo;
-    zz += g->Modelo()->Texto(r, "GRUP") == "ZZ";
-  }
+  ASSERT_EQ(ui_.mensajes.size(), mensajes + 3);
+  EXPECT_EQ(ui_.mensajes.back().texto, "Valores reemplazados: " + std::to_string(quedaban));
+  int quedan = 0;
+  for (int r = 0; r < g->Modelo()->rowCount(); ++r) quedan += g->Modelo()->Texto(r, "GRUP") == grupo;
   EXPECT_EQ(quedan, 0);
-  EXPECT_GE(zz, static_cast<int>(filas.size()));
 
   // Closed with its close box and opened again: the same texts.
   f->close();
@@ -367,12 +376,96 @@ TEST_F(Recorrido, BuscarYReemplazarEnLasLineas) {
   Menu("MBuscar");
   EXPECT_EQ(dynamic_cast<TFormBuscar*>(FormBuscar), f);
   EXPECT_TRUE(f->isVisible());
-  EXPECT_EQ(f->TextoReemplazar->text(), QStringLiteral("ZZ"));
+  EXPECT_EQ(f->TextoReemplazar->text(), otroQ);
   EXPECT_TRUE(f->fcImageBtn2->isChecked());
   // Another tab hides it; find is not offered where there is no grid.
   Pestana(TPestana::Coment);
   EXPECT_FALSE(f->isVisible());
   EXPECT_FALSE(Activa("MBuscar"));
+}
+
+// "Reemplazar todo" from a row in the middle of the subject lines, typed
+// and clicked as a user does it: a classroom that does not exist is
+// refused, saying so, before any row takes it, and kept for correction;
+// an existing one replaces every row of the searched classroom, those
+// above the cursor too, and the user is told how many. The lines hold it
+// when the tab is left, with no error.
+TEST_F(Recorrido, ReemplazarTodoCambiaCadaCoincidenciaYRehusaUnAulaQueNoExiste) {
+  Pestana(TPestana::Asig);
+  TDBGrid* g = marco_->DBGridAsig;
+  const int filas = g->Modelo()->rowCount();
+  // A classroom of several rows, and another one in use.
+  std::map<std::string, std::vector<int>> porAula;
+  for (int r = 0; r < filas; ++r) porAula[g->Modelo()->Texto(r, "AULA0")].push_back(r);
+  std::string aula, otra;
+  for (const auto& [a, rs] : porAula)
+    if (!a.empty() && rs.size() >= 3 && aula.empty()) aula = a;
+  for (const auto& [a, rs] : porAula)
+    if (!a.empty() && a != aula && otra.empty()) otra = a;
+  ASSERT_FALSE(aula.empty());
+  ASSERT_FALSE(otra.empty());
+  const std::vector<int>& de = porAula[aula];
+  const int medio = de[de.size() / 2];
+  const int cuantas = static_cast<int>(de.size());
+  // The cursor on a row in the middle of them, in the classroom column.
+  const QModelIndex i = g->Modelo()->index(medio, g->ColumnaDeCampo("AULA0"));
+  g->scrollTo(i);
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
+  QApplication::processEvents();
+  ASSERT_EQ(g->CampoSeleccionado(), "AULA0");
+  QTest::mouseClick(v_->Boton("SpeedButtonBusca"), Qt::LeftButton);
+  QApplication::processEvents();
+  auto* f = dynamic_cast<TFormBuscar*>(FormBuscar);
+  ASSERT_NE(f, nullptr);
+  ASSERT_TRUE(f->isVisible());
+  auto teclear = [](QLineEdit* e, const std::string& texto) {
+    QTest::mouseClick(e, Qt::LeftButton);
+    QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(e, Qt::Key_Delete);
+    QTest::keyClicks(e, QString::fromStdString(plat::Win1252AUtf8(texto)));
+  };
+  teclear(f->TextoBuscar, aula);
+  QTest::mouseClick(f->CBPalabraCompleta, Qt::LeftButton, {}, QPoint(8, f->CBPalabraCompleta->height() / 2));
+  ASSERT_TRUE(f->CBPalabraCompleta->isChecked());
+  teclear(f->TextoReemplazar, "ZZ9");
+  const std::size_t mensajes = ui_.mensajes.size();
+  QTest::mouseClick(f->BReemplazaTodo, Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_EQ(ui_.mensajes.size(), mensajes + 1);
+  EXPECT_EQ(ui_.mensajes.back().texto, "No hay ning\xC3\xBAn aula \xC2\xABZZ9\xC2\xBB.");
+  EXPECT_EQ(f->TextoReemplazar->text(), QStringLiteral("ZZ9"));
+  int siguen = 0;
+  for (int r = 0; r < g->Modelo()->rowCount(); ++r) {
+    siguen += g->Modelo()->Texto(r, "AULA0") == aula;
+    EXPECT_NE(g->Modelo()->Texto(r, "AULA0"), "ZZ9");
+  }
+  EXPECT_EQ(siguen, cuantas);
+
+  int deOtra = 0;
+  for (int r = 0; r < g->Modelo()->rowCount(); ++r) deOtra += g->Modelo()->Texto(r, "AULA0") == otra;
+  teclear(f->TextoReemplazar, otra);
+  QTest::mouseClick(f->BReemplazaTodo, Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_EQ(ui_.mensajes.size(), mensajes + 2);
+  EXPECT_EQ(ui_.mensajes.back().texto, "Valores reemplazados: " + std::to_string(cuantas));
+  int quedan = 0, ahoraOtra = 0;
+  for (int r = 0; r < g->Modelo()->rowCount(); ++r) {
+    quedan += g->Modelo()->Texto(r, "AULA0") == aula;
+    ahoraOtra += g->Modelo()->Texto(r, "AULA0") == otra;
+  }
+  EXPECT_EQ(quedan, 0);
+  EXPECT_EQ(ahoraOtra, deOtra + cuantas);
+
+  // The lines hold the classroom, and the checks find nothing in them.
+  Pestana(TPestana::Profes);
+  int enModelo = 0;
+  for (int l = 0; l < MaxLineas; ++l)
+    if (LineasAsig[l].Id != NINGUNO) {
+      EXPECT_NE(std::string(plat::TextoCampo(LineasAsig[l].Aula[0])), aula) << l;
+      enModelo += std::string(plat::TextoCampo(LineasAsig[l].Aula[0])) == otra;
+    }
+  EXPECT_EQ(enModelo, deOtra + cuantas);
+  EXPECT_EQ(ErroresAsig, 0);
 }
 
 // The generator reloads the tables while the matrix is shown: what the

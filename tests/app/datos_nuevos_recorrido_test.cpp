@@ -32,6 +32,7 @@
 #include "app/ServiciosPrograma.h"
 #include "dataentry/Datos.h"
 #include "dialogs/AnadirGrupoQt.h"
+#include "generator/Choques.h"
 #include "dialogs/Plantillas.h"
 #include "dialogs/PlantillasQt.h"
 #include "dialogs/paragenQt.h"
@@ -311,6 +312,18 @@ TEST_F(DatosNuevos, ADeletedTeachersLessonsAreListedAsRemoved) {
   ASSERT_GT(colocadasDe(prof), 0);
   std::vector<char> antes;
   for (int32_t s = 0; s <= UltimaSesion; ++s) antes.push_back(Sesiones[s].Posicion >= 0);
+  // The lines the teacher teaches, as the user will be told them.
+  std::vector<int32_t> suyas;
+  std::vector<std::string> nombradas;
+  for (int32_t l = 0; l < MaxLineas; ++l)
+    if (LineasAsig[l].Id != NINGUNO && LineasAsig[l].IdProf == prof) {
+      suyas.push_back(l);
+      std::string n(plat::TextoCampo(LineasAsig[l].Asig));
+      for (const char* otro : {LineasAsig[l].Grup, LineasAsig[l].Aula[0]})
+        if (*otro) n += " " + std::string(plat::TextoCampo(otro, sizeof LineasAsig[l].Grup));
+      nombradas.push_back(plat::Win1252AUtf8(n));
+    }
+  ASSERT_FALSE(suyas.empty());
 
   std::vector<std::string> listado;
   std::string titulo;
@@ -334,11 +347,23 @@ TEST_F(DatosNuevos, ADeletedTeachersLessonsAreListedAsRemoved) {
   ASSERT_FALSE(esperado.empty());
   EXPECT_EQ(listado, esperado);
   EXPECT_EQ(titulo, "Sesiones quitadas");
-  bool avisado = false;
+  // One message tells both: the lessons removed and the lines left without
+  // a teacher, each named, so that they can be given another.
+  std::string aviso;
   for (const auto& m : ui_.mensajes)
-    avisado = avisado || m.texto.find("Se han quitado algunas sesiones") != std::string::npos;
-  EXPECT_TRUE(avisado);
+    if (m.texto.find("Se han quitado algunas sesiones") != std::string::npos) aviso = m.texto;
+  ASSERT_FALSE(aviso.empty());
+  const std::size_t lista = aviso.find("Estas l\xC3\xADneas se quedan sin profesor:");
+  ASSERT_NE(lista, std::string::npos) << aviso;
+  for (const std::string& n : nombradas) EXPECT_NE(aviso.find("\n" + n, lista), std::string::npos) << n;
+  for (int32_t l : suyas) {
+    EXPECT_EQ(std::string(plat::TextoCampo(LineasAsig[l].Prof)), "") << l;
+    EXPECT_EQ(LineasAsig[l].IdProf, NINGUNO) << l;
+  }
   EXPECT_EQ(FormQuitadas, nullptr);
+  // What stays placed clashes nowhere.
+  std::string informe;
+  EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
 }
 
 // ---------------------------------------------------------------- room on screen

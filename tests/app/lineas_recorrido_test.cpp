@@ -441,6 +441,72 @@ TEST_F(Lineas, ElFiltroAvisaYCitaSuValor) {
   EXPECT_EQ(g->Modelo()->rowCount(), filas);
 }
 
+// The filter dialog, opened from the tool bar, lists its fields in the
+// order of the subject-line table's fields ("Lógico", as it opens): the
+// building, offered fourth, comes last. A filter set there shows the
+// grid's filter button in its corner, "Filtro activado"; a click on it
+// opens the dialog again, and once the filter is emptied there the button
+// goes.
+TEST_F(Lineas, ElFiltroOrdenaSusCamposComoLaTablaYSuBotonLoReabre) {
+  Pestana(TPestana::Asig);
+  TDBGrid* g = marco_->DBGridAsig;
+  auto* boton = g->findChild<QToolButton*>(QStringLiteral("DBGridAsigIButton"));
+  EXPECT_TRUE(boton && !boton->isVisible() && !boton->isEnabled());
+  const int filas = g->Modelo()->rowCount();
+  TTable& t = DataMod->TablaAsig;
+  // The lists as "|"-joined text, readable when they differ.
+  std::string esperada;
+  for (const char* campo : {"GRUP", "PROF", "ACTIV", "NALUM", "NHORAS", "SESI", "TIPO", "NCON",
+                            "SESICON", "NCONFLEX", "NIVELCON", "EDIFICIO"}) {
+    std::string x = t.FieldByName(campo).DisplayLabel();
+    std::replace(x.begin(), x.end(), '~', ' ');
+    esperada += plat::Win1252AUtf8(x) + "|";
+  }
+  const std::string grupo = g->Modelo()->Texto(0, "GRUP");
+  std::string vista;
+  bool logico = false;
+  CuandoHaya([] { return QApplication::activeModalWidget() != nullptr; }, [&] {
+    QWidget* d = QApplication::activeModalWidget();
+    logico = HijoFiltro<QRadioButton>(d, "RBLogico")->isChecked();
+    auto* lista = HijoFiltro<QListWidget>(d, "LBCampos");
+    for (int i = 0; lista && i < lista->count(); ++i)
+      vista += lista->item(i)->text().toStdString() + "|";
+    TeclearEnFiltro(d, "EValor", QString::fromStdString(plat::Win1252AUtf8(grupo)));
+    PulsarEnFiltro(d, "BOK");
+  });
+  Clic(g, 0, "ASIG");
+  ASSERT_TRUE(v_->Boton("SpeedButtonFiltro")->isEnabled());
+  QTest::mouseClick(v_->Boton("SpeedButtonFiltro"), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_TRUE(logico);
+  EXPECT_EQ(vista, esperada);
+  EXPECT_EQ(ui_.mensajes.back().texto, "Filtro activado");
+  EXPECT_LT(g->Modelo()->rowCount(), filas);
+  ASSERT_NE(boton, nullptr);
+  EXPECT_TRUE(boton->isVisible());
+  EXPECT_TRUE(boton->isEnabled());
+  EXPECT_EQ(boton->toolTip(), QStringLiteral("Filtro activado"));
+  // In the grid's corner, above the row marks.
+  EXPECT_EQ(boton->parentWidget(), g);
+  EXPECT_LE(boton->geometry().right(), g->verticalHeader()->geometry().right() + 1);
+  EXPECT_LE(boton->geometry().bottom(), g->horizontalHeader()->geometry().bottom() + 1);
+
+  bool abierto = false;
+  CuandoHaya([] { return QApplication::activeModalWidget() != nullptr; }, [&] {
+    abierto = true;
+    QWidget* d = QApplication::activeModalWidget();
+    PulsarEnFiltro(d, "BLimpiar");
+    PulsarEnFiltro(d, "BOK");
+  });
+  QTest::mouseClick(boton, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_TRUE(abierto);
+  EXPECT_EQ(ui_.mensajes.back().texto, "Filtro desactivado");
+  EXPECT_EQ(g->Modelo()->rowCount(), filas);
+  EXPECT_FALSE(boton->isVisible());
+  EXPECT_FALSE(boton->isEnabled());
+}
+
 // Two groups asked for exactly, joined by "or", typed in small letters;
 // a value that cannot be read is explained and kept; the conditions come
 // back in the dialog and stay on the lines when the tab is left and shown

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QWheelEvent>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -44,6 +46,8 @@
 #include "platform/qt/UiQt.h"
 #include "platform/text/Texto.h"
 #include "storage/ComandosArchivo.h"
+#include "generator/Choques.h"
+#include "solutions/soluc.h"
 #include "storage/modulo.h"
 #include "tests/CuandoHaya.h"
 #include "tests/TempDir.h"
@@ -125,6 +129,7 @@ void Escribir(const QString& texto) {
 
 // A click on a cell, where the user sees it.
 void ClicCelda(TDBGrid* g, int fila, const char* campo) {
+  Reactivar();
   const QModelIndex i = g->Modelo()->index(fila, g->ColumnaDeCampo(campo));
   g->scrollTo(i);
   ++acciones;
@@ -210,6 +215,68 @@ class Tecleo : public ::testing::Test {
     ++acciones;
     QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(static_cast<int>(p)).center());
     QApplication::processEvents();
+  }
+
+  // A tiny school typed with keys: two subjects, two teachers, one group,
+  // one classroom and a line of two hours for each subject.
+  void EscuelaMinima() {
+    ClicPestana(TPestana::NomAsg);
+    QTest::mouseClick(marco_->DBGridNomAsg->viewport(), Qt::LeftButton, {}, QPoint(40, 10));
+    bool primera = true;
+    for (const char* a : {"MAT", "LEN"}) {
+      if (!primera) Tecla(Qt::Key_Insert);
+      primera = false;
+      Escribir(QString::fromLatin1(a));
+      Tecla(Qt::Key_Return);
+    }
+    const struct {
+      TPestana pestana;
+      plat::TDBNavigator* navegador;
+      Qt::Key alAbrev;
+      std::vector<const char*> abrevs;
+    } formularios[] = {{TPestana::Profes, marco_->wwDBNavigator1, Qt::Key_Tab, {"P1", "P2"}},
+                       {TPestana::Grupos, marco_->wwDBNavigator2, Qt::Key_Backtab, {"1A"}},
+                       {TPestana::Aulas, marco_->wwDBNavigator3, Qt::Key_Backtab, {"A1"}}};
+    for (const auto& f : formularios) {
+      ClicPestana(f.pestana);
+      for (const char* abrev : f.abrevs) {
+        QTest::mouseClick(f.navegador->Boton(plat::TBotonNavegador::nbInsert), Qt::LeftButton);
+        QApplication::processEvents();
+        Tecla(f.alAbrev);
+        Escribir(QString::fromLatin1(abrev));
+        if (f.pestana == TPestana::Grupos) {
+          for (const auto& [edicion, valor] : {std::pair{"wwDBEditNivelGrup", "ESO"},
+                                               std::pair{"wwDBEditCursoGrup", "1"},
+                                               std::pair{"wwDBEditGrupoGrup", "A"}}) {
+            for (int i = 0; i < 12 && QApplication::focusWidget() &&
+                            QApplication::focusWidget()->objectName() != QLatin1String(edicion);
+                 ++i)
+              Tecla(Qt::Key_Tab);
+            Escribir(QString::fromLatin1(valor));
+          }
+        }
+        Tecla(Qt::Key_Tab);
+      }
+    }
+    ClicPestana(TPestana::Asig);
+    TDBGrid* lineas = marco_->DBGridAsig;
+    if (lineas->Modelo()->rowCount() == 0)
+      QTest::mouseClick(lineas->viewport(), Qt::LeftButton, {}, QPoint(40, 10));
+    else
+      ClicCelda(lineas, 0, "ASIG");
+    int n = 0;
+    for (const auto& [asig, prof] : {std::pair{"MAT", "P1"}, std::pair{"LEN", "P2"}}) {
+      for (const char* v : {asig, "1A", prof, "A1"}) {
+        Escribir(QString::fromLatin1(v));
+        Tecla(Qt::Key_Tab);
+      }
+      for (int i = 0; i < 12 && lineas->CampoSeleccionado() != "NHORAS"; ++i) Tecla(Qt::Key_Tab);
+      Escribir(QStringLiteral("2"));
+      Tecla(Qt::Key_Tab);
+      Escribir(QStringLiteral("11"));
+      if (++n < 2) Tecla(Qt::Key_Down);
+    }
+    ClicPestana(TPestana::Coment);
   }
 
   TempDir prog_;
@@ -363,6 +430,316 @@ TEST_F(Tecleo, TypingReplacesACellAndF2OrADoubleClickKeepsIt) {
   EXPECT_EQ(texto1, antes1 + "|" + antes1 + "x");
   EXPECT_EQ(texto2, antes2 + "|" + antes2 + "y");
   for (const std::string& m : cerrar_->textos) EXPECT_EQ(m.find("Caracter inválido"), std::string::npos) << m;
+}
+
+// A start the day cannot hold is refused where it is typed, saying the
+// range, and kept for correction; the mended start is what OK stores.
+// Insert, Down on the last row and Ctrl+Del add or take away no period:
+// the rows are the day's periods, and the message says where their number
+// (1..20) is changed.
+TEST_F(Tecleo, AStartOutsideTheDayAndAnExtraPeriodAreRefusedWhereTyped) {
+  std::string textoEditor;
+  std::string corregido;
+  int filas = -1, trasInsertar = -1, trasBajar = -1, trasBorrar = -1;
+  bool aceptado = false;
+  std::vector<std::string> mensajes;
+  // A dialog shown again because OK refused what was stored is cancelled,
+  // so that the walk ends and says what it found.
+  QPointer<TFormParaGen> primero;
+  bool primeroVisto = false;
+  QTimer otraVez;
+  QObject::connect(&otraVez, &QTimer::timeout, [&] {
+    if (primero) {
+      primeroVisto = true;
+      return;
+    }
+    if (primeroVisto && FormParaGen && FormParaGen->isVisible()) FormParaGen->BCancelarClick();
+  });
+  otraVez.start(50);
+  ASSERT_NO_FATAL_FAILURE(Nuevo([&](TFormParaGen& d) {
+    primero = &d;
+    TDBGrid* g = d.DBGridHorat1;
+    filas = g->Modelo()->rowCount();
+    ClicCelda(g, 1, "HORA");
+    Escribir(QStringLiteral("25:99"));
+    Tecla(Qt::Key_Return);
+    if (QLineEdit* ed = EditorConFoco()) textoEditor = ed->text().toStdString();
+    for (int i = 0; i < 5; ++i) Tecla(Qt::Key_Backspace);
+    Escribir(QStringLiteral("09:15"));
+    Tecla(Qt::Key_Return);
+    corregido = Celda(g, 1, "HORA");
+    ClicCelda(g, filas - 1, "TEXTO");
+    Tecla(Qt::Key_Insert);
+    trasInsertar = g->Modelo()->rowCount();
+    Tecla(Qt::Key_Down);
+    trasBajar = g->Modelo()->rowCount();
+    Tecla(Qt::Key_Delete, Qt::ControlModifier);
+    trasBorrar = g->Modelo()->rowCount();
+    mensajes = cerrar_->textos;
+    // OK stores what the grids hold; a dialog OK leaves open is cancelled,
+    // so that the walk goes on and says what it found.
+    QTest::mouseClick(d.BOK, Qt::LeftButton);
+    aceptado = !d.isVisible();
+    if (!aceptado) d.BCancelarClick();
+  }));
+  otraVez.stop();
+  EXPECT_TRUE(aceptado);
+  ASSERT_GE(mensajes.size(), 3u) << ::testing::PrintToString(mensajes);
+  EXPECT_EQ(mensajes[0], "Hora de inicio fuera de rango: de 00:00 a 23:59.");
+  EXPECT_EQ(textoEditor, "25:99");
+  EXPECT_EQ(corregido, "09:15");
+  EXPECT_EQ(filas, 6);
+  EXPECT_EQ(trasInsertar, filas);
+  EXPECT_EQ(trasBajar, filas);
+  EXPECT_EQ(trasBorrar, filas);
+  const std::string periodos =
+      "Las filas son los periodos del día: se cambian con «Número de horas» (1..20).";
+  EXPECT_EQ(std::count(mensajes.begin(), mensajes.end(), periodos), 2);
+  // The second period of the day starts when it was mended to.
+  EXPECT_EQ(std::string(plat::TextoCampo(FranjasMarco[0][2].Inicio)), "09:15");
+  EXPECT_EQ(NumHoras, 6);
+}
+
+// Hours the week cannot hold (40 in five days of six hours) are refused
+// where they are typed, saying the range, and kept for correction; the
+// mended hours are taken.
+TEST_F(Tecleo, HoursBeyondTheWeekAreRefusedWhereTyped) {
+  ASSERT_NO_FATAL_FAILURE(Nuevo(nullptr));
+  ClicPestana(TPestana::Asig);
+  TDBGrid* lineas = marco_->DBGridAsig;
+  // Into the empty grid: the first character typed starts the line.
+  if (lineas->Modelo()->rowCount() == 0)
+    QTest::mouseClick(lineas->viewport(), Qt::LeftButton, {}, QPoint(40, 10));
+  else
+    ClicCelda(lineas, 0, "ASIG");
+  Escribir(QStringLiteral("MAT"));
+  for (int i = 0; i < 14 && lineas->CampoSeleccionado() != "NHORAS"; ++i) Tecla(Qt::Key_Tab);
+  ASSERT_EQ(lineas->CampoSeleccionado(), "NHORAS");
+  const std::size_t antes = cerrar_->textos.size();
+  Escribir(QStringLiteral("40"));
+  // Left with Tab, as the next column is reached.
+  Tecla(Qt::Key_Tab);
+  ASSERT_EQ(cerrar_->textos.size(), antes + 1);
+  EXPECT_EQ(cerrar_->textos.back(), "Nº de horas fuera de rango: de ½ a 30 (5 días de 6 horas).");
+  EXPECT_EQ(lineas->CampoSeleccionado(), "NHORAS");
+  ASSERT_NE(EditorConFoco(), nullptr);
+  EXPECT_EQ(EditorConFoco()->text(), QStringLiteral("40"));
+  EXPECT_NE(Celda(lineas, 0, "NHORAS"), "40");
+  Tecla(Qt::Key_Backspace);
+  Tecla(Qt::Key_Backspace);
+  Escribir(QStringLiteral("4"));
+  Tecla(Qt::Key_Tab);
+  EXPECT_EQ(cerrar_->textos.size(), antes + 1);
+  EXPECT_EQ(Celda(lineas, 0, "NHORAS"), "4");
+  EXPECT_EQ(lineas->CampoSeleccionado(), "SESI");
+}
+
+// Teachers, groups and classrooms added with the navigator's "+" and typed
+// with keys each get a number of their own, ten apart from the first 10,
+// and keep the abbreviation typed over the one offered: in the table, in
+// the model and in the saved file.
+TEST_F(Tecleo, NewTeachersGroupsAndClassroomsGetNumbersOfTheirOwn) {
+  ASSERT_NO_FATAL_FAILURE(Nuevo(nullptr));
+  const struct {
+    TPestana pestana;
+    plat::TDBNavigator* navegador;
+    Qt::Key alAbrev;
+    plat::dbase::TTable* tabla;
+    const TEntidad* modelo;
+    std::vector<std::string> abrevs;
+  } casos[] = {
+      {TPestana::Profes, marco_->wwDBNavigator1, Qt::Key_Tab, &DataMod->TablaProf, Profes,
+       {"P1", "P2", "P3"}},
+      {TPestana::Grupos, marco_->wwDBNavigator2, Qt::Key_Backtab, &DataMod->TablaGrup, Grupos,
+       {"1A", "1B"}},
+      {TPestana::Aulas, marco_->wwDBNavigator3, Qt::Key_Backtab, &DataMod->TablaAula, Aulas,
+       {"A1", "A2"}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(static_cast<int>(c.pestana));
+    ClicPestana(c.pestana);
+    for (const std::string& abrev : c.abrevs) {
+      QTest::mouseClick(c.navegador->Boton(plat::TBotonNavegador::nbInsert), Qt::LeftButton);
+      QApplication::processEvents();
+      Tecla(c.alAbrev);
+      Escribir(QString::fromStdString(abrev));
+      Tecla(Qt::Key_Tab);
+    }
+  }
+  // Leaving the tab commits it.
+  ClicPestana(TPestana::Coment);
+  const std::filesystem::path salvado = prog_.ruta() / "numerado.dat";
+  plat::HookSalvarArchivo = [&](const QString&, const QString&) {
+    return QString::fromStdString(salvado.string());
+  };
+  v_->Item("MSalvarDatosComo")->trigger();
+  QApplication::processEvents();
+  plat::HookSalvarArchivo = nullptr;
+  ASSERT_TRUE(std::filesystem::exists(salvado));
+  ASSERT_EQ(AbrirHorario(*v_, salvado.string(), false), 1);
+  QApplication::processEvents();
+  for (const auto& c : casos) {
+    SCOPED_TRACE(static_cast<int>(c.pestana));
+    std::vector<std::pair<std::string, long>> enTabla, esperado;
+    for (std::size_t i = 0; i < c.abrevs.size(); ++i)
+      esperado.emplace_back(c.abrevs[i], static_cast<long>(10 * (i + 1)));
+    plat::dbase::TTable& t = *c.tabla;
+    for (t.First(); !t.Eof(); t.Next()) {
+      const std::string abrev = QString::fromStdString(t.FieldByName("ABREV").AsString())
+                                    .trimmed()
+                                    .toStdString();
+      if (abrev != "*") enTabla.emplace_back(abrev, t.FieldByName("N").AsInteger());
+    }
+    std::sort(enTabla.begin(), enTabla.end());
+    EXPECT_EQ(enTabla, esperado);
+    for (const auto& [abrev, n] : esperado) {
+      const int32_t k = BuscarEntidad(c.modelo, abrev.c_str(), -1);
+      ASSERT_GE(k, 0) << abrev;
+      EXPECT_EQ(c.modelo[k].N, n) << abrev;
+    }
+  }
+}
+
+// At 1280 x 800, with the preferences window docked beside the data and
+// every optional tab on, each data tab is reached with Ctrl+Tab (round to
+// the first again, the other way with Ctrl+Shift+Tab) and with the mouse
+// wheel over the tab bar, and the tab reached is in sight on the bar:
+// none hides behind the window's edge, and none the options hide is
+// landed on.
+TEST_F(Tecleo, EveryDataTabIsReachedAndShownWithCtrlTabAndTheWheel) {
+  ASSERT_NO_FATAL_FAILURE(Nuevo([](TFormParaGen& d) {
+    for (QCheckBox* c : {d.CBPrGrAs, d.CBProfIndet, d.CBUsarConcierto})
+      if (!c->isChecked()) QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(6, c->height() / 2));
+  }));
+  // Names and teachers to show: the teacher assignments' tab needs them.
+  ASSERT_NO_FATAL_FAILURE(EscuelaMinima());
+  QTabBar* barra = marco_->PageControl->tabBar();
+  std::vector<int> visibles;
+  for (int i = 0; i < barra->count(); ++i)
+    if (barra->isTabVisible(i)) visibles.push_back(i);
+  ASSERT_EQ(visibles.size(), 12u);
+  // The teachers' tab docks the preferences window beside the data.
+  ClicPestana(TPestana::Profes);
+  // Where the user sees the tab: on the bar, inside the window.
+  const auto aLaVista = [&](int i) {
+    const QRect r = barra->tabRect(i);
+    if (r.isEmpty() || !barra->visibleRegion().contains(r)) return false;
+    const QRect enVentana(barra->mapTo(v_.get(), r.topLeft()), r.size());
+    return v_->rect().contains(enVentana);
+  };
+  for (int i : visibles) EXPECT_TRUE(aLaVista(i)) << "tab " << i;
+  // Ctrl+Tab from the first tab, where the names are typed, round to it
+  // again, each tab in sight.
+  ClicPestana(TPestana::NomAsg);
+  ClicCelda(marco_->DBGridNomAsg, 0, "NOMBRE");
+  std::vector<int> vistos;
+  for (std::size_t k = 0; k < visibles.size(); ++k) {
+    Tecla(Qt::Key_Tab, Qt::ControlModifier);
+    const int i = marco_->PageControl->currentIndex();
+    vistos.push_back(i);
+    EXPECT_TRUE(aLaVista(i)) << "tab " << i;
+    EXPECT_TRUE(marco_->PageControl->currentWidget()->isVisible()) << "tab " << i;
+  }
+  std::vector<int> esperados(visibles.begin() + 1, visibles.end());
+  esperados.push_back(visibles.front());
+  EXPECT_EQ(vistos, esperados);
+  Tecla(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(marco_->PageControl->currentIndex(), visibles.back());
+  // The wheel over the bar, down to the last tab and up to the first.
+  const auto rueda = [&](int delta) {
+    const QPointF p = barra->rect().center();
+    QWheelEvent e(p, barra->mapToGlobal(p), QPoint(), QPoint(0, delta), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(barra, &e);
+    QApplication::processEvents();
+  };
+  ClicPestana(TPestana::NomAsg);
+  vistos.clear();
+  for (std::size_t k = 0; k + 1 < visibles.size(); ++k) {
+    rueda(-120);
+    vistos.push_back(marco_->PageControl->currentIndex());
+    EXPECT_TRUE(aLaVista(vistos.back())) << "tab " << vistos.back();
+  }
+  EXPECT_EQ(vistos, std::vector<int>(visibles.begin() + 1, visibles.end()));
+  for (std::size_t k = 0; k + 1 < visibles.size(); ++k) rueda(120);
+  EXPECT_EQ(marco_->PageControl->currentIndex(), visibles.front());
+}
+
+// An hour added to a line of a generated school is counted alike by the
+// generation window's "Sin colocar" and the status bar's "Sin poner" of
+// the line's group, as soon as the window opens; "Poner no colocadas"
+// places it, and both come to nothing, with no clash.
+TEST_F(Tecleo, AnHourAddedAfterARunIsCountedAlikeEverywhere) {
+  ASSERT_NO_FATAL_FAILURE(Nuevo(nullptr));
+  ASSERT_NO_FATAL_FAILURE(EscuelaMinima());
+  // Generar > Poner: `item`'s window, its "Sin colocar" read as it opens
+  // and, when `correr`, after its run.
+  const auto generar = [&](const char* item, bool correr, std::string& alAbrir, std::string& alAcabar) {
+    bool abierta = false;
+    CuandoHaya([] { return FormGenerar && FormGenerar->isVisible(); },
+               [&] {
+                 abierta = true;
+                 alAbrir = FormGenerar->labSinColSes->text().toStdString();
+                 if (correr) QTest::mouseClick(FormGenerar->BGenerar, Qt::LeftButton);
+                 if (FormGenerar) alAcabar = FormGenerar->labSinColSes->text().toStdString();
+                 if (FormGenerar) QTest::mouseClick(FormGenerar->BSalir, Qt::LeftButton);
+               });
+    ASSERT_TRUE(v_->Item(item)->isEnabled()) << item;
+    v_->Item(item)->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(abierta) << item;
+  };
+  std::string alAbrir, alAcabar;
+  ASSERT_NO_FATAL_FAILURE(generar("MPonerTodas", true, alAbrir, alAcabar));
+  EXPECT_EQ(alAcabar, "0");
+  // The group's timetable in the solution frame: its figures in the status bar.
+  auto* sol = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
+  ASSERT_NE(sol, nullptr);
+  const auto sinPoner = [&] {
+    Reactivar();
+    QTabBar* b = sol->PageControl->tabBar();
+    QTest::mouseClick(b, Qt::LeftButton, {}, b->tabRect(sol->PageControl->indexOf(sol->TabGrupo)).center());
+    QApplication::processEvents();
+    const QString t = v_->PanelCifras->toolTip();
+    const int i = t.indexOf(QStringLiteral("Sin poner: "));
+    return i < 0 ? std::string("?") : t.mid(i + 11).section(QLatin1Char(' '), 0, 0).toStdString();
+  };
+  EXPECT_EQ(sinPoner(), "0.0");
+
+  // A third hour for the first subject's line, typed, the row left with Up.
+  ClicPestana(TPestana::Asig);
+  TDBGrid* lineas = marco_->DBGridAsig;
+  int fila = -1;
+  for (int r = 0; r < lineas->Modelo()->rowCount(); ++r)
+    if (Celda(lineas, r, "ASIG") == "MAT") fila = r;
+  ASSERT_GE(fila, 0);
+  ClicCelda(lineas, fila, "NHORAS");
+  Escribir(QStringLiteral("3"));
+  Tecla(Qt::Key_Tab);
+  Escribir(QStringLiteral("111"));
+  Tecla(Qt::Key_Tab);
+  Tecla(fila > 0 ? Qt::Key_Up : Qt::Key_Down);
+  ASSERT_EQ(Celda(lineas, fila, "NHORAS"), "3");
+
+  // Both count the hour: the window as it opens, the status bar.
+  ASSERT_NO_FATAL_FAILURE(generar("MPonerNoColocadas", false, alAbrir, alAcabar));
+  EXPECT_EQ(alAbrir, "1");
+  EXPECT_EQ(sinPoner(), "1.0");
+  // Placed: nothing left in either, and no clash.
+  ASSERT_NO_FATAL_FAILURE(generar("MPonerNoColocadas", true, alAbrir, alAcabar));
+  EXPECT_EQ(alAbrir, "1");
+  EXPECT_EQ(alAcabar, "0");
+  EXPECT_EQ(sinPoner(), "0.0");
+  std::string informe;
+  EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+  int32_t reales = 0, colocadas = 0;
+  for (int32_t x = 0; x <= UltimaSesion; ++x)
+    if (Sesiones[x].Linea >= 0 && Sesiones[x].Linea < MaxLineas) {
+      ++reales;
+      colocadas += Sesiones[x].Posicion >= 0;
+    }
+  EXPECT_EQ(reales, 5);
+  EXPECT_EQ(colocadas, reales);
 }
 
 // After a start is typed, a click on another row stays there: what is

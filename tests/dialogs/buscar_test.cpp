@@ -127,23 +127,25 @@ TEST_F(Buscar, ReemplazarSinFilasNoEscribeNada) {
   EXPECT_TRUE(t.IsEmpty());
 }
 
-TEST_F(Buscar, ReemplazarTodoAcabaAlFinal) {
+TEST_F(Buscar, ReemplazarTodoCambiaCadaCoincidenciaUnaVez) {
   Tabla({"Ana", "Mariana", "Luis", "ana"});
+  t.SetRecNo(3);
   TOpcionesBuscar o;
   o.texto = "ana";
-  // The replacement still holds the text: each row once, the first (the
-  // current one) not touched.
-  EXPECT_EQ(ReemplazarTodo(t, "NOMBRE", o, "Anastasia"), 2);
-  EXPECT_EQ(Todos(), (std::vector<std::string>{"Ana", "Anastasia", "Luis", "Anastasia"}));
-  // Backwards from the last row.
+  // Every match, the rows above the cursor and the current one too; the
+  // replacement still holds the text, and each row is replaced once.
+  EXPECT_EQ(ReemplazarTodo(t, "NOMBRE", o, "Anastasia"), 3);
+  EXPECT_EQ(Todos(), (std::vector<std::string>{"Anastasia", "Anastasia", "Luis", "Anastasia"}));
+  // The direction does not narrow it; the cursor ends on the row replaced.
   t.Last();
   o.haciaAtras = true;
   o.texto = "Luis";
   EXPECT_EQ(ReemplazarTodo(t, "NOMBRE", o, "Lucas"), 1);
   EXPECT_EQ(Nombre(), "Lucas");
-  // None left: the cursor ends at the beginning, nothing changes.
+  // None left: nothing changes and the cursor stays.
   EXPECT_EQ(ReemplazarTodo(t, "NOMBRE", o, "Lucas"), 0);
-  EXPECT_EQ(t.RecNo(), 1);
+  EXPECT_EQ(Nombre(), "Lucas");
+  EXPECT_EQ(t.State(), plat::dbase::TDataSetState::dsBrowse);
 }
 
 TEST_F(Buscar, ReemplazarTodoEnUnaTablaOrdenadaPorLaColumna) {
@@ -156,6 +158,30 @@ TEST_F(Buscar, ReemplazarTodoEnUnaTablaOrdenadaPorLaColumna) {
   EXPECT_EQ(Todos(), (std::vector<std::string>{"A", "AB", "AB", "C", "D"}));
   t.First();
   o.texto = "A";
-  EXPECT_EQ(ReemplazarTodo(t, "NOMBRE", o, "ZA"), 2);
-  EXPECT_EQ(Todos(), (std::vector<std::string>{"A", "C", "D", "ZA", "ZA"}));
+  EXPECT_EQ(ReemplazarTodo(t, "NOMBRE", o, "ZA"), 3);
+  EXPECT_EQ(Todos(), (std::vector<std::string>{"C", "D", "ZA", "ZA", "ZA"}));
+}
+
+// A value the field cannot hold is told apart before any row takes it:
+// by the field's mask, its width, or what its presentation refuses.
+TEST_F(Buscar, UnValorQueElCampoNoAdmiteSeDiceAntes) {
+  Tabla({"Ana"});
+  t.Presentacion("NOMBRE").validar = [](std::string_view v) {
+    return v == "13" ? std::string("trece no") : std::string();
+  };
+  const struct {
+    const char* mascara;
+    const char* valor;
+    const char* motivo;  // empty: accepted
+  } casos[] = {{"#[#][#]", "12", ""},
+               {"#[#][#]", "1a", "Valor no v\xE1lido para el campo: NOMBRE"},
+               {"", "", ""},
+               {"", "12345678901", "No cabe en el campo; caracteres como mucho: 10"},
+               {"", "13", "trece no"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.mascara) + " " + c.valor);
+    t.Presentacion("NOMBRE").mascara = c.mascara;
+    EXPECT_EQ(RechazoValor(t, "NOMBRE", c.valor), c.motivo);
+  }
+  EXPECT_EQ(Todos(), (std::vector<std::string>{"Ana"}));
 }

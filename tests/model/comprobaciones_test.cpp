@@ -1471,3 +1471,65 @@ TEST(FormatoTraducido, UsesTheTranslationOnlyWhenItsConversionsMatch) {
   EXPECT_EQ(comprobar::Formato("SOtra", "Nota %5.2f", 7.5), "Nota  7.50");
   CerrarIdioma();
 }
+
+// What a subject line's field is given where it is typed or replaced is
+// refused with the checks' own reason, before the line holds it: names the
+// model has not, a "*" that is not the undetermined teacher alone, hours
+// beyond the week, a wrong hour type. What the checks accept passes, and
+// fields they do not judge pass.
+TEST_F(Comprobaciones, ValuesALineCannotHoldAreToldBeforeItHoldsThem) {
+  Asig("MAT");
+  NomAsig[Asig("REC")].Activ = 1;
+  Grupo("1A");
+  Prof("ANA");
+  Aula("A1");
+  Conciertos[0].Id = 0;
+  plat::CopiarCampo(Conciertos[0].CodConc, "C1");
+  NumConciertos = 1;
+  const struct {
+    const char* campo;
+    const char* valor;
+    const char* motivo;  // UTF-8; empty: the field can hold it
+  } casos[] = {
+      {"ASIG", "MAT", ""},
+      {"ASIG", "MAT  ", ""},
+      {"ASIG", "XX", "No hay ninguna asignatura «XX»."},
+      {"ASIG", "", "No hay ninguna asignatura «»."},
+      {"ACTIV", "REC", ""},
+      {"ACTIV", "", ""},
+      {"ACTIV", "MAT", "No hay ninguna actividad «MAT»."},
+      {"GRUP", "1A", ""},
+      {"GRUP", "", ""},
+      {"GRUP", "2B", "No hay ningún grupo «2B»."},
+      {"GRUP", "1*", "«1*» no vale: «*» va solo, como profesor indeterminado."},
+      {"PROF", "ANA", ""},
+      {"PROF", "*", ""},
+      {"PROF", "", ""},
+      {"PROF", "PEPE", "No hay ningún profesor «PEPE»."},
+      {"PROF", "A*", "«A*» no vale: «*» va solo, como profesor indeterminado."},
+      {"AULA0", "A1", ""},
+      {"AULA3", "A9", "No hay ningún aula «A9»."},
+      {"AULA0", "", ""},
+      {"NHORAS", "30", ""},
+      {"NHORAS", "29\xBD", ""},
+      {"NHORAS", "\xBD", ""},
+      {"NHORAS", "31", "Nº de horas fuera de rango: de ½ a 30 (5 días de 6 horas)."},
+      {"NHORAS", "0", "Nº de horas fuera de rango: de ½ a 30 (5 días de 6 horas)."},
+      {"TIPO", "G", ""},
+      {"TIPO", "", ""},
+      {"TIPO", "g", "Tipo de hora: ' ', 'G' o 'B'."},
+      {"CCONCIERTO", "C1", ""},
+      {"CCONCIERTO", "C2", "No hay ningún tipo de concierto «C2»."},
+      {"EDIFICIO", "Z", ""},
+      {"SESI", "99", ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.campo) + " '" + c.valor + "'");
+    EXPECT_EQ(plat::Win1252AUtf8(ValorRechazadoLinea(c.campo, c.valor)), c.motivo);
+  }
+  // A longer week holds more.
+  NumDias = 6;
+  EXPECT_EQ(ValorRechazadoLinea("NHORAS", "36"), "");
+  EXPECT_EQ(plat::Win1252AUtf8(HorasRechazadas("37")),
+            "Nº de horas fuera de rango: de ½ a 36 (6 días de 6 horas).");
+}
