@@ -165,7 +165,7 @@ TEST(Zip, ArchivosHostilesSeRechazan) {
   std::string error;
   for (const char* n : {"punto.zip", "absoluto.zip"}) {
     EXPECT_FALSE(plat::zip::ExtraerZip(d / n, {"h.dat", "h.cfg"}, d / "dentro", &error)) << n;
-    EXPECT_NE(error.find("Unsafe"), std::string::npos) << error;
+    EXPECT_NE(error.find("saldría de su carpeta"), std::string::npos) << error;
     EXPECT_FALSE(fs::exists(d / "dentro" / "h.dat"));
   }
   EXPECT_FALSE(fs::exists(d / "fuera.txt"));
@@ -184,6 +184,71 @@ TEST(Zip, ArchivosHostilesSeRechazan) {
   Escribir(d / "g.zip", z);
   EXPECT_FALSE(plat::zip::ExtraerZip(d / "g.zip", {"g.dat", "g.cfg"}, d / "roto", &error));
   EXPECT_FALSE(fs::exists(d / "roto" / "g.dat"));
+}
+
+// Archives of many entries: refused by their number before any entry is
+// read, and the check for names repeated letter case aside compares each
+// name with a few others, not with all of them.
+TEST(Zip, MuchasEntradasSeRechazanPorSuNumero) {
+  TempDir d;
+  for (const int relleno : {10000, 200000}) {
+    SCOPED_TRACE(relleno);
+    const fs::path zip = d / ("m" + std::to_string(relleno) + ".zip");
+    ASSERT_EQ(Sistema(servidores::Python() + " '" + MORBELAN_ZIPS_HOSTILES + "' muchas '" + zip.string() +
+                      "' " + std::to_string(relleno)),
+              0);
+    const std::uint64_t entradas = static_cast<std::uint64_t>(relleno) + 3;
+    std::uint64_t declaradas = 0;
+    ASSERT_TRUE(plat::zip::EntradasDeclaradas(zip, declaradas));
+    EXPECT_EQ(declaradas, entradas);
+    std::string error;
+    EXPECT_FALSE(plat::zip::ExtraerZip(zip, {"n.dat", "n.cfg"}, d / "fuera", &error));
+    EXPECT_NE(error.find("tiene " + std::to_string(entradas) + " entradas"), std::string::npos) << error;
+    EXPECT_NE(error.find("como mucho 16"), std::string::npos) << error;
+    EXPECT_TRUE(!fs::exists(d / "fuera") || fs::is_empty(d / "fuera"));
+    // The archive's names (listed by the library for the smaller one; the
+    // larger would only time the library): n.dat and N.DAT, first and last,
+    // are found in a number of comparisons that grows with the names.
+    std::vector<std::string> nombres = {"n.dat", "n.cfg"};
+    char relleno7[16];
+    for (int i = 0; i < relleno; ++i) {
+      std::snprintf(relleno7, sizeof relleno7, "%07d", i);
+      nombres.push_back(std::string("relleno/") + relleno7);
+    }
+    nombres.push_back("N.DAT");
+    if (relleno == 10000) {
+      std::vector<std::string> listados;
+      ASSERT_TRUE(plat::zip::ListarZip(zip, listados, &error)) << error;
+      EXPECT_EQ(listados, nombres);
+    }
+    std::string a, b;
+    std::uint64_t comparaciones = 0;
+    EXPECT_TRUE(plat::zip::NombresRepetidos(nombres, &a, &b, &comparaciones));
+    EXPECT_EQ(a, "n.dat");
+    EXPECT_EQ(b, "N.DAT");
+    EXPECT_LE(comparaciones, entradas);
+    nombres.pop_back();
+    comparaciones = 0;
+    EXPECT_FALSE(plat::zip::NombresRepetidos(nombres, nullptr, nullptr, &comparaciones));
+    EXPECT_LE(comparaciones, entradas);
+  }
+  // The archives the program makes, and those of other archivers with a
+  // folder entry and their metadata, are under the limit.
+  Escribir(d / "h.dat", "dat");
+  Escribir(d / "h.cfg", "cfg");
+  ASSERT_TRUE(plat::zip::CrearZip(d / "h.zip", {{d / "h.dat", "h.dat"}, {d / "h.cfg", "h.cfg"}}));
+  std::uint64_t n = 0;
+  ASSERT_TRUE(plat::zip::EntradasDeclaradas(d / "h.zip", n));
+  EXPECT_EQ(n, 2u);
+  ASSERT_EQ(Sistema(servidores::Python() + " -c \"import zipfile; z=zipfile.ZipFile('" + (d / "mac.zip").string() +
+                    "','w'); [z.writestr(x,'x') for x in ['h/', 'h/h.dat', 'h/h.cfg', '__MACOSX/', "
+                    "'__MACOSX/h/', '__MACOSX/h/._h.dat', '__MACOSX/h/._h.cfg', 'h.dat', 'h.cfg']]; z.close()\""),
+            0);
+  std::string error;
+  EXPECT_TRUE(plat::zip::ExtraerZip(d / "mac.zip", {"h.dat", "h.cfg"}, d / "mac", &error)) << error;
+  // No end record: not an archive.
+  Escribir(d / "no.zip", "PK no es un zip");
+  EXPECT_FALSE(plat::zip::EntradasDeclaradas(d / "no.zip", n));
 }
 
 namespace {
@@ -229,7 +294,7 @@ TEST(Zip, ArchivosQueEngananSobreSuTamanoSeRechazanSinGastarMemoria) {
   } casos[] = {
       {"declarado.zip", "mayor que el mayor archivo de horario"},
       {"bomba.zip", "mayor que el mayor archivo de horario"},
-      {"mentira.zip", "Damaged entry n.dat"},
+      {"mentira.zip", "dañada la entrada n.dat"},
       {"razon.zip", "se expande mucho"},
   };
   for (const auto& c : casos) {
