@@ -14,7 +14,11 @@
 # generation, timetables, reports, the session and preference panels, a
 # menu, the help window) and then again back in "castellano".
 #
-# Usage: tools/capturas.sh [--tecleo | --idioma] [FOLDER]   (default: a new temporary folder)
+# With --correo the sample school is generated and its e-mail window sends
+# five teachers' timetables to a slow mail server on this machine: the
+# window while it sends, Cancelar, the account, the window after it.
+#
+# Usage: tools/capturas.sh [--tecleo | --idioma | --correo] [FOLDER]   (default: a new temporary folder)
 # The X display is :99 unless MORBELAN_PANTALLA names another (":13").
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
@@ -25,6 +29,10 @@ if [ "${1:-}" = "--tecleo" ]; then
 fi
 if [ "${1:-}" = "--idioma" ]; then
   modo=(--idioma)
+  shift
+fi
+if [ "${1:-}" = "--correo" ]; then
+  modo=(--correo)
   shift
 fi
 carpeta="${1:-$(mktemp -d /tmp/morbelan-capturas.XXXXXX)}"
