@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "exchange/MensajesRed.h"
 #include "model/Globales.h"
 #include "model/K.h"
 #include "model/Mensajes.h"
@@ -99,21 +100,39 @@ std::filesystem::path PdfEnKtemp(const std::filesystem::path& ktemp, std::string
 
 namespace {
 
-// Deleted first: only a PDF this render made is ever attached.
+// Deleted first: only a PDF this render made is ever attached. Made empty
+// with mode 0600 before the render writes it (a writer that replaces a file
+// keeps its mode), and set so again after: it holds people's timetables.
 std::filesystem::path Renderizar(const TRenderPdf& render, int tipo, const std::string& lista,
-                                 const std::filesystem::path& pdf) {
+                                 const std::filesystem::path& pdf, std::vector<std::filesystem::path>& hechos) {
   std::error_code ec;
   std::filesystem::remove(pdf, ec);
-  render(tipo, lista, pdf);
-  return std::filesystem::is_regular_file(pdf, ec) ? pdf : std::filesystem::path();
+  const int fd = ::open(pdf.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd >= 0) ::close(fd);
+  const bool ok = render(tipo, lista, pdf);
+  if (!ok || !std::filesystem::is_regular_file(pdf, ec) || std::filesystem::file_size(pdf, ec) == 0 ||
+      ::chmod(pdf.c_str(), 0600) != 0) {
+    std::filesystem::remove(pdf, ec);
+    return {};
+  }
+  hechos.push_back(pdf);
+  return pdf;
 }
 
 }  // namespace
 
+void BorrarPdfsCorreo(const TCorreoPreparado& p) {
+  std::error_code ec;
+  for (const std::filesystem::path& f : p.pdfs) std::filesystem::remove(f, ec);
+}
+
 TCorreoPreparado DestinatariosProfes(const std::filesystem::path& ktemp,
                                      const std::vector<TFilaProfe>& profes,
-                                     const TRenderPdf& render) {
+                                     const TRenderPdf& render, const TAvancePdf& avance) {
   TCorreoPreparado r;
+  std::size_t total = 0, hechos = 0;
+  for (std::size_t i = 0; i < profes.size(); ++i)
+    total += MarcadoCorreo(i) && EsEmailValido(profes[i].email);
   for (std::size_t i = 0; i < profes.size(); ++i) {
     const TFilaProfe& p = profes[i];
     if (!MarcadoCorreo(i)) continue;
@@ -125,9 +144,15 @@ TCorreoPreparado DestinatariosProfes(const std::filesystem::path& ktemp,
       r.omitidos.push_back({p.abrev, MotivoOmitido::DireccionNoValida, p.email});
       continue;
     }
+    if (avance && !avance(i, hechos++, total)) {
+      r.cancelado = true;
+      break;
+    }
     TDestinatarioCorreo d;
     d.email = p.email;
-    d.archi1 = Renderizar(render, 1, "," + p.abrev + ",", PdfEnKtemp(ktemp, p.abrev));
+    d.abrev = p.abrev;
+    d.fila = static_cast<int>(i);
+    d.archi1 = Renderizar(render, 1, "," + p.abrev + ",", PdfEnKtemp(ktemp, p.abrev), r.pdfs);
     if (d.archi1.empty()) {
       r.omitidos.push_back({p.abrev, MotivoOmitido::SinPdf, {}});
       continue;
@@ -136,7 +161,7 @@ TCorreoPreparado DestinatariosProfes(const std::filesystem::path& ktemp,
     for (int32_t g = 0; Grupos && g < NumGrupos; ++g) {
       if (Grupos[g].Id == NINGUNO || p.abrev != plat::TextoCampo(Grupos[g].G.Tutor)) continue;
       const std::string abrev(plat::TextoCampo(Grupos[g].Abrev));
-      d.archi2 = Renderizar(render, 2, "," + abrev + ",", PdfEnKtemp(ktemp, abrev));
+      d.archi2 = Renderizar(render, 2, "," + abrev + ",", PdfEnKtemp(ktemp, abrev), r.pdfs);
       // Sent without his group's timetable, a tutor would never know it was due.
       if (d.archi2.empty()) {
         r.omitidos.push_back({p.abrev, MotivoOmitido::SinPdfGrupo, abrev});
@@ -155,8 +180,8 @@ TCorreoPreparado DestinatariosAdmin(const std::filesystem::path& ktemp,
   if (!EsEmailValido(direccion)) return r;
   TDestinatarioCorreo d;
   d.email = direccion;
-  d.archi1 = Renderizar(render, 1, "", ktemp / "Prof.pdf");
-  d.archi2 = Renderizar(render, 2, "", ktemp / "Grup.pdf");
+  d.archi1 = Renderizar(render, 1, "", ktemp / "Prof.pdf", r.pdfs);
+  d.archi2 = Renderizar(render, 2, "", ktemp / "Grup.pdf", r.pdfs);
   // A message without the timetables it is for is not sent.
   if (d.archi1.empty()) r.omitidos.push_back({"Prof.pdf", MotivoOmitido::SinPdf, {}});
   if (d.archi2.empty()) r.omitidos.push_back({"Grup.pdf", MotivoOmitido::SinPdf, {}});
@@ -223,64 +248,68 @@ bool EscribirTrabajoCorreo(const std::filesystem::path& ruta, std::string_view c
 namespace {
 
 // A failure in the program's words, the server's answer beside it.
-std::string TextoFalloSmtp(const plat::net::TResultadoSmtp& e, const TConfigCorreo& c,
+std::string TextoFalloSmtp(const plat::net::TResultado& e, const TConfigCorreo& c,
                            const TDestinatarioCorreo& d) {
-  using plat::net::FalloSmtp;
+  using plat::net::FalloRed;
   const std::string servidor = c.campos[CorreoSMTP];
   std::string t;
   switch (e.fallo) {
-    case FalloSmtp::ServidorDesconocido:
-      t = plat::Formatear(Traducir("SCorreoSinServidor", "No se encuentra el servidor de correo %s."),
+    case FalloRed::ServidorDesconocido:
+      t = plat::Formatear(TextoRed("SCorreoSinServidor", "No se encuentra el servidor de correo %s."), {servidor});
+      break;
+    case FalloRed::SinConexion:
+      t = plat::Formatear(TextoRed("SCorreoSinConexion", "No se puede conectar con el servidor de correo %s."),
                           {servidor});
       break;
-    case FalloSmtp::SinConexion:
-      t = plat::Formatear(
-          Traducir("SCorreoSinConexion", "No se puede conectar con el servidor de correo %s."),
-          {servidor});
-      break;
-    case FalloSmtp::Seguridad:
-      t = plat::Formatear(Traducir("SCorreoSeguridad",
-                                   "No se puede establecer una conexión segura con el servidor "
-                                   "de correo %s."),
+    case FalloRed::Seguridad:
+      t = plat::Formatear(TextoRed("SCorreoSeguridad", "No se puede establecer una conexión segura con el servidor de correo %s."),
                           {servidor});
       break;
-    case FalloSmtp::Acceso:
-      t = Traducir("SCorreoAcceso",
-                   "El servidor de correo no acepta el usuario o la contraseña de la cuenta.");
+    case FalloRed::Acceso:
+      t = TextoRed("SCorreoAcceso", "El servidor de correo no acepta el usuario o la contraseña de la cuenta.");
       break;
-    case FalloSmtp::Remitente:
-      t = plat::Formatear(
-          Traducir("SCorreoRemitente", "El servidor de correo no acepta la dirección remitente %s."),
-          {c.campos[CorreoRemitente]});
+    case FalloRed::Remitente:
+      t = plat::Formatear(TextoRed("SCorreoRemitente", "El servidor de correo no acepta la dirección remitente %s."),
+                          {c.campos[CorreoRemitente]});
       break;
-    case FalloSmtp::Destinatario:
-      t = plat::Formatear(
-          Traducir("SCorreoDestinatario", "El servidor de correo no acepta la dirección %s."),
-          {d.email});
-      break;
-    case FalloSmtp::Adjunto:
-      t = plat::Formatear(Traducir("SCorreoAdjunto", "No se puede leer el archivo adjunto %s."),
-                          {plat::Utf8AWin1252(e.error)});
-      break;
-    default:
-      t = plat::Formatear(Traducir("SCorreoNoEnviado", "No se ha podido enviar el correo a %s."),
+    case FalloRed::Destinatario:
+      t = plat::Formatear(TextoRed("SCorreoDestinatario", "El servidor de correo no acepta la dirección %s."),
                           {d.email});
       break;
+    case FalloRed::ArchivoLocal:
+      t = plat::Formatear(TextoRed("SCorreoAdjunto", "No se puede leer el archivo adjunto %s."),
+                          {plat::Utf8AWin1252(e.detalle)});
+      break;
+    case FalloRed::Mensaje:
+      t = plat::Formatear(TextoRed("SCorreoNoEnviado", "No se ha podido enviar el correo a %s."), {d.email});
+      break;
+    case FalloRed::NoDisponible:
+      t = TextoRed("SCorreoNoDisponible", "El servidor de correo no admite más envíos por ahora.");
+      break;
+    default:
+      // The limits, a cut connection and the rest, with the server named.
+      return TextoFalloRed(e, plat::Win1252AUtf8(servidor));
   }
   if (!e.respuesta.empty())
-    t += "\n" + Traducir("SCorreoRespuesta", "Respuesta del servidor:") + " " +
-         plat::Utf8AWin1252(e.respuesta);
-  else if (e.fallo == FalloSmtp::Otro || e.fallo == FalloSmtp::Mensaje)
-    t += "\n(" + plat::Utf8AWin1252(e.error) + ")";
+    t += "\n" + TextoRed("SCorreoRespuesta", "Respuesta del servidor:") + " " + plat::Utf8AWin1252(e.respuesta);
   return t;
+}
+
+// A refusal that concerns this message alone: the next one may go.
+bool SoloEsteMensaje(plat::net::FalloRed f) {
+  using plat::net::FalloRed;
+  return f == FalloRed::Destinatario || f == FalloRed::Mensaje || f == FalloRed::ArchivoLocal;
 }
 
 }  // namespace
 
 TResultadoCorreo EnviarPorSmtp(const TConfigCorreo& c, bool admin,
                                const std::vector<TDestinatarioCorreo>& destinos,
-                               const std::string& archivoCA) {
+                               const std::string& archivoCA, const std::atomic<bool>* cancelar,
+                               const std::function<void(std::size_t)>& aviso) {
   TResultadoCorreo r;
+  r.estados.assign(destinos.size(), EstadoCorreo::SinEnviar);
+  r.rechazos.resize(destinos.size());
   if (destinos.empty()) return r;
   plat::net::TCuentaSmtp cuenta;
   cuenta.servidor = plat::Win1252AUtf8(c.campos[CorreoSMTP]);
@@ -288,8 +317,16 @@ TResultadoCorreo EnviarPorSmtp(const TConfigCorreo& c, bool admin,
   cuenta.usuario = plat::Win1252AUtf8(c.campos[CorreoUsuario]);
   cuenta.clave = plat::Win1252AUtf8(c.clave);
   cuenta.archivoCA = archivoCA;
+  cuenta.cancelar = cancelar;
   plat::net::TClienteSmtp cliente(cuenta);
-  for (const TDestinatarioCorreo& d : destinos) {
+  for (std::size_t i = 0; i < destinos.size(); ++i) {
+    if (cancelar && cancelar->load()) {
+      r.ok = false;
+      r.cancelado = true;
+      return r;
+    }
+    const TDestinatarioCorreo& d = destinos[i];
+    if (aviso) aviso(i);
     plat::net::TMensajeCorreo m;
     m.remitente = plat::Win1252AUtf8(c.campos[CorreoRemitente]);
     m.destinatario = plat::Win1252AUtf8(d.email);
@@ -297,52 +334,107 @@ TResultadoCorreo EnviarPorSmtp(const TConfigCorreo& c, bool admin,
     m.cuerpo = plat::Win1252AUtf8(admin ? c.textoAdmin : c.textoProfes);
     for (const auto& a : {d.archi1, d.archi2})
       if (!a.empty()) m.adjuntos.push_back(a);
-    const plat::net::TResultadoSmtp e = cliente.Enviar(m);
-    if (!e.ok) {
-      r.ok = false;
-      r.error = TextoFalloSmtp(e, c, d);
+    const plat::net::TResultado e = cliente.Enviar(m);
+    if (e.ok) {
+      r.estados[i] = EstadoCorreo::Enviado;
+      ++r.enviados;
+      continue;
+    }
+    r.ok = false;
+    if (e.fallo == plat::net::FalloRed::Cancelado) {
+      r.cancelado = true;
       return r;
     }
-    ++r.enviados;
+    if (SoloEsteMensaje(e.fallo)) {
+      r.estados[i] = EstadoCorreo::Rechazado;
+      r.rechazos[i] = e;
+      continue;
+    }
+    r.error = TextoFalloSmtp(e, c, d);
+    return r;
   }
   return r;
 }
 
-std::string InformeCorreo(int enviados, int sinEnviar, const std::vector<TOmitidoCorreo>& omitidos) {
-  std::string t = plat::Formatear(Traducir("SCorreosEnviados", "%s enviados."),
-                                  {std::to_string(enviados)});
-  if (sinEnviar > 0)
-    t += "\n" + plat::Formatear(Traducir("SCorreosSinEnviar", "%s sin enviar por el error."),
-                                 {std::to_string(sinEnviar)});
-  struct Grupo {
+std::string InformeCorreo(const std::vector<TDestinatarioCorreo>& destinos, const TResultadoCorreo& r,
+                          const std::vector<TOmitidoCorreo>& omitidos) {
+  // Each group of names with how many it holds; a long list would not fit
+  // the box: the first names, then how many more.
+  constexpr std::size_t MaxNombres = 20;
+  std::string t;
+  const auto grupo = [&t](const std::string& titulo, const std::vector<std::string>& nombres) {
+    if (nombres.empty()) return;
+    if (!t.empty()) t += "\n";
+    t += titulo + " (" + std::to_string(nombres.size()) + "): ";
+    for (std::size_t i = 0; i < nombres.size() && i < MaxNombres; ++i) t += (i > 0 ? ", " : "") + nombres[i];
+    if (nombres.size() > MaxNombres)
+      t += " " + plat::Formatear(TextoRed("SCorreoOmitidosMas", "y %s más"),
+                                 {std::to_string(nombres.size() - MaxNombres)});
+    t += ".";
+  };
+  std::vector<std::string> enviados, rechazados, sinEnviar;
+  for (std::size_t i = 0; i < destinos.size(); ++i) {
+    const TDestinatarioCorreo& d = destinos[i];
+    const std::string nombre = d.abrev.empty() ? d.email : d.abrev;
+    const EstadoCorreo e = i < r.estados.size() ? r.estados[i] : EstadoCorreo::SinEnviar;
+    if (e == EstadoCorreo::Enviado) {
+      enviados.push_back(nombre);
+    } else if (e == EstadoCorreo::Rechazado) {
+      const plat::net::TResultado& x = r.rechazos[i];
+      // The address and the server's own words, or what could not be read.
+      const std::string por = !x.respuesta.empty() ? plat::Utf8AWin1252(x.respuesta)
+                              : x.fallo == plat::net::FalloRed::ArchivoLocal
+                                  ? plat::Utf8AWin1252(std::filesystem::path(x.detalle).filename().string())
+                                  : std::string();
+      std::string detalle = nombre == d.email ? std::string() : d.email;
+      if (!por.empty()) detalle += (detalle.empty() ? "" : ": ") + por;
+      rechazados.push_back(detalle.empty() ? nombre : nombre + " (" + detalle + ")");
+    } else {
+      sinEnviar.push_back(nombre);
+    }
+  }
+  // With nothing to send, the reasons alone say why nothing went.
+  if (enviados.empty() && (!destinos.empty() || omitidos.empty()))
+    t = TextoRed("SCorreoNingunoEnviado", "No se ha enviado ningún correo.");
+  grupo(TextoRed("SCorreoGrupoEnviados", "Enviados"), enviados);
+  grupo(TextoRed("SCorreoGrupoRechazados", "Rechazados por el servidor"), rechazados);
+  grupo(TextoRed("SCorreoGrupoSinEnviar", "Sin enviar"), sinEnviar);
+  struct Motivo {
     MotivoOmitido motivo;
     const char* clave;
     const char* texto;
   };
-  const Grupo grupos[] = {
+  const Motivo motivos[] = {
       {MotivoOmitido::SinDireccion, "SCorreoOmitidoSinDireccion", "Sin dirección de correo"},
       {MotivoOmitido::DireccionNoValida, "SCorreoOmitidoDireccion", "Dirección no válida"},
       {MotivoOmitido::SinPdf, "SCorreoOmitidoSinPdf", "No se pudo crear el horario en PDF"},
       {MotivoOmitido::SinPdfGrupo, "SCorreoOmitidoSinPdfGrupo",
        "No se pudo crear el horario en PDF de su grupo"},
   };
-  // A long list would not fit the box: the first names, then how many more.
-  constexpr std::size_t MaxNombres = 20;
-  for (const Grupo& g : grupos) {
-    std::vector<const TOmitidoCorreo*> de;
+  for (const Motivo& m : motivos) {
+    std::vector<std::string> de;
     for (const TOmitidoCorreo& o : omitidos)
-      if (o.motivo == g.motivo) de.push_back(&o);
-    if (de.empty()) continue;
-    t += "\n" + Traducir(g.clave, g.texto) + " (" + std::to_string(de.size()) + "): ";
-    for (std::size_t i = 0; i < de.size() && i < MaxNombres; ++i) {
-      if (i > 0) t += ", ";
-      t += de[i]->abrev;
-      if (!de[i]->detalle.empty()) t += " (" + de[i]->detalle + ")";
-    }
-    if (de.size() > MaxNombres)
-      t += " " + plat::Formatear(Traducir("SCorreoOmitidosMas", "y %s más"),
-                                 {std::to_string(de.size() - MaxNombres)});
-    t += ".";
+      if (o.motivo == m.motivo) de.push_back(o.abrev + (o.detalle.empty() ? "" : " (" + o.detalle + ")"));
+    grupo(TextoRed(m.clave, m.texto), de);
   }
   return t;
+}
+
+std::string SinWin1252(std::string_view utf8) {
+  std::string r;
+  const std::u16string u = plat::Utf8AUtf16(utf8);
+  for (std::size_t i = 0; i < u.size(); ++i) {
+    char32_t cp = u[i];
+    std::size_t n = 1;
+    if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < u.size() && u[i + 1] >= 0xDC00 && u[i + 1] < 0xE000) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (u[i + 1] - 0xDC00);
+      n = 2;
+    }
+    if (cp != 0 && plat::CodigoAWin1252(cp) == 0) {
+      const std::string c = plat::Utf16AUtf8(u.substr(i, n));
+      if (r.find(c) == std::string::npos) r += c;
+    }
+    i += n - 1;
+  }
+  return r;
 }

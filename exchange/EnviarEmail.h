@@ -4,6 +4,7 @@
 // of every teacher and every group; sent in process over SMTP or handed to
 // the external sender program through a job file.
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "exchange/exportarVigilarmento.h"
+#include "platform/net/Red.h"
 
 // The marks of the teacher rows (row n uses flag n); rows beyond the 1,000
 // flags count as unmarked.
@@ -49,6 +51,8 @@ void GuardarConfigCorreo(const TConfigCorreo& c);
 struct TDestinatarioCorreo {
   std::string email;                 // Windows-1252
   std::filesystem::path archi1, archi2;  // empty: none
+  std::string abrev = {};            // the teacher's; empty for the administration
+  int fila = -1;                     // the teacher's row (its mark); -1 for the administration
 };
 
 // Renders timetables of kind 1 or 2 for the list (framed by commas, empty
@@ -70,7 +74,17 @@ struct TOmitidoCorreo {
 struct TCorreoPreparado {
   std::vector<TDestinatarioCorreo> destinos;
   std::vector<TOmitidoCorreo> omitidos;
+  // Every PDF made for this send, those of omitted teachers too: they hold
+  // timetables of people, so they are readable by the user alone and go
+  // when the send ends (BorrarPdfsCorreo).
+  std::vector<std::filesystem::path> pdfs;
+  // The preparation was stopped before its end.
+  bool cancelado = false;
 };
+
+// Heard before each teacher's PDFs are made: his row, how many were made
+// and of how many; false stops the preparation there.
+using TAvancePdf = std::function<bool(std::size_t fila, std::size_t hechos, std::size_t total)>;
 
 // Teachers: marked, with a valid address, whose PDF was made (each PDF is
 // deleted before it is rendered, so an old one is never sent), and the
@@ -78,11 +92,13 @@ struct TCorreoPreparado {
 // PDF was not made gets no message: he is among the omitted, with the reason.
 TCorreoPreparado DestinatariosProfes(const std::filesystem::path& ktemp,
                                      const std::vector<TFilaProfe>& profes,
-                                     const TRenderPdf& render);
+                                     const TRenderPdf& render, const TAvancePdf& avance = {});
 // The administration: one message with Prof.pdf and Grup.pdf, or none when
 // the address is not valid or either PDF was not made (that PDF omitted).
 TCorreoPreparado DestinatariosAdmin(const std::filesystem::path& ktemp,
                                     const std::string& direccion, const TRenderPdf& render);
+// Removes the PDFs made for a send.
+void BorrarPdfsCorreo(const TCorreoPreparado& p);
 
 // The job file of the external sender (INI, Windows-1252): CONFIG with the
 // account, the subject and 20 lines of text; then PROF1.. or
@@ -93,20 +109,40 @@ bool EscribirTrabajoCorreo(const std::filesystem::path& ruta, std::string_view c
                            std::string* error = nullptr);
 inline constexpr const char* ArchivoTrabajoCorreo = "CorreoGmail.ini";
 
+// What became of each message.
+enum class EstadoCorreo { SinEnviar, Enviado, Rechazado };
 struct TResultadoCorreo {
-  bool ok = true;
+  bool ok = true;  // every message went
+  bool cancelado = false;
   int enviados = 0;
-  // The failure in the program's language with the server's own answer
-  // beside it (Windows-1252).
+  // One per destination; the refusal of each refused one.
+  std::vector<EstadoCorreo> estados;
+  std::vector<plat::net::TResultado> rechazos;
+  // What stopped the sending before its end, in the program's language with
+  // the server's own answer beside it (Windows-1252); empty when nothing
+  // did (a cancel is no failure).
   std::string error;
 };
 // Sends one message per destination over one SMTP connection: the account
 // of `c`, subject and text of the teachers' or the administration's tab.
-// Stops at the first failure; the messages before it stay sent.
+// A message the server refuses (its address, its contents) is passed over
+// and the sending goes on; a failure of the server or of the account stops
+// it, and the messages after it stay unsent. `cancelar`, raised from
+// another thread, stops it within about a second, between messages or
+// within one. `aviso` hears the index of each destination as its message
+// starts, on the sending thread.
 TResultadoCorreo EnviarPorSmtp(const TConfigCorreo& c, bool admin,
                                const std::vector<TDestinatarioCorreo>& destinos,
-                               const std::string& archivoCA = {});
+                               const std::string& archivoCA = {},
+                               const std::atomic<bool>* cancelar = nullptr,
+                               const std::function<void(std::size_t)>& aviso = {});
 
-// The account shown when the sending ends (Windows-1252): how many went,
-// how many were left by a failure, and who was passed over and why.
-std::string InformeCorreo(int enviados, int sinEnviar, const std::vector<TOmitidoCorreo>& omitidos);
+// The account shown when the sending ends (Windows-1252): who was sent,
+// who was refused and why, who was left unsent by a stop or a cancel, and
+// who was passed over and why.
+std::string InformeCorreo(const std::vector<TDestinatarioCorreo>& destinos, const TResultadoCorreo& r,
+                          const std::vector<TOmitidoCorreo>& omitidos);
+
+// The characters of a UTF-8 text that Windows-1252 cannot keep (each once,
+// in order), which the settings and the message would turn into "?".
+std::string SinWin1252(std::string_view utf8);

@@ -1,5 +1,6 @@
 #include "exchange/Nube.h"
 
+#include "exchange/MensajesRed.h"
 #include "model/K.h"
 #include "platform/files/Archivos.h"
 #include "platform/ini/Registro.h"
@@ -13,13 +14,31 @@ int32_t NumArchivosNube = 0;
 
 namespace {
 
+// Texts are looked up into buffers of their own: the network half runs on
+// a worker thread.
 std::string Error(const char* clave, const char* porDefecto, const std::string& detalleUtf8) {
-  std::string m = Traducir(clave, porDefecto);
+  std::string m = TextoRed(clave, porDefecto);
   if (!detalleUtf8.empty()) m += "\n" + plat::Utf8AWin1252(detalleUtf8);
   return m;
 }
 
+// What went wrong, then how the network failed.
+std::string ErrorRed(const char* clave, const char* porDefecto, const plat::net::TResultado& r,
+                     const plat::net::TServicio& s) {
+  return TextoRed(clave, porDefecto) + "\n" + TextoFalloRed(r, plat::net::HostDe(s.url));
+}
+
 TResultadoNube Fallo(std::string m) { return {false, std::move(m)}; }
+
+// A service that answers a notice about what already happened: short, and
+// past a cancel (the store already changed).
+plat::net::TServicio Breve(plat::net::TServicio s) {
+  s.cancelar = nullptr;
+  s.segundos = std::min(s.segundos > 0 ? s.segundos : 120L, 5L);
+  s.segundosConexion = 4;
+  s.segundosSinDatos = 4;
+  return s;
+}
 
 }  // namespace
 
@@ -87,7 +106,11 @@ std::uint64_t TamanoMaximoHorario() {
 TResultadoNube ListarNube(const TDestinoNube& d, std::vector<TArchivoNube>& lista) {
   lista.clear();
   const plat::net::TRespuestaHttp h = plat::net::PostHttp(d.web, PeticionNube("lista_nube.php", d.centro));
-  if (!h.ok) return Fallo(Error("SNoConectaNube", "No se puede conectar con la nube", h.error));
+  if (!h.ok) {
+    TResultadoNube r = Fallo(ErrorRed("SNoConectaNube", "No se puede conectar con la nube", h, d.web));
+    r.cancelado = h.fallo == plat::net::FalloRed::Cancelado;
+    return r;
+  }
   lista = AnalizarListaNube(h.cuerpo);
   NumArchivosNube = static_cast<int32_t>(lista.size());
   return {true, {}};
@@ -114,18 +137,38 @@ TResultadoNube PrepararSalvarNube(const std::filesystem::path& dir, const std::s
 TResultadoNube SubirANube(const std::filesystem::path& dir, const TDestinoNube& d, const std::string& n) {
   if (n.empty()) return {true, {}};
   const std::filesystem::path zip = CarpetaNube(dir) / (n + ".zip");
-  const plat::net::TResultado f = plat::net::SubirFtp(d.ftp, "", zip, n + ".zip");
-  if (!f.ok) return Fallo(Error("SErrorFTP", "Error de FTP: ", f.error));
-  const plat::net::TRespuestaHttp h =
-      plat::net::PostHttp(d.web, PeticionNube("sube.php", d.centro, n + ".zip"));
+  const plat::net::TSubida f = plat::net::SubirFtp(d.ftp, "", zip, n + ".zip");
+  if (!f.ok) {
+    // What the store holds now, said as it is.
+    const std::string queda =
+        f.queda == plat::net::EnServidor::Parcial
+            ? plat::Formatear(TextoRed("SNubeParcial", "La nube puede guardar una copia incompleta, %s, que no se lista ni se abre; el horario %s que tenía antes, si lo tenía, sigue como estaba."),
+                              {plat::Utf8AWin1252(f.temporal), n})
+            : plat::Formatear(TextoRed("SNubeNada", "La nube no ha recibido nada; el horario %s que tenía antes, si lo tenía, sigue como estaba."),
+                              {n});
+    TResultadoNube r;
+    r.cancelado = f.fallo == plat::net::FalloRed::Cancelado;
+    r.mensaje = r.cancelado ? TextoRed("SNubeSubidaCancelada", "Se ha cancelado la subida.") + "\n" + queda
+                            : ErrorRed("SNoSubeNube", "No se ha podido subir el horario a la nube.", f, d.ftp) +
+                                  "\n" + queda;
+    return r;
+  }
+  // The archive is whole in the store: the service must list it, also when
+  // the cancel came too late to stop the upload.
+  const bool tarde = d.ftp.cancelar && d.ftp.cancelar->load();
+  const plat::net::TServicio web = tarde ? Breve(d.web) : d.web;
+  const plat::net::TRespuestaHttp h = plat::net::PostHttp(web, PeticionNube("sube.php", d.centro, n + ".zip"));
   // The file is in the store: saying the cloud cannot be reached would be
   // false. The user hears what did not happen.
   if (!h.ok)
     return {true, {},
-            Error("SNubeSinAviso",
-                  "El horario está en la nube, pero el servicio de la nube no ha respondido al "
-                  "avisarle de la subida; puede que no aparezca en la lista.",
-                  h.error)};
+            ErrorRed("SNubeSinAviso",
+                     "El horario está en la nube, pero el servicio de la nube no ha respondido al avisarle de la subida; puede que no aparezca en la lista.",
+                     h, web)};
+  if (tarde)
+    return {true, {},
+            TextoRed("SNubeCanceladaTarde",
+                     "El horario ya estaba entero en la nube cuando se pidió cancelar: queda guardado allí.")};
   return {true, {}};
 }
 
@@ -139,15 +182,20 @@ TResultadoNube SalvarEnNube(const std::filesystem::path& dir, const TDestinoNube
 TResultadoNube BajarDeNube(const std::filesystem::path& dir, const TDestinoNube& d, const std::string& n) {
   if (n.empty()) return {true, {}};
   const std::string archivo = n + ".zip";
+  const auto cancelado = [](TResultadoNube r, const plat::net::TResultado& red) {
+    r.cancelado = red.fallo == plat::net::FalloRed::Cancelado;
+    return r;
+  };
   const plat::net::TRespuestaHttp h = plat::net::PostHttp(d.web, PeticionNube("baja.php", d.centro, archivo));
-  if (!h.ok) return Fallo(Error("SNoConectaNube", "No se puede conectar con la nube", h.error));
+  if (!h.ok) return cancelado(Fallo(ErrorRed("SNoConectaNube", "No se puede conectar con la nube", h, d.web)), h);
   const std::filesystem::path carpeta = CarpetaNube(dir);
   std::error_code ec;
   std::filesystem::create_directories(carpeta, ec);
   const std::filesystem::path zip = carpeta / archivo;
   std::filesystem::remove(zip, ec);
   const plat::net::TResultado f = plat::net::BajarFtp(d.ftp, archivo, zip, 2 * TamanoMaximoHorario() + (1 << 20));
-  if (!f.ok) return Fallo(Error("SErrorFTP", "Error de FTP: ", f.error));
+  if (!f.ok)
+    return cancelado(Fallo(ErrorRed("SNoBajaNube", "No se ha podido traer el horario de la nube.", f, d.ftp)), f);
   std::string error;
   plat::zip::TLimitesZip limites;
   limites.maximoEntrada = TamanoMaximoHorario();
@@ -158,7 +206,11 @@ TResultadoNube BajarDeNube(const std::filesystem::path& dir, const TDestinoNube&
 
 TResultadoNube QuitarDeNube(const TDestinoNube& d, const std::string& n) {
   const plat::net::TResultado f = plat::net::BorrarFtp(d.ftp, n + ".zip");
-  if (!f.ok) return Fallo(Error("SErrorFTP", "Error de FTP: ", f.error));
+  if (!f.ok) {
+    TResultadoNube r = Fallo(ErrorRed("SNubeNoQuita", "El horario se ha abierto, pero no se ha podido quitar de la nube.", f, d.ftp));
+    r.cancelado = f.fallo == plat::net::FalloRed::Cancelado;
+    return r;
+  }
   return {true, {}};
 }
 
@@ -176,6 +228,10 @@ TResultadoNube BorrarDeNube(const TDestinoNube& d, const std::string& n) {
   if (n.empty()) return {true, {}};
   const plat::net::TRespuestaHttp h =
       plat::net::PostHttp(d.web, PeticionNube("borra.php", d.centro, n + ".zip"));
-  if (!h.ok) return Fallo(Error("SNoConectaNube", "No se puede conectar con la nube", h.error));
+  if (!h.ok) {
+    TResultadoNube r = Fallo(ErrorRed("SNoConectaNube", "No se puede conectar con la nube", h, d.web));
+    r.cancelado = h.fallo == plat::net::FalloRed::Cancelado;
+    return r;
+  }
   return {true, {}};
 }

@@ -50,6 +50,8 @@ struct TResultadoNube {
   std::string mensaje;  // Windows-1252
   // A success the user should still hear of (Windows-1252).
   std::string aviso = {};
+  // The user cancelled; `mensaje` says what the store holds, when it matters.
+  bool cancelado = false;
 };
 
 // The largest timetable file the program can write (every capacity full,
@@ -68,7 +70,10 @@ TResultadoNube SalvarEnNube(const std::filesystem::path& dirPrograma, const TDes
 TResultadoNube PrepararSalvarNube(const std::filesystem::path& dirPrograma, const std::string& nombre);
 // The network half, which reads only n.zip: the upload, then the
 // announcement. An archive that went up but was not announced is a success
-// with an `aviso`: the file is in the store.
+// with an `aviso`: the file is in the store. A failed or cancelled upload
+// leaves no part of the archive under its name, and an earlier copy whole;
+// `mensaje` says what the store holds. An archive that was whole before a
+// cancel could stop it is announced all the same.
 TResultadoNube SubirANube(const std::filesystem::path& dirPrograma, const TDestinoNube& d,
                           const std::string& nombre);
 // Tells the service, fetches n.zip, unpacks only n.dat and n.cfg, and calls

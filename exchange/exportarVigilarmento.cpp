@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "exchange/MensajesRed.h"
 #include "model/Globales.h"
 #include "model/K.h"
 #include "platform/dbase/Tabla.h"
@@ -231,42 +232,44 @@ TResultadoVigilarmento PrepararVigilarmento(const std::filesystem::path& dir,
   return r;
 }
 
-namespace {
-
-bool Cancelado(const plat::net::TServicio& s) { return s.cancelar && s.cancelar->load(); }
-
-}  // namespace
-
 TResultadoVigilarmento EnviarVigilarmento(const std::filesystem::path& dir,
                                           const TDestinoVigilarmento& destino, std::string_view curso,
                                           bool borrar, int profesores,
                                           const std::function<void(EtapaVigilarmento)>& etapa) {
   TResultadoVigilarmento r;
   r.profesores = profesores;
-  // Its own buffer: this may run beside the window's thread.
-  char b[1024];
   const std::string nombre = ArchivoVigilarmento(destino.centro);
   if (etapa) etapa(EtapaVigilarmento::Subiendo);
-  const plat::net::TResultado f = plat::net::SubirFtp(destino.ftp, "html", dir / nombre, nombre);
+  const plat::net::TSubida f = plat::net::SubirFtp(destino.ftp, "html", dir / nombre, nombre);
   if (!f.ok) {
-    r.cancelado = Cancelado(destino.ftp);
+    r.cancelado = f.fallo == plat::net::FalloRed::Cancelado;
+    // What the server holds now: nothing of this export, or perhaps part of
+    // it under a name the product does not take; never part of it under
+    // the export's own name.
+    const bool parcial = f.queda == plat::net::EnServidor::Parcial;
+    const std::string queda =
+        parcial ? plat::Formatear(TextoRed("SVigilarmentoParcial", "El servidor de Vigilarmento puede guardar una copia incompleta, %s, que Vigilarmento no toma; el archivo %s que tenía antes, si lo tenía, sigue como estaba."),
+                                  {plat::Utf8AWin1252(f.temporal), nombre})
+                : plat::Formatear(TextoRed("SVigilarmentoNada", "Vigilarmento no ha recibido nada; el archivo %s que tenía antes, si lo tenía, sigue como estaba."),
+                                  {nombre});
     // A cancelled upload is never announced: the product does not take it.
-    r.mensaje = r.cancelado ? Traducir("SVigilarmentoCancelado",
-                                       "Se ha cancelado el envío: Vigilarmento no ha recibido nada.", b)
-                            : Traducir("SErrorFTP", "Error de FTP: ", b) + plat::Utf8AWin1252(f.error);
+    if (r.cancelado)
+      r.mensaje = parcial ? TextoRed("SVigilarmentoCanceladoParcial", "Se ha cancelado el envío.") + "\n" + queda
+                          : TextoRed("SVigilarmentoCancelado", "Se ha cancelado el envío: Vigilarmento no ha recibido nada.");
+    else
+      r.mensaje = TextoRed("SNoSubeVigilarmento", "No se ha podido enviar el archivo a Vigilarmento.") + "\n" +
+                  TextoFalloRed(f, plat::net::HostDe(destino.ftp.url)) + "\n" + queda;
     return r;
   }
   if (etapa) etapa(EtapaVigilarmento::Avisando);
   const plat::net::TRespuestaHttp h =
       plat::net::PostHttp(destino.web, PeticionVigilarmento(destino.centro, curso, borrar));
   if (!h.ok) {
-    r.cancelado = Cancelado(destino.web);
+    r.cancelado = h.fallo == plat::net::FalloRed::Cancelado;
     r.mensaje = r.cancelado
-                    ? Traducir("SVigilarmentoAvisoCancelado",
-                               "El archivo está en el servidor de Vigilarmento, pero se ha cancelado el aviso al servicio web: Vigilarmento no lo tomará hasta que se exporte de nuevo.",
-                               b)
-                    : Traducir("SErrorServicioWeb", "El servicio web no ha recibido el aviso: ", b) +
-                          plat::Utf8AWin1252(h.error);
+                    ? TextoRed("SVigilarmentoAvisoCancelado", "El archivo está en el servidor de Vigilarmento, pero se ha cancelado el aviso al servicio web: Vigilarmento no lo tomará hasta que se exporte de nuevo.")
+                    : TextoRed("SVigilarmentoSinAviso", "El archivo está en el servidor de Vigilarmento, pero el servicio web no ha recibido el aviso: Vigilarmento no lo tomará hasta que se exporte de nuevo.") +
+                          "\n" + TextoFalloRed(h, plat::net::HostDe(destino.web.url));
     return r;
   }
   r.ok = true;

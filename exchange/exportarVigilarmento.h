@@ -91,7 +91,10 @@ TResultadoVigilarmento PrepararVigilarmento(const std::filesystem::path& dirProg
                                             std::string_view curso);
 enum class EtapaVigilarmento { Subiendo, Avisando };
 // `etapa` hears each step as it starts (on the calling thread). A cancel
-// raised through the services' flag ends the step under way.
+// raised through the services' flag ends the step under way. The file
+// takes its name on the server only once whole: a failed or cancelled
+// upload leaves the earlier file as it was, and `mensaje` says what the
+// server holds.
 TResultadoVigilarmento EnviarVigilarmento(const std::filesystem::path& dirPrograma,
                                           const TDestinoVigilarmento& destino, std::string_view curso,
                                           bool borrar, int profesores,

@@ -6,8 +6,8 @@ server accepts connections; the server stops when stdin closes (the test that
 started it ended).
 
   servidores.py smtp CARPETA USUARIO CLAVE [--tls CERT KEY] [--implicito] [--rechazar DIRECCION]
-                   [--rechazar-datos]
-  servidores.py ftp CARPETA USUARIO CLAVE
+                   [--rechazar-datos] [--limite N] [--lento SEGUNDOS]
+  servidores.py ftp CARPETA USUARIO CLAVE [--lento BYTES_POR_SEGUNDO]
   servidores.py ftp-hostil CARPETA USUARIO CLAVE goteo|sin-fin|cortar
   servidores.py http CARPETA USUARIO CLAVE [--ftp CARPETA_FTP] [--goteo|--sin-fin|--cortar]
                    [--fallar SCRIPT]
@@ -15,7 +15,11 @@ started it ended).
   servidores.py leer MENSAJE.eml CARPETA   (decodes a stored message)
 
 smtp writes each message to CARPETA/NNN.eml and its envelope to CARPETA/NNN.txt
-(from, recipients, whether TLS carried it, the client port). http answers each POST
+(from, recipients, whether TLS carried it, the client port), numbered on from the
+messages the folder already holds; --limite N answers every MAIL FROM after N
+stored messages with "421 4.7.0 Demasiados mensajes, vuelva mas tarde"; --lento
+waits SEGUNDOS after each message's data before taking it. ftp --lento takes
+uploads at that many bytes a second. http answers each POST
 after checking Basic auth: lista_nube.php from CARPETA/lista.txt when present,
 else from the .zip files of CARPETA_FTP; borra.php removes that file;
 vgexporta.php from CARPETA/vgexporta.txt; every request is logged to
@@ -70,9 +74,19 @@ def smtp(carpeta, usuario, clave, opciones):
     rechazar_datos = "--rechazar-datos" in opciones
     if "--rechazar" in opciones:
         rechazar = opciones[opciones.index("--rechazar") + 1]
-    contador = [0]
+    limite = int(opciones[opciones.index("--limite") + 1]) if "--limite" in opciones else None
+    lento = float(opciones[opciones.index("--lento") + 1]) if "--lento" in opciones else 0
+    contador = [len([n for n in os.listdir(carpeta) if n.endswith(".eml")])]
+    guardados = [0]
 
     class Manejador:
+        async def handle_MAIL(self, server, session, envelope, address, mail_options):
+            if limite is not None and guardados[0] >= limite:
+                return "421 4.7.0 Demasiados mensajes, vuelva mas tarde"
+            envelope.mail_from = address
+            envelope.mail_options.extend(mail_options)
+            return "250 OK"
+
         async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
             if rechazar and address == rechazar:
                 return "550 5.1.1 Buzon inexistente"
@@ -82,7 +96,10 @@ def smtp(carpeta, usuario, clave, opciones):
         async def handle_DATA(self, server, session, envelope):
             if rechazar_datos:
                 return "554 5.7.1 Mensaje rechazado por la politica del centro"
+            if lento:
+                await asyncio.sleep(lento)
             contador[0] += 1
+            guardados[0] += 1
             base = os.path.join(carpeta, "%03d" % contador[0])
             with open(base + ".eml", "wb") as f:
                 f.write(envelope.original_content or envelope.content)
@@ -123,6 +140,11 @@ def ftp(carpeta, usuario, clave, opciones):
     manejador = FTPHandler
     manejador.authorizer = autorizador
     manejador.masquerade_address = None
+    if "--lento" in opciones:
+        from pyftpdlib.handlers import ThrottledDTPHandler
+        datos = ThrottledDTPHandler
+        datos.read_limit = int(opciones[opciones.index("--lento") + 1])
+        manejador.dtp_handler = datos
     servidor = FTPServer(("127.0.0.1", 0), manejador)
     anunciar(servidor.socket.getsockname()[1])
     servidor.serve_forever()

@@ -17,11 +17,13 @@
 #include <cstdlib>
 
 #include "exchange/Convertidor.h"
+#include "exchange/MensajesRed.h"
 #include "hosting/Marcos.h"
 #include "model/K.h"
 #include "model/Mensajes.h"
 #include "platform/files/Archivos.h"
 #include "platform/ini/Registro.h"
+#include "platform/qt/Dialogos.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
 #include "printing/Horario.h"
@@ -35,11 +37,10 @@ namespace {
 
 QString Q1252(const std::string& s) { return QString::fromStdU16String(plat::Win1252AUtf16(s)); }
 
-std::string A1252(const QString& s) {
-  std::string r;
-  for (char16_t c : s.toStdU16String()) r += c < 256 ? static_cast<char>(c) : '?';
-  return r;
-}
+// The settings keep Windows-1252: what it holds (the dash, the euro sign,
+// the ellipsis) goes through; what it does not becomes "?", and the user
+// is told before sending (SeguirSinCaracteres).
+std::string A1252(const QString& s) { return plat::Utf8AWin1252(s.toStdString()); }
 
 QLineEdit* Edit(QWidget* padre, const char* nombre, int largo) {
   auto* e = new QLineEdit(padre);
@@ -168,7 +169,7 @@ TFormEnviarEmail::TFormEnviarEmail(QWidget* owner) : QDialog(owner) {
   LPuertoSMTP = Etiqueta(TSConfigEmail, "LPuertoSMTP", "Puerto SMTP:");
   EdPuertoSMTPEmailCentro = Edit(TSConfigEmail, "EdPuertoSMTPEmailCentro", 8);
   EdPuertoSMTPEmailCentro->setText(QStringLiteral("25"));
-  LTextoPuertoSMTP = Etiqueta(TSConfigEmail, "LTextoPuertoSMTP", "(Normalmente 25, 465 o 110)");
+  LTextoPuertoSMTP = Etiqueta(TSConfigEmail, "LTextoPuertoSMTP", "(Normalmente 25, 465 o 587)");
   auto* puerto = new QHBoxLayout;
   EdPuertoSMTPEmailCentro->setFixedWidth(80);
   puerto->addWidget(EdPuertoSMTPEmailCentro);
@@ -198,6 +199,10 @@ TFormEnviarEmail::TFormEnviarEmail(QWidget* owner) : QDialog(owner) {
   fc->addRow(LGmail, CBGMail);
   vc->addLayout(fc);
   vc->addStretch();
+  LEstado = new QLabel(this);
+  LEstado->setObjectName(QStringLiteral("LEstado"));
+  LEstado->hide();
+  v->addWidget(LEstado);
 
   // From ConfigCorreo.
   const TConfigCorreo c = LeerConfigCorreo();
@@ -294,7 +299,51 @@ void TFormEnviarEmail::done(int r) {
   QDialog::done(r);
 }
 
+void TFormEnviarEmail::Habilitar(bool si) {
+  // Cancelar stays: it stops the sending.
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           BMarcaTodos, BDesmarcaTodos, wwDBGridProfes, EdTituloEmailProfes, MemoTextoEmailProfes,
+           BEnviarProfes, EdDireccionEmailAdmin, EdTituloEmailAdmin, MemoTextoEmailAdmin, BEnviarAdmin,
+           TSConfigEmail, PageControl->tabBar()})
+    w->setEnabled(si);
+}
+
+void TFormEnviarEmail::reject() {
+  if (ocupado_) {
+    // The message under way ends at its next turn; the account follows.
+    cancelar_ = true;
+    LEstado->setText(Q1252(Traducir("SCancelando", "Cancelando...")));
+    return;
+  }
+  QDialog::reject();
+}
+
+bool TFormEnviarEmail::SeguirSinCaracteres(bool admin) {
+  QString todo;
+  for (const QLineEdit* e : {admin ? EdTituloEmailAdmin : EdTituloEmailProfes, EdDireccionEmailCentro,
+                             EdSMTPEmailCentro, EdUsuarioEmailCentro, EdPasswordEmailCentro})
+    todo += e->text();
+  if (admin) todo += EdDireccionEmailAdmin->text();
+  todo += (admin ? MemoTextoEmailAdmin : MemoTextoEmailProfes)->toPlainText();
+  const std::string perdidos = SinWin1252(todo.toStdString());
+  if (perdidos.empty()) return true;
+  // Shown one by one, as they are: the box speaks UTF-8 here.
+  QString lista;
+  for (const char32_t c : QString::fromStdString(perdidos).toUcs4()) {
+    if (!lista.isEmpty()) lista += QLatin1Char(' ');
+    lista += QString::fromUcs4(&c, 1);
+  }
+  const std::string texto =
+      plat::Win1252AUtf8(Traducir("SCorreoCaracteres",
+                                  "Estos caracteres no se pueden guardar ni enviar y se cambiarán por \"?\":")) +
+      " " + lista.toStdString() + "\n" +
+      plat::Win1252AUtf8(Traducir("SCorreoEnviarIgual", "¿Enviar de todos modos?"));
+  return plat::ui().Mensaje(texto, plat::Win1252AUtf8(TitulosMensaje[1]), plat::MB_YESNO | plat::MB_ICONQUESTION) ==
+         plat::IDYES;
+}
+
 bool TFormEnviarEmail::Enviar(bool admin) {
+  if (ocupado_) return false;
   const TConfigCorreo c = Config();
   if (admin && !EsEmailValido(c.campos[CorreoDireccionAdmin])) {
     // An "Enviar" that does nothing would leave the user guessing.
@@ -314,34 +363,71 @@ bool TFormEnviarEmail::Enviar(bool admin) {
     EdPasswordEmailCentro->setFocus();
     return false;
   }
+  if (!SeguirSinCaracteres(admin)) return false;
   const fs::path ktemp = plat::DirKtemp(DirPrograma);
   std::error_code ec;
   fs::create_directories(ktemp, ec);
   const TRenderPdf render = [](int tipo, const std::string& lista, const fs::path& pdf) {
     return ExportarHorarioPdf(tipo, lista.c_str(), pdf.string());
   };
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  // From here to the end Cancelar stops the sending, not the form.
+  ocupado_ = true;
+  cancelar_ = false;
+  Habilitar(false);
+  LEstado->setText(Q1252(Traducir("SPreparandoCorreo", "Preparando los horarios en PDF...")));
+  LEstado->show();
+  QApplication::setOverrideCursor(Qt::BusyCursor);
+  const auto fin = [this] {
+    QApplication::restoreOverrideCursor();
+    LEstado->hide();
+    Habilitar(true);
+    ocupado_ = false;
+  };
+  // The model is read here, on the window's thread, between turns of its
+  // events: each teacher's PDFs are said, and Cancelar stops them; only the
+  // messages travel on the other thread.
+  const auto avance = [this](std::size_t fila, std::size_t hechos, std::size_t total) {
+    LEstado->setText(Q1252(plat::Formatear(
+        Traducir("SPreparandoCorreoProfe", "Preparando el horario de %s en PDF (%s de %s)..."),
+        {Profes[fila].abrev, std::to_string(hechos + 1), std::to_string(total)})));
+    QApplication::processEvents();
+    return !cancelar_;
+  };
   const TCorreoPreparado prep = admin ? DestinatariosAdmin(ktemp, c.campos[CorreoDireccionAdmin], render)
-                                      : DestinatariosProfes(ktemp, Profes, render);
-  QApplication::restoreOverrideCursor();
+                                      : DestinatariosProfes(ktemp, Profes, render, avance);
+  if (prep.cancelado) {
+    BorrarPdfsCorreo(prep);
+    fin();
+    Mensaje(Traducir("SCorreoCancelado", "Se ha cancelado el envío.") + "\n\n" +
+                TextoRed("SCorreoNingunoEnviado", "No se ha enviado ningún correo."),
+            TitulosMensaje[1], plat::MB_OK | plat::MB_ICONWARNING);
+    return false;
+  }
   if (admin && prep.destinos.empty()) {
+    BorrarPdfsCorreo(prep);
+    fin();
     // Without its timetables the message is not worth sending.
     Mensaje(Traducir("SCorreoAdminSinPdf",
                      "No se han podido crear los horarios en PDF; no se ha enviado el correo.") +
-                "\n" + InformeCorreo(0, 0, prep.omitidos),
+                "\n" + InformeCorreo({}, {}, prep.omitidos),
             TitulosMensaje[0], plat::MB_OK | plat::MB_ICONERROR);
     return false;
   }
   if (c.gmail) {
+    fin();
     const fs::path trabajo = ktemp / ArchivoTrabajoCorreo;
     std::string error;
     if (!EscribirTrabajoCorreo(trabajo, TrabajoCorreo(c, admin, prep.destinos), &error)) {
+      BorrarPdfsCorreo(prep);
       Mensaje(plat::Utf8AWin1252(trabajo.string() + ": " + error), TitulosMensaje[0],
               plat::MB_OK | plat::MB_ICONERROR);
       return false;
     }
+    // The sender reads them; they go when it ends.
+    pdfsEnviador_ = prep.pdfs;
     if (!LanzaEnviador("DovavaDudur.exe")) {
       fs::remove(trabajo, ec);
+      BorrarPdfsCorreo(prep);
       Mensaje(Traducir("SNoEnviador", "No se ha podido iniciar el programa de envío de correo ") +
                   "DovavaDudur",
               TitulosMensaje[0], plat::MB_OK | plat::MB_ICONERROR);
@@ -349,16 +435,56 @@ bool TFormEnviarEmail::Enviar(bool admin) {
     }
     return true;
   }
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const TResultadoCorreo r =
-      EnviarPorSmtp(c, admin, prep.destinos, plat::ServicioRegistro(DirPrograma, "Smtp").archivoCA);
-  QApplication::restoreOverrideCursor();
-  const int sinEnviar = static_cast<int>(prep.destinos.size()) - r.enviados;
-  const std::string cuenta = InformeCorreo(r.enviados, r.ok ? 0 : sinEnviar, prep.omitidos);
+  // What the window says as each message starts, made here: the sending
+  // thread only names the message.
+  std::vector<QString> estados;
+  for (std::size_t i = 0; i < prep.destinos.size(); ++i) {
+    const TDestinatarioCorreo& d = prep.destinos[i];
+    const std::string quedan = std::to_string(prep.destinos.size() - i - 1);
+    if (d.fila < 0) {
+      estados.push_back(Q1252(plat::Formatear(Traducir("SEnviandoCorreoAdmin", "Enviando los horarios a %s..."),
+                                              {d.email})));
+      continue;
+    }
+    const TFilaProfe& p = Profes[static_cast<std::size_t>(d.fila)];
+    const std::string quien = p.nombre.empty() ? p.abrev : p.nombre + " (" + p.abrev + ")";
+    estados.push_back(Q1252(plat::Formatear(
+        Traducir("SEnviandoCorreoProfe", "Enviando el horario de %s a %s; quedan %s más."),
+        {quien, d.email, quedan})));
+  }
+  const auto aviso = [this, &estados](std::size_t i) {
+    const QString q = estados[i];
+    QMetaObject::invokeMethod(
+        this,
+        [this, q] {
+          if (!cancelar_) LEstado->setText(q);
+        },
+        Qt::QueuedConnection);
+  };
+  if (!estados.empty()) LEstado->setText(estados.front());
+  const std::string archivoCA = plat::ServicioRegistro(DirPrograma, "Smtp").archivoCA;
+  TResultadoCorreo r;
+  plat::TrabajarSinBloquear([&] { r = EnviarPorSmtp(c, admin, prep.destinos, archivoCA, &cancelar_, aviso); });
+  // The timetables leave the exchange folder with the sending.
+  BorrarPdfsCorreo(prep);
+  fin();
+  // Who got his message is unmarked: the next Enviar sends the rest.
+  for (std::size_t i = 0; i < prep.destinos.size(); ++i)
+    if (r.estados[i] == EstadoCorreo::Enviado && prep.destinos[i].fila >= 0 &&
+        static_cast<std::size_t>(prep.destinos[i].fila) < NumMarcasCorreo)
+      MarcasCorreo[prep.destinos[i].fila] = 0;
+  Refrescar();
+  const std::string cuenta = InformeCorreo(prep.destinos, r, prep.omitidos);
+  if (r.cancelado) {
+    Mensaje(Traducir("SCorreoCancelado", "Se ha cancelado el envío.") + "\n\n" + cuenta, TitulosMensaje[1],
+            plat::MB_OK | plat::MB_ICONWARNING);
+    return false;
+  }
   if (!r.ok) {
     // The form stays open: the user mends the account or the address and
-    // sends again.
-    Mensaje(r.error + "\n\n" + cuenta, "SMTP Error", plat::MB_OK | plat::MB_ICONSTOP);
+    // sends again; those already sent are unmarked.
+    Mensaje(r.error.empty() ? cuenta : r.error + "\n\n" + cuenta, TitulosMensaje[0],
+            plat::MB_OK | plat::MB_ICONERROR);
     return false;
   }
   Mensaje(cuenta, TitulosMensaje[2], plat::MB_OK | plat::MB_ICONINFORMATION);
@@ -387,10 +513,12 @@ int TFormEnviarEmail::LanzaEnviador(const std::string& programa) {
   env.insert(QStringLiteral("MORBELAN_HOME"), QString::fromStdString(DirPrograma.string()));
   p->setProcessEnvironment(env);
   const fs::path trabajo = plat::DirKtemp(DirPrograma) / ArchivoTrabajoCorreo;
-  // The job file holds the password: it goes when the sender is done.
-  const auto fin = [p, trabajo] {
+  // The job file holds the password, the PDFs people's timetables: they go
+  // when the sender is done.
+  const auto fin = [p, trabajo, pdfs = pdfsEnviador_] {
     std::error_code ec;
     fs::remove(trabajo, ec);
+    for (const fs::path& f : pdfs) fs::remove(f, ec);
     p->deleteLater();
   };
   QObject::connect(p, &QProcess::finished, qApp, fin);

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,9 @@ class TFormEnviarEmail : public QDialog {
   QCheckBox* CBGMail = nullptr;
   QLabel* LAutSegura = nullptr;
   QCheckBox* CBAutSegura = nullptr;
+  // While sending: which teacher's message is under way and how many are
+  // left, or that the PDFs are being made.
+  QLabel* LEstado = nullptr;
 
   std::vector<TFilaProfe> Profes;
 
@@ -77,10 +81,23 @@ class TFormEnviarEmail : public QDialog {
   TConfigCorreo Config() const;
   // FormClose: the settings kept for the next opening, however it closes.
   void done(int r) override;
+  // The messages are being sent (off the window's thread).
+  bool Ocupado() const { return ocupado_; }
+  // Cancelar, Esc or closing the window while sending stops the sending
+  // (between messages or within one); the form stays, with the teachers
+  // already sent unmarked.
+  void reject() override;
 
  private:
   void Refrescar();
   bool Enviar(bool admin);
+  void Habilitar(bool si);
+  // Characters the settings cannot keep: said, and the user chooses.
+  bool SeguirSinCaracteres(bool admin);
+  std::atomic<bool> cancelar_{false};
+  bool ocupado_ = false;
+  // The PDFs the external sender reads; they go when it ends.
+  std::vector<std::filesystem::path> pdfsEnviador_;
 };
 
 extern TFormEnviarEmail* FormEnviarEmail;

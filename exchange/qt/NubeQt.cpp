@@ -58,6 +58,8 @@ TFormNube::TFormNube(QWidget* owner) : QDialog(owner) {
   SG->setEditTriggers(QAbstractItemView::NoEditTriggers);
   SG->setSelectionBehavior(QAbstractItemView::SelectRows);
   SG->setSelectionMode(QAbstractItemView::SingleSelection);
+  // Titled from the start: the list may take a while to come.
+  PonerTitulos();
   v->addWidget(SG, 1);
   auto* nombre = new QHBoxLayout;
   LNombre = new QLabel(QStringLiteral("Nombre:"), this);
@@ -159,10 +161,14 @@ void TFormNube::PedirLista() {
   }
 }
 
-void TFormNube::ListarArchivos() {
-  SG->clearContents();
+void TFormNube::PonerTitulos() {
   SG->setHorizontalHeaderLabels({QStringLiteral("Nº"), Q1252(Traducir("SHorario", "Horario")),
                                  Q1252(Traducir("SFecha", "Fecha"))});
+}
+
+void TFormNube::ListarArchivos() {
+  SG->clearContents();
+  PonerTitulos();
   for (std::size_t i = 0; i < Lista.size(); ++i) {
     const int f = static_cast<int>(i);
     SG->setItem(f, 0, new QTableWidgetItem(QString::number(f + 1)));
@@ -202,7 +208,13 @@ void TFormNube::BOKClick() {
     // The model is read here, on the window's thread; only the archive
     // travels on the other.
     TResultadoNube r = PrepararSalvarNube(DirPrograma, n);
-    if (r.ok && !Trabajar([&] { r = SubirANube(DirPrograma, Destino, n); })) return;
+    if (r.ok && !Trabajar([&] { r = SubirANube(DirPrograma, Destino, n); })) {
+      // Cancelled, and the dialog closed: the user hears what the store
+      // holds now.
+      const std::string& t = r.ok ? r.aviso : r.mensaje;
+      if (!t.empty()) Mensaje(t, TitulosMensaje[2], plat::MB_OK | plat::MB_ICONINFORMATION);
+      return;
+    }
     if (!r.ok) {
       // Reported, and the dialog stays for another try.
       Mensaje(r.mensaje, TitulosMensaje[0], plat::MB_OK | plat::MB_ICONERROR);
@@ -229,17 +241,19 @@ void TFormNube::BOKClick() {
   }
   // The reader says why a file is refused; the store keeps its copy then.
   if (!m || AbrirHorario(*m, (CarpetaNube(DirPrograma) / (n + ".dat")).string(), false) != 1) return;
-  if (!Trabajar([&] { r = QuitarDeNube(Destino, n); })) return;
-  if (!r.ok) Mensaje(r.mensaje, TitulosMensaje[0], plat::MB_OK | plat::MB_ICONERROR);
-  accept();
+  // The timetable is open whatever comes: a removal that failed or was
+  // cancelled is said, the store keeping its copy.
+  const bool seguido = Trabajar([&] { r = QuitarDeNube(Destino, n); });
+  if (!r.ok) Mensaje(r.mensaje, TitulosMensaje[0], plat::MB_OK | plat::MB_ICONWARNING);
+  if (seguido) accept();
 }
 
 void TFormNube::BBorrarClick() {
   if (ocupado_) return;
   const std::string n = NombreNube(A1252(EdNombre->text()));
   if (n.empty()) return;
-  if (Mensaje(Traducir("SEstaSeguro", "¿Esta usted seguro?."), TitulosMensaje[1],
-              plat::MB_YESNO | plat::MB_ICONQUESTION) != plat::IDYES)
+  if (Mensaje(plat::Formatear(Traducir("SNubeBorrar", "¿Está usted seguro de borrar %s de la nube?"), {n}),
+              TitulosMensaje[1], plat::MB_YESNO | plat::MB_ICONQUESTION) != plat::IDYES)
     return;
   TResultadoNube r;
   if (!Trabajar([&] { r = BorrarDeNube(Destino, n); })) return;

@@ -53,6 +53,7 @@ class TFormNube : public QDialog {
 
  private:
   void PedirLista();
+  void PonerTitulos();
   // Runs `trabajo` on a thread of its own while the window's events go on;
   // false when the user cancelled it (the dialog is then closed).
   bool Trabajar(const std::function<void()>& trabajo);

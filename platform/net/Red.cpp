@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cctype>
 #include <cstdio>
@@ -67,10 +68,12 @@ struct Manejador {
   }
 };
 
-// A cancel asked for from another thread, seen by the transfer.
+// A cancel asked for from another thread, seen by the transfer; when the
+// call began, to tell afterwards which of its limits ran out.
 struct Control {
   const std::atomic<bool>* cancelar = nullptr;
   bool cancelado = false;
+  std::chrono::steady_clock::time_point inicio = std::chrono::steady_clock::now();
 };
 
 // libcurl calls it while the transfer runs, at least once a second even
@@ -84,23 +87,32 @@ int Progreso(void* u, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return 0;
 }
 
-constexpr long kSegundosSinDatos = 60;
+// The three limits of a call, in seconds: the whole call, the connection
+// (the server taking it and greeting; never more than the whole) and data
+// that stop moving.
+struct Limites {
+  long total, conexion, sinDatos;
+};
 
-long Segundos(long s) { return s > 0 ? s : 120L; }
-
-// The wait for the peer to accept the connection.
-long SegundosConexion(long s) { return std::min(30L, Segundos(s)); }
+Limites LimitesDe(long segundos, long conexion, long sinDatos) {
+  const long total = segundos > 0 ? segundos : 120L;
+  return {total, std::min(conexion > 0 ? conexion : 30L, total), sinDatos > 0 ? sinDatos : 60L};
+}
+Limites LimitesDe(const TServicio& s) { return LimitesDe(s.segundos, s.segundosConexion, s.segundosSinDatos); }
+Limites LimitesDe(const TCuentaSmtp& c) { return LimitesDe(c.segundos, c.segundosConexion, c.segundosSinDatos); }
 
 // What every transfer shares: no signals, a bounded wait for the peer and
 // for the whole call (a peer that trickles a byte at a time does not keep
 // it going), a cancel, the extra trusted certificates.
-void Comunes(CURL* h, const std::string& archivoCA, long segundos, Control* control) {
+void Comunes(CURL* h, const std::string& archivoCA, const Limites& l, Control* control) {
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, SegundosConexion(segundos));
-  curl_easy_setopt(h, CURLOPT_TIMEOUT, Segundos(segundos));
-  // A peer that stops answering mid-transfer does not hang the window.
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, l.conexion);
+  curl_easy_setopt(h, CURLOPT_TIMEOUT, l.total);
+  // A peer that stops answering mid-transfer, or after a command, does not
+  // hang the window.
   curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, kSegundosSinDatos);
+  curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, l.sinDatos);
+  curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, l.sinDatos);
   curl_easy_setopt(h, CURLOPT_IPRESOLVE, CURL_IPRESOLVE_V4);
   curl_easy_setopt(h, CURLOPT_PROXY, "");
   curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
@@ -109,31 +121,115 @@ void Comunes(CURL* h, const std::string& archivoCA, long segundos, Control* cont
   if (!archivoCA.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, archivoCA.c_str());
 }
 
-// The words for a failed call: a cancel and the limits in the program's
-// language, the rest as the client or the server said it.
-std::string TextoFallo(CURLcode e, CURL* h, const std::string& cliente, const Control& c,
-                       long segundos, const std::string& limite = {}) {
-  if (c.cancelado) return "Cancelado por el usuario";
-  if (!limite.empty()) return limite;
-  if (e == CURLE_OPERATION_TIMEDOUT) {
-    // Three limits end a call this way: the connection, the stalled
-    // transfer and the whole call; each is named with its own wait.
-    curl_off_t conectado = 0, total = 0;
-    curl_easy_getinfo(h, CURLINFO_CONNECT_TIME_T, &conectado);
-    curl_easy_getinfo(h, CURLINFO_TOTAL_TIME_T, &total);
-    if (conectado == 0)
-      return "No se pudo conectar con el servidor en " +
-             std::to_string(SegundosConexion(segundos)) + " segundos (" + cliente + ")";
-    if (total < (Segundos(segundos) - 1) * 1000000L)
-      return "El servidor dejó de enviar y recibir datos durante " +
-             std::to_string(kSegundosSinDatos) + " segundos (" + cliente + ")";
-    return "El servidor no terminó en " + std::to_string(Segundos(segundos)) + " segundos (" + cliente + ")";
-  }
-  return cliente;
+// The FTP or SMTP dialogue as it goes: the verb of the last command sent
+// (never its arguments: PASS and AUTH carry the password), the server's
+// last answer line and its last refusal (4xx, 5xx) with the command it
+// answered (the client's QUIT after it is no refusal).
+struct Dialogo {
+  std::string orden, respuesta;
+  std::string ordenRechazada, rechazo;
+  bool hablado = false;     // anything went either way
+  bool stor = false;        // an upload was asked for
+  bool renombrado = false;  // the server took RNTO
+};
+
+std::string LineaSinFin(const char* d, std::size_t n) {
+  std::string l(d, n);
+  while (!l.empty() && (l.back() == '\r' || l.back() == '\n')) l.pop_back();
+  return l;
 }
 
-std::string Demasiado(std::uint64_t maximo) {
-  return "El servidor envía más de " + std::to_string(maximo) + " bytes";
+int Espiar(CURL*, curl_infotype tipo, char* datos, std::size_t n, void* u) {
+  auto* d = static_cast<Dialogo*>(u);
+  if (!d) return 0;
+  if (tipo == CURLINFO_HEADER_OUT) {
+    d->hablado = true;
+    const std::string l = LineaSinFin(datos, n);
+    d->orden = l.substr(0, l.find_first_of(" :"));
+    for (char& c : d->orden) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (d->orden == "STOR") d->stor = true;
+  } else if (tipo == CURLINFO_HEADER_IN) {
+    d->hablado = true;
+    d->respuesta = LineaSinFin(datos, n);
+    if (d->respuesta.empty()) return 0;
+    if (d->orden == "RNTO" && d->respuesta[0] == '2') d->renombrado = true;
+    if (d->respuesta[0] == '4' || d->respuesta[0] == '5') {
+      d->rechazo = d->respuesta;
+      d->ordenRechazada = d->orden;
+    }
+  }
+  return 0;
+}
+
+void Espia(CURL* h, Dialogo* d) {
+  curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, Espiar);
+  curl_easy_setopt(h, CURLOPT_DEBUGDATA, d);
+  curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
+}
+
+// Which limit ran out, told by when: the connection limit ends the call
+// before any data could have stalled for their limit, the whole call's at
+// its own end, a stall in between.
+void LimiteAgotado(TResultado& r, CURL* h, const Control& c, const Limites& l, const Dialogo* d) {
+  const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - c.inicio).count();
+  curl_off_t conexion = 0;
+  curl_easy_getinfo(h, CURLINFO_CONNECT_TIME_T, &conexion);
+  // A connection kept from an earlier message has no connect time of its own.
+  const bool conectado = conexion > 0 || (d && d->hablado);
+  if (!conectado) {
+    r.fallo = FalloRed::LimiteConexion;
+    r.segundos = l.conexion;
+  } else if (t + 0.25 >= static_cast<double>(l.total)) {
+    r.fallo = FalloRed::SinTerminar;
+    r.segundos = l.total;
+  } else if (t < static_cast<double>(l.sinDatos)) {
+    r.fallo = FalloRed::SinRespuesta;
+    r.segundos = l.conexion;
+  } else {
+    r.fallo = FalloRed::SinDatos;
+    r.segundos = l.sinDatos;
+  }
+}
+
+// What a failed call says: its class and the limit, size or answer that
+// goes with it; the library's own words only in `detalle`.
+void Clasificar(TResultado& r, CURLcode e, CURL* h, const std::string& palabras, const Control& c,
+                const Limites& l, const Dialogo* d = nullptr) {
+  r.ok = false;
+  r.detalle = palabras;
+  if (d) r.respuesta = d->rechazo;
+  if (c.cancelado) {
+    r.fallo = FalloRed::Cancelado;
+    return;
+  }
+  switch (e) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY: r.fallo = FalloRed::ServidorDesconocido; return;
+    case CURLE_COULDNT_CONNECT: r.fallo = FalloRed::SinConexion; return;
+    case CURLE_OPERATION_TIMEDOUT: LimiteAgotado(r, h, c, l, d); return;
+    case CURLE_LOGIN_DENIED: r.fallo = FalloRed::Acceso; return;
+    case CURLE_USE_SSL_FAILED:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CERTPROBLEM: r.fallo = FalloRed::Seguridad; return;
+    case CURLE_REMOTE_FILE_NOT_FOUND: r.fallo = FalloRed::NoEncontrado; return;
+    case CURLE_FILESIZE_EXCEEDED: r.fallo = FalloRed::Demasiado; return;
+    case CURLE_READ_ERROR: r.fallo = FalloRed::ArchivoLocal; return;
+    case CURLE_REMOTE_ACCESS_DENIED:
+    case CURLE_UPLOAD_FAILED:
+    case CURLE_QUOTE_ERROR:
+    case CURLE_FTP_COULDNT_RETR_FILE:
+    case CURLE_FTP_COULDNT_SET_TYPE:
+    case CURLE_REMOTE_DISK_FULL:
+    case CURLE_REMOTE_FILE_EXISTS: r.fallo = FalloRed::Rechazado; return;
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_WEIRD_SERVER_REPLY: r.fallo = FalloRed::Cortada; return;
+    default: r.fallo = FalloRed::Otro; return;
+  }
 }
 
 std::string SinBarraFinal(std::string u) {
@@ -282,24 +378,51 @@ std::string CodificarUrl(std::string_view bytes) {
   return r;
 }
 
+std::string HostDe(std::string_view url) {
+  std::size_t i = url.find("://");
+  i = i == std::string_view::npos ? 0 : i + 3;
+  std::string_view resto = url.substr(i);
+  resto = resto.substr(0, resto.find('/'));
+  if (const std::size_t arroba = resto.rfind('@'); arroba != std::string_view::npos)
+    resto = resto.substr(arroba + 1);
+  if (!resto.empty() && resto.front() == '[') return std::string(resto.substr(1, resto.find(']') - 1));
+  return std::string(resto.substr(0, resto.find(':')));
+}
+
+namespace {
+
+// A call that cannot begin: no address, or no libcurl.
+template <class R>
+bool SinEmpezar(const std::string& url, R& r) {
+  if (url.empty()) {
+    r.fallo = FalloRed::SinConfigurar;
+    return true;
+  }
+  if (const std::string& e = IniciarCurl(); !e.empty()) {
+    r.fallo = FalloRed::Biblioteca;
+    r.detalle = e;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 TRespuestaHttp PostHttp(const TServicio& s, std::string_view ruta, std::size_t maximo,
                         std::uint64_t tope) {
   TRespuestaHttp r;
-  if (!s.Configurado()) {
-    r.error = "No address configured for the web service";
-    return r;
-  }
-  if (const std::string& e = IniciarCurl(); !e.empty()) {
-    r.error = e;
-    return r;
-  }
+  if (SinEmpezar(s.url, r)) return r;
   Manejador m;
-  if (!m.h) return r;
+  if (!m.h) {
+    r.fallo = FalloRed::Otro;
+    return r;
+  }
   const std::string url = SinBarraFinal(s.url) + std::string(ruta);
   curl_easy_setopt(m.h, CURLOPT_URL, url.c_str());
   curl_easy_setopt(m.h, CURLOPT_PROTOCOLS_STR, "http,https");
   Control control{s.cancelar};
-  Comunes(m.h, s.archivoCA, s.segundos, &control);
+  const Limites limites = LimitesDe(s);
+  Comunes(m.h, s.archivoCA, limites, &control);
   curl_easy_setopt(m.h, CURLOPT_POST, 1L);
   curl_easy_setopt(m.h, CURLOPT_POSTFIELDS, "");
   curl_easy_setopt(m.h, CURLOPT_POSTFIELDSIZE, 0L);
@@ -320,14 +443,17 @@ TRespuestaHttp PostHttp(const TServicio& s, std::string_view ruta, std::size_t m
   curl_easy_setopt(m.h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(tope));
   const CURLcode e = curl_easy_perform(m.h);
   if (e != CURLE_OK) {
-    r.error = TextoFallo(e, m.h, m.Error(e), control, s.segundos,
-                         c.excedido || e == CURLE_FILESIZE_EXCEEDED ? Demasiado(tope) : std::string());
+    Clasificar(r, e, m.h, m.Error(e), control, limites);
+    if (r.fallo != FalloRed::Cancelado && (c.excedido || e == CURLE_FILESIZE_EXCEEDED)) {
+      r.fallo = FalloRed::Demasiado;
+      r.maximo = tope;
+    }
     r.cuerpo.clear();
     return r;
   }
   curl_easy_getinfo(m.h, CURLINFO_RESPONSE_CODE, &r.codigo);
   r.ok = r.codigo < 400;
-  if (!r.ok) r.error = "HTTP " + std::to_string(r.codigo);
+  if (!r.ok) r.fallo = FalloRed::Http;
   return r;
 }
 
@@ -342,82 +468,158 @@ std::string UrlFtp(const TServicio& s, std::string_view carpeta, std::string_vie
   return u + CodificarUrl(nombre);
 }
 
+std::string NombreSubiendo(std::string_view nombre) { return std::string(nombre) + ".parcial"; }
+
 namespace {
 
-CURL* PrepararFtp(Manejador& m, const TServicio& s, const std::string& url, Control* control) {
+CURL* PrepararFtp(Manejador& m, const TServicio& s, const std::string& url, const Limites& l,
+                  Control* control, Dialogo* d) {
   curl_easy_setopt(m.h, CURLOPT_URL, url.c_str());
   curl_easy_setopt(m.h, CURLOPT_PROTOCOLS_STR, "ftp,ftps");
-  Comunes(m.h, s.archivoCA, s.segundos, control);
+  Comunes(m.h, s.archivoCA, l, control);
   Credenciales(m.h, s.usuario.empty() ? std::string("anonymous") : s.usuario, s.clave);
   curl_easy_setopt(m.h, CURLOPT_FTP_USE_EPSV, 1L);
   curl_easy_setopt(m.h, CURLOPT_TRANSFERTEXT, 0L);
   curl_easy_setopt(m.h, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
   if (FtpConTls(s)) curl_easy_setopt(m.h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+  Espia(m.h, d);
   return m.h;
 }
 
-TResultado SinServicio() { return {false, "No address configured for the FTP server"}; }
+// Commands sent after logging in (no transfer), from the login folder.
+TResultado OrdenesFtp(const TServicio& s, const std::vector<std::string>& ordenes) {
+  TResultado r;
+  if (SinEmpezar(s.url, r)) return r;
+  Manejador m;
+  if (!m.h) {
+    r.fallo = FalloRed::Otro;
+    return r;
+  }
+  Control control{s.cancelar};
+  Dialogo d;
+  const Limites limites = LimitesDe(s);
+  PrepararFtp(m, s, UrlFtp(s, {}, {}), limites, &control, &d);
+  Lista q;
+  for (const std::string& o : ordenes) q.Anadir(UnaLinea(o));
+  curl_easy_setopt(m.h, CURLOPT_QUOTE, q.l);
+  curl_easy_setopt(m.h, CURLOPT_NOBODY, 1L);
+  const CURLcode e = curl_easy_perform(m.h);
+  if (e != CURLE_OK) {
+    Clasificar(r, e, m.h, m.Error(e), control, limites, &d);
+    return r;
+  }
+  r.ok = true;
+  return r;
+}
+
+// The temporary file of a failed upload removed; true when the server has
+// none left (it deleted it, or had none). The user is waiting, perhaps after
+// a cancel: the attempt is short and cannot itself be cancelled.
+bool QuitarSubiendo(const TServicio& s, std::string_view carpeta, const std::string& temporal) {
+  TServicio breve = s;
+  breve.cancelar = nullptr;
+  breve.segundos = std::min(s.segundos > 0 ? s.segundos : 120L, 5L);
+  breve.segundosConexion = 4;
+  breve.segundosSinDatos = 4;
+  const std::string ruta = carpeta.empty() ? temporal : std::string(carpeta) + "/" + temporal;
+  const TResultado r = OrdenesFtp(breve, {"DELE " + ruta});
+  return r.ok || (r.fallo == FalloRed::Rechazado && r.respuesta.rfind("550", 0) == 0);
+}
 
 }  // namespace
 
-TResultado SubirFtp(const TServicio& s, std::string_view carpeta, const fs::path& local,
-                    std::string_view nombre) {
-  if (!s.Configurado()) return SinServicio();
-  if (const std::string& e = IniciarCurl(); !e.empty()) return {false, e};
+TSubida SubirFtp(const TServicio& s, std::string_view carpeta, const fs::path& local,
+                 std::string_view nombre) {
+  TSubida r;
+  if (SinEmpezar(s.url, r)) return r;
   std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(local.c_str(), "rb"), &std::fclose);
-  if (!f) return {false, "Cannot read " + local.string()};
+  if (!f) {
+    r.fallo = FalloRed::ArchivoLocal;
+    r.detalle = local.string();
+    return r;
+  }
   std::error_code ec;
   const auto tam = fs::file_size(local, ec);
   Manejador m;
-  if (!m.h) return {false, "curl"};
+  if (!m.h) {
+    r.fallo = FalloRed::Otro;
+    return r;
+  }
+  r.temporal = NombreSubiendo(nombre);
   Control control{s.cancelar};
-  PrepararFtp(m, s, UrlFtp(s, carpeta, nombre), &control);
+  Dialogo d;
+  const Limites limites = LimitesDe(s);
+  PrepararFtp(m, s, UrlFtp(s, carpeta, r.temporal), limites, &control, &d);
   curl_easy_setopt(m.h, CURLOPT_UPLOAD, 1L);
   curl_easy_setopt(m.h, CURLOPT_READDATA, f.get());
   if (!ec) curl_easy_setopt(m.h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(tam));
+  // Only a whole file takes the name: the rename follows a complete upload.
+  Lista despues;
+  despues.Anadir("RNFR " + UnaLinea(r.temporal));
+  despues.Anadir("RNTO " + UnaLinea(nombre));
+  curl_easy_setopt(m.h, CURLOPT_POSTQUOTE, despues.l);
   const CURLcode e = curl_easy_perform(m.h);
-  if (e != CURLE_OK) return {false, TextoFallo(e, m.h, m.Error(e), control, s.segundos)};
-  return {true, {}};
+  // Once the server took the rename the file is there, whatever came after.
+  if (e == CURLE_OK || d.renombrado) {
+    r.ok = true;
+    r.fallo = FalloRed::Ninguno;
+    r.queda = EnServidor::Completo;
+    return r;
+  }
+  Clasificar(r, e, m.h, m.Error(e), control, limites, &d);
+  // Without a STOR nothing was made; else the temporary file goes.
+  r.queda = !d.stor || QuitarSubiendo(s, carpeta, r.temporal) ? EnServidor::Nada : EnServidor::Parcial;
+  return r;
 }
 
 TResultado BajarFtp(const TServicio& s, std::string_view nombre, const fs::path& local,
                     std::uint64_t maximo) {
-  if (!s.Configurado()) return SinServicio();
-  if (const std::string& e = IniciarCurl(); !e.empty()) return {false, e};
+  TResultado r;
+  if (SinEmpezar(s.url, r)) return r;
   // Its destructor removes the temporary file of a transfer that failed.
   EscrituraAtomica w(local);
-  if (!w.Abierta()) return {false, w.Error()};
+  if (!w.Abierta()) {
+    r.fallo = FalloRed::ArchivoLocal;
+    r.detalle = local.string();
+    return r;
+  }
   Manejador m;
-  if (!m.h) return {false, "curl"};
+  if (!m.h) {
+    r.fallo = FalloRed::Otro;
+    return r;
+  }
   Control control{s.cancelar};
-  PrepararFtp(m, s, UrlFtp(s, {}, nombre), &control);
+  Dialogo d;
+  const Limites limites = LimitesDe(s);
+  PrepararFtp(m, s, UrlFtp(s, {}, nombre), limites, &control, &d);
   Bajada b{&w, maximo};
   curl_easy_setopt(m.h, CURLOPT_WRITEFUNCTION, EscribirArchivo);
   curl_easy_setopt(m.h, CURLOPT_WRITEDATA, &b);
   // A size the server announces is checked before the transfer.
   curl_easy_setopt(m.h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maximo));
   const CURLcode e = curl_easy_perform(m.h);
-  if (e != CURLE_OK)
-    return {false, TextoFallo(e, m.h, m.Error(e), control, s.segundos,
-                              b.excedido || e == CURLE_FILESIZE_EXCEEDED ? Demasiado(maximo) : std::string())};
-  if (!w.Confirmar()) return {false, w.Error()};
-  return {true, {}};
+  if (e != CURLE_OK) {
+    Clasificar(r, e, m.h, m.Error(e), control, limites, &d);
+    if (r.fallo != FalloRed::Cancelado && (b.excedido || e == CURLE_FILESIZE_EXCEEDED)) {
+      r.fallo = FalloRed::Demasiado;
+      r.maximo = maximo;
+    } else if (e == CURLE_WRITE_ERROR && !b.excedido) {
+      r.fallo = FalloRed::ArchivoLocal;
+      r.detalle = local.string();
+    }
+    return r;
+  }
+  if (!w.Confirmar()) {
+    r.fallo = FalloRed::ArchivoLocal;
+    r.detalle = local.string();
+    return r;
+  }
+  r.ok = true;
+  return r;
 }
 
 TResultado BorrarFtp(const TServicio& s, std::string_view nombre) {
-  if (!s.Configurado()) return SinServicio();
-  if (const std::string& e = IniciarCurl(); !e.empty()) return {false, e};
-  Manejador m;
-  if (!m.h) return {false, "curl"};
-  Control control{s.cancelar};
-  PrepararFtp(m, s, UrlFtp(s, {}, {}), &control);
-  Lista q;
-  q.Anadir("DELE " + UnaLinea(nombre));
-  curl_easy_setopt(m.h, CURLOPT_QUOTE, q.l);
-  curl_easy_setopt(m.h, CURLOPT_NOBODY, 1L);
-  const CURLcode e = curl_easy_perform(m.h);
-  if (e != CURLE_OK) return {false, TextoFallo(e, m.h, m.Error(e), control, s.segundos)};
-  return {true, {}};
+  return OrdenesFtp(s, {"DELE " + std::string(nombre)});
 }
 
 std::string UrlSmtp(const TCuentaSmtp& c) {
@@ -446,63 +648,30 @@ std::string CabeceraCodificada(std::string_view utf8) {
 
 namespace {
 
-// The SMTP dialogue as it goes: the verb of the last command sent (never its
-// arguments: AUTH carries the password) and the server's last answer line;
-// the first refusal (4xx, 5xx) and the command it answered are kept, since
-// the client says QUIT after it.
-struct DialogoSmtp {
-  std::string orden, respuesta;
-  std::string ordenRechazada, rechazo;
-};
-
-std::string LineaSinFin(const char* d, std::size_t n) {
-  std::string l(d, n);
-  while (!l.empty() && (l.back() == '\r' || l.back() == '\n')) l.pop_back();
-  return l;
-}
-
-int EspiarSmtp(CURL*, curl_infotype tipo, char* datos, std::size_t n, void* u) {
-  auto* d = static_cast<DialogoSmtp*>(u);
-  if (!d) return 0;
-  if (tipo == CURLINFO_HEADER_OUT) {
-    const std::string l = LineaSinFin(datos, n);
-    d->orden = l.substr(0, l.find_first_of(" :"));
-    for (char& c : d->orden) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  } else if (tipo == CURLINFO_HEADER_IN) {
-    d->respuesta = LineaSinFin(datos, n);
-    if (d->rechazo.empty() && !d->respuesta.empty() &&
-        (d->respuesta[0] == '4' || d->respuesta[0] == '5')) {
-      d->rechazo = d->respuesta;
-      d->ordenRechazada = d->orden;
-    }
+// A refusal in the words of SMTP: which command the server refused. 421
+// is the server closing the service, whatever was asked.
+void ClaseSmtp(TResultado& r, CURLcode e, const Dialogo& d) {
+  if (r.fallo == FalloRed::Cancelado || r.fallo == FalloRed::LimiteConexion ||
+      r.fallo == FalloRed::SinRespuesta || r.fallo == FalloRed::SinDatos ||
+      r.fallo == FalloRed::SinTerminar || r.fallo == FalloRed::ServidorDesconocido ||
+      r.fallo == FalloRed::SinConexion || r.fallo == FalloRed::Seguridad)
+    return;
+  if (d.rechazo.rfind("421", 0) == 0) {
+    r.fallo = FalloRed::NoDisponible;
+    return;
   }
-  return 0;
-}
-
-FalloSmtp ClaseDeFallo(CURLcode e, const DialogoSmtp& d) {
-  switch (e) {
-    case CURLE_OK: return FalloSmtp::Ninguno;
-    case CURLE_COULDNT_RESOLVE_HOST: return FalloSmtp::ServidorDesconocido;
-    case CURLE_COULDNT_CONNECT:
-    case CURLE_OPERATION_TIMEDOUT:
-    case CURLE_GOT_NOTHING:
-    case CURLE_RECV_ERROR:
-      if (d.rechazo.empty()) return FalloSmtp::SinConexion;
-      break;
-    case CURLE_LOGIN_DENIED: return FalloSmtp::Acceso;
-    case CURLE_USE_SSL_FAILED:
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CACERT_BADFILE:
-      return FalloSmtp::Seguridad;
-    default: break;
+  if (e == CURLE_LOGIN_DENIED) return;  // already Acceso
+  if (d.rechazo.empty()) {
+    // Closed without a word: the message did not go.
+    if (e == CURLE_SEND_ERROR && d.orden == "DATA") r.fallo = FalloRed::Mensaje;
+    return;
   }
-  const std::string& orden = d.rechazo.empty() ? d.orden : d.ordenRechazada;
-  if (orden == "AUTH") return FalloSmtp::Acceso;
-  if (orden == "MAIL") return FalloSmtp::Remitente;
-  if (orden == "RCPT") return FalloSmtp::Destinatario;
-  if (orden == "DATA" || e == CURLE_SEND_ERROR) return FalloSmtp::Mensaje;
-  return FalloSmtp::Otro;
+  const std::string& orden = d.ordenRechazada;
+  if (orden == "AUTH") r.fallo = FalloRed::Acceso;
+  else if (orden == "MAIL") r.fallo = FalloRed::Remitente;
+  else if (orden == "RCPT") r.fallo = FalloRed::Destinatario;
+  else if (orden == "DATA" || e == CURLE_SEND_ERROR) r.fallo = FalloRed::Mensaje;
+  else r.fallo = FalloRed::Rechazado;
 }
 
 }  // namespace
@@ -515,25 +684,24 @@ TClienteSmtp::~TClienteSmtp() {
   if (curl_) curl_easy_cleanup(static_cast<CURL*>(curl_));
 }
 
-TResultadoSmtp TClienteSmtp::Enviar(const TMensajeCorreo& m) {
-  TResultadoSmtp r;
+TResultado TClienteSmtp::Enviar(const TMensajeCorreo& m) {
+  TResultado r;
   auto* h = static_cast<CURL*>(curl_);
   if (!h) {
-    r.fallo = FalloSmtp::Otro;
-    r.error = IniciarCurl().empty() ? std::string("curl") : IniciarCurl();
+    r.fallo = IniciarCurl().empty() ? FalloRed::Otro : FalloRed::Biblioteca;
+    r.detalle = IniciarCurl();
     return r;
   }
-  DialogoSmtp dialogo;
-  curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, EspiarSmtp);
-  curl_easy_setopt(h, CURLOPT_DEBUGDATA, &dialogo);
-  curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
+  Dialogo dialogo;
+  Espia(h, &dialogo);
   char error[CURL_ERROR_SIZE]{};
   const std::string url = UrlSmtp(cuenta_);
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error);
   curl_easy_setopt(h, CURLOPT_URL, url.c_str());
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
-  Control control;
-  Comunes(h, cuenta_.archivoCA, 0, &control);
+  Control control{cuenta_.cancelar};
+  const Limites limites = LimitesDe(cuenta_);
+  Comunes(h, cuenta_.archivoCA, limites, &control);
   curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
   Credenciales(h, cuenta_.usuario, cuenta_.clave);
   const std::string desde = EnAngulos(m.remitente);
@@ -555,6 +723,17 @@ TResultadoSmtp TClienteSmtp::Enviar(const TMensajeCorreo& m) {
     if (c == '\n') texto += '\r';
     texto += c;
   }
+  // What the handle keeps pointing at is cleared before this call returns.
+  const auto soltar = [h] {
+    curl_easy_setopt(h, CURLOPT_MIMEPOST, nullptr);
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, nullptr);
+    curl_easy_setopt(h, CURLOPT_MAIL_RCPT, nullptr);
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, nullptr);
+    curl_easy_setopt(h, CURLOPT_DEBUGDATA, nullptr);
+    curl_easy_setopt(h, CURLOPT_VERBOSE, 0L);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 1L);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, nullptr);
+  };
   curl_mime* mime = curl_mime_init(h);
   curl_mimepart* p = curl_mime_addpart(mime);
   curl_mime_data(p, texto.data(), texto.size());
@@ -565,9 +744,9 @@ TResultadoSmtp TClienteSmtp::Enviar(const TMensajeCorreo& m) {
     std::error_code ec;
     if (!fs::is_regular_file(a, ec) || curl_mime_filedata(p, a.c_str()) != CURLE_OK) {
       curl_mime_free(mime);
-      curl_easy_setopt(h, CURLOPT_DEBUGDATA, nullptr);
-      r.fallo = FalloSmtp::Adjunto;
-      r.error = a.string();
+      soltar();
+      r.fallo = FalloRed::ArchivoLocal;
+      r.detalle = a.string();
       return r;
     }
     const std::string nombre = a.filename().string();
@@ -582,21 +761,14 @@ TResultadoSmtp TClienteSmtp::Enviar(const TMensajeCorreo& m) {
   }
   curl_easy_setopt(h, CURLOPT_MIMEPOST, mime);
   const CURLcode e = curl_easy_perform(h);
-  curl_easy_setopt(h, CURLOPT_MIMEPOST, nullptr);
-  curl_easy_setopt(h, CURLOPT_HTTPHEADER, nullptr);
-  curl_easy_setopt(h, CURLOPT_MAIL_RCPT, nullptr);
-  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, nullptr);
-  curl_easy_setopt(h, CURLOPT_DEBUGDATA, nullptr);
-  curl_easy_setopt(h, CURLOPT_VERBOSE, 0L);
-  curl_easy_setopt(h, CURLOPT_NOPROGRESS, 1L);
-  curl_easy_setopt(h, CURLOPT_XFERINFODATA, nullptr);
-  curl_mime_free(mime);
+  const std::string palabras = error[0] ? std::string(error) : std::string(curl_easy_strerror(e));
   if (e != CURLE_OK) {
-    r.fallo = ClaseDeFallo(e, dialogo);
-    r.respuesta = dialogo.rechazo;
-    r.error = error[0] ? std::string(error) : std::string(curl_easy_strerror(e));
-    return r;
+    Clasificar(r, e, h, palabras, control, limites, &dialogo);
+    ClaseSmtp(r, e, dialogo);
   }
+  soltar();
+  curl_mime_free(mime);
+  if (e != CURLE_OK) return r;
   r.ok = true;
   return r;
 }

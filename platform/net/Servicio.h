@@ -18,6 +18,10 @@ struct TServicio {
   // Raised from another thread, it ends the call in progress within about
   // a second.
   const std::atomic<bool>* cancelar = nullptr;
+  // The wait for the server to take the connection and greet (capped by
+  // `segundos`), and for data that stop moving once the call is under way.
+  long segundosConexion = 30;
+  long segundosSinDatos = 60;
   bool Configurado() const { return !url.empty(); }
 };
 

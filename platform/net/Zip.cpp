@@ -2,9 +2,11 @@
 
 #include <zip.h>
 
+#include <cstring>
+#include <fstream>
 #include <memory>
-
 #include <mutex>
+#include <unordered_set>
 
 #include "platform/files/Archivos.h"
 #include "platform/net/Carga.h"
@@ -17,9 +19,9 @@ namespace {
 // The libzip functions this file calls, under their own names: inside this
 // namespace a call reaches the function opened at run time.
 #define MORBELAN_FUNCIONES_ZIP(X)                                                         \
-  X(zip_open) X(zip_close) X(zip_discard) X(zip_strerror) X(zip_source_file)              \
-  X(zip_source_free) X(zip_file_add) X(zip_set_file_compression) X(zip_error_init_with_code) \
-  X(zip_error_strerror) X(zip_error_fini) X(zip_get_num_entries) X(zip_get_name)          \
+  X(zip_open) X(zip_close) X(zip_discard) X(zip_source_file)                              \
+  X(zip_source_free) X(zip_file_add) X(zip_set_file_compression) X(zip_get_num_entries)    \
+  X(zip_get_name)                                                                         \
   X(zip_stat_init) X(zip_stat_index) X(zip_fopen_index) X(zip_fread) X(zip_fclose)
 #define MORBELAN_DECLARAR_ZIP(f) decltype(&::f) f = nullptr;
 MORBELAN_FUNCIONES_ZIP(MORBELAN_DECLARAR_ZIP)
@@ -67,32 +69,32 @@ bool CrearZip(const fs::path& archivo, const std::vector<std::pair<fs::path, std
   Archivo a;
   a.z = zip_open(temporal.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &e);
   if (!a.z) {
-    Poner(error, "Cannot create " + temporal.string());
+    Poner(error, "No se puede crear el archivo " + temporal.string());
     return false;
   }
   for (const auto& [ruta, nombre] : entradas) {
     zip_source_t* s = zip_source_file(a.z, ruta.c_str(), 0, -1);
     if (!s) {
-      Poner(error, "Cannot read " + ruta.string());
+      Poner(error, "No se puede leer el archivo " + ruta.string());
       return false;
     }
     const zip_int64_t i = zip_file_add(a.z, nombre.c_str(), s, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
     if (i < 0) {
       zip_source_free(s);
-      Poner(error, zip_strerror(a.z));
+      Poner(error, "No se puede poner " + ruta.string() + " en el archivo comprimido " + temporal.string());
       return false;
     }
     zip_set_file_compression(a.z, static_cast<zip_uint64_t>(i), ZIP_CM_DEFLATE, 0);
   }
   if (zip_close(a.z) != 0) {
-    Poner(error, zip_strerror(a.z));
+    Poner(error, "No se puede escribir el archivo comprimido " + temporal.string());
     fs::remove(temporal, ec);
     return false;
   }
   a.z = nullptr;
   fs::rename(temporal, archivo, ec);
   if (ec) {
-    Poner(error, ec.message());
+    Poner(error, "No se puede escribir el archivo " + archivo.string());
     fs::remove(temporal, ec);
     return false;
   }
@@ -109,10 +111,9 @@ bool ListarZip(const fs::path& archivo, std::vector<std::string>& nombres, std::
   Archivo a;
   a.z = zip_open(archivo.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &e);
   if (!a.z) {
-    zip_error_t ze;
-    zip_error_init_with_code(&ze, e);
-    Poner(error, zip_error_strerror(&ze));
-    zip_error_fini(&ze);
+    Poner(error, e == ZIP_ER_NOENT || e == ZIP_ER_OPEN || e == ZIP_ER_READ
+                     ? "No se puede leer el archivo " + archivo.string()
+                     : "El archivo " + archivo.string() + " no es un archivo comprimido válido");
     return false;
   }
   const zip_int64_t n = zip_get_num_entries(a.z, 0);
@@ -137,28 +138,110 @@ bool NombreInseguro(const std::string& nombre) {
   return false;
 }
 
+namespace {
+
+std::uint64_t LeerLe(const unsigned char* p, int bytes) {
+  std::uint64_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
+  return v;
+}
+
+}  // namespace
+
+bool EntradasDeclaradas(const fs::path& archivo, std::uint64_t& n) {
+  std::ifstream f(archivo, std::ios::binary);
+  if (!f) return false;
+  f.seekg(0, std::ios::end);
+  const std::streamoff tam = f.tellg();
+  // The end record (22 bytes) and a comment of at most 65,535 after it.
+  constexpr std::streamoff kFin = 22, kCola = kFin + 65535;
+  if (tam < kFin) return false;
+  const std::streamoff desde = tam > kCola ? tam - kCola : 0;
+  std::vector<unsigned char> cola(static_cast<std::size_t>(tam - desde));
+  f.seekg(desde);
+  if (!f.read(reinterpret_cast<char*>(cola.data()), static_cast<std::streamsize>(cola.size()))) return false;
+  // The last record found from the end, as the library looks for it.
+  for (std::size_t i = cola.size() - static_cast<std::size_t>(kFin) + 1; i-- > 0;) {
+    const unsigned char* r = cola.data() + i;
+    if (LeerLe(r, 4) != 0x06054B50) continue;
+    n = LeerLe(r + 10, 2);
+    if (n != 0xFFFF) return true;
+    // ZIP64: its locator just before the record points to the 64-bit one.
+    const std::streamoff localizador = desde + static_cast<std::streamoff>(i) - 20;
+    if (localizador < 0) return true;
+    unsigned char l[20], z[40];
+    f.seekg(localizador);
+    if (!f.read(reinterpret_cast<char*>(l), sizeof l) || LeerLe(l, 4) != 0x07064B50) return true;
+    const std::uint64_t donde = LeerLe(l + 8, 8);
+    if (donde > static_cast<std::uint64_t>(tam) - sizeof z) return true;
+    f.seekg(static_cast<std::streamoff>(donde));
+    if (!f.read(reinterpret_cast<char*>(z), sizeof z) || LeerLe(z, 4) != 0x06064B50) return true;
+    n = LeerLe(z + 32, 8);
+    return true;
+  }
+  return false;
+}
+
+bool NombresRepetidos(const std::vector<std::string>& nombres, std::string* a, std::string* b,
+                      std::uint64_t* comparaciones) {
+  // Names hashed as the case-insensitive comparison sees them.
+  struct Clave {
+    std::size_t operator()(const std::string* s) const {
+      std::size_t h = 14695981039346656037ull;
+      for (char c : *s) h = (h ^ MayusculaWin1252(static_cast<unsigned char>(c))) * 1099511628211ull;
+      return h;
+    }
+  };
+  struct Igual {
+    std::uint64_t* cuenta;
+    bool operator()(const std::string* x, const std::string* y) const {
+      if (cuenta) ++*cuenta;
+      return CompararSinMayusculas(*x, *y) == 0;
+    }
+  };
+  std::unordered_set<const std::string*, Clave, Igual> vistos(nombres.size() * 2 + 1, Clave{},
+                                                               Igual{comparaciones});
+  for (const std::string& n : nombres) {
+    const auto [it, nuevo] = vistos.insert(&n);
+    if (nuevo) continue;
+    if (a) *a = **it;
+    if (b) *b = n;
+    return true;
+  }
+  return false;
+}
+
 bool ExtraerZip(const fs::path& archivo, const std::vector<std::string>& esperados,
                 const fs::path& carpeta, std::string* error, const TLimitesZip& limites) {
+  const auto muchas = [&](std::uint64_t n) {
+    Poner(error, "El archivo comprimido tiene " + std::to_string(n) +
+                     " entradas; un horario viaja en dos archivos y se admiten como mucho " +
+                     std::to_string(limites.maximoEntradas) + ".");
+    return false;
+  };
+  // Counted before the archive is opened: the library would read every
+  // entry of the central directory first.
+  std::uint64_t declaradas = 0;
+  if (EntradasDeclaradas(archivo, declaradas) && declaradas > limites.maximoEntradas)
+    return muchas(declaradas);
   std::vector<std::string> nombres;
   if (!ListarZip(archivo, nombres, error)) return false;
+  if (nombres.size() > limites.maximoEntradas) return muchas(nombres.size());
   for (const std::string& n : nombres)
     if (NombreInseguro(n)) {
-      Poner(error, "Unsafe entry name in the archive: " + n);
+      Poner(error, "El archivo comprimido tiene una entrada que saldría de su carpeta: " + n);
       return false;
     }
   // The program finds its files without regard to case: two such names
   // would leave it to chance which one is read.
-  for (std::size_t i = 0; i < nombres.size(); ++i)
-    for (std::size_t j = i + 1; j < nombres.size(); ++j)
-      if (CompararSinMayusculas(nombres[i], nombres[j]) == 0) {
-        Poner(error, "El archivo comprimido tiene dos entradas con el mismo nombre: " + nombres[i] +
-                         " y " + nombres[j]);
-        return false;
-      }
+  if (std::string a, b; NombresRepetidos(nombres, &a, &b)) {
+    Poner(error, "El archivo comprimido tiene dos entradas con el mismo nombre: " + a + " y " + b);
+    return false;
+  }
   std::error_code ec;
   const std::uint64_t tamArchivo = fs::file_size(archivo, ec);
   if (ec) {
-    Poner(error, "Cannot read " + archivo.string());
+    Poner(error, "No se puede leer el archivo " + archivo.string());
     return false;
   }
   // Beyond the free allowance an archive may grow only so much.
@@ -178,7 +261,7 @@ bool ExtraerZip(const fs::path& archivo, const std::vector<std::string>& esperad
   Archivo a;
   a.z = zip_open(archivo.c_str(), ZIP_RDONLY, &e);
   if (!a.z) {
-    Poner(error, "Cannot read " + archivo.string());
+    Poner(error, "No se puede leer el archivo " + archivo.string());
     return false;
   }
   // What the entries declare is checked before anything is read.
@@ -189,14 +272,14 @@ bool ExtraerZip(const fs::path& archivo, const std::vector<std::string>& esperad
     for (std::size_t i = 0; i < nombres.size(); ++i)
       if (CompararSinMayusculas(nombres[i], esperado) == 0) indice = static_cast<zip_int64_t>(i);
     if (indice < 0) {
-      Poner(error, "The archive does not hold " + esperado);
+      Poner(error, "El archivo comprimido no contiene " + esperado);
       return false;
     }
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(a.z, static_cast<zip_uint64_t>(indice), 0, &st) != 0 ||
         !(st.valid & ZIP_STAT_SIZE)) {
-      Poner(error, "Damaged entry " + esperado);
+      Poner(error, "El archivo comprimido tiene dañada la entrada " + esperado);
       return false;
     }
     if (st.size > limites.maximoEntrada) return grande(esperado);
@@ -223,7 +306,7 @@ bool ExtraerZip(const fs::path& archivo, const std::vector<std::string>& esperad
     }
     zip_file_t* f = zip_fopen_index(a.z, indices[k], 0);
     if (!f) {
-      Poner(error, "Damaged entry " + esperado);
+      Poner(error, "El archivo comprimido tiene dañada la entrada " + esperado);
       return false;
     }
     std::uint64_t leidos = 0;
@@ -249,7 +332,7 @@ bool ExtraerZip(const fs::path& archivo, const std::vector<std::string>& esperad
     if (demasiado(total)) return bomba();
     // The checksum is checked when the end of the entry is read.
     if (r != 0 || leidos != st.size) {
-      Poner(error, "Damaged entry " + esperado);
+      Poner(error, "El archivo comprimido tiene dañada la entrada " + esperado);
       return false;
     }
     escrituras.push_back(std::move(w));

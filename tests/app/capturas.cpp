@@ -945,6 +945,11 @@ void Guion() {
     f->BEnviarProfes->click();
   });
   Paso("e-mail sent", [] {
+    // The sending runs off the window's thread: the walk waits for its end.
+    if (FormEnviarEmail && FormEnviarEmail->Ocupado()) {
+      --siguiente;
+      return Luego(300);
+    }
     Luego(800);
     CerrarModal();
   });
@@ -2172,6 +2177,75 @@ void GuionValores() {
   Paso("end", [] { QCoreApplication::exit(0); });
 }
 
+// The e-mail walk: the sample school opened and generated, the e-mail
+// window's settings pointed at a mail server on this machine that takes
+// each message after two seconds, five teachers' timetables sent: the
+// window while it sends (whose message goes, how many are left), Cancelar,
+// the account, and the window after it with the sent teachers unmarked.
+bool correo = false;
+
+void PasosCorreoEnviando() {
+  Paso("e-mail", [] {
+    const QString buzon = carpeta + QStringLiteral("/.correo");
+    servidorCorreo = std::make_unique<servidores::TServidor>("smtp", buzon.toStdString(), "centro", "secreto",
+                                                            std::vector<std::string>{"--lento", "2"});
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MEnviarEmail"); a && a->isEnabled()) a->trigger();
+  });
+  Paso("e-mail settings", [] {
+    auto* f = FormEnviarEmail;
+    if (!f || !servidorCorreo->Listo()) return Luego(300);
+    f->PageControl->setCurrentWidget(f->TSConfigEmail);
+    f->EdDireccionEmailCentro->setText(QStringLiteral("jefatura@instituto.es"));
+    f->EdSMTPEmailCentro->setText(QStringLiteral("127.0.0.1"));
+    f->EdPuertoSMTPEmailCentro->setText(QString::number(servidorCorreo->Puerto()));
+    f->EdUsuarioEmailCentro->setText(QStringLiteral("centro"));
+    f->EdPasswordEmailCentro->setText(QStringLiteral("secreto"));
+    Foto(QStringLiteral("correo-configuracion"));
+    Luego(300);
+  });
+  Paso("e-mail to five teachers", [] {
+    auto* f = FormEnviarEmail;
+    if (!f) return Luego(300);
+    f->PageControl->setCurrentWidget(f->TSEmailProfes);
+    f->BDesmarcaTodos->click();
+    for (int fila = 0; fila < 5 && static_cast<std::size_t>(fila) < f->Profes.size(); ++fila) {
+      f->Profes[static_cast<std::size_t>(fila)].email = "profe" + std::to_string(fila) + "@instituto.es";
+      f->wwDBGridProfesClick(fila, 1);
+    }
+    f->EdTituloEmailProfes->setText(QStringLiteral("Horario — curso 2026"));
+    f->MemoTextoEmailProfes->setPlainText(QStringLiteral("Le enviamos su horario del curso.\nUn saludo."));
+    // The send runs on; the next step looks at it midway.
+    Luego(5000);
+    QTest::mouseClick(f->BEnviarProfes, Qt::LeftButton);
+  });
+  Paso("e-mail sending", [] {
+    auto* f = FormEnviarEmail;
+    if (!f || !f->Ocupado()) return Luego(300);
+    Foto(QStringLiteral("correo-enviando"));
+    Luego(600);
+    QTest::mouseClick(f->BCancelarProfes, Qt::LeftButton);
+    Foto(QStringLiteral("correo-cancelando"));
+  });
+  Paso("e-mail after the cancel", [] {
+    auto* f = FormEnviarEmail;
+    if (f && f->Ocupado()) {
+      --siguiente;
+      return Luego(300);
+    }
+    if (f) Foto(QStringLiteral("correo-tras-cancelar"));
+    Luego(600);
+    CerrarModal();
+  });
+}
+
+void GuionCorreo() {
+  PasosAbrirEscuela();
+  PasosGenerar(QStringLiteral("correo-"), false);
+  PasosCorreoEnviando();
+  Paso("end", [] { QCoreApplication::exit(0); });
+}
+
 void Arrancar() {
   if (desplazadas)
     GuionDesplazadas();
@@ -2181,6 +2255,8 @@ void Arrancar() {
     GuionCombinar();
   else if (valores)
     GuionValores();
+  else if (correo)
+    GuionCorreo();
   else if (idioma)
     GuionIdioma();
   else if (tecleo)
@@ -2229,8 +2305,16 @@ int main(int argc, char* argv[]) {
     valores = true;
     --argc;
   }
+  // "--correo": the e-mail window sending, cancelled.
+  if (argc == 4 && std::string(argv[3]) == "--correo") {
+    correo = true;
+    --argc;
+  }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: %s FOLDER SCHOOL.DAT [MODE]\n", argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s FOLDER SCHOOL.DAT [--tecleo | --idioma | --desplazadas | --semana | --combinar | "
+                 "--valores | --correo]\n",
+                 argv[0]);
     return 2;
   }
   carpeta = QString::fromLocal8Bit(argv[1]);

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -17,6 +18,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -56,6 +58,25 @@ std::string Leer(const fs::path& p) {
 void Escribir(const fs::path& p, const std::string& d) {
   std::ofstream f(p, std::ios::binary);
   f << d;
+}
+
+// The PDFs a folder holds, sorted.
+std::vector<std::string> PdfsEn(const fs::path& carpeta) {
+  std::vector<std::string> r;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(carpeta, ec))
+    if (e.path().extension() == ".pdf") r.push_back(e.path().filename().string());
+  std::sort(r.begin(), r.end());
+  return r;
+}
+
+// The names a folder holds, sorted.
+std::vector<std::string> NombresEn(const fs::path& carpeta) {
+  std::vector<std::string> r;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(carpeta, ec)) r.push_back(e.path().filename().string());
+  std::sort(r.begin(), r.end());
+  return r;
 }
 
 void Clic(QTableWidget* g, int fila, int columna) {
@@ -186,7 +207,15 @@ TEST_F(Red, ExportarAVigilarmento) {
          FormExportarVigilarmento->BCancelar->click();
        });
   ASSERT_EQ(ui_->mensajes.size(), antes + 1);
-  EXPECT_EQ(UltimoMensaje().rfind("Error de FTP: ", 0), 0u) << UltimoMensaje();
+  // What failed in Spanish, the server's own words, and what it holds.
+  EXPECT_EQ(UltimoMensaje(),
+            "No se ha podido enviar el archivo a Vigilarmento.\n"
+            "El servidor 127.0.0.1 no acepta el usuario o la contraseña.\n"
+            "Respuesta del servidor: 530 Authentication failed.\n"
+            "Vigilarmento no ha recibido nada; el archivo fiexport41.xml que tenía antes, si lo tenía, sigue como "
+            "estaba.");
+  EXPECT_EQ(ui_->mensajes.back().titulo, "Atención");
+  EXPECT_EQ(Leer(tmp / "srv-ftp" / "html" / "fiexport41.xml"), xml);
 }
 
 // Counts the paintings of a widget: the window is drawn while it waits.
@@ -280,6 +309,76 @@ TEST_F(Red, VigilarmentoLentoTrabajaYCancelarLoTermina) {
   }
 }
 
+// Servers that take an upload a few bytes at a time, cancelled while it
+// goes: the server keeps the earlier complete file as it was and holds no
+// part of the new one, under its name or any other, then and a moment
+// after the window closed; the web service hears of nothing.
+TEST_F(Red, UnaSubidaLentaCanceladaNoDejaNadaAMedias) {
+  const struct {
+    const char* caso;
+    const char* item;
+    fs::path anterior;  // in the FTP server's folder
+    const char* estado;
+    const char* mensaje;
+  } casos[] = {
+      {"teacher export", "MExportaraVigilarmento", fs::path("html") / "fiexport41.xml",
+       "Enviando el archivo a Vigilarmento...", "Se ha cancelado el envío: Vigilarmento no ha recibido nada."},
+      {"cloud", "MSalvarhorarioenlanube", "instituto.zip", "Conectando con la nube...",
+       "Se ha cancelado la subida.\nLa nube no ha recibido nada; el horario instituto que tenía antes, si lo "
+       "tenía, sigue como estaba."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    ftp_.reset();
+    web_.reset();
+    fs::remove_all(tmp / "srv-ftp");
+    fs::remove_all(tmp / "srv-web");
+    ftp_ = std::make_unique<servidores::TServidor>("ftp", tmp / "srv-ftp", "ftp_user01", "clave_ftp_0001",
+                                                   std::vector<std::string>{"--lento", "2000"});
+    web_ = std::make_unique<servidores::TServidor>("http", tmp / "srv-web", "servicio_user1", "servicio_clave",
+                                                   std::vector<std::string>{"--ftp", (tmp / "srv-ftp").string()});
+    ASSERT_TRUE(ftp_->Listo() && web_->Listo());
+    Registro("clave_ftp_0001");
+    fs::create_directories((tmp / "srv-ftp" / c.anterior).parent_path());
+    Escribir(tmp / "srv-ftp" / c.anterior, "el anterior, entero");
+    const std::size_t antes = ui_->mensajes.size();
+    bool subiendo = false;
+    const QString estado = QString::fromUtf8(c.estado);
+    const bool nube = std::string(c.item) == "MSalvarhorarioenlanube";
+    Menu(c.item, [nube] { return nube ? FormNube && FormNube->isVisible() && FormNube->Listo()
+                                      : FormExportarVigilarmento && FormExportarVigilarmento->isVisible(); },
+         [&] {
+           QPushButton* aceptar = nube ? FormNube->BOK : FormExportarVigilarmento->BExportar;
+           QPushButton* cancelar = nube ? FormNube->BCancel : FormExportarVigilarmento->BCancelar;
+           CuandoHaya([nube, estado] {
+             return nube ? FormNube && FormNube->Ocupado() && FormNube->LEstado->text() == estado
+                         : FormExportarVigilarmento && FormExportarVigilarmento->Ocupado() &&
+                               FormExportarVigilarmento->LEstado->text() == estado;
+           }, [&, cancelar] {
+             // Under way for a moment: part of the file is on the server.
+             QTest::qWait(1500);
+             subiendo = true;
+             QTest::mouseClick(cancelar, Qt::LeftButton);
+           });
+           QTest::mouseClick(aceptar, Qt::LeftButton);
+         });
+    EXPECT_TRUE(subiendo);
+    EXPECT_EQ(FormNube, nullptr);
+    EXPECT_EQ(FormExportarVigilarmento, nullptr);
+    // The cloud asks first whether to replace the stored copy (yes).
+    ASSERT_EQ(ui_->mensajes.size(), antes + (nube ? 2 : 1));
+    EXPECT_EQ(UltimoMensaje(), c.mensaje);
+    const fs::path carpeta = (tmp / "srv-ftp" / c.anterior).parent_path();
+    for (int vez = 0; vez < 2; ++vez) {
+      EXPECT_EQ(NombresEn(carpeta), std::vector<std::string>{c.anterior.filename().string()});
+      EXPECT_EQ(Leer(tmp / "srv-ftp" / c.anterior), "el anterior, entero");
+      QTest::qWait(1500);  // what the server still had in hand
+    }
+    EXPECT_EQ(Peticiones().find("vgexporta.php"), std::string::npos);
+    EXPECT_EQ(Peticiones().find("sube.php"), std::string::npos);
+  }
+}
+
 TEST_F(Red, NubeSalvarAbrirYBorrar) {
   ASSERT_NO_FATAL_FAILURE(Servidores());
   const std::string propio = ArchivoDatos;
@@ -324,7 +423,8 @@ TEST_F(Red, NubeSalvarAbrirYBorrar) {
     FormNube->BCancel->click();
   });
   EXPECT_FALSE(fs::exists(tmp / "srv-ftp" / "otro.zip"));
-  EXPECT_EQ(UltimoMensaje(), "¿Esta usted seguro?.");  // the seam speaks UTF-8
+  // The question names what goes (the seam speaks UTF-8).
+  EXPECT_EQ(UltimoMensaje(), "¿Está usted seguro de borrar otro de la nube?");
 }
 
 TEST_F(Red, NubeLlenaYSinConexion) {
@@ -356,7 +456,8 @@ TEST_F(Red, NubeLlenaYSinConexion) {
     EXPECT_TRUE(FormNube->isVisible());
     FormNube->BCancel->click();
   });
-  EXPECT_EQ(UltimoMensaje().rfind("Error de FTP: ", 0), 0u) << UltimoMensaje();
+  EXPECT_EQ(UltimoMensaje().rfind("No se ha podido subir el horario a la nube.\n", 0), 0u) << UltimoMensaje();
+  EXPECT_NE(UltimoMensaje().find("La nube no ha recibido nada"), std::string::npos) << UltimoMensaje();
   EXPECT_FALSE(fs::exists(tmp / "srv-ftp" / "nuevo.zip"));
 
   // The web service is gone: said, and only "Cancelar" is left.
@@ -384,6 +485,11 @@ TEST_F(Red, NubeLentaTrabajaYCancelarLaTermina) {
     EXPECT_EQ(FormNube->LEstado->text(), QStringLiteral("Conectando con la nube..."));
     EXPECT_FALSE(FormNube->BOK->isEnabled());
     EXPECT_TRUE(FormNube->BCancel->isEnabled());
+    // The list's columns are titled while it loads.
+    QStringList titulos;
+    for (int c = 0; c < FormNube->SG->columnCount(); ++c)
+      titulos << FormNube->SG->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(titulos, (QStringList{QStringLiteral("Nº"), QStringLiteral("Horario"), QStringLiteral("Fecha")}));
     FormNube->EdNombre->setFocus();
     Escribe(FormNube->EdNombre, QStringLiteral("mientras"));
     EXPECT_EQ(FormNube->EdNombre->text(), QStringLiteral("mientras"));
@@ -508,6 +614,45 @@ class Correo : public Red {
     }
     t.Close();
   }
+  // The first `n` teachers with an address each, profeI@instituto.es.
+  std::vector<std::string> ConDireccion(int n) {
+    TTable t;
+    t.DatabaseName = prog.string();
+    t.TableName = "prof.dbf";
+    t.Open();
+    std::vector<std::string> abrevs;
+    int i = 0;
+    for (t.First(); !t.Eof() && i < n; t.Next(), ++i) {
+      t.Edit();
+      t.FieldByName("EMAIL").SetAsString("profe" + std::to_string(i) + "@instituto.es");
+      t.Post();
+      abrevs.push_back(plat::Win1252AUtf8(t.FieldByName("ABREV").AsString()));
+    }
+    t.Close();
+    return abrevs;
+  }
+  // Only the first `n` rows marked, clicked one by one.
+  void Marcar(TFormEnviarEmail* f, int n) {
+    f->PageControl->setCurrentWidget(f->TSEmailProfes);
+    QTest::mouseClick(f->BDesmarcaTodos, Qt::LeftButton);
+    for (int fila = 0; fila < n; ++fila) Clic(f->wwDBGridProfes, fila, 1);
+  }
+  std::vector<bool> Marcas(TFormEnviarEmail* f, int n) {
+    std::vector<bool> r;
+    for (int fila = 0; fila < n; ++fila) r.push_back(f->wwDBGridProfes->item(fila, 1)->checkState() == Qt::Checked);
+    return r;
+  }
+  // The messages the server stored, by recipient.
+  std::vector<std::string> Recibidos(const fs::path& carpeta) {
+    std::vector<std::string> r;
+    for (const std::string& n : NombresEn(carpeta))
+      if (n.size() > 4 && n.compare(n.size() - 4, 4, ".txt") == 0) {
+        const std::string sobre = Leer(carpeta / n);
+        const std::size_t i = sobre.find("rcpt=") + 5;
+        r.push_back(sobre.substr(i, sobre.find('\n', i) - i));
+      }
+    return r;
+  }
   void Cuenta(TFormEnviarEmail* f, int puerto, const QString& clave) {
     f->PageControl->setCurrentWidget(f->TSConfigEmail);
     Escribe(f->EdDireccionEmailCentro, QStringLiteral("jefatura@instituto.es"));
@@ -550,7 +695,8 @@ TEST_F(Correo, ProfesoresPorSmtp) {
   ASSERT_EQ(ui_->mensajes.size(), 2u);
   EXPECT_NE(ui_->mensajes[0].texto.find("contrase"), std::string::npos);
   // The account: two went, the teacher without an address is named.
-  EXPECT_EQ(ui_->mensajes[1].texto.rfind("2 enviados.\nSin dirección de correo (1): ", 0), 0u)
+  EXPECT_EQ(ui_->mensajes[1].texto.rfind("Enviados (2): ", 0), 0u) << ui_->mensajes[1].texto;
+  EXPECT_NE(ui_->mensajes[1].texto.find("\nSin dirección de correo (1): "), std::string::npos)
       << ui_->mensajes[1].texto;
   // Two messages: the teacher without an address was passed over.
   ASSERT_TRUE(fs::exists(tmp / "correo" / "002.eml"));
@@ -566,7 +712,6 @@ TEST_F(Correo, ProfesoresPorSmtp) {
     std::istringstream adj(Leer(sal / "adjuntos.txt"));
     int n = 0;
     for (std::string a; std::getline(adj, a); ++n) {
-      EXPECT_EQ(Leer(sal / a), Leer(ktemp / a)) << a;
       EXPECT_EQ(Leer(sal / a).rfind("%PDF-", 0), 0u);
       if (!std::string(MORBELAN_PDFINFO).empty()) {
         const std::string orden = std::string(MORBELAN_PDFINFO) + " '" + (sal / a).string() + "' >/dev/null 2>&1";
@@ -575,6 +720,8 @@ TEST_F(Correo, ProfesoresPorSmtp) {
     }
     EXPECT_GE(n, 1);
   }
+  // The timetables left the exchange folder with the sending.
+  EXPECT_EQ(PdfsEn(ktemp), std::vector<std::string>{});
   // The settings stay for the next opening, the password only for this run.
   TConfigCorreo c = LeerConfigCorreo();
   EXPECT_EQ(c.campos[CorreoSMTP], "127.0.0.1");
@@ -597,12 +744,12 @@ TEST_F(Correo, ErrorSmtpYAdministracion) {
     f->BCancelarAdmin->click();
   });
   ASSERT_EQ(ui_->mensajes.size(), 1u);
-  EXPECT_EQ(ui_->mensajes[0].titulo, "SMTP Error");
-  EXPECT_EQ(ui_->mensajes[0].texto.rfind("El servidor de correo no acepta la dirección nadie@educacion.es.\n"
-                                         "Respuesta del servidor: 550 5.1.1 Buzon inexistente",
-                                         0),
-            0u)
-      << ui_->mensajes[0].texto;
+  // Titled in Spanish as every box of the program, the server's own answer
+  // beside the address it refused.
+  EXPECT_EQ(ui_->mensajes[0].titulo, "Atención");
+  EXPECT_EQ(ui_->mensajes[0].texto,
+            "No se ha enviado ningún correo.\nRechazados por el servidor (1): nadie@educacion.es (550 5.1.1 "
+            "Buzon inexistente).");
   // The right address: one message with every teacher's and every group's timetable.
   Menu("MEnviarEmail", [] { return FormEnviarEmail && FormEnviarEmail->isVisible(); }, [&] {
     TFormEnviarEmail* f = FormEnviarEmail;
@@ -612,11 +759,12 @@ TEST_F(Correo, ErrorSmtpYAdministracion) {
     Escribe(f->EdTituloEmailAdmin, QStringLiteral("Horarios"));
     f->BEnviarAdmin->click();
   });
-  EXPECT_EQ(UltimoMensaje(), "1 enviados.");
+  EXPECT_EQ(UltimoMensaje(), "Enviados (1): jefe@educacion.es.");
   ASSERT_TRUE(servidores::LeerCorreo(tmp / "correo" / "001.eml", tmp / "adm"));
   EXPECT_EQ(Leer(tmp / "adm" / "adjuntos.txt"), "Prof.pdf\nGrup.pdf");
-  EXPECT_EQ(Leer(tmp / "adm" / "Prof.pdf"), Leer(prog / "ktemp" / "Prof.pdf"));
-  EXPECT_EQ(Leer(tmp / "adm" / "Grup.pdf"), Leer(prog / "ktemp" / "Grup.pdf"));
+  EXPECT_EQ(Leer(tmp / "adm" / "Prof.pdf").rfind("%PDF-", 0), 0u);
+  EXPECT_EQ(Leer(tmp / "adm" / "Grup.pdf").rfind("%PDF-", 0), 0u);
+  EXPECT_EQ(PdfsEn(prog / "ktemp"), std::vector<std::string>{});
 }
 
 // The administration's message goes with both timetables or not at all: a
@@ -644,8 +792,10 @@ TEST_F(Correo, LaAdministracionSinSusPdfNoSeEnvia) {
   ASSERT_EQ(ui_->mensajes.size(), 2u);
   EXPECT_EQ(ui_->mensajes[0].texto, "La dirección del destinatario no es válida: jefatura");
   EXPECT_EQ(ui_->mensajes[1].texto,
-            "No se han podido crear los horarios en PDF; no se ha enviado el correo.\n0 enviados.\n"
+            "No se han podido crear los horarios en PDF; no se ha enviado el correo.\n"
             "No se pudo crear el horario en PDF (1): Grup.pdf.");
+  // The one that was made does not stay behind.
+  EXPECT_FALSE(fs::exists(prog / "ktemp" / "Prof.pdf"));
   EXPECT_FALSE(fs::exists(tmp / "correo" / "001.eml"));
 }
 
@@ -694,14 +844,179 @@ TEST_F(Correo, ElTutorRecibeElHorarioDeSuGrupo) {
   });
   EXPECT_EQ(FormEnviarEmail, nullptr);
   ASSERT_EQ(ui_->mensajes.size(), 1u);
-  EXPECT_EQ(ui_->mensajes[0].texto,
-            "1 enviados.\nSin dirección de correo (1): " + plat::Win1252AUtf8(sinDireccion) + ".");
+  EXPECT_EQ(ui_->mensajes[0].texto, "Enviados (1): " + plat::Win1252AUtf8(tutor) +
+                                         ".\nSin dirección de correo (1): " + plat::Win1252AUtf8(sinDireccion) + ".");
   ASSERT_TRUE(servidores::LeerCorreo(tmp / "correo" / "001.eml", tmp / "m"));
   EXPECT_FALSE(fs::exists(tmp / "correo" / "002.eml"));
   const std::string grupo = "1\xC2\xBA" "A.pdf";
   EXPECT_EQ(Leer(tmp / "m" / "adjuntos.txt"), plat::Win1252AUtf8(tutor) + ".pdf\n" + grupo);
-  EXPECT_EQ(Leer(tmp / "m" / grupo), Leer(prog / "ktemp" / grupo));
   EXPECT_EQ(Leer(tmp / "m" / grupo).rfind("%PDF-", 0), 0u);
+  EXPECT_EQ(PdfsEn(prog / "ktemp"), std::vector<std::string>{});
+}
+
+// A mail server that takes the connection and never says a word: the
+// window says whose message is going and keeps answering and painting;
+// Esc or Cancelar ends it, and the account says nothing went. The form
+// stays for another try, every mark as it was; the PDFs, readable by the
+// user alone while they existed, are gone.
+TEST_F(Correo, UnServidorQueNoRespondeSeCancela) {
+  const std::vector<std::string> abrevs = ConDireccion(2);
+  for (const bool conEsc : {true, false}) {
+    SCOPED_TRACE(conEsc ? "Esc" : "Cancelar");
+    smtp_ = std::make_unique<servidores::TServidor>("mudo", tmp / "mudo", "-", "-");
+    ASSERT_TRUE(smtp_->Listo());
+    const std::size_t antes = ui_->mensajes.size();
+    bool enviando = false, pinta = false, privados = false, cancelando = false, tarde = false;
+    std::vector<bool> marcas;
+    bool abierto = false;
+    QTimer* plazo = nullptr;
+    Menu("MEnviarEmail", [] { return FormEnviarEmail && FormEnviarEmail->isVisible(); }, [&] {
+      TFormEnviarEmail* f = FormEnviarEmail;
+      Cuenta(f, smtp_->Puerto(), QStringLiteral("secreto"));
+      Marcar(f, 2);
+      auto* estado = f->findChild<QLabel*>(QStringLiteral("LEstado"));
+      const QString primero = QStringLiteral("Enviando el horario de ");
+      CuandoHaya([f, estado, primero] { return estado && estado->isVisible() && estado->text().startsWith(primero); },
+                 [&, f, estado] {
+                   // Whose message, to where, how many after it; only Cancelar left to press.
+                   enviando = estado->text().contains(QStringLiteral(" a profe0@instituto.es; quedan 1 más.")) &&
+                              !f->BEnviarProfes->isEnabled() && f->BCancelarProfes->isEnabled();
+                   // The PDFs exist, readable by the user alone.
+                   const std::vector<std::string> pdfs = PdfsEn(prog / "ktemp");
+                   privados = !pdfs.empty();
+                   for (const std::string& p : pdfs) {
+                     struct stat st {};
+                     privados = privados && ::stat((prog / "ktemp" / p).c_str(), &st) == 0 && (st.st_mode & 0777) == 0600;
+                   }
+                   // The window is drawn and its timers run while the server says nothing.
+                   Pintadas p;
+                   estado->installEventFilter(&p);
+                   estado->update();
+                   QTest::qWait(300);
+                   estado->removeEventFilter(&p);
+                   pinta = p.n > 0 && !f->BEnviarProfes->isEnabled();
+                   if (conEsc) {
+                     QWidget* foco = QApplication::focusWidget();
+                     QTest::keyClick(foco && f->isAncestorOf(foco) ? foco : static_cast<QWidget*>(f), Qt::Key_Escape);
+                   } else {
+                     QTest::mouseClick(f->BCancelarProfes, Qt::LeftButton);
+                   }
+                   cancelando = estado->text() == QStringLiteral("Cancelando...") && f->isVisible();
+                   // Within five seconds the sending has ended: still sending then is late.
+                   plazo = new QTimer(f);
+                   plazo->setSingleShot(true);
+                   QObject::connect(plazo, &QTimer::timeout, f, [f, &tarde] { tarde = !f->BEnviarProfes->isEnabled(); });
+                   plazo->start(5000);
+                 });
+      QTest::mouseClick(f->BEnviarProfes, Qt::LeftButton);
+      if (plazo) plazo->stop();
+      abierto = f->isVisible();
+      marcas = Marcas(f, 3);
+      QTest::mouseClick(f->BCancelarProfes, Qt::LeftButton);
+    });
+    EXPECT_TRUE(enviando);
+    EXPECT_TRUE(privados);
+    EXPECT_TRUE(pinta);
+    EXPECT_TRUE(cancelando);
+    EXPECT_NE(plazo, nullptr);
+    EXPECT_FALSE(tarde);
+    EXPECT_TRUE(abierto);
+    EXPECT_EQ(marcas, (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(FormEnviarEmail, nullptr);
+    ASSERT_EQ(ui_->mensajes.size(), antes + 1);
+    EXPECT_EQ(UltimoMensaje(), "Se ha cancelado el envío.\n\nNo se ha enviado ningún correo.\nSin enviar (2): " +
+                                   abrevs[0] + ", " + abrevs[1] + ".");
+    EXPECT_EQ(PdfsEn(prog / "ktemp"), std::vector<std::string>{});
+  }
+}
+
+// The server refuses one address and, after two messages, any more: the
+// sending goes past the refusal, stops at the limit, and says who went,
+// who was refused and who is left; those sent are unmarked, so the next
+// Enviar, once the server takes mail again, sends only the rest.
+TEST_F(Correo, TrasUnRechazoElSegundoEnviarNoRepite) {
+  const std::vector<std::string> a = ConDireccion(4);
+  const fs::path buzon = tmp / "correo";
+  smtp_ = std::make_unique<servidores::TServidor>(
+      "smtp", buzon, "centro", "secreto",
+      std::vector<std::string>{"--rechazar", "profe1@instituto.es", "--limite", "2"});
+  ASSERT_TRUE(smtp_->Listo());
+  std::vector<bool> tras1, tras2;
+  bool abierto1 = false, abierto2 = false;
+  Menu("MEnviarEmail", [] { return FormEnviarEmail && FormEnviarEmail->isVisible(); }, [&] {
+    TFormEnviarEmail* f = FormEnviarEmail;
+    Cuenta(f, smtp_->Puerto(), QStringLiteral("secreto"));
+    Marcar(f, 4);
+    QTest::mouseClick(f->BEnviarProfes, Qt::LeftButton);
+    abierto1 = f->isVisible();
+    tras1 = Marcas(f, 4);
+    // The server takes mail again (the same mailbox, another port).
+    smtp_ = std::make_unique<servidores::TServidor>("smtp", buzon, "centro", "secreto",
+                                                    std::vector<std::string>{"--rechazar", "profe1@instituto.es"});
+    ASSERT_TRUE(smtp_->Listo());
+    f->PageControl->setCurrentWidget(f->TSConfigEmail);
+    Escribe(f->EdPuertoSMTPEmailCentro, QString::number(smtp_->Puerto()));
+    f->PageControl->setCurrentWidget(f->TSEmailProfes);
+    QTest::mouseClick(f->BEnviarProfes, Qt::LeftButton);
+    abierto2 = f->isVisible();
+    tras2 = Marcas(f, 4);
+    QTest::mouseClick(f->BCancelarProfes, Qt::LeftButton);
+  });
+  ASSERT_EQ(ui_->mensajes.size(), 2u);
+  EXPECT_EQ(ui_->mensajes[0].titulo, "Atención");
+  EXPECT_EQ(ui_->mensajes[0].texto,
+            "El servidor de correo no admite más envíos por ahora.\n"
+            "Respuesta del servidor: 421 4.7.0 Demasiados mensajes, vuelva mas tarde\n\n"
+            "Enviados (2): " + a[0] + ", " + a[2] + ".\n"
+            "Rechazados por el servidor (1): " + a[1] + " (profe1@instituto.es: 550 5.1.1 Buzon inexistente).\n"
+            "Sin enviar (1): " + a[3] + ".");
+  EXPECT_TRUE(abierto1);
+  EXPECT_EQ(tras1, (std::vector<bool>{false, true, false, true}));
+  EXPECT_EQ(ui_->mensajes[1].texto, "Enviados (1): " + a[3] + ".\n"
+                                    "Rechazados por el servidor (1): " + a[1] +
+                                        " (profe1@instituto.es: 550 5.1.1 Buzon inexistente).");
+  EXPECT_TRUE(abierto2);
+  EXPECT_EQ(tras2, (std::vector<bool>{false, true, false, false}));
+  // Each teacher got his timetable once.
+  EXPECT_EQ(Recibidos(buzon),
+            (std::vector<std::string>{"profe0@instituto.es", "profe2@instituto.es", "profe3@instituto.es"}));
+}
+
+// The subject and the text go through Windows-1252, which keeps the dash,
+// the euro sign and the ellipsis; a character it cannot keep is named
+// before sending, and the user chooses.
+TEST_F(Correo, ElAsuntoConRayaLlegaEntero) {
+  ConDireccion(1);
+  smtp_ = std::make_unique<servidores::TServidor>("smtp", tmp / "correo", "centro", "secreto");
+  ASSERT_TRUE(smtp_->Listo());
+  bool sigue = false;
+  Menu("MEnviarEmail", [] { return FormEnviarEmail && FormEnviarEmail->isVisible(); }, [&] {
+    TFormEnviarEmail* f = FormEnviarEmail;
+    Cuenta(f, smtp_->Puerto(), QStringLiteral("secreto"));
+    EXPECT_EQ(f->LTextoPuertoSMTP->text(), QStringLiteral("(Normalmente 25, 465 o 587)"));
+    Marcar(f, 1);
+    // A character beyond Windows-1252: said, and "No" sends nothing.
+    Escribe(f->EdTituloEmailProfes, QStringLiteral("Horario de Győr"));
+    ui_->Responder(plat::IDNO);
+    QTest::mouseClick(f->BEnviarProfes, Qt::LeftButton);
+    sigue = f->isVisible();
+    Escribe(f->EdTituloEmailProfes, QStringLiteral("Horario — curso 2026"));
+    f->MemoTextoEmailProfes->setFocus();
+    f->MemoTextoEmailProfes->selectAll();
+    Teclea(f->MemoTextoEmailProfes, QStringLiteral("Tasa: 5 €…\n"));
+    QTest::mouseClick(f->BEnviarProfes, Qt::LeftButton);
+  });
+  EXPECT_TRUE(sigue);
+  ASSERT_EQ(ui_->mensajes.size(), 2u);
+  EXPECT_EQ(ui_->mensajes[0].texto,
+            "Estos caracteres no se pueden guardar ni enviar y se cambiarán por \"?\": ő\n¿Enviar de todos modos?");
+  EXPECT_EQ(FormEnviarEmail, nullptr);
+  ASSERT_TRUE(servidores::LeerCorreo(tmp / "correo" / "001.eml", tmp / "m"));
+  EXPECT_FALSE(fs::exists(tmp / "correo" / "002.eml"));
+  EXPECT_EQ(Leer(tmp / "m" / "asunto.txt"), "Horario — curso 2026");
+  EXPECT_EQ(Leer(tmp / "m" / "cuerpo.txt"), "Tasa: 5 €…\n");
+  // Kept as typed for the next opening.
+  EXPECT_EQ(LeerConfigCorreo().campos[CorreoAsuntoProfes], "Horario \x97 curso 2026");
 }
 
 TEST_F(Correo, ElEnviadorExterno) {
@@ -722,6 +1037,7 @@ TEST_F(Correo, ElEnviadorExterno) {
   enviar();
   EXPECT_NE(UltimoMensaje().find("DovavaDudur"), std::string::npos) << UltimoMensaje();
   EXPECT_FALSE(fs::exists(trabajo));
+  EXPECT_EQ(PdfsEn(prog / "ktemp"), std::vector<std::string>{});
 
   fs::create_directories(prog / "convertidores");
   fs::copy_file(MORBELAN_ENVIADOR_FALSO, prog / "convertidores" / "DovavaDudur");
@@ -741,6 +1057,8 @@ TEST_F(Correo, ElEnviadorExterno) {
   EXPECT_EQ(ini.ReadString("PROF1", "Email", ""), "profe0@instituto.es");
   EXPECT_EQ(ini.ReadString("PROF2", "Email", ""), "profe2@instituto.es");
   EXPECT_EQ(ini.ReadString("PROF1", "Archi1", "").rfind((prog / "ktemp").string(), 0), 0u);
+  // The sender has ended: the timetables it read went with the job file.
+  EXPECT_EQ(PdfsEn(prog / "ktemp"), std::vector<std::string>{});
 }
 
 }  // namespace

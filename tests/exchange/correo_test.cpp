@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -121,6 +122,24 @@ TEST_F(CorreoEscuela, DestinatariosYAdjuntos) {
   EXPECT_EQ(p.omitidos[0].motivo, MotivoOmitido::SinDireccion);
 }
 
+// Each teacher's PDFs are heard of before they are made, with how many
+// are done of how many; a "no" stops the preparation there.
+TEST_F(CorreoEscuela, LaPreparacionSeDiceYSePuedeParar) {
+  std::vector<std::vector<std::size_t>> oidos;
+  const TCorreoPreparado p =
+      DestinatariosProfes(ktemp, profes, Render(), [&oidos](std::size_t fila, std::size_t hechos, std::size_t total) {
+        oidos.push_back({fila, hechos, total});
+        return hechos < 1;
+      });
+  EXPECT_TRUE(p.cancelado);
+  // P1 made; P3 stopped before its render (P2 has no address).
+  EXPECT_EQ(oidos, (std::vector<std::vector<std::size_t>>{{0, 0, 3}, {2, 1, 3}}));
+  ASSERT_EQ(p.destinos.size(), 1u);
+  EXPECT_EQ(p.destinos[0].abrev, "P1");
+  EXPECT_EQ(p.pdfs, std::vector<fs::path>{ktemp / "P1.pdf"});
+  EXPECT_EQ(pedidos, (std::vector<std::pair<int, std::string>>{{1, ",P1,"}}));
+}
+
 // A group named with "º" is written and found under one name: its tutor
 // gets it, whatever byte the model holds for the sign.
 TEST_F(CorreoEscuela, ElGrupoConOrdinalLlegaASuTutor) {
@@ -198,23 +217,66 @@ TEST(Correo, LaCuentaDelEnvio) {
   for (int i = 0; i < 22; ++i) muchos.push_back({"S" + std::to_string(i), MotivoOmitido::SinDireccion, {}});
   std::string lista20;
   for (int i = 0; i < 20; ++i) lista20 += (i ? ", S" : "S") + std::to_string(i);
+  const std::vector<TDestinatarioCorreo> tres = {{"uno@x.es", {}, {}, "P1", 0},
+                                                 {"dos@x.es", {}, {}, "P2", 1},
+                                                 {"tres@x.es", {}, {}, "P3", 2}};
+  using E = EstadoCorreo;
+  plat::net::TResultado buzon;
+  buzon.fallo = plat::net::FalloRed::Destinatario;
+  buzon.respuesta = "550 5.1.1 Buzon inexistente";
+  plat::net::TResultado adjunto;
+  adjunto.fallo = plat::net::FalloRed::ArchivoLocal;
+  adjunto.detalle = "/p/ktemp/P3.pdf";
+  const auto resultado = [](std::vector<E> estados, std::vector<plat::net::TResultado> rechazos) {
+    TResultadoCorreo r;
+    r.estados = std::move(estados);
+    rechazos.resize(r.estados.size());
+    r.rechazos = std::move(rechazos);
+    for (E e : r.estados) r.enviados += e == E::Enviado;
+    r.ok = r.enviados == static_cast<int>(r.estados.size());
+    return r;
+  };
   const struct {
-    int enviados, sinEnviar;
+    const char* caso;
+    std::vector<TDestinatarioCorreo> destinos;
+    TResultadoCorreo r;
     std::vector<TOmitidoCorreo> omitidos;
     std::string esperado;
   } casos[] = {
-      {3, 0, {}, "3 enviados."},
-      {1, 2, {}, "1 enviados.\n2 sin enviar por el error."},
-      {2, 0,
+      {"all sent", tres, resultado({E::Enviado, E::Enviado, E::Enviado}, {}), {}, "Enviados (3): P1, P2, P3."},
+      {"refused and stopped", tres, resultado({E::Enviado, E::Rechazado, E::SinEnviar}, {{}, buzon}), {},
+       "Enviados (1): P1.\nRechazados por el servidor (1): P2 (dos@x.es: 550 5.1.1 Buzon inexistente).\n"
+       "Sin enviar (1): P3."},
+      {"an attachment not read", tres, resultado({E::Enviado, E::Enviado, E::Rechazado}, {{}, {}, adjunto}), {},
+       "Enviados (2): P1, P2.\nRechazados por el servidor (1): P3 (tres@x.es: P3.pdf)."},
+      {"the administration", {{"jefe@educacion.es", {}, {}}}, resultado({E::Enviado}, {}), {},
+       "Enviados (1): jefe@educacion.es."},
+      {"passed over", {},
+       resultado({}, {}),
        {{"P2", MotivoOmitido::SinDireccion, {}},
         {"P5", MotivoOmitido::DireccionNoValida, "5x@y.es"},
         {"P3", MotivoOmitido::SinPdfGrupo, "1\xBA" "A"},
         {"P7", MotivoOmitido::SinDireccion, {}}},
-       "2 enviados.\nSin direcci\xF3n de correo (2): P2, P7.\nDirecci\xF3n no v\xE1lida (1): P5 (5x@y.es)."
+       "Sin direcci\xF3n de correo (2): P2, P7.\nDirecci\xF3n no v\xE1lida (1): P5 (5x@y.es)."
        "\nNo se pudo crear el horario en PDF de su grupo (1): P3 (1\xBA" "A)."},
-      {0, 0, muchos, "0 enviados.\nSin direcci\xF3n de correo (22): " + lista20 + " y 2 m\xE1s."},
+      {"a long list", {}, resultado({}, {}), muchos,
+       "Sin direcci\xF3n de correo (22): " + lista20 + " y 2 m\xE1s."},
+      {"nobody marked", {}, resultado({}, {}), {}, "No se ha enviado ning\xFAn correo."},
   };
-  for (const auto& c : casos) EXPECT_EQ(InformeCorreo(c.enviados, c.sinEnviar, c.omitidos), c.esperado);
+  for (const auto& c : casos) EXPECT_EQ(InformeCorreo(c.destinos, c.r, c.omitidos), c.esperado) << c.caso;
+}
+
+// What Windows-1252 keeps goes through (the dash, the euro sign, the
+// ellipsis); what it cannot keep is named, each character once.
+TEST(Correo, LosCaracteresQueNoCabenEnWindows1252) {
+  const std::pair<const char*, const char*> casos[] = {
+      {"Horario \xE2\x80\x94 curso 2026 \xE2\x82\xAC\xE2\x80\xA6 a\xC3\xB1o", ""},
+      {"Gy\xC5\x91r \xE2\x98\xBA Gy\xC5\x91r", "\xC5\x91\xE2\x98\xBA"},
+      {"\xF0\x9F\x98\x80 fuera del plano b\xC3\xA1sico", "\xF0\x9F\x98\x80"},
+      {"", ""},
+  };
+  for (const auto& [texto, perdidos] : casos) EXPECT_EQ(SinWin1252(texto), perdidos) << texto;
+  EXPECT_EQ(plat::Utf8AWin1252("Horario \xE2\x80\x94 curso"), "Horario \x97 curso");
 }
 
 TEST_F(CorreoEscuela, ElArchivoDeTrabajo) {
@@ -323,17 +385,90 @@ TEST_F(CorreoEscuela, EnvioPorSmtp) {
   ASSERT_TRUE(servidores::LeerCorreo(tmp.ruta() / "correo" / "002.eml", tmp.ruta() / "m2"));
   EXPECT_EQ(Leer(tmp.ruta() / "m2" / "para.txt"), "cuatro@instituto.es");
 
-  // A refused recipient stops the sending there; what went before stays sent.
+  // A refused recipient is passed over and the sending goes on.
   MarcarCorreo(true);
   d = DestinatariosProfes(ktemp, profes, Render()).destinos;
-  r = EnviarPorSmtp(c, false, d);
+  ASSERT_EQ(d.size(), 3u);
+  std::vector<std::size_t> avisados;
+  r = EnviarPorSmtp(c, false, d, {}, nullptr, [&avisados](std::size_t i) { avisados.push_back(i); });
+  EXPECT_FALSE(r.ok);
+  EXPECT_FALSE(r.cancelado);
+  EXPECT_EQ(r.enviados, 2);
+  EXPECT_EQ(r.error, "");  // nothing stopped it
+  EXPECT_EQ(r.estados, (std::vector<EstadoCorreo>{EstadoCorreo::Enviado, EstadoCorreo::Rechazado,
+                                                  EstadoCorreo::Enviado}));
+  EXPECT_EQ(r.rechazos[1].fallo, plat::net::FalloRed::Destinatario);
+  EXPECT_EQ(r.rechazos[1].respuesta, "550 5.1.1 Buzon inexistente");
+  EXPECT_EQ(avisados, (std::vector<std::size_t>{0, 1, 2}));
+  // Said in Spanish, the server's own answer beside it.
+  EXPECT_EQ(InformeCorreo(d, r, {}),
+            "Enviados (2): P1, P4.\nRechazados por el servidor (1): P3 (tres@instituto.es: 550 5.1.1 Buzon "
+            "inexistente).");
+  ASSERT_TRUE(servidores::LeerCorreo(tmp.ruta() / "correo" / "004.eml", tmp.ruta() / "m4"));
+  EXPECT_EQ(Leer(tmp.ruta() / "m4" / "para.txt"), "cuatro@instituto.es");
+  EXPECT_FALSE(fs::exists(tmp.ruta() / "correo" / "005.eml"));
+}
+
+// A server that takes no more stops the sending, the rest left unsent and
+// said; a cancel raised before a message sends nothing more.
+TEST_F(CorreoEscuela, UnaParadaOUnaCancelacionDejanElRestoSinEnviar) {
+  servidores::TServidor smtp("smtp", tmp.ruta() / "correo", "centro", "secreto", {"--limite", "1"});
+  ASSERT_TRUE(smtp.Listo());
+  TConfigCorreo c;
+  c.campos[CorreoRemitente] = "centro@instituto.es";
+  c.campos[CorreoSMTP] = "127.0.0.1";
+  c.campos[CorreoUsuario] = "centro";
+  c.clave = "secreto";
+  c.puerto = std::to_string(smtp.Puerto());
+  const auto d = DestinatariosProfes(ktemp, profes, Render()).destinos;
+  ASSERT_EQ(d.size(), 3u);
+  TResultadoCorreo r = EnviarPorSmtp(c, false, d);
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.enviados, 1);
-  // Said in Spanish, the server's own answer beside it.
-  EXPECT_EQ(r.error, "El servidor de correo no acepta la direcci\xF3n tres@instituto.es.\n"
-                     "Respuesta del servidor: 550 5.1.1 Buzon inexistente");
-  EXPECT_TRUE(fs::exists(tmp.ruta() / "correo" / "003.eml"));
-  EXPECT_FALSE(fs::exists(tmp.ruta() / "correo" / "004.eml"));
+  EXPECT_EQ(r.estados, (std::vector<EstadoCorreo>{EstadoCorreo::Enviado, EstadoCorreo::SinEnviar,
+                                                  EstadoCorreo::SinEnviar}));
+  EXPECT_EQ(r.error.rfind("El servidor de correo no admite m\xE1s env\xEDos por ahora.\n"
+                          "Respuesta del servidor: 421 4.7.0 Demasiados mensajes",
+                          0),
+            0u)
+      << r.error;
+  EXPECT_EQ(InformeCorreo(d, r, {}), "Enviados (1): P1.\nSin enviar (2): P3, P4.");
+  EXPECT_FALSE(fs::exists(tmp.ruta() / "correo" / "002.eml"));
+
+  std::atomic<bool> cancelar{true};
+  int avisos = 0;
+  r = EnviarPorSmtp(c, false, d, {}, &cancelar, [&avisos](std::size_t) { ++avisos; });
+  EXPECT_TRUE(r.cancelado);
+  EXPECT_EQ(r.enviados, 0);
+  EXPECT_EQ(r.error, "");
+  EXPECT_EQ(avisos, 0);
+  EXPECT_EQ(InformeCorreo(d, r, {}), "No se ha enviado ning\xFAn correo.\nSin enviar (3): P1, P3, P4.");
+}
+
+// The PDFs made for a send hold people's timetables: readable by the user
+// alone, whatever the process's mask, and all of them listed to be removed
+// when the send ends. One the render leaves empty is none.
+TEST_F(CorreoEscuela, LosPdfSoloLosLeeElUsuarioYSeBorranAlTerminar) {
+  const mode_t antes = ::umask(022);
+  const TCorreoPreparado p = DestinatariosProfes(ktemp, profes, Render());
+  ::umask(antes);
+  const std::vector<fs::path> hechos = {ktemp / "P1.pdf", ktemp / "P3.pdf", ktemp / "1A.pdf", ktemp / "P4.pdf"};
+  EXPECT_EQ(p.pdfs, hechos);
+  for (const fs::path& f : hechos) {
+    struct stat st {};
+    ASSERT_EQ(::stat(f.c_str(), &st), 0) << f;
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << f;
+  }
+  BorrarPdfsCorreo(p);
+  for (const fs::path& f : hechos) EXPECT_FALSE(fs::exists(f)) << f;
+  // A render that says it wrote and wrote nothing.
+  const TRenderPdf vacio = [](int, const std::string&, const fs::path&) { return true; };
+  const TCorreoPreparado v = DestinatariosProfes(ktemp, {profes[0]}, vacio);
+  EXPECT_TRUE(v.destinos.empty());
+  ASSERT_EQ(v.omitidos.size(), 1u);
+  EXPECT_EQ(v.omitidos[0].motivo, MotivoOmitido::SinPdf);
+  EXPECT_TRUE(v.pdfs.empty());
+  EXPECT_FALSE(fs::exists(ktemp / "P1.pdf"));
 }
 
 // Each failure of the account in the program's words, with what the server
@@ -364,9 +499,6 @@ TEST_F(CorreoEscuela, LosFallosDelServidorEnCastellano) {
        ""},
       {"no server", "secreto", libre, destinos,
        "No se puede conectar con el servidor de correo 127.0.0.1.", ""},
-      {"missing attachment", "secreto", smtp.Puerto(),
-       {{"uno@instituto.es", ktemp / "no-existe.pdf", {}}},
-       "No se puede leer el archivo adjunto ", "no-existe.pdf"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
@@ -381,7 +513,25 @@ TEST_F(CorreoEscuela, LosFallosDelServidorEnCastellano) {
     EXPECT_EQ(r.enviados, 0);
     EXPECT_EQ(r.error.rfind(c.empieza, 0), 0u) << r.error;
     EXPECT_NE(r.error.find(c.contiene), std::string::npos) << r.error;
+    // Said without the network library's English words.
+    EXPECT_EQ(r.error.find("Failed"), std::string::npos) << r.error;
+    EXPECT_EQ(r.error.find("Couldn't"), std::string::npos) << r.error;
   }
+  // An attachment that cannot be read concerns its message alone: named in
+  // the account, and the sending goes on.
+  TConfigCorreo cfg;
+  cfg.campos[CorreoRemitente] = "centro@instituto.es";
+  cfg.campos[CorreoSMTP] = "127.0.0.1";
+  cfg.campos[CorreoUsuario] = "centro";
+  cfg.clave = "secreto";
+  cfg.puerto = std::to_string(smtp.Puerto());
+  const std::vector<TDestinatarioCorreo> sinAdjunto = {{"uno@instituto.es", ktemp / "no-existe.pdf", {}, "P1", 0}};
+  const TResultadoCorreo r = EnviarPorSmtp(cfg, false, sinAdjunto);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error, "");
+  EXPECT_EQ(InformeCorreo(sinAdjunto, r, {}),
+            "No se ha enviado ning\xFAn correo.\nRechazados por el servidor (1): P1 (uno@instituto.es: "
+            "no-existe.pdf).");
   EXPECT_FALSE(fs::exists(tmp.ruta() / "correo" / "001.eml"));
 }
 

@@ -191,8 +191,14 @@ TEST_F(NubeServidores, ArchivosHostilesYFallos) {
   d.ftp.clave = "mala";
   r = SalvarEnNube(prog, d, "h");
   EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.mensaje.rfind("Error de FTP: ", 0), 0u) << r.mensaje;
+  // What failed, and what the store holds: nothing of it.
+  EXPECT_EQ(r.mensaje,
+            "No se ha podido subir el horario a la nube.\n"
+            "El servidor 127.0.0.1 no acepta el usuario o la contrase\xF1" "a.\n"
+            "Respuesta del servidor: 530 Authentication failed.\n"
+            "La nube no ha recibido nada; el horario h que ten\xED" "a antes, si lo ten\xED" "a, sigue como estaba.");
   EXPECT_EQ(Peticiones().find("sube.php"), std::string::npos);
+  EXPECT_FALSE(fs::exists(tmp.ruta() / "srv-ftp" / "h.zip"));
   // A service that refuses: the list fails and says so.
   d = Destino();
   d.web.clave = "mala";

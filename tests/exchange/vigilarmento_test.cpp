@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "exchange/MensajesRed.h"
 #include "exchange/exportarVigilarmento.h"
 #include "tests/Servidores.h"
 #include "tests/exchange/Escuela.h"
@@ -130,6 +131,37 @@ TEST_F(Vigilarmento, SinMarcasQuedanLasSesiones) {
   EXPECT_EQ(XmlVigilarmento(profes, asigs, "2018", &contados).find("<profe>"), std::string::npos);
 }
 
+// Each failure of the network in the program's words, with the limit that
+// ran out or the server's own answer, and never the library's.
+TEST(MensajesRed, CadaFalloEnCastellano) {
+  using plat::net::FalloRed;
+  const auto fallo = [](FalloRed f, long segundos = 0, std::string respuesta = {}, long codigo = 0) {
+    plat::net::TResultado r;
+    r.fallo = f;
+    r.segundos = segundos;
+    r.respuesta = std::move(respuesta);
+    r.codigo = codigo;
+    r.maximo = 1048576;
+    r.detalle = "Operation timed out after 30000 milliseconds";
+    return r;
+  };
+  const std::pair<plat::net::TResultado, std::string> casos[] = {
+      {fallo(FalloRed::LimiteConexion, 30), "No se ha podido conectar con el servidor h.es en 30 segundos."},
+      {fallo(FalloRed::SinRespuesta, 30), "El servidor h.es no ha respondido en 30 segundos."},
+      {fallo(FalloRed::SinDatos, 60),
+       "El servidor h.es ha dejado de enviar y de recibir datos durante 60 segundos."},
+      {fallo(FalloRed::SinTerminar, 120), "El servidor h.es no ha terminado en 120 segundos."},
+      {fallo(FalloRed::Demasiado), "El servidor h.es env\xED" "a m\xE1s de 1048576 bytes."},
+      {fallo(FalloRed::Http, 0, {}, 500), "El servicio web h.es ha respondido con el error HTTP 500."},
+      {fallo(FalloRed::Rechazado, 0, "553 Could not create file."),
+       "El servidor h.es ha rechazado la operaci\xF3n.\nRespuesta del servidor: 553 Could not create file."},
+      {fallo(FalloRed::ServidorDesconocido), "No se encuentra el servidor h.es."},
+      {fallo(FalloRed::Cortada), "El servidor h.es ha cortado la conexi\xF3n."},
+      {fallo(FalloRed::Otro), "Ha fallado la comunicaci\xF3n con el servidor h.es."},
+  };
+  for (const auto& [r, texto] : casos) EXPECT_EQ(TextoFalloRed(r, "h.es"), texto);
+}
+
 class VigilarmentoServidores : public Vigilarmento {
  protected:
   servidores::TServidor ftp{"ftp", tmp.ruta() / "srv-ftp", "vgftp1", "clave_ftp_0001"};
@@ -169,7 +201,12 @@ TEST_F(VigilarmentoServidores, LosFallosSeDicen) {
   d.ftp.clave = "mala";
   r = ExportarVigilarmento(dir, d, profes, asigs, "2018", false);
   EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.mensaje.rfind("Error de FTP: ", 0), 0u) << r.mensaje;
+  EXPECT_EQ(r.mensaje,
+            "No se ha podido enviar el archivo a Vigilarmento.\n"
+            "El servidor 127.0.0.1 no acepta el usuario o la contrase\xF1" "a.\n"
+            "Respuesta del servidor: 530 Authentication failed.\n"
+            "Vigilarmento no ha recibido nada; el archivo fiexport41.xml que ten\xED" "a antes, si lo ten\xED" "a, "
+            "sigue como estaba.");
   EXPECT_TRUE(fs::exists(dir / "fiexport41.xml"));
   EXPECT_FALSE(fs::exists(tmp.ruta() / "srv-ftp" / "html" / "fiexport41.xml"));
   EXPECT_EQ(Peticiones(), "");
@@ -178,10 +215,31 @@ TEST_F(VigilarmentoServidores, LosFallosSeDicen) {
   d.web.clave = "mala";
   r = ExportarVigilarmento(dir, d, profes, asigs, "2018", false);
   EXPECT_FALSE(r.ok);
-  EXPECT_NE(r.mensaje.find("401"), std::string::npos) << r.mensaje;
+  EXPECT_EQ(r.mensaje,
+            "El archivo est\xE1 en el servidor de Vigilarmento, pero el servicio web no ha recibido el aviso: "
+            "Vigilarmento no lo tomar\xE1 hasta que se exporte de nuevo.\n"
+            "El servicio web 127.0.0.1 no acepta el usuario o la contrase\xF1" "a (error HTTP 401).");
   // No servers configured.
   r = ExportarVigilarmento(dir, {"41", {}, {}}, profes, asigs, "2018", false);
   EXPECT_FALSE(r.ok);
+}
+
+// An FTP server that never greets: the limit that ran out, in Spanish, and
+// what the server holds; no announcement.
+TEST_F(VigilarmentoServidores, UnServidorMudoSeDiceConSuLimite) {
+  servidores::TServidor mudo("mudo", tmp.ruta() / "mudo", "-", "-");
+  ASSERT_TRUE(mudo.Listo() && web.Listo());
+  TDestinoVigilarmento d = Destino();
+  d.ftp.url = mudo.Url("ftp");
+  d.ftp.segundosConexion = 2;
+  const TResultadoVigilarmento r = ExportarVigilarmento(dir, d, profes, asigs, "2018", false);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.mensaje,
+            "No se ha podido enviar el archivo a Vigilarmento.\n"
+            "El servidor 127.0.0.1 no ha respondido en 2 segundos.\n"
+            "Vigilarmento no ha recibido nada; el archivo fiexport41.xml que ten\xED" "a antes, si lo ten\xED" "a, "
+            "sigue como estaba.");
+  EXPECT_EQ(Peticiones(), "");
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -79,6 +81,11 @@ TEST(Red, LasDireccionesSiguenAlEsquemaYAlPuerto) {
   EXPECT_EQ(UrlFtp(f, "html", "fiexport7.xml"), "ftp://ftp.example:21/html/fiexport7.xml");
   f.url = "ftp://ftp.example";
   EXPECT_FALSE(FtpConTls(f));
+  // The host a message names.
+  const std::pair<const char*, const char*> hosts[] = {
+      {"ftp://usuario@ftp.example:21/html", "ftp.example"}, {"http://127.0.0.1:8080", "127.0.0.1"},
+      {"https://servicio.example", "servicio.example"}, {"http://[::1]:80/", "::1"}, {"", ""}};
+  for (const auto& [url, host] : hosts) EXPECT_EQ(HostDe(url), host) << url;
   EXPECT_EQ(UrlFtp(f, "", "a b.zip"), "ftp://ftp.example/a%20b.zip");
 }
 
@@ -165,7 +172,7 @@ TEST(Zip, ArchivosHostilesSeRechazan) {
   std::string error;
   for (const char* n : {"punto.zip", "absoluto.zip"}) {
     EXPECT_FALSE(plat::zip::ExtraerZip(d / n, {"h.dat", "h.cfg"}, d / "dentro", &error)) << n;
-    EXPECT_NE(error.find("Unsafe"), std::string::npos) << error;
+    EXPECT_NE(error.find("saldría de su carpeta"), std::string::npos) << error;
     EXPECT_FALSE(fs::exists(d / "dentro" / "h.dat"));
   }
   EXPECT_FALSE(fs::exists(d / "fuera.txt"));
@@ -184,6 +191,71 @@ TEST(Zip, ArchivosHostilesSeRechazan) {
   Escribir(d / "g.zip", z);
   EXPECT_FALSE(plat::zip::ExtraerZip(d / "g.zip", {"g.dat", "g.cfg"}, d / "roto", &error));
   EXPECT_FALSE(fs::exists(d / "roto" / "g.dat"));
+}
+
+// Archives of many entries: refused by their number before any entry is
+// read, and the check for names repeated letter case aside compares each
+// name with a few others, not with all of them.
+TEST(Zip, MuchasEntradasSeRechazanPorSuNumero) {
+  TempDir d;
+  for (const int relleno : {10000, 200000}) {
+    SCOPED_TRACE(relleno);
+    const fs::path zip = d / ("m" + std::to_string(relleno) + ".zip");
+    ASSERT_EQ(Sistema(servidores::Python() + " '" + MORBELAN_ZIPS_HOSTILES + "' muchas '" + zip.string() +
+                      "' " + std::to_string(relleno)),
+              0);
+    const std::uint64_t entradas = static_cast<std::uint64_t>(relleno) + 3;
+    std::uint64_t declaradas = 0;
+    ASSERT_TRUE(plat::zip::EntradasDeclaradas(zip, declaradas));
+    EXPECT_EQ(declaradas, entradas);
+    std::string error;
+    EXPECT_FALSE(plat::zip::ExtraerZip(zip, {"n.dat", "n.cfg"}, d / "fuera", &error));
+    EXPECT_NE(error.find("tiene " + std::to_string(entradas) + " entradas"), std::string::npos) << error;
+    EXPECT_NE(error.find("como mucho 16"), std::string::npos) << error;
+    EXPECT_TRUE(!fs::exists(d / "fuera") || fs::is_empty(d / "fuera"));
+    // The archive's names (listed by the library for the smaller one; the
+    // larger would only time the library): n.dat and N.DAT, first and last,
+    // are found in a number of comparisons that grows with the names.
+    std::vector<std::string> nombres = {"n.dat", "n.cfg"};
+    char relleno7[16];
+    for (int i = 0; i < relleno; ++i) {
+      std::snprintf(relleno7, sizeof relleno7, "%07d", i);
+      nombres.push_back(std::string("relleno/") + relleno7);
+    }
+    nombres.push_back("N.DAT");
+    if (relleno == 10000) {
+      std::vector<std::string> listados;
+      ASSERT_TRUE(plat::zip::ListarZip(zip, listados, &error)) << error;
+      EXPECT_EQ(listados, nombres);
+    }
+    std::string a, b;
+    std::uint64_t comparaciones = 0;
+    EXPECT_TRUE(plat::zip::NombresRepetidos(nombres, &a, &b, &comparaciones));
+    EXPECT_EQ(a, "n.dat");
+    EXPECT_EQ(b, "N.DAT");
+    EXPECT_LE(comparaciones, entradas);
+    nombres.pop_back();
+    comparaciones = 0;
+    EXPECT_FALSE(plat::zip::NombresRepetidos(nombres, nullptr, nullptr, &comparaciones));
+    EXPECT_LE(comparaciones, entradas);
+  }
+  // The archives the program makes, and those of other archivers with a
+  // folder entry and their metadata, are under the limit.
+  Escribir(d / "h.dat", "dat");
+  Escribir(d / "h.cfg", "cfg");
+  ASSERT_TRUE(plat::zip::CrearZip(d / "h.zip", {{d / "h.dat", "h.dat"}, {d / "h.cfg", "h.cfg"}}));
+  std::uint64_t n = 0;
+  ASSERT_TRUE(plat::zip::EntradasDeclaradas(d / "h.zip", n));
+  EXPECT_EQ(n, 2u);
+  ASSERT_EQ(Sistema(servidores::Python() + " -c \"import zipfile; z=zipfile.ZipFile('" + (d / "mac.zip").string() +
+                    "','w'); [z.writestr(x,'x') for x in ['h/', 'h/h.dat', 'h/h.cfg', '__MACOSX/', "
+                    "'__MACOSX/h/', '__MACOSX/h/._h.dat', '__MACOSX/h/._h.cfg', 'h.dat', 'h.cfg']]; z.close()\""),
+            0);
+  std::string error;
+  EXPECT_TRUE(plat::zip::ExtraerZip(d / "mac.zip", {"h.dat", "h.cfg"}, d / "mac", &error)) << error;
+  // No end record: not an archive.
+  Escribir(d / "no.zip", "PK no es un zip");
+  EXPECT_FALSE(plat::zip::EntradasDeclaradas(d / "no.zip", n));
 }
 
 namespace {
@@ -229,7 +301,7 @@ TEST(Zip, ArchivosQueEngananSobreSuTamanoSeRechazanSinGastarMemoria) {
   } casos[] = {
       {"declarado.zip", "mayor que el mayor archivo de horario"},
       {"bomba.zip", "mayor que el mayor archivo de horario"},
-      {"mentira.zip", "Damaged entry n.dat"},
+      {"mentira.zip", "dañada la entrada n.dat"},
       {"razon.zip", "se expande mucho"},
   };
   for (const auto& c : casos) {
@@ -285,7 +357,7 @@ TEST_F(Http, PostConAutenticacionYConsulta) {
   Escribir(d / "web" / "vgexporta.txt", "  12 sesiones\r\n");
   const TRespuestaHttp r =
       PostHttp(Servicio(), "/vqt19/vgexporta.php?idcentrovg=7&curso=" + CodificarUrl("2018 a&b") + "&borrar=si");
-  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_TRUE(r.ok) << r.detalle;
   EXPECT_EQ(r.codigo, 200);
   EXPECT_EQ(r.cuerpo, "  12 sesiones\r\n");
   const auto p = Peticiones();
@@ -311,7 +383,7 @@ TEST_F(Http, CredencialesMalasYServidorAusente) {
   s.url = "http://127.0.0.1:" + std::to_string(puerto);
   r = PostHttp(s, "/x");
   EXPECT_FALSE(r.ok);
-  EXPECT_FALSE(r.error.empty());
+  EXPECT_NE(r.fallo, FalloRed::Ninguno);
   EXPECT_FALSE(PostHttp(TServicio{}, "/x").ok);
 }
 
@@ -319,7 +391,7 @@ TEST_F(Http, LaRespuestaSeCortaAlMaximo) {
   ASSERT_TRUE(web.Listo());
   Escribir(d / "web" / "lista.txt", std::string(30000, 'x'));
   const TRespuestaHttp r = PostHttp(Servicio(), "/vqt19/nube/lista_nube.php?cod_centro=1", 10240);
-  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_TRUE(r.ok) << r.detalle;
   EXPECT_EQ(r.cuerpo.size(), 10240u);
 }
 
@@ -349,17 +421,32 @@ struct CasoHostil {
   const char* modo;     // what the peer does
   long segundos;        // the call's time limit
   bool cancelar;        // the user cancels meanwhile
-  const char* motivo;   // what the failure says
+  FalloRed fallo;       // what the failure is (Ninguno: any)
+  long limite;          // the limit it names (seconds or bytes)
 };
+
+// The failure the case expects, with the limit that goes with it.
+void EsElFallo(const TResultado& r, const CasoHostil& c) {
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.fallo, FalloRed::Ninguno);
+  if (c.fallo == FalloRed::Ninguno) return;
+  EXPECT_EQ(r.fallo, c.fallo) << r.detalle;
+  if (c.fallo == FalloRed::Demasiado) {
+    EXPECT_EQ(r.maximo, static_cast<std::uint64_t>(c.limite));
+  }
+  if (c.fallo == FalloRed::SinTerminar) {
+    EXPECT_EQ(r.segundos, c.limite);
+  }
+}
 
 }  // namespace
 
 TEST(HttpHostil, CadaLlamadaTerminaDentroDeSuLimite) {
   const CasoHostil casos[] = {
-      {"--goteo", 3, false, "no terminó en 3 segundos"},
-      {"--sin-fin", 60, false, "más de 1048576 bytes"},
-      {"--cortar", 60, false, ""},
-      {"--goteo", 60, true, "Cancelado por el usuario"},
+      {"--goteo", 3, false, FalloRed::SinTerminar, 3},
+      {"--sin-fin", 60, false, FalloRed::Demasiado, 1 << 20},
+      {"--cortar", 60, false, FalloRed::Ninguno, 0},
+      {"--goteo", 60, true, FalloRed::Cancelado, 0},
   };
   for (const CasoHostil& c : casos) {
     SCOPED_TRACE(std::string(c.modo) + (c.cancelar ? " cancelado" : ""));
@@ -373,11 +460,9 @@ TEST(HttpHostil, CadaLlamadaTerminaDentroDeSuLimite) {
     const auto inicio = Reloj::now();
     const TRespuestaHttp r = PostHttp(s, "/vqt19/nube/lista_nube.php?cod_centro=1", 10240, 1 << 20);
     const double t = Desde(inicio);
-    EXPECT_FALSE(r.ok);
-    EXPECT_FALSE(r.error.empty());
-    EXPECT_NE(r.error.find(c.motivo), std::string::npos) << r.error;
+    EsElFallo(r, c);
     EXPECT_TRUE(r.cuerpo.empty());
-    EXPECT_LT(t, (c.cancelar ? 1 : c.segundos) + 5.0) << r.error;
+    EXPECT_LT(t, (c.cancelar ? 1 : c.segundos) + 5.0) << r.detalle;
   }
 }
 
@@ -422,17 +507,17 @@ TEST(HttpHostil, UnaConexionQueNoSeAceptaSeNombraConSuEspera) {
   const auto inicio = Reloj::now();
   const TRespuestaHttp r = PostHttp(s, "/lista.php", 10240, 1 << 20);
   EXPECT_FALSE(r.ok);
-  EXPECT_NE(r.error.find("No se pudo conectar con el servidor en 2 segundos"), std::string::npos)
-      << r.error;
-  EXPECT_LT(Desde(inicio), 7.0) << r.error;
+  EXPECT_EQ(r.fallo, FalloRed::LimiteConexion) << r.detalle;
+  EXPECT_EQ(r.segundos, 2);
+  EXPECT_LT(Desde(inicio), 7.0) << r.detalle;
 }
 
 TEST(FtpHostil, LasBajadasTerminanYNoDejanNada) {
   const CasoHostil casos[] = {
-      {"goteo", 3, false, "no terminó en 3 segundos"},
-      {"sin-fin", 60, false, "más de 1048576 bytes"},
-      {"cortar", 60, false, ""},
-      {"goteo", 60, true, "Cancelado por el usuario"},
+      {"goteo", 3, false, FalloRed::SinTerminar, 3},
+      {"sin-fin", 60, false, FalloRed::Demasiado, 1 << 20},
+      {"cortar", 60, false, FalloRed::Ninguno, 0},
+      {"goteo", 60, true, FalloRed::Cancelado, 0},
   };
   for (const CasoHostil& c : casos) {
     SCOPED_TRACE(std::string(c.modo) + (c.cancelar ? " cancelado" : ""));
@@ -448,15 +533,112 @@ TEST(FtpHostil, LasBajadasTerminanYNoDejanNada) {
     const auto inicio = Reloj::now();
     const TResultado r = BajarFtp(s, "h.zip", d / "local" / "h.zip", 1 << 20);
     const double t = Desde(inicio);
-    EXPECT_FALSE(r.ok);
-    EXPECT_FALSE(r.error.empty());
-    EXPECT_NE(r.error.find(c.motivo), std::string::npos) << r.error;
-    EXPECT_LT(t, (c.cancelar ? 1 : c.segundos) + 5.0) << r.error;
+    EsElFallo(r, c);
+    EXPECT_LT(t, (c.cancelar ? 1 : c.segundos) + 5.0) << r.detalle;
     // The previous file whole and no temporary file beside it.
     EXPECT_EQ(Leer(d / "local" / "h.zip"), "anterior");
     std::vector<std::string> nombres;
     for (const auto& e : fs::directory_iterator(d / "local")) nombres.push_back(e.path().filename().string());
     EXPECT_EQ(nombres, std::vector<std::string>{"h.zip"});
+  }
+}
+
+namespace {
+
+// The names a folder holds, sorted.
+std::vector<std::string> NombresEn(const fs::path& carpeta) {
+  std::vector<std::string> r;
+  for (const auto& e : fs::directory_iterator(carpeta)) r.push_back(e.path().filename().string());
+  std::sort(r.begin(), r.end());
+  return r;
+}
+
+}  // namespace
+
+// An upload that does not end whole, cancelled or out of time, against a
+// server that takes it slowly: the server holds the earlier file as it was
+// and nothing else, no part of the new one under any name.
+TEST(FtpLento, UnaSubidaQueNoTerminaNoDejaNadaYElArchivoAnteriorSigue) {
+  const struct {
+    const char* caso;
+    long segundos;
+    bool cancelar;
+    FalloRed fallo;
+  } casos[] = {
+      {"cancelled", 60, true, FalloRed::Cancelado},
+      {"out of time", 2, false, FalloRed::SinTerminar},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    TempDir d;
+    servidores::TServidor ftp("ftp", d / "ftp", "u", "c", {"--lento", "4000"});
+    ASSERT_TRUE(ftp.Listo());
+    fs::create_directories(d / "ftp" / "html");
+    Escribir(d / "ftp" / "html" / "h.xml", "el anterior, entero");
+    Escribir(d / "nuevo.xml", TodosLosBytes(800));
+    CancelarLuego cancelar(c.cancelar);
+    TServicio s{ftp.Url("ftp"), "u", "c", ""};
+    s.segundos = c.segundos;
+    s.cancelar = &cancelar.bandera;
+    const TSubida r = SubirFtp(s, "html", d / "nuevo.xml", "h.xml");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.fallo, c.fallo) << r.detalle;
+    EXPECT_EQ(r.queda, EnServidor::Nada);
+    EXPECT_EQ(r.temporal, "h.xml.parcial");
+    EXPECT_EQ(NombresEn(d / "ftp" / "html"), std::vector<std::string>{"h.xml"});
+    EXPECT_EQ(Leer(d / "ftp" / "html" / "h.xml"), "el anterior, entero");
+  }
+}
+
+// Which limit ran out, named by the one that did: a server that never
+// greets is the connection's limit (not a stall), one that takes the
+// request and says nothing is a stall, one that trickles without end is
+// the whole call's (it never stopped). The cases wait side by side.
+TEST(Limites, CadaFalloNombraElLimiteQueSeAgoto) {
+  TempDir d;
+  servidores::TServidor mudo("mudo", d / "mudo", "-", "-");
+  servidores::TServidor goteo("http", d / "goteo", "u", "c", {"--goteo"});
+  ASSERT_TRUE(mudo.Listo() && goteo.Listo());
+  const auto servicio = [](const std::string& url, long total) {
+    TServicio s{url, "u", "c", ""};
+    s.segundos = total;
+    s.segundosConexion = 2;
+    s.segundosSinDatos = 4;
+    return s;
+  };
+  struct Caso {
+    const char* caso;
+    std::function<TResultado()> llamada;
+    FalloRed fallo;
+    long segundos;
+    TResultado r = {};
+  };
+  std::vector<Caso> casos = {
+      {"FTP that never greets",
+       [&] { return BorrarFtp(servicio(mudo.Url("ftp"), 9), "x"); }, FalloRed::SinRespuesta, 2},
+      {"SMTP that never greets",
+       [&] {
+         TCuentaSmtp cuenta{"127.0.0.1", mudo.Puerto(), "u", "c", "", false};
+         cuenta.segundos = 9;
+         cuenta.segundosConexion = 2;
+         cuenta.segundosSinDatos = 4;
+         TClienteSmtp cliente(cuenta);
+         return cliente.Enviar({"a@b.es", "c@d.es", "x", "y", {}});
+       },
+       FalloRed::SinRespuesta, 2},
+      {"HTTP that never answers", [&] { return TResultado(PostHttp(servicio(mudo.Url("http"), 9), "/x")); },
+       FalloRed::SinDatos, 4},
+      {"HTTP that trickles", [&] { return TResultado(PostHttp(servicio(goteo.Url("http"), 6), "/x")); },
+       FalloRed::SinTerminar, 6},
+  };
+  std::vector<std::thread> hilos;
+  for (Caso& c : casos) hilos.emplace_back([&c] { c.r = c.llamada(); });
+  for (std::thread& h : hilos) h.join();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.caso);
+    EXPECT_FALSE(c.r.ok);
+    EXPECT_EQ(c.r.fallo, c.fallo) << c.r.detalle;
+    EXPECT_EQ(c.r.segundos, c.segundos);
   }
 }
 
@@ -473,19 +655,23 @@ TEST_F(Ftp, SubirBajarReemplazarYBorrar) {
   const std::string datos = TodosLosBytes(300);
   Escribir(d / "a.bin", datos);
   TResultado r = SubirFtp(Servicio(), "html", d / "a.bin", "subido.bin");
-  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_TRUE(r.ok) << r.detalle;
   EXPECT_EQ(Leer(d / "ftp" / "html" / "subido.bin"), datos);
   // A second upload under the same name replaces the file.
   Escribir(d / "b.bin", "corto");
-  ASSERT_TRUE(SubirFtp(Servicio(), "html", d / "b.bin", "subido.bin").ok);
+  const TSubida otra = SubirFtp(Servicio(), "html", d / "b.bin", "subido.bin");
+  ASSERT_TRUE(otra.ok);
+  EXPECT_EQ(otra.queda, EnServidor::Completo);
   EXPECT_EQ(Leer(d / "ftp" / "html" / "subido.bin"), "corto");
+  // Through a temporary name that does not stay.
+  EXPECT_FALSE(fs::exists(d / "ftp" / "html" / "subido.bin.parcial"));
 
   Escribir(d / "ftp" / "h.zip", datos);
   r = BajarFtp(Servicio(), "h.zip", d / "local.zip");
-  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_TRUE(r.ok) << r.detalle;
   EXPECT_EQ(Leer(d / "local.zip"), datos);
   r = BorrarFtp(Servicio(), "h.zip");
-  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_TRUE(r.ok) << r.detalle;
   EXPECT_FALSE(fs::exists(d / "ftp" / "h.zip"));
 }
 
@@ -494,7 +680,7 @@ TEST_F(Ftp, FallosDejanElArchivoLocalEntero) {
   Escribir(d / "local.zip", "anterior");
   TResultado r = BajarFtp(Servicio(), "no-existe.zip", d / "local.zip");
   EXPECT_FALSE(r.ok);
-  EXPECT_FALSE(r.error.empty());
+  EXPECT_NE(r.fallo, FalloRed::Ninguno);
   EXPECT_EQ(Leer(d / "local.zip"), "anterior");
   // No temporary file is left beside it.
   int archivos = 0;
@@ -506,7 +692,7 @@ TEST_F(Ftp, FallosDejanElArchivoLocalEntero) {
   Escribir(d / "a.bin", "x");
   r = SubirFtp(malo, "", d / "a.bin", "a.bin");
   EXPECT_FALSE(r.ok);
-  EXPECT_FALSE(r.error.empty());
+  EXPECT_NE(r.fallo, FalloRed::Ninguno);
   EXPECT_FALSE(fs::exists(d / "ftp" / "a.bin"));
   // A folder that does not exist is not made.
   EXPECT_FALSE(SubirFtp(Servicio(), "html", d / "a.bin", "a.bin").ok);
@@ -535,9 +721,9 @@ TEST_F(Smtp, MensajesConAdjuntosPorUnaConexion) {
   Escribir(d / "1A.pdf", pdf2);
   TClienteSmtp c({"127.0.0.1", smtp.Puerto(), "usuario", "secreto", "", false});
   TResultado r = c.Enviar(Mensaje("uno@instituto.es", {d / "P1.pdf", d / "1A.pdf"}));
-  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_TRUE(r.ok) << r.detalle;
   r = c.Enviar(Mensaje("dos@instituto.es"));
-  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_TRUE(r.ok) << r.detalle;
 
   ASSERT_TRUE(servidores::LeerCorreo(d / "correo" / "001.eml", d / "m1"));
   EXPECT_EQ(Texto(d / "m1" / "asunto.txt"), "Horario del curso a\xC3\xB1o 2018");
@@ -566,12 +752,13 @@ TEST_F(Smtp, ErroresDelServidor) {
     TClienteSmtp c({"127.0.0.1", smtp.Puerto(), "usuario", "mala", "", false});
     const TResultado r = c.Enviar(Mensaje("uno@instituto.es"));
     EXPECT_FALSE(r.ok);
-    EXPECT_FALSE(r.error.empty());
+    EXPECT_NE(r.fallo, FalloRed::Ninguno);
   }
   TClienteSmtp c({"127.0.0.1", smtp.Puerto(), "usuario", "secreto", "", false});
   const TResultado r = c.Enviar(Mensaje("nadie@instituto.es"));
   EXPECT_FALSE(r.ok);
-  EXPECT_NE(r.error.find("550"), std::string::npos) << r.error;
+  EXPECT_EQ(r.fallo, FalloRed::Destinatario);
+  EXPECT_NE(r.respuesta.find("550"), std::string::npos) << r.respuesta;
   // A missing attachment stops the message before anything is sent.
   EXPECT_FALSE(c.Enviar(Mensaje("uno@instituto.es", {d / "no.pdf"})).ok);
   EXPECT_FALSE(fs::exists(d / "correo" / "001.eml"));
@@ -581,7 +768,7 @@ TEST_F(Smtp, UnRechazoTrasLosDatosDaLaRespuestaDelServidor) {
   servidores::TServidor smtp("smtp", d / "correo", "usuario", "secreto", {"--rechazar-datos"});
   ASSERT_TRUE(smtp.Listo());
   TClienteSmtp c({"127.0.0.1", smtp.Puerto(), "usuario", "secreto", "", false});
-  const TResultadoSmtp r = c.Enviar(Mensaje("uno@instituto.es"));
+  const TResultado r = c.Enviar(Mensaje("uno@instituto.es"));
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.respuesta.rfind("554 5.7.1 Mensaje rechazado por la politica del centro", 0), 0u)
       << r.respuesta;
@@ -598,17 +785,17 @@ TEST_F(Smtp, CadaFalloConSuClaseYLaRespuestaDelServidor) {
     const char* caso;
     std::string clave, para;
     std::vector<fs::path> adjuntos;
-    FalloSmtp fallo;
+    FalloRed fallo;
     std::string respuesta;  // how the server's answer begins
   } casos[] = {
-      {"password", "mala", "uno@instituto.es", {}, FalloSmtp::Acceso, "535 "},
-      {"recipient", "secreto", "nadie@instituto.es", {}, FalloSmtp::Destinatario, "550 5.1.1 Buzon inexistente"},
-      {"attachment", "secreto", "uno@instituto.es", {d / "no.pdf"}, FalloSmtp::Adjunto, ""},
+      {"password", "mala", "uno@instituto.es", {}, FalloRed::Acceso, "535 "},
+      {"recipient", "secreto", "nadie@instituto.es", {}, FalloRed::Destinatario, "550 5.1.1 Buzon inexistente"},
+      {"attachment", "secreto", "uno@instituto.es", {d / "no.pdf"}, FalloRed::ArchivoLocal, ""},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
     TClienteSmtp cliente({"127.0.0.1", smtp.Puerto(), "usuario", c.clave, "", false});
-    const TResultadoSmtp r = cliente.Enviar(Mensaje(c.para, c.adjuntos));
+    const TResultado r = cliente.Enviar(Mensaje(c.para, c.adjuntos));
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.fallo, c.fallo);
     if (c.respuesta.empty()) {
@@ -625,8 +812,8 @@ TEST_F(Smtp, CadaFalloConSuClaseYLaRespuestaDelServidor) {
     libre = otro.Puerto();
   }
   TClienteSmtp nadie({"127.0.0.1", libre, "usuario", "secreto", "", false});
-  const TResultadoSmtp r = nadie.Enviar(Mensaje("uno@instituto.es"));
-  EXPECT_EQ(r.fallo, FalloSmtp::SinConexion);
+  const TResultado r = nadie.Enviar(Mensaje("uno@instituto.es"));
+  EXPECT_EQ(r.fallo, FalloRed::SinConexion);
   EXPECT_EQ(r.respuesta, "");
   EXPECT_FALSE(fs::exists(d / "correo" / "001.eml"));
 }
@@ -640,7 +827,7 @@ TEST_F(Smtp, AdjuntoConNombreNoAscii) {
   Escribir(d / "P1.pdf", "%PDF-1.4\n");
   TClienteSmtp c({"127.0.0.1", smtp.Puerto(), "usuario", "secreto", "", false});
   const TResultado r = c.Enviar(Mensaje("uno@instituto.es", {d / "P1.pdf", grupo}));
-  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_TRUE(r.ok) << r.detalle;
   ASSERT_TRUE(servidores::LeerCorreo(d / "correo" / "001.eml", d / "m"));
   EXPECT_EQ(Texto(d / "m" / "adjuntos.txt"), "P1.pdf\n1\xC2\xBA" "A \"b\".pdf");
   EXPECT_EQ(Leer(d / "m" / grupo.filename()), Leer(grupo));
@@ -655,7 +842,7 @@ TEST_F(Smtp, StarttlsCuandoSeOfreceYTlsImplicito) {
     ASSERT_TRUE(smtp.Listo());
     TClienteSmtp c({"127.0.0.1", smtp.Puerto(), "usuario", "secreto", cert, false});
     const TResultado r = c.Enviar(Mensaje("uno@instituto.es"));
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(r.ok) << r.detalle;
     EXPECT_NE(Texto(d / "starttls" / "001.txt").find("tls=1"), std::string::npos);
     // Without trusting the certificate nothing is sent.
     TClienteSmtp sinCA({"127.0.0.1", smtp.Puerto(), "usuario", "secreto", "", false});
@@ -666,7 +853,7 @@ TEST_F(Smtp, StarttlsCuandoSeOfreceYTlsImplicito) {
   ASSERT_TRUE(smtp.Listo());
   TClienteSmtp c({"127.0.0.1", smtp.Puerto(), "usuario", "secreto", cert, true});
   const TResultado r = c.Enviar(Mensaje("uno@instituto.es", {}));
-  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_TRUE(r.ok) << r.detalle;
   EXPECT_TRUE(fs::exists(d / "implicito" / "001.eml"));
 }
 

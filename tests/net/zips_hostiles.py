@@ -8,6 +8,8 @@ their headers can lie.
                                       true size declared), n.cfg small
   zips_hostiles.py mentira ARCHIVO MiB  as bomba, but n.dat declares 100 bytes
   zips_hostiles.py mayusculas ARCHIVO n.dat, N.DAT and n.cfg
+  zips_hostiles.py muchas ARCHIVO N   n.dat, n.cfg, N empty entries and, last,
+                                      N.DAT (ZIP64 end records past 65,535)
 """
 import struct
 import sys
@@ -33,19 +35,30 @@ def ceros(mib):
 
 def escribir(archivo, entradas):
     """entradas: (name, compressed data, crc, declared size)."""
-    cuerpo = b""
-    central = b""
+    cuerpo = []
+    central = []
+    largo = 0
+    cabecera = struct.Struct("<IHHHHHIIIHH")
+    directorio = struct.Struct("<IHHHHHHIIIHHHHHII")
     for nombre, datos, crc, tam in entradas:
         n = nombre.encode()
-        desplazamiento = len(cuerpo)
-        cuerpo += struct.pack("<IHHHHHIIIHH", 0x04034B50, 20, 0, 8, 0, 0, crc, len(datos), tam,
-                              len(n), 0) + n + datos
-        central += struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, 20, 20, 0, 8, 0, 0, crc,
-                               len(datos), tam, len(n), 0, 0, 0, 0, 0, desplazamiento) + n
-    fin = struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, len(entradas), len(entradas), len(central),
-                      len(cuerpo), 0)
+        local = cabecera.pack(0x04034B50, 20, 0, 8, 0, 0, crc, len(datos), tam, len(n), 0) + n + datos
+        central.append(directorio.pack(0x02014B50, 20, 20, 0, 8, 0, 0, crc, len(datos), tam, len(n),
+                                       0, 0, 0, 0, 0, largo) + n)
+        cuerpo.append(local)
+        largo += len(local)
+    central = b"".join(central)
+    cuenta = len(entradas)
+    fin = b""
+    if cuenta > 0xFFFF:
+        # ZIP64: the counts in a record of their own, found through its locator.
+        fin = struct.pack("<IQHHIIQQQQ", 0x06064B50, 44, 45, 45, 0, 0, cuenta, cuenta, len(central),
+                          largo)
+        fin += struct.pack("<IIQI", 0x07064B50, 0, largo + len(central), 1)
+        cuenta = 0xFFFF
+    fin += struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, cuenta, cuenta, len(central), largo, 0)
     with open(archivo, "wb") as f:
-        f.write(cuerpo + central + fin)
+        f.write(b"".join(cuerpo) + central + fin)
 
 
 def pequena(nombre, texto, declarado=None):
@@ -61,6 +74,11 @@ def main():
         datos, crc, tam = ceros(int(sys.argv[3]))
         escribir(archivo, [("n.dat", datos, crc, tam if modo == "bomba" else 100),
                            pequena("n.cfg", "cfg")])
+    elif modo == "muchas":
+        vacia = pequena("", "")
+        relleno = [("relleno/%07d" % i, vacia[1], vacia[2], vacia[3]) for i in range(int(sys.argv[3]))]
+        escribir(archivo, [pequena("n.dat", "uno"), pequena("n.cfg", "cfg")] + relleno +
+                 [pequena("N.DAT", "otro")])
     elif modo == "mayusculas":
         escribir(archivo, [pequena("n.dat", "uno"), pequena("N.DAT", "otro"), pequena("n.cfg", "cfg")])
 
