@@ -11,7 +11,7 @@ int ComandoArchivo(int argc, char** argv);
 // [--power P] [--minutes-per-session M]: runs the generator headless.
 int ComandoGenerar(int argc, char** argv);
 
-// ejemplo [--school medium|fullN] --out A.DAT: writes a sample school, its
+// ejemplo [--school S] --out A.DAT: writes a sample school, its
 // data without a solution, as a timetable file.
 int ComandoEjemplo(int argc, char** argv);
 

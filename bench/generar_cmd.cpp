@@ -13,8 +13,6 @@
 
 #include "bench/Comandos.h"
 #include "bench/Determinismo.h"
-#include "bench/EscuelaDificil.h"
-#include "bench/EscuelasEjemplo.h"
 #include "generator/Anfitrion.h"
 #include "generator/Avanzado.h"
 #include "generator/Choques.h"
@@ -34,8 +32,9 @@ namespace {
 int Uso() {
   std::fprintf(stderr,
                "uso: morbelan-bench generar [--in A.DAT] [--out B.DAT] "
-               "[--school medium|hard|large|full40|fullN] [--seed N] [--mode NAME] [--power P] "
-               "[--minutes-per-session M] [--advanced] [--combinations N] [--threads 1..4]\n");
+               "[--school medium|hard|large|fullN|cruzadoP-N[-S]] [--seed N] [--mode NAME] "
+               "[--power P] [--minutes-per-session M] [--advanced] [--combinations N] "
+               "[--threads 1..4] [--repeat N]\n");
   return 2;
 }
 
@@ -104,17 +103,7 @@ int ComandoGenerar(int argc, char** argv) {
                      plat::Win1252AUtf8(TextoFalloArchivo(r, entrada)).c_str());
         return 1;
       }
-    } else if (escuela == "hard") {
-      EscuelaDificil();
-    } else if (escuela == "large") {
-      EscuelaGrande();
-    } else if (escuela == "medium") {
-      EscuelaMediana();
-    } else if (escuela.rfind("full", 0) == 0) {
-      const int n = std::atoi(escuela.c_str() + 4);
-      if (n < 1 || n > 400) return 2;
-      EscuelaCompleta(n);
-    } else {
+    } else if (!ConstruirEscuela(escuela)) {
       return 2;
     }
     return 0;
