@@ -36,6 +36,10 @@ int ComandoExportar(int argc, char** argv);
 // program's own exchange files and written to B.
 int ComandoImportar(int argc, char** argv);
 
+// par (--in A.DAT | --school S) --out X.fet: the school as the peer
+// generator's input file (fet-cl), for timing both on one school.
+int ComandoPar(int argc, char** argv);
+
 // horarios --in A.DAT --kind profes|grupos|aulas --pdf OUT.pdf [--texto
 // OUT.txt]: the overview of a solved file as a PDF and, with --texto, its
 // clipboard text (only in the build with Qt, which draws the PDF).

@@ -28,6 +28,7 @@ const Comando kComandos[] = {
      "generar [--in A.DAT] [--out B.DAT] [--school medium|hard|large|fullN|cruzadoP-N[-S]] "
      "[--seed N] [--mode NAME] [--power P] [--minutes-per-session M] [--advanced] "
      "[--combinations N] [--threads 1..4] [--repeat N]"},
+    {"par", ComandoPar, "par (--in A.DAT | --school S) --out X.fet"},
     {"regenerar", ComandoRegenerar,
      "regenerar --in A.DAT --out B.DAT "
      "[--insert-hour K|--delete-hour K|--insert-day K|--delete-day K]"},
