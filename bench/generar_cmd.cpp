@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/Comandos.h"
+#include "bench/CondicionesRotas.h"
 #include "bench/Determinismo.h"
 #include "generator/Anfitrion.h"
 #include "generator/Avanzado.h"
@@ -20,7 +21,6 @@
 #include "generator/Evaluadores.h"
 #include "generator/Hueco.h"
 #include "generator/Modos.h"
-#include "generator/Reglas.h"
 #include "model/Ajustes.h"
 #include "model/K.h"
 #include "platform/text/Texto.h"
@@ -36,26 +36,6 @@ int Uso() {
                "[--power P] [--minutes-per-session M] [--advanced] [--combinations N] "
                "[--threads 1..4] [--repeat N]\n");
   return 2;
-}
-
-// Placed sessions that break a condition at the run's levels: the ones the
-// moving review would take up.
-int CondicionesRotas() {
-  int n = 0;
-  const int u = MediasHoras ? 1 : 2;
-  const TConfGenerar& c = ConfGenerar;
-  for (int32_t s = 0; s <= UltimaSesion; ++s) {
-    const TSesion& m = Sesiones[s];
-    if (m.Linea < 0 || m.Linea >= MaxLineas || m.Posicion < 0 || m.PosicionLeccion != 0) continue;
-    const int32_t slot = m.Posicion - m.ColumnaBloque * u;
-    const bool cumple = ComprobarPonderacion(m, slot, c.PonderacionDesde) != 0 &&
-                        ComprobarAlternancia(m, slot, c.AlternanciaHasta) >= c.AlternanciaHasta &&
-                        ComprobarContiguidad(m, slot, 100) != 0 &&
-                        ComprobarPreferencias(m, slot, c.PreferenciasDesde) != 0 &&
-                        ComprobarMinimoSesiones(-1, &m, slot, c.MinimoSesionesProf) != 0;
-    n += cumple ? 0 : 1;
-  }
-  return n;
 }
 
 }  // namespace
