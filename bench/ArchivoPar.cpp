@@ -55,12 +55,29 @@ std::vector<std::string> Nombres(int32_t num, Abrev abrev, const char* vacio) {
 
 const char* const kDias[] = {"Lunes", "Martes", "Miercoles", "Jueves", "Viernes", "Sabado", "Domingo"};
 
+// A group taken by an activity: the whole group, or the part of it that a
+// division gives (k, v).
+struct Alumnos {
+  int32_t grupo;
+  int division = -1, valor = -1;
+};
+
 struct Actividad {
   int32_t prof = -1;
   int32_t asig = -1;
-  std::vector<int32_t> grupos;
-  int duracion = 0;                 // periods
-  std::vector<std::string> aulas;  // the rooms it may take, none: no room
+  std::vector<Alumnos> alumnos;
+  std::vector<std::vector<int32_t>> lineas;  // per entry of alumnos, its subject lines
+  int duracion = 0;                          // periods
+  std::vector<std::string> aulas;           // the rooms it may take, none: no room
+};
+
+// A group that a ring splits among several activities at once (options,
+// religion or values) is divided by that ring's lines; each value is the
+// lines of one activity. The file names a part of a group for each value
+// and a subgroup for each combination of the values of its divisions.
+struct Division {
+  std::vector<std::vector<int32_t>> valores;
+  std::vector<std::string> nombres;
 };
 
 // Prohibited for a placement: above undesired, as the generator's default.
@@ -93,6 +110,9 @@ class Escritor {
   std::vector<std::vector<std::string>> plazas_;  // each classroom's rooms
   std::vector<Actividad> act_;
   std::vector<std::vector<int>> anillos_;  // activities starting together
+  std::vector<std::vector<Division>> divisiones_;  // per group
+  void Dividir(const std::vector<int>& suyas);
+  std::string Partes(std::set<std::string>& usados);
   std::map<std::pair<int32_t, int32_t>, std::set<int>> diarias_;  // (subject, group)
 };
 
@@ -185,12 +205,122 @@ void Escritor::LeerAnillos() {
       Actividad& a = act_[static_cast<std::size_t>(it->second)];
       const int32_t g = Real(m.GrupoAsignado, NumGrupos) ? m.GrupoAsignado : m.Grupo;
       if (Real(g, NumGrupos)) {
-        if (std::find(a.grupos.begin(), a.grupos.end(), g) == a.grupos.end()) a.grupos.push_back(g);
+        std::size_t k = 0;
+        while (k < a.alumnos.size() && a.alumnos[k].grupo != g) ++k;
+        if (k == a.alumnos.size()) {
+          a.alumnos.push_back({g});
+          a.lineas.emplace_back();
+        }
+        a.lineas[k].push_back(m.Linea);
         if (m.Tipo != 'B' && Real(m.Asig, NumNomAsig)) diarias_[{m.Asig, g}].insert(it->second);
       }
     }
+    Dividir(suyas);
     if (suyas.size() > 1) anillos_.push_back(suyas);
   }
+}
+
+void Escritor::Dividir(const std::vector<int>& suyas) {
+  // The ring's activities of each group, with the group's lines in each.
+  std::map<int32_t, std::vector<std::pair<int, std::size_t>>> deGrupo;
+  for (int i : suyas) {
+    const Actividad& a = act_[static_cast<std::size_t>(i)];
+    for (std::size_t k = 0; k < a.alumnos.size(); ++k) deGrupo[a.alumnos[k].grupo].emplace_back(i, k);
+  }
+  for (auto& [g, donde] : deGrupo) {
+    if (donde.size() < 2) continue;
+    Division d;
+    for (auto& [i, k] : donde) {
+      std::vector<int32_t> l = act_[static_cast<std::size_t>(i)].lineas[k];
+      std::sort(l.begin(), l.end());
+      d.valores.push_back(l);
+    }
+    std::sort(d.valores.begin(), d.valores.end());
+    std::vector<Division>& suyas = divisiones_[static_cast<std::size_t>(g)];
+    std::size_t n = 0;
+    while (n < suyas.size() && suyas[n].valores != d.valores) ++n;
+    if (n == suyas.size()) suyas.push_back(d);
+    for (auto& [i, k] : donde) {
+      std::vector<int32_t> l = act_[static_cast<std::size_t>(i)].lineas[k];
+      std::sort(l.begin(), l.end());
+      Alumnos& al = act_[static_cast<std::size_t>(i)].alumnos[k];
+      al.division = static_cast<int>(n);
+      al.valor = static_cast<int>(std::find(suyas[n].valores.begin(), suyas[n].valores.end(), l) -
+                                  suyas[n].valores.begin());
+    }
+  }
+}
+
+// The students list: each group a year, divided into the parts its rings
+// split it into, each combination of parts a subgroup.
+std::string Escritor::Partes(std::set<std::string>& usados) {
+  auto unico = [&](std::string n) {
+    if (usados.count(n)) {
+      int k = 2;
+      while (usados.count(n + "#" + std::to_string(k))) ++k;
+      n += "#" + std::to_string(k);
+    }
+    usados.insert(n);
+    return n;
+  };
+  std::string o;
+  for (int32_t g = 0; g < NumGrupos; ++g) {
+    const std::string& nombre = grupos_[static_cast<std::size_t>(g)];
+    std::vector<Division>& ds = divisiones_[static_cast<std::size_t>(g)];
+    std::size_t combinaciones = 1;
+    for (const Division& d : ds) combinaciones *= d.valores.size();
+    if (combinaciones > 256) {
+      Aviso("a group split in more than 256 ways: written whole");
+      ds.clear();
+      for (Actividad& a : act_)
+        for (Alumnos& al : a.alumnos)
+          if (al.grupo == g) al.division = al.valor = -1;
+    }
+    o += "<Year>\n\t<Name>" + Xml(nombre) +
+         "</Name>\n\t<Number_of_Students>0</Number_of_Students>\n\t<Comments></Comments>\n"
+         "\t<Number_of_Categories>0</Number_of_Categories>\n\t<Separator> </Separator>\n";
+    if (ds.empty()) {
+      o += "</Year>\n";
+      continue;
+    }
+    for (Division& d : ds)
+      for (const std::vector<int32_t>& v : d.valores) {
+        std::string n = nombre;
+        for (int32_t l : v) n += " " + plat::Win1252AUtf8(plat::TextoCampo(LineasAsig[l].Asig));
+        d.nombres.push_back(unico(n));
+      }
+    // Every combination of one value of each division.
+    std::vector<std::vector<int>> combis(1);
+    for (const Division& d : ds) {
+      std::vector<std::vector<int>> mas;
+      for (const auto& c : combis)
+        for (int v = 0; v < static_cast<int>(d.valores.size()); ++v) {
+          mas.push_back(c);
+          mas.back().push_back(v);
+        }
+      combis = mas;
+    }
+    std::vector<std::string> subgrupos;
+    for (const auto& c : combis) {
+      std::string n = nombre;
+      for (std::size_t k = 0; k < c.size(); ++k)
+        n += " " + std::to_string(k + 1) + "." + std::to_string(c[k] + 1);
+      subgrupos.push_back(unico(n));
+    }
+    for (std::size_t k = 0; k < ds.size(); ++k)
+      for (std::size_t v = 0; v < ds[k].valores.size(); ++v) {
+        o += "\t<Group>\n\t\t<Name>" + Xml(ds[k].nombres[v]) +
+             "</Name>\n\t\t<Number_of_Students>0</Number_of_Students>\n\t\t<Comments></Comments>\n";
+        for (std::size_t c = 0; c < combis.size(); ++c)
+          if (combis[c][k] == static_cast<int>(v))
+            o += "\t\t<Subgroup>\n\t\t\t<Name>" + Xml(subgrupos[c]) +
+                 "</Name>\n\t\t\t<Number_of_Students>0</Number_of_Students>\n"
+                 "\t\t\t<Comments></Comments>\n\t\t</Subgroup>\n";
+        o += "\t</Group>\n";
+      }
+    o += "</Year>\n";
+  }
+  return o;
 }
 
 std::string Escritor::Texto() {
@@ -211,6 +341,7 @@ std::string Escritor::Texto() {
       plazas_[static_cast<std::size_t>(a)].push_back(k == 1 ? aulas_[static_cast<std::size_t>(a)]
                                                             : aulas_[static_cast<std::size_t>(a)] + "#" + std::to_string(j));
   }
+  divisiones_.assign(static_cast<std::size_t>(NumGrupos), {});
   if (UsarMarcos) Aviso("two time frames: every group is written on the first");
   for (int32_t i = 0; i < NumLineas; ++i) {
     const TLineaAsig& l = LineasAsig[i];
@@ -241,17 +372,22 @@ std::string Escritor::Texto() {
          "</Name>\n\t<Target_Number_of_Hours>0</Target_Number_of_Hours>\n\t<Qualified_Subjects>\n"
          "\t</Qualified_Subjects>\n\t<Comments></Comments>\n</Teacher>\n";
   o += "</Teachers_List>\n\n<Students_List>\n";
-  for (const std::string& n : grupos_)
-    o += "<Year>\n\t<Name>" + Xml(n) +
-         "</Name>\n\t<Number_of_Students>0</Number_of_Students>\n\t<Comments></Comments>\n"
-         "\t<Number_of_Categories>0</Number_of_Categories>\n\t<Separator> </Separator>\n</Year>\n";
+  std::set<std::string> usados(grupos_.begin(), grupos_.end());
+  o += Partes(usados);
   o += "</Students_List>\n\n<Activities_List>\n";
   for (std::size_t i = 0; i < act_.size(); ++i) {
     const Actividad& a = act_[i];
     o += "<Activity>\n";
     if (a.prof >= 0) o += "\t<Teacher>" + Xml(profes_[static_cast<std::size_t>(a.prof)]) + "</Teacher>\n";
     if (Real(a.asig, NumNomAsig)) o += "\t<Subject>" + Xml(asig_[static_cast<std::size_t>(a.asig)]) + "</Subject>\n";
-    for (int32_t g : a.grupos) o += "\t<Students>" + Xml(grupos_[static_cast<std::size_t>(g)]) + "</Students>\n";
+    for (const Alumnos& al : a.alumnos) {
+      const std::string& n =
+          al.division < 0
+              ? grupos_[static_cast<std::size_t>(al.grupo)]
+              : divisiones_[static_cast<std::size_t>(al.grupo)][static_cast<std::size_t>(al.division)]
+                    .nombres[static_cast<std::size_t>(al.valor)];
+      o += "\t<Students>" + Xml(n) + "</Students>\n";
+    }
     const std::string d = std::to_string(a.duracion);
     o += "\t<Duration>" + d + "</Duration>\n\t<Total_Duration>" + d + "</Total_Duration>\n\t<Id>" +
          std::to_string(i + 1) +

@@ -116,6 +116,52 @@ TEST_F(Banco, UnaEscuelaPequenaConCadaReglaQueElParEntiende) {
   EXPECT_EQ(Veces(t, "<Preferred_Room>GIM#1</Preferred_Room>\n\t<Preferred_Room>GIM#2</Preferred_Room>"), 2);
 }
 
+// A group that two rings split among their activities (religion or
+// values, two options) is divided twice: each activity takes its part, and
+// the parts of the two divisions meet in the subgroups, so the two rings
+// can never share an hour; the whole group's lessons take the whole year.
+TEST_F(Banco, UnGrupoRepartidoEntreOpcionesSeDivide) {
+  NumDias = 5;
+  NumHoras = 6;
+  CalcularIntervalosDia();
+  for (const char* a : {"MAT", "REL", "VAL", "FRA", "ALE"}) escuela::Asig(a);
+  Libre(Grupos, NumGrupos, "G1");
+  Libre(Grupos, NumGrupos, "G2");
+  for (const char* p : {"T1", "T2", "T3"}) Libre(Profes, NumProfes, p);
+  escuela::Linea("MAT", "G1", "T1", {}, "1", "1");
+  escuela::Linea("REL", "G1", "T1", {}, "1", "1", 1, "1");
+  escuela::Linea("VAL", "G1", "T2", {}, "1", "1", 1, "1");
+  escuela::Linea("REL", "G2", "T1", {}, "1", "1", 1, "1");
+  escuela::Linea("FRA", "G1", "T2", {}, "2", "11", 2, "11");
+  escuela::Linea("ALE", "G1", "T3", {}, "2", "11", 2, "11");
+  TResumenPar r;
+  std::string error;
+  const std::string t = TextoPar(&r, &error);
+  ASSERT_FALSE(t.empty()) << error;
+  // MAT; REL and VAL; FRA and ALE twice.
+  EXPECT_EQ(r.actividades, 1 + 2 + 4);
+  const std::string g1 = Elemento(t, "Year", "<Name>G1</Name>");
+  EXPECT_EQ(Veces(g1, "<Group>"), 4) << g1;
+  EXPECT_EQ(Veces(g1, "<Subgroup>"), 8) << g1;  // each part lists its two subgroups
+  for (const char* parte : {"G1 REL", "G1 VAL", "G1 FRA", "G1 ALE"})
+    EXPECT_EQ(Veces(g1, std::string("<Name>") + parte + "</Name>"), 1) << parte;
+  // The part REL and the part FRA share one subgroup.
+  const std::string rel = Elemento(g1, "Group", "<Name>G1 REL</Name>");
+  const std::string fra = Elemento(g1, "Group", "<Name>G1 FRA</Name>");
+  int comunes = 0;
+  for (const char* sub : {"G1 1.1 2.1", "G1 1.1 2.2", "G1 1.2 2.1", "G1 1.2 2.2"})
+    comunes += rel.find(sub) != std::string::npos && fra.find(sub) != std::string::npos;
+  EXPECT_EQ(comunes, 1);
+  // G2, all of it in religion, is taken whole beside G1's part.
+  EXPECT_EQ(Elemento(t, "Year", "<Name>G2</Name>").find("<Group>"), std::string::npos);
+  const std::string relAct = Elemento(t, "Activity", "<Subject>REL</Subject>");
+  EXPECT_NE(relAct.find("<Students>G1 REL</Students>\n\t<Students>G2</Students>"), std::string::npos)
+      << relAct;
+  EXPECT_NE(Elemento(t, "Activity", "<Subject>MAT</Subject>").find("<Students>G1</Students>"),
+            std::string::npos);
+  EXPECT_EQ(Veces(t, "<Students>G1 FRA</Students>"), 2);
+}
+
 TEST_F(Banco, LoQueElParNoEntiendeSeAvisa) {
   NumDias = 5;
   NumHoras = 6;
