@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/EscuelasEjemplo.h"
 #include "model/EscuelaEscrita.h"
 #include "model/K.h"
 
@@ -301,12 +302,7 @@ bool Construir(const TFormaCruzada& forma) {
       forma.clases > MaxClasesCruzada)
     return false;
   Azar azar(forma.semilla);
-  NumDias = 5;
-  NumHoras = 6;
-  for (int32_t& c : Cortes) c = 0;
-  Cortes[0] = 3;
-  MediasHoras = 0;
-  CalcularIntervalosDia();
+  SemanaEjemplo();
   for (const Materia& m : kMaterias) escuela::Asig(m.abrev, m.pond);
 
   const std::vector<Curso> cursos = Cursos();
