@@ -24,12 +24,23 @@ std::string Xml(std::string_view s) {
   std::string r;
   for (char c : s) {
     switch (c) {
-      case '&': r += "&amp;"; break;
-      case '<': r += "&lt;"; break;
-      case '>': r += "&gt;"; break;
-      case '"': r += "&quot;"; break;
-      case '\'': r += "&apos;"; break;
-      default: r += c;
+      case '&':
+        r += "&amp;";
+        break;
+      case '<':
+        r += "&lt;";
+        break;
+      case '>':
+        r += "&gt;";
+        break;
+      case '"':
+        r += "&quot;";
+        break;
+      case '\'':
+        r += "&apos;";
+        break;
+      default:
+        r += c;
     }
   }
   return r;
@@ -53,7 +64,8 @@ std::vector<std::string> Nombres(int32_t num, Abrev abrev, const char* vacio) {
   return r;
 }
 
-const char* const kDias[] = {"Lunes", "Martes", "Miercoles", "Jueves", "Viernes", "Sabado", "Domingo"};
+const char* const kDias[] = {"Lunes",   "Martes", "Miercoles", "Jueves",
+                             "Viernes", "Sabado", "Domingo"};
 
 // A group taken by an activity: the whole group, or the part of it that a
 // division gives (k, v).
@@ -68,7 +80,7 @@ struct Actividad {
   std::vector<Alumnos> alumnos;
   std::vector<std::vector<int32_t>> lineas;  // per entry of alumnos, its subject lines
   int duracion = 0;                          // periods
-  std::vector<std::string> aulas;           // the rooms it may take, none: no room
+  std::vector<std::string> aulas;            // the rooms it may take, none: no room
 };
 
 // A group that a ring splits among several activities at once (options,
@@ -85,7 +97,7 @@ bool Prohibida(char m) { return m == 'x' || m == 'z'; }
 
 class Escritor {
  public:
-  Escritor(TResumenPar& r) : r_(r) {}
+  explicit Escritor(TResumenPar& r) : r_(r) {}
   std::string Texto();
 
  private:
@@ -103,16 +115,16 @@ class Escritor {
   }
   void LeerAnillos();
   std::vector<std::string> AulasDe(int32_t s);
+  void Dividir(const std::vector<int>& suyas);
+  std::string Partes(std::set<std::string>& usados);
 
   TResumenPar& r_;
   int u_ = 2, periodos_ = 0;
   std::vector<std::string> asig_, profes_, grupos_, aulas_;
   std::vector<std::vector<std::string>> plazas_;  // each classroom's rooms
   std::vector<Actividad> act_;
-  std::vector<std::vector<int>> anillos_;  // activities starting together
-  std::vector<std::vector<Division>> divisiones_;  // per group
-  void Dividir(const std::vector<int>& suyas);
-  std::string Partes(std::set<std::string>& usados);
+  std::vector<std::vector<int>> anillos_;                         // activities starting together
+  std::vector<std::vector<Division>> divisiones_;                 // per group
   std::map<std::pair<int32_t, int32_t>, std::set<int>> diarias_;  // (subject, group)
 };
 
@@ -129,7 +141,8 @@ std::vector<std::pair<int, int>> Escritor::Barradas(const char* marcas) const {
 }
 
 void Escritor::NoDisponibles(std::string& o, const char* tipo, const char* campo,
-                             const std::string& nombre, const std::vector<std::pair<int, int>>& horas) {
+                             const std::string& nombre,
+                             const std::vector<std::pair<int, int>>& horas) {
   if (horas.empty()) return;
   std::string c = "\t<" + std::string(campo) + ">" + Xml(nombre) + "</" + campo + ">\n";
   c += "\t<Number_of_Not_Available_Times>" + std::to_string(horas.size()) +
@@ -149,8 +162,10 @@ std::vector<std::string> Escritor::AulasDe(int32_t s) {
     std::vector<int32_t> lista(MaxAulasPosibles, -1);
     const int32_t n = AulasPosibles(&m, 0, 0, lista.data());
     for (int32_t i = 0; i < n; ++i)
-      if (Real(lista[static_cast<std::size_t>(i)], NumAulas)) ids.push_back(lista[static_cast<std::size_t>(i)]);
-    if (ids.empty()) Aviso("a lesson with alternative classrooms that match none: written without a room");
+      if (Real(lista[static_cast<std::size_t>(i)], NumAulas))
+        ids.push_back(lista[static_cast<std::size_t>(i)]);
+    if (ids.empty())
+      Aviso("a lesson with alternative classrooms that match none: written without a room");
   }
   std::vector<std::string> r;
   for (int32_t a : ids)
@@ -164,11 +179,14 @@ void Escritor::LeerAnillos() {
   for (int32_t s = 0; s <= ultima; ++s) {
     if (visto[static_cast<std::size_t>(s)]) continue;
     std::vector<int32_t> miembros;
-    RecorrerAnillo(s, [&](int32_t x) {
-      visto[static_cast<std::size_t>(x)] = true;
-      const TSesion& m = Sesiones[x];
-      if (m.Linea >= 0 && m.Linea < MaxLineas && m.PosicionLeccion == 0) miembros.push_back(x);
-    }, ultima);
+    RecorrerAnillo(
+        s,
+        [&](int32_t x) {
+          visto[static_cast<std::size_t>(x)] = true;
+          const TSesion& m = Sesiones[x];
+          if (m.Linea >= 0 && m.Linea < MaxLineas && m.PosicionLeccion == 0) miembros.push_back(x);
+        },
+        ultima);
     if (miembros.empty()) continue;
     // One activity per teacher (members without one: per classroom).
     std::map<std::string, int> porClave;
@@ -179,11 +197,14 @@ void Escritor::LeerAnillos() {
       if (columna >= 0 && m.ColumnaBloque != columna)
         Aviso("a connection whose members start at different columns: written starting together");
       columna = m.ColumnaBloque;
-      if (m.Tipo == 'G' || m.Tipo == 'B') Aviso("lessons of type G or B: written as any other lesson");
+      if (m.Tipo == 'G') Aviso("lessons of type G: written under the once-a-day rule");
       int32_t prof = -1;
-      if (Real(m.ProfAsignado, NumProfes)) prof = m.ProfAsignado;
-      else if (Real(m.Prof, NumProfes)) prof = m.Prof;
-      else if (m.Prof == INDETERMINADO) Aviso("an undetermined teacher: the lesson is written without one");
+      if (Real(m.ProfAsignado, NumProfes))
+        prof = m.ProfAsignado;
+      else if (Real(m.Prof, NumProfes))
+        prof = m.Prof;
+      else if (m.Prof == INDETERMINADO)
+        Aviso("an undetermined teacher: the lesson is written without one");
       const int mitades = m.Duracion > u_ ? m.Duracion : m.AnchoLeccion * u_;
       const int duracion = std::max(1, (mitades + u_ - 1) / u_);
       std::vector<std::string> aulas = AulasDe(x);
@@ -200,7 +221,9 @@ void Escritor::LeerAnillos() {
         act_.push_back(a);
         suyas.push_back(it->second);
       } else if (act_[static_cast<std::size_t>(it->second)].aulas != aulas) {
-        Aviso("a teacher with lessons in different classrooms at once: the first one's rooms written");
+        Aviso(
+            "a teacher with lessons in different classrooms at once: the first one's rooms "
+            "written");
       }
       Actividad& a = act_[static_cast<std::size_t>(it->second)];
       const int32_t g = Real(m.GrupoAsignado, NumGrupos) ? m.GrupoAsignado : m.Grupo;
@@ -225,7 +248,8 @@ void Escritor::Dividir(const std::vector<int>& suyas) {
   std::map<int32_t, std::vector<std::pair<int, std::size_t>>> deGrupo;
   for (int i : suyas) {
     const Actividad& a = act_[static_cast<std::size_t>(i)];
-    for (std::size_t k = 0; k < a.alumnos.size(); ++k) deGrupo[a.alumnos[k].grupo].emplace_back(i, k);
+    for (std::size_t k = 0; k < a.alumnos.size(); ++k)
+      deGrupo[a.alumnos[k].grupo].emplace_back(i, k);
   }
   for (auto& [g, donde] : deGrupo) {
     if (donde.size() < 2) continue;
@@ -326,20 +350,26 @@ std::string Escritor::Partes(std::set<std::string>& usados) {
 std::string Escritor::Texto() {
   u_ = MediasHoras ? 1 : 2;
   periodos_ = NumHoras * 2 / u_;
-  asig_ = Nombres(NumNomAsig, [](int32_t i) { return std::string(plat::TextoCampo(NomAsig[i].Abrev)); }, "-");
-  profes_ = Nombres(NumProfes, [](int32_t i) { return std::string(plat::TextoCampo(Profes[i].Abrev)); }, "-");
-  grupos_ = Nombres(NumGrupos, [](int32_t i) { return std::string(plat::TextoCampo(Grupos[i].Abrev)); }, "-");
-  aulas_ = Nombres(NumAulas, [](int32_t i) { return std::string(plat::TextoCampo(Aulas[i].Abrev)); }, "-");
+  asig_ = Nombres(
+      NumNomAsig, [](int32_t i) { return std::string(plat::TextoCampo(NomAsig[i].Abrev)); }, "-");
+  profes_ = Nombres(
+      NumProfes, [](int32_t i) { return std::string(plat::TextoCampo(Profes[i].Abrev)); }, "-");
+  grupos_ = Nombres(
+      NumGrupos, [](int32_t i) { return std::string(plat::TextoCampo(Grupos[i].Abrev)); }, "-");
+  aulas_ = Nombres(
+      NumAulas, [](int32_t i) { return std::string(plat::TextoCampo(Aulas[i].Abrev)); }, "-");
   // A classroom that holds k sessions at once is k rooms.
   plazas_.assign(static_cast<std::size_t>(NumAulas), {});
   std::vector<int> capacidad(static_cast<std::size_t>(NumAulas), 1);
   for (int32_t a = 0; a < NumAulas; ++a) {
     int k = 1;
-    for (int p = 0; p < NumDias * NumHoras * 2; ++p) k = std::max(k, CapacidadAula(Aulas[a].Marcas, p, 1));
+    for (int p = 0; p < NumDias * NumHoras * 2; ++p)
+      k = std::max(k, CapacidadAula(Aulas[a].Marcas, p, 1));
     capacidad[static_cast<std::size_t>(a)] = k;
     for (int j = 1; j <= k; ++j)
       plazas_[static_cast<std::size_t>(a)].push_back(k == 1 ? aulas_[static_cast<std::size_t>(a)]
-                                                            : aulas_[static_cast<std::size_t>(a)] + "#" + std::to_string(j));
+                                                            : aulas_[static_cast<std::size_t>(a)] +
+                                                                  "#" + std::to_string(j));
   }
   divisiones_.assign(static_cast<std::size_t>(NumGrupos), {});
   if (UsarMarcos) Aviso("two time frames: every group is written on the first");
@@ -361,11 +391,15 @@ std::string Escritor::Texto() {
   std::string o = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<fet version=\"6.8.5\">\n\n";
   o += "<Mode>Official</Mode>\n\n<Institution_Name>Morbelan</Institution_Name>\n\n";
   o += "<Days_List>\n<Number_of_Days>" + std::to_string(NumDias) + "</Number_of_Days>\n";
-  for (int d = 0; d < NumDias; ++d) o += "<Day>\n\t<Name>" + std::string(kDias[d]) + "</Name>\n</Day>\n";
-  o += "</Days_List>\n\n<Hours_List>\n<Number_of_Hours>" + std::to_string(periodos_) + "</Number_of_Hours>\n";
-  for (int t = 0; t < periodos_; ++t) o += "<Hour>\n\t<Name>" + std::to_string(t + 1) + "</Name>\n</Hour>\n";
+  for (int d = 0; d < NumDias; ++d)
+    o += "<Day>\n\t<Name>" + std::string(kDias[d]) + "</Name>\n</Day>\n";
+  o += "</Days_List>\n\n<Hours_List>\n<Number_of_Hours>" + std::to_string(periodos_) +
+       "</Number_of_Hours>\n";
+  for (int t = 0; t < periodos_; ++t)
+    o += "<Hour>\n\t<Name>" + std::to_string(t + 1) + "</Name>\n</Hour>\n";
   o += "</Hours_List>\n\n<Subjects_List>\n";
-  for (const std::string& n : asig_) o += "<Subject>\n\t<Name>" + Xml(n) + "</Name>\n\t<Comments></Comments>\n</Subject>\n";
+  for (const std::string& n : asig_)
+    o += "<Subject>\n\t<Name>" + Xml(n) + "</Name>\n\t<Comments></Comments>\n</Subject>\n";
   o += "</Subjects_List>\n\n<Activity_Tags_List>\n</Activity_Tags_List>\n\n<Teachers_List>\n";
   for (const std::string& n : profes_)
     o += "<Teacher>\n\t<Name>" + Xml(n) +
@@ -378,14 +412,16 @@ std::string Escritor::Texto() {
   for (std::size_t i = 0; i < act_.size(); ++i) {
     const Actividad& a = act_[i];
     o += "<Activity>\n";
-    if (a.prof >= 0) o += "\t<Teacher>" + Xml(profes_[static_cast<std::size_t>(a.prof)]) + "</Teacher>\n";
-    if (Real(a.asig, NumNomAsig)) o += "\t<Subject>" + Xml(asig_[static_cast<std::size_t>(a.asig)]) + "</Subject>\n";
+    if (a.prof >= 0)
+      o += "\t<Teacher>" + Xml(profes_[static_cast<std::size_t>(a.prof)]) + "</Teacher>\n";
+    if (Real(a.asig, NumNomAsig))
+      o += "\t<Subject>" + Xml(asig_[static_cast<std::size_t>(a.asig)]) + "</Subject>\n";
     for (const Alumnos& al : a.alumnos) {
-      const std::string& n =
-          al.division < 0
-              ? grupos_[static_cast<std::size_t>(al.grupo)]
-              : divisiones_[static_cast<std::size_t>(al.grupo)][static_cast<std::size_t>(al.division)]
-                    .nombres[static_cast<std::size_t>(al.valor)];
+      const std::string& n = al.division < 0
+                                 ? grupos_[static_cast<std::size_t>(al.grupo)]
+                                 : divisiones_[static_cast<std::size_t>(al.grupo)]
+                                              [static_cast<std::size_t>(al.division)]
+                                                  .nombres[static_cast<std::size_t>(al.valor)];
       o += "\t<Students>" + Xml(n) + "</Students>\n";
     }
     const std::string d = std::to_string(a.duracion);
@@ -406,7 +442,8 @@ std::string Escritor::Texto() {
        "\t<Active>true</Active>\n\t<Comments></Comments>\n</ConstraintBasicCompulsoryTime>\n";
   ++r_.restricciones;
   auto ids = [](const auto& lista) {
-    std::string c = "\t<Number_of_Activities>" + std::to_string(lista.size()) + "</Number_of_Activities>\n";
+    std::string c =
+        "\t<Number_of_Activities>" + std::to_string(lista.size()) + "</Number_of_Activities>\n";
     for (int i : lista) c += "\t<Activity_Id>" + std::to_string(i + 1) + "</Activity_Id>\n";
     return c;
   };
@@ -416,8 +453,9 @@ std::string Escritor::Texto() {
   for (const auto& [clave, s] : diarias_)
     if (s.size() > 1) conjuntos.insert(s);
   for (const auto& s : conjuntos)
-    Restriccion(o, "\t<Consecutive_If_Same_Day>false</Consecutive_If_Same_Day>\n" + ids(s) +
-                       "\t<MinDays>1</MinDays>\n",
+    Restriccion(o,
+                "\t<Consecutive_If_Same_Day>false</Consecutive_If_Same_Day>\n" + ids(s) +
+                    "\t<MinDays>1</MinDays>\n",
                 "ConstraintMinDaysBetweenActivities");
   for (int32_t p = 0; p < NumProfes; ++p) {
     const int maximo = Profes[p].MaxHDia * 2 / u_;
@@ -429,8 +467,8 @@ std::string Escritor::Texto() {
                   "ConstraintTeacherMaxHoursDaily");
   }
   for (int32_t p = 0; p < NumProfes; ++p)
-    NoDisponibles(o, "ConstraintTeacherNotAvailableTimes", "Teacher", profes_[static_cast<std::size_t>(p)],
-                  Barradas(Profes[p].Marcas));
+    NoDisponibles(o, "ConstraintTeacherNotAvailableTimes", "Teacher",
+                  profes_[static_cast<std::size_t>(p)], Barradas(Profes[p].Marcas));
   for (int32_t g = 0; g < NumGrupos; ++g)
     NoDisponibles(o, "ConstraintStudentsSetNotAvailableTimes", "Students",
                   grupos_[static_cast<std::size_t>(g)], Barradas(Grupos[g].Marcas));
@@ -457,16 +495,21 @@ std::string Escritor::Texto() {
       const int p0 = t * u_;
       bool cruza = false;
       for (int k = 0; k + 1 < tramos; ++k) cruza = cruza || (p0 < fin[k] && fin[k] < p0 + L);
-      if (cruza) alguna = true;
-      else validas.push_back(t);
+      if (cruza)
+        alguna = true;
+      else
+        validas.push_back(t);
     }
     if (!alguna) continue;
-    std::string c = "\t<Teacher_Name></Teacher_Name>\n\t<Students_Name></Students_Name>\n"
-                    "\t<Subject_Name></Subject_Name>\n\t<Activity_Tag_Name></Activity_Tag_Name>\n"
-                    "\t<Duration>" + std::to_string(d) + "</Duration>\n"
-                    "\t<Number_of_Preferred_Starting_Times>" +
-                    std::to_string(validas.size() * static_cast<std::size_t>(NumDias)) +
-                    "</Number_of_Preferred_Starting_Times>\n";
+    std::string c =
+        "\t<Teacher_Name></Teacher_Name>\n\t<Students_Name></Students_Name>\n"
+        "\t<Subject_Name></Subject_Name>\n\t<Activity_Tag_Name></Activity_Tag_Name>\n"
+        "\t<Duration>" +
+        std::to_string(d) +
+        "</Duration>\n"
+        "\t<Number_of_Preferred_Starting_Times>" +
+        std::to_string(validas.size() * static_cast<std::size_t>(NumDias)) +
+        "</Number_of_Preferred_Starting_Times>\n";
     for (int dia = 0; dia < NumDias; ++dia)
       for (int t : validas)
         c += "\t<Preferred_Starting_Time>\n\t\t<Preferred_Starting_Day>" + std::string(kDias[dia]) +
@@ -484,7 +527,8 @@ std::string Escritor::Texto() {
       std::vector<std::pair<int, int>> horas;
       for (int d = 0; d < NumDias; ++d)
         for (int t = 0; t < periodos_; ++t)
-          if (CapacidadAula(Aulas[a].Marcas, d * NumHoras * 2 + t * u_, u_) < j) horas.emplace_back(d, t);
+          if (CapacidadAula(Aulas[a].Marcas, d * NumHoras * 2 + t * u_, u_) < j)
+            horas.emplace_back(d, t);
       NoDisponibles(o, "ConstraintRoomNotAvailableTimes", "Room",
                     plazas_[static_cast<std::size_t>(a)][static_cast<std::size_t>(j - 1)], horas);
     }
@@ -493,11 +537,14 @@ std::string Escritor::Texto() {
     if (a.aulas.empty()) continue;
     std::string c = "\t<Activity_Id>" + std::to_string(i + 1) + "</Activity_Id>\n";
     if (a.aulas.size() == 1) {
-      c += "\t<Room>" + Xml(a.aulas[0]) + "</Room>\n\t<Permanently_Locked>false</Permanently_Locked>\n";
+      c += "\t<Room>" + Xml(a.aulas[0]) +
+           "</Room>\n\t<Permanently_Locked>false</Permanently_Locked>\n";
       Restriccion(o, c, "ConstraintActivityPreferredRoom");
     } else {
-      c += "\t<Number_of_Preferred_Rooms>" + std::to_string(a.aulas.size()) + "</Number_of_Preferred_Rooms>\n";
-      for (const std::string& n : a.aulas) c += "\t<Preferred_Room>" + Xml(n) + "</Preferred_Room>\n";
+      c += "\t<Number_of_Preferred_Rooms>" + std::to_string(a.aulas.size()) +
+           "</Number_of_Preferred_Rooms>\n";
+      for (const std::string& n : a.aulas)
+        c += "\t<Preferred_Room>" + Xml(n) + "</Preferred_Room>\n";
       Restriccion(o, c, "ConstraintActivityPreferredRooms");
     }
   }

@@ -90,6 +90,7 @@ struct Curso {
 
 // The curriculum: 30 hours in ESO, 28 in Bachillerato, for every subgroup.
 std::vector<Curso> Cursos() {
+  // clang-format off
   return {
       {"1ESO", "ESO", "1", false,
        {{"LCL", "1111"}, {"MAT", "1111"}, {"ING", "1111"}, {"GEH", "111"}, {"BYG", "111"},
@@ -124,6 +125,7 @@ std::vector<Curso> Cursos() {
         {{"BIO", "GEO", "QUI"}, "1111"},
         {{"FRA2", "PSI", "TIC2"}, "1111"}}},
   };
+  // clang-format on
 }
 
 int Horas(const char* sesiones) {
@@ -158,7 +160,8 @@ struct Profesor {
   std::vector<int> porCurso;
   bool Puede(const Parte& x, int tope) const {
     if (carga + x.horas > tope) return false;
-    if (!x.bloque && porCurso[static_cast<std::size_t>(x.curso)] + x.horas > MaxHorasCurso) return false;
+    if (!x.bloque && porCurso[static_cast<std::size_t>(x.curso)] + x.horas > MaxHorasCurso)
+      return false;
     for (int c : conexiones)
       if (c == x.conexion || c == x.gemela) return false;
     return true;
@@ -180,12 +183,14 @@ void RepartirProfesores(std::vector<Parte>& partes, int cursos, Azar& azar,
                         std::vector<Profesor>& profes) {
   std::vector<int> largas, cortas;
   std::vector<int> turno(partes.size(), 0);
-  std::vector<std::vector<int>> vistas(100, std::vector<int>(static_cast<std::size_t>(cursos), 0));
+  const auto departamentos = static_cast<std::size_t>(Departamento("") + 1);
+  std::vector<std::vector<int>> vistas(departamentos,
+                                       std::vector<int>(static_cast<std::size_t>(cursos), 0));
   for (int i = 0; i < static_cast<int>(partes.size()); ++i) {
     const Parte& x = partes[static_cast<std::size_t>(i)];
     (x.horas > 1 ? largas : cortas).push_back(i);
-    turno[static_cast<std::size_t>(i)] =
-        vistas[static_cast<std::size_t>(Departamento(x.materia))][static_cast<std::size_t>(x.curso)]++;
+    turno[static_cast<std::size_t>(i)] = vistas[static_cast<std::size_t>(Departamento(x.materia))]
+                                               [static_cast<std::size_t>(x.curso)]++;
   }
   std::stable_sort(largas.begin(), largas.end(), [&](int a, int b) {
     const Parte& x = partes[static_cast<std::size_t>(a)];
@@ -241,8 +246,12 @@ void RepartirProfesores(std::vector<Parte>& partes, int cursos, Azar& azar,
   }
 }
 
-std::string NombreClase(const Curso& c, int k) { return c.nombre + std::string(1, static_cast<char>('A' + k)); }
-std::string Subgrupo(const Curso& c, int k, int j) { return NombreClase(c, k) + std::to_string(j + 1); }
+std::string NombreClase(const Curso& c, int k) {
+  return c.nombre + std::string(1, static_cast<char>('A' + k));
+}
+std::string Subgrupo(const Curso& c, int k, int j) {
+  return NombreClase(c, k) + std::to_string(j + 1);
+}
 
 // The subgroups of the course's classes by the subject of the block each
 // takes: two subjects split a class by one category, three give one
@@ -250,8 +259,8 @@ std::string Subgrupo(const Curso& c, int k, int j) { return NombreClase(c, k) + 
 std::vector<std::vector<std::vector<int>>> RepartirBloque(const Bloque& b, int clases, Azar& azar) {
   const int n = static_cast<int>(b.materias.size());
   // [subject][class] -> subgroups
-  std::vector<std::vector<std::vector<int>>> r(static_cast<std::size_t>(n),
-                                               std::vector<std::vector<int>>(static_cast<std::size_t>(clases)));
+  std::vector<std::vector<std::vector<int>>> r(
+      static_cast<std::size_t>(n), std::vector<std::vector<int>>(static_cast<std::size_t>(clases)));
   for (int k = 0; k < clases; ++k) {
     std::vector<int> orden(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) orden[static_cast<std::size_t>(i)] = i;
@@ -262,8 +271,10 @@ std::vector<std::vector<std::vector<int>>> RepartirBloque(const Bloque& b, int c
       const int mitad = porPrimera ? j / 2 : j % 2;
       const int otra = porPrimera ? j % 2 : j / 2;
       int m = 0;
-      if (n == 2) m = orden[static_cast<std::size_t>(mitad)];
-      else m = mitad == 0 ? orden[0] : orden[static_cast<std::size_t>(1 + otra)];
+      if (n == 2)
+        m = orden[static_cast<std::size_t>(mitad)];
+      else
+        m = mitad == 0 ? orden[0] : orden[static_cast<std::size_t>(1 + otra)];
       r[static_cast<std::size_t>(m)][static_cast<std::size_t>(k)].push_back(j);
     }
   }
@@ -338,7 +349,8 @@ bool Construir(const TFormaCruzada& forma) {
       for (int k = 0; k + 1 < clases; k += 2) candidatos.push_back({m, k, k + 1});
     azar.Barajar(candidatos);
     // [subject][class] -> the partner class, or -1.
-    std::vector<std::vector<int>> pareja(c.comunes.size(), std::vector<int>(static_cast<std::size_t>(clases), -1));
+    std::vector<std::vector<int>> pareja(c.comunes.size(),
+                                         std::vector<int>(static_cast<std::size_t>(clases), -1));
     int cruzadas = 0;
     for (const Par& p : candidatos) {
       const int h = Horas(c.comunes[p.materia].sesiones);
@@ -352,17 +364,24 @@ bool Construir(const TFormaCruzada& forma) {
         const Comun& x = c.comunes[m];
         const int otra = pareja[m][static_cast<std::size_t>(k)];
         if (otra < 0) {
-          partes.push_back({conexion(x.sesiones), x.materia, Horas(x.sesiones),
-                            {Subgrupo(c, k, 0), Subgrupo(c, k, 1), Subgrupo(c, k, 2), Subgrupo(c, k, 3)},
-                            curso});
+          partes.push_back(
+              {conexion(x.sesiones),
+               x.materia,
+               Horas(x.sesiones),
+               {Subgrupo(c, k, 0), Subgrupo(c, k, 1), Subgrupo(c, k, 2), Subgrupo(c, k, 3)},
+               curso});
         } else if (otra > k) {
           // The "yes" halves of both classes, then the "no" halves.
           const int si = conexion(x.sesiones), no = conexion(x.sesiones);
           for (int mitad = 0; mitad < 2; ++mitad)
-            partes.push_back({mitad ? no : si, x.materia, Horas(x.sesiones),
+            partes.push_back({mitad ? no : si,
+                              x.materia,
+                              Horas(x.sesiones),
                               {Subgrupo(c, k, 2 * mitad), Subgrupo(c, k, 2 * mitad + 1),
                                Subgrupo(c, otra, 2 * mitad), Subgrupo(c, otra, 2 * mitad + 1)},
-                              curso, false, mitad ? si : no});
+                              curso,
+                              false,
+                              mitad ? si : no});
         }
       }
     // The blocks: a subject's sections take the subgroups of consecutive

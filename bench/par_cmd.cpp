@@ -18,9 +18,12 @@ int ComandoPar(int argc, char** argv) {
   std::string entrada, escuela, salida;
   for (int i = 0; i < argc; ++i) {
     const bool valor = i + 1 < argc;
-    if (std::strcmp(argv[i], "--in") == 0 && valor) entrada = argv[++i];
-    else if (std::strcmp(argv[i], "--school") == 0 && valor) escuela = argv[++i];
-    else if (std::strcmp(argv[i], "--out") == 0 && valor) salida = argv[++i];
+    if (std::strcmp(argv[i], "--in") == 0 && valor)
+      entrada = argv[++i];
+    else if (std::strcmp(argv[i], "--school") == 0 && valor)
+      escuela = argv[++i];
+    else if (std::strcmp(argv[i], "--out") == 0 && valor)
+      salida = argv[++i];
     else {
       std::fprintf(stderr, "morbelan-bench par: unexpected argument: %s\n", argv[i]);
       return 2;
@@ -54,7 +57,8 @@ int ComandoPar(int argc, char** argv) {
     r = 1;
   }
   if (r == 0) {
-    for (const std::string& a : resumen.avisos) std::fprintf(stderr, "morbelan-bench par: %s\n", a.c_str());
+    for (const std::string& a : resumen.avisos)
+      std::fprintf(stderr, "morbelan-bench par: %s\n", a.c_str());
     std::printf("{\"activities\":%d,\"constraints\":%d,\"warnings\":%d}\n", resumen.actividades,
                 resumen.restricciones, static_cast<int>(resumen.avisos.size()));
   }

@@ -17,7 +17,8 @@ namespace {
 
 int Veces(const std::string& texto, const std::string& que) {
   int n = 0;
-  for (std::size_t p = texto.find(que); p != std::string::npos; p = texto.find(que, p + que.size())) ++n;
+  for (std::size_t p = texto.find(que); p != std::string::npos; p = texto.find(que, p + que.size()))
+    ++n;
   return n;
 }
 
@@ -81,7 +82,8 @@ TEST_F(Banco, UnaEscuelaPequenaConCadaReglaQueElParEntiende) {
   const std::string ef = Elemento(t, "Activity", "<Teacher>T1</Teacher>\n\t<Subject>EF</Subject>");
   EXPECT_NE(ef.find("<Students>G1</Students>\n\t<Students>G3</Students>"), std::string::npos) << ef;
   const std::string juntas = Elemento(t, "ConstraintActivitiesSameStartingTime", "");
-  EXPECT_NE(juntas.find("<Number_of_Activities>2</Number_of_Activities>"), std::string::npos) << juntas;
+  EXPECT_NE(juntas.find("<Number_of_Activities>2</Number_of_Activities>"), std::string::npos)
+      << juntas;
   EXPECT_EQ(Veces(t, "<ConstraintActivitiesSameStartingTime>"), 1);
   // MAT's three lessons of G1 on three days; nothing else repeats.
   const std::string dias = Elemento(t, "ConstraintMinDaysBetweenActivities", "");
@@ -93,18 +95,21 @@ TEST_F(Banco, UnaEscuelaPequenaConCadaReglaQueElParEntiende) {
                 .find("<Maximum_Hours_Daily>4</Maximum_Hours_Daily>"),
             std::string::npos);
   EXPECT_EQ(Veces(t, "<ConstraintTeacherMaxHoursDaily>"), 1);
-  const std::string t1No = Elemento(t, "ConstraintTeacherNotAvailableTimes", "<Teacher>T1</Teacher>");
+  const std::string t1No =
+      Elemento(t, "ConstraintTeacherNotAvailableTimes", "<Teacher>T1</Teacher>");
   EXPECT_NE(t1No.find("<Day>Martes</Day>\n\t\t<Hour>6</Hour>"), std::string::npos) << t1No;
   EXPECT_EQ(Veces(t1No, "<Not_Available_Time>"), 1);
-  const std::string g2No = Elemento(t, "ConstraintStudentsSetNotAvailableTimes", "<Students>G2</Students>");
+  const std::string g2No =
+      Elemento(t, "ConstraintStudentsSetNotAvailableTimes", "<Students>G2</Students>");
   EXPECT_NE(g2No.find("<Day>Lunes</Day>\n\t\t<Hour>1</Hour>"), std::string::npos) << g2No;
   EXPECT_EQ(Veces(t, "<Not_Available_Time>"), 2);
   // The two-hour lesson starts where it does not cross the cut after the
   // third hour: hours 1, 2, 4 and 5 of every day.
   const std::string cortes = Elemento(t, "ConstraintActivitiesPreferredStartingTimes", "");
   EXPECT_NE(cortes.find("<Duration>2</Duration>"), std::string::npos) << cortes;
-  EXPECT_NE(cortes.find("<Number_of_Preferred_Starting_Times>20</Number_of_Preferred_Starting_Times>"),
-            std::string::npos);
+  EXPECT_NE(
+      cortes.find("<Number_of_Preferred_Starting_Times>20</Number_of_Preferred_Starting_Times>"),
+      std::string::npos);
   EXPECT_EQ(Veces(cortes, "<Preferred_Starting_Hour>3</Preferred_Starting_Hour>"), 0);
   EXPECT_EQ(Veces(cortes, "<Preferred_Starting_Hour>6</Preferred_Starting_Hour>"), 0);
   // Rooms: the gym is two places; MAT in A1, R&D in either lab.
@@ -112,8 +117,12 @@ TEST_F(Banco, UnaEscuelaPequenaConCadaReglaQueElParEntiende) {
   EXPECT_EQ(Veces(t, "<Name>GIM#1</Name>"), 1);
   EXPECT_EQ(Veces(t, "<Name>GIM#2</Name>"), 1);
   EXPECT_EQ(Veces(t, "<ConstraintActivityPreferredRoom>"), 3);
-  EXPECT_EQ(Veces(t, "<Preferred_Room>LAB1</Preferred_Room>\n\t<Preferred_Room>LAB2</Preferred_Room>"), 1);
-  EXPECT_EQ(Veces(t, "<Preferred_Room>GIM#1</Preferred_Room>\n\t<Preferred_Room>GIM#2</Preferred_Room>"), 2);
+  EXPECT_EQ(
+      Veces(t, "<Preferred_Room>LAB1</Preferred_Room>\n\t<Preferred_Room>LAB2</Preferred_Room>"),
+      1);
+  EXPECT_EQ(
+      Veces(t, "<Preferred_Room>GIM#1</Preferred_Room>\n\t<Preferred_Room>GIM#2</Preferred_Room>"),
+      2);
 }
 
 // A group that two rings split among their activities (religion or
@@ -155,7 +164,8 @@ TEST_F(Banco, UnGrupoRepartidoEntreOpcionesSeDivide) {
   // G2, all of it in religion, is taken whole beside G1's part.
   EXPECT_EQ(Elemento(t, "Year", "<Name>G2</Name>").find("<Group>"), std::string::npos);
   const std::string relAct = Elemento(t, "Activity", "<Subject>REL</Subject>");
-  EXPECT_NE(relAct.find("<Students>G1 REL</Students>\n\t<Students>G2</Students>"), std::string::npos)
+  EXPECT_NE(relAct.find("<Students>G1 REL</Students>\n\t<Students>G2</Students>"),
+            std::string::npos)
       << relAct;
   EXPECT_NE(Elemento(t, "Activity", "<Subject>MAT</Subject>").find("<Students>G1</Students>"),
             std::string::npos);
@@ -191,9 +201,10 @@ TEST_F(Banco, ElInstitutoCruzadoSaleComoLaCopiaDelPar) {
   EXPECT_TRUE(r.avisos.empty());
   std::string par;
   ASSERT_TRUE(plat::LeerArchivo(carpeta + "/cruzado30.fet", par));
-  for (const char* e : {"<Activity>", "<Students>", "<ConstraintActivitiesSameStartingTime>",
-                        "<ConstraintMinDaysBetweenActivities>", "<Activity_Id>", "<Room>\n",
-                        "<ConstraintActivitiesPreferredStartingTimes>", "<Preferred_Starting_Time>"})
+  for (const char* e :
+       {"<Activity>", "<Students>", "<ConstraintActivitiesSameStartingTime>",
+        "<ConstraintMinDaysBetweenActivities>", "<Activity_Id>", "<Room>\n",
+        "<ConstraintActivitiesPreferredStartingTimes>", "<Preferred_Starting_Time>"})
     EXPECT_EQ(Veces(t, e), Veces(par, e)) << e;
   EXPECT_EQ(r.actividades, 1188);
 }

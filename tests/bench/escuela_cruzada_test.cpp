@@ -35,8 +35,12 @@ class Cruzada : public Banco, public ::testing::WithParamInterface<TFormaCruzada
     return r;
   }
   // A crossed connection: four subgroups, half of each of two classes.
-  bool Cruce(const std::vector<LineaTexto>& c) const { return c.size() == 4 && Clases(c).size() == 2; }
-  bool DeClase(const std::vector<LineaTexto>& c) const { return c.size() == 4 && Clases(c).size() == 1; }
+  bool Cruce(const std::vector<LineaTexto>& c) const {
+    return c.size() == 4 && Clases(c).size() == 2;
+  }
+  bool DeClase(const std::vector<LineaTexto>& c) const {
+    return c.size() == 4 && Clases(c).size() == 1;
+  }
   std::vector<LineaTexto> lineas_;
   std::map<int, std::vector<LineaTexto>> conexiones_;
 };
@@ -50,7 +54,8 @@ TEST_P(Cruzada, CadaClaseSonCuatroSubgruposYUnaLeccionDeClaseLosReuneATodos) {
     subgrupos[Clase(n)].insert(Subgrupo(n));
   }
   EXPECT_EQ(static_cast<int>(subgrupos.size()), clases);
-  for (const auto& [clase, s] : subgrupos) EXPECT_EQ(s, (std::set<char>{'1', '2', '3', '4'})) << clase;
+  for (const auto& [clase, s] : subgrupos)
+    EXPECT_EQ(s, (std::set<char>{'1', '2', '3', '4'})) << clase;
   int deClase = 0;
   for (const auto& [n, c] : conexiones_) {
     if (!DeClase(c)) continue;
@@ -111,7 +116,8 @@ TEST_P(Cruzada, ElCruceDaSuParteConLasMitadesEnParalelo) {
     // The "yes" halves (subgroups 1, 2) or the "no" halves (3, 4) of both.
     std::set<char> s;
     for (const LineaTexto& l : c) s.insert(Subgrupo(l.grupo));
-    EXPECT_TRUE(s == (std::set<char>{'1', '2'}) || s == (std::set<char>{'3', '4'})) << "connection " << n;
+    EXPECT_TRUE(s == (std::set<char>{'1', '2'}) || s == (std::set<char>{'3', '4'}))
+        << "connection " << n;
     const std::set<std::string> clases = Clases(c);
     profesPorPar[c[0].asig + *clases.begin() + *clases.rbegin()].insert(c[0].prof);
   }
@@ -145,7 +151,8 @@ TEST_P(Cruzada, UnBloqueDeOpcionesTomaCadaSubgrupoDelCursoUnaVez) {
 TEST_P(Cruzada, SusSesionesSeConstruyen) {
   EXPECT_NE(OrganizarEscuela(), 0);
   int32_t sesiones = 0;
-  for (int32_t s = 0; s <= UltimaSesion; ++s) sesiones += Sesiones[s].Linea >= 0 && Sesiones[s].Linea < MaxLineas;
+  for (int32_t s = 0; s <= UltimaSesion; ++s)
+    sesiones += Sesiones[s].Linea >= 0 && Sesiones[s].Linea < MaxLineas;
   int horas = 0;
   for (const LineaTexto& l : lineas_) horas += l.horas;
   EXPECT_EQ(sesiones, horas);
@@ -185,13 +192,13 @@ TEST(NombreCruzada, SeLeeOSeRechaza) {
     bool vale;
     TFormaCruzada forma;
   } casos[] = {
-      {"cruzado30-8", true, {30, 8, 1}},   {"cruzado20-12-3", true, {20, 12, 3}},
-      {"cruzado0-4", true, {0, 4, 1}},     {"cruzado100-20-7", true, {100, 20, 7}},
-      {"cruzado30", false, {}},            {"cruzado30-3", false, {}},
-      {"cruzado30-21", false, {}},         {"cruzado101-8", false, {}},
-      {"cruzado30-8-", false, {}},         {"cruzado30-8-2-1", false, {}},
-      {"cruzado-30-8", false, {}},         {"cruzadoX-8", false, {}},
-      {"cruzado30-8x", false, {}},         {"full40", false, {}},
+      {"cruzado30-8", true, {30, 8, 1}}, {"cruzado20-12-3", true, {20, 12, 3}},
+      {"cruzado0-4", true, {0, 4, 1}},   {"cruzado100-20-7", true, {100, 20, 7}},
+      {"cruzado30", false, {}},          {"cruzado30-3", false, {}},
+      {"cruzado30-21", false, {}},       {"cruzado101-8", false, {}},
+      {"cruzado30-8-", false, {}},       {"cruzado30-8-2-1", false, {}},
+      {"cruzado-30-8", false, {}},       {"cruzadoX-8", false, {}},
+      {"cruzado30-8x", false, {}},       {"full40", false, {}},
   };
   for (const auto& c : casos) {
     TFormaCruzada f{-1, -1, 0};
