@@ -53,7 +53,7 @@ int ComandoPar(int argc, char** argv) {
   TResumenPar resumen;
   std::string error;
   if (r == 0 && !EscribirArchivoPar(salida, &resumen, &error)) {
-    std::fprintf(stderr, "morbelan-bench par: %s: %s\n", salida.c_str(), error.c_str());
+    std::fprintf(stderr, "morbelan-bench par: %s\n", error.c_str());
     r = 1;
   }
   if (r == 0) {
