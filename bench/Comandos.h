@@ -11,7 +11,7 @@ int ComandoArchivo(int argc, char** argv);
 // [--power P] [--minutes-per-session M]: runs the generator headless.
 int ComandoGenerar(int argc, char** argv);
 
-// ejemplo [--school medium|fullN] --out A.DAT: writes a sample school, its
+// ejemplo [--school S] --out A.DAT: writes a sample school, its
 // data without a solution, as a timetable file.
 int ComandoEjemplo(int argc, char** argv);
 
@@ -35,6 +35,10 @@ int ComandoExportar(int argc, char** argv);
 // importar --dir D --out B.DAT: the exchange folder of D imported as the
 // program's own exchange files and written to B.
 int ComandoImportar(int argc, char** argv);
+
+// par (--in A.DAT | --school S) --out X.fet: the school as the peer
+// generator's input file (fet-cl), for timing both on one school.
+int ComandoPar(int argc, char** argv);
 
 // horarios --in A.DAT --kind profes|grupos|aulas --pdf OUT.pdf [--texto
 // OUT.txt]: the overview of a solved file as a PDF and, with --texto, its

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "bench/EscuelaCruzada.h"
 #include "bench/EscuelaDificil.h"
 #include "bench/EscuelasEjemplo.h"
 #include "bench/Sha256.h"
@@ -36,6 +37,12 @@ bool ConstruirEscuela(const std::string& nombre) {
     EscuelaDificil();
     return true;
   }
+  if (nombre == "large") {
+    EscuelaGrande();
+    return true;
+  }
+  TFormaCruzada forma;
+  if (LeerNombreCruzada(nombre, &forma)) return EscuelaCruzada(forma);
   if (nombre.rfind("full", 0) == 0) {
     const int n = std::atoi(nombre.c_str() + 4);
     if (n < 1 || n > 400) return false;

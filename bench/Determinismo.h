@@ -8,7 +8,7 @@
 #include <vector>
 
 struct TCasoDeterminismo {
-  std::string escuela;  // medium, hard, fullN
+  std::string escuela;  // medium, hard, large, fullN, cruzadoP-N[-S]
   int semilla = 1;
   std::string modo;     // one of the run modes
   int potencia = 3;

@@ -37,15 +37,6 @@ void Texto(char (&campo)[N], std::string_view utf8) {
   plat::CopiarCampo(campo, plat::Utf8AWin1252(utf8));
 }
 
-void Semana() {
-  NumDias = 5;
-  NumHoras = 6;
-  for (int32_t& c : Cortes) c = 0;
-  Cortes[0] = 3;
-  MediasHoras = 0;
-  CalcularIntervalosDia();
-}
-
 // Periods of 55 minutes from 08:00, a break of 30 after the third, in both
 // frameworks; the periods past the day's go on from 14:00 while they start
 // before 23:00. Each half position takes the second half of its period.
@@ -112,8 +103,17 @@ std::string NombreProfesor(int i) {
 
 }  // namespace
 
+void SemanaEjemplo() {
+  NumDias = 5;
+  NumHoras = 6;
+  for (int32_t& c : Cortes) c = 0;
+  Cortes[0] = 3;
+  MediasHoras = 0;
+  CalcularIntervalosDia();
+}
+
 void EscuelaMediana() {
-  Semana();
+  SemanaEjemplo();
   Periodos();
   const Materia materias[] = {
       {"MAT", 4, "4", "1111", 8, "Matemáticas", "Matemát.", "Matemáticas"},
@@ -235,7 +235,7 @@ void EscuelaMediana() {
 }
 
 void EscuelaCompleta(int numGrupos) {
-  Semana();
+  SemanaEjemplo();
   Cortes[0] = 0;
   CalcularIntervalosDia();
   // 30 hours a week: each subject's teacher takes as many groups as keep

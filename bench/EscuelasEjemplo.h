@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+// The sample schools' week: 5 days of 6 whole hours, a cut after the third.
+void SemanaEjemplo();
+
 // A secondary school of 25 groups (1st to 4th of ESO and 1st of
 // Bachillerato), 55 named teachers in their departments and 35 classrooms,
 // 5 days x 6 periods of 55 minutes from 08:00 with a break after the third,

@@ -7,8 +7,7 @@
 #include <string>
 
 #include "bench/Comandos.h"
-#include "bench/EscuelaDificil.h"
-#include "bench/EscuelasEjemplo.h"
+#include "bench/Determinismo.h"
 #include "generator/Anfitrion.h"
 #include "generator/Choques.h"
 #include "generator/Evaluadores.h"
@@ -96,8 +95,8 @@ int ComandoEjemplo(int argc, char** argv) {
   }
   if (salida.empty()) {
     std::fprintf(stderr,
-                 "usage: ejemplo [--school medium|hard|large|fullN] --out A.DAT [--solved B.DAT] "
-                 "[--seed N]\n");
+                 "usage: ejemplo [--school medium|hard|large|fullN|cruzadoP-N[-S]] --out A.DAT "
+                 "[--solved B.DAT] [--seed N]\n");
     return 2;
   }
   plat::UiSinPantalla ui;
@@ -109,15 +108,7 @@ int ComandoEjemplo(int argc, char** argv) {
   CodigosDeCincoLetras();
   // A first look shows a whole day of the timetable under the data.
   AltoPanelSol = AltoPanelSolGuardado = 420;
-  if (escuela == "hard") {
-    EscuelaDificil();
-  } else if (escuela == "large") {
-    EscuelaGrande();
-  } else if (escuela == "medium") {
-    EscuelaMediana();
-  } else if (escuela.rfind("full", 0) == 0 && std::atoi(escuela.c_str() + 4) > 0) {
-    EscuelaCompleta(std::atoi(escuela.c_str() + 4));
-  } else {
+  if (!ConstruirEscuela(escuela)) {
     std::fprintf(stderr, "morbelan-bench ejemplo: unknown school %s\n", escuela.c_str());
     return 2;
   }

@@ -12,9 +12,8 @@
 #include <vector>
 
 #include "bench/Comandos.h"
+#include "bench/CondicionesRotas.h"
 #include "bench/Determinismo.h"
-#include "bench/EscuelaDificil.h"
-#include "bench/EscuelasEjemplo.h"
 #include "generator/Anfitrion.h"
 #include "generator/Avanzado.h"
 #include "generator/Choques.h"
@@ -22,7 +21,6 @@
 #include "generator/Evaluadores.h"
 #include "generator/Hueco.h"
 #include "generator/Modos.h"
-#include "generator/Reglas.h"
 #include "model/Ajustes.h"
 #include "model/K.h"
 #include "platform/text/Texto.h"
@@ -34,29 +32,10 @@ namespace {
 int Uso() {
   std::fprintf(stderr,
                "uso: morbelan-bench generar [--in A.DAT] [--out B.DAT] "
-               "[--school medium|hard|large|full40|fullN] [--seed N] [--mode NAME] [--power P] "
-               "[--minutes-per-session M] [--advanced] [--combinations N] [--threads 1..4]\n");
+               "[--school medium|hard|large|fullN|cruzadoP-N[-S]] [--seed N] [--mode NAME] "
+               "[--power P] [--minutes-per-session M] [--advanced] [--combinations N] "
+               "[--threads 1..4] [--repeat N]\n");
   return 2;
-}
-
-// Placed sessions that break a condition at the run's levels: the ones the
-// moving review would take up.
-int CondicionesRotas() {
-  int n = 0;
-  const int u = MediasHoras ? 1 : 2;
-  const TConfGenerar& c = ConfGenerar;
-  for (int32_t s = 0; s <= UltimaSesion; ++s) {
-    const TSesion& m = Sesiones[s];
-    if (m.Linea < 0 || m.Linea >= MaxLineas || m.Posicion < 0 || m.PosicionLeccion != 0) continue;
-    const int32_t slot = m.Posicion - m.ColumnaBloque * u;
-    const bool cumple = ComprobarPonderacion(m, slot, c.PonderacionDesde) != 0 &&
-                        ComprobarAlternancia(m, slot, c.AlternanciaHasta) >= c.AlternanciaHasta &&
-                        ComprobarContiguidad(m, slot, 100) != 0 &&
-                        ComprobarPreferencias(m, slot, c.PreferenciasDesde) != 0 &&
-                        ComprobarMinimoSesiones(-1, &m, slot, c.MinimoSesionesProf) != 0;
-    n += cumple ? 0 : 1;
-  }
-  return n;
 }
 
 }  // namespace
@@ -104,17 +83,7 @@ int ComandoGenerar(int argc, char** argv) {
                      plat::Win1252AUtf8(TextoFalloArchivo(r, entrada)).c_str());
         return 1;
       }
-    } else if (escuela == "hard") {
-      EscuelaDificil();
-    } else if (escuela == "large") {
-      EscuelaGrande();
-    } else if (escuela == "medium") {
-      EscuelaMediana();
-    } else if (escuela.rfind("full", 0) == 0) {
-      const int n = std::atoi(escuela.c_str() + 4);
-      if (n < 1 || n > 400) return 2;
-      EscuelaCompleta(n);
-    } else {
+    } else if (!ConstruirEscuela(escuela)) {
       return 2;
     }
     return 0;

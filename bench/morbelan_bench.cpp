@@ -18,15 +18,17 @@ const Comando kComandos[] = {
     {"archivo", ComandoArchivo, "archivo --in A.DAT --out B.DAT [--repeat N]"},
     {"determinismo", ComandoDeterminismo, "determinismo [--table T]... [--school S] [--record]"},
     {"ejemplo", ComandoEjemplo,
-     "ejemplo [--school medium|hard|large|fullN] --out A.DAT [--solved B.DAT] [--seed N]"},
+     "ejemplo [--school medium|hard|large|fullN|cruzadoP-N[-S]] --out A.DAT [--solved B.DAT] "
+     "[--seed N]"},
     {"fundir", ComandoFundir,
      "fundir --in A.DAT --in2 B.DAT --out C.DAT [--first-hours H1,H2]"},
     {"exportar", ComandoExportar, "exportar --in A.DAT --dir D"},
     {"importar", ComandoImportar, "importar --dir D --out B.DAT"},
     {"generar", ComandoGenerar,
-     "generar [--in A.DAT] [--out B.DAT] [--school medium|hard|large|full40|fullN] [--seed N] "
-     "[--mode NAME] [--power P] [--minutes-per-session M] [--advanced] [--combinations N] "
-     "[--threads 1..4]"},
+     "generar [--in A.DAT] [--out B.DAT] [--school medium|hard|large|fullN|cruzadoP-N[-S]] "
+     "[--seed N] [--mode NAME] [--power P] [--minutes-per-session M] [--advanced] "
+     "[--combinations N] [--threads 1..4] [--repeat N]"},
+    {"par", ComandoPar, "par (--in A.DAT | --school S) --out X.fet"},
     {"regenerar", ComandoRegenerar,
      "regenerar --in A.DAT --out B.DAT "
      "[--insert-hour K|--delete-hour K|--insert-day K|--delete-day K]"},
