@@ -38,6 +38,7 @@ struct Libres {
   }
 } g_libres;
 int g_fallarNodoEn = 0;
+bool g_atajos = true;
 
 // Flags of the members of lifted rings, in the order they were lifted.
 std::vector<std::pair<int32_t, uint8_t>> g_flags;
@@ -107,6 +108,7 @@ int32_t InicioAnillo(int32_t primera) {
 
 namespace prueba {
 void FallarNodoEn(int n) { g_fallarNodoEn = n; }
+void AtajosBusqueda(bool activos) { g_atajos = activos; }
 }  // namespace prueba
 
 TNodoDesplazamiento* NuevoNodo(const char* lugar) {
@@ -403,9 +405,16 @@ int BuscarRecursivo(TNodoDesplazamiento* nodo, int profundidad, int ponderacion,
       std::fill(fin, candidatos.begin() + total, -1);
     }
     SellarArbol(enArbol);
+    // At depth 0 only a free start is taken: where the ring meets a lesson
+    // its check is left out, when that check would write nothing that lasts.
+    const bool soloLibres = profundidad == 0 && g_atajos && ComprobacionSinEfectos(e.Sesion);
     for (int c = 0; c < total && candidatos[c] != -1 && !exito[j]; ++c) {
       if (EstadoGenerar != GEN_EN_MARCHA) break;
       const int32_t t = candidatos[c];
+      if (soloLibres && AnilloTopaOcupada(e.Sesion, t)) {
+        ProcesarMensajesGenerar();  // as the check would: the window answers as often
+        continue;
+      }
       int v = ComprobarAnillo(e.Sesion, t, ponderacion, alternancia, contiguidad, preferencias,
                               lista);
       if (v >= 1 && v <= 10)

@@ -1,0 +1,173 @@
+// The search's shortcuts (a check left out where its answer is known) must
+// change nothing: the same answers, the same timetables, the same random
+// draws.
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "model/CacheBusqueda.h"
+#include "tests/generator/Fixture.h"
+
+using namespace gentest;
+
+namespace {
+
+class Atajos : public Generador {
+ protected:
+  void TearDown() override {
+    prueba::AtajosBusqueda(true);
+    Generador::TearDown();
+  }
+
+  // A school of its own, from fresh memory.
+  static void Nueva(void (*escuela)(), int mediasHoras) {
+    LiberarTrabajoNumerar();
+    ASSERT_EQ(ReservarMemoria(), 1);
+    InicializarSolucion(1);
+    std::memset(MiembrosConexion, 0, sizeof MiembrosConexion);
+    MediasHoras = mediasHoras;
+    CalcularIntervalosDia();
+    escuela();
+  }
+
+  // Four classes of two halves on a full week of 5 x 4 hours: each class
+  // lesson is a connection of both halves with one teacher, and two pairs
+  // of classes cross (the first halves of both meet one teacher, the
+  // second halves another). No classrooms; five teachers at 16 hours.
+  static void EscuelaCruzada() {
+    NumHoras = 4;
+    CalcularIntervalosDia();
+    for (const char* a : {"S0", "S1", "S2", "S3", "X0", "X1"}) Asig(a);
+    for (int k = 0; k < 4; ++k)
+      for (const char* mitad : {"a", "b"}) Grupo("C" + std::to_string(k) + mitad);
+    for (const char* p : {"T0", "T1", "T2", "T3", "T4"}) Prof(p);
+    auto profe = [](int unidad) { return "T" + std::to_string(unidad % 5); };
+    for (int k = 0; k < 4; ++k)
+      for (int s = 0; s < 4; ++s) {
+        const int unidad = k * 4 + s;
+        const auto ncon = static_cast<int16_t>(1 + unidad);
+        for (const char* mitad : {"a", "b"})
+          Linea("S" + std::to_string(s), "C" + std::to_string(k) + mitad, profe(unidad), {}, "4",
+                "1111", ncon, "1111");
+      }
+    for (int par = 0; par < 2; ++par) {
+      const auto ncon = static_cast<int16_t>(20 + par);
+      for (int k : {2 * par, 2 * par + 1}) {
+        Linea("X" + std::to_string(par), "C" + std::to_string(k) + "a", profe(16 + 2 * par), {},
+              "4", "1111", ncon, "1111");
+        Linea("X" + std::to_string(par), "C" + std::to_string(k) + "b", profe(17 + 2 * par), {},
+              "4", "1111", ncon, "1111");
+      }
+    }
+  }
+
+  // What a run leaves that the shortcuts could change: the sessions, the
+  // grids, the next random numbers, how often the window was let through.
+  struct Huella {
+    Foto foto;
+    std::vector<int> aleatorios;
+    int64_t bombeos = 0;
+    int32_t incidencias = 0;
+  };
+  Huella Correr(const char* modo, int semilla) {
+    host_.bombeos = 0;
+    EXPECT_EQ(GenerarSinVentana(modo, semilla), 1);
+    Huella h;
+    h.foto = Foto::Tomar();
+    for (int i = 0; i < 8; ++i) h.aleatorios.push_back(Aleatorio(1 << 30));
+    h.bombeos = host_.bombeos;
+    h.incidencias = NumIncidencias();
+    return h;
+  }
+};
+
+// Wherever a member's group or teacher cell in its span holds a lesson,
+// the ring check answers something other than free, whatever the levels.
+TEST_F(Atajos, ARingThatMeetsALessonIsNeverFree) {
+  const struct {
+    const char* nombre;
+    void (*escuela)();
+    int mediasHoras;
+  } escuelas[] = {
+      {"crossing connections", EscuelaCruzada, 0},
+      {"rooms and an optional pair", EscuelaPequena, 0},
+      {"rooms, in half hours", EscuelaPequena, 1},
+  };
+  for (const auto& e : escuelas) {
+    SCOPED_TRACE(e.nombre);
+    Nueva(e.escuela, e.mediasHoras);
+    Organizar();
+    // Half the rings placed where they fit first, every third one fixed.
+    int puestos = 0;
+    for (int32_t s = 0; s <= UltimaSesion; ++s) {
+      if (s != PrimeraSesionConexion(s) || Sesiones[s].Posicion >= 0 || s % 2) continue;
+      for (int32_t t = (s * 7) % PosicionesEnUso(); t < PosicionesEnUso(); ++t)
+        if (PonerSesion(s, t)) {
+          if (++puestos % 3 == 0) RecorrerAnillo(s, SES_FIJA);
+          break;
+        }
+    }
+    ASSERT_GT(puestos, 3);
+    TBusquedaQuieta quieta;
+    int topan = 0, libres = 0;
+    int32_t lista[TamListaConflictos];
+    for (int32_t a = 0; a <= UltimaSesion; ++a) {
+      if (a != PrimeraSesionConexion(a) || Sesiones[a].Posicion >= 0) continue;
+      for (int32_t t = 0; t < PosicionesEnUso(); ++t) {
+        const bool topa = AnilloTopaOcupada(a, t);
+        for (int nivel : {0, 1}) {
+          const int v = ComprobarAnillo(a, t, nivel, 0, nivel, nivel, lista);
+          if (topa) {
+            EXPECT_NE(v, 0) << "ring " << a << " at " << t;
+          } else if (v == 0) {
+            ++libres;
+          }
+        }
+        topan += topa ? 1 : 0;
+      }
+    }
+    EXPECT_GT(topan, 0);
+    EXPECT_GT(libres, 0);
+  }
+}
+
+// Runs with the shortcuts and without them leave the same timetable, the
+// same sessions (the copies kept for an undo included), the random numbers
+// at the same draw and the window let through as often.
+TEST_F(Atajos, RunsWithAndWithoutTheShortcutsAreTheSame) {
+  const struct {
+    const char* nombre;
+    void (*escuela)();
+    int potencia, semilla;
+    const char* segundo;  // a mode run after the place-all run, or null
+  } casos[] = {
+      {"crossing connections, power 4", EscuelaCruzada, 4, 1, nullptr},
+      {"crossing connections, power 5", EscuelaCruzada, 5, 2, "MoverNoCondic"},
+      {"rooms and an optional pair", EscuelaPequena, 4, 3, "MoverNoCondic"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Nueva(c.escuela, 0);
+    ConfGenerar.Potencia = static_cast<int8_t>(c.potencia);
+    std::vector<Huella> huellas;
+    for (bool atajos : {false, true}) {
+      prueba::AtajosBusqueda(atajos);
+      huellas.push_back(Correr("PonerTodas", c.semilla));
+      if (c.segundo) huellas.push_back(Correr(c.segundo, c.semilla + 1));
+    }
+    const std::size_t n = huellas.size() / 2;
+    for (std::size_t i = 0; i < n; ++i) {
+      SCOPED_TRACE(i == 0 ? "PonerTodas" : c.segundo);
+      const Huella &sin = huellas[i], &con = huellas[n + i];
+      EXPECT_TRUE(con.foto == sin.foto);
+      EXPECT_EQ(con.aleatorios, sin.aleatorios);
+      EXPECT_EQ(con.bombeos, sin.bombeos);
+      EXPECT_EQ(con.incidencias, sin.incidencias);
+    }
+    std::string informe;
+    EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+  }
+}
+
+}  // namespace
