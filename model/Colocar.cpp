@@ -169,7 +169,16 @@ bool EntrarAula(int32_t* rejilla, int32_t p, int32_t k, const TSesion& m, int c)
   return false;
 }
 
-bool EntrarMiembro(int32_t k, int32_t inicio) {
+// The grids a placed member was entered in, and where: what its removal
+// clears.
+struct TSitio {
+  int32_t grupo = -1, prof = -1, aula = -1;  // -1: none
+  int32_t desde = 0;
+  uint8_t dur = 0;  // 0: not placed
+  uint8_t marco = 0;
+};
+
+bool EntrarMiembro(int32_t k, int32_t inicio, TSitio* sitio) {
   if (k < 0 || k > UltimaSesion || k >= MaxSesiones) return false;
   TSesion& m = Sesiones[k];
   const int u = 2 - (MediasHoras ? 1 : 0);
@@ -179,6 +188,7 @@ bool EntrarMiembro(int32_t k, int32_t inicio) {
   const int32_t g = GrupoDe(m, true);
   const int32_t pr = ProfDe(m, true);
   const int32_t a = AulaDe(m, true);
+  *sitio = {g, pr, a, propio, m.Duracion, static_cast<uint8_t>(MarcoDe(m))};
   const int c = a >= 0 ? CapacidadAula(Aulas[a].Marcas, propio, m.Duracion) : 0;
   const int marco = MarcoDe(m);
   for (int i = 0; i < m.Duracion; ++i) {
@@ -259,9 +269,152 @@ struct Limpiadas {
   }
 };
 
+// Where each session sits in the grids while the search's tables stand, so
+// that a ring is taken out by clearing its own cells rather than sweeping
+// every grid it may be in. It is read from the grids when the tables are
+// built and trusted only while no cell holds a session outside the place
+// kept for it: the sweep would clear such a cell. Inside a search only
+// placements and removals write sessions into the grids; when one might
+// leave a cell elsewhere (a placed ring placed again, a ring whose
+// entities changed while placed) every removal sweeps again until the
+// tables are next built.
+struct TSitios {
+  uint64_t vaciados = 0;
+  bool hechos = false, fiables = false;
+  std::vector<TSitio> v;  // per session
+};
+TSitios g_sitios;
+bool g_sitiosActivos = true;
+
+// Whether every cell of the grids that holds a session is where v says.
+bool SitiosCuadran(const std::vector<TSitio>& v) {
+  const int n = PosicionesEnUso();
+  const auto sesiones = static_cast<int32_t>(v.size());
+  auto bien = [&](int32_t x, int32_t id, int (*idDe)(const TSitio&), int capa, int p) {
+    if (x < 0 || x >= MaxSesiones) return true;  // not a session
+    if (x >= sesiones) return false;
+    const TSitio& t = v[x];
+    return t.dur > 0 && idDe(t) == id && (capa < 0 || capa == t.marco) && p >= t.desde &&
+           p < t.desde + t.dur;
+  };
+  const struct {
+    const int32_t* celdas;
+    int entidades, capas;
+    int (*idDe)(const TSitio&);
+  } tipos[] = {
+      {OcupacionGrupos, MaxGrupos, NumMarcos, [](const TSitio& t) { return int{t.grupo}; }},
+      {OcupacionProfes, MaxProfes, NumMarcos, [](const TSitio& t) { return int{t.prof}; }},
+      {OcupacionAulas, MaxAulas, CapasAula, [](const TSitio& t) { return int{t.aula}; }},
+  };
+  for (const auto& k : tipos) {
+    if (!k.celdas) return false;
+    const bool aulas = k.capas == CapasAula;
+    for (int e = 0; e < k.entidades; ++e)
+      for (int l = 0; l < k.capas; ++l) {
+        const int32_t* c = k.celdas + (static_cast<std::ptrdiff_t>(e) * k.capas + l) * PosicionesSemana;
+        for (int p = 0; p < n; ++p)
+          if (c[p] != VACIO && !bien(c[p], e, k.idDe, aulas ? -1 : l, p)) return false;
+      }
+  }
+  return true;
+}
+
+void HacerSitios() {
+  g_sitios.hechos = true;
+  g_sitios.vaciados = cache::Vaciados();
+  g_sitios.fiables = false;
+  if (!Sesiones || UltimaSesion < 0 || UltimaSesion >= MaxSesiones) return;
+  std::vector<TSitio>& v = g_sitios.v;
+  v.assign(static_cast<std::size_t>(UltimaSesion) + 1, TSitio{});
+  for (int32_t x = 0; x <= UltimaSesion; ++x) {
+    const TSesion& m = Sesiones[x];
+    if (!EsReal(m) || m.Posicion < 0) continue;
+    v[x] = {GrupoDe(m, true), ProfDe(m, true), AulaDe(m, true), m.Posicion, m.Duracion,
+            static_cast<uint8_t>(MarcoDe(m))};
+  }
+  g_sitios.fiables = SitiosCuadran(v);
+}
+
+// The kept places, when they may be trusted for this search.
+bool SitiosFiables() {
+  if (!g_sitiosActivos || !cache::Activa()) return false;
+  if (!g_sitios.hechos || g_sitios.vaciados != cache::Vaciados()) HacerSitios();
+  return g_sitios.fiables;
+}
+
+// Whether t names grids the sweep of m would clear: one of m's entities of
+// each kind, and a layer it looks at.
+bool SitioBarrible(const TSesion& m, const TSitio& t) {
+  auto una = [](int32_t id, std::initializer_list<int32_t> ids, int cap) {
+    if (id < 0) return true;
+    for (int32_t c : ids)
+      if (Valido(c, cap) && c == id) return true;
+    return false;
+  };
+  return una(t.grupo, {m.GrupoAsignado, m.Grupo}, MaxGrupos) &&
+         una(t.prof, {m.ProfAsignado, m.Prof, m.ProfElegido}, MaxProfes) &&
+         una(t.aula, {m.AulaAsignada, m.Aula, m.AulaElegida}, MaxAulas) &&
+         (t.marco == 0 || t.marco == MarcoDe(m));
+}
+
+// Clears the cells of the collected ring at the kept places of its members;
+// false (nothing done) when a member's place cannot stand for the sweep.
+bool QuitarPorSitios() {
+  std::vector<TSitio>& v = g_sitios.v;
+  const auto sesiones = static_cast<int32_t>(v.size());
+  for (int32_t k : g_anillo.miembros) {
+    if (k >= sesiones) return false;
+    if (EsReal(Sesiones[k]) && v[k].dur > 0 && !SitioBarrible(Sesiones[k], v[k])) return false;
+  }
+  const int n = PosicionesEnUso();
+  for (int32_t k : g_anillo.miembros) {
+    TSitio& t = v[k];
+    if (t.dur == 0) continue;
+    const int desde = std::max(t.desde, 0), hasta = std::min(t.desde + t.dur, n);
+    for (int32_t* c : {t.grupo >= 0 ? OcupacionGrupo(t.grupo) : nullptr,
+                       t.prof >= 0 ? OcupacionProf(t.prof) : nullptr}) {
+      if (!c) continue;
+      c += t.marco * PosicionesSemana;
+      for (int p = desde; p < hasta; ++p)
+        if (g_anillo.Contiene(c[p])) c[p] = VACIO;
+    }
+    if (t.aula >= 0) {
+      int32_t* r = OcupacionAula(t.aula);
+      const int capas = AlturaAula(r) + 1;
+      for (int p = desde; p < hasta; ++p)
+        for (int l = 0; l < capas;) {
+          if (!g_anillo.Contiene(r[l * PosicionesSemana + p])) {
+            ++l;
+            continue;
+          }
+          for (int q = l; q + 1 < CapasAula; ++q)
+            r[q * PosicionesSemana + p] = r[(q + 1) * PosicionesSemana + p];
+          r[(CapasAula - 1) * PosicionesSemana + p] = VACIO;
+        }
+    }
+    t = TSitio{};
+  }
+  return true;
+}
+
 int32_t QuitarAnilloRecogido() {
   cache::RejillasCambiadas();
   int32_t res = -1;
+  if (SitiosFiables()) {
+    if (QuitarPorSitios()) {
+      for (int32_t k : g_anillo.miembros) {
+        TSesion& m = Sesiones[k];
+        if (!EsReal(m)) continue;
+        if (res == -1 && m.Posicion != -1) res = m.Posicion;
+        m.Posicion = -1;
+        m.Flags = 0;
+      }
+      SolucionModificada = 1;
+      return res;
+    }
+    // A cell may stay where the sweep does not look: no more trust.
+    g_sitios.fiables = false;
+  }
   Limpiadas hechas;
   for (int32_t k : g_anillo.miembros) {
     TSesion& m = Sesiones[k];
@@ -378,13 +531,21 @@ int PonerSesion(int32_t s, int32_t inicio) {
   if (primera < 0) return 0;
   g_anillo.Recoger(primera);
   g_escrituras.clear();
+  const bool sitios = SitiosFiables();
+  if (sitios)
+    for (int32_t k : g_anillo.miembros)
+      // A member placed already keeps its cells where no place says.
+      if (k >= static_cast<int32_t>(g_sitios.v.size()) || g_sitios.v[k].dur > 0)
+        g_sitios.fiables = false;
   bool ok = true;
   for (int32_t k : g_anillo.miembros) {
     if (!EsReal(Sesiones[k])) continue;
-    if (!EntrarMiembro(k, inicio)) {
+    TSitio sitio;
+    if (!EntrarMiembro(k, inicio, &sitio)) {
       ok = false;
       break;
     }
+    if (g_sitios.fiables && sitios) g_sitios.v[k] = sitio;
   }
   if (ok) return 1;
   // Undo this placement's writes, newest first, then leave the ring unplaced.
@@ -501,3 +662,8 @@ int32_t SesionAnteriorLinea(int32_t s) {
     --x;
   return x;
 }
+
+namespace prueba {
+void SitiosColocacion(bool activos) { g_sitiosActivos = activos; }
+bool SitiosColocacionFiables() { return SitiosFiables(); }
+}  // namespace prueba

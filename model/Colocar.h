@@ -31,3 +31,11 @@ int32_t GrupoSesion(const TSesion* s);
 int32_t AulaSesion(const TSesion* s);
 
 int32_t SesionAnteriorLinea(int32_t s);
+
+namespace prueba {
+// Turns off (false) the places kept to take a ring out: every removal then
+// sweeps the grids, so that a test compares the two.
+void SitiosColocacion(bool activos);
+// Whether the running search takes rings out by their kept places.
+bool SitiosColocacionFiables();
+}  // namespace prueba

@@ -1,12 +1,15 @@
-// The search's shortcuts (a check left out where its answer is known) must
-// change nothing: the same answers, the same timetables, the same random
-// draws.
+// The search's shortcuts (a check left out where its answer is known, the
+// places of the lessons kept to take a ring out) must change nothing: the
+// same answers, the same timetables, the same random draws.
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "model/CacheBusqueda.h"
+#include "model/Colocar.h"
+#include "model/Conexiones.h"
 #include "tests/generator/Fixture.h"
 
 using namespace gentest;
@@ -17,6 +20,7 @@ class Atajos : public Generador {
  protected:
   void TearDown() override {
     prueba::AtajosBusqueda(true);
+    prueba::SitiosColocacion(true);
     Generador::TearDown();
   }
 
@@ -26,6 +30,7 @@ class Atajos : public Generador {
     ASSERT_EQ(ReservarMemoria(), 1);
     InicializarSolucion(1);
     std::memset(MiembrosConexion, 0, sizeof MiembrosConexion);
+    ContadorBloques = -1;
     MediasHoras = mediasHoras;
     CalcularIntervalosDia();
     escuela();
@@ -153,6 +158,7 @@ TEST_F(Atajos, RunsWithAndWithoutTheShortcutsAreTheSame) {
     std::vector<Huella> huellas;
     for (bool atajos : {false, true}) {
       prueba::AtajosBusqueda(atajos);
+      prueba::SitiosColocacion(atajos);
       huellas.push_back(Correr("PonerTodas", c.semilla));
       if (c.segundo) huellas.push_back(Correr(c.segundo, c.semilla + 1));
     }
@@ -167,6 +173,98 @@ TEST_F(Atajos, RunsWithAndWithoutTheShortcutsAreTheSame) {
     }
     std::string informe;
     EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+  }
+}
+
+// Taking a ring out by its kept places leaves the grids as the sweep of
+// every grid does, also where a cell lies outside the place kept for it.
+TEST_F(Atajos, TakingARingOutLeavesWhatTheSweepLeaves) {
+  using Paso = std::function<void()>;
+  // MAT (G1 P1 A1, two lessons), LEN (G2 P1 A2), HIS (G1 P2 A1, two hours),
+  // ING (G2 P3 A3); A1 takes two lessons at once.
+  const struct {
+    const char* nombre;
+    Paso antes;   // before the search
+    Paso dentro;  // inside it
+    bool fiables;  // the kept places are still trusted at its end
+  } casos[] = {
+      {"placed, moved and taken out", [] {},
+       [] {
+         const int32_t mat = SesionDe(0), len = SesionDe(1), his = SesionDe(2);
+         ASSERT_EQ(PonerSesion(mat, Hora(0, 0)), 1);
+         ASSERT_EQ(PonerSesion(his, Hora(1, 2)), 1);
+         ASSERT_EQ(PonerSesion(len, Hora(1, 0)), 1);
+         QuitarSesion(mat);
+         ASSERT_EQ(PonerSesion(mat, Hora(2, 3)), 1);
+         QuitarSesion(his);
+         QuitarSesion(len);
+       },
+       true},
+      {"two lessons in one classroom, the lower taken out",
+       [] {
+         const int32_t mat = SesionDe(0), ing = SesionDe(3);
+         Sesiones[ing].Aula = Sesiones[mat].Aula;
+       },
+       [] {
+         const int32_t mat = SesionDe(0), ing = SesionDe(3);
+         ASSERT_EQ(PonerSesion(mat, Hora(3, 1)), 1);
+         ASSERT_EQ(PonerSesion(ing, Hora(3, 1)), 1);
+         ASSERT_EQ(OcupacionAula(Sesiones[mat].Aula)[PosicionesSemana + Hora(3, 1)], ing);
+         QuitarSesion(mat);
+       },
+       true},
+      {"a cell outside its place, as a damaged file leaves it",
+       [] {
+         const int32_t mat = SesionDe(0);
+         ASSERT_EQ(PonerSesion(mat, Hora(0, 0)), 1);
+         OcupacionGrupo(Sesiones[mat].Grupo)[Hora(4, 5)] = mat;
+       },
+       [] { QuitarSesion(SesionDe(0)); }, false},
+      {"a placed ring placed again",
+       [] {},
+       [] {
+         const int32_t his = SesionDe(2);
+         ASSERT_EQ(PonerSesion(his, Hora(0, 0)), 1);
+         ASSERT_EQ(PonerSesion(his, Hora(2, 0)), 1);
+         QuitarSesion(his);
+       },
+       false},
+      {"another teacher assigned while placed: the own one is still swept",
+       [] {},
+       [] {
+         const int32_t len = SesionDe(1);
+         ASSERT_EQ(PonerSesion(len, Hora(1, 1)), 1);
+         Sesiones[len].ProfAsignado = 2;
+         QuitarSesion(len);
+       },
+       true},
+      {"the teacher changed while placed: its old cells stay",
+       [] {},
+       [] {
+         const int32_t len = SesionDe(1);
+         ASSERT_EQ(PonerSesion(len, Hora(1, 1)), 1);
+         Sesiones[len].Prof = 2;
+         QuitarSesion(len);
+       },
+       false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    std::vector<Foto> fotos;
+    for (bool sitios : {false, true}) {
+      Nueva(EscuelaMinima, 0);
+      Organizar();
+      std::memset(Aulas[0].Marcas, '2', PosicionesSemana);
+      c.antes();
+      prueba::SitiosColocacion(sitios);
+      TBusquedaQuieta quieta;
+      c.dentro();
+      if (sitios) {
+        EXPECT_EQ(prueba::SitiosColocacionFiables(), c.fiables);
+      }
+      fotos.push_back(Foto::Tomar());
+    }
+    EXPECT_TRUE(fotos[0] == fotos[1]);
   }
 }
 
