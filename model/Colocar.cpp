@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/CacheBusqueda.h"
+#include "model/Condiciones.h"
 #include "model/Globales.h"
 #include "model/Memoria.h"
 #include "model/Preferencias.h"
@@ -176,6 +177,7 @@ struct TSitio {
   int32_t desde = 0;
   uint8_t dur = 0;  // 0: not placed
   uint8_t marco = 0;
+  bool puesta = false;  // entered by PonerSesion in this search (else read from the grids)
 };
 
 bool EntrarMiembro(int32_t k, int32_t inicio, TSitio* sitio) {
@@ -188,7 +190,7 @@ bool EntrarMiembro(int32_t k, int32_t inicio, TSitio* sitio) {
   const int32_t g = GrupoDe(m, true);
   const int32_t pr = ProfDe(m, true);
   const int32_t a = AulaDe(m, true);
-  *sitio = {g, pr, a, propio, m.Duracion, static_cast<uint8_t>(MarcoDe(m))};
+  *sitio = {g, pr, a, propio, m.Duracion, static_cast<uint8_t>(MarcoDe(m)), true};
   const int c = a >= 0 ? CapacidadAula(Aulas[a].Marcas, propio, m.Duracion) : 0;
   const int marco = MarcoDe(m);
   for (int i = 0; i < m.Duracion; ++i) {
@@ -330,7 +332,7 @@ void HacerSitios() {
     const TSesion& m = Sesiones[x];
     if (!EsReal(m) || m.Posicion < 0) continue;
     v[x] = {GrupoDe(m, true), ProfDe(m, true), AulaDe(m, true), m.Posicion, m.Duracion,
-            static_cast<uint8_t>(MarcoDe(m))};
+            static_cast<uint8_t>(MarcoDe(m)), false};
   }
   g_sitios.fiables = SitiosCuadran(v);
 }
@@ -444,6 +446,103 @@ int32_t QuitarAnilloRecogido() {
   }
   SolucionModificada = 1;
   return res;
+}
+
+// The cells a trial changed and what they held, newest last.
+std::vector<Escritura> g_ensayo;
+
+void DeshacerCeldasEnsayo() {
+  for (auto it = g_ensayo.rbegin(); it != g_ensayo.rend(); ++it) *it->celda = it->anterior;
+  g_ensayo.clear();
+}
+
+bool EnsayarMovimientoEnCeldas(const int32_t* quitar, int n, int32_t poner, int32_t inicio) {
+  if (!SitiosFiables() || !cache::Dimensionadas()) return false;
+  const std::vector<TSitio>& v = g_sitios.v;
+  const auto sesiones = static_cast<int32_t>(v.size());
+  const int porDia = PosicionesPorDia();
+  const int enUso = PosicionesEnUso();
+  if (porDia <= 0 || inicio < 0 || inicio >= enUso) return false;
+  // The rings taken out: each placed whole by PonerSesion in this search,
+  // without classrooms, every place one the sweep would clear.
+  int32_t anillos[MaxConflictos];
+  if (n > MaxConflictos) return false;
+  for (int i = 0; i < n; ++i) {
+    cache::TReales r;
+    if (quitar[i] < 0 || quitar[i] > UltimaSesion || !cache::Reales(quitar[i], &r)) return false;
+    anillos[i] = cache::AnilloTabulado(quitar[i]);
+    if (anillos[i] < 0) return false;
+    for (int32_t j = 0; j < r.n; ++j) {
+      const int32_t k = r.v[j];
+      if (k >= sesiones) return false;
+      const TSitio& t = v[k];
+      const TSesion& m = Sesiones[k];
+      // Put back, it is entered where it stands now.
+      if (t.dur == 0 || !t.puesta || t.aula >= 0 || !SitioBarrible(m, t) ||
+          AulaDe(m, true) >= 0 || GrupoDe(m, true) != t.grupo || ProfDe(m, true) != t.prof ||
+          MarcoDe(m) != t.marco || m.Posicion != t.desde || m.Duracion != t.dur)
+        return false;
+    }
+  }
+  const int32_t primera = PrimeraSesionConexion(poner);
+  cache::TReales rp;
+  if (primera < 0 || primera > UltimaSesion || !cache::Reales(primera, &rp)) return false;
+  const int32_t anilloPoner = cache::AnilloTabulado(primera);
+  if (anilloPoner < 0) return false;
+  for (int32_t j = 0; j < rp.n; ++j) {
+    const int32_t k = rp.v[j];
+    if (k >= sesiones || v[k].dur > 0 || AulaDe(Sesiones[k], true) >= 0) return false;
+  }
+  g_ensayo.clear();
+  for (int i = 0; i < n; ++i) {
+    cache::TReales r;
+    cache::Reales(quitar[i], &r);
+    for (int32_t j = 0; j < r.n; ++j) {
+      const TSitio& t = v[r.v[j]];
+      for (int32_t* rejilla : {t.grupo >= 0 ? OcupacionGrupo(t.grupo) : nullptr,
+                               t.prof >= 0 ? OcupacionProf(t.prof) : nullptr}) {
+        if (!rejilla) continue;
+        int32_t* c = rejilla + t.marco * PosicionesSemana;
+        for (int p = std::max(t.desde, 0); p < t.desde + t.dur && p < enUso; ++p)
+          if (static_cast<uint32_t>(c[p]) <= static_cast<uint32_t>(UltimaSesion) &&
+              cache::AnilloTabulado(c[p]) == anillos[i]) {
+            g_ensayo.push_back({c + p, c[p]});
+            c[p] = VACIO;
+          }
+      }
+    }
+  }
+  // The ring put in as EntrarMiembro would, walked from its first member.
+  const int u = 2 - (MediasHoras ? 1 : 0);
+  for (int32_t k = primera, pasos = 0; pasos < MaxSesiones; ++pasos) {
+    const TSesion& m = Sesiones[k];
+    if (EsReal(m)) {
+      const int32_t propio = inicio + (m.ColumnaBloque + m.PosicionLeccion) * u;
+      const int32_t g = GrupoDe(m, true), pr = ProfDe(m, true);
+      const int marco = MarcoDe(m);
+      for (int i = 0; i < m.Duracion; ++i) {
+        const int32_t p = propio + i;
+        if (p < 0 || p >= enUso || p / porDia != inicio / porDia) {
+          DeshacerCeldasEnsayo();
+          return false;
+        }
+        for (int32_t* rejilla : {g >= 0 ? OcupacionGrupo(g) : nullptr, pr >= 0 ? OcupacionProf(pr) : nullptr}) {
+          if (!rejilla) continue;
+          int32_t* c = rejilla + marco * PosicionesSemana + p;
+          if (*c != VACIO && !(static_cast<uint32_t>(*c) <= static_cast<uint32_t>(UltimaSesion) &&
+                               cache::AnilloTabulado(*c) == anilloPoner)) {
+            DeshacerCeldasEnsayo();
+            return false;
+          }
+          g_ensayo.push_back({c, *c});
+          *c = k;
+        }
+      }
+    }
+    k = m.Siguiente;
+    if (k == primera || k < 0 || k > UltimaSesion) break;
+  }
+  return true;
 }
 
 // The subject lines of the real members of a ring at a slot, at most 200.
@@ -667,3 +766,29 @@ namespace prueba {
 void SitiosColocacion(bool activos) { g_sitiosActivos = activos; }
 bool SitiosColocacionFiables() { return SitiosFiables(); }
 }  // namespace prueba
+
+bool EnsayarMovimiento(const int32_t* quitar, int n, int32_t poner, int32_t inicio) {
+  return EnsayarMovimientoEnCeldas(quitar, n, poner, inicio);
+}
+
+void DeshacerEnsayo() { DeshacerCeldasEnsayo(); }
+
+void ReentrarCeldas(int32_t s) {
+  const int32_t primera = PrimeraSesionConexion(s);
+  if (primera < 0 || primera > UltimaSesion) return;
+  const std::vector<TSitio>& v = g_sitios.v;
+  const int enUso = PosicionesEnUso();
+  for (int32_t k = primera, pasos = 0; pasos < MaxSesiones; ++pasos) {
+    if (k < static_cast<int32_t>(v.size()) && EsReal(Sesiones[k])) {
+      const TSitio& t = v[k];
+      for (int32_t* rejilla : {t.grupo >= 0 ? OcupacionGrupo(t.grupo) : nullptr,
+                               t.prof >= 0 ? OcupacionProf(t.prof) : nullptr}) {
+        if (!rejilla || t.dur == 0) continue;
+        int32_t* c = rejilla + t.marco * PosicionesSemana;
+        for (int p = std::max(t.desde, 0); p < t.desde + t.dur && p < enUso; ++p) c[p] = k;
+      }
+    }
+    k = Sesiones[k].Siguiente;
+    if (k == primera || k < 0 || k > UltimaSesion) break;
+  }
+}

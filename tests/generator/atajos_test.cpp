@@ -268,4 +268,70 @@ TEST_F(Atajos, TakingARingOutLeavesWhatTheSweepLeaves) {
   }
 }
 
+// A trial of moves by their cells reads as the moves themselves would leave
+// the group and teacher grids, undoes to what was there, and refuses a
+// ring whose place was read from the grids rather than entered.
+TEST_F(Atajos, ATrialOfMovesReadsAsTheMovesAndUndoesWhole) {
+  Nueva(EscuelaCruzada, 0);
+  Organizar();
+  std::vector<int32_t> anillos;
+  for (int32_t s = 0; s <= UltimaSesion; ++s)
+    if (s == PrimeraSesionConexion(s)) anillos.push_back(s);
+  ASSERT_GT(anillos.size(), 8u);
+  auto rejillas = [] {
+    std::vector<int32_t> v(OcupacionGrupos, OcupacionGrupos + 8 * NumMarcos * PosicionesSemana);
+    v.insert(v.end(), OcupacionProfes, OcupacionProfes + 5 * NumMarcos * PosicionesSemana);
+    return v;
+  };
+  // Placed before the search: its place is read from the grids.
+  const int32_t leido = anillos[3];
+  ASSERT_EQ(PonerSesion(leido, Hora(0, 0)), 1);
+  TBusquedaQuieta quieta;
+  ASSERT_TRUE(prueba::SitiosColocacionFiables());
+  const int32_t libre = anillos.back();
+  ASSERT_FALSE(MismaConexion(libre, leido));
+  for (int32_t a : anillos) {
+    // Every member of a connection may lead it: each ring is placed once.
+    if (Sesiones[a].Posicion >= 0 || MismaConexion(a, libre)) continue;
+    for (int32_t t = 0; t < PosicionesEnUso(); t += 2)
+      if (PonerSesion(a, t)) break;
+  }
+  ASSERT_TRUE(prueba::SitiosColocacionFiables());
+  const int32_t soloLeido[] = {leido};
+  const auto sinEnsayo = rejillas();
+  EXPECT_FALSE(EnsayarMovimiento(soloLeido, 1, libre, Hora(0, 0)));
+  EXPECT_EQ(rejillas(), sinEnsayo);
+
+  int ensayados = 0;
+  int32_t lista[TamListaConflictos];
+  for (int32_t t = 0; t < PosicionesEnUso(); t += 2) {
+    SCOPED_TRACE(t);
+    const int v = ComprobarAnillo(libre, t, 0, 0, 0, 0, lista);
+    if (v < 1 || v > 10) continue;
+    const auto antes = rejillas();
+    if (!EnsayarMovimiento(lista, v, libre, t)) {
+      EXPECT_EQ(rejillas(), antes);
+      continue;
+    }
+    ++ensayados;
+    const auto ensayo = rejillas();
+    DeshacerEnsayo();
+    EXPECT_EQ(rejillas(), antes);
+    // Each lifted ring's cells as its putting back from the listed member
+    // leaves them.
+    for (int k = 0; k < v; ++k) ReentrarCeldas(lista[k]);
+    const auto reentrado = rejillas();
+    int32_t inicios[10];
+    for (int k = 0; k < v; ++k) inicios[k] = Sesiones[lista[k]].Posicion;
+    for (int k = 0; k < v; ++k) QuitarSesion(lista[k]);
+    ASSERT_EQ(PonerSesion(libre, t), 1);
+    EXPECT_EQ(rejillas(), ensayo);
+    QuitarSesion(libre);
+    for (int k = 0; k < v; ++k) ASSERT_EQ(PonerSesion(lista[k], inicios[k]), 1);
+    EXPECT_EQ(rejillas(), reentrado);
+  }
+  EXPECT_GT(ensayados, 0);
+  EXPECT_TRUE(prueba::SitiosColocacionFiables());
+}
+
 }  // namespace
