@@ -209,18 +209,46 @@ bool OfrecerHueco(int32_t s, int dia, int pos, char* rejilla, char clase, int32_
 
 namespace {
 
+// Per connection number, the candidate grid kept for one of its lines
+// while the search's tables stand (their grids never move meanwhile):
+// every line of a connection merges the same lines, so all share it.
+struct TRejillasConexion {
+  uint64_t vaciados = 0;
+  bool hechas = false;
+  std::vector<const char*> rejilla;  // null none yet
+};
+TRejillasConexion g_rejillasConexion;
+
 // The line's merged preferences as the candidate order reads them.
 void RejillaCandidatos(const TSesion& ses, char* rejilla) {
   // The merged preferences depend on the data only: once per line and search.
   bool nueva = true;
   char* guardada = cache::Rejilla(cache::REJILLA_CANDIDATOS, ses.Linea, &nueva);
-  if (nueva) {
+  if (!nueva) {
+    std::memcpy(rejilla, guardada, PosicionesSemana);
+    return;
+  }
+  const int32_t ncon = LineasAsig[ses.Linea].NCon;
+  const char** deConexion = nullptr;
+  if (guardada && ncon >= 0 && ncon < MaxConexiones) {
+    TRejillasConexion& c = g_rejillasConexion;
+    if (!c.hechas || c.vaciados != cache::Vaciados()) {
+      c.rejilla.assign(MaxConexiones, nullptr);
+      c.hechas = true;
+      c.vaciados = cache::Vaciados();
+    }
+    deConexion = &c.rejilla[static_cast<std::size_t>(ncon)];
+  }
+  if (deConexion && *deConexion) {
+    std::memcpy(rejilla, *deConexion, PosicionesSemana);
+  } else {
     std::memset(rejilla, '.', PosicionesSemana);
     PreferenciasLinea(LineasAsig[ses.Linea], rejilla, 0);
     PreferenciasLinea(LineasAsig[ses.Linea], rejilla, 1);
-    if (guardada) std::memcpy(guardada, rejilla, PosicionesSemana);
-  } else {
-    std::memcpy(rejilla, guardada, PosicionesSemana);
+  }
+  if (guardada) {
+    std::memcpy(guardada, rejilla, PosicionesSemana);
+    if (deConexion && !*deConexion) *deConexion = guardada;
   }
 }
 
