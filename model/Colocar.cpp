@@ -284,6 +284,10 @@ struct TSitios {
   uint64_t vaciados = 0;
   bool hechos = false, fiables = false;
   std::vector<TSitio> v;  // per session
+  // Per member of a placed ring, the member its cells were last entered
+  // from (where a cell is shared, the last member walked from it holds it);
+  // -1 not known.
+  std::vector<int32_t> entrado;
 };
 TSitios g_sitios;
 bool g_sitiosActivos = true;
@@ -328,6 +332,7 @@ void HacerSitios() {
   if (!Sesiones || UltimaSesion < 0 || UltimaSesion >= MaxSesiones) return;
   std::vector<TSitio>& v = g_sitios.v;
   v.assign(static_cast<std::size_t>(UltimaSesion) + 1, TSitio{});
+  g_sitios.entrado.assign(v.size(), -1);
   for (int32_t x = 0; x <= UltimaSesion; ++x) {
     const TSesion& m = Sesiones[x];
     if (!EsReal(m) || m.Posicion < 0) continue;
@@ -395,6 +400,7 @@ bool QuitarPorSitios() {
         }
     }
     t = TSitio{};
+    g_sitios.entrado[k] = -1;
   }
   return true;
 }
@@ -646,7 +652,11 @@ int PonerSesion(int32_t s, int32_t inicio) {
     }
     if (g_sitios.fiables && sitios) g_sitios.v[k] = sitio;
   }
-  if (ok) return 1;
+  if (ok) {
+    if (g_sitios.fiables && sitios)
+      for (int32_t k : g_anillo.miembros) g_sitios.entrado[k] = primera;
+    return 1;
+  }
   // Undo this placement's writes, newest first, then leave the ring unplaced.
   for (auto it = g_escrituras.rbegin(); it != g_escrituras.rend(); ++it) *it->celda = it->anterior;
   g_escrituras.clear();
@@ -776,6 +786,10 @@ void DeshacerEnsayo() { DeshacerCeldasEnsayo(); }
 void ReentrarCeldas(int32_t s) {
   const int32_t primera = PrimeraSesionConexion(s);
   if (primera < 0 || primera > UltimaSesion) return;
+  std::vector<int32_t>& entrado = g_sitios.entrado;
+  const bool conocido = primera < static_cast<int32_t>(entrado.size());
+  // Entered from the same member already: the walk would write what is there.
+  if (conocido && entrado[primera] == primera) return;
   const std::vector<TSitio>& v = g_sitios.v;
   const int enUso = PosicionesEnUso();
   for (int32_t k = primera, pasos = 0; pasos < MaxSesiones; ++pasos) {
@@ -788,6 +802,7 @@ void ReentrarCeldas(int32_t s) {
         for (int p = std::max(t.desde, 0); p < t.desde + t.dur && p < enUso; ++p) c[p] = k;
       }
     }
+    if (conocido && k < static_cast<int32_t>(entrado.size())) entrado[k] = primera;
     k = Sesiones[k].Siguiente;
     if (k == primera || k < 0 || k > UltimaSesion) break;
   }
