@@ -38,6 +38,7 @@ struct Libres {
   }
 } g_libres;
 int g_fallarNodoEn = 0;
+bool g_atajos = true;
 
 // Flags of the members of lifted rings, in the order they were lifted.
 std::vector<std::pair<int32_t, uint8_t>> g_flags;
@@ -107,6 +108,7 @@ int32_t InicioAnillo(int32_t primera) {
 
 namespace prueba {
 void FallarNodoEn(int n) { g_fallarNodoEn = n; }
+void AtajosBusqueda(bool activos) { g_atajos = activos; }
 }  // namespace prueba
 
 TNodoDesplazamiento* NuevoNodo(const char* lugar) {
@@ -205,26 +207,58 @@ bool OfrecerHueco(int32_t s, int dia, int pos, char* rejilla, char clase, int32_
   return true;
 }
 
-void CandidatosSesion(int32_t s, int32_t* candidatos) {
-  if (!Real(s)) return;
-  const TSesion& ses = Sesiones[s];
-  char rejilla[PosicionesSemana];
+namespace {
+
+// Per connection number, the candidate grid kept for one of its lines
+// while the search's tables stand (their grids never move meanwhile):
+// every line of a connection merges the same lines, so all share it.
+struct TRejillasConexion {
+  uint64_t vaciados = 0;
+  bool hechas = false;
+  std::vector<const char*> rejilla;  // null none yet
+};
+TRejillasConexion g_rejillasConexion;
+
+// The line's merged preferences as the candidate order reads them.
+void RejillaCandidatos(const TSesion& ses, char* rejilla) {
   // The merged preferences depend on the data only: once per line and search.
   bool nueva = true;
   char* guardada = cache::Rejilla(cache::REJILLA_CANDIDATOS, ses.Linea, &nueva);
-  if (nueva) {
-    std::memset(rejilla, '.', sizeof rejilla);
+  if (!nueva) {
+    std::memcpy(rejilla, guardada, PosicionesSemana);
+    return;
+  }
+  const int32_t ncon = LineasAsig[ses.Linea].NCon;
+  const char** deConexion = nullptr;
+  if (guardada && ncon >= 0 && ncon < MaxConexiones) {
+    TRejillasConexion& c = g_rejillasConexion;
+    if (!c.hechas || c.vaciados != cache::Vaciados()) {
+      c.rejilla.assign(MaxConexiones, nullptr);
+      c.hechas = true;
+      c.vaciados = cache::Vaciados();
+    }
+    deConexion = &c.rejilla[static_cast<std::size_t>(ncon)];
+  }
+  if (deConexion && *deConexion) {
+    std::memcpy(rejilla, *deConexion, PosicionesSemana);
+  } else {
+    std::memset(rejilla, '.', PosicionesSemana);
     PreferenciasLinea(LineasAsig[ses.Linea], rejilla, 0);
     PreferenciasLinea(LineasAsig[ses.Linea], rejilla, 1);
-    if (guardada) std::memcpy(guardada, rejilla, sizeof rejilla);
-  } else {
-    std::memcpy(rejilla, guardada, sizeof rejilla);
   }
+  if (guardada) {
+    std::memcpy(guardada, rejilla, PosicionesSemana);
+    if (deConexion && !*deConexion) *deConexion = guardada;
+  }
+}
+
+// Fills the candidates of real session s from start day `inicio`, drawing
+// the start of each day's neutral pass with `sorteo`; returns how many.
+template <class Sorteo>
+int LlenarCandidatos(int32_t s, int32_t* candidatos, char* rejilla, int inicio, Sorteo&& sorteo) {
+  const TSesion& ses = Sesiones[s];
   const int D = NumDias;
   const int porDia = PorDia();
-  int inicio = DiaMenosOcupado(ses);
-  const int n = DatosLineas ? DatosLineas[ses.Linea].NumSesiones : 0;
-  if ((D == 3 && n == 2) || (D == 5 && n == 3) || (D == 7 && n == 4)) inicio = 0;
   const int total = PosicionesEnUso();
   std::fill(candidatos, candidatos + total + 1, -1);
   int paso = 2;
@@ -233,7 +267,7 @@ void CandidatosSesion(int32_t s, int32_t* candidatos) {
   int cuenta = 0;
   auto dia = [&](int d) {
     for (int p = 0; p < porDia; p += paso) OfrecerHueco(s, d, p, rejilla, 'o', candidatos, cuenta);
-    int r = Aleatorio(porDia);
+    int r = sorteo(porDia);
     if (r % 2 == 1) --r;
     for (int p = r; p < r + porDia; p += paso)
       OfrecerHueco(s, d, p % porDia, rejilla, '.', candidatos, cuenta);
@@ -246,7 +280,65 @@ void CandidatosSesion(int32_t s, int32_t* candidatos) {
   for (int k = inicio; k < inicio + 2 * D; k += 2) dia(k % D);
   if (D % 2 == 0)
     for (int k = inicio + 1; k < inicio + 2 * D; k += 2) dia(k % D);
+  return cuenta;
 }
+
+// How many numbers CandidatosSesion draws for a real session: one for the
+// quietest day, one per visit of a day.
+void SorteosCandidatos() {
+  Aleatorio(NumDias);
+  const int visitas = NumDias % 2 == 0 ? 2 * NumDias : NumDias;
+  for (int i = 0; i < visitas; ++i) Aleatorio(PorDia());
+}
+
+}  // namespace
+
+void CandidatosSesion(int32_t s, int32_t* candidatos) {
+  if (!Real(s)) return;
+  const TSesion& ses = Sesiones[s];
+  char rejilla[PosicionesSemana];
+  RejillaCandidatos(ses, rejilla);
+  const int D = NumDias;
+  int inicio = DiaMenosOcupado(ses);
+  const int n = DatosLineas ? DatosLineas[ses.Linea].NumSesiones : 0;
+  if ((D == 3 && n == 2) || (D == 5 && n == 3) || (D == 7 && n == 4)) inicio = 0;
+  LlenarCandidatos(s, candidatos, rejilla, inicio, [](int porDia) { return Aleatorio(porDia); });
+}
+
+namespace {
+
+// The starts CandidatosSesion offers a real session, whatever their order:
+// the days' order and the neutral passes' starts change only the order.
+// Kept per session while the search's tables stand.
+struct TConjuntos {
+  uint64_t vaciados = 0;
+  bool hechos = false;
+  std::vector<std::vector<int32_t>> v;
+  std::vector<uint8_t> listo;
+};
+TConjuntos g_conjuntos;
+
+const std::vector<int32_t>* ConjuntoCandidatos(int32_t s) {
+  if (!cache::Dimensionadas() || !Real(s)) return nullptr;
+  const auto n = static_cast<std::size_t>(UltimaSesion) + 1;
+  if (!g_conjuntos.hechos || g_conjuntos.vaciados != cache::Vaciados() || g_conjuntos.v.size() != n) {
+    g_conjuntos.v.assign(n, {});
+    g_conjuntos.listo.assign(n, 0);
+    g_conjuntos.hechos = true;
+    g_conjuntos.vaciados = cache::Vaciados();
+  }
+  std::vector<int32_t>& c = g_conjuntos.v[s];
+  if (!g_conjuntos.listo[s]) {
+    char rejilla[PosicionesSemana];
+    RejillaCandidatos(Sesiones[s], rejilla);
+    c.assign(static_cast<std::size_t>(PosicionesEnUso()) + 1, -1);
+    c.resize(static_cast<std::size_t>(LlenarCandidatos(s, c.data(), rejilla, 0, [](int) { return 0; })));
+    g_conjuntos.listo[s] = 1;
+  }
+  return &c;
+}
+
+}  // namespace
 
 namespace {
 
@@ -369,6 +461,72 @@ void AnotarMovimientos(const TNodoDesplazamiento* nodo) {
   }
 }
 
+namespace {
+
+// Whether a child at depth 0 made of the listed rings fails at its first
+// entry, found without lifting them: its first ring meets a lesson at every
+// start it would be offered once they are lifted and the entry's ring is
+// put at t. (At depth 0 it then takes no start, whatever their order.)
+// False when that cannot be told that way; the search then runs the child.
+bool HijoSinSalida(int32_t entrada, int32_t t, const int32_t* lista, int n, int* cuenta) {
+  const int32_t primero = lista[0];
+  if (!ComprobacionSinEfectos(primero)) return false;
+  const std::vector<int32_t>* conjunto = ConjuntoCandidatos(primero);
+  if (!conjunto) return false;
+  // Its own old start is never offered to it.
+  const int32_t anterior = InicioAnillo(primero);
+  if (!EnsayarMovimiento(lista, n, entrada, t)) return false;
+  bool sinSalida = true;
+  int ofrecidos = 0;
+  for (int32_t c : *conjunto) {
+    if (c == anterior) continue;
+    ++ofrecidos;
+    if (!AnilloTopaOcupada(primero, c)) {
+      sinSalida = false;
+      break;
+    }
+  }
+  DeshacerEnsayo();
+  *cuenta = ofrecidos;
+  return sinSalida;
+}
+
+// Leaves what the lifting, the entry's placement, a child at depth 0 that
+// fails at its first entry with `cuenta` candidates, and their undoing
+// leave: the lifted rings' chosen teachers and classrooms saved and their
+// cells entered again from the listed member, the entry's flags cleared,
+// the child's random draws and its turns of the window.
+void HijoFallido(int32_t entrada, const int32_t* lista, int n, int cuenta) {
+  for (int k = 0; k < n; ++k) {
+    RecorrerAnillo(lista[k], [](int32_t x) {
+      TSesion& m = Sesiones[x];
+      if (EsReal(m)) {
+        m.AulaElegidaPrevia = m.AulaElegida;
+        m.ProfElegidoPrevio = m.ProfElegido;
+      }
+      return true;
+    });
+    ReentrarCeldas(lista[k]);
+  }
+  RecorrerAnillo(entrada, [](int32_t x) {
+    TSesion& m = Sesiones[x];
+    if (EsReal(m)) {
+      m.Posicion = -1;
+      m.Flags = 0;
+    }
+    return true;
+  });
+  SolucionModificada = 1;
+  if (EstadoGenerar == GEN_PARADA && SesionGenerar != SESION_ABORTADA)
+    SesionGenerar = SESION_ABORTADA;
+  MemoriaBusqueda += NumDias * NumHoras * 4;
+  SorteosCandidatos();
+  for (int c = 0; c < cuenta && EstadoGenerar == GEN_EN_MARCHA; ++c) ProcesarMensajesGenerar();
+  MemoriaBusqueda -= NumDias * NumHoras * 4;
+}
+
+}  // namespace
+
 int BuscarRecursivo(TNodoDesplazamiento* nodo, int profundidad, int ponderacion, int alternancia,
                     int contiguidad, int preferencias) {
   if (EstadoGenerar == GEN_PARADA && SesionGenerar != SESION_ABORTADA)
@@ -403,9 +561,16 @@ int BuscarRecursivo(TNodoDesplazamiento* nodo, int profundidad, int ponderacion,
       std::fill(fin, candidatos.begin() + total, -1);
     }
     SellarArbol(enArbol);
+    // At depth 0 only a free start is taken: where the ring meets a lesson
+    // its check is left out, when that check would write nothing that lasts.
+    const bool soloLibres = profundidad == 0 && g_atajos && ComprobacionSinEfectos(e.Sesion);
     for (int c = 0; c < total && candidatos[c] != -1 && !exito[j]; ++c) {
       if (EstadoGenerar != GEN_EN_MARCHA) break;
       const int32_t t = candidatos[c];
+      if (soloLibres && AnilloTopaOcupada(e.Sesion, t)) {
+        ProcesarMensajesGenerar();  // as the check would: the window answers as often
+        continue;
+      }
       int v = ComprobarAnillo(e.Sesion, t, ponderacion, alternancia, contiguidad, preferencias,
                               lista);
       if (v >= 1 && v <= 10)
@@ -438,6 +603,15 @@ int BuscarRecursivo(TNodoDesplazamiento* nodo, int profundidad, int ponderacion,
         EstadoGenerar = GEN_SALTAR;
         SesionGenerar = SESION_ABORTADA;
         continue;
+      }
+      if (profundidad == 1 && g_atajos) {
+        int n = 0, cuenta = 0;
+        while (n < 10 && lista[n] != -1) ++n;
+        if (HijoSinSalida(e.Sesion, t, lista, n, &cuenta)) {
+          HijoFallido(e.Sesion, lista, n, cuenta);
+          LiberarArbol(hijo);
+          continue;
+        }
       }
       const int32_t marca = static_cast<int32_t>(g_flags.size());
       for (int k = 0; k < 10 && lista[k] != -1; ++k) {

@@ -68,4 +68,7 @@ extern void (*ValorarCombinacionPtr)(TNodoDesplazamiento* nodo);
 namespace prueba {
 // Makes the n-th node allocation from now fail (0 never).
 void FallarNodoEn(int n);
+// Turns off (false) the search's shortcuts, which must change nothing: a
+// test compares runs with and without them.
+void AtajosBusqueda(bool activos);
 }  // namespace prueba

@@ -709,6 +709,54 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
   return Entradas(lista);
 }
 
+bool AnilloTopaOcupada(int32_t a, int32_t slot) {
+  if (slot < 0 || !SesOk(a)) return false;
+  const uint32_t ultima = static_cast<uint32_t>(std::min(UltimaSesion, MaxSesiones - 1));
+  const int u = Paso();
+  const int n = PosicionesEnUso();
+  bool topa = false;
+  auto mirar = [&](const TSesion& m) {
+    const int32_t inicio = InicioDesplazado(m, slot);
+    const int L = Tramo(m);
+    const int32_t g = GrupoEf(m);
+    // With two time frames the teacher's cells are matched by clock time.
+    const int32_t t = UsarMarcos ? -1 : ProfEf(m);
+    const int32_t* rg = g >= 0 ? OcupacionGrupo(g) : nullptr;
+    const int32_t* rt = t >= 0 ? OcupacionProf(t) : nullptr;
+    for (int32_t p = std::max(inicio, 0); p < inicio + L && p < n; p += u)
+      for (int l = 0; l < 2; ++l) {
+        const std::size_t c = static_cast<std::size_t>(l) * PosicionesSemana + static_cast<std::size_t>(p);
+        if ((rg && static_cast<uint32_t>(rg[c]) <= ultima) ||
+            (rt && static_cast<uint32_t>(rt[c]) <= ultima))
+          return true;
+      }
+    return false;
+  };
+  cache::TReales reales;
+  if (cache::Reales(a, &reales)) {
+    for (int32_t k = 0; k < reales.n && !topa; ++k) topa = mirar(Sesiones[reales.v[k]]);
+    return topa;
+  }
+  RecorrerAnillo(a, [&](int32_t x) {
+    if (EsReal(Sesiones[x])) topa = mirar(Sesiones[x]);
+    return !topa;
+  });
+  return topa;
+}
+
+bool ComprobacionSinEfectos(int32_t a) {
+  if (!SesOk(a)) return false;
+  bool sin = true;
+  RecorrerAnillo(a, [&](int32_t x) {
+    const TSesion& m = Sesiones[x];
+    if (!EsReal(m)) return true;
+    sin = m.Aula != INDETERMINADO && m.AulaElegida == NINGUNO &&
+          !(m.Prof == INDETERMINADO && !Id(m.ProfElegido) && !Id(m.ProfAsignado));
+    return sin;
+  });
+  return sin;
+}
+
 int ComprobarAnillo(int32_t a, int32_t slot, int ponderacion, int alternancia, int contiguidad,
                     int preferencias, int32_t* lista) {
   if (slot < 0 || !SesOk(a)) return ANILLO_RECHAZADO;

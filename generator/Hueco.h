@@ -31,6 +31,17 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto);
 // levels; clears `lista` first. 11 refused, else the rings listed.
 int ComprobarAnillo(int32_t a, int32_t slot, int ponderacion, int alternancia, int contiguidad,
                     int preferencias, int32_t* lista);
+// Whether the ring check of a's ring at `slot` is sure not to answer 0: a
+// cell it reads within a member's span (the group's, and with one time
+// frame the teacher's) holds a lesson, which is either listed or refuses.
+bool AnilloTopaOcupada(int32_t a, int32_t slot);
+// Whether a ring check of a's ring writes nothing but its list and the
+// working tables it clears first: no member has an alternative classroom
+// or a chosen one (dropped on a refusal), or an undetermined teacher not
+// yet given (an incidence). Such a check that is sure not to answer 0 may
+// be left out where only 0 is taken.
+bool ComprobacionSinEfectos(int32_t a);
+
 // The day on which the session's teacher has the fewest lessons (first on a
 // tie, never a full day); draws one random number first.
 int DiaMenosOcupado(const TSesion& s);

@@ -406,6 +406,35 @@ int ComprobarContiguidad(const TSesion& s, int32_t slot, int nivel) {
   return res;
 }
 
+namespace {
+
+// Per kind of decoded week (line, group, teacher, classroom) and id, whether
+// every mark of it is neutral: 1 yes, 0 no, -1 not looked at yet. Kept with
+// the weeks while the search's tables stand.
+struct TNeutras {
+  uint64_t vaciados = 0;
+  bool hechas = false;
+  std::vector<int8_t> v[4];
+};
+TNeutras g_neutras;
+
+bool SemanaNeutra(int clase, int32_t id, const char* semana, bool nueva) {
+  TNeutras& t = g_neutras;
+  if (!t.hechas || t.vaciados != cache::Vaciados()) {
+    for (auto& v : t.v) v.clear();
+    t.hechas = true;
+    t.vaciados = cache::Vaciados();
+  }
+  std::vector<int8_t>& v = t.v[clase];
+  if (id < 0) return false;
+  if (static_cast<std::size_t>(id) >= v.size()) v.resize(static_cast<std::size_t>(id) + 1, -1);
+  int8_t& n = v[static_cast<std::size_t>(id)];
+  if (n < 0 || nueva) n = std::all_of(semana, semana + PosicionesSemana, [](char c) { return c == '.'; }) ? 1 : 0;
+  return n == 1;
+}
+
+}  // namespace
+
 int ComprobarPreferencias(const TSesion& s, int32_t slot, int flag) {
   const TLineaAsig* l = LineaDe(s);
   const int32_t inicio = InicioLeccion(s, slot);
@@ -421,11 +450,15 @@ int ComprobarPreferencias(const TSesion& s, int32_t slot, int flag) {
   const char* semanas[4] = {nullptr, nullptr, nullptr, nullptr};
   if (cache::Activa()) {
     bool nueva = false;
+    // Every week neutral and no code: nothing to refuse, nothing obligatory.
+    bool neutras = !l || l->CodPref[0] == 0;
     if (l) {
-      char* w = cache::Rejilla(cache::REJILLA_LINEA, static_cast<int32_t>(l - LineasAsig), &nueva);
+      const auto id = static_cast<int32_t>(l - LineasAsig);
+      char* w = cache::Rejilla(cache::REJILLA_LINEA, id, &nueva);
       if (w && nueva)
         for (int p = 0; p < PosicionesSemana; ++p) w[p] = MarcaLinea(*l, p);
       semanas[0] = w;
+      neutras = neutras && w && SemanaNeutra(0, id, w, nueva);
     }
     for (int k = 0; k < 3; ++k) {
       if (!ents[k]) continue;
@@ -434,7 +467,9 @@ int ComprobarPreferencias(const TSesion& s, int32_t slot, int flag) {
         for (int p = 0; p < PosicionesSemana; ++p)
           w[p] = MarcaConCodigo(ents[k]->Marcas, ents[k]->CodPref, p, true);
       semanas[k + 1] = w;
+      neutras = neutras && w && ents[k]->CodPref[0] == 0 && SemanaNeutra(k + 1, ids[k], w, nueva);
     }
+    if (neutras) return 1;
   }
   auto marcas = [&](int p, char* m) {
     m[0] = semanas[0] ? semanas[0][p] : l ? MarcaLinea(*l, p) : '.';

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/CacheBusqueda.h"
+#include "model/Condiciones.h"
 #include "model/Globales.h"
 #include "model/Memoria.h"
 #include "model/Preferencias.h"
@@ -169,7 +170,17 @@ bool EntrarAula(int32_t* rejilla, int32_t p, int32_t k, const TSesion& m, int c)
   return false;
 }
 
-bool EntrarMiembro(int32_t k, int32_t inicio) {
+// The grids a placed member was entered in, and where: what its removal
+// clears.
+struct TSitio {
+  int32_t grupo = -1, prof = -1, aula = -1;  // -1: none
+  int32_t desde = 0;
+  uint8_t dur = 0;  // 0: not placed
+  uint8_t marco = 0;
+  bool puesta = false;  // entered by PonerSesion in this search (else read from the grids)
+};
+
+bool EntrarMiembro(int32_t k, int32_t inicio, TSitio* sitio) {
   if (k < 0 || k > UltimaSesion || k >= MaxSesiones) return false;
   TSesion& m = Sesiones[k];
   const int u = 2 - (MediasHoras ? 1 : 0);
@@ -179,6 +190,7 @@ bool EntrarMiembro(int32_t k, int32_t inicio) {
   const int32_t g = GrupoDe(m, true);
   const int32_t pr = ProfDe(m, true);
   const int32_t a = AulaDe(m, true);
+  *sitio = {g, pr, a, propio, m.Duracion, static_cast<uint8_t>(MarcoDe(m)), true};
   const int c = a >= 0 ? CapacidadAula(Aulas[a].Marcas, propio, m.Duracion) : 0;
   const int marco = MarcoDe(m);
   for (int i = 0; i < m.Duracion; ++i) {
@@ -259,9 +271,158 @@ struct Limpiadas {
   }
 };
 
+// Where each session sits in the grids while the search's tables stand, so
+// that a ring is taken out by clearing its own cells rather than sweeping
+// every grid it may be in. It is read from the grids when the tables are
+// built and trusted only while no cell holds a session outside the place
+// kept for it: the sweep would clear such a cell. Inside a search only
+// placements and removals write sessions into the grids; when one might
+// leave a cell elsewhere (a placed ring placed again, a ring whose
+// entities changed while placed) every removal sweeps again until the
+// tables are next built.
+struct TSitios {
+  uint64_t vaciados = 0;
+  bool hechos = false, fiables = false;
+  std::vector<TSitio> v;  // per session
+  // Per member of a placed ring, the member its cells were last entered
+  // from (where a cell is shared, the last member walked from it holds it);
+  // -1 not known.
+  std::vector<int32_t> entrado;
+};
+TSitios g_sitios;
+bool g_sitiosActivos = true;
+
+// Whether every cell of the grids that holds a session is where v says.
+bool SitiosCuadran(const std::vector<TSitio>& v) {
+  const int n = PosicionesEnUso();
+  const auto sesiones = static_cast<int32_t>(v.size());
+  auto bien = [&](int32_t x, int32_t id, int (*idDe)(const TSitio&), int capa, int p) {
+    if (x < 0 || x >= MaxSesiones) return true;  // not a session
+    if (x >= sesiones) return false;
+    const TSitio& t = v[x];
+    return t.dur > 0 && idDe(t) == id && (capa < 0 || capa == t.marco) && p >= t.desde &&
+           p < t.desde + t.dur;
+  };
+  const struct {
+    const int32_t* celdas;
+    int entidades, capas;
+    int (*idDe)(const TSitio&);
+  } tipos[] = {
+      {OcupacionGrupos, MaxGrupos, NumMarcos, [](const TSitio& t) { return int{t.grupo}; }},
+      {OcupacionProfes, MaxProfes, NumMarcos, [](const TSitio& t) { return int{t.prof}; }},
+      {OcupacionAulas, MaxAulas, CapasAula, [](const TSitio& t) { return int{t.aula}; }},
+  };
+  for (const auto& k : tipos) {
+    if (!k.celdas) return false;
+    const bool aulas = k.capas == CapasAula;
+    for (int e = 0; e < k.entidades; ++e)
+      for (int l = 0; l < k.capas; ++l) {
+        const int32_t* c = k.celdas + (static_cast<std::ptrdiff_t>(e) * k.capas + l) * PosicionesSemana;
+        for (int p = 0; p < n; ++p)
+          if (c[p] != VACIO && !bien(c[p], e, k.idDe, aulas ? -1 : l, p)) return false;
+      }
+  }
+  return true;
+}
+
+void HacerSitios() {
+  g_sitios.hechos = true;
+  g_sitios.vaciados = cache::Vaciados();
+  g_sitios.fiables = false;
+  if (!Sesiones || UltimaSesion < 0 || UltimaSesion >= MaxSesiones) return;
+  std::vector<TSitio>& v = g_sitios.v;
+  v.assign(static_cast<std::size_t>(UltimaSesion) + 1, TSitio{});
+  g_sitios.entrado.assign(v.size(), -1);
+  for (int32_t x = 0; x <= UltimaSesion; ++x) {
+    const TSesion& m = Sesiones[x];
+    if (!EsReal(m) || m.Posicion < 0) continue;
+    v[x] = {GrupoDe(m, true), ProfDe(m, true), AulaDe(m, true), m.Posicion, m.Duracion,
+            static_cast<uint8_t>(MarcoDe(m)), false};
+  }
+  g_sitios.fiables = SitiosCuadran(v);
+}
+
+// The kept places, when they may be trusted for this search.
+bool SitiosFiables() {
+  if (!g_sitiosActivos || !cache::Activa()) return false;
+  if (!g_sitios.hechos || g_sitios.vaciados != cache::Vaciados()) HacerSitios();
+  return g_sitios.fiables;
+}
+
+// Whether t names grids the sweep of m would clear: one of m's entities of
+// each kind, and a layer it looks at.
+bool SitioBarrible(const TSesion& m, const TSitio& t) {
+  auto una = [](int32_t id, std::initializer_list<int32_t> ids, int cap) {
+    if (id < 0) return true;
+    for (int32_t c : ids)
+      if (Valido(c, cap) && c == id) return true;
+    return false;
+  };
+  return una(t.grupo, {m.GrupoAsignado, m.Grupo}, MaxGrupos) &&
+         una(t.prof, {m.ProfAsignado, m.Prof, m.ProfElegido}, MaxProfes) &&
+         una(t.aula, {m.AulaAsignada, m.Aula, m.AulaElegida}, MaxAulas) &&
+         (t.marco == 0 || t.marco == MarcoDe(m));
+}
+
+// Clears the cells of the collected ring at the kept places of its members;
+// false (nothing done) when a member's place cannot stand for the sweep.
+bool QuitarPorSitios() {
+  std::vector<TSitio>& v = g_sitios.v;
+  const auto sesiones = static_cast<int32_t>(v.size());
+  for (int32_t k : g_anillo.miembros) {
+    if (k >= sesiones) return false;
+    if (EsReal(Sesiones[k]) && v[k].dur > 0 && !SitioBarrible(Sesiones[k], v[k])) return false;
+  }
+  const int n = PosicionesEnUso();
+  for (int32_t k : g_anillo.miembros) {
+    TSitio& t = v[k];
+    if (t.dur == 0) continue;
+    const int desde = std::max(t.desde, 0), hasta = std::min(t.desde + t.dur, n);
+    for (int32_t* c : {t.grupo >= 0 ? OcupacionGrupo(t.grupo) : nullptr,
+                       t.prof >= 0 ? OcupacionProf(t.prof) : nullptr}) {
+      if (!c) continue;
+      c += t.marco * PosicionesSemana;
+      for (int p = desde; p < hasta; ++p)
+        if (g_anillo.Contiene(c[p])) c[p] = VACIO;
+    }
+    if (t.aula >= 0) {
+      int32_t* r = OcupacionAula(t.aula);
+      const int capas = AlturaAula(r) + 1;
+      for (int p = desde; p < hasta; ++p)
+        for (int l = 0; l < capas;) {
+          if (!g_anillo.Contiene(r[l * PosicionesSemana + p])) {
+            ++l;
+            continue;
+          }
+          for (int q = l; q + 1 < CapasAula; ++q)
+            r[q * PosicionesSemana + p] = r[(q + 1) * PosicionesSemana + p];
+          r[(CapasAula - 1) * PosicionesSemana + p] = VACIO;
+        }
+    }
+    t = TSitio{};
+    g_sitios.entrado[k] = -1;
+  }
+  return true;
+}
+
 int32_t QuitarAnilloRecogido() {
   cache::RejillasCambiadas();
   int32_t res = -1;
+  if (SitiosFiables()) {
+    if (QuitarPorSitios()) {
+      for (int32_t k : g_anillo.miembros) {
+        TSesion& m = Sesiones[k];
+        if (!EsReal(m)) continue;
+        if (res == -1 && m.Posicion != -1) res = m.Posicion;
+        m.Posicion = -1;
+        m.Flags = 0;
+      }
+      SolucionModificada = 1;
+      return res;
+    }
+    // A cell may stay where the sweep does not look: no more trust.
+    g_sitios.fiables = false;
+  }
   Limpiadas hechas;
   for (int32_t k : g_anillo.miembros) {
     TSesion& m = Sesiones[k];
@@ -291,6 +452,103 @@ int32_t QuitarAnilloRecogido() {
   }
   SolucionModificada = 1;
   return res;
+}
+
+// The cells a trial changed and what they held, newest last.
+std::vector<Escritura> g_ensayo;
+
+void DeshacerCeldasEnsayo() {
+  for (auto it = g_ensayo.rbegin(); it != g_ensayo.rend(); ++it) *it->celda = it->anterior;
+  g_ensayo.clear();
+}
+
+bool EnsayarMovimientoEnCeldas(const int32_t* quitar, int n, int32_t poner, int32_t inicio) {
+  if (!SitiosFiables() || !cache::Dimensionadas()) return false;
+  const std::vector<TSitio>& v = g_sitios.v;
+  const auto sesiones = static_cast<int32_t>(v.size());
+  const int porDia = PosicionesPorDia();
+  const int enUso = PosicionesEnUso();
+  if (porDia <= 0 || inicio < 0 || inicio >= enUso) return false;
+  // The rings taken out: each placed whole by PonerSesion in this search,
+  // without classrooms, every place one the sweep would clear.
+  int32_t anillos[MaxConflictos];
+  if (n > MaxConflictos) return false;
+  for (int i = 0; i < n; ++i) {
+    cache::TReales r;
+    if (quitar[i] < 0 || quitar[i] > UltimaSesion || !cache::Reales(quitar[i], &r)) return false;
+    anillos[i] = cache::AnilloTabulado(quitar[i]);
+    if (anillos[i] < 0) return false;
+    for (int32_t j = 0; j < r.n; ++j) {
+      const int32_t k = r.v[j];
+      if (k >= sesiones) return false;
+      const TSitio& t = v[k];
+      const TSesion& m = Sesiones[k];
+      // Put back, it is entered where it stands now.
+      if (t.dur == 0 || !t.puesta || t.aula >= 0 || !SitioBarrible(m, t) ||
+          AulaDe(m, true) >= 0 || GrupoDe(m, true) != t.grupo || ProfDe(m, true) != t.prof ||
+          MarcoDe(m) != t.marco || m.Posicion != t.desde || m.Duracion != t.dur)
+        return false;
+    }
+  }
+  const int32_t primera = PrimeraSesionConexion(poner);
+  cache::TReales rp;
+  if (primera < 0 || primera > UltimaSesion || !cache::Reales(primera, &rp)) return false;
+  const int32_t anilloPoner = cache::AnilloTabulado(primera);
+  if (anilloPoner < 0) return false;
+  for (int32_t j = 0; j < rp.n; ++j) {
+    const int32_t k = rp.v[j];
+    if (k >= sesiones || v[k].dur > 0 || AulaDe(Sesiones[k], true) >= 0) return false;
+  }
+  g_ensayo.clear();
+  for (int i = 0; i < n; ++i) {
+    cache::TReales r;
+    cache::Reales(quitar[i], &r);
+    for (int32_t j = 0; j < r.n; ++j) {
+      const TSitio& t = v[r.v[j]];
+      for (int32_t* rejilla : {t.grupo >= 0 ? OcupacionGrupo(t.grupo) : nullptr,
+                               t.prof >= 0 ? OcupacionProf(t.prof) : nullptr}) {
+        if (!rejilla) continue;
+        int32_t* c = rejilla + t.marco * PosicionesSemana;
+        for (int p = std::max(t.desde, 0); p < t.desde + t.dur && p < enUso; ++p)
+          if (static_cast<uint32_t>(c[p]) <= static_cast<uint32_t>(UltimaSesion) &&
+              cache::AnilloTabulado(c[p]) == anillos[i]) {
+            g_ensayo.push_back({c + p, c[p]});
+            c[p] = VACIO;
+          }
+      }
+    }
+  }
+  // The ring put in as EntrarMiembro would, walked from its first member.
+  const int u = 2 - (MediasHoras ? 1 : 0);
+  for (int32_t k = primera, pasos = 0; pasos < MaxSesiones; ++pasos) {
+    const TSesion& m = Sesiones[k];
+    if (EsReal(m)) {
+      const int32_t propio = inicio + (m.ColumnaBloque + m.PosicionLeccion) * u;
+      const int32_t g = GrupoDe(m, true), pr = ProfDe(m, true);
+      const int marco = MarcoDe(m);
+      for (int i = 0; i < m.Duracion; ++i) {
+        const int32_t p = propio + i;
+        if (p < 0 || p >= enUso || p / porDia != inicio / porDia) {
+          DeshacerCeldasEnsayo();
+          return false;
+        }
+        for (int32_t* rejilla : {g >= 0 ? OcupacionGrupo(g) : nullptr, pr >= 0 ? OcupacionProf(pr) : nullptr}) {
+          if (!rejilla) continue;
+          int32_t* c = rejilla + marco * PosicionesSemana + p;
+          if (*c != VACIO && !(static_cast<uint32_t>(*c) <= static_cast<uint32_t>(UltimaSesion) &&
+                               cache::AnilloTabulado(*c) == anilloPoner)) {
+            DeshacerCeldasEnsayo();
+            return false;
+          }
+          g_ensayo.push_back({c, *c});
+          *c = k;
+        }
+      }
+    }
+    k = m.Siguiente;
+    if (k == primera || k < 0 || k > UltimaSesion) break;
+  }
+  return true;
 }
 
 // The subject lines of the real members of a ring at a slot, at most 200.
@@ -378,15 +636,27 @@ int PonerSesion(int32_t s, int32_t inicio) {
   if (primera < 0) return 0;
   g_anillo.Recoger(primera);
   g_escrituras.clear();
+  const bool sitios = SitiosFiables();
+  if (sitios)
+    for (int32_t k : g_anillo.miembros)
+      // A member placed already keeps its cells where no place says.
+      if (k >= static_cast<int32_t>(g_sitios.v.size()) || g_sitios.v[k].dur > 0)
+        g_sitios.fiables = false;
   bool ok = true;
   for (int32_t k : g_anillo.miembros) {
     if (!EsReal(Sesiones[k])) continue;
-    if (!EntrarMiembro(k, inicio)) {
+    TSitio sitio;
+    if (!EntrarMiembro(k, inicio, &sitio)) {
       ok = false;
       break;
     }
+    if (g_sitios.fiables && sitios) g_sitios.v[k] = sitio;
   }
-  if (ok) return 1;
+  if (ok) {
+    if (g_sitios.fiables && sitios)
+      for (int32_t k : g_anillo.miembros) g_sitios.entrado[k] = primera;
+    return 1;
+  }
   // Undo this placement's writes, newest first, then leave the ring unplaced.
   for (auto it = g_escrituras.rbegin(); it != g_escrituras.rend(); ++it) *it->celda = it->anterior;
   g_escrituras.clear();
@@ -500,4 +770,40 @@ int32_t SesionAnteriorLinea(int32_t s) {
          Sesiones[x].Posicion == t)
     --x;
   return x;
+}
+
+namespace prueba {
+void SitiosColocacion(bool activos) { g_sitiosActivos = activos; }
+bool SitiosColocacionFiables() { return SitiosFiables(); }
+}  // namespace prueba
+
+bool EnsayarMovimiento(const int32_t* quitar, int n, int32_t poner, int32_t inicio) {
+  return EnsayarMovimientoEnCeldas(quitar, n, poner, inicio);
+}
+
+void DeshacerEnsayo() { DeshacerCeldasEnsayo(); }
+
+void ReentrarCeldas(int32_t s) {
+  const int32_t primera = PrimeraSesionConexion(s);
+  if (primera < 0 || primera > UltimaSesion) return;
+  std::vector<int32_t>& entrado = g_sitios.entrado;
+  const bool conocido = primera < static_cast<int32_t>(entrado.size());
+  // Entered from the same member already: the walk would write what is there.
+  if (conocido && entrado[primera] == primera) return;
+  const std::vector<TSitio>& v = g_sitios.v;
+  const int enUso = PosicionesEnUso();
+  for (int32_t k = primera, pasos = 0; pasos < MaxSesiones; ++pasos) {
+    if (k < static_cast<int32_t>(v.size()) && EsReal(Sesiones[k])) {
+      const TSitio& t = v[k];
+      for (int32_t* rejilla : {t.grupo >= 0 ? OcupacionGrupo(t.grupo) : nullptr,
+                               t.prof >= 0 ? OcupacionProf(t.prof) : nullptr}) {
+        if (!rejilla || t.dur == 0) continue;
+        int32_t* c = rejilla + t.marco * PosicionesSemana;
+        for (int p = std::max(t.desde, 0); p < t.desde + t.dur && p < enUso; ++p) c[p] = k;
+      }
+    }
+    if (conocido && k < static_cast<int32_t>(entrado.size())) entrado[k] = primera;
+    k = Sesiones[k].Siguiente;
+    if (k == primera || k < 0 || k > UltimaSesion) break;
+  }
 }

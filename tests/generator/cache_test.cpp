@@ -167,6 +167,32 @@ TEST_F(Generador, PreferenceTestsAreTheSameInsideASearch) {
   EXPECT_EQ(preguntar(), fuera);
 }
 
+// Inside a search the lines of a connection share their candidate grid:
+// every session is offered the same starts in the same order as outside
+// one, also where two connections' teachers have different marks.
+TEST_F(Generador, CandidatesAreTheSameInsideASearch) {
+  EscuelaConGimnasios();
+  Linea("MAT", "G1", "P3", {"A1"}, "1", "1", 5, "1");
+  Linea("MAT", "G2", "P1", {"A2"}, "1", "1", 5, "1");
+  Organizar();
+  std::memset(Profes[3].Marcas, 'x', 12);  // P4, in connection 3
+  std::memset(Profes[0].Marcas + 40, 'p', 8);  // P1, in connection 5 and alone
+  auto candidatos = [] {
+    std::vector<int32_t> r;
+    std::vector<int32_t> c(static_cast<std::size_t>(PosicionesEnUso()) + 1);
+    SemillaAleatoria(3);
+    for (int32_t s = 0; s <= UltimaSesion; ++s) {
+      CandidatosSesion(s, c.data());
+      r.insert(r.end(), c.begin(), c.end());
+    }
+    return r;
+  };
+  const std::vector<int32_t> fuera = candidatos();
+  TBusquedaQuieta quieta;
+  EXPECT_EQ(candidatos(), fuera);
+  EXPECT_EQ(candidatos(), fuera);
+}
+
 int32_t AulaDeEF() {
   for (int32_t s = 0; s <= UltimaSesion; ++s)
     if (Sesiones[s].Linea == 2 && Sesiones[s].Posicion >= 0) return Sesiones[s].AulaElegida;

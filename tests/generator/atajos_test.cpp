@@ -1,0 +1,337 @@
+// The search's shortcuts (a check left out where its answer is known, the
+// places of the lessons kept to take a ring out) must change nothing: the
+// same answers, the same timetables, the same random draws.
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/CacheBusqueda.h"
+#include "model/Colocar.h"
+#include "model/Conexiones.h"
+#include "tests/generator/Fixture.h"
+
+using namespace gentest;
+
+namespace {
+
+class Atajos : public Generador {
+ protected:
+  void TearDown() override {
+    prueba::AtajosBusqueda(true);
+    prueba::SitiosColocacion(true);
+    Generador::TearDown();
+  }
+
+  // A school of its own, from fresh memory.
+  static void Nueva(void (*escuela)(), int mediasHoras) {
+    LiberarTrabajoNumerar();
+    ASSERT_EQ(ReservarMemoria(), 1);
+    InicializarSolucion(1);
+    std::memset(MiembrosConexion, 0, sizeof MiembrosConexion);
+    ContadorBloques = -1;
+    MediasHoras = mediasHoras;
+    CalcularIntervalosDia();
+    escuela();
+  }
+
+  // Four classes of two halves on a full week of 5 x 4 hours: each class
+  // lesson is a connection of both halves with one teacher, and two pairs
+  // of classes cross (the first halves of both meet one teacher, the
+  // second halves another). No classrooms; five teachers at 16 hours.
+  static void EscuelaCruzada() {
+    NumHoras = 4;
+    CalcularIntervalosDia();
+    for (const char* a : {"S0", "S1", "S2", "S3", "X0", "X1"}) Asig(a);
+    for (int k = 0; k < 4; ++k)
+      for (const char* mitad : {"a", "b"}) Grupo("C" + std::to_string(k) + mitad);
+    for (const char* p : {"T0", "T1", "T2", "T3", "T4"}) Prof(p);
+    auto profe = [](int unidad) { return "T" + std::to_string(unidad % 5); };
+    for (int k = 0; k < 4; ++k)
+      for (int s = 0; s < 4; ++s) {
+        const int unidad = k * 4 + s;
+        const auto ncon = static_cast<int16_t>(1 + unidad);
+        for (const char* mitad : {"a", "b"})
+          Linea("S" + std::to_string(s), "C" + std::to_string(k) + mitad, profe(unidad), {}, "4",
+                "1111", ncon, "1111");
+      }
+    for (int par = 0; par < 2; ++par) {
+      const auto ncon = static_cast<int16_t>(20 + par);
+      for (int k : {2 * par, 2 * par + 1}) {
+        Linea("X" + std::to_string(par), "C" + std::to_string(k) + "a", profe(16 + 2 * par), {},
+              "4", "1111", ncon, "1111");
+        Linea("X" + std::to_string(par), "C" + std::to_string(k) + "b", profe(17 + 2 * par), {},
+              "4", "1111", ncon, "1111");
+      }
+    }
+  }
+
+  // What a run leaves that the shortcuts could change: the sessions, the
+  // grids, the next random numbers, how often the window was let through.
+  struct Huella {
+    Foto foto;
+    std::vector<int> aleatorios;
+    int64_t bombeos = 0;
+    int32_t incidencias = 0;
+  };
+  Huella Correr(const char* modo, int semilla) {
+    host_.bombeos = 0;
+    EXPECT_EQ(GenerarSinVentana(modo, semilla), 1);
+    Huella h;
+    h.foto = Foto::Tomar();
+    for (int i = 0; i < 8; ++i) h.aleatorios.push_back(Aleatorio(1 << 30));
+    h.bombeos = host_.bombeos;
+    h.incidencias = NumIncidencias();
+    return h;
+  }
+};
+
+// Wherever a member's group or teacher cell in its span holds a lesson,
+// the ring check answers something other than free, whatever the levels.
+TEST_F(Atajos, ARingThatMeetsALessonIsNeverFree) {
+  const struct {
+    const char* nombre;
+    void (*escuela)();
+    int mediasHoras;
+  } escuelas[] = {
+      {"crossing connections", EscuelaCruzada, 0},
+      {"rooms and an optional pair", EscuelaPequena, 0},
+      {"rooms, in half hours", EscuelaPequena, 1},
+  };
+  for (const auto& e : escuelas) {
+    SCOPED_TRACE(e.nombre);
+    Nueva(e.escuela, e.mediasHoras);
+    Organizar();
+    // Half the rings placed where they fit first, every third one fixed.
+    int puestos = 0;
+    for (int32_t s = 0; s <= UltimaSesion; ++s) {
+      if (s != PrimeraSesionConexion(s) || Sesiones[s].Posicion >= 0 || s % 2) continue;
+      for (int32_t t = (s * 7) % PosicionesEnUso(); t < PosicionesEnUso(); ++t)
+        if (PonerSesion(s, t)) {
+          if (++puestos % 3 == 0) RecorrerAnillo(s, SES_FIJA);
+          break;
+        }
+    }
+    ASSERT_GT(puestos, 3);
+    TBusquedaQuieta quieta;
+    int topan = 0, libres = 0;
+    int32_t lista[TamListaConflictos];
+    for (int32_t a = 0; a <= UltimaSesion; ++a) {
+      if (a != PrimeraSesionConexion(a) || Sesiones[a].Posicion >= 0) continue;
+      for (int32_t t = 0; t < PosicionesEnUso(); ++t) {
+        const bool topa = AnilloTopaOcupada(a, t);
+        for (int nivel : {0, 1}) {
+          const int v = ComprobarAnillo(a, t, nivel, 0, nivel, nivel, lista);
+          if (topa) {
+            EXPECT_NE(v, 0) << "ring " << a << " at " << t;
+          } else if (v == 0) {
+            ++libres;
+          }
+        }
+        topan += topa ? 1 : 0;
+      }
+    }
+    EXPECT_GT(topan, 0);
+    EXPECT_GT(libres, 0);
+  }
+}
+
+// Runs with the shortcuts and without them leave the same timetable, the
+// same sessions (the copies kept for an undo included), the random numbers
+// at the same draw and the window let through as often.
+TEST_F(Atajos, RunsWithAndWithoutTheShortcutsAreTheSame) {
+  const struct {
+    const char* nombre;
+    void (*escuela)();
+    int potencia, semilla;
+    const char* segundo;  // a mode run after the place-all run, or null
+  } casos[] = {
+      {"crossing connections, power 4", EscuelaCruzada, 4, 1, nullptr},
+      {"crossing connections, power 5", EscuelaCruzada, 5, 2, "MoverNoCondic"},
+      {"rooms and an optional pair", EscuelaPequena, 4, 3, "MoverNoCondic"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Nueva(c.escuela, 0);
+    ConfGenerar.Potencia = static_cast<int8_t>(c.potencia);
+    std::vector<Huella> huellas;
+    for (bool atajos : {false, true}) {
+      prueba::AtajosBusqueda(atajos);
+      prueba::SitiosColocacion(atajos);
+      huellas.push_back(Correr("PonerTodas", c.semilla));
+      if (c.segundo) huellas.push_back(Correr(c.segundo, c.semilla + 1));
+    }
+    const std::size_t n = huellas.size() / 2;
+    for (std::size_t i = 0; i < n; ++i) {
+      SCOPED_TRACE(i == 0 ? "PonerTodas" : c.segundo);
+      const Huella &sin = huellas[i], &con = huellas[n + i];
+      EXPECT_TRUE(con.foto == sin.foto);
+      EXPECT_EQ(con.aleatorios, sin.aleatorios);
+      EXPECT_EQ(con.bombeos, sin.bombeos);
+      EXPECT_EQ(con.incidencias, sin.incidencias);
+    }
+    std::string informe;
+    EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+  }
+}
+
+// Taking a ring out by its kept places leaves the grids as the sweep of
+// every grid does, also where a cell lies outside the place kept for it.
+TEST_F(Atajos, TakingARingOutLeavesWhatTheSweepLeaves) {
+  using Paso = std::function<void()>;
+  // MAT (G1 P1 A1, two lessons), LEN (G2 P1 A2), HIS (G1 P2 A1, two hours),
+  // ING (G2 P3 A3); A1 takes two lessons at once.
+  const struct {
+    const char* nombre;
+    Paso antes;   // before the search
+    Paso dentro;  // inside it
+    bool fiables;  // the kept places are still trusted at its end
+  } casos[] = {
+      {"placed, moved and taken out", [] {},
+       [] {
+         const int32_t mat = SesionDe(0), len = SesionDe(1), his = SesionDe(2);
+         ASSERT_EQ(PonerSesion(mat, Hora(0, 0)), 1);
+         ASSERT_EQ(PonerSesion(his, Hora(1, 2)), 1);
+         ASSERT_EQ(PonerSesion(len, Hora(1, 0)), 1);
+         QuitarSesion(mat);
+         ASSERT_EQ(PonerSesion(mat, Hora(2, 3)), 1);
+         QuitarSesion(his);
+         QuitarSesion(len);
+       },
+       true},
+      {"two lessons in one classroom, the lower taken out",
+       [] {
+         const int32_t mat = SesionDe(0), ing = SesionDe(3);
+         Sesiones[ing].Aula = Sesiones[mat].Aula;
+       },
+       [] {
+         const int32_t mat = SesionDe(0), ing = SesionDe(3);
+         ASSERT_EQ(PonerSesion(mat, Hora(3, 1)), 1);
+         ASSERT_EQ(PonerSesion(ing, Hora(3, 1)), 1);
+         ASSERT_EQ(OcupacionAula(Sesiones[mat].Aula)[PosicionesSemana + Hora(3, 1)], ing);
+         QuitarSesion(mat);
+       },
+       true},
+      {"a cell outside its place, as a damaged file leaves it",
+       [] {
+         const int32_t mat = SesionDe(0);
+         ASSERT_EQ(PonerSesion(mat, Hora(0, 0)), 1);
+         OcupacionGrupo(Sesiones[mat].Grupo)[Hora(4, 5)] = mat;
+       },
+       [] { QuitarSesion(SesionDe(0)); }, false},
+      {"a placed ring placed again",
+       [] {},
+       [] {
+         const int32_t his = SesionDe(2);
+         ASSERT_EQ(PonerSesion(his, Hora(0, 0)), 1);
+         ASSERT_EQ(PonerSesion(his, Hora(2, 0)), 1);
+         QuitarSesion(his);
+       },
+       false},
+      {"another teacher assigned while placed: the own one is still swept",
+       [] {},
+       [] {
+         const int32_t len = SesionDe(1);
+         ASSERT_EQ(PonerSesion(len, Hora(1, 1)), 1);
+         Sesiones[len].ProfAsignado = 2;
+         QuitarSesion(len);
+       },
+       true},
+      {"the teacher changed while placed: its old cells stay",
+       [] {},
+       [] {
+         const int32_t len = SesionDe(1);
+         ASSERT_EQ(PonerSesion(len, Hora(1, 1)), 1);
+         Sesiones[len].Prof = 2;
+         QuitarSesion(len);
+       },
+       false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    std::vector<Foto> fotos;
+    for (bool sitios : {false, true}) {
+      Nueva(EscuelaMinima, 0);
+      Organizar();
+      std::memset(Aulas[0].Marcas, '2', PosicionesSemana);
+      c.antes();
+      prueba::SitiosColocacion(sitios);
+      TBusquedaQuieta quieta;
+      c.dentro();
+      if (sitios) {
+        EXPECT_EQ(prueba::SitiosColocacionFiables(), c.fiables);
+      }
+      fotos.push_back(Foto::Tomar());
+    }
+    EXPECT_TRUE(fotos[0] == fotos[1]);
+  }
+}
+
+// A trial of moves by their cells reads as the moves themselves would leave
+// the group and teacher grids, undoes to what was there, and refuses a
+// ring whose place was read from the grids rather than entered.
+TEST_F(Atajos, ATrialOfMovesReadsAsTheMovesAndUndoesWhole) {
+  Nueva(EscuelaCruzada, 0);
+  Organizar();
+  std::vector<int32_t> anillos;
+  for (int32_t s = 0; s <= UltimaSesion; ++s)
+    if (s == PrimeraSesionConexion(s)) anillos.push_back(s);
+  ASSERT_GT(anillos.size(), 8u);
+  auto rejillas = [] {
+    std::vector<int32_t> v(OcupacionGrupos, OcupacionGrupos + 8 * NumMarcos * PosicionesSemana);
+    v.insert(v.end(), OcupacionProfes, OcupacionProfes + 5 * NumMarcos * PosicionesSemana);
+    return v;
+  };
+  // Placed before the search: its place is read from the grids.
+  const int32_t leido = anillos[3];
+  ASSERT_EQ(PonerSesion(leido, Hora(0, 0)), 1);
+  TBusquedaQuieta quieta;
+  ASSERT_TRUE(prueba::SitiosColocacionFiables());
+  const int32_t libre = anillos.back();
+  ASSERT_FALSE(MismaConexion(libre, leido));
+  for (int32_t a : anillos) {
+    // Every member of a connection may lead it: each ring is placed once.
+    if (Sesiones[a].Posicion >= 0 || MismaConexion(a, libre)) continue;
+    for (int32_t t = 0; t < PosicionesEnUso(); t += 2)
+      if (PonerSesion(a, t)) break;
+  }
+  ASSERT_TRUE(prueba::SitiosColocacionFiables());
+  const int32_t soloLeido[] = {leido};
+  const auto sinEnsayo = rejillas();
+  EXPECT_FALSE(EnsayarMovimiento(soloLeido, 1, libre, Hora(0, 0)));
+  EXPECT_EQ(rejillas(), sinEnsayo);
+
+  int ensayados = 0;
+  int32_t lista[TamListaConflictos];
+  for (int32_t t = 0; t < PosicionesEnUso(); t += 2) {
+    SCOPED_TRACE(t);
+    const int v = ComprobarAnillo(libre, t, 0, 0, 0, 0, lista);
+    if (v < 1 || v > 10) continue;
+    const auto antes = rejillas();
+    if (!EnsayarMovimiento(lista, v, libre, t)) {
+      EXPECT_EQ(rejillas(), antes);
+      continue;
+    }
+    ++ensayados;
+    const auto ensayo = rejillas();
+    DeshacerEnsayo();
+    EXPECT_EQ(rejillas(), antes);
+    // Each lifted ring's cells as its putting back from the listed member
+    // leaves them.
+    for (int k = 0; k < v; ++k) ReentrarCeldas(lista[k]);
+    const auto reentrado = rejillas();
+    int32_t inicios[10];
+    for (int k = 0; k < v; ++k) inicios[k] = Sesiones[lista[k]].Posicion;
+    for (int k = 0; k < v; ++k) QuitarSesion(lista[k]);
+    ASSERT_EQ(PonerSesion(libre, t), 1);
+    EXPECT_EQ(rejillas(), ensayo);
+    QuitarSesion(libre);
+    for (int k = 0; k < v; ++k) ASSERT_EQ(PonerSesion(lista[k], inicios[k]), 1);
+    EXPECT_EQ(rejillas(), reentrado);
+  }
+  EXPECT_GT(ensayados, 0);
+  EXPECT_TRUE(prueba::SitiosColocacionFiables());
+}
+
+}  // namespace
