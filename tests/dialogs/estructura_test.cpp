@@ -149,7 +149,8 @@ class Estructura : public Parametros {
     DatosModificados = 0;
     for (int32_t s = 0; s <= UltimaSesion; ++s) {
       antes_.push_back(Sesiones[s]);
-      prohibidaAntes_.push_back(Sesiones[s].Posicion >= 0 && UnidadProhibida(s, Sesiones[s].Posicion));
+      prohibidaAntes_.push_back(Sesiones[s].Posicion >= 0 &&
+                                UnidadProhibida(s, Sesiones[s].Posicion));
     }
   }
 
@@ -658,8 +659,8 @@ int CorrerBench(const std::filesystem::path& carpeta, const std::filesystem::pat
                 const std::filesystem::path& salida, const std::string& opciones) {
   const std::string orden = std::string(MORBELAN_BENCH) + " regenerar --in '" + entrada.string() +
                             "' --out '" + salida.string() + "' " + opciones + " >'" +
-                            (carpeta / "salida").string() + "' 2>'" + (carpeta / "errores").string() +
-                            "'";
+                            (carpeta / "salida").string() + "' 2>'" +
+                            (carpeta / "errores").string() + "'";
   const int estado = std::system(orden.c_str());
   return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
 }
@@ -754,7 +755,8 @@ TEST_F(Estructura, BenchLeavesNoLessonOnAMarkThatForbidsIt) {
     SCOPED_TRACE(c);
     ASSERT_EQ(CorrerBench(dir.ruta(), a, b, c), 0) << Leer(dir.ruta() / "errores");
     const std::string json = Leer(dir.ruta() / "salida");
-    const int32_t antes = CampoJson(json, "placed_before"), quedan = CampoJson(json, "placed_after");
+    const int32_t antes = CampoJson(json, "placed_before");
+    const int32_t quedan = CampoJson(json, "placed_after");
     EXPECT_EQ(CampoJson(json, "lost"), antes - quedan) << json;
     if (std::string(c).rfind("--insert", 0) == 0) perdidas += antes - quedan;
     ASSERT_TRUE(CargarArchivoDatos(b));
