@@ -213,7 +213,8 @@ TEST_F(EstructuraRecorrido, AWeekChangeTakesOutTheLessonsItBringsOntoAProhibited
     return Ocupacion(&Profes[t])[d * NumHoras * 2 + p] >= 0;
   };
   const auto item = [](char dia, char tipo, int primera, int ultima) {
-    return std::string{dia, tipo, static_cast<char>('0' + primera), static_cast<char>('0' + ultima)};
+    return std::string{dia, tipo, static_cast<char>('0' + primera),
+                       static_cast<char>('0' + ultima)};
   };
   struct Caso {
     const char* nombre;
@@ -228,7 +229,8 @@ TEST_F(EstructuraRecorrido, AWeekChangeTakesOutTheLessonsItBringsOntoAProhibited
       {"insert day 2", "BInsertarDia", "CBDia", 1,
        [&](int32_t t) {
          for (int h = 0; h < NumHoras; ++h)
-           if (ocupado(t, 1, 2 * h) && !ocupado(t, 2, 2 * h)) return item('C', 'x', 2 * h, 2 * h + 2);
+           if (ocupado(t, 1, 2 * h) && !ocupado(t, 2, 2 * h))
+             return item('C', 'x', 2 * h, 2 * h + 2);
          return std::string();
        }},
       // The hours after the second move one earlier; the first window moves
@@ -238,7 +240,8 @@ TEST_F(EstructuraRecorrido, AWeekChangeTakesOutTheLessonsItBringsOntoAProhibited
          for (int d = 0; d < NumDias; ++d)
            for (int h = 2; h < NumHoras; ++h)
              if (ocupado(t, d, 2 * h) && !ocupado(t, d, 2 * h - 2))
-               return item('@', 'p', 0, 2) + item(static_cast<char>('A' + d), 'x', 2 * h - 2, 2 * h);
+               return item('@', 'p', 0, 2) +
+                      item(static_cast<char>('A' + d), 'x', 2 * h - 2, 2 * h);
          return std::string();
        }},
   };
@@ -337,6 +340,53 @@ TEST_F(EstructuraRecorrido, ARefusedOkKeepsTheCutsItStored) {
   EXPECT_EQ(DatosModificados, 1);
   EXPECT_EQ(ListaMarcoSoluc[0], marco);
   EXPECT_EQ(SesionesSinColocar(), 0);
+}
+
+// "Usar dos marcos horarios" takes effect at its click: Cancelar and Escape
+// leave it as clicked, with its "Marco 1" tab, and the next opening of the
+// general parameters shows it so. The timetable is not touched.
+TEST_F(EstructuraRecorrido, TheTwoFrameworksBoxIsNotUndoneByCancelOrEscape) {
+  QAction* menu = v_->Item("MParametrosGenerales");
+  ASSERT_NE(menu, nullptr);
+  const int32_t antes = UsarMarcos;
+  const Lugares lugares = Tomar();
+  for (const bool escape : {false, true}) {
+    SCOPED_TRACE(escape ? "Escape" : "Cancelar");
+    const bool marcada = (UsarMarcos != 0);
+    int pestanaTrasClic = -1;
+    CuandoHaya([] { return FormParaGen && FormParaGen->isVisible(); }, [&] {
+      TFormParaGen* f = FormParaGen;
+      f->PageControl1->setCurrentIndex(0);
+      // On the box itself, at the left of its text.
+      QTest::mouseClick(f->CBUsarBandas, Qt::LeftButton, {},
+                        QPoint(8, f->CBUsarBandas->height() / 2));
+      pestanaTrasClic = f->PageControl1->isTabVisible(1) ? 1 : 0;
+      if (escape)
+        QTest::keyClick(f, Qt::Key_Escape);
+      else
+        QTest::mouseClick(f->BCancelar, Qt::LeftButton);
+    });
+    menu->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(pestanaTrasClic, marcada ? 0 : 1);
+    EXPECT_EQ(UsarMarcos != 0, !marcada);
+    EXPECT_EQ(DatosModificados, 1);
+    // Opened again, the dialog shows the box as it was left.
+    int visto = -1;
+    CuandoHaya([] { return FormParaGen && FormParaGen->isVisible(); }, [&] {
+      visto = (FormParaGen->CBUsarBandas->isChecked() ? 1 : 0) +
+              (FormParaGen->PageControl1->isTabVisible(1) ? 2 : 0);
+      QTest::mouseClick(FormParaGen->BCancelar, Qt::LeftButton);
+    });
+    menu->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(visto, marcada ? 0 : 3);
+  }
+  EXPECT_EQ(UsarMarcos, antes);
+  EXPECT_EQ(Tomar(), lugares);
+  std::string informe;
+  EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+  EXPECT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
 }
 
 }  // namespace

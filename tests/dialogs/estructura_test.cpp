@@ -149,7 +149,8 @@ class Estructura : public Parametros {
     DatosModificados = 0;
     for (int32_t s = 0; s <= UltimaSesion; ++s) {
       antes_.push_back(Sesiones[s]);
-      prohibidaAntes_.push_back(Sesiones[s].Posicion >= 0 && UnidadProhibida(s, Sesiones[s].Posicion));
+      prohibidaAntes_.push_back(Sesiones[s].Posicion >= 0 &&
+                                UnidadProhibida(s, Sesiones[s].Posicion));
     }
   }
 
@@ -652,6 +653,24 @@ std::string Leer(const std::filesystem::path& p) {
   return t.str();
 }
 
+// The bench's regeneration of `entrada` into `salida`, its output and errors
+// in the files "salida" and "errores" of `carpeta`: the exit status.
+int CorrerBench(const std::filesystem::path& carpeta, const std::filesystem::path& entrada,
+                const std::filesystem::path& salida, const std::string& opciones) {
+  const std::string orden = std::string(MORBELAN_BENCH) + " regenerar --in '" + entrada.string() +
+                            "' --out '" + salida.string() + "' " + opciones + " >'" +
+                            (carpeta / "salida").string() + "' 2>'" +
+                            (carpeta / "errores").string() + "'";
+  const int estado = std::system(orden.c_str());
+  return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+}
+
+// A number of the bench's JSON line, -1 when the key is missing.
+int32_t CampoJson(const std::string& json, const std::string& clave) {
+  const std::size_t i = json.find("\"" + clave + "\":");
+  return i == std::string::npos ? -1 : std::atoi(json.c_str() + i + clave.size() + 3);
+}
+
 // The bench command runs a change and the regeneration on a file and counts
 // the placed sessions lost, by comparing before and after itself.
 TEST_F(Estructura, BenchRegeneratesAFileAndCountsWhatWasLost) {
@@ -671,12 +690,7 @@ TEST_F(Estructura, BenchRegeneratesAFileAndCountsWhatWasLost) {
   }
   ASSERT_GT(viernes, 0);
   const auto correr = [&](const std::filesystem::path& entrada, const std::string& opciones) {
-    const std::string orden = std::string(MORBELAN_BENCH) + " regenerar --in '" +
-                              entrada.string() + "' --out '" + b.string() + "' " + opciones +
-                              " >'" + (dir.ruta() / "salida").string() + "' 2>'" +
-                              (dir.ruta() / "errores").string() + "'";
-    const int estado = std::system(orden.c_str());
-    return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+    return CorrerBench(dir.ruta(), entrada, b, opciones);
   };
   const std::string n = std::to_string(total);
   const struct {
@@ -717,6 +731,46 @@ TEST_F(Estructura, BenchRegeneratesAFileAndCountsWhatWasLost) {
     EXPECT_NE(Leer(dir.ruta() / "errores").find(m.mensaje), std::string::npos)
         << Leer(dir.ruta() / "errores");
   }
+}
+
+// The bench's week changes are the window's: on a solved school whose
+// prohibitions come through marks and codes alike, the file they write
+// holds no lesson on a mark that forbids it and no clash, and the lessons
+// the change took out are counted as lost.
+TEST_F(Estructura, BenchLeavesNoLessonOnAMarkThatForbidsIt) {
+  // Every kind of change is checked in-process above; the bench runs the
+  // one that moves the most lessons under the codes' later windows, and an
+  // hour inserted and one deleted.
+  const char* cambios[] = {"--insert-day 2", "--insert-hour 1", "--delete-hour 2"};
+  const std::filesystem::path a = dir.ruta() / "A.DAT", b = dir.ruta() / "B.DAT";
+  EscuelaPequena();
+  Prohibiciones(true);
+  ASSERT_EQ(GenerarSinVentana("PonerTodas", 7), 1);
+  ASSERT_EQ(SesionesSinColocar(), 0);
+  ASSERT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
+  std::string error;
+  ASSERT_TRUE(EscribirArchivoDatos(a, &error)) << error;
+  int32_t perdidas = 0;
+  for (const char* c : cambios) {
+    SCOPED_TRACE(c);
+    ASSERT_EQ(CorrerBench(dir.ruta(), a, b, c), 0) << Leer(dir.ruta() / "errores");
+    const std::string json = Leer(dir.ruta() / "salida");
+    const int32_t antes = CampoJson(json, "placed_before");
+    const int32_t quedan = CampoJson(json, "placed_after");
+    EXPECT_EQ(CampoJson(json, "lost"), antes - quedan) << json;
+    if (std::string(c).rfind("--insert", 0) == 0) perdidas += antes - quedan;
+    ASSERT_TRUE(CargarArchivoDatos(b));
+    EXPECT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
+    std::string informe;
+    EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+    int32_t colocadas = 0;
+    for (int32_t s = 0; s <= UltimaSesion; ++s)
+      colocadas += Sesiones[s].Linea >= 0 && Sesiones[s].Linea < MaxLineas &&
+                   Sesiones[s].Posicion >= 0;
+    EXPECT_EQ(colocadas, quedan);
+  }
+  // The insertions too take out what they bring onto a code's window.
+  EXPECT_GT(perdidas, 0);
 }
 #endif
 

@@ -725,9 +725,6 @@ TEST_F(Bloques, TheGridRefusesARepeatedAbbreviationButLetsOneOfTheTableUpdateIt)
   EXPECT_EQ(Columna(dm.TablaAula, "ID"), (std::vector<std::string>{"0", "1", "2"}));
 }
 
-// The lone unnamed row a new timetable starts with goes when the dialog
-// opens, through the data module's deletion: Cancel (nothing more done)
-// does not bring it back; a row in use goes only when the user agrees.
 // A table that holds an abbreviation twice (an error the checks list):
 // opened and confirmed, each room keeps its own values.
 TEST_F(Bloques, OkKeepsBothRowsOfAnAbbreviationTheTableHoldsTwice) {
@@ -744,6 +741,9 @@ TEST_F(Bloques, OkKeepsBothRowsOfAnAbbreviationTheTableHoldsTwice) {
   EXPECT_EQ(filas, (std::multiset<std::string>{"Au01|Aula 1", "Au01|Laboratorio", "Au02|Aula 2"}));
 }
 
+// The lone unnamed row a new timetable starts with goes when the dialog
+// opens, through the data module's deletion: Cancel (nothing more done)
+// does not bring it back; a row in use goes only when the user agrees.
 TEST_F(Bloques, TheLoneStartingRowGoesOnOpening) {
   struct Caso {
     const char* nombre;
