@@ -163,7 +163,7 @@ TEST_F(Archivos, MergingIntoTheSameHoursIsWarnedAndTheMergeSaysWhatItDid) {
                QTest::mouseClick(f.BSiguiente, Qt::LeftButton);
                paginaDos = f.Panel2->isVisible() && !f.Panel3->isVisible();
                horaTecleada = S(f.EdCom2->text());
-               EXPECT_EQ(ImagenArchivoDatos(), antes.imagen) << "nothing merged after No";
+               EXPECT_TRUE(ImagenArchivoDatos() == antes.imagen) << "nothing merged after No";
                Responder("mismas horas", QMessageBox::Yes, solapeSi);
                Responder("Horarios combinados", QMessageBox::NoButton, resumen);
                QTest::mouseClick(f.BSiguiente, Qt::LeftButton);

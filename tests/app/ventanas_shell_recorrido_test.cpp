@@ -32,6 +32,7 @@
 #include "dataentry/Datos.h"
 #include "dialogs/PrefQt.h"
 #include "dialogs/ConfGenAv2Qt.h"
+#include "dialogs/paragenQt.h"
 #include "printing/qt/Color.h"
 #include "model/Ajustes.h"
 #include "generator/qt/Sonido.h"
@@ -432,9 +433,13 @@ TEST_F(VentanasShell, TheDataEntryWizardShowsOneTabAtATimeAndGivesTheWindowBack)
 // From the start menu it makes a new timetable first and guides on it.
 TEST_F(VentanasShell, FromTheStartMenuTheDataEntryWizardGuidesANewTimetable) {
   ASSERT_NO_FATAL_FAILURE(Ventana());
-  // The general parameters of the new timetable, left as they come.
-  CuandoHaya([] { return QApplication::activeModalWidget() != nullptr; },
-             [] { static_cast<QDialog*>(QApplication::activeModalWidget())->reject(); });
+  // The general parameters of the new timetable, accepted as they come
+  // (Cancelar would give the new timetable up).
+  CuandoHaya([] { return dynamic_cast<TFormParaGen*>(QApplication::activeModalWidget()) != nullptr; },
+             [] {
+               QTest::mouseClick(dynamic_cast<TFormParaGen*>(QApplication::activeModalWidget())->BOK,
+                                 Qt::LeftButton);
+             });
   Item("MAsistenteEntrarDatos1")->trigger();
   QApplication::processEvents();
   ASSERT_NE(FormAsistenteEntrarDatos, nullptr);

@@ -20,6 +20,7 @@
 
 #include "model/K.h"
 #include "platform/files/Archivos.h"
+#include "platform/text/Texto.h"
 #include "platform/ui/UiSinPantalla.h"
 #include "storage/Archivo.h"
 #include "storage/Configuracion.h"
@@ -457,6 +458,22 @@ TEST_F(Archivo, HeaderWordsAndVersions) {
   EXPECT_EQ(LeerArchivoDatos(Ruta("1.DAT").string()), 0);
   // The file refused is named.
   EXPECT_EQ(ui_.mensajes.back().texto, "Archivo incompatible. (" + Ruta("1.DAT").string() + ")");
+}
+
+// An older file checked against the current layouts alone is named, with
+// what to do to use it: opening converts it, and saving writes the current
+// layout.
+TEST_F(Archivo, AnOlderVersionCheckedSaysHowToUseIt) {
+  EscuelaCompleta();
+  const std::string datos = "TALVEX-V9.00E" + ImagenArchivoDatos().substr(13);
+  ImagenComprobada imagen;
+  const ResultadoArchivo r = ComprobarImagenArchivoDatos(datos, imagen);
+  ASSERT_EQ(r.fallo, FalloArchivo::VersionAntigua);
+  const std::string ruta = Ruta("VIEJO.DAT").string();
+  EXPECT_EQ(plat::Win1252AUtf8(TextoFalloArchivo(r, ruta)),
+            "El archivo " + ruta +
+                " es de una versión anterior (9): ábralo y sálvelo con esta versión para usarlo "
+                "aquí.");
 }
 
 TEST_F(Archivo, CountsAboveCapacityDoNotFitAndChangeNothing) {

@@ -599,7 +599,8 @@ TEST_F(Ventana, ItemsWithoutTheirWindowsAreDisabled) {
   // solution frame.
   InstalarMarcos();
   Servicios.Generar = [](const char*) {};
-  Servicios.ParaGen = [](TVentanaAnfitriona&) { return 2; };
+  // Accepted: a new timetable whose parameters are cancelled is not made.
+  Servicios.ParaGen = [](TVentanaAnfitriona&) { return 1; };
   Servicios.Imprimir = [](TVentanaAnfitriona&, int) {};
   for (const char* s : {"Nube", "AsistenteEntrarDatos", "AsistenteFundir", "Importar", "Exportar",
                         "CambioIdioma", "CambioTextos", "Plantillas",
