@@ -241,9 +241,11 @@ TEST_F(Red, VigilarmentoLentoTrabajaYCancelarLoTermina) {
   } casos[] = {
       {"the FTP server never answers; Esc", true, true, "Enviando el archivo a Vigilarmento...",
        "Se ha cancelado el envío: Vigilarmento no ha recibido nada."},
+      // The notice reached the service, which trickles its answer: it may
+      // have acted on it, and is not said to have missed it.
       {"the web service trickles; Cancelar", false, false, "Avisando al servicio web de Vigilarmento...",
-       "El archivo está en el servidor de Vigilarmento, pero se ha cancelado el aviso al servicio web: "
-       "Vigilarmento no lo tomará hasta que se exporte de nuevo."},
+       "El archivo está en el servidor de Vigilarmento y el aviso ha llegado al servicio web, pero no su "
+       "respuesta: puede que Vigilarmento ya lo haya tomado."},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
