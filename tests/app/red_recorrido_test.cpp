@@ -495,7 +495,9 @@ TEST_F(Red, NubeLentaTrabajaYCancelarLaTermina) {
     FormNube->EdNombre->setFocus();
     Escribe(FormNube->EdNombre, QStringLiteral("mientras"));
     EXPECT_EQ(FormNube->EdNombre->text(), QStringLiteral("mientras"));
-    QTest::qWait(300);
+    // The list was asked for, and its answer is still trickling in.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] { return Peticiones().find("/vqt19/nube/lista_nube.php") != std::string::npos; }, 30000));
     EXPECT_TRUE(FormNube->Ocupado());
     // Cancelar: the call ends and the window closes.
     clic = std::chrono::steady_clock::now();
