@@ -1747,7 +1747,9 @@ void PasosCorreoEnviando() {
     f->PageControl->setCurrentWidget(f->TSEmailProfes);
     f->BDesmarcaTodos->click();
     for (int fila = 0; fila < 5 && static_cast<std::size_t>(fila) < f->Profes.size(); ++fila) {
-      f->Profes[static_cast<std::size_t>(fila)].email = "profe" + std::to_string(fila) + "@instituto.es";
+      const std::string direccion = "profe" + std::to_string(fila) + "@instituto.es";
+      f->Profes[static_cast<std::size_t>(fila)].email = direccion;
+      if (QTableWidgetItem* celda = f->wwDBGridProfes->item(fila, 5)) celda->setText(QString::fromStdString(direccion));
       f->wwDBGridProfesClick(fila, 1);
     }
     f->EdTituloEmailProfes->setText(QStringLiteral("Horario — curso 2026"));
