@@ -1761,6 +1761,13 @@ void PasosCorreoEnviando() {
   Paso("e-mail sending", [] {
     auto* f = FormEnviarEmail;
     if (!f || !f->Ocupado()) return Luego(300);
+    // On a loaded machine the PDFs may still be in the making: the picture
+    // waits for the first message to go.
+    static int esperas = 0;
+    if (!f->LEstado->text().startsWith(QStringLiteral("Enviando")) && ++esperas < 100) {
+      --siguiente;
+      return Luego(300);
+    }
     Foto(QStringLiteral("correo-enviando"));
     Luego(600);
     QTest::mouseClick(f->BCancelarProfes, Qt::LeftButton);
