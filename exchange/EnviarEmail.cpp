@@ -341,11 +341,13 @@ TResultadoCorreo EnviarPorSmtp(const TConfigCorreo& c, bool admin,
       continue;
     }
     r.ok = false;
+    // A message the server held whole when the call ended may have gone.
+    if (e.entregado) r.estados[i] = EstadoCorreo::SinConfirmar;
     if (e.fallo == plat::net::FalloRed::Cancelado) {
       r.cancelado = true;
       return r;
     }
-    if (SoloEsteMensaje(e.fallo)) {
+    if (SoloEsteMensaje(e.fallo) && !e.entregado) {
       r.estados[i] = EstadoCorreo::Rechazado;
       r.rechazos[i] = e;
       continue;
@@ -372,7 +374,7 @@ std::string InformeCorreo(const std::vector<TDestinatarioCorreo>& destinos, cons
                                  {std::to_string(nombres.size() - MaxNombres)});
     t += ".";
   };
-  std::vector<std::string> enviados, rechazados, sinEnviar;
+  std::vector<std::string> enviados, rechazados, sinConfirmar, sinEnviar;
   for (std::size_t i = 0; i < destinos.size(); ++i) {
     const TDestinatarioCorreo& d = destinos[i];
     const std::string nombre = d.abrev.empty() ? d.email : d.abrev;
@@ -389,6 +391,8 @@ std::string InformeCorreo(const std::vector<TDestinatarioCorreo>& destinos, cons
       std::string detalle = nombre == d.email ? std::string() : d.email;
       if (!por.empty()) detalle += (detalle.empty() ? "" : ": ") + por;
       rechazados.push_back(detalle.empty() ? nombre : nombre + " (" + detalle + ")");
+    } else if (e == EstadoCorreo::SinConfirmar) {
+      sinConfirmar.push_back(nombre);
     } else {
       sinEnviar.push_back(nombre);
     }
@@ -398,6 +402,7 @@ std::string InformeCorreo(const std::vector<TDestinatarioCorreo>& destinos, cons
     t = TextoRed("SCorreoNingunoEnviado", "No se ha enviado ningún correo.");
   grupo(TextoRed("SCorreoGrupoEnviados", "Enviados"), enviados);
   grupo(TextoRed("SCorreoGrupoRechazados", "Rechazados por el servidor"), rechazados);
+  grupo(TextoRed("SCorreoGrupoSinConfirmar", "Quizá enviados, sin respuesta del servidor"), sinConfirmar);
   grupo(TextoRed("SCorreoGrupoSinEnviar", "Sin enviar"), sinEnviar);
   struct Motivo {
     MotivoOmitido motivo;

@@ -109,8 +109,9 @@ bool EscribirTrabajoCorreo(const std::filesystem::path& ruta, std::string_view c
                            std::string* error = nullptr);
 inline constexpr const char* ArchivoTrabajoCorreo = "CorreoGmail.ini";
 
-// What became of each message.
-enum class EstadoCorreo { SinEnviar, Enviado, Rechazado };
+// What became of each message. SinConfirmar: the server held the whole
+// message when the sending stopped, and never said whether it took it.
+enum class EstadoCorreo { SinEnviar, Enviado, Rechazado, SinConfirmar };
 struct TResultadoCorreo {
   bool ok = true;  // every message went
   bool cancelado = false;

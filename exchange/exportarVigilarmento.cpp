@@ -266,10 +266,14 @@ TResultadoVigilarmento EnviarVigilarmento(const std::filesystem::path& dir,
       plat::net::PostHttp(destino.web, PeticionVigilarmento(destino.centro, curso, borrar));
   if (!h.ok) {
     r.cancelado = h.fallo == plat::net::FalloRed::Cancelado;
-    r.mensaje = r.cancelado
-                    ? TextoRed("SVigilarmentoAvisoCancelado", "El archivo está en el servidor de Vigilarmento, pero se ha cancelado el aviso al servicio web: Vigilarmento no lo tomará hasta que se exporte de nuevo.")
-                    : TextoRed("SVigilarmentoSinAviso", "El archivo está en el servidor de Vigilarmento, pero el servicio web no ha recibido el aviso: Vigilarmento no lo tomará hasta que se exporte de nuevo.") +
-                          "\n" + TextoFalloRed(h, plat::net::HostDe(destino.web.url));
+    const std::string fallo = r.cancelado ? std::string() : "\n" + TextoFalloRed(h, plat::net::HostDe(destino.web.url));
+    // A notice that went out may have been acted on: said so, not denied.
+    if (h.entregado)
+      r.mensaje = TextoRed("SVigilarmentoAvisoSinRespuesta", "El archivo está en el servidor de Vigilarmento y el aviso ha llegado al servicio web, pero no su respuesta: puede que Vigilarmento ya lo haya tomado.") + fallo;
+    else
+      r.mensaje = r.cancelado
+                      ? TextoRed("SVigilarmentoAvisoCancelado", "El archivo está en el servidor de Vigilarmento, pero se ha cancelado el aviso al servicio web: Vigilarmento no lo tomará hasta que se exporte de nuevo.")
+                      : TextoRed("SVigilarmentoSinAviso", "El archivo está en el servidor de Vigilarmento, pero el servicio web no ha aceptado el aviso: Vigilarmento no lo tomará hasta que se exporte de nuevo.") + fallo;
     return r;
   }
   r.ok = true;

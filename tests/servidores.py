@@ -18,7 +18,8 @@ smtp writes each message to CARPETA/NNN.eml and its envelope to CARPETA/NNN.txt
 (from, recipients, whether TLS carried it, the client port), numbered on from the
 messages the folder already holds; --limite N answers every MAIL FROM after N
 stored messages with "421 4.7.0 Demasiados mensajes, vuelva mas tarde"; --lento
-waits SEGUNDOS after each message's data before taking it. ftp --lento takes
+waits SEGUNDOS after each message's data before taking it, and writes an
+empty CARPETA/NNN.recibido as the data arrives. ftp --lento takes
 uploads at that many bytes a second. http answers each POST
 after checking Basic auth: lista_nube.php from CARPETA/lista.txt when present,
 else from the .zip files of CARPETA_FTP; borra.php removes that file;
@@ -97,6 +98,7 @@ def smtp(carpeta, usuario, clave, opciones):
             if rechazar_datos:
                 return "554 5.7.1 Mensaje rechazado por la politica del centro"
             if lento:
+                open(os.path.join(carpeta, "%03d.recibido" % (contador[0] + 1)), "w").close()
                 await asyncio.sleep(lento)
             contador[0] += 1
             guardados[0] += 1

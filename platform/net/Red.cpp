@@ -74,12 +74,17 @@ struct Control {
   const std::atomic<bool>* cancelar = nullptr;
   bool cancelado = false;
   std::chrono::steady_clock::time_point inicio = std::chrono::steady_clock::now();
+  // What was to go up and what went.
+  curl_off_t porSubir = 0, subido = 0;
+  bool TodoSubido() const { return porSubir > 0 && subido >= porSubir; }
 };
 
 // libcurl calls it while the transfer runs, at least once a second even
 // when nothing arrives.
-int Progreso(void* u, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+int Progreso(void* u, curl_off_t, curl_off_t, curl_off_t porSubir, curl_off_t subido) {
   auto* c = static_cast<Control*>(u);
+  c->porSubir = porSubir;
+  c->subido = subido;
   if (c->cancelar && c->cancelar->load()) {
     c->cancelado = true;
     return 1;
@@ -448,6 +453,10 @@ TRespuestaHttp PostHttp(const TServicio& s, std::string_view ruta, std::size_t m
       r.fallo = FalloRed::Demasiado;
       r.maximo = tope;
     }
+    // A request that went out may have been acted on, answer or not.
+    long pedido = 0;
+    curl_easy_getinfo(m.h, CURLINFO_REQUEST_SIZE, &pedido);
+    r.entregado = pedido > 0;
     r.cuerpo.clear();
     return r;
   }
@@ -765,6 +774,9 @@ TResultado TClienteSmtp::Enviar(const TMensajeCorreo& m) {
   if (e != CURLE_OK) {
     Clasificar(r, e, h, palabras, control, limites, &dialogo);
     ClaseSmtp(r, e, dialogo);
+    // The whole message was with the server when the call ended: it may
+    // have taken it, though its answer never came.
+    r.entregado = control.TodoSubido() && dialogo.rechazo.empty();
   }
   soltar();
   curl_mime_free(mime);

@@ -62,6 +62,10 @@ struct TResultado {
   // For a log, never for the user: the library's own words (English), or
   // the local file's path.
   std::string detalle;
+  // The request, or the whole message, reached the server before the call
+  // failed or was cancelled: the server may have acted on it, though its
+  // answer did not come.
+  bool entregado = false;
 };
 
 // Query values are sent percent-encoded byte by byte (8-bit texts stay the

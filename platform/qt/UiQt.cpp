@@ -1,10 +1,14 @@
 #include "platform/qt/UiQt.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -52,6 +56,20 @@ void DevolverTeclado(QWidget* ventana, QWidget* foco) {
   if (QApplication::activeWindow() != ventana) QApplication::setActiveWindow(ventana);
 }
 
+// The window manager writes the program's name after the title in the
+// box's own bar. Qt sizes the box for the title alone, so a short message
+// cut both ("Atenc…arios").
+void SitioParaElTitulo(QMessageBox& caja) {
+  auto* etiqueta = caja.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+  if (!etiqueta) return;
+  QString enLaBarra = caja.windowTitle();
+  const QString programa = QGuiApplication::applicationDisplayName();
+  if (!programa.isEmpty() && programa != enLaBarra) enLaBarra += QStringLiteral(" \u2014 ") + programa;
+  // With room for the bar's buttons, as Qt leaves beside the title alone.
+  const int ancho = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(enLaBarra) + 50;
+  etiqueta->setMinimumWidth(std::max(etiqueta->minimumWidth(), ancho));
+}
+
 }  // namespace
 
 int UiQt::Mensaje(std::string_view texto, std::string_view titulo, int flags) {
@@ -81,6 +99,7 @@ int UiQt::Mensaje(std::string_view texto, std::string_view titulo, int flags) {
   caja->setStandardButtons(botones);
   // As on Windows, the first button is the default one.
   caja->setDefaultButton(botones.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok);
+  SitioParaElTitulo(*caja);
   QApplication::setOverrideCursor(Qt::ArrowCursor);
   const int r = caja->exec();
   QApplication::restoreOverrideCursor();

@@ -2210,7 +2210,9 @@ void PasosCorreoEnviando() {
     f->PageControl->setCurrentWidget(f->TSEmailProfes);
     f->BDesmarcaTodos->click();
     for (int fila = 0; fila < 5 && static_cast<std::size_t>(fila) < f->Profes.size(); ++fila) {
-      f->Profes[static_cast<std::size_t>(fila)].email = "profe" + std::to_string(fila) + "@instituto.es";
+      const std::string direccion = "profe" + std::to_string(fila) + "@instituto.es";
+      f->Profes[static_cast<std::size_t>(fila)].email = direccion;
+      if (QTableWidgetItem* celda = f->wwDBGridProfes->item(fila, 5)) celda->setText(QString::fromStdString(direccion));
       f->wwDBGridProfesClick(fila, 1);
     }
     f->EdTituloEmailProfes->setText(QStringLiteral("Horario — curso 2026"));
@@ -2222,6 +2224,13 @@ void PasosCorreoEnviando() {
   Paso("e-mail sending", [] {
     auto* f = FormEnviarEmail;
     if (!f || !f->Ocupado()) return Luego(300);
+    // On a loaded machine the PDFs may still be in the making: the picture
+    // waits for the first message to go.
+    static int esperas = 0;
+    if (!f->LEstado->text().startsWith(QStringLiteral("Enviando")) && ++esperas < 100) {
+      --siguiente;
+      return Luego(300);
+    }
     Foto(QStringLiteral("correo-enviando"));
     Luego(600);
     QTest::mouseClick(f->BCancelarProfes, Qt::LeftButton);

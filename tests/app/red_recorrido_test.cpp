@@ -241,9 +241,11 @@ TEST_F(Red, VigilarmentoLentoTrabajaYCancelarLoTermina) {
   } casos[] = {
       {"the FTP server never answers; Esc", true, true, "Enviando el archivo a Vigilarmento...",
        "Se ha cancelado el envío: Vigilarmento no ha recibido nada."},
+      // The notice reached the service, which trickles its answer: it may
+      // have acted on it, and is not said to have missed it.
       {"the web service trickles; Cancelar", false, false, "Avisando al servicio web de Vigilarmento...",
-       "El archivo está en el servidor de Vigilarmento, pero se ha cancelado el aviso al servicio web: "
-       "Vigilarmento no lo tomará hasta que se exporte de nuevo."},
+       "El archivo está en el servidor de Vigilarmento y el aviso ha llegado al servicio web, pero no su "
+       "respuesta: puede que Vigilarmento ya lo haya tomado."},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
@@ -493,7 +495,9 @@ TEST_F(Red, NubeLentaTrabajaYCancelarLaTermina) {
     FormNube->EdNombre->setFocus();
     Escribe(FormNube->EdNombre, QStringLiteral("mientras"));
     EXPECT_EQ(FormNube->EdNombre->text(), QStringLiteral("mientras"));
-    QTest::qWait(300);
+    // The list was asked for, and its answer is still trickling in.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] { return Peticiones().find("/vqt19/nube/lista_nube.php") != std::string::npos; }, 30000));
     EXPECT_TRUE(FormNube->Ocupado());
     // Cancelar: the call ends and the window closes.
     clic = std::chrono::steady_clock::now();

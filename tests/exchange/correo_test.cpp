@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "exchange/EnviarEmail.h"
 #include "platform/ini/Ini.h"
@@ -443,6 +445,45 @@ TEST_F(CorreoEscuela, UnaParadaOUnaCancelacionDejanElRestoSinEnviar) {
   EXPECT_EQ(r.error, "");
   EXPECT_EQ(avisos, 0);
   EXPECT_EQ(InformeCorreo(d, r, {}), "No se ha enviado ning\xFAn correo.\nSin enviar (3): P1, P3, P4.");
+}
+
+// A cancel that comes while the server holds a whole message and has not
+// answered: that message may have gone, and the account says so instead
+// of counting it unsent.
+TEST_F(CorreoEscuela, UnMensajeEnteroSinRespuestaQuedaSinConfirmar) {
+  servidores::TServidor smtp("smtp", tmp.ruta() / "correo", "centro", "secreto", {"--lento", "3"});
+  ASSERT_TRUE(smtp.Listo());
+  TConfigCorreo c;
+  c.campos[CorreoRemitente] = "centro@instituto.es";
+  c.campos[CorreoSMTP] = "127.0.0.1";
+  c.campos[CorreoUsuario] = "centro";
+  c.clave = "secreto";
+  c.puerto = std::to_string(smtp.Puerto());
+  const auto d = DestinatariosProfes(ktemp, profes, Render()).destinos;
+  ASSERT_EQ(d.size(), 3u);
+  std::atomic<bool> cancelar{false};
+  // Cancelled once the first message is with the server, which waits.
+  const fs::path recibido = tmp.ruta() / "correo" / "001.recibido";
+  std::thread luego([&cancelar, recibido] {
+    for (int i = 0; i < 300 && !fs::exists(recibido); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    cancelar = true;
+  });
+  const TResultadoCorreo r = EnviarPorSmtp(c, false, d, {}, &cancelar);
+  luego.join();
+  ASSERT_TRUE(fs::exists(recibido));
+  EXPECT_TRUE(r.cancelado);
+  EXPECT_EQ(r.enviados, 0);
+  EXPECT_EQ(r.estados, (std::vector<EstadoCorreo>{EstadoCorreo::SinConfirmar, EstadoCorreo::SinEnviar,
+                                                  EstadoCorreo::SinEnviar}));
+  EXPECT_EQ(InformeCorreo(d, r, {}),
+            "No se ha enviado ning\xFAn correo.\nQuiz\xE1 enviados, sin respuesta del servidor (1): P1.\n"
+            "Sin enviar (2): P3, P4.");
+  // And indeed the server took it.
+  for (int i = 0; i < 100 && !fs::exists(tmp.ruta() / "correo" / "001.eml"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_TRUE(fs::exists(tmp.ruta() / "correo" / "001.eml"));
+  EXPECT_FALSE(fs::exists(tmp.ruta() / "correo" / "002.eml"));
 }
 
 // The PDFs made for a send hold people's timetables: readable by the user

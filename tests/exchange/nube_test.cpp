@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "exchange/Nube.h"
+#include "platform/ini/Ini.h"
 #include "platform/net/Zip.h"
 #include "storage/Archivo.h"
 #include "tests/Servidores.h"
@@ -249,6 +250,30 @@ TEST_F(NubeServidores, UnaSubidaSinAvisoEsUnExitoConAviso) {
   EXPECT_NE(r.aviso.find("no ha respondido"), std::string::npos) << r.aviso;
   EXPECT_EQ(r.aviso.find("No se puede conectar"), std::string::npos) << r.aviso;
   EXPECT_TRUE(fs::exists(tmp.ruta() / "srv-ftp" / "h.zip"));
+}
+
+// The cloud's and the e-mail's own texts in every language the program
+// ships: the delete question names the file, the port hint gives 587, and
+// the accounts of a send that stopped have their words.
+TEST(TextosRed, EnLosSeisIdiomas) {
+  for (const char* idioma : {"catala", "euskera", "frances", "galego", "ingles", "valencia"}) {
+    for (const char* extension : {".IDI", ".INI"}) {
+      const fs::path ruta = fs::path(MORBELAN_RECURSOS) / (std::string(idioma) + extension);
+      SCOPED_TRACE(ruta.string());
+      ASSERT_TRUE(fs::exists(ruta));
+      const plat::TIniFile ini(ruta, false);
+      const std::string borrar = ini.ReadString("Otros", "SNubeBorrar", "");
+      EXPECT_NE(borrar.find("%s"), std::string::npos) << borrar;
+      EXPECT_EQ(borrar.find("%s"), borrar.rfind("%s")) << borrar;
+      EXPECT_EQ(ini.ReadString("Otros", "SEstaSeguro", "-"), "-");
+      const std::string puerto = ini.ReadString("EnviarEmail", "LTextoPuertoSMTP", "");
+      EXPECT_NE(puerto.find("587"), std::string::npos) << puerto;
+      EXPECT_EQ(puerto.find("110"), std::string::npos) << puerto;
+      for (const char* clave : {"SCorreoGrupoEnviados", "SCorreoGrupoRechazados", "SCorreoGrupoSinConfirmar",
+                                "SCorreoGrupoSinEnviar", "SVigilarmentoAvisoSinRespuesta"})
+        EXPECT_FALSE(ini.ReadString("Otros", clave, "").empty()) << clave;
+    }
+  }
 }
 
 }  // namespace

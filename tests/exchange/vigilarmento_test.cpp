@@ -216,7 +216,7 @@ TEST_F(VigilarmentoServidores, LosFallosSeDicen) {
   r = ExportarVigilarmento(dir, d, profes, asigs, "2018", false);
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.mensaje,
-            "El archivo est\xE1 en el servidor de Vigilarmento, pero el servicio web no ha recibido el aviso: "
+            "El archivo est\xE1 en el servidor de Vigilarmento, pero el servicio web no ha aceptado el aviso: "
             "Vigilarmento no lo tomar\xE1 hasta que se exporte de nuevo.\n"
             "El servicio web 127.0.0.1 no acepta el usuario o la contrase\xF1" "a (error HTTP 401).");
   // No servers configured.
