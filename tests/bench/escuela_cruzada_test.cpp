@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +15,11 @@
 #include "storage/Archivo.h"
 #include "tests/TempDir.h"
 #include "tests/bench/Banco.h"
+
+// Shown as the school's name, not as raw bytes, where a case is listed.
+void PrintTo(const TFormaCruzada& f, std::ostream* os) {
+  *os << "cruzado" << f.cruce << "-" << f.clases << "-" << f.semilla;
+}
 
 namespace {
 
