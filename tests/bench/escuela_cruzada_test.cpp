@@ -73,6 +73,19 @@ TEST_P(Cruzada, CadaClaseSonCuatroSubgruposYUnaLeccionDeClaseLosReuneATodos) {
   EXPECT_GT(deClase, 0);
 }
 
+// Two subgroups of a class that meet the same teachers in the same
+// connections all week would be one group written twice.
+TEST_P(Cruzada, LosCuatroSubgruposDeUnaClaseSeDistinguen) {
+  std::map<std::string, std::map<std::string, std::set<std::string>>> clases;
+  for (const LineaTexto& l : lineas_)
+    clases[Clase(l.grupo)][l.grupo].insert(std::to_string(l.ncon) + " " + l.asig + " " + l.prof);
+  for (const auto& [clase, subgrupos] : clases) {
+    std::set<std::set<std::string>> distintas;
+    for (const auto& [g, lecciones] : subgrupos) distintas.insert(lecciones);
+    EXPECT_EQ(distintas.size(), subgrupos.size()) << clase;
+  }
+}
+
 TEST_P(Cruzada, SemanasLlenasSinMarcasNiCodigosNiAulas) {
   std::map<std::string, int> horas;
   for (const LineaTexto& l : lineas_) {
