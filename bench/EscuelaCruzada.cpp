@@ -253,30 +253,52 @@ std::string Subgrupo(const Curso& c, int k, int j) {
   return NombreClase(c, k) + std::to_string(j + 1);
 }
 
-// The subgroups of the course's classes by the subject of the block each
-// takes: two subjects split a class by one category, three give one
-// subject a half and the other two a quarter each.
-std::vector<std::vector<std::vector<int>>> RepartirBloque(const Bloque& b, int clases, Azar& azar) {
-  const int n = static_cast<int>(b.materias.size());
-  // [subject][class] -> subgroups
-  std::vector<std::vector<std::vector<int>>> r(
-      static_cast<std::size_t>(n), std::vector<std::vector<int>>(static_cast<std::size_t>(clases)));
+// The subject of a block that subgroup j of a class takes, given the order
+// of the block's subjects for the class and the category that splits it:
+// two subjects split a class by one category, three give one subject a half
+// and the other two a quarter each.
+int MateriaDeBloque(const std::vector<int>& orden, bool porPrimera, int j) {
+  const int mitad = porPrimera ? j / 2 : j % 2;
+  const int otra = porPrimera ? j % 2 : j / 2;
+  if (orden.size() == 2) return orden[static_cast<std::size_t>(mitad)];
+  return mitad == 0 ? orden[0] : orden[static_cast<std::size_t>(1 + otra)];
+}
+
+// The subgroups of the course's classes by the subject each takes in each
+// block: [block][subject][class] -> subgroups. A class's draw is made again
+// while two of its subgroups would take the same subject in every block and
+// the same half of every crossing (`cruzada`: the class has one), since they
+// would be one group written twice.
+std::vector<std::vector<std::vector<std::vector<int>>>> RepartirBloques(
+    const std::vector<Bloque>& bloques, int clases, const std::vector<bool>& cruzada, Azar& azar) {
+  std::vector<std::vector<std::vector<std::vector<int>>>> r;
+  for (const Bloque& b : bloques)
+    r.emplace_back(b.materias.size(),
+                   std::vector<std::vector<int>>(static_cast<std::size_t>(clases)));
   for (int k = 0; k < clases; ++k) {
-    std::vector<int> orden(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) orden[static_cast<std::size_t>(i)] = i;
-    azar.Barajar(orden);
-    const bool porPrimera = azar.Hasta(2) == 1;
-    for (int j = 0; j < 4; ++j) {
-      // The subgroup's value in the category that splits the class.
-      const int mitad = porPrimera ? j / 2 : j % 2;
-      const int otra = porPrimera ? j % 2 : j / 2;
-      int m = 0;
-      if (n == 2)
-        m = orden[static_cast<std::size_t>(mitad)];
-      else
-        m = mitad == 0 ? orden[0] : orden[static_cast<std::size_t>(1 + otra)];
-      r[static_cast<std::size_t>(m)][static_cast<std::size_t>(k)].push_back(j);
+    std::vector<std::vector<int>> de(4);  // per subgroup, its subject in each block
+    for (int intento = 0; intento < 64; ++intento) {
+      // First the half of the crossings: the "yes" halves are subgroups 1 and 2.
+      for (int j = 0; j < 4; ++j)
+        de[static_cast<std::size_t>(j)].assign(1,
+                                               cruzada[static_cast<std::size_t>(k)] ? j / 2 : -1);
+      for (const Bloque& b : bloques) {
+        std::vector<int> orden(b.materias.size());
+        for (std::size_t i = 0; i < orden.size(); ++i) orden[i] = static_cast<int>(i);
+        azar.Barajar(orden);
+        const bool porPrimera = azar.Hasta(2) == 1;
+        for (int j = 0; j < 4; ++j)
+          de[static_cast<std::size_t>(j)].push_back(MateriaDeBloque(orden, porPrimera, j));
+      }
+      std::vector<std::vector<int>> orden = de;
+      std::sort(orden.begin(), orden.end());
+      if (std::adjacent_find(orden.begin(), orden.end()) == orden.end()) break;
     }
+    for (std::size_t b = 0; b < bloques.size(); ++b)
+      for (int j = 0; j < 4; ++j)
+        r[b][static_cast<std::size_t>(de[static_cast<std::size_t>(j)][b + 1])]
+         [static_cast<std::size_t>(k)]
+             .push_back(j);
   }
   return r;
 }
@@ -386,9 +408,14 @@ bool Construir(const TFormaCruzada& forma) {
       }
     // The blocks: a subject's sections take the subgroups of consecutive
     // classes, at most five.
+    std::vector<bool> cruzada(static_cast<std::size_t>(clases), false);
+    for (const auto& m : pareja)
+      for (int k = 0; k < clases; ++k)
+        if (m[static_cast<std::size_t>(k)] >= 0) cruzada[static_cast<std::size_t>(k)] = true;
+    const auto repartos = RepartirBloques(c.bloques, clases, cruzada, azar);
     for (const Bloque& b : c.bloques) {
       const int n = conexion(b.sesiones);
-      const auto reparto = RepartirBloque(b, clases, azar);
+      const auto& reparto = repartos[static_cast<std::size_t>(&b - c.bloques.data())];
       for (std::size_t m = 0; m < b.materias.size(); ++m) {
         Parte p{n, b.materias[m], Horas(b.sesiones), {}, curso, true};
         for (int k = 0; k < clases; ++k) {

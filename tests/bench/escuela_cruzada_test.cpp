@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +15,11 @@
 #include "storage/Archivo.h"
 #include "tests/TempDir.h"
 #include "tests/bench/Banco.h"
+
+// Shown as the school's name, not as raw bytes, where a case is listed.
+void PrintTo(const TFormaCruzada& f, std::ostream* os) {
+  *os << "cruzado" << f.cruce << "-" << f.clases << "-" << f.semilla;
+}
 
 namespace {
 
@@ -65,6 +71,19 @@ TEST_P(Cruzada, CadaClaseSonCuatroSubgruposYUnaLeccionDeClaseLosReuneATodos) {
     EXPECT_EQ(profes.size(), 1u) << "connection " << n;
   }
   EXPECT_GT(deClase, 0);
+}
+
+// Two subgroups of a class that meet the same teachers in the same
+// connections all week would be one group written twice.
+TEST_P(Cruzada, LosCuatroSubgruposDeUnaClaseSeDistinguen) {
+  std::map<std::string, std::map<std::string, std::set<std::string>>> clases;
+  for (const LineaTexto& l : lineas_)
+    clases[Clase(l.grupo)][l.grupo].insert(std::to_string(l.ncon) + " " + l.asig + " " + l.prof);
+  for (const auto& [clase, subgrupos] : clases) {
+    std::set<std::set<std::string>> distintas;
+    for (const auto& [g, lecciones] : subgrupos) distintas.insert(lecciones);
+    EXPECT_EQ(distintas.size(), subgrupos.size()) << clase;
+  }
 }
 
 TEST_P(Cruzada, SemanasLlenasSinMarcasNiCodigosNiAulas) {
