@@ -236,7 +236,8 @@ TEST_F(Tecleado, AnEditorOpensOnlyWhereTheUserAsks) {
 }
 
 // Ctrl+U in a cell being edited is the find command: what the cell holds
-// stays.
+// stays. (Under X11's key scheme the line edit claims Ctrl+U for itself; the
+// offscreen platform's scheme does not, so the fault shows with xcb.)
 TEST_F(Tecleado, CtrlUInACellBeingEditedLeavesItsText) {
   ClicPestana(TPestana::Asig);
   TDBGrid* g = marco_->DBGridAsig;
