@@ -232,6 +232,21 @@ void LimpiarCapa(int32_t* capa) {
   }
 }
 
+// Clears the members of the collected ring from layers [0, capas) of a
+// classroom's cell p; the layers above a cleared one drop, so occupied
+// layers stay packed from layer 0.
+void SoltarCeldaAula(int32_t* rejilla, int p, int capas) {
+  for (int l = 0; l < capas;) {
+    if (!g_anillo.Contiene(rejilla[l * PosicionesSemana + p])) {
+      ++l;
+      continue;
+    }
+    for (int k = l; k + 1 < CapasAula; ++k)
+      rejilla[k * PosicionesSemana + p] = rejilla[(k + 1) * PosicionesSemana + p];
+    rejilla[(CapasAula - 1) * PosicionesSemana + p] = VACIO;
+  }
+}
+
 // Classroom: a cleared cell lets the layers above it drop, so occupied
 // layers stay packed from layer 0.
 void LimpiarAula(int32_t* rejilla) {
@@ -246,17 +261,7 @@ void LimpiarAula(int32_t* rejilla) {
     for (int l = 0; l < capas; ++l)
       if (AlgunoEnRango(rejilla + l * PosicionesSemana + b, f - b)) alto = l;
     if (alto < 0) continue;
-    for (int p = b; p < f; ++p) {
-      for (int l = 0; l <= alto;) {
-        if (!g_anillo.Contiene(rejilla[l * PosicionesSemana + p])) {
-          ++l;
-          continue;
-        }
-        for (int k = l; k + 1 < CapasAula; ++k)
-          rejilla[k * PosicionesSemana + p] = rejilla[(k + 1) * PosicionesSemana + p];
-        rejilla[(CapasAula - 1) * PosicionesSemana + p] = VACIO;
-      }
-    }
+    for (int p = b; p < f; ++p) SoltarCeldaAula(rejilla, p, alto + 1);
   }
 }
 
@@ -469,16 +474,7 @@ bool QuitarPorSitios() {
     if (t.aula >= 0) {
       int32_t* r = OcupacionAula(t.aula);
       const int capas = AlturaAula(r) + 1;
-      for (int p = desde; p < hasta; ++p)
-        for (int l = 0; l < capas;) {
-          if (!g_anillo.Contiene(r[l * PosicionesSemana + p])) {
-            ++l;
-            continue;
-          }
-          for (int q = l; q + 1 < CapasAula; ++q)
-            r[q * PosicionesSemana + p] = r[(q + 1) * PosicionesSemana + p];
-          r[(CapasAula - 1) * PosicionesSemana + p] = VACIO;
-        }
+      for (int p = desde; p < hasta; ++p) SoltarCeldaAula(r, p, capas);
     }
     t = TSitio{};
     g_sitios.entrado[k] = -1;
