@@ -485,15 +485,16 @@ bool QuitarPorSitios() {
 int32_t QuitarAnilloRecogido() {
   cache::RejillasCambiadas();
   int32_t res = -1;
+  // A member left unplaced; the first placed start is what is answered.
+  auto sacar = [&res](TSesion& m) {
+    if (res == -1 && m.Posicion != -1) res = m.Posicion;
+    m.Posicion = -1;
+    m.Flags = 0;
+  };
   if (SitiosFiables()) {
     if (QuitarPorSitios()) {
-      for (int32_t k : g_anillo.miembros) {
-        TSesion& m = Sesiones[k];
-        if (!EsReal(m)) continue;
-        if (res == -1 && m.Posicion != -1) res = m.Posicion;
-        m.Posicion = -1;
-        m.Flags = 0;
-      }
+      for (int32_t k : g_anillo.miembros)
+        if (EsReal(Sesiones[k])) sacar(Sesiones[k]);
       SolucionModificada = 1;
       return res;
     }
@@ -504,9 +505,7 @@ int32_t QuitarAnilloRecogido() {
   for (int32_t k : g_anillo.miembros) {
     TSesion& m = Sesiones[k];
     if (!EsReal(m)) continue;
-    if (res == -1 && m.Posicion != -1) res = m.Posicion;
-    m.Posicion = -1;
-    m.Flags = 0;
+    sacar(m);
     // Every candidate grid is swept, not only the effective one: a placement
     // that skipped a free record sits in the next candidate's grid.
     const int marco = MarcoDe(m);
