@@ -309,31 +309,34 @@ namespace {
 
 // The starts CandidatosSesion offers a real session, whatever their order:
 // the days' order and the neutral passes' starts change only the order.
-// Kept per session while the search's tables stand.
+// Kept per session while the search's tables stand, as bits.
+struct TConjunto {
+  uint64_t bits[PalabrasSemana];
+  int cuenta = -1;  // -1 not worked out yet
+};
 struct TConjuntos {
   uint64_t vaciados = 0;
   bool hechos = false;
-  std::vector<std::vector<int32_t>> v;
-  std::vector<uint8_t> listo;
+  std::vector<TConjunto> v;
 };
 TConjuntos g_conjuntos;
 
-const std::vector<int32_t>* ConjuntoCandidatos(int32_t s) {
+const TConjunto* ConjuntoCandidatos(int32_t s) {
   if (!cache::Dimensionadas() || !Real(s)) return nullptr;
   const auto n = static_cast<std::size_t>(UltimaSesion) + 1;
   if (!g_conjuntos.hechos || g_conjuntos.vaciados != cache::Vaciados() || g_conjuntos.v.size() != n) {
-    g_conjuntos.v.assign(n, {});
-    g_conjuntos.listo.assign(n, 0);
+    g_conjuntos.v.assign(n, TConjunto{});
     g_conjuntos.hechos = true;
     g_conjuntos.vaciados = cache::Vaciados();
   }
-  std::vector<int32_t>& c = g_conjuntos.v[s];
-  if (!g_conjuntos.listo[s]) {
+  TConjunto& c = g_conjuntos.v[s];
+  if (c.cuenta < 0) {
     char rejilla[PosicionesSemana];
     RejillaCandidatos(Sesiones[s], rejilla);
-    c.assign(static_cast<std::size_t>(PosicionesEnUso()) + 1, -1);
-    c.resize(static_cast<std::size_t>(LlenarCandidatos(s, c.data(), rejilla, 0, [](int) { return 0; })));
-    g_conjuntos.listo[s] = 1;
+    int32_t lista[PosicionesSemana + 1];
+    c.cuenta = LlenarCandidatos(s, lista, rejilla, 0, [](int) { return 0; });
+    std::fill(c.bits, c.bits + PalabrasSemana, 0);
+    for (int i = 0; i < c.cuenta; ++i) c.bits[lista[i] >> 6] |= uint64_t{1} << (lista[i] & 63);
   }
   return &c;
 }
@@ -471,24 +474,27 @@ namespace {
 bool HijoSinSalida(int32_t entrada, int32_t t, const int32_t* lista, int n, int* cuenta) {
   const int32_t primero = lista[0];
   if (!ComprobacionSinEfectos(primero)) return false;
-  const std::vector<int32_t>* conjunto = ConjuntoCandidatos(primero);
+  const TConjunto* conjunto = ConjuntoCandidatos(primero);
   if (!conjunto) return false;
+  TEnsayoBits ensayo;
+  uint64_t topados[PalabrasSemana];
+  if (!EnsayarOcupacion(lista, n, entrada, t, &ensayo) ||
+      !ArranquesTopados(primero, &ensayo, topados))
+    return false;
   // Its own old start is never offered to it.
   const int32_t anterior = InicioAnillo(primero);
-  if (!EnsayarMovimiento(lista, n, entrada, t)) return false;
-  bool sinSalida = true;
-  int ofrecidos = 0;
-  for (int32_t c : *conjunto) {
-    if (c == anterior) continue;
-    ++ofrecidos;
-    if (!AnilloTopaOcupada(primero, c)) {
-      sinSalida = false;
-      break;
-    }
+  uint64_t sinAnterior[PalabrasSemana];
+  std::copy_n(conjunto->bits, PalabrasSemana, sinAnterior);
+  int ofrecidos = conjunto->cuenta;
+  if (anterior >= 0 && anterior < PosicionesSemana &&
+      (sinAnterior[anterior >> 6] >> (anterior & 63) & 1u)) {
+    sinAnterior[anterior >> 6] &= ~(uint64_t{1} << (anterior & 63));
+    --ofrecidos;
   }
-  DeshacerEnsayo();
+  for (int w = 0; w < PalabrasSemana; ++w)
+    if (sinAnterior[w] & ~topados[w]) return false;
   *cuenta = ofrecidos;
-  return sinSalida;
+  return true;
 }
 
 // Leaves what the lifting, the entry's placement, a child at depth 0 that
@@ -564,10 +570,15 @@ int BuscarRecursivo(TNodoDesplazamiento* nodo, int profundidad, int ponderacion,
     // At depth 0 only a free start is taken: where the ring meets a lesson
     // its check is left out, when that check would write nothing that lasts.
     const bool soloLibres = profundidad == 0 && g_atajos && ComprobacionSinEfectos(e.Sesion);
+    // The starts it meets a lesson at, all at once where the grids' bits are
+    // kept (nothing changes them until a start is taken).
+    uint64_t topados[PalabrasSemana];
+    const bool conBits = soloLibres && ArranquesTopados(e.Sesion, nullptr, topados);
     for (int c = 0; c < total && candidatos[c] != -1 && !exito[j]; ++c) {
       if (EstadoGenerar != GEN_EN_MARCHA) break;
       const int32_t t = candidatos[c];
-      if (soloLibres && AnilloTopaOcupada(e.Sesion, t)) {
+      if (soloLibres && (conBits ? (topados[t >> 6] >> (t & 63) & 1u) != 0
+                                 : AnilloTopaOcupada(e.Sesion, t))) {
         ProcesarMensajesGenerar();  // as the check would: the window answers as often
         continue;
       }

@@ -744,6 +744,57 @@ bool AnilloTopaOcupada(int32_t a, int32_t slot) {
   return topa;
 }
 
+bool ArranquesTopados(int32_t a, const TEnsayoBits* ensayo, uint64_t* bits) {
+  std::fill(bits, bits + PalabrasSemana, 0);
+  cache::TReales reales;
+  if (!SesOk(a) || !cache::Reales(a, &reales)) return false;
+  const int u = Paso();
+  // The members' busy cells, joined while they share their offset and span
+  // (the members of one lesson of a connection do), then shifted once.
+  uint64_t ocupadas[PalabrasSemana] = {};
+  int desplazamiento = -1, L = 0;
+  int32_t ultimoProf = -1;
+  auto desplazar = [&] {
+    if (desplazamiento < 0) return;
+    // A start s meets a lesson when a cell s + desplazamiento + j is busy.
+    for (int j = 0; j < L; j += u) {
+      const int d = desplazamiento + j;
+      const int palabras = d >> 6, resto = d & 63;
+      for (int w = 0; w + palabras < PalabrasSemana; ++w) {
+        uint64_t x = ocupadas[w + palabras] >> resto;
+        if (resto && w + palabras + 1 < PalabrasSemana) x |= ocupadas[w + palabras + 1] << (64 - resto);
+        bits[w] |= x;
+      }
+    }
+  };
+  for (int32_t k = 0; k < reales.n; ++k) {
+    const TSesion& m = Sesiones[reales.v[k]];
+    const int d = (m.ColumnaBloque + m.PosicionLeccion) * u;
+    if (d < 0) return false;
+    const int tramo = Tramo(m);
+    if (d != desplazamiento || tramo != L) {
+      desplazar();
+      std::fill(ocupadas, ocupadas + PalabrasSemana, 0);
+      desplazamiento = d;
+      L = tramo;
+      ultimoProf = -1;
+    }
+    const int32_t g = GrupoEf(m);
+    // With two time frames the teacher's cells are matched by clock time.
+    int32_t t = UsarMarcos ? -1 : ProfEf(m);
+    if (t == ultimoProf) t = -1;  // already joined
+    else if (t >= 0) ultimoProf = t;
+    uint64_t una[PalabrasSemana];
+    for (const auto& [prof, id] : {std::pair{false, g}, std::pair{true, t}}) {
+      if (id < 0) continue;
+      if (!OcupacionUnida(prof, id, ensayo, una)) return false;
+      for (int w = 0; w < PalabrasSemana; ++w) ocupadas[w] |= una[w];
+    }
+  }
+  desplazar();
+  return true;
+}
+
 bool ComprobacionSinEfectos(int32_t a) {
   if (!SesOk(a)) return false;
   bool sin = true;

@@ -35,6 +35,11 @@ int ComprobarAnillo(int32_t a, int32_t slot, int ponderacion, int alternancia, i
 // cell it reads within a member's span (the group's, and with one time
 // frame the teacher's) holds a lesson, which is either listed or refuses.
 bool AnilloTopaOcupada(int32_t a, int32_t slot);
+// AnilloTopaOcupada at every start at once, as bits (one per position),
+// read from the occupancy the placements keep, or from a trial of moves
+// over it; false when it is not kept.
+struct TEnsayoBits;
+bool ArranquesTopados(int32_t a, const TEnsayoBits* ensayo, uint64_t* bits);
 // Whether a ring check of a's ring writes nothing but its list and the
 // working tables it clears first: no member has an alternative classroom
 // or a chosen one (dropped on a refusal), or an undetermined teacher not

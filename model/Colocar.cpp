@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "model/Anillo.h"
 #include "model/CacheBusqueda.h"
 #include "model/Condiciones.h"
 #include "model/Globales.h"
@@ -231,6 +232,21 @@ void LimpiarCapa(int32_t* capa) {
   }
 }
 
+// Clears the members of the collected ring from layers [0, capas) of a
+// classroom's cell p; the layers above a cleared one drop, so occupied
+// layers stay packed from layer 0.
+void SoltarCeldaAula(int32_t* rejilla, int p, int capas) {
+  for (int l = 0; l < capas;) {
+    if (!g_anillo.Contiene(rejilla[l * PosicionesSemana + p])) {
+      ++l;
+      continue;
+    }
+    for (int k = l; k + 1 < CapasAula; ++k)
+      rejilla[k * PosicionesSemana + p] = rejilla[(k + 1) * PosicionesSemana + p];
+    rejilla[(CapasAula - 1) * PosicionesSemana + p] = VACIO;
+  }
+}
+
 // Classroom: a cleared cell lets the layers above it drop, so occupied
 // layers stay packed from layer 0.
 void LimpiarAula(int32_t* rejilla) {
@@ -245,17 +261,7 @@ void LimpiarAula(int32_t* rejilla) {
     for (int l = 0; l < capas; ++l)
       if (AlgunoEnRango(rejilla + l * PosicionesSemana + b, f - b)) alto = l;
     if (alto < 0) continue;
-    for (int p = b; p < f; ++p) {
-      for (int l = 0; l <= alto;) {
-        if (!g_anillo.Contiene(rejilla[l * PosicionesSemana + p])) {
-          ++l;
-          continue;
-        }
-        for (int k = l; k + 1 < CapasAula; ++k)
-          rejilla[k * PosicionesSemana + p] = rejilla[(k + 1) * PosicionesSemana + p];
-        rejilla[(CapasAula - 1) * PosicionesSemana + p] = VACIO;
-      }
-    }
+    for (int p = b; p < f; ++p) SoltarCeldaAula(rejilla, p, alto + 1);
   }
 }
 
@@ -288,9 +294,61 @@ struct TSitios {
   // from (where a cell is shared, the last member walked from it holds it);
   // -1 not known.
   std::vector<int32_t> entrado;
+  // Per session, the group and teacher PonerSesion enters it in, and whether
+  // every member of its ring is entered where those alone say (no classroom,
+  // no undetermined teacher or classroom): nothing a search changes moves
+  // such a ring's cells, so a trial of its moves stands for them.
+  std::vector<int32_t> grupoPone, profPone;
+  std::vector<uint8_t> apto;
 };
 TSitios g_sitios;
 bool g_sitiosActivos = true;
+
+// The group and teacher grids as bits, one per position of each layer, set
+// where the cell holds a session: read with the places and kept by every
+// placement and removal while the places are trusted.
+struct TBits {
+  bool limpias = false;  // every cell of those grids is empty or a session
+  std::vector<uint64_t> grupos, profes;  // [id][layer][word]
+};
+TBits g_bits;
+
+uint64_t* BitsDe(bool prof, int32_t id, int capa) {
+  std::vector<uint64_t>& v = prof ? g_bits.profes : g_bits.grupos;
+  return v.data() + (static_cast<std::size_t>(id) * NumMarcos + static_cast<std::size_t>(capa)) *
+                        PalabrasSemana;
+}
+
+// Sets (true) or clears the bits of [desde, hasta) in w.
+void MarcarBits(uint64_t* w, int desde, int hasta, bool valor) {
+  for (int p = desde; p < hasta; ++p) {
+    const uint64_t b = uint64_t{1} << (p & 63);
+    w[p >> 6] = valor ? (w[p >> 6] | b) : (w[p >> 6] & ~b);
+  }
+}
+
+void LeerBits() {
+  const int n = PosicionesEnUso();
+  const auto ultima = static_cast<uint32_t>(UltimaSesion);
+  g_bits.limpias = true;
+  for (bool prof : {false, true}) {
+    const int entidades = prof ? MaxProfes : MaxGrupos;
+    const int32_t* celdas = prof ? OcupacionProfes : OcupacionGrupos;
+    (prof ? g_bits.profes : g_bits.grupos)
+        .assign(static_cast<std::size_t>(entidades) * NumMarcos * PalabrasSemana, 0);
+    for (int e = 0; e < entidades; ++e)
+      for (int l = 0; l < NumMarcos; ++l) {
+        const int32_t* c = celdas + (static_cast<std::ptrdiff_t>(e) * NumMarcos + l) * PosicionesSemana;
+        uint64_t* w = BitsDe(prof, e, l);
+        for (int p = 0; p < n; ++p) {
+          if (static_cast<uint32_t>(c[p]) <= ultima)
+            w[p >> 6] |= uint64_t{1} << (p & 63);
+          else if (c[p] != VACIO)
+            g_bits.limpias = false;
+        }
+      }
+  }
+}
 
 // Whether every cell of the grids that holds a session is where v says.
 bool SitiosCuadran(const std::vector<TSitio>& v) {
@@ -340,6 +398,30 @@ void HacerSitios() {
             static_cast<uint8_t>(MarcoDe(m)), false};
   }
   g_sitios.fiables = SitiosCuadran(v);
+  if (!g_sitios.fiables) return;
+  LeerBits();
+  std::vector<uint8_t>& apto = g_sitios.apto;
+  g_sitios.grupoPone.assign(v.size(), -1);
+  g_sitios.profPone.assign(v.size(), -1);
+  apto.assign(v.size(), 2);  // 2: not looked at yet
+  for (int32_t x = 0; x <= UltimaSesion; ++x) {
+    const TSesion& m = Sesiones[x];
+    if (!EsReal(m)) continue;
+    g_sitios.grupoPone[x] = GrupoDe(m, true);
+    g_sitios.profPone[x] = ProfDe(m, true);
+  }
+  for (int32_t x = 0; x <= UltimaSesion; ++x) {
+    if (apto[x] != 2) continue;
+    bool si = true;
+    RecorrerAnillo(x, [&](int32_t y) {
+      const TSesion& m = Sesiones[y];
+      if (EsReal(m) && (m.Prof == INDETERMINADO || m.Aula == INDETERMINADO || AulaDe(m, true) >= 0))
+        si = false;
+      return true;
+    }, UltimaSesion);
+    RecorrerAnillo(x, [&](int32_t y) { apto[y] = si ? 1 : 0; }, UltimaSesion);
+    if (apto[x] == 2) apto[x] = 0;  // a broken ring
+  }
 }
 
 // The kept places, when they may be trusted for this search.
@@ -378,26 +460,21 @@ bool QuitarPorSitios() {
     TSitio& t = v[k];
     if (t.dur == 0) continue;
     const int desde = std::max(t.desde, 0), hasta = std::min(t.desde + t.dur, n);
-    for (int32_t* c : {t.grupo >= 0 ? OcupacionGrupo(t.grupo) : nullptr,
-                       t.prof >= 0 ? OcupacionProf(t.prof) : nullptr}) {
-      if (!c) continue;
-      c += t.marco * PosicionesSemana;
+    for (bool prof : {false, true}) {
+      const int32_t id = prof ? t.prof : t.grupo;
+      if (id < 0) continue;
+      int32_t* c = (prof ? OcupacionProf(id) : OcupacionGrupo(id)) + t.marco * PosicionesSemana;
+      uint64_t* w = BitsDe(prof, id, t.marco);
       for (int p = desde; p < hasta; ++p)
-        if (g_anillo.Contiene(c[p])) c[p] = VACIO;
+        if (g_anillo.Contiene(c[p])) {
+          c[p] = VACIO;
+          w[p >> 6] &= ~(uint64_t{1} << (p & 63));
+        }
     }
     if (t.aula >= 0) {
       int32_t* r = OcupacionAula(t.aula);
       const int capas = AlturaAula(r) + 1;
-      for (int p = desde; p < hasta; ++p)
-        for (int l = 0; l < capas;) {
-          if (!g_anillo.Contiene(r[l * PosicionesSemana + p])) {
-            ++l;
-            continue;
-          }
-          for (int q = l; q + 1 < CapasAula; ++q)
-            r[q * PosicionesSemana + p] = r[(q + 1) * PosicionesSemana + p];
-          r[(CapasAula - 1) * PosicionesSemana + p] = VACIO;
-        }
+      for (int p = desde; p < hasta; ++p) SoltarCeldaAula(r, p, capas);
     }
     t = TSitio{};
     g_sitios.entrado[k] = -1;
@@ -408,15 +485,16 @@ bool QuitarPorSitios() {
 int32_t QuitarAnilloRecogido() {
   cache::RejillasCambiadas();
   int32_t res = -1;
+  // A member left unplaced; the first placed start is what is answered.
+  auto sacar = [&res](TSesion& m) {
+    if (res == -1 && m.Posicion != -1) res = m.Posicion;
+    m.Posicion = -1;
+    m.Flags = 0;
+  };
   if (SitiosFiables()) {
     if (QuitarPorSitios()) {
-      for (int32_t k : g_anillo.miembros) {
-        TSesion& m = Sesiones[k];
-        if (!EsReal(m)) continue;
-        if (res == -1 && m.Posicion != -1) res = m.Posicion;
-        m.Posicion = -1;
-        m.Flags = 0;
-      }
+      for (int32_t k : g_anillo.miembros)
+        if (EsReal(Sesiones[k])) sacar(Sesiones[k]);
       SolucionModificada = 1;
       return res;
     }
@@ -427,9 +505,7 @@ int32_t QuitarAnilloRecogido() {
   for (int32_t k : g_anillo.miembros) {
     TSesion& m = Sesiones[k];
     if (!EsReal(m)) continue;
-    if (res == -1 && m.Posicion != -1) res = m.Posicion;
-    m.Posicion = -1;
-    m.Flags = 0;
+    sacar(m);
     // Every candidate grid is swept, not only the effective one: a placement
     // that skipped a free record sits in the next candidate's grid.
     const int marco = MarcoDe(m);
@@ -454,100 +530,105 @@ int32_t QuitarAnilloRecogido() {
   return res;
 }
 
-// The cells a trial changed and what they held, newest last.
-std::vector<Escritura> g_ensayo;
+// Where a trial keeps its copy of an entity's bits: per kind and id, the
+// trial that made it and its entry.
+struct TIndiceEnsayo {
+  uint32_t sello = 0;
+  std::vector<uint32_t> de[2];
+  std::vector<int16_t> entrada[2];
+};
+TIndiceEnsayo g_indiceEnsayo;
 
-void DeshacerCeldasEnsayo() {
-  for (auto it = g_ensayo.rbegin(); it != g_ensayo.rend(); ++it) *it->celda = it->anterior;
-  g_ensayo.clear();
+// A copy of an entity's bits in a trial, made when the trial first changes
+// them; null when the trial holds no more.
+TEnsayoBits::TEntidadBits* BitsEnsayo(TEnsayoBits& e, bool prof, int32_t id) {
+  uint32_t& de = g_indiceEnsayo.de[prof][static_cast<std::size_t>(id)];
+  int16_t& entrada = g_indiceEnsayo.entrada[prof][static_cast<std::size_t>(id)];
+  if (de == e.sello) return &e.e[entrada];
+  if (e.n == TEnsayoBits::Capacidad) return nullptr;
+  de = e.sello;
+  entrada = static_cast<int16_t>(e.n);
+  TEnsayoBits::TEntidadBits& b = e.e[e.n++];
+  for (int l = 0; l < NumMarcos; ++l) std::copy_n(BitsDe(prof, id, l), PalabrasSemana, b.capas[l]);
+  return &b;
 }
 
-bool EnsayarMovimientoEnCeldas(const int32_t* quitar, int n, int32_t poner, int32_t inicio) {
-  if (!SitiosFiables() || !cache::Dimensionadas()) return false;
+bool EnsayarOcupacionBits(const int32_t* quitar, int n, int32_t poner, int32_t inicio,
+                          TEnsayoBits* ensayo) {
+  ensayo->n = 0;
+  if (!SitiosFiables() || !g_bits.limpias || !cache::Dimensionadas()) return false;
+  TIndiceEnsayo& indice = g_indiceEnsayo;
+  if (indice.de[0].empty()) {
+    for (int k = 0; k < 2; ++k) {
+      indice.de[k].assign(static_cast<std::size_t>(k ? MaxProfes : MaxGrupos), 0);
+      indice.entrada[k].assign(indice.de[k].size(), 0);
+    }
+  }
+  if (++indice.sello == 0) {  // wrapped: every mark afresh
+    for (auto& d : indice.de) std::fill(d.begin(), d.end(), 0);
+    indice.sello = 1;
+  }
+  ensayo->sello = indice.sello;
   const std::vector<TSitio>& v = g_sitios.v;
+  const std::vector<uint8_t>& apto = g_sitios.apto;
   const auto sesiones = static_cast<int32_t>(v.size());
   const int porDia = PosicionesPorDia();
   const int enUso = PosicionesEnUso();
-  if (porDia <= 0 || inicio < 0 || inicio >= enUso) return false;
-  // The rings taken out: each placed whole by PonerSesion in this search,
-  // without classrooms, every place one the sweep would clear.
-  int32_t anillos[MaxConflictos];
-  if (n > MaxConflictos) return false;
+  if (porDia <= 0 || inicio < 0 || inicio >= enUso || n > MaxConflictos) return false;
+  // The rings taken out: each entered whole by PonerSesion in this search
+  // (its members' places are kept together), so that put back it takes the
+  // same cells again.
   for (int i = 0; i < n; ++i) {
+    const int32_t q = quitar[i];
     cache::TReales r;
-    if (quitar[i] < 0 || quitar[i] > UltimaSesion || !cache::Reales(quitar[i], &r)) return false;
-    anillos[i] = cache::AnilloTabulado(quitar[i]);
-    if (anillos[i] < 0) return false;
-    for (int32_t j = 0; j < r.n; ++j) {
-      const int32_t k = r.v[j];
-      if (k >= sesiones) return false;
-      const TSitio& t = v[k];
-      const TSesion& m = Sesiones[k];
-      // Put back, it is entered where it stands now.
-      if (t.dur == 0 || !t.puesta || t.aula >= 0 || !SitioBarrible(m, t) ||
-          AulaDe(m, true) >= 0 || GrupoDe(m, true) != t.grupo || ProfDe(m, true) != t.prof ||
-          MarcoDe(m) != t.marco || m.Posicion != t.desde || m.Duracion != t.dur)
-        return false;
-    }
-  }
-  const int32_t primera = PrimeraSesionConexion(poner);
-  cache::TReales rp;
-  if (primera < 0 || primera > UltimaSesion || !cache::Reales(primera, &rp)) return false;
-  const int32_t anilloPoner = cache::AnilloTabulado(primera);
-  if (anilloPoner < 0) return false;
-  for (int32_t j = 0; j < rp.n; ++j) {
-    const int32_t k = rp.v[j];
-    if (k >= sesiones || v[k].dur > 0 || AulaDe(Sesiones[k], true) >= 0) return false;
-  }
-  g_ensayo.clear();
-  for (int i = 0; i < n; ++i) {
-    cache::TReales r;
-    cache::Reales(quitar[i], &r);
+    if (q < 0 || q >= sesiones || apto[q] != 1 || v[q].dur == 0 || !v[q].puesta ||
+        !cache::Reales(q, &r))
+      return false;
     for (int32_t j = 0; j < r.n; ++j) {
       const TSitio& t = v[r.v[j]];
-      for (int32_t* rejilla : {t.grupo >= 0 ? OcupacionGrupo(t.grupo) : nullptr,
-                               t.prof >= 0 ? OcupacionProf(t.prof) : nullptr}) {
-        if (!rejilla) continue;
-        int32_t* c = rejilla + t.marco * PosicionesSemana;
-        for (int p = std::max(t.desde, 0); p < t.desde + t.dur && p < enUso; ++p)
-          if (static_cast<uint32_t>(c[p]) <= static_cast<uint32_t>(UltimaSesion) &&
-              cache::AnilloTabulado(c[p]) == anillos[i]) {
-            g_ensayo.push_back({c + p, c[p]});
-            c[p] = VACIO;
-          }
+      if (t.dur == 0) continue;
+      const int desde = std::max(t.desde, 0), hasta = std::min(t.desde + t.dur, enUso);
+      for (bool prof : {false, true}) {
+        const int32_t id = prof ? t.prof : t.grupo;
+        if (id < 0) continue;
+        TEnsayoBits::TEntidadBits* b = BitsEnsayo(*ensayo, prof, id);
+        if (!b) return false;
+        MarcarBits(b->capas[t.marco], desde, hasta, false);
       }
     }
   }
-  // The ring put in as EntrarMiembro would, walked from its first member.
+  // The ring put in: every cell it would take is empty once those are out.
+  const int32_t primera = PrimeraSesionConexion(poner);
+  cache::TReales rp;
+  if (primera < 0 || primera >= sesiones || apto[primera] != 1 || v[primera].dur > 0 ||
+      !cache::Reales(primera, &rp))
+    return false;
   const int u = 2 - (MediasHoras ? 1 : 0);
-  for (int32_t k = primera, pasos = 0; pasos < MaxSesiones; ++pasos) {
-    const TSesion& m = Sesiones[k];
-    if (EsReal(m)) {
+  for (int pasada = 0; pasada < 2; ++pasada)
+    for (int32_t j = 0; j < rp.n; ++j) {
+      const int32_t k = rp.v[j];
+      const TSesion& m = Sesiones[k];
+      if (m.Duracion == 0) continue;
       const int32_t propio = inicio + (m.ColumnaBloque + m.PosicionLeccion) * u;
-      const int32_t g = GrupoDe(m, true), pr = ProfDe(m, true);
+      const int32_t ultimo = propio + m.Duracion - 1;
+      if (propio < 0 || ultimo >= enUso || propio / porDia != inicio / porDia ||
+          ultimo / porDia != inicio / porDia)
+        return false;
       const int marco = MarcoDe(m);
-      for (int i = 0; i < m.Duracion; ++i) {
-        const int32_t p = propio + i;
-        if (p < 0 || p >= enUso || p / porDia != inicio / porDia) {
-          DeshacerCeldasEnsayo();
-          return false;
-        }
-        for (int32_t* rejilla : {g >= 0 ? OcupacionGrupo(g) : nullptr, pr >= 0 ? OcupacionProf(pr) : nullptr}) {
-          if (!rejilla) continue;
-          int32_t* c = rejilla + marco * PosicionesSemana + p;
-          if (*c != VACIO && !(static_cast<uint32_t>(*c) <= static_cast<uint32_t>(UltimaSesion) &&
-                               cache::AnilloTabulado(*c) == anilloPoner)) {
-            DeshacerCeldasEnsayo();
-            return false;
-          }
-          g_ensayo.push_back({c, *c});
-          *c = k;
+      for (bool prof : {false, true}) {
+        const int32_t id = prof ? g_sitios.profPone[k] : g_sitios.grupoPone[k];
+        if (id < 0) continue;
+        TEnsayoBits::TEntidadBits* b = BitsEnsayo(*ensayo, prof, id);
+        if (!b) return false;
+        uint64_t* w = b->capas[marco];
+        if (pasada == 0) {
+          for (int p = propio; p <= ultimo; ++p)
+            if (w[p >> 6] >> (p & 63) & 1u) return false;
+        } else {
+          MarcarBits(w, propio, ultimo + 1, true);
         }
       }
     }
-    k = m.Siguiente;
-    if (k == primera || k < 0 || k > UltimaSesion) break;
-  }
   return true;
 }
 
@@ -653,8 +734,17 @@ int PonerSesion(int32_t s, int32_t inicio) {
     if (g_sitios.fiables && sitios) g_sitios.v[k] = sitio;
   }
   if (ok) {
-    if (g_sitios.fiables && sitios)
-      for (int32_t k : g_anillo.miembros) g_sitios.entrado[k] = primera;
+    if (g_sitios.fiables && sitios) {
+      const int n = PosicionesEnUso();
+      for (int32_t k : g_anillo.miembros) {
+        g_sitios.entrado[k] = primera;
+        const TSitio& t = g_sitios.v[k];
+        if (t.dur == 0) continue;
+        const int desde = std::max(t.desde, 0), hasta = std::min(t.desde + t.dur, n);
+        if (t.grupo >= 0) MarcarBits(BitsDe(false, t.grupo, t.marco), desde, hasta, true);
+        if (t.prof >= 0) MarcarBits(BitsDe(true, t.prof, t.marco), desde, hasta, true);
+      }
+    }
     return 1;
   }
   // Undo this placement's writes, newest first, then leave the ring unplaced.
@@ -777,11 +867,29 @@ void SitiosColocacion(bool activos) { g_sitiosActivos = activos; }
 bool SitiosColocacionFiables() { return SitiosFiables(); }
 }  // namespace prueba
 
-bool EnsayarMovimiento(const int32_t* quitar, int n, int32_t poner, int32_t inicio) {
-  return EnsayarMovimientoEnCeldas(quitar, n, poner, inicio);
+bool EnsayarOcupacion(const int32_t* quitar, int n, int32_t poner, int32_t inicio,
+                      TEnsayoBits* ensayo) {
+  const bool ok = EnsayarOcupacionBits(quitar, n, poner, inicio, ensayo);
+  if (!ok) ensayo->n = 0;
+  return ok;
 }
 
-void DeshacerEnsayo() { DeshacerCeldasEnsayo(); }
+bool OcupacionUnida(bool prof, int32_t id, const TEnsayoBits* ensayo, uint64_t* out) {
+  if (!SitiosFiables() || id < 0 || id >= (prof ? MaxProfes : MaxGrupos)) return false;
+  const uint64_t* capas[NumMarcos];
+  for (int l = 0; l < NumMarcos; ++l) capas[l] = BitsDe(prof, id, l);
+  // The trial's copy, when it made one (only the latest trial has its marks).
+  if (ensayo && ensayo->n > 0 && ensayo->sello == g_indiceEnsayo.sello &&
+      g_indiceEnsayo.de[prof][static_cast<std::size_t>(id)] == ensayo->sello)
+    for (int l = 0; l < NumMarcos; ++l)
+      capas[l] = ensayo->e[g_indiceEnsayo.entrada[prof][static_cast<std::size_t>(id)]].capas[l];
+  for (int w = 0; w < PalabrasSemana; ++w) {
+    uint64_t x = 0;
+    for (int l = 0; l < NumMarcos; ++l) x |= capas[l][w];
+    out[w] = x;
+  }
+  return true;
+}
 
 void ReentrarCeldas(int32_t s) {
   const int32_t primera = PrimeraSesionConexion(s);

@@ -14,19 +14,33 @@ int PonerSesion(int32_t s, int32_t inicio);
 // Takes the ring of `s` out of the grids; clears start slots and flags.
 // Returns the start slot the first placed real member had, -1 when none.
 int32_t QuitarSesion(int32_t s);
-// Inside a search whose kept places are trusted: takes the rings of the n
-// sessions `quitar` out of the grids and enters the ring of `poner` at
-// `inicio` by their group and teacher cells alone, as QuitarSesion and
-// PonerSesion would leave those cells, so that a test may read them;
-// nothing else changes (start slots, flags, the kept places), and
-// DeshacerEnsayo puts every cell back. False, with nothing changed, where
-// the cells could not stand for the real moves: a classroom among the rings,
-// a ring not entered by PonerSesion in this search, a placement that would
-// fail.
-bool EnsayarMovimiento(const int32_t* quitar, int n, int32_t poner, int32_t inicio);
-void DeshacerEnsayo();
+// Inside a search whose places are trusted, the group and teacher grids are
+// kept as bits too: a position is set where a layer's cell holds a session.
+constexpr int PalabrasSemana = (PosicionesSemana + 63) / 64;
+// The changes of a trial of moves to those bits, over the kept ones.
+struct TEnsayoBits {
+  static constexpr int Capacidad = 48;
+  struct TEntidadBits {
+    uint64_t capas[NumMarcos][PalabrasSemana];
+  };
+  TEntidadBits e[Capacidad];
+  int n = 0;
+  uint32_t sello = 0;  // which trial made it: only the latest is read
+};
+// The positions in use at which either layer of group `id` (or teacher,
+// with `prof`) holds a session, as the trial (or, null, the grids) has
+// them; false when the bits are not kept.
+bool OcupacionUnida(bool prof, int32_t id, const TEnsayoBits* ensayo, uint64_t* out);
+// What taking the rings of the n sessions `quitar` out and entering the
+// ring of `poner` at `inicio` would leave in those bits, nothing being
+// moved. False where that cannot stand for the real moves: the bits not
+// kept, a classroom among the rings, a ring taken out that PonerSesion did
+// not enter in this search or would not enter where it stands, a
+// placement that would fail.
+bool EnsayarOcupacion(const int32_t* quitar, int n, int32_t poner, int32_t inicio,
+                      TEnsayoBits* ensayo);
 // What taking out and putting back at its start the ring of `s`, one that
-// EnsayarMovimiento took out, leaves in its cells: each shared cell holds
+// EnsayarOcupacion took out, leaves in its cells: each shared cell holds
 // the last member entered, walking from s's first member.
 void ReentrarCeldas(int32_t s);
 void AplicarCombinacion(int32_t k);

@@ -115,12 +115,19 @@ TEST_F(Atajos, ARingThatMeetsALessonIsNeverFree) {
     }
     ASSERT_GT(puestos, 3);
     TBusquedaQuieta quieta;
-    int topan = 0, libres = 0;
+    int topan = 0, libres = 0, enBits = 0;
     int32_t lista[TamListaConflictos];
     for (int32_t a = 0; a <= UltimaSesion; ++a) {
       if (a != PrimeraSesionConexion(a) || Sesiones[a].Posicion >= 0) continue;
+      // Every start at once, from the bits the placements keep.
+      uint64_t topados[PalabrasSemana];
+      const bool conBits = ArranquesTopados(a, nullptr, topados);
+      enBits += conBits ? 1 : 0;
       for (int32_t t = 0; t < PosicionesEnUso(); ++t) {
         const bool topa = AnilloTopaOcupada(a, t);
+        if (conBits) {
+          EXPECT_EQ((topados[t >> 6] >> (t & 63) & 1u) != 0, topa) << "ring " << a << " at " << t;
+        }
         for (int nivel : {0, 1}) {
           const int v = ComprobarAnillo(a, t, nivel, 0, nivel, nivel, lista);
           if (topa) {
@@ -134,6 +141,7 @@ TEST_F(Atajos, ARingThatMeetsALessonIsNeverFree) {
     }
     EXPECT_GT(topan, 0);
     EXPECT_GT(libres, 0);
+    EXPECT_GT(enBits, 0);
   }
 }
 
@@ -268,10 +276,11 @@ TEST_F(Atajos, TakingARingOutLeavesWhatTheSweepLeaves) {
   }
 }
 
-// A trial of moves by their cells reads as the moves themselves would leave
-// the group and teacher grids, undoes to what was there, and refuses a
-// ring whose place was read from the grids rather than entered.
-TEST_F(Atajos, ATrialOfMovesReadsAsTheMovesAndUndoesWhole) {
+// A trial of moves reads, as occupancy bits, what the moves themselves
+// would leave in the group and teacher grids, and refuses a ring whose
+// place was read from the grids rather than entered; putting back a ring
+// from another member leaves its cells as ReentrarCeldas does.
+TEST_F(Atajos, ATrialOfMovesReadsAsTheMoves) {
   Nueva(EscuelaCruzada, 0);
   Organizar();
   std::vector<int32_t> anillos;
@@ -282,6 +291,33 @@ TEST_F(Atajos, ATrialOfMovesReadsAsTheMovesAndUndoesWhole) {
     std::vector<int32_t> v(OcupacionGrupos, OcupacionGrupos + 8 * NumMarcos * PosicionesSemana);
     v.insert(v.end(), OcupacionProfes, OcupacionProfes + 5 * NumMarcos * PosicionesSemana);
     return v;
+  };
+  // Each group's (0..7) and teacher's (8..12) busy positions, from the grids
+  // or from the bits as a trial has them.
+  using Ocupacion = std::vector<std::vector<bool>>;
+  auto deRejillas = [] {
+    Ocupacion o;
+    for (bool prof : {false, true})
+      for (int32_t id = 0; id < (prof ? 5 : 8); ++id) {
+        const int32_t* r = prof ? OcupacionProf(id) : OcupacionGrupo(id);
+        std::vector<bool> v(static_cast<std::size_t>(PosicionesEnUso()));
+        for (int p = 0; p < PosicionesEnUso(); ++p)
+          v[static_cast<std::size_t>(p)] = r[p] >= 0 || r[PosicionesSemana + p] >= 0;
+        o.push_back(v);
+      }
+    return o;
+  };
+  auto deBits = [](const TEnsayoBits* e) {
+    Ocupacion o;
+    for (bool prof : {false, true})
+      for (int32_t id = 0; id < (prof ? 5 : 8); ++id) {
+        uint64_t w[PalabrasSemana];
+        EXPECT_TRUE(OcupacionUnida(prof, id, e, w));
+        std::vector<bool> v(static_cast<std::size_t>(PosicionesEnUso()));
+        for (int p = 0; p < PosicionesEnUso(); ++p) v[static_cast<std::size_t>(p)] = (w[p >> 6] >> (p & 63)) & 1u;
+        o.push_back(v);
+      }
+    return o;
   };
   // Placed before the search: its place is read from the grids.
   const int32_t leido = anillos[3];
@@ -297,10 +333,10 @@ TEST_F(Atajos, ATrialOfMovesReadsAsTheMovesAndUndoesWhole) {
       if (PonerSesion(a, t)) break;
   }
   ASSERT_TRUE(prueba::SitiosColocacionFiables());
+  EXPECT_EQ(deBits(nullptr), deRejillas());
+  TEnsayoBits ensayo;
   const int32_t soloLeido[] = {leido};
-  const auto sinEnsayo = rejillas();
-  EXPECT_FALSE(EnsayarMovimiento(soloLeido, 1, libre, Hora(0, 0)));
-  EXPECT_EQ(rejillas(), sinEnsayo);
+  EXPECT_FALSE(EnsayarOcupacion(soloLeido, 1, libre, Hora(0, 0), &ensayo));
 
   int ensayados = 0;
   int32_t lista[TamListaConflictos];
@@ -309,14 +345,13 @@ TEST_F(Atajos, ATrialOfMovesReadsAsTheMovesAndUndoesWhole) {
     const int v = ComprobarAnillo(libre, t, 0, 0, 0, 0, lista);
     if (v < 1 || v > 10) continue;
     const auto antes = rejillas();
-    if (!EnsayarMovimiento(lista, v, libre, t)) {
-      EXPECT_EQ(rejillas(), antes);
-      continue;
-    }
+    if (!EnsayarOcupacion(lista, v, libre, t, &ensayo)) continue;
     ++ensayados;
-    const auto ensayo = rejillas();
-    DeshacerEnsayo();
     EXPECT_EQ(rejillas(), antes);
+    const Ocupacion esperada = deBits(&ensayo);
+    // Where the first listed ring meets a lesson once the moves are made.
+    uint64_t topados[PalabrasSemana];
+    ASSERT_TRUE(ArranquesTopados(lista[0], &ensayo, topados));
     // Each lifted ring's cells as its putting back from the listed member
     // leaves them.
     for (int k = 0; k < v; ++k) ReentrarCeldas(lista[k]);
@@ -325,10 +360,14 @@ TEST_F(Atajos, ATrialOfMovesReadsAsTheMovesAndUndoesWhole) {
     for (int k = 0; k < v; ++k) inicios[k] = Sesiones[lista[k]].Posicion;
     for (int k = 0; k < v; ++k) QuitarSesion(lista[k]);
     ASSERT_EQ(PonerSesion(libre, t), 1);
-    EXPECT_EQ(rejillas(), ensayo);
+    EXPECT_EQ(deRejillas(), esperada);
+    EXPECT_EQ(deBits(nullptr), esperada);
+    for (int32_t p = 0; p < PosicionesEnUso(); ++p)
+      EXPECT_EQ((topados[p >> 6] >> (p & 63) & 1u) != 0, AnilloTopaOcupada(lista[0], p)) << p;
     QuitarSesion(libre);
     for (int k = 0; k < v; ++k) ASSERT_EQ(PonerSesion(lista[k], inicios[k]), 1);
     EXPECT_EQ(rejillas(), reentrado);
+    EXPECT_EQ(deBits(nullptr), deRejillas());
   }
   EXPECT_GT(ensayados, 0);
   EXPECT_TRUE(prueba::SitiosColocacionFiables());
