@@ -57,9 +57,9 @@ constexpr plat::TColor Gris = 0xF0F0F0;  // RGB(240,240,240)
 
 using plat::Nombrado;
 
-// A button whose command no part of the program brings yet (templates,
-// department exchange, the Pr/Gr/As and preference views): shown disabled.
-QPushButton* SinDestino(QPushButton* b) {
+// A department button, disabled until EnlazarDepart connects it to its
+// command: a frame built without that never offers a button that does nothing.
+QPushButton* SinEnlazar(QPushButton* b) {
   b->setEnabled(false);
   return b;
 }
@@ -428,7 +428,7 @@ void TMarcoDatos::CrearComponentes() {
                         std::pair{"BDesmarcarDepart", "Desactivar todas"},
                         std::pair{"BExportarDepart", "Exportar hacia TalvexDep"},
                         std::pair{"BImportarDepart", "Importar desde TalvexDep"}}) {
-      botones->addWidget(SinDestino(Nombrado(new QPushButton(Q(t), Panel4), n)), b / 2, b % 2);
+      botones->addWidget(SinEnlazar(Nombrado(new QPushButton(Q(t), Panel4), n)), b / 2, b % 2);
       ++b;
     }
     DBGridProfesDepart = Rejilla(Panel4, "DBGridProfesDepart", DataMod->TablaProfList,

@@ -46,8 +46,8 @@ namespace {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
-// The figures in the main window's status bar, one line; the session panel
-// that would hold them is not built.
+// The figures in the main window's status bar, on one line; the whole text
+// in its tip.
 void MostrarCifras(const std::string& cifras) {
   if (!VentanaAnfitriona() || !VentanaAnfitriona()->PanelCifras) return;
   const QString t = plat::QDeUtf8(plat::Win1252AUtf8(cifras)).trimmed();

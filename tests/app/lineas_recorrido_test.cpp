@@ -640,7 +640,7 @@ TEST_F(Lineas, ElResumenDelFiltroMuestraLoPedido) {
 
 // The add-from-template windows are built: their buttons are enabled. Find
 // is offered on the subject lines.
-TEST_F(Lineas, LoQueNoEstaConstruidoEstaDesactivado) {
+TEST_F(Lineas, PlantillasYBuscarEstanActivos) {
   EXPECT_TRUE(marco_->BAnadirProfes->isEnabled());
   EXPECT_TRUE(marco_->BAnadirGrupo->isEnabled());
   EXPECT_TRUE(marco_->BAnadirAulas->isEnabled());

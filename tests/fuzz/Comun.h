@@ -37,18 +37,31 @@ inline void OlvidarUi() {
   u.respuestasAula.clear();
 }
 
-// A folder of this process, removed at exit.
-inline const fs::path& Carpeta() {
-  static const fs::path dir = [] {
+// A folder of this process, removed at exit by the static that holds it:
+// it still stands when its destructor runs, which a handler registered
+// with atexit while the static was being built could not count on.
+class TCarpeta {
+ public:
+  TCarpeta() {
     std::string plantilla = (fs::temp_directory_path() / "morbelan-fuzz-XXXXXX").string();
     if (!::mkdtemp(plantilla.data())) std::abort();
-    std::atexit([] {
-      std::error_code ec;
-      fs::remove_all(Carpeta(), ec);
-    });
-    return fs::path(plantilla);
-  }();
-  return dir;
+    ruta_ = plantilla;
+  }
+  ~TCarpeta() {
+    std::error_code ec;
+    fs::remove_all(ruta_, ec);
+  }
+  TCarpeta(const TCarpeta&) = delete;
+  TCarpeta& operator=(const TCarpeta&) = delete;
+  const fs::path& Ruta() const { return ruta_; }
+
+ private:
+  fs::path ruta_;
+};
+
+inline const fs::path& Carpeta() {
+  static const TCarpeta carpeta;
+  return carpeta.Ruta();
 }
 
 inline void Escribir(const fs::path& ruta, std::string_view datos) {

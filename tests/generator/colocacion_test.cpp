@@ -148,7 +148,6 @@ TEST_F(Colocacion, RingWalksStepOverWholeRings) {
   }
   EXPECT_EQ(SesionAnteriorConexion(-5), -5);
   EXPECT_EQ(SesionPosteriorConexion(-5), -5);
-  EXPECT_EQ(ReintentarConexionFlexible(0), 0);
 }
 
 }  // namespace

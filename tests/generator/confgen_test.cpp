@@ -13,6 +13,7 @@
 #include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
 #include "tests/TempDir.h"
+#include "tests/NombresCasos.h"
 
 namespace {
 
@@ -218,7 +219,11 @@ INSTANTIATE_TEST_SUITE_P(Arbol, Limites,
                          ::testing::Values(CasoLimites{0, 0, 0, 0, 20, 0},
                                            CasoLimites{75, 250, 10, 59, 20, 10},
                                            CasoLimites{5, 200, -3, 5, 200, 0},
-                                           CasoLimites{59, 1, 1000, 59, 1, 1000}));
+                                           CasoLimites{59, 1, 1000, 59, 1, 1000}),
+                         prueba::Nombrar([](const CasoLimites& c) {
+                           return std::to_string(c.minutos) + " min " + std::to_string(c.combinaciones) + " comb " +
+                                  std::to_string(c.segundos) + " s";
+                         }));
 
 TEST_F(Ajustes, ReadingTakesPowerAndModeAndShowingChangesSwitchesToAdvanced) {
   c_.Potencia = 5;

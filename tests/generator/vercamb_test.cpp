@@ -1,4 +1,5 @@
 #include "tests/generator/Fixture.h"
+#include "tests/NombresCasos.h"
 
 #include <string>
 #include <vector>
@@ -185,7 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoCelda{-6, "Celda no deseada para el aula", "A2"},
                       CasoCelda{-7, "Celda prohibida para la asignatura", "LEN"},
                       CasoCelda{-8, "Celda no deseada para la asignatura", "LEN"},
-                      CasoCelda{1, "", ""}, CasoCelda{-9, "", ""}, CasoCelda{-14, "", ""}));
+                      CasoCelda{1, "", ""}, CasoCelda{-9, "", ""}, CasoCelda{-14, "", ""}),
+    prueba::Nombrar([](const CasoCelda& c) { return "codigo " + std::to_string(-c.codigo) + " " + c.entidad; }));
 
 TEST_F(Cambios, PreferenceLinesShowTheReadableCode) {
   EscuelaMinima();

@@ -8,6 +8,7 @@
 #include "model/Colocar.h"
 #include "platform/text/Texto.h"
 #include "tests/generator/Fixture.h"
+#include "tests/NombresCasos.h"
 
 using namespace gentest;
 
@@ -177,6 +178,10 @@ INSTANTIATE_TEST_SUITE_P(VerCambios, Resultados,
                                            CasoResultado{1, 1, 200, 200},
                                            CasoResultado{2, 2, 3, 2}, CasoResultado{2, 3, 1, 3},
                                            CasoResultado{1, 6, 200, 6},
-                                           CasoResultado{1, 0, 200, 2}));
+                                           CasoResultado{1, 0, 200, 2}),
+                         prueba::Nombrar([](const CasoResultado& c) {
+                           return "modo " + std::to_string(c.modo) + " modal " + std::to_string(c.modal) +
+                                  " pagina " + std::to_string(c.pagina);
+                         }));
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "solutions/Deshacer.h"
 #include "solutions/PonerEditada.h"
 #include "tests/EscuelaEdicion.h"
+#include "tests/NombresCasos.h"
 
 namespace {
 
@@ -241,7 +242,10 @@ INSTANTIATE_TEST_SUITE_P(
         Nombres{"MAT", "G1", "P9", "A1", 1, "Profesor desconocido.", 0, 0, NINGUNO, -7},
         Nombres{"MAT", "", "P1", "Z", 1, "Aula desconocida.", 0, NINGUNO, 0, NINGUNO},
         Nombres{"MAT", "G*", "P2", "", 0, nullptr, 0, INDETERMINADO, 1, NINGUNO},
-        Nombres{"ING", "G2", "P3", "A3", 0, nullptr, 3, 1, 2, 2}));
+        Nombres{"ING", "G2", "P3", "A3", 0, nullptr, 3, 1, 2, 2}),
+    prueba::Nombrar([](const Nombres& c) {
+      return std::string(c.asig) + " " + c.grupo + " " + c.prof + " " + c.aula;
+    }));
 
 TEST_F(Soluc2, BuscarSesionEscritaFromZeroPrefersAnUnplacedLesson) {
   const int32_t a = SesionDe(0, 0), b = SesionDe(0, 1);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/printing/EscuelaImpresion.h"
+#include "tests/NombresCasos.h"
 
 using namespace escuela_impresion;
 using namespace plat::informe;
@@ -347,7 +348,11 @@ INSTANTIATE_TEST_SUITE_P(
         CasoSeleccion{0, 0, "ANA, EVA", "", 0, "", {"Ana Pérez"}},
         CasoSeleccion{0, 0, "ana", "", 0, "", {}},
         CasoSeleccion{0, 0, "", "ciencias", 0, "", {"Ana Pérez", "Eva Ruiz"}},
-        CasoSeleccion{1, 1, "EVA", "Letras", 1, "LUIS", {"Luis Gómez"}}));
+        CasoSeleccion{1, 1, "EVA", "Letras", 1, "LUIS", {"Luis Gómez"}}),
+    prueba::Nombrar([](const CasoSeleccion& c) {
+      return std::to_string(c.desde) + " " + std::to_string(c.hasta) + " " + c.lista + " " + c.departamento +
+             (c.soloActual ? " actual" : "");
+    }));
 
 TEST_F(Horario, AnUndeterminedRowCountsButNeverPrints) {
   dm_->RellenandoTablas = 1;

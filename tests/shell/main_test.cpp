@@ -162,12 +162,10 @@ class Ventana : public ::testing::Test {
     EXPECT_EQ(SalvarArchivoDatos(), 1);
     return ArchivoDatos;
   }
-  // The services of the commands whose targets are not built yet, as the
-  // part that builds one will install it: their routing is tested now.
-  static void InstalarPendientes() {
-    for (const char* s : {"PortapapelesLineas", "RecuperarLinea", "ReplicarLinea",
-                          "FiltroLineas", "BuscarReemplazar", "EnviarDepart", "EditorSesion",
-                          "ListaSinColocar", "Permutar", "ConfigurarCelda"})
+  // The windows the solution commands open, standing in for the real
+  // ones: the tests look at where a command goes, not at the window.
+  static void InstalarVentanasSoluc() {
+    for (const char* s : {"EditorSesion", "ListaSinColocar", "Permutar", "ConfigurarCelda"})
       Servicios.Lanzadores[s] = [](TVentanaAnfitriona&, QObject*) { return 0; };
   }
   void InstalarMarcos() {
@@ -607,7 +605,7 @@ TEST_F(Ventana, ItemsWithoutTheirWindowsAreDisabled) {
                         "AcercaDe", "AsistenteGenerar", "HorarioAsignat", "Vigilarmento",
                         "EnviarEmail", "Portapapeles"})
     Servicios.Lanzadores[s] = [](TVentanaAnfitriona&, QObject*) { return 0; };
-  InstalarPendientes();
+  InstalarVentanasSoluc();
   v.HabilitarComandos();
   // Printing needs a frame to print from, the current-frame commands a
   // solution frame, "Sesión actual" a row of its unplaced list: with no
@@ -685,7 +683,7 @@ TEST_F(Ventana, GeneratorItemsPassTheirModeNames) {
 
 TEST_F(Ventana, EditCommandsGoToTheDataFrameWhileItsToolBarShows) {
   InstalarMarcos();
-  InstalarPendientes();
+  InstalarVentanasSoluc();
   TMainForm& v = Abrir();
   v.Item("MNuevosdatos0")->trigger();
   registro_.clear();
@@ -714,7 +712,7 @@ TEST_F(Ventana, EditCommandsGoToTheDataFrameWhileItsToolBarShows) {
 
 TEST_F(Ventana, SolutionButtonsGoToTheCurrentFrame) {
   InstalarMarcos();
-  InstalarPendientes();
+  InstalarVentanasSoluc();
   TMainForm& v = Abrir();
   v.Item("MNuevosdatos0")->trigger();
   auto* s = static_cast<SolucFalso*>(MarcoSoluc);

@@ -3,6 +3,7 @@
 
 #include "platform/dbase/Dbase.h"
 #include "tests/TempDir.h"
+#include "tests/NombresCasos.h"
 
 using namespace plat::dbase;
 
@@ -93,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoFiltro{"PROF=" + CitarFiltro("O'NEIL"), {"FIS"}},
         // A value cannot widen the expression it is quoted into.
         CasoFiltro{"PROF=" + CitarFiltro("X' OR PROF<>'"), {}},
-        CasoFiltro{"", {"MAT", "LEN", "ING", "FIS", "QUI", "HIS"}}));
+        CasoFiltro{"", {"MAT", "LEN", "ING", "FIS", "QUI", "HIS"}}),
+    prueba::Nombrar([](const CasoFiltro& c) { return c.expresion.empty() ? std::string("vacia") : c.expresion; }));
 
 TEST_F(FiltroTest, MalformedExpressionsAreRefusedAndTheOldFilterStays) {
   t.SetFilter("PROF='ANA'");
@@ -170,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoMascara{"{ ,#}", " ", true}, CasoMascara{"{ ,#}", "7", true},
         CasoMascara{"{ ,#}", "77", false}, CasoMascara{"{ ,#}", "a", false},
         CasoMascara{"*#", "123456", true}, CasoMascara{"&&;##", "AB#1", true},
-        CasoMascara{"?@!", "a-Z", true}));
+        CasoMascara{"?@!", "a-Z", true}),
+    prueba::Nombrar([](const CasoMascara& c) { return std::string(c.valor) + (c.vale ? " vale" : " no vale"); }));
 
 // Digits typed without the mask's fixed characters are filled in as a
 // picture fills them; what cannot fit comes back as typed.

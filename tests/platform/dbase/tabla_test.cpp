@@ -12,6 +12,7 @@
 #include "platform/files/Archivos.h"
 #include "tests/LocaleDelProceso.h"
 #include "tests/TempDir.h"
+#include "tests/NombresCasos.h"
 
 using namespace plat::dbase;
 namespace fs = std::filesystem;
@@ -133,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoBusqueda{"TNCG", {"M1ESO    A"}, true, "1ESOA"},
                       CasoBusqueda{"TNCG", {"M", "2ESO", "", "B"}, true, "2ESOB"},
                       CasoBusqueda{"TNCG", {"T", "1BCH"}, true, "1BACH"},  // leading fields only
-                      CasoBusqueda{"TNCG", {"X"}, false, "1BACH"}));
+                      CasoBusqueda{"TNCG", {"X"}, false, "1BACH"}),
+    prueba::Nombrar([](const CasoBusqueda& c) { return std::string(c.indice) + (c.encontrado ? " " : " no ") + c.abrev; }));
 
 TEST_F(TablaTest, FindKeyWithoutAnIndexIsAnError) {
   Llenar(kGrupos);

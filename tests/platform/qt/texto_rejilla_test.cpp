@@ -7,6 +7,7 @@
 #include "platform/qt/ConversionQt.h"
 #include "platform/qt/TextoRejilla.h"
 #include "tests/platform/qt/Entorno.h"
+#include "tests/NombresCasos.h"
 
 using namespace plat;
 
@@ -29,7 +30,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoTitulo{"Cod. ~Concierto", "Cod. \nConcierto", 2},
                       CasoTitulo{"~", "\n", 2}, CasoTitulo{"", "", 1},
                       // Only the first "~" splits; a later one stays in the second line.
-                      CasoTitulo{"a~b~c", "a\nb~c", 2}));
+                      CasoTitulo{"a~b~c", "a\nb~c", 2}),
+    prueba::Nombrar([](const CasoTitulo& c) { return std::string(c.titulo); }));
 
 TEST(AnchoTest, CharactersTimesTheDigitWidthPlusMargins) {
   EXPECT_EQ(AnchoEnPixeles(12, 7, 6), 90);
