@@ -1681,7 +1681,8 @@ void PasosIdiomaSoluc(const QString& idiomaFoto) {
   });
 }
 
-void GuionIdioma() {
+// The start, then the sample school opened through the file dialog.
+void PasosAbrirEjemplo() {
   Paso("start", [] {
     Foto(QStringLiteral("inicio"));
     Luego(300);
@@ -1699,6 +1700,10 @@ void GuionIdioma() {
       static_cast<QDialog*>(d)->accept();
     }
   });
+}
+
+void GuionIdioma() {
+  PasosAbrirEjemplo();
   PasosCambioIdioma("ingles");
   PasosIdiomaDatos(QStringLiteral("ingles"));
   PasosGenerar(QStringLiteral("ingles-"), false);
@@ -1717,23 +1722,7 @@ void GuionIdioma() {
 bool valores = false;
 
 void GuionValores() {
-  Paso("start", [] {
-    Foto(QStringLiteral("inicio"));
-    Luego(300);
-  });
-  Paso("open dialog", [] {
-    Luego(1500);
-    if (QAction* a = MainForm->Item("MAbrirDatos0")) a->trigger();
-  });
-  Paso("open the school", [] {
-    Luego(2500);
-    if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-      const QFileInfo f(escuela);
-      d->setDirectory(f.absolutePath());
-      if (auto* nombre = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) nombre->setText(f.fileName());
-      static_cast<QDialog*>(d)->accept();
-    }
-  });
+  PasosAbrirEjemplo();
   Paso("first tab", [] {
     TMarcoDatos* m = Datos();
     if (m) {

@@ -216,6 +216,20 @@ class Tecleo : public ::testing::Test {
     QApplication::processEvents();
   }
 
+  // Archivos > Salvar como under `nombre` in the program folder, then the
+  // file opened again.
+  void SalvarYAbrir(const char* nombre) {
+    const std::filesystem::path salvado = prog_.ruta() / nombre;
+    plat::HookSalvarArchivo = [&](const QString&, const QString&) {
+      return QString::fromStdString(salvado.string());
+    };
+    v_->Item("MSalvarDatosComo")->trigger();
+    QApplication::processEvents();
+    plat::HookSalvarArchivo = nullptr;
+    ASSERT_TRUE(std::filesystem::exists(salvado));
+    ASSERT_EQ(AbrirHorario(*v_, salvado.string(), false), 1);
+    QApplication::processEvents();
+  }
   // A tiny school typed with keys: two subjects, two teachers, one group,
   // one classroom and a line of two hours for each subject.
   void EscuelaMinima() {
@@ -567,16 +581,7 @@ TEST_F(Tecleo, NewTeachersGroupsAndClassroomsGetNumbersOfTheirOwn) {
   }
   // Leaving the tab commits it.
   ClicPestana(TPestana::Coment);
-  const std::filesystem::path salvado = prog_.ruta() / "numerado.dat";
-  plat::HookSalvarArchivo = [&](const QString&, const QString&) {
-    return QString::fromStdString(salvado.string());
-  };
-  v_->Item("MSalvarDatosComo")->trigger();
-  QApplication::processEvents();
-  plat::HookSalvarArchivo = nullptr;
-  ASSERT_TRUE(std::filesystem::exists(salvado));
-  ASSERT_EQ(AbrirHorario(*v_, salvado.string(), false), 1);
-  QApplication::processEvents();
+  ASSERT_NO_FATAL_FAILURE(SalvarYAbrir("numerado.dat"));
   for (const auto& c : casos) {
     SCOPED_TRACE(static_cast<int>(c.pestana));
     std::vector<std::pair<std::string, long>> enTabla, esperado;
@@ -1078,16 +1083,7 @@ TEST_F(Tecleo, ASmallSchoolIsTypedFromTheKeyboard) {
   EXPECT_EQ(conectadas.begin()->second, conectadas.rbegin()->second);
 
   // Saved under a name of the user's, then opened again: the same lines.
-  const std::filesystem::path salvado = prog_.ruta() / "tecleado.dat";
-  plat::HookSalvarArchivo = [&](const QString&, const QString&) {
-    return QString::fromStdString(salvado.string());
-  };
-  v_->Item("MSalvarDatosComo")->trigger();
-  QApplication::processEvents();
-  plat::HookSalvarArchivo = nullptr;
-  ASSERT_TRUE(std::filesystem::exists(salvado));
-  ASSERT_EQ(AbrirHorario(*v_, salvado.string(), false), 1);
-  QApplication::processEvents();
+  ASSERT_NO_FATAL_FAILURE(SalvarYAbrir("tecleado.dat"));
   EXPECT_EQ(lineasGuardadas(), esperadas);
   EXPECT_EQ(DataMod->TablaProf.RecordCount(), 6);
 }
