@@ -548,9 +548,10 @@ TEST_F(Tecleo, HoursBeyondTheWeekAreRefusedWhereTyped) {
 }
 
 // Teachers, groups and classrooms added with the navigator's "+" and typed
-// with keys each get a number of their own, ten apart from the first 10,
-// and keep the abbreviation typed over the one offered: in the table, in
-// the model and in the saved file.
+// with keys each get a number of their own, ten apart from the first 10;
+// the abbreviation offered is that number, as the edit shows it, and the
+// one typed over it is kept: in the table, in the model and in the saved
+// file.
 TEST_F(Tecleo, NewTeachersGroupsAndClassroomsGetNumbersOfTheirOwn) {
   ASSERT_NO_FATAL_FAILURE(Nuevo(nullptr));
   const struct {
@@ -571,13 +572,18 @@ TEST_F(Tecleo, NewTeachersGroupsAndClassroomsGetNumbersOfTheirOwn) {
   for (const auto& c : casos) {
     SCOPED_TRACE(static_cast<int>(c.pestana));
     ClicPestana(c.pestana);
+    std::vector<std::string> ofrecidas, esperadas;
     for (const std::string& abrev : c.abrevs) {
       QTest::mouseClick(c.navegador->Boton(plat::TBotonNavegador::nbInsert), Qt::LeftButton);
       QApplication::processEvents();
       Tecla(c.alAbrev);
+      const QLineEdit* ed = EditorConFoco();
+      ofrecidas.push_back(ed ? ed->text().trimmed().toStdString() : "?");
+      esperadas.push_back(std::to_string(10 * esperadas.size() + 10));
       Escribir(QString::fromStdString(abrev));
       Tecla(Qt::Key_Tab);
     }
+    EXPECT_EQ(ofrecidas, esperadas);
   }
   // Leaving the tab commits it.
   ClicPestana(TPestana::Coment);
