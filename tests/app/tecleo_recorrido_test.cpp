@@ -481,7 +481,10 @@ TEST_F(Tecleo, AStartOutsideTheDayAndAnExtraPeriodAreRefusedWhereTyped) {
     Escribir(QStringLiteral("09:15"));
     Tecla(Qt::Key_Return);
     corregido = Celda(g, 1, "HORA");
+    // On the last period, the editor the click opened closed with Esc: the
+    // keys reach the grid itself.
     ClicCelda(g, filas - 1, "TEXTO");
+    Tecla(Qt::Key_Escape);
     Tecla(Qt::Key_Insert);
     trasInsertar = g->Modelo()->rowCount();
     Tecla(Qt::Key_Down);
@@ -497,14 +500,14 @@ TEST_F(Tecleo, AStartOutsideTheDayAndAnExtraPeriodAreRefusedWhereTyped) {
   }));
   otraVez.stop();
   EXPECT_TRUE(aceptado);
-  ASSERT_GE(mensajes.size(), 3u) << ::testing::PrintToString(mensajes);
-  EXPECT_EQ(mensajes[0], "Hora de inicio fuera de rango: de 00:00 a 23:59.");
   EXPECT_EQ(textoEditor, "25:99");
   EXPECT_EQ(corregido, "09:15");
   EXPECT_EQ(filas, 6);
   EXPECT_EQ(trasInsertar, filas);
   EXPECT_EQ(trasBajar, filas);
   EXPECT_EQ(trasBorrar, filas);
+  ASSERT_GE(mensajes.size(), 3u) << ::testing::PrintToString(mensajes);
+  EXPECT_EQ(mensajes[0], "Hora de inicio fuera de rango: de 00:00 a 23:59.");
   const std::string periodos =
       "Las filas son los periodos del día: se cambian con «Número de horas» (1..20).";
   EXPECT_EQ(std::count(mensajes.begin(), mensajes.end(), periodos), 2);
