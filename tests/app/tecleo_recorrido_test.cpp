@@ -230,6 +230,18 @@ class Tecleo : public ::testing::Test {
     ASSERT_EQ(AbrirHorario(*v_, salvado.string(), false), 1);
     QApplication::processEvents();
   }
+  // The subject lines' tab, the cursor on the first line's subject; in an
+  // empty grid the first character typed starts the line.
+  TDBGrid* PrimeraLinea() {
+    ClicPestana(TPestana::Asig);
+    TDBGrid* lineas = marco_->DBGridAsig;
+    if (lineas->Modelo()->rowCount() == 0)
+      QTest::mouseClick(lineas->viewport(), Qt::LeftButton, {}, QPoint(40, 10));
+    else
+      ClicCelda(lineas, 0, "ASIG");
+    return lineas;
+  }
+
   // A tiny school typed with keys: two subjects, two teachers, one group,
   // one classroom and a line of two hours for each subject.
   void EscuelaMinima() {
@@ -271,12 +283,7 @@ class Tecleo : public ::testing::Test {
         Tecla(Qt::Key_Tab);
       }
     }
-    ClicPestana(TPestana::Asig);
-    TDBGrid* lineas = marco_->DBGridAsig;
-    if (lineas->Modelo()->rowCount() == 0)
-      QTest::mouseClick(lineas->viewport(), Qt::LeftButton, {}, QPoint(40, 10));
-    else
-      ClicCelda(lineas, 0, "ASIG");
+    TDBGrid* lineas = PrimeraLinea();
     int n = 0;
     for (const auto& [asig, prof] : {std::pair{"MAT", "P1"}, std::pair{"LEN", "P2"}}) {
       for (const char* v : {asig, "1A", prof, "A1"}) {
@@ -521,13 +528,7 @@ TEST_F(Tecleo, AStartOutsideTheDayAndAnExtraPeriodAreRefusedWhereTyped) {
 // mended hours are taken.
 TEST_F(Tecleo, HoursBeyondTheWeekAreRefusedWhereTyped) {
   ASSERT_NO_FATAL_FAILURE(Nuevo(nullptr));
-  ClicPestana(TPestana::Asig);
-  TDBGrid* lineas = marco_->DBGridAsig;
-  // Into the empty grid: the first character typed starts the line.
-  if (lineas->Modelo()->rowCount() == 0)
-    QTest::mouseClick(lineas->viewport(), Qt::LeftButton, {}, QPoint(40, 10));
-  else
-    ClicCelda(lineas, 0, "ASIG");
+  TDBGrid* lineas = PrimeraLinea();
   Escribir(QStringLiteral("MAT"));
   for (int i = 0; i < 14 && lineas->CampoSeleccionado() != "NHORAS"; ++i) Tecla(Qt::Key_Tab);
   ASSERT_EQ(lineas->CampoSeleccionado(), "NHORAS");
