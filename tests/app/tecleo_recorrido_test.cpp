@@ -217,6 +217,32 @@ class Tecleo : public ::testing::Test {
     QApplication::processEvents();
   }
 
+  // Archivos > Salvar como under `nombre` in the program folder, then the
+  // file opened again.
+  void SalvarYAbrir(const char* nombre) {
+    const std::filesystem::path salvado = prog_.ruta() / nombre;
+    plat::HookSalvarArchivo = [&](const QString&, const QString&) {
+      return QString::fromStdString(salvado.string());
+    };
+    v_->Item("MSalvarDatosComo")->trigger();
+    QApplication::processEvents();
+    plat::HookSalvarArchivo = nullptr;
+    ASSERT_TRUE(std::filesystem::exists(salvado));
+    ASSERT_EQ(AbrirHorario(*v_, salvado.string(), false), 1);
+    QApplication::processEvents();
+  }
+  // The subject lines' tab, the cursor on the first line's subject; in an
+  // empty grid the first character typed starts the line.
+  TDBGrid* PrimeraLinea() {
+    ClicPestana(TPestana::Asig);
+    TDBGrid* lineas = marco_->DBGridAsig;
+    if (lineas->Modelo()->rowCount() == 0)
+      QTest::mouseClick(lineas->viewport(), Qt::LeftButton, {}, QPoint(40, 10));
+    else
+      ClicCelda(lineas, 0, "ASIG");
+    return lineas;
+  }
+
   // A tiny school typed with keys: two subjects, two teachers, one group,
   // one classroom and a line of two hours for each subject.
   void EscuelaMinima() {
@@ -258,12 +284,7 @@ class Tecleo : public ::testing::Test {
         Tecla(Qt::Key_Tab);
       }
     }
-    ClicPestana(TPestana::Asig);
-    TDBGrid* lineas = marco_->DBGridAsig;
-    if (lineas->Modelo()->rowCount() == 0)
-      QTest::mouseClick(lineas->viewport(), Qt::LeftButton, {}, QPoint(40, 10));
-    else
-      ClicCelda(lineas, 0, "ASIG");
+    TDBGrid* lineas = PrimeraLinea();
     int n = 0;
     for (const auto& [asig, prof] : {std::pair{"MAT", "P1"}, std::pair{"LEN", "P2"}}) {
       for (const char* v : {asig, "1A", prof, "A1"}) {
@@ -468,7 +489,10 @@ TEST_F(Tecleo, AStartOutsideTheDayAndAnExtraPeriodAreRefusedWhereTyped) {
     Escribir(QStringLiteral("09:15"));
     Tecla(Qt::Key_Return);
     corregido = Celda(g, 1, "HORA");
+    // On the last period, the editor the click opened closed with Esc: the
+    // keys reach the grid itself.
     ClicCelda(g, filas - 1, "TEXTO");
+    Tecla(Qt::Key_Escape);
     Tecla(Qt::Key_Insert);
     trasInsertar = g->Modelo()->rowCount();
     Tecla(Qt::Key_Down);
@@ -484,14 +508,14 @@ TEST_F(Tecleo, AStartOutsideTheDayAndAnExtraPeriodAreRefusedWhereTyped) {
   }));
   otraVez.stop();
   EXPECT_TRUE(aceptado);
-  ASSERT_GE(mensajes.size(), 3u) << ::testing::PrintToString(mensajes);
-  EXPECT_EQ(mensajes[0], "Hora de inicio fuera de rango: de 00:00 a 23:59.");
   EXPECT_EQ(textoEditor, "25:99");
   EXPECT_EQ(corregido, "09:15");
   EXPECT_EQ(filas, 6);
   EXPECT_EQ(trasInsertar, filas);
   EXPECT_EQ(trasBajar, filas);
   EXPECT_EQ(trasBorrar, filas);
+  ASSERT_GE(mensajes.size(), 3u) << ::testing::PrintToString(mensajes);
+  EXPECT_EQ(mensajes[0], "Hora de inicio fuera de rango: de 00:00 a 23:59.");
   const std::string periodos =
       "Las filas son los periodos del día: se cambian con «Número de horas» (1..20).";
   EXPECT_EQ(std::count(mensajes.begin(), mensajes.end(), periodos), 2);
@@ -505,13 +529,7 @@ TEST_F(Tecleo, AStartOutsideTheDayAndAnExtraPeriodAreRefusedWhereTyped) {
 // mended hours are taken.
 TEST_F(Tecleo, HoursBeyondTheWeekAreRefusedWhereTyped) {
   ASSERT_NO_FATAL_FAILURE(Nuevo(nullptr));
-  ClicPestana(TPestana::Asig);
-  TDBGrid* lineas = marco_->DBGridAsig;
-  // Into the empty grid: the first character typed starts the line.
-  if (lineas->Modelo()->rowCount() == 0)
-    QTest::mouseClick(lineas->viewport(), Qt::LeftButton, {}, QPoint(40, 10));
-  else
-    ClicCelda(lineas, 0, "ASIG");
+  TDBGrid* lineas = PrimeraLinea();
   Escribir(QStringLiteral("MAT"));
   for (int i = 0; i < 14 && lineas->CampoSeleccionado() != "NHORAS"; ++i) Tecla(Qt::Key_Tab);
   ASSERT_EQ(lineas->CampoSeleccionado(), "NHORAS");
@@ -535,9 +553,10 @@ TEST_F(Tecleo, HoursBeyondTheWeekAreRefusedWhereTyped) {
 }
 
 // Teachers, groups and classrooms added with the navigator's "+" and typed
-// with keys each get a number of their own, ten apart from the first 10,
-// and keep the abbreviation typed over the one offered: in the table, in
-// the model and in the saved file.
+// with keys each get a number of their own, ten apart from the first 10;
+// the abbreviation offered is that number, as the edit shows it, and the
+// one typed over it is kept: in the table, in the model and in the saved
+// file.
 TEST_F(Tecleo, NewTeachersGroupsAndClassroomsGetNumbersOfTheirOwn) {
   ASSERT_NO_FATAL_FAILURE(Nuevo(nullptr));
   const struct {
@@ -558,26 +577,22 @@ TEST_F(Tecleo, NewTeachersGroupsAndClassroomsGetNumbersOfTheirOwn) {
   for (const auto& c : casos) {
     SCOPED_TRACE(static_cast<int>(c.pestana));
     ClicPestana(c.pestana);
+    std::vector<std::string> ofrecidas, esperadas;
     for (const std::string& abrev : c.abrevs) {
       QTest::mouseClick(c.navegador->Boton(plat::TBotonNavegador::nbInsert), Qt::LeftButton);
       QApplication::processEvents();
       Tecla(c.alAbrev);
+      const QLineEdit* ed = EditorConFoco();
+      ofrecidas.push_back(ed ? ed->text().trimmed().toStdString() : "?");
+      esperadas.push_back(std::to_string(10 * esperadas.size() + 10));
       Escribir(QString::fromStdString(abrev));
       Tecla(Qt::Key_Tab);
     }
+    EXPECT_EQ(ofrecidas, esperadas);
   }
   // Leaving the tab commits it.
   ClicPestana(TPestana::Coment);
-  const std::filesystem::path salvado = prog_.ruta() / "numerado.dat";
-  plat::HookSalvarArchivo = [&](const QString&, const QString&) {
-    return QString::fromStdString(salvado.string());
-  };
-  v_->Item("MSalvarDatosComo")->trigger();
-  QApplication::processEvents();
-  plat::HookSalvarArchivo = nullptr;
-  ASSERT_TRUE(std::filesystem::exists(salvado));
-  ASSERT_EQ(AbrirHorario(*v_, salvado.string(), false), 1);
-  QApplication::processEvents();
+  ASSERT_NO_FATAL_FAILURE(SalvarYAbrir("numerado.dat"));
   for (const auto& c : casos) {
     SCOPED_TRACE(static_cast<int>(c.pestana));
     std::vector<std::pair<std::string, long>> enTabla, esperado;
@@ -1201,16 +1216,7 @@ TEST_F(Tecleo, ASmallSchoolIsTypedFromTheKeyboard) {
   EXPECT_EQ(conectadas.begin()->second, conectadas.rbegin()->second);
 
   // Saved under a name of the user's, then opened again: the same lines.
-  const std::filesystem::path salvado = prog_.ruta() / "tecleado.dat";
-  plat::HookSalvarArchivo = [&](const QString&, const QString&) {
-    return QString::fromStdString(salvado.string());
-  };
-  v_->Item("MSalvarDatosComo")->trigger();
-  QApplication::processEvents();
-  plat::HookSalvarArchivo = nullptr;
-  ASSERT_TRUE(std::filesystem::exists(salvado));
-  ASSERT_EQ(AbrirHorario(*v_, salvado.string(), false), 1);
-  QApplication::processEvents();
+  ASSERT_NO_FATAL_FAILURE(SalvarYAbrir("tecleado.dat"));
   EXPECT_EQ(lineasGuardadas(), esperadas);
   EXPECT_EQ(DataMod->TablaProf.RecordCount(), 6);
 }

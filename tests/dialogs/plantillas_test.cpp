@@ -743,7 +743,8 @@ TEST_F(Bloques, OkKeepsBothRowsOfAnAbbreviationTheTableHoldsTwice) {
 
 // The lone unnamed row a new timetable starts with goes when the dialog
 // opens, through the data module's deletion: Cancel (nothing more done)
-// does not bring it back; a row in use goes only when the user agrees.
+// does not bring it back; a row in use goes only when the user agrees,
+// who is then told the lines left without it.
 TEST_F(Bloques, TheLoneStartingRowGoesOnOpening) {
   struct Caso {
     const char* nombre;
@@ -769,7 +770,12 @@ TEST_F(Bloques, TheLoneStartingRowGoesOnOpening) {
     ui.mensajes.clear();
     if (c.respuesta) ui.Responder(c.respuesta);
     PrepararListaBloques(dm, TTipoBloque::Aulas);
-    EXPECT_EQ(ui.mensajes.size(), c.respuesta ? 1u : 0u);
+    const bool sinAula = c.usada && c.borrada;
+    EXPECT_EQ(ui.mensajes.size(), (c.respuesta ? 1u : 0u) + (sinAula ? 1u : 0u));
+    if (sinAula && !ui.mensajes.empty()) {
+      EXPECT_EQ(ui.mensajes.back().texto.rfind("Estas l\xC3\xADneas se quedan sin aula:", 0), 0u)
+          << ui.mensajes.back().texto;
+    }
     EXPECT_EQ(dm.TablaAula.RecordCount(), c.borrada ? 0 : 1);
     EXPECT_EQ(Lista(TTipoBloque::Aulas).size(), c.borrada ? 0u : 1u);
     EXPECT_EQ(Aulas[0].Id, c.borrada ? NINGUNO : 0);
