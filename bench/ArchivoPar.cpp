@@ -310,7 +310,10 @@ std::string Escritor::Partes(std::set<std::string>& usados) {
     for (Division& d : ds)
       for (const std::vector<int32_t>& v : d.valores) {
         std::string n = nombre;
-        for (int32_t l : v) n += " " + plat::Win1252AUtf8(plat::TextoCampo(LineasAsig[l].Asig));
+        for (int32_t l : v) {
+          n += ' ';
+          n += plat::Win1252AUtf8(plat::TextoCampo(LineasAsig[l].Asig));
+        }
         d.nombres.push_back(unico(n));
       }
     // Every combination of one value of each division.

@@ -337,7 +337,13 @@ std::string FechaCorreo() {
   return b;
 }
 
-std::string EnAngulos(const std::string& d) { return "<" + UnaLinea(d) + ">"; }
+// Appended, not "<" + s + ">": GCC 12 at -O3 warns falsely on that form.
+std::string EnAngulos(const std::string& d) {
+  std::string r = "<";
+  r += UnaLinea(d);
+  r += '>';
+  return r;
+}
 
 // The attachment's name for a mail header: plain when it is printable ASCII
 // without quotes, else the RFC 2231 form that mail readers decode (a raw
