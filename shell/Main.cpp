@@ -36,6 +36,7 @@
 #include "model/Soluc2.h"
 #include "model/NumerarSinComprobaciones.h"
 #include "platform/files/Archivos.h"
+#include "platform/ini/Ini.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/qt/Ayuda.h"
 #include "platform/qt/Dialogos.h"
@@ -62,6 +63,16 @@
 TMainForm* MainForm = nullptr;
 
 namespace {
+
+// The red status panel describes the stored session, the one the next paste
+// places; too narrow for the description, it gives it whole in its tool tip
+// under the session panel's own title for it.
+void TituloSesionAlmacenada(QLabel* panel) {
+  const plat::TIniFile idioma(
+      plat::BuscarArchivo(DirPrograma, std::string(plat::TextoCampo(NombreIdioma)) + ".IDI"), false);
+  panel->setProperty("titulo", plat::QDeUtf8(plat::Win1252AUtf8(
+                                   idioma.ReadString("InfoSesion", "LTitSesEditada", "Sesi\xF3n almacenada"))));
+}
 
 QString Q(std::string_view utf8) { return plat::QDeUtf8(utf8); }
 
@@ -326,8 +337,9 @@ void TMainForm::CrearComponentes() {
   OvcMeter1->setVisible(false);
   PanelesEstado[1] = new QLabel(StatusLine);  // the meter's panel
   PanelesEstado[1]->setVisible(false);
-  PanelesEstado[2] = new QLabel(StatusLine);
+  PanelesEstado[2] = new plat::EtiquetaRecortada(StatusLine);
   PanelesEstado[2]->setFixedWidth(50);
+  TituloSesionAlmacenada(PanelesEstado[2]);
   PanelesEstado[2]->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
   StatusLine->addWidget(PanelesEstado[0], 1);
   StatusLine->addWidget(OvcMeter1);
@@ -1163,6 +1175,7 @@ void TMainForm::TraducirFormulario(QWidget* forma) {
 
 void TMainForm::TraducirVentanasAbiertas() {
   TraducirFormulario(this);
+  TituloSesionAlmacenada(PanelesEstado[2]);
   PonerTitulo();
   TraducirVentanaAyuda();
   std::vector<QWidget*> hechos;

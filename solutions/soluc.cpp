@@ -789,7 +789,7 @@ void TMarcoSoluc::PageControlChange() {
     MostrarEntidad(tipo);
     ActualizarNavegador(tipo);
   }
-  MostrarInfoSesion(-1, -1);
+  MostrarCeldaMarcada();
   BotonesPestana();
   const bool dos = UsarMarcos != 0;
   for (QWidget* x : {static_cast<QWidget*>(LVerMarcosProfe), static_cast<QWidget*>(CBVerMarco0Prof),
@@ -908,6 +908,25 @@ void TMarcoSoluc::DrawGridDrawCell(plat::RejillaDibujo& g, int col, int fila,
     PintarCelda(Vista, g.Canvas(), col, fila, r);
   else if (Vista.TipoHorario >= 4 && Vista.TipoHorario <= 6)
     PintarCeldaTodos(Vista, g.Canvas(), col, fila, r);
+}
+
+void TMarcoSoluc::MostrarCeldaMarcada() {
+  int32_t s = -1, t = -1;
+  TModeloCelda* m = Vista.ModeloActual;
+  plat::RejillaDibujo* g = Rejilla(Vista.TipoHorario);
+  // The outline stays on each kind's own cell while other tabs are shown;
+  // the position and framework of the last press are another tab's.
+  if (Vista.PestanaHorario && !Vista.EsResumen() && m && g && g == Vista.RejillaActual) {
+    PosRaton = m->SelPosicion;
+    MarcoCeldaActual = m->SelMarco;
+    g->MoveCurrent(m->SelDia + 1, (m->SelPosicion - 2 * (m->HoraDesde - 1)) / PasoPosiciones() + 1);
+    int32_t d, p, e;
+    if (CeldaActual(Vista, d, p, e)) {
+      s = SesionEnCeldaActual(Vista, d, p, e);
+      t = BuscarTextoLibre(d, p, Vista.Entidades, e);
+    }
+  }
+  MostrarInfoSesion(s, t);
 }
 
 void TMarcoSoluc::MostrarInfoSesion(int32_t sesion, int32_t texto) {

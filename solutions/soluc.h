@@ -194,6 +194,10 @@ class TMarcoSoluc : public TMarcoSolucBase {
   // The focus back in the data frame, which takes the tool bar and menus.
   void VolverADatos();
   void BotonesPestana();
+  // The panel shows the lesson or free text of the cell the tab's grid shows
+  // outlined (nothing on a report tab), and the grid's cursor, Quitar and
+  // Editar take that same cell.
+  void MostrarCeldaMarcada();
   void Comando(const std::function<void()>& f);
   void QuitarMarca(plat::RejillaDibujo& g);
   void CrearInformes();

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -25,6 +26,7 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QTabWidget>
 #include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
@@ -1164,6 +1166,25 @@ int TFormGenerar::VerCambios(int modo) {
 
 // ---------------------------------------------------------------- the entry
 
+namespace {
+
+// Back from the generation window, the keyboard goes to the timetable just
+// made: the data grid the run started from would take the keys meant for it.
+void EnfocarHorario() {
+  TMarcoSolucBase* m = MarcoSoluc ? MarcoSoluc : ListaMarcoSoluc[0];
+  if (!m || !m->isVisible()) return;
+  auto* paginas = m->findChild<QTabWidget*>(QStringLiteral("PageControl"));
+  QWidget* pagina = paginas && paginas->currentWidget() ? paginas->currentWidget() : m;
+  for (QAbstractScrollArea* g : pagina->findChildren<QAbstractScrollArea*>())
+    if (g->isVisible() && g->focusPolicy() != Qt::NoFocus) {
+      g->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+  if (paginas) paginas->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace
+
 void Generar(const char* modo) {
   PrimerClick = 1;
   if (MarcoDatos) MarcoDatos->TablasAMemoria();
@@ -1208,5 +1229,6 @@ void Generar(const char* modo) {
   bool hayMarco = false;
   for (TMarcoSolucBase* m : ListaMarcoSoluc) hayMarco = hayMarco || m;
   if (HayErrores == 0 && !hayMarco && VentanaAnfitriona()) VentanaAnfitriona()->NuevoMarcoSoluciones();
+  if (!abrirDatos && HayErrores == 0) EnfocarHorario();
   if (ContarIncidencias() > 0) MostrarIncidencias(VentanaAnfitriona());
 }

@@ -114,8 +114,12 @@ int UiQt::Mensaje(std::string_view texto, std::string_view titulo, int flags) {
 }
 
 void UiQt::TextoEstado(int panel, std::string_view texto) {
-  if (panel >= 0 && static_cast<std::size_t>(panel) < paneles_.size() && paneles_[panel])
-    paneles_[panel]->setText(QDeUtf8(texto));
+  if (panel < 0 || static_cast<std::size_t>(panel) >= paneles_.size() || !paneles_[panel]) return;
+  QLabel* l = paneles_[panel];
+  l->setText(QDeUtf8(texto));
+  // A panel with a title says in its tool tip what its text is.
+  const QString titulo = l->property("titulo").toString();
+  if (!titulo.isEmpty()) l->setToolTip(texto.empty() ? QString() : titulo + QStringLiteral(":\n") + l->text());
 }
 
 void UiQt::Medidor(int posicion, int total) {

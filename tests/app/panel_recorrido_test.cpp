@@ -2,7 +2,9 @@
 // a click on a lesson shows it in the docked panel, the teacher box moves
 // it to another teacher in the grids, a free text is placed from the panel,
 // Editar opens the modal editor on the cell, and a lesson cut in the frame
-// is placed again by Generar > Poner > Sesión editada.
+// is placed again by Generar > Poner > Sesión editada; after tab changes,
+// the navigator, saving and a recovered data line the panel still shows the
+// lesson of the outlined cell.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,13 +13,16 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTabBar>
 #include <QTimer>
+#include <QToolButton>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/ServiciosPrograma.h"
+#include "dataentry/Datos.h"
 #include "model/Ajustes.h"
 #include "generator/Choques.h"
 #include "generator/qt/generar.h"
@@ -26,6 +31,7 @@
 #include "model/Soluc2.h"
 #include "shell/AsistenteGenerar.h"
 #include "platform/qt/BuscaDB.h"
+#include "platform/qt/RejillaDB.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/UiSinPantalla.h"
 #include "storage/Archivo.h"
@@ -82,9 +88,12 @@ class PanelRecorrido : public ::testing::Test {
   }
 
   int32_t Prof() const { return marco_->Vista.EntidadActual; }
-  // A click on day d, half-hour position p of the teacher's timetable.
+  // A click on day d, half-hour position p of the timetable shown (the
+  // teacher's unless another tab is chosen).
   void Pulsar(int d, int p) {
-    plat::RejillaDibujo* g = marco_->DrawGridProf;
+    plat::RejillaDibujo* g = marco_->Vista.PestanaHorario && marco_->Vista.RejillaActual
+                                 ? marco_->Rejilla(marco_->Vista.TipoHorario)
+                                 : marco_->DrawGridProf;
     QApplication::processEvents();
     const int fila = (p - 2 * (marco_->Vista.ModeloActual->HoraDesde - 1)) / PasoPosiciones() + 1;
     // Scrolled into view first: the docked panel narrows the grid.
@@ -335,3 +344,106 @@ TEST_F(PanelRecorrido, ALessonCutInTheFrameIsPlacedByPonerSesionEditada) {
 }
 
 }  // namespace
+
+// Whatever the user does, the panel describes the lesson the timetable shows
+// outlined (nothing for an empty cell), and the frame's commands take that
+// cell: a tab change, the navigator, saving, and coming back from the data
+// after a line was deleted and recovered.
+TEST_F(PanelRecorrido, ThePanelShowsTheLessonOfTheOutlinedCell) {
+  ReorganizacionAutomatica = 1;
+  const auto coincide = [&](const std::string& paso) {
+    SCOPED_TRACE(paso);
+    const TModeloCelda& m = *marco_->Vista.ModeloActual;
+    const int32_t s = SesionCeldaMarco(marco_->Vista.Entidades, marco_->Vista.EntidadActual,
+                                       m.SelDia, m.SelPosicion, m.SelMarco);
+    EXPECT_EQ(SesionActual, s) << "outlined: " << (s >= 0 ? TextoSesion(Sesiones[s]) : "none");
+    int32_t d = -1, p = -1, e = -1;
+    ASSERT_TRUE(CeldaActual(marco_->Vista, d, p, e));
+    EXPECT_EQ(d, m.SelDia);
+    EXPECT_EQ(p, m.SelPosicion);
+    TFormInfoSesion* panel = PanelInfoSesion();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    const TFichaSesion f = FichaSesion(s);
+    EXPECT_EQ(Texto(panel->labNomAsg->text()), f.Asig);
+    EXPECT_EQ(Texto(panel->labGrup->text()), f.Grup);
+    EXPECT_EQ(Texto(panel->labProf->text()), f.Prof);
+    EXPECT_EQ(Texto(panel->labdh->text()), s >= 0 ? f.DiaHora : std::string());
+  };
+  const auto pestana = [&](QWidget* w) {
+    QTabBar* b = marco_->PageControl->tabBar();
+    QTest::mouseClick(b, Qt::LeftButton, {}, b->tabRect(marco_->PageControl->indexOf(w)).center());
+    QApplication::processEvents();
+  };
+  // A slot where the first and the third teacher both teach.
+  const std::vector<int32_t>& filas = marco_->Filas[0];
+  ASSERT_GE(filas.size(), 3u);
+  int32_t slot = -1;
+  for (int32_t t = 0; t < PosicionesEnUso() && slot < 0; t += 2)
+    if (Ocupacion(&Profes[filas[0]])[t] >= 0 && Ocupacion(&Profes[filas[2]])[t] >= 0) slot = t;
+  ASSERT_GE(slot, 0);
+  marco_->IrAFila(1, 0);
+  Pulsar(slot / PosicionesPorDia(), slot % PosicionesPorDia());
+  ASSERT_GE(SesionActual, 0);
+  coincide("a click on a lesson");
+
+  pestana(marco_->TabGrupo);
+  ASSERT_EQ(marco_->Vista.TipoHorario, 2);
+  coincide("the groups' tab");
+  // A lesson of the group at another hour: the teachers' tab keeps its own
+  // outlined cell.
+  int32_t otra = -1;
+  for (int32_t t = 0; t < PosicionesEnUso() && otra < 0; t += 2)
+    if (t % PosicionesPorDia() != slot % PosicionesPorDia() &&
+        Ocupacion(&Grupos[marco_->Vista.EntidadActual])[t] >= 0)
+      otra = t;
+  ASSERT_GE(otra, 0);
+  Pulsar(otra / PosicionesPorDia(), otra % PosicionesPorDia());
+  ASSERT_GE(SesionActual, 0);
+  coincide("a click on the groups' tab");
+  pestana(marco_->TabProfe);
+  coincide("back on the teachers' tab");
+
+  QToolButton* siguiente = marco_->Panel4->findChildren<QToolButton*>()[3];
+  ASSERT_EQ(siguiente->text(), QStringLiteral(">"));
+  for (int k = 0; k < 2; ++k) {
+    QTest::mouseClick(siguiente, Qt::LeftButton);
+    QApplication::processEvents();
+    coincide("'>' " + std::to_string(k + 1));
+  }
+  ASSERT_GE(SesionActual, 0);
+  v_->Boton("SpeedButton3")->click();
+  QApplication::processEvents();
+  coincide("Salvar");
+  pestana(marco_->TabAula);
+  pestana(marco_->TabProfe);
+  coincide("a tab and back after saving");
+
+  // A line deleted and recovered in the data grid; the timetable's day
+  // titles clicked bring the frame back, which rebuilds the sessions.
+  int colocadas = 0;
+  for (int32_t k = 0; k <= UltimaSesion; ++k) colocadas += Sesiones[k].Posicion >= 0;
+  auto* datos = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+  ASSERT_NE(datos, nullptr);
+  datos->PageControl->setCurrentIndex(static_cast<int>(TPestana::Asig));
+  QApplication::processEvents();
+  plat::TDBGrid* g = datos->DBGridAsig;
+  const QModelIndex i = g->Modelo()->index(0, g->ColumnaDeCampo("NHORAS"));
+  g->scrollTo(i);
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
+  QApplication::processEvents();
+  for (const char* orden : {"MSuprimirLinea", "MRecuperarLinea"}) {
+    ASSERT_TRUE(v_->Item(orden)->isEnabled()) << orden;
+    v_->Item(orden)->trigger();
+    QApplication::processEvents();
+  }
+  plat::RejillaDibujo* rejilla = marco_->DrawGridProf;
+  const plat::TRect titulo = rejilla->CellRect(rejilla->Col(), 0);
+  QTest::mouseClick(rejilla->viewport(), Qt::LeftButton, {}, QPoint(titulo.Left + 5, titulo.Top + 3));
+  QApplication::processEvents();
+  coincide("Recuperar línea, then the timetable");
+  int ahora = 0;
+  for (int32_t k = 0; k <= UltimaSesion; ++k) ahora += Sesiones[k].Posicion >= 0;
+  EXPECT_EQ(ahora, colocadas);
+  EXPECT_EQ(ComprobarSinChoques(), 0);
+}

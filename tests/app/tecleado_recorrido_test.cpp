@@ -15,13 +15,18 @@
 #include <iterator>
 #include <string>
 
+#include "generator/Choques.h"
+#include "generator/qt/generar.h"
+#include "hosting/Marcos.h"
 #include "model/K.h"
 #include "platform/qt/BuscaDB.h"
 #include "platform/qt/Dialogos.h"
+#include "platform/qt/RejillaDibujo.h"
 #include "platform/qt/RejillaDB.h"
 #include "platform/text/Texto.h"
 #include "storage/Archivo.h"
 #include "tests/app/RecorridoEjemplo.h"
+#include "tests/CuandoHaya.h"
 
 // Fontconfig keeps its configuration for the life of the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
@@ -258,4 +263,47 @@ TEST_F(Tecleado, CtrlUInACellBeingEditedLeavesItsText) {
                                 : Recortado(g->Modelo()->Texto(0, "NHORAS"));
   EXPECT_EQ(visto, "4");
   EXPECT_TRUE(FormBuscar && FormBuscar->isVisible());
+}
+
+// A generation started while a line is being typed: leaving the generation
+// window puts the keyboard in the timetable just made, whose cursor the
+// arrow keys then move; no data grid takes them nor opens an editor.
+TEST_F(Tecleado, LeavingTheGenerationWindowPutsTheKeyboardInTheTimetable) {
+  ClicPestana(TPestana::Asig);
+  ASSERT_TRUE(marco_->isAncestorOf(QApplication::focusWidget()));
+  bool abierta = false;
+  CuandoHaya([] { return FormGenerar && FormGenerar->isVisible(); }, [&] {
+    abierta = true;
+    QTest::mouseClick(FormGenerar->BGenerar, Qt::LeftButton);
+    if (FormGenerar) QTest::mouseClick(FormGenerar->BSalir, Qt::LeftButton);
+  });
+  v_->Item("MPonerTodas")->trigger();
+  QApplication::processEvents();
+  ASSERT_TRUE(abierta);
+  EXPECT_EQ(ComprobarSinChoques(), 0);
+  int32_t colocadas = 0;
+  for (int32_t s = 0; s <= UltimaSesion; ++s) colocadas += Sesiones[s].Posicion >= 0;
+  EXPECT_GT(colocadas, 0);
+
+  TMarcoSolucBase* horario = ListaMarcoSoluc[0];
+  ASSERT_NE(horario, nullptr);
+  // The main window's own keyboard holder: the one it gives the keys to.
+  QWidget* foco = v_->focusWidget();
+  ASSERT_NE(foco, nullptr);
+  auto* rejilla = dynamic_cast<plat::RejillaDibujo*>(foco);
+  ASSERT_NE(rejilla, nullptr) << foco->metaObject()->className() << " "
+                              << foco->objectName().toStdString();
+  EXPECT_TRUE(horario->isAncestorOf(rejilla));
+  EXPECT_FALSE(v_->Boton("SpeedButtonQuitar")->isHidden()) << "the timetable's tool bar";
+
+  const int columna = rejilla->Col();
+  QTest::keyClick(rejilla, columna > 1 ? Qt::Key_Left : Qt::Key_Right);
+  QApplication::processEvents();
+  EXPECT_NE(rejilla->Col(), columna);
+  EXPECT_EQ(v_->focusWidget(), rejilla);
+  // No cell editor of the data frame opened on the way.
+  for (QWidget* w : marco_->findChildren<QWidget*>())
+    if (w->isVisible() && (qobject_cast<QLineEdit*>(w) || w->inherits("QAbstractSpinBox")) &&
+        w->parentWidget() && w->parentWidget()->objectName() == QLatin1String("qt_scrollarea_viewport"))
+      ADD_FAILURE() << "an editor is open in the data frame: " << w->metaObject()->className();
 }

@@ -754,6 +754,32 @@ TEST_F(Ventana, SolutionButtonsGoToTheCurrentFrame) {
   SesionEditada = -1;
 }
 
+// The red status panel, too narrow for the stored session it describes,
+// says in its tool tip what it is and gives the description whole; with no
+// stored session it has neither.
+TEST_F(Ventana, TheStoredSessionPanelSaysWhatItShowsInItsToolTip) {
+  plat::UiQt uiqt;
+  v_ = std::make_unique<TMainForm>(&uiqt);
+  QLabel* panel = v_->PanelesEstado[2];
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->toolTip().isEmpty());
+  plat::Ui* previa = plat::InstalarUi(&uiqt);
+  const std::string descripcion =
+      "Asig: MAT  Grup: 1\xC2\xBA" "A  Prof: MAT01  Aula: A1  Ses: 1  Tipo:  (D\xC3\xAD" "a: 1, Hora: 4.0)";
+  for (const std::string& texto : {descripcion, std::string()}) {
+    SCOPED_TRACE(texto);
+    plat::ui().TextoEstado(2, texto);
+    EXPECT_EQ(panel->text().toStdString(), texto);
+    EXPECT_EQ(panel->toolTip().toStdString(),
+              texto.empty() ? std::string() : "Sesi\xC3\xB3n almacenada:\n" + texto);
+  }
+  // The first panel keeps its own hint text and no tool tip of this kind.
+  plat::ui().TextoEstado(0, descripcion);
+  EXPECT_TRUE(v_->PanelesEstado[0]->toolTip().isEmpty());
+  plat::InstalarUi(previa);
+  v_.reset();
+}
+
 TEST_F(Ventana, UndoAndRedoButtonsReplayTheHistoryAndRefreshTheFrame) {
   InstalarMarcos();
   plat::UiQt uiqt;
