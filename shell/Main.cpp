@@ -286,6 +286,9 @@ void TMainForm::CrearComponentes() {
   // side panel gives it up.
   SplitVert->setCollapsible(0, false);
   SplitHor->setStretchFactor(0, 1);
+  // "Ver solo Solución" leaves the data a strip of 80 pixels; the data
+  // frame's own minimum must not hold the timetable back.
+  PanelDat->setMinimumHeight(1);
   columna->addWidget(SplitVert, 1);
   setCentralWidget(central);
   connect(SplitHor, &QSplitter::splitterMoved, this, [this] { SplitHorMoved(); });
