@@ -49,6 +49,7 @@ TFormNube::TFormNube(QWidget* owner) : QDialog(owner) {
   auto* v = new QVBoxLayout(this);
   SG = new QTableWidget(MaxArchivosNube, 3, this);
   SG->setObjectName(QStringLiteral("SG"));
+  TitulosLista();  // while the list loads too, not the numbers of the columns
   SG->verticalHeader()->hide();
   SG->verticalHeader()->setDefaultSectionSize(20);
   SG->setColumnWidth(0, 27);
@@ -159,10 +160,14 @@ void TFormNube::PedirLista() {
   }
 }
 
-void TFormNube::ListarArchivos() {
-  SG->clearContents();
+void TFormNube::TitulosLista() {
   SG->setHorizontalHeaderLabels({QStringLiteral("Nº"), Q1252(Traducir("SHorario", "Horario")),
                                  Q1252(Traducir("SFecha", "Fecha"))});
+}
+
+void TFormNube::ListarArchivos() {
+  SG->clearContents();
+  TitulosLista();
   for (std::size_t i = 0; i < Lista.size(); ++i) {
     const int f = static_cast<int>(i);
     SG->setItem(f, 0, new QTableWidgetItem(QString::number(f + 1)));

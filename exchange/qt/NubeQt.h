@@ -36,6 +36,7 @@ class TFormNube : public QDialog {
   std::vector<TArchivoNube> Lista;
 
   void ListarArchivos();
+  void TitulosLista();
   void BOKClick();
   void BBorrarClick();
   void SGClick(int fila);
