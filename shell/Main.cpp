@@ -329,12 +329,16 @@ void TMainForm::CrearComponentes() {
   OvcMeter1->setVisible(false);
   PanelesEstado[1] = new QLabel(StatusLine);  // the meter's panel
   PanelesEstado[1]->setVisible(false);
-  PanelesEstado[2] = new QLabel(StatusLine);
-  PanelesEstado[2]->setFixedWidth(50);
+  // The chosen lesson's description: cut at 50 pixels it read "Asig: M"
+  // and nothing more; it takes a share of the free room, and its tip the
+  // whole text.
+  PanelesEstado[2] = new plat::EtiquetaRecortada(StatusLine);
+  PanelesEstado[2]->setObjectName(QStringLiteral("PanelSesion"));
+  PanelesEstado[2]->setMinimumWidth(50);
   PanelesEstado[2]->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
   StatusLine->addWidget(PanelesEstado[0], 1);
   StatusLine->addWidget(OvcMeter1);
-  StatusLine->addWidget(PanelesEstado[2]);
+  StatusLine->addWidget(PanelesEstado[2], 1);
   PanelCifras = new plat::EtiquetaRecortada(StatusLine);
   PanelCifras->setObjectName(QStringLiteral("PanelCifras"));
   StatusLine->addPermanentWidget(PanelCifras);

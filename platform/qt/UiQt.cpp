@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "platform/qt/ConversionQt.h"
+#include "platform/qt/EtiquetaRecortada.h"
 #include "platform/text/Texto.h"
 
 namespace plat {
@@ -95,8 +96,11 @@ int UiQt::Mensaje(std::string_view texto, std::string_view titulo, int flags) {
 }
 
 void UiQt::TextoEstado(int panel, std::string_view texto) {
-  if (panel >= 0 && static_cast<std::size_t>(panel) < paneles_.size() && paneles_[panel])
-    paneles_[panel]->setText(QDeUtf8(texto));
+  if (panel < 0 || static_cast<std::size_t>(panel) >= paneles_.size() || !paneles_[panel]) return;
+  QLabel* l = paneles_[panel];
+  l->setText(QDeUtf8(texto));
+  // A panel that cuts its text shows it whole in its tip.
+  if (dynamic_cast<EtiquetaRecortada*>(l)) l->setToolTip(l->text().trimmed());
 }
 
 void UiQt::Medidor(int posicion, int total) {
