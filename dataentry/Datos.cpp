@@ -782,6 +782,9 @@ int TMarcoDatos::PosicionSplitErrores() const {
 void TMarcoDatos::MoverSplitErrores(int y) {
   const int total = std::max(height(), 1);
   y = std::clamp(y, 0, total);
+  // Without errors the list goes with its bar: a drag there would open an
+  // empty list over the data instead of giving the timetable room.
+  if (QWidget* lista = SplitErrores->widget(1)) lista->setVisible(y < total || HayErrores);
   SplitErrores->setSizes({y, total - y});
 }
 

@@ -297,6 +297,9 @@ void TMainForm::CrearComponentes() {
   // side panel gives it up.
   SplitVert->setCollapsible(0, false);
   SplitHor->setStretchFactor(0, 1);
+  // "Ver solo Solución" leaves the data a strip of 80 pixels; the data
+  // frame's own minimum must not hold the timetable back.
+  PanelDat->setMinimumHeight(1);
   columna->addWidget(SplitVert, 1);
   setCentralWidget(central);
   connect(SplitHor, &QSplitter::splitterMoved, this, [this] { SplitHorMoved(); });
@@ -337,13 +340,17 @@ void TMainForm::CrearComponentes() {
   OvcMeter1->setVisible(false);
   PanelesEstado[1] = new QLabel(StatusLine);  // the meter's panel
   PanelesEstado[1]->setVisible(false);
+  // The stored lesson's description: cut at 50 pixels it read "Asig: M"
+  // and nothing more; it takes a share of the free room, and its tip says
+  // what it is and gives the whole text.
   PanelesEstado[2] = new plat::EtiquetaRecortada(StatusLine);
-  PanelesEstado[2]->setFixedWidth(50);
+  PanelesEstado[2]->setObjectName(QStringLiteral("PanelSesion"));
+  PanelesEstado[2]->setMinimumWidth(50);
   TituloSesionAlmacenada(PanelesEstado[2]);
   PanelesEstado[2]->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
   StatusLine->addWidget(PanelesEstado[0], 1);
   StatusLine->addWidget(OvcMeter1);
-  StatusLine->addWidget(PanelesEstado[2]);
+  StatusLine->addWidget(PanelesEstado[2], 1);
   PanelCifras = new plat::EtiquetaRecortada(StatusLine);
   PanelCifras->setObjectName(QStringLiteral("PanelCifras"));
   StatusLine->addPermanentWidget(PanelCifras);

@@ -149,6 +149,20 @@ bool AbrirAyudaDe(const std::filesystem::path& dir, const QWidget* w) {
   return AbrirAyudaContexto(dir, w ? ContextoAyudaDe(w) : 0);
 }
 
+namespace {
+
+// Whether a window of the program other than the help stays on top of the
+// others: one that says so, or a modal one.
+bool HayVentanaEncima(const QWidget* ayuda) {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w == ayuda || !w->isVisible()) continue;
+    if (w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) || w->isModal()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool MostrarPaginaAyuda(const QString& pagina) {
   const qsizetype almohadilla = pagina.indexOf(QLatin1Char('#'));
   if (!QFileInfo::exists(almohadilla < 0 ? pagina : pagina.left(almohadilla))) return false;
@@ -157,11 +171,16 @@ bool MostrarPaginaAyuda(const QString& pagina) {
   QWidget* dueno = QApplication::activeModalWidget();
   if (!dueno) dueno = QApplication::activeWindow();
   if (ventana_ && dueno == ventana_) dueno = ventana_->parentWidget();
+  // A wizard, a modal window or a floating timetable that stays on top
+  // would otherwise cover the help asked from it.
+  const Qt::WindowFlags banderas =
+      Qt::Window | (HayVentanaEncima(ventana_) ? Qt::WindowStaysOnTopHint : Qt::WindowFlags());
   if (!ventana_) {
     ventana_ = new TVentanaAyuda(dueno);
-  } else if (ventana_->parentWidget() != dueno) {
+    ventana_->setWindowFlags(banderas);
+  } else if (ventana_->parentWidget() != dueno || ventana_->windowFlags() != banderas) {
     const QRect donde = ventana_->geometry();
-    ventana_->setParent(dueno, ventana_->windowFlags());
+    ventana_->setParent(dueno, banderas);
     ventana_->setGeometry(donde);
   }
   ventana_->Mostrar(pagina);

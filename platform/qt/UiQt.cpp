@@ -117,7 +117,7 @@ void UiQt::TextoEstado(int panel, std::string_view texto) {
   if (panel < 0 || static_cast<std::size_t>(panel) >= paneles_.size() || !paneles_[panel]) return;
   QLabel* l = paneles_[panel];
   l->setText(QDeUtf8(texto));
-  // A panel with a title says in its tool tip what its text is.
+  // A panel with a title says in its tool tip what its text is, whole.
   const QString titulo = l->property("titulo").toString();
   if (!titulo.isEmpty()) l->setToolTip(texto.empty() ? QString() : titulo + QStringLiteral(":\n") + l->text());
 }

@@ -25,7 +25,9 @@
 #include "platform/qt/Ayuda.h"
 #include "platform/qt/Dialogos.h"
 #include "shell/AsistenteEntrarDatos.h"
+#include "shell/AsistenteGenerar.h"
 #include "shell/ContextosAyuda.h"
+#include "tests/CuandoHaya.h"
 #include "tests/app/RecorridoEjemplo.h"
 
 namespace fs = std::filesystem;
@@ -330,6 +332,61 @@ TEST_F(Ayuda, TheDataWizardsAyudaButtonOpensThePageOfItsStep) {
   QApplication::processEvents();
   EXPECT_EQ(PaginaMostrada(), "datos.html#profesores");
   CerrarAyuda();
+}
+
+// A wizard stays on top of the program; the help asked while one is open
+// must not open under it, and help asked with none open covers nothing.
+TEST_F(Ayuda, TheHelpOpensAboveAWizardThatStaysOnTop) {
+  auto encima = [] {
+    plat::TVentanaAyuda* w = plat::VentanaAyuda();
+    return w && w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+  };
+  v_->Item("MContenidos")->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(PaginaMostrada(), "index.html");
+  EXPECT_FALSE(encima());
+  CerrarAyuda();
+
+  // The data wizard, open without waiting: its own button and the main
+  // window's menu while it is open.
+  v_->Item("MAsistenteEntrarDatos2")->trigger();
+  QApplication::processEvents();
+  ASSERT_NE(FormAsistenteEntrarDatos, nullptr);
+  QTest::mouseClick(FormAsistenteEntrarDatos->BAyuda, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(PaginaMostrada(), "datos.html#nombres");
+  EXPECT_TRUE(encima());
+  CerrarAyuda();
+  v_->Item("MContenidos")->trigger();
+  QApplication::processEvents();
+  EXPECT_TRUE(encima());
+  CerrarAyuda();
+  QTest::mouseClick(FormAsistenteEntrarDatos->BCerrar, Qt::LeftButton);
+  QApplication::processEvents();
+
+  // The generation wizard, modal.
+  bool visto = false, sobreElAsistente = false;
+  CuandoHaya([] { return FormAsistenteGenerar && FormAsistenteGenerar->isVisible(); }, [&] {
+    visto = true;
+    QTest::mouseClick(FormAsistenteGenerar->BAyuda, Qt::LeftButton);
+    QApplication::processEvents();
+    sobreElAsistente = encima();
+    if (plat::TVentanaAyuda* w = plat::VentanaAyuda()) w->close();
+    FormAsistenteGenerar->BCerrar->click();
+  });
+  v_->Item("MAsistenteGenerar")->trigger();
+  QApplication::processEvents();
+  EXPECT_TRUE(visto);
+  EXPECT_TRUE(sobreElAsistente);
+
+  // With the wizards gone, the help is an ordinary window again.
+  v_->activateWindow();
+  v_->Item("MContenidos")->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(PaginaMostrada(), "index.html");
+  EXPECT_FALSE(encima());
+  CerrarAyuda();
+  EXPECT_TRUE(ui_.mensajes.empty());
 }
 
 TEST_F(Ayuda, F1WithoutTheHelpSaysSo) {

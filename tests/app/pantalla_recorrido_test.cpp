@@ -11,8 +11,10 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -26,6 +28,7 @@
 #include "model/K.h"
 #include "model/Memoria.h"
 #include "platform/qt/EtiquetaRecortada.h"
+#include "platform/qt/RejillaDB.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/UiSinPantalla.h"
 #include "shell/Main.h"
@@ -190,4 +193,46 @@ TEST_F(Pantalla, AStoredSqueezedSolutionFrameOpensAtHalfTheHeight) {
     else
       EXPECT_NEAR(alto, c.guardado, 20) << c.guardado << " gave " << alto;
   }
+}
+
+// "Ver solo Solución" and the bar between the data and the timetable, as a
+// user without data errors meets them: the timetable takes the room and
+// the data keep their grid, never an empty error list.
+TEST_F(Pantalla, VerSoloSolucionAndTheBarGiveTheTimetableTheRoom) {
+  Generar();
+  auto* datos = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+  ASSERT_NE(datos, nullptr);
+  ASSERT_EQ(HayErrores, 0);
+  QApplication::processEvents();
+  const int total = v_->SplitHor->sizes().at(0) + v_->SplitHor->sizes().at(1);
+  const int antes = v_->PanelSol->height();
+
+  QTest::mouseClick(v_->Boton("SBLayout3"), Qt::LeftButton);
+  QApplication::processEvents();
+  const int pedido = std::min(v_->height() - v_->PanelSBAbrir->height() - 80, total);
+  EXPECT_GE(v_->PanelSol->height(), pedido - 10) << "before " << antes;
+  EXPECT_GT(marco_->height(), antes + 200);
+  EXPECT_TRUE(v_->Boton("SBLayout3")->isChecked());
+
+  QTest::mouseClick(v_->Boton("SBLayout1"), Qt::LeftButton);
+  QApplication::processEvents();
+  const int mitad = v_->PanelSol->height();
+  EXPECT_TRUE(v_->Boton("SBLayout1")->isChecked());
+  // No error list, and no bar of its own to drag open over the data.
+  EXPECT_FALSE(datos->gridErrores->isVisible());
+  ASSERT_GE(datos->SplitErrores->count(), 2);
+  EXPECT_FALSE(datos->SplitErrores->handle(1)->isVisible());
+
+  // The bar that is there, dragged up, gives the timetable the room.
+  QSplitterHandle* barra = v_->SplitHor->handle(1);
+  const QPoint medio(barra->width() / 2, barra->height() / 2);
+  QTest::mousePress(barra, Qt::LeftButton, {}, medio);
+  QTest::mouseMove(barra, medio - QPoint(0, 150));
+  QTest::mouseRelease(barra, Qt::LeftButton, {}, medio - QPoint(0, 150));
+  QApplication::processEvents();
+  EXPECT_NEAR(v_->PanelSol->height(), mitad + 150, 10);
+  EXPECT_EQ(AltoPanelSolGuardado, v_->PanelSol->height());
+  EXPECT_FALSE(datos->gridErrores->isVisible());
+  EXPECT_TRUE(datos->PageControl->isVisible());
+  EXPECT_GT(datos->PageControl->height(), 100);
 }

@@ -429,6 +429,27 @@ TEST_F(Red, NubeSalvarAbrirYBorrar) {
   EXPECT_EQ(UltimoMensaje(), "¿Está usted seguro de borrar otro de la nube?");
 }
 
+// While the list is still on its way the columns already say what they hold.
+TEST_F(Red, NubeTitulaLasColumnasMientrasCarga) {
+  web_ = std::make_unique<servidores::TServidor>("mudo", tmp / "srv-web", "-", "-");
+  ftp_ = std::make_unique<servidores::TServidor>("ftp", tmp / "srv-ftp", "ftp_user01", "clave_ftp_0001");
+  ASSERT_TRUE(ftp_->Listo() && web_->Listo());
+  Registro("clave_ftp_0001");
+  QStringList titulos;
+  bool cargando = false;
+  Menu("MAbrirhorariodesdelanube", [] { return FormNube && FormNube->isVisible() && !FormNube->LEstado->isHidden(); },
+       [&] {
+         cargando = !FormNube->Listo();
+         for (int c = 0; c < FormNube->SG->columnCount(); ++c) {
+           const QTableWidgetItem* t = FormNube->SG->horizontalHeaderItem(c);
+           titulos << (t ? t->text() : QString::number(c + 1));
+         }
+         FormNube->BCancel->click();
+       });
+  EXPECT_TRUE(cargando);
+  EXPECT_EQ(titulos.join(QLatin1Char('|')).toStdString(), "Nº|Horario|Fecha");
+}
+
 TEST_F(Red, NubeLlenaYSinConexion) {
   ASSERT_NO_FATAL_FAILURE(Servidores());
   std::string lista = "LISTA_NUBE";

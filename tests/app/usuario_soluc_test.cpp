@@ -40,6 +40,8 @@
 #include "model/Memoria.h"
 #include "model/Probar.h"
 #include "model/Soluc2.h"
+#include "platform/qt/EtiquetaRecortada.h"
+#include "platform/qt/UiQt.h"
 #include "platform/qt/Informes.h"
 #include "platform/qt/RejillaDB.h"
 #include "platform/ui/LienzoGrabador.h"
@@ -678,6 +680,39 @@ TEST_F(Usuario, TheStatusBarShowsTheFiguresOfTheTimetableOnShow) {
   Pulsar({0, 0, -1});
   EXPECT_NE(cifras->text().toStdString().find("Grupo: "), std::string::npos)
       << cifras->text().toStdString();
+}
+
+// "Copiar sesión" describes the lesson in red in the status bar: readable,
+// not cut to its first word, and whole in the tip.
+TEST_F(Usuario, TheStatusBarDescribesTheChosenLessonReadably) {
+  auto* panel = dynamic_cast<plat::EtiquetaRecortada*>(v_->PanelesEstado[2]);
+  ASSERT_NE(panel, nullptr);
+  // The program's own status bar writer, as at start.
+  plat::UiQt ui;
+  ui.Conectar(v_.get(), {v_->PanelesEstado[0], v_->PanelesEstado[1], v_->PanelesEstado[2]}, v_->OvcMeter1);
+  plat::Ui* previa = plat::InstalarUi(&ui);
+  struct Restaurar {
+    plat::Ui* p;
+    ~Restaurar() { plat::InstalarUi(p); }
+  } restaurar{previa};
+  const Celda a = Buscar();
+  ASSERT_GE(a.sesion, 0);
+  Pulsar(a);
+  QToolButton* copiar = v_->Boton("SpeedButtonCopiar");
+  ASSERT_TRUE(copiar && copiar->isEnabled());
+  QTest::mouseClick(copiar, Qt::LeftButton);
+  QApplication::processEvents();
+  const std::string todo = panel->text().toStdString();
+  const std::string visto = panel->TextoVisible().toStdString();
+  ASSERT_EQ(todo.rfind("Asig: ", 0), 0u) << "[" << todo << "]";
+  EXPECT_NE(todo.find("Grup: "), std::string::npos) << todo;
+  EXPECT_NE(visto.find("Grup: "), std::string::npos) << visto << " of " << todo;
+  EXPECT_GE(panel->width(), 250);
+  // The tip names the panel, then gives the whole description.
+  EXPECT_NE(panel->toolTip().toStdString().find(todo.substr(0, todo.find_last_not_of(' ') + 1)),
+            std::string::npos)
+      << panel->toolTip().toStdString();
+  EXPECT_LE(v_->width(), 1280);
 }
 
 // ---------------------------------------------------------------- printing
