@@ -371,6 +371,12 @@ TEST_F(MarcoSolucRecorrido, EnteringAfterADataChangeShowsOnlyTheLineColumnsInUse
   ASSERT_FALSE(lineas->isColumnHidden(lineas->ColumnaDeCampo("AULA1")));
   UsarAulasAlter = 0;
   SesionesAlDia = 0;  // as a data edit leaves it
+  // The user is in the lines, where the data was changed, and comes to the
+  // timetable from there.
+  const QRect celda = lineas->visualRect(lineas->Modelo()->index(0, lineas->ColumnaDeCampo("N")));
+  QTest::mouseClick(lineas->viewport(), Qt::LeftButton, {}, celda.center());
+  QApplication::processEvents();
+  ASSERT_TRUE(datos->isAncestorOf(QApplication::focusWidget()));
   Pestana(marco_->TabProfe);
   const plat::TRect r = marco_->DrawGridProf->CellRect(1, 1);
   QTest::mouseClick(marco_->DrawGridProf->viewport(), Qt::LeftButton, {},
