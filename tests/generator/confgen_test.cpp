@@ -107,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoHijo{C::EdificioCortes, 0, [] { return G().CambioEdificioSoloCortes == 0; }, "edif no"},
         CasoHijo{C::EdificioCortes, 1, [] { return G().CambioEdificioSoloCortes == 1; }, "edif si"},
         CasoHijo{C::MinimoSesiones, 0, [] { return G().MinimoSesionesProf == 0; }, "min no"},
-        CasoHijo{C::MinimoSesiones, 1, [] { return G().MinimoSesionesProf == 1; }, "min si"}));
+        CasoHijo{C::MinimoSesiones, 1, [] { return G().MinimoSesionesProf == 1; }, "min si"}),
+    prueba::Nombrar([](const CasoHijo& c) { return std::string(c.que); }));
 
 TEST_F(Ajustes, ANodeWithoutACheckedChoiceOrMissingLeavesItsFields) {
   ConfGenerar.PonderacionDesde = 1;

@@ -408,7 +408,8 @@ TEST_P(LimiteMiembros, AtMostOneHundredMembersPerConnection) {
   EXPECT_EQ(MatrizDe(ConexionesPrevias[7]), nullptr);
   EXPECT_EQ(ui_.nivelReloj, 0);
 }
-INSTANTIATE_TEST_SUITE_P(Claves, LimiteMiembros, ::testing::Values(100, 101));
+INSTANTIATE_TEST_SUITE_P(Claves, LimiteMiembros, ::testing::Values(100, 101),
+                         ::testing::PrintToStringParamName());
 
 TEST_F(Claves, TranslatedLimitMessageIsFilledSafely) {
   TempDir dir;
