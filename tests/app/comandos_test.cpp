@@ -600,10 +600,15 @@ TEST_P(ComandosPestanaDatos, EveryEnabledCommandDoesSomething) {
     Escuela(false);
     actual_ = ArchivoDatos;
   };
-  // Each control on its tab: a control may move the focus or the tab.
+  // Each control on its tab: a control may move the focus or the tab, and
+  // "Ver solo Solución" leaves the data a strip where no later control
+  // could be seen to act: each starts with the data in sight again.
+  const int altoDatos = v_->PanelDat->height();
   for (const Control& c : todos) {
     if (::testing::Test::HasFatalFailure()) return;
     if (!SigueLaEscuela()) rehacer();
+    if (v_->PanelDat->height() < altoDatos / 2)
+      if (QToolButton* b = v_->Boton("SBLayout1")) b->click();
     TabDatos(i);
     Recorrer({c}, [this] { return SigueLaEscuela(); }, rehacer);
   }

@@ -270,6 +270,12 @@ TEST_F(Tecleado, CtrlUInACellBeingEditedLeavesItsText) {
 // arrow keys then move; no data grid takes them nor opens an editor.
 TEST_F(Tecleado, LeavingTheGenerationWindowPutsTheKeyboardInTheTimetable) {
   ClicPestana(TPestana::Asig);
+  // The user is in the lines, on a line's hours.
+  TDBGrid* g = marco_->DBGridAsig;
+  const QModelIndex horas = g->Modelo()->index(0, g->ColumnaDeCampo("NHORAS"));
+  g->scrollTo(horas);
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(horas).center());
+  QApplication::processEvents();
   ASSERT_TRUE(marco_->isAncestorOf(QApplication::focusWidget()));
   bool abierta = false;
   CuandoHaya([] { return FormGenerar && FormGenerar->isVisible(); }, [&] {
