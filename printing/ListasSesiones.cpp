@@ -18,7 +18,8 @@ std::string T(const char* clave, const char* porDefecto) {
 fs::path DirProgramaListas() { return DataMod ? DataMod->DirPrograma() : fs::path(); }
 
 // The fixed columns of a session list, laid out for the 718 pixels of A4
-// portrait; other papers keep them.
+// portrait; other papers keep them. The day and hour cell ends at 718, not
+// 7 pixels past the printable width.
 struct TColumnaSesiones {
   const char* cabecera;  // component name
   double left, top, ancho, alto;  // alto 0: one line of text
@@ -39,7 +40,7 @@ const TColumnaSesiones ColumnasSesiones[14] = {
     {"QRLabel12", 523, 94, 48, 0, "CON", 522, 41},
     {"QRLabel13", 571, 94, 48, 0, "CONFLEX", 573, 41},
     {"QRLabel14", 619, 94, 38, 0, "NIVELCON", 618, 28},
-    {"QRLabel15", 657, 94, 61, 0, "DIAHORA", 654, 71},
+    {"QRLabel15", 657, 94, 61, 0, "DIAHORA", 654, 64},
 };
 
 // The headings, in column order (key / built-in text, parts joined).
