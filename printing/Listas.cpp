@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <system_error>
 
@@ -222,7 +223,9 @@ TFormListas::TFormListas(TTablaLista cual, plat::dbase::TTable& tabla, const fs:
     Escala = total > disponible && total > 0 ? disponible / total : 1;
     if (Escala < 1) {
       TFuente menor = FuenteGlobal;
-      menor.Tamano = std::max<std::int32_t>(5, static_cast<std::int32_t>(std::floor(menor.Tamano * Escala)));
+      // Never below 5 points, nor above the font it replaces.
+      menor.Tamano = std::min(menor.Tamano, std::max<std::int32_t>(
+                                                5, static_cast<std::int32_t>(std::floor(menor.Tamano * Escala))));
       QR.SetFont(menor);
       H = QR.TextHeight(menor);
     }
