@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <system_error>
 
@@ -210,10 +211,28 @@ TFormListas::TFormListas(TTablaLista cual, plat::dbase::TTable& tabla, const fs:
   QR.DataSet = Datos.get();
   double x = 5;
   if (tabla.Active()) {
+    // A table wider than the printable width (the subject lines on A4
+    // portrait) has its columns narrowed in proportion and its font with
+    // them, so that its last columns are not cut off the page.
+    double total = 0;
+    for (int i = 0; i < tabla.FieldCount(); ++i) {
+      const plat::dbase::TField& campo = tabla.Fields(i);
+      if (!CampoOmitidoLista(cual, campo.FieldName(), aulasAlternativas)) total += AnchoCampoLista(cual, campo) * L;
+    }
+    const double disponible = QR.PrintableWidthPx() - x - 1;
+    Escala = total > disponible && total > 0 ? disponible / total : 1;
+    if (Escala < 1) {
+      TFuente menor = FuenteGlobal;
+      // Never below 5 points, nor above the font it replaces.
+      menor.Tamano = std::min(menor.Tamano, std::max<std::int32_t>(
+                                                5, static_cast<std::int32_t>(std::floor(menor.Tamano * Escala))));
+      QR.SetFont(menor);
+      H = QR.TextHeight(menor);
+    }
     for (int i = 0; i < tabla.FieldCount(); ++i) {
       const plat::dbase::TField& campo = tabla.Fields(i);
       if (CampoOmitidoLista(cual, campo.FieldName(), aulasAlternativas)) continue;
-      const double ancho = AnchoCampoLista(cual, campo) * L;
+      const double ancho = AnchoCampoLista(cual, campo) * L * Escala;
       const double izquierda = x;
       Cabeceras.push_back(Cabecera(x, ancho, CabeceraCampoLista(campo)));
       auto* celda = QR.Crear<TQRDBText>(BandaDetalle);

@@ -89,6 +89,9 @@ class TFormListas : public TFormListaBase {
   std::unique_ptr<informe::TDatosTabla> Datos;
   std::vector<informe::TQRLabel*> Cabeceras;
   std::vector<informe::TQRDBText*> Celdas;
+  // The columns' share of their letter widths: below 1 when the table is
+  // wider than the printable width.
+  double Escala = 1;
 
  private:
   plat::dbase::TBookmark marca_;

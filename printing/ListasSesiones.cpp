@@ -18,7 +18,9 @@ std::string T(const char* clave, const char* porDefecto) {
 fs::path DirProgramaListas() { return DataMod ? DataMod->DirPrograma() : fs::path(); }
 
 // The fixed columns of a session list, laid out for the 718 pixels of A4
-// portrait; other papers keep them.
+// portrait; other papers keep them. The day and hour cell starts 7 pixels
+// left of its heading so that it ends at 718, not past the printable width,
+// and keeps room for "Miercoles (13.0)".
 struct TColumnaSesiones {
   const char* cabecera;  // component name
   double left, top, ancho, alto;  // alto 0: one line of text
@@ -39,7 +41,7 @@ const TColumnaSesiones ColumnasSesiones[14] = {
     {"QRLabel12", 523, 94, 48, 0, "CON", 522, 41},
     {"QRLabel13", 571, 94, 48, 0, "CONFLEX", 573, 41},
     {"QRLabel14", 619, 94, 38, 0, "NIVELCON", 618, 28},
-    {"QRLabel15", 657, 94, 61, 0, "DIAHORA", 654, 71},
+    {"QRLabel15", 657, 94, 61, 0, "DIAHORA", 647, 71},
 };
 
 // The headings, in column order (key / built-in text, parts joined).

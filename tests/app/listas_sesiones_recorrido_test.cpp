@@ -183,7 +183,7 @@ TEST_F(ListasSesionesRecorrido, ImprimirOnThePlacedSessionsPrintsEveryRowOfTheLi
   EXPECT_EQ(Columna(doc, 2), num);
   EXPECT_EQ(Columna(doc, 43), asig);
   EXPECT_EQ(Columna(doc, 207), grup);
-  EXPECT_EQ(Columna(doc, 654), diaHora);
+  EXPECT_EQ(Columna(doc, 647), diaHora);
   // The grid follows its table again.
   EXPECT_FALSE(t.ControlsDisabled());
 

@@ -106,7 +106,7 @@ TEST_F(ListasSesiones, PlacedSessionsPrintTheirFourteenColumnsRowByRow) {
       {"QRLabel12", "Conexión", 523, 94, false, "CON", 522, 41},
       {"QRLabel13", "ConFlex", 571, 94, false, "CONFLEX", 573, 41},
       {"QRLabel14", "Nivel", 619, 94, false, "NIVELCON", 618, 28},
-      {"QRLabel15", "Dia (Hora)", 657, 94, false, "DIAHORA", 654, 71},
+      {"QRLabel15", "Dia (Hora)", 657, 94, false, "DIAHORA", 647, 71},
   };
   for (std::size_t i = 0; i < 14; ++i) {
     const auto& c = columnas[i];
@@ -235,7 +235,13 @@ TEST_F(ListasSesiones, PaperFromTheDialogKeepsTheFixedColumns) {
     EXPECT_DOUBLE_EQ(f.QR.PaperWidthMm(), c.ancho);
     EXPECT_DOUBLE_EQ(f.QR.PaperLengthMm(), c.alto);
     EXPECT_DOUBLE_EQ(f.Cabeceras[13]->Left, 657);
-    EXPECT_DOUBLE_EQ(f.Celdas[13]->Left, 654);
+    EXPECT_DOUBLE_EQ(f.Celdas[13]->Left, 647);
+    // Laid out for A4 portrait, every heading and cell ends within its
+    // printable width, and so within every larger one.
+    for (std::size_t i = 0; i < 14; ++i) {
+      EXPECT_LE(f.Cabeceras[i]->Left + f.Cabeceras[i]->Width, f.QR.PrintableWidthPx()) << f.Cabeceras[i]->Name;
+      EXPECT_LE(f.Celdas[i]->Left + f.Celdas[i]->Width, f.QR.PrintableWidthPx()) << f.Celdas[i]->Name;
+    }
     const TDocumento& d = f.QR.Prepare();
     ASSERT_EQ(d.Paginas.size(), 1u);
     EXPECT_DOUBLE_EQ(d.AnchoMm, c.ancho);

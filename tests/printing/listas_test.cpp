@@ -77,18 +77,23 @@ TEST_F(Listas, TeachersListHasItsTitleCentreColumnsAndRows) {
   ASSERT_LT(abrev, f.Celdas.size());
   EXPECT_EQ(plat::Win1252AUtf8(f.Cabeceras[abrev]->Caption), "Abrev");
   // The abbreviation is 12 letters of "O" less 2, the others their display
-  // width; headings sit on the band's bottom line, each column starting
-  // where the last ended.
+  // width, all narrowed alike when the table is wider than the page (the
+  // teachers' 80-letter name is, on A4 portrait); headings sit on the band's
+  // bottom line, each column starting where the last ended.
   const double L = f.QR.TextWidth(FuenteGlobal, "O") - 2;
   EXPECT_DOUBLE_EQ(f.L, L);
-  EXPECT_DOUBLE_EQ(f.Cabeceras[abrev]->Width, 12 * L);
+  EXPECT_GT(f.Escala, 0.5);
+  EXPECT_LE(f.Escala, 1);
+  EXPECT_DOUBLE_EQ(f.Cabeceras[abrev]->Width, 12 * L * f.Escala);
   EXPECT_DOUBLE_EQ(f.Cabeceras[0]->Left, 5);
   EXPECT_DOUBLE_EQ(f.Cabeceras[0]->Width,
-                   std::max(dm_->TablaProf.FieldByName(f.Celdas[0]->DataField).DisplayWidth(), 3) * L);
+                   std::max(dm_->TablaProf.FieldByName(f.Celdas[0]->DataField).DisplayWidth(), 3) * L * f.Escala);
   EXPECT_DOUBLE_EQ(f.Cabeceras[1]->Left, 5 + std::trunc(f.Cabeceras[0]->Width));
   EXPECT_DOUBLE_EQ(f.Celdas[1]->Left, f.Cabeceras[1]->Left);
+  EXPECT_DOUBLE_EQ(f.H, f.QR.TextHeight(f.QR.Font()));
   EXPECT_DOUBLE_EQ(f.Cabeceras[0]->Top, 99 - f.H - 2);
-  EXPECT_EQ(f.QR.Font(), FuenteGlobal);
+  EXPECT_EQ(f.QR.Font().Nombre, FuenteGlobal.Nombre);
+  EXPECT_LE(f.QR.Font().Tamano, FuenteGlobal.Tamano);
   const TDocumento& d = f.QR.Prepare();
   ASSERT_EQ(d.Paginas.size(), 1u);
   const std::vector<std::string> t = TextosPagina(d.Paginas[0]);
@@ -243,6 +248,65 @@ TEST_F(Listas, HeadingsLoseTheirTildeTakeTranslationsAndWidthsHaveAFloor) {
   EXPECT_EQ(f.LabelTitulo->Caption, "Lines");
   const std::vector<std::string> c = Captions(f.Cabeceras);
   EXPECT_NE(std::find(c.begin(), c.end(), "LevelWithFlexible"), c.end());
+}
+
+// Every table's columns, headings and cells, end within the printable width
+// on every paper the dialog offers, the A4 portrait it opens on included; a
+// table that fits keeps its letter widths.
+TEST_F(Listas, EveryColumnFitsThePrintableWidth) {
+  const struct {
+    const char* nombre;
+    TTablaLista cual;
+    plat::dbase::TTable* tabla;
+    bool aulasAlternativas;
+  } tablas[] = {
+      {"subject names", TTablaLista::NomAsg, &dm_->TablaNomAsg, false},
+      {"subject lines", TTablaLista::Asig, &dm_->TablaAsig, false},
+      {"subject lines, alternative rooms", TTablaLista::Asig, &dm_->TablaAsig, true},
+      {"teachers", TTablaLista::Prof, &dm_->TablaProf, false},
+      {"groups", TTablaLista::Grup, &dm_->TablaGrup, false},
+      {"classrooms", TTablaLista::Aula, &dm_->TablaAula, false},
+      {"teacher assignments", TTablaLista::AsigProf, &dm_->TablaAsigProf, false},
+      {"errors", TTablaLista::Errores, &dm_->TablaErrores, false},
+  };
+  const TPapelLista papeles[] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
+  for (const auto& t : tablas) {
+    if (!t.tabla->Active()) t.tabla->Open();
+    for (const TPapelLista& p : papeles) {
+      respuesta = p;
+      TFormListas f(t.cual, *t.tabla, dir_.ruta(), t.aulasAlternativas);
+      const std::string caso = std::string(t.nombre) + (p.Papel == 1 ? ", A3 " : ", A4 ") +
+                               (p.Orienta == 1 ? "landscape" : "portrait");
+      ASSERT_FALSE(f.Celdas.empty()) << caso;
+      ASSERT_EQ(f.Celdas.size(), f.Cabeceras.size()) << caso;
+      const double util = f.QR.PrintableWidthPx();
+      double natural = 0;
+      for (const TQRDBText* d : f.Celdas) natural += AnchoCampoLista(t.cual, t.tabla->FieldByName(d->DataField)) * f.L;
+      // Only a table wider than the page is narrowed, and then its font too.
+      if (5 + natural + 1 <= util) {
+        EXPECT_DOUBLE_EQ(f.Escala, 1) << caso;
+        EXPECT_EQ(f.QR.Font(), FuenteGlobal) << caso;
+      } else {
+        EXPECT_LT(f.Escala, 1) << caso;
+        EXPECT_GT(f.Escala, 0.5) << caso;
+        EXPECT_LT(f.QR.Font().Tamano, FuenteGlobal.Tamano) << caso;
+      }
+      for (std::size_t i = 0; i < f.Celdas.size(); ++i) {
+        const TQRLabel* c = f.Cabeceras[i];
+        const TQRDBText* d = f.Celdas[i];
+        EXPECT_LE(c->Left + c->Width, util) << caso << " " << plat::Win1252AUtf8(c->Caption);
+        EXPECT_LE(d->Left + d->Width, util) << caso << " " << d->DataField;
+        EXPECT_DOUBLE_EQ(d->Left, c->Left) << caso;
+        EXPECT_DOUBLE_EQ(d->Width, c->Width) << caso;
+        EXPECT_DOUBLE_EQ(c->Width, AnchoCampoLista(t.cual, t.tabla->FieldByName(d->DataField)) * f.L * f.Escala)
+            << caso << " " << d->DataField;
+        EXPECT_DOUBLE_EQ(c->Top, f.BandaTitulo->Height - f.H - 2) << caso;
+        if (i > 0) {
+          EXPECT_DOUBLE_EQ(c->Left, f.Cabeceras[i - 1]->Left + std::trunc(f.Cabeceras[i - 1]->Width)) << caso;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
