@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build and the tests need, when missing.
+# Installs the Debian 12 packages the build and the tests need, when missing;
+# with --fuzz also the clang toolchain of the libFuzzer tree.
 set -euo pipefail
 paquetes=(
   build-essential cmake ninja-build ccache pkg-config
@@ -10,9 +11,11 @@ paquetes=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation poppler-utils
   python3 python3-dbfread
-  python3-aiosmtpd python3-pyftpdlib libxml2-utils unzip openssl
-  clang libclang-rt-14-dev lld
+  python3-aiosmtpd python3-pyftpdlib libxml2-utils unzip openssl lld
 )
+if [ "${1:-}" = "--fuzz" ]; then
+  paquetes+=(clang libclang-rt-14-dev)
+fi
 faltan=()
 for p in "${paquetes[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || faltan+=("$p")

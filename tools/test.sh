@@ -51,20 +51,8 @@ bench="$raiz/build/bench"
 fase "configure bench" cmake -S "$raiz" -B "$bench" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DMORBELAN_BUILD_APP=OFF -DMORBELAN_BUILD_TESTS=OFF -DMORBELAN_WERROR=OFF
 fase "build bench" cmake --build "$bench" --target morbelan-bench
-# The fuzz targets: a clang tree of their own, so the build above keeps its
-# compiler; their corpora are replayed after the tests.
-fuzz="$raiz/build/fuzz"
-if command -v clang++ >/dev/null 2>&1; then
-  fase "configure fuzz" "$raiz/tools/fuzz-config.sh" "$fuzz"
-  fase "build fuzz" cmake --build "$fuzz" --target fuzz_objetivos
-fi
-
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
-# The corpus replays first, so the suite's own summary comes next, and the
-# phase times close the output.
-if [ -x "$fuzz/tests/fuzz/fuzz_archivo" ]; then
-  fase "fuzz replay" ctest --test-dir "$fuzz" --output-on-failure -j "$(nproc)"
-fi
+# The fuzz targets' corpora are replayed among the tests, in this tree.
 fase tests ctest --test-dir "$dir" --output-on-failure --timeout 900 -j "$(nproc)"
