@@ -99,6 +99,8 @@ function(morbelan_pch_holder tipo)
     target_link_libraries(${origen} PRIVATE GTest::gtest)
     target_include_directories(${origen} PRIVATE "${PROJECT_SOURCE_DIR}/cmake")
     list(APPEND cabeceras <gtest/gtest.h> <RutasArbol.h>)
+    # The test programs' flags (MORBELAN_OPT_PRUEBAS).
+    target_compile_options(${origen} PRIVATE ${MORBELAN_OPT_PRUEBAS})
   endif()
   target_precompile_headers(${origen} PRIVATE ${cabeceras})
 endfunction()
