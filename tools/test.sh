@@ -56,3 +56,6 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 # The fuzz targets' corpora are replayed among the tests, in this tree.
 fase tests ctest --test-dir "$dir" --output-on-failure --timeout 900 -j "$(nproc)"
+# A test program runs its cases in one process; count them all.
+awk '/^\[  PASSED  \] [0-9]+ tests?\./ { n += $4 } END { printf "\nGoogleTest cases passed: %d\n", n }' \
+  "$dir/Testing/Temporary/LastTest.log"

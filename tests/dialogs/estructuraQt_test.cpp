@@ -8,19 +8,12 @@
 #include <QTest>
 
 #include "dialogs/ModifEstructHorarioQt.h"
+#include "tests/dialogs/AplicacionQt.h"
 #include "tests/dialogs/Fixture.h"
 
 namespace {
 
 using namespace dlgtest;
-
-QApplication& Aplicacion() {
-  static int argc = 1;
-  static char nombre[] = "test_dialogs_qt";
-  static char* argv[] = {nombre, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 class FormEstructura : public Parametros {
  protected:

@@ -14,19 +14,12 @@
 
 #include "dialogs/paragenQt.h"
 #include "platform/qt/RejillaDB.h"
+#include "tests/dialogs/AplicacionQt.h"
 #include "tests/dialogs/Fixture.h"
 
 namespace {
 
 using namespace dlgtest;
-
-QApplication& Aplicacion() {
-  static int argc = 1;
-  static char nombre[] = "test_dialogs_qt";
-  static char* argv[] = {nombre, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 class Formulario : public Parametros {
  protected:
