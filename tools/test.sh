@@ -21,8 +21,12 @@ fase() {
   fases+=("$fase_actual|$(segundos_desde "$inicio_fase")|ok")
   fase_actual=""
 }
+pid_bench=""
 resumen() {
   local rc=$?
+  if [ -n "$pid_bench" ]; then
+    kill -- "-$pid_bench" 2>/dev/null || true
+  fi
   if [ -n "$fase_actual" ]; then
     fases+=("$fase_actual|$(segundos_desde "$inicio_fase")|FAILED (exit $rc)")
   fi
@@ -50,12 +54,32 @@ fase "build debug" cmake --build "$dir"
 bench="$raiz/build/bench"
 fase "configure bench" cmake -S "$raiz" -B "$bench" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DMORBELAN_BUILD_APP=OFF -DMORBELAN_BUILD_TESTS=OFF -DMORBELAN_WERROR=OFF
-fase "build bench" cmake --build "$bench" --target morbelan-bench
+# It builds beside the tests, at the lowest priority: the window journeys
+# wait on the event loop and leave the processors idle part of the time.
+# Its log is shown if it fails; it is stopped if the command ends first.
+registro_bench="$bench/construccion.log"
+setsid bash -c 'inicio=$(date +%s)
+  nice -n 19 cmake --build "$1" --target morbelan-bench
+  rc=$?
+  echo "$(( $(date +%s) - inicio ))" >"$1/segundos-construccion"
+  exit $rc' _ "$bench" >"$registro_bench" 2>&1 &
+pid_bench=$!
+esperar_bench() {
+  local rc=0
+  wait "$pid_bench" || rc=$?
+  pid_bench=""
+  if [ "$rc" -ne 0 ]; then
+    cat "$registro_bench"
+    return "$rc"
+  fi
+  echo "morbelan-bench built in $(cat "$bench/segundos-construccion") s, beside the tests."
+}
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 # The fuzz targets' corpora are replayed among the tests, in this tree.
 fase tests ctest --test-dir "$dir" --output-on-failure --timeout 900 -j "$(nproc)"
+fase "bench (rest)" esperar_bench
 # A test program runs its cases in one process; count them all.
 awk '/^\[  PASSED  \] [0-9]+ tests?\./ { n += $4 } END { printf "\nGoogleTest cases passed: %d\n", n }' \
   "$dir/Testing/Temporary/LastTest.log"
