@@ -5,25 +5,31 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/ServiciosPrograma.h"
 #include "dataentry/Datos.h"
+#include "dialogs/BuscarQt.h"
 #include "generator/Anfitrion.h"
 #include "generator/Choques.h"
 #include "hosting/Marcos.h"
@@ -43,6 +49,7 @@
 #include "solutions/soluc.h"
 #include "storage/Archivo.h"
 #include "storage/modulo.h"
+#include "tests/MarcasProhibidas.h"
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
 
@@ -52,6 +59,12 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 namespace {
 
 std::string Texto(const QString& q) { return plat::Utf8AWin1252(q.toStdString()); }
+
+// A cell's text without the blanks that pad it.
+std::string SinBlancos(std::string v) {
+  while (!v.empty() && v.back() == ' ') v.pop_back();
+  return v;
+}
 
 int32_t SesionDeLinea(int32_t linea) {
   for (int32_t s = 0; s <= UltimaSesion; ++s)
@@ -329,6 +342,138 @@ TEST_F(Quitadas, TheFindDialogFindsTheDescribedLesson) {
     EXPECT_EQ(h.Grupo, b.Grupo);
     EXPECT_EQ(h.Prof, b.Prof);
   }
+}
+
+// A classroom replaced across the subject lines through the find window's
+// "Reemplazar todo", then a click on the timetable: with automatic
+// reorganisation the lessons move to the new classroom, whatever could not
+// stay is listed, and the timetable and its figures are sound.
+TEST_F(Quitadas, AClassroomReplacedEverywhereKeepsTheTimetableSound) {
+  ReorganizacionAutomatica = 1;
+  // The lines' tab, the first classroom each line names, and the lines
+  // that name others too.
+  QTabBar* barra = datos_->PageControl->tabBar();
+  QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(static_cast<int>(TPestana::Asig)).center());
+  QApplication::processEvents();
+  plat::TDBGrid* g = datos_->DBGridAsig;
+  std::map<long, std::string> aulaDe;
+  std::set<long> otrasAulas;
+  for (int f = 0; f < g->Modelo()->rowCount(); ++f) {
+    const long id = std::atol(g->Modelo()->Texto(f, "ID").c_str());
+    aulaDe[id] = SinBlancos(g->Modelo()->Texto(f, "AULA0"));
+    for (const char* c : {"AULA1", "AULA2", "AULA3", "AULA4"})
+      if (!SinBlancos(g->Modelo()->Texto(f, c)).empty()) otrasAulas.insert(id);
+  }
+  // A placed lesson in the classroom its line names, and another classroom
+  // busy at its slot: moving the first classroom's lines there costs
+  // something.
+  int32_t antigua = -1, nueva = -1;
+  for (int32_t s = 0; s <= UltimaSesion && nueva < 0; ++s) {
+    const TSesion& x = Sesiones[s];
+    if (x.Linea < 0 || x.Linea >= NumLineas || x.Posicion < 0 || x.Aula < 0 || x.Aula >= NumAulas ||
+        aulaDe[LineasAsig[x.Linea].Id] != plat::TextoCampo(Aulas[x.Aula].Abrev))
+      continue;
+    for (int32_t a = 0; a < NumAulas && nueva < 0; ++a)
+      if (a != x.Aula && Aulas[a].Id != NINGUNO && Aulas[a].Abrev[0] &&
+          Ocupacion(&Aulas[a])[x.Posicion] >= 0) {
+        antigua = x.Aula;
+        nueva = a;
+      }
+  }
+  ASSERT_GE(nueva, 0) << "the sample has a classroom lesson another classroom shares the slot of";
+  const std::string deAula(plat::TextoCampo(Aulas[antigua].Abrev));
+  const std::string aAula(plat::TextoCampo(Aulas[nueva].Abrev));
+  std::vector<long> lineas;  // the lines that name the classroom
+  for (const auto& [id, aula] : aulaDe)
+    if (plat::CompararSinMayusculas(aula, deAula) == 0) lineas.push_back(id);
+  ASSERT_FALSE(lineas.empty());
+
+  // A cell of the first classroom's column, then Ctrl+U.
+  const QModelIndex i = g->Modelo()->index(0, g->ColumnaDeCampo("AULA0"));
+  g->scrollTo(i);
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
+  QApplication::processEvents();
+  ASSERT_EQ(g->CampoSeleccionado(), "AULA0");
+  QApplication::setActiveWindow(v_.get());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, Qt::ControlModifier);
+  QApplication::processEvents();
+  auto* f = dynamic_cast<TFormBuscar*>(FormBuscar);
+  ASSERT_NE(f, nullptr);
+  ASSERT_TRUE(f->isVisible());
+  QTest::keyClicks(f->TextoBuscar, QString::fromStdString(plat::Win1252AUtf8(deAula)));
+  QTest::keyClicks(f->TextoReemplazar, QString::fromStdString(plat::Win1252AUtf8(aAula)));
+  if (!f->CBPalabraCompleta->isChecked()) QTest::mouseClick(f->CBPalabraCompleta, Qt::LeftButton);
+  ASSERT_TRUE(f->CBPalabraCompleta->isChecked());
+  ui_.mensajes.clear();
+  QTest::mouseClick(f->BReemplazaTodo, Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_FALSE(ui_.mensajes.empty());
+  EXPECT_NE(ui_.mensajes.back().texto.find("reemplazados: " + std::to_string(lineas.size())),
+            std::string::npos)
+      << ui_.mensajes.back().texto;
+  for (int r = 0; r < g->Modelo()->rowCount(); ++r)
+    EXPECT_NE(plat::CompararSinMayusculas(SinBlancos(g->Modelo()->Texto(r, "AULA0")), deAula), 0);
+
+  // A click on the teachers' timetable: every window on the way answered.
+  std::vector<std::string> listado;
+  bool lista = false;
+  std::vector<std::string> otras;
+  Cuando([] { return FormQuitadas && FormQuitadas->isVisible(); }, [&] {
+    lista = true;
+    for (int k = 0; k < FormQuitadas->ListBoxQuitadas->count(); ++k)
+      listado.push_back(Texto(FormQuitadas->ListBoxQuitadas->item(k)->text()));
+    QTest::mouseClick(FormQuitadas->BCancelar, Qt::LeftButton);
+  });
+  // Any other modal window would hold the test: it is named and closed.
+  auto* vigia = new QTimer(vigia_.get());
+  QObject::connect(vigia, &QTimer::timeout, vigia, [&otras] {
+    QWidget* m = QApplication::activeModalWidget();
+    if (!m || m == FormQuitadas) return;
+    otras.push_back(m->metaObject()->className() + std::string(" ") + m->objectName().toStdString());
+    m->close();
+  });
+  vigia->start(50);
+  marco_->PageControl->setCurrentWidget(marco_->TabProfe);
+  QWidget* rejilla = marco_->DrawGridProf->viewport();
+  // The click goes from the find window to the main window, which the
+  // window manager activates.
+  QApplication::setActiveWindow(v_.get());
+  QApplication::processEvents();
+  QTest::mouseClick(rejilla, Qt::LeftButton, {}, QPoint(rejilla->width() / 2, rejilla->height() / 2));
+  QApplication::processEvents();
+  vigia->stop();
+  EXPECT_TRUE(otras.empty()) << otras.front();
+  EXPECT_FALSE(f->isVisible());
+
+  EXPECT_EQ(SesionesAlDia, 1);
+  EXPECT_EQ(ComprobarSinChoques(), 0);
+  EXPECT_TRUE(SesionesEnMarcaProhibida().empty());
+  // The lessons of the replaced lines that name no other classroom are in
+  // the new one.
+  for (int32_t s = 0; s <= UltimaSesion; ++s) {
+    const TSesion& x = Sesiones[s];
+    if (x.Linea < 0 || x.Linea >= MaxLineas) continue;
+    const long id = LineasAsig[x.Linea].Id;
+    if (x.Posicion >= 0 && !otrasAulas.count(id) &&
+        std::find(lineas.begin(), lineas.end(), id) != lineas.end()) {
+      EXPECT_EQ(x.Aula, nueva) << TextoSesion(x);
+    }
+  }
+  // Everything was placed before: what is unplaced now is what was listed.
+  std::vector<std::string> sinColocar;
+  for (int32_t s = 0; s <= UltimaSesion; ++s)
+    if (Sesiones[s].Linea >= 0 && Sesiones[s].Linea < MaxLineas && Sesiones[s].Posicion < 0)
+      sinColocar.push_back(TextoSesion(Sesiones[s]));
+  EXPECT_FALSE(sinColocar.empty());
+  EXPECT_TRUE(lista);
+  EXPECT_EQ(listado, sinColocar);
+  // The status bar's figures are those of the teacher shown, as rebuilt.
+  QLabel* cifras = v_->StatusLine->findChild<QLabel*>(QStringLiteral("PanelCifras"));
+  ASSERT_NE(cifras, nullptr);
+  const QString fresco = QString::fromStdString(
+      plat::Win1252AUtf8(TextoCifras(HORARIO_PROF, Profes, marco_->EntidadActual())));
+  EXPECT_EQ(cifras->text().trimmed().toStdString(),
+            fresco.trimmed().replace(QLatin1Char('\n'), QStringLiteral("   ")).toStdString());
 }
 
 }  // namespace
