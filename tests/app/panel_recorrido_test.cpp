@@ -504,7 +504,8 @@ TEST_F(PanelRecorrido, AfterItsLineIsDeletedAndRecoveredThePanelShowsTheOutlined
 
     // The lines' tab, the lesson's line, Ctrl+S and Ctrl+R.
     QTabBar* barra = datos->PageControl->tabBar();
-    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(static_cast<int>(TPestana::Asig)).center());
+    QTest::mouseClick(barra, Qt::LeftButton, {},
+                      barra->tabRect(static_cast<int>(TPestana::Asig)).center());
     QApplication::processEvents();
     plat::TDBGrid* g = datos->DBGridAsig;
     const int lineas = g->Modelo()->rowCount();
@@ -529,7 +530,8 @@ TEST_F(PanelRecorrido, AfterItsLineIsDeletedAndRecoveredThePanelShowsTheOutlined
     } else {
       const int f = (m.SelPosicion - 2 * (m.HoraDesde - 1)) / PasoPosiciones() + 1;
       const plat::TRect horas = rejilla->CellRect(0, f);
-      QTest::mouseClick(rejilla->viewport(), Qt::LeftButton, {}, QPoint(horas.Left + 5, horas.Top + 3));
+      QTest::mouseClick(rejilla->viewport(), Qt::LeftButton, {},
+                        QPoint(horas.Left + 5, horas.Top + 3));
       QApplication::processEvents();
     }
     ASSERT_TRUE(marco_->isAncestorOf(QApplication::focusWidget()));
