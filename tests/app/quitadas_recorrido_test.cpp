@@ -46,7 +46,9 @@
 #include "shell/Main.h"
 #include "solutions/BuscarSesion.h"
 #include "solutions/Edicion.h"
+#include "solutions/InfoSesion.h"
 #include "solutions/Quitadas.h"
+#include "solutions/Vista.h"
 #include "solutions/soluc.h"
 #include "storage/Archivo.h"
 #include "storage/modulo.h"
@@ -515,13 +517,49 @@ TEST_F(Quitadas, ReplacingEverywhereKeepsTheTimetableSound) {
     EXPECT_FALSE(quitadas.empty());
     EXPECT_EQ(listas, 1);
     EXPECT_EQ(std::multiset<std::string>(listado.begin(), listado.end()), quitadas);
-    // The status bar's figures are those of the teacher shown, as rebuilt.
+    // A teacher who lost a lesson, shown and one of his lessons clicked:
+    // the status bar's figures are his as rebuilt, and the hours it gives
+    // as unplaced are those the session panel lists.
+    int32_t prof = -1;
+    for (int32_t s = 0; s <= UltimaSesion && prof < 0; ++s) {
+      const TSesion& x = Sesiones[s];
+      if (x.Linea >= 0 && x.Linea < MaxLineas && x.Posicion < 0 && x.Prof >= 0 &&
+          x.Prof < NumProfes && quitadas.count(TextoSesion(x)))
+        prof = x.Prof;
+    }
+    ASSERT_GE(prof, 0);
+    ASSERT_TRUE(marco_->SincronizarCon(1, std::string(plat::TextoCampo(Profes[prof].Abrev))));
+    QApplication::processEvents();
+    int32_t slot = -1;
+    for (int32_t t = 0; t < PosicionesEnUso() && slot < 0; t += 2)
+      if (Ocupacion(&Profes[prof])[t] >= 0) slot = t;
+    ASSERT_GE(slot, 0);
+    {
+      plat::RejillaDibujo* dibujo = marco_->DrawGridProf;
+      const int desde = 2 * (marco_->Vista.ModeloActual->HoraDesde - 1);
+      const int fila = (slot % PosicionesPorDia() - desde) / PasoPosiciones() + 1;
+      dibujo->MoveCurrent(slot / PosicionesPorDia() + 1, fila);
+      QApplication::processEvents();
+      const plat::TRect c = dibujo->CellRect(slot / PosicionesPorDia() + 1, fila);
+      QTest::mouseClick(dibujo->viewport(), Qt::LeftButton, {}, QPoint(c.Left + 5, c.Top + 3));
+      QApplication::processEvents();
+    }
     QLabel* cifras = v_->StatusLine->findChild<QLabel*>(QStringLiteral("PanelCifras"));
     ASSERT_NE(cifras, nullptr);
-    const QString fresco = QString::fromStdString(
-        plat::Win1252AUtf8(TextoCifras(HORARIO_PROF, Profes, marco_->EntidadActual())));
+    const QString fresco =
+        QString::fromStdString(plat::Win1252AUtf8(TextoCifras(HORARIO_PROF, Profes, prof)));
     EXPECT_EQ(cifras->text().trimmed().toStdString(),
               fresco.trimmed().replace(QLatin1Char('\n'), QStringLiteral("   ")).toStdString());
+    TFormInfoSesion* panel = PanelInfoSesion();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->DBGridSinColocar->isVisible());
+    double horas = 0;
+    for (int k = 0; k < panel->DBGridSinColocar->rowCount(); ++k)
+      horas += panel->DBGridSinColocar->item(k, 5)->text().toDouble();
+    int32_t puestas = 0, sinPoner = 0, huecos = 0, permanencia = 0;
+    EstadisticaHorario(Profes, prof, puestas, sinPoner, huecos, permanencia);
+    EXPECT_GT(horas, 0);
+    EXPECT_DOUBLE_EQ(horas, sinPoner / 2.0);
   }
 }
 
