@@ -19,7 +19,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/ServiciosPrograma.h"
 #include "dataentry/Datos.h"
@@ -43,6 +45,7 @@
 #include "solutions/InfoSesion.h"
 #include "solutions/soluc.h"
 #include "tests/CuandoHaya.h"
+#include "tests/MarcasProhibidas.h"
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
 
@@ -118,6 +121,39 @@ class PanelRecorrido : public ::testing::Test {
         return s;
     }
     return -1;
+  }
+
+  // The panel describes the lesson of the cell the timetable shows
+  // outlined (nothing for an empty cell), and the grid's cursor is there.
+  void PanelComoLaCelda(const std::string& paso) {
+    SCOPED_TRACE(paso);
+    const TModeloCelda& m = *marco_->Vista.ModeloActual;
+    const int32_t s = SesionCeldaMarco(marco_->Vista.Entidades, marco_->Vista.EntidadActual,
+                                       m.SelDia, m.SelPosicion, m.SelMarco);
+    EXPECT_EQ(SesionActual, s) << "outlined: " << (s >= 0 ? TextoSesion(Sesiones[s]) : "none");
+    int32_t d = -1, p = -1, e = -1;
+    ASSERT_TRUE(CeldaActual(marco_->Vista, d, p, e));
+    EXPECT_EQ(d, m.SelDia);
+    EXPECT_EQ(p, m.SelPosicion);
+    TFormInfoSesion* panel = PanelInfoSesion();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    const TFichaSesion f = FichaSesion(s);
+    EXPECT_EQ(Texto(panel->labNomAsg->text()), f.Asig);
+    EXPECT_EQ(Texto(panel->labGrup->text()), f.Grup);
+    EXPECT_EQ(Texto(panel->labProf->text()), f.Prof);
+    EXPECT_EQ(Texto(panel->labdh->text()), s >= 0 ? f.DiaHora : std::string());
+  }
+  // A click on a tab of the timetable's frame, as a user changes tab.
+  void ClicPestana(QWidget* w) {
+    QTabBar* b = marco_->PageControl->tabBar();
+    QTest::mouseClick(b, Qt::LeftButton, {}, b->tabRect(marco_->PageControl->indexOf(w)).center());
+    QApplication::processEvents();
+  }
+  static int Colocadas() {
+    int n = 0;
+    for (int32_t k = 0; k <= UltimaSesion; ++k) n += Sesiones[k].Posicion >= 0;
+    return n;
   }
 
   plat::UiDePrueba ui_;
@@ -351,30 +387,8 @@ TEST_F(PanelRecorrido, ALessonCutInTheFrameIsPlacedByPonerSesionEditada) {
 // after a line was deleted and recovered.
 TEST_F(PanelRecorrido, ThePanelShowsTheLessonOfTheOutlinedCell) {
   ReorganizacionAutomatica = 1;
-  const auto coincide = [&](const std::string& paso) {
-    SCOPED_TRACE(paso);
-    const TModeloCelda& m = *marco_->Vista.ModeloActual;
-    const int32_t s = SesionCeldaMarco(marco_->Vista.Entidades, marco_->Vista.EntidadActual,
-                                       m.SelDia, m.SelPosicion, m.SelMarco);
-    EXPECT_EQ(SesionActual, s) << "outlined: " << (s >= 0 ? TextoSesion(Sesiones[s]) : "none");
-    int32_t d = -1, p = -1, e = -1;
-    ASSERT_TRUE(CeldaActual(marco_->Vista, d, p, e));
-    EXPECT_EQ(d, m.SelDia);
-    EXPECT_EQ(p, m.SelPosicion);
-    TFormInfoSesion* panel = PanelInfoSesion();
-    ASSERT_NE(panel, nullptr);
-    EXPECT_TRUE(panel->isVisible());
-    const TFichaSesion f = FichaSesion(s);
-    EXPECT_EQ(Texto(panel->labNomAsg->text()), f.Asig);
-    EXPECT_EQ(Texto(panel->labGrup->text()), f.Grup);
-    EXPECT_EQ(Texto(panel->labProf->text()), f.Prof);
-    EXPECT_EQ(Texto(panel->labdh->text()), s >= 0 ? f.DiaHora : std::string());
-  };
-  const auto pestana = [&](QWidget* w) {
-    QTabBar* b = marco_->PageControl->tabBar();
-    QTest::mouseClick(b, Qt::LeftButton, {}, b->tabRect(marco_->PageControl->indexOf(w)).center());
-    QApplication::processEvents();
-  };
+  const auto coincide = [&](const std::string& paso) { PanelComoLaCelda(paso); };
+  const auto pestana = [&](QWidget* w) { ClicPestana(w); };
   // A slot where the first and the third teacher both teach.
   const std::vector<int32_t>& filas = marco_->Filas[0];
   ASSERT_GE(filas.size(), 3u);
@@ -446,4 +460,89 @@ TEST_F(PanelRecorrido, ThePanelShowsTheLessonOfTheOutlinedCell) {
   for (int32_t k = 0; k <= UltimaSesion; ++k) ahora += Sesiones[k].Posicion >= 0;
   EXPECT_EQ(ahora, colocadas);
   EXPECT_EQ(ComprobarSinChoques(), 0);
+}
+
+// The outlined lesson's own line deleted with Ctrl+S and recovered with
+// Ctrl+R in the lines grid: back in the timetable, whether the frame is
+// entered by a click on the hours beside the outlined cell or through a tab
+// change, with or without the automatic reorganisation that rebuilds the
+// sessions, and then with the arrow keys, the panel describes the outlined
+// lesson, and nothing was lost.
+TEST_F(PanelRecorrido, AfterItsLineIsDeletedAndRecoveredThePanelShowsTheOutlinedLesson) {
+  auto* datos = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+  ASSERT_NE(datos, nullptr);
+  plat::RejillaDibujo* rejilla = marco_->DrawGridProf;
+  const std::vector<int32_t>& filas = marco_->Filas[0];
+  ASSERT_FALSE(filas.empty());
+  int32_t slot = -1;
+  for (int32_t t = 0; t < PosicionesEnUso() && slot < 0; t += 2)
+    if (Ocupacion(&Profes[filas[0]])[t] >= 0) slot = t;
+  ASSERT_GE(slot, 0);
+  const int colocadas = Colocadas();
+  const auto tecla = [](Qt::Key k, Qt::KeyboardModifiers m = {}) {
+    QWidget* w = QApplication::focusWidget();
+    ASSERT_NE(w, nullptr);
+    QTest::keyClick(w, k, m);
+    QApplication::processEvents();
+  };
+  const struct {
+    int reorganizar;
+    bool porPestana;
+    const char* paso;
+  } rondas[] = {{1, false, "reorganising, a click on the hours"},
+                {1, true, "reorganising, a tab and back"},
+                // Last: without the rebuild the lessons keep the deleted line.
+                {0, false, "not reorganising, a click on the hours"}};
+  for (const auto& r : rondas) {
+    SCOPED_TRACE(r.paso);
+    ReorganizacionAutomatica = r.reorganizar;
+    marco_->IrAFila(1, 0);
+    Pulsar(slot / PosicionesPorDia(), slot % PosicionesPorDia());
+    ASSERT_GE(SesionActual, 0);
+    const int32_t id = LineasAsig[Sesiones[SesionActual].Linea].Id;
+    ASSERT_NE(id, NINGUNO);
+
+    // The lines' tab, the lesson's line, Ctrl+S and Ctrl+R.
+    QTabBar* barra = datos->PageControl->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {},
+                      barra->tabRect(static_cast<int>(TPestana::Asig)).center());
+    QApplication::processEvents();
+    plat::TDBGrid* g = datos->DBGridAsig;
+    const int lineas = g->Modelo()->rowCount();
+    int fila = -1;
+    for (int f = 0; f < lineas && fila < 0; ++f)
+      if (std::atol(g->Modelo()->Texto(f, "ID").c_str()) == id) fila = f;
+    ASSERT_GE(fila, 0);
+    const QModelIndex i = g->Modelo()->index(fila, g->ColumnaDeCampo("NHORAS"));
+    g->scrollTo(i);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
+    QApplication::processEvents();
+    ASSERT_TRUE(QApplication::focusWidget() == g || g->isAncestorOf(QApplication::focusWidget()));
+    tecla(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(g->Modelo()->rowCount(), lineas - 1);
+    tecla(Qt::Key_R, Qt::ControlModifier);
+    ASSERT_EQ(g->Modelo()->rowCount(), lineas);
+
+    const TModeloCelda& m = *marco_->Vista.ModeloActual;
+    if (r.porPestana) {
+      ClicPestana(marco_->TabGrupo);
+      ClicPestana(marco_->TabProfe);
+    } else {
+      const int f = (m.SelPosicion - 2 * (m.HoraDesde - 1)) / PasoPosiciones() + 1;
+      const plat::TRect horas = rejilla->CellRect(0, f);
+      QTest::mouseClick(rejilla->viewport(), Qt::LeftButton, {},
+                        QPoint(horas.Left + 5, horas.Top + 3));
+      QApplication::processEvents();
+    }
+    ASSERT_TRUE(marco_->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(m.SelDia * PosicionesPorDia() + m.SelPosicion, slot);
+    PanelComoLaCelda("back in the timetable");
+    EXPECT_GE(SesionActual, 0);
+    tecla(Qt::Key_Right);
+    tecla(Qt::Key_Left);
+    PanelComoLaCelda("the arrow keys there and back");
+    EXPECT_EQ(Colocadas(), colocadas);
+    EXPECT_EQ(ComprobarSinChoques(), 0);
+    EXPECT_TRUE(SesionesEnMarcaProhibida().empty());
+  }
 }

@@ -5,25 +5,32 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <filesystem>
 #include <functional>
+#include <iterator>
+#include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/ServiciosPrograma.h"
 #include "dataentry/Datos.h"
+#include "dialogs/BuscarQt.h"
 #include "generator/Anfitrion.h"
 #include "generator/Choques.h"
 #include "hosting/Marcos.h"
@@ -39,10 +46,13 @@
 #include "shell/Main.h"
 #include "solutions/BuscarSesion.h"
 #include "solutions/Edicion.h"
+#include "solutions/InfoSesion.h"
 #include "solutions/Quitadas.h"
+#include "solutions/Vista.h"
 #include "solutions/soluc.h"
 #include "storage/Archivo.h"
 #include "storage/modulo.h"
+#include "tests/MarcasProhibidas.h"
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
 
@@ -52,6 +62,12 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 namespace {
 
 std::string Texto(const QString& q) { return plat::Utf8AWin1252(q.toStdString()); }
+
+// A cell's text without the blanks that pad it.
+std::string SinBlancos(std::string v) {
+  while (!v.empty() && v.back() == ' ') v.pop_back();
+  return v;
+}
 
 int32_t SesionDeLinea(int32_t linea) {
   for (int32_t s = 0; s <= UltimaSesion; ++s)
@@ -328,6 +344,222 @@ TEST_F(Quitadas, TheFindDialogFindsTheDescribedLesson) {
     EXPECT_EQ(h.Asig, b.Asig);
     EXPECT_EQ(h.Grupo, b.Grupo);
     EXPECT_EQ(h.Prof, b.Prof);
+  }
+}
+
+// A classroom, then a teacher, replaced across the subject lines through
+// the find window's "Reemplazar todo", then a click on the timetable:
+// reorganised on entry or from the menu, the lessons follow the data,
+// whatever could not stay is listed, and the timetable and its figures are
+// sound.
+TEST_F(Quitadas, ReplacingEverywhereKeepsTheTimetableSound) {
+  struct Ronda {
+    const char* paso;
+    const char* columna;  // of the lines grid
+    bool aula;            // a classroom, else a teacher
+    int reorganizar;      // automatic reorganisation on entering
+  };
+  const Ronda rondas[] = {{"a classroom, reorganised on entering", "AULA0", true, 1},
+                          {"a teacher, reorganised from the menu", "PROF", false, 0}};
+  QTabBar* barra = datos_->PageControl->tabBar();
+  plat::TDBGrid* g = datos_->DBGridAsig;
+  const auto sinColocar = [] {
+    std::multiset<std::string> r;
+    for (int32_t s = 0; s <= UltimaSesion; ++s)
+      if (Sesiones[s].Linea >= 0 && Sesiones[s].Linea < MaxLineas && Sesiones[s].Posicion < 0)
+        r.insert(TextoSesion(Sesiones[s]));
+    return r;
+  };
+  for (const Ronda& r : rondas) {
+    SCOPED_TRACE(r.paso);
+    ReorganizacionAutomatica = r.reorganizar;
+    TEntidad* tabla = r.aula ? Aulas : Profes;
+    const int32_t n = r.aula ? NumAulas : NumProfes;
+    const auto de = [&r](const TSesion& x) { return r.aula ? x.Aula : x.Prof; };
+    // Entities with lessons already unplaced are left alone: their
+    // descriptions would change with them.
+    std::set<int32_t> conSinColocar;
+    for (int32_t s = 0; s <= UltimaSesion; ++s)
+      if (Sesiones[s].Posicion < 0) conSinColocar.insert(de(Sesiones[s]));
+
+    // The lines' tab, what each line names in the column, and the lines
+    // that name other classrooms too. The window manager activates the
+    // main window clicked.
+    QApplication::setActiveWindow(v_.get());
+    QApplication::processEvents();
+    QTest::mouseClick(barra, Qt::LeftButton, {},
+                      barra->tabRect(static_cast<int>(TPestana::Asig)).center());
+    QApplication::processEvents();
+    std::map<long, std::string> valor;
+    std::set<long> otrasAulas;
+    for (int f = 0; f < g->Modelo()->rowCount(); ++f) {
+      const long id = std::atol(g->Modelo()->Texto(f, "ID").c_str());
+      valor[id] = SinBlancos(g->Modelo()->Texto(f, r.columna));
+      for (const char* c : {"AULA1", "AULA2", "AULA3", "AULA4"})
+        if (r.aula && !SinBlancos(g->Modelo()->Texto(f, c)).empty()) otrasAulas.insert(id);
+    }
+    // A placed lesson with what its line names, and another of the kind
+    // busy at its slot: moving the lines there costs something.
+    int32_t antigua = -1, nueva = -1;
+    for (int32_t s = 0; s <= UltimaSesion && nueva < 0; ++s) {
+      const TSesion& x = Sesiones[s];
+      const int32_t e = de(x);
+      if (x.Linea < 0 || x.Linea >= NumLineas || x.Posicion < 0 || e < 0 || e >= n ||
+          conSinColocar.count(e) ||
+          valor[LineasAsig[x.Linea].Id] != plat::TextoCampo(tabla[e].Abrev))
+        continue;
+      for (int32_t k = 0; k < n && nueva < 0; ++k)
+        if (k != e && tabla[k].Id != NINGUNO && tabla[k].Abrev[0] && !conSinColocar.count(k) &&
+            Ocupacion(&tabla[k])[x.Marco * PosicionesSemana + x.Posicion] >= 0) {
+          antigua = e;
+          nueva = k;
+        }
+    }
+    ASSERT_GE(nueva, 0) << "the sample has a lesson another of its kind shares the slot of";
+    const std::string de0(plat::TextoCampo(tabla[antigua].Abrev));
+    const std::string a0(plat::TextoCampo(tabla[nueva].Abrev));
+    std::vector<long> lineas;  // the lines that name it
+    for (const auto& [id, v] : valor)
+      if (plat::CompararSinMayusculas(v, de0) == 0) lineas.push_back(id);
+    ASSERT_FALSE(lineas.empty());
+    const std::multiset<std::string> antes = sinColocar();
+
+    // A cell of the column, Ctrl+U, the texts, whole cells, Reemplazar todo.
+    const QModelIndex i = g->Modelo()->index(0, g->ColumnaDeCampo(r.columna));
+    g->scrollTo(i);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
+    QApplication::processEvents();
+    ASSERT_EQ(g->CampoSeleccionado(), r.columna);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, Qt::ControlModifier);
+    QApplication::processEvents();
+    auto* f = dynamic_cast<TFormBuscar*>(FormBuscar);
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->isVisible());
+    for (QLineEdit* e : {f->TextoBuscar, f->TextoReemplazar}) {
+      e->selectAll();
+      QTest::keyClick(e, Qt::Key_Delete);
+    }
+    QTest::keyClicks(f->TextoBuscar, QString::fromStdString(plat::Win1252AUtf8(de0)));
+    QTest::keyClicks(f->TextoReemplazar, QString::fromStdString(plat::Win1252AUtf8(a0)));
+    if (!f->CBPalabraCompleta->isChecked()) QTest::mouseClick(f->CBPalabraCompleta, Qt::LeftButton);
+    ASSERT_TRUE(f->CBPalabraCompleta->isChecked());
+    ui_.mensajes.clear();
+    QTest::mouseClick(f->BReemplazaTodo, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_FALSE(ui_.mensajes.empty());
+    EXPECT_NE(ui_.mensajes.back().texto.find("reemplazados: " + std::to_string(lineas.size())),
+              std::string::npos)
+        << ui_.mensajes.back().texto;
+    for (int k = 0; k < g->Modelo()->rowCount(); ++k)
+      EXPECT_NE(plat::CompararSinMayusculas(SinBlancos(g->Modelo()->Texto(k, r.columna)), de0), 0);
+
+    // A click on the teachers' timetable, and the menu's reorganisation
+    // when it is not automatic: every window on the way answered.
+    std::vector<std::string> listado, otras;
+    int listas = 0;
+    Cuando([] { return FormQuitadas && FormQuitadas->isVisible(); }, [&] {
+      ++listas;
+      for (int k = 0; k < FormQuitadas->ListBoxQuitadas->count(); ++k)
+        listado.push_back(Texto(FormQuitadas->ListBoxQuitadas->item(k)->text()));
+      QTest::mouseClick(FormQuitadas->BCancelar, Qt::LeftButton);
+    });
+    // Any other modal window would hold the test: it is named and closed.
+    auto* vigia = new QTimer(vigia_.get());
+    QObject::connect(vigia, &QTimer::timeout, vigia, [&otras] {
+      QWidget* m = QApplication::activeModalWidget();
+      if (!m || m == FormQuitadas) return;
+      otras.push_back(std::string(m->metaObject()->className()) + " " +
+                      m->objectName().toStdString());
+      m->close();
+    });
+    vigia->start(50);
+    marco_->PageControl->setCurrentWidget(marco_->TabProfe);
+    QWidget* rejilla = marco_->DrawGridProf->viewport();
+    // The click goes from the find window to the main window, which the
+    // window manager activates.
+    QApplication::setActiveWindow(v_.get());
+    QApplication::processEvents();
+    QTest::mouseClick(rejilla, Qt::LeftButton, {},
+                      QPoint(rejilla->width() / 2, rejilla->height() / 2));
+    QApplication::processEvents();
+    EXPECT_FALSE(f->isVisible());
+    if (!r.reorganizar) {
+      // The timetable shown is the one before the change, untouched.
+      EXPECT_EQ(SesionesAlDia, 0);
+      EXPECT_EQ(listas, 0);
+      EXPECT_EQ(sinColocar(), antes);
+      EXPECT_EQ(ComprobarSinChoques(), 0);
+      v_->Item("MReorganizarSistema")->trigger();
+      QApplication::processEvents();
+    }
+    vigia->stop();
+    delete vigia;
+    EXPECT_TRUE(otras.empty()) << otras.front();
+
+    EXPECT_EQ(SesionesAlDia, 1);
+    EXPECT_EQ(ComprobarSinChoques(), 0);
+    EXPECT_TRUE(SesionesEnMarcaProhibida().empty());
+    // The replaced lines' placed lessons follow the data (a line naming
+    // other classrooms may hold any of them).
+    for (int32_t s = 0; s <= UltimaSesion; ++s) {
+      const TSesion& x = Sesiones[s];
+      if (x.Linea < 0 || x.Linea >= MaxLineas || x.Posicion < 0) continue;
+      const long id = LineasAsig[x.Linea].Id;
+      if (!otrasAulas.count(id) && std::find(lineas.begin(), lineas.end(), id) != lineas.end()) {
+        EXPECT_EQ(de(x), nueva) << TextoSesion(x);
+      }
+    }
+    // What is newly unplaced is what was listed, once.
+    std::multiset<std::string> quitadas;
+    const std::multiset<std::string> ahora = sinColocar();
+    std::set_difference(ahora.begin(), ahora.end(), antes.begin(), antes.end(),
+                        std::inserter(quitadas, quitadas.end()));
+    EXPECT_FALSE(quitadas.empty());
+    EXPECT_EQ(listas, 1);
+    EXPECT_EQ(std::multiset<std::string>(listado.begin(), listado.end()), quitadas);
+    // A teacher who lost a lesson, shown and one of his lessons clicked:
+    // the status bar's figures are his as rebuilt, and the hours it gives
+    // as unplaced are those the session panel lists.
+    int32_t prof = -1;
+    for (int32_t s = 0; s <= UltimaSesion && prof < 0; ++s) {
+      const TSesion& x = Sesiones[s];
+      if (x.Linea >= 0 && x.Linea < MaxLineas && x.Posicion < 0 && x.Prof >= 0 &&
+          x.Prof < NumProfes && quitadas.count(TextoSesion(x)))
+        prof = x.Prof;
+    }
+    ASSERT_GE(prof, 0);
+    ASSERT_TRUE(marco_->SincronizarCon(1, std::string(plat::TextoCampo(Profes[prof].Abrev))));
+    QApplication::processEvents();
+    int32_t slot = -1;
+    for (int32_t t = 0; t < PosicionesEnUso() && slot < 0; t += 2)
+      if (Ocupacion(&Profes[prof])[t] >= 0) slot = t;
+    ASSERT_GE(slot, 0);
+    {
+      plat::RejillaDibujo* dibujo = marco_->DrawGridProf;
+      const int desde = 2 * (marco_->Vista.ModeloActual->HoraDesde - 1);
+      const int fila = (slot % PosicionesPorDia() - desde) / PasoPosiciones() + 1;
+      dibujo->MoveCurrent(slot / PosicionesPorDia() + 1, fila);
+      QApplication::processEvents();
+      const plat::TRect c = dibujo->CellRect(slot / PosicionesPorDia() + 1, fila);
+      QTest::mouseClick(dibujo->viewport(), Qt::LeftButton, {}, QPoint(c.Left + 5, c.Top + 3));
+      QApplication::processEvents();
+    }
+    QLabel* cifras = v_->StatusLine->findChild<QLabel*>(QStringLiteral("PanelCifras"));
+    ASSERT_NE(cifras, nullptr);
+    const QString fresco =
+        QString::fromStdString(plat::Win1252AUtf8(TextoCifras(HORARIO_PROF, Profes, prof)));
+    EXPECT_EQ(cifras->text().trimmed().toStdString(),
+              fresco.trimmed().replace(QLatin1Char('\n'), QStringLiteral("   ")).toStdString());
+    TFormInfoSesion* panel = PanelInfoSesion();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->DBGridSinColocar->isVisible());
+    double horas = 0;
+    for (int k = 0; k < panel->DBGridSinColocar->rowCount(); ++k)
+      horas += panel->DBGridSinColocar->item(k, 5)->text().toDouble();
+    int32_t puestas = 0, sinPoner = 0, huecos = 0, permanencia = 0;
+    EstadisticaHorario(Profes, prof, puestas, sinPoner, huecos, permanencia);
+    EXPECT_GT(horas, 0);
+    EXPECT_DOUBLE_EQ(horas, sinPoner / 2.0);
   }
 }
 
