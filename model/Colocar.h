@@ -37,8 +37,17 @@ bool OcupacionUnida(bool prof, int32_t id, const TEnsayoBits* ensayo, uint64_t* 
 // kept, a classroom among the rings, a ring taken out that PonerSesion did
 // not enter in this search or would not enter where it stands, a
 // placement that would fail.
+// A trial may follow only some groups and teachers (`prof` false: a group):
+// those listed and those of the ring put in read as the whole trial's,
+// every other one as the grids have it.
+struct TSoloEnsayo {
+  static constexpr int Capacidad = 2 * TEnsayoBits::Capacidad;
+  bool prof[Capacidad];
+  int32_t id[Capacidad];
+  int n = 0;
+};
 bool EnsayarOcupacion(const int32_t* quitar, int n, int32_t poner, int32_t inicio,
-                      TEnsayoBits* ensayo);
+                      TEnsayoBits* ensayo, const TSoloEnsayo* solo = nullptr);
 // What taking out and putting back at its start the ring of `s`, one that
 // EnsayarOcupacion took out, leaves in its cells: each shared cell holds
 // the last member entered, walking from s's first member.
