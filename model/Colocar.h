@@ -31,12 +31,6 @@ struct TEnsayoBits {
 // with `prof`) holds a session, as the trial (or, null, the grids) has
 // them; false when the bits are not kept.
 bool OcupacionUnida(bool prof, int32_t id, const TEnsayoBits* ensayo, uint64_t* out);
-// What taking the rings of the n sessions `quitar` out and entering the
-// ring of `poner` at `inicio` would leave in those bits, nothing being
-// moved. False where that cannot stand for the real moves: the bits not
-// kept, a classroom among the rings, a ring taken out that PonerSesion did
-// not enter in this search or would not enter where it stands, a
-// placement that would fail.
 // A trial may follow only some groups and teachers (`prof` false: a group):
 // those listed and those of the ring put in read as the whole trial's,
 // every other one as the grids have it.
@@ -46,6 +40,12 @@ struct TSoloEnsayo {
   int32_t id[Capacidad];
   int n = 0;
 };
+// What taking the rings of the n sessions `quitar` out and entering the
+// ring of `poner` at `inicio` would leave in those bits, nothing being
+// moved. False where that cannot stand for the real moves: the bits not
+// kept, a classroom among the rings, a ring taken out that PonerSesion did
+// not enter in this search or would not enter where it stands, a
+// placement that would fail.
 bool EnsayarOcupacion(const int32_t* quitar, int n, int32_t poner, int32_t inicio,
                       TEnsayoBits* ensayo, const TSoloEnsayo* solo = nullptr);
 // What taking out and putting back at its start the ring of `s`, one that
