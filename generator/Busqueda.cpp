@@ -476,9 +476,22 @@ bool HijoSinSalida(int32_t entrada, int32_t t, const int32_t* lista, int n, int*
   if (!ComprobacionSinEfectos(primero)) return false;
   const TConjunto* conjunto = ConjuntoCandidatos(primero);
   if (!conjunto) return false;
+  // Only the groups and teachers the first ring's starts are read from
+  // need the trial.
+  TSoloEnsayo solo;
+  cache::TReales reales;
+  bool limitado = cache::Reales(primero, &reales) && 2 * reales.n <= TSoloEnsayo::Capacidad;
+  for (int32_t k = 0; limitado && k < reales.n; ++k) {
+    const TSesion& m = Sesiones[reales.v[k]];
+    for (const auto& [prof, id] : {std::pair{false, GrupoEf(m)}, std::pair{true, ProfEf(m)}})
+      if (id >= 0) {
+        solo.prof[solo.n] = prof;
+        solo.id[solo.n++] = id;
+      }
+  }
   TEnsayoBits ensayo;
   uint64_t topados[PalabrasSemana];
-  if (!EnsayarOcupacion(lista, n, entrada, t, &ensayo) ||
+  if (!EnsayarOcupacion(lista, n, entrada, t, &ensayo, limitado ? &solo : nullptr) ||
       !ArranquesTopados(primero, &ensayo, topados))
     return false;
   // Its own old start is never offered to it.

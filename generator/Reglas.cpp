@@ -418,14 +418,24 @@ struct TNeutras {
 };
 TNeutras g_neutras;
 
-bool SemanaNeutra(int clase, int32_t id, const char* semana, bool nueva) {
+void AlDiaNeutras() {
   TNeutras& t = g_neutras;
   if (!t.hechas || t.vaciados != cache::Vaciados()) {
     for (auto& v : t.v) v.clear();
     t.hechas = true;
     t.vaciados = cache::Vaciados();
   }
-  std::vector<int8_t>& v = t.v[clase];
+}
+
+// Whether the week is already known neutral (its grid then exists too).
+bool NeutraSabida(int clase, int32_t id) {
+  const std::vector<int8_t>& v = g_neutras.v[clase];
+  return id >= 0 && static_cast<std::size_t>(id) < v.size() && v[static_cast<std::size_t>(id)] == 1;
+}
+
+bool SemanaNeutra(int clase, int32_t id, const char* semana, bool nueva) {
+  AlDiaNeutras();
+  std::vector<int8_t>& v = g_neutras.v[clase];
   if (id < 0) return false;
   if (static_cast<std::size_t>(id) >= v.size()) v.resize(static_cast<std::size_t>(id) + 1, -1);
   int8_t& n = v[static_cast<std::size_t>(id)];
@@ -449,6 +459,13 @@ int ComprobarPreferencias(const TSesion& s, int32_t slot, int flag) {
   // Within a search each week of marks is decoded once.
   const char* semanas[4] = {nullptr, nullptr, nullptr, nullptr};
   if (cache::Activa()) {
+    // Every week already seen neutral in this search: the answer below
+    // without fetching them.
+    AlDiaNeutras();
+    bool sabidas = !l || (l->CodPref[0] == 0 && NeutraSabida(0, static_cast<int32_t>(l - LineasAsig)));
+    for (int k = 0; k < 3 && sabidas; ++k)
+      sabidas = !ents[k] || (ents[k]->CodPref[0] == 0 && NeutraSabida(k + 1, ids[k]));
+    if (sabidas) return 1;
     bool nueva = false;
     // Every week neutral and no code: nothing to refuse, nothing obligatory.
     bool neutras = !l || l->CodPref[0] == 0;

@@ -536,6 +536,8 @@ struct TIndiceEnsayo {
   uint32_t sello = 0;
   std::vector<uint32_t> de[2];
   std::vector<int16_t> entrada[2];
+  // Per kind and id, the trial that asked for it (a trial limited to some).
+  std::vector<uint32_t> pedida[2];
 };
 TIndiceEnsayo g_indiceEnsayo;
 
@@ -554,7 +556,7 @@ TEnsayoBits::TEntidadBits* BitsEnsayo(TEnsayoBits& e, bool prof, int32_t id) {
 }
 
 bool EnsayarOcupacionBits(const int32_t* quitar, int n, int32_t poner, int32_t inicio,
-                          TEnsayoBits* ensayo) {
+                          TEnsayoBits* ensayo, const TSoloEnsayo* solo) {
   ensayo->n = 0;
   if (!SitiosFiables() || !g_bits.limpias || !cache::Dimensionadas()) return false;
   TIndiceEnsayo& indice = g_indiceEnsayo;
@@ -562,13 +564,36 @@ bool EnsayarOcupacionBits(const int32_t* quitar, int n, int32_t poner, int32_t i
     for (int k = 0; k < 2; ++k) {
       indice.de[k].assign(static_cast<std::size_t>(k ? MaxProfes : MaxGrupos), 0);
       indice.entrada[k].assign(indice.de[k].size(), 0);
+      indice.pedida[k].assign(indice.de[k].size(), 0);
     }
   }
   if (++indice.sello == 0) {  // wrapped: every mark afresh
     for (auto& d : indice.de) std::fill(d.begin(), d.end(), 0);
+    for (auto& d : indice.pedida) std::fill(d.begin(), d.end(), 0);
     indice.sello = 1;
   }
   ensayo->sello = indice.sello;
+  // A limited trial follows the listed entities and those of the ring put
+  // in (whose cells it checks); the others are neither copied nor changed.
+  auto pedir = [&](bool prof, int32_t id) {
+    if (id >= 0 && id < (prof ? MaxProfes : MaxGrupos))
+      indice.pedida[prof][static_cast<std::size_t>(id)] = indice.sello;
+  };
+  auto pedida = [&](bool prof, int32_t id) {
+    return !solo || indice.pedida[prof][static_cast<std::size_t>(id)] == indice.sello;
+  };
+  if (solo) {
+    for (int i = 0; i < solo->n; ++i) pedir(solo->prof[i], solo->id[i]);
+    const int32_t p = PrimeraSesionConexion(poner);
+    cache::TReales r;
+    if (p >= 0 && p < static_cast<int32_t>(g_sitios.v.size()) && cache::Reales(p, &r))
+      for (int32_t j = 0; j < r.n; ++j) {
+        const auto k = static_cast<std::size_t>(r.v[j]);
+        if (k >= g_sitios.grupoPone.size()) continue;  // refused below
+        pedir(false, g_sitios.grupoPone[k]);
+        pedir(true, g_sitios.profPone[k]);
+      }
+  }
   const std::vector<TSitio>& v = g_sitios.v;
   const std::vector<uint8_t>& apto = g_sitios.apto;
   const auto sesiones = static_cast<int32_t>(v.size());
@@ -590,7 +615,7 @@ bool EnsayarOcupacionBits(const int32_t* quitar, int n, int32_t poner, int32_t i
       const int desde = std::max(t.desde, 0), hasta = std::min(t.desde + t.dur, enUso);
       for (bool prof : {false, true}) {
         const int32_t id = prof ? t.prof : t.grupo;
-        if (id < 0) continue;
+        if (id < 0 || !pedida(prof, id)) continue;
         TEnsayoBits::TEntidadBits* b = BitsEnsayo(*ensayo, prof, id);
         if (!b) return false;
         MarcarBits(b->capas[t.marco], desde, hasta, false);
@@ -868,8 +893,8 @@ bool SitiosColocacionFiables() { return SitiosFiables(); }
 }  // namespace prueba
 
 bool EnsayarOcupacion(const int32_t* quitar, int n, int32_t poner, int32_t inicio,
-                      TEnsayoBits* ensayo) {
-  const bool ok = EnsayarOcupacionBits(quitar, n, poner, inicio, ensayo);
+                      TEnsayoBits* ensayo, const TSoloEnsayo* solo) {
+  const bool ok = EnsayarOcupacionBits(quitar, n, poner, inicio, ensayo, solo);
   if (!ok) ensayo->n = 0;
   return ok;
 }

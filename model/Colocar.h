@@ -31,6 +31,15 @@ struct TEnsayoBits {
 // with `prof`) holds a session, as the trial (or, null, the grids) has
 // them; false when the bits are not kept.
 bool OcupacionUnida(bool prof, int32_t id, const TEnsayoBits* ensayo, uint64_t* out);
+// A trial may follow only some groups and teachers (`prof` false: a group):
+// those listed and those of the ring put in read as the whole trial's,
+// every other one as the grids have it.
+struct TSoloEnsayo {
+  static constexpr int Capacidad = 2 * TEnsayoBits::Capacidad;
+  bool prof[Capacidad];
+  int32_t id[Capacidad];
+  int n = 0;
+};
 // What taking the rings of the n sessions `quitar` out and entering the
 // ring of `poner` at `inicio` would leave in those bits, nothing being
 // moved. False where that cannot stand for the real moves: the bits not
@@ -38,7 +47,7 @@ bool OcupacionUnida(bool prof, int32_t id, const TEnsayoBits* ensayo, uint64_t* 
 // not enter in this search or would not enter where it stands, a
 // placement that would fail.
 bool EnsayarOcupacion(const int32_t* quitar, int n, int32_t poner, int32_t inicio,
-                      TEnsayoBits* ensayo);
+                      TEnsayoBits* ensayo, const TSoloEnsayo* solo = nullptr);
 // What taking out and putting back at its start the ring of `s`, one that
 // EnsayarOcupacion took out, leaves in its cells: each shared cell holds
 // the last member entered, walking from s's first member.

@@ -2,9 +2,11 @@
 // places of the lessons kept to take a ring out) must change nothing: the
 // same answers, the same timetables, the same random draws.
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/CacheBusqueda.h"
@@ -352,6 +354,38 @@ TEST_F(Atajos, ATrialOfMovesReadsAsTheMoves) {
     // Where the first listed ring meets a lesson once the moves are made.
     uint64_t topados[PalabrasSemana];
     ASSERT_TRUE(ArranquesTopados(lista[0], &ensayo, topados));
+    // A trial that follows only the first ring's groups and teachers reads
+    // the same starts for it, and each of them as the whole trial does.
+    TSoloEnsayo solo;
+    int32_t x = lista[0];
+    do {
+      const TSesion* m = &Sesiones[x];
+      if (m->Linea >= 0)
+        for (const auto& [prof, id] : {std::pair{false, GrupoSesion(m)}, std::pair{true, ProfesorSesion(m)}})
+          if (id >= 0 && solo.n < TSoloEnsayo::Capacidad) {
+            solo.prof[solo.n] = prof;
+            solo.id[solo.n++] = id;
+          }
+      x = m->Siguiente;
+    } while (x != lista[0]);
+    ASSERT_GT(solo.n, 0);
+    std::vector<std::vector<uint64_t>> completa;
+    for (int i = 0; i < solo.n; ++i) {
+      uint64_t w[PalabrasSemana];
+      ASSERT_TRUE(OcupacionUnida(solo.prof[i], solo.id[i], &ensayo, w));
+      completa.emplace_back(w, w + PalabrasSemana);
+    }
+    TEnsayoBits limitado;
+    ASSERT_TRUE(EnsayarOcupacion(lista, v, libre, t, &limitado, &solo));
+    EXPECT_LE(limitado.n, ensayo.n);
+    uint64_t topadosSolo[PalabrasSemana];
+    ASSERT_TRUE(ArranquesTopados(lista[0], &limitado, topadosSolo));
+    EXPECT_TRUE(std::equal(topados, topados + PalabrasSemana, topadosSolo));
+    for (int i = 0; i < solo.n; ++i) {
+      uint64_t w[PalabrasSemana];
+      ASSERT_TRUE(OcupacionUnida(solo.prof[i], solo.id[i], &limitado, w));
+      EXPECT_EQ(std::vector<uint64_t>(w, w + PalabrasSemana), completa[static_cast<std::size_t>(i)]) << i;
+    }
     // Each lifted ring's cells as its putting back from the listed member
     // leaves them.
     for (int k = 0; k < v; ++k) ReentrarCeldas(lista[k]);

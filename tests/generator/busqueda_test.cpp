@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "model/Capacidad.h"
+#include "model/Organizar.h"
+#include "model/Preferencias.h"
+
 using namespace gentest;
 
 namespace {
@@ -39,6 +43,41 @@ TEST_F(Generador, CandidateDaysOfAnEvenWeekTakeBothParities) {
   std::vector<int32_t> c(PosicionesEnUso() + 1);
   CandidatosSesion(SesionDe(1), c.data());
   EXPECT_EQ(DiasDe(c.data()), (std::vector<int>{0, 2, 4, 1, 3, 5}));
+}
+
+// The lines of a connection are ordered by what their whole connection
+// permits, worked out once for all of them: each line's count is that of
+// its own merge, and a mark on one line of the connection counts for both.
+TEST_F(Generador, EveryLineCountsWhatItsConnectionPermits) {
+  EscuelaPequena();
+  // REL G1 and VAL G2 are connection 3: no Monday for the first, no Friday
+  // for the second.
+  std::vector<int32_t> conexion;
+  for (int32_t i = 0; i < NumLineas; ++i)
+    if (LineasAsig[i].NCon == 3) conexion.push_back(i);
+  ASSERT_EQ(conexion.size(), 2u);
+  const int porDia = NumHoras * 2;
+  std::memset(LineasAsig[conexion[0]].Marcas, 'x', static_cast<std::size_t>(porDia));
+  std::memset(LineasAsig[conexion[1]].Marcas + 4 * porDia, 'x', static_cast<std::size_t>(porDia));
+  // The order is read before the sessions are stacked, which drops it.
+  ClavesPendientes = 1;
+  InicializarSolucion(1);
+  ASSERT_EQ(AsignaClaves(), 1);
+  ASSERT_EQ(NumerarSinComprobaciones(), 1);
+  ASSERT_EQ(NumOrdenLineas, NumLineas);
+  int conectadas = 0;
+  for (int32_t o = 0; o < NumOrdenLineas; ++o) {
+    const int32_t l = OrdenLineas[o].Linea;
+    if (l < 0 || LineasAsig[l].Id == NINGUNO) continue;
+    char rejilla[PosicionesSemana];
+    std::memset(rejilla, '.', sizeof rejilla);
+    PreferenciasLinea(LineasAsig[l], rejilla, 0);
+    EXPECT_EQ(OrdenLineas[o].Permitidas, ContarHuecosPermitidos(rejilla, nullptr)) << l;
+    const bool conectada = l == conexion[0] || l == conexion[1];
+    EXPECT_EQ(OrdenLineas[o].Permitidas, conectada ? 3 * porDia : 5 * porDia) << l;
+    conectadas += conectada ? 1 : 0;
+  }
+  EXPECT_EQ(conectadas, 2);
 }
 
 TEST_F(Generador, CandidateMarksOrderAndAbsoluteProhibitions) {
