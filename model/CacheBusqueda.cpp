@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -36,10 +36,26 @@ std::vector<int32_t> g_posReal, g_tam;
 std::vector<uint8_t> g_aulaIndeterminada;
 std::vector<std::vector<int32_t>> g_reales;
 std::vector<std::vector<int64_t>> g_asigGrupo;
-// Derived week grids: per class and id the grid in g_rejillas (whose
-// elements never move), null none yet.
+// Derived week grids: per class and id the grid in g_rejillas, null none
+// yet.
 std::vector<char*> g_indiceRejilla[cache::NUM_CLASES_REJILLA];
-std::deque<std::array<char, PosicionesSemana>> g_rejillas;
+// The grids, taken from blocks of many that never move: one allocation per
+// block, not per grid. Emptied blocks are kept for the next tables.
+struct TRejillas {
+  static constexpr std::size_t PorBloque = 256;
+  using TRejilla = std::array<char, PosicionesSemana>;
+  std::vector<std::unique_ptr<TRejilla[]>> bloques;
+  std::size_t usadas = 0;
+  char* Nueva() {
+    const std::size_t b = usadas / PorBloque;
+    if (b == bloques.size()) bloques.push_back(std::unique_ptr<TRejilla[]>(new TRejilla[PorBloque]));
+    TRejilla& r = bloques[b][usadas++ % PorBloque];
+    r.fill(0);
+    return r.data();
+  }
+  void clear() { usadas = 0; }
+};
+TRejillas g_rejillas;
 
 int64_t ClaveAsigGrupo(int32_t asig, int32_t grupo) {
   return static_cast<int64_t>(asig) << 32 | static_cast<uint32_t>(grupo);
@@ -277,7 +293,7 @@ char* detalle::RejillaLenta(int clase, int32_t id, bool* nueva) {
   if (indice.size() <= static_cast<std::size_t>(id))
     indice.resize(static_cast<std::size_t>(id) + 1, nullptr);
   *nueva = indice[id] == nullptr;
-  if (*nueva) indice[id] = g_rejillas.emplace_back().data();
+  if (*nueva) indice[id] = g_rejillas.Nueva();
   detalle::rejillas[clase] = indice.data();
   detalle::nRejillas[clase] = static_cast<int32_t>(indice.size());
   return indice[id];

@@ -579,9 +579,8 @@ bool EnsayarOcupacionBits(const int32_t* quitar, int n, int32_t poner, int32_t i
     if (id >= 0 && id < (prof ? MaxProfes : MaxGrupos))
       indice.pedida[prof][static_cast<std::size_t>(id)] = indice.sello;
   };
-  auto pedida = [&](bool prof, int32_t id) {
-    return !solo || indice.pedida[prof][static_cast<std::size_t>(id)] == indice.sello;
-  };
+  const uint32_t* const pedidas[2] = {indice.pedida[0].data(), indice.pedida[1].data()};
+  const uint32_t sello = indice.sello;
   if (solo) {
     for (int i = 0; i < solo->n; ++i) pedir(solo->prof[i], solo->id[i]);
     const int32_t p = PrimeraSesionConexion(poner);
@@ -612,11 +611,13 @@ bool EnsayarOcupacionBits(const int32_t* quitar, int n, int32_t poner, int32_t i
     for (int32_t j = 0; j < r.n; ++j) {
       const TSitio& t = v[r.v[j]];
       if (t.dur == 0) continue;
+      const bool grupo = t.grupo >= 0 && (!solo || pedidas[0][t.grupo] == sello);
+      const bool prof = t.prof >= 0 && (!solo || pedidas[1][t.prof] == sello);
+      if (!grupo && !prof) continue;
       const int desde = std::max(t.desde, 0), hasta = std::min(t.desde + t.dur, enUso);
-      for (bool prof : {false, true}) {
-        const int32_t id = prof ? t.prof : t.grupo;
-        if (id < 0 || !pedida(prof, id)) continue;
-        TEnsayoBits::TEntidadBits* b = BitsEnsayo(*ensayo, prof, id);
+      for (int k = 0; k < 2; ++k) {
+        if (!(k ? prof : grupo)) continue;
+        TEnsayoBits::TEntidadBits* b = BitsEnsayo(*ensayo, k == 1, k ? t.prof : t.grupo);
         if (!b) return false;
         MarcarBits(b->capas[t.marco], desde, hasta, false);
       }
