@@ -36,6 +36,11 @@ TAnfitrionSinPantalla::TAnfitrionSinPantalla() : inicio_(Ahora()) {}
 
 void TAnfitrionSinPantalla::ProcesarMensajes(int64_t) {
   ++bombeos;
+  if (hastaReloj_ > 0) {
+    --hastaReloj_;
+    return;
+  }
+  hastaReloj_ = 15;
   // The window's timer: a session that takes too long is skipped.
   const double limite =
       limiteSesionSegundos >= 0 ? limiteSesionSegundos : ConfGenerar.MinutosPorSesion * 60.0;
@@ -44,7 +49,10 @@ void TAnfitrionSinPantalla::ProcesarMensajes(int64_t) {
     EstadoGenerar = GEN_SALTAR;
 }
 
-void TAnfitrionSinPantalla::RelojSesion(bool enMarcha) { inicioSesion_ = enMarcha ? Ahora() : -1; }
+void TAnfitrionSinPantalla::RelojSesion(bool enMarcha) {
+  inicioSesion_ = enMarcha ? Ahora() : -1;
+  hastaReloj_ = 0;  // the session's first pump reads it
+}
 
 double TAnfitrionSinPantalla::RelojTotal() { return Ahora() - inicio_; }
 

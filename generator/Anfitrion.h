@@ -131,4 +131,7 @@ class TAnfitrionSinPantalla : public TAnfitrionGenerar {
  private:
   double inicio_ = 0;
   double inicioSesion_ = -1;
+  // Pumps left before the clock is read again: the search pumps about a
+  // million times a run, a session lasts far longer than a few of them.
+  int hastaReloj_ = 0;
 };

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <tuple>
 #include <new>
 #include <utility>
 #include <vector>
@@ -252,6 +253,12 @@ void RejillaCandidatos(const TSesion& ses, char* rejilla) {
   }
 }
 
+// The step between the starts offered to a real session.
+int PasoCandidatos(const TSesion& ses) {
+  if (!MediasHoras) return 2;
+  return SesionesMitadHora == 1 ? 1 : (Tramo(ses) % 2 == 1 ? 1 : 2);
+}
+
 // Fills the candidates of real session s from start day `inicio`, drawing
 // the start of each day's neutral pass with `sorteo`; returns how many.
 template <class Sorteo>
@@ -261,8 +268,7 @@ int LlenarCandidatos(int32_t s, int32_t* candidatos, char* rejilla, int inicio, 
   const int porDia = PorDia();
   const int total = PosicionesEnUso();
   std::fill(candidatos, candidatos + total + 1, -1);
-  int paso = 2;
-  if (MediasHoras) paso = SesionesMitadHora == 1 ? 1 : (Tramo(ses) % 2 == 1 ? 1 : 2);
+  const int paso = PasoCandidatos(ses);
   const int u = Paso();
   int cuenta = 0;
   auto dia = [&](int d) {
@@ -293,16 +299,126 @@ void SorteosCandidatos() {
 
 }  // namespace
 
-void CandidatosSesion(int32_t s, int32_t* candidatos) {
-  if (!Real(s)) return;
+namespace {
+
+// A real session's candidates day by day, worked out once while the
+// search's tables stand (the line's preferences and the ring's need do not
+// change meanwhile): per day the starts of the pass before the neutral one,
+// the neutral starts as bits, then the starts of the passes after it. Only
+// the neutral pass's order depends on the draws, and its set of starts does
+// not (an even start of an even day visits every cell of its parity).
+struct TPlanDia {
+  uint8_t antes = 0, despues = 0;
+  uint64_t neutras = 0;
+  uint8_t pos[2 * MaxHoras];
+};
+static_assert(2 * MaxHoras <= 64, "a day's cells fit the neutral bits");
+struct TPlan {
+  int8_t paso = 2;
+  TPlanDia dias[MaxDias];
+};
+struct TPlanes {
+  uint64_t vaciados = 0;
+  bool hechos = false;
+  std::vector<int32_t> indice;  // per session, into planes; -1 none yet
+  std::vector<TPlan> planes;
+};
+TPlanes g_planes;
+
+const TPlan* PlanCandidatos(int32_t s) {
+  if (!g_atajos || !cache::Dimensionadas() || s < 0 || s > UltimaSesion || NumDias > MaxDias ||
+      PorDia() > 2 * MaxHoras)
+    return nullptr;
+  const auto n = static_cast<std::size_t>(UltimaSesion) + 1;
+  if (!g_planes.hechos || g_planes.vaciados != cache::Vaciados() || g_planes.indice.size() != n) {
+    g_planes.indice.assign(n, -1);
+    g_planes.planes.clear();
+    g_planes.hechos = true;
+    g_planes.vaciados = cache::Vaciados();
+  }
+  int32_t& i = g_planes.indice[static_cast<std::size_t>(s)];
+  if (i >= 0) return &g_planes.planes[static_cast<std::size_t>(i)];
   const TSesion& ses = Sesiones[s];
   char rejilla[PosicionesSemana];
   RejillaCandidatos(ses, rejilla);
+  TPlan plan;
+  plan.paso = static_cast<int8_t>(PasoCandidatos(ses));
+  const int porDia = PorDia(), paso = plan.paso, u = Paso();
+  int32_t dia[2 * MaxHoras + 1];
+  for (int d = 0; d < NumDias; ++d) {
+    TPlanDia& p = plan.dias[d];
+    auto pasada = [&](char clase, int desde, int hasta, int salto) {
+      int cuenta = 0;
+      for (int q = desde; salto > 0 ? q < hasta : q >= hasta; q += salto)
+        OfrecerHueco(s, d, q, rejilla, clase, dia, cuenta);
+      return cuenta;
+    };
+    int k = 0;
+    for (int c = pasada('o', 0, porDia, paso); k < c; ++k) p.pos[p.antes++] = static_cast<uint8_t>(dia[k] - d * porDia);
+    const int neutras = pasada('.', 0, porDia, paso);
+    for (int j = 0; j < neutras; ++j) p.neutras |= uint64_t{1} << (dia[j] - d * porDia);
+    for (const auto& [clase, desde, hasta, salto] :
+         {std::tuple{'a', 0, porDia, paso}, std::tuple{'d', porDia - u, 0, -paso},
+          std::tuple{'p', 0, porDia, paso}, std::tuple{'x', 0, porDia, paso}}) {
+      const int c = pasada(clase, desde, hasta, salto);
+      for (int j = 0; j < c; ++j) p.pos[p.antes + p.despues++] = static_cast<uint8_t>(dia[j] - d * porDia);
+    }
+  }
+  i = static_cast<int32_t>(g_planes.planes.size());
+  g_planes.planes.push_back(plan);
+  return &g_planes.planes.back();
+}
+
+// LlenarCandidatos from the session's plan: the same starts in the same
+// order, the same draws.
+int LlenarSegunPlan(const TPlan& plan, int32_t* candidatos, int inicio) {
+  const int D = NumDias;
+  const int porDia = PorDia();
+  std::fill(candidatos, candidatos + PosicionesEnUso() + 1, -1);
+  const int paso = plan.paso;
+  bool visto[MaxDias] = {};
+  int cuenta = 0;
+  auto dia = [&](int d) {
+    const TPlanDia& p = plan.dias[d];
+    const int base = d * porDia;
+    // A day visited again offers nothing: every cell its passes meet was
+    // taken on the first visit.
+    const bool primera = !visto[d];
+    visto[d] = true;
+    if (primera)
+      for (int k = 0; k < p.antes; ++k) candidatos[cuenta++] = base + p.pos[k];
+    int r = Aleatorio(porDia);
+    if (r % 2 == 1) --r;
+    if (!primera) return;
+    if (p.neutras)
+      for (int q = r; q < r + porDia; q += paso) {
+        const int c = q < porDia ? q : q - porDia;
+        if (p.neutras >> c & 1u) candidatos[cuenta++] = base + c;
+      }
+    for (int k = p.antes; k < p.antes + p.despues; ++k) candidatos[cuenta++] = base + p.pos[k];
+  };
+  for (int k = inicio; k < inicio + 2 * D; k += 2) dia(k % D);
+  if (D % 2 == 0)
+    for (int k = inicio + 1; k < inicio + 2 * D; k += 2) dia(k % D);
+  return cuenta;
+}
+
+}  // namespace
+
+void CandidatosSesion(int32_t s, int32_t* candidatos) {
+  if (!Real(s)) return;
+  const TSesion& ses = Sesiones[s];
+  const TPlan* plan = PlanCandidatos(s);
+  char rejilla[PosicionesSemana];
+  if (!plan) RejillaCandidatos(ses, rejilla);
   const int D = NumDias;
   int inicio = DiaMenosOcupado(ses);
   const int n = DatosLineas ? DatosLineas[ses.Linea].NumSesiones : 0;
   if ((D == 3 && n == 2) || (D == 5 && n == 3) || (D == 7 && n == 4)) inicio = 0;
-  LlenarCandidatos(s, candidatos, rejilla, inicio, [](int porDia) { return Aleatorio(porDia); });
+  if (plan)
+    LlenarSegunPlan(*plan, candidatos, inicio);
+  else
+    LlenarCandidatos(s, candidatos, rejilla, inicio, [](int porDia) { return Aleatorio(porDia); });
 }
 
 namespace {
@@ -540,7 +656,7 @@ void HijoFallido(int32_t entrada, const int32_t* lista, int n, int cuenta) {
     SesionGenerar = SESION_ABORTADA;
   MemoriaBusqueda += NumDias * NumHoras * 4;
   SorteosCandidatos();
-  for (int c = 0; c < cuenta && EstadoGenerar == GEN_EN_MARCHA; ++c) ProcesarMensajesGenerar();
+  ProcesarMensajesGenerar(cuenta);
   MemoriaBusqueda -= NumDias * NumHoras * 4;
 }
 

@@ -386,6 +386,22 @@ void ProcesarMensajesGenerar() {
 
 void PrimerosMensajesGenerar() { g_llamadasMensajes = 1; }
 
+void ProcesarMensajesGenerar(int veces) {
+  while (veces > 0 && EstadoGenerar == GEN_EN_MARCHA) {
+    if (g_llamadasMensajes == 1) {
+      anfitrion().ProcesarMensajes(MemoriaBusqueda);
+      g_llamadasMensajes = 0;
+      --veces;
+    } else if (veces >= 2) {  // the call that only counts changes nothing
+      anfitrion().ProcesarMensajes(MemoriaBusqueda);
+      veces -= 2;
+    } else {
+      g_llamadasMensajes = 1;
+      --veces;
+    }
+  }
+}
+
 
 int PrepararAulasAlternativas(const TSesion& s) {
   TUsosAulas u;

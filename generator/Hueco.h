@@ -55,6 +55,8 @@ int PrepararAulasAlternativas(const TSesion& s);
 
 // Lets the window process its messages on every second call.
 void ProcesarMensajesGenerar();
+// As `veces` calls of it in a row, each only while the run goes on.
+void ProcesarMensajesGenerar(int veces);
 // The next call lets them through: a run starts answering at once, whatever
 // the run before it left.
 void PrimerosMensajesGenerar();

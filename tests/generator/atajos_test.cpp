@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "generator/Comun.h"
 #include "model/CacheBusqueda.h"
 #include "model/Colocar.h"
 #include "model/Conexiones.h"
@@ -183,6 +184,61 @@ TEST_F(Atajos, RunsWithAndWithoutTheShortcutsAreTheSame) {
     }
     std::string informe;
     EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+  }
+}
+
+// The candidates a search reads from a session's plan are those of the
+// walk of its merged marks cell by cell: the same starts in the same order,
+// with the same random draws, for whole and half hours, odd and even weeks
+// (whose days are visited twice) and every kind of mark.
+TEST_F(Atajos, CandidatesFromThePlanAreThoseOfTheWalk) {
+  const struct {
+    const char* nombre;
+    int mediasHoras, sesionesMitadHora, dias;
+  } casos[] = {
+      {"whole hours, five days", 0, 0, 5},
+      {"half hours, six days", 1, 0, 6},
+      {"half-hour sessions, four days", 1, 1, 4},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Nueva(EscuelaPequena, c.mediasHoras);
+    NumDias = c.dias;
+    SesionesMitadHora = c.sesionesMitadHora;
+    Organizar();
+    ASSERT_EQ(NumDias, c.dias);
+    const char clases[] = {'.', '.', 'o', 'a', 'd', 'p', 'x', 'z', '.'};
+    for (int32_t l = 0; l < NumLineas; ++l)
+      for (int k = 0; k < PosicionesSemana; ++k)
+        LineasAsig[l].Marcas[k] = clases[(7 * k + 3 * l) % std::size(clases)];
+    TBusquedaQuieta quieta;
+    ASSERT_GE(cache::Anillo(0), 0);
+    ASSERT_TRUE(cache::Dimensionadas());
+    const std::size_t n = static_cast<std::size_t>(PosicionesEnUso()) + 1;
+    int sesiones = 0, ofrecidos = 0;
+    for (int32_t s = 0; s <= UltimaSesion; ++s) {
+      if (!gen::EsReal(Sesiones[s])) continue;
+      ++sesiones;
+      for (uint32_t semilla : {1u, 2u, 3u}) {
+        std::vector<int32_t> camino(n, 7), plan(n, 7);
+        prueba::AtajosBusqueda(false);
+        SemillaAleatoria(semilla);
+        CandidatosSesion(s, camino.data());
+        const int despuesCamino = Aleatorio(1 << 30);
+        prueba::AtajosBusqueda(true);
+        // Twice: the plan made on the first call, read on the second.
+        for (int vez = 0; vez < 2; ++vez) {
+          SemillaAleatoria(semilla);
+          CandidatosSesion(s, plan.data());
+          EXPECT_EQ(plan, camino) << "session " << s << ", seed " << semilla;
+          EXPECT_EQ(Aleatorio(1 << 30), despuesCamino) << "session " << s;
+        }
+        ofrecidos += static_cast<int>(std::count_if(camino.begin(), camino.end(),
+                                                    [](int32_t t) { return t >= 0; }));
+      }
+    }
+    EXPECT_GT(sesiones, 3);
+    EXPECT_GT(ofrecidos, 0);
   }
 }
 
