@@ -198,8 +198,9 @@ void PreferenciasATexto(const char* codigo, char* texto, std::size_t tam) {
   std::memcpy(texto, salida.data(), salida.size());
 }
 
-void AplicarPreferencias(char* rejilla, const char* codigo, int conMarcasHorario) {
-  if (rejilla == nullptr || codigo == nullptr) return;
+bool AplicarPreferencias(char* rejilla, const char* codigo, int conMarcasHorario) {
+  if (rejilla == nullptr || codigo == nullptr) return false;
+  bool pinta = false;
   const int dias = DiasSemana();
   const int posDia = PosicionesDiaValidas();
   for (int i = 0; i < ItemsPreferencia; ++i) {
@@ -219,51 +220,71 @@ void AplicarPreferencias(char* rejilla, const char* codigo, int conMarcasHorario
     }
     const int primera = std::max(0, c[2] - '0');
     const int ultima = std::min(posDia, c[3] - '0');
+    pinta = pinta || primera < ultima;
     for (int d = desde; d < hasta; ++d)
       for (int p = primera; p < ultima; ++p) rejilla[d * posDia + p] = tipo;
   }
+  return pinta;
 }
+
+namespace {
+
+bool Estricta(char s) { return s == '.' || s == 'p' || s == 'x' || s == 'z'; }
+
+// One mode's merge over n cells; the mode is fixed for the whole loop.
+template <int Modo>
+void Fundir(char* destino, const char* origen, int n) {
+  for (int k = 0; k < n; ++k) {
+    char& t = destino[k];
+    const char s = origen[k];
+    if constexpr (Modo == 0) {
+      if (Estricta(s) && t < s) t = s;
+    } else if constexpr (Modo == 1) {
+      if (s == 'a' && (t == '.' || t == 'd'))
+        t = 'a';
+      else if (s == 'd' && t == 'a')
+        t = 'd';
+      else if (s == 'o' && (t == '.' || t == 'p' || t == 'a' || t == 'd'))
+        t = 'o';
+    } else {
+      if (s == 'o' && (t == '.' || t == 'p' || t == 'a' || t == 'd'))
+        t = 'o';
+      else if (s == 'a' && (t == '.' || t == 'd'))
+        t = 'a';
+      else if (s == 'd' && t == '.')
+        t = 'd';
+      else if (Estricta(s) && t < s)
+        t = s;
+    }
+  }
+}
+
+}  // namespace
 
 void FundirPreferencias(char* destino, const char* origen, int modo) {
   if (destino == nullptr || origen == nullptr) return;
   const int n = DiasSemana() * PosicionesDiaValidas();
-  auto estricta = [](char s) { return s == '.' || s == 'p' || s == 'x' || s == 'z'; };
-  for (int k = 0; k < n; ++k) {
-    char& t = destino[k];
-    const char s = origen[k];
-    switch (modo) {
-      case 0:
-        if (estricta(s) && t < s) t = s;
-        break;
-      case 1:
-        if (s == 'a' && (t == '.' || t == 'd'))
-          t = 'a';
-        else if (s == 'd' && t == 'a')
-          t = 'd';
-        else if (s == 'o' && (t == '.' || t == 'p' || t == 'a' || t == 'd'))
-          t = 'o';
-        break;
-      case 2:
-        if (s == 'o' && (t == '.' || t == 'p' || t == 'a' || t == 'd'))
-          t = 'o';
-        else if (s == 'a' && (t == '.' || t == 'd'))
-          t = 'a';
-        else if (s == 'd' && t == '.')
-          t = 'd';
-        else if (estricta(s) && t < s)
-          t = s;
-        break;
-      default:
-        break;
-    }
+  switch (modo) {
+    case 0: Fundir<0>(destino, origen, n); break;
+    case 1: Fundir<1>(destino, origen, n); break;
+    case 2: Fundir<2>(destino, origen, n); break;
+    default: break;
   }
 }
 
 void FundirCodigoPreferencias(char* destino, const char* codigo, int modo) {
   char rejilla[PosicionesSemana];
   std::memset(rejilla, '.', sizeof rejilla);
-  AplicarPreferencias(rejilla, codigo, modo != 0);
-  FundirPreferencias(destino, rejilla, modo);
+  if (AplicarPreferencias(rejilla, codigo, modo != 0)) {
+    FundirPreferencias(destino, rejilla, modo);
+    return;
+  }
+  // A code that paints nothing merges a neutral week: only a cell below
+  // the neutral mark changes, and not in mode 1.
+  if (destino == nullptr || (modo != 0 && modo != 2)) return;
+  const int n = DiasSemana() * PosicionesDiaValidas();
+  for (int k = 0; k < n; ++k)
+    if (destino[k] < '.') destino[k] = '.';
 }
 
 namespace {

@@ -43,7 +43,8 @@ std::string TextoMediasHoras(int medias);
 // covers positions first .. last - 1 (last at most NumHoras x 2). Items for
 // a number of days, "Alt", breaks and either-or windows paint nothing. With
 // `conMarcasHorario` 0 the kinds "a", "d" and "o" are left out.
-void AplicarPreferencias(char* rejilla, const char* codigo, int conMarcasHorario);
+// Returns whether any item painted a cell.
+bool AplicarPreferencias(char* rejilla, const char* codigo, int conMarcasHorario);
 
 // Merges `origen` into `destino` over the positions of the week in use.
 // Mode 0: the stricter of ".", "p", "x", "z" wins; mode 1: only the marks

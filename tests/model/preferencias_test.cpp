@@ -346,6 +346,29 @@ TEST_F(Rejillas, FundirCodigoPreferencias) {
   EXPECT_EQ(std::string(rejilla, 12), "aa......xx..");
 }
 
+// A code that paints nothing (empty, only breaks or day counts, or only
+// timetable marks where they are left out) merges as a neutral week does,
+// in every mode and over every byte a cell may hold, within the week only.
+TEST_F(Rejillas, ACodeThatPaintsNothingMergesANeutralWeek) {
+  const struct {
+    const char* texto;
+    int modo;
+  } casos[] = {{"", 0}, {"", 1}, {"", 2}, {"B(2),2x(0,1)", 0}, {"Alt", 2}, {"La(0,1)", 0},
+               {"Dx(0,1)", 2}, {"", 5}};
+  for (const auto& c : casos) {
+    char codigo[TamCodigoPreferencias] = {};
+    TextoAPreferencias(codigo, std::string_view(c.texto));
+    char destino[PosicionesSemana], esperado[PosicionesSemana], neutra[PosicionesSemana];
+    for (int k = 0; k < PosicionesSemana; ++k) destino[k] = static_cast<char>(k * 37 + 3);
+    std::memcpy(esperado, destino, sizeof destino);
+    std::memset(neutra, '.', sizeof neutra);
+    FundirPreferencias(esperado, neutra, c.modo);
+    FundirCodigoPreferencias(destino, codigo, c.modo);
+    EXPECT_EQ(std::string(destino, sizeof destino), std::string(esperado, sizeof esperado))
+        << '"' << c.texto << "\" mode " << c.modo;
+  }
+}
+
 TEST(CapacidadAula, MinimumOverTheSpan) {
   const struct {
     const char* marcas;
