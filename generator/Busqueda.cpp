@@ -446,6 +446,23 @@ const TConjunto* ConjuntoCandidatos(int32_t s) {
     g_conjuntos.vaciados = cache::Vaciados();
   }
   TConjunto& c = g_conjuntos.v[s];
+  if (c.cuenta < 0 && PlanCandidatos(s)) {
+    // The plan holds every start the session is offered, day by day.
+    const TPlan& plan = *PlanCandidatos(s);
+    std::fill(c.bits, c.bits + PalabrasSemana, 0);
+    c.cuenta = 0;
+    const int porDia = PorDia();
+    auto poner = [&c](int t) {
+      c.bits[t >> 6] |= uint64_t{1} << (t & 63);
+      ++c.cuenta;
+    };
+    for (int d = 0; d < NumDias; ++d) {
+      const TPlanDia& p = plan.dias[d];
+      for (int k = 0; k < p.antes + p.despues; ++k) poner(d * porDia + p.pos[k]);
+      for (int q = 0; q < porDia; ++q)
+        if (p.neutras >> q & 1u) poner(d * porDia + q);
+    }
+  }
   if (c.cuenta < 0) {
     char rejilla[PosicionesSemana];
     RejillaCandidatos(Sesiones[s], rejilla);
