@@ -162,29 +162,38 @@ int32_t Necesidad(const TSesion& m) {
 
 }  // namespace
 
+namespace {
+
+// The most cells past its start any member of s's ring with a line needs
+// (INT32_MIN none), or kSinNecesidad when the ring is not tabled.
+int32_t NecesidadAnillo(int32_t s) {
+  if (!cache::Dimensionadas() || s < 0 || s > UltimaSesion) return kSinNecesidad;
+  const int32_t a = cache::Anillo(s);
+  if (a < 0) return kSinNecesidad;
+  const std::size_t n = static_cast<std::size_t>(UltimaSesion) + 1;
+  if (g_necesidadEn != cache::Vaciados() + 1 || g_necesidad.size() != n) {
+    g_necesidad.assign(n, kSinNecesidad);
+    g_necesidadEn = cache::Vaciados() + 1;
+  }
+  int32_t& necesidad = g_necesidad[a];
+  if (necesidad == kSinNecesidad) {
+    necesidad = INT32_MIN;
+    RecorrerAnillo(a, [&](int32_t x) {
+      if (EsReal(Sesiones[x])) necesidad = std::max(necesidad, Necesidad(Sesiones[x]));
+      return true;
+    });
+  }
+  return necesidad;
+}
+
+}  // namespace
+
 bool CabeEnDia(int32_t s, int dia, int pos) {
   (void)dia;
   const int porDia = PorDia();
-  if (cache::Dimensionadas() && s >= 0 && s <= UltimaSesion) {
-    const int32_t a = cache::Anillo(s);
-    if (a >= 0) {
-      const std::size_t n = static_cast<std::size_t>(UltimaSesion) + 1;
-      if (g_necesidadEn != cache::Vaciados() + 1 || g_necesidad.size() != n) {
-        g_necesidad.assign(n, kSinNecesidad);
-        g_necesidadEn = cache::Vaciados() + 1;
-      }
-      int32_t& necesidad = g_necesidad[a];
-      if (necesidad == kSinNecesidad) {
-        necesidad = INT32_MIN;
-        RecorrerAnillo(a, [&](int32_t x) {
-          if (EsReal(Sesiones[x])) necesidad = std::max(necesidad, Necesidad(Sesiones[x]));
-          return true;
-        });
-      }
-      // Every member fits when the one that needs most does.
-      return necesidad == INT32_MIN || pos + necesidad <= porDia;
-    }
-  }
+  // Every member fits when the one that needs most does.
+  const int32_t necesidad = NecesidadAnillo(s);
+  if (necesidad != kSinNecesidad) return necesidad == INT32_MIN || pos + necesidad <= porDia;
   bool cabe = true;
   RecorrerAnillo(s, [&](int32_t x) {
     const TSesion& m = Sesiones[x];
@@ -306,22 +315,26 @@ namespace {
 // change meanwhile): per day the starts of the pass before the neutral one,
 // the neutral starts as bits, then the starts of the passes after it. Only
 // the neutral pass's order depends on the draws, and its set of starts does
-// not (an even start of an even day visits every cell of its parity).
+// not (an even start of an even day visits every cell of its parity). The
+// sessions of a line whose rings need as much share one plan.
 struct TPlanDia {
-  uint8_t antes = 0, despues = 0;
   uint64_t neutras = 0;
-  uint8_t pos[2 * MaxHoras];
+  uint8_t antes = 0, despues = 0;
 };
 static_assert(2 * MaxHoras <= 64, "a day's cells fit the neutral bits");
 struct TPlan {
+  int32_t necesidad = 0;
   int8_t paso = 2;
+  uint32_t desde = 0;  // its starts in TPlanes::pos, day after day
   TPlanDia dias[MaxDias];
 };
 struct TPlanes {
   uint64_t vaciados = 0;
   bool hechos = false;
-  std::vector<int32_t> indice;  // per session, into planes; -1 none yet
+  std::vector<int32_t> indice;       // per session, into planes; -1 none yet
+  std::vector<int32_t> deLinea;      // per line, its last plan; -1 none
   std::vector<TPlan> planes;
+  std::vector<uint8_t> pos;
 };
 TPlanes g_planes;
 
@@ -329,21 +342,37 @@ const TPlan* PlanCandidatos(int32_t s) {
   if (!g_atajos || !cache::Dimensionadas() || s < 0 || s > UltimaSesion || NumDias > MaxDias ||
       PorDia() > 2 * MaxHoras)
     return nullptr;
+  TPlanes& t = g_planes;
   const auto n = static_cast<std::size_t>(UltimaSesion) + 1;
-  if (!g_planes.hechos || g_planes.vaciados != cache::Vaciados() || g_planes.indice.size() != n) {
-    g_planes.indice.assign(n, -1);
-    g_planes.planes.clear();
-    g_planes.hechos = true;
-    g_planes.vaciados = cache::Vaciados();
+  if (!t.hechos || t.vaciados != cache::Vaciados() || t.indice.size() != n) {
+    t.indice.assign(n, -1);
+    t.deLinea.assign(static_cast<std::size_t>(MaxLineas), -1);
+    t.planes.clear();
+    t.pos.clear();
+    t.hechos = true;
+    t.vaciados = cache::Vaciados();
   }
-  int32_t& i = g_planes.indice[static_cast<std::size_t>(s)];
-  if (i >= 0) return &g_planes.planes[static_cast<std::size_t>(i)];
+  int32_t& i = t.indice[static_cast<std::size_t>(s)];
+  if (i >= 0) return &t.planes[static_cast<std::size_t>(i)];
   const TSesion& ses = Sesiones[s];
+  const int32_t necesidad = NecesidadAnillo(s);
+  const int paso = PasoCandidatos(ses);
+  if (necesidad == kSinNecesidad || ses.Linea < 0 || ses.Linea >= MaxLineas) return nullptr;
+  int32_t& deLinea = t.deLinea[static_cast<std::size_t>(ses.Linea)];
+  if (deLinea >= 0) {
+    const TPlan& otro = t.planes[static_cast<std::size_t>(deLinea)];
+    if (otro.necesidad == necesidad && otro.paso == paso) {
+      i = deLinea;
+      return &otro;
+    }
+  }
   char rejilla[PosicionesSemana];
   RejillaCandidatos(ses, rejilla);
   TPlan plan;
-  plan.paso = static_cast<int8_t>(PasoCandidatos(ses));
-  const int porDia = PorDia(), paso = plan.paso, u = Paso();
+  plan.necesidad = necesidad;
+  plan.paso = static_cast<int8_t>(paso);
+  plan.desde = static_cast<uint32_t>(t.pos.size());
+  const int porDia = PorDia(), u = Paso();
   int32_t dia[2 * MaxHoras + 1];
   for (int d = 0; d < NumDias; ++d) {
     TPlanDia& p = plan.dias[d];
@@ -351,22 +380,25 @@ const TPlan* PlanCandidatos(int32_t s) {
       int cuenta = 0;
       for (int q = desde; salto > 0 ? q < hasta : q >= hasta; q += salto)
         OfrecerHueco(s, d, q, rejilla, clase, dia, cuenta);
+      for (int k = 0; k < cuenta; ++k) dia[k] -= d * porDia;
       return cuenta;
     };
-    int k = 0;
-    for (int c = pasada('o', 0, porDia, paso); k < c; ++k) p.pos[p.antes++] = static_cast<uint8_t>(dia[k] - d * porDia);
+    const int antes = pasada('o', 0, porDia, paso);
+    for (int k = 0; k < antes; ++k) t.pos.push_back(static_cast<uint8_t>(dia[k]));
+    p.antes = static_cast<uint8_t>(antes);
     const int neutras = pasada('.', 0, porDia, paso);
-    for (int j = 0; j < neutras; ++j) p.neutras |= uint64_t{1} << (dia[j] - d * porDia);
+    for (int k = 0; k < neutras; ++k) p.neutras |= uint64_t{1} << dia[k];
     for (const auto& [clase, desde, hasta, salto] :
          {std::tuple{'a', 0, porDia, paso}, std::tuple{'d', porDia - u, 0, -paso},
           std::tuple{'p', 0, porDia, paso}, std::tuple{'x', 0, porDia, paso}}) {
       const int c = pasada(clase, desde, hasta, salto);
-      for (int j = 0; j < c; ++j) p.pos[p.antes + p.despues++] = static_cast<uint8_t>(dia[j] - d * porDia);
+      for (int k = 0; k < c; ++k) t.pos.push_back(static_cast<uint8_t>(dia[k]));
+      p.despues = static_cast<uint8_t>(p.despues + c);
     }
   }
-  i = static_cast<int32_t>(g_planes.planes.size());
-  g_planes.planes.push_back(plan);
-  return &g_planes.planes.back();
+  i = deLinea = static_cast<int32_t>(t.planes.size());
+  t.planes.push_back(plan);
+  return &t.planes.back();
 }
 
 // LlenarCandidatos from the session's plan: the same starts in the same
@@ -376,17 +408,24 @@ int LlenarSegunPlan(const TPlan& plan, int32_t* candidatos, int inicio) {
   const int porDia = PorDia();
   std::fill(candidatos, candidatos + PosicionesEnUso() + 1, -1);
   const int paso = plan.paso;
+  // Each day's starts follow the last day's in the pool.
+  const uint8_t* pos[MaxDias];
+  for (int d = 0, k = static_cast<int>(plan.desde); d < D; ++d) {
+    pos[d] = g_planes.pos.data() + k;
+    k += plan.dias[d].antes + plan.dias[d].despues;
+  }
   bool visto[MaxDias] = {};
   int cuenta = 0;
   auto dia = [&](int d) {
     const TPlanDia& p = plan.dias[d];
+    const uint8_t* const posDia = pos[d];
     const int base = d * porDia;
     // A day visited again offers nothing: every cell its passes meet was
     // taken on the first visit.
     const bool primera = !visto[d];
     visto[d] = true;
     if (primera)
-      for (int k = 0; k < p.antes; ++k) candidatos[cuenta++] = base + p.pos[k];
+      for (int k = 0; k < p.antes; ++k) candidatos[cuenta++] = base + posDia[k];
     int r = Aleatorio(porDia);
     if (r % 2 == 1) --r;
     if (!primera) return;
@@ -395,7 +434,7 @@ int LlenarSegunPlan(const TPlan& plan, int32_t* candidatos, int inicio) {
         const int c = q < porDia ? q : q - porDia;
         if (p.neutras >> c & 1u) candidatos[cuenta++] = base + c;
       }
-    for (int k = p.antes; k < p.antes + p.despues; ++k) candidatos[cuenta++] = base + p.pos[k];
+    for (int k = p.antes; k < p.antes + p.despues; ++k) candidatos[cuenta++] = base + posDia[k];
   };
   for (int k = inicio; k < inicio + 2 * D; k += 2) dia(k % D);
   if (D % 2 == 0)
@@ -456,9 +495,10 @@ const TConjunto* ConjuntoCandidatos(int32_t s) {
       c.bits[t >> 6] |= uint64_t{1} << (t & 63);
       ++c.cuenta;
     };
+    const uint8_t* pos = g_planes.pos.data() + plan.desde;
     for (int d = 0; d < NumDias; ++d) {
       const TPlanDia& p = plan.dias[d];
-      for (int k = 0; k < p.antes + p.despues; ++k) poner(d * porDia + p.pos[k]);
+      for (int k = 0; k < p.antes + p.despues; ++k) poner(d * porDia + *pos++);
       for (int q = 0; q < porDia; ++q)
         if (p.neutras >> q & 1u) poner(d * porDia + q);
     }
