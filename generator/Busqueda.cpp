@@ -752,7 +752,9 @@ int BuscarRecursivo(TNodoDesplazamiento* nodo, int profundidad, int ponderacion,
       auto fin = std::remove(candidatos.begin(), candidatos.begin() + total, e.PosAnterior);
       std::fill(fin, candidatos.begin() + total, -1);
     }
-    SellarArbol(enArbol);
+    // At depth 0 a start with a conflict is passed over whatever its rings:
+    // the tree is not asked.
+    if (profundidad > 0) SellarArbol(enArbol);
     // At depth 0 only a free start is taken: where the ring meets a lesson
     // its check is left out, when that check would write nothing that lasts.
     const bool soloLibres = profundidad == 0 && g_atajos && ComprobacionSinEfectos(e.Sesion);
@@ -770,7 +772,7 @@ int BuscarRecursivo(TNodoDesplazamiento* nodo, int profundidad, int ponderacion,
       }
       int v = ComprobarAnillo(e.Sesion, t, ponderacion, alternancia, contiguidad, preferencias,
                               lista);
-      if (v >= 1 && v <= 10)
+      if (v >= 1 && v <= 10 && profundidad > 0)
         for (int k = 0; k < 10 && lista[k] != -1; ++k)
           if (EnArbol(enArbol, lista[k])) {
             v = 11;
