@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "model/CacheBusqueda.h"
 #include "model/Capacidad.h"
@@ -268,11 +269,12 @@ double FactorSesiones(int32_t i) {
   return f;
 }
 
-float PuntuacionLinea(int32_t i) {
+namespace {
+
+// The score of line i whose permitted count, as the last entry of the
+// order holding it reads, is p.
+float Puntuacion(int32_t i, int32_t p) {
   const TLineaAsig& l = LineasAsig[i];
-  int32_t p = 0;
-  for (int32_t o = 0; o < NumOrdenLineas; ++o)
-    if (OrdenLineas[o].Linea == i) p = OrdenLineas[o].Permitidas;
   if (p == 0) p = 1;
   const double r = static_cast<double>(ValorSesiones(l.NHoras)) / p;
   double puntos = r >= 1 ? r * 20 : (r >= 0.5 ? r * 10 : r * 2);
@@ -292,14 +294,33 @@ float PuntuacionLinea(int32_t i) {
   return static_cast<float>(puntos);
 }
 
+}  // namespace
+
+float PuntuacionLinea(int32_t i) {
+  int32_t p = 0;
+  for (int32_t o = 0; o < NumOrdenLineas; ++o)
+    if (OrdenLineas[o].Linea == i) p = OrdenLineas[o].Permitidas;
+  return Puntuacion(i, p);
+}
+
 void PuntuarLineas() {
   if (HorasClaseGrupos && PonderacionGrupos)
     for (int g = 0; g < NumGrupos; ++g) {
       const int32_t p = HorasPonderadasGrupo(g, HorasClaseGrupos[g]);
       PonderacionGrupos[g] = static_cast<uint8_t>(p < 0 ? 0 : (p > 255 ? 255 : p));
     }
-  for (int32_t o = 0; o < NumOrdenLineas; ++o)
-    OrdenLineas[o].Puntos = PuntuacionLinea(OrdenLineas[o].Linea);
+  // Each line's permitted count from the last entry that holds it, found in
+  // one pass instead of a walk of the order per entry.
+  std::vector<int32_t> permitidas(static_cast<std::size_t>(MaxLineas), 0);
+  for (int32_t o = 0; o < NumOrdenLineas; ++o) {
+    const int32_t l = OrdenLineas[o].Linea;
+    if (l >= 0 && l < MaxLineas) permitidas[static_cast<std::size_t>(l)] = OrdenLineas[o].Permitidas;
+  }
+  for (int32_t o = 0; o < NumOrdenLineas; ++o) {
+    const int32_t l = OrdenLineas[o].Linea;
+    OrdenLineas[o].Puntos = l >= 0 && l < MaxLineas ? Puntuacion(l, permitidas[static_cast<std::size_t>(l)])
+                                                    : PuntuacionLinea(l);
+  }
   OrdenarShell(NumOrdenLineas, CompararDificultad, IntercambiarOrdenLinea);
 }
 
