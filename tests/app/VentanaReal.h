@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "generator/Anfitrion.h"
@@ -17,6 +19,8 @@
 #include "model/Globales.h"
 #include "model/K.h"
 #include "platform/files/Archivos.h"
+#include "platform/qt/RejillaDB.h"
+#include "platform/text/Texto.h"
 #include "shell/Main.h"
 #include "storage/modulo.h"
 
@@ -51,6 +55,32 @@ inline int FilasTabla(TTable& t) {
   const int n = t.RecordCount();
   if (!abierta) t.Close();
   return n;
+}
+
+// Double-clicks, in the error list `g`, the first row of table `tabla` that
+// names a line, as a user would; returns that row's text, or nothing when
+// no such row is listed.
+inline std::optional<std::string> DobleClicError(plat::TDBGrid* g, const std::string& tabla) {
+  auto recortado = [](std::string t) {
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    return t;
+  };
+  // The list taking the focus grows its pane first.
+  g->setFocus(Qt::MouseFocusReason);
+  QApplication::processEvents();
+  for (int f = 0; f < g->Modelo()->rowCount(); ++f) {
+    g->setCurrentIndex(g->Modelo()->index(f, 0));
+    // The list settles before the user's hand gets there.
+    QApplication::processEvents();
+    TTable& e = DataMod->TablaErrores;
+    if (recortado(e.FieldByName("TABLA").AsString()) != tabla || e.FieldByName("LINEA").AsInteger() < 0)
+      continue;
+    const std::string texto = plat::Win1252AUtf8(recortado(e.FieldByName("TEXTO").AsString()));
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->currentIndex()).center());
+    QApplication::processEvents();
+    return texto;
+  }
+  return std::nullopt;
 }
 
 #ifdef MORBELAN_EJEMPLO

@@ -124,27 +124,6 @@ class Edicion : public ::testing::Test {
     return n;
   }
   // Double-clicks the first error row of `tabla` naming a record.
-  bool DobleClicError(const std::string& tabla) {
-    TDBGrid* g = marco->gridErrores;
-    // The list taking the focus grows its pane first.
-    g->setFocus(Qt::MouseFocusReason);
-    QApplication::processEvents();
-    for (int f = 0; f < g->Modelo()->rowCount(); ++f) {
-      g->setCurrentIndex(g->Modelo()->index(f, 0));
-      // The list settles before the user's hand gets there.
-      QApplication::processEvents();
-      TTable& e = DataMod->TablaErrores;
-      std::string t = e.FieldByName("TABLA").AsString();
-      while (!t.empty() && t.back() == ' ') t.pop_back();
-      if (t != tabla || e.FieldByName("LINEA").AsInteger() < 0) continue;
-      const QRect r = g->visualRect(g->currentIndex());
-      QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, r.center());
-      QApplication::processEvents();
-      return true;
-    }
-    return false;
-  }
-
   plat::UiDePrueba ui;
   TempDir prog;
   std::filesystem::path archivo;
@@ -272,7 +251,7 @@ TEST_F(Edicion, ADoubleClickedErrorLandsOnItsRowAndColumn) {
   const Caso casos[] = {{"NOMASG", TPestana::NomAsg, n, "ABREV", "ABREV", nombre},
                         {"ASIG", TPestana::Asig, g, "SESI", "GRUP", grupo}};
   for (const Caso& c : casos) {
-    ASSERT_TRUE(DobleClicError(c.tabla)) << c.tabla;
+    ASSERT_TRUE(DobleClicError(marco->gridErrores, c.tabla)) << c.tabla;
     EXPECT_EQ(marco->PestanaActiva(), NombrePestana(c.pestana)) << c.tabla;
     EXPECT_EQ(CeldaActual(c.grid, c.clave), c.valor) << c.tabla;
     if (c.grid == g) {
@@ -291,7 +270,7 @@ TEST_F(Edicion, ADoubleClickedErrorLandsOnItsRowAndColumn) {
     t.SetFilter(filtro);
     t.SetFiltered(true);
     QApplication::processEvents();
-    ASSERT_TRUE(DobleClicError("ASIG"));
+    ASSERT_TRUE(DobleClicError(marco->gridErrores, "ASIG"));
     EXPECT_EQ(marco->PestanaActiva(), "TabAsig");
     EXPECT_EQ(CeldaActual(g, "GRUP"), grupo) << filtro;
     EXPECT_EQ(CeldaActual(g, "ASIG"), asig) << filtro;

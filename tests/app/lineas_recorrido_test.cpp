@@ -124,24 +124,6 @@ class Lineas : public TRecorridoEjemplo {
   }
   // The first error row of `tabla` that names a record, double-clicked
   // where the user sees it; its text, empty when there is none.
-  std::string DobleClicError(const std::string& tabla) {
-    TDBGrid* g = marco_->gridErrores;
-    g->setFocus(Qt::MouseFocusReason);
-    QApplication::processEvents();
-    for (int f = 0; f < g->Modelo()->rowCount(); ++f) {
-      g->setCurrentIndex(g->Modelo()->index(f, 0));
-      QApplication::processEvents();
-      TTable& e = DataMod->TablaErrores;
-      if (Recortado(e.FieldByName("TABLA").AsString()) != tabla ||
-          e.FieldByName("LINEA").AsInteger() < 0)
-        continue;
-      const std::string texto = plat::Win1252AUtf8(Recortado(e.FieldByName("TEXTO").AsString()));
-      QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->currentIndex()).center());
-      QApplication::processEvents();
-      return texto;
-    }
-    return {};
-  }
   bool Activa(const char* item) const { return v_->Item(item)->isEnabled(); }
   void Menu(const char* item) {
     ASSERT_TRUE(Activa(item)) << item;
@@ -753,7 +735,7 @@ TEST_F(Lineas, ConUnFiltroElErrorYSuSaltoNombranLaMismaLinea) {
   // Leaving the tab checks the lines.
   ClicPestana(TPestana::Coment);
   QApplication::processEvents();
-  const std::string error = DobleClicError("ASIG");
+  const std::string error = DobleClicError(marco_->gridErrores, "ASIG").value_or("");
   ASSERT_FALSE(error.empty());
   const int nombrada = UltimoNumero(error);
   ASSERT_GT(nombrada, 0) << error;
