@@ -7,6 +7,6 @@
 int CondicionesRotas() {
   std::set<int32_t> rotas;
   for (const char* lista : {"noprohib", "nopref", "noalter"})
-    for (const TFilaInforme& f : FilasInforme(lista)) rotas.insert(f.Posicion);
+    for (int32_t s : SesionesInforme(lista)) rotas.insert(s);
   return static_cast<int>(rotas.size());
 }

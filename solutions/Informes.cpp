@@ -224,9 +224,9 @@ TFilaInforme FilaInforme(int32_t s, int32_t num) {
   return f;
 }
 
-std::vector<TFilaInforme> FilasInforme(const std::string& informe) {
-  std::vector<TFilaInforme> filas;
-  if (!EsInformeSesiones(informe) || !Sesiones) return filas;
+std::vector<int32_t> SesionesInforme(const std::string& informe) {
+  std::vector<int32_t> sesiones;
+  if (!EsInformeSesiones(informe) || !Sesiones) return sesiones;
   const int32_t ultima = std::min(UltimaSesion, MaxSesiones - 1);
   // Lines with a first piece: their later pieces are that piece's lesson.
   std::set<int32_t> conPrimera;
@@ -237,9 +237,15 @@ std::vector<TFilaInforme> FilasInforme(const std::string& informe) {
     const TSesion& m = Sesiones[s];
     if (m.Linea == NINGUNO) continue;
     if (m.PosicionLeccion > 0 && conPrimera.count(m.Linea)) continue;
-    if (!PredicadoInforme(informe, s)) continue;
-    filas.push_back(FilaInforme(s, static_cast<int32_t>(filas.size()) + 1));
+    if (PredicadoInforme(informe, s)) sesiones.push_back(s);
   }
+  return sesiones;
+}
+
+std::vector<TFilaInforme> FilasInforme(const std::string& informe) {
+  std::vector<TFilaInforme> filas;
+  for (int32_t s : SesionesInforme(informe))
+    filas.push_back(FilaInforme(s, static_cast<int32_t>(filas.size()) + 1));
   return filas;
 }
 

@@ -38,6 +38,9 @@ struct TFilaInforme {
 };
 // The row of session s, numbered `num` (from 1).
 TFilaInforme FilaInforme(int32_t s, int32_t num);
+// The sessions a session list shows, in session order; empty for another
+// name.
+std::vector<int32_t> SesionesInforme(const std::string& informe);
 // Every row of a session list, in session order; empty for another name.
 std::vector<TFilaInforme> FilasInforme(const std::string& informe);
 
