@@ -300,8 +300,26 @@ struct TSitios {
   // such a ring's cells, so a trial of its moves stands for them.
   std::vector<int32_t> grupoPone, profPone;
   std::vector<uint8_t> apto;
+  // Per ring representative, the group and teacher cells its members take
+  // past the ring's start, one mask per kind, id and layer (CeldasAnillo):
+  // a trial of moves marks a ring's cells a few words at a time instead of
+  // walking its members.
+  struct TCelda {
+    uint64_t mascara;  // 0: the entity is only asked for (a member without a span)
+    int32_t id;
+    uint8_t prof, marco;
+  };
+  struct TCeldasAnillo {
+    int32_t desde = -1;  // first entry in `celdas`; -1 not worked out, -2 none
+    int16_t conMascara = 0, total = 0;  // those with a mask come first
+    int16_t ultima = -1;  // the highest cell past the start, -1 none
+  };
+  std::vector<TCeldasAnillo> celdasAnillo;
+  std::vector<TCelda> celdas;
+  std::vector<int16_t> desplazamiento;  // per session: its first cell past the ring's start
 };
 TSitios g_sitios;
+bool g_celdasActivas = true;
 bool g_sitiosActivos = true;
 
 // The group and teacher grids as bits, one per position of each layer, set
@@ -403,12 +421,17 @@ void HacerSitios() {
   std::vector<uint8_t>& apto = g_sitios.apto;
   g_sitios.grupoPone.assign(v.size(), -1);
   g_sitios.profPone.assign(v.size(), -1);
+  g_sitios.celdasAnillo.assign(v.size(), {});
+  g_sitios.celdas.clear();
+  g_sitios.desplazamiento.assign(v.size(), 0);
   apto.assign(v.size(), 2);  // 2: not looked at yet
   for (int32_t x = 0; x <= UltimaSesion; ++x) {
     const TSesion& m = Sesiones[x];
     if (!EsReal(m)) continue;
     g_sitios.grupoPone[x] = GrupoDe(m, true);
     g_sitios.profPone[x] = ProfDe(m, true);
+    const int32_t d = (m.ColumnaBloque + m.PosicionLeccion) * (2 - (MediasHoras ? 1 : 0));
+    g_sitios.desplazamiento[x] = static_cast<int16_t>(std::clamp(d, -1, 64));
   }
   for (int32_t x = 0; x <= UltimaSesion; ++x) {
     if (apto[x] != 2) continue;
@@ -555,6 +578,91 @@ TEnsayoBits::TEntidadBits* BitsEnsayo(TEnsayoBits& e, bool prof, int32_t id) {
   return &b;
 }
 
+// The cells of the ring of representative `a` as masks past its start
+// (built on first asking while the places stand): false where a member's
+// cells do not fit in 64 positions past it, and the trial walks the members.
+constexpr int kMaxCeldasAnillo = 64;
+struct TCeldasDe {
+  const TSitios::TCelda* v;
+  int conMascara, total;
+  int ultima;  // the highest cell past the start, -1 none
+};
+bool CeldasAnillo(int32_t a, TCeldasDe* c) {
+  TSitios& st = g_sitios;
+  if (!g_celdasActivas || a < 0 || a >= static_cast<int32_t>(st.celdasAnillo.size())) return false;
+  TSitios::TCeldasAnillo& h = st.celdasAnillo[static_cast<std::size_t>(a)];
+  if (h.desde == -1) {
+    h.desde = -2;
+    cache::TReales r;
+    if (!cache::Reales(a, &r)) return false;
+    const std::size_t inicio = st.celdas.size();
+    int ultima = -1;
+    for (int32_t j = 0; j < r.n; ++j) {
+      const int32_t k = r.v[j];
+      if (k < 0 || k >= static_cast<int32_t>(st.desplazamiento.size())) {
+        st.celdas.resize(inicio);
+        return false;
+      }
+      const TSesion& m = Sesiones[k];
+      const int d = st.desplazamiento[static_cast<std::size_t>(k)];
+      const int dur = m.Duracion;
+      uint64_t mascara = 0;
+      if (dur != 0) {
+        if (d < 0 || d + dur > 64) {
+          st.celdas.resize(inicio);
+          return false;
+        }
+        mascara = (dur == 64 ? ~uint64_t{0} : (uint64_t{1} << dur) - 1) << d;
+        ultima = std::max(ultima, d + dur - 1);
+      }
+      const auto marco = static_cast<uint8_t>(MarcoDe(m));
+      for (const uint8_t prof : {uint8_t{0}, uint8_t{1}}) {
+        const int32_t id = prof ? st.profPone[static_cast<std::size_t>(k)]
+                                : st.grupoPone[static_cast<std::size_t>(k)];
+        if (id < 0) continue;
+        auto e = std::find_if(st.celdas.begin() + static_cast<std::ptrdiff_t>(inicio),
+                              st.celdas.end(), [&](const TSitios::TCelda& x) {
+                                return x.prof == prof && x.id == id && x.marco == marco;
+                              });
+        if (e != st.celdas.end())
+          e->mascara |= mascara;
+        else
+          st.celdas.push_back({mascara, id, prof, marco});
+      }
+    }
+    const auto primero = st.celdas.begin() + static_cast<std::ptrdiff_t>(inicio);
+    const auto sinMascara = std::stable_partition(
+        primero, st.celdas.end(), [](const TSitios::TCelda& x) { return x.mascara != 0; });
+    const auto conMascara = sinMascara - primero;
+    const auto total = st.celdas.end() - primero;
+    if (total > kMaxCeldasAnillo) {
+      st.celdas.resize(inicio);
+      return false;
+    }
+    h = {static_cast<int32_t>(inicio), static_cast<int16_t>(conMascara),
+         static_cast<int16_t>(total), static_cast<int16_t>(ultima)};
+  }
+  if (h.desde < 0) return false;
+  *c = {st.celdas.data() + h.desde, h.conMascara, h.total, h.ultima};
+  return true;
+}
+
+// Whether every mask of a ring whose cells reach `ultima` past start s
+// falls in the week's words.
+bool CabenMascaras(int s, int ultima) {
+  return s >= 0 && s + std::max(ultima, 0) < 64 * PalabrasSemana;
+}
+
+// A mask of cells past start s, split over the two words it falls in.
+struct TPartida {
+  int i;
+  uint64_t baja, alta;
+};
+TPartida Partir(uint64_t mascara, int s) {
+  const int r = s & 63;
+  return {s >> 6, mascara << r, r ? mascara >> (64 - r) : 0};
+}
+
 bool EnsayarOcupacionBits(const int32_t* quitar, int n, int32_t poner, int32_t inicio,
                           TEnsayoBits* ensayo, const TSoloEnsayo* solo) {
   ensayo->n = 0;
@@ -573,6 +681,14 @@ bool EnsayarOcupacionBits(const int32_t* quitar, int n, int32_t poner, int32_t i
     indice.sello = 1;
   }
   ensayo->sello = indice.sello;
+  const std::vector<TSitio>& v = g_sitios.v;
+  const std::vector<uint8_t>& apto = g_sitios.apto;
+  const auto sesiones = static_cast<int32_t>(v.size());
+  // The ring put in, and its cells when kept as masks.
+  const int32_t primera = PrimeraSesionConexion(poner);
+  TCeldasDe cp{};
+  const bool conCeldas =
+      primera >= 0 && primera < sesiones && CeldasAnillo(cache::Anillo(primera), &cp);
   // A limited trial follows the listed entities and those of the ring put
   // in (whose cells it checks); the others are neither copied nor changed.
   auto pedir = [&](bool prof, int32_t id) {
@@ -583,31 +699,44 @@ bool EnsayarOcupacionBits(const int32_t* quitar, int n, int32_t poner, int32_t i
   const uint32_t sello = indice.sello;
   if (solo) {
     for (int i = 0; i < solo->n; ++i) pedir(solo->prof[i], solo->id[i]);
-    const int32_t p = PrimeraSesionConexion(poner);
     cache::TReales r;
-    if (p >= 0 && p < static_cast<int32_t>(g_sitios.v.size()) && cache::Reales(p, &r))
+    if (conCeldas) {
+      for (int i = 0; i < cp.total; ++i) pedir(cp.v[i].prof != 0, cp.v[i].id);
+    } else if (primera >= 0 && primera < sesiones && cache::Reales(primera, &r)) {
       for (int32_t j = 0; j < r.n; ++j) {
         const auto k = static_cast<std::size_t>(r.v[j]);
         if (k >= g_sitios.grupoPone.size()) continue;  // refused below
         pedir(false, g_sitios.grupoPone[k]);
         pedir(true, g_sitios.profPone[k]);
       }
+    }
   }
-  const std::vector<TSitio>& v = g_sitios.v;
-  const std::vector<uint8_t>& apto = g_sitios.apto;
-  const auto sesiones = static_cast<int32_t>(v.size());
   const int porDia = PosicionesPorDia();
   const int enUso = PosicionesEnUso();
   if (porDia <= 0 || inicio < 0 || inicio >= enUso || n > MaxConflictos) return false;
   // The rings taken out: each entered whole by PonerSesion in this search
-  // (its members' places are kept together), so that put back it takes the
-  // same cells again.
+  // (its members' places are kept together, each at its own distance from
+  // the ring's start), so that put back it takes the same cells again.
   for (int i = 0; i < n; ++i) {
     const int32_t q = quitar[i];
+    if (q < 0 || q >= sesiones || apto[q] != 1 || v[q].dur == 0 || !v[q].puesta) return false;
+    TCeldasDe c;
+    const int comienzo = v[q].desde - g_sitios.desplazamiento[static_cast<std::size_t>(q)];
+    if (CeldasAnillo(cache::Anillo(q), &c) && CabenMascaras(comienzo, c.ultima)) {
+      for (int j = 0; j < c.conMascara; ++j) {
+        const TSitios::TCelda& e = c.v[j];
+        if (solo && pedidas[e.prof][e.id] != sello) continue;
+        TEnsayoBits::TEntidadBits* b = BitsEnsayo(*ensayo, e.prof != 0, e.id);
+        if (!b) return false;
+        const TPartida p = Partir(e.mascara, comienzo);
+        uint64_t* w = b->capas[e.marco];
+        w[p.i] &= ~p.baja;
+        if (p.alta) w[p.i + 1] &= ~p.alta;
+      }
+      continue;
+    }
     cache::TReales r;
-    if (q < 0 || q >= sesiones || apto[q] != 1 || v[q].dur == 0 || !v[q].puesta ||
-        !cache::Reales(q, &r))
-      return false;
+    if (!cache::Reales(q, &r)) return false;
     for (int32_t j = 0; j < r.n; ++j) {
       const TSitio& t = v[r.v[j]];
       if (t.dur == 0) continue;
@@ -624,11 +753,32 @@ bool EnsayarOcupacionBits(const int32_t* quitar, int n, int32_t poner, int32_t i
     }
   }
   // The ring put in: every cell it would take is empty once those are out.
-  const int32_t primera = PrimeraSesionConexion(poner);
   cache::TReales rp;
   if (primera < 0 || primera >= sesiones || apto[primera] != 1 || v[primera].dur > 0 ||
       !cache::Reales(primera, &rp))
     return false;
+  // Building another ring's masks may have moved the table: read again.
+  if (conCeldas && CeldasAnillo(cache::Anillo(primera), &cp)) {
+    // Every cell within the start's day and the week.
+    if (cp.ultima >= 0 &&
+        (inicio + cp.ultima >= enUso || (inicio + cp.ultima) / porDia != inicio / porDia))
+      return false;
+    uint64_t* capas[kMaxCeldasAnillo];
+    for (int j = 0; j < cp.conMascara; ++j) {
+      const TSitios::TCelda& e = cp.v[j];
+      TEnsayoBits::TEntidadBits* b = BitsEnsayo(*ensayo, e.prof != 0, e.id);
+      if (!b) return false;
+      capas[j] = b->capas[e.marco];
+      const TPartida p = Partir(e.mascara, inicio);
+      if ((capas[j][p.i] & p.baja) || (p.alta && (capas[j][p.i + 1] & p.alta))) return false;
+    }
+    for (int j = 0; j < cp.conMascara; ++j) {
+      const TPartida p = Partir(cp.v[j].mascara, inicio);
+      capas[j][p.i] |= p.baja;
+      if (p.alta) capas[j][p.i + 1] |= p.alta;
+    }
+    return true;
+  }
   const int u = 2 - (MediasHoras ? 1 : 0);
   for (int pasada = 0; pasada < 2; ++pasada)
     for (int32_t j = 0; j < rp.n; ++j) {
@@ -890,6 +1040,7 @@ int32_t SesionAnteriorLinea(int32_t s) {
 
 namespace prueba {
 void SitiosColocacion(bool activos) { g_sitiosActivos = activos; }
+void CeldasAnillos(bool activas) { g_celdasActivas = activas; }
 bool SitiosColocacionFiables() { return SitiosFiables(); }
 }  // namespace prueba
 
