@@ -1051,21 +1051,32 @@ bool EnsayarOcupacion(const int32_t* quitar, int n, int32_t poner, int32_t inici
   return ok;
 }
 
-bool OcupacionUnida(bool prof, int32_t id, const TEnsayoBits* ensayo, uint64_t* out) {
-  if (!SitiosFiables() || id < 0 || id >= (prof ? MaxProfes : MaxGrupos)) return false;
+TLectorOcupacion::TLectorOcupacion(const TEnsayoBits* ensayo) : fiable_(SitiosFiables()) {
+  // The trial's copies, when it made some (only the latest trial has its marks).
+  if (ensayo && ensayo->n > 0 && ensayo->sello == g_indiceEnsayo.sello) ensayo_ = ensayo;
+}
+
+bool TLectorOcupacion::Unir(bool prof, int32_t id, uint64_t* out) const {
+  if (!fiable_ || id < 0 || id >= (prof ? MaxProfes : MaxGrupos)) return false;
   const uint64_t* capas[NumMarcos];
-  for (int l = 0; l < NumMarcos; ++l) capas[l] = BitsDe(prof, id, l);
-  // The trial's copy, when it made one (only the latest trial has its marks).
-  if (ensayo && ensayo->n > 0 && ensayo->sello == g_indiceEnsayo.sello &&
-      g_indiceEnsayo.de[prof][static_cast<std::size_t>(id)] == ensayo->sello)
-    for (int l = 0; l < NumMarcos; ++l)
-      capas[l] = ensayo->e[g_indiceEnsayo.entrada[prof][static_cast<std::size_t>(id)]].capas[l];
+  const auto i = static_cast<std::size_t>(id);
+  if (ensayo_ && g_indiceEnsayo.de[prof][i] == ensayo_->sello) {
+    const TEnsayoBits::TEntidadBits& e = ensayo_->e[g_indiceEnsayo.entrada[prof][i]];
+    for (int l = 0; l < NumMarcos; ++l) capas[l] = e.capas[l];
+  } else {
+    for (int l = 0; l < NumMarcos; ++l) capas[l] = BitsDe(prof, id, l);
+  }
   for (int w = 0; w < PalabrasSemana; ++w) {
-    uint64_t x = 0;
+    uint64_t x = out[w];
     for (int l = 0; l < NumMarcos; ++l) x |= capas[l][w];
     out[w] = x;
   }
   return true;
+}
+
+bool OcupacionUnida(bool prof, int32_t id, const TEnsayoBits* ensayo, uint64_t* out) {
+  std::fill(out, out + PalabrasSemana, 0);
+  return TLectorOcupacion(ensayo).Unir(prof, id, out);
 }
 
 void ReentrarCeldas(int32_t s) {
