@@ -316,6 +316,18 @@ struct TSitios {
   };
   std::vector<TCeldasAnillo> celdasAnillo;
   std::vector<TCelda> celdas;
+  // Per member a ring may be walked from, the cells its members share past
+  // the ring's start and the member that holds each once the walk from it
+  // has entered them (the last walked there): ReentrarCeldas writes those
+  // alone, every other cell holding its only member already.
+  struct TCompartida {
+    int32_t id, miembro;
+    int16_t desplazamiento;
+    uint8_t prof, marco;
+  };
+  std::vector<int32_t> compartidasDesde;  // -1 not worked out, -2 none (the walk)
+  std::vector<int16_t> compartidasCuantas;
+  std::vector<TCompartida> compartidas;
   std::vector<int16_t> desplazamiento;  // per session: its first cell past the ring's start
 };
 TSitios g_sitios;
@@ -422,6 +434,9 @@ void HacerSitios() {
   g_sitios.grupoPone.assign(v.size(), -1);
   g_sitios.profPone.assign(v.size(), -1);
   g_sitios.celdasAnillo.assign(v.size(), {});
+  g_sitios.compartidasDesde.assign(v.size(), -1);
+  g_sitios.compartidasCuantas.assign(v.size(), 0);
+  g_sitios.compartidas.clear();
   g_sitios.celdas.clear();
   g_sitios.desplazamiento.assign(v.size(), 0);
   apto.assign(v.size(), 2);  // 2: not looked at yet
@@ -644,6 +659,67 @@ bool CeldasAnillo(int32_t a, TCeldasDe* c) {
   }
   if (h.desde < 0) return false;
   *c = {st.celdas.data() + h.desde, h.conMascara, h.total, h.ultima};
+  return true;
+}
+
+// The shared cells of the ring walked from real member `primera` (every
+// member real, every cell within 64 positions past the ring's start);
+// false where ReentrarCeldas has to walk.
+bool CeldasCompartidas(int32_t primera, const TSitios::TCompartida** c, int* n) {
+  TSitios& st = g_sitios;
+  if (!g_celdasActivas || primera < 0 ||
+      primera >= static_cast<int32_t>(st.compartidasDesde.size()))
+    return false;
+  int32_t& desde = st.compartidasDesde[static_cast<std::size_t>(primera)];
+  if (desde == -1) {
+    desde = -2;
+    cache::TReales r;
+    if (!cache::Reales(primera, &r) || r.n <= 0 || cache::Miembros(primera) != r.n ||
+        r.v[r.inicio] != primera)
+      return false;
+    // Every cell the walk enters, with how many members enter it and the last.
+    struct TEntrada {
+      TSitios::TCompartida celda;
+      int veces;
+    };
+    static std::vector<TEntrada> entradas;
+    entradas.clear();
+    for (int32_t j = 0; j < r.n; ++j) {
+      const int32_t k = r.v[(r.inicio + j) % r.n];
+      if (k < 0 || k >= static_cast<int32_t>(st.desplazamiento.size())) return false;
+      const TSesion& m = Sesiones[k];
+      const int d = st.desplazamiento[static_cast<std::size_t>(k)];
+      const int dur = m.Duracion;
+      if (dur == 0) continue;
+      if (d < 0 || d + dur > 64) return false;
+      const auto marco = static_cast<uint8_t>(MarcoDe(m));
+      for (const uint8_t prof : {uint8_t{0}, uint8_t{1}}) {
+        const int32_t id = prof ? st.profPone[static_cast<std::size_t>(k)]
+                                : st.grupoPone[static_cast<std::size_t>(k)];
+        if (id < 0) continue;
+        for (int p = d; p < d + dur; ++p) {
+          auto e = std::find_if(entradas.begin(), entradas.end(), [&](const TEntrada& x) {
+            return x.celda.prof == prof && x.celda.id == id && x.celda.marco == marco &&
+                   x.celda.desplazamiento == p;
+          });
+          if (e == entradas.end()) {
+            entradas.push_back({{id, k, static_cast<int16_t>(p), prof, marco}, 1});
+          } else {
+            e->celda.miembro = k;
+            ++e->veces;
+          }
+        }
+      }
+    }
+    desde = static_cast<int32_t>(st.compartidas.size());
+    for (const TEntrada& e : entradas)
+      if (e.veces > 1) st.compartidas.push_back(e.celda);
+    st.compartidasCuantas[static_cast<std::size_t>(primera)] =
+        static_cast<int16_t>(st.compartidas.size() - static_cast<std::size_t>(desde));
+  }
+  if (desde < 0) return false;
+  *c = st.compartidas.data() + desde;
+  *n = st.compartidasCuantas[static_cast<std::size_t>(primera)];
   return true;
 }
 
@@ -1088,6 +1164,28 @@ void ReentrarCeldas(int32_t s) {
   if (conocido && entrado[primera] == primera) return;
   const std::vector<TSitio>& v = g_sitios.v;
   const int enUso = PosicionesEnUso();
+  // A ring entered whole in this search: its members' places are kept
+  // together, so only the cells they share change.
+  const TSitios::TCompartida* compartidas = nullptr;
+  int n = 0;
+  if (conocido && SitiosFiables() && primera < static_cast<int32_t>(v.size()) &&
+      g_sitios.apto[static_cast<std::size_t>(primera)] == 1 && v[primera].dur > 0 &&
+      v[primera].puesta && CeldasCompartidas(primera, &compartidas, &n)) {
+    const int comienzo =
+        v[primera].desde - g_sitios.desplazamiento[static_cast<std::size_t>(primera)];
+    if (comienzo >= 0) {
+      for (int i = 0; i < n; ++i) {
+        const TSitios::TCompartida& c = compartidas[i];
+        int32_t* rejilla = c.prof ? OcupacionProf(c.id) : OcupacionGrupo(c.id);
+        const int p = comienzo + c.desplazamiento;
+        if (rejilla && p < enUso) rejilla[c.marco * PosicionesSemana + p] = c.miembro;
+      }
+      cache::TReales r;
+      cache::Reales(primera, &r);
+      for (int32_t j = 0; j < r.n; ++j) entrado[static_cast<std::size_t>(r.v[j])] = primera;
+      return;
+    }
+  }
   for (int32_t k = primera, pasos = 0; pasos < MaxSesiones; ++pasos) {
     if (k < static_cast<int32_t>(v.size()) && EsReal(Sesiones[k])) {
       const TSitio& t = v[k];
