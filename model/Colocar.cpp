@@ -1,6 +1,7 @@
 #include "model/Colocar.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <tuple>
@@ -962,6 +963,60 @@ int CompararMiembros(int32_t a, int32_t b, int32_t pa, int32_t pb, const TEntida
 
 }  // namespace
 
+// PonerSesion of the collected ring, led by `primera`, by its cells kept as
+// masks, when every cell it takes is free or its own: each member's group
+// and teacher are fixed and it has no classroom, so the members' entries
+// cannot fail. False, nothing done, where the members are entered one by
+// one.
+bool PonerPorCeldas(int32_t primera, int32_t inicio) {
+  TSitios& st = g_sitios;
+  TCeldasDe c;
+  if (primera >= static_cast<int32_t>(st.v.size()) ||
+      st.apto[static_cast<std::size_t>(primera)] != 1 || !CeldasAnillo(cache::Anillo(primera), &c))
+    return false;
+  const int porDia = PosicionesPorDia();
+  const int enUso = PosicionesEnUso();
+  if (inicio < 0 || porDia <= 0) return false;
+  // Every cell within the start's day and the week.
+  if (c.ultima >= 0 &&
+      (inicio + c.ultima >= enUso || (inicio + c.ultima) / porDia != inicio / porDia))
+    return false;
+  int32_t* capas[kMaxCeldasAnillo];
+  for (int j = 0; j < c.conMascara; ++j) {
+    const TSitios::TCelda& e = c.v[j];
+    int32_t* rejilla = e.prof ? OcupacionProf(e.id) : OcupacionGrupo(e.id);
+    if (!rejilla) return false;
+    capas[j] = rejilla + e.marco * PosicionesSemana + inicio;
+    for (uint64_t m = e.mascara; m; m &= m - 1) {
+      const int32_t x = capas[j][std::countr_zero(m)];
+      if (x != VACIO && !g_anillo.Contiene(x)) return false;
+    }
+  }
+  const int u = 2 - (MediasHoras ? 1 : 0);
+  for (int32_t k : g_anillo.miembros) {
+    TSesion& m = Sesiones[k];
+    if (!EsReal(m)) continue;
+    const int32_t propio = inicio + (m.ColumnaBloque + m.PosicionLeccion) * u;
+    m.Posicion = propio;
+    const auto i = static_cast<std::size_t>(k);
+    const TSitio t{st.grupoPone[i], st.profPone[i], -1, propio, m.Duracion,
+                   static_cast<uint8_t>(MarcoDe(m)), true};
+    for (int32_t* rejilla : {t.grupo >= 0 ? OcupacionGrupo(t.grupo) : nullptr,
+                             t.prof >= 0 ? OcupacionProf(t.prof) : nullptr})
+      if (rejilla) std::fill_n(rejilla + t.marco * PosicionesSemana + propio, t.dur, k);
+    st.v[i] = t;
+  }
+  for (int32_t k : g_anillo.miembros) st.entrado[static_cast<std::size_t>(k)] = primera;
+  for (int j = 0; j < c.conMascara; ++j) {
+    const TSitios::TCelda& e = c.v[j];
+    const TPartida p = Partir(e.mascara, inicio);
+    uint64_t* w = BitsDe(e.prof != 0, e.id, e.marco);
+    w[p.i] |= p.baja;
+    if (p.alta) w[p.i + 1] |= p.alta;
+  }
+  return true;
+}
+
 int PonerSesion(int32_t s, int32_t inicio) {
   SolucionModificada = 1;
   cache::RejillasCambiadas();
@@ -975,6 +1030,7 @@ int PonerSesion(int32_t s, int32_t inicio) {
       // A member placed already keeps its cells where no place says.
       if (k >= static_cast<int32_t>(g_sitios.v.size()) || g_sitios.v[k].dur > 0)
         g_sitios.fiables = false;
+  if (sitios && g_sitios.fiables && PonerPorCeldas(primera, inicio)) return 1;
   bool ok = true;
   for (int32_t k : g_anillo.miembros) {
     if (!EsReal(Sesiones[k])) continue;
