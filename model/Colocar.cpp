@@ -603,7 +603,7 @@ struct TCeldasDe {
   int conMascara, total;
   int ultima;  // the highest cell past the start, -1 none
 };
-bool CeldasAnillo(int32_t a, TCeldasDe* c) {
+bool CeldasAnilloLento(int32_t a, TCeldasDe* c) {
   TSitios& st = g_sitios;
   if (!g_celdasActivas || a < 0 || a >= static_cast<int32_t>(st.celdasAnillo.size())) return false;
   TSitios::TCeldasAnillo& h = st.celdasAnillo[static_cast<std::size_t>(a)];
@@ -678,13 +678,16 @@ bool CeldasCompartidas(int32_t primera, const TSitios::TCompartida** c, int* n) 
     if (!cache::Reales(primera, &r) || r.n <= 0 || cache::Miembros(primera) != r.n ||
         r.v[r.inicio] != primera)
       return false;
-    // Every cell the walk enters, with how many members enter it and the last.
-    struct TEntrada {
-      TSitios::TCompartida celda;
-      int veces;
+    // Per group or teacher and layer the walk enters, the cells entered once
+    // and more than once, and the last member entered at each.
+    struct TCeldasEntidad {
+      int32_t id;
+      uint8_t prof, marco;
+      uint64_t una, varias;
+      int32_t ultimo[64];
     };
-    static std::vector<TEntrada> entradas;
-    entradas.clear();
+    static std::vector<TCeldasEntidad> entidades;
+    entidades.clear();
     for (int32_t j = 0; j < r.n; ++j) {
       const int32_t k = r.v[(r.inicio + j) % r.n];
       if (k < 0 || k >= static_cast<int32_t>(st.desplazamiento.size())) return false;
@@ -693,28 +696,27 @@ bool CeldasCompartidas(int32_t primera, const TSitios::TCompartida** c, int* n) 
       const int dur = m.Duracion;
       if (dur == 0) continue;
       if (d < 0 || d + dur > 64) return false;
+      const uint64_t mascara = (dur == 64 ? ~uint64_t{0} : (uint64_t{1} << dur) - 1) << d;
       const auto marco = static_cast<uint8_t>(MarcoDe(m));
       for (const uint8_t prof : {uint8_t{0}, uint8_t{1}}) {
         const int32_t id = prof ? st.profPone[static_cast<std::size_t>(k)]
                                 : st.grupoPone[static_cast<std::size_t>(k)];
         if (id < 0) continue;
-        for (int p = d; p < d + dur; ++p) {
-          auto e = std::find_if(entradas.begin(), entradas.end(), [&](const TEntrada& x) {
-            return x.celda.prof == prof && x.celda.id == id && x.celda.marco == marco &&
-                   x.celda.desplazamiento == p;
-          });
-          if (e == entradas.end()) {
-            entradas.push_back({{id, k, static_cast<int16_t>(p), prof, marco}, 1});
-          } else {
-            e->celda.miembro = k;
-            ++e->veces;
-          }
-        }
+        auto e = std::find_if(entidades.begin(), entidades.end(), [&](const TCeldasEntidad& x) {
+          return x.prof == prof && x.id == id && x.marco == marco;
+        });
+        if (e == entidades.end()) e = entidades.insert(entidades.end(), {id, prof, marco, 0, 0, {}});
+        e->varias |= e->una & mascara;
+        e->una |= mascara;
+        for (uint64_t b = mascara; b; b &= b - 1) e->ultimo[std::countr_zero(b)] = k;
       }
     }
     desde = static_cast<int32_t>(st.compartidas.size());
-    for (const TEntrada& e : entradas)
-      if (e.veces > 1) st.compartidas.push_back(e.celda);
+    for (const TCeldasEntidad& e : entidades)
+      for (uint64_t b = e.varias; b; b &= b - 1) {
+        const int p = std::countr_zero(b);
+        st.compartidas.push_back({e.id, e.ultimo[p], static_cast<int16_t>(p), e.prof, e.marco});
+      }
     st.compartidasCuantas[static_cast<std::size_t>(primera)] =
         static_cast<int16_t>(st.compartidas.size() - static_cast<std::size_t>(desde));
   }
@@ -722,6 +724,21 @@ bool CeldasCompartidas(int32_t primera, const TSitios::TCompartida** c, int* n) 
   *c = st.compartidas.data() + desde;
   *n = st.compartidasCuantas[static_cast<std::size_t>(primera)];
   return true;
+}
+
+// The trial asks for a ring's cells several times: those worked out are
+// read inline.
+inline bool CeldasAnillo(int32_t a, TCeldasDe* c) {
+  const std::vector<TSitios::TCeldasAnillo>& t = g_sitios.celdasAnillo;
+  if (g_celdasActivas && a >= 0 && a < static_cast<int32_t>(t.size())) {
+    const TSitios::TCeldasAnillo& h = t[static_cast<std::size_t>(a)];
+    if (h.desde >= 0) {
+      *c = {g_sitios.celdas.data() + h.desde, h.conMascara, h.total, h.ultima};
+      return true;
+    }
+    if (h.desde == -2) return false;
+  }
+  return CeldasAnilloLento(a, c);
 }
 
 // Whether every mask of a ring whose cells reach `ultima` past start s
@@ -768,12 +785,12 @@ bool EnsayarOcupacionBits(const int32_t* quitar, int n, int32_t poner, int32_t i
       primera >= 0 && primera < sesiones && CeldasAnillo(cache::Anillo(primera), &cp);
   // A limited trial follows the listed entities and those of the ring put
   // in (whose cells it checks); the others are neither copied nor changed.
-  auto pedir = [&](bool prof, int32_t id) {
-    if (id >= 0 && id < (prof ? MaxProfes : MaxGrupos))
-      indice.pedida[prof][static_cast<std::size_t>(id)] = indice.sello;
-  };
-  const uint32_t* const pedidas[2] = {indice.pedida[0].data(), indice.pedida[1].data()};
+  uint32_t* const pedidas[2] = {indice.pedida[0].data(), indice.pedida[1].data()};
+  const int32_t cuantas[2] = {MaxGrupos, MaxProfes};
   const uint32_t sello = indice.sello;
+  auto pedir = [&](bool prof, int32_t id) {
+    if (id >= 0 && id < cuantas[prof]) pedidas[prof][id] = sello;
+  };
   if (solo) {
     for (int i = 0; i < solo->n; ++i) pedir(solo->prof[i], solo->id[i]);
     cache::TReales r;
@@ -961,8 +978,6 @@ int CompararMiembros(int32_t a, int32_t b, int32_t pa, int32_t pb, const TEntida
   return cubre(la, na, lb, nb) && cubre(lb, nb, la, na) ? 1 : 0;
 }
 
-}  // namespace
-
 // PonerSesion of the collected ring, led by `primera`, by its cells kept as
 // masks, when every cell it takes is free or its own: each member's group
 // and teacher are fixed and it has no classroom, so the members' entries
@@ -1016,6 +1031,8 @@ bool PonerPorCeldas(int32_t primera, int32_t inicio) {
   }
   return true;
 }
+
+}  // namespace
 
 int PonerSesion(int32_t s, int32_t inicio) {
   SolucionModificada = 1;

@@ -86,8 +86,9 @@ namespace prueba {
 // Turns off (false) the places kept to take a ring out: every removal then
 // sweeps the grids, so that a test compares the two.
 void SitiosColocacion(bool activos);
-// Turns off (false) the rings' cells kept as masks: a trial of moves then
-// walks every member, so that a test compares the two.
+// Turns off (false) the rings' cells kept as masks: a trial of moves, a
+// placement and the cells entered again then walk every member, so that a
+// test compares the two.
 void CeldasAnillos(bool activas);
 // Whether the running search takes rings out by their kept places.
 bool SitiosColocacionFiables();
