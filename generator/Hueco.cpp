@@ -768,6 +768,7 @@ bool ArranquesTopados(int32_t a, const TEnsayoBits* ensayo, uint64_t* bits) {
   // The members' busy cells, joined while they share their offset and span
   // (the members of one lesson of a connection do), then shifted once.
   uint64_t ocupadas[PalabrasSemana] = {};
+  const TLectorOcupacion lector(ensayo);
   int desplazamiento = -1, L = 0;
   int32_t ultimoProf = -1;
   auto desplazar = [&] {
@@ -800,12 +801,8 @@ bool ArranquesTopados(int32_t a, const TEnsayoBits* ensayo, uint64_t* bits) {
     int32_t t = UsarMarcos ? -1 : ProfEf(m);
     if (t == ultimoProf) t = -1;  // already joined
     else if (t >= 0) ultimoProf = t;
-    uint64_t una[PalabrasSemana];
-    for (const auto& [prof, id] : {std::pair{false, g}, std::pair{true, t}}) {
-      if (id < 0) continue;
-      if (!OcupacionUnida(prof, id, ensayo, una)) return false;
-      for (int w = 0; w < PalabrasSemana; ++w) ocupadas[w] |= una[w];
-    }
+    for (const auto& [prof, id] : {std::pair{false, g}, std::pair{true, t}})
+      if (id >= 0 && !lector.Unir(prof, id, ocupadas)) return false;
   }
   desplazar();
   return true;

@@ -1,6 +1,7 @@
 #include "model/Colocar.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <tuple>
@@ -300,8 +301,38 @@ struct TSitios {
   // such a ring's cells, so a trial of its moves stands for them.
   std::vector<int32_t> grupoPone, profPone;
   std::vector<uint8_t> apto;
+  // Per ring representative, the group and teacher cells its members take
+  // past the ring's start, one mask per kind, id and layer (CeldasAnillo):
+  // a trial of moves marks a ring's cells a few words at a time instead of
+  // walking its members.
+  struct TCelda {
+    uint64_t mascara;  // 0: the entity is only asked for (a member without a span)
+    int32_t id;
+    uint8_t prof, marco;
+  };
+  struct TCeldasAnillo {
+    int32_t desde = -1;  // first entry in `celdas`; -1 not worked out, -2 none
+    int16_t conMascara = 0, total = 0;  // those with a mask come first
+    int16_t ultima = -1;  // the highest cell past the start, -1 none
+  };
+  std::vector<TCeldasAnillo> celdasAnillo;
+  std::vector<TCelda> celdas;
+  // Per member a ring may be walked from, the cells its members share past
+  // the ring's start and the member that holds each once the walk from it
+  // has entered them (the last walked there): ReentrarCeldas writes those
+  // alone, every other cell holding its only member already.
+  struct TCompartida {
+    int32_t id, miembro;
+    int16_t desplazamiento;
+    uint8_t prof, marco;
+  };
+  std::vector<int32_t> compartidasDesde;  // -1 not worked out, -2 none (the walk)
+  std::vector<int16_t> compartidasCuantas;
+  std::vector<TCompartida> compartidas;
+  std::vector<int16_t> desplazamiento;  // per session: its first cell past the ring's start
 };
 TSitios g_sitios;
+bool g_celdasActivas = true;
 bool g_sitiosActivos = true;
 
 // The group and teacher grids as bits, one per position of each layer, set
@@ -403,12 +434,20 @@ void HacerSitios() {
   std::vector<uint8_t>& apto = g_sitios.apto;
   g_sitios.grupoPone.assign(v.size(), -1);
   g_sitios.profPone.assign(v.size(), -1);
+  g_sitios.celdasAnillo.assign(v.size(), {});
+  g_sitios.compartidasDesde.assign(v.size(), -1);
+  g_sitios.compartidasCuantas.assign(v.size(), 0);
+  g_sitios.compartidas.clear();
+  g_sitios.celdas.clear();
+  g_sitios.desplazamiento.assign(v.size(), 0);
   apto.assign(v.size(), 2);  // 2: not looked at yet
   for (int32_t x = 0; x <= UltimaSesion; ++x) {
     const TSesion& m = Sesiones[x];
     if (!EsReal(m)) continue;
     g_sitios.grupoPone[x] = GrupoDe(m, true);
     g_sitios.profPone[x] = ProfDe(m, true);
+    const int32_t d = (m.ColumnaBloque + m.PosicionLeccion) * (2 - (MediasHoras ? 1 : 0));
+    g_sitios.desplazamiento[x] = static_cast<int16_t>(std::clamp(d, -1, 64));
   }
   for (int32_t x = 0; x <= UltimaSesion; ++x) {
     if (apto[x] != 2) continue;
@@ -555,6 +594,169 @@ TEnsayoBits::TEntidadBits* BitsEnsayo(TEnsayoBits& e, bool prof, int32_t id) {
   return &b;
 }
 
+// The cells of the ring of representative `a` as masks past its start
+// (built on first asking while the places stand): false where a member's
+// cells do not fit in 64 positions past it, and the trial walks the members.
+constexpr int kMaxCeldasAnillo = 64;
+struct TCeldasDe {
+  const TSitios::TCelda* v;
+  int conMascara, total;
+  int ultima;  // the highest cell past the start, -1 none
+};
+bool CeldasAnilloLento(int32_t a, TCeldasDe* c) {
+  TSitios& st = g_sitios;
+  if (!g_celdasActivas || a < 0 || a >= static_cast<int32_t>(st.celdasAnillo.size())) return false;
+  TSitios::TCeldasAnillo& h = st.celdasAnillo[static_cast<std::size_t>(a)];
+  if (h.desde == -1) {
+    h.desde = -2;
+    cache::TReales r;
+    if (!cache::Reales(a, &r)) return false;
+    const std::size_t inicio = st.celdas.size();
+    int ultima = -1;
+    for (int32_t j = 0; j < r.n; ++j) {
+      const int32_t k = r.v[j];
+      if (k < 0 || k >= static_cast<int32_t>(st.desplazamiento.size())) {
+        st.celdas.resize(inicio);
+        return false;
+      }
+      const TSesion& m = Sesiones[k];
+      const int d = st.desplazamiento[static_cast<std::size_t>(k)];
+      const int dur = m.Duracion;
+      uint64_t mascara = 0;
+      if (dur != 0) {
+        if (d < 0 || d + dur > 64) {
+          st.celdas.resize(inicio);
+          return false;
+        }
+        mascara = (dur == 64 ? ~uint64_t{0} : (uint64_t{1} << dur) - 1) << d;
+        ultima = std::max(ultima, d + dur - 1);
+      }
+      const auto marco = static_cast<uint8_t>(MarcoDe(m));
+      for (const uint8_t prof : {uint8_t{0}, uint8_t{1}}) {
+        const int32_t id = prof ? st.profPone[static_cast<std::size_t>(k)]
+                                : st.grupoPone[static_cast<std::size_t>(k)];
+        if (id < 0) continue;
+        auto e = std::find_if(st.celdas.begin() + static_cast<std::ptrdiff_t>(inicio),
+                              st.celdas.end(), [&](const TSitios::TCelda& x) {
+                                return x.prof == prof && x.id == id && x.marco == marco;
+                              });
+        if (e != st.celdas.end())
+          e->mascara |= mascara;
+        else
+          st.celdas.push_back({mascara, id, prof, marco});
+      }
+    }
+    const auto primero = st.celdas.begin() + static_cast<std::ptrdiff_t>(inicio);
+    const auto sinMascara = std::stable_partition(
+        primero, st.celdas.end(), [](const TSitios::TCelda& x) { return x.mascara != 0; });
+    const auto conMascara = sinMascara - primero;
+    const auto total = st.celdas.end() - primero;
+    if (total > kMaxCeldasAnillo) {
+      st.celdas.resize(inicio);
+      return false;
+    }
+    h = {static_cast<int32_t>(inicio), static_cast<int16_t>(conMascara),
+         static_cast<int16_t>(total), static_cast<int16_t>(ultima)};
+  }
+  if (h.desde < 0) return false;
+  *c = {st.celdas.data() + h.desde, h.conMascara, h.total, h.ultima};
+  return true;
+}
+
+// The shared cells of the ring walked from real member `primera` (every
+// member real, every cell within 64 positions past the ring's start);
+// false where ReentrarCeldas has to walk.
+bool CeldasCompartidas(int32_t primera, const TSitios::TCompartida** c, int* n) {
+  TSitios& st = g_sitios;
+  if (!g_celdasActivas || primera < 0 ||
+      primera >= static_cast<int32_t>(st.compartidasDesde.size()))
+    return false;
+  int32_t& desde = st.compartidasDesde[static_cast<std::size_t>(primera)];
+  if (desde == -1) {
+    desde = -2;
+    cache::TReales r;
+    if (!cache::Reales(primera, &r) || r.n <= 0 || cache::Miembros(primera) != r.n ||
+        r.v[r.inicio] != primera)
+      return false;
+    // Per group or teacher and layer the walk enters, the cells entered once
+    // and more than once, and the last member entered at each.
+    struct TCeldasEntidad {
+      int32_t id;
+      uint8_t prof, marco;
+      uint64_t una, varias;
+      int32_t ultimo[64];
+    };
+    static std::vector<TCeldasEntidad> entidades;
+    entidades.clear();
+    for (int32_t j = 0; j < r.n; ++j) {
+      const int32_t k = r.v[(r.inicio + j) % r.n];
+      if (k < 0 || k >= static_cast<int32_t>(st.desplazamiento.size())) return false;
+      const TSesion& m = Sesiones[k];
+      const int d = st.desplazamiento[static_cast<std::size_t>(k)];
+      const int dur = m.Duracion;
+      if (dur == 0) continue;
+      if (d < 0 || d + dur > 64) return false;
+      const uint64_t mascara = (dur == 64 ? ~uint64_t{0} : (uint64_t{1} << dur) - 1) << d;
+      const auto marco = static_cast<uint8_t>(MarcoDe(m));
+      for (const uint8_t prof : {uint8_t{0}, uint8_t{1}}) {
+        const int32_t id = prof ? st.profPone[static_cast<std::size_t>(k)]
+                                : st.grupoPone[static_cast<std::size_t>(k)];
+        if (id < 0) continue;
+        auto e = std::find_if(entidades.begin(), entidades.end(), [&](const TCeldasEntidad& x) {
+          return x.prof == prof && x.id == id && x.marco == marco;
+        });
+        if (e == entidades.end()) e = entidades.insert(entidades.end(), {id, prof, marco, 0, 0, {}});
+        e->varias |= e->una & mascara;
+        e->una |= mascara;
+        for (uint64_t b = mascara; b; b &= b - 1) e->ultimo[std::countr_zero(b)] = k;
+      }
+    }
+    desde = static_cast<int32_t>(st.compartidas.size());
+    for (const TCeldasEntidad& e : entidades)
+      for (uint64_t b = e.varias; b; b &= b - 1) {
+        const int p = std::countr_zero(b);
+        st.compartidas.push_back({e.id, e.ultimo[p], static_cast<int16_t>(p), e.prof, e.marco});
+      }
+    st.compartidasCuantas[static_cast<std::size_t>(primera)] =
+        static_cast<int16_t>(st.compartidas.size() - static_cast<std::size_t>(desde));
+  }
+  if (desde < 0) return false;
+  *c = st.compartidas.data() + desde;
+  *n = st.compartidasCuantas[static_cast<std::size_t>(primera)];
+  return true;
+}
+
+// The trial asks for a ring's cells several times: those worked out are
+// read inline.
+inline bool CeldasAnillo(int32_t a, TCeldasDe* c) {
+  const std::vector<TSitios::TCeldasAnillo>& t = g_sitios.celdasAnillo;
+  if (g_celdasActivas && a >= 0 && a < static_cast<int32_t>(t.size())) {
+    const TSitios::TCeldasAnillo& h = t[static_cast<std::size_t>(a)];
+    if (h.desde >= 0) {
+      *c = {g_sitios.celdas.data() + h.desde, h.conMascara, h.total, h.ultima};
+      return true;
+    }
+    if (h.desde == -2) return false;
+  }
+  return CeldasAnilloLento(a, c);
+}
+
+// Whether every mask of a ring whose cells reach `ultima` past start s
+// falls in the week's words.
+bool CabenMascaras(int s, int ultima) {
+  return s >= 0 && s + std::max(ultima, 0) < 64 * PalabrasSemana;
+}
+
+// A mask of cells past start s, split over the two words it falls in.
+struct TPartida {
+  int i;
+  uint64_t baja, alta;
+};
+TPartida Partir(uint64_t mascara, int s) {
+  const int r = s & 63;
+  return {s >> 6, mascara << r, r ? mascara >> (64 - r) : 0};
+}
+
 bool EnsayarOcupacionBits(const int32_t* quitar, int n, int32_t poner, int32_t inicio,
                           TEnsayoBits* ensayo, const TSoloEnsayo* solo) {
   ensayo->n = 0;
@@ -573,41 +775,62 @@ bool EnsayarOcupacionBits(const int32_t* quitar, int n, int32_t poner, int32_t i
     indice.sello = 1;
   }
   ensayo->sello = indice.sello;
+  const std::vector<TSitio>& v = g_sitios.v;
+  const std::vector<uint8_t>& apto = g_sitios.apto;
+  const auto sesiones = static_cast<int32_t>(v.size());
+  // The ring put in, and its cells when kept as masks.
+  const int32_t primera = PrimeraSesionConexion(poner);
+  TCeldasDe cp{};
+  const bool conCeldas =
+      primera >= 0 && primera < sesiones && CeldasAnillo(cache::Anillo(primera), &cp);
   // A limited trial follows the listed entities and those of the ring put
   // in (whose cells it checks); the others are neither copied nor changed.
-  auto pedir = [&](bool prof, int32_t id) {
-    if (id >= 0 && id < (prof ? MaxProfes : MaxGrupos))
-      indice.pedida[prof][static_cast<std::size_t>(id)] = indice.sello;
-  };
-  const uint32_t* const pedidas[2] = {indice.pedida[0].data(), indice.pedida[1].data()};
+  uint32_t* const pedidas[2] = {indice.pedida[0].data(), indice.pedida[1].data()};
+  const int32_t cuantas[2] = {MaxGrupos, MaxProfes};
   const uint32_t sello = indice.sello;
+  auto pedir = [&](bool prof, int32_t id) {
+    if (id >= 0 && id < cuantas[prof]) pedidas[prof][id] = sello;
+  };
   if (solo) {
     for (int i = 0; i < solo->n; ++i) pedir(solo->prof[i], solo->id[i]);
-    const int32_t p = PrimeraSesionConexion(poner);
     cache::TReales r;
-    if (p >= 0 && p < static_cast<int32_t>(g_sitios.v.size()) && cache::Reales(p, &r))
+    if (conCeldas) {
+      for (int i = 0; i < cp.total; ++i) pedir(cp.v[i].prof != 0, cp.v[i].id);
+    } else if (primera >= 0 && primera < sesiones && cache::Reales(primera, &r)) {
       for (int32_t j = 0; j < r.n; ++j) {
         const auto k = static_cast<std::size_t>(r.v[j]);
         if (k >= g_sitios.grupoPone.size()) continue;  // refused below
         pedir(false, g_sitios.grupoPone[k]);
         pedir(true, g_sitios.profPone[k]);
       }
+    }
   }
-  const std::vector<TSitio>& v = g_sitios.v;
-  const std::vector<uint8_t>& apto = g_sitios.apto;
-  const auto sesiones = static_cast<int32_t>(v.size());
   const int porDia = PosicionesPorDia();
   const int enUso = PosicionesEnUso();
   if (porDia <= 0 || inicio < 0 || inicio >= enUso || n > MaxConflictos) return false;
   // The rings taken out: each entered whole by PonerSesion in this search
-  // (its members' places are kept together), so that put back it takes the
-  // same cells again.
+  // (its members' places are kept together, each at its own distance from
+  // the ring's start), so that put back it takes the same cells again.
   for (int i = 0; i < n; ++i) {
     const int32_t q = quitar[i];
+    if (q < 0 || q >= sesiones || apto[q] != 1 || v[q].dur == 0 || !v[q].puesta) return false;
+    TCeldasDe c;
+    const int comienzo = v[q].desde - g_sitios.desplazamiento[static_cast<std::size_t>(q)];
+    if (CeldasAnillo(cache::Anillo(q), &c) && CabenMascaras(comienzo, c.ultima)) {
+      for (int j = 0; j < c.conMascara; ++j) {
+        const TSitios::TCelda& e = c.v[j];
+        if (solo && pedidas[e.prof][e.id] != sello) continue;
+        TEnsayoBits::TEntidadBits* b = BitsEnsayo(*ensayo, e.prof != 0, e.id);
+        if (!b) return false;
+        const TPartida p = Partir(e.mascara, comienzo);
+        uint64_t* w = b->capas[e.marco];
+        w[p.i] &= ~p.baja;
+        if (p.alta) w[p.i + 1] &= ~p.alta;
+      }
+      continue;
+    }
     cache::TReales r;
-    if (q < 0 || q >= sesiones || apto[q] != 1 || v[q].dur == 0 || !v[q].puesta ||
-        !cache::Reales(q, &r))
-      return false;
+    if (!cache::Reales(q, &r)) return false;
     for (int32_t j = 0; j < r.n; ++j) {
       const TSitio& t = v[r.v[j]];
       if (t.dur == 0) continue;
@@ -624,11 +847,32 @@ bool EnsayarOcupacionBits(const int32_t* quitar, int n, int32_t poner, int32_t i
     }
   }
   // The ring put in: every cell it would take is empty once those are out.
-  const int32_t primera = PrimeraSesionConexion(poner);
   cache::TReales rp;
   if (primera < 0 || primera >= sesiones || apto[primera] != 1 || v[primera].dur > 0 ||
       !cache::Reales(primera, &rp))
     return false;
+  // Building another ring's masks may have moved the table: read again.
+  if (conCeldas && CeldasAnillo(cache::Anillo(primera), &cp)) {
+    // Every cell within the start's day and the week.
+    if (cp.ultima >= 0 &&
+        (inicio + cp.ultima >= enUso || (inicio + cp.ultima) / porDia != inicio / porDia))
+      return false;
+    uint64_t* capas[kMaxCeldasAnillo];
+    for (int j = 0; j < cp.conMascara; ++j) {
+      const TSitios::TCelda& e = cp.v[j];
+      TEnsayoBits::TEntidadBits* b = BitsEnsayo(*ensayo, e.prof != 0, e.id);
+      if (!b) return false;
+      capas[j] = b->capas[e.marco];
+      const TPartida p = Partir(e.mascara, inicio);
+      if ((capas[j][p.i] & p.baja) || (p.alta && (capas[j][p.i + 1] & p.alta))) return false;
+    }
+    for (int j = 0; j < cp.conMascara; ++j) {
+      const TPartida p = Partir(cp.v[j].mascara, inicio);
+      capas[j][p.i] |= p.baja;
+      if (p.alta) capas[j][p.i + 1] |= p.alta;
+    }
+    return true;
+  }
   const int u = 2 - (MediasHoras ? 1 : 0);
   for (int pasada = 0; pasada < 2; ++pasada)
     for (int32_t j = 0; j < rp.n; ++j) {
@@ -734,6 +978,60 @@ int CompararMiembros(int32_t a, int32_t b, int32_t pa, int32_t pb, const TEntida
   return cubre(la, na, lb, nb) && cubre(lb, nb, la, na) ? 1 : 0;
 }
 
+// PonerSesion of the collected ring, led by `primera`, by its cells kept as
+// masks, when every cell it takes is free or its own: each member's group
+// and teacher are fixed and it has no classroom, so the members' entries
+// cannot fail. False, nothing done, where the members are entered one by
+// one.
+bool PonerPorCeldas(int32_t primera, int32_t inicio) {
+  TSitios& st = g_sitios;
+  TCeldasDe c;
+  if (primera >= static_cast<int32_t>(st.v.size()) ||
+      st.apto[static_cast<std::size_t>(primera)] != 1 || !CeldasAnillo(cache::Anillo(primera), &c))
+    return false;
+  const int porDia = PosicionesPorDia();
+  const int enUso = PosicionesEnUso();
+  if (inicio < 0 || porDia <= 0) return false;
+  // Every cell within the start's day and the week.
+  if (c.ultima >= 0 &&
+      (inicio + c.ultima >= enUso || (inicio + c.ultima) / porDia != inicio / porDia))
+    return false;
+  int32_t* capas[kMaxCeldasAnillo];
+  for (int j = 0; j < c.conMascara; ++j) {
+    const TSitios::TCelda& e = c.v[j];
+    int32_t* rejilla = e.prof ? OcupacionProf(e.id) : OcupacionGrupo(e.id);
+    if (!rejilla) return false;
+    capas[j] = rejilla + e.marco * PosicionesSemana + inicio;
+    for (uint64_t m = e.mascara; m; m &= m - 1) {
+      const int32_t x = capas[j][std::countr_zero(m)];
+      if (x != VACIO && !g_anillo.Contiene(x)) return false;
+    }
+  }
+  const int u = 2 - (MediasHoras ? 1 : 0);
+  for (int32_t k : g_anillo.miembros) {
+    TSesion& m = Sesiones[k];
+    if (!EsReal(m)) continue;
+    const int32_t propio = inicio + (m.ColumnaBloque + m.PosicionLeccion) * u;
+    m.Posicion = propio;
+    const auto i = static_cast<std::size_t>(k);
+    const TSitio t{st.grupoPone[i], st.profPone[i], -1, propio, m.Duracion,
+                   static_cast<uint8_t>(MarcoDe(m)), true};
+    for (int32_t* rejilla : {t.grupo >= 0 ? OcupacionGrupo(t.grupo) : nullptr,
+                             t.prof >= 0 ? OcupacionProf(t.prof) : nullptr})
+      if (rejilla) std::fill_n(rejilla + t.marco * PosicionesSemana + propio, t.dur, k);
+    st.v[i] = t;
+  }
+  for (int32_t k : g_anillo.miembros) st.entrado[static_cast<std::size_t>(k)] = primera;
+  for (int j = 0; j < c.conMascara; ++j) {
+    const TSitios::TCelda& e = c.v[j];
+    const TPartida p = Partir(e.mascara, inicio);
+    uint64_t* w = BitsDe(e.prof != 0, e.id, e.marco);
+    w[p.i] |= p.baja;
+    if (p.alta) w[p.i + 1] |= p.alta;
+  }
+  return true;
+}
+
 }  // namespace
 
 int PonerSesion(int32_t s, int32_t inicio) {
@@ -749,6 +1047,7 @@ int PonerSesion(int32_t s, int32_t inicio) {
       // A member placed already keeps its cells where no place says.
       if (k >= static_cast<int32_t>(g_sitios.v.size()) || g_sitios.v[k].dur > 0)
         g_sitios.fiables = false;
+  if (sitios && g_sitios.fiables && PonerPorCeldas(primera, inicio)) return 1;
   bool ok = true;
   for (int32_t k : g_anillo.miembros) {
     if (!EsReal(Sesiones[k])) continue;
@@ -890,6 +1189,7 @@ int32_t SesionAnteriorLinea(int32_t s) {
 
 namespace prueba {
 void SitiosColocacion(bool activos) { g_sitiosActivos = activos; }
+void CeldasAnillos(bool activas) { g_celdasActivas = activas; }
 bool SitiosColocacionFiables() { return SitiosFiables(); }
 }  // namespace prueba
 
@@ -900,21 +1200,32 @@ bool EnsayarOcupacion(const int32_t* quitar, int n, int32_t poner, int32_t inici
   return ok;
 }
 
-bool OcupacionUnida(bool prof, int32_t id, const TEnsayoBits* ensayo, uint64_t* out) {
-  if (!SitiosFiables() || id < 0 || id >= (prof ? MaxProfes : MaxGrupos)) return false;
+TLectorOcupacion::TLectorOcupacion(const TEnsayoBits* ensayo) : fiable_(SitiosFiables()) {
+  // The trial's copies, when it made some (only the latest trial has its marks).
+  if (ensayo && ensayo->n > 0 && ensayo->sello == g_indiceEnsayo.sello) ensayo_ = ensayo;
+}
+
+bool TLectorOcupacion::Unir(bool prof, int32_t id, uint64_t* out) const {
+  if (!fiable_ || id < 0 || id >= (prof ? MaxProfes : MaxGrupos)) return false;
   const uint64_t* capas[NumMarcos];
-  for (int l = 0; l < NumMarcos; ++l) capas[l] = BitsDe(prof, id, l);
-  // The trial's copy, when it made one (only the latest trial has its marks).
-  if (ensayo && ensayo->n > 0 && ensayo->sello == g_indiceEnsayo.sello &&
-      g_indiceEnsayo.de[prof][static_cast<std::size_t>(id)] == ensayo->sello)
-    for (int l = 0; l < NumMarcos; ++l)
-      capas[l] = ensayo->e[g_indiceEnsayo.entrada[prof][static_cast<std::size_t>(id)]].capas[l];
+  const auto i = static_cast<std::size_t>(id);
+  if (ensayo_ && g_indiceEnsayo.de[prof][i] == ensayo_->sello) {
+    const TEnsayoBits::TEntidadBits& e = ensayo_->e[g_indiceEnsayo.entrada[prof][i]];
+    for (int l = 0; l < NumMarcos; ++l) capas[l] = e.capas[l];
+  } else {
+    for (int l = 0; l < NumMarcos; ++l) capas[l] = BitsDe(prof, id, l);
+  }
   for (int w = 0; w < PalabrasSemana; ++w) {
-    uint64_t x = 0;
+    uint64_t x = out[w];
     for (int l = 0; l < NumMarcos; ++l) x |= capas[l][w];
     out[w] = x;
   }
   return true;
+}
+
+bool OcupacionUnida(bool prof, int32_t id, const TEnsayoBits* ensayo, uint64_t* out) {
+  std::fill(out, out + PalabrasSemana, 0);
+  return TLectorOcupacion(ensayo).Unir(prof, id, out);
 }
 
 void ReentrarCeldas(int32_t s) {
@@ -926,6 +1237,28 @@ void ReentrarCeldas(int32_t s) {
   if (conocido && entrado[primera] == primera) return;
   const std::vector<TSitio>& v = g_sitios.v;
   const int enUso = PosicionesEnUso();
+  // A ring entered whole in this search: its members' places are kept
+  // together, so only the cells they share change.
+  const TSitios::TCompartida* compartidas = nullptr;
+  int n = 0;
+  if (conocido && SitiosFiables() && primera < static_cast<int32_t>(v.size()) &&
+      g_sitios.apto[static_cast<std::size_t>(primera)] == 1 && v[primera].dur > 0 &&
+      v[primera].puesta && CeldasCompartidas(primera, &compartidas, &n)) {
+    const int comienzo =
+        v[primera].desde - g_sitios.desplazamiento[static_cast<std::size_t>(primera)];
+    if (comienzo >= 0) {
+      for (int i = 0; i < n; ++i) {
+        const TSitios::TCompartida& c = compartidas[i];
+        int32_t* rejilla = c.prof ? OcupacionProf(c.id) : OcupacionGrupo(c.id);
+        const int p = comienzo + c.desplazamiento;
+        if (rejilla && p < enUso) rejilla[c.marco * PosicionesSemana + p] = c.miembro;
+      }
+      cache::TReales r;
+      cache::Reales(primera, &r);
+      for (int32_t j = 0; j < r.n; ++j) entrado[static_cast<std::size_t>(r.v[j])] = primera;
+      return;
+    }
+  }
   for (int32_t k = primera, pasos = 0; pasos < MaxSesiones; ++pasos) {
     if (k < static_cast<int32_t>(v.size()) && EsReal(Sesiones[k])) {
       const TSitio& t = v[k];

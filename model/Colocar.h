@@ -31,6 +31,18 @@ struct TEnsayoBits {
 // with `prof`) holds a session, as the trial (or, null, the grids) has
 // them; false when the bits are not kept.
 bool OcupacionUnida(bool prof, int32_t id, const TEnsayoBits* ensayo, uint64_t* out);
+// OcupacionUnida for many groups and teachers of one trial (or the grids),
+// the checks made once: Unir ORs one's positions into out, false where
+// OcupacionUnida is. Good while nothing is placed, taken out or tried.
+class TLectorOcupacion {
+ public:
+  explicit TLectorOcupacion(const TEnsayoBits* ensayo);
+  bool Unir(bool prof, int32_t id, uint64_t* out) const;
+
+ private:
+  const TEnsayoBits* ensayo_ = nullptr;  // null: no copy of the latest trial
+  bool fiable_ = false;
+};
 // A trial may follow only some groups and teachers (`prof` false: a group):
 // those listed and those of the ring put in read as the whole trial's,
 // every other one as the grids have it.
@@ -74,6 +86,10 @@ namespace prueba {
 // Turns off (false) the places kept to take a ring out: every removal then
 // sweeps the grids, so that a test compares the two.
 void SitiosColocacion(bool activos);
+// Turns off (false) the rings' cells kept as masks: a trial of moves, a
+// placement and the cells entered again then walk every member, so that a
+// test compares the two.
+void CeldasAnillos(bool activas);
 // Whether the running search takes rings out by their kept places.
 bool SitiosColocacionFiables();
 }  // namespace prueba

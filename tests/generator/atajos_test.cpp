@@ -24,6 +24,7 @@ class Atajos : public Generador {
   void TearDown() override {
     prueba::AtajosBusqueda(true);
     prueba::SitiosColocacion(true);
+    prueba::CeldasAnillos(true);
     Generador::TearDown();
   }
 
@@ -403,45 +404,78 @@ TEST_F(Atajos, ATrialOfMovesReadsAsTheMoves) {
     const int v = ComprobarAnillo(libre, t, 0, 0, 0, 0, lista);
     if (v < 1 || v > 10) continue;
     const auto antes = rejillas();
-    if (!EnsayarOcupacion(lista, v, libre, t, &ensayo)) continue;
+    // A trial of the moves, whole and limited to the first ring's groups
+    // and teachers: what it reads, with the rings' cells kept as masks and
+    // walking every member.
+    struct Lectura {
+      Ocupacion entera;
+      std::vector<uint64_t> topados, topadosSolo;
+      std::vector<std::vector<uint64_t>> solo;
+      int copias = 0, copiasSolo = 0;
+    };
+    auto ensayar = [&](bool celdas, Lectura* l) {
+      prueba::CeldasAnillos(celdas);
+      struct Restaurar {
+        ~Restaurar() { prueba::CeldasAnillos(true); }
+      } restaurar;
+      if (!EnsayarOcupacion(lista, v, libre, t, &ensayo)) return false;
+      EXPECT_EQ(rejillas(), antes);
+      l->entera = deBits(&ensayo);
+      l->copias = ensayo.n;
+      // Where the first listed ring meets a lesson once the moves are made.
+      uint64_t topados[PalabrasSemana];
+      EXPECT_TRUE(ArranquesTopados(lista[0], &ensayo, topados));
+      l->topados.assign(topados, topados + PalabrasSemana);
+      // A trial that follows only the first ring's groups and teachers
+      // reads the same starts for it, and each of them as the whole trial
+      // does.
+      TSoloEnsayo solo;
+      int32_t x = lista[0];
+      do {
+        const TSesion* m = &Sesiones[x];
+        if (m->Linea >= 0)
+          for (const auto& [prof, id] : {std::pair{false, GrupoSesion(m)}, std::pair{true, ProfesorSesion(m)}})
+            if (id >= 0 && solo.n < TSoloEnsayo::Capacidad) {
+              solo.prof[solo.n] = prof;
+              solo.id[solo.n++] = id;
+            }
+        x = m->Siguiente;
+      } while (x != lista[0]);
+      EXPECT_GT(solo.n, 0);
+      std::vector<std::vector<uint64_t>> completa;
+      for (int i = 0; i < solo.n; ++i) {
+        uint64_t w[PalabrasSemana];
+        EXPECT_TRUE(OcupacionUnida(solo.prof[i], solo.id[i], &ensayo, w));
+        completa.emplace_back(w, w + PalabrasSemana);
+      }
+      TEnsayoBits limitado;
+      EXPECT_TRUE(EnsayarOcupacion(lista, v, libre, t, &limitado, &solo));
+      EXPECT_LE(limitado.n, ensayo.n);
+      l->copiasSolo = limitado.n;
+      uint64_t topadosSolo[PalabrasSemana];
+      EXPECT_TRUE(ArranquesTopados(lista[0], &limitado, topadosSolo));
+      l->topadosSolo.assign(topadosSolo, topadosSolo + PalabrasSemana);
+      EXPECT_EQ(l->topadosSolo, l->topados);
+      for (int i = 0; i < solo.n; ++i) {
+        uint64_t w[PalabrasSemana];
+        EXPECT_TRUE(OcupacionUnida(solo.prof[i], solo.id[i], &limitado, w));
+        l->solo.emplace_back(w, w + PalabrasSemana);
+        EXPECT_EQ(l->solo.back(), completa[static_cast<std::size_t>(i)]) << i;
+      }
+      return true;
+    };
+    Lectura porMiembros, conMascaras;
+    const bool ensayado = ensayar(false, &porMiembros);
+    ASSERT_EQ(ensayar(true, &conMascaras), ensayado);
+    if (!ensayado) continue;
     ++ensayados;
-    EXPECT_EQ(rejillas(), antes);
-    const Ocupacion esperada = deBits(&ensayo);
-    // Where the first listed ring meets a lesson once the moves are made.
-    uint64_t topados[PalabrasSemana];
-    ASSERT_TRUE(ArranquesTopados(lista[0], &ensayo, topados));
-    // A trial that follows only the first ring's groups and teachers reads
-    // the same starts for it, and each of them as the whole trial does.
-    TSoloEnsayo solo;
-    int32_t x = lista[0];
-    do {
-      const TSesion* m = &Sesiones[x];
-      if (m->Linea >= 0)
-        for (const auto& [prof, id] : {std::pair{false, GrupoSesion(m)}, std::pair{true, ProfesorSesion(m)}})
-          if (id >= 0 && solo.n < TSoloEnsayo::Capacidad) {
-            solo.prof[solo.n] = prof;
-            solo.id[solo.n++] = id;
-          }
-      x = m->Siguiente;
-    } while (x != lista[0]);
-    ASSERT_GT(solo.n, 0);
-    std::vector<std::vector<uint64_t>> completa;
-    for (int i = 0; i < solo.n; ++i) {
-      uint64_t w[PalabrasSemana];
-      ASSERT_TRUE(OcupacionUnida(solo.prof[i], solo.id[i], &ensayo, w));
-      completa.emplace_back(w, w + PalabrasSemana);
-    }
-    TEnsayoBits limitado;
-    ASSERT_TRUE(EnsayarOcupacion(lista, v, libre, t, &limitado, &solo));
-    EXPECT_LE(limitado.n, ensayo.n);
-    uint64_t topadosSolo[PalabrasSemana];
-    ASSERT_TRUE(ArranquesTopados(lista[0], &limitado, topadosSolo));
-    EXPECT_TRUE(std::equal(topados, topados + PalabrasSemana, topadosSolo));
-    for (int i = 0; i < solo.n; ++i) {
-      uint64_t w[PalabrasSemana];
-      ASSERT_TRUE(OcupacionUnida(solo.prof[i], solo.id[i], &limitado, w));
-      EXPECT_EQ(std::vector<uint64_t>(w, w + PalabrasSemana), completa[static_cast<std::size_t>(i)]) << i;
-    }
+    EXPECT_EQ(conMascaras.entera, porMiembros.entera);
+    EXPECT_EQ(conMascaras.topados, porMiembros.topados);
+    EXPECT_EQ(conMascaras.solo, porMiembros.solo);
+    EXPECT_EQ(conMascaras.copias, porMiembros.copias);
+    EXPECT_EQ(conMascaras.copiasSolo, porMiembros.copiasSolo);
+    const Ocupacion& esperada = conMascaras.entera;
+    const std::vector<uint64_t>& topados = conMascaras.topados;
     // Each lifted ring's cells as its putting back from the listed member
     // leaves them.
     for (int k = 0; k < v; ++k) ReentrarCeldas(lista[k]);
