@@ -167,6 +167,40 @@ TEST_F(Generador, PreferenceTestsAreTheSameInsideASearch) {
   EXPECT_EQ(preguntar(), fuera);
 }
 
+// Inside a search the preference test keeps, per session, the group,
+// teacher and classroom it found every week neutral with: a session given
+// another classroom is judged by that one, as outside a search, and a
+// line whose code holds items is judged by them.
+TEST_F(Generador, PreferenceTestFollowsTheChosenClassroomInsideASearch) {
+  EscuelaConGimnasios();
+  Organizar();
+  ConfGenerar.Prohibiciones = 0;
+  Aulas[3].Marcas[Hora(1, 1)] = 'z';  // OTRA
+  plat::CopiarCampo(LineasAsig[3].CodPref, "Az26");
+  std::vector<int32_t> ef;
+  for (int32_t s = 0; s <= UltimaSesion; ++s)
+    if (Sesiones[s].Linea == 2 || Sesiones[s].Linea == 3) ef.push_back(s);
+  ASSERT_FALSE(ef.empty());
+  for (int32_t s : ef) ASSERT_EQ(Sesiones[s].Aula, INDETERMINADO);
+  auto preguntar = [&](int32_t aula) {
+    std::vector<int> r;
+    for (int32_t s : ef) {
+      Sesiones[s].AulaElegida = aula;
+      for (int flag : {0, 1})
+        for (int32_t slot = 0; slot < NumDias * NumHoras * 2; ++slot)
+          r.push_back(ComprobarPreferencias(Sesiones[s], slot, flag));
+    }
+    return r;
+  };
+  const std::vector<int> libre = preguntar(2), marcada = preguntar(3);
+  ASSERT_NE(libre, marcada);
+  TBusquedaQuieta quieta;
+  for (int vuelta = 0; vuelta < 2; ++vuelta) {
+    EXPECT_EQ(preguntar(2), libre);
+    EXPECT_EQ(preguntar(3), marcada);
+  }
+}
+
 // Inside a search the lines of a connection share their candidate grid:
 // every session is offered the same starts in the same order as outside
 // one, also where two connections' teachers have different marks.
