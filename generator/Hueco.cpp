@@ -92,7 +92,7 @@ uint32_t NuevoSello() {
     // ring's first member is in the ring); else asked as below.
     if (cache::Dimensionadas() && static_cast<uint32_t>(x) <= static_cast<uint32_t>(UltimaSesion) &&
         cache::AnilloTabulado(x) >= 0) {
-      primera = cache::Primera(x);
+      primera = cache::PrimeraTabulada(x);
       if (primera >= 0 && primera <= UltimaSesion) anillo = cache::AnilloTabulado(primera);
     } else {
       primera = Sesiones && x >= 0 && x < MaxSesiones && cache::Activa() ? cache::Primera(x) : -2;
@@ -180,6 +180,33 @@ const int32_t* SesionesDelDia(const int32_t* r, int32_t grupo, int dia, int porD
   }
   *n = e.n;
   return e.sesiones;
+}
+
+// Per teacher, when its busy cells of each day were last counted (the
+// grids' change count + 1, 0 never) and the counts: the daily maximum's.
+std::vector<uint64_t> g_contadoProf;
+std::vector<std::array<int, MaxDias>> g_cuentasProf;
+
+// The day's stretches between the cuts and the longest one: they read the
+// hours and the cuts only, which stand while the search's tables do.
+struct TTramos {
+  int n = 0, mayor = 0;
+  int ini[7] = {}, fin[7] = {};
+  uint64_t vaciados = 0;
+  bool hechos = false;
+};
+TTramos g_tramos;
+
+const TTramos& Tramos() {
+  TTramos& t = g_tramos;
+  if (!cache::Activa() || !t.hechos || t.vaciados != cache::Vaciados()) {
+    t.n = TramosDia(t.ini, t.fin);
+    t.mayor = 0;
+    for (int k = 0; k < t.n; ++k) t.mayor = std::max(t.mayor, t.fin[k] - t.ini[k]);
+    t.hechos = cache::Activa();
+    t.vaciados = cache::Vaciados();
+  }
+  return t;
 }
 
 int32_t IndiceDe(const TSesion& s) {
@@ -491,11 +518,11 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
   if (p0 + L > porDia || inicio / porDia > dia) return HUECO_NO_CABE;
 
   // 3. Across a cut, unless the span is longer than every stretch.
-  int ini[7], fin[7];
-  const int tramos = TramosDia(ini, fin);
-  bool cabeEnTramo = false;
-  for (int k = 0; k < tramos; ++k) cabeEnTramo = cabeEnTramo || L <= fin[k] - ini[k];
-  if (cabeEnTramo)
+  const TTramos& cortes = Tramos();
+  const int tramos = cortes.n;
+  const int* const ini = cortes.ini;
+  const int* const fin = cortes.fin;
+  if (L <= cortes.mayor)
     for (int k = 0; k + 1 < tramos; ++k)
       if (p0 < fin[k] && fin[k] < p0 + L) return HUECO_NO_CABE;
 
@@ -664,8 +691,8 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
     const int32_t* r = OcupacionProf(t);
     // The teacher's busy cells of each day change only when a ring is
     // placed or removed: inside a search they are counted once per change.
-    static std::vector<uint64_t> contadoEn;
-    static std::vector<std::array<int, MaxDias>> cuentas;
+    std::vector<uint64_t>& contadoEn = g_contadoProf;
+    std::vector<std::array<int, MaxDias>>& cuentas = g_cuentasProf;
     auto contar = [&](int d) {
       int n = 0;
       for (int q = 0; q < porDia; ++q)

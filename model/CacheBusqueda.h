@@ -140,6 +140,12 @@ inline int32_t Primera(int32_t s) {
   const int32_t p = detalle::primera[s];
   return p == -3 ? -2 : p;  // -3: not computed yet
 }
+// Primera(s) for 0 <= s <= UltimaSesion with Dimensionadas() and
+// AnilloTabulado(s) >= 0: the ring is not asked for again.
+inline int32_t PrimeraTabulada(int32_t s) {
+  const int32_t p = detalle::primera[s];
+  return p == -3 ? -2 : p;
+}
 void GuardarPrimera(int32_t s, int32_t primera);
 
 // ConexionesEquivalentes for two tabled rings: every (line, duration) of

@@ -148,6 +148,34 @@ TEST_F(Generador, CutsRefuseASpanAcrossThemUnlessItIsLongerThanEveryStretch) {
   EXPECT_EQ(Hueco(SesionDe(1), 1), 0);  // five hours: longer than every stretch
 }
 
+// Inside a search the stretches are worked out once; the next search, after
+// the cuts changed, sees the new ones.
+TEST_F(Generador, CutsChangedBetweenSearchesAreSeenByTheNext) {
+  MediasHoras = 1;
+  Asig("MAT");
+  Grupo("G1");
+  Prof("P1");
+  Linea("MAT", "G1", "P1", {}, "1", "1");
+  Organizar();
+  const int32_t mat = SesionDe(0);
+  struct Caso {
+    int32_t cortes[2];
+    int en3, en5;  // starting at half hour 3 and 5
+  };
+  const Caso casos[] = {{{2, 4}, HUECO_NO_CABE, 0}, {{3, 0}, 0, HUECO_NO_CABE}, {{0, 0}, 0, 0}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(testing::Message() << "cuts " << c.cortes[0] << ", " << c.cortes[1]);
+    Cortes[0] = c.cortes[0];
+    Cortes[1] = c.cortes[1];
+    CalcularIntervalosDia();
+    TBusquedaQuieta quieta;
+    for (int vez = 0; vez < 2; ++vez) {
+      EXPECT_EQ(Hueco(mat, 3), c.en3);
+      EXPECT_EQ(Hueco(mat, 5), c.en5);
+    }
+  }
+}
+
 TEST_F(Generador, ClassroomMarksAndDailyMaximum) {
   EscuelaMinima();
   Organizar();
