@@ -182,9 +182,10 @@ const int32_t* SesionesDelDia(const int32_t* r, int32_t grupo, int dia, int porD
   return e.sesiones;
 }
 
-// Per teacher, when its busy cells of each day were last counted (the
-// grids' change count + 1, 0 never) and the counts: the daily maximum's.
-std::vector<uint64_t> g_contadoProf;
+// Per teacher and day, when its busy cells were last counted (the grids'
+// change count + 1, 0 never) and the count: the daily maximum's. A day is
+// counted when asked: most changes are followed by asks of few days.
+std::vector<std::array<uint64_t, MaxDias>> g_contadoProf;
 std::vector<std::array<int, MaxDias>> g_cuentasProf;
 
 // The day's stretches between the cuts and the longest one: they read the
@@ -691,7 +692,7 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
     const int32_t* r = OcupacionProf(t);
     // The teacher's busy cells of each day change only when a ring is
     // placed or removed: inside a search they are counted once per change.
-    std::vector<uint64_t>& contadoEn = g_contadoProf;
+    std::vector<std::array<uint64_t, MaxDias>>& contadoEn = g_contadoProf;
     std::vector<std::array<int, MaxDias>>& cuentas = g_cuentasProf;
     auto contar = [&](int d) {
       int n = 0;
@@ -706,14 +707,15 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
     // Sized by the school's teachers, grown when a larger school comes.
     const auto profes = static_cast<std::size_t>(std::clamp(NumProfes, 0, MaxProfes));
     if (cache::Activa() && contadoEn.size() < profes) {
-      contadoEn.resize(profes, 0);
+      contadoEn.resize(profes, std::array<uint64_t, MaxDias>{});
       cuentas.resize(profes);
     }
     if (cache::Activa() && t < static_cast<int32_t>(contadoEn.size()) && NumDias <= MaxDias &&
         dia < NumDias) {
-      if (contadoEn[t] != cache::CambiosRejillas() + 1) {  // 0: never counted
-        for (int d = 0; d < NumDias; ++d) cuentas[t][d] = contar(d);
-        contadoEn[t] = cache::CambiosRejillas() + 1;
+      uint64_t& contado = contadoEn[t][dia];
+      if (contado != cache::CambiosRejillas() + 1) {  // 0: never counted
+        cuentas[t][dia] = contar(dia);
+        contado = cache::CambiosRejillas() + 1;
       }
       cuenta = cuentas[t][dia];
     } else {

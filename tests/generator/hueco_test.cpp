@@ -190,6 +190,30 @@ TEST_F(Generador, ClassroomMarksAndDailyMaximum) {
   EXPECT_EQ(Hueco(mat, Hora(1, 0)), 1);  // the movable one is listed instead
 }
 
+// Inside a search a teacher's busy cells are counted per day between two
+// changes of the grids: each day asked answers for that day, and a ring
+// moved to another day is seen on both.
+TEST_F(Generador, DailyMaximumInsideASearchFollowsEachDayAndEachMove) {
+  EscuelaMinima();
+  Organizar();
+  const int32_t mat = SesionDe(0, 0), len = SesionDe(1);
+  Profes[0].MaxHDia = 1;
+  TBusquedaQuieta quieta;
+  ASSERT_EQ(PonerSesion(len, Hora(1, 4)), 1);
+  Sesiones[len].Flags = SES_FIJA;
+  for (int vez = 0; vez < 2; ++vez) {
+    EXPECT_EQ(Hueco(mat, Hora(2, 0)), 0);
+    EXPECT_EQ(Hueco(mat, Hora(1, 0)), HUECO_MAXIMO_DIA);
+  }
+  QuitarSesion(len);
+  ASSERT_EQ(PonerSesion(len, Hora(2, 4)), 1);
+  Sesiones[len].Flags = SES_FIJA;
+  EXPECT_EQ(Hueco(mat, Hora(1, 0)), 0);
+  EXPECT_EQ(Hueco(mat, Hora(2, 0)), HUECO_MAXIMO_DIA);
+  Sesiones[len].Flags = 0;
+  QuitarSesion(len);
+}
+
 TEST_F(Generador, AlternativeClassroomsAreChosenOrRefused) {
   for (const char* a : {"MAT"}) Asig(a);
   Grupo("G1");
