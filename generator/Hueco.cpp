@@ -837,6 +837,33 @@ bool ComprobacionSinEfectos(int32_t a) {
   return sin;
 }
 
+namespace {
+
+// The rules a ring check asks of each member, left out where their level
+// accepts at once: alternation at level 0 refuses only for a line whose
+// code asks for it; the others accept every session at level 0.
+bool RefusaAlternancia(const TSesion& m, int32_t slot, int nivel) {
+  if (nivel == 0 && EsReal(m)) {
+    const char* c = LineasAsig[m.Linea].CodPref;
+    bool pedida = false;
+    for (std::size_t i = 0; i < sizeof LineasAsig[m.Linea].CodPref && c[i] != 0 && !pedida; ++i)
+      pedida = c[i] == PREF_ALTERNANCIA;
+    if (!pedida) return false;
+  }
+  return ComprobarAlternancia(m, slot, nivel) < nivel;
+}
+bool RefusaContiguidad(const TSesion& m, int32_t slot, int nivel) {
+  return nivel != 0 && ComprobarContiguidad(m, slot, nivel) == 0;
+}
+bool RefusaPonderacion(const TSesion& m, int32_t slot, int flag) {
+  return flag != 0 && ComprobarPonderacion(m, slot, flag) == 0;
+}
+bool RefusaMinimo(const TSesion& m, int32_t slot, int flag) {
+  return flag != 0 && ComprobarMinimoSesiones(-1, &m, slot, flag) == 0;
+}
+
+}  // namespace
+
 int ComprobarAnillo(int32_t a, int32_t slot, int ponderacion, int alternancia, int contiguidad,
                     int preferencias, int32_t* lista) {
   if (slot < 0 || !SesOk(a)) return ANILLO_RECHAZADO;
@@ -888,7 +915,7 @@ int ComprobarAnillo(int32_t a, int32_t slot, int ponderacion, int alternancia, i
   RecorrerAnillo(a, [&](int32_t x) {
     TSesion& m = Sesiones[x];
     if (!EsReal(m)) return true;
-    if (ComprobarAlternancia(m, slot, alternancia) < alternancia) {
+    if (RefusaAlternancia(m, slot, alternancia)) {
       rechazado = true;
     } else if (!(AulaEf(m) < 0 && m.Aula == INDETERMINADO) &&
                !(m.Prof == INDETERMINADO && !Id(m.ProfElegido) && !Id(m.ProfAsignado))) {
@@ -897,33 +924,33 @@ int ComprobarAnillo(int32_t a, int32_t slot, int ponderacion, int alternancia, i
       // read, and a rejected ring's conflict list is never used. Those two,
       // cheaper and the most frequent rejections after it, go first; the
       // answer is the same.
-      rechazado = ComprobarContiguidad(m, slot, contiguidad) == 0 ||
+      rechazado = RefusaContiguidad(m, slot, contiguidad) ||
                   ComprobarPreferencias(m, slot, preferencias) == 0;
       if (!rechazado) {
         const int h = ComprobarHueco(m, slot, lista, preferencias);
         rechazado = h == HUECO_EQUIVALENTE || h >= 10 ||
-                    ComprobarPonderacion(m, slot, ponderacion) == 0 ||
-                    ComprobarMinimoSesiones(-1, &m, slot, NivelMinimoSesiones) == 0;
+                    RefusaPonderacion(m, slot, ponderacion) ||
+                    RefusaMinimo(m, slot, NivelMinimoSesiones);
       }
     } else if (ConfGenerar.GeneracionAvanzada == 0) {
       // The contiguity test reads no classroom, and never rejects a member
       // without a teacher; the classrooms a rejected ring's slot checks
       // chose are dropped below. It goes first too.
-      rechazado = ComprobarContiguidad(m, slot, contiguidad) == 0;
+      rechazado = RefusaContiguidad(m, slot, contiguidad);
       if (!rechazado) {
         const int h = ComprobarHueco(m, slot, lista, preferencias);
         rechazado = h == HUECO_EQUIVALENTE || h >= 10 ||
-                    ComprobarPonderacion(m, slot, ponderacion) == 0 ||
+                    RefusaPonderacion(m, slot, ponderacion) ||
                     ComprobarPreferencias(m, slot, preferencias) == 0 ||
-                    ComprobarMinimoSesiones(-1, &m, slot, NivelMinimoSesiones) == 0;
+                    RefusaMinimo(m, slot, NivelMinimoSesiones);
       }
     } else {
       const int h = ComprobarHueco(m, slot, lista, preferencias);
       rechazado = h == HUECO_EQUIVALENTE || h >= 10 ||
-                  ComprobarPonderacion(m, slot, ponderacion) == 0 ||
-                  ComprobarContiguidad(m, slot, contiguidad) == 0 ||
+                  RefusaPonderacion(m, slot, ponderacion) ||
+                  RefusaContiguidad(m, slot, contiguidad) ||
                   ComprobarPreferencias(m, slot, preferencias) == 0 ||
-                  ComprobarMinimoSesiones(-1, &m, slot, NivelMinimoSesiones) == 0;
+                  RefusaMinimo(m, slot, NivelMinimoSesiones);
     }
     return !rechazado;
   });

@@ -474,9 +474,11 @@ struct TNeutrasSesion {
 TNeutrasSesion g_neutrasSesion;
 
 TIdsNeutros* NeutrosDe(const TSesion& s) {
-  if (!Sesiones || &s < Sesiones || &s >= Sesiones + MaxSesiones || UltimaSesion < 0) return nullptr;
+  if (!Sesiones || &s < Sesiones || &s >= Sesiones + MaxSesiones) return nullptr;
   const auto i = static_cast<std::size_t>(&s - Sesiones);
   TNeutrasSesion& t = g_neutrasSesion;
+  if (t.hechas && t.vaciados == cache::Vaciados() && i < t.ids.size()) return &t.ids[i];
+  if (UltimaSesion < 0) return nullptr;
   if (!t.hechas || t.vaciados != cache::Vaciados()) {
     t.ids.clear();
     t.hechas = true;
@@ -500,12 +502,16 @@ bool SemanaNeutra(int clase, int32_t id, const char* semana, bool nueva) {
 }  // namespace
 
 int ComprobarPreferencias(const TSesion& s, int32_t slot, int flag) {
-  const TLineaAsig* l = LineaDe(s);
   const int32_t inicio = InicioLeccion(s, slot);
-  const int L = Tramo(s);
   if (inicio < 0) return 1;
-  const TEntidad* ents[3] = {nullptr, nullptr, nullptr};
   const int32_t ids[3] = {GrupoEf(s), ProfEf(s), AulaEf(s)};
+  // The session's entities found neutral before: nothing else is read.
+  TIdsNeutros* const neutros = cache::Activa() ? NeutrosDe(s) : nullptr;
+  if (neutros && (*neutros)[0] == ids[0] && (*neutros)[1] == ids[1] && (*neutros)[2] == ids[2])
+    return 1;
+  const TLineaAsig* l = LineaDe(s);
+  const int L = Tramo(s);
+  const TEntidad* ents[3] = {nullptr, nullptr, nullptr};
   const TEntidad* arrays[3] = {Grupos, Profes, Aulas};
   for (int k = 0; k < 3; ++k)
     if (ids[k] >= 0) ents[k] = &arrays[k][ids[k]];
@@ -513,10 +519,7 @@ int ComprobarPreferencias(const TSesion& s, int32_t slot, int flag) {
   // Within a search each week of marks is decoded once.
   const char* semanas[4] = {nullptr, nullptr, nullptr, nullptr};
   if (cache::Activa()) {
-    TIdsNeutros* const neutros = NeutrosDe(s);
     const TIdsNeutros actuales = {ids[0], ids[1], ids[2]};
-    if (neutros && (*neutros)[0] == ids[0] && (*neutros)[1] == ids[1] && (*neutros)[2] == ids[2])
-      return 1;
     // Every week already seen neutral in this search: the answer below
     // without fetching them.
     AlDiaNeutras();

@@ -260,6 +260,30 @@ TEST_F(Generador, UndeterminedTeacherGivesOneIncidencePerLine) {
   EXPECT_EQ(NumIncidencias(), 2);
 }
 
+// At level 0 the rules accept every member, except the alternation a line
+// asks for in its code: the ring check still refuses a day next to one of
+// its lessons.
+TEST_F(Generador, RingCheckAtLevelZeroKeepsTheAlternationALineAsksFor) {
+  Asig("MAT");
+  Grupo("G1");
+  Prof("P1");
+  Linea("MAT", "G1", "P1", {}, "2", "11");
+  Organizar();
+  const int32_t a = SesionDe(0, 0), b = SesionDe(0, 1);
+  ASSERT_EQ(PonerSesion(a, Hora(1, 0)), 1);
+  int32_t lista[TamListaConflictos];
+  for (char codigo : {'\0', 'T'})
+    for (bool enBusqueda : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (enBusqueda ? "inside a search" : "outside a search")
+                                      << (codigo ? ", coded" : ", no code"));
+      LineasAsig[0].CodPref[0] = codigo;
+      std::optional<TBusquedaQuieta> quieta;
+      if (enBusqueda) quieta.emplace();
+      EXPECT_EQ(ComprobarAnillo(b, Hora(2, 0), 0, 0, 0, 0, lista), codigo ? ANILLO_RECHAZADO : 0);
+      EXPECT_EQ(ComprobarAnillo(b, Hora(3, 0), 0, 0, 0, 0, lista), 0);
+    }
+}
+
 TEST_F(Generador, RingCheckRefusesWhenAMemberFails) {
   EscuelaMinima();
   Organizar();
