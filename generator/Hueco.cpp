@@ -481,8 +481,8 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
   if (s.Tipo != 'G') {
     const bool tablaSi = tabuladas && si <= UltimaSesion;
     auto equivalente = [&](const int32_t* rejilla) {
-      for (int l = 0; l < 2; ++l) {
-        const int32_t x = rejilla[l * PosicionesSemana + inicio];
+      const int32_t x0 = rejilla[inicio], x1 = rejilla[PosicionesSemana + inicio];
+      for (const int32_t x : {x0, x1}) {
         if (!ok(x)) continue;
         const int e = tablaSi ? cache::EquivalentesTabulado(si, x) : -1;
         if ((e >= 0 ? e == 1 : ConexionesEquivalentes(si, x)) &&
@@ -501,18 +501,20 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
       g = OcupacionGrupo(s.Grupo);
     if (g && equivalente(g)) return HUECO_EQUIVALENTE;
     // The first busy grid of the teacher's, then of the classroom's.
-    auto primeraOcupada = [&](int32_t* (*rejillaDe)(int32_t), int32_t a, int32_t b, int32_t c) {
-      for (int32_t id : {a, b, c}) {
-        if (!Id(id, MaxAulas)) continue;
-        const int32_t* r = rejillaDe(id);
-        if (ocupada(r)) return r;
-      }
-      return static_cast<const int32_t*>(nullptr);
-    };
-    static_assert(MaxProfes == MaxAulas, "one bound for both kinds");
-    for (const int32_t* r : {primeraOcupada(OcupacionProf, s.ProfAsignado, s.Prof, s.ProfElegido),
-                             primeraOcupada(OcupacionAula, s.AulaAsignada, s.Aula, s.AulaElegida)})
-      if (r && equivalente(r)) return HUECO_EQUIVALENTE;
+    for (const int32_t id : {s.ProfAsignado, s.Prof, s.ProfElegido}) {
+      if (!Id(id, MaxProfes)) continue;
+      const int32_t* r = OcupacionProf(id);
+      if (!ocupada(r)) continue;
+      if (equivalente(r)) return HUECO_EQUIVALENTE;
+      break;
+    }
+    for (const int32_t id : {s.AulaAsignada, s.Aula, s.AulaElegida}) {
+      if (!Id(id, MaxAulas)) continue;
+      const int32_t* r = OcupacionAula(id);
+      if (!ocupada(r)) continue;
+      if (equivalente(r)) return HUECO_EQUIVALENTE;
+      break;
+    }
   }
 
   // 2. Within the requested day.
@@ -590,12 +592,13 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
   int desplazados = 0;
   const int32_t* const rejillaGrupo = grupo >= 0 ? OcupacionGrupo(grupo) : nullptr;
   const int32_t* const rejillaProf = prof >= 0 ? OcupacionProf(prof) : nullptr;
-  for (int p = inicio; p < inicio + L; p += u) {
-    const bool ultimaCelda = p + u >= inicio + L;
+  const int finSpan = inicio + L;
+  for (int p = inicio; p < finSpan; p += u) {
+    const bool ultimaCelda = p + u >= finSpan;
     if (grupo >= 0) {
-      const int32_t* r = rejillaGrupo;
-      for (int l = 0; l < 2; ++l) {
-        const int32_t x = r[l * PosicionesSemana + p];
+      // Both layers read at once: listing changes no grid.
+      const int32_t x0 = rejillaGrupo[p], x1 = rejillaGrupo[PosicionesSemana + p];
+      for (const int32_t x : {x0, x1}) {
         if (!ok(x)) continue;
         if (!Movible(x)) return HUECO_INAMOVIBLE;
         anadir(x);
@@ -612,11 +615,12 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
         return true;
       };
       if (!UsarMarcos) {
-        for (int h = p; h < p + u && h < inicio + L; ++h)
-          for (int l = 0; l < 2; ++l) {
-            const int32_t x = r[l * PosicionesSemana + h];
-            if (ok(x) && !enCamino(x)) return HUECO_INAMOVIBLE;
-          }
+        const int hFin = std::min(p + u, finSpan);
+        for (int h = p; h < hFin; ++h) {
+          const int32_t x0 = r[h], x1 = r[PosicionesSemana + h];
+          if (ok(x0) && !enCamino(x0)) return HUECO_INAMOVIBLE;
+          if (ok(x1) && !enCamino(x1)) return HUECO_INAMOVIBLE;
+        }
       } else {
         for (int q = 0; q < porDia; ++q)
           for (int l = 0; l < 2; ++l) {
