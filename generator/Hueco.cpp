@@ -915,6 +915,17 @@ int ComprobarAnillo(int32_t a, int32_t slot, int ponderacion, int alternancia, i
       return true;
     });
   }
+  // The preference test answers 1 at once for a member whose group, teacher
+  // and classroom it found neutral in this search: it is not called then.
+  std::size_t nNeutras = 0;
+  const std::array<int32_t, 3>* const neutras = PreferenciasNeutras(&nNeutras);
+  auto refusaPreferencias = [&](const TSesion& m, int32_t x) {
+    if (neutras && static_cast<std::size_t>(x) < nNeutras) {
+      const std::array<int32_t, 3>& n = neutras[x];
+      if (n[0] == GrupoEf(m) && n[1] == ProfEf(m) && n[2] == AulaEf(m)) return false;
+    }
+    return ComprobarPreferencias(m, slot, preferencias) == 0;
+  };
   bool rechazado = false;
   RecorrerAnillo(a, [&](int32_t x) {
     TSesion& m = Sesiones[x];
@@ -929,7 +940,7 @@ int ComprobarAnillo(int32_t a, int32_t slot, int ponderacion, int alternancia, i
       // cheaper and the most frequent rejections after it, go first; the
       // answer is the same.
       rechazado = RefusaContiguidad(m, slot, contiguidad) ||
-                  ComprobarPreferencias(m, slot, preferencias) == 0;
+                  refusaPreferencias(m, x);
       if (!rechazado) {
         const int h = ComprobarHueco(m, slot, lista, preferencias);
         rechazado = h == HUECO_EQUIVALENTE || h >= 10 ||
@@ -945,7 +956,7 @@ int ComprobarAnillo(int32_t a, int32_t slot, int ponderacion, int alternancia, i
         const int h = ComprobarHueco(m, slot, lista, preferencias);
         rechazado = h == HUECO_EQUIVALENTE || h >= 10 ||
                     RefusaPonderacion(m, slot, ponderacion) ||
-                    ComprobarPreferencias(m, slot, preferencias) == 0 ||
+                    refusaPreferencias(m, x) ||
                     RefusaMinimo(m, slot, NivelMinimoSesiones);
       }
     } else {
@@ -953,7 +964,7 @@ int ComprobarAnillo(int32_t a, int32_t slot, int ponderacion, int alternancia, i
       rechazado = h == HUECO_EQUIVALENTE || h >= 10 ||
                   RefusaPonderacion(m, slot, ponderacion) ||
                   RefusaContiguidad(m, slot, contiguidad) ||
-                  ComprobarPreferencias(m, slot, preferencias) == 0 ||
+                  refusaPreferencias(m, x) ||
                   RefusaMinimo(m, slot, NivelMinimoSesiones);
     }
     return !rechazado;

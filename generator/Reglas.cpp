@@ -484,9 +484,9 @@ TIdsNeutros* NeutrosDe(const TSesion& s) {
     t.hechas = true;
     t.vaciados = cache::Vaciados();
   }
-  if (i >= t.ids.size())
-    t.ids.resize(std::max(i + 1, static_cast<std::size_t>(UltimaSesion) + 1), kSinNeutros);
-  return &t.ids[i];
+  // Sized once per search: the table does not move while the search runs.
+  if (t.ids.empty()) t.ids.assign(static_cast<std::size_t>(UltimaSesion) + 1, kSinNeutros);
+  return i < t.ids.size() ? &t.ids[i] : nullptr;
 }
 
 bool SemanaNeutra(int clase, int32_t id, const char* semana, bool nueva) {
@@ -500,6 +500,15 @@ bool SemanaNeutra(int clase, int32_t id, const char* semana, bool nueva) {
 }
 
 }  // namespace
+
+const std::array<int32_t, 3>* PreferenciasNeutras(std::size_t* n) {
+  const TNeutrasSesion& t = g_neutrasSesion;
+  *n = 0;
+  if (!cache::Activa() || !t.hechas || t.vaciados != cache::Vaciados() || t.ids.empty())
+    return nullptr;
+  *n = t.ids.size();
+  return t.ids.data();
+}
 
 int ComprobarPreferencias(const TSesion& s, int32_t slot, int flag) {
   const int32_t inicio = InicioLeccion(s, slot);
