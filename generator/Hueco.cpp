@@ -138,6 +138,10 @@ struct TDiaGrupo {
   int32_t n = -1;  // -1: nothing kept
   int32_t porDia = 0, paso = 0;
   uint32_t ultima = 0;
+  // The sessions' (subject, group) summaries ORed, and the summaries' change
+  // count + 1 they were read at (0: not read for this list).
+  uint64_t resumen[2] = {};
+  uint64_t resumenEn = 0;
 };
 std::vector<TDiaGrupo> g_diasGrupo;
 
@@ -154,8 +158,11 @@ int LeerSesionesDia(const int32_t* r, int dia, int porDia, int u, uint32_t ultim
   return n;
 }
 
+// *resumen: the day's summary when the tables are sized (`tabuladas`), else null.
 const int32_t* SesionesDelDia(const int32_t* r, int32_t grupo, int dia, int porDia, int u,
-                              uint32_t ultima, bool haySesiones, int32_t* local, int* n) {
+                              uint32_t ultima, bool haySesiones, bool tabuladas, int32_t* local,
+                              int* n, const uint64_t** resumen) {
+  *resumen = nullptr;
   if (!cache::Activa() || !haySesiones || porDia > MaxPosicionesDia || dia >= MaxDias ||
       grupo >= MaxGrupos) {
     *n = LeerSesionesDia(r, dia, porDia, u, ultima, haySesiones, local);
@@ -177,6 +184,15 @@ const int32_t* SesionesDelDia(const int32_t* r, int32_t grupo, int dia, int porD
     e.paso = u;
     e.ultima = ultima;
     e.n = LeerSesionesDia(r, dia, porDia, u, ultima, haySesiones, e.sesiones);
+    e.resumenEn = 0;
+  }
+  if (tabuladas) {
+    if (e.resumenEn != cache::ResumenesCambiados() + 1) {
+      e.resumen[0] = e.resumen[1] = 0;
+      for (int k = 0; k < e.n; ++k) cache::SumarResumen(e.sesiones[k], e.resumen);
+      e.resumenEn = cache::ResumenesCambiados() + 1;
+    }
+    *resumen = e.resumen;
   }
   *n = e.n;
   return e.sesiones;
@@ -554,10 +570,13 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
     // each once: a session asked again would answer the same.
     int32_t local[2 * MaxPosicionesDia];
     int nSesiones = 0;
-    const int32_t* sesiones =
-        SesionesDelDia(r, grupo, dia, porDia, u, ultima, haySesiones, local, &nSesiones);
+    const uint64_t* resumenDia = nullptr;
+    const int32_t* sesiones = SesionesDelDia(r, grupo, dia, porDia, u, ultima, haySesiones,
+                                             tabuladas, local, &nSesiones, &resumenDia);
     // The key's summary bit is worked out once for the whole day.
     const cache::TBitsAsigGrupo bit = cache::BitsAsigGrupo(s.Asig, s.Grupo);
+    // No session of the day can have the key: none is looked at.
+    if (resumenDia && !cache::PuedeTenerResumen(resumenDia, bit)) nSesiones = 0;
     auto misma = [&](const TSesion& o) {
       return o.Asig == s.Asig && o.Grupo == s.Grupo && !(o.Tipo == 'G' && s.Tipo == 'G');
     };

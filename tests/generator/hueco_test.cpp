@@ -85,6 +85,40 @@ TEST_F(Generador, InsideASearchTheSubjectOfTheDayFollowsEveryChangeOfTheGrid) {
   EXPECT_EQ(Hueco(b, Hora(0, 3)), 0);
 }
 
+// Inside a search the slot check keeps, per group and day, which subjects
+// the day's sessions may hold; the next search, after a session was given
+// another subject in the same cells, reads them again.
+TEST_F(Generador, TheSubjectsOfADayAreReadAgainInTheNextSearch) {
+  EscuelaMinima();
+  Organizar();
+  const int32_t a = SesionDe(0, 0), b = SesionDe(0, 1), his = SesionDe(2);
+  ASSERT_EQ(Sesiones[a].Grupo, Sesiones[his].Grupo);
+  ASSERT_NE(Sesiones[a].Asig, Sesiones[his].Asig);
+  ASSERT_EQ(PonerSesion(a, Hora(0, 0)), 1);
+  int32_t lista[TamListaConflictos];
+  {
+    TBusquedaQuieta quieta;
+    for (int vez = 0; vez < 2; ++vez) {
+      std::fill(lista, lista + TamListaConflictos, -1);
+      EXPECT_EQ(Hueco(b, Hora(0, 3), lista), 1);
+      EXPECT_EQ(lista[0], a);
+      EXPECT_EQ(Hueco(his, Hora(0, 3)), 0);
+    }
+  }
+  const int32_t asig = Sesiones[a].Asig;
+  Sesiones[a].Asig = Sesiones[his].Asig;
+  {
+    TBusquedaQuieta quieta;
+    for (int vez = 0; vez < 2; ++vez) {
+      std::fill(lista, lista + TamListaConflictos, -1);
+      EXPECT_EQ(Hueco(his, Hora(0, 3), lista), 1);
+      EXPECT_EQ(lista[0], a);
+      EXPECT_EQ(Hueco(b, Hora(0, 3)), 0);
+    }
+  }
+  Sesiones[a].Asig = asig;
+}
+
 // A ring check lists each displaced ring once, however many cells meet it,
 // inside a search as outside one.
 TEST_F(Generador, RingCheckListsEachDisplacedRingOnce) {
