@@ -92,7 +92,7 @@ uint32_t NuevoSello() {
     // ring's first member is in the ring); else asked as below.
     if (cache::Dimensionadas() && static_cast<uint32_t>(x) <= static_cast<uint32_t>(UltimaSesion) &&
         cache::AnilloTabulado(x) >= 0) {
-      primera = cache::Primera(x);
+      primera = cache::PrimeraTabulada(x);
       if (primera >= 0 && primera <= UltimaSesion) anillo = cache::AnilloTabulado(primera);
     } else {
       primera = Sesiones && x >= 0 && x < MaxSesiones && cache::Activa() ? cache::Primera(x) : -2;
@@ -138,6 +138,10 @@ struct TDiaGrupo {
   int32_t n = -1;  // -1: nothing kept
   int32_t porDia = 0, paso = 0;
   uint32_t ultima = 0;
+  // The sessions' (subject, group) summaries ORed, and the summaries' change
+  // count + 1 they were read at (0: not read for this list).
+  uint64_t resumen[2] = {};
+  uint64_t resumenEn = 0;
 };
 std::vector<TDiaGrupo> g_diasGrupo;
 
@@ -154,8 +158,11 @@ int LeerSesionesDia(const int32_t* r, int dia, int porDia, int u, uint32_t ultim
   return n;
 }
 
+// *resumen: the day's summary when the tables are sized (`tabuladas`), else null.
 const int32_t* SesionesDelDia(const int32_t* r, int32_t grupo, int dia, int porDia, int u,
-                              uint32_t ultima, bool haySesiones, int32_t* local, int* n) {
+                              uint32_t ultima, bool haySesiones, bool tabuladas, int32_t* local,
+                              int* n, const uint64_t** resumen) {
+  *resumen = nullptr;
   if (!cache::Activa() || !haySesiones || porDia > MaxPosicionesDia || dia >= MaxDias ||
       grupo >= MaxGrupos) {
     *n = LeerSesionesDia(r, dia, porDia, u, ultima, haySesiones, local);
@@ -177,9 +184,46 @@ const int32_t* SesionesDelDia(const int32_t* r, int32_t grupo, int dia, int porD
     e.paso = u;
     e.ultima = ultima;
     e.n = LeerSesionesDia(r, dia, porDia, u, ultima, haySesiones, e.sesiones);
+    e.resumenEn = 0;
+  }
+  if (tabuladas) {
+    if (e.resumenEn != cache::ResumenesCambiados() + 1) {
+      e.resumen[0] = e.resumen[1] = 0;
+      for (int k = 0; k < e.n; ++k) cache::SumarResumen(e.sesiones[k], e.resumen);
+      e.resumenEn = cache::ResumenesCambiados() + 1;
+    }
+    *resumen = e.resumen;
   }
   *n = e.n;
   return e.sesiones;
+}
+
+// Per teacher and day, when its busy cells were last counted (the grids'
+// change count + 1, 0 never) and the count: the daily maximum's. A day is
+// counted when asked: most changes are followed by asks of few days.
+std::vector<std::array<uint64_t, MaxDias>> g_contadoProf;
+std::vector<std::array<int, MaxDias>> g_cuentasProf;
+
+// The day's stretches between the cuts and the longest one: they read the
+// hours and the cuts only, which stand while the search's tables do.
+struct TTramos {
+  int n = 0, mayor = 0;
+  int ini[7] = {}, fin[7] = {};
+  uint64_t vaciados = 0;
+  bool hechos = false;
+};
+TTramos g_tramos;
+
+const TTramos& Tramos() {
+  TTramos& t = g_tramos;
+  if (!cache::Activa() || !t.hechos || t.vaciados != cache::Vaciados()) {
+    t.n = TramosDia(t.ini, t.fin);
+    t.mayor = 0;
+    for (int k = 0; k < t.n; ++k) t.mayor = std::max(t.mayor, t.fin[k] - t.ini[k]);
+    t.hechos = cache::Activa();
+    t.vaciados = cache::Vaciados();
+  }
+  return t;
 }
 
 int32_t IndiceDe(const TSesion& s) {
@@ -469,8 +513,8 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
   if (s.Tipo != 'G') {
     const bool tablaSi = tabuladas && si <= UltimaSesion;
     auto equivalente = [&](const int32_t* rejilla) {
-      for (int l = 0; l < 2; ++l) {
-        const int32_t x = rejilla[l * PosicionesSemana + inicio];
+      const int32_t x0 = rejilla[inicio], x1 = rejilla[PosicionesSemana + inicio];
+      for (const int32_t x : {x0, x1}) {
         if (!ok(x)) continue;
         const int e = tablaSi ? cache::EquivalentesTabulado(si, x) : -1;
         if ((e >= 0 ? e == 1 : ConexionesEquivalentes(si, x)) &&
@@ -489,29 +533,31 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
       g = OcupacionGrupo(s.Grupo);
     if (g && equivalente(g)) return HUECO_EQUIVALENTE;
     // The first busy grid of the teacher's, then of the classroom's.
-    auto primeraOcupada = [&](int32_t* (*rejillaDe)(int32_t), int32_t a, int32_t b, int32_t c) {
-      for (int32_t id : {a, b, c}) {
-        if (!Id(id, MaxAulas)) continue;
-        const int32_t* r = rejillaDe(id);
-        if (ocupada(r)) return r;
-      }
-      return static_cast<const int32_t*>(nullptr);
-    };
-    static_assert(MaxProfes == MaxAulas, "one bound for both kinds");
-    for (const int32_t* r : {primeraOcupada(OcupacionProf, s.ProfAsignado, s.Prof, s.ProfElegido),
-                             primeraOcupada(OcupacionAula, s.AulaAsignada, s.Aula, s.AulaElegida)})
-      if (r && equivalente(r)) return HUECO_EQUIVALENTE;
+    for (const int32_t id : {s.ProfAsignado, s.Prof, s.ProfElegido}) {
+      if (!Id(id, MaxProfes)) continue;
+      const int32_t* r = OcupacionProf(id);
+      if (!ocupada(r)) continue;
+      if (equivalente(r)) return HUECO_EQUIVALENTE;
+      break;
+    }
+    for (const int32_t id : {s.AulaAsignada, s.Aula, s.AulaElegida}) {
+      if (!Id(id, MaxAulas)) continue;
+      const int32_t* r = OcupacionAula(id);
+      if (!ocupada(r)) continue;
+      if (equivalente(r)) return HUECO_EQUIVALENTE;
+      break;
+    }
   }
 
   // 2. Within the requested day.
   if (p0 + L > porDia || inicio / porDia > dia) return HUECO_NO_CABE;
 
   // 3. Across a cut, unless the span is longer than every stretch.
-  int ini[7], fin[7];
-  const int tramos = TramosDia(ini, fin);
-  bool cabeEnTramo = false;
-  for (int k = 0; k < tramos; ++k) cabeEnTramo = cabeEnTramo || L <= fin[k] - ini[k];
-  if (cabeEnTramo)
+  const TTramos& cortes = Tramos();
+  const int tramos = cortes.n;
+  const int* const ini = cortes.ini;
+  const int* const fin = cortes.fin;
+  if (L <= cortes.mayor)
     for (int k = 0; k + 1 < tramos; ++k)
       if (p0 < fin[k] && fin[k] < p0 + L) return HUECO_NO_CABE;
 
@@ -540,10 +586,13 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
     // each once: a session asked again would answer the same.
     int32_t local[2 * MaxPosicionesDia];
     int nSesiones = 0;
-    const int32_t* sesiones =
-        SesionesDelDia(r, grupo, dia, porDia, u, ultima, haySesiones, local, &nSesiones);
+    const uint64_t* resumenDia = nullptr;
+    const int32_t* sesiones = SesionesDelDia(r, grupo, dia, porDia, u, ultima, haySesiones,
+                                             tabuladas, local, &nSesiones, &resumenDia);
     // The key's summary bit is worked out once for the whole day.
     const cache::TBitsAsigGrupo bit = cache::BitsAsigGrupo(s.Asig, s.Grupo);
+    // No session of the day can have the key: none is looked at.
+    if (resumenDia && !cache::PuedeTenerResumen(resumenDia, bit)) nSesiones = 0;
     auto misma = [&](const TSesion& o) {
       return o.Asig == s.Asig && o.Grupo == s.Grupo && !(o.Tipo == 'G' && s.Tipo == 'G');
     };
@@ -578,12 +627,13 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
   int desplazados = 0;
   const int32_t* const rejillaGrupo = grupo >= 0 ? OcupacionGrupo(grupo) : nullptr;
   const int32_t* const rejillaProf = prof >= 0 ? OcupacionProf(prof) : nullptr;
-  for (int p = inicio; p < inicio + L; p += u) {
-    const bool ultimaCelda = p + u >= inicio + L;
+  const int finSpan = inicio + L;
+  for (int p = inicio; p < finSpan; p += u) {
+    const bool ultimaCelda = p + u >= finSpan;
     if (grupo >= 0) {
-      const int32_t* r = rejillaGrupo;
-      for (int l = 0; l < 2; ++l) {
-        const int32_t x = r[l * PosicionesSemana + p];
+      // Both layers read at once: listing changes no grid.
+      const int32_t x0 = rejillaGrupo[p], x1 = rejillaGrupo[PosicionesSemana + p];
+      for (const int32_t x : {x0, x1}) {
         if (!ok(x)) continue;
         if (!Movible(x)) return HUECO_INAMOVIBLE;
         anadir(x);
@@ -600,11 +650,12 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
         return true;
       };
       if (!UsarMarcos) {
-        for (int h = p; h < p + u && h < inicio + L; ++h)
-          for (int l = 0; l < 2; ++l) {
-            const int32_t x = r[l * PosicionesSemana + h];
-            if (ok(x) && !enCamino(x)) return HUECO_INAMOVIBLE;
-          }
+        const int hFin = std::min(p + u, finSpan);
+        for (int h = p; h < hFin; ++h) {
+          const int32_t x0 = r[h], x1 = r[PosicionesSemana + h];
+          if (ok(x0) && !enCamino(x0)) return HUECO_INAMOVIBLE;
+          if (ok(x1) && !enCamino(x1)) return HUECO_INAMOVIBLE;
+        }
       } else {
         for (int q = 0; q < porDia; ++q)
           for (int l = 0; l < 2; ++l) {
@@ -680,8 +731,8 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
     const int32_t* r = OcupacionProf(t);
     // The teacher's busy cells of each day change only when a ring is
     // placed or removed: inside a search they are counted once per change.
-    static std::vector<uint64_t> contadoEn;
-    static std::vector<std::array<int, MaxDias>> cuentas;
+    std::vector<std::array<uint64_t, MaxDias>>& contadoEn = g_contadoProf;
+    std::vector<std::array<int, MaxDias>>& cuentas = g_cuentasProf;
     auto contar = [&](int d) {
       int n = 0;
       for (int q = 0; q < porDia; ++q)
@@ -695,14 +746,15 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
     // Sized by the school's teachers, grown when a larger school comes.
     const auto profes = static_cast<std::size_t>(std::clamp(NumProfes, 0, MaxProfes));
     if (cache::Activa() && contadoEn.size() < profes) {
-      contadoEn.resize(profes, 0);
+      contadoEn.resize(profes, std::array<uint64_t, MaxDias>{});
       cuentas.resize(profes);
     }
     if (cache::Activa() && t < static_cast<int32_t>(contadoEn.size()) && NumDias <= MaxDias &&
         dia < NumDias) {
-      if (contadoEn[t] != cache::CambiosRejillas() + 1) {  // 0: never counted
-        for (int d = 0; d < NumDias; ++d) cuentas[t][d] = contar(d);
-        contadoEn[t] = cache::CambiosRejillas() + 1;
+      uint64_t& contado = contadoEn[t][dia];
+      if (contado != cache::CambiosRejillas() + 1) {  // 0: never counted
+        cuentas[t][dia] = contar(dia);
+        contado = cache::CambiosRejillas() + 1;
       }
       cuenta = cuentas[t][dia];
     } else {
@@ -821,6 +873,33 @@ bool ComprobacionSinEfectos(int32_t a) {
   return sin;
 }
 
+namespace {
+
+// The rules a ring check asks of each member, left out where their level
+// accepts at once: alternation at level 0 refuses only for a line whose
+// code asks for it; the others accept every session at level 0.
+bool RefusaAlternancia(const TSesion& m, int32_t slot, int nivel) {
+  if (nivel == 0 && EsReal(m)) {
+    const char* c = LineasAsig[m.Linea].CodPref;
+    bool pedida = false;
+    for (std::size_t i = 0; i < sizeof LineasAsig[m.Linea].CodPref && c[i] != 0 && !pedida; ++i)
+      pedida = c[i] == PREF_ALTERNANCIA;
+    if (!pedida) return false;
+  }
+  return ComprobarAlternancia(m, slot, nivel) < nivel;
+}
+bool RefusaContiguidad(const TSesion& m, int32_t slot, int nivel) {
+  return nivel != 0 && ComprobarContiguidad(m, slot, nivel) == 0;
+}
+bool RefusaPonderacion(const TSesion& m, int32_t slot, int flag) {
+  return flag != 0 && ComprobarPonderacion(m, slot, flag) == 0;
+}
+bool RefusaMinimo(const TSesion& m, int32_t slot, int flag) {
+  return flag != 0 && ComprobarMinimoSesiones(-1, &m, slot, flag) == 0;
+}
+
+}  // namespace
+
 int ComprobarAnillo(int32_t a, int32_t slot, int ponderacion, int alternancia, int contiguidad,
                     int preferencias, int32_t* lista) {
   if (slot < 0 || !SesOk(a)) return ANILLO_RECHAZADO;
@@ -868,11 +947,22 @@ int ComprobarAnillo(int32_t a, int32_t slot, int ponderacion, int alternancia, i
       return true;
     });
   }
+  // The preference test answers 1 at once for a member whose group, teacher
+  // and classroom it found neutral in this search: it is not called then.
+  std::size_t nNeutras = 0;
+  const std::array<int32_t, 3>* const neutras = PreferenciasNeutras(&nNeutras);
+  auto refusaPreferencias = [&](const TSesion& m, int32_t x) {
+    if (neutras && static_cast<std::size_t>(x) < nNeutras) {
+      const std::array<int32_t, 3>& n = neutras[x];
+      if (n[0] == GrupoEf(m) && n[1] == ProfEf(m) && n[2] == AulaEf(m)) return false;
+    }
+    return ComprobarPreferencias(m, slot, preferencias) == 0;
+  };
   bool rechazado = false;
   RecorrerAnillo(a, [&](int32_t x) {
     TSesion& m = Sesiones[x];
     if (!EsReal(m)) return true;
-    if (ComprobarAlternancia(m, slot, alternancia) < alternancia) {
+    if (RefusaAlternancia(m, slot, alternancia)) {
       rechazado = true;
     } else if (!(AulaEf(m) < 0 && m.Aula == INDETERMINADO) &&
                !(m.Prof == INDETERMINADO && !Id(m.ProfElegido) && !Id(m.ProfAsignado))) {
@@ -881,33 +971,33 @@ int ComprobarAnillo(int32_t a, int32_t slot, int ponderacion, int alternancia, i
       // read, and a rejected ring's conflict list is never used. Those two,
       // cheaper and the most frequent rejections after it, go first; the
       // answer is the same.
-      rechazado = ComprobarContiguidad(m, slot, contiguidad) == 0 ||
-                  ComprobarPreferencias(m, slot, preferencias) == 0;
+      rechazado = RefusaContiguidad(m, slot, contiguidad) ||
+                  refusaPreferencias(m, x);
       if (!rechazado) {
         const int h = ComprobarHueco(m, slot, lista, preferencias);
         rechazado = h == HUECO_EQUIVALENTE || h >= 10 ||
-                    ComprobarPonderacion(m, slot, ponderacion) == 0 ||
-                    ComprobarMinimoSesiones(-1, &m, slot, NivelMinimoSesiones) == 0;
+                    RefusaPonderacion(m, slot, ponderacion) ||
+                    RefusaMinimo(m, slot, NivelMinimoSesiones);
       }
     } else if (ConfGenerar.GeneracionAvanzada == 0) {
       // The contiguity test reads no classroom, and never rejects a member
       // without a teacher; the classrooms a rejected ring's slot checks
       // chose are dropped below. It goes first too.
-      rechazado = ComprobarContiguidad(m, slot, contiguidad) == 0;
+      rechazado = RefusaContiguidad(m, slot, contiguidad);
       if (!rechazado) {
         const int h = ComprobarHueco(m, slot, lista, preferencias);
         rechazado = h == HUECO_EQUIVALENTE || h >= 10 ||
-                    ComprobarPonderacion(m, slot, ponderacion) == 0 ||
-                    ComprobarPreferencias(m, slot, preferencias) == 0 ||
-                    ComprobarMinimoSesiones(-1, &m, slot, NivelMinimoSesiones) == 0;
+                    RefusaPonderacion(m, slot, ponderacion) ||
+                    refusaPreferencias(m, x) ||
+                    RefusaMinimo(m, slot, NivelMinimoSesiones);
       }
     } else {
       const int h = ComprobarHueco(m, slot, lista, preferencias);
       rechazado = h == HUECO_EQUIVALENTE || h >= 10 ||
-                  ComprobarPonderacion(m, slot, ponderacion) == 0 ||
-                  ComprobarContiguidad(m, slot, contiguidad) == 0 ||
-                  ComprobarPreferencias(m, slot, preferencias) == 0 ||
-                  ComprobarMinimoSesiones(-1, &m, slot, NivelMinimoSesiones) == 0;
+                  RefusaPonderacion(m, slot, ponderacion) ||
+                  RefusaContiguidad(m, slot, contiguidad) ||
+                  refusaPreferencias(m, x) ||
+                  RefusaMinimo(m, slot, NivelMinimoSesiones);
     }
     return !rechazado;
   });

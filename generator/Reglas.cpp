@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -433,6 +434,61 @@ bool NeutraSabida(int clase, int32_t id) {
   return id >= 0 && static_cast<std::size_t>(id) < v.size() && v[static_cast<std::size_t>(id)] == 1;
 }
 
+// Whether a preference code holds no item: it then changes no mark.
+bool SinItems(const char* codigo) {
+  for (int i = 0; i < ItemsPreferencia; ++i)
+    if (codigo[4 * i + 1] != 0) return false;
+  return true;
+}
+
+// MarcaLinea at every position: without items the code only raises a mark
+// below neutral to neutral.
+void SemanaLinea(const TLineaAsig& l, char* w) {
+  if (!SinItems(l.CodPref)) {
+    for (int p = 0; p < PosicionesSemana; ++p) w[p] = MarcaLinea(l, p);
+    return;
+  }
+  for (int p = 0; p < PosicionesSemana; ++p) w[p] = l.Marcas[p] < '.' ? '.' : l.Marcas[p];
+}
+
+// MarcaConCodigo of an entity at every position: without items, its marks.
+void SemanaEntidad(const TEntidad& e, char* w) {
+  if (!SinItems(e.CodPref)) {
+    for (int p = 0; p < PosicionesSemana; ++p) w[p] = MarcaConCodigo(e.Marcas, e.CodPref, p, true);
+    return;
+  }
+  std::memcpy(w, e.Marcas, PosicionesSemana);
+}
+
+// Per session, the group, teacher and classroom with which every week the
+// preference test reads was found neutral with no code: asked again with the
+// same ones it answers at once, without looking up the four weeks. Kept
+// with the weeks while the search's tables stand.
+using TIdsNeutros = std::array<int32_t, 3>;
+constexpr TIdsNeutros kSinNeutros = {INT32_MIN, INT32_MIN, INT32_MIN};
+struct TNeutrasSesion {
+  uint64_t vaciados = 0;
+  bool hechas = false;
+  std::vector<TIdsNeutros> ids;
+};
+TNeutrasSesion g_neutrasSesion;
+
+TIdsNeutros* NeutrosDe(const TSesion& s) {
+  if (!Sesiones || &s < Sesiones || &s >= Sesiones + MaxSesiones) return nullptr;
+  const auto i = static_cast<std::size_t>(&s - Sesiones);
+  TNeutrasSesion& t = g_neutrasSesion;
+  if (t.hechas && t.vaciados == cache::Vaciados() && i < t.ids.size()) return &t.ids[i];
+  if (UltimaSesion < 0) return nullptr;
+  if (!t.hechas || t.vaciados != cache::Vaciados()) {
+    t.ids.clear();
+    t.hechas = true;
+    t.vaciados = cache::Vaciados();
+  }
+  // Sized once per search: the table does not move while the search runs.
+  if (t.ids.empty()) t.ids.assign(static_cast<std::size_t>(UltimaSesion) + 1, kSinNeutros);
+  return i < t.ids.size() ? &t.ids[i] : nullptr;
+}
+
 bool SemanaNeutra(int clase, int32_t id, const char* semana, bool nueva) {
   AlDiaNeutras();
   std::vector<int8_t>& v = g_neutras.v[clase];
@@ -445,13 +501,26 @@ bool SemanaNeutra(int clase, int32_t id, const char* semana, bool nueva) {
 
 }  // namespace
 
+const std::array<int32_t, 3>* PreferenciasNeutras(std::size_t* n) {
+  const TNeutrasSesion& t = g_neutrasSesion;
+  *n = 0;
+  if (!cache::Activa() || !t.hechas || t.vaciados != cache::Vaciados() || t.ids.empty())
+    return nullptr;
+  *n = t.ids.size();
+  return t.ids.data();
+}
+
 int ComprobarPreferencias(const TSesion& s, int32_t slot, int flag) {
-  const TLineaAsig* l = LineaDe(s);
   const int32_t inicio = InicioLeccion(s, slot);
-  const int L = Tramo(s);
   if (inicio < 0) return 1;
-  const TEntidad* ents[3] = {nullptr, nullptr, nullptr};
   const int32_t ids[3] = {GrupoEf(s), ProfEf(s), AulaEf(s)};
+  // The session's entities found neutral before: nothing else is read.
+  TIdsNeutros* const neutros = cache::Activa() ? NeutrosDe(s) : nullptr;
+  if (neutros && (*neutros)[0] == ids[0] && (*neutros)[1] == ids[1] && (*neutros)[2] == ids[2])
+    return 1;
+  const TLineaAsig* l = LineaDe(s);
+  const int L = Tramo(s);
+  const TEntidad* ents[3] = {nullptr, nullptr, nullptr};
   const TEntidad* arrays[3] = {Grupos, Profes, Aulas};
   for (int k = 0; k < 3; ++k)
     if (ids[k] >= 0) ents[k] = &arrays[k][ids[k]];
@@ -459,34 +528,38 @@ int ComprobarPreferencias(const TSesion& s, int32_t slot, int flag) {
   // Within a search each week of marks is decoded once.
   const char* semanas[4] = {nullptr, nullptr, nullptr, nullptr};
   if (cache::Activa()) {
+    const TIdsNeutros actuales = {ids[0], ids[1], ids[2]};
     // Every week already seen neutral in this search: the answer below
     // without fetching them.
     AlDiaNeutras();
     bool sabidas = !l || (l->CodPref[0] == 0 && NeutraSabida(0, static_cast<int32_t>(l - LineasAsig)));
     for (int k = 0; k < 3 && sabidas; ++k)
       sabidas = !ents[k] || (ents[k]->CodPref[0] == 0 && NeutraSabida(k + 1, ids[k]));
-    if (sabidas) return 1;
+    if (sabidas) {
+      if (neutros) *neutros = actuales;
+      return 1;
+    }
     bool nueva = false;
     // Every week neutral and no code: nothing to refuse, nothing obligatory.
     bool neutras = !l || l->CodPref[0] == 0;
     if (l) {
       const auto id = static_cast<int32_t>(l - LineasAsig);
       char* w = cache::Rejilla(cache::REJILLA_LINEA, id, &nueva);
-      if (w && nueva)
-        for (int p = 0; p < PosicionesSemana; ++p) w[p] = MarcaLinea(*l, p);
+      if (w && nueva) SemanaLinea(*l, w);
       semanas[0] = w;
       neutras = neutras && w && SemanaNeutra(0, id, w, nueva);
     }
     for (int k = 0; k < 3; ++k) {
       if (!ents[k]) continue;
       char* w = cache::Rejilla(cache::REJILLA_GRUPO + k, ids[k], &nueva);
-      if (w && nueva)
-        for (int p = 0; p < PosicionesSemana; ++p)
-          w[p] = MarcaConCodigo(ents[k]->Marcas, ents[k]->CodPref, p, true);
+      if (w && nueva) SemanaEntidad(*ents[k], w);
       semanas[k + 1] = w;
       neutras = neutras && w && ents[k]->CodPref[0] == 0 && SemanaNeutra(k + 1, ids[k], w, nueva);
     }
-    if (neutras) return 1;
+    if (neutras) {
+      if (neutros) *neutros = actuales;
+      return 1;
+    }
   }
   auto marcas = [&](int p, char* m) {
     m[0] = semanas[0] ? semanas[0][p] : l ? MarcaLinea(*l, p) : '.';

@@ -5,6 +5,8 @@
 // the teacher's daily minimum. The ring check asks them with the levels of
 // the ladder's rung; the moving review asks them of placed sessions.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "model/Tipos.h"
@@ -27,6 +29,12 @@ int ComprobarPonderacion(const TSesion& s, int32_t slot, int flag);
 int ComprobarContiguidad(const TSesion& s, int32_t slot, int nivel);
 // 0 refused, 1 fine, 2 fine and on an obligatory mark.
 int ComprobarPreferencias(const TSesion& s, int32_t slot, int flag);
+// Inside a search, per session index (n of them): the group, teacher and
+// classroom with which the preference test found every week it reads
+// neutral with no code, so that it answers 1 while the session has those.
+// Null outside a search or before its first test; it stays where it is
+// until the search ends.
+const std::array<int32_t, 3>* PreferenciasNeutras(std::size_t* n);
 // 1 fine, 0 refused; flag 0 always 1. `prof` -1 (or NINGUNO) takes the
 // session's teacher; `s` may be null; `slot` -1 judges the whole week.
 int ComprobarMinimoSesiones(int32_t prof, const TSesion* s, int32_t slot, int flag);

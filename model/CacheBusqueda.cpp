@@ -18,6 +18,7 @@ const int32_t* primera = nullptr;
 const uint64_t* resumenClaves = nullptr;
 uint64_t cambiosRejillas = 0;
 uint64_t vaciados = 0;
+uint64_t resumenesCambiados = 0;
 char* const* rejillas[NUM_CLASES_REJILLA] = {};
 int32_t nRejillas[NUM_CLASES_REJILLA] = {};
 }  // namespace cache::detalle
@@ -96,6 +97,7 @@ void Publicar() {
 void Vaciar() {
   cache::RejillasCambiadas();
   ++cache::detalle::vaciados;
+  ++cache::detalle::resumenesCambiados;
   g_anillo.clear();
   g_posReal.clear();
   g_aulaIndeterminada.clear();
@@ -170,6 +172,7 @@ int32_t Tabular(int32_t s) {
     g_resumenAsigGrupo[2 * static_cast<std::size_t>(x) + 1] = resumen2;
     x = Sesiones[x].Siguiente;
   } while (x != r);
+  ++cache::detalle::resumenesCambiados;
   return r;
 }
 
@@ -197,6 +200,7 @@ int32_t detalle::AnilloLento(int32_t s) {
     g_claves.assign(n, {});
     g_resumenClaves.assign(n, 0);
     g_resumenAsigGrupo.assign(2 * n, ~uint64_t{0});
+    ++cache::detalle::resumenesCambiados;
     g_reales.assign(n, {});
     g_asigGrupo.assign(n, {});
     Publicar();

@@ -37,6 +37,7 @@ extern const uint64_t* resumenClaves;
 int EquivalentesLento(int32_t a, int32_t b);
 extern uint64_t cambiosRejillas;
 extern uint64_t vaciados;
+extern uint64_t resumenesCambiados;
 int32_t AnilloLento(int32_t s);
 int PuedeTenerLento(int32_t s, int32_t asig, int32_t grupo);
 inline uint64_t Bit(int64_t clave) {
@@ -81,6 +82,19 @@ inline bool PuedeTenerTabulado(int32_t x, TBitsAsigGrupo bits) {
   return (r[0] & bits.a) != 0 && (r[1] & bits.b) != 0;
 }
 
+// ORs x's summary into r[0..1]: a day's summary that PuedeTenerResumen
+// reads; only with Dimensionadas() and 0 <= x <= UltimaSesion.
+inline void SumarResumen(int32_t x, uint64_t* r) {
+  const uint64_t* w = detalle::resumenAsigGrupo + 2 * static_cast<std::size_t>(x);
+  r[0] |= w[0];
+  r[1] |= w[1];
+}
+// false when no session whose summaries were ORed into r can have the key
+// (PuedeTenerTabulado would say false for every one).
+inline bool PuedeTenerResumen(const uint64_t* r, TBitsAsigGrupo bits) {
+  return (r[0] & bits.a) != 0 && (r[1] & bits.b) != 0;
+}
+
 // The ring's representative of s (the lowest index of its members), or -1
 // when s's ring cannot be tabled (outside the sessions, or broken).
 inline int32_t Anillo(int32_t s) {
@@ -114,6 +128,10 @@ inline uint64_t CambiosRejillas() { return detalle::cambiosRejillas; }
 // Counts the drops of the tables: the sessions were rebuilt, the working
 // arrays may have moved, or a search ended.
 inline uint64_t Vaciados() { return detalle::vaciados; }
+// Counts the changes of the (subject, group) summaries PuedeTenerTabulado
+// reads: a ring tabled, the tables sized or dropped. Something worked out
+// from them holds while the count stands still.
+inline uint64_t ResumenesCambiados() { return detalle::resumenesCambiados; }
 
 // 0 when no member of s's ring with a subject line has this subject and
 // group (TReales::Tiene would say false), 1 when one may have (or s's ring
@@ -139,6 +157,12 @@ inline int32_t Primera(int32_t s) {
   if (Anillo(s) < 0) return -2;
   const int32_t p = detalle::primera[s];
   return p == -3 ? -2 : p;  // -3: not computed yet
+}
+// Primera(s) for 0 <= s <= UltimaSesion with Dimensionadas() and
+// AnilloTabulado(s) >= 0: the ring is not asked for again.
+inline int32_t PrimeraTabulada(int32_t s) {
+  const int32_t p = detalle::primera[s];
+  return p == -3 ? -2 : p;
 }
 void GuardarPrimera(int32_t s, int32_t primera);
 

@@ -4,6 +4,7 @@
 #include "tests/generator/Fixture.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "model/Anillo.h"
 #include "model/CacheBusqueda.h"
@@ -165,6 +166,68 @@ TEST_F(Generador, PreferenceTestsAreTheSameInsideASearch) {
   TBusquedaQuieta quieta;
   EXPECT_EQ(preguntar(), fuera);
   EXPECT_EQ(preguntar(), fuera);
+}
+
+// Inside a search the preference test keeps, per session, the group,
+// teacher and classroom it found every week neutral with: a session given
+// another classroom is judged by that one, as outside a search, and a
+// line whose code holds items is judged by them.
+TEST_F(Generador, PreferenceTestFollowsTheChosenClassroomInsideASearch) {
+  EscuelaConGimnasios();
+  Organizar();
+  ConfGenerar.Prohibiciones = 0;
+  Aulas[3].Marcas[Hora(1, 1)] = 'z';  // OTRA
+  plat::CopiarCampo(LineasAsig[3].CodPref, "Az26");
+  std::vector<int32_t> ef;
+  for (int32_t s = 0; s <= UltimaSesion; ++s)
+    if (Sesiones[s].Linea == 2 || Sesiones[s].Linea == 3) ef.push_back(s);
+  ASSERT_FALSE(ef.empty());
+  for (int32_t s : ef) ASSERT_EQ(Sesiones[s].Aula, INDETERMINADO);
+  auto preguntar = [&](int32_t aula) {
+    std::vector<int> r;
+    for (int32_t s : ef) {
+      Sesiones[s].AulaElegida = aula;
+      for (int flag : {0, 1})
+        for (int32_t slot = 0; slot < NumDias * NumHoras * 2; ++slot)
+          r.push_back(ComprobarPreferencias(Sesiones[s], slot, flag));
+    }
+    return r;
+  };
+  const std::vector<int> libre = preguntar(2), marcada = preguntar(3);
+  ASSERT_NE(libre, marcada);
+  TBusquedaQuieta quieta;
+  for (int vuelta = 0; vuelta < 2; ++vuelta) {
+    EXPECT_EQ(preguntar(2), libre);
+    EXPECT_EQ(preguntar(3), marcada);
+  }
+}
+
+// The ring check reads the preference test's neutral entities itself: a
+// member given another group (one that forbids the slot) between two ring
+// checks of a search is refused, as outside a search.
+TEST_F(Generador, RingCheckFollowsTheGroupAMemberIsGivenInsideASearch) {
+  EscuelaConGimnasios();
+  Organizar();
+  ConfGenerar.Prohibiciones = 0;
+  Grupos[1].Marcas[Hora(1, 1)] = 'z';  // G2
+  int32_t mat = -1;
+  for (int32_t s = 0; s <= UltimaSesion && mat < 0; ++s)
+    if (Sesiones[s].Linea == 0) mat = s;  // MAT G1, its own ring
+  ASSERT_GE(mat, 0);
+  const int32_t propio = Sesiones[mat].GrupoAsignado;
+  int32_t lista[TamListaConflictos];
+  for (bool enBusqueda : {false, true}) {
+    SCOPED_TRACE(enBusqueda ? "inside a search" : "outside a search");
+    std::optional<TBusquedaQuieta> quieta;
+    if (enBusqueda) quieta.emplace();
+    for (int vez = 0; vez < 2; ++vez) {
+      Sesiones[mat].GrupoAsignado = propio;
+      EXPECT_EQ(ComprobarAnillo(mat, Hora(1, 1), 0, 0, 0, 0, lista), 0);
+      Sesiones[mat].GrupoAsignado = 1;
+      EXPECT_EQ(ComprobarAnillo(mat, Hora(1, 1), 0, 0, 0, 0, lista), ANILLO_RECHAZADO);
+    }
+    Sesiones[mat].GrupoAsignado = propio;
+  }
 }
 
 // Inside a search the lines of a connection share their candidate grid:

@@ -85,6 +85,40 @@ TEST_F(Generador, InsideASearchTheSubjectOfTheDayFollowsEveryChangeOfTheGrid) {
   EXPECT_EQ(Hueco(b, Hora(0, 3)), 0);
 }
 
+// Inside a search the slot check keeps, per group and day, which subjects
+// the day's sessions may hold; the next search, after a session was given
+// another subject in the same cells, reads them again.
+TEST_F(Generador, TheSubjectsOfADayAreReadAgainInTheNextSearch) {
+  EscuelaMinima();
+  Organizar();
+  const int32_t a = SesionDe(0, 0), b = SesionDe(0, 1), his = SesionDe(2);
+  ASSERT_EQ(Sesiones[a].Grupo, Sesiones[his].Grupo);
+  ASSERT_NE(Sesiones[a].Asig, Sesiones[his].Asig);
+  ASSERT_EQ(PonerSesion(a, Hora(0, 0)), 1);
+  int32_t lista[TamListaConflictos];
+  {
+    TBusquedaQuieta quieta;
+    for (int vez = 0; vez < 2; ++vez) {
+      std::fill(lista, lista + TamListaConflictos, -1);
+      EXPECT_EQ(Hueco(b, Hora(0, 3), lista), 1);
+      EXPECT_EQ(lista[0], a);
+      EXPECT_EQ(Hueco(his, Hora(0, 3)), 0);
+    }
+  }
+  const int32_t asig = Sesiones[a].Asig;
+  Sesiones[a].Asig = Sesiones[his].Asig;
+  {
+    TBusquedaQuieta quieta;
+    for (int vez = 0; vez < 2; ++vez) {
+      std::fill(lista, lista + TamListaConflictos, -1);
+      EXPECT_EQ(Hueco(his, Hora(0, 3), lista), 1);
+      EXPECT_EQ(lista[0], a);
+      EXPECT_EQ(Hueco(b, Hora(0, 3)), 0);
+    }
+  }
+  Sesiones[a].Asig = asig;
+}
+
 // A ring check lists each displaced ring once, however many cells meet it,
 // inside a search as outside one.
 TEST_F(Generador, RingCheckListsEachDisplacedRingOnce) {
@@ -148,6 +182,34 @@ TEST_F(Generador, CutsRefuseASpanAcrossThemUnlessItIsLongerThanEveryStretch) {
   EXPECT_EQ(Hueco(SesionDe(1), 1), 0);  // five hours: longer than every stretch
 }
 
+// Inside a search the stretches are worked out once; the next search, after
+// the cuts changed, sees the new ones.
+TEST_F(Generador, CutsChangedBetweenSearchesAreSeenByTheNext) {
+  MediasHoras = 1;
+  Asig("MAT");
+  Grupo("G1");
+  Prof("P1");
+  Linea("MAT", "G1", "P1", {}, "1", "1");
+  Organizar();
+  const int32_t mat = SesionDe(0);
+  struct Caso {
+    int32_t cortes[2];
+    int en3, en5;  // starting at half hour 3 and 5
+  };
+  const Caso casos[] = {{{2, 4}, HUECO_NO_CABE, 0}, {{3, 0}, 0, HUECO_NO_CABE}, {{0, 0}, 0, 0}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(testing::Message() << "cuts " << c.cortes[0] << ", " << c.cortes[1]);
+    Cortes[0] = c.cortes[0];
+    Cortes[1] = c.cortes[1];
+    CalcularIntervalosDia();
+    TBusquedaQuieta quieta;
+    for (int vez = 0; vez < 2; ++vez) {
+      EXPECT_EQ(Hueco(mat, 3), c.en3);
+      EXPECT_EQ(Hueco(mat, 5), c.en5);
+    }
+  }
+}
+
 TEST_F(Generador, ClassroomMarksAndDailyMaximum) {
   EscuelaMinima();
   Organizar();
@@ -160,6 +222,30 @@ TEST_F(Generador, ClassroomMarksAndDailyMaximum) {
   EXPECT_EQ(Hueco(mat, Hora(1, 0)), HUECO_MAXIMO_DIA);
   Sesiones[len].Flags = 0;
   EXPECT_EQ(Hueco(mat, Hora(1, 0)), 1);  // the movable one is listed instead
+}
+
+// Inside a search a teacher's busy cells are counted per day between two
+// changes of the grids: each day asked answers for that day, and a ring
+// moved to another day is seen on both.
+TEST_F(Generador, DailyMaximumInsideASearchFollowsEachDayAndEachMove) {
+  EscuelaMinima();
+  Organizar();
+  const int32_t mat = SesionDe(0, 0), len = SesionDe(1);
+  Profes[0].MaxHDia = 1;
+  TBusquedaQuieta quieta;
+  ASSERT_EQ(PonerSesion(len, Hora(1, 4)), 1);
+  Sesiones[len].Flags = SES_FIJA;
+  for (int vez = 0; vez < 2; ++vez) {
+    EXPECT_EQ(Hueco(mat, Hora(2, 0)), 0);
+    EXPECT_EQ(Hueco(mat, Hora(1, 0)), HUECO_MAXIMO_DIA);
+  }
+  QuitarSesion(len);
+  ASSERT_EQ(PonerSesion(len, Hora(2, 4)), 1);
+  Sesiones[len].Flags = SES_FIJA;
+  EXPECT_EQ(Hueco(mat, Hora(1, 0)), 0);
+  EXPECT_EQ(Hueco(mat, Hora(2, 0)), HUECO_MAXIMO_DIA);
+  Sesiones[len].Flags = 0;
+  QuitarSesion(len);
 }
 
 TEST_F(Generador, AlternativeClassroomsAreChosenOrRefused) {
@@ -206,6 +292,30 @@ TEST_F(Generador, UndeterminedTeacherGivesOneIncidencePerLine) {
   EXPECT_EQ(host_.incidencias[1].texto,
             plat::Utf8AWin1252("No hay suficientes profesores para la conexión 5."));
   EXPECT_EQ(NumIncidencias(), 2);
+}
+
+// At level 0 the rules accept every member, except the alternation a line
+// asks for in its code: the ring check still refuses a day next to one of
+// its lessons.
+TEST_F(Generador, RingCheckAtLevelZeroKeepsTheAlternationALineAsksFor) {
+  Asig("MAT");
+  Grupo("G1");
+  Prof("P1");
+  Linea("MAT", "G1", "P1", {}, "2", "11");
+  Organizar();
+  const int32_t a = SesionDe(0, 0), b = SesionDe(0, 1);
+  ASSERT_EQ(PonerSesion(a, Hora(1, 0)), 1);
+  int32_t lista[TamListaConflictos];
+  for (char codigo : {'\0', 'T'})
+    for (bool enBusqueda : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (enBusqueda ? "inside a search" : "outside a search")
+                                      << (codigo ? ", coded" : ", no code"));
+      LineasAsig[0].CodPref[0] = codigo;
+      std::optional<TBusquedaQuieta> quieta;
+      if (enBusqueda) quieta.emplace();
+      EXPECT_EQ(ComprobarAnillo(b, Hora(2, 0), 0, 0, 0, 0, lista), codigo ? ANILLO_RECHAZADO : 0);
+      EXPECT_EQ(ComprobarAnillo(b, Hora(3, 0), 0, 0, 0, 0, lista), 0);
+    }
 }
 
 TEST_F(Generador, RingCheckRefusesWhenAMemberFails) {
