@@ -765,9 +765,18 @@ int BuscarRecursivo(TNodoDesplazamiento* nodo, int profundidad, int ponderacion,
     for (int c = 0; c < total && candidatos[c] != -1 && !exito[j]; ++c) {
       if (EstadoGenerar != GEN_EN_MARCHA) break;
       const int32_t t = candidatos[c];
-      if (soloLibres && (conBits ? (topados[t >> 6] >> (t & 63) & 1u) != 0
-                                 : AnilloTopaOcupada(e.Sesion, t))) {
-        ProcesarMensajesGenerar();  // as the check would: the window answers as often
+      auto topado = [&topados](int32_t x) { return (topados[x >> 6] >> (x & 63) & 1u) != 0; };
+      if (soloLibres && conBits && topado(t)) {
+        // The window answers as often as the checks left out would let it:
+        // once for the whole run of starts that meet a lesson.
+        int k = 1;
+        while (c + k < total && candidatos[c + k] != -1 && topado(candidatos[c + k])) ++k;
+        ProcesarMensajesGenerar(k);
+        c += k - 1;
+        continue;
+      }
+      if (soloLibres && !conBits && AnilloTopaOcupada(e.Sesion, t)) {
+        ProcesarMensajesGenerar();  // as the check would
         continue;
       }
       int v = ComprobarAnillo(e.Sesion, t, ponderacion, alternancia, contiguidad, preferencias,
@@ -797,20 +806,33 @@ int BuscarRecursivo(TNodoDesplazamiento* nodo, int profundidad, int ponderacion,
         exito[j] = true;
         break;
       }
+      // A child at depth 0 told without running: its failure played.
+      auto sinSalida = [&] {
+        int n = 0, cuenta = 0;
+        while (n < 10 && lista[n] != -1) ++n;
+        if (!HijoSinSalida(e.Sesion, t, lista, n, &cuenta)) return false;
+        HijoFallido(e.Sesion, lista, n, cuenta);
+        return true;
+      };
+      const bool atajo = profundidad == 1 && g_atajos;
+      // Such a child needs no node of its own: the memory its node would
+      // count meanwhile is counted as if it stood. (A node made to fail on
+      // purpose is still made first.)
+      if (atajo && g_fallarNodoEn == 0) {
+        MemoriaBusqueda += 200;
+        const bool dicho = sinSalida();
+        MemoriaBusqueda -= 200;
+        if (dicho) continue;
+      }
       TNodoDesplazamiento* hijo = NuevoNodo("EN RECURRE 2");
       if (!hijo) {
         EstadoGenerar = GEN_SALTAR;
         SesionGenerar = SESION_ABORTADA;
         continue;
       }
-      if (profundidad == 1 && g_atajos) {
-        int n = 0, cuenta = 0;
-        while (n < 10 && lista[n] != -1) ++n;
-        if (HijoSinSalida(e.Sesion, t, lista, n, &cuenta)) {
-          HijoFallido(e.Sesion, lista, n, cuenta);
-          LiberarArbol(hijo);
-          continue;
-        }
+      if (atajo && g_fallarNodoEn > 0 && sinSalida()) {
+        LiberarArbol(hijo);
+        continue;
       }
       const int32_t marca = static_cast<int32_t>(g_flags.size());
       for (int k = 0; k < 10 && lista[k] != -1; ++k) {

@@ -71,21 +71,35 @@ class Atajos : public Generador {
     }
   }
 
+  // A host that also adds up the search's memory the window is shown at
+  // each pump.
+  struct HostMemoria : TAnfitrionSinPantalla {
+    int64_t memoria = 0;
+    void ProcesarMensajes(int64_t memoriaBusqueda) override {
+      memoria += memoriaBusqueda;
+      TAnfitrionSinPantalla::ProcesarMensajes(memoriaBusqueda);
+    }
+  };
+
   // What a run leaves that the shortcuts could change: the sessions, the
-  // grids, the next random numbers, how often the window was let through.
+  // grids, the next random numbers, how often the window was let through
+  // and the memory it was shown.
   struct Huella {
     Foto foto;
     std::vector<int> aleatorios;
-    int64_t bombeos = 0;
+    int64_t bombeos = 0, memoria = 0;
     int32_t incidencias = 0;
   };
   Huella Correr(const char* modo, int semilla) {
-    host_.bombeos = 0;
+    HostMemoria host;
+    InstalarAnfitrion(&host);
     EXPECT_EQ(GenerarSinVentana(modo, semilla), 1);
+    InstalarAnfitrion(&host_);
     Huella h;
     h.foto = Foto::Tomar();
     for (int i = 0; i < 8; ++i) h.aleatorios.push_back(Aleatorio(1 << 30));
-    h.bombeos = host_.bombeos;
+    h.bombeos = host.bombeos;
+    h.memoria = host.memoria;
     h.incidencias = NumIncidencias();
     return h;
   }
@@ -181,6 +195,7 @@ TEST_F(Atajos, RunsWithAndWithoutTheShortcutsAreTheSame) {
       EXPECT_TRUE(con.foto == sin.foto);
       EXPECT_EQ(con.aleatorios, sin.aleatorios);
       EXPECT_EQ(con.bombeos, sin.bombeos);
+      EXPECT_EQ(con.memoria, sin.memoria);
       EXPECT_EQ(con.incidencias, sin.incidencias);
     }
     std::string informe;
