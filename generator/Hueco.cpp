@@ -817,15 +817,10 @@ bool ArranquesTopados(int32_t a, const TEnsayoBits* ensayo, uint64_t* bits) {
   cache::TReales reales;
   if (!SesOk(a) || !cache::Reales(a, &reales)) return false;
   const int u = Paso();
-  // The members' busy cells, joined while they share their offset and span
-  // (the members of one lesson of a connection do), then shifted once.
-  uint64_t ocupadas[PalabrasSemana] = {};
   const TLectorOcupacion lector(ensayo);
-  int desplazamiento = -1, L = 0;
-  int32_t ultimoProf = -1;
-  auto desplazar = [&] {
-    if (desplazamiento < 0) return;
-    // A start s meets a lesson when a cell s + desplazamiento + j is busy.
+  // A start s meets a lesson when a cell s + desplazamiento + j (j < L, by
+  // steps) of a member at that offset with that span is busy.
+  auto desplazar = [&](const uint64_t* ocupadas, int desplazamiento, int L) {
     for (int j = 0; j < L; j += u) {
       const int d = desplazamiento + j;
       const int palabras = d >> 6, resto = d & 63;
@@ -836,13 +831,92 @@ bool ArranquesTopados(int32_t a, const TEnsayoBits* ensayo, uint64_t* bits) {
       }
     }
   };
+  // Per ring, each offset and span of its members with the groups and
+  // teachers read there, each once: kept while the search's tables stand
+  // for a ring none of whose teachers the search chooses (nothing it reads
+  // changes meanwhile).
+  struct TTramo {
+    int32_t d, L, desde, n;  // entities [desde, desde + n)
+  };
+  struct TTramos {
+    uint64_t vaciados = 0;
+    bool hechos = false;
+    std::vector<int32_t> desde, cuantos;  // per ring: -1 not worked out, -2 not kept
+    std::vector<TTramo> tramos;
+    std::vector<std::pair<bool, int32_t>> entidades;
+  };
+  static TTramos tabla;
+  const int32_t r = cache::Dimensionadas() ? cache::Anillo(a) : -1;
+  if (r >= 0) {
+    const auto n = static_cast<std::size_t>(UltimaSesion) + 1;
+    if (!tabla.hechos || tabla.vaciados != cache::Vaciados() || tabla.desde.size() != n) {
+      tabla.desde.assign(n, -1);
+      tabla.cuantos.assign(n, 0);
+      tabla.tramos.clear();
+      tabla.entidades.clear();
+      tabla.hechos = true;
+      tabla.vaciados = cache::Vaciados();
+    }
+    int32_t& desde = tabla.desde[static_cast<std::size_t>(r)];
+    if (desde == -1) {
+      desde = -2;
+      const auto t0 = static_cast<std::ptrdiff_t>(tabla.tramos.size());
+      bool fijo = true;
+      for (int32_t k = 0; k < reales.n && fijo; ++k) {
+        const TSesion& m = Sesiones[reales.v[k]];
+        const int d = (m.ColumnaBloque + m.PosicionLeccion) * u;
+        fijo = d >= 0 && m.Prof != INDETERMINADO;
+        const int L = Tramo(m);
+        if (fijo && std::none_of(tabla.tramos.begin() + t0, tabla.tramos.end(),
+                                 [&](const TTramo& x) { return x.d == d && x.L == L; }))
+          tabla.tramos.push_back({d, L, 0, 0});
+      }
+      if (!fijo) {
+        tabla.tramos.resize(static_cast<std::size_t>(t0));
+      } else {
+        for (auto t = tabla.tramos.begin() + t0; t != tabla.tramos.end(); ++t) {
+          t->desde = static_cast<int32_t>(tabla.entidades.size());
+          for (int32_t k = 0; k < reales.n; ++k) {
+            const TSesion& m = Sesiones[reales.v[k]];
+            if ((m.ColumnaBloque + m.PosicionLeccion) * u != t->d || Tramo(m) != t->L) continue;
+            // With two time frames the teacher's cells are matched by clock time.
+            for (const auto& e : {std::pair{false, GrupoEf(m)},
+                                  std::pair{true, UsarMarcos ? -1 : ProfEf(m)}})
+              if (e.second >= 0 && std::find(tabla.entidades.begin() + t->desde, tabla.entidades.end(),
+                                             e) == tabla.entidades.end())
+                tabla.entidades.push_back(e);
+          }
+          t->n = static_cast<int32_t>(tabla.entidades.size()) - t->desde;
+        }
+        desde = static_cast<int32_t>(t0);
+        tabla.cuantos[static_cast<std::size_t>(r)] = static_cast<int32_t>(tabla.tramos.size()) - desde;
+      }
+    }
+    if (desde >= 0) {
+      for (int32_t i = 0; i < tabla.cuantos[static_cast<std::size_t>(r)]; ++i) {
+        const TTramo& t = tabla.tramos[static_cast<std::size_t>(desde + i)];
+        uint64_t ocupadas[PalabrasSemana] = {};
+        for (int32_t j = t.desde; j < t.desde + t.n; ++j) {
+          const auto& [prof, id] = tabla.entidades[static_cast<std::size_t>(j)];
+          if (!lector.Unir(prof, id, ocupadas)) return false;
+        }
+        desplazar(ocupadas, t.d, t.L);
+      }
+      return true;
+    }
+  }
+  // The members' busy cells, joined while they share their offset and span
+  // (the members of one lesson of a connection do), then shifted once.
+  uint64_t ocupadas[PalabrasSemana] = {};
+  int desplazamiento = -1, L = 0;
+  int32_t ultimoProf = -1;
   for (int32_t k = 0; k < reales.n; ++k) {
     const TSesion& m = Sesiones[reales.v[k]];
     const int d = (m.ColumnaBloque + m.PosicionLeccion) * u;
     if (d < 0) return false;
     const int tramo = Tramo(m);
     if (d != desplazamiento || tramo != L) {
-      desplazar();
+      if (desplazamiento >= 0) desplazar(ocupadas, desplazamiento, L);
       std::fill(ocupadas, ocupadas + PalabrasSemana, 0);
       desplazamiento = d;
       L = tramo;
@@ -856,7 +930,7 @@ bool ArranquesTopados(int32_t a, const TEnsayoBits* ensayo, uint64_t* bits) {
     for (const auto& [prof, id] : {std::pair{false, g}, std::pair{true, t}})
       if (id >= 0 && !lector.Unir(prof, id, ocupadas)) return false;
   }
-  desplazar();
+  if (desplazamiento >= 0) desplazar(ocupadas, desplazamiento, L);
   return true;
 }
 

@@ -747,6 +747,13 @@ bool CabenMascaras(int s, int ultima) {
   return s >= 0 && s + std::max(ultima, 0) < 64 * PalabrasSemana;
 }
 
+// Whether every cell of a ring put at `inicio` falls within the start's day
+// and the week.
+bool CabeDesde(const TCeldasDe& c, int inicio, int porDia, int enUso) {
+  return c.ultima < 0 ||
+         (inicio + c.ultima < enUso && (inicio + c.ultima) / porDia == inicio / porDia);
+}
+
 // A mask of cells past start s, split over the two words it falls in.
 struct TPartida {
   int i;
@@ -853,10 +860,7 @@ bool EnsayarOcupacionBits(const int32_t* quitar, int n, int32_t poner, int32_t i
     return false;
   // Building another ring's masks may have moved the table: read again.
   if (conCeldas && CeldasAnillo(cache::Anillo(primera), &cp)) {
-    // Every cell within the start's day and the week.
-    if (cp.ultima >= 0 &&
-        (inicio + cp.ultima >= enUso || (inicio + cp.ultima) / porDia != inicio / porDia))
-      return false;
+    if (!CabeDesde(cp, inicio, porDia, enUso)) return false;
     uint64_t* capas[kMaxCeldasAnillo];
     for (int j = 0; j < cp.conMascara; ++j) {
       const TSitios::TCelda& e = cp.v[j];
@@ -992,10 +996,7 @@ bool PonerPorCeldas(int32_t primera, int32_t inicio) {
   const int porDia = PosicionesPorDia();
   const int enUso = PosicionesEnUso();
   if (inicio < 0 || porDia <= 0) return false;
-  // Every cell within the start's day and the week.
-  if (c.ultima >= 0 &&
-      (inicio + c.ultima >= enUso || (inicio + c.ultima) / porDia != inicio / porDia))
-    return false;
+  if (!CabeDesde(c, inicio, porDia, enUso)) return false;
   int32_t* capas[kMaxCeldasAnillo];
   for (int j = 0; j < c.conMascara; ++j) {
     const TSitios::TCelda& e = c.v[j];
