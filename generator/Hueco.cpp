@@ -90,10 +90,14 @@ uint32_t NuevoSello() {
     int32_t primera = -2, anillo = -1;
     // The tables read directly while they are sized for the sessions (a
     // ring's first member is in the ring); else asked as below.
-    if (cache::Dimensionadas() && static_cast<uint32_t>(x) <= static_cast<uint32_t>(UltimaSesion) &&
-        cache::AnilloTabulado(x) >= 0) {
+    const int32_t propio = cache::Dimensionadas() &&
+                                   static_cast<uint32_t>(x) <= static_cast<uint32_t>(UltimaSesion)
+                               ? cache::AnilloTabulado(x)
+                               : -1;
+    if (propio >= 0) {
+      // The first member is one of x's ring, tabled with it.
       primera = cache::PrimeraTabulada(x);
-      if (primera >= 0 && primera <= UltimaSesion) anillo = cache::AnilloTabulado(primera);
+      if (primera >= 0 && primera <= UltimaSesion) anillo = propio;
     } else {
       primera = Sesiones && x >= 0 && x < MaxSesiones && cache::Activa() ? cache::Primera(x) : -2;
     }
