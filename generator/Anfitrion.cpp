@@ -1,6 +1,8 @@
 #include "generator/Anfitrion.h"
 
+#include <algorithm>
 #include <chrono>
+#include <typeinfo>
 
 #include "model/Ajustes.h"
 #include "model/Globales.h"
@@ -32,6 +34,12 @@ void InstalarAnfitrion(TAnfitrionGenerar* a) { g_anfitrion = a; }
 
 void InstalarAnfitrionPrograma(TAnfitrionGenerar* a) { g_programa = a; }
 
+int TAnfitrionGenerar::ProcesarMensajesSeguidos(int64_t memoriaBusqueda, int veces) {
+  int hechos = 0;
+  for (; hechos < veces && EstadoGenerar == GEN_EN_MARCHA; ++hechos) ProcesarMensajes(memoriaBusqueda);
+  return hechos;
+}
+
 TAnfitrionSinPantalla::TAnfitrionSinPantalla() : inicio_(Ahora()) {}
 
 void TAnfitrionSinPantalla::ProcesarMensajes(int64_t) {
@@ -47,6 +55,23 @@ void TAnfitrionSinPantalla::ProcesarMensajes(int64_t) {
   if (limite > 0 && inicioSesion_ >= 0 && Ahora() - inicioSesion_ > limite &&
       EstadoGenerar == GEN_EN_MARCHA)
     EstadoGenerar = GEN_SALTAR;
+}
+
+int TAnfitrionSinPantalla::ProcesarMensajesSeguidos(int64_t memoriaBusqueda, int veces) {
+  if (typeid(*this) != typeid(TAnfitrionSinPantalla))
+    return TAnfitrionGenerar::ProcesarMensajesSeguidos(memoriaBusqueda, veces);
+  int hechos = 0;
+  while (hechos < veces && EstadoGenerar == GEN_EN_MARCHA) {
+    // Up to the next reading of the clock a pump only counts.
+    const int cuenta = std::min(veces - hechos, hastaReloj_);
+    bombeos += cuenta;
+    hastaReloj_ -= cuenta;
+    hechos += cuenta;
+    if (hechos == veces) break;
+    ProcesarMensajes(memoriaBusqueda);
+    ++hechos;
+  }
+  return hechos;
 }
 
 void TAnfitrionSinPantalla::RelojSesion(bool enMarcha) {

@@ -32,6 +32,9 @@ class TAnfitrionGenerar {
   // Lets the window process pending messages: the buttons and the timer may
   // change EstadoGenerar, ParadaUsuario and MomentoParada meanwhile.
   virtual void ProcesarMensajes(int64_t memoriaBusqueda) { (void)memoriaBusqueda; }
+  // `veces` pumps in a row, each while EstadoGenerar stays GEN_EN_MARCHA;
+  // returns how many ran (the last of them may have stopped the run).
+  virtual int ProcesarMensajesSeguidos(int64_t memoriaBusqueda, int veces);
   virtual void MostrarProgreso(const TProgreso& p) { (void)p; }
   // False for a host that does nothing with the progress: the run then
   // spares counting and describing it before every session.
@@ -93,6 +96,9 @@ class TAnfitrionSinPantalla : public TAnfitrionGenerar {
  public:
   TAnfitrionSinPantalla();
   void ProcesarMensajes(int64_t memoriaBusqueda) override;
+  // Pumps that only count are counted at once; a class made from this one
+  // sees every pump.
+  int ProcesarMensajesSeguidos(int64_t memoriaBusqueda, int veces) override;
   void RelojSesion(bool enMarcha) override;
   double RelojTotal() override;
   void MostrarProgreso(const TProgreso& p) override;

@@ -435,19 +435,16 @@ void ProcesarMensajesGenerar() {
 void PrimerosMensajesGenerar() { g_llamadasMensajes = 1; }
 
 void ProcesarMensajesGenerar(int veces) {
-  while (veces > 0 && EstadoGenerar == GEN_EN_MARCHA) {
-    if (g_llamadasMensajes == 1) {
-      anfitrion().ProcesarMensajes(MemoriaBusqueda);
-      g_llamadasMensajes = 0;
-      --veces;
-    } else if (veces >= 2) {  // the call that only counts changes nothing
-      anfitrion().ProcesarMensajes(MemoriaBusqueda);
-      veces -= 2;
-    } else {
-      g_llamadasMensajes = 1;
-      --veces;
-    }
+  if (veces <= 0 || EstadoGenerar != GEN_EN_MARCHA) return;
+  // Every call flips the count; every second one lets the window through.
+  const int antes = g_llamadasMensajes == 1 ? 1 : 0;
+  const int bombeos = (veces + antes) / 2;
+  const int hechos = bombeos > 0 ? anfitrion().ProcesarMensajesSeguidos(MemoriaBusqueda, bombeos) : 0;
+  if (hechos < bombeos || (hechos > 0 && EstadoGenerar != GEN_EN_MARCHA)) {
+    g_llamadasMensajes = 0;  // the calls after the pump that stopped the run are not made
+    return;
   }
+  g_llamadasMensajes = (antes + veces) % 2;
 }
 
 

@@ -230,6 +230,45 @@ class HostBoton : public TAnfitrionSinPantalla {
   }
 };
 
+// Pumps asked in a row of the headless host count and read its clock as
+// the same pumps asked one by one: the same pumps made, the run skipped at
+// the same one, whichever pump of the clock's round the row starts at.
+TEST_F(Generador, PumpsInARowAreThoseOfPumpsOneByOne) {
+  const struct {
+    int antes, veces;  // pumps before the limit is set, then pumps asked
+    bool limite;
+  } casos[] = {{0, 0, true},   {0, 1, true},   {0, 40, true},  {5, 40, true},  {15, 40, true},
+               {16, 40, true}, {17, 3, true},  {17, 40, true}, {3, 40, false}, {0, 100, false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(testing::Message() << c.antes << " then " << c.veces);
+    int hechos[2] = {};
+    int64_t bombeos[2] = {};
+    int estado[2] = {};
+    for (int seguidos = 0; seguidos < 2; ++seguidos) {
+      EstadoGenerar = GEN_EN_MARCHA;
+      TAnfitrionSinPantalla h;
+      h.RelojSesion(true);
+      for (int i = 0; i < c.antes; ++i) h.ProcesarMensajes(0);
+      ASSERT_EQ(EstadoGenerar, GEN_EN_MARCHA);
+      if (c.limite) h.limiteSesionSegundos = 1e-12;
+      if (seguidos) {
+        hechos[1] = h.ProcesarMensajesSeguidos(0, c.veces);
+      } else {
+        for (; hechos[0] < c.veces && EstadoGenerar == GEN_EN_MARCHA; ++hechos[0]) h.ProcesarMensajes(0);
+      }
+      bombeos[seguidos] = h.bombeos;
+      estado[seguidos] = EstadoGenerar;
+    }
+    EXPECT_EQ(hechos[1], hechos[0]);
+    EXPECT_EQ(bombeos[1], bombeos[0]);
+    EXPECT_EQ(estado[1], estado[0]);
+    if (c.limite && c.veces > 16) {
+      EXPECT_EQ(estado[0], GEN_SALTAR);
+    }
+  }
+  EstadoGenerar = GEN_EN_MARCHA;
+}
+
 TEST_F(Generador, StopLeavesTheRunStoppedUntilGenerarIsPressed) {
   EscuelaPequena();
   HostBoton host;
