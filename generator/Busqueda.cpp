@@ -301,9 +301,8 @@ int LlenarCandidatos(int32_t s, int32_t* candidatos, char* rejilla, int inicio, 
 // How many numbers CandidatosSesion draws for a real session: one for the
 // quietest day, one per visit of a day.
 void SorteosCandidatos() {
-  Aleatorio(NumDias);
   const int visitas = NumDias % 2 == 0 ? 2 * NumDias : NumDias;
-  for (int i = 0; i < visitas; ++i) Aleatorio(PorDia());
+  DescartarAleatorios((NumDias > 0 ? 1 : 0) + (PorDia() > 0 ? visitas : 0));
 }
 
 }  // namespace

@@ -105,3 +105,7 @@ int Aleatorio(int n) {
   if (n <= 0) return 0;
   return static_cast<int>(Generador()() % static_cast<uint32_t>(n));
 }
+
+void DescartarAleatorios(int n) {
+  if (n > 0) Generador().discard(static_cast<unsigned long long>(n));
+}

@@ -100,3 +100,5 @@ void SemillaAleatoria();
 void SemillaAleatoria(uint32_t semilla);
 // 0..n-1; 0 (and no draw) when n is not positive.
 int Aleatorio(int n);
+// As n draws of Aleatorio with a positive bound whose numbers go unread.
+void DescartarAleatorios(int n);

@@ -134,6 +134,21 @@ TEST_F(Generador, RandomDrawsRepeatWithTheSeed) {
   for (int i = 0; i < 20; ++i) EXPECT_EQ(Aleatorio(1), 0);
 }
 
+// Draws whose numbers go unread leave the next numbers where the draws
+// themselves would, past the generator's state block too.
+TEST_F(Generador, DiscardedDrawsLeaveTheNumbersWhereDrawsWould) {
+  for (int n : {0, 1, 5, 623, 624, 700}) {
+    std::vector<int> sorteados, descartados;
+    SemillaAleatoria(42);
+    for (int i = 0; i < n; ++i) Aleatorio(1 + i % 9);
+    for (int i = 0; i < 4; ++i) sorteados.push_back(Aleatorio(1 << 30));
+    SemillaAleatoria(42);
+    DescartarAleatorios(n);
+    for (int i = 0; i < 4; ++i) descartados.push_back(Aleatorio(1 << 30));
+    EXPECT_EQ(descartados, sorteados) << n;
+  }
+}
+
 // Two days of one hour. G1 has A (P1) and B (P2); P2 may not teach on the
 // second day. A stands on the first day, so B can only go there by moving
 // A to the second day.
