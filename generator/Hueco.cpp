@@ -482,6 +482,20 @@ int DiaMenosOcupado(const TSesion& s) {
   return mejor;
 }
 
+namespace {
+// OcupacionGrupo, OcupacionProf and OcupacionAula with the globals read once.
+struct TRejillas {
+  const int32_t* grupos = Grupos ? OcupacionGrupos : nullptr;
+  const int32_t* profes = Profes ? OcupacionProfes : nullptr;
+  const int32_t* aulas = Aulas ? OcupacionAulas : nullptr;
+  const std::ptrdiff_t porEntidad = static_cast<std::ptrdiff_t>(NumMarcos) * PosicionesSemana;
+  const std::ptrdiff_t porAula = static_cast<std::ptrdiff_t>(CapasAula) * PosicionesSemana;
+  const int32_t* Grupo(int32_t g) const { return grupos ? grupos + g * porEntidad : nullptr; }
+  const int32_t* Prof(int32_t t) const { return profes ? profes + t * porEntidad : nullptr; }
+  const int32_t* Aula(int32_t a) const { return aulas ? aulas + a * porAula : nullptr; }
+};
+}  // namespace
+
 int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
   const int32_t si = IndiceDe(s);
   const int porDia = PorDia();
@@ -500,6 +514,9 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
   auto ok = [ultima, haySesiones](int32_t x) {
     return haySesiones && static_cast<uint32_t>(x) <= ultima;
   };
+  // The grids' bases and sizes read once: the stores below (the conflict
+  // list's marks) would make the compiler read them again at every use.
+  const TRejillas rejillas;
 
   const bool tabuladas = cache::Dimensionadas();
   // The ring check's list, or one of this call's own (its state as it
@@ -531,22 +548,22 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
       return r[inicio] >= 0 || r[PosicionesSemana + inicio] >= 0;
     };
     const int32_t* g = nullptr;
-    if (Id(s.GrupoAsignado, MaxGrupos) && ocupada(OcupacionGrupo(s.GrupoAsignado)))
-      g = OcupacionGrupo(s.GrupoAsignado);
+    if (Id(s.GrupoAsignado, MaxGrupos) && ocupada(rejillas.Grupo(s.GrupoAsignado)))
+      g = rejillas.Grupo(s.GrupoAsignado);
     else if (Id(s.Grupo, MaxGrupos))
-      g = OcupacionGrupo(s.Grupo);
+      g = rejillas.Grupo(s.Grupo);
     if (g && equivalente(g)) return HUECO_EQUIVALENTE;
     // The first busy grid of the teacher's, then of the classroom's.
     for (const int32_t id : {s.ProfAsignado, s.Prof, s.ProfElegido}) {
       if (!Id(id, MaxProfes)) continue;
-      const int32_t* r = OcupacionProf(id);
+      const int32_t* r = rejillas.Prof(id);
       if (!ocupada(r)) continue;
       if (equivalente(r)) return HUECO_EQUIVALENTE;
       break;
     }
     for (const int32_t id : {s.AulaAsignada, s.Aula, s.AulaElegida}) {
       if (!Id(id, MaxAulas)) continue;
-      const int32_t* r = OcupacionAula(id);
+      const int32_t* r = rejillas.Aula(id);
       if (!ocupada(r)) continue;
       if (equivalente(r)) return HUECO_EQUIVALENTE;
       break;
@@ -584,8 +601,9 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
 
   const int32_t grupo = GrupoEf(s);
   // 5. One lesson of a subject per group and day.
+  const int32_t* const rejillaGrupo = grupo >= 0 ? rejillas.Grupo(grupo) : nullptr;
   if (grupo >= 0 && s.Tipo != 'B') {
-    const int32_t* r = OcupacionGrupo(grupo);
+    const int32_t* r = rejillaGrupo;
     // The sessions of the group's day in the order the cells meet them,
     // each once: a session asked again would answer the same.
     int32_t local[2 * MaxPosicionesDia];
@@ -629,9 +647,13 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
   // 6. Group, teacher and classroom over the span.
   const int32_t prof = ProfEf(s);
   int desplazados = 0;
-  const int32_t* const rejillaGrupo = grupo >= 0 ? OcupacionGrupo(grupo) : nullptr;
-  const int32_t* const rejillaProf = prof >= 0 ? OcupacionProf(prof) : nullptr;
+  const int32_t* const rejillaProf = prof >= 0 ? rejillas.Prof(prof) : nullptr;
   const int finSpan = inicio + L;
+  // The classroom and its capacity over the span, read once: only the last
+  // cell may choose a classroom, and the loop ends there.
+  const int32_t aula = AulaEf(s);
+  const int32_t* const rejillaAula = aula >= 0 ? rejillas.Aula(aula) : nullptr;
+  const int k = aula >= 0 ? std::min(CapacidadAula(Aulas[aula].Marcas, inicio, L), CapasAula) : 0;
   for (int p = inicio; p < finSpan; p += u) {
     const bool ultimaCelda = p + u >= finSpan;
     if (grupo >= 0) {
@@ -676,10 +698,8 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
       Incidencia(s);
       return HUECO_SIN_PROFESOR;
     }
-    const int32_t aula = AulaEf(s);
     if (aula >= 0) {
-      const int32_t* r = OcupacionAula(aula);
-      const int k = std::min(CapacidadAula(Aulas[aula].Marcas, inicio, L), CapasAula);
+      const int32_t* r = rejillaAula;
       if (!UsarMarcos) {
         for (int h = p; h < p + u && h < inicio + L; ++h) {
           bool libre = false;
@@ -732,7 +752,7 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
   if (Id(s.Prof)) t = s.Prof;
   else if (s.Prof == INDETERMINADO && Id(s.ProfElegido)) t = s.ProfElegido;
   if (s.Tipo != 'G' && t >= 0 && Profes[t].MaxHDia > 0) {
-    const int32_t* r = OcupacionProf(t);
+    const int32_t* r = rejillas.Prof(t);
     // The teacher's busy cells of each day change only when a ring is
     // placed or removed: inside a search they are counted once per change.
     std::vector<std::array<uint64_t, MaxDias>>& contadoEn = g_contadoProf;
