@@ -533,16 +533,14 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
   // 1. An equivalent session already at the shifted start.
   if (s.Tipo != 'G') {
     const bool tablaSi = tabuladas && si <= UltimaSesion;
+    auto una = [&](int32_t x) {
+      if (!ok(x)) return false;
+      const int e = tablaSi ? cache::EquivalentesTabulado(si, x) : -1;
+      return (e >= 0 ? e == 1 : ConexionesEquivalentes(si, x)) &&
+             Sesiones[x].PosicionLeccion == s.PosicionLeccion;
+    };
     auto equivalente = [&](const int32_t* rejilla) {
-      const int32_t x0 = rejilla[inicio], x1 = rejilla[PosicionesSemana + inicio];
-      for (const int32_t x : {x0, x1}) {
-        if (!ok(x)) continue;
-        const int e = tablaSi ? cache::EquivalentesTabulado(si, x) : -1;
-        if ((e >= 0 ? e == 1 : ConexionesEquivalentes(si, x)) &&
-            Sesiones[x].PosicionLeccion == s.PosicionLeccion)
-          return true;
-      }
-      return false;
+      return una(rejilla[inicio]) || una(rejilla[PosicionesSemana + inicio]);
     };
     auto ocupada = [&](const int32_t* r) {
       return r[inicio] >= 0 || r[PosicionesSemana + inicio] >= 0;
@@ -659,11 +657,8 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
     if (grupo >= 0) {
       // Both layers read at once: listing changes no grid.
       const int32_t x0 = rejillaGrupo[p], x1 = rejillaGrupo[PosicionesSemana + p];
-      for (const int32_t x : {x0, x1}) {
-        if (!ok(x)) continue;
-        if (!Movible(x)) return HUECO_INAMOVIBLE;
-        anadir(x);
-      }
+      auto cede = [&](int32_t x) { return !ok(x) || (Movible(x) && (anadir(x), true)); };
+      if (!cede(x0) || !cede(x1)) return HUECO_INAMOVIBLE;
     }
     if (prof >= 0) {
       // Busy at any half hour the session covers: the cells themselves, and
