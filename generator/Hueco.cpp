@@ -762,13 +762,17 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
       return n;
     };
     int cuenta = 0;
-    // Sized by the school's teachers, grown when a larger school comes.
-    const auto profes = static_cast<std::size_t>(std::clamp(NumProfes, 0, MaxProfes));
-    if (cache::Activa() && contadoEn.size() < profes) {
-      contadoEn.resize(profes, std::array<uint64_t, MaxDias>{});
-      cuentas.resize(profes);
+    const bool activa = cache::Activa();
+    // Sized by the school's teachers, grown when a larger school comes (the
+    // first teacher past the size asks it).
+    if (activa && t >= static_cast<int32_t>(contadoEn.size())) {
+      const auto profes = static_cast<std::size_t>(std::clamp(NumProfes, 0, MaxProfes));
+      if (contadoEn.size() < profes) {
+        contadoEn.resize(profes, std::array<uint64_t, MaxDias>{});
+        cuentas.resize(profes);
+      }
     }
-    if (cache::Activa() && t < static_cast<int32_t>(contadoEn.size()) && NumDias <= MaxDias &&
+    if (activa && t < static_cast<int32_t>(contadoEn.size()) && NumDias <= MaxDias &&
         dia < NumDias) {
       uint64_t& contado = contadoEn[t][dia];
       if (contado != cache::CambiosRejillas() + 1) {  // 0: never counted
