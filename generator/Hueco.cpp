@@ -479,6 +479,20 @@ int DiaMenosOcupado(const TSesion& s) {
   return mejor;
 }
 
+namespace {
+// OcupacionGrupo, OcupacionProf and OcupacionAula with the globals read once.
+struct TRejillas {
+  const int32_t* grupos = Grupos ? OcupacionGrupos : nullptr;
+  const int32_t* profes = Profes ? OcupacionProfes : nullptr;
+  const int32_t* aulas = Aulas ? OcupacionAulas : nullptr;
+  const std::ptrdiff_t porEntidad = static_cast<std::ptrdiff_t>(NumMarcos) * PosicionesSemana;
+  const std::ptrdiff_t porAula = static_cast<std::ptrdiff_t>(CapasAula) * PosicionesSemana;
+  const int32_t* Grupo(int32_t g) const { return grupos ? grupos + g * porEntidad : nullptr; }
+  const int32_t* Prof(int32_t t) const { return profes ? profes + t * porEntidad : nullptr; }
+  const int32_t* Aula(int32_t a) const { return aulas ? aulas + a * porAula : nullptr; }
+};
+}  // namespace
+
 int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
   const int32_t si = IndiceDe(s);
   const int porDia = PorDia();
@@ -497,6 +511,9 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
   auto ok = [ultima, haySesiones](int32_t x) {
     return haySesiones && static_cast<uint32_t>(x) <= ultima;
   };
+  // The grids' bases and sizes read once: the stores below (the conflict
+  // list's marks) would make the compiler read them again at every use.
+  const TRejillas rejillas;
 
   const bool tabuladas = cache::Dimensionadas();
   // The ring check's list, or one of this call's own (its state as it
@@ -513,37 +530,35 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
   // 1. An equivalent session already at the shifted start.
   if (s.Tipo != 'G') {
     const bool tablaSi = tabuladas && si <= UltimaSesion;
+    auto una = [&](int32_t x) {
+      if (!ok(x)) return false;
+      const int e = tablaSi ? cache::EquivalentesTabulado(si, x) : -1;
+      return (e >= 0 ? e == 1 : ConexionesEquivalentes(si, x)) &&
+             Sesiones[x].PosicionLeccion == s.PosicionLeccion;
+    };
     auto equivalente = [&](const int32_t* rejilla) {
-      const int32_t x0 = rejilla[inicio], x1 = rejilla[PosicionesSemana + inicio];
-      for (const int32_t x : {x0, x1}) {
-        if (!ok(x)) continue;
-        const int e = tablaSi ? cache::EquivalentesTabulado(si, x) : -1;
-        if ((e >= 0 ? e == 1 : ConexionesEquivalentes(si, x)) &&
-            Sesiones[x].PosicionLeccion == s.PosicionLeccion)
-          return true;
-      }
-      return false;
+      return una(rejilla[inicio]) || una(rejilla[PosicionesSemana + inicio]);
     };
     auto ocupada = [&](const int32_t* r) {
       return r[inicio] >= 0 || r[PosicionesSemana + inicio] >= 0;
     };
     const int32_t* g = nullptr;
-    if (Id(s.GrupoAsignado, MaxGrupos) && ocupada(OcupacionGrupo(s.GrupoAsignado)))
-      g = OcupacionGrupo(s.GrupoAsignado);
+    if (Id(s.GrupoAsignado, MaxGrupos) && ocupada(rejillas.Grupo(s.GrupoAsignado)))
+      g = rejillas.Grupo(s.GrupoAsignado);
     else if (Id(s.Grupo, MaxGrupos))
-      g = OcupacionGrupo(s.Grupo);
+      g = rejillas.Grupo(s.Grupo);
     if (g && equivalente(g)) return HUECO_EQUIVALENTE;
     // The first busy grid of the teacher's, then of the classroom's.
     for (const int32_t id : {s.ProfAsignado, s.Prof, s.ProfElegido}) {
       if (!Id(id, MaxProfes)) continue;
-      const int32_t* r = OcupacionProf(id);
+      const int32_t* r = rejillas.Prof(id);
       if (!ocupada(r)) continue;
       if (equivalente(r)) return HUECO_EQUIVALENTE;
       break;
     }
     for (const int32_t id : {s.AulaAsignada, s.Aula, s.AulaElegida}) {
       if (!Id(id, MaxAulas)) continue;
-      const int32_t* r = OcupacionAula(id);
+      const int32_t* r = rejillas.Aula(id);
       if (!ocupada(r)) continue;
       if (equivalente(r)) return HUECO_EQUIVALENTE;
       break;
@@ -581,8 +596,9 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
 
   const int32_t grupo = GrupoEf(s);
   // 5. One lesson of a subject per group and day.
+  const int32_t* const rejillaGrupo = grupo >= 0 ? rejillas.Grupo(grupo) : nullptr;
   if (grupo >= 0 && s.Tipo != 'B') {
-    const int32_t* r = OcupacionGrupo(grupo);
+    const int32_t* r = rejillaGrupo;
     // The sessions of the group's day in the order the cells meet them,
     // each once: a session asked again would answer the same.
     int32_t local[2 * MaxPosicionesDia];
@@ -626,19 +642,20 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
   // 6. Group, teacher and classroom over the span.
   const int32_t prof = ProfEf(s);
   int desplazados = 0;
-  const int32_t* const rejillaGrupo = grupo >= 0 ? OcupacionGrupo(grupo) : nullptr;
-  const int32_t* const rejillaProf = prof >= 0 ? OcupacionProf(prof) : nullptr;
+  const int32_t* const rejillaProf = prof >= 0 ? rejillas.Prof(prof) : nullptr;
   const int finSpan = inicio + L;
+  // The classroom and its capacity over the span, read once: only the last
+  // cell may choose a classroom, and the loop ends there.
+  const int32_t aula = AulaEf(s);
+  const int32_t* const rejillaAula = aula >= 0 ? rejillas.Aula(aula) : nullptr;
+  const int k = aula >= 0 ? std::min(CapacidadAula(Aulas[aula].Marcas, inicio, L), CapasAula) : 0;
   for (int p = inicio; p < finSpan; p += u) {
     const bool ultimaCelda = p + u >= finSpan;
     if (grupo >= 0) {
       // Both layers read at once: listing changes no grid.
       const int32_t x0 = rejillaGrupo[p], x1 = rejillaGrupo[PosicionesSemana + p];
-      for (const int32_t x : {x0, x1}) {
-        if (!ok(x)) continue;
-        if (!Movible(x)) return HUECO_INAMOVIBLE;
-        anadir(x);
-      }
+      auto cede = [&](int32_t x) { return !ok(x) || (Movible(x) && (anadir(x), true)); };
+      if (!cede(x0) || !cede(x1)) return HUECO_INAMOVIBLE;
     }
     if (prof >= 0) {
       // Busy at any half hour the session covers: the cells themselves, and
@@ -673,10 +690,8 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
       Incidencia(s);
       return HUECO_SIN_PROFESOR;
     }
-    const int32_t aula = AulaEf(s);
     if (aula >= 0) {
-      const int32_t* r = OcupacionAula(aula);
-      const int k = std::min(CapacidadAula(Aulas[aula].Marcas, inicio, L), CapasAula);
+      const int32_t* r = rejillaAula;
       if (!UsarMarcos) {
         for (int h = p; h < p + u && h < inicio + L; ++h) {
           bool libre = false;
@@ -729,7 +744,7 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
   if (Id(s.Prof)) t = s.Prof;
   else if (s.Prof == INDETERMINADO && Id(s.ProfElegido)) t = s.ProfElegido;
   if (s.Tipo != 'G' && t >= 0 && Profes[t].MaxHDia > 0) {
-    const int32_t* r = OcupacionProf(t);
+    const int32_t* r = rejillas.Prof(t);
     // The teacher's busy cells of each day change only when a ring is
     // placed or removed: inside a search they are counted once per change.
     std::vector<std::array<uint64_t, MaxDias>>& contadoEn = g_contadoProf;
@@ -744,13 +759,17 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
       return n;
     };
     int cuenta = 0;
-    // Sized by the school's teachers, grown when a larger school comes.
-    const auto profes = static_cast<std::size_t>(std::clamp(NumProfes, 0, MaxProfes));
-    if (cache::Activa() && contadoEn.size() < profes) {
-      contadoEn.resize(profes, std::array<uint64_t, MaxDias>{});
-      cuentas.resize(profes);
+    const bool activa = cache::Activa();
+    // Sized by the school's teachers, grown when a larger school comes (the
+    // first teacher past the size asks it).
+    if (activa && t >= static_cast<int32_t>(contadoEn.size())) {
+      const auto profes = static_cast<std::size_t>(std::clamp(NumProfes, 0, MaxProfes));
+      if (contadoEn.size() < profes) {
+        contadoEn.resize(profes, std::array<uint64_t, MaxDias>{});
+        cuentas.resize(profes);
+      }
     }
-    if (cache::Activa() && t < static_cast<int32_t>(contadoEn.size()) && NumDias <= MaxDias &&
+    if (activa && t < static_cast<int32_t>(contadoEn.size()) && NumDias <= MaxDias &&
         dia < NumDias) {
       uint64_t& contado = contadoEn[t][dia];
       if (contado != cache::CambiosRejillas() + 1) {  // 0: never counted

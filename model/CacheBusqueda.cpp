@@ -16,6 +16,9 @@ int32_t tam = 0;
 const uint64_t* resumenAsigGrupo = nullptr;
 const int32_t* primera = nullptr;
 const uint64_t* resumenClaves = nullptr;
+const std::vector<int32_t>* reales = nullptr;
+const std::vector<int64_t>* asigGrupo = nullptr;
+const int32_t* posReal = nullptr;
 uint64_t cambiosRejillas = 0;
 uint64_t vaciados = 0;
 uint64_t resumenesCambiados = 0;
@@ -92,6 +95,9 @@ void Publicar() {
   cache::detalle::resumenAsigGrupo = g_resumenAsigGrupo.data();
   cache::detalle::primera = g_primera.data();
   cache::detalle::resumenClaves = g_resumenClaves.data();
+  cache::detalle::reales = g_reales.data();
+  cache::detalle::asigGrupo = g_asigGrupo.data();
+  cache::detalle::posReal = g_posReal.data();
 }
 
 void Vaciar() {
@@ -209,28 +215,8 @@ int32_t detalle::AnilloLento(int32_t s) {
   return r == kSinCalcular ? Tabular(s) : r;
 }
 
-bool Reales(int32_t s, TReales* r) {
-  const int32_t a = Anillo(s);
-  if (a < 0) return false;
-  const std::vector<int32_t>& v = g_reales[a];
-  r->v = v.data();
-  r->n = static_cast<int32_t>(v.size());
-  // Counted before s: n when no member with a line follows it.
-  const int32_t antes = g_posReal[s];
-  r->inicio = antes < r->n ? antes : 0;
-  r->asigGrupo = g_asigGrupo[a].data();
-  r->nAsigGrupo = static_cast<int32_t>(g_asigGrupo[a].size());
-  return true;
-}
-
-bool TReales::Tiene(int32_t asig, int32_t grupo) const {
-  const int64_t c = ClaveAsigGrupo(asig, grupo);
-  if (nAsigGrupo <= 8) {
-    for (int32_t i = 0; i < nAsigGrupo; ++i)
-      if (asigGrupo[i] == c) return true;
-    return false;
-  }
-  return std::binary_search(asigGrupo, asigGrupo + nAsigGrupo, c);
+bool detalle::EnClavesLento(const int64_t* claves, int32_t n, int64_t clave) {
+  return std::binary_search(claves, claves + n, clave);
 }
 
 int detalle::PuedeTenerLento(int32_t s, int32_t asig, int32_t grupo) {

@@ -35,6 +35,12 @@ extern const uint64_t* resumenAsigGrupo;  // two words per session
 extern const int32_t* primera;
 extern const uint64_t* resumenClaves;
 int EquivalentesLento(int32_t a, int32_t b);
+// Per session (tabled), its ring's members with a line and their sorted
+// (subject, group) keys, per representative; how many come before it.
+extern const std::vector<int32_t>* reales;
+extern const std::vector<int64_t>* asigGrupo;
+extern const int32_t* posReal;
+bool EnClavesLento(const int64_t* claves, int32_t n, int64_t clave);
 extern uint64_t cambiosRejillas;
 extern uint64_t vaciados;
 extern uint64_t resumenesCambiados;
@@ -113,11 +119,31 @@ struct TReales {
   int32_t n;
   int32_t inicio;
   // Whether any of them has this subject and group: most asks find none.
-  bool Tiene(int32_t asig, int32_t grupo) const;
+  bool Tiene(int32_t asig, int32_t grupo) const {
+    const int64_t c = static_cast<int64_t>(asig) << 32 | static_cast<uint32_t>(grupo);
+    if (nAsigGrupo > 8) return detalle::EnClavesLento(asigGrupo, nAsigGrupo, c);
+    for (int32_t i = 0; i < nAsigGrupo; ++i)
+      if (asigGrupo[i] == c) return true;
+    return false;
+  }
   const int64_t* asigGrupo;  // sorted, unique
   int32_t nAsigGrupo;
 };
-bool Reales(int32_t s, TReales* r);
+// Inline: the slot check asks it of most sessions its day meets.
+inline bool Reales(int32_t s, TReales* r) {
+  const int32_t a = Anillo(s);  // may size and publish the tables
+  if (a < 0) return false;
+  const std::vector<int32_t>& v = detalle::reales[a];
+  r->v = v.data();
+  r->n = static_cast<int32_t>(v.size());
+  // Counted before s: n when no member with a line follows it.
+  const int32_t antes = detalle::posReal[s];
+  r->inicio = antes < r->n ? antes : 0;
+  const std::vector<int64_t>& ag = detalle::asigGrupo[a];
+  r->asigGrupo = ag.data();
+  r->nAsigGrupo = static_cast<int32_t>(ag.size());
+  return true;
+}
 
 // Counts the changes of the occupancy grids: every placement and removal
 // of a ring, and every drop of the tables (so a count read in one search
