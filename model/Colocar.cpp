@@ -590,7 +590,10 @@ TEnsayoBits::TEntidadBits* BitsEnsayo(TEnsayoBits& e, bool prof, int32_t id) {
   de = e.sello;
   entrada = static_cast<int16_t>(e.n);
   TEnsayoBits::TEntidadBits& b = e.e[e.n++];
-  for (int l = 0; l < NumMarcos; ++l) std::copy_n(BitsDe(prof, id, l), PalabrasSemana, b.capas[l]);
+  // An entity's layers lie together in the kept bits: one copy of a size
+  // known here, made inline rather than a library call per layer.
+  static_assert(sizeof b.capas == sizeof(uint64_t) * NumMarcos * PalabrasSemana);
+  std::memcpy(b.capas, BitsDe(prof, id, 0), sizeof b.capas);
   return &b;
 }
 
