@@ -27,7 +27,12 @@ struct Anillo {
 
   void Recoger(int32_t s) {
     if (bits.empty()) bits.assign((static_cast<std::size_t>(MaxSesiones) + ReservaExtra + 63) / 64, 0);
-    for (int32_t x : miembros) bits[static_cast<uint32_t>(x) >> 6] = 0;  // the last ring's
+    // The last ring's bits lie in [menor, mayor]: its few words are cleared
+    // at once unless they outnumber its members.
+    if (mayor >= menor && (mayor >> 6) - (menor >> 6) < static_cast<int32_t>(miembros.size()))
+      std::fill(bits.begin() + (menor >> 6), bits.begin() + (mayor >> 6) + 1, 0);
+    else
+      for (int32_t x : miembros) bits[static_cast<uint32_t>(x) >> 6] = 0;
     miembros.clear();
     menor = MaxSesiones;
     mayor = -1;
@@ -764,7 +769,8 @@ struct TPartida {
 };
 TPartida Partir(uint64_t mascara, int s) {
   const int r = s & 63;
-  return {s >> 6, mascara << r, r ? mascara >> (64 - r) : 0};
+  // Two shifts instead of a branch: at r == 0 the high part is 0.
+  return {s >> 6, mascara << r, (mascara >> 1) >> (63 - r)};
 }
 
 bool EnsayarOcupacionBits(const int32_t* quitar, int n, int32_t poner, int32_t inicio,
