@@ -1020,18 +1020,22 @@ bool PonerPorCeldas(int32_t primera, int32_t inicio) {
   const int u = 2 - (MediasHoras ? 1 : 0);
   for (int32_t k : g_anillo.miembros) {
     TSesion& m = Sesiones[k];
+    const auto i = static_cast<std::size_t>(k);
+    st.entrado[i] = primera;
     if (!EsReal(m)) continue;
     const int32_t propio = inicio + (m.ColumnaBloque + m.PosicionLeccion) * u;
     m.Posicion = propio;
-    const auto i = static_cast<std::size_t>(k);
     const TSitio t{st.grupoPone[i], st.profPone[i], -1, propio, m.Duracion,
                    static_cast<uint8_t>(MarcoDe(m)), true};
+    // A lesson is an hour or two: a plain loop, no library fill.
     for (int32_t* rejilla : {t.grupo >= 0 ? OcupacionGrupo(t.grupo) : nullptr,
                              t.prof >= 0 ? OcupacionProf(t.prof) : nullptr})
-      if (rejilla) std::fill_n(rejilla + t.marco * PosicionesSemana + propio, t.dur, k);
+      if (rejilla) {
+        int32_t* c = rejilla + t.marco * PosicionesSemana + propio;
+        for (int d = 0; d < t.dur; ++d) c[d] = k;
+      }
     st.v[i] = t;
   }
-  for (int32_t k : g_anillo.miembros) st.entrado[static_cast<std::size_t>(k)] = primera;
   for (int j = 0; j < c.conMascara; ++j) {
     const TSitios::TCelda& e = c.v[j];
     const TPartida p = Partir(e.mascara, inicio);
