@@ -346,13 +346,13 @@ bool g_sitiosActivos = true;
 struct TBits {
   bool limpias = false;  // every cell of those grids is empty or a session
   std::vector<uint64_t> grupos, profes;  // [id][layer][word]
+  uint64_t* datos[2] = {nullptr, nullptr};  // grupos and profes, read in the hot loops
 };
 TBits g_bits;
 
 uint64_t* BitsDe(bool prof, int32_t id, int capa) {
-  std::vector<uint64_t>& v = prof ? g_bits.profes : g_bits.grupos;
-  return v.data() + (static_cast<std::size_t>(id) * NumMarcos + static_cast<std::size_t>(capa)) *
-                        PalabrasSemana;
+  const auto fila = static_cast<std::size_t>(id) * NumMarcos + static_cast<std::size_t>(capa);
+  return g_bits.datos[prof] + fila * PalabrasSemana;
 }
 
 // Sets (true) or clears the bits of [desde, hasta) in w.
@@ -370,8 +370,9 @@ void LeerBits() {
   for (bool prof : {false, true}) {
     const int entidades = prof ? MaxProfes : MaxGrupos;
     const int32_t* celdas = prof ? OcupacionProfes : OcupacionGrupos;
-    (prof ? g_bits.profes : g_bits.grupos)
-        .assign(static_cast<std::size_t>(entidades) * NumMarcos * PalabrasSemana, 0);
+    std::vector<uint64_t>& v = prof ? g_bits.profes : g_bits.grupos;
+    v.assign(static_cast<std::size_t>(entidades) * NumMarcos * PalabrasSemana, 0);
+    g_bits.datos[prof] = v.data();
     for (int e = 0; e < entidades; ++e)
       for (int l = 0; l < NumMarcos; ++l) {
         const int32_t* c = celdas + (static_cast<std::ptrdiff_t>(e) * NumMarcos + l) * PosicionesSemana;
