@@ -27,7 +27,12 @@ struct Anillo {
 
   void Recoger(int32_t s) {
     if (bits.empty()) bits.assign((static_cast<std::size_t>(MaxSesiones) + ReservaExtra + 63) / 64, 0);
-    for (int32_t x : miembros) bits[static_cast<uint32_t>(x) >> 6] = 0;  // the last ring's
+    // The last ring's bits lie in [menor, mayor]: its few words are cleared
+    // at once unless they outnumber its members.
+    if (mayor >= menor && (mayor >> 6) - (menor >> 6) < static_cast<int32_t>(miembros.size()))
+      std::fill(bits.begin() + (menor >> 6), bits.begin() + (mayor >> 6) + 1, 0);
+    else
+      for (int32_t x : miembros) bits[static_cast<uint32_t>(x) >> 6] = 0;
     miembros.clear();
     menor = MaxSesiones;
     mayor = -1;
@@ -341,13 +346,13 @@ bool g_sitiosActivos = true;
 struct TBits {
   bool limpias = false;  // every cell of those grids is empty or a session
   std::vector<uint64_t> grupos, profes;  // [id][layer][word]
+  uint64_t* datos[2] = {nullptr, nullptr};  // grupos and profes, read in the hot loops
 };
 TBits g_bits;
 
 uint64_t* BitsDe(bool prof, int32_t id, int capa) {
-  std::vector<uint64_t>& v = prof ? g_bits.profes : g_bits.grupos;
-  return v.data() + (static_cast<std::size_t>(id) * NumMarcos + static_cast<std::size_t>(capa)) *
-                        PalabrasSemana;
+  const auto fila = static_cast<std::size_t>(id) * NumMarcos + static_cast<std::size_t>(capa);
+  return g_bits.datos[prof] + fila * PalabrasSemana;
 }
 
 // Sets (true) or clears the bits of [desde, hasta) in w.
@@ -365,8 +370,9 @@ void LeerBits() {
   for (bool prof : {false, true}) {
     const int entidades = prof ? MaxProfes : MaxGrupos;
     const int32_t* celdas = prof ? OcupacionProfes : OcupacionGrupos;
-    (prof ? g_bits.profes : g_bits.grupos)
-        .assign(static_cast<std::size_t>(entidades) * NumMarcos * PalabrasSemana, 0);
+    std::vector<uint64_t>& v = prof ? g_bits.profes : g_bits.grupos;
+    v.assign(static_cast<std::size_t>(entidades) * NumMarcos * PalabrasSemana, 0);
+    g_bits.datos[prof] = v.data();
     for (int e = 0; e < entidades; ++e)
       for (int l = 0; l < NumMarcos; ++l) {
         const int32_t* c = celdas + (static_cast<std::ptrdiff_t>(e) * NumMarcos + l) * PosicionesSemana;
@@ -590,7 +596,10 @@ TEnsayoBits::TEntidadBits* BitsEnsayo(TEnsayoBits& e, bool prof, int32_t id) {
   de = e.sello;
   entrada = static_cast<int16_t>(e.n);
   TEnsayoBits::TEntidadBits& b = e.e[e.n++];
-  for (int l = 0; l < NumMarcos; ++l) std::copy_n(BitsDe(prof, id, l), PalabrasSemana, b.capas[l]);
+  // An entity's layers lie together in the kept bits: one copy of a size
+  // known here, made inline rather than a library call per layer.
+  static_assert(sizeof b.capas == sizeof(uint64_t) * NumMarcos * PalabrasSemana);
+  std::memcpy(b.capas, BitsDe(prof, id, 0), sizeof b.capas);
   return &b;
 }
 
@@ -761,7 +770,8 @@ struct TPartida {
 };
 TPartida Partir(uint64_t mascara, int s) {
   const int r = s & 63;
-  return {s >> 6, mascara << r, r ? mascara >> (64 - r) : 0};
+  // Two shifts instead of a branch: at r == 0 the high part is 0.
+  return {s >> 6, mascara << r, (mascara >> 1) >> (63 - r)};
 }
 
 bool EnsayarOcupacionBits(const int32_t* quitar, int n, int32_t poner, int32_t inicio,
@@ -1011,18 +1021,22 @@ bool PonerPorCeldas(int32_t primera, int32_t inicio) {
   const int u = 2 - (MediasHoras ? 1 : 0);
   for (int32_t k : g_anillo.miembros) {
     TSesion& m = Sesiones[k];
+    const auto i = static_cast<std::size_t>(k);
+    st.entrado[i] = primera;
     if (!EsReal(m)) continue;
     const int32_t propio = inicio + (m.ColumnaBloque + m.PosicionLeccion) * u;
     m.Posicion = propio;
-    const auto i = static_cast<std::size_t>(k);
     const TSitio t{st.grupoPone[i], st.profPone[i], -1, propio, m.Duracion,
                    static_cast<uint8_t>(MarcoDe(m)), true};
+    // A lesson is an hour or two: a plain loop, no library fill.
     for (int32_t* rejilla : {t.grupo >= 0 ? OcupacionGrupo(t.grupo) : nullptr,
                              t.prof >= 0 ? OcupacionProf(t.prof) : nullptr})
-      if (rejilla) std::fill_n(rejilla + t.marco * PosicionesSemana + propio, t.dur, k);
+      if (rejilla) {
+        int32_t* c = rejilla + t.marco * PosicionesSemana + propio;
+        for (int d = 0; d < t.dur; ++d) c[d] = k;
+      }
     st.v[i] = t;
   }
-  for (int32_t k : g_anillo.miembros) st.entrado[static_cast<std::size_t>(k)] = primera;
   for (int j = 0; j < c.conMascara; ++j) {
     const TSitios::TCelda& e = c.v[j];
     const TPartida p = Partir(e.mascara, inicio);
