@@ -1,4 +1,5 @@
 #include <optional>
+#include <utility>
 
 #include "model/CacheBusqueda.h"
 #include "tests/generator/Fixture.h"
@@ -96,24 +97,16 @@ TEST_F(Generador, TheSubjectsOfADayAreReadAgainInTheNextSearch) {
   ASSERT_NE(Sesiones[a].Asig, Sesiones[his].Asig);
   ASSERT_EQ(PonerSesion(a, Hora(0, 0)), 1);
   int32_t lista[TamListaConflictos];
-  {
-    TBusquedaQuieta quieta;
-    for (int vez = 0; vez < 2; ++vez) {
-      std::fill(lista, lista + TamListaConflictos, -1);
-      EXPECT_EQ(Hueco(b, Hora(0, 3), lista), 1);
-      EXPECT_EQ(lista[0], a);
-      EXPECT_EQ(Hueco(his, Hora(0, 3)), 0);
-    }
-  }
   const int32_t asig = Sesiones[a].Asig;
-  Sesiones[a].Asig = Sesiones[his].Asig;
-  {
+  // A's own subject first (B meets it, HIS does not), then HIS's.
+  for (const auto& [mismo, otro] : {std::pair{b, his}, std::pair{his, b}}) {
+    Sesiones[a].Asig = Sesiones[mismo].Asig;
     TBusquedaQuieta quieta;
     for (int vez = 0; vez < 2; ++vez) {
       std::fill(lista, lista + TamListaConflictos, -1);
-      EXPECT_EQ(Hueco(his, Hora(0, 3), lista), 1);
+      EXPECT_EQ(Hueco(mismo, Hora(0, 3), lista), 1) << mismo;
       EXPECT_EQ(lista[0], a);
-      EXPECT_EQ(Hueco(b, Hora(0, 3)), 0);
+      EXPECT_EQ(Hueco(otro, Hora(0, 3)), 0) << otro;
     }
   }
   Sesiones[a].Asig = asig;
