@@ -1,6 +1,7 @@
 #include "generator/Busqueda.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -638,6 +639,11 @@ void AnotarMovimientos(const TNodoDesplazamiento* nodo) {
 
 namespace {
 
+// Per ring, a start the trial last found free for it: the first start
+// looked at the next time it is the first ring of a child. Only a hint:
+// it is read again in the grids.
+std::vector<int32_t> g_libreVisto;
+
 // Whether a child at depth 0 made of the listed rings fails at its first
 // entry, found without lifting them: its first ring meets a lesson at every
 // start it would be offered once they are lifted and the entry's ring is
@@ -648,6 +654,29 @@ bool HijoSinSalida(int32_t entrada, int32_t t, const int32_t* lista, int n, int*
   if (!ComprobacionSinEfectos(primero)) return false;
   const TConjunto* conjunto = ConjuntoCandidatos(primero);
   if (!conjunto) return false;
+  // Its own old start is never offered to it.
+  const int32_t anterior = InicioAnillo(primero);
+  uint64_t sinAnterior[PalabrasSemana];
+  std::copy_n(conjunto->bits, PalabrasSemana, sinAnterior);
+  int ofrecidos = conjunto->cuenta;
+  if (anterior >= 0 && anterior < PosicionesSemana &&
+      (sinAnterior[anterior >> 6] >> (anterior & 63) & 1u)) {
+    sinAnterior[anterior >> 6] &= ~(uint64_t{1} << (anterior & 63));
+    --ofrecidos;
+  }
+  // Lifting rings only frees cells, and the entry's ring takes cells of
+  // t's day only: an offered start on another day where the ring meets no
+  // lesson now is free in the trial too, and the child runs.
+  const int32_t anillo = cache::Dimensionadas() ? cache::Anillo(primero) : -1;
+  if (anillo >= 0) {
+    if (g_libreVisto.size() <= static_cast<std::size_t>(anillo))
+      g_libreVisto.resize(static_cast<std::size_t>(UltimaSesion) + 1, -1);
+    const int32_t visto = g_libreVisto[static_cast<std::size_t>(anillo)];
+    const int porDia = PorDia();
+    if (visto >= 0 && visto < PosicionesSemana && porDia > 0 && visto / porDia != t / porDia &&
+        (sinAnterior[visto >> 6] >> (visto & 63) & 1u) && !AnilloTopaOcupada(primero, visto))
+      return false;
+  }
   // Only the groups and teachers the first ring's starts are read from
   // need the trial.
   TSoloEnsayo solo;
@@ -666,18 +695,11 @@ bool HijoSinSalida(int32_t entrada, int32_t t, const int32_t* lista, int n, int*
   if (!EnsayarOcupacion(lista, n, entrada, t, &ensayo, limitado ? &solo : nullptr) ||
       !ArranquesTopados(primero, &ensayo, topados))
     return false;
-  // Its own old start is never offered to it.
-  const int32_t anterior = InicioAnillo(primero);
-  uint64_t sinAnterior[PalabrasSemana];
-  std::copy_n(conjunto->bits, PalabrasSemana, sinAnterior);
-  int ofrecidos = conjunto->cuenta;
-  if (anterior >= 0 && anterior < PosicionesSemana &&
-      (sinAnterior[anterior >> 6] >> (anterior & 63) & 1u)) {
-    sinAnterior[anterior >> 6] &= ~(uint64_t{1} << (anterior & 63));
-    --ofrecidos;
-  }
   for (int w = 0; w < PalabrasSemana; ++w)
-    if (sinAnterior[w] & ~topados[w]) return false;
+    if (const uint64_t libres = sinAnterior[w] & ~topados[w]) {
+      if (anillo >= 0) g_libreVisto[static_cast<std::size_t>(anillo)] = 64 * w + std::countr_zero(libres);
+      return false;
+    }
   *cuenta = ofrecidos;
   return true;
 }
