@@ -301,8 +301,10 @@ int32_t NumeroConexion(int32_t c, int cual, TEstadoFundir& e) {
   return NINGUNO;  // cannot happen: the capacity was checked
 }
 
-// Subject lines (11) and the options they switch on (12).
-void FundirLineas(const TArchivoFundir& a, int cual, TEstadoFundir& e) {
+// Subject lines (11) and the options they switch on (12). `plegadas` gets,
+// per line of the file, whether it was held once with a line merged before.
+void FundirLineas(const TArchivoFundir& a, int cual, TEstadoFundir& e,
+                  std::vector<uint8_t>& plegadas) {
   const int32_t* v = Cabecera(a);
   const int32_t comienzo = Comienzo(e, cual);
   const bool solape = e.HorariosLeidos == 2 &&
@@ -319,6 +321,7 @@ void FundirLineas(const TArchivoFundir& a, int cual, TEstadoFundir& e) {
     for (int32_t c : ConexionesDe(a))
       if (e.MapaConexiones[c][0] < 0) e.MapaConexiones[c][0] = e.MapaConexiones[c][1] = c;
 
+  plegadas.assign(static_cast<std::size_t>(v[H_LINEAS]), 0);
   int32_t nuevas = 0;
   for (int32_t i = 0; i < v[H_LINEAS]; ++i) {
     auto r = Registro<TLineaAsig>(a, a.imagen.lineas + i * sizeof(TLineaAsig));
@@ -332,8 +335,10 @@ void FundirLineas(const TArchivoFundir& a, int cual, TEstadoFundir& e) {
     if (solape) {
       const auto it = existentes.find({r.IdAsig, r.IdGrupo, r.IdProf, r.IdAula});
       if (it != existentes.end()) {
-        // The same line: kept once, and this file's sessions of it go to it.
+        // The same line: kept once, with the hours and the sessions it
+        // already has (this file's sessions of it are the same lessons).
         if (e.MapaLineas[it->second][cual - 1] < 0) e.MapaLineas[it->second][cual - 1] = i;
+        plegadas[i] = 1;
         continue;
       }
     }
@@ -520,7 +525,7 @@ std::string TextoSolapeFundir(const TEstadoFundir& e) {
   return plat::Formatear(
       // One literal: the language files take the whole text.
       Traducir("SSolapeFundir",
-               "Los dos horarios ocupan las mismas horas del día (de la %s a la %s). Una línea que esté en los dos quedará una sola vez, con las sesiones de ambos, y las sesiones que coincidan en un grupo, un profesor o un aula quedarán sin colocar. ¿Desea combinarlos así?"),
+               "Los dos horarios ocupan las mismas horas del día (de la %s a la %s). Una línea que esté en los dos quedará una sola vez, con las horas y las sesiones del primero, y las sesiones que coincidan en un grupo, un profesor o un aula quedarán sin colocar. ¿Desea combinarlos así?"),
       {std::to_string(desde), std::to_string(hasta)});
 }
 
@@ -724,7 +729,8 @@ int CargaHorarioFundir(const TArchivoFundir& a, int cual, TEstadoFundir& e) {
   FundirEntidades(a, cual, e, Aulas, NumAulas, e.MapaAulas, a.imagen.aulas, v[H_AULAS]);
 
   // Subject lines and the options they need (11 to 13).
-  FundirLineas(a, cual, e);
+  std::vector<uint8_t> plegadas;
+  FundirLineas(a, cual, e, plegadas);
   if (UsaMediasHoras()) MediasHoras = 1;
   for (const auto& [arr, num] :
        {std::pair{Grupos, NumGrupos}, std::pair{Profes, NumProfes}, std::pair{Aulas, NumAulas}})
@@ -751,13 +757,29 @@ int CargaHorarioFundir(const TArchivoFundir& a, int cual, TEstadoFundir& e) {
   FundirConexiones(a, cual, e, lineas);
   FundirNotas(NotasDatos, a, a.imagen.notasDatos, cual);
 
-  // Sessions (19).
+  // Sessions (19). Those of a line held once are left out (its hours
+  // count the first file's only), and their rings closed around them.
   const int32_t base = e.SesionesLeidas;
   const int32_t leidas = v[H_ULTIMASESION] + 1;
   e.PrimeraSesionArchivo[cual - 1] = base;
   e.UnidadArchivo[cual - 1] = v[H_MEDIAS] ? 1 : 2;
+  const auto sesion = [&a](int32_t i) {
+    return Registro<TSesion>(a, a.imagen.sesiones + i * sizeof(TSesion));
+  };
+  std::vector<int32_t> destino(static_cast<std::size_t>(leidas), -1);
+  int32_t tomadas = 0;
   for (int32_t i = 0; i < leidas; ++i) {
-    TSesion s = Registro<TSesion>(a, a.imagen.sesiones + i * sizeof(TSesion));
+    const int32_t l = sesion(i).Linea;
+    if (l < 0 || l >= v[H_LINEAS] || !plegadas[l]) destino[i] = base + tomadas++;
+  }
+  for (int32_t i = 0; i < leidas; ++i) {
+    if (destino[i] < 0) continue;
+    TSesion s = sesion(i);
+    // Every ring of a checked file comes back to where it started.
+    int32_t siguiente = s.Siguiente;
+    for (int32_t n = 0; destino[siguiente] < 0 && n < leidas; ++n)
+      siguiente = sesion(siguiente).Siguiente;
+    s.Siguiente = destino[siguiente] >= 0 ? destino[siguiente] : destino[i];
     s.Posicion = Desplazar(s.Posicion, v[H_HORAS], v[H_DIAS], comienzo);
     s.Flags = s.Posicion >= 0 ? s.Flags & SES_FLAGS_GUARDADOS : 0;
     for (int16_t* n : {&s.NCon, &s.NConFlex}) {
@@ -765,7 +787,6 @@ int CargaHorarioFundir(const TArchivoFundir& a, int cual, TEstadoFundir& e) {
       const int32_t m = cual == 1 ? *n : e.MapaConexiones[*n][1];
       *n = static_cast<int16_t>(m >= 0 ? m : NINGUNO);
     }
-    s.Siguiente += base;
     if (s.Linea < INDETERMINADO) s.Linea = Renumerar(s.Linea, lineas);
     s.Asig = Renumerar(s.Asig, nomAsig);
     for (int32_t* g : {&s.Grupo, &s.GrupoAsignado}) *g = Renumerar(*g, grupos);
@@ -775,9 +796,9 @@ int CargaHorarioFundir(const TArchivoFundir& a, int cual, TEstadoFundir& e) {
       *x = Renumerar(*x, aulas);
     s.FilaAsigProf = Renumerar(s.FilaAsigProf, filasAsigProf);
     if (s.Duracion == 1) MediasHoras = 1;
-    Sesiones[base + i] = s;
+    Sesiones[destino[i]] = s;
   }
-  e.SesionesLeidas += leidas;
+  e.SesionesLeidas += tomadas;
 
   // Solution notes (20) and free texts (21).
   FundirNotas(NotasSolucion, a, a.imagen.notasSolucion, cual);

@@ -12,7 +12,12 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 #include <functional>
@@ -24,9 +29,14 @@
 #include "exchange/AsistenteFundir.h"
 #include "generator/Choques.h"
 #include "generator/Comun.h"
+#include "model/Colocar.h"
 #include "platform/qt/Dialogos.h"
 #include "platform/qt/UiQt.h"
 #include "platform/text/Texto.h"
+#include "solutions/Edicion.h"
+#include "solutions/InfoSesion.h"
+#include "solutions/Quitadas.h"
+#include "solutions/soluc.h"
 #include "storage/Archivo.h"
 #include "storage/Principal.h"
 #include "tests/CuandoHaya.h"
@@ -108,6 +118,79 @@ class Archivos : public TRecorridoEjemplo {
     return f;
   }
 
+  // The solution frame's teacher tab clicked, then his first lesson: the
+  // status bar's "Sin poner" against the hours the session panel lists as
+  // unplaced, and every teacher's figure against his unplaced lessons. A
+  // list of lessons taken away on the way is a failure.
+  void VerCifrasDelProfesor() {
+    auto* soluc = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
+    ASSERT_NE(soluc, nullptr);
+    QObject vigia;
+    std::string quitadas;
+    auto* t = new QTimer(&vigia);
+    QObject::connect(t, &QTimer::timeout, t, [t, &quitadas] {
+      if (!FormQuitadas || !FormQuitadas->isVisible()) return;
+      t->stop();
+      for (int i = 0; i < FormQuitadas->ListBoxQuitadas->count(); ++i)
+        quitadas += S(FormQuitadas->ListBoxQuitadas->item(i)->text()) + "|";
+      QTest::mouseClick(FormQuitadas->BCancelar, Qt::LeftButton);
+    });
+    t->start(10);
+    QTabBar* barra = soluc->PageControl->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {},
+                      barra->tabRect(soluc->PageControl->indexOf(soluc->TabProfe)).center());
+    QApplication::processEvents();
+    const int32_t prof = soluc->EntidadActual();
+    ASSERT_GE(prof, 0);
+    ASSERT_LT(prof, NumProfes);
+    int32_t slot = -1;
+    for (int32_t p = 0; p < PosicionesEnUso() && slot < 0; p += 2)
+      if (Ocupacion(&Profes[prof])[p] >= 0) slot = p;
+    ASSERT_GE(slot, 0);
+    plat::RejillaDibujo* dibujo = soluc->DrawGridProf;
+    const int desde = 2 * (soluc->Vista.ModeloActual->HoraDesde - 1);
+    const int columna = slot / PosicionesPorDia() + 1;
+    const int fila = (slot % PosicionesPorDia() - desde) / PasoPosiciones() + 1;
+    const plat::TRect c = dibujo->CellRect(columna, fila);
+    QTest::mouseClick(dibujo->viewport(), Qt::LeftButton, {}, QPoint(c.Left + 5, c.Top + 3));
+    QApplication::processEvents();
+    EXPECT_EQ(quitadas, "") << "lessons taken away";
+
+    QLabel* cifras = v_->StatusLine->findChild<QLabel*>(QStringLiteral("PanelCifras"));
+    ASSERT_NE(cifras, nullptr);
+    const std::string texto = S(cifras->text());
+    const std::string clave = "Sin poner: ";
+    const std::size_t k = texto.find(clave);
+    ASSERT_NE(k, std::string::npos) << texto;
+    const double sinPoner = std::stod(texto.substr(k + clave.size()));
+    TFormInfoSesion* panel = PanelInfoSesion();
+    ASSERT_NE(panel, nullptr);
+    double listadas = 0;
+    for (int r = 0; r < panel->DBGridSinColocar->rowCount(); ++r)
+      listadas += panel->DBGridSinColocar->item(r, 5)->text().toDouble();
+    double suyas = 0;
+    for (int32_t i = 0; i <= UltimaSesion; ++i)
+      if (gen::EsReal(Sesiones[i]) && Sesiones[i].Posicion < 0 &&
+          ProfesorSesion(&Sesiones[i]) == prof)
+        suyas += Sesiones[i].Duracion / 2.0;
+    EXPECT_DOUBLE_EQ(sinPoner, suyas) << texto;
+    EXPECT_DOUBLE_EQ(listadas, suyas);
+    std::string desacuerdos;
+    for (int32_t p = 0; p < NumProfes; ++p) {
+      int32_t puestas = 0, sin = 0, huecos = 0, permanencia = 0;
+      EstadisticaHorario(Profes, p, puestas, sin, huecos, permanencia);
+      int32_t medias = 0;
+      for (int32_t i = 0; i <= UltimaSesion; ++i)
+        if (gen::EsReal(Sesiones[i]) && Sesiones[i].Posicion < 0 &&
+            ProfesorSesion(&Sesiones[i]) == p)
+          medias += Sesiones[i].Duracion;
+      if (sin != medias)
+        desacuerdos += std::string(plat::TextoCampo(Profes[p].Abrev)) + " " + std::to_string(sin) +
+                       "/" + std::to_string(medias) + " ";
+    }
+    EXPECT_EQ(desacuerdos, "") << "Sin poner against unplaced half hours, per teacher";
+  }
+
   // "Usar macros para definir preferencias" as Datos › Parámetros generales
   // shows it; the dialog is left with Cancelar.
   bool MacrosEnParametros() {
@@ -128,7 +211,8 @@ class Archivos : public TRecorridoEjemplo {
 
 // The solved school merged with itself, both from hour 1: the wizard says
 // the hours overlap before it merges, No keeps the hours typed and the open
-// timetable, Yes merges; then the main window says what the merge made.
+// timetable, Yes merges; then the main window says what the merge made,
+// and the merged timetable's figures agree with its unplaced lessons.
 TEST_F(Archivos, MergingIntoTheSameHoursIsWarnedAndTheMergeSaysWhatItDid) {
   plat::UiQt pantalla;
   plat::Ui* previa = plat::InstalarUi(&pantalla);
@@ -182,8 +266,8 @@ TEST_F(Archivos, MergingIntoTheSameHoursIsWarnedAndTheMergeSaysWhatItDid) {
   EXPECT_EQ(horaTecleada, "1");
   EXPECT_EQ(solapeSi, solapeNo);
 
-  // Merged: the lines both hold once, every lesson twice; the second copy
-  // of each lesson has no free hour left and says so.
+  // Merged: the lines both hold once, each with its own lessons, every one
+  // where it was; the summary says so.
   EXPECT_EQ(dynamic_cast<TFormAsistenteFundirHorarios*>(QApplication::activeModalWidget()), nullptr);
   EXPECT_EQ(plat::NombreDe(ArchivoDatos), "anonimo.dat");
   EXPECT_EQ(NumHoras, 6);
@@ -194,13 +278,23 @@ TEST_F(Archivos, MergingIntoTheSameHoursIsWarnedAndTheMergeSaysWhatItDid) {
                          std::to_string(sesiones) + " sesiones, " +
                          std::to_string(sesiones - sinColocar) + " colocadas y " +
                          std::to_string(sinColocar) + " sin colocar.");
-  EXPECT_GT(sinColocar, 0);
+  EXPECT_EQ(NumLineas, 300);
+  EXPECT_EQ(sesiones, 750);
+  EXPECT_EQ(sinColocar, 0);
   std::string informe;
   EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
   EXPECT_EQ(EnMarcaQueProhibe(), 0);
   ASSERT_NE(MarcoDatos, nullptr);
   ASSERT_NE(ListaMarcoSoluc[0], nullptr);
   EXPECT_EQ(FilasTabla(DataMod->TablaAsig), NumLineas);
+
+  // The user goes to the merged timetable: no lesson is taken away on the
+  // way, and the figures of the teacher on show are what his lessons left
+  // unplaced add up to in the session panel.
+  ASSERT_NO_FATAL_FAILURE(VerCifrasDelProfesor());
+  EXPECT_EQ(SesionesSinColocar(), sinColocar);
+  EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+  EXPECT_EQ(EnMarcaQueProhibe(), 0);
 }
 
 // Archivos › Nuevo, then Cancelar in the general parameters: the school

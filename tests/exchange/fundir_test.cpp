@@ -14,6 +14,7 @@
 #include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/UiSinPantalla.h"
+#include "solutions/Edicion.h"
 #include "storage/Archivo.h"
 #include "tests/TempDir.h"
 #include "tests/exchange/Escuelas.h"
@@ -124,6 +125,42 @@ std::string Choques() {
       }
     }
   }
+  return "";
+}
+
+// A line whose sessions do not add up to its hours, and an entity whose
+// "Sin poner" differs from the time of its sessions left unplaced.
+std::string HorasYCifras() {
+  std::vector<int32_t> porLinea(static_cast<std::size_t>(NumLineas), 0);
+  std::map<std::pair<const TEntidad*, int32_t>, int32_t> sinColocar;
+  for (int32_t s = 0; s <= UltimaSesion; ++s) {
+    const TSesion& x = Sesiones[s];
+    if (x.Linea >= INDETERMINADO) continue;
+    if (x.Linea < 0 || x.Linea >= NumLineas) return "session " + std::to_string(s) + " off its line";
+    porLinea[x.Linea] += x.Duracion;
+    if (x.Posicion >= 0) continue;
+    sinColocar[{Profes, ProfesorSesion(&x)}] += x.Duracion;
+    sinColocar[{Grupos, GrupoSesion(&x)}] += x.Duracion;
+    sinColocar[{Aulas, AulaSesion(&x)}] += x.Duracion;
+  }
+  for (int32_t l = 0; l < NumLineas; ++l)
+    if (LineasAsig[l].Asig[0] != '\0' && porLinea[l] != ValorSesiones(LineasAsig[l].NHoras))
+      return "line " + std::to_string(l) + " has " + std::to_string(porLinea[l]) +
+             " half hours of sessions for " + std::string(plat::TextoCampo(LineasAsig[l].NHoras)) +
+             " hours";
+  for (const auto& [tabla, num, nombre] :
+       {std::tuple{Profes, NumProfes, "teacher "}, std::tuple{Grupos, NumGrupos, "group "},
+        std::tuple{Aulas, NumAulas, "classroom "}})
+    for (int32_t i = 0; i < num; ++i) {
+      int32_t puestas, sinPoner, huecos, permanencia;
+      EstadisticaHorario(tabla, i, puestas, sinPoner, huecos, permanencia);
+      const auto it = sinColocar.find({tabla, i});
+      const int32_t esperado = it == sinColocar.end() ? 0 : it->second;
+      if (sinPoner != esperado)
+        return nombre + std::string(plat::TextoCampo(tabla[i].Abrev)) + ": Sin poner " +
+               std::to_string(sinPoner) + " half hours, sessions unplaced " +
+               std::to_string(esperado);
+    }
   return "";
 }
 
@@ -305,7 +342,7 @@ const Caso kCasos[] = {
        EXPECT_EQ(Profes[p03].Marcas[Slot(0, 19, 20)], 'x');
        EXPECT_EQ(std::count(Profes[p03].Marcas, Profes[p03].Marcas + PosicionesSemana, 'x'), 1);
      }},
-    {"AnIdenticalLineIsKeptOnceAndItsSessionsJoinIt",
+    {"AnIdenticalLineIsKeptOnceWithTheFirstFilesSessions",
      [] {
        Escuela e;
        e.lineas = {{"MAT", "1A", "P01", "A1", NINGUNO, {Slot(0, 0, 6)}},
@@ -322,10 +359,12 @@ const Caso kCasos[] = {
      [](Fundir&) {
        EXPECT_EQ(NumLineas, 3);
        EXPECT_EQ(NumHoras, 6);
+       // One lesson of one hour: the second file's copy of it is not a
+       // second lesson.
        const auto s = Fundir::SesionesDe("MAT", "1A", "P01");
-       ASSERT_EQ(s.size(), 2u);
-       EXPECT_EQ(Sesiones[s[0]].Linea, Sesiones[s[1]].Linea);
-       EXPECT_EQ(Sesiones[s[1]].Posicion, Slot(2, 0, 6));
+       ASSERT_EQ(s.size(), 1u);
+       EXPECT_EQ(Sesiones[s[0]].Posicion, Slot(0, 0, 6));
+       EXPECT_EQ(HorasYCifras(), "");
      }},
     {"NotesOfBothFilesAreCutTo1199Characters",
      [] {
@@ -352,6 +391,121 @@ const Caso kCasos[] = {
 
 INSTANTIATE_TEST_SUITE_P(Fundir, Casos, ::testing::ValuesIn(kCasos),
                          [](const auto& i) { return std::string(i.param.nombre); });
+
+// ---------------------------------------------------------------- lines held once, and their hours
+
+// A line in both files, or one like it, merged into the same hours or into
+// others: every line's sessions add up to its hours, every entity's figures
+// show what is left unplaced, and no session is lost but a repeated one.
+struct CasoHoras {
+  const char* nombre;
+  LineaEscuela segunda;  // beside FIS 2A P03 B1 at Tuesday's first hour
+  int32_t comienzo2;     // 0: after the first file
+  int32_t dias2;
+  size_t lineas, sesionesMat, sinColocar;
+  int32_t primeraMat;  // where the first merged MAT session stands
+};
+
+void PrintTo(const CasoHoras& c, std::ostream* os) { *os << c.nombre; }
+
+class Horas : public Fundir, public ::testing::WithParamInterface<CasoHoras> {};
+
+TEST_P(Horas, EveryLineKeepsSessionsForItsHoursAndTheFiguresAgree) {
+  const CasoHoras& c = GetParam();
+  Escuela a;
+  a.lineas = {{"MAT", "1A", "P01", "A1", NINGUNO, {Slot(0, 0, 6)}},
+              {"LEN", "1A", "P02", "A2", NINGUNO, {Slot(0, 1, 6)}}};
+  ASSERT_NO_FATAL_FAILURE(Escribir(a, Ruta("a.dat")));
+  Escuela b;
+  b.dias = c.dias2;
+  b.lineas = {{"FIS", "2A", "P03", "B1", NINGUNO, {Slot(1, 0, 6)}}, c.segunda};
+  ASSERT_NO_FATAL_FAILURE(Escribir(b, Ruta("b.dat")));
+  ASSERT_EQ(Combinar(Ruta("a.dat"), Ruta("b.dat"), 1, c.comienzo2), 1);
+  for (const auto& m : ui_.mensajes) ADD_FAILURE() << m.texto;
+  EXPECT_EQ(Choques(), "");
+  EXPECT_EQ(HorasYCifras(), "");
+  EXPECT_EQ(NumLineas, static_cast<int32_t>(c.lineas));
+  EXPECT_EQ(NumDias, std::max(5, c.dias2));
+  size_t mat = 0;
+  for (const char* g : {"1A", "1B"})
+    for (const char* p : {"P01", "P04"}) mat += Fundir::SesionesDe("MAT", g, p).size();
+  EXPECT_EQ(mat, c.sesionesMat);
+  EXPECT_EQ(static_cast<size_t>(cifras_.sinColocar), c.sinColocar);
+  const auto primera = Fundir::SesionesDe("MAT", "1A", "P01");
+  ASSERT_FALSE(primera.empty());
+  EXPECT_EQ(Sesiones[primera[0]].Posicion, c.primeraMat);
+  // FIS of the second file is there whatever happened to its neighbour.
+  EXPECT_EQ(Fundir::SesionesDe("FIS", "2A", "P03").size(), 1u);
+  // The merged school saved and read back is the same school.
+  ASSERT_TRUE(EscribirArchivoDatos(Ruta("c.dat")));
+  const std::string escrito = Leer(Ruta("c.dat"));
+  ASSERT_TRUE(CargarArchivoDatos(Ruta("c.dat")));
+  EXPECT_EQ(ImagenArchivoDatos(), escrito);
+  EXPECT_EQ(HorasYCifras(), "");
+}
+
+const CasoHoras kCasosHoras[] = {
+    // The same lesson in both files, elsewhere in the second: held once,
+    // where the first file has it.
+    {"TheSameLineInTheSameHoursIsHeldOnce",
+     {"MAT", "1A", "P01", "A1", NINGUNO, {Slot(2, 0, 6)}}, 1, 5, 3, 1, 0, Slot(0, 0, 6)},
+    {"TheSameLineAtTheSameSlotIsHeldOnceAndPlaced",
+     {"MAT", "1A", "P01", "A1", NINGUNO, {Slot(0, 0, 6)}}, 1, 5, 3, 1, 0, Slot(0, 0, 6)},
+    {"TheSameLineWithOtherHoursKeepsTheFirstFilesHours",
+     {"MAT", "1A", "P01", "A1", NINGUNO, {Slot(2, 0, 6), Slot(3, 0, 6)}}, 1, 5, 3, 1, 0,
+     Slot(0, 0, 6)},
+    {"TheSameLineOnADayOnlyTheSecondHasIsHeldOnce",
+     {"MAT", "1A", "P01", "A1", NINGUNO, {Slot(5, 0, 6)}}, 1, 6, 3, 1, 0, Slot(0, 0, 6)},
+    {"TheSameLineOverlappingByAnHourIsHeldOnce",
+     {"MAT", "1A", "P01", "A1", NINGUNO, {Slot(2, 0, 6)}}, 6, 5, 3, 1, 0, Slot(0, 0, 6)},
+    // Lines that differ are both kept; a lesson meeting another in a
+    // teacher or a group is left unplaced, and its figures say so (the
+    // sessions are placed again from the last, so the first file's yields).
+    {"AnotherGroupIsAnotherLine",
+     {"MAT", "1B", "P01", "A1", NINGUNO, {Slot(0, 0, 6)}}, 1, 5, 4, 2, 1, -1},
+    {"AnotherTeacherIsAnotherLine",
+     {"MAT", "1A", "P04", "A1", NINGUNO, {Slot(0, 0, 6)}}, 1, 5, 4, 2, 1, -1},
+    // Hours one after the other: no line is the same, each keeps its own.
+    {"TheSameLineInOtherHoursIsKeptTwice",
+     {"MAT", "1A", "P01", "A1", NINGUNO, {Slot(2, 0, 6)}}, 0, 5, 4, 2, 0, Slot(0, 0, 12)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Fundir, Horas, ::testing::ValuesIn(kCasosHoras),
+                         [](const auto& i) { return std::string(i.param.nombre); });
+
+// A line held once that was in a connection of the second file: its
+// sessions leave that file's rings, which close around them.
+TEST_F(Fundir, ALineHeldOnceLeavesTheRingsOfTheSecondFile) {
+  Escuela a;
+  a.lineas = {{"MAT", "1A", "P01", "A1", NINGUNO, {Slot(0, 0, 6)}}};
+  ASSERT_NO_FATAL_FAILURE(Escribir(a, Ruta("a.dat")));
+  Escuela b;
+  b.lineas = {{"FIS", "2A", "P03", "B1", 4, {Slot(1, 0, 6), Slot(2, 0, 6)}},
+              {"MAT", "1A", "P01", "A1", 4, {Slot(1, 0, 6), Slot(2, 0, 6)}},
+              {"QUI", "2B", "P05", "B2", 4, {Slot(1, 0, 6), Slot(2, 0, 6)}}};
+  ASSERT_NO_FATAL_FAILURE(Escribir(b, Ruta("b.dat")));
+  ASSERT_EQ(Combinar(Ruta("a.dat"), Ruta("b.dat"), 1, 1), 1);
+  for (const auto& m : ui_.mensajes) ADD_FAILURE() << m.texto;
+  EXPECT_EQ(Choques(), "");
+  EXPECT_EQ(HorasYCifras(), "");
+  EXPECT_EQ(NumLineas, 3);
+  const auto mat = Fundir::SesionesDe("MAT", "1A", "P01");
+  ASSERT_EQ(mat.size(), 1u);
+  EXPECT_EQ(Sesiones[mat[0]].Siguiente, mat[0]);
+  // FIS and QUI still meet, in rings of two, at their own hours.
+  const auto fis = Fundir::SesionesDe("FIS", "2A", "P03");
+  const auto qui = Fundir::SesionesDe("QUI", "2B", "P05");
+  ASSERT_EQ(fis.size(), 2u);
+  ASSERT_EQ(qui.size(), 2u);
+  for (int32_t s : fis) {
+    const int32_t otra = Sesiones[s].Siguiente;
+    ASSERT_TRUE(otra == qui[0] || otra == qui[1]) << s;
+    EXPECT_EQ(Sesiones[otra].Siguiente, s);
+    EXPECT_EQ(Sesiones[otra].Posicion, Sesiones[s].Posicion);
+    EXPECT_GE(Sesiones[s].Posicion, 0);
+  }
+  EXPECT_EQ(cifras_.sinColocar, 0);
+}
 
 // ---------------------------------------------------------------- a merged timetable stands
 
@@ -722,6 +876,23 @@ TEST_F(Fundir, TheSolvedSampleMergedWithItselfPlacesEverySession) {
   const std::string escrito = Leer(Ruta("c.dat"));
   ASSERT_TRUE(CargarArchivoDatos(Ruta("c.dat")));
   EXPECT_EQ(ImagenArchivoDatos(), escrito);
+}
+
+// The same school merged with itself into the same hours: every line is
+// held once with its own lessons, all where they were.
+TEST_F(Fundir, TheSolvedSampleMergedWithItselfIntoTheSameHoursIsTheSameSchool) {
+  const fs::path ejemplo = MORBELAN_EJEMPLO_RESUELTO;
+  ASSERT_TRUE(CargarArchivoDatos(ejemplo));
+  const int32_t lineas = NumLineas, sesiones = UltimaSesion + 1;
+  ASSERT_EQ(Combinar(ejemplo, ejemplo, 1, 1), 1);
+  for (const auto& m : ui_.mensajes) ADD_FAILURE() << m.texto;
+  EXPECT_EQ(NumHoras, 6);
+  EXPECT_EQ(NumLineas, lineas);
+  EXPECT_EQ(cifras_.sesiones, sesiones);
+  EXPECT_EQ(cifras_.colocadas, sesiones);
+  EXPECT_EQ(cifras_.sinColocar, 0);
+  EXPECT_EQ(Choques(), "");
+  EXPECT_EQ(HorasYCifras(), "");
 }
 
 #ifdef MORBELAN_BENCH
