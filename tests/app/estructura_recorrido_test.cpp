@@ -143,6 +143,27 @@ class EstructuraRecorrido : public ::testing::Test {
     QApplication::processEvents();
   }
 
+  // Cambiar, answering the list of the lessons it took out: `listadas` is
+  // the list's length (-1 when none was shown), `perdidas` how many placed
+  // lessons the change took.
+  void CambiarContando(const char* boton, const char* lista, int item, int& listadas,
+                       int32_t& perdidas) {
+    const int32_t antes = Colocadas();
+    listadas = -1;
+    CuandoHaya([] { return FormQuitadas && FormQuitadas->isVisible(); },
+               [&listadas] {
+                 listadas = FormQuitadas->ListBoxQuitadas->count();
+                 QTest::mouseClick(FormQuitadas->BCancelar, Qt::LeftButton);
+               });
+    Cambiar(boton, lista, item);
+    perdidas = antes - Colocadas();
+  }
+  static int32_t Colocadas() {
+    int32_t n = 0;
+    for (const auto& [linea, lugares] : Tomar()) n += static_cast<int32_t>(lugares.size());
+    return n;
+  }
+
   TempDir prog_;
   std::unique_ptr<TDataMod> dm_;
   std::unique_ptr<TMainForm> v_;
@@ -273,24 +294,15 @@ TEST_F(EstructuraRecorrido, AWeekChangeTakesOutTheLessonsItBringsOntoAProhibited
     ASSERT_EQ(AbrirHorario(*v_, conCodigos.string(), false), 1);
     ASSERT_EQ(SesionesSinColocar(), 0);
     ASSERT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
-    int32_t colocadas = 0;
-    for (const auto& [linea, lugares] : Tomar()) colocadas += static_cast<int32_t>(lugares.size());
-
     int listadas = -1;
-    CuandoHaya([] { return FormQuitadas && FormQuitadas->isVisible(); },
-               [&listadas] {
-                 listadas = FormQuitadas->ListBoxQuitadas->count();
-                 QTest::mouseClick(FormQuitadas->BCancelar, Qt::LeftButton);
-               });
-    ASSERT_NO_FATAL_FAILURE(Cambiar(c.boton, c.lista, c.item));
+    int32_t perdidas = 0;
+    ASSERT_NO_FATAL_FAILURE(CambiarContando(c.boton, c.lista, c.item, listadas, perdidas));
     EXPECT_EQ(itemElegido_, c.item);
     EXPECT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
     std::string informe;
     EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
-    int32_t quedan = 0;
-    for (const auto& [linea, lugares] : Tomar()) quedan += static_cast<int32_t>(lugares.size());
-    EXPECT_GT(colocadas - quedan, 0);
-    EXPECT_EQ(listadas, colocadas - quedan);
+    EXPECT_GT(perdidas, 0);
+    EXPECT_EQ(listadas, perdidas);
   }
 }
 
@@ -443,21 +455,14 @@ TEST_F(EstructuraRecorrido, TheUnplacedListShowsWhatTheChangeTookOut) {
     clic();
     EXPECT_EQ(SesionActual, -1);
 
-    int32_t colocadas = 0;
-    for (const auto& [linea, lugares] : Tomar()) colocadas += static_cast<int32_t>(lugares.size());
     int listadas = -1;
-    CuandoHaya([] { return FormQuitadas && FormQuitadas->isVisible(); },
-               [&listadas] {
-                 listadas = FormQuitadas->ListBoxQuitadas->count();
-                 QTest::mouseClick(FormQuitadas->BCancelar, Qt::LeftButton);
-               });
-    ASSERT_NO_FATAL_FAILURE(Cambiar(c.boton, c.lista, item));
+    int32_t perdidas = 0;
+    ASSERT_NO_FATAL_FAILURE(CambiarContando(c.boton, c.lista, item, listadas, perdidas));
     std::string informe;
     EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
     EXPECT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
-    int32_t quedan = 0;
-    for (const auto& [linea, lugares] : Tomar()) quedan += static_cast<int32_t>(lugares.size());
-    EXPECT_EQ(listadas, colocadas - quedan);
+    EXPECT_GT(perdidas, 0);
+    EXPECT_EQ(listadas, perdidas);
 
     const std::vector<TFilaSinColocar> esperadas = FilasSinColocar(Profes, e);
     ASSERT_FALSE(esperadas.empty());
