@@ -488,6 +488,9 @@ void TMarcoDatos::EjecutarComando(const std::function<void()>& orden) {
     Mensaje(e.what(), TitulosMensaje[0], plat::MB_OK | plat::MB_ICONSTOP);
   }
   if (GrillaActual) GrillaActual->viewport()->update();
+  // The rows moved under the cursor while the tables were written, when the
+  // row changes are not heard: the docked preferences follow the row now.
+  ActualizarPreferencias();
 }
 
 void TMarcoDatos::Cortar() {

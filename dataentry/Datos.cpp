@@ -671,6 +671,22 @@ void TMarcoDatos::PageControlEnter(QObject*) {
     principal_->PanelSBDatos->show();
     MostrarMenuEditar();
   }
+  // The tab's docked window takes its place back from the timetable's
+  // session panel, filled for the row under the cursor.
+  switch (PestanaVisible()) {
+    case TPestana::NomAsg: MostrarColoresNomAsig(); break;
+    case TPestana::Conex: MostrarDistriConex(); break;
+    case TPestana::Profes:
+    case TPestana::Grupos:
+    case TPestana::Aulas:
+    case TPestana::AsigProf:
+    case TPestana::Depart: MostrarPreferencias(); break;
+    case TPestana::Asig:
+      MostrarPreferencias();
+      ActualizarPreferencias();
+      break;
+    default: break;
+  }
   HabilitarGenerar();
   AjustarPanelesMain();
 }

@@ -390,11 +390,8 @@ void TFormInfoSesion::Actualiza() {
     const QSignalBlocker b(PageControl);
     PageControl->setCurrentWidget(sesion ? TabSesion : TabTextoLibre);
   }
-  if (SesionActual < 0) {
-    DGConex->hide();
-    return;
-  }
-  PrepararConex();
+  // The list follows every refresh, with or without a current session: a
+  // list left from before would show lessons placed since, or miss some.
   if (Estado.RehacerSinColocar) {
     TMarcoSoluc* m = MarcoPanel();
     const bool horario = m && m->Vista.PestanaHorario;
@@ -402,6 +399,11 @@ void TFormInfoSesion::Actualiza() {
     DBGridSinColocar->setVisible(horario);
     LSesSinColocar->setVisible(horario);
   }
+  if (SesionActual < 0) {
+    DGConex->hide();
+    return;
+  }
+  PrepararConex();
 }
 
 void TFormInfoSesion::MostrarSesion() {

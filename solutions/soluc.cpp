@@ -253,6 +253,18 @@ TMarcoSoluc::TMarcoSoluc(QWidget* propietario) : TMarcoSolucBase(propietario) {
     g->installEventFilter(this);
   }
   connect(PageControl, &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
+  // A click on the tabs, or on a label or the bare header of a timetable's
+  // page, takes nothing by itself: the filter gives the frame the focus.
+  PageControl->tabBar()->installEventFilter(this);
+  for (QWidget* pagina : {TabProfe, TabGrupo, TabAula, TabProfes, TabGrupos, TabAulas}) {
+    pagina->installEventFilter(this);
+    for (QWidget* w : pagina->findChildren<QWidget*>()) {
+      bool enRejilla = false;
+      for (QWidget* x = w; x && x != pagina && !enRejilla; x = x->parentWidget())
+        enRejilla = dynamic_cast<plat::RejillaDibujo*>(x) != nullptr;
+      if (!enRejilla) w->installEventFilter(this);
+    }
+  }
   connect(PageControlOtros, &QTabWidget::currentChanged, this, [] {
     for (QWidget* w : {FormDistriConex, FormColorNomAsg, FormInfoSesion, FormPref})
       if (w) w->hide();
@@ -732,6 +744,16 @@ void TMarcoSoluc::showEvent(QShowEvent* e) {
 }
 
 bool TMarcoSoluc::eventFilter(QObject* o, QEvent* e) {
+  // A click on the frame's page from elsewhere in the main window activates
+  // the frame as a click in its grid does.
+  if (e->type() == QEvent::MouseButtonPress && !isWindow() && o->isWidgetType()) {
+    QWidget* foco = QApplication::focusWidget();
+    if (!foco || (foco != this && !isAncestorOf(foco))) {
+      QWidget* rejilla = Vista.PestanaHorario ? Rejilla(Vista.TipoHorario) : nullptr;
+      QWidget* destino = rejilla && rejilla->isVisible() ? rejilla : PageControl;
+      destino->setFocus(Qt::MouseFocusReason);
+    }
+  }
   // A docked frame becomes the current one when its grid is entered.
   if (e->type() == QEvent::FocusIn && MarcoSoluc != this &&
       Entrada() != TEntradaMarco::VolverADatos) {

@@ -36,14 +36,19 @@
 # five teachers' timetables to a slow mail server on this machine: the
 # window while it sends, Cancelar, the account, the window after it.
 #
+# With --activar the sample school is generated and, from a subject line of
+# the data frame, the timetable is activated by a click on its current tab;
+# a line is suppressed with Ctrl+S, Ctrl+R is pressed in the timetable and
+# then in the lines grid, the preferences window beside the line.
+#
 # Usage: tools/capturas.sh [--tecleo | --idioma | --desplazadas | --semana | --combinar |
-#                           --valores | --correo] [FOLDER]   (default: a new temporary folder)
+#                           --valores | --correo | --activar] [FOLDER]   (default: a new temporary folder)
 # The X display is :99 unless MORBELAN_PANTALLA names another (":13").
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 modo=()
 case "${1:-}" in
-  --tecleo | --idioma | --desplazadas | --semana | --combinar | --valores | --correo)
+  --tecleo | --idioma | --desplazadas | --semana | --combinar | --valores | --correo | --activar)
     modo=("$1")
     shift
     ;;

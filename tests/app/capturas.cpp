@@ -2255,8 +2255,75 @@ void GuionCorreo() {
   Paso("end", [] { QCoreApplication::exit(0); });
 }
 
+// "--activar": the sample school generated; from a line of the data frame
+// the timetable is made the active frame by a click on its current tab; a
+// line suppressed with Ctrl+S, Ctrl+R pressed in the timetable (nothing
+// comes back) and then in the lines grid, the preferences beside the line.
+bool activar = false;
+
+void TeclaControl(Qt::Key k) {
+  Reactivar();
+  if (QWidget* w = QApplication::focusWidget()) QTest::keyClick(w, k, Qt::ControlModifier);
+  QApplication::processEvents();
+}
+
+void GuionActivar() {
+  PasosAbrirEscuela();
+  PasosGenerar(QStringLiteral("activar-"), false);
+  Paso("a line of the data frame", [] {
+    Luego(800);
+    TMarcoDatos* m = Datos();
+    TMarcoSoluc* s = Soluc();
+    if (!m || !s) return;
+    s->PageControl->setCurrentWidget(s->TabProfe);
+    m->MostrarPestana("TabAsig");
+    QApplication::processEvents();
+    ClicVisible(m->DBGridAsig, 2, "NHORAS");
+    Foto(QStringLiteral("activar-datos"));
+  });
+  Paso("the timetable's current tab", [] {
+    Luego(800);
+    TMarcoSoluc* s = Soluc();
+    if (!s) return;
+    QTabBar* barra = s->PageControl->tabBar();
+    Reactivar();
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(s->PageControl->indexOf(s->TabProfe)).center());
+    QApplication::processEvents();
+    Foto(QStringLiteral("activar-pestana"));
+  });
+  Paso("a line suppressed", [] {
+    Luego(800);
+    TMarcoDatos* m = Datos();
+    if (!m) return;
+    ClicVisible(m->DBGridAsig, 2, "NHORAS");
+    TeclaControl(Qt::Key_S);
+    Foto(QStringLiteral("activar-suprimida"));
+  });
+  Paso("Ctrl+R in the timetable", [] {
+    Luego(800);
+    TMarcoSoluc* s = Soluc();
+    if (!s) return;
+    Reactivar();
+    QTest::mouseClick(s->DBTProf, Qt::LeftButton, {}, QPoint(4, s->DBTProf->height() / 2));
+    QApplication::processEvents();
+    TeclaControl(Qt::Key_R);
+    Foto(QStringLiteral("activar-ctrl-r-horario"));
+  });
+  Paso("Ctrl+R in the lines", [] {
+    Luego(800);
+    TMarcoDatos* m = Datos();
+    if (!m) return;
+    ClicVisible(m->DBGridAsig, 1, "NHORAS");
+    TeclaControl(Qt::Key_R);
+    Foto(QStringLiteral("activar-recuperada"));
+  });
+  Paso("end", [] { QCoreApplication::exit(0); });
+}
+
 void Arrancar() {
-  if (desplazadas)
+  if (activar)
+    GuionActivar();
+  else if (desplazadas)
     GuionDesplazadas();
   else if (semana)
     GuionSemana();
@@ -2319,10 +2386,15 @@ int main(int argc, char* argv[]) {
     correo = true;
     --argc;
   }
+  // "--activar": the timetable activated from the data frame, Ctrl+S and Ctrl+R.
+  if (argc == 4 && std::string(argv[3]) == "--activar") {
+    activar = true;
+    --argc;
+  }
   if (argc != 3) {
     std::fprintf(stderr,
                  "usage: %s FOLDER SCHOOL.DAT [--tecleo | --idioma | --desplazadas | --semana | --combinar | "
-                 "--valores | --correo]\n",
+                 "--valores | --correo | --activar]\n",
                  argv[0]);
     return 2;
   }

@@ -10,6 +10,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QLabel>
+#include <QTableWidget>
 #include <QTest>
 
 #include <cstdlib>
@@ -27,9 +29,13 @@
 #include "generator/Choques.h"
 #include "generator/Modos.h"
 #include "model/K.h"
+#include "model/Soluc2.h"
+#include "platform/text/Texto.h"
 #include "platform/ui/UiSinPantalla.h"
 #include "storage/Archivo.h"
 #include "solutions/Geometria.h"
+#include "solutions/InfoSesion.h"
+#include "solutions/PanelSesion.h"
 #include "solutions/soluc.h"
 #include "solutions/Quitadas.h"
 #include "tests/CuandoHaya.h"
@@ -135,6 +141,27 @@ class EstructuraRecorrido : public ::testing::Test {
                });
     menu->trigger();
     QApplication::processEvents();
+  }
+
+  // Cambiar, answering the list of the lessons it took out: `listadas` is
+  // the list's length (-1 when none was shown), `perdidas` how many placed
+  // lessons the change took.
+  void CambiarContando(const char* boton, const char* lista, int item, int& listadas,
+                       int32_t& perdidas) {
+    const int32_t antes = Colocadas();
+    listadas = -1;
+    CuandoHaya([] { return FormQuitadas && FormQuitadas->isVisible(); },
+               [&listadas] {
+                 listadas = FormQuitadas->ListBoxQuitadas->count();
+                 QTest::mouseClick(FormQuitadas->BCancelar, Qt::LeftButton);
+               });
+    Cambiar(boton, lista, item);
+    perdidas = antes - Colocadas();
+  }
+  static int32_t Colocadas() {
+    int32_t n = 0;
+    for (const auto& [linea, lugares] : Tomar()) n += static_cast<int32_t>(lugares.size());
+    return n;
   }
 
   TempDir prog_;
@@ -267,24 +294,15 @@ TEST_F(EstructuraRecorrido, AWeekChangeTakesOutTheLessonsItBringsOntoAProhibited
     ASSERT_EQ(AbrirHorario(*v_, conCodigos.string(), false), 1);
     ASSERT_EQ(SesionesSinColocar(), 0);
     ASSERT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
-    int32_t colocadas = 0;
-    for (const auto& [linea, lugares] : Tomar()) colocadas += static_cast<int32_t>(lugares.size());
-
     int listadas = -1;
-    CuandoHaya([] { return FormQuitadas && FormQuitadas->isVisible(); },
-               [&listadas] {
-                 listadas = FormQuitadas->ListBoxQuitadas->count();
-                 QTest::mouseClick(FormQuitadas->BCancelar, Qt::LeftButton);
-               });
-    ASSERT_NO_FATAL_FAILURE(Cambiar(c.boton, c.lista, c.item));
+    int32_t perdidas = 0;
+    ASSERT_NO_FATAL_FAILURE(CambiarContando(c.boton, c.lista, c.item, listadas, perdidas));
     EXPECT_EQ(itemElegido_, c.item);
     EXPECT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
     std::string informe;
     EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
-    int32_t quedan = 0;
-    for (const auto& [linea, lugares] : Tomar()) quedan += static_cast<int32_t>(lugares.size());
-    EXPECT_GT(colocadas - quedan, 0);
-    EXPECT_EQ(listadas, colocadas - quedan);
+    EXPECT_GT(perdidas, 0);
+    EXPECT_EQ(listadas, perdidas);
   }
 }
 
@@ -387,6 +405,92 @@ TEST_F(EstructuraRecorrido, TheTwoFrameworksBoxIsNotUndoneByCancelOrEscape) {
   std::string informe;
   EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
   EXPECT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
+}
+
+// After a change that takes lessons out, the panel's "Sesiones sin colocar"
+// lists the shown teacher's unplaced lessons, as the figures in the status
+// bar count them, while the outlined cell holds no lesson.
+TEST_F(EstructuraRecorrido, TheUnplacedListShowsWhatTheChangeTookOut) {
+  struct Caso {
+    const char *nombre, *boton, *lista;
+    bool porHoras;
+  };
+  const Caso casos[] = {{"delete an hour", "BEliminarHora", "CBHora", true},
+                        {"delete a day", "BEliminarDia", "CBDia", false}};
+  const std::filesystem::path archivo = prog_.ruta() / "resuelto.DAT";
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ASSERT_EQ(AbrirHorario(*v_, archivo.string(), false), 1);
+    ASSERT_NE(HorarioProfesor(), nullptr);
+    auto* marco = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
+    const int32_t e = marco->Vista.EntidadActual;
+    const int32_t* o = Ocupacion(&Profes[e]);
+    // The teacher's first free cell, and an hour (a day) after it where he
+    // teaches: the change takes lessons out and leaves that cell free.
+    int32_t libre = -1;
+    for (int32_t s = 0; s < PosicionesEnUso() && libre < 0; s += 2)
+      if (o[s] < 0 && o[PosicionesSemana + s] < 0 &&
+          BuscarTextoLibre(s / PosicionesPorDia(), s % PosicionesPorDia(), Profes, e) < 0)
+        libre = s;
+    ASSERT_GE(libre, 0);
+    int item = -1;
+    for (int32_t s = 0; s < PosicionesEnUso() && item < 0; s += 2) {
+      const int d = s / PosicionesPorDia(), h = s % PosicionesPorDia() / 2;
+      if (o[s] >= 0 && (c.porHoras ? 2 * h > libre % PosicionesPorDia() : d > libre / PosicionesPorDia()))
+        item = c.porHoras ? h : d;
+    }
+    ASSERT_GE(item, 0);
+    // The free cell outlined with a click, as a user leaves it.
+    plat::RejillaDibujo* g = HorarioProfesor();
+    const auto clic = [&] {
+      const int dia = libre / PosicionesPorDia();
+      const int fila = (libre % PosicionesPorDia() - 2 * (marco->Vista.ModeloActual->HoraDesde - 1)) /
+                           PasoPosiciones() + 1;
+      g->MoveCurrent(dia + 1, fila);
+      QApplication::processEvents();
+      const plat::TRect r = g->CellRect(dia + 1, fila);
+      QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, QPoint(r.Left + 5, r.Top + 3));
+      QApplication::processEvents();
+    };
+    clic();
+    EXPECT_EQ(SesionActual, -1);
+
+    int listadas = -1;
+    int32_t perdidas = 0;
+    ASSERT_NO_FATAL_FAILURE(CambiarContando(c.boton, c.lista, item, listadas, perdidas));
+    std::string informe;
+    EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+    EXPECT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
+    EXPECT_GT(perdidas, 0);
+    EXPECT_EQ(listadas, perdidas);
+
+    const std::vector<TFilaSinColocar> esperadas = FilasSinColocar(Profes, e);
+    ASSERT_FALSE(esperadas.empty());
+    // As the window comes back, and after a click on the free cell again.
+    for (const char* momento : {"shown", "clicked"}) {
+      SCOPED_TRACE(momento);
+      marco = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
+      ASSERT_NE(marco, nullptr);
+      if (std::strcmp(momento, "clicked") == 0) {
+        g = HorarioProfesor();
+        clic();
+      }
+      ASSERT_EQ(marco->Vista.EntidadActual, e);
+      const QString cifras = v_->PanelCifras->text();
+      EXPECT_NE(cifras.indexOf(QStringLiteral("Sin poner:")), -1) << cifras.toStdString();
+      EXPECT_EQ(cifras.indexOf(QStringLiteral("Sin poner: 0.0")), -1) << cifras.toStdString();
+      TFormInfoSesion* panel = PanelInfoSesion();
+      ASSERT_NE(panel, nullptr);
+      ASSERT_TRUE(panel->isVisible());
+      EXPECT_TRUE(panel->LSesSinColocar->isVisible());
+      EXPECT_TRUE(panel->DBGridSinColocar->isVisible());
+      ASSERT_EQ(panel->DBGridSinColocar->rowCount(), static_cast<int>(esperadas.size()));
+      for (int k = 0; k < panel->DBGridSinColocar->rowCount(); ++k)
+        EXPECT_EQ(panel->DBGridSinColocar->item(k, 1)->text(),
+                  QString::fromStdString(plat::Win1252AUtf8(esperadas[k].Asig)))
+            << "row " << k;
+    }
+  }
 }
 
 }  // namespace

@@ -148,6 +148,77 @@ class Lineas : public TRecorridoEjemplo {
   }
 };
 
+// Ctrl+R belongs to the data grids: pressed in the timetable after a line
+// was suppressed it brings nothing back and changes nothing; back in the
+// lines grid it recovers the line. After Ctrl+S and after Ctrl+R the
+// preferences window shows the line the grid has current.
+TEST_F(Lineas, CtrlRRecoversOnlyInTheGridAndThePreferencesFollowTheCurrentLine) {
+  ClicPestana(TPestana::Asig);
+  TDBGrid* g = marco_->DBGridAsig;
+  TTable& t = DataMod->TablaAsig;
+  const int filas = g->Modelo()->rowCount();
+  ASSERT_GE(filas, 4);
+  const auto prefEnLaActual = [&](const char* paso) {
+    SCOPED_TRACE(paso);
+    TFormPref* pref = VentanaPref();
+    ASSERT_NE(pref, nullptr);
+    ASSERT_TRUE(pref->isVisible());
+    const long id = t.FieldByName("ID").AsInteger();
+    ASSERT_GE(id, 0);
+    ASSERT_LT(id, MaxLineas);
+    EXPECT_EQ(pref->Editor.LineaPref, &LineasAsig[id]);
+    EXPECT_EQ(Recortado(pref->Editor.AbrevAsig), Recortado(t.FieldByName("ASIG").AsString()));
+  };
+  Clic(g, 2, "NHORAS");
+  prefEnLaActual("a line picked");
+  const int enUso = LineasEnUso();
+  ASSERT_TRUE(QApplication::focusWidget() == g || g->isAncestorOf(QApplication::focusWidget()));
+  Tecla(Qt::Key_S, Qt::ControlModifier);
+  ASSERT_EQ(g->Modelo()->rowCount(), filas - 1);
+  ASSERT_EQ(LineasEnUso(), enUso - 1);
+  prefEnLaActual("after Ctrl+S");
+
+  // Into the timetable by a click on its grid, its current tab or the
+  // teacher's name, then Ctrl+R there.
+  auto* soluc = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
+  ASSERT_NE(soluc, nullptr);
+  soluc->PageControl->setCurrentWidget(soluc->TabProfe);
+  QApplication::processEvents();
+  plat::RejillaDibujo* rejilla = soluc->DrawGridProf;
+  QTabBar* barra = soluc->PageControl->tabBar();
+  const plat::TRect celda = rejilla->CellRect(1, 1);
+  const struct {
+    const char* nombre;
+    QWidget* donde;
+    QPoint punto;
+  } entradas[] = {
+      {"its grid", rejilla->viewport(), QPoint(celda.Left + 5, celda.Top + 3)},
+      {"its current tab", barra, barra->tabRect(soluc->PageControl->indexOf(soluc->TabProfe)).center()},
+      {"the teacher's name", soluc->DBTProf, QPoint(4, soluc->DBTProf->height() / 2)},
+  };
+  for (const auto& e : entradas) {
+    SCOPED_TRACE(e.nombre);
+    Clic(g, 1, "NHORAS");
+    ASSERT_TRUE(QApplication::focusWidget() == g || g->isAncestorOf(QApplication::focusWidget()));
+    QTest::mouseClick(e.donde, Qt::LeftButton, {}, e.punto);
+    QApplication::processEvents();
+    ASSERT_TRUE(soluc->isAncestorOf(QApplication::focusWidget()));
+    Tecla(Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(g->Modelo()->rowCount(), filas - 1);
+    EXPECT_EQ(LineasEnUso(), enUso - 1);
+    EXPECT_TRUE(soluc->isAncestorOf(QApplication::focusWidget()));
+  }
+
+  // Back in the lines grid the suppressed line is still there to recover.
+  Clic(g, 1, "NHORAS");
+  prefEnLaActual("back in the lines");
+  ASSERT_TRUE(QApplication::focusWidget() == g || g->isAncestorOf(QApplication::focusWidget()));
+  Tecla(Qt::Key_R, Qt::ControlModifier);
+  EXPECT_EQ(g->Modelo()->rowCount(), filas);
+  EXPECT_EQ(LineasEnUso(), enUso);
+  prefEnLaActual("after Ctrl+R");
+}
+
 }  // namespace
 
 TEST_F(Lineas, CortarPegarDuplicarYRecuperarDesdeElMenuEditar) {

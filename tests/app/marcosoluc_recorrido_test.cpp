@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -28,6 +29,7 @@
 #include "platform/text/Texto.h"
 #include "platform/ui/UiSinPantalla.h"
 #include "shell/Main.h"
+#include "solutions/InfoSesion.h"
 #include "solutions/soluc.h"
 #include "storage/Archivo.h"
 #include "storage/ComandosArchivo.h"
@@ -388,6 +390,63 @@ TEST_F(MarcoSolucRecorrido, EnteringAfterADataChangeShowsOnlyTheLineColumnsInUse
     EXPECT_TRUE(lineas->isColumnHidden(lineas->ColumnaDeCampo(campo)));
   }
   EXPECT_FALSE(lineas->isColumnHidden(lineas->ColumnaDeCampo("AULA0")));
+}
+
+// From the data frame, a click anywhere on the timetable's page makes the
+// timetable the active frame, as a click in its grid does: its current tab,
+// the teacher's name and abbreviation, the bare header. The session panel
+// and the solution tool bar come, the data tool bar goes.
+TEST_F(MarcoSolucRecorrido, AClickAnywhereOnTheTimetablesPageActivatesIt) {
+  auto* datos = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+  ASSERT_NE(datos, nullptr);
+  Pestana(marco_->TabProfe);
+  QTabBar* barra = marco_->PageControl->tabBar();
+  struct Caso {
+    const char* nombre;
+    QWidget* donde;
+    QPoint punto;
+    QWidget* pagina;
+  };
+  QToolButton* siguiente = Boton(marco_->Panel4, "Profesor siguiente");
+  ASSERT_NE(siguiente, nullptr);
+  const Caso casos[] = {
+      {"current tab", barra, barra->tabRect(marco_->PageControl->indexOf(marco_->TabProfe)).center(),
+       marco_->TabProfe},
+      {"teacher's name", marco_->DBTProf, QPoint(4, marco_->DBTProf->height() / 2), marco_->TabProfe},
+      {"teacher's abbreviation", marco_->DBTAbrevProf, QPoint(4, marco_->DBTAbrevProf->height() / 2),
+       marco_->TabProfe},
+      {"header", marco_->Panel4, QPoint(marco_->Panel4->width() - 4, marco_->Panel4->height() / 2),
+       marco_->TabProfe},
+      {"next teacher", siguiente, siguiente->rect().center(), marco_->TabProfe},
+      {"grid", marco_->DrawGridProf->viewport(),
+       QPoint(marco_->DrawGridProf->CellRect(1, 1).Left + 5, marco_->DrawGridProf->CellRect(1, 1).Top + 3),
+       marco_->TabProfe},
+      {"another tab", barra, barra->tabRect(marco_->PageControl->indexOf(marco_->TabGrupo)).center(),
+       marco_->TabGrupo},
+  };
+  plat::TDBGrid* nombres = datos->DBGridNomAsg;
+  ASSERT_NE(nombres, nullptr);
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    // In the data frame's subject names first.
+    QTest::mouseClick(nombres->viewport(), Qt::LeftButton, {},
+                      nombres->visualRect(nombres->model()->index(0, 1)).center());
+    QApplication::processEvents();
+    ASSERT_TRUE(datos->isAncestorOf(QApplication::focusWidget()));
+    ASSERT_FALSE(v_->PanelSBDatos->isHidden());
+    ASSERT_TRUE(v_->PanelSBSoluc->isHidden());
+    ASSERT_TRUE(c.donde->isVisible());
+    QTest::mouseClick(c.donde, Qt::LeftButton, {}, c.punto);
+    QApplication::processEvents();
+    EXPECT_EQ(MarcoSoluc, marco_);
+    EXPECT_TRUE(marco_->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_FALSE(v_->PanelSBSoluc->isHidden());
+    EXPECT_TRUE(v_->PanelSBDatos->isHidden());
+    TFormInfoSesion* panel = PanelInfoSesion();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(marco_->PageControl->currentWidget(), c.pagina);
+  }
 }
 
 }  // namespace

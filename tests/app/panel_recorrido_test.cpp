@@ -43,6 +43,7 @@
 #include "solutions/EditarSesion.h"
 #include "solutions/Geometria.h"
 #include "solutions/InfoSesion.h"
+#include "solutions/PanelSesion.h"
 #include "solutions/soluc.h"
 #include "tests/CuandoHaya.h"
 #include "tests/MarcasProhibidas.h"
@@ -377,6 +378,67 @@ TEST_F(PanelRecorrido, ALessonCutInTheFrameIsPlacedByPonerSesionEditada) {
   QApplication::processEvents();
   EXPECT_GE(Sesiones[s].Posicion, 0);
   EXPECT_EQ(ComprobarSinChoques(), 0);
+}
+
+// The list of unplaced lessons follows the commands that change what is
+// unplaced while the outlined cell is empty: a lesson cut with Ctrl+X is
+// listed; after a click on an empty cell, Deshacer puts it back and the
+// list no longer shows it.
+TEST_F(PanelRecorrido, TheUnplacedListFollowsCutAndUndoFromAnEmptyCell) {
+  // The undo button follows the history, as the program's own ui wires it.
+  struct TUiBotones : plat::UiDePrueba {
+    TMainForm* v = nullptr;
+    void BotonesDeshacer(bool d, bool r) override {
+      UiDePrueba::BotonesDeshacer(d, r);
+      v->PonerEstadoItem("SpeedButtonUndo", d);
+      v->PonerEstadoItem("SpeedButtonRedo", r);
+    }
+  } ui;
+  ui.v = v_.get();
+  int32_t lleno = -1, vacio = -1;
+  for (int f = 0; f < static_cast<int>(marco_->Filas[0].size()) && (lleno < 0 || vacio < 0); ++f) {
+    marco_->IrAFila(1, f);
+    QApplication::processEvents();
+    lleno = Hueco(true);
+    vacio = Hueco(false);
+  }
+  ASSERT_GE(lleno, 0);
+  ASSERT_GE(vacio, 0);
+  const int porDia = PosicionesPorDia();
+  const int colocadas = Colocadas();
+  const auto filas = [] {
+    TFormInfoSesion* p = PanelInfoSesion();
+    return p && p->DBGridSinColocar->isVisible() ? p->DBGridSinColocar->rowCount() : -1;
+  };
+  const auto esperadas = [this] {
+    return static_cast<int>(FilasSinColocar(Profes, Prof()).size());
+  };
+  Pulsar(lleno / porDia, lleno % porDia);
+  const int32_t s = SesionActual;
+  ASSERT_GE(s, 0);
+  const int antes = esperadas();
+  EXPECT_EQ(filas(), antes);
+
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::ControlModifier);
+  QApplication::processEvents();
+  ASSERT_LT(Sesiones[s].Posicion, 0);
+  EXPECT_EQ(esperadas(), antes + 1);
+  EXPECT_EQ(filas(), antes + 1);
+
+  Pulsar(vacio / porDia, vacio % porDia);
+  EXPECT_EQ(SesionActual, -1);
+  EXPECT_EQ(filas(), antes + 1);
+  QToolButton* deshacer = v_->Boton("SpeedButtonUndo");
+  ASSERT_NE(deshacer, nullptr);
+  ASSERT_TRUE(deshacer->isEnabled());
+  QTest::mouseClick(deshacer, Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_GE(Sesiones[s].Posicion, 0);
+  EXPECT_EQ(esperadas(), antes);
+  EXPECT_EQ(filas(), antes);
+  EXPECT_EQ(Colocadas(), colocadas);
+  EXPECT_EQ(ComprobarSinChoques(), 0);
+  EXPECT_TRUE(SesionesEnMarcaProhibida().empty());
 }
 
 }  // namespace
