@@ -14,6 +14,7 @@
 #include "platform/files/Archivos.h"
 #include "platform/qt/Ayuda.h"
 #include "platform/qt/Dialogos.h"
+#include "platform/qt/EtiquetaRecortada.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
 #include "storage/ComandosArchivo.h"
@@ -26,6 +27,14 @@ QLabel* Etiqueta(QWidget* padre, const char* nombre, const char* texto, bool aju
   auto* l = new QLabel(QString::fromUtf8(texto), padre);
   l->setObjectName(QString::fromLatin1(nombre));
   l->setWordWrap(ajustar);
+  return l;
+}
+
+// A chosen file: its path shortened in the middle where the room is short,
+// so that its name still shows; the whole path in the tool tip.
+QLabel* EtiquetaRuta(QWidget* padre, const char* nombre) {
+  auto* l = new plat::EtiquetaRecortada(padre, Qt::ElideMiddle);
+  l->setObjectName(QString::fromLatin1(nombre));
   return l;
 }
 
@@ -82,12 +91,9 @@ void TFormAsistenteFundirHorarios::Construir() {
     auto* g = new QGridLayout;
     BHorario1 = Boton(Panel1, "BHorario1", "&Horario &1");
     BHorario2 = Boton(Panel1, "BHorario2", "&Horario &2");
-    LHorario11 = Etiqueta(Panel1, "LHorario11", "");
-    LHorario12 = Etiqueta(Panel1, "LHorario12", "");
-    for (QLabel* x : {LHorario11, LHorario12}) {
-      x->setTextInteractionFlags(Qt::TextSelectableByMouse);
-      x->setMinimumWidth(300);
-    }
+    LHorario11 = EtiquetaRuta(Panel1, "LHorario11");
+    LHorario12 = EtiquetaRuta(Panel1, "LHorario12");
+    for (QLabel* x : {LHorario11, LHorario12}) x->setMinimumWidth(300);
     g->addWidget(BHorario1, 0, 0);
     g->addWidget(LHorario11, 0, 1);
     g->addWidget(BHorario2, 1, 0);
@@ -115,8 +121,8 @@ void TFormAsistenteFundirHorarios::Construir() {
     LHorario = Etiqueta(Panel2, "LHorario", "Horario");
     LHoras = Etiqueta(Panel2, "LHoras", "Horas");
     LComienzo = Etiqueta(Panel2, "LComienzo", "Comienzo");
-    LHorario21 = Etiqueta(Panel2, "LHorario21", "");
-    LHorario22 = Etiqueta(Panel2, "LHorario22", "");
+    LHorario21 = EtiquetaRuta(Panel2, "LHorario21");
+    LHorario22 = EtiquetaRuta(Panel2, "LHorario22");
     LnHoras1 = Etiqueta(Panel2, "LnHoras1", "");
     LnHoras2 = Etiqueta(Panel2, "LnHoras2", "");
     EdCom1 = new QLineEdit(Panel2);
@@ -202,6 +208,8 @@ void TFormAsistenteFundirHorarios::MostrarPaso() {
     const std::string ruta2 = LHorario12->text().toStdString();
     LHorario21->setText(QString::fromStdString(plat::NombreDe(ruta1)));
     LHorario22->setText(QString::fromStdString(plat::NombreDe(ruta2)));
+    LHorario21->setToolTip(LHorario11->text());
+    LHorario22->setToolTip(LHorario12->text());
     TEstadoFundir& e = Estado;
     // One file chosen twice is most often a slip: the user says whether he
     // means it.
@@ -294,8 +302,12 @@ void TFormAsistenteFundirHorarios::BHorario1Click(QObject* sender) {
                                                     QStringLiteral("Archivos Talvex"),
                                                     QStringLiteral("*.dat"));
   if (elegido.isEmpty()) return;
-  if (sender && sender->objectName() == QLatin1String("BHorario1")) LHorario11->setText(elegido);
-  if (sender && sender->objectName() == QLatin1String("BHorario2")) LHorario12->setText(elegido);
+  QLabel* l = nullptr;
+  if (sender && sender->objectName() == QLatin1String("BHorario1")) l = LHorario11;
+  if (sender && sender->objectName() == QLatin1String("BHorario2")) l = LHorario12;
+  if (!l) return;
+  l->setText(elegido);
+  l->setToolTip(elegido);
 }
 
 void TFormAsistenteFundirHorarios::EdComChange() {
