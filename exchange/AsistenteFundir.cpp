@@ -194,15 +194,17 @@ void TFormAsistenteFundirHorarios::Construir() {
   connect(EdCom2, &QLineEdit::textEdited, this, [this] { EdComChange(); });
 }
 
-void TFormAsistenteFundirHorarios::MostrarPaso() {
-  for (QWidget* p : {Panel1, Panel2, Panel3}) p->hide();
+void TFormAsistenteFundirHorarios::MostrarPagina(QWidget* pagina) {
+  for (QWidget* p : {Panel1, Panel2, Panel3}) p->setVisible(p == pagina);
   // Back from the first page and on from the last lead nowhere.
-  BAnterior->setEnabled(Paso == 2);
-  BSiguiente->setEnabled(Paso < 3);
-  if (Paso == 1) {
-    Panel1->show();
-    return;
-  }
+  BAnterior->setEnabled(pagina == Panel2);
+  BSiguiente->setEnabled(pagina != Panel3);
+}
+
+void TFormAsistenteFundirHorarios::MostrarPaso() {
+  // The page before stays in view until the next one shows: the files chosen
+  // are in sight while they are asked about.
+  if (Paso == 1) return MostrarPagina(Panel1);
   if (Paso == 2) {
     const std::string ruta1 = LHorario11->text().toStdString();
     const std::string ruta2 = LHorario12->text().toStdString();
@@ -238,7 +240,7 @@ void TFormAsistenteFundirHorarios::MostrarPaso() {
     }
     // A refused file is named in its message; the user chooses another.
     if (!bien) return VolverAElegir();
-    Panel2->show();
+    MostrarPagina(Panel2);
     ComienzosPorDefecto(e);
     LnHoras1->setText(Numero(e.HorasHorario1));
     EdCom1->setText(Numero(e.ComienzoHorario1));
@@ -253,7 +255,7 @@ void TFormAsistenteFundirHorarios::MostrarPaso() {
 
 void TFormAsistenteFundirHorarios::Fundir() {
   plat::CursorEspera reloj;
-  Panel3->show();
+  MostrarPagina(Panel3);
   LTexto3->repaint();
   Tag = FundirHorarios(LHorario11->text().toStdString(), LHorario12->text().toStdString(),
                        Estado, antesDeReiniciar_, &Cifras);

@@ -313,8 +313,16 @@ QString Dibujado(const QLabel* l) {
 
 // The chosen files are readable on both pages: the path whole where it
 // fits, else shortened in the middle with the file's name still at its end;
-// the whole path in the tool tip, the wizard within the screen.
+// the whole path in the tool tip, the wizard within the screen. The one file
+// chosen twice is asked about in a real box over the first page, its files
+// in sight and the question whole, answered with Enter.
 TEST_F(Asistente, TheChosenFilesCanBeRead) {
+  plat::UiQt pantallaReal;
+  plat::Ui* previa = plat::InstalarUi(&pantallaReal);
+  struct Devolver {
+    plat::Ui* ui;
+    ~Devolver() { plat::InstalarUi(ui); }
+  } devolver{previa};
   const struct {
     const char* caso;
     fs::path carpeta;
@@ -335,26 +343,44 @@ TEST_F(Asistente, TheChosenFilesCanBeRead) {
     fs::copy_file(resuelta_, archivo, fs::copy_options::overwrite_existing);
     const QString ruta = QString::fromStdString(archivo.string());
     const QString nombre = QString::fromUtf8(c.nombre);
+    const std::string r = ruta.toStdString(), n = nombre.toStdString();
     Elegir(archivo, archivo);
-    // The one file twice is asked about: yes.
-    ui_.Responder(plat::IDYES);
     struct TVista {
       QString texto, dibujado, ayuda;
       int ancho = 0, hueco = 0;
+      bool visible = false;
     };
     const auto ver = [](const QLabel* l) {
       const QString d = Dibujado(l);
-      return TVista{l->text(), d, l->toolTip(), l->fontMetrics().horizontalAdvance(d), l->contentsRect().width()};
+      return TVista{l->text(),           d, l->toolTip(), l->fontMetrics().horizontalAdvance(d),
+                    l->contentsRect().width(), l->isVisible()};
     };
-    TVista pagina1[2], pagina2[2];
-    const std::string r = ruta.toStdString(), n = nombre.toStdString();
-    QRect asistente, pantalla;
+    TVista pagina1[2], pagina2[2], bajoLaCaja[2];
+    bool caja = false;
+    QString pregunta;
+    QRect textoPregunta, huecoPregunta, asistente, marcoCaja, pantalla;
     CuandoAsistente([&](TFormAsistenteFundirHorarios& f) {
       QTest::mouseClick(f.BHorario1, Qt::LeftButton);
       QTest::mouseClick(f.BHorario2, Qt::LeftButton);
       QApplication::processEvents();
       pagina1[0] = ver(f.LHorario11);
       pagina1[1] = ver(f.LHorario12);
+      CuandoHaya([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
+                 [&] {
+                   auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                   caja = true;
+                   bajoLaCaja[0] = ver(f.LHorario11);
+                   bajoLaCaja[1] = ver(f.LHorario12);
+                   if (auto* l = m->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+                     pregunta = l->text();
+                     huecoPregunta = l->contentsRect();
+                     textoPregunta = l->fontMetrics().boundingRect(
+                         QRect(0, 0, huecoPregunta.width(), 100000),
+                         Qt::AlignLeft | Qt::AlignTop | (l->wordWrap() ? Qt::TextWordWrap : 0), pregunta);
+                   }
+                   marcoCaja = m->frameGeometry();
+                   QTest::keyClick(m, Qt::Key_Return);  // yes
+                 });
       QTest::mouseClick(f.BSiguiente, Qt::LeftButton);
       QApplication::processEvents();
       pagina2[0] = ver(f.LHorario21);
@@ -373,7 +399,17 @@ TEST_F(Asistente, TheChosenFilesCanBeRead) {
       EXPECT_TRUE(v.dibujado.endsWith(QLatin1Char('/') + nombre)) << v.dibujado.toStdString();
       EXPECT_EQ(v.ayuda.toStdString(), r);
     }
+    ASSERT_TRUE(caja);
+    for (const TVista& v : bajoLaCaja) {
+      EXPECT_TRUE(v.visible);
+      EXPECT_EQ(v.dibujado, pagina1[0].dibujado);
+    }
+    EXPECT_NE(pregunta.toStdString().find("(" + r + ")"), std::string::npos) << pregunta.toStdString();
+    EXPECT_LE(textoPregunta.width(), huecoPregunta.width());
+    EXPECT_LE(textoPregunta.height(), huecoPregunta.height());
+    EXPECT_TRUE(pantalla.contains(marcoCaja));
     for (const TVista& v : pagina2) {
+      EXPECT_TRUE(v.visible);
       EXPECT_EQ(v.dibujado.toStdString(), n);
       EXPECT_LE(v.ancho, v.hueco);
       EXPECT_EQ(v.ayuda.toStdString(), r);
