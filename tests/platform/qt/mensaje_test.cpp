@@ -18,14 +18,31 @@
 
 namespace {
 
+// The real interface installed, under the program's name as the window
+// manager writes it after a title.
+class MensajeQt : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QApplication& app = Aplicacion();
+    nombrePrevio_ = app.applicationDisplayName();
+    app.setApplicationDisplayName(QStringLiteral("Morbelan. Generador de horarios "));
+    previa_ = plat::InstalarUi(&ui);
+  }
+  void TearDown() override {
+    plat::InstalarUi(previa_);
+    Aplicacion().setApplicationDisplayName(nombrePrevio_);
+  }
+
+  plat::UiQt ui;
+
+ private:
+  QString nombrePrevio_;
+  plat::Ui* previa_ = nullptr;
+};
+
 // The window manager writes the program's name after a window's title in
 // the box's own bar: a box narrower than both cut them ("Atenc…arios").
-TEST(MensajeQt, LaCajaDejaSitioParaSuTituloEntero) {
-  QApplication& app = Aplicacion();
-  const QString nombrePrevio = app.applicationDisplayName();
-  app.setApplicationDisplayName(QStringLiteral("Morbelan. Generador de horarios "));
-  plat::UiQt ui;
-  plat::Ui* previa = plat::InstalarUi(&ui);
+TEST_F(MensajeQt, LaCajaDejaSitioParaSuTituloEntero) {
   const struct {
     const char* titulo;
     const char* texto;
@@ -58,20 +75,12 @@ TEST(MensajeQt, LaCajaDejaSitioParaSuTituloEntero) {
     EXPECT_EQ(titulo.toStdString(), c.titulo);
     EXPECT_GE(ancho, necesario);
   }
-  plat::InstalarUi(previa);
-  app.setApplicationDisplayName(nombrePrevio);
 }
-
 
 // Every box shows its whole text: wrapped where it is long, the box within
 // the screen. A minimum width for the title once left a long text unwrapped
 // and cut at the box's right edge.
-TEST(MensajeQt, LaCajaMuestraTodoSuTexto) {
-  QApplication& app = Aplicacion();
-  const QString nombrePrevio = app.applicationDisplayName();
-  app.setApplicationDisplayName(QStringLiteral("Morbelan. Generador de horarios "));
-  plat::UiQt ui;
-  plat::Ui* previa = plat::InstalarUi(&ui);
+TEST_F(MensajeQt, LaCajaMuestraTodoSuTexto) {
   const struct {
     const char* caso;
     const char* titulo;
@@ -133,8 +142,6 @@ TEST(MensajeQt, LaCajaMuestraTodoSuTexto) {
     EXPECT_TRUE(pantalla.contains(caja)) << caja.x() << "," << caja.y() << " " << caja.width() << "x"
                                          << caja.height();
   }
-  plat::InstalarUi(previa);
-  app.setApplicationDisplayName(nombrePrevio);
 }
 
 }  // namespace
