@@ -14,6 +14,7 @@
 #include "platform/files/Archivos.h"
 #include "platform/qt/Ayuda.h"
 #include "platform/qt/Dialogos.h"
+#include "platform/qt/EtiquetaRecortada.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
 #include "storage/ComandosArchivo.h"
@@ -26,6 +27,14 @@ QLabel* Etiqueta(QWidget* padre, const char* nombre, const char* texto, bool aju
   auto* l = new QLabel(QString::fromUtf8(texto), padre);
   l->setObjectName(QString::fromLatin1(nombre));
   l->setWordWrap(ajustar);
+  return l;
+}
+
+// A chosen file: its path shortened in the middle where the room is short,
+// so that its name still shows; the whole path in the tool tip.
+QLabel* EtiquetaRuta(QWidget* padre, const char* nombre) {
+  auto* l = new plat::EtiquetaRecortada(padre, Qt::ElideMiddle);
+  l->setObjectName(QString::fromLatin1(nombre));
   return l;
 }
 
@@ -82,12 +91,9 @@ void TFormAsistenteFundirHorarios::Construir() {
     auto* g = new QGridLayout;
     BHorario1 = Boton(Panel1, "BHorario1", "&Horario &1");
     BHorario2 = Boton(Panel1, "BHorario2", "&Horario &2");
-    LHorario11 = Etiqueta(Panel1, "LHorario11", "");
-    LHorario12 = Etiqueta(Panel1, "LHorario12", "");
-    for (QLabel* x : {LHorario11, LHorario12}) {
-      x->setTextInteractionFlags(Qt::TextSelectableByMouse);
-      x->setMinimumWidth(300);
-    }
+    LHorario11 = EtiquetaRuta(Panel1, "LHorario11");
+    LHorario12 = EtiquetaRuta(Panel1, "LHorario12");
+    for (QLabel* x : {LHorario11, LHorario12}) x->setMinimumWidth(300);
     g->addWidget(BHorario1, 0, 0);
     g->addWidget(LHorario11, 0, 1);
     g->addWidget(BHorario2, 1, 0);
@@ -115,8 +121,8 @@ void TFormAsistenteFundirHorarios::Construir() {
     LHorario = Etiqueta(Panel2, "LHorario", "Horario");
     LHoras = Etiqueta(Panel2, "LHoras", "Horas");
     LComienzo = Etiqueta(Panel2, "LComienzo", "Comienzo");
-    LHorario21 = Etiqueta(Panel2, "LHorario21", "");
-    LHorario22 = Etiqueta(Panel2, "LHorario22", "");
+    LHorario21 = EtiquetaRuta(Panel2, "LHorario21");
+    LHorario22 = EtiquetaRuta(Panel2, "LHorario22");
     LnHoras1 = Etiqueta(Panel2, "LnHoras1", "");
     LnHoras2 = Etiqueta(Panel2, "LnHoras2", "");
     EdCom1 = new QLineEdit(Panel2);
@@ -188,20 +194,24 @@ void TFormAsistenteFundirHorarios::Construir() {
   connect(EdCom2, &QLineEdit::textEdited, this, [this] { EdComChange(); });
 }
 
-void TFormAsistenteFundirHorarios::MostrarPaso() {
-  for (QWidget* p : {Panel1, Panel2, Panel3}) p->hide();
+void TFormAsistenteFundirHorarios::MostrarPagina(QWidget* pagina) {
+  for (QWidget* p : {Panel1, Panel2, Panel3}) p->setVisible(p == pagina);
   // Back from the first page and on from the last lead nowhere.
-  BAnterior->setEnabled(Paso == 2);
-  BSiguiente->setEnabled(Paso < 3);
-  if (Paso == 1) {
-    Panel1->show();
-    return;
-  }
+  BAnterior->setEnabled(pagina == Panel2);
+  BSiguiente->setEnabled(pagina != Panel3);
+}
+
+void TFormAsistenteFundirHorarios::MostrarPaso() {
+  // The page before stays in view until the next one shows: the files chosen
+  // are in sight while they are asked about.
+  if (Paso == 1) return MostrarPagina(Panel1);
   if (Paso == 2) {
     const std::string ruta1 = LHorario11->text().toStdString();
     const std::string ruta2 = LHorario12->text().toStdString();
     LHorario21->setText(QString::fromStdString(plat::NombreDe(ruta1)));
     LHorario22->setText(QString::fromStdString(plat::NombreDe(ruta2)));
+    LHorario21->setToolTip(LHorario11->text());
+    LHorario22->setToolTip(LHorario12->text());
     TEstadoFundir& e = Estado;
     // One file chosen twice is most often a slip: the user says whether he
     // means it.
@@ -230,7 +240,7 @@ void TFormAsistenteFundirHorarios::MostrarPaso() {
     }
     // A refused file is named in its message; the user chooses another.
     if (!bien) return VolverAElegir();
-    Panel2->show();
+    MostrarPagina(Panel2);
     ComienzosPorDefecto(e);
     LnHoras1->setText(Numero(e.HorasHorario1));
     EdCom1->setText(Numero(e.ComienzoHorario1));
@@ -245,7 +255,7 @@ void TFormAsistenteFundirHorarios::MostrarPaso() {
 
 void TFormAsistenteFundirHorarios::Fundir() {
   plat::CursorEspera reloj;
-  Panel3->show();
+  MostrarPagina(Panel3);
   LTexto3->repaint();
   Tag = FundirHorarios(LHorario11->text().toStdString(), LHorario12->text().toStdString(),
                        Estado, antesDeReiniciar_, &Cifras);
@@ -294,8 +304,12 @@ void TFormAsistenteFundirHorarios::BHorario1Click(QObject* sender) {
                                                     QStringLiteral("Archivos Talvex"),
                                                     QStringLiteral("*.dat"));
   if (elegido.isEmpty()) return;
-  if (sender && sender->objectName() == QLatin1String("BHorario1")) LHorario11->setText(elegido);
-  if (sender && sender->objectName() == QLatin1String("BHorario2")) LHorario12->setText(elegido);
+  QLabel* l = nullptr;
+  if (sender && sender->objectName() == QLatin1String("BHorario1")) l = LHorario11;
+  if (sender && sender->objectName() == QLatin1String("BHorario2")) l = LHorario12;
+  if (!l) return;
+  l->setText(elegido);
+  l->setToolTip(elegido);
 }
 
 void TFormAsistenteFundirHorarios::EdComChange() {

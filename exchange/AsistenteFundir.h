@@ -50,6 +50,8 @@ class TFormAsistenteFundirHorarios : public QDialog {
 
  private:
   void Construir();
+  // One page shown, the others hidden; the buttons that lead somewhere enabled.
+  void MostrarPagina(QWidget* pagina);
   void Fundir();
   // Back to the first page after a refusal, the wizard open.
   void VolverAElegir();

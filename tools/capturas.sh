@@ -27,6 +27,10 @@
 # With --combinar the sample school is generated and merged with itself into
 # the same hours: the wizard's warning before, the summary after.
 #
+# With --rutas the sample school is generated, saved deep in folders with
+# long names and chosen twice in the merge wizard: the files, a path's tool
+# tip, the question about the one file twice, the second page.
+#
 # With --valores the sample school's data tabs are reached one by one with
 # Ctrl+Tab, and values the data cannot hold are typed and refused: a start
 # time out of the day, an extra period, hours beyond the week, a classroom
@@ -42,13 +46,13 @@
 # then in the lines grid, the preferences window beside the line.
 #
 # Usage: tools/capturas.sh [--tecleo | --idioma | --desplazadas | --semana | --combinar |
-#                           --valores | --correo | --activar] [FOLDER]   (default: a new temporary folder)
+#                           --rutas | --valores | --correo | --activar] [FOLDER]   (default: a new temporary folder)
 # The X display is :99 unless MORBELAN_PANTALLA names another (":13").
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 modo=()
 case "${1:-}" in
-  --tecleo | --idioma | --desplazadas | --semana | --combinar | --valores | --correo | --activar)
+  --tecleo | --idioma | --desplazadas | --semana | --combinar | --rutas | --valores | --correo | --activar)
     modo=("$1")
     shift
     ;;

@@ -6,7 +6,7 @@
 
 namespace plat {
 
-EtiquetaRecortada::EtiquetaRecortada(QWidget* padre) : QLabel(padre) {
+EtiquetaRecortada::EtiquetaRecortada(QWidget* padre, Qt::TextElideMode corte) : QLabel(padre), corte_(corte) {
   setTextFormat(Qt::PlainText);
 }
 
@@ -18,7 +18,7 @@ QSize EtiquetaRecortada::minimumSizeHint() const {
 
 QString EtiquetaRecortada::TextoVisible() const {
   const QRect r = contentsRect();
-  return fontMetrics().elidedText(text(), Qt::ElideRight, r.width());
+  return fontMetrics().elidedText(text(), corte_, r.width());
 }
 
 void EtiquetaRecortada::paintEvent(QPaintEvent*) {

@@ -1,7 +1,8 @@
 #pragma once
 // A one-line label that never asks for more room than it is given: a long
-// text is cut with "…" at the end and shown whole in the tool tip. Meant
-// for status bar panels, whose text would otherwise set the main window's
+// text is cut with "…" at the end (or in the middle, for a path, whose file
+// name is at its end) and shown whole in the tool tip. Meant for status bar
+// panels and file paths, whose text would otherwise set the window's
 // minimum width and push it past the screen.
 
 #include <QLabel>
@@ -10,7 +11,7 @@ namespace plat {
 
 class EtiquetaRecortada : public QLabel {
  public:
-  explicit EtiquetaRecortada(QWidget* padre = nullptr);
+  explicit EtiquetaRecortada(QWidget* padre = nullptr, Qt::TextElideMode corte = Qt::ElideRight);
 
   QSize minimumSizeHint() const override;
   // The text as it is drawn at the present width.
@@ -18,6 +19,9 @@ class EtiquetaRecortada : public QLabel {
 
  protected:
   void paintEvent(QPaintEvent* e) override;
+
+ private:
+  Qt::TextElideMode corte_;
 };
 
 }  // namespace plat

@@ -15,6 +15,8 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "platform/qt/ConversionQt.h"
@@ -58,17 +60,61 @@ void DevolverTeclado(QWidget* ventana, QWidget* foco) {
 
 // The window manager writes the program's name after the title in the
 // box's own bar. Qt sizes the box for the title alone, so a short message
-// cut both ("Atenc…arios").
-void SitioParaElTitulo(QMessageBox& caja) {
-  auto* etiqueta = caja.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-  if (!etiqueta) return;
+// cut both ("Atenc…arios"). The room the bar needs, with its buttons, as
+// Qt leaves beside the title alone.
+int SitioParaElTitulo(const QMessageBox& caja) {
   QString enLaBarra = caja.windowTitle();
   const QString programa = QGuiApplication::applicationDisplayName();
   if (!programa.isEmpty() && programa != enLaBarra) enLaBarra += QStringLiteral(" \u2014 ") + programa;
-  // With room for the bar's buttons, as Qt leaves beside the title alone.
-  const int ancho = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(enLaBarra) + 50;
-  etiqueta->setMinimumWidth(std::max(etiqueta->minimumWidth(), ancho));
+  return QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(enLaBarra) + 50;
 }
+
+// The box widened for its bar each time Qt has sized it for its text (on
+// showing, and again on every layout pass). A minimum width on Qt's label
+// instead stood for the text's own width in Qt's sizing: a longer text was
+// left unwrapped and cut at the box's right edge.
+class Caja : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  bool event(QEvent* e) override {
+    const bool r = QMessageBox::event(e);
+    const QEvent::Type t = e->type();
+    if (isVisible() && (t == QEvent::LayoutRequest || t == QEvent::FontChange || t == QEvent::StyleChange))
+      Ajustar();
+    return r;
+  }
+
+  void showEvent(QShowEvent* e) override {
+    const bool movida = testAttribute(Qt::WA_Moved);
+    QMessageBox::showEvent(e);
+    if (!Ajustar() || movida || e->spontaneous()) return;
+    // Qt centred it at its former size.
+    adjustPosition(parentWidget());
+    setAttribute(Qt::WA_Moved, false);
+  }
+
+ private:
+  // The text wrapped at the width the box gets, never wider than the
+  // screen; the height its lines need. True if the size changed.
+  bool Ajustar() {
+    auto* etiqueta = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!etiqueta || !layout()) return false;
+    int ancho = std::max(width(), SitioParaElTitulo(*this));
+    if (const QScreen* s = screen()) ancho = std::min(ancho, s->availableGeometry().width());
+    etiqueta->setWordWrap(true);
+    layout()->activate();
+    const int alto = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(ancho)
+                                                   : layout()->totalMinimumSize().height();
+    // As Qt after its own sizing: a pending layout pass would size it again.
+    QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+    if (QSize(ancho, alto) == size()) return false;
+    setFixedSize(ancho, alto);
+    QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+    return true;
+  }
+};
 
 }  // namespace
 
@@ -78,7 +124,7 @@ int UiQt::Mensaje(std::string_view texto, std::string_view titulo, int flags) {
   const QPointer<QWidget> foco = QApplication::focusWidget();
   // Owned by the window that asked, which may go while the box waits: the
   // box is then gone with it, never deleted twice.
-  QPointer<QMessageBox> caja = new QMessageBox(padre);
+  QPointer<QMessageBox> caja = new Caja(padre);
   EncimaDelPadre(*caja);
   caja->setWindowTitle(QDeUtf8(titulo));
   caja->setText(QDeUtf8(texto));
@@ -99,7 +145,6 @@ int UiQt::Mensaje(std::string_view texto, std::string_view titulo, int flags) {
   caja->setStandardButtons(botones);
   // As on Windows, the first button is the default one.
   caja->setDefaultButton(botones.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok);
-  SitioParaElTitulo(*caja);
   QApplication::setOverrideCursor(Qt::ArrowCursor);
   const int r = caja->exec();
   QApplication::restoreOverrideCursor();

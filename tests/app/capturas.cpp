@@ -36,6 +36,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <cstdio>
 #include <cstdlib>
@@ -2061,6 +2062,56 @@ void GuionCombinar() {
   Paso("end", [] { QCoreApplication::exit(0); });
 }
 
+// "--rutas": the sample school generated and saved deep in folders with long
+// names, then chosen twice in the merge wizard: the files on the first page,
+// the whole path in a label's tool tip, the question about the one file
+// twice, the second page; the wizard closed.
+bool rutas = false;
+
+void GuionRutas() {
+  Paso("open the school", [] {
+    plat::HookAbrirArchivo = [](const QString&, const QString&) { return escuela; };
+    if (QAction* a = MainForm->Item("MAbrirDatos0")) a->trigger();
+    plat::HookAbrirArchivo = nullptr;
+    Luego(1500);
+  });
+  PasosGenerar(QStringLiteral("rutas-"), false);
+  Paso("merge wizard", [] {
+    const QString dentro = carpeta + QStringLiteral(
+                                         "/horarios del curso 2026-2027/segunda evaluación revisada por la "
+                                         "jefatura de estudios/copias de seguridad del equipo directivo");
+    QDir().mkpath(dentro);
+    const QString copia = dentro + QStringLiteral("/horario-2027.DAT");
+    SalvarArchivoDatos(copia.toStdString());
+    plat::HookAbrirArchivo = [copia](const QString&, const QString&) { return copia; };
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MAsistenteCombinarHorarios2")) a->trigger();
+  });
+  Paso("merge: long paths", [] {
+    auto* f = dynamic_cast<TFormAsistenteFundirHorarios*>(QApplication::activeModalWidget());
+    if (!f) return Luego(300);
+    f->BHorario1->click();
+    f->BHorario2->click();
+    plat::HookAbrirArchivo = nullptr;
+    Foto(QStringLiteral("rutas-archivos"));
+    QToolTip::showText(f->LHorario11->mapToGlobal(QPoint(20, f->LHorario11->height())),
+                       f->LHorario11->toolTip(), f->LHorario11);
+    Foto(QStringLiteral("rutas-ayuda"));
+    QToolTip::hideText();
+    Luego(1500);
+    ResponderCaja(QStringLiteral("rutas-mismo-archivo"), 800);
+    f->BSiguiente->click();
+  });
+  Paso("merge: second page", [] {
+    auto* f = dynamic_cast<TFormAsistenteFundirHorarios*>(QApplication::activeModalWidget());
+    if (!f) return Luego(300);
+    Foto(QStringLiteral("rutas-horas"));
+    Luego(600);
+    f->BCerrar->click();
+  });
+  Paso("end", [] { QCoreApplication::exit(0); });
+}
+
 // The values walk: the sample school opened; every data tab reached with
 // Ctrl+Tab, the tab bar shown for each; a start time out of the day and an
 // extra period refused in the general parameters; hours beyond the week
@@ -2329,6 +2380,8 @@ void Arrancar() {
     GuionSemana();
   else if (combinar)
     GuionCombinar();
+  else if (rutas)
+    GuionRutas();
   else if (valores)
     GuionValores();
   else if (correo)
@@ -2375,6 +2428,11 @@ int main(int argc, char* argv[]) {
     combinar = true;
     --argc;
   }
+  // "--rutas": the merge wizard with a file deep in long folder names.
+  if (argc == 4 && std::string(argv[3]) == "--rutas") {
+    rutas = true;
+    --argc;
+  }
   // "--valores": values refused where they are typed, every match replaced,
   // every data tab reached.
   if (argc == 4 && std::string(argv[3]) == "--valores") {
@@ -2394,7 +2452,7 @@ int main(int argc, char* argv[]) {
   if (argc != 3) {
     std::fprintf(stderr,
                  "usage: %s FOLDER SCHOOL.DAT [--tecleo | --idioma | --desplazadas | --semana | --combinar | "
-                 "--valores | --correo | --activar]\n",
+                 "--rutas | --valores | --correo | --activar]\n",
                  argv[0]);
     return 2;
   }

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QWindow>
 
@@ -25,6 +26,7 @@
 #include "model/K.h"
 #include "platform/files/Archivos.h"
 #include "platform/qt/Dialogos.h"
+#include "platform/qt/EtiquetaRecortada.h"
 #include "platform/qt/UiQt.h"
 #include "platform/ui/UiSinPantalla.h"
 #include "storage/Archivo.h"
@@ -301,6 +303,119 @@ TEST_F(Asistente, TheSameFileTwiceIsAskedAbout) {
   EXPECT_FALSE(MismoArchivoFundir(resuelta_.string(), escuela_.string()));
   EXPECT_FALSE(MismoArchivoFundir("", ""));
   EXPECT_TRUE(MismoArchivoFundir(resuelta_.string(), (prog_.ruta() / "." / "resuelta.DAT").string()));
+}
+
+// What a label draws: a plain one its whole text, cut at its edge.
+QString Dibujado(const QLabel* l) {
+  if (const auto* r = dynamic_cast<const plat::EtiquetaRecortada*>(l)) return r->TextoVisible();
+  return l->text();
+}
+
+// The chosen files are readable on both pages: the path whole where it
+// fits, else shortened in the middle with the file's name still at its end;
+// the whole path in the tool tip, the wizard within the screen. The one file
+// chosen twice is asked about in a real box over the first page, its files
+// in sight and the question whole, answered with Enter.
+TEST_F(Asistente, TheChosenFilesCanBeRead) {
+  plat::UiQt pantallaReal;
+  plat::Ui* previa = plat::InstalarUi(&pantallaReal);
+  struct Devolver {
+    plat::Ui* ui;
+    ~Devolver() { plat::InstalarUi(ui); }
+  } devolver{previa};
+  const struct {
+    const char* caso;
+    fs::path carpeta;
+    const char* nombre;
+  } casos[] = {
+      {"corta", "", "combinar.DAT"},
+      {"larga",
+       fs::path("horarios del curso 2026-2027") / "segunda evaluación revisada por la jefatura de estudios" /
+           "copias de seguridad del equipo directivo",
+       "horario-2027.DAT"},
+  };
+  ASSERT_EQ(AbrirHorario(*v_, escuela_.string(), false), 1);
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    const fs::path carpeta = prog_.ruta() / c.carpeta;
+    fs::create_directories(carpeta);
+    const fs::path archivo = carpeta / c.nombre;
+    fs::copy_file(resuelta_, archivo, fs::copy_options::overwrite_existing);
+    const QString ruta = QString::fromStdString(archivo.string());
+    const QString nombre = QString::fromUtf8(c.nombre);
+    const std::string r = ruta.toStdString(), n = nombre.toStdString();
+    Elegir(archivo, archivo);
+    struct TVista {
+      QString texto, dibujado, ayuda;
+      int ancho = 0, hueco = 0;
+      bool visible = false;
+    };
+    const auto ver = [](const QLabel* l) {
+      const QString d = Dibujado(l);
+      return TVista{l->text(),           d, l->toolTip(), l->fontMetrics().horizontalAdvance(d),
+                    l->contentsRect().width(), l->isVisible()};
+    };
+    TVista pagina1[2], pagina2[2], bajoLaCaja[2];
+    bool caja = false;
+    QString pregunta;
+    QRect textoPregunta, huecoPregunta, asistente, marcoCaja, pantalla;
+    CuandoAsistente([&](TFormAsistenteFundirHorarios& f) {
+      QTest::mouseClick(f.BHorario1, Qt::LeftButton);
+      QTest::mouseClick(f.BHorario2, Qt::LeftButton);
+      QApplication::processEvents();
+      pagina1[0] = ver(f.LHorario11);
+      pagina1[1] = ver(f.LHorario12);
+      CuandoHaya([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
+                 [&] {
+                   auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                   caja = true;
+                   bajoLaCaja[0] = ver(f.LHorario11);
+                   bajoLaCaja[1] = ver(f.LHorario12);
+                   if (auto* l = m->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+                     pregunta = l->text();
+                     huecoPregunta = l->contentsRect();
+                     textoPregunta = l->fontMetrics().boundingRect(
+                         QRect(0, 0, huecoPregunta.width(), 100000),
+                         Qt::AlignLeft | Qt::AlignTop | (l->wordWrap() ? Qt::TextWordWrap : 0), pregunta);
+                   }
+                   marcoCaja = m->frameGeometry();
+                   QTest::keyClick(m, Qt::Key_Return);  // yes
+                 });
+      QTest::mouseClick(f.BSiguiente, Qt::LeftButton);
+      QApplication::processEvents();
+      pagina2[0] = ver(f.LHorario21);
+      pagina2[1] = ver(f.LHorario22);
+      asistente = f.frameGeometry();
+      pantalla = f.screen()->availableGeometry();
+      QTest::mouseClick(f.BCerrar, Qt::LeftButton);
+    });
+    v_->Item("MAsistenteCombinarHorarios2")->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(AsistenteAbierto(), nullptr);
+    for (const TVista& v : pagina1) {
+      EXPECT_EQ(v.texto.toStdString(), r);  // what the merge reads
+      EXPECT_LE(v.ancho, v.hueco) << v.dibujado.toStdString();
+      EXPECT_TRUE(v.dibujado == ruta || v.dibujado.contains(QChar(0x2026))) << v.dibujado.toStdString();
+      EXPECT_TRUE(v.dibujado.endsWith(QLatin1Char('/') + nombre)) << v.dibujado.toStdString();
+      EXPECT_EQ(v.ayuda.toStdString(), r);
+    }
+    ASSERT_TRUE(caja);
+    for (const TVista& v : bajoLaCaja) {
+      EXPECT_TRUE(v.visible);
+      EXPECT_EQ(v.dibujado, pagina1[0].dibujado);
+    }
+    EXPECT_NE(pregunta.toStdString().find("(" + r + ")"), std::string::npos) << pregunta.toStdString();
+    EXPECT_LE(textoPregunta.width(), huecoPregunta.width());
+    EXPECT_LE(textoPregunta.height(), huecoPregunta.height());
+    EXPECT_TRUE(pantalla.contains(marcoCaja));
+    for (const TVista& v : pagina2) {
+      EXPECT_TRUE(v.visible);
+      EXPECT_EQ(v.dibujado.toStdString(), n);
+      EXPECT_LE(v.ancho, v.hueco);
+      EXPECT_EQ(v.ayuda.toStdString(), r);
+    }
+    EXPECT_TRUE(pantalla.contains(asistente));
+  }
 }
 
 // What a user saw of the message box the wizard raised.

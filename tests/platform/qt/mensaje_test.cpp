@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -16,14 +18,31 @@
 
 namespace {
 
+// The real interface installed, under the program's name as the window
+// manager writes it after a title.
+class MensajeQt : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QApplication& app = Aplicacion();
+    nombrePrevio_ = app.applicationDisplayName();
+    app.setApplicationDisplayName(QStringLiteral("Morbelan. Generador de horarios "));
+    previa_ = plat::InstalarUi(&ui);
+  }
+  void TearDown() override {
+    plat::InstalarUi(previa_);
+    Aplicacion().setApplicationDisplayName(nombrePrevio_);
+  }
+
+  plat::UiQt ui;
+
+ private:
+  QString nombrePrevio_;
+  plat::Ui* previa_ = nullptr;
+};
+
 // The window manager writes the program's name after a window's title in
 // the box's own bar: a box narrower than both cut them ("Atenc…arios").
-TEST(MensajeQt, LaCajaDejaSitioParaSuTituloEntero) {
-  QApplication& app = Aplicacion();
-  const QString nombrePrevio = app.applicationDisplayName();
-  app.setApplicationDisplayName(QStringLiteral("Morbelan. Generador de horarios "));
-  plat::UiQt ui;
-  plat::Ui* previa = plat::InstalarUi(&ui);
+TEST_F(MensajeQt, LaCajaDejaSitioParaSuTituloEntero) {
   const struct {
     const char* titulo;
     const char* texto;
@@ -56,8 +75,73 @@ TEST(MensajeQt, LaCajaDejaSitioParaSuTituloEntero) {
     EXPECT_EQ(titulo.toStdString(), c.titulo);
     EXPECT_GE(ancho, necesario);
   }
-  plat::InstalarUi(previa);
-  app.setApplicationDisplayName(nombrePrevio);
+}
+
+// Every box shows its whole text: wrapped where it is long, the box within
+// the screen. A minimum width for the title once left a long text unwrapped
+// and cut at the box's right edge.
+TEST_F(MensajeQt, LaCajaMuestraTodoSuTexto) {
+  const struct {
+    const char* caso;
+    const char* titulo;
+    const char* texto;
+    int botones;
+  } casos[] = {
+      {"corto", "Atención", "Hecho.", plat::MB_OK | plat::MB_ICONERROR},
+      {"pregunta", "Advertencia", "Archivo actual (instituto) ha sido modificado. ¿Salvar?",
+       plat::MB_YESNOCANCEL | plat::MB_ICONQUESTION},
+      {"resumen", "Información",
+       "Horarios combinados: 300 líneas y 750 sesiones, 750 colocadas y 0 sin colocar.",
+       plat::MB_OK | plat::MB_ICONINFORMATION},
+      {"largo", "Advertencia",
+       "Los dos horarios ocupan las mismas horas del día (de la 1 a la 6). Una línea que esté en "
+       "los dos quedará una sola vez, con las sesiones de ambos, y las sesiones que coincidan en "
+       "un grupo, un profesor o un aula quedarán sin colocar. ¿Desea combinarlos así?",
+       plat::MB_YESNO | plat::MB_ICONWARNING},
+      {"varias lineas", "Atención",
+       "No se puede abrir el archivo.\nCompruebe que existe, que tiene permiso para leerlo y, si "
+       "está en una carpeta de la red, que la red responde.\n\nNada ha cambiado.",
+       plat::MB_OK | plat::MB_ICONERROR},
+      {"ruta", "Advertencia",
+       "Los dos horarios son el mismo archivo (/home/jefatura/horarios/2026-2027/combinar.DAT). "
+       "¿Desea combinarlo consigo mismo?",
+       plat::MB_YESNO | plat::MB_ICONWARNING},
+      {"sin icono", "Información", "Una línea sin icono que no cabe en el sitio del título de la caja.",
+       plat::MB_OK},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    bool vista = false;
+    QString texto;
+    QRect hueco, necesario, caja, pantalla;
+    QTimer reloj;
+    reloj.setInterval(5);
+    QObject::connect(&reloj, &QTimer::timeout, [&] {
+      auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!m || !m->isVisible() || vista) return;
+      vista = true;
+      auto* etiqueta = m->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+      if (etiqueta) {
+        texto = etiqueta->text();
+        hueco = etiqueta->contentsRect();
+        // What the label draws in its room: wrapped only if it wraps.
+        const int flags = Qt::AlignLeft | Qt::AlignTop | (etiqueta->wordWrap() ? Qt::TextWordWrap : 0);
+        necesario = etiqueta->fontMetrics().boundingRect(QRect(0, 0, hueco.width(), 100000), flags, texto);
+      }
+      caja = m->frameGeometry();
+      pantalla = m->screen()->availableGeometry();
+      QTest::keyClick(m, Qt::Key_Return);
+    });
+    reloj.start();
+    ui.Mensaje(c.texto, c.titulo, c.botones);
+    reloj.stop();
+    ASSERT_TRUE(vista);
+    EXPECT_EQ(texto.toStdString(), c.texto);
+    EXPECT_LE(necesario.width(), hueco.width()) << texto.toStdString();
+    EXPECT_LE(necesario.height(), hueco.height()) << texto.toStdString();
+    EXPECT_TRUE(pantalla.contains(caja)) << caja.x() << "," << caja.y() << " " << caja.width() << "x"
+                                         << caja.height();
+  }
 }
 
 }  // namespace
