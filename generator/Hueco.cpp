@@ -491,40 +491,59 @@ struct TRejillas {
   const int32_t* Prof(int32_t t) const { return profes ? profes + t * porEntidad : nullptr; }
   const int32_t* Aula(int32_t a) const { return aulas ? aulas + a * porAula : nullptr; }
 };
-}  // namespace
-
-int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
-  const int32_t si = IndiceDe(s);
-  const int porDia = PorDia();
-  const int u = Paso();
-  const int L = Tramo(s);
-  const int32_t inicio = InicioDesplazado(s, slot);
-  if (si < 0 || porDia <= 0 || slot < 0 || inicio < 0 || inicio >= PosicionesEnUso())
-    return HUECO_NO_CABE;
-  const int dia = slot / porDia;
-  const int p0 = inicio % porDia;
-  const int marco = MarcoDe(s);
+// What the slot checks of one ring check share: the slot, its day, the
+// grids' bases and the day's stretches, read once for all its members
+// (nothing a slot check does changes them).
+struct THuecoComun {
+  int32_t slot = 0;
+  int porDia = 0, u = 0, enUso = 0, dia = 0;
   // SesOk with its bound read once: nothing here adds or drops sessions.
-  const uint32_t ultima =
-      Sesiones ? static_cast<uint32_t>(std::min(UltimaSesion, MaxSesiones - 1)) : 0;
-  const bool haySesiones = Sesiones != nullptr && UltimaSesion >= 0;
+  uint32_t ultima = 0;
+  bool haySesiones = false;
+  // Sized tables stay sized while a check runs; unsized ones may be sized
+  // by a member's check, so then each member asks again.
+  bool tabuladas = false;
+  bool edificio = false;  // a teacher changes building only at the cuts
+  // The grids' bases and sizes read once: the stores below (the conflict
+  // list's marks) would make the compiler read them again at every use.
+  TRejillas rejillas;
+  const TTramos* cortes = nullptr;
+};
+
+THuecoComun HuecoComun(int32_t slot) {
+  THuecoComun c;
+  c.slot = slot;
+  c.porDia = PorDia();
+  c.u = Paso();
+  c.enUso = PosicionesEnUso();
+  c.dia = c.porDia > 0 ? slot / c.porDia : 0;
+  c.ultima = Sesiones ? static_cast<uint32_t>(std::min(UltimaSesion, MaxSesiones - 1)) : 0;
+  c.haySesiones = Sesiones != nullptr && UltimaSesion >= 0;
+  c.tabuladas = cache::Dimensionadas();
+  c.edificio = ConfGenerar.CambioEdificioSoloCortes == 1;
+  c.cortes = &Tramos();
+  return c;
+}
+
+// ComprobarHueco of session si (= s) with the shared part worked out, into
+// the list `conflictos` fills.
+int HuecoMiembro(const THuecoComun& c, TSesion& s, int32_t si, TConflictos& conflictos,
+                 int estricto) {
+  const int porDia = c.porDia;
+  const int u = c.u;
+  const int L = Tramo(s);
+  const int32_t inicio = InicioDesplazado(s, c.slot);
+  if (porDia <= 0 || c.slot < 0 || inicio < 0 || inicio >= c.enUso) return HUECO_NO_CABE;
+  const int dia = c.dia;
+  const int p0 = inicio % porDia;
+  const uint32_t ultima = c.ultima;
+  const bool haySesiones = c.haySesiones;
   auto ok = [ultima, haySesiones](int32_t x) {
     return haySesiones && static_cast<uint32_t>(x) <= ultima;
   };
-  // The grids' bases and sizes read once: the stores below (the conflict
-  // list's marks) would make the compiler read them again at every use.
-  const TRejillas rejillas;
-
-  const bool tabuladas = cache::Dimensionadas();
-  // The ring check's list, or one of this call's own (its state as it
-  // stands: not known to be tabled).
-  TConflictos propia;
-  TConflictos& conflictos =
-      g_conflictos && g_conflictos->lista == lista ? *g_conflictos : propia;
-  if (&conflictos == &propia) {
-    propia.lista = lista;
-    propia.sello = NuevoSello();
-  }
+  const TRejillas& rejillas = c.rejillas;
+  const bool tabuladas = c.tabuladas || cache::Dimensionadas();
+  int32_t* const lista = conflictos.lista;
   auto anadir = [&](int32_t x) { return AnadirConflicto(conflictos, x); };
 
   // 1. An equivalent session already at the shifted start.
@@ -569,7 +588,7 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
   if (p0 + L > porDia || inicio / porDia > dia) return HUECO_NO_CABE;
 
   // 3. Across a cut, unless the span is longer than every stretch.
-  const TTramos& cortes = Tramos();
+  const TTramos& cortes = *c.cortes;
   const int tramos = cortes.n;
   const int* const ini = cortes.ini;
   const int* const fin = cortes.fin;
@@ -579,7 +598,7 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
 
   // 4. The teacher would change building within a stretch.
   const TLineaAsig& la = LineasAsig[s.Linea];
-  if (ConfGenerar.CambioEdificioSoloCortes == 1 && la.Edificio != 0 &&
+  if (c.edificio && la.Edificio != 0 &&
       !Id(s.ProfAsignado) && Id(s.Prof)) {
     const int32_t* r = Capa(Profes, s.Prof, 0);
     for (int k = 0; k < tramos; ++k) {
@@ -681,7 +700,7 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
             if (!ok(x)) continue;
             bool solapa = false;
             for (int h = p; h < p + u && h < inicio + L && !solapa; ++h)
-              solapa = SolapanPosiciones(marco, h % porDia, MarcoDe(Sesiones[x]), q);
+              solapa = SolapanPosiciones(MarcoDe(s), h % porDia, MarcoDe(Sesiones[x]), q);
             if (solapa && !enCamino(x)) return HUECO_INAMOVIBLE;
           }
       }
@@ -722,7 +741,7 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
         for (int q = 0; q < porDia && n < 100; ++q)
           for (int l = 0; l < CapasAula && n < 100; ++l) {
             const int32_t x = r[l * PosicionesSemana + dia * porDia + q];
-            if (ok(x) && SolapanPosiciones(marco, p % porDia, MarcoDe(Sesiones[x]), q))
+            if (ok(x) && SolapanPosiciones(MarcoDe(s), p % porDia, MarcoDe(Sesiones[x]), q))
               halladas[n++] = x;
           }
         if (k == 0) return HUECO_INAMOVIBLE;
@@ -795,6 +814,26 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
   // A list filled only through its table holds just what it counts.
   if (conflictos.tabulada) return conflictos.n;
   return Entradas(lista);
+}
+
+}  // namespace
+
+int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
+  const int32_t si = IndiceDe(s);
+  const int porDia = PorDia();
+  const int32_t inicio = InicioDesplazado(s, slot);
+  if (si < 0 || porDia <= 0 || slot < 0 || inicio < 0 || inicio >= PosicionesEnUso())
+    return HUECO_NO_CABE;
+  // The ring check's list, or one of this call's own (its state as it
+  // stands: not known to be tabled).
+  TConflictos propia;
+  TConflictos& conflictos =
+      g_conflictos && g_conflictos->lista == lista ? *g_conflictos : propia;
+  if (&conflictos == &propia) {
+    propia.lista = lista;
+    propia.sello = NuevoSello();
+  }
+  return HuecoMiembro(HuecoComun(slot), s, si, conflictos, estricto);
 }
 
 bool AnilloTopaOcupada(int32_t a, int32_t slot) {
@@ -1052,6 +1091,10 @@ int ComprobarAnillo(int32_t a, int32_t slot, int ponderacion, int alternancia, i
     }
     return ComprobarPreferencias(m, slot, preferencias) == 0;
   };
+  const THuecoComun comun = HuecoComun(slot);
+  auto hueco = [&](TSesion& m, int32_t x) {
+    return HuecoMiembro(comun, m, x, conflictos, preferencias);
+  };
   bool rechazado = false;
   RecorrerAnillo(a, [&](int32_t x) {
     TSesion& m = Sesiones[x];
@@ -1068,7 +1111,7 @@ int ComprobarAnillo(int32_t a, int32_t slot, int ponderacion, int alternancia, i
       rechazado = RefusaContiguidad(m, slot, contiguidad) ||
                   refusaPreferencias(m, x);
       if (!rechazado) {
-        const int h = ComprobarHueco(m, slot, lista, preferencias);
+        const int h = hueco(m, x);
         rechazado = h == HUECO_EQUIVALENTE || h >= 10 ||
                     RefusaPonderacion(m, slot, ponderacion) ||
                     RefusaMinimo(m, slot, NivelMinimoSesiones);
@@ -1079,14 +1122,14 @@ int ComprobarAnillo(int32_t a, int32_t slot, int ponderacion, int alternancia, i
       // chose are dropped below. It goes first too.
       rechazado = RefusaContiguidad(m, slot, contiguidad);
       if (!rechazado) {
-        const int h = ComprobarHueco(m, slot, lista, preferencias);
+        const int h = hueco(m, x);
         rechazado = h == HUECO_EQUIVALENTE || h >= 10 ||
                     RefusaPonderacion(m, slot, ponderacion) ||
                     refusaPreferencias(m, x) ||
                     RefusaMinimo(m, slot, NivelMinimoSesiones);
       }
     } else {
-      const int h = ComprobarHueco(m, slot, lista, preferencias);
+      const int h = hueco(m, x);
       rechazado = h == HUECO_EQUIVALENTE || h >= 10 ||
                   RefusaPonderacion(m, slot, ponderacion) ||
                   RefusaContiguidad(m, slot, contiguidad) ||
