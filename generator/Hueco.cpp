@@ -129,79 +129,6 @@ inline int AnadirConflicto(TConflictos& c, int32_t x) {
   return AnadirConflictoNuevo(c, x);
 }
 
-constexpr int MaxPosicionesDia = 2 * MaxHoras;
-
-// The sessions a group's day holds, as the slot check's walk of that day
-// meets them (cell by cell at the step, layer 0 then 1, within the bound),
-// each listed once. Inside a search the list is kept per group and day
-// with a copy of the cells it was read from: a day whose cells still read
-// the same gives the same list, whoever wrote them.
-struct TDiaGrupo {
-  int32_t celdas[2 * MaxPosicionesDia];
-  int32_t sesiones[2 * MaxPosicionesDia];
-  int32_t n = -1;  // -1: nothing kept
-  int32_t porDia = 0, paso = 0;
-  uint32_t ultima = 0;
-  // The sessions' (subject, group) summaries ORed, and the summaries' change
-  // count + 1 they were read at (0: not read for this list).
-  uint64_t resumen[2] = {};
-  uint64_t resumenEn = 0;
-};
-std::vector<TDiaGrupo> g_diasGrupo;
-
-int LeerSesionesDia(const int32_t* r, int dia, int porDia, int u, uint32_t ultima,
-                    bool haySesiones, int32_t* sesiones) {
-  int n = 0;
-  for (int q = 0; q < porDia; q += u)
-    for (int l = 0; l < 2; ++l) {
-      const int32_t x = r[l * PosicionesSemana + dia * porDia + q];
-      if (!haySesiones || static_cast<uint32_t>(x) > ultima) continue;
-      if (n > 0 && sesiones[n - 1] == x) continue;
-      if (std::find(sesiones, sesiones + n, x) == sesiones + n) sesiones[n++] = x;
-    }
-  return n;
-}
-
-// *resumen: the day's summary when the tables are sized (`tabuladas`), else null.
-const int32_t* SesionesDelDia(const int32_t* r, int32_t grupo, int dia, int porDia, int u,
-                              uint32_t ultima, bool haySesiones, bool tabuladas, int32_t* local,
-                              int* n, const uint64_t** resumen) {
-  *resumen = nullptr;
-  if (!cache::Activa() || !haySesiones || porDia > MaxPosicionesDia || dia >= MaxDias ||
-      grupo >= MaxGrupos) {
-    *n = LeerSesionesDia(r, dia, porDia, u, ultima, haySesiones, local);
-    return local;
-  }
-  const std::size_t i = static_cast<std::size_t>(grupo) * MaxDias + static_cast<std::size_t>(dia);
-  if (g_diasGrupo.size() <= i)
-    g_diasGrupo.resize(static_cast<std::size_t>(std::min(std::max(NumGrupos, grupo + 1), MaxGrupos)) *
-                       MaxDias);
-  TDiaGrupo& e = g_diasGrupo[i];
-  const int32_t* capa0 = r + dia * porDia;
-  const int32_t* capa1 = r + PosicionesSemana + dia * porDia;
-  const std::size_t bytes = sizeof(int32_t) * static_cast<std::size_t>(porDia);
-  if (e.n < 0 || e.porDia != porDia || e.paso != u || e.ultima != ultima ||
-      std::memcmp(e.celdas, capa0, bytes) != 0 || std::memcmp(e.celdas + porDia, capa1, bytes) != 0) {
-    std::memcpy(e.celdas, capa0, bytes);
-    std::memcpy(e.celdas + porDia, capa1, bytes);
-    e.porDia = porDia;
-    e.paso = u;
-    e.ultima = ultima;
-    e.n = LeerSesionesDia(r, dia, porDia, u, ultima, haySesiones, e.sesiones);
-    e.resumenEn = 0;
-  }
-  if (tabuladas) {
-    if (e.resumenEn != cache::ResumenesCambiados() + 1) {
-      e.resumen[0] = e.resumen[1] = 0;
-      for (int k = 0; k < e.n; ++k) cache::SumarResumen(e.sesiones[k], e.resumen);
-      e.resumenEn = cache::ResumenesCambiados() + 1;
-    }
-    *resumen = e.resumen;
-  }
-  *n = e.n;
-  return e.sesiones;
-}
-
 // Per teacher and day, when its busy cells were last counted (the grids'
 // change count + 1, 0 never) and the count: the daily maximum's. A day is
 // counted when asked: most changes are followed by asks of few days.
@@ -491,6 +418,14 @@ struct TRejillas {
   const int32_t* Prof(int32_t t) const { return profes ? profes + t * porEntidad : nullptr; }
   const int32_t* Aula(int32_t a) const { return aulas ? aulas + a * porAula : nullptr; }
 };
+constexpr int MaxPosicionesDia = 2 * MaxHoras;
+
+// The day length, step and session bound a group's day list is read with,
+// packed (never 0: a day has positions).
+uint64_t ClaveDia(int porDia, int u, uint32_t ultima) {
+  return uint64_t{ultima} << 32 | static_cast<uint64_t>(porDia) << 8 | static_cast<uint64_t>(u);
+}
+
 // What the slot checks of one ring check share: the slot, its day, the
 // grids' bases and the day's stretches, read once for all its members
 // (nothing a slot check does changes them).
@@ -508,6 +443,10 @@ struct THuecoComun {
   // list's marks) would make the compiler read them again at every use.
   TRejillas rejillas;
   const TTramos* cortes = nullptr;
+  // Whether the groups' day lists are kept (inside a search, for a day
+  // they fit), and the key they are kept under.
+  bool diasGuardados = false;
+  uint64_t claveDia = 0;
 };
 
 THuecoComun HuecoComun(int32_t slot) {
@@ -522,8 +461,81 @@ THuecoComun HuecoComun(int32_t slot) {
   c.tabuladas = cache::Dimensionadas();
   c.edificio = ConfGenerar.CambioEdificioSoloCortes == 1;
   c.cortes = &Tramos();
+  c.diasGuardados = cache::Activa() && c.haySesiones && c.porDia > 0 &&
+                    c.porDia <= MaxPosicionesDia && c.dia < MaxDias;
+  c.claveDia = ClaveDia(c.porDia, c.u, c.ultima);
   return c;
 }
+
+// The sessions a group's day holds, as the slot check's walk of that day
+// meets them (cell by cell at the step, layer 0 then 1, within the bound),
+// each listed once. Inside a search the list is kept per group and day
+// with a copy of the cells it was read from: a day whose cells still read
+// the same gives the same list, whoever wrote them.
+struct TDiaGrupo {
+  // The day length, step and session bound the list was read with, as
+  // ClaveDia packs them (0: nothing kept).
+  uint64_t clave = 0;
+  int32_t n = 0;
+  // The sessions' (subject, group) summaries ORed, and the summaries' change
+  // count + 1 they were read at (0: not read for this list).
+  uint64_t resumen[2] = {};
+  uint64_t resumenEn = 0;
+  int32_t celdas[2 * MaxPosicionesDia];
+  int32_t sesiones[2 * MaxPosicionesDia];
+};
+std::vector<TDiaGrupo> g_diasGrupo;
+
+int LeerSesionesDia(const int32_t* r, int dia, int porDia, int u, uint32_t ultima,
+                    bool haySesiones, int32_t* sesiones) {
+  int n = 0;
+  for (int q = 0; q < porDia; q += u)
+    for (int l = 0; l < 2; ++l) {
+      const int32_t x = r[l * PosicionesSemana + dia * porDia + q];
+      if (!haySesiones || static_cast<uint32_t>(x) > ultima) continue;
+      if (n > 0 && sesiones[n - 1] == x) continue;
+      if (std::find(sesiones, sesiones + n, x) == sesiones + n) sesiones[n++] = x;
+    }
+  return n;
+}
+
+// *resumen: the day's summary when the tables are sized (`tabuladas`), else null.
+const int32_t* SesionesDelDia(const THuecoComun& c, const int32_t* r, int32_t grupo, bool tabuladas,
+                              int32_t* local, int* n, const uint64_t** resumen) {
+  *resumen = nullptr;
+  const int dia = c.dia, porDia = c.porDia;
+  if (!c.diasGuardados || grupo >= MaxGrupos) {
+    *n = LeerSesionesDia(r, dia, porDia, c.u, c.ultima, c.haySesiones, local);
+    return local;
+  }
+  const std::size_t i = static_cast<std::size_t>(grupo) * MaxDias + static_cast<std::size_t>(dia);
+  if (g_diasGrupo.size() <= i)
+    g_diasGrupo.resize(static_cast<std::size_t>(std::min(std::max(NumGrupos, grupo + 1), MaxGrupos)) *
+                       MaxDias);
+  TDiaGrupo& e = g_diasGrupo[i];
+  const int32_t* capa0 = r + dia * porDia;
+  const int32_t* capa1 = capa0 + PosicionesSemana;
+  const std::size_t bytes = sizeof(int32_t) * static_cast<std::size_t>(porDia);
+  if (e.clave != c.claveDia || std::memcmp(e.celdas, capa0, bytes) != 0 ||
+      std::memcmp(e.celdas + porDia, capa1, bytes) != 0) {
+    std::memcpy(e.celdas, capa0, bytes);
+    std::memcpy(e.celdas + porDia, capa1, bytes);
+    e.clave = c.claveDia;
+    e.n = LeerSesionesDia(r, dia, porDia, c.u, c.ultima, c.haySesiones, e.sesiones);
+    e.resumenEn = 0;
+  }
+  if (tabuladas) {
+    if (e.resumenEn != cache::ResumenesCambiados() + 1) {
+      e.resumen[0] = e.resumen[1] = 0;
+      for (int k = 0; k < e.n; ++k) cache::SumarResumen(e.sesiones[k], e.resumen);
+      e.resumenEn = cache::ResumenesCambiados() + 1;
+    }
+    *resumen = e.resumen;
+  }
+  *n = e.n;
+  return e.sesiones;
+}
+
 
 // ComprobarHueco of session si (= s) with the shared part worked out, into
 // the list `conflictos` fills.
@@ -623,8 +635,8 @@ int HuecoMiembro(const THuecoComun& c, TSesion& s, int32_t si, TConflictos& conf
     int32_t local[2 * MaxPosicionesDia];
     int nSesiones = 0;
     const uint64_t* resumenDia = nullptr;
-    const int32_t* sesiones = SesionesDelDia(r, grupo, dia, porDia, u, ultima, haySesiones,
-                                             tabuladas, local, &nSesiones, &resumenDia);
+    const int32_t* sesiones =
+        SesionesDelDia(c, r, grupo, tabuladas, local, &nSesiones, &resumenDia);
     // The key's summary bit is worked out once for the whole day.
     const cache::TBitsAsigGrupo bit = cache::BitsAsigGrupo(s.Asig, s.Grupo);
     // No session of the day can have the key: none is looked at.
