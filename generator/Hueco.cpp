@@ -1043,7 +1043,95 @@ bool RefusaMinimo(const TSesion& m, int32_t slot, int flag) {
   return flag != 0 && ComprobarMinimoSesiones(-1, &m, slot, flag) == 0;
 }
 
+// A member's slot check that leaves this many rings listed refuses the ring.
+constexpr int AnillosRechazo = 10;
+
+// Rings of at least this many members with a line get the early refusal
+// below: smaller ones are mostly refused, when they are, at their first
+// member, and on the real-shaped schools rings of 8 or 16 gained less than
+// the look cost them.
+int g_miembrosAnilloLleno = 20;
+
+// Whether the ring check of a's ring at `slot` is sure to be refused, read
+// from the members' group cells (those the slot check reads, by steps) and,
+// with one time frame, their teachers' cells: a session there that may not
+// move refuses its member, and every other one is listed, so that
+// AnillosRechazo different rings among them refuse the ring.
+// (An accepted ring is one whose every member's check went through all
+// those cells.) Only for a ring whose check writes nothing that lasts.
+bool AnilloSeguroRechazado(int32_t a, int32_t slot) {
+  cache::TReales reales;
+  if (!cache::Dimensionadas() || !cache::Reales(a, &reales) || reales.n < g_miembrosAnilloLleno)
+    return false;
+  const TRejillas rejillas;
+  if (!rejillas.grupos || !rejillas.profes) return false;
+  const uint32_t ultima = static_cast<uint32_t>(std::min(UltimaSesion, MaxSesiones - 1));
+  const int u = Paso();
+  const int n = PosicionesEnUso();
+  int32_t anillos[AnillosRechazo];
+  int nAnillos = 0;
+  int32_t ultimaVista = -1;
+  // true when x settles the answer: it may not move, or its ring is the tenth.
+  auto decide = [&](int32_t x) {
+    if (static_cast<uint32_t>(x) > ultima || x == ultimaVista) return false;
+    ultimaVista = x;
+    if (!Movible(x)) return true;
+    const int32_t r = cache::AnilloTabulado(x);
+    if (r < 0) return false;
+    const int32_t primera = cache::PrimeraTabulada(x);
+    if (primera < 0 || primera > UltimaSesion) return false;
+    if (std::find(anillos, anillos + nAnillos, r) != anillos + nAnillos) return false;
+    anillos[nAnillos++] = r;
+    return nAnillos == AnillosRechazo;
+  };
+  // The groups first (they differ from member to member, so ten rings are
+  // soonest found there), checking meanwhile that the check has no effect.
+  bool decidido = false;
+  for (int32_t k = 0; k < reales.n; ++k) {
+    const TSesion& m = Sesiones[reales.v[k]];
+    if (!(m.Aula != INDETERMINADO && m.AulaElegida == NINGUNO &&
+          !(m.Prof == INDETERMINADO && !Id(m.ProfElegido) && !Id(m.ProfAsignado))))
+      return false;
+    if (decidido) continue;
+    const int32_t inicio = InicioDesplazado(m, slot);
+    const int32_t fin = inicio + Tramo(m);
+    const int32_t g = GrupoEf(m);
+    if (inicio < 0 || fin > n || g < 0) continue;
+    const int32_t* r = rejillas.Grupo(g);
+    for (int32_t p = inicio; p < fin && !decidido; p += u)
+      decidido = decide(r[p]) || decide(r[PosicionesSemana + p]);
+  }
+  if (decidido) return true;
+  if (UsarMarcos) return false;
+  // Then the teachers, each span of one read once.
+  struct TVisto {
+    int32_t t, inicio, fin;
+  };
+  TVisto vistos[8];
+  int nVistos = 0;
+  for (int32_t k = 0; k < reales.n; ++k) {
+    const TSesion& m = Sesiones[reales.v[k]];
+    const int32_t inicio = InicioDesplazado(m, slot);
+    const int32_t fin = inicio + Tramo(m);
+    const int32_t t = ProfEf(m);
+    if (inicio < 0 || fin > n || t < 0) continue;
+    if (std::any_of(vistos, vistos + nVistos, [&](const TVisto& v) {
+          return v.t == t && v.inicio == inicio && v.fin == fin;
+        }))
+      continue;
+    if (nVistos < 8) vistos[nVistos++] = {t, inicio, fin};
+    const int32_t* r = rejillas.Prof(t);
+    for (int32_t p = inicio; p < fin; ++p)
+      if (decide(r[p]) || decide(r[PosicionesSemana + p])) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+namespace prueba {
+int MiembrosAnilloLleno(int miembros) { return std::exchange(g_miembrosAnilloLleno, miembros); }
+}  // namespace prueba
 
 int ComprobarAnillo(int32_t a, int32_t slot, int ponderacion, int alternancia, int contiguidad,
                     int preferencias, int32_t* lista) {
@@ -1107,8 +1195,8 @@ int ComprobarAnillo(int32_t a, int32_t slot, int ponderacion, int alternancia, i
   auto hueco = [&](TSesion& m, int32_t x) {
     return HuecoMiembro(comun, m, x, conflictos, preferencias);
   };
-  bool rechazado = false;
-  RecorrerAnillo(a, [&](int32_t x) {
+  bool rechazado = AnilloSeguroRechazado(a, slot);
+  if (!rechazado) RecorrerAnillo(a, [&](int32_t x) {
     TSesion& m = Sesiones[x];
     if (!EsReal(m)) return true;
     if (RefusaAlternancia(m, slot, alternancia)) {
@@ -1124,7 +1212,7 @@ int ComprobarAnillo(int32_t a, int32_t slot, int ponderacion, int alternancia, i
                   refusaPreferencias(m, x);
       if (!rechazado) {
         const int h = hueco(m, x);
-        rechazado = h == HUECO_EQUIVALENTE || h >= 10 ||
+        rechazado = h == HUECO_EQUIVALENTE || h >= AnillosRechazo ||
                     RefusaPonderacion(m, slot, ponderacion) ||
                     RefusaMinimo(m, slot, NivelMinimoSesiones);
       }
@@ -1135,14 +1223,14 @@ int ComprobarAnillo(int32_t a, int32_t slot, int ponderacion, int alternancia, i
       rechazado = RefusaContiguidad(m, slot, contiguidad);
       if (!rechazado) {
         const int h = hueco(m, x);
-        rechazado = h == HUECO_EQUIVALENTE || h >= 10 ||
+        rechazado = h == HUECO_EQUIVALENTE || h >= AnillosRechazo ||
                     RefusaPonderacion(m, slot, ponderacion) ||
                     refusaPreferencias(m, x) ||
                     RefusaMinimo(m, slot, NivelMinimoSesiones);
       }
     } else {
       const int h = hueco(m, x);
-      rechazado = h == HUECO_EQUIVALENTE || h >= 10 ||
+      rechazado = h == HUECO_EQUIVALENTE || h >= AnillosRechazo ||
                   RefusaPonderacion(m, slot, ponderacion) ||
                   RefusaContiguidad(m, slot, contiguidad) ||
                   refusaPreferencias(m, x) ||
