@@ -88,10 +88,10 @@ uint32_t NuevoSello() {
 [[gnu::noinline]] int AnadirConflictoNuevo(TConflictos& c, int32_t x) {
   if (c.tabulada) {
     int32_t primera = -2, anillo = -1;
-    // The tables read directly while they are sized for the sessions (a
-    // ring's first member is in the ring); else asked as below.
-    const int32_t propio = cache::Dimensionadas() &&
-                                   static_cast<uint32_t>(x) <= static_cast<uint32_t>(UltimaSesion)
+    // The tables read directly (a ring's first member is in the ring): a
+    // list is tabled only while they are sized, as they stay within a ring
+    // check. Else asked as below.
+    const int32_t propio = static_cast<uint32_t>(x) <= static_cast<uint32_t>(UltimaSesion)
                                ? cache::AnilloTabulado(x)
                                : -1;
     if (propio >= 0) {
@@ -775,7 +775,7 @@ int HuecoMiembro(const THuecoComun& c, TSesion& s, int32_t si, TConflictos& conf
   if (Id(s.Prof)) t = s.Prof;
   else if (s.Prof == INDETERMINADO && Id(s.ProfElegido)) t = s.ProfElegido;
   if (s.Tipo != 'G' && t >= 0 && Profes[t].MaxHDia > 0) {
-    const int32_t* r = rejillas.Prof(t);
+    const int32_t* r = t == prof ? rejillaProf : rejillas.Prof(t);
     // The teacher's busy cells of each day change only when a ring is
     // placed or removed: inside a search they are counted once per change.
     std::vector<std::array<uint64_t, MaxDias>>& contadoEn = g_contadoProf;
