@@ -1084,45 +1084,43 @@ bool AnilloSeguroRechazado(int32_t a, int32_t slot) {
     anillos[nAnillos++] = r;
     return nAnillos == AnillosRechazo;
   };
-  // The groups first (they differ from member to member, so ten rings are
-  // soonest found there), checking meanwhile that the check has no effect.
-  bool decidido = false;
+  // Only a check that writes nothing that lasts may be left out.
+  auto sinEfectos = [&] {
+    return std::all_of(reales.v, reales.v + reales.n, [](int32_t x) {
+      const TSesion& m = Sesiones[x];
+      return m.Aula != INDETERMINADO && m.AulaElegida == NINGUNO &&
+             !(m.Prof == INDETERMINADO && !Id(m.ProfElegido) && !Id(m.ProfAsignado));
+    });
+  };
+  // The groups first: they differ from member to member, so ten rings are
+  // soonest found there.
   for (int32_t k = 0; k < reales.n; ++k) {
     const TSesion& m = Sesiones[reales.v[k]];
-    if (!(m.Aula != INDETERMINADO && m.AulaElegida == NINGUNO &&
-          !(m.Prof == INDETERMINADO && !Id(m.ProfElegido) && !Id(m.ProfAsignado))))
-      return false;
-    if (decidido) continue;
     const int32_t inicio = InicioDesplazado(m, slot);
     const int32_t fin = inicio + Tramo(m);
     const int32_t g = GrupoEf(m);
     if (inicio < 0 || fin > n || g < 0) continue;
     const int32_t* r = rejillas.Grupo(g);
-    for (int32_t p = inicio; p < fin && !decidido; p += u)
-      decidido = decide(r[p]) || decide(r[PosicionesSemana + p]);
+    for (int32_t p = inicio; p < fin; p += u)
+      if (decide(r[p]) || decide(r[PosicionesSemana + p])) return sinEfectos();
   }
-  if (decidido) return true;
   if (UsarMarcos) return false;
-  // Then the teachers, each span of one read once.
-  struct TVisto {
-    int32_t t, inicio, fin;
-  };
-  TVisto vistos[8];
-  int nVistos = 0;
+  // Then the teachers; a member of the previous member's teacher and span
+  // would read the same cells.
+  int32_t tAnterior = -1, inicioAnterior = -1, finAnterior = -1;
   for (int32_t k = 0; k < reales.n; ++k) {
     const TSesion& m = Sesiones[reales.v[k]];
     const int32_t inicio = InicioDesplazado(m, slot);
     const int32_t fin = inicio + Tramo(m);
     const int32_t t = ProfEf(m);
     if (inicio < 0 || fin > n || t < 0) continue;
-    if (std::any_of(vistos, vistos + nVistos, [&](const TVisto& v) {
-          return v.t == t && v.inicio == inicio && v.fin == fin;
-        }))
-      continue;
-    if (nVistos < 8) vistos[nVistos++] = {t, inicio, fin};
+    if (t == tAnterior && inicio == inicioAnterior && fin == finAnterior) continue;
+    tAnterior = t;
+    inicioAnterior = inicio;
+    finAnterior = fin;
     const int32_t* r = rejillas.Prof(t);
     for (int32_t p = inicio; p < fin; ++p)
-      if (decide(r[p]) || decide(r[PosicionesSemana + p])) return true;
+      if (decide(r[p]) || decide(r[PosicionesSemana + p])) return sinEfectos();
   }
   return false;
 }
