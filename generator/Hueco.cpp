@@ -536,7 +536,6 @@ const int32_t* SesionesDelDia(const THuecoComun& c, const int32_t* r, int32_t gr
   return e.sesiones;
 }
 
-
 // ComprobarHueco of session si (= s) with the shared part worked out, into
 // the list `conflictos` fills.
 int HuecoMiembro(const THuecoComun& c, TSesion& s, int32_t si, TConflictos& conflictos,
