@@ -88,10 +88,10 @@ uint32_t NuevoSello() {
 [[gnu::noinline]] int AnadirConflictoNuevo(TConflictos& c, int32_t x) {
   if (c.tabulada) {
     int32_t primera = -2, anillo = -1;
-    // The tables read directly while they are sized for the sessions (a
-    // ring's first member is in the ring); else asked as below.
-    const int32_t propio = cache::Dimensionadas() &&
-                                   static_cast<uint32_t>(x) <= static_cast<uint32_t>(UltimaSesion)
+    // The tables read directly (a ring's first member is in the ring): a
+    // list is tabled only while they are sized, as they stay within a ring
+    // check. Else asked as below.
+    const int32_t propio = static_cast<uint32_t>(x) <= static_cast<uint32_t>(UltimaSesion)
                                ? cache::AnilloTabulado(x)
                                : -1;
     if (propio >= 0) {
@@ -127,79 +127,6 @@ inline int AnadirConflicto(TConflictos& c, int32_t x) {
     marca = c.sello;
   }
   return AnadirConflictoNuevo(c, x);
-}
-
-constexpr int MaxPosicionesDia = 2 * MaxHoras;
-
-// The sessions a group's day holds, as the slot check's walk of that day
-// meets them (cell by cell at the step, layer 0 then 1, within the bound),
-// each listed once. Inside a search the list is kept per group and day
-// with a copy of the cells it was read from: a day whose cells still read
-// the same gives the same list, whoever wrote them.
-struct TDiaGrupo {
-  int32_t celdas[2 * MaxPosicionesDia];
-  int32_t sesiones[2 * MaxPosicionesDia];
-  int32_t n = -1;  // -1: nothing kept
-  int32_t porDia = 0, paso = 0;
-  uint32_t ultima = 0;
-  // The sessions' (subject, group) summaries ORed, and the summaries' change
-  // count + 1 they were read at (0: not read for this list).
-  uint64_t resumen[2] = {};
-  uint64_t resumenEn = 0;
-};
-std::vector<TDiaGrupo> g_diasGrupo;
-
-int LeerSesionesDia(const int32_t* r, int dia, int porDia, int u, uint32_t ultima,
-                    bool haySesiones, int32_t* sesiones) {
-  int n = 0;
-  for (int q = 0; q < porDia; q += u)
-    for (int l = 0; l < 2; ++l) {
-      const int32_t x = r[l * PosicionesSemana + dia * porDia + q];
-      if (!haySesiones || static_cast<uint32_t>(x) > ultima) continue;
-      if (n > 0 && sesiones[n - 1] == x) continue;
-      if (std::find(sesiones, sesiones + n, x) == sesiones + n) sesiones[n++] = x;
-    }
-  return n;
-}
-
-// *resumen: the day's summary when the tables are sized (`tabuladas`), else null.
-const int32_t* SesionesDelDia(const int32_t* r, int32_t grupo, int dia, int porDia, int u,
-                              uint32_t ultima, bool haySesiones, bool tabuladas, int32_t* local,
-                              int* n, const uint64_t** resumen) {
-  *resumen = nullptr;
-  if (!cache::Activa() || !haySesiones || porDia > MaxPosicionesDia || dia >= MaxDias ||
-      grupo >= MaxGrupos) {
-    *n = LeerSesionesDia(r, dia, porDia, u, ultima, haySesiones, local);
-    return local;
-  }
-  const std::size_t i = static_cast<std::size_t>(grupo) * MaxDias + static_cast<std::size_t>(dia);
-  if (g_diasGrupo.size() <= i)
-    g_diasGrupo.resize(static_cast<std::size_t>(std::min(std::max(NumGrupos, grupo + 1), MaxGrupos)) *
-                       MaxDias);
-  TDiaGrupo& e = g_diasGrupo[i];
-  const int32_t* capa0 = r + dia * porDia;
-  const int32_t* capa1 = r + PosicionesSemana + dia * porDia;
-  const std::size_t bytes = sizeof(int32_t) * static_cast<std::size_t>(porDia);
-  if (e.n < 0 || e.porDia != porDia || e.paso != u || e.ultima != ultima ||
-      std::memcmp(e.celdas, capa0, bytes) != 0 || std::memcmp(e.celdas + porDia, capa1, bytes) != 0) {
-    std::memcpy(e.celdas, capa0, bytes);
-    std::memcpy(e.celdas + porDia, capa1, bytes);
-    e.porDia = porDia;
-    e.paso = u;
-    e.ultima = ultima;
-    e.n = LeerSesionesDia(r, dia, porDia, u, ultima, haySesiones, e.sesiones);
-    e.resumenEn = 0;
-  }
-  if (tabuladas) {
-    if (e.resumenEn != cache::ResumenesCambiados() + 1) {
-      e.resumen[0] = e.resumen[1] = 0;
-      for (int k = 0; k < e.n; ++k) cache::SumarResumen(e.sesiones[k], e.resumen);
-      e.resumenEn = cache::ResumenesCambiados() + 1;
-    }
-    *resumen = e.resumen;
-  }
-  *n = e.n;
-  return e.sesiones;
 }
 
 // Per teacher and day, when its busy cells were last counted (the grids'
@@ -491,40 +418,143 @@ struct TRejillas {
   const int32_t* Prof(int32_t t) const { return profes ? profes + t * porEntidad : nullptr; }
   const int32_t* Aula(int32_t a) const { return aulas ? aulas + a * porAula : nullptr; }
 };
-}  // namespace
+constexpr int MaxPosicionesDia = 2 * MaxHoras;
 
-int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
-  const int32_t si = IndiceDe(s);
-  const int porDia = PorDia();
-  const int u = Paso();
-  const int L = Tramo(s);
-  const int32_t inicio = InicioDesplazado(s, slot);
-  if (si < 0 || porDia <= 0 || slot < 0 || inicio < 0 || inicio >= PosicionesEnUso())
-    return HUECO_NO_CABE;
-  const int dia = slot / porDia;
-  const int p0 = inicio % porDia;
-  const int marco = MarcoDe(s);
+// The day length, step and session bound a group's day list is read with,
+// packed (never 0: a day has positions).
+uint64_t ClaveDia(int porDia, int u, uint32_t ultima) {
+  return uint64_t{ultima} << 32 | static_cast<uint64_t>(porDia) << 8 | static_cast<uint64_t>(u);
+}
+
+// What the slot checks of one ring check share: the slot, its day, the
+// grids' bases and the day's stretches, read once for all its members
+// (nothing a slot check does changes them).
+struct THuecoComun {
+  int32_t slot = 0;
+  int porDia = 0, u = 0, enUso = 0, dia = 0;
   // SesOk with its bound read once: nothing here adds or drops sessions.
-  const uint32_t ultima =
-      Sesiones ? static_cast<uint32_t>(std::min(UltimaSesion, MaxSesiones - 1)) : 0;
-  const bool haySesiones = Sesiones != nullptr && UltimaSesion >= 0;
+  uint32_t ultima = 0;
+  bool haySesiones = false;
+  // Sized tables stay sized while a check runs; unsized ones may be sized
+  // by a member's check, so then each member asks again.
+  bool tabuladas = false;
+  bool edificio = false;  // a teacher changes building only at the cuts
+  // The grids' bases and sizes read once: the stores below (the conflict
+  // list's marks) would make the compiler read them again at every use.
+  TRejillas rejillas;
+  const TTramos* cortes = nullptr;
+  // Whether the groups' day lists are kept (inside a search, for a day
+  // they fit), and the key they are kept under.
+  bool diasGuardados = false;
+  uint64_t claveDia = 0;
+};
+
+THuecoComun HuecoComun(int32_t slot) {
+  THuecoComun c;
+  c.slot = slot;
+  c.porDia = PorDia();
+  c.u = Paso();
+  c.enUso = PosicionesEnUso();
+  c.dia = c.porDia > 0 ? slot / c.porDia : 0;
+  c.ultima = Sesiones ? static_cast<uint32_t>(std::min(UltimaSesion, MaxSesiones - 1)) : 0;
+  c.haySesiones = Sesiones != nullptr && UltimaSesion >= 0;
+  c.tabuladas = cache::Dimensionadas();
+  c.edificio = ConfGenerar.CambioEdificioSoloCortes == 1;
+  c.cortes = &Tramos();
+  c.diasGuardados = cache::Activa() && c.haySesiones && c.porDia > 0 &&
+                    c.porDia <= MaxPosicionesDia && c.dia < MaxDias;
+  c.claveDia = ClaveDia(c.porDia, c.u, c.ultima);
+  return c;
+}
+
+// The sessions a group's day holds, as the slot check's walk of that day
+// meets them (cell by cell at the step, layer 0 then 1, within the bound),
+// each listed once. Inside a search the list is kept per group and day
+// with a copy of the cells it was read from: a day whose cells still read
+// the same gives the same list, whoever wrote them.
+struct TDiaGrupo {
+  // The day length, step and session bound the list was read with, as
+  // ClaveDia packs them (0: nothing kept).
+  uint64_t clave = 0;
+  int32_t n = 0;
+  // The sessions' (subject, group) summaries ORed, and the summaries' change
+  // count + 1 they were read at (0: not read for this list).
+  uint64_t resumen[2] = {};
+  uint64_t resumenEn = 0;
+  int32_t celdas[2 * MaxPosicionesDia];
+  int32_t sesiones[2 * MaxPosicionesDia];
+};
+std::vector<TDiaGrupo> g_diasGrupo;
+
+int LeerSesionesDia(const int32_t* r, int dia, int porDia, int u, uint32_t ultima,
+                    bool haySesiones, int32_t* sesiones) {
+  int n = 0;
+  for (int q = 0; q < porDia; q += u)
+    for (int l = 0; l < 2; ++l) {
+      const int32_t x = r[l * PosicionesSemana + dia * porDia + q];
+      if (!haySesiones || static_cast<uint32_t>(x) > ultima) continue;
+      if (n > 0 && sesiones[n - 1] == x) continue;
+      if (std::find(sesiones, sesiones + n, x) == sesiones + n) sesiones[n++] = x;
+    }
+  return n;
+}
+
+// *resumen: the day's summary when the tables are sized (`tabuladas`), else null.
+const int32_t* SesionesDelDia(const THuecoComun& c, const int32_t* r, int32_t grupo, bool tabuladas,
+                              int32_t* local, int* n, const uint64_t** resumen) {
+  *resumen = nullptr;
+  const int dia = c.dia, porDia = c.porDia;
+  if (!c.diasGuardados || grupo >= MaxGrupos) {
+    *n = LeerSesionesDia(r, dia, porDia, c.u, c.ultima, c.haySesiones, local);
+    return local;
+  }
+  const std::size_t i = static_cast<std::size_t>(grupo) * MaxDias + static_cast<std::size_t>(dia);
+  if (g_diasGrupo.size() <= i)
+    g_diasGrupo.resize(static_cast<std::size_t>(std::min(std::max(NumGrupos, grupo + 1), MaxGrupos)) *
+                       MaxDias);
+  TDiaGrupo& e = g_diasGrupo[i];
+  const int32_t* capa0 = r + dia * porDia;
+  const int32_t* capa1 = capa0 + PosicionesSemana;
+  const std::size_t bytes = sizeof(int32_t) * static_cast<std::size_t>(porDia);
+  if (e.clave != c.claveDia || std::memcmp(e.celdas, capa0, bytes) != 0 ||
+      std::memcmp(e.celdas + porDia, capa1, bytes) != 0) {
+    std::memcpy(e.celdas, capa0, bytes);
+    std::memcpy(e.celdas + porDia, capa1, bytes);
+    e.clave = c.claveDia;
+    e.n = LeerSesionesDia(r, dia, porDia, c.u, c.ultima, c.haySesiones, e.sesiones);
+    e.resumenEn = 0;
+  }
+  if (tabuladas) {
+    if (e.resumenEn != cache::ResumenesCambiados() + 1) {
+      e.resumen[0] = e.resumen[1] = 0;
+      for (int k = 0; k < e.n; ++k) cache::SumarResumen(e.sesiones[k], e.resumen);
+      e.resumenEn = cache::ResumenesCambiados() + 1;
+    }
+    *resumen = e.resumen;
+  }
+  *n = e.n;
+  return e.sesiones;
+}
+
+// ComprobarHueco of session si (= s) with the shared part worked out, into
+// the list `conflictos` fills.
+int HuecoMiembro(const THuecoComun& c, TSesion& s, int32_t si, TConflictos& conflictos,
+                 int estricto) {
+  const int porDia = c.porDia;
+  const int u = c.u;
+  const int L = Tramo(s);
+  const int32_t inicio = InicioDesplazado(s, c.slot);
+  if (porDia <= 0 || c.slot < 0 || inicio < 0 || inicio >= c.enUso) return HUECO_NO_CABE;
+  const int dia = c.dia;
+  const int p0 = inicio % porDia;
+  const uint32_t ultima = c.ultima;
+  const bool haySesiones = c.haySesiones;
   auto ok = [ultima, haySesiones](int32_t x) {
     return haySesiones && static_cast<uint32_t>(x) <= ultima;
   };
-  // The grids' bases and sizes read once: the stores below (the conflict
-  // list's marks) would make the compiler read them again at every use.
-  const TRejillas rejillas;
-
-  const bool tabuladas = cache::Dimensionadas();
-  // The ring check's list, or one of this call's own (its state as it
-  // stands: not known to be tabled).
-  TConflictos propia;
-  TConflictos& conflictos =
-      g_conflictos && g_conflictos->lista == lista ? *g_conflictos : propia;
-  if (&conflictos == &propia) {
-    propia.lista = lista;
-    propia.sello = NuevoSello();
-  }
+  const TRejillas& rejillas = c.rejillas;
+  const bool tabuladas = c.tabuladas || cache::Dimensionadas();
+  int32_t* const lista = conflictos.lista;
   auto anadir = [&](int32_t x) { return AnadirConflicto(conflictos, x); };
 
   // 1. An equivalent session already at the shifted start.
@@ -569,7 +599,7 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
   if (p0 + L > porDia || inicio / porDia > dia) return HUECO_NO_CABE;
 
   // 3. Across a cut, unless the span is longer than every stretch.
-  const TTramos& cortes = Tramos();
+  const TTramos& cortes = *c.cortes;
   const int tramos = cortes.n;
   const int* const ini = cortes.ini;
   const int* const fin = cortes.fin;
@@ -579,7 +609,7 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
 
   // 4. The teacher would change building within a stretch.
   const TLineaAsig& la = LineasAsig[s.Linea];
-  if (ConfGenerar.CambioEdificioSoloCortes == 1 && la.Edificio != 0 &&
+  if (c.edificio && la.Edificio != 0 &&
       !Id(s.ProfAsignado) && Id(s.Prof)) {
     const int32_t* r = Capa(Profes, s.Prof, 0);
     for (int k = 0; k < tramos; ++k) {
@@ -604,8 +634,8 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
     int32_t local[2 * MaxPosicionesDia];
     int nSesiones = 0;
     const uint64_t* resumenDia = nullptr;
-    const int32_t* sesiones = SesionesDelDia(r, grupo, dia, porDia, u, ultima, haySesiones,
-                                             tabuladas, local, &nSesiones, &resumenDia);
+    const int32_t* sesiones =
+        SesionesDelDia(c, r, grupo, tabuladas, local, &nSesiones, &resumenDia);
     // The key's summary bit is worked out once for the whole day.
     const cache::TBitsAsigGrupo bit = cache::BitsAsigGrupo(s.Asig, s.Grupo);
     // No session of the day can have the key: none is looked at.
@@ -681,7 +711,7 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
             if (!ok(x)) continue;
             bool solapa = false;
             for (int h = p; h < p + u && h < inicio + L && !solapa; ++h)
-              solapa = SolapanPosiciones(marco, h % porDia, MarcoDe(Sesiones[x]), q);
+              solapa = SolapanPosiciones(MarcoDe(s), h % porDia, MarcoDe(Sesiones[x]), q);
             if (solapa && !enCamino(x)) return HUECO_INAMOVIBLE;
           }
       }
@@ -722,7 +752,7 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
         for (int q = 0; q < porDia && n < 100; ++q)
           for (int l = 0; l < CapasAula && n < 100; ++l) {
             const int32_t x = r[l * PosicionesSemana + dia * porDia + q];
-            if (ok(x) && SolapanPosiciones(marco, p % porDia, MarcoDe(Sesiones[x]), q))
+            if (ok(x) && SolapanPosiciones(MarcoDe(s), p % porDia, MarcoDe(Sesiones[x]), q))
               halladas[n++] = x;
           }
         if (k == 0) return HUECO_INAMOVIBLE;
@@ -744,7 +774,7 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
   if (Id(s.Prof)) t = s.Prof;
   else if (s.Prof == INDETERMINADO && Id(s.ProfElegido)) t = s.ProfElegido;
   if (s.Tipo != 'G' && t >= 0 && Profes[t].MaxHDia > 0) {
-    const int32_t* r = rejillas.Prof(t);
+    const int32_t* r = t == prof ? rejillaProf : rejillas.Prof(t);
     // The teacher's busy cells of each day change only when a ring is
     // placed or removed: inside a search they are counted once per change.
     std::vector<std::array<uint64_t, MaxDias>>& contadoEn = g_contadoProf;
@@ -795,6 +825,26 @@ int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
   // A list filled only through its table holds just what it counts.
   if (conflictos.tabulada) return conflictos.n;
   return Entradas(lista);
+}
+
+}  // namespace
+
+int ComprobarHueco(TSesion& s, int32_t slot, int32_t* lista, int estricto) {
+  const int32_t si = IndiceDe(s);
+  const int porDia = PorDia();
+  const int32_t inicio = InicioDesplazado(s, slot);
+  if (si < 0 || porDia <= 0 || slot < 0 || inicio < 0 || inicio >= PosicionesEnUso())
+    return HUECO_NO_CABE;
+  // The ring check's list, or one of this call's own (its state as it
+  // stands: not known to be tabled).
+  TConflictos propia;
+  TConflictos& conflictos =
+      g_conflictos && g_conflictos->lista == lista ? *g_conflictos : propia;
+  if (&conflictos == &propia) {
+    propia.lista = lista;
+    propia.sello = NuevoSello();
+  }
+  return HuecoMiembro(HuecoComun(slot), s, si, conflictos, estricto);
 }
 
 bool AnilloTopaOcupada(int32_t a, int32_t slot) {
@@ -992,7 +1042,93 @@ bool RefusaMinimo(const TSesion& m, int32_t slot, int flag) {
   return flag != 0 && ComprobarMinimoSesiones(-1, &m, slot, flag) == 0;
 }
 
+// A member's slot check that leaves this many rings listed refuses the ring.
+constexpr int AnillosRechazo = 10;
+
+// Rings of at least this many members with a line get the early refusal
+// below: smaller ones are mostly refused, when they are, at their first
+// member, and on the real-shaped schools rings of 8 or 16 gained less than
+// the look cost them.
+int g_miembrosAnilloLleno = 20;
+
+// Whether the ring check of a's ring at `slot` is sure to be refused, read
+// from the members' group cells (those the slot check reads, by steps) and,
+// with one time frame, their teachers' cells: a session there that may not
+// move refuses its member, and every other one is listed, so that
+// AnillosRechazo different rings among them refuse the ring.
+// (An accepted ring is one whose every member's check went through all
+// those cells.) Only for a ring whose check writes nothing that lasts.
+bool AnilloSeguroRechazado(int32_t a, int32_t slot) {
+  cache::TReales reales;
+  if (!cache::Dimensionadas() || !cache::Reales(a, &reales) || reales.n < g_miembrosAnilloLleno)
+    return false;
+  const TRejillas rejillas;
+  if (!rejillas.grupos || !rejillas.profes) return false;
+  const uint32_t ultima = static_cast<uint32_t>(std::min(UltimaSesion, MaxSesiones - 1));
+  const int u = Paso();
+  const int n = PosicionesEnUso();
+  int32_t anillos[AnillosRechazo];
+  int nAnillos = 0;
+  int32_t ultimaVista = -1;
+  // true when x settles the answer: it may not move, or its ring is the tenth.
+  auto decide = [&](int32_t x) {
+    if (static_cast<uint32_t>(x) > ultima || x == ultimaVista) return false;
+    ultimaVista = x;
+    if (!Movible(x)) return true;
+    const int32_t r = cache::AnilloTabulado(x);
+    if (r < 0) return false;
+    const int32_t primera = cache::PrimeraTabulada(x);
+    if (primera < 0 || primera > UltimaSesion) return false;
+    if (std::find(anillos, anillos + nAnillos, r) != anillos + nAnillos) return false;
+    anillos[nAnillos++] = r;
+    return nAnillos == AnillosRechazo;
+  };
+  // Only a check that writes nothing that lasts may be left out.
+  auto sinEfectos = [&] {
+    return std::all_of(reales.v, reales.v + reales.n, [](int32_t x) {
+      const TSesion& m = Sesiones[x];
+      return m.Aula != INDETERMINADO && m.AulaElegida == NINGUNO &&
+             !(m.Prof == INDETERMINADO && !Id(m.ProfElegido) && !Id(m.ProfAsignado));
+    });
+  };
+  // The groups first: they differ from member to member, so ten rings are
+  // soonest found there.
+  for (int32_t k = 0; k < reales.n; ++k) {
+    const TSesion& m = Sesiones[reales.v[k]];
+    const int32_t inicio = InicioDesplazado(m, slot);
+    const int32_t fin = inicio + Tramo(m);
+    const int32_t g = GrupoEf(m);
+    if (inicio < 0 || fin > n || g < 0) continue;
+    const int32_t* r = rejillas.Grupo(g);
+    for (int32_t p = inicio; p < fin; p += u)
+      if (decide(r[p]) || decide(r[PosicionesSemana + p])) return sinEfectos();
+  }
+  if (UsarMarcos) return false;
+  // Then the teachers; a member of the previous member's teacher and span
+  // would read the same cells.
+  int32_t tAnterior = -1, inicioAnterior = -1, finAnterior = -1;
+  for (int32_t k = 0; k < reales.n; ++k) {
+    const TSesion& m = Sesiones[reales.v[k]];
+    const int32_t inicio = InicioDesplazado(m, slot);
+    const int32_t fin = inicio + Tramo(m);
+    const int32_t t = ProfEf(m);
+    if (inicio < 0 || fin > n || t < 0) continue;
+    if (t == tAnterior && inicio == inicioAnterior && fin == finAnterior) continue;
+    tAnterior = t;
+    inicioAnterior = inicio;
+    finAnterior = fin;
+    const int32_t* r = rejillas.Prof(t);
+    for (int32_t p = inicio; p < fin; ++p)
+      if (decide(r[p]) || decide(r[PosicionesSemana + p])) return sinEfectos();
+  }
+  return false;
+}
+
 }  // namespace
+
+namespace prueba {
+int MiembrosAnilloLleno(int miembros) { return std::exchange(g_miembrosAnilloLleno, miembros); }
+}  // namespace prueba
 
 int ComprobarAnillo(int32_t a, int32_t slot, int ponderacion, int alternancia, int contiguidad,
                     int preferencias, int32_t* lista) {
@@ -1052,8 +1188,12 @@ int ComprobarAnillo(int32_t a, int32_t slot, int ponderacion, int alternancia, i
     }
     return ComprobarPreferencias(m, slot, preferencias) == 0;
   };
-  bool rechazado = false;
-  RecorrerAnillo(a, [&](int32_t x) {
+  const THuecoComun comun = HuecoComun(slot);
+  auto hueco = [&](TSesion& m, int32_t x) {
+    return HuecoMiembro(comun, m, x, conflictos, preferencias);
+  };
+  bool rechazado = AnilloSeguroRechazado(a, slot);
+  if (!rechazado) RecorrerAnillo(a, [&](int32_t x) {
     TSesion& m = Sesiones[x];
     if (!EsReal(m)) return true;
     if (RefusaAlternancia(m, slot, alternancia)) {
@@ -1068,8 +1208,8 @@ int ComprobarAnillo(int32_t a, int32_t slot, int ponderacion, int alternancia, i
       rechazado = RefusaContiguidad(m, slot, contiguidad) ||
                   refusaPreferencias(m, x);
       if (!rechazado) {
-        const int h = ComprobarHueco(m, slot, lista, preferencias);
-        rechazado = h == HUECO_EQUIVALENTE || h >= 10 ||
+        const int h = hueco(m, x);
+        rechazado = h == HUECO_EQUIVALENTE || h >= AnillosRechazo ||
                     RefusaPonderacion(m, slot, ponderacion) ||
                     RefusaMinimo(m, slot, NivelMinimoSesiones);
       }
@@ -1079,15 +1219,15 @@ int ComprobarAnillo(int32_t a, int32_t slot, int ponderacion, int alternancia, i
       // chose are dropped below. It goes first too.
       rechazado = RefusaContiguidad(m, slot, contiguidad);
       if (!rechazado) {
-        const int h = ComprobarHueco(m, slot, lista, preferencias);
-        rechazado = h == HUECO_EQUIVALENTE || h >= 10 ||
+        const int h = hueco(m, x);
+        rechazado = h == HUECO_EQUIVALENTE || h >= AnillosRechazo ||
                     RefusaPonderacion(m, slot, ponderacion) ||
                     refusaPreferencias(m, x) ||
                     RefusaMinimo(m, slot, NivelMinimoSesiones);
       }
     } else {
-      const int h = ComprobarHueco(m, slot, lista, preferencias);
-      rechazado = h == HUECO_EQUIVALENTE || h >= 10 ||
+      const int h = hueco(m, x);
+      rechazado = h == HUECO_EQUIVALENTE || h >= AnillosRechazo ||
                   RefusaPonderacion(m, slot, ponderacion) ||
                   RefusaContiguidad(m, slot, contiguidad) ||
                   refusaPreferencias(m, x) ||

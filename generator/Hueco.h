@@ -47,6 +47,15 @@ bool ArranquesTopados(int32_t a, const TEnsayoBits* ensayo, uint64_t* bits);
 // be left out where only 0 is taken.
 bool ComprobacionSinEfectos(int32_t a);
 
+namespace prueba {
+// The fewest members with a line of a ring whose check looks first for
+// what is sure to refuse it (a session that may not move, or ten rings to
+// list); 0 or 1 makes every ring look, a large number none. Answers and
+// lists stay those of the whole check, which a test compares. Returns the
+// number it replaces.
+int MiembrosAnilloLleno(int miembros);
+}  // namespace prueba
+
 // The day on which the session's teacher has the fewest lessons (first on a
 // tie, never a full day); draws one random number first.
 int DiaMenosOcupado(const TSesion& s);

@@ -71,6 +71,46 @@ class Atajos : public Generador {
     }
   }
 
+  // Twelve groups on a full week of 5 x 4 hours whose option lessons are
+  // one connection of all twelve (four rings of twelve members, each group
+  // with a teacher of its own there); each group's four other subjects
+  // have a teacher each and no connection.
+  static void EscuelaBloque() {
+    NumHoras = 4;
+    CalcularIntervalosDia();
+    for (const char* a : {"OP", "S0", "S1", "S2", "S3"}) Asig(a);
+    for (int g = 0; g < 12; ++g) {
+      Grupo("B" + std::to_string(g));
+      Prof("Q" + std::to_string(g));
+      for (int s = 0; s < 4; ++s) Prof("R" + std::to_string(4 * g + s));
+    }
+    for (int g = 0; g < 12; ++g)
+      Linea("OP", "B" + std::to_string(g), "Q" + std::to_string(g), {}, "4", "1111", 1, "1111");
+    for (int g = 0; g < 12; ++g)
+      for (int s = 0; s < 4; ++s)
+        Linea("S" + std::to_string(s), "B" + std::to_string(g), "R" + std::to_string(4 * g + s), {},
+              "4", "1111");
+  }
+
+  // Every `cada`-th ring (by its first member; with `soloSueltas` only
+  // rings of one session) put where it fits first from a start of its own,
+  // every `fijas`-th of those fixed (0 none): starts that meet nothing,
+  // movable lessons and lessons that may not move.
+  static int PonerAlgunos(int cada, bool soloSueltas, int fijas) {
+    int puestos = 0;
+    for (int32_t s = 0; s <= UltimaSesion; ++s) {
+      if (s != PrimeraSesionConexion(s) || Sesiones[s].Posicion >= 0 || s % cada) continue;
+      if (soloSueltas && Sesiones[s].Siguiente != s) continue;
+      for (int32_t t = (s * 7) % PosicionesEnUso(); t < PosicionesEnUso(); ++t)
+        if (PonerSesion(s, t)) {
+          ++puestos;
+          if (fijas > 0 && puestos % fijas == 0) RecorrerAnillo(s, SES_FIJA);
+          break;
+        }
+    }
+    return puestos;
+  }
+
   // A host that also adds up the search's memory the window is shown at
   // each pump.
   struct HostMemoria : TAnfitrionSinPantalla {
@@ -201,6 +241,93 @@ TEST_F(Atajos, RunsWithAndWithoutTheShortcutsAreTheSame) {
     std::string informe;
     EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
   }
+}
+
+// A ring check that looks first for what is sure to refuse it (a lesson
+// that may not move in a member's group or teacher cells, or ten rings to
+// list there) answers as the whole check: the same refusals, the same lists.
+TEST_F(Atajos, ARingCheckSureToBeRefusedAnswersAsTheWholeCheck) {
+  const struct {
+    const char* nombre;
+    void (*escuela)();
+    int mediasHoras;
+    bool diezAnillos;  // all but the block placed: some starts meet ten rings
+  } escuelas[] = {
+      {"an option block of twelve groups", EscuelaBloque, 0, true},
+      {"crossing connections", EscuelaCruzada, 0, false},
+      {"rooms, in half hours", EscuelaPequena, 1, false},
+  };
+  const int antes = prueba::MiembrosAnilloLleno(1);
+  for (const auto& e : escuelas) {
+    SCOPED_TRACE(e.nombre);
+    Nueva(e.escuela, e.mediasHoras);
+    Organizar();
+    // The block's groups full but for its own lessons, nothing fixed: the
+    // starts meet up to twelve movable rings.
+    ASSERT_GT(e.diezAnillos ? PonerAlgunos(1, true, 0) : PonerAlgunos(3, false, 3), 3);
+    TBusquedaQuieta quieta;
+    int rechazos = 0, listas = 0, llenas = 0;
+    int32_t entera[TamListaConflictos], atajo[TamListaConflictos];
+    for (int32_t a = 0; a <= UltimaSesion; ++a) {
+      if (a != PrimeraSesionConexion(a) || Sesiones[a].Posicion >= 0) continue;
+      for (int32_t t = 0; t < PosicionesEnUso(); ++t)
+        for (int nivel : {0, 1}) {
+          prueba::MiembrosAnilloLleno(1 << 30);
+          const int v = ComprobarAnillo(a, t, nivel, 0, nivel, nivel, entera);
+          prueba::MiembrosAnilloLleno(1);
+          const int w = ComprobarAnillo(a, t, nivel, 0, nivel, nivel, atajo);
+          ASSERT_EQ(w, v) << "ring " << a << " at " << t << ", level " << nivel;
+          if (v == ANILLO_RECHAZADO) {
+            ++rechazos;
+            continue;
+          }
+          EXPECT_TRUE(std::equal(entera, entera + TamListaConflictos, atajo))
+              << "ring " << a << " at " << t;
+          ++listas;
+          llenas += v >= 8 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(rechazos, 0);
+    EXPECT_GT(listas, 0);
+    // Lists near ten: the count of rings a refusal needs is not one too few.
+    if (e.diezAnillos) {
+      EXPECT_GT(llenas, 0);
+    }
+  }
+  prueba::MiembrosAnilloLleno(antes);
+}
+
+// Runs with that early refusal and without it leave the same timetable,
+// the same random draws and the window let through as often.
+TEST_F(Atajos, RunsWithAndWithoutTheEarlyRefusalAreTheSame) {
+  const struct {
+    const char* nombre;
+    void (*escuela)();
+    int potencia, semilla;
+  } casos[] = {
+      {"an option block of twelve groups, power 5", EscuelaBloque, 5, 1},
+      {"crossing connections, power 5", EscuelaCruzada, 5, 2},
+  };
+  const int antes = prueba::MiembrosAnilloLleno(1);
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    std::vector<Huella> huellas;
+    for (int miembros : {1 << 30, 1}) {
+      Nueva(c.escuela, 0);
+      ConfGenerar.Potencia = static_cast<int8_t>(c.potencia);
+      prueba::MiembrosAnilloLleno(miembros);
+      huellas.push_back(Correr("PonerTodas", c.semilla));
+    }
+    const Huella &sin = huellas[0], &con = huellas[1];
+    EXPECT_TRUE(con.foto == sin.foto);
+    EXPECT_EQ(con.aleatorios, sin.aleatorios);
+    EXPECT_EQ(con.bombeos, sin.bombeos);
+    EXPECT_EQ(con.memoria, sin.memoria);
+    EXPECT_EQ(con.incidencias, sin.incidencias);
+    std::string informe;
+    EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+  }
+  prueba::MiembrosAnilloLleno(antes);
 }
 
 // The candidates a search reads from a session's plan are those of the
