@@ -335,6 +335,26 @@ struct TSitios {
   std::vector<int16_t> compartidasCuantas;
   std::vector<TCompartida> compartidas;
   std::vector<int16_t> desplazamiento;  // per session: its first cell past the ring's start
+  // Per ring leader, what putting the ring by its cells writes: the members
+  // in the walk's order, and each group or teacher cell once, with the
+  // member the walk leaves in it (the last entered there).
+  struct TMiembroPuesto {
+    int32_t k, d, grupo, prof;
+    uint8_t dur, marco, real;
+  };
+  struct TCeldaPuesta {
+    int32_t desplazamiento;  // in its kind's grids, past the ring's start
+    int32_t miembro;
+    uint8_t prof;
+  };
+  struct TPuesta {
+    int32_t miembros = -1;  // first in `puestos`; -1 not worked out, -2 none
+    int32_t celdas = 0;
+    int16_t nMiembros = 0, nCeldas = 0;
+  };
+  std::vector<TPuesta> puestas;
+  std::vector<TMiembroPuesto> puestos;
+  std::vector<TCeldaPuesta> celdasPuestas;
 };
 TSitios g_sitios;
 bool g_celdasActivas = true;
@@ -442,6 +462,9 @@ void HacerSitios() {
   g_sitios.profPone.assign(v.size(), -1);
   g_sitios.celdasAnillo.assign(v.size(), {});
   g_sitios.compartidasDesde.assign(v.size(), -1);
+  g_sitios.puestas.assign(v.size(), {});
+  g_sitios.puestos.clear();
+  g_sitios.celdasPuestas.clear();
   g_sitios.compartidasCuantas.assign(v.size(), 0);
   g_sitios.compartidas.clear();
   g_sitios.celdas.clear();
@@ -479,15 +502,13 @@ bool SitiosFiables() {
 // Whether t names grids the sweep of m would clear: one of m's entities of
 // each kind, and a layer it looks at.
 bool SitioBarrible(const TSesion& m, const TSitio& t) {
-  auto una = [](int32_t id, std::initializer_list<int32_t> ids, int cap) {
-    if (id < 0) return true;
-    for (int32_t c : ids)
-      if (Valido(c, cap) && c == id) return true;
-    return false;
+  // One of the ids equal to a valid id is valid itself.
+  auto una = [](int32_t id, int32_t a, int32_t b, int32_t c, int cap) {
+    return id < 0 || (Valido(id, cap) && (id == a || id == b || id == c));
   };
-  return una(t.grupo, {m.GrupoAsignado, m.Grupo}, MaxGrupos) &&
-         una(t.prof, {m.ProfAsignado, m.Prof, m.ProfElegido}, MaxProfes) &&
-         una(t.aula, {m.AulaAsignada, m.Aula, m.AulaElegida}, MaxAulas) &&
+  return una(t.grupo, m.GrupoAsignado, m.Grupo, m.GrupoAsignado, MaxGrupos) &&
+         una(t.prof, m.ProfAsignado, m.Prof, m.ProfElegido, MaxProfes) &&
+         una(t.aula, m.AulaAsignada, m.Aula, m.AulaElegida, MaxAulas) &&
          (t.marco == 0 || t.marco == MarcoDe(m));
 }
 
@@ -1047,6 +1068,216 @@ bool PonerPorCeldas(int32_t primera, int32_t inicio) {
   return true;
 }
 
+// The writes of putting the ring led by `primera` by its cells (built on
+// first asking while the places stand); false where it is put the plain way.
+bool PuestaLenta(int32_t primera) {
+  TSitios& st = g_sitios;
+  TSitios::TPuesta& h = st.puestas[static_cast<std::size_t>(primera)];
+  h.miembros = -2;
+  TCeldasDe c;
+  if (st.apto[static_cast<std::size_t>(primera)] != 1 || !CeldasAnillo(cache::Anillo(primera), &c))
+    return false;
+  const auto sesiones = static_cast<int32_t>(st.v.size());
+  const int u = 2 - (MediasHoras ? 1 : 0);
+  const std::size_t m0 = st.puestos.size(), c0 = st.celdasPuestas.size();
+  auto deshacer = [&] {
+    st.puestos.resize(m0);
+    st.celdasPuestas.resize(c0);
+    return false;
+  };
+  int32_t x = primera;
+  for (int n = 0;; ++n) {
+    // Only a whole ring that walks back to its leader.
+    if (n >= MaxSesiones || x < 0 || x >= sesiones) return deshacer();
+    const TSesion& m = Sesiones[x];
+    const bool real = EsReal(m);
+    const int32_t d = (m.ColumnaBloque + m.PosicionLeccion) * u;
+    const TSitios::TMiembroPuesto p{x, d, st.grupoPone[static_cast<std::size_t>(x)],
+                                    st.profPone[static_cast<std::size_t>(x)], m.Duracion,
+                                    static_cast<uint8_t>(MarcoDe(m)), real};
+    st.puestos.push_back(p);
+    if (real && p.dur > 0) {
+      if (d < 0 || d + p.dur > 64) return deshacer();
+      for (const uint8_t prof : {uint8_t{0}, uint8_t{1}}) {
+        const int32_t id = prof ? p.prof : p.grupo;
+        if (id < 0) continue;
+        for (int i = 0; i < p.dur; ++i) {
+          const int32_t off = (id * NumMarcos + p.marco) * PosicionesSemana + d + i;
+          auto e = std::find_if(st.celdasPuestas.begin() + static_cast<std::ptrdiff_t>(c0),
+                                st.celdasPuestas.end(), [&](const TSitios::TCeldaPuesta& y) {
+                                  return y.prof == prof && y.desplazamiento == off;
+                                });
+          if (e != st.celdasPuestas.end())
+            e->miembro = x;
+          else
+            st.celdasPuestas.push_back({off, x, prof});
+        }
+      }
+    }
+    x = m.Siguiente;
+    if (x == primera) break;
+  }
+  if (st.puestos.size() - m0 > INT16_MAX || st.celdasPuestas.size() - c0 > INT16_MAX)
+    return deshacer();
+  h = {static_cast<int32_t>(m0), static_cast<int32_t>(c0),
+       static_cast<int16_t>(st.puestos.size() - m0),
+       static_cast<int16_t>(st.celdasPuestas.size() - c0)};
+  return true;
+}
+
+// PonerSesion of the ring led by `primera` from its kept writes, where the
+// places are trusted, no member is placed and every cell it takes is
+// empty: what PonerPorCeldas would do, without collecting the ring. False,
+// nothing done, otherwise.
+bool PonerPorTabla(int32_t primera, int32_t inicio) {
+  if (!g_celdasActivas || !SitiosFiables()) return false;
+  TSitios& st = g_sitios;
+  if (primera >= static_cast<int32_t>(st.puestas.size())) return false;
+  const TSitios::TPuesta& h = st.puestas[static_cast<std::size_t>(primera)];
+  if (h.miembros == -2 || (h.miembros == -1 && !PuestaLenta(primera))) return false;
+  TCeldasDe c;
+  if (!CeldasAnillo(cache::Anillo(primera), &c)) return false;
+  const int porDia = PosicionesPorDia();
+  if (inicio < 0 || porDia <= 0 || !CabeDesde(c, inicio, porDia, PosicionesEnUso())) return false;
+  int32_t* const base[2] = {OcupacionGrupo(0), OcupacionProf(0)};
+  if (!base[0] || !base[1]) return false;
+  const TSitios::TMiembroPuesto* miembros = st.puestos.data() + h.miembros;
+  const TSitios::TCeldaPuesta* celdas = st.celdasPuestas.data() + h.celdas;
+  for (int i = 0; i < h.nMiembros; ++i)
+    if (st.v[static_cast<std::size_t>(miembros[i].k)].dur > 0) return false;
+  for (int i = 0; i < h.nCeldas; ++i)
+    if (base[celdas[i].prof][celdas[i].desplazamiento + inicio] != VACIO) return false;
+  for (int i = 0; i < h.nMiembros; ++i) {
+    const TSitios::TMiembroPuesto& p = miembros[i];
+    const auto k = static_cast<std::size_t>(p.k);
+    st.entrado[k] = primera;
+    if (!p.real) continue;
+    Sesiones[p.k].Posicion = inicio + p.d;
+    st.v[k] = {p.grupo, p.prof, -1, inicio + p.d, p.dur, p.marco, true};
+  }
+  for (int i = 0; i < h.nCeldas; ++i)
+    base[celdas[i].prof][celdas[i].desplazamiento + inicio] = celdas[i].miembro;
+  for (int j = 0; j < c.conMascara; ++j) {
+    const TSitios::TCelda& e = c.v[j];
+    const TPartida p = Partir(e.mascara, inicio);
+    uint64_t* w = BitsDe(e.prof != 0, e.id, e.marco);
+    w[p.i] |= p.baja;
+    if (p.alta) w[p.i + 1] |= p.alta;
+  }
+  return true;
+}
+
+// QuitarSesion(s) by the kept places, its ring's members read from the
+// table PonerPorTabla writes from rather than collected: where the places
+// are trusted and each placed member's place is one the sweep would clear.
+// False, nothing done, otherwise.
+bool QuitarPorTabla(int32_t s, int32_t* res) {
+  if (!g_celdasActivas || !SitiosFiables()) return false;
+  TSitios& st = g_sitios;
+  if (s >= static_cast<int32_t>(st.puestas.size())) return false;
+  // The table of the walk that entered s's cells, when known: a ring's
+  // leader depends on the member it is asked from.
+  int32_t primera = st.entrado[static_cast<std::size_t>(s)];
+  if (primera < 0 || primera >= static_cast<int32_t>(st.puestas.size()))
+    primera = PrimeraSesionConexion(s);
+  if (primera < 0 || primera >= static_cast<int32_t>(st.puestas.size())) return false;
+  const TSitios::TPuesta& h = st.puestas[static_cast<std::size_t>(primera)];
+  if (h.miembros == -2 || (h.miembros == -1 && !PuestaLenta(primera))) return false;
+  const TSitios::TMiembroPuesto* miembros = st.puestos.data() + h.miembros;
+  const int n = h.nMiembros;
+  // The walk from s: s is in the same ring.
+  int desde = 0;
+  while (desde < n && miembros[desde].k != s) ++desde;
+  if (desde == n) return false;
+  // Whether the ring stands whole as PonerPorTabla puts it at `comienzo`:
+  // then its cells are those of the table.
+  bool entero = true;
+  int32_t comienzo = -1;
+  for (int i = 0; i < n; ++i) {
+    const TSitios::TMiembroPuesto& p = miembros[i];
+    const TSitio& t = st.v[static_cast<std::size_t>(p.k)];
+    if (t.dur == 0) {
+      entero = entero && !(p.real && p.dur > 0);
+      continue;
+    }
+    if (p.real && !SitioBarrible(Sesiones[p.k], t)) return false;
+    if (!p.real || t.dur != p.dur || t.grupo != p.grupo || t.prof != p.prof || t.aula >= 0 ||
+        t.marco != p.marco || (comienzo >= 0 && t.desde - p.d != comienzo) || t.desde < p.d) {
+      entero = false;
+      continue;
+    }
+    comienzo = t.desde - p.d;
+  }
+  TCeldasDe c{};
+  int32_t* const base[2] = {OcupacionGrupo(0), OcupacionProf(0)};
+  const TSitios::TCeldaPuesta* celdas = st.celdasPuestas.data() + h.celdas;
+  const int enUso = PosicionesEnUso();
+  if (entero && comienzo >= 0)
+    entero = base[0] && base[1] && CeldasAnillo(cache::Anillo(primera), &c) &&
+             comienzo + std::max(c.ultima, 0) < enUso && CabenMascaras(comienzo, c.ultima);
+  // Each cell holds the member the table says (the walk's last): else a
+  // cell is looked at member by member.
+  for (int i = 0; entero && comienzo >= 0 && i < h.nCeldas; ++i)
+    entero = base[celdas[i].prof][celdas[i].desplazamiento + comienzo] == celdas[i].miembro;
+  cache::RejillasCambiadas();
+  if (entero) {
+    if (comienzo >= 0) {
+      for (int i = 0; i < h.nCeldas; ++i)
+        base[celdas[i].prof][celdas[i].desplazamiento + comienzo] = VACIO;
+      for (int j = 0; j < c.conMascara; ++j) {
+        const TSitios::TCelda& e = c.v[j];
+        const TPartida p = Partir(e.mascara, comienzo);
+        uint64_t* w = BitsDe(e.prof != 0, e.id, e.marco);
+        w[p.i] &= ~p.baja;
+        if (p.alta) w[p.i + 1] &= ~p.alta;
+      }
+    }
+  } else {
+    // Whether a cell's session is one of the ring's: mostly the member itself.
+    auto delAnillo = [&](int32_t x, int32_t k) {
+      if (x == k) return true;
+      if (x == VACIO) return false;
+      for (int i = 0; i < n; ++i)
+        if (miembros[i].k == x) return true;
+      return false;
+    };
+    for (int i = 0; i < n; ++i) {
+      const int32_t k = miembros[i].k;
+      const TSitio& t = st.v[static_cast<std::size_t>(k)];
+      if (t.dur == 0) continue;
+      const int a = std::max(t.desde, 0), b = std::min(t.desde + t.dur, enUso);
+      for (bool prof : {false, true}) {
+        const int32_t id = prof ? t.prof : t.grupo;
+        if (id < 0) continue;
+        int32_t* r = (prof ? OcupacionProf(id) : OcupacionGrupo(id)) + t.marco * PosicionesSemana;
+        uint64_t* w = BitsDe(prof, id, t.marco);
+        for (int p = a; p < b; ++p)
+          if (delAnillo(r[p], k)) {
+            r[p] = VACIO;
+            w[p >> 6] &= ~(uint64_t{1} << (p & 63));
+          }
+      }
+    }
+  }
+  for (int i = 0; i < n; ++i) {
+    const auto k = static_cast<std::size_t>(miembros[i].k);
+    if (st.v[k].dur == 0) continue;
+    st.v[k] = TSitio{};
+    st.entrado[k] = -1;
+  }
+  *res = -1;
+  for (int j = 0; j < n; ++j) {
+    const TSitios::TMiembroPuesto& p = miembros[(desde + j) % n];
+    if (!p.real) continue;
+    TSesion& m = Sesiones[p.k];
+    if (*res == -1 && m.Posicion != -1) *res = m.Posicion;
+    m.Posicion = -1;
+    m.Flags = 0;
+  }
+  SolucionModificada = 1;
+  return true;
+}
+
 }  // namespace
 
 int PonerSesion(int32_t s, int32_t inicio) {
@@ -1054,6 +1285,7 @@ int PonerSesion(int32_t s, int32_t inicio) {
   cache::RejillasCambiadas();
   const int32_t primera = PrimeraSesionConexion(s);
   if (primera < 0) return 0;
+  if (PonerPorTabla(primera, inicio)) return 1;
   g_anillo.Recoger(primera);
   g_escrituras.clear();
   const bool sitios = SitiosFiables();
@@ -1099,6 +1331,8 @@ int32_t QuitarSesion(int32_t s) {
     SolucionModificada = 1;
     return -1;
   }
+  int32_t res = -1;
+  if (QuitarPorTabla(s, &res)) return res;
   g_anillo.Recoger(s);
   return QuitarAnilloRecogido();
 }
