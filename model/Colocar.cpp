@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "model/Anillo.h"
@@ -283,6 +284,12 @@ struct Limpiadas {
   }
 };
 
+// A group's or teacher's place in one row of both kinds (a valid id).
+constexpr uint16_t Clave(bool prof, int32_t id) {
+  return static_cast<uint16_t>((prof ? MaxGrupos : 0) + id);
+}
+static_assert(MaxGrupos + MaxProfes <= 65536);
+
 // Where each session sits in the grids while the search's tables stand, so
 // that a ring is taken out by clearing its own cells rather than sweeping
 // every grid it may be in. It is read from the grids when the tables are
@@ -314,6 +321,7 @@ struct TSitios {
     uint64_t mascara;  // 0: the entity is only asked for (a member without a span)
     int32_t id;
     uint8_t prof, marco;
+    uint16_t clave;  // groups and teachers in one row: MaxGrupos + id for a teacher
   };
   struct TCeldasAnillo {
     int32_t desde = -1;  // first entry in `celdas`; -1 not worked out, -2 none
@@ -345,12 +353,15 @@ struct TSitios {
   struct TCeldaPuesta {
     int32_t desplazamiento;  // in its kind's grids, past the ring's start
     int32_t miembro;
-    uint8_t prof;
   };
   struct TPuesta {
     int32_t miembros = -1;  // first in `puestos`; -1 not worked out, -2 none
     int32_t celdas = 0;
-    int16_t nMiembros = 0, nCeldas = 0;
+    int16_t nMiembros = 0;
+    // The cells in four runs, each ending at fin[run] past `celdas`: group
+    // pairs of neighbours holding one member (most lessons take two
+    // positions), single group cells, then the same for teachers.
+    int16_t fin[4] = {};
   };
   std::vector<TPuesta> puestas;
   std::vector<TMiembroPuesto> puestos;
@@ -602,8 +613,8 @@ struct TIndiceEnsayo {
   uint32_t sello = 0;
   std::vector<uint32_t> de[2];
   std::vector<int16_t> entrada[2];
-  // Per kind and id, the trial that asked for it (a trial limited to some).
-  std::vector<uint32_t> pedida[2];
+  // Per Clave, the trial that asked for it (a trial limited to some).
+  std::vector<uint32_t> pedida;
 };
 TIndiceEnsayo g_indiceEnsayo;
 
@@ -673,7 +684,7 @@ bool CeldasAnilloLento(int32_t a, TCeldasDe* c) {
         if (e != st.celdas.end())
           e->mascara |= mascara;
         else
-          st.celdas.push_back({mascara, id, prof, marco});
+          st.celdas.push_back({mascara, id, prof, marco, Clave(prof != 0, id)});
       }
     }
     const auto primero = st.celdas.begin() + static_cast<std::ptrdiff_t>(inicio);
@@ -804,12 +815,12 @@ bool EnsayarOcupacionBits(const int32_t* quitar, int n, int32_t poner, int32_t i
     for (int k = 0; k < 2; ++k) {
       indice.de[k].assign(static_cast<std::size_t>(k ? MaxProfes : MaxGrupos), 0);
       indice.entrada[k].assign(indice.de[k].size(), 0);
-      indice.pedida[k].assign(indice.de[k].size(), 0);
     }
+    indice.pedida.assign(MaxGrupos + MaxProfes, 0);
   }
   if (++indice.sello == 0) {  // wrapped: every mark afresh
     for (auto& d : indice.de) std::fill(d.begin(), d.end(), 0);
-    for (auto& d : indice.pedida) std::fill(d.begin(), d.end(), 0);
+    std::fill(indice.pedida.begin(), indice.pedida.end(), 0);
     indice.sello = 1;
   }
   ensayo->sello = indice.sello;
@@ -823,17 +834,16 @@ bool EnsayarOcupacionBits(const int32_t* quitar, int n, int32_t poner, int32_t i
       primera >= 0 && primera < sesiones && CeldasAnillo(cache::Anillo(primera), &cp);
   // A limited trial follows the listed entities and those of the ring put
   // in (whose cells it checks); the others are neither copied nor changed.
-  uint32_t* const pedidas[2] = {indice.pedida[0].data(), indice.pedida[1].data()};
-  const int32_t cuantas[2] = {MaxGrupos, MaxProfes};
+  uint32_t* const pedida = indice.pedida.data();
   const uint32_t sello = indice.sello;
   auto pedir = [&](bool prof, int32_t id) {
-    if (id >= 0 && id < cuantas[prof]) pedidas[prof][id] = sello;
+    if (id >= 0 && id < (prof ? MaxProfes : MaxGrupos)) pedida[Clave(prof, id)] = sello;
   };
   if (solo) {
     for (int i = 0; i < solo->n; ++i) pedir(solo->prof[i], solo->id[i]);
     cache::TReales r;
     if (conCeldas) {
-      for (int i = 0; i < cp.total; ++i) pedir(cp.v[i].prof != 0, cp.v[i].id);
+      for (int i = 0; i < cp.total; ++i) pedida[cp.v[i].clave] = sello;
     } else if (primera >= 0 && primera < sesiones && cache::Reales(primera, &r)) {
       for (int32_t j = 0; j < r.n; ++j) {
         const auto k = static_cast<std::size_t>(r.v[j]);
@@ -857,7 +867,7 @@ bool EnsayarOcupacionBits(const int32_t* quitar, int n, int32_t poner, int32_t i
     if (CeldasAnillo(cache::Anillo(q), &c) && CabenMascaras(comienzo, c.ultima)) {
       for (int j = 0; j < c.conMascara; ++j) {
         const TSitios::TCelda& e = c.v[j];
-        if (solo && pedidas[e.prof][e.id] != sello) continue;
+        if (solo && pedida[e.clave] != sello) continue;
         TEnsayoBits::TEntidadBits* b = BitsEnsayo(*ensayo, e.prof != 0, e.id);
         if (!b) return false;
         const TPartida p = Partir(e.mascara, comienzo);
@@ -872,8 +882,8 @@ bool EnsayarOcupacionBits(const int32_t* quitar, int n, int32_t poner, int32_t i
     for (int32_t j = 0; j < r.n; ++j) {
       const TSitio& t = v[r.v[j]];
       if (t.dur == 0) continue;
-      const bool grupo = t.grupo >= 0 && (!solo || pedidas[0][t.grupo] == sello);
-      const bool prof = t.prof >= 0 && (!solo || pedidas[1][t.prof] == sello);
+      const bool grupo = t.grupo >= 0 && (!solo || pedida[Clave(false, t.grupo)] == sello);
+      const bool prof = t.prof >= 0 && (!solo || pedida[Clave(true, t.prof)] == sello);
       if (!grupo && !prof) continue;
       const int desde = std::max(t.desde, 0), hasta = std::min(t.desde + t.dur, enUso);
       for (int k = 0; k < 2; ++k) {
@@ -1079,16 +1089,17 @@ bool PuestaLenta(int32_t primera) {
     return false;
   const auto sesiones = static_cast<int32_t>(st.v.size());
   const int u = 2 - (MediasHoras ? 1 : 0);
-  const std::size_t m0 = st.puestos.size(), c0 = st.celdasPuestas.size();
-  auto deshacer = [&] {
-    st.puestos.resize(m0);
-    st.celdasPuestas.resize(c0);
-    return false;
-  };
+  const std::size_t m0 = st.puestos.size();
+  // Each cell once, with the member the walk leaves in it: (kind, offset, member).
+  static std::vector<std::tuple<uint8_t, int32_t, int32_t>> celdas;
+  celdas.clear();
   int32_t x = primera;
   for (int n = 0;; ++n) {
     // Only a whole ring that walks back to its leader.
-    if (n >= MaxSesiones || x < 0 || x >= sesiones) return deshacer();
+    if (n >= MaxSesiones || x < 0 || x >= sesiones) {
+      st.puestos.resize(m0);
+      return false;
+    }
     const TSesion& m = Sesiones[x];
     const bool real = EsReal(m);
     const int32_t d = (m.ColumnaBloque + m.PosicionLeccion) * u;
@@ -1097,31 +1108,91 @@ bool PuestaLenta(int32_t primera) {
                                     static_cast<uint8_t>(MarcoDe(m)), real};
     st.puestos.push_back(p);
     if (real && p.dur > 0) {
-      if (d < 0 || d + p.dur > 64) return deshacer();
+      if (d < 0 || d + p.dur > 64) {
+        st.puestos.resize(m0);
+        return false;
+      }
       for (const uint8_t prof : {uint8_t{0}, uint8_t{1}}) {
         const int32_t id = prof ? p.prof : p.grupo;
         if (id < 0) continue;
         for (int i = 0; i < p.dur; ++i) {
           const int32_t off = (id * NumMarcos + p.marco) * PosicionesSemana + d + i;
-          auto e = std::find_if(st.celdasPuestas.begin() + static_cast<std::ptrdiff_t>(c0),
-                                st.celdasPuestas.end(), [&](const TSitios::TCeldaPuesta& y) {
-                                  return y.prof == prof && y.desplazamiento == off;
-                                });
-          if (e != st.celdasPuestas.end())
-            e->miembro = x;
+          auto e = std::find_if(celdas.begin(), celdas.end(), [&](const auto& y) {
+            return std::get<0>(y) == prof && std::get<1>(y) == off;
+          });
+          if (e != celdas.end())
+            std::get<2>(*e) = x;
           else
-            st.celdasPuestas.push_back({off, x, prof});
+            celdas.emplace_back(prof, off, x);
         }
       }
     }
     x = m.Siguiente;
     if (x == primera) break;
   }
-  if (st.puestos.size() - m0 > INT16_MAX || st.celdasPuestas.size() - c0 > INT16_MAX)
-    return deshacer();
-  h = {static_cast<int32_t>(m0), static_cast<int32_t>(c0),
-       static_cast<int16_t>(st.puestos.size() - m0),
-       static_cast<int16_t>(st.celdasPuestas.size() - c0)};
+  std::sort(celdas.begin(), celdas.end());
+  const std::size_t c0 = st.celdasPuestas.size();
+  std::vector<TSitios::TCeldaPuesta> unas;
+  for (const uint8_t prof : {uint8_t{0}, uint8_t{1}}) {
+    unas.clear();
+    for (std::size_t i = 0; i < celdas.size(); ++i) {
+      const auto& [k, off, miembro] = celdas[i];
+      if (k != prof) continue;
+      // The next position of the same row (a ring's cells lie within 64
+      // positions of its start, never at a row's end) held by the same member.
+      if (i + 1 < celdas.size() && std::get<0>(celdas[i + 1]) == prof &&
+          std::get<1>(celdas[i + 1]) == off + 1 && std::get<2>(celdas[i + 1]) == miembro) {
+        st.celdasPuestas.push_back({off, miembro});
+        ++i;
+      } else {
+        unas.push_back({off, miembro});
+      }
+    }
+    h.fin[2 * prof] = static_cast<int16_t>(std::min<std::size_t>(st.celdasPuestas.size() - c0, INT16_MAX));
+    st.celdasPuestas.insert(st.celdasPuestas.end(), unas.begin(), unas.end());
+    h.fin[2 * prof + 1] = static_cast<int16_t>(std::min<std::size_t>(st.celdasPuestas.size() - c0, INT16_MAX));
+  }
+  if (st.puestos.size() - m0 > INT16_MAX || st.celdasPuestas.size() - c0 > INT16_MAX) {
+    st.puestos.resize(m0);
+    st.celdasPuestas.resize(c0);
+    return false;
+  }
+  h.miembros = static_cast<int32_t>(m0);
+  h.celdas = static_cast<int32_t>(c0);
+  h.nMiembros = static_cast<int16_t>(st.puestos.size() - m0);
+  return true;
+}
+
+// Two neighbouring cells read or written at once.
+uint64_t LeerPar(const int32_t* c) {
+  uint64_t v;
+  std::memcpy(&v, c, sizeof v);
+  return v;
+}
+void EscribirPar(int32_t* c, int32_t x) {
+  const uint64_t v = uint64_t{static_cast<uint32_t>(x)} * 0x100000001u;
+  std::memcpy(c, &v, sizeof v);
+}
+uint64_t ParDe(int32_t x) { return uint64_t{static_cast<uint32_t>(x)} * 0x100000001u; }
+
+// Calls f(cell, pair, member) for each entry of the ring's cells past
+// `inicio` (pair: the cell and the next one) until f says false.
+template <class F>
+bool CadaCelda(const TSitios::TPuesta& h, int32_t inicio, F&& f) {
+  const TSitios::TCeldaPuesta* c = g_sitios.celdasPuestas.data() + h.celdas;
+  int32_t* const grupos = OcupacionGrupo(0) + inicio;
+  int32_t* const profes = OcupacionProf(0) + inicio;
+  // Read once: a cell written through f may alias them for the compiler.
+  const int fin[4] = {h.fin[0], h.fin[1], h.fin[2], h.fin[3]};
+  int i = 0;
+  for (; i < fin[0]; ++i)
+    if (!f(grupos + c[i].desplazamiento, std::true_type{}, c[i].miembro)) return false;
+  for (; i < fin[1]; ++i)
+    if (!f(grupos + c[i].desplazamiento, std::false_type{}, c[i].miembro)) return false;
+  for (; i < fin[2]; ++i)
+    if (!f(profes + c[i].desplazamiento, std::true_type{}, c[i].miembro)) return false;
+  for (; i < fin[3]; ++i)
+    if (!f(profes + c[i].desplazamiento, std::false_type{}, c[i].miembro)) return false;
   return true;
 }
 
@@ -1139,14 +1210,17 @@ bool PonerPorTabla(int32_t primera, int32_t inicio) {
   if (!CeldasAnillo(cache::Anillo(primera), &c)) return false;
   const int porDia = PosicionesPorDia();
   if (inicio < 0 || porDia <= 0 || !CabeDesde(c, inicio, porDia, PosicionesEnUso())) return false;
-  int32_t* const base[2] = {OcupacionGrupo(0), OcupacionProf(0)};
-  if (!base[0] || !base[1]) return false;
+  if (!OcupacionGrupo(0) || !OcupacionProf(0)) return false;
   const TSitios::TMiembroPuesto* miembros = st.puestos.data() + h.miembros;
-  const TSitios::TCeldaPuesta* celdas = st.celdasPuestas.data() + h.celdas;
   for (int i = 0; i < h.nMiembros; ++i)
     if (st.v[static_cast<std::size_t>(miembros[i].k)].dur > 0) return false;
-  for (int i = 0; i < h.nCeldas; ++i)
-    if (base[celdas[i].prof][celdas[i].desplazamiento + inicio] != VACIO) return false;
+  const bool libres = CadaCelda(h, inicio, [](const int32_t* x, auto par, int32_t) {
+    if constexpr (decltype(par)::value)
+      return LeerPar(x) == ParDe(VACIO);
+    else
+      return *x == VACIO;
+  });
+  if (!libres) return false;
   for (int i = 0; i < h.nMiembros; ++i) {
     const TSitios::TMiembroPuesto& p = miembros[i];
     const auto k = static_cast<std::size_t>(p.k);
@@ -1155,8 +1229,13 @@ bool PonerPorTabla(int32_t primera, int32_t inicio) {
     Sesiones[p.k].Posicion = inicio + p.d;
     st.v[k] = {p.grupo, p.prof, -1, inicio + p.d, p.dur, p.marco, true};
   }
-  for (int i = 0; i < h.nCeldas; ++i)
-    base[celdas[i].prof][celdas[i].desplazamiento + inicio] = celdas[i].miembro;
+  CadaCelda(h, inicio, [](int32_t* x, auto par, int32_t miembro) {
+    if constexpr (decltype(par)::value)
+      EscribirPar(x, miembro);
+    else
+      *x = miembro;
+    return true;
+  });
   for (int j = 0; j < c.conMascara; ++j) {
     const TSitios::TCelda& e = c.v[j];
     const TPartida p = Partir(e.mascara, inicio);
@@ -1200,30 +1279,53 @@ bool QuitarPorTabla(int32_t s, int32_t* res) {
       entero = entero && !(p.real && p.dur > 0);
       continue;
     }
-    if (p.real && !SitioBarrible(Sesiones[p.k], t)) return false;
-    if (!p.real || t.dur != p.dur || t.grupo != p.grupo || t.prof != p.prof || t.aula >= 0 ||
-        t.marco != p.marco || (comienzo >= 0 && t.desde - p.d != comienzo) || t.desde < p.d) {
+    if (!p.real) {
+      entero = false;
+      continue;
+    }
+    const TSesion& m = Sesiones[p.k];
+    const bool comoTabla = t.dur == p.dur && t.grupo == p.grupo && t.prof == p.prof &&
+                           t.aula < 0 && t.marco == p.marco && t.desde >= p.d &&
+                           (comienzo < 0 || t.desde - p.d == comienzo);
+    // As the table has it, its group and teacher are valid ids: the place
+    // check is a few comparisons.
+    const bool barrible =
+        comoTabla ? (t.grupo < 0 || t.grupo == m.Grupo || t.grupo == m.GrupoAsignado) &&
+                        (t.prof < 0 || t.prof == m.Prof || t.prof == m.ProfAsignado ||
+                         t.prof == m.ProfElegido) &&
+                        (t.marco == 0 || t.marco == MarcoDe(m))
+                  : SitioBarrible(m, t);
+    if (!barrible) return false;
+    if (!comoTabla) {
       entero = false;
       continue;
     }
     comienzo = t.desde - p.d;
   }
   TCeldasDe c{};
-  int32_t* const base[2] = {OcupacionGrupo(0), OcupacionProf(0)};
-  const TSitios::TCeldaPuesta* celdas = st.celdasPuestas.data() + h.celdas;
   const int enUso = PosicionesEnUso();
   if (entero && comienzo >= 0)
-    entero = base[0] && base[1] && CeldasAnillo(cache::Anillo(primera), &c) &&
+    entero = OcupacionGrupo(0) && OcupacionProf(0) && CeldasAnillo(cache::Anillo(primera), &c) &&
              comienzo + std::max(c.ultima, 0) < enUso && CabenMascaras(comienzo, c.ultima);
   // Each cell holds the member the table says (the walk's last): else a
   // cell is looked at member by member.
-  for (int i = 0; entero && comienzo >= 0 && i < h.nCeldas; ++i)
-    entero = base[celdas[i].prof][celdas[i].desplazamiento + comienzo] == celdas[i].miembro;
+  if (entero && comienzo >= 0)
+    entero = CadaCelda(h, comienzo, [](const int32_t* x, auto par, int32_t miembro) {
+      if constexpr (decltype(par)::value)
+        return LeerPar(x) == ParDe(miembro);
+      else
+        return *x == miembro;
+    });
   cache::RejillasCambiadas();
   if (entero) {
     if (comienzo >= 0) {
-      for (int i = 0; i < h.nCeldas; ++i)
-        base[celdas[i].prof][celdas[i].desplazamiento + comienzo] = VACIO;
+      CadaCelda(h, comienzo, [](int32_t* x, auto par, int32_t) {
+        if constexpr (decltype(par)::value)
+          EscribirPar(x, VACIO);
+        else
+          *x = VACIO;
+        return true;
+      });
       for (int j = 0; j < c.conMascara; ++j) {
         const TSitios::TCelda& e = c.v[j];
         const TPartida p = Partir(e.mascara, comienzo);
@@ -1259,15 +1361,14 @@ bool QuitarPorTabla(int32_t s, int32_t* res) {
       }
     }
   }
-  for (int i = 0; i < n; ++i) {
-    const auto k = static_cast<std::size_t>(miembros[i].k);
-    if (st.v[k].dur == 0) continue;
-    st.v[k] = TSitio{};
-    st.entrado[k] = -1;
-  }
   *res = -1;
-  for (int j = 0; j < n; ++j) {
-    const TSitios::TMiembroPuesto& p = miembros[(desde + j) % n];
+  for (int j = 0, i = desde; j < n; ++j, i = i + 1 == n ? 0 : i + 1) {
+    const TSitios::TMiembroPuesto& p = miembros[i];
+    const auto k = static_cast<std::size_t>(p.k);
+    if (st.v[k].dur > 0) {
+      st.v[k] = TSitio{};
+      st.entrado[k] = -1;
+    }
     if (!p.real) continue;
     TSesion& m = Sesiones[p.k];
     if (*res == -1 && m.Posicion != -1) *res = m.Posicion;
