@@ -1551,26 +1551,16 @@ bool EnsayarOcupacion(const int32_t* quitar, int n, int32_t poner, int32_t inici
 }
 
 TLectorOcupacion::TLectorOcupacion(const TEnsayoBits* ensayo) : fiable_(SitiosFiables()) {
+  if (!fiable_) return;
+  for (int k = 0; k < 2; ++k) bits_[k] = g_bits.datos[k];
   // The trial's copies, when it made some (only the latest trial has its marks).
-  if (ensayo && ensayo->n > 0 && ensayo->sello == g_indiceEnsayo.sello) ensayo_ = ensayo;
-}
-
-bool TLectorOcupacion::Unir(bool prof, int32_t id, uint64_t* out) const {
-  if (!fiable_ || id < 0 || id >= (prof ? MaxProfes : MaxGrupos)) return false;
-  const uint64_t* capas[NumMarcos];
-  const auto i = static_cast<std::size_t>(id);
-  if (ensayo_ && g_indiceEnsayo.de[prof][i] == ensayo_->sello) {
-    const TEnsayoBits::TEntidadBits& e = ensayo_->e[g_indiceEnsayo.entrada[prof][i]];
-    for (int l = 0; l < NumMarcos; ++l) capas[l] = e.capas[l];
-  } else {
-    for (int l = 0; l < NumMarcos; ++l) capas[l] = BitsDe(prof, id, l);
+  if (ensayo && ensayo->n > 0 && ensayo->sello == g_indiceEnsayo.sello) {
+    ensayo_ = ensayo;
+    for (int k = 0; k < 2; ++k) {
+      de_[k] = g_indiceEnsayo.de[k].data();
+      entrada_[k] = g_indiceEnsayo.entrada[k].data();
+    }
   }
-  for (int w = 0; w < PalabrasSemana; ++w) {
-    uint64_t x = out[w];
-    for (int l = 0; l < NumMarcos; ++l) x |= capas[l][w];
-    out[w] = x;
-  }
-  return true;
 }
 
 bool OcupacionUnida(bool prof, int32_t id, const TEnsayoBits* ensayo, uint64_t* out) {
