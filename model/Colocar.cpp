@@ -284,6 +284,16 @@ struct Limpiadas {
   }
 };
 
+// PrimeraSesionConexion(s), its memo read inline: placing, taking out and
+// trials ask it for every ring.
+int32_t Primera(int32_t s) {
+  if (Sesiones && s >= 0 && s < MaxSesiones && cache::Activa()) {
+    const int32_t p = cache::Primera(s);
+    if (p != -2) return p;
+  }
+  return PrimeraSesionConexion(s);
+}
+
 // A group's or teacher's place in one row of both kinds (a valid id).
 constexpr uint16_t Clave(bool prof, int32_t id) {
   return static_cast<uint16_t>((prof ? MaxGrupos : 0) + id);
@@ -828,7 +838,7 @@ bool EnsayarOcupacionBits(const int32_t* quitar, int n, int32_t poner, int32_t i
   const std::vector<uint8_t>& apto = g_sitios.apto;
   const auto sesiones = static_cast<int32_t>(v.size());
   // The ring put in, and its cells when kept as masks.
-  const int32_t primera = PrimeraSesionConexion(poner);
+  const int32_t primera = Primera(poner);
   TCeldasDe cp{};
   const bool conCeldas =
       primera >= 0 && primera < sesiones && CeldasAnillo(cache::Anillo(primera), &cp);
@@ -902,19 +912,22 @@ bool EnsayarOcupacionBits(const int32_t* quitar, int n, int32_t poner, int32_t i
   // Building another ring's masks may have moved the table: read again.
   if (conCeldas && CeldasAnillo(cache::Anillo(primera), &cp)) {
     if (!CabeDesde(cp, inicio, porDia, enUso)) return false;
+    // Each cell's words, split once for the check and the marking.
     uint64_t* capas[kMaxCeldasAnillo];
+    TPartida partes[kMaxCeldasAnillo];
     for (int j = 0; j < cp.conMascara; ++j) {
       const TSitios::TCelda& e = cp.v[j];
       TEnsayoBits::TEntidadBits* b = BitsEnsayo(*ensayo, e.prof != 0, e.id);
       if (!b) return false;
-      capas[j] = b->capas[e.marco];
+      uint64_t* w = b->capas[e.marco] + (inicio >> 6);
       const TPartida p = Partir(e.mascara, inicio);
-      if ((capas[j][p.i] & p.baja) || (p.alta && (capas[j][p.i + 1] & p.alta))) return false;
+      if ((w[0] & p.baja) || (p.alta && (w[1] & p.alta))) return false;
+      capas[j] = w;
+      partes[j] = p;
     }
     for (int j = 0; j < cp.conMascara; ++j) {
-      const TPartida p = Partir(cp.v[j].mascara, inicio);
-      capas[j][p.i] |= p.baja;
-      if (p.alta) capas[j][p.i + 1] |= p.alta;
+      capas[j][0] |= partes[j].baja;
+      if (partes[j].alta) capas[j][1] |= partes[j].alta;
     }
     return true;
   }
@@ -1258,7 +1271,7 @@ bool QuitarPorTabla(int32_t s, int32_t* res) {
   // leader depends on the member it is asked from.
   int32_t primera = st.entrado[static_cast<std::size_t>(s)];
   if (primera < 0 || primera >= static_cast<int32_t>(st.puestas.size()))
-    primera = PrimeraSesionConexion(s);
+    primera = Primera(s);
   if (primera < 0 || primera >= static_cast<int32_t>(st.puestas.size())) return false;
   const TSitios::TPuesta& h = st.puestas[static_cast<std::size_t>(primera)];
   if (h.miembros == -2 || (h.miembros == -1 && !PuestaLenta(primera))) return false;
@@ -1384,7 +1397,7 @@ bool QuitarPorTabla(int32_t s, int32_t* res) {
 int PonerSesion(int32_t s, int32_t inicio) {
   SolucionModificada = 1;
   cache::RejillasCambiadas();
-  const int32_t primera = PrimeraSesionConexion(s);
+  const int32_t primera = Primera(s);
   if (primera < 0) return 0;
   if (PonerPorTabla(primera, inicio)) return 1;
   g_anillo.Recoger(primera);
@@ -1569,7 +1582,7 @@ bool OcupacionUnida(bool prof, int32_t id, const TEnsayoBits* ensayo, uint64_t* 
 }
 
 void ReentrarCeldas(int32_t s) {
-  const int32_t primera = PrimeraSesionConexion(s);
+  const int32_t primera = Primera(s);
   if (primera < 0 || primera > UltimaSesion) return;
   std::vector<int32_t>& entrado = g_sitios.entrado;
   const bool conocido = primera < static_cast<int32_t>(entrado.size());
