@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstring>
 #include <tuple>
-#include <type_traits>
 #include <vector>
 
 #include "model/Anillo.h"
@@ -1188,25 +1187,44 @@ void EscribirPar(int32_t* c, int32_t x) {
 }
 uint64_t ParDe(int32_t x) { return uint64_t{static_cast<uint32_t>(x)} * 0x100000001u; }
 
-// Calls f(cell, pair, member) for each entry of the ring's cells past
-// `inicio` (pair: the cell and the next one) until f says false.
-template <class F>
-bool CadaCelda(const TSitios::TPuesta& h, int32_t inicio, F&& f) {
+// The ring's cells past `inicio`, entries [0, hasta): each must hold
+// `antes` (its member when Quitar, else empty) and is given `despues`; the
+// first that does not is answered (hasta when none). Deshacer: puts back
+// `antes` without looking.
+template <bool Quitar, bool Deshacer>
+int CambiarCeldas(const TSitios::TPuesta& h, int32_t inicio, int hasta) {
   const TSitios::TCeldaPuesta* c = g_sitios.celdasPuestas.data() + h.celdas;
-  int32_t* const grupos = OcupacionGrupo(0) + inicio;
-  int32_t* const profes = OcupacionProf(0) + inicio;
-  // Read once: a cell written through f may alias them for the compiler.
-  const int fin[4] = {h.fin[0], h.fin[1], h.fin[2], h.fin[3]};
+  int32_t* const base[2] = {OcupacionGrupo(0) + inicio, OcupacionProf(0) + inicio};
   int i = 0;
-  for (; i < fin[0]; ++i)
-    if (!f(grupos + c[i].desplazamiento, std::true_type{}, c[i].miembro)) return false;
-  for (; i < fin[1]; ++i)
-    if (!f(grupos + c[i].desplazamiento, std::false_type{}, c[i].miembro)) return false;
-  for (; i < fin[2]; ++i)
-    if (!f(profes + c[i].desplazamiento, std::true_type{}, c[i].miembro)) return false;
-  for (; i < fin[3]; ++i)
-    if (!f(profes + c[i].desplazamiento, std::false_type{}, c[i].miembro)) return false;
-  return true;
+  for (int run = 0; run < 4; ++run) {
+    int32_t* const b = base[run >> 1];
+    const int fin = std::min<int>(h.fin[run], hasta);
+    for (; i < fin; ++i) {
+      int32_t* x = b + c[i].desplazamiento;
+      const int32_t antes = Quitar ? c[i].miembro : VACIO;
+      const int32_t despues = Deshacer ? antes : Quitar ? VACIO : c[i].miembro;
+      if (run % 2 == 0) {  // a pair of neighbours
+        if (!Deshacer && LeerPar(x) != ParDe(antes)) return i;
+        EscribirPar(x, despues);
+      } else {
+        if (!Deshacer && *x != antes) return i;
+        *x = despues;
+      }
+    }
+  }
+  return i;
+}
+
+// Takes the ring's cells past `inicio` out (Quitar) or puts them in, in one
+// pass over them; where a cell does not hold what it should, those changed
+// are put back and nothing is done.
+template <bool Quitar>
+bool CambiarCeldas(const TSitios::TPuesta& h, int32_t inicio) {
+  const int n = h.fin[3];
+  const int i = CambiarCeldas<Quitar, false>(h, inicio, n);
+  if (i == n) return true;
+  CambiarCeldas<Quitar, true>(h, inicio, i);
+  return false;
 }
 
 // PonerSesion of the ring led by `primera` from its kept writes, where the
@@ -1227,13 +1245,7 @@ bool PonerPorTabla(int32_t primera, int32_t inicio) {
   const TSitios::TMiembroPuesto* miembros = st.puestos.data() + h.miembros;
   for (int i = 0; i < h.nMiembros; ++i)
     if (st.v[static_cast<std::size_t>(miembros[i].k)].dur > 0) return false;
-  const bool libres = CadaCelda(h, inicio, [](const int32_t* x, auto par, int32_t) {
-    if constexpr (decltype(par)::value)
-      return LeerPar(x) == ParDe(VACIO);
-    else
-      return *x == VACIO;
-  });
-  if (!libres) return false;
+  if (!CambiarCeldas<false>(h, inicio)) return false;
   for (int i = 0; i < h.nMiembros; ++i) {
     const TSitios::TMiembroPuesto& p = miembros[i];
     const auto k = static_cast<std::size_t>(p.k);
@@ -1242,13 +1254,6 @@ bool PonerPorTabla(int32_t primera, int32_t inicio) {
     Sesiones[p.k].Posicion = inicio + p.d;
     st.v[k] = {p.grupo, p.prof, -1, inicio + p.d, p.dur, p.marco, true};
   }
-  CadaCelda(h, inicio, [](int32_t* x, auto par, int32_t miembro) {
-    if constexpr (decltype(par)::value)
-      EscribirPar(x, miembro);
-    else
-      *x = miembro;
-    return true;
-  });
   for (int j = 0; j < c.conMascara; ++j) {
     const TSitios::TCelda& e = c.v[j];
     const TPartida p = Partir(e.mascara, inicio);
@@ -1322,23 +1327,10 @@ bool QuitarPorTabla(int32_t s, int32_t* res) {
              comienzo + std::max(c.ultima, 0) < enUso && CabenMascaras(comienzo, c.ultima);
   // Each cell holds the member the table says (the walk's last): else a
   // cell is looked at member by member.
-  if (entero && comienzo >= 0)
-    entero = CadaCelda(h, comienzo, [](const int32_t* x, auto par, int32_t miembro) {
-      if constexpr (decltype(par)::value)
-        return LeerPar(x) == ParDe(miembro);
-      else
-        return *x == miembro;
-    });
+  if (entero && comienzo >= 0) entero = CambiarCeldas<true>(h, comienzo);
   cache::RejillasCambiadas();
   if (entero) {
     if (comienzo >= 0) {
-      CadaCelda(h, comienzo, [](int32_t* x, auto par, int32_t) {
-        if constexpr (decltype(par)::value)
-          EscribirPar(x, VACIO);
-        else
-          *x = VACIO;
-        return true;
-      });
       for (int j = 0; j < c.conMascara; ++j) {
         const TSitios::TCelda& e = c.v[j];
         const TPartida p = Partir(e.mascara, comienzo);
