@@ -904,9 +904,11 @@ bool EnsayarOcupacionBits(const int32_t* quitar, int n, int32_t poner, int32_t i
     }
   }
   // The ring put in: every cell it would take is empty once those are out.
-  cache::TReales rp;
+  // Its members are read only where its cells are not kept as masks (a
+  // ring with masks is tabled, so they could be read).
+  cache::TReales rp{};
   if (primera < 0 || primera >= sesiones || apto[primera] != 1 || v[primera].dur > 0 ||
-      !cache::Reales(primera, &rp))
+      (!conCeldas && !cache::Reales(primera, &rp)))
     return false;
   // Building another ring's masks may have moved the table: read again.
   if (conCeldas && CeldasAnillo(cache::Anillo(primera), &cp)) {
@@ -930,6 +932,7 @@ bool EnsayarOcupacionBits(const int32_t* quitar, int n, int32_t poner, int32_t i
     }
     return true;
   }
+  if (conCeldas && !cache::Reales(primera, &rp)) return false;
   const int u = 2 - (MediasHoras ? 1 : 0);
   for (int pasada = 0; pasada < 2; ++pasada)
     for (int32_t j = 0; j < rp.n; ++j) {
