@@ -815,6 +815,18 @@ TPartida Partir(uint64_t mascara, int s) {
   return {s >> 6, mascara << r, (mascara >> 1) >> (63 - r)};
 }
 
+// Sets (true) or clears the kept bits of a ring's cells at start s.
+template <bool Valor>
+void MarcarMascaras(const TCeldasDe& c, int s) {
+  for (int j = 0; j < c.conMascara; ++j) {
+    const TSitios::TCelda& e = c.v[j];
+    const TPartida p = Partir(e.mascara, s);
+    uint64_t* w = BitsDe(e.prof != 0, e.id, e.marco);
+    w[p.i] = Valor ? w[p.i] | p.baja : w[p.i] & ~p.baja;
+    if (p.alta) w[p.i + 1] = Valor ? w[p.i + 1] | p.alta : w[p.i + 1] & ~p.alta;
+  }
+}
+
 bool EnsayarOcupacionBits(const int32_t* quitar, int n, int32_t poner, int32_t inicio,
                           TEnsayoBits* ensayo, const TSoloEnsayo* solo) {
   ensayo->n = 0;
@@ -1083,13 +1095,7 @@ bool PonerPorCeldas(int32_t primera, int32_t inicio) {
       }
     st.v[i] = t;
   }
-  for (int j = 0; j < c.conMascara; ++j) {
-    const TSitios::TCelda& e = c.v[j];
-    const TPartida p = Partir(e.mascara, inicio);
-    uint64_t* w = BitsDe(e.prof != 0, e.id, e.marco);
-    w[p.i] |= p.baja;
-    if (p.alta) w[p.i + 1] |= p.alta;
-  }
+  MarcarMascaras<true>(c, inicio);
   return true;
 }
 
@@ -1257,13 +1263,7 @@ bool PonerPorTabla(int32_t primera, int32_t inicio) {
     Sesiones[p.k].Posicion = inicio + p.d;
     st.v[k] = {p.grupo, p.prof, -1, inicio + p.d, p.dur, p.marco, true};
   }
-  for (int j = 0; j < c.conMascara; ++j) {
-    const TSitios::TCelda& e = c.v[j];
-    const TPartida p = Partir(e.mascara, inicio);
-    uint64_t* w = BitsDe(e.prof != 0, e.id, e.marco);
-    w[p.i] |= p.baja;
-    if (p.alta) w[p.i + 1] |= p.alta;
-  }
+  MarcarMascaras<true>(c, inicio);
   return true;
 }
 
@@ -1334,13 +1334,7 @@ bool QuitarPorTabla(int32_t s, int32_t* res) {
   cache::RejillasCambiadas();
   if (entero) {
     if (comienzo >= 0) {
-      for (int j = 0; j < c.conMascara; ++j) {
-        const TSitios::TCelda& e = c.v[j];
-        const TPartida p = Partir(e.mascara, comienzo);
-        uint64_t* w = BitsDe(e.prof != 0, e.id, e.marco);
-        w[p.i] &= ~p.baja;
-        if (p.alta) w[p.i + 1] &= ~p.alta;
-      }
+      MarcarMascaras<false>(c, comienzo);
     }
   } else {
     // Whether a cell's session is one of the ring's: mostly the member itself.
