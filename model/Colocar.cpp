@@ -532,6 +532,24 @@ bool SitioBarrible(const TSesion& m, const TSitio& t) {
          (t.marco == 0 || t.marco == MarcoDe(m));
 }
 
+// Clears the group and teacher cells of place t that hold a member of the
+// ring (`delAnillo`), and their bits.
+template <class F>
+void LimpiarSitio(const TSitio& t, int enUso, F&& delAnillo) {
+  const int desde = std::max(t.desde, 0), hasta = std::min(t.desde + t.dur, enUso);
+  for (bool prof : {false, true}) {
+    const int32_t id = prof ? t.prof : t.grupo;
+    if (id < 0) continue;
+    int32_t* c = (prof ? OcupacionProf(id) : OcupacionGrupo(id)) + t.marco * PosicionesSemana;
+    uint64_t* w = BitsDe(prof, id, t.marco);
+    for (int p = desde; p < hasta; ++p)
+      if (delAnillo(c[p])) {
+        c[p] = VACIO;
+        w[p >> 6] &= ~(uint64_t{1} << (p & 63));
+      }
+  }
+}
+
 // Clears the cells of the collected ring at the kept places of its members;
 // false (nothing done) when a member's place cannot stand for the sweep.
 bool QuitarPorSitios() {
@@ -545,18 +563,8 @@ bool QuitarPorSitios() {
   for (int32_t k : g_anillo.miembros) {
     TSitio& t = v[k];
     if (t.dur == 0) continue;
+    LimpiarSitio(t, n, [](int32_t x) { return g_anillo.Contiene(x); });
     const int desde = std::max(t.desde, 0), hasta = std::min(t.desde + t.dur, n);
-    for (bool prof : {false, true}) {
-      const int32_t id = prof ? t.prof : t.grupo;
-      if (id < 0) continue;
-      int32_t* c = (prof ? OcupacionProf(id) : OcupacionGrupo(id)) + t.marco * PosicionesSemana;
-      uint64_t* w = BitsDe(prof, id, t.marco);
-      for (int p = desde; p < hasta; ++p)
-        if (g_anillo.Contiene(c[p])) {
-          c[p] = VACIO;
-          w[p >> 6] &= ~(uint64_t{1} << (p & 63));
-        }
-    }
     if (t.aula >= 0) {
       int32_t* r = OcupacionAula(t.aula);
       const int capas = AlturaAula(r) + 1;
@@ -1348,19 +1356,7 @@ bool QuitarPorTabla(int32_t s, int32_t* res) {
     for (int i = 0; i < n; ++i) {
       const int32_t k = miembros[i].k;
       const TSitio& t = st.v[static_cast<std::size_t>(k)];
-      if (t.dur == 0) continue;
-      const int a = std::max(t.desde, 0), b = std::min(t.desde + t.dur, enUso);
-      for (bool prof : {false, true}) {
-        const int32_t id = prof ? t.prof : t.grupo;
-        if (id < 0) continue;
-        int32_t* r = (prof ? OcupacionProf(id) : OcupacionGrupo(id)) + t.marco * PosicionesSemana;
-        uint64_t* w = BitsDe(prof, id, t.marco);
-        for (int p = a; p < b; ++p)
-          if (delAnillo(r[p], k)) {
-            r[p] = VACIO;
-            w[p >> 6] &= ~(uint64_t{1} << (p & 63));
-          }
-      }
+      if (t.dur > 0) LimpiarSitio(t, enUso, [&](int32_t x) { return delAnillo(x, k); });
     }
   }
   *res = -1;
