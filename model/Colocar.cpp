@@ -283,6 +283,22 @@ struct Limpiadas {
   }
 };
 
+// PrimeraSesionConexion(s), its memo read inline: placing, taking out and
+// trials ask it for every ring.
+int32_t Primera(int32_t s) {
+  if (Sesiones && s >= 0 && s < MaxSesiones && cache::Activa()) {
+    const int32_t p = cache::Primera(s);
+    if (p != -2) return p;
+  }
+  return PrimeraSesionConexion(s);
+}
+
+// A group's or teacher's place in one row of both kinds (a valid id).
+constexpr uint16_t Clave(bool prof, int32_t id) {
+  return static_cast<uint16_t>((prof ? MaxGrupos : 0) + id);
+}
+static_assert(MaxGrupos + MaxProfes <= 65536);
+
 // Where each session sits in the grids while the search's tables stand, so
 // that a ring is taken out by clearing its own cells rather than sweeping
 // every grid it may be in. It is read from the grids when the tables are
@@ -314,6 +330,7 @@ struct TSitios {
     uint64_t mascara;  // 0: the entity is only asked for (a member without a span)
     int32_t id;
     uint8_t prof, marco;
+    uint16_t clave;  // groups and teachers in one row: MaxGrupos + id for a teacher
   };
   struct TCeldasAnillo {
     int32_t desde = -1;  // first entry in `celdas`; -1 not worked out, -2 none
@@ -335,6 +352,29 @@ struct TSitios {
   std::vector<int16_t> compartidasCuantas;
   std::vector<TCompartida> compartidas;
   std::vector<int16_t> desplazamiento;  // per session: its first cell past the ring's start
+  // Per ring leader, what putting the ring by its cells writes: the members
+  // in the walk's order, and each group or teacher cell once, with the
+  // member the walk leaves in it (the last entered there).
+  struct TMiembroPuesto {
+    int32_t k, d, grupo, prof;
+    uint8_t dur, marco, real;
+  };
+  struct TCeldaPuesta {
+    int32_t desplazamiento;  // in its kind's grids, past the ring's start
+    int32_t miembro;
+  };
+  struct TPuesta {
+    int32_t miembros = -1;  // first in `puestos`; -1 not worked out, -2 none
+    int32_t celdas = 0;
+    int16_t nMiembros = 0;
+    // The cells in four runs, each ending at fin[run] past `celdas`: group
+    // pairs of neighbours holding one member (most lessons take two
+    // positions), single group cells, then the same for teachers.
+    int16_t fin[4] = {};
+  };
+  std::vector<TPuesta> puestas;
+  std::vector<TMiembroPuesto> puestos;
+  std::vector<TCeldaPuesta> celdasPuestas;
 };
 TSitios g_sitios;
 bool g_celdasActivas = true;
@@ -442,6 +482,9 @@ void HacerSitios() {
   g_sitios.profPone.assign(v.size(), -1);
   g_sitios.celdasAnillo.assign(v.size(), {});
   g_sitios.compartidasDesde.assign(v.size(), -1);
+  g_sitios.puestas.assign(v.size(), {});
+  g_sitios.puestos.clear();
+  g_sitios.celdasPuestas.clear();
   g_sitios.compartidasCuantas.assign(v.size(), 0);
   g_sitios.compartidas.clear();
   g_sitios.celdas.clear();
@@ -479,16 +522,32 @@ bool SitiosFiables() {
 // Whether t names grids the sweep of m would clear: one of m's entities of
 // each kind, and a layer it looks at.
 bool SitioBarrible(const TSesion& m, const TSitio& t) {
-  auto una = [](int32_t id, std::initializer_list<int32_t> ids, int cap) {
-    if (id < 0) return true;
-    for (int32_t c : ids)
-      if (Valido(c, cap) && c == id) return true;
-    return false;
+  // One of the ids equal to a valid id is valid itself.
+  auto una = [](int32_t id, int32_t a, int32_t b, int32_t c, int cap) {
+    return id < 0 || (Valido(id, cap) && (id == a || id == b || id == c));
   };
-  return una(t.grupo, {m.GrupoAsignado, m.Grupo}, MaxGrupos) &&
-         una(t.prof, {m.ProfAsignado, m.Prof, m.ProfElegido}, MaxProfes) &&
-         una(t.aula, {m.AulaAsignada, m.Aula, m.AulaElegida}, MaxAulas) &&
+  return una(t.grupo, m.GrupoAsignado, m.Grupo, m.GrupoAsignado, MaxGrupos) &&
+         una(t.prof, m.ProfAsignado, m.Prof, m.ProfElegido, MaxProfes) &&
+         una(t.aula, m.AulaAsignada, m.Aula, m.AulaElegida, MaxAulas) &&
          (t.marco == 0 || t.marco == MarcoDe(m));
+}
+
+// Clears the group and teacher cells of place t that hold a member of the
+// ring (`delAnillo`), and their bits.
+template <class F>
+void LimpiarSitio(const TSitio& t, int enUso, F&& delAnillo) {
+  const int desde = std::max(t.desde, 0), hasta = std::min(t.desde + t.dur, enUso);
+  for (bool prof : {false, true}) {
+    const int32_t id = prof ? t.prof : t.grupo;
+    if (id < 0) continue;
+    int32_t* c = (prof ? OcupacionProf(id) : OcupacionGrupo(id)) + t.marco * PosicionesSemana;
+    uint64_t* w = BitsDe(prof, id, t.marco);
+    for (int p = desde; p < hasta; ++p)
+      if (delAnillo(c[p])) {
+        c[p] = VACIO;
+        w[p >> 6] &= ~(uint64_t{1} << (p & 63));
+      }
+  }
 }
 
 // Clears the cells of the collected ring at the kept places of its members;
@@ -504,18 +563,8 @@ bool QuitarPorSitios() {
   for (int32_t k : g_anillo.miembros) {
     TSitio& t = v[k];
     if (t.dur == 0) continue;
+    LimpiarSitio(t, n, [](int32_t x) { return g_anillo.Contiene(x); });
     const int desde = std::max(t.desde, 0), hasta = std::min(t.desde + t.dur, n);
-    for (bool prof : {false, true}) {
-      const int32_t id = prof ? t.prof : t.grupo;
-      if (id < 0) continue;
-      int32_t* c = (prof ? OcupacionProf(id) : OcupacionGrupo(id)) + t.marco * PosicionesSemana;
-      uint64_t* w = BitsDe(prof, id, t.marco);
-      for (int p = desde; p < hasta; ++p)
-        if (g_anillo.Contiene(c[p])) {
-          c[p] = VACIO;
-          w[p >> 6] &= ~(uint64_t{1} << (p & 63));
-        }
-    }
     if (t.aula >= 0) {
       int32_t* r = OcupacionAula(t.aula);
       const int capas = AlturaAula(r) + 1;
@@ -581,8 +630,8 @@ struct TIndiceEnsayo {
   uint32_t sello = 0;
   std::vector<uint32_t> de[2];
   std::vector<int16_t> entrada[2];
-  // Per kind and id, the trial that asked for it (a trial limited to some).
-  std::vector<uint32_t> pedida[2];
+  // Per Clave, the trial that asked for it (a trial limited to some).
+  std::vector<uint32_t> pedida;
 };
 TIndiceEnsayo g_indiceEnsayo;
 
@@ -652,7 +701,7 @@ bool CeldasAnilloLento(int32_t a, TCeldasDe* c) {
         if (e != st.celdas.end())
           e->mascara |= mascara;
         else
-          st.celdas.push_back({mascara, id, prof, marco});
+          st.celdas.push_back({mascara, id, prof, marco, Clave(prof != 0, id)});
       }
     }
     const auto primero = st.celdas.begin() + static_cast<std::ptrdiff_t>(inicio);
@@ -774,6 +823,18 @@ TPartida Partir(uint64_t mascara, int s) {
   return {s >> 6, mascara << r, (mascara >> 1) >> (63 - r)};
 }
 
+// Sets (true) or clears the kept bits of a ring's cells at start s.
+template <bool Valor>
+void MarcarMascaras(const TCeldasDe& c, int s) {
+  for (int j = 0; j < c.conMascara; ++j) {
+    const TSitios::TCelda& e = c.v[j];
+    const TPartida p = Partir(e.mascara, s);
+    uint64_t* w = BitsDe(e.prof != 0, e.id, e.marco);
+    w[p.i] = Valor ? w[p.i] | p.baja : w[p.i] & ~p.baja;
+    if (p.alta) w[p.i + 1] = Valor ? w[p.i + 1] | p.alta : w[p.i + 1] & ~p.alta;
+  }
+}
+
 bool EnsayarOcupacionBits(const int32_t* quitar, int n, int32_t poner, int32_t inicio,
                           TEnsayoBits* ensayo, const TSoloEnsayo* solo) {
   ensayo->n = 0;
@@ -783,12 +844,12 @@ bool EnsayarOcupacionBits(const int32_t* quitar, int n, int32_t poner, int32_t i
     for (int k = 0; k < 2; ++k) {
       indice.de[k].assign(static_cast<std::size_t>(k ? MaxProfes : MaxGrupos), 0);
       indice.entrada[k].assign(indice.de[k].size(), 0);
-      indice.pedida[k].assign(indice.de[k].size(), 0);
     }
+    indice.pedida.assign(MaxGrupos + MaxProfes, 0);
   }
   if (++indice.sello == 0) {  // wrapped: every mark afresh
     for (auto& d : indice.de) std::fill(d.begin(), d.end(), 0);
-    for (auto& d : indice.pedida) std::fill(d.begin(), d.end(), 0);
+    std::fill(indice.pedida.begin(), indice.pedida.end(), 0);
     indice.sello = 1;
   }
   ensayo->sello = indice.sello;
@@ -796,23 +857,22 @@ bool EnsayarOcupacionBits(const int32_t* quitar, int n, int32_t poner, int32_t i
   const std::vector<uint8_t>& apto = g_sitios.apto;
   const auto sesiones = static_cast<int32_t>(v.size());
   // The ring put in, and its cells when kept as masks.
-  const int32_t primera = PrimeraSesionConexion(poner);
+  const int32_t primera = Primera(poner);
   TCeldasDe cp{};
   const bool conCeldas =
       primera >= 0 && primera < sesiones && CeldasAnillo(cache::Anillo(primera), &cp);
   // A limited trial follows the listed entities and those of the ring put
   // in (whose cells it checks); the others are neither copied nor changed.
-  uint32_t* const pedidas[2] = {indice.pedida[0].data(), indice.pedida[1].data()};
-  const int32_t cuantas[2] = {MaxGrupos, MaxProfes};
+  uint32_t* const pedida = indice.pedida.data();
   const uint32_t sello = indice.sello;
   auto pedir = [&](bool prof, int32_t id) {
-    if (id >= 0 && id < cuantas[prof]) pedidas[prof][id] = sello;
+    if (id >= 0 && id < (prof ? MaxProfes : MaxGrupos)) pedida[Clave(prof, id)] = sello;
   };
   if (solo) {
     for (int i = 0; i < solo->n; ++i) pedir(solo->prof[i], solo->id[i]);
     cache::TReales r;
     if (conCeldas) {
-      for (int i = 0; i < cp.total; ++i) pedir(cp.v[i].prof != 0, cp.v[i].id);
+      for (int i = 0; i < cp.total; ++i) pedida[cp.v[i].clave] = sello;
     } else if (primera >= 0 && primera < sesiones && cache::Reales(primera, &r)) {
       for (int32_t j = 0; j < r.n; ++j) {
         const auto k = static_cast<std::size_t>(r.v[j]);
@@ -836,7 +896,7 @@ bool EnsayarOcupacionBits(const int32_t* quitar, int n, int32_t poner, int32_t i
     if (CeldasAnillo(cache::Anillo(q), &c) && CabenMascaras(comienzo, c.ultima)) {
       for (int j = 0; j < c.conMascara; ++j) {
         const TSitios::TCelda& e = c.v[j];
-        if (solo && pedidas[e.prof][e.id] != sello) continue;
+        if (solo && pedida[e.clave] != sello) continue;
         TEnsayoBits::TEntidadBits* b = BitsEnsayo(*ensayo, e.prof != 0, e.id);
         if (!b) return false;
         const TPartida p = Partir(e.mascara, comienzo);
@@ -851,8 +911,8 @@ bool EnsayarOcupacionBits(const int32_t* quitar, int n, int32_t poner, int32_t i
     for (int32_t j = 0; j < r.n; ++j) {
       const TSitio& t = v[r.v[j]];
       if (t.dur == 0) continue;
-      const bool grupo = t.grupo >= 0 && (!solo || pedidas[0][t.grupo] == sello);
-      const bool prof = t.prof >= 0 && (!solo || pedidas[1][t.prof] == sello);
+      const bool grupo = t.grupo >= 0 && (!solo || pedida[Clave(false, t.grupo)] == sello);
+      const bool prof = t.prof >= 0 && (!solo || pedida[Clave(true, t.prof)] == sello);
       if (!grupo && !prof) continue;
       const int desde = std::max(t.desde, 0), hasta = std::min(t.desde + t.dur, enUso);
       for (int k = 0; k < 2; ++k) {
@@ -864,29 +924,35 @@ bool EnsayarOcupacionBits(const int32_t* quitar, int n, int32_t poner, int32_t i
     }
   }
   // The ring put in: every cell it would take is empty once those are out.
-  cache::TReales rp;
+  // Its members are read only where its cells are not kept as masks (a
+  // ring with masks is tabled, so they could be read).
+  cache::TReales rp{};
   if (primera < 0 || primera >= sesiones || apto[primera] != 1 || v[primera].dur > 0 ||
-      !cache::Reales(primera, &rp))
+      (!conCeldas && !cache::Reales(primera, &rp)))
     return false;
   // Building another ring's masks may have moved the table: read again.
   if (conCeldas && CeldasAnillo(cache::Anillo(primera), &cp)) {
     if (!CabeDesde(cp, inicio, porDia, enUso)) return false;
+    // Each cell's words, split once for the check and the marking.
     uint64_t* capas[kMaxCeldasAnillo];
+    TPartida partes[kMaxCeldasAnillo];
     for (int j = 0; j < cp.conMascara; ++j) {
       const TSitios::TCelda& e = cp.v[j];
       TEnsayoBits::TEntidadBits* b = BitsEnsayo(*ensayo, e.prof != 0, e.id);
       if (!b) return false;
-      capas[j] = b->capas[e.marco];
+      uint64_t* w = b->capas[e.marco] + (inicio >> 6);
       const TPartida p = Partir(e.mascara, inicio);
-      if ((capas[j][p.i] & p.baja) || (p.alta && (capas[j][p.i + 1] & p.alta))) return false;
+      if ((w[0] & p.baja) || (p.alta && (w[1] & p.alta))) return false;
+      capas[j] = w;
+      partes[j] = p;
     }
     for (int j = 0; j < cp.conMascara; ++j) {
-      const TPartida p = Partir(cp.v[j].mascara, inicio);
-      capas[j][p.i] |= p.baja;
-      if (p.alta) capas[j][p.i + 1] |= p.alta;
+      capas[j][0] |= partes[j].baja;
+      if (partes[j].alta) capas[j][1] |= partes[j].alta;
     }
     return true;
   }
+  if (conCeldas && !cache::Reales(primera, &rp)) return false;
   const int u = 2 - (MediasHoras ? 1 : 0);
   for (int pasada = 0; pasada < 2; ++pasada)
     for (int32_t j = 0; j < rp.n; ++j) {
@@ -1037,13 +1103,277 @@ bool PonerPorCeldas(int32_t primera, int32_t inicio) {
       }
     st.v[i] = t;
   }
-  for (int j = 0; j < c.conMascara; ++j) {
-    const TSitios::TCelda& e = c.v[j];
-    const TPartida p = Partir(e.mascara, inicio);
-    uint64_t* w = BitsDe(e.prof != 0, e.id, e.marco);
-    w[p.i] |= p.baja;
-    if (p.alta) w[p.i + 1] |= p.alta;
+  MarcarMascaras<true>(c, inicio);
+  return true;
+}
+
+// The writes of putting the ring led by `primera` by its cells (built on
+// first asking while the places stand); false where it is put the plain way.
+bool PuestaLenta(int32_t primera) {
+  TSitios& st = g_sitios;
+  TSitios::TPuesta& h = st.puestas[static_cast<std::size_t>(primera)];
+  h.miembros = -2;
+  TCeldasDe c;
+  if (st.apto[static_cast<std::size_t>(primera)] != 1 || !CeldasAnillo(cache::Anillo(primera), &c))
+    return false;
+  const auto sesiones = static_cast<int32_t>(st.v.size());
+  const int u = 2 - (MediasHoras ? 1 : 0);
+  const std::size_t m0 = st.puestos.size();
+  // Each cell once, with the member the walk leaves in it: (kind, offset, member).
+  static std::vector<std::tuple<uint8_t, int32_t, int32_t>> celdas;
+  celdas.clear();
+  int32_t x = primera;
+  for (int n = 0;; ++n) {
+    // Only a whole ring that walks back to its leader.
+    if (n >= MaxSesiones || x < 0 || x >= sesiones) {
+      st.puestos.resize(m0);
+      return false;
+    }
+    const TSesion& m = Sesiones[x];
+    const bool real = EsReal(m);
+    const int32_t d = (m.ColumnaBloque + m.PosicionLeccion) * u;
+    const TSitios::TMiembroPuesto p{x, d, st.grupoPone[static_cast<std::size_t>(x)],
+                                    st.profPone[static_cast<std::size_t>(x)], m.Duracion,
+                                    static_cast<uint8_t>(MarcoDe(m)), real};
+    st.puestos.push_back(p);
+    if (real && p.dur > 0) {
+      if (d < 0 || d + p.dur > 64) {
+        st.puestos.resize(m0);
+        return false;
+      }
+      for (const uint8_t prof : {uint8_t{0}, uint8_t{1}}) {
+        const int32_t id = prof ? p.prof : p.grupo;
+        if (id < 0) continue;
+        for (int i = 0; i < p.dur; ++i) {
+          const int32_t off = (id * NumMarcos + p.marco) * PosicionesSemana + d + i;
+          auto e = std::find_if(celdas.begin(), celdas.end(), [&](const auto& y) {
+            return std::get<0>(y) == prof && std::get<1>(y) == off;
+          });
+          if (e != celdas.end())
+            std::get<2>(*e) = x;
+          else
+            celdas.emplace_back(prof, off, x);
+        }
+      }
+    }
+    x = m.Siguiente;
+    if (x == primera) break;
   }
+  std::sort(celdas.begin(), celdas.end());
+  const std::size_t c0 = st.celdasPuestas.size();
+  std::vector<TSitios::TCeldaPuesta> unas;
+  for (const uint8_t prof : {uint8_t{0}, uint8_t{1}}) {
+    unas.clear();
+    for (std::size_t i = 0; i < celdas.size(); ++i) {
+      const auto& [k, off, miembro] = celdas[i];
+      if (k != prof) continue;
+      // The next position of the same row (a ring's cells lie within 64
+      // positions of its start, never at a row's end) held by the same member.
+      if (i + 1 < celdas.size() && std::get<0>(celdas[i + 1]) == prof &&
+          std::get<1>(celdas[i + 1]) == off + 1 && std::get<2>(celdas[i + 1]) == miembro) {
+        st.celdasPuestas.push_back({off, miembro});
+        ++i;
+      } else {
+        unas.push_back({off, miembro});
+      }
+    }
+    h.fin[2 * prof] = static_cast<int16_t>(std::min<std::size_t>(st.celdasPuestas.size() - c0, INT16_MAX));
+    st.celdasPuestas.insert(st.celdasPuestas.end(), unas.begin(), unas.end());
+    h.fin[2 * prof + 1] = static_cast<int16_t>(std::min<std::size_t>(st.celdasPuestas.size() - c0, INT16_MAX));
+  }
+  if (st.puestos.size() - m0 > INT16_MAX || st.celdasPuestas.size() - c0 > INT16_MAX) {
+    st.puestos.resize(m0);
+    st.celdasPuestas.resize(c0);
+    return false;
+  }
+  h.miembros = static_cast<int32_t>(m0);
+  h.celdas = static_cast<int32_t>(c0);
+  h.nMiembros = static_cast<int16_t>(st.puestos.size() - m0);
+  return true;
+}
+
+// Two neighbouring cells read or written at once.
+uint64_t LeerPar(const int32_t* c) {
+  uint64_t v;
+  std::memcpy(&v, c, sizeof v);
+  return v;
+}
+void EscribirPar(int32_t* c, int32_t x) {
+  const uint64_t v = uint64_t{static_cast<uint32_t>(x)} * 0x100000001u;
+  std::memcpy(c, &v, sizeof v);
+}
+uint64_t ParDe(int32_t x) { return uint64_t{static_cast<uint32_t>(x)} * 0x100000001u; }
+
+// The ring's cells past `inicio`, entries [0, hasta): each must hold
+// `antes` (its member when Quitar, else empty) and is given `despues`; the
+// first that does not is answered (hasta when none). Deshacer: puts back
+// `antes` without looking.
+template <bool Quitar, bool Deshacer>
+int CambiarCeldas(const TSitios::TPuesta& h, int32_t inicio, int hasta) {
+  const TSitios::TCeldaPuesta* c = g_sitios.celdasPuestas.data() + h.celdas;
+  int32_t* const base[2] = {OcupacionGrupo(0) + inicio, OcupacionProf(0) + inicio};
+  int i = 0;
+  for (int run = 0; run < 4; ++run) {
+    int32_t* const b = base[run >> 1];
+    const int fin = std::min<int>(h.fin[run], hasta);
+    for (; i < fin; ++i) {
+      int32_t* x = b + c[i].desplazamiento;
+      const int32_t antes = Quitar ? c[i].miembro : VACIO;
+      const int32_t despues = Deshacer ? antes : Quitar ? VACIO : c[i].miembro;
+      if (run % 2 == 0) {  // a pair of neighbours
+        if (!Deshacer && LeerPar(x) != ParDe(antes)) return i;
+        EscribirPar(x, despues);
+      } else {
+        if (!Deshacer && *x != antes) return i;
+        *x = despues;
+      }
+    }
+  }
+  return i;
+}
+
+// Takes the ring's cells past `inicio` out (Quitar) or puts them in, in one
+// pass over them; where a cell does not hold what it should, those changed
+// are put back and nothing is done.
+template <bool Quitar>
+bool CambiarCeldas(const TSitios::TPuesta& h, int32_t inicio) {
+  const int n = h.fin[3];
+  const int i = CambiarCeldas<Quitar, false>(h, inicio, n);
+  if (i == n) return true;
+  CambiarCeldas<Quitar, true>(h, inicio, i);
+  return false;
+}
+
+// PonerSesion of the ring led by `primera` from its kept writes, where the
+// places are trusted, no member is placed and every cell it takes is
+// empty: what PonerPorCeldas would do, without collecting the ring. False,
+// nothing done, otherwise.
+bool PonerPorTabla(int32_t primera, int32_t inicio) {
+  if (!g_celdasActivas || !SitiosFiables()) return false;
+  TSitios& st = g_sitios;
+  if (primera >= static_cast<int32_t>(st.puestas.size())) return false;
+  const TSitios::TPuesta& h = st.puestas[static_cast<std::size_t>(primera)];
+  if (h.miembros == -2 || (h.miembros == -1 && !PuestaLenta(primera))) return false;
+  TCeldasDe c;
+  if (!CeldasAnillo(cache::Anillo(primera), &c)) return false;
+  const int porDia = PosicionesPorDia();
+  if (inicio < 0 || porDia <= 0 || !CabeDesde(c, inicio, porDia, PosicionesEnUso())) return false;
+  if (!OcupacionGrupo(0) || !OcupacionProf(0)) return false;
+  const TSitios::TMiembroPuesto* miembros = st.puestos.data() + h.miembros;
+  for (int i = 0; i < h.nMiembros; ++i)
+    if (st.v[static_cast<std::size_t>(miembros[i].k)].dur > 0) return false;
+  if (!CambiarCeldas<false>(h, inicio)) return false;
+  for (int i = 0; i < h.nMiembros; ++i) {
+    const TSitios::TMiembroPuesto& p = miembros[i];
+    const auto k = static_cast<std::size_t>(p.k);
+    st.entrado[k] = primera;
+    if (!p.real) continue;
+    Sesiones[p.k].Posicion = inicio + p.d;
+    st.v[k] = {p.grupo, p.prof, -1, inicio + p.d, p.dur, p.marco, true};
+  }
+  MarcarMascaras<true>(c, inicio);
+  return true;
+}
+
+// QuitarSesion(s) by the kept places, its ring's members read from the
+// table PonerPorTabla writes from rather than collected: where the places
+// are trusted and each placed member's place is one the sweep would clear.
+// False, nothing done, otherwise.
+bool QuitarPorTabla(int32_t s, int32_t* res) {
+  if (!g_celdasActivas || !SitiosFiables()) return false;
+  TSitios& st = g_sitios;
+  if (s >= static_cast<int32_t>(st.puestas.size())) return false;
+  // The table of the walk that entered s's cells, when known: a ring's
+  // leader depends on the member it is asked from.
+  int32_t primera = st.entrado[static_cast<std::size_t>(s)];
+  if (primera < 0 || primera >= static_cast<int32_t>(st.puestas.size()))
+    primera = Primera(s);
+  if (primera < 0 || primera >= static_cast<int32_t>(st.puestas.size())) return false;
+  const TSitios::TPuesta& h = st.puestas[static_cast<std::size_t>(primera)];
+  if (h.miembros == -2 || (h.miembros == -1 && !PuestaLenta(primera))) return false;
+  const TSitios::TMiembroPuesto* miembros = st.puestos.data() + h.miembros;
+  const int n = h.nMiembros;
+  // The walk from s: s is in the same ring.
+  int desde = 0;
+  while (desde < n && miembros[desde].k != s) ++desde;
+  if (desde == n) return false;
+  // Whether the ring stands whole as PonerPorTabla puts it at `comienzo`:
+  // then its cells are those of the table.
+  bool entero = true;
+  int32_t comienzo = -1;
+  for (int i = 0; i < n; ++i) {
+    const TSitios::TMiembroPuesto& p = miembros[i];
+    const TSitio& t = st.v[static_cast<std::size_t>(p.k)];
+    if (t.dur == 0) {
+      entero = entero && !(p.real && p.dur > 0);
+      continue;
+    }
+    if (!p.real) {
+      entero = false;
+      continue;
+    }
+    const TSesion& m = Sesiones[p.k];
+    const bool comoTabla = t.dur == p.dur && t.grupo == p.grupo && t.prof == p.prof &&
+                           t.aula < 0 && t.marco == p.marco && t.desde >= p.d &&
+                           (comienzo < 0 || t.desde - p.d == comienzo);
+    // As the table has it, its group and teacher are valid ids: the place
+    // check is a few comparisons.
+    const bool barrible =
+        comoTabla ? (t.grupo < 0 || t.grupo == m.Grupo || t.grupo == m.GrupoAsignado) &&
+                        (t.prof < 0 || t.prof == m.Prof || t.prof == m.ProfAsignado ||
+                         t.prof == m.ProfElegido) &&
+                        (t.marco == 0 || t.marco == MarcoDe(m))
+                  : SitioBarrible(m, t);
+    if (!barrible) return false;
+    if (!comoTabla) {
+      entero = false;
+      continue;
+    }
+    comienzo = t.desde - p.d;
+  }
+  TCeldasDe c{};
+  const int enUso = PosicionesEnUso();
+  if (entero && comienzo >= 0)
+    entero = OcupacionGrupo(0) && OcupacionProf(0) && CeldasAnillo(cache::Anillo(primera), &c) &&
+             comienzo + std::max(c.ultima, 0) < enUso && CabenMascaras(comienzo, c.ultima);
+  // Each cell holds the member the table says (the walk's last): else a
+  // cell is looked at member by member.
+  if (entero && comienzo >= 0) entero = CambiarCeldas<true>(h, comienzo);
+  cache::RejillasCambiadas();
+  if (entero) {
+    if (comienzo >= 0) {
+      MarcarMascaras<false>(c, comienzo);
+    }
+  } else {
+    // Whether a cell's session is one of the ring's: mostly the member itself.
+    auto delAnillo = [&](int32_t x, int32_t k) {
+      if (x == k) return true;
+      if (x == VACIO) return false;
+      for (int i = 0; i < n; ++i)
+        if (miembros[i].k == x) return true;
+      return false;
+    };
+    for (int i = 0; i < n; ++i) {
+      const int32_t k = miembros[i].k;
+      const TSitio& t = st.v[static_cast<std::size_t>(k)];
+      if (t.dur > 0) LimpiarSitio(t, enUso, [&](int32_t x) { return delAnillo(x, k); });
+    }
+  }
+  *res = -1;
+  for (int j = 0, i = desde; j < n; ++j, i = i + 1 == n ? 0 : i + 1) {
+    const TSitios::TMiembroPuesto& p = miembros[i];
+    const auto k = static_cast<std::size_t>(p.k);
+    if (st.v[k].dur > 0) {
+      st.v[k] = TSitio{};
+      st.entrado[k] = -1;
+    }
+    if (!p.real) continue;
+    TSesion& m = Sesiones[p.k];
+    if (*res == -1 && m.Posicion != -1) *res = m.Posicion;
+    m.Posicion = -1;
+    m.Flags = 0;
+  }
+  SolucionModificada = 1;
   return true;
 }
 
@@ -1052,8 +1382,9 @@ bool PonerPorCeldas(int32_t primera, int32_t inicio) {
 int PonerSesion(int32_t s, int32_t inicio) {
   SolucionModificada = 1;
   cache::RejillasCambiadas();
-  const int32_t primera = PrimeraSesionConexion(s);
+  const int32_t primera = Primera(s);
   if (primera < 0) return 0;
+  if (PonerPorTabla(primera, inicio)) return 1;
   g_anillo.Recoger(primera);
   g_escrituras.clear();
   const bool sitios = SitiosFiables();
@@ -1099,6 +1430,8 @@ int32_t QuitarSesion(int32_t s) {
     SolucionModificada = 1;
     return -1;
   }
+  int32_t res = -1;
+  if (QuitarPorTabla(s, &res)) return res;
   g_anillo.Recoger(s);
   return QuitarAnilloRecogido();
 }
@@ -1216,26 +1549,16 @@ bool EnsayarOcupacion(const int32_t* quitar, int n, int32_t poner, int32_t inici
 }
 
 TLectorOcupacion::TLectorOcupacion(const TEnsayoBits* ensayo) : fiable_(SitiosFiables()) {
+  if (!fiable_) return;
+  for (int k = 0; k < 2; ++k) bits_[k] = g_bits.datos[k];
   // The trial's copies, when it made some (only the latest trial has its marks).
-  if (ensayo && ensayo->n > 0 && ensayo->sello == g_indiceEnsayo.sello) ensayo_ = ensayo;
-}
-
-bool TLectorOcupacion::Unir(bool prof, int32_t id, uint64_t* out) const {
-  if (!fiable_ || id < 0 || id >= (prof ? MaxProfes : MaxGrupos)) return false;
-  const uint64_t* capas[NumMarcos];
-  const auto i = static_cast<std::size_t>(id);
-  if (ensayo_ && g_indiceEnsayo.de[prof][i] == ensayo_->sello) {
-    const TEnsayoBits::TEntidadBits& e = ensayo_->e[g_indiceEnsayo.entrada[prof][i]];
-    for (int l = 0; l < NumMarcos; ++l) capas[l] = e.capas[l];
-  } else {
-    for (int l = 0; l < NumMarcos; ++l) capas[l] = BitsDe(prof, id, l);
+  if (ensayo && ensayo->n > 0 && ensayo->sello == g_indiceEnsayo.sello) {
+    ensayo_ = ensayo;
+    for (int k = 0; k < 2; ++k) {
+      de_[k] = g_indiceEnsayo.de[k].data();
+      entrada_[k] = g_indiceEnsayo.entrada[k].data();
+    }
   }
-  for (int w = 0; w < PalabrasSemana; ++w) {
-    uint64_t x = out[w];
-    for (int l = 0; l < NumMarcos; ++l) x |= capas[l][w];
-    out[w] = x;
-  }
-  return true;
 }
 
 bool OcupacionUnida(bool prof, int32_t id, const TEnsayoBits* ensayo, uint64_t* out) {
@@ -1244,7 +1567,7 @@ bool OcupacionUnida(bool prof, int32_t id, const TEnsayoBits* ensayo, uint64_t* 
 }
 
 void ReentrarCeldas(int32_t s) {
-  const int32_t primera = PrimeraSesionConexion(s);
+  const int32_t primera = Primera(s);
   if (primera < 0 || primera > UltimaSesion) return;
   std::vector<int32_t>& entrado = g_sitios.entrado;
   const bool conocido = primera < static_cast<int32_t>(entrado.size());

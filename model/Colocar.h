@@ -2,6 +2,7 @@
 // Placing and removing session rings in the occupancy grids, and the small
 // queries the placement code, the grids and the printers share.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "model/Tipos.h"
@@ -37,11 +38,28 @@ bool OcupacionUnida(bool prof, int32_t id, const TEnsayoBits* ensayo, uint64_t* 
 class TLectorOcupacion {
  public:
   explicit TLectorOcupacion(const TEnsayoBits* ensayo);
-  bool Unir(bool prof, int32_t id, uint64_t* out) const;
+  // Inline: the starts a ring meets are read from many groups and teachers.
+  bool Unir(bool prof, int32_t id, uint64_t* out) const {
+    if (!fiable_ || id < 0 || id >= (prof ? MaxProfes : MaxGrupos)) return false;
+    // An entity's layers lie together, in the kept bits as in a trial's copy.
+    const uint64_t* capas = bits_[prof] + static_cast<std::ptrdiff_t>(id) * NumMarcos * PalabrasSemana;
+    if (ensayo_ && de_[prof][id] == ensayo_->sello) capas = ensayo_->e[entrada_[prof][id]].capas[0];
+    for (int w = 0; w < PalabrasSemana; ++w) {
+      uint64_t x = out[w];
+      for (int l = 0; l < NumMarcos; ++l) x |= capas[l * PalabrasSemana + w];
+      out[w] = x;
+    }
+    return true;
+  }
 
  private:
   const TEnsayoBits* ensayo_ = nullptr;  // null: no copy of the latest trial
   bool fiable_ = false;
+  // Read once: the kept bits per kind, and per kind and id the trial that
+  // copied it and where.
+  const uint64_t* bits_[2] = {nullptr, nullptr};
+  const uint32_t* de_[2] = {nullptr, nullptr};
+  const int16_t* entrada_[2] = {nullptr, nullptr};
 };
 // A trial may follow only some groups and teachers (`prof` false: a group):
 // those listed and those of the ring put in read as the whole trial's,

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -474,6 +475,101 @@ TEST_F(Atajos, TakingARingOutLeavesWhatTheSweepLeaves) {
       fotos.push_back(Foto::Tomar());
     }
     EXPECT_TRUE(fotos[0] == fotos[1]);
+  }
+}
+
+// Putting rings in and taking them out by the kept table of their cells
+// (no member collected) leaves what the plain way leaves, step by step: the
+// same answers, sessions, grids and occupancy bits, also where a ring is
+// asked from any of its members, a cell holds what its place does not say,
+// or a member's teacher changes while it is placed (the last step: the
+// kept cells of its ring stand for the teacher it had when the search
+// began, as the cells kept as masks do).
+TEST_F(Atajos, PuttingInAndTakingOutByTheTableIsThePlainWay) {
+  struct Paso {
+    int respuesta;
+    Foto foto;
+    std::vector<uint64_t> bits;
+    bool fiables;
+  };
+  for (int mediasHoras : {0, 1}) {
+    SCOPED_TRACE(mediasHoras ? "half hours" : "whole hours");
+    std::vector<Paso> pasos[2];
+    for (bool celdas : {false, true}) {
+      Nueva(EscuelaCruzada, mediasHoras);
+      Organizar();
+      prueba::CeldasAnillos(celdas);
+      TBusquedaQuieta quieta;
+      ASSERT_TRUE(prueba::SitiosColocacionFiables());
+      std::vector<int32_t> reales;
+      for (int32_t s = 0; s <= UltimaSesion; ++s)
+        if (Sesiones[s].Linea >= 0) reales.push_back(s);
+      ASSERT_GT(reales.size(), 8u);
+      const int32_t huecos = PosicionesEnUso();
+      std::mt19937 azar(12345);
+      auto sacar = [&azar](uint32_t n) { return static_cast<uint32_t>(azar() % n); };
+      auto otro = [&](int32_t x) {
+        for (;;) {
+          const int32_t y = reales[sacar(static_cast<uint32_t>(reales.size()))];
+          if (!MismaConexion(x, y)) return y;
+        }
+      };
+      for (int i = 0; i < 200; ++i) {
+        const int32_t x = reales[sacar(static_cast<uint32_t>(reales.size()))];
+        TSesion& m = Sesiones[x];
+        const int32_t g = GrupoSesion(&m);
+        const int32_t t = static_cast<int32_t>(sacar(static_cast<uint32_t>(huecos)));
+        int respuesta = 0;
+        switch (i == 199 ? 9u : sacar(9)) {
+          case 0: case 1: case 2: case 3: case 4:
+            respuesta = m.Posicion < 0 ? PonerSesion(x, t) : QuitarSesion(x);
+            break;
+          case 5:
+            respuesta = QuitarSesion(x);
+            break;
+          case 6:  // flags the removal clears
+            m.Flags = 1;
+            break;
+          case 7:
+            if (m.Posicion >= 0) ReentrarCeldas(x);
+            break;
+          case 8:  // a cell that is not where its place says, now and then
+            if (i % 7 == 0 && g >= 0) {
+              if (m.Posicion >= 0)
+                OcupacionGrupo(g)[m.Posicion] = otro(x);
+              else if (t + 1 < huecos)
+                OcupacionGrupo(g)[t + 1] = m.Siguiente;  // a member of its own ring
+            }
+            break;
+          case 9:  // the last step: a teacher changed while placed
+            if (m.Posicion < 0) PonerSesion(x, 0);
+            m.Prof = (ProfesorSesion(&m) + 1) % 5;
+            respuesta = QuitarSesion(x);
+            break;
+        }
+        Paso p{respuesta, Foto::Tomar(), {}, prueba::SitiosColocacionFiables()};
+        for (bool prof : {false, true})
+          for (int32_t id = 0; id < (prof ? 5 : 8); ++id) {
+            uint64_t w[PalabrasSemana] = {};
+            if (OcupacionUnida(prof, id, nullptr, w)) p.bits.insert(p.bits.end(), w, w + PalabrasSemana);
+          }
+        pasos[celdas].push_back(std::move(p));
+      }
+      prueba::CeldasAnillos(true);
+    }
+    ASSERT_EQ(pasos[0].size(), pasos[1].size());
+    int puestas = 0;
+    for (std::size_t i = 0; i < pasos[0].size(); ++i) {
+      SCOPED_TRACE(i);
+      const Paso &llano = pasos[0][i], &tabla = pasos[1][i];
+      ASSERT_EQ(tabla.respuesta, llano.respuesta);
+      ASSERT_TRUE(tabla.foto == llano.foto);
+      ASSERT_EQ(tabla.bits, llano.bits);
+      ASSERT_EQ(tabla.fiables, llano.fiables);
+      puestas += i > 0 && llano.respuesta == 1 && !(llano.foto == pasos[0][i - 1].foto) ? 1 : 0;
+    }
+    EXPECT_GT(puestas, 20);
+    EXPECT_TRUE(pasos[1][198].fiables);
   }
 }
 
