@@ -21,6 +21,7 @@
 #include "platform/files/Archivos.h"
 #include "platform/qt/RejillaDB.h"
 #include "platform/text/Texto.h"
+#include "platform/ui/UiSinPantalla.h"
 #include "shell/Main.h"
 #include "storage/modulo.h"
 
@@ -82,6 +83,17 @@ inline std::optional<std::string> DobleClicError(plat::TDBGrid* g, const std::st
   }
   return std::nullopt;
 }
+
+// A test ui whose undo buttons follow the history, as the program's own ui
+// wires them to its main window.
+struct UiConDeshacer : plat::UiDePrueba {
+  TMainForm* v = nullptr;
+  void BotonesDeshacer(bool d, bool r) override {
+    UiDePrueba::BotonesDeshacer(d, r);
+    v->PonerEstadoItem("SpeedButtonUndo", d);
+    v->PonerEstadoItem("SpeedButtonRedo", r);
+  }
+};
 
 #ifdef MORBELAN_EJEMPLO
 // The sample school copied into the program folder `dir`, not opened yet.

@@ -385,15 +385,7 @@ TEST_F(PanelRecorrido, ALessonCutInTheFrameIsPlacedByPonerSesionEditada) {
 // listed; after a click on an empty cell, Deshacer puts it back and the
 // list no longer shows it.
 TEST_F(PanelRecorrido, TheUnplacedListFollowsCutAndUndoFromAnEmptyCell) {
-  // The undo button follows the history, as the program's own ui wires it.
-  struct TUiBotones : plat::UiDePrueba {
-    TMainForm* v = nullptr;
-    void BotonesDeshacer(bool d, bool r) override {
-      UiDePrueba::BotonesDeshacer(d, r);
-      v->PonerEstadoItem("SpeedButtonUndo", d);
-      v->PonerEstadoItem("SpeedButtonRedo", r);
-    }
-  } ui;
+  UiConDeshacer ui;
   ui.v = v_.get();
   int32_t lleno = -1, vacio = -1;
   for (int f = 0; f < static_cast<int>(marco_->Filas[0].size()) && (lleno < 0 || vacio < 0); ++f) {

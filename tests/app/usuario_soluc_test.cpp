@@ -454,16 +454,7 @@ struct TCasoDesplazadas {
 // Deshacer puts back the timetable the user had, classrooms included.
 TEST_F(Usuario, PonerDesplazadasPlacesTheDisplacedLessonAndOneUndoTakesTheWholeMoveBack) {
   TMarcoSoluc::GenerarModo = [](const char* modo) { Generar(modo); };
-  // The undo buttons follow the history, as the program's own ui wires them
-  // to its main window.
-  struct TUiBotones : plat::UiDePrueba {
-    TMainForm* v = nullptr;
-    void BotonesDeshacer(bool d, bool r) override {
-      UiDePrueba::BotonesDeshacer(d, r);
-      v->PonerEstadoItem("SpeedButtonUndo", d);
-      v->PonerEstadoItem("SpeedButtonRedo", r);
-    }
-  } ui;
+  UiConDeshacer ui;
   ui.v = v_.get();
   QToolButton* deshacer = v_->Boton("SpeedButtonUndo");
   QToolButton* rehacer = v_->Boton("SpeedButtonRedo");

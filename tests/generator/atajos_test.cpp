@@ -131,6 +131,14 @@ class Atajos : public Generador {
     int64_t bombeos = 0, memoria = 0;
     int32_t incidencias = 0;
   };
+  // A run with a shortcut leaves what the run without it leaves.
+  static void MismaHuella(const Huella& con, const Huella& sin) {
+    EXPECT_TRUE(con.foto == sin.foto);
+    EXPECT_EQ(con.aleatorios, sin.aleatorios);
+    EXPECT_EQ(con.bombeos, sin.bombeos);
+    EXPECT_EQ(con.memoria, sin.memoria);
+    EXPECT_EQ(con.incidencias, sin.incidencias);
+  }
   Huella Correr(const char* modo, int semilla) {
     HostMemoria host;
     InstalarAnfitrion(&host);
@@ -232,12 +240,7 @@ TEST_F(Atajos, RunsWithAndWithoutTheShortcutsAreTheSame) {
     const std::size_t n = huellas.size() / 2;
     for (std::size_t i = 0; i < n; ++i) {
       SCOPED_TRACE(i == 0 ? "PonerTodas" : c.segundo);
-      const Huella &sin = huellas[i], &con = huellas[n + i];
-      EXPECT_TRUE(con.foto == sin.foto);
-      EXPECT_EQ(con.aleatorios, sin.aleatorios);
-      EXPECT_EQ(con.bombeos, sin.bombeos);
-      EXPECT_EQ(con.memoria, sin.memoria);
-      EXPECT_EQ(con.incidencias, sin.incidencias);
+      MismaHuella(huellas[n + i], huellas[i]);
     }
     std::string informe;
     EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
@@ -319,12 +322,7 @@ TEST_F(Atajos, RunsWithAndWithoutTheEarlyRefusalAreTheSame) {
       prueba::MiembrosAnilloLleno(miembros);
       huellas.push_back(Correr("PonerTodas", c.semilla));
     }
-    const Huella &sin = huellas[0], &con = huellas[1];
-    EXPECT_TRUE(con.foto == sin.foto);
-    EXPECT_EQ(con.aleatorios, sin.aleatorios);
-    EXPECT_EQ(con.bombeos, sin.bombeos);
-    EXPECT_EQ(con.memoria, sin.memoria);
-    EXPECT_EQ(con.incidencias, sin.incidencias);
+    MismaHuella(huellas[1], huellas[0]);
     std::string informe;
     EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
   }
