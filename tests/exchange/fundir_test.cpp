@@ -16,6 +16,7 @@
 #include "platform/ui/UiSinPantalla.h"
 #include "solutions/Edicion.h"
 #include "storage/Archivo.h"
+#include "tests/MarcasProhibidas.h"
 #include "tests/TempDir.h"
 #include "tests/exchange/Escuelas.h"
 
@@ -365,6 +366,8 @@ const Caso kCasos[] = {
        ASSERT_EQ(s.size(), 1u);
        EXPECT_EQ(Sesiones[s[0]].Posicion, Slot(0, 0, 6));
        EXPECT_EQ(HorasYCifras(), "");
+       EXPECT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
+  EXPECT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
      }},
     {"NotesOfBothFilesAreCutTo1199Characters",
      [] {
@@ -424,6 +427,7 @@ TEST_P(Horas, EveryLineKeepsSessionsForItsHoursAndTheFiguresAgree) {
   for (const auto& m : ui_.mensajes) ADD_FAILURE() << m.texto;
   EXPECT_EQ(Choques(), "");
   EXPECT_EQ(HorasYCifras(), "");
+  EXPECT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
   EXPECT_EQ(NumLineas, static_cast<int32_t>(c.lineas));
   EXPECT_EQ(NumDias, std::max(5, c.dias2));
   size_t mat = 0;
@@ -442,6 +446,7 @@ TEST_P(Horas, EveryLineKeepsSessionsForItsHoursAndTheFiguresAgree) {
   ASSERT_TRUE(CargarArchivoDatos(Ruta("c.dat")));
   EXPECT_EQ(ImagenArchivoDatos(), escrito);
   EXPECT_EQ(HorasYCifras(), "");
+  EXPECT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
 }
 
 const CasoHoras kCasosHoras[] = {
@@ -488,6 +493,7 @@ TEST_F(Fundir, ALineHeldOnceLeavesTheRingsOfTheSecondFile) {
   for (const auto& m : ui_.mensajes) ADD_FAILURE() << m.texto;
   EXPECT_EQ(Choques(), "");
   EXPECT_EQ(HorasYCifras(), "");
+  EXPECT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
   EXPECT_EQ(NumLineas, 3);
   const auto mat = Fundir::SesionesDe("MAT", "1A", "P01");
   ASSERT_EQ(mat.size(), 1u);
@@ -893,6 +899,7 @@ TEST_F(Fundir, TheSolvedSampleMergedWithItselfIntoTheSameHoursIsTheSameSchool) {
   EXPECT_EQ(cifras_.sinColocar, 0);
   EXPECT_EQ(Choques(), "");
   EXPECT_EQ(HorasYCifras(), "");
+  EXPECT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
 }
 
 #ifdef MORBELAN_BENCH
