@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/K.h"
+#include "model/MarcasBusqueda.h"
 #include "storage/Celda.h"
 #include "storage/Configuracion.h"
 
@@ -188,6 +189,8 @@ void TFotoModelo::Restaurar() const {
     Devolver(DatosLineas, d.datosLineas);
   }
   Devolver(Sesiones, d.sesiones);
+  // The copy's flags may carry search marks cleared since it was taken.
+  marcas::Desbordar();
   Devolver(TextosLibres, d.textos);
   DevolverConexiones(Conexiones, d.conexiones);
   DevolverConexiones(ConexionesPrevias, d.previas);

@@ -17,6 +17,7 @@
 #include "model/Ajustes.h"
 #include "model/CacheBusqueda.h"
 #include "model/Colocar.h"
+#include "model/MarcasBusqueda.h"
 #include "model/Memoria.h"
 #include "model/Mensajes.h"
 #include "model/Preferencias.h"
@@ -41,6 +42,7 @@ struct Libres {
 } g_libres;
 int g_fallarNodoEn = 0;
 bool g_atajos = true;
+bool g_barrerMarcas = false;
 
 // Flags of the members of lifted rings, in the order they were lifted.
 std::vector<std::pair<int32_t, uint8_t>> g_flags;
@@ -111,6 +113,7 @@ int32_t InicioAnillo(int32_t primera) {
 namespace prueba {
 void FallarNodoEn(int n) { g_fallarNodoEn = n; }
 void AtajosBusqueda(bool activos) { g_atajos = activos; }
+void BarrerMarcas(bool siempre) { g_barrerMarcas = siempre; }
 }  // namespace prueba
 
 TNodoDesplazamiento* NuevoNodo(const char* lugar) {
@@ -544,40 +547,13 @@ bool BuscarEnArbol(const TNodoDesplazamiento* nodo, int32_t s) {
   return false;
 }
 
-namespace {
-// The sessions given a flag beyond the kept ones since the last clearing
-// (a session may be listed more than once); past the array's end only a
-// sweep of every session clears them.
-int32_t g_marcadas[4096];
-int g_numMarcadas = 0;
-bool g_desbordadas = false;
-
-void AnotarMarcada(int32_t x) {
-  if (g_numMarcadas < static_cast<int>(std::size(g_marcadas)))
-    g_marcadas[g_numMarcadas++] = x;
-  else
-    g_desbordadas = true;
-}
-}  // namespace
-
-void LimpiarMarcasBusqueda(bool todas) {
-  TSesion* const ses = Sesiones;
-  if (todas || g_desbordadas) {
-    // The bound is read once: a flag byte may alias it.
-    const int32_t fin = std::min(UltimaSesion + 1, MaxSesiones);
-    for (int32_t x = 0; x < fin; ++x) ses[x].Flags &= SES_FLAGS_GUARDADOS;
-  } else {
-    for (int i = 0; i < g_numMarcadas; ++i) ses[g_marcadas[i]].Flags &= SES_FLAGS_GUARDADOS;
-  }
-  g_numMarcadas = 0;
-  g_desbordadas = false;
-}
+void LimpiarMarcasBusqueda(bool todas) { marcas::Limpiar(todas || g_barrerMarcas); }
 
 void MarcarEnBusqueda(int32_t s) {
   RecorrerAnillo(s, [](int32_t x) {
     if (EsReal(Sesiones[x])) {
       Sesiones[x].Flags |= SES_EN_BUSQUEDA;
-      AnotarMarcada(x);
+      marcas::Anotar(x);
     }
     return true;
   });
@@ -613,7 +589,7 @@ void ReponerRama(TNodoDesplazamiento* nodo) {
     for (int32_t k = e.FlagsDesde; k < e.FlagsHasta && k < static_cast<int32_t>(g_flags.size()); ++k) {
       const auto [x, f] = g_flags[k];
       Sesiones[x].Flags = f;
-      if (f & ~SES_FLAGS_GUARDADOS) AnotarMarcada(x);
+      if (f & ~SES_FLAGS_GUARDADOS) marcas::Anotar(x);
     }
   }
   for (TEntradaDesplazamiento& e : nodo->E) ReponerRama(e.Hijo);

@@ -53,9 +53,8 @@ void QuitarRama(TNodoDesplazamiento* nodo);
 void ReponerRama(TNodoDesplazamiento* nodo);
 void MarcarEnBusqueda(int32_t s);
 void DesmarcarEnBusqueda(int32_t s);
-// Clears the flags beyond SES_FLAGS_GUARDADOS of every session (todas), or
-// of those the search has set them on since the last clearing: within one
-// placement's ladder only the search writes them.
+// Clears the flags beyond SES_FLAGS_GUARDADOS of every session: of those
+// noted as carrying one (model/MarcasBusqueda.h), or by a sweep (todas).
 void LimpiarMarcasBusqueda(bool todas);
 // Appends the node's moves to the working combination record 200; at most
 // MaxMovimientos are kept.
@@ -71,4 +70,7 @@ void FallarNodoEn(int n);
 // Turns off (false) the search's shortcuts, which must change nothing: a
 // test compares runs with and without them.
 void AtajosBusqueda(bool activos);
+// Makes every clearing of the search's marks sweep every session (true), as
+// a test's reference for clearing by the register.
+void BarrerMarcas(bool siempre);
 }  // namespace prueba

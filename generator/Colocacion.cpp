@@ -165,7 +165,6 @@ int ColocarClasico(int32_t a, int32_t anterior) {
   const TConfGenerar& c = ConfGenerar;
   NormalizarAulas();
   auto bajar = [](int desde, int hasta) { return std::min(hasta, desde); };
-  bool primerPeldano = true;
   for (int w = c.PonderacionDesde; w >= bajar(c.PonderacionDesde, c.PonderacionHasta); --w)
     for (int t = c.AlternanciaDesde; t >= bajar(c.AlternanciaDesde, c.AlternanciaHasta); --t)
       for (int co = c.ContiguidadDesde; co >= bajar(c.ContiguidadDesde, c.ContiguidadHasta); --co)
@@ -176,10 +175,9 @@ int ColocarClasico(int32_t a, int32_t anterior) {
               if (EstadoGenerar != GEN_EN_MARCHA) return SesionGenerar < -110 ? 1 : 0;
               anfitrion().MostrarNiveles({d + 1, w != 0, t != 0, co != 0, p != 0,
                                           c.Prohibiciones != 0});
-              // Every session at the first rung; after it, only what the
-              // last rung's search marked.
-              LimpiarMarcasBusqueda(primerPeldano);
-              primerPeldano = false;
+              // Only the sessions noted as marked: every writer of such a
+              // mark notes it, or asks for a sweep.
+              LimpiarMarcasBusqueda(false);
               TNodoDesplazamiento* raiz = NuevoNodo("EN COLOCA 2");
               if (!raiz) {
                 EstadoGenerar = GEN_PARADA;

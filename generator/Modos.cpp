@@ -14,6 +14,7 @@
 #include "model/Claves.h"
 #include "model/Colocar.h"
 #include "model/Condiciones.h"
+#include "model/MarcasBusqueda.h"
 #include "model/Memoria.h"
 #include "model/Mensajes.h"
 #include "model/NumerarSinComprobaciones.h"
@@ -151,7 +152,11 @@ void PasoMover(int32_t s) {
       return true;
     });
     PonerSesion(s, vuelta);
-    for (const auto& [x, f] : flags) Sesiones[x].Flags = f;
+    // The saved flags may carry the last search's marks, cleared meanwhile.
+    for (const auto& [x, f] : flags) {
+      Sesiones[x].Flags = f;
+      marcas::AnotarSiLleva(x);
+    }
   }
 }
 
@@ -191,7 +196,10 @@ class TAnillosSujetos {
   TAnillosSujetos(const TAnillosSujetos&) = delete;
   TAnillosSujetos& operator=(const TAnillosSujetos&) = delete;
   void Soltar() {
-    for (auto it = flags_.rbegin(); it != flags_.rend(); ++it) Sesiones[it->first].Flags = it->second;
+    for (auto it = flags_.rbegin(); it != flags_.rend(); ++it) {
+      Sesiones[it->first].Flags = it->second;
+      marcas::AnotarSiLleva(it->first);
+    }
     flags_.clear();
   }
 
@@ -233,6 +241,9 @@ void GenerarClick() {
   // The search's tables live for the whole run: only rebuilding the
   // sessions (which drops them) changes what they describe meanwhile.
   TBusquedaQuieta quieta;
+  // Whatever changed the flags since the last run (hand changes, files,
+  // undo), the run's first clearing sweeps them all once.
+  marcas::Desbordar();
   ConfGenerar.MomentoParada = 0;
   ConfGenerar.ParadaUsuario = 0;
   PrimerosMensajesGenerar();

@@ -9,6 +9,7 @@
 #include "model/Colocar.h"
 #include "model/Comentarios.h"
 #include "model/Globales.h"
+#include "model/MarcasBusqueda.h"
 #include "model/Marcos.h"
 #include "model/Memoria.h"
 #include "model/Mensajes.h"
@@ -630,6 +631,8 @@ void FallarMemoriaRegenerar() { g_fallarMemoria = true; }
 int Regenerar(const std::vector<int32_t>& quitadasAntes) {
   // The search's tables describe the sessions this replaces.
   cache::Invalidar();
+  // Flags move to other sessions, or come back whole from the copy.
+  marcas::Desbordar();
   struct Invalidar {
     ~Invalidar() { cache::Invalidar(); }
   } invalidar;

@@ -8,6 +8,7 @@
 #include "model/Cadenas.h"
 #include "model/Colocar.h"
 #include "model/Globales.h"
+#include "model/MarcasBusqueda.h"
 #include "model/Memoria.h"
 #include "model/Mensajes.h"
 #include "model/Nombres.h"
@@ -471,10 +472,15 @@ void QuitarSesionCelda(const TEntidad* arr, int32_t e, int32_t dia, int32_t pos,
   SolucionModificada = 1;
   const uint8_t flags = Sesiones[s].Flags;
   QuitarSesion(s);
-  Anillo(s, [&](TSesion& m) {
-    m.AulaElegida = NINGUNO;
-    m.Flags = flags;
-  });
+  // The ring's flags become s's, its search mark included.
+  RecorrerAnillo(
+      s,
+      [&](int32_t x) {
+        Sesiones[x].AulaElegida = NINGUNO;
+        Sesiones[x].Flags = flags;
+        marcas::AnotarSiLleva(x);
+      },
+      UltimaSesion);
   LiberarCupoAnillo(s);
 }
 

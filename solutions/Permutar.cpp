@@ -13,6 +13,7 @@
 #include "model/Colocar.h"
 #include "model/Condiciones.h"
 #include "model/Globales.h"
+#include "model/MarcasBusqueda.h"
 #include "model/Mensajes.h"
 #include "model/Probar.h"
 #include "model/Soluc2.h"
@@ -74,9 +75,13 @@ class TFoto {
       if (antes >= 0) poner.emplace_back(x, antes);
     }
     for (const auto& [x, inicio] : poner) PonerSesion(x, inicio);
+    // The saved flags may carry a search's marks cleared since.
     for (int32_t x : anillos)
       RecorrerAnillo(x, [&](int32_t m) {
-        if (m < static_cast<int32_t>(sesiones_.size())) Sesiones[m].Flags = sesiones_[m].Flags;
+        if (m < static_cast<int32_t>(sesiones_.size())) {
+          Sesiones[m].Flags = sesiones_[m].Flags;
+          marcas::AnotarSiLleva(m);
+        }
       });
   }
 

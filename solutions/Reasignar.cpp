@@ -8,6 +8,7 @@
 #include "model/Anillo.h"
 #include "model/Colocar.h"
 #include "model/Globales.h"
+#include "model/MarcasBusqueda.h"
 #include "model/Memoria.h"
 #include "model/Mensajes.h"
 #include "model/Nombres.h"
@@ -240,7 +241,10 @@ int Recolocar(int32_t s, const TCajasReasignar& c, bool siempre) {
     poner(antes);
     QuitarSesion(s);
     PonerSesion(s, inicio);
-    for (std::size_t k = 0; k < anillo.size(); ++k) Sesiones[anillo[k]].Flags = banderas[k];
+    for (std::size_t k = 0; k < anillo.size(); ++k) {
+      Sesiones[anillo[k]].Flags = banderas[k];
+      marcas::AnotarSiLleva(anillo[k]);
+    }
   }
   return r;
 }

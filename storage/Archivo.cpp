@@ -766,6 +766,7 @@ void Aplicar(std::string_view d, const Plan& plan, std::vector<TCeldaConexion*>&
   std::memcpy(NotasDatos, d.data() + plan.ofs[B_NOTASDATOS], TamNotas);
   NotasDatos[TamNotas - 1] = '\0';
   std::memcpy(Sesiones, d.data() + plan.ofs[B_SESIONES], (UltimaSesion + 1) * sizeof(TSesion));
+  // Masked: no session read carries a search mark to note (model/MarcasBusqueda.h).
   for (int32_t i = 0; i <= UltimaSesion; ++i) Sesiones[i].Flags &= SES_FLAGS_GUARDADOS;
   AsignaClaves();
   PasadaSesiones();
