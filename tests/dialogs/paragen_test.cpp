@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "dialogs/FotoModelo.h"
+#include "model/MarcasBusqueda.h"
 #include "platform/text/Texto.h"
 #include "tests/dialogs/Fixture.h"
 
@@ -257,6 +258,26 @@ class ParametrosSolucion : public Parametros {
     ui_.mensajes.clear();
   }
 };
+
+// A model copy given back carries the flags of when it was taken, a
+// search's marks included, though a search cleared them since: clearing the
+// marks from their register then leaves every flag byte as a sweep does.
+TEST_F(ParametrosSolucion, AModelCopyGivenBackLeavesTheSearchMarksToTheSweep) {
+  int32_t s = 0;
+  while (s < UltimaSesion && Sesiones[s].Posicion < 0) ++s;
+  Sesiones[s].Flags |= SES_EN_BUSQUEDA;
+  marcas::Anotar(s);
+  const TFotoModelo foto;
+  marcas::Limpiar(false);
+  ASSERT_EQ(Sesiones[s].Flags & SES_EN_BUSQUEDA, 0);
+  foto.Restaurar();
+  ASSERT_NE(Sesiones[s].Flags & SES_EN_BUSQUEDA, 0);
+  std::vector<uint8_t> barrido;
+  for (int32_t x = 0; x < MaxSesiones; ++x)
+    barrido.push_back(x <= UltimaSesion ? Sesiones[x].Flags & SES_FLAGS_GUARDADOS : Sesiones[x].Flags);
+  marcas::Limpiar(false);
+  for (int32_t x = 0; x < MaxSesiones; ++x) ASSERT_EQ(Sesiones[x].Flags, barrido[x]) << x;
+}
 
 TEST_F(ParametrosSolucion, ShrinkingAndGrowingTheWeek) {
   const struct {

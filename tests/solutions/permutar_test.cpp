@@ -8,6 +8,7 @@
 
 #include "generator/VerCamb.h"
 #include "model/K.h"
+#include "model/MarcasBusqueda.h"
 #include "platform/text/Texto.h"
 #include "solutions/ComentariosSoluc.h"
 #include "solutions/Permutar.h"
@@ -173,6 +174,30 @@ TEST_F(Permutacion, ARefusalInTheViewerPutsBackTheDisplacedToo) {
   EXPECT_EQ(Sesiones[SesionDe(3, 0)].Posicion, Hora(0, 0));
   EXPECT_EQ(Sesiones[SesionDe(2, 0)].Posicion, -1);
   EXPECT_EQ(NumPermutar(), 0);
+  SinChoques();
+}
+
+// A refusal gives back the flags the last run's search left: clearing its
+// marks from the register then leaves every flag byte as a sweep does.
+TEST_F(Permutacion, ARefusalLeavesTheSearchMarksToTheirRegister) {
+  Colocar(0, 0, 0, 0);
+  Colocar(3, 0, 1, 3);
+  Colocar(1, 0, 0, 1);
+  Colocar(2, 0, 1, 3);
+  for (const int32_t s : {SesionDe(2, 0), SesionDe(3, 0)}) {
+    Sesiones[s].Flags |= SES_EN_BUSQUEDA;
+    marcas::Anotar(s);
+  }
+  MarcarPermutar(SesionDe(0, 0), Hora(0, 0));
+  MarcarPermutar(SesionDe(3, 0), Hora(1, 3));
+  respuesta_ = 2;
+  ASSERT_EQ(Permutar(), 2);
+  ASSERT_NE(Sesiones[SesionDe(2, 0)].Flags & SES_EN_BUSQUEDA, 0);
+  std::vector<uint8_t> barrido;
+  for (int32_t s = 0; s < MaxSesiones; ++s)
+    barrido.push_back(s <= UltimaSesion ? Sesiones[s].Flags & SES_FLAGS_GUARDADOS : Sesiones[s].Flags);
+  marcas::Limpiar(false);
+  for (int32_t s = 0; s < MaxSesiones; ++s) ASSERT_EQ(Sesiones[s].Flags, barrido[s]) << s;
   SinChoques();
 }
 
