@@ -7,6 +7,7 @@
 #include "dialogs/FotoModelo.h"
 #include "model/MarcasBusqueda.h"
 #include "platform/text/Texto.h"
+#include "tests/MarcasComoBarrido.h"
 #include "tests/dialogs/Fixture.h"
 
 namespace {
@@ -272,11 +273,7 @@ TEST_F(ParametrosSolucion, AModelCopyGivenBackLeavesTheSearchMarksToTheSweep) {
   ASSERT_EQ(Sesiones[s].Flags & SES_EN_BUSQUEDA, 0);
   foto.Restaurar();
   ASSERT_NE(Sesiones[s].Flags & SES_EN_BUSQUEDA, 0);
-  std::vector<uint8_t> barrido;
-  for (int32_t x = 0; x < MaxSesiones; ++x)
-    barrido.push_back(x <= UltimaSesion ? Sesiones[x].Flags & SES_FLAGS_GUARDADOS : Sesiones[x].Flags);
-  marcas::Limpiar(false);
-  for (int32_t x = 0; x < MaxSesiones; ++x) ASSERT_EQ(Sesiones[x].Flags, barrido[x]) << x;
+  EXPECT_EQ(DistintasDelBarrido(), "") << "session:flags/swept";
 }
 
 TEST_F(ParametrosSolucion, ShrinkingAndGrowingTheWeek) {

@@ -10,6 +10,7 @@
 #include "model/Colocar.h"
 #include "model/MarcasBusqueda.h"
 #include "model/Soluc2.h"
+#include "tests/MarcasComoBarrido.h"
 #include "tests/generator/Fixture.h"
 
 using namespace gentest;
@@ -53,21 +54,6 @@ class Marcas : public Generador {
     return n;
   }
 
-  // Clears by the register and compares every flag byte with what the
-  // sweep of every session leaves.
-  static void ComoElBarrido() {
-    const int32_t fin = std::clamp(UltimaSesion + 1, 0, MaxSesiones);
-    std::vector<uint8_t> esperado(MaxSesiones);
-    for (int32_t x = 0; x < MaxSesiones; ++x)
-      esperado[x] = x < fin ? Sesiones[x].Flags & SES_FLAGS_GUARDADOS : Sesiones[x].Flags;
-    LimpiarMarcasBusqueda(false);
-    std::string distintas;
-    for (int32_t x = 0; x < MaxSesiones; ++x)
-      if (Sesiones[x].Flags != esperado[x])
-        distintas += " " + std::to_string(x) + ":" + std::to_string(Sesiones[x].Flags) + "/" +
-                     std::to_string(esperado[x]);
-    EXPECT_EQ(distintas, "") << "session:flags/swept";
-  }
 };
 
 // After each writer of the flags, clearing by the register leaves the bytes
@@ -163,7 +149,7 @@ TEST_F(Marcas, ClearingByTheRegisterLeavesWhatTheSweepLeavesAfterEachWriter) {
     SetUp();
     c.escribir();
     if (HasFatalFailure()) return;
-    ComoElBarrido();
+    EXPECT_EQ(DistintasDelBarrido(), "") << "session:flags/swept";
     std::string informe;
     EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
   }

@@ -14,6 +14,7 @@
 #include "solutions/Permutar.h"
 #include "solutions/PonerEditada.h"
 #include "tests/EscuelaEdicion.h"
+#include "tests/MarcasComoBarrido.h"
 
 namespace {
 
@@ -193,11 +194,7 @@ TEST_F(Permutacion, ARefusalLeavesTheSearchMarksToTheirRegister) {
   respuesta_ = 2;
   ASSERT_EQ(Permutar(), 2);
   ASSERT_NE(Sesiones[SesionDe(2, 0)].Flags & SES_EN_BUSQUEDA, 0);
-  std::vector<uint8_t> barrido;
-  for (int32_t s = 0; s < MaxSesiones; ++s)
-    barrido.push_back(s <= UltimaSesion ? Sesiones[s].Flags & SES_FLAGS_GUARDADOS : Sesiones[s].Flags);
-  marcas::Limpiar(false);
-  for (int32_t s = 0; s < MaxSesiones; ++s) ASSERT_EQ(Sesiones[s].Flags, barrido[s]) << s;
+  EXPECT_EQ(DistintasDelBarrido(), "") << "session:flags/swept";
   SinChoques();
 }
 
