@@ -146,6 +146,23 @@ class Generador : public ::testing::Test {
       x = Sesiones[x].Siguiente;
     } while (x != s);
   }
+  // Two days of one hour, one group: line 0 A (P1, classrooms X*) and line
+  // 1 B (P2), one lesson each; the sessions built.
+  static void EscuelaDosHoras() {
+    NumDias = 2;
+    NumHoras = 1;
+    CalcularIntervalosDia();
+    Asig("A");
+    Asig("B");
+    Grupo("G1");
+    Prof("P1");
+    Prof("P2");
+    Aula("X1");
+    Aula("X2");
+    Linea("A", "G1", "P1", {"X*"}, "1", "1");
+    Linea("B", "G1", "P2", {}, "1", "1");
+    Organizar();
+  }
   // Ring start of a whole-hour slot: day d, hour h.
   static int32_t Hora(int d, int h) { return d * NumHoras * 2 + h * 2; }
   // Two groups, three teachers, three rooms. Lines: 0 MAT G1 P1 A1 two

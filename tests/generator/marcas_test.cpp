@@ -53,7 +53,6 @@ class Marcas : public Generador {
     for (int32_t x = 0; x < MaxSesiones; ++x) n += (Sesiones[x].Flags & ~SES_FLAGS_GUARDADOS) != 0;
     return n;
   }
-
 };
 
 // After each writer of the flags, clearing by the register leaves the bytes
@@ -68,18 +67,9 @@ TEST_F(Marcas, ClearingByTheRegisterLeavesWhatTheSweepLeavesAfterEachWriter) {
        [] {
          // As MovingASessionThatFitsNowhereElsePutsItBack: lesson a only
          // fits where it stands, marked by the last search.
-         NumDias = 2;
-         NumHoras = 1;
-         CalcularIntervalosDia();
-         Asig("A");
-         Asig("B");
-         Grupo("G1");
-         Prof("P1");
-         Prof("P2");
-         Linea("A", "G1", "P1", {}, "1", "1");
-         Linea("B", "G1", "P2", {}, "1", "1");
-         Organizar();
+         EscuelaDosHoras();
          const int32_t a = SesionDe(0), b = SesionDe(1);
+         Sesiones[a].AulaElegida = 1;
          ASSERT_EQ(PonerSesion(a, 0), 1);
          ASSERT_EQ(PonerSesion(b, 2), 1);
          Sesiones[b].Flags = SES_FIJA;

@@ -343,19 +343,7 @@ TEST_F(Generador, EditedSessionModesExplainWhatIsMissing) {
 }
 
 TEST_F(Generador, MovingASessionThatFitsNowhereElsePutsItBack) {
-  NumDias = 2;
-  NumHoras = 1;
-  CalcularIntervalosDia();
-  Asig("A");
-  Asig("B");
-  Grupo("G1");
-  Prof("P1");
-  Prof("P2");
-  Aula("X1");
-  Aula("X2");
-  Linea("A", "G1", "P1", {"X*"}, "1", "1");
-  Linea("B", "G1", "P2", {}, "1", "1");
-  Organizar();
+  EscuelaDosHoras();
   const int32_t a = SesionDe(0), b = SesionDe(1);
   Sesiones[a].AulaElegida = 1;
   ASSERT_EQ(PonerSesion(a, 0), 1);
