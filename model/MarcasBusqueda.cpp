@@ -19,8 +19,6 @@ int32_t Fin() { return std::clamp(UltimaSesion + 1, 0, MaxSesiones); }
 
 void Desbordar() { detalle::desbordada = true; }
 
-bool BarreraTodas() { return detalle::desbordada || Fin() > g_cubiertas; }
-
 void Limpiar(bool todas) {
   using namespace detalle;
   TSesion* const ses = Sesiones;

@@ -39,7 +39,4 @@ void Desbordar();
 // noted ones only, unless `todas`, the register overflowed, or sessions
 // past those the last clearing covered have come in.
 void Limpiar(bool todas);
-
-// Whether the next clearing will sweep every session (for the tests).
-bool BarreraTodas();
 }  // namespace marcas
