@@ -2,7 +2,6 @@
 // carry one instead of by a sweep of every session: every writer of a flag
 // byte must leave the register such that both clearings give the same bytes.
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
