@@ -84,6 +84,8 @@ uint32_t NuevoSello() {
   return g_sellos;
 }
 
+bool g_marcarListados = true;
+
 // AnadirConflicto for a session not offered to the list yet.
 [[gnu::noinline]] int AnadirConflictoNuevo(TConflictos& c, int32_t x) {
   if (c.tabulada) {
@@ -110,6 +112,11 @@ uint32_t NuevoSello() {
       if (c.n >= MaxConflictos) return 0;
       c.lista[c.n] = primera;
       c.anillos[c.n++] = anillo;
+      // Its other members would find it listed: marked as offered, they are
+      // not looked up again.
+      cache::TReales reales;
+      if (g_marcarListados && cache::Reales(primera, &reales))
+        for (int32_t k = 0; k < reales.n; ++k) g_ofrecidaDatos[reales.v[k]] = c.sello;
       return 1;
     }
     c.tabulada = false;
@@ -1128,6 +1135,7 @@ bool AnilloSeguroRechazado(int32_t a, int32_t slot) {
 
 namespace prueba {
 int MiembrosAnilloLleno(int miembros) { return std::exchange(g_miembrosAnilloLleno, miembros); }
+bool MarcarAnillosListados(bool activo) { return std::exchange(g_marcarListados, activo); }
 }  // namespace prueba
 
 int ComprobarAnillo(int32_t a, int32_t slot, int ponderacion, int alternancia, int contiguidad,

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -26,6 +27,7 @@ class Atajos : public Generador {
     prueba::AtajosBusqueda(true);
     prueba::SitiosColocacion(true);
     prueba::CeldasAnillos(true);
+    prueba::MarcarAnillosListados(true);
     Generador::TearDown();
   }
 
@@ -327,6 +329,93 @@ TEST_F(Atajos, RunsWithAndWithoutTheEarlyRefusalAreTheSame) {
     EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
   }
   prueba::MiembrosAnilloLleno(antes);
+}
+
+// A ring check that marks a listed ring's members as offered, so that a
+// cell holding another of them is not looked up, answers as the check that
+// looks every one up: the same refusals, the same lists in the same order,
+// at every start and level, inside a search and outside one.
+TEST_F(Atajos, AListedRingsMembersMarkedAsOfferedLeaveTheListAsLookingThemUp) {
+  const struct {
+    const char* nombre;
+    void (*escuela)();
+    int mediasHoras;
+    int cada;          // every cada-th ring placed (PonerAlgunos)
+    bool soloSueltas;  // only rings of one session
+    int fijas;         // every fijas-th of those fixed
+    bool deVarios;     // some listed rings have several members
+  } escuelas[] = {
+      // All but the block placed: lists near ten rings.
+      {"an option block of twelve groups", EscuelaBloque, 0, 1, true, 0, false},
+      {"crossing connections", EscuelaCruzada, 0, 3, false, 3, true},
+      {"crossing connections, all that fit placed", EscuelaCruzada, 0, 1, false, 0, true},
+      {"rooms, in half hours", EscuelaPequena, 1, 3, false, 3, false},
+  };
+  for (const auto& e : escuelas) {
+    SCOPED_TRACE(e.nombre);
+    Nueva(e.escuela, e.mediasHoras);
+    Organizar();
+    ASSERT_GT(PonerAlgunos(e.cada, e.soloSueltas, e.fijas), 3);
+    for (bool enBusqueda : {true, false}) {
+      SCOPED_TRACE(enBusqueda ? "inside a search" : "outside a search");
+      std::optional<TBusquedaQuieta> quieta;
+      if (enBusqueda) quieta.emplace();
+      int listas = 0, deVarios = 0;
+      int32_t buscando[TamListaConflictos], marcando[TamListaConflictos];
+      for (int32_t a = 0; a <= UltimaSesion; ++a) {
+        if (a != PrimeraSesionConexion(a) || Sesiones[a].Posicion >= 0) continue;
+        for (int32_t t = 0; t < PosicionesEnUso(); ++t)
+          for (int nivel : {0, 1}) {
+            prueba::MarcarAnillosListados(false);
+            const int v = ComprobarAnillo(a, t, nivel, 0, nivel, nivel, buscando);
+            prueba::MarcarAnillosListados(true);
+            const int w = ComprobarAnillo(a, t, nivel, 0, nivel, nivel, marcando);
+            ASSERT_EQ(w, v) << "ring " << a << " at " << t << ", level " << nivel;
+            EXPECT_TRUE(std::equal(buscando, buscando + TamListaConflictos, marcando))
+                << "ring " << a << " at " << t << ", level " << nivel;
+            if (v == ANILLO_RECHAZADO || v == 0) continue;
+            ++listas;
+            // A listed ring of several members: the case the marks answer.
+            for (int k = 0; k < v; ++k)
+              if (Sesiones[buscando[k]].Siguiente != buscando[k]) {
+                ++deVarios;
+                break;
+              }
+          }
+      }
+      EXPECT_GT(listas, 0);
+      if (e.deVarios) {
+        EXPECT_GT(deVarios, 0);
+      }
+    }
+  }
+}
+
+// Runs with those marks and without them leave the same timetable, the
+// same random draws and the window let through as often.
+TEST_F(Atajos, RunsWithAndWithoutTheListedRingsMarksAreTheSame) {
+  const struct {
+    const char* nombre;
+    void (*escuela)();
+    int potencia, semilla;
+  } casos[] = {
+      {"an option block of twelve groups, power 5", EscuelaBloque, 5, 1},
+      {"crossing connections, power 5", EscuelaCruzada, 5, 2},
+      {"rooms and an optional pair, power 4", EscuelaPequena, 4, 3},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    std::vector<Huella> huellas;
+    for (bool marcar : {false, true}) {
+      Nueva(c.escuela, 0);
+      ConfGenerar.Potencia = static_cast<int8_t>(c.potencia);
+      prueba::MarcarAnillosListados(marcar);
+      huellas.push_back(Correr("PonerTodas", c.semilla));
+    }
+    MismaHuella(huellas[1], huellas[0]);
+    std::string informe;
+    EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+  }
 }
 
 // The candidates a search reads from a session's plan are those of the
