@@ -419,8 +419,8 @@ struct TRejillas {
   const int32_t* grupos = Grupos ? OcupacionGrupos : nullptr;
   const int32_t* profes = Profes ? OcupacionProfes : nullptr;
   const int32_t* aulas = Aulas ? OcupacionAulas : nullptr;
-  const std::ptrdiff_t porEntidad = static_cast<std::ptrdiff_t>(NumMarcos) * PosicionesSemana;
-  const std::ptrdiff_t porAula = static_cast<std::ptrdiff_t>(CapasAula) * PosicionesSemana;
+  std::ptrdiff_t porEntidad = static_cast<std::ptrdiff_t>(NumMarcos) * PosicionesSemana;
+  std::ptrdiff_t porAula = static_cast<std::ptrdiff_t>(CapasAula) * PosicionesSemana;
   const int32_t* Grupo(int32_t g) const { return grupos ? grupos + g * porEntidad : nullptr; }
   const int32_t* Prof(int32_t t) const { return profes ? profes + t * porEntidad : nullptr; }
   const int32_t* Aula(int32_t a) const { return aulas ? aulas + a * porAula : nullptr; }
@@ -456,21 +456,39 @@ struct THuecoComun {
   uint64_t claveDia = 0;
 };
 
-THuecoComun HuecoComun(int32_t slot) {
+// What HuecoComun reads apart from the slot: inside a search it stands
+// while the search's tables do (the hours, the sessions and the grids'
+// bases with them), and is read once.
+struct TComunBase {
   THuecoComun c;
+  uint64_t vaciados = 0;
+  bool hecha = false;
+};
+TComunBase g_comunBase;
+
+THuecoComun HuecoComun(int32_t slot) {
+  TComunBase& b = g_comunBase;
+  const bool activa = cache::Activa();
+  if (!activa || !b.hecha || b.vaciados != cache::Vaciados()) {
+    THuecoComun& c = b.c;
+    c = THuecoComun{};
+    c.porDia = PorDia();
+    c.u = Paso();
+    c.enUso = PosicionesEnUso();
+    c.ultima = Sesiones ? static_cast<uint32_t>(std::min(UltimaSesion, MaxSesiones - 1)) : 0;
+    c.haySesiones = Sesiones != nullptr && UltimaSesion >= 0;
+    c.cortes = &Tramos();
+    c.claveDia = ClaveDia(c.porDia, c.u, c.ultima);
+    b.hecha = activa;
+    b.vaciados = cache::Vaciados();
+  }
+  THuecoComun c = b.c;
   c.slot = slot;
-  c.porDia = PorDia();
-  c.u = Paso();
-  c.enUso = PosicionesEnUso();
   c.dia = c.porDia > 0 ? slot / c.porDia : 0;
-  c.ultima = Sesiones ? static_cast<uint32_t>(std::min(UltimaSesion, MaxSesiones - 1)) : 0;
-  c.haySesiones = Sesiones != nullptr && UltimaSesion >= 0;
   c.tabuladas = cache::Dimensionadas();
   c.edificio = ConfGenerar.CambioEdificioSoloCortes == 1;
-  c.cortes = &Tramos();
-  c.diasGuardados = cache::Activa() && c.haySesiones && c.porDia > 0 &&
+  c.diasGuardados = activa && c.haySesiones && c.porDia > 0 &&
                     c.porDia <= MaxPosicionesDia && c.dia < MaxDias;
-  c.claveDia = ClaveDia(c.porDia, c.u, c.ultima);
   return c;
 }
 

@@ -356,6 +356,10 @@ TEST_F(Atajos, AListedRingsMembersMarkedAsOfferedLeaveTheListAsLookingThemUp) {
     Nueva(e.escuela, e.mediasHoras);
     Organizar();
     ASSERT_GT(PonerAlgunos(e.cada, e.soloSueltas, e.fijas), 3);
+    // Inside a search the answers are those outside one (where nothing
+    // read before is kept).
+    std::vector<int32_t> dentro;
+    std::size_t leidas = 0;
     for (bool enBusqueda : {true, false}) {
       SCOPED_TRACE(enBusqueda ? "inside a search" : "outside a search");
       std::optional<TBusquedaQuieta> quieta;
@@ -373,6 +377,19 @@ TEST_F(Atajos, AListedRingsMembersMarkedAsOfferedLeaveTheListAsLookingThemUp) {
             ASSERT_EQ(w, v) << "ring " << a << " at " << t << ", level " << nivel;
             EXPECT_TRUE(std::equal(buscando, buscando + TamListaConflictos, marcando))
                 << "ring " << a << " at " << t << ", level " << nivel;
+            const int32_t* const fin = buscando + (v == ANILLO_RECHAZADO ? 0 : v);
+            const int32_t* const desde = buscando;
+            if (enBusqueda) {
+              dentro.push_back(v);
+              dentro.insert(dentro.end(), desde, fin);
+            } else {
+              ASSERT_LT(leidas, dentro.size());
+              EXPECT_EQ(v, dentro[leidas]) << "ring " << a << " at " << t << ", level " << nivel;
+              ASSERT_LE(leidas + 1 + static_cast<std::size_t>(fin - desde), dentro.size());
+              EXPECT_TRUE(std::equal(desde, fin, dentro.begin() + static_cast<std::ptrdiff_t>(leidas) + 1))
+                  << "ring " << a << " at " << t << ", level " << nivel;
+              leidas += 1 + static_cast<std::size_t>(fin - desde);
+            }
             if (v == ANILLO_RECHAZADO || v == 0) continue;
             ++listas;
             // A listed ring of several members: the case the marks answer.
@@ -388,6 +405,55 @@ TEST_F(Atajos, AListedRingsMembersMarkedAsOfferedLeaveTheListAsLookingThemUp) {
         EXPECT_GT(deVarios, 0);
       }
     }
+    EXPECT_EQ(leidas, dentro.size());
+  }
+}
+
+// What every ring check of a search shares (the day's length and step, the
+// sessions, the grids) is read again in the next search: after a search
+// of the school in whole hours, one in half hours answers as checks
+// outside a search do, and the other way round.
+TEST_F(Atajos, TheNextSearchReadsTheHoursAndTheSessionsAgain) {
+  for (const auto& [antes, despues] : {std::pair{0, 1}, std::pair{1, 0}}) {
+    SCOPED_TRACE(testing::Message() << "half hours " << antes << " then " << despues);
+    int32_t lista[TamListaConflictos];
+    Nueva(EscuelaPequena, antes);
+    Organizar();
+    ASSERT_GT(PonerAlgunos(3, false, 3), 3);
+    {
+      TBusquedaQuieta quieta;
+      for (int32_t t = 0; t < PosicionesEnUso(); ++t) ComprobarAnillo(0, t, 0, 0, 0, 0, lista);
+    }
+    Nueva(EscuelaPequena, despues);
+    Organizar();
+    ASSERT_GT(PonerAlgunos(3, false, 3), 3);
+    std::vector<std::vector<int32_t>> dentro;
+    auto todas = [&](const std::function<void(std::vector<int32_t>)>& f) {
+      for (int32_t a = 0; a <= UltimaSesion; ++a) {
+        if (a != PrimeraSesionConexion(a) || Sesiones[a].Posicion >= 0) continue;
+        for (int32_t t = 0; t < PosicionesEnUso(); ++t) {
+          std::vector<int32_t> r = {a, t, ComprobarAnillo(a, t, 0, 0, 0, 0, lista)};
+          r.insert(r.end(), lista, lista + TamListaConflictos);
+          f(std::move(r));
+        }
+      }
+    };
+    {
+      TBusquedaQuieta quieta;
+      todas([&](std::vector<int32_t> r) { dentro.push_back(std::move(r)); });
+    }
+    std::size_t i = 0;
+    int distintas = 0, libres = 0;
+    todas([&](std::vector<int32_t> r) {
+      ASSERT_LT(i, dentro.size());
+      EXPECT_EQ(r, dentro[i]) << "ring " << r[0] << " at " << r[1];
+      distintas += r[2] == 0 ? 0 : 1;
+      libres += r[2] == 0 ? 1 : 0;
+      ++i;
+    });
+    EXPECT_EQ(i, dentro.size());
+    EXPECT_GT(distintas, 0);
+    EXPECT_GT(libres, 0);
   }
 }
 
