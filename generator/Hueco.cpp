@@ -114,9 +114,11 @@ bool g_marcarListados = true;
       c.anillos[c.n++] = anillo;
       // Its other members would find it listed: marked as offered, they are
       // not looked up again.
-      cache::TReales reales;
-      if (g_marcarListados && cache::Reales(primera, &reales))
-        for (int32_t k = 0; k < reales.n; ++k) g_ofrecidaDatos[reales.v[k]] = c.sello;
+      if (g_marcarListados) {
+        const std::vector<int32_t>& reales = cache::RealesDe(anillo);
+        if (reales.size() > 1)
+          for (int32_t y : reales) g_ofrecidaDatos[y] = c.sello;
+      }
       return 1;
     }
     c.tabulada = false;
