@@ -1264,11 +1264,18 @@ int ComprobarAnillo(int32_t a, int32_t slot, int ponderacion, int alternancia, i
     return !rechazado;
   });
   if (rechazado) {
-    if (ConfGenerar.GeneracionAvanzada == 0)
-      RecorrerAnillo(a, [&](int32_t x) {
-        if (EsReal(Sesiones[x])) Sesiones[x].AulaElegida = NINGUNO;
-        return true;
-      });
+    if (ConfGenerar.GeneracionAvanzada == 0) {
+      // The members with a line, from the table when kept.
+      const int32_t r = cache::Dimensionadas() ? cache::AnilloTabulado(a) : -1;
+      if (r >= 0) {
+        for (int32_t x : cache::RealesDe(r)) Sesiones[x].AulaElegida = NINGUNO;
+      } else {
+        RecorrerAnillo(a, [&](int32_t x) {
+          if (EsReal(Sesiones[x])) Sesiones[x].AulaElegida = NINGUNO;
+          return true;
+        });
+      }
+    }
     return ANILLO_RECHAZADO;
   }
   return Entradas(lista);
