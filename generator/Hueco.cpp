@@ -84,6 +84,8 @@ uint32_t NuevoSello() {
   return g_sellos;
 }
 
+bool g_marcarListados = true;
+
 // AnadirConflicto for a session not offered to the list yet.
 [[gnu::noinline]] int AnadirConflictoNuevo(TConflictos& c, int32_t x) {
   if (c.tabulada) {
@@ -110,6 +112,13 @@ uint32_t NuevoSello() {
       if (c.n >= MaxConflictos) return 0;
       c.lista[c.n] = primera;
       c.anillos[c.n++] = anillo;
+      // Its other members would find it listed: marked as offered, they are
+      // not looked up again.
+      if (g_marcarListados) {
+        const std::vector<int32_t>& reales = cache::RealesDe(anillo);
+        if (reales.size() > 1)
+          for (int32_t y : reales) g_ofrecidaDatos[y] = c.sello;
+      }
       return 1;
     }
     c.tabulada = false;
@@ -412,8 +421,8 @@ struct TRejillas {
   const int32_t* grupos = Grupos ? OcupacionGrupos : nullptr;
   const int32_t* profes = Profes ? OcupacionProfes : nullptr;
   const int32_t* aulas = Aulas ? OcupacionAulas : nullptr;
-  const std::ptrdiff_t porEntidad = static_cast<std::ptrdiff_t>(NumMarcos) * PosicionesSemana;
-  const std::ptrdiff_t porAula = static_cast<std::ptrdiff_t>(CapasAula) * PosicionesSemana;
+  std::ptrdiff_t porEntidad = static_cast<std::ptrdiff_t>(NumMarcos) * PosicionesSemana;
+  std::ptrdiff_t porAula = static_cast<std::ptrdiff_t>(CapasAula) * PosicionesSemana;
   const int32_t* Grupo(int32_t g) const { return grupos ? grupos + g * porEntidad : nullptr; }
   const int32_t* Prof(int32_t t) const { return profes ? profes + t * porEntidad : nullptr; }
   const int32_t* Aula(int32_t a) const { return aulas ? aulas + a * porAula : nullptr; }
@@ -449,21 +458,39 @@ struct THuecoComun {
   uint64_t claveDia = 0;
 };
 
-THuecoComun HuecoComun(int32_t slot) {
+// What HuecoComun reads apart from the slot: inside a search it stands
+// while the search's tables do (the hours, the sessions and the grids'
+// bases with them), and is read once.
+struct TComunBase {
   THuecoComun c;
+  uint64_t vaciados = 0;
+  bool hecha = false;
+};
+TComunBase g_comunBase;
+
+THuecoComun HuecoComun(int32_t slot) {
+  TComunBase& b = g_comunBase;
+  const bool activa = cache::Activa();
+  if (!activa || !b.hecha || b.vaciados != cache::Vaciados()) {
+    THuecoComun& c = b.c;
+    c = THuecoComun{};
+    c.porDia = PorDia();
+    c.u = Paso();
+    c.enUso = PosicionesEnUso();
+    c.ultima = Sesiones ? static_cast<uint32_t>(std::min(UltimaSesion, MaxSesiones - 1)) : 0;
+    c.haySesiones = Sesiones != nullptr && UltimaSesion >= 0;
+    c.cortes = &Tramos();
+    c.claveDia = ClaveDia(c.porDia, c.u, c.ultima);
+    b.hecha = activa;
+    b.vaciados = cache::Vaciados();
+  }
+  THuecoComun c = b.c;
   c.slot = slot;
-  c.porDia = PorDia();
-  c.u = Paso();
-  c.enUso = PosicionesEnUso();
   c.dia = c.porDia > 0 ? slot / c.porDia : 0;
-  c.ultima = Sesiones ? static_cast<uint32_t>(std::min(UltimaSesion, MaxSesiones - 1)) : 0;
-  c.haySesiones = Sesiones != nullptr && UltimaSesion >= 0;
   c.tabuladas = cache::Dimensionadas();
   c.edificio = ConfGenerar.CambioEdificioSoloCortes == 1;
-  c.cortes = &Tramos();
-  c.diasGuardados = cache::Activa() && c.haySesiones && c.porDia > 0 &&
+  c.diasGuardados = activa && c.haySesiones && c.porDia > 0 &&
                     c.porDia <= MaxPosicionesDia && c.dia < MaxDias;
-  c.claveDia = ClaveDia(c.porDia, c.u, c.ultima);
   return c;
 }
 
@@ -1128,6 +1155,7 @@ bool AnilloSeguroRechazado(int32_t a, int32_t slot) {
 
 namespace prueba {
 int MiembrosAnilloLleno(int miembros) { return std::exchange(g_miembrosAnilloLleno, miembros); }
+bool MarcarAnillosListados(bool activo) { return std::exchange(g_marcarListados, activo); }
 }  // namespace prueba
 
 int ComprobarAnillo(int32_t a, int32_t slot, int ponderacion, int alternancia, int contiguidad,
@@ -1236,11 +1264,18 @@ int ComprobarAnillo(int32_t a, int32_t slot, int ponderacion, int alternancia, i
     return !rechazado;
   });
   if (rechazado) {
-    if (ConfGenerar.GeneracionAvanzada == 0)
-      RecorrerAnillo(a, [&](int32_t x) {
-        if (EsReal(Sesiones[x])) Sesiones[x].AulaElegida = NINGUNO;
-        return true;
-      });
+    if (ConfGenerar.GeneracionAvanzada == 0) {
+      // The members with a line, from the table when kept.
+      const int32_t r = cache::Dimensionadas() ? cache::AnilloTabulado(a) : -1;
+      if (r >= 0) {
+        for (int32_t x : cache::RealesDe(r)) Sesiones[x].AulaElegida = NINGUNO;
+      } else {
+        RecorrerAnillo(a, [&](int32_t x) {
+          if (EsReal(Sesiones[x])) Sesiones[x].AulaElegida = NINGUNO;
+          return true;
+        });
+      }
+    }
     return ANILLO_RECHAZADO;
   }
   return Entradas(lista);

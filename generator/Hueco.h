@@ -54,6 +54,10 @@ namespace prueba {
 // lists stay those of the whole check, which a test compares. Returns the
 // number it replaces.
 int MiembrosAnilloLleno(int miembros);
+// Turns off (false) the marking of a listed ring's members as offered to
+// the list: each is then looked up again, so that a test compares the two.
+// Returns the setting it replaces.
+bool MarcarAnillosListados(bool activo);
 }  // namespace prueba
 
 // The day on which the session's teacher has the fewest lessons (first on a

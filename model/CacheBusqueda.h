@@ -145,6 +145,11 @@ inline bool Reales(int32_t s, TReales* r) {
   return true;
 }
 
+// The members with a line of the tabled ring whose representative is r
+// (AnilloTabulado, Anillo), as Reales lists them from r; only with
+// Dimensionadas().
+inline const std::vector<int32_t>& RealesDe(int32_t r) { return detalle::reales[r]; }
+
 // Counts the changes of the occupancy grids: every placement and removal
 // of a ring, and every drop of the tables (so a count read in one search
 // never matches in the next). A memo of something read from the grids

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -26,6 +27,7 @@ class Atajos : public Generador {
     prueba::AtajosBusqueda(true);
     prueba::SitiosColocacion(true);
     prueba::CeldasAnillos(true);
+    prueba::MarcarAnillosListados(true);
     Generador::TearDown();
   }
 
@@ -327,6 +329,159 @@ TEST_F(Atajos, RunsWithAndWithoutTheEarlyRefusalAreTheSame) {
     EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
   }
   prueba::MiembrosAnilloLleno(antes);
+}
+
+// A ring check that marks a listed ring's members as offered, so that a
+// cell holding another of them is not looked up, answers as the check that
+// looks every one up: the same refusals, the same lists in the same order,
+// at every start and level, inside a search and outside one.
+TEST_F(Atajos, AListedRingsMembersMarkedAsOfferedLeaveTheListAsLookingThemUp) {
+  const struct {
+    const char* nombre;
+    void (*escuela)();
+    int mediasHoras;
+    int cada;          // every cada-th ring placed (PonerAlgunos)
+    bool soloSueltas;  // only rings of one session
+    int fijas;         // every fijas-th of those fixed
+    bool deVarios;     // some listed rings have several members
+  } escuelas[] = {
+      // All but the block placed: lists near ten rings.
+      {"an option block of twelve groups", EscuelaBloque, 0, 1, true, 0, false},
+      {"crossing connections", EscuelaCruzada, 0, 3, false, 3, true},
+      {"crossing connections, all that fit placed", EscuelaCruzada, 0, 1, false, 0, true},
+      {"rooms, in half hours", EscuelaPequena, 1, 3, false, 3, false},
+  };
+  for (const auto& e : escuelas) {
+    SCOPED_TRACE(e.nombre);
+    Nueva(e.escuela, e.mediasHoras);
+    Organizar();
+    ASSERT_GT(PonerAlgunos(e.cada, e.soloSueltas, e.fijas), 3);
+    // Inside a search the answers are those outside one (where nothing
+    // read before is kept).
+    std::vector<int32_t> dentro;
+    std::size_t leidas = 0;
+    for (bool enBusqueda : {true, false}) {
+      SCOPED_TRACE(enBusqueda ? "inside a search" : "outside a search");
+      std::optional<TBusquedaQuieta> quieta;
+      if (enBusqueda) quieta.emplace();
+      int listas = 0, deVarios = 0;
+      int32_t buscando[TamListaConflictos], marcando[TamListaConflictos];
+      for (int32_t a = 0; a <= UltimaSesion; ++a) {
+        if (a != PrimeraSesionConexion(a) || Sesiones[a].Posicion >= 0) continue;
+        for (int32_t t = 0; t < PosicionesEnUso(); ++t)
+          for (int nivel : {0, 1}) {
+            prueba::MarcarAnillosListados(false);
+            const int v = ComprobarAnillo(a, t, nivel, 0, nivel, nivel, buscando);
+            prueba::MarcarAnillosListados(true);
+            const int w = ComprobarAnillo(a, t, nivel, 0, nivel, nivel, marcando);
+            ASSERT_EQ(w, v) << "ring " << a << " at " << t << ", level " << nivel;
+            EXPECT_TRUE(std::equal(buscando, buscando + TamListaConflictos, marcando))
+                << "ring " << a << " at " << t << ", level " << nivel;
+            const int32_t* const fin = buscando + (v == ANILLO_RECHAZADO ? 0 : v);
+            const int32_t* const desde = buscando;
+            if (enBusqueda) {
+              dentro.push_back(v);
+              dentro.insert(dentro.end(), desde, fin);
+            } else {
+              ASSERT_LT(leidas, dentro.size());
+              EXPECT_EQ(v, dentro[leidas]) << "ring " << a << " at " << t << ", level " << nivel;
+              ASSERT_LE(leidas + 1 + static_cast<std::size_t>(fin - desde), dentro.size());
+              EXPECT_TRUE(std::equal(desde, fin, dentro.begin() + static_cast<std::ptrdiff_t>(leidas) + 1))
+                  << "ring " << a << " at " << t << ", level " << nivel;
+              leidas += 1 + static_cast<std::size_t>(fin - desde);
+            }
+            if (v == ANILLO_RECHAZADO || v == 0) continue;
+            ++listas;
+            // A listed ring of several members: the case the marks answer.
+            for (int k = 0; k < v; ++k)
+              if (Sesiones[buscando[k]].Siguiente != buscando[k]) {
+                ++deVarios;
+                break;
+              }
+          }
+      }
+      EXPECT_GT(listas, 0);
+      if (e.deVarios) {
+        EXPECT_GT(deVarios, 0);
+      }
+    }
+    EXPECT_EQ(leidas, dentro.size());
+  }
+}
+
+// What every ring check of a search shares (the day's length and step, the
+// sessions, the grids) is read again in the next search: after a search
+// of the school in whole hours, one in half hours answers as checks
+// outside a search do, and the other way round.
+TEST_F(Atajos, TheNextSearchReadsTheHoursAndTheSessionsAgain) {
+  for (const auto& [antes, despues] : {std::pair{0, 1}, std::pair{1, 0}}) {
+    SCOPED_TRACE(testing::Message() << "half hours " << antes << " then " << despues);
+    int32_t lista[TamListaConflictos];
+    Nueva(EscuelaPequena, antes);
+    Organizar();
+    ASSERT_GT(PonerAlgunos(3, false, 3), 3);
+    {
+      TBusquedaQuieta quieta;
+      for (int32_t t = 0; t < PosicionesEnUso(); ++t) ComprobarAnillo(0, t, 0, 0, 0, 0, lista);
+    }
+    Nueva(EscuelaPequena, despues);
+    Organizar();
+    ASSERT_GT(PonerAlgunos(3, false, 3), 3);
+    std::vector<std::vector<int32_t>> dentro;
+    auto todas = [&](const std::function<void(std::vector<int32_t>)>& f) {
+      for (int32_t a = 0; a <= UltimaSesion; ++a) {
+        if (a != PrimeraSesionConexion(a) || Sesiones[a].Posicion >= 0) continue;
+        for (int32_t t = 0; t < PosicionesEnUso(); ++t) {
+          std::vector<int32_t> r = {a, t, ComprobarAnillo(a, t, 0, 0, 0, 0, lista)};
+          r.insert(r.end(), lista, lista + TamListaConflictos);
+          f(std::move(r));
+        }
+      }
+    };
+    {
+      TBusquedaQuieta quieta;
+      todas([&](std::vector<int32_t> r) { dentro.push_back(std::move(r)); });
+    }
+    std::size_t i = 0;
+    int distintas = 0, libres = 0;
+    todas([&](std::vector<int32_t> r) {
+      ASSERT_LT(i, dentro.size());
+      EXPECT_EQ(r, dentro[i]) << "ring " << r[0] << " at " << r[1];
+      distintas += r[2] == 0 ? 0 : 1;
+      libres += r[2] == 0 ? 1 : 0;
+      ++i;
+    });
+    EXPECT_EQ(i, dentro.size());
+    EXPECT_GT(distintas, 0);
+    EXPECT_GT(libres, 0);
+  }
+}
+
+// Runs with those marks and without them leave the same timetable, the
+// same random draws and the window let through as often.
+TEST_F(Atajos, RunsWithAndWithoutTheListedRingsMarksAreTheSame) {
+  const struct {
+    const char* nombre;
+    void (*escuela)();
+    int potencia, semilla;
+  } casos[] = {
+      {"an option block of twelve groups, power 5", EscuelaBloque, 5, 1},
+      {"crossing connections, power 5", EscuelaCruzada, 5, 2},
+      {"rooms and an optional pair, power 4", EscuelaPequena, 4, 3},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    std::vector<Huella> huellas;
+    for (bool marcar : {false, true}) {
+      Nueva(c.escuela, 0);
+      ConfGenerar.Potencia = static_cast<int8_t>(c.potencia);
+      prueba::MarcarAnillosListados(marcar);
+      huellas.push_back(Correr("PonerTodas", c.semilla));
+    }
+    MismaHuella(huellas[1], huellas[0]);
+    std::string informe;
+    EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+  }
 }
 
 // The candidates a search reads from a session's plan are those of the

@@ -264,6 +264,46 @@ TEST_F(Generador, AlternativeClassroomsAreChosenOrRefused) {
   EXPECT_EQ(Hueco(s, Hora(0, 2)), 0);
 }
 
+// A ring refused after a member chose a classroom drops the classrooms its
+// members chose, inside a search as outside one; a ring taken keeps them.
+TEST_F(Generador, ARefusedRingDropsTheClassroomsItsMembersChose) {
+  for (const char* a : {"MAT", "LEN", "HIS"}) Asig(a);
+  Grupo("G1");
+  Grupo("G2");
+  for (const char* p : {"P1", "P2", "P3"}) Prof(p);
+  for (const char* a : {"A1", "A2", "B1"}) Aula(a);
+  Linea("MAT", "G1", "P1", {"A*"}, "1", "1", 3, "1");
+  Linea("LEN", "G2", "P2", {"A*"}, "1", "1", 3, "1");
+  Linea("HIS", "G2", "P3", {"B1"}, "1", "1");
+  Organizar();
+  const int32_t mat = SesionDe(0), len = SesionDe(1), his = SesionDe(2);
+  ASSERT_EQ(Sesiones[mat].Siguiente, len);
+  ASSERT_EQ(Sesiones[len].Siguiente, mat);
+  // HIS, fixed, holds G2's first hour: LEN may not start there.
+  ASSERT_EQ(PonerSesion(his, Hora(0, 0)), 1);
+  Sesiones[his].Flags = SES_FIJA;
+  auto elegida = [](int32_t s) {
+    return Sesiones[s].AulaElegida == 0 || Sesiones[s].AulaElegida == 1;
+  };
+  int32_t lista[TamListaConflictos];
+  for (bool enBusqueda : {false, true}) {
+    SCOPED_TRACE(enBusqueda ? "inside a search" : "outside a search");
+    std::optional<TBusquedaQuieta> quieta;
+    if (enBusqueda) quieta.emplace();
+    for (int vez = 0; vez < 2; ++vez) {
+      Sesiones[mat].AulaElegida = Sesiones[len].AulaElegida = NINGUNO;
+      EXPECT_EQ(ComprobarAnillo(mat, Hora(1, 0), 0, 0, 0, 0, lista), 0);
+      EXPECT_TRUE(elegida(mat));
+      EXPECT_TRUE(elegida(len));
+      // MAT, walked first, chooses; LEN refuses the ring.
+      Sesiones[mat].AulaElegida = Sesiones[len].AulaElegida = NINGUNO;
+      EXPECT_EQ(ComprobarAnillo(mat, Hora(0, 0), 0, 0, 0, 0, lista), ANILLO_RECHAZADO);
+      EXPECT_EQ(Sesiones[mat].AulaElegida, NINGUNO);
+      EXPECT_EQ(Sesiones[len].AulaElegida, NINGUNO);
+    }
+  }
+}
+
 TEST_F(Generador, UndeterminedTeacherGivesOneIncidencePerLine) {
   Asig("MAT");
   Asig("REL");
