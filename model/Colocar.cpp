@@ -624,26 +624,21 @@ int32_t QuitarAnilloRecogido() {
   return res;
 }
 
-// Where a trial keeps its copy of an entity's bits: per kind and id, the
-// trial that made it and its entry.
+// The latest trial and, per Clave, what the trials noted of each group and
+// teacher.
 struct TIndiceEnsayo {
   uint32_t sello = 0;
-  std::vector<uint32_t> de[2];
-  std::vector<int16_t> entrada[2];
-  // Per Clave, the trial that asked for it (a trial limited to some).
-  std::vector<uint32_t> pedida;
+  std::vector<TMarcaEnsayo> marcas;
 };
 TIndiceEnsayo g_indiceEnsayo;
 
-// A copy of an entity's bits in a trial, made when the trial first changes
-// them; null when the trial holds no more.
-TEnsayoBits::TEntidadBits* BitsEnsayo(TEnsayoBits& e, bool prof, int32_t id) {
-  uint32_t& de = g_indiceEnsayo.de[prof][static_cast<std::size_t>(id)];
-  int16_t& entrada = g_indiceEnsayo.entrada[prof][static_cast<std::size_t>(id)];
-  if (de == e.sello) return &e.e[entrada];
+// A copy of an entity's bits in a trial (its mark `m`, at Clave(prof, id)),
+// made when the trial first changes them; null when the trial holds no more.
+TEnsayoBits::TEntidadBits* BitsEnsayo(TEnsayoBits& e, TMarcaEnsayo& m, bool prof, int32_t id) {
+  if (m.copiada == e.sello) return &e.e[m.entrada];
   if (e.n == TEnsayoBits::Capacidad) return nullptr;
-  de = e.sello;
-  entrada = static_cast<int16_t>(e.n);
+  m.copiada = e.sello;
+  m.entrada = static_cast<int16_t>(e.n);
   TEnsayoBits::TEntidadBits& b = e.e[e.n++];
   // An entity's layers lie together in the kept bits: one copy of a size
   // known here, made inline rather than a library call per layer.
@@ -840,16 +835,9 @@ bool EnsayarOcupacionBits(const int32_t* quitar, int n, int32_t poner, int32_t i
   ensayo->n = 0;
   if (!SitiosFiables() || !g_bits.limpias || !cache::Dimensionadas()) return false;
   TIndiceEnsayo& indice = g_indiceEnsayo;
-  if (indice.de[0].empty()) {
-    for (int k = 0; k < 2; ++k) {
-      indice.de[k].assign(static_cast<std::size_t>(k ? MaxProfes : MaxGrupos), 0);
-      indice.entrada[k].assign(indice.de[k].size(), 0);
-    }
-    indice.pedida.assign(MaxGrupos + MaxProfes, 0);
-  }
+  if (indice.marcas.empty()) indice.marcas.assign(MaxGrupos + MaxProfes, TMarcaEnsayo{});
   if (++indice.sello == 0) {  // wrapped: every mark afresh
-    for (auto& d : indice.de) std::fill(d.begin(), d.end(), 0);
-    std::fill(indice.pedida.begin(), indice.pedida.end(), 0);
+    std::fill(indice.marcas.begin(), indice.marcas.end(), TMarcaEnsayo{});
     indice.sello = 1;
   }
   ensayo->sello = indice.sello;
@@ -863,16 +851,16 @@ bool EnsayarOcupacionBits(const int32_t* quitar, int n, int32_t poner, int32_t i
       primera >= 0 && primera < sesiones && CeldasAnillo(cache::Anillo(primera), &cp);
   // A limited trial follows the listed entities and those of the ring put
   // in (whose cells it checks); the others are neither copied nor changed.
-  uint32_t* const pedida = indice.pedida.data();
+  TMarcaEnsayo* const marcas = indice.marcas.data();
   const uint32_t sello = indice.sello;
   auto pedir = [&](bool prof, int32_t id) {
-    if (id >= 0 && id < (prof ? MaxProfes : MaxGrupos)) pedida[Clave(prof, id)] = sello;
+    if (id >= 0 && id < (prof ? MaxProfes : MaxGrupos)) marcas[Clave(prof, id)].pedida = sello;
   };
   if (solo) {
     for (int i = 0; i < solo->n; ++i) pedir(solo->prof[i], solo->id[i]);
     cache::TReales r;
     if (conCeldas) {
-      for (int i = 0; i < cp.total; ++i) pedida[cp.v[i].clave] = sello;
+      for (int i = 0; i < cp.total; ++i) marcas[cp.v[i].clave].pedida = sello;
     } else if (primera >= 0 && primera < sesiones && cache::Reales(primera, &r)) {
       for (int32_t j = 0; j < r.n; ++j) {
         const auto k = static_cast<std::size_t>(r.v[j]);
@@ -896,8 +884,9 @@ bool EnsayarOcupacionBits(const int32_t* quitar, int n, int32_t poner, int32_t i
     if (CeldasAnillo(cache::Anillo(q), &c) && CabenMascaras(comienzo, c.ultima)) {
       for (int j = 0; j < c.conMascara; ++j) {
         const TSitios::TCelda& e = c.v[j];
-        if (solo && pedida[e.clave] != sello) continue;
-        TEnsayoBits::TEntidadBits* b = BitsEnsayo(*ensayo, e.prof != 0, e.id);
+        TMarcaEnsayo& m = marcas[e.clave];
+        if (solo && m.pedida != sello) continue;
+        TEnsayoBits::TEntidadBits* b = BitsEnsayo(*ensayo, m, e.prof != 0, e.id);
         if (!b) return false;
         const TPartida p = Partir(e.mascara, comienzo);
         uint64_t* w = b->capas[e.marco];
@@ -911,13 +900,14 @@ bool EnsayarOcupacionBits(const int32_t* quitar, int n, int32_t poner, int32_t i
     for (int32_t j = 0; j < r.n; ++j) {
       const TSitio& t = v[r.v[j]];
       if (t.dur == 0) continue;
-      const bool grupo = t.grupo >= 0 && (!solo || pedida[Clave(false, t.grupo)] == sello);
-      const bool prof = t.prof >= 0 && (!solo || pedida[Clave(true, t.prof)] == sello);
+      const bool grupo = t.grupo >= 0 && (!solo || marcas[Clave(false, t.grupo)].pedida == sello);
+      const bool prof = t.prof >= 0 && (!solo || marcas[Clave(true, t.prof)].pedida == sello);
       if (!grupo && !prof) continue;
       const int desde = std::max(t.desde, 0), hasta = std::min(t.desde + t.dur, enUso);
       for (int k = 0; k < 2; ++k) {
         if (!(k ? prof : grupo)) continue;
-        TEnsayoBits::TEntidadBits* b = BitsEnsayo(*ensayo, k == 1, k ? t.prof : t.grupo);
+        const int32_t id = k ? t.prof : t.grupo;
+        TEnsayoBits::TEntidadBits* b = BitsEnsayo(*ensayo, marcas[Clave(k == 1, id)], k == 1, id);
         if (!b) return false;
         MarcarBits(b->capas[t.marco], desde, hasta, false);
       }
@@ -933,22 +923,17 @@ bool EnsayarOcupacionBits(const int32_t* quitar, int n, int32_t poner, int32_t i
   // Building another ring's masks may have moved the table: read again.
   if (conCeldas && CeldasAnillo(cache::Anillo(primera), &cp)) {
     if (!CabeDesde(cp, inicio, porDia, enUso)) return false;
-    // Each cell's words, split once for the check and the marking.
-    uint64_t* capas[kMaxCeldasAnillo];
-    TPartida partes[kMaxCeldasAnillo];
+    // Each cell is a layer of its own (one per kind, id and layer), so it is
+    // marked as soon as it is checked: a refused trial is not read.
     for (int j = 0; j < cp.conMascara; ++j) {
       const TSitios::TCelda& e = cp.v[j];
-      TEnsayoBits::TEntidadBits* b = BitsEnsayo(*ensayo, e.prof != 0, e.id);
+      TEnsayoBits::TEntidadBits* b = BitsEnsayo(*ensayo, marcas[e.clave], e.prof != 0, e.id);
       if (!b) return false;
       uint64_t* w = b->capas[e.marco] + (inicio >> 6);
       const TPartida p = Partir(e.mascara, inicio);
       if ((w[0] & p.baja) || (p.alta && (w[1] & p.alta))) return false;
-      capas[j] = w;
-      partes[j] = p;
-    }
-    for (int j = 0; j < cp.conMascara; ++j) {
-      capas[j][0] |= partes[j].baja;
-      if (partes[j].alta) capas[j][1] |= partes[j].alta;
+      w[0] |= p.baja;
+      if (p.alta) w[1] |= p.alta;
     }
     return true;
   }
@@ -968,7 +953,7 @@ bool EnsayarOcupacionBits(const int32_t* quitar, int n, int32_t poner, int32_t i
       for (bool prof : {false, true}) {
         const int32_t id = prof ? g_sitios.profPone[k] : g_sitios.grupoPone[k];
         if (id < 0) continue;
-        TEnsayoBits::TEntidadBits* b = BitsEnsayo(*ensayo, prof, id);
+        TEnsayoBits::TEntidadBits* b = BitsEnsayo(*ensayo, marcas[Clave(prof, id)], prof, id);
         if (!b) return false;
         uint64_t* w = b->capas[marco];
         if (pasada == 0) {
@@ -1554,10 +1539,8 @@ TLectorOcupacion::TLectorOcupacion(const TEnsayoBits* ensayo) : fiable_(SitiosFi
   // The trial's copies, when it made some (only the latest trial has its marks).
   if (ensayo && ensayo->n > 0 && ensayo->sello == g_indiceEnsayo.sello) {
     ensayo_ = ensayo;
-    for (int k = 0; k < 2; ++k) {
-      de_[k] = g_indiceEnsayo.de[k].data();
-      entrada_[k] = g_indiceEnsayo.entrada[k].data();
-    }
+    marcas_[0] = g_indiceEnsayo.marcas.data();
+    marcas_[1] = marcas_[0] + Clave(true, 0);
   }
 }
 
