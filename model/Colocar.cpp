@@ -331,6 +331,7 @@ struct TSitios {
     int32_t id;
     uint8_t prof, marco;
     uint16_t clave;  // groups and teachers in one row: MaxGrupos + id for a teacher
+    int32_t fila;  // its layer's first word in its kind's kept bits
   };
   struct TCeldasAnillo {
     int32_t desde = -1;  // first entry in `celdas`; -1 not worked out, -2 none
@@ -696,7 +697,8 @@ bool CeldasAnilloLento(int32_t a, TCeldasDe* c) {
         if (e != st.celdas.end())
           e->mascara |= mascara;
         else
-          st.celdas.push_back({mascara, id, prof, marco, Clave(prof != 0, id)});
+          st.celdas.push_back({mascara, id, prof, marco, Clave(prof != 0, id),
+                               (id * NumMarcos + marco) * PalabrasSemana});
       }
     }
     const auto primero = st.celdas.begin() + static_cast<std::ptrdiff_t>(inicio);
@@ -824,7 +826,7 @@ void MarcarMascaras(const TCeldasDe& c, int s) {
   for (int j = 0; j < c.conMascara; ++j) {
     const TSitios::TCelda& e = c.v[j];
     const TPartida p = Partir(e.mascara, s);
-    uint64_t* w = BitsDe(e.prof != 0, e.id, e.marco);
+    uint64_t* w = g_bits.datos[e.prof] + e.fila;
     w[p.i] = Valor ? w[p.i] | p.baja : w[p.i] & ~p.baja;
     if (p.alta) w[p.i + 1] = Valor ? w[p.i + 1] | p.alta : w[p.i + 1] & ~p.alta;
   }

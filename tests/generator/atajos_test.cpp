@@ -739,63 +739,71 @@ TEST_F(Atajos, ATrialOfMovesReadsAsTheMoves) {
 // before a busy one), it reads as the grids now, and the next trial is not
 // misled by what the refused one had begun.
 TEST_F(Atajos, ATrialRefusedOrNotReadsAsThePlacement) {
-  Nueva(EscuelaCruzada, 0);
-  Organizar();
-  TBusquedaQuieta quieta;
-  ASSERT_GT(PonerAlgunos(3, false, 0), 4);
-  ASSERT_TRUE(prueba::SitiosColocacionFiables());
-  // Each group's (0..7) and teacher's (8..12) busy positions as the bits
-  // read them, with or without a trial.
-  auto leer = [](const TEnsayoBits* e) {
-    std::vector<uint64_t> v;
-    for (bool prof : {false, true})
-      for (int32_t id = 0; id < (prof ? 5 : 8); ++id) {
-        uint64_t w[PalabrasSemana];
-        EXPECT_TRUE(OcupacionUnida(prof, id, e, w));
-        v.insert(v.end(), w, w + PalabrasSemana);
+  // With two time frames too: every other subject's lessons in the second
+  // layer, where a lesson of the first does not stop them.
+  for (bool marcos : {false, true}) {
+    SCOPED_TRACE(marcos ? "two time frames" : "one time frame");
+    Nueva(EscuelaCruzada, 0);
+    Organizar();
+    if (marcos)
+      for (int32_t s = 0; s <= UltimaSesion; ++s)
+        if (Sesiones[s].Linea >= 0 && Sesiones[s].Asig % 2 == 1) Sesiones[s].Marco = 1;
+    TBusquedaQuieta quieta;
+    ASSERT_GT(PonerAlgunos(3, false, 0), 4);
+    ASSERT_TRUE(prueba::SitiosColocacionFiables());
+    // Each group's (0..7) and teacher's (8..12) busy positions as the bits
+    // read them, with or without a trial.
+    auto leer = [](const TEnsayoBits* e) {
+      std::vector<uint64_t> v;
+      for (bool prof : {false, true})
+        for (int32_t id = 0; id < (prof ? 5 : 8); ++id) {
+          uint64_t w[PalabrasSemana];
+          EXPECT_TRUE(OcupacionUnida(prof, id, e, w));
+          v.insert(v.end(), w, w + PalabrasSemana);
+        }
+      return v;
+    };
+    std::vector<int32_t> libres;
+    for (int32_t s = 0; s <= UltimaSesion; ++s)
+      if (s == PrimeraSesionConexion(s) && Sesiones[s].Posicion < 0 && Sesiones[s].Siguiente != s)
+        libres.push_back(s);
+    ASSERT_GT(libres.size(), 2u);
+    int aceptados = 0, rechazados = 0, aMedias = 0;
+    const int32_t ninguno[1] = {-1};
+    for (int32_t libre : libres)
+      for (int32_t t = 0; t < PosicionesEnUso(); ++t) {
+        SCOPED_TRACE(testing::Message() << libre << " at " << t);
+        const std::vector<uint64_t> ahora = leer(nullptr);
+        TEnsayoBits ensayo;
+        const bool cabe = EnsayarOcupacion(ninguno, 0, libre, t, &ensayo);
+        const std::vector<uint64_t> ensayado = leer(&ensayo);
+        // Some group or teacher of the ring free at t while the ring is refused.
+        bool alguno = false;
+        int32_t x = libre;
+        do {
+          const TSesion& m = Sesiones[x];
+          for (int32_t* r : {OcupacionGrupo(GrupoSesion(&m)), OcupacionProf(ProfesorSesion(&m))})
+            alguno = alguno || r[t] == VACIO;
+          x = m.Siguiente;
+        } while (x != libre);
+        const int puesta = PonerSesion(libre, t);
+        ASSERT_EQ(puesta == 1, cabe);
+        if (cabe) {
+          ++aceptados;
+          EXPECT_EQ(ensayado, leer(nullptr));
+          QuitarSesion(libre);
+        } else {
+          ++rechazados;
+          aMedias += alguno ? 1 : 0;
+          EXPECT_EQ(ensayado, ahora);
+        }
+        ASSERT_EQ(leer(nullptr), ahora);
       }
-    return v;
-  };
-  std::vector<int32_t> libres;
-  for (int32_t s = 0; s <= UltimaSesion; ++s)
-    if (s == PrimeraSesionConexion(s) && Sesiones[s].Posicion < 0 && Sesiones[s].Siguiente != s)
-      libres.push_back(s);
-  ASSERT_GT(libres.size(), 2u);
-  int aceptados = 0, rechazados = 0, aMedias = 0;
-  const int32_t ninguno[1] = {-1};
-  for (int32_t libre : libres)
-    for (int32_t t = 0; t < PosicionesEnUso(); ++t) {
-      SCOPED_TRACE(testing::Message() << libre << " at " << t);
-      const std::vector<uint64_t> ahora = leer(nullptr);
-      TEnsayoBits ensayo;
-      const bool cabe = EnsayarOcupacion(ninguno, 0, libre, t, &ensayo);
-      const std::vector<uint64_t> ensayado = leer(&ensayo);
-      // Some group or teacher of the ring free at t while the ring is refused.
-      bool alguno = false;
-      int32_t x = libre;
-      do {
-        const TSesion& m = Sesiones[x];
-        for (int32_t* r : {OcupacionGrupo(GrupoSesion(&m)), OcupacionProf(ProfesorSesion(&m))})
-          alguno = alguno || r[t] == VACIO;
-        x = m.Siguiente;
-      } while (x != libre);
-      const int puesta = PonerSesion(libre, t);
-      ASSERT_EQ(puesta == 1, cabe);
-      if (cabe) {
-        ++aceptados;
-        EXPECT_EQ(ensayado, leer(nullptr));
-        QuitarSesion(libre);
-      } else {
-        ++rechazados;
-        aMedias += alguno ? 1 : 0;
-        EXPECT_EQ(ensayado, ahora);
-      }
-      ASSERT_EQ(leer(nullptr), ahora);
-    }
-  EXPECT_GT(aceptados, 0);
-  EXPECT_GT(rechazados, 0);
-  EXPECT_GT(aMedias, 0);
-  EXPECT_TRUE(prueba::SitiosColocacionFiables());
+    EXPECT_GT(aceptados, 0);
+    EXPECT_GT(rechazados, 0);
+    EXPECT_GT(aMedias, 0);
+    EXPECT_TRUE(prueba::SitiosColocacionFiables());
+  }
 }
 
 }  // namespace
