@@ -352,6 +352,10 @@ struct TSitios {
   std::vector<int32_t> compartidasDesde;  // -1 not worked out, -2 none (the walk)
   std::vector<int16_t> compartidasCuantas;
   std::vector<TCompartida> compartidas;
+  // And its members, whose walk ReentrarCeldas notes: at miembrosDesde,
+  // their number and then they.
+  std::vector<int32_t> miembrosDesde;
+  std::vector<int32_t> miembrosCompartidas;
   std::vector<int16_t> desplazamiento;  // per session: its first cell past the ring's start
   // Per ring leader, what putting the ring by its cells writes: the members
   // in the walk's order, and each group or teacher cell once, with the
@@ -488,6 +492,8 @@ void HacerSitios() {
   g_sitios.celdasPuestas.clear();
   g_sitios.compartidasCuantas.assign(v.size(), 0);
   g_sitios.compartidas.clear();
+  g_sitios.miembrosDesde.assign(v.size(), 0);
+  g_sitios.miembrosCompartidas.clear();
   g_sitios.celdas.clear();
   g_sitios.desplazamiento.assign(v.size(), 0);
   apto.assign(v.size(), 2);  // 2: not looked at yet
@@ -719,9 +725,10 @@ bool CeldasAnilloLento(int32_t a, TCeldasDe* c) {
 }
 
 // The shared cells of the ring walked from real member `primera` (every
-// member real, every cell within 64 positions past the ring's start);
-// false where ReentrarCeldas has to walk.
-bool CeldasCompartidas(int32_t primera, const TSitios::TCompartida** c, int* n) {
+// member real, every cell within 64 positions past the ring's start), and
+// its members; false where ReentrarCeldas has to walk.
+bool CeldasCompartidas(int32_t primera, const TSitios::TCompartida** c, int* n,
+                       const int32_t** miembros, int* nMiembros) {
   TSitios& st = g_sitios;
   if (!g_celdasActivas || primera < 0 ||
       primera >= static_cast<int32_t>(st.compartidasDesde.size()))
@@ -774,10 +781,17 @@ bool CeldasCompartidas(int32_t primera, const TSitios::TCompartida** c, int* n) 
       }
     st.compartidasCuantas[static_cast<std::size_t>(primera)] =
         static_cast<int16_t>(st.compartidas.size() - static_cast<std::size_t>(desde));
+    st.miembrosDesde[static_cast<std::size_t>(primera)] =
+        static_cast<int32_t>(st.miembrosCompartidas.size());
+    st.miembrosCompartidas.push_back(r.n);
+    st.miembrosCompartidas.insert(st.miembrosCompartidas.end(), r.v, r.v + r.n);
   }
   if (desde < 0) return false;
   *c = st.compartidas.data() + desde;
   *n = st.compartidasCuantas[static_cast<std::size_t>(primera)];
+  const int32_t* m = st.miembrosCompartidas.data() + st.miembrosDesde[static_cast<std::size_t>(primera)];
+  *nMiembros = m[0];
+  *miembros = m + 1;
   return true;
 }
 
@@ -1563,22 +1577,23 @@ void ReentrarCeldas(int32_t s) {
   // A ring entered whole in this search: its members' places are kept
   // together, so only the cells they share change.
   const TSitios::TCompartida* compartidas = nullptr;
-  int n = 0;
+  const int32_t* miembros = nullptr;
+  int n = 0, nMiembros = 0;
   if (conocido && SitiosFiables() && primera < static_cast<int32_t>(v.size()) &&
       g_sitios.apto[static_cast<std::size_t>(primera)] == 1 && v[primera].dur > 0 &&
-      v[primera].puesta && CeldasCompartidas(primera, &compartidas, &n)) {
+      v[primera].puesta && CeldasCompartidas(primera, &compartidas, &n, &miembros, &nMiembros)) {
     const int comienzo =
         v[primera].desde - g_sitios.desplazamiento[static_cast<std::size_t>(primera)];
     if (comienzo >= 0) {
+      // Both kinds' grids read once, not per cell.
+      int32_t* const rejillas[2] = {OcupacionGrupo(0), OcupacionProf(0)};
       for (int i = 0; i < n; ++i) {
         const TSitios::TCompartida& c = compartidas[i];
-        int32_t* rejilla = c.prof ? OcupacionProf(c.id) : OcupacionGrupo(c.id);
         const int p = comienzo + c.desplazamiento;
-        if (rejilla && p < enUso) rejilla[c.marco * PosicionesSemana + p] = c.miembro;
+        if (rejillas[c.prof] && p < enUso)
+          rejillas[c.prof][(c.id * NumMarcos + c.marco) * PosicionesSemana + p] = c.miembro;
       }
-      cache::TReales r;
-      cache::Reales(primera, &r);
-      for (int32_t j = 0; j < r.n; ++j) entrado[static_cast<std::size_t>(r.v[j])] = primera;
+      for (int j = 0; j < nMiembros; ++j) entrado[static_cast<std::size_t>(miembros[j])] = primera;
       return;
     }
   }
