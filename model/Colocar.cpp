@@ -1276,6 +1276,23 @@ bool PonerPorTabla(int32_t primera, int32_t inicio) {
   return true;
 }
 
+// A place's or a table member's group and teacher, and span and layer, each
+// pair compared at once.
+template <class T>
+uint64_t GrupoYProf(const T& x) {
+  static_assert(offsetof(T, prof) == offsetof(T, grupo) + sizeof(int32_t));
+  uint64_t v;
+  std::memcpy(&v, reinterpret_cast<const char*>(&x) + offsetof(T, grupo), sizeof v);
+  return v;
+}
+template <class T>
+uint16_t DurYMarco(const T& x) {
+  static_assert(offsetof(T, marco) == offsetof(T, dur) + 1);
+  uint16_t v;
+  std::memcpy(&v, reinterpret_cast<const char*>(&x) + offsetof(T, dur), sizeof v);
+  return v;
+}
+
 // QuitarSesion(s) by the kept places, its ring's members read from the
 // table PonerPorTabla writes from rather than collected: where the places
 // are trusted and each placed member's place is one the sweep would clear.
@@ -1314,8 +1331,8 @@ bool QuitarPorTabla(int32_t s, int32_t* res) {
       continue;
     }
     const TSesion& m = Sesiones[p.k];
-    const bool comoTabla = t.dur == p.dur && t.grupo == p.grupo && t.prof == p.prof &&
-                           t.aula < 0 && t.marco == p.marco && t.desde >= p.d &&
+    const bool comoTabla = GrupoYProf(t) == GrupoYProf(p) && DurYMarco(t) == DurYMarco(p) &&
+                           t.aula < 0 && t.desde >= p.d &&
                            (comienzo < 0 || t.desde - p.d == comienzo);
     // As the table has it, its group and teacher are valid ids: the place
     // check is a few comparisons.
@@ -1360,20 +1377,26 @@ bool QuitarPorTabla(int32_t s, int32_t* res) {
       if (t.dur > 0) LimpiarSitio(t, enUso, [&](int32_t x) { return delAnillo(x, k); });
     }
   }
-  *res = -1;
-  for (int j = 0, i = desde; j < n; ++j, i = i + 1 == n ? 0 : i + 1) {
-    const TSitios::TMiembroPuesto& p = miembros[i];
-    const auto k = static_cast<std::size_t>(p.k);
-    if (st.v[k].dur > 0) {
-      st.v[k] = TSitio{};
-      st.entrado[k] = -1;
+  // The walk from s: [desde, n), then [0, desde).
+  int32_t primerInicio = -1;
+  auto sacar = [&](int desdeI, int hastaI) {
+    for (int i = desdeI; i < hastaI; ++i) {
+      const TSitios::TMiembroPuesto& p = miembros[i];
+      const auto k = static_cast<std::size_t>(p.k);
+      if (st.v[k].dur > 0) {
+        st.v[k] = TSitio{};
+        st.entrado[k] = -1;
+      }
+      if (!p.real) continue;
+      TSesion& m = Sesiones[p.k];
+      if (primerInicio == -1) primerInicio = m.Posicion;
+      m.Posicion = -1;
+      m.Flags = 0;
     }
-    if (!p.real) continue;
-    TSesion& m = Sesiones[p.k];
-    if (*res == -1 && m.Posicion != -1) *res = m.Posicion;
-    m.Posicion = -1;
-    m.Flags = 0;
-  }
+  };
+  sacar(desde, n);
+  sacar(0, desde);
+  *res = primerInicio;
   SolucionModificada = 1;
   return true;
 }
