@@ -29,8 +29,8 @@ struct TEnsayoBits {
   uint32_t sello = 0;  // which trial made it: only the latest is read
 };
 // Per group or teacher, what the latest trials noted of it, together so
-// that a trial reads one cache line per entity: the trial that asked for
-// it (a trial limited to some), the one that copied its bits and where.
+// that a trial finds it with one index: the trial that asked for it (a
+// trial limited to some), the one that copied its bits and where.
 struct TMarcaEnsayo {
   uint32_t pedida = 0, copiada = 0;
   int16_t entrada = 0;
