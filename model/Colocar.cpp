@@ -636,6 +636,9 @@ int32_t QuitarAnilloRecogido() {
 struct TIndiceEnsayo {
   uint32_t sello = 0;
   std::vector<TMarcaEnsayo> marcas;
+  // Per Clave, the trial that asked for it (a trial limited to some): apart,
+  // dense, as every cell of the rings taken out reads it.
+  std::vector<uint32_t> pedida;
 };
 TIndiceEnsayo g_indiceEnsayo;
 
@@ -851,9 +854,13 @@ bool EnsayarOcupacionBits(const int32_t* quitar, int n, int32_t poner, int32_t i
   ensayo->n = 0;
   if (!SitiosFiables() || !g_bits.limpias || !cache::Dimensionadas()) return false;
   TIndiceEnsayo& indice = g_indiceEnsayo;
-  if (indice.marcas.empty()) indice.marcas.assign(MaxGrupos + MaxProfes, TMarcaEnsayo{});
+  if (indice.marcas.empty()) {
+    indice.marcas.assign(MaxGrupos + MaxProfes, TMarcaEnsayo{});
+    indice.pedida.assign(MaxGrupos + MaxProfes, 0);
+  }
   if (++indice.sello == 0) {  // wrapped: every mark afresh
     std::fill(indice.marcas.begin(), indice.marcas.end(), TMarcaEnsayo{});
+    std::fill(indice.pedida.begin(), indice.pedida.end(), 0);
     indice.sello = 1;
   }
   ensayo->sello = indice.sello;
@@ -868,15 +875,16 @@ bool EnsayarOcupacionBits(const int32_t* quitar, int n, int32_t poner, int32_t i
   // A limited trial follows the listed entities and those of the ring put
   // in (whose cells it checks); the others are neither copied nor changed.
   TMarcaEnsayo* const marcas = indice.marcas.data();
+  uint32_t* const pedida = indice.pedida.data();
   const uint32_t sello = indice.sello;
   auto pedir = [&](bool prof, int32_t id) {
-    if (id >= 0 && id < (prof ? MaxProfes : MaxGrupos)) marcas[Clave(prof, id)].pedida = sello;
+    if (id >= 0 && id < (prof ? MaxProfes : MaxGrupos)) pedida[Clave(prof, id)] = sello;
   };
   if (solo) {
     for (int i = 0; i < solo->n; ++i) pedir(solo->prof[i], solo->id[i]);
     cache::TReales r;
     if (conCeldas) {
-      for (int i = 0; i < cp.total; ++i) marcas[cp.v[i].clave].pedida = sello;
+      for (int i = 0; i < cp.total; ++i) pedida[cp.v[i].clave] = sello;
     } else if (primera >= 0 && primera < sesiones && cache::Reales(primera, &r)) {
       for (int32_t j = 0; j < r.n; ++j) {
         const auto k = static_cast<std::size_t>(r.v[j]);
@@ -900,9 +908,8 @@ bool EnsayarOcupacionBits(const int32_t* quitar, int n, int32_t poner, int32_t i
     if (CeldasAnillo(cache::Anillo(q), &c) && CabenMascaras(comienzo, c.ultima)) {
       for (int j = 0; j < c.conMascara; ++j) {
         const TSitios::TCelda& e = c.v[j];
-        TMarcaEnsayo& m = marcas[e.clave];
-        if (solo && m.pedida != sello) continue;
-        TEnsayoBits::TEntidadBits* b = BitsEnsayo(*ensayo, m, e.prof != 0, e.id);
+        if (solo && pedida[e.clave] != sello) continue;
+        TEnsayoBits::TEntidadBits* b = BitsEnsayo(*ensayo, marcas[e.clave], e.prof != 0, e.id);
         if (!b) return false;
         const TPartida p = Partir(e.mascara, comienzo);
         uint64_t* w = b->capas[e.marco];
@@ -916,8 +923,8 @@ bool EnsayarOcupacionBits(const int32_t* quitar, int n, int32_t poner, int32_t i
     for (int32_t j = 0; j < r.n; ++j) {
       const TSitio& t = v[r.v[j]];
       if (t.dur == 0) continue;
-      const bool grupo = t.grupo >= 0 && (!solo || marcas[Clave(false, t.grupo)].pedida == sello);
-      const bool prof = t.prof >= 0 && (!solo || marcas[Clave(true, t.prof)].pedida == sello);
+      const bool grupo = t.grupo >= 0 && (!solo || pedida[Clave(false, t.grupo)] == sello);
+      const bool prof = t.prof >= 0 && (!solo || pedida[Clave(true, t.prof)] == sello);
       if (!grupo && !prof) continue;
       const int desde = std::max(t.desde, 0), hasta = std::min(t.desde + t.dur, enUso);
       for (int k = 0; k < 2; ++k) {

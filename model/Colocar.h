@@ -28,11 +28,10 @@ struct TEnsayoBits {
   int n = 0;
   uint32_t sello = 0;  // which trial made it: only the latest is read
 };
-// Per group or teacher, what the latest trials noted of it, together so
-// that a trial finds it with one index: the trial that asked for it (a
-// trial limited to some), the one that copied its bits and where.
+// Per group or teacher, the latest trial that copied its bits and where,
+// together in eight bytes.
 struct TMarcaEnsayo {
-  uint32_t pedida = 0, copiada = 0;
+  uint32_t copiada = 0;
   int16_t entrada = 0;
 };
 // The positions in use at which either layer of group `id` (or teacher,
