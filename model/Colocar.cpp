@@ -331,6 +331,7 @@ struct TSitios {
     int32_t id;
     uint8_t prof, marco;
     uint16_t clave;  // groups and teachers in one row: MaxGrupos + id for a teacher
+    int32_t fila;  // its layer's first word in its kind's kept bits
   };
   struct TCeldasAnillo {
     int32_t desde = -1;  // first entry in `celdas`; -1 not worked out, -2 none
@@ -351,6 +352,10 @@ struct TSitios {
   std::vector<int32_t> compartidasDesde;  // -1 not worked out, -2 none (the walk)
   std::vector<int16_t> compartidasCuantas;
   std::vector<TCompartida> compartidas;
+  // And its members, whose walk ReentrarCeldas notes: at miembrosDesde,
+  // their number and then they.
+  std::vector<int32_t> miembrosDesde;
+  std::vector<int32_t> miembrosCompartidas;
   std::vector<int16_t> desplazamiento;  // per session: its first cell past the ring's start
   // Per ring leader, what putting the ring by its cells writes: the members
   // in the walk's order, and each group or teacher cell once, with the
@@ -487,6 +492,8 @@ void HacerSitios() {
   g_sitios.celdasPuestas.clear();
   g_sitios.compartidasCuantas.assign(v.size(), 0);
   g_sitios.compartidas.clear();
+  g_sitios.miembrosDesde.assign(v.size(), 0);
+  g_sitios.miembrosCompartidas.clear();
   g_sitios.celdas.clear();
   g_sitios.desplazamiento.assign(v.size(), 0);
   apto.assign(v.size(), 2);  // 2: not looked at yet
@@ -624,26 +631,24 @@ int32_t QuitarAnilloRecogido() {
   return res;
 }
 
-// Where a trial keeps its copy of an entity's bits: per kind and id, the
-// trial that made it and its entry.
+// The latest trial and, per Clave, what the trials noted of each group and
+// teacher.
 struct TIndiceEnsayo {
   uint32_t sello = 0;
-  std::vector<uint32_t> de[2];
-  std::vector<int16_t> entrada[2];
-  // Per Clave, the trial that asked for it (a trial limited to some).
+  std::vector<TMarcaEnsayo> marcas;
+  // Per Clave, the trial that asked for it (a trial limited to some): apart,
+  // dense, as every cell of the rings taken out reads it.
   std::vector<uint32_t> pedida;
 };
 TIndiceEnsayo g_indiceEnsayo;
 
-// A copy of an entity's bits in a trial, made when the trial first changes
-// them; null when the trial holds no more.
-TEnsayoBits::TEntidadBits* BitsEnsayo(TEnsayoBits& e, bool prof, int32_t id) {
-  uint32_t& de = g_indiceEnsayo.de[prof][static_cast<std::size_t>(id)];
-  int16_t& entrada = g_indiceEnsayo.entrada[prof][static_cast<std::size_t>(id)];
-  if (de == e.sello) return &e.e[entrada];
+// A copy of an entity's bits in a trial (its mark `m`, at Clave(prof, id)),
+// made when the trial first changes them; null when the trial holds no more.
+TEnsayoBits::TEntidadBits* BitsEnsayo(TEnsayoBits& e, TMarcaEnsayo& m, bool prof, int32_t id) {
+  if (m.copiada == e.sello) return &e.e[m.entrada];
   if (e.n == TEnsayoBits::Capacidad) return nullptr;
-  de = e.sello;
-  entrada = static_cast<int16_t>(e.n);
+  m.copiada = e.sello;
+  m.entrada = static_cast<int16_t>(e.n);
   TEnsayoBits::TEntidadBits& b = e.e[e.n++];
   // An entity's layers lie together in the kept bits: one copy of a size
   // known here, made inline rather than a library call per layer.
@@ -701,7 +706,8 @@ bool CeldasAnilloLento(int32_t a, TCeldasDe* c) {
         if (e != st.celdas.end())
           e->mascara |= mascara;
         else
-          st.celdas.push_back({mascara, id, prof, marco, Clave(prof != 0, id)});
+          st.celdas.push_back({mascara, id, prof, marco, Clave(prof != 0, id),
+                               (id * NumMarcos + marco) * PalabrasSemana});
       }
     }
     const auto primero = st.celdas.begin() + static_cast<std::ptrdiff_t>(inicio);
@@ -722,9 +728,10 @@ bool CeldasAnilloLento(int32_t a, TCeldasDe* c) {
 }
 
 // The shared cells of the ring walked from real member `primera` (every
-// member real, every cell within 64 positions past the ring's start);
-// false where ReentrarCeldas has to walk.
-bool CeldasCompartidas(int32_t primera, const TSitios::TCompartida** c, int* n) {
+// member real, every cell within 64 positions past the ring's start), and
+// its members; false where ReentrarCeldas has to walk.
+bool CeldasCompartidas(int32_t primera, const TSitios::TCompartida** c, int* n,
+                       const int32_t** miembros, int* nMiembros) {
   TSitios& st = g_sitios;
   if (!g_celdasActivas || primera < 0 ||
       primera >= static_cast<int32_t>(st.compartidasDesde.size()))
@@ -777,10 +784,17 @@ bool CeldasCompartidas(int32_t primera, const TSitios::TCompartida** c, int* n) 
       }
     st.compartidasCuantas[static_cast<std::size_t>(primera)] =
         static_cast<int16_t>(st.compartidas.size() - static_cast<std::size_t>(desde));
+    st.miembrosDesde[static_cast<std::size_t>(primera)] =
+        static_cast<int32_t>(st.miembrosCompartidas.size());
+    st.miembrosCompartidas.push_back(r.n);
+    st.miembrosCompartidas.insert(st.miembrosCompartidas.end(), r.v, r.v + r.n);
   }
   if (desde < 0) return false;
   *c = st.compartidas.data() + desde;
   *n = st.compartidasCuantas[static_cast<std::size_t>(primera)];
+  const int32_t* m = st.miembrosCompartidas.data() + st.miembrosDesde[static_cast<std::size_t>(primera)];
+  *nMiembros = m[0];
+  *miembros = m + 1;
   return true;
 }
 
@@ -829,7 +843,7 @@ void MarcarMascaras(const TCeldasDe& c, int s) {
   for (int j = 0; j < c.conMascara; ++j) {
     const TSitios::TCelda& e = c.v[j];
     const TPartida p = Partir(e.mascara, s);
-    uint64_t* w = BitsDe(e.prof != 0, e.id, e.marco);
+    uint64_t* w = g_bits.datos[e.prof] + e.fila;
     w[p.i] = Valor ? w[p.i] | p.baja : w[p.i] & ~p.baja;
     if (p.alta) w[p.i + 1] = Valor ? w[p.i + 1] | p.alta : w[p.i + 1] & ~p.alta;
   }
@@ -840,15 +854,12 @@ bool EnsayarOcupacionBits(const int32_t* quitar, int n, int32_t poner, int32_t i
   ensayo->n = 0;
   if (!SitiosFiables() || !g_bits.limpias || !cache::Dimensionadas()) return false;
   TIndiceEnsayo& indice = g_indiceEnsayo;
-  if (indice.de[0].empty()) {
-    for (int k = 0; k < 2; ++k) {
-      indice.de[k].assign(static_cast<std::size_t>(k ? MaxProfes : MaxGrupos), 0);
-      indice.entrada[k].assign(indice.de[k].size(), 0);
-    }
+  if (indice.marcas.empty()) {
+    indice.marcas.assign(MaxGrupos + MaxProfes, TMarcaEnsayo{});
     indice.pedida.assign(MaxGrupos + MaxProfes, 0);
   }
   if (++indice.sello == 0) {  // wrapped: every mark afresh
-    for (auto& d : indice.de) std::fill(d.begin(), d.end(), 0);
+    std::fill(indice.marcas.begin(), indice.marcas.end(), TMarcaEnsayo{});
     std::fill(indice.pedida.begin(), indice.pedida.end(), 0);
     indice.sello = 1;
   }
@@ -863,6 +874,7 @@ bool EnsayarOcupacionBits(const int32_t* quitar, int n, int32_t poner, int32_t i
       primera >= 0 && primera < sesiones && CeldasAnillo(cache::Anillo(primera), &cp);
   // A limited trial follows the listed entities and those of the ring put
   // in (whose cells it checks); the others are neither copied nor changed.
+  TMarcaEnsayo* const marcas = indice.marcas.data();
   uint32_t* const pedida = indice.pedida.data();
   const uint32_t sello = indice.sello;
   auto pedir = [&](bool prof, int32_t id) {
@@ -897,7 +909,7 @@ bool EnsayarOcupacionBits(const int32_t* quitar, int n, int32_t poner, int32_t i
       for (int j = 0; j < c.conMascara; ++j) {
         const TSitios::TCelda& e = c.v[j];
         if (solo && pedida[e.clave] != sello) continue;
-        TEnsayoBits::TEntidadBits* b = BitsEnsayo(*ensayo, e.prof != 0, e.id);
+        TEnsayoBits::TEntidadBits* b = BitsEnsayo(*ensayo, marcas[e.clave], e.prof != 0, e.id);
         if (!b) return false;
         const TPartida p = Partir(e.mascara, comienzo);
         uint64_t* w = b->capas[e.marco];
@@ -917,7 +929,8 @@ bool EnsayarOcupacionBits(const int32_t* quitar, int n, int32_t poner, int32_t i
       const int desde = std::max(t.desde, 0), hasta = std::min(t.desde + t.dur, enUso);
       for (int k = 0; k < 2; ++k) {
         if (!(k ? prof : grupo)) continue;
-        TEnsayoBits::TEntidadBits* b = BitsEnsayo(*ensayo, k == 1, k ? t.prof : t.grupo);
+        const int32_t id = k ? t.prof : t.grupo;
+        TEnsayoBits::TEntidadBits* b = BitsEnsayo(*ensayo, marcas[Clave(k == 1, id)], k == 1, id);
         if (!b) return false;
         MarcarBits(b->capas[t.marco], desde, hasta, false);
       }
@@ -933,22 +946,17 @@ bool EnsayarOcupacionBits(const int32_t* quitar, int n, int32_t poner, int32_t i
   // Building another ring's masks may have moved the table: read again.
   if (conCeldas && CeldasAnillo(cache::Anillo(primera), &cp)) {
     if (!CabeDesde(cp, inicio, porDia, enUso)) return false;
-    // Each cell's words, split once for the check and the marking.
-    uint64_t* capas[kMaxCeldasAnillo];
-    TPartida partes[kMaxCeldasAnillo];
+    // Each cell is a layer of its own (one per kind, id and layer), so it is
+    // marked as soon as it is checked: a refused trial is not read.
     for (int j = 0; j < cp.conMascara; ++j) {
       const TSitios::TCelda& e = cp.v[j];
-      TEnsayoBits::TEntidadBits* b = BitsEnsayo(*ensayo, e.prof != 0, e.id);
+      TEnsayoBits::TEntidadBits* b = BitsEnsayo(*ensayo, marcas[e.clave], e.prof != 0, e.id);
       if (!b) return false;
       uint64_t* w = b->capas[e.marco] + (inicio >> 6);
       const TPartida p = Partir(e.mascara, inicio);
       if ((w[0] & p.baja) || (p.alta && (w[1] & p.alta))) return false;
-      capas[j] = w;
-      partes[j] = p;
-    }
-    for (int j = 0; j < cp.conMascara; ++j) {
-      capas[j][0] |= partes[j].baja;
-      if (partes[j].alta) capas[j][1] |= partes[j].alta;
+      w[0] |= p.baja;
+      if (p.alta) w[1] |= p.alta;
     }
     return true;
   }
@@ -968,7 +976,7 @@ bool EnsayarOcupacionBits(const int32_t* quitar, int n, int32_t poner, int32_t i
       for (bool prof : {false, true}) {
         const int32_t id = prof ? g_sitios.profPone[k] : g_sitios.grupoPone[k];
         if (id < 0) continue;
-        TEnsayoBits::TEntidadBits* b = BitsEnsayo(*ensayo, prof, id);
+        TEnsayoBits::TEntidadBits* b = BitsEnsayo(*ensayo, marcas[Clave(prof, id)], prof, id);
         if (!b) return false;
         uint64_t* w = b->capas[marco];
         if (pasada == 0) {
@@ -1275,6 +1283,23 @@ bool PonerPorTabla(int32_t primera, int32_t inicio) {
   return true;
 }
 
+// A place's or a table member's group and teacher, and span and layer, each
+// pair compared at once.
+template <class T>
+uint64_t GrupoYProf(const T& x) {
+  static_assert(offsetof(T, prof) == offsetof(T, grupo) + sizeof(int32_t));
+  uint64_t v;
+  std::memcpy(&v, reinterpret_cast<const char*>(&x) + offsetof(T, grupo), sizeof v);
+  return v;
+}
+template <class T>
+uint16_t DurYMarco(const T& x) {
+  static_assert(offsetof(T, marco) == offsetof(T, dur) + 1);
+  uint16_t v;
+  std::memcpy(&v, reinterpret_cast<const char*>(&x) + offsetof(T, dur), sizeof v);
+  return v;
+}
+
 // QuitarSesion(s) by the kept places, its ring's members read from the
 // table PonerPorTabla writes from rather than collected: where the places
 // are trusted and each placed member's place is one the sweep would clear.
@@ -1313,8 +1338,8 @@ bool QuitarPorTabla(int32_t s, int32_t* res) {
       continue;
     }
     const TSesion& m = Sesiones[p.k];
-    const bool comoTabla = t.dur == p.dur && t.grupo == p.grupo && t.prof == p.prof &&
-                           t.aula < 0 && t.marco == p.marco && t.desde >= p.d &&
+    const bool comoTabla = GrupoYProf(t) == GrupoYProf(p) && DurYMarco(t) == DurYMarco(p) &&
+                           t.aula < 0 && t.desde >= p.d &&
                            (comienzo < 0 || t.desde - p.d == comienzo);
     // As the table has it, its group and teacher are valid ids: the place
     // check is a few comparisons.
@@ -1359,20 +1384,26 @@ bool QuitarPorTabla(int32_t s, int32_t* res) {
       if (t.dur > 0) LimpiarSitio(t, enUso, [&](int32_t x) { return delAnillo(x, k); });
     }
   }
-  *res = -1;
-  for (int j = 0, i = desde; j < n; ++j, i = i + 1 == n ? 0 : i + 1) {
-    const TSitios::TMiembroPuesto& p = miembros[i];
-    const auto k = static_cast<std::size_t>(p.k);
-    if (st.v[k].dur > 0) {
-      st.v[k] = TSitio{};
-      st.entrado[k] = -1;
+  // The walk from s: [desde, n), then [0, desde).
+  int32_t primerInicio = -1;
+  auto sacar = [&](int desdeI, int hastaI) {
+    for (int i = desdeI; i < hastaI; ++i) {
+      const TSitios::TMiembroPuesto& p = miembros[i];
+      const auto k = static_cast<std::size_t>(p.k);
+      if (st.v[k].dur > 0) {
+        st.v[k] = TSitio{};
+        st.entrado[k] = -1;
+      }
+      if (!p.real) continue;
+      TSesion& m = Sesiones[p.k];
+      if (primerInicio == -1) primerInicio = m.Posicion;
+      m.Posicion = -1;
+      m.Flags = 0;
     }
-    if (!p.real) continue;
-    TSesion& m = Sesiones[p.k];
-    if (*res == -1 && m.Posicion != -1) *res = m.Posicion;
-    m.Posicion = -1;
-    m.Flags = 0;
-  }
+  };
+  sacar(desde, n);
+  sacar(0, desde);
+  *res = primerInicio;
   SolucionModificada = 1;
   return true;
 }
@@ -1554,10 +1585,8 @@ TLectorOcupacion::TLectorOcupacion(const TEnsayoBits* ensayo) : fiable_(SitiosFi
   // The trial's copies, when it made some (only the latest trial has its marks).
   if (ensayo && ensayo->n > 0 && ensayo->sello == g_indiceEnsayo.sello) {
     ensayo_ = ensayo;
-    for (int k = 0; k < 2; ++k) {
-      de_[k] = g_indiceEnsayo.de[k].data();
-      entrada_[k] = g_indiceEnsayo.entrada[k].data();
-    }
+    marcas_[0] = g_indiceEnsayo.marcas.data();
+    marcas_[1] = marcas_[0] + Clave(true, 0);
   }
 }
 
@@ -1578,22 +1607,23 @@ void ReentrarCeldas(int32_t s) {
   // A ring entered whole in this search: its members' places are kept
   // together, so only the cells they share change.
   const TSitios::TCompartida* compartidas = nullptr;
-  int n = 0;
+  const int32_t* miembros = nullptr;
+  int n = 0, nMiembros = 0;
   if (conocido && SitiosFiables() && primera < static_cast<int32_t>(v.size()) &&
       g_sitios.apto[static_cast<std::size_t>(primera)] == 1 && v[primera].dur > 0 &&
-      v[primera].puesta && CeldasCompartidas(primera, &compartidas, &n)) {
+      v[primera].puesta && CeldasCompartidas(primera, &compartidas, &n, &miembros, &nMiembros)) {
     const int comienzo =
         v[primera].desde - g_sitios.desplazamiento[static_cast<std::size_t>(primera)];
     if (comienzo >= 0) {
+      // Both kinds' grids read once, not per cell.
+      int32_t* const rejillas[2] = {OcupacionGrupo(0), OcupacionProf(0)};
       for (int i = 0; i < n; ++i) {
         const TSitios::TCompartida& c = compartidas[i];
-        int32_t* rejilla = c.prof ? OcupacionProf(c.id) : OcupacionGrupo(c.id);
         const int p = comienzo + c.desplazamiento;
-        if (rejilla && p < enUso) rejilla[c.marco * PosicionesSemana + p] = c.miembro;
+        if (rejillas[c.prof] && p < enUso)
+          rejillas[c.prof][(c.id * NumMarcos + c.marco) * PosicionesSemana + p] = c.miembro;
       }
-      cache::TReales r;
-      cache::Reales(primera, &r);
-      for (int32_t j = 0; j < r.n; ++j) entrado[static_cast<std::size_t>(r.v[j])] = primera;
+      for (int j = 0; j < nMiembros; ++j) entrado[static_cast<std::size_t>(miembros[j])] = primera;
       return;
     }
   }

@@ -28,6 +28,12 @@ struct TEnsayoBits {
   int n = 0;
   uint32_t sello = 0;  // which trial made it: only the latest is read
 };
+// Per group or teacher, the latest trial that copied its bits and where,
+// together in eight bytes.
+struct TMarcaEnsayo {
+  uint32_t copiada = 0;
+  int16_t entrada = 0;
+};
 // The positions in use at which either layer of group `id` (or teacher,
 // with `prof`) holds a session, as the trial (or, null, the grids) has
 // them; false when the bits are not kept.
@@ -43,7 +49,10 @@ class TLectorOcupacion {
     if (!fiable_ || id < 0 || id >= (prof ? MaxProfes : MaxGrupos)) return false;
     // An entity's layers lie together, in the kept bits as in a trial's copy.
     const uint64_t* capas = bits_[prof] + static_cast<std::ptrdiff_t>(id) * NumMarcos * PalabrasSemana;
-    if (ensayo_ && de_[prof][id] == ensayo_->sello) capas = ensayo_->e[entrada_[prof][id]].capas[0];
+    if (ensayo_) {
+      const TMarcaEnsayo& m = marcas_[prof][id];
+      if (m.copiada == ensayo_->sello) capas = ensayo_->e[m.entrada].capas[0];
+    }
     for (int w = 0; w < PalabrasSemana; ++w) {
       uint64_t x = out[w];
       for (int l = 0; l < NumMarcos; ++l) x |= capas[l * PalabrasSemana + w];
@@ -58,8 +67,7 @@ class TLectorOcupacion {
   // Read once: the kept bits per kind, and per kind and id the trial that
   // copied it and where.
   const uint64_t* bits_[2] = {nullptr, nullptr};
-  const uint32_t* de_[2] = {nullptr, nullptr};
-  const int16_t* entrada_[2] = {nullptr, nullptr};
+  const TMarcaEnsayo* marcas_[2] = {nullptr, nullptr};
 };
 // A trial may follow only some groups and teachers (`prof` false: a group):
 // those listed and those of the ring put in read as the whole trial's,

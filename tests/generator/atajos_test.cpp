@@ -731,161 +731,242 @@ TEST_F(Atajos, PuttingInAndTakingOutByTheTableIsThePlainWay) {
 // place was read from the grids rather than entered; putting back a ring
 // from another member leaves its cells as ReentrarCeldas does.
 TEST_F(Atajos, ATrialOfMovesReadsAsTheMoves) {
-  Nueva(EscuelaCruzada, 0);
-  Organizar();
-  std::vector<int32_t> anillos;
-  for (int32_t s = 0; s <= UltimaSesion; ++s)
-    if (s == PrimeraSesionConexion(s)) anillos.push_back(s);
-  ASSERT_GT(anillos.size(), 8u);
-  auto rejillas = [] {
-    std::vector<int32_t> v(OcupacionGrupos, OcupacionGrupos + 8 * NumMarcos * PosicionesSemana);
-    v.insert(v.end(), OcupacionProfes, OcupacionProfes + 5 * NumMarcos * PosicionesSemana);
-    return v;
-  };
-  // Each group's (0..7) and teacher's (8..12) busy positions, from the grids
-  // or from the bits as a trial has them.
-  using Ocupacion = std::vector<std::vector<bool>>;
-  auto deRejillas = [] {
-    Ocupacion o;
-    for (bool prof : {false, true})
-      for (int32_t id = 0; id < (prof ? 5 : 8); ++id) {
-        const int32_t* r = prof ? OcupacionProf(id) : OcupacionGrupo(id);
-        std::vector<bool> v(static_cast<std::size_t>(PosicionesEnUso()));
-        for (int p = 0; p < PosicionesEnUso(); ++p)
-          v[static_cast<std::size_t>(p)] = r[p] >= 0 || r[PosicionesSemana + p] >= 0;
-        o.push_back(v);
-      }
-    return o;
-  };
-  auto deBits = [](const TEnsayoBits* e) {
-    Ocupacion o;
-    for (bool prof : {false, true})
-      for (int32_t id = 0; id < (prof ? 5 : 8); ++id) {
-        uint64_t w[PalabrasSemana];
-        EXPECT_TRUE(OcupacionUnida(prof, id, e, w));
-        std::vector<bool> v(static_cast<std::size_t>(PosicionesEnUso()));
-        for (int p = 0; p < PosicionesEnUso(); ++p) v[static_cast<std::size_t>(p)] = (w[p >> 6] >> (p & 63)) & 1u;
-        o.push_back(v);
-      }
-    return o;
-  };
-  // Placed before the search: its place is read from the grids.
-  const int32_t leido = anillos[3];
-  ASSERT_EQ(PonerSesion(leido, Hora(0, 0)), 1);
-  TBusquedaQuieta quieta;
-  ASSERT_TRUE(prueba::SitiosColocacionFiables());
-  const int32_t libre = anillos.back();
-  ASSERT_FALSE(MismaConexion(libre, leido));
-  for (int32_t a : anillos) {
-    // Every member of a connection may lead it: each ring is placed once.
-    if (Sesiones[a].Posicion >= 0 || MismaConexion(a, libre)) continue;
-    for (int32_t t = 0; t < PosicionesEnUso(); t += 2)
-      if (PonerSesion(a, t)) break;
-  }
-  ASSERT_TRUE(prueba::SitiosColocacionFiables());
-  EXPECT_EQ(deBits(nullptr), deRejillas());
-  TEnsayoBits ensayo;
-  const int32_t soloLeido[] = {leido};
-  EXPECT_FALSE(EnsayarOcupacion(soloLeido, 1, libre, Hora(0, 0), &ensayo));
-
-  int ensayados = 0;
-  int32_t lista[TamListaConflictos];
-  for (int32_t t = 0; t < PosicionesEnUso(); t += 2) {
-    SCOPED_TRACE(t);
-    const int v = ComprobarAnillo(libre, t, 0, 0, 0, 0, lista);
-    if (v < 1 || v > 10) continue;
-    const auto antes = rejillas();
-    // A trial of the moves, whole and limited to the first ring's groups
-    // and teachers: what it reads, with the rings' cells kept as masks and
-    // walking every member.
-    struct Lectura {
-      Ocupacion entera;
-      std::vector<uint64_t> topados, topadosSolo;
-      std::vector<std::vector<uint64_t>> solo;
-      int copias = 0, copiasSolo = 0;
+  // With two time frames too: every other subject's lessons in the second
+  // layer of their group's and teacher's grids.
+  for (bool marcos : {false, true}) {
+    SCOPED_TRACE(marcos ? "two time frames" : "one time frame");
+    Nueva(EscuelaCruzada, 0);
+    Organizar();
+    if (marcos)
+      for (int32_t s = 0; s <= UltimaSesion; ++s)
+        if (Sesiones[s].Linea >= 0 && Sesiones[s].Asig % 2 == 1) Sesiones[s].Marco = 1;
+    std::vector<int32_t> anillos;
+    for (int32_t s = 0; s <= UltimaSesion; ++s)
+      if (s == PrimeraSesionConexion(s)) anillos.push_back(s);
+    ASSERT_GT(anillos.size(), 8u);
+    auto rejillas = [] {
+      std::vector<int32_t> v(OcupacionGrupos, OcupacionGrupos + 8 * NumMarcos * PosicionesSemana);
+      v.insert(v.end(), OcupacionProfes, OcupacionProfes + 5 * NumMarcos * PosicionesSemana);
+      return v;
     };
-    auto ensayar = [&](bool celdas, Lectura* l) {
-      prueba::CeldasAnillos(celdas);
-      struct Restaurar {
-        ~Restaurar() { prueba::CeldasAnillos(true); }
-      } restaurar;
-      if (!EnsayarOcupacion(lista, v, libre, t, &ensayo)) return false;
-      EXPECT_EQ(rejillas(), antes);
-      l->entera = deBits(&ensayo);
-      l->copias = ensayo.n;
-      // Where the first listed ring meets a lesson once the moves are made.
-      uint64_t topados[PalabrasSemana];
-      EXPECT_TRUE(ArranquesTopados(lista[0], &ensayo, topados));
-      l->topados.assign(topados, topados + PalabrasSemana);
-      // A trial that follows only the first ring's groups and teachers
-      // reads the same starts for it, and each of them as the whole trial
-      // does.
-      TSoloEnsayo solo;
-      int32_t x = lista[0];
-      do {
-        const TSesion* m = &Sesiones[x];
-        if (m->Linea >= 0)
-          for (const auto& [prof, id] : {std::pair{false, GrupoSesion(m)}, std::pair{true, ProfesorSesion(m)}})
-            if (id >= 0 && solo.n < TSoloEnsayo::Capacidad) {
-              solo.prof[solo.n] = prof;
-              solo.id[solo.n++] = id;
-            }
-        x = m->Siguiente;
-      } while (x != lista[0]);
-      EXPECT_GT(solo.n, 0);
-      std::vector<std::vector<uint64_t>> completa;
-      for (int i = 0; i < solo.n; ++i) {
-        uint64_t w[PalabrasSemana];
-        EXPECT_TRUE(OcupacionUnida(solo.prof[i], solo.id[i], &ensayo, w));
-        completa.emplace_back(w, w + PalabrasSemana);
-      }
-      TEnsayoBits limitado;
-      EXPECT_TRUE(EnsayarOcupacion(lista, v, libre, t, &limitado, &solo));
-      EXPECT_LE(limitado.n, ensayo.n);
-      l->copiasSolo = limitado.n;
-      uint64_t topadosSolo[PalabrasSemana];
-      EXPECT_TRUE(ArranquesTopados(lista[0], &limitado, topadosSolo));
-      l->topadosSolo.assign(topadosSolo, topadosSolo + PalabrasSemana);
-      EXPECT_EQ(l->topadosSolo, l->topados);
-      for (int i = 0; i < solo.n; ++i) {
-        uint64_t w[PalabrasSemana];
-        EXPECT_TRUE(OcupacionUnida(solo.prof[i], solo.id[i], &limitado, w));
-        l->solo.emplace_back(w, w + PalabrasSemana);
-        EXPECT_EQ(l->solo.back(), completa[static_cast<std::size_t>(i)]) << i;
-      }
-      return true;
+    // Each group's (0..7) and teacher's (8..12) busy positions, from the grids
+    // or from the bits as a trial has them.
+    using Ocupacion = std::vector<std::vector<bool>>;
+    auto deRejillas = [] {
+      Ocupacion o;
+      for (bool prof : {false, true})
+        for (int32_t id = 0; id < (prof ? 5 : 8); ++id) {
+          const int32_t* r = prof ? OcupacionProf(id) : OcupacionGrupo(id);
+          std::vector<bool> v(static_cast<std::size_t>(PosicionesEnUso()));
+          for (int p = 0; p < PosicionesEnUso(); ++p)
+            v[static_cast<std::size_t>(p)] = r[p] >= 0 || r[PosicionesSemana + p] >= 0;
+          o.push_back(v);
+        }
+      return o;
     };
-    Lectura porMiembros, conMascaras;
-    const bool ensayado = ensayar(false, &porMiembros);
-    ASSERT_EQ(ensayar(true, &conMascaras), ensayado);
-    if (!ensayado) continue;
-    ++ensayados;
-    EXPECT_EQ(conMascaras.entera, porMiembros.entera);
-    EXPECT_EQ(conMascaras.topados, porMiembros.topados);
-    EXPECT_EQ(conMascaras.solo, porMiembros.solo);
-    EXPECT_EQ(conMascaras.copias, porMiembros.copias);
-    EXPECT_EQ(conMascaras.copiasSolo, porMiembros.copiasSolo);
-    const Ocupacion& esperada = conMascaras.entera;
-    const std::vector<uint64_t>& topados = conMascaras.topados;
-    // Each lifted ring's cells as its putting back from the listed member
-    // leaves them.
-    for (int k = 0; k < v; ++k) ReentrarCeldas(lista[k]);
-    const auto reentrado = rejillas();
-    int32_t inicios[10];
-    for (int k = 0; k < v; ++k) inicios[k] = Sesiones[lista[k]].Posicion;
-    for (int k = 0; k < v; ++k) QuitarSesion(lista[k]);
-    ASSERT_EQ(PonerSesion(libre, t), 1);
-    EXPECT_EQ(deRejillas(), esperada);
-    EXPECT_EQ(deBits(nullptr), esperada);
-    for (int32_t p = 0; p < PosicionesEnUso(); ++p)
-      EXPECT_EQ((topados[p >> 6] >> (p & 63) & 1u) != 0, AnilloTopaOcupada(lista[0], p)) << p;
-    QuitarSesion(libre);
-    for (int k = 0; k < v; ++k) ASSERT_EQ(PonerSesion(lista[k], inicios[k]), 1);
-    EXPECT_EQ(rejillas(), reentrado);
+    auto deBits = [](const TEnsayoBits* e) {
+      Ocupacion o;
+      for (bool prof : {false, true})
+        for (int32_t id = 0; id < (prof ? 5 : 8); ++id) {
+          uint64_t w[PalabrasSemana];
+          EXPECT_TRUE(OcupacionUnida(prof, id, e, w));
+          std::vector<bool> v(static_cast<std::size_t>(PosicionesEnUso()));
+          for (int p = 0; p < PosicionesEnUso(); ++p) v[static_cast<std::size_t>(p)] = (w[p >> 6] >> (p & 63)) & 1u;
+          o.push_back(v);
+        }
+      return o;
+    };
+    // Placed before the search: its place is read from the grids.
+    const int32_t leido = anillos[3];
+    ASSERT_EQ(PonerSesion(leido, Hora(0, 0)), 1);
+    TBusquedaQuieta quieta;
+    ASSERT_TRUE(prueba::SitiosColocacionFiables());
+    const int32_t libre = anillos.back();
+    ASSERT_FALSE(MismaConexion(libre, leido));
+    for (int32_t a : anillos) {
+      // Every member of a connection may lead it: each ring is placed once.
+      if (Sesiones[a].Posicion >= 0 || MismaConexion(a, libre)) continue;
+      for (int32_t t = 0; t < PosicionesEnUso(); t += 2)
+        if (PonerSesion(a, t)) break;
+    }
+    ASSERT_TRUE(prueba::SitiosColocacionFiables());
     EXPECT_EQ(deBits(nullptr), deRejillas());
+    TEnsayoBits ensayo;
+    const int32_t soloLeido[] = {leido};
+    EXPECT_FALSE(EnsayarOcupacion(soloLeido, 1, libre, Hora(0, 0), &ensayo));
+
+    int ensayados = 0;
+    int32_t lista[TamListaConflictos];
+    for (int32_t t = 0; t < PosicionesEnUso(); t += 2) {
+      SCOPED_TRACE(t);
+      const int v = ComprobarAnillo(libre, t, 0, 0, 0, 0, lista);
+      if (v < 1 || v > 10) continue;
+      const auto antes = rejillas();
+      // A trial of the moves, whole and limited to the first ring's groups
+      // and teachers: what it reads, with the rings' cells kept as masks and
+      // walking every member.
+      struct Lectura {
+        Ocupacion entera;
+        std::vector<uint64_t> topados, topadosSolo;
+        std::vector<std::vector<uint64_t>> solo;
+        int copias = 0, copiasSolo = 0;
+      };
+      auto ensayar = [&](bool celdas, Lectura* l) {
+        prueba::CeldasAnillos(celdas);
+        struct Restaurar {
+          ~Restaurar() { prueba::CeldasAnillos(true); }
+        } restaurar;
+        if (!EnsayarOcupacion(lista, v, libre, t, &ensayo)) return false;
+        EXPECT_EQ(rejillas(), antes);
+        l->entera = deBits(&ensayo);
+        l->copias = ensayo.n;
+        // Where the first listed ring meets a lesson once the moves are made.
+        uint64_t topados[PalabrasSemana];
+        EXPECT_TRUE(ArranquesTopados(lista[0], &ensayo, topados));
+        l->topados.assign(topados, topados + PalabrasSemana);
+        // A trial that follows only the first ring's groups and teachers
+        // reads the same starts for it, and each of them as the whole trial
+        // does.
+        TSoloEnsayo solo;
+        int32_t x = lista[0];
+        do {
+          const TSesion* m = &Sesiones[x];
+          if (m->Linea >= 0)
+            for (const auto& [prof, id] : {std::pair{false, GrupoSesion(m)}, std::pair{true, ProfesorSesion(m)}})
+              if (id >= 0 && solo.n < TSoloEnsayo::Capacidad) {
+                solo.prof[solo.n] = prof;
+                solo.id[solo.n++] = id;
+              }
+          x = m->Siguiente;
+        } while (x != lista[0]);
+        EXPECT_GT(solo.n, 0);
+        std::vector<std::vector<uint64_t>> completa;
+        for (int i = 0; i < solo.n; ++i) {
+          uint64_t w[PalabrasSemana];
+          EXPECT_TRUE(OcupacionUnida(solo.prof[i], solo.id[i], &ensayo, w));
+          completa.emplace_back(w, w + PalabrasSemana);
+        }
+        TEnsayoBits limitado;
+        EXPECT_TRUE(EnsayarOcupacion(lista, v, libre, t, &limitado, &solo));
+        EXPECT_LE(limitado.n, ensayo.n);
+        l->copiasSolo = limitado.n;
+        uint64_t topadosSolo[PalabrasSemana];
+        EXPECT_TRUE(ArranquesTopados(lista[0], &limitado, topadosSolo));
+        l->topadosSolo.assign(topadosSolo, topadosSolo + PalabrasSemana);
+        EXPECT_EQ(l->topadosSolo, l->topados);
+        for (int i = 0; i < solo.n; ++i) {
+          uint64_t w[PalabrasSemana];
+          EXPECT_TRUE(OcupacionUnida(solo.prof[i], solo.id[i], &limitado, w));
+          l->solo.emplace_back(w, w + PalabrasSemana);
+          EXPECT_EQ(l->solo.back(), completa[static_cast<std::size_t>(i)]) << i;
+        }
+        return true;
+      };
+      Lectura porMiembros, conMascaras;
+      const bool ensayado = ensayar(false, &porMiembros);
+      ASSERT_EQ(ensayar(true, &conMascaras), ensayado);
+      if (!ensayado) continue;
+      ++ensayados;
+      EXPECT_EQ(conMascaras.entera, porMiembros.entera);
+      EXPECT_EQ(conMascaras.topados, porMiembros.topados);
+      EXPECT_EQ(conMascaras.solo, porMiembros.solo);
+      EXPECT_EQ(conMascaras.copias, porMiembros.copias);
+      EXPECT_EQ(conMascaras.copiasSolo, porMiembros.copiasSolo);
+      const Ocupacion& esperada = conMascaras.entera;
+      const std::vector<uint64_t>& topados = conMascaras.topados;
+      // Each lifted ring's cells as its putting back from the listed member
+      // leaves them.
+      for (int k = 0; k < v; ++k) ReentrarCeldas(lista[k]);
+      const auto reentrado = rejillas();
+      int32_t inicios[10];
+      for (int k = 0; k < v; ++k) inicios[k] = Sesiones[lista[k]].Posicion;
+      for (int k = 0; k < v; ++k) QuitarSesion(lista[k]);
+      ASSERT_EQ(PonerSesion(libre, t), 1);
+      EXPECT_EQ(deRejillas(), esperada);
+      EXPECT_EQ(deBits(nullptr), esperada);
+      for (int32_t p = 0; p < PosicionesEnUso(); ++p)
+        EXPECT_EQ((topados[p >> 6] >> (p & 63) & 1u) != 0, AnilloTopaOcupada(lista[0], p)) << p;
+      QuitarSesion(libre);
+      for (int k = 0; k < v; ++k) ASSERT_EQ(PonerSesion(lista[k], inicios[k]), 1);
+      EXPECT_EQ(rejillas(), reentrado);
+      EXPECT_EQ(deBits(nullptr), deRejillas());
+    }
+    EXPECT_GT(ensayados, 0);
+    EXPECT_TRUE(prueba::SitiosColocacionFiables());
   }
-  EXPECT_GT(ensayados, 0);
-  EXPECT_TRUE(prueba::SitiosColocacionFiables());
+}
+
+// A trial of putting a ring in, nothing lifted, at every start: it stands
+// exactly where the ring can be put, and reads as the grids the placement
+// leaves; refused (also where some of its cells were free and checked
+// before a busy one), it reads as the grids now, and the next trial is not
+// misled by what the refused one had begun.
+TEST_F(Atajos, ATrialRefusedOrNotReadsAsThePlacement) {
+  // With two time frames too: every other subject's lessons in the second
+  // layer, where a lesson of the first does not stop them.
+  for (bool marcos : {false, true}) {
+    SCOPED_TRACE(marcos ? "two time frames" : "one time frame");
+    Nueva(EscuelaCruzada, 0);
+    Organizar();
+    if (marcos)
+      for (int32_t s = 0; s <= UltimaSesion; ++s)
+        if (Sesiones[s].Linea >= 0 && Sesiones[s].Asig % 2 == 1) Sesiones[s].Marco = 1;
+    TBusquedaQuieta quieta;
+    ASSERT_GT(PonerAlgunos(3, false, 0), 4);
+    ASSERT_TRUE(prueba::SitiosColocacionFiables());
+    // Each group's (0..7) and teacher's (8..12) busy positions as the bits
+    // read them, with or without a trial.
+    auto leer = [](const TEnsayoBits* e) {
+      std::vector<uint64_t> v;
+      for (bool prof : {false, true})
+        for (int32_t id = 0; id < (prof ? 5 : 8); ++id) {
+          uint64_t w[PalabrasSemana];
+          EXPECT_TRUE(OcupacionUnida(prof, id, e, w));
+          v.insert(v.end(), w, w + PalabrasSemana);
+        }
+      return v;
+    };
+    std::vector<int32_t> libres;
+    for (int32_t s = 0; s <= UltimaSesion; ++s)
+      if (s == PrimeraSesionConexion(s) && Sesiones[s].Posicion < 0 && Sesiones[s].Siguiente != s)
+        libres.push_back(s);
+    ASSERT_GT(libres.size(), 2u);
+    int aceptados = 0, rechazados = 0, aMedias = 0;
+    const int32_t ninguno[1] = {-1};
+    for (int32_t libre : libres)
+      for (int32_t t = 0; t < PosicionesEnUso(); ++t) {
+        SCOPED_TRACE(testing::Message() << libre << " at " << t);
+        const std::vector<uint64_t> ahora = leer(nullptr);
+        TEnsayoBits ensayo;
+        const bool cabe = EnsayarOcupacion(ninguno, 0, libre, t, &ensayo);
+        const std::vector<uint64_t> ensayado = leer(&ensayo);
+        // Some group or teacher of the ring free at t while the ring is refused.
+        bool alguno = false;
+        int32_t x = libre;
+        do {
+          const TSesion& m = Sesiones[x];
+          for (int32_t* r : {OcupacionGrupo(GrupoSesion(&m)), OcupacionProf(ProfesorSesion(&m))})
+            alguno = alguno || r[t] == VACIO;
+          x = m.Siguiente;
+        } while (x != libre);
+        const int puesta = PonerSesion(libre, t);
+        ASSERT_EQ(puesta == 1, cabe);
+        if (cabe) {
+          ++aceptados;
+          EXPECT_EQ(ensayado, leer(nullptr));
+          QuitarSesion(libre);
+        } else {
+          ++rechazados;
+          aMedias += alguno ? 1 : 0;
+          EXPECT_EQ(ensayado, ahora);
+        }
+        ASSERT_EQ(leer(nullptr), ahora);
+      }
+    EXPECT_GT(aceptados, 0);
+    EXPECT_GT(rechazados, 0);
+    EXPECT_GT(aMedias, 0);
+    EXPECT_TRUE(prueba::SitiosColocacionFiables());
+  }
 }
 
 }  // namespace
