@@ -34,6 +34,8 @@
 #include "dataentry/Datos.h"
 #include "dataentry/Orden.h"
 #include "dialogs/PrefQt.h"
+#include "generator/Choques.h"
+#include "generator/Modos.h"
 #include "hosting/Marcos.h"
 #include "model/K.h"
 #include "platform/qt/RejillaDB.h"
@@ -47,6 +49,7 @@
 #include "storage/ComandosArchivo.h"
 #include "storage/modulo.h"
 #include "tests/CuandoHaya.h"
+#include "tests/MarcasProhibidas.h"
 #include "tests/TempDir.h"
 #include "tests/app/RecorridoEjemplo.h"
 #include "tests/app/VentanaReal.h"
@@ -817,4 +820,93 @@ TEST_F(Lineas, ConUnFiltroElErrorYSuSaltoNombranLaMismaLinea) {
   const int actual = g->Modelo()->FilaActual();
   ASSERT_GE(actual, 0);
   EXPECT_EQ(g->Modelo()->Texto(actual, "N"), std::to_string(nombrada)) << error;
+}
+
+// The user leaves the lines grid on a row other than the first for the
+// timetable, by its grid or its current tab, and comes back by the lines
+// tab or by a click on that row: the grid, its table and the docked
+// preferences window stay on the line he left, on the school as opened
+// (the timetable builds its lessons as it is entered) and once every lesson
+// is placed, and the timetable keeps every lesson where it was.
+TEST_F(Lineas, LaFilaActualSigueAlIrAlHorarioYVolver) {
+  ClicPestana(TPestana::Asig);
+  TDBGrid* g = marco_->DBGridAsig;
+  TTable& t = DataMod->TablaAsig;
+  ASSERT_GT(g->Modelo()->rowCount(), 8);
+  // Where each line's lessons stand (the sessions may be built again in
+  // another order as the timetable is entered).
+  const auto colocadas = [] {
+    std::vector<std::tuple<int32_t, int32_t, int32_t>> v;
+    for (int32_t s = 0; Sesiones && s <= UltimaSesion; ++s)
+      if (Sesiones[s].Linea >= 0 && Sesiones[s].Posicion >= 0)
+        v.emplace_back(Sesiones[s].Linea, Sesiones[s].Posicion, Sesiones[s].Duracion);
+    std::sort(v.begin(), v.end());
+    return v;
+  };
+  const auto enLaFila = [&](int fila, long id) {
+    EXPECT_EQ(g->Modelo()->FilaActual(), fila);
+    EXPECT_EQ(t.FieldByName("ID").AsInteger(), id);
+    TFormPref* pref = VentanaPref();
+    ASSERT_NE(pref, nullptr);
+    EXPECT_TRUE(pref->isVisible());
+    EXPECT_EQ(pref->Editor.LineaPref, &LineasAsig[id]);
+  };
+  const char* const vueltas[] = {"the lines tab", "a click on the row"};
+  for (const bool colocado : {false, true}) {
+    SCOPED_TRACE(colocado ? "every lesson placed" : "as opened");
+    if (colocado) {
+      ASSERT_NO_FATAL_FAILURE(ColocarTodasSinVentana(*v_));
+      QApplication::processEvents();
+      QApplication::setActiveWindow(v_.get());
+      ASSERT_EQ(SesionesSinColocar(), 0);
+    }
+    auto* soluc = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
+    ASSERT_NE(soluc, nullptr);
+    soluc->PageControl->setCurrentWidget(soluc->TabProfe);
+    QApplication::processEvents();
+    plat::RejillaDibujo* rejilla = soluc->DrawGridProf;
+    QTabBar* barra = soluc->PageControl->tabBar();
+    const plat::TRect celda = rejilla->CellRect(1, 1);
+    const struct {
+      const char* nombre;
+      QWidget* donde;
+      QPoint punto;
+    } entradas[] = {
+        {"its grid", rejilla->viewport(), QPoint(celda.Left + 5, celda.Top + 3)},
+        {"its current tab", barra, barra->tabRect(soluc->PageControl->indexOf(soluc->TabProfe)).center()},
+    };
+    for (const auto& e : entradas)
+      for (const char* vuelta : vueltas) {
+        SCOPED_TRACE(std::string(e.nombre) + ", back by " + vuelta);
+        Clic(g, 6, "NHORAS");
+        const long id = t.FieldByName("ID").AsInteger();
+        ASSERT_GE(id, 0);
+        ASSERT_LT(id, MaxLineas);
+        ASSERT_NO_FATAL_FAILURE(enLaFila(6, id));
+        const auto antes = colocadas();
+        QTest::mouseClick(e.donde, Qt::LeftButton, {}, e.punto);
+        QApplication::processEvents();
+        ASSERT_TRUE(soluc->isAncestorOf(QApplication::focusWidget()));
+        {
+          SCOPED_TRACE("in the timetable");
+          EXPECT_EQ(g->Modelo()->FilaActual(), 6);
+          EXPECT_EQ(t.FieldByName("ID").AsInteger(), id);
+        }
+        if (std::string(vuelta) == "the lines tab")
+          ClicPestana(TPestana::Asig);
+        else
+          Clic(g, 6, "ASIG");
+        EXPECT_TRUE(marco_->isAncestorOf(QApplication::focusWidget()));
+        ASSERT_NO_FATAL_FAILURE(enLaFila(6, id));
+        std::string informe;
+        EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+        EXPECT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
+        // The school as opened has its lessons built as the timetable is
+        // entered; placed, none moves or goes.
+        if (colocado) {
+          EXPECT_EQ(colocadas(), antes);
+          EXPECT_EQ(SesionesSinColocar(), 0);
+        }
+      }
+  }
 }
