@@ -25,6 +25,7 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <tuple>
 #include <string>
@@ -44,6 +45,7 @@
 #include "platform/ui/LienzoGrabador.h"
 #include "platform/ui/UiSinPantalla.h"
 #include "shell/Main.h"
+#include "solutions/InfoSesion.h"
 #include "solutions/Pintar.h"
 #include "solutions/soluc.h"
 #include "storage/ComandosArchivo.h"
@@ -909,4 +911,195 @@ TEST_F(Lineas, LaFilaActualSigueAlIrAlHorarioYVolver) {
         }
       }
   }
+}
+
+// A number typed into a cell of the lines grid, the cell left by Tab,
+// Enter, a click on another cell, or not left at all, then the timetable
+// entered by its grid or its tab: the number is in the table and the line
+// when the user comes back, on the row he left, with the preferences of
+// that line. Escape takes the typing back instead.
+TEST_F(Lineas, LoTecleadoEnUnaCeldaLlegaAlHorario) {
+  ClicPestana(TPestana::Asig);
+  TDBGrid* g = marco_->DBGridAsig;
+  TTable& t = DataMod->TablaAsig;
+  ASSERT_GT(g->Modelo()->rowCount(), 8);
+  ASSERT_NO_FATAL_FAILURE(ColocarTodasSinVentana(*v_));
+  QApplication::processEvents();
+  QApplication::setActiveWindow(v_.get());
+  auto* soluc = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
+  ASSERT_NE(soluc, nullptr);
+  soluc->PageControl->setCurrentWidget(soluc->TabProfe);
+  QApplication::processEvents();
+  plat::RejillaDibujo* rejilla = soluc->DrawGridProf;
+  QTabBar* barra = soluc->PageControl->tabBar();
+  const plat::TRect celda = rejilla->CellRect(1, 1);
+  const struct {
+    const char* nombre;
+    QWidget* donde;
+    QPoint punto;
+  } entradas[] = {
+      {"its grid", rejilla->viewport(), QPoint(celda.Left + 5, celda.Top + 3)},
+      {"its current tab", barra, barra->tabRect(soluc->PageControl->indexOf(soluc->TabProfe)).center()},
+  };
+  enum class Salida { Nada, Tab, Enter, Clic, Escape };
+  const struct {
+    const char* nombre;
+    Salida salida;
+  } salidas[] = {{"left open", Salida::Nada},
+                 {"Tab", Salida::Tab},
+                 {"Enter", Salida::Enter},
+                 {"a click on another cell", Salida::Clic},
+                 {"Escape", Salida::Escape}};
+  int numero = 20;
+  for (const auto& e : entradas)
+    for (const auto& s : salidas) {
+      SCOPED_TRACE(std::string(e.nombre) + " after " + s.nombre);
+      Clic(g, 6, "NALUM");
+      const long id = t.FieldByName("ID").AsInteger();
+      ASSERT_GE(id, 0);
+      ASSERT_LT(id, MaxLineas);
+      const std::string antes = Recortado(t.FieldByName("NALUM").AsString());
+      const std::string tecleado = std::to_string(++numero);
+      ASSERT_NE(tecleado, antes);
+      QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(tecleado));
+      QApplication::processEvents();
+      switch (s.salida) {
+        case Salida::Nada: break;
+        case Salida::Tab: Tecla(Qt::Key_Tab); break;
+        case Salida::Enter: Tecla(Qt::Key_Return); break;
+        case Salida::Clic: Clic(g, 6, "ASIG"); break;
+        case Salida::Escape: Tecla(Qt::Key_Escape); break;
+      }
+      const std::string esperado = s.salida == Salida::Escape ? antes : tecleado;
+      QTest::mouseClick(e.donde, Qt::LeftButton, {}, e.punto);
+      QApplication::processEvents();
+      ASSERT_TRUE(soluc->isAncestorOf(QApplication::focusWidget()));
+      EXPECT_EQ(g->Modelo()->FilaActual(), 6);
+      EXPECT_EQ(t.FieldByName("ID").AsInteger(), id);
+      EXPECT_EQ(Recortado(t.FieldByName("NALUM").AsString()), esperado);
+      EXPECT_EQ(std::to_string(LineasAsig[id].NAlum), esperado);
+      ClicPestana(TPestana::Asig);
+      EXPECT_TRUE(marco_->isAncestorOf(QApplication::focusWidget()));
+      EXPECT_EQ(g->Modelo()->FilaActual(), 6);
+      EXPECT_EQ(g->Modelo()->Texto(6, "NALUM"), esperado);
+      TFormPref* pref = VentanaPref();
+      ASSERT_NE(pref, nullptr);
+      EXPECT_TRUE(pref->isVisible());
+      EXPECT_EQ(pref->Editor.LineaPref, &LineasAsig[id]);
+      std::string informe;
+      EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+      EXPECT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
+      EXPECT_EQ(SesionesSinColocar(), 0);
+    }
+}
+
+// A teacher nobody has typed into a line, the cell left by Tab, Enter, a
+// click on another cell or not at all, then the timetable clicked, on a
+// lesson, dragging a lesson, on its current tab or on another: the checks
+// keep the user in the data, in the lines grid on his row with the
+// preferences of that line beside it, the typed teacher there to mend, and
+// the timetable as it was, on the tab it was.
+TEST_F(Lineas, ConErroresElHorarioNoSeEntraYLaFilaSigueEnLasLineas) {
+  ClicPestana(TPestana::Asig);
+  TDBGrid* g = marco_->DBGridAsig;
+  TTable& t = DataMod->TablaAsig;
+  ASSERT_GT(g->Modelo()->rowCount(), 8);
+  ASSERT_NO_FATAL_FAILURE(ColocarTodasSinVentana(*v_));
+  QApplication::processEvents();
+  QApplication::setActiveWindow(v_.get());
+  auto* soluc = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
+  ASSERT_NE(soluc, nullptr);
+  soluc->PageControl->setCurrentWidget(soluc->TabProfe);
+  QApplication::processEvents();
+  plat::RejillaDibujo* rejilla = soluc->DrawGridProf;
+  QTabBar* barra = soluc->PageControl->tabBar();
+  const plat::TRect c11 = rejilla->CellRect(1, 1), c23 = rejilla->CellRect(2, 3);
+  const QPoint leccion(c11.Left + 8, c11.Top + 8), otra(c23.Left + 8, c23.Top + 8);
+  const auto posiciones = [] {
+    std::vector<std::tuple<int32_t, int32_t, int32_t>> v;
+    for (int32_t s = 0; Sesiones && s <= UltimaSesion; ++s)
+      if (Sesiones[s].Linea >= 0) v.emplace_back(Sesiones[s].Linea, Sesiones[s].Posicion, Sesiones[s].Duracion);
+    std::sort(v.begin(), v.end());
+    return v;
+  };
+  const struct {
+    const char* nombre;
+    std::function<void()> entrar;
+  } entradas[] = {
+      {"a lesson in its grid",
+       [&] { QTest::mouseClick(rejilla->viewport(), Qt::LeftButton, {}, leccion); }},
+      {"a lesson dragged",
+       [&] {
+         QTest::mousePress(rejilla->viewport(), Qt::LeftButton, {}, leccion);
+         QTest::mouseMove(rejilla->viewport(), (leccion + otra) / 2);
+         QTest::mouseMove(rejilla->viewport(), otra);
+         QTest::mouseRelease(rejilla->viewport(), Qt::LeftButton, {}, otra);
+       }},
+      {"its current tab",
+       [&] {
+         QTest::mouseClick(barra, Qt::LeftButton, {},
+                           barra->tabRect(soluc->PageControl->indexOf(soluc->TabProfe)).center());
+       }},
+      {"another of its tabs",
+       [&] {
+         QTest::mouseClick(barra, Qt::LeftButton, {},
+                           barra->tabRect(soluc->PageControl->indexOf(soluc->TabGrupo)).center());
+       }},
+  };
+  enum class Salida { Nada, Tab, Enter, Clic };
+  const struct {
+    const char* nombre;
+    Salida salida;
+  } salidas[] = {{"left open", Salida::Nada},
+                 {"Tab", Salida::Tab},
+                 {"Enter", Salida::Enter},
+                 {"a click on another cell", Salida::Clic}};
+  for (const auto& e : entradas)
+    for (const auto& s : salidas) {
+      SCOPED_TRACE(std::string(e.nombre) + " after " + s.nombre);
+      Clic(g, 6, "PROF");
+      const long id = t.FieldByName("ID").AsInteger();
+      ASSERT_GE(id, 0);
+      ASSERT_LT(id, MaxLineas);
+      const std::string antes = Recortado(t.FieldByName("PROF").AsString());
+      const auto lecciones = posiciones();
+      QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ZZZ9"));
+      QApplication::processEvents();
+      switch (s.salida) {
+        case Salida::Nada: break;
+        case Salida::Tab: Tecla(Qt::Key_Tab); break;
+        case Salida::Enter: Tecla(Qt::Key_Return); break;
+        case Salida::Clic: Clic(g, 6, "ASIG"); break;
+      }
+      e.entrar();
+      QApplication::processEvents();
+      EXPECT_TRUE(HayErrores);
+      QWidget* foco = QApplication::focusWidget();
+      EXPECT_TRUE(foco == g || g->isAncestorOf(foco)) << (foco ? foco->metaObject()->className() : "none");
+      EXPECT_EQ(g->Modelo()->FilaActual(), 6);
+      EXPECT_EQ(t.FieldByName("ID").AsInteger(), id);
+      EXPECT_EQ(Recortado(g->Modelo()->Texto(6, "PROF")), "ZZZ9");
+      TFormPref* pref = VentanaPref();
+      ASSERT_NE(pref, nullptr);
+      EXPECT_TRUE(pref->isVisible());
+      EXPECT_EQ(pref->Editor.LineaPref, &LineasAsig[id]);
+      EXPECT_FALSE(FormInfoSesion && FormInfoSesion->isVisible());
+      EXPECT_TRUE(v_->PanelSBDatos->isVisible());
+      EXPECT_EQ(soluc->PageControl->currentWidget(), soluc->TabProfe);
+      EXPECT_EQ(posiciones(), lecciones);
+      std::string informe;
+      EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+      EXPECT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
+
+      // Mended, the line checks clean again.
+      Clic(g, 6, "PROF");
+      QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(antes));
+      Tecla(Qt::Key_Return);
+      ClicPestana(TPestana::Coment);
+      ClicPestana(TPestana::Asig);
+      ASSERT_FALSE(HayErrores);
+      ASSERT_EQ(Recortado(std::string(LineasAsig[id].Prof, strnlen(LineasAsig[id].Prof, sizeof LineasAsig[id].Prof))),
+                antes);
+      QApplication::setActiveWindow(v_.get());
+    }
 }
