@@ -845,10 +845,11 @@ bool TMarcoDatos::eventFilter(QObject* o, QEvent* e) {
 void TMarcoDatos::RecordarFilas() {
   filasDejadas_.clear();
   pestanaDejada_ = PestanaVisible();
-  // The entity first: moving it filters the structure grid's view.
+  // The entity first: moving it filters the structure grid's view. A row
+  // being typed is posted by the commit: its ID names it then.
   for (TTable* t : {TablaEntidad, TablaActual}) {
-    if (!t || !t->Active() || t->State() != plat::dbase::TDataSetState::dsBrowse || t->IsEmpty())
-      continue;
+    if (!t || !t->Active()) continue;
+    if (t->IsEmpty() && t->State() != plat::dbase::TDataSetState::dsInsert) continue;
     filasDejadas_.push_back({t, t->GetBookmark(), IdDeFila(*t)});
   }
 }
