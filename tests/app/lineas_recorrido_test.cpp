@@ -146,6 +146,46 @@ class Lineas : public TRecorridoEjemplo {
   static QString Titulo(TDBGrid* g, const char* campo) {
     return g->Modelo()->headerData(g->ColumnaDeCampo(campo), Qt::Horizontal).toString();
   }
+  // The timetable's frame on its teacher tab. Call under ASSERT_NO_FATAL_FAILURE.
+  static void HorarioEnProfesor(TMarcoSoluc*& soluc) {
+    soluc = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
+    ASSERT_NE(soluc, nullptr);
+    soluc->PageControl->setCurrentWidget(soluc->TabProfe);
+    QApplication::processEvents();
+  }
+  // Every lesson placed, then the timetable on its teacher tab.
+  void HorarioColocado(TMarcoSoluc*& soluc) {
+    ASSERT_NO_FATAL_FAILURE(ColocarTodasSinVentana(*v_));
+    QApplication::processEvents();
+    QApplication::setActiveWindow(v_.get());
+    ASSERT_EQ(SesionesSinColocar(), 0);
+    HorarioEnProfesor(soluc);
+  }
+  struct TEntradaHorario {
+    const char* nombre;
+    std::function<void()> entrar;
+  };
+  // The user's ways into the timetable: a click on a lesson of its grid or
+  // on its current tab.
+  static std::vector<TEntradaHorario> EntradasHorario(TMarcoSoluc* s) {
+    plat::RejillaDibujo* r = s->DrawGridProf;
+    QTabBar* b = s->PageControl->tabBar();
+    const plat::TRect c = r->CellRect(1, 1);
+    const QPoint leccion(c.Left + 8, c.Top + 8);
+    return {{"a lesson in its grid", [r, leccion] { QTest::mouseClick(r->viewport(), Qt::LeftButton, {}, leccion); }},
+            {"its current tab", [s, b] {
+               QTest::mouseClick(b, Qt::LeftButton, {}, b->tabRect(s->PageControl->indexOf(s->TabProfe)).center());
+             }}};
+  }
+  // Where each line's lessons stand (-1 unplaced), whatever order the
+  // sessions are built in again as the timetable is entered.
+  static std::vector<std::tuple<int32_t, int32_t, int32_t>> Lecciones() {
+    std::vector<std::tuple<int32_t, int32_t, int32_t>> v;
+    for (int32_t s = 0; Sesiones && s <= UltimaSesion; ++s)
+      if (Sesiones[s].Linea >= 0) v.emplace_back(Sesiones[s].Linea, Sesiones[s].Posicion, Sesiones[s].Duracion);
+    std::sort(v.begin(), v.end());
+    return v;
+  }
   static QColor ColorTituloRejilla(TDBGrid* g, const char* campo) {
     return g->Modelo()
         ->headerData(g->ColumnaDeCampo(campo), Qt::Horizontal, Qt::ForegroundRole)
@@ -835,16 +875,6 @@ TEST_F(Lineas, LaFilaActualSigueAlIrAlHorarioYVolver) {
   TDBGrid* g = marco_->DBGridAsig;
   TTable& t = DataMod->TablaAsig;
   ASSERT_GT(g->Modelo()->rowCount(), 8);
-  // Where each line's lessons stand (the sessions may be built again in
-  // another order as the timetable is entered).
-  const auto colocadas = [] {
-    std::vector<std::tuple<int32_t, int32_t, int32_t>> v;
-    for (int32_t s = 0; Sesiones && s <= UltimaSesion; ++s)
-      if (Sesiones[s].Linea >= 0 && Sesiones[s].Posicion >= 0)
-        v.emplace_back(Sesiones[s].Linea, Sesiones[s].Posicion, Sesiones[s].Duracion);
-    std::sort(v.begin(), v.end());
-    return v;
-  };
   const auto enLaFila = [&](int fila, long id) {
     EXPECT_EQ(g->Modelo()->FilaActual(), fila);
     EXPECT_EQ(t.FieldByName("ID").AsInteger(), id);
@@ -856,28 +886,12 @@ TEST_F(Lineas, LaFilaActualSigueAlIrAlHorarioYVolver) {
   const char* const vueltas[] = {"the lines tab", "a click on the row"};
   for (const bool colocado : {false, true}) {
     SCOPED_TRACE(colocado ? "every lesson placed" : "as opened");
-    if (colocado) {
-      ASSERT_NO_FATAL_FAILURE(ColocarTodasSinVentana(*v_));
-      QApplication::processEvents();
-      QApplication::setActiveWindow(v_.get());
-      ASSERT_EQ(SesionesSinColocar(), 0);
-    }
-    auto* soluc = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
-    ASSERT_NE(soluc, nullptr);
-    soluc->PageControl->setCurrentWidget(soluc->TabProfe);
-    QApplication::processEvents();
-    plat::RejillaDibujo* rejilla = soluc->DrawGridProf;
-    QTabBar* barra = soluc->PageControl->tabBar();
-    const plat::TRect celda = rejilla->CellRect(1, 1);
-    const struct {
-      const char* nombre;
-      QWidget* donde;
-      QPoint punto;
-    } entradas[] = {
-        {"its grid", rejilla->viewport(), QPoint(celda.Left + 5, celda.Top + 3)},
-        {"its current tab", barra, barra->tabRect(soluc->PageControl->indexOf(soluc->TabProfe)).center()},
-    };
-    for (const auto& e : entradas)
+    TMarcoSoluc* soluc = nullptr;
+    if (colocado)
+      ASSERT_NO_FATAL_FAILURE(HorarioColocado(soluc));
+    else
+      ASSERT_NO_FATAL_FAILURE(HorarioEnProfesor(soluc));
+    for (const auto& e : EntradasHorario(soluc))
       for (const char* vuelta : vueltas) {
         SCOPED_TRACE(std::string(e.nombre) + ", back by " + vuelta);
         Clic(g, 6, "NHORAS");
@@ -885,8 +899,8 @@ TEST_F(Lineas, LaFilaActualSigueAlIrAlHorarioYVolver) {
         ASSERT_GE(id, 0);
         ASSERT_LT(id, MaxLineas);
         ASSERT_NO_FATAL_FAILURE(enLaFila(6, id));
-        const auto antes = colocadas();
-        QTest::mouseClick(e.donde, Qt::LeftButton, {}, e.punto);
+        const auto antes = Lecciones();
+        e.entrar();
         QApplication::processEvents();
         ASSERT_TRUE(soluc->isAncestorOf(QApplication::focusWidget()));
         {
@@ -906,7 +920,7 @@ TEST_F(Lineas, LaFilaActualSigueAlIrAlHorarioYVolver) {
         // The school as opened has its lessons built as the timetable is
         // entered; placed, none moves or goes.
         if (colocado) {
-          EXPECT_EQ(colocadas(), antes);
+          EXPECT_EQ(Lecciones(), antes);
           EXPECT_EQ(SesionesSinColocar(), 0);
         }
       }
@@ -923,24 +937,8 @@ TEST_F(Lineas, LoTecleadoEnUnaCeldaLlegaAlHorario) {
   TDBGrid* g = marco_->DBGridAsig;
   TTable& t = DataMod->TablaAsig;
   ASSERT_GT(g->Modelo()->rowCount(), 8);
-  ASSERT_NO_FATAL_FAILURE(ColocarTodasSinVentana(*v_));
-  QApplication::processEvents();
-  QApplication::setActiveWindow(v_.get());
-  auto* soluc = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
-  ASSERT_NE(soluc, nullptr);
-  soluc->PageControl->setCurrentWidget(soluc->TabProfe);
-  QApplication::processEvents();
-  plat::RejillaDibujo* rejilla = soluc->DrawGridProf;
-  QTabBar* barra = soluc->PageControl->tabBar();
-  const plat::TRect celda = rejilla->CellRect(1, 1);
-  const struct {
-    const char* nombre;
-    QWidget* donde;
-    QPoint punto;
-  } entradas[] = {
-      {"its grid", rejilla->viewport(), QPoint(celda.Left + 5, celda.Top + 3)},
-      {"its current tab", barra, barra->tabRect(soluc->PageControl->indexOf(soluc->TabProfe)).center()},
-  };
+  TMarcoSoluc* soluc = nullptr;
+  ASSERT_NO_FATAL_FAILURE(HorarioColocado(soluc));
   enum class Salida { Nada, Tab, Enter, Clic, Escape };
   const struct {
     const char* nombre;
@@ -951,7 +949,7 @@ TEST_F(Lineas, LoTecleadoEnUnaCeldaLlegaAlHorario) {
                  {"a click on another cell", Salida::Clic},
                  {"Escape", Salida::Escape}};
   int numero = 20;
-  for (const auto& e : entradas)
+  for (const auto& e : EntradasHorario(soluc))
     for (const auto& s : salidas) {
       SCOPED_TRACE(std::string(e.nombre) + " after " + s.nombre);
       Clic(g, 6, "NALUM");
@@ -971,7 +969,7 @@ TEST_F(Lineas, LoTecleadoEnUnaCeldaLlegaAlHorario) {
         case Salida::Escape: Tecla(Qt::Key_Escape); break;
       }
       const std::string esperado = s.salida == Salida::Escape ? antes : tecleado;
-      QTest::mouseClick(e.donde, Qt::LeftButton, {}, e.punto);
+      e.entrar();
       QApplication::processEvents();
       ASSERT_TRUE(soluc->isAncestorOf(QApplication::focusWidget()));
       EXPECT_EQ(g->Modelo()->FilaActual(), 6);
@@ -1004,48 +1002,24 @@ TEST_F(Lineas, ConErroresElHorarioNoSeEntraYLaFilaSigueEnLasLineas) {
   TDBGrid* g = marco_->DBGridAsig;
   TTable& t = DataMod->TablaAsig;
   ASSERT_GT(g->Modelo()->rowCount(), 8);
-  ASSERT_NO_FATAL_FAILURE(ColocarTodasSinVentana(*v_));
-  QApplication::processEvents();
-  QApplication::setActiveWindow(v_.get());
-  auto* soluc = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
-  ASSERT_NE(soluc, nullptr);
-  soluc->PageControl->setCurrentWidget(soluc->TabProfe);
-  QApplication::processEvents();
+  TMarcoSoluc* soluc = nullptr;
+  ASSERT_NO_FATAL_FAILURE(HorarioColocado(soluc));
   plat::RejillaDibujo* rejilla = soluc->DrawGridProf;
   QTabBar* barra = soluc->PageControl->tabBar();
   const plat::TRect c11 = rejilla->CellRect(1, 1), c23 = rejilla->CellRect(2, 3);
   const QPoint leccion(c11.Left + 8, c11.Top + 8), otra(c23.Left + 8, c23.Top + 8);
-  const auto posiciones = [] {
-    std::vector<std::tuple<int32_t, int32_t, int32_t>> v;
-    for (int32_t s = 0; Sesiones && s <= UltimaSesion; ++s)
-      if (Sesiones[s].Linea >= 0) v.emplace_back(Sesiones[s].Linea, Sesiones[s].Posicion, Sesiones[s].Duracion);
-    std::sort(v.begin(), v.end());
-    return v;
-  };
-  const struct {
-    const char* nombre;
-    std::function<void()> entrar;
-  } entradas[] = {
-      {"a lesson in its grid",
-       [&] { QTest::mouseClick(rejilla->viewport(), Qt::LeftButton, {}, leccion); }},
-      {"a lesson dragged",
-       [&] {
-         QTest::mousePress(rejilla->viewport(), Qt::LeftButton, {}, leccion);
-         QTest::mouseMove(rejilla->viewport(), (leccion + otra) / 2);
-         QTest::mouseMove(rejilla->viewport(), otra);
-         QTest::mouseRelease(rejilla->viewport(), Qt::LeftButton, {}, otra);
-       }},
-      {"its current tab",
-       [&] {
-         QTest::mouseClick(barra, Qt::LeftButton, {},
-                           barra->tabRect(soluc->PageControl->indexOf(soluc->TabProfe)).center());
-       }},
-      {"another of its tabs",
-       [&] {
-         QTest::mouseClick(barra, Qt::LeftButton, {},
-                           barra->tabRect(soluc->PageControl->indexOf(soluc->TabGrupo)).center());
-       }},
-  };
+  // Besides the usual ways in, a drag and another tab.
+  std::vector<TEntradaHorario> entradas = EntradasHorario(soluc);
+  entradas.push_back({"a lesson dragged", [&] {
+                        QTest::mousePress(rejilla->viewport(), Qt::LeftButton, {}, leccion);
+                        QTest::mouseMove(rejilla->viewport(), (leccion + otra) / 2);
+                        QTest::mouseMove(rejilla->viewport(), otra);
+                        QTest::mouseRelease(rejilla->viewport(), Qt::LeftButton, {}, otra);
+                      }});
+  entradas.push_back({"another of its tabs", [&] {
+                        QTest::mouseClick(barra, Qt::LeftButton, {},
+                                          barra->tabRect(soluc->PageControl->indexOf(soluc->TabGrupo)).center());
+                      }});
   enum class Salida { Nada, Tab, Enter, Clic };
   const struct {
     const char* nombre;
@@ -1062,7 +1036,7 @@ TEST_F(Lineas, ConErroresElHorarioNoSeEntraYLaFilaSigueEnLasLineas) {
       ASSERT_GE(id, 0);
       ASSERT_LT(id, MaxLineas);
       const std::string antes = Recortado(t.FieldByName("PROF").AsString());
-      const auto lecciones = posiciones();
+      const auto lecciones = Lecciones();
       QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ZZZ9"));
       QApplication::processEvents();
       switch (s.salida) {
@@ -1086,7 +1060,7 @@ TEST_F(Lineas, ConErroresElHorarioNoSeEntraYLaFilaSigueEnLasLineas) {
       EXPECT_FALSE(FormInfoSesion && FormInfoSesion->isVisible());
       EXPECT_TRUE(v_->PanelSBDatos->isVisible());
       EXPECT_EQ(soluc->PageControl->currentWidget(), soluc->TabProfe);
-      EXPECT_EQ(posiciones(), lecciones);
+      EXPECT_EQ(Lecciones(), lecciones);
       std::string informe;
       EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
       EXPECT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
