@@ -177,6 +177,27 @@ class Lineas : public TRecorridoEjemplo {
                QTest::mouseClick(b, Qt::LeftButton, {}, b->tabRect(s->PageControl->indexOf(s->TabProfe)).center());
              }}};
   }
+  // How a user leaves a cell he typed into before he goes elsewhere.
+  enum class Salida { Nada, Tab, Enter, Clic, Escape };
+  struct TSalida {
+    const char* nombre;
+    Salida salida;
+  };
+  static constexpr TSalida Salidas[] = {{"left open", Salida::Nada},
+                                       {"Tab", Salida::Tab},
+                                       {"Enter", Salida::Enter},
+                                       {"a click on another cell", Salida::Clic},
+                                       {"Escape", Salida::Escape}};
+  // Leaves the cell of row `fila` of `g` as `s` says.
+  void Salir(TDBGrid* g, int fila, Salida s) {
+    switch (s) {
+      case Salida::Nada: break;
+      case Salida::Tab: Tecla(Qt::Key_Tab); break;
+      case Salida::Enter: Tecla(Qt::Key_Return); break;
+      case Salida::Clic: Clic(g, fila, "ASIG"); break;
+      case Salida::Escape: Tecla(Qt::Key_Escape); break;
+    }
+  }
   // Where each line's lessons stand (-1 unplaced), whatever order the
   // sessions are built in again as the timetable is entered.
   static std::vector<std::tuple<int32_t, int32_t, int32_t>> Lecciones() {
@@ -939,18 +960,9 @@ TEST_F(Lineas, LoTecleadoEnUnaCeldaLlegaAlHorario) {
   ASSERT_GT(g->Modelo()->rowCount(), 8);
   TMarcoSoluc* soluc = nullptr;
   ASSERT_NO_FATAL_FAILURE(HorarioColocado(soluc));
-  enum class Salida { Nada, Tab, Enter, Clic, Escape };
-  const struct {
-    const char* nombre;
-    Salida salida;
-  } salidas[] = {{"left open", Salida::Nada},
-                 {"Tab", Salida::Tab},
-                 {"Enter", Salida::Enter},
-                 {"a click on another cell", Salida::Clic},
-                 {"Escape", Salida::Escape}};
   int numero = 20;
   for (const auto& e : EntradasHorario(soluc))
-    for (const auto& s : salidas) {
+    for (const auto& s : Salidas) {
       SCOPED_TRACE(std::string(e.nombre) + " after " + s.nombre);
       Clic(g, 6, "NALUM");
       const long id = t.FieldByName("ID").AsInteger();
@@ -961,13 +973,7 @@ TEST_F(Lineas, LoTecleadoEnUnaCeldaLlegaAlHorario) {
       ASSERT_NE(tecleado, antes);
       QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(tecleado));
       QApplication::processEvents();
-      switch (s.salida) {
-        case Salida::Nada: break;
-        case Salida::Tab: Tecla(Qt::Key_Tab); break;
-        case Salida::Enter: Tecla(Qt::Key_Return); break;
-        case Salida::Clic: Clic(g, 6, "ASIG"); break;
-        case Salida::Escape: Tecla(Qt::Key_Escape); break;
-      }
+      Salir(g, 6, s.salida);
       const std::string esperado = s.salida == Salida::Escape ? antes : tecleado;
       e.entrar();
       QApplication::processEvents();
@@ -1020,16 +1026,10 @@ TEST_F(Lineas, ConErroresElHorarioNoSeEntraYLaFilaSigueEnLasLineas) {
                         QTest::mouseClick(barra, Qt::LeftButton, {},
                                           barra->tabRect(soluc->PageControl->indexOf(soluc->TabGrupo)).center());
                       }});
-  enum class Salida { Nada, Tab, Enter, Clic };
-  const struct {
-    const char* nombre;
-    Salida salida;
-  } salidas[] = {{"left open", Salida::Nada},
-                 {"Tab", Salida::Tab},
-                 {"Enter", Salida::Enter},
-                 {"a click on another cell", Salida::Clic}};
   for (const auto& e : entradas)
-    for (const auto& s : salidas) {
+    for (const auto& s : Salidas) {
+      // Escape takes the wrong teacher back: nothing to refuse.
+      if (s.salida == Salida::Escape) continue;
       SCOPED_TRACE(std::string(e.nombre) + " after " + s.nombre);
       Clic(g, 6, "PROF");
       const long id = t.FieldByName("ID").AsInteger();
@@ -1039,12 +1039,7 @@ TEST_F(Lineas, ConErroresElHorarioNoSeEntraYLaFilaSigueEnLasLineas) {
       const auto lecciones = Lecciones();
       QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ZZZ9"));
       QApplication::processEvents();
-      switch (s.salida) {
-        case Salida::Nada: break;
-        case Salida::Tab: Tecla(Qt::Key_Tab); break;
-        case Salida::Enter: Tecla(Qt::Key_Return); break;
-        case Salida::Clic: Clic(g, 6, "ASIG"); break;
-      }
+      Salir(g, 6, s.salida);
       e.entrar();
       QApplication::processEvents();
       EXPECT_TRUE(HayErrores);
