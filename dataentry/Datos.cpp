@@ -239,9 +239,9 @@ void TMarcoDatos::FormDeactivate() {
   bool flotante = false;
   if (principal_)
     for (int i = 1; i < MaxMarcosSoluc; ++i) flotante |= principal_->MarcoSolucUsado[i] != 0;
+  RecordarFilas();
   // The commit's checks append their rows again: the table is emptied
   // first so that no row shows twice.
-  RecordarFilas();
   if (!flotante) {
     ::VaciarTablaErrores();
     GuardarPestana();
