@@ -50,6 +50,9 @@ TMarcoDatos::TMarcoDatos(TVentanaAnfitriona* principal, QWidget* padre)
     if (cambiandoPestana_) return;
     if (PageControlChanging(pestanaAnterior_)) PageControlChange();
   });
+  // A click on the tabs takes no focus by itself: the filter brings the
+  // keyboard back from the timetable.
+  PageControl->tabBar()->installEventFilter(this);
   enfoque_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
     const bool dentro = ahora && isAncestorOf(ahora);
     const bool estaba = antes && isAncestorOf(antes);
@@ -236,11 +239,13 @@ void TMarcoDatos::FormDeactivate() {
   bool flotante = false;
   if (principal_)
     for (int i = 1; i < MaxMarcosSoluc; ++i) flotante |= principal_->MarcoSolucUsado[i] != 0;
+  RecordarFilas();
   // The commit's checks append their rows again: the table is emptied
   // first so that no row shows twice.
   if (!flotante) {
     ::VaciarTablaErrores();
     GuardarPestana();
+    VolverAFilas();
   }
   EntidadMostrada = nullptr;
   desactivado_ = true;
@@ -663,6 +668,8 @@ void TMarcoDatos::PageControlEnter(QObject*) {
     OlvidarRejilla = false;
     if (!GrillaActual && creado_) MostrarPestanaActual();
   }
+  VolverAFilas();
+  filasDejadas_.clear();
   if (principal_) {
     // The solution buttons go first: showing a panel lays the main window
     // out at once, and with both bars shown it would grow past the screen.
@@ -811,7 +818,64 @@ void TMarcoDatos::AplicarFuente(const QFont& f) {
   MemoComent->setFont(f);
 }
 
-bool TMarcoDatos::ComprobarErrores() { return TNucleoDatos::ComprobarErrores() == 0; }
+bool TMarcoDatos::ComprobarErrores() {
+  // The checks renumber the lines: the user's row is kept.
+  const bool propias = filasDejadas_.empty();
+  if (propias) RecordarFilas();
+  const bool bien = TNucleoDatos::ComprobarErrores() == 0;
+  VolverAFilas();
+  if (propias) filasDejadas_.clear();
+  return bien;
+}
+
+bool TMarcoDatos::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::MouseButtonPress && o == PageControl->tabBar()) {
+    QWidget* foco = QApplication::focusWidget();
+    if (!foco || !isAncestorOf(foco)) {
+      // Entering shows the tab afresh when it was forgotten; its grid then
+      // takes the keys.
+      PageControl->setFocus(Qt::MouseFocusReason);
+      if (GrillaActual && GrillaActual->isVisible() && isAncestorOf(QApplication::focusWidget()))
+        GrillaActual->setFocus(Qt::MouseFocusReason);
+    }
+  }
+  return TMarcoDatosBase::eventFilter(o, e);
+}
+
+void TMarcoDatos::RecordarFilas() {
+  filasDejadas_.clear();
+  pestanaDejada_ = PestanaVisible();
+  // The entity first: moving it filters the structure grid's view. A row
+  // being typed is posted by the commit: its ID names it then.
+  for (TTable* t : {TablaEntidad, TablaActual}) {
+    if (!t || !t->Active()) continue;
+    if (t->IsEmpty() && t->State() != plat::dbase::TDataSetState::dsInsert) continue;
+    filasDejadas_.push_back({t, t->GetBookmark(), IdDeFila(*t)});
+  }
+}
+
+void TMarcoDatos::VolverAFilas() {
+  if (PestanaVisible() != pestanaDejada_) return;
+  for (const TFilaDejada& f : filasDejadas_) {
+    TTable& t = *f.tabla;
+    if (!t.Active() || t.State() != plat::dbase::TDataSetState::dsBrowse || t.IsEmpty()) continue;
+    if (t.GetBookmark() == f.marca && IdDeFila(t) == f.id) continue;
+    // A table opened again has new bookmarks: its ID names the row.
+    const plat::dbase::TField* campo = t.FindField("ID");
+    const auto idDe = [&](int fila) -> long {
+      if (!campo) return -1;
+      const std::string texto = t.TextoFila(fila, campo->Index());
+      const std::size_t i = texto.find_first_not_of(' ');
+      if (i == std::string::npos || texto[i] < '0' || texto[i] > '9') return -1;
+      return DigitosIniciales(std::string_view(texto).substr(i));
+    };
+    int fila = t.BookmarkValid(f.marca) ? t.FilaDeBookmark(f.marca) : -1;
+    if (fila >= 0 && f.id >= 0 && idDe(fila) != f.id) fila = -1;
+    for (int r = 0; fila < 0 && f.id >= 0 && r < t.RecordCount(); ++r)
+      if (idDe(r) == f.id) fila = r;
+    if (fila >= 0) t.GotoBookmark(t.BookmarkFila(fila));
+  }
+}
 
 void TMarcoDatos::OcultarBuscar() {
   if (FormBuscar && FormBuscar->isVisible()) FormBuscar->hide();

@@ -362,6 +362,7 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
   int EstructuraConFoco = 0;
 
  protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
@@ -386,6 +387,19 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
   int enlaceAsigDepart_ = 0;
   void EnlazarMarcoGrupo();
   void MostrarMarcoGrupo();
+
+  // The rows the user left the tab's tables on for a timetable: the tab's
+  // commit, the checks and the tab shown afresh on his return go back to
+  // them, so that he finds his place and what follows it as he left them.
+  struct TFilaDejada {
+    TTable* tabla = nullptr;
+    plat::dbase::TBookmark marca;
+    int32_t id = -1;
+  };
+  std::vector<TFilaDejada> filasDejadas_;
+  TPestana pestanaDejada_ = TPestana::Ninguna;
+  void RecordarFilas();
+  void VolverAFilas();
 
   TVentanaAnfitriona* principal_ = nullptr;
   int pestanaAnterior_ = -1;

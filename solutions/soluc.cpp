@@ -22,6 +22,7 @@
 #include "platform/qt/BuscaDB.h"
 #include "platform/qt/Foco.h"
 #include "platform/qt/ConversionQt.h"
+#include "platform/qt/RejillaDB.h"
 #include "platform/text/Texto.h"
 #include "printing/TextoCelda.h"
 #include "hosting/Marcos.h"
@@ -680,7 +681,12 @@ void TMarcoSoluc::FormDeactivate() {
 
 void TMarcoSoluc::VolverADatos() {
   // The user goes on where he was in the data frame, else on the frame.
+  // The checks close the cell editor: its grid takes the keys then.
   QWidget* destino = MarcoDatos->focusWidget();
+  auto* datos = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+  if ((!destino || !MarcoDatos->isAncestorOf(destino) || !destino->isVisible()) && datos &&
+      datos->GrillaActual && datos->GrillaActual->isVisible())
+    destino = datos->GrillaActual;
   if (!destino || !MarcoDatos->isAncestorOf(destino) || !destino->isVisible()) destino = MarcoDatos;
   // A floating frame hands the keyboard back to the main window.
   if (isWindow() && VentanaAnfitriona()) VentanaAnfitriona()->activateWindow();
@@ -753,6 +759,8 @@ bool TMarcoSoluc::eventFilter(QObject* o, QEvent* e) {
       QWidget* destino = rejilla && rejilla->isVisible() ? rejilla : PageControl;
       destino->setFocus(Qt::MouseFocusReason);
     }
+    // Refused while the data have errors, the click changes nothing here.
+    if (Entrada() == TEntradaMarco::VolverADatos) return true;
   }
   // A docked frame becomes the current one when its grid is entered.
   if (e->type() == QEvent::FocusIn && MarcoSoluc != this &&
@@ -962,6 +970,9 @@ bool TMarcoSoluc::HayCeldaElegida() const {
 }
 
 void TMarcoSoluc::DrawGridMouseDown(int x, int y) {
+  // The click that found the data in error took the user back to them: it
+  // picks, drags and shows nothing here.
+  if (Entrada() == TEntradaMarco::VolverADatos) return;
   MarcoSoluc = this;
   pulsado_ = QPoint(x, y);
   const bool arrastre = PulsarRejilla(Vista, Arrastre, x, y);
@@ -1078,6 +1089,7 @@ void TMarcoSoluc::DrawGridKeyUp() {
 }
 
 void TMarcoSoluc::DrawGridDblClick() {
+  if (Entrada() == TEntradaMarco::VolverADatos) return;
   MEditarClick(nullptr);
   if (auto* g = Rejilla(Vista.TipoHorario)) g->SetCursor(plat::crDefault);
   Arrastre.Estado = -1;

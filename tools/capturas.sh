@@ -45,14 +45,19 @@
 # a line is suppressed with Ctrl+S, Ctrl+R is pressed in the timetable and
 # then in the lines grid, the preferences window beside the line.
 #
+# With --fila the sample school is generated; the seventh subject line is
+# picked, the timetable entered by a click on a lesson and left by a click
+# on the lines tab; then an unknown teacher is typed into that line and the
+# timetable clicked: the keys stay on the line, the error is listed.
+#
 # Usage: tools/capturas.sh [--tecleo | --idioma | --desplazadas | --semana | --combinar |
-#                           --rutas | --valores | --correo | --activar] [FOLDER]   (default: a new temporary folder)
+#                           --rutas | --valores | --correo | --activar | --fila] [FOLDER]   (default: a new temporary folder)
 # The X display is :99 unless MORBELAN_PANTALLA names another (":13").
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 modo=()
 case "${1:-}" in
-  --tecleo | --idioma | --desplazadas | --semana | --combinar | --rutas | --valores | --correo | --activar)
+  --tecleo | --idioma | --desplazadas | --semana | --combinar | --rutas | --valores | --correo | --activar | --fila)
     modo=("$1")
     shift
     ;;

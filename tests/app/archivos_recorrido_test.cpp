@@ -40,6 +40,7 @@
 #include "storage/Archivo.h"
 #include "storage/Principal.h"
 #include "tests/CuandoHaya.h"
+#include "tests/MarcasProhibidas.h"
 #include "tests/app/RecorridoEjemplo.h"
 
 namespace fs = std::filesystem;
@@ -50,27 +51,6 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 namespace {
 
 std::string S(const QString& q) { return q.toStdString(); }
-
-// Half hours of placed lessons on a mark that forbids them: the group's,
-// teacher's and classroom's marks and codes, and the line's.
-int EnMarcaQueProhibe() {
-  const auto prohibe = [](char m) { return m == 'x' || m == 'z'; };
-  int n = 0;
-  for (int32_t i = 0; i <= UltimaSesion; ++i) {
-    const TSesion& s = Sesiones[i];
-    if (!gen::EsReal(s) || s.Posicion < 0) continue;
-    for (int p = s.Posicion; p < s.Posicion + s.Duracion && p < PosicionesSemana; ++p) {
-      bool mala = prohibe(gen::MarcaLinea(LineasAsig[s.Linea], p));
-      const std::pair<const TEntidad*, int32_t> entidades[] = {
-          {Grupos, GrupoSesion(&s)}, {Profes, ProfesorSesion(&s)}, {Aulas, AulaSesion(&s)}};
-      for (const auto& [arr, id] : entidades)
-        if (id >= 0 && id < 1000)
-          mala = mala || prohibe(gen::MarcaConCodigo(arr[id].Marcas, arr[id].CodPref, p, true));
-      n += mala;
-    }
-  }
-  return n;
-}
 
 // Once a message box whose text holds `contiene` shows: its text into
 // `texto`, and `boton` clicked, or Enter pressed when none is named, as a
@@ -283,7 +263,7 @@ TEST_F(Archivos, MergingIntoTheSameHoursIsWarnedAndTheMergeSaysWhatItDid) {
   EXPECT_EQ(sinColocar, 0);
   std::string informe;
   EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
-  EXPECT_EQ(EnMarcaQueProhibe(), 0);
+  EXPECT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
   ASSERT_NE(MarcoDatos, nullptr);
   ASSERT_NE(ListaMarcoSoluc[0], nullptr);
   EXPECT_EQ(FilasTabla(DataMod->TablaAsig), NumLineas);
@@ -294,7 +274,7 @@ TEST_F(Archivos, MergingIntoTheSameHoursIsWarnedAndTheMergeSaysWhatItDid) {
   ASSERT_NO_FATAL_FAILURE(VerCifrasDelProfesor());
   EXPECT_EQ(SesionesSinColocar(), sinColocar);
   EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
-  EXPECT_EQ(EnMarcaQueProhibe(), 0);
+  EXPECT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
 }
 
 // Archivos › Nuevo, then Cancelar in the general parameters: the school
@@ -328,7 +308,7 @@ TEST_F(Archivos, ACancelledNewTimetableLeavesTheOpenOneAsItWas) {
   EXPECT_EQ(v_->MenuActual(), v_->MenuDatos);
   std::string informe;
   EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
-  EXPECT_EQ(EnMarcaQueProhibe(), 0);
+  EXPECT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
 
   // And Nuevo taken to its end still makes the new timetable.
   CuandoHaya([] { return dynamic_cast<TFormParaGen*>(QApplication::activeModalWidget()) != nullptr; },

@@ -2371,8 +2371,81 @@ void GuionActivar() {
   Paso("end", [] { QCoreApplication::exit(0); });
 }
 
+// "--fila": the sample school generated; the seventh subject line picked,
+// the timetable entered by a click on a lesson and left by a click on the
+// lines tab (the grid and the preferences still on that line); then an
+// unknown teacher typed into the line and the timetable clicked: the keys
+// stay in the lines grid, the error listed, the timetable as it was.
+bool fila = false;
+
+void GuionFila() {
+  PasosAbrirEscuela();
+  PasosGenerar(QStringLiteral("fila-"), false);
+  Paso("the seventh line", [] {
+    Luego(800);
+    TMarcoDatos* m = Datos();
+    TMarcoSoluc* s = Soluc();
+    if (!m || !s) return;
+    s->PageControl->setCurrentWidget(s->TabProfe);
+    m->MostrarPestana("TabAsig");
+    QApplication::processEvents();
+    ClicVisible(m->DBGridAsig, 6, "NHORAS");
+    Foto(QStringLiteral("fila-datos"));
+  });
+  Paso("a lesson of the timetable", [] {
+    Luego(800);
+    TMarcoSoluc* s = Soluc();
+    if (!s) return;
+    Reactivar();
+    const plat::TRect c = s->DrawGridProf->CellRect(1, 1);
+    QTest::mouseClick(s->DrawGridProf->viewport(), Qt::LeftButton, {}, QPoint(c.Left + 8, c.Top + 8));
+    QApplication::processEvents();
+    Foto(QStringLiteral("fila-horario"));
+  });
+  Paso("the lines tab", [] {
+    Luego(800);
+    TMarcoDatos* m = Datos();
+    if (!m) return;
+    Reactivar();
+    QTabBar* barra = m->PageControl->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(m->PageControl->currentIndex()).center());
+    QApplication::processEvents();
+    Foto(QStringLiteral("fila-vuelta"));
+  });
+  Paso("an unknown teacher typed", [] {
+    Luego(800);
+    TMarcoDatos* m = Datos();
+    if (!m) return;
+    ClicVisible(m->DBGridAsig, 6, "PROF");
+    Teclas(QStringLiteral("ZZZ9"));
+    Foto(QStringLiteral("fila-tecleado"));
+  });
+  Paso("the timetable clicked with the error", [] {
+    Luego(1500);
+    TMarcoSoluc* s = Soluc();
+    if (!s) return;
+    Reactivar();
+    const plat::TRect c = s->DrawGridProf->CellRect(1, 1);
+    QTest::mouseClick(s->DrawGridProf->viewport(), Qt::LeftButton, {}, QPoint(c.Left + 8, c.Top + 8));
+    QApplication::processEvents();
+  });
+  Paso("a question, if any", [] {
+    Luego(800);
+    if (!QApplication::activeModalWidget()) return;
+    Foto(QStringLiteral("fila-pregunta"));
+    CerrarModal();
+  });
+  Paso("the error", [] {
+    Luego(800);
+    Foto(QStringLiteral("fila-error"));
+  });
+  Paso("end", [] { QCoreApplication::exit(0); });
+}
+
 void Arrancar() {
-  if (activar)
+  if (fila)
+    GuionFila();
+  else if (activar)
     GuionActivar();
   else if (desplazadas)
     GuionDesplazadas();
@@ -2449,10 +2522,15 @@ int main(int argc, char* argv[]) {
     activar = true;
     --argc;
   }
+  // "--fila": the lines grid's row kept through the timetable.
+  if (argc == 4 && std::string(argv[3]) == "--fila") {
+    fila = true;
+    --argc;
+  }
   if (argc != 3) {
     std::fprintf(stderr,
                  "usage: %s FOLDER SCHOOL.DAT [--tecleo | --idioma | --desplazadas | --semana | --combinar | "
-                 "--rutas | --valores | --correo | --activar]\n",
+                 "--rutas | --valores | --correo | --activar | --fila]\n",
                  argv[0]);
     return 2;
   }

@@ -25,6 +25,7 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <tuple>
 #include <string>
@@ -34,6 +35,8 @@
 #include "dataentry/Datos.h"
 #include "dataentry/Orden.h"
 #include "dialogs/PrefQt.h"
+#include "generator/Choques.h"
+#include "generator/Modos.h"
 #include "hosting/Marcos.h"
 #include "model/K.h"
 #include "platform/qt/RejillaDB.h"
@@ -42,11 +45,13 @@
 #include "platform/ui/LienzoGrabador.h"
 #include "platform/ui/UiSinPantalla.h"
 #include "shell/Main.h"
+#include "solutions/InfoSesion.h"
 #include "solutions/Pintar.h"
 #include "solutions/soluc.h"
 #include "storage/ComandosArchivo.h"
 #include "storage/modulo.h"
 #include "tests/CuandoHaya.h"
+#include "tests/MarcasProhibidas.h"
 #include "tests/TempDir.h"
 #include "tests/app/RecorridoEjemplo.h"
 #include "tests/app/VentanaReal.h"
@@ -140,6 +145,67 @@ class Lineas : public TRecorridoEjemplo {
   }
   static QString Titulo(TDBGrid* g, const char* campo) {
     return g->Modelo()->headerData(g->ColumnaDeCampo(campo), Qt::Horizontal).toString();
+  }
+  // The timetable's frame on its teacher tab. Call under ASSERT_NO_FATAL_FAILURE.
+  static void HorarioEnProfesor(TMarcoSoluc*& soluc) {
+    soluc = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
+    ASSERT_NE(soluc, nullptr);
+    soluc->PageControl->setCurrentWidget(soluc->TabProfe);
+    QApplication::processEvents();
+  }
+  // Every lesson placed, then the timetable on its teacher tab.
+  void HorarioColocado(TMarcoSoluc*& soluc) {
+    ASSERT_NO_FATAL_FAILURE(ColocarTodasSinVentana(*v_));
+    QApplication::processEvents();
+    QApplication::setActiveWindow(v_.get());
+    ASSERT_EQ(SesionesSinColocar(), 0);
+    HorarioEnProfesor(soluc);
+  }
+  struct TEntradaHorario {
+    const char* nombre;
+    std::function<void()> entrar;
+  };
+  // The user's ways into the timetable: a click on a lesson of its grid or
+  // on its current tab.
+  static std::vector<TEntradaHorario> EntradasHorario(TMarcoSoluc* s) {
+    plat::RejillaDibujo* r = s->DrawGridProf;
+    QTabBar* b = s->PageControl->tabBar();
+    const plat::TRect c = r->CellRect(1, 1);
+    const QPoint leccion(c.Left + 8, c.Top + 8);
+    return {{"a lesson in its grid", [r, leccion] { QTest::mouseClick(r->viewport(), Qt::LeftButton, {}, leccion); }},
+            {"its current tab", [s, b] {
+               QTest::mouseClick(b, Qt::LeftButton, {}, b->tabRect(s->PageControl->indexOf(s->TabProfe)).center());
+             }}};
+  }
+  // How a user leaves a cell he typed into before he goes elsewhere.
+  enum class Salida { Nada, Tab, Enter, Clic, Escape };
+  struct TSalida {
+    const char* nombre;
+    Salida salida;
+  };
+  static constexpr TSalida Salidas[] = {{"left open", Salida::Nada},
+                                       {"Tab", Salida::Tab},
+                                       {"Enter", Salida::Enter},
+                                       {"a click on another cell", Salida::Clic},
+                                       {"Escape", Salida::Escape}};
+  // Leaves the cell of row `fila` of `g` as `s` says.
+  void Salir(TDBGrid* g, int fila, Salida s) {
+    switch (s) {
+      case Salida::Nada: break;
+      case Salida::Tab: Tecla(Qt::Key_Tab); break;
+      case Salida::Enter: Tecla(Qt::Key_Return); break;
+      case Salida::Clic: Clic(g, fila, "ASIG"); break;
+      case Salida::Escape: Tecla(Qt::Key_Escape); break;
+    }
+  }
+  // Where each line's lessons stand (-1 unplaced), whatever order the
+  // sessions are built in again as the timetable is entered.
+  static std::vector<std::tuple<int32_t, int32_t, int32_t>> Lecciones() {
+    std::vector<std::tuple<int32_t, int32_t, int32_t>> v;
+    for (int32_t s = 0; Sesiones && s <= UltimaSesion; ++s)
+      if (Sesiones[s].Linea >= 0) v.emplace_back(Sesiones[s].Linea, Sesiones[s].Posicion, Sesiones[s].Duracion);
+    std::sort(v.begin(), v.end());
+    return v;
   }
   static QColor ColorTituloRejilla(TDBGrid* g, const char* campo) {
     return g->Modelo()
@@ -817,4 +883,192 @@ TEST_F(Lineas, ConUnFiltroElErrorYSuSaltoNombranLaMismaLinea) {
   const int actual = g->Modelo()->FilaActual();
   ASSERT_GE(actual, 0);
   EXPECT_EQ(g->Modelo()->Texto(actual, "N"), std::to_string(nombrada)) << error;
+}
+
+// The user leaves the lines grid on a row other than the first for the
+// timetable, by its grid or its current tab, and comes back by the lines
+// tab or by a click on that row: the grid, its table and the docked
+// preferences window stay on the line he left, on the school as opened
+// (the timetable builds its lessons as it is entered) and once every lesson
+// is placed, and the timetable keeps every lesson where it was.
+TEST_F(Lineas, LaFilaActualSigueAlIrAlHorarioYVolver) {
+  ClicPestana(TPestana::Asig);
+  TDBGrid* g = marco_->DBGridAsig;
+  TTable& t = DataMod->TablaAsig;
+  ASSERT_GT(g->Modelo()->rowCount(), 8);
+  const auto enLaFila = [&](int fila, long id) {
+    EXPECT_EQ(g->Modelo()->FilaActual(), fila);
+    EXPECT_EQ(t.FieldByName("ID").AsInteger(), id);
+    TFormPref* pref = VentanaPref();
+    ASSERT_NE(pref, nullptr);
+    EXPECT_TRUE(pref->isVisible());
+    EXPECT_EQ(pref->Editor.LineaPref, &LineasAsig[id]);
+  };
+  const char* const vueltas[] = {"the lines tab", "a click on the row"};
+  for (const bool colocado : {false, true}) {
+    SCOPED_TRACE(colocado ? "every lesson placed" : "as opened");
+    TMarcoSoluc* soluc = nullptr;
+    if (colocado)
+      ASSERT_NO_FATAL_FAILURE(HorarioColocado(soluc));
+    else
+      ASSERT_NO_FATAL_FAILURE(HorarioEnProfesor(soluc));
+    for (const auto& e : EntradasHorario(soluc))
+      for (const char* vuelta : vueltas) {
+        SCOPED_TRACE(std::string(e.nombre) + ", back by " + vuelta);
+        Clic(g, 6, "NHORAS");
+        const long id = t.FieldByName("ID").AsInteger();
+        ASSERT_GE(id, 0);
+        ASSERT_LT(id, MaxLineas);
+        ASSERT_NO_FATAL_FAILURE(enLaFila(6, id));
+        const auto antes = Lecciones();
+        e.entrar();
+        QApplication::processEvents();
+        ASSERT_TRUE(soluc->isAncestorOf(QApplication::focusWidget()));
+        {
+          SCOPED_TRACE("in the timetable");
+          EXPECT_EQ(g->Modelo()->FilaActual(), 6);
+          EXPECT_EQ(t.FieldByName("ID").AsInteger(), id);
+        }
+        if (std::string(vuelta) == "the lines tab")
+          ClicPestana(TPestana::Asig);
+        else
+          Clic(g, 6, "ASIG");
+        EXPECT_TRUE(marco_->isAncestorOf(QApplication::focusWidget()));
+        ASSERT_NO_FATAL_FAILURE(enLaFila(6, id));
+        std::string informe;
+        EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+        EXPECT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
+        // The school as opened has its lessons built as the timetable is
+        // entered; placed, none moves or goes.
+        if (colocado) {
+          EXPECT_EQ(Lecciones(), antes);
+          EXPECT_EQ(SesionesSinColocar(), 0);
+        }
+      }
+  }
+}
+
+// A number typed into a cell of the lines grid, the cell left by Tab,
+// Enter, a click on another cell, or not left at all, then the timetable
+// entered by its grid or its tab: the number is in the table and the line
+// when the user comes back, on the row he left, with the preferences of
+// that line. Escape takes the typing back instead.
+TEST_F(Lineas, LoTecleadoEnUnaCeldaLlegaAlHorario) {
+  ClicPestana(TPestana::Asig);
+  TDBGrid* g = marco_->DBGridAsig;
+  TTable& t = DataMod->TablaAsig;
+  ASSERT_GT(g->Modelo()->rowCount(), 8);
+  TMarcoSoluc* soluc = nullptr;
+  ASSERT_NO_FATAL_FAILURE(HorarioColocado(soluc));
+  int numero = 20;
+  for (const auto& e : EntradasHorario(soluc))
+    for (const auto& s : Salidas) {
+      SCOPED_TRACE(std::string(e.nombre) + " after " + s.nombre);
+      Clic(g, 6, "NALUM");
+      const long id = t.FieldByName("ID").AsInteger();
+      ASSERT_GE(id, 0);
+      ASSERT_LT(id, MaxLineas);
+      const std::string antes = Recortado(t.FieldByName("NALUM").AsString());
+      const std::string tecleado = std::to_string(++numero);
+      ASSERT_NE(tecleado, antes);
+      QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(tecleado));
+      QApplication::processEvents();
+      Salir(g, 6, s.salida);
+      const std::string esperado = s.salida == Salida::Escape ? antes : tecleado;
+      e.entrar();
+      QApplication::processEvents();
+      ASSERT_TRUE(soluc->isAncestorOf(QApplication::focusWidget()));
+      EXPECT_EQ(g->Modelo()->FilaActual(), 6);
+      EXPECT_EQ(t.FieldByName("ID").AsInteger(), id);
+      EXPECT_EQ(Recortado(t.FieldByName("NALUM").AsString()), esperado);
+      EXPECT_EQ(std::to_string(LineasAsig[id].NAlum), esperado);
+      ClicPestana(TPestana::Asig);
+      EXPECT_TRUE(marco_->isAncestorOf(QApplication::focusWidget()));
+      EXPECT_EQ(g->Modelo()->FilaActual(), 6);
+      EXPECT_EQ(g->Modelo()->Texto(6, "NALUM"), esperado);
+      TFormPref* pref = VentanaPref();
+      ASSERT_NE(pref, nullptr);
+      EXPECT_TRUE(pref->isVisible());
+      EXPECT_EQ(pref->Editor.LineaPref, &LineasAsig[id]);
+      std::string informe;
+      EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+      EXPECT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
+      EXPECT_EQ(SesionesSinColocar(), 0);
+    }
+}
+
+// A teacher nobody has typed into a line, the cell left by Tab, Enter, a
+// click on another cell or not at all, then the timetable clicked, on a
+// lesson, dragging a lesson, on its current tab or on another: the checks
+// keep the user in the data, in the lines grid on his row with the
+// preferences of that line beside it, the typed teacher there to mend, and
+// the timetable as it was, on the tab it was.
+TEST_F(Lineas, ConErroresElHorarioNoSeEntraYLaFilaSigueEnLasLineas) {
+  ClicPestana(TPestana::Asig);
+  TDBGrid* g = marco_->DBGridAsig;
+  TTable& t = DataMod->TablaAsig;
+  ASSERT_GT(g->Modelo()->rowCount(), 8);
+  TMarcoSoluc* soluc = nullptr;
+  ASSERT_NO_FATAL_FAILURE(HorarioColocado(soluc));
+  plat::RejillaDibujo* rejilla = soluc->DrawGridProf;
+  QTabBar* barra = soluc->PageControl->tabBar();
+  const plat::TRect c11 = rejilla->CellRect(1, 1), c23 = rejilla->CellRect(2, 3);
+  const QPoint leccion(c11.Left + 8, c11.Top + 8), otra(c23.Left + 8, c23.Top + 8);
+  // Besides the usual ways in, a drag and another tab.
+  std::vector<TEntradaHorario> entradas = EntradasHorario(soluc);
+  entradas.push_back({"a lesson dragged", [&] {
+                        QTest::mousePress(rejilla->viewport(), Qt::LeftButton, {}, leccion);
+                        QTest::mouseMove(rejilla->viewport(), (leccion + otra) / 2);
+                        QTest::mouseMove(rejilla->viewport(), otra);
+                        QTest::mouseRelease(rejilla->viewport(), Qt::LeftButton, {}, otra);
+                      }});
+  entradas.push_back({"another of its tabs", [&] {
+                        QTest::mouseClick(barra, Qt::LeftButton, {},
+                                          barra->tabRect(soluc->PageControl->indexOf(soluc->TabGrupo)).center());
+                      }});
+  for (const auto& e : entradas)
+    for (const auto& s : Salidas) {
+      // Escape takes the wrong teacher back: nothing to refuse.
+      if (s.salida == Salida::Escape) continue;
+      SCOPED_TRACE(std::string(e.nombre) + " after " + s.nombre);
+      Clic(g, 6, "PROF");
+      const long id = t.FieldByName("ID").AsInteger();
+      ASSERT_GE(id, 0);
+      ASSERT_LT(id, MaxLineas);
+      const std::string antes = Recortado(t.FieldByName("PROF").AsString());
+      const auto lecciones = Lecciones();
+      QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ZZZ9"));
+      QApplication::processEvents();
+      Salir(g, 6, s.salida);
+      e.entrar();
+      QApplication::processEvents();
+      EXPECT_TRUE(HayErrores);
+      QWidget* foco = QApplication::focusWidget();
+      EXPECT_TRUE(foco == g || g->isAncestorOf(foco)) << (foco ? foco->metaObject()->className() : "none");
+      EXPECT_EQ(g->Modelo()->FilaActual(), 6);
+      EXPECT_EQ(t.FieldByName("ID").AsInteger(), id);
+      EXPECT_EQ(Recortado(g->Modelo()->Texto(6, "PROF")), "ZZZ9");
+      TFormPref* pref = VentanaPref();
+      ASSERT_NE(pref, nullptr);
+      EXPECT_TRUE(pref->isVisible());
+      EXPECT_EQ(pref->Editor.LineaPref, &LineasAsig[id]);
+      EXPECT_FALSE(FormInfoSesion && FormInfoSesion->isVisible());
+      EXPECT_TRUE(v_->PanelSBDatos->isVisible());
+      EXPECT_EQ(soluc->PageControl->currentWidget(), soluc->TabProfe);
+      EXPECT_EQ(Lecciones(), lecciones);
+      std::string informe;
+      EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+      EXPECT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
+
+      // Mended, the line checks clean again.
+      Clic(g, 6, "PROF");
+      QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(antes));
+      Tecla(Qt::Key_Return);
+      ClicPestana(TPestana::Coment);
+      ClicPestana(TPestana::Asig);
+      ASSERT_FALSE(HayErrores);
+      ASSERT_EQ(Recortado(std::string(LineasAsig[id].Prof, strnlen(LineasAsig[id].Prof, sizeof LineasAsig[id].Prof))),
+                antes);
+      QApplication::setActiveWindow(v_.get());
+    }
 }
