@@ -2318,10 +2318,10 @@ void TeclaControl(Qt::Key k) {
   QApplication::processEvents();
 }
 
-void GuionActivar() {
-  PasosAbrirEscuela();
-  PasosGenerar(QStringLiteral("activar-"), false);
-  Paso("a line of the data frame", [] {
+// A step: the teacher's timetable tab and the lines tab shown, the
+// given row of the lines grid clicked.
+void PasoLineaDatos(const char* nombre, int fila, const QString& foto) {
+  Paso(nombre, [fila, foto] {
     Luego(800);
     TMarcoDatos* m = Datos();
     TMarcoSoluc* s = Soluc();
@@ -2329,9 +2329,15 @@ void GuionActivar() {
     s->PageControl->setCurrentWidget(s->TabProfe);
     m->MostrarPestana("TabAsig");
     QApplication::processEvents();
-    ClicVisible(m->DBGridAsig, 2, "NHORAS");
-    Foto(QStringLiteral("activar-datos"));
+    ClicVisible(m->DBGridAsig, fila, "NHORAS");
+    Foto(foto);
   });
+}
+
+void GuionActivar() {
+  PasosAbrirEscuela();
+  PasosGenerar(QStringLiteral("activar-"), false);
+  PasoLineaDatos("a line of the data frame", 2, QStringLiteral("activar-datos"));
   Paso("the timetable's current tab", [] {
     Luego(800);
     TMarcoSoluc* s = Soluc();
@@ -2381,17 +2387,7 @@ bool fila = false;
 void GuionFila() {
   PasosAbrirEscuela();
   PasosGenerar(QStringLiteral("fila-"), false);
-  Paso("the seventh line", [] {
-    Luego(800);
-    TMarcoDatos* m = Datos();
-    TMarcoSoluc* s = Soluc();
-    if (!m || !s) return;
-    s->PageControl->setCurrentWidget(s->TabProfe);
-    m->MostrarPestana("TabAsig");
-    QApplication::processEvents();
-    ClicVisible(m->DBGridAsig, 6, "NHORAS");
-    Foto(QStringLiteral("fila-datos"));
-  });
+  PasoLineaDatos("the seventh line", 6, QStringLiteral("fila-datos"));
   Paso("a lesson of the timetable", [] {
     Luego(800);
     TMarcoSoluc* s = Soluc();
