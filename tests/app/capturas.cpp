@@ -2015,27 +2015,45 @@ void ResponderCaja(const QString& foto, int ms, std::function<void()> despues = 
   });
 }
 
-void GuionCombinar() {
+// The sample school opened, generated and saved under the pictures' folder
+// at `copia` (folders made); the merge wizard opened, the copy the answer to
+// its file dialogs until both files are chosen.
+void PasosAsistenteFundir(const QString& prefijo, const QString& copia) {
   Paso("open the school", [] {
     plat::HookAbrirArchivo = [](const QString&, const QString&) { return escuela; };
     if (QAction* a = MainForm->Item("MAbrirDatos0")) a->trigger();
     plat::HookAbrirArchivo = nullptr;
     Luego(1500);
   });
-  PasosGenerar(QStringLiteral("combinar-"), false);
-  Paso("merge wizard", [] {
-    const QString copia = carpeta + QStringLiteral("/combinar.DAT");
-    SalvarArchivoDatos(copia.toStdString());
-    plat::HookAbrirArchivo = [copia](const QString&, const QString&) { return copia; };
+  PasosGenerar(prefijo, false);
+  Paso("merge wizard", [copia] {
+    const QString ruta = carpeta + copia;
+    QDir().mkpath(QFileInfo(ruta).path());
+    SalvarArchivoDatos(ruta.toStdString());
+    plat::HookAbrirArchivo = [ruta](const QString&, const QString&) { return ruta; };
     Luego(1500);
     if (QAction* a = MainForm->Item("MAsistenteCombinarHorarios2")) a->trigger();
   });
+}
+
+// The wizard's two files chosen; null (and a later look) while it is not up.
+TFormAsistenteFundirHorarios* ElegirArchivosFundir() {
+  auto* f = dynamic_cast<TFormAsistenteFundirHorarios*>(QApplication::activeModalWidget());
+  if (!f) {
+    Luego(300);
+    return nullptr;
+  }
+  f->BHorario1->click();
+  f->BHorario2->click();
+  plat::HookAbrirArchivo = nullptr;
+  return f;
+}
+
+void GuionCombinar() {
+  PasosAsistenteFundir(QStringLiteral("combinar-"), QStringLiteral("/combinar.DAT"));
   Paso("merge: files", [] {
-    auto* f = dynamic_cast<TFormAsistenteFundirHorarios*>(QApplication::activeModalWidget());
-    if (!f) return Luego(300);
-    f->BHorario1->click();
-    f->BHorario2->click();
-    plat::HookAbrirArchivo = nullptr;
+    auto* f = ElegirArchivosFundir();
+    if (!f) return;
     Foto(QStringLiteral("combinar-archivos"));
     Luego(1500);
     // The one file twice is asked about: yes.
@@ -2069,30 +2087,13 @@ void GuionCombinar() {
 bool rutas = false;
 
 void GuionRutas() {
-  Paso("open the school", [] {
-    plat::HookAbrirArchivo = [](const QString&, const QString&) { return escuela; };
-    if (QAction* a = MainForm->Item("MAbrirDatos0")) a->trigger();
-    plat::HookAbrirArchivo = nullptr;
-    Luego(1500);
-  });
-  PasosGenerar(QStringLiteral("rutas-"), false);
-  Paso("merge wizard", [] {
-    const QString dentro = carpeta + QStringLiteral(
-                                         "/horarios del curso 2026-2027/segunda evaluación revisada por la "
-                                         "jefatura de estudios/copias de seguridad del equipo directivo");
-    QDir().mkpath(dentro);
-    const QString copia = dentro + QStringLiteral("/horario-2027.DAT");
-    SalvarArchivoDatos(copia.toStdString());
-    plat::HookAbrirArchivo = [copia](const QString&, const QString&) { return copia; };
-    Luego(1500);
-    if (QAction* a = MainForm->Item("MAsistenteCombinarHorarios2")) a->trigger();
-  });
+  PasosAsistenteFundir(QStringLiteral("rutas-"),
+                       QStringLiteral("/horarios del curso 2026-2027/segunda evaluación revisada por la "
+                                      "jefatura de estudios/copias de seguridad del equipo directivo/"
+                                      "horario-2027.DAT"));
   Paso("merge: long paths", [] {
-    auto* f = dynamic_cast<TFormAsistenteFundirHorarios*>(QApplication::activeModalWidget());
-    if (!f) return Luego(300);
-    f->BHorario1->click();
-    f->BHorario2->click();
-    plat::HookAbrirArchivo = nullptr;
+    auto* f = ElegirArchivosFundir();
+    if (!f) return;
     Foto(QStringLiteral("rutas-archivos"));
     QToolTip::showText(f->LHorario11->mapToGlobal(QPoint(20, f->LHorario11->height())),
                        f->LHorario11->toolTip(), f->LHorario11);
