@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "model/Ajustes.h"
@@ -177,6 +178,18 @@ class Generador : public ::testing::Test {
     Linea("LEN", "G2", "P1", {"A2"}, "1", "1");
     Linea("HIS", "G1", "P2", {"A1"}, "2", "2");
     Linea("ING", "G2", "P3", {"A3"}, "1", "1");
+  }
+  // EscuelaMinima's sessions built and loaded as a solution, MAT G1 P1 put
+  // at Monday's first hour, the only hour LEN G2 P1 may stand at (as a hand
+  // change that displaced it leaves them); returns {MAT, LEN}.
+  static std::pair<int32_t, int32_t> MatEnLaUnicaHoraDeLen() {
+    Organizar();
+    SolucionCargada = 1;
+    const int32_t mat = SesionDe(0), len = SesionDe(1);
+    std::memset(LineasAsig[1].Marcas, 'z', PosicionesSemana);
+    LineasAsig[1].Marcas[0] = LineasAsig[1].Marcas[1] = '.';
+    EXPECT_EQ(PonerSesion(mat, Hora(0, 0)), 1);
+    return {mat, len};
   }
   static int Hueco(int32_t s, int32_t slot, int32_t* lista = nullptr) {
     int32_t propia[TamListaConflictos];

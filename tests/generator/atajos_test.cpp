@@ -154,6 +154,28 @@ class Atajos : public Generador {
     h.incidencias = NumIncidencias();
     return h;
   }
+  // Each case placed from its new school with a shortcut off, then on
+  // (`poner`): both runs leave the same print, and no clash.
+  struct Corrida {
+    const char* nombre;
+    void (*escuela)();
+    int potencia, semilla;
+  };
+  void CorridasIguales(std::initializer_list<Corrida> casos, const std::function<void(bool)>& poner) {
+    for (const auto& c : casos) {
+      SCOPED_TRACE(c.nombre);
+      std::vector<Huella> huellas;
+      for (bool activo : {false, true}) {
+        Nueva(c.escuela, 0);
+        ConfGenerar.Potencia = static_cast<int8_t>(c.potencia);
+        poner(activo);
+        huellas.push_back(Correr("PonerTodas", c.semilla));
+      }
+      MismaHuella(huellas[1], huellas[0]);
+      std::string informe;
+      EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+    }
+  }
 };
 
 // Wherever a member's group or teacher cell in its span holds a lesson,
@@ -306,28 +328,10 @@ TEST_F(Atajos, ARingCheckSureToBeRefusedAnswersAsTheWholeCheck) {
 // Runs with that early refusal and without it leave the same timetable,
 // the same random draws and the window let through as often.
 TEST_F(Atajos, RunsWithAndWithoutTheEarlyRefusalAreTheSame) {
-  const struct {
-    const char* nombre;
-    void (*escuela)();
-    int potencia, semilla;
-  } casos[] = {
-      {"an option block of twelve groups, power 5", EscuelaBloque, 5, 1},
-      {"crossing connections, power 5", EscuelaCruzada, 5, 2},
-  };
   const int antes = prueba::MiembrosAnilloLleno(1);
-  for (const auto& c : casos) {
-    SCOPED_TRACE(c.nombre);
-    std::vector<Huella> huellas;
-    for (int miembros : {1 << 30, 1}) {
-      Nueva(c.escuela, 0);
-      ConfGenerar.Potencia = static_cast<int8_t>(c.potencia);
-      prueba::MiembrosAnilloLleno(miembros);
-      huellas.push_back(Correr("PonerTodas", c.semilla));
-    }
-    MismaHuella(huellas[1], huellas[0]);
-    std::string informe;
-    EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
-  }
+  CorridasIguales({{"an option block of twelve groups, power 5", EscuelaBloque, 5, 1},
+                   {"crossing connections, power 5", EscuelaCruzada, 5, 2}},
+                  [](bool activa) { prueba::MiembrosAnilloLleno(activa ? 1 : 1 << 30); });
   prueba::MiembrosAnilloLleno(antes);
 }
 
@@ -460,28 +464,10 @@ TEST_F(Atajos, TheNextSearchReadsTheHoursAndTheSessionsAgain) {
 // Runs with those marks and without them leave the same timetable, the
 // same random draws and the window let through as often.
 TEST_F(Atajos, RunsWithAndWithoutTheListedRingsMarksAreTheSame) {
-  const struct {
-    const char* nombre;
-    void (*escuela)();
-    int potencia, semilla;
-  } casos[] = {
-      {"an option block of twelve groups, power 5", EscuelaBloque, 5, 1},
-      {"crossing connections, power 5", EscuelaCruzada, 5, 2},
-      {"rooms and an optional pair, power 4", EscuelaPequena, 4, 3},
-  };
-  for (const auto& c : casos) {
-    SCOPED_TRACE(c.nombre);
-    std::vector<Huella> huellas;
-    for (bool marcar : {false, true}) {
-      Nueva(c.escuela, 0);
-      ConfGenerar.Potencia = static_cast<int8_t>(c.potencia);
-      prueba::MarcarAnillosListados(marcar);
-      huellas.push_back(Correr("PonerTodas", c.semilla));
-    }
-    MismaHuella(huellas[1], huellas[0]);
-    std::string informe;
-    EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
-  }
+  CorridasIguales({{"an option block of twelve groups, power 5", EscuelaBloque, 5, 1},
+                   {"crossing connections, power 5", EscuelaCruzada, 5, 2},
+                   {"rooms and an optional pair, power 4", EscuelaPequena, 4, 3}},
+                  [](bool marcar) { prueba::MarcarAnillosListados(marcar); });
 }
 
 // The candidates a search reads from a session's plan are those of the

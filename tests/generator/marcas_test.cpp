@@ -84,12 +84,8 @@ TEST_F(Marcas, ClearingByTheRegisterLeavesWhatTheSweepLeavesAfterEachWriter) {
          // held ring marked by the last search.
          EscuelaMinima();
          ConfGenerar.Potencia = 3;
-         Organizar();
-         SolucionCargada = 1;
-         const int32_t mat = SesionDe(0), len = SesionDe(1);
-         std::memset(LineasAsig[1].Marcas, 'z', PosicionesSemana);
-         LineasAsig[1].Marcas[0] = LineasAsig[1].Marcas[1] = '.';
-         ASSERT_EQ(PonerSesion(mat, Hora(0, 0)), 1);
+         const auto [mat, len] = MatEnLaUnicaHoraDeLen();
+         ASSERT_EQ(Sesiones[mat].Posicion, Hora(0, 0));
          MarcarEnBusqueda(mat);
          SesionesDesplazadas[0] = len;
          AnillosPuestosAMano = {mat};

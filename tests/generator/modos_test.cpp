@@ -150,14 +150,10 @@ TEST_F(Generador, PonerDesplazadasLeavesTheRingPlacedByHandWhereItStands) {
   ConfGenerar.Potencia = 3;
   for (const bool sujeto : {true, false}) {
     SCOPED_TRACE(sujeto ? "held" : "not held");
-    Organizar();
-    SolucionCargada = 1;
-    const int32_t mat = SesionDe(0), len = SesionDe(1);
     // LEN G2 P1 may only stand at Monday's first hour, where the user put
     // MAT G1 P1 and displaced it.
-    std::memset(LineasAsig[1].Marcas, 'z', PosicionesSemana);
-    LineasAsig[1].Marcas[0] = LineasAsig[1].Marcas[1] = '.';
-    ASSERT_EQ(PonerSesion(mat, Hora(0, 0)), 1);
+    const auto [mat, len] = MatEnLaUnicaHoraDeLen();
+    ASSERT_EQ(Sesiones[mat].Posicion, Hora(0, 0));
     for (int32_t& d : SesionesDesplazadas) d = -1;
     SesionesDesplazadas[0] = len;
     AnillosPuestosAMano.clear();
