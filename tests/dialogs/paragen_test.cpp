@@ -268,11 +268,14 @@ TEST_F(ParametrosSolucion, AModelCopyGivenBackLeavesTheSearchMarksToTheSweep) {
   while (s < UltimaSesion && Sesiones[s].Posicion < 0) ++s;
   Sesiones[s].Flags |= SES_EN_BUSQUEDA;
   marcas::Anotar(s);
+  const std::string copiado = Imagen();
   const TFotoModelo foto;
   marcas::Limpiar(false);
   ASSERT_EQ(Sesiones[s].Flags & SES_EN_BUSQUEDA, 0);
   foto.Restaurar();
   ASSERT_NE(Sesiones[s].Flags & SES_EN_BUSQUEDA, 0);
+  // The timetable given back is the one copied, lesson for lesson.
+  EXPECT_EQ(Imagen(), copiado);
   EXPECT_EQ(DistintasDelBarrido(), "") << "session:flags/swept";
 }
 
