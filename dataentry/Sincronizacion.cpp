@@ -49,6 +49,16 @@ std::string AbrevAnterior(const T* arr, int32_t k, int capacidad) {
   return std::string(plat::TextoCampo(arr[k].Abrev));
 }
 
+// The subject names and the concert types into the model, first of every
+// load: each from its own table.
+void LeerNombresYConciertos(TNucleoDatos& n) {
+  n.TablaActual = &DataMod->TablaNomAsg;
+  n.TablaEntidad = nullptr;
+  n.LeerTodasNomAsig();
+  n.TablaActual = &DataMod->TablaConcierto;
+  n.LeerConciertos();
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ creation
@@ -81,11 +91,7 @@ void TNucleoDatos::Crear(bool desdeTablas) {
                         &DataMod->TablaAsigEstruct, &DataMod->TablaAsigDepart,
                         &DataMod->TablaConcierto})
         datos::Abrir(*t);
-      TablaActual = &DataMod->TablaNomAsg;
-      TablaEntidad = nullptr;
-      LeerTodasNomAsig();
-      TablaActual = &DataMod->TablaConcierto;
-      LeerConciertos();
+      LeerNombresYConciertos(*this);
       TTable& vista = DataMod->TablaAsigEstruct;
       vista.SetFiltered(false);
       datos::Abrir(vista);
@@ -291,11 +297,7 @@ void TNucleoDatos::TablasAMemoria() {
   TTable* actual = TablaActual;
   TTable* entidad = TablaEntidad;
   try {
-    TablaActual = &DataMod->TablaNomAsg;
-    TablaEntidad = nullptr;
-    LeerTodasNomAsig();
-    TablaActual = &DataMod->TablaConcierto;
-    LeerConciertos();
+    LeerNombresYConciertos(*this);
     TTable& vista = DataMod->TablaAsigEstruct;
     for (TTable* ent : {&DataMod->TablaProf, &DataMod->TablaGrup, &DataMod->TablaAula}) {
       vista.SetFiltered(false);
