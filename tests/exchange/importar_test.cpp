@@ -463,6 +463,48 @@ TEST_F(Importacion, OlderImportTablesWithoutTheNewerFieldsAreRead) {
   EXPECT_EQ(au[0]["ABREV"], J("SIGUE"));
 }
 
+// The older tables that are not to be trusted, and the message each gets.
+TEST_F(Importacion, UntrustedOlderTablesAreRefusedBeforeAnyWorkingTableIsTouched) {
+  const std::vector<CasoRechazo> casos = {
+      {"framework 3", "GRUP.DBF",
+       {C("ABREV", 10), C("TURNO", 1), C("NIVEL", 5), C("CURSO", 3), C("GRUPO", 1), C("PREF", 80),
+        C("CUAD1", 200), C("CUAD2", 200), N("MAXALUM"), C("BANDAH", 1)},
+       {{{"ABREV", "1A"}, {"BANDAH", "1"}}, {{"ABREV", "1B"}, {"BANDAH", "3"}}},
+       "El campo BANDAH de la tabla GRUP.DBF tiene el valor 3; debe ser 0 o 1."},
+      {"framework that is no number", "GRUP.DBF",
+       {C("ABREV", 10), C("TURNO", 1), C("NIVEL", 5), C("CURSO", 3), C("GRUPO", 1), C("PREF", 80),
+        C("CUAD1", 200), C("CUAD2", 200), N("MAXALUM"), C("BANDAH", 1)},
+       {{{"ABREV", "1A"}, {"BANDAH", "x"}}},
+       "El campo BANDAH de la tabla GRUP.DBF tiene el valor 'x', que no es un número entero."},
+      {"hours that are no number", "ASIG.DBF",
+       {C("ASIG", 10), C("PROF", 10), C("GRUP", 10), C("AULA", 10), C("NHORAS", 3), C("SESI", 28),
+        C("TIPO", 1), C("NCON", 3), C("SESICON", 28), C("EDIFICIO", 1), C("PREF", 80)},
+       {{{"ASIG", "MAT"}, {"NHORAS", "dos"}}},
+       "El campo NHORAS de la tabla ASIG.DBF tiene el valor 'dos', que no es un número."},
+  };
+  const fs::path im = dir / "Import";
+  CrearTablaCon(dir, "grup.DBF", {C("ABREV", 10)}, {{{"ABREV", "X"}}});
+  std::string antes;
+  ASSERT_TRUE(plat::LeerArchivo(dir / "grup.DBF", antes));
+  for (const CasoRechazo& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    fs::remove_all(im);
+    fs::create_directories(im);
+    CrearTablaCon(im, "NOMASG.DBF", {C("NOMBRE", 80), C("ABREV", 10), C("ABREV8", 10)},
+                  {{{"ABREV", "NUEVA"}}});
+    CrearTablaCon(im, c.archivo, c.campos, c.filas);
+    try {
+      ImportarAntiguas(dir, r);
+      ADD_FAILURE() << "accepted";
+    } catch (const EDatabaseError& e) {
+      EXPECT_EQ(std::string(e.what()), c.mensaje);
+    }
+    std::string despues;
+    ASSERT_TRUE(plat::LeerArchivo(dir / "grup.DBF", despues));
+    EXPECT_EQ(despues, antes);
+  }
+}
+
 // Every record each import writes, byte for byte (the header's date aside),
 // for tables with all their optional fields and for tables without them.
 std::string Registros(const fs::path& tabla) {
