@@ -115,6 +115,34 @@ struct CasoRechazo {
   const char* mensaje;
 };
 
+// Each case's table put in an emptied `carpeta` after what `buena` writes
+// there, then `importar`: refused with the case's message, and the working
+// table `testigo` (one row written here) as it was.
+void Rechazados(const std::vector<CasoRechazo>& casos, const fs::path& carpeta,
+                const fs::path& testigo, const std::function<void()>& buena,
+                const std::function<void()>& importar) {
+  CrearTablaCon(testigo.parent_path(), testigo.filename().string(), {C("ABREV", 10)},
+                {{{"ABREV", "X"}}});
+  std::string antes;
+  ASSERT_TRUE(plat::LeerArchivo(testigo, antes));
+  for (const CasoRechazo& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    fs::remove_all(carpeta);
+    fs::create_directories(carpeta);
+    buena();
+    CrearTablaCon(carpeta, c.archivo, c.campos, c.filas);
+    try {
+      importar();
+      ADD_FAILURE() << "accepted";
+    } catch (const EDatabaseError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.mensaje), std::string::npos) << e.what();
+    }
+    std::string despues;
+    ASSERT_TRUE(plat::LeerArchivo(testigo, despues));
+    EXPECT_EQ(despues, antes);
+  }
+}
+
 TEST_F(Importacion, UntrustedTablesAreRefusedBeforeAnyWorkingTableIsTouched) {
   const std::vector<CasoRechazo> casos = {
       {"proft without EMAIL", "proft.DBF", {C("ABREV", 10), C("NOMBRE", 80), C("DEPART", 40)}, {},
@@ -131,27 +159,16 @@ TEST_F(Importacion, UntrustedTablesAreRefusedBeforeAnyWorkingTableIsTouched) {
        {{{"CASIG", "MAT"}, {"HORAS", "tres"}}},
        "El campo HORAS de la tabla ASIGT.DBF tiene el valor 'tres', que no es un número"},
   };
-  CrearTablaCon(dir, "Nomasg.dbf", {C("ABREV", 10)}, {{{"ABREV", "X"}}});
-  std::string antes;
-  ASSERT_TRUE(plat::LeerArchivo(dir / "Nomasg.dbf", antes));
-  for (const CasoRechazo& c : casos) {
-    SCOPED_TRACE(c.nombre);
-    fs::remove_all(k);
-    fs::create_directories(k);
-    CrearTablaCon(k, "AsigNomt.DBF", {C("NOMBRE", 80), C("COD", 10), C("CODLARGO", 10)},
-                  {{{"COD", "NUEVA"}}});
-    CrearTablaCon(k, c.archivo, c.campos, c.filas);
-    NumHoras = 6;
-    try {
-      ImportarGestion(dir, r);
-      ADD_FAILURE() << "accepted";
-    } catch (const EDatabaseError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.mensaje), std::string::npos) << e.what();
-    }
-    std::string despues;
-    ASSERT_TRUE(plat::LeerArchivo(dir / "Nomasg.dbf", despues));
-    EXPECT_EQ(despues, antes);
-  }
+  Rechazados(
+      casos, k, dir / "Nomasg.dbf",
+      [&] {
+        CrearTablaCon(k, "AsigNomt.DBF", {C("NOMBRE", 80), C("COD", 10), C("CODLARGO", 10)},
+                      {{{"COD", "NUEVA"}}});
+      },
+      [&] {
+        NumHoras = 6;
+        ImportarGestion(dir, r);
+      });
 }
 
 TEST_F(Importacion, TruncatedTableIsRefusedNamingItsFile) {
@@ -483,26 +500,13 @@ TEST_F(Importacion, UntrustedOlderTablesAreRefusedBeforeAnyWorkingTableIsTouched
        "El campo NHORAS de la tabla ASIG.DBF tiene el valor 'dos', que no es un número."},
   };
   const fs::path im = dir / "Import";
-  CrearTablaCon(dir, "grup.DBF", {C("ABREV", 10)}, {{{"ABREV", "X"}}});
-  std::string antes;
-  ASSERT_TRUE(plat::LeerArchivo(dir / "grup.DBF", antes));
-  for (const CasoRechazo& c : casos) {
-    SCOPED_TRACE(c.nombre);
-    fs::remove_all(im);
-    fs::create_directories(im);
-    CrearTablaCon(im, "NOMASG.DBF", {C("NOMBRE", 80), C("ABREV", 10), C("ABREV8", 10)},
-                  {{{"ABREV", "NUEVA"}}});
-    CrearTablaCon(im, c.archivo, c.campos, c.filas);
-    try {
-      ImportarAntiguas(dir, r);
-      ADD_FAILURE() << "accepted";
-    } catch (const EDatabaseError& e) {
-      EXPECT_EQ(std::string(e.what()), c.mensaje);
-    }
-    std::string despues;
-    ASSERT_TRUE(plat::LeerArchivo(dir / "grup.DBF", despues));
-    EXPECT_EQ(despues, antes);
-  }
+  Rechazados(
+      casos, im, dir / "grup.DBF",
+      [&] {
+        CrearTablaCon(im, "NOMASG.DBF", {C("NOMBRE", 80), C("ABREV", 10), C("ABREV8", 10)},
+                      {{{"ABREV", "NUEVA"}}});
+      },
+      [&] { ImportarAntiguas(dir, r); });
 }
 
 // Every record each import writes, byte for byte (the header's date aside),
