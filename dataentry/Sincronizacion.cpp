@@ -49,6 +49,16 @@ std::string AbrevAnterior(const T* arr, int32_t k, int capacidad) {
   return std::string(plat::TextoCampo(arr[k].Abrev));
 }
 
+// The subject names and the concert types into the model, first of every
+// load: each from its own table.
+void LeerNombresYConciertos(TNucleoDatos& n) {
+  n.TablaActual = &DataMod->TablaNomAsg;
+  n.TablaEntidad = nullptr;
+  n.LeerTodasNomAsig();
+  n.TablaActual = &DataMod->TablaConcierto;
+  n.LeerConciertos();
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ creation
@@ -81,11 +91,7 @@ void TNucleoDatos::Crear(bool desdeTablas) {
                         &DataMod->TablaAsigEstruct, &DataMod->TablaAsigDepart,
                         &DataMod->TablaConcierto})
         datos::Abrir(*t);
-      TablaActual = &DataMod->TablaNomAsg;
-      TablaEntidad = nullptr;
-      LeerTodasNomAsig();
-      TablaActual = &DataMod->TablaConcierto;
-      LeerConciertos();
+      LeerNombresYConciertos(*this);
       TTable& vista = DataMod->TablaAsigEstruct;
       vista.SetFiltered(false);
       datos::Abrir(vista);
@@ -291,11 +297,7 @@ void TNucleoDatos::TablasAMemoria() {
   TTable* actual = TablaActual;
   TTable* entidad = TablaEntidad;
   try {
-    TablaActual = &DataMod->TablaNomAsg;
-    TablaEntidad = nullptr;
-    LeerTodasNomAsig();
-    TablaActual = &DataMod->TablaConcierto;
-    LeerConciertos();
+    LeerNombresYConciertos(*this);
     TTable& vista = DataMod->TablaAsigEstruct;
     for (TTable* ent : {&DataMod->TablaProf, &DataMod->TablaGrup, &DataMod->TablaAula}) {
       vista.SetFiltered(false);
@@ -401,33 +403,27 @@ void TNucleoDatos::FilaEditada(TTable& t) {
   const int32_t id = IdDeFila(t);
   DatosModificados = 1;
   DatosSinComprobar = 1;
-  if (&t == &DataMod->TablaNomAsg) {
-    const int32_t k = SlotPropio(t, id, MaxNomAsig, NomAsigLibre);
-    const std::string viejo = AbrevAnterior(NomAsig, k, MaxNomAsig);
-    if (k >= 0) LeerNomAsig(k);
+  // A name row: read into its slot, and the abbreviation it had renamed
+  // wherever it is used.
+  const auto nombre = [&](const auto* arr, int capacidad, bool (*libre)(int32_t),
+                          void (TNucleoDatos::*leer)(int32_t), TTipoNombre tipo) {
+    const int32_t k = SlotPropio(t, id, capacidad, libre);
+    const std::string viejo = AbrevAnterior(arr, k, capacidad);
+    if (k >= 0) (this->*leer)(k);
     ClavesPendientes = 1;
-    Renombrar(TTipoNombre::NomAsig, k, viejo);
+    Renombrar(tipo, k, viejo);
+  };
+  if (&t == &DataMod->TablaNomAsg) {
+    nombre(NomAsig, MaxNomAsig, NomAsigLibre, &TNucleoDatos::LeerNomAsig, TTipoNombre::NomAsig);
   } else if (&t == &DataMod->TablaConcierto) {
     const int32_t k = SlotPropio(t, id, MaxConciertos, ConciertoLibre);
     if (k >= 0) LeerConcierto(k);
   } else if (&t == &DataMod->TablaProf) {
-    const int32_t k = SlotPropio(t, id, MaxProfes, ProfLibre);
-    const std::string viejo = AbrevAnterior(Profes, k, MaxProfes);
-    if (k >= 0) LeerProf(k);
-    ClavesPendientes = 1;
-    Renombrar(TTipoNombre::Prof, k, viejo);
+    nombre(Profes, MaxProfes, ProfLibre, &TNucleoDatos::LeerProf, TTipoNombre::Prof);
   } else if (&t == &DataMod->TablaGrup) {
-    const int32_t k = SlotPropio(t, id, MaxGrupos, GrupLibre);
-    const std::string viejo = AbrevAnterior(Grupos, k, MaxGrupos);
-    if (k >= 0) LeerGrup(k);
-    ClavesPendientes = 1;
-    Renombrar(TTipoNombre::Grup, k, viejo);
+    nombre(Grupos, MaxGrupos, GrupLibre, &TNucleoDatos::LeerGrup, TTipoNombre::Grup);
   } else if (&t == &DataMod->TablaAula) {
-    const int32_t k = SlotPropio(t, id, MaxAulas, AulaLibre);
-    const std::string viejo = AbrevAnterior(Aulas, k, MaxAulas);
-    if (k >= 0) LeerAula(k);
-    ClavesPendientes = 1;
-    Renombrar(TTipoNombre::Aula, k, viejo);
+    nombre(Aulas, MaxAulas, AulaLibre, &TNucleoDatos::LeerAula, TTipoNombre::Aula);
   } else if (&t == &DataMod->TablaAsig || &t == &DataMod->TablaAsigEstruct) {
     LineasModificadas = 1;
     const int32_t k = SlotPropio(t, id, MaxLineas, LineaLibre);

@@ -13,69 +13,65 @@ namespace intercambio {
 
 std::chrono::steady_clock::duration LimiteEsperaConvertidor = std::chrono::hours(1);
 
+namespace {
+
+// Each system once, with the lists it stands in: a system keeps one
+// converter in both wizards.
+enum TListas : unsigned { kImportar = 1, kExportar = 2, kAmbas = kImportar | kExportar };
+
+struct TSistema {
+  TItemGestion item;
+  unsigned listas;
+};
+
+constexpr TSistema kSistemas[] = {
+    {{"Archivos de intercambio Morbelan", nullptr, false}, kAmbas},
+    {{"Archivos de intercambio Morbelan (año 2001 y anteriores)", nullptr, false}, kAmbas},
+    {{"Organizador de grupos Morbelan", nullptr, false}, kImportar},
+    {{"Nuvara", nullptr, false}, kAmbas},
+    {{"Delphos", "TransTalvexDelphos.exe", false}, kAmbas},
+    {{"Gescen", "TransTalvexValencia.exe", false}, kAmbas},
+    {{"IES 2000", "Pelduria.exe", true}, kAmbas},
+    {{"Saga", "TransTalvexSaga.exe", false}, kAmbas},
+    {{"Sauce", "TransTalvexSauce.exe", false}, kAmbas},
+    {{"Séneca", "TransTalvexSeneca.exe", false}, kAmbas},
+    {{"Sice", "TransTalvexSice.exe", false}, kAmbas},
+    {{"Rayuela", "TransTalvexRayuela.exe", false}, kAmbas},
+    {{"DAE", "TransTalvexDAE.exe", false}, kAmbas},
+    {{"GestIB Web", "TransTalvexIB.exe", false}, kAmbas},
+    {{"Educa", "TransTalvexEduca.exe", false}, kExportar},
+    {{"Yedra", "TransTalvexYedra.exe", false}, kAmbas},
+    {{"SGD", nullptr, false}, kExportar},
+    {{"Itaca", "TransTalvexItaca.exe", false}, kAmbas},
+    {{"Pincel-Ekade", "TransTalvexPeKade.exe", false}, kAmbas},
+    {{"Racima", "TransTalvexRacima.exe", false}, kAmbas},
+    {{"Xade", "TransTalvexXadeCSV.exe", false}, kAmbas},
+    {{"Alborán", "TransTalvexAlboran.exe", false}, kAmbas},
+    {{"Ombrelia", nullptr, false}, kAmbas},
+    {{"Gescola", "TransTalvexGescola.exe", false}, kAmbas},
+    {{"Gestión Aula", "TransTalvexGestAula.exe", false}, kAmbas},
+    {{"SIGAD", "TransTalvexSIGAD.exe", false}, kAmbas},
+    {{"Planificación (SAFA A.)", "TransTalvexPlanif.exe", false}, kAmbas},
+    {{"Raíces", "TransTalvexRaices.exe", false}, kAmbas},
+    {{"Archivo XML", "TransTalvexXML.exe", false}, kExportar},
+};
+
+std::vector<TItemGestion> Lista(TListas cual) {
+  std::vector<TItemGestion> v;
+  for (const TSistema& s : kSistemas)
+    if (s.listas & cual) v.push_back(s.item);
+  return v;
+}
+
+}  // namespace
+
 const std::vector<TItemGestion>& ItemsImportar() {
-  static const std::vector<TItemGestion> v = {
-      {"Archivos de intercambio Morbelan", nullptr, false},
-      {"Archivos de intercambio Morbelan (año 2001 y anteriores)", nullptr, false},
-      {"Organizador de grupos Morbelan", nullptr, false},
-      {"Nuvara", nullptr, false},
-      {"Delphos", "TransTalvexDelphos.exe", false},
-      {"Gescen", "TransTalvexValencia.exe", false},
-      {"IES 2000", "Pelduria.exe", true},
-      {"Saga", "TransTalvexSaga.exe", false},
-      {"Sauce", "TransTalvexSauce.exe", false},
-      {"Séneca", "TransTalvexSeneca.exe", false},
-      {"Sice", "TransTalvexSice.exe", false},
-      {"Rayuela", "TransTalvexRayuela.exe", false},
-      {"DAE", "TransTalvexDAE.exe", false},
-      {"GestIB Web", "TransTalvexIB.exe", false},
-      {"Yedra", "TransTalvexYedra.exe", false},
-      {"Itaca", "TransTalvexItaca.exe", false},
-      {"Pincel-Ekade", "TransTalvexPeKade.exe", false},
-      {"Racima", "TransTalvexRacima.exe", false},
-      {"Xade", "TransTalvexXadeCSV.exe", false},
-      {"Alborán", "TransTalvexAlboran.exe", false},
-      {"Ombrelia", nullptr, false},
-      {"Gescola", "TransTalvexGescola.exe", false},
-      {"Gestión Aula", "TransTalvexGestAula.exe", false},
-      {"SIGAD", "TransTalvexSIGAD.exe", false},
-      {"Planificación (SAFA A.)", "TransTalvexPlanif.exe", false},
-      {"Raíces", "TransTalvexRaices.exe", false},
-  };
+  static const std::vector<TItemGestion> v = Lista(kImportar);
   return v;
 }
 
 const std::vector<TItemGestion>& ItemsExportar() {
-  static const std::vector<TItemGestion> v = {
-      {"Archivos de intercambio Morbelan", nullptr, false},
-      {"Archivos de intercambio Morbelan (año 2001 y anteriores)", nullptr, false},
-      {"Nuvara", nullptr, false},
-      {"Delphos", "TransTalvexDelphos.exe", false},
-      {"Gescen", "TransTalvexValencia.exe", false},
-      {"IES 2000", "Pelduria.exe", true},
-      {"Saga", "TransTalvexSaga.exe", false},
-      {"Sauce", "TransTalvexSauce.exe", false},
-      {"Séneca", "TransTalvexSeneca.exe", false},
-      {"Sice", "TransTalvexSice.exe", false},
-      {"Rayuela", "TransTalvexRayuela.exe", false},
-      {"DAE", "TransTalvexDAE.exe", false},
-      {"GestIB Web", "TransTalvexIB.exe", false},
-      {"Educa", "TransTalvexEduca.exe", false},
-      {"Yedra", "TransTalvexYedra.exe", false},
-      {"SGD", nullptr, false},
-      {"Itaca", "TransTalvexItaca.exe", false},
-      {"Pincel-Ekade", "TransTalvexPeKade.exe", false},
-      {"Racima", "TransTalvexRacima.exe", false},
-      {"Xade", "TransTalvexXadeCSV.exe", false},
-      {"Alborán", "TransTalvexAlboran.exe", false},
-      {"Ombrelia", nullptr, false},
-      {"Gescola", "TransTalvexGescola.exe", false},
-      {"Gestión Aula", "TransTalvexGestAula.exe", false},
-      {"SIGAD", "TransTalvexSIGAD.exe", false},
-      {"Planificación (SAFA A.)", "TransTalvexPlanif.exe", false},
-      {"Raíces", "TransTalvexRaices.exe", false},
-      {"Archivo XML", "TransTalvexXML.exe", false},
-  };
+  static const std::vector<TItemGestion> v = Lista(kExportar);
   return v;
 }
 

@@ -116,6 +116,65 @@ std::string TextoNumero(double v) { return plat::NumeroCifras(v, 6); }
 
 fs::path Ktemp(const fs::path& dir) { return plat::DirKtemp(dir); }
 
+// Copies each row of `e` into the working table `archivo`, emptied first:
+// row i is numbered N = paso * (i + 1), ID = i, and `fila(i)` fills the
+// rest. Gives the number of rows.
+template <typename F>
+int Copiar(TTable& e, TTable& w, const fs::path& dir, const char* archivo, long paso, F&& fila) {
+  Vaciar(w, dir, archivo);
+  int i = 0;
+  for (e.First(); !e.Eof(); e.Next(), ++i) {
+    w.Append();
+    P(w, "N", paso * (i + 1));
+    P(w, "ID", i);
+    fila(i);
+    w.Post();
+  }
+  w.Close();
+  return i;
+}
+
+// The look a subject name starts with: the colour of its place, plain
+// text, weight 1.
+void AspectoPorDefecto(TTable& w, int i) {
+  P(w, "COLORFONDO", std::to_string(ColorIndice(i)));
+  P(w, "COLORFUENT", "0");
+  P(w, "ESTILOFOND", 5);
+  P(w, "POND", 1);
+}
+
+void CuadrosLibres(TTable& w) {
+  P(w, "CUAD1", kPuntos);
+  P(w, "CUAD2", kPuntos);
+}
+
+// MAXALUM rounded; a blank leaves the field empty.
+void MaxAlumnos(TTable& e, TTable& w) {
+  bool vacio = false;
+  const double v = Numero(e, "MAXALUM", &vacio);
+  if (!vacio) P(w, "MAXALUM", std::lround(v));
+}
+
+// The whole hours of a subject line and its sessions (at most 14); a line
+// of no hours gets one session of one hour.
+void HorasYSesiones(TTable& e, TTable& w, const char* horas, const char* sesiones) {
+  const double h = std::trunc(Numero(e, horas));
+  if (h >= 1) {
+    P(w, "NHORAS", TextoNumero(h));
+    P(w, "SESI", Izquierda(Texto(e, sesiones), 14));
+  } else {
+    P(w, "NHORAS", "1");
+    P(w, "SESI", "1");
+  }
+}
+
+// A framework field: 0 or 1 when given.
+void CeroOUno(TTable& t, const char* campo) {
+  if (const long m = Entero(t, campo); m != 0 && m != 1)
+    throw EDatabaseError("El campo " + std::string(campo) + " de la tabla " + t.TableName +
+                         " tiene el valor " + std::to_string(m) + "; debe ser 0 o 1.");
+}
+
 // ---------------------------------------------------------------- names
 
 void ComprobarAsigNomt(TTable& t) {
@@ -134,12 +193,7 @@ void ComprobarGrupost(TTable& t) {
   Opcional(t, "TUTOR", TClase::Texto);
   Capacidad(t, MaxGrupos, "grupos");
   for (t.First(); !t.Eof(); t.Next()) {
-    if (marco) {
-      const long m = Entero(t, "MARCO");
-      if (m != 0 && m != 1)
-        throw EDatabaseError("El campo MARCO de la tabla " + t.TableName + " tiene el valor " +
-                             std::to_string(m) + "; debe ser 0 o 1.");
-    }
+    if (marco) CeroOUno(t, "MARCO");
     if (maxalum) Numero(t, "MAXALUM");
   }
 }
@@ -172,92 +226,46 @@ void ImportarNombres(const fs::path& dir, TResumenImportar& r) {
   const fs::path k = Ktemp(dir);
   TTable e, w;
   if (Abrir(e, k, "AsigNomt.DBF")) {
-    Vaciar(w, dir, "Nomasg.dbf");
     const bool denivel = e.FindField("DENIVEL"), decurso = e.FindField("DECURSO"),
                estarea = e.FindField("ESTAREA");
-    int i = 0;
-    for (e.First(); !e.Eof(); e.Next(), ++i) {
-      w.Append();
-      P(w, "N", i + 1);
-      P(w, "ID", i);
+    r.nombres = Copiar(e, w, dir, "Nomasg.dbf", 1, [&](int i) {
       P(w, "NOMBRE", Texto(e, "NOMBRE"));
       P(w, "ABREV", Texto(e, "COD"));
       P(w, "ABREV8", Texto(e, "CODLARGO"));
-      P(w, "COLORFONDO", std::to_string(ColorIndice(i)));
-      P(w, "COLORFUENT", "0");
-      P(w, "ESTILOFOND", 5);
-      P(w, "POND", 1);
+      AspectoPorDefecto(w, i);
       P(w, "ACTIV", 0);
       if (denivel) P(w, "DENIVEL", Texto(e, "DENIVEL"));
       if (decurso) P(w, "DECURSO", Texto(e, "DECURSO"));
       if (estarea && e.FieldByName("ESTAREA").AsBoolean()) P(w, "ACTIV", 1);
-      w.Post();
-    }
-    r.nombres = i;
-    w.Close();
+    });
   }
   if (Abrir(e, k, "GRUPOST.DBF")) {
-    Vaciar(w, dir, "grup.DBF");
     const bool marco = e.FindField("MARCO"), maxalum = e.FindField("MAXALUM"),
                descrip = e.FindField("DESCRIP"), tutor = e.FindField("TUTOR");
-    int i = 0;
-    for (e.First(); !e.Eof(); e.Next(), ++i) {
-      w.Append();
-      P(w, "N", 10 * i + 10);
-      P(w, "ID", i);
+    r.grupos = Copiar(e, w, dir, "grup.DBF", 10, [&](int) {
       for (const char* c : {"ABREV", "TURNO", "NIVEL", "CURSO", "GRUPO"}) P(w, c, Texto(e, c));
       P(w, "BANDAH", std::to_string(marco ? Entero(e, "MARCO") : 0));
-      if (maxalum) {
-        bool vacio = false;
-        const double v = Numero(e, "MAXALUM", &vacio);
-        if (!vacio) P(w, "MAXALUM", std::lround(v));
-      }
-      P(w, "CUAD1", kPuntos);
-      P(w, "CUAD2", kPuntos);
+      if (maxalum) MaxAlumnos(e, w);
+      CuadrosLibres(w);
       if (descrip) P(w, "DESCRIP", Texto(e, "DESCRIP"));
       if (tutor) P(w, "TUTOR", Texto(e, "TUTOR"));
-      w.Post();
-    }
-    r.grupos = i;
-    w.Close();
+    });
   }
   if (Abrir(e, k, "proft.DBF")) {
-    Vaciar(w, dir, "prof.dbf");
-    int i = 0;
-    for (e.First(); !e.Eof(); e.Next(), ++i) {
-      w.Append();
-      P(w, "N", 10 * i + 10);
-      P(w, "ID", i);
+    r.profes = Copiar(e, w, dir, "prof.dbf", 10, [&](int) {
       for (const char* c : {"ABREV", "NOMBRE", "DEPART", "EMAIL"}) P(w, c, Texto(e, c));
       P(w, "MAXHDIA", 5);
       P(w, "MINHDIA", 2);
-      P(w, "CUAD1", kPuntos);
-      P(w, "CUAD2", kPuntos);
-      w.Post();
-    }
-    r.profes = i;
-    w.Close();
+      CuadrosLibres(w);
+    });
   }
   if (Abrir(e, k, "AULAT.DBF")) {
-    Vaciar(w, dir, "aula.DBF");
     const bool maxalum = e.FindField("MAXALUM");
-    int i = 0;
-    for (e.First(); !e.Eof(); e.Next(), ++i) {
-      w.Append();
-      P(w, "N", 10 * i + 10);
-      P(w, "ID", i);
+    r.aulas = Copiar(e, w, dir, "aula.DBF", 10, [&](int) {
       for (const char* c : {"ABREV", "NOMBRE", "EDIFICIO"}) P(w, c, Texto(e, c));
-      if (maxalum) {
-        bool vacio = false;
-        const double v = Numero(e, "MAXALUM", &vacio);
-        if (!vacio) P(w, "MAXALUM", std::lround(v));
-      }
-      P(w, "CUAD1", kPuntos);
-      P(w, "CUAD2", kPuntos);
-      w.Post();
-    }
-    r.aulas = i;
-    w.Close();
+      if (maxalum) MaxAlumnos(e, w);
+      CuadrosLibres(w);
+    });
   }
 }
 
@@ -358,49 +366,26 @@ void ImportarGestion(const fs::path& dir, TResumenImportar& r) {
   const fs::path k = Ktemp(dir);
   TTable e, w;
   if (Abrir(e, k, "ASIGT.DBF")) {
-    Vaciar(w, dir, "asig.dbf");
     const bool tarea = e.FindField("CTAREA"), nconex = e.FindField("NCONEX"),
                corigen = e.FindField("CORIGEN");
-    int i = 0;
-    for (e.First(); !e.Eof(); e.Next(), ++i) {
-      w.Append();
-      P(w, "N", i + 1);
-      P(w, "ID", i);
+    r.lineas = Copiar(e, w, dir, "asig.dbf", 1, [&](int) {
       P(w, "ASIG", Texto(e, "CASIG"));
       P(w, "PROF", Texto(e, "CPROF"));
       P(w, "GRUP", Texto(e, "CGRUP"));
       P(w, "AULA0", Texto(e, "CAULA"));
       P(w, "ACTIV", tarea ? Texto(e, "CTAREA") : std::string());
       P(w, "NALUM", "0");
-      const double h = std::trunc(Numero(e, "HORAS"));
-      if (h >= 1) {
-        P(w, "NHORAS", TextoNumero(h));
-        P(w, "SESI", Izquierda(Texto(e, "SESIONES"), 14));
-      } else {
-        P(w, "NHORAS", "1");
-        P(w, "SESI", "1");
-      }
+      HorasYSesiones(e, w, "HORAS", "SESIONES");
       P(w, "NCON", nconex ? Texto(e, "NCONEX") : std::string());
       if (!Texto(w, "NCON").empty()) P(w, "SESICON", Texto(w, "SESI"));
       if (corigen) P(w, "CCONCIERTO", Texto(e, "CORIGEN"));
-      w.Post();
-    }
-    r.lineas = i;
-    w.Close();
+    });
   }
   if (Abrir(e, k, "ORIGENES_C.DBF")) {
-    Vaciar(w, dir, "Concierto.dbf");
-    int i = 0;
-    for (e.First(); !e.Eof(); e.Next(), ++i) {
-      w.Append();
-      P(w, "N", i + 1);
-      P(w, "ID", i);
+    r.conciertos = Copiar(e, w, dir, "Concierto.dbf", 1, [&](int) {
       P(w, "CODCONC", Texto(e, "C_ORIHOR"));
       P(w, "DESCCONC", Texto(e, "D_ORIHOR"));
-      w.Post();
-    }
-    r.conciertos = i;
-    w.Close();
+    });
   }
   if (Abrir(e, k, "DIASHORAST.DBF")) LeerDiasHoras(e, r);
 }
@@ -596,10 +581,7 @@ void ComprobarAntiguas(const fs::path& dir) {
     for (const char* c : {"DESCRIP", "TUTOR", "BANDAH"}) Opcional(t, c, TClase::Texto);
     Capacidad(t, MaxGrupos, "grupos");
     NumerosDeFilas(t, {"MAXALUM"});
-    for (t.First(); t.FindField("BANDAH") && !t.Eof(); t.Next())
-      if (const long m = Entero(t, "BANDAH"); m != 0 && m != 1)
-        throw EDatabaseError("El campo BANDAH de la tabla " + t.TableName + " tiene el valor " +
-                             std::to_string(m) + "; debe ser 0 o 1.");
+    for (t.First(); t.FindField("BANDAH") && !t.Eof(); t.Next()) CeroOUno(t, "BANDAH");
   }
   if (Abrir(t, im, "PROF.DBF")) {
     Textos(t, {"ABREV", "NOMBRE", "DEPART", "PREF", "CUAD1", "CUAD2"});
@@ -623,25 +605,13 @@ void ImportarAntiguas(const fs::path& dir, TResumenImportar& r) {
   TTable e, w;
   auto entero = [&](const char* c) { return std::lround(Numero(e, c)); };
   if (Abrir(e, im, "ASIG.DBF")) {
-    Vaciar(w, dir, "asig.dbf");
     const bool flex = e.FindField("NCONFLEX"), origen = e.FindField("CORIGEN");
     const char* aula = e.FindField("AULA") ? "AULA" : "AULA0";
-    int i = 0;
-    for (e.First(); !e.Eof(); e.Next(), ++i) {
-      w.Append();
-      P(w, "N", i + 1);
-      P(w, "ID", i);
+    r.lineas = Copiar(e, w, dir, "asig.dbf", 1, [&](int) {
       for (const char* c : {"ASIG", "PROF", "GRUP"}) P(w, c, Texto(e, c));
       P(w, "AULA0", Texto(e, aula));
       P(w, "NALUM", "0");
-      const double h = std::trunc(Numero(e, "NHORAS"));
-      if (h >= 1) {
-        P(w, "NHORAS", TextoNumero(h));
-        P(w, "SESI", Izquierda(Texto(e, "SESI"), 14));
-      } else {
-        P(w, "NHORAS", "1");
-        P(w, "SESI", "1");
-      }
+      HorasYSesiones(e, w, "NHORAS", "SESI");
       P(w, "TIPO", Texto(e, "TIPO"));
       P(w, "NCON", Texto(e, "NCON"));
       P(w, "SESICON", Izquierda(Texto(e, "SESICON"), 14));
@@ -653,41 +623,22 @@ void ImportarAntiguas(const fs::path& dir, TResumenImportar& r) {
       // What the program's own tables carry besides.
       for (const char* c : kCamposAsigPropios)
         if (e.FindField(c) && !(origen && std::string(c) == "CCONCIERTO")) P(w, c, Texto(e, c));
-      w.Post();
-    }
-    r.lineas = i;
-    w.Close();
+    });
   }
   if (Abrir(e, im, "NOMASG.DBF")) {
-    Vaciar(w, dir, "Nomasg.dbf");
-    int i = 0;
-    for (e.First(); !e.Eof(); e.Next(), ++i) {
-      w.Append();
-      P(w, "N", i + 1);
-      P(w, "ID", i);
+    r.nombres = Copiar(e, w, dir, "Nomasg.dbf", 1, [&](int i) {
       for (const char* c : {"NOMBRE", "ABREV", "ABREV8"}) P(w, c, Texto(e, c));
-      P(w, "COLORFONDO", std::to_string(ColorIndice(i)));
-      P(w, "COLORFUENT", "0");
-      P(w, "ESTILOFOND", 5);
-      P(w, "POND", 1);
+      AspectoPorDefecto(w, i);
       // The weighting, colours, level and course the program's own tables
       // carry are kept; a blank leaves the default.
       for (const char* c : {"POND", "ACTIV", "ESTILOFOND", "COLORFONDO", "COLORFUENT", "DENIVEL",
                             "DECURSO"})
         if (e.FindField(c) && !Recortado(Texto(e, c)).empty()) P(w, c, Recortado(Texto(e, c)));
-      w.Post();
-    }
-    r.nombres = i;
-    w.Close();
+    });
   }
   if (Abrir(e, im, "GRUP.DBF")) {
-    Vaciar(w, dir, "grup.DBF");
     const bool descrip = e.FindField("DESCRIP");
-    int i = 0;
-    for (e.First(); !e.Eof(); e.Next(), ++i) {
-      w.Append();
-      P(w, "N", 10 * i + 10);
-      P(w, "ID", i);
+    r.grupos = Copiar(e, w, dir, "grup.DBF", 10, [&](int) {
       for (const char* c : {"ABREV", "TURNO", "NIVEL", "CURSO", "GRUPO"}) P(w, c, Texto(e, c));
       P(w, "MAXALUM", entero("MAXALUM"));
       P(w, "PREF", Texto(e, "PREF"));
@@ -695,19 +646,11 @@ void ImportarAntiguas(const fs::path& dir, TResumenImportar& r) {
       if (descrip) P(w, "DESCRIP", Texto(e, "DESCRIP"));
       for (const char* c : {"TUTOR", "BANDAH"})
         if (e.FindField(c)) P(w, c, Recortado(Texto(e, c)));
-      w.Post();
-    }
-    r.grupos = i;
-    w.Close();
+    });
   }
   if (Abrir(e, im, "PROF.DBF")) {
-    Vaciar(w, dir, "prof.dbf");
     const bool propia = e.FindField("EMAIL") != nullptr;
-    int i = 0;
-    for (e.First(); !e.Eof(); e.Next(), ++i) {
-      w.Append();
-      P(w, "N", 10 * i + 10);
-      P(w, "ID", i);
+    r.profes = Copiar(e, w, dir, "prof.dbf", 10, [&](int) {
       for (const char* c : {"ABREV", "NOMBRE", "DEPART"}) P(w, c, Texto(e, c));
       // In the older tables 0 meant "not given"; the program's own tables
       // (they carry EMAIL) mean what they say.
@@ -717,26 +660,15 @@ void ImportarAntiguas(const fs::path& dir, TResumenImportar& r) {
       P(w, "PREF", Texto(e, "PREF"));
       Cuadros(e, w, true);
       if (e.FindField("EMAIL")) P(w, "EMAIL", Texto(e, "EMAIL"));
-      w.Post();
-    }
-    r.profes = i;
-    w.Close();
+    });
   }
   if (Abrir(e, im, "aula.dbf")) {
-    Vaciar(w, dir, "aula.DBF");
-    int i = 0;
-    for (e.First(); !e.Eof(); e.Next(), ++i) {
-      w.Append();
-      P(w, "N", 10 * i + 10);
-      P(w, "ID", i);
+    r.aulas = Copiar(e, w, dir, "aula.DBF", 10, [&](int) {
       for (const char* c : {"ABREV", "NOMBRE", "EDIFICIO"}) P(w, c, Texto(e, c));
       P(w, "MAXALUM", entero("MAXALUM"));
       P(w, "PREF", Texto(e, "PREF"));
       Cuadros(e, w, true);
-      w.Post();
-    }
-    r.aulas = i;
-    w.Close();
+    });
   }
 }
 

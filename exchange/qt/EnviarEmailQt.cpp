@@ -14,7 +14,10 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <array>
 #include <cstdlib>
+#include <tuple>
+#include <utility>
 
 #include "exchange/Convertidor.h"
 #include "exchange/MensajesRed.h"
@@ -81,6 +84,41 @@ std::string DeMemo(const QPlainTextEdit* m) {
   return s.substr(0, MaxTextoCorreo);
 }
 
+QWidget* Pestana(QTabWidget* pestanas, const char* nombre, const char* titulo) {
+  auto* p = new QWidget(pestanas);
+  p->setObjectName(QLatin1String(nombre));
+  pestanas->addTab(p, QString::fromUtf8(titulo));
+  return p;
+}
+
+// The foot of both message tabs: the text under its label, then Enviar and
+// Cancelar on the right. `quien` ends the object names.
+std::tuple<QLabel*, QPlainTextEdit*, QPushButton*, QPushButton*> PieMensaje(
+    QWidget* pestana, QVBoxLayout* v, const std::string& quien, const char* titulo, int alto) {
+  QLabel* etiqueta = Etiqueta(pestana, ("LTextoEmail" + quien).c_str(), titulo);
+  v->addWidget(etiqueta);
+  QPlainTextEdit* memo = Memo(pestana, ("MemoTextoEmail" + quien).c_str());
+  v->addWidget(memo, alto);
+  auto* botones = new QHBoxLayout;
+  QPushButton* enviar = Boton(pestana, ("BEnviar" + quien).c_str(), "Enviar");
+  QPushButton* cancelar = Boton(pestana, ("BCancelar" + quien).c_str(), "Cancelar");
+  botones->addStretch();
+  botones->addWidget(enviar);
+  botones->addWidget(cancelar);
+  v->addLayout(botones);
+  return {etiqueta, memo, enviar, cancelar};
+}
+
+// Which box of the form holds which text field of the settings.
+std::array<std::pair<QLineEdit*, CampoCorreo>, 6> CamposDelFormulario(const TFormEnviarEmail& f) {
+  return {{{f.EdTituloEmailProfes, CorreoAsuntoProfes},
+           {f.EdTituloEmailAdmin, CorreoAsuntoAdmin},
+           {f.EdDireccionEmailAdmin, CorreoDireccionAdmin},
+           {f.EdDireccionEmailCentro, CorreoRemitente},
+           {f.EdSMTPEmailCentro, CorreoSMTP},
+           {f.EdUsuarioEmailCentro, CorreoUsuario}}};
+}
+
 }  // namespace
 
 TFormEnviarEmail::TFormEnviarEmail(QWidget* owner) : QDialog(owner) {
@@ -93,9 +131,7 @@ TFormEnviarEmail::TFormEnviarEmail(QWidget* owner) : QDialog(owner) {
   v->addWidget(PageControl);
 
   // Teachers.
-  TSEmailProfes = new QWidget(PageControl);
-  TSEmailProfes->setObjectName(QStringLiteral("TSEmailProfes"));
-  PageControl->addTab(TSEmailProfes, QStringLiteral("Email a profesores"));
+  TSEmailProfes = Pestana(PageControl, "TSEmailProfes", "Email a profesores");
   auto* vp = new QVBoxLayout(TSEmailProfes);
   auto* marcas = new QHBoxLayout;
   BMarcaTodos = Boton(TSEmailProfes, "BMarcaTodos", "Marcar todos");
@@ -119,22 +155,11 @@ TFormEnviarEmail::TFormEnviarEmail(QWidget* owner) : QDialog(owner) {
   asunto->addWidget(LTituloEmailProfes);
   asunto->addWidget(EdTituloEmailProfes, 1);
   vp->addLayout(asunto);
-  LTextoEmailProfes = Etiqueta(TSEmailProfes, "LTextoEmailProfes", "Texto");
-  vp->addWidget(LTextoEmailProfes);
-  MemoTextoEmailProfes = Memo(TSEmailProfes, "MemoTextoEmailProfes");
-  vp->addWidget(MemoTextoEmailProfes, 2);
-  auto* bp = new QHBoxLayout;
-  BEnviarProfes = Boton(TSEmailProfes, "BEnviarProfes", "Enviar");
-  BCancelarProfes = Boton(TSEmailProfes, "BCancelarProfes", "Cancelar");
-  bp->addStretch();
-  bp->addWidget(BEnviarProfes);
-  bp->addWidget(BCancelarProfes);
-  vp->addLayout(bp);
+  std::tie(LTextoEmailProfes, MemoTextoEmailProfes, BEnviarProfes, BCancelarProfes) =
+      PieMensaje(TSEmailProfes, vp, "Profes", "Texto", 2);
 
   // Administration.
-  TSEmailAdmin = new QWidget(PageControl);
-  TSEmailAdmin->setObjectName(QStringLiteral("TSEmailAdmin"));
-  PageControl->addTab(TSEmailAdmin, QStringLiteral("Email a la administración"));
+  TSEmailAdmin = Pestana(PageControl, "TSEmailAdmin", "Email a la administración");
   auto* va = new QVBoxLayout(TSEmailAdmin);
   auto* fa = new QFormLayout;
   LDireccionEmailAdmin = Etiqueta(TSEmailAdmin, "LDireccionEmailAdmin", "Dirección destinatario:");
@@ -144,22 +169,11 @@ TFormEnviarEmail::TFormEnviarEmail(QWidget* owner) : QDialog(owner) {
   fa->addRow(LDireccionEmailAdmin, EdDireccionEmailAdmin);
   fa->addRow(LTituloEmailAdmin, EdTituloEmailAdmin);
   va->addLayout(fa);
-  LTextoEmailAdmin = Etiqueta(TSEmailAdmin, "LTextoEmailAdmin", "Texto:");
-  va->addWidget(LTextoEmailAdmin);
-  MemoTextoEmailAdmin = Memo(TSEmailAdmin, "MemoTextoEmailAdmin");
-  va->addWidget(MemoTextoEmailAdmin, 1);
-  auto* ba = new QHBoxLayout;
-  BEnviarAdmin = Boton(TSEmailAdmin, "BEnviarAdmin", "Enviar");
-  BCancelarAdmin = Boton(TSEmailAdmin, "BCancelarAdmin", "Cancelar");
-  ba->addStretch();
-  ba->addWidget(BEnviarAdmin);
-  ba->addWidget(BCancelarAdmin);
-  va->addLayout(ba);
+  std::tie(LTextoEmailAdmin, MemoTextoEmailAdmin, BEnviarAdmin, BCancelarAdmin) =
+      PieMensaje(TSEmailAdmin, va, "Admin", "Texto:", 1);
 
   // Settings.
-  TSConfigEmail = new QWidget(PageControl);
-  TSConfigEmail->setObjectName(QStringLiteral("TSConfigEmail"));
-  PageControl->addTab(TSConfigEmail, QStringLiteral("Configuración"));
+  TSConfigEmail = Pestana(PageControl, "TSConfigEmail", "Configuración");
   auto* vc = new QVBoxLayout(TSConfigEmail);
   auto* fc = new QFormLayout;
   LDireccionEmailCentro = Etiqueta(TSConfigEmail, "LDireccionEmailCentro", "Dirección remitente:");
@@ -206,12 +220,7 @@ TFormEnviarEmail::TFormEnviarEmail(QWidget* owner) : QDialog(owner) {
 
   // From ConfigCorreo.
   const TConfigCorreo c = LeerConfigCorreo();
-  EdTituloEmailProfes->setText(Q1252(c.campos[CorreoAsuntoProfes]));
-  EdTituloEmailAdmin->setText(Q1252(c.campos[CorreoAsuntoAdmin]));
-  EdDireccionEmailAdmin->setText(Q1252(c.campos[CorreoDireccionAdmin]));
-  EdDireccionEmailCentro->setText(Q1252(c.campos[CorreoRemitente]));
-  EdSMTPEmailCentro->setText(Q1252(c.campos[CorreoSMTP]));
-  EdUsuarioEmailCentro->setText(Q1252(c.campos[CorreoUsuario]));
+  for (const auto& [edit, campo] : CamposDelFormulario(*this)) edit->setText(Q1252(c.campos[campo]));
   EdPasswordEmailCentro->setText(Q1252(c.clave));
   if (!c.puerto.empty()) EdPuertoSMTPEmailCentro->setText(Q1252(c.puerto));
   CBGMail->setChecked(c.gmail);
@@ -281,12 +290,7 @@ TConfigCorreo TFormEnviarEmail::Config() const {
   TConfigCorreo c;
   c.textoProfes = DeMemo(MemoTextoEmailProfes);
   c.textoAdmin = DeMemo(MemoTextoEmailAdmin);
-  c.campos[CorreoAsuntoProfes] = A1252(EdTituloEmailProfes->text());
-  c.campos[CorreoAsuntoAdmin] = A1252(EdTituloEmailAdmin->text());
-  c.campos[CorreoDireccionAdmin] = A1252(EdDireccionEmailAdmin->text());
-  c.campos[CorreoRemitente] = A1252(EdDireccionEmailCentro->text());
-  c.campos[CorreoSMTP] = A1252(EdSMTPEmailCentro->text());
-  c.campos[CorreoUsuario] = A1252(EdUsuarioEmailCentro->text());
+  for (const auto& [edit, campo] : CamposDelFormulario(*this)) c.campos[campo] = A1252(edit->text());
   c.clave = A1252(EdPasswordEmailCentro->text());
   c.puerto = A1252(EdPuertoSMTPEmailCentro->text());
   c.gmail = CBGMail->isChecked();

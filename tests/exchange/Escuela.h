@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <initializer_list>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,19 @@ inline std::vector<std::string> CamposDe(const fs::path& tabla) {
   return r;
 }
 inline std::string J(const std::string& s) { return "\"" + s + "\""; }
+
+// A whole file as bytes (empty when it cannot be read), and a file written
+// with exactly `datos`.
+inline std::string Leer(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+inline void Escribir(const fs::path& p, const std::string& datos) {
+  std::ofstream f(p, std::ios::binary);
+  f << datos;
+}
 
 class ProgramaConEscuela : public ::testing::Test {
  protected:

@@ -263,9 +263,22 @@ TEST_F(Asistente, ExportConverterIsToldToImport) {
   EXPECT_TRUE(ui_.mensajes.empty());
 }
 
+// The wizards reached from the program's own window, closed after each case.
+class AsistenteEnVentana : public Asistente {
+ protected:
+  void TearDown() override {
+    v_.reset();
+    dm_.reset();
+    Servicios = TServiciosMain{};
+    Asistente::TearDown();
+  }
+  std::unique_ptr<TDataMod> dm_;
+  std::unique_ptr<TMainForm> v_;
+};
+
 // The export walked as a user does: the sample school, generated, exported
 // from the Soluciones menu to our own exchange files.
-class ExportarVentana : public Asistente {
+class ExportarVentana : public AsistenteEnVentana {
  protected:
   void SetUp() override {
     Asistente::SetUp();
@@ -278,14 +291,6 @@ class ExportarVentana : public Asistente {
     QApplication::processEvents();
     ui_.mensajes.clear();
   }
-  void TearDown() override {
-    v_.reset();
-    dm_.reset();
-    Servicios = TServiciosMain{};
-    Asistente::TearDown();
-  }
-  std::unique_ptr<TDataMod> dm_;
-  std::unique_ptr<TMainForm> v_;
 };
 
 TEST_F(ExportarVentana, ExportFromTheMenuWritesTheTablesAndReportsTheEnd) {
@@ -321,7 +326,7 @@ TEST_F(ExportarVentana, ExportFromTheMenuWritesTheTablesAndReportsTheEnd) {
 
 // The import walked as a user does, from fixture tables in the exchange
 // folder.
-class ImportarVentana : public Asistente {
+class ImportarVentana : public AsistenteEnVentana {
  public:
   void SetUp() override {
     Asistente::SetUp();
@@ -357,12 +362,6 @@ class ImportarVentana : public Asistente {
                             {"HORAS", "2"}, {"SESIONES", "11"}}});
     ui_.mensajes.clear();
   }
-  void TearDown() override {
-    v_.reset();
-    dm_.reset();
-    Servicios = TServiciosMain{};
-    Asistente::TearDown();
-  }
   // Opens the sample school as the timetable on screen.
   void AbrirEjemplo() {
     const fs::path archivo = CopiarEjemplo(prog_.ruta());
@@ -382,8 +381,6 @@ class ImportarVentana : public Asistente {
       FormParaGen->BOK->click();
     });
   }
-  std::unique_ptr<TDataMod> dm_;
-  std::unique_ptr<TMainForm> v_;
   fs::path k_;
   static inline bool vistoAsistente_ = false, vistoParaGen_ = false;
 };

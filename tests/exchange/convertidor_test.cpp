@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <string>
+#include <tuple>
 
 #include "exchange/Convertidor.h"
 #include "tests/TempDir.h"
@@ -27,6 +29,66 @@ TEST(Convertidor, ItemsRunTheirConverterOrNone) {
   EXPECT_TRUE(ItemsExportar()[5].desdePelduria);
   EXPECT_STREQ(ItemsExportar()[27].programa, "TransTalvexXML.exe");
   EXPECT_STREQ(ItemsImportar()[25].programa, "TransTalvexRaices.exe");
+}
+
+// Every system of the two lists: its place in the import list and in the
+// export list (-1 where it is not listed) and its converter. The wizards
+// keep the chosen place, so a system must not move.
+struct Sistema {
+  const char* etiqueta;
+  int importar, exportar;
+  const char* programa;
+};
+
+TEST(Convertidor, EachSystemKeepsItsPlaceAndItsConverterInBothLists) {
+  const Sistema sistemas[] = {
+      {"Archivos de intercambio Morbelan", 0, 0, nullptr},
+      {"Archivos de intercambio Morbelan (año 2001 y anteriores)", 1, 1, nullptr},
+      {"Organizador de grupos Morbelan", 2, -1, nullptr},
+      {"Nuvara", 3, 2, nullptr},
+      {"Delphos", 4, 3, "TransTalvexDelphos.exe"},
+      {"Gescen", 5, 4, "TransTalvexValencia.exe"},
+      {"IES 2000", 6, 5, "Pelduria.exe"},
+      {"Saga", 7, 6, "TransTalvexSaga.exe"},
+      {"Sauce", 8, 7, "TransTalvexSauce.exe"},
+      {"Séneca", 9, 8, "TransTalvexSeneca.exe"},
+      {"Sice", 10, 9, "TransTalvexSice.exe"},
+      {"Rayuela", 11, 10, "TransTalvexRayuela.exe"},
+      {"DAE", 12, 11, "TransTalvexDAE.exe"},
+      {"GestIB Web", 13, 12, "TransTalvexIB.exe"},
+      {"Educa", -1, 13, "TransTalvexEduca.exe"},
+      {"Yedra", 14, 14, "TransTalvexYedra.exe"},
+      {"SGD", -1, 15, nullptr},
+      {"Itaca", 15, 16, "TransTalvexItaca.exe"},
+      {"Pincel-Ekade", 16, 17, "TransTalvexPeKade.exe"},
+      {"Racima", 17, 18, "TransTalvexRacima.exe"},
+      {"Xade", 18, 19, "TransTalvexXadeCSV.exe"},
+      {"Alborán", 19, 20, "TransTalvexAlboran.exe"},
+      {"Ombrelia", 20, 21, nullptr},
+      {"Gescola", 21, 22, "TransTalvexGescola.exe"},
+      {"Gestión Aula", 22, 23, "TransTalvexGestAula.exe"},
+      {"SIGAD", 23, 24, "TransTalvexSIGAD.exe"},
+      {"Planificación (SAFA A.)", 24, 25, "TransTalvexPlanif.exe"},
+      {"Raíces", 25, 26, "TransTalvexRaices.exe"},
+      {"Archivo XML", -1, 27, "TransTalvexXML.exe"},
+  };
+  std::size_t enImportar = 0, enExportar = 0;
+  for (const Sistema& s : sistemas) {
+    SCOPED_TRACE(s.etiqueta);
+    for (auto [lista, lugar, cuenta] : {std::tuple{&ItemsImportar(), s.importar, &enImportar},
+                                        std::tuple{&ItemsExportar(), s.exportar, &enExportar}}) {
+      if (lugar < 0) continue;
+      ++*cuenta;
+      ASSERT_LT(static_cast<std::size_t>(lugar), lista->size());
+      const TItemGestion& it = (*lista)[static_cast<std::size_t>(lugar)];
+      EXPECT_STREQ(it.etiqueta, s.etiqueta);
+      EXPECT_STREQ(it.programa ? it.programa : "", s.programa ? s.programa : "");
+      // Only the converter of its own folder starts there.
+      EXPECT_EQ(it.desdePelduria, std::string(s.etiqueta) == "IES 2000");
+    }
+  }
+  EXPECT_EQ(enImportar, ItemsImportar().size());
+  EXPECT_EQ(enExportar, ItemsExportar().size());
 }
 
 void Ejecutable(const fs::path& p) {

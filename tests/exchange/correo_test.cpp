@@ -23,19 +23,9 @@
 namespace {
 
 using prueba::ProgramaConEscuela;
+using prueba::Leer;
+using prueba::Escribir;
 namespace fs = std::filesystem;
-
-std::string Leer(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-void Escribir(const fs::path& p, const std::string& d) {
-  std::ofstream f(p, std::ios::binary);
-  f << d;
-}
 
 std::string Texto(int lineas) {
   std::string t;
@@ -95,6 +85,16 @@ class CorreoEscuela : public ProgramaConEscuela {
               {"P3", "Tres", "", "tres@instituto.es"},
               {"P4", "Cuatro", "", "cuatro@instituto.es"}};
     MarcarCorreo(true);
+  }
+  // The school's account on the loopback server on `puerto`.
+  static TConfigCorreo Cuenta(int puerto) {
+    TConfigCorreo c;
+    c.campos[CorreoRemitente] = "centro@instituto.es";
+    c.campos[CorreoSMTP] = "127.0.0.1";
+    c.campos[CorreoUsuario] = "centro";
+    c.clave = "secreto";
+    c.puerto = std::to_string(puerto);
+    return c;
   }
   TRenderPdf Render() {
     return [this](int tipo, const std::string& lista, const fs::path& pdf) {
@@ -364,13 +364,8 @@ TEST_F(CorreoEscuela, EnvioPorSmtp) {
   servidores::TServidor smtp("smtp", tmp.ruta() / "correo", "centro", "secreto",
                              {"--rechazar", "tres@instituto.es"});
   ASSERT_TRUE(smtp.Listo());
-  TConfigCorreo c;
-  c.campos[CorreoRemitente] = "centro@instituto.es";
-  c.campos[CorreoSMTP] = "127.0.0.1";
-  c.campos[CorreoUsuario] = "centro";
+  TConfigCorreo c = Cuenta(smtp.Puerto());
   c.campos[CorreoAsuntoProfes] = "Su horario del a\xF1o";
-  c.clave = "secreto";
-  c.puerto = std::to_string(smtp.Puerto());
   c.textoProfes = Texto(25);
   MarcasCorreo[2] = 0;  // P3, whom the server refuses, unmarked
   auto d = DestinatariosProfes(ktemp, profes, Render()).destinos;
@@ -416,12 +411,7 @@ TEST_F(CorreoEscuela, EnvioPorSmtp) {
 TEST_F(CorreoEscuela, UnaParadaOUnaCancelacionDejanElRestoSinEnviar) {
   servidores::TServidor smtp("smtp", tmp.ruta() / "correo", "centro", "secreto", {"--limite", "1"});
   ASSERT_TRUE(smtp.Listo());
-  TConfigCorreo c;
-  c.campos[CorreoRemitente] = "centro@instituto.es";
-  c.campos[CorreoSMTP] = "127.0.0.1";
-  c.campos[CorreoUsuario] = "centro";
-  c.clave = "secreto";
-  c.puerto = std::to_string(smtp.Puerto());
+  const TConfigCorreo c = Cuenta(smtp.Puerto());
   const auto d = DestinatariosProfes(ktemp, profes, Render()).destinos;
   ASSERT_EQ(d.size(), 3u);
   TResultadoCorreo r = EnviarPorSmtp(c, false, d);
@@ -453,12 +443,7 @@ TEST_F(CorreoEscuela, UnaParadaOUnaCancelacionDejanElRestoSinEnviar) {
 TEST_F(CorreoEscuela, UnMensajeEnteroSinRespuestaQuedaSinConfirmar) {
   servidores::TServidor smtp("smtp", tmp.ruta() / "correo", "centro", "secreto", {"--lento", "3"});
   ASSERT_TRUE(smtp.Listo());
-  TConfigCorreo c;
-  c.campos[CorreoRemitente] = "centro@instituto.es";
-  c.campos[CorreoSMTP] = "127.0.0.1";
-  c.campos[CorreoUsuario] = "centro";
-  c.clave = "secreto";
-  c.puerto = std::to_string(smtp.Puerto());
+  const TConfigCorreo c = Cuenta(smtp.Puerto());
   const auto d = DestinatariosProfes(ktemp, profes, Render()).destinos;
   ASSERT_EQ(d.size(), 3u);
   std::atomic<bool> cancelar{false};
@@ -543,12 +528,8 @@ TEST_F(CorreoEscuela, LosFallosDelServidorEnCastellano) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
-    TConfigCorreo cfg;
-    cfg.campos[CorreoRemitente] = "centro@instituto.es";
-    cfg.campos[CorreoSMTP] = "127.0.0.1";
-    cfg.campos[CorreoUsuario] = "centro";
+    TConfigCorreo cfg = Cuenta(c.puerto);
     cfg.clave = c.clave;
-    cfg.puerto = std::to_string(c.puerto);
     const TResultadoCorreo r = EnviarPorSmtp(cfg, false, c.destinos);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.enviados, 0);
@@ -560,12 +541,7 @@ TEST_F(CorreoEscuela, LosFallosDelServidorEnCastellano) {
   }
   // An attachment that cannot be read concerns its message alone: named in
   // the account, and the sending goes on.
-  TConfigCorreo cfg;
-  cfg.campos[CorreoRemitente] = "centro@instituto.es";
-  cfg.campos[CorreoSMTP] = "127.0.0.1";
-  cfg.campos[CorreoUsuario] = "centro";
-  cfg.clave = "secreto";
-  cfg.puerto = std::to_string(smtp.Puerto());
+  const TConfigCorreo cfg = Cuenta(smtp.Puerto());
   const std::vector<TDestinatarioCorreo> sinAdjunto = {{"uno@instituto.es", ktemp / "no-existe.pdf", {}, "P1", 0}};
   const TResultadoCorreo r = EnviarPorSmtp(cfg, false, sinAdjunto);
   EXPECT_FALSE(r.ok);

@@ -115,6 +115,34 @@ struct CasoRechazo {
   const char* mensaje;
 };
 
+// Each case's table put in an emptied `carpeta` after what `buena` writes
+// there, then `importar`: refused with the case's message, and the working
+// table `testigo` (one row written here) as it was.
+void Rechazados(const std::vector<CasoRechazo>& casos, const fs::path& carpeta,
+                const fs::path& testigo, const std::function<void()>& buena,
+                const std::function<void()>& importar) {
+  CrearTablaCon(testigo.parent_path(), testigo.filename().string(), {C("ABREV", 10)},
+                {{{"ABREV", "X"}}});
+  std::string antes;
+  ASSERT_TRUE(plat::LeerArchivo(testigo, antes));
+  for (const CasoRechazo& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    fs::remove_all(carpeta);
+    fs::create_directories(carpeta);
+    buena();
+    CrearTablaCon(carpeta, c.archivo, c.campos, c.filas);
+    try {
+      importar();
+      ADD_FAILURE() << "accepted";
+    } catch (const EDatabaseError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.mensaje), std::string::npos) << e.what();
+    }
+    std::string despues;
+    ASSERT_TRUE(plat::LeerArchivo(testigo, despues));
+    EXPECT_EQ(despues, antes);
+  }
+}
+
 TEST_F(Importacion, UntrustedTablesAreRefusedBeforeAnyWorkingTableIsTouched) {
   const std::vector<CasoRechazo> casos = {
       {"proft without EMAIL", "proft.DBF", {C("ABREV", 10), C("NOMBRE", 80), C("DEPART", 40)}, {},
@@ -131,27 +159,16 @@ TEST_F(Importacion, UntrustedTablesAreRefusedBeforeAnyWorkingTableIsTouched) {
        {{{"CASIG", "MAT"}, {"HORAS", "tres"}}},
        "El campo HORAS de la tabla ASIGT.DBF tiene el valor 'tres', que no es un número"},
   };
-  CrearTablaCon(dir, "Nomasg.dbf", {C("ABREV", 10)}, {{{"ABREV", "X"}}});
-  std::string antes;
-  ASSERT_TRUE(plat::LeerArchivo(dir / "Nomasg.dbf", antes));
-  for (const CasoRechazo& c : casos) {
-    SCOPED_TRACE(c.nombre);
-    fs::remove_all(k);
-    fs::create_directories(k);
-    CrearTablaCon(k, "AsigNomt.DBF", {C("NOMBRE", 80), C("COD", 10), C("CODLARGO", 10)},
-                  {{{"COD", "NUEVA"}}});
-    CrearTablaCon(k, c.archivo, c.campos, c.filas);
-    NumHoras = 6;
-    try {
-      ImportarGestion(dir, r);
-      ADD_FAILURE() << "accepted";
-    } catch (const EDatabaseError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.mensaje), std::string::npos) << e.what();
-    }
-    std::string despues;
-    ASSERT_TRUE(plat::LeerArchivo(dir / "Nomasg.dbf", despues));
-    EXPECT_EQ(despues, antes);
-  }
+  Rechazados(
+      casos, k, dir / "Nomasg.dbf",
+      [&] {
+        CrearTablaCon(k, "AsigNomt.DBF", {C("NOMBRE", 80), C("COD", 10), C("CODLARGO", 10)},
+                      {{{"COD", "NUEVA"}}});
+      },
+      [&] {
+        NumHoras = 6;
+        ImportarGestion(dir, r);
+      });
 }
 
 TEST_F(Importacion, TruncatedTableIsRefusedNamingItsFile) {
@@ -461,6 +478,163 @@ TEST_F(Importacion, OlderImportTablesWithoutTheNewerFieldsAreRead) {
   Filas_t au = Filas(dir / "aula.DBF");
   ASSERT_EQ(au.size(), 1u);
   EXPECT_EQ(au[0]["ABREV"], J("SIGUE"));
+}
+
+// The older tables that are not to be trusted, and the message each gets.
+TEST_F(Importacion, UntrustedOlderTablesAreRefusedBeforeAnyWorkingTableIsTouched) {
+  const std::vector<CasoRechazo> casos = {
+      {"framework 3", "GRUP.DBF",
+       {C("ABREV", 10), C("TURNO", 1), C("NIVEL", 5), C("CURSO", 3), C("GRUPO", 1), C("PREF", 80),
+        C("CUAD1", 200), C("CUAD2", 200), N("MAXALUM"), C("BANDAH", 1)},
+       {{{"ABREV", "1A"}, {"BANDAH", "1"}}, {{"ABREV", "1B"}, {"BANDAH", "3"}}},
+       "El campo BANDAH de la tabla GRUP.DBF tiene el valor 3; debe ser 0 o 1."},
+      {"framework that is no number", "GRUP.DBF",
+       {C("ABREV", 10), C("TURNO", 1), C("NIVEL", 5), C("CURSO", 3), C("GRUPO", 1), C("PREF", 80),
+        C("CUAD1", 200), C("CUAD2", 200), N("MAXALUM"), C("BANDAH", 1)},
+       {{{"ABREV", "1A"}, {"BANDAH", "x"}}},
+       "El campo BANDAH de la tabla GRUP.DBF tiene el valor 'x', que no es un número entero."},
+      {"hours that are no number", "ASIG.DBF",
+       {C("ASIG", 10), C("PROF", 10), C("GRUP", 10), C("AULA", 10), C("NHORAS", 3), C("SESI", 28),
+        C("TIPO", 1), C("NCON", 3), C("SESICON", 28), C("EDIFICIO", 1), C("PREF", 80)},
+       {{{"ASIG", "MAT"}, {"NHORAS", "dos"}}},
+       "El campo NHORAS de la tabla ASIG.DBF tiene el valor 'dos', que no es un número."},
+  };
+  const fs::path im = dir / "Import";
+  Rechazados(
+      casos, im, dir / "grup.DBF",
+      [&] {
+        CrearTablaCon(im, "NOMASG.DBF", {C("NOMBRE", 80), C("ABREV", 10), C("ABREV8", 10)},
+                      {{{"ABREV", "NUEVA"}}});
+      },
+      [&] { ImportarAntiguas(dir, r); });
+}
+
+// Every record each import writes, byte for byte (the header's date aside),
+// for tables with all their optional fields and for tables without them.
+std::string Registros(const fs::path& tabla) {
+  std::string datos;
+  if (!plat::LeerArchivo(tabla, datos) || datos.size() < 32) return tabla.filename().string() + ": none\n";
+  const auto u16 = [&](std::size_t i) {
+    return static_cast<std::size_t>(static_cast<unsigned char>(datos[i])) |
+           static_cast<std::size_t>(static_cast<unsigned char>(datos[i + 1])) << 8;
+  };
+  const std::size_t n = u16(4) | u16(6) << 16, cabecera = u16(8), largo = u16(10);
+  std::string r = tabla.filename().string() + ": " + std::to_string(n) + " records of " +
+                  std::to_string(largo) + "\n";
+  for (std::size_t i = 0; i < n && cabecera + (i + 1) * largo <= datos.size(); ++i)
+    r += "[" + datos.substr(cabecera + i * largo, largo) + "]\n";
+  return r;
+}
+
+TEST_F(Importacion, EveryRouteWritesItsRecordsByteForByte) {
+  std::string todo;
+  const char* trabajo[] = {"Nomasg.dbf", "grup.DBF", "prof.dbf", "aula.DBF", "asig.dbf",
+                           "Concierto.dbf"};
+  const auto volcar = [&](const char* caso) {
+    todo += std::string("== ") + caso + "\n";
+    for (const char* t : trabajo) todo += Registros(dir / t);
+  };
+  // Exchange tables with every optional field.
+  CrearTablaCon(k, "AsigNomt.DBF",
+                {C("NOMBRE", 80), C("COD", 10), C("CODLARGO", 10), C("DENIVEL", 20),
+                 C("DECURSO", 20), L("ESTAREA")},
+                {{{"NOMBRE", "Matemáticas"}, {"COD", "MAT"}, {"CODLARGO", "MATEM"},
+                  {"DENIVEL", "ESO"}, {"DECURSO", "1"}, {"ESTAREA", "F"}},
+                 {{"NOMBRE", "Guardia"}, {"COD", "GU"}, {"CODLARGO", "GUARD"}, {"ESTAREA", "T"}}});
+  CrearTablaCon(k, "GRUPOST.DBF",
+                {C("ABREV", 10), C("TURNO", 1), C("NIVEL", 5), C("CURSO", 3), C("GRUPO", 1),
+                 C("MARCO", 1), N("MAXALUM"), C("DESCRIP", 40), C("TUTOR", 10)},
+                {{{"ABREV", "1A"}, {"TURNO", "M"}, {"NIVEL", "ESO"}, {"CURSO", "1"}, {"GRUPO", "A"},
+                  {"MARCO", "1"}, {"MAXALUM", "28.6"}, {"DESCRIP", "Primero A"}, {"TUTOR", "P1"}},
+                 {{"ABREV", "1B"}, {"MARCO", ""}}});
+  CrearTablaCon(k, "proft.DBF", {C("ABREV", 10), C("NOMBRE", 80), C("DEPART", 40), C("EMAIL", 60)},
+                {{{"ABREV", "P1"}, {"NOMBRE", "Ana"}, {"DEPART", "Ciencias"}, {"EMAIL", "a@b.es"}}});
+  CrearTablaCon(k, "AULAT.DBF", {C("ABREV", 10), C("NOMBRE", 80), C("EDIFICIO", 1), C("MAXALUM", 4)},
+                {{{"ABREV", "A1"}, {"NOMBRE", "Aula 1"}, {"EDIFICIO", "B"}, {"MAXALUM", " 30"}},
+                 {{"ABREV", "A2"}}});
+  Asigt({{{"CASIG", "MAT"}, {"CPROF", "P1"}, {"CGRUP", "1A"}, {"CAULA", "A1"}, {"HORAS", "4"},
+          {"SESIONES", "2211"}, {"CTAREA", "T"}, {"NCONEX", "3"}, {"CORIGEN", "OR"}},
+         {{"CASIG", "GU"}, {"HORAS", "0"}, {"SESIONES", "1"}}},
+        true);
+  CrearTablaCon(k, "ORIGENES_C.DBF", {C("C_ORIHOR", 10), C("D_ORIHOR", 40)},
+                {{{"C_ORIHOR", "OR"}, {"D_ORIHOR", "Origen"}}, {{"C_ORIHOR", "OT"}}});
+  ImportarGestion(dir, r);
+  volcar("exchange tables, every field");
+  // The same without the optional fields.
+  fs::remove_all(k);
+  fs::create_directories(k);
+  CrearTablaCon(k, "AsigNomt.DBF", {C("NOMBRE", 80), C("COD", 10), C("CODLARGO", 10)},
+                {{{"NOMBRE", "Lengua"}, {"COD", "LEN"}, {"CODLARGO", "LENGU"}}});
+  CrearTablaCon(k, "GRUPOST.DBF",
+                {C("ABREV", 10), C("TURNO", 1), C("NIVEL", 5), C("CURSO", 3), C("GRUPO", 1)},
+                {{{"ABREV", "2A"}, {"NIVEL", "ESO"}, {"CURSO", "2"}}});
+  CrearTablaCon(k, "AULAT.DBF", {C("ABREV", 10), C("NOMBRE", 80), C("EDIFICIO", 1)},
+                {{{"ABREV", "LAB"}}});
+  Asigt({{{"CASIG", "LEN"}, {"CGRUP", "2A"}, {"HORAS", "3.5"}, {"SESIONES", "111"}}}, false);
+  ImportarGestion(dir, r);
+  volcar("exchange tables, no optional field");
+  // The older tables, with the program's own fields besides.
+  const fs::path im = dir / "Import";
+  fs::create_directories(im);
+  std::vector<TFieldDef> asig = {C("ASIG", 10),   C("PROF", 10),     C("GRUP", 10),
+                                 C("AULA", 10),   N("NHORAS"),       C("SESI", 28),
+                                 C("TIPO", 1),    C("NCON", 3),      C("SESICON", 28),
+                                 C("EDIFICIO", 1), C("PREF", 80),    C("NCONFLEX", 3),
+                                 C("CUAD1", 200), C("CUAD2", 200),   C("CORIGEN", 10)};
+  for (const char* c : {"AULA1", "AULA2", "AULA3", "AULA4", "ACTIV", "NALUM", "NIVELCON", "CCONCIERTO"})
+    asig.push_back(C(c, 10));
+  CrearTablaCon(im, "ASIG.DBF", asig,
+                {{{"ASIG", "MAT"}, {"PROF", "P1"}, {"GRUP", "1A"}, {"AULA", "A1"}, {"NHORAS", "4.9"},
+                  {"SESI", "2211"}, {"TIPO", "N"}, {"NCON", "2"}, {"SESICON", "2211"},
+                  {"EDIFICIO", "B"}, {"PREF", "x"}, {"NCONFLEX", "1"}, {"CUAD1", "ab"},
+                  {"CORIGEN", "OR"}, {"AULA1", "A2"}, {"ACTIV", "T"}, {"NALUM", "25"},
+                  {"NIVELCON", "1"}, {"CCONCIERTO", "NO"}},
+                 {{"ASIG", "GU"}, {"NHORAS", "0"}}});
+  CrearTablaCon(im, "NOMASG.DBF",
+                {C("NOMBRE", 80), C("ABREV", 10), C("ABREV8", 10), N("POND"), N("ACTIV"),
+                 N("ESTILOFOND"), C("COLORFONDO", 10), C("COLORFUENT", 10), C("DENIVEL", 20),
+                 C("DECURSO", 20)},
+                {{{"NOMBRE", "Matemáticas"}, {"ABREV", "MAT"}, {"ABREV8", "MATEM"}, {"POND", "2"},
+                  {"ACTIV", "1"}, {"ESTILOFOND", "3"}, {"COLORFONDO", " 12"}, {"COLORFUENT", "4"},
+                  {"DENIVEL", "ESO"}, {"DECURSO", "1"}},
+                 {{"ABREV", "GU"}}});
+  CrearTablaCon(im, "GRUP.DBF",
+                {C("ABREV", 10), C("TURNO", 1), C("NIVEL", 5), C("CURSO", 3), C("GRUPO", 1),
+                 C("PREF", 80), C("CUAD1", 200), C("CUAD2", 200), N("MAXALUM"), C("DESCRIP", 40),
+                 C("TUTOR", 10), C("BANDAH", 1)},
+                {{{"ABREV", "1A"}, {"MAXALUM", "27.5"}, {"PREF", "p"}, {"CUAD2", "cd"},
+                  {"DESCRIP", "Primero"}, {"TUTOR", " P1"}, {"BANDAH", "1"}},
+                 {{"ABREV", "1B"}}});
+  CrearTablaCon(im, "PROF.DBF",
+                {C("ABREV", 10), C("NOMBRE", 80), C("DEPART", 40), C("PREF", 80), C("CUAD1", 200),
+                 C("CUAD2", 200), N("MAXHDIA"), N("MINHDIA"), C("EMAIL", 60)},
+                {{{"ABREV", "P1"}, {"MAXHDIA", "0"}, {"MINHDIA", "0"}, {"EMAIL", "a@b.es"}},
+                 {{"ABREV", "P2"}, {"MAXHDIA", "4"}, {"MINHDIA", "1"}}});
+  CrearTablaCon(im, "aula.dbf",
+                {C("ABREV", 10), C("NOMBRE", 80), C("EDIFICIO", 1), C("PREF", 80), C("CUAD1", 200),
+                 C("CUAD2", 200), N("MAXALUM")},
+                {{{"ABREV", "A1"}, {"MAXALUM", "30"}, {"CUAD1", "q"}}});
+  ImportarAntiguas(dir, r);
+  volcar("older tables, the program's own fields besides");
+  // The older tables as they were.
+  fs::remove_all(im);
+  fs::create_directories(im);
+  CrearTablaCon(im, "ASIG.DBF",
+                {C("ASIG", 10), C("PROF", 10), C("GRUP", 10), C("AULA0", 10), C("NHORAS", 3),
+                 C("SESI", 28), C("TIPO", 1), C("NCON", 3), C("SESICON", 28), C("EDIFICIO", 1),
+                 C("PREF", 80)},
+                {{{"ASIG", "LEN"}, {"AULA0", "A3"}, {"NHORAS", "3"}, {"SESI", "111"}}});
+  CrearTablaCon(im, "PROF.DBF",
+                {C("ABREV", 10), C("NOMBRE", 80), C("DEPART", 40), C("PREF", 80), C("CUAD1", 200),
+                 C("CUAD2", 200), N("MAXHDIA"), N("MINHDIA")},
+                {{{"ABREV", "P3"}, {"MAXHDIA", "0"}, {"MINHDIA", "0"}}});
+  CrearTablaCon(im, "NOMASG.DBF", {C("NOMBRE", 80), C("ABREV", 10), C("ABREV8", 10)},
+                {{{"ABREV", "LEN"}}});
+  ImportarAntiguas(dir, r);
+  volcar("older tables as they were");
+  std::string esperado;
+  ASSERT_TRUE(plat::LeerArchivo(MORBELAN_GOLDEN "/importar_registros.txt", esperado));
+  EXPECT_EQ(todo, esperado);
 }
 
 }  // namespace

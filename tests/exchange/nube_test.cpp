@@ -15,14 +15,8 @@
 namespace {
 
 using prueba::ProgramaConEscuela;
+using prueba::Leer;
 namespace fs = std::filesystem;
-
-std::string Leer(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 std::string Entrada(const std::string& fecha, const std::string& ruta) {
   return fecha + " --- " + ruta + "<br />";

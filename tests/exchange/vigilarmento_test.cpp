@@ -15,19 +15,9 @@
 namespace {
 
 using prueba::ProgramaConEscuela;
+using prueba::Leer;
+using prueba::Escribir;
 namespace fs = std::filesystem;
-
-std::string Leer(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-void Escribir(const fs::path& p, const std::string& d) {
-  std::ofstream f(p, std::ios::binary);
-  f << d;
-}
 
 std::string Salida(const std::string& orden) {
   std::string r;
