@@ -213,8 +213,9 @@ int ColocarAvanzado(int32_t a, int32_t anterior) {
   for (int d = 0; d < c.Potencia; ++d) {
     if (EstadoGenerar != GEN_EN_MARCHA) break;
     anfitrion().MostrarNivelesAvanzada(d + 1);
-    for (int32_t x = 0; x <= UltimaSesion && x < MaxSesiones; ++x)
-      Sesiones[x].Flags &= SES_FLAGS_GUARDADOS;
+    // Only the sessions noted as marked: the search, the valuation and the
+    // combination's application set no mark they do not note.
+    LimpiarMarcasBusqueda(false);
     NormalizarAulas();
     TNodoDesplazamiento* raiz = NuevoNodo("EN COLOCA 2");
     if (!raiz) {

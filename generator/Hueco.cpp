@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "generator/Anfitrion.h"
@@ -1118,36 +1119,40 @@ bool AnilloSeguroRechazado(int32_t a, int32_t slot) {
              !(m.Prof == INDETERMINADO && !Id(m.ProfElegido) && !Id(m.ProfAsignado));
     });
   };
+  // Whether a cell of the members' spans settles the answer, read in the
+  // grid of each member's entity (`entidad`, `celdas`) every `paso`
+  // positions. With `saltarIguales`, a member of the previous member's
+  // entity and span is passed over: it would read the same cells.
+  auto decidenCeldas = [&](auto entidad, auto celdas, int paso, auto saltarIguales) {
+    int32_t eAnterior = -1, inicioAnterior = -1, finAnterior = -1;
+    for (int32_t k = 0; k < reales.n; ++k) {
+      const TSesion& m = Sesiones[reales.v[k]];
+      const int32_t inicio = InicioDesplazado(m, slot);
+      const int32_t fin = inicio + Tramo(m);
+      const int32_t e = entidad(m);
+      if (inicio < 0 || fin > n || e < 0) continue;
+      if constexpr (decltype(saltarIguales)::value) {
+        if (e == eAnterior && inicio == inicioAnterior && fin == finAnterior) continue;
+        eAnterior = e;
+        inicioAnterior = inicio;
+        finAnterior = fin;
+      }
+      const int32_t* r = celdas(e);
+      for (int32_t p = inicio; p < fin; p += paso)
+        if (decide(r[p]) || decide(r[PosicionesSemana + p])) return true;
+    }
+    return false;
+  };
   // The groups first: they differ from member to member, so ten rings are
   // soonest found there.
-  for (int32_t k = 0; k < reales.n; ++k) {
-    const TSesion& m = Sesiones[reales.v[k]];
-    const int32_t inicio = InicioDesplazado(m, slot);
-    const int32_t fin = inicio + Tramo(m);
-    const int32_t g = GrupoEf(m);
-    if (inicio < 0 || fin > n || g < 0) continue;
-    const int32_t* r = rejillas.Grupo(g);
-    for (int32_t p = inicio; p < fin; p += u)
-      if (decide(r[p]) || decide(r[PosicionesSemana + p])) return sinEfectos();
-  }
+  if (decidenCeldas([](const TSesion& m) { return GrupoEf(m); },
+                    [&](int32_t g) { return rejillas.Grupo(g); }, u, std::false_type{}))
+    return sinEfectos();
   if (UsarMarcos) return false;
-  // Then the teachers; a member of the previous member's teacher and span
-  // would read the same cells.
-  int32_t tAnterior = -1, inicioAnterior = -1, finAnterior = -1;
-  for (int32_t k = 0; k < reales.n; ++k) {
-    const TSesion& m = Sesiones[reales.v[k]];
-    const int32_t inicio = InicioDesplazado(m, slot);
-    const int32_t fin = inicio + Tramo(m);
-    const int32_t t = ProfEf(m);
-    if (inicio < 0 || fin > n || t < 0) continue;
-    if (t == tAnterior && inicio == inicioAnterior && fin == finAnterior) continue;
-    tAnterior = t;
-    inicioAnterior = inicio;
-    finAnterior = fin;
-    const int32_t* r = rejillas.Prof(t);
-    for (int32_t p = inicio; p < fin; ++p)
-      if (decide(r[p]) || decide(r[PosicionesSemana + p])) return sinEfectos();
-  }
+  // Then the teachers, each cell of the span.
+  if (decidenCeldas([](const TSesion& m) { return ProfEf(m); },
+                    [&](int32_t t) { return rejillas.Prof(t); }, 1, std::true_type{}))
+    return sinEfectos();
   return false;
 }
 

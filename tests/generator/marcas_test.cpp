@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/Colocar.h"
@@ -46,6 +47,17 @@ class Marcas : public Generador {
       Linea("X", "C" + std::to_string(k) + "b", profe(k + 1), {}, "4", "1111", ncon, "1111");
     }
   }
+
+  // A host whose settings turn the advanced placement on for two sessions,
+  // then off for two, and so on.
+  struct PorTurnos : TAnfitrionSinPantalla {
+    int leidas = 0, avanzadas = 0, clasicas = 0;
+    void LeerConfiguracion() override {
+      const bool avanzada = leidas++ / 2 % 2 == 1;
+      ConfGenerar.GeneracionAvanzada = avanzada ? 1 : 0;
+      ++(avanzada ? avanzadas : clasicas);
+    }
+  };
 
   static int ConMarca() {
     int n = 0;
@@ -127,6 +139,17 @@ TEST_F(Marcas, ClearingByTheRegisterLeavesWhatTheSweepLeavesAfterEachWriter) {
          ASSERT_EQ(GenerarSinVentana("PonerTodas", 3), 1);
          ASSERT_EQ(GenerarSinVentana("MoverNoCondic", 4), 1);
        }},
+      {"a whole advanced run on four threads",
+       [] {
+         EscuelaApretada();
+         ConfGenerar.Potencia = 3;
+         HilosEvaluacion = 4;
+         for (const auto& [modo, semilla] :
+              {std::pair{"PonerTodas", 3}, std::pair{"MoverNoCondic", 4}}) {
+           ConfGenerar.GeneracionAvanzada = 1;
+           ASSERT_EQ(GenerarSinVentana(modo, semilla), 1);
+         }
+       }},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -140,36 +163,64 @@ TEST_F(Marcas, ClearingByTheRegisterLeavesWhatTheSweepLeavesAfterEachWriter) {
   }
 }
 
-// Runs that clear by the register and runs that sweep at every rung leave
-// the same sessions and grids, through a generation, hand changes and the
-// next generation.
+// Runs that clear by the register and runs that sweep at every rung (or
+// every level of the advanced placement) leave the same sessions and grids,
+// through a generation, hand changes and the next generation.
 TEST_F(Marcas, RunsClearingByTheRegisterAreRunsThatSweep) {
-  for (const int semilla : {1, 2, 3}) {
-    SCOPED_TRACE("seed " + std::to_string(semilla));
-    std::vector<Foto> fotos;
-    std::vector<int32_t> sinColocar;
-    for (const bool barrer : {true, false}) {
-      TearDown();
-      SetUp();
-      prueba::BarrerMarcas(barrer);
-      EscuelaApretada();
-      ConfGenerar.Potencia = 3;
-      GenerarSinVentana("PonerTodas", semilla);
-      // By hand: a lesson taken out, another marked, a third moved.
-      const int32_t q = SesionDe(0);
-      if (Sesiones[q].Posicion >= 0) QuitarSesionCelda(Grupos, Sesiones[q].Grupo, 0, 0, q);
-      RecorrerAnillo(SesionDe(4), SES_MARCADA);
-      if (Sesiones[SesionDe(8)].Posicion >= 0) MoverEditada(SesionDe(8));
-      GenerarSinVentana("PonerNoColocadas", semilla + 10);
-      GenerarSinVentana("MoverMarcadas", semilla + 20);
-      std::string informe;
-      EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
-      fotos.push_back(Foto::Tomar());
-      sinColocar.push_back(SesionesSinColocar());
+  enum Colocacion { kClasica, kAvanzada, kPorTurnos };
+  const struct Caso {
+    const char* nombre;
+    Colocacion colocacion;
+    int hilos;
+  } casos[] = {
+      {"classic", kClasica, NumEvaluadores},
+      {"advanced, one thread", kAvanzada, 1},
+      {"advanced, four threads", kAvanzada, 4},
+      // The window reads its settings before every session: advanced
+      // placement switched on and off within a run meets the marks the
+      // classic searches left.
+      {"classic and advanced by turns, one thread", kPorTurnos, 1},
+      {"classic and advanced by turns, four threads", kPorTurnos, 4},
+  };
+  for (const Caso& c : casos)
+    for (const int semilla : {1, 2, 3}) {
+      SCOPED_TRACE(std::string(c.nombre) + ", seed " + std::to_string(semilla));
+      std::vector<Foto> fotos;
+      std::vector<int32_t> sinColocar;
+      for (const bool barrer : {true, false}) {
+        TearDown();
+        SetUp();
+        PorTurnos porTurnos;
+        if (c.colocacion == kPorTurnos) InstalarAnfitrion(&porTurnos);
+        prueba::BarrerMarcas(barrer);
+        HilosEvaluacion = c.hilos;
+        EscuelaApretada();
+        ConfGenerar.Potencia = 3;
+        auto generar = [&c](const char* modo, int s) {
+          ConfGenerar.GeneracionAvanzada = c.colocacion == kAvanzada ? 1 : 0;
+          GenerarSinVentana(modo, s);
+        };
+        generar("PonerTodas", semilla);
+        // By hand: a lesson taken out, another marked, a third moved.
+        const int32_t q = SesionDe(0);
+        if (Sesiones[q].Posicion >= 0) QuitarSesionCelda(Grupos, Sesiones[q].Grupo, 0, 0, q);
+        RecorrerAnillo(SesionDe(4), SES_MARCADA);
+        if (Sesiones[SesionDe(8)].Posicion >= 0) MoverEditada(SesionDe(8));
+        generar("PonerNoColocadas", semilla + 10);
+        generar("MoverMarcadas", semilla + 20);
+        std::string informe;
+        EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+        fotos.push_back(Foto::Tomar());
+        sinColocar.push_back(SesionesSinColocar());
+        if (c.colocacion == kPorTurnos) {
+          EXPECT_GT(porTurnos.avanzadas, 0);
+          EXPECT_GT(porTurnos.clasicas, 0);
+        }
+        InstalarAnfitrion(&host_);
+      }
+      EXPECT_TRUE(fotos[0] == fotos[1]);
+      EXPECT_EQ(sinColocar[0], sinColocar[1]);
     }
-    EXPECT_TRUE(fotos[0] == fotos[1]);
-    EXPECT_EQ(sinColocar[0], sinColocar[1]);
-  }
 }
 
 }  // namespace
