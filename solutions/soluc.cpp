@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -749,7 +750,26 @@ void TMarcoSoluc::showEvent(QShowEvent* e) {
   PageControlChange();
 }
 
+bool TMarcoSoluc::EsRejillaHorario(const QObject* o) const {
+  for (int t = 1; t <= 6; ++t)
+    if (o == Rejilla(t)) return true;
+  return false;
+}
+
 bool TMarcoSoluc::eventFilter(QObject* o, QEvent* e) {
+  // The grids' own shortcuts come first: the main window's menu uses some
+  // of the same keys (Ctrl+F, Ctrl+U for the data frame), and two enabled
+  // actions on one key would both be ignored as ambiguous.
+  if ((e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) && PopupMenuSol &&
+      EsRejillaHorario(o)) {
+    const QKeySequence tecla(static_cast<QKeyEvent*>(e)->keyCombination());
+    for (QAction* a : PopupMenuSol->actions()) {
+      if (!a->isEnabled() || a->shortcut().isEmpty() || a->shortcut() != tecla) continue;
+      e->accept();
+      if (e->type() == QEvent::KeyPress) a->trigger();
+      return true;
+    }
+  }
   // A click on the frame's page from elsewhere in the main window activates
   // the frame as a click in its grid does.
   if (e->type() == QEvent::MouseButtonPress && !isWindow() && o->isWidgetType()) {

@@ -176,6 +176,8 @@ class TMarcoSoluc : public TMarcoSolucBase {
   void changeEvent(QEvent* e) override;
   void showEvent(QShowEvent* e) override;
   bool eventFilter(QObject* o, QEvent* e) override;
+  // Whether o is one of the six timetable grids.
+  bool EsRejillaHorario(const QObject* o) const;
 
  private:
   bool activando_ = false;

@@ -22,6 +22,7 @@
 #include "app/ServiciosPrograma.h"
 #include "generator/Choques.h"
 #include "generator/Modos.h"
+#include "generator/qt/Permutar.h"
 #include "generator/qt/VerCamb.h"
 #include "generator/qt/intercam.h"
 #include "hosting/Marcos.h"
@@ -269,4 +270,46 @@ TEST_F(Ajustes, AReplayWhoseHourIsTakenSinceSaysSoAndChangesNothing) {
     ASSERT_EQ(Sesiones[a].Posicion, x);
     VaciarHistoriaDeshacer();
   }
+}
+
+struct TCasoAtajo {
+  const char* nombre;
+  Qt::Key tecla;
+  uint8_t marca;  // what the key toggles on the lesson: fixed or marked
+};
+
+// The keys of the grids' menu act on the lesson of the cell, also those
+// the main window's menu gives to the data frame (Ctrl+F, Ctrl+U): pressed
+// twice, Fijar and Marcar take back what they did; Ctrl+U opens Permutar.
+TEST_F(Ajustes, TheGridsKeysActWhereTheMainMenuUsesTheSameKeys) {
+  const int32_t* o = Ocupacion(&Profes[Prof()]);
+  int32_t x = -1;
+  for (int32_t t = 0; t < PosicionesEnUso() && x < 0; t += 2)
+    if (Suelta(o[t]) && Sesiones[o[t]].Posicion == t) x = t;
+  ASSERT_GE(x, 0);
+  const int32_t s = o[x];
+  for (const TCasoAtajo& c : {TCasoAtajo{"Fijar", Qt::Key_F, SES_FIJA}, TCasoAtajo{"Marcar", Qt::Key_M, SES_MARCADA}}) {
+    SCOPED_TRACE(c.nombre);
+    Pulsar(x);
+    ASSERT_EQ(SesionActual, s);
+    QTest::keyClick(QApplication::focusWidget(), c.tecla, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(Sesiones[s].Flags & c.marca);
+    QTest::keyClick(QApplication::focusWidget(), c.tecla, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_FALSE(Sesiones[s].Flags & c.marca);
+    EXPECT_EQ(Sesiones[s].Posicion, x);
+    Sano(c.nombre, 0);
+  }
+  bool abierto = false;
+  CuandoHaya([] { return FormPermutar && FormPermutar->isVisible(); }, [&abierto] {
+    abierto = true;
+    QTest::mouseClick(FormPermutar->BCerrar, Qt::LeftButton);
+  });
+  Pulsar(x);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_TRUE(abierto) << "Ctrl+U";
+  EXPECT_EQ(Sesiones[s].Posicion, x);
+  Sano("Permutar", 0);
 }
