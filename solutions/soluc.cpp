@@ -759,14 +759,18 @@ bool TMarcoSoluc::EsRejillaHorario(const QObject* o) const {
 bool TMarcoSoluc::eventFilter(QObject* o, QEvent* e) {
   // The grids' own shortcuts come first: the main window's menu uses some
   // of the same keys (Ctrl+F, Ctrl+U for the data frame), and two enabled
-  // actions on one key would both be ignored as ambiguous.
+  // actions on one key would both be ignored as ambiguous. They act as the
+  // menu would at the cell now, not as it was when last opened.
   if ((e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) && PopupMenuSol &&
       EsRejillaHorario(o)) {
     const QKeySequence tecla(static_cast<QKeyEvent*>(e)->keyCombination());
     for (QAction* a : PopupMenuSol->actions()) {
-      if (!a->isEnabled() || a->shortcut().isEmpty() || a->shortcut() != tecla) continue;
+      if (a->shortcut().isEmpty() || a->shortcut() != tecla) continue;
       e->accept();
-      if (e->type() == QEvent::KeyPress) a->trigger();
+      if (e->type() == QEvent::KeyPress) {
+        PopupMenuSolPopup();
+        if (a->isEnabled()) a->trigger();
+      }
       return true;
     }
   }

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabBar>
@@ -312,4 +314,54 @@ TEST_F(Ajustes, TheGridsKeysActWhereTheMainMenuUsesTheSameKeys) {
   EXPECT_TRUE(abierto) << "Ctrl+U";
   EXPECT_EQ(Sesiones[s].Posicion, x);
   Sano("Permutar", 0);
+}
+
+// The grid's menu, opened once where Pegar had nothing to place, leaves
+// no key dead: a lesson cut with Ctrl+X is pasted with Ctrl+V on a free
+// hour, and Undo takes both back.
+TEST_F(Ajustes, TheKeysFollowWhatTheCellAndTheStoredLessonAllowNotTheLastMenu) {
+  const int porDia = PosicionesPorDia();
+  const int32_t* o = Ocupacion(&Profes[Prof()]);
+  int32_t x = -1, y = -1;
+  for (int32_t t = 0; t < PosicionesEnUso() && x < 0; t += 2)
+    if (Suelta(o[t]) && Sesiones[o[t]].Posicion == t) x = t;
+  ASSERT_GE(x, 0);
+  const int32_t a = o[x];
+  for (int32_t t = 0; t < PosicionesEnUso() && y < 0; t += 2)
+    if (t / porDia != x / porDia && LibrePara(a, t, {}) && o[t] < 0 &&
+        BuscarTextoLibre(t / porDia, t % porDia, Profes, Prof()) < 0)
+      y = t;
+  ASSERT_GE(y, 0);
+  VerCambiosMano = [](TVerCambios&) { return 200; };
+  // The menu over the free hour, with nothing copied or cut, then Escape.
+  Pulsar(y);
+  ASSERT_LT(SesionEditada, 0);
+  QWidget* vp = G()->viewport();
+  const QPoint punto = Punto(y);
+  QContextMenuEvent menu(QContextMenuEvent::Mouse, punto, vp->mapToGlobal(punto));
+  QApplication::sendEvent(vp, &menu);
+  ASSERT_TRUE(marco_->PopupMenuSol->isVisible());
+  EXPECT_FALSE(marco_->MPoner->isEnabled());
+  QTest::keyClick(marco_->PopupMenuSol, Qt::Key_Escape);
+  QApplication::processEvents();
+  ASSERT_FALSE(marco_->PopupMenuSol->isVisible());
+
+  // The main window is active again, as the user's next click makes it.
+  v_->activateWindow();
+  QApplication::processEvents();
+  Pulsar(x);
+  ASSERT_EQ(QApplication::focusWidget(), G());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::ControlModifier);
+  QApplication::processEvents();
+  ASSERT_EQ(Sesiones[a].Posicion, -1);
+  Sano("Ctrl+X", 1);
+  Pulsar(y);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(Sesiones[a].Posicion, y) << "Ctrl+V";
+  Sano("Ctrl+V", 0);
+  Boton("SpeedButtonUndo");
+  Boton("SpeedButtonUndo");
+  EXPECT_EQ(Sesiones[a].Posicion, x);
+  Sano("Deshacer", 0);
 }
