@@ -320,6 +320,29 @@ TEST_F(Deshacer, ACellTakenSinceRefusesTheReplayAndChangesNothing) {
   }
 }
 
+// An hour forbidden since for the lesson's group: undo does not put the
+// lesson on the mark; it says so and leaves the lesson where it is.
+TEST_F(Deshacer, AnHourForbiddenSinceRefusesTheUndo) {
+  const int32_t s = SesionDe(3);
+  Colocar(3, 0, 2, 2);
+  Mover(s, Hora(0, 0));
+  TEntidad& grupo = Grupos[Sesiones[s].Grupo];
+  const char antes[2] = {grupo.Marcas[Hora(2, 2)], grupo.Marcas[Hora(2, 2) + 1]};
+  grupo.Marcas[Hora(2, 2)] = grupo.Marcas[Hora(2, 2) + 1] = 'x';
+  const std::size_t mensajes = ui_.mensajes.size();
+  EXPECT_EQ(DeshacerPaso(), 0);
+  EXPECT_EQ(Sesiones[s].Posicion, Hora(0, 0));
+  EXPECT_EQ(CeldasDe(s), 6);
+  EXPECT_EQ(ui_.mensajes.size(), mensajes + 1);
+  Botones(true, false);
+  SinChoques();
+  grupo.Marcas[Hora(2, 2)] = antes[0];
+  grupo.Marcas[Hora(2, 2) + 1] = antes[1];
+  ASSERT_EQ(DeshacerPaso(), 1);
+  EXPECT_EQ(Sesiones[s].Posicion, Hora(2, 2));
+  SinChoques();
+}
+
 TEST_F(Deshacer, AFullHistoryIsReportedAndTheCounterStays) {
   const int32_t s = SesionDe(3);
   Mover(s, Hora(0, 0));
