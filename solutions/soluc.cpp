@@ -17,6 +17,7 @@
 
 #include "dataentry/Datos.h"
 #include "generator/qt/generar.h"
+#include "model/CacheBusqueda.h"
 #include "model/K.h"
 #include "model/Regenerar.h"
 #include "model/Soluc2.h"
@@ -899,6 +900,10 @@ void TMarcoSoluc::Refrescar() {
       a->Cifras = TextoCifras(ultimo, a->Vista.Entidades, a->Vista.EntidadActual);
       MostrarCifras(a->Cifras);
     }
+    // A report on show lists the timetable as it is now.
+    const std::string informe = a->InformePestana();
+    if (!informe.empty() && a->cambiosInforme_ != cache::CambiosRejillas() + cache::Vaciados())
+      a->MostrarInforme(informe);
     RefrescarPanelSesion(*a, false);
     return;
   }

@@ -181,6 +181,9 @@ class TMarcoSoluc : public TMarcoSolucBase {
 
  private:
   bool activando_ = false;
+  // The grids' change count when the report on show was filled: a refresh
+  // after a change (undo, redo) fills it again.
+  uint64_t cambiosInforme_ = 0;
   // The index each kind's rows are read in: the one the data frame's table
   // has, so that both step through the same order.
   std::string IndiceFilas(int tipo) const;

@@ -365,3 +365,42 @@ TEST_F(Ajustes, TheKeysFollowWhatTheCellAndTheStoredLessonAllowNotTheLastMenu) {
   EXPECT_EQ(Sesiones[a].Posicion, x);
   Sano("Deshacer", 0);
 }
+
+struct TCasoInforme {
+  const char* nombre;
+  QWidget* TMarcoSoluc::*pestana;
+  plat::TDBGrid* TMarcoSoluc::*rejilla;
+  int alDeshacer;  // rows the report gains when the cut is undone
+};
+
+// A report on show follows Deshacer and Rehacer: the lesson a cut took out
+// leaves "Sin colocar" and comes back to "Colocadas" when the cut is undone,
+// and the other way round when it is redone.
+TEST_F(Ajustes, AReportOnShowFollowsUndoAndRedo) {
+  const int32_t* o = Ocupacion(&Profes[Prof()]);
+  int32_t x = -1;
+  for (int32_t t = 0; t < PosicionesEnUso() && x < 0; t += 2)
+    if (Suelta(o[t]) && Sesiones[o[t]].Posicion == t) x = t;
+  ASSERT_GE(x, 0);
+  const int32_t a = o[x];
+  Pulsar(x);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::ControlModifier);
+  QApplication::processEvents();
+  ASSERT_EQ(Sesiones[a].Posicion, -1);
+  Sano("Ctrl+X", 1);
+  const auto filas = [this](const TCasoInforme& c) { return (marco_->*c.rejilla)->Modelo()->rowCount(); };
+  for (const TCasoInforme& c : {TCasoInforme{"Sin colocar", &TMarcoSoluc::TabSinColocar, &TMarcoSoluc::DBGridSinColocar, -1},
+                                TCasoInforme{"Colocadas", &TMarcoSoluc::TabColocadas, &TMarcoSoluc::DBGridColocadas, 1}}) {
+    SCOPED_TRACE(c.nombre);
+    ClicPestana(marco_->*c.pestana);
+    const int antes = filas(c);
+    Boton("SpeedButtonUndo");
+    ASSERT_EQ(Sesiones[a].Posicion, x);
+    Sano("Deshacer", 0);
+    EXPECT_EQ(filas(c), antes + c.alDeshacer);
+    Boton("SpeedButtonRedo");
+    ASSERT_EQ(Sesiones[a].Posicion, -1);
+    Sano("Rehacer", 1);
+    EXPECT_EQ(filas(c), antes);
+  }
+}
