@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -114,6 +115,27 @@ class Ajustes : public ::testing::Test {
     ASSERT_TRUE(b->isEnabled()) << nombre;
     QTest::mouseClick(b, Qt::LeftButton);
     QApplication::processEvents();
+  }
+  // The swap dialog opened from `celda` with Intercambiar, asked to swap
+  // the hours of slots a and b (day and hour each), the change viewer, when
+  // it comes, answered with Poner.
+  void Intercambiar(int32_t celda, int32_t a, int32_t b) {
+    const int porDia = PosicionesPorDia();
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+      if (FormIntercambiar && FormIntercambiar->isVisible()) {
+        FormIntercambiar->EdDia1->setValue(a / porDia + 1);
+        FormIntercambiar->EdHora1->setValue(a % porDia / 2 + 1);
+        FormIntercambiar->EdDia2->setValue(b / porDia + 1);
+        FormIntercambiar->EdHora2->setValue(b % porDia / 2 + 1);
+        QTest::mouseClick(FormIntercambiar->BOKdh, Qt::LeftButton);
+      } else if (FormVerCambios && FormVerCambios->isVisible()) {
+        QTest::mouseClick(FormVerCambios->BPoner, Qt::LeftButton);
+      }
+    });
+    vigia.start(2);
+    Pulsar(celda);
+    Boton("SpeedButtonIntercambiar");
   }
   // The timetable as sound as before: no clash, no lesson on a forbidding
   // mark, as many lessons unplaced as `sinColocar`.
@@ -223,17 +245,7 @@ TEST_F(Ajustes, AReplayWhoseHourIsTakenSinceSaysSoAndChangesNothing) {
     }
     // Days and hours swapped on the teacher's timetable: D goes to the
     // hour needed.
-    CuandoHaya([] { return FormVerCambios && FormVerCambios->isVisible(); },
-               [] { QTest::mouseClick(FormVerCambios->BPoner, Qt::LeftButton); });
-    CuandoHaya([] { return FormIntercambiar && FormIntercambiar->isVisible(); }, [=] {
-      FormIntercambiar->EdDia1->setValue(necesaria / porDia + 1);
-      FormIntercambiar->EdHora1->setValue(necesaria % porDia / 2 + 1);
-      FormIntercambiar->EdDia2->setValue(xd / porDia + 1);
-      FormIntercambiar->EdHora2->setValue(xd % porDia / 2 + 1);
-      QTest::mouseClick(FormIntercambiar->BOKdh, Qt::LeftButton);
-    });
-    Pulsar(x);
-    Boton("SpeedButtonIntercambiar");
+    Intercambiar(x, necesaria, xd);
     ASSERT_EQ(Sesiones[d].Posicion, necesaria);
     Sano("swap", 0);
     // The user looks at the group's timetable and presses the replay.
@@ -252,17 +264,7 @@ TEST_F(Ajustes, AReplayWhoseHourIsTakenSinceSaysSoAndChangesNothing) {
     marco_->SincronizarCon(1, std::string(plat::TextoCampo(Profes[prof].Abrev)));
     ClicPestana(marco_->TabProfe);
     ASSERT_EQ(Prof(), prof);
-    CuandoHaya([] { return FormVerCambios && FormVerCambios->isVisible(); },
-               [] { QTest::mouseClick(FormVerCambios->BPoner, Qt::LeftButton); });
-    CuandoHaya([] { return FormIntercambiar && FormIntercambiar->isVisible(); }, [=] {
-      FormIntercambiar->EdDia1->setValue(necesaria / porDia + 1);
-      FormIntercambiar->EdHora1->setValue(necesaria % porDia / 2 + 1);
-      FormIntercambiar->EdDia2->setValue(xd / porDia + 1);
-      FormIntercambiar->EdHora2->setValue(xd % porDia / 2 + 1);
-      QTest::mouseClick(FormIntercambiar->BOKdh, Qt::LeftButton);
-    });
-    Pulsar(x);
-    Boton("SpeedButtonIntercambiar");
+    Intercambiar(x, necesaria, xd);
     ASSERT_EQ(Sesiones[d].Posicion, xd);
     Boton(boton);
     EXPECT_EQ(Sesiones[a].Posicion, necesaria);
