@@ -2542,6 +2542,8 @@ void GuionAjustes() {
     if (FormVerCambios && FormVerCambios->isVisible()) {
       Foto(QStringLiteral("ajustes-visor-pegar"));
       FormVerCambios->BPoner->click();
+      // This step again, once the viewer has gone.
+      --siguiente;
       return Luego(800);
     }
     Foto(QStringLiteral("ajustes-pegada"));
@@ -2570,6 +2572,8 @@ void GuionAjustes() {
     if (FormVerCambios && FormVerCambios->isVisible()) {
       Foto(QStringLiteral("ajustes-visor-intercambiar"));
       FormVerCambios->BPoner->click();
+      // This step again, once the viewer has gone.
+      --siguiente;
       return Luego(800);
     }
     Foto(QStringLiteral("ajustes-intercambiada"));
