@@ -9,6 +9,7 @@
 #include "model/Globales.h"
 #include "model/Memoria.h"
 #include "model/Mensajes.h"
+#include "model/Probar.h"
 #include "platform/ui/Ui.h"
 #include "solutions/Vista.h"
 
@@ -130,8 +131,11 @@ void Elegir(int32_t p, int32_t s, bool antes) {
 
 // Replays step p: removes the sessions of the entries whose `quitar` slot
 // is set, then places those whose `poner` slot is set, each with the
-// choices of its side of the change (`antes`: the side before it).
-void Reproducir(int32_t p, int32_t TPasoDeshacer::*quitar, int32_t TPasoDeshacer::*poner, bool antes) {
+// choices of its side of the change (`antes`: the side before it). False
+// when a ring could not be entered where the step puts it (its hours taken
+// or forbidden since by a change that wrote no entry: a swap, a generator
+// run, a data change); the caller then puts the step's rings back.
+bool Reproducir(int32_t p, int32_t TPasoDeshacer::*quitar, int32_t TPasoDeshacer::*poner, bool antes) {
   const TPasoDeshacer* pasos = HistoriaDeshacer->Pasos;
   for (int i = 0; i < MaxPasosDeshacer; ++i) {
     const TPasoDeshacer& e = pasos[i];
@@ -141,6 +145,7 @@ void Reproducir(int32_t p, int32_t TPasoDeshacer::*quitar, int32_t TPasoDeshacer
     const TPasoDeshacer& e = pasos[i];
     if (e.Paso == p && SesionIndice(e.Sesion) && !AnilloColocado(e.Sesion)) Elegir(p, e.Sesion, antes);
   }
+  bool entero = true;
   for (int i = 0; i < MaxPasosDeshacer; ++i) {
     const TPasoDeshacer& e = pasos[i];
     if (e.Paso != p || !SesionIndice(e.Sesion) || !SlotValido(e.*poner)) continue;
@@ -150,8 +155,9 @@ void Reproducir(int32_t p, int32_t TPasoDeshacer::*quitar, int32_t TPasoDeshacer
       QuitarSesion(e.Sesion);
       Elegir(p, e.Sesion, antes);
     }
-    PonerSesion(e.Sesion, e.*poner);
+    if (!PonerSesion(e.Sesion, e.*poner)) entero = false;
   }
+  return entero;
 }
 
 // The real members of the rings step p names, each once.
@@ -171,6 +177,46 @@ std::vector<int32_t> MiembrosDelPaso(int32_t p) {
 }
 
 std::array<int32_t, 2> EleccionDe(int32_t x) { return {Sesiones[x].AulaElegida, Sesiones[x].ProfElegido}; }
+
+// Replays step p all or nothing: when a ring of the step cannot stand where
+// the step puts it, or lands on a mark that forbids it, every ring of the
+// step goes back where it stood, with its choices, and false is returned.
+bool ReproducirEntero(int32_t p, int32_t TPasoDeshacer::*quitar, int32_t TPasoDeshacer::*poner,
+                      bool antes) {
+  const std::vector<int32_t> miembros = MiembrosDelPaso(p);
+  struct TAntes {
+    int32_t inicio;
+    std::array<int32_t, 2> eleccion;
+    bool prohibida;
+  };
+  std::vector<TAntes> previo;
+  previo.reserve(miembros.size());
+  for (int32_t x : miembros)
+    previo.push_back({InicioBloque(Sesiones[x]), EleccionDe(x), UnidadEnMarcaProhibida(Sesiones[x])});
+  const int32_t modificada = SolucionModificada;
+  bool bien = Reproducir(p, quitar, poner, antes);
+  for (std::size_t i = 0; bien && i < miembros.size(); ++i)
+    bien = previo[i].prohibida || !UnidadEnMarcaProhibida(Sesiones[miembros[i]]);
+  if (bien) return true;
+  for (int32_t x : miembros) QuitarSesion(x);
+  for (std::size_t i = 0; i < miembros.size(); ++i) {
+    Sesiones[miembros[i]].AulaElegida = previo[i].eleccion[0];
+    Sesiones[miembros[i]].ProfElegido = previo[i].eleccion[1];
+  }
+  for (std::size_t i = 0; i < miembros.size(); ++i)
+    if (previo[i].inicio >= 0 && !AnilloColocado(miembros[i])) PonerSesion(miembros[i], previo[i].inicio);
+  SolucionModificada = modificada;
+  return false;
+}
+
+// One literal each: the language keys are collected with their whole text.
+void AvisarNoReproducido(bool deshacer) {
+  if (deshacer)
+    Traducir("SNoDeshacer", "No se puede deshacer el cambio: alguna sesión ya no cabe donde estaba (sus horas están ocupadas o prohibidas). El horario no se ha modificado.");
+  else
+    Traducir("SNoRehacer", "No se puede rehacer el cambio: alguna sesión ya no cabe donde la puso (sus horas están ocupadas o prohibidas). El horario no se ha modificado.");
+  Mensaje(BufferMensaje, TitulosMensaje[0], plat::MB_ICONWARNING);
+}
 
 // Forgets change p whole (it does not fit) and tells the user so.
 void OlvidarCambio(int32_t p) {
@@ -382,9 +428,12 @@ int DeshacerPaso() {
   int hecho = 0;
   if (HayDeshacer()) {
     const int32_t p = HistoriaDeshacer->Posicion;
-    Reproducir(p, &TPasoDeshacer::PosNueva, &TPasoDeshacer::PosAnterior, true);
-    HistoriaDeshacer->Posicion = p - 1;
-    hecho = 1;
+    if (ReproducirEntero(p, &TPasoDeshacer::PosNueva, &TPasoDeshacer::PosAnterior, true)) {
+      HistoriaDeshacer->Posicion = p - 1;
+      hecho = 1;
+    } else {
+      AvisarNoReproducido(true);
+    }
   }
   ActualizarBotonesDeshacer();
   return hecho;
@@ -395,9 +444,13 @@ int RehacerPaso() {
   Sanear();
   int hecho = 0;
   if (HayRehacer()) {
-    const int32_t p = ++HistoriaDeshacer->Posicion;
-    Reproducir(p, &TPasoDeshacer::PosAnterior, &TPasoDeshacer::PosNueva, false);
-    hecho = 1;
+    const int32_t p = HistoriaDeshacer->Posicion + 1;
+    if (ReproducirEntero(p, &TPasoDeshacer::PosAnterior, &TPasoDeshacer::PosNueva, false)) {
+      HistoriaDeshacer->Posicion = p;
+      hecho = 1;
+    } else {
+      AvisarNoReproducido(false);
+    }
   }
   ActualizarBotonesDeshacer();
   return hecho;

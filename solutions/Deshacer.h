@@ -63,7 +63,11 @@ bool CompletarCambio(int32_t paso, const std::vector<int32_t>& antes, const TEle
 // undone one (RehacerPaso): every removal of the step before any placement,
 // entries in recording order; a session that stands elsewhere is taken out
 // before it is placed, so no ring is ever in two places. Free-text entries
-// are skipped. Sets the buttons. 1 when a step was replayed.
+// are skipped. A step is replayed whole or not at all: when a ring cannot
+// stand where the step puts it (its hours taken or forbidden since by a
+// change that recorded nothing), the timetable is left as it was, the step
+// stays to be replayed and the user is told. Sets the buttons. 1 when a
+// step was replayed.
 int DeshacerPaso();
 int RehacerPaso();
 

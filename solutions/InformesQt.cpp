@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "hosting/Marcos.h"
+#include "model/CacheBusqueda.h"
 #include "model/Globales.h"
 #include "model/Mensajes.h"
 #include "model/Soluc2.h"
@@ -274,6 +275,7 @@ void TMarcoSoluc::MostrarInforme(const std::string& informe) {
   {
     plat::CursorEspera reloj;
     InformeActual = informe;
+    cambiosInforme_ = cache::CambiosRejillas() + cache::Vaciados();
     try {
       LlenarInforme(*DataMod, informe);
     } catch (const std::exception& e) {

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -16,6 +17,7 @@
 
 #include "dataentry/Datos.h"
 #include "generator/qt/generar.h"
+#include "model/CacheBusqueda.h"
 #include "model/K.h"
 #include "model/Regenerar.h"
 #include "model/Soluc2.h"
@@ -749,7 +751,30 @@ void TMarcoSoluc::showEvent(QShowEvent* e) {
   PageControlChange();
 }
 
+bool TMarcoSoluc::EsRejillaHorario(const QObject* o) const {
+  for (int t = 1; t <= 6; ++t)
+    if (o == Rejilla(t)) return true;
+  return false;
+}
+
 bool TMarcoSoluc::eventFilter(QObject* o, QEvent* e) {
+  // The grids' own shortcuts come first: the main window's menu uses some
+  // of the same keys (Ctrl+F, Ctrl+U for the data frame), and two enabled
+  // actions on one key would both be ignored as ambiguous. They act as the
+  // menu would at the cell now, not as it was when last opened.
+  if ((e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) && PopupMenuSol &&
+      EsRejillaHorario(o)) {
+    const QKeySequence tecla(static_cast<QKeyEvent*>(e)->keyCombination());
+    for (QAction* a : PopupMenuSol->actions()) {
+      if (a->shortcut().isEmpty() || a->shortcut() != tecla) continue;
+      e->accept();
+      if (e->type() == QEvent::KeyPress) {
+        PopupMenuSolPopup();
+        if (a->isEnabled()) a->trigger();
+      }
+      return true;
+    }
+  }
   // A click on the frame's page from elsewhere in the main window activates
   // the frame as a click in its grid does.
   if (e->type() == QEvent::MouseButtonPress && !isWindow() && o->isWidgetType()) {
@@ -875,6 +900,10 @@ void TMarcoSoluc::Refrescar() {
       a->Cifras = TextoCifras(ultimo, a->Vista.Entidades, a->Vista.EntidadActual);
       MostrarCifras(a->Cifras);
     }
+    // A report on show lists the timetable as it is now.
+    const std::string informe = a->InformePestana();
+    if (!informe.empty() && a->cambiosInforme_ != cache::CambiosRejillas() + cache::Vaciados())
+      a->MostrarInforme(informe);
     RefrescarPanelSesion(*a, false);
     return;
   }

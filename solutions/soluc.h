@@ -176,9 +176,14 @@ class TMarcoSoluc : public TMarcoSolucBase {
   void changeEvent(QEvent* e) override;
   void showEvent(QShowEvent* e) override;
   bool eventFilter(QObject* o, QEvent* e) override;
+  // Whether o is one of the six timetable grids.
+  bool EsRejillaHorario(const QObject* o) const;
 
  private:
   bool activando_ = false;
+  // The grids' change count when the report on show was filled: a refresh
+  // after a change (undo, redo) fills it again.
+  uint64_t cambiosInforme_ = 0;
   // The index each kind's rows are read in: the one the data frame's table
   // has, so that both step through the same order.
   std::string IndiceFilas(int tipo) const;

@@ -50,14 +50,19 @@
 # on the lines tab; then an unknown teacher is typed into that line and the
 # timetable clicked: the keys stay on the line, the error is listed.
 #
+# With --ajustes the sample school is generated; in a teacher's timetable a
+# lesson is cut with Ctrl+X and pasted by keys on a free hour, an hour swap
+# fills the hour it came from, Deshacer is refused with its message; then
+# the group tab, and a lesson fixed with Ctrl+F.
+#
 # Usage: tools/capturas.sh [--tecleo | --idioma | --desplazadas | --semana | --combinar |
-#                           --rutas | --valores | --correo | --activar | --fila] [FOLDER]   (default: a new temporary folder)
+#                           --rutas | --valores | --correo | --activar | --fila | --ajustes] [FOLDER]   (default: a new temporary folder)
 # The X display is :99 unless MORBELAN_PANTALLA names another (":13").
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 modo=()
 case "${1:-}" in
-  --tecleo | --idioma | --desplazadas | --semana | --combinar | --rutas | --valores | --correo | --activar | --fila)
+  --tecleo | --idioma | --desplazadas | --semana | --combinar | --rutas | --valores | --correo | --activar | --fila | --ajustes)
     modo=("$1")
     shift
     ;;

@@ -63,6 +63,7 @@
 #include "platform/qt/Dialogos.h"
 #include "platform/qt/NavegadorDB.h"
 #include "generator/qt/VerCamb.h"
+#include "generator/qt/intercam.h"
 #include "generator/qt/generar.h"
 #include "model/Globales.h"
 #include "model/Preferencias.h"
@@ -2439,8 +2440,184 @@ void GuionFila() {
   Paso("end", [] { QCoreApplication::exit(0); });
 }
 
+// "--ajustes": hand changes of the generated sample school in a teacher's
+// timetable: a lesson cut with Ctrl+X and pasted by keys on a free hour,
+// an hour swap that fills the hour it came from, Deshacer of the paste and
+// of the cut (refused with its message), the group tab, a lesson fixed
+// with Ctrl+F.
+bool ajustes = false;
+struct TAjuste {
+  int32_t leccion = -1, desde = -1, hasta = -1, otraHora = -1;
+} ajuste;
+
+// The teacher timetable's cell of a slot, scrolled into sight.
+QPoint CeldaVisible(plat::RejillaDibujo& g, int32_t slot) {
+  const int porDia = PosicionesPorDia();
+  const int fila = (slot % porDia - 2 * (Soluc()->Vista.ModeloActual->HoraDesde - 1)) / PasoPosiciones() + 1;
+  g.MoveCurrent(slot / porDia + 1, fila);
+  QApplication::processEvents();
+  const plat::TRect r = g.CellRect(slot / porDia + 1, fila);
+  return {r.Left + 5, r.Top + 3};
+}
+
+// A lesson of the teacher shown alone in its ring, another of the same
+// length on its day that may take its hour, and an hour of another day
+// where the first may stand with its group, teacher and classroom free.
+TAjuste BuscarAjuste(int32_t prof) {
+  const int porDia = PosicionesPorDia();
+  const int32_t* o = Ocupacion(&Profes[prof]);
+  const auto suelta = [](int32_t s) {
+    if (s < 0) return false;
+    const TSesion& x = Sesiones[s];
+    return x.PosicionLeccion == 0 && x.ColumnaBloque == 0 && x.NCon == NINGUNO && x.AnchoLeccion == 1 &&
+           !(x.Flags & SES_FIJA) && UltimaSesionConexion(s) == s && x.Aula != INDETERMINADO &&
+           x.Prof >= 0 && x.Prof < NumProfes && x.Posicion >= 0;
+  };
+  const auto libre = [](int32_t s, int32_t slot, int32_t salvo) {
+    const TSesion& x = Sesiones[s];
+    const auto vacia = [&](const TEntidad* e, int capas) {
+      const int32_t* c = Ocupacion(e);
+      for (int k = 0; k < capas; ++k)
+        for (int i = 0; i < x.Duracion; ++i) {
+          const int32_t y = c[k * PosicionesSemana + slot + i];
+          if (y >= 0 && y != salvo) return false;
+        }
+      return true;
+    };
+    return vacia(&Profes[x.Prof], 2) && vacia(&Grupos[x.Grupo], 2) &&
+           (x.Aula < 0 || x.Aula >= NumAulas || vacia(&Aulas[x.Aula], CapasAula)) && ComprobarCelda(&x, slot) == 1;
+  };
+  for (int32_t a = 0; a < PosicionesEnUso(); a += 2) {
+    if (!suelta(o[a]) || Sesiones[o[a]].Posicion != a) continue;
+    for (int32_t b = a / porDia * porDia; b < (a / porDia + 1) * porDia; b += 2) {
+      if (b == a || !suelta(o[b]) || Sesiones[o[b]].Posicion != b ||
+          Sesiones[o[b]].Duracion != Sesiones[o[a]].Duracion || !libre(o[b], a, o[a]))
+        continue;
+      for (int32_t t = 0; t < PosicionesEnUso(); t += 2)
+        if (t / porDia != a / porDia && libre(o[a], t, -1)) return {o[a], a, t, b};
+    }
+  }
+  return {};
+}
+
+void GuionAjustes() {
+  PasosAbrirEscuela();
+  PasosGenerar(QStringLiteral("ajustes-"), false);
+  Paso("a teacher's lesson", [] {
+    TMarcoSoluc* m = Soluc();
+    if (!m) return Luego(300);
+    QTabBar* barra = m->PageControl->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(m->PageControl->indexOf(m->TabProfe)).center());
+    QApplication::processEvents();
+    for (int f = 0; f < static_cast<int>(m->Filas[0].size()) && ajuste.leccion < 0; ++f) {
+      m->IrAFila(1, f);
+      QApplication::processEvents();
+      ajuste = BuscarAjuste(m->EntidadActual());
+    }
+    if (ajuste.leccion < 0) return Luego(300);
+    plat::RejillaDibujo& g = *m->DrawGridProf;
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, CeldaVisible(g, ajuste.desde));
+    Foto(QStringLiteral("ajustes-leccion"));
+    Luego(300);
+  });
+  Paso("Ctrl+X", [] {
+    TeclaControl(Qt::Key_X);
+    Foto(QStringLiteral("ajustes-cortada"));
+    Luego(300);
+  });
+  Paso("arrows and Ctrl+V", [] {
+    TMarcoSoluc* m = Soluc();
+    if (!m || ajuste.leccion < 0) return Luego(300);
+    const int porDia = PosicionesPorDia();
+    const int dias = ajuste.hasta / porDia - ajuste.desde / porDia;
+    const int horas = (ajuste.hasta % porDia - ajuste.desde % porDia) / PasoPosiciones();
+    for (int i = 0; i < std::abs(dias); ++i)
+      QTest::keyClick(QApplication::focusWidget(), dias > 0 ? Qt::Key_Right : Qt::Key_Left);
+    for (int i = 0; i < std::abs(horas); ++i)
+      QTest::keyClick(QApplication::focusWidget(), horas > 0 ? Qt::Key_Down : Qt::Key_Up);
+    Luego(1500);
+    TeclaControl(Qt::Key_V);
+  });
+  Paso("pasted", [] {
+    if (FormVerCambios && FormVerCambios->isVisible()) {
+      Foto(QStringLiteral("ajustes-visor-pegar"));
+      FormVerCambios->BPoner->click();
+      // This step again, once the viewer has gone.
+      --siguiente;
+      return Luego(800);
+    }
+    Foto(QStringLiteral("ajustes-pegada"));
+    Luego(300);
+  });
+  Paso("swap dialog", [] {
+    TMarcoSoluc* m = Soluc();
+    if (!m || ajuste.leccion < 0) return Luego(300);
+    plat::RejillaDibujo& g = *m->DrawGridProf;
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, CeldaVisible(g, ajuste.desde));
+    Luego(1500);
+    if (QToolButton* b = MainForm->Boton("SpeedButtonIntercambiar")) b->click();
+  });
+  Paso("the hours to swap", [] {
+    if (!FormIntercambiar) return Luego(300);
+    const int porDia = PosicionesPorDia();
+    FormIntercambiar->EdDia1->setValue(ajuste.desde / porDia + 1);
+    FormIntercambiar->EdHora1->setValue(ajuste.desde % porDia / 2 + 1);
+    FormIntercambiar->EdDia2->setValue(ajuste.otraHora / porDia + 1);
+    FormIntercambiar->EdHora2->setValue(ajuste.otraHora % porDia / 2 + 1);
+    Foto(QStringLiteral("ajustes-intercambiar"));
+    Luego(1500);
+    FormIntercambiar->BOKdh->click();
+  });
+  Paso("swapped", [] {
+    if (FormVerCambios && FormVerCambios->isVisible()) {
+      Foto(QStringLiteral("ajustes-visor-intercambiar"));
+      FormVerCambios->BPoner->click();
+      // This step again, once the viewer has gone.
+      --siguiente;
+      return Luego(800);
+    }
+    Foto(QStringLiteral("ajustes-intercambiada"));
+    Luego(1500);
+    if (QToolButton* b = MainForm->Boton("SpeedButtonUndo"); b && b->isEnabled()) b->click();
+  });
+  Paso("the paste undone", [] {
+    Foto(QStringLiteral("ajustes-deshecha-pegada"));
+    Luego(1500);
+    if (QToolButton* b = MainForm->Boton("SpeedButtonUndo"); b && b->isEnabled()) b->click();
+  });
+  Paso("the cut not undone", [] {
+    Foto(QStringLiteral("ajustes-no-deshecha-cortada"));
+    Luego(300);
+  });
+  Paso("the group tab", [] {
+    TMarcoSoluc* m = Soluc();
+    if (!m) return Luego(300);
+    QTabBar* barra = m->PageControl->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(m->PageControl->indexOf(m->TabGrupo)).center());
+    if (ajuste.leccion >= 0) m->SincronizarCon(2, std::string(plat::TextoCampo(Grupos[Sesiones[ajuste.leccion].Grupo].Abrev)));
+    QApplication::processEvents();
+    Foto(QStringLiteral("ajustes-grupo"));
+    Luego(300);
+  });
+  Paso("Ctrl+F", [] {
+    TMarcoSoluc* m = Soluc();
+    if (!m || ajuste.leccion < 0) return Luego(300);
+    QTabBar* barra = m->PageControl->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(m->PageControl->indexOf(m->TabProfe)).center());
+    QApplication::processEvents();
+    plat::RejillaDibujo& g = *m->DrawGridProf;
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, CeldaVisible(g, ajuste.desde));
+    TeclaControl(Qt::Key_F);
+    Foto(QStringLiteral("ajustes-fijada"));
+    Luego(300);
+  });
+  Paso("end", [] { QCoreApplication::exit(0); });
+}
+
 void Arrancar() {
-  if (fila)
+  if (ajustes)
+    GuionAjustes();
+  else if (fila)
     GuionFila();
   else if (activar)
     GuionActivar();
@@ -2524,10 +2701,15 @@ int main(int argc, char* argv[]) {
     fila = true;
     --argc;
   }
+  // "--ajustes": hand changes in a teacher's timetable, swap and undo.
+  if (argc == 4 && std::string(argv[3]) == "--ajustes") {
+    ajustes = true;
+    --argc;
+  }
   if (argc != 3) {
     std::fprintf(stderr,
                  "usage: %s FOLDER SCHOOL.DAT [--tecleo | --idioma | --desplazadas | --semana | --combinar | "
-                 "--rutas | --valores | --correo | --activar | --fila]\n",
+                 "--rutas | --valores | --correo | --activar | --fila | --ajustes]\n",
                  argv[0]);
     return 2;
   }

@@ -268,15 +268,78 @@ TEST_F(Deshacer, ALessonMovedSinceIsTakenOutBeforeItIsPlaced) {
   SinChoques();
 }
 
-TEST_F(Deshacer, ACellTakenSinceLeavesTheRingUnplaced) {
-  const int32_t s = SesionDe(3), intrusa = SesionDe(1);  // both of group G2
+// A cell the replay needs taken since by a change that recorded nothing (a
+// permutation, a swap, a generator run): the replay is refused with a
+// message and changes nothing, the step stays to be replayed, and goes
+// through once the cell is free again. Undo of a cut and of a move (which
+// would otherwise leave the moved lesson out of the timetable), and redo.
+TEST_F(Deshacer, ACellTakenSinceRefusesTheReplayAndChangesNothing) {
+  struct TCaso {
+    const char* nombre;
+    bool cortar;   // the step is a cut, else a move to Hora(0, 0)
+    bool rehacer;  // the step is undone first, then redone
+  };
+  for (const TCaso& c : {TCaso{"cut", true, false}, TCaso{"move", false, false},
+                         TCaso{"move redone", false, true}}) {
+    SCOPED_TRACE(c.nombre);
+    const int32_t s = SesionDe(3), intrusa = SesionDe(1);  // both of group G2
+    VaciarHistoriaDeshacer();
+    QuitarSesion(intrusa);
+    Colocar(3, 0, 2, 2);
+    if (c.cortar) {
+      Cortar(s);
+    } else {
+      Mover(s, Hora(0, 0));
+    }
+    if (c.rehacer) {
+      ASSERT_EQ(DeshacerPaso(), 1);
+    }
+    // The cell the replay puts s in, taken by a permutation, unrecorded.
+    const int32_t celda = c.rehacer ? Hora(0, 0) : Hora(2, 2);
+    ASSERT_EQ(PonerSesion(intrusa, celda), 1);
+    const auto antes = Estado();
+    const THistoriaDeshacer h = H();
+    const std::size_t mensajes = ui_.mensajes.size();
+    SolucionModificada = 0;
+    EXPECT_EQ(c.rehacer ? RehacerPaso() : DeshacerPaso(), 0);
+    EXPECT_TRUE(Estado() == antes);
+    EXPECT_EQ(H().Posicion, h.Posicion);
+    EXPECT_EQ(H().SiguientePaso, h.SiguientePaso);
+    EXPECT_EQ(SolucionModificada, 0);
+    EXPECT_EQ(CeldasDe(intrusa), 6);
+    EXPECT_EQ(CeldasDe(s), c.cortar ? 0 : 6);
+    ASSERT_EQ(ui_.mensajes.size(), mensajes + 1);
+    EXPECT_NE(ui_.mensajes.back().texto.find(c.rehacer ? "rehacer" : "deshacer"), std::string::npos);
+    Botones(!c.rehacer, c.rehacer);
+    SinChoques();
+    // The cell free again: the replay goes through.
+    QuitarSesion(intrusa);
+    ASSERT_EQ(c.rehacer ? RehacerPaso() : DeshacerPaso(), 1);
+    EXPECT_EQ(Sesiones[s].Posicion, c.rehacer ? Hora(0, 0) : Hora(2, 2));
+    SinChoques();
+  }
+}
+
+// An hour forbidden since for the lesson's group: undo does not put the
+// lesson on the mark; it says so and leaves the lesson where it is.
+TEST_F(Deshacer, AnHourForbiddenSinceRefusesTheUndo) {
+  const int32_t s = SesionDe(3);
   Colocar(3, 0, 2, 2);
-  Cortar(s);
-  ASSERT_EQ(PonerSesion(intrusa, Hora(2, 2)), 1);  // a permutation, unrecorded
+  Mover(s, Hora(0, 0));
+  TEntidad& grupo = Grupos[Sesiones[s].Grupo];
+  const char antes[2] = {grupo.Marcas[Hora(2, 2)], grupo.Marcas[Hora(2, 2) + 1]};
+  grupo.Marcas[Hora(2, 2)] = grupo.Marcas[Hora(2, 2) + 1] = 'x';
+  const std::size_t mensajes = ui_.mensajes.size();
+  EXPECT_EQ(DeshacerPaso(), 0);
+  EXPECT_EQ(Sesiones[s].Posicion, Hora(0, 0));
+  EXPECT_EQ(CeldasDe(s), 6);
+  EXPECT_EQ(ui_.mensajes.size(), mensajes + 1);
+  Botones(true, false);
+  SinChoques();
+  grupo.Marcas[Hora(2, 2)] = antes[0];
+  grupo.Marcas[Hora(2, 2) + 1] = antes[1];
   ASSERT_EQ(DeshacerPaso(), 1);
-  EXPECT_EQ(Sesiones[s].Posicion, -1);
-  EXPECT_EQ(Sesiones[intrusa].Posicion, Hora(2, 2));
-  EXPECT_EQ(CeldasDe(s), 0);
+  EXPECT_EQ(Sesiones[s].Posicion, Hora(2, 2));
   SinChoques();
 }
 

@@ -1,0 +1,408 @@
+// Hand changes of the solved sample school as a user makes them in the
+// real main window: lessons moved by drag and by keys, hours swapped, undo
+// and redo, tab changes between the steps. After every command the
+// timetable has no clash, no lesson on a mark that forbids it and no lesson
+// gone without being listed.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ServiciosPrograma.h"
+#include "generator/Choques.h"
+#include "generator/Modos.h"
+#include "generator/qt/Permutar.h"
+#include "generator/qt/VerCamb.h"
+#include "generator/qt/intercam.h"
+#include "hosting/Marcos.h"
+#include "model/K.h"
+#include "model/Memoria.h"
+#include "model/Soluc2.h"
+#include "platform/text/Texto.h"
+#include "shell/Main.h"
+#include "solutions/Geometria.h"
+#include "solutions/PonerEditada.h"
+#include "solutions/soluc.h"
+#include "storage/modulo.h"
+#include "tests/CuandoHaya.h"
+#include "tests/MarcasProhibidas.h"
+#include "tests/TempDir.h"
+#include "tests/app/VentanaReal.h"
+
+// Fontconfig keeps its configuration for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace {
+
+class Ajustes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AplicacionDePrueba("test_ajustes_recorrido");
+    DirPrograma = prog_.ruta();
+    InstalarServiciosPrograma();
+    const std::filesystem::path archivo = CopiarEjemploResuelto(prog_.ruta());
+    ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog_.ruta(), dm_, v_));
+    ui_ = std::make_unique<UiConDeshacer>();
+    ui_->v = v_.get();
+    ASSERT_EQ(AbrirHorario(*v_, archivo.string(), false), 1);
+    v_->resize(1280, 800);
+    v_->show();
+    QApplication::processEvents();
+    marco_ = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
+    ASSERT_NE(marco_, nullptr);
+    ReorganizacionAutomatica = 0;
+    ClicPestana(marco_->TabProfe);
+    ASSERT_EQ(SesionesSinColocar(), 0);
+  }
+  void TearDown() override {
+    VerCambiosMano = nullptr;
+    marco_ = nullptr;
+    v_.reset();
+    ui_.reset();
+    dm_.reset();
+    Servicios = TServiciosMain{};
+    DirPrograma.clear();
+    ArchivoDatos.clear();
+  }
+
+  int32_t Prof() const { return marco_->Vista.EntidadActual; }
+  plat::RejillaDibujo* G() const { return marco_->Rejilla(marco_->Vista.TipoHorario); }
+  int Fila(int32_t pos) const {
+    return (pos - 2 * (marco_->Vista.ModeloActual->HoraDesde - 1)) / PasoPosiciones() + 1;
+  }
+  // The point of slot's cell in the grid on show, scrolled into view.
+  QPoint Punto(int32_t slot) {
+    const int porDia = PosicionesPorDia();
+    G()->MoveCurrent(slot / porDia + 1, Fila(slot % porDia));
+    QApplication::processEvents();
+    const plat::TRect r = G()->CellRect(slot / porDia + 1, Fila(slot % porDia));
+    return {r.Left + 5, r.Top + 3};
+  }
+  void Arrastrar(int32_t desde, int32_t hasta) {
+    const QPoint a = Punto(desde);
+    QTest::mousePress(G()->viewport(), Qt::LeftButton, {}, a);
+    const QPoint b = Punto(hasta);
+    QTest::mouseMove(G()->viewport(), b);
+    QTest::mouseRelease(G()->viewport(), Qt::LeftButton, {}, b);
+    QApplication::processEvents();
+  }
+  void Pulsar(int32_t slot) {
+    QTest::mouseClick(G()->viewport(), Qt::LeftButton, {}, Punto(slot));
+    QApplication::processEvents();
+  }
+  void ClicPestana(QWidget* w) {
+    QTabBar* b = marco_->PageControl->tabBar();
+    QTest::mouseClick(b, Qt::LeftButton, {}, b->tabRect(marco_->PageControl->indexOf(w)).center());
+    QApplication::processEvents();
+  }
+  void Boton(const char* nombre) {
+    QToolButton* b = v_->Boton(nombre);
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(b->isEnabled()) << nombre;
+    QTest::mouseClick(b, Qt::LeftButton);
+    QApplication::processEvents();
+  }
+  // The swap dialog opened from `celda` with Intercambiar, asked to swap
+  // the hours of slots a and b (day and hour each), the change viewer, when
+  // it comes, answered with Poner.
+  void Intercambiar(int32_t celda, int32_t a, int32_t b) {
+    const int porDia = PosicionesPorDia();
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+      if (FormIntercambiar && FormIntercambiar->isVisible()) {
+        FormIntercambiar->EdDia1->setValue(a / porDia + 1);
+        FormIntercambiar->EdHora1->setValue(a % porDia / 2 + 1);
+        FormIntercambiar->EdDia2->setValue(b / porDia + 1);
+        FormIntercambiar->EdHora2->setValue(b % porDia / 2 + 1);
+        QTest::mouseClick(FormIntercambiar->BOKdh, Qt::LeftButton);
+      } else if (FormVerCambios && FormVerCambios->isVisible()) {
+        QTest::mouseClick(FormVerCambios->BPoner, Qt::LeftButton);
+      }
+    });
+    vigia.start(2);
+    Pulsar(celda);
+    Boton("SpeedButtonIntercambiar");
+  }
+  // The timetable as sound as before: no clash, no lesson on a forbidding
+  // mark, as many lessons unplaced as `sinColocar`.
+  void Sano(const std::string& paso, int32_t sinColocar) {
+    SCOPED_TRACE(paso);
+    std::string informe;
+    EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+    EXPECT_TRUE(SesionesEnMarcaProhibida().empty());
+    EXPECT_EQ(SesionesSinColocar(), sinColocar);
+  }
+
+  plat::UiDePrueba uiInicial_;
+  std::unique_ptr<UiConDeshacer> ui_;  // once the main window is there
+  TempDir prog_;
+  std::unique_ptr<TDataMod> dm_;
+  std::unique_ptr<TMainForm> v_;
+  TMarcoSoluc* marco_ = nullptr;
+};
+
+}  // namespace
+
+namespace {
+
+// Whether teacher, group and classroom of s are free at slot, but for
+// lessons in `salvo`.
+bool LibrePara(int32_t s, int32_t slot, const std::vector<int32_t>& salvo) {
+  const TSesion& x = Sesiones[s];
+  const auto libre = [&](const TEntidad* e, int capas) {
+    const int32_t* o = Ocupacion(e);
+    for (int k = 0; k < capas; ++k)
+      for (int i = 0; i < x.Duracion; ++i) {
+        const int32_t y = o[k * PosicionesSemana + slot + i];
+        if (y >= 0 && std::find(salvo.begin(), salvo.end(), y) == salvo.end()) return false;
+      }
+    return true;
+  };
+  if (!libre(&Profes[x.Prof], 2) || !libre(&Grupos[x.Grupo], 2)) return false;
+  if (x.Aula >= 0 && x.Aula < NumAulas && !libre(&Aulas[x.Aula], CapasAula)) return false;
+  return ComprobarCelda(&x, slot) == 1;
+}
+
+bool Suelta(int32_t s) {
+  if (s < 0) return false;
+  const TSesion& x = Sesiones[s];
+  return x.PosicionLeccion == 0 && x.ColumnaBloque == 0 && x.NCon == NINGUNO && x.AnchoLeccion == 1 &&
+         !(x.Flags & SES_FIJA) && UltimaSesionConexion(s) == s && x.Aula != INDETERMINADO &&
+         x.Prof >= 0 && x.Prof < NumProfes;
+}
+
+}  // namespace
+
+// Where every lesson stands, with its chosen classroom and teacher.
+std::vector<std::array<int32_t, 3>> Horario() {
+  std::vector<std::array<int32_t, 3>> h;
+  for (int32_t s = 0; s <= UltimaSesion; ++s)
+    h.push_back({Sesiones[s].Posicion, Sesiones[s].AulaElegida, Sesiones[s].ProfElegido});
+  return h;
+}
+
+struct TCasoReplay {
+  const char* nombre;
+  bool rehacer;  // the move is undone before the swap and redone after it
+};
+
+// A lesson moved by a drag, then an hour swap (which the history does not
+// record) fills the hour the replay would put it in: Deshacer (or Rehacer)
+// says it cannot, and the timetable stays as it was; once the hour is free
+// again, the replay goes through.
+TEST_F(Ajustes, AReplayWhoseHourIsTakenSinceSaysSoAndChangesNothing) {
+  const int porDia = PosicionesPorDia();
+  for (const TCasoReplay& c : {TCasoReplay{"Deshacer", false}, TCasoReplay{"Rehacer", true}}) {
+    SCOPED_TRACE(c.nombre);
+    ClicPestana(marco_->TabProfe);
+    // A teacher's lesson A at x, another lesson D of the same day at xd that
+    // may stand at x, and an hour y of another day where either may stand.
+    int32_t a = -1, x = -1, y = -1, d = -1, xd = -1;
+    for (int f = 0; f < static_cast<int>(marco_->Filas[0].size()) && y < 0; ++f) {
+      marco_->IrAFila(1, f);
+      QApplication::processEvents();
+      const int32_t* o = Ocupacion(&Profes[Prof()]);
+      for (int32_t s1 = 0; s1 < PosicionesEnUso() && y < 0; s1 += 2) {
+        if (!Suelta(o[s1]) || Sesiones[o[s1]].Posicion != s1) continue;
+        for (int32_t s2 = s1 / porDia * porDia; s2 < (s1 / porDia + 1) * porDia && y < 0; s2 += 2) {
+          if (s2 == s1 || !Suelta(o[s2]) || Sesiones[o[s2]].Posicion != s2 ||
+              Sesiones[o[s2]].Duracion != Sesiones[o[s1]].Duracion || !LibrePara(o[s2], s1, {o[s1]}))
+            continue;
+          for (int32_t t = 0; t < PosicionesEnUso() && y < 0; t += 2)
+            if (t / porDia != s1 / porDia && LibrePara(o[s1], t, {}) && LibrePara(o[s2], t, {}))
+              a = o[s1], x = s1, d = o[s2], xd = s2, y = t;
+        }
+      }
+    }
+    ASSERT_GE(y, 0);
+    const int32_t prof = Prof();
+    VerCambiosMano = [](TVerCambios&) { return 200; };
+    Arrastrar(x, y);
+    ASSERT_EQ(Sesiones[a].Posicion, y);
+    Sano("drag", 0);
+    // The hour the replay needs: x for Deshacer; y for Rehacer, after the
+    // move was undone.
+    int32_t necesaria = x;
+    if (c.rehacer) {
+      Boton("SpeedButtonUndo");
+      ASSERT_EQ(Sesiones[a].Posicion, x);
+      Sano("undo", 0);
+      necesaria = y;
+    }
+    // Days and hours swapped on the teacher's timetable: D goes to the
+    // hour needed.
+    Intercambiar(x, necesaria, xd);
+    ASSERT_EQ(Sesiones[d].Posicion, necesaria);
+    Sano("swap", 0);
+    // The user looks at the group's timetable and presses the replay.
+    ClicPestana(marco_->TabGrupo);
+    const auto antes = Horario();
+    const std::size_t mensajes = ui_->mensajes.size();
+    const char* boton = c.rehacer ? "SpeedButtonRedo" : "SpeedButtonUndo";
+    Boton(boton);
+    Sano("refused replay", 0);
+    EXPECT_TRUE(Horario() == antes) << "the refused replay changed the timetable";
+    ASSERT_EQ(ui_->mensajes.size(), mensajes + 1);
+    EXPECT_EQ(ui_->mensajes.back().texto.rfind(c.rehacer ? "No se puede rehacer" : "No se puede deshacer", 0), 0u)
+        << ui_->mensajes.back().texto;
+    EXPECT_TRUE(v_->Boton(boton)->isEnabled());
+    // The swap undone by hand: the replay goes through.
+    marco_->SincronizarCon(1, std::string(plat::TextoCampo(Profes[prof].Abrev)));
+    ClicPestana(marco_->TabProfe);
+    ASSERT_EQ(Prof(), prof);
+    Intercambiar(x, necesaria, xd);
+    ASSERT_EQ(Sesiones[d].Posicion, xd);
+    Boton(boton);
+    EXPECT_EQ(Sesiones[a].Posicion, necesaria);
+    Sano("replay", 0);
+    // Back to the timetable the case started from, for the next one.
+    if (c.rehacer) Boton("SpeedButtonUndo");
+    ASSERT_EQ(Sesiones[a].Posicion, x);
+    VaciarHistoriaDeshacer();
+  }
+}
+
+struct TCasoAtajo {
+  const char* nombre;
+  Qt::Key tecla;
+  uint8_t marca;  // what the key toggles on the lesson: fixed or marked
+};
+
+// The keys of the grids' menu act on the lesson of the cell, also those
+// the main window's menu gives to the data frame (Ctrl+F, Ctrl+U): pressed
+// twice, Fijar and Marcar take back what they did; Ctrl+U opens Permutar.
+TEST_F(Ajustes, TheGridsKeysActWhereTheMainMenuUsesTheSameKeys) {
+  const int32_t* o = Ocupacion(&Profes[Prof()]);
+  int32_t x = -1;
+  for (int32_t t = 0; t < PosicionesEnUso() && x < 0; t += 2)
+    if (Suelta(o[t]) && Sesiones[o[t]].Posicion == t) x = t;
+  ASSERT_GE(x, 0);
+  const int32_t s = o[x];
+  for (const TCasoAtajo& c : {TCasoAtajo{"Fijar", Qt::Key_F, SES_FIJA}, TCasoAtajo{"Marcar", Qt::Key_M, SES_MARCADA}}) {
+    SCOPED_TRACE(c.nombre);
+    Pulsar(x);
+    ASSERT_EQ(SesionActual, s);
+    QTest::keyClick(QApplication::focusWidget(), c.tecla, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(Sesiones[s].Flags & c.marca);
+    QTest::keyClick(QApplication::focusWidget(), c.tecla, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_FALSE(Sesiones[s].Flags & c.marca);
+    EXPECT_EQ(Sesiones[s].Posicion, x);
+    Sano(c.nombre, 0);
+  }
+  bool abierto = false;
+  CuandoHaya([] { return FormPermutar && FormPermutar->isVisible(); }, [&abierto] {
+    abierto = true;
+    QTest::mouseClick(FormPermutar->BCerrar, Qt::LeftButton);
+  });
+  Pulsar(x);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_TRUE(abierto) << "Ctrl+U";
+  EXPECT_EQ(Sesiones[s].Posicion, x);
+  Sano("Permutar", 0);
+}
+
+// The grid's menu, opened once where Pegar had nothing to place, leaves
+// no key dead: a lesson cut with Ctrl+X is pasted with Ctrl+V on a free
+// hour, and Undo takes both back.
+TEST_F(Ajustes, TheKeysFollowWhatTheCellAndTheStoredLessonAllowNotTheLastMenu) {
+  const int porDia = PosicionesPorDia();
+  const int32_t* o = Ocupacion(&Profes[Prof()]);
+  int32_t x = -1, y = -1;
+  for (int32_t t = 0; t < PosicionesEnUso() && x < 0; t += 2)
+    if (Suelta(o[t]) && Sesiones[o[t]].Posicion == t) x = t;
+  ASSERT_GE(x, 0);
+  const int32_t a = o[x];
+  for (int32_t t = 0; t < PosicionesEnUso() && y < 0; t += 2)
+    if (t / porDia != x / porDia && LibrePara(a, t, {}) && o[t] < 0 &&
+        BuscarTextoLibre(t / porDia, t % porDia, Profes, Prof()) < 0)
+      y = t;
+  ASSERT_GE(y, 0);
+  VerCambiosMano = [](TVerCambios&) { return 200; };
+  // The menu over the free hour, with nothing copied or cut, then Escape.
+  Pulsar(y);
+  ASSERT_LT(SesionEditada, 0);
+  QWidget* vp = G()->viewport();
+  const QPoint punto = Punto(y);
+  QContextMenuEvent menu(QContextMenuEvent::Mouse, punto, vp->mapToGlobal(punto));
+  QApplication::sendEvent(vp, &menu);
+  ASSERT_TRUE(marco_->PopupMenuSol->isVisible());
+  EXPECT_FALSE(marco_->MPoner->isEnabled());
+  QTest::keyClick(marco_->PopupMenuSol, Qt::Key_Escape);
+  QApplication::processEvents();
+  ASSERT_FALSE(marco_->PopupMenuSol->isVisible());
+
+  // The main window is active again, as the user's next click makes it.
+  v_->activateWindow();
+  QApplication::processEvents();
+  Pulsar(x);
+  ASSERT_EQ(QApplication::focusWidget(), G());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::ControlModifier);
+  QApplication::processEvents();
+  ASSERT_EQ(Sesiones[a].Posicion, -1);
+  Sano("Ctrl+X", 1);
+  Pulsar(y);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(Sesiones[a].Posicion, y) << "Ctrl+V";
+  Sano("Ctrl+V", 0);
+  Boton("SpeedButtonUndo");
+  Boton("SpeedButtonUndo");
+  EXPECT_EQ(Sesiones[a].Posicion, x);
+  Sano("Deshacer", 0);
+}
+
+struct TCasoInforme {
+  const char* nombre;
+  QWidget* TMarcoSoluc::*pestana;
+  plat::TDBGrid* TMarcoSoluc::*rejilla;
+  int alDeshacer;  // rows the report gains when the cut is undone
+};
+
+// A report on show follows Deshacer and Rehacer: the lesson a cut took out
+// leaves "Sin colocar" and comes back to "Colocadas" when the cut is undone,
+// and the other way round when it is redone.
+TEST_F(Ajustes, AReportOnShowFollowsUndoAndRedo) {
+  const int32_t* o = Ocupacion(&Profes[Prof()]);
+  int32_t x = -1;
+  for (int32_t t = 0; t < PosicionesEnUso() && x < 0; t += 2)
+    if (Suelta(o[t]) && Sesiones[o[t]].Posicion == t) x = t;
+  ASSERT_GE(x, 0);
+  const int32_t a = o[x];
+  Pulsar(x);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::ControlModifier);
+  QApplication::processEvents();
+  ASSERT_EQ(Sesiones[a].Posicion, -1);
+  Sano("Ctrl+X", 1);
+  const auto filas = [this](const TCasoInforme& c) { return (marco_->*c.rejilla)->Modelo()->rowCount(); };
+  for (const TCasoInforme& c : {TCasoInforme{"Sin colocar", &TMarcoSoluc::TabSinColocar, &TMarcoSoluc::DBGridSinColocar, -1},
+                                TCasoInforme{"Colocadas", &TMarcoSoluc::TabColocadas, &TMarcoSoluc::DBGridColocadas, 1}}) {
+    SCOPED_TRACE(c.nombre);
+    ClicPestana(marco_->*c.pestana);
+    const int antes = filas(c);
+    Boton("SpeedButtonUndo");
+    ASSERT_EQ(Sesiones[a].Posicion, x);
+    Sano("Deshacer", 0);
+    EXPECT_EQ(filas(c), antes + c.alDeshacer);
+    Boton("SpeedButtonRedo");
+    ASSERT_EQ(Sesiones[a].Posicion, -1);
+    Sano("Rehacer", 1);
+    EXPECT_EQ(filas(c), antes);
+  }
+}
