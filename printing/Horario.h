@@ -16,6 +16,7 @@
 #include "platform/dbase/Tabla.h"
 #include "platform/informe/DatosTabla.h"
 #include "platform/informe/QuickRep.h"
+#include "printing/InformeComun.h"
 #include "storage/Celda.h"
 
 // What a print takes from the solution frame that asks for it: the
@@ -59,7 +60,7 @@ TEntidad* EntidadesTipo(int tipo);
 
 namespace informe = plat::informe;
 
-class TFormHorario {
+class TFormHorario : public TObjetosRejilla {
  public:
   // FormCreate: page set-up from ModeloImpresion and the logos found in
   // `dirPrograma`. A logo that cannot be read leaves ErrorLogo set.
@@ -129,16 +130,7 @@ class TFormHorario {
   bool HorarioImpreso = false, ComentarioImpreso = false;
   int32_t LineaLeyenda = 0, NumLineasLeyenda = 0;
 
-  // Report objects of the grid; null where none was created.
-  static constexpr int LineasObjetos = LineasCeldaMax + 1;
-  static constexpr int EtiquetasLinea = RanurasCelda + 1;
-  informe::TQRShape*& MarcoCelda(int n, int d, int q) { return marcosCelda_[Ind(n, d, q)]; }
-  informe::TQRShape*& MarcoLinea(int n, int d, int q, int c) {
-    return marcosLinea_[Ind(n, d, q) * LineasObjetos + c];
-  }
-  informe::TQRLabel*& EtiquetaCelda(int n, int d, int q, int c, int k) {
-    return etiquetas_[(Ind(n, d, q) * LineasObjetos + c) * EtiquetasLinea + k];
-  }
+  // Labels of the grid beside the cells; null where none was created.
   informe::TQRLabel* EtiquetasHora[NumMarcos][PosicionesDia]{};
   informe::TQRLabel* EtiquetaColorHoras = nullptr;
   std::vector<informe::TQRLabel*> EtiquetasDias;
@@ -150,8 +142,6 @@ class TFormHorario {
                                      plat::TColor color, plat::TBrushStyle estilo);
 
  private:
-  static int Ind(int n, int d, int q) { return (n * MaxDias + d) * PosicionesDia + q; }
-  bool MarcoEnUso(int n) const;
   bool MarcoVisible(int n) const;
   int Paso() const;
   int32_t Fila(const int32_t (&t)[NumMarcos][PosicionesDia], int n, int q) const;
@@ -170,9 +160,6 @@ class TFormHorario {
   informe::TDatosTabla datos_;
   plat::dbase::TTable tablaTutores_;
   char marcas_[PosicionesSemana]{};
-  std::vector<informe::TQRShape*> marcosCelda_;
-  std::vector<informe::TQRShape*> marcosLinea_;
-  std::vector<informe::TQRLabel*> etiquetas_;
 };
 
 // The one report while it lives; null otherwise.
