@@ -19,27 +19,16 @@
 #include "platform/text/Texto.h"
 #include "printing/Horarios.h"
 #include "printing/TextoCelda.h"
+#include "printing/qt/DialogosComun.h"
 #include "storage/Configuracion.h"
 #include "storage/modulo.h"
 
 TFormSelecClip* FormSelecClip = nullptr;
 std::function<void(TFormSelecClip&)> AlMostrarSelecClip;
 
-namespace {
-
-QString DeWin(std::string_view t) { return plat::QDeUtf8(plat::Win1252AUtf8(t)); }
-std::string AWin(const QString& t) { return plat::Utf8AWin1252(t.toUtf8().toStdString()); }
-
-int Digitos(const QString& t) {
-  int v = 0;
-  for (QChar c : t) {
-    if (!c.isDigit() || v > 100000000) break;
-    v = v * 10 + c.digitValue();
-  }
-  return v;
-}
-
-}  // namespace
+using dialogos_impresion::AWin;
+using dialogos_impresion::DeWin;
+using dialogos_impresion::DigitosIniciales;
 
 TFormSelecClip::TFormSelecClip(int pestana, QWidget* owner) : QDialog(owner) {
   FormSelecClip = this;
@@ -124,15 +113,7 @@ TFormSelecClip::TFormSelecClip(int pestana, QWidget* owner) : QDialog(owner) {
   LDepart->setVisible(profes);
   EdDepart->setVisible(profes);
   if (profes && DataMod) {
-    plat::dbase::TTable& t = DataMod->TablaDepart;
-    try {
-      const bool abierta = t.Active();
-      if (!abierta) t.Open();
-      for (t.First(); !t.Eof(); t.Next()) EdDepart->addItem(DeWin(t.FieldByName("DEP").AsString()));
-      if (!abierta) t.Close();
-    } catch (const std::exception&) {
-      // Without a departments table the field is typed by hand.
-    }
+    dialogos_impresion::AnadirDepartamentos(EdDepart);
     EdDepart->setEditText(QString());
   }
 }
@@ -148,8 +129,8 @@ void TFormSelecClip::CBMarcasClick() {
 
 bool TFormSelecClip::LeerOpciones(TOpcionesClip& o) const {
   o.SoloActual = CBHorActual->isChecked();
-  o.Desde = Digitos(EdDesde->text());
-  o.Hasta = Digitos(EdHasta->text());
+  o.Desde = DigitosIniciales(EdDesde->text());
+  o.Hasta = DigitosIniciales(EdHasta->text());
   std::string lista = AWin(EdAbrevHorarios->text());
   while (!lista.empty() && lista.back() == ' ') lista.pop_back();
   if (!lista.empty()) lista = "," + lista + ",";

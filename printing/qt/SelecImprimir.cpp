@@ -32,10 +32,16 @@
 #include "platform/qt/TraducirForma.h"
 #include "platform/text/Texto.h"
 #include "printing/SelecImp.h"
+#include "printing/qt/DialogosComun.h"
 #include "storage/Configuracion.h"
 #include "storage/modulo.h"
 
 using plat::QDeUtf8;
+using dialogos_impresion::AWin;
+using dialogos_impresion::DeWin;
+using dialogos_impresion::DigitosIniciales;
+using dialogos_impresion::FuenteQt;
+using dialogos_impresion::PonerFuente;
 
 TFormSelecImprimir* FormSelecImprimir = nullptr;
 std::function<void(TFormSelecImprimir&)> AlMostrarSelecImprimir;
@@ -43,24 +49,6 @@ std::function<void(TFormSelecImprimir&)> AlMostrarSelecImprimir;
 namespace {
 
 const char* kSeccion = "SelecImprimir";
-
-QString DeWin(std::string_view t) { return QDeUtf8(plat::Win1252AUtf8(t)); }
-std::string AWin(const QString& t) { return plat::Utf8AWin1252(t.toUtf8().toStdString()); }
-
-QFont FuenteDe(const TFuente& f) {
-  QFont q(plat::FamiliaQt(f.Nombre));
-  q.setPointSize(f.Tamano > 0 ? f.Tamano : 8);
-  plat::EstiloQt(q, f.Estilo);
-  return q;
-}
-
-void PonerFuente(QWidget* w, const TFuente& f) {
-  w->setFont(FuenteDe(f));
-  QPalette p = w->palette();
-  p.setColor(QPalette::WindowText, plat::ColorQt(f.Color, plat::clWindowText));
-  p.setColor(QPalette::ButtonText, plat::ColorQt(f.Color, plat::clWindowText));
-  w->setPalette(p);
-}
 
 TFuente DeQFont(const QFont& q, plat::TColor color) {
   TFuente f;
@@ -74,15 +62,6 @@ TFuente DeQFont(const QFont& q, plat::TColor color) {
   f.Estilo = static_cast<uint8_t>(e);
   f.Color = color;
   return f;
-}
-
-int DigitosIniciales(const QString& t) {
-  int v = 0;
-  for (QChar c : t) {
-    if (!c.isDigit() || v > 100000000) break;
-    v = v * 10 + c.digitValue();
-  }
-  return v;
 }
 
 }  // namespace
@@ -115,7 +94,7 @@ int32_t ColumnasDe(double v) { return static_cast<int32_t>(std::clamp(std::trunc
 std::function<TFuente(const TFuente&, QWidget*)> TFormSelecImprimir::ElegirFuente =
     [](const TFuente& f, QWidget* padre) {
       bool ok = false;
-      const QFont q = QFontDialog::getFont(&ok, FuenteDe(f), padre);
+      const QFont q = QFontDialog::getFont(&ok, FuenteQt(f), padre);
       return ok ? DeQFont(q, f.Color) : f;
     };
 
@@ -190,26 +169,17 @@ TFormSelecImprimir::TFormSelecImprimir(const TMarcoImpresion& marco, QWidget* ow
   auto* fuentes = new QVBoxLayout;
   BFuente = new QPushButton(QString::fromUtf8("&Fuente"), this);
   BFuente->setObjectName("BFuente");
-  FontCombo = new QFontComboBox(this);
-  FontCombo->setObjectName("FontCombo");
-  FontSizeCombo = new QComboBox(this);
-  FontSizeCombo->setObjectName("FontSizeCombo");
-  FontSizeCombo->setEditable(true);
-  for (int t : {8, 9, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
-    FontSizeCombo->addItem(QString::number(t));
+  const auto letra = dialogos_impresion::CrearControlesFuente(this);
+  FontCombo = letra.nombre;
+  FontSizeCombo = letra.tamano;
   BBorrar = new QPushButton(QString::fromUtf8("&Borrar elemento"), this);
   BBorrar->setObjectName("BBorrar");
   BDefecto = new QPushButton(QString::fromUtf8("&Volver a valores por defecto"), this);
   BDefecto->setObjectName("BDefecto");
-  CBAjustarRejilla = new QCheckBox(QString::fromUtf8("Ajustar a la rejilla"), this);
-  CBAjustarRejilla->setObjectName("CBAjustarRejilla");
-  CBAjustarRejilla->setChecked(true);
-  auto* lRejilla = new QLabel(QString::fromUtf8("Tamaño de la rejilla"), this);
-  lRejilla->setObjectName("LTamRejilla");
-  EdTamRejilla = new QSpinBox(this);
-  EdTamRejilla->setObjectName("EdTamRejilla");
-  EdTamRejilla->setRange(2, 100);
-  EdTamRejilla->setValue(5);
+  const auto ajuste = dialogos_impresion::CrearControlesRejilla(this);
+  CBAjustarRejilla = ajuste.ajustar;
+  QLabel* lRejilla = ajuste.etiqueta;
+  EdTamRejilla = ajuste.tamano;
   for (QWidget* w : std::initializer_list<QWidget*>{BFuente, FontCombo, FontSizeCombo, BBorrar,
                                                     BDefecto, CBAjustarRejilla, lRejilla,
                                                     EdTamRejilla})
@@ -377,17 +347,7 @@ void TFormSelecImprimir::FormCreate() {
   if (p == HORARIO_PROF || p == HORARIO_PROFES) {
     EdDepart->setVisible(true);
     LDepart->setVisible(true);
-    if (DataMod) {
-      TTable& t = DataMod->TablaDepart;
-      try {
-        const bool abierta = t.Active();
-        if (!abierta) t.Open();
-        for (t.First(); !t.Eof(); t.Next()) EdDepart->addItem(DeWin(t.FieldByName("DEP").AsString()));
-        if (!abierta) t.Close();
-      } catch (const std::exception&) {
-        // Without a departments table the field is typed by hand.
-      }
-    }
+    dialogos_impresion::AnadirDepartamentos(EdDepart);
     EdDepart->setEditText(QString());
   }
   CBAjustarCeldas->setVisible(false);
@@ -714,7 +674,7 @@ void TFormSelecImprimir::SizeCtrl1MouseDown(QWidget* control, QPoint punto) {
     for (TEtiquetaElemento* l : ElementosPagina) {
       if (!l || l->Numero != NumeroElementoActual) continue;
       const QSignalBlocker b1(FontCombo), b2(FontSizeCombo);
-      FontCombo->setCurrentFont(FuenteDe(l->Fuente));
+      FontCombo->setCurrentFont(FuenteQt(l->Fuente));
       FontSizeCombo->setEditText(QString::number(l->Fuente.Tamano));
       break;
     }
@@ -780,7 +740,7 @@ void TFormSelecImprimir::BFuenteClick() {
   PonerFuente(l, l->Fuente);
   {
     const QSignalBlocker b1(FontCombo), b2(FontSizeCombo);
-    FontCombo->setCurrentFont(FuenteDe(l->Fuente));
+    FontCombo->setCurrentFont(FuenteQt(l->Fuente));
     FontSizeCombo->setEditText(QString::number(l->Fuente.Tamano));
   }
   GuardarModeloPagina();
