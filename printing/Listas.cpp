@@ -63,6 +63,18 @@ TFormListaBase::TFormListaBase(const fs::path& dirPrograma, double altoTitulo) {
   CargarLogo(dirPrograma);
 }
 
+void TTablaRetenida::Retener(plat::dbase::TTable& tabla) {
+  tabla.DisableControls();
+  tabla_ = &tabla;
+  marca_ = tabla.GetBookmark();
+}
+
+TTablaRetenida::~TTablaRetenida() {
+  if (!tabla_) return;
+  if (tabla_->Active() && tabla_->BookmarkValid(marca_)) tabla_->GotoBookmark(marca_);
+  tabla_->EnableControls();
+}
+
 void CargarLogoInforme(informe::TQRImage& imagen, const fs::path& dirPrograma, fs::path& archivo,
                        std::string& error) {
   if (dirPrograma.empty()) return;
@@ -243,16 +255,8 @@ TFormListas::TFormListas(TTablaLista cual, plat::dbase::TTable& tabla, const fs:
       Celdas.push_back(celda);
     }
     // The data frame's grid does not follow the report through the rows.
-    tabla.DisableControls();
-    desactivada_ = true;
-    marca_ = tabla.GetBookmark();
+    retenida_.Retener(tabla);
   }
-}
-
-TFormListas::~TFormListas() {
-  if (!desactivada_) return;
-  if (Tabla.Active() && Tabla.BookmarkValid(marca_)) Tabla.GotoBookmark(marca_);
-  Tabla.EnableControls();
 }
 
 bool ImprimirLista(TTablaLista cual, plat::dbase::TTable& tabla) {

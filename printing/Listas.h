@@ -21,6 +21,22 @@ namespace informe = plat::informe;
 void CargarLogoInforme(informe::TQRImage& imagen, const std::filesystem::path& dirPrograma,
                        std::filesystem::path& archivo, std::string& error);
 
+// Keeps a table's grid still while a report walks the table, and brings the
+// grid back, on the record it showed and with its controls, once the report
+// goes. Declared after what reads the table, so that it goes first.
+class TTablaRetenida {
+ public:
+  TTablaRetenida() = default;
+  ~TTablaRetenida();
+  TTablaRetenida(const TTablaRetenida&) = delete;
+  TTablaRetenida& operator=(const TTablaRetenida&) = delete;
+  void Retener(plat::dbase::TTable& tabla);
+
+ private:
+  plat::dbase::TTable* tabla_ = nullptr;
+  plat::dbase::TBookmark marca_;
+};
+
 // The paper dialog's answer. It always opens on A4 portrait.
 struct TPapelLista {
   int Papel = 0;     // 0 A4, 1 A3
@@ -81,8 +97,6 @@ class TFormListas : public TFormListaBase {
  public:
   TFormListas(TTablaLista cual, plat::dbase::TTable& tabla, const std::filesystem::path& dirPrograma,
               bool aulasAlternativas);
-  // Back to the record shown before, the table's controls enabled again.
-  ~TFormListas() override;
 
   TTablaLista Cual;
   plat::dbase::TTable& Tabla;
@@ -94,8 +108,7 @@ class TFormListas : public TFormListaBase {
   double Escala = 1;
 
  private:
-  plat::dbase::TBookmark marca_;
-  bool desactivada_ = false;
+  TTablaRetenida retenida_;
 };
 
 // The print command's protocol: the report made, previewed when the paper
