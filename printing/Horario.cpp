@@ -44,6 +44,10 @@ bool PonerListaAbrevHorarios(std::string_view escrita) {
   return CopiarSeleccion(ListaAbrevHorarios, t);
 }
 
+bool PonerDepartamentoHorarios(std::string_view escrito) {
+  return CopiarSeleccion(DepartamentoHorarios, SinBlancosFinal(escrito));
+}
+
 TEntidad* EntidadesTipo(int tipo) {
   switch (tipo) {
     case HORARIO_PROF: case HORARIO_PROFES: return Profes;

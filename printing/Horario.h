@@ -54,6 +54,9 @@ void ReiniciarSeleccionHorarios();
 // when not empty, framed by commas. False, the list left empty, when the
 // framed list does not fit.
 bool PonerListaAbrevHorarios(std::string_view escrita);
+// Sets DepartamentoHorarios from a typed department, trailing blanks
+// removed; false, left empty, when it does not fit.
+bool PonerDepartamentoHorarios(std::string_view escrito);
 
 // The entity array of kinds 1..3 (and 4..6); null for any other value.
 TEntidad* EntidadesTipo(int tipo);

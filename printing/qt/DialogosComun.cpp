@@ -9,6 +9,7 @@
 #include <QPalette>
 #include <QSpinBox>
 
+#include "model/Mensajes.h"
 #include "platform/dbase/Tabla.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/text/Texto.h"
@@ -41,6 +42,16 @@ int DigitosIniciales(const QString& t, int tope) {
     v = v * 10 + c.digitValue();
   }
   return v;
+}
+
+void AvisarListaLarga() {
+  Mensaje(Traducir("SListaLarga", "La lista de horarios es demasiado larga"), TitulosMensaje[0],
+          0x10);
+}
+
+void AvisarDepartamentoLargo() {
+  Mensaje(Traducir("SDepartLargo", "El nombre del departamento es demasiado largo"),
+          TitulosMensaje[0], 0x10);
 }
 
 void AnadirDepartamentos(QComboBox* lista) {

@@ -32,6 +32,10 @@ void PonerFuente(QWidget* w, const plat::TFuente& f);
 // value passes `tope`, so that no text overflows it.
 int DigitosIniciales(const QString& t, int tope = 100000000);
 
+// The messages of a typed list or department too long for the selection.
+void AvisarListaLarga();
+void AvisarDepartamentoLargo();
+
 // Adds the departments of the data module's table to the list, the table
 // left open or closed as it was; without the table the field is typed.
 void AnadirDepartamentos(QComboBox* lista);

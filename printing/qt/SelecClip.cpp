@@ -136,8 +136,7 @@ bool TFormSelecClip::LeerOpciones(TOpcionesClip& o) const {
   if (!lista.empty()) lista = "," + lista + ",";
   // The list holds what the print selection holds: a longer one is refused.
   if (lista.size() >= TamListaHorarios) {
-    Mensaje(Traducir("SListaLarga", "La lista de horarios es demasiado larga"), TitulosMensaje[0],
-            0x10);
+    dialogos_impresion::AvisarListaLarga();
     return false;
   }
   o.Lista = lista;
@@ -147,8 +146,7 @@ bool TFormSelecClip::LeerOpciones(TOpcionesClip& o) const {
     while (!dep.empty() && dep.back() == ' ') dep.pop_back();
     // The print refuses a department this long; the copy does the same.
     if (dep.size() >= TamListaHorarios) {
-      Mensaje(Traducir("SDepartLargo", "El nombre del departamento es demasiado largo"),
-              TitulosMensaje[0], 0x10);
+      dialogos_impresion::AvisarDepartamentoLargo();
       return false;
     }
     o.Depart = dep;

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -37,6 +38,8 @@
 #include "storage/modulo.h"
 
 using plat::QDeUtf8;
+using dialogos_impresion::AvisarDepartamentoLargo;
+using dialogos_impresion::AvisarListaLarga;
 using dialogos_impresion::AWin;
 using dialogos_impresion::DeWin;
 using dialogos_impresion::DigitosIniciales;
@@ -844,14 +847,17 @@ bool EscribirPagina(TFormSelecImprimir& d, TModeloCelda& modelo) {
   return true;
 }
 
-void ListaLarga() {
-  Mensaje(Traducir("SListaLarga", "La lista de horarios es demasiado larga"), TitulosMensaje[0],
-          0x10);
-}
-
-void DepartamentoLargo() {
-  Mensaje(Traducir("SDepartLargo", "El nombre del departamento es demasiado largo"),
-          TitulosMensaje[0], 0x10);
+// Shows the set-up dialog of an entry and writes its page set-up into the
+// model; null when it was closed without OK or a number is not valid.
+// `enColor` takes whether the model, as the dialog left it, prints in colour.
+std::unique_ptr<TFormSelecImprimir> AceptarImpresion(const TMarcoImpresion& marco, QWidget* owner,
+                                                     bool resumen, TModeloCelda& modelo,
+                                                     int32_t& enColor) {
+  std::unique_ptr<TFormSelecImprimir> d(DialogoImpresion(marco, owner, resumen));
+  if (d->exec() != QDialog::Accepted) return nullptr;
+  enColor = (modelo.BitsColor & 2) ? 1 : 0;
+  if (!EscribirPagina(*d, modelo)) return nullptr;
+  return d;
 }
 
 }  // namespace
@@ -863,37 +869,20 @@ void ImprimirHorario(const TMarcoImpresion& marco, QWidget* owner) {
   TModeloCelda* modelo = ModeloEnUso(tipo);
   if (!modelo) return;
   ModeloImpresion = modelo;
-  auto* d = DialogoImpresion(marco, owner, false);
-  if (d->exec() != QDialog::Accepted) {
-    delete d;
-    return;
-  }
-  ImpresionEnColor = (modelo->BitsColor & 2) ? 1 : 0;
-  if (!EscribirPagina(*d, *modelo)) {
-    delete d;
-    return;
-  }
+  auto d = AceptarImpresion(marco, owner, false, *modelo, ImpresionEnColor);
+  if (!d) return;
   SoloHorarioActual = d->CBHorActual->isChecked();
   HorarioDesde = DigitosIniciales(d->EdDesde->text());
   HorarioHasta = DigitosIniciales(d->EdHasta->text());
   if (!PonerListaAbrevHorarios(AWin(d->EdAbrevHorarios->text()))) {
-    ListaLarga();
-    delete d;
+    AvisarListaLarga();
     return;
   }
-  DepartamentoHorarios[0] = 0;
-  if (tipo == HORARIO_PROF) {
-    std::string dep = AWin(d->EdDepart->currentText());
-    while (!dep.empty() && dep.back() == ' ') dep.pop_back();
-    // A department cut to fit could select another department's teachers.
-    if (dep.size() >= sizeof DepartamentoHorarios) {
-      DepartamentoLargo();
-      delete d;
-      return;
-    }
-    plat::CopiarCampo(DepartamentoHorarios, dep);
+  if (tipo == HORARIO_PROF && !PonerDepartamentoHorarios(AWin(d->EdDepart->currentText()))) {
+    AvisarDepartamentoLargo();
+    return;
   }
-  delete d;
+  d.reset();
   QApplication::processEvents();
   MostrarHorarios(tipo, marco);
 }
@@ -905,29 +894,19 @@ void ImprimirHorarios(const TMarcoImpresion& marco, QWidget* owner) {
   TModeloCelda* modelo = ModeloEnUso(tipo);
   if (!modelo) return;
   ModeloHorarios = modelo;
-  auto* d = DialogoImpresion(marco, owner, true);
-  if (d->exec() != QDialog::Accepted) {
-    delete d;
-    return;
-  }
-  ImpresionEnColorHorarios = (modelo->BitsColor & 2) ? 1 : 0;
-  if (!EscribirPagina(*d, *modelo)) {
-    delete d;
-    return;
-  }
+  auto d = AceptarImpresion(marco, owner, true, *modelo, ImpresionEnColorHorarios);
+  if (!d) return;
   DesdeHorarios = DigitosIniciales(d->EdDesde->text());
   HastaHorarios = DigitosIniciales(d->EdHasta->text());
   if (!PonerAbrevHorarios(AWin(d->EdAbrevHorarios->text()))) {
-    ListaLarga();
-    delete d;
+    AvisarListaLarga();
     return;
   }
   if (tipo == HORARIO_PROFES && !PonerDepartHorarios(AWin(d->EdDepart->currentText()))) {
-    DepartamentoLargo();
-    delete d;
+    AvisarDepartamentoLargo();
     return;
   }
-  delete d;
+  d.reset();
   QApplication::processEvents();
   MostrarHorariosResumen(tipo, marco.Filas.empty() ? FilasPorDefecto(tipo) : marco.Filas, marco);
 }
