@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/qt/ConversionQt.h"
 #include "printing/Portapapeles.h"
 #include "printing/SelecImp.h"
 #include "printing/qt/ConfCelda.h"
@@ -168,4 +169,51 @@ TEST_F(DialogosImpresion, ATypedFontSizeIsReadByItsLeadingDigitsAndShown) {
     EXPECT_EQ(l->Fuente.Tamano, c.tamano);
     EXPECT_EQ(l->font().pointSize(), c.tamano);
   }
+}
+
+// Picking an element shows its font in the font controls, and showing it
+// changes nothing of the element.
+TEST_F(DialogosImpresion, APickedElementShowsItsFontInTheControls) {
+  auto buscar = [](const auto& elementos, int numero) -> TEtiquetaElemento* {
+    for (auto* e : elementos)
+      if (e && !e->isHidden() && e->Numero == numero) return e;
+    return nullptr;
+  };
+  auto comprobar = [](QFontComboBox* nombre, QComboBox* tamano, const TEtiquetaElemento& l) {
+    EXPECT_EQ(tamano->currentText(), QString::number(l.Fuente.Tamano));
+    EXPECT_EQ(nombre->currentFont().family(), QFont(plat::FamiliaQt(l.Fuente.Nombre)).family());
+  };
+  {
+    SCOPED_TRACE("cell layout");
+    auto d = ConfCelda();
+    TEtiquetaElemento* l = buscar(d->ElementosCelda, 2);  // "As4"
+    ASSERT_NE(l, nullptr);
+    l->Fuente.Nombre = "Liberation Serif";
+    l->Fuente.Tamano = 14;
+    d->SizeCtrl1MouseDown(l, QPoint(1, 1));
+    comprobar(d->FontCombo, d->FontSizeCombo, *l);
+    EXPECT_EQ(l->Fuente.Tamano, 14);
+    EXPECT_EQ(l->Fuente.Nombre, "Liberation Serif");
+  }
+  SCOPED_TRACE("print set-up");
+  auto d = SelecImprimir(HORARIO_PROF);
+  TEtiquetaElemento* l = buscar(d->ElementosPagina, 3);
+  ASSERT_NE(l, nullptr);
+  l->Fuente.Nombre = "Liberation Serif";
+  l->Fuente.Tamano = 13;
+  d->SizeCtrl1MouseDown(l, QPoint(1, 1));
+  comprobar(d->FontCombo, d->FontSizeCombo, *l);
+  EXPECT_EQ(l->Fuente.Tamano, 13);
+  // A font chosen in the font dialog shows there too.
+  d->SizeCtrl1TargetChange();
+  TFormSelecImprimir::ElegirFuente = [](const plat::TFuente& f, QWidget*) {
+    plat::TFuente r = f;
+    r.Nombre = "Liberation Mono";
+    r.Tamano = 16;
+    return r;
+  };
+  d->BFuenteClick();
+  TFormSelecImprimir::ElegirFuente = nullptr;
+  EXPECT_EQ(l->Fuente.Tamano, 16);
+  comprobar(d->FontCombo, d->FontSizeCombo, *l);
 }
