@@ -217,3 +217,41 @@ TEST_F(DialogosImpresion, APickedElementShowsItsFontInTheControls) {
   EXPECT_EQ(l->Fuente.Tamano, 16);
   comprobar(d->FontCombo, d->FontSizeCombo, *l);
 }
+
+// The clipboard copy's list is framed by commas and its department loses
+// its trailing blanks; either too long for the print selection is refused
+// with its message.
+TEST_F(DialogosImpresion, TheClipboardListAndDepartmentAreReadAsThePrintReadsThem) {
+  const std::string larga(120, 'A');
+  struct Caso {
+    const char* nombre;
+    int tipo;
+    std::string lista, depart;
+    bool acepta;
+    const char* mensaje;
+    std::string esperadaLista, esperadoDepart;
+  } casos[] = {
+      {"Typed", HORARIO_PROF, "ANA,EVA  ", "Ciencias ", true, nullptr, ",ANA,EVA,", "Ciencias"},
+      {"Blank", HORARIO_PROF, "   ", "", true, nullptr, "", ""},
+      {"GroupsHaveNoDepartment", HORARIO_GRUPO, "1A", "Ciencias", true, nullptr, ",1A,", ""},
+      {"ListTooLong", HORARIO_PROF, larga, "", false, "demasiado larga", "", ""},
+      {"DepartmentTooLong", HORARIO_PROF, "", larga, false, "demasiado largo", "", ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ui_.mensajes.clear();
+    TFormSelecClip d(c.tipo);
+    d.EdAbrevHorarios->setText(QString::fromStdString(c.lista));
+    d.EdDepart->setEditText(QString::fromStdString(c.depart));
+    TOpcionesClip o;
+    EXPECT_EQ(d.LeerOpciones(o), c.acepta);
+    if (c.mensaje) {
+      ASSERT_EQ(ui_.mensajes.size(), 1u);
+      EXPECT_NE(ui_.mensajes[0].texto.find(c.mensaje), std::string::npos);
+      continue;
+    }
+    EXPECT_TRUE(ui_.mensajes.empty());
+    EXPECT_EQ(o.Lista, c.esperadaLista);
+    EXPECT_EQ(o.Depart, c.esperadoDepart);
+  }
+}
