@@ -39,9 +39,7 @@ void ReiniciarSeleccionHorarios() {
 }
 
 bool PonerListaAbrevHorarios(std::string_view escrita) {
-  std::string t = SinBlancosFinal(escrita);
-  if (!t.empty()) t = "," + t + ",";
-  return CopiarSeleccion(ListaAbrevHorarios, t);
+  return CopiarSeleccion(ListaAbrevHorarios, ListaEntreComas(escrita));
 }
 
 bool PonerDepartamentoHorarios(std::string_view escrito) {

@@ -43,9 +43,7 @@ void ReiniciarSeleccionResumen() {
 }
 
 bool PonerAbrevHorarios(std::string_view escrita) {
-  std::string t = SinBlancosFinal(escrita);
-  if (!t.empty()) t = "," + t + ",";
-  return CopiarSeleccion(AbrevHorarios, t);
+  return CopiarSeleccion(AbrevHorarios, ListaEntreComas(escrita));
 }
 
 bool PonerDepartHorarios(std::string_view escrito) {

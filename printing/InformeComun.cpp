@@ -33,6 +33,12 @@ std::string SinBlancosFinal(std::string_view t) {
   return std::string(t.substr(0, n));
 }
 
+std::string ListaEntreComas(std::string_view escrita) {
+  std::string t = SinBlancosFinal(escrita);
+  if (!t.empty()) t = "," + t + ",";
+  return t;
+}
+
 bool MarcoParticipa(int f) {
   if (f == 0) return !UsarMarcos || MarcoHorarioEnUso[0];
   return f == 1 && UsarMarcos && MarcoHorarioEnUso[1];

@@ -28,6 +28,10 @@ void PrepararTablaTalvex(plat::dbase::TTable& t, const char* archivo, const std:
 // The text without its trailing blanks.
 std::string SinBlancosFinal(std::string_view t);
 
+// A typed list of abbreviations without its trailing blanks and, when not
+// empty, framed by commas (",A,B,"), so that each is found whole.
+std::string ListaEntreComas(std::string_view escrita);
+
 // Copies a typed selection into its field whole; false, the field left
 // empty, when it does not fit: a text cut to fit would select other
 // timetables than those typed.

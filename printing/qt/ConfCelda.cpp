@@ -29,7 +29,6 @@ TFormConfCelda* FormConfCelda = nullptr;
 std::function<void(TFormConfCelda&)> AlMostrarConfCelda;
 
 using dialogos_impresion::DeWin;
-using dialogos_impresion::FuenteQt;
 using dialogos_impresion::PonerFuente;
 
 namespace {
@@ -371,9 +370,7 @@ void TFormConfCelda::SizeCtrl1MouseDown(QWidget* control, QPoint punto) {
   if (NumeroElementoActual >= 1 && NumeroElementoActual <= NumElementosCelda) {
     for (TEtiquetaElemento* l : ElementosCelda) {
       if (!l || l->isHidden() || l->Numero != NumeroElementoActual) continue;
-      const QSignalBlocker b1(FontCombo), b2(FontSizeCombo);
-      FontCombo->setCurrentFont(FuenteQt(l->Fuente));
-      FontSizeCombo->setEditText(QString::number(l->Fuente.Tamano));
+      dialogos_impresion::MostrarFuente(FontCombo, FontSizeCombo, l->Fuente);
       break;
     }
   }
@@ -461,9 +458,7 @@ void TFormConfCelda::BFuenteClick() {
   if (!l) return;
   l->Fuente = TFormSelecImprimir::ElegirFuente(l->Fuente, this);
   PonerFuente(l, l->Fuente);
-  const QSignalBlocker b1(FontCombo), b2(FontSizeCombo);
-  FontCombo->setCurrentFont(FuenteQt(l->Fuente));
-  FontSizeCombo->setEditText(QString::number(l->Fuente.Tamano));
+  dialogos_impresion::MostrarFuente(FontCombo, FontSizeCombo, l->Fuente);
 }
 
 void TFormConfCelda::BFuenteOtrosClick() {

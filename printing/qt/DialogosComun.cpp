@@ -7,6 +7,7 @@
 #include <QFontComboBox>
 #include <QLabel>
 #include <QPalette>
+#include <QSignalBlocker>
 #include <QSpinBox>
 
 #include "model/Mensajes.h"
@@ -91,6 +92,12 @@ TControlesFuente CrearControlesFuente(QWidget* padre) {
   for (int t : {8, 9, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
     c.tamano->addItem(QString::number(t));
   return c;
+}
+
+void MostrarFuente(QFontComboBox* nombre, QComboBox* tamano, const plat::TFuente& f) {
+  const QSignalBlocker b1(nombre), b2(tamano);
+  nombre->setCurrentFont(FuenteQt(f));
+  tamano->setEditText(QString::number(f.Tamano));
 }
 
 }  // namespace dialogos_impresion

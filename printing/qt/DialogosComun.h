@@ -53,5 +53,7 @@ struct TControlesFuente {
   QComboBox* tamano;
 };
 TControlesFuente CrearControlesFuente(QWidget* padre);
+// Shows a font in those controls without raising their change signals.
+void MostrarFuente(QFontComboBox* nombre, QComboBox* tamano, const plat::TFuente& f);
 
 }  // namespace dialogos_impresion

@@ -18,6 +18,7 @@
 #include "platform/qt/ConversionQt.h"
 #include "platform/text/Texto.h"
 #include "printing/Horarios.h"
+#include "printing/InformeComun.h"
 #include "printing/TextoCelda.h"
 #include "printing/qt/DialogosComun.h"
 #include "storage/Configuracion.h"
@@ -131,9 +132,7 @@ bool TFormSelecClip::LeerOpciones(TOpcionesClip& o) const {
   o.SoloActual = CBHorActual->isChecked();
   o.Desde = DigitosIniciales(EdDesde->text());
   o.Hasta = DigitosIniciales(EdHasta->text());
-  std::string lista = AWin(EdAbrevHorarios->text());
-  while (!lista.empty() && lista.back() == ' ') lista.pop_back();
-  if (!lista.empty()) lista = "," + lista + ",";
+  const std::string lista = ListaEntreComas(AWin(EdAbrevHorarios->text()));
   // The list holds what the print selection holds: a longer one is refused.
   if (lista.size() >= TamListaHorarios) {
     dialogos_impresion::AvisarListaLarga();
@@ -142,8 +141,7 @@ bool TFormSelecClip::LeerOpciones(TOpcionesClip& o) const {
   o.Lista = lista;
   o.Depart.clear();
   if (!EdDepart->isHidden()) {
-    std::string dep = AWin(EdDepart->currentText());
-    while (!dep.empty() && dep.back() == ' ') dep.pop_back();
+    const std::string dep = SinBlancosFinal(AWin(EdDepart->currentText()));
     // The print refuses a department this long; the copy does the same.
     if (dep.size() >= TamListaHorarios) {
       dialogos_impresion::AvisarDepartamentoLargo();

@@ -676,9 +676,7 @@ void TFormSelecImprimir::SizeCtrl1MouseDown(QWidget* control, QPoint punto) {
   if (NumeroElementoActual >= 0 && NumeroElementoActual <= 21) {
     for (TEtiquetaElemento* l : ElementosPagina) {
       if (!l || l->Numero != NumeroElementoActual) continue;
-      const QSignalBlocker b1(FontCombo), b2(FontSizeCombo);
-      FontCombo->setCurrentFont(FuenteQt(l->Fuente));
-      FontSizeCombo->setEditText(QString::number(l->Fuente.Tamano));
+      dialogos_impresion::MostrarFuente(FontCombo, FontSizeCombo, l->Fuente);
       break;
     }
   }
@@ -741,11 +739,7 @@ void TFormSelecImprimir::BFuenteClick() {
   if (!l) return;
   l->Fuente = ElegirFuente(l->Fuente, this);
   PonerFuente(l, l->Fuente);
-  {
-    const QSignalBlocker b1(FontCombo), b2(FontSizeCombo);
-    FontCombo->setCurrentFont(FuenteQt(l->Fuente));
-    FontSizeCombo->setEditText(QString::number(l->Fuente.Tamano));
-  }
+  dialogos_impresion::MostrarFuente(FontCombo, FontSizeCombo, l->Fuente);
   GuardarModeloPagina();
 }
 
