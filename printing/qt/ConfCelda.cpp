@@ -400,10 +400,7 @@ void TFormConfCelda::SizeCtrl1EndSizeMove(bool moviendo) {
              IndiceElementoActual >= 0 && IndiceElementoActual < RanurasCelda) {
     TEtiquetaElemento* L = ElementosCelda[IndiceElementoActual];
     if (!L) return;
-    const QRect r = L->geometry();
-    const TCajaElemento c = AjustarElemento({r.x(), r.y(), r.width(), r.height()}, moviendo, G,
-                                            UltimaTecla, PanelCelda->width(), PanelCelda->height());
-    L->setGeometry(c.Izquierda, c.Arriba, c.Ancho, c.Alto);
+    dialogos_impresion::AjustarALaRejilla(L, moviendo, G, UltimaTecla, PanelCelda);
   }
   RedibujarBordes();
 }

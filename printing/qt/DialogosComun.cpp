@@ -14,6 +14,7 @@
 #include "platform/dbase/Tabla.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/text/Texto.h"
+#include "printing/SelecImp.h"
 #include "storage/modulo.h"
 
 namespace dialogos_impresion {
@@ -92,6 +93,14 @@ TControlesFuente CrearControlesFuente(QWidget* padre) {
   for (int t : {8, 9, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
     c.tamano->addItem(QString::number(t));
   return c;
+}
+
+void AjustarALaRejilla(QWidget* elemento, bool moviendo, int rejilla, int ultimaTecla,
+                       const QWidget* panel) {
+  const QRect r = elemento->geometry();
+  const TCajaElemento c = AjustarElemento({r.x(), r.y(), r.width(), r.height()}, moviendo, rejilla,
+                                          ultimaTecla, panel->width(), panel->height());
+  elemento->setGeometry(c.Izquierda, c.Arriba, c.Ancho, c.Alto);
 }
 
 void MostrarFuente(QFontComboBox* nombre, QComboBox* tamano, const plat::TFuente& f) {

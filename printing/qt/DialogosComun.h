@@ -53,6 +53,11 @@ struct TControlesFuente {
   QComboBox* tamano;
 };
 TControlesFuente CrearControlesFuente(QWidget* padre);
+// Snaps an element of a layout editor to the grid and into its panel once
+// it has been moved (or resized), as AjustarElemento places it.
+void AjustarALaRejilla(QWidget* elemento, bool moviendo, int rejilla, int ultimaTecla,
+                       const QWidget* panel);
+
 // Shows a font in those controls without raising their change signals.
 void MostrarFuente(QFontComboBox* nombre, QComboBox* tamano, const plat::TFuente& f);
 

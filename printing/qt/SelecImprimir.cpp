@@ -725,10 +725,7 @@ void TFormSelecImprimir::SizeCtrl1EndSizeMove(bool moviendo) {
       PanelCelda->move(std::max(0, PanelCelda->x()), std::max(0, PanelCelda->y()));
   } else {
     if (N < 0 || N > 21 || !L) return;
-    const QRect r = L->geometry();
-    const TCajaElemento c = AjustarElemento({r.x(), r.y(), r.width(), r.height()}, moviendo, G,
-                                            UltimaTecla, PanelCelda->width(), PanelCelda->height());
-    L->setGeometry(c.Izquierda, c.Arriba, c.Ancho, c.Alto);
+    dialogos_impresion::AjustarALaRejilla(L, moviendo, G, UltimaTecla, PanelCelda);
   }
   RedibujarBordes();
 }
