@@ -24,6 +24,7 @@
 #include "printing/Horarios.h"
 #include "printing/SelecImp.h"
 #include "printing/qt/SelecImprimir.h"
+#include "tests/printing/EntornoQt.h"
 #include "tests/printing/EscuelaImpresion.h"
 #include "tests/Pdf.h"
 
@@ -31,20 +32,8 @@ using namespace escuela_impresion;
 
 namespace {
 
-class EntornoQt : public ::testing::Environment {
- public:
-  void SetUp() override {
-    static int argc = 1;
-    static char nombre[] = "test_printing_qt";
-    static char* argv[] = {nombre, nullptr};
-    app_ = new QApplication(argc, argv);
-  }
-  void TearDown() override { delete app_; }
-
- private:
-  QApplication* app_ = nullptr;
-};
-[[maybe_unused]] auto* const entorno = ::testing::AddGlobalTestEnvironment(new EntornoQt);
+[[maybe_unused]] auto* const entorno =
+    ::testing::AddGlobalTestEnvironment(new EntornoQt("test_printing_qt"));
 
 using namespace pdf;
 
