@@ -63,16 +63,14 @@ TFormListaBase::TFormListaBase(const fs::path& dirPrograma, double altoTitulo) {
   CargarLogo(dirPrograma);
 }
 
-void TTablaRetenida::Retener(plat::dbase::TTable& tabla) {
-  tabla.DisableControls();
-  tabla_ = &tabla;
-  marca_ = tabla.GetBookmark();
+TTablaRetenida::TTablaRetenida(plat::dbase::TTable& tabla) : tabla_(tabla) {
+  tabla_.DisableControls();
+  marca_ = tabla_.GetBookmark();
 }
 
 TTablaRetenida::~TTablaRetenida() {
-  if (!tabla_) return;
-  if (tabla_->Active() && tabla_->BookmarkValid(marca_)) tabla_->GotoBookmark(marca_);
-  tabla_->EnableControls();
+  if (tabla_.Active() && tabla_.BookmarkValid(marca_)) tabla_.GotoBookmark(marca_);
+  tabla_.EnableControls();
 }
 
 void CargarLogoInforme(informe::TQRImage& imagen, const fs::path& dirPrograma, fs::path& archivo,
@@ -255,7 +253,7 @@ TFormListas::TFormListas(TTablaLista cual, plat::dbase::TTable& tabla, const fs:
       Celdas.push_back(celda);
     }
     // The data frame's grid does not follow the report through the rows.
-    retenida_.Retener(tabla);
+    retenida_.emplace(tabla);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/dbase/Tabla.h"
@@ -23,17 +24,16 @@ void CargarLogoInforme(informe::TQRImage& imagen, const std::filesystem::path& d
 
 // Keeps a table's grid still while a report walks the table, and brings the
 // grid back, on the record it showed and with its controls, once the report
-// goes. Declared after what reads the table, so that it goes first.
+// goes. A report holds it after what reads the table, so that it goes first.
 class TTablaRetenida {
  public:
-  TTablaRetenida() = default;
+  explicit TTablaRetenida(plat::dbase::TTable& tabla);
   ~TTablaRetenida();
+  // A copy would bring the grid back twice.
   TTablaRetenida(const TTablaRetenida&) = delete;
-  TTablaRetenida& operator=(const TTablaRetenida&) = delete;
-  void Retener(plat::dbase::TTable& tabla);
 
  private:
-  plat::dbase::TTable* tabla_ = nullptr;
+  plat::dbase::TTable& tabla_;
   plat::dbase::TBookmark marca_;
 };
 
@@ -108,7 +108,7 @@ class TFormListas : public TFormListaBase {
   double Escala = 1;
 
  private:
-  TTablaRetenida retenida_;
+  std::optional<TTablaRetenida> retenida_;
 };
 
 // The print command's protocol: the report made, previewed when the paper

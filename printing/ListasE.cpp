@@ -146,7 +146,7 @@ TFormListasE::TFormListasE(TTablaListaE cual, plat::dbase::TTable& tabla, const 
     Celdas.push_back(celda);
   }
   // The frame's grid does not follow the report through the rows.
-  retenida_.Retener(tabla);
+  retenida_.emplace(tabla);
 }
 
 bool ImprimirListaE(TTablaListaE cual, plat::dbase::TTable& tabla) {

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,7 @@ class TFormListasE : public TFormListaBase {
   std::vector<plat::informe::TQRDBText*> Celdas;
 
  private:
-  TTablaRetenida retenida_;
+  std::optional<TTablaRetenida> retenida_;
 };
 
 // The print command's protocol: made, previewed when the paper was

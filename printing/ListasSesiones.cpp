@@ -125,7 +125,7 @@ TFormListasd::TFormListasd(const std::string& informe, plat::dbase::TTable* tabl
   if (Tabla->Active()) {
     // The frame's grid (and the session panel behind it) does not follow
     // the report through the rows.
-    retenida_.Retener(*Tabla);
+    retenida_.emplace(*Tabla);
   }
 }
 

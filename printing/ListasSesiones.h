@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,7 @@ class TFormListasd : public TFormListaBase {
   std::array<informe::TQRDBText*, 14> Celdas{};
 
  private:
-  TTablaRetenida retenida_;
+  std::optional<TTablaRetenida> retenida_;
 };
 
 // The print command's protocol on a session list: made, previewed when the

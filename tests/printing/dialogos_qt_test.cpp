@@ -174,36 +174,36 @@ TEST_F(DialogosImpresion, ATypedFontSizeIsReadByItsLeadingDigitsAndShown) {
 // Picking an element shows its font in the font controls, and showing it
 // changes nothing of the element.
 TEST_F(DialogosImpresion, APickedElementShowsItsFontInTheControls) {
-  auto buscar = [](const auto& elementos, int numero) -> TEtiquetaElemento* {
+  auto elegir = [](const auto& elementos, int numero, int32_t tamano) -> TEtiquetaElemento* {
     for (auto* e : elementos)
-      if (e && !e->isHidden() && e->Numero == numero) return e;
+      if (e && !e->isHidden() && e->Numero == numero) {
+        e->Fuente.Nombre = "Liberation Serif";
+        e->Fuente.Tamano = tamano;
+        return e;
+      }
     return nullptr;
   };
-  auto comprobar = [](QFontComboBox* nombre, QComboBox* tamano, const TEtiquetaElemento& l) {
-    EXPECT_EQ(tamano->currentText(), QString::number(l.Fuente.Tamano));
+  auto comprobar = [](QFontComboBox* nombre, QComboBox* tamano, const TEtiquetaElemento& l,
+                      int32_t puntos) {
+    EXPECT_EQ(l.Fuente.Tamano, puntos);
+    EXPECT_EQ(tamano->currentText(), QString::number(puntos));
     EXPECT_EQ(nombre->currentFont().family(), QFont(plat::FamiliaQt(l.Fuente.Nombre)).family());
   };
   {
     SCOPED_TRACE("cell layout");
     auto d = ConfCelda();
-    TEtiquetaElemento* l = buscar(d->ElementosCelda, 2);  // "As4"
+    TEtiquetaElemento* l = elegir(d->ElementosCelda, 2, 14);  // "As4"
     ASSERT_NE(l, nullptr);
-    l->Fuente.Nombre = "Liberation Serif";
-    l->Fuente.Tamano = 14;
     d->SizeCtrl1MouseDown(l, QPoint(1, 1));
-    comprobar(d->FontCombo, d->FontSizeCombo, *l);
-    EXPECT_EQ(l->Fuente.Tamano, 14);
+    comprobar(d->FontCombo, d->FontSizeCombo, *l, 14);
     EXPECT_EQ(l->Fuente.Nombre, "Liberation Serif");
   }
   SCOPED_TRACE("print set-up");
   auto d = SelecImprimir(HORARIO_PROF);
-  TEtiquetaElemento* l = buscar(d->ElementosPagina, 3);
+  TEtiquetaElemento* l = elegir(d->ElementosPagina, 3, 13);
   ASSERT_NE(l, nullptr);
-  l->Fuente.Nombre = "Liberation Serif";
-  l->Fuente.Tamano = 13;
   d->SizeCtrl1MouseDown(l, QPoint(1, 1));
-  comprobar(d->FontCombo, d->FontSizeCombo, *l);
-  EXPECT_EQ(l->Fuente.Tamano, 13);
+  comprobar(d->FontCombo, d->FontSizeCombo, *l, 13);
   // A font chosen in the font dialog shows there too.
   d->SizeCtrl1TargetChange();
   TFormSelecImprimir::ElegirFuente = [](const plat::TFuente& f, QWidget*) {
@@ -214,8 +214,7 @@ TEST_F(DialogosImpresion, APickedElementShowsItsFontInTheControls) {
   };
   d->BFuenteClick();
   TFormSelecImprimir::ElegirFuente = nullptr;
-  EXPECT_EQ(l->Fuente.Tamano, 16);
-  comprobar(d->FontCombo, d->FontSizeCombo, *l);
+  comprobar(d->FontCombo, d->FontSizeCombo, *l, 16);
 }
 
 // The clipboard copy's list is framed by commas and its department loses

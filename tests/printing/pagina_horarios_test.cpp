@@ -4,6 +4,7 @@
 // cell frames.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -125,12 +126,11 @@ TEST_P(PaginaHorarios, TheSheetAndMarginsComeFromTheModel) {
     const TQRPage& p = h.QR().Page;
     EXPECT_EQ(p.PaperSize, TQRPaperSize::qrpCustom);
     EXPECT_EQ(p.Orientation, TPrinterOrientation::poPortrait);
-    EXPECT_DOUBLE_EQ(p.Width, c.anchoEsperado);
-    EXPECT_DOUBLE_EQ(p.Length, c.altoEsperado);
-    EXPECT_DOUBLE_EQ(p.TopMargin, c.supEsperado);
-    EXPECT_DOUBLE_EQ(p.LeftMargin, c.izqEsperado);
-    EXPECT_DOUBLE_EQ(p.BottomMargin, c.infEsperado);
-    EXPECT_DOUBLE_EQ(p.RightMargin, c.derEsperado);
+    // Sheet, then top, left, bottom and right margins, in millimetres.
+    using Medidas = std::array<double, 6>;
+    EXPECT_EQ((Medidas{p.Width, p.Length, p.TopMargin, p.LeftMargin, p.BottomMargin, p.RightMargin}),
+              (Medidas{c.anchoEsperado, c.altoEsperado, c.supEsperado, c.izqEsperado, c.infEsperado,
+                       c.derEsperado}));
     if (Resumen()) {
       EXPECT_EQ(p.Columns, 1);
     } else {
