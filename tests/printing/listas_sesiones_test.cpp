@@ -12,7 +12,7 @@
 #include "model/Mensajes.h"
 #include "printing/ListasSesiones.h"
 #include "solutions/Informes.h"
-#include "tests/printing/EscuelaImpresion.h"
+#include "tests/printing/EscuelaListas.h"
 
 using namespace escuela_impresion;
 using namespace plat::informe;
@@ -51,28 +51,19 @@ std::vector<std::string> CampoTabla(plat::dbase::TTable& t, const char* campo) {
   return r;
 }
 
-class ListasSesiones : public EscuelaImpresion {
+class ListasSesiones : public EscuelaListas {
  protected:
   void SetUp() override {
-    EscuelaImpresion::SetUp();
-    PreguntarPapelLista = [this](TPapelLista& p) {
-      abiertoEn.push_back(p);
-      p = respuesta;
-      return confirmar;
-    };
+    EscuelaListas::SetUp();
   }
   void TearDown() override {
-    PreguntarPapelLista = nullptr;
     CerrarIdioma();
-    EscuelaImpresion::TearDown();
+    EscuelaListas::TearDown();
   }
   plat::dbase::TTable& Llenar(const char* informe) {
     EXPECT_GE(LlenarInforme(*dm_, informe), 0) << informe;
     return *TablaInforme(*dm_, informe);
   }
-  TPapelLista respuesta;
-  bool confirmar = true;
-  std::vector<TPapelLista> abiertoEn;
 };
 
 TEST_F(ListasSesiones, PlacedSessionsPrintTheirFourteenColumnsRowByRow) {

@@ -10,7 +10,7 @@
 
 #include "model/Mensajes.h"
 #include "printing/Listas.h"
-#include "tests/printing/EscuelaImpresion.h"
+#include "tests/printing/EscuelaListas.h"
 
 using namespace escuela_impresion;
 using namespace plat::informe;
@@ -36,26 +36,17 @@ std::vector<std::string> TextosPagina(const TPagina& p) {
   return r;
 }
 
-class Listas : public EscuelaImpresion {
+class Listas : public EscuelaListas {
  protected:
   void SetUp() override {
-    EscuelaImpresion::SetUp();
-    PreguntarPapelLista = [this](TPapelLista& p) {
-      abiertoEn.push_back(p);
-      p = respuesta;
-      return confirmar;
-    };
+    EscuelaListas::SetUp();
     dm_->TablaProf.Open();
     dm_->TablaAsig.Open();
   }
   void TearDown() override {
-    PreguntarPapelLista = nullptr;
     CerrarIdioma();
-    EscuelaImpresion::TearDown();
+    EscuelaListas::TearDown();
   }
-  TPapelLista respuesta;
-  bool confirmar = true;
-  std::vector<TPapelLista> abiertoEn;
 };
 
 TEST_F(Listas, TeachersListHasItsTitleCentreColumnsAndRows) {

@@ -1,0 +1,33 @@
+#pragma once
+// The placed school for the list reports: the paper question answered with
+// `respuesta` (confirmed while `confirmar`), the paper each question opened
+// on kept in `abiertoEn`.
+
+#include <vector>
+
+#include "printing/Listas.h"
+#include "tests/printing/EscuelaImpresion.h"
+
+namespace escuela_impresion {
+
+class EscuelaListas : public EscuelaImpresion {
+ protected:
+  void SetUp() override {
+    EscuelaImpresion::SetUp();
+    PreguntarPapelLista = [this](TPapelLista& p) {
+      abiertoEn.push_back(p);
+      p = respuesta;
+      return confirmar;
+    };
+  }
+  void TearDown() override {
+    PreguntarPapelLista = nullptr;
+    EscuelaImpresion::TearDown();
+  }
+
+  TPapelLista respuesta;
+  bool confirmar = true;
+  std::vector<TPapelLista> abiertoEn;
+};
+
+}  // namespace escuela_impresion
