@@ -10,6 +10,14 @@
 
 namespace escuela_impresion {
 
+// Each answer of the paper question and the sheet it gives, in millimetres.
+struct CasoPapel {
+  int papel, orienta;
+  double ancho, alto;
+};
+inline constexpr CasoPapel kCasosPapel[] = {
+    {0, 0, 210, 297}, {0, 1, 297, 210}, {1, 0, 297, 420}, {1, 1, 420, 297}};
+
 class EscuelaListas : public EscuelaImpresion {
  protected:
   void SetUp() override {

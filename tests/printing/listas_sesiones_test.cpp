@@ -215,11 +215,7 @@ TEST_F(ListasSesiones, FixedSessionsInNumOrderAndAnEmptyListPrintsNoPage) {
 
 TEST_F(ListasSesiones, PaperFromTheDialogKeepsTheFixedColumns) {
   plat::dbase::TTable& t = Llenar("colocadas");
-  const struct {
-    int papel, orienta;
-    double ancho, alto;
-  } casos[] = {{0, 0, 210, 297}, {0, 1, 297, 210}, {1, 0, 297, 420}, {1, 1, 420, 297}};
-  for (const auto& c : casos) {
+  for (const CasoPapel& c : kCasosPapel) {
     respuesta = {c.papel, c.orienta};
     TFormListasd f("colocadas", &t, dir_.ruta());
     SCOPED_TRACE(std::to_string(c.papel) + "/" + std::to_string(c.orienta));

@@ -94,11 +94,7 @@ TEST_F(Listas, TeachersListHasItsTitleCentreColumnsAndRows) {
 }
 
 TEST_F(Listas, PaperFromTheDialogAlwaysOpenedOnA4Portrait) {
-  const struct {
-    int papel, orienta;
-    double ancho, alto;
-  } casos[] = {{0, 0, 210, 297}, {0, 1, 297, 210}, {1, 0, 297, 420}, {1, 1, 420, 297}};
-  for (const auto& c : casos) {
+  for (const CasoPapel& c : kCasosPapel) {
     respuesta = {c.papel, c.orienta};
     TFormListas f(TTablaLista::Prof, dm_->TablaProf, dir_.ruta(), false);
     EXPECT_DOUBLE_EQ(f.QR.PaperWidthMm(), c.ancho) << c.papel << c.orienta;

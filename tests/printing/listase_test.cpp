@@ -310,11 +310,7 @@ TEST_F(ListasE, TeacherFiguresTakeTheirLabelsAndWidths) {
 }
 
 TEST_F(ListasE, PaperFromTheDialogAndCancelShowsNothing) {
-  const struct {
-    int papel, orienta;
-    double ancho, alto;
-  } casos[] = {{0, 0, 210, 297}, {0, 1, 297, 210}, {1, 0, 297, 420}, {1, 1, 420, 297}};
-  for (const auto& c : casos) {
+  for (const CasoPapel& c : kCasosPapel) {
     respuesta = {c.papel, c.orienta};
     TFormListasE f(TTablaListaE::ProfDisp, dm_->TablaProfDisp, dir_.ruta());
     EXPECT_DOUBLE_EQ(f.QR.PaperWidthMm(), c.ancho);
