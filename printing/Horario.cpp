@@ -309,14 +309,12 @@ void TFormHorario::ConstruirPaginaHorario(TModeloCelda& m) {
   DetailBand->Height = std::trunc(m.AltoCabecera + AltoFilaDias + G);
 
   // Header items.
-  const TObjetoPagina elementos[] = {{"ZQV", LabMorbelan, false}, {"Cen", LabCentro, false},
-                   {"Tit", LabTitulo, false},   {"Pag", QRSysData1, false},
-                   {"Num", QRSysData2, false},  {"Abr", ExprAbrev, false},
-                   {"Nom", ExprNombre, false},  {"TNCG", ExprTNCG, false},
-                   {"Dep", LabDepart, false},   {"Tut", LabTutor, false},
-                   {"Log1", QRImages[0], true}, {"Log2", QRImages[1], true},
-                   {"Log3", QRImages[2], true}, {"Log4", QRImages[3], true},
-                   {"Fech", LabFecha, false}};
+  const TObjetoPagina elementos[] = {
+      {"ZQV", LabMorbelan, false}, {"Cen", LabCentro, false},   {"Tit", LabTitulo, false},
+      {"Pag", QRSysData1, false},  {"Num", QRSysData2, false},  {"Abr", ExprAbrev, false},
+      {"Nom", ExprNombre, false},  {"TNCG", ExprTNCG, false},   {"Dep", LabDepart, false},
+      {"Tut", LabTutor, false},    {"Log1", QRImages[0], true}, {"Log2", QRImages[1], true},
+      {"Log3", QRImages[2], true}, {"Log4", QRImages[3], true}, {"Fech", LabFecha, false}};
   ColocarElementosPagina(QR, m, elementos, W);
   for (TQRPrintable* o : {static_cast<TQRPrintable*>(LabMorbelan), static_cast<TQRPrintable*>(LabCentro)})
     o->Width = std::max(0.0, W - o->Left);

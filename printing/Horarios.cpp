@@ -279,11 +279,10 @@ void TFormHorarios::ConstruirPaginaHorarios(TModeloCelda& m) {
   DetailBand->Height = std::trunc(AltoFila + 3);
 
   // Page elements.
-  const TObjetoPagina elementos[] = {{"ZQV", LabMorbelan, false}, {"Cen", LabCentro, false},
-                   {"Tit", LabTitulo, false},   {"Pag", QRSysData1, false},
-                   {"Fech", LabFecha, false},   {"Log1", QRImages[0], true},
-                   {"Log2", QRImages[1], true}, {"Log3", QRImages[2], true},
-                   {"Log4", QRImages[3], true}};
+  const TObjetoPagina elementos[] = {
+      {"ZQV", LabMorbelan, false}, {"Cen", LabCentro, false},   {"Tit", LabTitulo, false},
+      {"Pag", QRSysData1, false},  {"Fech", LabFecha, false},   {"Log1", QRImages[0], true},
+      {"Log2", QRImages[1], true}, {"Log3", QRImages[2], true}, {"Log4", QRImages[3], true}};
   ColocarElementosPagina(QR, m, elementos, -1);
   // Texts run to the band's edge and are cut there.
   for (TQRPrintable* o : {static_cast<TQRPrintable*>(LabMorbelan), static_cast<TQRPrintable*>(LabCentro),
