@@ -686,17 +686,7 @@ void TFormHorario::LlenarCeldas(int d) {
       } else if (I >= 0) {
         ofrecer(I);
       }
-      if (F >= 0 && marcoF == n) {
-        for (int i = 0; i < 5 && L + i < lineas; ++i) {
-          const char* texto = TextosLibres[F].Lineas[i];
-          TQRLabel* l = EtiquetaCelda(n, d, q, L + i, RanurasCelda);
-          if (!l || texto[0] == 0) continue;
-          l->SetFontColor(plat::clBlack);
-          l->BringToFront();
-          l->Enabled = true;
-          l->Caption = std::string(TextoCampo(TextosLibres[F].Lineas[i]));
-        }
-      }
+      if (F >= 0 && marcoF == n) EscribirTextoLibre(n, d, q, L, lineas, TextosLibres[F]);
     }
   }
 }

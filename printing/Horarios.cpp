@@ -707,17 +707,7 @@ void TFormHorarios::LlenarFila() {
           }
         }
         // The free text below the sessions.
-        if (textoAqui) {
-          for (int k = 0; k < 5 && n + k < lineas; ++k) {
-            const char* texto = TextosLibres[I].Lineas[k];
-            TQRLabel* l = EtiquetaCelda(F, d, p, n + k, RanurasCelda);
-            if (!l || texto[0] == 0) continue;
-            l->Caption = std::string(TextoCampo(TextosLibres[I].Lineas[k]));
-            l->SetFontColor(plat::clBlack);
-            l->BringToFront();
-            l->Enabled = true;
-          }
-        }
+        if (textoAqui) EscribirTextoLibre(F, d, p, n, lineas, TextosLibres[I]);
       }
     }
   }

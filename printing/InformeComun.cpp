@@ -148,6 +148,18 @@ void TObjetosRejilla::VaciarRejilla() {
   etiquetas_.assign(marcosLinea_.size() * EtiquetasLinea, nullptr);
 }
 
+void TObjetosRejilla::EscribirTextoLibre(int f, int d, int q, int desde, int lineas,
+                                         const TTextoLibre& t) {
+  for (int i = 0; i < 5 && desde + i < lineas; ++i) {
+    TQRLabel* l = EtiquetaCelda(f, d, q, desde + i, RanurasCelda);
+    if (!l || t.Lineas[i][0] == 0) continue;
+    l->Caption = std::string(plat::TextoCampo(t.Lineas[i]));
+    l->SetFontColor(plat::clBlack);
+    l->BringToFront();
+    l->Enabled = true;
+  }
+}
+
 int TObjetosRejilla::UltimaRanuraCelda(const TModeloCelda& m) {
   int ultima = -1;
   for (int k = 0; k < RanurasCelda; ++k)

@@ -102,6 +102,10 @@ class TObjetosRejilla {
   plat::informe::TQRLabel*& EtiquetaCelda(int f, int d, int q, int l, int k) {
     return etiquetas_[(Ind(f, d, q) * LineasObjetos + l) * EtiquetasLinea + k];
   }
+  // Writes the lines of a free text in black on the cell's lines from
+  // `desde` on, as many as the `lineas` of the cell leave; empty lines stay
+  // hidden.
+  void EscribirTextoLibre(int f, int d, int q, int desde, int lineas, const TTextoLibre& t);
 
  protected:
   // Room for every object, none made yet.
