@@ -668,15 +668,8 @@ void TFormHorario::LlenarCeldas(int d) {
       if (I >= 0 || (F >= 0 && marcoF == n)) celda->Enabled = true;
       int L = 0;
       auto ofrecer = [&](int32_t x) {
-        if (x < 0) return;
-        for (int32_t k : Anillo(x)) {
-          if (L >= lineas) return;
-          const TSesion& t = Sesiones[k];
-          if (!EsReal(t) || t.Posicion != slot(q)) continue;
-          const int32_t r = TextoCeldaImpresa(k, d, L, q);
-          if (r == 1) ++L;
-          else if (r == -2) return;
-        }
+        EscribirAnillo(x, slot(q), lineas, L,
+                       [&](int32_t k, int linea) { return TextoCeldaImpresa(k, d, linea, q); });
       };
       if (Tipo == HORARIO_AULA && I >= 0) {
         for (int capa = 0; capa < CapasAula && L < lineas; ++capa) {

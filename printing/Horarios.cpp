@@ -685,14 +685,9 @@ void TFormHorarios::LlenarFila() {
         // The sessions, one per cell line, each ring walked once.
         int n = 0;
         auto ofrecer = [&](int32_t h) {
-          for (int32_t k : AnilloDesdeMenor(h)) {
-            if (n >= lineas) return;
-            const TSesion& t = Sesiones[k];
-            if (!SesionReal(t) || t.Posicion != slot(d, p)) continue;
-            const int32_t r = TextoCeldaImpresaHorarios(k, d, n, p);
-            if (r == 1) ++n;
-            else if (r == -2) return;
-          }
+          EscribirAnillo(h, slot(d, p), lineas, n, [&](int32_t k, int linea) {
+            return TextoCeldaImpresaHorarios(k, d, linea, p);
+          });
         };
         if (Tipo == HORARIO_GRUPOS) {
           const int32_t h = Celda(F, d, p);

@@ -17,6 +17,7 @@
 #include "model/Tipos.h"
 #include "platform/dbase/Tabla.h"
 #include "platform/informe/QuickRep.h"
+#include "printing/TextoCelda.h"
 #include "storage/Celda.h"
 
 struct TMarcoImpresion;
@@ -134,6 +135,23 @@ bool SesionDeEntidad(int tipo, const TSesion& s, int32_t e);
 // The frame's "Ver Marcos" box for frame f of a teacher or a classroom;
 // every frame of a group shows.
 bool VerMarcoImpreso(const TMarcoImpresion& marco, int tipo, int f);
+
+// Offers the real members of the ring of x that stand at `slot`, from its
+// member of the smallest index, to `escribir(sesion, linea)`, a cell line
+// each while `lineas` are left: 1 took the line, -2 stops the cell,
+// anything else passes the member over.
+template <class F>
+void EscribirAnillo(int32_t x, int32_t slot, int lineas, int& linea, F&& escribir) {
+  if (x < 0) return;
+  for (int32_t k : AnilloDesdeMenor(x)) {
+    if (linea >= lineas) return;
+    const TSesion& t = Sesiones[k];
+    if (!SesionReal(t) || t.Posicion != slot) continue;
+    const int32_t r = escribir(k, linea);
+    if (r == 1) ++linea;
+    else if (r == -2) return;
+  }
+}
 
 // Hands each valid session the grids of the entity hold on day d to
 // `poner(capa, pos, sesion)`: a classroom's layers packed from the first,
