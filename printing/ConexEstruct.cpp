@@ -9,6 +9,7 @@
 #include "model/Mensajes.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
+#include "printing/InformeComun.h"
 #include "storage/Configuracion.h"
 #include "storage/Tablas.h"
 #include "storage/modulo.h"
@@ -28,18 +29,6 @@ TFuente Arial(int32_t puntos, bool negrita = false) {
   TFuente f{"Arial", puntos};
   if (negrita) f.Estilo = plat::fsBold;
   return f;
-}
-
-// A table of the program folder's database, laid out as the data module's.
-void PrepararTabla(TTable& t, const char* archivo, const std::string& indice) {
-  t.Close();
-  t.DatabaseName = "Talvex";
-  t.TableName = archivo;
-  if (const TDefTabla* d = DefinicionTabla(archivo)) {
-    t.FieldDefs = d->campos;
-    t.IndexDefs = d->indices;
-  }
-  t.SetIndexName(indice);
 }
 
 // A heading at its place in the design; AnchosHastaLaSiguiente gives it its
@@ -157,8 +146,8 @@ TFormConexPrint::TFormConexPrint(const fs::path& dirPrograma) : TFormListaBase(d
   QRBand1->Height = 55;
   QRBand1->Frame.DrawBottom = true;
 
-  PrepararTabla(Table1, "conex.DBF", "ABREV");
-  PrepararTabla(Table2, "asig.DBF", "NCON");
+  PrepararTablaTalvex(Table1, "conex.DBF", "ABREV");
+  PrepararTablaTalvex(Table2, "asig.DBF", "NCON");
   DataSource1 = std::make_unique<TDatosTabla>(Table1);
   DataSource2 = std::make_unique<TDatosDetalle>(Table2, *DataSource1, "ABREV");
   QR.DataSet = DataSource1.get();
@@ -302,9 +291,9 @@ TFormEstructPr::TFormEstructPr(const std::string& pestana, const std::string& in
   valida_ = e != nullptr;
   if (e) {
     LabelTitulo->Caption = T(e->clave, e->titulo);
-    PrepararTabla(Table1, e->archivo, indice);
-    PrepararTabla(Table2, "asig.DBF", e->detalle);
-    PrepararTabla(Table3, "NomAsg.DBF", "ABREV");
+    PrepararTablaTalvex(Table1, e->archivo, indice);
+    PrepararTablaTalvex(Table2, "asig.DBF", e->detalle);
+    PrepararTablaTalvex(Table3, "NomAsg.DBF", "ABREV");
   }
   QR.ReportTitle = LabelTitulo->Caption;
   DataSource1 = std::make_unique<TDatosTabla>(Table1);

@@ -1,4 +1,5 @@
 #include "printing/Horario.h"
+#include "printing/InformeComun.h"
 #include "printing/TextoCelda.h"
 
 #include <algorithm>
@@ -37,22 +38,12 @@ void ReiniciarSeleccionHorarios() {
   ListaAbrevHorarios[0] = DepartamentoHorarios[0] = 0;
 }
 
-static std::string SinBlancosFinal(std::string_view t) {
-  std::size_t n = t.size();
-  while (n > 0 && t[n - 1] == ' ') --n;
-  return std::string(t.substr(0, n));
+bool PonerListaAbrevHorarios(std::string_view escrita) {
+  return CopiarSeleccion(ListaAbrevHorarios, ListaEntreComas(escrita));
 }
 
-bool PonerListaAbrevHorarios(std::string_view escrita) {
-  std::string t = SinBlancosFinal(escrita);
-  if (!t.empty()) t = "," + t + ",";
-  // A list cut to fit could select other timetables than those typed.
-  if (t.size() >= TamListaHorarios) {
-    ListaAbrevHorarios[0] = 0;
-    return false;
-  }
-  std::memcpy(ListaAbrevHorarios, t.c_str(), t.size() + 1);
-  return true;
+bool PonerDepartamentoHorarios(std::string_view escrito) {
+  return CopiarSeleccion(DepartamentoHorarios, SinBlancosFinal(escrito));
 }
 
 TEntidad* EntidadesTipo(int tipo) {
@@ -160,35 +151,9 @@ TFormHorario::TFormHorario(const std::string& dirPrograma) : datos_(Tabla) {
     const TModeloCelda& m = *modelo_;
     QR.Page.Columns = m.Columnas < 1 ? 1 : m.Columnas;
     QR.Page.ColumnSpace = m.Columnas > 1 ? 5.0 : 0.0;
-    QR.Page.PaperSize = TQRPaperSize::qrpCustom;
-    // A sheet without size would print nothing readable: A4 takes its place.
-    const bool valido = m.AnchoPapel > 0 && m.AltoPapel > 0 && std::isfinite(m.AnchoPapel) &&
-                        std::isfinite(m.AltoPapel);
-    QR.Page.Width = valido ? m.AnchoPapel : 210.0;
-    QR.Page.Length = valido ? m.AltoPapel : 297.0;
-    auto margen = [](float v) { return std::isfinite(v) && v > 0 ? static_cast<double>(v) : 0.0; };
-    QR.Page.TopMargin = margen(m.MargenSup);
-    QR.Page.LeftMargin = margen(m.MargenIzq);
-    QR.Page.BottomMargin = margen(m.MargenInf);
-    QR.Page.RightMargin = margen(m.MargenDer);
-    QR.Page.Orientation = TPrinterOrientation::poPortrait;
+    PonerHojaDelModelo(QR.Page, m);
   }
-  // Logos: ".jpg" first, then ".bmp".
-  if (!dirPrograma.empty()) {
-    for (int i = 0; i < 4 && ErrorLogo.empty(); ++i) {
-      const std::string base = "logo" + std::to_string(i + 1);
-      std::filesystem::path archivo = plat::BuscarArchivo(dirPrograma, base + ".jpg");
-      std::error_code ec;
-      if (!std::filesystem::exists(archivo, ec))
-        archivo = plat::BuscarArchivo(dirPrograma, base + ".bmp");
-      if (!std::filesystem::exists(archivo, ec)) continue;
-      try {
-        QRImages[i]->Picture.LoadFromFile(archivo);
-      } catch (const EInvalidGraphic& e) {
-        ErrorLogo = e.what();
-      }
-    }
-  }
+  ErrorLogo = CargarLogosHorario(QRImages, dirPrograma);
   ComentarioImpreso = false;
   LineaLeyenda = 0;
 }
@@ -205,31 +170,16 @@ void TFormHorario::PrepararTipo(int tipo, const TMarcoImpresion& marco, const st
   Entidades = EntidadesTipo(tipo);
   const char* archivo = tipo == HORARIO_PROF ? "PROF.DBF" : tipo == HORARIO_GRUPO ? "GRUP.DBF"
                                                                                   : "AULA.DBF";
-  Tabla.Close();
-  Tabla.DatabaseName = "Talvex";
-  Tabla.TableName = archivo;
-  if (const TDefTabla* d = DefinicionTabla(archivo)) {
-    Tabla.FieldDefs = d->campos;
-    Tabla.IndexDefs = d->indices;
-  }
-  Tabla.SetIndexName(indice);
+  PrepararTablaTalvex(Tabla, archivo, indice);
   if (tipo == HORARIO_GRUPO) ExprNombre->DataField = "DESCRIP";
   const char* abrev = marco.AbrevActual.c_str();
   plat::CopiarCampo(AbrevHorarioActual, abrev);
 }
 
-bool TFormHorario::MarcoEnUso(int n) const {
-  if (n == 0) return !UsarMarcos || MarcoHorarioEnUso[0];
-  return n == 1 && UsarMarcos && MarcoHorarioEnUso[1];
-}
-
 // With two time frames a teacher or classroom prints the frames its
 // solution frame shows; without them, every frame.
 bool TFormHorario::MarcoVisible(int n) const {
-  if (!UsarMarcos) return true;
-  if (Tipo == HORARIO_PROF) return n == 0 ? Marco.VerMarco0Prof : Marco.VerMarco1Prof;
-  if (Tipo == HORARIO_AULA) return n == 0 ? Marco.VerMarco0Aula : Marco.VerMarco1Aula;
-  return true;
+  return !UsarMarcos || VerMarcoImpreso(Marco, Tipo, n);
 }
 
 int TFormHorario::Paso() const { return MediasHoras ? 1 : 2; }
@@ -242,13 +192,8 @@ int32_t TFormHorario::Fila(const int32_t (&t)[NumMarcos][PosicionesDia], int n, 
 TQRLabel* TFormHorario::CrearEtiquetaInforme(const std::string& texto, double izq, double arriba,
                                              double ancho, double alto, int banda,
                                              double derecha) {
-  auto* l = QR.Crear<TQRLabel>(banda == 1 ? DetailBand : SubDetailBand);
-  l->AutoSize = false;
-  l->WordWrap = false;
-  l->SetBounds(izq, arriba, ancho, alto);
-  l->Caption = texto;
-  l->Alignment = TAlignment::taLeftJustify;
-  l->Transparent = true;
+  TQRLabel* l = CrearEtiquetaRejilla(QR, banda == 1 ? DetailBand : SubDetailBand, texto, izq,
+                                     arriba, ancho, alto);
   if (derecha < izq) {
     l->Enabled = false;
     l->Width = 0;
@@ -260,16 +205,7 @@ TQRLabel* TFormHorario::CrearEtiquetaInforme(const std::string& texto, double iz
 
 TQRShape* TFormHorario::CrearMarcoCelda(double izq, double arriba, double ancho, double alto,
                                         TColor color, plat::TBrushStyle estilo) {
-  auto* s = QR.Crear<TQRShape>(DetailBand);
-  s->Shape = TQRShapeType::qrsRectangle;
-  s->SetBounds(izq, arriba, ancho, alto);
-  s->Pen.Color = plat::clBlack;
-  s->Pen.Style = modelo_ && modelo_->Borrador ? plat::psDot : plat::psSolid;
-  if (modelo_ && !modelo_->DibujarLineas) s->Pen.Style = plat::psClear;
-  s->Brush.Color = color;
-  s->Brush.Style = estilo;
-  s->Enabled = false;
-  return s;
+  return CrearMarcoRejilla(QR, DetailBand, modelo_, izq, arriba, ancho, alto, color, estilo);
 }
 
 // ---- the page builder -------------------------------------------------------------
@@ -303,7 +239,7 @@ void TFormHorario::ConstruirPaginaHorario(TModeloCelda& m) {
   for (auto& f : AltoFila) std::fill(std::begin(f), std::end(f), -1);
   double extra = 0;
   for (int n = 0; n < NumMarcos; ++n) {
-    if (!MarcoEnUso(n)) continue;
+    if (!MarcoParticipa(n)) continue;
     for (int q = 0; q < posDia; q += s) {
       InicioFila[n][q] = PixelesDeMinutos(EscalaHorario, FranjasMarco[n][q].InicioMin) + static_cast<int32_t>(extra);
       AltoFila[n][q] = PixelesDeMinutos(EscalaHorario, FranjasMarco[n][q].DuracionMin);
@@ -318,19 +254,19 @@ void TFormHorario::ConstruirPaginaHorario(TModeloCelda& m) {
   for (int q = 0; q < posDia - s; q += s) {
     int hueco = 100000;
     for (int n = 0; n < NumMarcos; ++n)
-      if (MarcoEnUso(n))
+      if (MarcoParticipa(n))
         hueco = std::min(hueco, InicioFila[n][q + s] - InicioFila[n][q] - AltoFila[n][q]);
     // Whole hours counted on the exact hour, not the truncated one: with a
     // scale of 52/55 a break of 1 h 59 min would count two.
     const int veces = H > 0 ? static_cast<int>(hueco / (EscalaHorario * 60)) : 0;
     if (veces >= 1)
       for (int n = 0; n < NumMarcos; ++n)
-        if (MarcoEnUso(n))
+        if (MarcoParticipa(n))
           for (int r = q; r < posDia - s; r += s) InicioFila[n][r + s] -= veces * H;
   }
 
   // The rows are measured on frame 0, or on frame 1 when no group uses 0.
-  const int n0 = MarcoEnUso(0) ? 0 : 1;
+  const int n0 = MarcoParticipa(0) ? 0 : 1;
   const int p0 = 2 * (m.HoraDesde - 1);
   const int ultima = 2 * m.HoraHasta - s;
   const int32_t base = std::max(0, Fila(InicioFila, n0, p0));
@@ -340,7 +276,7 @@ void TFormHorario::ConstruirPaginaHorario(TModeloCelda& m) {
     const int32_t a = Fila(InicioFila, n0, p0 + 2), b = Fila(InicioFila, n0, p0 + 2 - s);
     G += (a >= 0 && b >= 0) ? a - b : std::max(0, Fila(AltoFila, n0, ultima));
     const int e = 2 * (m.HoraHasta - 1) + (MediasHoras ? 1 : 0);
-    if (MarcoEnUso(1) && n0 == 0 && Fila(InicioFila, 1, e) >= 0 && Fila(InicioFila, 0, e) >= 0) {
+    if (MarcoParticipa(1) && n0 == 0 && Fila(InicioFila, 1, e) >= 0 && Fila(InicioFila, 0, e) >= 0) {
       const int d = (InicioFila[1][e] + AltoFila[1][e]) - (InicioFila[0][e] + AltoFila[0][e]);
       if (d > 0) G += d;
     }
@@ -350,14 +286,14 @@ void TFormHorario::ConstruirPaginaHorario(TModeloCelda& m) {
   // The hour column.
   double ancho[NumMarcos] = {10, 10};
   for (int n = 0; n < NumMarcos; ++n) {
-    if (!MarcoEnUso(n)) continue;
+    if (!MarcoParticipa(n)) continue;
     for (int q = p0; q < 2 * m.HoraHasta && q < PosicionesDia; q += s) {
       std::string t(TextoCampo(FranjasMarco[n][q].Texto));
       if (t.empty()) t = "00:00-00:00";
       ancho[n] = std::max(ancho[n], QR.TextWidth(fuente(FUENTE_FILA0), t));
     }
   }
-  AnchoColumnaHoras = ancho[0] + 4 + (MarcoEnUso(1) ? ancho[1] : 0);
+  AnchoColumnaHoras = ancho[0] + 4 + (MarcoParticipa(1) ? ancho[1] : 0);
   if (m.OcultarColumnaHoras) AnchoColumnaHoras = 0;
   // The day columns share the width the page column leaves, never less than
   // the model's cell: at the model's width alone the elements cut their
@@ -373,57 +309,20 @@ void TFormHorario::ConstruirPaginaHorario(TModeloCelda& m) {
   DetailBand->Height = std::trunc(m.AltoCabecera + AltoFilaDias + G);
 
   // Header items.
-  for (TQRPrintable* o : std::initializer_list<TQRPrintable*>{
-           LabTitulo, QRSysData1, QRSysData2, ExprAbrev, ExprNombre, ExprTNCG, LabDepart, LabTutor,
-           LabFecha, QRImages[0], QRImages[1], QRImages[2], QRImages[3]})
-    o->Enabled = false;
-  LabMorbelan->Enabled = LabCentro->Enabled = true;
-  struct Elemento {
-    const char* codigo;
-    TQRPrintable* objeto;
-    bool logo;
-  } elementos[] = {{"ZQV", LabMorbelan, false}, {"Cen", LabCentro, false},
-                   {"Tit", LabTitulo, false},   {"Pag", QRSysData1, false},
-                   {"Num", QRSysData2, false},  {"Abr", ExprAbrev, false},
-                   {"Nom", ExprNombre, false},  {"TNCG", ExprTNCG, false},
-                   {"Dep", LabDepart, false},   {"Tut", LabTutor, false},
-                   {"Log1", QRImages[0], true}, {"Log2", QRImages[1], true},
-                   {"Log3", QRImages[2], true}, {"Log4", QRImages[3], true},
-                   {"Fech", LabFecha, false}};
-  for (int j = 0; j < RanurasPagina; ++j) {
-    const std::string_view codigo = TextoCampo(m.CodigosPagina[j]);
-    for (const Elemento& e : elementos) {
-      if (codigo != e.codigo) continue;
-      const TRectangulo& r = m.RectPagina[j];
-      TQRPrintable* o = e.objeto;
-      o->Left = r.Izquierda + 5;
-      o->Top = r.Arriba;
-      if (e.logo) {
-        o->Width = r.Derecha - r.Izquierda;
-        o->Height = r.Abajo - r.Arriba;
-      } else {
-        o->SetFont(fuente(FuentePagina(j)));
-        // Texts run to the column's edge and are cut there.
-        o->Width = std::max(0.0, W - o->Left);
-        o->Height = std::max<double>(r.Abajo - r.Arriba, QR.TextHeight(o->Font()));
-      }
-      if (o != LabMorbelan && o != LabCentro) o->Enabled = true;
-    }
-  }
+  const TObjetoPagina elementos[] = {
+      {"ZQV", LabMorbelan, false}, {"Cen", LabCentro, false},   {"Tit", LabTitulo, false},
+      {"Pag", QRSysData1, false},  {"Num", QRSysData2, false},  {"Abr", ExprAbrev, false},
+      {"Nom", ExprNombre, false},  {"TNCG", ExprTNCG, false},   {"Dep", LabDepart, false},
+      {"Tut", LabTutor, false},    {"Log1", QRImages[0], true}, {"Log2", QRImages[1], true},
+      {"Log3", QRImages[2], true}, {"Log4", QRImages[3], true}, {"Fech", LabFecha, false}};
+  ColocarElementosPagina(QR, m, elementos, W);
   for (TQRPrintable* o : {static_cast<TQRPrintable*>(LabMorbelan), static_cast<TQRPrintable*>(LabCentro)})
     o->Width = std::max(0.0, W - o->Left);
   LabCentro->Caption = NombreCentro;
   const int palabra = Tipo == HORARIO_GRUPO ? 1 : Tipo == HORARIO_AULA ? 2 : 0;
   LabTitulo->Caption = std::string(TextoCampo(PalabrasImpresion[3])) + " - " +
                        std::string(TextoCampo(PalabrasImpresion[palabra]));
-  {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char b[64];
-    std::strftime(b, sizeof b, "%d/%m/%Y %H:%M:%S", &tm);
-    LabFecha->Caption = b;
-  }
+  LabFecha->Caption = FechaHoraImpresion();
 
   // Day names.
   const double arribaRejilla = m.AltoCabecera + 5 + AltoFilaDias;
@@ -450,7 +349,7 @@ void TFormHorario::ConstruirPaginaHorario(TModeloCelda& m) {
   if (!m.OcultarColumnaHoras) {
     for (int q = p0; q < 2 * m.HoraHasta && q < PosicionesDia; q += s) {
       for (int n = 0; n < NumMarcos; ++n) {
-        if (!MarcoEnUso(n) || InicioFila[n][q] < 0) continue;
+        if (!MarcoParticipa(n) || InicioFila[n][q] < 0) continue;
         const double t = arribaRejilla + InicioFila[n][q] - base;
         if (t < arribaRejilla) continue;
         TQRLabel* l = CrearEtiquetaInforme(TextoHora(n, q), n == 0 ? 2 : ancho[0] + 2, t,
@@ -464,16 +363,12 @@ void TFormHorario::ConstruirPaginaHorario(TModeloCelda& m) {
 
   // The cells: every object of the grid now, none while the report runs.
   DesbordaBanda = false;
-  marcosCelda_.assign(NumMarcos * MaxDias * PosicionesDia, nullptr);
-  marcosLinea_.assign(marcosCelda_.size() * LineasObjetos, nullptr);
-  etiquetas_.assign(marcosLinea_.size() * EtiquetasLinea, nullptr);
-  int ultimaRanura = -1;
-  for (int k = 0; k < RanurasCelda; ++k)
-    if (TextoCampo(m.CodigosCelda[k]).size() >= 2) ultimaRanura = k;
+  VaciarRejilla();
+  const int ultimaRanura = UltimaRanuraCelda(m);
   for (int d = 0; d < NumDias && d < MaxDias; ++d) {
     for (int q = p0; q < 2 * m.HoraHasta && q < PosicionesDia; q += s) {
       for (int n = 0; n < NumMarcos; ++n) {
-        if (!MarcoEnUso(n) || InicioFila[n][q] < 0) continue;
+        if (!MarcoParticipa(n) || InicioFila[n][q] < 0) continue;
         const double T = std::trunc(arribaRejilla + InicioFila[n][q] - base);
         const double X = d * AnchoCelda + AnchoColumnaHoras + 2;
         const double alto = AltoFila[n][q] - 1;
@@ -525,25 +420,9 @@ void TFormHorario::ConstruirPaginaHorario(TModeloCelda& m) {
 // ---- cell texts -------------------------------------------------------------------
 
 // The preference mark of every slot of the printed entity.
-void TFormHorario::MarcasPreferencia() {
-  std::memset(marcas_, '.', sizeof marcas_);
-  if (!Entidades || Entidad < 0 || Entidad >= NumEntidades(Entidades)) return;
-  const TEntidad& e = Entidades[Entidad];
-  char codigo[sizeof e.CodPref + 1] = {};
-  std::memcpy(codigo, e.CodPref, sizeof e.CodPref);
-  AplicarPreferencias(marcas_, codigo, 1);
-  for (int i = 0; i < PosicionesSemana; ++i)
-    if (marcas_[i] == '.' && e.Marcas[i] != 0) marcas_[i] = e.Marcas[i];
-}
+void TFormHorario::MarcasPreferencia() { MarcasPreferenciaEntidad(marcas_, Entidades, Entidad); }
 
-bool TFormHorario::EsDeEntidad(const TSesion& s) const {
-  switch (Tipo) {
-    case HORARIO_PROF: return ProfesorSesion(&s) == Entidad;
-    case HORARIO_GRUPO: return GrupoSesion(&s) == Entidad;
-    case HORARIO_AULA: return AulaSesion(&s) == Entidad;
-    default: return false;
-  }
-}
+bool TFormHorario::EsDeEntidad(const TSesion& s) const { return SesionDeEntidad(Tipo, s, Entidad); }
 
 int32_t TFormHorario::DuracionMinutos(int32_t sesion, int dia, int pos) const {
   const TSesion& ses = Sesiones[sesion];
@@ -614,11 +493,7 @@ int32_t TFormHorario::TextoCeldaImpresa(int32_t sesion, int dia, int linea, int 
   const bool color = ImpresionEnColor && !m.Borrador && ses->Asig >= 0 && ses->Asig < NumNomAsig;
   TQRShape* celda = MarcoCelda(F, dia, pos);
   if (TQRShape* fondo = MarcoLinea(F, dia, pos, linea)) {
-    fondo->Enabled = true;
-    fondo->BringToFront();
-    fondo->Brush = {plat::clWhite, plat::bsSolid};
-    if (color)
-      fondo->Brush = {NomAsig[ses->Asig].ColorFondo, plat::EstiloBrocha(NomAsig[ses->Asig].EstiloFondo)};
+    MostrarFondoLinea(fondo, *ses, color);
     recortar(fondo, celda);
   }
   for (int k = 0; k < RanurasCelda; ++k) {
@@ -649,25 +524,8 @@ void TFormHorario::QRBeforePrint(TQuickRep*, bool& imprimir) {
 
 void TFormHorario::LlenarCeldasDia(int d) {
   for (auto& capa : CeldasDia) std::fill(std::begin(capa), std::end(capa), -1);
-  const int32_t* ocup = Entidades ? Ocupacion(&Entidades[Entidad]) : nullptr;
-  if (!ocup) return;
-  const int base = d * NumHoras * 2;
-  for (int q = 0; q < NumHoras * 2 && q < PosicionesDia; ++q) {
-    const int slot = base + q;
-    if (slot >= PosicionesSemana) break;
-    if (Tipo == HORARIO_AULA) {
-      int k = 0;
-      for (int capa = 0; capa < CapasAula; ++capa) {
-        const int32_t x = ocup[capa * PosicionesSemana + slot];
-        if (x >= 0 && x < MaxSesiones) CeldasDia[k++][q] = x;
-      }
-    } else {
-      for (int n = 0; n < NumMarcos; ++n) {
-        const int32_t x = ocup[n * PosicionesSemana + slot];
-        CeldasDia[n][q] = x >= 0 && x < MaxSesiones ? x : -1;
-      }
-    }
-  }
+  CeldasDelDia(Entidades ? &Entidades[Entidad] : nullptr, Tipo == HORARIO_AULA, d,
+               [&](int capa, int q, int32_t x) { CeldasDia[capa][q] = x; });
 }
 
 int32_t TFormHorario::TextoLibreEn(int d, int q) const {
@@ -692,7 +550,7 @@ int TFormHorario::MarcoTextoLibre(int32_t t) const {
 void TFormHorario::ColocarObjetosCelda(int n, int d, int q) {
   const TModeloCelda& m = *modelo_;
   const double arribaRejilla = m.AltoCabecera + 5 + AltoFilaDias;
-  const int n0 = MarcoEnUso(0) ? 0 : 1;
+  const int n0 = MarcoParticipa(0) ? 0 : 1;
   const int32_t base = std::max(0, Fila(InicioFila, n0, 2 * (m.HoraDesde - 1)));
   TQRShape* celda = MarcoCelda(n, d, q);
   if (!celda || InicioFila[n][q] < 0) return;
@@ -770,7 +628,7 @@ void TFormHorario::LlenarCeldas(int d) {
   auto leccion = [](int32_t x) { return x >= 0 ? Sesiones[x].PosicionLeccion : int16_t(-1); };
   for (int q = p0; q < 2 * m.HoraHasta && q < PosicionesDia; q += s) {
     for (int n = 0; n < NumMarcos; ++n) {
-      if (!MarcoEnUso(n)) continue;
+      if (!MarcoParticipa(n)) continue;
       const int32_t F = TextoLibreEn(d, q);
       const int marcoF = F >= 0 ? MarcoTextoLibre(F) : -1;
       int32_t I = CeldasDia[n][q];
@@ -810,15 +668,8 @@ void TFormHorario::LlenarCeldas(int d) {
       if (I >= 0 || (F >= 0 && marcoF == n)) celda->Enabled = true;
       int L = 0;
       auto ofrecer = [&](int32_t x) {
-        if (x < 0) return;
-        for (int32_t k : Anillo(x)) {
-          if (L >= lineas) return;
-          const TSesion& t = Sesiones[k];
-          if (!EsReal(t) || t.Posicion != slot(q)) continue;
-          const int32_t r = TextoCeldaImpresa(k, d, L, q);
-          if (r == 1) ++L;
-          else if (r == -2) return;
-        }
+        EscribirAnillo(x, slot(q), lineas, L,
+                       [&](int32_t k, int linea) { return TextoCeldaImpresa(k, d, linea, q); });
       };
       if (Tipo == HORARIO_AULA && I >= 0) {
         for (int capa = 0; capa < CapasAula && L < lineas; ++capa) {
@@ -828,17 +679,7 @@ void TFormHorario::LlenarCeldas(int d) {
       } else if (I >= 0) {
         ofrecer(I);
       }
-      if (F >= 0 && marcoF == n) {
-        for (int i = 0; i < 5 && L + i < lineas; ++i) {
-          const char* texto = TextosLibres[F].Lineas[i];
-          TQRLabel* l = EtiquetaCelda(n, d, q, L + i, RanurasCelda);
-          if (!l || texto[0] == 0) continue;
-          l->SetFontColor(plat::clBlack);
-          l->BringToFront();
-          l->Enabled = true;
-          l->Caption = std::string(TextoCampo(TextosLibres[F].Lineas[i]));
-        }
-      }
+      if (F >= 0 && marcoF == n) EscribirTextoLibre(n, d, q, L, lineas, TextosLibres[F]);
     }
   }
 }
@@ -853,7 +694,7 @@ void TFormHorario::MarcarVacias(int d) {
       for (int n = 0; n < NumMarcos; ++n)
         for (auto* l : EtiquetasHora[n])
           if (l) l->Enabled = n == propio;
-    if (!MarcoEnUso(propio)) return;
+    if (!MarcoParticipa(propio)) return;
     for (int q = p0; q < 2 * m.HoraHasta && q < PosicionesDia; q += s) {
       const int32_t F = TextoLibreEn(d, q);
       if (CeldasDia[propio][q] >= 0 || (F >= 0 && MarcoTextoLibre(F) == propio)) continue;
@@ -864,7 +705,7 @@ void TFormHorario::MarcarVacias(int d) {
     }
     return;
   }
-  if (!MarcoEnUso(0)) return;
+  if (!MarcoParticipa(0)) return;
   for (int q = p0; q < 2 * m.HoraHasta && q < PosicionesDia; q += s) {
     bool vacia;
     if (Tipo == HORARIO_PROF) {
@@ -879,7 +720,7 @@ void TFormHorario::MarcarVacias(int d) {
     if (!vacia) continue;
     const int32_t F = TextoLibreEn(d, q);
     if (F >= 0 && MarcoVisible(MarcoTextoLibre(F))) continue;
-    if (Tipo == HORARIO_PROF && UsarMarcos && MarcoEnUso(1) && MarcoVisible(1)) {
+    if (Tipo == HORARIO_PROF && UsarMarcos && MarcoParticipa(1) && MarcoVisible(1)) {
       bool solapa = false;
       for (int r = p0; r < 2 * m.HoraHasta && r < PosicionesDia && !solapa; r += s)
         solapa = CeldasDia[1][r] >= 0 && SolapanPosiciones(0, q, 1, r);
@@ -1128,13 +969,8 @@ bool MostrarHorarios(int tipo, const TMarcoImpresion& marco) {
 bool ExportarHorarioPdf(int tipo, const char* lista, const std::string& archivo) {
   ContadorHorarios = SoloHorarioActual = HorarioDesde = HorarioHasta = 0;
   DepartamentoHorarios[0] = 0;
-  const std::string_view l = lista ? std::string_view(lista) : std::string_view();
-  if (l.size() >= TamListaHorarios) {
-    ListaAbrevHorarios[0] = 0;
+  if (!CopiarSeleccion(ListaAbrevHorarios, lista ? std::string_view(lista) : std::string_view()))
     return false;
-  }
-  std::memcpy(ListaAbrevHorarios, l.data(), l.size());
-  ListaAbrevHorarios[l.size()] = 0;
   if (tipo < HORARIO_PROF || tipo > HORARIO_AULA) return false;
   ModeloImpresion = ModeloEnUso(tipo);
   if (!ModeloImpresion) return false;

@@ -16,6 +16,7 @@
 #include "platform/dbase/Tabla.h"
 #include "platform/informe/DatosTabla.h"
 #include "platform/informe/QuickRep.h"
+#include "printing/InformeComun.h"
 #include "storage/Celda.h"
 
 // What a print takes from the solution frame that asks for it: the
@@ -53,13 +54,16 @@ void ReiniciarSeleccionHorarios();
 // when not empty, framed by commas. False, the list left empty, when the
 // framed list does not fit.
 bool PonerListaAbrevHorarios(std::string_view escrita);
+// Sets DepartamentoHorarios from a typed department, trailing blanks
+// removed; false, left empty, when it does not fit.
+bool PonerDepartamentoHorarios(std::string_view escrito);
 
 // The entity array of kinds 1..3 (and 4..6); null for any other value.
 TEntidad* EntidadesTipo(int tipo);
 
 namespace informe = plat::informe;
 
-class TFormHorario {
+class TFormHorario : public TObjetosRejilla {
  public:
   // FormCreate: page set-up from ModeloImpresion and the logos found in
   // `dirPrograma`. A logo that cannot be read leaves ErrorLogo set.
@@ -129,16 +133,7 @@ class TFormHorario {
   bool HorarioImpreso = false, ComentarioImpreso = false;
   int32_t LineaLeyenda = 0, NumLineasLeyenda = 0;
 
-  // Report objects of the grid; null where none was created.
-  static constexpr int LineasObjetos = LineasCeldaMax + 1;
-  static constexpr int EtiquetasLinea = RanurasCelda + 1;
-  informe::TQRShape*& MarcoCelda(int n, int d, int q) { return marcosCelda_[Ind(n, d, q)]; }
-  informe::TQRShape*& MarcoLinea(int n, int d, int q, int c) {
-    return marcosLinea_[Ind(n, d, q) * LineasObjetos + c];
-  }
-  informe::TQRLabel*& EtiquetaCelda(int n, int d, int q, int c, int k) {
-    return etiquetas_[(Ind(n, d, q) * LineasObjetos + c) * EtiquetasLinea + k];
-  }
+  // Labels of the grid beside the cells; null where none was created.
   informe::TQRLabel* EtiquetasHora[NumMarcos][PosicionesDia]{};
   informe::TQRLabel* EtiquetaColorHoras = nullptr;
   std::vector<informe::TQRLabel*> EtiquetasDias;
@@ -150,8 +145,6 @@ class TFormHorario {
                                      plat::TColor color, plat::TBrushStyle estilo);
 
  private:
-  static int Ind(int n, int d, int q) { return (n * MaxDias + d) * PosicionesDia + q; }
-  bool MarcoEnUso(int n) const;
   bool MarcoVisible(int n) const;
   int Paso() const;
   int32_t Fila(const int32_t (&t)[NumMarcos][PosicionesDia], int n, int q) const;
@@ -170,9 +163,6 @@ class TFormHorario {
   informe::TDatosTabla datos_;
   plat::dbase::TTable tablaTutores_;
   char marcas_[PosicionesSemana]{};
-  std::vector<informe::TQRShape*> marcosCelda_;
-  std::vector<informe::TQRShape*> marcosLinea_;
-  std::vector<informe::TQRLabel*> etiquetas_;
 };
 
 // The one report while it lives; null otherwise.

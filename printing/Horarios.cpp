@@ -15,6 +15,7 @@
 #include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
+#include "printing/InformeComun.h"
 #include "printing/TextoCelda.h"
 #include "storage/Configuracion.h"
 #include "storage/modulo.h"
@@ -34,22 +35,6 @@ namespace {
 
 constexpr TColor kPlata = plat::RGB(192, 192, 192);
 
-std::string SinBlancosFinal(std::string_view t) {
-  std::size_t n = t.size();
-  while (n > 0 && t[n - 1] == ' ') --n;
-  return std::string(t.substr(0, n));
-}
-
-bool Copiar(char (&campo)[TamListaHorarios], const std::string& t) {
-  // A text cut to fit would select other rows than those typed.
-  if (t.size() >= TamListaHorarios) {
-    campo[0] = 0;
-    return false;
-  }
-  std::memcpy(campo, t.c_str(), t.size() + 1);
-  return true;
-}
-
 }  // namespace
 
 void ReiniciarSeleccionResumen() {
@@ -58,13 +43,11 @@ void ReiniciarSeleccionResumen() {
 }
 
 bool PonerAbrevHorarios(std::string_view escrita) {
-  std::string t = SinBlancosFinal(escrita);
-  if (!t.empty()) t = "," + t + ",";
-  return Copiar(AbrevHorarios, t);
+  return CopiarSeleccion(AbrevHorarios, ListaEntreComas(escrita));
 }
 
 bool PonerDepartHorarios(std::string_view escrito) {
-  return Copiar(DepartHorarios, SinBlancosFinal(escrito));
+  return CopiarSeleccion(DepartHorarios, SinBlancosFinal(escrito));
 }
 
 bool FilaSeleccionada(int tipo, const TEntidad& e, int32_t contador) {
@@ -80,11 +63,6 @@ bool FilaSeleccionada(int tipo, const TEntidad& e, int32_t contador) {
 }
 
 // ---- the time axis -----------------------------------------------------------------
-
-bool MarcoParticipa(int f) {
-  if (f == 0) return !UsarMarcos || MarcoHorarioEnUso[0];
-  return f == 1 && UsarMarcos && MarcoHorarioEnUso[1];
-}
 
 void CalcularEjeTiempo(TModeloCelda& m, double anchoColumna, TEjeTiempo& eje) {
   if (m.HoraHasta > NumHoras) m.HoraHasta = NumHoras;
@@ -229,35 +207,10 @@ TFormHorarios::TFormHorarios(const std::string& dirPrograma) {
   // Page set-up: width and length already describe the page as printed.
   modelo_ = ModeloHorarios;
   if (modelo_) {
-    const TModeloCelda& m = *modelo_;
-    QR.Page.PaperSize = TQRPaperSize::qrpCustom;
-    const bool valido = m.AnchoPapel > 0 && m.AltoPapel > 0 && std::isfinite(m.AnchoPapel) &&
-                        std::isfinite(m.AltoPapel);
-    QR.Page.Width = valido ? m.AnchoPapel : 210.0;
-    QR.Page.Length = valido ? m.AltoPapel : 297.0;
-    auto margen = [](float v) { return std::isfinite(v) && v > 0 ? static_cast<double>(v) : 0.0; };
-    QR.Page.TopMargin = margen(m.MargenSup);
-    QR.Page.LeftMargin = margen(m.MargenIzq);
-    QR.Page.BottomMargin = margen(m.MargenInf);
-    QR.Page.RightMargin = margen(m.MargenDer);
-    QR.Page.Orientation = TPrinterOrientation::poPortrait;
+    PonerHojaDelModelo(QR.Page, *modelo_);
     QR.Page.Columns = 1;
   }
-  if (!dirPrograma.empty()) {
-    for (int i = 0; i < 4 && ErrorLogo.empty(); ++i) {
-      const std::string base = "logo" + std::to_string(i + 1);
-      std::filesystem::path archivo = plat::BuscarArchivo(dirPrograma, base + ".jpg");
-      std::error_code ec;
-      if (!std::filesystem::exists(archivo, ec))
-        archivo = plat::BuscarArchivo(dirPrograma, base + ".bmp");
-      if (!std::filesystem::exists(archivo, ec)) continue;
-      try {
-        QRImages[i]->Picture.LoadFromFile(archivo);
-      } catch (const EInvalidGraphic& e) {
-        ErrorLogo = e.what();
-      }
-    }
-  }
+  ErrorLogo = CargarLogosHorario(QRImages, dirPrograma);
 }
 
 TFormHorarios::~TFormHorarios() {
@@ -282,29 +235,13 @@ std::string TFormHorarios::TextoFila(int32_t e) const {
 
 TQRLabel* TFormHorarios::CrearEtiquetaHorarios(const std::string& texto, double izq, double arriba,
                                                double ancho, double alto) {
-  auto* l = QR.Crear<TQRLabel>(DetailBand);
-  l->AutoSize = false;
-  l->WordWrap = false;
-  l->SetBounds(izq, arriba, ancho, alto);
-  l->Caption = texto;
-  l->Alignment = TAlignment::taLeftJustify;
-  l->Transparent = true;
-  return l;
+  return CrearEtiquetaRejilla(QR, DetailBand, texto, izq, arriba, ancho, alto);
 }
 
 TQRShape* TFormHorarios::CrearMarcoCeldaHorarios(double izq, double arriba, double ancho,
                                                  double alto, TColor color,
                                                  plat::TBrushStyle estilo) {
-  auto* s = QR.Crear<TQRShape>(DetailBand);
-  s->Shape = TQRShapeType::qrsRectangle;
-  s->SetBounds(izq, arriba, ancho, alto);
-  s->Pen.Color = plat::clBlack;
-  s->Pen.Style = modelo_ && modelo_->Borrador ? plat::psDot : plat::psSolid;
-  if (modelo_ && !modelo_->DibujarLineas) s->Pen.Style = plat::psClear;
-  s->Brush.Color = color;
-  s->Brush.Style = estilo;
-  s->Enabled = false;
-  return s;
+  return CrearMarcoRejilla(QR, DetailBand, modelo_, izq, arriba, ancho, alto, color, estilo);
 }
 
 // ---- the page builder ------------------------------------------------------------------
@@ -342,37 +279,11 @@ void TFormHorarios::ConstruirPaginaHorarios(TModeloCelda& m) {
   DetailBand->Height = std::trunc(AltoFila + 3);
 
   // Page elements.
-  for (TQRPrintable* o : std::initializer_list<TQRPrintable*>{
-           LabTitulo, LabFecha, QRSysData1, QRImages[0], QRImages[1], QRImages[2], QRImages[3]})
-    o->Enabled = false;
-  LabMorbelan->Enabled = LabCentro->Enabled = true;
-  struct Elemento {
-    const char* codigo;
-    TQRPrintable* objeto;
-    bool logo;
-  } elementos[] = {{"ZQV", LabMorbelan, false}, {"Cen", LabCentro, false},
-                   {"Tit", LabTitulo, false},   {"Pag", QRSysData1, false},
-                   {"Fech", LabFecha, false},   {"Log1", QRImages[0], true},
-                   {"Log2", QRImages[1], true}, {"Log3", QRImages[2], true},
-                   {"Log4", QRImages[3], true}};
-  for (int j = 0; j < RanurasPagina; ++j) {
-    const std::string_view codigo = TextoCampo(m.CodigosPagina[j]);
-    for (const Elemento& e : elementos) {
-      if (codigo != e.codigo) continue;
-      const TRectangulo& r = m.RectPagina[j];
-      TQRPrintable* o = e.objeto;
-      o->Left = r.Izquierda + 5;
-      o->Top = r.Arriba;
-      if (e.logo) {
-        o->Width = r.Derecha - r.Izquierda;
-        o->Height = r.Abajo - r.Arriba;
-      } else {
-        o->SetFont(fuente(FuentePagina(j)));
-        o->Height = std::max<double>(r.Abajo - r.Arriba, QR.TextHeight(o->Font()));
-      }
-      if (o != LabMorbelan && o != LabCentro) o->Enabled = true;
-    }
-  }
+  const TObjetoPagina elementos[] = {
+      {"ZQV", LabMorbelan, false}, {"Cen", LabCentro, false},   {"Tit", LabTitulo, false},
+      {"Pag", QRSysData1, false},  {"Fech", LabFecha, false},   {"Log1", QRImages[0], true},
+      {"Log2", QRImages[1], true}, {"Log3", QRImages[2], true}, {"Log4", QRImages[3], true}};
+  ColocarElementosPagina(QR, m, elementos, -1);
   // Texts run to the band's edge and are cut there.
   for (TQRPrintable* o : {static_cast<TQRPrintable*>(LabMorbelan), static_cast<TQRPrintable*>(LabCentro),
                           static_cast<TQRPrintable*>(LabTitulo), static_cast<TQRPrintable*>(LabFecha)})
@@ -381,14 +292,7 @@ void TFormHorarios::ConstruirPaginaHorarios(TModeloCelda& m) {
   const int palabra = Tipo == HORARIO_GRUPOS ? 1 : Tipo == HORARIO_AULAS ? 2 : 0;
   LabTitulo->Caption = std::string(TextoCampo(PalabrasImpresion[3])) + " x " +
                        std::string(TextoCampo(PalabrasImpresion[palabra]));
-  {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char b[64];
-    std::strftime(b, sizeof b, "%d/%m/%Y %H:%M:%S", &tm);
-    LabFecha->Caption = b;
-  }
+  LabFecha->Caption = FechaHoraImpresion();
 
   // Header labels, one per index of the axis; moved and captioned per page.
   const double H = HeaderBand->Height, hr = AltoCabeceraFila;
@@ -423,12 +327,8 @@ void TFormHorarios::ConstruirPaginaHorarios(TModeloCelda& m) {
   }
 
   // Cell objects.
-  marcosCelda_.assign(NumMarcos * MaxDias * PosicionesDia, nullptr);
-  marcosLinea_.assign(marcosCelda_.size() * LineasObjetos, nullptr);
-  etiquetas_.assign(marcosLinea_.size() * EtiquetasLinea, nullptr);
-  int ultimaRanura = -1;
-  for (int k = 0; k < RanurasCelda; ++k)
-    if (TextoCampo(m.CodigosCelda[k]).size() >= 2) ultimaRanura = k;
+  VaciarRejilla();
+  const int ultimaRanura = UltimaRanuraCelda(m);
   for (int d = 0; d < dias; ++d) {
     for (int p = Eje.PrimeraPos; p < 2 * m.HoraHasta && p < PosicionesDia; p += s) {
       const int i = Eje.Indice(d, p);
@@ -552,31 +452,11 @@ void TFormHorarios::QRNeedData(TQuickRep*, bool& mas) {
 
 // ---- the rows ----------------------------------------------------------------------
 
-bool TFormHorarios::EsDeEntidad(const TSesion& s) const {
-  switch (Tipo) {
-    case HORARIO_PROFES: return ProfesorSesion(&s) == Entidad;
-    case HORARIO_GRUPOS: return GrupoSesion(&s) == Entidad;
-    case HORARIO_AULAS: return AulaSesion(&s) == Entidad;
-    default: return false;
-  }
-}
+bool TFormHorarios::EsDeEntidad(const TSesion& s) const { return SesionDeEntidad(Tipo, s, Entidad); }
 
-bool TFormHorarios::VerMarco(int f) const {
-  if (Tipo == HORARIO_PROFES) return f == 0 ? Marco.VerMarco0Prof : Marco.VerMarco1Prof;
-  if (Tipo == HORARIO_AULAS) return f == 0 ? Marco.VerMarco0Aula : Marco.VerMarco1Aula;
-  return true;
-}
+bool TFormHorarios::VerMarco(int f) const { return VerMarcoImpreso(Marco, Tipo, f); }
 
-void TFormHorarios::MarcasPreferencia() {
-  std::memset(marcas_, '.', sizeof marcas_);
-  if (!Entidades || Entidad < 0 || Entidad >= NumEntidades(Entidades)) return;
-  const TEntidad& e = Entidades[Entidad];
-  char codigo[sizeof e.CodPref + 1] = {};
-  std::memcpy(codigo, e.CodPref, sizeof e.CodPref);
-  AplicarPreferencias(marcas_, codigo, 1);
-  for (int i = 0; i < PosicionesSemana; ++i)
-    if (marcas_[i] == '.' && e.Marcas[i] != 0) marcas_[i] = e.Marcas[i];
-}
+void TFormHorarios::MarcasPreferencia() { MarcasPreferenciaEntidad(marcas_, Entidades, Entidad); }
 
 int32_t TFormHorarios::Celda(int capa, int d, int p) const {
   if (capa < 0 || capa >= CapasAula || d < 0 || d >= MaxDias || p < 0 || p >= PosicionesDia)
@@ -586,27 +466,10 @@ int32_t TFormHorarios::Celda(int capa, int d, int p) const {
 
 void TFormHorarios::LlenarCeldasFila() {
   for (auto& capa : CeldasFila) std::fill(std::begin(capa), std::end(capa), -1);
-  const int32_t* o = Ocupacion(&Entidades[Entidad]);
-  if (!o) return;
   const int dias = std::clamp(NumDias, 0, MaxDias);
-  for (int d = 0; d < dias; ++d) {
-    for (int q = 0; q < 2 * NumHoras && q < PosicionesDia; ++q) {
-      const int slot = d * NumHoras * 2 + q;
-      if (slot >= PosicionesSemana) break;
-      if (Tipo == HORARIO_AULAS) {
-        int k = 0;
-        for (int capa = 0; capa < CapasAula; ++capa) {
-          const int32_t x = o[capa * PosicionesSemana + slot];
-          if (x >= 0 && x < MaxSesiones) CeldasFila[k++][d * PosicionesDia + q] = x;
-        }
-      } else {
-        for (int f = 0; f < NumMarcos; ++f) {
-          const int32_t x = o[f * PosicionesSemana + slot];
-          CeldasFila[f][d * PosicionesDia + q] = x >= 0 && x < MaxSesiones ? x : -1;
-        }
-      }
-    }
-  }
+  for (int d = 0; d < dias; ++d)
+    CeldasDelDia(&Entidades[Entidad], Tipo == HORARIO_AULAS, d,
+                 [&](int capa, int q, int32_t x) { CeldasFila[capa][d * PosicionesDia + q] = x; });
 }
 
 void TFormHorarios::ColocarCelda(int F, int d, int p, int32_t x, int32_t ancho) {
@@ -672,13 +535,8 @@ int32_t TFormHorarios::TextoCeldaImpresaHorarios(int32_t sesion, int dia, int li
   }
   if (!EsDeEntidad(*ses)) return -1;
   const bool asig = ses->Asig >= 0 && ses->Asig < NumNomAsig;
-  if (TQRShape* fondo = MarcoLinea(F, dia, pos, linea)) {
-    fondo->Enabled = true;
-    fondo->BringToFront();
-    fondo->Brush = {plat::clWhite, plat::bsSolid};
-    if (ImpresionEnColorHorarios && asig)
-      fondo->Brush = {NomAsig[ses->Asig].ColorFondo, plat::EstiloBrocha(NomAsig[ses->Asig].EstiloFondo)};
-  }
+  if (TQRShape* fondo = MarcoLinea(F, dia, pos, linea))
+    MostrarFondoLinea(fondo, *ses, ImpresionEnColorHorarios && asig);
   TContextoElemento c;
   c.Dia = dia;
   c.Linea = linea;
@@ -827,14 +685,9 @@ void TFormHorarios::LlenarFila() {
         // The sessions, one per cell line, each ring walked once.
         int n = 0;
         auto ofrecer = [&](int32_t h) {
-          for (int32_t k : AnilloDesdeMenor(h)) {
-            if (n >= lineas) return;
-            const TSesion& t = Sesiones[k];
-            if (!SesionReal(t) || t.Posicion != slot(d, p)) continue;
-            const int32_t r = TextoCeldaImpresaHorarios(k, d, n, p);
-            if (r == 1) ++n;
-            else if (r == -2) return;
-          }
+          EscribirAnillo(h, slot(d, p), lineas, n, [&](int32_t k, int linea) {
+            return TextoCeldaImpresaHorarios(k, d, linea, p);
+          });
         };
         if (Tipo == HORARIO_GRUPOS) {
           const int32_t h = Celda(F, d, p);
@@ -849,17 +702,7 @@ void TFormHorarios::LlenarFila() {
           }
         }
         // The free text below the sessions.
-        if (textoAqui) {
-          for (int k = 0; k < 5 && n + k < lineas; ++k) {
-            const char* texto = TextosLibres[I].Lineas[k];
-            TQRLabel* l = EtiquetaCelda(F, d, p, n + k, RanurasCelda);
-            if (!l || texto[0] == 0) continue;
-            l->Caption = std::string(TextoCampo(TextosLibres[I].Lineas[k]));
-            l->SetFontColor(plat::clBlack);
-            l->BringToFront();
-            l->Enabled = true;
-          }
-        }
+        if (textoAqui) EscribirTextoLibre(F, d, p, n, lineas, TextosLibres[I]);
       }
     }
   }

@@ -15,6 +15,7 @@
 #include "model/Tipos.h"
 #include "platform/informe/QuickRep.h"
 #include "printing/Horario.h"
+#include "printing/InformeComun.h"
 #include "storage/Celda.h"
 
 // The overview print state, set by each print of an overview.
@@ -61,8 +62,6 @@ struct TEjeTiempo {
   }
 };
 
-// Frame f takes part: in use, and frame 1 only with two frames.
-bool MarcoParticipa(int f);
 // Clamps the model's period range in place and lays the columns on the
 // clock: `anchoColumna` pixels per hour (per half hour with half hours),
 // ten minutes between days, empty stretches of whole hours squeezed out.
@@ -84,7 +83,7 @@ bool ColumnaEnPagina(const TEjeTiempo& eje, const TOrigenParte& o, int f, int i,
 
 namespace informe = plat::informe;
 
-class TFormHorarios {
+class TFormHorarios : public TObjetosRejilla {
  public:
   // FormCreate: page set-up from ModeloHorarios and the logos found in
   // `dirPrograma` (.jpg before .bmp). A logo that cannot be read leaves
@@ -139,16 +138,6 @@ class TFormHorarios {
   std::array<informe::TQRLabel*, IndicesEje> EtiquetasDia{};
   std::array<std::array<informe::TQRLabel*, IndicesEje>, NumMarcos> EtiquetasPeriodo{};
 
-  static constexpr int LineasObjetos = LineasCeldaMax + 1;
-  static constexpr int EtiquetasLinea = RanurasCelda + 1;
-  informe::TQRShape*& MarcoCelda(int f, int d, int p) { return marcosCelda_[Ind(f, d, p)]; }
-  informe::TQRShape*& MarcoLinea(int f, int d, int p, int l) {
-    return marcosLinea_[Ind(f, d, p) * LineasObjetos + l];
-  }
-  informe::TQRLabel*& EtiquetaCelda(int f, int d, int p, int l, int k) {
-    return etiquetas_[(Ind(f, d, p) * LineasObjetos + l) * EtiquetasLinea + k];
-  }
-
   // The origin of the part being printed.
   TOrigenParte Origen() const;
   // The last index each frame shows in the part being printed (-1 none);
@@ -156,7 +145,6 @@ class TFormHorarios {
   bool ColumnasDeParte(int32_t (&ultima)[NumMarcos]) const;
 
  private:
-  static int Ind(int f, int d, int p) { return (f * MaxDias + d) * PosicionesDia + p; }
   informe::TQRLabel* CrearEtiquetaHorarios(const std::string& texto, double izq, double arriba,
                                            double ancho, double alto);
   informe::TQRShape* CrearMarcoCeldaHorarios(double izq, double arriba, double ancho, double alto,
@@ -172,9 +160,6 @@ class TFormHorarios {
 
   TModeloCelda* modelo_ = nullptr;
   char marcas_[PosicionesSemana]{};
-  std::vector<informe::TQRShape*> marcosCelda_;
-  std::vector<informe::TQRShape*> marcosLinea_;
-  std::vector<informe::TQRLabel*> etiquetas_;
 };
 
 extern TFormHorarios* FormHorarios;

@@ -63,6 +63,16 @@ TFormListaBase::TFormListaBase(const fs::path& dirPrograma, double altoTitulo) {
   CargarLogo(dirPrograma);
 }
 
+TTablaRetenida::TTablaRetenida(plat::dbase::TTable& tabla) : tabla_(tabla) {
+  tabla_.DisableControls();
+  marca_ = tabla_.GetBookmark();
+}
+
+TTablaRetenida::~TTablaRetenida() {
+  if (tabla_.Active() && tabla_.BookmarkValid(marca_)) tabla_.GotoBookmark(marca_);
+  tabla_.EnableControls();
+}
+
 void CargarLogoInforme(informe::TQRImage& imagen, const fs::path& dirPrograma, fs::path& archivo,
                        std::string& error) {
   if (dirPrograma.empty()) return;
@@ -243,16 +253,8 @@ TFormListas::TFormListas(TTablaLista cual, plat::dbase::TTable& tabla, const fs:
       Celdas.push_back(celda);
     }
     // The data frame's grid does not follow the report through the rows.
-    tabla.DisableControls();
-    desactivada_ = true;
-    marca_ = tabla.GetBookmark();
+    retenida_.emplace(tabla);
   }
-}
-
-TFormListas::~TFormListas() {
-  if (!desactivada_) return;
-  if (Tabla.Active() && Tabla.BookmarkValid(marca_)) Tabla.GotoBookmark(marca_);
-  Tabla.EnableControls();
 }
 
 bool ImprimirLista(TTablaLista cual, plat::dbase::TTable& tabla) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/dbase/Tabla.h"
@@ -20,6 +21,21 @@ namespace informe = plat::informe;
 // into `imagen`. A damaged file is left out and its error kept in `error`.
 void CargarLogoInforme(informe::TQRImage& imagen, const std::filesystem::path& dirPrograma,
                        std::filesystem::path& archivo, std::string& error);
+
+// Keeps a table's grid still while a report walks the table, and brings the
+// grid back, on the record it showed and with its controls, once the report
+// goes. A report holds it after what reads the table, so that it goes first.
+class TTablaRetenida {
+ public:
+  explicit TTablaRetenida(plat::dbase::TTable& tabla);
+  ~TTablaRetenida();
+  // A copy would bring the grid back twice.
+  TTablaRetenida(const TTablaRetenida&) = delete;
+
+ private:
+  plat::dbase::TTable& tabla_;
+  plat::dbase::TBookmark marca_;
+};
 
 // The paper dialog's answer. It always opens on A4 portrait.
 struct TPapelLista {
@@ -81,8 +97,6 @@ class TFormListas : public TFormListaBase {
  public:
   TFormListas(TTablaLista cual, plat::dbase::TTable& tabla, const std::filesystem::path& dirPrograma,
               bool aulasAlternativas);
-  // Back to the record shown before, the table's controls enabled again.
-  ~TFormListas() override;
 
   TTablaLista Cual;
   plat::dbase::TTable& Tabla;
@@ -94,8 +108,7 @@ class TFormListas : public TFormListaBase {
   double Escala = 1;
 
  private:
-  plat::dbase::TBookmark marca_;
-  bool desactivada_ = false;
+  std::optional<TTablaRetenida> retenida_;
 };
 
 // The print command's protocol: the report made, previewed when the paper

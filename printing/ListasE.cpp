@@ -146,15 +146,7 @@ TFormListasE::TFormListasE(TTablaListaE cual, plat::dbase::TTable& tabla, const 
     Celdas.push_back(celda);
   }
   // The frame's grid does not follow the report through the rows.
-  tabla.DisableControls();
-  desactivada_ = true;
-  marca_ = tabla.GetBookmark();
-}
-
-TFormListasE::~TFormListasE() {
-  if (!desactivada_) return;
-  if (Tabla.Active() && Tabla.BookmarkValid(marca_)) Tabla.GotoBookmark(marca_);
-  Tabla.EnableControls();
+  retenida_.emplace(tabla);
 }
 
 bool ImprimirListaE(TTablaListaE cual, plat::dbase::TTable& tabla) {

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,8 +38,6 @@ std::string CabeceraCampoListaE(TTablaListaE cual, const plat::dbase::TField& ca
 class TFormListasE : public TFormListaBase {
  public:
   TFormListasE(TTablaListaE cual, plat::dbase::TTable& tabla, const std::filesystem::path& dirPrograma);
-  // Back to the record shown before, the table's controls enabled again.
-  ~TFormListasE() override;
 
   // Hour columns stand this many pixels apart.
   static constexpr double PasoHora = 8;
@@ -50,8 +49,7 @@ class TFormListasE : public TFormListaBase {
   std::vector<plat::informe::TQRDBText*> Celdas;
 
  private:
-  plat::dbase::TBookmark marca_;
-  bool desactivada_ = false;
+  std::optional<TTablaRetenida> retenida_;
 };
 
 // The print command's protocol: made, previewed when the paper was

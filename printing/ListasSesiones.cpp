@@ -125,16 +125,8 @@ TFormListasd::TFormListasd(const std::string& informe, plat::dbase::TTable* tabl
   if (Tabla->Active()) {
     // The frame's grid (and the session panel behind it) does not follow
     // the report through the rows.
-    Tabla->DisableControls();
-    desactivada_ = true;
-    marca_ = Tabla->GetBookmark();
+    retenida_.emplace(*Tabla);
   }
-}
-
-TFormListasd::~TFormListasd() {
-  if (!desactivada_) return;
-  if (Tabla->Active() && Tabla->BookmarkValid(marca_)) Tabla->GotoBookmark(marca_);
-  Tabla->EnableControls();
 }
 
 bool ImprimirListasd(const std::string& informe, plat::dbase::TTable* tabla) {

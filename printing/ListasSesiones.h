@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,6 @@ class TFormListasd : public TFormListaBase {
   // stays empty and Tag is 0.
   TFormListasd(const std::string& informe, plat::dbase::TTable* tabla,
                const std::filesystem::path& dirPrograma);
-  // Back to the row shown before, the table's controls enabled again.
-  ~TFormListasd() override;
 
   std::string Informe;
   plat::dbase::TTable* Tabla = nullptr;
@@ -36,8 +35,7 @@ class TFormListasd : public TFormListaBase {
   std::array<informe::TQRDBText*, 14> Celdas{};
 
  private:
-  plat::dbase::TBookmark marca_;
-  bool desactivada_ = false;
+  std::optional<TTablaRetenida> retenida_;
 };
 
 // The print command's protocol on a session list: made, previewed when the

@@ -23,37 +23,15 @@
 #include "platform/qt/ConversionQt.h"
 #include "platform/text/Texto.h"
 #include "printing/SelecImp.h"
+#include "printing/qt/DialogosComun.h"
 
 TFormConfCelda* FormConfCelda = nullptr;
 std::function<void(TFormConfCelda&)> AlMostrarConfCelda;
 
+using dialogos_impresion::DeWin;
+using dialogos_impresion::PonerFuente;
+
 namespace {
-
-QString DeWin(std::string_view t) { return plat::QDeUtf8(plat::Win1252AUtf8(t)); }
-
-QFont FuenteQt(const TFuente& f) {
-  QFont q(plat::FamiliaQt(f.Nombre));
-  q.setPointSize(f.Tamano > 0 ? f.Tamano : 8);
-  plat::EstiloQt(q, f.Estilo);
-  return q;
-}
-
-void PonerFuente(QWidget* w, const TFuente& f) {
-  w->setFont(FuenteQt(f));
-  QPalette p = w->palette();
-  p.setColor(QPalette::WindowText, plat::ColorQt(f.Color, plat::clWindowText));
-  p.setColor(QPalette::ButtonText, plat::ColorQt(f.Color, plat::clWindowText));
-  w->setPalette(p);
-}
-
-int Digitos(const QString& t) {
-  int v = 0;
-  for (QChar c : t) {
-    if (!c.isDigit() || v > 100000) break;
-    v = v * 10 + c.digitValue();
-  }
-  return v;
-}
 
 void VaciarCodigo(char (&c)[TamCodigo]) {
   std::memset(c, 0, TamCodigo);
@@ -117,15 +95,10 @@ TFormConfCelda::TFormConfCelda(int tipo, TModeloCelda** modelo, bool resumen, QW
 
   // Grid, zoom and fonts.
   auto* herramientas = new QHBoxLayout;
-  CBAjustarRejilla = new QCheckBox(QString::fromUtf8("Ajustar a la rejilla"), this);
-  CBAjustarRejilla->setObjectName("CBAjustarRejilla");
-  CBAjustarRejilla->setChecked(true);
-  auto* lRejilla = new QLabel(QString::fromUtf8("Tamaño de la rejilla"), this);
-  lRejilla->setObjectName("LTamRejilla");
-  EdTamRejilla = new QSpinBox(this);
-  EdTamRejilla->setObjectName("EdTamRejilla");
-  EdTamRejilla->setRange(2, 100);
-  EdTamRejilla->setValue(5);
+  const auto ajuste = dialogos_impresion::CrearControlesRejilla(this);
+  CBAjustarRejilla = ajuste.ajustar;
+  QLabel* lRejilla = ajuste.etiqueta;
+  EdTamRejilla = ajuste.tamano;
   auto* lZoom = new QLabel("Zoom", this);
   lZoom->setObjectName("LZoom");
   BZoom = new QPushButton(QString::fromUtf8("x2"), this);
@@ -136,14 +109,9 @@ TFormConfCelda::TFormConfCelda(int tipo, TModeloCelda** modelo, bool resumen, QW
   izquierda->addLayout(herramientas);
 
   auto* fuentes = new QHBoxLayout;
-  FontCombo = new QFontComboBox(this);
-  FontCombo->setObjectName("FontCombo");
-  FontSizeCombo = new QComboBox(this);
-  FontSizeCombo->setObjectName("FontSizeCombo");
-  FontSizeCombo->setEditable(true);
-  for (const char* t : {"8", "9", "10", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36",
-                        "48", "72"})
-    FontSizeCombo->addItem(t);
+  const auto letra = dialogos_impresion::CrearControlesFuente(this);
+  FontCombo = letra.nombre;
+  FontSizeCombo = letra.tamano;
   BFuente = new QPushButton(QString::fromUtf8("&Fuente"), this);
   BFuente->setObjectName("BFuente");
   BBorrar = new QPushButton(QString::fromUtf8("&Borrar elemento"), this);
@@ -402,9 +370,7 @@ void TFormConfCelda::SizeCtrl1MouseDown(QWidget* control, QPoint punto) {
   if (NumeroElementoActual >= 1 && NumeroElementoActual <= NumElementosCelda) {
     for (TEtiquetaElemento* l : ElementosCelda) {
       if (!l || l->isHidden() || l->Numero != NumeroElementoActual) continue;
-      const QSignalBlocker b1(FontCombo), b2(FontSizeCombo);
-      FontCombo->setCurrentFont(FuenteQt(l->Fuente));
-      FontSizeCombo->setEditText(QString::number(l->Fuente.Tamano));
+      dialogos_impresion::MostrarFuente(FontCombo, FontSizeCombo, l->Fuente);
       break;
     }
   }
@@ -434,10 +400,7 @@ void TFormConfCelda::SizeCtrl1EndSizeMove(bool moviendo) {
              IndiceElementoActual >= 0 && IndiceElementoActual < RanurasCelda) {
     TEtiquetaElemento* L = ElementosCelda[IndiceElementoActual];
     if (!L) return;
-    const QRect r = L->geometry();
-    const TCajaElemento c = AjustarElemento({r.x(), r.y(), r.width(), r.height()}, moviendo, G,
-                                            UltimaTecla, PanelCelda->width(), PanelCelda->height());
-    L->setGeometry(c.Izquierda, c.Arriba, c.Ancho, c.Alto);
+    dialogos_impresion::AjustarALaRejilla(L, moviendo, G, UltimaTecla, PanelCelda);
   }
   RedibujarBordes();
 }
@@ -492,9 +455,7 @@ void TFormConfCelda::BFuenteClick() {
   if (!l) return;
   l->Fuente = TFormSelecImprimir::ElegirFuente(l->Fuente, this);
   PonerFuente(l, l->Fuente);
-  const QSignalBlocker b1(FontCombo), b2(FontSizeCombo);
-  FontCombo->setCurrentFont(FuenteQt(l->Fuente));
-  FontSizeCombo->setEditText(QString::number(l->Fuente.Tamano));
+  dialogos_impresion::MostrarFuente(FontCombo, FontSizeCombo, l->Fuente);
 }
 
 void TFormConfCelda::BFuenteOtrosClick() {
@@ -513,7 +474,7 @@ void TFormConfCelda::FontComboChange() {
 void TFormConfCelda::FontSizeComboChange() {
   if (NumeroElementoActual < 1 || NumeroElementoActual > NumElementosCelda) return;
   TEtiquetaElemento* l = ElementosCelda[IndiceElementoActual];
-  const int t = Digitos(FontSizeCombo->currentText());
+  const int t = dialogos_impresion::DigitosIniciales(FontSizeCombo->currentText(), 100000);
   if (!l || t < TamanoFuenteMin) return;
   l->Fuente.Tamano = t;
   PonerFuente(l, l->Fuente);

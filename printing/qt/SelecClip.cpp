@@ -18,28 +18,18 @@
 #include "platform/qt/ConversionQt.h"
 #include "platform/text/Texto.h"
 #include "printing/Horarios.h"
+#include "printing/InformeComun.h"
 #include "printing/TextoCelda.h"
+#include "printing/qt/DialogosComun.h"
 #include "storage/Configuracion.h"
 #include "storage/modulo.h"
 
 TFormSelecClip* FormSelecClip = nullptr;
 std::function<void(TFormSelecClip&)> AlMostrarSelecClip;
 
-namespace {
-
-QString DeWin(std::string_view t) { return plat::QDeUtf8(plat::Win1252AUtf8(t)); }
-std::string AWin(const QString& t) { return plat::Utf8AWin1252(t.toUtf8().toStdString()); }
-
-int Digitos(const QString& t) {
-  int v = 0;
-  for (QChar c : t) {
-    if (!c.isDigit() || v > 100000000) break;
-    v = v * 10 + c.digitValue();
-  }
-  return v;
-}
-
-}  // namespace
+using dialogos_impresion::AWin;
+using dialogos_impresion::DeWin;
+using dialogos_impresion::DigitosIniciales;
 
 TFormSelecClip::TFormSelecClip(int pestana, QWidget* owner) : QDialog(owner) {
   FormSelecClip = this;
@@ -124,15 +114,7 @@ TFormSelecClip::TFormSelecClip(int pestana, QWidget* owner) : QDialog(owner) {
   LDepart->setVisible(profes);
   EdDepart->setVisible(profes);
   if (profes && DataMod) {
-    plat::dbase::TTable& t = DataMod->TablaDepart;
-    try {
-      const bool abierta = t.Active();
-      if (!abierta) t.Open();
-      for (t.First(); !t.Eof(); t.Next()) EdDepart->addItem(DeWin(t.FieldByName("DEP").AsString()));
-      if (!abierta) t.Close();
-    } catch (const std::exception&) {
-      // Without a departments table the field is typed by hand.
-    }
+    dialogos_impresion::AnadirDepartamentos(EdDepart);
     EdDepart->setEditText(QString());
   }
 }
@@ -148,26 +130,21 @@ void TFormSelecClip::CBMarcasClick() {
 
 bool TFormSelecClip::LeerOpciones(TOpcionesClip& o) const {
   o.SoloActual = CBHorActual->isChecked();
-  o.Desde = Digitos(EdDesde->text());
-  o.Hasta = Digitos(EdHasta->text());
-  std::string lista = AWin(EdAbrevHorarios->text());
-  while (!lista.empty() && lista.back() == ' ') lista.pop_back();
-  if (!lista.empty()) lista = "," + lista + ",";
+  o.Desde = DigitosIniciales(EdDesde->text());
+  o.Hasta = DigitosIniciales(EdHasta->text());
+  const std::string lista = ListaEntreComas(AWin(EdAbrevHorarios->text()));
   // The list holds what the print selection holds: a longer one is refused.
   if (lista.size() >= TamListaHorarios) {
-    Mensaje(Traducir("SListaLarga", "La lista de horarios es demasiado larga"), TitulosMensaje[0],
-            0x10);
+    dialogos_impresion::AvisarListaLarga();
     return false;
   }
   o.Lista = lista;
   o.Depart.clear();
   if (!EdDepart->isHidden()) {
-    std::string dep = AWin(EdDepart->currentText());
-    while (!dep.empty() && dep.back() == ' ') dep.pop_back();
+    const std::string dep = SinBlancosFinal(AWin(EdDepart->currentText()));
     // The print refuses a department this long; the copy does the same.
     if (dep.size() >= TamListaHorarios) {
-      Mensaje(Traducir("SDepartLargo", "El nombre del departamento es demasiado largo"),
-              TitulosMensaje[0], 0x10);
+      dialogos_impresion::AvisarDepartamentoLargo();
       return false;
     }
     o.Depart = dep;

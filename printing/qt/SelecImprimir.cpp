@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -32,10 +33,18 @@
 #include "platform/qt/TraducirForma.h"
 #include "platform/text/Texto.h"
 #include "printing/SelecImp.h"
+#include "printing/qt/DialogosComun.h"
 #include "storage/Configuracion.h"
 #include "storage/modulo.h"
 
 using plat::QDeUtf8;
+using dialogos_impresion::AvisarDepartamentoLargo;
+using dialogos_impresion::AvisarListaLarga;
+using dialogos_impresion::AWin;
+using dialogos_impresion::DeWin;
+using dialogos_impresion::DigitosIniciales;
+using dialogos_impresion::FuenteQt;
+using dialogos_impresion::PonerFuente;
 
 TFormSelecImprimir* FormSelecImprimir = nullptr;
 std::function<void(TFormSelecImprimir&)> AlMostrarSelecImprimir;
@@ -43,24 +52,6 @@ std::function<void(TFormSelecImprimir&)> AlMostrarSelecImprimir;
 namespace {
 
 const char* kSeccion = "SelecImprimir";
-
-QString DeWin(std::string_view t) { return QDeUtf8(plat::Win1252AUtf8(t)); }
-std::string AWin(const QString& t) { return plat::Utf8AWin1252(t.toUtf8().toStdString()); }
-
-QFont FuenteDe(const TFuente& f) {
-  QFont q(plat::FamiliaQt(f.Nombre));
-  q.setPointSize(f.Tamano > 0 ? f.Tamano : 8);
-  plat::EstiloQt(q, f.Estilo);
-  return q;
-}
-
-void PonerFuente(QWidget* w, const TFuente& f) {
-  w->setFont(FuenteDe(f));
-  QPalette p = w->palette();
-  p.setColor(QPalette::WindowText, plat::ColorQt(f.Color, plat::clWindowText));
-  p.setColor(QPalette::ButtonText, plat::ColorQt(f.Color, plat::clWindowText));
-  w->setPalette(p);
-}
 
 TFuente DeQFont(const QFont& q, plat::TColor color) {
   TFuente f;
@@ -74,15 +65,6 @@ TFuente DeQFont(const QFont& q, plat::TColor color) {
   f.Estilo = static_cast<uint8_t>(e);
   f.Color = color;
   return f;
-}
-
-int DigitosIniciales(const QString& t) {
-  int v = 0;
-  for (QChar c : t) {
-    if (!c.isDigit() || v > 100000000) break;
-    v = v * 10 + c.digitValue();
-  }
-  return v;
 }
 
 }  // namespace
@@ -115,7 +97,7 @@ int32_t ColumnasDe(double v) { return static_cast<int32_t>(std::clamp(std::trunc
 std::function<TFuente(const TFuente&, QWidget*)> TFormSelecImprimir::ElegirFuente =
     [](const TFuente& f, QWidget* padre) {
       bool ok = false;
-      const QFont q = QFontDialog::getFont(&ok, FuenteDe(f), padre);
+      const QFont q = QFontDialog::getFont(&ok, FuenteQt(f), padre);
       return ok ? DeQFont(q, f.Color) : f;
     };
 
@@ -190,26 +172,17 @@ TFormSelecImprimir::TFormSelecImprimir(const TMarcoImpresion& marco, QWidget* ow
   auto* fuentes = new QVBoxLayout;
   BFuente = new QPushButton(QString::fromUtf8("&Fuente"), this);
   BFuente->setObjectName("BFuente");
-  FontCombo = new QFontComboBox(this);
-  FontCombo->setObjectName("FontCombo");
-  FontSizeCombo = new QComboBox(this);
-  FontSizeCombo->setObjectName("FontSizeCombo");
-  FontSizeCombo->setEditable(true);
-  for (int t : {8, 9, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
-    FontSizeCombo->addItem(QString::number(t));
+  const auto letra = dialogos_impresion::CrearControlesFuente(this);
+  FontCombo = letra.nombre;
+  FontSizeCombo = letra.tamano;
   BBorrar = new QPushButton(QString::fromUtf8("&Borrar elemento"), this);
   BBorrar->setObjectName("BBorrar");
   BDefecto = new QPushButton(QString::fromUtf8("&Volver a valores por defecto"), this);
   BDefecto->setObjectName("BDefecto");
-  CBAjustarRejilla = new QCheckBox(QString::fromUtf8("Ajustar a la rejilla"), this);
-  CBAjustarRejilla->setObjectName("CBAjustarRejilla");
-  CBAjustarRejilla->setChecked(true);
-  auto* lRejilla = new QLabel(QString::fromUtf8("Tamaño de la rejilla"), this);
-  lRejilla->setObjectName("LTamRejilla");
-  EdTamRejilla = new QSpinBox(this);
-  EdTamRejilla->setObjectName("EdTamRejilla");
-  EdTamRejilla->setRange(2, 100);
-  EdTamRejilla->setValue(5);
+  const auto ajuste = dialogos_impresion::CrearControlesRejilla(this);
+  CBAjustarRejilla = ajuste.ajustar;
+  QLabel* lRejilla = ajuste.etiqueta;
+  EdTamRejilla = ajuste.tamano;
   for (QWidget* w : std::initializer_list<QWidget*>{BFuente, FontCombo, FontSizeCombo, BBorrar,
                                                     BDefecto, CBAjustarRejilla, lRejilla,
                                                     EdTamRejilla})
@@ -377,17 +350,7 @@ void TFormSelecImprimir::FormCreate() {
   if (p == HORARIO_PROF || p == HORARIO_PROFES) {
     EdDepart->setVisible(true);
     LDepart->setVisible(true);
-    if (DataMod) {
-      TTable& t = DataMod->TablaDepart;
-      try {
-        const bool abierta = t.Active();
-        if (!abierta) t.Open();
-        for (t.First(); !t.Eof(); t.Next()) EdDepart->addItem(DeWin(t.FieldByName("DEP").AsString()));
-        if (!abierta) t.Close();
-      } catch (const std::exception&) {
-        // Without a departments table the field is typed by hand.
-      }
-    }
+    dialogos_impresion::AnadirDepartamentos(EdDepart);
     EdDepart->setEditText(QString());
   }
   CBAjustarCeldas->setVisible(false);
@@ -713,9 +676,7 @@ void TFormSelecImprimir::SizeCtrl1MouseDown(QWidget* control, QPoint punto) {
   if (NumeroElementoActual >= 0 && NumeroElementoActual <= 21) {
     for (TEtiquetaElemento* l : ElementosPagina) {
       if (!l || l->Numero != NumeroElementoActual) continue;
-      const QSignalBlocker b1(FontCombo), b2(FontSizeCombo);
-      FontCombo->setCurrentFont(FuenteDe(l->Fuente));
-      FontSizeCombo->setEditText(QString::number(l->Fuente.Tamano));
+      dialogos_impresion::MostrarFuente(FontCombo, FontSizeCombo, l->Fuente);
       break;
     }
   }
@@ -764,10 +725,7 @@ void TFormSelecImprimir::SizeCtrl1EndSizeMove(bool moviendo) {
       PanelCelda->move(std::max(0, PanelCelda->x()), std::max(0, PanelCelda->y()));
   } else {
     if (N < 0 || N > 21 || !L) return;
-    const QRect r = L->geometry();
-    const TCajaElemento c = AjustarElemento({r.x(), r.y(), r.width(), r.height()}, moviendo, G,
-                                            UltimaTecla, PanelCelda->width(), PanelCelda->height());
-    L->setGeometry(c.Izquierda, c.Arriba, c.Ancho, c.Alto);
+    dialogos_impresion::AjustarALaRejilla(L, moviendo, G, UltimaTecla, PanelCelda);
   }
   RedibujarBordes();
 }
@@ -778,11 +736,7 @@ void TFormSelecImprimir::BFuenteClick() {
   if (!l) return;
   l->Fuente = ElegirFuente(l->Fuente, this);
   PonerFuente(l, l->Fuente);
-  {
-    const QSignalBlocker b1(FontCombo), b2(FontSizeCombo);
-    FontCombo->setCurrentFont(FuenteDe(l->Fuente));
-    FontSizeCombo->setEditText(QString::number(l->Fuente.Tamano));
-  }
+  dialogos_impresion::MostrarFuente(FontCombo, FontSizeCombo, l->Fuente);
   GuardarModeloPagina();
 }
 
@@ -884,14 +838,17 @@ bool EscribirPagina(TFormSelecImprimir& d, TModeloCelda& modelo) {
   return true;
 }
 
-void ListaLarga() {
-  Mensaje(Traducir("SListaLarga", "La lista de horarios es demasiado larga"), TitulosMensaje[0],
-          0x10);
-}
-
-void DepartamentoLargo() {
-  Mensaje(Traducir("SDepartLargo", "El nombre del departamento es demasiado largo"),
-          TitulosMensaje[0], 0x10);
+// Shows the set-up dialog of an entry and writes its page set-up into the
+// model; null when it was closed without OK or a number is not valid.
+// `enColor` takes whether the model, as the dialog left it, prints in colour.
+std::unique_ptr<TFormSelecImprimir> AceptarImpresion(const TMarcoImpresion& marco, QWidget* owner,
+                                                     bool resumen, TModeloCelda& modelo,
+                                                     int32_t& enColor) {
+  std::unique_ptr<TFormSelecImprimir> d(DialogoImpresion(marco, owner, resumen));
+  if (d->exec() != QDialog::Accepted) return nullptr;
+  enColor = (modelo.BitsColor & 2) ? 1 : 0;
+  if (!EscribirPagina(*d, modelo)) return nullptr;
+  return d;
 }
 
 }  // namespace
@@ -903,37 +860,20 @@ void ImprimirHorario(const TMarcoImpresion& marco, QWidget* owner) {
   TModeloCelda* modelo = ModeloEnUso(tipo);
   if (!modelo) return;
   ModeloImpresion = modelo;
-  auto* d = DialogoImpresion(marco, owner, false);
-  if (d->exec() != QDialog::Accepted) {
-    delete d;
-    return;
-  }
-  ImpresionEnColor = (modelo->BitsColor & 2) ? 1 : 0;
-  if (!EscribirPagina(*d, *modelo)) {
-    delete d;
-    return;
-  }
+  auto d = AceptarImpresion(marco, owner, false, *modelo, ImpresionEnColor);
+  if (!d) return;
   SoloHorarioActual = d->CBHorActual->isChecked();
   HorarioDesde = DigitosIniciales(d->EdDesde->text());
   HorarioHasta = DigitosIniciales(d->EdHasta->text());
   if (!PonerListaAbrevHorarios(AWin(d->EdAbrevHorarios->text()))) {
-    ListaLarga();
-    delete d;
+    AvisarListaLarga();
     return;
   }
-  DepartamentoHorarios[0] = 0;
-  if (tipo == HORARIO_PROF) {
-    std::string dep = AWin(d->EdDepart->currentText());
-    while (!dep.empty() && dep.back() == ' ') dep.pop_back();
-    // A department cut to fit could select another department's teachers.
-    if (dep.size() >= sizeof DepartamentoHorarios) {
-      DepartamentoLargo();
-      delete d;
-      return;
-    }
-    plat::CopiarCampo(DepartamentoHorarios, dep);
+  if (tipo == HORARIO_PROF && !PonerDepartamentoHorarios(AWin(d->EdDepart->currentText()))) {
+    AvisarDepartamentoLargo();
+    return;
   }
-  delete d;
+  d.reset();
   QApplication::processEvents();
   MostrarHorarios(tipo, marco);
 }
@@ -945,29 +885,19 @@ void ImprimirHorarios(const TMarcoImpresion& marco, QWidget* owner) {
   TModeloCelda* modelo = ModeloEnUso(tipo);
   if (!modelo) return;
   ModeloHorarios = modelo;
-  auto* d = DialogoImpresion(marco, owner, true);
-  if (d->exec() != QDialog::Accepted) {
-    delete d;
-    return;
-  }
-  ImpresionEnColorHorarios = (modelo->BitsColor & 2) ? 1 : 0;
-  if (!EscribirPagina(*d, *modelo)) {
-    delete d;
-    return;
-  }
+  auto d = AceptarImpresion(marco, owner, true, *modelo, ImpresionEnColorHorarios);
+  if (!d) return;
   DesdeHorarios = DigitosIniciales(d->EdDesde->text());
   HastaHorarios = DigitosIniciales(d->EdHasta->text());
   if (!PonerAbrevHorarios(AWin(d->EdAbrevHorarios->text()))) {
-    ListaLarga();
-    delete d;
+    AvisarListaLarga();
     return;
   }
   if (tipo == HORARIO_PROFES && !PonerDepartHorarios(AWin(d->EdDepart->currentText()))) {
-    DepartamentoLargo();
-    delete d;
+    AvisarDepartamentoLargo();
     return;
   }
-  delete d;
+  d.reset();
   QApplication::processEvents();
   MostrarHorariosResumen(tipo, marco.Filas.empty() ? FilasPorDefecto(tipo) : marco.Filas, marco);
 }

@@ -13,7 +13,7 @@
 
 #include "model/Mensajes.h"
 #include "printing/ConexEstruct.h"
-#include "tests/printing/EscuelaImpresion.h"
+#include "tests/printing/EscuelaListas.h"
 
 namespace conex_estruct {
 
@@ -42,15 +42,10 @@ inline const std::vector<TLineaTabla>& LineasTabla() {
   return v;
 }
 
-class Fixture : public escuela_impresion::EscuelaImpresion {
+class Fixture : public escuela_impresion::EscuelaListas {
  protected:
   void SetUp() override {
-    EscuelaImpresion::SetUp();
-    PreguntarPapelLista = [this](TPapelLista& p) {
-      abiertoEn.push_back(p);
-      p = respuesta;
-      return confirmar;
-    };
+    EscuelaListas::SetUp();
     dm_->RellenandoTablas = 1;
     EscribirLineas();
     EscribirNombres();
@@ -60,9 +55,8 @@ class Fixture : public escuela_impresion::EscuelaImpresion {
     Conexiones[12].Tipo = CONEX_FLEXIBLE;
   }
   void TearDown() override {
-    PreguntarPapelLista = nullptr;
     CerrarIdioma();
-    EscuelaImpresion::TearDown();
+    EscuelaListas::TearDown();
   }
 
   void EscribirLineas() {
@@ -112,9 +106,6 @@ class Fixture : public escuela_impresion::EscuelaImpresion {
     if (!abierta) t.Close();
   }
 
-  TPapelLista respuesta;
-  bool confirmar = true;
-  std::vector<TPapelLista> abiertoEn;
 };
 
 // The texts of a page as they print, in order.

@@ -17,9 +17,9 @@
 #include "platform/ui/UiSinPantalla.h"
 #include "printing/qt/Color.h"
 #include "tests/CuandoHaya.h"
+#include "tests/printing/TablaColores.h"
 #include "tests/TempDir.h"
 
-using plat::dbase::TFieldType;
 using plat::dbase::TTable;
 
 namespace {
@@ -29,26 +29,14 @@ class DialogoColor : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(ReservarMemoria(), 1);
     CargarTitulosMensaje();
-    t_.DatabaseName = dir_.ruta().string();
-    t_.TableName = "nomasg";
-    t_.FieldDefs = {{"ABREV", TFieldType::ftString, 10},
-                    {"COLORFUENT", TFieldType::ftString, 10},
-                    {"COLORFONDO", TFieldType::ftString, 10},
-                    {"ESTILOFOND", TFieldType::ftFloat}};
-    t_.CreateTable();
-    t_.Open();
+    tabla_colores::Crear(t_, dir_.ruta());
   }
   void TearDown() override {
     HookOtrosColores = nullptr;
     LiberarMemoria();
   }
   void Fila(const char* fondo, const char* letra, long estilo) {
-    t_.Append();
-    t_.FieldByName("ABREV").SetAsString("MAT");
-    t_.FieldByName("COLORFONDO").SetAsString(fondo);
-    t_.FieldByName("COLORFUENT").SetAsString(letra);
-    t_.FieldByName("ESTILOFOND").SetAsInteger(estilo);
-    t_.Post();
+    tabla_colores::Fila(t_, fondo, letra, estilo);
   }
   std::string Campos() {
     return t_.FieldByName("COLORFONDO").AsString() + "/" + t_.FieldByName("COLORFUENT").AsString() +

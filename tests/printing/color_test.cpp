@@ -10,8 +10,8 @@
 #include "platform/text/Texto.h"
 #include "printing/Color.h"
 #include "tests/TempDir.h"
+#include "tests/printing/TablaColores.h"
 
-using plat::dbase::TFieldType;
 using plat::dbase::TTable;
 
 namespace {
@@ -19,22 +19,10 @@ namespace {
 class FilaColores : public ::testing::Test {
  protected:
   void SetUp() override {
-    t_.DatabaseName = dir_.ruta().string();
-    t_.TableName = "nomasg";
-    t_.FieldDefs = {{"ABREV", TFieldType::ftString, 10},
-                    {"COLORFUENT", TFieldType::ftString, 10},
-                    {"COLORFONDO", TFieldType::ftString, 10},
-                    {"ESTILOFOND", TFieldType::ftFloat}};
-    t_.CreateTable();
-    t_.Open();
+    tabla_colores::Crear(t_, dir_.ruta());
   }
   void Fila(const char* fondo, const char* letra, long estilo, bool conEstilo = true) {
-    t_.Append();
-    t_.FieldByName("ABREV").SetAsString("MAT");
-    t_.FieldByName("COLORFONDO").SetAsString(fondo);
-    t_.FieldByName("COLORFUENT").SetAsString(letra);
-    if (conEstilo) t_.FieldByName("ESTILOFOND").SetAsInteger(estilo);
-    t_.Post();
+    tabla_colores::Fila(t_, fondo, letra, estilo, conEstilo);
   }
   TempDir dir_;
   TTable t_;

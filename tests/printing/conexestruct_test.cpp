@@ -170,11 +170,7 @@ TEST_F(ConexPrint, TranslatedHeadingsRunTogether) {
 }
 
 TEST_F(ConexPrint, PaperAlwaysAskedFromA4PortraitAndApplied) {
-  const struct {
-    int papel, orienta;
-    double ancho, alto;
-  } casos[] = {{0, 0, 210, 297}, {0, 1, 297, 210}, {1, 0, 297, 420}, {1, 1, 420, 297}};
-  for (const auto& c : casos) {
+  for (const escuela_impresion::CasoPapel& c : escuela_impresion::kCasosPapel) {
     respuesta = {c.papel, c.orienta};
     auto f = Informe();
     EXPECT_DOUBLE_EQ(f->QR.PaperWidthMm(), c.ancho);

@@ -21,8 +21,10 @@
 #include "platform/qt/ControlTamano.h"
 #include "platform/qt/Informes.h"
 #include "platform/qt/RejillaDibujo.h"
+#include "printing/Horarios.h"
 #include "printing/SelecImp.h"
 #include "printing/qt/SelecImprimir.h"
+#include "tests/printing/EntornoQt.h"
 #include "tests/printing/EscuelaImpresion.h"
 #include "tests/Pdf.h"
 
@@ -30,20 +32,8 @@ using namespace escuela_impresion;
 
 namespace {
 
-class EntornoQt : public ::testing::Environment {
- public:
-  void SetUp() override {
-    static int argc = 1;
-    static char nombre[] = "test_printing_qt";
-    static char* argv[] = {nombre, nullptr};
-    app_ = new QApplication(argc, argv);
-  }
-  void TearDown() override { delete app_; }
-
- private:
-  QApplication* app_ = nullptr;
-};
-[[maybe_unused]] auto* const entorno = ::testing::AddGlobalTestEnvironment(new EntornoQt);
+[[maybe_unused]] auto* const entorno =
+    ::testing::AddGlobalTestEnvironment(new EntornoQt("test_printing_qt"));
 
 using namespace pdf;
 
@@ -491,4 +481,70 @@ TEST_F(SelecImprimir, PrintCommandRunsFromDialogToPreview) {
   // A report tab prints nothing here.
   ImprimirHorario(MarcoDe(HORARIO_PROFES));
   EXPECT_EQ(paginas, -1);
+}
+
+// What the dialog's selection fields leave for the report, for a single
+// timetable and an overview: the range by its leading digits, the list
+// framed by commas, the department without its trailing blanks; a list or
+// a department too long for its field is refused with a message and
+// nothing prints.
+TEST_F(SelecImprimir, TheTypedSelectionReachesTheReportOrIsRefusedWhole) {
+  struct Caso {
+    const char* nombre;
+    int tipo;
+    const char *desde, *hasta, *lista, *depart;
+    bool imprime;
+    const char* mensaje;  // part of the refusal; null for none
+    int32_t esperadoDesde, esperadoHasta;
+    const char *esperadaLista, *esperadoDepart;
+  };
+  const std::string larga(120, 'A');
+  const Caso casos[] = {
+      {"SingleAllTyped", HORARIO_PROF, "2x", "3", "ANA,EVA ", "Ciencias  ", true, nullptr, 2, 3,
+       ",ANA,EVA,", "Ciencias"},
+      {"SingleNothingTyped", HORARIO_PROF, "", "", "", "", true, nullptr, 0, 0, "", ""},
+      {"SingleListTooLong", HORARIO_PROF, "", "", larga.c_str(), "", false, "demasiado larga", 0, 0,
+       "", ""},
+      {"SingleDepartmentTooLong", HORARIO_PROF, "", "", "", larga.c_str(), false, "demasiado largo",
+       0, 0, "", ""},
+      {"OverviewAllTyped", HORARIO_PROFES, "1", "2", "ANA", "Ciencias ", true, nullptr, 1, 2,
+       ",ANA,", "Ciencias"},
+      {"OverviewListTooLong", HORARIO_PROFES, "", "", larga.c_str(), "", false, "demasiado larga",
+       0, 0, "", ""},
+      {"OverviewDepartmentTooLong", HORARIO_PROFES, "", "", "", larga.c_str(), false,
+       "demasiado largo", 0, 0, "", ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ui_.mensajes.clear();
+    AlMostrarSelecImprimir = [&](TFormSelecImprimir& d) {
+      d.EdDesde->setText(c.desde);
+      d.EdHasta->setText(c.hasta);
+      d.EdAbrevHorarios->setText(c.lista);
+      d.EdDepart->setEditText(c.depart);
+      d.BOK->click();
+    };
+    int paginas = -1;
+    motor_->AlAbrirVista = [&](plat::TQRPreview& v) {
+      paginas = v.NumPaginas();
+      v.close();
+    };
+    const bool resumen = c.tipo == HORARIO_PROFES;
+    if (resumen) ImprimirHorarios(MarcoDe(c.tipo));
+    else ImprimirHorario(MarcoDe(c.tipo));
+    EXPECT_EQ(paginas >= 0, c.imprime);
+    if (c.mensaje) {
+      ASSERT_EQ(ui_.mensajes.size(), 1u);
+      EXPECT_NE(ui_.mensajes[0].texto.find(c.mensaje), std::string::npos) << ui_.mensajes[0].texto;
+    } else {
+      EXPECT_TRUE(ui_.mensajes.empty());
+    }
+    EXPECT_EQ(resumen ? DesdeHorarios : HorarioDesde, c.esperadoDesde);
+    EXPECT_EQ(resumen ? HastaHorarios : HorarioHasta, c.esperadoHasta);
+    EXPECT_STREQ(resumen ? AbrevHorarios : ListaAbrevHorarios, c.esperadaLista);
+    EXPECT_STREQ(resumen ? DepartHorarios : DepartamentoHorarios, c.esperadoDepart);
+    EXPECT_EQ(FormSelecImprimir, nullptr);
+  }
+  ReiniciarSeleccionResumen();
+  ModeloHorarios = nullptr;
 }

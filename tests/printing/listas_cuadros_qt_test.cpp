@@ -13,26 +13,15 @@
 #include "dataentry/ListasCuadrosQt.h"
 #include "platform/qt/Informes.h"
 #include "tests/Pdf.h"
+#include "tests/printing/EntornoQt.h"
 #include "tests/printing/EscuelaImpresion.h"
 
 using namespace escuela_impresion;
 
 namespace {
 
-class EntornoQt : public ::testing::Environment {
- public:
-  void SetUp() override {
-    static int argc = 1;
-    static char nombre[] = "test_listas_cuadros_qt";
-    static char* argv[] = {nombre, nullptr};
-    app_ = new QApplication(argc, argv);
-  }
-  void TearDown() override { delete app_; }
-
- private:
-  QApplication* app_ = nullptr;
-};
-[[maybe_unused]] auto* const entorno = ::testing::AddGlobalTestEnvironment(new EntornoQt);
+[[maybe_unused]] auto* const entorno =
+    ::testing::AddGlobalTestEnvironment(new EntornoQt("test_listas_cuadros_qt"));
 
 using namespace pdf;
 

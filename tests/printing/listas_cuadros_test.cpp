@@ -13,7 +13,7 @@
 #include "dataentry/ListasCuadros.h"
 #include "dataentry/ResumenPref.h"
 #include "model/Mensajes.h"
-#include "tests/printing/EscuelaImpresion.h"
+#include "tests/printing/EscuelaListas.h"
 
 using namespace escuela_impresion;
 using namespace plat::informe;
@@ -38,15 +38,10 @@ std::vector<std::string> TextosEnX(const TPagina& p, const TQuickRep& qr, double
   return r;
 }
 
-class ListasCuadros : public EscuelaImpresion {
+class ListasCuadros : public EscuelaListas {
  protected:
   void SetUp() override {
-    EscuelaImpresion::SetUp();
-    PreguntarPapelLista = [this](TPapelLista& p) {
-      abiertoEn.push_back(p);
-      p = respuesta;
-      return confirmar;
-    };
+    EscuelaListas::SetUp();
     Listas({"ANA", "LUIS", "EVA"}, {"1A", "1B", "1C"}, {"MAT", "LEN", "FIS", "EF"});
     TextosLineas();
   }
@@ -60,10 +55,9 @@ class ListasCuadros : public EscuelaImpresion {
     }
   }
   void TearDown() override {
-    PreguntarPapelLista = nullptr;
     ListaProfPGA = ListaGrupPGA = ListaAsigPGA = TListaPGA{};
     CerrarIdioma();
-    EscuelaImpresion::TearDown();
+    EscuelaListas::TearDown();
   }
   static TListaPGA Lista(const std::vector<std::string>& abrevs) {
     TListaPGA l;
@@ -107,9 +101,6 @@ class ListasCuadros : public EscuelaImpresion {
     return n;
   }
 
-  TPapelLista respuesta;
-  bool confirmar = true;
-  std::vector<TPapelLista> abiertoEn;
 };
 
 TEST(RepartirColumnas, ColumnsFollowEachOtherAndStartAPageAcrossWhenFull) {

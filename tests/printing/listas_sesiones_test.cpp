@@ -12,7 +12,7 @@
 #include "model/Mensajes.h"
 #include "printing/ListasSesiones.h"
 #include "solutions/Informes.h"
-#include "tests/printing/EscuelaImpresion.h"
+#include "tests/printing/EscuelaListas.h"
 
 using namespace escuela_impresion;
 using namespace plat::informe;
@@ -51,28 +51,19 @@ std::vector<std::string> CampoTabla(plat::dbase::TTable& t, const char* campo) {
   return r;
 }
 
-class ListasSesiones : public EscuelaImpresion {
+class ListasSesiones : public EscuelaListas {
  protected:
   void SetUp() override {
-    EscuelaImpresion::SetUp();
-    PreguntarPapelLista = [this](TPapelLista& p) {
-      abiertoEn.push_back(p);
-      p = respuesta;
-      return confirmar;
-    };
+    EscuelaListas::SetUp();
   }
   void TearDown() override {
-    PreguntarPapelLista = nullptr;
     CerrarIdioma();
-    EscuelaImpresion::TearDown();
+    EscuelaListas::TearDown();
   }
   plat::dbase::TTable& Llenar(const char* informe) {
     EXPECT_GE(LlenarInforme(*dm_, informe), 0) << informe;
     return *TablaInforme(*dm_, informe);
   }
-  TPapelLista respuesta;
-  bool confirmar = true;
-  std::vector<TPapelLista> abiertoEn;
 };
 
 TEST_F(ListasSesiones, PlacedSessionsPrintTheirFourteenColumnsRowByRow) {
@@ -224,11 +215,7 @@ TEST_F(ListasSesiones, FixedSessionsInNumOrderAndAnEmptyListPrintsNoPage) {
 
 TEST_F(ListasSesiones, PaperFromTheDialogKeepsTheFixedColumns) {
   plat::dbase::TTable& t = Llenar("colocadas");
-  const struct {
-    int papel, orienta;
-    double ancho, alto;
-  } casos[] = {{0, 0, 210, 297}, {0, 1, 297, 210}, {1, 0, 297, 420}, {1, 1, 420, 297}};
-  for (const auto& c : casos) {
+  for (const CasoPapel& c : kCasosPapel) {
     respuesta = {c.papel, c.orienta};
     TFormListasd f("colocadas", &t, dir_.ruta());
     SCOPED_TRACE(std::to_string(c.papel) + "/" + std::to_string(c.orienta));

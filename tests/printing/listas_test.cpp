@@ -10,7 +10,7 @@
 
 #include "model/Mensajes.h"
 #include "printing/Listas.h"
-#include "tests/printing/EscuelaImpresion.h"
+#include "tests/printing/EscuelaListas.h"
 
 using namespace escuela_impresion;
 using namespace plat::informe;
@@ -36,26 +36,17 @@ std::vector<std::string> TextosPagina(const TPagina& p) {
   return r;
 }
 
-class Listas : public EscuelaImpresion {
+class Listas : public EscuelaListas {
  protected:
   void SetUp() override {
-    EscuelaImpresion::SetUp();
-    PreguntarPapelLista = [this](TPapelLista& p) {
-      abiertoEn.push_back(p);
-      p = respuesta;
-      return confirmar;
-    };
+    EscuelaListas::SetUp();
     dm_->TablaProf.Open();
     dm_->TablaAsig.Open();
   }
   void TearDown() override {
-    PreguntarPapelLista = nullptr;
     CerrarIdioma();
-    EscuelaImpresion::TearDown();
+    EscuelaListas::TearDown();
   }
-  TPapelLista respuesta;
-  bool confirmar = true;
-  std::vector<TPapelLista> abiertoEn;
 };
 
 TEST_F(Listas, TeachersListHasItsTitleCentreColumnsAndRows) {
@@ -103,11 +94,7 @@ TEST_F(Listas, TeachersListHasItsTitleCentreColumnsAndRows) {
 }
 
 TEST_F(Listas, PaperFromTheDialogAlwaysOpenedOnA4Portrait) {
-  const struct {
-    int papel, orienta;
-    double ancho, alto;
-  } casos[] = {{0, 0, 210, 297}, {0, 1, 297, 210}, {1, 0, 297, 420}, {1, 1, 420, 297}};
-  for (const auto& c : casos) {
+  for (const CasoPapel& c : kCasosPapel) {
     respuesta = {c.papel, c.orienta};
     TFormListas f(TTablaLista::Prof, dm_->TablaProf, dir_.ruta(), false);
     EXPECT_DOUBLE_EQ(f.QR.PaperWidthMm(), c.ancho) << c.papel << c.orienta;

@@ -16,7 +16,7 @@
 #include "model/Mensajes.h"
 #include "printing/ListasE.h"
 #include "solutions/Informes.h"
-#include "tests/printing/EscuelaImpresion.h"
+#include "tests/printing/EscuelaListas.h"
 
 using namespace escuela_impresion;
 using namespace plat::informe;
@@ -26,25 +26,19 @@ namespace {
 
 std::string U(const std::string& w) { return plat::Win1252AUtf8(w); }
 
-class ListasE : public EscuelaImpresion {
+class ListasE : public EscuelaListas {
  protected:
   void SetUp() override {
-    EscuelaImpresion::SetUp();
-    PreguntarPapelLista = [this](TPapelLista& p) {
-      abiertoEn.push_back(p);
-      p = respuesta;
-      return confirmar;
-    };
+    EscuelaListas::SetUp();
     for (const char* n : {"infoprof", "profdisp", "aulasdisp"}) ASSERT_GE(LlenarInforme(*dm_, n), 0) << n;
     // The frame's titles and visible columns, as when the tab is shown.
     TitulosTablasInformes(*dm_);
   }
   void TearDown() override {
-    PreguntarPapelLista = nullptr;
     CerrarIdioma();
     NumDias = 5;
     NumHoras = 6;
-    EscuelaImpresion::TearDown();
+    EscuelaListas::TearDown();
   }
   // The hour columns of a report: "L1" ... in print order.
   static std::vector<std::string> Horas(const TFormListasE& f) {
@@ -65,9 +59,6 @@ class ListasE : public EscuelaImpresion {
     return r;
   }
 
-  TPapelLista respuesta;
-  bool confirmar = true;
-  std::vector<TPapelLista> abiertoEn;
 };
 
 TEST_F(ListasE, TabsChooseTheirTables) {
@@ -319,11 +310,7 @@ TEST_F(ListasE, TeacherFiguresTakeTheirLabelsAndWidths) {
 }
 
 TEST_F(ListasE, PaperFromTheDialogAndCancelShowsNothing) {
-  const struct {
-    int papel, orienta;
-    double ancho, alto;
-  } casos[] = {{0, 0, 210, 297}, {0, 1, 297, 210}, {1, 0, 297, 420}, {1, 1, 420, 297}};
-  for (const auto& c : casos) {
+  for (const CasoPapel& c : kCasosPapel) {
     respuesta = {c.papel, c.orienta};
     TFormListasE f(TTablaListaE::ProfDisp, dm_->TablaProfDisp, dir_.ruta());
     EXPECT_DOUBLE_EQ(f.QR.PaperWidthMm(), c.ancho);

@@ -1,0 +1,204 @@
+#include "printing/InformeComun.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+
+#include "model/Colocar.h"
+#include "model/Preferencias.h"
+#include "platform/files/Archivos.h"
+#include "platform/text/Texto.h"
+#include "printing/Horario.h"
+#include "printing/TextoCelda.h"
+#include "storage/Configuracion.h"
+#include "storage/Tablas.h"
+
+using namespace plat::informe;
+
+void PrepararTablaTalvex(plat::dbase::TTable& t, const char* archivo, const std::string& indice) {
+  t.Close();
+  t.DatabaseName = "Talvex";
+  t.TableName = archivo;
+  if (const TDefTabla* d = DefinicionTabla(archivo)) {
+    t.FieldDefs = d->campos;
+    t.IndexDefs = d->indices;
+  }
+  t.SetIndexName(indice);
+}
+
+std::string SinBlancosFinal(std::string_view t) {
+  std::size_t n = t.size();
+  while (n > 0 && t[n - 1] == ' ') --n;
+  return std::string(t.substr(0, n));
+}
+
+std::string ListaEntreComas(std::string_view escrita) {
+  std::string t = SinBlancosFinal(escrita);
+  if (!t.empty()) t = "," + t + ",";
+  return t;
+}
+
+bool MarcoParticipa(int f) {
+  if (f == 0) return !UsarMarcos || MarcoHorarioEnUso[0];
+  return f == 1 && UsarMarcos && MarcoHorarioEnUso[1];
+}
+
+void PonerHojaDelModelo(TQRPage& pagina, const TModeloCelda& m) {
+  pagina.PaperSize = TQRPaperSize::qrpCustom;
+  const bool valido = m.AnchoPapel > 0 && m.AltoPapel > 0 && std::isfinite(m.AnchoPapel) &&
+                      std::isfinite(m.AltoPapel);
+  pagina.Width = valido ? m.AnchoPapel : 210.0;
+  pagina.Length = valido ? m.AltoPapel : 297.0;
+  auto margen = [](float v) { return std::isfinite(v) && v > 0 ? static_cast<double>(v) : 0.0; };
+  pagina.TopMargin = margen(m.MargenSup);
+  pagina.LeftMargin = margen(m.MargenIzq);
+  pagina.BottomMargin = margen(m.MargenInf);
+  pagina.RightMargin = margen(m.MargenDer);
+  pagina.Orientation = TPrinterOrientation::poPortrait;
+}
+
+std::string CargarLogosHorario(const std::array<TQRImage*, 4>& imagenes,
+                               const std::string& dirPrograma) {
+  if (dirPrograma.empty()) return {};
+  for (std::size_t i = 0; i < imagenes.size(); ++i) {
+    const std::string base = "logo" + std::to_string(i + 1);
+    std::filesystem::path archivo = plat::BuscarArchivo(dirPrograma, base + ".jpg");
+    std::error_code ec;
+    if (!std::filesystem::exists(archivo, ec))
+      archivo = plat::BuscarArchivo(dirPrograma, base + ".bmp");
+    if (!std::filesystem::exists(archivo, ec)) continue;
+    try {
+      imagenes[i]->Picture.LoadFromFile(archivo);
+    } catch (const EInvalidGraphic& e) {
+      return e.what();
+    }
+  }
+  return {};
+}
+
+void ColocarElementosPagina(TQuickRep& qr, const TModeloCelda& m,
+                            std::span<const TObjetoPagina> elementos, double bordeTextos) {
+  const TFuente* fuentes = FuentesDe(m);
+  for (const TObjetoPagina& e : elementos) {
+    const std::string_view codigo = e.codigo;
+    e.objeto->Enabled = codigo == "ZQV" || codigo == "Cen";
+  }
+  for (int j = 0; j < RanurasPagina; ++j) {
+    const std::string_view codigo = plat::TextoCampo(m.CodigosPagina[j]);
+    for (const TObjetoPagina& e : elementos) {
+      if (codigo != e.codigo) continue;
+      const TRectangulo& r = m.RectPagina[j];
+      TQRPrintable* o = e.objeto;
+      o->Left = r.Izquierda + 5;
+      o->Top = r.Arriba;
+      if (e.logo) {
+        o->Width = r.Derecha - r.Izquierda;
+        o->Height = r.Abajo - r.Arriba;
+      } else {
+        o->SetFont(fuentes ? fuentes[FuentePagina(j)] : FuentePlantilla());
+        // Texts run to the edge and are cut there.
+        if (bordeTextos >= 0) o->Width = std::max(0.0, bordeTextos - o->Left);
+        o->Height = std::max<double>(r.Abajo - r.Arriba, qr.TextHeight(o->Font()));
+      }
+      o->Enabled = true;
+    }
+  }
+}
+
+std::string FechaHoraImpresion() {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char b[64];
+  std::strftime(b, sizeof b, "%d/%m/%Y %H:%M:%S", &tm);
+  return b;
+}
+
+TQRShape* CrearMarcoRejilla(TQuickRep& qr, TQRBand* banda, const TModeloCelda* m, double izq,
+                            double arriba, double ancho, double alto, TColor color,
+                            plat::TBrushStyle estilo) {
+  auto* s = qr.Crear<TQRShape>(banda);
+  s->Shape = TQRShapeType::qrsRectangle;
+  s->SetBounds(izq, arriba, ancho, alto);
+  s->Pen.Color = plat::clBlack;
+  s->Pen.Style = m && m->Borrador ? plat::psDot : plat::psSolid;
+  if (m && !m->DibujarLineas) s->Pen.Style = plat::psClear;
+  s->Brush.Color = color;
+  s->Brush.Style = estilo;
+  s->Enabled = false;
+  return s;
+}
+
+TQRLabel* CrearEtiquetaRejilla(TQuickRep& qr, TQRBand* banda, const std::string& texto,
+                               double izq, double arriba, double ancho, double alto) {
+  auto* l = qr.Crear<TQRLabel>(banda);
+  l->AutoSize = false;
+  l->WordWrap = false;
+  l->SetBounds(izq, arriba, ancho, alto);
+  l->Caption = texto;
+  l->Alignment = TAlignment::taLeftJustify;
+  l->Transparent = true;
+  return l;
+}
+
+void TObjetosRejilla::VaciarRejilla() {
+  marcosCelda_.assign(NumMarcos * MaxDias * PosicionesDia, nullptr);
+  marcosLinea_.assign(marcosCelda_.size() * LineasObjetos, nullptr);
+  etiquetas_.assign(marcosLinea_.size() * EtiquetasLinea, nullptr);
+}
+
+void TObjetosRejilla::EscribirTextoLibre(int f, int d, int q, int desde, int lineas,
+                                         const TTextoLibre& t) {
+  for (int i = 0; i < 5 && desde + i < lineas; ++i) {
+    TQRLabel* l = EtiquetaCelda(f, d, q, desde + i, RanurasCelda);
+    if (!l || t.Lineas[i][0] == 0) continue;
+    l->Caption = std::string(plat::TextoCampo(t.Lineas[i]));
+    l->SetFontColor(plat::clBlack);
+    l->BringToFront();
+    l->Enabled = true;
+  }
+}
+
+int TObjetosRejilla::UltimaRanuraCelda(const TModeloCelda& m) {
+  int ultima = -1;
+  for (int k = 0; k < RanurasCelda; ++k)
+    if (plat::TextoCampo(m.CodigosCelda[k]).size() >= 2) ultima = k;
+  return ultima;
+}
+
+void MostrarFondoLinea(TQRShape* fondo, const TSesion& s, bool color) {
+  fondo->Enabled = true;
+  fondo->BringToFront();
+  fondo->Brush = {plat::clWhite, plat::bsSolid};
+  if (color) fondo->Brush = {NomAsig[s.Asig].ColorFondo, plat::EstiloBrocha(NomAsig[s.Asig].EstiloFondo)};
+}
+
+void MarcasPreferenciaEntidad(char (&marcas)[PosicionesSemana], const TEntidad* entidades,
+                              int32_t e) {
+  std::memset(marcas, '.', sizeof marcas);
+  if (!entidades || e < 0 || e >= NumEntidades(entidades)) return;
+  const TEntidad& x = entidades[e];
+  char codigo[sizeof x.CodPref + 1] = {};
+  std::memcpy(codigo, x.CodPref, sizeof x.CodPref);
+  AplicarPreferencias(marcas, codigo, 1);
+  for (int i = 0; i < PosicionesSemana; ++i)
+    if (marcas[i] == '.' && x.Marcas[i] != 0) marcas[i] = x.Marcas[i];
+}
+
+bool SesionDeEntidad(int tipo, const TSesion& s, int32_t e) {
+  switch (tipo) {
+    case HORARIO_PROF: case HORARIO_PROFES: return ProfesorSesion(&s) == e;
+    case HORARIO_GRUPO: case HORARIO_GRUPOS: return GrupoSesion(&s) == e;
+    case HORARIO_AULA: case HORARIO_AULAS: return AulaSesion(&s) == e;
+    default: return false;
+  }
+}
+
+bool VerMarcoImpreso(const TMarcoImpresion& marco, int tipo, int f) {
+  if (tipo == HORARIO_PROF || tipo == HORARIO_PROFES)
+    return f == 0 ? marco.VerMarco0Prof : marco.VerMarco1Prof;
+  if (tipo == HORARIO_AULA || tipo == HORARIO_AULAS)
+    return f == 0 ? marco.VerMarco0Aula : marco.VerMarco1Aula;
+  return true;
+}

@@ -1,0 +1,172 @@
+#pragma once
+// What the printed reports share: the working tables of the program folder
+// and, for the single timetables and the overview, the sheet taken from the
+// layout model, the logos, the page elements the model places, the objects
+// of the grid and the lookups of the printed entity (its marks, its
+// sessions, its shown frames, its cells of a day).
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/Globales.h"
+#include "model/Tipos.h"
+#include "platform/dbase/Tabla.h"
+#include "platform/informe/QuickRep.h"
+#include "printing/TextoCelda.h"
+#include "storage/Celda.h"
+
+struct TMarcoImpresion;
+
+// A table of the program folder's database ("Talvex"), closed, laid out as
+// the data module's and ordered by `indice`.
+void PrepararTablaTalvex(plat::dbase::TTable& t, const char* archivo, const std::string& indice);
+
+// The text without its trailing blanks.
+std::string SinBlancosFinal(std::string_view t);
+
+// A typed list of abbreviations without its trailing blanks and, when not
+// empty, framed by commas (",A,B,"), so that each is found whole.
+std::string ListaEntreComas(std::string_view escrita);
+
+// Copies a typed selection into its field whole; false, the field left
+// empty, when it does not fit: a text cut to fit would select other
+// timetables than those typed.
+template <std::size_t N>
+bool CopiarSeleccion(char (&campo)[N], std::string_view t) {
+  if (t.size() >= N) {
+    campo[0] = 0;
+    return false;
+  }
+  std::memcpy(campo, t.data(), t.size());
+  campo[t.size()] = 0;
+  return true;
+}
+
+// Frame f takes part: in use, and frame 1 only with two frames.
+bool MarcoParticipa(int f);
+
+// The sheet and margins of the model, the report upright: its width and
+// height already describe the page as printed. A sheet without a usable
+// size is A4; a margin that is not a positive number is none.
+void PonerHojaDelModelo(plat::informe::TQRPage& pagina, const TModeloCelda& m);
+
+// Loads "logo1" .. "logo4" of the program folder (".jpg" before ".bmp")
+// into the four images; the text of the first logo that cannot be read,
+// the later ones left unread; empty when all went well.
+std::string CargarLogosHorario(const std::array<plat::informe::TQRImage*, 4>& imagenes,
+                               const std::string& dirPrograma);
+
+// A page element the model may place by its code.
+struct TObjetoPagina {
+  const char* codigo;
+  plat::informe::TQRPrintable* objeto;
+  bool logo;
+};
+// Shows the elements whose codes the model lays out, and no other, except
+// the program's name ("ZQV") and the centre ("Cen"), which always print: 5
+// pixels in, a logo filling its box, a text in its slot's font at least one
+// line high and, when `bordeTextos` is not negative, running to that edge.
+void ColocarElementosPagina(plat::informe::TQuickRep& qr, const TModeloCelda& m,
+                            std::span<const TObjetoPagina> elementos, double bordeTextos);
+
+// The date and time of the print, as the page shows it.
+std::string FechaHoraImpresion();
+
+// A cell's frame on the grid, hidden until a timetable fills it: dotted in
+// a draft, without pen when the model draws no lines.
+plat::informe::TQRShape* CrearMarcoRejilla(plat::informe::TQuickRep& qr,
+                                           plat::informe::TQRBand* banda, const TModeloCelda* m,
+                                           double izq, double arriba, double ancho, double alto,
+                                           plat::TColor color, plat::TBrushStyle estilo);
+// A text of the grid: one line, left-aligned, transparent, of a fixed box.
+plat::informe::TQRLabel* CrearEtiquetaRejilla(plat::informe::TQuickRep& qr,
+                                              plat::informe::TQRBand* banda,
+                                              const std::string& texto, double izq, double arriba,
+                                              double ancho, double alto);
+
+// The objects of a timetable grid, each frame, day and position: the
+// cell's frame, the background of each of its lines and the labels of each
+// line's elements, the last one the free text's. Null where none was made.
+class TObjetosRejilla {
+ public:
+  static constexpr int LineasObjetos = LineasCeldaMax + 1;
+  static constexpr int EtiquetasLinea = RanurasCelda + 1;
+  plat::informe::TQRShape*& MarcoCelda(int f, int d, int q) { return marcosCelda_[Ind(f, d, q)]; }
+  plat::informe::TQRShape*& MarcoLinea(int f, int d, int q, int l) {
+    return marcosLinea_[Ind(f, d, q) * LineasObjetos + l];
+  }
+  plat::informe::TQRLabel*& EtiquetaCelda(int f, int d, int q, int l, int k) {
+    return etiquetas_[(Ind(f, d, q) * LineasObjetos + l) * EtiquetasLinea + k];
+  }
+  // Writes the lines of a free text in black on the cell's lines from
+  // `desde` on, as many as the `lineas` of the cell leave; empty lines stay
+  // hidden.
+  void EscribirTextoLibre(int f, int d, int q, int desde, int lineas, const TTextoLibre& t);
+
+ protected:
+  // Room for every object, none made yet.
+  void VaciarRejilla();
+  // The last cell slot of the model that holds an element code; -1 none.
+  static int UltimaRanuraCelda(const TModeloCelda& m);
+
+  std::vector<plat::informe::TQRShape*> marcosCelda_;
+  std::vector<plat::informe::TQRShape*> marcosLinea_;
+  std::vector<plat::informe::TQRLabel*> etiquetas_;
+
+ private:
+  static int Ind(int f, int d, int q) { return (f * MaxDias + d) * PosicionesDia + q; }
+};
+
+// Shows a cell line's background for session s on top: white, or the
+// subject's fill when `color` (the subject then a valid one).
+void MostrarFondoLinea(plat::informe::TQRShape* fondo, const TSesion& s, bool color);
+
+// The preference mark of every slot of entity e ('.' for none), its own
+// marks where its preference code leaves a slot free.
+void MarcasPreferenciaEntidad(char (&marcas)[PosicionesSemana], const TEntidad* entidades,
+                              int32_t e);
+// Session s belongs to entity e of the kind (single or overview).
+bool SesionDeEntidad(int tipo, const TSesion& s, int32_t e);
+// The frame's "Ver Marcos" box for frame f of a teacher or a classroom;
+// every frame of a group shows.
+bool VerMarcoImpreso(const TMarcoImpresion& marco, int tipo, int f);
+
+// Offers the real members of the ring of x that stand at `slot`, from its
+// member of the smallest index, to `escribir(sesion, linea)`, a cell line
+// each while `lineas` are left: 1 took the line, -2 stops the cell,
+// anything else passes the member over.
+template <class F>
+void EscribirAnillo(int32_t x, int32_t slot, int lineas, int& linea, F&& escribir) {
+  if (x < 0) return;
+  for (int32_t k : AnilloDesdeMenor(x)) {
+    if (linea >= lineas) return;
+    const TSesion& t = Sesiones[k];
+    if (!SesionReal(t) || t.Posicion != slot) continue;
+    const int32_t r = escribir(k, linea);
+    if (r == 1) ++linea;
+    else if (r == -2) return;
+  }
+}
+
+// Hands each valid session the grids of the entity hold on day d to
+// `poner(capa, pos, sesion)`: a classroom's layers packed from the first,
+// each frame of the others on its own layer.
+template <class F>
+void CeldasDelDia(const TEntidad* entidad, bool aula, int d, F&& poner) {
+  const int32_t* ocup = entidad ? Ocupacion(entidad) : nullptr;
+  if (!ocup) return;
+  for (int q = 0; q < NumHoras * 2 && q < PosicionesDia; ++q) {
+    const int slot = d * NumHoras * 2 + q;
+    if (slot >= PosicionesSemana) break;
+    int k = 0;
+    for (int capa = 0; capa < (aula ? CapasAula : NumMarcos); ++capa) {
+      const int32_t x = ocup[capa * PosicionesSemana + slot];
+      if (x >= 0 && x < MaxSesiones) poner(aula ? k++ : capa, q, x);
+    }
+  }
+}

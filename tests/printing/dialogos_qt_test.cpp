@@ -1,0 +1,256 @@
+// What the cell layout, print set-up and clipboard dialogs have alike: the
+// grid and font controls they start with, the departments offered for
+// teachers, typed numbers read by their leading digits and fonts shown on
+// the elements.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+
+#include <memory>
+#include <string>
+
+#include "platform/qt/ConversionQt.h"
+#include "printing/Portapapeles.h"
+#include "printing/SelecImp.h"
+#include "printing/qt/ConfCelda.h"
+#include "printing/qt/SelecClip.h"
+#include "printing/qt/SelecImprimir.h"
+#include "tests/printing/EscuelaImpresion.h"
+
+using namespace escuela_impresion;
+
+namespace {
+
+QStringList Elementos(const QComboBox* c) {
+  QStringList r;
+  for (int i = 0; i < c->count(); ++i) r << c->itemText(i);
+  return r;
+}
+
+class DialogosImpresion : public EscuelaImpresion {
+ protected:
+  void TearDown() override {
+    ModeloImpresion = nullptr;
+    EscuelaImpresion::TearDown();
+  }
+  std::unique_ptr<TFormConfCelda> ConfCelda() {
+    modelo_ = ModeloEnUso(HORARIO_PROF);
+    return std::make_unique<TFormConfCelda>(HORARIO_PROF, &modelo_, false);
+  }
+  std::unique_ptr<TFormSelecImprimir> SelecImprimir(int tipo) {
+    TMarcoImpresion m;
+    m.TipoHorario = m.Pestana = tipo;
+    ModeloImpresion = ModeloEnUso(tipo);
+    return std::make_unique<TFormSelecImprimir>(m);
+  }
+  void Departamentos(std::initializer_list<const char*> nombres) {
+    plat::dbase::TTable& t = dm_->TablaDepart;
+    const bool abierta = t.Active();
+    if (!abierta) t.Open();
+    for (const char* n : nombres) {
+      t.Append();
+      t.FieldByName("DEP").SetAsString(plat::Utf8AWin1252(n));
+      t.Post();
+    }
+    if (!abierta) t.Close();
+  }
+  TModeloCelda* modelo_ = nullptr;
+};
+
+// The controls both layout dialogs build for the grid and the fonts.
+struct Controles {
+  QCheckBox* ajustar;
+  QSpinBox* tamano;
+  QFontComboBox* fuente;
+  QComboBox* puntos;
+  QWidget* dialogo;
+};
+
+void ComprobarControles(const Controles& c) {
+  EXPECT_EQ(c.ajustar->objectName(), "CBAjustarRejilla");
+  EXPECT_TRUE(c.ajustar->isChecked());
+  EXPECT_EQ(c.ajustar->text(), QString::fromUtf8("Ajustar a la rejilla"));
+  auto* etiqueta = c.dialogo->findChild<QLabel*>("LTamRejilla");
+  ASSERT_NE(etiqueta, nullptr);
+  EXPECT_EQ(etiqueta->text(), QString::fromUtf8("Tamaño de la rejilla"));
+  EXPECT_EQ(c.tamano->objectName(), "EdTamRejilla");
+  EXPECT_EQ(c.tamano->minimum(), 2);
+  EXPECT_EQ(c.tamano->maximum(), 100);
+  EXPECT_EQ(c.tamano->value(), 5);
+  EXPECT_EQ(c.fuente->objectName(), "FontCombo");
+  EXPECT_EQ(c.puntos->objectName(), "FontSizeCombo");
+  EXPECT_TRUE(c.puntos->isEditable());
+  EXPECT_EQ(Elementos(c.puntos).join(' '), "8 9 10 12 14 16 18 20 22 24 26 28 36 48 72");
+}
+
+}  // namespace
+
+TEST_F(DialogosImpresion, BothLayoutDialogsStartWithTheSameGridAndFontControls) {
+  {
+    SCOPED_TRACE("cell layout");
+    auto d = ConfCelda();
+    ComprobarControles({d->CBAjustarRejilla, d->EdTamRejilla, d->FontCombo, d->FontSizeCombo, d.get()});
+  }
+  SCOPED_TRACE("print set-up");
+  auto d = SelecImprimir(HORARIO_PROF);
+  ComprobarControles({d->CBAjustarRejilla, d->EdTamRejilla, d->FontCombo, d->FontSizeCombo, d.get()});
+}
+
+TEST_F(DialogosImpresion, DepartmentsAreOfferedForTeachersOnlyAndNoneIsTyped) {
+  Departamentos({"Ciencias", "Educación Física"});
+  const QString esperados = QString::fromUtf8("Ciencias|Educación Física");
+  struct Caso {
+    int tipo;
+    bool profes;
+  } casos[] = {{HORARIO_PROF, true}, {HORARIO_PROFES, true}, {HORARIO_GRUPO, false},
+               {HORARIO_AULAS, false}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.tipo);
+    auto imprimir = SelecImprimir(c.tipo);
+    TFormSelecClip copiar(c.tipo);
+    for (QComboBox* combo : {imprimir->EdDepart, copiar.EdDepart}) {
+      EXPECT_EQ(combo->isHidden(), !c.profes);
+      EXPECT_EQ(Elementos(combo).join('|'), c.profes ? esperados : QString());
+      EXPECT_TRUE(combo->currentText().isEmpty());
+    }
+    EXPECT_EQ(copiar.LDepart->isHidden(), !c.profes);
+  }
+  // The table is left as it was found.
+  EXPECT_FALSE(dm_->TablaDepart.Active());
+}
+
+TEST_F(DialogosImpresion, TheClipboardRangeReadsLeadingDigits) {
+  struct Caso {
+    const char *desde, *hasta;
+    int32_t esperadoDesde, esperadoHasta;
+  } casos[] = {{"", "", 0, 0},
+               {"3", "12", 3, 12},
+               {"2x", " 5", 2, 0},
+               {"abc", "7-9", 0, 7},
+               // Reading stops once the number passes a hundred million.
+               {"999999999999", "123456789012", 999999999, 123456789}};
+  TFormSelecClip d(HORARIO_PROF);
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.desde);
+    d.EdDesde->setText(c.desde);
+    d.EdHasta->setText(c.hasta);
+    TOpcionesClip o;
+    ASSERT_TRUE(d.LeerOpciones(o));
+    EXPECT_EQ(o.Desde, c.esperadoDesde);
+    EXPECT_EQ(o.Hasta, c.esperadoHasta);
+  }
+}
+
+TEST_F(DialogosImpresion, ATypedFontSizeIsReadByItsLeadingDigitsAndShown) {
+  auto d = ConfCelda();
+  TEtiquetaElemento* l = nullptr;
+  for (auto* e : d->ElementosCelda)
+    if (e && !e->isHidden() && e->Numero == 2) l = e;  // "As4"
+  ASSERT_NE(l, nullptr);
+  d->NumeroElementoActual = 2;
+  d->SizeCtrl1TargetChange();
+  struct Caso {
+    const char* tecleado;
+    int32_t tamano;
+  } casos[] = {{"14pt", 14},
+               {"abc", 14},  // nothing read: the size stays
+               {"9", 9},
+               // Reading stops once the number passes a hundred thousand.
+               {"99999999", 999999}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.tecleado);
+    d->FontSizeCombo->setEditText(c.tecleado);
+    EXPECT_EQ(l->Fuente.Tamano, c.tamano);
+    EXPECT_EQ(l->font().pointSize(), c.tamano);
+  }
+}
+
+// Picking an element shows its font in the font controls, and showing it
+// changes nothing of the element.
+TEST_F(DialogosImpresion, APickedElementShowsItsFontInTheControls) {
+  auto elegir = [](const auto& elementos, int numero, int32_t tamano) -> TEtiquetaElemento* {
+    for (auto* e : elementos)
+      if (e && !e->isHidden() && e->Numero == numero) {
+        e->Fuente.Nombre = "Liberation Serif";
+        e->Fuente.Tamano = tamano;
+        return e;
+      }
+    return nullptr;
+  };
+  auto comprobar = [](QFontComboBox* nombre, QComboBox* tamano, const TEtiquetaElemento& l,
+                      int32_t puntos) {
+    EXPECT_EQ(l.Fuente.Tamano, puntos);
+    EXPECT_EQ(tamano->currentText(), QString::number(puntos));
+    EXPECT_EQ(nombre->currentFont().family(), QFont(plat::FamiliaQt(l.Fuente.Nombre)).family());
+  };
+  {
+    SCOPED_TRACE("cell layout");
+    auto d = ConfCelda();
+    TEtiquetaElemento* l = elegir(d->ElementosCelda, 2, 14);  // "As4"
+    ASSERT_NE(l, nullptr);
+    d->SizeCtrl1MouseDown(l, QPoint(1, 1));
+    comprobar(d->FontCombo, d->FontSizeCombo, *l, 14);
+    EXPECT_EQ(l->Fuente.Nombre, "Liberation Serif");
+  }
+  SCOPED_TRACE("print set-up");
+  auto d = SelecImprimir(HORARIO_PROF);
+  TEtiquetaElemento* l = elegir(d->ElementosPagina, 3, 13);
+  ASSERT_NE(l, nullptr);
+  d->SizeCtrl1MouseDown(l, QPoint(1, 1));
+  comprobar(d->FontCombo, d->FontSizeCombo, *l, 13);
+  // A font chosen in the font dialog shows there too.
+  d->SizeCtrl1TargetChange();
+  TFormSelecImprimir::ElegirFuente = [](const plat::TFuente& f, QWidget*) {
+    plat::TFuente r = f;
+    r.Nombre = "Liberation Mono";
+    r.Tamano = 16;
+    return r;
+  };
+  d->BFuenteClick();
+  TFormSelecImprimir::ElegirFuente = nullptr;
+  comprobar(d->FontCombo, d->FontSizeCombo, *l, 16);
+}
+
+// The clipboard copy's list is framed by commas and its department loses
+// its trailing blanks; either too long for the print selection is refused
+// with its message.
+TEST_F(DialogosImpresion, TheClipboardListAndDepartmentAreReadAsThePrintReadsThem) {
+  const std::string larga(120, 'A');
+  struct Caso {
+    const char* nombre;
+    int tipo;
+    std::string lista, depart;
+    bool acepta;
+    const char* mensaje;
+    std::string esperadaLista, esperadoDepart;
+  } casos[] = {
+      {"Typed", HORARIO_PROF, "ANA,EVA  ", "Ciencias ", true, nullptr, ",ANA,EVA,", "Ciencias"},
+      {"Blank", HORARIO_PROF, "   ", "", true, nullptr, "", ""},
+      {"GroupsHaveNoDepartment", HORARIO_GRUPO, "1A", "Ciencias", true, nullptr, ",1A,", ""},
+      {"ListTooLong", HORARIO_PROF, larga, "", false, "demasiado larga", "", ""},
+      {"DepartmentTooLong", HORARIO_PROF, "", larga, false, "demasiado largo", "", ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ui_.mensajes.clear();
+    TFormSelecClip d(c.tipo);
+    d.EdAbrevHorarios->setText(QString::fromStdString(c.lista));
+    d.EdDepart->setEditText(QString::fromStdString(c.depart));
+    TOpcionesClip o;
+    EXPECT_EQ(d.LeerOpciones(o), c.acepta);
+    if (c.mensaje) {
+      ASSERT_EQ(ui_.mensajes.size(), 1u);
+      EXPECT_NE(ui_.mensajes[0].texto.find(c.mensaje), std::string::npos);
+      continue;
+    }
+    EXPECT_TRUE(ui_.mensajes.empty());
+    EXPECT_EQ(o.Lista, c.esperadaLista);
+    EXPECT_EQ(o.Depart, c.esperadoDepart);
+  }
+}
