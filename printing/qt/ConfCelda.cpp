@@ -474,8 +474,8 @@ void TFormConfCelda::FontComboChange() {
 void TFormConfCelda::FontSizeComboChange() {
   if (NumeroElementoActual < 1 || NumeroElementoActual > NumElementosCelda) return;
   TEtiquetaElemento* l = ElementosCelda[IndiceElementoActual];
-  const int t = dialogos_impresion::DigitosIniciales(FontSizeCombo->currentText(), 100000);
-  if (!l || t < TamanoFuenteMin) return;
+  const int t = dialogos_impresion::TamanoFuenteTecleado(FontSizeCombo->currentText());
+  if (!l || t < 0) return;
   l->Fuente.Tamano = t;
   PonerFuente(l, l->Fuente);
 }

@@ -15,6 +15,7 @@
 #include "platform/qt/ConversionQt.h"
 #include "platform/text/Texto.h"
 #include "printing/SelecImp.h"
+#include "storage/Celda.h"
 #include "storage/modulo.h"
 
 namespace dialogos_impresion {
@@ -44,6 +45,11 @@ int DigitosIniciales(const QString& t, int tope) {
     v = v * 10 + c.digitValue();
   }
   return v;
+}
+
+int TamanoFuenteTecleado(const QString& t) {
+  const int v = DigitosIniciales(t, TamanoFuenteMax);
+  return v >= TamanoFuenteMin && v <= TamanoFuenteMax ? v : -1;
 }
 
 void AvisarListaLarga() {

@@ -31,6 +31,9 @@ void PonerFuente(QWidget* w, const plat::TFuente& f);
 // The number a typed text starts with (0 none); the reading stops once the
 // value passes `tope`, so that no text overflows it.
 int DigitosIniciales(const QString& t, int tope = 100000000);
+// The font size a typed text starts with, or -1 when it starts with none
+// the stored layouts can read back: the element then keeps its size.
+int TamanoFuenteTecleado(const QString& t);
 
 // The messages of a typed list or department too long for the selection.
 void AvisarListaLarga();

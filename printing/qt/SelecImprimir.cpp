@@ -752,8 +752,9 @@ void TFormSelecImprimir::FontComboChange() {
 void TFormSelecImprimir::FontSizeComboChange() {
   if (NumeroElementoActual < 1 || NumeroElementoActual > 15) return;
   TEtiquetaElemento* l = ElementosPagina[IndiceElementoActual];
-  if (!l) return;
-  l->Fuente.Tamano = DigitosIniciales(FontSizeCombo->currentText());
+  const int t = dialogos_impresion::TamanoFuenteTecleado(FontSizeCombo->currentText());
+  if (!l || t < 0) return;
+  l->Fuente.Tamano = t;
   PonerFuente(l, l->Fuente);
   GuardarModeloPagina();
 }

@@ -147,28 +147,48 @@ TEST_F(DialogosImpresion, TheClipboardRangeReadsLeadingDigits) {
   }
 }
 
+// A typed size is read by its leading digits; one the stored layouts could
+// not read back (none, 0, past the largest) leaves the element's size as it
+// was, in both layout dialogs.
 TEST_F(DialogosImpresion, ATypedFontSizeIsReadByItsLeadingDigitsAndShown) {
-  auto d = ConfCelda();
-  TEtiquetaElemento* l = nullptr;
-  for (auto* e : d->ElementosCelda)
-    if (e && !e->isHidden() && e->Numero == 2) l = e;  // "As4"
-  ASSERT_NE(l, nullptr);
-  d->NumeroElementoActual = 2;
-  d->SizeCtrl1TargetChange();
   struct Caso {
     const char* tecleado;
     int32_t tamano;
   } casos[] = {{"14pt", 14},
                {"abc", 14},  // nothing read: the size stays
                {"9", 9},
-               // Reading stops once the number passes a hundred thousand.
-               {"99999999", 999999}};
-  for (const Caso& c : casos) {
-    SCOPED_TRACE(c.tecleado);
-    d->FontSizeCombo->setEditText(c.tecleado);
-    EXPECT_EQ(l->Fuente.Tamano, c.tamano);
-    EXPECT_EQ(l->font().pointSize(), c.tamano);
+               {"0", 9},
+               {"1638", 1638},  // the largest a stored layout reads back
+               {"1639", 1638},
+               {"99999999", 1638}};
+  auto teclear = [&](QComboBox* tamano, const TEtiquetaElemento& l) {
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(c.tecleado);
+      tamano->setEditText(c.tecleado);
+      EXPECT_EQ(l.Fuente.Tamano, c.tamano);
+      EXPECT_EQ(l.font().pointSize(), c.tamano);
+    }
+  };
+  {
+    SCOPED_TRACE("cell layout");
+    auto d = ConfCelda();
+    TEtiquetaElemento* l = nullptr;
+    for (auto* e : d->ElementosCelda)
+      if (e && !e->isHidden() && e->Numero == 2) l = e;  // "As4"
+    ASSERT_NE(l, nullptr);
+    d->NumeroElementoActual = 2;
+    d->SizeCtrl1TargetChange();
+    teclear(d->FontSizeCombo, *l);
   }
+  SCOPED_TRACE("print set-up");
+  auto d = SelecImprimir(HORARIO_PROF);
+  TEtiquetaElemento* l = nullptr;
+  for (auto* e : d->ElementosPagina)
+    if (e && !e->isHidden() && e->Numero == 3) l = e;
+  ASSERT_NE(l, nullptr);
+  d->SizeCtrl1MouseDown(l, QPoint(1, 1));
+  d->SizeCtrl1TargetChange();
+  teclear(d->FontSizeCombo, *l);
 }
 
 // Picking an element shows its font in the font controls, and showing it
