@@ -201,6 +201,14 @@ int ColocarClasico(int32_t a, int32_t anterior) {
   return SesionGenerar < -110 ? 1 : 0;
 }
 
+namespace {
+// A session the ladder gave up on stops the run, unless Saltar or the time
+// limit asked for it to be skipped: the run then goes on at once.
+void NoColocada() {
+  if (EstadoGenerar != GEN_SALTAR) EstadoGenerar = GEN_PARADA;
+}
+}  // namespace
+
 int ColocarSesion(int32_t a, int32_t anterior) {
   anfitrion().LeerConfiguracion();
   if (!SesOk(a)) return 1;
@@ -234,7 +242,7 @@ int ColocarSesion(int32_t a, int32_t anterior) {
   }
   if (ConfGenerar.Colocando == 0) {
     const int r = Colocar(a, anterior);
-    if (r == 0) EstadoGenerar = GEN_PARADA;
+    if (r == 0) NoColocada();
     return r;
   }
   // Every session to place starts the flexible distributions afresh.
@@ -247,7 +255,7 @@ int ColocarSesion(int32_t a, int32_t anterior) {
   });
   if (!indeterminado) {
     const int r = Colocar(a, anterior);
-    if (r == 0) EstadoGenerar = GEN_PARADA;
+    if (r == 0) NoColocada();
     return r;
   }
   // A placed equivalent ring gives its teachers to the lines concerned.
@@ -262,7 +270,7 @@ int ColocarSesion(int32_t a, int32_t anterior) {
       return true;
     });
     const int r = Colocar(a, anterior);
-    if (r == 0) EstadoGenerar = GEN_PARADA;
+    if (r == 0) NoColocada();
     return r;
   }
   return IntentosIndeterminado(a, anterior);

@@ -283,21 +283,33 @@ TEST_F(Generador, StopLeavesTheRunStoppedUntilGenerarIsPressed) {
   EXPECT_EQ(ComprobarSinChoques(), 0);
 }
 
+// Saltar, or the time limit, during a session's search leaves that session
+// and the run goes on at once: no "cannot place" stop that the window's
+// timer would resume only after its pause.
 TEST_F(Generador, SkipAndTimeLimitLeaveSessionsAndGoOn) {
-  EscuelaPequena();
-  HostBoton host;
-  host.boton = SaltarClick;
-  host.en = 1;
-  InstalarAnfitrion(&host);
-  EXPECT_EQ(GenerarSinVentana("PonerTodas", 3), 1);
-  EXPECT_EQ(ComprobarSinChoques(), 0);
-  // Every session past its time at the first pump.
-  TAnfitrionSinPantalla apurado;
-  apurado.limiteSesionSegundos = 1e-12;
-  InstalarAnfitrion(&apurado);
-  EXPECT_EQ(GenerarSinVentana("PonerTodas", 3), 1);
-  EXPECT_GT(apurado.bombeos, 0);
-  EXPECT_EQ(ComprobarSinChoques(), 0);
+  const struct {
+    const char* nombre;
+    bool limite;  // else Saltar at the first pump
+  } casos[] = {{"Saltar", false}, {"time limit", true}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    EscuelaPequena();
+    HostBoton host;
+    if (c.limite) {
+      host.limiteSesionSegundos = 1e-12;  // every session past its time at the first pump
+    } else {
+      host.boton = SaltarClick;
+      host.en = 1;
+    }
+    InstalarAnfitrion(&host);
+    const int32_t runs = RunsTerminados;
+    EXPECT_EQ(GenerarSinVentana("PonerTodas", 3), 1);
+    EXPECT_GT(host.bombeos, 0);
+    EXPECT_EQ(RunsTerminados, runs + 1);
+    for (const std::string& m : host.mensajes) EXPECT_EQ(m.find("NO PUEDO"), std::string::npos) << m;
+    EXPECT_EQ(ComprobarSinChoques(), 0);
+    InstalarAnfitrion(&host_);
+  }
 }
 
 TEST_F(Generador, ReviewRunsOnlyWhenFewAreUnplaced) {
