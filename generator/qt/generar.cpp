@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -615,6 +616,20 @@ void TFormGenerar::closeEvent(QCloseEvent* e) {
     return;
   }
   QDialog::closeEvent(e);
+}
+
+void TFormGenerar::keyPressEvent(QKeyEvent* e) {
+  // The window has no default button, so that Enter in a spin box starts
+  // nothing; Enter on a button presses it, as Space does.
+  const bool intro = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+  if (intro && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    auto* b = qobject_cast<QPushButton*>(focusWidget());
+    if (b && isAncestorOf(b) && b->isVisible() && b->isEnabled()) {
+      b->click();
+      return;
+    }
+  }
+  QDialog::keyPressEvent(e);
 }
 
 // ---------------------------------------------------------------- buttons
