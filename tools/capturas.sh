@@ -51,13 +51,13 @@
 # timetable clicked: the keys stay on the line, the error is listed.
 #
 # Usage: tools/capturas.sh [--tecleo | --idioma | --desplazadas | --semana | --combinar |
-#                           --rutas | --valores | --correo | --activar | --fila] [FOLDER]   (default: a new temporary folder)
+#                           --rutas | --valores | --correo | --activar | --fila | --generar] [FOLDER]   (default: a new temporary folder)
 # The X display is :99 unless MORBELAN_PANTALLA names another (":13").
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 modo=()
 case "${1:-}" in
-  --tecleo | --idioma | --desplazadas | --semana | --combinar | --rutas | --valores | --correo | --activar | --fila)
+  --tecleo | --idioma | --desplazadas | --semana | --combinar | --rutas | --valores | --correo | --activar | --fila | --generar)
     modo=("$1")
     shift
     ;;
