@@ -15,7 +15,6 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -36,6 +35,7 @@
 #include "generator/Hueco.h"
 #include "generator/Modos.h"
 #include "generator/qt/Incidencias.h"
+#include "generator/qt/IntroBoton.h"
 #include "generator/qt/Sonido.h"
 #include "generator/qt/VerCamb.h"
 #include "hosting/Marcos.h"
@@ -619,17 +619,7 @@ void TFormGenerar::closeEvent(QCloseEvent* e) {
 }
 
 void TFormGenerar::keyPressEvent(QKeyEvent* e) {
-  // The window has no default button, so that Enter in a spin box starts
-  // nothing; Enter on a button presses it, as Space does.
-  const bool intro = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-  if (intro && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-    auto* b = qobject_cast<QPushButton*>(focusWidget());
-    if (b && isAncestorOf(b) && b->isVisible() && b->isEnabled()) {
-      b->click();
-      return;
-    }
-  }
-  QDialog::keyPressEvent(e);
+  if (!IntroEnBoton(this, e)) QDialog::keyPressEvent(e);
 }
 
 // ---------------------------------------------------------------- buttons
@@ -1176,7 +1166,11 @@ void TFormGenerar::PonerTitulo() {
 
 int TFormGenerar::VerCambios(int modo) {
   FormVerCambios = new TFormVerCambios(this);
-  return ::VerCambios(modo);
+  const int r = ::VerCambios(modo);
+  // The keys of the run go back to this window, whoever activates windows
+  // (without a window manager, nobody would).
+  if (isVisible()) activateWindow();
+  return r;
 }
 
 // ---------------------------------------------------------------- the entry

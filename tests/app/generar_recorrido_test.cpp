@@ -1,14 +1,17 @@
 // The generation window walked with the keyboard, as a user without a mouse
 // walks it: Tab to a button and Enter presses it (Generar, Parar, Generar
-// again to continue, Salir), while Enter anywhere else starts nothing; and
-// Escape while a run places, which stops the run and closes the window with
-// the timetable whole, before the window is opened again to finish it.
+// again to continue, Salir, and Poner and Alto of the changes viewer),
+// while Enter anywhere else starts nothing; and Escape while a run places,
+// which stops the run and closes the window with the timetable whole,
+// before the window is opened again to finish it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QTableWidget>
+#include <QTreeWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -21,6 +24,7 @@
 #include "generator/Choques.h"
 #include "generator/Modos.h"
 #include "generator/qt/Sonido.h"
+#include "generator/qt/VerCamb.h"
 #include "generator/qt/generar.h"
 #include "hosting/Marcos.h"
 #include "model/K.h"
@@ -98,8 +102,10 @@ class GenerarRecorrido : public ::testing::Test {
     v_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(v_.get()));
     antes_ = RunsTerminados;
+    conf_ = ConfGenerar;
   }
   void TearDown() override {
+    ConfGenerar = conf_;
     v_.reset();
     dm_.reset();
     Servicios = TServiciosMain{};
@@ -156,6 +162,7 @@ class GenerarRecorrido : public ::testing::Test {
   std::unique_ptr<TMainForm> v_;
   int32_t antes_ = 0;
   int32_t reales_ = 0;
+  TConfGenerar conf_;
 };
 
 // Enter where the keyboard is not on a button starts no run: the window has
@@ -261,6 +268,72 @@ TEST_F(GenerarRecorrido, EscapeDuringTheRunClosesTheWindowAndTheNextWindowFinish
     QTest::keyClick(Foco(), Qt::Key_Escape);
   });
   EXPECT_EQ(ConfGenerar.Potencia, potencia);
+  HorarioEntero(nullptr);
+}
+
+// "Mostrar Cambios" set to "Si" with the arrow keys and Space in the tree
+// of conditions: the run shows each change it proposes. Enter on Poner,
+// reached with Tab, carries the change out; Enter on Alto stops the run.
+TEST_F(GenerarRecorrido, EnterOnTheViewersButtonsPutsTheChangeAndStopsTheRun) {
+  plat::UiDePrueba ui;
+  ui.Responder(plat::IDNO);
+  int vistos = 0;
+  bool cerradoConIntro[2] = {false, false};
+  int32_t trasPoner = -1;
+  EnVentana("MPonerTodas", [&](TFormGenerar& f) {
+    QTreeWidget* arbol = f.TreeCondiciones;
+    ASSERT_TRUE(TabHasta(arbol));
+    QTest::keyClick(arbol, Qt::Key_Home);
+    for (int i = 0; i < arbol->topLevelItemCount() && !arbol->currentItem()->text(0).startsWith("Mostrar"); ++i)
+      QTest::keyClick(arbol, Qt::Key_Down);
+    QTreeWidgetItem* nodo = arbol->currentItem();
+    ASSERT_TRUE(nodo->text(0).startsWith("Mostrar"));
+    ASSERT_EQ(nodo->childCount(), 2);
+    QTest::keyClick(arbol, Qt::Key_Right);
+    QTest::keyClick(arbol, Qt::Key_Down);
+    QTest::keyClick(arbol, Qt::Key_Down);
+    ASSERT_EQ(arbol->currentItem(), nodo->child(1));
+    QTest::keyClick(arbol, Qt::Key_Space);
+    ASSERT_EQ(nodo->child(1)->checkState(0), Qt::Checked);
+
+    // Each proposal: the first put with Enter on Poner, the second
+    // stopped with Enter on Alto; a viewer Enter leaves open is closed
+    // with a click so that the walk goes on.
+    QTimer visor;
+    visor.setInterval(2);
+    QObject::connect(&visor, &QTimer::timeout, [&] {
+      TFormVerCambios* v = FormVerCambios;
+      if (!v || !v->isVisible() || vistos >= 2) return;
+      const int n = vistos++;
+      if (n == 1) trasPoner = Colocadas();
+      if (!QTest::qWaitFor([v] { return QApplication::activeWindow() == v; })) {
+        ADD_FAILURE() << "the changes viewer never became active";
+      }
+      QPushButton* boton = n == 0 ? v->BPoner : v->BAlto;
+      EXPECT_EQ(Foco(), v->StringGridCambios);  // a stray Enter carries nothing out
+      if (TabHasta(boton)) Intro();
+      else ADD_FAILURE() << "Tab never reached " << boton->objectName().toStdString();
+      cerradoConIntro[n] = FormVerCambios != v || !v->isVisible();
+      if (!cerradoConIntro[n]) boton->click();
+    });
+    visor.start();
+    QTest::mouseClick(f.BGenerar, Qt::LeftButton);
+    visor.stop();
+    ASSERT_EQ(vistos, 2);
+    EXPECT_TRUE(cerradoConIntro[0]);
+    EXPECT_TRUE(cerradoConIntro[1]);
+    // The change put placed the session it was proposed for.
+    EXPECT_GT(trasPoner, 0);
+    reales_ = Reales();
+    EXPECT_EQ(EstadoGenerar, GEN_PARADA);
+    EXPECT_EQ(ConfGenerar.ParadaUsuario, 1);
+    EXPECT_EQ(RunsTerminados, antes_);
+    EXPECT_FALSE(f.BGenerar->isHidden());
+    HorarioEntero(&f);
+    // The keyboard is back in the window the viewer was opened from.
+    ASSERT_TRUE(QTest::qWaitFor([&f] { return QApplication::activeWindow() == &f; }));
+    QTest::keyClick(Foco(), Qt::Key_Escape);
+  });
   HorarioEntero(nullptr);
 }
 
