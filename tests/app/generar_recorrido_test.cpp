@@ -36,7 +36,7 @@
 #include "tests/CuandoHaya.h"
 #include "tests/MarcasProhibidas.h"
 #include "tests/TempDir.h"
-#include "tests/app/VentanaReal.h"
+#include "tests/app/JornadaGeneracion.h"
 
 // Fontconfig keeps its configuration for the life of the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
@@ -86,32 +86,19 @@ class TCuando {
   QTimer t_;
 };
 
-class GenerarRecorrido : public ::testing::Test {
+class GenerarRecorrido : public TJornadaGeneracion {
  protected:
-  GenerarRecorrido() { AplicacionDePrueba("test_generar_recorrido"); }
+  GenerarRecorrido() : TJornadaGeneracion("test_generar_recorrido") {}
   void SetUp() override {
-    DirPrograma = prog_.ruta();
-    Servicios = TServiciosMain{};
-    Servicios.CrearMarcoDatos = CrearMarcoDatos;
-    Servicios.Generar = [](const char* m) { Generar(m); };
-    Servicios.GeneradorAbierto = [] { return FormGenerar != nullptr; };
-    ReproducirSonido = [](const std::filesystem::path&) {};
-    archivo_ = CopiarEjemplo(prog_.ruta());
-    ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog_.ruta(), dm_, v_));
-    ASSERT_EQ(AbrirHorario(*v_, archivo_.string(), false), 1);
+    TJornadaGeneracion::SetUp();
+    if (HasFatalFailure()) return;
     v_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(v_.get()));
-    antes_ = RunsTerminados;
     conf_ = ConfGenerar;
   }
   void TearDown() override {
     ConfGenerar = conf_;
-    v_.reset();
-    dm_.reset();
-    Servicios = TServiciosMain{};
-    ReproducirSonido = nullptr;
-    DirPrograma.clear();
-    ArchivoDatos.clear();
+    TJornadaGeneracion::TearDown();
   }
 
   // The menu item `item` opens the generation window; `enVentana` runs in
@@ -156,11 +143,6 @@ class GenerarRecorrido : public ::testing::Test {
     }
   }
 
-  TempDir prog_;
-  std::filesystem::path archivo_;
-  std::unique_ptr<TDataMod> dm_;
-  std::unique_ptr<TMainForm> v_;
-  int32_t antes_ = 0;
   int32_t reales_ = 0;
   TConfGenerar conf_;
 };
