@@ -33,6 +33,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -2442,7 +2443,8 @@ void GuionFila() {
 // "--generar": the generation window walked as a user: a place-all run
 // started with Enter, photographed while it places, stopped, continued
 // with a session skipped, to its end, left with Escape; then a move run
-// left with Escape while it runs, and the window opened again.
+// left with Escape while it runs, and a place-all run that shows its
+// changes, stopped from the viewer with Tab and Enter on Alto.
 bool generar = false;
 
 void FotoGenerar(const char* nombre) {
@@ -2550,10 +2552,36 @@ void GuionGenerar() {
   });
   Paso("open it again", [] {
     Luego(1500);
-    if (QAction* a = MainForm->Item("MPonerNoColocadas")) a->trigger();
+    if (QAction* a = MainForm->Item("MPonerTodas")) a->trigger();
   });
-  Paso("again", [] {
+  Paso("again, with the changes shown", [] {
     FotoGenerar("otra-vez");
+    if (!FormGenerar) return Luego(300);
+    // "Mostrar Cambios" set to "Si" from the keyboard.
+    QTreeWidget* arbol = FormGenerar->TreeCondiciones;
+    Reactivar();
+    arbol->setFocus();
+    QTest::keyClick(arbol, Qt::Key_Home);
+    for (int i = 0; i < arbol->topLevelItemCount() && !arbol->currentItem()->text(0).startsWith("Mostrar"); ++i)
+      QTest::keyClick(arbol, Qt::Key_Down);
+    for (Qt::Key k : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Space}) QTest::keyClick(arbol, k);
+    MientrasGenera([] { return FormVerCambios && FormVerCambios->isVisible(); },
+                   [] {
+                     Foto(QStringLiteral("generar-cambios"));
+                     // Tab from the list of changes to Alto, and Enter.
+                     for (int i = 0; i < 60 && QApplication::focusWidget() != FormVerCambios->BAlto; ++i) {
+                       Reactivar();
+                       QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : FormVerCambios,
+                                       Qt::Key_Tab);
+                     }
+                     Foto(QStringLiteral("generar-cambios-alto"));
+                     QTest::keyClick(FormVerCambios->BAlto, Qt::Key_Return);
+                   });
+    QTest::mouseClick(FormGenerar->BGenerar, Qt::LeftButton);
+    Luego(500);
+  });
+  Paso("stopped from the viewer", [] {
+    FotoGenerar("tras-cambios");
     Luego(500);
     TeclaGenerar(Qt::Key_Escape);
   });
