@@ -661,8 +661,11 @@ void TFormGenerar::BGenerarClick() {
   // their rings; the window shows what is really left.
   if (RunsTerminados == terminados && totalProgreso_ > 0)
     PonerNumero(labSinColSes, SesionesSinColocar());
-  // What the run left to show, shown now that it stands still.
+  // What the run left to show, shown now that it stands still; the
+  // timetable behind too, which still showed the lessons as they were
+  // before the run.
   Pintar(true);
+  if (MarcoSoluc && !cerrarPendiente_) MarcoSoluc->Refrescar();
   if (cerrarPendiente_) {
     cerrarPendiente_ = false;
     done(2);

@@ -7,11 +7,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "generator/Modos.h"
 #include "generator/qt/Sonido.h"
 #include "generator/qt/generar.h"
+#include "hosting/Marcos.h"
 #include "shell/Main.h"
 #include "storage/ComandosArchivo.h"
 #include "storage/Principal.h"
@@ -28,6 +30,7 @@ class TJornadaGeneracion : public ::testing::Test {
     Servicios.CrearMarcoDatos = CrearMarcoDatos;
     Servicios.Generar = [](const char* m) { Generar(m); };
     Servicios.GeneradorAbierto = [] { return FormGenerar != nullptr; };
+    Servicios.CrearMarcoSoluc = crearHorario_;
     ReproducirSonido = [](const std::filesystem::path&) {};
     archivo_ = CopiarEjemplo(prog_.ruta());
     ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog_.ruta(), dm_, v_));
@@ -48,4 +51,6 @@ class TJornadaGeneracion : public ::testing::Test {
   std::unique_ptr<TDataMod> dm_;
   std::unique_ptr<TMainForm> v_;
   int32_t antes_ = 0;  // runs finished before the case
+  // How the timetable a run leaves is shown; none when unset.
+  std::function<TMarcoSolucBase*(TVentanaAnfitriona&)> crearHorario_;
 };

@@ -25,6 +25,7 @@
 #include "generator/Modos.h"
 #include "generator/qt/Sonido.h"
 #include "generator/qt/VerCamb.h"
+#include "solutions/soluc.h"
 #include "generator/qt/generar.h"
 #include "hosting/Marcos.h"
 #include "model/K.h"
@@ -88,7 +89,8 @@ class TCuando {
 
 class GenerarRecorrido : public TJornadaGeneracion {
  protected:
-  GenerarRecorrido() : TJornadaGeneracion("test_generar_recorrido") {}
+  // The timetable a run leaves is shown, as the program shows it.
+  GenerarRecorrido() : TJornadaGeneracion("test_generar_recorrido") { crearHorario_ = CrearMarcoSoluc; }
   void SetUp() override {
     TJornadaGeneracion::SetUp();
     if (HasFatalFailure()) return;
@@ -316,6 +318,50 @@ TEST_F(GenerarRecorrido, EnterOnTheViewersButtonsPutsTheChangeAndStopsTheRun) {
     ASSERT_TRUE(QTest::qWaitFor([&f] { return QApplication::activeWindow() == &f; }));
     QTest::keyClick(Foco(), Qt::Key_Escape);
   });
+  HorarioEntero(nullptr);
+}
+
+// A run stopped with Parar leaves the window open over the timetable: the
+// status bar's figures of the teacher shown are those of the lessons the
+// run placed, not those of the timetable before the run.
+TEST_F(GenerarRecorrido, ARunStoppedShowsTheTimetableBehindAsTheRunLeftIt) {
+  plat::UiDePrueba ui;
+  ui.Responder(plat::IDNO);  // no checks, and the timetable made first not saved
+  EnVentana("MPonerTodas", [&](TFormGenerar& f) {
+    for (int i = 0; i < 50 && RunsTerminados == antes_; ++i) QTest::mouseClick(f.BGenerar, Qt::LeftButton);
+    QTest::keyClick(Foco(), Qt::Key_Escape);
+  });
+  ASSERT_EQ(RunsTerminados, antes_ + 1);
+  antes_ = RunsTerminados;
+  QApplication::processEvents();
+  ASSERT_NE(MarcoSoluc, nullptr) << "no timetable opened after the run";
+  const int32_t prof = MarcoSoluc->EntidadActual();
+  ASSERT_GE(prof, 0);
+  ASSERT_LT(prof, NumProfes);
+  // The hours of the teacher placed, as the status bar counts them.
+  const auto puestas = [prof] {
+    int n = 0;
+    for (int32_t p = 0; p < PosicionesEnUso(); p += 2) n += Ocupacion(&Profes[prof])[p] >= 0;
+    return n;
+  };
+  const auto mostradas = [this]() -> double {
+    const std::string t = v_->PanelCifras->text().toStdString();
+    const std::string clave = "Puestas: ";
+    const std::size_t k = t.find(clave);
+    return k == std::string::npos ? -1 : std::stod(t.substr(k + clave.size()));
+  };
+  EnVentana("MPonerTodas", [&](TFormGenerar& f) {
+    const TCuando parar([&f, &puestas] { return f.EnMarcha() && puestas() > 0; },
+                        [&f] { QTest::mouseClick(f.BParar, Qt::LeftButton); });
+    QTest::mouseClick(f.BGenerar, Qt::LeftButton);
+    reales_ = Reales();
+    ASSERT_EQ(RunsTerminados, antes_);
+    ASSERT_GT(puestas(), 0);
+    EXPECT_EQ(mostradas(), puestas()) << v_->PanelCifras->text().toStdString();
+    HorarioEntero(&f);
+    QTest::keyClick(Foco(), Qt::Key_Escape);
+  });
+  EXPECT_EQ(mostradas(), puestas());
   HorarioEntero(nullptr);
 }
 
