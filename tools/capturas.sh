@@ -56,13 +56,14 @@
 # the group tab, and a lesson fixed with Ctrl+F.
 #
 # Usage: tools/capturas.sh [--tecleo | --idioma | --desplazadas | --semana | --combinar |
-#                           --rutas | --valores | --correo | --activar | --fila | --ajustes] [FOLDER]   (default: a new temporary folder)
+#                           --rutas | --valores | --correo | --activar | --fila | --ajustes |
+#                           --generar] [FOLDER]   (default: a new temporary folder)
 # The X display is :99 unless MORBELAN_PANTALLA names another (":13").
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 modo=()
 case "${1:-}" in
-  --tecleo | --idioma | --desplazadas | --semana | --combinar | --rutas | --valores | --correo | --activar | --fila | --ajustes)
+  --tecleo | --idioma | --desplazadas | --semana | --combinar | --rutas | --valores | --correo | --activar | --fila | --ajustes | --generar)
     modo=("$1")
     shift
     ;;

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "generator/Avanzado.h"
+#include "generator/qt/IntroBoton.h"
 #include "generator/qt/Sonido.h"
 #include "hosting/Marcos.h"
 #include "model/K.h"
@@ -137,6 +138,9 @@ void TFormVerCambios::Construir() {
   StringGridCambios->horizontalHeader()->hide();
   StringGridCambios->verticalHeader()->hide();
   StringGridCambios->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // The viewer opens with the keyboard here: Tab goes on to the buttons
+  // instead of walking the cells of a list that cannot be edited.
+  StringGridCambios->setTabKeyNavigation(false);
   const int anchos[10] = {30, 63, 60, 59, 53, 25, 26, 25, 92, 87};
   for (int c = 0; c < 10; ++c) StringGridCambios->setColumnWidth(c, anchos[c]);
   ListBox = new QListWidget(izquierda);
@@ -387,6 +391,10 @@ void TFormVerCambios::AjustarAPantalla() {
   // The buttons this mode hides no longer count in the minimum.
   if (layout()) layout()->activate();
   if (s) setGeometry(s->availableGeometry());
+}
+
+void TFormVerCambios::keyPressEvent(QKeyEvent* e) {
+  if (!IntroEnBoton(this, e)) QDialog::keyPressEvent(e);
 }
 
 void TFormVerCambios::resizeEvent(QResizeEvent* e) {

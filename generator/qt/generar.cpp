@@ -35,6 +35,7 @@
 #include "generator/Hueco.h"
 #include "generator/Modos.h"
 #include "generator/qt/Incidencias.h"
+#include "generator/qt/IntroBoton.h"
 #include "generator/qt/Sonido.h"
 #include "generator/qt/VerCamb.h"
 #include "hosting/Marcos.h"
@@ -617,6 +618,10 @@ void TFormGenerar::closeEvent(QCloseEvent* e) {
   QDialog::closeEvent(e);
 }
 
+void TFormGenerar::keyPressEvent(QKeyEvent* e) {
+  if (!IntroEnBoton(this, e)) QDialog::keyPressEvent(e);
+}
+
 // ---------------------------------------------------------------- buttons
 
 void TFormGenerar::BGenerarClick() {
@@ -656,8 +661,11 @@ void TFormGenerar::BGenerarClick() {
   // their rings; the window shows what is really left.
   if (RunsTerminados == terminados && totalProgreso_ > 0)
     PonerNumero(labSinColSes, SesionesSinColocar());
-  // What the run left to show, shown now that it stands still.
+  // What the run left to show, shown now that it stands still; the
+  // timetable behind too, which still showed the lessons as they were
+  // before the run.
   Pintar(true);
+  if (MarcoSoluc && !cerrarPendiente_) MarcoSoluc->Refrescar();
   if (cerrarPendiente_) {
     cerrarPendiente_ = false;
     done(2);
@@ -1161,7 +1169,11 @@ void TFormGenerar::PonerTitulo() {
 
 int TFormGenerar::VerCambios(int modo) {
   FormVerCambios = new TFormVerCambios(this);
-  return ::VerCambios(modo);
+  const int r = ::VerCambios(modo);
+  // The keys of the run go back to this window, whoever activates windows
+  // (without a window manager, nobody would).
+  if (isVisible()) activateWindow();
+  return r;
 }
 
 // ---------------------------------------------------------------- the entry

@@ -155,6 +155,7 @@ class TFormGenerar : public QDialog, public TAnfitrionGenerar {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
   // A message box or dialog over the window holds its clocks: waiting for
   // an answer is not generating.
   bool event(QEvent* e) override;

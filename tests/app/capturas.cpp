@@ -33,6 +33,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -2614,9 +2615,159 @@ void GuionAjustes() {
   Paso("end", [] { QCoreApplication::exit(0); });
 }
 
+// "--generar": the generation window walked as a user: a place-all run
+// started with Enter, photographed while it places, stopped, continued
+// with a session skipped, to its end, left with Escape; then a move run
+// left with Escape while it runs, and a place-all run that shows its
+// changes, stopped from the viewer with Tab and Enter on Alto.
+bool generar = false;
+
+void FotoGenerar(const char* nombre) {
+  if (FormGenerar) Foto(QStringLiteral("generar-%1").arg(QLatin1String(nombre)));
+}
+
+// Polls the run from its own turns of the message loop: a question is
+// photographed and answered with its default button; once `hay` holds,
+// `f` runs and the polling ends.
+void MientrasGenera(std::function<bool()> hay, std::function<void()> f) {
+  auto* t = new QTimer(qApp);
+  t->setInterval(5);
+  QObject::connect(t, &QTimer::timeout, qApp, [t, hay = std::move(hay), f = std::move(f)] {
+    if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      Foto(QStringLiteral("generar-pregunta"));
+      if (QAbstractButton* b = caja->defaultButton()) b->click();
+      return;
+    }
+    if (!FormGenerar || !hay()) return;
+    t->stop();
+    t->deleteLater();
+    f();
+  });
+  t->start();
+}
+
+int32_t SesionesPuestas() {
+  int32_t n = 0;
+  for (int32_t s = 0; Sesiones && s <= UltimaSesion; ++s)
+    n += Sesiones[s].Linea >= 0 && Sesiones[s].Linea < MaxLineas && Sesiones[s].Posicion >= 0;
+  return n;
+}
+
+void TeclaGenerar(Qt::Key k) {
+  if (!FormGenerar) return;
+  Reactivar();
+  QWidget* w = QApplication::focusWidget();
+  QTest::keyClick(w && FormGenerar->isAncestorOf(w) ? w : FormGenerar, k);
+}
+
+void GuionGenerar() {
+  PasosAbrirEscuela();
+  Paso("open the generation window", [] {
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MPonerTodas")) a->trigger();
+  });
+  Paso("the window, Generar pressed with Enter", [] {
+    FotoGenerar("ventana");
+    if (!FormGenerar) return Luego(300);
+    MientrasGenera([] { return FormGenerar->EnMarcha() && SesionesPuestas() >= 60; },
+                   [] {
+                     FotoGenerar("en-marcha");
+                     TeclaGenerar(Qt::Key_Return);  // on Parar, which took the focus
+                   });
+    Reactivar();
+    FormGenerar->BGenerar->setFocus();
+    TeclaGenerar(Qt::Key_Return);
+    Luego(300);
+  });
+  Paso("stopped, continued, a session skipped", [] {
+    FotoGenerar("parado");
+    if (!FormGenerar) return Luego(300);
+    MientrasGenera([] { return FormGenerar->EnMarcha() && SesionesPuestas() >= 300; },
+                   [] {
+                     QTest::mouseClick(FormGenerar->BSigSes, Qt::LeftButton);
+                     FotoGenerar("saltada");
+                   });
+    QTest::mouseClick(FormGenerar->BGenerar, Qt::LeftButton);
+    Luego(300);
+  });
+  Paso("wait for the end", [] {
+    if (FormGenerar && FormGenerar->BSalir->isHidden()) {
+      --siguiente;
+      Luego(500);
+      return;
+    }
+    FotoGenerar("fin");
+    Luego(800);
+    TeclaGenerar(Qt::Key_Escape);
+  });
+  Paso("after the window", [] {
+    Foto(QStringLiteral("generar-tras"));
+    Luego(500);
+    CerrarModal();
+  });
+  Paso("a move run", [] {
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MMoverNoCondic")) a->trigger();
+  });
+  Paso("the move window", [] {
+    FotoGenerar("mover");
+    if (!FormGenerar) return Luego(300);
+    MientrasGenera([] { return FormGenerar->EnMarcha(); },
+                   [] {
+                     FotoGenerar("moviendo");
+                     TeclaGenerar(Qt::Key_Escape);
+                   });
+    QTest::mouseClick(FormGenerar->BGenerar, Qt::LeftButton);
+    Luego(800);
+  });
+  Paso("left while moving", [] {
+    Foto(QStringLiteral("generar-mover-tras"));
+    Luego(500);
+    CerrarModal();
+  });
+  Paso("open it again", [] {
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MPonerTodas")) a->trigger();
+  });
+  Paso("again, with the changes shown", [] {
+    FotoGenerar("otra-vez");
+    if (!FormGenerar) return Luego(300);
+    // "Mostrar Cambios" set to "Si" from the keyboard.
+    QTreeWidget* arbol = FormGenerar->TreeCondiciones;
+    Reactivar();
+    arbol->setFocus();
+    QTest::keyClick(arbol, Qt::Key_Home);
+    for (int i = 0; i < arbol->topLevelItemCount() && !arbol->currentItem()->text(0).startsWith("Mostrar"); ++i)
+      QTest::keyClick(arbol, Qt::Key_Down);
+    for (Qt::Key k : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Space}) QTest::keyClick(arbol, k);
+    MientrasGenera([] { return FormVerCambios && FormVerCambios->isVisible(); },
+                   [] {
+                     Foto(QStringLiteral("generar-cambios"));
+                     // Tab from the list of changes to Alto, and Enter.
+                     for (int i = 0; i < 60 && QApplication::focusWidget() != FormVerCambios->BAlto; ++i) {
+                       Reactivar();
+                       QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : FormVerCambios,
+                                       Qt::Key_Tab);
+                     }
+                     Foto(QStringLiteral("generar-cambios-alto"));
+                     QTest::keyClick(FormVerCambios->BAlto, Qt::Key_Return);
+                   });
+    QTest::mouseClick(FormGenerar->BGenerar, Qt::LeftButton);
+    Luego(500);
+  });
+  Paso("stopped from the viewer", [] {
+    FotoGenerar("tras-cambios");
+    Luego(500);
+    TeclaGenerar(Qt::Key_Escape);
+  });
+  Paso("end", [] { QCoreApplication::exit(0); });
+}
+
 void Arrancar() {
   if (ajustes)
     GuionAjustes();
+  else if (generar)
+    GuionGenerar();
   else if (fila)
     GuionFila();
   else if (activar)
@@ -2706,10 +2857,15 @@ int main(int argc, char* argv[]) {
     ajustes = true;
     --argc;
   }
+  // "--generar": the generation window started, stopped, continued, left.
+  if (argc == 4 && std::string(argv[3]) == "--generar") {
+    generar = true;
+    --argc;
+  }
   if (argc != 3) {
     std::fprintf(stderr,
                  "usage: %s FOLDER SCHOOL.DAT [--tecleo | --idioma | --desplazadas | --semana | --combinar | "
-                 "--rutas | --valores | --correo | --activar | --fila | --ajustes]\n",
+                 "--rutas | --valores | --correo | --activar | --fila | --ajustes | --generar]\n",
                  argv[0]);
     return 2;
   }

@@ -41,6 +41,7 @@
 #include "storage/modulo.h"
 #include "tests/CuandoHaya.h"
 #include "tests/TempDir.h"
+#include "tests/app/JornadaGeneracion.h"
 #include "tests/app/VentanaReal.h"
 
 // Fontconfig keeps its configuration for the life of the process.
@@ -82,29 +83,9 @@ struct TPinturasMarco : QObject {
   }
 };
 
-class Generacion : public ::testing::Test {
+class Generacion : public TJornadaGeneracion {
  protected:
-  Generacion() { AplicacionDePrueba("test_generacion"); }
-  void SetUp() override {
-    DirPrograma = prog_.ruta();
-    Servicios = TServiciosMain{};
-    Servicios.CrearMarcoDatos = CrearMarcoDatos;
-    Servicios.Generar = [](const char* m) { Generar(m); };
-    Servicios.GeneradorAbierto = [] { return FormGenerar != nullptr; };
-    ReproducirSonido = [](const std::filesystem::path&) {};
-    archivo_ = CopiarEjemplo(prog_.ruta());
-    ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog_.ruta(), dm_, v_));
-    ASSERT_EQ(AbrirHorario(*v_, archivo_.string(), false), 1);
-    antes_ = RunsTerminados;
-  }
-  void TearDown() override {
-    v_.reset();
-    dm_.reset();
-    Servicios = TServiciosMain{};
-    ReproducirSonido = nullptr;
-    DirPrograma.clear();
-    ArchivoDatos.clear();
-  }
+  Generacion() : TJornadaGeneracion("test_generacion") {}
   // Generar > Poner > Todas; `enVentana` runs inside the generation window's
   // modal loop, which closes once it returns.
   void PonerTodas(std::function<void(TFormGenerar&)> enVentana) {
@@ -129,12 +110,6 @@ class Generacion : public ::testing::Test {
     EXPECT_EQ(RunsTerminados, antes_);
     EXPECT_EQ(ComprobarSinChoques(), 0);
   }
-
-  TempDir prog_;
-  std::filesystem::path archivo_;
-  std::unique_ptr<TDataMod> dm_;
-  std::unique_ptr<TMainForm> v_;
-  int32_t antes_ = 0;
 };
 
 TEST_F(Generacion, PararStopsTheRunWhileItPlaces) {

@@ -1,0 +1,368 @@
+// The generation window walked with the keyboard, as a user without a mouse
+// walks it: Tab to a button and Enter presses it (Generar, Parar, Generar
+// again to continue, Salir, and Poner and Alto of the changes viewer),
+// while Enter anywhere else starts nothing; and Escape while a run places,
+// which stops the run and closes the window with the timetable whole,
+// before the window is opened again to finish it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "dataentry/Datos.h"
+#include "generator/Choques.h"
+#include "generator/Modos.h"
+#include "generator/qt/Sonido.h"
+#include "generator/qt/VerCamb.h"
+#include "solutions/soluc.h"
+#include "generator/qt/generar.h"
+#include "hosting/Marcos.h"
+#include "model/K.h"
+#include "platform/ui/UiSinPantalla.h"
+#include "shell/Main.h"
+#include "storage/Archivo.h"
+#include "storage/Principal.h"
+#include "storage/modulo.h"
+#include "tests/CuandoHaya.h"
+#include "tests/MarcasProhibidas.h"
+#include "tests/TempDir.h"
+#include "tests/app/JornadaGeneracion.h"
+
+// Fontconfig keeps its configuration for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace {
+
+bool Real(int32_t s) { return Sesiones[s].Linea >= 0 && Sesiones[s].Linea < MaxLineas; }
+
+int32_t Reales() {
+  int32_t n = 0;
+  for (int32_t s = 0; s <= UltimaSesion; ++s) n += Real(s);
+  return n;
+}
+
+int32_t Colocadas() {
+  int32_t n = 0;
+  for (int32_t s = 0; s <= UltimaSesion; ++s) n += Real(s) && Sesiones[s].Posicion >= 0;
+  return n;
+}
+
+QWidget* Foco() { return QApplication::focusWidget(); }
+
+// Tab pressed until `destino` holds the keyboard; false when a whole turn
+// of the window's controls never reaches it.
+bool TabHasta(QWidget* destino) {
+  for (int i = 0; i < 60 && Foco() != destino; ++i) QTest::keyClick(Foco(), Qt::Key_Tab);
+  return Foco() == destino;
+}
+
+void Intro() { QTest::keyClick(Foco(), Qt::Key_Return); }
+
+// Runs `f` once, from the run's turns of the message loop, as soon as
+// `hay` holds; forgotten when it goes out of scope, run or not.
+class TCuando {
+ public:
+  TCuando(std::function<bool()> hay, std::function<void()> f) {
+    t_.setInterval(2);
+    QObject::connect(&t_, &QTimer::timeout, [this, hay = std::move(hay), f = std::move(f)] {
+      if (!hay()) return;
+      t_.stop();
+      f();
+    });
+    t_.start();
+  }
+
+ private:
+  QTimer t_;
+};
+
+class GenerarRecorrido : public TJornadaGeneracion {
+ protected:
+  // The timetable a run leaves is shown, as the program shows it.
+  GenerarRecorrido() : TJornadaGeneracion("test_generar_recorrido") { crearHorario_ = CrearMarcoSoluc; }
+  void SetUp() override {
+    TJornadaGeneracion::SetUp();
+    if (HasFatalFailure()) return;
+    v_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(v_.get()));
+    conf_ = ConfGenerar;
+  }
+  void TearDown() override {
+    ConfGenerar = conf_;
+    TJornadaGeneracion::TearDown();
+  }
+
+  // The menu item `item` opens the generation window; `enVentana` runs in
+  // its modal loop, active, and must leave it closed.
+  void EnVentana(const char* item, std::function<void(TFormGenerar&)> enVentana) {
+    QAction* a = v_->Item(item);
+    ASSERT_NE(a, nullptr);
+    ASSERT_TRUE(a->isEnabled());
+    bool abierta = false;
+    CuandoHaya([] { return FormGenerar && FormGenerar->isVisible(); },
+               [&] {
+                 abierta = true;
+                 TFormGenerar& f = *FormGenerar;
+                 f.IntervaloMensajes = 0;  // the run is short: let the keys in at every check
+                 f.activateWindow();
+                 // The transient parent active is enough for qWaitForWindowActive.
+                 if (QTest::qWaitFor([&f] { return QApplication::activeWindow() == &f; })) {
+                   enVentana(f);
+                 } else {
+                   ADD_FAILURE() << "the generation window never became active";
+                 }
+                 if (FormGenerar && FormGenerar->isVisible()) {
+                   ADD_FAILURE() << "the walk left the generation window open";
+                   FormGenerar->BSalir->click();
+                 }
+               });
+    a->trigger();
+    EXPECT_TRUE(abierta);
+    EXPECT_EQ(FormGenerar, nullptr);
+  }
+
+  // What a user can check after a run stops or ends: no clash, no lesson on
+  // a mark that forbids it, every lesson placed or counted as unplaced, and
+  // the window's count of unplaced ones that of the timetable.
+  void HorarioEntero(const TFormGenerar* f) {
+    EXPECT_EQ(ComprobarSinChoques(), 0);
+    EXPECT_TRUE(SesionesEnMarcaProhibida().empty());
+    EXPECT_EQ(Reales(), reales_);
+    EXPECT_EQ(Colocadas() + SesionesSinColocar(), reales_);
+    if (f) {
+      EXPECT_EQ(f->labSinColSes->text(), QString::number(SesionesSinColocar()));
+    }
+  }
+
+  int32_t reales_ = 0;
+  TConfGenerar conf_;
+};
+
+// Enter where the keyboard is not on a button starts no run: the window has
+// no default button.
+TEST_F(GenerarRecorrido, EnterOutsideTheButtonsStartsNothing) {
+  plat::UiDePrueba ui;
+  ui.Responder(plat::IDNO);
+  const char* controles[] = {"EdTiempoMaxSesion", "EdTiempoParada", "TrackBarPotencia", "CBGenAvanzada",
+                             "TreeCondiciones"};
+  EnVentana("MPonerTodas", [&](TFormGenerar& f) {
+    for (const char* nombre : controles) {
+      SCOPED_TRACE(nombre);
+      auto* w = f.findChild<QWidget*>(QString::fromLatin1(nombre));
+      ASSERT_NE(w, nullptr);
+      ASSERT_TRUE(TabHasta(w));
+      Intro();
+      EXPECT_EQ(RunsTerminados, antes_);
+      EXPECT_TRUE(f.labTotSes->text().isEmpty());
+      EXPECT_FALSE(f.BGenerar->isHidden());
+      EXPECT_TRUE(f.isVisible());
+    }
+    ASSERT_TRUE(TabHasta(f.BSalir));
+    Intro();
+  });
+}
+
+// Tab to Generar and Enter: the run starts, the keyboard follows to Parar,
+// and Enter there stops it; Enter on Generar again continues it to its end,
+// and Enter on Salir closes the window.
+TEST_F(GenerarRecorrido, EnterOnTheFocusedButtonStartsStopsContinuesAndLeaves) {
+  plat::UiDePrueba ui;
+  ui.Responder(plat::IDNO);  // no optional checks
+  int32_t alParar = -1;
+  bool focoEnParar = false;
+  EnVentana("MPonerTodas", [&](TFormGenerar& f) {
+    const TCuando parar([&f] { return f.EnMarcha() && Colocadas() >= 20; },
+                        [&] {
+                          focoEnParar = Foco() == f.BParar;
+                          alParar = Colocadas();
+                          Intro();
+                        });
+    ASSERT_TRUE(TabHasta(f.BGenerar));
+    Intro();
+    ASSERT_GE(alParar, 20) << "Enter on Generar started no run";
+    EXPECT_TRUE(focoEnParar);
+    reales_ = Reales();
+    EXPECT_EQ(EstadoGenerar, GEN_PARADA);
+    EXPECT_EQ(RunsTerminados, antes_);
+    EXPECT_GT(SesionesSinColocar(), 0);
+    HorarioEntero(&f);
+
+    // Continued from where it stopped; a session that stops the run by
+    // itself is passed over by the next Enter.
+    for (int i = 0; i < 50 && RunsTerminados == antes_; ++i) {
+      ASSERT_TRUE(TabHasta(f.BGenerar));
+      Intro();
+    }
+    EXPECT_EQ(RunsTerminados, antes_ + 1);
+    EXPECT_TRUE(f.BGenerar->isHidden());
+    HorarioEntero(&f);
+    ASSERT_TRUE(TabHasta(f.BSalir));
+    Intro();
+  });
+  HorarioEntero(nullptr);
+}
+
+// Escape while the run places: the run stops and the window closes, the
+// timetable whole. Opened again, the power changed with the arrow keys is
+// what the run uses, and the lessons left are placed.
+TEST_F(GenerarRecorrido, EscapeDuringTheRunClosesTheWindowAndTheNextWindowFinishes) {
+  plat::UiDePrueba ui;
+  ui.Responder(plat::IDNO);
+  int32_t alSalir = -1;
+  EnVentana("MPonerTodas", [&](TFormGenerar& f) {
+    const TCuando salir([&f] { return f.EnMarcha() && Colocadas() >= 20; },
+                        [&] {
+                          alSalir = Colocadas();
+                          QTest::keyClick(Foco(), Qt::Key_Escape);
+                        });
+    QTest::mouseClick(f.BGenerar, Qt::LeftButton);
+  });
+  ASSERT_GE(alSalir, 20);
+  reales_ = Reales();
+  EXPECT_EQ(RunsTerminados, antes_);
+  EXPECT_GT(SesionesSinColocar(), 0);
+  HorarioEntero(nullptr);
+
+  int potencia = 0;
+  EnVentana("MPonerNoColocadas", [&](TFormGenerar& f) {
+    // What is left to place, counted before the run.
+    EXPECT_EQ(f.labSinColSes->text(), QString::number(SesionesSinColocar()));
+    ASSERT_TRUE(TabHasta(f.TrackBarPotencia));
+    const int antes = f.TrackBarPotencia->value();
+    QTest::keyClick(Foco(), antes < f.TrackBarPotencia->maximum() ? Qt::Key_Right : Qt::Key_Left);
+    potencia = f.TrackBarPotencia->value();
+    ASSERT_NE(potencia, antes);
+    for (int i = 0; i < 50 && RunsTerminados == antes_; ++i)
+      QTest::mouseClick(f.BGenerar, Qt::LeftButton);
+    EXPECT_EQ(RunsTerminados, antes_ + 1);
+    EXPECT_EQ(ConfGenerar.Potencia, potencia);
+    EXPECT_EQ(f.labPot->text(), QString::number(potencia));
+    HorarioEntero(&f);
+    QTest::keyClick(Foco(), Qt::Key_Escape);
+  });
+  EXPECT_EQ(ConfGenerar.Potencia, potencia);
+  HorarioEntero(nullptr);
+}
+
+// "Mostrar Cambios" set to "Si" with the arrow keys and Space in the tree
+// of conditions: the run shows each change it proposes. Enter on Poner,
+// reached with Tab, carries the change out; Enter on Alto stops the run.
+TEST_F(GenerarRecorrido, EnterOnTheViewersButtonsPutsTheChangeAndStopsTheRun) {
+  plat::UiDePrueba ui;
+  ui.Responder(plat::IDNO);
+  int vistos = 0;
+  bool cerradoConIntro[2] = {false, false};
+  int32_t trasPoner = -1;
+  EnVentana("MPonerTodas", [&](TFormGenerar& f) {
+    QTreeWidget* arbol = f.TreeCondiciones;
+    ASSERT_TRUE(TabHasta(arbol));
+    QTest::keyClick(arbol, Qt::Key_Home);
+    for (int i = 0; i < arbol->topLevelItemCount() && !arbol->currentItem()->text(0).startsWith("Mostrar"); ++i)
+      QTest::keyClick(arbol, Qt::Key_Down);
+    QTreeWidgetItem* nodo = arbol->currentItem();
+    ASSERT_TRUE(nodo->text(0).startsWith("Mostrar"));
+    ASSERT_EQ(nodo->childCount(), 2);
+    QTest::keyClick(arbol, Qt::Key_Right);
+    QTest::keyClick(arbol, Qt::Key_Down);
+    QTest::keyClick(arbol, Qt::Key_Down);
+    ASSERT_EQ(arbol->currentItem(), nodo->child(1));
+    QTest::keyClick(arbol, Qt::Key_Space);
+    ASSERT_EQ(nodo->child(1)->checkState(0), Qt::Checked);
+
+    // Each proposal: the first put with Enter on Poner, the second
+    // stopped with Enter on Alto; a viewer Enter leaves open is closed
+    // with a click so that the walk goes on.
+    QTimer visor;
+    visor.setInterval(2);
+    QObject::connect(&visor, &QTimer::timeout, [&] {
+      TFormVerCambios* v = FormVerCambios;
+      if (!v || !v->isVisible() || vistos >= 2) return;
+      const int n = vistos++;
+      if (n == 1) trasPoner = Colocadas();
+      if (!QTest::qWaitFor([v] { return QApplication::activeWindow() == v; })) {
+        ADD_FAILURE() << "the changes viewer never became active";
+      }
+      QPushButton* boton = n == 0 ? v->BPoner : v->BAlto;
+      EXPECT_EQ(Foco(), v->StringGridCambios);  // a stray Enter carries nothing out
+      if (TabHasta(boton)) Intro();
+      else ADD_FAILURE() << "Tab never reached " << boton->objectName().toStdString();
+      cerradoConIntro[n] = FormVerCambios != v || !v->isVisible();
+      if (!cerradoConIntro[n]) boton->click();
+    });
+    visor.start();
+    QTest::mouseClick(f.BGenerar, Qt::LeftButton);
+    visor.stop();
+    ASSERT_EQ(vistos, 2);
+    EXPECT_TRUE(cerradoConIntro[0]);
+    EXPECT_TRUE(cerradoConIntro[1]);
+    // The change put placed the session it was proposed for.
+    EXPECT_GT(trasPoner, 0);
+    reales_ = Reales();
+    EXPECT_EQ(EstadoGenerar, GEN_PARADA);
+    EXPECT_EQ(ConfGenerar.ParadaUsuario, 1);
+    EXPECT_EQ(RunsTerminados, antes_);
+    EXPECT_FALSE(f.BGenerar->isHidden());
+    HorarioEntero(&f);
+    // The keyboard is back in the window the viewer was opened from.
+    ASSERT_TRUE(QTest::qWaitFor([&f] { return QApplication::activeWindow() == &f; }));
+    QTest::keyClick(Foco(), Qt::Key_Escape);
+  });
+  HorarioEntero(nullptr);
+}
+
+// A run stopped with Parar leaves the window open over the timetable: the
+// status bar's figures of the teacher shown are those of the lessons the
+// run placed, not those of the timetable before the run.
+TEST_F(GenerarRecorrido, ARunStoppedShowsTheTimetableBehindAsTheRunLeftIt) {
+  plat::UiDePrueba ui;
+  ui.Responder(plat::IDNO);  // no checks, and the timetable made first not saved
+  EnVentana("MPonerTodas", [&](TFormGenerar& f) {
+    for (int i = 0; i < 50 && RunsTerminados == antes_; ++i) QTest::mouseClick(f.BGenerar, Qt::LeftButton);
+    QTest::keyClick(Foco(), Qt::Key_Escape);
+  });
+  ASSERT_EQ(RunsTerminados, antes_ + 1);
+  antes_ = RunsTerminados;
+  QApplication::processEvents();
+  ASSERT_NE(MarcoSoluc, nullptr) << "no timetable opened after the run";
+  const int32_t prof = MarcoSoluc->EntidadActual();
+  ASSERT_GE(prof, 0);
+  ASSERT_LT(prof, NumProfes);
+  // The hours of the teacher placed, as the status bar counts them.
+  const auto puestas = [prof] {
+    int n = 0;
+    for (int32_t p = 0; p < PosicionesEnUso(); p += 2) n += Ocupacion(&Profes[prof])[p] >= 0;
+    return n;
+  };
+  const auto mostradas = [this]() -> double {
+    const std::string t = v_->PanelCifras->text().toStdString();
+    const std::string clave = "Puestas: ";
+    const std::size_t k = t.find(clave);
+    return k == std::string::npos ? -1 : std::stod(t.substr(k + clave.size()));
+  };
+  EnVentana("MPonerTodas", [&](TFormGenerar& f) {
+    const TCuando parar([&f, &puestas] { return f.EnMarcha() && puestas() > 0; },
+                        [&f] { QTest::mouseClick(f.BParar, Qt::LeftButton); });
+    QTest::mouseClick(f.BGenerar, Qt::LeftButton);
+    reales_ = Reales();
+    ASSERT_EQ(RunsTerminados, antes_);
+    ASSERT_GT(puestas(), 0);
+    EXPECT_EQ(mostradas(), puestas()) << v_->PanelCifras->text().toStdString();
+    HorarioEntero(&f);
+    QTest::keyClick(Foco(), Qt::Key_Escape);
+  });
+  EXPECT_EQ(mostradas(), puestas());
+  HorarioEntero(nullptr);
+}
+
+}  // namespace
