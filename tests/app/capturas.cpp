@@ -131,6 +131,11 @@ void Foto(const QString& nombre) {
   std::fflush(stdout);
 }
 
+// The tool bar's Deshacer, as a click, when it is enabled.
+void PulsarDeshacer() {
+  if (QToolButton* b = MainForm->Boton("SpeedButtonUndo"); b && b->isEnabled()) b->click();
+}
+
 // Closes the dialog on top: Cancel when it has one, else its rejection.
 void CerrarModal() {
   QWidget* w = QApplication::activeModalWidget();
@@ -583,7 +588,7 @@ void Guion() {
   Paso("after the drop", [] {
     Foto(QStringLiteral("tras-arrastre"));
     Luego(800);
-    if (QToolButton* b = MainForm->Boton("SpeedButtonUndo"); b && b->isEnabled()) b->click();
+    PulsarDeshacer();
   });
   Paso("undone", [] {
     Foto(QStringLiteral("deshacer"));
@@ -1921,7 +1926,7 @@ void GuionDesplazadas() {
   Paso("after the run", [] {
     Foto(QStringLiteral("desplazadas-tras-generar"));
     Luego(800);
-    if (QToolButton* b = MainForm->Boton("SpeedButtonUndo"); b && b->isEnabled()) b->click();
+    PulsarDeshacer();
   });
   Paso("undone", [] {
     Foto(QStringLiteral("desplazadas-deshecho"));
@@ -2579,12 +2584,12 @@ void GuionAjustes() {
     }
     Foto(QStringLiteral("ajustes-intercambiada"));
     Luego(1500);
-    if (QToolButton* b = MainForm->Boton("SpeedButtonUndo"); b && b->isEnabled()) b->click();
+    PulsarDeshacer();
   });
   Paso("the paste undone", [] {
     Foto(QStringLiteral("ajustes-deshecha-pegada"));
     Luego(1500);
-    if (QToolButton* b = MainForm->Boton("SpeedButtonUndo"); b && b->isEnabled()) b->click();
+    PulsarDeshacer();
   });
   Paso("the cut not undone", [] {
     Foto(QStringLiteral("ajustes-no-deshecha-cortada"));
