@@ -54,6 +54,14 @@ bool TrasColocar(Fin& fin, bool repaso, bool moviendo) {
     EstadoGenerar = GEN_EN_MARCHA;
     return true;
   }
+  if (EstadoGenerar == GEN_PARADA && ConfGenerar.ParadaUsuario) {
+    // Stopped by the user, not given up: the window keeps naming the
+    // session, and Generar tries it again instead of passing over it.
+    SesionGenerar = SesionReanudar = UltimaIntentada;
+    UltimaIntentada = -1;
+    fin = Fin::Parado;
+    return false;
+  }
   if (EstadoGenerar == GEN_PARADA) {
     NoPuedoColocar(UltimaIntentada);
     SesionGenerar = SesionAnteriorConexion(UltimaIntentada);
@@ -209,6 +217,15 @@ class TAnillosSujetos {
 
 void ActuarComoParar() {
   PararClick();
+}
+
+// The end of a single-session mode whose session stayed where it was: a
+// session given up is reported, and the timer does not try it again; one
+// the user stopped is not reported as one that cannot go.
+void ParadaEditada(int32_t s) {
+  const bool porUsuario = ConfGenerar.ParadaUsuario != 0;
+  ConfGenerar.ParadaUsuario = 1;
+  if (!porUsuario) NoPuedoColocar(s);
 }
 
 }  // namespace
@@ -416,8 +433,7 @@ void PonerEditada(int32_t s) {
   MostrarProgreso(s);
   ColocarSesion(s, -1);
   if (EstadoGenerar == GEN_PARADA) {
-    ConfGenerar.ParadaUsuario = 1;
-    NoPuedoColocar(s);
+    ParadaEditada(s);
   } else {
     FinGenerar();
   }
@@ -465,8 +481,7 @@ void MoverEditada(int32_t s) {
   EstadoGenerar = GEN_EN_MARCHA;
   PasoMover(s);
   if (EstadoGenerar == GEN_PARADA) {
-    ConfGenerar.ParadaUsuario = 1;
-    NoPuedoColocar(s);
+    ParadaEditada(s);
   } else {
     FinGenerar();
   }

@@ -28,7 +28,10 @@
 #include "solutions/soluc.h"
 #include "generator/qt/generar.h"
 #include "hosting/Marcos.h"
+#include "model/Ajustes.h"
 #include "model/K.h"
+#include "platform/qt/ConversionQt.h"
+#include "platform/text/Texto.h"
 #include "platform/ui/UiSinPantalla.h"
 #include "shell/Main.h"
 #include "storage/Archivo.h"
@@ -59,6 +62,12 @@ int32_t Colocadas() {
 }
 
 QWidget* Foco() { return QApplication::focusWidget(); }
+
+// The run label names session `s`, as the progress line describes it.
+bool Nombra(const TFormGenerar& f, int32_t s) {
+  return s >= 0 && s <= UltimaSesion &&
+         f.labTextoGen->text().contains(plat::QDeUtf8(plat::Win1252AUtf8(TextoSesion(Sesiones[s]))));
+}
 
 // Tab pressed until `destino` holds the keyboard; false when a whole turn
 // of the window's controls never reaches it.
@@ -362,6 +371,34 @@ TEST_F(GenerarRecorrido, ARunStoppedShowsTheTimetableBehindAsTheRunLeftIt) {
     QTest::keyClick(Foco(), Qt::Key_Escape);
   });
   EXPECT_EQ(mostradas(), puestas());
+  HorarioEntero(nullptr);
+}
+
+// Parar while a session is placed: the window keeps naming that session,
+// not "NO PUEDO COLOCAR": it was stopped, not given up.
+TEST_F(GenerarRecorrido, PararNamesTheSessionItStoppedNotOneThatCannotGo) {
+  plat::UiDePrueba ui;
+  ui.Responder(plat::IDNO);
+  EnVentana("MPonerTodas", [&](TFormGenerar& f) {
+    int32_t parada = -1;
+    {
+      const TCuando parar([&f] { return f.EnMarcha() && Colocadas() >= 20; },
+                          [&] {
+                            parada = UltimaIntentada;
+                            QTest::mouseClick(f.BParar, Qt::LeftButton);
+                          });
+      QTest::mouseClick(f.BGenerar, Qt::LeftButton);
+    }
+    ASSERT_GE(parada, 0);
+    reales_ = Reales();
+    EXPECT_EQ(EstadoGenerar, GEN_PARADA);
+    EXPECT_FALSE(f.labTextoGen->text().contains(QStringLiteral("NO PUEDO"))) << f.labTextoGen->text().toStdString();
+    EXPECT_TRUE(Nombra(f, parada)) << f.labTextoGen->text().toStdString();
+    EXPECT_FALSE(f.BGenerar->isHidden());
+    EXPECT_TRUE(f.BParar->isHidden());
+    HorarioEntero(&f);
+    QTest::keyClick(Foco(), Qt::Key_Escape);
+  });
   HorarioEntero(nullptr);
 }
 

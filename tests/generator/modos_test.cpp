@@ -283,6 +283,78 @@ TEST_F(Generador, StopLeavesTheRunStoppedUntilGenerarIsPressed) {
   EXPECT_EQ(ComprobarSinChoques(), 0);
 }
 
+// Parar while a session is placed stops the run: the session was not given
+// up, so it is not reported as one that cannot go (nor tried again by the
+// timer).
+TEST_F(Generador, StopIsNotReportedAsASessionThatCannotGo) {
+  const struct {
+    const char* nombre;
+    bool editada;  // else a place-all run
+  } casos[] = {{"place-all run", false}, {"edited session moved", true}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    EscuelaPequena();
+    int32_t s = -1;
+    if (c.editada) {
+      ASSERT_EQ(GenerarSinVentana("PonerTodas", 3), 1);
+      for (int32_t x = UltimaSesion; x >= 0 && s < 0; --x)
+        if (Sesiones[x].Posicion >= 0 && !(Sesiones[x].Flags & SES_FIJA)) s = x;
+      ASSERT_GE(s, 0);
+    }
+    HostBoton host;
+    host.boton = PararClick;
+    host.en = 1;
+    InstalarAnfitrion(&host);
+    UltimoMensajeGenerar.clear();
+    if (c.editada) {
+      EntrarGenerar("MoverEditada");
+      MoverEditada(s);
+      EXPECT_GE(Sesiones[s].Posicion, 0);
+    } else {
+      EXPECT_EQ(GenerarSinVentana("PonerTodas", 3), 0);
+      s = host.ultimo.Actual - 1;
+    }
+    EXPECT_GT(host.bombeos, 0);
+    EXPECT_EQ(EstadoGenerar, GEN_PARADA);
+    EXPECT_EQ(ConfGenerar.ParadaUsuario, 1);
+    EXPECT_TRUE(host.mensajes.empty()) << host.mensajes.front();
+    EXPECT_EQ(UltimoMensajeGenerar, "");
+    EXPECT_EQ(ComprobarSinChoques(), 0);
+    InstalarAnfitrion(&host_);
+  }
+}
+
+// Parar while the search still looks for a place for a session: Generar
+// then takes that session first, instead of passing over it as over one
+// that could not be placed.
+TEST_F(Generador, GenerarTriesAgainTheSessionStopped) {
+  struct HostPrimera : HostBoton {
+    bool mirar = false;
+    int32_t primera = -1;  // the first session shown once `mirar` is set
+    void MostrarProgreso(const TProgreso& p) override {
+      HostBoton::MostrarProgreso(p);
+      if (mirar && primera < 0) primera = p.Actual - 1;
+    }
+  } host;
+  host.boton = PararClick;
+  InstalarAnfitrion(&host);
+  // The first pump at which Parar leaves the session searched unplaced.
+  int32_t parada = -1;
+  for (int k = 1; k < 500 && parada < 0; ++k) {
+    EscuelaPequena();
+    host.en = k;
+    if (GenerarSinVentana("PonerTodas", 3) != 0 || EstadoGenerar != GEN_PARADA) continue;
+    if (Sesiones[host.ultimo.Actual - 1].Posicion < 0) parada = host.ultimo.Actual - 1;
+  }
+  ASSERT_GE(parada, 0);
+  EXPECT_TRUE(host.mensajes.empty()) << host.mensajes.front();
+  host.mirar = true;
+  GenerarClick();
+  EXPECT_EQ(host.primera, parada) << "Generar passed over the session stopped";
+  EXPECT_EQ(ComprobarSinChoques(), 0);
+  InstalarAnfitrion(&host_);
+}
+
 // Saltar, or the time limit, during a session's search leaves that session
 // and the run goes on at once: no "cannot place" stop that the window's
 // timer would resume only after its pause.
