@@ -304,7 +304,8 @@ void PararClick() {
 }
 
 void SaltarClick() {
-  anfitrion().BotonesEnMarcha(false);
+  // The run goes on below the session: Parar and Saltar Sesión stay, and
+  // Generar, which could start nothing meanwhile, stays hidden.
   EstadoGenerar = GEN_SALTAR;
 }
 

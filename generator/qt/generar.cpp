@@ -665,6 +665,7 @@ void TFormGenerar::BGenerarClick() {
   // timetable behind too, which still showed the lessons as they were
   // before the run.
   Pintar(true);
+  sesionVista_ = sesionEscrita_;
   if (MarcoSoluc && !cerrarPendiente_) MarcoSoluc->Refrescar();
   if (cerrarPendiente_) {
     cerrarPendiente_ = false;
@@ -674,7 +675,16 @@ void TFormGenerar::BGenerarClick() {
 
 void TFormGenerar::BPararClick() { PararClick(); }
 
-void TFormGenerar::BSigSesClick() { SaltarClick(); }
+void TFormGenerar::BSigSesClick() {
+  // The press skips the session the window names. When that one has ended
+  // before the press is handled, nothing is skipped (never a later session
+  // the user has not seen) and the window shows the one now placed.
+  if (corriendo_ && sesionVista_ != sesionProgreso_) {
+    Pintar(true);
+    return;
+  }
+  SaltarClick();
+}
 
 void TFormGenerar::BSalirClick() {
   SalirClick();
@@ -694,7 +704,7 @@ void TFormGenerar::Timer1Timer() {
   // The per-session limit acts only on a session being placed.
   if (ConfGenerar.MinutosPorSesion > 0 && corriendo_ && relojSesion_.EnMarcha() &&
       relojSesion_.Lectura(ahora) > ConfGenerar.MinutosPorSesion * 60.0)
-    BSigSesClick();
+    SaltarClick();  // the session clock is the current session's
   if (!corriendo_ && ReanudarParada(relojTotal_.Lectura(ahora), t)) BGenerarClick();
 }
 
@@ -933,6 +943,7 @@ void TFormGenerar::Pintar(bool forzar) {
     memoria_ = -1;
   }
   for (const TPendiente& p : pendientes_) {
+    if (p.etiqueta == labTextoGen) sesionEscrita_ = sesionProgreso_;
     const QString texto = p.tipo == TPendiente::Numero ? QString::number(p.numero)
                           : p.tipo == TPendiente::Crudo ? W(p.crudo)
                                                         : p.texto;
@@ -967,8 +978,9 @@ void TFormGenerar::ProcesarMensajes(int64_t memoriaBusqueda) {
   pintado_ = false;
   AquietarMarco();
   // What changed since the last paint is painted here, with the buttons
-  // and the timer.
+  // and the timer. A press handled here was made before this paint.
   QCoreApplication::processEvents();
+  sesionVista_ = sesionEscrita_;
 }
 
 void TFormGenerar::AquietarMarco() {
@@ -1019,6 +1031,7 @@ bool TFormGenerar::eventFilter(QObject* o, QEvent* e) {
 
 void TFormGenerar::MostrarProgreso(const TProgreso& p) {
   totalProgreso_ = p.Total;
+  sesionProgreso_ = p.Actual - 1;
   PonerNumero(labTotSes, p.Total);
   PonerNumero(labActSes, p.Actual);
   PonerNumero(labCombEncontradas, 0);
@@ -1124,6 +1137,7 @@ void TFormGenerar::BotonesRepaso() { MostrarBotones(false, true, false, false); 
 void TFormGenerar::BotonesFin() { MostrarBotones(false, false, false, true); }
 
 void TFormGenerar::MensajeGenerar(const std::string& texto) {
+  sesionProgreso_ = -1;
   Poner(labTextoGen, W(texto));
   Pintar(true);
 }

@@ -217,6 +217,10 @@ class TFormGenerar : public QDialog, public TAnfitrionGenerar {
   std::vector<std::pair<QPointer<QWidget>, QEvent::Type>> retenidas_;
   double ultimosMensajes_ = -1;
   QPointer<QWidget> marcoQuieto_;  // the data frame this run holds still
+  // The session of the last progress given (-1: a message or the end), the
+  // one the run label was last written with, and the one it showed when
+  // the last presses were handled: Saltar Sesión skips only that one.
+  int32_t sesionProgreso_ = -1, sesionEscrita_ = -1, sesionVista_ = -1;
   // The rung the level labels were last given.
   TNivelesRung niveles_{};
   bool hayNiveles_ = false;

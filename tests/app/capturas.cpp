@@ -2623,7 +2623,7 @@ void GuionAjustes() {
 // "--generar": the generation window walked as a user: a place-all run
 // started with Enter, photographed while it places, stopped, continued
 // with a session skipped, to its end, left with Escape; then a move run
-// left with Escape while it runs, and a place-all run that shows its
+// with a lesson skipped, left with Escape while it runs, and a place-all run that shows its
 // changes, stopped from the viewer with Tab and Enter on Alto.
 bool generar = false;
 
@@ -2720,6 +2720,9 @@ void GuionGenerar() {
     MientrasGenera([] { return FormGenerar->EnMarcha(); },
                    [] {
                      FotoGenerar("moviendo");
+                     // A lesson skipped: the move run goes on, Parar still there.
+                     QTest::mouseClick(FormGenerar->BSigSes, Qt::LeftButton);
+                     FotoGenerar("mover-saltada");
                      TeclaGenerar(Qt::Key_Escape);
                    });
     QTest::mouseClick(FormGenerar->BGenerar, Qt::LeftButton);

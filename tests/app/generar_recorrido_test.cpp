@@ -402,4 +402,89 @@ TEST_F(GenerarRecorrido, PararNamesTheSessionItStoppedNotOneThatCannotGo) {
   HorarioEntero(nullptr);
 }
 
+// Saltar Sesión in a place-all run and in a move run: pressed while the
+// window names the session being placed, it skips that one; pressed while
+// it still names one that has ended, it skips nothing and shows the one
+// now placed. Either way the run goes on with Parar and Saltar Sesión
+// shown (Generar, which could start nothing, hidden), and Parar stops it.
+TEST_F(GenerarRecorrido, SaltarSkipsOnlyTheSessionNamedAndTheRunKeepsItsButtons) {
+  plat::UiDePrueba ui;
+  ui.Responder(plat::IDNO);
+  // A whole timetable first, for the move runs.
+  EnVentana("MPonerTodas", [&](TFormGenerar& f) {
+    for (int i = 0; i < 50 && RunsTerminados == antes_; ++i) QTest::mouseClick(f.BGenerar, Qt::LeftButton);
+    QTest::keyClick(Foco(), Qt::Key_Escape);
+  });
+  ASSERT_EQ(RunsTerminados, antes_ + 1);
+  antes_ = RunsTerminados;
+  reales_ = Reales();
+  const struct {
+    const char* item;
+    bool nombraOtra;  // pressed while the label names a session that has ended
+  } casos[] = {{"MMoverNoCondic", false}, {"MMoverNoCondic", true}, {"MPonerTodas", true}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(testing::Message() << c.item << (c.nombraOtra ? ", label behind" : ", label on the session"));
+    EnVentana(c.item, [&](TFormGenerar& f) {
+      int32_t nombrada = -1, saltada = -1;
+      bool pulsado = false, parado = false, nombraTras = false, botonesMal = false;
+      int estadoTras = -1;
+      // A look at every turn of the run's message loop.
+      QTimer vigia;
+      vigia.setInterval(0);
+      // The label painted at every turn, or a few times a second.
+      if (!c.nombraOtra) f.IntervaloPintado = 0;
+      QObject::connect(&vigia, &QTimer::timeout, [&] {
+        if (!f.EnMarcha()) return;
+        if (pulsado) {
+          // A run that goes on shows what can act on it.
+          if (!f.BGenerar->isHidden() || f.BParar->isHidden()) botonesMal = true;
+          if (!parado && UltimaIntentada != saltada) {
+            parado = true;
+            QTest::mouseClick(f.BParar, Qt::LeftButton);
+          }
+          return;
+        }
+        const int32_t s = UltimaIntentada;
+        if (s < 0) return;
+        if (c.nombraOtra) {
+          // The label, painted a few times a second, still shows a session
+          // that has ended.
+          if (f.labTextoGen->text().isEmpty() || Nombra(f, s)) return;
+        } else {
+          // Named at two turns in a row: painted before the press.
+          const bool antes = nombrada == s;
+          nombrada = Nombra(f, s) ? s : -1;
+          if (!antes || nombrada != s) return;
+        }
+        pulsado = true;
+        saltada = s;
+        QTest::mouseClick(f.BSigSes, Qt::LeftButton);
+        estadoTras = EstadoGenerar;
+        nombraTras = Nombra(f, UltimaIntentada);
+      });
+      vigia.start();
+      // A session that cannot go stops the run by itself: Generar goes on.
+      for (int i = 0; i < 50 && !parado && RunsTerminados == antes_; ++i)
+        QTest::mouseClick(f.BGenerar, Qt::LeftButton);
+      vigia.stop();
+      ASSERT_TRUE(pulsado) << "the run ended before Saltar Sesión was pressed";
+      if (c.nombraOtra) {
+        EXPECT_NE(estadoTras, GEN_SALTAR) << "a session the window did not name was skipped";
+        EXPECT_TRUE(nombraTras) << f.labTextoGen->text().toStdString();
+      } else {
+        EXPECT_EQ(estadoTras, GEN_SALTAR);
+      }
+      EXPECT_FALSE(botonesMal) << "Generar shown or Parar hidden while the run went on";
+      EXPECT_TRUE(parado);
+      EXPECT_EQ(EstadoGenerar, GEN_PARADA);
+      EXPECT_EQ(RunsTerminados, antes_);
+      EXPECT_FALSE(f.BGenerar->isHidden());
+      EXPECT_FALSE(f.BSalir->isHidden());
+      HorarioEntero(&f);
+      QTest::keyClick(Foco(), Qt::Key_Escape);
+    });
+    HorarioEntero(nullptr);
+  }
+}
+
 }  // namespace

@@ -272,7 +272,8 @@ TEST_F(Ventanas, TheSessionLimitSkipsTheSessionBeingPlaced) {
   Luego([&] {
     reloj_ += 61;
     f.Timer1Timer();
-    saltada = EstadoGenerar == GEN_SALTAR && !f.BGenerar->isHidden();
+    // The run goes on below the session: Parar stays, Generar stays hidden.
+    saltada = EstadoGenerar == GEN_SALTAR && f.BGenerar->isHidden() && !f.BParar->isHidden();
   });
   f.BGenerarClick();
   TerminarConReloj(f);
