@@ -169,15 +169,52 @@ TEST_F(Ventanas, GenerarCannotStartASecondRunWhileOneRuns) {
   EXPECT_FALSE(f.EnMarcha());
 }
 
+// Saltar Sesión pressed once the window has shown the session being placed
+// skips that session; pressed before the window has shown any, it skips
+// nothing. Either way the run goes on to its end.
 TEST_F(Ventanas, SaltarLeavesTheSessionAndGoesOn) {
-  EscuelaPequena();
-  TFormGenerar& f = Ventana();
-  Luego([&] { f.BSigSes->click(); });
-  f.BGenerarClick();
-  TerminarConReloj(f);
-  // The skipped session stays unplaced; the run still ends.
-  EXPECT_EQ(RunsTerminados, RunsAntes + 1);
-  EXPECT_FALSE(f.BSalir->isHidden());
+  for (const bool mostrada : {false, true}) {
+    SCOPED_TRACE(mostrada ? "session shown" : "nothing shown yet");
+    f_.reset();  // the window before goes first: it uninstalls itself as the run's host
+    EscuelaPequena();
+    RunsAntes = RunsTerminados;
+    PrimerClick = 1;
+    TFormGenerar& f = Ventana();
+    f.IntervaloMensajes = 0;
+    // Shown at every turn of the loop, or not before the run stands still.
+    f.IntervaloPintado = mostrada ? 0 : 1e9;
+    int estado = -1;
+    if (!mostrada)
+      Luego([&] {
+        f.BSigSes->click();
+        estado = EstadoGenerar;
+      });
+    const auto nombra = [&f](int32_t s) {
+      return s >= 0 && f.labTextoGen->text().contains(
+                           QString::fromStdString(plat::Win1252AUtf8(TextoSesion(Sesiones[s]))));
+    };
+    int32_t vista = -1;
+    QTimer t;
+    t.setInterval(0);
+    QObject::connect(&t, &QTimer::timeout, [&] {
+      const int32_t s = UltimaIntentada;
+      if (!mostrada || !f.EnMarcha() || estado >= 0 || s < 0) return;
+      // Shown at the turn before: painted before the press.
+      const bool antes = vista == s;
+      vista = nombra(s) ? s : -1;
+      if (!antes || vista != s) return;
+      f.BSigSes->click();
+      estado = EstadoGenerar;
+    });
+    t.start();
+    f.BGenerarClick();
+    TerminarConReloj(f);
+    t.stop();
+    EXPECT_EQ(estado, mostrada ? GEN_SALTAR : GEN_EN_MARCHA);
+    EXPECT_EQ(RunsTerminados, RunsAntes + 1);
+    EXPECT_FALSE(f.BSalir->isHidden());
+    EXPECT_EQ(ComprobarSinChoques(), 0);
+  }
 }
 
 // A session that cannot be placed stops the run once: the timer's resume
