@@ -606,6 +606,53 @@ TEST_F(Red, NubeAvisaAntesDeQuitarYDeReemplazar) {
   EXPECT_EQ(Peticiones().find("baja.php"), std::string::npos);
 }
 
+// OK or "Borrar archivo" with no timetable named: the dialog says what is
+// missing and stays, and nothing is asked of the store.
+TEST_F(Red, NubeSinNombreDiceQueFaltaYSeQueda) {
+  ASSERT_NO_FATAL_FAILURE(Servidores());
+  const std::string guardar = "Escriba el nombre con el que se guardará el horario en la nube.";
+  const struct {
+    const char* caso;
+    const char* item;
+    const char* tecleado;  // null: the name as the dialog fills it
+    bool borrar;
+    std::string aviso;
+  } casos[] = {
+      {"save with the name emptied", "MSalvarhorarioenlanube", "", false, guardar},
+      {"save under a name that is no file's", "MSalvarhorarioenlanube", "..", false, guardar},
+      {"delete with the name emptied", "MSalvarhorarioenlanube", "", true,
+       "Elija en la lista el horario que quiere borrar."},
+      // Last: no timetable has been opened yet, as at the program's start.
+      {"open with no timetable chosen", "MAbrirhorariodesdelanube", nullptr, false,
+       "Elija en la lista el horario que quiere abrir."},
+  };
+  DatosModificados = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    if (!c.tecleado) ArchivoDatos.clear();
+    ui_->mensajes.clear();
+    bool sigue = false;
+    Menu(c.item, [] { return FormNube && FormNube->isVisible() && FormNube->Listo(); }, [&] {
+      if (c.tecleado) {
+        FormNube->EdNombre->setFocus();
+        FormNube->EdNombre->selectAll();
+        QTest::keyClick(FormNube->EdNombre, Qt::Key_Backspace);
+        Teclea(FormNube->EdNombre, QString::fromUtf8(c.tecleado));
+      }
+      EXPECT_TRUE(FormNube->EdNombre->text().isEmpty() || c.tecleado);
+      QTest::mouseClick(c.borrar ? FormNube->BBorrar : FormNube->BOK, Qt::LeftButton);
+      sigue = FormNube->isVisible();
+      QTest::mouseClick(FormNube->BCancel, Qt::LeftButton);
+    });
+    EXPECT_TRUE(sigue);
+    ASSERT_EQ(ui_->mensajes.size(), 1u);
+    EXPECT_EQ(UltimoMensaje(), c.aviso);
+  }
+  for (const char* script : {"sube.php", "baja.php", "borra.php"})
+    EXPECT_EQ(Peticiones().find(script), std::string::npos) << script;
+  for (const std::string& n : NombresEn(tmp / "srv-ftp")) EXPECT_EQ(fs::path(n).extension(), "") << n;
+}
+
 TEST_F(Red, NubeSubidaSinAvisoNoDiceQueNoHayConexion) {
   ftp_ = std::make_unique<servidores::TServidor>("ftp", tmp / "srv-ftp", "ftp_user01", "clave_ftp_0001");
   web_ = std::make_unique<servidores::TServidor>(
