@@ -25,6 +25,8 @@ class TFormAsistente : public QDialog {
   QPushButton* BSiguiente = nullptr;
   QPushButton* BAyuda = nullptr;
   QPushButton* BCerrar = nullptr;
+  // While a converter runs: which one the wizard waits for, and how to stop it.
+  QLabel* LEspera = nullptr;
 
   // The step shown: 1 choose the system, 2 run.
   int32_t Paso = 1;

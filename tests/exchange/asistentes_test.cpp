@@ -15,6 +15,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <functional>
 #include <sstream>
 
@@ -208,6 +209,37 @@ TEST_F(Asistente, CerrarDuringTheWaitCancelsExceptForIes2000) {
     const auto l = Llamadas();
     ASSERT_EQ(l.size(), 1u);
     EXPECT_EQ(::kill(std::stoi(l[0].back()), 0), -1);
+    EXPECT_TRUE(ui_.mensajes.empty());
+  }
+}
+
+// While a converter runs, each wizard says which one it waits for and that
+// Cerrar stops it; the list comes back without the notice.
+TEST_F(Asistente, WhileAConverterRunsTheWizardSaysWhatItWaitsFor) {
+  qputenv("MORBELAN_FALSO_MODO", "cuelga");
+  for (auto [importar, item, programa] : {std::tuple{true, 4, "TransTalvexDelphos.exe"},
+                                          std::tuple{false, 13, "TransTalvexEduca.exe"}}) {
+    SCOPED_TRACE(programa);
+    fs::remove(prog_ / "convertidor.txt");
+    Instalar(programa);
+    std::unique_ptr<TFormAsistente> f;
+    if (importar)
+      f = std::make_unique<TFormAsistenteImportarDatos>(nullptr);
+    else
+      f = std::make_unique<TFormAsistenteExportar>(nullptr);
+    bool visible = false, trasAnterior = true;
+    std::string aviso;
+    Correr(*f, item, [&] {
+      visible = f->LEspera->isVisible();
+      aviso = f->LEspera->text().toStdString();
+      Pulsar("BAnterior");
+      trasAnterior = f->LEspera->isVisible();
+      Pulsar("BCerrar");
+    });
+    EXPECT_TRUE(visible);
+    EXPECT_EQ(aviso, std::string("Esperando a que termine el programa convertidor ") + programa +
+                         ". Pulse Cerrar para detenerlo.");
+    EXPECT_FALSE(trasAnterior);
     EXPECT_TRUE(ui_.mensajes.empty());
   }
 }
