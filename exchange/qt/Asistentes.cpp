@@ -158,6 +158,7 @@ void TFormAsistente::MostrarPaso() {
 
 void TFormAsistente::BSiguienteClick() {
   if (Paso >= 2 || ItemElegido() < 0) return;
+  if (Preparar && !Preparar()) return;
   Paso = 2;
   MostrarPaso();
   Paso2();
@@ -287,16 +288,18 @@ void TFormAsistente::Paso2() {
 }
 
 int MExportarClick(TVentanaAnfitriona& m, QObject*) {
-  std::string error;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const bool bien = Exportar(DirPrograma, &error) && Exportar2(DirPrograma, &error);
-  QApplication::restoreOverrideCursor();
-  if (!bien) {
-    Avisar(error, 0, plat::MB_ICONSTOP);
-    return 0;
-  }
   TFormAsistenteExportar f(&m);
   FormAsistenteExportar = &f;
+  // The tables are written once the user has said where they go: a wizard
+  // closed before that leaves the export and exchange folders as they were.
+  f.Preparar = [] {
+    std::string error;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool bien = Exportar(DirPrograma, &error) && Exportar2(DirPrograma, &error);
+    QApplication::restoreOverrideCursor();
+    if (!bien) Avisar(error, 0, plat::MB_ICONSTOP);
+    return bien;
+  };
   m.TraducirFormulario(&f);
   if (QScreen* s = m.screen()) f.move(s->availableGeometry().center() - f.rect().center());
   f.exec();

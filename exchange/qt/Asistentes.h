@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <string>
 
 class QButtonGroup;
@@ -35,6 +36,9 @@ class TFormAsistente : public QDialog {
   // The converter last started (null when none) and the user's "Cerrar".
   QProcess* ProcesoConvertidor = nullptr;
   bool EsperaCancelada = false;
+  // Runs when "Siguiente" starts the chosen item; false keeps the list on
+  // screen (it has said why).
+  std::function<bool()> Preparar;
 
   void MostrarPaso();
   void BSiguienteClick();
