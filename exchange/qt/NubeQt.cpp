@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 
 #include "hosting/Marcos.h"
 #include "model/Globales.h"
@@ -224,7 +226,12 @@ void TFormNube::BOKClick() {
     if (!r.aviso.empty()) Mensaje(r.aviso, TitulosMensaje[2], plat::MB_OK | plat::MB_ICONINFORMATION);
     return accept();
   }
-  const std::string n = NombreNube(A1252(EdNombre->text()));
+  std::string n = NombreNube(A1252(EdNombre->text()));
+  // Only what the store lists can be opened; the name the dialog starts
+  // with is the open file's, which the store may not hold.
+  if (std::none_of(Lista.begin(), Lista.end(),
+                   [&n](const TArchivoNube& a) { return plat::CompararSinMayusculas(a.nombre, n) == 0; }))
+    n.clear();
   if (FaltaNombre(n, "SNubeElegirAbrir", "Elija en la lista el horario que quiere abrir.")) return;
   // Opening takes the timetable out of the store: the user hears it first.
   const std::string pregunta = plat::Formatear(

@@ -606,30 +606,35 @@ TEST_F(Red, NubeAvisaAntesDeQuitarYDeReemplazar) {
   EXPECT_EQ(Peticiones().find("baja.php"), std::string::npos);
 }
 
-// OK or "Borrar archivo" with no timetable named: the dialog says what is
-// missing and stays, and nothing is asked of the store.
+// OK or "Borrar archivo" with no timetable named, or OK to open one the
+// store does not list: the dialog says what is missing and stays, and
+// nothing is asked of the store.
 TEST_F(Red, NubeSinNombreDiceQueFaltaYSeQueda) {
   ASSERT_NO_FATAL_FAILURE(Servidores());
+  Escribir(tmp / "srv-ftp" / "otro.zip", "x");
   const std::string guardar = "Escriba el nombre con el que se guardará el horario en la nube.";
+  const std::string abrir = "Elija en la lista el horario que quiere abrir.";
   const struct {
     const char* caso;
     const char* item;
     const char* tecleado;  // null: the name as the dialog fills it
+    bool sinArchivo;       // no timetable opened yet, as at the program's start
     bool borrar;
     std::string aviso;
   } casos[] = {
-      {"save with the name emptied", "MSalvarhorarioenlanube", "", false, guardar},
-      {"save under a name that is no file's", "MSalvarhorarioenlanube", "..", false, guardar},
-      {"delete with the name emptied", "MSalvarhorarioenlanube", "", true,
+      {"save with the name emptied", "MSalvarhorarioenlanube", "", false, false, guardar},
+      {"save under a name that is no file's", "MSalvarhorarioenlanube", "..", false, false, guardar},
+      {"delete with the name emptied", "MSalvarhorarioenlanube", "", false, true,
        "Elija en la lista el horario que quiere borrar."},
-      // Last: no timetable has been opened yet, as at the program's start.
-      {"open with no timetable chosen", "MAbrirhorariodesdelanube", nullptr, false,
-       "Elija en la lista el horario que quiere abrir."},
+      {"open with the open file's name, which the store does not hold", "MAbrirhorariodesdelanube",
+       nullptr, false, false, abrir},
+      // Last: the open file is forgotten.
+      {"open with no timetable chosen", "MAbrirhorariodesdelanube", nullptr, true, false, abrir},
   };
   DatosModificados = 0;
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
-    if (!c.tecleado) ArchivoDatos.clear();
+    if (c.sinArchivo) ArchivoDatos.clear();
     ui_->mensajes.clear();
     bool sigue = false;
     Menu(c.item, [] { return FormNube && FormNube->isVisible() && FormNube->Listo(); }, [&] {
@@ -639,7 +644,6 @@ TEST_F(Red, NubeSinNombreDiceQueFaltaYSeQueda) {
         QTest::keyClick(FormNube->EdNombre, Qt::Key_Backspace);
         Teclea(FormNube->EdNombre, QString::fromUtf8(c.tecleado));
       }
-      EXPECT_TRUE(FormNube->EdNombre->text().isEmpty() || c.tecleado);
       QTest::mouseClick(c.borrar ? FormNube->BBorrar : FormNube->BOK, Qt::LeftButton);
       sigue = FormNube->isVisible();
       QTest::mouseClick(FormNube->BCancel, Qt::LeftButton);
@@ -650,7 +654,7 @@ TEST_F(Red, NubeSinNombreDiceQueFaltaYSeQueda) {
   }
   for (const char* script : {"sube.php", "baja.php", "borra.php"})
     EXPECT_EQ(Peticiones().find(script), std::string::npos) << script;
-  for (const std::string& n : NombresEn(tmp / "srv-ftp")) EXPECT_EQ(fs::path(n).extension(), "") << n;
+  EXPECT_EQ(NombresEn(tmp / "srv-ftp"), std::vector<std::string>{"otro.zip"});
 }
 
 TEST_F(Red, NubeSubidaSinAvisoNoDiceQueNoHayConexion) {
