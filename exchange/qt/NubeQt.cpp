@@ -10,8 +10,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 
 #include "hosting/Marcos.h"
 #include "model/Globales.h"
@@ -226,12 +224,9 @@ void TFormNube::BOKClick() {
     if (!r.aviso.empty()) Mensaje(r.aviso, TitulosMensaje[2], plat::MB_OK | plat::MB_ICONINFORMATION);
     return accept();
   }
-  std::string n = NombreNube(A1252(EdNombre->text()));
-  // Only what the store lists can be opened; the name the dialog starts
-  // with is the open file's, which the store may not hold.
-  if (std::none_of(Lista.begin(), Lista.end(),
-                   [&n](const TArchivoNube& a) { return plat::CompararSinMayusculas(a.nombre, n) == 0; }))
-    n.clear();
+  // The name the dialog starts with is the open file's, which the store
+  // may not hold.
+  const std::string n = NombreListado();
   if (FaltaNombre(n, "SNubeElegirAbrir", "Elija en la lista el horario que quiere abrir.")) return;
   // Opening takes the timetable out of the store: the user hears it first.
   const std::string pregunta = plat::Formatear(
@@ -266,9 +261,16 @@ bool TFormNube::FaltaNombre(const std::string& nombre, const char* clave, const 
   return true;
 }
 
+std::string TFormNube::NombreListado() const {
+  const std::string n = NombreNube(A1252(EdNombre->text()));
+  for (const TArchivoNube& a : Lista)
+    if (plat::CompararSinMayusculas(a.nombre, n) == 0) return n;
+  return {};
+}
+
 void TFormNube::BBorrarClick() {
   if (ocupado_) return;
-  const std::string n = NombreNube(A1252(EdNombre->text()));
+  const std::string n = NombreListado();
   if (FaltaNombre(n, "SNubeElegirBorrar", "Elija en la lista el horario que quiere borrar.")) return;
   if (Mensaje(plat::Formatear(Traducir("SNubeBorrar", "¿Está usted seguro de borrar %s de la nube?"), {n}),
               TitulosMensaje[1], plat::MB_YESNO | plat::MB_ICONQUESTION) != plat::IDYES)

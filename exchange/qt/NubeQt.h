@@ -60,6 +60,9 @@ class TFormNube : public QDialog {
   // No name to save, open or delete: the user hears what is missing, the
   // dialog stays and nothing is asked of the store.
   bool FaltaNombre(const std::string& nombre, const char* clave, const char* texto);
+  // The name in EdNombre as the store keeps it, empty when the list does
+  // not show it: only a listed timetable can be opened or deleted.
+  std::string NombreListado() const;
   std::atomic<bool> cancelar_{false};
   bool ocupado_ = false;
   bool cerrar_ = false;

@@ -606,14 +606,15 @@ TEST_F(Red, NubeAvisaAntesDeQuitarYDeReemplazar) {
   EXPECT_EQ(Peticiones().find("baja.php"), std::string::npos);
 }
 
-// OK or "Borrar archivo" with no timetable named, or OK to open one the
-// store does not list: the dialog says what is missing and stays, and
+// OK or "Borrar archivo" with no timetable named, or to open or delete one
+// the store does not list: the dialog says what is missing and stays, and
 // nothing is asked of the store.
 TEST_F(Red, NubeSinNombreDiceQueFaltaYSeQueda) {
   ASSERT_NO_FATAL_FAILURE(Servidores());
   Escribir(tmp / "srv-ftp" / "otro.zip", "x");
   const std::string guardar = "Escriba el nombre con el que se guardará el horario en la nube.";
   const std::string abrir = "Elija en la lista el horario que quiere abrir.";
+  const std::string borrar = "Elija en la lista el horario que quiere borrar.";
   const struct {
     const char* caso;
     const char* item;
@@ -624,8 +625,8 @@ TEST_F(Red, NubeSinNombreDiceQueFaltaYSeQueda) {
   } casos[] = {
       {"save with the name emptied", "MSalvarhorarioenlanube", "", false, false, guardar},
       {"save under a name that is no file's", "MSalvarhorarioenlanube", "..", false, false, guardar},
-      {"delete with the name emptied", "MSalvarhorarioenlanube", "", false, true,
-       "Elija en la lista el horario que quiere borrar."},
+      {"delete with the name emptied", "MSalvarhorarioenlanube", "", false, true, borrar},
+      {"delete a name the store does not list", "MSalvarhorarioenlanube", "nadie", false, true, borrar},
       {"open with the open file's name, which the store does not hold", "MAbrirhorariodesdelanube",
        nullptr, false, false, abrir},
       // Last: the open file is forgotten.
