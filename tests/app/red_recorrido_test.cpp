@@ -878,6 +878,35 @@ TEST_F(Correo, LaAdministracionSinSusPdfNoSeEnvia) {
 
 // The tutor of a group named with "º" gets his group's timetable beside his
 // own, and the account names the marked teacher who had no address.
+// The administration's two PDFs are made with the window answering: it
+// says which one is being made, and Cancelar stops before anything is sent.
+TEST_F(Correo, LaAdministracionSePreparaALaVistaYSeCancela) {
+  smtp_ = std::make_unique<servidores::TServidor>("smtp", tmp / "correo", "centro", "secreto");
+  ASSERT_TRUE(smtp_->Listo());
+  std::string estado;
+  bool sigue = false;
+  Menu("MEnviarEmail", [] { return FormEnviarEmail && FormEnviarEmail->isVisible(); }, [&] {
+    TFormEnviarEmail* f = FormEnviarEmail;
+    Cuenta(f, smtp_->Puerto(), QStringLiteral("secreto"));
+    f->PageControl->setCurrentWidget(f->TSEmailAdmin);
+    Escribe(f->EdDireccionEmailAdmin, QStringLiteral("jefe@educacion.es"));
+    CuandoHaya([f] { return f->Ocupado() && f->LEstado->isVisible(); }, [f, &estado] {
+      estado = f->LEstado->text().toStdString();
+      QTest::mouseClick(f->BCancelarAdmin, Qt::LeftButton);
+    });
+    QTest::mouseClick(f->BEnviarAdmin, Qt::LeftButton);
+    sigue = f->isVisible();
+    f->BCancelarAdmin->click();
+  });
+  // Heard while the first or the second is made, as the window's turn came.
+  EXPECT_TRUE(estado == "Preparando Prof.pdf (1 de 2)..." || estado == "Preparando Grup.pdf (2 de 2)...")
+      << estado;
+  EXPECT_TRUE(sigue);
+  EXPECT_EQ(UltimoMensaje(), "Se ha cancelado el envío.\n\nNo se ha enviado ningún correo.");
+  EXPECT_TRUE(Recibidos(tmp / "correo").empty());
+  EXPECT_EQ(PdfsEn(prog / "ktemp"), std::vector<std::string>{});
+}
+
 TEST_F(Correo, ElTutorRecibeElHorarioDeSuGrupo) {
   smtp_ = std::make_unique<servidores::TServidor>("smtp", tmp / "correo", "centro", "secreto");
   ASSERT_TRUE(smtp_->Listo());
