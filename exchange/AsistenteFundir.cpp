@@ -273,6 +273,9 @@ void TFormAsistenteFundirHorarios::VolverAElegir() {
 
 void TFormAsistenteFundirHorarios::BSiguienteClick() {
   if (Paso >= 3) return;
+  // A first hour left empty or not a number would be merged with the value
+  // it had before, which the page no longer shows: the user writes it.
+  if (Paso == 2 && !ComienzosEscritos()) return;
   // Overlapping hours double the lessons of the lines both files hold: the
   // user hears it before anything is merged, and No keeps the hours typed.
   if (Paso == 2)
@@ -282,6 +285,27 @@ void TFormAsistenteFundirHorarios::BSiguienteClick() {
       return;
   ++Paso;
   MostrarPaso();
+}
+
+bool TFormAsistenteFundirHorarios::ComienzosEscritos() {
+  const struct {
+    QLineEdit* edit;
+    QLabel* archivo;
+  } filas[] = {{EdCom1, LHorario21}, {EdCom2, LHorario22}};
+  for (const auto& f : filas) {
+    bool ok = false;
+    const int v = f.edit->text().trimmed().toInt(&ok);
+    if (ok && v > 0) continue;
+    // One literal: the language files take the whole text.
+    Mensaje(plat::Formatear(Traducir("SComienzoFundir",
+                                     "Escriba la hora de comienzo del horario %s: un número mayor que 0."),
+                            {plat::Utf8AWin1252(f.archivo->text().toStdString())}),
+            TitulosMensaje[0], plat::MB_OK | plat::MB_ICONWARNING);
+    f.edit->setFocus();
+    f.edit->selectAll();
+    return false;
+  }
+  return true;
 }
 
 void TFormAsistenteFundirHorarios::BAnteriorClick() {

@@ -53,6 +53,9 @@ class TFormAsistenteFundirHorarios : public QDialog {
   // One page shown, the others hidden; the buttons that lead somewhere enabled.
   void MostrarPagina(QWidget* pagina);
   void Fundir();
+  // Both first hours hold a whole number above 0; else the user is told
+  // which one to write and the cursor waits in it.
+  bool ComienzosEscritos();
   // Back to the first page after a refusal, the wizard open.
   void VolverAElegir();
   std::function<void()> antesDeReiniciar_;

@@ -175,16 +175,24 @@ TCorreoPreparado DestinatariosProfes(const std::filesystem::path& ktemp,
 }
 
 TCorreoPreparado DestinatariosAdmin(const std::filesystem::path& ktemp,
-                                    const std::string& direccion, const TRenderPdf& render) {
+                                    const std::string& direccion, const TRenderPdf& render,
+                                    const TAvancePdf& avance) {
   TCorreoPreparado r;
   if (!EsEmailValido(direccion)) return r;
   TDestinatarioCorreo d;
   d.email = direccion;
-  d.archi1 = Renderizar(render, 1, "", ktemp / "Prof.pdf", r.pdfs);
-  d.archi2 = Renderizar(render, 2, "", ktemp / "Grup.pdf", r.pdfs);
+  // Every teacher's and every group's timetable: each PDF may take a while.
+  std::filesystem::path* archivos[] = {&d.archi1, &d.archi2};
+  for (std::size_t i = 0; i < 2; ++i) {
+    if (avance && !avance(i, i, 2)) {
+      r.cancelado = true;
+      return r;
+    }
+    *archivos[i] = Renderizar(render, static_cast<int>(i) + 1, "", ktemp / PdfsAdmin[i], r.pdfs);
+  }
   // A message without the timetables it is for is not sent.
-  if (d.archi1.empty()) r.omitidos.push_back({"Prof.pdf", MotivoOmitido::SinPdf, {}});
-  if (d.archi2.empty()) r.omitidos.push_back({"Grup.pdf", MotivoOmitido::SinPdf, {}});
+  if (d.archi1.empty()) r.omitidos.push_back({PdfsAdmin[0], MotivoOmitido::SinPdf, {}});
+  if (d.archi2.empty()) r.omitidos.push_back({PdfsAdmin[1], MotivoOmitido::SinPdf, {}});
   if (r.omitidos.empty()) r.destinos.push_back(std::move(d));
   return r;
 }

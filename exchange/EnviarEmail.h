@@ -93,10 +93,17 @@ using TAvancePdf = std::function<bool(std::size_t fila, std::size_t hechos, std:
 TCorreoPreparado DestinatariosProfes(const std::filesystem::path& ktemp,
                                      const std::vector<TFilaProfe>& profes,
                                      const TRenderPdf& render, const TAvancePdf& avance = {});
+// The administration's two attachments: every teacher's timetable, every
+// group's.
+inline constexpr const char* PdfsAdmin[2] = {"Prof.pdf", "Grup.pdf"};
+
 // The administration: one message with Prof.pdf and Grup.pdf, or none when
 // the address is not valid or either PDF was not made (that PDF omitted).
+// `avance` hears of each of the two before it is made (fila and hechos 0
+// for Prof.pdf, 1 for Grup.pdf, total 2); a "no" stops the preparation.
 TCorreoPreparado DestinatariosAdmin(const std::filesystem::path& ktemp,
-                                    const std::string& direccion, const TRenderPdf& render);
+                                    const std::string& direccion, const TRenderPdf& render,
+                                    const TAvancePdf& avance = {});
 // Removes the PDFs made for a send.
 void BorrarPdfsCorreo(const TCorreoPreparado& p);
 

@@ -36,6 +36,10 @@
 # time out of the day, an extra period, hours beyond the week, a classroom
 # that does not exist given to "Reemplazar todo" (then one that does).
 #
+# With --intercambio the exchange windows are walked off their main road on
+# the sample school: a merge with a first hour emptied, the export wizard
+# waiting for a converter, then Cerrar; the cloud store's OK with no name.
+#
 # With --correo the sample school is generated and its e-mail window sends
 # five teachers' timetables to a slow mail server on this machine: the
 # window while it sends, Cancelar, the account, the window after it.
@@ -57,13 +61,13 @@
 #
 # Usage: tools/capturas.sh [--tecleo | --idioma | --desplazadas | --semana | --combinar |
 #                           --rutas | --valores | --correo | --activar | --fila | --ajustes |
-#                           --generar] [FOLDER]   (default: a new temporary folder)
+#                           --generar | --intercambio] [FOLDER]   (default: a new temporary folder)
 # The X display is :99 unless MORBELAN_PANTALLA names another (":13").
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 modo=()
 case "${1:-}" in
-  --tecleo | --idioma | --desplazadas | --semana | --combinar | --rutas | --valores | --correo | --activar | --fila | --ajustes | --generar)
+  --tecleo | --idioma | --desplazadas | --semana | --combinar | --rutas | --valores | --correo | --activar | --fila | --ajustes | --generar | --intercambio)
     modo=("$1")
     shift
     ;;

@@ -77,6 +77,12 @@ TFormAsistente::TFormAsistente(QWidget* owner, bool importar)
   }
   if (importar) items_->button(0)->setChecked(true);
 
+  LEspera = new QLabel(this);
+  LEspera->setObjectName(QStringLiteral("LEspera"));
+  LEspera->setWordWrap(true);
+  LEspera->setAlignment(Qt::AlignCenter);
+  LEspera->hide();
+
   LTitulo = new QLabel(titulo, this);
   LTitulo->setObjectName(QStringLiteral("LTitulo"));
   LTitulo->setAlignment(Qt::AlignCenter);
@@ -111,6 +117,7 @@ TFormAsistente::TFormAsistente(QWidget* owner, bool importar)
   auto* v = new QVBoxLayout(marco);
   v->addWidget(LTexto11);
   v->addWidget(RadioGroup1, 1);
+  v->addWidget(LEspera, 1);
   v->addLayout(botones);
   v->addWidget(LTitulo);
 
@@ -141,6 +148,7 @@ int TFormAsistente::ItemElegido() const { return items_->checkedId(); }
 void TFormAsistente::MostrarPaso() {
   RadioGroup1->setVisible(Paso == 1);
   LTexto11->setVisible(Paso == 1);
+  LEspera->hide();
   BAnterior->setVisible(Paso != 1);
   BSiguiente->setVisible(Paso != 2);
   BSiguiente->setEnabled(ItemElegido() >= 0);
@@ -150,6 +158,7 @@ void TFormAsistente::MostrarPaso() {
 
 void TFormAsistente::BSiguienteClick() {
   if (Paso >= 2 || ItemElegido() < 0) return;
+  if (Preparar && !Preparar()) return;
   Paso = 2;
   MostrarPaso();
   Paso2();
@@ -212,6 +221,12 @@ bool TFormAsistente::Convertir(const char* programa, bool desdeSuCarpeta) {
     return false;
   }
   vuelto_ = false;
+  // The wait may be long: the user sees what for, and that Cerrar ends it.
+  LEspera->setText(QString::fromStdString(plat::Win1252AUtf8(plat::Formatear(
+      Traducir("SEsperandoConvertidor",
+               "Esperando a que termine el programa convertidor %s. Pulse Cerrar para detenerlo."),
+      {programa}))));
+  LEspera->show();
   TEspera e;
   e.leer = [] { return LeerTransformado(DirPrograma); };
   e.vivo = [this] {
@@ -228,6 +243,7 @@ bool TFormAsistente::Convertir(const char* programa, bool desdeSuCarpeta) {
   int valor = 0;
   const TFinEspera fin = EsperarConvertidor(e, &valor);
   TerminarConvertidor();
+  LEspera->hide();
   if (vuelto_ && !EsperaCancelada) return true;
   const std::string aviso = MensajeConvertidor(fin, valor, programa);
   if (!aviso.empty()) Avisar(aviso, 0, plat::MB_ICONSTOP);
@@ -272,16 +288,18 @@ void TFormAsistente::Paso2() {
 }
 
 int MExportarClick(TVentanaAnfitriona& m, QObject*) {
-  std::string error;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const bool bien = Exportar(DirPrograma, &error) && Exportar2(DirPrograma, &error);
-  QApplication::restoreOverrideCursor();
-  if (!bien) {
-    Avisar(error, 0, plat::MB_ICONSTOP);
-    return 0;
-  }
   TFormAsistenteExportar f(&m);
   FormAsistenteExportar = &f;
+  // The tables are written once the user has said where they go: a wizard
+  // closed before that leaves the export and exchange folders as they were.
+  f.Preparar = [] {
+    std::string error;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool bien = Exportar(DirPrograma, &error) && Exportar2(DirPrograma, &error);
+    QApplication::restoreOverrideCursor();
+    if (!bien) Avisar(error, 0, plat::MB_ICONSTOP);
+    return bien;
+  };
   m.TraducirFormulario(&f);
   if (QScreen* s = m.screen()) f.move(s->availableGeometry().center() - f.rect().center());
   f.exec();

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <string>
 
 class QButtonGroup;
@@ -25,6 +26,8 @@ class TFormAsistente : public QDialog {
   QPushButton* BSiguiente = nullptr;
   QPushButton* BAyuda = nullptr;
   QPushButton* BCerrar = nullptr;
+  // While a converter runs: which one the wizard waits for, and how to stop it.
+  QLabel* LEspera = nullptr;
 
   // The step shown: 1 choose the system, 2 run.
   int32_t Paso = 1;
@@ -33,6 +36,9 @@ class TFormAsistente : public QDialog {
   // The converter last started (null when none) and the user's "Cerrar".
   QProcess* ProcesoConvertidor = nullptr;
   bool EsperaCancelada = false;
+  // Runs when "Siguiente" starts the chosen item; false keeps the list on
+  // screen (it has said why).
+  std::function<bool()> Preparar;
 
   void MostrarPaso();
   void BSiguienteClick();

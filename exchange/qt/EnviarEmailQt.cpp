@@ -397,7 +397,13 @@ bool TFormEnviarEmail::Enviar(bool admin) {
     QApplication::processEvents();
     return !cancelar_;
   };
-  const TCorreoPreparado prep = admin ? DestinatariosAdmin(ktemp, c.campos[CorreoDireccionAdmin], render)
+  const auto avanceAdmin = [this](std::size_t, std::size_t hechos, std::size_t total) {
+    LEstado->setText(Q1252(plat::Formatear(Traducir("SPreparandoCorreoAdmin", "Preparando %s (%s de %s)..."),
+                                           {PdfsAdmin[hechos], std::to_string(hechos + 1), std::to_string(total)})));
+    QApplication::processEvents();
+    return !cancelar_;
+  };
+  const TCorreoPreparado prep = admin ? DestinatariosAdmin(ktemp, c.campos[CorreoDireccionAdmin], render, avanceAdmin)
                                       : DestinatariosProfes(ktemp, Profes, render, avance);
   if (prep.cancelado) {
     BorrarPdfsCorreo(prep);

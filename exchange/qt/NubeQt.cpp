@@ -196,7 +196,8 @@ void TFormNube::BOKClick() {
     }
     EdNombre->setText(Q1252(QuitarAcentos(A1252(EdNombre->text()))));
     const std::string n = NombreNube(A1252(EdNombre->text()));
-    if (n.empty()) return accept();
+    if (FaltaNombre(n, "SNubeSinNombre", "Escriba el nombre con el que se guardará el horario en la nube."))
+      return;
     for (const TArchivoNube& a : Lista)
       if (plat::CompararSinMayusculas(a.nombre, n) == 0) {
         const std::string pregunta = plat::Formatear(
@@ -223,8 +224,10 @@ void TFormNube::BOKClick() {
     if (!r.aviso.empty()) Mensaje(r.aviso, TitulosMensaje[2], plat::MB_OK | plat::MB_ICONINFORMATION);
     return accept();
   }
-  const std::string n = NombreNube(A1252(EdNombre->text()));
-  if (n.empty()) return accept();
+  // The name the dialog starts with is the open file's, which the store
+  // may not hold.
+  const std::string n = NombreListado();
+  if (FaltaNombre(n, "SNubeElegirAbrir", "Elija en la lista el horario que quiere abrir.")) return;
   // Opening takes the timetable out of the store: the user hears it first.
   const std::string pregunta = plat::Formatear(
       Traducir("SNubeAbrirQuita",
@@ -248,10 +251,27 @@ void TFormNube::BOKClick() {
   if (seguido) accept();
 }
 
+bool TFormNube::FaltaNombre(const std::string& nombre, const char* clave, const char* texto) {
+  if (!nombre.empty()) return false;
+  Mensaje(Traducir(clave, texto), TitulosMensaje[1], plat::MB_OK | plat::MB_ICONWARNING);
+  if (EdNombre->isEnabled())
+    EdNombre->setFocus();
+  else
+    SG->setFocus();
+  return true;
+}
+
+std::string TFormNube::NombreListado() const {
+  const std::string n = NombreNube(A1252(EdNombre->text()));
+  for (const TArchivoNube& a : Lista)
+    if (plat::CompararSinMayusculas(a.nombre, n) == 0) return n;
+  return {};
+}
+
 void TFormNube::BBorrarClick() {
   if (ocupado_) return;
-  const std::string n = NombreNube(A1252(EdNombre->text()));
-  if (n.empty()) return;
+  const std::string n = NombreListado();
+  if (FaltaNombre(n, "SNubeElegirBorrar", "Elija en la lista el horario que quiere borrar.")) return;
   if (Mensaje(plat::Formatear(Traducir("SNubeBorrar", "¿Está usted seguro de borrar %s de la nube?"), {n}),
               TitulosMensaje[1], plat::MB_YESNO | plat::MB_ICONQUESTION) != plat::IDYES)
     return;

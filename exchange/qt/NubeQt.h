@@ -57,6 +57,12 @@ class TFormNube : public QDialog {
   // Runs `trabajo` on a thread of its own while the window's events go on;
   // false when the user cancelled it (the dialog is then closed).
   bool Trabajar(const std::function<void()>& trabajo);
+  // No name to save, open or delete: the user hears what is missing, the
+  // dialog stays and nothing is asked of the store.
+  bool FaltaNombre(const std::string& nombre, const char* clave, const char* texto);
+  // The name in EdNombre as the store keeps it, empty when the list does
+  // not show it: only a listed timetable can be opened or deleted.
+  std::string NombreListado() const;
   std::atomic<bool> cancelar_{false};
   bool ocupado_ = false;
   bool cerrar_ = false;

@@ -78,6 +78,7 @@
 #include "solutions/soluc.h"
 #include "exchange/qt/Asistentes.h"
 #include "exchange/qt/EnviarEmailQt.h"
+#include "exchange/qt/NubeQt.h"
 #include "storage/Principal.h"
 #include "tests/Servidores.h"
 #include "tests/app/Desplazar.h"
@@ -216,6 +217,25 @@ void PasosGenerar(const QString& prefijo, bool fotoTras) {
     Luego(500);
     CerrarModal();
   });
+}
+
+// A web service on this machine answers the cloud's list, as the maker's
+// would, with two stored timetables.
+void AbrirNubeConServicio() {
+  const QString web = carpeta + QStringLiteral("/.web");
+  QDir().mkpath(web);
+  QFile lista(web + QStringLiteral("/lista.txt"));
+  if (lista.open(QIODevice::WriteOnly))
+    lista.write("LISTA_NUBE2024-05-06 09:15:00 --- /nube/horario_2024.zip<br />"
+                "2024-05-20 18:40:12 --- /nube/horario_final_n.zip<br />");
+  lista.close();
+  servicioWeb = std::make_unique<servidores::TServidor>("http", web.toStdString(), "u", "c");
+  if (servicioWeb->Listo()) {
+    QFile r(QString::fromStdString((DirPrograma / "registro.ini").string()));
+    if (r.open(QIODevice::WriteOnly))
+      r.write(("[HKEY_CURRENT_USER\\SOFTWARE\\Qurex19]\nIdCentro=41000\n[Web]\nUrl=" + servicioWeb->Url("http") +
+               "\nUsuario=u\nClave=c\n").c_str());
+  }
 }
 
 void Guion() {
@@ -896,21 +916,7 @@ void Guion() {
     espera->start(100);
   });
   Paso("cloud", [] {
-    // A web service on this machine answers the list, as the maker's would.
-    const QString web = carpeta + QStringLiteral("/.web");
-    QDir().mkpath(web);
-    QFile lista(web + QStringLiteral("/lista.txt"));
-    if (lista.open(QIODevice::WriteOnly))
-      lista.write("LISTA_NUBE2024-05-06 09:15:00 --- /nube/horario_2024.zip<br />"
-                  "2024-05-20 18:40:12 --- /nube/horario_final_n.zip<br />");
-    lista.close();
-    servicioWeb = std::make_unique<servidores::TServidor>("http", web.toStdString(), "u", "c");
-    if (servicioWeb->Listo()) {
-      QFile r(QString::fromStdString((DirPrograma / "registro.ini").string()));
-      if (r.open(QIODevice::WriteOnly))
-        r.write(("[HKEY_CURRENT_USER\\SOFTWARE\\Qurex19]\nIdCentro=41000\n[Web]\nUrl=" + servicioWeb->Url("http") +
-                 "\nUsuario=u\nClave=c\n").c_str());
-    }
+    AbrirNubeConServicio();
     Luego(1500);
     if (QAction* a = MainForm->Item("MSalvarhorarioenlanube"); a && a->isEnabled()) a->trigger();
   });
@@ -2120,6 +2126,96 @@ void GuionRutas() {
   Paso("end", [] { QCoreApplication::exit(0); });
 }
 
+// "--intercambio": the exchange windows off their main road, on the sample
+// school: the merge wizard's second page with a first hour emptied and
+// Siguiente pressed; the export wizard waiting for a converter that takes
+// its time, then Cerrar; the cloud store's dialog with its name emptied and
+// OK pressed.
+bool intercambio = false;
+
+void GuionIntercambio() {
+  PasosAbrirEscuela();
+  Paso("merge wizard", [] {
+    const QString copia = carpeta + QStringLiteral("/copia.DAT");
+    SalvarArchivoDatos(copia.toStdString());
+    auto n = std::make_shared<int>(0);
+    plat::HookAbrirArchivo = [copia, n](const QString&, const QString&) {
+      return (*n)++ % 2 == 0 ? escuela : copia;
+    };
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MAsistenteCombinarHorarios2")) a->trigger();
+  });
+  Paso("merge: a first hour emptied", [] {
+    auto* f = ElegirArchivosFundir();
+    if (!f) return;
+    f->BSiguiente->click();
+    f->EdCom2->setFocus();
+    f->EdCom2->selectAll();
+    QTest::keyClick(f->EdCom2, Qt::Key_Backspace);
+    Foto(QStringLiteral("intercambio-hora-vacia"));
+    ResponderCaja(QStringLiteral("intercambio-hora-pedida"), 800);
+    Luego(1500);
+    f->BSiguiente->click();
+  });
+  Paso("merge: the page kept", [] {
+    Foto(QStringLiteral("intercambio-hora-por-escribir"));
+    Luego(800);
+    if (auto* f = dynamic_cast<TFormAsistenteFundirHorarios*>(QApplication::activeModalWidget()))
+      QTest::keyClick(f, Qt::Key_Escape);
+  });
+  Paso("export wizard", [] {
+    // A converter that never writes its result.
+    const std::filesystem::path conv = DirPrograma / "convertidores";
+    std::error_code ec;
+    std::filesystem::create_directories(conv, ec);
+    QFile c(QString::fromStdString((conv / "TransTalvexDelphos.exe").string()));
+    if (c.open(QIODevice::WriteOnly)) c.write("#!/bin/sh\nexec sleep 20\n");
+    c.close();
+    c.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MExportar"); a && a->isEnabled()) a->trigger();
+  });
+  Paso("export: a converter chosen", [] {
+    auto* f = FormAsistenteExportar;
+    if (!f) return Luego(300);
+    f->findChild<QRadioButton*>(QStringLiteral("Item3"))->click();
+    Foto(QStringLiteral("intercambio-exportar"));
+    Luego(1500);
+    f->BSiguiente->click();
+  });
+  Paso("export: waiting", [] {
+    Foto(QStringLiteral("intercambio-esperando"));
+    Luego(800);
+    if (auto* f = FormAsistenteExportar) f->BCerrar->click();
+  });
+  Paso("cloud", [] {
+    AbrirNubeConServicio();
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MSalvarhorarioenlanube"); a && a->isEnabled()) a->trigger();
+  });
+  Paso("cloud: the name emptied", [] {
+    auto* f = FormNube;
+    if (!f) return Luego(300);
+    // The list comes off the window's thread: the walk waits for it.
+    if (!f->Listo()) {
+      --siguiente;
+      return Luego(300);
+    }
+    f->EdNombre->setFocus();
+    f->EdNombre->selectAll();
+    QTest::keyClick(f->EdNombre, Qt::Key_Backspace);
+    ResponderCaja(QStringLiteral("intercambio-nube-sin-nombre"), 800);
+    Luego(1500);
+    f->BOK->click();
+  });
+  Paso("cloud: the dialog kept", [] {
+    Foto(QStringLiteral("intercambio-nube-sigue"));
+    Luego(800);
+    CerrarModal();
+  });
+  Paso("end", [] { QCoreApplication::exit(0); });
+}
+
 // The values walk: the sample school opened; every data tab reached with
 // Ctrl+Tab, the tab bar shown for each; a start time out of the day and an
 // extra period refused in the general parameters; hours beyond the week
@@ -2790,6 +2886,8 @@ void Arrancar() {
     GuionRutas();
   else if (valores)
     GuionValores();
+  else if (intercambio)
+    GuionIntercambio();
   else if (correo)
     GuionCorreo();
   else if (idioma)
@@ -2845,6 +2943,11 @@ int main(int argc, char* argv[]) {
     valores = true;
     --argc;
   }
+  // "--intercambio": the exchange windows off their main road.
+  if (argc == 4 && std::string(argv[3]) == "--intercambio") {
+    intercambio = true;
+    --argc;
+  }
   // "--correo": the e-mail window sending, cancelled.
   if (argc == 4 && std::string(argv[3]) == "--correo") {
     correo = true;
@@ -2873,7 +2976,7 @@ int main(int argc, char* argv[]) {
   if (argc != 3) {
     std::fprintf(stderr,
                  "usage: %s FOLDER SCHOOL.DAT [--tecleo | --idioma | --desplazadas | --semana | --combinar | "
-                 "--rutas | --valores | --correo | --activar | --fila | --ajustes | --generar]\n",
+                 "--rutas | --valores | --correo | --activar | --fila | --ajustes | --generar | --intercambio]\n",
                  argv[0]);
     return 2;
   }

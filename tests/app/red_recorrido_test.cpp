@@ -606,6 +606,58 @@ TEST_F(Red, NubeAvisaAntesDeQuitarYDeReemplazar) {
   EXPECT_EQ(Peticiones().find("baja.php"), std::string::npos);
 }
 
+// OK or "Borrar archivo" with no timetable named, or to open or delete one
+// the store does not list: the dialog says what is missing and stays, and
+// nothing is asked of the store.
+TEST_F(Red, NubeSinNombreDiceQueFaltaYSeQueda) {
+  ASSERT_NO_FATAL_FAILURE(Servidores());
+  Escribir(tmp / "srv-ftp" / "otro.zip", "x");
+  const std::string guardar = "Escriba el nombre con el que se guardará el horario en la nube.";
+  const std::string abrir = "Elija en la lista el horario que quiere abrir.";
+  const std::string borrar = "Elija en la lista el horario que quiere borrar.";
+  const struct {
+    const char* caso;
+    const char* item;
+    const char* tecleado;  // null: the name as the dialog fills it
+    bool sinArchivo;       // no timetable opened yet, as at the program's start
+    bool borrar;
+    std::string aviso;
+  } casos[] = {
+      {"save with the name emptied", "MSalvarhorarioenlanube", "", false, false, guardar},
+      {"save under a name that is no file's", "MSalvarhorarioenlanube", "..", false, false, guardar},
+      {"delete with the name emptied", "MSalvarhorarioenlanube", "", false, true, borrar},
+      {"delete a name the store does not list", "MSalvarhorarioenlanube", "nadie", false, true, borrar},
+      {"open with the open file's name, which the store does not hold", "MAbrirhorariodesdelanube",
+       nullptr, false, false, abrir},
+      // Last: the open file is forgotten.
+      {"open with no timetable chosen", "MAbrirhorariodesdelanube", nullptr, true, false, abrir},
+  };
+  DatosModificados = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    if (c.sinArchivo) ArchivoDatos.clear();
+    ui_->mensajes.clear();
+    bool sigue = false;
+    Menu(c.item, [] { return FormNube && FormNube->isVisible() && FormNube->Listo(); }, [&] {
+      if (c.tecleado) {
+        FormNube->EdNombre->setFocus();
+        FormNube->EdNombre->selectAll();
+        QTest::keyClick(FormNube->EdNombre, Qt::Key_Backspace);
+        Teclea(FormNube->EdNombre, QString::fromUtf8(c.tecleado));
+      }
+      QTest::mouseClick(c.borrar ? FormNube->BBorrar : FormNube->BOK, Qt::LeftButton);
+      sigue = FormNube->isVisible();
+      QTest::mouseClick(FormNube->BCancel, Qt::LeftButton);
+    });
+    EXPECT_TRUE(sigue);
+    ASSERT_EQ(ui_->mensajes.size(), 1u);
+    EXPECT_EQ(UltimoMensaje(), c.aviso);
+  }
+  for (const char* script : {"sube.php", "baja.php", "borra.php"})
+    EXPECT_EQ(Peticiones().find(script), std::string::npos) << script;
+  EXPECT_EQ(NombresEn(tmp / "srv-ftp"), std::vector<std::string>{"otro.zip"});
+}
+
 TEST_F(Red, NubeSubidaSinAvisoNoDiceQueNoHayConexion) {
   ftp_ = std::make_unique<servidores::TServidor>("ftp", tmp / "srv-ftp", "ftp_user01", "clave_ftp_0001");
   web_ = std::make_unique<servidores::TServidor>(
@@ -826,6 +878,35 @@ TEST_F(Correo, LaAdministracionSinSusPdfNoSeEnvia) {
 
 // The tutor of a group named with "º" gets his group's timetable beside his
 // own, and the account names the marked teacher who had no address.
+// The administration's two PDFs are made with the window answering: it
+// says which one is being made, and Cancelar stops before anything is sent.
+TEST_F(Correo, LaAdministracionSePreparaALaVistaYSeCancela) {
+  smtp_ = std::make_unique<servidores::TServidor>("smtp", tmp / "correo", "centro", "secreto");
+  ASSERT_TRUE(smtp_->Listo());
+  std::string estado;
+  bool sigue = false;
+  Menu("MEnviarEmail", [] { return FormEnviarEmail && FormEnviarEmail->isVisible(); }, [&] {
+    TFormEnviarEmail* f = FormEnviarEmail;
+    Cuenta(f, smtp_->Puerto(), QStringLiteral("secreto"));
+    f->PageControl->setCurrentWidget(f->TSEmailAdmin);
+    Escribe(f->EdDireccionEmailAdmin, QStringLiteral("jefe@educacion.es"));
+    CuandoHaya([f] { return f->Ocupado() && f->LEstado->isVisible(); }, [f, &estado] {
+      estado = f->LEstado->text().toStdString();
+      QTest::mouseClick(f->BCancelarAdmin, Qt::LeftButton);
+    });
+    QTest::mouseClick(f->BEnviarAdmin, Qt::LeftButton);
+    sigue = f->isVisible();
+    f->BCancelarAdmin->click();
+  });
+  // Heard while the first or the second is made, as the window's turn came.
+  EXPECT_TRUE(estado == "Preparando Prof.pdf (1 de 2)..." || estado == "Preparando Grup.pdf (2 de 2)...")
+      << estado;
+  EXPECT_TRUE(sigue);
+  EXPECT_EQ(UltimoMensaje(), "Se ha cancelado el envío.\n\nNo se ha enviado ningún correo.");
+  EXPECT_TRUE(Recibidos(tmp / "correo").empty());
+  EXPECT_EQ(PdfsEn(prog / "ktemp"), std::vector<std::string>{});
+}
+
 TEST_F(Correo, ElTutorRecibeElHorarioDeSuGrupo) {
   smtp_ = std::make_unique<servidores::TServidor>("smtp", tmp / "correo", "centro", "secreto");
   ASSERT_TRUE(smtp_->Listo());

@@ -305,6 +305,71 @@ TEST_F(Asistente, TheSameFileTwiceIsAskedAbout) {
   EXPECT_TRUE(MismoArchivoFundir(resuelta_.string(), (prog_.ruta() / "." / "resuelta.DAT").string()));
 }
 
+// A first hour left empty or not a number is asked for on the second page:
+// Siguiente stays there with what was typed, the cursor in the box; nothing
+// is merged, and Escape then leaves the open timetable as it was.
+TEST_F(Asistente, AFirstHourThatIsNoNumberIsAskedForAndNothingIsMerged) {
+  ASSERT_EQ(AbrirHorario(*v_, escuela_.string(), false), 1);
+  DatosModificados = 0;
+  const std::string archivo = ArchivoDatos;
+  const std::string antes = ImagenArchivoDatos();
+  const int lineas = NumLineas;
+  const struct {
+    const char* caso;
+    bool segundo;  // the box of the second file
+    const char* tecleado;
+  } casos[] = {
+      {"first hour emptied", false, ""},
+      {"letters", true, "x"},
+      {"a number with a letter after it", true, "7x"},
+      {"a sign alone", false, "-"},
+  };
+  Elegir(resuelta_, escuela_);
+  struct TVisto {
+    bool pagina2 = false, foco = false;
+    std::string texto;
+  };
+  std::vector<TVisto> vistos;
+  CuandoAsistente([&](TFormAsistenteFundirHorarios& f) {
+    QTest::mouseClick(f.BHorario1, Qt::LeftButton);
+    QTest::mouseClick(f.BHorario2, Qt::LeftButton);
+    QTest::mouseClick(f.BSiguiente, Qt::LeftButton);
+    for (const auto& c : casos) {
+      QLineEdit* e = c.segundo ? f.EdCom2 : f.EdCom1;
+      e->setFocus();
+      e->selectAll();
+      QTest::keyClick(e, Qt::Key_Backspace);
+      QTest::keyClicks(e, c.tecleado);
+      f.BCerrar->setFocus();  // the box left, as a click elsewhere does
+      QTest::mouseClick(f.BSiguiente, Qt::LeftButton);
+      vistos.push_back({f.isVisible() && f.Panel2->isVisible(), f.focusWidget() == e,
+                        e->text().toStdString()});
+      // Put right for the next case.
+      e->selectAll();
+      QTest::keyClicks(e, c.segundo ? "7" : "1");
+    }
+    QTest::keyClick(&f, Qt::Key_Escape);
+  });
+  v_->Item("MAsistenteCombinarHorarios2")->trigger();
+  QApplication::processEvents();
+  ASSERT_EQ(vistos.size(), std::size(casos));
+  ASSERT_EQ(ui_.mensajes.size(), std::size(casos));
+  for (std::size_t i = 0; i < std::size(casos); ++i) {
+    SCOPED_TRACE(casos[i].caso);
+    EXPECT_TRUE(vistos[i].pagina2);
+    EXPECT_TRUE(vistos[i].foco);
+    EXPECT_EQ(vistos[i].texto, casos[i].tecleado);  // kept for correction
+    const std::string quien = casos[i].segundo ? "instituto.DAT" : "resuelta.DAT";
+    EXPECT_EQ(ui_.mensajes[i].texto,
+              "Escriba la hora de comienzo del horario " + quien + ": un número mayor que 0.");
+  }
+  EXPECT_EQ(AsistenteAbierto(), nullptr);
+  EXPECT_EQ(ArchivoDatos, archivo);
+  EXPECT_EQ(NumLineas, lineas);
+  EXPECT_EQ(ImagenArchivoDatos(), antes);
+  EXPECT_EQ(v_->MenuActual(), v_->MenuDatos);
+}
+
 // What a label draws: a plain one its whole text, cut at its edge.
 QString Dibujado(const QLabel* l) {
   if (const auto* r = dynamic_cast<const plat::EtiquetaRecortada*>(l)) return r->TextoVisible();

@@ -15,6 +15,8 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <memory>
 #include <functional>
 #include <sstream>
 
@@ -212,6 +214,37 @@ TEST_F(Asistente, CerrarDuringTheWaitCancelsExceptForIes2000) {
   }
 }
 
+// While a converter runs, each wizard says which one it waits for and that
+// Cerrar stops it; the list comes back without the notice.
+TEST_F(Asistente, WhileAConverterRunsTheWizardSaysWhatItWaitsFor) {
+  qputenv("MORBELAN_FALSO_MODO", "cuelga");
+  for (auto [importar, item, programa] : {std::tuple{true, 4, "TransTalvexDelphos.exe"},
+                                          std::tuple{false, 13, "TransTalvexEduca.exe"}}) {
+    SCOPED_TRACE(programa);
+    fs::remove(prog_ / "convertidor.txt");
+    Instalar(programa);
+    std::unique_ptr<TFormAsistente> f;
+    if (importar)
+      f = std::make_unique<TFormAsistenteImportarDatos>(nullptr);
+    else
+      f = std::make_unique<TFormAsistenteExportar>(nullptr);
+    bool visible = false, trasAnterior = true;
+    std::string aviso;
+    Correr(*f, item, [&] {
+      visible = f->LEspera->isVisible();
+      aviso = f->LEspera->text().toStdString();
+      Pulsar("BAnterior");
+      trasAnterior = f->LEspera->isVisible();
+      Pulsar("BCerrar");
+    });
+    EXPECT_TRUE(visible);
+    EXPECT_EQ(aviso, std::string("Esperando a que termine el programa convertidor ") + programa +
+                         ". Pulse Cerrar para detenerlo.");
+    EXPECT_FALSE(trasAnterior);
+    EXPECT_TRUE(ui_.mensajes.empty());
+  }
+}
+
 TEST_F(Asistente, AnteriorStopsTheConverterAndShowsTheListAgain) {
   qputenv("MORBELAN_FALSO_MODO", "cuelga");
   Instalar("TransTalvexDelphos.exe");
@@ -322,6 +355,85 @@ TEST_F(ExportarVentana, ExportFromTheMenuWritesTheTablesAndReportsTheEnd) {
   EXPECT_FALSE(prueba::Filas(prog_ / "ktemp" / "SOLUC.DBF").empty());
   EXPECT_EQ(prueba::Filas(prog_ / "ktemp" / "marcos.dbf").size(),
             static_cast<std::size_t>(NumHoras * (UsarMarcos ? 2 : 1)));
+}
+
+// What an export writes, with its bytes: the export and exchange folders
+// and the program folder's tables.
+std::map<std::string, std::string> Exportado(const fs::path& dir) {
+  std::map<std::string, std::string> r;
+  for (const fs::path& carpeta : {dir, dir / "Export", dir / "ktemp"}) {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(carpeta, ec)) {
+      const std::string ext = plat::ExtensionDe(e.path().filename().string());
+      if (carpeta == dir && plat::CompararSinMayusculas(ext, ".dbf") != 0 &&
+          plat::CompararSinMayusculas(ext, ".mdx") != 0)
+        continue;
+      std::ifstream in(e.path(), std::ios::binary);
+      r[fs::relative(e.path(), dir).string()] = std::string((std::istreambuf_iterator<char>(in)), {});
+    }
+  }
+  return r;
+}
+
+// Leaving the export wizard before "Siguiente", however it is left, writes
+// nothing: the export folder, the exchange folder and the program's own
+// tables stay as they were.
+TEST_F(ExportarVentana, LeavingTheWizardBeforeSiguienteWritesNothing) {
+  fs::create_directories(prog_ / "Export");
+  std::ofstream(prog_ / "Export" / "prof.dbf") << "una exportación anterior";
+  const auto antes = Exportado(prog_.ruta());
+  const struct {
+    const char* caso;
+    std::function<void(TFormAsistente&)> salir;
+  } casos[] = {
+      {"Cerrar", [](TFormAsistente& f) { QTest::mouseClick(f.BCerrar, Qt::LeftButton); }},
+      {"Escape", [](TFormAsistente& f) { QTest::keyClick(&f, Qt::Key_Escape); }},
+      {"Escape with a system chosen",
+       [](TFormAsistente& f) {
+         QTest::mouseClick(f.findChild<QRadioButton*>(QStringLiteral("Item0")), Qt::LeftButton);
+         QTest::keyClick(&f, Qt::Key_Escape);
+       }},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    bool visto = false;
+    CuandoHaya([] { return FormAsistenteExportar && FormAsistenteExportar->isVisible(); }, [&] {
+      visto = true;
+      c.salir(*FormAsistenteExportar);
+    });
+    v_->Item("MExportar")->trigger();
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(FormAsistenteExportar, nullptr);
+    EXPECT_TRUE(ui_.mensajes.empty()) << UltimoMensaje();
+    const auto despues = Exportado(prog_.ruta());
+    EXPECT_TRUE(despues == antes);
+    for (const auto& [nombre, datos] : despues)
+      EXPECT_TRUE(antes.count(nombre) && antes.at(nombre) == datos) << nombre;
+  }
+}
+
+// An export folder that cannot be made is said when "Siguiente" is pressed:
+// nothing is reported finished, the list stays for another choice, and
+// what stood in the folder's place is whole.
+TEST_F(ExportarVentana, AnExportFolderThatCannotBeMadeIsSaidAndNothingIsFinished) {
+  std::ofstream(prog_ / "Export") << "no es una carpeta";
+  bool lista = false;
+  CuandoHaya([] { return FormAsistenteExportar && FormAsistenteExportar->isVisible(); }, [&] {
+    TFormAsistente& f = *FormAsistenteExportar;
+    QTest::mouseClick(f.findChild<QRadioButton*>(QStringLiteral("Item0")), Qt::LeftButton);
+    QTest::mouseClick(f.BSiguiente, Qt::LeftButton);
+    lista = f.isVisible() && f.Paso == 1 && f.RadioGroup1->isVisible();
+    QTest::mouseClick(f.BCerrar, Qt::LeftButton);
+  });
+  v_->Item("MExportar")->trigger();
+  EXPECT_TRUE(lista);
+  ASSERT_EQ(ui_.mensajes.size(), 1u);
+  EXPECT_NE(UltimoMensaje().find("No se puede crear la carpeta " + (prog_ / "Export").string()),
+            std::string::npos)
+      << UltimoMensaje();
+  EXPECT_EQ(UltimoMensaje().find("Proceso terminado"), std::string::npos);
+  std::ifstream in(prog_ / "Export");
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "no es una carpeta");
 }
 
 // The import walked as a user does, from fixture tables in the exchange
