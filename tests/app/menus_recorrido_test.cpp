@@ -21,7 +21,9 @@
 
 #include "app/ServiciosPrograma.h"
 #include "dataentry/Datos.h"
+#include "generator/qt/generar.h"
 #include "hosting/Marcos.h"
+#include "platform/ui/UiSinPantalla.h"
 #include "shell/Main.h"
 #include "solutions/soluc.h"
 #include "storage/ComandosArchivo.h"
@@ -94,6 +96,8 @@ class Menus : public ::testing::Test {
         resuelto ? CopiarEjemploResuelto(prog_.ruta()) : prog_.ruta() / "sin-horario.DAT";
     if (!resuelto) std::filesystem::copy_file(MORBELAN_EJEMPLO, a);
     ASSERT_EQ(AbrirHorario(*v_, a.string(), false), 1);
+    // The open command hands the keyboard to the data frame.
+    v_->EnfocarMarcoDatos();
     QApplication::processEvents();
   }
   TMarcoDatos* Datos() const { return dynamic_cast<TMarcoDatos*>(MarcoDatos); }
@@ -153,6 +157,8 @@ class Menus : public ::testing::Test {
   }
 
   TempDir prog_;
+  // Questions are answered No, as a user keeping what he has would.
+  plat::UiDePrueba ui_;
   std::unique_ptr<TDataMod> dm_;
   std::unique_ptr<TMainForm> v_;
 };
@@ -179,13 +185,21 @@ std::vector<std::string> OfrecidosSinDestino(TMainForm& v) {
     }
   for (const std::string& n : o.teclas)
     if (!o.menu.count(n)) malos.push_back(n + " por tecla, fuera de los menús");
+  // The frame that holds the keyboard has its own tool bar in front.
+  QWidget* foco = QApplication::focusWidget();
+  if (foco && MarcoSoluc && !MarcoSoluc->isWindow() && MarcoSoluc->isAncestorOf(foco) &&
+      !v.PanelSBSoluc->isVisibleTo(&v))
+    malos.push_back("el horario tiene el teclado bajo la barra de los datos");
+  if (foco && MarcoDatos && MarcoDatos->isAncestorOf(foco) && !barraDatos)
+    malos.push_back("los datos tienen el teclado bajo la barra del horario");
   return malos;
 }
 
 // Each state a user meets, walked with clicks: what the menus, the tool bar
 // and the keys offer acts on something there. Ctrl+F and Ctrl+U, Filtro and
 // Buscar of the data frame, stayed live in the hidden Editar menu while a
-// timetable was shown.
+// timetable was shown; back from the generation window the timetable had
+// the keyboard under the data frame's tool bar, and clicks in it left it so.
 TEST_F(Menus, EveryStateOffersOnlyCommandsThatActThere) {
   struct TPaso {
     const char* estado;
@@ -209,6 +223,25 @@ TEST_F(Menus, EveryStateOffersOnlyCommandsThatActThere) {
                      EXPECT_NE(ElegirItem("MDatos", "MParametrosGenerales"), "");
                    }});
   pasos.push_back({"datos de nuevo", [this] { ClicPestanaDatos("TabAsig"); }});
+  // The generation window run from the data and left: the keyboard goes to
+  // the timetable, whose tab the user then clicks.
+  pasos.push_back({"horario, tras generar", [this] {
+                     bool vista = false;
+                     CuandoHaya([] { return FormGenerar && FormGenerar->isVisible(); }, [&vista] {
+                       vista = true;
+                       QTest::mouseClick(FormGenerar->BGenerar, Qt::LeftButton);
+                       CuandoHaya([] { return !FormGenerar || FormGenerar->BSalir->isVisible(); }, [] {
+                         if (FormGenerar) QTest::mouseClick(FormGenerar->BSalir, Qt::LeftButton);
+                       });
+                     });
+                     v_->Item("MPonerNoColocadas")->trigger();
+                     QApplication::processEvents();
+                     EXPECT_TRUE(vista);
+                     // The window manager gives the main window back its keyboard.
+                     v_->activateWindow();
+                     QApplication::processEvents();
+                     ClicPestanaSoluc(Soluc()->TabGrupo);
+                   }});
   pasos.push_back({"datos, tras Parámetros generales", [this] {
                      EXPECT_NE(ElegirItem("MDatos", "MParametrosGenerales"), "");
                    }});
