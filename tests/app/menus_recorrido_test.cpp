@@ -170,10 +170,15 @@ const std::set<std::string> kDeBarraDatos = {
     "MFiltro", "MBuscar", "MEnviaraDepart", "SpeedButtonCorta", "SpeedButtonCopia",
     "SpeedButtonPega", "SpeedButtonBusca", "SpeedButtonFiltro"};
 const std::set<std::string> kDeMarcoSoluc = {"MPonerActual", "MMoverActual"};
+// The generation commands, refused while the data have errors.
+const std::set<std::string> kGenerar = {
+    "MAsistenteGenerar", "MPonerTodas",    "MPonerNoColocadas", "MPonerEditada",
+    "MPonerAsigMarcadas", "MMoverNoCondic", "MMoverMarcadas",   "MMoverEditada"};
 
 // What is offered where it cannot act: a command of the data frame's panel
-// while that panel is away, one of the solution frame with none, a key that
-// fires an item no open menu shows.
+// while that panel is away, one of the solution frame with none, a
+// generation with errors in the data, a key that fires an item no open menu
+// shows, a frame holding the keyboard under another one's tool bar.
 std::vector<std::string> OfrecidosSinDestino(TMainForm& v) {
   const TOferta o = Oferta(v);
   std::vector<std::string> malos;
@@ -182,6 +187,7 @@ std::vector<std::string> OfrecidosSinDestino(TMainForm& v) {
     for (const std::string& n : *c) {
       if (kDeBarraDatos.count(n) && !barraDatos) malos.push_back(n + " sin la barra de datos");
       if (kDeMarcoSoluc.count(n) && !MarcoSoluc) malos.push_back(n + " sin horario");
+      if (kGenerar.count(n) && HayErrores) malos.push_back(n + " con errores en los datos");
     }
   for (const std::string& n : o.teclas)
     if (!o.menu.count(n)) malos.push_back(n + " por tecla, fuera de los menús");
@@ -253,6 +259,19 @@ TEST_F(Menus, EveryStateOffersOnlyCommandsThatActThere) {
   pasos.push_back({"TabAsig", [this] { ClicPestanaDatos("TabAsig"); }});
   pasos.push_back({"horario vacío: Prof.", [this] { ClicPestanaSoluc(Soluc()->TabProfe); }});
   pasos.push_back({"TabNomAsg", [this] { ClicPestanaDatos("TabNomAsg"); }});
+  // A teacher that does not exist typed into a subject line, and the tab
+  // left: the checks list the error.
+  pasos.push_back({"datos con errores", [this] {
+                     ClicPestanaDatos("TabAsig");
+                     plat::TDBGrid* g = Datos()->DBGridAsig;
+                     const QModelIndex i = g->Modelo()->index(6, g->ColumnaDeCampo("PROF"));
+                     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
+                     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ZZZ9"));
+                     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                     ClicPestanaDatos("TabComent");
+                     ASSERT_TRUE(HayErrores);
+                   }});
+  pasos.push_back({"TabAsig con errores", [this] { ClicPestanaDatos("TabAsig"); }});
   for (const TPaso& p : pasos) {
     SCOPED_TRACE(p.estado);
     ASSERT_NO_FATAL_FAILURE(p.ir());
