@@ -21,6 +21,8 @@
 
 #include "app/ServiciosPrograma.h"
 #include "dataentry/Datos.h"
+#include "generator/Choques.h"
+#include "generator/Modos.h"
 #include "generator/qt/generar.h"
 #include "hosting/Marcos.h"
 #include "platform/ui/UiSinPantalla.h"
@@ -29,6 +31,7 @@
 #include "storage/ComandosArchivo.h"
 #include "storage/modulo.h"
 #include "tests/CuandoHaya.h"
+#include "tests/MarcasProhibidas.h"
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
 
@@ -120,7 +123,7 @@ class Menus : public ::testing::Test {
 
   // Opens the menu `titulo` of the bar on show with a click and clicks its
   // item `item`; a dialog it opens is closed with Escape as it comes, and
-  // its class is returned ("" none).
+  // its name is returned ("" none).
   std::string ElegirItem(const char* titulo, const char* item) {
     QMenuBar* barra = v_->MenuActual();
     QAction* t = nullptr;
@@ -205,7 +208,9 @@ std::vector<std::string> OfrecidosSinDestino(TMainForm& v) {
 // and the keys offer acts on something there. Ctrl+F and Ctrl+U, Filtro and
 // Buscar of the data frame, stayed live in the hidden Editar menu while a
 // timetable was shown; back from the generation window the timetable had
-// the keyboard under the data frame's tool bar, and clicks in it left it so.
+// the keyboard under the data frame's tool bar, and clicks in it left it so;
+// with errors in the data "Asignaturas marcadas." stayed enabled among the
+// greyed generation commands, and a click on it was refused without a word.
 TEST_F(Menus, EveryStateOffersOnlyCommandsThatActThere) {
   struct TPaso {
     const char* estado;
@@ -243,6 +248,11 @@ TEST_F(Menus, EveryStateOffersOnlyCommandsThatActThere) {
                      v_->Item("MPonerNoColocadas")->trigger();
                      QApplication::processEvents();
                      EXPECT_TRUE(vista);
+                     // The solved school stays whole and sound.
+                     std::string informe;
+                     EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+                     EXPECT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
+                     EXPECT_EQ(SesionesSinColocar(), 0);
                      // The window manager gives the main window back its keyboard.
                      v_->activateWindow();
                      QApplication::processEvents();
