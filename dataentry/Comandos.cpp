@@ -634,7 +634,10 @@ std::vector<std::pair<std::string, bool>> ComandosGenerar(bool solucionCargada, 
   for (const char* n : {"MMover", "MPonerNoColocadas", "MPonerEditada", "MMoverNoCondic",
                         "MMoverMarcadas", "MMoverEditada", "MReorganizarSistema", "MPonerActual"})
     r.emplace_back(n, mover);
-  for (const char* n : {"MAsistenteGenerar", "MPonerTodas"}) r.emplace_back(n, !hayErrores);
+  // Placing the marked subjects builds on the data as they stand: refused
+  // with errors like a whole run.
+  for (const char* n : {"MAsistenteGenerar", "MPonerTodas", "MPonerAsigMarcadas"})
+    r.emplace_back(n, !hayErrores);
   return r;
 }
 

@@ -706,7 +706,7 @@ void TMarcoDatos::HabilitarGenerar() {
   // (status line and tool tip); enabled, it has its own hint back.
   const std::string motivo = HayErrores ? MotivoSinGenerar() : std::string();
   const QString texto = QString::fromStdString(plat::Win1252AUtf8(motivo));
-  for (const char* n : {"MPonerTodas", "MAsistenteGenerar"}) {
+  for (const char* n : {"MPonerTodas", "MAsistenteGenerar", "MPonerAsigMarcadas"}) {
     QAction* a = principal_->Item(n);
     if (!a) continue;
     if (!a->property("hintPropio").isValid()) a->setProperty("hintPropio", a->statusTip());

@@ -407,6 +407,7 @@ void TMainForm::CrearMenu(QMenuBar* barra, const std::vector<TItemMenu>& items) 
     if (nombre == "MReorganizarAutomat") a->setCheckable(true);
     destino->addAction(a);
     servicioDe_[nombre] = it.servicio;
+    if (NecesitaBarraDatos(manejador)) deBarraDatos_.insert(nombre);
     estadoPropio_[nombre] = it.habilitado;
   }
 }
@@ -456,6 +457,7 @@ void TMainForm::CrearBarra() {
     p->layout()->addWidget(boton);
     Botones[b.nombre] = boton;
     servicioDe_[b.nombre] = b.servicio;
+    if (NecesitaBarraDatos(b.manejador)) deBarraDatos_.insert(b.nombre);
     // Nothing to undo or redo before the first change.
     estadoPropio_[b.nombre] = std::strcmp(b.nombre, "SpeedButtonUndo") != 0 &&
                               std::strcmp(b.nombre, "SpeedButtonRedo") != 0;
@@ -506,6 +508,8 @@ void TMainForm::CrearBarra() {
   PanelSBDatos->hide();
   PanelSBGuardar->hide();
   PanelSBSoluc->hide();
+  // The data frame's commands follow its panel (eventFilter).
+  PanelSBDatos->installEventFilter(this);
 }
 
 void TMainForm::DefinirManejadores() {
@@ -603,27 +607,27 @@ void TMainForm::DefinirManejadores() {
     if (Comandos->Habilitado("MMarcoSoluciones")) NuevoMarcoSoluciones();
   };
 
-  // The data frame, while its tool bar is shown.
-  const auto conBarra = [this](void (TMarcoDatosBase::*m)()) {
-    return [this, m](QObject*) {
-      if (BarraDatosVisible() && MarcoDatos) (MarcoDatos->*m)();
+  // The data frame; Ejecutar runs these only while its tool bar is shown.
+  const auto datos = [](void (TMarcoDatosBase::*m)()) {
+    return [m](QObject*) {
+      if (MarcoDatos) (MarcoDatos->*m)();
     };
   };
-  h["EditCut"] = conBarra(&TMarcoDatosBase::Cortar);
-  h["EditCopy"] = conBarra(&TMarcoDatosBase::Copiar);
-  h["EditPaste"] = conBarra(&TMarcoDatosBase::Pegar);
-  h["MBorrarClick"] = conBarra(&TMarcoDatosBase::Borrar);
-  h["MInsertarClick"] = conBarra(&TMarcoDatosBase::InsertarLinea);
-  h["MRecuperarLineaClick"] = conBarra(&TMarcoDatosBase::RecuperarLinea);
-  h["MFiltroClick"] = conBarra(&TMarcoDatosBase::CambiarFiltro);
-  h["MSuprimirLineaClick"] = [this](QObject*) {
-    if (BarraDatosVisible() && MarcoDatos) MarcoDatos->SuprimirLinea(1);
+  h["EditCut"] = datos(&TMarcoDatosBase::Cortar);
+  h["EditCopy"] = datos(&TMarcoDatosBase::Copiar);
+  h["EditPaste"] = datos(&TMarcoDatosBase::Pegar);
+  h["MBorrarClick"] = datos(&TMarcoDatosBase::Borrar);
+  h["MInsertarClick"] = datos(&TMarcoDatosBase::InsertarLinea);
+  h["MRecuperarLineaClick"] = datos(&TMarcoDatosBase::RecuperarLinea);
+  h["MFiltroClick"] = datos(&TMarcoDatosBase::CambiarFiltro);
+  h["MSuprimirLineaClick"] = [](QObject*) {
+    if (MarcoDatos) MarcoDatos->SuprimirLinea(1);
   };
-  h["MBuscarClick"] = [this](QObject* s) {
-    if (BarraDatosVisible() && MarcoDatos) MarcoDatos->MBuscarClick(s);
+  h["MBuscarClick"] = [](QObject* s) {
+    if (MarcoDatos) MarcoDatos->MBuscarClick(s);
   };
-  h["MEnviaraDepartClick"] = [this](QObject* s) {
-    if (BarraDatosVisible() && MarcoDatos) MarcoDatos->MEnviaraDepartClick(s);
+  h["MEnviaraDepartClick"] = [](QObject* s) {
+    if (MarcoDatos) MarcoDatos->MEnviaraDepartClick(s);
   };
   h["MDuplicarLineaClick"] = [](QObject* s) {
     if (MarcoDatos) MarcoDatos->MDuplicarLineaClick(s);
@@ -706,6 +710,7 @@ static bool LeeOEscribeDatos(const std::string& manejador) {
 void TMainForm::Ejecutar(const std::string& manejador, QObject* sender) {
   const auto it = manejadores_.find(manejador);
   if (it == manejadores_.end()) return;
+  if (NecesitaBarraDatos(manejador) && !BarraDatosVisible()) return;
   if (MarcoDatos && LeeOEscribeDatos(manejador) && !MarcoDatos->PostearEdicion()) return;
   it->second(sender);
 }
@@ -733,6 +738,10 @@ bool TMainForm::EstadoEfectivo(const std::string& nombre, bool v,
                                const std::set<std::string>& instalados) const {
   const auto s = servicioDe_.find(nombre);
   if (s == servicioDe_.end() || !v || !ServicioDisponible(s->second, instalados)) return false;
+  // The Editar commands act on the data frame only while its panel is
+  // shown: with a timetable in front their keys (Ctrl+F, Ctrl+U ...) would
+  // fire from the hidden menu and do nothing.
+  if (deBarraDatos_.count(nombre) && !BarraDatosVisible()) return false;
   // The print items offer only what the dispatch can print from here.
   if (s->second == servicio::Imprimir) return ImpresionPosible();
   // The commands of the current solution frame need one; pasting needs
@@ -864,6 +873,12 @@ void TMainForm::closeEvent(QCloseEvent* e) {
 void TMainForm::changeEvent(QEvent* e) {
   if (e->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
   QMainWindow::changeEvent(e);
+}
+
+bool TMainForm::eventFilter(QObject* o, QEvent* e) {
+  if (o == PanelSBDatos && (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent))
+    HabilitarComandos();
+  return TVentanaAnfitriona::eventFilter(o, e);
 }
 
 bool TMainForm::event(QEvent* e) {

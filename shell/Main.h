@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include <QMainWindow>
@@ -180,6 +181,7 @@ class TMainForm : public TVentanaAnfitriona {
   void closeEvent(QCloseEvent* e) override;
   void changeEvent(QEvent* e) override;
   bool event(QEvent* e) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   void CrearComponentes();
@@ -206,6 +208,7 @@ class TMainForm : public TVentanaAnfitriona {
   std::map<std::string, std::function<void(QObject*)>> manejadores_;
   std::map<std::string, std::string> servicioDe_;   // item or button -> service
   std::map<std::string, bool> estadoPropio_;        // item -> its own enabled state
+  std::set<std::string> deBarraDatos_;  // items and buttons that act only with PanelSBDatos shown
   plat::UiQt* ui_ = nullptr;
   plat::TGestorEstilos estilos_;
   TClock reloj_;

@@ -264,6 +264,16 @@ const std::vector<TBotonBarra>& BotonesBarra() {
   return botones;
 }
 
+bool NecesitaBarraDatos(std::string_view manejador) {
+  static constexpr std::string_view conBarra[] = {
+      "EditCut",        "EditCopy",     "EditPaste",          "MBorrarClick",
+      "MInsertarClick", "MFiltroClick", "MSuprimirLineaClick", "MRecuperarLineaClick",
+      "MBuscarClick",   "MEnviaraDepartClick"};
+  for (std::string_view m : conBarra)
+    if (m == manejador) return true;
+  return false;
+}
+
 bool ServicioDisponible(std::string_view servicio, const std::set<std::string>& instalados) {
   return servicio.empty() || instalados.count(std::string(servicio)) > 0;
 }

@@ -39,6 +39,10 @@ const std::vector<TItemMenu>& ItemsMenuInicio();
 const std::vector<TItemMenu>& ItemsMenuDatos();
 const std::vector<TBotonBarra>& BotonesBarra();
 
+// Whether the command bound to `manejador` acts on the data frame only while
+// its tool-bar panel is shown (the Editar items and their buttons).
+bool NecesitaBarraDatos(std::string_view manejador);
+
 // Whether a command needing `servicio` can run with these installed.
 bool ServicioDisponible(std::string_view servicio, const std::set<std::string>& instalados);
 

@@ -783,6 +783,11 @@ bool TMarcoSoluc::eventFilter(QObject* o, QEvent* e) {
       QWidget* rejilla = Vista.PestanaHorario ? Rejilla(Vista.TipoHorario) : nullptr;
       QWidget* destino = rejilla && rejilla->isVisible() ? rejilla : PageControl;
       destino->setFocus(Qt::MouseFocusReason);
+    } else if (!activando_ && VentanaAnfitriona() && VentanaAnfitriona()->PanelSBSoluc->isHidden()) {
+      // The keyboard was handed to the timetable (back from the generation
+      // window) while the data frame's tool bar and Editar menu stayed in
+      // front: the user's click enters the frame.
+      FormActivate();
     }
     // Refused while the data have errors, the click changes nothing here.
     if (Entrada() == TEntradaMarco::VolverADatos) return true;

@@ -2608,6 +2608,10 @@ void GuionAjustes() {
   Paso("a teacher's lesson", [] {
     TMarcoSoluc* m = Soluc();
     if (!m) return Luego(300);
+    // Back from the generation window a window manager would give the main
+    // window its keyboard again; the bare X server does not.
+    MainForm->activateWindow();
+    QApplication::processEvents();
     QTabBar* barra = m->PageControl->tabBar();
     QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(m->PageControl->indexOf(m->TabProfe)).center());
     QApplication::processEvents();

@@ -881,7 +881,8 @@ TEST(ReglasMenu, GenerarYMoverSegunSolucionYErrores) {
   for (const Caso& c : {Caso{false, false, false, true}, Caso{true, false, true, true},
                         Caso{true, true, false, false}, Caso{false, true, false, false}}) {
     for (const auto& [nombre, v] : ComandosGenerar(c.solucion, c.errores)) {
-      const bool generar = nombre == "MAsistenteGenerar" || nombre == "MPonerTodas";
+      const bool generar =
+          nombre == "MAsistenteGenerar" || nombre == "MPonerTodas" || nombre == "MPonerAsigMarcadas";
       EXPECT_EQ(v, generar ? c.generar : c.mover) << nombre << c.solucion << c.errores;
     }
   }
@@ -890,5 +891,5 @@ TEST(ReglasMenu, GenerarYMoverSegunSolucionYErrores) {
       const bool generar = nombre == "MAsistenteGenerar" || nombre == "MPonerTodas";
       EXPECT_EQ(v, generar || solucion) << nombre;
     }
-  EXPECT_EQ(ComandosGenerar(true, false).size(), 10u);
+  EXPECT_EQ(ComandosGenerar(true, false).size(), 11u);
 }

@@ -608,11 +608,12 @@ TEST_F(Ventana, ItemsWithoutTheirWindowsAreDisabled) {
   InstalarVentanasSoluc();
   v.HabilitarComandos();
   // Printing needs a frame to print from, the current-frame commands a
-  // solution frame, "Sesión actual" a row of its unplaced list: with no
-  // timetable none has one.
+  // solution frame, "Sesión actual" a row of its unplaced list, the Editar
+  // commands the data frame's tool bar: with no timetable none has one.
   const auto conEstado = [](const TItemMenu& it) {
     const std::string_view s = it.servicio;
-    return s == servicio::Imprimir || s == servicio::MarcoSoluc || std::string_view(it.nombre) == "MPonerActual";
+    return s == servicio::Imprimir || s == servicio::MarcoSoluc ||
+           std::string_view(it.nombre) == "MPonerActual" || NecesitaBarraDatos(it.manejador);
   };
   for (const auto* tabla : {&ItemsMenuInicio(), &ItemsMenuDatos()})
     for (const TItemMenu& it : *tabla)
