@@ -135,8 +135,12 @@ class TFormSelecImprimir : public QDialog {
   // The fonts the three font buttons stand for.
   TFuente FuenteFila0, FuenteColum0, FuenteListados;
 
+  // The field the cursor goes to when the dialog shows again.
+  QWidget* CampoAlVolver = nullptr;
+
  protected:
   void keyPressEvent(QKeyEvent* e) override;
+  void showEvent(QShowEvent* e) override;
 
  private:
   QPushButton* BotonElemento(int numero) const;
