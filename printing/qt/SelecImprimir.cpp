@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <cstring>
 #include <memory>
 
@@ -400,11 +401,11 @@ bool TFormSelecImprimir::GuardarModeloPagina() {
   m.Orientacion = Orientacion();
   bool ok = true;
   // The paper, margins and columns are stored together or not at all: a
-  // field that is not a number leaves every one of them as it was.
-  if (QLineEdit* malo = CampoNoNumerico()) {
-    const std::string t = plat::Utf8AWin1252(
-        ("'" + malo->text() + QString::fromUtf8("' no es un valor numérico válido")).toUtf8().toStdString());
-    Mensaje(t, TitulosMensaje[0], 0x10);
+  // field that is not a number, or not one a sheet can have, leaves every
+  // one of them as it was.
+  QString motivo;
+  if (CampoRechazado(motivo)) {
+    Mensaje(AWin(motivo), TitulosMensaje[0], 0x10);
     ok = false;
   } else {
     double v;
@@ -449,26 +450,46 @@ bool TFormSelecImprimir::GuardarModeloPagina() {
   return ok;
 }
 
-QLineEdit* TFormSelecImprimir::CampoNoNumerico() const {
-  double v;
-  for (QLineEdit* e : {EditAncho, EditAlto, EditColumnas, EditMargenSup, EditMargenIzq,
-                       EditMargenInf, EditMargenDer})
-    if (!LeerDecimal(e->text(), v)) return e;
+QLineEdit* TFormSelecImprimir::CampoRechazado(QString& motivo) const {
+  QLineEdit* const campos[] = {EditAncho,     EditAlto,      EditColumnas, EditMargenSup,
+                               EditMargenIzq, EditMargenInf, EditMargenDer};
+  double v[std::size(campos)];
+  for (std::size_t i = 0; i < std::size(campos); ++i)
+    if (!LeerDecimal(campos[i]->text(), v[i])) {
+      motivo = "'" + campos[i]->text() + QString::fromUtf8("' no es un valor numérico válido");
+      return campos[i];
+    }
+  auto fuera = [&](QLineEdit* e, const char* texto) {
+    motivo = "'" + e->text() + "': " + QString::fromUtf8(texto);
+    return e;
+  };
+  const double ancho = v[0], alto = v[1], columnas = std::trunc(v[2]);
+  const double sup = v[3], izq = v[4], inf = v[5], der = v[6];
+  if (!(ancho > 0 && ancho <= LadoPapelMaximo))
+    return fuera(EditAncho, "el ancho del papel ha de ser mayor que 0 y no pasar de 5000 mm");
+  if (!(alto > 0 && alto <= LadoPapelMaximo))
+    return fuera(EditAlto, "el alto del papel ha de ser mayor que 0 y no pasar de 5000 mm");
+  if (columnas < 1 || columnas > 100)
+    return fuera(EditColumnas, "el número de columnas ha de estar entre 1 y 100");
+  for (std::size_t i = 3; i < std::size(campos); ++i)
+    if (v[i] < 0) return fuera(campos[i], "un margen no puede ser negativo");
+  if (izq + der >= ancho)
+    return fuera(EditMargenIzq, "los márgenes izquierdo y derecho no dejan sitio en el ancho del papel");
+  if (sup + inf >= alto)
+    return fuera(EditMargenSup, "los márgenes superior e inferior no dejan sitio en el alto del papel");
   return nullptr;
 }
 
-// A field that is not a number keeps the dialog open on it, so the user
-// corrects it instead of printing with settings that were not stored.
+// A field refused keeps the dialog open on it, so the user corrects it
+// instead of printing with settings that were not stored.
 void TFormSelecImprimir::BOKClick() {
   if (QWidget* malo = dialogos_impresion::SeleccionDemasiadoLarga(EdAbrevHorarios, EdDepart)) {
     dialogos_impresion::VolverAlCampo(malo);
     return;
   }
   if (!GuardarModeloPagina() && ModeloEditado) {
-    if (QLineEdit* malo = CampoNoNumerico()) {
-      malo->setFocus();
-      malo->selectAll();
-    }
+    QString motivo;
+    if (QLineEdit* malo = CampoRechazado(motivo)) dialogos_impresion::VolverAlCampo(malo);
     return;
   }
   done(QDialog::Accepted);

@@ -449,6 +449,62 @@ TEST_F(SelecImprimir, OkWithABadNumberStaysOpenAndDecimalColumnsAreCut) {
   EXPECT_FLOAT_EQ(m.MargenIzq, 7.5f);
 }
 
+// A paper, margin or columns value that no sheet can have is refused like
+// a text that is not a number: its message, the dialog still open on the
+// field with the value kept to be mended, nothing of the page stored; left
+// with Escape, nothing prints.
+TEST_F(SelecImprimir, APaperValueNoSheetCanHaveIsRefusedInItsField) {
+  TModeloCelda& m = *ModeloEnUso(HORARIO_PROF);
+  struct Caso {
+    const char* nombre;
+    QLineEdit* TFormSelecImprimir::*campo;
+    const char* texto;
+    const char* motivo;
+  } casos[] = {
+      {"NoWidth", &TFormSelecImprimir::EditAncho, "0", "el ancho del papel"},
+      {"NegativeHeight", &TFormSelecImprimir::EditAlto, "-297", "el alto del papel"},
+      {"HeightPastTheLargestSheet", &TFormSelecImprimir::EditAlto, "90000", "el alto del papel"},
+      {"NoColumn", &TFormSelecImprimir::EditColumnas, "0,5", "columnas"},
+      {"TooManyColumns", &TFormSelecImprimir::EditColumnas, "250", "columnas"},
+      {"NegativeMargin", &TFormSelecImprimir::EditMargenInf, "-1", "negativo"},
+      {"SideMarginsFillTheWidth", &TFormSelecImprimir::EditMargenIzq, "200", "izquierdo y derecho"},
+      {"TopMarginFillsTheHeight", &TFormSelecImprimir::EditMargenSup, "287", "superior e inferior"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ui_.mensajes.clear();
+    const TModeloCelda antes = m;
+    std::string visto;
+    AlMostrarSelecImprimir = [&](TFormSelecImprimir& d) {
+      QLineEdit* e = d.*c.campo;
+      e->setFocus();
+      QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(e, c.texto);
+      QTest::keyClick(e, Qt::Key_Return);
+      visto = std::string(d.isVisible() ? "abierto" : "cerrado") + "," +
+              (d.focusWidget() == e ? "en su campo" : "fuera") + "," + e->text().toStdString();
+      QTest::keyClick(&d, Qt::Key_Escape);
+    };
+    int paginas = -1;
+    motor_->AlAbrirVista = [&](plat::TQRPreview& v) {
+      paginas = v.NumPaginas();
+      v.close();
+    };
+    ImprimirHorario(MarcoDe(HORARIO_PROF));
+    EXPECT_EQ(paginas, -1);
+    EXPECT_EQ(visto, std::string("abierto,en su campo,") + c.texto);
+    ASSERT_EQ(ui_.mensajes.size(), 1u);
+    EXPECT_NE(ui_.mensajes[0].texto.find(c.motivo), std::string::npos) << ui_.mensajes[0].texto;
+    EXPECT_EQ(m.AnchoPapel, antes.AnchoPapel);
+    EXPECT_EQ(m.AltoPapel, antes.AltoPapel);
+    EXPECT_EQ(m.Columnas, antes.Columnas);
+    EXPECT_EQ(m.MargenSup, antes.MargenSup);
+    EXPECT_EQ(m.MargenIzq, antes.MargenIzq);
+    EXPECT_EQ(m.MargenInf, antes.MargenInf);
+    EXPECT_EQ(m.MargenDer, antes.MargenDer);
+  }
+}
+
 TEST_F(SelecImprimir, PrintCommandRunsFromDialogToPreview) {
   TModeloCelda& m = *ModeloEnUso(HORARIO_PROF);
   m.BitsColor = 1;
