@@ -39,8 +39,6 @@
 #include "storage/modulo.h"
 
 using plat::QDeUtf8;
-using dialogos_impresion::AvisarDepartamentoLargo;
-using dialogos_impresion::AvisarListaLarga;
 using dialogos_impresion::AWin;
 using dialogos_impresion::DeWin;
 using dialogos_impresion::DigitosIniciales;
@@ -892,7 +890,8 @@ QWidget* CampoQueSelecciona(TFormSelecImprimir& d, bool resumen) {
 
 // The print of an entry: the set-up dialog until it is left or a report
 // shows. On OK the page set-up goes into the model, `leer` takes the
-// selection and `mostrar` builds and previews the report. A selection that
+// selection (false when a typed text does not fit it) and `mostrar` builds
+// and previews the report. A selection that
 // holds nothing to print is said and brings the dialog back, as typed, on
 // the field that chose it; with every timetable asked for, it ends.
 void ImprimirConDialogo(const TMarcoImpresion& marco, QWidget* owner, bool resumen,
@@ -903,7 +902,12 @@ void ImprimirConDialogo(const TMarcoImpresion& marco, QWidget* owner, bool resum
   for (;;) {
     if (d->exec() != QDialog::Accepted) return;
     enColor = (modelo.BitsColor & 2) ? 1 : 0;
-    if (!EscribirPagina(*d, modelo) || !leer(*d)) return;
+    if (!EscribirPagina(*d, modelo)) return;
+    if (!leer(*d)) {
+      // Refused before OK; accepted otherwise, it is said here.
+      dialogos_impresion::SeleccionDemasiadoLarga(d->EdAbrevHorarios, d->EdDepart);
+      return;
+    }
     d->hide();
     QApplication::processEvents();
     const TVistaHorarios r = mostrar();
@@ -930,15 +934,8 @@ void ImprimirHorario(const TMarcoImpresion& marco, QWidget* owner) {
     SoloHorarioActual = d.CBHorActual->isChecked();
     HorarioDesde = DigitosIniciales(d.EdDesde->text());
     HorarioHasta = DigitosIniciales(d.EdHasta->text());
-    if (!PonerListaAbrevHorarios(AWin(d.EdAbrevHorarios->text()))) {
-      AvisarListaLarga();
-      return false;
-    }
-    if (tipo == HORARIO_PROF && !PonerDepartamentoHorarios(AWin(d.EdDepart->currentText()))) {
-      AvisarDepartamentoLargo();
-      return false;
-    }
-    return true;
+    return PonerListaAbrevHorarios(AWin(d.EdAbrevHorarios->text())) &&
+           (tipo != HORARIO_PROF || PonerDepartamentoHorarios(AWin(d.EdDepart->currentText())));
   };
   ImprimirConDialogo(marco, owner, false, *modelo, ImpresionEnColor, leer,
                      [tipo, &marco] { return MostrarHorarios(tipo, marco); });
@@ -955,15 +952,8 @@ void ImprimirHorarios(const TMarcoImpresion& marco, QWidget* owner) {
     ReiniciarSeleccionResumen();
     DesdeHorarios = DigitosIniciales(d.EdDesde->text());
     HastaHorarios = DigitosIniciales(d.EdHasta->text());
-    if (!PonerAbrevHorarios(AWin(d.EdAbrevHorarios->text()))) {
-      AvisarListaLarga();
-      return false;
-    }
-    if (tipo == HORARIO_PROFES && !PonerDepartHorarios(AWin(d.EdDepart->currentText()))) {
-      AvisarDepartamentoLargo();
-      return false;
-    }
-    return true;
+    return PonerAbrevHorarios(AWin(d.EdAbrevHorarios->text())) &&
+           (tipo != HORARIO_PROFES || PonerDepartHorarios(AWin(d.EdDepart->currentText())));
   };
   ImprimirConDialogo(marco, owner, true, *modelo, ImpresionEnColorHorarios, leer, [tipo, &marco] {
     return MostrarHorariosResumen(tipo, marco.Filas.empty() ? FilasPorDefecto(tipo) : marco.Filas,

@@ -219,6 +219,18 @@ void PasosGenerar(const QString& prefijo, bool fotoTras) {
   });
 }
 
+// Imprimir on the teachers' timetable tab.
+void PasoImprimirProfesor() {
+  Paso("print", [] {
+    Luego(1500);
+    if (TMarcoSoluc* m = Soluc()) {
+      m->PageControl->setCurrentIndex(0);
+      m->FormActivate();
+    }
+    if (QAction* a = MainForm->Item("MImprimir"); a && a->isEnabled()) a->trigger();
+  });
+}
+
 void Guion() {
   Paso("start", [] {
     Foto(QStringLiteral("inicio"));
@@ -625,14 +637,7 @@ void Guion() {
     Luego(800);
     FormEditarSesion1->BCerrar->click();
   });
-  Paso("print", [] {
-    Luego(1500);
-    if (TMarcoSoluc* m = Soluc()) {
-      m->PageControl->setCurrentIndex(0);
-      m->FormActivate();
-    }
-    if (QAction* a = MainForm->Item("MImprimir"); a && a->isEnabled()) a->trigger();
-  });
+  PasoImprimirProfesor();
   Paso("print choices", [] {
     Foto(QStringLiteral("imprimir"));
     Luego(3000);
@@ -2780,14 +2785,7 @@ bool impresion = false;
 void GuionImpresion() {
   PasosAbrirEscuela();
   PasosGenerar(QStringLiteral("impresion-"), false);
-  Paso("print", [] {
-    Luego(1500);
-    if (TMarcoSoluc* m = Soluc()) {
-      m->PageControl->setCurrentIndex(0);
-      m->FormActivate();
-    }
-    if (QAction* a = MainForm->Item("MImprimir"); a && a->isEnabled()) a->trigger();
-  });
+  PasoImprimirProfesor();
   // Each list is typed and sent with Enter; the message that follows is
   // photographed and closed by the walk.
   auto lista = [](const QString& texto, const QString& foto) {

@@ -91,19 +91,23 @@ class RecorridoHorarios : public ::testing::Test {
     ArchivoDatos.clear();
   }
 
-  // Imprimir on overview tab `tab`: the dialog answered by `responder`,
-  // the preview saved to `pdf`. Whether the preview came up.
-  bool Imprimir(QWidget* tab, const fs::path& pdf,
-                std::function<void(TFormSelecImprimir&)> responder = nullptr) {
+  // The user shows timetable tab `tab` and clicks into it: the focus comes
+  // from the data side into the solution frame, which becomes the active one.
+  void Activar(QWidget* tab) {
     marco_->PageControl->setCurrentWidget(tab);
     QApplication::processEvents();
-    // The user clicks into the overview: the focus comes from the data side
-    // into the solution frame, which becomes the active one.
     QWidget* rejilla = marco_->Rejilla(marco_->Vista.TipoHorario);
     rejilla->setFocus(Qt::MouseFocusReason);
     QApplication::processEvents();
     if (v_->PanelSBSoluc->isHidden()) emit qApp->focusChanged(v_.get(), rejilla);
     QApplication::processEvents();
+  }
+
+  // Imprimir on overview tab `tab`: the dialog answered by `responder`,
+  // the preview saved to `pdf`. Whether the preview came up.
+  bool Imprimir(QWidget* tab, const fs::path& pdf,
+                std::function<void(TFormSelecImprimir&)> responder = nullptr) {
+    Activar(tab);
     AlMostrarSelecImprimir = [responder](TFormSelecImprimir& d) {
       titulo_ = d.windowTitle().toStdString();
       if (responder) responder(d);
@@ -257,13 +261,7 @@ TEST_F(RecorridoHorarios, ARefusedOrEmptySelectionGoesBackToItsFieldToBeMended) 
   const std::string a = Utf8(plat::TextoCampo(Grupos[FilasPorDefecto(HORARIO_GRUPOS)[0]].Abrev));
   const std::string b = Utf8(plat::TextoCampo(Grupos[FilasPorDefecto(HORARIO_GRUPOS)[2]].Abrev));
   const QString larga(120, 'A');
-  marco_->PageControl->setCurrentWidget(marco_->TabGrupos);
-  QApplication::processEvents();
-  QWidget* rejilla = marco_->Rejilla(HORARIO_GRUPOS);
-  rejilla->setFocus(Qt::MouseFocusReason);
-  QApplication::processEvents();
-  if (v_->PanelSBSoluc->isHidden()) emit qApp->focusChanged(v_.get(), rejilla);
-  QApplication::processEvents();
+  Activar(marco_->TabGrupos);
 
   auto teclear = [](QLineEdit* e, const QString& texto) {
     e->setFocus();
