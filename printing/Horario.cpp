@@ -962,9 +962,8 @@ TVistaHorarios MostrarHorarios(int tipo, const TMarcoImpresion& marco) {
   if (tipo < HORARIO_PROF || tipo > HORARIO_AULA || !ModeloImpresion) return TVistaHorarios::Fallo;
   auto form = CrearInforme(tipo, marco);
   if (!form) return TVistaHorarios::Fallo;
-  const TVistaHorarios r = form->QR.Prepare().Paginas.empty() ? TVistaHorarios::NingunHorario
-                           : !form->ConContenido              ? TVistaHorarios::SinClases
-                                                              : TVistaHorarios::Mostrada;
+  const TDocumento& doc = form->QR.Prepare();
+  const TVistaHorarios r = ContenidoVista(doc, form->ConContenido);
   if (r == TVistaHorarios::Mostrada) form->QR.Preview();
   form->Tabla.Close();
   return r;

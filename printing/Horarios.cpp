@@ -748,9 +748,8 @@ TVistaHorarios MostrarHorariosResumen(int tipo, std::vector<int32_t> filas,
   if (tipo < HORARIO_PROFES || tipo > HORARIO_AULAS || !ModeloHorarios) return TVistaHorarios::Fallo;
   auto form = CrearResumen(tipo, std::move(filas), marco);
   if (!form) return TVistaHorarios::Fallo;
-  const TVistaHorarios r = form->QR.Prepare().Paginas.empty() ? TVistaHorarios::NingunHorario
-                           : !form->ConContenido              ? TVistaHorarios::SinClases
-                                                              : TVistaHorarios::Mostrada;
+  const TDocumento& doc = form->QR.Prepare();
+  const TVistaHorarios r = ContenidoVista(doc, form->ConContenido);
   if (r == TVistaHorarios::Mostrada) form->QR.Preview();
   return r;
 }

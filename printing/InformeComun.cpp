@@ -40,6 +40,11 @@ std::string ListaEntreComas(std::string_view escrita) {
   return t;
 }
 
+TVistaHorarios ContenidoVista(const plat::informe::TDocumento& doc, bool conContenido) {
+  if (doc.Paginas.empty()) return TVistaHorarios::NingunHorario;
+  return conContenido ? TVistaHorarios::Mostrada : TVistaHorarios::SinClases;
+}
+
 void AvisarNadaQueImprimir(TVistaHorarios r, bool filtrada) {
   std::string texto;
   if (r == TVistaHorarios::NingunHorario)

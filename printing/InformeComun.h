@@ -39,6 +39,10 @@ std::string ListaEntreComas(std::string_view escrita);
 // reported.
 enum class TVistaHorarios { Mostrada, NingunHorario, SinClases, Fallo };
 
+// What a run timetable report holds: no page, pages without a lesson or a
+// free text (`conContenido` false), or something to show.
+TVistaHorarios ContenidoVista(const plat::informe::TDocumento& doc, bool conContenido);
+
 // Says why a timetable print has nothing to show, and whether the typed
 // selection is to blame (`filtrada`).
 void AvisarNadaQueImprimir(TVistaHorarios r, bool filtrada);
