@@ -519,6 +519,7 @@ int32_t TFormHorario::TextoCeldaImpresa(int32_t sesion, int dia, int linea, int 
 void TFormHorario::QRBeforePrint(TQuickRep*, bool& imprimir) {
   ContadorHorarios = 0;
   LineaLeyenda = 0;
+  ConContenido = false;
   imprimir = true;
 }
 
@@ -665,7 +666,7 @@ void TFormHorario::LlenarCeldas(int d) {
           continue;
         }
       }
-      if (I >= 0 || (F >= 0 && marcoF == n)) celda->Enabled = true;
+      if (I >= 0 || (F >= 0 && marcoF == n)) celda->Enabled = ConContenido = true;
       int L = 0;
       auto ofrecer = [&](int32_t x) {
         EscribirAnillo(x, slot(q), lineas, L,
@@ -957,13 +958,15 @@ std::unique_ptr<TFormHorario> CrearInforme(int tipo, const TMarcoImpresion& marc
 
 }  // namespace
 
-bool MostrarHorarios(int tipo, const TMarcoImpresion& marco) {
-  if (tipo < HORARIO_PROF || tipo > HORARIO_AULA || !ModeloImpresion) return false;
+TVistaHorarios MostrarHorarios(int tipo, const TMarcoImpresion& marco) {
+  if (tipo < HORARIO_PROF || tipo > HORARIO_AULA || !ModeloImpresion) return TVistaHorarios::Fallo;
   auto form = CrearInforme(tipo, marco);
-  if (!form) return false;
-  form->QR.Preview();
+  if (!form) return TVistaHorarios::Fallo;
+  const TDocumento& doc = form->QR.Prepare();
+  const TVistaHorarios r = ContenidoVista(doc, form->ConContenido);
+  if (r == TVistaHorarios::Mostrada) form->QR.Preview();
   form->Tabla.Close();
-  return true;
+  return r;
 }
 
 bool ExportarHorarioPdf(int tipo, const char* lista, const std::string& archivo) {

@@ -131,6 +131,8 @@ class TFormHorario : public TObjetosRejilla {
   TMarcoImpresion Marco;
   int32_t CeldasDia[CapasAula][PosicionesDia]{};
   bool HorarioImpreso = false, ComentarioImpreso = false;
+  // Whether a printed timetable of the run shows a lesson or a free text.
+  bool ConContenido = false;
   int32_t LineaLeyenda = 0, NumLineasLeyenda = 0;
 
   // Labels of the grid beside the cells; null where none was created.
@@ -170,9 +172,10 @@ extern TFormHorario* FormHorario;
 
 // Builds the report of kind 1..3 on its working table, in the order of the
 // data module's table of the kind, and previews it modally: the print
-// entry's work once the selection and ModeloImpresion are set. False with
+// entry's work once the selection and ModeloImpresion are set. A report
+// with nothing to show is not previewed: the user is told why. Fallo after
 // a message when the table or a logo cannot be read.
-bool MostrarHorarios(int tipo, const TMarcoImpresion& marco);
+TVistaHorarios MostrarHorarios(int tipo, const TMarcoImpresion& marco);
 
 // Renders the timetables of kind 1..3 whose abbreviations `lista` holds
 // (framed by commas, empty for all) into the PDF file `archivo`, without

@@ -403,6 +403,7 @@ void TFormHorarios::CabeceraPaginaHorarios() {
 
 void TFormHorarios::QRBeforePrint(TQuickRep*, bool& imprimir) {
   imprimir = true;
+  ConContenido = false;
   FilaActual = -1;
   ContadorFilas = 0;
   FinParteAnterior[0] = FinParteAnterior[1] = 0;
@@ -681,6 +682,7 @@ void TFormHorarios::LlenarFila() {
           }
         }
         if (K < 0 && !textoAqui) continue;
+        ConContenido = true;
         if (TQRShape* c = MarcoCelda(F, d, p)) c->Enabled = true;
         // The sessions, one per cell line, each ring walked once.
         int n = 0;
@@ -741,12 +743,15 @@ std::unique_ptr<TFormHorarios> CrearResumen(int tipo, std::vector<int32_t> filas
 
 }  // namespace
 
-bool MostrarHorariosResumen(int tipo, std::vector<int32_t> filas, const TMarcoImpresion& marco) {
-  if (tipo < HORARIO_PROFES || tipo > HORARIO_AULAS || !ModeloHorarios) return false;
+TVistaHorarios MostrarHorariosResumen(int tipo, std::vector<int32_t> filas,
+                                      const TMarcoImpresion& marco) {
+  if (tipo < HORARIO_PROFES || tipo > HORARIO_AULAS || !ModeloHorarios) return TVistaHorarios::Fallo;
   auto form = CrearResumen(tipo, std::move(filas), marco);
-  if (!form) return false;
-  form->QR.Preview();
-  return true;
+  if (!form) return TVistaHorarios::Fallo;
+  const TDocumento& doc = form->QR.Prepare();
+  const TVistaHorarios r = ContenidoVista(doc, form->ConContenido);
+  if (r == TVistaHorarios::Mostrada) form->QR.Preview();
+  return r;
 }
 
 bool ExportarHorariosPdf(int tipo, const std::vector<int32_t>& filas, const std::string& archivo,

@@ -128,6 +128,8 @@ class TFormHorarios : public TObjetosRejilla {
   int Partes = 0;  // page parts begun by the last run
   // The entity of the row being printed, and its cell sessions.
   int32_t Entidad = -1;
+  // Whether a printed row of the run shows a lesson or a free text.
+  bool ConContenido = false;
   int32_t CeldasFila[CapasAula][MaxDias * PosicionesDia];
 
   int Tipo = 0;
@@ -169,9 +171,10 @@ extern TFormHorarios* FormHorarios;
 std::vector<int32_t> FilasPorDefecto(int tipo);
 
 // Builds the overview of kind 4..6 over `filas` with ModeloHorarios and the
-// selection set, and previews it modally. False with a message when a logo
-// cannot be read.
-bool MostrarHorariosResumen(int tipo, std::vector<int32_t> filas, const TMarcoImpresion& marco);
+// selection set, and previews it modally; an overview with nothing to
+// show is not previewed: the user is told why. Fallo after a message when
+// a logo cannot be read.
+TVistaHorarios MostrarHorariosResumen(int tipo, std::vector<int32_t> filas, const TMarcoImpresion& marco);
 
 // Writes the overview of kind 4..6 with the kind's chosen model over `filas`
 // into the PDF `archivo`, without dialog or preview, every row selected.

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "model/Colocar.h"
+#include "model/Mensajes.h"
 #include "model/Preferencias.h"
 #include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
@@ -37,6 +38,26 @@ std::string ListaEntreComas(std::string_view escrita) {
   std::string t = SinBlancosFinal(escrita);
   if (!t.empty()) t = "," + t + ",";
   return t;
+}
+
+TVistaHorarios ContenidoVista(const plat::informe::TDocumento& doc, bool conContenido) {
+  if (doc.Paginas.empty()) return TVistaHorarios::NingunHorario;
+  return conContenido ? TVistaHorarios::Mostrada : TVistaHorarios::SinClases;
+}
+
+void AvisarNadaQueImprimir(TVistaHorarios r, bool filtrada) {
+  std::string texto;
+  if (r == TVistaHorarios::NingunHorario)
+    texto = filtrada ? Traducir("SSeleccionVacia", "Ningún horario cumple la selección: no hay nada que imprimir.")
+                     : Traducir("SSinHorarios", "No hay horarios que imprimir.");
+  else if (r == TVistaHorarios::SinClases)
+    texto = filtrada ? Traducir("SSeleccionSinClases",
+                                "Los horarios elegidos no tienen ninguna clase colocada: no hay nada que imprimir.")
+                     : Traducir("SHorariosSinClases",
+                                "Ningún horario tiene clases colocadas: no hay nada que imprimir.");
+  else
+    return;
+  Mensaje(texto, TitulosMensaje[2], 0x40);
 }
 
 bool MarcoParticipa(int f) {

@@ -33,6 +33,20 @@ std::string SinBlancosFinal(std::string_view t);
 // empty, framed by commas (",A,B,"), so that each is found whole.
 std::string ListaEntreComas(std::string_view escrita);
 
+// What a timetable print came to: the preview shown, or nothing to show
+// (no timetable passes the selection, or none of those that pass holds a
+// lesson or a free text; either said to the user), or a failure already
+// reported.
+enum class TVistaHorarios { Mostrada, NingunHorario, SinClases, Fallo };
+
+// What a run timetable report holds: no page, pages without a lesson or a
+// free text (`conContenido` false), or something to show.
+TVistaHorarios ContenidoVista(const plat::informe::TDocumento& doc, bool conContenido);
+
+// Says why a timetable print has nothing to show, and whether the typed
+// selection is to blame (`filtrada`).
+void AvisarNadaQueImprimir(TVistaHorarios r, bool filtrada);
+
 // Copies a typed selection into its field whole; false, the field left
 // empty, when it does not fit: a text cut to fit would select other
 // timetables than those typed.

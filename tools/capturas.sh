@@ -59,15 +59,20 @@
 # fills the hour it came from, Deshacer is refused with its message; then
 # the group tab, and a lesson fixed with Ctrl+F.
 #
+# With --impresion the sample school is generated and printed as a user
+# leaves the main road: a list of nobody, a list too long, the preview, a
+# PDF saved into a folder that does not exist.
+#
 # Usage: tools/capturas.sh [--tecleo | --idioma | --desplazadas | --semana | --combinar |
 #                           --rutas | --valores | --correo | --activar | --fila | --ajustes |
-#                           --generar | --intercambio] [FOLDER]   (default: a new temporary folder)
+#                           --generar | --intercambio | --impresion] [FOLDER]
+#                           (default: a new temporary folder)
 # The X display is :99 unless MORBELAN_PANTALLA names another (":13").
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 modo=()
 case "${1:-}" in
-  --tecleo | --idioma | --desplazadas | --semana | --combinar | --rutas | --valores | --correo | --activar | --fila | --ajustes | --generar | --intercambio)
+  --tecleo | --idioma | --desplazadas | --semana | --combinar | --rutas | --valores | --correo | --activar | --fila | --ajustes | --generar | --intercambio | --impresion)
     modo=("$1")
     shift
     ;;

@@ -346,7 +346,7 @@ const TDocumento& TQuickRep::Prepare() {
 }
 
 void TQuickRep::Preview() {
-  Prepare();
+  if (!preparado_) Prepare();
   motorInformes().Previsualizar(*this);
   if (AfterPreview) AfterPreview(this);
 }

@@ -156,7 +156,8 @@ class TQuickRep {
   bool Prepared() const { return preparado_; }
   const TDocumento& QRPrinter() const { return doc_; }
 
-  // Shows the prepared report modally, then AfterPreview.
+  // Shows the report modally (run now when it was not prepared), then
+  // AfterPreview.
   void Preview();
   bool Print();
   // Writes the prepared report (prepared now when it was not).

@@ -5,7 +5,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPageLayout>
@@ -67,6 +69,25 @@ bool PintarDocumento(const TDocumento& doc, QPagedPaintDevice& disp, QPainter& p
     pintor.Pintar(p, doc.Paginas[i]);
   }
   return p.end();
+}
+
+// Why a PDF could not be written where the user asked, as far as the
+// name and its folder tell.
+QString ErrorArchivo(const QString& archivo) {
+  const QFileInfo info(archivo);
+  const QString carpeta = QDir::toNativeSeparators(info.absolutePath());
+  QString motivo;
+  if (info.isDir())
+    motivo = plat::TextoForm("QRPreview", "SEsCarpeta", "ese nombre es el de una carpeta");
+  else if (!QFileInfo(info.absolutePath()).exists())
+    motivo = plat::TextoForm("QRPreview", "SSinCarpeta", "la carpeta %1 no existe").arg(carpeta);
+  else if (!QFileInfo(info.absolutePath()).isDir())
+    motivo = plat::TextoForm("QRPreview", "SNoCarpeta", "%1 no es una carpeta").arg(carpeta);
+  else
+    motivo = plat::TextoForm("QRPreview", "SSinPermiso", "no se puede escribir en la carpeta %1")
+                 .arg(carpeta);
+  return plat::TextoForm("QRPreview", "SErrorArchivo", "No se puede escribir el archivo ") +
+         QDir::toNativeSeparators(archivo) + QStringLiteral(": ") + motivo + QStringLiteral(".");
 }
 
 }  // namespace
@@ -184,7 +205,7 @@ bool ExportarPdf(const TDocumento& doc, const QString& archivo, QString* error) 
   }
   QSaveFile salida(archivo);
   if (!salida.open(QIODevice::WriteOnly)) {
-    if (error) *error = plat::TextoForm("QRPreview", "SErrorArchivo", "No se puede escribir el archivo ") + archivo;
+    if (error) *error = ErrorArchivo(archivo);
     return false;
   }
   {
@@ -201,7 +222,7 @@ bool ExportarPdf(const TDocumento& doc, const QString& archivo, QString* error) 
     }
   }
   if (!salida.commit()) {
-    if (error) *error = plat::TextoForm("QRPreview", "SErrorArchivo", "No se puede escribir el archivo ") + archivo;
+    if (error) *error = ErrorArchivo(archivo);
     return false;
   }
   return true;
@@ -241,26 +262,34 @@ TQRPreview::TQRPreview(const TDocumento& doc, QWidget* parent) : QDialog(parent)
   capa->setContentsMargins(0, 0, 0, 0);
   auto* barra = new QToolBar(this);
   barra->setObjectName(QStringLiteral("BarraVista"));
-  auto accion = [&](const char* nombre, const char* texto, auto&& f) {
+  // Each button has its keys, shown in its tool tip; the page keys work
+  // wherever the keyboard is in the window.
+  auto accion = [&](const char* nombre, const char* texto, QList<QKeySequence> teclas, auto&& f) {
     QAction* a = barra->addAction(TextoForm(nombre, texto));
     a->setObjectName(QString::fromLatin1(nombre));
+    a->setShortcuts(teclas);
+    a->setShortcutContext(Qt::WindowShortcut);
+    if (!teclas.isEmpty())
+      a->setToolTip(a->text() + QStringLiteral(" (") +
+                    teclas.front().toString(QKeySequence::NativeText) + QStringLiteral(")"));
     connect(a, &QAction::triggered, this, f);
     return a;
   };
-  accion("BAncho", "Ancho de página", [this] { AjustarAlAncho(); });
-  accion("BAjustar", "Ajustar a la página", [this] { AjustarAPagina(); });
-  accion("BZoom100", "100 %", [this] { PonerZoom(1); });
-  accion("BAmpliar", "Ampliar", [this] { PonerZoom(zoom_ * 1.25); });
-  accion("BReducir", "Reducir", [this] { PonerZoom(zoom_ / 1.25); });
+  ancho_ = accion("BAncho", "Ancho de página", {}, [this] { AjustarAlAncho(); });
+  pagina_entera_ = accion("BAjustar", "Ajustar a la página", {}, [this] { AjustarAPagina(); });
+  zoom100_ = accion("BZoom100", "100 %", {Qt::CTRL | Qt::Key_0}, [this] { PonerZoom(1); });
+  ampliar_ = accion("BAmpliar", "Ampliar", {QKeySequence::ZoomIn, Qt::CTRL | Qt::Key_Equal},
+                    [this] { PonerZoom(zoom_ * 1.25); });
+  reducir_ = accion("BReducir", "Reducir", {QKeySequence::ZoomOut}, [this] { PonerZoom(zoom_ / 1.25); });
   barra->addSeparator();
-  accion("BPrimera", "Primera", [this] { IrAPagina(0); });
-  accion("BAnterior", "Anterior", [this] { IrAPagina(pagina_ - 1); });
-  accion("BSiguiente", "Siguiente", [this] { IrAPagina(pagina_ + 1); });
-  accion("BUltima", "Última", [this] { IrAPagina(NumPaginas() - 1); });
+  primera_ = accion("BPrimera", "Primera", {Qt::CTRL | Qt::Key_Home}, [this] { IrAPagina(0); });
+  anterior_ = accion("BAnterior", "Anterior", {Qt::Key_PageUp}, [this] { IrAPagina(pagina_ - 1); });
+  siguiente_ = accion("BSiguiente", "Siguiente", {Qt::Key_PageDown}, [this] { IrAPagina(pagina_ + 1); });
+  ultima_ = accion("BUltima", "Última", {Qt::CTRL | Qt::Key_End}, [this] { IrAPagina(NumPaginas() - 1); });
   barra->addSeparator();
-  accion("BImprimir", "Imprimir", [this] { Imprimir(); });
-  accion("BGuardar", "Guardar como PDF", [this] { GuardarComo(); });
-  accion("BCerrar", "Cerrar", [this] { accept(); });
+  accion("BImprimir", "Imprimir", {QKeySequence::Print}, [this] { Imprimir(); });
+  accion("BGuardar", "Guardar como PDF", {QKeySequence::Save}, [this] { GuardarComo(); });
+  accion("BCerrar", "Cerrar", {Qt::Key_Escape}, [this] { accept(); });
   capa->addWidget(barra);
   area_ = new QScrollArea(this);
   area_->setAlignment(Qt::AlignCenter);
@@ -287,14 +316,14 @@ double TQRPreview::ZoomParaAjustar() const {
   const QSize v = area_->size() - QSize(2 * area_->frameWidth(), 2 * area_->frameWidth());
   if (p.Ancho <= 0 || p.Alto <= 0 || v.width() < 20 || v.height() < 20) return zoom_;
   const double pagina = std::min((v.width() - 8) / p.Ancho, (v.height() - 8) / p.Alto);
-  if (ajuste_ == Ajuste::Pagina) return std::clamp(pagina, 0.1, 8.0);
+  if (ajuste_ == Ajuste::Pagina) return std::clamp(pagina, kZoomMinimo, kZoomMaximo);
   // The page's width; a page taller than the view brings the vertical bar.
   double ancho = (v.width() - 8) / p.Ancho;
   if (ancho > pagina) {
     const int barra = area_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area_);
     ancho = (v.width() - barra - 8) / p.Ancho;
   }
-  return std::clamp(ancho, 0.1, 8.0);
+  return std::clamp(ancho, kZoomMinimo, kZoomMaximo);
 }
 
 void TQRPreview::Mostrar() {
@@ -302,6 +331,7 @@ void TQRPreview::Mostrar() {
     imagen_ = QImage();
     lienzo_->clear();
     estado_->clear();
+    ActualizarBotones();
     return;
   }
   if (ajuste_ != Ajuste::Libre) zoom_ = ZoomParaAjustar();
@@ -311,6 +341,21 @@ void TQRPreview::Mostrar() {
   estado_->setText(plat::TextoForm("QRPreview", "LPagina", "Página") + QStringLiteral(" %1 / %2")
                                                         .arg(pagina_ + 1)
                                                         .arg(NumPaginas()));
+  ActualizarBotones();
+}
+
+// A button that would change nothing (the page already shown, the zoom at
+// its bound or already chosen) is disabled.
+void TQRPreview::ActualizarBotones() {
+  primera_->setEnabled(pagina_ > 0);
+  anterior_->setEnabled(pagina_ > 0);
+  siguiente_->setEnabled(pagina_ + 1 < NumPaginas());
+  ultima_->setEnabled(pagina_ + 1 < NumPaginas());
+  ampliar_->setEnabled(zoom_ < kZoomMaximo);
+  reducir_->setEnabled(zoom_ > kZoomMinimo);
+  zoom100_->setEnabled(ajuste_ != Ajuste::Libre || zoom_ != 1);
+  ancho_->setEnabled(ajuste_ != Ajuste::Ancho);
+  pagina_entera_->setEnabled(ajuste_ != Ajuste::Pagina);
 }
 
 void TQRPreview::IrAPagina(int n) {
@@ -322,7 +367,7 @@ void TQRPreview::IrAPagina(int n) {
 
 void TQRPreview::PonerZoom(double z) {
   ajuste_ = Ajuste::Libre;
-  zoom_ = std::clamp(z, 0.1, 8.0);
+  zoom_ = std::clamp(z, kZoomMinimo, kZoomMaximo);
   Mostrar();
 }
 
@@ -354,11 +399,15 @@ bool TQRPreview::GuardarPdf(const QString& archivo) {
 }
 
 void TQRPreview::GuardarComo() {
-  QString archivo = QFileDialog::getSaveFileName(this, plat::TextoForm("QRPreview", "SGuardar", "Guardar como PDF"),
-                                                 QString(), QStringLiteral("PDF (*.pdf)"));
-  if (archivo.isEmpty()) return;
-  if (!archivo.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) archivo += ".pdf";
-  GuardarPdf(archivo);
+  // The dialog adds ".pdf" itself, so that it asks before replacing the
+  // file that will really be written.
+  QFileDialog d(this, plat::TextoForm("QRPreview", "SGuardar", "Guardar como PDF"), QString(),
+                QStringLiteral("PDF (*.pdf)"));
+  d.setObjectName(QStringLiteral("DialogoGuardarPdf"));
+  d.setAcceptMode(QFileDialog::AcceptSave);
+  d.setDefaultSuffix(QStringLiteral("pdf"));
+  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return;
+  GuardarPdf(d.selectedFiles().front());
 }
 
 void TQRPreview::Imprimir() { motorInformes().Imprimir(doc_); }
@@ -367,7 +416,13 @@ void TQRPreview::Imprimir() { motorInformes().Imprimir(doc_); }
 
 void TMotorInformesQt::Previsualizar(TQuickRep& informe) {
   const TDocumento& doc = informe.QRPrinter();
-  if (doc.Paginas.empty()) return;
+  if (doc.Paginas.empty()) {
+    // An empty report is said, not shown as a blank window.
+    const QString texto = TextoForm("SNadaQueImprimir", "El informe no tiene nada que imprimir.");
+    ui().Mensaje(texto.toStdString(), (doc.Titulo.empty() ? TextoForm("Caption", "Vista previa") : QDeUtf8(doc.Titulo)).toStdString(),
+                 MB_OK | MB_ICONINFORMATION);
+    return;
+  }
   TQRPreview vista(doc, QApplication::activeWindow());
   if (AlAbrirVista) QTimer::singleShot(0, &vista, [this, &vista] { AlAbrirVista(vista); });
   vista.exec();

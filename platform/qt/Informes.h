@@ -16,6 +16,7 @@
 #include "platform/informe/QuickRep.h"
 #include "platform/qt/ConversionQt.h"
 
+class QAction;
 class QPainter;
 class QPrinter;
 class QLabel;
@@ -74,7 +75,8 @@ class TQRPreview : public QDialog {
   double Zoom() const { return zoom_; }
   // The zoom follows the view (page width or whole page) as it resizes.
   bool ZoomAjustado() const { return ajuste_ != Ajuste::Libre; }
-  void PonerZoom(double z);  // 0.1 .. 8
+  static constexpr double kZoomMinimo = 0.1, kZoomMaximo = 8;
+  void PonerZoom(double z);  // kZoomMinimo .. kZoomMaximo
   void AjustarAlAncho();     // the page's width fills the view (the opening zoom)
   void AjustarAPagina();     // the whole page in view
   const QImage& Imagen() const { return imagen_; }
@@ -92,6 +94,7 @@ class TQRPreview : public QDialog {
 
  private:
   void Mostrar();
+  void ActualizarBotones();
   double ZoomParaAjustar() const;
 
   const informe::TDocumento& doc_;
@@ -102,6 +105,8 @@ class TQRPreview : public QDialog {
   QScrollArea* area_ = nullptr;
   QLabel* lienzo_ = nullptr;
   QLabel* estado_ = nullptr;
+  QAction *primera_, *anterior_, *siguiente_, *ultima_, *ampliar_, *reducir_, *zoom100_, *ancho_,
+      *pagina_entera_;
 };
 
 // The engine the application installs (InstalarInformesQt).

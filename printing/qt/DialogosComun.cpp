@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPalette>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -14,6 +15,8 @@
 #include "platform/dbase/Tabla.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/text/Texto.h"
+#include "printing/Horario.h"
+#include "printing/InformeComun.h"
 #include "printing/SelecImp.h"
 #include "storage/Celda.h"
 #include "storage/modulo.h"
@@ -60,6 +63,25 @@ void AvisarListaLarga() {
 void AvisarDepartamentoLargo() {
   Mensaje(Traducir("SDepartLargo", "El nombre del departamento es demasiado largo"),
           TitulosMensaje[0], 0x10);
+}
+
+QWidget* SeleccionDemasiadoLarga(const QLineEdit* lista, const QComboBox* depart) {
+  if (ListaEntreComas(AWin(lista->text())).size() >= TamListaHorarios) {
+    AvisarListaLarga();
+    return const_cast<QLineEdit*>(lista);
+  }
+  if (depart && !depart->isHidden() &&
+      SinBlancosFinal(AWin(depart->currentText())).size() >= TamListaHorarios) {
+    AvisarDepartamentoLargo();
+    return const_cast<QComboBox*>(depart);
+  }
+  return nullptr;
+}
+
+void VolverAlCampo(QWidget* campo) {
+  campo->setFocus(Qt::OtherFocusReason);
+  if (auto* e = qobject_cast<QLineEdit*>(campo)) e->selectAll();
+  else if (auto* c = qobject_cast<QComboBox*>(campo); c && c->lineEdit()) c->lineEdit()->selectAll();
 }
 
 void AnadirDepartamentos(QComboBox* lista) {

@@ -15,6 +15,7 @@ class QCheckBox;
 class QComboBox;
 class QFontComboBox;
 class QLabel;
+class QLineEdit;
 class QSpinBox;
 class QWidget;
 
@@ -38,6 +39,12 @@ int TamanoFuenteTecleado(const QString& t);
 // The messages of a typed list or department too long for the selection.
 void AvisarListaLarga();
 void AvisarDepartamentoLargo();
+// The field of a typed list or department (unless hidden) too long for the
+// selection, after its message; null when both fit.
+QWidget* SeleccionDemasiadoLarga(const QLineEdit* lista, const QComboBox* depart);
+// Takes the user back to a refused field: the cursor in it, its text
+// selected to be typed over.
+void VolverAlCampo(QWidget* campo);
 
 // Adds the departments of the data module's table to the list, the table
 // left open or closed as it was; without the table the field is typed.

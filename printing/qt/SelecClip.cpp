@@ -91,7 +91,7 @@ TFormSelecClip::TFormSelecClip(int pestana, QWidget* owner) : QDialog(owner) {
   botones->addWidget(BOK);
   botones->addWidget(BCancelar);
   raiz->addLayout(botones);
-  connect(BOK, &QPushButton::clicked, this, &QDialog::accept);
+  connect(BOK, &QPushButton::clicked, this, &TFormSelecClip::BOKClick);
   connect(BCancelar, &QPushButton::clicked, this, &QDialog::reject);
   connect(CBMarcas, &QCheckBox::toggled, this, [this] { CBMarcasClick(); });
 
@@ -123,6 +123,15 @@ TFormSelecClip::~TFormSelecClip() {
   if (FormSelecClip == this) FormSelecClip = nullptr;
 }
 
+// A list or department refused keeps the dialog open on it, to be mended.
+void TFormSelecClip::BOKClick() {
+  if (QWidget* malo = dialogos_impresion::SeleccionDemasiadoLarga(EdAbrevHorarios, EdDepart)) {
+    dialogos_impresion::VolverAlCampo(malo);
+    return;
+  }
+  accept();
+}
+
 void TFormSelecClip::CBMarcasClick() {
   if (!CBMarcas->isChecked()) return;
   for (QCheckBox* c : {CBIdent, CBDias, CBHoras}) c->setChecked(false);
@@ -132,23 +141,12 @@ bool TFormSelecClip::LeerOpciones(TOpcionesClip& o) const {
   o.SoloActual = CBHorActual->isChecked();
   o.Desde = DigitosIniciales(EdDesde->text());
   o.Hasta = DigitosIniciales(EdHasta->text());
-  const std::string lista = ListaEntreComas(AWin(EdAbrevHorarios->text()));
-  // The list holds what the print selection holds: a longer one is refused.
-  if (lista.size() >= TamListaHorarios) {
-    dialogos_impresion::AvisarListaLarga();
-    return false;
-  }
-  o.Lista = lista;
+  // The list and the department hold what the print selection holds: a
+  // longer one is refused.
+  if (dialogos_impresion::SeleccionDemasiadoLarga(EdAbrevHorarios, EdDepart)) return false;
+  o.Lista = ListaEntreComas(AWin(EdAbrevHorarios->text()));
   o.Depart.clear();
-  if (!EdDepart->isHidden()) {
-    const std::string dep = SinBlancosFinal(AWin(EdDepart->currentText()));
-    // The print refuses a department this long; the copy does the same.
-    if (dep.size() >= TamListaHorarios) {
-      dialogos_impresion::AvisarDepartamentoLargo();
-      return false;
-    }
-    o.Depart = dep;
-  }
+  if (!EdDepart->isHidden()) o.Depart = SinBlancosFinal(AWin(EdDepart->currentText()));
   o.Marcas = CBMarcas->isChecked() && !CBMarcas->isHidden();
   o.Ident = CBIdent->isChecked() && !CBIdent->isHidden();
   o.Dias = CBDias->isChecked();

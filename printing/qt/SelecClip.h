@@ -23,6 +23,8 @@ class TFormSelecClip : public QDialog {
   ~TFormSelecClip() override;
 
   void CBMarcasClick();
+  // Closes with OK unless the list or the department is refused.
+  void BOKClick();
   // The options as typed; false (after a message) when the list does not
   // fit its field.
   bool LeerOpciones(TOpcionesClip& o) const;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <cstring>
 #include <memory>
 
@@ -38,8 +39,6 @@
 #include "storage/modulo.h"
 
 using plat::QDeUtf8;
-using dialogos_impresion::AvisarDepartamentoLargo;
-using dialogos_impresion::AvisarListaLarga;
 using dialogos_impresion::AWin;
 using dialogos_impresion::DeWin;
 using dialogos_impresion::DigitosIniciales;
@@ -400,11 +399,11 @@ bool TFormSelecImprimir::GuardarModeloPagina() {
   m.Orientacion = Orientacion();
   bool ok = true;
   // The paper, margins and columns are stored together or not at all: a
-  // field that is not a number leaves every one of them as it was.
-  if (QLineEdit* malo = CampoNoNumerico()) {
-    const std::string t = plat::Utf8AWin1252(
-        ("'" + malo->text() + QString::fromUtf8("' no es un valor numérico válido")).toUtf8().toStdString());
-    Mensaje(t, TitulosMensaje[0], 0x10);
+  // field that is not a number, or not one a sheet can have, leaves every
+  // one of them as it was.
+  QString motivo;
+  if (CampoRechazado(motivo)) {
+    Mensaje(AWin(motivo), TitulosMensaje[0], 0x10);
     ok = false;
   } else {
     double v;
@@ -449,22 +448,46 @@ bool TFormSelecImprimir::GuardarModeloPagina() {
   return ok;
 }
 
-QLineEdit* TFormSelecImprimir::CampoNoNumerico() const {
-  double v;
-  for (QLineEdit* e : {EditAncho, EditAlto, EditColumnas, EditMargenSup, EditMargenIzq,
-                       EditMargenInf, EditMargenDer})
-    if (!LeerDecimal(e->text(), v)) return e;
+QLineEdit* TFormSelecImprimir::CampoRechazado(QString& motivo) const {
+  QLineEdit* const campos[] = {EditAncho,     EditAlto,      EditColumnas, EditMargenSup,
+                               EditMargenIzq, EditMargenInf, EditMargenDer};
+  double v[std::size(campos)];
+  for (std::size_t i = 0; i < std::size(campos); ++i)
+    if (!LeerDecimal(campos[i]->text(), v[i])) {
+      motivo = "'" + campos[i]->text() + QString::fromUtf8("' no es un valor numérico válido");
+      return campos[i];
+    }
+  auto fuera = [&](QLineEdit* e, const char* texto) {
+    motivo = "'" + e->text() + "': " + QString::fromUtf8(texto);
+    return e;
+  };
+  const double ancho = v[0], alto = v[1], columnas = std::trunc(v[2]);
+  const double sup = v[3], izq = v[4], inf = v[5], der = v[6];
+  if (!(ancho > 0 && ancho <= LadoPapelMaximo))
+    return fuera(EditAncho, "el ancho del papel ha de ser mayor que 0 y no pasar de 5000 mm");
+  if (!(alto > 0 && alto <= LadoPapelMaximo))
+    return fuera(EditAlto, "el alto del papel ha de ser mayor que 0 y no pasar de 5000 mm");
+  if (columnas < 1 || columnas > 100)
+    return fuera(EditColumnas, "el número de columnas ha de estar entre 1 y 100");
+  for (std::size_t i = 3; i < std::size(campos); ++i)
+    if (v[i] < 0) return fuera(campos[i], "un margen no puede ser negativo");
+  if (izq + der >= ancho)
+    return fuera(EditMargenIzq, "los márgenes izquierdo y derecho no dejan sitio en el ancho del papel");
+  if (sup + inf >= alto)
+    return fuera(EditMargenSup, "los márgenes superior e inferior no dejan sitio en el alto del papel");
   return nullptr;
 }
 
-// A field that is not a number keeps the dialog open on it, so the user
-// corrects it instead of printing with settings that were not stored.
+// A field refused keeps the dialog open on it, so the user corrects it
+// instead of printing with settings that were not stored.
 void TFormSelecImprimir::BOKClick() {
+  if (QWidget* malo = dialogos_impresion::SeleccionDemasiadoLarga(EdAbrevHorarios, EdDepart)) {
+    dialogos_impresion::VolverAlCampo(malo);
+    return;
+  }
   if (!GuardarModeloPagina() && ModeloEditado) {
-    if (QLineEdit* malo = CampoNoNumerico()) {
-      malo->setFocus();
-      malo->selectAll();
-    }
+    QString motivo;
+    if (QLineEdit* malo = CampoRechazado(motivo)) dialogos_impresion::VolverAlCampo(malo);
     return;
   }
   done(QDialog::Accepted);
@@ -781,6 +804,14 @@ void TFormSelecImprimir::EdTamRejillaChange() {
   PanelCelda->update();
 }
 
+void TFormSelecImprimir::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (QWidget* campo = CampoAlVolver) {
+    CampoAlVolver = nullptr;
+    dialogos_impresion::VolverAlCampo(campo);
+  }
+}
+
 void TFormSelecImprimir::keyPressEvent(QKeyEvent* e) {
   if ((e->modifiers() & Qt::AltModifier) || e->key() == Qt::Key_Tab) RedibujarBordes();
   QDialog::keyPressEvent(e);
@@ -789,6 +820,14 @@ void TFormSelecImprimir::keyPressEvent(QKeyEvent* e) {
 // ---- the print command --------------------------------------------------------------
 
 namespace {
+
+// The tests' hook, to run once the dialog shows.
+void ArmarAlMostrar(TFormSelecImprimir* d) {
+  if (AlMostrarSelecImprimir)
+    QTimer::singleShot(0, d, [d] {
+      if (AlMostrarSelecImprimir) AlMostrarSelecImprimir(*d);
+    });
+}
 
 // The set-up dialog of an entry on its kind's model, translated and
 // captioned with the kind and the model number.
@@ -806,10 +845,7 @@ TFormSelecImprimir* DialogoImpresion(const TMarcoImpresion& marco, QWidget* owne
         DeWin(TraducirSeccion(kSeccion, "LModeloCelda", "Modelo de celda", BufferMensaje)) + ": " +
         QString::number(ModeloElegido[t - 1] + 1));
   }
-  if (AlMostrarSelecImprimir)
-    QTimer::singleShot(0, d, [d] {
-      if (AlMostrarSelecImprimir) AlMostrarSelecImprimir(*d);
-    });
+  ArmarAlMostrar(d);
   return d;
 }
 
@@ -839,17 +875,49 @@ bool EscribirPagina(TFormSelecImprimir& d, TModeloCelda& modelo) {
   return true;
 }
 
-// Shows the set-up dialog of an entry and writes its page set-up into the
-// model; null when it was closed without OK or a number is not valid.
-// `enColor` takes whether the model, as the dialog left it, prints in colour.
-std::unique_ptr<TFormSelecImprimir> AceptarImpresion(const TMarcoImpresion& marco, QWidget* owner,
-                                                     bool resumen, TModeloCelda& modelo,
-                                                     int32_t& enColor) {
+// The selection field that chose the timetables, as the report applies
+// them (only the current one, then a range of both ends, then the list,
+// then the teachers' department); null when every timetable was asked for.
+QWidget* CampoQueSelecciona(TFormSelecImprimir& d, bool resumen) {
+  if (!resumen && d.CBHorActual->isChecked()) return d.CBHorActual;
+  if (DigitosIniciales(d.EdDesde->text()) > 0 && DigitosIniciales(d.EdHasta->text()) > 0)
+    return d.EdDesde;
+  if (!SinBlancosFinal(AWin(d.EdAbrevHorarios->text())).empty()) return d.EdAbrevHorarios;
+  if (!d.EdDepart->isHidden() && !SinBlancosFinal(AWin(d.EdDepart->currentText())).empty())
+    return d.EdDepart;
+  return nullptr;
+}
+
+// The print of an entry: the set-up dialog until it is left or a report
+// shows. On OK the page set-up goes into the model, `leer` takes the
+// selection (false when a typed text does not fit it) and `mostrar` builds
+// and previews the report. A selection that
+// holds nothing to print is said and brings the dialog back, as typed, on
+// the field that chose it; with every timetable asked for, it ends.
+void ImprimirConDialogo(const TMarcoImpresion& marco, QWidget* owner, bool resumen,
+                        TModeloCelda& modelo, int32_t& enColor,
+                        const std::function<bool(TFormSelecImprimir&)>& leer,
+                        const std::function<TVistaHorarios()>& mostrar) {
   std::unique_ptr<TFormSelecImprimir> d(DialogoImpresion(marco, owner, resumen));
-  if (d->exec() != QDialog::Accepted) return nullptr;
-  enColor = (modelo.BitsColor & 2) ? 1 : 0;
-  if (!EscribirPagina(*d, modelo)) return nullptr;
-  return d;
+  for (;;) {
+    if (d->exec() != QDialog::Accepted) return;
+    enColor = (modelo.BitsColor & 2) ? 1 : 0;
+    if (!EscribirPagina(*d, modelo)) return;
+    if (!leer(*d)) {
+      // Refused before OK; accepted otherwise, it is said here.
+      dialogos_impresion::SeleccionDemasiadoLarga(d->EdAbrevHorarios, d->EdDepart);
+      return;
+    }
+    d->hide();
+    QApplication::processEvents();
+    const TVistaHorarios r = mostrar();
+    if (r == TVistaHorarios::Mostrada || r == TVistaHorarios::Fallo) return;
+    QWidget* campo = CampoQueSelecciona(*d, resumen);
+    AvisarNadaQueImprimir(r, campo != nullptr);
+    if (!campo) return;
+    d->CampoAlVolver = campo;
+    ArmarAlMostrar(d.get());
+  }
 }
 
 }  // namespace
@@ -861,22 +929,16 @@ void ImprimirHorario(const TMarcoImpresion& marco, QWidget* owner) {
   TModeloCelda* modelo = ModeloEnUso(tipo);
   if (!modelo) return;
   ModeloImpresion = modelo;
-  auto d = AceptarImpresion(marco, owner, false, *modelo, ImpresionEnColor);
-  if (!d) return;
-  SoloHorarioActual = d->CBHorActual->isChecked();
-  HorarioDesde = DigitosIniciales(d->EdDesde->text());
-  HorarioHasta = DigitosIniciales(d->EdHasta->text());
-  if (!PonerListaAbrevHorarios(AWin(d->EdAbrevHorarios->text()))) {
-    AvisarListaLarga();
-    return;
-  }
-  if (tipo == HORARIO_PROF && !PonerDepartamentoHorarios(AWin(d->EdDepart->currentText()))) {
-    AvisarDepartamentoLargo();
-    return;
-  }
-  d.reset();
-  QApplication::processEvents();
-  MostrarHorarios(tipo, marco);
+  auto leer = [tipo](TFormSelecImprimir& d) {
+    ReiniciarSeleccionHorarios();
+    SoloHorarioActual = d.CBHorActual->isChecked();
+    HorarioDesde = DigitosIniciales(d.EdDesde->text());
+    HorarioHasta = DigitosIniciales(d.EdHasta->text());
+    return PonerListaAbrevHorarios(AWin(d.EdAbrevHorarios->text())) &&
+           (tipo != HORARIO_PROF || PonerDepartamentoHorarios(AWin(d.EdDepart->currentText())));
+  };
+  ImprimirConDialogo(marco, owner, false, *modelo, ImpresionEnColor, leer,
+                     [tipo, &marco] { return MostrarHorarios(tipo, marco); });
 }
 
 void ImprimirHorarios(const TMarcoImpresion& marco, QWidget* owner) {
@@ -886,19 +948,15 @@ void ImprimirHorarios(const TMarcoImpresion& marco, QWidget* owner) {
   TModeloCelda* modelo = ModeloEnUso(tipo);
   if (!modelo) return;
   ModeloHorarios = modelo;
-  auto d = AceptarImpresion(marco, owner, true, *modelo, ImpresionEnColorHorarios);
-  if (!d) return;
-  DesdeHorarios = DigitosIniciales(d->EdDesde->text());
-  HastaHorarios = DigitosIniciales(d->EdHasta->text());
-  if (!PonerAbrevHorarios(AWin(d->EdAbrevHorarios->text()))) {
-    AvisarListaLarga();
-    return;
-  }
-  if (tipo == HORARIO_PROFES && !PonerDepartHorarios(AWin(d->EdDepart->currentText()))) {
-    AvisarDepartamentoLargo();
-    return;
-  }
-  d.reset();
-  QApplication::processEvents();
-  MostrarHorariosResumen(tipo, marco.Filas.empty() ? FilasPorDefecto(tipo) : marco.Filas, marco);
+  auto leer = [tipo](TFormSelecImprimir& d) {
+    ReiniciarSeleccionResumen();
+    DesdeHorarios = DigitosIniciales(d.EdDesde->text());
+    HastaHorarios = DigitosIniciales(d.EdHasta->text());
+    return PonerAbrevHorarios(AWin(d.EdAbrevHorarios->text())) &&
+           (tipo != HORARIO_PROFES || PonerDepartHorarios(AWin(d.EdDepart->currentText())));
+  };
+  ImprimirConDialogo(marco, owner, true, *modelo, ImpresionEnColorHorarios, leer, [tipo, &marco] {
+    return MostrarHorariosResumen(tipo, marco.Filas.empty() ? FilasPorDefecto(tipo) : marco.Filas,
+                                  marco);
+  });
 }

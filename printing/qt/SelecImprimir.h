@@ -69,8 +69,12 @@ class TFormSelecImprimir : public QDialog {
   // be read (after its message; then the paper, margins and columns keep
   // their old values, and the flags, fonts and header are still written).
   bool GuardarModeloPagina();
-  // The first paper, margin or columns field that is not a number, or null.
-  QLineEdit* CampoNoNumerico() const;
+  // The first paper, margin or columns field that is not a number or not
+  // one a sheet can have (sides above 0 up to LadoPapelMaximo, 1 to 100
+  // columns, margins not negative that leave room on the sheet), with the
+  // reason; null when every one is good.
+  QLineEdit* CampoRechazado(QString& motivo) const;
+  static constexpr double LadoPapelMaximo = 5000;  // mm, past the largest paper of the table
   void MostrarModeloPagina(bool crear);
   void RegistrarElementos();
   void QuitarRegistroElementos();
@@ -135,8 +139,12 @@ class TFormSelecImprimir : public QDialog {
   // The fonts the three font buttons stand for.
   TFuente FuenteFila0, FuenteColum0, FuenteListados;
 
+  // The field the cursor goes to when the dialog shows again.
+  QWidget* CampoAlVolver = nullptr;
+
  protected:
   void keyPressEvent(QKeyEvent* e) override;
+  void showEvent(QShowEvent* e) override;
 
  private:
   QPushButton* BotonElemento(int numero) const;

@@ -97,6 +97,7 @@
 #include "printing/qt/ConfImp.h"
 #include "exchange/qt/SelecAsigQt.h"
 #include "platform/qt/Informes.h"
+#include "printing/qt/SelecImprimir.h"
 
 int MorbelanMain(int argc, char* argv[]);
 
@@ -236,6 +237,18 @@ void AbrirNubeConServicio() {
       r.write(("[HKEY_CURRENT_USER\\SOFTWARE\\Qurex19]\nIdCentro=41000\n[Web]\nUrl=" + servicioWeb->Url("http") +
                "\nUsuario=u\nClave=c\n").c_str());
   }
+}
+
+// Imprimir on the teachers' timetable tab.
+void PasoImprimirProfesor() {
+  Paso("print", [] {
+    Luego(1500);
+    if (TMarcoSoluc* m = Soluc()) {
+      m->PageControl->setCurrentIndex(0);
+      m->FormActivate();
+    }
+    if (QAction* a = MainForm->Item("MImprimir"); a && a->isEnabled()) a->trigger();
+  });
 }
 
 void Guion() {
@@ -644,14 +657,7 @@ void Guion() {
     Luego(800);
     FormEditarSesion1->BCerrar->click();
   });
-  Paso("print", [] {
-    Luego(1500);
-    if (TMarcoSoluc* m = Soluc()) {
-      m->PageControl->setCurrentIndex(0);
-      m->FormActivate();
-    }
-    if (QAction* a = MainForm->Item("MImprimir"); a && a->isEnabled()) a->trigger();
-  });
+  PasoImprimirProfesor();
   Paso("print choices", [] {
     Foto(QStringLiteral("imprimir"));
     Luego(3000);
@@ -2871,8 +2877,76 @@ void GuionGenerar() {
   Paso("end", [] { QCoreApplication::exit(0); });
 }
 
+// "--impresion": the print road left as a user leaves it, on the generated
+// sample school: Imprimir on the teachers' tab with a list that names no
+// teacher (the message, the dialog back on the list), a list too long (the
+// message, the list kept), then every teacher: the preview, a page on with
+// Av Pág, Guardar como PDF into a folder that does not exist (the message),
+// the preview left with Escape.
+bool impresion = false;
+
+void GuionImpresion() {
+  PasosAbrirEscuela();
+  PasosGenerar(QStringLiteral("impresion-"), false);
+  PasoImprimirProfesor();
+  // Each list is typed and sent with Enter; the message that follows is
+  // photographed and closed by the walk.
+  auto lista = [](const QString& texto, const QString& foto) {
+    if (!FormSelecImprimir) return;
+    Reactivar();
+    FormSelecImprimir->EdAbrevHorarios->setFocus();
+    QTest::keyClick(FormSelecImprimir->EdAbrevHorarios, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(FormSelecImprimir->EdAbrevHorarios, Qt::Key_Delete);
+    Teclas(texto);
+    if (!foto.isEmpty()) Foto(foto);
+    Teclas(QStringLiteral("\n"));
+  };
+  Paso("a list of nobody", [lista] {
+    Luego(1500);
+    lista(QStringLiteral("NADIE"), QStringLiteral("impresion-nadie"));
+  });
+  Paso("the dialog back on the list", [lista] {
+    Luego(1500);
+    Foto(QStringLiteral("impresion-vuelta"));
+    lista(QString(120, QLatin1Char('A')), QString());
+  });
+  Paso("the long list kept", [lista] {
+    Luego(2500);
+    Foto(QStringLiteral("impresion-larga"));
+    lista(QString(), QString());
+  });
+  Paso("the preview", [] {
+    Luego(1500);
+    Foto(QStringLiteral("impresion-vista"));
+    if (QWidget* v = QApplication::activeModalWidget()) QTest::keyClick(v, Qt::Key_PageDown);
+    Foto(QStringLiteral("impresion-vista-siguiente"));
+    if (auto* v = dynamic_cast<plat::TQRPreview*>(QApplication::activeModalWidget()))
+      if (QAction* a = v->findChild<QAction*>(QStringLiteral("BGuardar"))) a->trigger();
+  });
+  Paso("saved where no folder is", [] {
+    Luego(1500);
+    if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      if (auto* nombre = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        nombre->setText(QStringLiteral("/no-existe/horarios.pdf"));
+      Foto(QStringLiteral("impresion-guardar"));
+      static_cast<QDialog*>(d)->accept();
+    }
+  });
+  Paso("the preview left", [] {
+    Luego(1500);
+    Foto(QStringLiteral("impresion-tras-error"));
+    if (QWidget* v = QApplication::activeModalWidget()) QTest::keyClick(v, Qt::Key_Escape);
+  });
+  Paso("end", [] {
+    Foto(QStringLiteral("impresion-fin"));
+    QCoreApplication::exit(0);
+  });
+}
+
 void Arrancar() {
-  if (ajustes)
+  if (impresion)
+    GuionImpresion();
+  else if (ajustes)
     GuionAjustes();
   else if (generar)
     GuionGenerar();
@@ -2977,10 +3051,16 @@ int main(int argc, char* argv[]) {
     generar = true;
     --argc;
   }
+  // "--impresion": the print road left: selections of nothing, a PDF refused.
+  if (argc == 4 && std::string(argv[3]) == "--impresion") {
+    impresion = true;
+    --argc;
+  }
   if (argc != 3) {
     std::fprintf(stderr,
                  "usage: %s FOLDER SCHOOL.DAT [--tecleo | --idioma | --desplazadas | --semana | --combinar | "
-                 "--rutas | --valores | --correo | --activar | --fila | --ajustes | --generar | --intercambio]\n",
+                 "--rutas | --valores | --correo | --activar | --fila | --ajustes | --generar | "
+                 "--intercambio | --impresion]\n",
                  argv[0]);
     return 2;
   }

@@ -91,19 +91,23 @@ class RecorridoHorarios : public ::testing::Test {
     ArchivoDatos.clear();
   }
 
-  // Imprimir on overview tab `tab`: the dialog answered by `responder`,
-  // the preview saved to `pdf`. Whether the preview came up.
-  bool Imprimir(QWidget* tab, const fs::path& pdf,
-                std::function<void(TFormSelecImprimir&)> responder = nullptr) {
+  // The user shows timetable tab `tab` and clicks into it: the focus comes
+  // from the data side into the solution frame, which becomes the active one.
+  void Activar(QWidget* tab) {
     marco_->PageControl->setCurrentWidget(tab);
     QApplication::processEvents();
-    // The user clicks into the overview: the focus comes from the data side
-    // into the solution frame, which becomes the active one.
     QWidget* rejilla = marco_->Rejilla(marco_->Vista.TipoHorario);
     rejilla->setFocus(Qt::MouseFocusReason);
     QApplication::processEvents();
     if (v_->PanelSBSoluc->isHidden()) emit qApp->focusChanged(v_.get(), rejilla);
     QApplication::processEvents();
+  }
+
+  // Imprimir on overview tab `tab`: the dialog answered by `responder`,
+  // the preview saved to `pdf`. Whether the preview came up.
+  bool Imprimir(QWidget* tab, const fs::path& pdf,
+                std::function<void(TFormSelecImprimir&)> responder = nullptr) {
+    Activar(tab);
     AlMostrarSelecImprimir = [responder](TFormSelecImprimir& d) {
       titulo_ = d.windowTitle().toStdString();
       if (responder) responder(d);
@@ -247,14 +251,76 @@ TEST_F(RecorridoHorarios, TheGroupAndClassroomOverviewsPrintEveryRowAndASelectio
   EXPECT_TRUE(bloques.count(a) && bloques.count(b));
 }
 
-TEST_F(RecorridoHorarios, AListTooLongForItsFieldIsRefusedWithAMessage) {
-  const fs::path pdf = prog_.ruta() / "largo.pdf";
-  EXPECT_FALSE(Imprimir(marco_->TabGrupos, pdf, [](TFormSelecImprimir& d) {
-    d.EdAbrevHorarios->setText(QString(120, 'A'));
-  }));
-  ASSERT_FALSE(ui_.mensajes.empty());
-  EXPECT_NE(ui_.mensajes.back().texto.find("demasiado larga"), std::string::npos);
-  EXPECT_STREQ(AbrevHorarios, "");
+// Imprimir on the groups' overview, typed as a user types: a list too long
+// for its field is refused with the dialog still open, the list kept and
+// the cursor in it; a list that names no group closes the dialog, says that
+// nothing is selected and brings the dialog back on the list; two real
+// groups then print. Copiar refuses the same long list in its own dialog,
+// kept there too, and Escape leaves the clipboard as it was.
+TEST_F(RecorridoHorarios, ARefusedOrEmptySelectionGoesBackToItsFieldToBeMended) {
+  const std::string a = Utf8(plat::TextoCampo(Grupos[FilasPorDefecto(HORARIO_GRUPOS)[0]].Abrev));
+  const std::string b = Utf8(plat::TextoCampo(Grupos[FilasPorDefecto(HORARIO_GRUPOS)[2]].Abrev));
+  const QString larga(120, 'A');
+  Activar(marco_->TabGrupos);
+
+  auto teclear = [](QLineEdit* e, const QString& texto) {
+    e->setFocus();
+    QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(e, texto);
+    QTest::keyClick(e, Qt::Key_Return);
+  };
+  int vistas = 0;
+  std::vector<std::string> pasos;
+  AlMostrarSelecImprimir = [&](TFormSelecImprimir& d) {
+    if (++vistas == 1) {
+      teclear(d.EdAbrevHorarios, larga);
+      pasos.push_back(std::string(d.isVisible() ? "abierto" : "cerrado") + "," +
+                      (d.focusWidget() == d.EdAbrevHorarios ? "en la lista" : "fuera") + "," +
+                      std::to_string(d.EdAbrevHorarios->text().size()));
+      teclear(d.EdAbrevHorarios, "9Z");
+      return;
+    }
+    pasos.push_back(std::string(d.focusWidget() == d.EdAbrevHorarios ? "en la lista" : "fuera") + "," +
+                    d.EdAbrevHorarios->text().toStdString());
+    teclear(d.EdAbrevHorarios, QString::fromStdString(a + "," + b));
+  };
+  const fs::path pdf = prog_.ruta() / "dos.pdf";
+  bool vista = false;
+  motor_->AlAbrirVista = [&](plat::TQRPreview& v) {
+    vista = true;
+    EXPECT_TRUE(v.GuardarPdf(QString::fromStdString(pdf.string())));
+    QTest::keyClick(&v, Qt::Key_Escape);
+  };
+  v_->Item("MImprimir")->trigger();
+  EXPECT_EQ(vistas, 2);
+  EXPECT_EQ(pasos, (std::vector<std::string>{"abierto,en la lista,120", "en la lista,9Z"}));
+  ASSERT_EQ(ui_.mensajes.size(), 2u);
+  EXPECT_NE(ui_.mensajes[0].texto.find("demasiado larga"), std::string::npos);
+  EXPECT_NE(ui_.mensajes[1].texto.find("Ningún horario cumple la selección"), std::string::npos)
+      << ui_.mensajes[1].texto;
+  ASSERT_TRUE(vista);
+  std::set<std::string> abrevs;
+  for (int32_t g : FilasPorDefecto(HORARIO_GRUPOS)) abrevs.insert(Utf8(plat::TextoCampo(Grupos[g].Abrev)));
+  const auto bloques = Bloques(pdf::Texto(pdf), abrevs);
+  EXPECT_EQ(bloques.size(), 2u);
+  EXPECT_TRUE(bloques.count(a) && bloques.count(b));
+
+  ui_.mensajes.clear();
+  QGuiApplication::clipboard()->setText("antes");
+  std::string copia;
+  AlMostrarSelecClip = [&](TFormSelecClip& d) {
+    teclear(d.EdAbrevHorarios, larga);
+    copia = std::string(d.isVisible() ? "abierto" : "cerrado") + "," +
+            (d.focusWidget() == d.EdAbrevHorarios ? "en la lista" : "fuera") + "," +
+            std::to_string(d.EdAbrevHorarios->text().size());
+    QTest::keyClick(&d, Qt::Key_Escape);
+  };
+  v_->Boton("SpeedButtonCopiaClip")->click();
+  AlMostrarSelecClip = nullptr;
+  EXPECT_EQ(copia, "abierto,en la lista,120");
+  ASSERT_EQ(ui_.mensajes.size(), 1u);
+  EXPECT_NE(ui_.mensajes[0].texto.find("demasiado larga"), std::string::npos);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "antes");
 }
 
 // Conf. celda on the teachers' overview: one more line per cell makes every

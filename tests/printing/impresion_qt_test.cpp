@@ -18,6 +18,7 @@
 #include <regex>
 #include <string>
 
+#include "model/Colocar.h"
 #include "platform/qt/ControlTamano.h"
 #include "platform/qt/Informes.h"
 #include "platform/qt/RejillaDibujo.h"
@@ -448,6 +449,62 @@ TEST_F(SelecImprimir, OkWithABadNumberStaysOpenAndDecimalColumnsAreCut) {
   EXPECT_FLOAT_EQ(m.MargenIzq, 7.5f);
 }
 
+// A paper, margin or columns value that no sheet can have is refused like
+// a text that is not a number: its message, the dialog still open on the
+// field with the value kept to be mended, nothing of the page stored; left
+// with Escape, nothing prints.
+TEST_F(SelecImprimir, APaperValueNoSheetCanHaveIsRefusedInItsField) {
+  TModeloCelda& m = *ModeloEnUso(HORARIO_PROF);
+  struct Caso {
+    const char* nombre;
+    QLineEdit* TFormSelecImprimir::*campo;
+    const char* texto;
+    const char* motivo;
+  } casos[] = {
+      {"NoWidth", &TFormSelecImprimir::EditAncho, "0", "el ancho del papel"},
+      {"NegativeHeight", &TFormSelecImprimir::EditAlto, "-297", "el alto del papel"},
+      {"HeightPastTheLargestSheet", &TFormSelecImprimir::EditAlto, "90000", "el alto del papel"},
+      {"NoColumn", &TFormSelecImprimir::EditColumnas, "0,5", "columnas"},
+      {"TooManyColumns", &TFormSelecImprimir::EditColumnas, "250", "columnas"},
+      {"NegativeMargin", &TFormSelecImprimir::EditMargenInf, "-1", "negativo"},
+      {"SideMarginsFillTheWidth", &TFormSelecImprimir::EditMargenIzq, "200", "izquierdo y derecho"},
+      {"TopMarginFillsTheHeight", &TFormSelecImprimir::EditMargenSup, "287", "superior e inferior"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ui_.mensajes.clear();
+    const TModeloCelda antes = m;
+    std::string visto;
+    AlMostrarSelecImprimir = [&](TFormSelecImprimir& d) {
+      QLineEdit* e = d.*c.campo;
+      e->setFocus();
+      QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(e, c.texto);
+      QTest::keyClick(e, Qt::Key_Return);
+      visto = std::string(d.isVisible() ? "abierto" : "cerrado") + "," +
+              (d.focusWidget() == e ? "en su campo" : "fuera") + "," + e->text().toStdString();
+      QTest::keyClick(&d, Qt::Key_Escape);
+    };
+    int paginas = -1;
+    motor_->AlAbrirVista = [&](plat::TQRPreview& v) {
+      paginas = v.NumPaginas();
+      v.close();
+    };
+    ImprimirHorario(MarcoDe(HORARIO_PROF));
+    EXPECT_EQ(paginas, -1);
+    EXPECT_EQ(visto, std::string("abierto,en su campo,") + c.texto);
+    ASSERT_EQ(ui_.mensajes.size(), 1u);
+    EXPECT_NE(ui_.mensajes[0].texto.find(c.motivo), std::string::npos) << ui_.mensajes[0].texto;
+    EXPECT_EQ(m.AnchoPapel, antes.AnchoPapel);
+    EXPECT_EQ(m.AltoPapel, antes.AltoPapel);
+    EXPECT_EQ(m.Columnas, antes.Columnas);
+    EXPECT_EQ(m.MargenSup, antes.MargenSup);
+    EXPECT_EQ(m.MargenIzq, antes.MargenIzq);
+    EXPECT_EQ(m.MargenInf, antes.MargenInf);
+    EXPECT_EQ(m.MargenDer, antes.MargenDer);
+  }
+}
+
 TEST_F(SelecImprimir, PrintCommandRunsFromDialogToPreview) {
   TModeloCelda& m = *ModeloEnUso(HORARIO_PROF);
   m.BitsColor = 1;
@@ -485,44 +542,57 @@ TEST_F(SelecImprimir, PrintCommandRunsFromDialogToPreview) {
 
 // What the dialog's selection fields leave for the report, for a single
 // timetable and an overview: the range by its leading digits, the list
-// framed by commas, the department without its trailing blanks; a list or
-// a department too long for its field is refused with a message and
-// nothing prints.
-TEST_F(SelecImprimir, TheTypedSelectionReachesTheReportOrIsRefusedWhole) {
+// framed by commas, the department without its trailing blanks. A list or
+// a department too long for its field is refused with a message and keeps
+// the dialog open on it, as typed, with the cursor there; left with
+// Escape, nothing prints.
+TEST_F(SelecImprimir, TheTypedSelectionReachesTheReportOrIsRefusedInItsField) {
+  enum Campo { NINGUNO_, LISTA, DEPART };
   struct Caso {
     const char* nombre;
     int tipo;
     const char *desde, *hasta, *lista, *depart;
     bool imprime;
     const char* mensaje;  // part of the refusal; null for none
+    Campo campo;          // the field the refusal goes back to
     int32_t esperadoDesde, esperadoHasta;
     const char *esperadaLista, *esperadoDepart;
   };
   const std::string larga(120, 'A');
   const Caso casos[] = {
-      {"SingleAllTyped", HORARIO_PROF, "2x", "3", "ANA,EVA ", "Ciencias  ", true, nullptr, 2, 3,
-       ",ANA,EVA,", "Ciencias"},
-      {"SingleNothingTyped", HORARIO_PROF, "", "", "", "", true, nullptr, 0, 0, "", ""},
-      {"SingleListTooLong", HORARIO_PROF, "", "", larga.c_str(), "", false, "demasiado larga", 0, 0,
-       "", ""},
+      {"SingleAllTyped", HORARIO_PROF, "2x", "3", "ANA,EVA ", "Ciencias  ", true, nullptr, NINGUNO_,
+       2, 3, ",ANA,EVA,", "Ciencias"},
+      {"SingleNothingTyped", HORARIO_PROF, "", "", "", "", true, nullptr, NINGUNO_, 0, 0, "", ""},
+      {"SingleListTooLong", HORARIO_PROF, "", "", larga.c_str(), "", false, "demasiado larga", LISTA,
+       0, 0, "", ""},
       {"SingleDepartmentTooLong", HORARIO_PROF, "", "", "", larga.c_str(), false, "demasiado largo",
-       0, 0, "", ""},
-      {"OverviewAllTyped", HORARIO_PROFES, "1", "2", "ANA", "Ciencias ", true, nullptr, 1, 2,
-       ",ANA,", "Ciencias"},
+       DEPART, 0, 0, "", ""},
+      {"OverviewAllTyped", HORARIO_PROFES, "1", "2", "ANA", "Ciencias ", true, nullptr, NINGUNO_, 1,
+       2, ",ANA,", "Ciencias"},
       {"OverviewListTooLong", HORARIO_PROFES, "", "", larga.c_str(), "", false, "demasiado larga",
-       0, 0, "", ""},
+       LISTA, 0, 0, "", ""},
       {"OverviewDepartmentTooLong", HORARIO_PROFES, "", "", "", larga.c_str(), false,
-       "demasiado largo", 0, 0, "", ""},
+       "demasiado largo", DEPART, 0, 0, "", ""},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
     ui_.mensajes.clear();
+    bool abierto = false, enSuCampo = false;
+    QString quedaLista, quedaDepart;
     AlMostrarSelecImprimir = [&](TFormSelecImprimir& d) {
       d.EdDesde->setText(c.desde);
       d.EdHasta->setText(c.hasta);
       d.EdAbrevHorarios->setText(c.lista);
       d.EdDepart->setEditText(c.depart);
-      d.BOK->click();
+      QTest::mouseClick(d.BOK, Qt::LeftButton);
+      if (c.campo == NINGUNO_) return;
+      abierto = d.isVisible();
+      QWidget* campo = c.campo == LISTA ? static_cast<QWidget*>(d.EdAbrevHorarios) : d.EdDepart;
+      QWidget* foco = d.focusWidget();
+      enSuCampo = foco && (foco == campo || campo->isAncestorOf(foco));
+      quedaLista = d.EdAbrevHorarios->text();
+      quedaDepart = d.EdDepart->currentText();
+      QTest::keyClick(&d, Qt::Key_Escape);
     };
     int paginas = -1;
     motor_->AlAbrirVista = [&](plat::TQRPreview& v) {
@@ -536,6 +606,10 @@ TEST_F(SelecImprimir, TheTypedSelectionReachesTheReportOrIsRefusedWhole) {
     if (c.mensaje) {
       ASSERT_EQ(ui_.mensajes.size(), 1u);
       EXPECT_NE(ui_.mensajes[0].texto.find(c.mensaje), std::string::npos) << ui_.mensajes[0].texto;
+      EXPECT_TRUE(abierto);
+      EXPECT_TRUE(enSuCampo);
+      EXPECT_EQ(quedaLista.toStdString(), c.lista);
+      EXPECT_EQ(quedaDepart.toStdString(), c.depart);
     } else {
       EXPECT_TRUE(ui_.mensajes.empty());
     }
@@ -543,6 +617,112 @@ TEST_F(SelecImprimir, TheTypedSelectionReachesTheReportOrIsRefusedWhole) {
     EXPECT_EQ(resumen ? HastaHorarios : HorarioHasta, c.esperadoHasta);
     EXPECT_STREQ(resumen ? AbrevHorarios : ListaAbrevHorarios, c.esperadaLista);
     EXPECT_STREQ(resumen ? DepartHorarios : DepartamentoHorarios, c.esperadoDepart);
+    EXPECT_EQ(FormSelecImprimir, nullptr);
+  }
+  ReiniciarSeleccionResumen();
+  ModeloHorarios = nullptr;
+}
+
+// A selection that holds nothing to print opens no preview: a message says
+// so, and the dialog comes back as it was typed, the cursor in the field
+// that chose (a range past the last timetable or turned round, a list or a
+// department that names none, only the current timetable, a teacher
+// without lessons). With every timetable asked for and no lesson placed,
+// the message ends the command. Leaving the dialog then prints nothing.
+TEST_F(SelecImprimir, ASelectionThatHoldsNothingSaysSoAndGoesBackToItsField) {
+  // A fourth teacher, in the table too, without a lesson or a free text.
+  Entidad(Profes, NumProfes, "PEPE", "Pepe Ruiz");
+  plat::CopiarCampo(Profes[3].Depart, "Dibujo");
+  {
+    dm_->RellenandoTablas = 1;
+    TTable& t = dm_->TablaProf;
+    const bool abierta = t.Active();
+    if (!abierta) t.Open();
+    t.Append();
+    t.FieldByName("N").SetAsInteger(4);
+    t.FieldByName("ID").SetAsInteger(3);
+    t.FieldByName("ABREV").SetAsString("PEPE");
+    t.FieldByName("NOMBRE").SetAsString("Pepe Ruiz");
+    t.FieldByName("DEPART").SetAsString("Dibujo");
+    t.Post();
+    if (!abierta) t.Close();
+    dm_->RellenandoTablas = 0;
+  }
+  enum Campo { NINGUNO_, ACTUAL, DESDE, LISTA, DEPART };
+  struct Caso {
+    const char* nombre;
+    int tipo;
+    bool actual;
+    const char *desde, *hasta, *lista, *depart;
+    bool sinColocar;  // every lesson taken out first
+    const char* mensaje;
+    Campo campo;  // where the dialog comes back; NINGUNO_: it does not
+  } casos[] = {
+      {"RangePastTheLast", HORARIO_PROF, false, "5", "9", "", "", false,
+       "Ningún horario cumple la selección", DESDE},
+      {"RangeTurnedRound", HORARIO_GRUPOS, false, "3", "1", "", "", false,
+       "Ningún horario cumple la selección", DESDE},
+      {"ListOfNone", HORARIO_GRUPO, false, "", "", "9Z", "", false,
+       "Ningún horario cumple la selección", LISTA},
+      {"DepartmentOfNone", HORARIO_PROFES, false, "", "", "", "Música", false,
+       "Ningún horario cumple la selección", DEPART},
+      {"TeacherWithoutLessons", HORARIO_PROF, false, "", "", "PEPE", "", false,
+       "no tienen ninguna clase", LISTA},
+      {"OnlyTheCurrentWithoutLessons", HORARIO_PROF, true, "", "", "", "", false,
+       "no tienen ninguna clase", ACTUAL},
+      {"DepartmentWithoutLessons", HORARIO_PROFES, false, "", "", "", "Dibujo", false,
+       "no tienen ninguna clase", DEPART},
+      {"NoTimetableAtAll", HORARIO_AULA, false, "", "", "", "", true,
+       "Ningún horario tiene clases colocadas", NINGUNO_},
+      {"NoTimetableAtAllOverview", HORARIO_AULAS, false, "", "", "", "", true,
+       "Ningún horario tiene clases colocadas", NINGUNO_},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    if (c.sinColocar)
+      for (int32_t s = 0; s <= UltimaSesion; ++s)
+        if (Sesiones[s].Posicion >= 0) QuitarSesion(s);
+    ui_.mensajes.clear();
+    int vistas = 0, paginas = -1;
+    QWidget* foco = nullptr;
+    QWidget* campo = nullptr;
+    std::string tecleado;
+    AlMostrarSelecImprimir = [&](TFormSelecImprimir& d) {
+      if (++vistas == 1) {
+        d.CBHorActual->setChecked(c.actual);
+        d.EdDesde->setText(c.desde);
+        d.EdHasta->setText(c.hasta);
+        d.EdAbrevHorarios->setText(c.lista);
+        d.EdDepart->setEditText(QString::fromUtf8(c.depart));
+        QTest::keyClick(&d, Qt::Key_Return);
+        return;
+      }
+      const QWidget* campos[] = {nullptr, d.CBHorActual, d.EdDesde, d.EdAbrevHorarios, d.EdDepart};
+      campo = const_cast<QWidget*>(campos[c.campo]);
+      foco = d.focusWidget();
+      tecleado = (d.EdDesde->text() + "|" + d.EdHasta->text() + "|" + d.EdAbrevHorarios->text() +
+                  "|" + d.EdDepart->currentText() + (d.CBHorActual->isChecked() ? "|x" : "|"))
+                     .toStdString();
+      QTest::keyClick(&d, Qt::Key_Escape);
+    };
+    motor_->AlAbrirVista = [&](plat::TQRPreview& v) {
+      paginas = v.NumPaginas();
+      v.close();
+    };
+    TMarcoImpresion marco = MarcoDe(c.tipo);
+    marco.AbrevActual = "PEPE";
+    if (c.tipo >= HORARIO_PROFES) ImprimirHorarios(marco);
+    else ImprimirHorario(marco);
+    EXPECT_EQ(paginas, -1);
+    ASSERT_EQ(ui_.mensajes.size(), 1u);
+    EXPECT_NE(ui_.mensajes[0].texto.find(c.mensaje), std::string::npos)
+        << ui_.mensajes[0].texto;
+    EXPECT_EQ(vistas, c.campo == NINGUNO_ ? 1 : 2);
+    if (c.campo != NINGUNO_) {
+      EXPECT_TRUE(foco && (foco == campo || campo->isAncestorOf(foco)));
+      EXPECT_EQ(tecleado, std::string(c.desde) + "|" + c.hasta + "|" + c.lista + "|" + c.depart +
+                              (c.actual ? "|x" : "|"));
+    }
     EXPECT_EQ(FormSelecImprimir, nullptr);
   }
   ReiniciarSeleccionResumen();

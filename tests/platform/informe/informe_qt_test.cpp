@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QPrinter>
+#include <QTest>
 
 #include <array>
 #include <cstdio>
@@ -17,6 +18,7 @@
 
 #include "platform/informe/QuickRep.h"
 #include "platform/qt/Informes.h"
+#include "platform/ui/UiSinPantalla.h"
 #include "tests/Pdf.h"
 #include "tests/TempDir.h"
 #include "tests/platform/informe/ListaDatos.h"
@@ -257,7 +259,9 @@ TEST_F(InformeQtTest, PreviewOpensMaximisedFittedAndIsDrivenToSaveAndClose) {
   EXPECT_EQ(LeerInfo(pdf).paginas, 3);
 }
 
-TEST_F(InformeQtTest, AReportWithoutPagesOpensNoPreview) {
+// An empty report opens no blank window and says why nothing shows.
+TEST_F(InformeQtTest, AReportWithoutPagesOpensNoPreviewAndSaysSo) {
+  plat::UiDePrueba ui;
   qr.PrintIfEmpty = false;
   datos.filas_.clear();
   bool vista = false;
@@ -267,4 +271,107 @@ TEST_F(InformeQtTest, AReportWithoutPagesOpensNoPreview) {
   };
   qr.Preview();
   EXPECT_FALSE(vista);
+  ASSERT_EQ(ui.mensajes.size(), 1u);
+  EXPECT_NE(ui.mensajes[0].texto.find("no tiene nada que imprimir"), std::string::npos);
+  EXPECT_EQ(ui.mensajes[0].titulo, "Horarios");
+}
+
+// Each button of the preview does something or is disabled, and has its
+// keys: on the first page the way back is closed, on the last the way on;
+// the zoom stops at its bounds; Escape closes.
+TEST_F(InformeQtTest, ThePreviewButtonsAndKeysEachDoSomethingOrAreDisabled) {
+  bool vista = false;
+  motor->AlAbrirVista = [&](plat::TQRPreview& v) {
+    vista = true;
+    auto boton = [&](const char* nombre) {
+      QAction* a = v.findChild<QAction*>(nombre);
+      EXPECT_NE(a, nullptr) << nombre;
+      return a;
+    };
+    auto habilitados = [&] {
+      std::string r;
+      for (const char* n : {"BPrimera", "BAnterior", "BSiguiente", "BUltima", "BAmpliar",
+                            "BReducir", "BZoom100", "BAncho", "BAjustar"})
+        if (QAction* a = boton(n); a && a->isEnabled()) r += std::string(n) + " ";
+      return r;
+    };
+    ASSERT_EQ(v.NumPaginas(), 3);
+    // The keys reach the window the user is in.
+    v.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    struct Paso {
+      const char* nombre;
+      QKeyCombination tecla;
+      int pagina;
+      const char* habilitados;
+    } pasos[] = {
+        {"Opened", {}, 0, "BSiguiente BUltima BAmpliar BReducir BZoom100 BAjustar "},
+        {"PageDown", Qt::Key_PageDown, 1,
+         "BPrimera BAnterior BSiguiente BUltima BAmpliar BReducir BZoom100 BAjustar "},
+        {"CtrlEnd", Qt::CTRL | Qt::Key_End, 2, "BPrimera BAnterior BAmpliar BReducir BZoom100 BAjustar "},
+        {"PageDownOnTheLast", Qt::Key_PageDown, 2,
+         "BPrimera BAnterior BAmpliar BReducir BZoom100 BAjustar "},
+        {"PageUp", Qt::Key_PageUp, 1,
+         "BPrimera BAnterior BSiguiente BUltima BAmpliar BReducir BZoom100 BAjustar "},
+        {"CtrlHome", Qt::CTRL | Qt::Key_Home, 0, "BSiguiente BUltima BAmpliar BReducir BZoom100 BAjustar "},
+        {"Ctrl0", Qt::CTRL | Qt::Key_0, 0, "BSiguiente BUltima BAmpliar BReducir BAncho BAjustar "},
+    };
+    for (const Paso& p : pasos) {
+      SCOPED_TRACE(p.nombre);
+      if (p.tecla != QKeyCombination()) QTest::keyClick(&v, p.tecla.key(), p.tecla.keyboardModifiers());
+      EXPECT_EQ(v.PaginaActual(), p.pagina);
+      EXPECT_EQ(habilitados(), p.habilitados);
+    }
+    EXPECT_DOUBLE_EQ(v.Zoom(), 1);
+    // Zoomed in as far as it goes, Ampliar is disabled; the keys zoom out.
+    for (int i = 0; i < 40; ++i) QTest::keyClick(&v, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(v.Zoom(), plat::TQRPreview::kZoomMaximo);
+    EXPECT_FALSE(boton("BAmpliar")->isEnabled());
+    QTest::keyClick(&v, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_LT(v.Zoom(), plat::TQRPreview::kZoomMaximo);
+    EXPECT_TRUE(boton("BAmpliar")->isEnabled());
+    boton("BAjustar")->trigger();
+    EXPECT_FALSE(boton("BAjustar")->isEnabled());
+    EXPECT_TRUE(boton("BAncho")->isEnabled());
+    QTest::keyClick(&v, Qt::Key_Escape);
+  };
+  qr.Preview();
+  EXPECT_TRUE(vista);
+}
+
+// Saving from the preview where no file can be written: the message says
+// why, in Spanish, nothing is reported saved and no file is left behind;
+// a file the name already had stays whole.
+TEST_F(InformeQtTest, SavingWhereNoFileCanBeWrittenSaysWhyAndLeavesNothing) {
+  plat::UiDePrueba ui;
+  std::filesystem::create_directories(dir / "carpeta.pdf");
+  std::ofstream(dir / "archivo") << "no es una carpeta";
+  struct Caso {
+    const char* nombre;
+    std::filesystem::path archivo;
+    const char* motivo;
+  } casos[] = {
+      {"FolderDoesNotExist", dir / "no-existe" / "x.pdf", "no-existe no existe"},
+      {"NameIsAFolder", dir / "carpeta.pdf", "es el de una carpeta"},
+      {"FolderIsAFile", dir / "archivo" / "x.pdf", "archivo no es una carpeta"},
+      {"FolderCannotBeWritten", "/proc/morbelan-prueba.pdf", "no se puede escribir en la carpeta /proc"},
+  };
+  motor->AlAbrirVista = [&](plat::TQRPreview& v) {
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(c.nombre);
+      ui.mensajes.clear();
+      EXPECT_FALSE(v.GuardarPdf(QString::fromStdString(c.archivo.string())));
+      ASSERT_EQ(ui.mensajes.size(), 1u);
+      const std::string& t = ui.mensajes[0].texto;
+      EXPECT_NE(t.find("No se puede escribir el archivo " + c.archivo.string()), std::string::npos) << t;
+      EXPECT_NE(t.find(c.motivo), std::string::npos) << t;
+    }
+    v.accept();
+  };
+  qr.Preview();
+  EXPECT_FALSE(std::filesystem::exists(dir / "no-existe"));
+  EXPECT_TRUE(std::filesystem::is_empty(dir / "carpeta.pdf"));
+  EXPECT_EQ(Leer(dir / "archivo"), "no es una carpeta");
+  // Only the two made above: no temporary file was left beside them.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.ruta()), {}), 2);
 }
