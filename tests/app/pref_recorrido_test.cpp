@@ -427,6 +427,37 @@ TEST_F(PrefRecorrido, TheWizardRefusesWhatItsItemsCannotSayWhereItWasTyped) {
   }
 }
 
+// A teacher's text whose reading would lose items (one it cannot read and
+// those after it, an eleventh) is not stored when its field is left: it
+// stays as typed, with the keyboard, and a Spanish message says why. It
+// was stored cut to what could be read, unsaid.
+TEST_F(PrefRecorrido, ATextThatWouldLoseItemsIsSaidAndKeptInItsField) {
+  const int32_t k = PrimerProfesor();
+  TFormPref* f = VentanaPref();
+  ASSERT_NE(f, nullptr);
+  Escribir(f->EditPrefProf, QStringLiteral("x(0,1)"), f->gridPrefProf);
+  ASSERT_EQ(TextoDe(Profes[k].CodPref), "x(0,1)");
+  QString once;
+  for (int i = 0; i < 11; ++i) once += i ? QStringLiteral(",p(0,1)") : QStringLiteral("p(0,1)");
+  const struct {
+    const char* nombre;
+    QString texto;
+  } casos[] = {{"an item it cannot read", QStringLiteral("x(0,2),q(1,2),p(3,4)")},
+               {"an eleventh item", once}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ui_.mensajes.clear();
+    Escribir(f->EditPrefProf, c.texto, f->gridPrefProf);
+    QApplication::processEvents();
+    EXPECT_EQ(ui_.mensajes.size(), 1u);
+    const std::string dicho = ui_.mensajes.empty() ? "" : ui_.mensajes[0].texto;
+    EXPECT_NE(dicho.find("No se entiende todo el texto"), std::string::npos) << dicho;
+    EXPECT_EQ(f->EditPrefProf->toPlainText(), c.texto);
+    EXPECT_EQ(QApplication::focusWidget(), f->EditPrefProf);
+    EXPECT_EQ(TextoDe(Profes[k].CodPref), "x(0,1)");
+  }
+}
+
 TEST_F(PrefRecorrido, EachTabDocksItsOwnWindow) {
   PrimerProfesor();
   TFormPref* f = VentanaPref();
