@@ -94,6 +94,35 @@ std::string AbrevBloque(const std::string& prefijo, int k) {
   return prefijo + n;
 }
 
+namespace {
+// What a row of the list may hold of a field: the narrower of the list and
+// the real table, which OK writes.
+int Ancho(TDataMod& dm, TTipoBloque tipo, const char* campo) {
+  TTable& lista = TablaListaBloques(dm, tipo);
+  TTable& real = TablaRealBloques(dm, tipo);
+  int ancho = 0;
+  for (TTable* t : {&lista, &real})
+    if (t->Active())
+      if (plat::dbase::TField* f = t->FindField(campo); f && f->Size() > 0)
+        ancho = ancho ? std::min(ancho, f->Size()) : f->Size();
+  return ancho;
+}
+}  // namespace
+
+TPrefijoBloque PrefijoQueNoCabe(TDataMod& dm, TTipoBloque tipo, const TBloque& b, int* maximo) {
+  const int abrev = Ancho(dm, tipo, "ABREV");
+  if (abrev > 0 && static_cast<int>(b.abrev.size()) + 2 > abrev) {
+    if (maximo) *maximo = abrev - 2;
+    return TPrefijoBloque::Abrev;
+  }
+  const int nombre = Ancho(dm, tipo, "NOMBRE");
+  if (nombre > 0 && static_cast<int>(b.nombre.size()) + 3 > nombre) {
+    if (maximo) *maximo = nombre - 3;
+    return TPrefijoBloque::Nombre;
+  }
+  return TPrefijoBloque::Ninguno;
+}
+
 int AnadirBloque(TDataMod& dm, TTipoBloque tipo, const TBloque& b) {
   if (b.numero < 1) return 0;
   TTable& lista = TablaListaBloques(dm, tipo);
@@ -101,19 +130,22 @@ int AnadirBloque(TDataMod& dm, TTipoBloque tipo, const TBloque& b) {
   if (lista.State() != TDataSetState::dsBrowse && !lista.Post()) return 0;
   TCursor real(TablaRealBloques(dm, tipo));
   TCursor temp(lista);
-  // The abbreviation field's width bounds the numbers that can still differ.
-  const int ancho = lista.FieldByName("ABREV").Size();
+  // The fields' widths bound the numbers that can still differ and be read.
+  const int ancho = Ancho(dm, tipo, "ABREV");
+  const int anchoNombre = Ancho(dm, tipo, "NOMBRE");
   int anadidas = 0;
   for (int i = 0; i < b.numero; ++i) {
     int k = 1;
     std::string abrev = AbrevBloque(b.abrev, k);
-    while (TieneAbrev(real.t, abrev) || TieneAbrev(temp.t, abrev)) {
+    while (static_cast<int>(abrev.size()) <= ancho &&
+           (TieneAbrev(real.t, abrev) || TieneAbrev(temp.t, abrev)))
       abrev = AbrevBloque(b.abrev, ++k);
-      if (static_cast<int>(abrev.size()) > ancho) return anadidas;
-    }
+    const std::string nombre = b.nombre + " " + std::to_string(k);
+    if (static_cast<int>(abrev.size()) > ancho || static_cast<int>(nombre.size()) > anchoNombre)
+      return anadidas;
     lista.Append();
     Poner(lista, "ABREV", abrev);
-    Poner(lista, "NOMBRE", b.nombre + " " + std::to_string(k));
+    Poner(lista, "NOMBRE", nombre);
     Poner(lista, "CUAD1", kPuntos);
     Poner(lista, "CUAD2", kPuntos);
     if (tipo == TTipoBloque::Aulas) {

@@ -38,9 +38,15 @@ void PrepararListaBloques(TDataMod& dm, TTipoBloque tipo);
 // The abbreviation of block row k: the prefix and k in two digits at least.
 std::string AbrevBloque(const std::string& prefijo, int k);
 
+// The prefix of the block whose rows would not fit their fields (an
+// abbreviation with its two digits, a name with a blank and two digits),
+// with the most characters it may have; Ninguno when both fit.
+enum class TPrefijoBloque { Ninguno, Abrev, Nombre };
+TPrefijoBloque PrefijoQueNoCabe(TDataMod& dm, TTipoBloque tipo, const TBloque& b, int* maximo);
+
 // Adds the block to the list: each row takes the lowest k whose
 // abbreviation neither the real table nor the list holds. Returns the rows
-// added.
+// added: fewer than asked when the numbers that still fit run out.
 int AnadirBloque(TDataMod& dm, TTipoBloque tipo, const TBloque& b);
 
 // The grid's check before a row of the list is posted: the message to show

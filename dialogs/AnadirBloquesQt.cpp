@@ -1,5 +1,7 @@
 #include "dialogs/AnadirBloquesQt.h"
 
+#include <cstdio>
+
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,6 +14,7 @@
 #include "platform/dbase/Dbf.h"
 #include "platform/qt/BuscaDB.h"
 #include "platform/qt/ConversionQt.h"
+#include "platform/qt/Giro.h"
 #include "platform/qt/NavegadorDB.h"
 #include "platform/qt/Nombrado.h"
 #include "platform/qt/RejillaDB.h"
@@ -64,7 +67,7 @@ TFormAnadirBloque::TFormAnadirBloque(TTipoBloque tipo, QWidget* propietario)
                       "LNumProf");
   EdNombreEmpieza = Nombrado(new QLineEdit(panel_), "EdNombreEmpieza");
   EdAbrevEmpieza = Nombrado(new QLineEdit(panel_), "EdAbrevEmpieza");
-  EdNumProf = Nombrado(new QSpinBox(panel_), "EdNumProf");
+  EdNumProf = Nombrado(new plat::TGiro(panel_), "EdNumProf");
   EdNumProf->setRange(0, 99);
   EdNumProf->setValue(5);
   EdNombreEmpieza->setText(aulas ? QW(Traducir("SAula", "Aula")) : QW(Traducir("SProfe", "Profesor")));
@@ -143,9 +146,32 @@ TBloque TFormAnadirBloque::Bloque() const {
 }
 
 void TFormAnadirBloque::BAnadirBloqueClick() {
+  if (!plat::ComprobarGiros(panel_)) return;
   if (EdNumProf->value() < 1) return;
+  const TBloque b = Bloque();
+  // A prefix too long for its field is refused where it was typed: the
+  // rows would be cut short, their numbers lost.
+  int maximo = 0;
+  if (const TPrefijoBloque p = PrefijoQueNoCabe(*DataMod, tipo_, b, &maximo);
+      p != TPrefijoBloque::Ninguno) {
+    Avisar(Traducir("SValorLargo", "No cabe en el campo; caracteres como mucho:") + " " +
+           std::to_string(maximo));
+    QLineEdit* caja = p == TPrefijoBloque::Abrev ? EdAbrevEmpieza : EdNombreEmpieza;
+    caja->setFocus(Qt::OtherFocusReason);
+    caja->selectAll();
+    return;
+  }
   if (!Rejilla->Post()) return;
-  AnadirBloque(*DataMod, tipo_, Bloque());
+  const int anadidas = AnadirBloque(*DataMod, tipo_, b);
+  if (anadidas < b.numero) {
+    char texto[256];
+    std::snprintf(texto, sizeof texto,
+                  Traducir("SBloqueCorto",
+                           "Se han añadido %d de %d: no quedan más números que quepan con ese comienzo de abreviatura.")
+                      .c_str(),
+                  anadidas, b.numero);
+    Avisar(texto);
+  }
 }
 
 void TFormAnadirBloque::BOKClick() {
@@ -181,7 +207,7 @@ TFormAnadirAulas::TFormAnadirAulas(QWidget* propietario)
   LMaxAlumAula = Nombrado(new QLabel(Q("Máximo de alumnos por aula: "), panel_), "LMaxAlumAula");
   EdEdificio = Nombrado(new QLineEdit(panel_), "EdEdificio");
   EdEdificio->setMaxLength(1);
-  EdMaxAlumAula = Nombrado(new QSpinBox(panel_), "EdMaxAlumAula");
+  EdMaxAlumAula = Nombrado(new plat::TGiro(panel_), "EdMaxAlumAula");
   EdMaxAlumAula->setRange(0, 500);
   EdMaxAlumAula->setValue(40);
   formulario_->addRow(LEdificio, EdEdificio);

@@ -12,6 +12,7 @@
 #include "model/Mensajes.h"
 #include "platform/dbase/Tabla.h"
 #include "platform/qt/ConversionQt.h"
+#include "platform/qt/Giro.h"
 #include "platform/qt/NavegadorDB.h"
 #include "platform/qt/TraducirForma.h"
 #include "platform/text/Texto.h"
@@ -62,7 +63,7 @@ TFormConfGenAv2::TFormConfGenAv2(plat::dbase::TTable* tabla, QWidget* propietari
   for (int i = 0; i < 5; ++i) {
     Etiquetas[i] = new QLabel(QString::fromUtf8(kEtiquetas[i]), this);
     Etiquetas[i]->setObjectName(nombresEt[i]);
-    Giros[i] = new QSpinBox(this);
+    Giros[i] = new plat::TGiro(this);
     Giros[i]->setObjectName(nombresGiro[i]);
     Giros[i]->setRange(0, 100);  // digits only, never beyond the range
     rejilla->addWidget(Etiquetas[i], i, 0);
@@ -102,6 +103,10 @@ TFormConfGenAv2::TFormConfGenAv2(plat::dbase::TTable* tabla, QWidget* propietari
     });
 
   if (tabla_ && tabla_->Active()) {
+    // The box takes no more than the row keeps: a longer description was
+    // shown whole and stored cut.
+    if (plat::dbase::TField* f = tabla_->FindField("DESCRIP"); f && f->Size() > 0)
+      wwDBEdit1->setMaxLength(f->Size());
     SituarConfGenAv2(*tabla_);
     wwDBNavigator1->SetTabla(tabla_);
     enlace_ = tabla_->AnadirEnlace([this](plat::dbase::TTable&, plat::dbase::TField*) { Mostrar(); });
@@ -161,6 +166,7 @@ void TFormConfGenAv2::Escribir(const char* campo, const QString* texto, int valo
 }
 
 void TFormConfGenAv2::BOKClick() {
+  if (!plat::ComprobarGiros(this)) return;
   if (tabla_) {
     try {
       if (!AceptarConfGenAv2(*tabla_)) return;

@@ -179,7 +179,10 @@ std::string LineaRecuento(double total, double real, double disponible) {
   return s;
 }
 
-std::string NormalizarTextoPref(int area, std::string texto) {
+namespace {
+
+// The text as the area keeps it, before it is read.
+std::string TextoDelArea(int area, std::string texto) {
   if (area != AreaLinea) {
     // Entities carry no "Alt" item.
     for (std::size_t p = 0; p + 3 <= texto.size(); ++p)
@@ -197,6 +200,32 @@ std::string NormalizarTextoPref(int area, std::string texto) {
         if (p >= 2) texto[p - 2] = ' ';
       }
   }
+  return texto;
+}
+
+}  // namespace
+
+bool TextoPrefLeidoEntero(int area, std::string texto) {
+  texto = TextoDelArea(area, std::move(texto));
+  const std::size_t fin = std::min<std::size_t>(texto.size(), TamTextoPreferencias);
+  if (texto.find_first_not_of(" \r\n\t", fin) != std::string::npos) return false;
+  // Each item opens one parenthesis (an either-or pair two, and reads as
+  // two items); "Alt" is one more, spelt as the reading finds it.
+  int escritos = 0;
+  for (std::size_t p = 0; p < fin; ++p) {
+    if (texto[p] == '(') ++escritos;
+    for (const char* alt : {"Alt", "alt", "ALT"})
+      if (texto.compare(p, 3, alt) == 0 && p + 3 <= fin) ++escritos;
+  }
+  char codigo[TamCodigoPreferencias];
+  TextoAPreferencias(codigo, std::string_view(texto));
+  int leidos = 0;
+  while (leidos < ItemsPreferencia && codigo[4 * leidos + 1] != 0) ++leidos;
+  return leidos >= escritos;
+}
+
+std::string NormalizarTextoPref(int area, std::string texto) {
+  texto = TextoDelArea(area, std::move(texto));
   char codigo[TamCodigoPreferencias];
   TextoAPreferencias(codigo, std::string_view(texto));
   char normal[TamTextoPreferencias];

@@ -145,3 +145,7 @@ class TEditorPref : public TEntradaPref {
 // "Alt" (any case) becomes "---"; for classrooms the items of a digit kind
 // within the first 80 characters are blanked; then parsed and rendered.
 std::string NormalizarTextoPref(int area, std::string texto);
+// Whether that reading keeps every item written in the text: none past the
+// tenth or past its 80 characters, none from the first it cannot read on
+// (the area's own rules aside: an entity's "Alt", a classroom's capacity).
+bool TextoPrefLeidoEntero(int area, std::string texto);

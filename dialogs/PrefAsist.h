@@ -30,6 +30,15 @@ struct TAsistentePref {
   // Whether the day box `dia` (0 Monday) is shown for the week in use.
   static bool DiaVisible(int dia);
 
-  void Anadir();
+  // Appends the items described and normalises the sample, unless a field
+  // is refused: an hour that is no number of hours of the day (0 to the
+  // hours a day), a number of days outside the week, or items the sample
+  // cannot hold (ten at most, in its 80 characters). The parser would take
+  // them quietly otherwise: a bound past the day as the day's end, a number
+  // of days past the week as every day, an item past the text not at all.
+  // Refused, the sample stays as it was and the field is returned with its
+  // message (Windows-1252) in `aviso`.
+  enum class TCampo { Ninguno, Desde, Hasta, NumDias, Muestra };
+  TCampo Anadir(std::string* aviso = nullptr);
   void Borrar() { Muestra.clear(); }
 };

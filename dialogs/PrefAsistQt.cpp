@@ -10,8 +10,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "model/Mensajes.h"
 #include "platform/qt/Nombrado.h"
 #include "platform/text/Texto.h"
+#include "platform/ui/Ui.h"
 
 TFormPrefAsist* FormPrefAsist = nullptr;
 
@@ -177,8 +179,21 @@ void TFormPrefAsist::BAnadirClick() {
   Estado.Hasta = plat::Utf8AWin1252(EdHasta->text().toStdString());
   Estado.NumDias = plat::Utf8AWin1252(EdNumDias->text().toStdString());
   Estado.Muestra = Muestra();
-  Estado.Anadir();
-  PonerMuestra(Estado.Muestra);
+  std::string aviso;
+  const TAsistentePref::TCampo campo = Estado.Anadir(&aviso);
+  if (campo == TAsistentePref::TCampo::Ninguno) {
+    PonerMuestra(Estado.Muestra);
+    return;
+  }
+  // Refused where it was typed, with the sample as it was.
+  if (TitulosMensaje[0][0] == '\0') CargarTitulosMensaje();
+  Mensaje(aviso, TitulosMensaje[0], plat::MB_OK | plat::MB_ICONWARNING);
+  QLineEdit* caja = campo == TAsistentePref::TCampo::Desde    ? EdDesde
+                    : campo == TAsistentePref::TCampo::Hasta  ? EdHasta
+                    : campo == TAsistentePref::TCampo::NumDias ? EdNumDias
+                                                                : EdMuestra;
+  caja->setFocus(Qt::OtherFocusReason);
+  caja->selectAll();
 }
 
 void TFormPrefAsist::BBorrarClick() { EdMuestra->clear(); }

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "dialogs/PrefAsistQt.h"
@@ -21,6 +22,7 @@
 #include "platform/qt/RejillaDB.h"
 #include "platform/qt/RejillaMarcas.h"
 #include "platform/text/Texto.h"
+#include "platform/ui/Ui.h"
 #include "storage/modulo.h"
 
 namespace {
@@ -275,13 +277,30 @@ bool TFormPref::eventFilter(QObject* o, QEvent* e) {
   QPlainTextEdit* campo = *it;
   switch (e->type()) {
     case QEvent::FocusIn: Entrar(area, false); break;
-    case QEvent::FocusOut:
+    case QEvent::FocusOut: {
       Salir();
-      if (!cargando_) {
-        Editor.ConfirmarTexto(area, DeQt(campo->toPlainText()));
-        CargarPreferencias();
+      if (cargando_) break;
+      const std::string texto = DeQt(campo->toPlainText());
+      if (!TextoPrefLeidoEntero(area, texto)) {
+        // Read, it would lose items unsaid: kept as typed, not stored, and
+        // said when the user leaves it (another window taking the keyboard
+        // is no leaving).
+        const auto razon = static_cast<QFocusEvent*>(e)->reason();
+        if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason)
+          QTimer::singleShot(0, campo, [campo] {
+            if (!campo->isVisible()) return;
+            if (TitulosMensaje[0][0] == '\0') CargarTitulosMensaje();
+            Mensaje(Traducir("SPrefNoLeida",
+                             "No se entiende todo el texto: se leen como mucho 10 elementos en 80 caracteres, hasta el primero que no se entiende. Corríjalo para guardarlo."),
+                    TitulosMensaje[0], plat::MB_OK | plat::MB_ICONWARNING);
+            campo->setFocus(Qt::OtherFocusReason);
+          });
+        break;
       }
+      Editor.ConfirmarTexto(area, texto);
+      CargarPreferencias();
       break;
+    }
     case QEvent::KeyPress: {
       auto* k = static_cast<QKeyEvent*>(e);
       // A double quote types the half sign, so that 2½ can be written.

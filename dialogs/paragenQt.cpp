@@ -17,6 +17,7 @@
 
 #include "model/K.h"
 #include "platform/qt/ConversionQt.h"
+#include "platform/qt/Giro.h"
 #include "platform/qt/RejillaDB.h"
 #include "platform/qt/TraducirForma.h"
 #include "platform/text/Texto.h"
@@ -81,7 +82,7 @@ plat::TColumnaDB Columna(const char* campo, int ancho, bool soloLectura = false)
 }
 
 QSpinBox* Giro(QWidget* padre, const char* nombre, int minimo, int maximo) {
-  auto* s = new QSpinBox(padre);
+  auto* s = new plat::TGiro(padre);
   s->setObjectName(nombre);
   s->setRange(minimo, maximo);  // digits only
   return s;
@@ -341,6 +342,7 @@ void TFormParaGen::closeEvent(QCloseEvent* e) {
 }
 
 void TFormParaGen::BOKClick() {
+  if (!plat::ComprobarGiros(this)) return;
   for (plat::TDBGrid* g : {DBGridHorat1, DBGridHorat2, DBGridDiasHoras1, DBGridDiasHoras2})
     if (!g->Post()) return;  // a refused row stays in editing
   LeerControles();

@@ -33,7 +33,8 @@
 #
 # With --valores the sample school's data tabs are reached one by one with
 # Ctrl+Tab, and values the data cannot hold are typed and refused: a start
-# time out of the day, an extra period, hours beyond the week, a classroom
+# time out of the day, an extra period, an emptied number box left with
+# Tab, hours beyond the week, a classroom
 # that does not exist given to "Reemplazar todo" (then one that does).
 #
 # With --intercambio the exchange windows are walked off their main road on

@@ -152,6 +152,16 @@ TMarcoSoluc* Soluc() { return dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]); }
 
 void Paso(const char* nombre, std::function<void()> f) { pasos.emplace_back(nombre, std::move(f)); }
 
+// After a step whose value was refused (its message is photographed and
+// answered first, as any): the window that kept the value, then closed.
+void PasoRechazo(const QString& foto) {
+  Paso("refusal kept", [foto] {
+    Foto(foto);
+    Luego(800);
+    CerrarModal();
+  });
+}
+
 // Runs the next step. A message box nobody asked for is photographed and
 // answered with its default button first; a step that finds nothing to do
 // goes on, so one screen the program does not show loses no other.
@@ -1133,9 +1143,14 @@ void Guion() {
       f->BAnadirBloque->click();
     }
     Foto(QStringLiteral("anadir-aulas"));
+    // An abbreviation prefix the rooms cannot hold with its number.
     Luego(800);
-    CerrarModal();
+    if (auto* f = FormAnadirAulas) {
+      f->EdAbrevEmpieza->setText(QStringLiteral("Laboratori"));
+      f->BAnadirBloque->click();
+    }
   });
+  PasoRechazo(QStringLiteral("anadir-aulas-prefijo-largo"));
   Paso("add teachers", [] {
     TMarcoDatos* m = Datos();
     if (!m) return Luego(100);
@@ -1232,9 +1247,14 @@ void Guion() {
       FormPrefAsist->BAnadir->click();
     }
     Foto(QStringLiteral("asistente-preferencias"));
+    // An end past the day.
     Luego(800);
-    CerrarModal();
+    if (FormPrefAsist) {
+      FormPrefAsist->EdHasta->setText(QStringLiteral("99"));
+      FormPrefAsist->BAnadir->click();
+    }
   });
+  PasoRechazo(QStringLiteral("asistente-preferencias-hasta"));
   Paso("preference summary", [] {
     TMarcoDatos* m = Datos();
     if (!m) return Luego(100);
@@ -2278,6 +2298,22 @@ void GuionValores() {
     Luego(500);
     CerrarModal();
   });
+  Paso("general parameters again", [] {
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MParametrosGenerales")) a->trigger();
+  });
+  Paso("number emptied", [] {
+    // Emptied and left with Tab.
+    Luego(800);
+    TFormParaGen* d = FormParaGen;
+    if (!d) return;
+    Reactivar();
+    QTest::mouseClick(d->EdMaxHoras->findChild<QLineEdit*>(), Qt::LeftButton);
+    QTest::keyClick(d->EdMaxHoras, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(d->EdMaxHoras, Qt::Key_Backspace);
+    QTest::keyClick(d->EdMaxHoras, Qt::Key_Tab);
+  });
+  PasoRechazo(QStringLiteral("valores-numero-vacio"));
   Paso("hours beyond the week", [] {
     Luego(800);
     TMarcoDatos* m = Datos();

@@ -8,9 +8,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
 
@@ -358,6 +360,68 @@ TEST_F(EstructuraRecorrido, ARefusedOkKeepsTheCutsItStored) {
   EXPECT_EQ(DatosModificados, 1);
   EXPECT_EQ(ListaMarcoSoluc[0], marco);
   EXPECT_EQ(SesionesSinColocar(), 0);
+}
+
+// A number box of Parámetros generales emptied and left, by Tab, Enter, a
+// click in another box or OK: said in Spanish, the box keeps its empty text
+// and the keyboard, the dialog stays; Escape then leaves the parameters and
+// the timetable as they were. The spin box used to put its old value back
+// unsaid, and OK stored that.
+TEST_F(EstructuraRecorrido, AnEmptiedNumberIsSaidAndKeptHoweverTheBoxIsLeft) {
+  QAction* menu = v_->Item("MParametrosGenerales");
+  ASSERT_NE(menu, nullptr);
+  enum Salida { Tab, Enter, OtraCaja, OK };
+  const struct {
+    const char* nombre;
+    Salida salida;
+  } casos[] = {{"Tab", Tab}, {"Enter", Enter}, {"a click in another box", OtraCaja}, {"OK", OK}};
+  const int32_t maximo = MaxHorasDia, minimo = MinHorasDia;
+  const Lugares lugares = Tomar();
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ui_.mensajes.clear();
+    bool abierto = false, sigue = false, enLaCaja = false;
+    QString texto = QStringLiteral("?");
+    CuandoHaya([] { return FormParaGen && FormParaGen->isVisible(); }, [&] {
+      abierto = true;
+      QPointer<TFormParaGen> f = FormParaGen;
+      QApplication::setActiveWindow(f);
+      QSpinBox* caja = f->EdMaxHoras;
+      QLineEdit* linea = caja->findChild<QLineEdit*>();
+      QTest::mouseClick(linea, Qt::LeftButton);
+      QTest::keyClick(caja, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClick(caja, Qt::Key_Backspace);
+      switch (c.salida) {
+        case Tab: QTest::keyClick(caja, Qt::Key_Tab); break;
+        case Enter: QTest::keyClick(caja, Qt::Key_Return); break;
+        case OtraCaja: QTest::mouseClick(f->EdMinHoras->findChild<QLineEdit*>(), Qt::LeftButton); break;
+        case OK: QTest::mouseClick(f->BOK, Qt::LeftButton); break;
+      }
+      QApplication::processEvents();
+      if (!f) return;
+      sigue = f->isVisible();
+      enLaCaja = QApplication::focusWidget() == caja;
+      texto = linea->text();
+      QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f.data(),
+                      Qt::Key_Escape);
+    });
+    menu->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(abierto);
+    EXPECT_EQ(ui_.mensajes.size(), 1u);
+    const std::string dicho = ui_.mensajes.empty() ? "" : ui_.mensajes[0].texto;
+    EXPECT_NE(dicho.find("Escriba un número de 0 a 20."), std::string::npos) << dicho;
+    EXPECT_TRUE(sigue);
+    EXPECT_TRUE(enLaCaja);
+    EXPECT_EQ(texto, QString());
+    EXPECT_EQ(FormParaGen, nullptr);
+    EXPECT_EQ(MaxHorasDia, maximo);
+    EXPECT_EQ(MinHorasDia, minimo);
+    EXPECT_EQ(Tomar(), lugares);
+    std::string informe;
+    EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+    EXPECT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
+  }
 }
 
 // "Usar dos marcos horarios" takes effect at its click: Cancelar and Escape

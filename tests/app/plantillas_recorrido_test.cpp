@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -511,6 +512,86 @@ TEST_F(Plantillas, ClassroomsAndTeachersAreAddedInBlocks) {
   EXPECT_EQ(std::string(plat::TextoCampo(Profes[p].Depart)), "Zoologia");
   EXPECT_EQ(Profes[p].MaxHDia, MaxHorasDia);
   EXPECT_TRUE(hayDepartamento("Zoologia"));
+}
+
+
+// The block panel's values the rooms could not hold are refused where they
+// were typed: a prefix too long for the abbreviation or the name with its
+// number (they were cut unsaid, the numbers lost), an emptied number box
+// (put back unsaid), and a block whose numbers run out is said short.
+// Cancelar after them leaves the rooms as they were.
+TEST_F(Plantillas, ABlockTheRoomsCannotHoldIsSaidWhereItWasTyped) {
+  Pestana(TPestana::Aulas);
+  const int aulasAntes = DataMod->TablaAula.RecordCount();
+  const int32_t numAulas = NumAulas;
+  const std::string nombreLargo(78, 'n');
+  enum Caja { Abrev, Nombre, Numero, Ninguna };
+  const struct {
+    const char* nombre;
+    std::function<void(TFormAnadirAulas*)> teclear;
+    const char* mensaje;
+    Caja caja;
+    QString queda;
+    int filasAnadidas;
+  } casos[] = {
+      {"abbreviation prefix of ten",
+       [](TFormAnadirAulas* f) { f->EdAbrevEmpieza->setText(QStringLiteral("Laboratori")); },
+       "No cabe en el campo; caracteres como mucho: 8", Abrev, QStringLiteral("Laboratori"), 0},
+      {"name prefix of 78",
+       [&](TFormAnadirAulas* f) { f->EdNombreEmpieza->setText(QString::fromStdString(nombreLargo)); },
+       "No cabe en el campo; caracteres como mucho: 77", Nombre,
+       QString::fromStdString(nombreLargo), 0},
+      {"number emptied",
+       [](TFormAnadirAulas* f) {
+         QTest::mouseClick(f->EdNumProf->findChild<QLineEdit*>(), Qt::LeftButton);
+         QTest::keyClick(f->EdNumProf, Qt::Key_A, Qt::ControlModifier);
+         QTest::keyClick(f->EdNumProf, Qt::Key_Backspace);
+       },
+       "Escriba un número de 0 a 99.", Numero, QString(), 0},
+      {"numbers run out",
+       [](TFormAnadirAulas* f) {
+         f->EdAbrevEmpieza->setText(QStringLiteral("Abcdefgh"));
+         f->EdNumProf->setValue(99);
+         f->BAnadirBloque->click();
+         f->EdNumProf->setValue(2);
+       },
+       "Se han añadido 0 de 2", Ninguna, QString(), 99},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ui_.mensajes.clear();
+    bool visto = false, enLaCaja = false;
+    int filas = -1;
+    QString queda = QStringLiteral("?");
+    CuandoHaya([] { return FormAnadirAulas && FormAnadirAulas->isVisible(); }, [&] {
+      TFormAnadirAulas* f = FormAnadirAulas;
+      visto = true;
+      const int antes = f->DBGridAulas->Modelo()->rowCount();
+      c.teclear(f);
+      QTest::mouseClick(f->BAnadirBloque, Qt::LeftButton);
+      QApplication::processEvents();
+      filas = f->DBGridAulas->Modelo()->rowCount() - antes;
+      QWidget* caja = c.caja == Abrev     ? static_cast<QWidget*>(f->EdAbrevEmpieza)
+                      : c.caja == Nombre ? static_cast<QWidget*>(f->EdNombreEmpieza)
+                      : c.caja == Numero ? static_cast<QWidget*>(f->EdNumProf)
+                                         : nullptr;
+      enLaCaja = !caja || QApplication::focusWidget() == caja;
+      if (auto* l = qobject_cast<QLineEdit*>(caja)) queda = l->text();
+      if (caja == f->EdNumProf) queda = f->EdNumProf->findChild<QLineEdit*>()->text();
+      if (!caja) queda = QString();
+      QTest::mouseClick(f->BCancelar, Qt::LeftButton);
+    });
+    marco_->BAnadirAulas->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(visto);
+    const std::string dicho = ui_.mensajes.empty() ? "" : ui_.mensajes.back().texto;
+    EXPECT_NE(dicho.find(c.mensaje), std::string::npos) << dicho;
+    EXPECT_EQ(filas, c.filasAnadidas);
+    EXPECT_TRUE(enLaCaja);
+    EXPECT_EQ(queda, c.queda);
+    EXPECT_EQ(DataMod->TablaAula.RecordCount(), aulasAntes);
+    EXPECT_EQ(NumAulas, numAulas);
+  }
 }
 
 }  // namespace

@@ -35,6 +35,7 @@
 #include "printing/qt/Color.h"
 #include "shell/Main.h"
 #include "storage/modulo.h"
+#include "platform/ui/UiSinPantalla.h"
 #include "tests/CuandoHaya.h"
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
@@ -133,6 +134,7 @@ class PrefRecorrido : public ::testing::Test {
   std::unique_ptr<TDataMod> dm_;
   std::unique_ptr<TMainForm> v_;
   TMarcoDatos* datos_ = nullptr;
+  plat::UiDePrueba ui_;
 };
 
 TEST_F(PrefRecorrido, TheTeachersTabDocksTheWindowAndTypedMarksGoToTheTeacher) {
@@ -355,6 +357,105 @@ TEST_F(PrefRecorrido, TheWizardAddsItemsToTheFieldWithTheFocus) {
   ASSERT_NO_FATAL_FAILURE(Pulsar(f->BAsistente));
   EXPECT_EQ(TextoDe(Profes[k].CodPref), esperado);
   EXPECT_EQ(FormPrefAsist, nullptr);
+}
+
+// What the wizard's items cannot say is refused at "Añadir" where it was
+// typed, in Spanish, and the sample stays as it was: an hour that is no
+// hour of the day, a number of days past the week, an item past the ten a
+// text holds. The parser took them quietly (a bound as 0 or the day's end,
+// the days as every day, the eleventh item not at all). Cancelar then hands
+// nothing back.
+TEST_F(PrefRecorrido, TheWizardRefusesWhatItsItemsCannotSayWhereItWasTyped) {
+  const int32_t k = PrimerProfesor();
+  TFormPref* f = VentanaPref();
+  ASSERT_NE(f, nullptr);
+  const std::string codigo = TextoDe(Profes[k].CodPref);
+  std::string diez;
+  for (int i = 0; i < 10; ++i) diez += i ? ",x(0,1)" : "x(0,1)";
+  enum Caja { Desde, Hasta, NumeroDias, Muestra };
+  const struct {
+    const char* nombre;
+    Caja caja;
+    QString texto;
+    std::string mensaje;
+  } casos[] = {
+      {"a start that is no number", Desde, QStringLiteral("abc"),
+       "Escriba un número de 0 a " + std::to_string(NumHoras) + "."},
+      {"an end past the day", Hasta, QString::number(NumHoras + 1),
+       "Escriba un número de 0 a " + std::to_string(NumHoras) + "."},
+      {"more days than the week", NumeroDias, QString::number(NumDias + 1),
+       "Escriba un número de 1 a " + std::to_string(NumDias) + "."},
+      {"an eleventh item", Muestra, QString::fromStdString(diez), "No se puede añadir"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ui_.mensajes.clear();
+    QApplication::setActiveWindow(v_.get());
+    f->EditPrefProf->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    bool visto = false, enLaCaja = false;
+    QString queda, muestra, muestraAntes;
+    CuandoHaya([] { return FormPrefAsist && FormPrefAsist->isVisible(); }, [&] {
+      TFormPrefAsist* a = FormPrefAsist;
+      visto = true;
+      QLineEdit* caja = c.caja == Desde        ? a->EdDesde
+                        : c.caja == Hasta      ? a->EdHasta
+                        : c.caja == NumeroDias ? a->EdNumDias
+                                               : a->EdMuestra;
+      if (c.caja == NumeroDias) QTest::mouseClick(a->CBNumDias, Qt::LeftButton, {},
+                                                  QPoint(8, a->CBNumDias->height() / 2));
+      caja->setFocus(Qt::MouseFocusReason);
+      caja->selectAll();
+      QTest::keyClicks(caja, c.texto);
+      muestraAntes = a->EdMuestra->text();
+      QTest::mouseClick(a->BAnadir, Qt::LeftButton);
+      QApplication::processEvents();
+      enLaCaja = QApplication::focusWidget() == caja;
+      queda = caja->text();
+      muestra = a->EdMuestra->text();
+      QTest::mouseClick(a->BCancelar, Qt::LeftButton);
+    });
+    ASSERT_NO_FATAL_FAILURE(Pulsar(f->BAsistente));
+    ASSERT_TRUE(visto);
+    EXPECT_EQ(ui_.mensajes.size(), 1u);
+    const std::string dicho = ui_.mensajes.empty() ? "" : ui_.mensajes[0].texto;
+    EXPECT_NE(dicho.find(c.mensaje), std::string::npos) << dicho;
+    EXPECT_TRUE(enLaCaja);
+    EXPECT_EQ(queda, c.texto);
+    EXPECT_EQ(muestra, muestraAntes);
+    EXPECT_EQ(TextoDe(Profes[k].CodPref), codigo);
+  }
+}
+
+// A teacher's text whose reading would lose items (one it cannot read and
+// those after it, an eleventh) is not stored when its field is left: it
+// stays as typed, with the keyboard, and a Spanish message says why. It
+// was stored cut to what could be read, unsaid.
+TEST_F(PrefRecorrido, ATextThatWouldLoseItemsIsSaidAndKeptInItsField) {
+  const int32_t k = PrimerProfesor();
+  TFormPref* f = VentanaPref();
+  ASSERT_NE(f, nullptr);
+  Escribir(f->EditPrefProf, QStringLiteral("x(0,1)"), f->gridPrefProf);
+  ASSERT_EQ(TextoDe(Profes[k].CodPref), "x(0,1)");
+  QString once;
+  for (int i = 0; i < 11; ++i) once += i ? QStringLiteral(",p(0,1)") : QStringLiteral("p(0,1)");
+  const struct {
+    const char* nombre;
+    QString texto;
+  } casos[] = {{"an item it cannot read", QStringLiteral("x(0,2),q(1,2),p(3,4)")},
+               {"an eleventh item", once}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ui_.mensajes.clear();
+    Escribir(f->EditPrefProf, c.texto, f->gridPrefProf);
+    QApplication::processEvents();
+    EXPECT_EQ(ui_.mensajes.size(), 1u);
+    const std::string dicho = ui_.mensajes.empty() ? "" : ui_.mensajes[0].texto;
+    EXPECT_NE(dicho.find("No se entiende todo el texto"), std::string::npos) << dicho;
+    EXPECT_EQ(f->EditPrefProf->toPlainText(), c.texto);
+    EXPECT_EQ(QApplication::focusWidget(), f->EditPrefProf);
+    EXPECT_EQ(TextoDe(Profes[k].CodPref), "x(0,1)");
+  }
 }
 
 TEST_F(PrefRecorrido, EachTabDocksItsOwnWindow) {

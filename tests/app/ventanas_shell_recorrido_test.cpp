@@ -297,6 +297,67 @@ TEST_F(PesosGeneracion, TheDialogOpensOnTheRowOfTheCurrentWeightsAndOkPostsAnEdi
   EXPECT_EQ(pesos[PESO_PONDER], 5);
 }
 
+// What the weights dialog cannot store is kept in its box for correction:
+// a weight emptied and left by Tab, Enter or OK is said in Spanish, the box
+// keeps its empty text and the keyboard (Qt's spin box put the old weight
+// back unsaid); a description is taken no longer than the row keeps it (the
+// box showed all of it and the row stored it cut). Once corrected, OK
+// stores what the boxes show.
+TEST_F(PesosGeneracion, WhatTheRowCannotHoldStaysInItsBoxForCorrection) {
+  ASSERT_NO_FATAL_FAILURE(Escuela());
+  enum Salida { Tab, Enter, OK };
+  const struct {
+    const char* nombre;
+    Salida salida;
+  } casos[] = {{"Tab", Tab}, {"Enter", Enter}, {"OK", OK}};
+  const QString larga = QString(170, QLatin1Char('d'));
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ui_.mensajes.clear();
+    bool sigue = false, enLaCaja = false;
+    QString vacio = QStringLiteral("?"), descripcion;
+    int32_t huecos = -1;
+    std::string guardada;
+    EnGeneracion([&](TFormGenerar& g) {
+      if (!g.CBGenAvanzada->isChecked()) g.CBGenAvanzada->click();
+      EnPesos(g, [&](TFormConfGenAv2& d) {
+        QApplication::setActiveWindow(&d);
+        d.wwDBNavigator1->Boton(plat::TBotonNavegador::nbInsert)->click();
+        d.wwDBEdit1->setFocus();
+        QTest::keyClicks(d.wwDBEdit1, larga);
+        descripcion = d.wwDBEdit1->text();
+        QApplication::processEvents();  // the row as typed is shown before the weight is touched
+        QLineEdit* linea = d.wwDBSpinEdit1->findChild<QLineEdit*>();
+        QTest::mouseClick(linea, Qt::LeftButton);
+        QSpinBox* caja = d.wwDBSpinEdit1;
+        QTest::keyClick(caja, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(caja, Qt::Key_Backspace);
+        switch (c.salida) {
+          case Tab: QTest::keyClick(caja, Qt::Key_Tab); break;
+          case Enter: QTest::keyClick(caja, Qt::Key_Return); break;
+          case OK: QTest::mouseClick(d.BOK, Qt::LeftButton); break;
+        }
+        QApplication::processEvents();
+        if (FormConfGenAv2 != &d) return;
+        sigue = d.isVisible();
+        enLaCaja = QApplication::focusWidget() == d.wwDBSpinEdit1;
+        vacio = linea->text();
+        QTest::keyClicks(caja, QStringLiteral("7"));
+        QTest::mouseClick(d.BOK, Qt::LeftButton);
+      });
+      huecos = PesosConfGen[PESO_HUECOS];
+      guardada = DataMod->TablaConfGen.FieldByName("DESCRIP").AsString();
+    });
+    const std::string dicho = ui_.mensajes.empty() ? "" : ui_.mensajes[0].texto;
+    EXPECT_NE(dicho.find("Escriba un número de 0 a 100."), std::string::npos) << dicho;
+    EXPECT_TRUE(sigue);
+    EXPECT_TRUE(enLaCaja);
+    EXPECT_EQ(vacio, QString());
+    EXPECT_EQ(huecos, 7);
+    EXPECT_EQ(guardada, descripcion.toStdString());
+  }
+}
+
 // ---------------------------------------------------------------- generation wizard
 
 TEST_F(VentanasShell, WithNothingPlacedTheWizardOffersTheEffortAndRunsPlaceAll) {
