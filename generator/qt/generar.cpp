@@ -43,6 +43,7 @@
 #include "model/Regenerar.h"
 #include "platform/dbase/Tabla.h"
 #include "platform/qt/ConversionQt.h"
+#include "platform/qt/Giro.h"
 #include "platform/qt/NavegadorDB.h"
 #include "platform/text/Texto.h"
 #include "storage/Archivo.h"
@@ -244,6 +245,15 @@ class TFilaBotones : public QWidget {
   QSize medida_;
 };
 
+// True when no number box of `ventana` the user can type into shows what it
+// cannot hold.
+bool GirosEnRango(const QWidget& ventana) {
+  const auto giros = ventana.findChildren<plat::TGiro*>();
+  return std::all_of(giros.begin(), giros.end(), [&ventana](const plat::TGiro* g) {
+    return g->hasAcceptableInput() || !g->isVisibleTo(&ventana) || !g->isEnabled() || g->isReadOnly();
+  });
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- clocks
@@ -313,7 +323,7 @@ void TFormGenerar::Construir() {
     return b;
   };
   auto giro = [this](const char* nombre, int maximo, int paso) {
-    auto* s = new QSpinBox(this);
+    auto* s = new plat::TGiro(this);
     s->setObjectName(nombre);
     s->setRange(0, maximo);
     s->setSingleStep(paso);
@@ -480,7 +490,11 @@ void TFormGenerar::Construir() {
   Timer1->setObjectName("Timer1");
   Timer1->setInterval(1000);
 
-  connect(BGenerar, &QPushButton::clicked, this, [this] { BGenerarClick(); });
+  // A run starts with what the boxes show, never with the value Qt would
+  // put back behind a number out of range.
+  connect(BGenerar, &QPushButton::clicked, this, [this] {
+    if (plat::ComprobarGiros(this)) BGenerarClick();
+  });
   connect(BParar, &QPushButton::clicked, this, [this] { BPararClick(); });
   connect(BSigSes, &QPushButton::clicked, this, [this] { BSigSesClick(); });
   connect(BSalir, &QPushButton::clicked, this, [this] { BSalirClick(); });
@@ -705,7 +719,9 @@ void TFormGenerar::Timer1Timer() {
   if (ConfGenerar.MinutosPorSesion > 0 && corriendo_ && relojSesion_.EnMarcha() &&
       relojSesion_.Lectura(ahora) > ConfGenerar.MinutosPorSesion * 60.0)
     SaltarClick();  // the session clock is the current session's
-  if (!corriendo_ && ReanudarParada(relojTotal_.Lectura(ahora), t)) BGenerarClick();
+  // A run stopped by itself waits while a box is being corrected, rather
+  // than go on with the value the box no longer shows.
+  if (!corriendo_ && GirosEnRango(*this) && ReanudarParada(relojTotal_.Lectura(ahora), t)) BGenerarClick();
 }
 
 // ---------------------------------------------------------------- settings

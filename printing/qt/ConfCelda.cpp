@@ -21,6 +21,7 @@
 #include "model/K.h"
 #include "platform/qt/ControlTamano.h"
 #include "platform/qt/ConversionQt.h"
+#include "platform/qt/Giro.h"
 #include "platform/text/Texto.h"
 #include "printing/SelecImp.h"
 #include "printing/qt/DialogosComun.h"
@@ -141,7 +142,7 @@ TFormConfCelda::TFormConfCelda(int tipo, TModeloCelda** modelo, bool resumen, QW
   auto fila = [&](const char* nombre, const char* texto, QSpinBox*& s, const char* nombreSpin, int f) {
     auto* l = new QLabel(QString::fromUtf8(texto), this);
     l->setObjectName(nombre);
-    s = new QSpinBox(this);
+    s = new plat::TGiro(this);
     s->setObjectName(nombreSpin);
     numeros->addWidget(l, f, 0);
     numeros->addWidget(s, f, 1);
@@ -199,10 +200,13 @@ TFormConfCelda::TFormConfCelda(int tipo, TModeloCelda** modelo, bool resumen, QW
   NumeroElementoActual = -1;
   MostrarModeloCelda(true);
   SizeCtrl1->SetEnabled(true);
-  const int elegido = Tipo >= 1 && Tipo <= NumTiposHorario ? ModeloElegido[Tipo - 1] : 0;
-  const int n = elegido >= 0 && elegido < ModelosPorTipo ? elegido : 0;
-  RBModelos[n]->setChecked(true);
+  MarcarModeloElegido();
   SizeCtrl1->SetGridSize(5);
+}
+
+void TFormConfCelda::MarcarModeloElegido() {
+  const int elegido = Tipo >= 1 && Tipo <= NumTiposHorario ? ModeloElegido[Tipo - 1] : 0;
+  RBModelos[elegido >= 0 && elegido < ModelosPorTipo ? elegido : 0]->setChecked(true);
 }
 
 TFormConfCelda::~TFormConfCelda() {
@@ -412,7 +416,13 @@ void TFormConfCelda::PanelCeldaPaint() {
   SizeCtrl1->SetGridSize(PanelCelda->Puntos ? G : 1);
 }
 
+// A number refused stays in its box for correction: the model it belongs to
+// is neither stored with the old value nor replaced on the screen.
 void TFormConfCelda::RBModeloClick(int n) {
+  if (!plat::ComprobarGiros(this)) {
+    MarcarModeloElegido();
+    return;
+  }
   GuardarModeloCelda();
   const int numero = n >= 1 && n <= ModelosPorTipo ? n - 1 : 0;
   if (Tipo >= 1 && Tipo <= NumTiposHorario) {
@@ -423,6 +433,7 @@ void TFormConfCelda::RBModeloClick(int n) {
 }
 
 void TFormConfCelda::BZoomClick() {
+  if (!plat::ComprobarGiros(this)) return;
   GuardarModeloCelda();
   PanelCelda->update();
   FactorZoom = FactorZoom == 1 ? 2 : 1;
@@ -481,6 +492,7 @@ void TFormConfCelda::FontSizeComboChange() {
 }
 
 void TFormConfCelda::BOKClick() {
+  if (!plat::ComprobarGiros(this)) return;
   GuardarModeloCelda();
   if (Refrescar) Refrescar();
   accept();

@@ -86,6 +86,7 @@ class TFormConfCelda : public QDialog {
  private:
   int Zoom(int v) const { return static_cast<int>(v * FactorZoom); }
   int SinZoom(int v) const { return static_cast<int>(v / FactorZoom); }
+  void MarcarModeloElegido();
   void RedibujarBordes();
 };
 

@@ -14,6 +14,7 @@
 #include "model/Mensajes.h"
 #include "platform/dbase/Tabla.h"
 #include "platform/qt/ConversionQt.h"
+#include "platform/qt/Giro.h"
 #include "platform/text/Texto.h"
 #include "printing/Horario.h"
 #include "printing/InformeComun.h"
@@ -104,7 +105,7 @@ TControlesRejilla CrearControlesRejilla(QWidget* padre) {
   c.ajustar->setChecked(true);
   c.etiqueta = new QLabel(QString::fromUtf8("Tamaño de la rejilla"), padre);
   c.etiqueta->setObjectName("LTamRejilla");
-  c.tamano = new QSpinBox(padre);
+  c.tamano = new plat::TGiro(padre);
   c.tamano->setObjectName("EdTamRejilla");
   c.tamano->setRange(2, 100);
   c.tamano->setValue(5);

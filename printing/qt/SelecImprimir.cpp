@@ -31,6 +31,7 @@
 #include "model/K.h"
 #include "platform/qt/ControlTamano.h"
 #include "platform/qt/ConversionQt.h"
+#include "platform/qt/Giro.h"
 #include "platform/qt/TraducirForma.h"
 #include "platform/text/Texto.h"
 #include "printing/SelecImp.h"
@@ -481,6 +482,7 @@ QLineEdit* TFormSelecImprimir::CampoRechazado(QString& motivo) const {
 // A field refused keeps the dialog open on it, so the user corrects it
 // instead of printing with settings that were not stored.
 void TFormSelecImprimir::BOKClick() {
+  if (!plat::ComprobarGiros(this)) return;
   if (QWidget* malo = dialogos_impresion::SeleccionDemasiadoLarga(EdAbrevHorarios, EdDepart)) {
     dialogos_impresion::VolverAlCampo(malo);
     return;

@@ -2762,11 +2762,12 @@ void GuionAjustes() {
   Paso("end", [] { QCoreApplication::exit(0); });
 }
 
-// "--generar": the generation window walked as a user: a place-all run
-// started with Enter, photographed while it places, stopped, continued
-// with a session skipped, to its end, left with Escape; then a move run
-// with a lesson skipped, left with Escape while it runs, and a place-all run that shows its
-// changes, stopped from the viewer with Tab and Enter on Alto.
+// "--generar": the generation window walked as a user: Generar refused
+// while the stop time is emptied, then a place-all run started with Enter,
+// photographed while it places, stopped, continued with a session skipped,
+// to its end, left with Escape; then a move run with a lesson skipped, left
+// with Escape while it runs, and a place-all run that shows its changes,
+// stopped from the viewer with Tab and Enter on Alto.
 bool generar = false;
 
 void FotoGenerar(const char* nombre) {
@@ -2812,6 +2813,21 @@ void GuionGenerar() {
   Paso("open the generation window", [] {
     Luego(1500);
     if (QAction* a = MainForm->Item("MPonerTodas")) a->trigger();
+  });
+  Paso("the stop time emptied, Generar", [] {
+    Luego(800);  // the refusal, photographed and answered
+    if (!FormGenerar) return;
+    Reactivar();
+    QSpinBox* caja = FormGenerar->EdTiempoParada;
+    QTest::mouseClick(caja->findChild<QLineEdit*>(), Qt::LeftButton);
+    QTest::keyClick(caja, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(caja, Qt::Key_Backspace);
+    QTest::mouseClick(FormGenerar->BGenerar, Qt::LeftButton);
+  });
+  Paso("the stop time kept", [] {
+    FotoGenerar("parada-vacia");
+    if (FormGenerar) QTest::keyClicks(FormGenerar->EdTiempoParada, QStringLiteral("10"));
+    Luego(300);
   });
   Paso("the window, Generar pressed with Enter", [] {
     FotoGenerar("ventana");

@@ -8,8 +8,10 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QTest>
@@ -180,6 +182,73 @@ TEST_F(GenerarRecorrido, EnterOutsideTheButtonsStartsNothing) {
     ASSERT_TRUE(TabHasta(f.BSalir));
     Intro();
   });
+}
+
+// A box emptied is said and kept with the keyboard however it is left, and
+// Generar, clicked or pressed with Enter, starts no run with the number Qt
+// would have put back behind it.
+TEST_F(GenerarRecorrido, AnEmptiedLimitIsSaidAndKeptAndStartsNoRun) {
+  plat::UiDePrueba ui;
+  enum Salida { Tab, Enter, OtraCaja, ClicGenerar, IntroGenerar };
+  const struct {
+    const char* nombre;
+    const char* caja;
+    Salida salida;
+    const char* mensaje;
+  } casos[] = {
+      {"minutes, Tab", "EdTiempoMaxSesion", Tab, "de 0 a 1000."},
+      {"stop time, Enter", "EdTiempoParada", Enter, "de 0 a 1000."},
+      {"combinations, a click in another box", "EdMaxCombi", OtraCaja, "de 0 a 200."},
+      {"minutes, a click on Generar", "EdTiempoMaxSesion", ClicGenerar, "de 0 a 1000."},
+      {"stop time, a click on Generar", "EdTiempoParada", ClicGenerar, "de 0 a 1000."},
+      {"combinations, Tab to Generar and Enter", "EdMaxCombi", IntroGenerar, "de 0 a 200."},
+  };
+  const int32_t colocadas = Colocadas();
+  reales_ = Reales();
+  EnVentana("MPonerTodas", [&](TFormGenerar& f) {
+    for (const auto& c : casos) {
+      SCOPED_TRACE(c.nombre);
+      ui.mensajes.clear();
+      auto* caja = f.findChild<QSpinBox*>(QString::fromLatin1(c.caja));
+      ASSERT_NE(caja, nullptr);
+      // The combinations are shown in advanced mode only.
+      if (!caja->isVisible())
+        QTest::mouseClick(f.CBGenAvanzada, Qt::LeftButton, {}, QPoint(8, f.CBGenAvanzada->height() / 2));
+      ASSERT_TRUE(caja->isVisible());
+      const int antes = caja->value();
+      QLineEdit* linea = caja->findChild<QLineEdit*>();
+      QTest::mouseClick(linea, Qt::LeftButton);
+      QTest::keyClick(caja, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClick(caja, Qt::Key_Backspace);
+      ASSERT_TRUE(linea->text().isEmpty());
+      switch (c.salida) {
+        case Tab: QTest::keyClick(caja, Qt::Key_Tab); break;
+        case Enter: Intro(); break;
+        case OtraCaja: QTest::mouseClick(f.EdTiempoMaxSesion->findChild<QLineEdit*>(), Qt::LeftButton); break;
+        case ClicGenerar: QTest::mouseClick(f.BGenerar, Qt::LeftButton); break;
+        case IntroGenerar:
+          ASSERT_TRUE(TabHasta(f.BGenerar));
+          Intro();
+          break;
+      }
+      QApplication::processEvents();
+      ASSERT_EQ(ui.mensajes.size(), 1u);
+      EXPECT_NE(ui.mensajes[0].texto.find(std::string("Escriba un número ") + c.mensaje), std::string::npos)
+          << ui.mensajes[0].texto;
+      EXPECT_EQ(Foco(), caja);
+      EXPECT_TRUE(linea->text().isEmpty());
+      EXPECT_EQ(RunsTerminados, antes_);
+      EXPECT_TRUE(f.labTotSes->text().isEmpty());
+      EXPECT_FALSE(f.BGenerar->isHidden());
+      EXPECT_EQ(Colocadas(), colocadas);
+      // Corrected, the box is left freely.
+      QTest::keyClicks(caja, QString::number(antes));
+      EXPECT_EQ(caja->value(), antes);
+    }
+    ASSERT_TRUE(TabHasta(f.BSalir));
+    Intro();
+  });
+  HorarioEntero(nullptr);
 }
 
 // Tab to Generar and Enter: the run starts, the keyboard follows to Parar,

@@ -13,6 +13,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -244,6 +245,35 @@ TEST_F(Ventanas, ASelfStoppedRunResumesAfterTheStopTimeBelowTheSessionThatStoppe
   EXPECT_EQ(f.Respaldo(), 1);
   EXPECT_TRUE(f.BGenerar->isHidden());
   EXPECT_FALSE(f.BSalir->isHidden());
+}
+
+// A box emptied while the run stands stopped by itself: past the stop time
+// the run waits, rather than go on with the number the box no longer shows,
+// and goes on once the box holds one again.
+TEST_F(Ventanas, ASelfStoppedRunWaitsWhileABoxIsEmptied) {
+  EscuelaImposible();
+  TFormGenerar& f = Ventana();
+  f.EdTiempoParada->setValue(5);
+  f.BGenerarClick();
+  ASSERT_EQ(EstadoGenerar, GEN_PARADA);
+  ASSERT_NE(ConfGenerar.MomentoParada, 0);
+  const double parada = ConfGenerar.MomentoParada;
+  QSpinBox* caja = f.EdTiempoParada;
+  QTest::keyClick(caja, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(caja, Qt::Key_Backspace);
+  ASSERT_TRUE(caja->findChild<QLineEdit*>()->text().isEmpty());
+  reloj_ += 10;
+  f.Timer1Timer();
+  EXPECT_EQ(ConfGenerar.MomentoParada, parada);
+  EXPECT_EQ(RunsTerminados, RunsAntes);
+  EXPECT_FALSE(f.BGenerar->isHidden());
+  EXPECT_TRUE(caja->findChild<QLineEdit*>()->text().isEmpty());
+  QTest::keyClicks(caja, QStringLiteral("5"));
+  f.Timer1Timer();
+  EXPECT_EQ(RunsTerminados, RunsAntes + 1);
+  EXPECT_EQ(ConfGenerar.MomentoParada, 0);
+  EXPECT_EQ(ConfGenerar.SegundosParada, 5);
+  EXPECT_EQ(ComprobarSinChoques(), 0);
 }
 
 // A teacher with every hour absolutely prohibited: each of the teacher's

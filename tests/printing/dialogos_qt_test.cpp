@@ -1,16 +1,20 @@
 // What the cell layout, print set-up and clipboard dialogs have alike: the
-// grid and font controls they start with, the departments offered for
-// teachers, typed numbers read by their leading digits and fonts shown on
-// the elements.
+// grid and font controls they start with, a number their boxes cannot hold
+// kept for correction, the departments offered for teachers, typed numbers
+// read by their leading digits and fonts shown on the elements.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFontComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
+#include <QTest>
 
 #include <memory>
 #include <string>
@@ -100,6 +104,108 @@ TEST_F(DialogosImpresion, BothLayoutDialogsStartWithTheSameGridAndFontControls) 
   SCOPED_TRACE("print set-up");
   auto d = SelecImprimir(HORARIO_PROF);
   ComprobarControles({d->CBAjustarRejilla, d->EdTamRejilla, d->FontCombo, d->FontSizeCombo, d.get()});
+}
+
+// A number a box cannot hold (none, or one below its range) is said and stays
+// in the box with the keyboard, however the box is left: Qt's own box would
+// show the old value again, and OK, another model or the zoom would store
+// that in the model. None of them stores or shows anything else.
+TEST_F(DialogosImpresion, ANumberABoxCannotHoldIsSaidAndKeptHoweverTheBoxIsLeft) {
+  enum Dialogo { Celda, Pagina };
+  enum Caja { Rejilla, Lineas };
+  enum Salida { Tab, TabIntro, Enter, OtraCaja, OK, OtroModelo, Zoom };
+  const struct {
+    const char* nombre;
+    Dialogo dialogo;
+    Caja caja;
+    const char* tecleado;
+    Salida salida;
+    const char* mensaje;
+  } casos[] = {
+      {"cell layout, grid emptied, Tab to the zoom and Enter", Celda, Rejilla, "", TabIntro, "de 2 a 100."},
+      {"cell layout, grid 1, Enter", Celda, Rejilla, "1", Enter, "de 2 a 100."},
+      {"cell layout, grid 1, a click in another box", Celda, Rejilla, "1", OtraCaja, "de 2 a 100."},
+      {"cell layout, grid emptied, OK", Celda, Rejilla, "", OK, "de 2 a 100."},
+      {"cell layout, lines emptied, OK", Celda, Lineas, "", OK, "de 1 a 10."},
+      {"cell layout, lines emptied, Tab", Celda, Lineas, "", Tab, "de 1 a 10."},
+      {"cell layout, lines emptied, another model", Celda, Lineas, "", OtroModelo, "de 1 a 10."},
+      {"cell layout, grid 1, another model", Celda, Rejilla, "1", OtroModelo, "de 2 a 100."},
+      {"cell layout, lines emptied, the zoom", Celda, Lineas, "", Zoom, "de 1 a 10."},
+      {"print set-up, grid emptied, Tab", Pagina, Rejilla, "", Tab, "de 2 a 100."},
+      {"print set-up, grid 1, Enter", Pagina, Rejilla, "1", Enter, "de 2 a 100."},
+      {"print set-up, grid emptied, a click in another box", Pagina, Rejilla, "", OtraCaja, "de 2 a 100."},
+      {"print set-up, grid 1, OK", Pagina, Rejilla, "1", OK, "de 2 a 100."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ui_.mensajes.clear();
+    std::unique_ptr<TFormConfCelda> celda;
+    std::unique_ptr<TFormSelecImprimir> pagina;
+    QDialog* d = nullptr;
+    QSpinBox* caja = nullptr;
+    QPushButton* ok = nullptr;
+    if (c.dialogo == Celda) {
+      celda = ConfCelda();
+      d = celda.get();
+      caja = c.caja == Lineas ? celda->SpinNLin : celda->EdTamRejilla;
+      ok = celda->BOK;
+    } else {
+      pagina = SelecImprimir(HORARIO_PROF);
+      d = pagina.get();
+      caja = pagina->EdTamRejilla;
+      ok = pagina->BOK;
+    }
+    const TModeloCelda* modelo = modelo_;
+    const int32_t lineas = modelo_ ? modelo_->LineasCelda : -1;
+    const int antes = caja->value();
+    int elegido = -1;
+    for (int n = 0; celda && n < ModelosPorTipo; ++n)
+      if (celda->RBModelos[n]->isChecked()) elegido = n;
+    d->show();
+    QApplication::setActiveWindow(d);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    QLineEdit* linea = caja->findChild<QLineEdit*>();
+    QTest::mouseClick(linea, Qt::LeftButton);
+    QTest::keyClick(caja, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(caja, Qt::Key_Backspace);
+    QTest::keyClicks(caja, c.tecleado);
+    ASSERT_EQ(linea->text(), QString::fromLatin1(c.tecleado));
+    switch (c.salida) {
+      case Tab: QTest::keyClick(caja, Qt::Key_Tab); break;
+      case TabIntro:
+        QTest::keyClick(caja, Qt::Key_Tab);
+        ASSERT_NE(qobject_cast<QPushButton*>(QApplication::focusWidget()), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        break;
+      case Enter: QTest::keyClick(caja, Qt::Key_Return); break;
+      case OtraCaja: QTest::mouseClick(d->findChild<QComboBox*>("FontSizeCombo")->lineEdit(), Qt::LeftButton); break;
+      case OK: QTest::mouseClick(ok, Qt::LeftButton); break;
+      case OtroModelo: {
+        // On the button itself, at the left of its text.
+        QRadioButton* otro = celda->RBModelos[(elegido + 1) % ModelosPorTipo];
+        QTest::mouseClick(otro, Qt::LeftButton, {}, QPoint(8, otro->height() / 2));
+        break;
+      }
+      case Zoom: QTest::mouseClick(celda->BZoom, Qt::LeftButton); break;
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(ui_.mensajes.size(), 1u);
+    EXPECT_NE(ui_.mensajes[0].texto.find(std::string("Escriba un número ") + c.mensaje), std::string::npos)
+        << ui_.mensajes[0].texto;
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_NE(d->result(), QDialog::Accepted);
+    EXPECT_EQ(QApplication::focusWidget(), caja);
+    EXPECT_EQ(linea->text(), QString::fromLatin1(c.tecleado));
+    EXPECT_EQ(caja->value(), antes);
+    if (celda) {
+      EXPECT_EQ(modelo_, modelo);
+      EXPECT_EQ(modelo_->LineasCelda, lineas);
+      ASSERT_GE(elegido, 0);
+      EXPECT_TRUE(celda->RBModelos[elegido]->isChecked());
+      EXPECT_FLOAT_EQ(celda->FactorZoom, 1.0f);
+    }
+    d->hide();
+  }
 }
 
 TEST_F(DialogosImpresion, DepartmentsAreOfferedForTeachersOnlyAndNoneIsTyped) {
