@@ -11,6 +11,7 @@
 
 #include "model/K.h"
 #include "platform/qt/ConversionQt.h"
+#include "platform/qt/Giro.h"
 #include "platform/text/Texto.h"
 
 TFormIntercambiar* FormIntercambiar = nullptr;
@@ -70,15 +71,21 @@ TFormIntercambiar::TFormIntercambiar(QWidget* propietario) : QDialog(propietario
   auto boton = [this](QWidget* padre, const char* nombre, const char* texto, int resultado) {
     auto* b = new QPushButton(plat::QDeUtf8(texto), padre);
     b->setObjectName(nombre);
-    connect(b, &QPushButton::clicked, this, [this, resultado] { done(resultado); });
+    connect(b, &QPushButton::clicked, this, [this, resultado] {
+      // The hours are swapped with what the boxes show, or not at all.
+      if (resultado == 1 && !plat::ComprobarGiros(TabDiasHoras)) return;
+      done(resultado);
+    });
     return b;
   };
 
   TabDiasHoras = new QWidget(PageControl1);
   TabDiasHoras->setObjectName("TabDiasHoras");
   auto* dh = new QGridLayout(TabDiasHoras);
+  // A box emptied or out of range keeps what was typed: Qt's own would put
+  // the old value back, and 0 swaps the whole band.
   auto giro = [&](const char* nombre, int maximo) {
-    auto* s = new QSpinBox(TabDiasHoras);
+    auto* s = new plat::TGiro(TabDiasHoras);
     s->setObjectName(nombre);
     s->setRange(0, maximo);
     return s;

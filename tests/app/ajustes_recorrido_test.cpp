@@ -7,7 +7,9 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabBar>
@@ -404,5 +406,76 @@ TEST_F(Ajustes, AReportOnShowFollowsUndoAndRedo) {
     ASSERT_EQ(Sesiones[a].Posicion, -1);
     Sano("Rehacer", 1);
     EXPECT_EQ(filas(c), antes);
+  }
+}
+
+// The swap of hours with a day or hour box emptied: however the box is left
+// (OK, Enter, Tab), the user is told, the box keeps the keyboard and what
+// was typed, and nothing is swapped (0, the value Qt would put back, swaps
+// the whole band). Cancelar then leaves the timetable as it was.
+TEST_F(Ajustes, ASwapWithABoxEmptiedIsSaidAndSwapsNothing) {
+  const int32_t* o = Ocupacion(&Profes[Prof()]);
+  int32_t x = -1;
+  for (int32_t t = 0; t < PosicionesEnUso() && x < 0; t += 2)
+    if (Suelta(o[t]) && Sesiones[o[t]].Posicion == t) x = t;
+  ASSERT_GE(x, 0);
+  enum Salida { OK, Enter, Tab };
+  const struct {
+    const char* nombre;
+    QSpinBox* TFormIntercambiar::*caja;
+    Salida salida;
+  } casos[] = {{"Día 1, OK", &TFormIntercambiar::EdDia1, OK},
+               {"Hora 1, Enter", &TFormIntercambiar::EdHora1, Enter},
+               {"Día 2, Tab", &TFormIntercambiar::EdDia2, Tab},
+               {"Hora 2, OK", &TFormIntercambiar::EdHora2, OK}};
+  std::vector<int32_t> antes;
+  for (int32_t s = 0; s <= UltimaSesion; ++s) antes.push_back(Sesiones[s].Posicion);
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ui_->mensajes.clear();
+    bool abierto = false, sigue = false, enLaCaja = false;
+    QString texto = QStringLiteral("?");
+    CuandoHaya([] { return FormIntercambiar && FormIntercambiar->isVisible(); }, [&] {
+      abierto = true;
+      QPointer<TFormIntercambiar> f = FormIntercambiar;
+      QApplication::setActiveWindow(f);
+      f->EdDia1->setValue(1);
+      f->EdHora1->setValue(1);
+      f->EdDia2->setValue(2);
+      f->EdHora2->setValue(2);
+      QSpinBox* caja = f->*c.caja;
+      QLineEdit* linea = caja->findChild<QLineEdit*>();
+      QTest::mouseClick(linea, Qt::LeftButton);
+      QTest::keyClick(caja, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClick(caja, Qt::Key_Backspace);
+      switch (c.salida) {
+        case OK: QTest::mouseClick(f->BOKdh, Qt::LeftButton); break;
+        case Enter: QTest::keyClick(caja, Qt::Key_Return); break;
+        case Tab:
+          QTest::keyClick(caja, Qt::Key_Tab);
+          QApplication::processEvents();
+          QTest::mouseClick(f->BOKdh, Qt::LeftButton);
+          break;
+      }
+      QApplication::processEvents();
+      if (!f) return;
+      sigue = f->isVisible();
+      enLaCaja = QApplication::focusWidget() == caja;
+      texto = linea->text();
+      if (f->isVisible()) QTest::mouseClick(f->BCancelardh, Qt::LeftButton);
+    });
+    Pulsar(x);
+    Boton("SpeedButtonIntercambiar");
+    QApplication::processEvents();
+    ASSERT_TRUE(abierto);
+    ASSERT_GE(ui_->mensajes.size(), 1u);
+    EXPECT_NE(ui_->mensajes[0].texto.find("Escriba un número de 0 a"), std::string::npos) << ui_->mensajes[0].texto;
+    EXPECT_TRUE(sigue);
+    EXPECT_TRUE(enLaCaja);
+    EXPECT_EQ(texto, QString());
+    std::vector<int32_t> ahora;
+    for (int32_t s = 0; s <= UltimaSesion; ++s) ahora.push_back(Sesiones[s].Posicion);
+    EXPECT_EQ(ahora, antes);
+    Sano("after the swap dialog", 0);
   }
 }
