@@ -24,18 +24,22 @@ class TRecorridoEjemplo : public ::testing::Test {
   explicit TRecorridoEjemplo(const char* programa) : programa_(programa) {}
 
   void SetUp() override {
-    AplicacionDePrueba(programa_);
-    DirPrograma = prog_.ruta();
-    InstalarServiciosPrograma();
+    ASSERT_NO_FATAL_FAILURE(MostrarVentana());
     archivo_ = CopiarEjemplo(prog_.ruta());
-    ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog_.ruta(), dm_, v_));
-    v_->resize(1280, 800);
-    v_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(v_.get()));
     ASSERT_EQ(AbrirHorario(*v_, archivo_.string(), false), 1);
     QApplication::processEvents();
     marco_ = dynamic_cast<TMarcoDatos*>(MarcoDatos);
     ASSERT_NE(marco_, nullptr);
+  }
+  // The program's services and its main window shown, no school open yet.
+  void MostrarVentana() {
+    AplicacionDePrueba(programa_);
+    DirPrograma = prog_.ruta();
+    InstalarServiciosPrograma();
+    ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog_.ruta(), dm_, v_));
+    v_->resize(1280, 800);
+    v_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(v_.get()));
   }
   void TearDown() override {
     v_.reset();

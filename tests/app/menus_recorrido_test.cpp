@@ -33,6 +33,7 @@
 #include "tests/CuandoHaya.h"
 #include "tests/MarcasProhibidas.h"
 #include "tests/TempDir.h"
+#include "tests/app/RecorridoEjemplo.h"
 #include "tests/app/VentanaReal.h"
 
 // Fontconfig keeps its configuration for the life of the process.
@@ -72,25 +73,15 @@ TOferta Oferta(TMainForm& v) {
   return o;
 }
 
-class Menus : public ::testing::Test {
+// The walk starts with no school open: the window only, the school opened
+// by the walk's own steps. Questions are answered No, as a user keeping
+// what he has would.
+class Menus : public TRecorridoEjemplo {
  protected:
+  Menus() : TRecorridoEjemplo("test_menus_recorrido") {}
   void SetUp() override {
-    AplicacionDePrueba("test_menus_recorrido");
-    DirPrograma = prog_.ruta();
-    InstalarServiciosPrograma();
-    ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog_.ruta(), dm_, v_));
-    v_->resize(1280, 800);
-    v_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(v_.get()));
+    ASSERT_NO_FATAL_FAILURE(MostrarVentana());
     QApplication::processEvents();
-  }
-  void TearDown() override {
-    v_.reset();
-    dm_.reset();
-    Servicios = TServiciosMain{};
-    DirPrograma.clear();
-    ArchivoDatos.clear();
-    DatosCargados = 0;
   }
   // The sample school, solved or with no timetable made yet, opened as
   // the file commands open it.
@@ -159,11 +150,6 @@ class Menus : public ::testing::Test {
     return {};
   }
 
-  TempDir prog_;
-  // Questions are answered No, as a user keeping what he has would.
-  plat::UiDePrueba ui_;
-  std::unique_ptr<TDataMod> dm_;
-  std::unique_ptr<TMainForm> v_;
 };
 
 // The commands that act on the data frame only while its tool-bar panel is
