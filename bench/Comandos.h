@@ -21,8 +21,9 @@ int ComandoEjemplo(int argc, char** argv);
 int ComandoDeterminismo(int argc, char** argv);
 
 // regenerar --in A.DAT --out B.DAT [--insert-hour K|--delete-hour K|
-// --insert-day K|--delete-day K]: the change of the week (K from 1, as in
-// the structure dialog), if any, then the regeneration; writes B.
+// --insert-day K|--delete-day K|--replace-teacher K|--replace-classroom K]
+// [--lines N]: the change of the week (K from 1, as in the structure
+// dialog) or of N lines, if any, then the regeneration; writes B.
 int ComandoRegenerar(int argc, char** argv);
 // fundir --in A.DAT --in2 B.DAT --out C.DAT [--first-hours H1,H2]: merges
 // two timetable files as the merge wizard does and writes the result.
