@@ -1,6 +1,7 @@
 #include "model/Regenerar.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 #include <string>
@@ -16,6 +17,7 @@
 #include "model/NumerarSinComprobaciones.h"
 #include "model/Organizar.h"
 #include "model/Preferencias.h"
+#include "model/Probar.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
 
@@ -131,35 +133,72 @@ void RecorrerNuevo(int32_t c, int& tam, int32_t& menor) {
   tam = 0;
 }
 
-// Each old member, in old order, takes the first free one of the records
-// [base, base + n) that matches it. Fills nuevas/origen; false when some
-// old member finds none.
+// How well a new record continues an old one: the same subject line first,
+// then the most attributes equal. 0 when the match value refuses it.
+int Afinidad(int valor, const TSesion& t, const TSesion& o) {
+  if (valor == 0) return 0;
+  return (t.Linea == o.Linea ? 8 : 0) + std::popcount(static_cast<unsigned>(valor & 15)) + 1;
+}
+
+// Each old member, in old order, takes the free one of the records
+// [base, base + n) that continues it best (the first of equals). Fills
+// nuevas/origen and adds the members' affinities to `afinidad`; false when
+// some old member finds none.
 template <class Comparar>
 bool Emparejar(const std::vector<TSesion>& viejas, int32_t o0, int n, int32_t base, int pasada,
                Comparar comparar, std::vector<int32_t>& nuevas, std::vector<int>& origen,
-               int& minimo, int& ultimo) {
+               int& minimo, int& ultimo, int& afinidad) {
   nuevas.assign(n, -1);
   origen.assign(n, -1);
   minimo = 15;
+  afinidad = 0;
   for (int h = 0; h < n; ++h) {
-    bool hallado = false;
-    for (int j = 0; j < n && !hallado; ++j) {
+    int mejor = -1, mejorAfinidad = 0, mejorValor = 0;
+    for (int j = 0; j < n; ++j) {
       if (origen[j] >= 0) continue;
       const int v = comparar(Sesiones[base + j], viejas[o0 + h]);
       if (!Vale(v, pasada)) continue;
-      hallado = true;
-      nuevas[j] = base + j;
-      origen[j] = h;
-      minimo = std::min(minimo, v);
-      ultimo = v;
+      const int a = Afinidad(v, Sesiones[base + j], viejas[o0 + h]);
+      if (a > mejorAfinidad) mejor = j, mejorAfinidad = a, mejorValor = v;
     }
-    if (!hallado) return false;
+    if (mejor < 0) return false;
+    nuevas[mejor] = base + mejor;
+    origen[mejor] = h;
+    minimo = std::min(minimo, mejorValor);
+    ultimo = mejorValor;
+    afinidad += mejorAfinidad;
   }
   return true;
 }
 
+// The best of the candidate rings, the first of equals; a candidate that
+// cannot be bettered ends the search.
+struct Mejor {
+  int valor = 0, afinidad = 0;
+  std::vector<int32_t> nuevas;
+  std::vector<int> origen;
+  // True when the search may stop.
+  bool Proponer(int v, int a, int maxima, std::vector<int32_t>& n, std::vector<int>& o) {
+    if (a > afinidad) {
+      valor = v;
+      afinidad = a;
+      nuevas.swap(n);
+      origen.swap(o);
+    }
+    return afinidad >= maxima;
+  }
+  int Dar(std::vector<int32_t>& n, std::vector<int>& o) {
+    n.swap(nuevas);
+    o.swap(origen);
+    return valor;
+  }
+};
+
+constexpr int kAfinidadMaxima = 8 + 4 + 1;
+
 int BuscarEstandar(const std::vector<TSesion>& viejas, int32_t o0, int n, int pasada,
                    std::vector<int32_t>& nuevas, std::vector<int>& origen) {
+  Mejor mejor;
   for (int32_t c = 0; c <= UltimaSesion; ++c) {
     if (Sesiones[c].MarcaRegenera || !Vale(CompararSesiones(Sesiones[c], viejas[o0]), pasada))
       continue;
@@ -167,25 +206,29 @@ int BuscarEstandar(const std::vector<TSesion>& viejas, int32_t o0, int n, int pa
     int32_t menor;
     RecorrerNuevo(c, tam, menor);
     if (tam != n || menor + n - 1 > UltimaSesion) continue;
-    int minimo = 0, ultimo = 0;
-    if (Emparejar(viejas, o0, n, menor, pasada, CompararSesiones, nuevas, origen, minimo, ultimo))
-      return minimo;
+    int minimo = 0, ultimo = 0, afinidad = 0;
+    if (Emparejar(viejas, o0, n, menor, pasada, CompararSesiones, nuevas, origen, minimo, ultimo,
+                  afinidad) &&
+        mejor.Proponer(minimo, afinidad, kAfinidadMaxima * n, nuevas, origen))
+      break;
   }
-  return 0;
+  return mejor.Dar(nuevas, origen);
 }
 
 int BuscarSesionesEditadas(const std::vector<TSesion>& viejas, int32_t o0, int n, int pasada,
                            std::vector<int32_t>& nuevas, std::vector<int>& origen) {
+  Mejor mejor;
   for (int32_t c = 0; c + n - 1 <= UltimaSesion; ++c) {
     if (Sesiones[c].MarcaRegenera ||
         !Vale(CompararSesionesEditadas(Sesiones[c], viejas[o0]), pasada))
       continue;
-    int minimo = 0, ultimo = 0;
+    int minimo = 0, ultimo = 0, afinidad = 0;
     if (Emparejar(viejas, o0, n, c, pasada, CompararSesionesEditadas, nuevas, origen, minimo,
-                  ultimo))
-      return ultimo;
+                  ultimo, afinidad) &&
+        mejor.Proponer(ultimo, afinidad, kAfinidadMaxima * n, nuevas, origen))
+      break;
   }
-  return 0;
+  return mejor.Dar(nuevas, origen);
 }
 
 // Files before 'E' keep one record per lesson with its whole length, where
@@ -212,9 +255,9 @@ int BuscarSesionesNuevasAntiguo(const std::vector<TSesion>& viejas, int32_t o0, 
       bool libre = true;  // the whole new ring still unplaced
       for (int j = 0; j < n && libre; ++j) libre = Sesiones[menor + j].Posicion < 0;
       if (!libre) continue;
-      int minimo = 0, ultimo = 0;
+      int minimo = 0, ultimo = 0, afinidad = 0;
       if (Emparejar(viejas, o0, n, menor, pasada, CompararSesionesAntiguo, nuevas, origen, minimo,
-                    ultimo))
+                    ultimo, afinidad))
         return minimo;
     }
     return 0;
@@ -387,8 +430,14 @@ bool Llevar(const TSesion& o, TSesion& t, const std::vector<int32_t>& nuevas) {
 
 void QuitarAnillo(int32_t s) { QuitarSesion(s); }
 
-// The ring to remove when x (of p's ring) and y (of N's ring) clash.
+// Rings carried over by an exact match: their data did not change.
+std::vector<char> g_exacto;
+bool Exacta(int32_t s) { return s >= 0 && s < static_cast<int32_t>(g_exacto.size()) && g_exacto[s]; }
+
+// The ring to remove when x (of p's ring) and y (of N's ring) clash: the
+// one whose data changed yields to one whose data did not; else as ever.
 int32_t Perdedora(int32_t p, int32_t n, int32_t x, int32_t y) {
+  if (Exacta(p) != Exacta(n)) return Exacta(p) ? n : p;
   if (!ConConexion(Sesiones[y])) return n;
   if (!ConConexion(Sesiones[x])) return p;
   return n;
@@ -412,7 +461,7 @@ void PrimerBarrido() {
     for (int32_t n = p + 1; n <= UltimaSesion && Colocada(p); ++n) {
       if (!Colocada(n) || Sesiones[n].NCon == Sesiones[p].NCon) continue;
       if (Sesiones[n].Linea == Sesiones[p].Linea) {
-        if (SesionesSolapadas(p, n)) QuitarAnillo(n);
+        if (SesionesSolapadas(p, n)) QuitarAnillo(Exacta(n) && !Exacta(p) ? p : n);
         continue;
       }
       if (MismaConexion(p, n)) continue;
@@ -515,60 +564,56 @@ void ComprobarAnillos() {
   }
 }
 
-// Every placed ring entered again from empty grids; a ring that can no
-// longer be entered is removed.
+// Every placed ring entered again from empty grids, those whose data did
+// not change first; a ring that can no longer be entered is removed.
 void RehacerRejillas() {
   VaciarRejillas();
-  for (int32_t s = 0; s <= UltimaSesion; ++s)
-    if (Colocada(s) && !EntrarEnRejillas(s, true)) QuitarAnillo(s);
+  for (int vuelta = 0; vuelta < 2; ++vuelta)
+    for (int32_t s = 0; s <= UltimaSesion; ++s)
+      if (Exacta(s) == (vuelta == 0) && Colocada(s) && !EntrarEnRejillas(s, true)) QuitarAnillo(s);
 }
 
-// New sessions placed before and unplaced now. A new session that was given
-// an old placement and lost it is one; for the others, an old session of
-// the same line left unplaced accounts for it first, then an old placed
-// session of the same line that nothing continued makes it one (its length
-// or its line's sessions changed). A session of a new line is none.
+// A changed ring carried onto a mark that forbids it (its group's, teacher's,
+// classroom's or line's) goes, unless its old group, teacher and classroom
+// stood on such a mark there too: that was the user's choice, not the change.
+void QuitarEnMarcaProhibida(const std::vector<TSesion>& viejas,
+                            const std::vector<int32_t>& origenDe) {
+  for (int32_t t = 0; t <= UltimaSesion; ++t) {
+    if (!Colocada(t) || Exacta(t) || origenDe[t] < 0 || !UnidadEnMarcaProhibida(Sesiones[t]))
+      continue;
+    const TSesion& o = viejas[origenDe[t]];
+    TSesion antes = Sesiones[t];
+    antes.Grupo = o.Grupo;
+    antes.Prof = o.Prof;
+    antes.Aula = o.Aula;
+    if (!UnidadEnMarcaProhibida(antes)) QuitarAnillo(t);
+  }
+}
+
+// New sessions placed before and unplaced now: line by line, as many half
+// hours as the line had placed before (those the caller took out counting
+// as placed) less those it has placed now, taken from its unplaced
+// sessions, those that were given an old placement first.
 std::vector<int32_t> SesionesPerdidas(const std::vector<TSesion>& viejas,
                                       const std::vector<int32_t>& origenDe,
                                       const std::vector<char>& quitadaAntes) {
-  const auto colocadaAntes = [&](std::size_t o) {
-    return viejas[o].Posicion >= 0 || quitadaAntes[o];
-  };
+  std::vector<int64_t> faltan(MaxLineas, 0);
+  for (std::size_t o = 0; o < viejas.size(); ++o) {
+    const TSesion& v = viejas[o];
+    if (EsReal(v) && (v.Posicion >= 0 || quitadaAntes[o])) faltan[v.Linea] += std::max<int>(v.Duracion, 1);
+  }
+  for (int32_t t = 0; t <= UltimaSesion; ++t)
+    if (Colocada(t)) faltan[Sesiones[t].Linea] -= std::max<int>(Sesiones[t].Duracion, 1);
   std::vector<int32_t> perdidas;
-  std::vector<char> usada(viejas.size(), 0), pendiente(UltimaSesion + 1, 0);
-  for (std::size_t o = 0; o < viejas.size(); ++o)
-    if (viejas[o].MarcaRegenera) usada[o] = 1;  // carried over
-  for (int32_t t = 0; t <= UltimaSesion; ++t) {
-    const TSesion& m = Sesiones[t];
-    if (!EsReal(m) || m.Posicion >= 0) continue;
-    if (origenDe[t] >= 0) perdidas.push_back(t);
-    else pendiente[t] = 1;
-  }
-  for (int32_t t = 0; t <= UltimaSesion; ++t) {
-    if (!pendiente[t]) continue;
-    const TSesion& m = Sesiones[t];
-    for (std::size_t o = 0; o < viejas.size(); ++o) {
-      const TSesion& v = viejas[o];
-      if (usada[o] || !EsReal(v) || colocadaAntes(o) || v.Linea != m.Linea || v.Asig != m.Asig ||
-          v.Prof != m.Prof || v.Grupo != m.Grupo || v.Aula != m.Aula)
+  for (int vuelta = 0; vuelta < 2; ++vuelta)
+    for (int32_t t = 0; t <= UltimaSesion; ++t) {
+      const TSesion& m = Sesiones[t];
+      if (!EsReal(m) || m.Posicion >= 0 || (origenDe[t] >= 0) != (vuelta == 0) ||
+          faltan[m.Linea] <= 0)
         continue;
-      usada[o] = 1;
-      pendiente[t] = 0;
-      break;
-    }
-  }
-  for (int32_t t = 0; t <= UltimaSesion; ++t) {
-    if (!pendiente[t]) continue;
-    const TSesion& m = Sesiones[t];
-    for (std::size_t o = 0; o < viejas.size(); ++o) {
-      const TSesion& v = viejas[o];
-      if (usada[o] || !EsReal(v) || !colocadaAntes(o) || v.Linea != m.Linea || v.Asig != m.Asig)
-        continue;
-      usada[o] = 1;
+      faltan[m.Linea] -= std::max<int>(m.Duracion, 1);
       perdidas.push_back(t);
-      break;
     }
-  }
   std::sort(perdidas.begin(), perdidas.end());
   return perdidas;
 }
@@ -688,6 +733,10 @@ int Regenerar(const std::vector<int32_t>& quitadasAntes) {
   for (int32_t s = 0; s <= UltimaSesion; ++s) Sesiones[s].MarcaRegenera = 0;
   for (TSesion& o : viejas) o.MarcaRegenera = 0;
   origenDe.assign(UltimaSesion + 1, -1);
+  g_exacto.assign(UltimaSesion + 1, 0);
+  struct OlvidarExactas {
+    ~OlvidarExactas() { g_exacto.clear(); }
+  } olvidarExactas;
 
   // Carry the old placements over: exact matches first, then close ones.
   std::vector<int32_t> nuevas;
@@ -708,7 +757,8 @@ int Regenerar(const std::vector<int32_t>& quitadasAntes) {
         const int pct = static_cast<int>(int64_t{std::min(i, UltimaSesion)} * 100 / UltimaSesion);
         if (pct % 2 == 0) plat::ui().Medidor(pct, 100);
       }
-      if (BuscarSesionesNuevas(viejas, o0, n, pasada, nuevas, origen) == 0) continue;
+      const int valor = BuscarSesionesNuevas(viejas, o0, n, pasada, nuevas, origen);
+      if (valor == 0) continue;
       bool fuera = false;
       for (std::size_t h = 0; h < nuevas.size(); ++h) {
         const int32_t t = nuevas[h];
@@ -723,6 +773,7 @@ int Regenerar(const std::vector<int32_t>& quitadasAntes) {
         vieja.MarcaRegenera = 1;
         if (!EsReal(Sesiones[t])) continue;
         origenDe[t] = o0 + origen[h];
+        g_exacto[t] = valor == 15;
         if (!EntrarEnRejillas(t, false)) fuera = true;
       }
       // A ring is placed whole or not at all.
@@ -735,6 +786,7 @@ int Regenerar(const std::vector<int32_t>& quitadasAntes) {
     }
   }
   ComprobarAnillos();
+  QuitarEnMarcaProhibida(viejas, origenDe);
 
   plat::ui().TextoEstado(0, plat::Win1252AUtf8(trabajando + " 3/4"));
   for (int32_t s = 0; s <= UltimaSesion; ++s) Sesiones[s].MarcaRegenera = 0;

@@ -1,0 +1,204 @@
+// Rebuilding the sessions after a teacher or a classroom is replaced in some
+// lines of a solved timetable: every lesson keeps its own start or is taken
+// out and listed, and the lines nobody edited stay as they were.
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/text/Texto.h"
+#include "storage/Archivo.h"
+#include "tests/MarcasProhibidas.h"
+#include "tests/generator/Fixture.h"
+
+namespace gentest {
+namespace {
+
+bool Real(const TSesion& m) { return m.Linea >= 0 && m.Linea < MaxLineas; }
+int Medias(const TSesion& m) { return std::max<int>(m.Duracion, 1); }
+
+// Each line's placed starts (sorted) and placed half hours.
+struct PorLinea {
+  std::map<int32_t, std::vector<int32_t>> inicios;
+  std::map<int32_t, int> medias;
+  static PorLinea Tomar() {
+    PorLinea f;
+    for (int32_t s = 0; s <= UltimaSesion; ++s) {
+      const TSesion& m = Sesiones[s];
+      if (!Real(m) || m.Posicion < 0) continue;
+      f.inicios[m.Linea].push_back(m.Posicion);
+      f.medias[m.Linea] += Medias(m);
+    }
+    for (auto& [l, v] : f.inicios) std::sort(v.begin(), v.end());
+    return f;
+  }
+  std::vector<int32_t> De(int32_t l) const {
+    const auto it = inicios.find(l);
+    return it == inicios.end() ? std::vector<int32_t>{} : it->second;
+  }
+  int MediasDe(int32_t l) const {
+    const auto it = medias.find(l);
+    return it == medias.end() ? 0 : it->second;
+  }
+};
+
+class RegeneracionTrasEditar : public Generador {
+ public:
+  void SetUp() override {
+    Generador::SetUp();
+    VersionArchivo = VersionArchivoActual;
+    ReorganizacionAutomatica = 0;
+    listadas_.clear();
+    SesionesQuitadasRegenerar = [this](const std::vector<int32_t>& p) {
+      listadas_.insert(listadas_.end(), p.begin(), p.end());
+    };
+  }
+  void TearDown() override {
+    SesionesQuitadasRegenerar = nullptr;
+    FuncionNumerar = NumerarSinComprobaciones;
+    VersionArchivo = VersionArchivoActual;
+    Generador::TearDown();
+  }
+
+  // MAT G2 P3 in A1 left unplaced (a line the others' old lessons must not
+  // take), MAT G1 P1 in A1 on Monday and Tuesday at the first hour, HIS G2
+  // P2 in A2 on Monday at the first hour, LEN G1 P2 in A2 on Wednesday; P2
+  // may not teach on Tuesday at the first hour.
+  void Pequena() {
+    for (const char* a : {"MAT", "LEN", "HIS"}) Asig(a);
+    for (const char* g : {"G1", "G2"}) Grupo(g);
+    for (const char* p : {"P1", "P2", "P3"}) Prof(p);
+    for (const char* a : {"A1", "A2"}) Aula(a);
+    Linea("MAT", "G2", "P3", {"A1"}, "1", "1");
+    Linea("MAT", "G1", "P1", {"A1"}, "2", "11");
+    Linea("HIS", "G2", "P2", {"A2"}, "1", "1");
+    Linea("LEN", "G1", "P2", {"A2"}, "1", "1");
+    Organizar();
+    SolucionCargada = 1;
+    Profes[1].Marcas[Hora(1, 0)] = Profes[1].Marcas[Hora(1, 0) + 1] = 'x';
+    ASSERT_EQ(PonerSesion(SesionDe(1, 0), Hora(0, 0)), 1);
+    ASSERT_EQ(PonerSesion(SesionDe(1, 1), Hora(1, 0)), 1);
+    ASSERT_EQ(PonerSesion(SesionDe(2), Hora(0, 0)), 1);
+    ASSERT_EQ(PonerSesion(SesionDe(3), Hora(2, 0)), 1);
+    ASSERT_EQ(ComprobarSinChoques(), 0);
+  }
+
+  // The solved sample school (the bench's medium school after a place-all
+  // run).
+  void Ejemplo() { ASSERT_TRUE(CargarArchivoDatos(MORBELAN_EJEMPLO_RESUELTO)); }
+
+  // Replaces, in the first `n` lines naming it, the k-th teacher code (or
+  // single classroom code) of those named by at least `n` lines, in order
+  // of appearance, by the code the lines name next, as a replace-all in
+  // the data leaves them. Returns the lines edited.
+  static std::set<int32_t> Reemplazar(bool profesor, int k, int n) {
+    const auto campo = [profesor](TLineaAsig& l) -> char* { return profesor ? l.Prof : l.Aula[0]; };
+    const auto codigo = [&](TLineaAsig& l) {
+      const std::string c(plat::TextoCampo(campo(l), 11));
+      return l.Id == NINGUNO || c == "*" || (!profesor && l.Aula[1][0] != '\0') ? std::string()
+                                                                               : c;
+    };
+    std::vector<std::string> codigos;
+    std::map<std::string, int> veces;
+    for (int32_t i = 0; i < NumLineas; ++i)
+      if (const std::string c = codigo(LineasAsig[i]); !c.empty() && veces[c]++ == 0)
+        codigos.push_back(c);
+    std::vector<std::size_t> candidatos;
+    for (std::size_t j = 0; j < codigos.size(); ++j)
+      if (veces[codigos[j]] >= n) candidatos.push_back(j);
+    std::set<int32_t> editadas;
+    if (codigos.size() < 2 || candidatos.empty()) return editadas;
+    const std::size_t j = candidatos[static_cast<std::size_t>(k - 1) % candidatos.size()];
+    const std::string viejo = codigos[j], nuevo = codigos[(j + 1) % codigos.size()];
+    for (int32_t i = 0; i < NumLineas && static_cast<int>(editadas.size()) < n; ++i)
+      if (codigo(LineasAsig[i]) == viejo) {
+        plat::CopiarCampo(campo(LineasAsig[i]), 11, nuevo);
+        editadas.insert(i);
+      }
+    SesionesAlDia = 0;
+    return editadas;
+  }
+
+  std::vector<int32_t> listadas_;
+};
+
+// After the rebuild: no clash, nothing on a mark that forbids it, every
+// lesson of a line nobody edited where it was, every lesson of an edited
+// line on one of its line's former starts or unplaced, and the list naming
+// exactly the half hours each line lost, each session once, all unplaced.
+void ComprobarReconstruccion(const PorLinea& antes, const std::set<int32_t>& editadas,
+                             const std::vector<int32_t>& listadas) {
+  const PorLinea despues = PorLinea::Tomar();
+  std::string informe;
+  EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+  EXPECT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
+  std::map<int32_t, int> listadasPorLinea;
+  std::set<int32_t> vistas;
+  for (int32_t s : listadas) {
+    ASSERT_TRUE(s >= 0 && s <= UltimaSesion) << s;
+    EXPECT_TRUE(vistas.insert(s).second) << "listed twice: " << s;
+    EXPECT_TRUE(Real(Sesiones[s])) << s;
+    EXPECT_LT(Sesiones[s].Posicion, 0) << "listed but placed: " << s;
+    listadasPorLinea[Sesiones[s].Linea] += Medias(Sesiones[s]);
+  }
+  for (int32_t l = 0; l < NumLineas; ++l) {
+    SCOPED_TRACE("line " + std::to_string(l));
+    const std::vector<int32_t> a = antes.De(l), d = despues.De(l);
+    if (!editadas.count(l)) EXPECT_EQ(d, a) << "a line nobody edited moved or lost lessons";
+    else EXPECT_TRUE(std::includes(a.begin(), a.end(), d.begin(), d.end()))
+        << "an edited line's lesson moved to a start its line never had";
+    EXPECT_EQ(listadasPorLinea[l], std::max(0, antes.MediasDe(l) - despues.MediasDe(l)));
+  }
+}
+
+TEST_F(RegeneracionTrasEditar, ATeacherOrClassroomReplacedInSomeLinesMovesNothingElse) {
+  struct Caso {
+    const char* nombre;
+    bool ejemplo;  // the sample school, else the small one
+    bool profesor;
+    int k, n;
+  };
+  const Caso casos[] = {
+      {"small: P1 by P2, busy on one lesson's hour, forbidden on the other's", false, true, 2, 1},
+      {"small: A1 by A2, taken on one lesson's hour", false, false, 1, 2},
+      {"sample: a teacher in four lines", true, true, 1, 4},
+      {"sample: another teacher in four lines", true, true, 3, 4},
+      {"sample: a classroom in four lines", true, false, 1, 4},
+      {"sample: another classroom in four lines", true, false, 2, 4},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    TearDown();
+    SetUp();
+    if (c.ejemplo) Ejemplo();
+    else Pequena();
+    if (HasFatalFailure()) return;
+    const PorLinea antes = PorLinea::Tomar();
+    ASSERT_FALSE(antes.inicios.empty());
+    const std::set<int32_t> editadas = Reemplazar(c.profesor, c.k, c.n);
+    ASSERT_EQ(static_cast<int>(editadas.size()), c.n);
+    ASSERT_EQ(Regenerar(), 1);
+    ComprobarReconstruccion(antes, editadas, listadas_);
+  }
+}
+
+// The small school's teacher change, told lesson by lesson: both lessons of
+// the edited line go (one clashes with the new teacher, the other stands
+// on his forbidden hour) and are listed; the unplaced line stays unplaced.
+TEST_F(RegeneracionTrasEditar, TheChangedLineYieldsAndIsListed) {
+  Pequena();
+  Reemplazar(true, 2, 1);
+  ASSERT_EQ(Regenerar(), 1);
+  EXPECT_LT(Sesiones[SesionDe(0)].Posicion, 0);
+  EXPECT_LT(Sesiones[SesionDe(1, 0)].Posicion, 0);
+  EXPECT_LT(Sesiones[SesionDe(1, 1)].Posicion, 0);
+  EXPECT_EQ(Sesiones[SesionDe(2)].Posicion, Hora(0, 0));
+  EXPECT_EQ(Sesiones[SesionDe(3)].Posicion, Hora(2, 0));
+  std::sort(listadas_.begin(), listadas_.end());
+  EXPECT_EQ(listadas_, (std::vector<int32_t>{SesionDe(1, 0), SesionDe(1, 1)}));
+}
+
+}  // namespace
+}  // namespace gentest
