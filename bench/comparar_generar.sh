@@ -10,7 +10,7 @@
 # ROWS overrides what runs: "school power" pairs separated by ";", where a
 # school is a .DAT file or a name that `generar --school` knows. The default
 # is the two real-shaped schools at power 5 and the bench's own schools.
-# SEEDS (default "1 2 3") and SCHOOLS_DIR (default /work/shared/bench-schools)
+# SEEDS (default "1 2 3") and SCHOOLS_DIR (default bench/escuelas beside this script)
 # may be set too.
 set -euo pipefail
 if [ $# -lt 2 ]; then
@@ -20,7 +20,7 @@ fi
 viejo="$(realpath "$1")"
 nuevo="$(realpath "$2")"
 veces="${3:-3}"
-dir="${SCHOOLS_DIR:-/work/shared/bench-schools}"
+dir="${SCHOOLS_DIR:-$(cd "$(dirname "$0")" && pwd)/escuelas}"
 semillas="${SEEDS:-1 2 3}"
 filas="${ROWS:-$dir/cruzado30.DAT 5;$dir/cruzado20.DAT 5;hard 5;full40 3;full55 3}"
 tmp="$(mktemp -d)"
