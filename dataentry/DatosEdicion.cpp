@@ -128,7 +128,7 @@ bool TMarcoDatos::EntradaEnFila(const TDBGrid* g, TTable& t) {
 void TMarcoDatos::DBGridAsigCellChanged() {
   if (EscribiendoTablas() || !TablaActual) return;
   TTable& t = *TablaActual;
-  const bool entrada = EntradaEnFila(DBGridAsig, t);
+  const bool entrada = EntradaEnFila(DBGridAsig, t) || colocandoAlta_;
   if (&t == &DataMod->TablaAsig &&
       CompletarFila(t, false, entrada) == TCompletado::SinAsignatura)
     return;
@@ -138,7 +138,7 @@ void TMarcoDatos::DBGridAsigCellChanged() {
 
 void TMarcoDatos::DBGridAsigEstructCellChanged() {
   if (EscribiendoTablas() || TablaActual != &DataMod->TablaAsigEstruct) return;
-  CompletarFila(*TablaActual, false, EntradaEnFila(GrillaActual, *TablaActual));
+  CompletarFila(*TablaActual, false, EntradaEnFila(GrillaActual, *TablaActual) || colocandoAlta_);
   ActualizarPreferencias();
 }
 
