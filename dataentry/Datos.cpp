@@ -138,15 +138,6 @@ void TMarcoDatos::EnlazarTablas() {
       CompletarSesionesAlPostear(x);
       DataSourcesUpdateData(x);
     };
-  // A new row is entered afresh, even when it takes the model slot of one
-  // given up just before: its first cell change is no cell left.
-  for (TTable* t : {&DataMod->TablaAsig, &DataMod->TablaAsigEstruct}) {
-    auto previo = t->OnNewRecord;
-    t->OnNewRecord = [this, previo](TTable& x) {
-      if (previo) previo(x);
-      ultimaCelda_ = {};
-    };
-  }
   {
     // The colour window follows the subject name under the cursor.
     auto previo = DataMod->TablaNomAsg.AfterScroll;
@@ -972,10 +963,8 @@ void TMarcoDatos::InsertarLinea() {
     if (n > 0) DesplazarNumeros(t, n + 1, -1);
     return;
   }
-  if (&t == &DataMod->TablaAsig || &t == &DataMod->TablaAsigEstruct) {
-    const QScopedValueRollback<bool> colocando(colocandoAlta_, true);
+  if (&t == &DataMod->TablaAsig || &t == &DataMod->TablaAsigEstruct)
     g->SetCampoSeleccionado("EDIFICIO");
-  }
   if (n <= 0) return;  // the first row keeps the number its event gave it
   // The table in its order by number: the row stands before the one that
   // was current.

@@ -435,9 +435,6 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
     bool alta = false;
   };
   TCeldaVista ultimaCelda_;
-  // The insert-line command is putting the new row's cursor in its column:
-  // that is the row being entered, not a cell left.
-  bool colocandoAlta_ = false;
   // True when the cursor of `g` has just come into the current row of `t`.
   bool EntradaEnFila(const plat::TDBGrid* g, TTable& t);
   int enlaceErrores_ = -1;
