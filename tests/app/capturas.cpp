@@ -3011,9 +3011,8 @@ void PasosTeclasDeLinea() {
     QApplication::processEvents();
   };
   Paso("a line typed with Enter", [lineas, tecla] {
-    Luego(300);
     plat::TDBGrid* g = lineas();
-    if (!g || g->Modelo()->rowCount() < 1) return;
+    if (!g || g->Modelo()->rowCount() < 1) return Luego(300);
     if (FormBuscar) FormBuscar->hide();
     const auto celda = [g](const char* campo) {
       return QString::fromStdString(plat::Win1252AUtf8(g->Modelo()->Texto(0, campo))).trimmed();
@@ -3026,19 +3025,19 @@ void PasosTeclasDeLinea() {
     for (int i = 0; i < 12 && g->CampoSeleccionado() != "NHORAS"; ++i) tecla(Qt::Key_Return);
     Teclas(QStringLiteral("3\n"));
     Foto(QStringLiteral("teclas-enter-sesiones"));
+    Luego(300);
   });
   Paso("Enter to the end of the line", [lineas, tecla] {
-    Luego(300);
     plat::TDBGrid* g = lineas();
-    if (!g) return;
+    if (!g) return Luego(300);
     const int fila = g->currentIndex().row();
     for (int i = 0; i < 20 && g->currentIndex().row() == fila; ++i) tecla(Qt::Key_Return);
     Foto(QStringLiteral("teclas-enter-siguiente-linea"));
+    Luego(300);
   });
   Paso("Insert given up with Esc, Esc, Enter", [lineas, tecla] {
-    Luego(300);
     plat::TDBGrid* g = lineas();
-    if (!g || g->Modelo()->rowCount() < 3) return;
+    if (!g || g->Modelo()->rowCount() < 3) return Luego(300);
     ClicVisible(g, 2, "NHORAS");
     tecla(Qt::Key_Insert);
     Foto(QStringLiteral("teclas-insertar"));
@@ -3046,16 +3045,17 @@ void PasosTeclasDeLinea() {
     tecla(Qt::Key_Escape);
     tecla(Qt::Key_Return);
     Foto(QStringLiteral("teclas-insertar-abandonada"));
+    Luego(300);
   });
   Paso("Ctrl+S and Ctrl+R on the third line", [lineas, tecla] {
-    Luego(300);
     plat::TDBGrid* g = lineas();
-    if (!g || g->Modelo()->rowCount() < 3) return;
+    if (!g || g->Modelo()->rowCount() < 3) return Luego(300);
     ClicVisible(g, 2, "NHORAS");
     tecla(Qt::Key_S, Qt::ControlModifier);
     Foto(QStringLiteral("teclas-ctrl-s"));
     tecla(Qt::Key_R, Qt::ControlModifier);
     Foto(QStringLiteral("teclas-ctrl-r"));
+    Luego(300);
   });
   Paso("subject names: Insert and a repeated abbreviation", [tecla] {
     TMarcoDatos* m = Datos();
@@ -3079,25 +3079,25 @@ void PasosTeclasDeLinea() {
   });
   Paso("the repeated abbreviation kept", [] {
     Foto(QStringLiteral("teclas-nombres-repetida-guardada"));
-    Luego(300);
     Teclas(QStringLiteral("QZQ\n"));
     Foto(QStringLiteral("teclas-nombres-corregida"));
+    Luego(300);
   });
   Paso("find in the sessions", [lineas, tecla] {
-    Luego(300);
     TMarcoDatos* m = Datos();
-    if (!m) return;
+    if (!m) return Luego(300);
     Reactivar();
     QTabBar* barra = m->PageControl->tabBar();
     QTest::mouseClick(barra, Qt::LeftButton, {},
                       barra->tabRect(static_cast<int>(TPestana::Asig)).center());
     QApplication::processEvents();
     plat::TDBGrid* g = lineas();
-    if (!g || g->Modelo()->rowCount() < 1) return;
+    if (!g || g->Modelo()->rowCount() < 1) return Luego(300);
     ClicVisible(g, 0, "SESI");
     tecla(Qt::Key_U, Qt::ControlModifier);
     Foto(QStringLiteral("teclas-buscar-sesiones"));
     if (FormBuscar) FormBuscar->hide();
+    Luego(300);
   });
 }
 
