@@ -3,6 +3,7 @@
 #include "dataentry/Comandos.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -84,6 +85,57 @@ bool NomAsigUsada(int32_t id) {
   for (int32_t i = 0; FilasAsigProf && i < NumAsigProf && i < MaxAsigProf; ++i)
     if (FilasAsigProf[i].IdAsig == id) return true;
   return false;
+}
+
+void DesplazarNumeros(TTable& t, long desde, long paso) {
+  if (!t.Active() || t.State() != TDataSetState::dsBrowse || !t.FindField("N")) return;
+  const int campo = t.FieldByName("N").Index();
+  // The rows are chosen before any moves in the order.
+  std::vector<std::pair<TBookmark, long>> filas;
+  for (int f = 0; f < t.RecordCount(); ++f) {
+    const long v = std::atol(t.TextoFila(f, campo).c_str());
+    if (v >= desde) filas.emplace_back(t.BookmarkFila(f), v);
+  }
+  if (filas.empty()) return;
+  const TBookmark actual = t.GetBookmark();
+  TEscritura escritura(t);
+  for (const auto& [fila, v] : filas) {
+    if (!t.GotoBookmark(fila)) continue;
+    t.Edit();
+    try {
+      t.FieldByName("N").SetAsInteger(v + paso);
+      if (!t.Post()) t.Cancel();
+    } catch (const plat::dbase::EDatabaseError&) {
+      t.Cancel();
+    }
+  }
+  if (!t.GotoBookmark(actual) && !t.IsEmpty()) t.First();
+}
+
+bool HayNumero(TTable& t, long n) {
+  if (!t.Active() || !t.FindField("N")) return false;
+  const int campo = t.FindField("N")->Index();
+  for (int f = 0; f < t.RecordCount(); ++f)
+    if (std::atol(t.TextoFila(f, campo).c_str()) == n) return true;
+  return false;
+}
+
+long AbrevRepetida(TTable& t, std::string_view abrev) {
+  while (!abrev.empty() && abrev.back() == ' ') abrev.remove_suffix(1);
+  if (abrev.empty() || !t.Active() || !t.FindField("ABREV") || !t.FindField("ID") ||
+      !t.FindField("N"))
+    return -1;
+  const long propio = t.FindField("ID")->AsInteger();
+  const int cAbrev = t.FindField("ABREV")->Index();
+  const int cId = t.FindField("ID")->Index();
+  const int cN = t.FindField("N")->Index();
+  for (int f = 0; f < t.RecordCount(); ++f) {
+    if (std::atol(t.TextoFila(f, cId).c_str()) == propio) continue;
+    std::string otra = t.TextoFila(f, cAbrev);
+    while (!otra.empty() && otra.back() == ' ') otra.pop_back();
+    if (otra == abrev) return std::atol(t.TextoFila(f, cN).c_str());
+  }
+  return -1;
 }
 
 // ------------------------------------------------------------ commands
@@ -426,7 +478,17 @@ void TComandosLinea::RecuperarLinea() {
   TTable& d = *deposito_;
   if (!d.Active()) d.Open();
   if (d.IsEmpty()) return;
-  const std::string n = t.IsEmpty() ? std::string() : datos::Texto(t, "N");
+  std::string n = t.IsEmpty() ? std::string() : datos::Texto(t, "N");
+  d.First();
+  // A table in its numbers' order takes the row back at the number it had,
+  // the rows from there on moving one down: where it was, not after the
+  // row that took its place.
+  const bool porNumero = t.FindField("N") && d.FindField("N") &&
+                         plat::CompararSinMayusculas(t.IndexName(), "N") == 0;
+  if (const long suyo = porNumero ? std::atol(datos::Texto(d, "N").c_str()) : 0; suyo > 0) {
+    DesplazarNumeros(t, suyo, 1);
+    n = std::to_string(suyo);
+  }
   TInsercion insertada = TInsercion::Hecha;
   TBookmark fila;
   {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -107,6 +108,17 @@ class TComandosLinea {
   // from here.
   std::vector<TLineaAsig> lineasDeposito_;
 };
+
+// Every row of `t` numbered `desde` or more has its N moved by `paso`; the
+// cursor stays on its row. Nothing while a row is being edited.
+void DesplazarNumeros(TTable& t, long desde, long paso);
+// Some row of `t` is numbered `n`.
+bool HayNumero(TTable& t, long n);
+
+// The number N of another row of `t` (not the current one, told by its ID)
+// whose ABREV is `abrev` (Windows-1252, trailing blanks ignored); -1 when
+// none.
+long AbrevRepetida(TTable& t, std::string_view abrev);
 
 // A subject name is in use by a session, a line (as subject or activity) or
 // a teacher assignment.

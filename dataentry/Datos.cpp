@@ -18,10 +18,12 @@
 #include <QCheckBox>
 #include <QTabWidget>
 #include <QAction>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include "checks/Error.h"
 #include "model/K.h"
+#include "model/Mensajes.h"
 #include "platform/qt/BuscaDB.h"
 #include "platform/qt/Comandos.h"
 #include "platform/qt/NavegadorDB.h"
@@ -86,6 +88,7 @@ TMarcoDatos::~TMarcoDatos() {
   if (enlaceBandah_ && DataMod) DataMod->TablaGrup.QuitarEnlace(enlaceBandah_);
   if (enlaceConex_ && DataMod) DataMod->TablaConex.QuitarEnlace(enlaceConex_);
   if (enlaceActiv_ && DataMod) DataMod->TablaNomAsg.QuitarEnlace(enlaceActiv_);
+  if (huecoAlta_.tabla && DataMod) huecoAlta_.tabla->QuitarEnlace(huecoAlta_.enlace);
   FormDestroy();
 }
 
@@ -183,6 +186,16 @@ void TMarcoDatos::EnlazarTablas() {
     t->Presentacion("NHORAS").validar = [](std::string_view v) {
       return v.empty() ? std::string() : plat::Win1252AUtf8(HorasRechazadas(v));
     };
+  // A subject's abbreviation another subject has is refused as it is typed,
+  // naming that subject's number, rather than only when the tab is left.
+  DataMod->TablaNomAsg.Presentacion("ABREV").validar = [](std::string_view v) {
+    const long otra = AbrevRepetida(DataMod->TablaNomAsg, v);
+    if (otra < 0) return std::string();
+    std::string texto = Traducir("SErrAbrevRep", "Abreviatura repetida en nº %d");
+    if (const auto p = texto.find("%d"); p != std::string::npos)
+      texto.replace(p, 2, std::to_string(otra));
+    return plat::Win1252AUtf8(texto);
+  };
 }
 
 // ------------------------------------------------------------ life cycle
@@ -927,25 +940,56 @@ void TMarcoDatos::InsertarLinea() {
   // The row being left goes first, with what its open cell holds.
   if (!g->CerrarEditor()) return;
   if (t.State() != plat::dbase::TDataSetState::dsBrowse && !g->Post()) return;
+  CerrarHuecoAlta();
   long n = 0;
-  if (!t.IsEmpty()) {
-    try {
-      n = t.FieldByName("N").AsInteger();
-    } catch (const plat::dbase::EDatabaseError&) {
-      n = 0;
-    }
+  if (!t.IsEmpty() && t.FindField("N")) n = t.FieldByName("N").AsInteger();
+  // The new row takes the current row's number, and the rows from there on
+  // move one down: no two rows show one number. The number is one of the
+  // new row's defaults, not something typed: a row nobody types into is
+  // given up whatever leaves it.
+  if (n > 0) DesplazarNumeros(t, n, 1);
+  bool insertada = false;
+  {
+    auto previo = t.OnNewRecord;
+    t.OnNewRecord = [previo, n](TTable& x) {
+      if (previo) previo(x);
+      if (n > 0 && x.State() == plat::dbase::TDataSetState::dsInsert)
+        x.FieldByName("N").SetAsInteger(n);
+    };
+    const auto devolver = qScopeGuard([&t, previo] { t.OnNewRecord = previo; });
+    insertada = g->InsertarFila(false);
   }
-  if (!g->InsertarFila(false)) return;
+  if (!insertada) {
+    if (n > 0) DesplazarNumeros(t, n + 1, -1);
+    return;
+  }
   if (&t == &DataMod->TablaAsig || &t == &DataMod->TablaAsigEstruct)
     g->SetCampoSeleccionado("EDIFICIO");
   if (n <= 0) return;  // the first row keeps the number its event gave it
-  try {
-    // The new row takes the current row's number and the table its order
-    // by number, so the row stands next to the one that was current.
-    if (t.State() == plat::dbase::TDataSetState::dsBrowse) t.Edit();
-    t.FieldByName("N").SetAsInteger(n);
-    if (plat::CompararSinMayusculas(t.IndexName(), "N") != 0) t.SetIndexName("N");
-  } catch (const plat::dbase::EDatabaseError& e) {
-    Mensaje(e.what(), TitulosMensaje[0], plat::MB_OK | plat::MB_ICONSTOP);
-  }
+  // The table in its order by number: the row stands before the one that
+  // was current.
+  if (plat::CompararSinMayusculas(t.IndexName(), "N") != 0) t.SetIndexName("N");
+  // Given up, the row leaves no gap in the numbers.
+  huecoAlta_.tabla = &t;
+  huecoAlta_.n = n;
+  huecoAlta_.enlace = t.AnadirEnlace([this](TTable&, plat::dbase::TField*) {
+    if (huecoAlta_.pendiente) return;
+    huecoAlta_.pendiente = true;
+    QTimer::singleShot(0, this, [this] {
+      huecoAlta_.pendiente = false;
+      CerrarHuecoAlta();
+    });
+  });
+}
+
+void TMarcoDatos::CerrarHuecoAlta() {
+  if (!huecoAlta_.tabla) return;
+  TTable& t = *huecoAlta_.tabla;
+  if (t.Active() && t.State() == plat::dbase::TDataSetState::dsInsert) return;  // still typed
+  t.QuitarEnlace(huecoAlta_.enlace);
+  const long n = huecoAlta_.n;
+  huecoAlta_.tabla = nullptr;
+  huecoAlta_.enlace = -1;
+  if (t.Active() && t.State() == plat::dbase::TDataSetState::dsBrowse && !HayNumero(t, n))
+    DesplazarNumeros(t, n + 1, -1);
 }

@@ -415,6 +415,16 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
   bool erroresDeGenerar_ = false;
   bool revisionPendiente_ = false;
   void RevisarErrores();
+  // The number the insert-line command made room for while its row is
+  // typed; the link that hears the row end.
+  struct {
+    TTable* tabla = nullptr;
+    long n = 0;
+    int enlace = -1;
+    bool pendiente = false;
+  } huecoAlta_;
+  // The row made room for was given up: the rows after it close the gap.
+  void CerrarHuecoAlta();
   // The row of the line grids' last cell change: a new row's placeholder
   // subject becomes "-" only when a cell of that row is left, not as the
   // cursor comes into it (Down on the last line, Insert), so that a new

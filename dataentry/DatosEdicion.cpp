@@ -114,6 +114,14 @@ void TMarcoDatos::MostrarPestanaPrograma(TPestana p) {
 
 // ------------------------------------------------------------ cells
 
+namespace {
+// A new row nobody has typed into: the cursor moving in it leaves no cell,
+// so that it is given up, not stored without subject, whatever leaves it.
+bool Intacta(TTable& t) {
+  return t.Active() && t.State() == TDataSetState::dsInsert && !t.Modified();
+}
+}  // namespace
+
 bool TMarcoDatos::EntradaEnFila(const TDBGrid* g, TTable& t) {
   const TCeldaVista ahora{g, t.Active() && (!t.IsEmpty() || t.State() == TDataSetState::dsInsert)
                                  ? IdDeFila(t)
@@ -128,7 +136,7 @@ bool TMarcoDatos::EntradaEnFila(const TDBGrid* g, TTable& t) {
 void TMarcoDatos::DBGridAsigCellChanged() {
   if (EscribiendoTablas() || !TablaActual) return;
   TTable& t = *TablaActual;
-  const bool entrada = EntradaEnFila(DBGridAsig, t);
+  const bool entrada = EntradaEnFila(DBGridAsig, t) || Intacta(t);
   if (&t == &DataMod->TablaAsig &&
       CompletarFila(t, false, entrada) == TCompletado::SinAsignatura)
     return;
@@ -138,7 +146,8 @@ void TMarcoDatos::DBGridAsigCellChanged() {
 
 void TMarcoDatos::DBGridAsigEstructCellChanged() {
   if (EscribiendoTablas() || TablaActual != &DataMod->TablaAsigEstruct) return;
-  CompletarFila(*TablaActual, false, EntradaEnFila(GrillaActual, *TablaActual));
+  CompletarFila(*TablaActual, false,
+                EntradaEnFila(GrillaActual, *TablaActual) || Intacta(*TablaActual));
   ActualizarPreferencias();
 }
 

@@ -49,6 +49,9 @@ TFormBuscar::TFormBuscar(QWidget* propietario) : QDialog(propietario) {
   g->addWidget(TextoBuscar, 0, 1);
   g->addWidget(LReemplazar, 1, 0);
   g->addWidget(TextoReemplazar, 1, 1);
+  LColumna = new QLabel(this);
+  LColumna->setObjectName(QStringLiteral("LColumna"));
+  g->addWidget(LColumna, 2, 0, 1, 2);
   TextoBuscar->setMinimumWidth(200);
 
   auto* medio = new QHBoxLayout;
@@ -122,9 +125,10 @@ void TFormBuscar::ActualizarTitulo() {
   if (!isVisible()) return;
   plat::TDBGrid* g = Rejilla ? Rejilla() : nullptr;
   std::string titulo = Traducir("SBuscar", "Buscar");
+  std::string columna;
   if (g && g->Modelo()) {
     const int c = g->ColumnaDeCampo(g->CampoSeleccionado());
-    std::string columna = c >= 0 ? g->Modelo()->TituloColumna(c) : std::string();
+    columna = c >= 0 ? g->Modelo()->TituloColumna(c) : std::string();
     for (char& ch : columna)
       if (ch == '~') ch = ' ';
     titulo += " " + columna;
@@ -133,7 +137,13 @@ void TFormBuscar::ActualizarTitulo() {
       seguir_ = connect(s, &QItemSelectionModel::currentColumnChanged, this,
                         [this] { ActualizarTitulo(); });
   }
-  setWindowTitle(QString::fromStdString(plat::Win1252AUtf8(titulo)));
+  const QString caption = QString::fromStdString(plat::Win1252AUtf8(titulo));
+  setWindowTitle(caption);
+  LColumna->setText(QString::fromStdString(plat::Win1252AUtf8(
+      Traducir("SBuscarEnColumna", "Busca en la columna:") + " " + columna)));
+  // Wide enough for the whole caption beside the title bar's buttons.
+  const int ancho = fontMetrics().horizontalAdvance(caption) * 5 / 4 + 120;
+  if (width() < ancho) resize(ancho, height());
 }
 
 bool TFormBuscar::Preparar(plat::TDBGrid*& g, plat::dbase::TTable*& t, std::string& campo) {

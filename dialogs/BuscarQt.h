@@ -50,6 +50,9 @@ class TFormBuscar : public QDialog {
   TOpcionesBuscar Opciones() const;
 
   QLabel *LBuscar, *LReemplazar;
+  // Which column is searched, in words inside the window: a title bar may
+  // cut the caption.
+  QLabel* LColumna;
   QLineEdit *TextoBuscar, *TextoReemplazar;
   QCheckBox *CBMayoMin, *CBPalabraCompleta;
   QGroupBox* RBDireccion;

@@ -10,7 +10,9 @@
 # timetable, a start time refused and mended in the general parameters,
 # subject names typed into the empty grid; then the sample school's subject
 # lines: one typed and left with Down, an error under a filter and its
-# jump, a line suppressed with Ctrl+S and brought back with Ctrl+R.
+# jump, a line suppressed with Ctrl+S and brought back with Ctrl+R; a line
+# typed with Enter alone, Insert given up, Ctrl+S and Ctrl+R in place, a
+# repeated subject abbreviation refused where typed, the find window.
 #
 # With --idioma the sample school is walked in "ingles" (data tabs, the
 # generation, timetables, reports, the session and preference panels, a

@@ -925,7 +925,9 @@ void TDBGrid::AlternarCasilla(const QModelIndex& i) {
 }
 
 void TDBGrid::keyPressEvent(QKeyEvent* e) {
-  if (OnKeyPress && !e->text().isEmpty()) {
+  // The key rule judges typed characters only: Enter, Esc or Backspace are
+  // the grid's keys, whatever the column.
+  if (OnKeyPress && e->text().size() == 1 && e->text().at(0).isPrint()) {
     QChar c = e->text().at(0);
     OnKeyPress(*this, c);
     if (c.isNull()) {
@@ -991,20 +993,22 @@ void TDBGrid::keyPressEvent(QKeyEvent* e) {
     }
     if (e->key() == Qt::Key_Down && mods == Qt::NoModifier && escribible && insertar_ &&
         currentIndex().row() == modelo_->rowCount() - 1) {
-      // Down on the last row adds a row after it, unless the last row is an
-      // untouched new one.
-      if (CerrarEditor()) {
-        if (tabla_->State() == TDataSetState::dsInsert && !tabla_->Modified())
-          edit(currentIndex());
-        else
-          InsertarFila(true);
-      }
+      BajarDesdeUltimaFila();
       e->accept();
       return;
     }
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
       // Enter belongs to the grid: it never reaches a dialog's default button.
-      if (enterSiguiente_) {
+      if (enterSiguiente_ && escribible && insertar_ && currentIndex().isValid() &&
+          currentIndex().column() >= UltimaColumnaVisible()) {
+        // The end of the row: the row is written as Down writes it, and the
+        // next one is typed from its start.
+        const int fila = currentIndex().row();
+        if (fila == modelo_->rowCount() - 1)
+          BajarDesdeUltimaFila();
+        else if (CerrarEditor())
+          setCurrentIndex(modelo_->index(fila + 1, PrimeraColumnaFila()));
+      } else if (enterSiguiente_) {
         const QModelIndex siguiente = moveCursor(MoveNext, Qt::NoModifier);
         if (siguiente.isValid()) setCurrentIndex(siguiente);
       } else if (editorAbierto_ && CerrarEditor() && currentIndex().isValid()) {
@@ -1019,6 +1023,33 @@ void TDBGrid::keyPressEvent(QKeyEvent* e) {
     return;
   }
   QTableView::keyPressEvent(e);
+}
+
+// Down on the last row adds a row after it, unless the last row is an
+// untouched new one.
+void TDBGrid::BajarDesdeUltimaFila() {
+  if (!CerrarEditor()) return;
+  if (tabla_->State() == TDataSetState::dsInsert && !tabla_->Modified())
+    edit(currentIndex());
+  else
+    InsertarFila(true);
+}
+
+int TDBGrid::UltimaColumnaVisible() const {
+  if (!modelo_) return -1;
+  int c = modelo_->columnCount() - 1;
+  while (c >= 0 && isColumnHidden(c)) --c;
+  return c;
+}
+
+// Where a row is typed from: the column of a new row's first value, else
+// the first column in sight.
+int TDBGrid::PrimeraColumnaFila() const {
+  if (const int c = campoAlta_.empty() ? -1 : ColumnaDeCampo(campoAlta_); c >= 0 && !isColumnHidden(c))
+    return c;
+  int c = 0;
+  while (modelo_ && c < modelo_->columnCount() - 1 && isColumnHidden(c)) ++c;
+  return c;
 }
 
 void TDBGrid::keyReleaseEvent(QKeyEvent* e) {

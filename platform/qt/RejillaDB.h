@@ -197,6 +197,9 @@ class TDBGrid : public QTableView {
   void commitData(QWidget* editor) override;
 
  private:
+  void BajarDesdeUltimaFila();
+  int UltimaColumnaVisible() const;
+  int PrimeraColumnaFila() const;
   friend class TDelegadoDB;
   void SeguirCursor();
   bool Rechazado(QWidget* editor) const { return editor && editor == editorRechazado_; }

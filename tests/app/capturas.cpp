@@ -1697,6 +1697,8 @@ void PasosLineasTecleadas() {
   });
 }
 
+void PasosTeclasDeLinea();
+
 // The typed walk: a new timetable, a start time the hours grid refuses (its
 // message closed with Enter, the value kept for correction and mended), then
 // subject names typed into the empty grid from the keyboard, one number
@@ -1791,6 +1793,7 @@ void GuionTecleo() {
     Luego(300);
   });
   PasosLineasTecleadas();
+  PasosTeclasDeLinea();
   Paso("end", [] { QCoreApplication::exit(0); });
 }
 
@@ -2992,6 +2995,109 @@ void GuionImpresion() {
   Paso("end", [] {
     Foto(QStringLiteral("impresion-fin"));
     QCoreApplication::exit(0);
+  });
+}
+
+// The keys of a line on the sample school: a line typed with Enter alone
+// (its sessions filled as Enter passes the hours, the next line started at
+// the end); Insert given up with Esc, Esc, Enter; Ctrl+S and Ctrl+R on the
+// third line; on the subject names Insert, an abbreviation another subject
+// has typed and refused, then mended; the find window on the sessions.
+void PasosTeclasDeLinea() {
+  const auto lineas = [] { return Datos() ? Datos()->DBGridAsig : nullptr; };
+  const auto tecla = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    Reactivar();
+    if (QWidget* w = QApplication::focusWidget()) QTest::keyClick(w, k, m);
+    QApplication::processEvents();
+  };
+  Paso("a line typed with Enter", [lineas, tecla] {
+    plat::TDBGrid* g = lineas();
+    if (!g || g->Modelo()->rowCount() < 1) return Luego(300);
+    if (FormBuscar) FormBuscar->hide();
+    const auto celda = [g](const char* campo) {
+      return QString::fromStdString(plat::Win1252AUtf8(g->Modelo()->Texto(0, campo))).trimmed();
+    };
+    const QString valores = celda("ASIG") + QLatin1Char('\n') + celda("GRUP") + QLatin1Char('\n') +
+                            celda("PROF") + QLatin1Char('\n') + celda("AULA0") + QLatin1Char('\n');
+    ClicVisible(g, g->Modelo()->rowCount() - 1, "ASIG");
+    tecla(Qt::Key_Down);
+    Teclas(valores);
+    for (int i = 0; i < 12 && g->CampoSeleccionado() != "NHORAS"; ++i) tecla(Qt::Key_Return);
+    Teclas(QStringLiteral("3\n"));
+    Foto(QStringLiteral("teclas-enter-sesiones"));
+    Luego(300);
+  });
+  Paso("Enter to the end of the line", [lineas, tecla] {
+    plat::TDBGrid* g = lineas();
+    if (!g) return Luego(300);
+    const int fila = g->currentIndex().row();
+    for (int i = 0; i < 20 && g->currentIndex().row() == fila; ++i) tecla(Qt::Key_Return);
+    Foto(QStringLiteral("teclas-enter-siguiente-linea"));
+    Luego(300);
+  });
+  Paso("Insert given up with Esc, Esc, Enter", [lineas, tecla] {
+    plat::TDBGrid* g = lineas();
+    if (!g || g->Modelo()->rowCount() < 3) return Luego(300);
+    ClicVisible(g, 2, "NHORAS");
+    tecla(Qt::Key_Insert);
+    Foto(QStringLiteral("teclas-insertar"));
+    tecla(Qt::Key_Escape);
+    tecla(Qt::Key_Escape);
+    tecla(Qt::Key_Return);
+    Foto(QStringLiteral("teclas-insertar-abandonada"));
+    Luego(300);
+  });
+  Paso("Ctrl+S and Ctrl+R on the third line", [lineas, tecla] {
+    plat::TDBGrid* g = lineas();
+    if (!g || g->Modelo()->rowCount() < 3) return Luego(300);
+    ClicVisible(g, 2, "NHORAS");
+    tecla(Qt::Key_S, Qt::ControlModifier);
+    Foto(QStringLiteral("teclas-ctrl-s"));
+    tecla(Qt::Key_R, Qt::ControlModifier);
+    Foto(QStringLiteral("teclas-ctrl-r"));
+    Luego(300);
+  });
+  Paso("subject names: Insert and a repeated abbreviation", [tecla] {
+    TMarcoDatos* m = Datos();
+    if (!m) return Luego(300);
+    Reactivar();
+    QTabBar* barra = m->PageControl->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {},
+                      barra->tabRect(static_cast<int>(TPestana::NomAsg)).center());
+    QApplication::processEvents();
+    plat::TDBGrid* g = m->DBGridNomAsg;
+    if (g->Modelo()->rowCount() < 3) return Luego(300);
+    const QString otra =
+        QString::fromStdString(plat::Win1252AUtf8(g->Modelo()->Texto(0, "ABREV"))).trimmed();
+    ClicVisible(g, 2, "NOMBRE");
+    tecla(Qt::Key_Insert);
+    Foto(QStringLiteral("teclas-nombres-insertar"));
+    // The refusal comes up inside the keys: the next step photographs it
+    // and closes it with Enter.
+    Luego(800);
+    Teclas(otra + QLatin1Char('\n'));
+  });
+  Paso("the repeated abbreviation kept", [] {
+    Foto(QStringLiteral("teclas-nombres-repetida-guardada"));
+    Teclas(QStringLiteral("QZQ\n"));
+    Foto(QStringLiteral("teclas-nombres-corregida"));
+    Luego(300);
+  });
+  Paso("find in the sessions", [lineas, tecla] {
+    TMarcoDatos* m = Datos();
+    if (!m) return Luego(300);
+    Reactivar();
+    QTabBar* barra = m->PageControl->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {},
+                      barra->tabRect(static_cast<int>(TPestana::Asig)).center());
+    QApplication::processEvents();
+    plat::TDBGrid* g = lineas();
+    if (!g || g->Modelo()->rowCount() < 1) return Luego(300);
+    ClicVisible(g, 0, "SESI");
+    tecla(Qt::Key_U, Qt::ControlModifier);
+    Foto(QStringLiteral("teclas-buscar-sesiones"));
+    if (FormBuscar) FormBuscar->hide();
+    Luego(300);
   });
 }
 

@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -39,6 +40,7 @@
 #include "generator/Modos.h"
 #include "hosting/Marcos.h"
 #include "model/K.h"
+#include "model/Nombres.h"
 #include "platform/qt/RejillaDB.h"
 #include "platform/qt/RejillaMarcas.h"
 #include "platform/text/Texto.h"
@@ -1071,4 +1073,176 @@ TEST_F(Lineas, ConErroresElHorarioNoSeEntraYLaFilaSigueEnLasLineas) {
                 antes);
       QApplication::setActiveWindow(v_.get());
     }
+}
+
+// Enter in the cells of numbers and sessions moves on to the next cell with
+// the value written, as it does in the lookups; in the last cell of a line
+// it goes on to the next line's subject.
+TEST_F(Lineas, EnterEnNumerosYSesionesPasaALaCeldaSiguiente) {
+  ClicPestana(TPestana::Asig);
+  TDBGrid* g = marco_->DBGridAsig;
+  ASSERT_GT(g->Modelo()->rowCount(), 3);
+  // The column after `c` that a user sees.
+  const auto siguiente = [g](int c) {
+    for (++c; c < g->Modelo()->columnCount() && g->isColumnHidden(c); ++c) {
+    }
+    return c;
+  };
+  const struct {
+    const char* campo;
+    const char* valor;
+  } casos[] = {{"NALUM", "25"}, {"NHORAS", "3"}, {"SESI", "12"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.campo);
+    Clic(g, 1, c.campo);
+    // Each key to whatever holds the keyboard: the first opens the editor.
+    for (const char* k = c.valor; *k; ++k) {
+      QTest::keyClick(QApplication::focusWidget(), *k);
+      QApplication::processEvents();
+    }
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(g->currentIndex().row(), 1);
+    EXPECT_EQ(g->currentIndex().column(), siguiente(g->ColumnaDeCampo(c.campo)));
+    EXPECT_EQ(Recortado(g->Modelo()->Texto(1, c.campo)), c.valor);
+  }
+  // The last cell in sight: on to the next line, in its subject.
+  int ultima = g->Modelo()->columnCount() - 1;
+  while (ultima > 0 && g->isColumnHidden(ultima)) --ultima;
+  const QModelIndex fin = g->Modelo()->index(1, ultima);
+  g->scrollTo(fin);
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(fin).center());
+  QApplication::processEvents();
+  Tecla(Qt::Key_Return);
+  EXPECT_EQ(g->currentIndex().row(), 2);
+  EXPECT_EQ(g->CampoSeleccionado(), "ASIG");
+  // What was typed reached the line.
+  ClicPestana(TPestana::Coment);
+  ClicPestana(TPestana::Asig);
+  EXPECT_EQ(Recortado(g->Modelo()->Texto(1, "NALUM")), "25");
+  EXPECT_EQ(Recortado(g->Modelo()->Texto(1, "NHORAS")), "3");
+  EXPECT_EQ(Recortado(g->Modelo()->Texto(1, "SESI")), "12");
+}
+
+// Ctrl+R right after Ctrl+S puts the line back where it was, with its
+// number; the lines around it keep theirs. The first, a middle and the
+// last line alike.
+TEST_F(Lineas, CtrlRDevuelveLaLineaASuSitioConSuNumero) {
+  ClicPestana(TPestana::Asig);
+  TDBGrid* g = marco_->DBGridAsig;
+  const int filas = g->Modelo()->rowCount();
+  ASSERT_GE(filas, 4);
+  const auto numeros = [g] {
+    std::vector<std::string> r;
+    for (int f = 0; f < g->Modelo()->rowCount(); ++f) r.push_back(Recortado(g->Modelo()->Texto(f, "N")));
+    return r;
+  };
+  for (const int fila : {0, filas / 2, filas - 1}) {
+    SCOPED_TRACE("row " + std::to_string(fila));
+    Clic(g, fila, "NHORAS");
+    const std::vector<std::string> antes = Filas(g), nAntes = numeros();
+    Tecla(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(g->Modelo()->rowCount(), filas - 1);
+    Tecla(Qt::Key_R, Qt::ControlModifier);
+    ASSERT_EQ(g->Modelo()->rowCount(), filas);
+    EXPECT_EQ(Filas(g), antes);
+    EXPECT_EQ(numeros(), nAntes);
+    EXPECT_EQ(g->currentIndex().row(), fila);
+    // Away and back: the same lines, each with a number of its own. (Sorted
+    // by a column again, lines of one key stand in the file's order.)
+    ClicPestana(TPestana::Coment);
+    ClicPestana(TPestana::Asig);
+    std::vector<std::string> despues = Filas(g), esperadas = antes;
+    std::sort(despues.begin(), despues.end());
+    std::sort(esperadas.begin(), esperadas.end());
+    EXPECT_EQ(despues, esperadas);
+    EXPECT_EQ(numeros(), nAntes);
+  }
+}
+
+// Insert on the subject names: the new row stands before the current one
+// with that row's number, and the rows from there on move one down, so no
+// two show one number; given up, the numbers close again. An abbreviation
+// another subject has is refused where it is typed, kept for correction.
+TEST_F(Lineas, NombresDeAsigInsertarNoRepiteNumeroNiAbreviatura) {
+  ClicPestana(TPestana::NomAsg);
+  TDBGrid* g = marco_->DBGridNomAsg;
+  const int filas = g->Modelo()->rowCount();
+  ASSERT_GE(filas, 4);
+  const auto numeros = [g] {
+    std::vector<std::string> r;
+    for (int f = 0; f < g->Modelo()->rowCount(); ++f) r.push_back(Recortado(g->Modelo()->Texto(f, "N")));
+    return r;
+  };
+  const auto seguidos = [](int n) {
+    std::vector<std::string> r;
+    for (int k = 1; k <= n; ++k) r.push_back(std::to_string(k));
+    return r;
+  };
+  ASSERT_EQ(numeros(), seguidos(filas));
+  const std::string otra = Recortado(g->Modelo()->Texto(0, "ABREV"));
+  const std::string tercera = Recortado(g->Modelo()->Texto(2, "ABREV"));
+
+  // Insert, then given up with Esc: the numbers as they were.
+  Clic(g, 2, "NOMBRE");
+  Tecla(Qt::Key_Insert);
+  ASSERT_EQ(g->Modelo()->rowCount(), filas + 1);
+  EXPECT_EQ(g->currentIndex().row(), 2);
+  EXPECT_EQ(numeros(), seguidos(filas + 1));
+  Tecla(Qt::Key_Escape);
+  Tecla(Qt::Key_Escape);
+  QApplication::processEvents();
+  ASSERT_EQ(g->Modelo()->rowCount(), filas);
+  EXPECT_EQ(numeros(), seguidos(filas));
+  EXPECT_EQ(Recortado(g->Modelo()->Texto(2, "ABREV")), tercera);
+
+  // Insert, and the first subject's abbreviation typed: refused and kept.
+  Clic(g, 2, "NOMBRE");
+  Tecla(Qt::Key_Insert);
+  EXPECT_EQ(numeros(), seguidos(filas + 1));
+  ASSERT_EQ(g->CampoSeleccionado(), "ABREV");
+  ui_.mensajes.clear();
+  QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(plat::Win1252AUtf8(otra)));
+  Tecla(Qt::Key_Return);
+  ASSERT_FALSE(ui_.mensajes.empty());
+  EXPECT_NE(ui_.mensajes.back().texto.find("Abreviatura repetida en n"), std::string::npos)
+      << ui_.mensajes.back().texto;
+  EXPECT_EQ(UltimoNumero(ui_.mensajes.back().texto), 1);
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->text().toStdString(), plat::Win1252AUtf8(otra));
+  EXPECT_EQ(g->CampoSeleccionado(), "ABREV");
+  // Corrected, it goes in.
+  QTest::keyClicks(editor, QStringLiteral("QZQ"));
+  Tecla(Qt::Key_Return);
+  EXPECT_EQ(Recortado(g->Modelo()->Texto(2, "ABREV")), "QZQ");
+  ClicPestana(TPestana::Coment);
+  ClicPestana(TPestana::NomAsg);
+  EXPECT_EQ(g->Modelo()->rowCount(), filas + 1);
+  EXPECT_EQ(numeros(), seguidos(filas + 1));
+  int repetidas = 0;
+  for (int32_t k = 0; k < NumNomAsig; ++k)
+    repetidas += NomAsig[k].Id != NINGUNO && std::string(NomAsig[k].Abrev) == otra;
+  EXPECT_EQ(repetidas, 1);
+  EXPECT_NE(BuscarNomAsig("QZQ", -1), NINGUNO);
+}
+
+// The find window says in words which column it searches, and follows the
+// column the user moves to.
+TEST_F(Lineas, BuscarDiceEnQueColumnaBusca) {
+  ClicPestana(TPestana::Asig);
+  TDBGrid* g = marco_->DBGridAsig;
+  Clic(g, 0, "SESI");
+  Tecla(Qt::Key_U, Qt::ControlModifier);
+  ASSERT_TRUE(FormBuscar && FormBuscar->isVisible());
+  auto* columna = FormBuscar->findChild<QLabel*>(QStringLiteral("LColumna"));
+  ASSERT_NE(columna, nullptr);
+  EXPECT_TRUE(columna->isVisible());
+  EXPECT_TRUE(columna->text().endsWith(QStringLiteral("Sesiones"))) << columna->text().toStdString();
+  EXPECT_GE(columna->width(), columna->sizeHint().width());
+  EXPECT_GE(FormBuscar->width(),
+            FormBuscar->fontMetrics().horizontalAdvance(FormBuscar->windowTitle()));
+  QApplication::setActiveWindow(v_.get());
+  Clic(g, 0, "PROF");
+  EXPECT_TRUE(columna->text().endsWith(QStringLiteral("Prof."))) << columna->text().toStdString();
+  FormBuscar->hide();
 }

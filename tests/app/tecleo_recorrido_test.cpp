@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -246,6 +247,24 @@ class Tecleo : public ::testing::Test {
   // A tiny school typed with keys: two subjects, two teachers, one group,
   // one classroom and a line of two hours for each subject.
   void EscuelaMinima() {
+    EntidadesMinimas();
+    TDBGrid* lineas = PrimeraLinea();
+    int n = 0;
+    for (const auto& [asig, prof] : {std::pair{"MAT", "P1"}, std::pair{"LEN", "P2"}}) {
+      for (const char* v : {asig, "1A", prof, "A1"}) {
+        Escribir(QString::fromLatin1(v));
+        Tecla(Qt::Key_Tab);
+      }
+      for (int i = 0; i < 12 && lineas->CampoSeleccionado() != "NHORAS"; ++i) Tecla(Qt::Key_Tab);
+      Escribir(QStringLiteral("2"));
+      Tecla(Qt::Key_Tab);
+      Escribir(QStringLiteral("11"));
+      if (++n < 2) Tecla(Qt::Key_Down);
+    }
+    ClicPestana(TPestana::Coment);
+  }
+  // What the tiny school has besides its lines, typed with keys.
+  void EntidadesMinimas() {
     ClicPestana(TPestana::NomAsg);
     QTest::mouseClick(marco_->DBGridNomAsg->viewport(), Qt::LeftButton, {}, QPoint(40, 10));
     bool primera = true;
@@ -284,20 +303,6 @@ class Tecleo : public ::testing::Test {
         Tecla(Qt::Key_Tab);
       }
     }
-    TDBGrid* lineas = PrimeraLinea();
-    int n = 0;
-    for (const auto& [asig, prof] : {std::pair{"MAT", "P1"}, std::pair{"LEN", "P2"}}) {
-      for (const char* v : {asig, "1A", prof, "A1"}) {
-        Escribir(QString::fromLatin1(v));
-        Tecla(Qt::Key_Tab);
-      }
-      for (int i = 0; i < 12 && lineas->CampoSeleccionado() != "NHORAS"; ++i) Tecla(Qt::Key_Tab);
-      Escribir(QStringLiteral("2"));
-      Tecla(Qt::Key_Tab);
-      Escribir(QStringLiteral("11"));
-      if (++n < 2) Tecla(Qt::Key_Down);
-    }
-    ClicPestana(TPestana::Coment);
   }
 
   TempDir prog_;
@@ -1219,6 +1224,149 @@ TEST_F(Tecleo, ASmallSchoolIsTypedFromTheKeyboard) {
   ASSERT_NO_FATAL_FAILURE(SalvarYAbrir("tecleado.dat"));
   EXPECT_EQ(lineasGuardadas(), esperadas);
   EXPECT_EQ(DataMod->TablaProf.RecordCount(), 6);
+}
+
+
+// The lines of the subject-line table as stored: subject, group, teacher,
+// first classroom, hours and sessions.
+std::vector<std::string> LineasDeLaTabla() {
+  plat::dbase::TTable& t = DataMod->TablaAsig;
+  std::vector<std::string> r;
+  for (t.First(); !t.Eof(); t.Next()) {
+    auto campo = [&](const char* c) {
+      return QString::fromStdString(plat::Win1252AUtf8(t.FieldByName(c).AsString()))
+          .trimmed()
+          .toStdString();
+    };
+    r.push_back(campo("ASIG") + "|" + campo("GRUP") + "|" + campo("PROF") + "|" +
+                campo("AULA0") + "|" + campo("NHORAS") + "|" + campo("SESI"));
+  }
+  return r;
+}
+
+// A tiny school whose lines are typed with Enter alone: Enter passes every
+// cell, the numbers' ones included, and at the end of a line writes it with
+// its default sessions and starts the next one in its subject. No line is
+// left without sessions, and the untouched line Enter started last is
+// given up when the tab is left.
+TEST_F(Tecleo, LinesTypedWithEnterAloneAllGetTheirSessions) {
+  ASSERT_NO_FATAL_FAILURE(Nuevo(nullptr));
+  ASSERT_NO_FATAL_FAILURE(EntidadesMinimas());
+  TDBGrid* lineas = PrimeraLinea();
+  const struct {
+    const char* asig;
+    const char* prof;
+    const char* horas;
+  } tecleadas[] = {{"MAT", "P1", "2"}, {"LEN", "P2", "3"}, {"MAT", "P2", "1"}};
+  std::vector<std::string> esperadas;
+  for (const auto& l : tecleadas) {
+    SCOPED_TRACE(std::string(l.asig) + " " + l.prof);
+    // In an empty grid the first character starts the line.
+    if (lineas->Modelo()->rowCount() > 0) {
+      ASSERT_EQ(lineas->CampoSeleccionado(), "ASIG");
+    }
+    Escribir(QString::fromLatin1(l.asig));
+    const int fila = lineas->currentIndex().row();
+    ASSERT_GE(fila, 0);
+    Tecla(Qt::Key_Return);
+    for (const char* v : {"1A", l.prof, "A1"}) {
+      Escribir(QString::fromLatin1(v));
+      Tecla(Qt::Key_Return);
+    }
+    // Enter passes the activity, the building and the pupils to the hours.
+    for (int i = 0; i < 12 && lineas->CampoSeleccionado() != "NHORAS"; ++i) Tecla(Qt::Key_Return);
+    ASSERT_EQ(lineas->CampoSeleccionado(), "NHORAS");
+    Escribir(QString::fromLatin1(l.horas));
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(lineas->CampoSeleccionado(), "SESI");
+    // On to the end of the line: the next line starts in its subject.
+    for (int i = 0; i < 20 && lineas->currentIndex().row() == fila; ++i) Tecla(Qt::Key_Return);
+    ASSERT_EQ(lineas->currentIndex().row(), fila + 1);
+    EXPECT_EQ(lineas->CampoSeleccionado(), "ASIG");
+    // Written as Down writes it, sessions included.
+    EXPECT_EQ(Celda(lineas, fila, "SESI"), std::string(std::atoi(l.horas), '1'));
+    esperadas.push_back(std::string(l.asig) + "|1A|" + l.prof + "|A1|" + l.horas + "|" +
+                        std::string(std::atoi(l.horas), '1'));
+  }
+  ClicPestana(TPestana::Coment);
+  std::vector<std::string> guardadas = LineasDeLaTabla();
+  std::sort(guardadas.begin(), guardadas.end());
+  std::sort(esperadas.begin(), esperadas.end());
+  EXPECT_EQ(guardadas, esperadas);
+  for (int32_t i = 0; i < NumLineas; ++i)
+    if (LineasAsig[i].Id != NINGUNO) {
+      EXPECT_NE(LineasAsig[i].Sesi[0], '\0') << "line " << i << " has no sessions";
+    }
+  EXPECT_TRUE(dm_->TablaErrores.IsEmpty());
+}
+
+// An inserted line nobody typed into is given up whatever key leaves it:
+// no line without subject is stored, on an empty grid or beside a line.
+TEST_F(Tecleo, AnInsertedLineNobodyTypedIntoIsGivenUp) {
+  ASSERT_NO_FATAL_FAILURE(Nuevo(nullptr));
+  ASSERT_NO_FATAL_FAILURE(EntidadesMinimas());
+  ClicPestana(TPestana::Asig);
+  TDBGrid* lineas = marco_->DBGridAsig;
+  const struct {
+    const char* nombre;
+    std::function<void()> salir;
+  } salidas[] = {
+      {"Esc, Esc, Enter", [] {
+         Tecla(Qt::Key_Escape);
+         Tecla(Qt::Key_Escape);
+         Tecla(Qt::Key_Return);
+       }},
+      {"Insert again", [] { Tecla(Qt::Key_Insert); }},
+      {"Down", [] { Tecla(Qt::Key_Down); }},
+      {"Up", [] { Tecla(Qt::Key_Up); }},
+      {"another tab", [this] { ClicPestana(TPestana::Coment); }},
+  };
+  // What the grid holds once the tab is left and shown again.
+  const auto filas = [&] {
+    ClicPestana(TPestana::Coment);
+    ClicPestana(TPestana::Asig);
+    std::vector<std::string> r;
+    for (int f = 0; f < lineas->Modelo()->rowCount(); ++f) r.push_back(Celda(lineas, f, "ASIG"));
+    return r;
+  };
+  const auto entrar = [&] {
+    if (lineas->Modelo()->rowCount() == 0)
+      QTest::mouseClick(lineas->viewport(), Qt::LeftButton, {}, QPoint(40, 10));
+    else
+      ClicCelda(lineas, 0, "NHORAS");
+    QApplication::processEvents();
+  };
+  for (const bool vacia : {true, false}) {
+    for (const auto& s : salidas) {
+      SCOPED_TRACE(std::string(vacia ? "empty grid, " : "beside a line, ") + s.nombre);
+      const std::vector<std::string> antes = filas();
+      entrar();
+      Tecla(Qt::Key_Insert);
+      s.salir();
+      EXPECT_EQ(filas(), antes);
+    }
+    // Typed into, the line stays: the subject typed after Insert is that of
+    // one line, and no empty line stands beside it.
+    SCOPED_TRACE(vacia ? "empty grid, typed" : "beside a line, typed");
+    const std::vector<std::string> antes = filas();
+    entrar();
+    Tecla(Qt::Key_Insert);
+    if (vacia) {
+      Escribir(QStringLiteral("MAT"));
+    } else {
+      for (int i = 0; i < 12 && lineas->CampoSeleccionado() != "ASIG"; ++i)
+        Tecla(Qt::Key_Backtab);
+      ASSERT_EQ(lineas->CampoSeleccionado(), "ASIG");
+      Escribir(QStringLiteral("LEN"));
+    }
+    Tecla(Qt::Key_Return);
+    std::vector<std::string> despues = filas();
+    std::vector<std::string> esperadas = antes;
+    esperadas.push_back(vacia ? "MAT" : "LEN");
+    std::sort(despues.begin(), despues.end());
+    std::sort(esperadas.begin(), esperadas.end());
+    EXPECT_EQ(despues, esperadas);
+  }
 }
 
 }  // namespace
