@@ -34,6 +34,7 @@
 
 #include "generator/Hueco.h"
 #include "generator/Modos.h"
+#include "hosting/AlDia.h"
 #include "generator/qt/Incidencias.h"
 #include "generator/qt/IntroBoton.h"
 #include "generator/qt/Sonido.h"
@@ -1229,6 +1230,8 @@ void EnfocarHorario() {
 
 void Generar(const char* modo) {
   PrimerClick = 1;
+  // Asked before the checks below clear the frame's marks of a change.
+  const bool desfasadas = SesionesDesfasadas();
   if (MarcoDatos) MarcoDatos->TablasAMemoria();
   if (NumLineas <= 0) {
     Mensaje(Traducir("SNoHayAsig", "No hay asignaturas para colocar."), TitulosMensaje[0],
@@ -1246,12 +1249,11 @@ void Generar(const char* modo) {
   }
   // Sessions out of date with the data (a line's hours changed since the
   // last run) are rebuilt first, as the solution frame rebuilds them: the
-  // window then counts what the data leave to place. A place-all run
-  // builds them afresh anyway.
-  if (SolucionCargada && !SesionesAlDia && ModoGenerar != "PonerTodas") {
-    Regenerar();
-    if (MarcoDatos) MarcoDatos->Renumerar();
-  }
+  // window then counts what the data leave to place. A timetable the user
+  // did not change is not rebuilt, so its hand changes stay undoable. A
+  // place-all run builds them afresh anyway.
+  if (desfasadas) SesionesAlDia = 0;
+  if (ModoGenerar != "PonerTodas") RegenerarDesfasadas();
   bool abrirDatos = false;
   {
     TFormGenerar f(VentanaAnfitriona());
