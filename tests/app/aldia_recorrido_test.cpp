@@ -216,7 +216,10 @@ class AlDia : public TRecorridoEjemplo {
     for (const auto& [linea, n] : puestasAntes) {
       const auto it = ahora.find(linea);
       const int quedan = it == ahora.end() ? 0 : it->second;
-      if (quedan >= n || linea == salvo) continue;
+      // A line the user suppressed takes its lessons with it.
+      bool existe = false;
+      for (int32_t l = 0; l < NumLineas && !existe; ++l) existe = LineasAsig[l].Id == linea && LineasAsig[l].Asig[0];
+      if (quedan >= n || linea == salvo || !existe) continue;
       perdida = true;
       int listadas = 0;
       for (int32_t s = 0; s <= UltimaSesion; ++s)
@@ -304,27 +307,42 @@ TEST_F(AlDia, SalvarRightAfterReplacingATeacherWritesTheTimetableOfTheNewData) {
   ASSERT_NO_FATAL_FAILURE(ReabrirYComparar(Foto()));
 }
 
-// A placed line suppressed with Ctrl+S and recovered with Ctrl+R, then
-// Salvar: the file names no line slot the suppression freed, and the line
-// has its sessions.
-TEST_F(AlDia, SalvarAfterALineSuppressedAndRecoveredWritesItsSessions) {
-  ClicPestana(TPestana::Asig);
-  TDBGrid* g = marco_->DBGridAsig;
-  const int filas = g->Modelo()->rowCount();
-  ASSERT_GE(filas, 3);
-  const std::map<int32_t, int> antes = PuestasPorLinea();
-  LeerQuitadas();
-  Clic(g, 1, "NHORAS");
-  ASSERT_GT(std::atoi(g->Modelo()->Texto(1, "NHORAS").c_str()), 0);
-  Tecla(Qt::Key_S, Qt::ControlModifier);
-  ASSERT_EQ(g->Modelo()->rowCount(), filas - 1);
-  Tecla(Qt::Key_R, Qt::ControlModifier);
-  ASSERT_EQ(g->Modelo()->rowCount(), filas);
+// A placed line suppressed with Ctrl+S (and recovered with Ctrl+R), another
+// data tab looked at, then Salvar: the file names no line slot the
+// suppression freed, and every line has its sessions.
+TEST_F(AlDia, SalvarAfterALineSuppressedWritesTheSessionsOfTheLines) {
+  const struct {
+    const char* paso;
+    bool recuperar;
+  } casos[] = {{"suppressed", false}, {"suppressed and recovered", true}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.paso);
+    ClicPestana(TPestana::Asig);
+    TDBGrid* g = marco_->DBGridAsig;
+    const int filas = g->Modelo()->rowCount();
+    ASSERT_GE(filas, 3);
+    const std::map<int32_t, int> antes = PuestasPorLinea();
+    LeerQuitadas();
+    Clic(g, 1, "NHORAS");
+    ASSERT_GT(std::atoi(g->Modelo()->Texto(1, "NHORAS").c_str()), 0);
+    Tecla(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(g->Modelo()->rowCount(), filas - 1);
+    if (c.recuperar) {
+      Tecla(Qt::Key_R, Qt::ControlModifier);
+      ASSERT_EQ(g->Modelo()->rowCount(), filas);
+    }
+    // A look at the teachers' tab on the way, the timetable never clicked.
+    ClicPestana(TPestana::Profes);
 
-  ASSERT_NO_FATAL_FAILURE(Salvar());
-  EXPECT_EQ(LineasDescuadradas(), std::vector<std::string>{});
-  Sano(antes);
-  ASSERT_NO_FATAL_FAILURE(ReabrirYComparar(Foto()));
+    ASSERT_NO_FATAL_FAILURE(Salvar());
+    EXPECT_EQ(LineasDescuadradas(), std::vector<std::string>{});
+    Sano(antes);
+    ASSERT_NO_FATAL_FAILURE(ReabrirYComparar(Foto()));
+    // The next case starts from the file as saved, reorganising as before.
+    ReorganizacionAutomatica = 1;
+    marco_ = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+    ASSERT_NE(marco_, nullptr);
+  }
 }
 
 // The lesson cells of the timetable grid on show.
