@@ -1,6 +1,9 @@
 #include "hosting/AlDia.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <cstdint>
 #include <map>
 #include <tuple>
@@ -96,9 +99,28 @@ void DevolverHistoria(const THistoriaDeshacer& copia, const std::vector<int32_t>
 }  // namespace
 
 bool SesionesDesfasadas() {
-  // A change the data frame has not yet committed counts as made.
-  if (CambiosSinValidar || CambiosPestana) return SolucionCargada != 0;
-  return SolucionCargada && !SesionesAlDia && DatosModificados;
+  if (!SolucionCargada || !Sesiones || !LineasAsig) return false;
+  // The sessions as building them from the lines in memory gives them: of
+  // a live line, with its subject, group, teacher and classroom, and every
+  // line's half hours all there.
+  std::vector<int> medias(static_cast<std::size_t>(std::clamp(NumLineas, 0, MaxLineas)), 0);
+  for (int32_t i = 0; i <= UltimaSesion && i < MaxSesiones; ++i) {
+    const TSesion& s = Sesiones[i];
+    if (s.Linea < 0 || s.Linea >= MaxLineas) continue;
+    if (s.Linea >= NumLineas) return true;
+    const TLineaAsig& l = LineasAsig[s.Linea];
+    if (l.Id == NINGUNO || !l.Asig[0] || s.Asig != l.IdAsig || s.Grupo != l.IdGrupo || s.Prof != l.IdProf ||
+        s.Aula != l.IdAula)
+      return true;
+    medias[static_cast<std::size_t>(s.Linea)] += s.Duracion;
+  }
+  for (int32_t l = 0; l < static_cast<int32_t>(medias.size()); ++l) {
+    const TLineaAsig& a = LineasAsig[l];
+    if (a.Id == NINGUNO || !a.Asig[0]) continue;
+    const double horas = std::atof(std::string(a.NHoras, strnlen(a.NHoras, sizeof a.NHoras)).c_str());
+    if (medias[static_cast<std::size_t>(l)] != static_cast<int>(horas * 2 + 0.5)) return true;
+  }
+  return false;
 }
 
 bool RegenerarDesfasadas(std::vector<int32_t>* nuevaDe) {
@@ -140,12 +162,16 @@ bool LlevarDatosAlHorario(std::vector<int32_t>* nuevaDe) {
   if (!DatosCargados || !MarcoDatos) return true;
   // A refused value stays in its cell for correction; the grid said why.
   if (!MarcoDatos->PostearEdicion()) return false;
+  if (!SolucionCargada) return true;
+  // Only a change the frame has not yet read in needs the data read and
+  // checked again; the sessions are then compared with the lines.
+  bool correctos = HayErrores == 0;
+  if (CambiosSinValidar || CambiosPestana) {
+    MarcoDatos->TablasAMemoria();
+    correctos = MarcoDatos->ComprobarErrores();
+  }
   if (!SesionesDesfasadas()) return true;
-  // The checks clear the frame's marks of a change: the sessions stay
-  // marked out of date, as leaving the frame marks them.
-  SesionesAlDia = 0;
-  MarcoDatos->TablasAMemoria();
-  if (!MarcoDatos->ComprobarErrores()) {
+  if (!correctos) {
     Mensaje(Traducir("SDatosConErroresHorario",
                      "Los datos tienen errores y el horario no se puede poner al día con ellos. "
                      "Corríjalos (lista de errores) y repita la orden: no se ha hecho nada."),

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-// True when the sessions no longer follow the data the user changed (a
+// True when the sessions no longer follow the subject lines in memory (a
 // line edited, replaced, deleted or its hours changed since they were
 // built). A timetable just opened, or rebuilt since the last change, is
 // not out of date.

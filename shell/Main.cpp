@@ -1468,7 +1468,6 @@ bool TMainForm::TomarEleccionAsistente(int& opcion, bool& mostrarCambios) {
 void TMainForm::AbrirAsistenteFundir(QObject* sender) {
   const auto it = Servicios.Lanzadores.find("AsistenteFundir");
   if (it == Servicios.Lanzadores.end() || !it->second) return;
-  if (!LlevarDatosAlHorario()) return;
   // The wizard closes the windows and resets the tables itself, once both
   // files have passed its checks: a refused merge keeps the open timetable.
   // No autosave while it runs: the model may be half merged.

@@ -1230,8 +1230,6 @@ void EnfocarHorario() {
 
 void Generar(const char* modo) {
   PrimerClick = 1;
-  // Asked before the checks below clear the frame's marks of a change.
-  const bool desfasadas = SesionesDesfasadas();
   if (MarcoDatos) MarcoDatos->TablasAMemoria();
   if (NumLineas <= 0) {
     Mensaje(Traducir("SNoHayAsig", "No hay asignaturas para colocar."), TitulosMensaje[0],
@@ -1252,7 +1250,6 @@ void Generar(const char* modo) {
   // window then counts what the data leave to place. A timetable the user
   // did not change is not rebuilt, so its hand changes stay undoable. A
   // place-all run builds them afresh anyway.
-  if (desfasadas) SesionesAlDia = 0;
   if (ModoGenerar != "PonerTodas") RegenerarDesfasadas();
   bool abrirDatos = false;
   {
