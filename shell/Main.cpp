@@ -30,6 +30,7 @@
 #include "dataentry/Errores.h"
 #include "dataentry/Nucleo.h"
 #include "generator/ConfGen.h"
+#include "hosting/AlDia.h"
 #include "generator/Modos.h"
 #include "checks/Error.h"
 #include "model/K.h"
@@ -557,9 +558,17 @@ void TMainForm::DefinirManejadores() {
       {"MExportaraVigilarmentoClick", "Vigilarmento"},
       {"MEnviarEmailClick", "EnviarEmail"},
   };
+  // Those that write, send or show the timetable take it with the data as
+  // edited.
+  const std::set<std::string> leenHorario = {"MSalvarhorarioenlanubeClick", "MExportarClick",
+                                             "MExportaraVigilarmentoClick", "MEnviarEmailClick",
+                                             "MHorarioAsignatClick"};
   for (const auto& [nombre, servicio] : lanzadores) {
     const char* s = servicio;
-    h[nombre] = [this, s](QObject* sender) { Lanzar(s, sender); };
+    const bool alDia = leenHorario.count(nombre) > 0;
+    h[nombre] = [this, s, alDia](QObject* sender) {
+      if (!alDia || LlevarDatosAlHorario()) Lanzar(s, sender);
+    };
   }
   h["MCambioTextosImpHorariosClick"] = [this](QObject* s) {
     Lanzar("CambioTextos", s);
@@ -1292,6 +1301,7 @@ bool TMainForm::ImpresionPosible() const {
 }
 
 void TMainForm::FilePrint(QObject*) {
+  if (!LlevarDatosAlHorario()) return;
   // A printed timetable shows the comments being typed.
   if (VolcarEdicionesPendientes) VolcarEdicionesPendientes();
   TEleccionImpresion e = ElegirImpresion(ContextoImpresion());
@@ -1337,10 +1347,18 @@ void TMainForm::MHistClick(QObject* sender) {
   ::MHistClick(*this, a->data().toString().toStdString());
 }
 
-void TMainForm::MSalvarDatosClick(QObject*) { ::MSalvarDatosClick(*this); }
-void TMainForm::MSalvarDatosComoClick(QObject*) { ::MSalvarDatosComoClick(*this); }
+// Every command that writes or reads the timetable first brings the data
+// being edited to it (LlevarDatosAlHorario), or does not run.
+void TMainForm::MSalvarDatosClick(QObject*) {
+  if (LlevarDatosAlHorario()) ::MSalvarDatosClick(*this);
+}
+void TMainForm::MSalvarDatosComoClick(QObject*) {
+  if (LlevarDatosAlHorario()) ::MSalvarDatosComoClick(*this);
+}
 
-void TMainForm::MSalvarestadoactualClick(QObject*) { SalvarEstadoActual(); }
+void TMainForm::MSalvarestadoactualClick(QObject*) {
+  if (LlevarDatosAlHorario()) SalvarEstadoActual();
+}
 
 void TMainForm::MRecuperarEstadosAnterioresClick(QObject*) {
   TFormEstados f(this);
@@ -1368,7 +1386,9 @@ void TMainForm::FileExit(QObject*) { close(); }
 
 void TMainForm::ActualizarHistoria() { ActualizarHistoriaArchivos(ArchivoDatos); }
 
-int TMainForm::SalvarDatos(const std::string& ruta) { return SalvarArchivoDatos(ruta); }
+int TMainForm::SalvarDatos(const std::string& ruta) {
+  return LlevarDatosAlHorario() ? SalvarArchivoDatos(ruta) : 0;
+}
 
 void TMainForm::ReiniciarTablas() {
   if (!DataMod) return;

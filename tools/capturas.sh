@@ -66,16 +66,23 @@
 # leaves the main road: a list of nobody, a list too long, the preview, a
 # PDF saved into a folder that does not exist.
 #
+# With --aldia the sample school is generated, automatic reorganisation is
+# turned off and a line of another group gets one hour more; in group 4ºB's
+# timetable a lesson is dragged onto a taken hour and "Poner desplazadas
+# (Generar)" pressed: the sessions are brought up to date with the data
+# first (message, removed lessons), the run places the displaced lesson,
+# one Deshacer takes the move back, and the timetable is saved.
+#
 # Usage: tools/capturas.sh [--tecleo | --idioma | --desplazadas | --semana | --combinar |
 #                           --rutas | --valores | --correo | --activar | --fila | --ajustes |
-#                           --generar | --intercambio | --impresion] [FOLDER]
+#                           --generar | --intercambio | --impresion | --aldia] [FOLDER]
 #                           (default: a new temporary folder)
 # The X display is :99 unless MORBELAN_PANTALLA names another (":13").
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 modo=()
 case "${1:-}" in
-  --tecleo | --idioma | --desplazadas | --semana | --combinar | --rutas | --valores | --correo | --activar | --fila | --ajustes | --generar | --intercambio | --impresion)
+  --tecleo | --idioma | --desplazadas | --semana | --combinar | --rutas | --valores | --correo | --activar | --fila | --ajustes | --generar | --intercambio | --impresion | --aldia)
     modo=("$1")
     shift
     ;;
