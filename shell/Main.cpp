@@ -54,6 +54,7 @@
 #include "shell/ContextosAyuda.h"
 #include "storage/Historia.h"
 #include "storage/Reinicio.h"
+#include "storage/Principal.h"
 #include "shell/Traduccion.h"
 #include "storage/modulo.h"
 #include "shell/Estados.h"
@@ -175,6 +176,8 @@ TMainForm::TMainForm(plat::UiQt* ui) : ui_(ui) {
       HabilitarComandos();
     });
   }
+  // Yes to "¿Salvar?" on leaving a timetable writes what the user sees.
+  DatosAlHorarioAntesDeSalvar = [] { return LlevarDatosAlHorario(); };
   ReconstruirMenusHistoria = [this] {
     const std::vector<std::string> entradas = EntradasHistoria();
     for (int k = 0; k < 5; ++k) {
@@ -240,6 +243,7 @@ TMainForm::~TMainForm() {
   VistaMarcoSoluc = nullptr;
   if (creado_) FormDestroy();
   ReconstruirMenusHistoria = nullptr;
+  DatosAlHorarioAntesDeSalvar = nullptr;
   if (MainForm == this) MainForm = nullptr;
   if (VentanaAnfitriona() == this) InstalarVentanaAnfitriona(nullptr);
 }
