@@ -466,7 +466,7 @@ TEST_F(Exportacion, ExchangeFolderIsMadeForTheOwnerOnly) {
 TEST_F(Exportacion, AFileWhereAFolderShouldBeIsSaidInSpanish) {
   const struct {
     const char* carpeta;
-    bool (*exportar)(const fs::path&, std::string*, TResumenExportar*);
+    bool (*exportar)(const fs::path&, std::string*, intercambio::TResumenExportar*);
     const char* inicio;
   } casos[] = {
       {"Export", &Exportar, "No se puede crear la carpeta "},
