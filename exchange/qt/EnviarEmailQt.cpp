@@ -375,8 +375,7 @@ bool TFormEnviarEmail::Enviar(bool admin) {
   if (!SeguirSinCaracteres(admin)) return false;
   if (admin && !adminSinConfirmar_.empty() && adminSinConfirmar_ == c.campos[CorreoDireccionAdmin] &&
       Mensaje(plat::Formatear(Traducir("SCorreoQuizaReenviar",
-                                       "El último correo a %s quizá llegó: el servidor no respondió. "
-                                       "¿Enviarlo otra vez?"),
+                                       "El último correo a %s quizá llegó: el servidor no respondió. ¿Enviarlo otra vez?"),
                               {adminSinConfirmar_}),
               TitulosMensaje[1], plat::MB_YESNO | plat::MB_ICONQUESTION) != plat::IDYES)
     return false;
@@ -508,8 +507,7 @@ bool TFormEnviarEmail::Enviar(bool admin) {
     cuenta += "\n" + (admin ? Traducir("SCorreoQuizaAdmin",
                                         "Antes de enviarlo otra vez se le preguntará.")
                              : Traducir("SCorreoQuizaDesmarcados",
-                                        "Se han desmarcado: márquelos de nuevo solo si está seguro de que "
-                                        "no lo han recibido."));
+                                        "Se han desmarcado: márquelos de nuevo solo si está seguro de que no lo han recibido."));
   if (r.cancelado) {
     Mensaje(Traducir("SCorreoCancelado", "Se ha cancelado el envío.") + "\n\n" + cuenta, TitulosMensaje[1],
             plat::MB_OK | plat::MB_ICONWARNING);
