@@ -1351,4 +1351,41 @@ TEST_F(Correo, UnHorarioQueNoSeHaceDiceSuCausa) {
   EXPECT_TRUE(Recibidos(tmp / "correo").empty());
 }
 
+// The administration's message held whole by a server that had not yet
+// answered when Cancelar came: Enviar to the same address asks first; No
+// sends nothing, Sí sends it again.
+TEST_F(Correo, LaAdministracionQuizaEnviadaPreguntaAntesDeRepetir) {
+  const fs::path buzon = tmp / "correo";
+  smtp_ = std::make_unique<servidores::TServidor>("smtp", buzon, "centro", "secreto",
+                                                  std::vector<std::string>{"--lento", "3"});
+  ASSERT_TRUE(smtp_->Listo());
+  std::size_t trasNo = 0;
+  Menu("MEnviarEmail", [] { return FormEnviarEmail && FormEnviarEmail->isVisible(); }, [&] {
+    TFormEnviarEmail* f = FormEnviarEmail;
+    Cuenta(f, smtp_->Puerto(), QStringLiteral("secreto"));
+    f->PageControl->setCurrentWidget(f->TSEmailAdmin);
+    Escribe(f->EdDireccionEmailAdmin, QStringLiteral("jefe@educacion.es"));
+    CuandoHaya([&] { return fs::exists(buzon / "001.recibido"); },
+               [f] { QTest::mouseClick(f->BCancelarAdmin, Qt::LeftButton); });
+    QTest::mouseClick(f->BEnviarAdmin, Qt::LeftButton);
+    for (int i = 0; i < 1000 && !fs::exists(buzon / "001.eml"); ++i) QTest::qWait(10);
+    ui_->Responder(plat::IDNO);
+    QTest::mouseClick(f->BEnviarAdmin, Qt::LeftButton);
+    trasNo = Recibidos(buzon).size();
+    ui_->Responder(plat::IDYES);
+    QTest::mouseClick(f->BEnviarAdmin, Qt::LeftButton);
+  });
+  ASSERT_EQ(ui_->mensajes.size(), 4u);
+  EXPECT_EQ(ui_->mensajes[0].texto,
+            "Se ha cancelado el envío.\n\nNo se ha enviado ningún correo.\n"
+            "Quizá enviados, sin respuesta del servidor (1): jefe@educacion.es.\n"
+            "Antes de enviarlo otra vez se le preguntará.");
+  for (std::size_t i : {1u, 2u})
+    EXPECT_EQ(ui_->mensajes[i].texto, "El último correo a jefe@educacion.es quizá llegó: el servidor no "
+                                      "respondió. ¿Enviarlo otra vez?");
+  EXPECT_EQ(trasNo, 1u);
+  EXPECT_EQ(ui_->mensajes[3].texto, "Enviados (1): jefe@educacion.es.");
+  EXPECT_EQ(Recibidos(buzon), (std::vector<std::string>{"jefe@educacion.es", "jefe@educacion.es"}));
+}
+
 }  // namespace
