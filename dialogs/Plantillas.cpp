@@ -123,7 +123,7 @@ bool CrearPlantilla(const fs::path& dirPrograma, const std::string& nombre, std:
   if (ec || !fs::is_directory(carpeta, ec)) {
     Anotar(error, bien,
            prefijo + plat::Utf8AWin1252(carpeta.string() + ": " +
-                                        (ec ? ec.message() : std::string("no es una carpeta"))));
+                                        (ec ? plat::CausaSistema(ec) : std::string("no es una carpeta"))));
     return false;
   }
   for (const char* ext : {".dbf", ".mdx"}) {
@@ -134,7 +134,7 @@ bool CrearPlantilla(const fs::path& dirPrograma, const std::string& nombre, std:
       if (it->is_regular_file(e2) && Extension(it->path(), ext)) origenes.push_back(it->path());
     }
     if (ec) {
-      Anotar(error, bien, prefijo + plat::Utf8AWin1252(raiz.string() + ": " + ec.message()));
+      Anotar(error, bien, prefijo + plat::Utf8AWin1252(raiz.string() + ": " + plat::CausaSistema(ec)));
       return false;
     }
     std::sort(origenes.begin(), origenes.end());

@@ -5,12 +5,15 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstring>
+#include <set>
 
 #include "exchange/MensajesRed.h"
 #include "model/Globales.h"
 #include "model/K.h"
 #include "model/Mensajes.h"
+#include "platform/files/Archivos.h"
 #include "platform/files/NombreArchivo.h"
 #include "platform/net/Red.h"
 #include "platform/text/Texto.h"
@@ -103,20 +106,64 @@ namespace {
 // Deleted first: only a PDF this render made is ever attached. Made empty
 // with mode 0600 before the render writes it (a writer that replaces a file
 // keeps its mode), and set so again after: it holds people's timetables.
+// `causa` hears why it was not made, when the file system tells (UTF-8).
 std::filesystem::path Renderizar(const TRenderPdf& render, int tipo, const std::string& lista,
-                                 const std::filesystem::path& pdf, std::vector<std::filesystem::path>& hechos) {
+                                 const std::filesystem::path& pdf, std::vector<std::filesystem::path>& hechos,
+                                 std::string* causa = nullptr) {
   std::error_code ec;
   std::filesystem::remove(pdf, ec);
+  int error = 0;
   const int fd = ::open(pdf.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd >= 0) ::close(fd);
+  else error = errno;
   const bool ok = render(tipo, lista, pdf);
   if (!ok || !std::filesystem::is_regular_file(pdf, ec) || std::filesystem::file_size(pdf, ec) == 0 ||
       ::chmod(pdf.c_str(), 0600) != 0) {
-    std::filesystem::remove(pdf, ec);
+    if (causa) {
+      if (std::filesystem::is_directory(pdf, ec)) error = EISDIR;
+      else if (error == 0 && ::access(pdf.parent_path().c_str(), W_OK) != 0) error = errno;
+      *causa = error != 0 ? plat::CausaSistema(error) : std::string();
+    }
+    if (!std::filesystem::is_directory(pdf, ec)) std::filesystem::remove(pdf, ec);
     return {};
   }
   hechos.push_back(pdf);
   return pdf;
+}
+
+// The PDFs of one send, each in a file of its own: names the file system
+// spells alike ("X/1" and "X_1", a teacher named as the group another
+// tutors) would share one file, and a recipient would get another's
+// timetable. The first keeps its place in the exchange folder; a later one
+// of the same name goes into a numbered folder beside it, so the recipient
+// still sees the same name.
+class PdfsDelEnvio {
+ public:
+  explicit PdfsDelEnvio(std::filesystem::path ktemp) : ktemp_(std::move(ktemp)) {}
+  std::filesystem::path Ruta(std::string_view abrev) {
+    std::filesystem::path p = PdfEnKtemp(ktemp_, abrev);
+    for (std::size_t n = 2; usados_.count(p) != 0; ++n) {
+      const std::filesystem::path carpeta = ktemp_ / ("envio" + std::to_string(n));
+      if (::mkdir(carpeta.c_str(), 0700) == 0) carpetas_.push_back(carpeta);
+      p = carpeta / PdfEnKtemp(ktemp_, abrev).filename();
+    }
+    usados_.insert(p);
+    return p;
+  }
+  // The folders made, to go after the PDFs in them.
+  const std::vector<std::filesystem::path>& Carpetas() const { return carpetas_; }
+
+ private:
+  std::filesystem::path ktemp_;
+  std::set<std::filesystem::path> usados_;
+  std::vector<std::filesystem::path> carpetas_;
+};
+
+// The cause beside a name, as the account shows it (Windows-1252).
+std::string ConCausa(const std::string& nombre, const std::string& causa) {
+  if (causa.empty()) return nombre;
+  const std::string c = plat::Utf8AWin1252(causa);
+  return nombre.empty() ? c : nombre + ": " + c;
 }
 
 }  // namespace
@@ -130,6 +177,7 @@ TCorreoPreparado DestinatariosProfes(const std::filesystem::path& ktemp,
                                      const std::vector<TFilaProfe>& profes,
                                      const TRenderPdf& render, const TAvancePdf& avance) {
   TCorreoPreparado r;
+  PdfsDelEnvio rutas(ktemp);
   std::size_t total = 0, hechos = 0;
   for (std::size_t i = 0; i < profes.size(); ++i)
     total += MarcadoCorreo(i) && EsEmailValido(profes[i].email);
@@ -152,25 +200,27 @@ TCorreoPreparado DestinatariosProfes(const std::filesystem::path& ktemp,
     d.email = p.email;
     d.abrev = p.abrev;
     d.fila = static_cast<int>(i);
-    d.archi1 = Renderizar(render, 1, "," + p.abrev + ",", PdfEnKtemp(ktemp, p.abrev), r.pdfs);
+    std::string causa;
+    d.archi1 = Renderizar(render, 1, "," + p.abrev + ",", rutas.Ruta(p.abrev), r.pdfs, &causa);
     if (d.archi1.empty()) {
-      r.omitidos.push_back({p.abrev, MotivoOmitido::SinPdf, {}});
+      r.omitidos.push_back({p.abrev, MotivoOmitido::SinPdf, ConCausa({}, causa)});
       continue;
     }
     bool completo = true;
     for (int32_t g = 0; Grupos && g < NumGrupos; ++g) {
       if (Grupos[g].Id == NINGUNO || p.abrev != plat::TextoCampo(Grupos[g].G.Tutor)) continue;
       const std::string abrev(plat::TextoCampo(Grupos[g].Abrev));
-      d.archi2 = Renderizar(render, 2, "," + abrev + ",", PdfEnKtemp(ktemp, abrev), r.pdfs);
+      d.archi2 = Renderizar(render, 2, "," + abrev + ",", rutas.Ruta(abrev), r.pdfs, &causa);
       // Sent without his group's timetable, a tutor would never know it was due.
       if (d.archi2.empty()) {
-        r.omitidos.push_back({p.abrev, MotivoOmitido::SinPdfGrupo, abrev});
+        r.omitidos.push_back({p.abrev, MotivoOmitido::SinPdfGrupo, ConCausa(abrev, causa)});
         completo = false;
       }
       break;
     }
     if (completo) r.destinos.push_back(std::move(d));
   }
+  for (const std::filesystem::path& c : rutas.Carpetas()) r.pdfs.push_back(c);
   return r;
 }
 
@@ -183,16 +233,17 @@ TCorreoPreparado DestinatariosAdmin(const std::filesystem::path& ktemp,
   d.email = direccion;
   // Every teacher's and every group's timetable: each PDF may take a while.
   std::filesystem::path* archivos[] = {&d.archi1, &d.archi2};
+  std::string causas[2];
   for (std::size_t i = 0; i < 2; ++i) {
     if (avance && !avance(i, i, 2)) {
       r.cancelado = true;
       return r;
     }
-    *archivos[i] = Renderizar(render, static_cast<int>(i) + 1, "", ktemp / PdfsAdmin[i], r.pdfs);
+    *archivos[i] = Renderizar(render, static_cast<int>(i) + 1, "", ktemp / PdfsAdmin[i], r.pdfs, &causas[i]);
   }
   // A message without the timetables it is for is not sent.
-  if (d.archi1.empty()) r.omitidos.push_back({PdfsAdmin[0], MotivoOmitido::SinPdf, {}});
-  if (d.archi2.empty()) r.omitidos.push_back({PdfsAdmin[1], MotivoOmitido::SinPdf, {}});
+  for (std::size_t i = 0; i < 2; ++i)
+    if (archivos[i]->empty()) r.omitidos.push_back({PdfsAdmin[i], MotivoOmitido::SinPdf, ConCausa({}, causas[i])});
   if (r.omitidos.empty()) r.destinos.push_back(std::move(d));
   return r;
 }
@@ -234,7 +285,7 @@ bool EscribirTrabajoCorreo(const std::filesystem::path& ruta, std::string_view c
   ::unlink(temporal.c_str());
   const int fd = ::open(temporal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) {
-    if (error) *error = std::strerror(errno);
+    if (error) *error = plat::CausaSistema(errno);
     return false;
   }
   bool bien = ::fchmod(fd, 0600) == 0;
@@ -246,7 +297,7 @@ bool EscribirTrabajoCorreo(const std::filesystem::path& ruta, std::string_view c
   }
   if (::close(fd) != 0) bien = false;
   if (!bien || ::rename(temporal.c_str(), ruta.c_str()) != 0) {
-    if (error) *error = std::strerror(errno);
+    if (error) *error = plat::CausaSistema(errno);
     ::unlink(temporal.c_str());
     return false;
   }

@@ -68,7 +68,9 @@ enum class MotivoOmitido { SinDireccion, DireccionNoValida, SinPdf, SinPdfGrupo 
 struct TOmitidoCorreo {
   std::string abrev;    // the teacher's, or the PDF's name for the administration
   MotivoOmitido motivo;
-  std::string detalle;  // the refused address, or the group whose PDF was not made
+  // The refused address, or the group whose PDF was not made; and why the
+  // PDF was not made, when known.
+  std::string detalle;
 };
 // The messages to send and those that will not go, with their reasons.
 struct TCorreoPreparado {
@@ -76,7 +78,8 @@ struct TCorreoPreparado {
   std::vector<TOmitidoCorreo> omitidos;
   // Every PDF made for this send, those of omitted teachers too: they hold
   // timetables of people, so they are readable by the user alone and go
-  // when the send ends (BorrarPdfsCorreo).
+  // when the send ends (BorrarPdfsCorreo); after them the folders made to
+  // keep PDFs of the same name apart.
   std::vector<std::filesystem::path> pdfs;
   // The preparation was stopped before its end.
   bool cancelado = false;
@@ -88,8 +91,10 @@ using TAvancePdf = std::function<bool(std::size_t fila, std::size_t hechos, std:
 
 // Teachers: marked, with a valid address, whose PDF was made (each PDF is
 // deleted before it is rendered, so an old one is never sent), and the
-// tutor's group PDF when he tutors one. A teacher whose PDF or whose group's
-// PDF was not made gets no message: he is among the omitted, with the reason.
+// tutor's group PDF when he tutors one. Each PDF is a file of its own, even
+// when two names give the same file name. A teacher whose PDF or whose
+// group's PDF was not made gets no message: he is among the omitted, with
+// the reason and, when the file system tells, its cause.
 TCorreoPreparado DestinatariosProfes(const std::filesystem::path& ktemp,
                                      const std::vector<TFilaProfe>& profes,
                                      const TRenderPdf& render, const TAvancePdf& avance = {});

@@ -351,7 +351,7 @@ bool Exportar(const fs::path& dir, std::string* error, TResumenExportar* resumen
     std::error_code ec;
     fs::create_directories(exp, ec);
     if (ec) {
-      Fallo(error, "No se puede crear la carpeta " + exp.string() + ": " + ec.message());
+      Fallo(error, "No se puede crear la carpeta " + exp.string() + ": " + plat::CausaSistema(ec));
       return false;
     }
     static const char* const kNombres[] = {"nomasg", "prof", "grup", "aula", "asig", "soluc"};

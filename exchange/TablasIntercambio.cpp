@@ -17,7 +17,7 @@ fs::path CarpetaKtemp(const fs::path& dirPrograma) {
   if (fs::is_directory(k, ec)) return k;
   fs::create_directories(k, ec);
   if (ec) throw EDatabaseError("No se puede crear la carpeta de intercambio " + k.string() + ": " +
-                               ec.message());
+                               plat::CausaSistema(ec));
   // Converters of other users have no business in it.
   ::chmod(k.c_str(), 0700);
   return k;

@@ -104,7 +104,7 @@ bool ReiniciarTablas(TDataMod& dm, const fs::path& dirPrograma, std::string* err
   const fs::path import = plat::BuscarArchivo(dirPrograma, "Import");
   fs::create_directories(import, ec);
   if (ec) {
-    err.Anotar("No se puede crear " + import.string() + ": " + ec.message());
+    err.Anotar("No se puede crear " + import.string() + ": " + plat::CausaSistema(ec));
     return false;
   }
   static const char* const principales[] = {"nomasg", "prof", "grup", "aula", "asig"};

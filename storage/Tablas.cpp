@@ -275,7 +275,7 @@ bool CrearTablasQueFaltan(const fs::path& carpeta, TBaseTabla base, std::string*
   std::error_code ec;
   fs::create_directories(carpeta, ec);
   if (ec) {
-    if (error) *error = "No se puede crear " + carpeta.string() + ": " + ec.message();
+    if (error) *error = "No se puede crear " + carpeta.string() + ": " + plat::CausaSistema(ec);
     return false;
   }
   bool bien = true;
@@ -310,7 +310,7 @@ bool CrearCarpetasPlantillas(const fs::path& dirPrograma, std::string* error) {
     std::error_code ec;
     fs::create_directories(carpeta, ec);
     if (ec) {
-      if (error && bien) *error = "No se puede crear " + carpeta.string() + ": " + ec.message();
+      if (error && bien) *error = "No se puede crear " + carpeta.string() + ": " + plat::CausaSistema(ec);
       return false;
     }
     std::string e;

@@ -47,6 +47,11 @@
 # five teachers' timetables to a slow mail server on this machine: the
 # window while it sends, Cancelar, the account, the window after it.
 #
+# With --correo-cuenta the sample school is generated and its e-mail window
+# sends twice to a mail server on this machine that answers each message
+# 2 s after taking it: two teachers sent whole, then three more cancelled
+# while the server holds the first message; each account and the window.
+#
 # With --activar the sample school is generated and, from a subject line of
 # the data frame, the timetable is activated by a click on its current tab;
 # a line is suppressed with Ctrl+S, Ctrl+R is pressed in the timetable and
@@ -75,14 +80,15 @@
 #
 # Usage: tools/capturas.sh [--tecleo | --idioma | --desplazadas | --semana | --combinar |
 #                           --rutas | --valores | --correo | --activar | --fila | --ajustes |
-#                           --generar | --intercambio | --impresion | --aldia] [FOLDER]
+#                           --generar | --intercambio | --impresion | --aldia |
+#                           --correo-cuenta] [FOLDER]
 #                           (default: a new temporary folder)
 # The X display is :99 unless MORBELAN_PANTALLA names another (":13").
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 modo=()
 case "${1:-}" in
-  --tecleo | --idioma | --desplazadas | --semana | --combinar | --rutas | --valores | --correo | --activar | --fila | --ajustes | --generar | --intercambio | --impresion | --aldia)
+  --tecleo | --idioma | --desplazadas | --semana | --combinar | --rutas | --valores | --correo | --activar | --fila | --ajustes | --generar | --intercambio | --impresion | --aldia | --correo-cuenta)
     modo=("$1")
     shift
     ;;

@@ -215,6 +215,11 @@ TFormEnviarEmail::TFormEnviarEmail(QWidget* owner) : QDialog(owner) {
   vc->addStretch();
   LEstado = new QLabel(this);
   LEstado->setObjectName(QStringLiteral("LEstado"));
+  // Its line is kept while hidden: the buttons above stay where they are
+  // when it shows.
+  QSizePolicy reservado = LEstado->sizePolicy();
+  reservado.setRetainSizeWhenHidden(true);
+  LEstado->setSizePolicy(reservado);
   LEstado->hide();
   v->addWidget(LEstado);
 
@@ -368,6 +373,12 @@ bool TFormEnviarEmail::Enviar(bool admin) {
     return false;
   }
   if (!SeguirSinCaracteres(admin)) return false;
+  if (admin && !adminSinConfirmar_.empty() && adminSinConfirmar_ == c.campos[CorreoDireccionAdmin] &&
+      Mensaje(plat::Formatear(Traducir("SCorreoQuizaReenviar",
+                                       "El último correo a %s quizá llegó: el servidor no respondió. ¿Enviarlo otra vez?"),
+                              {adminSinConfirmar_}),
+              TitulosMensaje[1], plat::MB_YESNO | plat::MB_ICONQUESTION) != plat::IDYES)
+    return false;
   const fs::path ktemp = plat::DirKtemp(DirPrograma);
   std::error_code ec;
   fs::create_directories(ktemp, ec);
@@ -478,13 +489,25 @@ bool TFormEnviarEmail::Enviar(bool admin) {
   // The timetables leave the exchange folder with the sending.
   BorrarPdfsCorreo(prep);
   fin();
-  // Who got his message is unmarked: the next Enviar sends the rest.
-  for (std::size_t i = 0; i < prep.destinos.size(); ++i)
-    if (r.estados[i] == EstadoCorreo::Enviado && prep.destinos[i].fila >= 0 &&
+  // Who got his message is unmarked: the next Enviar sends the rest. So is
+  // who may have got it: a second copy goes only if the user marks him again.
+  bool dudosos = false;
+  for (std::size_t i = 0; i < prep.destinos.size(); ++i) {
+    const bool quiza = r.estados[i] == EstadoCorreo::SinConfirmar;
+    dudosos = dudosos || quiza;
+    if (quiza && prep.destinos[i].fila < 0) adminSinConfirmar_ = prep.destinos[i].email;
+    if ((r.estados[i] == EstadoCorreo::Enviado || quiza) && prep.destinos[i].fila >= 0 &&
         static_cast<std::size_t>(prep.destinos[i].fila) < NumMarcasCorreo)
       MarcasCorreo[prep.destinos[i].fila] = 0;
+  }
+  if (admin && r.enviados > 0) adminSinConfirmar_.clear();
   Refrescar();
-  const std::string cuenta = InformeCorreo(prep.destinos, r, prep.omitidos);
+  std::string cuenta = InformeCorreo(prep.destinos, r, prep.omitidos);
+  if (dudosos)
+    cuenta += "\n" + (admin ? Traducir("SCorreoQuizaAdmin",
+                                        "Antes de enviarlo otra vez se le preguntará.")
+                             : Traducir("SCorreoQuizaDesmarcados",
+                                        "Se han desmarcado: márquelos de nuevo solo si está seguro de que no lo han recibido."));
   if (r.cancelado) {
     Mensaje(Traducir("SCorreoCancelado", "Se ha cancelado el envío.") + "\n\n" + cuenta, TitulosMensaje[1],
             plat::MB_OK | plat::MB_ICONWARNING);
@@ -497,7 +520,11 @@ bool TFormEnviarEmail::Enviar(bool admin) {
             plat::MB_OK | plat::MB_ICONERROR);
     return false;
   }
-  Mensaje(cuenta, TitulosMensaje[2], plat::MB_OK | plat::MB_ICONINFORMATION);
+  // A timetable that could not be made is a fault to mend, not news.
+  bool sinPdf = false;
+  for (const TOmitidoCorreo& o : prep.omitidos)
+    sinPdf = sinPdf || o.motivo == MotivoOmitido::SinPdf || o.motivo == MotivoOmitido::SinPdfGrupo;
+  Mensaje(cuenta, TitulosMensaje[sinPdf ? 1 : 2], plat::MB_OK | (sinPdf ? plat::MB_ICONWARNING : plat::MB_ICONINFORMATION));
   return r.enviados > 0;
 }
 

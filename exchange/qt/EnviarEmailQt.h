@@ -98,6 +98,9 @@ class TFormEnviarEmail : public QDialog {
   bool ocupado_ = false;
   // The PDFs the external sender reads; they go when it ends.
   std::vector<std::filesystem::path> pdfsEnviador_;
+  // The administration address whose last message may have gone without
+  // the server's answer: sending to it again is asked first.
+  std::string adminSinConfirmar_;
 };
 
 extern TFormEnviarEmail* FormEnviarEmail;

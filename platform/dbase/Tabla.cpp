@@ -1127,7 +1127,7 @@ void TTable::DeleteTable() {
     throw EDatabaseError("No existe la tabla " + dbf.string() + ".");
   const fs::path dbt = ArchivoHermano(dbf, "dbt"), mdx = ArchivoHermano(dbf, "mdx");
   if (!fs::remove(dbf, ec) || ec)
-    throw EDatabaseError("No se puede borrar " + dbf.string() + ": " + ec.message());
+    throw EDatabaseError("No se puede borrar " + dbf.string() + ": " + CausaSistema(ec));
   fs::remove(dbt, ec);
   fs::remove(mdx, ec);
   IndicesRegistrados().erase(ClaveArchivo(dbf));

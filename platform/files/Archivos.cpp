@@ -17,6 +17,7 @@
 
 #include "platform/files/NombreArchivo.h"
 #include "platform/text/Texto.h"
+#include "platform/ui/Textos.h"
 
 namespace plat {
 
@@ -28,9 +29,49 @@ fs::path EnvPath(const char* nombre) {
   return (v && *v) ? fs::path(v) : fs::path();
 }
 
-std::string Sistema(int err) { return std::strerror(err); }
+std::string Sistema(int err) { return CausaSistema(err); }
 
 }  // namespace
+
+std::string CausaSistema(int err) {
+  struct Causa {
+    int err;
+    const char* clave;
+    const char* texto;
+  };
+  static const Causa causas[] = {
+      {ENOENT, "SSistemaNoExiste", "no existe ese archivo o esa carpeta"},
+      {ENOTDIR, "SSistemaNoCarpeta", "una parte de la ruta es un archivo, no una carpeta"},
+      {EISDIR, "SSistemaEsCarpeta", "es una carpeta, no un archivo"},
+      {EACCES, "SSistemaSinPermiso", "no tiene permiso para ello"},
+      {EPERM, "SSistemaSinPermiso", "no tiene permiso para ello"},
+      {ENOSPC, "SSistemaDiscoLleno", "el disco está lleno"},
+      {EDQUOT, "SSistemaDiscoLleno", "el disco está lleno"},
+      {EROFS, "SSistemaSoloLectura", "el disco es de solo lectura"},
+      {EEXIST, "SSistemaYaExiste", "ya existe"},
+      {ENAMETOOLONG, "SSistemaNombreLargo", "el nombre es demasiado largo"},
+      {ELOOP, "SSistemaEnlaces", "la ruta tiene demasiados enlaces simbólicos"},
+      {EMFILE, "SSistemaAbiertos", "hay demasiados archivos abiertos"},
+      {ENFILE, "SSistemaAbiertos", "hay demasiados archivos abiertos"},
+      {ENOMEM, "SSistemaMemoria", "no hay memoria suficiente"},
+      {EFBIG, "SSistemaGrande", "el archivo es demasiado grande"},
+      {EIO, "SSistemaDisco", "error de lectura o escritura en el disco"},
+      {EBUSY, "SSistemaOcupado", "está en uso"},
+      {ETXTBSY, "SSistemaOcupado", "está en uso"},
+      {EXDEV, "SSistemaOtroDisco", "no se puede mover a otro disco"},
+      {ENOTEMPTY, "SSistemaNoVacia", "la carpeta no está vacía"},
+  };
+  for (const Causa& c : causas)
+    if (c.err == err) return Win1252AUtf8(textos().Seccion("Otros", c.clave, c.texto));
+  return Win1252AUtf8(
+      Formatear(textos().Seccion("Otros", "SSistemaOtro", "error del sistema número %s"), {std::to_string(err)}));
+}
+
+std::string CausaSistema(const std::error_code& ec) {
+  // The library's own errors are errno values in the generic and system
+  // categories alike.
+  return CausaSistema(ec.value());
+}
 
 fs::path DirRecursos() {
   fs::path p = EnvPath("MORBELAN_RESOURCES");
@@ -73,7 +114,7 @@ bool PrepararDirPrograma(const fs::path& dir, std::string* error) {
   std::error_code ec;
   fs::create_directories(dir, ec);
   if (ec) {
-    if (error) *error = dir.string() + ": " + ec.message();
+    if (error) *error = dir.string() + ": " + CausaSistema(ec);
     return false;
   }
   for (const fs::path& recursos : DirsRecursos()) {
@@ -97,7 +138,7 @@ bool PrepararDirPrograma(const fs::path& dir, std::string* error) {
       }
     }
     if (ec) {
-      if (error) *error = recursos.string() + ": " + ec.message();
+      if (error) *error = recursos.string() + ": " + CausaSistema(ec);
       return false;
     }
   }
@@ -212,7 +253,7 @@ bool LeerArchivo(const fs::path& ruta, std::string& datos, std::string* error) {
     return false;
   }
   if (f.bad()) {
-    if (error) *error = ruta.string() + ": read error";
+    if (error) *error = ruta.string() + ": " + CausaSistema(EIO);
     return false;
   }
   return true;
@@ -323,9 +364,10 @@ EscrituraAtomica::~EscrituraAtomica() {
   }
 }
 
-void EscrituraAtomica::Fallo(const char* que) {
+void EscrituraAtomica::Fallo(const char*) {
   fallido_ = true;
-  if (error_.empty()) error_ = destino_.string() + ": " + que + ": " + Sistema(errno);
+  // The cause says enough; the step that failed means nothing to the user.
+  if (error_.empty()) error_ = destino_.string() + ": " + Sistema(errno);
 }
 
 bool EscrituraAtomica::Escribir(const void* datos, std::size_t n) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <string_view>
 #include <vector>
 
@@ -47,6 +48,12 @@ std::string NombreDe(std::string_view ruta);
 std::string ExtensionDe(std::string_view ruta);
 std::string NombreSinExtension(std::string_view ruta);
 std::string CambiarExtension(std::string_view ruta, std::string_view extension);
+
+// Why a file operation failed, in the program's language (UTF-8): no such
+// file or folder, not a folder, no permission, disk full...; never the
+// system's own English words.
+std::string CausaSistema(int err);
+std::string CausaSistema(const std::error_code& ec);
 
 // Whole-file reading; false with a message when it cannot be read.
 bool LeerArchivo(const fs::path& ruta, std::string& datos, std::string* error = nullptr);

@@ -187,6 +187,11 @@ void LimiteAgotado(TResultado& r, CURL* h, const Control& c, const Limites& l, c
   } else if (t + 0.25 >= static_cast<double>(l.total)) {
     r.fallo = FalloRed::SinTerminar;
     r.segundos = l.total;
+  } else if (c.TodoSubido()) {
+    // Everything went out: the server, perhaps still taking it in slowly,
+    // has not answered. It did not stop.
+    r.fallo = FalloRed::SinRespuesta;
+    r.segundos = l.sinDatos;
   } else if (t < static_cast<double>(l.sinDatos)) {
     r.fallo = FalloRed::SinRespuesta;
     r.segundos = l.conexion;
@@ -753,7 +758,10 @@ TResultado TClienteSmtp::Enviar(const TMensajeCorreo& m) {
   curl_mimepart* p = curl_mime_addpart(mime);
   curl_mime_data(p, texto.data(), texto.size());
   curl_mime_type(p, "text/plain; charset=UTF-8");
-  curl_mime_encoder(p, "quoted-printable");
+  // Base64 rather than quoted-printable: its size is known before the
+  // message goes, so the library reports how much is to be sent and a
+  // message handed over whole can be told from one cut short.
+  curl_mime_encoder(p, "base64");
   for (const fs::path& a : m.adjuntos) {
     p = curl_mime_addpart(mime);
     std::error_code ec;

@@ -3209,6 +3209,83 @@ void GuionAlDia() {
   Paso("end", [] { QCoreApplication::exit(0); });
 }
 
+// "--correo-cuenta": the e-mail window and its account twice, against a
+// mail server on this machine that answers each message 2 s after taking
+// it: a whole send to two teachers, then a send to three more cancelled
+// while the server holds the first message and has not answered.
+bool correoCuenta = false;
+
+void PasosCorreoCuenta(const char* nombre, int primero, bool cancelar) {
+  Paso("e-mail window", [] {
+    if (!servidorCorreo) {
+      const QString buzon = carpeta + QStringLiteral("/.correo-cuenta");
+      servidorCorreo = std::make_unique<servidores::TServidor>("smtp", buzon.toStdString(), "centro", "secreto",
+                                                              std::vector<std::string>{"--lento", "2"});
+    }
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MEnviarEmail"); a && a->isEnabled()) a->trigger();
+  });
+  Paso("e-mail account and teachers", [nombre, primero, cancelar] {
+    auto* f = FormEnviarEmail;
+    if (!f || !servidorCorreo->Listo()) return Luego(300);
+    f->PageControl->setCurrentWidget(f->TSConfigEmail);
+    f->EdDireccionEmailCentro->setText(QStringLiteral("jefatura@instituto.es"));
+    f->EdSMTPEmailCentro->setText(QStringLiteral("127.0.0.1"));
+    f->EdPuertoSMTPEmailCentro->setText(QString::number(servidorCorreo->Puerto()));
+    f->EdUsuarioEmailCentro->setText(QStringLiteral("centro"));
+    f->EdPasswordEmailCentro->setText(QStringLiteral("secreto"));
+    f->PageControl->setCurrentWidget(f->TSEmailProfes);
+    f->BDesmarcaTodos->click();
+    const int n = cancelar ? 3 : 2;
+    for (int fila = primero; fila < primero + n && static_cast<std::size_t>(fila) < f->Profes.size(); ++fila) {
+      const std::string direccion = "profe" + std::to_string(fila) + "@instituto.es";
+      f->Profes[static_cast<std::size_t>(fila)].email = direccion;
+      if (QTableWidgetItem* celda = f->wwDBGridProfes->item(fila, 5)) celda->setText(QString::fromStdString(direccion));
+      f->wwDBGridProfesClick(fila, 1);
+    }
+    f->EdTituloEmailProfes->setText(QStringLiteral("Horario — curso 2026"));
+    f->MemoTextoEmailProfes->setPlainText(QStringLiteral("Le enviamos su horario del curso.\nUn saludo."));
+    Foto(QString::fromUtf8(nombre) + QStringLiteral("-antes"));
+    Luego(cancelar ? 300 : 1500);
+    QTest::mouseClick(f->BEnviarProfes, Qt::LeftButton);
+  });
+  if (cancelar)
+    Paso("e-mail cancelled while the server answers", [] {
+      auto* f = FormEnviarEmail;
+      if (!f || !f->Ocupado()) return Luego(300);
+      // The first message of this send is whole with the server.
+      static int esperas = 0;
+      const QString buzon = carpeta + QStringLiteral("/.correo-cuenta");
+      if (!QFileInfo::exists(buzon + QStringLiteral("/003.recibido")) && ++esperas < 200) {
+        --siguiente;
+        return Luego(100);
+      }
+      Foto(QStringLiteral("correo-cuenta-esperando-respuesta"));
+      QTest::mouseClick(f->BCancelarProfes, Qt::LeftButton);
+      Luego(300);
+    });
+  // The account box is photographed and answered as every box; then the
+  // window as it is left.
+  Paso("e-mail after", [nombre] {
+    auto* f = FormEnviarEmail;
+    if (f && f->Ocupado()) {
+      --siguiente;
+      return Luego(300);
+    }
+    Foto(QString::fromUtf8(nombre) + QStringLiteral("-despues"));
+    Luego(600);
+    if (f) CerrarModal();
+  });
+}
+
+void GuionCorreoCuenta() {
+  PasosAbrirEscuela();
+  PasosGenerar(QStringLiteral("correo-cuenta-"), false);
+  PasosCorreoCuenta("correo-cuenta-envio", 0, false);
+  PasosCorreoCuenta("correo-cuenta-cancelado", 2, true);
+  Paso("end", [] { QCoreApplication::exit(0); });
+}
+
 void Arrancar() {
   if (aldia)
     GuionAlDia();
@@ -3236,6 +3313,8 @@ void Arrancar() {
     GuionIntercambio();
   else if (correo)
     GuionCorreo();
+  else if (correoCuenta)
+    GuionCorreoCuenta();
   else if (idioma)
     GuionIdioma();
   else if (tecleo)
@@ -3297,6 +3376,10 @@ int main(int argc, char* argv[]) {
   // "--correo": the e-mail window sending, cancelled.
   if (argc == 4 && std::string(argv[3]) == "--correo") {
     correo = true;
+    --argc;
+  }
+  if (argc == 4 && std::string(argv[3]) == "--correo-cuenta") {
+    correoCuenta = true;
     --argc;
   }
   // "--activar": the timetable activated from the data frame, Ctrl+S and Ctrl+R.

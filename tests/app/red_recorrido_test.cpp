@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -29,6 +30,7 @@
 #include "exchange/qt/NubeQt.h"
 #include "exchange/qt/exportarVigilarmentoQt.h"
 #include "generator/qt/VerCamb.h"
+#include "platform/files/NombreArchivo.h"
 #include "platform/ini/Ini.h"
 #include "platform/qt/Informes.h"
 #include "platform/text/Texto.h"
@@ -37,6 +39,7 @@
 #include "storage/ComandosArchivo.h"
 #include "storage/Configuracion.h"
 #include "tests/CuandoHaya.h"
+#include "tests/Pdf.h"
 #include "tests/Servidores.h"
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
@@ -870,7 +873,7 @@ TEST_F(Correo, LaAdministracionSinSusPdfNoSeEnvia) {
   EXPECT_EQ(ui_->mensajes[0].texto, "La dirección del destinatario no es válida: jefatura");
   EXPECT_EQ(ui_->mensajes[1].texto,
             "No se han podido crear los horarios en PDF; no se ha enviado el correo.\n"
-            "No se pudo crear el horario en PDF (1): Grup.pdf.");
+            "No se pudo crear el horario en PDF (1): Grup.pdf (es una carpeta, no un archivo).");
   // The one that was made does not stay behind.
   EXPECT_FALSE(fs::exists(prog / "ktemp" / "Prof.pdf"));
   EXPECT_FALSE(fs::exists(tmp / "correo" / "001.eml"));
@@ -1165,6 +1168,224 @@ TEST_F(Correo, ElEnviadorExterno) {
   EXPECT_EQ(ini.ReadString("PROF1", "Archi1", "").rfind((prog / "ktemp").string(), 0), 0u);
   // The sender has ended: the timetables it read went with the job file.
   EXPECT_EQ(PdfsEn(prog / "ktemp"), std::vector<std::string>{});
+}
+
+// Teachers whose names the file system spells alike: "X/1" and "X_1", and
+// one named as the group another tutors. Each gets his own timetable, read
+// from the PDF he received; the tutor gets his group's, not his namesake's.
+TEST_F(Correo, CadaProfesorRecibeSuPropioHorario) {
+  smtp_ = std::make_unique<servidores::TServidor>("smtp", tmp / "correo", "centro", "secreto");
+  ASSERT_TRUE(smtp_->Listo());
+  const std::string grupo = "1\xBA" "A";
+  std::string tutor;
+  for (int32_t g = 0; g < NumGrupos; ++g)
+    if (plat::TextoCampo(Grupos[g].Abrev) == grupo) tutor = plat::TextoCampo(Grupos[g].G.Tutor);
+  ASSERT_FALSE(tutor.empty());
+  // The first three teachers other than the tutor take the colliding names;
+  // the model and the teachers' table alike.
+  const std::string nuevos[] = {"X/1", "X_1", grupo};
+  std::vector<std::string> quienes;  // abbreviation of each marked row, in order
+  std::map<std::string, std::string> nombre;  // abbreviation -> the model's name
+  std::vector<int> filas;
+  {
+    TTable t;
+    t.DatabaseName = prog.string();
+    t.TableName = "prof.dbf";
+    t.Open();
+    int i = 0;
+    std::size_t n = 0;
+    for (t.First(); !t.Eof(); t.Next(), ++i) {
+      const std::string a = t.FieldByName("ABREV").AsString();
+      const bool esTutor = a == tutor;
+      if (!esTutor && n == 3) continue;
+      const std::string nueva = esTutor ? a : nuevos[n++];
+      for (int32_t p = 0; p < NumProfes; ++p)
+        if (plat::TextoCampo(Profes[p].Abrev) == a) {
+          plat::CopiarCampo(Profes[p].Abrev, nueva);
+          nombre[nueva] = plat::TextoCampo(Profes[p].Nombre);
+        }
+      t.Edit();
+      t.FieldByName("ABREV").SetAsString(nueva);
+      t.FieldByName("EMAIL").SetAsString("profe" + std::to_string(i) + "@instituto.es");
+      t.Post();
+      filas.push_back(i);
+      quienes.push_back(nueva);
+    }
+    t.Close();
+  }
+  ASSERT_EQ(filas.size(), 4u);
+  for (const auto& [a, n] : nombre) ASSERT_FALSE(n.empty()) << a;
+  Menu("MEnviarEmail", [] { return FormEnviarEmail && FormEnviarEmail->isVisible(); }, [&] {
+    TFormEnviarEmail* f = FormEnviarEmail;
+    Cuenta(f, smtp_->Puerto(), QStringLiteral("secreto"));
+    f->PageControl->setCurrentWidget(f->TSEmailProfes);
+    QTest::mouseClick(f->BDesmarcaTodos, Qt::LeftButton);
+    for (int fila : filas) Clic(f->wwDBGridProfes, fila, 1);
+    QTest::mouseClick(f->BEnviarProfes, Qt::LeftButton);
+    if (f->isVisible()) f->BCancelarProfes->click();
+  });
+  ASSERT_EQ(ui_->mensajes.size(), 1u);
+  EXPECT_EQ(ui_->mensajes[0].texto.rfind("Enviados (4): ", 0), 0u) << ui_->mensajes[0].texto;
+  ASSERT_EQ(Recibidos(tmp / "correo").size(), 4u);
+  // Each message by its recipient's row: the name on each attachment is the
+  // one he would see anyway, its timetable his own.
+  for (std::size_t k = 0; k < filas.size(); ++k) {
+    const std::string& a = quienes[k];
+    SCOPED_TRACE(plat::Win1252AUtf8(a));
+    const fs::path sal = tmp / ("m" + std::to_string(k));
+    ASSERT_TRUE(servidores::LeerCorreo(tmp / "correo" / ("00" + std::to_string(k + 1) + ".eml"), sal));
+    EXPECT_EQ(Leer(sal / "para.txt"), "profe" + std::to_string(filas[k]) + "@instituto.es");
+    const std::string propio = plat::NombreArchivoDeTexto(a) + ".pdf";
+    const std::string suyo = pdf::Texto(sal / propio);
+    EXPECT_NE(suyo.find(plat::Win1252AUtf8(nombre[a])), std::string::npos) << suyo;
+    for (const auto& [otro, n] : nombre) {
+      if (otro != a) {
+        EXPECT_EQ(suyo.find(plat::Win1252AUtf8(n)), std::string::npos) << plat::Win1252AUtf8(otro);
+      }
+    }
+    if (a == tutor) {
+      const std::string delGrupo = "1\xC2\xBA" "A.pdf";
+      EXPECT_EQ(Leer(sal / "adjuntos.txt"), propio + "\n" + delGrupo);
+      // His group's timetable, not the teacher named as it.
+      EXPECT_EQ(pdf::Texto(sal / delGrupo).find(plat::Win1252AUtf8(nombre[grupo])), std::string::npos);
+      EXPECT_NE(pdf::Texto(sal / delGrupo), pdf::Texto(tmp / ("m" + std::to_string(k)) / propio));
+    } else {
+      EXPECT_EQ(Leer(sal / "adjuntos.txt"), propio);
+    }
+  }
+  EXPECT_EQ(NombresEn(prog / "ktemp"), std::vector<std::string>{});
+}
+
+// A server that takes a whole message and answers it 3 s later, cancelled
+// in between: the account says the message may have gone, the teacher is
+// unmarked, and the next Enviar does not send him a second copy.
+TEST_F(Correo, CancelarMientrasElServidorRespondeNoEnviaDosVeces) {
+  const std::vector<std::string> a = ConDireccion(2);
+  const fs::path buzon = tmp / "correo";
+  smtp_ = std::make_unique<servidores::TServidor>("smtp", buzon, "centro", "secreto",
+                                                  std::vector<std::string>{"--lento", "3"});
+  ASSERT_TRUE(smtp_->Listo());
+  std::vector<bool> tras1;
+  std::size_t mensajesTras2 = 0;
+  Menu("MEnviarEmail", [] { return FormEnviarEmail && FormEnviarEmail->isVisible(); }, [&] {
+    TFormEnviarEmail* f = FormEnviarEmail;
+    Cuenta(f, smtp_->Puerto(), QStringLiteral("secreto"));
+    Marcar(f, 1);
+    // Cancelar once the server holds the whole message and waits.
+    CuandoHaya([&] { return fs::exists(buzon / "001.recibido"); },
+               [f] { QTest::mouseClick(f->BCancelarProfes, Qt::LeftButton); });
+    QTest::mouseClick(f->BEnviarProfes, Qt::LeftButton);
+    tras1 = Marcas(f, 2);
+    // The server took it meanwhile; Enviar again sends nobody.
+    for (int i = 0; i < 1000 && !fs::exists(buzon / "001.eml"); ++i) QTest::qWait(10);
+    QTest::mouseClick(f->BEnviarProfes, Qt::LeftButton);
+    mensajesTras2 = ui_->mensajes.size();
+    if (f->isVisible()) QTest::mouseClick(f->BCancelarProfes, Qt::LeftButton);
+  });
+  ASSERT_GE(ui_->mensajes.size(), 1u);
+  EXPECT_EQ(ui_->mensajes[0].texto,
+            "Se ha cancelado el envío.\n\nNo se ha enviado ningún correo.\n"
+            "Quizá enviados, sin respuesta del servidor (1): " + a[0] + ".\n"
+            "Se han desmarcado: márquelos de nuevo solo si está seguro de que no lo han recibido.");
+  EXPECT_EQ(tras1, (std::vector<bool>{false, false}));
+  EXPECT_EQ(mensajesTras2, 2u);
+  // One copy on the server, however long it is given.
+  EXPECT_EQ(Recibidos(buzon), std::vector<std::string>{"profe0@instituto.es"});
+  EXPECT_FALSE(fs::exists(buzon / "002.recibido"));
+}
+
+// The status line that shows while sending takes no room from the tabs:
+// Enviar and Cancelar stay where the user aimed at them.
+TEST_F(Correo, CancelarNoSeMueveAlEnviar) {
+  ConDireccion(1);
+  smtp_ = std::make_unique<servidores::TServidor>("mudo", tmp / "mudo", "-", "-");
+  ASSERT_TRUE(smtp_->Listo());
+  QPoint antes, durante;
+  QRect pestanaAntes, pestanaDurante;
+  bool visto = false;
+  Menu("MEnviarEmail", [] { return FormEnviarEmail && FormEnviarEmail->isVisible(); }, [&] {
+    TFormEnviarEmail* f = FormEnviarEmail;
+    Cuenta(f, smtp_->Puerto(), QStringLiteral("secreto"));
+    Marcar(f, 1);
+    QApplication::processEvents();
+    antes = f->BCancelarProfes->mapTo(f, QPoint(0, 0));
+    pestanaAntes = f->PageControl->geometry();
+    CuandoHaya([f] { return f->Ocupado() && f->LEstado->isVisible(); }, [&, f] {
+      QApplication::processEvents();
+      visto = true;
+      durante = f->BCancelarProfes->mapTo(f, QPoint(0, 0));
+      pestanaDurante = f->PageControl->geometry();
+      // A click where Cancelar was stops the sending.
+      QWidget* ahi = f->childAt(antes + QPoint(5, 5));
+      if (ahi) QTest::mouseClick(ahi, Qt::LeftButton, {}, ahi->mapFrom(f, antes + QPoint(5, 5)));
+    });
+    QTest::mouseClick(f->BEnviarProfes, Qt::LeftButton);
+    if (f->isVisible()) QTest::mouseClick(f->BCancelarProfes, Qt::LeftButton);
+  });
+  EXPECT_TRUE(visto);
+  EXPECT_EQ(durante, antes);
+  EXPECT_EQ(pestanaDurante, pestanaAntes);
+  EXPECT_NE(UltimoMensaje().find("Se ha cancelado el env\xC3\xADo."), std::string::npos) << UltimoMensaje();
+}
+
+// The exchange folder is a file: no timetable can be made, and the box
+// says so as a warning, with the cause in Spanish.
+TEST_F(Correo, UnHorarioQueNoSeHaceDiceSuCausa) {
+  const std::vector<std::string> a = ConDireccion(1);
+  smtp_ = std::make_unique<servidores::TServidor>("smtp", tmp / "correo", "centro", "secreto");
+  ASSERT_TRUE(smtp_->Listo());
+  Escribir(prog / "ktemp", "un archivo");
+  Menu("MEnviarEmail", [] { return FormEnviarEmail && FormEnviarEmail->isVisible(); }, [&] {
+    TFormEnviarEmail* f = FormEnviarEmail;
+    Cuenta(f, smtp_->Puerto(), QStringLiteral("secreto"));
+    Marcar(f, 1);
+    QTest::mouseClick(f->BEnviarProfes, Qt::LeftButton);
+    if (f->isVisible()) QTest::mouseClick(f->BCancelarProfes, Qt::LeftButton);
+  });
+  ASSERT_EQ(ui_->mensajes.size(), 1u);
+  EXPECT_EQ(ui_->mensajes[0].texto, "No se pudo crear el horario en PDF (1): " + a[0] +
+                                        " (una parte de la ruta es un archivo, no una carpeta).");
+  EXPECT_EQ(ui_->mensajes[0].flags & 0xF0, plat::MB_ICONWARNING);
+  EXPECT_EQ(ui_->mensajes[0].titulo, "Advertencia");
+  EXPECT_EQ(Leer(prog / "ktemp"), "un archivo");
+  EXPECT_TRUE(Recibidos(tmp / "correo").empty());
+}
+
+// The administration's message held whole by a server that had not yet
+// answered when Cancelar came: Enviar to the same address asks first; No
+// sends nothing, Sí sends it again.
+TEST_F(Correo, LaAdministracionQuizaEnviadaPreguntaAntesDeRepetir) {
+  const fs::path buzon = tmp / "correo";
+  smtp_ = std::make_unique<servidores::TServidor>("smtp", buzon, "centro", "secreto",
+                                                  std::vector<std::string>{"--lento", "3"});
+  ASSERT_TRUE(smtp_->Listo());
+  std::size_t trasNo = 0;
+  Menu("MEnviarEmail", [] { return FormEnviarEmail && FormEnviarEmail->isVisible(); }, [&] {
+    TFormEnviarEmail* f = FormEnviarEmail;
+    Cuenta(f, smtp_->Puerto(), QStringLiteral("secreto"));
+    f->PageControl->setCurrentWidget(f->TSEmailAdmin);
+    Escribe(f->EdDireccionEmailAdmin, QStringLiteral("jefe@educacion.es"));
+    CuandoHaya([&] { return fs::exists(buzon / "001.recibido"); },
+               [f] { QTest::mouseClick(f->BCancelarAdmin, Qt::LeftButton); });
+    QTest::mouseClick(f->BEnviarAdmin, Qt::LeftButton);
+    for (int i = 0; i < 1000 && !fs::exists(buzon / "001.eml"); ++i) QTest::qWait(10);
+    ui_->Responder(plat::IDNO);
+    QTest::mouseClick(f->BEnviarAdmin, Qt::LeftButton);
+    trasNo = Recibidos(buzon).size();
+    ui_->Responder(plat::IDYES);
+    QTest::mouseClick(f->BEnviarAdmin, Qt::LeftButton);
+  });
+  ASSERT_EQ(ui_->mensajes.size(), 4u);
+  EXPECT_EQ(ui_->mensajes[0].texto,
+            "Se ha cancelado el envío.\n\nNo se ha enviado ningún correo.\n"
+            "Quizá enviados, sin respuesta del servidor (1): jefe@educacion.es.\n"
+            "Antes de enviarlo otra vez se le preguntará.");
+  for (std::size_t i : {1u, 2u})
+    EXPECT_EQ(ui_->mensajes[i].texto, "El último correo a jefe@educacion.es quizá llegó: el servidor no "
+                                      "respondió. ¿Enviarlo otra vez?");
+  EXPECT_EQ(trasNo, 1u);
+  EXPECT_EQ(ui_->mensajes[3].texto, "Enviados (1): jefe@educacion.es.");
+  EXPECT_EQ(Recibidos(buzon), (std::vector<std::string>{"jefe@educacion.es", "jefe@educacion.es"}));
 }
 
 }  // namespace

@@ -124,6 +124,67 @@ TEST_F(CorreoEscuela, DestinatariosYAdjuntos) {
   EXPECT_EQ(p.omitidos[0].motivo, MotivoOmitido::SinDireccion);
 }
 
+// Names the file system spells alike each keep a file of their own: "X/1"
+// and "X_1", and a teacher named as the group another one tutors. Every
+// recipient's attachment holds his own timetable, under the name he would
+// see anyway, and the folders made for them go with the PDFs.
+TEST_F(CorreoEscuela, CadaAdjuntoEsSuPropioHorario) {
+  profes = {{"X/1", "Barra", "", "barra@instituto.es"},
+            {"X_1", "Raya", "", "raya@instituto.es"},
+            {"P3", "Tres", "", "tres@instituto.es"},  // tutors 1A
+            {"1A", "Como el grupo", "", "grupo@instituto.es"}};
+  const TCorreoPreparado p = DestinatariosProfes(ktemp, profes, Render());
+  ASSERT_EQ(p.destinos.size(), 4u);
+  const struct {
+    const char* quien;
+    fs::path TDestinatarioCorreo::*archivo;
+    const char* nombre;
+    const char* contenido;
+  } casos[] = {
+      {"X/1", &TDestinatarioCorreo::archi1, "X_1.pdf", "%PDF-1.4 1,X/1,"},
+      {"X_1", &TDestinatarioCorreo::archi1, "X_1.pdf", "%PDF-1.4 1,X_1,"},
+      {"P3", &TDestinatarioCorreo::archi1, "P3.pdf", "%PDF-1.4 1,P3,"},
+      {"P3", &TDestinatarioCorreo::archi2, "1A.pdf", "%PDF-1.4 2,1A,"},
+      {"1A", &TDestinatarioCorreo::archi1, "1A.pdf", "%PDF-1.4 1,1A,"},
+  };
+  std::set<fs::path> distintos;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.quien) + " " + c.nombre);
+    const TDestinatarioCorreo* d = nullptr;
+    for (const TDestinatarioCorreo& x : p.destinos)
+      if (x.abrev == c.quien) d = &x;
+    ASSERT_NE(d, nullptr);
+    const fs::path& f = d->*c.archivo;
+    EXPECT_EQ(f.filename(), c.nombre);
+    EXPECT_EQ(Leer(f), c.contenido);
+    distintos.insert(f);
+  }
+  EXPECT_EQ(distintos.size(), std::size(casos));
+  // The job file of the external sender points at each one's own file too.
+  const std::string trabajo = TrabajoCorreo(Cuenta(25), false, p.destinos);
+  for (const fs::path& f : distintos) EXPECT_NE(trabajo.find("=" + f.string() + "\r\n"), std::string::npos) << f;
+  BorrarPdfsCorreo(p);
+  EXPECT_TRUE(fs::is_empty(ktemp));
+}
+
+// A PDF that cannot be made names its cause in Spanish: the place of the
+// file is a folder, or the exchange folder is a file.
+TEST_F(CorreoEscuela, UnPdfQueNoSeHaceDiceSuCausa) {
+  fs::create_directories(ktemp / "P1.pdf" / "ocupado");
+  MarcasCorreo[3] = 0;
+  TCorreoPreparado p = DestinatariosProfes(ktemp, profes, Render());
+  EXPECT_EQ(InformeCorreo({}, {}, p.omitidos),
+            "Sin direcci\xF3n de correo (1): P2.\n"
+            "No se pudo crear el horario en PDF (1): P1 (es una carpeta, no un archivo).");
+  BorrarPdfsCorreo(p);
+  Escribir(dir / "archivo", "x");
+  p = DestinatariosAdmin(dir / "archivo", "jefe@educacion.es", Render());
+  EXPECT_TRUE(p.destinos.empty());
+  EXPECT_EQ(InformeCorreo({}, {}, p.omitidos),
+            "No se pudo crear el horario en PDF (2): Prof.pdf (una parte de la ruta es un archivo, no una "
+            "carpeta), Grup.pdf (una parte de la ruta es un archivo, no una carpeta).");
+}
+
 // Each teacher's PDFs are heard of before they are made, with how many
 // are done of how many; a "no" stops the preparation there.
 TEST_F(CorreoEscuela, LaPreparacionSeDiceYSePuedeParar) {

@@ -461,4 +461,26 @@ TEST_F(Exportacion, ExchangeFolderIsMadeForTheOwnerOnly) {
   EXPECT_TRUE(fs::exists(ktemp / "marcos.dbf"));
 }
 
+// A file where the export or exchange folder should be: the cause is said
+// in Spanish, never in the system's English, and the file stays.
+TEST_F(Exportacion, AFileWhereAFolderShouldBeIsSaidInSpanish) {
+  const struct {
+    const char* carpeta;
+    bool (*exportar)(const fs::path&, std::string*, intercambio::TResumenExportar*);
+    const char* inicio;
+  } casos[] = {
+      {"Export", &Exportar, "No se puede crear la carpeta "},
+      {"ktemp", &Exportar2, "No se puede crear la carpeta de intercambio "},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.carpeta);
+    std::ofstream(dir / c.carpeta) << "un archivo";
+    std::string error;
+    EXPECT_FALSE(c.exportar(dir, &error, nullptr));
+    EXPECT_EQ(error, c.inicio + (dir / c.carpeta).string() + ": una parte de la ruta es un archivo, no una carpeta");
+    EXPECT_TRUE(fs::is_regular_file(dir / c.carpeta));
+    fs::remove(dir / c.carpeta);
+  }
+}
+
 }  // namespace

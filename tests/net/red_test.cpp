@@ -598,7 +598,9 @@ TEST(Limites, CadaFalloNombraElLimiteQueSeAgoto) {
   TempDir d;
   servidores::TServidor mudo("mudo", d / "mudo", "-", "-");
   servidores::TServidor goteo("http", d / "goteo", "u", "c", {"--goteo"});
-  ASSERT_TRUE(mudo.Listo() && goteo.Listo());
+  // Takes each message whole and answers it 30 s later.
+  servidores::TServidor lento("smtp", d / "lento", "u", "c", {"--lento", "30"});
+  ASSERT_TRUE(mudo.Listo() && goteo.Listo() && lento.Listo());
   const auto servicio = [](const std::string& url, long total) {
     TServicio s{url, "u", "c", ""};
     s.segundos = total;
@@ -626,6 +628,19 @@ TEST(Limites, CadaFalloNombraElLimiteQueSeAgoto) {
          return cliente.Enviar({"a@b.es", "c@d.es", "x", "y", {}});
        },
        FalloRed::SinRespuesta, 2},
+      {"SMTP that holds a whole message and does not answer",
+       [&] {
+         TCuentaSmtp cuenta{"127.0.0.1", lento.Puerto(), "u", "c", "", false};
+         cuenta.segundos = 20;
+         cuenta.segundosConexion = 2;
+         cuenta.segundosSinDatos = 4;
+         TClienteSmtp cliente(cuenta);
+         const TResultado r = cliente.Enviar({"a@b.es", "c@d.es", "x", "y", {}});
+         // It may have taken it: that is known, whatever the limit.
+         EXPECT_TRUE(r.entregado);
+         return r;
+       },
+       FalloRed::SinRespuesta, 4},
       {"HTTP that never answers", [&] { return TResultado(PostHttp(servicio(mudo.Url("http"), 9), "/x")); },
        FalloRed::SinDatos, 4},
       {"HTTP that trickles", [&] { return TResultado(PostHttp(servicio(goteo.Url("http"), 6), "/x")); },

@@ -177,6 +177,36 @@ TEST(EscrituraAtomica, FailureIsReportedAndPreviousFileKept) {
   EXPECT_EQ(Leer(d.ruta() / "carpeta" / "dentro"), "keep");
 }
 
+// The system's reasons reach the user in Spanish, whichever road formed
+// them: a write, a read, a folder made with std::filesystem.
+TEST(CausaSistema, TheReasonsAreSaidInSpanish) {
+  TempDir d;
+  Escribir(d.ruta() / "archivo", "x");
+  fs::create_directories(d.ruta() / "carpeta");
+  std::string error;
+  EXPECT_FALSE(EscribirArchivo(d.ruta() / "archivo" / "x.DAT", "data", &error));
+  EXPECT_EQ(error, (d.ruta() / "archivo" / "x.DAT").string() +
+                       ": una parte de la ruta es un archivo, no una carpeta");
+  EXPECT_FALSE(EscribirArchivo(d.ruta() / "no-hay" / "x.DAT", "data", &error));
+  EXPECT_EQ(error, (d.ruta() / "no-hay" / "x.DAT").string() + ": no existe ese archivo o esa carpeta");
+  EXPECT_FALSE(EscribirArchivo(d.ruta() / "carpeta", "data", &error));
+  EXPECT_EQ(error, (d.ruta() / "carpeta").string() + ": es una carpeta, no un archivo");
+  std::string datos;
+  EXPECT_FALSE(LeerArchivo(d.ruta() / "falta.DAT", datos, &error));
+  EXPECT_EQ(error, (d.ruta() / "falta.DAT").string() + ": no existe ese archivo o esa carpeta");
+  std::error_code ec;
+  fs::create_directories(d.ruta() / "archivo" / "Export", ec);
+  ASSERT_TRUE(ec);
+  EXPECT_EQ(CausaSistema(ec), "una parte de la ruta es un archivo, no una carpeta");
+  const std::pair<int, const char*> casos[] = {
+      {EACCES, "no tiene permiso para ello"}, {EPERM, "no tiene permiso para ello"},
+      {ENOSPC, "el disco est\xC3\xA1 lleno"}, {EDQUOT, "el disco est\xC3\xA1 lleno"},
+      {EROFS, "el disco es de solo lectura"}, {EIO, "error de lectura o escritura en el disco"},
+      {EPROTO, "error del sistema n\xC3\xBAmero 71"},
+  };
+  for (const auto& [err, texto] : casos) EXPECT_EQ(CausaSistema(err), texto) << err;
+}
+
 mode_t Modo(const fs::path& p) {
   struct stat st {};
   EXPECT_EQ(::lstat(p.c_str(), &st), 0) << p;
@@ -240,7 +270,7 @@ TEST(EscrituraAtomica, ALinkLoopIsRefusedAndLeftAlone) {
   for (const fs::path& destino : casos) {
     std::string error;
     EXPECT_FALSE(EscribirArchivo(destino, "new", &error)) << destino;
-    EXPECT_NE(error.find(std::strerror(ELOOP)), std::string::npos) << error;
+    EXPECT_NE(error.find("la ruta tiene demasiados enlaces simb\xC3\xB3licos"), std::string::npos) << error;
   }
   // Every link is still the same link, and nothing else was made.
   EXPECT_EQ(fs::read_symlink(d / "yo.DAT"), "yo.DAT");
@@ -257,8 +287,7 @@ TEST(EscrituraAtomica, ReadOnlyTargetIsRefusedWithTheSystemsReason) {
   ASSERT_EQ(::chmod(f.c_str(), 0444), 0);
   std::string error;
   EXPECT_FALSE(EscribirArchivo(f, "new", &error));
-  EXPECT_NE(error.find(std::strerror(EACCES)), std::string::npos) << error;
-  EXPECT_NE(error.find("solo.DAT"), std::string::npos) << error;
+  EXPECT_EQ(error, f.string() + ": no tiene permiso para ello");
   EXPECT_EQ(Leer(f), "keep");
   EXPECT_EQ(Modo(f) & 07777, 0444u);
   EXPECT_EQ(Nombres(d.ruta()), std::vector<std::string>{"solo.DAT"});

@@ -929,7 +929,7 @@ TEST_F(Archivo, AFailedWriteKeepsThePreviousFileAndTheFlags) {
   EXPECT_EQ(SalvarArchivoDatos(), 0);
   ASSERT_EQ(ui_.mensajes.size(), 3u);
   EXPECT_EQ(ui_.mensajes[2].texto,
-            "Imposible abrir archivo.\n" + ArchivoDatos + ": open: " + std::strerror(EACCES));
+            "Imposible abrir archivo.\n" + ArchivoDatos + ": no tiene permiso para ello");
   EXPECT_TRUE(Leer(ArchivoDatos) == previo);
   EXPECT_EQ(DatosModificados, 1);
 }
