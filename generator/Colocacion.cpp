@@ -20,6 +20,7 @@ using namespace gen;
 
 int (*ColocarAvanzadoPtr)(int32_t a, int32_t anterior) = ColocarAvanzado;
 std::string UltimoMensajeGenerar;
+std::function<bool(int32_t)> RetenerColocacion;
 
 namespace {
 
@@ -128,6 +129,8 @@ int32_t SesionPosteriorConexion(int32_t i) {
 int ReintentarConexionFlexible(int32_t) { return 0; }
 
 int Colocar(int32_t a, int32_t anterior) {
+  while (RetenerColocacion && EstadoGenerar == GEN_EN_MARCHA && RetenerColocacion(a))
+    anfitrion().ProcesarMensajes(MemoriaBusqueda);
   if (ConfGenerar.GeneracionAvanzada == 1 && ColocarAvanzadoPtr) return ColocarAvanzadoPtr(a, anterior);
   return ColocarClasico(a, anterior);
 }

@@ -5,6 +5,7 @@
 // conditions are relaxed one by one.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // 1 placed (also skipped or the run aborted), 0 not placed. `anterior` is
@@ -12,6 +13,11 @@
 int ColocarSesion(int32_t a, int32_t anterior);
 int Colocar(int32_t a, int32_t anterior);
 int ColocarClasico(int32_t a, int32_t anterior);
+// While it answers true for the session about to be placed, the run turns
+// the host's message loop there, as a long search would, until a button
+// stops or skips it: tests hold a run so that a press lands while it goes,
+// however fast the machine. Unset in the program.
+extern std::function<bool(int32_t sesion)> RetenerColocacion;
 // Makes every negative classroom cell -1, as each placement expects.
 void NormalizarAulas();
 // Advanced placement (weighted cost, ColocarAvanzado); set to null, the

@@ -88,7 +88,9 @@ set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 modo=()
 case "${1:-}" in
-  --tecleo | --idioma | --desplazadas | --semana | --combinar | --rutas | --valores | --correo | --activar | --fila | --ajustes | --generar | --intercambio | --impresion | --aldia | --correo-cuenta)
+  # Any mode of the walk's table (tests/app/capturas.cpp); the program
+  # refuses, listing them, one it does not know.
+  --*)
     modo=("$1")
     shift
     ;;

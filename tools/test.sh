@@ -2,8 +2,11 @@
 # Builds every library, test and benchmark, builds morbelan-bench alone,
 # optimised, at build/bench/morbelan-bench, and runs every test headless.
 # MORBELAN_SANITIZE=0 builds without the address and undefined-behaviour
-# sanitizers. At its end, also when a step fails, it prints the wall time
-# of each phase, so a change can see where the time goes.
+# sanitizers. MORBELAN_BUILD=release runs the same tests on an optimised
+# Release tree instead (build/release, the benchmark built in it): a test
+# that holds only while the code is slow fails there. At its end, also
+# when a step fails, it prints the wall time of each phase, so a change can
+# see where the time goes.
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -43,6 +46,30 @@ resumen() {
 trap resumen EXIT
 
 fase packages "$raiz/tools/deps.sh"
+export QT_QPA_PLATFORM=offscreen
+# A test program runs its cases in one process; count them all.
+contar_casos() {
+  awk '/^\[  PASSED  \] [0-9]+ tests?\./ { n += $4 } END { printf "\nGoogleTest cases passed: %d\n", n }' \
+    "$1/Testing/Temporary/LastTest.log"
+}
+case "${MORBELAN_BUILD:-debug}" in
+  debug) ;;
+  release)
+    # GCC's -O3 diagnostics give false positives in the standard library's
+    # inlined copies: -Werror stays with the debug tree.
+    dir="$raiz/build/release"
+    fase "configure release" cmake -S "$raiz" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DMORBELAN_WERROR=OFF -DMORBELAN_BUILD_TESTS=ON
+    fase "build release" cmake --build "$dir"
+    fase tests ctest --test-dir "$dir" --output-on-failure --timeout 900 -j "$(nproc)"
+    contar_casos "$dir"
+    exit 0
+    ;;
+  *)
+    echo "MORBELAN_BUILD is debug (the default) or release, not '$MORBELAN_BUILD'" >&2
+    exit 2
+    ;;
+esac
 san="${MORBELAN_SANITIZE:-1}"
 dir="$raiz/build/test-san$san"
 fase "configure debug" cmake -S "$raiz" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
@@ -74,12 +101,9 @@ esperar_bench() {
   fi
   echo "morbelan-bench built in $(cat "$bench/segundos-construccion") s, beside the tests."
 }
-export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 # The fuzz targets' corpora are replayed among the tests, in this tree.
 fase tests ctest --test-dir "$dir" --output-on-failure --timeout 900 -j "$(nproc)"
 fase "bench (rest)" esperar_bench
-# A test program runs its cases in one process; count them all.
-awk '/^\[  PASSED  \] [0-9]+ tests?\./ { n += $4 } END { printf "\nGoogleTest cases passed: %d\n", n }' \
-  "$dir/Testing/Temporary/LastTest.log"
+contar_casos "$dir"

@@ -152,14 +152,30 @@ TMarcoSoluc* Soluc() { return dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]); }
 
 void Paso(const char* nombre, std::function<void()> f) { pasos.emplace_back(nombre, std::move(f)); }
 
+// The usual step: a picture named `foto` of what the step before left, the
+// next step asked for `ms` later, then `accion` (a dialog closed, a button
+// clicked), whose outcome that next step shows.
+void PasoFoto(const char* nombre, const QString& foto, int ms, std::function<void()> accion = {}) {
+  Paso(nombre, [foto, ms, accion = std::move(accion)] {
+    Foto(foto);
+    Luego(ms);
+    if (accion) accion();
+  });
+}
+
+// A menu item of the main window triggered when it is enabled; the next
+// step, `ms` later, usually photographs what it opened.
+void PasoMenu(const char* nombre, const char* item, int ms = 1500) {
+  Paso(nombre, [item, ms] {
+    Luego(ms);
+    if (QAction* a = MainForm->Item(item); a && a->isEnabled()) a->trigger();
+  });
+}
+
 // After a step whose value was refused (its message is photographed and
 // answered first, as any): the window that kept the value, then closed.
 void PasoRechazo(const QString& foto) {
-  Paso("refusal kept", [foto] {
-    Foto(foto);
-    Luego(800);
-    CerrarModal();
-  });
+  PasoFoto("refusal kept", foto, 800, CerrarModal);
 }
 
 // Runs the next step. A message box nobody asked for is photographed and
@@ -203,13 +219,8 @@ int32_t SesionEn(TMarcoSoluc& m, plat::RejillaDibujo& g, int dia, int hora) {
 // Place all through the generation window: Generar, wait, Salir; pictures
 // named with `prefijo`, and with `fotoTras` the window left after the run.
 void PasosGenerar(const QString& prefijo, bool fotoTras) {
-  Paso("generate", [] {
-    Luego(1500);
-    if (QAction* a = MainForm->Item("MPonerTodas")) a->trigger();
-  });
-  Paso("generation window", [prefijo] {
-    Foto(prefijo + QStringLiteral("generar"));
-    Luego(800);
+  PasoMenu("generate", "MPonerTodas", 1500);
+  PasoFoto("generation window", prefijo + QStringLiteral("generar"), 800, [prefijo] {
     if (FormGenerar) FormGenerar->BGenerar->click();
   });
   Paso("wait for the run", [prefijo] {
@@ -262,17 +273,9 @@ void PasoImprimirProfesor() {
 }
 
 void Guion() {
-  Paso("start", [] {
-    Foto(QStringLiteral("inicio"));
-    Luego(300);
-  });
-  Paso("open dialog", [] {
-    Luego(1500);
-    if (QAction* a = MainForm->Item("MAbrirDatos0")) a->trigger();
-  });
-  Paso("choose the school", [] {
-    Foto(QStringLiteral("abrir-horario"));
-    Luego(1000);
+  PasoFoto("start", QStringLiteral("inicio"), 300);
+  PasoMenu("open dialog", "MAbrirDatos0", 1500);
+  PasoFoto("choose the school", QStringLiteral("abrir-horario"), 1000, [] {
     // As a user does: the school's folder, then its name.
     if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
       const QFileInfo f(escuela);
@@ -281,9 +284,7 @@ void Guion() {
         nombre->setText(f.fileName());
     }
   });
-  Paso("open it", [] {
-    Foto(QStringLiteral("abrir-horario-elegido"));
-    Luego(2500);
+  PasoFoto("open it", QStringLiteral("abrir-horario-elegido"), 2500, [] {
     if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
       static_cast<QDialog*>(d)->accept();
   });
@@ -344,9 +345,7 @@ void Guion() {
     Luego(800);
     static_cast<QDialog*>(d)->accept();
   });
-  Paso("line filter applied", [] {
-    Foto(QStringLiteral("filtro-lineas-resultado"));
-    Luego(800);
+  PasoFoto("line filter applied", QStringLiteral("filtro-lineas-resultado"), 800, [] {
     if (QAction* a = MainForm->Item("MFiltro"); a && a->isEnabled()) a->trigger();
   });
   Paso("line filter emptied", [] {
@@ -379,9 +378,7 @@ void Guion() {
     // The user is at work in the data frame, which lays the panels out.
     m->DBGridAsig->setFocus(Qt::MouseFocusReason);
   });
-  Paso("error list", [] {
-    Foto(QStringLiteral("errores-lista"));
-    Luego(500);
+  PasoFoto("error list", QStringLiteral("errores-lista"), 500, [] {
     TMarcoDatos* m = Datos();
     if (!m) return;
     TTable& e = DataMod->TablaErrores;
@@ -392,9 +389,7 @@ void Guion() {
         break;
     if (!e.Eof()) m->gridErroresDblClick();
   });
-  Paso("error reached", [] {
-    Foto(QStringLiteral("errores-destino"));
-    Luego(500);
+  PasoFoto("error reached", QStringLiteral("errores-destino"), 500, [] {
     TMarcoDatos* m = Datos();
     TTable& t = DataMod->TablaAsig;
     std::string sesi = t.FieldByName("SESI").AsString();
@@ -405,15 +400,8 @@ void Guion() {
     t.Post();
     m->ComprobarErrores();
   });
-  Paso("general parameters", [] {
-    Luego(1500);
-    if (QAction* a = MainForm->Item("MParametrosGenerales")) a->trigger();
-  });
-  Paso("general parameters shown", [] {
-    Foto(QStringLiteral("parametros-generales"));
-    Luego(800);
-    CerrarModal();
-  });
+  PasoMenu("general parameters", "MParametrosGenerales", 1500);
+  PasoFoto("general parameters shown", QStringLiteral("parametros-generales"), 800, CerrarModal);
   PasosGenerar(QString(), true);
   Paso("solution frame", [] {
     // As it opens, then as a user looks at timetables: "Ver solo Solución".
@@ -473,14 +461,10 @@ void Guion() {
     w->setFocus(Qt::MouseFocusReason);
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_F1);
   });
-  Paso("help shown", [] {
-    Foto(QStringLiteral("ayuda-f1-horario"));
-    Luego(800);
+  PasoFoto("help shown", QStringLiteral("ayuda-f1-horario"), 800, [] {
     if (plat::VentanaAyuda()) plat::VentanaAyuda()->BContenidos->click();
   });
-  Paso("help contents", [] {
-    Foto(QStringLiteral("ayuda-contenidos"));
-    Luego(500);
+  PasoFoto("help contents", QStringLiteral("ayuda-contenidos"), 500, [] {
     if (plat::VentanaAyuda()) plat::VentanaAyuda()->close();
   });
   // The connections tab with its distribution window, a placed lesson of
@@ -505,11 +489,7 @@ void Guion() {
     if (auto* f = dynamic_cast<TFormDistriConex*>(FormDistriConex); f && f->isVisible())
       f->BColorConex->click();
   });
-  Paso("connection colour shown", [] {
-    Foto(QStringLiteral("color-conexion"));
-    Luego(800);
-    CerrarModal();
-  });
+  PasoFoto("connection colour shown", QStringLiteral("color-conexion"), 800, CerrarModal);
   // The shell's own windows: the about box, the weight sets, the two
   // wizards and the language editors.
   Paso("about box", [] {
@@ -528,65 +508,34 @@ void Guion() {
     Luego(800);
     CerrarModal();
   });
-  Paso("generation for the weights", [] {
-    Luego(2500);
-    if (QAction* a = MainForm->Item("MMoverNoCondic"); a && a->isEnabled()) a->trigger();
-  });
+  PasoMenu("generation for the weights", "MMoverNoCondic", 2500);
   Paso("weights", [] {
     Luego(1500);
     if (FormGenerar && FormGenerar->BConfGenAv->isEnabled()) FormGenerar->BConfGenAv->click();
   });
-  Paso("weights shown", [] {
-    Foto(QStringLiteral("pesos-generacion"));
-    Luego(1200);
-    CerrarModal();
-  });
+  PasoFoto("weights shown", QStringLiteral("pesos-generacion"), 1200, CerrarModal);
   Paso("weights closed", [] {
     Luego(1500);
     if (FormGenerar) FormGenerar->BSalir->click();
   });
-  Paso("generation wizard", [] {
-    Luego(1500);
-    if (QAction* a = MainForm->Item("MAsistenteGenerar"); a && a->isEnabled()) a->trigger();
-  });
-  Paso("generation wizard: command", [] {
-    Foto(QStringLiteral("asistente-generar-1"));
-    Luego(800);
+  PasoMenu("generation wizard", "MAsistenteGenerar", 1500);
+  PasoFoto("generation wizard: command", QStringLiteral("asistente-generar-1"), 800, [] {
     if (FormAsistenteGenerar) FormAsistenteGenerar->BSiguiente->click();
   });
-  Paso("generation wizard: effort", [] {
-    Foto(QStringLiteral("asistente-generar-2"));
-    Luego(800);
+  PasoFoto("generation wizard: effort", QStringLiteral("asistente-generar-2"), 800, [] {
     if (FormAsistenteGenerar) FormAsistenteGenerar->BCerrar->click();
   });
-  Paso("data-entry wizard", [] {
-    Luego(1500);
-    if (QAction* a = MainForm->Item("MAsistenteEntrarDatos2"); a && a->isEnabled()) a->trigger();
-  });
-  Paso("data-entry wizard: step 1", [] {
-    Foto(QStringLiteral("asistente-datos-1"));
-    Luego(800);
+  PasoMenu("data-entry wizard", "MAsistenteEntrarDatos2", 1500);
+  PasoFoto("data-entry wizard: step 1", QStringLiteral("asistente-datos-1"), 800, [] {
     if (FormAsistenteEntrarDatos)
       for (int i = 0; i < 5; ++i) FormAsistenteEntrarDatos->BSiguiente->click();
   });
-  Paso("data-entry wizard: step 6", [] {
-    Foto(QStringLiteral("asistente-datos-6"));
-    Luego(800);
+  PasoFoto("data-entry wizard: step 6", QStringLiteral("asistente-datos-6"), 800, [] {
     if (FormAsistenteEntrarDatos) FormAsistenteEntrarDatos->BCerrar->click();
   });
-  Paso("printed words", [] {
-    Luego(1500);
-    if (QAction* a = MainForm->Item("MCambioTextosImpHorarios"); a && a->isEnabled()) a->trigger();
-  });
-  Paso("printed words shown", [] {
-    Foto(QStringLiteral("textos-impresion"));
-    Luego(800);
-    CerrarModal();
-  });
-  Paso("language editor", [] {
-    Luego(1500);
-    if (QAction* a = MainForm->Item("MCambioIdioma"); a && a->isEnabled()) a->trigger();
-  });
+  PasoMenu("printed words", "MCambioTextosImpHorarios", 1500);
+  PasoFoto("printed words shown", QStringLiteral("textos-impresion"), 800, CerrarModal);
+  PasoMenu("language editor", "MCambioIdioma", 1500);
   Paso("language editor shown", [] {
     if (auto* f = dynamic_cast<TFormCambioIdioma2*>(QApplication::activeModalWidget()))
       f->ComboBoxSecciones->setCurrentText(QStringLiteral("Menu"));
@@ -628,15 +577,10 @@ void Guion() {
     Luego(1200);
     if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->accept();
   });
-  Paso("after the drop", [] {
-    Foto(QStringLiteral("tras-arrastre"));
-    Luego(800);
+  PasoFoto("after the drop", QStringLiteral("tras-arrastre"), 800, [] {
     PulsarDeshacer();
   });
-  Paso("undone", [] {
-    Foto(QStringLiteral("deshacer"));
-    Luego(300);
-  });
+  PasoFoto("undone", QStringLiteral("deshacer"), 300);
   // The session panel docked beside the timetable, on a clicked lesson.
   Paso("session panel", [] {
     TMarcoSoluc* m = Soluc();
@@ -668,28 +612,17 @@ void Guion() {
     FormEditarSesion1->BCerrar->click();
   });
   PasoImprimirProfesor();
-  Paso("print choices", [] {
-    Foto(QStringLiteral("imprimir"));
-    Luego(3000);
+  PasoFoto("print choices", QStringLiteral("imprimir"), 3000, [] {
     if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->accept();
   });
-  Paso("print preview", [] {
-    Foto(QStringLiteral("vista-previa"));
-    Luego(800);
-    CerrarModal();
-  });
+  PasoFoto("print preview", QStringLiteral("vista-previa"), 800, CerrarModal);
   // The week's structure: an hour inserted first keeps the solution.
-  Paso("structure: general parameters", [] {
-    Luego(1500);
-    if (QAction* a = MainForm->Item("MParametrosGenerales")) a->trigger();
-  });
+  PasoMenu("structure: general parameters", "MParametrosGenerales", 1500);
   Paso("structure button", [] {
     Luego(1500);
     if (FormParaGen && FormParaGen->BEstructHor->isEnabled()) FormParaGen->BEstructHor->click();
   });
-  Paso("structure dialog", [] {
-    Foto(QStringLiteral("estructura"));
-    Luego(1500);
+  PasoFoto("structure dialog", QStringLiteral("estructura"), 1500, [] {
     if (TFormModifEstructHorario* f = FormModifEstructHorario) {
       f->CBHora->setCurrentIndex(0);
       f->BInsertarHora->click();
@@ -770,21 +703,13 @@ void Guion() {
     Luego(800);
     if (f) f->BSiguiente->click();
   });
-  Paso("merge: first hours", [] {
-    Foto(QStringLiteral("combinar-horas"));
-    Luego(2500);
+  PasoFoto("merge: first hours", QStringLiteral("combinar-horas"), 2500, [] {
     plat::HookAbrirArchivo = nullptr;
     if (auto* f = dynamic_cast<TFormAsistenteFundirHorarios*>(QApplication::activeModalWidget()))
       f->BSiguiente->click();
   });
-  Paso("merged", [] {
-    Foto(QStringLiteral("combinado"));
-    Luego(300);
-  });
-  Paso("export", [] {
-    Luego(1500);
-    if (QAction* a = MainForm->Item("MExportar"); a && a->isEnabled()) a->trigger();
-  });
+  PasoFoto("merged", QStringLiteral("combinado"), 300);
+  PasoMenu("export", "MExportar", 1500);
   Paso("export wizard", [] {
     Foto(QStringLiteral("asistente-exportar"));
     if (!FormAsistenteExportar) return Luego(800);
@@ -803,13 +728,8 @@ void Guion() {
     });
     FormAsistenteExportar->BSiguiente->click();
   });
-  Paso("import", [] {
-    Luego(1500);
-    if (QAction* a = MainForm->Item("MImportarDatos"); a && a->isEnabled()) a->trigger();
-  });
-  Paso("import wizard", [] {
-    Foto(QStringLiteral("asistente-importar"));
-    Luego(800);
+  PasoMenu("import", "MImportarDatos", 1500);
+  PasoFoto("import wizard", QStringLiteral("asistente-importar"), 800, [] {
     if (FormAsistenteImportarDatos) FormAsistenteImportarDatos->BCerrar->click();
   });
   Paso("save a state", [] {
@@ -818,20 +738,9 @@ void Guion() {
     if (QAction* a = MainForm->Item("MRecuperarEstadosAnteriores"); a && a->isEnabled())
       a->trigger();
   });
-  Paso("saved states", [] {
-    Foto(QStringLiteral("estados-anteriores"));
-    Luego(800);
-    CerrarModal();
-  });
-  Paso("backup settings", [] {
-    Luego(1500);
-    if (QAction* a = MainForm->Item("MCopiaSeguridad"); a && a->isEnabled()) a->trigger();
-  });
-  Paso("backup settings shown", [] {
-    Foto(QStringLiteral("copia-seguridad"));
-    Luego(800);
-    CerrarModal();
-  });
+  PasoFoto("saved states", QStringLiteral("estados-anteriores"), 800, CerrarModal);
+  PasoMenu("backup settings", "MCopiaSeguridad", 1500);
+  PasoFoto("backup settings shown", QStringLiteral("copia-seguridad"), 800, CerrarModal);
   // The teachers' overview: its print, the cell layout dialog and Copiar.
   Paso("print overview", [] {
     Luego(1500);
@@ -841,16 +750,10 @@ void Guion() {
     }
     if (QAction* a = MainForm->Item("MImprimir"); a && a->isEnabled()) a->trigger();
   });
-  Paso("overview print choices", [] {
-    Foto(QStringLiteral("imprimir-resumen"));
-    Luego(3000);
+  PasoFoto("overview print choices", QStringLiteral("imprimir-resumen"), 3000, [] {
     if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->accept();
   });
-  Paso("overview preview", [] {
-    Foto(QStringLiteral("vista-previa-resumen"));
-    Luego(800);
-    CerrarModal();
-  });
+  PasoFoto("overview preview", QStringLiteral("vista-previa-resumen"), 800, CerrarModal);
   // The groups' overview and a group's own timetable on paper: the teachers'
   // codes on every row, both lessons of a shared cell.
   for (const char* tab : {"TabGrupos", "TabGrupo"}) {
@@ -876,24 +779,13 @@ void Guion() {
     Luego(1200);
     if (QToolButton* b = MainForm->Boton("SpeedButtonConfCelda"); b && b->isEnabled()) b->click();
   });
-  Paso("cell layout shown", [] {
-    Foto(QStringLiteral("conf-celda"));
-    Luego(800);
-    CerrarModal();
-  });
+  PasoFoto("cell layout shown", QStringLiteral("conf-celda"), 800, CerrarModal);
   Paso("copy", [] {
     Luego(1200);
     if (QToolButton* b = MainForm->Boton("SpeedButtonCopiaClip"); b && b->isEnabled()) b->click();
   });
-  Paso("copy options", [] {
-    Foto(QStringLiteral("copiar"));
-    Luego(800);
-    CerrarModal();
-  });
-  Paso("teacher export", [] {
-    Luego(1500);
-    if (QAction* a = MainForm->Item("MExportaraVigilarmento"); a && a->isEnabled()) a->trigger();
-  });
+  PasoFoto("copy options", QStringLiteral("copiar"), 800, CerrarModal);
+  PasoMenu("teacher export", "MExportaraVigilarmento", 1500);
   // Sent to servers on this machine that never answer: the window says what
   // it is doing until Cancelar, and then how far the export went.
   Paso("teacher export shown", [] {
@@ -936,26 +828,15 @@ void Guion() {
     Luego(1500);
     if (QAction* a = MainForm->Item("MSalvarhorarioenlanube"); a && a->isEnabled()) a->trigger();
   });
-  Paso("cloud shown", [] {
-    Foto(QStringLiteral("nube"));
-    Luego(800);
-    CerrarModal();
-  });
-  Paso("e-mail", [] {
-    Luego(1500);
-    if (QAction* a = MainForm->Item("MEnviarEmail"); a && a->isEnabled()) a->trigger();
-  });
-  Paso("e-mail shown", [] {
-    Foto(QStringLiteral("email-profesores"));
-    Luego(600);
+  PasoFoto("cloud shown", QStringLiteral("nube"), 800, CerrarModal);
+  PasoMenu("e-mail", "MEnviarEmail", 1500);
+  PasoFoto("e-mail shown", QStringLiteral("email-profesores"), 600, [] {
     if (auto* f = FormEnviarEmail) f->PageControl->setCurrentWidget(f->TSConfigEmail);
   });
   // The teachers' e-mail sent to a mail server on this machine: the tutor of
   // 1ºA has an address, the other marked teachers have none, and the
   // account at the end says so (the box is photographed as "mensaje").
-  Paso("e-mail settings", [] {
-    Foto(QStringLiteral("email-configuracion"));
-    Luego(800);
+  PasoFoto("e-mail settings", QStringLiteral("email-configuracion"), 800, [] {
     auto* f = FormEnviarEmail;
     if (!f) return;
     const QString correo = carpeta + QStringLiteral("/.correo");
@@ -1032,20 +913,12 @@ void Guion() {
     Luego(1500);
     if (hay) m->MPermutar->trigger();
   });
-  Paso("permute shown", [] {
-    Foto(QStringLiteral("permutar"));
-    Luego(600);
-    CerrarModal();
-  });
+  PasoFoto("permute shown", QStringLiteral("permutar"), 600, CerrarModal);
   Paso("swap", [] {
     Luego(1500);
     if (TMarcoSoluc* m = Soluc()) m->MIntercambiar->trigger();
   });
-  Paso("swap shown", [] {
-    Foto(QStringLiteral("intercambiar"));
-    Luego(600);
-    CerrarModal();
-  });
+  PasoFoto("swap shown", QStringLiteral("intercambiar"), 600, CerrarModal);
   // The departments tab: a department's lines rebuilt from the subject
   // lines and activated, as a user starts planning.
   Paso("departments", [] {
@@ -1065,10 +938,7 @@ void Guion() {
         QTest::mouseClick(boton, Qt::LeftButton);
     Luego(800);
   });
-  Paso("departments shown", [] {
-    Foto(QStringLiteral("departamentos"));
-    Luego(500);
-  });
+  PasoFoto("departments shown", QStringLiteral("departamentos"), 500);
   // The curriculum templates: a small template typed in first, then the
   // templates window, the add-group wizard and the two block dialogs.
   Paso("templates", [] {
@@ -1101,16 +971,10 @@ void Guion() {
         return;
       }
   });
-  Paso("templates shown", [] {
-    Foto(QStringLiteral("plantillas-nombres"));
-    Luego(600);
+  PasoFoto("templates shown", QStringLiteral("plantillas-nombres"), 600, [] {
     if (MarcoPlanti) MarcoPlanti->PageControl->setCurrentWidget(MarcoPlanti->TabCursos);
   });
-  Paso("templates courses", [] {
-    Foto(QStringLiteral("plantillas-cursos"));
-    Luego(800);
-    CerrarModal();
-  });
+  PasoFoto("templates courses", QStringLiteral("plantillas-cursos"), 800, CerrarModal);
   Paso("add group", [] {
     TMarcoDatos* m = Datos();
     if (!m) return Luego(100);
@@ -1183,19 +1047,13 @@ void Guion() {
     QApplication::processEvents();
     if (QAction* a = MainForm->Item("MImprimir"); a && a->isEnabled()) a->trigger();
   });
-  Paso("list paper", [] {
-    Foto(QStringLiteral("lista-papel"));
-    Luego(3000);
+  PasoFoto("list paper", QStringLiteral("lista-papel"), 3000, [] {
     if (auto* d = dynamic_cast<TFormConfImp*>(QApplication::activeModalWidget())) {
       d->SBApaisado->click();
       d->BOK->click();
     }
   });
-  Paso("list preview", [] {
-    Foto(QStringLiteral("lista-vista-previa"));
-    Luego(800);
-    CerrarModal();
-  });
+  PasoFoto("list preview", QStringLiteral("lista-vista-previa"), 800, CerrarModal);
   // The time-slot preferences window beside the teachers tab with a mark
   // typed, beside a subject line with its four areas, its wizard, and the
   // preference summary tab.
@@ -1313,10 +1171,7 @@ void Guion() {
   });
   // Soluciones > Horario por asignatura: the subject chosen, the week grid of
   // its lessons previewed.
-  Paso("subject timetable", [] {
-    Luego(1500);
-    if (QAction* a = MainForm->Item("MHorarioAsignat"); a && a->isEnabled()) a->trigger();
-  });
+  PasoMenu("subject timetable", "MHorarioAsignat", 1500);
   Paso("subject timetable dialog", [] {
     if (FormSelecAsig) {
       int32_t asig = NINGUNO;
@@ -1330,11 +1185,7 @@ void Guion() {
     Luego(3000);
     if (FormSelecAsig) FormSelecAsig->BOK->click();
   });
-  Paso("subject timetable preview", [] {
-    Foto(QStringLiteral("horario-asignatura-vista-previa"));
-    Luego(800);
-    CerrarModal();
-  });
+  PasoFoto("subject timetable preview", QStringLiteral("horario-asignatura-vista-previa"), 800, CerrarModal);
   // The preference count printed from its tab: the teachers' summary
   // counted, Imprimir, the paper confirmed, the preview.
   Paso("preference count report", [] {
@@ -1353,11 +1204,7 @@ void Guion() {
     Luego(3000);
     if (auto* d = dynamic_cast<TFormConfImp*>(QApplication::activeModalWidget())) d->BOK->click();
   });
-  Paso("preference count preview", [] {
-    Foto(QStringLiteral("recuento-preferencias-vista-previa"));
-    Luego(800);
-    CerrarModal();
-  });
+  PasoFoto("preference count preview", QStringLiteral("recuento-preferencias-vista-previa"), 800, CerrarModal);
   // The Pr/Gr/As cross table of groups by teachers, wider than a page: its
   // first page and the next page across.
   Paso("cross table report", [] {
@@ -1379,16 +1226,10 @@ void Guion() {
     Luego(3000);
     if (auto* d = dynamic_cast<TFormConfImp*>(QApplication::activeModalWidget())) d->BOK->click();
   });
-  Paso("cross table preview", [] {
-    Foto(QStringLiteral("cuadro-pr-gr-as-vista-previa"));
-    Luego(800);
+  PasoFoto("cross table preview", QStringLiteral("cuadro-pr-gr-as-vista-previa"), 800, [] {
     if (auto* v = dynamic_cast<plat::TQRPreview*>(QApplication::activeModalWidget())) v->IrAPagina(1);
   });
-  Paso("cross table next page across", [] {
-    Foto(QStringLiteral("cuadro-pr-gr-as-pagina-2"));
-    Luego(800);
-    CerrarModal();
-  });
+  PasoFoto("cross table next page across", QStringLiteral("cuadro-pr-gr-as-pagina-2"), 800, CerrarModal);
   // The teachers' free hours printed from the solution frame's other
   // reports: the paper dialog, then the preview of the hour grid.
   Paso("teacher availability", [] {
@@ -1446,11 +1287,7 @@ void Guion() {
     Luego(3000);
     if (auto* d = dynamic_cast<TFormConfImp*>(QApplication::activeModalWidget())) d->BOK->click();
   });
-  Paso("connections preview", [] {
-    Foto(QStringLiteral("conexiones-vista-previa"));
-    Luego(800);
-    CerrarModal();
-  });
+  PasoFoto("connections preview", QStringLiteral("conexiones-vista-previa"), 800, CerrarModal);
   Paso("structure report", [] {
     Luego(1500);
     TMarcoDatos* m = Datos();
@@ -1474,11 +1311,7 @@ void Guion() {
       d->BOK->click();
     }
   });
-  Paso("structure preview", [] {
-    Foto(QStringLiteral("estructura-vista-previa"));
-    Luego(800);
-    CerrarModal();
-  });
+  PasoFoto("structure preview", QStringLiteral("estructura-vista-previa"), 800, CerrarModal);
   // The placed sessions printed from their tab: the paper, then the preview.
   Paso("session list print", [] {
     Luego(1500);
@@ -1489,16 +1322,10 @@ void Guion() {
     QApplication::processEvents();
     if (QAction* a = MainForm->Item("MImprimir"); a && a->isEnabled()) a->trigger();
   });
-  Paso("session list paper", [] {
-    Foto(QStringLiteral("lista-sesiones-papel"));
-    Luego(3000);
+  PasoFoto("session list paper", QStringLiteral("lista-sesiones-papel"), 3000, [] {
     if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->accept();
   });
-  Paso("session list preview", [] {
-    Foto(QStringLiteral("lista-sesiones"));
-    Luego(800);
-    CerrarModal();
-  });
+  PasoFoto("session list preview", QStringLiteral("lista-sesiones"), 800, CerrarModal);
   Paso("quit", [] {
     Luego(1500);
     CerrarModal();
@@ -1546,14 +1373,8 @@ void ClicCelda(plat::TDBGrid* g, int fila, const char* campo) {
 
 // The first screen, then the sample school opened through the file dialog.
 void PasosAbrirEscuela() {
-  Paso("start", [] {
-    Foto(QStringLiteral("inicio"));
-    Luego(300);
-  });
-  Paso("open dialog", [] {
-    Luego(1500);
-    if (QAction* a = MainForm->Item("MAbrirDatos0")) a->trigger();
-  });
+  PasoFoto("start", QStringLiteral("inicio"), 300);
+  PasoMenu("open dialog", "MAbrirDatos0", 1500);
   Paso("open the school", [] {
     Luego(2500);
     if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
@@ -1638,9 +1459,7 @@ void PasosLineasTecleadas() {
                       barra->tabRect(static_cast<int>(TPestana::Coment)).center());
     Luego(1500);
   });
-  Paso("the error list", [] {
-    Foto(QStringLiteral("lineas-filtro-error"));
-    Luego(300);
+  PasoFoto("the error list", QStringLiteral("lineas-filtro-error"), 300, [] {
     TMarcoDatos* m = Datos();
     if (!m) return;
     plat::TDBGrid* e = m->gridErrores;
@@ -1655,10 +1474,7 @@ void PasosLineasTecleadas() {
       break;
     }
   });
-  Paso("the error's line", [] {
-    Foto(QStringLiteral("lineas-filtro-error-salto"));
-    Luego(300);
-  });
+  PasoFoto("the error's line", QStringLiteral("lineas-filtro-error-salto"), 300);
   Paso("Ctrl+S", [] {
     TMarcoDatos* m = Datos();
     if (!m) return Luego(300);
@@ -1704,18 +1520,10 @@ void PasosTeclasDeLinea();
 // subject names typed into the empty grid from the keyboard, one number
 // refused, kept and mended the same way.
 void GuionTecleo() {
-  Paso("start", [] {
-    Foto(QStringLiteral("inicio"));
-    Luego(300);
-  });
-  Paso("new timetable", [] {
-    Luego(1500);
-    if (QAction* a = MainForm->Item("MNuevosDatos")) a->trigger();
-  });
-  Paso("general parameters", [] {
-    Foto(QStringLiteral("tecleo-parametros"));
-    Luego(300);
-  });
+  tecleo = true;
+  PasoFoto("start", QStringLiteral("inicio"), 300);
+  PasoMenu("new timetable", "MNuevosDatos", 1500);
+  PasoFoto("general parameters", QStringLiteral("tecleo-parametros"), 300);
   Paso("refused start", [] {
     // The message comes up inside the keys: the next step photographs it
     // and closes it with Enter.
@@ -1725,9 +1533,7 @@ void GuionTecleo() {
     ClicCelda(d->DBGridHorat1, 1, "HORA");
     Teclas(QStringLiteral("8h\n"));
   });
-  Paso("refused start kept", [] {
-    Foto(QStringLiteral("tecleo-inicio-rechazado"));
-    Luego(300);
+  PasoFoto("refused start kept", QStringLiteral("tecleo-inicio-rechazado"), 300, [] {
     TFormParaGen* d = FormParaGen;
     if (!d) return;
     // Straight to whatever holds the keyboard once the message is gone.
@@ -1737,9 +1543,7 @@ void GuionTecleo() {
     if (w) QTest::keyClick(w, Qt::Key_Backspace);
     Teclas(QStringLiteral("0830\n"));
   });
-  Paso("start mended", [] {
-    Foto(QStringLiteral("tecleo-inicio-corregido"));
-    Luego(1000);
+  PasoFoto("start mended", QStringLiteral("tecleo-inicio-corregido"), 1000, [] {
     if (TFormParaGen* d = FormParaGen) QTest::mouseClick(d->BOK, Qt::LeftButton);
   });
   Paso("subject names", [] {
@@ -1779,19 +1583,14 @@ void GuionTecleo() {
     ClicCelda(g, 1, "N");
     Teclas(QStringLiteral("x\n"));
   });
-  Paso("refused subject number kept", [] {
-    Foto(QStringLiteral("tecleo-nombres-numero-rechazado"));
-    Luego(300);
+  PasoFoto("refused subject number kept", QStringLiteral("tecleo-nombres-numero-rechazado"), 300, [] {
     // Straight to whatever holds the keyboard once the message is gone.
     QWidget* w = QApplication::focusWidget();
     if (!w) std::fprintf(stderr, "capturas: no widget holds the keyboard\n");
     if (w) QTest::keyClick(w, Qt::Key_Backspace);
     Teclas(numeroNombre + QLatin1Char('\n'));
   });
-  Paso("subject number mended", [] {
-    Foto(QStringLiteral("tecleo-nombres-numero-corregido"));
-    Luego(300);
-  });
+  PasoFoto("subject number mended", QStringLiteral("tecleo-nombres-numero-corregido"), 300);
   PasosLineasTecleadas();
   PasosTeclasDeLinea();
   Paso("end", [] { QCoreApplication::exit(0); });
@@ -1801,7 +1600,6 @@ void GuionTecleo() {
 // every data tab, the preference panel, the timetables and reports with the
 // session panel, a menu and the help window; then back in "castellano" the
 // same main windows again, to see nothing stays in the other language.
-bool idioma = false;
 
 // Utilidades > Cambio de idioma: `nombre` chosen in its list, then Salir.
 void PasosCambioIdioma(const char* nombre) {
@@ -1877,10 +1675,7 @@ void PasosIdiomaSoluc(const QString& idiomaFoto) {
     Luego(300);
     if (QWidget* w = QApplication::activePopupWidget()) w->close();
   });
-  Paso("help", [] {
-    Luego(1200);
-    if (QAction* a = MainForm->Item("MContenidos"); a && a->isEnabled()) a->trigger();
-  });
+  PasoMenu("help", "MContenidos", 1200);
   Paso("help shown", [idiomaFoto] {
     Foto(idiomaFoto + QStringLiteral("-ayuda"));
     Luego(300);
@@ -1903,7 +1698,6 @@ void GuionIdioma() {
 // "--desplazadas": a hand move in the group timetable that displaces a
 // lesson, the change viewer's "Poner desplazadas (Generar)", the run that
 // places it again, and Deshacer.
-bool desplazadas = false;
 TDesplazamiento movimiento;
 
 void GuionDesplazadas() {
@@ -1958,15 +1752,10 @@ void GuionDesplazadas() {
     Luego(1500);
     if (FormGenerar) FormGenerar->BSalir->click();
   });
-  Paso("after the run", [] {
-    Foto(QStringLiteral("desplazadas-tras-generar"));
-    Luego(800);
+  PasoFoto("after the run", QStringLiteral("desplazadas-tras-generar"), 800, [] {
     PulsarDeshacer();
   });
-  Paso("undone", [] {
-    Foto(QStringLiteral("desplazadas-deshecho"));
-    Luego(300);
-  });
+  PasoFoto("undone", QStringLiteral("desplazadas-deshecho"), 300);
   Paso("end", [] { QCoreApplication::exit(0); });
 }
 
@@ -1976,7 +1765,6 @@ void GuionDesplazadas() {
 // inserted before Tuesday through the general parameters and the structure
 // dialog: the message, the list of the lessons taken out (those brought onto
 // the window) and the timetable on the new week.
-bool semana = false;
 
 void GuionSemana() {
   PasosAbrirEscuela();
@@ -1999,13 +1787,8 @@ void GuionSemana() {
           break;
         }
   });
-  Paso("general parameters", [] {
-    Luego(1500);
-    if (QAction* a = MainForm->Item("MParametrosGenerales")) a->trigger();
-  });
-  Paso("general parameters shown", [] {
-    Foto(QStringLiteral("semana-parametros"));
-    Luego(1500);
+  PasoMenu("general parameters", "MParametrosGenerales", 1500);
+  PasoFoto("general parameters shown", QStringLiteral("semana-parametros"), 1500, [] {
     if (FormParaGen && FormParaGen->BEstructHor->isEnabled())
       QTest::mouseClick(FormParaGen->BEstructHor, Qt::LeftButton);
   });
@@ -2039,7 +1822,6 @@ void GuionSemana() {
 // "--combinar": the sample school generated, saved beside the pictures and
 // merged with itself into the same hours: the warning before the merge, what
 // the merge made after it.
-bool combinar = false;
 
 // From `ms` on, the next message box on top photographed as `foto`, then
 // `despues`, then the box answered with its default button (the box is
@@ -2115,10 +1897,7 @@ void GuionCombinar() {
     });
     f->BSiguiente->click();
   });
-  Paso("merged", [] {
-    Foto(QStringLiteral("combinar-combinado"));
-    Luego(300);
-  });
+  PasoFoto("merged", QStringLiteral("combinar-combinado"), 300);
   Paso("end", [] { QCoreApplication::exit(0); });
 }
 
@@ -2126,7 +1905,6 @@ void GuionCombinar() {
 // names, then chosen twice in the merge wizard: the files on the first page,
 // the whole path in a label's tool tip, the question about the one file
 // twice, the second page; the wizard closed.
-bool rutas = false;
 
 void GuionRutas() {
   PasosAsistenteFundir(QStringLiteral("rutas-"),
@@ -2160,7 +1938,6 @@ void GuionRutas() {
 // Siguiente pressed; the export wizard waiting for a converter that takes
 // its time, then Cerrar; the cloud store's dialog with its name emptied and
 // OK pressed.
-bool intercambio = false;
 
 void GuionIntercambio() {
   PasosAbrirEscuela();
@@ -2186,9 +1963,7 @@ void GuionIntercambio() {
     Luego(1500);
     f->BSiguiente->click();
   });
-  Paso("merge: the page kept", [] {
-    Foto(QStringLiteral("intercambio-hora-por-escribir"));
-    Luego(800);
+  PasoFoto("merge: the page kept", QStringLiteral("intercambio-hora-por-escribir"), 800, [] {
     if (auto* f = dynamic_cast<TFormAsistenteFundirHorarios*>(QApplication::activeModalWidget()))
       QTest::keyClick(f, Qt::Key_Escape);
   });
@@ -2212,9 +1987,7 @@ void GuionIntercambio() {
     Luego(1500);
     f->BSiguiente->click();
   });
-  Paso("export: waiting", [] {
-    Foto(QStringLiteral("intercambio-esperando"));
-    Luego(800);
+  PasoFoto("export: waiting", QStringLiteral("intercambio-esperando"), 800, [] {
     if (auto* f = FormAsistenteExportar) f->BCerrar->click();
   });
   Paso("cloud", [] {
@@ -2237,11 +2010,7 @@ void GuionIntercambio() {
     Luego(1500);
     f->BOK->click();
   });
-  Paso("cloud: the dialog kept", [] {
-    Foto(QStringLiteral("intercambio-nube-sigue"));
-    Luego(800);
-    CerrarModal();
-  });
+  PasoFoto("cloud: the dialog kept", QStringLiteral("intercambio-nube-sigue"), 800, CerrarModal);
   Paso("end", [] { QCoreApplication::exit(0); });
 }
 
@@ -2250,7 +2019,6 @@ void GuionIntercambio() {
 // extra period refused in the general parameters; hours beyond the week
 // refused on a subject line; a replacement of every match of a classroom,
 // first with one that does not exist, then with one that does.
-bool valores = false;
 
 void GuionValores() {
   PasosAbrirEscuela();
@@ -2274,10 +2042,7 @@ void GuionValores() {
       Foto(QStringLiteral("valores-pestanas-%1-").arg(i) + m->PageControl->currentWidget()->objectName());
       Luego(300);
     });
-  Paso("general parameters", [] {
-    Luego(1500);
-    if (QAction* a = MainForm->Item("MParametrosGenerales")) a->trigger();
-  });
+  PasoMenu("general parameters", "MParametrosGenerales", 1500);
   Paso("start out of the day", [] {
     // The refusal's message is photographed by the next step.
     Luego(800);
@@ -2286,9 +2051,7 @@ void GuionValores() {
     ClicCelda(d->DBGridHorat1, 1, "HORA");
     Teclas(QStringLiteral("25:99\n"));
   });
-  Paso("start kept", [] {
-    Foto(QStringLiteral("valores-inicio-rechazado"));
-    Luego(800);
+  PasoFoto("start kept", QStringLiteral("valores-inicio-rechazado"), 800, [] {
     if (QWidget* w = QApplication::focusWidget()) QTest::keyClick(w, Qt::Key_Escape);
     TFormParaGen* d = FormParaGen;
     if (!d) return;
@@ -2296,15 +2059,8 @@ void GuionValores() {
     Reactivar();
     if (QWidget* w = QApplication::focusWidget()) QTest::keyClick(w, Qt::Key_Insert);
   });
-  Paso("no extra period", [] {
-    Foto(QStringLiteral("valores-sin-periodo-de-mas"));
-    Luego(500);
-    CerrarModal();
-  });
-  Paso("general parameters again", [] {
-    Luego(1500);
-    if (QAction* a = MainForm->Item("MParametrosGenerales")) a->trigger();
-  });
+  PasoFoto("no extra period", QStringLiteral("valores-sin-periodo-de-mas"), 500, CerrarModal);
+  PasoMenu("general parameters again", "MParametrosGenerales", 1500);
   Paso("number emptied", [] {
     // Emptied and left with Tab.
     Luego(800);
@@ -2328,9 +2084,7 @@ void GuionValores() {
     // Left with Tab, as the next column is reached.
     Teclas(QStringLiteral("40\t"));
   });
-  Paso("hours kept", [] {
-    Foto(QStringLiteral("valores-horas-rechazadas"));
-    Luego(300);
+  PasoFoto("hours kept", QStringLiteral("valores-horas-rechazadas"), 300, [] {
     if (QWidget* w = QApplication::focusWidget()) QTest::keyClick(w, Qt::Key_Escape);
   });
   static std::string aulaBuscada, otraAula;
@@ -2359,9 +2113,7 @@ void GuionValores() {
     Teclas(QStringLiteral("ZZ9"));
     f->BReemplazaTodo->click();
   });
-  Paso("replacement refused", [] {
-    Foto(QStringLiteral("valores-reemplazo-rechazado"));
-    Luego(800);
+  PasoFoto("replacement refused", QStringLiteral("valores-reemplazo-rechazado"), 800, [] {
     auto* f = dynamic_cast<TFormBuscar*>(FormBuscar);
     if (!f) return;
     QApplication::setActiveWindow(f);
@@ -2370,10 +2122,7 @@ void GuionValores() {
     Teclas(QString::fromStdString(plat::Win1252AUtf8(otraAula)));
     f->BReemplazaTodo->click();
   });
-  Paso("every match replaced", [] {
-    Foto(QStringLiteral("valores-reemplazados"));
-    Luego(300);
-  });
+  PasoFoto("every match replaced", QStringLiteral("valores-reemplazados"), 300);
   Paso("end", [] { QCoreApplication::exit(0); });
 }
 
@@ -2382,7 +2131,6 @@ void GuionValores() {
 // each message after two seconds, five teachers' timetables sent: the
 // window while it sends (whose message goes, how many are left), Cancelar,
 // the account, and the window after it with the sent teachers unmarked.
-bool correo = false;
 
 void PasosCorreoEnviando() {
   Paso("e-mail", [] {
@@ -2459,7 +2207,6 @@ void GuionCorreo() {
 // the timetable is made the active frame by a click on its current tab; a
 // line suppressed with Ctrl+S, Ctrl+R pressed in the timetable (nothing
 // comes back) and then in the lines grid, the preferences beside the line.
-bool activar = false;
 
 void TeclaControl(Qt::Key k) {
   Reactivar();
@@ -2531,7 +2278,6 @@ void GuionActivar() {
 // lines tab (the grid and the preferences still on that line); then an
 // unknown teacher typed into the line and the timetable clicked: the keys
 // stay in the lines grid, the error listed, the timetable as it was.
-bool fila = false;
 
 void GuionFila() {
   PasosAbrirEscuela();
@@ -2592,7 +2338,6 @@ void GuionFila() {
 // an hour swap that fills the hour it came from, Deshacer of the paste and
 // of the cut (refused with its message), the group tab, a lesson fixed
 // with Ctrl+F.
-bool ajustes = false;
 struct TAjuste {
   int32_t leccion = -1, desde = -1, hasta = -1, otraHora = -1;
 } ajuste;
@@ -2731,15 +2476,10 @@ void GuionAjustes() {
     Luego(1500);
     PulsarDeshacer();
   });
-  Paso("the paste undone", [] {
-    Foto(QStringLiteral("ajustes-deshecha-pegada"));
-    Luego(1500);
+  PasoFoto("the paste undone", QStringLiteral("ajustes-deshecha-pegada"), 1500, [] {
     PulsarDeshacer();
   });
-  Paso("the cut not undone", [] {
-    Foto(QStringLiteral("ajustes-no-deshecha-cortada"));
-    Luego(300);
-  });
+  PasoFoto("the cut not undone", QStringLiteral("ajustes-no-deshecha-cortada"), 300);
   Paso("the group tab", [] {
     TMarcoSoluc* m = Soluc();
     if (!m) return Luego(300);
@@ -2771,7 +2511,6 @@ void GuionAjustes() {
 // to its end, left with Escape; then a move run with a lesson skipped, left
 // with Escape while it runs, and a place-all run that shows its changes,
 // stopped from the viewer with Tab and Enter on Alto.
-bool generar = false;
 
 void FotoGenerar(const char* nombre) {
   if (FormGenerar) Foto(QStringLiteral("generar-%1").arg(QLatin1String(nombre)));
@@ -2813,10 +2552,7 @@ void TeclaGenerar(Qt::Key k) {
 
 void GuionGenerar() {
   PasosAbrirEscuela();
-  Paso("open the generation window", [] {
-    Luego(1500);
-    if (QAction* a = MainForm->Item("MPonerTodas")) a->trigger();
-  });
+  PasoMenu("open the generation window", "MPonerTodas", 1500);
   Paso("the stop time emptied, Generar", [] {
     Luego(800);  // the refusal, photographed and answered
     if (!FormGenerar) return;
@@ -2866,15 +2602,8 @@ void GuionGenerar() {
     Luego(800);
     TeclaGenerar(Qt::Key_Escape);
   });
-  Paso("after the window", [] {
-    Foto(QStringLiteral("generar-tras"));
-    Luego(500);
-    CerrarModal();
-  });
-  Paso("a move run", [] {
-    Luego(1500);
-    if (QAction* a = MainForm->Item("MMoverNoCondic")) a->trigger();
-  });
+  PasoFoto("after the window", QStringLiteral("generar-tras"), 500, CerrarModal);
+  PasoMenu("a move run", "MMoverNoCondic", 1500);
   Paso("the move window", [] {
     FotoGenerar("mover");
     if (!FormGenerar) return Luego(300);
@@ -2889,15 +2618,8 @@ void GuionGenerar() {
     QTest::mouseClick(FormGenerar->BGenerar, Qt::LeftButton);
     Luego(800);
   });
-  Paso("left while moving", [] {
-    Foto(QStringLiteral("generar-mover-tras"));
-    Luego(500);
-    CerrarModal();
-  });
-  Paso("open it again", [] {
-    Luego(1500);
-    if (QAction* a = MainForm->Item("MPonerTodas")) a->trigger();
-  });
+  PasoFoto("left while moving", QStringLiteral("generar-mover-tras"), 500, CerrarModal);
+  PasoMenu("open it again", "MPonerTodas", 1500);
   Paso("again, with the changes shown", [] {
     FotoGenerar("otra-vez");
     if (!FormGenerar) return Luego(300);
@@ -2938,7 +2660,6 @@ void GuionGenerar() {
 // message, the list kept), then every teacher: the preview, a page on with
 // Av Pág, Guardar como PDF into a folder that does not exist (the message),
 // the preview left with Escape.
-bool impresion = false;
 
 void GuionImpresion() {
   PasosAbrirEscuela();
@@ -3106,7 +2827,6 @@ void PasosTeclasDeLinea() {
 // taken hour and "Poner desplazadas (Generar)": the sessions brought up to
 // date first (the message and the removed-sessions list), the run, one
 // Deshacer, and Salvar.
-bool aldia = false;
 
 void GuionAlDia() {
   static TDesplazamiento mov;
@@ -3213,7 +2933,6 @@ void GuionAlDia() {
 // mail server on this machine that answers each message 2 s after taking
 // it: a whole send to two teachers, then a send to three more cancelled
 // while the server holds the first message and has not answered.
-bool correoCuenta = false;
 
 void PasosCorreoCuenta(const char* nombre, int primero, bool cancelar) {
   Paso("e-mail window", [] {
@@ -3286,41 +3005,35 @@ void GuionCorreoCuenta() {
   Paso("end", [] { QCoreApplication::exit(0); });
 }
 
+// The walks besides the sample's main road, chosen by the third argument.
+// A new walk: its Guion function above, and its row here.
+struct TModo {
+  const char* opcion;
+  void (*guion)();
+  const char* ayuda;
+};
+const TModo modos[] = {
+    {"--tecleo", GuionTecleo, "the school typed in from nothing instead of the sample's walk"},
+    {"--idioma", GuionIdioma, "the walk in another language and back"},
+    {"--desplazadas", GuionDesplazadas, "a lesson dragged onto a taken hour, the displaced one placed again"},
+    {"--semana", GuionSemana, "a change of the week that takes lessons out"},
+    {"--combinar", GuionCombinar, "a merge into the same hours, warned and summed up"},
+    {"--rutas", GuionRutas, "the merge wizard with a file deep in long folder names"},
+    {"--valores", GuionValores, "values refused where they are typed, every match replaced, every data tab reached"},
+    {"--intercambio", GuionIntercambio, "the exchange windows off their main road"},
+    {"--correo", GuionCorreo, "the e-mail window sending, cancelled"},
+    {"--activar", GuionActivar, "the timetable activated from the data frame, Ctrl+S and Ctrl+R"},
+    {"--fila", GuionFila, "the lines grid's row kept through the timetable"},
+    {"--ajustes", GuionAjustes, "hand changes in a teacher's timetable, swap and undo"},
+    {"--generar", GuionGenerar, "the generation window started, stopped, continued, left"},
+    {"--impresion", GuionImpresion, "the print road left: selections of nothing, a PDF refused"},
+    {"--aldia", GuionAlDia, "an hours change brought to the timetable under a hand move, undone"},
+    {"--correo-cuenta", GuionCorreoCuenta, "the e-mail account after a whole send and after a cancel"},
+};
+void (*guion)() = Guion;
+
 void Arrancar() {
-  if (aldia)
-    GuionAlDia();
-  else if (impresion)
-    GuionImpresion();
-  else if (ajustes)
-    GuionAjustes();
-  else if (generar)
-    GuionGenerar();
-  else if (fila)
-    GuionFila();
-  else if (activar)
-    GuionActivar();
-  else if (desplazadas)
-    GuionDesplazadas();
-  else if (semana)
-    GuionSemana();
-  else if (combinar)
-    GuionCombinar();
-  else if (rutas)
-    GuionRutas();
-  else if (valores)
-    GuionValores();
-  else if (intercambio)
-    GuionIntercambio();
-  else if (correo)
-    GuionCorreo();
-  else if (correoCuenta)
-    GuionCorreoCuenta();
-  else if (idioma)
-    GuionIdioma();
-  else if (tecleo)
-    GuionTecleo();
-  else
-    Guion();
+  guion();
   // Whatever a step leaves open, the walk ends.
   QTimer::singleShot(900000, qApp, [] {
     std::fprintf(stderr, "capturas: the walk did not end in time\n");
@@ -3333,91 +3046,15 @@ Q_COREAPP_STARTUP_FUNCTION(Arrancar)
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  // "--tecleo": the school typed in from nothing instead of the sample's walk.
-  if (argc == 4 && std::string(argv[3]) == "--tecleo") {
-    tecleo = true;
-    --argc;
-  }
-  // "--idioma": the walk in another language and back.
-  if (argc == 4 && std::string(argv[3]) == "--idioma") {
-    idioma = true;
-    --argc;
-  }
-  if (argc == 4 && std::string(argv[3]) == "--desplazadas") {
-    desplazadas = true;
-    --argc;
-  }
-  // "--semana": a change of the week that takes lessons out.
-  if (argc == 4 && std::string(argv[3]) == "--semana") {
-    semana = true;
-    --argc;
-  }
-  // "--combinar": a merge into the same hours, warned and summed up.
-  if (argc == 4 && std::string(argv[3]) == "--combinar") {
-    combinar = true;
-    --argc;
-  }
-  // "--rutas": the merge wizard with a file deep in long folder names.
-  if (argc == 4 && std::string(argv[3]) == "--rutas") {
-    rutas = true;
-    --argc;
-  }
-  // "--valores": values refused where they are typed, every match replaced,
-  // every data tab reached.
-  if (argc == 4 && std::string(argv[3]) == "--valores") {
-    valores = true;
-    --argc;
-  }
-  // "--intercambio": the exchange windows off their main road.
-  if (argc == 4 && std::string(argv[3]) == "--intercambio") {
-    intercambio = true;
-    --argc;
-  }
-  // "--correo": the e-mail window sending, cancelled.
-  if (argc == 4 && std::string(argv[3]) == "--correo") {
-    correo = true;
-    --argc;
-  }
-  if (argc == 4 && std::string(argv[3]) == "--correo-cuenta") {
-    correoCuenta = true;
-    --argc;
-  }
-  // "--activar": the timetable activated from the data frame, Ctrl+S and Ctrl+R.
-  if (argc == 4 && std::string(argv[3]) == "--activar") {
-    activar = true;
-    --argc;
-  }
-  // "--fila": the lines grid's row kept through the timetable.
-  if (argc == 4 && std::string(argv[3]) == "--fila") {
-    fila = true;
-    --argc;
-  }
-  // "--ajustes": hand changes in a teacher's timetable, swap and undo.
-  if (argc == 4 && std::string(argv[3]) == "--ajustes") {
-    ajustes = true;
-    --argc;
-  }
-  // "--generar": the generation window started, stopped, continued, left.
-  if (argc == 4 && std::string(argv[3]) == "--generar") {
-    generar = true;
-    --argc;
-  }
-  // "--impresion": the print road left: selections of nothing, a PDF refused.
-  if (argc == 4 && std::string(argv[3]) == "--impresion") {
-    impresion = true;
-    --argc;
-  }
-  // "--aldia": an hours change brought to the timetable under a hand move.
-  if (argc == 4 && std::string(argv[3]) == "--aldia") {
-    aldia = true;
-    --argc;
+  if (argc == 4) {
+    for (const TModo& m : modos)
+      if (std::string_view(argv[3]) == m.opcion) guion = m.guion;
+    if (guion != Guion) --argc;
   }
   if (argc != 3) {
-    std::fprintf(stderr,
-                 "usage: %s FOLDER SCHOOL.DAT [--tecleo | --idioma | --desplazadas | --semana | --combinar | "
-                 "--rutas | --valores | --correo | --activar | --fila | --ajustes | --generar | "
-                 "--intercambio | --impresion]\n",
+    std::fprintf(stderr, "usage: %s FOLDER SCHOOL.DAT [MODE]\nWithout MODE, the sample school's main road; MODE is one of:\n",
                  argv[0]);
+    for (const TModo& m : modos) std::fprintf(stderr, "  %-14s %s\n", m.opcion, m.ayuda);
     return 2;
   }
   carpeta = QString::fromLocal8Bit(argv[1]);

@@ -38,6 +38,7 @@
 #include "solutions/soluc.h"
 #include "tests/SesionesApiladas.h"
 #include "tests/TempDir.h"
+#include "tests/Puesto.h"
 #include "tests/app/VentanaReal.h"
 #include "model/EscuelaEscrita.h"
 #include "tests/shell/EscritorAntiguo.h"
@@ -284,11 +285,11 @@ TEST_F(Recorrido, TheErrorListAndTheGenerationItemsFollowEveryCheck) {
 // learn to answer No to a question about nothing lose their real changes.
 TEST_F(Recorrido, QuittingAsksOnlyAboutRealChanges) {
   Arrancar();
-  plat::HookAbrirArchivo = [&](const QString&, const QString&) {
-    return QString::fromStdString(archivo_.string());
-  };
-  v_->Item("MAbrirDatos")->trigger();
-  plat::HookAbrirArchivo = nullptr;
+  {
+    const TPuesto dialogo(plat::HookAbrirArchivo,
+                          [&](const QString&, const QString&) { return QString::fromStdString(archivo_.string()); });
+    v_->Item("MAbrirDatos")->trigger();
+  }
   QApplication::processEvents();
   ASSERT_EQ(ArchivoDatos, archivo_.string());
   ASSERT_NE(Marco(), nullptr);
@@ -509,12 +510,13 @@ TEST_F(Recorrido, AnOldTimetableAndItsSolutionOpenFromTheArchivoMenu) {
   DatosCargados = DatosModificados = SolucionModificada = 0;  // placing marked it changed
 
   int dialogos = 0;
-  plat::HookAbrirArchivo = [&](const QString&, const QString&) {
-    return QString::fromStdString((++dialogos == 1 ? dat : r01).string());
-  };
-  v_->Item("MAbrirDatos0")->trigger();
-  QApplication::processEvents();
-  plat::HookAbrirArchivo = nullptr;
+  {
+    const TPuesto dialogo(plat::HookAbrirArchivo, [&](const QString&, const QString&) {
+      return QString::fromStdString((++dialogos == 1 ? dat : r01).string());
+    });
+    v_->Item("MAbrirDatos0")->trigger();
+    QApplication::processEvents();
+  }
   EXPECT_EQ(dialogos, 2);
   EXPECT_TRUE(ui_.mensajes.empty()) << ui_.mensajes.front().texto;
   EXPECT_EQ(ArchivoDatos, dat.string());
@@ -536,39 +538,40 @@ TEST_F(Recorrido, AnOldTimetableAndItsSolutionOpenFromTheArchivoMenu) {
 TEST_F(Recorrido, OnlyChangesAreAskedAboutAndSaveAsKeepsTheChosenName) {
   AbrirEjemplo();
   int dialogosAbrir = 0;
-  plat::HookAbrirArchivo = [&](const QString&, const QString&) {
-    ++dialogosAbrir;
-    return QString();
-  };
-  // The solution changed by hand, as a move in the solution frame leaves it:
-  // each command that drops the timetable asks, and Cancel keeps it.
-  ui_.mensajes.clear();
-  SolucionModificada = 1;
-  for (const char* item : {"MNuevosDatos", "MAbrirDatos"}) {
-    SCOPED_TRACE(item);
-    ui_.Responder(plat::IDCANCEL);
-    v_->Item(item)->trigger();
-    ASSERT_EQ(ui_.mensajes.size(), 1u);
-    EXPECT_EQ(ui_.mensajes.back().texto,
-              "Archivo actual (instituto) ha sido modificado. ¿Salvar?");
-    EXPECT_EQ(ArchivoDatos, archivo_.string());
+  {
+    const TPuesto dialogo(plat::HookAbrirArchivo, [&](const QString&, const QString&) {
+      ++dialogosAbrir;
+      return QString();
+    });
+    // The solution changed by hand, as a move in the solution frame leaves it:
+    // each command that drops the timetable asks, and Cancel keeps it.
     ui_.mensajes.clear();
+    SolucionModificada = 1;
+    for (const char* item : {"MNuevosDatos", "MAbrirDatos"}) {
+      SCOPED_TRACE(item);
+      ui_.Responder(plat::IDCANCEL);
+      v_->Item(item)->trigger();
+      ASSERT_EQ(ui_.mensajes.size(), 1u);
+      EXPECT_EQ(ui_.mensajes.back().texto,
+                "Archivo actual (instituto) ha sido modificado. ¿Salvar?");
+      EXPECT_EQ(ArchivoDatos, archivo_.string());
+      ui_.mensajes.clear();
+    }
+    ui_.Responder(plat::IDCANCEL);
+    ::MHistClick(*v_, archivo_.string());
+    EXPECT_EQ(ui_.mensajes.size(), 1u);
+    EXPECT_EQ(dialogosAbrir, 0);
   }
-  ui_.Responder(plat::IDCANCEL);
-  ::MHistClick(*v_, archivo_.string());
-  EXPECT_EQ(ui_.mensajes.size(), 1u);
-  EXPECT_EQ(dialogosAbrir, 0);
-  plat::HookAbrirArchivo = nullptr;
 
   const fs::path carpeta = prog_.ruta() / "otra";
   fs::create_directories(carpeta);
   const fs::path ies = carpeta / "ies.dat";
   { std::ofstream(ies) << "viejo"; }
-  plat::HookSalvarArchivo = [&](const QString&, const QString&) {
-    return QString::fromStdString(ies.string());
-  };
-  v_->Item("MSalvarDatosComo")->trigger();
-  plat::HookSalvarArchivo = nullptr;
+  {
+    const TPuesto dialogo(plat::HookSalvarArchivo,
+                          [&](const QString&, const QString&) { return QString::fromStdString(ies.string()); });
+    v_->Item("MSalvarDatosComo")->trigger();
+  }
   EXPECT_EQ(ArchivoDatos, ies.string());
   EXPECT_GT(fs::file_size(ies), 100u);
   EXPECT_FALSE(fs::exists(carpeta / "ies.DAT"));

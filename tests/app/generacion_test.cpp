@@ -24,6 +24,7 @@
 
 #include "dataentry/Datos.h"
 #include "generator/Choques.h"
+#include "generator/Colocacion.h"
 #include "generator/Modos.h"
 #include "generator/qt/Sonido.h"
 #include "generator/qt/generar.h"
@@ -40,6 +41,7 @@
 #include "storage/Principal.h"
 #include "storage/modulo.h"
 #include "tests/CuandoHaya.h"
+#include "tests/Puesto.h"
 #include "tests/TempDir.h"
 #include "tests/app/JornadaGeneracion.h"
 #include "tests/app/VentanaReal.h"
@@ -55,6 +57,13 @@ int32_t Colocadas() {
   for (int32_t s = 0; s <= UltimaSesion; ++s)
     n += Sesiones[s].Linea >= 0 && Sesiones[s].Linea < MaxLineas && Sesiones[s].Posicion >= 0;
   return n;
+}
+
+// The run held once 20 lessons are placed, before the next session, until
+// a button stops it: the press lands while the run goes, however fast the
+// machine.
+TPuesto<std::function<bool(int32_t)>> RetenerTrasVeinte() {
+  return {RetenerColocacion, [](int32_t) { return Colocadas() >= 20; }};
 }
 
 // Members of the largest ring: the most one placement can put at once.
@@ -93,12 +102,12 @@ class Generacion : public TJornadaGeneracion {
     ASSERT_NE(item, nullptr);
     ASSERT_TRUE(item->isEnabled());
     bool abierta = false;
-    CuandoHaya([] { return FormGenerar && FormGenerar->isVisible(); },
-               [&] {
-                 abierta = true;
-                 enVentana(*FormGenerar);
-                 if (FormGenerar) FormGenerar->BSalir->click();
-               });
+    const TCuandoHaya abrir([] { return FormGenerar && FormGenerar->isVisible(); },
+                            [&] {
+                              abierta = true;
+                              enVentana(*FormGenerar);
+                              if (FormGenerar) FormGenerar->BSalir->click();
+                            });
     item->trigger();
     EXPECT_TRUE(abierta);
     EXPECT_EQ(FormGenerar, nullptr);
@@ -119,11 +128,12 @@ TEST_F(Generacion, PararStopsTheRunWhileItPlaces) {
   bool botones = false;
   PonerTodas([&](TFormGenerar& f) {
     f.IntervaloMensajes = 0;  // the run is short: let the poll in at every check
-    CuandoHaya([&f] { return f.EnMarcha() && Colocadas() >= 20; },
-               [&] {
-                 alParar = Colocadas();
-                 f.BParar->click();
-               });
+    const auto retener = RetenerTrasVeinte();
+    const TCuandoHaya parar([&f] { return f.EnMarcha() && Colocadas() >= 20; },
+                            [&] {
+                              alParar = Colocadas();
+                              f.BParar->click();
+                            });
     f.BGenerar->click();
     despues = Colocadas();
     sinColocar = SesionesSinColocar();
@@ -149,6 +159,8 @@ TEST_F(Generacion, TheLabelsShownTogetherSpeakOfTheSameSession) {
     // paint and turn the loop at every chance, and look at every turn.
     f.IntervaloPintado = 0;
     f.IntervaloMensajes = 0;
+    // The run held at its first session until the labels were looked at.
+    const TPuesto retener(RetenerColocacion, [&vistas](int32_t) { return vistas == 0; });
     QTimer mirar;
     mirar.setInterval(0);
     QObject::connect(&mirar, &QTimer::timeout, [&] {
@@ -187,13 +199,14 @@ TEST_F(Generacion, TheLabelsShownTogetherSpeakOfTheSameSession) {
 TEST_F(Generacion, TheClocksHoldWhileTheChecksQuestionWaits) {
   plat::UiQt ui;
   plat::Ui* previa = plat::InstalarUi(&ui);
+  const TAlSalir devolverUi([previa] { plat::InstalarUi(previa); });
   double reloj = 1000;
   bool preguntado = false;
   double total = -1;
   QString mostrado;
   PonerTodas([&](TFormGenerar& f) {
     f.Ahora = [&reloj] { return reloj; };
-    CuandoHaya(
+    const TCuandoHaya responder(
         [] {
           auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
           return caja && caja->text().contains(QStringLiteral("HACER COMPROBACIONES"));
@@ -208,7 +221,6 @@ TEST_F(Generacion, TheClocksHoldWhileTheChecksQuestionWaits) {
     total = f.RelojTotal_()->Lectura(reloj);
     mostrado = f.OvcClockTotal->text();
   });
-  plat::InstalarUi(previa);
   EXPECT_TRUE(preguntado);
   EXPECT_EQ(RunsTerminados, antes_ + 1);
   EXPECT_GE(total, 0);
@@ -261,6 +273,7 @@ TEST_F(Generacion, TheDataFrameBehindIsPaintedOnceTheRunEnds) {
   ASSERT_TRUE(MarcoDatos->isVisible());
   TPinturasMarco pinturas;
   qApp->installEventFilter(&pinturas);
+  const TAlSalir quitarFiltro([&pinturas] { qApp->removeEventFilter(&pinturas); });
   int durante = -1, despues = -1;
   bool marcoActivo = false;
   QString total, actual, sin;
@@ -281,7 +294,6 @@ TEST_F(Generacion, TheDataFrameBehindIsPaintedOnceTheRunEnds) {
     sin = f.labSinColSes->text();
     sinReal = SesionesSinColocar();
   });
-  qApp->removeEventFilter(&pinturas);
   EXPECT_EQ(RunsTerminados, antes_ + 1);
   EXPECT_EQ(durante, 0);
   EXPECT_GT(despues, 0);
@@ -308,14 +320,16 @@ TEST_F(Generacion, PararAtTheWindowsPaceStopsTheRunAndTheFramePaintsAgain) {
   QString sin;
   TPinturasMarco pinturas;
   qApp->installEventFilter(&pinturas);
+  const TAlSalir quitarFiltro([&pinturas] { qApp->removeEventFilter(&pinturas); });
   PonerTodas([&](TFormGenerar& f) {
-    CuandoHaya([&f] { return f.EnMarcha() && Colocadas() >= 20; },
-               [&] {
-                 pararVisible = f.BParar->isVisible();
-                 pintadoDurante = pinturas.n;
-                 alParar = Colocadas();
-                 QTest::mouseClick(f.BParar, Qt::LeftButton);
-               });
+    const auto retener = RetenerTrasVeinte();
+    const TCuandoHaya parar([&f] { return f.EnMarcha() && Colocadas() >= 20; },
+                            [&] {
+                              pararVisible = f.BParar->isVisible();
+                              pintadoDurante = pinturas.n;
+                              alParar = Colocadas();
+                              QTest::mouseClick(f.BParar, Qt::LeftButton);
+                            });
     QTest::qWait(20);  // what opening the window left to paint
     pinturas.n = 0;
     QTest::mouseClick(f.BGenerar, Qt::LeftButton);
@@ -326,7 +340,6 @@ TEST_F(Generacion, PararAtTheWindowsPaceStopsTheRunAndTheFramePaintsAgain) {
     sin = f.labSinColSes->text();
     sinReal = SesionesSinColocar();
   });
-  qApp->removeEventFilter(&pinturas);
   ASSERT_GE(alParar, 20);
   EXPECT_TRUE(pararVisible);
   EXPECT_EQ(pintadoDurante, 0);
@@ -351,20 +364,25 @@ TEST_F(Generacion, TheSettingsAreReadAgainDuringTheRun) {
     QSlider* s = f.TrackBarPotencia;
     s->setFocus();
     QTest::keyClick(s, Qt::Key_Home);  // power 1
-    CuandoHaya([&f] { return f.EnMarcha() && Colocadas() >= 20; },
-               [&, s] {
-                 QTest::keyClick(s, Qt::Key_End);  // power 6, mid-run
-                 tecla = Colocadas();
-                 prohibicionesVentana = ConfGenerar.Prohibiciones;
-                 // What a run may change of the settings between two sessions.
-                 ConfGenerar.Prohibiciones = static_cast<int8_t>(1 - ConfGenerar.Prohibiciones);
-                 CuandoHaya([&f, &tecla] { return f.EnMarcha() && Colocadas() >= tecla + 20; },
+    // The run held once 20 lessons are placed until the key, then once 20
+    // more are placed until they are looked at.
+    const TPuesto retener(RetenerColocacion, [&](int32_t) {
+      return tecla < 0 ? Colocadas() >= 20 : despuesDeTecla < 0 && Colocadas() >= tecla + 20;
+    });
+    const TCuandoHaya teclear([&f, &tecla] { return tecla < 0 && f.EnMarcha() && Colocadas() >= 20; },
+                              [&, s] {
+                                QTest::keyClick(s, Qt::Key_End);  // power 6, mid-run
+                                tecla = Colocadas();
+                                prohibicionesVentana = ConfGenerar.Prohibiciones;
+                                // What a run may change of the settings between two sessions.
+                                ConfGenerar.Prohibiciones = static_cast<int8_t>(1 - ConfGenerar.Prohibiciones);
+                              });
+    const TCuandoHaya mirar([&f, &tecla] { return tecla >= 0 && f.EnMarcha() && Colocadas() >= tecla + 20; },
                             [&] {
                               despuesDeTecla = Colocadas();
                               potencia = ConfGenerar.Potencia;
                               prohibiciones = ConfGenerar.Prohibiciones;
                             });
-               });
     QTest::mouseClick(f.BGenerar, Qt::LeftButton);
   });
   ASSERT_GE(tecla, 20);
@@ -403,6 +421,7 @@ TEST_F(Generacion, ALongRunShowsItsProgressAndPararStopsIt) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(v_.get()));
   TPinturasVentana pinturas;
   qApp->installEventFilter(&pinturas);
+  const TAlSalir quitarFiltro([&pinturas] { qApp->removeEventFilter(&pinturas); });
   int32_t alParar = -1, despues = -1;
   bool botones = false, fila = false;
   PonerTodas([&](TFormGenerar& f) {
@@ -411,7 +430,13 @@ TEST_F(Generacion, ALongRunShowsItsProgressAndPararStopsIt) {
     // Many paint intervals go by in a run of the sample school.
     f.IntervaloPintado = 0.001;
     QTest::qWait(20);  // what opening the window left to paint
-    CuandoHaya([&] { return f.EnMarcha() && pinturas.actuales.size() >= 3 && Colocadas() >= 20; },
+    // The run held at each session until its number is painted, and once
+    // three were and 20 lessons are placed, until Parar.
+    const TPuesto retener(RetenerColocacion, [&pinturas](int32_t s) {
+      const bool pintada = !pinturas.actuales.empty() && pinturas.actuales.back() == QString::number(s + 1);
+      return !pintada || (pinturas.actuales.size() >= 3 && Colocadas() >= 20);
+    });
+    const TCuandoHaya parar([&] { return f.EnMarcha() && pinturas.actuales.size() >= 3 && Colocadas() >= 20; },
                [&] {
                  // Parar and Saltar Sesión side by side in the row, where
                  // Generar and Salir were.
@@ -426,7 +451,6 @@ TEST_F(Generacion, ALongRunShowsItsProgressAndPararStopsIt) {
     despues = Colocadas();
     botones = f.BGenerar->isVisible() && !f.BParar->isVisible() && f.BSalir->isVisible();
   });
-  qApp->removeEventFilter(&pinturas);
   ASSERT_GE(alParar, 20);
   EXPECT_TRUE(fila);
   EXPECT_GT(pinturas.parar, 0);
@@ -453,6 +477,7 @@ TEST_F(Generacion, TheTurnsBetweenTwoPaintsPaintNothingAndStillAnswerParar) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(v_.get()));
   TPinturasVentana pinturas;
   qApp->installEventFilter(&pinturas);
+  const TAlSalir quitarFiltro([&pinturas] { qApp->removeEventFilter(&pinturas); });
   int32_t alParar = -1, sinReal = -1;
   int turnos = 0;
   bool pintadaAlFinal = false;
@@ -463,11 +488,12 @@ TEST_F(Generacion, TheTurnsBetweenTwoPaintsPaintNothingAndStillAnswerParar) {
     f.IntervaloPintado = 1e9;  // no paint comes due during the run
     QTest::qWait(20);
     // The mouse reaches the window between two paints.
-    CuandoHaya([&] { return f.EnMarcha() && ++turnos >= 5 && Colocadas() >= 20; },
-               [&] {
-                 alParar = Colocadas();
-                 QTest::mouseClick(f.BParar, Qt::LeftButton);
-               });
+    const auto retener = RetenerTrasVeinte();
+    const TCuandoHaya parar([&] { return f.EnMarcha() && ++turnos >= 5 && Colocadas() >= 20; },
+                            [&] {
+                              alParar = Colocadas();
+                              QTest::mouseClick(f.BParar, Qt::LeftButton);
+                            });
     QTest::mouseClick(f.BGenerar, Qt::LeftButton);
     // Once the run stands still the window is painted as the run left it.
     int pintadas = 0;
@@ -481,13 +507,14 @@ TEST_F(Generacion, TheTurnsBetweenTwoPaintsPaintNothingAndStillAnswerParar) {
       }
     } fin(&pintadas, f.labSinColSes);
     qApp->installEventFilter(&fin);
-    for (int i = 0; i < 100 && pintadas == 0; ++i) QTest::qWait(10);
-    qApp->removeEventFilter(&fin);
+    {
+      const TAlSalir quitarFin([&fin] { qApp->removeEventFilter(&fin); });
+      for (int i = 0; i < 100 && pintadas == 0; ++i) QTest::qWait(10);
+    }
     pintadaAlFinal = pintadas > 0;
     sin = f.labSinColSes->text();
     sinReal = SesionesSinColocar();
   });
-  qApp->removeEventFilter(&pinturas);
   ASSERT_GE(alParar, 20);
   EXPECT_EQ(pinturas.durante, 0);
   EXPECT_TRUE(pintadaAlFinal);
@@ -509,12 +536,13 @@ TEST_F(Generacion, TheSpaceBarStartsTheRunAndStopsItFromParar) {
     f.activateWindow();
     activa = QTest::qWaitForWindowActive(&f);
     f.BGenerar->setFocus();
-    CuandoHaya([&f] { return f.EnMarcha() && Colocadas() >= 20; },
-               [&] {
-                 focoEnParar = QApplication::focusWidget() == f.BParar;
-                 alParar = Colocadas();
-                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-               });
+    const auto retener = RetenerTrasVeinte();
+    const TCuandoHaya parar([&f] { return f.EnMarcha() && Colocadas() >= 20; },
+                            [&] {
+                              focoEnParar = QApplication::focusWidget() == f.BParar;
+                              alParar = Colocadas();
+                              QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+                            });
     QTest::keyClick(f.BGenerar, Qt::Key_Space);
     // Back on Generar, shown again in its place.
     focoTrasParar = QApplication::focusWidget() == f.BGenerar;

@@ -24,6 +24,7 @@
 
 #include "dataentry/Datos.h"
 #include "generator/Choques.h"
+#include "generator/Colocacion.h"
 #include "generator/Modos.h"
 #include "generator/qt/Sonido.h"
 #include "generator/qt/VerCamb.h"
@@ -40,6 +41,7 @@
 #include "storage/Principal.h"
 #include "storage/modulo.h"
 #include "tests/CuandoHaya.h"
+#include "tests/Puesto.h"
 #include "tests/MarcasProhibidas.h"
 #include "tests/TempDir.h"
 #include "tests/app/JornadaGeneracion.h"
@@ -80,23 +82,11 @@ bool TabHasta(QWidget* destino) {
 
 void Intro() { QTest::keyClick(Foco(), Qt::Key_Return); }
 
-// Runs `f` once, from the run's turns of the message loop, as soon as
-// `hay` holds; forgotten when it goes out of scope, run or not.
-class TCuando {
- public:
-  TCuando(std::function<bool()> hay, std::function<void()> f) {
-    t_.setInterval(2);
-    QObject::connect(&t_, &QTimer::timeout, [this, hay = std::move(hay), f = std::move(f)] {
-      if (!hay()) return;
-      t_.stop();
-      f();
-    });
-    t_.start();
-  }
-
- private:
-  QTimer t_;
-};
+// The run held before each session once `hay` holds, until a button stops
+// or skips it: the press lands while the run goes, however fast the machine.
+TPuesto<std::function<bool(int32_t)>> RetenerCuando(std::function<bool()> hay) {
+  return {RetenerColocacion, [hay = std::move(hay)](int32_t) { return hay(); }};
+}
 
 class GenerarRecorrido : public TJornadaGeneracion {
  protected:
@@ -121,23 +111,23 @@ class GenerarRecorrido : public TJornadaGeneracion {
     ASSERT_NE(a, nullptr);
     ASSERT_TRUE(a->isEnabled());
     bool abierta = false;
-    CuandoHaya([] { return FormGenerar && FormGenerar->isVisible(); },
-               [&] {
-                 abierta = true;
-                 TFormGenerar& f = *FormGenerar;
-                 f.IntervaloMensajes = 0;  // the run is short: let the keys in at every check
-                 f.activateWindow();
-                 // The transient parent active is enough for qWaitForWindowActive.
-                 if (QTest::qWaitFor([&f] { return QApplication::activeWindow() == &f; })) {
-                   enVentana(f);
-                 } else {
-                   ADD_FAILURE() << "the generation window never became active";
-                 }
-                 if (FormGenerar && FormGenerar->isVisible()) {
-                   ADD_FAILURE() << "the walk left the generation window open";
-                   FormGenerar->BSalir->click();
-                 }
-               });
+    const TCuandoHaya abrir([] { return FormGenerar && FormGenerar->isVisible(); },
+                            [&] {
+                              abierta = true;
+                              TFormGenerar& f = *FormGenerar;
+                              f.IntervaloMensajes = 0;  // the run is short: let the keys in at every check
+                              f.activateWindow();
+                              // The transient parent active is enough for qWaitForWindowActive.
+                              if (QTest::qWaitFor([&f] { return QApplication::activeWindow() == &f; })) {
+                                enVentana(f);
+                              } else {
+                                ADD_FAILURE() << "the generation window never became active";
+                              }
+                              if (FormGenerar && FormGenerar->isVisible()) {
+                                ADD_FAILURE() << "the walk left the generation window open";
+                                FormGenerar->BSalir->click();
+                              }
+                            });
     a->trigger();
     EXPECT_TRUE(abierta);
     EXPECT_EQ(FormGenerar, nullptr);
@@ -260,14 +250,17 @@ TEST_F(GenerarRecorrido, EnterOnTheFocusedButtonStartsStopsContinuesAndLeaves) {
   int32_t alParar = -1;
   bool focoEnParar = false;
   EnVentana("MPonerTodas", [&](TFormGenerar& f) {
-    const TCuando parar([&f] { return f.EnMarcha() && Colocadas() >= 20; },
-                        [&] {
-                          focoEnParar = Foco() == f.BParar;
-                          alParar = Colocadas();
-                          Intro();
-                        });
-    ASSERT_TRUE(TabHasta(f.BGenerar));
-    Intro();
+    {
+      const auto retener = RetenerCuando([] { return Colocadas() >= 20; });
+      const TCuandoHaya parar([&f] { return f.EnMarcha() && Colocadas() >= 20; },
+                              [&] {
+                                focoEnParar = Foco() == f.BParar;
+                                alParar = Colocadas();
+                                Intro();
+                              });
+      ASSERT_TRUE(TabHasta(f.BGenerar));
+      Intro();
+    }
     ASSERT_GE(alParar, 20) << "Enter on Generar started no run";
     EXPECT_TRUE(focoEnParar);
     reales_ = Reales();
@@ -299,11 +292,12 @@ TEST_F(GenerarRecorrido, EscapeDuringTheRunClosesTheWindowAndTheNextWindowFinish
   ui.Responder(plat::IDNO);
   int32_t alSalir = -1;
   EnVentana("MPonerTodas", [&](TFormGenerar& f) {
-    const TCuando salir([&f] { return f.EnMarcha() && Colocadas() >= 20; },
-                        [&] {
-                          alSalir = Colocadas();
-                          QTest::keyClick(Foco(), Qt::Key_Escape);
-                        });
+    const auto retener = RetenerCuando([] { return Colocadas() >= 20; });
+    const TCuandoHaya salir([&f] { return f.EnMarcha() && Colocadas() >= 20; },
+                            [&] {
+                              alSalir = Colocadas();
+                              QTest::keyClick(Foco(), Qt::Key_Escape);
+                            });
     QTest::mouseClick(f.BGenerar, Qt::LeftButton);
   });
   ASSERT_GE(alSalir, 20);
@@ -429,8 +423,9 @@ TEST_F(GenerarRecorrido, ARunStoppedShowsTheTimetableBehindAsTheRunLeftIt) {
     return k == std::string::npos ? -1 : std::stod(t.substr(k + clave.size()));
   };
   EnVentana("MPonerTodas", [&](TFormGenerar& f) {
-    const TCuando parar([&f, &puestas] { return f.EnMarcha() && puestas() > 0; },
-                        [&f] { QTest::mouseClick(f.BParar, Qt::LeftButton); });
+    const auto retener = RetenerCuando([&puestas] { return puestas() > 0; });
+    const TCuandoHaya parar([&f, &puestas] { return f.EnMarcha() && puestas() > 0; },
+                            [&f] { QTest::mouseClick(f.BParar, Qt::LeftButton); });
     QTest::mouseClick(f.BGenerar, Qt::LeftButton);
     reales_ = Reales();
     ASSERT_EQ(RunsTerminados, antes_);
@@ -451,11 +446,12 @@ TEST_F(GenerarRecorrido, PararNamesTheSessionItStoppedNotOneThatCannotGo) {
   EnVentana("MPonerTodas", [&](TFormGenerar& f) {
     int32_t parada = -1;
     {
-      const TCuando parar([&f] { return f.EnMarcha() && Colocadas() >= 20; },
-                          [&] {
-                            parada = UltimaIntentada;
-                            QTest::mouseClick(f.BParar, Qt::LeftButton);
-                          });
+      const auto retener = RetenerCuando([] { return Colocadas() >= 20; });
+      const TCuandoHaya parar([&f] { return f.EnMarcha() && Colocadas() >= 20; },
+                              [&] {
+                                parada = UltimaIntentada;
+                                QTest::mouseClick(f.BParar, Qt::LeftButton);
+                              });
       QTest::mouseClick(f.BGenerar, Qt::LeftButton);
     }
     ASSERT_GE(parada, 0);
@@ -530,6 +526,21 @@ TEST_F(GenerarRecorrido, SaltarSkipsOnlyTheSessionNamedAndTheRunKeepsItsButtons)
         QTest::mouseClick(f.BSigSes, Qt::LeftButton);
         estadoTras = EstadoGenerar;
         nombraTras = Nombra(f, UltimaIntentada);
+      });
+      // The run held at a session until the press, and after it at the next
+      // session until Parar. Behind: first held until the label names a
+      // session, whose picture is then kept, then at the first session the
+      // label does not name.
+      bool etiquetaFija = false;
+      const TPuesto retener(RetenerColocacion, [&](int32_t s) {
+        if (parado) return false;
+        if (pulsado) return s != saltada;
+        if (!c.nombraOtra) return true;
+        if (etiquetaFija) return !Nombra(f, s);
+        if (!Nombra(f, s)) return true;
+        etiquetaFija = true;
+        f.IntervaloPintado = 1e9;
+        return false;
       });
       vigia.start();
       // A session that cannot go stops the run by itself: Generar goes on.

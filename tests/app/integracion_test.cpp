@@ -25,6 +25,8 @@
 #include "storage/ComandosArchivo.h"
 #include "storage/Principal.h"
 #include "storage/modulo.h"
+#include "tests/CuandoHaya.h"
+#include "tests/Puesto.h"
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
 
@@ -33,7 +35,6 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 
 namespace {
 
-void Luego(std::function<void()> f) { QTimer::singleShot(0, qApp, std::move(f)); }
 
 // The findings of the error table, one a line, to say why a run was refused.
 std::string ErroresEnTabla(TDataMod& dm) {
@@ -54,13 +55,18 @@ TEST(Integracion, TheSampleSchoolOpensChecksAndGeneratesFromTheMenu) {
   AplicacionDePrueba("test_integracion");
   plat::UiDePrueba ui;
   TempDir prog;
+  const TAlSalir deshacer([] {
+    Servicios = TServiciosMain{};
+    DirPrograma.clear();
+    ArchivoDatos.clear();
+  });
   DirPrograma = prog.ruta();
   Servicios = TServiciosMain{};
   Servicios.CrearMarcoDatos = CrearMarcoDatos;
   Servicios.Generar = [](const char* m) { Generar(m); };
   Servicios.GeneradorAbierto = [] { return FormGenerar != nullptr; };
   int sonidos = 0;
-  ReproducirSonido = [&](const std::filesystem::path&) { ++sonidos; };
+  const TPuesto sonido(ReproducirSonido, [&](const std::filesystem::path&) { ++sonidos; });
   const std::filesystem::path archivo = CopiarEjemplo(prog.ruta());
   {
     TDataMod dm(prog.ruta());
@@ -73,7 +79,7 @@ TEST(Integracion, TheSampleSchoolOpensChecksAndGeneratesFromTheMenu) {
     ASSERT_NE(item, nullptr);
     ASSERT_TRUE(item->isEnabled());
     bool abierta = false;
-    Luego([&] {
+    const TCuandoHaya generar([] { return true; }, [&] {
       abierta = FormGenerar != nullptr;
       if (!FormGenerar) return;
       FormGenerar->BGenerar->click();
@@ -94,8 +100,4 @@ TEST(Integracion, TheSampleSchoolOpensChecksAndGeneratesFromTheMenu) {
       v.grab().save(QString::fromUtf8(captura));
     }
   }
-  Servicios = TServiciosMain{};
-  ReproducirSonido = nullptr;
-  DirPrograma.clear();
-  ArchivoDatos.clear();
 }

@@ -25,6 +25,7 @@
 #include "printing/qt/ConfImp.h"
 #include "storage/Archivo.h"
 #include "storage/Principal.h"
+#include "tests/CuandoHaya.h"
 #include "tests/Pdf.h"
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
@@ -187,7 +188,7 @@ TEST_F(ListasRecorrido, TheIncidencesWindowPrintsItsList) {
     v.close();
   };
   bool pulsado = false;
-  QTimer::singleShot(0, [&] {
+  AlPrimerTurno([&] {
     auto* f = dynamic_cast<TFormIncidencias*>(FormIncidencias);
     ASSERT_NE(f, nullptr);
     f->activateWindow();

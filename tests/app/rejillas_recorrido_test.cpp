@@ -36,6 +36,7 @@
 #include "storage/ComandosArchivo.h"
 #include "storage/Principal.h"
 #include "storage/modulo.h"
+#include "tests/CuandoHaya.h"
 #include "tests/Dbfread.h"
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
@@ -376,7 +377,7 @@ TEST_F(Recorrido, EditingTheGridsLeavesNoStrayCommitWarning) {
 
 namespace {
 
-void Luego(std::function<void()> f) { QTimer::singleShot(0, qApp, std::move(f)); }
+void Luego(std::function<void()> f) { AlPrimerTurno(std::move(f)); }
 
 // The texts of a column of a grid, row by row.
 std::vector<std::string> Columna(TDBGrid* g, const char* campo) {

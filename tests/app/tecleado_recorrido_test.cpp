@@ -27,6 +27,7 @@
 #include "storage/Archivo.h"
 #include "tests/app/RecorridoEjemplo.h"
 #include "tests/CuandoHaya.h"
+#include "tests/Puesto.h"
 
 // Fontconfig keeps its configuration for the life of the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
@@ -148,10 +149,10 @@ TEST_F(Tecleado, ARefusedValueIsSaidKeptAndStopsTheTabChangeAndTheCommands) {
     std::function<void()> hacer;
   };
   int dialogosSalvar = 0;
-  plat::HookSalvarArchivo = [&](const QString&, const QString&) {
+  const TPuesto dialogoSalvar(plat::HookSalvarArchivo, [&](const QString&, const QString&) {
     ++dialogosSalvar;
     return QString();
-  };
+  });
   const Caso casos[] = {
       {"Archivos > Salvar horario", [this] { ASSERT_NO_FATAL_FAILURE(Archivos(Qt::Key_S)); }},
       {"Archivos > Salvar horario como", [this] { ASSERT_NO_FATAL_FAILURE(Archivos(Qt::Key_C)); }},
@@ -165,7 +166,6 @@ TEST_F(Tecleado, ARefusedValueIsSaidKeptAndStopsTheTabChangeAndTheCommands) {
     EXPECT_TRUE(Contenido(archivo_) == antes) << "the timetable file was written";
     EXPECT_EQ(EnLaCelda(), "1234");
   }
-  plat::HookSalvarArchivo = nullptr;
   EXPECT_EQ(dialogosSalvar, 0);
   EXPECT_FALSE(fs::exists(prog_.ruta() / "Export"));
 

@@ -52,6 +52,7 @@
 #include "storage/modulo.h"
 #include "tests/CuandoHaya.h"
 #include "tests/TempDir.h"
+#include "tests/Puesto.h"
 #include "tests/app/VentanaReal.h"
 
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
@@ -222,12 +223,12 @@ class Tecleo : public ::testing::Test {
   // file opened again.
   void SalvarYAbrir(const char* nombre) {
     const std::filesystem::path salvado = prog_.ruta() / nombre;
-    plat::HookSalvarArchivo = [&](const QString&, const QString&) {
-      return QString::fromStdString(salvado.string());
-    };
-    v_->Item("MSalvarDatosComo")->trigger();
-    QApplication::processEvents();
-    plat::HookSalvarArchivo = nullptr;
+    {
+      const TPuesto dialogo(plat::HookSalvarArchivo,
+                            [&](const QString&, const QString&) { return QString::fromStdString(salvado.string()); });
+      v_->Item("MSalvarDatosComo")->trigger();
+      QApplication::processEvents();
+    }
     ASSERT_TRUE(std::filesystem::exists(salvado));
     ASSERT_EQ(AbrirHorario(*v_, salvado.string(), false), 1);
     QApplication::processEvents();

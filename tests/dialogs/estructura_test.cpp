@@ -19,6 +19,7 @@
 #include "model/Anillo.h"
 #include "model/Regenerar.h"
 #include "tests/MarcasProhibidas.h"
+#include "tests/Puesto.h"
 #include "tests/dialogs/Fixture.h"
 
 namespace {
@@ -406,9 +407,10 @@ TEST_F(Estructura, AnInsertedHourSplitsOnlyTheLessonsItWouldTear) {
     const int32_t inicio = std::min(Sesiones[a].Posicion, Sesiones[b].Posicion);
     const int d = inicio / 12, p = inicio % 12;
     int llamadas = 0;
-    SesionesQuitadasRegenerar = [&](const std::vector<int32_t>&) { ++llamadas; };
-    InsertarHora(p / 2 + c.hora);
-    SesionesQuitadasRegenerar = nullptr;
+    {
+      const TPuesto regenerar(SesionesQuitadasRegenerar, [&](const std::vector<int32_t>&) { ++llamadas; });
+      InsertarHora(p / 2 + c.hora);
+    }
     EXPECT_EQ(llamadas, 0);
     EXPECT_EQ(SesionesSinColocar(), 0);
     const int32_t x = SesionDe(3), y = SesionDe(3, 1);
@@ -540,12 +542,13 @@ TEST_F(Estructura, TheOperationsRegenerateTheSessionsAtTheirMovedSlots) {
     ASSERT_NO_FATAL_FAILURE(Preparar(0));
     std::vector<int32_t> listadas;
     int llamadas = 0;
-    SesionesQuitadasRegenerar = [&](const std::vector<int32_t>& v) {
-      ++llamadas;
-      listadas = v;
-    };
-    c.operacion(c.indice);
-    SesionesQuitadasRegenerar = nullptr;
+    {
+      const TPuesto regenerar(SesionesQuitadasRegenerar, [&](const std::vector<int32_t>& v) {
+        ++llamadas;
+        listadas = v;
+      });
+      c.operacion(c.indice);
+    }
     EXPECT_EQ(SesionesAlDia, 1);  // rebuilt from the lines
     ASSERT_EQ(UltimaSesion + 1, static_cast<int32_t>(antes_.size()));
     ASSERT_NO_FATAL_FAILURE(Comprobar(c.caso));
@@ -631,9 +634,10 @@ TEST_F(Estructura, NoChangeLeavesALessonOnAMarkThatForbidsIt) {
         ASSERT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
         SolucionCargada = 1;
         std::vector<int32_t> listadas;
-        SesionesQuitadasRegenerar = [&](const std::vector<int32_t>& v) { listadas = v; };
-        c.operacion(c.indice);
-        SesionesQuitadasRegenerar = nullptr;
+        {
+          const TPuesto regenerar(SesionesQuitadasRegenerar, [&](const std::vector<int32_t>& v) { listadas = v; });
+          c.operacion(c.indice);
+        }
         EXPECT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
         std::string informe;
         EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;

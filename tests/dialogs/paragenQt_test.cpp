@@ -16,6 +16,7 @@
 #include "platform/qt/RejillaDB.h"
 #include "tests/dialogs/AplicacionQt.h"
 #include "tests/dialogs/Fixture.h"
+#include "tests/Puesto.h"
 
 namespace {
 
@@ -202,25 +203,26 @@ TEST_F(Formulario, TheStructureButtonWaitsForItsDialog) {
     EXPECT_FALSE(f.BEstructHor->isEnabled());
   }
   std::vector<int> respuestas = {3, 2};
-  MostrarEstructuraHorario = [&](QWidget*) {
-    const int r = respuestas.front();
-    respuestas.erase(respuestas.begin());
-    return r;
-  };
   {
-    TFormParaGen f;
-    f.show();
-    ASSERT_TRUE(f.BEstructHor->isEnabled());
-    f.BEstructHor->click();  // shown again after 3; cancelled: the dialog stays
-    EXPECT_TRUE(respuestas.empty());
-    EXPECT_TRUE(f.isVisible());
-    respuestas = {1};
-    NumHoras = 7;  // what an inserted hour leaves
-    f.BEstructHor->click();
-    EXPECT_EQ(f.result(), PARAGEN_ACEPTADO);
-    for (const TModeloCelda& m : ModelosCelda) EXPECT_EQ(m.HoraHasta, 7);
+    const TPuesto estructura(MostrarEstructuraHorario, [&](QWidget*) {
+      const int r = respuestas.front();
+      respuestas.erase(respuestas.begin());
+      return r;
+    });
+    {
+      TFormParaGen f;
+      f.show();
+      ASSERT_TRUE(f.BEstructHor->isEnabled());
+      f.BEstructHor->click();  // shown again after 3; cancelled: the dialog stays
+      EXPECT_TRUE(respuestas.empty());
+      EXPECT_TRUE(f.isVisible());
+      respuestas = {1};
+      NumHoras = 7;  // what an inserted hour leaves
+      f.BEstructHor->click();
+      EXPECT_EQ(f.result(), PARAGEN_ACEPTADO);
+      for (const TModeloCelda& m : ModelosCelda) EXPECT_EQ(m.HoraHasta, 7);
+    }
   }
-  MostrarEstructuraHorario = nullptr;
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "storage/Archivo.h"
 #include "storage/ComandosArchivo.h"
 #include "tests/CuandoHaya.h"
+#include "tests/Puesto.h"
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
 
@@ -223,16 +224,17 @@ TEST_F(Asistente, NextWithoutFilesSaysSoTwiceAndStaysForAChoice) {
 
 TEST_F(Asistente, HelpAndCloseDoWhatTheySay) {
   int ayudas = 0;
-  plat::HookAbrirAyuda = [&ayudas](const QString&) { ++ayudas; };
-  fs::create_directories(prog_.ruta() / "Ayuda");
-  ASSERT_TRUE(plat::EscribirArchivo(prog_.ruta() / "Ayuda" / "index.html", "<html></html>"));
-  CuandoAsistente([](TFormAsistenteFundirHorarios& f) {
-    QTest::mouseClick(f.BAyuda, Qt::LeftButton);
-    QTest::mouseClick(f.BCerrar, Qt::LeftButton);
-  });
-  v_->Item("MAsistenteCombinarHorarios1")->trigger();
-  QApplication::processEvents();
-  plat::HookAbrirAyuda = nullptr;
+  {
+    const TPuesto ayuda(plat::HookAbrirAyuda, [&ayudas](const QString&) { ++ayudas; });
+    fs::create_directories(prog_.ruta() / "Ayuda");
+    ASSERT_TRUE(plat::EscribirArchivo(prog_.ruta() / "Ayuda" / "index.html", "<html></html>"));
+    CuandoAsistente([](TFormAsistenteFundirHorarios& f) {
+      QTest::mouseClick(f.BAyuda, Qt::LeftButton);
+      QTest::mouseClick(f.BCerrar, Qt::LeftButton);
+    });
+    v_->Item("MAsistenteCombinarHorarios1")->trigger();
+    QApplication::processEvents();
+  }
   EXPECT_EQ(ayudas, 1);
   EXPECT_EQ(AsistenteAbierto(), nullptr);
   EXPECT_EQ(DatosCargados, 0);

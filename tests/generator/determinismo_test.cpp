@@ -15,6 +15,7 @@
 #include "bench/Determinismo.h"
 #include "bench/Sha256.h"
 #include "platform/ui/UiSinPantalla.h"
+#include "tests/Puesto.h"
 #include "tests/TempDir.h"
 
 // gtest prints a row as its table line.
@@ -40,7 +41,8 @@ class Determinismo : public ::testing::TestWithParam<TCasoDeterminismo> {};
 TEST_P(Determinismo, ElHorarioEscritoEsElRegistrado) {
   const TCasoDeterminismo& c = GetParam();
   plat::UiSinPantalla ui;
-  plat::InstalarUi(&ui);
+  plat::Ui* previa = plat::InstalarUi(&ui);
+  const TAlSalir devolverUi([previa] { plat::InstalarUi(previa); });
   TempDir dir;
   std::string error;
   const std::string h = HuellaCaso(c, (dir / "d.DAT").string(), &error);

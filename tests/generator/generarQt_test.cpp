@@ -36,6 +36,7 @@
 #include "storage/Reinicio.h"
 #include "storage/modulo.h"
 #include "tests/CuandoHaya.h"
+#include "tests/Puesto.h"
 #include "tests/TempDir.h"
 #include "tests/generator/Fixture.h"
 
@@ -56,7 +57,7 @@ QApplication& Aplicacion() {
 }
 
 // Runs `f` once the next modal loop (or pump) lets events through.
-void Luego(std::function<void()> f) { QTimer::singleShot(0, qApp, std::move(f)); }
+void Luego(std::function<void()> f) { AlPrimerTurno(std::move(f)); }
 
 
 int g_sonidos = 0;
@@ -798,7 +799,7 @@ TEST_F(Menu, ARunFromTheMenuPlacesTheSchoolAndWritesTheBackup) {
   SolucionModificada = 0;
   // The data frame that fills the working tables the checked numbering reads
   // is not here: the run numbers the lines without the table checks.
-  FuncionNumerar = NumerarSinComprobaciones;
+  const TPuesto numerar(FuncionNumerar, NumerarSinComprobaciones);
   v_->HabilitarComandos();
   QAction* item = v_->Item("MPonerTodas");
   ASSERT_NE(item, nullptr);

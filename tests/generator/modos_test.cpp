@@ -1,4 +1,5 @@
 #include "tests/generator/Fixture.h"
+#include "tests/Puesto.h"
 
 #include <functional>
 #include <string>
@@ -180,9 +181,10 @@ TEST_F(Generador, RegenerationKeepsEveryPlacement) {
   Sesiones[10].Flags |= SES_MARCADA;
   const Foto antes = Foto::Tomar();
   std::vector<int32_t> perdidas{-1};
-  SesionesQuitadasRegenerar = [&](const std::vector<int32_t>& p) { perdidas = p; };
-  ASSERT_EQ(Regenerar(), 1);
-  SesionesQuitadasRegenerar = nullptr;
+  {
+    const TPuesto regenerar(SesionesQuitadasRegenerar, [&](const std::vector<int32_t>& p) { perdidas = p; });
+    ASSERT_EQ(Regenerar(), 1);
+  }
   for (int32_t s = 0; s <= UltimaSesion; ++s) {
     EXPECT_EQ(Sesiones[s].Posicion, antes.sesiones[s].Posicion) << s;
     EXPECT_EQ(Sesiones[s].Flags, antes.sesiones[s].Flags) << s;
@@ -201,9 +203,10 @@ TEST_F(Generador, RegenerationReportsLessonsThatNoLongerFit) {
   // HIS is now taught by P1, who teaches LEN at its first hour.
   plat::CopiarCampo(LineasAsig[2].Prof, "P1");
   std::vector<int32_t> perdidas;
-  SesionesQuitadasRegenerar = [&](const std::vector<int32_t>& p) { perdidas = p; };
-  ASSERT_EQ(Regenerar(), 1);
-  SesionesQuitadasRegenerar = nullptr;
+  {
+    const TPuesto regenerar(SesionesQuitadasRegenerar, [&](const std::vector<int32_t>& p) { perdidas = p; });
+    ASSERT_EQ(Regenerar(), 1);
+  }
   EXPECT_EQ(ComprobarSinChoques(), 0);
   EXPECT_EQ(Sesiones[SesionDe(0, 0)].Posicion, Hora(2, 0));  // untouched
   const bool len = Sesiones[SesionDe(1)].Posicion == Hora(0, 0);

@@ -11,6 +11,7 @@
 #include "platform/ui/Textos.h"
 #include "platform/ui/UiSinPantalla.h"
 #include "tests/TempDir.h"
+#include "tests/Puesto.h"
 
 namespace {
 class Idioma : public ::testing::Test {
@@ -105,9 +106,12 @@ TEST_F(Idioma, APlatformWindowSpeaksTheLanguageOpened) {
   EXPECT_EQ(t.Seccion("FormConfCelda", "LAyuda", "Uno."), "First line.\\nSecond line.");
   EXPECT_EQ(t.Seccion("FormConfCelda", "Caption", "Configuración"), "Configuraci\xF3n");
   std::vector<std::string> oidas;
-  AlTraducir = [&](const char* s, const char* k, const char*) { oidas.push_back(std::string(s) + "/" + k); };
-  t.Seccion("FormConfCelda", "Caption", "Configuración");
-  AlTraducir = nullptr;
+  {
+    const TPuesto traducir(AlTraducir, [&](const char* s, const char* k, const char*) {
+      oidas.push_back(std::string(s) + "/" + k);
+    });
+    t.Seccion("FormConfCelda", "Caption", "Configuración");
+  }
   EXPECT_EQ(oidas, std::vector<std::string>{"FormConfCelda/Caption"});
   CerrarIdioma();
   EXPECT_EQ(t.Seccion("FormConfCelda", "LAyuda", "Uno."), "Uno.");

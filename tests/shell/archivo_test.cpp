@@ -30,6 +30,7 @@
 #include "model/EscuelaEscrita.h"
 #include "tests/SesionesApiladas.h"
 #include "tests/TempDir.h"
+#include "tests/Puesto.h"
 #include "tests/shell/EscritorDat.h"
 
 namespace {
@@ -1063,35 +1064,36 @@ TEST(Historia, RecentFilesMoveToTheTopAndDropTheOldest) {
   std::memset(HistoriaArchivos, 0, sizeof HistoriaArchivos);
   std::memset(DirDatos, 0, sizeof DirDatos);
   int menus = 0;
-  ReconstruirMenusHistoria = [&menus] { ++menus; };
-  auto lista = [] {
-    std::vector<std::string> v;
-    for (int i = 0; i < 6; ++i) v.emplace_back(plat::TextoCampo(HistoriaArchivos[i]));
-    return v;
-  };
-  for (const char* f : {"/d/A.DAT", "/d/B.DAT", "/d/C.DAT"}) ActualizarHistoriaArchivos(f);
-  EXPECT_EQ(lista(), (std::vector<std::string>{"", "", "/d/A.DAT", "/d/B.DAT", "/d/C.DAT", ""}));
-  EXPECT_STREQ(DirDatos, "/d");
-  EXPECT_EQ(menus, 3);
+  {
+    const TPuesto rehacer(ReconstruirMenusHistoria, [&menus] { ++menus; });
+    auto lista = [] {
+      std::vector<std::string> v;
+      for (int i = 0; i < 6; ++i) v.emplace_back(plat::TextoCampo(HistoriaArchivos[i]));
+      return v;
+    };
+    for (const char* f : {"/d/A.DAT", "/d/B.DAT", "/d/C.DAT"}) ActualizarHistoriaArchivos(f);
+    EXPECT_EQ(lista(), (std::vector<std::string>{"", "", "/d/A.DAT", "/d/B.DAT", "/d/C.DAT", ""}));
+    EXPECT_STREQ(DirDatos, "/d");
+    EXPECT_EQ(menus, 3);
 
-  ActualizarHistoriaArchivos("/d/c.dat");  // already newest, whatever the case
-  EXPECT_EQ(lista()[4], "/d/C.DAT");
-  ActualizarHistoriaArchivos("/d/A.DAT");  // the oldest moves to the top
-  EXPECT_EQ(lista(), (std::vector<std::string>{"", "", "/d/B.DAT", "/d/C.DAT", "/d/A.DAT", ""}));
-  for (const char* f : {"/e/D.DAT", "/e/E.DAT", "/e/F.DAT"}) ActualizarHistoriaArchivos(f);
-  EXPECT_EQ(lista(), (std::vector<std::string>{"/d/C.DAT", "/d/A.DAT", "/e/D.DAT", "/e/E.DAT",
-                                               "/e/F.DAT", ""}));
-  EXPECT_STREQ(DirDatos, "/e");
+    ActualizarHistoriaArchivos("/d/c.dat");  // already newest, whatever the case
+    EXPECT_EQ(lista()[4], "/d/C.DAT");
+    ActualizarHistoriaArchivos("/d/A.DAT");  // the oldest moves to the top
+    EXPECT_EQ(lista(), (std::vector<std::string>{"", "", "/d/B.DAT", "/d/C.DAT", "/d/A.DAT", ""}));
+    for (const char* f : {"/e/D.DAT", "/e/E.DAT", "/e/F.DAT"}) ActualizarHistoriaArchivos(f);
+    EXPECT_EQ(lista(), (std::vector<std::string>{"/d/C.DAT", "/d/A.DAT", "/e/D.DAT", "/e/E.DAT",
+                                                 "/e/F.DAT", ""}));
+    EXPECT_STREQ(DirDatos, "/e");
 
-  const auto previa = lista();
-  ActualizarHistoriaArchivos("/x/Nube/G.DAT");  // the cloud staging folder
-  ActualizarHistoriaArchivos("/x/G.CFG");
-  ActualizarHistoriaArchivos("");
-  EXPECT_EQ(lista(), previa);
-  EXPECT_STREQ(DirDatos, "");  // no current file: no folder
-  ActualizarHistoriaArchivos("/x/Nube/G.DAT");
-  EXPECT_STREQ(DirDatos, "");  // the cloud folder never becomes the data folder
-  ReconstruirMenusHistoria = nullptr;
+    const auto previa = lista();
+    ActualizarHistoriaArchivos("/x/Nube/G.DAT");  // the cloud staging folder
+    ActualizarHistoriaArchivos("/x/G.CFG");
+    ActualizarHistoriaArchivos("");
+    EXPECT_EQ(lista(), previa);
+    EXPECT_STREQ(DirDatos, "");  // no current file: no folder
+    ActualizarHistoriaArchivos("/x/Nube/G.DAT");
+    EXPECT_STREQ(DirDatos, "");  // the cloud folder never becomes the data folder
+  }
 }
 
 // ---------------------------------------------------------------- the bench's file command

@@ -16,6 +16,7 @@
 #include "storage/ComandosArchivo.h"
 #include "storage/Configuracion.h"
 #include "storage/Principal.h"
+#include "tests/Puesto.h"
 #include "tests/TempDir.h"
 #include "tests/shell/VentanaFalsa.h"
 
@@ -418,7 +419,7 @@ TEST_F(Comandos, NewSolutionQuestions) {
 
 TEST_F(Comandos, NewSolutionThatCannotBeOrganisedShowsTheDataFrame) {
   Guardada("IES.DAT");
-  FuncionNumerar = [] { return 0; };
+  const TPuesto numerar(FuncionNumerar, [] { return 0; });
   ui_.Responder(plat::IDYES);
   NuevaSolucClick(v_);
   EXPECT_EQ(v_.llamadas, (std::vector<std::string>{"CerrarMarcosSoluc", "AbrirMarcoDatos0"}));
