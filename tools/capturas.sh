@@ -64,16 +64,20 @@
 # leaves the main road: a list of nobody, a list too long, the preview, a
 # PDF saved into a folder that does not exist.
 #
+# With --nube the cloud dialogs are walked against a store on this machine:
+# Enter on a stored name, "Borrar archivo" (both asked, No the default), a
+# timetable opened, edited, saved, and its name opened again.
+#
 # Usage: tools/capturas.sh [--tecleo | --idioma | --desplazadas | --semana | --combinar |
 #                           --rutas | --valores | --correo | --activar | --fila | --ajustes |
-#                           --generar | --intercambio | --impresion] [FOLDER]
+#                           --generar | --intercambio | --impresion | --nube] [FOLDER]
 #                           (default: a new temporary folder)
 # The X display is :99 unless MORBELAN_PANTALLA names another (":13").
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 modo=()
 case "${1:-}" in
-  --tecleo | --idioma | --desplazadas | --semana | --combinar | --rutas | --valores | --correo | --activar | --fila | --ajustes | --generar | --intercambio | --impresion)
+  --tecleo | --idioma | --desplazadas | --semana | --combinar | --rutas | --valores | --correo | --activar | --fila | --ajustes | --generar | --intercambio | --impresion | --nube)
     modo=("$1")
     shift
     ;;
