@@ -1224,7 +1224,7 @@ TEST_F(Red, NubeNoPisaLaCopiaSalvadaEnSuCarpeta) {
     }
     // The saved edit is on disk under another name; the name holds what
     // came in.
-    ASSERT_TRUE(fs::exists(copia));
+    EXPECT_TRUE(fs::exists(copia));
     EXPECT_NE(Leer(copia).find(marca), std::string::npos);
     EXPECT_TRUE(fs::exists(nube / "horario (copia).cfg"));
     EXPECT_EQ(Leer(nube / "horario.dat").find(marca), std::string::npos);
