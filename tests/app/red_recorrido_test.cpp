@@ -347,6 +347,8 @@ TEST_F(Red, UnaSubidaLentaCanceladaNoDejaNadaAMedias) {
     bool subiendo = false;
     const QString estado = QString::fromUtf8(c.estado);
     const bool nube = std::string(c.item) == "MSalvarhorarioenlanube";
+    // Replacing a stored copy is asked with No as default: Yes is answered.
+    if (nube) ui_->Responder(plat::IDYES);
     Menu(c.item, [nube] { return nube ? FormNube && FormNube->isVisible() && FormNube->Listo()
                                       : FormExportarVigilarmento && FormExportarVigilarmento->isVisible(); },
          [&] {
