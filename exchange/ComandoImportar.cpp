@@ -169,8 +169,31 @@ int ImportarHorarios(TVentanaPrincipal& v, const std::function<int()>& asistente
   v.PanelesNuevoHorario();
   v.EnfocarMarcoDatos();
   InicializarSolucion(0);
-  if (FuncionNumerar() && Apilar()) v.NuevoMarcoSoluciones();
+  // The checks' question is not asked of an import: its errors go to the list.
+  PreguntarComprobaciones = 0;
+  if (FuncionNumerar() && Apilar()) {
+    v.NuevoMarcoSoluciones();
+    PreguntarComprobaciones = 1;
+  }
   v.DeshabilitarDeshacer();
+  // The tables of Import (the program's own export among them) carry the
+  // data, not the hour of each lesson: a timetable that was placed comes
+  // back unplaced, and the user hears it.
+  if (rutina == 1) {
+    int32_t sesiones = 0;
+    for (int32_t i = 0; i <= UltimaSesion && i < MaxSesiones; ++i)
+      if (Sesiones[i].Linea >= 0 && Sesiones[i].Linea < MaxLineas) ++sesiones;
+    if (sesiones > 0)
+      Mensaje(plat::Formatear(
+                  Traducir("SImportadasSinColocar",
+                           "Importación terminada: %s sesiones, todas sin colocar. Las tablas de la "
+                           "carpeta %s traen los datos del horario, no la hora en que estaba cada "
+                           "sesión (tampoco las de una exportación de este programa). Colóquelas "
+                           "generando el horario o a mano."),
+                  {std::to_string(sesiones),
+                   plat::Utf8AWin1252(CarpetaDeImportacion(DirPrograma, rutina).string())}),
+              TitulosMensaje[2], plat::MB_OK | plat::MB_ICONINFORMATION);
+  }
   if (resumen) *resumen = r;
   return 1;
 }

@@ -64,6 +64,9 @@ bool HorasSolapadasFundir(const TEstadoFundir& e, int32_t& desde, int32_t& hasta
 // The question asked before merging files whose hours overlap (Windows-1252),
 // naming those hours; empty when they do not overlap.
 std::string TextoSolapeFundir(const TEstadoFundir& e);
+// The question asked before a merge whose day would run past the last hour a
+// day can have (Windows-1252); empty when it fits.
+std::string TextoFueraDelDiaFundir(const TEstadoFundir& e);
 
 // TFormAsistenteFundirHorarios::LeeCabeceraHorario: 1 when `ruta` (UTF-8)
 // holds a timetable file of version "I" or later; HorasLeidas gets its hours

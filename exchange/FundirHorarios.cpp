@@ -529,6 +529,15 @@ std::string TextoSolapeFundir(const TEstadoFundir& e) {
       {std::to_string(desde), std::to_string(hasta)});
 }
 
+std::string TextoFueraDelDiaFundir(const TEstadoFundir& e) {
+  if (e.HorariosLeidos < 1 || e.FinCombinado <= MaxHoras) return {};
+  return plat::Formatear(
+      // One literal: the language files take the whole text.
+      Traducir("SFueraDelDiaFundir",
+               "Con esas horas de comienzo el horario combinado llegaría hasta la hora %s, pero un día tiene como mucho %s horas. Las sesiones que caigan después de la hora %s quedarán sin colocar y sus marcas de horas se perderán. ¿Desea combinarlos así?"),
+      {std::to_string(e.FinCombinado), std::to_string(MaxHoras), std::to_string(MaxHoras)});
+}
+
 int LeeCabeceraHorario(std::string_view ruta, TEstadoFundir& e) {
   std::string datos;
   if (ruta.empty() || !plat::LeerArchivo(std::string(ruta), datos)) {

@@ -1,5 +1,7 @@
 #include "exchange/Nube.h"
 
+#include <optional>
+
 #include "exchange/MensajesRed.h"
 #include "model/K.h"
 #include "platform/files/Archivos.h"
@@ -38,6 +40,93 @@ plat::net::TServicio Breve(plat::net::TServicio s) {
   s.segundosConexion = 4;
   s.segundosSinDatos = 4;
   return s;
+}
+
+namespace fs = std::filesystem;
+
+// The file's bytes; nullopt when it is not there or cannot be read.
+std::optional<std::string> Bytes(const fs::path& p) {
+  std::error_code ec;
+  std::string d;
+  if (!fs::is_regular_file(p, ec) || !plat::LeerArchivo(p, d)) return std::nullopt;
+  return d;
+}
+
+// The pair n.dat, n.cfg of `desde` holds the same bytes as that of `hasta`.
+bool MismoHorario(const fs::path& desde, const fs::path& hasta, const std::string& n) {
+  for (const char* ext : {".dat", ".cfg"})
+    if (Bytes(desde / (n + ext)) != Bytes(hasta / (n + ext))) return false;
+  return true;
+}
+
+// A folder of <nube> for files on their way in: no stored name starts with
+// a dot.
+fs::path CarpetaEntrante(const fs::path& carpeta) { return carpeta / ".entrante"; }
+
+plat::zip::TLimitesZip LimitesHorario() {
+  plat::zip::TLimitesZip limites;
+  limites.maximoEntrada = TamanoMaximoHorario();
+  return limites;
+}
+
+// <nube>/n.dat is a copy of what the store holds: n.zip, the archive last
+// uploaded or read while still stored, holds the same n.dat and n.cfg.
+bool GuardadoEnLaNube(const fs::path& carpeta, const std::string& n) {
+  const fs::path zip = carpeta / (n + ".zip"), mira = carpeta / ".comparando";
+  std::error_code ec;
+  if (!fs::is_regular_file(zip, ec)) return false;
+  fs::remove_all(mira, ec);
+  const bool igual = fs::create_directories(mira, ec) &&
+                     plat::zip::ExtraerZip(zip, {n + ".dat", n + ".cfg"}, mira, nullptr, LimitesHorario()) &&
+                     MismoHorario(mira, carpeta, n);
+  fs::remove_all(mira, ec);
+  return igual;
+}
+
+// Before n.dat and n.cfg of <nube> are replaced by those of `nuevos`: the
+// user's own copy, which the store does not hold, is renamed "n (copia).dat"
+// (or "n (copia 2).dat", ...) with its .cfg. `propio` was decided before
+// n.zip could change. Fails only when the copy could not be kept.
+bool ApartarPropio(const fs::path& carpeta, const std::string& n, const fs::path& nuevos, bool propio,
+                   TResultadoNube& r) {
+  std::error_code ec;
+  const fs::path dat = carpeta / (n + ".dat"), cfg = carpeta / (n + ".cfg");
+  if (!propio || !fs::exists(dat, ec) || MismoHorario(nuevos, carpeta, n)) return true;
+  for (int k = 1; k < 1000; ++k) {
+    const std::string otro = n + (k == 1 ? " (copia)" : " (copia " + std::to_string(k) + ")");
+    const fs::path otroDat = carpeta / (otro + ".dat"), otroCfg = carpeta / (otro + ".cfg");
+    if (fs::exists(otroDat, ec) || fs::exists(otroCfg, ec)) continue;
+    fs::rename(dat, otroDat, ec);
+    if (ec) break;
+    if (fs::exists(cfg, ec)) fs::rename(cfg, otroCfg, ec);
+    if (ec) {
+      fs::rename(otroDat, dat, ec);
+      break;
+    }
+    r.apartado = otroDat;
+    r.aviso = plat::Formatear(
+        TextoRed("SNubeCopiaApartada",
+                 "La carpeta nube del programa ya tenía un horario %s que la nube no guarda (quizá abierto desde ella y cambiado). No se ha sobrescrito: se ha conservado como %s."),
+        {n + ".dat", otro + ".dat"});
+    return true;
+  }
+  r = Fallo(Error("SNubeNoAparta", "No se ha podido conservar el horario que ya había en la carpeta nube; no se ha cambiado nada.",
+                  (carpeta / (n + ".dat")).string()));
+  return false;
+}
+
+// The files of `nuevos` into <nube>, over the old ones.
+bool PonerEntrantes(const fs::path& carpeta, const std::string& n, const fs::path& nuevos, std::string& error) {
+  std::error_code ec;
+  for (const char* ext : {".dat", ".cfg"}) {
+    fs::rename(nuevos / (n + ext), carpeta / (n + ext), ec);
+    if (ec) {
+      error = (carpeta / (n + ext)).string();
+      return false;
+    }
+  }
+  fs::remove_all(nuevos, ec);
+  return true;
 }
 
 }  // namespace
@@ -118,20 +207,31 @@ TResultadoNube ListarNube(const TDestinoNube& d, std::vector<TArchivoNube>& list
 
 TResultadoNube PrepararSalvarNube(const std::filesystem::path& dir, const std::string& n) {
   if (n.empty()) return {true, {}};
-  const std::filesystem::path carpeta = CarpetaNube(dir);
+  const std::filesystem::path carpeta = CarpetaNube(dir), nuevos = CarpetaEntrante(carpeta);
   std::error_code ec;
   std::filesystem::create_directories(carpeta, ec);
-  const std::filesystem::path dat = carpeta / (n + ".dat"), cfg = carpeta / (n + ".cfg"),
+  std::filesystem::remove_all(nuevos, ec);
+  std::filesystem::create_directories(nuevos, ec);
+  const std::filesystem::path dat = nuevos / (n + ".dat"), cfg = nuevos / (n + ".cfg"),
                               zip = carpeta / (n + ".zip");
   std::string error;
   // A copy, not the user's own file: what the user has not saved stays
   // marked as modified.
-  if (!EscribirArchivoDatos(dat, &error) || !SalvarConfiguracion(CONFIG_DATOS, cfg))
+  if (!EscribirArchivoDatos(dat, &error) || !SalvarConfiguracion(CONFIG_DATOS, cfg)) {
+    std::filesystem::remove_all(nuevos, ec);
     return Fallo(Error("SNoSalvaNube", "No se ha podido escribir el horario para la nube",
                        error.empty() ? cfg.string() : error));
-  if (!plat::zip::CrearZip(zip, {{dat, n + ".dat"}, {cfg, n + ".cfg"}}, &error))
+  }
+  TResultadoNube r{true, {}};
+  if (!ApartarPropio(carpeta, n, nuevos, !GuardadoEnLaNube(carpeta, n), r) ||
+      !PonerEntrantes(carpeta, n, nuevos, error)) {
+    std::filesystem::remove_all(nuevos, ec);
+    return r.ok ? Fallo(Error("SNoSalvaNube", "No se ha podido escribir el horario para la nube", error)) : r;
+  }
+  if (!plat::zip::CrearZip(zip, {{carpeta / (n + ".dat"), n + ".dat"}, {carpeta / (n + ".cfg"), n + ".cfg"}},
+                           &error))
     return Fallo(Error("SNoSalvaNube", "No se ha podido escribir el horario para la nube", error));
-  return {true, {}};
+  return r;
 }
 
 TResultadoNube SubirANube(const std::filesystem::path& dir, const TDestinoNube& d, const std::string& n) {
@@ -176,7 +276,10 @@ TResultadoNube SalvarEnNube(const std::filesystem::path& dir, const TDestinoNube
                             const std::string& n) {
   TResultadoNube r = PrepararSalvarNube(dir, n);
   if (!r.ok) return r;
-  return SubirANube(dir, d, n);
+  TResultadoNube s = SubirANube(dir, d, n);
+  s.apartado = r.apartado;
+  if (!r.aviso.empty()) s.aviso = s.aviso.empty() ? r.aviso : r.aviso + "\n" + s.aviso;
+  return s;
 }
 
 TResultadoNube BajarDeNube(const std::filesystem::path& dir, const TDestinoNube& d, const std::string& n) {
@@ -188,29 +291,57 @@ TResultadoNube BajarDeNube(const std::filesystem::path& dir, const TDestinoNube&
   };
   const plat::net::TRespuestaHttp h = plat::net::PostHttp(d.web, PeticionNube("baja.php", d.centro, archivo));
   if (!h.ok) return cancelado(Fallo(ErrorRed("SNoConectaNube", "No se puede conectar con la nube", h, d.web)), h);
-  const std::filesystem::path carpeta = CarpetaNube(dir);
+  const std::filesystem::path carpeta = CarpetaNube(dir), nuevos = CarpetaEntrante(carpeta);
   std::error_code ec;
   std::filesystem::create_directories(carpeta, ec);
+  // Decided while n.zip still is the archive it was.
+  const bool propio = !GuardadoEnLaNube(carpeta, n);
   const std::filesystem::path zip = carpeta / archivo;
   std::filesystem::remove(zip, ec);
   const plat::net::TResultado f = plat::net::BajarFtp(d.ftp, archivo, zip, 2 * TamanoMaximoHorario() + (1 << 20));
-  if (!f.ok)
+  if (!f.ok) {
+    std::filesystem::remove(zip, ec);
     return cancelado(Fallo(ErrorRed("SNoBajaNube", "No se ha podido traer el horario de la nube.", f, d.ftp)), f);
+  }
   std::string error;
-  plat::zip::TLimitesZip limites;
-  limites.maximoEntrada = TamanoMaximoHorario();
-  if (!plat::zip::ExtraerZip(zip, {n + ".dat", n + ".cfg"}, carpeta, &error, limites))
+  std::filesystem::remove_all(nuevos, ec);
+  std::filesystem::create_directories(nuevos, ec);
+  // Unpacked aside first: a refused archive changes nothing in <nube>.
+  if (!plat::zip::ExtraerZip(zip, {n + ".dat", n + ".cfg"}, nuevos, &error, LimitesHorario())) {
+    std::filesystem::remove_all(nuevos, ec);
+    std::filesystem::remove(zip, ec);
     return Fallo(Error("SArchivoNubeDanado", "El archivo de la nube no es válido", error));
-  return {true, {}};
+  }
+  TResultadoNube r{true, {}};
+  if (!ApartarPropio(carpeta, n, nuevos, propio, r) || !PonerEntrantes(carpeta, n, nuevos, error)) {
+    std::filesystem::remove_all(nuevos, ec);
+    std::filesystem::remove(zip, ec);
+    return r.ok ? Fallo(Error("SNoBajaNube", "No se ha podido traer el horario de la nube.", error)) : r;
+  }
+  return r;
 }
 
-TResultadoNube QuitarDeNube(const TDestinoNube& d, const std::string& n) {
+void DescartarBajada(const std::filesystem::path& dir, const std::string& n, const TResultadoNube& bajada) {
+  const std::filesystem::path carpeta = CarpetaNube(dir);
+  std::error_code ec;
+  std::filesystem::remove(carpeta / (n + ".zip"), ec);
+  if (bajada.apartado.empty()) return;
+  std::filesystem::path cfg = bajada.apartado;
+  cfg.replace_extension(".cfg");
+  std::filesystem::rename(bajada.apartado, carpeta / (n + ".dat"), ec);
+  if (std::filesystem::exists(cfg, ec)) std::filesystem::rename(cfg, carpeta / (n + ".cfg"), ec);
+}
+
+TResultadoNube QuitarDeNube(const std::filesystem::path& dir, const TDestinoNube& d, const std::string& n) {
   const plat::net::TResultado f = plat::net::BorrarFtp(d.ftp, n + ".zip");
   if (!f.ok) {
     TResultadoNube r = Fallo(ErrorRed("SNubeNoQuita", "El horario se ha abierto, pero no se ha podido quitar de la nube.", f, d.ftp));
     r.cancelado = f.fallo == plat::net::FalloRed::Cancelado;
     return r;
   }
+  // The local n.dat is now the only copy.
+  std::error_code ec;
+  std::filesystem::remove(CarpetaNube(dir) / (n + ".zip"), ec);
   return {true, {}};
 }
 
@@ -219,9 +350,15 @@ TResultadoNube AbrirDeNube(const std::filesystem::path& dir, const TDestinoNube&
   if (n.empty()) return {true, {}};
   TResultadoNube r = BajarDeNube(dir, d, n);
   if (!r.ok) return r;
-  if (!abrir(CarpetaNube(dir) / (n + ".dat"))) return {false, {}};  // the reader said why
+  if (!abrir(CarpetaNube(dir) / (n + ".dat"))) {
+    DescartarBajada(dir, n, r);
+    return {false, {}};  // the reader said why
+  }
   // Only a timetable that was read leaves the store.
-  return QuitarDeNube(d, n);
+  TResultadoNube q = QuitarDeNube(dir, d, n);
+  q.apartado = r.apartado;
+  if (!r.aviso.empty()) q.aviso = r.aviso;
+  return q;
 }
 
 TResultadoNube BorrarDeNube(const TDestinoNube& d, const std::string& n) {

@@ -52,6 +52,9 @@ struct TResultadoNube {
   std::string aviso = {};
   // The user cancelled; `mensaje` says what the store holds, when it matters.
   bool cancelado = false;
+  // Where the user's own n.dat in <nube> was put aside, so that nothing
+  // overwrote it; empty when nothing was.
+  std::filesystem::path apartado = {};
 };
 
 // The largest timetable file the program can write (every capacity full,
@@ -64,6 +67,11 @@ TResultadoNube ListarNube(const TDestinoNube& d, std::vector<TArchivoNube>& list
 // Writes the open timetable as <nube>/n.dat with n.cfg beside it (the
 // user's own file and its modified flags untouched), packs n.zip, uploads
 // it and tells the service: PrepararSalvarNube then SubirANube.
+// An n.dat already in <nube> that the store does not hold as it is (one
+// opened from the store, perhaps edited and saved there) is never
+// overwritten: it is kept as "n (copia).dat" (and .cfg) first, and `aviso`
+// says so. n.zip stands for what the store holds: the archive uploaded, or
+// read and still in the store.
 TResultadoNube SalvarEnNube(const std::filesystem::path& dirPrograma, const TDestinoNube& d,
                             const std::string& nombre);
 // The local half, which reads the model: n.dat, n.cfg and n.zip.
@@ -78,15 +86,23 @@ TResultadoNube SubirANube(const std::filesystem::path& dirPrograma, const TDesti
                           const std::string& nombre);
 // Tells the service, fetches n.zip, unpacks only n.dat and n.cfg, and calls
 // `abrir` on n.dat; the server's copy is deleted only once `abrir` read it:
-// BajarDeNube, `abrir`, QuitarDeNube.
+// BajarDeNube, `abrir` (DescartarBajada when it refused), QuitarDeNube.
 TResultadoNube AbrirDeNube(const std::filesystem::path& dirPrograma, const TDestinoNube& d,
                            const std::string& nombre,
                            const std::function<bool(const std::filesystem::path&)>& abrir);
 // The announcement, the download (no larger than two timetable files) and
-// the unpacking (each entry no larger than one) into <nube>.
+// the unpacking (each entry no larger than one) into <nube>. A download
+// refused leaves no archive behind. The user's own n.dat is put aside as
+// when saving (`apartado`, `aviso`).
 TResultadoNube BajarDeNube(const std::filesystem::path& dirPrograma, const TDestinoNube& d,
                            const std::string& nombre);
-// The store's copy removed once it was read.
-TResultadoNube QuitarDeNube(const TDestinoNube& d, const std::string& nombre);
+// A download the reader refused: its archive goes, and the copy put aside
+// comes back under its own name.
+void DescartarBajada(const std::filesystem::path& dirPrograma, const std::string& nombre,
+                     const TResultadoNube& bajada);
+// The store's copy removed once it was read; n.zip then no longer stands
+// for the store and goes too.
+TResultadoNube QuitarDeNube(const std::filesystem::path& dirPrograma, const TDestinoNube& d,
+                            const std::string& nombre);
 // The delete request (the service removes the archive).
 TResultadoNube BorrarDeNube(const TDestinoNube& d, const std::string& nombre);

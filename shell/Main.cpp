@@ -588,10 +588,14 @@ void TMainForm::DefinirManejadores() {
   };
   h["MAsistenteCombinarHorarios1Click"] = [this](QObject* s) { AbrirAsistenteFundir(s); };
   h["MAsistenteCombinarHorarios2Click"] = [this](QObject* s) {
-    if (DatosModificados &&
-        Mensaje(TextoArchivoModificado(), TitulosMensaje[1],
-                plat::MB_YESNO | plat::MB_ICONQUESTION) == plat::IDYES)
-      SalvarDatos();
+    // The merge replaces the open timetable: Cancelar keeps it, and a save
+    // that did not happen merges nothing.
+    if (DatosModificados) {
+      const int r = Mensaje(TextoArchivoModificado(), TitulosMensaje[1],
+                            plat::MB_YESNOCANCEL | plat::MB_ICONQUESTION);
+      if (r == plat::IDCANCEL) return;
+      if (r == plat::IDYES && SalvarDatos() != 1) return;
+    }
     AbrirAsistenteFundir(s);
   };
 

@@ -78,10 +78,14 @@
 # first (message, removed lessons), the run places the displaced lesson,
 # one Deshacer takes the move back, and the timetable is saved.
 #
+# With --nube the cloud dialogs are walked against a store on this machine:
+# Enter on a stored name, "Borrar archivo" (both asked, No the default), a
+# timetable opened, edited, saved, and its name opened again.
+#
 # Usage: tools/capturas.sh [--tecleo | --idioma | --desplazadas | --semana | --combinar |
-#                           --rutas | --valores | --correo | --activar | --fila | --ajustes |
-#                           --generar | --intercambio | --impresion | --aldia |
-#                           --correo-cuenta] [FOLDER]
+#                           --rutas | --valores | --correo | --correo-cuenta | --activar |
+#                           --fila | --ajustes | --generar | --intercambio | --impresion |
+#                           --aldia | --nube | --vistas] [FOLDER]
 #                           (default: a new temporary folder)
 # The X display is :99 unless MORBELAN_PANTALLA names another (":13").
 set -euo pipefail

@@ -80,9 +80,11 @@ TFormNube::TFormNube(QWidget* owner) : QDialog(owner) {
   auto* botones = new QHBoxLayout;
   BBorrar = new QPushButton(QStringLiteral("Borrar archivo"), this);
   BBorrar->setObjectName(QStringLiteral("BBorrar"));
-  BBorrar->setDefault(true);
+  // Enter saves or opens; deleting is never what Enter does.
+  BBorrar->setAutoDefault(false);
   BOK = new QPushButton(QStringLiteral("OK"), this);
   BOK->setObjectName(QStringLiteral("BOK"));
+  BOK->setDefault(true);
   BCancel = new QPushButton(QStringLiteral("Cancelar"), this);
   BCancel->setObjectName(QStringLiteral("BCancel"));
   botones->addWidget(BBorrar);
@@ -202,13 +204,18 @@ void TFormNube::BOKClick() {
       if (plat::CompararSinMayusculas(a.nombre, n) == 0) {
         const std::string pregunta = plat::Formatear(
             Traducir("SNubeReemplazar", "Ya hay en la nube un horario llamado %s. ¿Reemplazarlo?"), {n});
-        if (Mensaje(pregunta, TitulosMensaje[1], plat::MB_YESNO | plat::MB_ICONQUESTION) != plat::IDYES)
+        // The stored copy would be lost: a hasty Enter keeps it.
+        if (Mensaje(pregunta, TitulosMensaje[1], plat::MB_YESNO | plat::MB_ICONQUESTION | plat::MB_DEFBUTTON2) !=
+            plat::IDYES)
           return;
         break;
       }
     // The model is read here, on the window's thread; only the archive
     // travels on the other.
     TResultadoNube r = PrepararSalvarNube(DirPrograma, n);
+    // Where the user's own copy in the folder went is said whatever follows.
+    const std::string apartado = r.ok ? r.aviso : std::string();
+    if (!apartado.empty()) Mensaje(apartado, TitulosMensaje[2], plat::MB_OK | plat::MB_ICONINFORMATION);
     if (r.ok && !Trabajar([&] { r = SubirANube(DirPrograma, Destino, n); })) {
       // Cancelled, and the dialog closed: the user hears what the store
       // holds now.
@@ -237,16 +244,27 @@ void TFormNube::BOKClick() {
   if (Mensaje(pregunta, TitulosMensaje[1], plat::MB_YESNO | plat::MB_ICONQUESTION) != plat::IDYES) return;
   auto* m = dynamic_cast<TVentanaAnfitriona*>(parentWidget());
   TResultadoNube r;
-  if (!Trabajar([&] { r = BajarDeNube(DirPrograma, Destino, n); })) return;
+  if (!Trabajar([&] { r = BajarDeNube(DirPrograma, Destino, n); })) {
+    // Cancelled too late to stop it: nothing is opened, and the user's own
+    // copy in the folder is back under its name.
+    if (r.ok) DescartarBajada(DirPrograma, n, r);
+    return;
+  }
   if (!r.ok) {
     Mensaje(r.mensaje, TitulosMensaje[0], plat::MB_OK | plat::MB_ICONERROR);
     return;
   }
-  // The reader says why a file is refused; the store keeps its copy then.
-  if (!m || AbrirHorario(*m, (CarpetaNube(DirPrograma) / (n + ".dat")).string(), false) != 1) return;
+  const TResultadoNube bajada = r;
+  // The reader says why a file is refused; the store keeps its copy then,
+  // and the user's own copy in the folder comes back to its name.
+  if (!m || AbrirHorario(*m, (CarpetaNube(DirPrograma) / (n + ".dat")).string(), false) != 1) {
+    DescartarBajada(DirPrograma, n, bajada);
+    return;
+  }
+  if (!bajada.aviso.empty()) Mensaje(bajada.aviso, TitulosMensaje[2], plat::MB_OK | plat::MB_ICONINFORMATION);
   // The timetable is open whatever comes: a removal that failed or was
   // cancelled is said, the store keeping its copy.
-  const bool seguido = Trabajar([&] { r = QuitarDeNube(Destino, n); });
+  const bool seguido = Trabajar([&] { r = QuitarDeNube(DirPrograma, Destino, n); });
   if (!r.ok) Mensaje(r.mensaje, TitulosMensaje[0], plat::MB_OK | plat::MB_ICONWARNING);
   if (seguido) accept();
 }
@@ -273,7 +291,7 @@ void TFormNube::BBorrarClick() {
   const std::string n = NombreListado();
   if (FaltaNombre(n, "SNubeElegirBorrar", "Elija en la lista el horario que quiere borrar.")) return;
   if (Mensaje(plat::Formatear(Traducir("SNubeBorrar", "¿Está usted seguro de borrar %s de la nube?"), {n}),
-              TitulosMensaje[1], plat::MB_YESNO | plat::MB_ICONQUESTION) != plat::IDYES)
+              TitulosMensaje[1], plat::MB_YESNO | plat::MB_ICONQUESTION | plat::MB_DEFBUTTON2) != plat::IDYES)
     return;
   TResultadoNube r;
   if (!Trabajar([&] { r = BorrarDeNube(Destino, n); })) return;

@@ -143,8 +143,13 @@ int UiQt::Mensaje(std::string_view texto, std::string_view titulo, int flags) {
     default: botones = QMessageBox::Ok; break;
   }
   caja->setStandardButtons(botones);
-  // As on Windows, the first button is the default one.
-  caja->setDefaultButton(botones.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok);
+  // As on Windows, the first button is the default one, unless the second is asked for.
+  if ((flags & MB_DEFBUTTON2) && botones.testFlag(QMessageBox::No))
+    caja->setDefaultButton(QMessageBox::No);
+  else if ((flags & MB_DEFBUTTON2) && botones.testFlag(QMessageBox::Cancel))
+    caja->setDefaultButton(QMessageBox::Cancel);
+  else
+    caja->setDefaultButton(botones.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok);
   QApplication::setOverrideCursor(Qt::ArrowCursor);
   const int r = caja->exec();
   QApplication::restoreOverrideCursor();

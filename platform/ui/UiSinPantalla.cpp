@@ -6,9 +6,9 @@ int UiSinPantalla::BotonPorDefecto(int flags) {
   switch (flags & 0x0F) {
     case MB_YESNO:
     case MB_YESNOCANCEL:
-      return IDYES;
+      return flags & MB_DEFBUTTON2 ? IDNO : IDYES;
     default:
-      return IDOK;
+      return flags & MB_DEFBUTTON2 && (flags & 0x0F) == MB_OKCANCEL ? IDCANCEL : IDOK;
   }
 }
 

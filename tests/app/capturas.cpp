@@ -3005,6 +3005,112 @@ void GuionCorreoCuenta() {
   Paso("end", [] { QCoreApplication::exit(0); });
 }
 
+// "--nube": the cloud dialogs against a store on this machine (the tests'
+// FTP server and web service): a stored name typed and Enter pressed (the
+// question to replace it, No its default), "Borrar archivo" asked with No
+// as default, a timetable opened from the store, edited and saved there,
+// and the same name opened again: the saved copy kept under another name.
+
+void GuionNube() {
+  static std::unique_ptr<servidores::TServidor> ftp, web;
+  static const QString almacen = carpeta + QStringLiteral("/.nube-ftp");
+  static const QString reserva = carpeta + QStringLiteral("/.nube-reserva.zip");
+  const auto abrirMenu = [](const char* item) {
+    if (QAction* a = MainForm->Item(item); a && a->isEnabled()) a->trigger();
+  };
+  const auto listo = [] { return FormNube && FormNube->isVisible() && FormNube->Listo(); };
+  const auto fila = [](const char* nombre) {
+    for (int f = 0; f < FormNube->SG->rowCount(); ++f)
+      if (QTableWidgetItem* i = FormNube->SG->item(f, 1); i && i->text() == QLatin1String(nombre)) {
+        QTest::mouseClick(FormNube->SG->viewport(), Qt::LeftButton, {},
+                          FormNube->SG->visualItemRect(i).center());
+        return;
+      }
+  };
+  PasosAbrirEscuela();
+  Paso("cloud store", [] {
+    const QString w = carpeta + QStringLiteral("/.nube-web");
+    ftp = std::make_unique<servidores::TServidor>("ftp", almacen.toStdString(), "ftp_user01", "clave_ftp_0001");
+    web = std::make_unique<servidores::TServidor>("http", w.toStdString(), "servicio_user1", "servicio_clave",
+                                                  std::vector<std::string>{"--ftp", almacen.toStdString()});
+    if (!ftp->Listo() || !web->Listo()) {
+      std::fprintf(stderr, "capturas: the cloud's servers did not start\n");
+      return QCoreApplication::exit(1);
+    }
+    QFile r(QString::fromStdString((DirPrograma / "registro.ini").string()));
+    if (r.open(QIODevice::WriteOnly))
+      r.write(("[HKEY_CURRENT_USER\\SOFTWARE\\Qurex19]\nIdCentro=41000\n[Web]\nUrl=" + web->Url("http") +
+               "\nUsuario=servicio_user1\nClave=servicio_clave\n[FtpNube]\nUrl=" + ftp->Url("ftp") +
+               "\nUsuario=ftp_user01\nClave=clave_ftp_0001\n")
+                  .c_str());
+    r.close();
+    // Two stored timetables, the school under two names.
+    for (const char* n : {"horario_2025", "horario_final"}) SalvarEnNube(DirPrograma, DestinoNube(DirPrograma), n);
+    QFile::copy(almacen + QStringLiteral("/horario_final.zip"), reserva);
+    DatosModificados = 0;
+    Luego(1500);
+  });
+  Paso("save to the cloud", [abrirMenu] {
+    Luego(1500);
+    abrirMenu("MSalvarhorarioenlanube");
+  });
+  Paso("a stored name, Enter", [listo] {
+    if (!listo()) return Luego(300);
+    Foto(QStringLiteral("nube-salvar"));
+    FormNube->EdNombre->setFocus();
+    FormNube->EdNombre->selectAll();
+    QTest::keyClicks(FormNube->EdNombre, QStringLiteral("horario_2025"));
+    ResponderCaja(QStringLiteral("nube-reemplazar"), 800, [] { Luego(1200); });
+    QTest::keyClick(FormNube->EdNombre, Qt::Key_Return);
+  });
+  Paso("Borrar archivo", [] {
+    if (!FormNube) return Luego(300);
+    Foto(QStringLiteral("nube-salvar-sigue"));
+    ResponderCaja(QStringLiteral("nube-borrar"), 800, [] { Luego(1200); });
+    QTest::mouseClick(FormNube->BBorrar, Qt::LeftButton);
+  });
+  Paso("nothing deleted", [] {
+    if (!FormNube) return Luego(300);
+    Foto(QStringLiteral("nube-nada-borrado"));
+    Luego(1200);
+    FormNube->reject();
+  });
+  Paso("open from the cloud", [abrirMenu] {
+    Luego(1500);
+    abrirMenu("MAbrirhorariodesdelanube");
+  });
+  Paso("open a stored timetable", [listo, fila] {
+    if (!listo()) return Luego(300);
+    fila("horario_final");
+    Foto(QStringLiteral("nube-abrir"));
+    ResponderCaja(QStringLiteral("nube-abrir-pregunta"), 800, [] { Luego(3000); });
+    QTest::mouseClick(FormNube->BOK, Qt::LeftButton);
+  });
+  Paso("opened, edited and back in the store", [abrirMenu] {
+    if (FormNube) return Luego(300);
+    Foto(QStringLiteral("nube-abierto"));
+    std::snprintf(NotasSolucion, 200, "%s", "cambiado tras abrirlo de la nube");
+    DatosModificados = 1;
+    QFile::copy(reserva, almacen + QStringLiteral("/horario_final.zip"));
+    ResponderCaja(QStringLiteral("nube-salvar-cambios"), 800, [] { Luego(1500); });
+    abrirMenu("MAbrirhorariodesdelanube");
+  });
+  Paso("the same name again", [listo, fila] {
+    if (!listo()) return Luego(300);
+    fila("horario_final");
+    Foto(QStringLiteral("nube-abrir-otra-vez"));
+    ResponderCaja(QStringLiteral("nube-abrir-pregunta-2"), 800, [] {
+      ResponderCaja(QStringLiteral("nube-copia-conservada"), 1500, [] { Luego(3000); });
+    });
+    QTest::mouseClick(FormNube->BOK, Qt::LeftButton);
+  });
+  Paso("end", [] {
+    if (FormNube) return Luego(300);
+    Foto(QStringLiteral("nube-final"));
+    QCoreApplication::exit(0);
+  });
+}
+
 // The walks besides the sample's main road, chosen by the third argument.
 // A new walk: its Guion function above, and its row here.
 struct TModo {
@@ -3029,6 +3135,7 @@ const TModo modos[] = {
     {"--impresion", GuionImpresion, "the print road left: selections of nothing, a PDF refused"},
     {"--aldia", GuionAlDia, "an hours change brought to the timetable under a hand move, undone"},
     {"--correo-cuenta", GuionCorreoCuenta, "the e-mail account after a whole send and after a cancel"},
+    {"--nube", GuionNube, "the cloud dialogs, Enter and the copy kept in the store's folder"},
 };
 void (*guion)() = Guion;
 

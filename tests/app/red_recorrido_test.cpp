@@ -350,6 +350,8 @@ TEST_F(Red, UnaSubidaLentaCanceladaNoDejaNadaAMedias) {
     bool subiendo = false;
     const QString estado = QString::fromUtf8(c.estado);
     const bool nube = std::string(c.item) == "MSalvarhorarioenlanube";
+    // Replacing a stored copy is asked with No as default: Yes is answered.
+    if (nube) ui_->Responder(plat::IDYES);
     Menu(c.item, [nube] { return nube ? FormNube && FormNube->isVisible() && FormNube->Listo()
                                       : FormExportarVigilarmento && FormExportarVigilarmento->isVisible(); },
          [&] {
@@ -1386,6 +1388,113 @@ TEST_F(Correo, LaAdministracionQuizaEnviadaPreguntaAntesDeRepetir) {
   EXPECT_EQ(trasNo, 1u);
   EXPECT_EQ(ui_->mensajes[3].texto, "Enviados (1): jefe@educacion.es.");
   EXPECT_EQ(Recibidos(buzon), (std::vector<std::string>{"jefe@educacion.es", "jefe@educacion.es"}));
+}
+
+// The cloud store's own folder holds the only copy of a timetable opened
+// from the store. Whatever comes into the folder under the same name (the
+// same name opened again after "Sí" saved the edit there, or another
+// timetable saved to the store under it), the bytes the user saved stay on
+// disk, and the user hears where.
+TEST_F(Red, NubeNoPisaLaCopiaSalvadaEnSuCarpeta) {
+  ASSERT_NO_FATAL_FAILURE(Servidores());
+  const fs::path nube = prog / "nube", propio = ArchivoDatos;
+  const fs::path copia = nube / "horario (copia).dat";
+  const std::string marca = "cambiado tras abrirlo de la nube";
+  const auto abrirDeNube = [&] {
+    Menu("MAbrirhorariodesdelanube", [] { return FormNube && FormNube->isVisible() && FormNube->Listo(); }, [&] {
+      Clic(FormNube->SG, 0, 1);
+      QTest::mouseClick(FormNube->BOK, Qt::LeftButton);
+    });
+  };
+  const struct {
+    const char* caso;
+    bool abrirOtraVez;  // else another timetable is saved to the store as "horario"
+  } casos[] = {{"the same name opened again, Sí saving the edit first", true},
+               {"another timetable saved to the store under the name", false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    fs::remove_all(nube);
+    for (const auto& e : fs::directory_iterator(tmp / "srv-ftp")) fs::remove(e.path());
+    ASSERT_EQ(AbrirHorario(*v_, propio.string(), false), 1);
+    ASSERT_TRUE(SalvarEnNube(prog, DestinoNube(prog), "horario").ok);
+    const std::string enLaNube = Leer(tmp / "srv-ftp" / "horario.zip");
+    DatosModificados = 0;
+    abrirDeNube();
+    ASSERT_EQ(fs::path(ArchivoDatos), nube / "horario.dat");
+    ASSERT_FALSE(fs::exists(tmp / "srv-ftp" / "horario.zip"));  // the folder holds the only copy
+    // Edited where it was opened.
+    std::snprintf(NotasSolucion, 200, "%s", marca.c_str());
+    DatosModificados = 1;
+    ui_->mensajes.clear();
+    if (c.abrirOtraVez) {
+      // A copy of the same name reaches the store again.
+      Escribir(tmp / "srv-ftp" / "horario.zip", enLaNube);
+      ui_->Responder(plat::IDYES);  // "¿Salvar?"
+      abrirDeNube();
+      ASSERT_FALSE(ui_->mensajes.empty());
+      EXPECT_NE(ui_->mensajes[0].texto.find("ha sido modificado"), std::string::npos);
+      EXPECT_EQ(fs::path(ArchivoDatos), nube / "horario.dat");
+    } else {
+      ::MSalvarDatosClick(*v_);
+      ASSERT_EQ(DatosModificados, 0);
+      ASSERT_EQ(AbrirHorario(*v_, propio.string(), false), 1);
+      ui_->mensajes.clear();
+      Menu("MSalvarhorarioenlanube", [] { return FormNube && FormNube->isVisible() && FormNube->Listo(); }, [&] {
+        Escribe(FormNube->EdNombre, QStringLiteral("horario"));
+        QTest::mouseClick(FormNube->BOK, Qt::LeftButton);
+      });
+      EXPECT_TRUE(fs::exists(tmp / "srv-ftp" / "horario.zip"));
+    }
+    // The saved edit is on disk under another name; the name holds what
+    // came in.
+    EXPECT_TRUE(fs::exists(copia));
+    EXPECT_NE(Leer(copia).find(marca), std::string::npos);
+    EXPECT_TRUE(fs::exists(nube / "horario (copia).cfg"));
+    EXPECT_EQ(Leer(nube / "horario.dat").find(marca), std::string::npos);
+    bool dicho = false;
+    for (const auto& m : ui_->mensajes) dicho |= m.texto.find("horario (copia).dat") != std::string::npos;
+    EXPECT_TRUE(dicho) << UltimoMensaje();
+  }
+}
+
+// Enter is never a deletion: in the name field it saves, and a question
+// whose Yes loses a stored timetable answers No to Enter (the seam answers
+// with the default button, as a second Enter would).
+TEST_F(Red, NubeIntroDosVecesNoBorraNada) {
+  ASSERT_NO_FATAL_FAILURE(Servidores());
+  const std::string guardado = "el horario guardado de otro ordenador";
+  const struct {
+    const char* caso;
+    bool borrar;  // "Borrar archivo" clicked, then Enter
+    const char* pregunta;
+  } casos[] = {
+      {"Enter in the name field", false, "Ya hay en la nube un horario llamado otro"},
+      {"Enter on the delete question", true, "¿Está usted seguro de borrar otro de la nube?"},
+  };
+  DatosModificados = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    Escribir(tmp / "srv-ftp" / "otro.zip", guardado);
+    ui_->mensajes.clear();
+    bool sigue = false;
+    Menu("MSalvarhorarioenlanube", [] { return FormNube && FormNube->isVisible() && FormNube->Listo(); }, [&] {
+      FormNube->EdNombre->setFocus();
+      Escribe(FormNube->EdNombre, QStringLiteral("otro"));
+      if (c.borrar)
+        QTest::mouseClick(FormNube->BBorrar, Qt::LeftButton);
+      else
+        QTest::keyClick(FormNube->EdNombre, Qt::Key_Return);
+      sigue = FormNube && FormNube->isVisible();
+      if (sigue) QTest::mouseClick(FormNube->BCancel, Qt::LeftButton);
+    });
+    EXPECT_TRUE(sigue);
+    ASSERT_EQ(ui_->mensajes.size(), 1u);
+    EXPECT_EQ(UltimoMensaje().rfind(c.pregunta, 0), 0u) << UltimoMensaje();
+    EXPECT_EQ(ui_->mensajes[0].respuesta, plat::IDNO);
+    EXPECT_EQ(Leer(tmp / "srv-ftp" / "otro.zip"), guardado);
+  }
+  EXPECT_EQ(Peticiones().find("borra.php"), std::string::npos);
+  EXPECT_EQ(Peticiones().find("sube.php"), std::string::npos);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <filesystem>
@@ -546,6 +547,93 @@ TEST_F(Asistente, ARefusalShowsAboveTheWizardAndEnterAnswersIt) {
   EXPECT_TRUE(respondida);
   EXPECT_EQ(AsistenteAbierto(), nullptr);
   EXPECT_EQ(v_->MenuActual(), v_->MenuDatos);  // the open timetable kept
+}
+
+// A second timetable starting so late that the merged day would run past
+// the last hour a day can have is asked about before anything is merged, as
+// overlapping hours are: No keeps the wizard on its hours and the open
+// timetable; Yes merges, the lessons past the day unplaced and counted.
+TEST_F(Asistente, ADayPastItsLastHourIsAskedAboutFirst) {
+  ASSERT_EQ(AbrirHorario(*v_, escuela_.string(), false), 1);
+  const fs::path otra = prog_.ruta() / "otra.DAT";
+  fs::copy_file(resuelta_, otra);
+  const struct {
+    const char* caso;
+    int respuesta;
+    bool combinado;
+  } casos[] = {{"No", plat::IDNO, false}, {"Sí", plat::IDYES, true}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    DatosModificados = 0;
+    const std::string archivo = ArchivoDatos, antes = ImagenArchivoDatos();
+    Elegir(resuelta_, otra);
+    ui_.mensajes.clear();
+    bool enHoras = false;
+    CuandoAsistente([&](TFormAsistenteFundirHorarios& f) {
+      QTest::mouseClick(f.BHorario1, Qt::LeftButton);
+      QTest::mouseClick(f.BHorario2, Qt::LeftButton);
+      QTest::mouseClick(f.BSiguiente, Qt::LeftButton);
+      f.EdCom2->setFocus();
+      f.EdCom2->selectAll();
+      QTest::keyClicks(f.EdCom2, "18");
+      ui_.Responder(c.respuesta);
+      QTest::mouseClick(f.BSiguiente, Qt::LeftButton);
+      enHoras = f.isVisible() && f.Panel2->isVisible();
+      if (enHoras) QTest::keyClick(&f, Qt::Key_Escape);
+    });
+    v_->Item("MAsistenteCombinarHorarios2")->trigger();
+    QApplication::processEvents();
+    ASSERT_FALSE(ui_.mensajes.empty());
+    EXPECT_NE(ui_.mensajes[0].texto.find("llegaría hasta la hora 23"), std::string::npos) << ui_.mensajes[0].texto;
+    EXPECT_EQ(ui_.mensajes[0].flags & 0x0F, plat::MB_YESNO);
+    EXPECT_EQ(enHoras, !c.combinado);
+    if (!c.combinado) {
+      EXPECT_EQ(ui_.mensajes.size(), 1u);
+      EXPECT_EQ(ArchivoDatos, archivo);
+      EXPECT_EQ(ImagenArchivoDatos(), antes);
+      continue;
+    }
+    EXPECT_EQ(NumHoras, 20);
+    std::string informe;
+    EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+    const int32_t sinColocar = SesionesSinColocar();
+    EXPECT_GT(sinColocar, 0);
+    // The summary counts them.
+    ASSERT_EQ(ui_.mensajes.size(), 2u);
+    EXPECT_NE(ui_.mensajes[1].texto.find(" y " + std::to_string(sinColocar) + " sin colocar."), std::string::npos)
+        << ui_.mensajes[1].texto;
+  }
+}
+
+// The data menu's merge replaces the open timetable: "Cancelar" on its
+// "¿Salvar?" keeps the timetable as it is, unsaved, and opens no wizard.
+TEST_F(Asistente, CancelarOnTheSaveQuestionMergesNothing) {
+  ASSERT_EQ(AbrirHorario(*v_, escuela_.string(), false), 1);
+  const std::string archivo = ArchivoDatos, antes = ImagenArchivoDatos();
+  const auto enDisco = fs::last_write_time(escuela_);
+  DatosModificados = 1;
+  bool visto = false;
+  QTimer vigia;
+  QObject::connect(&vigia, &QTimer::timeout, [&visto] {
+    if (auto* f = AsistenteAbierto()) {
+      visto = true;
+      f->reject();
+    }
+  });
+  vigia.start(2);
+  ui_.Responder(plat::IDCANCEL);
+  v_->Item("MAsistenteCombinarHorarios2")->trigger();
+  QApplication::processEvents();
+  vigia.stop();
+  EXPECT_FALSE(visto);
+  ASSERT_EQ(ui_.mensajes.size(), 1u);
+  EXPECT_NE(ui_.mensajes[0].texto.find("ha sido modificado"), std::string::npos) << ui_.mensajes[0].texto;
+  EXPECT_EQ(ui_.mensajes[0].flags & 0x0F, plat::MB_YESNOCANCEL);
+  EXPECT_EQ(ArchivoDatos, archivo);
+  EXPECT_EQ(DatosModificados, 1);
+  EXPECT_EQ(ImagenArchivoDatos(), antes);
+  EXPECT_EQ(fs::last_write_time(escuela_), enDisco);
+  EXPECT_EQ(v_->MenuActual(), v_->MenuDatos);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 
 #include "app/ServiciosPrograma.h"
 #include "exchange/Convertidor.h"
+#include "exchange/ExportarTablas.h"
 #include "exchange/qt/Asistentes.h"
 #include "model/Mensajes.h"
 #include "platform/ui/UiSinPantalla.h"
@@ -751,6 +752,48 @@ TEST_F(ImportarVentana, ASaveThatFailsStopsTheImport) {
   EXPECT_FALSE(asistente);
   EXPECT_EQ(ArchivoDatos, archivo);
   EXPECT_GE(ui_.mensajes.size(), 2u);  // the question, then why the save failed
+  QApplication::processEvents();
+}
+
+// The program's own export, its tables copied to Import and read back: the
+// data come back, the hour of each lesson does not, and the end of the
+// import says how many lessons come back unplaced and why.
+TEST_F(ImportarVentana, TheOwnExportReadBackSaysItsLessonsComeBackUnplaced) {
+  const fs::path archivo = CopiarEjemploResuelto(prog_.ruta());
+  ASSERT_EQ(AbrirHorario(*v_, archivo.string(), false), 1);
+  const int lineas = NumLineas;
+  int32_t colocadas = 0;
+  for (int32_t i = 0; i <= UltimaSesion; ++i) colocadas += Sesiones[i].Linea < MaxLineas && Sesiones[i].Posicion >= 0;
+  ASSERT_GT(colocadas, 0);
+  std::string error;
+  ASSERT_TRUE(intercambio::Exportar(prog_.ruta(), &error)) << error;
+  const fs::path import = prog_ / "Import";
+  fs::create_directories(import);
+  for (const auto& e : fs::directory_iterator(prog_ / "Export")) {
+    for (const auto& y : fs::directory_iterator(import))
+      if (plat::CompararSinMayusculas(y.path().filename().string(), e.path().filename().string()) == 0)
+        fs::remove(y.path());
+    fs::copy_file(e.path(), import / e.path().filename());
+  }
+  DatosModificados = 0;
+  ui_.mensajes.clear();
+  Responder(1);
+  v_->Item("MImportarDatos")->trigger();
+  ASSERT_EQ(fs::path(ArchivoDatos).filename(), "anonimo.dat");
+  EXPECT_EQ(NumLineas, lineas);
+  int32_t sesiones = 0, puestas = 0;
+  for (int32_t i = 0; i <= UltimaSesion; ++i)
+    if (Sesiones[i].Linea >= 0 && Sesiones[i].Linea < MaxLineas) {
+      ++sesiones;
+      puestas += Sesiones[i].Posicion >= 0;
+    }
+  ASSERT_GT(sesiones, 0);
+  EXPECT_EQ(puestas, 0);
+  ASSERT_FALSE(ui_.mensajes.empty());
+  const std::string& fin = ui_.mensajes.back().texto;
+  EXPECT_EQ(fin.rfind("Importaci", 0), 0u) << fin;
+  EXPECT_NE(fin.find(": " + std::to_string(sesiones) + " sesiones, todas sin colocar."), std::string::npos) << fin;
+  EXPECT_NE(fin.find(import.string()), std::string::npos) << fin;
   QApplication::processEvents();
 }
 

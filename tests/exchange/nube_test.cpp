@@ -227,8 +227,51 @@ TEST_F(NubeServidores, UnArchivoQueSeExpandeDemasiadoNoSeAbre) {
   EXPECT_FALSE(llamado);
   EXPECT_FALSE(fs::exists(prog / "nube" / "n.dat"));
   EXPECT_FALSE(fs::exists(prog / "nube" / "n.cfg"));
+  // The refused download is not left behind.
+  EXPECT_FALSE(fs::exists(prog / "nube" / "n.zip"));
   // The store keeps its copy.
   EXPECT_TRUE(fs::exists(tmp.ruta() / "srv-ftp" / "n.zip"));
+}
+
+// <nube>/n.dat is overwritten only while it is what the store holds (the
+// archive last uploaded); once opened from the store it is the only copy,
+// and whatever comes under its name keeps it as "n (copia).dat".
+TEST_F(NubeServidores, LaUnicaCopiaDeLaCarpetaNoSePisa) {
+  ASSERT_TRUE(ftp.Listo() && web.Listo());
+  const fs::path nube = prog / "nube", copia = nube / "h (copia).dat";
+  ArchivoDatos = (dir / "mio.dat").string();
+  ASSERT_TRUE(SalvarEnNube(prog, Destino(), "h").ok);
+  // Saved again: the folder held what the store holds, and is replaced.
+  escuela::Prof("P2");
+  TResultadoNube r = SalvarEnNube(prog, Destino(), "h");
+  ASSERT_TRUE(r.ok) << r.mensaje;
+  EXPECT_TRUE(r.apartado.empty());
+  EXPECT_TRUE(r.aviso.empty()) << r.aviso;
+  // Opened from the store: the folder now holds the only copy.
+  r = AbrirDeNube(prog, Destino(), "h", [](const fs::path&) { return true; });
+  ASSERT_TRUE(r.ok) << r.mensaje;
+  EXPECT_FALSE(fs::exists(nube / "h.zip"));
+  const std::string unica = Leer(nube / "h.dat");
+  escuela::Prof("P3");
+  r = SalvarEnNube(prog, Destino(), "h");
+  ASSERT_TRUE(r.ok) << r.mensaje;
+  EXPECT_EQ(r.apartado, copia);
+  EXPECT_NE(r.aviso.find("h (copia).dat"), std::string::npos) << r.aviso;
+  EXPECT_EQ(Leer(copia), unica);
+  EXPECT_NE(Leer(nube / "h.dat"), unica);
+  // A download the reader refuses puts the user's copy back under its name.
+  fs::remove(nube / "h.zip");
+  fs::rename(copia, nube / "h.dat");
+  fs::rename(nube / "h (copia).cfg", nube / "h.cfg");
+  r = AbrirDeNube(prog, Destino(), "h", [&](const fs::path& p) {
+    EXPECT_TRUE(fs::exists(copia));
+    return Leer(p) == unica;
+  });
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(Leer(nube / "h.dat"), unica);
+  EXPECT_FALSE(fs::exists(copia));
+  EXPECT_FALSE(fs::exists(nube / "h.zip"));
+  EXPECT_TRUE(fs::exists(tmp.ruta() / "srv-ftp" / "h.zip"));  // the store keeps it
 }
 
 TEST_F(NubeServidores, UnaSubidaSinAvisoEsUnExitoConAviso) {

@@ -19,6 +19,24 @@ TEST(UiSinPantalla, AnswersFromScriptThenDefaults) {
   EXPECT_EQ(u.mensajes[3].respuesta, 1);
 }
 
+// A question whose Yes loses something asks for its second button as the
+// default one: the answer nobody chose is No (or Cancel).
+TEST(UiSinPantalla, TheDefaultAnswerIsTheDefaultButton) {
+  const struct {
+    int flags, esperado;
+  } casos[] = {
+      {MB_YESNO | MB_ICONQUESTION, IDYES},
+      {MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, IDNO},
+      {MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2, IDNO},
+      {MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL},
+      {MB_OK | MB_DEFBUTTON2, IDOK},
+  };
+  for (const auto& c : casos) {
+    UiDePrueba u;
+    EXPECT_EQ(ui().Mensaje("¿Borrar?", "Advertencia", c.flags), c.esperado) << c.flags;
+  }
+}
+
 TEST(UiSinPantalla, RecordsStatusMeterCursorAndPump) {
   UiDePrueba u;
   ui().TextoEstado(0, " - Trabajando . . .");

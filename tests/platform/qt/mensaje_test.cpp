@@ -77,6 +77,35 @@ TEST_F(MensajeQt, LaCajaDejaSitioParaSuTituloEntero) {
   }
 }
 
+// Enter answers with the default button: the first one, or the second where
+// a hasty Yes would lose something.
+TEST_F(MensajeQt, EnterPulsaElBotonPorDefecto) {
+  const struct {
+    int flags, esperado;
+  } casos[] = {
+      {plat::MB_YESNO | plat::MB_ICONQUESTION, plat::IDYES},
+      {plat::MB_YESNO | plat::MB_ICONQUESTION | plat::MB_DEFBUTTON2, plat::IDNO},
+      {plat::MB_YESNOCANCEL | plat::MB_ICONQUESTION | plat::MB_DEFBUTTON2, plat::IDNO},
+      {plat::MB_OKCANCEL | plat::MB_DEFBUTTON2, plat::IDCANCEL},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.flags);
+    bool visto = false;
+    QTimer reloj;
+    reloj.setInterval(5);
+    QObject::connect(&reloj, &QTimer::timeout, [&] {
+      auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!caja || !caja->isVisible() || visto) return;
+      visto = true;
+      QTest::keyClick(caja, Qt::Key_Return);
+    });
+    reloj.start();
+    EXPECT_EQ(ui.Mensaje("¿Borrar el horario?", "Advertencia", c.flags), c.esperado);
+    reloj.stop();
+    EXPECT_TRUE(visto);
+  }
+}
+
 // Every box shows its whole text: wrapped where it is long, the box within
 // the screen. A minimum width for the title once left a long text unwrapped
 // and cut at the box's right edge.
