@@ -64,16 +64,21 @@
 # leaves the main road: a list of nobody, a list too long, the preview, a
 # PDF saved into a folder that does not exist.
 #
+# With --vistas the sample school is generated; the window left after the
+# run, a lesson clicked, the lines walked down a page, Down in Nombres de
+# asig; then the first hour deleted through the general parameters: the
+# lessons taken out, the dialog still open on the new week, the new week.
+#
 # Usage: tools/capturas.sh [--tecleo | --idioma | --desplazadas | --semana | --combinar |
 #                           --rutas | --valores | --correo | --activar | --fila | --ajustes |
-#                           --generar | --intercambio | --impresion] [FOLDER]
+#                           --generar | --intercambio | --impresion | --vistas] [FOLDER]
 #                           (default: a new temporary folder)
 # The X display is :99 unless MORBELAN_PANTALLA names another (":13").
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 modo=()
 case "${1:-}" in
-  --tecleo | --idioma | --desplazadas | --semana | --combinar | --rutas | --valores | --correo | --activar | --fila | --ajustes | --generar | --intercambio | --impresion)
+  --tecleo | --idioma | --desplazadas | --semana | --combinar | --rutas | --valores | --correo | --activar | --fila | --ajustes | --generar | --intercambio | --impresion | --vistas)
     modo=("$1")
     shift
     ;;

@@ -2995,8 +2995,101 @@ void GuionImpresion() {
   });
 }
 
+// "--vistas": the sample school generated (the window left after the run,
+// the lesson outlined and its panel), a lesson clicked in the teacher's
+// timetable; the lines grid walked down a page (the Nº column and the panel
+// beside the lines), Down in Nombres de asig; then the first hour deleted
+// through the general parameters: the lessons taken out, the dialog that
+// stays on the new week, the timetable's hour texts and break after it.
+bool vistas = false;
+
+void TeclaVistas(Qt::Key k, int veces = 1) {
+  for (int i = 0; i < veces; ++i) {
+    Reactivar();
+    if (QWidget* w = QApplication::focusWidget()) QTest::keyClick(w, k);
+    QApplication::processEvents();
+  }
+}
+
+void GuionVistas() {
+  PasosAbrirEscuela();
+  PasosGenerar(QStringLiteral("vistas-"), true);
+  Paso("a lesson clicked", [] {
+    Luego(800);
+    TMarcoSoluc* s = Soluc();
+    if (!s) return;
+    s->PageControl->setCurrentWidget(s->TabProfe);
+    QApplication::processEvents();
+    Reactivar();
+    for (int h = 0; h < NumHoras; ++h)
+      if (SesionEn(*s, *s->DrawGridProf, 1, h) >= 0) break;
+    Foto(QStringLiteral("vistas-leccion"));
+  });
+  Paso("the lines walked down", [] {
+    Luego(800);
+    TMarcoDatos* m = Datos();
+    if (!m) return;
+    m->MostrarPestana("TabAsig");
+    QApplication::processEvents();
+    ClicVisible(m->DBGridAsig, 2, "NHORAS");
+    TeclaVistas(Qt::Key_Down, 2);
+    TeclaVistas(Qt::Key_PageDown, 2);
+    Foto(QStringLiteral("vistas-lineas"));
+  });
+  Paso("Down in the subject names", [] {
+    Luego(800);
+    TMarcoDatos* m = Datos();
+    if (!m) return;
+    m->MostrarPestana("TabNomAsg");
+    QApplication::processEvents();
+    ClicVisible(m->DBGridNomAsg, 0, "ABREV");
+    TeclaVistas(Qt::Key_Down, 4);
+    Foto(QStringLiteral("vistas-nombres"));
+  });
+  Paso("general parameters", [] {
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MParametrosGenerales")) a->trigger();
+  });
+  Paso("the structure dialog", [] {
+    Luego(1500);
+    if (FormParaGen && FormParaGen->BEstructHor->isEnabled())
+      QTest::mouseClick(FormParaGen->BEstructHor, Qt::LeftButton);
+  });
+  Paso("the first hour deleted", [] {
+    TFormModifEstructHorario* f = FormModifEstructHorario;
+    if (!f) return Luego(300);
+    f->CBHora->setFocus();
+    QTest::keyClick(f->CBHora, Qt::Key_Home);
+    Foto(QStringLiteral("vistas-estructura"));
+    Luego(1500);
+    QTest::mouseClick(f->BEliminarHora, Qt::LeftButton);
+  });
+  Paso("lessons taken out", [] {
+    if (!FormQuitadas) return Luego(300);
+    Foto(QStringLiteral("vistas-quitadas"));
+    Luego(1500);
+    QTest::mouseClick(FormQuitadas->BCancelar, Qt::LeftButton);
+  });
+  Paso("the parameters on the new week", [] {
+    Foto(QStringLiteral("vistas-parametros-nueva-semana"));
+    Luego(1500);
+    if (FormParaGen) QTest::mouseClick(FormParaGen->BCancelar, Qt::LeftButton);
+  });
+  Paso("the new week", [] {
+    if (TMarcoSoluc* m = Soluc()) {
+      m->PageControl->setCurrentWidget(m->TabProfe);
+      m->FormActivate();
+    }
+    Foto(QStringLiteral("vistas-nueva-semana"));
+    Luego(300);
+  });
+  Paso("end", [] { QCoreApplication::exit(0); });
+}
+
 void Arrancar() {
-  if (impresion)
+  if (vistas)
+    GuionVistas();
+  else if (impresion)
     GuionImpresion();
   else if (ajustes)
     GuionAjustes();
@@ -3106,6 +3199,11 @@ int main(int argc, char* argv[]) {
   // "--impresion": the print road left: selections of nothing, a PDF refused.
   if (argc == 4 && std::string(argv[3]) == "--impresion") {
     impresion = true;
+    --argc;
+  }
+  // "--vistas": views after a run, a scroll, Down, an hour deleted.
+  if (argc == 4 && std::string(argv[3]) == "--vistas") {
+    vistas = true;
     --argc;
   }
   if (argc != 3) {
