@@ -1420,7 +1420,16 @@ void TMainForm::Lanzar(const char* servicio, QObject* sender) {
 }
 
 void TMainForm::Generar(const char* modo) {
+  const bool panelSesion = FormInfoSesion && FormInfoSesion->isVisible();
   if (Servicios.Generar) Servicios.Generar(modo);
+  // The checks before the run dock the data frame's own window beside it:
+  // the session panel that was shown comes back, on the outlined lesson.
+  if (panelSesion && FormInfoSesion && MarcoSoluc) {
+    for (QWidget* w : {FormDistriConex, FormColorNomAsg, FormPref})
+      if (w) w->hide();
+    FormInfoSesion->show();
+    MarcoSoluc->Refrescar();
+  }
 }
 
 void TMainForm::AbrirAsistenteEntrarDatos(QObject* sender) { Lanzar("AsistenteEntrarDatos", sender); }
