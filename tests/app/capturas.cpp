@@ -2997,7 +2997,8 @@ void GuionImpresion() {
 
 // "--vistas": the sample school generated (the window left after the run,
 // the lesson outlined and its panel), a lesson clicked in the teacher's
-// timetable; the lines grid walked down a page (the Nº column and the panel
+// timetable and the generation window opened and left again (the panel on
+// that lesson); the lines grid walked down a page (the Nº column and the panel
 // beside the lines), Down in Nombres de asig; then the first hour deleted
 // through the general parameters: the lessons taken out, the dialog that
 // stays on the new week, the timetable's hour texts and break after it.
@@ -3024,6 +3025,18 @@ void GuionVistas() {
     for (int h = 0; h < NumHoras; ++h)
       if (SesionEn(*s, *s->DrawGridProf, 1, h) >= 0) break;
     Foto(QStringLiteral("vistas-leccion"));
+  });
+  Paso("the generation window again", [] {
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MPonerTodas")) a->trigger();
+  });
+  Paso("left with Salir", [] {
+    Luego(1500);
+    if (FormGenerar) QTest::mouseClick(FormGenerar->BSalir, Qt::LeftButton);
+  });
+  Paso("the panel after the window", [] {
+    Foto(QStringLiteral("vistas-tras-salir"));
+    Luego(300);
   });
   Paso("the lines walked down", [] {
     Luego(800);
