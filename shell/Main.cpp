@@ -1480,9 +1480,10 @@ void TMainForm::AbrirAsistenteFundir(QObject* sender) {
   SesionesAlDia = 0;
   DatosModificados = 1;
   ClavesPendientes = 1;
+  // The cell keeps its lines: one line a cell halved the rows of the
+  // merged timetable, its grid left half its room empty.
   for (int tipo = 1; tipo <= NumTiposHorario; ++tipo)
     if (TModeloCelda* m = ModeloCelda(tipo, 0)) {
-      m->LineasCelda = 1;
       m->HoraDesde = 1;
       m->HoraHasta = NumHoras;
     }
