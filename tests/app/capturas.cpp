@@ -3099,8 +3099,98 @@ void GuionVistas() {
   Paso("end", [] { QCoreApplication::exit(0); });
 }
 
+// "--combinado": the sample school merged with itself into the same hours,
+// then the merged teacher timetable under "Ver solo Solución", and "Sin
+// colocar" on show while the first teacher is deleted in Profesores.
+bool combinado = false;
+
+void GuionCombinado() {
+  PasosAsistenteFundir(QStringLiteral("combinado-"), QStringLiteral("/combinado.DAT"));
+  Paso("merge: files", [] {
+    auto* f = ElegirArchivosFundir();
+    if (!f) return;
+    Luego(1500);
+    ResponderCaja(QStringLiteral("combinado-mismo-archivo"), 800);
+    f->BSiguiente->click();
+  });
+  Paso("merge: the same hours", [] {
+    auto* f = dynamic_cast<TFormAsistenteFundirHorarios*>(QApplication::activeModalWidget());
+    if (!f) return Luego(300);
+    f->EdCom2->setFocus();
+    f->EdCom2->selectAll();
+    QTest::keyClicks(f->EdCom2, QStringLiteral("1"));
+    ResponderCaja(QStringLiteral("combinado-aviso-solape"), 1200, [] {
+      ResponderCaja(QStringLiteral("combinado-resumen"), 2500, [] { Luego(1500); });
+    });
+    f->BSiguiente->click();
+  });
+  Paso("merged timetable alone", [] {
+    auto* m = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
+    if (m) {
+      QTabBar* barra = m->PageControl->tabBar();
+      QTest::mouseClick(barra, Qt::LeftButton, {},
+                        barra->tabRect(m->PageControl->indexOf(m->TabProfe)).center());
+    }
+    if (QToolButton* b = MainForm->Boton("SBLayout3")) QTest::mouseClick(b, Qt::LeftButton);
+    QApplication::processEvents();
+    Foto(QStringLiteral("combinado-solo-solucion"));
+    Luego(300);
+  });
+  Paso("unplaced on show", [] {
+    if (QToolButton* b = MainForm->Boton("SBLayout1")) QTest::mouseClick(b, Qt::LeftButton);
+    if (auto* m = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0])) {
+      QTabBar* barra = m->PageControl->tabBar();
+      QTest::mouseClick(barra, Qt::LeftButton, {},
+                        barra->tabRect(m->PageControl->indexOf(m->TabSinColocar)).center());
+    }
+    TMarcoDatos* d = Datos();
+    if (!d) return Luego(300);
+    QTabBar* barra = d->PageControl->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {},
+                      barra->tabRect(static_cast<int>(TPestana::Profes)).center());
+    QApplication::processEvents();
+    Foto(QStringLiteral("combinado-sin-colocar-antes"));
+    Luego(800);
+  });
+  Paso("teacher deleted", [] {
+    TMarcoDatos* d = Datos();
+    if (!d) return Luego(300);
+    // The questions answered by default, the lessons taken out closed.
+    auto* t = new QTimer(qApp);
+    t->setInterval(300);
+    QObject::connect(t, &QTimer::timeout, qApp, [t] {
+      static bool ocupado = false;
+      if (ocupado) return;
+      ocupado = true;
+      if (FormQuitadas && FormQuitadas->isVisible()) {
+        t->stop();
+        t->deleteLater();
+        Foto(QStringLiteral("combinado-quitadas"));
+        FormQuitadas->BCancelar->click();
+      } else if (auto* c = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        Foto(QStringLiteral("combinado-pregunta"));
+        if (QAbstractButton* b = c->defaultButton())
+          b->click();
+        else
+          c->accept();
+      }
+      ocupado = false;
+    });
+    t->start();
+    d->wwDBNavigator1->Boton(plat::TBotonNavegador::nbDelete)->click();
+    Luego(1500);
+  });
+  Paso("unplaced after", [] {
+    Foto(QStringLiteral("combinado-sin-colocar-despues"));
+    Luego(300);
+  });
+  Paso("end", [] { QCoreApplication::exit(0); });
+}
+
 void Arrancar() {
-  if (vistas)
+  if (combinado)
+    GuionCombinado();
+  else if (vistas)
     GuionVistas();
   else if (impresion)
     GuionImpresion();
@@ -3217,6 +3307,10 @@ int main(int argc, char* argv[]) {
   // "--vistas": views after a run, a scroll, Down, an hour deleted.
   if (argc == 4 && std::string(argv[3]) == "--vistas") {
     vistas = true;
+    --argc;
+  }
+  if (argc == 4 && std::string(argv[3]) == "--combinado") {
+    combinado = true;
     --argc;
   }
   if (argc != 3) {
