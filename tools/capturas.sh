@@ -27,6 +27,9 @@
 # With --combinar the sample school is generated and merged with itself into
 # the same hours: the wizard's warning before, the summary after.
 #
+# With --combinado the merged timetable is shown under "Ver solo Solución",
+# then "Sin colocar" while the first teacher is deleted in Profesores.
+#
 # With --rutas the sample school is generated, saved deep in folders with
 # long names and chosen twice in the merge wizard: the files, a path's tool
 # tip, the question about the one file twice, the second page.
@@ -78,7 +81,7 @@ set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 modo=()
 case "${1:-}" in
-  --tecleo | --idioma | --desplazadas | --semana | --combinar | --rutas | --valores | --correo | --activar | --fila | --ajustes | --generar | --intercambio | --impresion | --vistas)
+  --tecleo | --idioma | --desplazadas | --semana | --combinar | --combinado | --rutas | --valores | --correo | --activar | --fila | --ajustes | --generar | --intercambio | --impresion | --vistas)
     modo=("$1")
     shift
     ;;
