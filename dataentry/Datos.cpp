@@ -172,6 +172,12 @@ void TMarcoDatos::EnlazarTablas() {
       SeguirEnSolucion(p);
     };
     e.t->AfterScroll = [seguir](TTable&) { seguir(); };
+    // The deletion took its lessons out of the timetable: the timetables,
+    // the report on show and the session panel say so at once.
+    e.t->AfterDelete = [](TTable&) {
+      for (TMarcoSolucBase* m : ListaMarcoSoluc)
+        if (m) m->Refrescar();
+    };
     // A new row is posted as soon as it is added, and an abbreviation may
     // change: the lines shown follow the row as posted.
     e.t->AfterPost = [this, seguir](TTable& x) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/Disgregar.h"
+#include "model/Globales.h"
 #include "model/K.h"
 #include "model/Preferencias.h"
 #include "model/Probar.h"
@@ -166,6 +167,21 @@ void MoverCortes(const TRelay& r) {
   std::copy(std::begin(nuevos), std::end(nuevos), Cortes);
 }
 
+// A deleted hour takes its periods' texts and times with it, and the later
+// hours keep theirs, so that the hour texts and the breaks between them stay
+// with the lessons and the cuts that moved. The labels name the places of
+// the day and stay.
+void QuitarFranjasHora(int32_t hora) {
+  for (auto& marco : FranjasMarco)
+    for (int p = 2 * hora; p + 2 < PosicionesDia; ++p) {
+      TFranjaMarco& f = marco[p];
+      char etiqueta[sizeof f.Etiqueta];
+      std::memcpy(etiqueta, f.Etiqueta, sizeof etiqueta);
+      f = marco[p + 2];
+      std::memcpy(f.Etiqueta, etiqueta, sizeof etiqueta);
+    }
+}
+
 // Start of the lesson session s belongs to (its block start), -1 when it
 // cannot be told.
 int32_t InicioBloque(const TSesion& m) {
@@ -274,6 +290,7 @@ bool CambiarEstructura(TCambioEstructura cambio, int32_t indice, std::vector<int
   }
 
   if (r.EsHora()) MoverCortes(r);
+  if (cambio == TCambioEstructura::EliminarHora) QuitarFranjasHora(indice);
   NumDias = r.diasN;
   NumHoras = r.porDiaN / 2;
   CalcularIntervalosDia();

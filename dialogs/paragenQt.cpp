@@ -15,6 +15,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <iterator>
+
 #include "model/K.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/qt/Giro.h"
@@ -362,7 +365,8 @@ void TFormParaGen::BOKClick() {
 
 void TFormParaGen::BCancelarClick() {
   tablas_.Cerrar();
-  done(PARAGEN_CANCELADO);
+  // A week already changed by the structure dialog is not taken back.
+  done(estructuraCambiada_ ? PARAGEN_ACEPTADO : PARAGEN_CANCELADO);
 }
 
 void TFormParaGen::reject() { BCancelarClick(); }
@@ -372,15 +376,21 @@ void TFormParaGen::BEstructHorClick() {
   int r;
   do r = MostrarEstructuraHorario(this);
   while (r == PARAGEN_REPETIR);
-  if (r == PARAGEN_ACEPTADO) {
-    AjustarModelosCelda();
-    tablas_.Cerrar();
-    done(PARAGEN_ACEPTADO);
-    return;
-  }
   // The grids show the model again: what was typed there is dropped.
   TEntradaParaGen e = EntradaDelModelo();
   entrada_.Marcos = e.Marcos;
+  if (r == PARAGEN_ACEPTADO) {
+    // The dialog stays open on the new week (its list of the lessons taken
+    // out closed it too): the days, the hours and the cuts it moved are
+    // shown; the other boxes keep what was typed.
+    AjustarModelosCelda();
+    estructuraCambiada_ = true;
+    LeerControles();
+    entrada_.Dias = e.Dias;
+    entrada_.Horas = e.Horas;
+    std::copy(std::begin(e.Cortes), std::end(e.Cortes), std::begin(entrada_.Cortes));
+    MostrarEntrada();
+  }
   CargarTablasMarcos();
 }
 

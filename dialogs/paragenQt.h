@@ -86,6 +86,7 @@ class TFormParaGen : public QDialog {
   TTablasMarcos tablas_;
   bool tablasListas_ = false;
   bool activada_ = false;
+  bool estructuraCambiada_ = false;
 };
 
 // The global pointer to the open dialog (null while none is open).

@@ -785,7 +785,9 @@ int BuscarRecursivo(TNodoDesplazamiento* nodo, int profundidad, int ponderacion,
             break;
           }
       if (v > 10 || (v > 0 && profundidad == 0)) continue;
-      if (Avanzada() && NumCombinaciones >= MaxCombinaciones) continue;
+      // 0 is no limit but the store's.
+      if (Avanzada() && NumCombinaciones >= (MaxCombinaciones > 0 ? MaxCombinaciones : CombinacionTrabajo))
+        continue;
       const bool raizAvanzada = Avanzada() && profundidad == PotenciaInicial;
       if (v == 0) {
         e.PosNueva = t;

@@ -255,7 +255,8 @@ void LeerConfiguracion(TControlesGenerar& c) {
   ArbolAAjustes(c.Arbol);
   c.Minutos = std::clamp(c.Minutos, 0, 59);
   g.MinutosPorSesion = c.Minutos;
-  if (c.Combinaciones <= 0 || c.Combinaciones > 200) c.Combinaciones = 20;
+  // 0 is the box's "Sin límite": kept, not turned into 20 behind the user.
+  if (c.Combinaciones < 0 || c.Combinaciones > 200) c.Combinaciones = 20;
   MaxCombinaciones = c.Combinaciones;
   g.SegundosParada = std::max(c.Segundos, 0);
   // Showing the changes needs the advanced placement.

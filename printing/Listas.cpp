@@ -184,6 +184,9 @@ int AnchoCampoLista(TTablaLista tabla, const plat::dbase::TField& campo) {
     if (campo.FieldName() == "ABREV") w = 12;
     if (campo.FieldName() == "NIVEL") w = 7;
   }
+  // Level and course are narrower than their headings.
+  if (tabla == TTablaLista::NomAsg && (campo.FieldName() == "DENIVEL" || campo.FieldName() == "DECURSO"))
+    w = std::max(w, 6);
   return std::max(w, 3);
 }
 
@@ -200,6 +203,7 @@ std::string CabeceraCampoLista(const plat::dbase::TField& campo) {
       {"NALUM", "SAlum", "Alum"},    {"NHORAS", "SHoras", "Horas"},  {"SESI", "SSesiones", "Sesiones"},
       {"TIPO", "STipo", "Tipo"},     {"NCON", "SConex", "Conex"},    {"NIVEL", "SNivel", "Nivel"},
       {"EDIFICIO", "SEdif", "Edif"}, {"CURSO", "SCurso", "Curso"},
+      {"DENIVEL", "SNivel", "Nivel"}, {"DECURSO", "SCurso", "Curso"},
   };
   for (const auto& s : simples)
     if (n == s.campo) return T(s.clave, s.porDefecto);

@@ -1448,7 +1448,16 @@ void TMainForm::Lanzar(const char* servicio, QObject* sender) {
 }
 
 void TMainForm::Generar(const char* modo) {
+  const bool panelSesion = FormInfoSesion && FormInfoSesion->isVisible();
   if (Servicios.Generar) Servicios.Generar(modo);
+  // The checks before the run dock the data frame's own window beside it:
+  // the session panel that was shown comes back, on the outlined lesson.
+  if (panelSesion && FormInfoSesion && MarcoSoluc) {
+    for (QWidget* w : {FormDistriConex, FormColorNomAsg, FormPref})
+      if (w) w->hide();
+    FormInfoSesion->show();
+    MarcoSoluc->Refrescar();
+  }
 }
 
 void TMainForm::AbrirAsistenteEntrarDatos(QObject* sender) { Lanzar("AsistenteEntrarDatos", sender); }
@@ -1499,9 +1508,10 @@ void TMainForm::AbrirAsistenteFundir(QObject* sender) {
   SesionesAlDia = 0;
   DatosModificados = 1;
   ClavesPendientes = 1;
+  // The cell keeps its lines: one line a cell halved the rows of the
+  // merged timetable, its grid left half its room empty.
   for (int tipo = 1; tipo <= NumTiposHorario; ++tipo)
     if (TModeloCelda* m = ModeloCelda(tipo, 0)) {
-      m->LineasCelda = 1;
       m->HoraDesde = 1;
       m->HoraHasta = NumHoras;
     }

@@ -29,6 +29,9 @@
 # With --combinar the sample school is generated and merged with itself into
 # the same hours: the wizard's warning before, the summary after.
 #
+# With --combinado the merged timetable is shown under "Ver solo Solución",
+# then "Sin colocar" while the first teacher is deleted in Profesores.
+#
 # With --rutas the sample school is generated, saved deep in folders with
 # long names and chosen twice in the merge wizard: the files, a path's tool
 # tip, the question about the one file twice, the second page.
@@ -82,10 +85,19 @@
 # Enter on a stored name, "Borrar archivo" (both asked, No the default), a
 # timetable opened, edited, saved, and its name opened again.
 #
+# With --vistas the sample school is generated; the window left after the
+# run, a lesson clicked, the lines walked down a page, Down in Nombres de
+# asig; then the first hour deleted through the general parameters: the
+# lessons taken out, the dialog still open on the new week, the new week.
+#
+# With --combinado the sample school is merged with itself into the same
+# hours and shown under "Ver solo Solución"; then a teacher is deleted with
+# "Sin colocar" on show.
+#
 # Usage: tools/capturas.sh [--tecleo | --idioma | --desplazadas | --semana | --combinar |
 #                           --rutas | --valores | --correo | --correo-cuenta | --activar |
 #                           --fila | --ajustes | --generar | --intercambio | --impresion |
-#                           --aldia | --nube | --vistas] [FOLDER]
+#                           --aldia | --nube | --vistas | --combinado] [FOLDER]
 #                           (default: a new temporary folder)
 # The X display is :99 unless MORBELAN_PANTALLA names another (":13").
 set -euo pipefail

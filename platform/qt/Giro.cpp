@@ -1,11 +1,12 @@
 #include "platform/qt/Giro.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include "platform/qt/ConversionQt.h"
@@ -50,17 +51,28 @@ void TGiro::focusOutEvent(QFocusEvent* e) {
   }
   // The text stays as typed (the spin box's own handling would put the old
   // value back). Another window or a menu taking the keyboard is no leaving
-  // of the box. Going to another box is refused at once; a button decides
-  // for itself: OK checks the boxes, Cancelar drops them.
+  // of the box. Going to another box or a check box, or Tab to anything, is
+  // refused at once; a push button clicked decides for itself: OK checks
+  // the boxes, Cancelar drops them.
   lineEdit()->event(e);
   QWidget::focusOutEvent(e);
   if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
   QPointer<TGiro> yo(this);
-  QTimer::singleShot(0, this, [yo] {
+  const bool tab = e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason;
+  QTimer::singleShot(0, this, [yo, tab] {
     if (!yo || !yo->window()->isVisible() || yo->hasFocus()) return;
-    if (qobject_cast<QAbstractButton*>(QApplication::focusWidget())) return;
+    if (!tab && qobject_cast<QPushButton*>(QApplication::focusWidget())) return;
     yo->Comprobar();
   });
+}
+
+QValidator::State TGiro::validate(QString& texto, int& pos) const {
+  const QValidator::State estado = QSpinBox::validate(texto, pos);
+  if (estado != QValidator::Invalid) return estado;
+  static const QRegularExpression numero(QStringLiteral("^\\s*-?\\d{1,9}\\s*$"));
+  if (!numero.match(texto).hasMatch()) return estado;
+  if (minimum() >= 0 && texto.contains(QLatin1Char('-'))) return estado;
+  return QValidator::Intermediate;
 }
 
 bool ComprobarGiros(QWidget* ventana) {

@@ -23,6 +23,9 @@ class TGiro : public QSpinBox {
  protected:
   void keyPressEvent(QKeyEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
+  // A number past the range is kept as typed, to be refused when the box is
+  // left: Qt drops the key that takes it there, and 25 of 1..20 became 2.
+  QValidator::State validate(QString& texto, int& pos) const override;
 
  private:
   bool avisando_ = false;

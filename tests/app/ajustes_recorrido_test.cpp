@@ -25,12 +25,15 @@
 #include <vector>
 
 #include "app/ServiciosPrograma.h"
+#include "dataentry/Datos.h"
+#include "platform/qt/NavegadorDB.h"
 #include "generator/Choques.h"
 #include "generator/Modos.h"
 #include "generator/qt/Permutar.h"
 #include "generator/qt/VerCamb.h"
 #include "generator/qt/intercam.h"
 #include "hosting/Marcos.h"
+#include "model/Colocar.h"
 #include "model/K.h"
 #include "model/Memoria.h"
 #include "model/Soluc2.h"
@@ -38,6 +41,7 @@
 #include "shell/Main.h"
 #include "solutions/Geometria.h"
 #include "solutions/PonerEditada.h"
+#include "solutions/Quitadas.h"
 #include "solutions/soluc.h"
 #include "storage/modulo.h"
 #include "tests/CuandoHaya.h"
@@ -479,3 +483,72 @@ TEST_F(Ajustes, ASwapWithABoxEmptiedIsSaidAndSwapsNothing) {
     Sano("after the swap dialog", 0);
   }
 }
+
+namespace {
+
+// The rows "Sin colocar" shows, each as its cells' texts.
+std::vector<std::string> FilasSinColocar(TMarcoSoluc& m) {
+  std::vector<std::string> filas;
+  auto* mod = m.DBGridSinColocar->Modelo();
+  for (int r = 0; r < mod->rowCount(); ++r) {
+    std::string f;
+    for (int c = 0; c < mod->columnCount(); ++c)
+      f += mod->data(mod->index(r, c)).toString().toStdString() + "|";
+    filas.push_back(f);
+  }
+  return filas;
+}
+
+// "Sin colocar" on show while a teacher with placed lessons is deleted with
+// the Profesores tab's navigator: the list shows at once the lessons the
+// deletion took out, as it does when its tab is opened again; the lessons
+// of the other teachers stay where they were.
+TEST_F(Ajustes, SinColocarOnShowListsTheLessonsOfATeacherDeleted) {
+  ClicPestana(marco_->TabSinColocar);
+  ASSERT_EQ(FilasSinColocar(*marco_), std::vector<std::string>{});
+  auto* datos = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+  ASSERT_NE(datos, nullptr);
+  QTabBar* b = datos->PageControl->tabBar();
+  QTest::mouseClick(b, Qt::LeftButton, {}, b->tabRect(static_cast<int>(TPestana::Profes)).center());
+  QApplication::processEvents();
+  ASSERT_GT(datos->DBGridAsigProf->Modelo()->rowCount(), 0) << "a teacher with lines";
+  const std::string prof = DataMod->TablaProf.FieldByName("ABREV").AsString();
+  int32_t idProf = -1;
+  for (int32_t p = 0; p < NumProfes; ++p)
+    if (plat::TextoCampo(Profes[p].Abrev) == prof) idProf = p;
+  ASSERT_GE(idProf, 0);
+  std::vector<int32_t> suyas;
+  std::vector<std::pair<int32_t, int32_t>> otras;
+  for (int32_t s = 0; s <= UltimaSesion; ++s)
+    if (Sesiones[s].Linea >= 0 && Sesiones[s].Linea < MaxLineas && Sesiones[s].Posicion >= 0) {
+      if (ProfesorSesion(&Sesiones[s]) == idProf)
+        suyas.push_back(s);
+      else
+        otras.push_back({s, Sesiones[s].Posicion});
+    }
+  ASSERT_FALSE(suyas.empty());
+  std::string quitadas;
+  CuandoHaya([] { return FormQuitadas && FormQuitadas->isVisible(); }, [&quitadas] {
+    for (int i = 0; i < FormQuitadas->ListBoxQuitadas->count(); ++i)
+      quitadas += FormQuitadas->ListBoxQuitadas->item(i)->text().toStdString() + "|";
+    QTest::mouseClick(FormQuitadas->BCancelar, Qt::LeftButton);
+  });
+  ui_->Responder(plat::IDOK);
+  ui_->Responder(plat::IDYES);
+  QTest::mouseClick(datos->wwDBNavigator1->Boton(plat::TBotonNavegador::nbDelete), Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_NE(DataMod->TablaProf.FieldByName("ABREV").AsString(), prof) << "deleted";
+  EXPECT_NE(quitadas, "") << "the lessons taken out are listed";
+
+  const auto mostradas = FilasSinColocar(*marco_);
+  ClicPestana(marco_->TabColocadas);
+  ClicPestana(marco_->TabSinColocar);
+  const auto reabiertas = FilasSinColocar(*marco_);
+  EXPECT_FALSE(reabiertas.empty());
+  EXPECT_EQ(mostradas, reabiertas);
+  for (int32_t s : suyas) EXPECT_EQ(Sesiones[s].Posicion, -1) << s;
+  for (const auto& [s, pos] : otras) EXPECT_EQ(Sesiones[s].Posicion, pos) << s;
+  Sano("profesor borrado", SesionesSinColocar());
+}
+
+}  // namespace

@@ -363,3 +363,83 @@ TEST_F(Archivos, AnOldFileSavedAndOpenedAgainKeepsItsPreferenceMacros) {
 }
 
 }  // namespace
+
+namespace {
+
+// The heights of the teacher timetable's rows under "Ver solo Solución",
+// and the room its grid has, as the user sees them.
+struct AltosHorario {
+  std::vector<int> filas;
+  int usado = 0, sitio = 0;
+};
+
+AltosHorario MirarHorarioProfesor(TMainForm& v) {
+  AltosHorario a;
+  auto* soluc = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
+  if (!soluc) return a;
+  QTabBar* barra = soluc->PageControl->tabBar();
+  QTest::mouseClick(barra, Qt::LeftButton, {},
+                    barra->tabRect(soluc->PageControl->indexOf(soluc->TabProfe)).center());
+  QApplication::processEvents();
+  if (!v.Boton("SBLayout3")->isChecked()) QTest::mouseClick(v.Boton("SBLayout3"), Qt::LeftButton);
+  QApplication::processEvents();
+  plat::RejillaDibujo* g = soluc->DrawGridProf;
+  for (int r = 0; r < g->RowCount(); ++r) {
+    a.filas.push_back(g->RowHeights(r));
+    a.usado += g->RowHeights(r);
+  }
+  a.sitio = g->viewport()->height();
+  return a;
+}
+
+}  // namespace
+
+// The solved school opened, then merged with itself into the same hours:
+// the merged timetable's rows are as high as the school's were, and its
+// grid fills the room "Ver solo Solución" gives it as before.
+TEST_F(Archivos, AMergedTimetableKeepsTheRowHeightOfTheTimetablesItMerged) {
+  plat::UiQt pantalla;
+  plat::Ui* previa = plat::InstalarUi(&pantalla);
+  const fs::path resuelta = prog_.ruta() / "resuelta.DAT";
+  fs::copy_file(fs::path(MORBELAN_EJEMPLO).parent_path() / "instituto-ejemplo-resuelto.DAT",
+                resuelta);
+  ASSERT_EQ(AbrirHorario(*v_, resuelta.string(), false), 1);
+  QApplication::processEvents();
+  const AltosHorario antes = MirarHorarioProfesor(*v_);
+  ASSERT_GT(antes.filas.size(), 2u);
+  plat::HookAbrirArchivo = [resuelta](const QString&, const QString&) {
+    return QString::fromStdString(resuelta.string());
+  };
+  std::string mismo, solape, resumen;
+  CuandoHaya([] {
+               return dynamic_cast<TFormAsistenteFundirHorarios*>(QApplication::activeModalWidget()) !=
+                      nullptr;
+             },
+             [&] {
+               auto& f = *dynamic_cast<TFormAsistenteFundirHorarios*>(QApplication::activeModalWidget());
+               QTest::mouseClick(f.BHorario1, Qt::LeftButton);
+               QTest::mouseClick(f.BHorario2, Qt::LeftButton);
+               Responder("son el mismo archivo", QMessageBox::Yes, mismo);
+               QTest::mouseClick(f.BSiguiente, Qt::LeftButton);
+               f.EdCom2->setFocus();
+               f.EdCom2->selectAll();
+               QTest::keyClicks(f.EdCom2, "1");
+               Responder("mismas horas", QMessageBox::Yes, solape);
+               Responder("Horarios combinados", QMessageBox::NoButton, resumen);
+               QTest::mouseClick(f.BSiguiente, Qt::LeftButton);
+             });
+  v_->Item("MAsistenteCombinarHorarios1")->trigger();
+  QApplication::processEvents();
+  plat::InstalarUi(previa);
+  ASSERT_NE(resumen.find("Horarios combinados"), std::string::npos) << resumen;
+  ASSERT_EQ(NumHoras, 6);
+
+  const AltosHorario despues = MirarHorarioProfesor(*v_);
+  EXPECT_EQ(despues.filas, antes.filas);
+  EXPECT_EQ(despues.usado, antes.usado);
+  EXPECT_GE(despues.sitio, despues.usado) << "the rows fit where they are shown";
+  std::string informe;
+  EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+  EXPECT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
+  EXPECT_EQ(SesionesSinColocar(), 0);
+}

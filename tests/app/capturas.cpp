@@ -2929,6 +2929,196 @@ void GuionAlDia() {
   Paso("end", [] { QCoreApplication::exit(0); });
 }
 
+// "--vistas": the sample school generated (the window left after the run,
+// the lesson outlined and its panel), a lesson clicked in the teacher's
+// timetable and the generation window opened and left again (the panel on
+// that lesson); the lines grid walked down a page (the Nº column and the panel
+// beside the lines), Down in Nombres de asig; then the first hour deleted
+// through the general parameters: the lessons taken out, the dialog that
+// stays on the new week, the timetable's hour texts and break after it.
+
+void TeclaVistas(Qt::Key k, int veces = 1) {
+  for (int i = 0; i < veces; ++i) {
+    Reactivar();
+    if (QWidget* w = QApplication::focusWidget()) QTest::keyClick(w, k);
+    QApplication::processEvents();
+  }
+}
+
+void GuionVistas() {
+  PasosAbrirEscuela();
+  PasosGenerar(QStringLiteral("vistas-"), true);
+  Paso("a lesson clicked", [] {
+    Luego(800);
+    TMarcoSoluc* s = Soluc();
+    if (!s) return;
+    s->PageControl->setCurrentWidget(s->TabProfe);
+    QApplication::processEvents();
+    Reactivar();
+    for (int h = 0; h < NumHoras; ++h)
+      if (SesionEn(*s, *s->DrawGridProf, 1, h) >= 0) break;
+    Foto(QStringLiteral("vistas-leccion"));
+  });
+  Paso("the generation window again", [] {
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MPonerTodas")) a->trigger();
+  });
+  Paso("left with Salir", [] {
+    Luego(1500);
+    if (FormGenerar) QTest::mouseClick(FormGenerar->BSalir, Qt::LeftButton);
+  });
+  Paso("the panel after the window", [] {
+    Foto(QStringLiteral("vistas-tras-salir"));
+    Luego(300);
+  });
+  Paso("the lines walked down", [] {
+    Luego(800);
+    TMarcoDatos* m = Datos();
+    if (!m) return;
+    m->MostrarPestana("TabAsig");
+    QApplication::processEvents();
+    ClicVisible(m->DBGridAsig, 2, "NHORAS");
+    TeclaVistas(Qt::Key_Down, 2);
+    TeclaVistas(Qt::Key_PageDown, 2);
+    Foto(QStringLiteral("vistas-lineas"));
+  });
+  Paso("Down in the subject names", [] {
+    Luego(800);
+    TMarcoDatos* m = Datos();
+    if (!m) return;
+    m->MostrarPestana("TabNomAsg");
+    QApplication::processEvents();
+    ClicVisible(m->DBGridNomAsg, 0, "ABREV");
+    TeclaVistas(Qt::Key_Down, 4);
+    Foto(QStringLiteral("vistas-nombres"));
+  });
+  Paso("general parameters", [] {
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MParametrosGenerales")) a->trigger();
+  });
+  Paso("the structure dialog", [] {
+    Luego(1500);
+    if (FormParaGen && FormParaGen->BEstructHor->isEnabled())
+      QTest::mouseClick(FormParaGen->BEstructHor, Qt::LeftButton);
+  });
+  Paso("the first hour deleted", [] {
+    TFormModifEstructHorario* f = FormModifEstructHorario;
+    if (!f) return Luego(300);
+    f->CBHora->setFocus();
+    QTest::keyClick(f->CBHora, Qt::Key_Home);
+    Foto(QStringLiteral("vistas-estructura"));
+    Luego(1500);
+    QTest::mouseClick(f->BEliminarHora, Qt::LeftButton);
+  });
+  Paso("lessons taken out", [] {
+    if (!FormQuitadas) return Luego(300);
+    Foto(QStringLiteral("vistas-quitadas"));
+    Luego(1500);
+    QTest::mouseClick(FormQuitadas->BCancelar, Qt::LeftButton);
+  });
+  Paso("the parameters on the new week", [] {
+    Foto(QStringLiteral("vistas-parametros-nueva-semana"));
+    Luego(1500);
+    if (FormParaGen) QTest::mouseClick(FormParaGen->BCancelar, Qt::LeftButton);
+  });
+  Paso("the new week", [] {
+    if (TMarcoSoluc* m = Soluc()) {
+      m->PageControl->setCurrentWidget(m->TabProfe);
+      m->FormActivate();
+    }
+    Foto(QStringLiteral("vistas-nueva-semana"));
+    Luego(300);
+  });
+  Paso("end", [] { QCoreApplication::exit(0); });
+}
+
+// "--combinado": the sample school merged with itself into the same hours,
+// then the merged teacher timetable under "Ver solo Solución", and "Sin
+// colocar" on show while the first teacher is deleted in Profesores.
+
+void GuionCombinado() {
+  PasosAsistenteFundir(QStringLiteral("combinado-"), QStringLiteral("/combinado.DAT"));
+  Paso("merge: files", [] {
+    auto* f = ElegirArchivosFundir();
+    if (!f) return;
+    Luego(1500);
+    ResponderCaja(QStringLiteral("combinado-mismo-archivo"), 800);
+    f->BSiguiente->click();
+  });
+  Paso("merge: the same hours", [] {
+    auto* f = dynamic_cast<TFormAsistenteFundirHorarios*>(QApplication::activeModalWidget());
+    if (!f) return Luego(300);
+    f->EdCom2->setFocus();
+    f->EdCom2->selectAll();
+    QTest::keyClicks(f->EdCom2, QStringLiteral("1"));
+    ResponderCaja(QStringLiteral("combinado-aviso-solape"), 1200, [] {
+      ResponderCaja(QStringLiteral("combinado-resumen"), 2500, [] { Luego(1500); });
+    });
+    f->BSiguiente->click();
+  });
+  Paso("merged timetable alone", [] {
+    auto* m = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
+    if (m) {
+      QTabBar* barra = m->PageControl->tabBar();
+      QTest::mouseClick(barra, Qt::LeftButton, {},
+                        barra->tabRect(m->PageControl->indexOf(m->TabProfe)).center());
+    }
+    if (QToolButton* b = MainForm->Boton("SBLayout3")) QTest::mouseClick(b, Qt::LeftButton);
+    QApplication::processEvents();
+    Foto(QStringLiteral("combinado-solo-solucion"));
+    Luego(300);
+  });
+  Paso("unplaced on show", [] {
+    if (QToolButton* b = MainForm->Boton("SBLayout1")) QTest::mouseClick(b, Qt::LeftButton);
+    if (auto* m = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0])) {
+      QTabBar* barra = m->PageControl->tabBar();
+      QTest::mouseClick(barra, Qt::LeftButton, {},
+                        barra->tabRect(m->PageControl->indexOf(m->TabSinColocar)).center());
+    }
+    TMarcoDatos* d = Datos();
+    if (!d) return Luego(300);
+    QTabBar* barra = d->PageControl->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {},
+                      barra->tabRect(static_cast<int>(TPestana::Profes)).center());
+    QApplication::processEvents();
+    Foto(QStringLiteral("combinado-sin-colocar-antes"));
+    Luego(800);
+  });
+  Paso("teacher deleted", [] {
+    TMarcoDatos* d = Datos();
+    if (!d) return Luego(300);
+    // The questions answered by default, the lessons taken out closed.
+    auto* t = new QTimer(qApp);
+    t->setInterval(300);
+    QObject::connect(t, &QTimer::timeout, qApp, [t] {
+      static bool ocupado = false;
+      if (ocupado) return;
+      ocupado = true;
+      if (FormQuitadas && FormQuitadas->isVisible()) {
+        t->stop();
+        t->deleteLater();
+        Foto(QStringLiteral("combinado-quitadas"));
+        FormQuitadas->BCancelar->click();
+      } else if (auto* c = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        Foto(QStringLiteral("combinado-pregunta"));
+        if (QAbstractButton* b = c->defaultButton())
+          b->click();
+        else
+          c->accept();
+      }
+      ocupado = false;
+    });
+    t->start();
+    d->wwDBNavigator1->Boton(plat::TBotonNavegador::nbDelete)->click();
+    Luego(1500);
+  });
+  Paso("unplaced after", [] {
+    Foto(QStringLiteral("combinado-sin-colocar-despues"));
+    Luego(300);
+  });
+  Paso("end", [] { QCoreApplication::exit(0); });
+}
+
 // "--correo-cuenta": the e-mail window and its account twice, against a
 // mail server on this machine that answers each message 2 s after taking
 // it: a whole send to two teachers, then a send to three more cancelled
@@ -3136,6 +3326,8 @@ const TModo modos[] = {
     {"--aldia", GuionAlDia, "an hours change brought to the timetable under a hand move, undone"},
     {"--correo-cuenta", GuionCorreoCuenta, "the e-mail account after a whole send and after a cancel"},
     {"--nube", GuionNube, "the cloud dialogs, Enter and the copy kept in the store's folder"},
+    {"--vistas", GuionVistas, "the views that follow what they describe; an hour deleted"},
+    {"--combinado", GuionCombinado, "a merged timetable's rows; a teacher deleted under Sin colocar"},
 };
 void (*guion)() = Guion;
 

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -23,6 +24,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
+#include <iterator>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -163,6 +166,85 @@ class DatosNuevos : public ::testing::Test {
   std::unique_ptr<TMainForm> v_;
   TMarcoDatos* marco_ = nullptr;
 };
+
+// ---------------------------------------------------------------- the general parameters
+
+// Every number box of Parámetros generales, as a new school offers them,
+// given a number past its range and left with Tab: said with the range, kept
+// as typed with the keyboard; typed right again, OK stores what was typed
+// right. Qt dropped the key that went past the range: "Número de horas" 25
+// became 2 without a word, and OK cut the day to two hours.
+TEST_F(DatosNuevos, ANumberPastItsRangeIsSaidAndKeptWhereTyped) {
+  const struct {
+    const char *caja, *tecleado, *dicho, *bueno;
+  } casos[] = {{"EdDias", "9", "Escriba un número de 1 a 7.", "5"},
+               {"EdHoras", "25", "Escriba un número de 1 a 20.", "7"},
+               {"EdCorte1", "21", "Escriba un número de 0 a 20.", "3"},
+               {"EdCorte2", "30", "Escriba un número de 0 a 20.", "0"},
+               {"EdCorte3", "99", "Escriba un número de 0 a 20.", "0"},
+               {"EdCorte4", "21", "Escriba un número de 0 a 20.", "0"},
+               {"EdCorte5", "21", "Escriba un número de 0 a 20.", "0"},
+               {"EdCorte6", "21", "Escriba un número de 0 a 20.", "0"},
+               {"EdMaxHoras", "30", "Escriba un número de 0 a 20.", "6"},
+               {"EdMinHoras", "99", "Escriba un número de 0 a 20.", "1"}};
+  struct Visto {
+    std::size_t mensajes = 0;
+    std::string dicho;
+    bool enLaCaja = false;
+    QString texto;
+  };
+  std::vector<Visto> vistos;
+  bool abierto = false;
+  CuandoHaya([] { return FormParaGen && FormParaGen->isVisible(); }, [&] {
+    abierto = true;
+    TFormParaGen* f = FormParaGen;
+    QApplication::setActiveWindow(f);
+    for (const auto& c : casos) {
+      Visto v;
+      auto* caja = f->findChild<QSpinBox*>(c.caja);
+      if (!caja) {
+        vistos.push_back(v);
+        continue;
+      }
+      QLineEdit* linea = caja->findChild<QLineEdit*>();
+      const std::size_t antes = ui_.mensajes.size();
+      QTest::mouseClick(linea, Qt::LeftButton);
+      QTest::keyClick(caja, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(caja, QString::fromLatin1(c.tecleado));
+      QTest::keyClick(caja, Qt::Key_Tab);
+      QApplication::processEvents();
+      v.mensajes = ui_.mensajes.size() - antes;
+      v.dicho = v.mensajes ? ui_.mensajes.back().texto : std::string();
+      v.enLaCaja = QApplication::focusWidget() == caja;
+      v.texto = linea->text();
+      vistos.push_back(v);
+      // Mended where it was kept.
+      QTest::mouseClick(linea, Qt::LeftButton);
+      QTest::keyClick(caja, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(caja, QString::fromLatin1(c.bueno));
+      QTest::keyClick(caja, Qt::Key_Tab);
+      QApplication::processEvents();
+    }
+    QTest::mouseClick(f->BOK, Qt::LeftButton);
+  });
+  v_->Item("MNuevosDatos")->trigger();
+  QApplication::processEvents();
+  ASSERT_TRUE(abierto);
+  ASSERT_EQ(vistos.size(), std::size(casos));
+  for (std::size_t k = 0; k < vistos.size(); ++k) {
+    SCOPED_TRACE(casos[k].caja);
+    EXPECT_EQ(vistos[k].mensajes, 1u);
+    EXPECT_NE(vistos[k].dicho.find(casos[k].dicho), std::string::npos) << vistos[k].dicho;
+    EXPECT_TRUE(vistos[k].enLaCaja);
+    EXPECT_EQ(vistos[k].texto, QString::fromLatin1(casos[k].tecleado));
+  }
+  EXPECT_EQ(FormParaGen, nullptr);
+  EXPECT_EQ(NumDias, 5);
+  EXPECT_EQ(NumHoras, 7);
+  EXPECT_EQ(std::vector<int32_t>(Cortes, Cortes + 6), (std::vector<int32_t>{3, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(MaxHorasDia, 6);
+  EXPECT_EQ(MinHorasDia, 1);
+}
 
 // ---------------------------------------------------------------- the checks
 

@@ -24,6 +24,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/ServiciosPrograma.h"
 #include "dialogs/ModifEstructHorarioQt.h"
@@ -33,6 +34,7 @@
 #include "model/K.h"
 #include "model/Soluc2.h"
 #include "platform/text/Texto.h"
+#include "printing/TextoCelda.h"
 #include "platform/ui/UiSinPantalla.h"
 #include "storage/Archivo.h"
 #include "solutions/Geometria.h"
@@ -127,11 +129,18 @@ class EstructuraRecorrido : public ::testing::Test {
                    QTest::mouseClick(f->BCancelar, Qt::LeftButton);
                    return;
                  }
-                 // Cancelled, the general parameters stay open: close them.
-                 if (b == f->BCancelar)
-                   CuandoHaya([] { return FormParaGen && FormParaGen->isVisible() &&
-                                          !FormModifEstructHorario; },
-                              [] { QTest::mouseClick(FormParaGen->BCancelar, Qt::LeftButton); });
+                 // The general parameters stay open, cancelled or not:
+                 // what they show of the new week is kept, then they are
+                 // closed.
+                 CuandoHaya([] { return FormParaGen && FormParaGen->isVisible() &&
+                                        !FormModifEstructHorario; },
+                            [this] {
+                              paraGenSigue_ = true;
+                              horasVistas_ = FormParaGen->EdHoras->text();
+                              diasVistos_ = FormParaGen->EdDias->text();
+                              for (int k = 0; k < 6; ++k) cortesVistos_[k] = FormParaGen->EdCorte[k]->value();
+                              QTest::mouseClick(FormParaGen->BCancelar, Qt::LeftButton);
+                            });
                  // The item is chosen with the keys, from the first one.
                  l->setFocus();
                  QTest::keyClick(l, Qt::Key_Home);
@@ -170,7 +179,9 @@ class EstructuraRecorrido : public ::testing::Test {
   std::unique_ptr<TDataMod> dm_;
   std::unique_ptr<TMainForm> v_;
   plat::UiDePrueba ui_;
-  bool paraGenVisto_ = false, estructuraHabilitada_ = false;
+  bool paraGenVisto_ = false, estructuraHabilitada_ = false, paraGenSigue_ = false;
+  QString horasVistas_, diasVistos_;
+  int cortesVistos_[6] = {};
   int itemsHora_ = 0, itemElegido_ = -1;
 };
 
@@ -555,6 +566,55 @@ TEST_F(EstructuraRecorrido, TheUnplacedListShowsWhatTheChangeTookOut) {
             << "row " << k;
     }
   }
+}
+
+// An hour deleted with the keys: the list of the lessons it took is closed,
+// and Parámetros generales stays open on the new week (one hour fewer, the
+// cuts moved); the timetable then names every hour by its own text, and the
+// break between hours stays at the cut line that moved with them. The
+// dialog closed with the list, and the hours kept the old texts and times,
+// the break one hour off the cut.
+TEST_F(EstructuraRecorrido, ADeletedHourTakesItsTextAndTimeAndTheDialogStays) {
+  const int horas = NumHoras;
+  // An hour before the first cut, so that the cut moves.
+  ASSERT_GT(Cortes[0], 1);
+  const int quitada = 0;
+  std::vector<std::string> textos;
+  std::vector<int32_t> inicios, fines;
+  for (int h = 0; h < horas; ++h) {
+    textos.push_back(TextoHoraMarco(0, 2 * h));
+    inicios.push_back(FranjasMarco[0][2 * h].InicioMin);
+    fines.push_back(FranjasMarco[0][2 * h].InicioMin + FranjasMarco[0][2 * h].DuracionMin);
+  }
+  std::vector<int32_t> cortes(Cortes, Cortes + 6);
+  for (int32_t& c : cortes)
+    if (c > quitada) --c;
+  int listadas = -1;
+  int32_t perdidas = 0;
+  ASSERT_NO_FATAL_FAILURE(CambiarContando("BEliminarHora", "CBHora", quitada, listadas, perdidas));
+  ASSERT_EQ(NumHoras, horas - 1);
+  EXPECT_EQ(listadas < 0 ? 0 : listadas, perdidas);
+  EXPECT_TRUE(paraGenSigue_);
+  EXPECT_EQ(horasVistas_, QString::number(horas - 1));
+  EXPECT_EQ(std::vector<int32_t>(cortesVistos_, cortesVistos_ + 6), cortes);
+  EXPECT_EQ(std::vector<int32_t>(Cortes, Cortes + 6), cortes);
+  EXPECT_EQ(FormParaGen, nullptr);
+  ASSERT_NE(HorarioProfesor(), nullptr);
+  for (int h = 0; h < NumHoras; ++h) {
+    SCOPED_TRACE(h);
+    const int antes = h >= quitada ? h + 1 : h;
+    EXPECT_EQ(TextoHoraMarco(0, 2 * h), textos[antes]);
+    EXPECT_EQ(FranjasMarco[0][2 * h].InicioMin, inicios[antes]);
+    // The break after an hour, a recess at a cut, is the one it had.
+    if (h + 1 < NumHoras && h + 1 != quitada) {
+      EXPECT_EQ(FranjasMarco[0][2 * h + 2].InicioMin - (FranjasMarco[0][2 * h].InicioMin +
+                                                        FranjasMarco[0][2 * h].DuracionMin),
+                inicios[antes + 1] - fines[antes]);
+    }
+  }
+  std::string informe;
+  EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+  EXPECT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
 }
 
 }  // namespace

@@ -28,6 +28,9 @@
 #include "generator/Modos.h"
 #include "generator/qt/Sonido.h"
 #include "generator/qt/VerCamb.h"
+#include "solutions/InfoSesion.h"
+#include "solutions/Geometria.h"
+#include "solutions/PanelSesion.h"
 #include "solutions/soluc.h"
 #include "generator/qt/generar.h"
 #include "hosting/Marcos.h"
@@ -564,6 +567,70 @@ TEST_F(GenerarRecorrido, SaltarSkipsOnlyTheSessionNamedAndTheRunKeepsItsButtons)
       QTest::keyClick(Foco(), Qt::Key_Escape);
     });
     HorarioEntero(nullptr);
+  }
+}
+
+// A lesson clicked in the teacher's timetable shows in the side panel; the
+// generation window opened from the menu and left, by Escape or after a run
+// with Salir, gives the panel back on the outlined lesson. The checks before
+// the run docked the data frame's window there, and the panel stayed away
+// while a lesson was outlined.
+TEST_F(GenerarRecorrido, LeavingTheWindowGivesThePanelBackOnTheOutlinedLesson) {
+  plat::UiDePrueba ui;
+  ui.Responder(plat::IDNO);  // no checks, and the timetable made first not saved
+  EnVentana("MPonerTodas", [&](TFormGenerar& f) {
+    for (int i = 0; i < 50 && RunsTerminados == antes_; ++i) QTest::mouseClick(f.BGenerar, Qt::LeftButton);
+    QTest::keyClick(Foco(), Qt::Key_Escape);
+  });
+  ASSERT_EQ(RunsTerminados, antes_ + 1);
+  antes_ = RunsTerminados;
+  QApplication::processEvents();
+  auto* m = dynamic_cast<TMarcoSoluc*>(MarcoSoluc);
+  ASSERT_NE(m, nullptr);
+  m->PageControl->setCurrentWidget(m->TabProfe);
+  QApplication::processEvents();
+  plat::RejillaDibujo* g = m->DrawGridProf;
+  // The outlined cell's lesson, as the panel must name it.
+  const auto enCelda = [m] {
+    int32_t d, p, e;
+    return CeldaActual(m->Vista, d, p, e) ? SesionEnCeldaActual(m->Vista, d, p, e) : -1;
+  };
+  for (int h = 0; h < NumHoras && enCelda() < 0; ++h) {
+    const plat::TRect r = g->CellRect(2, 1 + h);
+    if (r.Right <= r.Left) continue;
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, QPoint(r.Left + 5, r.Top + 3));
+    QApplication::processEvents();
+  }
+  ASSERT_GE(enCelda(), 0);
+  const auto panelEnLaCelda = [&](const char* paso) {
+    SCOPED_TRACE(paso);
+    TFormInfoSesion* panel = PanelInfoSesion();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    const int32_t s = enCelda();
+    ASSERT_GE(s, 0);
+    EXPECT_EQ(SesionActual, s);
+    EXPECT_FALSE(panel->labNomAsg->text().isEmpty());
+    EXPECT_EQ(panel->labNomAsg->text(), plat::QDeUtf8(plat::Win1252AUtf8(FichaSesion(s).Asig)));
+  };
+  panelEnLaCelda("clicked");
+  const struct {
+    const char* nombre;
+    bool corre;
+  } salidas[] = {{"Escape", false}, {"a run, then Salir", true}};
+  for (const auto& c : salidas) {
+    EnVentana("MPonerTodas", [&](TFormGenerar& f) {
+      if (c.corre) {
+        QTest::mouseClick(f.BGenerar, Qt::LeftButton);
+        QTest::mouseClick(f.BSalir, Qt::LeftButton);
+      } else {
+        QTest::keyClick(Foco(), Qt::Key_Escape);
+      }
+    });
+    QApplication::processEvents();
+    panelEnLaCelda(c.nombre);
+    EXPECT_EQ(ComprobarSinChoques(), 0);
+    EXPECT_TRUE(SesionesEnMarcaProhibida().empty());
   }
 }
 

@@ -219,8 +219,13 @@ TEST_F(Formulario, TheStructureButtonWaitsForItsDialog) {
       respuestas = {1};
       NumHoras = 7;  // what an inserted hour leaves
       f.BEstructHor->click();
-      EXPECT_EQ(f.result(), PARAGEN_ACEPTADO);
+      // The dialog stays on the new week, and even Cancelar then answers
+      // that the week changed.
+      EXPECT_TRUE(f.isVisible());
+      EXPECT_EQ(f.EdHoras->value(), 7);
       for (const TModeloCelda& m : ModelosCelda) EXPECT_EQ(m.HoraHasta, 7);
+      f.BCancelar->click();
+      EXPECT_EQ(f.result(), PARAGEN_ACEPTADO);
     }
   }
 }

@@ -312,6 +312,18 @@ TEST_F(Avanzada, CombinationsStopAtTheLimit) {
   EXPECT_EQ(NumCombinaciones, 4);
 }
 
+// 0 is "Sin límite": at least what a limit of 4 stops at. It used to stop
+// the search before its first combination.
+TEST_F(Avanzada, NoLimitIsNoLimit) {
+  EscuelaMinima();
+  Organizar();
+  MaxCombinaciones = 0;
+  EstadoGenerar = GEN_EN_MARCHA;
+  EXPECT_EQ(ColocarAvanzado(SesionDe(3), -1), 1);
+  EXPECT_GE(NumCombinaciones, 4);
+  EXPECT_EQ(ComprobarSinChoques(), 0);
+}
+
 TEST_F(Avanzada, NoCombinationLeavesTheSessionUnplaced) {
   EscuelaMinima();
   Organizar();

@@ -217,7 +217,7 @@ TEST_P(Limites, SpinEditsAreHeldToTheirRangesAndShowWhatWasRead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Arbol, Limites,
-                         ::testing::Values(CasoLimites{0, 0, 0, 0, 20, 0},
+                         ::testing::Values(CasoLimites{0, 0, 0, 0, 0, 0},
                                            CasoLimites{75, 250, 10, 59, 20, 10},
                                            CasoLimites{5, 200, -3, 5, 200, 0},
                                            CasoLimites{59, 1, 1000, 59, 1, 1000}),
@@ -295,7 +295,7 @@ TEST_F(Ajustes, WizardPresetsSetTheControls) {
   EXPECT_EQ(c_.Potencia, 6);
   EXPECT_TRUE(c_.Avanzada);
   LeerConfiguracion(c_);
-  EXPECT_EQ(MaxCombinaciones, 20);
+  EXPECT_EQ(MaxCombinaciones, 0);  // the preset's "Sin límite"
 }
 
 class FilasPesos : public Ajustes {

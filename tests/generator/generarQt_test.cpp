@@ -454,8 +454,8 @@ TEST_F(Ventanas, TheConditionTreeSetsEveryLevelAndSwitch) {
   f.EdTiempoParada->setValue(7);
   f.LeerConfiguracion();
   EXPECT_EQ(ConfGenerar.Potencia, 5);
-  EXPECT_EQ(MaxCombinaciones, 20);
-  EXPECT_EQ(f.EdMaxCombi->value(), 20);
+  EXPECT_EQ(MaxCombinaciones, 0);  // "Sin límite" stays so
+  EXPECT_EQ(f.EdMaxCombi->value(), 0);
   EXPECT_EQ(ConfGenerar.MinutosPorSesion, 59);
   EXPECT_EQ(f.EdTiempoMaxSesion->value(), 59);
   EXPECT_EQ(ConfGenerar.SegundosParada, 7);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -235,6 +236,27 @@ TEST_F(Listas, HeadingsLoseTheirTildeTakeTranslationsAndWidthsHaveAFloor) {
   EXPECT_EQ(f.LabelTitulo->Caption, "Lines");
   const std::vector<std::string> c = Captions(f.Cabeceras);
   EXPECT_NE(std::find(c.begin(), c.end(), "LevelWithFlexible"), c.end());
+}
+
+// The subject names' level and course are headed by words, in columns as
+// wide as them: the field names, cut to their widths, ran together as
+// "DENIVDE".
+TEST_F(Listas, LevelAndCourseOfTheSubjectNamesAreHeadedWhole) {
+  plat::dbase::TTable& t = dm_->TablaNomAsg;
+  if (!t.Active()) t.Open();
+  const struct {
+    const char *campo, *cabecera;
+  } casos[] = {{"DENIVEL", "Nivel"}, {"DECURSO", "Curso"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.campo);
+    const plat::dbase::TField& campo = t.FieldByName(c.campo);
+    EXPECT_EQ(CabeceraCampoLista(campo), c.cabecera);
+    EXPECT_GE(AnchoCampoLista(TTablaLista::NomAsg, campo), static_cast<int>(std::strlen(c.cabecera)) + 1);
+  }
+  TFormListas f(TTablaLista::NomAsg, t, dir_.ruta(), false);
+  const std::vector<std::string> cabeceras = Captions(f.Cabeceras);
+  for (const auto& c : casos) EXPECT_NE(std::find(cabeceras.begin(), cabeceras.end(), c.cabecera), cabeceras.end());
+  for (const std::string& h : cabeceras) EXPECT_EQ(h.find("DENIV"), std::string::npos) << h;
 }
 
 // Every table's columns, headings and cells, end within the printable width

@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QSpinBox>
 #include <QTest>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -23,6 +24,7 @@
 #include <QToolButton>
 
 #include <cstring>
+#include <map>
 #include <memory>
 
 #include "model/K.h"
@@ -623,6 +625,35 @@ TEST_F(Ventana, ItemsWithoutTheirWindowsAreDisabled) {
   v.Item("MNuevosdatos0")->trigger();
   EXPECT_TRUE(v.Item("MMarcoSoluciones")->isEnabled());
   EXPECT_TRUE(v.Item("MExportar")->isEnabled());
+}
+
+// Within one menu no two items answer the same letter: Imprimir and Salir
+// both took "i", and the letter then only moved between them.
+TEST_F(Ventana, NoTwoItemsOfAMenuShareTheirLetter) {
+  TMainForm& v = Abrir();
+  const auto revisar = [](QMenu* menu, const auto& yo) -> void {
+    std::map<QChar, QString> letras;
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator()) continue;
+      if (a->menu()) yo(a->menu(), yo);
+      const QString t = a->text();
+      const qsizetype p = t.indexOf(QLatin1Char('&'));
+      if (p < 0 || p + 1 >= t.size()) continue;
+      const QChar c = t[p + 1].toLower();
+      const auto [donde, nueva] = letras.emplace(c, t);
+      EXPECT_TRUE(nueva) << menu->title().toStdString() << ": \"" << t.toStdString() << "\" and \""
+                         << donde->second.toStdString() << "\"";
+    }
+  };
+  for (const char* estado : {"no timetable", "a new timetable"}) {
+    SCOPED_TRACE(estado);
+    if (std::strcmp(estado, "a new timetable") == 0) v.Item("MNuevosdatos0")->trigger();
+    QMenuBar* barra = v.MenuActual();
+    ASSERT_NE(barra, nullptr);
+    EXPECT_EQ(barra, estado[0] == 'n' ? v.MenuInicio : v.MenuDatos);
+    for (QAction* a : barra->actions())
+      if (a->menu()) revisar(a->menu(), revisar);
+  }
 }
 
 TEST_F(Ventana, LaunchersGetTheirServiceAndSender) {
