@@ -1072,3 +1072,60 @@ TEST_F(Lineas, ConErroresElHorarioNoSeEntraYLaFilaSigueEnLasLineas) {
       QApplication::setActiveWindow(v_.get());
     }
 }
+
+// However the lines grid is scrolled by keys, the fixed Nº column shows
+// each row's number on the row's own height.
+TEST_F(Lineas, ElNumeroSigueASuFilaAlDesplazarConTeclas) {
+  ClicPestana(TPestana::Asig);
+  TDBGrid* g = marco_->DBGridAsig;
+  auto* fija = g->findChild<QTableView*>(QStringLiteral("columnasFijas"));
+  ASSERT_NE(fija, nullptr);
+  ASSERT_GT(g->Modelo()->rowCount(), 20);
+  const int colN = g->ColumnaDeCampo("N");
+  ASSERT_EQ(colN, 0);
+  const int colAsig = g->ColumnaDeCampo("ASIG");
+  // Every row in sight stands at the same height in both views.
+  const auto enPaso = [&] {
+    QApplication::processEvents();
+    // Editing a cell of Nº, the grid shows the column itself.
+    if (g->currentIndex().column() == colN && !fija->isVisible()) return;
+    ASSERT_TRUE(fija->isVisible());
+    int vistas = 0;
+    for (int f = 0; f < g->Modelo()->rowCount(); ++f) {
+      const QRect r = g->visualRect(g->Modelo()->index(f, colAsig));
+      if (!r.intersects(g->viewport()->rect())) continue;
+      ++vistas;
+      const QRect n = fija->visualRect(g->Modelo()->index(f, colN));
+      EXPECT_EQ(fija->viewport()->mapTo(g, n.topLeft()).y(), g->viewport()->mapTo(g, r.topLeft()).y())
+          << "row " << f;
+    }
+    EXPECT_GT(vistas, 0);
+  };
+  const struct {
+    const char* nombre;
+    std::function<void()> mover;
+  } casos[] = {
+      {"Ctrl+End", [&] { Tecla(Qt::Key_End, Qt::ControlModifier); }},
+      {"Ctrl+Home", [&] { Tecla(Qt::Key_Home, Qt::ControlModifier); }},
+      {"PageDown", [&] { Tecla(Qt::Key_PageDown); }},
+      {"PageDown again", [&] { Tecla(Qt::Key_PageDown); }},
+      {"PageUp", [&] { Tecla(Qt::Key_PageUp); }},
+      {"Down past the rows in sight",
+       [&] {
+         Clic(g, 0, "ASIG");
+         const int enVista = g->viewport()->height() / g->rowHeight(0);
+         for (int i = 0; i < enVista + 3; ++i) Tecla(Qt::Key_Down);
+       }},
+      {"Down past the last row, a new row", [&] {
+         Tecla(Qt::Key_End, Qt::ControlModifier);
+         Tecla(Qt::Key_Down);
+       }},
+      {"the new row given up", [&] { Tecla(Qt::Key_Escape); Tecla(Qt::Key_Escape); }},
+  };
+  Clic(g, 0, "ASIG");
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    c.mover();
+    ASSERT_NO_FATAL_FAILURE(enPaso());
+  }
+}
