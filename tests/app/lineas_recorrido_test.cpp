@@ -1129,3 +1129,110 @@ TEST_F(Lineas, ElNumeroSigueASuFilaAlDesplazarConTeclas) {
     ASSERT_NO_FATAL_FAILURE(enPaso());
   }
 }
+
+// The preferences beside the lines describe the row the grid has current,
+// however the user got there.
+TEST_F(Lineas, LasPreferenciasSiguenALaFilaActualComoSeLlegue) {
+  ClicPestana(TPestana::Asig);
+  TDBGrid* g = marco_->DBGridAsig;
+  TTable& t = DataMod->TablaAsig;
+  ASSERT_GT(g->Modelo()->rowCount(), 30);
+  const auto enLaActual = [&] {
+    QApplication::processEvents();
+    const int fila = g->currentIndex().row();
+    ASSERT_GE(fila, 0);
+    EXPECT_EQ(g->Modelo()->FilaActual(), fila);
+    const long id = t.FieldByName("ID").AsInteger();
+    ASSERT_GE(id, 0);
+    ASSERT_LT(id, MaxLineas);
+    TFormPref* pref = VentanaPref();
+    ASSERT_NE(pref, nullptr);
+    EXPECT_TRUE(pref->isVisible());
+    EXPECT_EQ(pref->Editor.LineaPref, &LineasAsig[id]) << "row " << fila;
+    const QString asig = QString::fromStdString(plat::Win1252AUtf8(Recortado(g->Modelo()->Texto(fila, "ASIG"))));
+    EXPECT_TRUE(pref->LAsig->text().contains(asig))
+        << pref->LAsig->text().toStdString() << " / " << asig.toStdString();
+  };
+  const struct {
+    const char* nombre;
+    std::function<void()> mover;
+  } casos[] = {
+      {"a click", [&] { Clic(g, 5, "NHORAS"); }},
+      {"Down", [&] { Tecla(Qt::Key_Down); }},
+      {"Up", [&] { Tecla(Qt::Key_Up); }},
+      {"Up again", [&] { Tecla(Qt::Key_Up); }},
+      {"PageDown", [&] { Tecla(Qt::Key_PageDown); }},
+      {"PageUp", [&] { Tecla(Qt::Key_PageUp); }},
+      {"Ctrl+End", [&] { Tecla(Qt::Key_End, Qt::ControlModifier); }},
+      {"Ctrl+Home", [&] { Tecla(Qt::Key_Home, Qt::ControlModifier); }},
+      {"a click on another row", [&] { Clic(g, 12, "ASIG"); }},
+      {"Ctrl+S", [&] { Tecla(Qt::Key_S, Qt::ControlModifier); }},
+      {"Ctrl+R", [&] { Tecla(Qt::Key_R, Qt::ControlModifier); }},
+      {"Down after Ctrl+R", [&] { Tecla(Qt::Key_Down); }},
+      {"a filter on a group",
+       [&] {
+         const std::string grupo = Recortado(g->Modelo()->Texto(20, "GRUP"));
+         CuandoHaya([] { return QApplication::activeModalWidget() != nullptr; }, [&] {
+           QWidget* d = QApplication::activeModalWidget();
+           TeclearEnFiltro(d, "EValor", QString::fromStdString(plat::Win1252AUtf8(grupo)));
+           PulsarEnFiltro(d, "BOK");
+         });
+         Menu("MFiltro");
+       }},
+      {"Down in the filtered lines",
+       [&] {
+         QApplication::setActiveWindow(v_.get());
+         Clic(g, 0, "NHORAS");
+         Tecla(Qt::Key_Down);
+       }},
+      {"the filter emptied",
+       [&] {
+         CuandoHaya([] { return QApplication::activeModalWidget() != nullptr; }, [] {
+           QWidget* d = QApplication::activeModalWidget();
+           PulsarEnFiltro(d, "BLimpiar");
+           PulsarEnFiltro(d, "BOK");
+         });
+         Menu("MFiltro");
+       }},
+      {"Down after the filter",
+       [&] {
+         QApplication::setActiveWindow(v_.get());
+         Clic(g, 3, "NHORAS");
+         Tecla(Qt::Key_Down);
+       }},
+      {"a group typed in the quick filter",
+       [&] {
+         QComboBox* cb = marco_->CBGrupFiltro;
+         ASSERT_NE(cb, nullptr);
+         const std::string grupo = Recortado(g->Modelo()->Texto(25, "GRUP"));
+         cb->setFocus();
+         QTest::keyClicks(cb, QString::fromStdString(plat::Win1252AUtf8(grupo)));
+         QApplication::processEvents();
+       }},
+      {"the quick filter emptied",
+       [&] {
+         QComboBox* cb = marco_->CBGrupFiltro;
+         cb->clearEditText();
+         QApplication::processEvents();
+       }},
+      {"Insert given up with Escape",
+       [&] {
+         Clic(g, 8, "ASIG");
+         Tecla(Qt::Key_Insert);
+         Tecla(Qt::Key_Escape);
+         Tecla(Qt::Key_Escape);
+       }},
+      {"a subject changed in the row",
+       [&] {
+         Clic(g, 9, "ASIG");
+         QTest::keyClicks(QApplication::focusWidget(),
+                          QString::fromStdString(plat::Win1252AUtf8(Recortado(g->Modelo()->Texto(2, "ASIG")))));
+         Tecla(Qt::Key_Tab);
+       }},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    c.mover();
+    ASSERT_NO_FATAL_FAILURE(enLaActual());
+  }
+}
