@@ -1337,8 +1337,22 @@ void TMainForm::MHistClick(QObject* sender) {
   ::MHistClick(*this, a->data().toString().toStdString());
 }
 
-void TMainForm::MSalvarDatosClick(QObject*) { ::MSalvarDatosClick(*this); }
-void TMainForm::MSalvarDatosComoClick(QObject*) { ::MSalvarDatosComoClick(*this); }
+// With errors on the list, the data are checked again before a save: a
+// finding mended since stays listed no longer.
+bool TMainForm::ErroresAlDiaParaSalvar() {
+  if (!HayErrores || !MarcoDatos) return true;
+  if (!MarcoDatos->PostearEdicion()) return false;
+  MarcoDatos->ComprobarErrores();
+  AjustarPaneles();
+  return true;
+}
+
+void TMainForm::MSalvarDatosClick(QObject*) {
+  if (ErroresAlDiaParaSalvar()) ::MSalvarDatosClick(*this);
+}
+void TMainForm::MSalvarDatosComoClick(QObject*) {
+  if (ErroresAlDiaParaSalvar()) ::MSalvarDatosComoClick(*this);
+}
 
 void TMainForm::MSalvarestadoactualClick(QObject*) { SalvarEstadoActual(); }
 

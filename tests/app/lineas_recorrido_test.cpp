@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -39,6 +40,7 @@
 #include "generator/Modos.h"
 #include "hosting/Marcos.h"
 #include "model/K.h"
+#include "platform/qt/Dialogos.h"
 #include "platform/qt/RejillaDB.h"
 #include "platform/qt/RejillaMarcas.h"
 #include "platform/text/Texto.h"
@@ -1235,4 +1237,97 @@ TEST_F(Lineas, LasPreferenciasSiguenALaFilaActualComoSeLlegue) {
     c.mover();
     ASSERT_NO_FATAL_FAILURE(enLaActual());
   }
+}
+
+// A wrong teacher typed into a line is listed when the lines are left;
+// mended, the list follows at the next leaving, whether by another tab or
+// by the timetable (entered at once), and a Salvar como does not bring the
+// error back.
+TEST_F(Lineas, UnErrorCorregidoDejaLaListaAlSalirDeLasLineas) {
+  ClicPestana(TPestana::Asig);
+  TDBGrid* g = marco_->DBGridAsig;
+  TTable& t = DataMod->TablaAsig;
+  ASSERT_GT(g->Modelo()->rowCount(), 8);
+  TMarcoSoluc* soluc = nullptr;
+  ASSERT_NO_FATAL_FAILURE(HorarioColocado(soluc));
+  // The findings the error list shows, its titles aside.
+  const auto listados = [&] {
+    std::vector<std::string> r;
+    TDBGrid* e = marco_->gridErrores;
+    for (int f = 0; e && e->Modelo() && f < e->Modelo()->rowCount(); ++f)
+      if (Recortado(e->Modelo()->Texto(f, "LINEA")) != "-1" && !Recortado(e->Modelo()->Texto(f, "TEXTO")).empty())
+        r.push_back(Recortado(e->Modelo()->Texto(f, "TEXTO")));
+    return r;
+  };
+  const plat::TRect c11 = soluc->DrawGridProf->CellRect(1, 1);
+  const struct {
+    const char* nombre;
+    std::function<void()> salir;
+  } salidas[] = {
+      {"another tab", [&] { ClicPestana(TPestana::Coment); }},
+      {"a lesson of the timetable",
+       [&] {
+         QTest::mouseClick(soluc->DrawGridProf->viewport(), Qt::LeftButton, {},
+                           QPoint(c11.Left + 8, c11.Top + 8));
+       }},
+      {"the timetable's tab",
+       [&] {
+         QTabBar* b = soluc->PageControl->tabBar();
+         QTest::mouseClick(b, Qt::LeftButton, {}, b->tabRect(soluc->PageControl->indexOf(soluc->TabProfe)).center());
+       }},
+      {"Salvar como", [&] { Menu("MSalvarDatosComo"); }},
+      {"Salvar como after the timetable refused", [&] { Menu("MSalvarDatosComo"); }},
+      {"the error's double click, then another tab", [&] { ClicPestana(TPestana::Coment); }},
+  };
+  const fs::path salvado = prog_.ruta() / ("CORREGIDO" + archivo_.extension().string());
+  plat::HookSalvarArchivo = [&](const QString&, const QString&) {
+    return QString::fromStdString(salvado.string());
+  };
+  const auto sinGancho = qScopeGuard([] { plat::HookSalvarArchivo = nullptr; });
+  for (const auto& s : salidas) {
+    SCOPED_TRACE(s.nombre);
+    ClicPestana(TPestana::Asig);
+    Clic(g, 6, "PROF");
+    const std::string antes = Recortado(t.FieldByName("PROF").AsString());
+    const auto lecciones = Lecciones();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ZZZ9"));
+    Tecla(Qt::Key_Tab);
+    // Salvar como is tried once the error is listed.
+    if (std::string(s.nombre) == "Salvar como")
+      ClicPestana(TPestana::Coment);
+    else if (std::string(s.nombre) == "Salvar como after the timetable refused")
+      QTest::mouseClick(soluc->DrawGridProf->viewport(), Qt::LeftButton, {}, QPoint(c11.Left + 8, c11.Top + 8));
+    else
+      s.salir();
+    QApplication::processEvents();
+    ASSERT_TRUE(HayErrores);
+    ASSERT_EQ(listados().size(), 1u);
+    if (std::string(s.nombre).rfind("the error's double click", 0) == 0) {
+      ASSERT_FALSE(DobleClicError(marco_->gridErrores, "ASIG").value_or("").empty());
+      QApplication::processEvents();
+      ASSERT_EQ(marco_->PestanaActiva(), "TabAsig");
+      ASSERT_EQ(g->Modelo()->FilaActual(), 6);
+    } else {
+      ClicPestana(TPestana::Asig);
+    }
+    Clic(g, 6, "PROF");
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(antes));
+    Tecla(Qt::Key_Tab);
+    s.salir();
+    QApplication::processEvents();
+    EXPECT_FALSE(HayErrores);
+    EXPECT_EQ(listados(), std::vector<std::string>{});
+    if (std::string(s.nombre) == "a lesson of the timetable" || std::string(s.nombre) == "the timetable's tab") {
+      EXPECT_TRUE(soluc->isAncestorOf(QApplication::focusWidget()));
+    }
+    EXPECT_EQ(Lecciones(), lecciones);
+    std::string informe;
+    EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+    EXPECT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
+    QApplication::setActiveWindow(v_.get());
+  }
+  Menu("MSalvarDatosComo");
+  ASSERT_TRUE(fs::exists(salvado));
+  EXPECT_FALSE(HayErrores);
+  EXPECT_EQ(listados(), std::vector<std::string>{});
 }
