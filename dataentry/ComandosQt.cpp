@@ -543,6 +543,8 @@ void TMarcoDatos::CambiarFiltro() {
   Mensaje(aviso.texto, TitulosMensaje[0], plat::MB_ICONWARNING);
   if (TablaActual && TablaActual->Active() && !TablaActual->IsEmpty()) Renumerar();
   DBGridAsig->viewport()->update();
+  // The rows were laid out again without a row change being heard.
+  ActualizarPreferencias();
 }
 
 void TMarcoDatos::MostrarBotonFiltro() {

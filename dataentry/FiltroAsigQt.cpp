@@ -110,6 +110,8 @@ void TMarcoDatos::CBFiltroChange() {
   datos::Indice(t, OrdenAsig);
   Renumerar();
   if (t.Filtered() && CondicionesFiltro.empty()) HabilitarComando("MFiltro", false);
+  // The rows were laid out again without a row change being heard.
+  ActualizarPreferencias();
 }
 
 void TMarcoDatos::wwDBLookupComboDlgNomAsgEnter(plat::TDBLookupCombo& c) {

@@ -1355,13 +1355,23 @@ void TMainForm::MHistClick(QObject* sender) {
   ::MHistClick(*this, a->data().toString().toStdString());
 }
 
+// With errors on the list, the data are checked again before a save: a
+// finding mended since stays listed no longer.
+bool TMainForm::ErroresAlDiaParaSalvar() {
+  if (!HayErrores || !MarcoDatos) return true;
+  if (!MarcoDatos->PostearEdicion()) return false;
+  MarcoDatos->ComprobarErrores();
+  AjustarPaneles();
+  return true;
+}
+
 // Every command that writes or reads the timetable first brings the data
 // being edited to it (LlevarDatosAlHorario), or does not run.
 void TMainForm::MSalvarDatosClick(QObject*) {
-  if (LlevarDatosAlHorario()) ::MSalvarDatosClick(*this);
+  if (ErroresAlDiaParaSalvar() && LlevarDatosAlHorario()) ::MSalvarDatosClick(*this);
 }
 void TMainForm::MSalvarDatosComoClick(QObject*) {
-  if (LlevarDatosAlHorario()) ::MSalvarDatosComoClick(*this);
+  if (ErroresAlDiaParaSalvar() && LlevarDatosAlHorario()) ::MSalvarDatosComoClick(*this);
 }
 
 void TMainForm::MSalvarestadoactualClick(QObject*) {

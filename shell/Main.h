@@ -184,6 +184,7 @@ class TMainForm : public TVentanaAnfitriona {
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
+  bool ErroresAlDiaParaSalvar();
   void CrearComponentes();
   void CrearMenu(QMenuBar* barra, const std::vector<TItemMenu>& items);
   void CrearBarra();

@@ -1144,6 +1144,10 @@ void TDBGrid::SetColumnasFijas(int n) {
             &QAbstractSlider::setValue);
     connect(verticalScrollBar(), &QAbstractSlider::valueChanged, vistaFija_->verticalScrollBar(),
             &QAbstractSlider::setValue);
+    // A row added grows this view's range after the grid's: its value was
+    // cut to the old end and its rows would stand off the grid's.
+    connect(vistaFija_->verticalScrollBar(), &QAbstractSlider::rangeChanged, this,
+            [this] { SeguirDesplazamiento(); });
     connect(vistaFija_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int s) {
       emit horizontalHeader()->sectionClicked(s);
     });
@@ -1172,7 +1176,25 @@ void TDBGrid::ActualizarFijas() {
   vistaFija_->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
   vistaFija_->setGeometry(verticalHeader()->width() + frameWidth(), frameWidth(), ancho,
                           viewport()->height() + horizontalHeader()->height());
+  SeguirDesplazamiento();
+}
+
+// The fixed columns stand at the grid's own offset: at the end of the rows
+// the grid aligns the last row with the bottom, which the same scroll
+// value in a view whose range lags would not.
+void TDBGrid::SeguirDesplazamiento() {
+  if (!vistaFija_ || fijas_ == 0) return;
   vistaFija_->verticalScrollBar()->setValue(verticalScrollBar()->value());
+  QHeaderView* propia = vistaFija_->verticalHeader();
+  if (propia->offset() != verticalHeader()->offset()) {
+    propia->setOffset(verticalHeader()->offset());
+    vistaFija_->viewport()->update();
+  }
+}
+
+void TDBGrid::scrollContentsBy(int dx, int dy) {
+  QTableView::scrollContentsBy(dx, dy);
+  if (dy != 0) SeguirDesplazamiento();
 }
 
 void TDBGrid::resizeEvent(QResizeEvent* e) {

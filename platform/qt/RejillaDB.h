@@ -191,6 +191,7 @@ class TDBGrid : public QTableView {
   void focusOutEvent(QFocusEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void updateGeometries() override;
+  void scrollContentsBy(int dx, int dy) override;
   QModelIndex moveCursor(CursorAction accion, Qt::KeyboardModifiers m) override;
   bool edit(const QModelIndex& i, EditTrigger t, QEvent* e) override;
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint pista) override;
@@ -211,6 +212,7 @@ class TDBGrid : public QTableView {
   bool Dentro(QWidget* w) const;
   void AlternarCasilla(const QModelIndex& i);
   void ActualizarFijas();
+  void SeguirDesplazamiento();
   void ClickSeleccion(int fila, Qt::KeyboardModifiers m);
   void PurgarSeleccion();
 

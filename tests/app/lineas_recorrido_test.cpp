@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -41,6 +42,7 @@
 #include "hosting/Marcos.h"
 #include "model/K.h"
 #include "model/Nombres.h"
+#include "platform/qt/Dialogos.h"
 #include "platform/qt/RejillaDB.h"
 #include "platform/qt/RejillaMarcas.h"
 #include "platform/text/Texto.h"
@@ -1245,4 +1247,261 @@ TEST_F(Lineas, BuscarDiceEnQueColumnaBusca) {
   Clic(g, 0, "PROF");
   EXPECT_TRUE(columna->text().endsWith(QStringLiteral("Prof."))) << columna->text().toStdString();
   FormBuscar->hide();
+}
+
+// However the lines grid is scrolled by keys, the fixed Nº column shows
+// each row's number on the row's own height.
+TEST_F(Lineas, ElNumeroSigueASuFilaAlDesplazarConTeclas) {
+  ClicPestana(TPestana::Asig);
+  TDBGrid* g = marco_->DBGridAsig;
+  auto* fija = g->findChild<QTableView*>(QStringLiteral("columnasFijas"));
+  ASSERT_NE(fija, nullptr);
+  ASSERT_GT(g->Modelo()->rowCount(), 20);
+  const int colN = g->ColumnaDeCampo("N");
+  ASSERT_EQ(colN, 0);
+  const int colAsig = g->ColumnaDeCampo("ASIG");
+  // Every row in sight stands at the same height in both views.
+  const auto enPaso = [&] {
+    QApplication::processEvents();
+    // Editing a cell of Nº, the grid shows the column itself.
+    if (g->currentIndex().column() == colN && !fija->isVisible()) return;
+    ASSERT_TRUE(fija->isVisible());
+    int vistas = 0;
+    for (int f = 0; f < g->Modelo()->rowCount(); ++f) {
+      const QRect r = g->visualRect(g->Modelo()->index(f, colAsig));
+      if (!r.intersects(g->viewport()->rect())) continue;
+      ++vistas;
+      const QRect n = fija->visualRect(g->Modelo()->index(f, colN));
+      EXPECT_EQ(fija->viewport()->mapTo(g, n.topLeft()).y(), g->viewport()->mapTo(g, r.topLeft()).y())
+          << "row " << f;
+    }
+    EXPECT_GT(vistas, 0);
+  };
+  const struct {
+    const char* nombre;
+    std::function<void()> mover;
+  } casos[] = {
+      {"Ctrl+End", [&] { Tecla(Qt::Key_End, Qt::ControlModifier); }},
+      {"Ctrl+Home", [&] { Tecla(Qt::Key_Home, Qt::ControlModifier); }},
+      {"PageDown", [&] { Tecla(Qt::Key_PageDown); }},
+      {"PageDown again", [&] { Tecla(Qt::Key_PageDown); }},
+      {"PageUp", [&] { Tecla(Qt::Key_PageUp); }},
+      {"Down past the rows in sight",
+       [&] {
+         Clic(g, 0, "ASIG");
+         const int enVista = g->viewport()->height() / g->rowHeight(0);
+         for (int i = 0; i < enVista + 3; ++i) Tecla(Qt::Key_Down);
+       }},
+      {"Down past the last row, a new row", [&] {
+         Tecla(Qt::Key_End, Qt::ControlModifier);
+         Tecla(Qt::Key_Down);
+       }},
+      {"the new row given up", [&] { Tecla(Qt::Key_Escape); Tecla(Qt::Key_Escape); }},
+  };
+  Clic(g, 0, "ASIG");
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    c.mover();
+    ASSERT_NO_FATAL_FAILURE(enPaso());
+  }
+}
+
+// The preferences beside the lines describe the row the grid has current,
+// however the user got there.
+TEST_F(Lineas, LasPreferenciasSiguenALaFilaActualComoSeLlegue) {
+  ClicPestana(TPestana::Asig);
+  TDBGrid* g = marco_->DBGridAsig;
+  TTable& t = DataMod->TablaAsig;
+  ASSERT_GT(g->Modelo()->rowCount(), 30);
+  const auto enLaActual = [&] {
+    QApplication::processEvents();
+    const int fila = g->currentIndex().row();
+    ASSERT_GE(fila, 0);
+    EXPECT_EQ(g->Modelo()->FilaActual(), fila);
+    const long id = t.FieldByName("ID").AsInteger();
+    ASSERT_GE(id, 0);
+    ASSERT_LT(id, MaxLineas);
+    TFormPref* pref = VentanaPref();
+    ASSERT_NE(pref, nullptr);
+    EXPECT_TRUE(pref->isVisible());
+    EXPECT_EQ(pref->Editor.LineaPref, &LineasAsig[id]) << "row " << fila;
+    const QString asig = QString::fromStdString(plat::Win1252AUtf8(Recortado(g->Modelo()->Texto(fila, "ASIG"))));
+    EXPECT_TRUE(pref->LAsig->text().contains(asig))
+        << pref->LAsig->text().toStdString() << " / " << asig.toStdString();
+  };
+  const struct {
+    const char* nombre;
+    std::function<void()> mover;
+  } casos[] = {
+      {"a click", [&] { Clic(g, 5, "NHORAS"); }},
+      {"Down", [&] { Tecla(Qt::Key_Down); }},
+      {"Up", [&] { Tecla(Qt::Key_Up); }},
+      {"Up again", [&] { Tecla(Qt::Key_Up); }},
+      {"PageDown", [&] { Tecla(Qt::Key_PageDown); }},
+      {"PageUp", [&] { Tecla(Qt::Key_PageUp); }},
+      {"Ctrl+End", [&] { Tecla(Qt::Key_End, Qt::ControlModifier); }},
+      {"Ctrl+Home", [&] { Tecla(Qt::Key_Home, Qt::ControlModifier); }},
+      {"a click on another row", [&] { Clic(g, 12, "ASIG"); }},
+      {"Ctrl+S", [&] { Tecla(Qt::Key_S, Qt::ControlModifier); }},
+      {"Ctrl+R", [&] { Tecla(Qt::Key_R, Qt::ControlModifier); }},
+      {"Down after Ctrl+R", [&] { Tecla(Qt::Key_Down); }},
+      {"a filter on a group",
+       [&] {
+         const std::string grupo = Recortado(g->Modelo()->Texto(20, "GRUP"));
+         CuandoHaya([] { return QApplication::activeModalWidget() != nullptr; }, [&] {
+           QWidget* d = QApplication::activeModalWidget();
+           TeclearEnFiltro(d, "EValor", QString::fromStdString(plat::Win1252AUtf8(grupo)));
+           PulsarEnFiltro(d, "BOK");
+         });
+         Menu("MFiltro");
+       }},
+      {"Down in the filtered lines",
+       [&] {
+         QApplication::setActiveWindow(v_.get());
+         Clic(g, 0, "NHORAS");
+         Tecla(Qt::Key_Down);
+       }},
+      {"the filter emptied",
+       [&] {
+         CuandoHaya([] { return QApplication::activeModalWidget() != nullptr; }, [] {
+           QWidget* d = QApplication::activeModalWidget();
+           PulsarEnFiltro(d, "BLimpiar");
+           PulsarEnFiltro(d, "BOK");
+         });
+         Menu("MFiltro");
+       }},
+      {"Down after the filter",
+       [&] {
+         QApplication::setActiveWindow(v_.get());
+         Clic(g, 3, "NHORAS");
+         Tecla(Qt::Key_Down);
+       }},
+      {"a group typed in the quick filter",
+       [&] {
+         QComboBox* cb = marco_->CBGrupFiltro;
+         ASSERT_NE(cb, nullptr);
+         const std::string grupo = Recortado(g->Modelo()->Texto(25, "GRUP"));
+         cb->setFocus();
+         QTest::keyClicks(cb, QString::fromStdString(plat::Win1252AUtf8(grupo)));
+         QApplication::processEvents();
+       }},
+      {"the quick filter emptied",
+       [&] {
+         QComboBox* cb = marco_->CBGrupFiltro;
+         cb->clearEditText();
+         QApplication::processEvents();
+       }},
+      {"Insert given up with Escape",
+       [&] {
+         Clic(g, 8, "ASIG");
+         Tecla(Qt::Key_Insert);
+         Tecla(Qt::Key_Escape);
+         Tecla(Qt::Key_Escape);
+       }},
+      {"a subject changed in the row",
+       [&] {
+         Clic(g, 9, "ASIG");
+         QTest::keyClicks(QApplication::focusWidget(),
+                          QString::fromStdString(plat::Win1252AUtf8(Recortado(g->Modelo()->Texto(2, "ASIG")))));
+         Tecla(Qt::Key_Tab);
+       }},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    c.mover();
+    ASSERT_NO_FATAL_FAILURE(enLaActual());
+  }
+}
+
+// A wrong teacher typed into a line is listed when the lines are left;
+// mended, the list follows at the next leaving, whether by another tab or
+// by the timetable (entered at once), and a Salvar como does not bring the
+// error back.
+TEST_F(Lineas, UnErrorCorregidoDejaLaListaAlSalirDeLasLineas) {
+  ClicPestana(TPestana::Asig);
+  TDBGrid* g = marco_->DBGridAsig;
+  TTable& t = DataMod->TablaAsig;
+  ASSERT_GT(g->Modelo()->rowCount(), 8);
+  TMarcoSoluc* soluc = nullptr;
+  ASSERT_NO_FATAL_FAILURE(HorarioColocado(soluc));
+  // The findings the error list shows, its titles aside.
+  const auto listados = [&] {
+    std::vector<std::string> r;
+    TDBGrid* e = marco_->gridErrores;
+    for (int f = 0; e && e->Modelo() && f < e->Modelo()->rowCount(); ++f)
+      if (Recortado(e->Modelo()->Texto(f, "LINEA")) != "-1" && !Recortado(e->Modelo()->Texto(f, "TEXTO")).empty())
+        r.push_back(Recortado(e->Modelo()->Texto(f, "TEXTO")));
+    return r;
+  };
+  const plat::TRect c11 = soluc->DrawGridProf->CellRect(1, 1);
+  const struct {
+    const char* nombre;
+    std::function<void()> salir;
+  } salidas[] = {
+      {"another tab", [&] { ClicPestana(TPestana::Coment); }},
+      {"a lesson of the timetable",
+       [&] {
+         QTest::mouseClick(soluc->DrawGridProf->viewport(), Qt::LeftButton, {},
+                           QPoint(c11.Left + 8, c11.Top + 8));
+       }},
+      {"the timetable's tab",
+       [&] {
+         QTabBar* b = soluc->PageControl->tabBar();
+         QTest::mouseClick(b, Qt::LeftButton, {}, b->tabRect(soluc->PageControl->indexOf(soluc->TabProfe)).center());
+       }},
+      {"Salvar como", [&] { Menu("MSalvarDatosComo"); }},
+      {"Salvar como after the timetable refused", [&] { Menu("MSalvarDatosComo"); }},
+      {"the error's double click, then another tab", [&] { ClicPestana(TPestana::Coment); }},
+  };
+  const fs::path salvado = prog_.ruta() / ("CORREGIDO" + archivo_.extension().string());
+  plat::HookSalvarArchivo = [&](const QString&, const QString&) {
+    return QString::fromStdString(salvado.string());
+  };
+  const auto sinGancho = qScopeGuard([] { plat::HookSalvarArchivo = nullptr; });
+  for (const auto& s : salidas) {
+    SCOPED_TRACE(s.nombre);
+    ClicPestana(TPestana::Asig);
+    Clic(g, 6, "PROF");
+    const std::string antes = Recortado(t.FieldByName("PROF").AsString());
+    const auto lecciones = Lecciones();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ZZZ9"));
+    Tecla(Qt::Key_Tab);
+    // Salvar como is tried once the error is listed.
+    if (std::string(s.nombre) == "Salvar como")
+      ClicPestana(TPestana::Coment);
+    else if (std::string(s.nombre) == "Salvar como after the timetable refused")
+      QTest::mouseClick(soluc->DrawGridProf->viewport(), Qt::LeftButton, {}, QPoint(c11.Left + 8, c11.Top + 8));
+    else
+      s.salir();
+    QApplication::processEvents();
+    ASSERT_TRUE(HayErrores);
+    ASSERT_EQ(listados().size(), 1u);
+    if (std::string(s.nombre).rfind("the error's double click", 0) == 0) {
+      ASSERT_FALSE(DobleClicError(marco_->gridErrores, "ASIG").value_or("").empty());
+      QApplication::processEvents();
+      ASSERT_EQ(marco_->PestanaActiva(), "TabAsig");
+      ASSERT_EQ(g->Modelo()->FilaActual(), 6);
+    } else {
+      ClicPestana(TPestana::Asig);
+    }
+    Clic(g, 6, "PROF");
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(antes));
+    Tecla(Qt::Key_Tab);
+    s.salir();
+    QApplication::processEvents();
+    EXPECT_FALSE(HayErrores);
+    EXPECT_EQ(listados(), std::vector<std::string>{});
+    if (std::string(s.nombre) == "a lesson of the timetable" || std::string(s.nombre) == "the timetable's tab") {
+      EXPECT_TRUE(soluc->isAncestorOf(QApplication::focusWidget()));
+    }
+    EXPECT_EQ(Lecciones(), lecciones);
+    std::string informe;
+    EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+    EXPECT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
+    QApplication::setActiveWindow(v_.get());
+  }
+  Menu("MSalvarDatosComo");
+  ASSERT_TRUE(fs::exists(salvado));
+  EXPECT_FALSE(HayErrores);
+  EXPECT_EQ(listados(), std::vector<std::string>{});
 }
