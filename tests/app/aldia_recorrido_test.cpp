@@ -231,25 +231,6 @@ class AlDia : public TRecorridoEjemplo {
       EXPECT_GE(quitadasMostradas_, 1);
     }
   }
-  // The second subject line (a placed one) suppressed with Ctrl+S and, with
-  // `recuperar`, brought back with Ctrl+R; then a look at the teachers' tab,
-  // the timetable never clicked. `filas`: the lines before.
-  void SuprimirSegundaLinea(bool recuperar, int& filas) {
-    ClicPestana(TPestana::Asig);
-    TDBGrid* g = marco_->DBGridAsig;
-    filas = g->Modelo()->rowCount();
-    ASSERT_GE(filas, 3);
-    LeerQuitadas();
-    Clic(g, 1, "NHORAS");
-    ASSERT_GT(std::atoi(g->Modelo()->Texto(1, "NHORAS").c_str()), 0);
-    Tecla(Qt::Key_S, Qt::ControlModifier);
-    ASSERT_EQ(g->Modelo()->rowCount(), filas - 1);
-    if (recuperar) {
-      Tecla(Qt::Key_R, Qt::ControlModifier);
-      ASSERT_EQ(g->Modelo()->rowCount(), filas);
-    }
-    ClicPestana(TPestana::Profes);
-  }
   // The file saved opened again, without reorganising on the way in: what
   // it holds is what the window showed when it was saved, and sound.
   void ReabrirYComparar(const std::multiset<std::string>& mostrada) {
@@ -336,9 +317,22 @@ TEST_F(AlDia, SalvarAfterALineSuppressedWritesTheSessionsOfTheLines) {
   } casos[] = {{"suppressed", false}, {"suppressed and recovered", true}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.paso);
+    ClicPestana(TPestana::Asig);
+    TDBGrid* g = marco_->DBGridAsig;
+    const int filas = g->Modelo()->rowCount();
+    ASSERT_GE(filas, 3);
     const std::map<int32_t, int> antes = PuestasPorLinea();
-    int filas = 0;
-    ASSERT_NO_FATAL_FAILURE(SuprimirSegundaLinea(c.recuperar, filas));
+    LeerQuitadas();
+    Clic(g, 1, "NHORAS");
+    ASSERT_GT(std::atoi(g->Modelo()->Texto(1, "NHORAS").c_str()), 0);
+    Tecla(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(g->Modelo()->rowCount(), filas - 1);
+    if (c.recuperar) {
+      Tecla(Qt::Key_R, Qt::ControlModifier);
+      ASSERT_EQ(g->Modelo()->rowCount(), filas);
+    }
+    // A look at the teachers' tab on the way, the timetable never clicked.
+    ClicPestana(TPestana::Profes);
 
     ASSERT_NO_FATAL_FAILURE(Salvar());
     EXPECT_EQ(LineasDescuadradas(), std::vector<std::string>{});
@@ -355,9 +349,17 @@ TEST_F(AlDia, SalvarAfterALineSuppressedWritesTheSessionsOfTheLines) {
 // from Archivos' recent files and "¿Salvar?" answered Sí: what is written
 // before the file is read back follows the data, as Salvar does.
 TEST_F(AlDia, YesToSaveOnLeavingWritesTheTimetableOfTheNewData) {
+  ClicPestana(TPestana::Asig);
+  TDBGrid* g = marco_->DBGridAsig;
+  const int filas = g->Modelo()->rowCount();
+  ASSERT_GE(filas, 3);
   const std::map<int32_t, int> antes = PuestasPorLinea();
-  int filas = 0;
-  ASSERT_NO_FATAL_FAILURE(SuprimirSegundaLinea(false, filas));
+  LeerQuitadas();
+  Clic(g, 1, "NHORAS");
+  ASSERT_GT(std::atoi(g->Modelo()->Texto(1, "NHORAS").c_str()), 0);
+  Tecla(Qt::Key_S, Qt::ControlModifier);
+  ASSERT_EQ(g->Modelo()->rowCount(), filas - 1);
+  ClicPestana(TPestana::Profes);
 
   QAction* reciente = nullptr;
   for (const char* h : {"MHist1", "MHist2", "MHist3", "MHist4", "MHist5"})
