@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -47,6 +48,7 @@
 #include "solutions/Vista.h"
 #include "solutions/soluc.h"
 #include "storage/Principal.h"
+#include "tests/CuandoHaya.h"
 #include "tests/MarcasProhibidas.h"
 #include "tests/app/Desplazar.h"
 #include "tests/app/RecorridoEjemplo.h"
@@ -367,13 +369,20 @@ TEST_F(AlDia, YesToSaveOnLeavingWritesTheTimetableOfTheNewData) {
         std::filesystem::path(a->data().toString().toStdString()) == archivo_)
       reciente = a;
   ASSERT_NE(reciente, nullptr) << "the open file is among the recent files";
-  uiDeshacer_->mensajes.clear();
-  uiDeshacer_->Responder(plat::IDYES);
+  bool preguntado = false;
+  CuandoHaya(
+      [] {
+        auto* c = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        return c && c->isVisible() && c->text().contains(QStringLiteral("¿Salvar?"));
+      },
+      [&preguntado] {
+        preguntado = true;
+        auto* c = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QTest::mouseClick(c->button(QMessageBox::Yes), Qt::LeftButton);
+      });
   reciente->trigger();
   QApplication::processEvents();
-  ASSERT_FALSE(uiDeshacer_->mensajes.empty());
-  EXPECT_NE(uiDeshacer_->mensajes[0].texto.find("modificado. ¿Salvar?"), std::string::npos)
-      << uiDeshacer_->mensajes[0].texto;
+  EXPECT_TRUE(preguntado);
   // The file read back is the one written on the way out.
   std::string informe;
   EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
