@@ -54,7 +54,6 @@
 #include "shell/ContextosAyuda.h"
 #include "storage/Historia.h"
 #include "storage/Reinicio.h"
-#include "storage/Principal.h"
 #include "shell/Traduccion.h"
 #include "storage/modulo.h"
 #include "shell/Estados.h"
@@ -176,8 +175,6 @@ TMainForm::TMainForm(plat::UiQt* ui) : ui_(ui) {
       HabilitarComandos();
     });
   }
-  // Yes to "¿Salvar?" on leaving a timetable writes what the user sees.
-  DatosAlHorarioAntesDeSalvar = [] { return LlevarDatosAlHorario(); };
   ReconstruirMenusHistoria = [this] {
     const std::vector<std::string> entradas = EntradasHistoria();
     for (int k = 0; k < 5; ++k) {
@@ -243,7 +240,6 @@ TMainForm::~TMainForm() {
   VistaMarcoSoluc = nullptr;
   if (creado_) FormDestroy();
   ReconstruirMenusHistoria = nullptr;
-  DatosAlHorarioAntesDeSalvar = nullptr;
   if (MainForm == this) MainForm = nullptr;
   if (VentanaAnfitriona() == this) InstalarVentanaAnfitriona(nullptr);
 }

@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -48,7 +47,6 @@
 #include "solutions/Vista.h"
 #include "solutions/soluc.h"
 #include "storage/Principal.h"
-#include "tests/CuandoHaya.h"
 #include "tests/MarcasProhibidas.h"
 #include "tests/app/Desplazar.h"
 #include "tests/app/RecorridoEjemplo.h"
@@ -345,53 +343,6 @@ TEST_F(AlDia, SalvarAfterALineSuppressedWritesTheSessionsOfTheLines) {
     marco_ = dynamic_cast<TMarcoDatos*>(MarcoDatos);
     ASSERT_NE(marco_, nullptr);
   }
-}
-
-// A placed line suppressed with Ctrl+S, then the same file picked again
-// from Archivos' recent files and "¿Salvar?" answered Sí: what is written
-// before the file is read back follows the data, as Salvar does.
-TEST_F(AlDia, YesToSaveOnLeavingWritesTheTimetableOfTheNewData) {
-  ClicPestana(TPestana::Asig);
-  TDBGrid* g = marco_->DBGridAsig;
-  const int filas = g->Modelo()->rowCount();
-  ASSERT_GE(filas, 3);
-  const std::map<int32_t, int> antes = PuestasPorLinea();
-  LeerQuitadas();
-  Clic(g, 1, "NHORAS");
-  ASSERT_GT(std::atoi(g->Modelo()->Texto(1, "NHORAS").c_str()), 0);
-  Tecla(Qt::Key_S, Qt::ControlModifier);
-  ASSERT_EQ(g->Modelo()->rowCount(), filas - 1);
-  ClicPestana(TPestana::Profes);
-
-  QAction* reciente = nullptr;
-  for (const char* h : {"MHist1", "MHist2", "MHist3", "MHist4", "MHist5"})
-    if (QAction* a = v_->Item(h); a && a->isVisible() &&
-        std::filesystem::path(a->data().toString().toStdString()) == archivo_)
-      reciente = a;
-  ASSERT_NE(reciente, nullptr) << "the open file is among the recent files";
-  bool preguntado = false;
-  CuandoHaya(
-      [] {
-        auto* c = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        return c && c->isVisible() && c->text().contains(QStringLiteral("¿Salvar?"));
-      },
-      [&preguntado] {
-        preguntado = true;
-        auto* c = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        QTest::mouseClick(c->button(QMessageBox::Yes), Qt::LeftButton);
-      });
-  reciente->trigger();
-  QApplication::processEvents();
-  EXPECT_TRUE(preguntado);
-  // The file read back is the one written on the way out.
-  std::string informe;
-  EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
-  EXPECT_EQ(LineasDescuadradas(), std::vector<std::string>{});
-  EXPECT_TRUE(SesionesEnMarcaProhibida().empty());
-  marco_ = dynamic_cast<TMarcoDatos*>(MarcoDatos);
-  ASSERT_NE(marco_, nullptr);
-  EXPECT_EQ(marco_->DBGridAsig->Modelo()->rowCount(), filas - 1);
-  Sano(antes);
 }
 
 // The lesson cells of the timetable grid on show.
