@@ -30,7 +30,6 @@
 #include "dataentry/Errores.h"
 #include "dataentry/Nucleo.h"
 #include "generator/ConfGen.h"
-#include "hosting/AlDia.h"
 #include "generator/Modos.h"
 #include "checks/Error.h"
 #include "model/K.h"
@@ -558,17 +557,9 @@ void TMainForm::DefinirManejadores() {
       {"MExportaraVigilarmentoClick", "Vigilarmento"},
       {"MEnviarEmailClick", "EnviarEmail"},
   };
-  // Those that write, send or show the timetable take it with the data as
-  // edited.
-  const std::set<std::string> leenHorario = {"MSalvarhorarioenlanubeClick", "MExportarClick",
-                                             "MExportaraVigilarmentoClick", "MEnviarEmailClick",
-                                             "MHorarioAsignatClick"};
   for (const auto& [nombre, servicio] : lanzadores) {
     const char* s = servicio;
-    const bool alDia = leenHorario.count(nombre) > 0;
-    h[nombre] = [this, s, alDia](QObject* sender) {
-      if (!alDia || LlevarDatosAlHorario()) Lanzar(s, sender);
-    };
+    h[nombre] = [this, s](QObject* sender) { Lanzar(s, sender); };
   }
   h["MCambioTextosImpHorariosClick"] = [this](QObject* s) {
     Lanzar("CambioTextos", s);
@@ -1305,7 +1296,6 @@ bool TMainForm::ImpresionPosible() const {
 }
 
 void TMainForm::FilePrint(QObject*) {
-  if (!LlevarDatosAlHorario()) return;
   // A printed timetable shows the comments being typed.
   if (VolcarEdicionesPendientes) VolcarEdicionesPendientes();
   TEleccionImpresion e = ElegirImpresion(ContextoImpresion());
@@ -1361,18 +1351,14 @@ bool TMainForm::ErroresAlDiaParaSalvar() {
   return true;
 }
 
-// Every command that writes or reads the timetable first brings the data
-// being edited to it (LlevarDatosAlHorario), or does not run.
 void TMainForm::MSalvarDatosClick(QObject*) {
-  if (ErroresAlDiaParaSalvar() && LlevarDatosAlHorario()) ::MSalvarDatosClick(*this);
+  if (ErroresAlDiaParaSalvar()) ::MSalvarDatosClick(*this);
 }
 void TMainForm::MSalvarDatosComoClick(QObject*) {
-  if (ErroresAlDiaParaSalvar() && LlevarDatosAlHorario()) ::MSalvarDatosComoClick(*this);
+  if (ErroresAlDiaParaSalvar()) ::MSalvarDatosComoClick(*this);
 }
 
-void TMainForm::MSalvarestadoactualClick(QObject*) {
-  if (LlevarDatosAlHorario()) SalvarEstadoActual();
-}
+void TMainForm::MSalvarestadoactualClick(QObject*) { SalvarEstadoActual(); }
 
 void TMainForm::MRecuperarEstadosAnterioresClick(QObject*) {
   TFormEstados f(this);
@@ -1400,9 +1386,7 @@ void TMainForm::FileExit(QObject*) { close(); }
 
 void TMainForm::ActualizarHistoria() { ActualizarHistoriaArchivos(ArchivoDatos); }
 
-int TMainForm::SalvarDatos(const std::string& ruta) {
-  return LlevarDatosAlHorario() ? SalvarArchivoDatos(ruta) : 0;
-}
+int TMainForm::SalvarDatos(const std::string& ruta) { return SalvarArchivoDatos(ruta); }
 
 void TMainForm::ReiniciarTablas() {
   if (!DataMod) return;
