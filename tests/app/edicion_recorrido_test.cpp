@@ -192,9 +192,14 @@ TEST_F(Edicion, TypedHoursFillTheSessionsOfANewLine) {
   g->setCurrentIndex(g->Modelo()->index(0, g->ColumnaDeCampo("NHORAS")));
   QTest::keyClick(g, Qt::Key_Insert);
   QApplication::processEvents();
-  // Moving to the hours cell turned the placeholder subject into "-",
-  // and filled no sessions on that move; leaving the hours fills them.
+  // Moving to the hours cell of the untouched row writes nothing into it;
+  // leaving the hours typed marks the subject missing ("-"), and the next
+  // move fills the sessions.
   ASSERT_NE(Teclear(g, "NHORAS", "4"), nullptr);
+  EXPECT_NE(CeldaActual(g, "ASIG"), "-");
+  EXPECT_EQ(CeldaActual(g, "SESI"), "");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QApplication::processEvents();
   EXPECT_EQ(CeldaActual(g, "ASIG"), "-");
   EXPECT_EQ(CeldaActual(g, "SESI"), "");
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -210,14 +215,28 @@ TEST_F(Edicion, TypedHoursFillTheSessionsOfANewLine) {
 }
 
 TEST_F(Edicion, ADoubleClickedErrorLandsOnItsRowAndColumn) {
-  // A subject name given the abbreviation of another.
+  // A subject name holding the abbreviation of another, as a file from
+  // before the grid refused it where typed may hold it.
   Pestana(TPestana::NomAsg);
   TDBGrid* n = marco->DBGridNomAsg;
+  const std::string nombre = Celda(n, 0, "ABREV");
+  {
+    TTable& t = DataMod->TablaNomAsg;
+    t.First();
+    const std::string abrev = t.FieldByName("ABREV").AsString();
+    t.MoveBy(1);
+    const int32_t id = static_cast<int32_t>(t.FieldByName("ID").AsInteger());
+    ASSERT_GE(id, 0);
+    ASSERT_LT(id, MaxNomAsig);
+    TEscribiendoTablas guarda;
+    t.Edit();
+    t.FieldByName("ABREV").SetAsString(abrev);
+    t.Post();
+    plat::CopiarCampo(NomAsig[id].Abrev, abrev);
+  }
+  ASSERT_EQ(Celda(n, 1, "ABREV"), nombre);
   n->setFocus();
   n->setCurrentIndex(n->Modelo()->index(1, n->ColumnaDeCampo("ABREV")));
-  const std::string nombre = Celda(n, 0, "ABREV");
-  ASSERT_NE(Teclear(n, "ABREV", nombre.c_str()), nullptr);
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
   QApplication::processEvents();
   // A line whose sessions do not add up to its hours.
   Pestana(TPestana::Asig);
