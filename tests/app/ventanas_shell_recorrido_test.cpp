@@ -240,7 +240,10 @@ TEST_F(PesosGeneracion, ANewRowTypedInTheDialogBecomesTheWeightsTheRunUses) {
       Teclear(d.wwDBSpinEdit2, QStringLiteral("30"));
       Teclear(d.wwDBSpinEdit3, QStringLiteral("15"));
       Teclear(d.wwDBSpinEdit4, QStringLiteral("7"));
-      Teclear(d.wwDBSpinEdit5, QStringLiteral("250"));  // the third digit is refused
+      // A number past the box's range is kept for correction, no longer cut
+      // to its first digits: the user mends it before OK.
+      Teclear(d.wwDBSpinEdit5, QStringLiteral("250"));
+      Teclear(d.wwDBSpinEdit5, QStringLiteral("25"));
       d.BOK->click();
     });
     filasDespues = DataMod->TablaConfGen.RecordCount();
