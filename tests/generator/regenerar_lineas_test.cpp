@@ -294,6 +294,19 @@ TEST_F(RegeneracionTrasEditar, ATeacherOrClassroomReplacedInSomeLinesMovesNothin
          return Puestas({{k, 2}});
        },
        0},
+      // With no slot free a line typed above the others takes the slot after
+      // the last; the lines whose lessons it shares must keep them.
+      {"sample: a line of a placed line's subject and group typed above it, a teacher replaced "
+       "in four later lines",
+       true,
+       [] {
+         const int32_t k = LineaDelMedio();
+         TLineaAsig nueva = LineasAsig[k];
+         plat::CopiarCampo(nueva.Prof, 11, OtroProfesor(k));
+         const int32_t en = Insertar(nueva);
+         return Editadas(Reemplazar(true, 1, 4, k + 1), {en});
+       },
+       4},
       {"sample: a line in the middle deleted, a teacher replaced in four later lines", true,
        [] {
          const int32_t k = LineaDelMedio();
