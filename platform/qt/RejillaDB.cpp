@@ -407,6 +407,7 @@ void TDBGrid::SetTabla(dbase::TTable* tabla) {
   // What the grid was told before it had a table holds for the new one.
   modelo_->SetSoloLectura(soloLectura_);
   modelo_->SetSoloAltas(soloAltas_);
+  modelo_->SetCampoPosicion(campoPosicion_);
   modelo_->AlCalcularTitulo = [this](const std::string& campo, TAtributosTitulo& a) {
     if (OnCalcTitleAttributes) OnCalcTitleAttributes(*this, campo, a);
   };
@@ -499,6 +500,13 @@ int TDBGrid::AnchoColumnas() const {
     for (int c = 0; c < modelo_->columnCount(); ++c)
       if (!isColumnHidden(c)) ancho += columnWidth(c);
   return ancho;
+}
+
+void TDBGrid::SetCampoPosicion(std::string campo) {
+  campoPosicion_ = std::move(campo);
+  if (modelo_) modelo_->SetCampoPosicion(campoPosicion_);
+  viewport()->update();
+  if (vistaFija_) vistaFija_->viewport()->update();
 }
 
 void TDBGrid::SetSoloAltas(bool v) {

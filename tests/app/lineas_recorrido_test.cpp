@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -43,6 +44,7 @@
 #include "model/K.h"
 #include "model/Nombres.h"
 #include "platform/qt/Dialogos.h"
+#include "platform/qt/NavegadorDB.h"
 #include "platform/qt/RejillaDB.h"
 #include "platform/qt/RejillaMarcas.h"
 #include "platform/text/Texto.h"
@@ -1504,4 +1506,80 @@ TEST_F(Lineas, UnErrorCorregidoDejaLaListaAlSalirDeLasLineas) {
   ASSERT_TRUE(fs::exists(salvado));
   EXPECT_FALSE(HayErrores);
   EXPECT_EQ(listados(), std::vector<std::string>{});
+}
+
+// A teacher's lines in Profesores are numbered 1, 2, ... in the order shown,
+// however the user moves among teachers and rows: a row added with Down on
+// the last line or with Insert takes its place's number, one given up
+// leaves the others as they were, and the number stays after the lines are
+// sorted elsewhere, a line is suppressed and recovered, or the tab is left.
+TEST_F(Lineas, LasLineasDeUnProfesorSeNumeranDesdeUno) {
+  ClicPestana(TPestana::Profes);
+  TDBGrid* g = marco_->DBGridAsigProf;
+  plat::TDBNavigator* nav = marco_->wwDBNavigator1;
+  const auto numeros = [g] {
+    std::vector<std::string> r;
+    for (int f = 0; f < g->Modelo()->rowCount(); ++f) r.push_back(Recortado(g->Modelo()->Texto(f, "N")));
+    return r;
+  };
+  const auto seguidos = [](int n) {
+    std::vector<std::string> r;
+    for (int k = 1; k <= n; ++k) r.push_back(std::to_string(k));
+    return r;
+  };
+  const auto pulsar = [&](plat::TBotonNavegador b) {
+    QTest::mouseClick(nav->Boton(b), Qt::LeftButton);
+    QApplication::processEvents();
+  };
+  const struct {
+    const char* nombre;
+    std::function<void()> paso;
+  } casos[] = {
+      {"the tab shown", [] {}},
+      {"the next teacher", [&] { pulsar(plat::TBotonNavegador::nbNext); }},
+      {"ten teachers on", [&] { pulsar(plat::TBotonNavegador::nbNextPage); }},
+      {"the last teacher", [&] { pulsar(plat::TBotonNavegador::nbLast); }},
+      {"the first teacher", [&] { pulsar(plat::TBotonNavegador::nbFirst); }},
+      {"Down on the last line",
+       [&] {
+         pulsar(plat::TBotonNavegador::nbNext);
+         Clic(g, g->Modelo()->rowCount() - 1, "NHORAS");
+         Tecla(Qt::Key_Down);
+       }},
+      {"the new row given up", [&] { Clic(g, 0, "NHORAS"); }},
+      {"Insert on the second line", [&] {
+         Clic(g, 1, "NHORAS");
+         Tecla(Qt::Key_Insert);
+       }},
+      {"Insert given up", [&] { Tecla(Qt::Key_Escape); Tecla(Qt::Key_Escape); }},
+      {"a cell typed and left",
+       [&] {
+         Clic(g, 1, "NALUM");
+         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("21"));
+         Tecla(Qt::Key_Tab);
+         Tecla(Qt::Key_Down);
+       }},
+      {"Ctrl+S", [&] {
+         Clic(g, 1, "NHORAS");
+         Tecla(Qt::Key_S, Qt::ControlModifier);
+       }},
+      {"Ctrl+R", [&] { Tecla(Qt::Key_R, Qt::ControlModifier); }},
+      {"the lines sorted by subject", [&] {
+         ClicPestana(TPestana::Asig);
+         ClicTitulo(marco_->DBGridAsig, "ASIG");
+         ClicPestana(TPestana::Profes);
+       }},
+      {"the next teacher after the sort", [&] { pulsar(plat::TBotonNavegador::nbNext); }},
+      {"another tab and back", [&] {
+         ClicPestana(TPestana::Coment);
+         ClicPestana(TPestana::Profes);
+       }},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    c.paso();
+    QApplication::processEvents();
+    ASSERT_GT(g->Modelo()->rowCount(), 0);
+    EXPECT_EQ(numeros(), seguidos(g->Modelo()->rowCount()));
+  }
 }
