@@ -1583,3 +1583,68 @@ TEST_F(Lineas, LasLineasDeUnProfesorSeNumeranDesdeUno) {
     EXPECT_EQ(numeros(), seguidos(g->Modelo()->rowCount()));
   }
 }
+
+// Down in Nombres de asig, from any column and after any edit, keeps the
+// current cell and the abbreviation, the key the lines use, in sight.
+TEST_F(Lineas, NombresDeAsigBajarDejaLaAbreviaturaALaVista) {
+  ClicPestana(TPestana::NomAsg);
+  TDBGrid* g = marco_->DBGridNomAsg;
+  ASSERT_GT(g->Modelo()->rowCount(), 8);
+  auto* fija = g->findChild<QTableView*>(QStringLiteral("columnasFijas"));
+  const int colAbrev = g->ColumnaDeCampo("ABREV");
+  // A cell is in sight when the user sees it whole: in the fixed columns,
+  // or in the grid's viewport and not under them.
+  const auto aLaVista = [&](const QModelIndex& i) {
+    if (fija && fija->isVisible() && !fija->isColumnHidden(i.column())) {
+      const QRect r = fija->visualRect(i);
+      return r.isValid() && r.left() >= 0 && r.right() <= fija->viewport()->width();
+    }
+    int tapado = 0;
+    if (fija && fija->isVisible())
+      for (int c = 0; c < g->Modelo()->columnCount(); ++c)
+        if (!fija->isColumnHidden(c)) tapado += fija->columnWidth(c);
+    const QRect r = g->visualRect(i);
+    return r.isValid() && r.left() >= tapado && r.right() <= g->viewport()->width();
+  };
+  const struct {
+    const char* nombre;
+    std::function<void()> paso;
+  } casos[] = {
+      {"Down from Abrev", [&] { Clic(g, 0, "ABREV"); Tecla(Qt::Key_Down); Tecla(Qt::Key_Down); }},
+      {"Down from the last column", [&] { Clic(g, 1, "DECURSO"); Tecla(Qt::Key_Down); Tecla(Qt::Key_Down); }},
+      {"Down after a name typed", [&] {
+         Clic(g, 2, "NOMBRE");
+         Tecla(Qt::Key_End);
+         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("s"));
+         Tecla(Qt::Key_Down);
+       }},
+      {"Down after a level column", [&] { Clic(g, 3, "DENIVEL"); Tecla(Qt::Key_Down); }},
+      {"Down past the last row", [&] {
+         Clic(g, g->Modelo()->rowCount() - 1, "POND");
+         Tecla(Qt::Key_Down);
+       }},
+      {"the new row given up", [&] { Tecla(Qt::Key_Escape); Tecla(Qt::Key_Escape); }},
+      {"Insert, then Down", [&] {
+         Clic(g, 4, "NOMBRE");
+         Tecla(Qt::Key_Insert);
+         Tecla(Qt::Key_Escape);
+         Tecla(Qt::Key_Escape);
+         Clic(g, 4, "DECURSO");
+         Tecla(Qt::Key_Down);
+       }},
+      {"a column widened, then Down", [&] {
+         g->setColumnWidth(g->ColumnaDeCampo("NOMBRE"), g->columnWidth(g->ColumnaDeCampo("NOMBRE")) + 300);
+         Clic(g, 2, "DECURSO");
+         Tecla(Qt::Key_Down);
+       }},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    c.paso();
+    QApplication::processEvents();
+    const QModelIndex actual = g->currentIndex();
+    ASSERT_TRUE(actual.isValid());
+    EXPECT_TRUE(aLaVista(actual)) << "the current cell";
+    EXPECT_TRUE(aLaVista(g->Modelo()->index(actual.row(), colAbrev))) << "the abbreviation";
+  }
+}
