@@ -1250,6 +1250,14 @@ void TDBGrid::scrollTo(const QModelIndex& indice, ScrollHint pista) {
 }
 
 QModelIndex TDBGrid::moveCursor(CursorAction accion, Qt::KeyboardModifiers m) {
+  // Ctrl+Home and Ctrl+End go to the first and the last row in the column
+  // the cursor is in, as the data grids do: the grid does not scroll
+  // sideways to a corner cell.
+  if ((accion == MoveHome || accion == MoveEnd) && (m & Qt::ControlModifier) && modelo_ &&
+      currentIndex().isValid() && modelo_->rowCount() > 0) {
+    const int fila = accion == MoveHome ? 0 : modelo_->rowCount() - 1;
+    return modelo_->index(fila, currentIndex().column());
+  }
   QModelIndex actual = QTableView::moveCursor(accion, m);
   if (!vistaFija_ || fijas_ == 0 || !actual.isValid()) return actual;
   // Keep the current cell out from under the fixed columns.

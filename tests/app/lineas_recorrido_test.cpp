@@ -1648,3 +1648,29 @@ TEST_F(Lineas, NombresDeAsigBajarDejaLaAbreviaturaALaVista) {
     EXPECT_TRUE(aLaVista(g->Modelo()->index(actual.row(), colAbrev))) << "the abbreviation";
   }
 }
+
+// Ctrl+End and Ctrl+Home go to the last and first line in the column the
+// cursor is in: the lines grid does not scroll sideways to a corner cell.
+TEST_F(Lineas, CtrlFinVaALaUltimaLineaSinDesplazarDeLado) {
+  ClicPestana(TPestana::Asig);
+  TDBGrid* g = marco_->DBGridAsig;
+  const int filas = g->Modelo()->rowCount();
+  ASSERT_GT(filas, 20);
+  QScrollBar* lado = g->horizontalScrollBar();
+  const struct {
+    const char* campo;
+    int tecla;
+    int fila;
+  } casos[] = {{"ASIG", Qt::Key_End, filas - 1}, {"ASIG", Qt::Key_Home, 0},
+               {"NHORAS", Qt::Key_End, filas - 1}, {"EDIFICIO", Qt::Key_End, filas - 1},
+               {"EDIFICIO", Qt::Key_Home, 0}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.campo) + (c.tecla == Qt::Key_End ? " Ctrl+End" : " Ctrl+Home"));
+    Clic(g, c.fila == 0 ? filas - 1 : 0, c.campo);
+    const int antes = lado->value();
+    Tecla(c.tecla, Qt::ControlModifier);
+    EXPECT_EQ(g->currentIndex().row(), c.fila);
+    EXPECT_EQ(g->CampoSeleccionado(), c.campo);
+    EXPECT_EQ(lado->value(), antes);
+  }
+}
