@@ -40,6 +40,7 @@
 #include "dialogs/PrefQt.h"
 #include "generator/Choques.h"
 #include "generator/Modos.h"
+#include "generator/qt/generar.h"
 #include "hosting/Marcos.h"
 #include "model/K.h"
 #include "model/Nombres.h"
@@ -1673,4 +1674,58 @@ TEST_F(Lineas, CtrlFinVaALaUltimaLineaSinDesplazarDeLado) {
     EXPECT_EQ(g->CampoSeleccionado(), c.campo);
     EXPECT_EQ(lado->value(), antes);
   }
+}
+
+// The timetable made by the generation window, a teacher's lines shown and
+// the timetable clicked: the commit and the rebuild renumber the whole
+// table, and the lines still read 1, 2, ... (they showed the lines grid's
+// numbers). Clicking the timetable moves no lesson.
+TEST_F(Lineas, LasLineasDeUnProfesorSiguenDesdeUnoTrasElHorario) {
+  QAction* generar = v_->Item("MPonerTodas");
+  ASSERT_TRUE(generar && generar->isEnabled());
+  bool corrida = false;
+  const TCuandoHaya ventana([] { return FormGenerar && FormGenerar->isVisible(); }, [&] {
+    TFormGenerar& f = *FormGenerar;
+    f.activateWindow();
+    if (QTest::qWaitFor([&f] { return QApplication::activeWindow() == &f; }))
+      QTest::mouseClick(f.BGenerar, Qt::LeftButton);
+    // The run is over when Salir shows again.
+    corrida = QTest::qWaitFor([&f] { return f.BSalir->isVisible(); }, 120000);
+    QTest::mouseClick(f.BSalir, Qt::LeftButton);
+  });
+  generar->trigger();
+  QApplication::processEvents();
+  ASSERT_TRUE(corrida);
+  ASSERT_EQ(FormGenerar, nullptr);
+  QApplication::setActiveWindow(v_.get());
+  std::string informe;
+  EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+  EXPECT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
+  auto* soluc = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
+  ASSERT_NE(soluc, nullptr);
+
+  ClicPestana(TPestana::Profes);
+  TDBGrid* g = marco_->DBGridAsigProf;
+  QTest::mouseClick(marco_->wwDBNavigator1->Boton(plat::TBotonNavegador::nbNext), Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_GT(g->Modelo()->rowCount(), 1);
+  const auto numeros = [g] {
+    std::vector<std::string> r;
+    for (int f = 0; f < g->Modelo()->rowCount(); ++f) r.push_back(Recortado(g->Modelo()->Texto(f, "N")));
+    return r;
+  };
+  std::vector<std::string> seguidos;
+  for (int k = 1; k <= g->Modelo()->rowCount(); ++k) seguidos.push_back(std::to_string(k));
+  Clic(g, 0, "NHORAS");
+  EXPECT_EQ(numeros(), seguidos);
+  const auto lecciones = Lecciones();
+  const plat::TRect c = soluc->DrawGridProf->CellRect(1, 1);
+  QTest::mouseClick(soluc->DrawGridProf->viewport(), Qt::LeftButton, {}, QPoint(c.Left + 8, c.Top + 8));
+  QApplication::processEvents();
+  EXPECT_EQ(numeros(), seguidos) << "the timetable clicked";
+  Clic(g, g->Modelo()->rowCount() - 1, "NHORAS");
+  EXPECT_EQ(numeros(), seguidos) << "the lines clicked again";
+  EXPECT_EQ(Lecciones(), lecciones);
+  EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+  EXPECT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
 }
