@@ -552,6 +552,7 @@ void TMarcoDatos::CrearComponentes() {
     DBGridConex =
         Rejilla(Tabs[8], "DBGridConex", DataMod->TablaAsigEstruct, ColumnasLineas(false), 2, true);
     DefinirRejillaLineas(DBGridConex, false);
+    DBGridConex->SetCampoPosicion("N");
     DBGridConex->SetEnterSiguienteCelda(false);
     Tabs[8]->layout()->addWidget(new TBanda(Panel7, Tabs[8]));
     Tabs[8]->layout()->addWidget(DBGridConex);
@@ -846,6 +847,10 @@ void TMarcoDatos::CrearPestanaEntidad(TPestana p) {
                                                    : "DBGridAsigAula";
   TDBGrid* g = Rejilla(tab, nombreGrid, DataMod->TablaAsigEstruct, ColumnasLineas(false), 2, true);
   DefinirRejillaLineas(g, false);
+  // The lines of one teacher, group or classroom are numbered 1, 2, ... in
+  // the order shown, whatever numbers the whole table got meanwhile (a
+  // commit or a check renumbers it while the tab stays up).
+  g->SetCampoPosicion("N");
   (p == TPestana::Profes ? DBGridAsigProf : p == TPestana::Grupos ? DBGridAsigGrup : DBGridAsigAula) = g;
   tab->layout()->addWidget(new TBanda(panel, tab));
   tab->layout()->addWidget(g);

@@ -114,7 +114,9 @@ void TMarcoDatos::AplicarBloqueoNombres(bool bloqueo) {
   if (DBGridNomAsg) {
     DBGridNomAsg->SetPermitirInsertar(!bloqueo);
     DBGridNomAsg->SetPermitirBorrar(!bloqueo);
-    DBGridNomAsg->SetColumnasFijas(bloqueo ? 2 : 1);
+    // Nº and the abbreviation, the key the lines name a subject by, stay
+    // in sight however far the grid scrolls.
+    DBGridNomAsg->SetColumnasFijas(2);
     if (bloqueo) DBGridNomAsg->SetColumnaSoloLectura("N", true);
     DBGridNomAsg->SetColumnaSoloLectura("ABREV", bloqueo);
   }

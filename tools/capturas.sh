@@ -87,10 +87,15 @@
 # hours and shown under "Ver solo Solución"; then a teacher is deleted with
 # "Sin colocar" on show.
 #
+# With --rejillas the sample school is generated; a teacher's lines in
+# Profesores: after the timetable is clicked, Down past the last line, a
+# cell typed; Down in Nombres de asig from Abrev, a typed name and the last
+# column; Ctrl+End in the subject lines.
+#
 # Usage: tools/capturas.sh [--tecleo | --idioma | --desplazadas | --semana | --combinar |
 #                           --rutas | --valores | --correo | --correo-cuenta | --activar |
 #                           --fila | --ajustes | --generar | --intercambio | --impresion |
-#                           --nube | --vistas | --combinado] [FOLDER]
+#                           --nube | --vistas | --combinado | --rejillas] [FOLDER]
 #                           (default: a new temporary folder)
 # The X display is :99 unless MORBELAN_PANTALLA names another (":13").
 set -euo pipefail

@@ -140,7 +140,14 @@ int TModeloTabla::FilaTabla(int fila) const {
   return fila == alta ? -1 : fila - 1;
 }
 
+bool TModeloTabla::EsPosicion(std::string_view campo) const {
+  return !campoPosicion_.empty() && CompararSinMayusculas(campo, campoPosicion_) == 0;
+}
+
 std::string TModeloTabla::Texto(int fila, int columna) const {
+  if (columna >= 0 && columna < static_cast<int>(columnas_.size()) &&
+      EsPosicion(columnas_[static_cast<std::size_t>(columna)].campo) && fila >= 0 && fila < filas_)
+    return std::to_string(fila + 1);
   const int campo = CampoDeColumna(columna);
   if (campo < 0 && CampoCalculado && fila >= 0 && fila < filas_ && tabla_.Active() &&
       columna >= 0 && columna < static_cast<int>(columnas_.size()))
@@ -152,6 +159,7 @@ std::string TModeloTabla::Texto(int fila, int columna) const {
 
 std::string TModeloTabla::Texto(int fila, std::string_view campo) const {
   if (!tabla_.Active()) return {};
+  if (EsPosicion(campo) && fila >= 0 && fila < filas_) return std::to_string(fila + 1);
   dbase::TField* f = tabla_.FindField(campo);
   if (!f || fila < 0 || fila >= filas_) return {};
   if (Editando(tabla_) && fila == FilaActual()) return f->AsString();
@@ -291,6 +299,7 @@ Qt::ItemFlags TModeloTabla::flags(const QModelIndex& i) const {
   if (!i.isValid()) return Qt::NoItemFlags;
   Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
   const bool lectura = soloLectura_ || columnas_[static_cast<std::size_t>(i.column())].soloLectura ||
+                       EsPosicion(columnas_[static_cast<std::size_t>(i.column())].campo) ||
                        CampoDeColumna(i.column()) < 0 || (soloAltas_ && !FilaInsertada(i.row()));
   if (!lectura) f |= Qt::ItemIsEditable;
   return f;

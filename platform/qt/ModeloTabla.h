@@ -78,6 +78,10 @@ class TModeloTabla : public QAbstractTableModel {
   // are shown, not edited in place.
   void SetSoloAltas(bool v) { soloAltas_ = v; }
   bool SoloAltas() const { return soloAltas_; }
+  // The column of `campo` shows each row's place among the rows shown (1,
+  // 2, ...), not the field, and is not edited: a view of some of a table's
+  // rows numbers them for itself, whatever numbers the whole table holds.
+  void SetCampoPosicion(std::string campo) { campoPosicion_ = std::move(campo); }
   // How many writes were refused so far.
   int Rechazos() const { return rechazos_; }
   bool SoloLectura() const { return soloLectura_; }
@@ -106,6 +110,7 @@ class TModeloTabla : public QAbstractTableModel {
  private:
   void CamposComoColumnas();
   int CampoDeColumna(int columna) const;
+  bool EsPosicion(std::string_view campo) const;
   int ContarFilas() const;
   // The row of the table's view a model row shows; -1 for the new row.
   int FilaTabla(int fila) const;
@@ -117,6 +122,7 @@ class TModeloTabla : public QAbstractTableModel {
   bool propias_ = false;
   bool soloLectura_ = false;
   bool soloAltas_ = false;
+  std::string campoPosicion_;
   bool activa_ = false;
   int filas_ = 0;
   int alta_ = -1;  // model row of the new row shown, -1 when none

@@ -407,6 +407,7 @@ void TDBGrid::SetTabla(dbase::TTable* tabla) {
   // What the grid was told before it had a table holds for the new one.
   modelo_->SetSoloLectura(soloLectura_);
   modelo_->SetSoloAltas(soloAltas_);
+  modelo_->SetCampoPosicion(campoPosicion_);
   modelo_->AlCalcularTitulo = [this](const std::string& campo, TAtributosTitulo& a) {
     if (OnCalcTitleAttributes) OnCalcTitleAttributes(*this, campo, a);
   };
@@ -499,6 +500,13 @@ int TDBGrid::AnchoColumnas() const {
     for (int c = 0; c < modelo_->columnCount(); ++c)
       if (!isColumnHidden(c)) ancho += columnWidth(c);
   return ancho;
+}
+
+void TDBGrid::SetCampoPosicion(std::string campo) {
+  campoPosicion_ = std::move(campo);
+  if (modelo_) modelo_->SetCampoPosicion(campoPosicion_);
+  viewport()->update();
+  if (vistaFija_) vistaFija_->viewport()->update();
 }
 
 void TDBGrid::SetSoloAltas(bool v) {
@@ -1242,6 +1250,14 @@ void TDBGrid::scrollTo(const QModelIndex& indice, ScrollHint pista) {
 }
 
 QModelIndex TDBGrid::moveCursor(CursorAction accion, Qt::KeyboardModifiers m) {
+  // Ctrl+Home and Ctrl+End go to the first and the last row in the column
+  // the cursor is in, as the data grids do: the grid does not scroll
+  // sideways to a corner cell.
+  if ((accion == MoveHome || accion == MoveEnd) && (m & Qt::ControlModifier) && modelo_ &&
+      currentIndex().isValid() && modelo_->rowCount() > 0) {
+    const int fila = accion == MoveHome ? 0 : modelo_->rowCount() - 1;
+    return modelo_->index(fila, currentIndex().column());
+  }
   QModelIndex actual = QTableView::moveCursor(accion, m);
   if (!vistaFija_ || fijas_ == 0 || !actual.isValid()) return actual;
   // Keep the current cell out from under the fixed columns.

@@ -115,6 +115,9 @@ class TDBGrid : public QTableView {
   // The column a new row's editor opens in, the first one typed (empty: the
   // column the cursor was in).
   void SetCampoAlta(std::string campo) { campoAlta_ = std::move(campo); }
+  // The column of `campo` numbers the rows shown (see
+  // TModeloTabla::SetCampoPosicion).
+  void SetCampoPosicion(std::string campo);
   // Rows are typed only while being added (see TModeloTabla::SetSoloAltas).
   void SetSoloAltas(bool v);
   void SetPermitirBorrar(bool v) { borrar_ = v; }
@@ -241,6 +244,7 @@ class TDBGrid : public QTableView {
   bool casillasUnClic_ = false;
   bool editorSiempre_ = true;
   std::string campoAlta_;
+  std::string campoPosicion_;
   std::string confirmarBorrado_ = "¿Borrar el registro?";
   std::string descartarAlta_ = "¿Descartar la fila nueva?";
   TColor fondo_ = clWhite;

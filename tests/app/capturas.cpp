@@ -3201,6 +3201,101 @@ struct TModo {
   void (*guion)();
   const char* ayuda;
 };
+// "--rejillas": the data grids' numbers and scrolling. A teacher's lines in
+// Profesores: the next teacher, the timetable clicked and the lines again,
+// Down past the last line (the new row's number), a cell typed; Down in
+// Nombres de asig from Abrev, from a typed Nombre and from the last column;
+// Ctrl+End in the subject lines.
+
+void TeclaRejillas(Qt::Key k, int veces = 1, Qt::KeyboardModifiers m = Qt::NoModifier) {
+  for (int i = 0; i < veces; ++i) {
+    Reactivar();
+    if (QWidget* w = QApplication::focusWidget()) QTest::keyClick(w, k, m);
+    QApplication::processEvents();
+  }
+}
+
+void GuionRejillas() {
+  PasosAbrirEscuela();
+  PasosGenerar(QStringLiteral("rejillas-"), false);
+  Paso("a teacher's lines", [] {
+    Luego(800);
+    TMarcoDatos* m = Datos();
+    if (!m) return;
+    m->MostrarPestana("TabProfes");
+    QApplication::processEvents();
+    if (QToolButton* b = m->wwDBNavigator1->Boton(plat::TBotonNavegador::nbNext))
+      QTest::mouseClick(b, Qt::LeftButton);
+    ClicVisible(m->DBGridAsigProf, 0, "NHORAS");
+    Foto(QStringLiteral("rejillas-profesor"));
+  });
+  Paso("the timetable clicked", [] {
+    Luego(800);
+    TMarcoSoluc* s = Soluc();
+    if (!s) return;
+    const plat::TRect c = s->DrawGridProf->CellRect(1, 1);
+    QTest::mouseClick(s->DrawGridProf->viewport(), Qt::LeftButton, {}, QPoint(c.Left + 8, c.Top + 8));
+    QApplication::processEvents();
+    Foto(QStringLiteral("rejillas-profesor-tras-horario"));
+  });
+  Paso("Down past the teacher's last line", [] {
+    Luego(800);
+    TMarcoDatos* m = Datos();
+    if (!m) return;
+    plat::TDBGrid* g = m->DBGridAsigProf;
+    ClicVisible(g, g->Modelo()->rowCount() - 1, "NHORAS");
+    TeclaRejillas(Qt::Key_Down);
+    Foto(QStringLiteral("rejillas-profesor-fila-nueva"));
+  });
+  Paso("a cell typed", [] {
+    Luego(800);
+    TMarcoDatos* m = Datos();
+    if (!m) return;
+    ClicVisible(m->DBGridAsigProf, 1, "NALUM");
+    Teclas(QStringLiteral("21\t"));
+    Foto(QStringLiteral("rejillas-profesor-tecleado"));
+  });
+  Paso("Down in the subject names", [] {
+    Luego(800);
+    TMarcoDatos* m = Datos();
+    if (!m) return;
+    m->MostrarPestana("TabNomAsg");
+    QApplication::processEvents();
+    ClicVisible(m->DBGridNomAsg, 0, "ABREV");
+    TeclaRejillas(Qt::Key_Down, 6);
+    Foto(QStringLiteral("rejillas-nombres-abrev"));
+  });
+  Paso("Down from a typed name", [] {
+    Luego(800);
+    TMarcoDatos* m = Datos();
+    if (!m) return;
+    ClicVisible(m->DBGridNomAsg, 2, "NOMBRE");
+    TeclaRejillas(Qt::Key_End);
+    Teclas(QStringLiteral("s"));
+    TeclaRejillas(Qt::Key_Down, 3);
+    Foto(QStringLiteral("rejillas-nombres-nombre"));
+  });
+  Paso("Down in the last column", [] {
+    Luego(800);
+    TMarcoDatos* m = Datos();
+    if (!m) return;
+    ClicVisible(m->DBGridNomAsg, 1, "DECURSO");
+    TeclaRejillas(Qt::Key_Down, 4);
+    Foto(QStringLiteral("rejillas-nombres-ultima"));
+  });
+  Paso("Ctrl+End in the subject lines", [] {
+    Luego(800);
+    TMarcoDatos* m = Datos();
+    if (!m) return;
+    m->MostrarPestana("TabAsig");
+    QApplication::processEvents();
+    ClicVisible(m->DBGridAsig, 0, "ASIG");
+    TeclaRejillas(Qt::Key_End, 1, Qt::ControlModifier);
+    Foto(QStringLiteral("rejillas-lineas-ctrl-fin"));
+  });
+  Paso("end", [] { QCoreApplication::exit(0); });
+}
+
 const TModo modos[] = {
     {"--tecleo", GuionTecleo, "the school typed in from nothing instead of the sample's walk"},
     {"--idioma", GuionIdioma, "the walk in another language and back"},
@@ -3220,6 +3315,7 @@ const TModo modos[] = {
     {"--nube", GuionNube, "the cloud dialogs, Enter and the copy kept in the store's folder"},
     {"--vistas", GuionVistas, "the views that follow what they describe; an hour deleted"},
     {"--combinado", GuionCombinado, "a merged timetable's rows; a teacher deleted under Sin colocar"},
+    {"--rejillas", GuionRejillas, "the data grids' numbers and scrolling: a teacher's lines, Nombres de asig, Ctrl+End"},
 };
 void (*guion)() = Guion;
 

@@ -618,13 +618,20 @@ TEST_F(Edicion, TheRenamingLockHidesTheNavigatorsAddAndDelete) {
     for (B b : {B::nbInsert, B::nbDelete})
       EXPECT_FALSE(n->Boton(b)->isVisibleTo(n)) << n->objectName().toStdString();
   EXPECT_EQ(marco->DBGridNomAsg->ColumnasFijas(), 2);
+  EXPECT_FALSE(marco->DBGridNomAsg->Modelo()->flags(marco->DBGridNomAsg->Modelo()->index(
+                   0, marco->DBGridNomAsg->ColumnaDeCampo("ABREV"))) &
+               Qt::ItemIsEditable);
   NoNuevosNombres = 0;
   marco->CambiarIdioma();
   Pestana(TPestana::Grupos);
   Pestana(TPestana::Profes);
   EXPECT_TRUE(marco->wwDBNavigator1->Boton(B::nbInsert)->isVisibleTo(marco->wwDBNavigator1));
   EXPECT_TRUE(marco->wwDBEditAbrevProf->isEnabled());
-  EXPECT_EQ(marco->DBGridNomAsg->ColumnasFijas(), 1);
+  // Unlocked, the abbreviation stays beside Nº in sight, and is typed in.
+  EXPECT_EQ(marco->DBGridNomAsg->ColumnasFijas(), 2);
+  const QModelIndex abrev =
+      marco->DBGridNomAsg->Modelo()->index(0, marco->DBGridNomAsg->ColumnaDeCampo("ABREV"));
+  EXPECT_TRUE(marco->DBGridNomAsg->Modelo()->flags(abrev) & Qt::ItemIsEditable);
 }
 
 // Another language chosen: the line grids' titles, composed ones

@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -39,10 +40,12 @@
 #include "dialogs/PrefQt.h"
 #include "generator/Choques.h"
 #include "generator/Modos.h"
+#include "generator/qt/generar.h"
 #include "hosting/Marcos.h"
 #include "model/K.h"
 #include "model/Nombres.h"
 #include "platform/qt/Dialogos.h"
+#include "platform/qt/NavegadorDB.h"
 #include "platform/qt/RejillaDB.h"
 #include "platform/qt/RejillaMarcas.h"
 #include "platform/text/Texto.h"
@@ -1504,4 +1507,225 @@ TEST_F(Lineas, UnErrorCorregidoDejaLaListaAlSalirDeLasLineas) {
   ASSERT_TRUE(fs::exists(salvado));
   EXPECT_FALSE(HayErrores);
   EXPECT_EQ(listados(), std::vector<std::string>{});
+}
+
+// A teacher's lines in Profesores are numbered 1, 2, ... in the order shown,
+// however the user moves among teachers and rows: a row added with Down on
+// the last line or with Insert takes its place's number, one given up
+// leaves the others as they were, and the number stays after the lines are
+// sorted elsewhere, a line is suppressed and recovered, or the tab is left.
+TEST_F(Lineas, LasLineasDeUnProfesorSeNumeranDesdeUno) {
+  ClicPestana(TPestana::Profes);
+  TDBGrid* g = marco_->DBGridAsigProf;
+  plat::TDBNavigator* nav = marco_->wwDBNavigator1;
+  const auto numeros = [g] {
+    std::vector<std::string> r;
+    for (int f = 0; f < g->Modelo()->rowCount(); ++f) r.push_back(Recortado(g->Modelo()->Texto(f, "N")));
+    return r;
+  };
+  const auto seguidos = [](int n) {
+    std::vector<std::string> r;
+    for (int k = 1; k <= n; ++k) r.push_back(std::to_string(k));
+    return r;
+  };
+  const auto pulsar = [&](plat::TBotonNavegador b) {
+    QTest::mouseClick(nav->Boton(b), Qt::LeftButton);
+    QApplication::processEvents();
+  };
+  const struct {
+    const char* nombre;
+    std::function<void()> paso;
+  } casos[] = {
+      {"the tab shown", [] {}},
+      {"the next teacher", [&] { pulsar(plat::TBotonNavegador::nbNext); }},
+      {"ten teachers on", [&] { pulsar(plat::TBotonNavegador::nbNextPage); }},
+      {"the last teacher", [&] { pulsar(plat::TBotonNavegador::nbLast); }},
+      {"the first teacher", [&] { pulsar(plat::TBotonNavegador::nbFirst); }},
+      {"Down on the last line",
+       [&] {
+         pulsar(plat::TBotonNavegador::nbNext);
+         Clic(g, g->Modelo()->rowCount() - 1, "NHORAS");
+         Tecla(Qt::Key_Down);
+       }},
+      {"the new row given up", [&] { Clic(g, 0, "NHORAS"); }},
+      {"Insert on the second line", [&] {
+         Clic(g, 1, "NHORAS");
+         Tecla(Qt::Key_Insert);
+       }},
+      {"Insert given up", [&] { Tecla(Qt::Key_Escape); Tecla(Qt::Key_Escape); }},
+      {"a cell typed and left",
+       [&] {
+         Clic(g, 1, "NALUM");
+         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("21"));
+         Tecla(Qt::Key_Tab);
+         Tecla(Qt::Key_Down);
+       }},
+      {"Ctrl+S", [&] {
+         Clic(g, 1, "NHORAS");
+         Tecla(Qt::Key_S, Qt::ControlModifier);
+       }},
+      {"Ctrl+R", [&] { Tecla(Qt::Key_R, Qt::ControlModifier); }},
+      {"the lines sorted by subject", [&] {
+         ClicPestana(TPestana::Asig);
+         ClicTitulo(marco_->DBGridAsig, "ASIG");
+         ClicPestana(TPestana::Profes);
+       }},
+      {"the next teacher after the sort", [&] { pulsar(plat::TBotonNavegador::nbNext); }},
+      {"another tab and back", [&] {
+         ClicPestana(TPestana::Coment);
+         ClicPestana(TPestana::Profes);
+       }},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    c.paso();
+    QApplication::processEvents();
+    ASSERT_GT(g->Modelo()->rowCount(), 0);
+    EXPECT_EQ(numeros(), seguidos(g->Modelo()->rowCount()));
+  }
+}
+
+// Down in Nombres de asig, from any column and after any edit, keeps the
+// current cell and the abbreviation, the key the lines use, in sight.
+TEST_F(Lineas, NombresDeAsigBajarDejaLaAbreviaturaALaVista) {
+  ClicPestana(TPestana::NomAsg);
+  TDBGrid* g = marco_->DBGridNomAsg;
+  ASSERT_GT(g->Modelo()->rowCount(), 8);
+  auto* fija = g->findChild<QTableView*>(QStringLiteral("columnasFijas"));
+  const int colAbrev = g->ColumnaDeCampo("ABREV");
+  // A cell is in sight when the user sees it whole: in the fixed columns,
+  // or in the grid's viewport and not under them.
+  const auto aLaVista = [&](const QModelIndex& i) {
+    if (fija && fija->isVisible() && !fija->isColumnHidden(i.column())) {
+      const QRect r = fija->visualRect(i);
+      return r.isValid() && r.left() >= 0 && r.right() <= fija->viewport()->width();
+    }
+    int tapado = 0;
+    if (fija && fija->isVisible())
+      for (int c = 0; c < g->Modelo()->columnCount(); ++c)
+        if (!fija->isColumnHidden(c)) tapado += fija->columnWidth(c);
+    const QRect r = g->visualRect(i);
+    return r.isValid() && r.left() >= tapado && r.right() <= g->viewport()->width();
+  };
+  const struct {
+    const char* nombre;
+    std::function<void()> paso;
+  } casos[] = {
+      {"Down from Abrev", [&] { Clic(g, 0, "ABREV"); Tecla(Qt::Key_Down); Tecla(Qt::Key_Down); }},
+      {"Down from the last column", [&] { Clic(g, 1, "DECURSO"); Tecla(Qt::Key_Down); Tecla(Qt::Key_Down); }},
+      {"Down after a name typed", [&] {
+         Clic(g, 2, "NOMBRE");
+         Tecla(Qt::Key_End);
+         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("s"));
+         Tecla(Qt::Key_Down);
+       }},
+      {"Down after a level column", [&] { Clic(g, 3, "DENIVEL"); Tecla(Qt::Key_Down); }},
+      {"Down past the last row", [&] {
+         Clic(g, g->Modelo()->rowCount() - 1, "POND");
+         Tecla(Qt::Key_Down);
+       }},
+      {"the new row given up", [&] { Tecla(Qt::Key_Escape); Tecla(Qt::Key_Escape); }},
+      {"Insert, then Down", [&] {
+         Clic(g, 4, "NOMBRE");
+         Tecla(Qt::Key_Insert);
+         Tecla(Qt::Key_Escape);
+         Tecla(Qt::Key_Escape);
+         Clic(g, 4, "DECURSO");
+         Tecla(Qt::Key_Down);
+       }},
+      {"a column widened, then Down", [&] {
+         g->setColumnWidth(g->ColumnaDeCampo("NOMBRE"), g->columnWidth(g->ColumnaDeCampo("NOMBRE")) + 300);
+         Clic(g, 2, "DECURSO");
+         Tecla(Qt::Key_Down);
+       }},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    c.paso();
+    QApplication::processEvents();
+    const QModelIndex actual = g->currentIndex();
+    ASSERT_TRUE(actual.isValid());
+    EXPECT_TRUE(aLaVista(actual)) << "the current cell";
+    EXPECT_TRUE(aLaVista(g->Modelo()->index(actual.row(), colAbrev))) << "the abbreviation";
+  }
+}
+
+// Ctrl+End and Ctrl+Home go to the last and first line in the column the
+// cursor is in: the lines grid does not scroll sideways to a corner cell.
+TEST_F(Lineas, CtrlFinVaALaUltimaLineaSinDesplazarDeLado) {
+  ClicPestana(TPestana::Asig);
+  TDBGrid* g = marco_->DBGridAsig;
+  const int filas = g->Modelo()->rowCount();
+  ASSERT_GT(filas, 20);
+  QScrollBar* lado = g->horizontalScrollBar();
+  const struct {
+    const char* campo;
+    int tecla;
+    int fila;
+  } casos[] = {{"ASIG", Qt::Key_End, filas - 1}, {"ASIG", Qt::Key_Home, 0},
+               {"NHORAS", Qt::Key_End, filas - 1}, {"EDIFICIO", Qt::Key_End, filas - 1},
+               {"EDIFICIO", Qt::Key_Home, 0}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.campo) + (c.tecla == Qt::Key_End ? " Ctrl+End" : " Ctrl+Home"));
+    Clic(g, c.fila == 0 ? filas - 1 : 0, c.campo);
+    const int antes = lado->value();
+    Tecla(c.tecla, Qt::ControlModifier);
+    EXPECT_EQ(g->currentIndex().row(), c.fila);
+    EXPECT_EQ(g->CampoSeleccionado(), c.campo);
+    EXPECT_EQ(lado->value(), antes);
+  }
+}
+
+// The timetable made by the generation window, a teacher's lines shown and
+// the timetable clicked: the commit and the rebuild renumber the whole
+// table, and the lines still read 1, 2, ... (they showed the lines grid's
+// numbers). Clicking the timetable moves no lesson.
+TEST_F(Lineas, LasLineasDeUnProfesorSiguenDesdeUnoTrasElHorario) {
+  QAction* generar = v_->Item("MPonerTodas");
+  ASSERT_TRUE(generar && generar->isEnabled());
+  bool corrida = false;
+  const TCuandoHaya ventana([] { return FormGenerar && FormGenerar->isVisible(); }, [&] {
+    TFormGenerar& f = *FormGenerar;
+    f.activateWindow();
+    if (QTest::qWaitFor([&f] { return QApplication::activeWindow() == &f; }))
+      QTest::mouseClick(f.BGenerar, Qt::LeftButton);
+    // The run is over when Salir shows again.
+    corrida = QTest::qWaitFor([&f] { return f.BSalir->isVisible(); }, 120000);
+    QTest::mouseClick(f.BSalir, Qt::LeftButton);
+  });
+  generar->trigger();
+  QApplication::processEvents();
+  ASSERT_TRUE(corrida);
+  ASSERT_EQ(FormGenerar, nullptr);
+  QApplication::setActiveWindow(v_.get());
+  std::string informe;
+  EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+  EXPECT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
+  auto* soluc = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
+  ASSERT_NE(soluc, nullptr);
+
+  ClicPestana(TPestana::Profes);
+  TDBGrid* g = marco_->DBGridAsigProf;
+  QTest::mouseClick(marco_->wwDBNavigator1->Boton(plat::TBotonNavegador::nbNext), Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_GT(g->Modelo()->rowCount(), 1);
+  const auto numeros = [g] {
+    std::vector<std::string> r;
+    for (int f = 0; f < g->Modelo()->rowCount(); ++f) r.push_back(Recortado(g->Modelo()->Texto(f, "N")));
+    return r;
+  };
+  std::vector<std::string> seguidos;
+  for (int k = 1; k <= g->Modelo()->rowCount(); ++k) seguidos.push_back(std::to_string(k));
+  Clic(g, 0, "NHORAS");
+  EXPECT_EQ(numeros(), seguidos);
+  const auto lecciones = Lecciones();
+  const plat::TRect c = soluc->DrawGridProf->CellRect(1, 1);
+  QTest::mouseClick(soluc->DrawGridProf->viewport(), Qt::LeftButton, {}, QPoint(c.Left + 8, c.Top + 8));
+  QApplication::processEvents();
+  EXPECT_EQ(numeros(), seguidos) << "the timetable clicked";
+  Clic(g, g->Modelo()->rowCount() - 1, "NHORAS");
+  EXPECT_EQ(numeros(), seguidos) << "the lines clicked again";
+  EXPECT_EQ(Lecciones(), lecciones);
+  EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+  EXPECT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
 }
