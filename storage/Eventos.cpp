@@ -1,9 +1,7 @@
 // Record events of the working tables: a new row reserves a model slot and
 // gets its defaults, a deleted row frees its slot, and a deleted name leaves
 // every subject line, assignment and session that used it.
-#include <algorithm>
 #include <charconv>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -407,18 +405,6 @@ void TDataMod::TablaAulaBeforeDelete(TTable& t) { BorrarEntidad(t, TipoEntidad::
 
 // ------------------------------------------------------------ subject lines
 
-namespace {
-// The highest N among the rows the table shows; 0 for none.
-int32_t MayorNumero(TTable& t) {
-  const plat::dbase::TField* n = t.FindField("N");
-  if (!n) return 0;
-  long mayor = 0;
-  for (int f = 0; f < t.RecordCount(); ++f)
-    mayor = std::max(mayor, std::atol(t.TextoFila(f, n->Index()).c_str()));
-  return static_cast<int32_t>(std::min<long>(mayor, 29997));
-}
-}  // namespace
-
 void TDataMod::NuevaLinea(TTable& t, bool vista) {
   if (RellenandoTablas == 1) return;
   std::optional<TControlesDesactivados> controles;
@@ -427,9 +413,7 @@ void TDataMod::NuevaLinea(TTable& t, bool vista) {
   if (slot < 0) return;
   TFinAlta fin{AltaEnCurso, slot};
   if (!vista) NuevoN = t.RecordCount() + 1;
-  // A row added to the view comes after the lines it shows, whatever
-  // number the lines grid last gave.
-  NumerarFila(t, vista ? MayorNumero(t) + 1 : NuevoN, slot);
+  NumerarFila(t, NuevoN, slot);
   t.FieldByName("ASIG").SetAsString(".");
   TEnlaceMarcoDatos& marco = EnlaceMarcoDatos();
   if (!vista) {
