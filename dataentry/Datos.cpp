@@ -30,6 +30,7 @@
 #include "platform/qt/RejillaDB.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
+#include "hosting/BarraEstado.h"
 #include "hosting/Marcos.h"
 #include "storage/modulo.h"
 
@@ -170,6 +171,8 @@ void TMarcoDatos::EnlazarTablas() {
       if (TablaActual && !TablaActual->IsEmpty()) Renumerar();
       if (p == TPestana::Profes) ListarAsigProfDeProfesor();
       SeguirEnSolucion(p);
+      // Another row, or one renamed: the status bar names it or nothing.
+      if (ActualizarCifrasEstado) ActualizarCifrasEstado();
     };
     e.t->AfterScroll = [seguir](TTable&) { seguir(); };
     // The deletion took its lessons out of the timetable: the timetables,
@@ -388,6 +391,7 @@ void TMarcoDatos::PageControlChange() {
     principal_->PonerTitulo();
     principal_->SincronizarDatosSoluc();
   }
+  if (ActualizarCifrasEstado) ActualizarCifrasEstado();
 }
 
 void TMarcoDatos::MostrarPestanaActual() {
