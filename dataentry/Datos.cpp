@@ -250,6 +250,8 @@ void TMarcoDatos::FormActivate() {
     principal_->PanelSBDatos->show();
     MostrarMenuEditar();
   }
+  // The status bar no longer speaks of the timetable the user left.
+  if (ActualizarCifrasEstado) ActualizarCifrasEstado();
   for (const auto& [n, v] : ComandosActivacion(SolucionCargada != 0)) HabilitarComando(n, v);
   MostrarPestanaActual();
   MostrarPreferencias();
@@ -701,6 +703,8 @@ void TMarcoDatos::PageControlEnter(QObject*) {
     principal_->PanelSBDatos->show();
     MostrarMenuEditar();
   }
+  // The status bar no longer speaks of the timetable the user left.
+  if (ActualizarCifrasEstado) ActualizarCifrasEstado();
   // The tab's docked window takes its place back from the timetable's
   // session panel, filled for the row under the cursor.
   switch (PestanaVisible()) {

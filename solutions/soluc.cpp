@@ -82,14 +82,19 @@ TEntidad* ArrayDe(int tipo) {
 
 int NumDe(int tipo) { return tipo == 1 ? NumProfes : tipo == 2 ? NumGrupos : NumAulas; }
 
+// The user works in the data frame: the keyboard is there.
+bool EnLosDatos() {
+  QWidget* foco = QApplication::focusWidget();
+  return MarcoDatos && foco && MarcoDatos->isAncestorOf(foco);
+}
+
 // Whether the user is on entity `e` of kind `clase` (1 teacher, 2 group, 3
 // classroom): a deleted one never; while he works in the data frame, only on
 // its row in the teachers, groups or classrooms tab, or on one of its subject
 // lines (the timetable shown below is not where he is); anywhere else always.
 bool UsuarioEn(int clase, const TEntidad* arr, int32_t e) {
   if (clase < 1 || clase > 3 || !arr || e < 0 || e >= NumDe(clase) || arr[e].Id == NINGUNO) return false;
-  QWidget* foco = QApplication::focusWidget();
-  if (!MarcoDatos || !foco || !MarcoDatos->isAncestorOf(foco)) return true;
+  if (!EnLosDatos()) return true;
   if (!DataMod) return false;
   const std::string pestana = MarcoDatos->PestanaActiva();
   const bool lineas = pestana == "TabAsig";
@@ -121,9 +126,8 @@ void ActualizarCifras() {
   if (tipo == 0 || a->Vista.Entidades != ArrayDe(clase) || NumEntidades(a->Vista.Entidades) <= 0)
     return;
   const bool en = UsuarioEn(clase, a->Vista.Entidades, a->Vista.EntidadActual);
-  // A report tab keeps the last timetable's figures only while they are
-  // shown; a timetable tab shows them whenever the user is on its entity.
-  if (!a->Vista.PestanaHorario && !MuestraCifras(a->Cifras) && en) return;
+  // A report tab shows the figures of the timetable shown last, if any.
+  if (!a->Vista.PestanaHorario && a->Cifras.empty()) return;
   a->Cifras = TextoCifras(tipo, a->Vista.Entidades, a->Vista.EntidadActual);
   MostrarCifras(en ? a->Cifras : std::string());
 }
@@ -237,7 +241,7 @@ TMarcoSoluc::TMarcoSoluc(QWidget* propietario) : TMarcoSolucBase(propietario) {
   // The status bar's figures follow the user into the data frame and back.
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
     const auto enDatos = [](QWidget* w) { return w && MarcoDatos && MarcoDatos->isAncestorOf(w); };
-    if (ahora && MarcoSoluc == this && enDatos(antes) != enDatos(ahora)) ActualizarCifras();
+    if (ahora && MarcoSoluc == this && (!antes || enDatos(antes) != enDatos(ahora))) ActualizarCifras();
   });
   auto* raiz = new QVBoxLayout(this);
   raiz->setContentsMargins(0, 0, 0, 0);

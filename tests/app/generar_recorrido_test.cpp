@@ -36,6 +36,7 @@
 #include "generator/qt/generar.h"
 #include "hosting/Marcos.h"
 #include "model/Ajustes.h"
+#include "model/Anillo.h"
 #include "model/K.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/text/Texto.h"
@@ -696,10 +697,19 @@ TEST_F(GenerarRecorrido, AfterTheWindowTheRedFieldNamesTheOutlinedLesson) {
       EXPECT_EQ(t, "");
       return;
     }
-    const TFichaSesion f = FichaSesion(s);
-    EXPECT_EQ(t.rfind("Asig: " + plat::Win1252AUtf8(f.Asig) + " ", 0), 0u) << t;
-    EXPECT_NE(t.find("Grup: " + plat::Win1252AUtf8(f.Grup)), std::string::npos) << t;
-    EXPECT_NE(t.find("(" + plat::Win1252AUtf8(f.DiaHora) + ")"), std::string::npos) << t;
+    // A lesson of several groups taught together is one ring: any of its
+    // members names it.
+    bool nombrada = false;
+    RecorrerAnillo(
+        s,
+        [&](int32_t x) {
+          const TFichaSesion f = FichaSesion(x);
+          nombrada |= t.rfind("Asig: " + plat::Win1252AUtf8(f.Asig) + " ", 0) == 0 &&
+                      t.find("Grup: " + plat::Win1252AUtf8(f.Grup) + " ") != std::string::npos &&
+                      t.find("(" + plat::Win1252AUtf8(f.DiaHora) + ")") != std::string::npos;
+        },
+        UltimaSesion);
+    EXPECT_TRUE(nombrada) << t << " for " << plat::Win1252AUtf8(TextoSesion(Sesiones[s]));
   };
   nombraLaMarcada("copied");
   ASSERT_NE(rojo(), "");
