@@ -16,7 +16,7 @@ QWidget* FormBuscar = nullptr;
 QWidget* FormIncidencias = nullptr;
 TServiciosMain Servicios;
 std::function<void()> ActualizarCifrasEstado;
-std::function<void()> SeguirLeccionMarcada;
+std::function<void(const TTextosSesionEditada&)> SeguirLeccionMarcada;
 
 namespace {
 TVentanaAnfitriona* g_ventana = nullptr;

@@ -42,8 +42,9 @@
 #include "solutions/PonerEditada.h"
 
 std::function<void(const char*)> TMarcoSoluc::GenerarModo = [](const char* modo) {
+  const TTextosSesionEditada descrita = TextosSesionEditada;
   Generar(modo);
-  if (SeguirLeccionMarcada) SeguirLeccionMarcada();
+  if (SeguirLeccionMarcada) SeguirLeccionMarcada(descrita);
 };
 std::function<void(TMarcoSoluc&, int32_t, int32_t, int, int)> TMarcoSoluc::EditarSesion =
     EditarSesionModal;
@@ -132,13 +133,12 @@ void ActualizarCifras() {
   MostrarCifras(en ? a->Cifras : std::string());
 }
 
-// After the generation window: the stored lesson, which the red status
-// panel describes, is described again where it stands; when a run rebuilt
-// the lessons (the stored one is gone) or moved it, the field follows the
-// outlined lesson of the timetable on show, and names none for an empty
-// cell. A field that described nothing stays empty.
-void GuardarLeccionMarcada() {
-  const TTextosSesionEditada antes = TextosSesionEditada;
+// After the generation window, given the description the red status panel
+// showed before it: the stored lesson is described again where it stands;
+// when a run rebuilt the lessons (the stored one is gone) or moved it, the
+// field follows the outlined lesson of the timetable on show, and names none
+// for an empty cell. A field that described nothing stays empty.
+void GuardarLeccionMarcada(const TTextosSesionEditada& antes) {
   if (antes.Asig[0] == 0) return;
   const auto igual = [&antes] {
     const TTextosSesionEditada& d = TextosSesionEditada;
