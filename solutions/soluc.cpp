@@ -142,9 +142,10 @@ void GuardarLeccionMarcada(const TTextosSesionEditada& antes) {
   if (antes.Asig[0] == 0) return;
   const auto igual = [&antes] {
     const TTextosSesionEditada& d = TextosSesionEditada;
-    return std::strcmp(d.Asig, antes.Asig) == 0 && std::strcmp(d.Prof, antes.Prof) == 0 &&
-           std::strcmp(d.Grupo, antes.Grupo) == 0 && std::strcmp(d.Aula, antes.Aula) == 0 &&
-           std::strcmp(d.Duracion, antes.Duracion) == 0 && d.Tipo[0] == antes.Tipo[0] &&
+    const auto mismo = [](const char* a, const char* b, std::size_t n) { return std::strncmp(a, b, n) == 0; };
+    return mismo(d.Asig, antes.Asig, sizeof d.Asig) && mismo(d.Prof, antes.Prof, sizeof d.Prof) &&
+           mismo(d.Grupo, antes.Grupo, sizeof d.Grupo) && mismo(d.Aula, antes.Aula, sizeof d.Aula) &&
+           mismo(d.Duracion, antes.Duracion, sizeof d.Duracion) && d.Tipo[0] == antes.Tipo[0] &&
            d.Inicio == antes.Inicio;
   };
   if (SesionEditada >= 0) {
