@@ -30,6 +30,7 @@
 #include "platform/qt/RejillaDB.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
+#include "hosting/BarraEstado.h"
 #include "hosting/Marcos.h"
 #include "storage/modulo.h"
 
@@ -170,6 +171,8 @@ void TMarcoDatos::EnlazarTablas() {
       if (TablaActual && !TablaActual->IsEmpty()) Renumerar();
       if (p == TPestana::Profes) ListarAsigProfDeProfesor();
       SeguirEnSolucion(p);
+      // Another row, or one renamed: the status bar names it or nothing.
+      if (ActualizarCifrasEstado) ActualizarCifrasEstado();
     };
     e.t->AfterScroll = [seguir](TTable&) { seguir(); };
     // The deletion took its lessons out of the timetable: the timetables,
@@ -247,6 +250,8 @@ void TMarcoDatos::FormActivate() {
     principal_->PanelSBDatos->show();
     MostrarMenuEditar();
   }
+  // The status bar no longer speaks of the timetable the user left.
+  if (ActualizarCifrasEstado) ActualizarCifrasEstado();
   for (const auto& [n, v] : ComandosActivacion(SolucionCargada != 0)) HabilitarComando(n, v);
   MostrarPestanaActual();
   MostrarPreferencias();
@@ -388,6 +393,7 @@ void TMarcoDatos::PageControlChange() {
     principal_->PonerTitulo();
     principal_->SincronizarDatosSoluc();
   }
+  if (ActualizarCifrasEstado) ActualizarCifrasEstado();
 }
 
 void TMarcoDatos::MostrarPestanaActual() {
@@ -697,6 +703,8 @@ void TMarcoDatos::PageControlEnter(QObject*) {
     principal_->PanelSBDatos->show();
     MostrarMenuEditar();
   }
+  // The status bar no longer speaks of the timetable the user left.
+  if (ActualizarCifrasEstado) ActualizarCifrasEstado();
   // The tab's docked window takes its place back from the timetable's
   // session panel, filled for the row under the cursor.
   switch (PestanaVisible()) {

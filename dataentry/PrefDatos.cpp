@@ -10,6 +10,7 @@
 #include "dataentry/Datos.h"
 #include "dataentry/ResumenPref.h"
 #include "dialogs/PrefQt.h"
+#include "hosting/BarraEstado.h"
 #include "hosting/Marcos.h"
 #include "model/K.h"
 #include "platform/qt/BuscaDB.h"
@@ -72,6 +73,8 @@ void TMarcoDatos::MostrarPreferencias() {
 
 void TMarcoDatos::ActualizarPreferencias() {
   if (!creado_ || EscribiendoTablas() || (DataMod && DataMod->CargandoDepart)) return;
+  // The status bar's figures follow the row the user is on, as this window does.
+  if (ActualizarCifrasEstado) ActualizarCifrasEstado();
   TFormPref* f = VentanaPref();
   // Hidden on the row of the undetermined, it comes back for the next row.
   if (!f || !Muestra(PestanaVisible())) return;

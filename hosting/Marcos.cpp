@@ -1,4 +1,5 @@
 #include "hosting/Marcos.h"
+#include "hosting/BarraEstado.h"
 
 #include <QCloseEvent>
 
@@ -14,6 +15,8 @@ QWidget* FormDistriConex = nullptr;
 QWidget* FormBuscar = nullptr;
 QWidget* FormIncidencias = nullptr;
 TServiciosMain Servicios;
+std::function<void()> ActualizarCifrasEstado;
+std::function<void(const TTextosSesionEditada&)> SeguirLeccionMarcada;
 
 namespace {
 TVentanaAnfitriona* g_ventana = nullptr;

@@ -28,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include "dataentry/Errores.h"
+#include "hosting/BarraEstado.h"
 #include "dataentry/Nucleo.h"
 #include "generator/ConfGen.h"
 #include "generator/Modos.h"
@@ -1439,7 +1440,9 @@ void TMainForm::Lanzar(const char* servicio, QObject* sender) {
 
 void TMainForm::Generar(const char* modo) {
   const bool panelSesion = FormInfoSesion && FormInfoSesion->isVisible();
+  const TTextosSesionEditada descrita = TextosSesionEditada;
   if (Servicios.Generar) Servicios.Generar(modo);
+  if (SeguirLeccionMarcada) SeguirLeccionMarcada(descrita);
   // The checks before the run dock the data frame's own window beside it:
   // the session panel that was shown comes back, on the outlined lesson.
   if (panelSesion && FormInfoSesion && MarcoSoluc) {

@@ -15,6 +15,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cstring>
+
 #include "dataentry/Datos.h"
 #include "generator/qt/generar.h"
 #include "model/CacheBusqueda.h"
@@ -27,6 +29,7 @@
 #include "platform/qt/RejillaDB.h"
 #include "platform/text/Texto.h"
 #include "printing/TextoCelda.h"
+#include "hosting/BarraEstado.h"
 #include "hosting/Marcos.h"
 #include "storage/Tablas.h"
 #include "storage/modulo.h"
@@ -38,7 +41,11 @@
 #include "solutions/Pintar.h"
 #include "solutions/PonerEditada.h"
 
-std::function<void(const char*)> TMarcoSoluc::GenerarModo = [](const char* modo) { Generar(modo); };
+std::function<void(const char*)> TMarcoSoluc::GenerarModo = [](const char* modo) {
+  const TTextosSesionEditada descrita = TextosSesionEditada;
+  Generar(modo);
+  if (SeguirLeccionMarcada) SeguirLeccionMarcada(descrita);
+};
 std::function<void(TMarcoSoluc&, int32_t, int32_t, int, int)> TMarcoSoluc::EditarSesion =
     EditarSesionModal;
 std::function<int32_t(TMarcoSoluc&)> TMarcoSoluc::SesionFilaInforme = [](TMarcoSoluc& m) {
@@ -75,6 +82,87 @@ TEntidad* ArrayDe(int tipo) {
 }
 
 int NumDe(int tipo) { return tipo == 1 ? NumProfes : tipo == 2 ? NumGrupos : NumAulas; }
+
+// The user works in the data frame: the keyboard is there.
+bool EnLosDatos() {
+  QWidget* foco = QApplication::focusWidget();
+  return MarcoDatos && foco && MarcoDatos->isAncestorOf(foco);
+}
+
+// Whether the user is on entity `e` of kind `clase` (1 teacher, 2 group, 3
+// classroom): a deleted one never; while he works in the data frame, only on
+// its row in the teachers, groups or classrooms tab, or on one of its subject
+// lines (the timetable shown below is not where he is); anywhere else always.
+bool UsuarioEn(int clase, const TEntidad* arr, int32_t e) {
+  if (clase < 1 || clase > 3 || !arr || e < 0 || e >= NumDe(clase) || arr[e].Id == NINGUNO) return false;
+  if (!EnLosDatos()) return true;
+  if (!DataMod) return false;
+  const std::string pestana = MarcoDatos->PestanaActiva();
+  const bool lineas = pestana == "TabAsig";
+  if (!lineas && pestana != (clase == 1 ? "TabProfes" : clase == 2 ? "TabGrupos" : "TabAulas")) return false;
+  plat::dbase::TTable& t = lineas       ? DataMod->TablaAsig
+                           : clase == 1 ? DataMod->TablaProf
+                           : clase == 2 ? DataMod->TablaGrup
+                                        : DataMod->TablaAula;
+  if (!t.Active() || t.IsEmpty() || t.State() == plat::dbase::TDataSetState::dsInsert) return false;
+  const std::string_view abrev = plat::TextoCampo(arr[e].Abrev);
+  const auto es = [&t, abrev](const char* campo) {
+    plat::dbase::TField* f = t.FindField(campo);
+    if (!f) return false;
+    std::string v = f->AsString();
+    while (!v.empty() && v.back() == ' ') v.pop_back();
+    return !v.empty() && v == abrev;
+  };
+  if (!lineas) return es("ABREV");
+  if (clase == 1) return es("PROF");
+  if (clase == 2) return es("GRUP");
+  return es("AULA0") || es("AULA1") || es("AULA2") || es("AULA3") || es("AULA4");
+}
+
+void ActualizarCifras() {
+  auto* m = dynamic_cast<TMarcoSoluc*>(MarcoSoluc);
+  TMarcoSoluc* a = m ? m->MarcoActivo() : nullptr;
+  if (!a) return;
+  const int tipo = a->Vista.TipoHorario, clase = tipo > 3 ? tipo - 3 : tipo;
+  if (tipo == 0 || a->Vista.Entidades != ArrayDe(clase) || NumEntidades(a->Vista.Entidades) <= 0)
+    return;
+  const bool en = UsuarioEn(clase, a->Vista.Entidades, a->Vista.EntidadActual);
+  // A report tab shows the figures of the timetable shown last, if any.
+  if (!a->Vista.PestanaHorario && a->Cifras.empty()) return;
+  a->Cifras = TextoCifras(tipo, a->Vista.Entidades, a->Vista.EntidadActual);
+  MostrarCifras(en ? a->Cifras : std::string());
+}
+
+// After the generation window, given the description the red status panel
+// showed before it: the stored lesson is described again where it stands;
+// when a run rebuilt the lessons (the stored one is gone) or moved it, the
+// field follows the outlined lesson of the timetable on show, and names none
+// for an empty cell. A field that described nothing stays empty.
+void GuardarLeccionMarcada(const TTextosSesionEditada& antes) {
+  if (antes.Asig[0] == 0) return;
+  const auto igual = [&antes] {
+    const TTextosSesionEditada& d = TextosSesionEditada;
+    const auto mismo = [](const char* a, const char* b, std::size_t n) { return std::strncmp(a, b, n) == 0; };
+    return mismo(d.Asig, antes.Asig, sizeof d.Asig) && mismo(d.Prof, antes.Prof, sizeof d.Prof) &&
+           mismo(d.Grupo, antes.Grupo, sizeof d.Grupo) && mismo(d.Aula, antes.Aula, sizeof d.Aula) &&
+           mismo(d.Duracion, antes.Duracion, sizeof d.Duracion) && d.Tipo[0] == antes.Tipo[0] &&
+           d.Inicio == antes.Inicio;
+  };
+  if (SesionEditada >= 0) {
+    ElegirSesionEditada(SesionEditada);
+    if (igual()) return;
+  }
+  auto* m = dynamic_cast<TMarcoSoluc*>(MarcoSoluc);
+  TMarcoSoluc* a = m ? m->MarcoActivo() : nullptr;
+  int32_t d, p, e;
+  if (a && a->Vista.PestanaHorario && a->Vista.TipoHorario <= 3 && CeldaActual(a->Vista, d, p, e)) {
+    const int32_t s = SesionEnCeldaActual(a->Vista, d, p, e);
+    SesionEditada = s;
+    ElegirSesionEditada(s);
+  } else if (SesionEditada < 0) {
+    ElegirSesionEditada(-1);
+  }
+}
 
 const char* TablaDe(int tipo) {
   return tipo == 1 ? "prof.dbf" : tipo == 2 ? "grup.DBF" : "aula.DBF";
@@ -148,6 +236,13 @@ TMarcoSoluc::TMarcoSoluc(QWidget* propietario) : TMarcoSolucBase(propietario) {
     if (ahora->window() != window()) return;
     if (activando_) return;
     FormDeactivate();
+  });
+  ActualizarCifrasEstado = ActualizarCifras;
+  SeguirLeccionMarcada = GuardarLeccionMarcada;
+  // The status bar's figures follow the user into the data frame and back.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
+    const auto enDatos = [](QWidget* w) { return w && MarcoDatos && MarcoDatos->isAncestorOf(w); };
+    if (ahora && MarcoSoluc == this && (!antes || enDatos(antes) != enDatos(ahora))) ActualizarCifras();
   });
   auto* raiz = new QVBoxLayout(this);
   raiz->setContentsMargins(0, 0, 0, 0);
@@ -903,7 +998,7 @@ void TMarcoSoluc::Refrescar() {
     if (ultimo != 0 && a->Vista.Entidades == ArrayDe(c) && NumEntidades(a->Vista.Entidades) > 0 &&
         MuestraCifras(a->Cifras)) {
       a->Cifras = TextoCifras(ultimo, a->Vista.Entidades, a->Vista.EntidadActual);
-      MostrarCifras(a->Cifras);
+      MostrarCifras(UsuarioEn(c, a->Vista.Entidades, a->Vista.EntidadActual) ? a->Cifras : std::string());
     }
     // A report on show lists the timetable as it is now.
     const std::string informe = a->InformePestana();
@@ -916,7 +1011,7 @@ void TMarcoSoluc::Refrescar() {
   const int32_t e = a->Vista.EntidadActual;
   Cifras = TextoCifras(tipo, Vista.Entidades, e);
   a->Cifras = Cifras;
-  MostrarCifras(Cifras);
+  MostrarCifras(UsuarioEn(clase, Vista.Entidades, e) ? Cifras : std::string());
   // The panel shows the lesson under the grid's cursor, the one that
   // Quitar, Editar and the generation wizard then take: never another lesson
   // of the same teacher, group or classroom. An empty cell shows none.

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -53,6 +54,11 @@
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace {
+
+std::string Recortado(std::string t) {
+  while (!t.empty() && t.back() == ' ') t.pop_back();
+  return t;
+}
 
 class Ajustes : public ::testing::Test {
  protected:
@@ -549,6 +555,126 @@ TEST_F(Ajustes, SinColocarOnShowListsTheLessonsOfATeacherDeleted) {
   for (int32_t s : suyas) EXPECT_EQ(Sesiones[s].Posicion, -1) << s;
   for (const auto& [s, pos] : otras) EXPECT_EQ(Sesiones[s].Posicion, pos) << s;
   Sano("profesor borrado", SesionesSinColocar());
+}
+
+// The status bar's figures name the teacher the user is on, or nothing:
+// leaving the timetable for the lines, for another teacher's row or for a
+// teacher deleted, the bar never names one he is not on.
+TEST_F(Ajustes, TheStatusBarNamesTheTeacherTheUserIsOnOrNothing) {
+  auto* datos = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+  ASSERT_NE(datos, nullptr);
+  QLabel* cifras = v_->PanelCifras;
+  ASSERT_NE(cifras, nullptr);
+  const auto texto = [cifras] {
+    QApplication::processEvents();
+    return cifras->text().toStdString();
+  };
+  const auto cabecera = [](int32_t p) {
+    return "Profesor: " + plat::Win1252AUtf8(std::string(plat::TextoCampo(Profes[p].Nombre))) + "   ";
+  };
+  const auto abrev = [](int32_t p) { return std::string(plat::TextoCampo(Profes[p].Abrev)); };
+  // A lesson of the teacher on show, clicked.
+  const int32_t visto = Prof();
+  int32_t slot = -1;
+  for (int32_t p = 0; p < PosicionesEnUso() && slot < 0; p += 2)
+    if (Ocupacion(&Profes[visto])[p] >= 0) slot = p;
+  ASSERT_GE(slot, 0);
+  Pulsar(slot);
+  ASSERT_EQ(texto().rfind(cabecera(visto), 0), 0u) << texto();
+  const int32_t otro = visto + 1 < NumProfes ? visto + 1 : visto - 1;
+  ASSERT_NE(abrev(otro), "*");
+
+  QTabBar* barra = datos->PageControl->tabBar();
+  const auto pestana = [barra](TPestana p) {
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(static_cast<int>(p)).center());
+    QApplication::processEvents();
+  };
+  // The teachers tab on the row of teacher p, moved with the navigator.
+  const auto enFila = [&](int32_t p) {
+    pestana(TPestana::Profes);
+    plat::TDBNavigator* n = datos->wwDBNavigator1;
+    QTest::mouseClick(n->Boton(plat::TBotonNavegador::nbFirst), Qt::LeftButton);
+    for (int i = 0; i < NumProfes + 1 && Recortado(DataMod->TablaProf.FieldByName("ABREV").AsString()) != abrev(p); ++i)
+      QTest::mouseClick(n->Boton(plat::TBotonNavegador::nbNext), Qt::LeftButton);
+    QApplication::processEvents();
+    return Recortado(DataMod->TablaProf.FieldByName("ABREV").AsString()) == abrev(p);
+  };
+  // A subject line of teacher p (of another than p with `otroQue`), clicked.
+  const auto enLinea = [&](int32_t p, bool otroQue) {
+    pestana(TPestana::Asig);
+    plat::TDBGrid* g = datos->DBGridAsig;
+    for (int f = 0; f < g->Modelo()->rowCount(); ++f) {
+      const std::string t = Recortado(g->Modelo()->Texto(f, "PROF"));
+      if (t.empty() || (t == abrev(p)) == otroQue) continue;
+      const QModelIndex i = g->Modelo()->index(f, g->ColumnaDeCampo("ASIG"));
+      g->scrollTo(i);
+      QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
+      QApplication::processEvents();
+      return Recortado(DataMod->TablaAsig.FieldByName("PROF").AsString()) == t;
+    }
+    return false;
+  };
+  const struct {
+    const char* paso;
+    bool linea;  // a subject line, else the teacher's row
+    int32_t prof;
+    bool otroQue;  // a line of another teacher than prof
+    bool sincro;
+    int32_t nombrado;  // the teacher the bar names, -1 nothing
+  } casos[] = {
+      {"a line of another teacher", true, visto, true, false, -1},
+      {"a line of the teacher on show", true, visto, false, false, visto},
+      {"another teacher's row", false, otro, false, false, -1},
+      {"the row of the teacher on show", false, visto, false, false, visto},
+      {"another teacher's row, the timetable following it", false, otro, false, true, otro},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.paso);
+    if (v_->CBSincro->isChecked() != c.sincro) QTest::mouseClick(v_->CBSincro, Qt::LeftButton);
+    ASSERT_EQ(v_->CBSincro->isChecked(), c.sincro);
+    if (c.linea) {
+      ASSERT_TRUE(enLinea(c.prof, c.otroQue));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    } else {
+      ASSERT_TRUE(enFila(c.prof));
+    }
+    if (c.nombrado < 0)
+      EXPECT_EQ(texto(), "");
+    else
+      EXPECT_EQ(texto().rfind(cabecera(c.nombrado), 0), 0u) << texto();
+    // Back in the timetable, its teacher's figures.
+    Pulsar(slot);
+    EXPECT_EQ(texto().rfind(cabecera(Prof()), 0), 0u) << texto();
+  }
+  if (v_->CBSincro->isChecked()) QTest::mouseClick(v_->CBSincro, Qt::LeftButton);
+
+  // The teacher on show deleted from his row: the bar names the teacher of
+  // the row the user is left on, or nothing; never a teacher without name.
+  const int32_t borrado = Prof();
+  ASSERT_TRUE(enFila(borrado));
+  ASSERT_EQ(texto().rfind(cabecera(borrado), 0), 0u) << texto();
+  CuandoHaya([] { return FormQuitadas && FormQuitadas->isVisible(); },
+             [] { QTest::mouseClick(FormQuitadas->BCancelar, Qt::LeftButton); });
+  ui_->Responder(plat::IDOK);
+  ui_->Responder(plat::IDYES);
+  QTest::mouseClick(datos->wwDBNavigator1->Boton(plat::TBotonNavegador::nbDelete), Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_EQ(Profes[borrado].Id, NINGUNO) << "deleted";
+  const std::string fila = Recortado(DataMod->TablaProf.FieldByName("ABREV").AsString());
+  int32_t enLaFila = -1;
+  for (int32_t p = 0; p < NumProfes; ++p)
+    if (Profes[p].Id != NINGUNO && abrev(p) == fila) enLaFila = p;
+  EXPECT_TRUE(texto().empty() || (enLaFila >= 0 && texto().rfind(cabecera(enLaFila), 0) == 0)) << texto();
+  EXPECT_NE(texto().rfind("Profesor:    ", 0), 0u) << texto();
+  int32_t perdidas = 0;
+  for (int32_t s = 0; s <= UltimaSesion; ++s)
+    perdidas += Sesiones[s].Linea >= 0 && Sesiones[s].Linea < MaxLineas && Sesiones[s].Posicion < 0;
+  Sano("teacher deleted", perdidas);
+  // Back in the timetable: a teacher who is there, named.
+  ClicPestana(marco_->TabGrupo);
+  ClicPestana(marco_->TabProfe);
+  ASSERT_NE(Profes[Prof()].Id, NINGUNO);
+  EXPECT_EQ(texto().rfind(cabecera(Prof()), 0), 0u) << texto();
 }
 
 }  // namespace

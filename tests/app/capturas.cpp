@@ -2825,8 +2825,11 @@ void PasosTeclasDeLinea() {
 // "--vistas": the sample school generated (the window left after the run,
 // the lesson outlined and its panel), a lesson clicked in the teacher's
 // timetable and the generation window opened and left again (the panel on
-// that lesson); the lines grid walked down a page (the Nº column and the panel
-// beside the lines), Down in Nombres de asig; then the first hour deleted
+// that lesson), the lesson copied and a run there to its end (the red field
+// on the outlined lesson); the teachers tab on another teacher's row and on the row of the
+// teacher shown (the status bar's figures); the lines grid walked down a
+// page (the Nº column, the panel beside the lines and a status bar naming no
+// teacher), Down in Nombres de asig; then the first hour deleted
 // through the general parameters: the lessons taken out, the dialog that
 // stays on the new week, the timetable's hour texts and break after it.
 
@@ -2861,19 +2864,81 @@ void GuionVistas() {
     if (FormGenerar) QTest::mouseClick(FormGenerar->BSalir, Qt::LeftButton);
   });
   Paso("the panel after the window", [] {
+    Reactivar();
     Foto(QStringLiteral("vistas-tras-salir"));
     Luego(300);
   });
-  Paso("the lines walked down", [] {
+  // The outlined lesson copied (the red field describes it), then a run to
+  // its end in the window, left with Salir: the red field names the lesson
+  // outlined, or nothing when the run left that hour free.
+  Paso("the outlined lesson copied", [] {
+    Reactivar();
+    if (QToolButton* b = MainForm->Boton("SpeedButtonCopiar"); b && b->isEnabled())
+      QTest::mouseClick(b, Qt::LeftButton);
+    Foto(QStringLiteral("vistas-copiada"));
     Luego(800);
+  });
+  PasoMenu("the generation window for a run", "MPonerTodas");
+  Paso("a run", [] {
+    Luego(800);
+    if (FormGenerar) FormGenerar->BGenerar->click();
+  });
+  Paso("the run ends, Salir", [] {
+    if (FormGenerar && !FormGenerar->BSalir->isVisible()) {
+      --siguiente;
+      Luego(500);
+      return;
+    }
+    Luego(1500);
+    if (FormGenerar) QTest::mouseClick(FormGenerar->BSalir, Qt::LeftButton);
+  });
+  Paso("the outlined lesson after the run", [] {
+    Reactivar();
+    Foto(QStringLiteral("vistas-tras-correr"));
+    Luego(300);
+  });
+  // The teachers tab, Sincro off: on another teacher's row the status bar
+  // names none; on the row of the teacher shown below, him.
+  Paso("another teacher's row", [] {
     TMarcoDatos* m = Datos();
-    if (!m) return;
+    if (!m || !MainForm->CBSincro) return Luego(800);
+    Reactivar();
+    if (MainForm->CBSincro->isChecked()) QTest::mouseClick(MainForm->CBSincro, Qt::LeftButton);
+    QTabBar* barra = m->PageControl->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(static_cast<int>(TPestana::Profes)).center());
+    QApplication::processEvents();
+    QTest::mouseClick(m->wwDBNavigator1->Boton(plat::TBotonNavegador::nbLast), Qt::LeftButton);
+    Foto(QStringLiteral("vistas-otro-profesor"));
+    Luego(800);
+  });
+  Paso("the row of the teacher shown", [] {
+    TMarcoDatos* m = Datos();
+    TMarcoSoluc* s = Soluc();
+    if (!m || !s || s->Vista.EntidadActual < 0 || s->Vista.EntidadActual >= NumProfes) return Luego(800);
+    const std::string abrev(plat::TextoCampo(Profes[s->Vista.EntidadActual].Abrev));
+    const auto fila = [] {
+      std::string a = DataMod->TablaProf.FieldByName("ABREV").AsString();
+      while (!a.empty() && a.back() == ' ') a.pop_back();
+      return a;
+    };
+    QTest::mouseClick(m->wwDBNavigator1->Boton(plat::TBotonNavegador::nbFirst), Qt::LeftButton);
+    for (int i = 0; i <= NumProfes && fila() != abrev; ++i)
+      QTest::mouseClick(m->wwDBNavigator1->Boton(plat::TBotonNavegador::nbNext), Qt::LeftButton);
+    Foto(QStringLiteral("vistas-profesor-mostrado"));
+    Luego(800);
+  });
+  Paso("the lines walked down", [] {
+    TMarcoDatos* m = Datos();
+    if (!m) return Luego(800);
     m->MostrarPestana("TabAsig");
     QApplication::processEvents();
     ClicVisible(m->DBGridAsig, 2, "NHORAS");
     TeclaVistas(Qt::Key_Down, 2);
     TeclaVistas(Qt::Key_PageDown, 2);
+    // The next step waits for this picture: a busy machine must not run it
+    // while the picture is taken.
     Foto(QStringLiteral("vistas-lineas"));
+    Luego(800);
   });
   Paso("Down in the subject names", [] {
     Luego(800);

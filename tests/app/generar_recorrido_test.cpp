@@ -13,6 +13,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QTest>
 #include <QTimer>
@@ -35,6 +36,7 @@
 #include "generator/qt/generar.h"
 #include "hosting/Marcos.h"
 #include "model/Ajustes.h"
+#include "model/Anillo.h"
 #include "model/K.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/text/Texto.h"
@@ -633,6 +635,117 @@ TEST_F(GenerarRecorrido, LeavingTheWindowGivesThePanelBackOnTheOutlinedLesson) {
     if (!c.corre || enCelda() >= 0) panelEnLaCelda(c.nombre);
     EXPECT_EQ(ComprobarSinChoques(), 0);
     EXPECT_TRUE(SesionesEnMarcaProhibida().empty());
+  }
+}
+
+// The red status field describes the stored lesson, here the outlined one
+// copied; after the generation window, left with or without a run, it still
+// names the outlined lesson, or nothing when the outlined hour is free.
+TEST_F(GenerarRecorrido, AfterTheWindowTheRedFieldNamesTheOutlinedLesson) {
+  plat::UiDePrueba ui;
+  ui.Responder(plat::IDNO);  // no checks, and the timetable made first not saved
+  // A first run stopped with Parar once lessons are placed, the window left.
+  EnVentana("MPonerTodas", [&](TFormGenerar& f) {
+    const auto retener = RetenerCuando([] { return Colocadas() > 20; });
+    const TCuandoHaya parar([&f] { return f.EnMarcha() && Colocadas() > 20; },
+                            [&f] { QTest::mouseClick(f.BParar, Qt::LeftButton); });
+    QTest::mouseClick(f.BGenerar, Qt::LeftButton);
+    reales_ = Reales();
+    ASSERT_EQ(RunsTerminados, antes_);
+    HorarioEntero(&f);
+    QTest::keyClick(Foco(), Qt::Key_Escape);
+  });
+  QApplication::processEvents();
+  auto* m = dynamic_cast<TMarcoSoluc*>(MarcoSoluc);
+  ASSERT_NE(m, nullptr);
+  m->PageControl->setCurrentWidget(m->TabProfe);
+  QApplication::processEvents();
+  const auto enCelda = [m] {
+    int32_t d, p, e;
+    return CeldaActual(m->Vista, d, p, e) ? SesionEnCeldaActual(m->Vista, d, p, e) : -1;
+  };
+  // A lesson outlined with a click, in a teacher's timetable that has one.
+  plat::RejillaDibujo* g = m->DrawGridProf;
+  QToolButton* siguiente = nullptr;
+  for (QToolButton* b : m->Panel4->findChildren<QToolButton*>())
+    if (b->toolTip() == QStringLiteral("Profesor siguiente")) siguiente = b;
+  ASSERT_NE(siguiente, nullptr);
+  for (int p = 0; p < NumProfes && enCelda() < 0; ++p) {
+    for (int d = 0; d < NumDias && enCelda() < 0; ++d)
+      for (int h = 0; h < NumHoras && enCelda() < 0; ++h) {
+        const plat::TRect r = g->CellRect(1 + d, 1 + h);
+        if (r.Right <= r.Left || r.Bottom <= r.Top) continue;
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, QPoint(r.Left + 5, r.Top + 3));
+        QApplication::processEvents();
+      }
+    if (enCelda() < 0 && siguiente->isEnabled()) QTest::mouseClick(siguiente, Qt::LeftButton);
+  }
+  ASSERT_GE(enCelda(), 0);
+  // Copiar stores it: the red field describes it.
+  QToolButton* copiar = v_->Boton("SpeedButtonCopiar");
+  ASSERT_TRUE(copiar && copiar->isEnabled());
+  QTest::mouseClick(copiar, Qt::LeftButton);
+  QApplication::processEvents();
+  // The field as the user reads it: the outlined lesson's subject, group
+  // and hour, or nothing.
+  const auto rojo = [&ui] { return ui.estado.size() > 2 ? ui.estado[2] : std::string(); };
+  const auto nombraLaMarcada = [&](const char* paso) {
+    SCOPED_TRACE(paso);
+    const int32_t s = enCelda();
+    const std::string t = rojo();
+    if (s < 0 || t.empty()) {
+      EXPECT_EQ(t, "");
+      return;
+    }
+    // A lesson of several groups taught together is one ring: any of its
+    // members names it.
+    bool nombrada = false;
+    RecorrerAnillo(
+        s,
+        [&](int32_t x) {
+          const TFichaSesion f = FichaSesion(x);
+          nombrada |= t.rfind("Asig: " + plat::Win1252AUtf8(f.Asig) + " ", 0) == 0 &&
+                      t.find("Grup: " + plat::Win1252AUtf8(f.Grup) + " ") != std::string::npos &&
+                      t.find("(" + plat::Win1252AUtf8(f.DiaHora) + ")") != std::string::npos;
+        },
+        UltimaSesion);
+    EXPECT_TRUE(nombrada) << t << " for " << plat::Win1252AUtf8(TextoSesion(Sesiones[s]));
+  };
+  nombraLaMarcada("copied");
+  ASSERT_NE(rojo(), "");
+  const struct {
+    const char* nombre;
+    bool corre, para;  // a run, and whether Parar stops it
+  } salidas[] = {{"Escape", false, false},
+                 {"a run stopped, then Escape", true, true},
+                 {"a run to its end, then Salir", true, false}};
+  for (const auto& c : salidas) {
+    EnVentana("MPonerTodas", [&](TFormGenerar& f) {
+      if (!c.corre) {
+        QTest::keyClick(Foco(), Qt::Key_Escape);
+        return;
+      }
+      if (c.para) {
+        const auto retener = RetenerCuando([] { return Colocadas() > 20; });
+        const TCuandoHaya parar([&f] { return f.EnMarcha() && Colocadas() > 20; },
+                                [&f] { QTest::mouseClick(f.BParar, Qt::LeftButton); });
+        QTest::mouseClick(f.BGenerar, Qt::LeftButton);
+        QTest::keyClick(Foco(), Qt::Key_Escape);
+      } else {
+        const int antes = RunsTerminados;
+        for (int i = 0; i < 50 && RunsTerminados == antes; ++i) QTest::mouseClick(f.BGenerar, Qt::LeftButton);
+        EXPECT_EQ(RunsTerminados, antes + 1);
+        QTest::mouseClick(f.BSalir, Qt::LeftButton);
+      }
+    });
+    QApplication::processEvents();
+    nombraLaMarcada(c.nombre);
+    if (!c.corre) {
+      EXPECT_NE(rojo(), "") << "the lesson stored stands where it was";
+    }
+    EXPECT_EQ(ComprobarSinChoques(), 0);
+    EXPECT_TRUE(SesionesEnMarcaProhibida().empty());
+    EXPECT_EQ(Colocadas() + SesionesSinColocar(), Reales());
   }
 }
 

@@ -892,6 +892,59 @@ TEST_F(Lineas, ConUnFiltroElErrorYSuSaltoNombranLaMismaLinea) {
   EXPECT_EQ(g->Modelo()->Texto(actual, "N"), std::to_string(nombrada)) << error;
 }
 
+// The quick filter bar says what filters the lines: after a line in error
+// is reached with a double click, from another tab or on the lines tab
+// itself, the teacher in its box means his lines alone, and a box left
+// blank or a bar hidden means every line.
+TEST_F(Lineas, LaBarraDelFiltroDiceLoQueFiltraTrasElSaltoAUnError) {
+  ClicPestana(TPestana::Asig);
+  TDBGrid* g = marco_->DBGridAsig;
+  TTable& t = DataMod->TablaAsig;
+  const int filas = g->Modelo()->rowCount();
+  ASSERT_GT(filas, 10);
+  const std::string prof = Recortado(g->Modelo()->Texto(filas - 1, "PROF"));
+  ASSERT_FALSE(prof.empty());
+  int suyas = 0;
+  for (int f = 0; f < filas; ++f) suyas += Recortado(g->Modelo()->Texto(f, "PROF")) == prof;
+  ASSERT_LT(suyas, filas);
+  const auto coherentes = [&](const char* paso) {
+    SCOPED_TRACE(paso);
+    QApplication::processEvents();
+    const bool dice = marco_->Panel6->isVisible() && Recortado(marco_->TextoFiltro(TFiltroMarco::Prof)) == prof;
+    EXPECT_EQ(t.Filtered(), dice) << "bar " << marco_->Panel6->isVisible() << " box ["
+                                  << marco_->TextoFiltro(TFiltroMarco::Prof) << "]";
+    int vistas = 0;
+    for (int f = 0; f < g->Modelo()->rowCount(); ++f) vistas += Recortado(g->Modelo()->Texto(f, "PROF")) == prof;
+    if (dice)
+      EXPECT_EQ(vistas, g->Modelo()->rowCount());
+    else
+      EXPECT_EQ(g->Modelo()->rowCount(), filas);
+  };
+  QLineEdit* caja = marco_->CBProfFiltro->lineEdit();
+  ASSERT_NE(caja, nullptr);
+  QTest::mouseClick(caja, Qt::LeftButton);
+  QTest::keyClicks(caja, QString::fromStdString(plat::Win1252AUtf8(prof)));
+  coherentes("filtered");
+  ASSERT_TRUE(t.Filtered());
+  // A line the filter shows, of two hours or more, given a single session.
+  int enError = g->Modelo()->rowCount() - 1;
+  while (enError >= 0 && std::atoi(g->Modelo()->Texto(enError, "NHORAS").c_str()) < 2) --enError;
+  ASSERT_GE(enError, 0);
+  Clic(g, enError, "SESI");
+  const long id = t.FieldByName("ID").AsInteger();
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1"));
+  Tecla(Qt::Key_Return);
+  ClicPestana(TPestana::Coment);
+  ASSERT_TRUE(HayErrores);
+  ASSERT_FALSE(DobleClicError(marco_->gridErrores, "ASIG").value_or("").empty());
+  ASSERT_EQ(marco_->PestanaActiva(), "TabAsig");
+  ASSERT_EQ(t.FieldByName("ID").AsInteger(), id);
+  coherentes("reached from another tab");
+  ASSERT_FALSE(DobleClicError(marco_->gridErrores, "ASIG").value_or("").empty());
+  ASSERT_EQ(t.FieldByName("ID").AsInteger(), id);
+  coherentes("reached on the lines tab");
+}
+
 // The user leaves the lines grid on a row other than the first for the
 // timetable, by its grid or its current tab, and comes back by the lines
 // tab or by a click on that row: the grid, its table and the docked

@@ -722,7 +722,18 @@ TEST_F(IdiomaEntregado, TheFiguresAndThePreferencePanelFollowTheLanguageBothWays
   ASSERT_NE(datos, nullptr);
   ClicPestana(datos->PageControl, datos->PageControl->widget(static_cast<int>(TPestana::Asig)));
   plat::TDBGrid* g = datos->DBGridAsig;
-  const QModelIndex i = g->Modelo()->index(0, g->ColumnaDeCampo("ASIG"));
+  // One of that teacher's lines: the status bar keeps his figures there.
+  const std::string prof(plat::TextoCampo(Profes[sol->Vista.EntidadActual].Abrev));
+  const auto profDe = [g](int f) {
+    std::string t = g->Modelo()->Texto(f, "PROF");
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    return t;
+  };
+  int fila = 0;
+  while (fila + 1 < g->Modelo()->rowCount() && profDe(fila) != prof) ++fila;
+  ASSERT_EQ(profDe(fila), prof);
+  const QModelIndex i = g->Modelo()->index(fila, g->ColumnaDeCampo("ASIG"));
+  g->scrollTo(i);
   QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
   QApplication::processEvents();
   auto* pref = dynamic_cast<TFormPref*>(FormPref);
