@@ -15,6 +15,7 @@
 #include "platform/text/Texto.h"
 #include "storage/Archivo.h"
 #include "tests/MarcasProhibidas.h"
+#include "tests/ProfesorLibre.h"
 #include "tests/generator/Fixture.h"
 
 namespace gentest {
@@ -259,25 +260,6 @@ class RegeneracionTrasEditar : public Generador {
     EXPECT_GE(r.lineaNueva, 0);
     SesionesAlDia = 0;
     return r.lineaNueva;
-  }
-
-  // A teacher other than line k's, free at every lesson of the line and
-  // not forbidden there; NINGUNO when there is none.
-  static int32_t ProfesorLibre(int32_t k) {
-    for (int32_t p = 0; p < NumProfes; ++p) {
-      if (Profes[p].Id == NINGUNO || p == LineasAsig[k].IdProf || !Profes[p].Abrev[0]) continue;
-      bool libre = true;
-      for (int32_t s = 0; s <= UltimaSesion && libre; ++s) {
-        TSesion m = Sesiones[s];
-        if (m.Linea != k || m.Posicion < 0) continue;
-        for (int b = 0; b < Medias(m) && libre; ++b)
-          libre = Ocupacion(&Profes[p])[m.Marco * PosicionesSemana + m.Posicion + b] < 0;
-        m.Prof = p;
-        libre = libre && !UnidadEnMarcaProhibida(m);
-      }
-      if (libre) return p;
-    }
-    return NINGUNO;
   }
 
   // A placed line before line k with no connection, to delete.
