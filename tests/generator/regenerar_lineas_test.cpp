@@ -430,6 +430,16 @@ TEST_F(RegeneracionTrasEditar, ATeacherOrClassroomReplacedInSomeLinesMovesNothin
          return Movida(Arrastrar(1, NINGUNO, 1), 1, {Hora(1, 0)});
        },
        1},
+      // P2 teaches HIS G2 on Monday and may not teach on Tuesday: both
+      // lessons go, and are listed.
+      {"small: MAT G2 deleted, MAT G1 dragged in the matrix to P2, busy on one lesson's hour, "
+       "forbidden on the other's",
+       false,
+       [] {
+         Suprimir(0);
+         return Movida(Arrastrar(1, 1, NINGUNO), 1, {});
+       },
+       1},
       {"small: MAT G2 deleted, MAT G1 cut in the matrix and pasted for P3", false,
        [] {
          Suprimir(0);
