@@ -604,6 +604,14 @@ void LiberarLineaModelo(TLineaAsig& l) {
   l.NCon = l.NConFlex = l.NivelCon = static_cast<int16_t>(NINGUNO);
 }
 
+int32_t PrimeraLineaLibre() {
+  if (!LineasAsig) return -1;
+  for (int vuelta = 0; vuelta < 2; ++vuelta)
+    for (int32_t i = 0; i < MaxLineas; ++i)
+      if (LineasAsig[i].Id == NINGUNO && (vuelta == 1 || !LineaPorReponer(i))) return i;
+  return -1;
+}
+
 TBufferPGA::TBufferPGA() { std::memset(&LineaCopiada, 0, sizeof LineaCopiada); }
 
 namespace {
@@ -654,8 +662,7 @@ TResultadoPGA TBufferPGA::Pegar(const TCeldaPGA& c) {
                     : -1;
     if (i >= 0) LineaRepuesta(i, marcaCortada_);
     cortada_ = -1;
-    for (int32_t k = 0; k < MaxLineas && i < 0; ++k)
-      if (LineasAsig[k].Id == NINGUNO) i = k;
+    if (i < 0) i = PrimeraLineaLibre();
     if (i < 0) {
       r.sinHueco = true;
       return r;

@@ -172,6 +172,9 @@ class TBufferPGA {
 
 // A line cleared as a freed record: zero, with every index 29999.
 void LiberarLineaModelo(TLineaAsig& l);
+// The first free line slot for a new line of the matrix, a slot a cut line
+// may come back to last; -1 when none.
+int32_t PrimeraLineaLibre();
 
 // ------------------------------------------------------------ filter notices
 

@@ -116,13 +116,6 @@ void LeerListaPGA(plat::dbase::TTable& t, TListaPGA& lista, int capacidad, int m
   }
 }
 
-int32_t PrimeraLineaLibre() {
-  if (!LineasAsig) return -1;
-  for (int32_t i = 0; i < MaxLineas; ++i)
-    if (LineasAsig[i].Id == NINGUNO) return i;
-  return -1;
-}
-
 std::string AbrevLinea(const TLineaAsig& l, TTipoPGA t) {
   switch (t) {
     case TTipoPGA::Profesor: return std::string(plat::TextoCampo(l.Prof));

@@ -135,8 +135,6 @@ class TCuadroPGA {
   void AbrevsCelda(int fila, int columna, std::string& deFila, std::string& deColumna) const;
 };
 
-// The first free line slot; -1 when none.
-int32_t PrimeraLineaLibre();
 // A kind's abbreviation field of a line.
 std::string AbrevLinea(const TLineaAsig& l, TTipoPGA t);
 // The model index of a kind's entity named `abrev`; NINGUNO when none.

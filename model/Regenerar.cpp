@@ -761,6 +761,8 @@ void LineaRepuesta(int32_t linea, int64_t marca) {
   if (marca > 0 && Suprimida(linea) && g_suprimidas[linea] == marca) g_suprimidas[linea] = 0;
 }
 
+bool LineaPorReponer(int32_t linea) { return Suprimida(linea) && g_suprimidas[linea] > 0; }
+
 bool LineaSuprimidaPendiente(int32_t linea) { return Suprimida(linea); }
 
 void OlvidarLineasSuprimidas() { g_suprimidas.clear(); }

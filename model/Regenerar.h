@@ -36,6 +36,8 @@ int64_t LineaApartada(int32_t linea);
 // the sessions naming the slot are its lessons, unless they were rebuilt
 // since.
 void LineaRepuesta(int32_t linea, int64_t marca);
+// Slot `linea` was freed by a line set aside that may still come back.
+bool LineaPorReponer(int32_t linea);
 
 // Match values of new session `t` against old record `o` (0 .. 15; 15 an
 // exact match): the standard one, the one of hand-edited rings (matrix row

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "dataentry/CuadroPGA.h"
+#include "model/Regenerar.h"
 #include "tests/dataentry/Fixture.h"
 
 using namespace dtest;
@@ -292,6 +293,35 @@ TEST_F(Cuadro, CasosDeLaMatriz) {
          EXPECT_EQ(v.nconflex, "");
          EXPECT_EQ(v.nivelcon, "3");
          EXPECT_EQ(v.nalum, "27");
+       }},
+      // The cut line is pasted back into its slot, where the timetable's
+      // sessions name it: a line made meanwhile takes another.
+      {"a new line made between a cut and its paste leaves the cut line's slot to it",
+       [](Cuadro& t) {
+         TBufferPGA b;
+         ASSERT_TRUE(b.Cortar(t.q.Celda(t.Fila("BEA"), t.Columna("1A"))).celdaVaciada);
+         const int f = t.Fila("BEA"), c = t.Columna("1B");
+         t.q.terceraEntidad = "MAT";
+         ASSERT_TRUE(t.q.ConfirmarPanel(f, c, t.q.Panel(f, c)));
+         EXPECT_EQ(t.q.AsigDeCelda(f, c), 4);
+         const TResultadoPGA r = b.Pegar(t.q.Celda(t.Fila("CAR"), t.Columna("1A")));
+         EXPECT_EQ(r.lineaNueva, 2);
+         EXPECT_STREQ(LineasAsig[2].Asig, "LEN");
+         EXPECT_STREQ(LineasAsig[2].Prof, "CAR");
+         EXPECT_FALSE(LineaSuprimidaPendiente(2));
+       }},
+      {"with no other slot free a new line takes the cut line's; its paste finds none",
+       [](Cuadro& t) {
+         TBufferPGA b;
+         ASSERT_TRUE(b.Cortar(t.q.Celda(t.Fila("BEA"), t.Columna("1A"))).celdaVaciada);
+         for (int i = 0; i < MaxLineas; ++i)
+           if (i != 2 && LineasAsig[i].Id == NINGUNO) LineasAsig[i].Id = i;
+         const int f = t.Fila("BEA"), c = t.Columna("1B");
+         t.q.terceraEntidad = "MAT";
+         ASSERT_TRUE(t.q.ConfirmarPanel(f, c, t.q.Panel(f, c)));
+         EXPECT_EQ(t.q.AsigDeCelda(f, c), 2);
+         EXPECT_TRUE(b.Pegar(t.q.Celda(t.Fila("CAR"), t.Columna("1A"))).sinHueco);
+         EXPECT_TRUE(LineaSuprimidaPendiente(2)) << "the new line is not the cut one";
        }},
       {"a commit without a free line slot writes nothing",
        [](Cuadro& t) {
