@@ -604,6 +604,14 @@ void LiberarLineaModelo(TLineaAsig& l) {
   l.NCon = l.NConFlex = l.NivelCon = static_cast<int16_t>(NINGUNO);
 }
 
+int32_t PrimeraLineaLibre() {
+  if (!LineasAsig) return -1;
+  for (int vuelta = 0; vuelta < 2; ++vuelta)
+    for (int32_t i = 0; i < MaxLineas; ++i)
+      if (LineasAsig[i].Id == NINGUNO && (vuelta == 1 || !LineaPorReponer(i))) return i;
+  return -1;
+}
+
 TBufferPGA::TBufferPGA() { std::memset(&LineaCopiada, 0, sizeof LineaCopiada); }
 
 namespace {
@@ -624,6 +632,7 @@ TResultadoPGA TBufferPGA::Copiar(const TCeldaPGA& c) {
   TResultadoPGA r;
   if (!CeldaValida(c)) return r;
   std::memset(&LineaCopiada, 0, sizeof LineaCopiada);
+  cortada_ = -1;
   if (!LineaValida(c.linea)) return r;
   LineaCopiada = LineasAsig[c.linea];
   r.habilitarPegar = true;
@@ -633,8 +642,10 @@ TResultadoPGA TBufferPGA::Copiar(const TCeldaPGA& c) {
 TResultadoPGA TBufferPGA::Cortar(const TCeldaPGA& c) {
   TResultadoPGA r = Copiar(c);
   if (!r.habilitarPegar) return r;
-  // The sessions of the timetable still name the slot until they are rebuilt.
-  LineaSuprimida(c.linea);
+  // The sessions of the timetable still name the slot until they are
+  // rebuilt; they are the line's again if it is pasted back into it.
+  marcaCortada_ = LineaApartada(c.linea);
+  cortada_ = c.linea;
   LiberarLineaModelo(LineasAsig[c.linea]);
   r.celdaVaciada = true;
   r.modificados = true;
@@ -644,9 +655,14 @@ TResultadoPGA TBufferPGA::Cortar(const TCeldaPGA& c) {
 TResultadoPGA TBufferPGA::Pegar(const TCeldaPGA& c) {
   TResultadoPGA r;
   if (!Vacio() && CeldaValida(c) && LineasAsig) {
-    int32_t i = -1;
-    for (int32_t k = 0; k < MaxLineas && i < 0; ++k)
-      if (LineasAsig[k].Id == NINGUNO) i = k;
+    // The line cut goes back to its own slot while it is free: the same
+    // line, moved; any other paste is a new line.
+    int32_t i = cortada_ >= 0 && cortada_ < MaxLineas && LineasAsig[cortada_].Id == NINGUNO
+                    ? cortada_
+                    : -1;
+    if (i >= 0) LineaRepuesta(i, marcaCortada_);
+    cortada_ = -1;
+    if (i < 0) i = PrimeraLineaLibre();
     if (i < 0) {
       r.sinHueco = true;
       return r;
@@ -667,6 +683,7 @@ TResultadoPGA TBufferPGA::Borrar(const TCeldaPGA& c) {
   TResultadoPGA r;
   if (!CeldaValida(c)) return r;
   std::memset(&LineaCopiada, 0, sizeof LineaCopiada);
+  cortada_ = -1;
   if (LineaValida(c.linea)) {
     LineaSuprimida(c.linea);
     LiberarLineaModelo(LineasAsig[c.linea]);

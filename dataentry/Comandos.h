@@ -162,10 +162,19 @@ class TBufferPGA {
   TResultadoPGA Borrar(const TCeldaPGA& c);
 
   TLineaAsig LineaCopiada{};
+
+ private:
+  // The slot of the line cut, until it is pasted: the first paste puts it
+  // back there, so that the timetable keeps its lessons; -1 none.
+  int32_t cortada_ = -1;
+  int64_t marcaCortada_ = 0;
 };
 
 // A line cleared as a freed record: zero, with every index 29999.
 void LiberarLineaModelo(TLineaAsig& l);
+// The first free line slot for a new line of the matrix, a slot a cut line
+// may come back to last; -1 when none.
+int32_t PrimeraLineaLibre();
 
 // ------------------------------------------------------------ filter notices
 

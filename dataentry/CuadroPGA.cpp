@@ -116,13 +116,6 @@ void LeerListaPGA(plat::dbase::TTable& t, TListaPGA& lista, int capacidad, int m
   }
 }
 
-int32_t PrimeraLineaLibre() {
-  if (!LineasAsig) return -1;
-  for (int32_t i = 0; i < MaxLineas; ++i)
-    if (LineasAsig[i].Id == NINGUNO) return i;
-  return -1;
-}
-
 std::string AbrevLinea(const TLineaAsig& l, TTipoPGA t) {
   switch (t) {
     case TTipoPGA::Profesor: return std::string(plat::TextoCampo(l.Prof));
@@ -432,8 +425,7 @@ bool TCuadroPGA::ConfirmarPanel(int fila, int columna, const TPanelPGA& p) {
   return true;
 }
 
-bool TCuadroPGA::Soltar(int fila, int columna, bool& sinHueco) {
-  sinHueco = false;
+bool TCuadroPGA::Soltar(int fila, int columna) {
   std::memset(&bufferArrastre, 0, sizeof bufferArrastre);
   if (!Dentro(fila, columna) || !LineasAsig) return false;
   if (fila == filaOrigen && columna == columnaOrigen) return false;
@@ -443,17 +435,13 @@ bool TCuadroPGA::Soltar(int fila, int columna, bool& sinHueco) {
   LiberarLineaModelo(LineasAsig[origen]);
   PonerAsigEnCelda(NINGUNO, filaOrigen, columnaOrigen);
   OtraAsigCelda(filaOrigen, columnaOrigen);
-  const int32_t i = PrimeraLineaLibre();
-  if (i < 0) {  // cannot happen: the moved line's slot was freed
-    sinHueco = true;
-    return false;
-  }
-  if (NumLineas <= i) NumLineas = i + 1;
-  LineasAsig[i] = bufferArrastre;
-  LineasAsig[i].Id = i;
-  ColocarEnCelda(i, fila, columna);
+  // The moved line keeps its slot, not the first free one: the timetable's
+  // sessions name the slot, and the rebuild keeps a line's lessons only
+  // for the line in it.
+  LineasAsig[origen] = bufferArrastre;
+  ColocarEnCelda(origen, fila, columna);
   terceraEntidad.clear();
-  PonerAsigEnCelda(i, fila, columna);
+  PonerAsigEnCelda(origen, fila, columna);
   return true;
 }
 

@@ -116,10 +116,9 @@ class TCuadroPGA {
   // The panel committed into a cell. False when it needed a new line and no
   // slot was free (nothing written).
   bool ConfirmarPanel(int fila, int columna, const TPanelPGA& p);
-  // The line of the drag origin moved to the cell; false when nothing moved
-  // (the origin itself, a heading, an empty origin).
-  // `sinHueco` is set when no line slot was free (the line stays).
-  bool Soltar(int fila, int columna, bool& sinHueco);
+  // The line of the drag origin moved to the cell, in its own slot; false
+  // when nothing moved (the origin itself, a heading, an empty origin).
+  bool Soltar(int fila, int columna);
   // The resolved row and column entities of line `linea` made those of the
   // cell, with their abbreviations; the third kept.
   void ColocarEnCelda(int32_t linea, int fila, int columna);
@@ -136,8 +135,6 @@ class TCuadroPGA {
   void AbrevsCelda(int fila, int columna, std::string& deFila, std::string& deColumna) const;
 };
 
-// The first free line slot; -1 when none.
-int32_t PrimeraLineaLibre();
 // A kind's abbreviation field of a line.
 std::string AbrevLinea(const TLineaAsig& l, TTipoPGA t);
 // The model index of a kind's entity named `abrev`; NINGUNO when none.

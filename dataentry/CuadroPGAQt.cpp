@@ -519,8 +519,7 @@ void TMarcoDatos::OvcTablePGAMouseUp(int x, int y) {
   OvcTablePGA->CeldaEn(x, y, f, c);
   if (f < 1 || c < 1) return;
   if (f == CuadroPGA.filaOrigen && c == CuadroPGA.columnaOrigen) return;
-  bool sinHueco = false;
-  if (!CuadroPGA.Soltar(f, c, sinHueco)) return;
+  if (!CuadroPGA.Soltar(f, c)) return;
   CuadroPGA.filaRecordada = f;
   CuadroPGA.columnaRecordada = c;
   OvcTablePGAActiveCellChanged(f, c);

@@ -27,8 +27,10 @@ namespace {
 
 bool g_fallarMemoria = false;
 
-// Line slots freed since the sessions were built.
-std::vector<char> g_suprimidas;
+// Line slots freed since the sessions were built: -1, or the mark of a
+// line set aside that may come back to its slot; 0 a slot not freed.
+std::vector<int64_t> g_suprimidas;
+int64_t g_ultimaApartada = 0;
 bool Suprimida(int32_t l) {
   return l >= 0 && l < static_cast<int32_t>(g_suprimidas.size()) && g_suprimidas[l];
 }
@@ -741,8 +743,25 @@ int CompararSesionesAntiguo(const TSesion& t, const TSesion& o) {
 void LineaSuprimida(int32_t linea) {
   if (linea < 0 || linea >= MaxLineas) return;
   if (g_suprimidas.size() < static_cast<std::size_t>(MaxLineas)) g_suprimidas.resize(MaxLineas, 0);
-  g_suprimidas[linea] = 1;
+  // A line set aside stays able to come back: a line given its slot
+  // meanwhile had no sessions yet.
+  if (!g_suprimidas[linea]) g_suprimidas[linea] = -1;
 }
+
+int64_t LineaApartada(int32_t linea) {
+  if (linea < 0 || linea >= MaxLineas) return 0;
+  // Freed before: the sessions naming the slot are not this line's.
+  if (Suprimida(linea)) return 0;
+  LineaSuprimida(linea);
+  g_suprimidas[linea] = ++g_ultimaApartada;
+  return g_ultimaApartada;
+}
+
+void LineaRepuesta(int32_t linea, int64_t marca) {
+  if (marca > 0 && Suprimida(linea) && g_suprimidas[linea] == marca) g_suprimidas[linea] = 0;
+}
+
+bool LineaPorReponer(int32_t linea) { return Suprimida(linea) && g_suprimidas[linea] > 0; }
 
 bool LineaSuprimidaPendiente(int32_t linea) { return Suprimida(linea); }
 
@@ -823,9 +842,9 @@ int Regenerar(const std::vector<int32_t>& quitadasAntes) {
   }
   // Resetting and building the sessions forget the deleted lines: a failed
   // rebuild gives them back with the old sessions.
-  std::vector<char> suprimidas = g_suprimidas;
+  std::vector<int64_t> suprimidas = g_suprimidas;
   struct Devolver {
-    std::vector<char>& suprimidas;
+    std::vector<int64_t>& suprimidas;
     bool hecho = false;
     ~Devolver() {
       if (hecho) OlvidarLineasSuprimidas();

@@ -28,6 +28,16 @@ int Regenerar(const std::vector<int32_t>& quitadasAntes = {});
 void LineaSuprimida(int32_t linea);
 bool LineaSuprimidaPendiente(int32_t linea);
 void OlvidarLineasSuprimidas();
+// A line taken out of its slot by a command that may put it back there
+// (a cut): deleted as above until LineaRepuesta with the mark returned
+// (0 when the slot was freed before: then it stays deleted).
+int64_t LineaApartada(int32_t linea);
+// The line set aside under `marca` is in its slot again, changed or not:
+// the sessions naming the slot are its lessons, unless they were rebuilt
+// since.
+void LineaRepuesta(int32_t linea, int64_t marca);
+// Slot `linea` was freed by a line set aside that may still come back.
+bool LineaPorReponer(int32_t linea);
 
 // Match values of new session `t` against old record `o` (0 .. 15; 15 an
 // exact match): the standard one, the one of hand-edited rings (matrix row

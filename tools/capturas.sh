@@ -92,10 +92,14 @@
 # cell typed; Down in Nombres de asig from Abrev, a typed name and the last
 # column; Ctrl+End in the subject lines.
 #
+# With --matriz the sample school is generated, a line deleted, and a placed
+# line dragged in the Pr/Gr/As matrix to a teacher free at its hours; the
+# timetable clicked shows its lessons on the hours they had.
+#
 # Usage: tools/capturas.sh [--tecleo | --idioma | --desplazadas | --semana | --combinar |
 #                           --rutas | --valores | --correo | --correo-cuenta | --activar |
 #                           --fila | --ajustes | --generar | --intercambio | --impresion |
-#                           --nube | --vistas | --combinado | --rejillas] [FOLDER]
+#                           --nube | --vistas | --combinado | --rejillas | --matriz] [FOLDER]
 #                           (default: a new temporary folder)
 # The X display is :99 unless MORBELAN_PANTALLA names another (":13").
 set -euo pipefail

@@ -1,7 +1,7 @@
 #pragma once
 // The fixture of the journeys on the sample school: a fresh program folder,
 // the program's services, the real main window at 1280 x 800 shown, the
-// school opened and its data frame at hand.
+// school (or its solved copy) opened and its data frame at hand.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -25,7 +25,7 @@ class TRecorridoEjemplo : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(MostrarVentana());
-    archivo_ = CopiarEjemplo(prog_.ruta());
+    archivo_ = resuelto_ ? CopiarEjemploResuelto(prog_.ruta()) : CopiarEjemplo(prog_.ruta());
     ASSERT_EQ(AbrirHorario(*v_, archivo_.string(), false), 1);
     QApplication::processEvents();
     marco_ = dynamic_cast<TMarcoDatos*>(MarcoDatos);
@@ -63,6 +63,8 @@ class TRecorridoEjemplo : public ::testing::Test {
   }
 
   const char* programa_;
+  // The solved copy of the sample is opened instead, with its timetable.
+  bool resuelto_ = false;
   TempDir prog_;
   std::filesystem::path archivo_;
   plat::UiDePrueba ui_;

@@ -98,6 +98,8 @@
 #include "exchange/qt/SelecAsigQt.h"
 #include "platform/qt/Informes.h"
 #include "printing/qt/SelecImprimir.h"
+#include "platform/qt/TablaCeldas.h"
+#include "tests/ProfesorLibre.h"
 
 int MorbelanMain(int argc, char* argv[]);
 
@@ -3259,6 +3261,140 @@ void GuionNube() {
   });
 }
 
+// "--matriz": the sample school generated; in the Pr/Gr/As matrix the first
+// line it can delete is deleted, then a later placed line is dragged to the
+// row of a teacher free at all its lessons; the timetable is clicked and
+// shows that teacher with the line's lessons on their hours, and the
+// teacher it left.
+void GuionMatriz() {
+  struct Estado {
+    int fj = 0, cj = 0, f = 0, c = 0, f2 = 0;
+    int32_t antes = NINGUNO, despues = NINGUNO;  // the line's teacher, before and after
+  };
+  static Estado e;
+  static const auto tabla = [] { return Datos() ? Datos()->OvcTablePGA : nullptr; };
+  static const auto punto = [](int fila, int columna) {
+    plat::TTablaCeldas* t = tabla();
+    t->SetLeftCol(std::max(1, columna));
+    t->SetTopRow(std::max(1, fila));
+    const plat::TRect r = t->CellRect(columna, fila);
+    return QPoint((r.Left + r.Right) / 2 - 4, (r.Top + r.Bottom) / 2);
+  };
+  static const auto clic = [](int fila, int columna) {
+    QTest::mouseClick(tabla()->viewport(), Qt::LeftButton, {}, punto(fila, columna));
+    QApplication::processEvents();
+  };
+  // A teacher's timetable in the solution frame, its tab clicked.
+  static const auto horario = [](int32_t prof, const QString& foto) {
+    TMarcoSoluc* s = Soluc();
+    if (!s) return;
+    Reactivar();
+    QTabBar* barra = s->PageControl->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(s->PageControl->indexOf(s->TabProfe)).center());
+    QApplication::processEvents();
+    const std::vector<int32_t>& filas = s->Filas[0];
+    for (std::size_t i = 0; i < filas.size(); ++i)
+      if (filas[i] == prof) s->IrAFila(1, static_cast<int>(i));
+    QApplication::processEvents();
+    Foto(foto);
+  };
+  PasosAbrirEscuela();
+  PasosGenerar(QStringLiteral("matriz-"), false);
+  Paso("the matrix", [] {
+    Luego(1200);
+    TMarcoDatos* m = Datos();
+    if (!m) return;
+    ReorganizacionAutomatica = 1;
+    UsarPrGrAs = 1;
+    m->PageControl->setTabVisible(static_cast<int>(TPestana::PGA), true);
+    QTabBar* barra = m->PageControl->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(static_cast<int>(TPestana::PGA)).center());
+    QApplication::processEvents();
+    plat::TTablaCeldas* t = tabla();
+    // A placed line alone in its cell, with no connection.
+    const auto movible = [m](int x, int y) {
+      const int32_t k = m->AsigDeCelda(x, y);
+      if (k == NINGUNO || m->CuadroPGA.LineasDeCelda(x, y) != 1) return false;
+      const TLineaAsig& l = LineasAsig[k];
+      if (l.NCon != NINGUNO || l.NConFlex != NINGUNO || l.Prof[0] == '*') return false;
+      for (int32_t s = 0; s <= UltimaSesion; ++s)
+        if (Sesiones[s].Linea == k && Sesiones[s].Posicion >= 0) return true;
+      return false;
+    };
+    int32_t j = NINGUNO;
+    for (int x = 1; x < t->Filas(); ++x)
+      for (int y = 1; y < t->Columnas(); ++y)
+        if (movible(x, y) && m->AsigDeCelda(x, y) < j) {
+          j = m->AsigDeCelda(x, y);
+          e.fj = x;
+          e.cj = y;
+        }
+    for (int x = 1; x < t->Filas() && !e.f && j != NINGUNO; ++x)
+      for (int y = 1; y < t->Columnas() && !e.f; ++y) {
+        if (x == e.fj || !movible(x, y) || m->AsigDeCelda(x, y) <= j) continue;
+        const int32_t p = ProfesorLibre(m->AsigDeCelda(x, y));
+        for (int z = 1; z < t->Filas() && p != NINGUNO && !e.f; ++z)
+          if (m->CuadroPGA.EntidadFila(z) == p && m->CuadroPGA.LineasDeCelda(z, y) == 0) {
+            e.antes = LineasAsig[m->AsigDeCelda(x, y)].IdProf;
+            e.despues = p;
+            e.f = x;
+            e.c = y;
+            e.f2 = z;
+          }
+      }
+    if (!e.f) std::fprintf(stderr, "capturas: no line of the matrix to move\n");
+  });
+  Paso("the teacher the line leaves, before", [] {
+    Luego(1500);
+    if (e.f) horario(e.antes, QStringLiteral("matriz-horario-origen-antes"));
+  });
+  Paso("the teacher it goes to, before", [] {
+    Luego(1500);
+    if (e.f) horario(e.despues, QStringLiteral("matriz-horario-destino-antes"));
+  });
+  Paso("the first line deleted", [] {
+    Luego(2000);
+    TMarcoDatos* m = Datos();
+    if (!m || !e.f) return;
+    QTabBar* barra = m->PageControl->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(static_cast<int>(TPestana::PGA)).center());
+    QApplication::processEvents();
+    clic(e.fj, e.cj);
+    Foto(QStringLiteral("matriz-antes-de-borrar"));
+    if (QAction* a = MainForm->Item("MBorrar"); a && a->isEnabled()) a->trigger();
+    QApplication::processEvents();
+    Foto(QStringLiteral("matriz-borrada"));
+  });
+  Paso("the later line dragged", [] {
+    Luego(2000);
+    if (!e.f) return;
+    clic(e.f, e.c);
+    Foto(QStringLiteral("matriz-antes-de-arrastrar"));
+    QWidget* v = tabla()->viewport();
+    QTest::mousePress(v, Qt::LeftButton, {}, punto(e.f, e.c));
+    QTest::mouseMove(v, punto(e.f2, e.c));
+    QTest::mouseRelease(v, Qt::LeftButton, {}, punto(e.f2, e.c));
+    QApplication::processEvents();
+    Foto(QStringLiteral("matriz-arrastrada"));
+  });
+  Paso("the timetable clicked: the teacher it went to", [] {
+    Luego(2000);
+    if (!e.f) return;
+    TMarcoSoluc* s = Soluc();
+    if (!s) return;
+    s->PageControl->setCurrentWidget(s->TabProfe);
+    QWidget* rejilla = s->DrawGridProf->viewport();
+    QTest::mouseClick(rejilla, Qt::LeftButton, {}, QPoint(rejilla->width() / 2, rejilla->height() / 2));
+    QApplication::processEvents();
+    horario(e.despues, QStringLiteral("matriz-horario-destino"));
+  });
+  Paso("the teacher it left", [] {
+    Luego(1500);
+    if (e.f) horario(e.antes, QStringLiteral("matriz-horario-origen"));
+  });
+  Paso("end", [] { QCoreApplication::exit(0); });
+}
+
 // The walks besides the sample's main road, chosen by the third argument.
 // A new walk: its Guion function above, and its row here.
 struct TModo {
@@ -3381,6 +3517,7 @@ const TModo modos[] = {
     {"--vistas", GuionVistas, "the views that follow what they describe; an hour deleted"},
     {"--combinado", GuionCombinado, "a merged timetable's rows; a teacher deleted under Sin colocar"},
     {"--rejillas", GuionRejillas, "the data grids' numbers and scrolling: a teacher's lines, Nombres de asig, Ctrl+End"},
+    {"--matriz", GuionMatriz, "a line moved in the Pr/Gr/As matrix of a solved timetable keeps its lessons"},
 };
 void (*guion)() = Guion;
 

@@ -4,6 +4,8 @@
 // typed into the panel, a line dragged to another cell, Editar › Copiar and
 // Pegar on the matrix, the tab left; then Editar › Buscar on the subject
 // lines with its search, its end of list, its replacements and its close.
+// On the solved sample, a line deleted and another dragged to a free
+// teacher's row, then the timetable clicked: the moved line's lessons stay.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -16,14 +18,18 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/ServiciosPrograma.h"
 #include "dataentry/Datos.h"
 #include "dialogs/BuscarQt.h"
+#include "generator/Choques.h"
+#include "generator/Modos.h"
 #include "hosting/Marcos.h"
 #include "model/K.h"
 #include "platform/qt/BuscaDB.h"
@@ -32,7 +38,12 @@
 #include "platform/ui/UiSinPantalla.h"
 #include "shell/Main.h"
 #include "storage/ComandosArchivo.h"
+#include "solutions/Quitadas.h"
+#include "solutions/soluc.h"
 #include "storage/modulo.h"
+#include "tests/CuandoHaya.h"
+#include "tests/MarcasProhibidas.h"
+#include "tests/ProfesorLibre.h"
 #include "tests/TempDir.h"
 #include "tests/app/RecorridoEjemplo.h"
 #include "tests/app/VentanaReal.h"
@@ -109,6 +120,48 @@ class Recorrido : public TRecorridoEjemplo {
     QApplication::processEvents();
   }
 };
+
+// The solved sample, its timetable open beside the data frame.
+class RecorridoResuelto : public Recorrido {
+ protected:
+  RecorridoResuelto() { resuelto_ = true; }
+
+ public:
+  // The line of cell (f, c) moved to row f2 of its column.
+  void Arrastrar(int f, int c, int f2) {
+    Clic(f, c);
+    QTest::mousePress(T()->viewport(), Qt::LeftButton, {}, Punto(f, c));
+    QTest::mouseRelease(T()->viewport(), Qt::LeftButton, {}, Punto(f2, c));
+    QApplication::processEvents();
+  }
+  void CortarYPegar(int f, int c, int f2) {
+    Clic(f, c);
+    Menu("MCortar");
+    Clic(f2, c);
+    Menu("MPegar");
+  }
+};
+
+// Each line's placed starts, sorted.
+std::map<int32_t, std::vector<int32_t>> InicioPorLinea() {
+  std::map<int32_t, std::vector<int32_t>> r;
+  for (int32_t s = 0; s <= UltimaSesion; ++s)
+    if (Sesiones[s].Linea >= 0 && Sesiones[s].Linea < MaxLineas && Sesiones[s].Posicion >= 0)
+      r[Sesiones[s].Linea].push_back(Sesiones[s].Posicion);
+  for (auto& [l, v] : r) std::sort(v.begin(), v.end());
+  return r;
+}
+
+// A placed line shown alone in its cell, with no connection.
+bool Movible(TMarcoDatos& m, int f, int c) {
+  const int32_t k = m.AsigDeCelda(f, c);
+  if (k == NINGUNO || m.CuadroPGA.LineasDeCelda(f, c) != 1) return false;
+  const TLineaAsig& l = LineasAsig[k];
+  if (l.NCon != NINGUNO || l.NConFlex != NINGUNO || l.Prof[0] == '*') return false;
+  for (int32_t s = 0; s <= UltimaSesion; ++s)
+    if (Sesiones[s].Linea == k && Sesiones[s].Posicion >= 0) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -490,4 +543,114 @@ TEST_F(Recorrido, LaRecargaDelGeneradorGuardaLoDeLaMatriz) {
   ASSERT_EQ(cuantas(), 1);
   MarcoDatos->TablasAMemoria();
   EXPECT_EQ(cuantas(), 1);
+}
+
+// A head of studies deletes a line in the matrix, then moves a later line to
+// another teacher's row (one free at all its lessons), by a drag or by
+// Editar > Cortar and Pegar, and clicks the timetable: the moved line is the
+// same line with another teacher, so its lessons stay on their hours;
+// nothing else moves, nothing clashes.
+TEST_F(RecorridoResuelto, UnaLineaMovidaEnLaMatrizConservaSusClases) {
+  struct Camino {
+    const char* nombre;
+    void (RecorridoResuelto::*mover)(int f, int c, int f2);
+  };
+  const Camino caminos[] = {{"a drag", &RecorridoResuelto::Arrastrar},
+                            {"Cortar, then Pegar", &RecorridoResuelto::CortarYPegar}};
+  for (const Camino& camino : caminos) {
+    SCOPED_TRACE(camino.nombre);
+    if (&camino != caminos) {
+      TearDown();
+      fs::remove(archivo_);
+      SetUp();
+    }
+    ASSERT_NE(ListaMarcoSoluc[0], nullptr);
+    ASSERT_EQ(SesionesSinColocar(), 0);
+    struct Reorganizar {
+      int32_t antes = ReorganizacionAutomatica;
+      ~Reorganizar() { ReorganizacionAutomatica = antes; }
+    } reorganizar;
+    ReorganizacionAutomatica = 1;
+    ConMatriz();
+    const auto antes = InicioPorLinea();
+
+    // The first line the matrix can delete, and a later one to move to an
+    // empty cell of its column whose teacher is free at all its lessons.
+    int fj = 0, cj = 0, f = 0, c = 0, f2 = 0;
+    int32_t j = NINGUNO;
+    for (int x = 1; x < T()->Filas(); ++x)
+      for (int y = 1; y < T()->Columnas(); ++y)
+        if (Movible(*marco_, x, y) && marco_->AsigDeCelda(x, y) < j) {
+          j = marco_->AsigDeCelda(x, y);
+          fj = x;
+          cj = y;
+        }
+    ASSERT_NE(j, NINGUNO);
+    int32_t k = NINGUNO, prof = NINGUNO;
+    for (int x = 1; x < T()->Filas() && !f; ++x)
+      for (int y = 1; y < T()->Columnas() && !f; ++y) {
+        if (x == fj || !Movible(*marco_, x, y) || marco_->AsigDeCelda(x, y) <= j) continue;
+        const int32_t p = ProfesorLibre(marco_->AsigDeCelda(x, y));
+        for (int z = 1; z < T()->Filas() && p != NINGUNO && !f; ++z)
+          if (marco_->CuadroPGA.EntidadFila(z) == p && marco_->CuadroPGA.LineasDeCelda(z, y) == 0) {
+            k = marco_->AsigDeCelda(x, y);
+            prof = p;
+            f = x;
+            c = y;
+            f2 = z;
+          }
+      }
+    ASSERT_GT(f, 0) << "no placed line with a free teacher's empty cell in its column";
+    const std::string asig = plat::TextoCampo(LineasAsig[k].Asig).data();
+
+    // Editar > Borrar on the first line's cell, then the later line moved.
+    Clic(fj, cj);
+    Menu("MBorrar");
+    ASSERT_EQ(LineasAsig[j].Id, NINGUNO);
+    (this->*camino.mover)(f, c, f2);
+    const int32_t movida = marco_->AsigDeCelda(f2, c);
+    ASSERT_NE(movida, NINGUNO);
+    EXPECT_EQ(T()->Texto(f2, c), asig);
+    EXPECT_EQ(plat::TextoCampo(LineasAsig[movida].Prof), marco_->CuadroPGA.AbrevFila(f2));
+    EXPECT_EQ(marco_->AsigDeCelda(f, c), NINGUNO);
+
+    // Then a click on the teachers' timetable rebuilds the sessions.
+    std::vector<std::string> quitadas;
+    TCuandoHaya ventana([] { return FormQuitadas && FormQuitadas->isVisible(); }, [&] {
+      for (int i = 0; i < FormQuitadas->ListBoxQuitadas->count(); ++i)
+        quitadas.push_back(FormQuitadas->ListBoxQuitadas->item(i)->text().toStdString());
+      QTest::mouseClick(FormQuitadas->BCancelar, Qt::LeftButton);
+    });
+    auto* soluc = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
+    ASSERT_NE(soluc, nullptr);
+    soluc->PageControl->setCurrentWidget(soluc->TabProfe);
+    QWidget* rejilla = soluc->DrawGridProf->viewport();
+    QTest::mouseClick(rejilla, Qt::LeftButton, {},
+                      QPoint(rejilla->width() / 2, rejilla->height() / 2));
+    QApplication::processEvents();
+
+    EXPECT_EQ(SesionesAlDia, 1);
+    EXPECT_EQ(quitadas, std::vector<std::string>{}) << "nothing placed was lost";
+    std::string informe;
+    EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+    EXPECT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
+    EXPECT_EQ(SesionesSinColocar(), 0);
+    const auto despues = InicioPorLinea();
+    const auto de = [](const std::map<int32_t, std::vector<int32_t>>& m, int32_t l) {
+      const auto it = m.find(l);
+      return it == m.end() ? std::vector<int32_t>{} : it->second;
+    };
+    // The moved line's lessons on their hours, with the new teacher.
+    EXPECT_EQ(de(despues, movida), de(antes, k));
+    for (int32_t s = 0; s <= UltimaSesion; ++s)
+      if (Sesiones[s].Linea == movida) {
+        EXPECT_EQ(Sesiones[s].Prof, prof) << s;
+      }
+    // The deleted line has none; every other line kept its own.
+    EXPECT_EQ(de(despues, j), std::vector<int32_t>{});
+    for (const auto& [l, v] : antes)
+      if (l != j && l != k) {
+        EXPECT_EQ(de(despues, l), v) << "line " << l;
+      }
+  }
 }

@@ -588,6 +588,65 @@ TEST_F(Comandos, BufferDeLaMatriz) {
   EXPECT_FALSE(r.modificados);
 }
 
+// A line cut in the matrix and pasted is the same line moved: it goes back
+// to its slot while that is free, so that the timetable's sessions naming
+// the slot stay its lessons; any other paste is a new line.
+TEST_F(Comandos, UnaLineaCortadaEnLaMatrizVuelveASuHuecoAlPegarla) {
+  const auto celda = [](int32_t linea, const char* prof, const char* grup) {
+    TCeldaPGA c;
+    c.fila = c.columna = 1;
+    c.linea = linea;
+    c.abrevFila = prof;
+    c.abrevColumna = grup;
+    return c;
+  };
+  struct Caso {
+    const char* nombre;
+    std::function<void()> antes;  // before the cut of line 2
+    std::function<void(TBufferPGA&)> entre;  // between the cut and the paste
+    int32_t hueco;                 // where the paste lands
+    bool pendiente;                // slot 2 still counts as deleted
+  };
+  const std::vector<Caso> casos = {
+      {"pasted at once", [] {}, [](TBufferPGA&) {}, 2, false},
+      {"another line copied meanwhile: a new line", [] {},
+       [&](TBufferPGA& b) { b.Copiar(celda(1, "ANA", "1B")); }, 0, true},
+      {"its slot taken meanwhile: a new line", [] {},
+       [](TBufferPGA&) {
+         LineasAsig[2] = LineasAsig[1];
+         LineasAsig[2].Id = 2;
+       },
+       0, true},
+      {"its slot freed before the cut: the sessions are another line's", [] { LineaSuprimida(2); },
+       [](TBufferPGA&) {}, 2, true},
+      {"the sessions rebuilt meanwhile", [] {}, [](TBufferPGA&) { InicializarSolucion(0); }, 2,
+       false},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    TearDown();
+    SetUp();
+    OlvidarLineasSuprimidas();
+    LiberarLineaModelo(LineasAsig[0]);
+    caso.antes();
+    TBufferPGA b;
+    ASSERT_TRUE(b.Cortar(celda(2, "BEA", "1A")).celdaVaciada);
+    EXPECT_TRUE(LineaSuprimidaPendiente(2));
+    caso.entre(b);
+    const TResultadoPGA r = b.Pegar(celda(NINGUNO, "CAR", "1A"));
+    EXPECT_EQ(r.lineaNueva, caso.hueco);
+    ASSERT_GE(r.lineaNueva, 0);
+    EXPECT_STREQ(LineasAsig[r.lineaNueva].Prof, "CAR");
+    EXPECT_EQ(LineasAsig[r.lineaNueva].Id, r.lineaNueva);
+    EXPECT_EQ(LineaSuprimidaPendiente(2), caso.pendiente);
+    // A second paste is a copy: a new line, the slot as it was.
+    const TResultadoPGA otra = b.Pegar(celda(NINGUNO, "ANA", "1A"));
+    EXPECT_GE(otra.lineaNueva, 0);
+    EXPECT_NE(otra.lineaNueva, r.lineaNueva);
+    EXPECT_EQ(LineaSuprimidaPendiente(2), caso.pendiente);
+  }
+}
+
 // ------------------------------------------------------------ filter
 
 TEST_F(Comandos, AvisosDelFiltro) {

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "dataentry/CuadroPGA.h"
+#include "model/Regenerar.h"
 #include "tests/dataentry/Fixture.h"
 
 using namespace dtest;
@@ -202,15 +203,13 @@ TEST_F(Cuadro, CasosDeLaMatriz) {
          t.q.Montar();
          t.q.filaOrigen = t.Fila("BEA");
          t.q.columnaOrigen = t.Columna("1A");
-         bool sinHueco = true;
          // On the origin itself: nothing moves.
-         EXPECT_FALSE(t.q.Soltar(t.q.filaOrigen, t.q.columnaOrigen, sinHueco));
+         EXPECT_FALSE(t.q.Soltar(t.q.filaOrigen, t.q.columnaOrigen));
          const int f = t.Fila("CAR"), c = t.Columna("1A");
          // Line 4 is shown (the higher index); it moves to CAR x 1A.
-         ASSERT_TRUE(t.q.Soltar(f, c, sinHueco));
-         EXPECT_FALSE(sinHueco);
+         ASSERT_TRUE(t.q.Soltar(f, c));
          const int32_t i = t.q.AsigDeCelda(f, c);
-         ASSERT_NE(i, NINGUNO);
+         EXPECT_EQ(i, 4) << "the moved line keeps its slot";
          EXPECT_STREQ(LineasAsig[i].Prof, "CAR");
          EXPECT_STREQ(LineasAsig[i].Grup, "1A");
          EXPECT_STREQ(LineasAsig[i].Asig, "MAT");
@@ -222,14 +221,30 @@ TEST_F(Cuadro, CasosDeLaMatriz) {
          t.q.Montar();
          EXPECT_EQ(t.q.AsigDeCelda(f, c), i);
        }},
+      // The timetable's sessions name the line's slot: a free slot before
+      // it must not take the line.
+      {"a drag with a free slot before the line keeps the line in its slot",
+       [](Cuadro& t) {
+         LiberarLineaModelo(LineasAsig[0]);
+         t.q.Montar();
+         t.q.filaOrigen = t.Fila("CAR");
+         t.q.columnaOrigen = t.Columna("1B");
+         const int f = t.Fila("BEA"), c = t.Columna("1B");
+         ASSERT_TRUE(t.q.Soltar(f, c));
+         EXPECT_EQ(t.q.AsigDeCelda(f, c), 3);
+         EXPECT_STREQ(LineasAsig[3].Prof, "BEA");
+         EXPECT_STREQ(LineasAsig[3].Asig, "EF");
+         EXPECT_EQ(LineasAsig[3].Id, 3);
+         EXPECT_EQ(LineasAsig[0].Id, NINGUNO) << "the free slot stays free";
+         EXPECT_EQ(LineasEnUso(), 3);
+       }},
       {"a drag keeps the pupils and the connection of the line",
        [](Cuadro& t) {
          LineasAsig[3].NAlum = 18;
          LineasAsig[3].NCon = 4;
          t.q.filaOrigen = t.Fila("CAR");
          t.q.columnaOrigen = t.Columna("1B");
-         bool sinHueco = false;
-         ASSERT_TRUE(t.q.Soltar(t.Fila("BEA"), t.Columna("1B"), sinHueco));
+         ASSERT_TRUE(t.q.Soltar(t.Fila("BEA"), t.Columna("1B")));
          const int32_t i = t.q.AsigDeCelda(t.Fila("BEA"), t.Columna("1B"));
          EXPECT_EQ(LineasAsig[i].NAlum, 18);
          EXPECT_EQ(LineasAsig[i].NCon, 4);
@@ -278,6 +293,35 @@ TEST_F(Cuadro, CasosDeLaMatriz) {
          EXPECT_EQ(v.nconflex, "");
          EXPECT_EQ(v.nivelcon, "3");
          EXPECT_EQ(v.nalum, "27");
+       }},
+      // The cut line is pasted back into its slot, where the timetable's
+      // sessions name it: a line made meanwhile takes another.
+      {"a new line made between a cut and its paste leaves the cut line's slot to it",
+       [](Cuadro& t) {
+         TBufferPGA b;
+         ASSERT_TRUE(b.Cortar(t.q.Celda(t.Fila("BEA"), t.Columna("1A"))).celdaVaciada);
+         const int f = t.Fila("BEA"), c = t.Columna("1B");
+         t.q.terceraEntidad = "MAT";
+         ASSERT_TRUE(t.q.ConfirmarPanel(f, c, t.q.Panel(f, c)));
+         EXPECT_EQ(t.q.AsigDeCelda(f, c), 4);
+         const TResultadoPGA r = b.Pegar(t.q.Celda(t.Fila("CAR"), t.Columna("1A")));
+         EXPECT_EQ(r.lineaNueva, 2);
+         EXPECT_STREQ(LineasAsig[2].Asig, "LEN");
+         EXPECT_STREQ(LineasAsig[2].Prof, "CAR");
+         EXPECT_FALSE(LineaSuprimidaPendiente(2));
+       }},
+      {"with no other slot free a new line takes the cut line's; its paste finds none",
+       [](Cuadro& t) {
+         TBufferPGA b;
+         ASSERT_TRUE(b.Cortar(t.q.Celda(t.Fila("BEA"), t.Columna("1A"))).celdaVaciada);
+         for (int i = 0; i < MaxLineas; ++i)
+           if (i != 2 && LineasAsig[i].Id == NINGUNO) LineasAsig[i].Id = i;
+         const int f = t.Fila("BEA"), c = t.Columna("1B");
+         t.q.terceraEntidad = "MAT";
+         ASSERT_TRUE(t.q.ConfirmarPanel(f, c, t.q.Panel(f, c)));
+         EXPECT_EQ(t.q.AsigDeCelda(f, c), 2);
+         EXPECT_TRUE(b.Pegar(t.q.Celda(t.Fila("CAR"), t.Columna("1A"))).sinHueco);
+         EXPECT_TRUE(LineaSuprimidaPendiente(2)) << "the new line is not the cut one";
        }},
       {"a commit without a free line slot writes nothing",
        [](Cuadro& t) {

@@ -1,7 +1,8 @@
 // Rebuilding the sessions after a teacher or a classroom is replaced in some
 // lines of a solved timetable, lines are deleted or new ones take their
-// slots: every lesson keeps its own start or is taken out and listed, and
-// the lines nobody edited stay as they were.
+// slots, or a line is moved in the Pr/Gr/As matrix: every lesson keeps its
+// own start or is taken out and listed, and the lines nobody edited stay as
+// they were.
 
 #include <algorithm>
 #include <cstring>
@@ -10,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "dataentry/CuadroPGA.h"
 #include "platform/text/Texto.h"
 #include "storage/Archivo.h"
 #include "tests/MarcasProhibidas.h"
+#include "tests/ProfesorLibre.h"
 #include "tests/generator/Fixture.h"
 
 namespace gentest {
@@ -52,6 +55,9 @@ struct Cambios {
   std::set<int32_t> editadas;         // edited in place
   std::set<int32_t> nuevas;           // a line new to the timetable stands there
   std::map<int32_t, int32_t> puestas;  // a line put back: its slot now, its slot before
+  // Lessons an edited line keeps for sure (nothing clashes with them or
+  // forbids them): the line's slot now, the starts.
+  std::map<int32_t, std::vector<int32_t>> quedan;
 };
 Cambios Editadas(std::set<int32_t> editadas, std::set<int32_t> nuevas = {}) {
   Cambios c;
@@ -62,6 +68,15 @@ Cambios Editadas(std::set<int32_t> editadas, std::set<int32_t> nuevas = {}) {
 Cambios Puestas(std::map<int32_t, int32_t> puestas) {
   Cambios c;
   c.puestas = std::move(puestas);
+  return c;
+}
+// Line `de` moved in the matrix, in slot `en` now, keeping `quedan`.
+Cambios Movida(int32_t en, int32_t de, std::vector<int32_t> quedan) {
+  Cambios c;
+  c.editadas = {en};
+  c.puestas = {{en, de}};
+  std::sort(quedan.begin(), quedan.end());
+  c.quedan = {{en, std::move(quedan)}};
   return c;
 }
 
@@ -182,6 +197,81 @@ class RegeneracionTrasEditar : public Generador {
     return 0;
   }
 
+  // The teachers x groups matrix over the model as it stands.
+  static void Matriz(TCuadroPGA& q) {
+    const auto llenar = [](TListaPGA& l, const TEntidad* e, int32_t n) {
+      l = {};
+      for (int32_t i = 0; i < n; ++i)
+        if (e[i].Id != NINGUNO) l.entradas.push_back({i, std::string(plat::TextoCampo(e[i].Abrev))});
+    };
+    llenar(ListaProfPGA, Profes, NumProfes);
+    llenar(ListaGrupPGA, Grupos, NumGrupos);
+    ListaAsigPGA = {};
+    for (int32_t i = 0; i < NumNomAsig; ++i)
+      if (NomAsig[i].Id != NINGUNO)
+        ListaAsigPGA.entradas.push_back({i, std::string(plat::TextoCampo(NomAsig[i].Abrev))});
+    q.tipoFila = TTipoPGA::Profesor;
+    q.tipoColumna = TTipoPGA::Grupo;
+    q.Montar();
+  }
+  static int FilaDe(const TCuadroPGA& q, int32_t prof) {
+    for (int f = 1; f < q.filas; ++f)
+      if (q.EntidadFila(f) == prof) return f;
+    ADD_FAILURE() << "teacher " << prof << " not in the matrix";
+    return 0;
+  }
+  static int ColumnaDe(const TCuadroPGA& q, int32_t grupo) {
+    for (int c = 1; c < q.columnas; ++c)
+      if (q.EntidadColumna(c) == grupo) return c;
+    ADD_FAILURE() << "group " << grupo << " not in the matrix";
+    return 0;
+  }
+  // The cell of line k, showing it as "Otra Asig." would.
+  static void CeldaDe(TCuadroPGA& q, int32_t k, int& f, int& c) {
+    f = FilaDe(q, LineasAsig[k].IdProf);
+    c = ColumnaDe(q, LineasAsig[k].IdGrupo);
+    q.PonerAsigEnCelda(k, f, c);
+  }
+  // Line k dragged in the matrix to the row of teacher `prof` (the line's
+  // teacher when NINGUNO) and the column of group `grupo` (its group).
+  // Returns the slot the line is in afterwards.
+  static int32_t Arrastrar(int32_t k, int32_t prof, int32_t grupo) {
+    TCuadroPGA q;
+    Matriz(q);
+    CeldaDe(q, k, q.filaOrigen, q.columnaOrigen);
+    const int f = FilaDe(q, prof == NINGUNO ? LineasAsig[k].IdProf : prof);
+    const int c = ColumnaDe(q, grupo == NINGUNO ? LineasAsig[k].IdGrupo : grupo);
+    EXPECT_TRUE(q.Soltar(f, c));
+    SesionesAlDia = 0;
+    return q.AsigDeCelda(f, c);
+  }
+  // Line k cut in the matrix (Editar > Cortar) and pasted (Pegar) into the
+  // cell of teacher `prof` and group `grupo`, its own when NINGUNO.
+  static int32_t CortarYPegar(int32_t k, int32_t prof, int32_t grupo) {
+    TCuadroPGA q;
+    Matriz(q);
+    int f0 = 0, c0 = 0;
+    CeldaDe(q, k, f0, c0);
+    const int f = FilaDe(q, prof == NINGUNO ? LineasAsig[k].IdProf : prof);
+    const int c = ColumnaDe(q, grupo == NINGUNO ? LineasAsig[k].IdGrupo : grupo);
+    TBufferPGA b;
+    EXPECT_TRUE(b.Cortar(q.Celda(f0, c0)).celdaVaciada);
+    const TResultadoPGA r = b.Pegar(q.Celda(f, c));
+    EXPECT_GE(r.lineaNueva, 0);
+    SesionesAlDia = 0;
+    return r.lineaNueva;
+  }
+
+  // A placed line before line k with no connection, to delete.
+  static int32_t LineaAntesDe(int32_t k) {
+    for (int32_t i = 0; i < k; ++i)
+      if (LineasAsig[i].Id != NINGUNO && LineasAsig[i].NCon == NINGUNO &&
+          LineasAsig[i].NConFlex == NINGUNO)
+        return i;
+    ADD_FAILURE() << "no line without a connection before line " << k;
+    return 0;
+  }
+
   // A teacher code other than line k's.
   static std::string OtroProfesor(int32_t k) {
     for (int32_t i = 0; i < NumLineas; ++i)
@@ -234,6 +324,10 @@ void ComprobarReconstruccion(const PorLinea& antes, const Cambios& cambios,
     if (!cambios.editadas.count(l)) EXPECT_EQ(d, a) << "a line nobody edited moved, lost or gained lessons";
     else EXPECT_TRUE(std::includes(a.begin(), a.end(), d.begin(), d.end()))
         << "an edited line's lesson moved to a start its line never had";
+    if (const auto q = cambios.quedan.find(l); q != cambios.quedan.end()) {
+      EXPECT_TRUE(std::includes(d.begin(), d.end(), q->second.begin(), q->second.end()))
+          << "an edited line lost a lesson nothing stood in the way of";
+    }
     // A line left with fewer hours lists what it still has.
     EXPECT_EQ(listadasPorLinea[l],
               std::min(sinColocar[l], std::max(0, mediasAntes - despues.MediasDe(l))));
@@ -326,6 +420,56 @@ TEST_F(RegeneracionTrasEditar, ATeacherOrClassroomReplacedInSomeLinesMovesNothin
          return Editadas(Reemplazar(true, 2, 4, k + 1), {en});
        },
        4},
+      // A line moved in the matrix is the same line with another teacher
+      // or group, wherever a free slot lies: the lessons nothing stands in
+      // the way of stay on their starts. MAT G1 in G2 meets HIS G2 on
+      // Monday and yields that lesson; Tuesday is free.
+      {"small: MAT G2 deleted, MAT G1 dragged in the matrix to group G2", false,
+       [] {
+         Suprimir(0);
+         return Movida(Arrastrar(1, NINGUNO, 1), 1, {Hora(1, 0)});
+       },
+       1},
+      // P2 teaches HIS G2 on Monday and may not teach on Tuesday: both
+      // lessons go, and are listed.
+      {"small: MAT G2 deleted, MAT G1 dragged in the matrix to P2, busy on one lesson's hour, "
+       "forbidden on the other's",
+       false,
+       [] {
+         Suprimir(0);
+         return Movida(Arrastrar(1, 1, NINGUNO), 1, {});
+       },
+       1},
+      {"small: MAT G2 deleted, MAT G1 cut in the matrix and pasted for P3", false,
+       [] {
+         Suprimir(0);
+         return Movida(CortarYPegar(1, 2, NINGUNO), 1, {Hora(0, 0), Hora(1, 0)});
+       },
+       1},
+      {"sample: a line deleted, a later placed one dragged in the matrix to a teacher free at "
+       "all its lessons",
+       true,
+       [] {
+         const int32_t k = LineaDelMedio();
+         const int32_t p = ProfesorLibre(k);
+         EXPECT_NE(p, NINGUNO) << "no teacher free at all of line " << k << "'s lessons";
+         const std::vector<int32_t> suyas = PorLinea::Tomar().De(k);
+         Suprimir(LineaAntesDe(k));
+         return Movida(Arrastrar(k, p, NINGUNO), k, suyas);
+       },
+       1},
+      {"sample: a line deleted, a later placed one cut in the matrix and pasted for a teacher "
+       "free at all its lessons",
+       true,
+       [] {
+         const int32_t k = LineaDelMedio();
+         const int32_t p = ProfesorLibre(k);
+         EXPECT_NE(p, NINGUNO) << "no teacher free at all of line " << k << "'s lessons";
+         const std::vector<int32_t> suyas = PorLinea::Tomar().De(k);
+         Suprimir(LineaAntesDe(k));
+         return Movida(CortarYPegar(k, p, NINGUNO), k, suyas);
+       },
+       1},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
