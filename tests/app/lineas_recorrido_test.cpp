@@ -153,6 +153,27 @@ class Lineas : public TRecorridoEjemplo {
   static QString Titulo(TDBGrid* g, const char* campo) {
     return g->Modelo()->headerData(g->ColumnaDeCampo(campo), Qt::Horizontal).toString();
   }
+  // Generar › Todas las sesiones, the run and Salir in the generation
+  // window, as a user does. Call under ASSERT_NO_FATAL_FAILURE.
+  void GenerarConVentana() {
+    QAction* generar = v_->Item("MPonerTodas");
+    ASSERT_TRUE(generar && generar->isEnabled());
+    bool corrida = false;
+    const TCuandoHaya ventana([] { return FormGenerar && FormGenerar->isVisible(); }, [&] {
+      TFormGenerar& f = *FormGenerar;
+      f.activateWindow();
+      if (QTest::qWaitFor([&f] { return QApplication::activeWindow() == &f; }))
+        QTest::mouseClick(f.BGenerar, Qt::LeftButton);
+      // The run is over when Salir shows again.
+      corrida = QTest::qWaitFor([&f] { return f.BSalir->isVisible(); }, 120000);
+      QTest::mouseClick(f.BSalir, Qt::LeftButton);
+    });
+    generar->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(corrida);
+    ASSERT_EQ(FormGenerar, nullptr);
+    QApplication::setActiveWindow(v_.get());
+  }
   // The timetable's frame on its teacher tab. Call under ASSERT_NO_FATAL_FAILURE.
   static void HorarioEnProfesor(TMarcoSoluc*& soluc) {
     soluc = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
@@ -1726,6 +1747,142 @@ TEST_F(Lineas, LasLineasDeUnProfesorSiguenDesdeUnoTrasElHorario) {
   Clic(g, g->Modelo()->rowCount() - 1, "NHORAS");
   EXPECT_EQ(numeros(), seguidos) << "the lines clicked again";
   EXPECT_EQ(Lecciones(), lecciones);
+  EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+  EXPECT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
+}
+
+// Beside the lines of a teacher, a group or a classroom the preferences
+// describe that one and, while the user is in the grid, the line the grid
+// has current, however he got there: back from the generation window by
+// the tab, the next one, keys and clicks in the grid, the timetable clicked
+// and back by a line or by the tab, a cell typed before, another tab and
+// back. Ctrl+S then takes away the line he is on, no line of the whole
+// table he does not see, and Ctrl+R brings it back.
+TEST_F(Lineas, LasPreferenciasDeUnaEntidadSiguenASuLineaPorTodosLosCaminos) {
+  ClicPestana(TPestana::Profes);
+  ASSERT_NO_FATAL_FAILURE(GenerarConVentana());
+  auto* soluc = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
+  ASSERT_NE(soluc, nullptr);
+  TTable& v = DataMod->TablaAsigEstruct;
+  const plat::TRect c = soluc->DrawGridProf->CellRect(1, 1);
+  const auto horario = [&] {
+    QTest::mouseClick(soluc->DrawGridProf->viewport(), Qt::LeftButton, {}, QPoint(c.Left + 8, c.Top + 8));
+    QApplication::processEvents();
+  };
+  const struct {
+    const char* nombre;
+    TPestana pestana;
+    TDBGrid* rejilla;
+    plat::TDBNavigator* navegador;
+    TTable* entidad;
+    std::string TEntradaPref::*abrev;
+  } entidades[] = {
+      {"a teacher", TPestana::Profes, marco_->DBGridAsigProf, marco_->wwDBNavigator1, &DataMod->TablaProf,
+       &TEntradaPref::AbrevProf},
+      {"a group", TPestana::Grupos, marco_->DBGridAsigGrup, marco_->wwDBNavigator2, &DataMod->TablaGrup,
+       &TEntradaPref::AbrevGrup},
+      {"a classroom", TPestana::Aulas, marco_->DBGridAsigAula, marco_->wwDBNavigator3, &DataMod->TablaAula,
+       &TEntradaPref::AbrevAula},
+  };
+  const auto lecciones = Lecciones();
+  for (const auto& en : entidades) {
+    SCOPED_TRACE(en.nombre);
+    TDBGrid* g = en.rejilla;
+    const auto siguiente = [&] {
+      QTest::mouseClick(en.navegador->Boton(plat::TBotonNavegador::nbNext), Qt::LeftButton);
+      QApplication::processEvents();
+    };
+    const auto describe = [&] {
+      QApplication::processEvents();
+      TFormPref* pref = VentanaPref();
+      ASSERT_NE(pref, nullptr);
+      // In the timetable its session panel may stand in PanelInfo instead.
+      if (!marco_->isAncestorOf(QApplication::focusWidget()) && !pref->isVisible()) return;
+      // The undetermined classroom has no preferences to show.
+      if (Recortado(en.entidad->FieldByName("ABREV").AsString()) == "*") {
+        EXPECT_FALSE(pref->isVisible());
+        return;
+      }
+      ASSERT_TRUE(pref->isVisible());
+      EXPECT_EQ(Recortado(pref->Editor.*en.abrev), Recortado(en.entidad->FieldByName("ABREV").AsString()));
+      QWidget* foco = QApplication::focusWidget();
+      const bool enRejilla = foco && (foco == g || g->isAncestorOf(foco));
+      // A row being added has no line to show until it is typed into.
+      const bool nueva = v.State() == plat::dbase::TDataSetState::dsInsert;
+      if ((!enRejilla || nueva) && !pref->Editor.LineaPref) return;
+      const int fila = g->currentIndex().row();
+      ASSERT_GE(fila, 0);
+      EXPECT_EQ(g->Modelo()->FilaActual(), fila);
+      const long id = v.FieldByName("ID").AsInteger();
+      ASSERT_GE(id, 0);
+      ASSERT_LT(id, MaxLineas);
+      EXPECT_EQ(pref->Editor.LineaPref, &LineasAsig[id]) << "row " << fila;
+      const std::string asig = Recortado(g->Modelo()->Texto(fila, "ASIG"));
+      EXPECT_EQ(Recortado(pref->Editor.AbrevAsig), asig);
+      EXPECT_TRUE(pref->LAsig->text().contains(QString::fromStdString(plat::Win1252AUtf8(asig))))
+          << pref->LAsig->text().toStdString();
+      EXPECT_EQ(Recortado(pref->Editor.AbrevGrup), Recortado(g->Modelo()->Texto(fila, "GRUP")));
+      EXPECT_EQ(Recortado(pref->Editor.AbrevProf), Recortado(g->Modelo()->Texto(fila, "PROF")));
+    };
+    const struct {
+      const char* nombre;
+      std::function<void()> paso;
+    } casos[] = {
+        {"the tab clicked", [&] { ClicPestana(en.pestana); }},
+        {"the next one", [&] { siguiente(); }},
+        {"a line clicked", [&] { Clic(g, 1, "NHORAS"); }},
+        {"Down", [&] { Tecla(Qt::Key_Down); }},
+        {"the timetable clicked", [&] { horario(); }},
+        {"back by a line", [&] { Clic(g, 1, "NHORAS"); }},
+        {"the timetable, back by another line", [&] {
+           horario();
+           Clic(g, 0, "ASIG");
+         }},
+        {"the timetable, back by the tab", [&] {
+           horario();
+           ClicPestana(en.pestana);
+         }},
+        {"a cell typed, the timetable, back by the line", [&] {
+           Clic(g, 1, "NALUM");
+           QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("21"));
+           horario();
+           Clic(g, 1, "NHORAS");
+         }},
+        {"Up after the timetable", [&] { Tecla(Qt::Key_Up); }},
+        {"Down past the last line", [&] {
+           Clic(g, g->Modelo()->rowCount() - 1, "NHORAS");
+           Tecla(Qt::Key_Down);
+         }},
+        {"the new row given up", [&] { Tecla(Qt::Key_Escape); Tecla(Qt::Key_Escape); }},
+        {"another tab and back", [&] {
+           ClicPestana(TPestana::Coment);
+           ClicPestana(en.pestana);
+           Clic(g, 1, "NHORAS");
+         }},
+    };
+    for (const auto& cs : casos) {
+      SCOPED_TRACE(cs.nombre);
+      cs.paso();
+      ASSERT_NO_FATAL_FAILURE(describe());
+    }
+    SCOPED_TRACE("Ctrl+S after the timetable and back");
+    horario();
+    Clic(g, 1, "NHORAS");
+    const int filas = g->Modelo()->rowCount();
+    const long id = v.FieldByName("ID").AsInteger();
+    ASSERT_GE(id, 0);
+    const int enUso = LineasEnUso();
+    Tecla(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(g->Modelo()->rowCount(), filas - 1);
+    EXPECT_EQ(LineasEnUso(), enUso - 1);
+    EXPECT_EQ(LineasAsig[id].Id, NINGUNO) << "the line the user was on";
+    Tecla(Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(g->Modelo()->rowCount(), filas);
+    EXPECT_EQ(LineasEnUso(), enUso);
+    ClicPestana(TPestana::Coment);
+  }
+  EXPECT_EQ(Lecciones(), lecciones);
+  std::string informe;
   EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
   EXPECT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
 }
