@@ -1886,3 +1886,33 @@ TEST_F(Lineas, LasPreferenciasDeUnaEntidadSiguenASuLineaPorTodosLosCaminos) {
   EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
   EXPECT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
 }
+
+// At 1280 x 800, with the panels the sample school opens with, every column
+// of every lines grid is in sight whole, none narrower than its title:
+// nothing is left to scroll sideways to.
+TEST_F(Lineas, LasColumnasDeLasLineasCabenEn1280x800) {
+  ASSERT_EQ(v_->width(), 1280);
+  const struct {
+    TPestana pestana;
+    TDBGrid* rejilla;
+  } casos[] = {{TPestana::Asig, marco_->DBGridAsig},
+               {TPestana::Profes, marco_->DBGridAsigProf},
+               {TPestana::Grupos, marco_->DBGridAsigGrup},
+               {TPestana::Aulas, marco_->DBGridAsigAula},
+               {TPestana::Conex, marco_->DBGridConex}};
+  for (const auto& c : casos) {
+    ClicPestana(c.pestana);
+    TDBGrid* g = c.rejilla;
+    SCOPED_TRACE(g->objectName().toStdString());
+    ASSERT_TRUE(g->isVisible());
+    EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0);
+    int ancho = 0;
+    for (int col = 0; col < g->Modelo()->columnCount(); ++col) {
+      if (g->isColumnHidden(col)) continue;
+      const std::string campo = g->Modelo()->Columnas()[static_cast<std::size_t>(col)].campo;
+      EXPECT_GE(g->columnWidth(col), g->horizontalHeader()->sectionSizeHint(col)) << campo << " under its title";
+      ancho += g->columnWidth(col);
+    }
+    EXPECT_LE(ancho, g->viewport()->width());
+  }
+}
