@@ -1776,13 +1776,33 @@ TEST_F(Lineas, LasPreferenciasDeUnaEntidadSiguenASuLineaPorTodosLosCaminos) {
     plat::TDBNavigator* navegador;
     TTable* entidad;
     std::string TEntradaPref::*abrev;
+    const char* campo;  // the lines' field that names the one shown
   } entidades[] = {
       {"a teacher", TPestana::Profes, marco_->DBGridAsigProf, marco_->wwDBNavigator1, &DataMod->TablaProf,
-       &TEntradaPref::AbrevProf},
+       &TEntradaPref::AbrevProf, "PROF"},
       {"a group", TPestana::Grupos, marco_->DBGridAsigGrup, marco_->wwDBNavigator2, &DataMod->TablaGrup,
-       &TEntradaPref::AbrevGrup},
+       &TEntradaPref::AbrevGrup, "GRUP"},
       {"a classroom", TPestana::Aulas, marco_->DBGridAsigAula, marco_->wwDBNavigator3, &DataMod->TablaAula,
-       &TEntradaPref::AbrevAula},
+       &TEntradaPref::AbrevAula, "AULA0"},
+  };
+  // Ctrl+S on row 1 of `g` once the timetable was clicked and the row
+  // again, then Ctrl+R.
+  const auto suprimirYRecuperar = [&](TDBGrid* g) {
+    SCOPED_TRACE("Ctrl+S after the timetable and back");
+    horario();
+    Clic(g, 1, "NHORAS");
+    const int filas = g->Modelo()->rowCount();
+    const long id = v.FieldByName("ID").AsInteger();
+    ASSERT_GE(id, 0);
+    ASSERT_LT(id, MaxLineas);
+    const int enUso = LineasEnUso();
+    Tecla(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(g->Modelo()->rowCount(), filas - 1);
+    EXPECT_EQ(LineasEnUso(), enUso - 1);
+    EXPECT_EQ(LineasAsig[id].Id, NINGUNO) << "the line the user was on";
+    Tecla(Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(g->Modelo()->rowCount(), filas);
+    EXPECT_EQ(LineasEnUso(), enUso);
   };
   const auto lecciones = Lecciones();
   for (const auto& en : entidades) {
@@ -1804,7 +1824,13 @@ TEST_F(Lineas, LasPreferenciasDeUnaEntidadSiguenASuLineaPorTodosLosCaminos) {
         return;
       }
       ASSERT_TRUE(pref->isVisible());
-      EXPECT_EQ(Recortado(pref->Editor.*en.abrev), Recortado(en.entidad->FieldByName("ABREV").AsString()));
+      const std::string entidad = Recortado(en.entidad->FieldByName("ABREV").AsString());
+      EXPECT_EQ(Recortado(pref->Editor.*en.abrev), entidad);
+      // The grid shows that one's lines only (and a row being added).
+      for (int f = 0; f < g->Modelo()->rowCount(); ++f) {
+        if (g->Modelo()->FilaInsertada(f)) continue;
+        EXPECT_EQ(Recortado(g->Modelo()->Texto(f, en.campo)), entidad) << "row " << f;
+      }
       QWidget* foco = QApplication::focusWidget();
       const bool enRejilla = foco && (foco == g || g->isAncestorOf(foco));
       // A row being added has no line to show until it is typed into.
@@ -1865,21 +1891,14 @@ TEST_F(Lineas, LasPreferenciasDeUnaEntidadSiguenASuLineaPorTodosLosCaminos) {
       cs.paso();
       ASSERT_NO_FATAL_FAILURE(describe());
     }
-    SCOPED_TRACE("Ctrl+S after the timetable and back");
-    horario();
-    Clic(g, 1, "NHORAS");
-    const int filas = g->Modelo()->rowCount();
-    const long id = v.FieldByName("ID").AsInteger();
-    ASSERT_GE(id, 0);
-    const int enUso = LineasEnUso();
-    Tecla(Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(g->Modelo()->rowCount(), filas - 1);
-    EXPECT_EQ(LineasEnUso(), enUso - 1);
-    EXPECT_EQ(LineasAsig[id].Id, NINGUNO) << "the line the user was on";
-    Tecla(Qt::Key_R, Qt::ControlModifier);
-    EXPECT_EQ(g->Modelo()->rowCount(), filas);
-    EXPECT_EQ(LineasEnUso(), enUso);
+    ASSERT_NO_FATAL_FAILURE(suprimirYRecuperar(g));
     ClicPestana(TPestana::Coment);
+  }
+  {
+    SCOPED_TRACE("a connection");
+    ClicPestana(TPestana::Conex);
+    ASSERT_GT(marco_->DBGridConex->Modelo()->rowCount(), 1);
+    ASSERT_NO_FATAL_FAILURE(suprimirYRecuperar(marco_->DBGridConex));
   }
   EXPECT_EQ(Lecciones(), lecciones);
   std::string informe;
