@@ -164,18 +164,22 @@ std::vector<TColumnaDB> ColumnasLineas(bool asig) {
   auto c = [](const char* campo, int ancho, const char* titulo) {
     return Col(campo, ancho, W(titulo));
   };
+  // An abbreviation holds at most 10 characters: its columns are no wider,
+  // so that every column of the lines fits a 1280-pixel screen beside the
+  // preferences, each as wide as its title.
+  constexpr int abrev = 10;
   return {c("N", asig ? 4 : 3, asig ? "N" : "Nº"),
           c("MARCA", 5, "Marca"),
-          c("ASIG", 12, asig ? "Asig." : "Asig"),
+          c("ASIG", abrev, asig ? "Asig." : "Asig"),
           c("NOMASIG", 40, "Nombre de asignatura"),
-          c("GRUP", 12, "Grupo"),
-          c("PROF", 12, "Prof."),
-          c("AULA0", 12, "Aula1"),
-          c("AULA1", 12, "Aula2"),
-          c("AULA2", 12, "Aula3"),
-          c("AULA3", 12, "Aula4"),
-          c("AULA4", 12, "Aula5"),
-          c("ACTIV", 12, "Activ."),
+          c("GRUP", abrev, "Grupo"),
+          c("PROF", abrev, "Prof."),
+          c("AULA0", abrev, "Aula1"),
+          c("AULA1", abrev, "Aula2"),
+          c("AULA2", abrev, "Aula3"),
+          c("AULA3", abrev, "Aula4"),
+          c("AULA4", abrev, "Aula5"),
+          c("ACTIV", abrev, "Activ."),
           c("EDIFICIO", 3, "Edif"),
           c("NALUM", 4, "Nº~Alum"),
           c("NHORAS", asig ? 3 : 4, "Nº~Hor"),
@@ -934,6 +938,8 @@ void TMarcoDatos::CrearEditores() {
 }
 
 void TMarcoDatos::DefinirRejillaLineas(TDBGrid* g, bool asig) {
+  // No title is cut: a column is at least as wide as its title.
+  g->SetTitulosEnteros(true);
   // A line is typed from its subject: the grid's own Insert and the Down key
   // on the last row start there (the insert-line command picks its column).
   g->SetCampoAlta("ASIG");

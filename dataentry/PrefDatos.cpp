@@ -121,7 +121,11 @@ void TMarcoDatos::PrepararPreferencias() {
     f->hide();
     return;
   }
-  if (CargarEntidadPref(e, area, abrev) && EstructuraConFoco) CargarPreferenciasLinea();
+  // The line is the grid's current row: never the row of another view of
+  // the lines the table was left on.
+  if (CargarEntidadPref(e, area, abrev) && EstructuraConFoco &&
+      TablaActual == &DataMod->TablaAsigEstruct)
+    CargarPreferenciasLinea();
 }
 
 void TMarcoDatos::CargarPreferenciasLinea() {

@@ -176,6 +176,10 @@ bool TNucleoDatos::GuardarPestana(TPestana p) {
     Renumerar();
     vista.Open();
     comprobarLineas(tipo, conex);
+    // The tab goes on showing the lines of its teacher, group, classroom or
+    // connection: the commands, the panel and the next renumbering act on
+    // that view, not on the row the whole table was left on.
+    TablaActual = &vista;
   };
   // A table of its own tab: its pending edit posted, opened in the tab's
   // order, renumbered when asked and its names resolved.

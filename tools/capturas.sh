@@ -88,9 +88,10 @@
 # "Sin colocar" on show.
 #
 # With --rejillas the sample school is generated; a teacher's lines in
-# Profesores: after the timetable is clicked, Down past the last line, a
-# cell typed; Down in Nombres de asig from Abrev, a typed name and the last
-# column; Ctrl+End in the subject lines.
+# Profesores: after the timetable is clicked and back by another line, Down
+# past the last line, a cell typed; Down in Nombres de asig from Abrev, a
+# typed name and the last column; Ctrl+End in the subject lines, then their
+# first line with every column in sight.
 #
 # With --matriz the sample school is generated, a line deleted, and a placed
 # line dragged in the Pr/Gr/As matrix to a teacher free at its hours; the

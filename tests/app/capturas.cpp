@@ -3406,7 +3406,7 @@ struct TModo {
 // Profesores: the next teacher, the timetable clicked and the lines again,
 // Down past the last line (the new row's number), a cell typed; Down in
 // Nombres de asig from Abrev, from a typed Nombre and from the last column;
-// Ctrl+End in the subject lines.
+// Ctrl+End in the subject lines, then their first line with every column.
 
 void TeclaRejillas(Qt::Key k, int veces = 1, Qt::KeyboardModifiers m = Qt::NoModifier) {
   for (int i = 0; i < veces; ++i) {
@@ -3438,6 +3438,13 @@ void GuionRejillas() {
     QTest::mouseClick(s->DrawGridProf->viewport(), Qt::LeftButton, {}, QPoint(c.Left + 8, c.Top + 8));
     QApplication::processEvents();
     Foto(QStringLiteral("rejillas-profesor-tras-horario"));
+  });
+  Paso("back by another of the teacher's lines", [] {
+    Luego(800);
+    TMarcoDatos* m = Datos();
+    if (!m) return;
+    ClicVisible(m->DBGridAsigProf, 1, "NHORAS");
+    Foto(QStringLiteral("rejillas-profesor-vuelta"));
   });
   Paso("Down past the teacher's last line", [] {
     Luego(800);
@@ -3493,6 +3500,13 @@ void GuionRejillas() {
     ClicVisible(m->DBGridAsig, 0, "ASIG");
     TeclaRejillas(Qt::Key_End, 1, Qt::ControlModifier);
     Foto(QStringLiteral("rejillas-lineas-ctrl-fin"));
+  });
+  Paso("the subject lines from the first", [] {
+    Luego(800);
+    TMarcoDatos* m = Datos();
+    if (!m) return;
+    ClicVisible(m->DBGridAsig, 0, "SESICON");
+    Foto(QStringLiteral("rejillas-lineas-columnas"));
   });
   Paso("end", [] { QCoreApplication::exit(0); });
 }

@@ -153,6 +153,27 @@ class Lineas : public TRecorridoEjemplo {
   static QString Titulo(TDBGrid* g, const char* campo) {
     return g->Modelo()->headerData(g->ColumnaDeCampo(campo), Qt::Horizontal).toString();
   }
+  // Generar › Todas las sesiones, the run and Salir in the generation
+  // window, as a user does. Call under ASSERT_NO_FATAL_FAILURE.
+  void GenerarConVentana() {
+    QAction* generar = v_->Item("MPonerTodas");
+    ASSERT_TRUE(generar && generar->isEnabled());
+    bool corrida = false;
+    const TCuandoHaya ventana([] { return FormGenerar && FormGenerar->isVisible(); }, [&] {
+      TFormGenerar& f = *FormGenerar;
+      f.activateWindow();
+      if (QTest::qWaitFor([&f] { return QApplication::activeWindow() == &f; }))
+        QTest::mouseClick(f.BGenerar, Qt::LeftButton);
+      // The run is over when Salir shows again.
+      corrida = QTest::qWaitFor([&f] { return f.BSalir->isVisible(); }, 120000);
+      QTest::mouseClick(f.BSalir, Qt::LeftButton);
+    });
+    generar->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(corrida);
+    ASSERT_EQ(FormGenerar, nullptr);
+    QApplication::setActiveWindow(v_.get());
+  }
   // The timetable's frame on its teacher tab. Call under ASSERT_NO_FATAL_FAILURE.
   static void HorarioEnProfesor(TMarcoSoluc*& soluc) {
     soluc = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
@@ -1781,4 +1802,189 @@ TEST_F(Lineas, LasLineasDeUnProfesorSiguenDesdeUnoTrasElHorario) {
   EXPECT_EQ(Lecciones(), lecciones);
   EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
   EXPECT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
+}
+
+// Beside the lines of a teacher, a group or a classroom the preferences
+// describe that one and, while the user is in the grid, the line the grid
+// has current, however he got there: back from the generation window by
+// the tab, the next one, keys and clicks in the grid, the timetable clicked
+// and back by a line or by the tab, a cell typed before, another tab and
+// back. Ctrl+S then takes away the line he is on, no line of the whole
+// table he does not see, and Ctrl+R brings it back.
+TEST_F(Lineas, LasPreferenciasDeUnaEntidadSiguenASuLineaPorTodosLosCaminos) {
+  ClicPestana(TPestana::Profes);
+  ASSERT_NO_FATAL_FAILURE(GenerarConVentana());
+  auto* soluc = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
+  ASSERT_NE(soluc, nullptr);
+  TTable& v = DataMod->TablaAsigEstruct;
+  const plat::TRect c = soluc->DrawGridProf->CellRect(1, 1);
+  const auto horario = [&] {
+    QTest::mouseClick(soluc->DrawGridProf->viewport(), Qt::LeftButton, {}, QPoint(c.Left + 8, c.Top + 8));
+    QApplication::processEvents();
+  };
+  const struct {
+    const char* nombre;
+    TPestana pestana;
+    TDBGrid* rejilla;
+    plat::TDBNavigator* navegador;
+    TTable* entidad;
+    std::string TEntradaPref::*abrev;
+    const char* campo;  // the lines' field that names the one shown
+  } entidades[] = {
+      {"a teacher", TPestana::Profes, marco_->DBGridAsigProf, marco_->wwDBNavigator1, &DataMod->TablaProf,
+       &TEntradaPref::AbrevProf, "PROF"},
+      {"a group", TPestana::Grupos, marco_->DBGridAsigGrup, marco_->wwDBNavigator2, &DataMod->TablaGrup,
+       &TEntradaPref::AbrevGrup, "GRUP"},
+      {"a classroom", TPestana::Aulas, marco_->DBGridAsigAula, marco_->wwDBNavigator3, &DataMod->TablaAula,
+       &TEntradaPref::AbrevAula, "AULA0"},
+  };
+  // Ctrl+S on row 1 of `g` once the timetable was clicked and the row
+  // again, then Ctrl+R.
+  const auto suprimirYRecuperar = [&](TDBGrid* g) {
+    SCOPED_TRACE("Ctrl+S after the timetable and back");
+    horario();
+    Clic(g, 1, "NHORAS");
+    const int filas = g->Modelo()->rowCount();
+    const long id = v.FieldByName("ID").AsInteger();
+    ASSERT_GE(id, 0);
+    ASSERT_LT(id, MaxLineas);
+    const int enUso = LineasEnUso();
+    Tecla(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(g->Modelo()->rowCount(), filas - 1);
+    EXPECT_EQ(LineasEnUso(), enUso - 1);
+    EXPECT_EQ(LineasAsig[id].Id, NINGUNO) << "the line the user was on";
+    Tecla(Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(g->Modelo()->rowCount(), filas);
+    EXPECT_EQ(LineasEnUso(), enUso);
+  };
+  const auto lecciones = Lecciones();
+  for (const auto& en : entidades) {
+    SCOPED_TRACE(en.nombre);
+    TDBGrid* g = en.rejilla;
+    const auto siguiente = [&] {
+      QTest::mouseClick(en.navegador->Boton(plat::TBotonNavegador::nbNext), Qt::LeftButton);
+      QApplication::processEvents();
+    };
+    const auto describe = [&] {
+      QApplication::processEvents();
+      TFormPref* pref = VentanaPref();
+      ASSERT_NE(pref, nullptr);
+      // In the timetable its session panel may stand in PanelInfo instead.
+      if (!marco_->isAncestorOf(QApplication::focusWidget()) && !pref->isVisible()) return;
+      // The undetermined classroom has no preferences to show.
+      if (Recortado(en.entidad->FieldByName("ABREV").AsString()) == "*") {
+        EXPECT_FALSE(pref->isVisible());
+        return;
+      }
+      ASSERT_TRUE(pref->isVisible());
+      const std::string entidad = Recortado(en.entidad->FieldByName("ABREV").AsString());
+      EXPECT_EQ(Recortado(pref->Editor.*en.abrev), entidad);
+      // The grid shows that one's lines only (and a row being added).
+      for (int f = 0; f < g->Modelo()->rowCount(); ++f) {
+        if (g->Modelo()->FilaInsertada(f)) continue;
+        EXPECT_EQ(Recortado(g->Modelo()->Texto(f, en.campo)), entidad) << "row " << f;
+      }
+      QWidget* foco = QApplication::focusWidget();
+      const bool enRejilla = foco && (foco == g || g->isAncestorOf(foco));
+      // A row being added has no line to show until it is typed into.
+      const bool nueva = v.State() == plat::dbase::TDataSetState::dsInsert;
+      if ((!enRejilla || nueva) && !pref->Editor.LineaPref) return;
+      const int fila = g->currentIndex().row();
+      ASSERT_GE(fila, 0);
+      EXPECT_EQ(g->Modelo()->FilaActual(), fila);
+      const long id = v.FieldByName("ID").AsInteger();
+      ASSERT_GE(id, 0);
+      ASSERT_LT(id, MaxLineas);
+      EXPECT_EQ(pref->Editor.LineaPref, &LineasAsig[id]) << "row " << fila;
+      const std::string asig = Recortado(g->Modelo()->Texto(fila, "ASIG"));
+      EXPECT_EQ(Recortado(pref->Editor.AbrevAsig), asig);
+      EXPECT_TRUE(pref->LAsig->text().contains(QString::fromStdString(plat::Win1252AUtf8(asig))))
+          << pref->LAsig->text().toStdString();
+      EXPECT_EQ(Recortado(pref->Editor.AbrevGrup), Recortado(g->Modelo()->Texto(fila, "GRUP")));
+      EXPECT_EQ(Recortado(pref->Editor.AbrevProf), Recortado(g->Modelo()->Texto(fila, "PROF")));
+    };
+    const struct {
+      const char* nombre;
+      std::function<void()> paso;
+    } casos[] = {
+        {"the tab clicked", [&] { ClicPestana(en.pestana); }},
+        {"the next one", [&] { siguiente(); }},
+        {"a line clicked", [&] { Clic(g, 1, "NHORAS"); }},
+        {"Down", [&] { Tecla(Qt::Key_Down); }},
+        {"the timetable clicked", [&] { horario(); }},
+        {"back by a line", [&] { Clic(g, 1, "NHORAS"); }},
+        {"the timetable, back by another line", [&] {
+           horario();
+           Clic(g, 0, "ASIG");
+         }},
+        {"the timetable, back by the tab", [&] {
+           horario();
+           ClicPestana(en.pestana);
+         }},
+        {"a cell typed, the timetable, back by the line", [&] {
+           Clic(g, 1, "NALUM");
+           QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("21"));
+           horario();
+           Clic(g, 1, "NHORAS");
+         }},
+        {"Up after the timetable", [&] { Tecla(Qt::Key_Up); }},
+        {"Down past the last line", [&] {
+           Clic(g, g->Modelo()->rowCount() - 1, "NHORAS");
+           Tecla(Qt::Key_Down);
+         }},
+        {"the new row given up", [&] { Tecla(Qt::Key_Escape); Tecla(Qt::Key_Escape); }},
+        {"another tab and back", [&] {
+           ClicPestana(TPestana::Coment);
+           ClicPestana(en.pestana);
+           Clic(g, 1, "NHORAS");
+         }},
+    };
+    for (const auto& cs : casos) {
+      SCOPED_TRACE(cs.nombre);
+      cs.paso();
+      ASSERT_NO_FATAL_FAILURE(describe());
+    }
+    ASSERT_NO_FATAL_FAILURE(suprimirYRecuperar(g));
+    ClicPestana(TPestana::Coment);
+  }
+  {
+    SCOPED_TRACE("a connection");
+    ClicPestana(TPestana::Conex);
+    ASSERT_GT(marco_->DBGridConex->Modelo()->rowCount(), 1);
+    ASSERT_NO_FATAL_FAILURE(suprimirYRecuperar(marco_->DBGridConex));
+  }
+  EXPECT_EQ(Lecciones(), lecciones);
+  std::string informe;
+  EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+  EXPECT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
+}
+
+// At 1280 x 800, with the panels the sample school opens with, every column
+// of every lines grid is in sight whole, none narrower than its title:
+// nothing is left to scroll sideways to.
+TEST_F(Lineas, LasColumnasDeLasLineasCabenEn1280x800) {
+  ASSERT_EQ(v_->width(), 1280);
+  const struct {
+    TPestana pestana;
+    TDBGrid* rejilla;
+  } casos[] = {{TPestana::Asig, marco_->DBGridAsig},
+               {TPestana::Profes, marco_->DBGridAsigProf},
+               {TPestana::Grupos, marco_->DBGridAsigGrup},
+               {TPestana::Aulas, marco_->DBGridAsigAula},
+               {TPestana::Conex, marco_->DBGridConex}};
+  for (const auto& c : casos) {
+    ClicPestana(c.pestana);
+    TDBGrid* g = c.rejilla;
+    SCOPED_TRACE(g->objectName().toStdString());
+    ASSERT_TRUE(g->isVisible());
+    EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0);
+    int ancho = 0;
+    for (int col = 0; col < g->Modelo()->columnCount(); ++col) {
+      if (g->isColumnHidden(col)) continue;
+      const std::string campo = g->Modelo()->Columnas()[static_cast<std::size_t>(col)].campo;
+      EXPECT_GE(g->columnWidth(col), g->horizontalHeader()->sectionSizeHint(col)) << campo << " under its title";
+      ancho += g->columnWidth(col);
+    }
+    EXPECT_LE(ancho, g->viewport()->width());
+  }
 }
