@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "dataentry/Datos.h"
+#include "hosting/AlDia.h"
 #include "generator/qt/generar.h"
 #include "model/CacheBusqueda.h"
 #include "model/K.h"
@@ -39,6 +40,8 @@
 #include "solutions/PonerEditada.h"
 
 std::function<void(const char*)> TMarcoSoluc::GenerarModo = [](const char* modo) { Generar(modo); };
+std::function<bool(std::vector<int32_t>&)> TMarcoSoluc::DatosAlHorario =
+    [](std::vector<int32_t>& nuevaDe) { return LlevarDatosAlHorario(&nuevaDe); };
 std::function<void(TMarcoSoluc&, int32_t, int32_t, int, int)> TMarcoSoluc::EditarSesion =
     EditarSesionModal;
 std::function<int32_t(TMarcoSoluc&)> TMarcoSoluc::SesionFilaInforme = [](TMarcoSoluc& m) {
@@ -1108,7 +1111,7 @@ void TMarcoSoluc::DrawGridMouseUp(int x, int y) {
     return;
   }
   const int r = SoltarRejilla(Vista, Arrastre, x, y);
-  if (r == 6) GenerarDesplazadas(GenerarModo);
+  if (r == 6) GenerarDesplazadas(GenerarModo, DatosAlHorario);
   if (r >= 0) Refrescar();
   Arrastre.Estado = 0;
 }
@@ -1148,7 +1151,7 @@ void TMarcoSoluc::MQuitarClick(QObject*) {
 void TMarcoSoluc::MPonerClick(QObject*) {
   const int r = ComandoPegar(Vista);
   if (r == 2) return;
-  if (r == 6) GenerarDesplazadas(GenerarModo);
+  if (r == 6) GenerarDesplazadas(GenerarModo, DatosAlHorario);
   Refrescar();
   SesionActual = SesionEditada;
   if (TFormInfoSesion* p = PanelInfoSesion()) p->Actualiza();

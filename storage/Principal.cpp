@@ -72,12 +72,23 @@ bool HorarioModificado() {
   return ImagenSalvada != ImagenArchivoDatos(false);
 }
 
+std::function<bool()> DatosAlHorarioAntesDeSalvar;
+
+namespace {
+// Yes to a save question: a save that did not happen must not let the
+// timetable go.
+bool SalvarAlPreguntar() {
+  if (DatosAlHorarioAntesDeSalvar && !DatosAlHorarioAntesDeSalvar()) return false;
+  return SalvarArchivoDatos() != 0;
+}
+}  // namespace
+
 bool PreguntarSalvarModificado() {
   if (!HorarioModificado()) return true;
   const int r = Mensaje(TextoArchivoModificado(), TitulosMensaje[1],
                         plat::MB_YESNOCANCEL | plat::MB_ICONQUESTION);
   if (r == plat::IDCANCEL) return false;
-  if (r == plat::IDYES) SalvarArchivoDatos();
+  if (r == plat::IDYES) return SalvarAlPreguntar();
   return true;
 }
 
@@ -88,7 +99,7 @@ bool PuedeCerrarVentana() {
   const int r = Mensaje(TextoArchivoModificado(), TitulosMensaje[1],
                         plat::MB_YESNOCANCEL | plat::MB_ICONQUESTION);
   if (r == plat::IDCANCEL) return false;
-  if (r == plat::IDYES) SalvarArchivoDatos();
+  if (r == plat::IDYES) return SalvarAlPreguntar();
   return true;
 }
 
