@@ -6,11 +6,13 @@
 #include <string>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 #include "hosting/Marcos.h"
+#include "model/Claves.h"
 #include "model/Globales.h"
 #include "model/Mensajes.h"
 #include "model/Regenerar.h"
@@ -163,15 +165,22 @@ bool LlevarDatosAlHorario(std::vector<int32_t>* nuevaDe) {
   // A refused value stays in its cell for correction; the grid said why.
   if (!MarcoDatos->PostearEdicion()) return false;
   if (!SolucionCargada) return true;
-  // Only a change the frame has not yet read in needs the data read and
-  // checked again; the sessions are then compared with the lines.
-  bool correctos = HayErrores == 0;
-  if (CambiosSinValidar || CambiosPestana) {
-    MarcoDatos->TablasAMemoria();
-    correctos = MarcoDatos->ComprobarErrores();
-  }
+  // A posted row is in the model already; its names resolved, the sessions
+  // tell whether they still follow the lines. When they do, nothing is
+  // read, checked or rebuilt: a command on an unchanged timetable leaves
+  // the data, their flags and the rows on show as they were.
+  AsignaClaves();
   if (!SesionesDesfasadas()) return true;
-  if (!correctos) {
+  // The reload and the rebuild walk the tables: the user stays on the rows
+  // he was on.
+  std::vector<std::unique_ptr<plat::dbase::TPosicionGuardada>> filas;
+  if (DataMod)
+    for (plat::dbase::TTable* t :
+         {&DataMod->TablaNomAsg, &DataMod->TablaProf, &DataMod->TablaGrup, &DataMod->TablaAula,
+          &DataMod->TablaAsig, &DataMod->TablaAsigProf, &DataMod->TablaConcierto, &DataMod->TablaAsigDepart})
+      if (t->Active()) filas.push_back(std::make_unique<plat::dbase::TPosicionGuardada>(*t));
+  MarcoDatos->TablasAMemoria();
+  if (!MarcoDatos->ComprobarErrores()) {
     Mensaje(Traducir("SDatosConErroresHorario",
                      "Los datos tienen errores y el horario no se puede poner al día con ellos. "
                      "Corríjalos (lista de errores) y repita la orden: no se ha hecho nada."),

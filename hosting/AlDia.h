@@ -13,9 +13,10 @@
 // not out of date.
 bool SesionesDesfasadas();
 
-// Posts what is being typed, reads and checks the data and, when the
-// sessions are out of date, rebuilds them as showing the timetable does,
-// with its message; the hand changes recorded stay undoable when their
+// Posts what is being typed and, when the sessions are then out of date,
+// reads and checks the data and rebuilds the sessions as showing the
+// timetable does, with its message (sessions that follow the data are left
+// alone: nothing is read, checked or flagged as changed); the hand changes recorded stay undoable when their
 // lessons are found again. `nuevaDe`, when given, receives for every old
 // session the one that continues it (-1 none); empty when nothing was
 // rebuilt. False when the command must not go on: a value refused, or the

@@ -1309,10 +1309,14 @@ bool TMainForm::ImpresionPosible() const {
 }
 
 void TMainForm::FilePrint(QObject*) {
-  if (!LlevarDatosAlHorario()) return;
+  TEleccionImpresion e = ElegirImpresion(ContextoImpresion());
+  // What prints the timetable takes it with the data as edited; a list of
+  // the data reads no session and rebuilds nothing.
+  const bool leeHorario = e.informe == TInforme::Horario || e.informe == TInforme::Horarios ||
+                          e.informe == TInforme::Listasd || e.informe == TInforme::ListasE;
+  if (leeHorario && !LlevarDatosAlHorario()) return;
   // A printed timetable shows the comments being typed.
   if (VolcarEdicionesPendientes) VolcarEdicionesPendientes();
-  TEleccionImpresion e = ElegirImpresion(ContextoImpresion());
   if (e.preguntarAsignaturas &&
       Mensaje(Traducir("SIncluirListAsig", "¿Incluir lista de asignaturas?"), TitulosMensaje[0],
               plat::MB_YESNO | plat::MB_ICONQUESTION) == plat::IDYES)

@@ -55,6 +55,8 @@ std::string TextoArchivoModificado() {
 }
 
 bool HorarioModificado() {
+  // With no timetable in memory there is nothing of the user's to lose.
+  if (!DatosCargados) return false;
   if (DataMod)
     for (const TTable* t :
          {&DataMod->TablaNomAsg, &DataMod->TablaProf, &DataMod->TablaGrup, &DataMod->TablaAula,
@@ -93,7 +95,7 @@ bool PreguntarSalvarModificado() {
 }
 
 bool PuedeCerrarVentana() {
-  if (NombreArchivoActual().empty()) return true;
+  if (!DatosCargados || NombreArchivoActual().empty()) return true;
   if (!ArchivoSalvado.empty() && ArchivoSalvado == ArchivoDatos && !HorarioModificado())
     return true;
   const int r = Mensaje(TextoArchivoModificado(), TitulosMensaje[1],

@@ -55,7 +55,8 @@ std::string NombreArchivoActual();
 std::string TextoArchivoModificado();
 
 // The timetable differs from its file: the data or the solution changed,
-// or a data table holds an edit not yet posted.
+// or a data table holds an edit not yet posted. Never while no timetable
+// is loaded.
 bool HorarioModificado();
 
 // Brings what the data frame holds to the timetable before the questions
@@ -70,7 +71,7 @@ extern std::function<bool()> DatosAlHorarioAntesDeSalvar;
 bool PreguntarSalvarModificado();
 
 // The question on closing the main window: asked whenever a timetable file
-// is current, unless the user has just saved it and nothing changed since.
+// is current and loaded, unless the user has just saved it and nothing changed since.
 // True when the window may close; a save answered Yes that did not happen
 // keeps it open.
 bool PuedeCerrarVentana();

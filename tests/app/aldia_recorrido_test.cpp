@@ -48,7 +48,6 @@
 #include "solutions/Vista.h"
 #include "solutions/soluc.h"
 #include "storage/Principal.h"
-#include "tests/CuandoHaya.h"
 #include "tests/MarcasProhibidas.h"
 #include "tests/app/Desplazar.h"
 #include "tests/app/RecorridoEjemplo.h"
@@ -296,8 +295,13 @@ TEST_F(AlDia, SalvarRightAfterReplacingATeacherWritesTheTimetableOfTheNewData) {
   QApplication::setActiveWindow(v_.get());
   QApplication::processEvents();
   EXPECT_FALSE(f->isVisible());
+  // The user on a line further down: the rebuild leaves him there.
+  Clic(g, 3, "ASIG");
+  const std::string linea = DataMod->TablaAsig.FieldByName("ID").AsString();
 
   ASSERT_NO_FATAL_FAILURE(Salvar());
+  EXPECT_EQ(DataMod->TablaAsig.FieldByName("ID").AsString(), linea);
+  EXPECT_EQ(g->Modelo()->Texto(g->currentIndex().row(), "ID"), linea);
   // The lessons follow the data: none is the old teacher's any more.
   for (int32_t s = 0; s <= UltimaSesion; ++s)
     if (Real(Sesiones[s])) {
@@ -369,19 +373,15 @@ TEST_F(AlDia, YesToSaveOnLeavingWritesTheTimetableOfTheNewData) {
         std::filesystem::path(a->data().toString().toStdString()) == archivo_)
       reciente = a;
   ASSERT_NE(reciente, nullptr) << "the open file is among the recent files";
-  bool preguntado = false;
-  CuandoHaya(
-      [] {
-        auto* c = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        return c && c->isVisible() && c->text().contains(QStringLiteral("¿Salvar?"));
-      },
-      [&preguntado] {
-        preguntado = true;
-        auto* c = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        QTest::mouseClick(c->button(QMessageBox::Yes), Qt::LeftButton);
-      });
+  // The question comes through the program's message seam, answered Sí.
+  const std::size_t mensajes = uiDeshacer_->mensajes.size();
+  uiDeshacer_->Responder(plat::IDYES);
   reciente->trigger();
   QApplication::processEvents();
+  bool preguntado = false;
+  for (std::size_t k = mensajes; k < uiDeshacer_->mensajes.size(); ++k)
+    preguntado |= uiDeshacer_->mensajes[k].texto.find("ha sido modificado") != std::string::npos &&
+                  uiDeshacer_->mensajes[k].respuesta == plat::IDYES;
   EXPECT_TRUE(preguntado);
   // The file read back is the one written on the way out.
   std::string informe;

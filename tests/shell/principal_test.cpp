@@ -201,6 +201,7 @@ TEST_F(Principal, ClosingAsksWheneverAFileIsCurrentUnlessUnchangedSinceSaved) {
   EXPECT_TRUE(ui_.mensajes.empty());
 
   ArchivoDatos = (dir_ / "IES.DAT").string();
+  DatosCargados = 1;
   DatosModificados = SolucionModificada = 0;
   ui_.Responder(plat::IDCANCEL);
   EXPECT_FALSE(PuedeCerrarVentana());
@@ -237,6 +238,16 @@ TEST_F(Principal, ClosingAsksWheneverAFileIsCurrentUnlessUnchangedSinceSaved) {
   ui_.Responder(plat::IDNO);
   EXPECT_TRUE(PuedeCerrarVentana());
   EXPECT_EQ(ui_.mensajes.size(), 6u);
+
+  // No timetable in memory, whatever the flags say: nothing to save, so
+  // neither closing nor leaving asks (a Sí would write an empty timetable).
+  DatosCargados = 0;
+  SolucionModificada = DatosModificados = 1;
+  ++MaxHorasDia;
+  EXPECT_TRUE(PuedeCerrarVentana());
+  EXPECT_TRUE(PreguntarSalvarModificado());
+  EXPECT_EQ(ui_.mensajes.size(), 6u);
+  EXPECT_FALSE(fs::exists(dir_ / "OTRO.DAT"));
 }
 
 TEST(Titulo, NameWithoutExtensionKeepingItsCase) {
