@@ -11,6 +11,7 @@
 #include "model/Claves.h"
 #include "model/K.h"
 #include "model/Mensajes.h"
+#include "model/Regenerar.h"
 #include "platform/dbase/Dbase.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
@@ -632,6 +633,8 @@ TResultadoPGA TBufferPGA::Copiar(const TCeldaPGA& c) {
 TResultadoPGA TBufferPGA::Cortar(const TCeldaPGA& c) {
   TResultadoPGA r = Copiar(c);
   if (!r.habilitarPegar) return r;
+  // The sessions of the timetable still name the slot until they are rebuilt.
+  LineaSuprimida(c.linea);
   LiberarLineaModelo(LineasAsig[c.linea]);
   r.celdaVaciada = true;
   r.modificados = true;
@@ -665,6 +668,7 @@ TResultadoPGA TBufferPGA::Borrar(const TCeldaPGA& c) {
   if (!CeldaValida(c)) return r;
   std::memset(&LineaCopiada, 0, sizeof LineaCopiada);
   if (LineaValida(c.linea)) {
+    LineaSuprimida(c.linea);
     LiberarLineaModelo(LineasAsig[c.linea]);
     r.celdaVaciada = true;
   }

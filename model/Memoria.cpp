@@ -16,6 +16,7 @@
 #include "model/CacheBusqueda.h"
 #include "model/Cadenas.h"
 #include "model/Globales.h"
+#include "model/Regenerar.h"
 #include "platform/files/Archivos.h"
 #include "platform/ui/Ui.h"
 
@@ -461,6 +462,7 @@ void InicializarDatos() {
   NumConciertos = NumTextosLibres = NumAulas = NumProfes = NumGrupos = 0;
   NumAsigProf = NumLineas = NumNomAsig = NumLineasDepart = 0;
   MarcoHorarioEnUso[0] = MarcoHorarioEnUso[1] = 0;
+  OlvidarLineasSuprimidas();
 }
 
 void InicializarSolucion(int32_t liberarTextos) {
@@ -493,6 +495,8 @@ void InicializarSolucion(int32_t liberarTextos) {
   VaciarTextoLibre(TextoLibreEditado);
   // Every recorded step names sessions of the solution just reset.
   VaciarHistoriaDeshacer();
+  // No session names a line any more.
+  OlvidarLineasSuprimidas();
 }
 
 void VaciarHistoriaDeshacer() {

@@ -15,6 +15,7 @@
 #include "model/Memoria.h"
 #include "model/Mensajes.h"
 #include "model/Nombres.h"
+#include "model/Regenerar.h"
 #include "platform/files/Archivos.h"
 #include "platform/ui/Ui.h"
 
@@ -363,6 +364,8 @@ int Apilar() {
   NumOrdenLineas = 0;
   VaciarRejillas();
   SolucionCargada = 1;
+  // The sessions now name the lines as they stand.
+  OlvidarLineasSuprimidas();
   plat::ui().TextoEstado(0, "");
   return 1;
 }

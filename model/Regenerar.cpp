@@ -27,6 +27,12 @@ namespace {
 
 bool g_fallarMemoria = false;
 
+// Line slots freed since the sessions were built.
+std::vector<char> g_suprimidas;
+bool Suprimida(int32_t l) {
+  return l >= 0 && l < static_cast<int32_t>(g_suprimidas.size()) && g_suprimidas[l];
+}
+
 bool EsReal(const TSesion& s) { return s.Linea >= 0 && s.Linea < MaxLineas; }
 
 // An entity id below 29998 naming a record in use.
@@ -55,6 +61,78 @@ int Unidad() { return MediasHoras ? 1 : 2; }
 bool Placeholder(const TSesion& s) { return s.Linea == NINGUNO; }
 bool ConConexion(const TSesion& s) { return s.NCon >= 1 && s.NCon < MaxConexiones; }
 bool Vale(int v, int pasada) { return pasada == 1 ? v == 15 : v != 0; }
+
+// Which line of the new table each old line continues. A line continues
+// itself while its slot was not freed. A line that is gone (deleted, or
+// without sessions now) may continue as a line that is new (no old session
+// names it, or its slot was freed), by exact matches only and one to one:
+// the same line taken out and put back in another slot. Any other carrying
+// across lines would hand a lesson to a line it does not belong to.
+struct Correspondencia {
+  bool lista = false;
+  std::vector<char> ida, nueva;  // by old line, by new line
+  std::vector<int32_t> aNueva, deVieja;
+
+  void Preparar(const std::vector<TSesion>& viejas) {
+    std::vector<char> conViejas(MaxLineas, 0), conNuevas(MaxLineas, 0);
+    for (const TSesion& o : viejas)
+      if (EsReal(o)) conViejas[o.Linea] = 1;
+    for (int32_t t = 0; t <= UltimaSesion; ++t)
+      if (EsReal(Sesiones[t])) conNuevas[Sesiones[t].Linea] = 1;
+    ida.assign(MaxLineas, 0);
+    nueva.assign(MaxLineas, 0);
+    for (int32_t l = 0; l < MaxLineas; ++l) {
+      ida[l] = Suprimida(l) || !conNuevas[l];
+      nueva[l] = Suprimida(l) || !conViejas[l];
+    }
+    aNueva.assign(MaxLineas, -1);
+    deVieja.assign(MaxLineas, -1);
+    lista = true;
+  }
+  void Olvidar() {
+    lista = false;
+    ida.clear();
+    nueva.clear();
+    aNueva.clear();
+    deVieja.clear();
+  }
+  static bool Propia(int32_t vieja, int32_t nuevaLinea) {
+    return vieja == nuevaLinea && !Suprimida(vieja);
+  }
+  // Old line → new line pairs chosen for the ring being matched, not yet
+  // recorded.
+  using Pares = std::vector<std::pair<int32_t, int32_t>>;
+  // Whether old record o may be carried to new record t (match value v).
+  bool Admite(const TSesion& t, const TSesion& o, int v, const Pares& pares) const {
+    if (!EsReal(t)) return true;
+    const int32_t m = t.Linea;
+    // An empty cell of a connection filled by a new line.
+    if (!EsReal(o)) return nueva[m] != 0;
+    const int32_t l = o.Linea;
+    if (Propia(l, m)) return true;
+    if (v != 15 || !ida[l] || !nueva[m]) return false;
+    int32_t a = aNueva[l], d = deVieja[m];
+    for (const auto& [pl, pm] : pares) {
+      if (pl == l && a < 0) a = pm;
+      if (pm == m && d < 0) d = pl;
+    }
+    return (a < 0 || a == m) && (d < 0 || d == l);
+  }
+  static void Anotar(const TSesion& t, const TSesion& o, Pares& pares) {
+    if (EsReal(t) && EsReal(o) && !Propia(o.Linea, t.Linea)) pares.emplace_back(o.Linea, t.Linea);
+  }
+  void Llevada(const TSesion& t, const TSesion& o) {
+    if (!lista || !EsReal(t) || !EsReal(o) || Propia(o.Linea, t.Linea)) return;
+    aNueva[o.Linea] = t.Linea;
+    deVieja[t.Linea] = o.Linea;
+  }
+  // The new line that holds old line l's lessons now; -1 when it is gone.
+  int32_t Destino(int32_t l) const {
+    if (aNueva[l] >= 0) return aNueva[l];
+    return ida[l] ? -1 : l;
+  }
+};
+Correspondencia g_lineas;
 
 // Everything a failed rebuild must give back.
 struct Estado {
@@ -152,16 +230,19 @@ bool Emparejar(const std::vector<TSesion>& viejas, int32_t o0, int n, int32_t ba
   origen.assign(n, -1);
   minimo = 15;
   afinidad = 0;
+  Correspondencia::Pares pares;
   for (int h = 0; h < n; ++h) {
     int mejor = -1, mejorAfinidad = 0, mejorValor = 0;
     for (int j = 0; j < n; ++j) {
       if (origen[j] >= 0) continue;
       const int v = comparar(Sesiones[base + j], viejas[o0 + h]);
-      if (!Vale(v, pasada)) continue;
+      if (!Vale(v, pasada) || !g_lineas.Admite(Sesiones[base + j], viejas[o0 + h], v, pares))
+        continue;
       const int a = Afinidad(v, Sesiones[base + j], viejas[o0 + h]);
       if (a > mejorAfinidad) mejor = j, mejorAfinidad = a, mejorValor = v;
     }
     if (mejor < 0) return false;
+    Correspondencia::Anotar(Sesiones[base + mejor], viejas[o0 + h], pares);
     nuevas[mejor] = base + mejor;
     origen[mejor] = h;
     minimo = std::min(minimo, mejorValor);
@@ -274,6 +355,7 @@ int BuscarSesionesNuevasAntiguo(const std::vector<TSesion>& viejas, int32_t o0, 
     origen.assign(tam, -1);
     int minimo = 15;
     bool todos = true;
+    Correspondencia::Pares pares;
     for (int h = 0; h < n && todos; ++h) {
       todos = false;
       for (int j = 0; j < tam && !todos; ++j) {
@@ -287,9 +369,12 @@ int BuscarSesionesNuevasAntiguo(const std::vector<TSesion>& viejas, int32_t o0, 
           const int v = origen[j + k] >= 0 || u.PosicionLeccion != k
                             ? 0
                             : CompararSesionesAntiguo(u, viejas[o0 + h]);
-          peor = Vale(v, pasada) ? std::min(peor, v) : 0;
+          peor = Vale(v, pasada) && g_lineas.Admite(u, viejas[o0 + h], v, pares)
+                     ? std::min(peor, v)
+                     : 0;
         }
         if (!peor) continue;
+        Correspondencia::Anotar(t, viejas[o0 + h], pares);
         for (int k = 0; k < ancho; ++k) {
           nuevas[j + k] = menor + j + k;
           origen[j + k] = h;
@@ -593,14 +678,17 @@ void QuitarEnMarcaProhibida(const std::vector<TSesion>& viejas,
 // New sessions placed before and unplaced now: line by line, as many half
 // hours as the line had placed before (those the caller took out counting
 // as placed) less those it has placed now, taken from its unplaced
-// sessions, those that were given an old placement first.
+// sessions, those that were given an old placement first. An old line is
+// counted in the new line that continues it; a deleted line's lessons went
+// with it.
 std::vector<int32_t> SesionesPerdidas(const std::vector<TSesion>& viejas,
                                       const std::vector<int32_t>& origenDe,
                                       const std::vector<char>& quitadaAntes) {
   std::vector<int64_t> faltan(MaxLineas, 0);
   for (std::size_t o = 0; o < viejas.size(); ++o) {
     const TSesion& v = viejas[o];
-    if (EsReal(v) && (v.Posicion >= 0 || quitadaAntes[o])) faltan[v.Linea] += std::max<int>(v.Duracion, 1);
+    if (!EsReal(v) || (v.Posicion < 0 && !quitadaAntes[o])) continue;
+    if (const int32_t l = g_lineas.Destino(v.Linea); l >= 0) faltan[l] += std::max<int>(v.Duracion, 1);
   }
   for (int32_t t = 0; t <= UltimaSesion; ++t)
     if (Colocada(t)) faltan[Sesiones[t].Linea] -= std::max<int>(Sesiones[t].Duracion, 1);
@@ -650,11 +738,30 @@ int CompararSesionesAntiguo(const TSesion& t, const TSesion& o) {
          (t.Aula == o.Aula ? 8 : 0);
 }
 
+void LineaSuprimida(int32_t linea) {
+  if (linea < 0 || linea >= MaxLineas) return;
+  if (g_suprimidas.size() < static_cast<std::size_t>(MaxLineas)) g_suprimidas.resize(MaxLineas, 0);
+  g_suprimidas[linea] = 1;
+}
+
+bool LineaSuprimidaPendiente(int32_t linea) { return Suprimida(linea); }
+
+void OlvidarLineasSuprimidas() { g_suprimidas.clear(); }
+
 int BuscarSesionesNuevas(const std::vector<TSesion>& viejas, int32_t o0, int n, int pasada,
                          std::vector<int32_t>& nuevas, std::vector<int>& origen) {
   nuevas.clear();
   origen.clear();
   if (o0 < 0 || n < 1 || o0 + n > static_cast<int32_t>(viejas.size())) return 0;
+  // Called on its own: the lines as the two tables show them.
+  const bool propia = !g_lineas.lista;
+  if (propia) g_lineas.Preparar(viejas);
+  struct Olvidar {
+    bool si;
+    ~Olvidar() {
+      if (si) g_lineas.Olvidar();
+    }
+  } olvidar{propia};
   int r;
   if (viejas[o0].PuestaAMano)
     r = BuscarSesionesEditadas(viejas, o0, n, pasada, nuevas, origen);
@@ -714,6 +821,17 @@ int Regenerar(const std::vector<int32_t>& quitadasAntes) {
     Mensaje(BufferMensaje, TitulosMensaje[0], plat::MB_ICONERROR);
     return 0;
   }
+  // Resetting and building the sessions forget the deleted lines: a failed
+  // rebuild gives them back with the old sessions.
+  std::vector<char> suprimidas = g_suprimidas;
+  struct Devolver {
+    std::vector<char>& suprimidas;
+    bool hecho = false;
+    ~Devolver() {
+      if (hecho) OlvidarLineasSuprimidas();
+      else g_suprimidas.swap(suprimidas);
+    }
+  } devolverSuprimidas{suprimidas};
   plat::CursorEspera espera;
   plat::ui().BotonesDeshacer(false, false);
   PreguntarComprobaciones = 0;
@@ -734,8 +852,14 @@ int Regenerar(const std::vector<int32_t>& quitadasAntes) {
   for (TSesion& o : viejas) o.MarcaRegenera = 0;
   origenDe.assign(UltimaSesion + 1, -1);
   g_exacto.assign(UltimaSesion + 1, 0);
+  // The lines deleted since the old sessions were built, as they were.
+  g_suprimidas = suprimidas;
+  g_lineas.Preparar(viejas);
   struct OlvidarExactas {
-    ~OlvidarExactas() { g_exacto.clear(); }
+    ~OlvidarExactas() {
+      g_exacto.clear();
+      g_lineas.Olvidar();
+    }
   } olvidarExactas;
 
   // Carry the old placements over: exact matches first, then close ones.
@@ -771,6 +895,7 @@ int Regenerar(const std::vector<int32_t>& quitadasAntes) {
           continue;
         }
         vieja.MarcaRegenera = 1;
+        g_lineas.Llevada(Sesiones[t], vieja);
         if (!EsReal(Sesiones[t])) continue;
         origenDe[t] = o0 + origen[h];
         g_exacto[t] = valor == 15;
@@ -827,6 +952,7 @@ int Regenerar(const std::vector<int32_t>& quitadasAntes) {
     Mensaje(texto, TitulosMensaje[0], plat::MB_ICONWARNING);
     if (SesionesQuitadasRegenerar) SesionesQuitadasRegenerar(perdidas);
   }
+  devolverSuprimidas.hecho = true;
   SesionesAlDia = 1;
   if (VersionArchivo < 'K') VersionArchivo = 'K';
   SesionEditada = -1;

@@ -22,6 +22,13 @@ extern std::function<void(const std::vector<int32_t>&)> SesionesQuitadasRegenera
 // loss is reported like any other.
 int Regenerar(const std::vector<int32_t>& quitadasAntes = {});
 
+// The line in slot `linea` was deleted: the sessions still naming the slot
+// are its lessons, not those of a line given the slot later. Remembered
+// until the sessions are built again or the model is reset.
+void LineaSuprimida(int32_t linea);
+bool LineaSuprimidaPendiente(int32_t linea);
+void OlvidarLineasSuprimidas();
+
 // Match values of new session `t` against old record `o` (0 .. 15; 15 an
 // exact match): the standard one, the one of hand-edited rings (matrix row
 // and column instead of offset, length and framework) and the one of files

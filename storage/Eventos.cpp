@@ -469,6 +469,9 @@ void TDataMod::NuevaLinea(TTable& t, bool vista) {
 }
 
 void TDataMod::BorrarLinea(TTable& t) {
+  // The sessions of the timetable still name the slot until they are rebuilt.
+  if (const int32_t id = IdFila(t); LineasAsig && EnRango(id, MaxLineas) && LineasAsig[id].Id != NINGUNO)
+    LineaSuprimida(id);
   LiberarFila(t, LineasAsig, MaxLineas, NumLineas, [](TLineaAsig& l) {
     l.IdAsig = l.IdGrupo = l.IdProf = l.IdAula = NINGUNO;
     // A freed line names no activity either, so a later subject deletion

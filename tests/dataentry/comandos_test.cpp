@@ -13,6 +13,7 @@
 #include "dataentry/Comandos.h"
 #include "dataentry/Comun.h"
 #include "dataentry/Orden.h"
+#include "model/Regenerar.h"
 #include "platform/dbase/Dbase.h"
 #include "tests/dataentry/Fixture.h"
 
@@ -191,6 +192,71 @@ TEST_F(Comandos, CasosDeLasOrdenesDeLinea) {
     IdsPropios(t);
     EXPECT_FALSE(EscribiendoTablas());
     EXPECT_FALSE(t.ControlsDisabled());
+  }
+}
+
+// A line deleted by any command is remembered until the sessions are built
+// again: the rebuild must not hand its lessons to a line given its slot.
+TEST_F(Comandos, UnaLineaSuprimidaQuedaApuntadaHastaRehacerLasSesiones) {
+  const auto celda = [](int32_t linea) {
+    TCeldaPGA c;
+    c.fila = c.columna = 1;
+    c.linea = linea;
+    return c;
+  };
+  struct Caso {
+    const char* nombre;
+    std::function<int32_t()> suprimir;  // the line's slot
+  };
+  const std::vector<Caso> casos = {
+      {"suprimir (Ctrl+S)",
+       [this] {
+         EXPECT_TRUE(Ir(dm.TablaAsig, "ASIG", "LEN"));
+         const int32_t id = IdDeFila(dm.TablaAsig);
+         c->SuprimirLinea(true);
+         return id;
+       }},
+      {"cortar",
+       [this] {
+         Elegir(dm.TablaAsig, "ASIG", "EF");
+         EXPECT_TRUE(Ir(dm.TablaAsig, "ASIG", "EF"));
+         const int32_t id = IdDeFila(dm.TablaAsig);
+         c->Cortar();
+         return id;
+       }},
+      {"borrar la selección",
+       [this] {
+         Elegir(dm.TablaAsig, "ASIG", "LEN");
+         EXPECT_TRUE(Ir(dm.TablaAsig, "ASIG", "LEN"));
+         const int32_t id = IdDeFila(dm.TablaAsig);
+         c->Borrar();
+         return id;
+       }},
+      {"borrar en la matriz",
+       [&] {
+         TBufferPGA b;
+         b.Borrar(celda(2));
+         return 2;
+       }},
+      {"cortar en la matriz",
+       [&] {
+         TBufferPGA b;
+         b.Cortar(celda(1));
+         return 1;
+       }},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    TearDown();
+    SetUp();
+    OlvidarLineasSuprimidas();
+    const int32_t id = caso.suprimir();
+    ASSERT_TRUE(id >= 0 && id < MaxLineas);
+    EXPECT_EQ(LineasAsig[id].Id, NINGUNO);
+    for (int32_t k = 0; k < NumLineas + 1; ++k)
+      EXPECT_EQ(LineaSuprimidaPendiente(k), k == id) << k;
+    InicializarSolucion(0);
+    EXPECT_FALSE(LineaSuprimidaPendiente(id)) << "no session names the line any more";
   }
 }
 

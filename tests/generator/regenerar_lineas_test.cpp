@@ -1,8 +1,10 @@
 // Rebuilding the sessions after a teacher or a classroom is replaced in some
-// lines of a solved timetable: every lesson keeps its own start or is taken
-// out and listed, and the lines nobody edited stay as they were.
+// lines of a solved timetable, lines are deleted or new ones take their
+// slots: every lesson keeps its own start or is taken out and listed, and
+// the lines nobody edited stay as they were.
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -43,6 +45,25 @@ struct PorLinea {
     return it == medias.end() ? 0 : it->second;
   }
 };
+
+// What a change did to the lines, by slot. A deleted slot nobody took is in
+// none of them.
+struct Cambios {
+  std::set<int32_t> editadas;         // edited in place
+  std::set<int32_t> nuevas;           // a line new to the timetable stands there
+  std::map<int32_t, int32_t> puestas;  // a line put back: its slot now, its slot before
+};
+Cambios Editadas(std::set<int32_t> editadas, std::set<int32_t> nuevas = {}) {
+  Cambios c;
+  c.editadas = std::move(editadas);
+  c.nuevas = std::move(nuevas);
+  return c;
+}
+Cambios Puestas(std::map<int32_t, int32_t> puestas) {
+  Cambios c;
+  c.puestas = std::move(puestas);
+  return c;
+}
 
 class RegeneracionTrasEditar : public Generador {
  public:
@@ -93,7 +114,7 @@ class RegeneracionTrasEditar : public Generador {
   // single classroom code) of those named by at least `n` lines, in order
   // of appearance, by the code the lines name next, as a replace-all in
   // the data leaves them. Returns the lines edited.
-  static std::set<int32_t> Reemplazar(bool profesor, int k, int n) {
+  static std::set<int32_t> Reemplazar(bool profesor, int k, int n, int32_t desde = 0) {
     const auto campo = [profesor](TLineaAsig& l) -> char* { return profesor ? l.Prof : l.Aula[0]; };
     const auto codigo = [&](TLineaAsig& l) {
       const std::string c(plat::TextoCampo(campo(l), 11));
@@ -102,7 +123,7 @@ class RegeneracionTrasEditar : public Generador {
     };
     std::vector<std::string> codigos;
     std::map<std::string, int> veces;
-    for (int32_t i = 0; i < NumLineas; ++i)
+    for (int32_t i = desde; i < NumLineas; ++i)
       if (const std::string c = codigo(LineasAsig[i]); !c.empty() && veces[c]++ == 0)
         codigos.push_back(c);
     std::vector<std::size_t> candidatos;
@@ -112,13 +133,63 @@ class RegeneracionTrasEditar : public Generador {
     if (codigos.size() < 2 || candidatos.empty()) return editadas;
     const std::size_t j = candidatos[static_cast<std::size_t>(k - 1) % candidatos.size()];
     const std::string viejo = codigos[j], nuevo = codigos[(j + 1) % codigos.size()];
-    for (int32_t i = 0; i < NumLineas && static_cast<int>(editadas.size()) < n; ++i)
+    for (int32_t i = desde; i < NumLineas && static_cast<int>(editadas.size()) < n; ++i)
       if (codigo(LineasAsig[i]) == viejo) {
         plat::CopiarCampo(campo(LineasAsig[i]), 11, nuevo);
         editadas.insert(i);
       }
     SesionesAlDia = 0;
     return editadas;
+  }
+
+  // Deletes line k as the lines grid does (Ctrl+S): its slot is freed while
+  // the sessions still name it.
+  static void Suprimir(int32_t k) {
+    LineaSuprimida(k);
+    TLineaAsig& l = LineasAsig[k];
+    std::memset(&l, 0, sizeof l);
+    l.Id = l.IdAsig = l.IdGrupo = l.IdProf = l.IdAula = l.IdActiv = NINGUNO;
+    l.NCon = l.NConFlex = l.NivelCon = NINGUNO;
+    while (NumLineas > 0 && LineasAsig[NumLineas - 1].Id == NINGUNO) --NumLineas;
+    SesionesAlDia = 0;
+  }
+
+  // A line typed or put back in the lines grid: it takes the first free
+  // slot, which is returned.
+  static int32_t Insertar(const TLineaAsig& como) {
+    int32_t k = 0;
+    while (LineasAsig[k].Id != NINGUNO) ++k;
+    LineasAsig[k] = como;
+    LineasAsig[k].Id = k;
+    NumLineas = std::max(NumLineas, k + 1);
+    SesionesAlDia = 0;
+    return k;
+  }
+
+  // A placed line near the middle of the sample school with no connection,
+  // one teacher and one classroom.
+  static int32_t LineaDelMedio() {
+    for (int32_t i = NumLineas / 2; i < NumLineas; ++i) {
+      const TLineaAsig& l = LineasAsig[i];
+      bool colocada = false;
+      for (int32_t s = 0; s <= UltimaSesion && !colocada; ++s)
+        colocada = Sesiones[s].Linea == i && Sesiones[s].Posicion >= 0;
+      if (colocada && l.Id != NINGUNO && l.NCon == NINGUNO && l.NConFlex == NINGUNO &&
+          l.Prof[0] != '*' && l.Aula[1][0] == '\0')
+        return i;
+    }
+    ADD_FAILURE() << "no placed line without a connection past the middle";
+    return 0;
+  }
+
+  // A teacher code other than line k's.
+  static std::string OtroProfesor(int32_t k) {
+    for (int32_t i = 0; i < NumLineas; ++i)
+      if (LineasAsig[i].Id != NINGUNO && LineasAsig[i].Prof[0] != '*' &&
+          std::strcmp(LineasAsig[i].Prof, LineasAsig[k].Prof) != 0)
+        return LineasAsig[i].Prof;
+    ADD_FAILURE() << "a single teacher";
+    return "";
   }
 
   std::vector<int32_t> listadas_;
@@ -128,7 +199,7 @@ class RegeneracionTrasEditar : public Generador {
 // lesson of a line nobody edited where it was, every lesson of an edited
 // line on one of its line's former starts or unplaced, and the list naming
 // exactly the half hours each line lost, each session once, all unplaced.
-void ComprobarReconstruccion(const PorLinea& antes, const std::set<int32_t>& editadas,
+void ComprobarReconstruccion(const PorLinea& antes, const Cambios& cambios,
                              const std::vector<int32_t>& listadas) {
   const PorLinea despues = PorLinea::Tomar();
   std::string informe;
@@ -143,13 +214,29 @@ void ComprobarReconstruccion(const PorLinea& antes, const std::set<int32_t>& edi
     EXPECT_LT(Sesiones[s].Posicion, 0) << "listed but placed: " << s;
     listadasPorLinea[Sesiones[s].Linea] += Medias(Sesiones[s]);
   }
-  for (int32_t l = 0; l < NumLineas; ++l) {
+  std::map<int32_t, int> sinColocar;
+  for (int32_t s = 0; s <= UltimaSesion; ++s)
+    if (Real(Sesiones[s]) && Sesiones[s].Posicion < 0) sinColocar[Sesiones[s].Linea] += Medias(Sesiones[s]);
+  for (int32_t l = 0; l < MaxLineas; ++l) {
     SCOPED_TRACE("line " + std::to_string(l));
-    const std::vector<int32_t> a = antes.De(l), d = despues.De(l);
-    if (!editadas.count(l)) EXPECT_EQ(d, a) << "a line nobody edited moved or lost lessons";
+    if (l >= NumLineas || LineasAsig[l].Id == NINGUNO) {
+      EXPECT_EQ(despues.De(l), std::vector<int32_t>{}) << "a deleted line still has lessons";
+      EXPECT_EQ(listadasPorLinea[l], 0);
+      continue;
+    }
+    // The lessons the line had: none for a new line, those of its former
+    // slot for a line put back.
+    const auto puesta = cambios.puestas.find(l);
+    const int32_t de = puesta != cambios.puestas.end() ? puesta->second : l;
+    const bool nueva = cambios.nuevas.count(l) > 0;
+    const std::vector<int32_t> a = nueva ? std::vector<int32_t>{} : antes.De(de), d = despues.De(l);
+    const int mediasAntes = nueva ? 0 : antes.MediasDe(de);
+    if (!cambios.editadas.count(l)) EXPECT_EQ(d, a) << "a line nobody edited moved, lost or gained lessons";
     else EXPECT_TRUE(std::includes(a.begin(), a.end(), d.begin(), d.end()))
         << "an edited line's lesson moved to a start its line never had";
-    EXPECT_EQ(listadasPorLinea[l], std::max(0, antes.MediasDe(l) - despues.MediasDe(l)));
+    // A line left with fewer hours lists what it still has.
+    EXPECT_EQ(listadasPorLinea[l],
+              std::min(sinColocar[l], std::max(0, mediasAntes - despues.MediasDe(l))));
   }
 }
 
@@ -157,16 +244,88 @@ TEST_F(RegeneracionTrasEditar, ATeacherOrClassroomReplacedInSomeLinesMovesNothin
   struct Caso {
     const char* nombre;
     bool ejemplo;  // the sample school, else the small one
-    bool profesor;
-    int k, n;
+    Cambios (*cambiar)();
+    int n;  // lines edited in place
   };
   const Caso casos[] = {
-      {"small: P1 by P2, busy on one lesson's hour, forbidden on the other's", false, true, 2, 1},
-      {"small: A1 by A2, taken on one lesson's hour", false, false, 1, 2},
-      {"sample: a teacher in four lines", true, true, 1, 4},
-      {"sample: another teacher in four lines", true, true, 3, 4},
-      {"sample: a classroom in four lines", true, false, 1, 4},
-      {"sample: another classroom in four lines", true, false, 2, 4},
+      {"small: P1 by P2, busy on one lesson's hour, forbidden on the other's", false,
+       [] { return Editadas(Reemplazar(true, 2, 1)); }, 1},
+      {"small: A1 by A2, taken on one lesson's hour", false,
+       [] { return Editadas(Reemplazar(false, 1, 2)); }, 2},
+      {"sample: a teacher in four lines", true, [] { return Editadas(Reemplazar(true, 1, 4)); }, 4},
+      {"sample: another teacher in four lines", true,
+       [] { return Editadas(Reemplazar(true, 3, 4)); }, 4},
+      {"sample: a classroom in four lines", true, [] { return Editadas(Reemplazar(false, 1, 4)); },
+       4},
+      {"sample: another classroom in four lines", true,
+       [] { return Editadas(Reemplazar(false, 2, 4)); }, 4},
+      // Line 1's second old lesson finds no lesson of its own shape: it
+      // must not go to line 0's unplaced one, free on its hour.
+      {"small: MAT G1 down to one lesson, in A2", false,
+       [] {
+         plat::CopiarCampo(LineasAsig[1].NHoras, "1");
+         plat::CopiarCampo(LineasAsig[1].Sesi, "1");
+         plat::CopiarCampo(LineasAsig[1].Aula[0], "A2");
+         SesionesAlDia = 0;
+         return Editadas({1});
+       },
+       1},
+      // The new line in the freed slot shares the deleted one's subject,
+      // group and classroom: it is another line, and gets none of its hours.
+      {"small: HIS G2 deleted, HIS G2 with P3 typed into its slot, LEN G1's teacher replaced",
+       false,
+       [] {
+         TLineaAsig his = LineasAsig[2];
+         Suprimir(2);
+         plat::CopiarCampo(his.Prof, "P3");
+         const int32_t k = Insertar(his);
+         plat::CopiarCampo(LineasAsig[3].Prof, "P1");
+         return Editadas({3}, {k});
+       },
+       1},
+      // The same line taken out and put back in the slot of another deleted
+      // one keeps its hours.
+      {"small: MAT G2 deleted, HIS G2 taken out and put back into its slot", false,
+       [] {
+         const TLineaAsig his = LineasAsig[2];
+         Suprimir(0);
+         Suprimir(2);
+         const int32_t k = Insertar(his);
+         return Puestas({{k, 2}});
+       },
+       0},
+      // With no slot free a line typed above the others takes the slot after
+      // the last; the lines whose lessons it shares must keep them.
+      {"sample: a line of a placed line's subject and group typed above it, a teacher replaced "
+       "in four later lines",
+       true,
+       [] {
+         const int32_t k = LineaDelMedio();
+         TLineaAsig nueva = LineasAsig[k];
+         plat::CopiarCampo(nueva.Prof, 11, OtroProfesor(k));
+         const int32_t en = Insertar(nueva);
+         return Editadas(Reemplazar(true, 1, 4, k + 1), {en});
+       },
+       4},
+      {"sample: a line in the middle deleted, a teacher replaced in four later lines", true,
+       [] {
+         const int32_t k = LineaDelMedio();
+         Suprimir(k);
+         return Editadas(Reemplazar(true, 1, 4, k + 1));
+       },
+       4},
+      {"sample: a line in the middle deleted, one of its subject and group with another teacher "
+       "typed into its slot, a teacher replaced in four later lines",
+       true,
+       [] {
+         const int32_t k = LineaDelMedio();
+         TLineaAsig nueva = LineasAsig[k];
+         plat::CopiarCampo(nueva.Prof, 11, OtroProfesor(k));
+         Suprimir(k);
+         const int32_t en = Insertar(nueva);
+         return Editadas(Reemplazar(true, 2, 4, k + 1), {en});
+       },
+       4},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -177,10 +336,11 @@ TEST_F(RegeneracionTrasEditar, ATeacherOrClassroomReplacedInSomeLinesMovesNothin
     if (HasFatalFailure()) return;
     const PorLinea antes = PorLinea::Tomar();
     ASSERT_FALSE(antes.inicios.empty());
-    const std::set<int32_t> editadas = Reemplazar(c.profesor, c.k, c.n);
-    ASSERT_EQ(static_cast<int>(editadas.size()), c.n);
+    const Cambios cambios = c.cambiar();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(static_cast<int>(cambios.editadas.size()), c.n);
     ASSERT_EQ(Regenerar(), 1);
-    ComprobarReconstruccion(antes, editadas, listadas_);
+    ComprobarReconstruccion(antes, cambios, listadas_);
   }
 }
 

@@ -3,7 +3,10 @@
 // sections and keys; every .IDI beside a restore copy .INI equal to it.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -69,6 +72,19 @@ TEST(IdiomasEntregados, CastellanoHoldsTheKeysTheCodeLooksUpWithTheirBuiltInText
       {"AsistenteGenerar", "RBPonerTodas", "Poner todas las sesiones."},
       {"CambioIdioma2", "BRecuperar", "&Recuperar l\xEDnea"},
       {"ParaGen", "FormParaGen", "Par\xE1metros generales"},
+      // Texts written as adjacent literals, whole: a blank, an escaped line
+      // break and an accent at the joins, and four pieces in one.
+      {"Otros", "SHabilDatos",
+       "Se ha habilitado espacio para un nuevo conjunto de datos. Su nombre es 'ANONIMO.DAT'"},
+      {"Otros", "SLimiteEstados",
+       "Se ha alcanzado el limite de estados \\nDeben ser borrados algunos de los existentes"},
+      {"Otros", "SProfReasig",
+       "El profesor reasignado tiene %s del grupo %s en esa misma sesi\xF3n.\\n \xBF"
+       "Efectuar el cambio?."},
+      {"Otros", "SImportadasSinColocar",
+       "Importaci\xF3n terminada: %s sesiones, todas sin colocar. Las tablas de la carpeta %s "
+       "traen los datos del horario, no la hora en que estaba cada sesi\xF3n (tampoco las de una "
+       "exportaci\xF3n de este programa). Col\xF3quelas generando el horario o a mano."},
   };
   for (const auto& c : casos)
     EXPECT_EQ(ini.ReadString(c.seccion, c.clave, "(falta)"), c.texto) << c.seccion << "/" << c.clave;
@@ -76,6 +92,53 @@ TEST(IdiomasEntregados, CastellanoHoldsTheKeysTheCodeLooksUpWithTheirBuiltInText
   EXPECT_FALSE(ini.ValueExists("AsistenteEntrarDatos", "LTexto"));
   EXPECT_FALSE(ini.ValueExists("CambioIdioma2", "labIdioma"));
   EXPECT_GT(Claves(ini).size(), 300u);
+}
+
+// The collector run on a small tree of sources: a text written in pieces is
+// taken whole in every form it is read from, whatever blanks or comments
+// stand between the pieces, each piece's escapes ending with the piece.
+TEST(IdiomasEntregados, TheCollectorTakesATextWrittenInPiecesWhole) {
+  TempDir d;
+  fs::create_directories(d / "fuentes" / "model");
+  {
+    std::ofstream f(d / "fuentes" / "model" / "piezas.cpp", std::ios::binary);
+    f << R"(void Piezas() {
+  Traducir("SPiezaBlanco", "Primera parte " "y segunda");
+  Traducir("SPiezaLineas",
+           "una, "
+           "dos, "
+           "tres");
+  Traducir("SPiezaComentario",  // why it says so
+           "antes " /* "no" */ "y despues");
+  Traducir("SPiezaEscape", "caf\xE9" "Efe, salto\n " "y fin");
+  Titulo("SPiezaTitulo", "TITULO " "LARGO", "", "", -1);
+  TraducirSeccion("Ventana", "LPieza", "Etiqueta " "entera", BufferMensaje);
+  TextoForm("Ventana", "BPieza", "Bot" "\xF3n entero");
+}
+const TMensaje kTabla[] = {{"SPiezaTabla", "En una " "tabla"}, {"SPiezaSola", "Sola"}};
+)";
+  }
+  const std::string orden = "env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 '" +
+                            std::string(MORBELAN_CLAVES) + "' '" + (d / "fuentes").string() + "' '" +
+                            (d / "salida").string() + "' >'" + (d / "registro").string() + "' 2>&1";
+  const int estado = std::system(orden.c_str());
+  ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << Leer(d / "registro");
+  const plat::TIniFile ini(d / "salida" / "castellano.IDI", false);
+  const struct {
+    const char *seccion, *clave, *texto;
+  } casos[] = {
+      {"Otros", "SPiezaBlanco", "Primera parte y segunda"},
+      {"Otros", "SPiezaLineas", "una, dos, tres"},
+      {"Otros", "SPiezaComentario", "antes y despues"},
+      {"Otros", "SPiezaEscape", "caf\xE9" "Efe, salto\\n y fin"},
+      {"Otros", "SPiezaTitulo", "TITULO LARGO"},
+      {"Ventana", "LPieza", "Etiqueta entera"},
+      {"Ventana", "BPieza", "Bot\xF3n entero"},
+      {"Otros", "SPiezaTabla", "En una tabla"},
+      {"Otros", "SPiezaSola", "Sola"},
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(ini.ReadString(c.seccion, c.clave, "(falta)"), c.texto) << c.seccion << "/" << c.clave;
 }
 
 TEST(IdiomasEntregados, EveryLanguageFileHasItsRestoreCopy) {

@@ -84,6 +84,27 @@ std::string Literal(const std::string& s) {
   return r;
 }
 
+// A text written as adjacent literals, blanks and comments between: each
+// one's escapes resolved on its own, as the compiler does, then joined.
+std::string Literales(const std::string& s) {
+  std::string r;
+  for (std::size_t i = 0; i < s.size();) {
+    if (s[i] == '"') {
+      std::size_t j = i + 1;
+      while (j < s.size() && s[j] != '"') j += s[j] == '\\' ? 2 : 1;
+      r += Literal(s.substr(i + 1, j - i - 1));
+      i = j + 1;
+    } else if (s.compare(i, 2, "//") == 0) {
+      i = s.find('\n', i);
+    } else if (s.compare(i, 2, "/*") == 0) {
+      i = s.find("*/", i + 2);
+      if (i != std::string::npos) i += 2;
+    } else
+      ++i;
+  }
+  return r;
+}
+
 // A line break as the file writes it: backslash and n.
 std::string ConSaltosEscritos(std::string t) {
   for (std::size_t p = 0; (p = t.find('\n', p)) != std::string::npos; p += 2) t.replace(p, 1, "\\n");
@@ -91,17 +112,22 @@ std::string ConSaltosEscritos(std::string t) {
 }
 
 void Fuentes(const fs::path& raiz, TClaves& claves) {
-  const std::string lit = R"re("((?:[^"\\]|\\.)*)")re";
-  const std::regex traducir("Traducir\\(\\s*" + lit + "\\s*,\\s*" + lit);
-  const std::regex seccion("TraducirSeccion\\(\\s*" + lit + "\\s*,\\s*" + lit + "\\s*,\\s*" + lit);
-  const std::regex textoForm("TextoForm\\(\\s*" + lit + "\\s*,\\s*" + lit + "\\s*,\\s*" + lit);
+  // Blanks and comments, as between two arguments or two adjacent literals.
+  const std::string sep = R"re((?:\s|//[^\n]*\n|/\*(?:[^*]|\*+[^*/])*\*+/)*)re";
+  const std::string uno = R"re("(?:[^"\\]|\\.)*")re";
+  // A text: one literal or several adjacent ones.
+  const std::string lit = "(" + uno + "(?:" + sep + uno + ")*)";
+  const std::string abre = "\\(" + sep, coma = sep + "," + sep;
+  const std::regex traducir("Traducir" + abre + lit + coma + lit);
+  const std::regex seccion("TraducirSeccion" + abre + lit + coma + lit + coma + lit);
+  const std::regex textoForm("TextoForm" + abre + lit + coma + lit + coma + lit);
   // Key tables: a message key beside its text. The text is only looked at,
   // so that in a list of keys each one is tried with the next.
-  const std::regex par("\"(S[A-Z][A-Za-z0-9_]*)\"(?=\\s*,\\s*" + lit + ")");
+  const std::regex par("\"(S[A-Z][A-Za-z0-9_]*)\"(?=" + coma + lit + ")");
   // A list of keys, field names in capitals, icon names: no key and text.
   const std::regex noTexto("S[A-Z][A-Za-z0-9_]*|[a-z]+(-[a-z]+)+|.*\\.exe|.*\\|.*");
   // The error list's titles.
-  const std::regex titulo("Titulo\\(\\s*" + lit + "\\s*,\\s*" + lit);
+  const std::regex titulo("Titulo" + abre + lit + coma + lit);
   const std::regex mayusculas("[A-Z]+");
   for (const char* carpeta : {"model", "storage", "checks", "hosting", "shell", "generator",
                               "dataentry", "dialogs", "solutions", "printing", "exchange",
@@ -116,15 +142,15 @@ void Fuentes(const fs::path& raiz, TClaves& claves) {
       ss << f.rdbuf();
       const std::string t = ss.str();
       for (std::sregex_iterator m(t.begin(), t.end(), traducir), fin; m != fin; ++m)
-        claves.Poner("Otros", Literal((*m)[1]), Literal((*m)[2]));
+        claves.Poner("Otros", Literales((*m)[1]), Literales((*m)[2]));
       for (std::sregex_iterator m(t.begin(), t.end(), titulo), fin; m != fin; ++m)
-        claves.Poner("Otros", Literal((*m)[1]), Literal((*m)[2]));
+        claves.Poner("Otros", Literales((*m)[1]), Literales((*m)[2]));
       for (std::sregex_iterator m(t.begin(), t.end(), seccion), fin; m != fin; ++m)
-        claves.Poner(Literal((*m)[1]), Literal((*m)[2]), Literal((*m)[3]));
+        claves.Poner(Literales((*m)[1]), Literales((*m)[2]), Literales((*m)[3]));
       for (std::sregex_iterator m(t.begin(), t.end(), textoForm), fin; m != fin; ++m)
-        claves.Poner(Literal((*m)[1]), Literal((*m)[2]), Literal((*m)[3]));
+        claves.Poner(Literales((*m)[1]), Literales((*m)[2]), Literales((*m)[3]));
       for (std::sregex_iterator m(t.begin(), t.end(), par), fin; m != fin; ++m) {
-        const std::string clave = (*m)[1], texto = Literal((*m)[2]);
+        const std::string clave = (*m)[1], texto = Literales((*m)[2]);
         if (std::regex_match(texto, noTexto) || std::regex_match(clave, mayusculas)) continue;
         claves.Poner("Otros", clave, texto);
       }
