@@ -15,6 +15,7 @@
 #include "model/Claves.h"
 #include "model/Globales.h"
 #include "model/Mensajes.h"
+#include "model/Nombres.h"
 #include "model/Regenerar.h"
 #include "platform/dbase/Tabla.h"
 #include "platform/ui/Ui.h"
@@ -119,8 +120,9 @@ bool SesionesDesfasadas() {
   for (int32_t l = 0; l < static_cast<int32_t>(medias.size()); ++l) {
     const TLineaAsig& a = LineasAsig[l];
     if (a.Id == NINGUNO || !a.Asig[0]) continue;
-    const double horas = std::atof(std::string(a.NHoras, strnlen(a.NHoras, sizeof a.NHoras)).c_str());
-    if (medias[static_cast<std::size_t>(l)] != static_cast<int>(horas * 2 + 0.5)) return true;
+    // The hours as the session building reads them, "2½" included.
+    if (medias[static_cast<std::size_t>(l)] != ValorSesiones(a.NHoras))
+      return true;
   }
   return false;
 }
