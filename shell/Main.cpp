@@ -31,6 +31,7 @@
 #include "hosting/BarraEstado.h"
 #include "dataentry/Nucleo.h"
 #include "generator/ConfGen.h"
+#include "hosting/AlDia.h"
 #include "generator/Modos.h"
 #include "checks/Error.h"
 #include "model/K.h"
@@ -54,6 +55,7 @@
 #include "shell/ContextosAyuda.h"
 #include "storage/Historia.h"
 #include "storage/Reinicio.h"
+#include "storage/Principal.h"
 #include "shell/Traduccion.h"
 #include "storage/modulo.h"
 #include "shell/Estados.h"
@@ -175,6 +177,8 @@ TMainForm::TMainForm(plat::UiQt* ui) : ui_(ui) {
       HabilitarComandos();
     });
   }
+  // Yes to "¿Salvar?" on leaving a timetable writes what the user sees.
+  DatosAlHorarioAntesDeSalvar = [] { return LlevarDatosAlHorario(); };
   ReconstruirMenusHistoria = [this] {
     const std::vector<std::string> entradas = EntradasHistoria();
     for (int k = 0; k < 5; ++k) {
@@ -240,6 +244,7 @@ TMainForm::~TMainForm() {
   VistaMarcoSoluc = nullptr;
   if (creado_) FormDestroy();
   ReconstruirMenusHistoria = nullptr;
+  DatosAlHorarioAntesDeSalvar = nullptr;
   if (MainForm == this) MainForm = nullptr;
   if (VentanaAnfitriona() == this) InstalarVentanaAnfitriona(nullptr);
 }
@@ -558,9 +563,17 @@ void TMainForm::DefinirManejadores() {
       {"MExportaraVigilarmentoClick", "Vigilarmento"},
       {"MEnviarEmailClick", "EnviarEmail"},
   };
+  // Those that write, send or show the timetable take it with the data as
+  // edited.
+  const std::set<std::string> leenHorario = {"MSalvarhorarioenlanubeClick", "MExportarClick",
+                                             "MExportaraVigilarmentoClick", "MEnviarEmailClick",
+                                             "MHorarioAsignatClick"};
   for (const auto& [nombre, servicio] : lanzadores) {
     const char* s = servicio;
-    h[nombre] = [this, s](QObject* sender) { Lanzar(s, sender); };
+    const bool alDia = leenHorario.count(nombre) > 0;
+    h[nombre] = [this, s, alDia](QObject* sender) {
+      if (!alDia || LlevarDatosAlHorario()) Lanzar(s, sender);
+    };
   }
   h["MCambioTextosImpHorariosClick"] = [this](QObject* s) {
     Lanzar("CambioTextos", s);
@@ -1297,9 +1310,14 @@ bool TMainForm::ImpresionPosible() const {
 }
 
 void TMainForm::FilePrint(QObject*) {
+  TEleccionImpresion e = ElegirImpresion(ContextoImpresion());
+  // What prints the timetable takes it with the data as edited; a list of
+  // the data reads no session and rebuilds nothing.
+  const bool leeHorario = e.informe == TInforme::Horario || e.informe == TInforme::Horarios ||
+                          e.informe == TInforme::Listasd || e.informe == TInforme::ListasE;
+  if (leeHorario && !LlevarDatosAlHorario()) return;
   // A printed timetable shows the comments being typed.
   if (VolcarEdicionesPendientes) VolcarEdicionesPendientes();
-  TEleccionImpresion e = ElegirImpresion(ContextoImpresion());
   if (e.preguntarAsignaturas &&
       Mensaje(Traducir("SIncluirListAsig", "¿Incluir lista de asignaturas?"), TitulosMensaje[0],
               plat::MB_YESNO | plat::MB_ICONQUESTION) == plat::IDYES)
@@ -1352,14 +1370,18 @@ bool TMainForm::ErroresAlDiaParaSalvar() {
   return true;
 }
 
+// Every command that writes or reads the timetable first brings the data
+// being edited to it (LlevarDatosAlHorario), or does not run.
 void TMainForm::MSalvarDatosClick(QObject*) {
-  if (ErroresAlDiaParaSalvar()) ::MSalvarDatosClick(*this);
+  if (ErroresAlDiaParaSalvar() && LlevarDatosAlHorario()) ::MSalvarDatosClick(*this);
 }
 void TMainForm::MSalvarDatosComoClick(QObject*) {
-  if (ErroresAlDiaParaSalvar()) ::MSalvarDatosComoClick(*this);
+  if (ErroresAlDiaParaSalvar() && LlevarDatosAlHorario()) ::MSalvarDatosComoClick(*this);
 }
 
-void TMainForm::MSalvarestadoactualClick(QObject*) { SalvarEstadoActual(); }
+void TMainForm::MSalvarestadoactualClick(QObject*) {
+  if (LlevarDatosAlHorario()) SalvarEstadoActual();
+}
 
 void TMainForm::MRecuperarEstadosAnterioresClick(QObject*) {
   TFormEstados f(this);
@@ -1387,7 +1409,9 @@ void TMainForm::FileExit(QObject*) { close(); }
 
 void TMainForm::ActualizarHistoria() { ActualizarHistoriaArchivos(ArchivoDatos); }
 
-int TMainForm::SalvarDatos(const std::string& ruta) { return SalvarArchivoDatos(ruta); }
+int TMainForm::SalvarDatos(const std::string& ruta) {
+  return LlevarDatosAlHorario() ? SalvarArchivoDatos(ruta) : 0;
+}
 
 void TMainForm::ReiniciarTablas() {
   if (!DataMod) return;

@@ -114,6 +114,36 @@ bool AnilloColocado(int32_t s) {
   return false;
 }
 
+// Whether ring s, its block standing at `inicio`, would have a unit on a
+// mark that forbids it (with the classrooms and teachers it has now).
+bool AnilloEnMarcaProhibida(int32_t s, int32_t inicio) {
+  if (!SlotValido(inicio)) return false;
+  bool prohibida = false;
+  RecorrerAnillo(s, [&](int32_t x) {
+    if (prohibida || !Real(x)) return;
+    TSesion m = Sesiones[x];
+    m.Posicion = inicio + (m.ColumnaBloque + m.PosicionLeccion) * PasoPosiciones();
+    prohibida = UnidadEnMarcaProhibida(m);
+  }, UltimaSesion);
+  return prohibida;
+}
+
+// A session entry keeps in its free-text field (unused for sessions: -1)
+// whether its ring stood on a forbidding mark before the change (bit 0)
+// and after it (bit 1): a lesson the user dropped on such a mark, or that
+// stood on one already, goes back there on undo and redo; a mark set
+// since still refuses.
+constexpr int32_t MarcaAntes = 1, MarcaDespues = 2;
+int32_t TextoDeSesion(int32_t s, int32_t nueva, int32_t anterior) {
+  const int32_t marcas = (AnilloEnMarcaProhibida(s, anterior) ? MarcaAntes : 0) |
+                         (AnilloEnMarcaProhibida(s, nueva) ? MarcaDespues : 0);
+  return -1 - marcas;
+}
+bool DejadaEnMarca(const TPasoDeshacer& e, bool antes) {
+  if (e.TextoLibre >= -1) return false;
+  return ((-1 - e.TextoLibre) & (antes ? MarcaAntes : MarcaDespues)) != 0;
+}
+
 // Gives the members of s's ring the classroom and teacher step p recorded
 // for them: those before the change (`antes`) or after it. Only for a ring
 // out of the grids, which it left under the choices it entered them with.
@@ -184,6 +214,14 @@ std::array<int32_t, 2> EleccionDe(int32_t x) { return {Sesiones[x].AulaElegida, 
 bool ReproducirEntero(int32_t p, int32_t TPasoDeshacer::*quitar, int32_t TPasoDeshacer::*poner,
                       bool antes) {
   const std::vector<int32_t> miembros = MiembrosDelPaso(p);
+  // The rings the step itself leaves on a forbidding mark on this side:
+  // the user put them there, or they stood there, when it was made.
+  std::vector<char> enMarca(static_cast<std::size_t>(std::clamp(UltimaSesion + 1, 0, MaxSesiones)), 0);
+  for (int i = 0; i < MaxPasosDeshacer; ++i) {
+    const TPasoDeshacer& e = HistoriaDeshacer->Pasos[i];
+    if (e.Paso != p || !SesionIndice(e.Sesion) || !DejadaEnMarca(e, antes)) continue;
+    RecorrerAnillo(e.Sesion, [&](int32_t x) { enMarca[static_cast<std::size_t>(x)] = 1; }, UltimaSesion);
+  }
   struct TAntes {
     int32_t inicio;
     std::array<int32_t, 2> eleccion;
@@ -196,7 +234,8 @@ bool ReproducirEntero(int32_t p, int32_t TPasoDeshacer::*quitar, int32_t TPasoDe
   const int32_t modificada = SolucionModificada;
   bool bien = Reproducir(p, quitar, poner, antes);
   for (std::size_t i = 0; bien && i < miembros.size(); ++i)
-    bien = previo[i].prohibida || !UnidadEnMarcaProhibida(Sesiones[miembros[i]]);
+    bien = previo[i].prohibida || enMarca[static_cast<std::size_t>(miembros[i])] ||
+           !UnidadEnMarcaProhibida(Sesiones[miembros[i]]);
   if (bien) return true;
   for (int32_t x : miembros) QuitarSesion(x);
   for (std::size_t i = 0; i < miembros.size(); ++i) {
@@ -275,7 +314,7 @@ int32_t AnotarCambio(int32_t tipoHorario, int32_t sesion, int32_t texto, int32_t
     e.Paso = paso;
     e.TipoHorario = tipoHorario >= 1 && tipoHorario <= 6 ? tipoHorario : 0;
     e.Sesion = sesion;
-    e.TextoLibre = texto;
+    e.TextoLibre = SesionIndice(sesion) ? TextoDeSesion(sesion, nueva, anterior) : texto;
     e.PosNueva = nueva;
     e.PosAnterior = anterior;
     h.Posicion = paso;
@@ -396,7 +435,7 @@ bool CompletarCambio(int32_t paso, const std::vector<int32_t>& antes, const TEle
   int i = 0;
   for (const TEntrada& e : nuevas) {
     while (!Libre(h.Pasos[i])) ++i;
-    h.Pasos[i] = {paso, tipo, e.sesion, -1, e.nueva, e.anterior};
+    h.Pasos[i] = {paso, tipo, e.sesion, TextoDeSesion(e.sesion, e.nueva, e.anterior), e.nueva, e.anterior};
   }
   if (!EscribirElecciones(paso, miembros, [&previa](int32_t x) { return previa[static_cast<std::size_t>(x)]; })) {
     OlvidarCambio(paso);

@@ -66,7 +66,9 @@ bool CompletarCambio(int32_t paso, const std::vector<int32_t>& antes, const TEle
 // are skipped. A step is replayed whole or not at all: when a ring cannot
 // stand where the step puts it (its hours taken or forbidden since by a
 // change that recorded nothing), the timetable is left as it was, the step
-// stays to be replayed and the user is told. Sets the buttons. 1 when a
+// stays to be replayed and the user is told. A forbidding mark the ring
+// stood on there when the change was made (a drop the user was warned of,
+// a lesson placed with the prohibitions off) does not refuse. Sets the buttons. 1 when a
 // step was replayed.
 int DeshacerPaso();
 int RehacerPaso();

@@ -477,7 +477,7 @@ void TFormInfoSesion::Reasignar() {
 }
 
 void TFormInfoSesion::TrasColocar(int r) {
-  if (r == 6) GenerarDesplazadas(TMarcoSoluc::GenerarModo);
+  if (r == 6) GenerarDesplazadas(TMarcoSoluc::GenerarModo, TMarcoSoluc::DatosAlHorario);
   if (r >= 0)
     if (TMarcoSoluc* m = MarcoPanel()) m->Refrescar();
 }

@@ -199,10 +199,19 @@ int32_t PonerSesionEditada(int32_t dia, int32_t pos) {
   return respuesta;
 }
 
-void GenerarDesplazadas(const std::function<void(const char*)>& generar) {
+void GenerarDesplazadas(const std::function<void(const char*)>& generar,
+                        const std::function<bool(std::vector<int32_t>&)>& alDia) {
   const int32_t paso = std::exchange(g_pasoDesplazadas, 0);
-  const int32_t puesta = std::exchange(g_puestaDesplazadas, -1);
+  int32_t puesta = std::exchange(g_puestaDesplazadas, -1);
   if (!generar) return;
+  // Rebuilt before the starts are taken, or the run's own rebuild would
+  // rename the rings the step names.
+  if (alDia) {
+    std::vector<int32_t> nuevaDe;
+    if (!alDia(nuevaDe)) return;
+    if (!nuevaDe.empty() && puesta >= 0)
+      puesta = static_cast<std::size_t>(puesta) < nuevaDe.size() ? nuevaDe[static_cast<std::size_t>(puesta)] : -1;
+  }
   const std::vector<int32_t> antes = IniciosBloque();
   const TElecciones eleccionesAntes = EleccionesActuales();
   // The user put that ring there: the run places the displaced ones around it.

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 struct TVerCambios;
 
@@ -27,5 +28,9 @@ int32_t PonerSesionEditada(int32_t dia, int32_t pos);
 // After PonerSesionEditada answered 6: `generar` runs "PonerDesplazadas"
 // (nothing runs when it is empty), and whatever the run moves becomes part
 // of the placement's undo step, so that one undo puts the placed ring, the
-// displaced ones and those the run moved back where they stood.
-void GenerarDesplazadas(const std::function<void(const char*)>& generar);
+// displaced ones and those the run moved back where they stood. `alDia`
+// first brings data changed since the sessions were built to the
+// timetable (false: nothing runs), giving for every old session the one
+// that continues it (empty: nothing was rebuilt).
+void GenerarDesplazadas(const std::function<void(const char*)>& generar,
+                        const std::function<bool(std::vector<int32_t>&)>& alDia = {});

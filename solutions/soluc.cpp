@@ -18,6 +18,7 @@
 #include <cstring>
 
 #include "dataentry/Datos.h"
+#include "hosting/AlDia.h"
 #include "generator/qt/generar.h"
 #include "model/CacheBusqueda.h"
 #include "model/K.h"
@@ -46,6 +47,8 @@ std::function<void(const char*)> TMarcoSoluc::GenerarModo = [](const char* modo)
   Generar(modo);
   if (SeguirLeccionMarcada) SeguirLeccionMarcada(descrita);
 };
+std::function<bool(std::vector<int32_t>&)> TMarcoSoluc::DatosAlHorario =
+    [](std::vector<int32_t>& nuevaDe) { return LlevarDatosAlHorario(&nuevaDe); };
 std::function<void(TMarcoSoluc&, int32_t, int32_t, int, int)> TMarcoSoluc::EditarSesion =
     EditarSesionModal;
 std::function<int32_t(TMarcoSoluc&)> TMarcoSoluc::SesionFilaInforme = [](TMarcoSoluc& m) {
@@ -1203,7 +1206,7 @@ void TMarcoSoluc::DrawGridMouseUp(int x, int y) {
     return;
   }
   const int r = SoltarRejilla(Vista, Arrastre, x, y);
-  if (r == 6) GenerarDesplazadas(GenerarModo);
+  if (r == 6) GenerarDesplazadas(GenerarModo, DatosAlHorario);
   if (r >= 0) Refrescar();
   Arrastre.Estado = 0;
 }
@@ -1243,7 +1246,7 @@ void TMarcoSoluc::MQuitarClick(QObject*) {
 void TMarcoSoluc::MPonerClick(QObject*) {
   const int r = ComandoPegar(Vista);
   if (r == 2) return;
-  if (r == 6) GenerarDesplazadas(GenerarModo);
+  if (r == 6) GenerarDesplazadas(GenerarModo, DatosAlHorario);
   Refrescar();
   SesionActual = SesionEditada;
   if (TFormInfoSesion* p = PanelInfoSesion()) p->Actualiza();

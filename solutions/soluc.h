@@ -42,6 +42,9 @@ class TMarcoSoluc : public TMarcoSolucBase {
   // Runs a generator mode ("PonerDesplazadas", "MoverEditada" ...); tests
   // replace it. Default: the generator's entry.
   static std::function<void(const char* modo)> GenerarModo;
+  // Brings data changed since the sessions were built to the timetable
+  // before the displaced rings are placed again (see GenerarDesplazadas).
+  static std::function<bool(std::vector<int32_t>&)> DatosAlHorario;
   // The session editor, shown modally on a session and a free text with
   // the cell's context; tests replace it. Default: TFormEditarSesion1.
   static std::function<void(TMarcoSoluc&, int32_t sesion, int32_t texto, int dia, int pos)>

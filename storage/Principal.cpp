@@ -55,6 +55,8 @@ std::string TextoArchivoModificado() {
 }
 
 bool HorarioModificado() {
+  // With no timetable in memory there is nothing of the user's to lose.
+  if (!DatosCargados) return false;
   if (DataMod)
     for (const TTable* t :
          {&DataMod->TablaNomAsg, &DataMod->TablaProf, &DataMod->TablaGrup, &DataMod->TablaAula,
@@ -72,23 +74,34 @@ bool HorarioModificado() {
   return ImagenSalvada != ImagenArchivoDatos(false);
 }
 
+std::function<bool()> DatosAlHorarioAntesDeSalvar;
+
+namespace {
+// Yes to a save question: a save that did not happen must not let the
+// timetable go.
+bool SalvarAlPreguntar() {
+  if (DatosAlHorarioAntesDeSalvar && !DatosAlHorarioAntesDeSalvar()) return false;
+  return SalvarArchivoDatos() != 0;
+}
+}  // namespace
+
 bool PreguntarSalvarModificado() {
   if (!HorarioModificado()) return true;
   const int r = Mensaje(TextoArchivoModificado(), TitulosMensaje[1],
                         plat::MB_YESNOCANCEL | plat::MB_ICONQUESTION);
   if (r == plat::IDCANCEL) return false;
-  if (r == plat::IDYES) SalvarArchivoDatos();
+  if (r == plat::IDYES) return SalvarAlPreguntar();
   return true;
 }
 
 bool PuedeCerrarVentana() {
-  if (NombreArchivoActual().empty()) return true;
+  if (!DatosCargados || NombreArchivoActual().empty()) return true;
   if (!ArchivoSalvado.empty() && ArchivoSalvado == ArchivoDatos && !HorarioModificado())
     return true;
   const int r = Mensaje(TextoArchivoModificado(), TitulosMensaje[1],
                         plat::MB_YESNOCANCEL | plat::MB_ICONQUESTION);
   if (r == plat::IDCANCEL) return false;
-  if (r == plat::IDYES) SalvarArchivoDatos();
+  if (r == plat::IDYES) return SalvarAlPreguntar();
   return true;
 }
 

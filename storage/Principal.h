@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,17 +55,25 @@ std::string NombreArchivoActual();
 std::string TextoArchivoModificado();
 
 // The timetable differs from its file: the data or the solution changed,
-// or a data table holds an edit not yet posted.
+// or a data table holds an edit not yet posted. Never while no timetable
+// is loaded.
 bool HorarioModificado();
 
+// Brings what the data frame holds to the timetable before the questions
+// below save it (installed by the main window); false: nothing may be
+// written, the user has been told why. Empty: nothing to bring.
+extern std::function<bool()> DatosAlHorarioAntesDeSalvar;
+
 // The question before leaving a modified timetable (new, open, recent
-// file): asked only when HorarioModificado; Yes saves (whatever the save
-// gives). False when the user cancelled the command.
+// file): asked only when HorarioModificado; Yes brings the data to the
+// timetable and saves. False when the user cancelled the command or the
+// save did not happen (the user has been told why): the timetable stays.
 bool PreguntarSalvarModificado();
 
 // The question on closing the main window: asked whenever a timetable file
-// is current, unless the user has just saved it and nothing changed since.
-// True when the window may close.
+// is current and loaded, unless the user has just saved it and nothing changed since.
+// True when the window may close; a save answered Yes that did not happen
+// keeps it open.
 bool PuedeCerrarVentana();
 
 // "Morbelan  " and the current file without its extension (UTF-8). The

@@ -74,6 +74,13 @@
 # leaves the main road: a list of nobody, a list too long, the preview, a
 # PDF saved into a folder that does not exist.
 #
+# With --aldia the sample school is generated, automatic reorganisation is
+# turned off and a line of another group gets one hour more; in group 4ºB's
+# timetable a lesson is dragged onto a taken hour and "Poner desplazadas
+# (Generar)" pressed: the sessions are brought up to date with the data
+# first (message, removed lessons), the run places the displaced lesson,
+# one Deshacer takes the move back, and the timetable is saved.
+#
 # With --nube the cloud dialogs are walked against a store on this machine:
 # Enter on a stored name, "Borrar archivo" (both asked, No the default), a
 # timetable opened, edited, saved, and its name opened again.
@@ -100,7 +107,7 @@
 # Usage: tools/capturas.sh [--tecleo | --idioma | --desplazadas | --semana | --combinar |
 #                           --rutas | --valores | --correo | --correo-cuenta | --activar |
 #                           --fila | --ajustes | --generar | --intercambio | --impresion |
-#                           --nube | --vistas | --combinado | --rejillas | --matriz] [FOLDER]
+#                           --aldia | --nube | --vistas | --combinado | --rejillas | --matriz] [FOLDER]
 #                           (default: a new temporary folder)
 # The X display is :99 unless MORBELAN_PANTALLA names another (":13").
 set -euo pipefail

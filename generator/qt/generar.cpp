@@ -34,6 +34,7 @@
 
 #include "generator/Hueco.h"
 #include "generator/Modos.h"
+#include "hosting/AlDia.h"
 #include "generator/qt/Incidencias.h"
 #include "generator/qt/IntroBoton.h"
 #include "generator/qt/Sonido.h"
@@ -1246,12 +1247,10 @@ void Generar(const char* modo) {
   }
   // Sessions out of date with the data (a line's hours changed since the
   // last run) are rebuilt first, as the solution frame rebuilds them: the
-  // window then counts what the data leave to place. A place-all run
-  // builds them afresh anyway.
-  if (SolucionCargada && !SesionesAlDia && ModoGenerar != "PonerTodas") {
-    Regenerar();
-    if (MarcoDatos) MarcoDatos->Renumerar();
-  }
+  // window then counts what the data leave to place. A timetable the user
+  // did not change is not rebuilt, so its hand changes stay undoable. A
+  // place-all run builds them afresh anyway.
+  if (ModoGenerar != "PonerTodas") RegenerarDesfasadas();
   bool abrirDatos = false;
   {
     TFormGenerar f(VentanaAnfitriona());

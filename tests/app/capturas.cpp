@@ -2824,6 +2824,113 @@ void PasosTeclasDeLinea() {
   });
 }
 
+// "--aldia": automatic reorganisation off, one hour more typed into a line
+// of another group, then in group 4ºB's timetable a lesson dragged onto a
+// taken hour and "Poner desplazadas (Generar)": the sessions brought up to
+// date first (the message and the removed-sessions list), the run, one
+// Deshacer, and Salvar.
+
+void GuionAlDia() {
+  static TDesplazamiento mov;
+  PasosAbrirEscuela();
+  PasosGenerar(QStringLiteral("aldia-"), false);
+  Paso("reorganisation off, one hour more", [] {
+    if (QAction* a = MainForm->Item("MReorganizarAutomat"); a && ReorganizacionAutomatica) a->trigger();
+    TMarcoDatos* d = Datos();
+    if (!d) return Luego(300);
+    QTabBar* barra = d->PageControl->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(static_cast<int>(TPestana::Asig)).center());
+    QApplication::processEvents();
+    plat::TDBGrid* g = d->DBGridAsig;
+    const auto texto = [g](int f, const char* c) { return g->Modelo()->Texto(f, c).substr(0, g->Modelo()->Texto(f, c).find(' ')); };
+    for (int f = 0; f < g->Modelo()->rowCount(); ++f) {
+      const int h = std::atoi(texto(f, "NHORAS").c_str());
+      if (h < 1 || h > 4 || texto(f, "SESI") != std::string(static_cast<std::size_t>(h), '1') ||
+          texto(f, "GRUP") == plat::Utf8AWin1252("4ºB"))
+        continue;
+      ClicVisible(g, f, "NHORAS");
+      Teclas(QString::number(h + 1) + QLatin1Char('\n'));
+      ClicVisible(g, f, "SESI");
+      Teclas(QString(h + 1, QLatin1Char('1')) + QLatin1Char('\n'));
+      ClicVisible(g, f, "NHORAS");
+      break;
+    }
+    Foto(QStringLiteral("aldia-horas"));
+    Luego(300);
+  });
+  Paso("group 4ºB", [] {
+    TMarcoSoluc* m = Soluc();
+    if (!m) return Luego(300);
+    QTabBar* barra = m->PageControl->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(m->PageControl->indexOf(m->TabGrupo)).center());
+    QApplication::processEvents();
+    m->SincronizarCon(2, plat::Utf8AWin1252("4ºB"));
+    QApplication::processEvents();
+    plat::RejillaDibujo& g = *m->DrawGridGrup;
+    mov = BuscarDesplazamiento(m->EntidadActual(), "MAT", [](int32_t) { return false; }, false,
+                               [&g](int32_t d, int32_t p) {
+                                 const QPoint c = Celda(g, d, p / 2);
+                                 return c.x() + 20 < g.viewport()->width() && c.y() + 10 < g.viewport()->height();
+                               });
+    Foto(QStringLiteral("aldia-antes"));
+    Luego(300);
+  });
+  Paso("drag MAT onto the taken hour", [] {
+    TMarcoSoluc* m = Soluc();
+    if (!m || mov.otra < 0) return Luego(300);
+    Luego(1500);
+    plat::RejillaDibujo& g = *m->DrawGridGrup;
+    QTest::mousePress(g.viewport(), Qt::LeftButton, {}, Celda(g, mov.dia, mov.pos / 2));
+    QTest::mouseMove(g.viewport(), Celda(g, mov.diaOtra, mov.posOtra / 2));
+    QTest::mouseRelease(g.viewport(), Qt::LeftButton, {}, Celda(g, mov.diaOtra, mov.posOtra / 2));
+  });
+  Paso("the change viewer", [] {
+    if (!FormVerCambios) return Luego(300);
+    Foto(QStringLiteral("aldia-visor"));
+    Luego(1500);
+    FormVerCambios->BPonerDesplazadas->click();
+  });
+  Paso("the sessions brought up to date", [] {
+    if (FormQuitadas && FormQuitadas->isVisible()) {
+      Foto(QStringLiteral("aldia-quitadas"));
+      Luego(1500);
+      FormQuitadas->BCancelar->click();
+      return;
+    }
+    Luego(300);
+  });
+  Paso("the generation window", [] {
+    if (!FormGenerar) return Luego(300);
+    Foto(QStringLiteral("aldia-generar"));
+    Luego(800);
+    FormGenerar->BGenerar->click();
+  });
+  Paso("wait for the run", [] {
+    if (FormGenerar && !FormGenerar->BSalir->isVisible()) {
+      --siguiente;
+      return Luego(500);
+    }
+    if (FormGenerar) Foto(QStringLiteral("aldia-generado"));
+    Luego(1500);
+    if (FormGenerar) FormGenerar->BSalir->click();
+  });
+  Paso("after the run", [] {
+    Foto(QStringLiteral("aldia-tras-generar"));
+    Luego(800);
+    PulsarDeshacer();
+  });
+  Paso("undone", [] {
+    Foto(QStringLiteral("aldia-deshecho"));
+    Luego(800);
+    if (QAction* a = MainForm->Item("MSalvarDatos")) a->trigger();
+  });
+  Paso("saved", [] {
+    Foto(QStringLiteral("aldia-salvado"));
+    Luego(300);
+  });
+  Paso("end", [] { QCoreApplication::exit(0); });
+}
+
 // "--vistas": the sample school generated (the window left after the run,
 // the lesson outlined and its panel), a lesson clicked in the teacher's
 // timetable and the generation window opened and left again (the panel on
@@ -3526,6 +3633,7 @@ const TModo modos[] = {
     {"--ajustes", GuionAjustes, "hand changes in a teacher's timetable, swap and undo"},
     {"--generar", GuionGenerar, "the generation window started, stopped, continued, left"},
     {"--impresion", GuionImpresion, "the print road left: selections of nothing, a PDF refused"},
+    {"--aldia", GuionAlDia, "an hours change brought to the timetable under a hand move, undone"},
     {"--correo-cuenta", GuionCorreoCuenta, "the e-mail account after a whole send and after a cancel"},
     {"--nube", GuionNube, "the cloud dialogs, Enter and the copy kept in the store's folder"},
     {"--vistas", GuionVistas, "the views that follow what they describe; an hour deleted"},

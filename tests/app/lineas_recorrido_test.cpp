@@ -1535,13 +1535,21 @@ TEST_F(Lineas, UnErrorCorregidoDejaLaListaAlSalirDeLasLineas) {
     return QString::fromStdString(salvado.string());
   };
   const auto sinGancho = qScopeGuard([] { plat::HookSalvarArchivo = nullptr; });
+  // Each key to whatever holds the keyboard when it is pressed: the first
+  // one may open the cell's editor, which takes the rest.
+  const auto teclear = [](const QString& texto) {
+    for (const QChar c : texto) {
+      QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+      QApplication::processEvents();
+    }
+  };
   for (const auto& s : salidas) {
     SCOPED_TRACE(s.nombre);
     ClicPestana(TPestana::Asig);
     Clic(g, 6, "PROF");
     const std::string antes = Recortado(t.FieldByName("PROF").AsString());
     const auto lecciones = Lecciones();
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ZZZ9"));
+    teclear(QStringLiteral("ZZZ9"));
     Tecla(Qt::Key_Tab);
     // Salvar como is tried once the error is listed.
     if (std::string(s.nombre) == "Salvar como")
@@ -1562,8 +1570,10 @@ TEST_F(Lineas, UnErrorCorregidoDejaLaListaAlSalirDeLasLineas) {
       ClicPestana(TPestana::Asig);
     }
     Clic(g, 6, "PROF");
-    QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(antes));
+    teclear(QString::fromStdString(antes));
     Tecla(Qt::Key_Tab);
+    // The line has its teacher back: the timetable follows the data as before.
+    ASSERT_EQ(Recortado(t.FieldByName("PROF").AsString()), antes);
     s.salir();
     QApplication::processEvents();
     EXPECT_FALSE(HayErrores);

@@ -1183,12 +1183,14 @@ TEST_F(Correo, CadaProfesorRecibeSuPropioHorario) {
   for (int32_t g = 0; g < NumGrupos; ++g)
     if (plat::TextoCampo(Grupos[g].Abrev) == grupo) tutor = plat::TextoCampo(Grupos[g].G.Tutor);
   ASSERT_FALSE(tutor.empty());
-  // The first three teachers other than the tutor take the colliding names;
-  // the model and the teachers' table alike.
+  // The first three teachers other than the tutor take the colliding names,
+  // typed into the teachers' table as a user renames them: the model and
+  // every line that names them follow.
   const std::string nuevos[] = {"X/1", "X_1", grupo};
   std::vector<std::string> quienes;  // abbreviation of each marked row, in order
   std::map<std::string, std::string> nombre;  // abbreviation -> the model's name
   std::vector<int> filas;
+  std::vector<std::string> antes;  // abbreviation of each marked row before
   {
     TTable t;
     t.DatabaseName = prog.string();
@@ -1200,21 +1202,30 @@ TEST_F(Correo, CadaProfesorRecibeSuPropioHorario) {
       const std::string a = t.FieldByName("ABREV").AsString();
       const bool esTutor = a == tutor;
       if (!esTutor && n == 3) continue;
-      const std::string nueva = esTutor ? a : nuevos[n++];
-      for (int32_t p = 0; p < NumProfes; ++p)
-        if (plat::TextoCampo(Profes[p].Abrev) == a) {
-          plat::CopiarCampo(Profes[p].Abrev, nueva);
-          nombre[nueva] = plat::TextoCampo(Profes[p].Nombre);
-        }
-      t.Edit();
-      t.FieldByName("ABREV").SetAsString(nueva);
-      t.FieldByName("EMAIL").SetAsString("profe" + std::to_string(i) + "@instituto.es");
-      t.Post();
       filas.push_back(i);
-      quienes.push_back(nueva);
+      antes.push_back(a);
+      quienes.push_back(esTutor ? a : nuevos[n++]);
     }
     t.Close();
   }
+  TTable& prof = DataMod->TablaProf;
+  ASSERT_TRUE(prof.Active());
+  for (std::size_t k = 0; k < filas.size(); ++k) {
+    for (prof.First(); !prof.Eof() && prof.FieldByName("ABREV").AsString() != antes[k];) prof.Next();
+    ASSERT_FALSE(prof.Eof()) << antes[k];
+    prof.Edit();
+    prof.FieldByName("ABREV").SetAsString(quienes[k]);
+    prof.FieldByName("EMAIL").SetAsString("profe" + std::to_string(filas[k]) + "@instituto.es");
+    prof.Post();
+    for (int32_t p = 0; p < NumProfes; ++p)
+      if (plat::TextoCampo(Profes[p].Abrev) == quienes[k]) nombre[quienes[k]] = plat::TextoCampo(Profes[p].Nombre);
+  }
+  for (int32_t l = 0; l < NumLineas; ++l)
+    for (std::size_t k = 0; k < filas.size(); ++k) {
+      if (antes[k] != quienes[k]) {
+        EXPECT_NE(plat::TextoCampo(LineasAsig[l].Prof), antes[k]) << "line " << l;
+      }
+    }
   ASSERT_EQ(filas.size(), 4u);
   for (const auto& [a, n] : nombre) ASSERT_FALSE(n.empty()) << a;
   Menu("MEnviarEmail", [] { return FormEnviarEmail && FormEnviarEmail->isVisible(); }, [&] {

@@ -24,9 +24,11 @@
 #include <QToolButton>
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 
+#include "hosting/AlDia.h"
 #include "model/K.h"
 #include "model/NumerarSinComprobaciones.h"
 #include "platform/files/Archivos.h"
@@ -1061,3 +1063,35 @@ TEST_F(Ventana, StatusBarShowsTheHint) {
 }
 
 }  // namespace
+
+// Sessions built from the lines as they stand are not out of date, a line
+// of half hours included; a line given other hours or another teacher
+// since makes them so.
+TEST_F(Ventana, SessionsBuiltFromTheLinesAsTheyStandAreNotOutOfDate) {
+  Abrir();
+  InicializarDatos();
+  InicializarSolucion(1);
+  EscuelaPequena();
+  MediasHoras = 1;
+  escuela::Linea("MAT", "1A", "LUIS", {"A1"}, "1\xBD", "1\xBD");
+  ASSERT_TRUE(escuela::ApilarSesiones());
+  SolucionCargada = 1;
+  EXPECT_FALSE(SesionesDesfasadas());
+  const struct {
+    const char* cambio;
+    std::function<void()> hacer;
+  } casos[] = {
+      {"hours", [] { std::strcpy(LineasAsig[2].NHoras, "2"); }},
+      {"teacher", [] { LineasAsig[2].IdProf = Profes[0].Id; }},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.cambio);
+    const TLineaAsig antes = LineasAsig[2];
+    c.hacer();
+    EXPECT_TRUE(SesionesDesfasadas());
+    LineasAsig[2] = antes;
+    EXPECT_FALSE(SesionesDesfasadas());
+  }
+  MediasHoras = 0;
+  SolucionCargada = 0;
+}

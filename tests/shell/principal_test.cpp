@@ -201,6 +201,7 @@ TEST_F(Principal, ClosingAsksWheneverAFileIsCurrentUnlessUnchangedSinceSaved) {
   EXPECT_TRUE(ui_.mensajes.empty());
 
   ArchivoDatos = (dir_ / "IES.DAT").string();
+  DatosCargados = 1;
   DatosModificados = SolucionModificada = 0;
   ui_.Responder(plat::IDCANCEL);
   EXPECT_FALSE(PuedeCerrarVentana());
@@ -237,6 +238,16 @@ TEST_F(Principal, ClosingAsksWheneverAFileIsCurrentUnlessUnchangedSinceSaved) {
   ui_.Responder(plat::IDNO);
   EXPECT_TRUE(PuedeCerrarVentana());
   EXPECT_EQ(ui_.mensajes.size(), 6u);
+
+  // No timetable in memory, whatever the flags say: nothing to save, so
+  // neither closing nor leaving asks (a Sí would write an empty timetable).
+  DatosCargados = 0;
+  SolucionModificada = DatosModificados = 1;
+  ++MaxHorasDia;
+  EXPECT_TRUE(PuedeCerrarVentana());
+  EXPECT_TRUE(PreguntarSalvarModificado());
+  EXPECT_EQ(ui_.mensajes.size(), 6u);
+  EXPECT_FALSE(fs::exists(dir_ / "OTRO.DAT"));
 }
 
 TEST(Titulo, NameWithoutExtensionKeepingItsCase) {
@@ -412,3 +423,50 @@ TEST(Menus, HistoryEntriesNewestFirst) {
 }
 
 }  // namespace
+
+// Yes to either question saves what the data frame holds, through the hook
+// the main window installs; a save that does not happen (the hook refuses,
+// or the file cannot be written) keeps the timetable where it is.
+TEST_F(Principal, YesToTheSaveQuestionsLetsTheTimetableGoOnlyWhenItWasSaved) {
+  struct Caso {
+    const char* nombre;
+    bool carpetaExiste;
+    bool ganchoDeja;  // the data reached the timetable
+    bool sigue;
+    bool escrito;
+  };
+  const Caso casos[] = {
+      {"saved", true, true, true, true},
+      {"data refused", true, false, false, false},
+      {"unwritable", false, true, false, false},
+  };
+  for (bool alCerrar : {false, true})
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(std::string(c.nombre) + (alCerrar ? " closing" : " leaving"));
+      const fs::path carpeta = dir_ / (c.carpetaExiste ? "." : "no-existe");
+      const fs::path ruta = carpeta / "Y.DAT";
+      fs::remove(dir_ / "Y.DAT");
+      ArchivoDatos = ruta.string();
+      DatosCargados = 1;
+      DatosModificados = 0;
+      SolucionModificada = 1;
+      int llamadas = 0;
+      DatosAlHorarioAntesDeSalvar = [&] {
+        ++llamadas;
+        // Nothing may be written before the data are brought over.
+        EXPECT_FALSE(fs::exists(ruta));
+        return c.ganchoDeja;
+      };
+      struct Quitar {
+        ~Quitar() { DatosAlHorarioAntesDeSalvar = nullptr; }
+      } quitar;
+      ui_.mensajes.clear();
+      ui_.Responder(plat::IDYES);
+      EXPECT_EQ(alCerrar ? PuedeCerrarVentana() : PreguntarSalvarModificado(), c.sigue);
+      EXPECT_EQ(llamadas, 1);
+      EXPECT_EQ(fs::exists(ruta), c.escrito);
+      // The unwritable file says why; the refused data said it in the hook.
+      EXPECT_EQ(ui_.mensajes.size(), c.carpetaExiste ? 1u : 2u);
+    }
+  SolucionModificada = 0;
+}

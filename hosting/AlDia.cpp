@@ -1,0 +1,193 @@
+#include "hosting/AlDia.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "hosting/Marcos.h"
+#include "model/Claves.h"
+#include "model/Globales.h"
+#include "model/Mensajes.h"
+#include "model/Nombres.h"
+#include "model/Regenerar.h"
+#include "platform/dbase/Tabla.h"
+#include "platform/ui/Ui.h"
+#include "storage/EnlaceMarcoDatos.h"
+#include "storage/modulo.h"
+
+namespace {
+
+// What finds a session again among the rebuilt ones: its line (by id: the
+// rebuild may renumber the lines), the slot of this unit and its length.
+struct THuella {
+  int32_t linea = -1, posicion = -1, duracion = 0, leccion = 0;
+};
+
+int32_t IdLinea(const TSesion& s) {
+  if (s.Linea >= 0 && s.Linea < MaxLineas && LineasAsig) return LineasAsig[s.Linea].Id;
+  return -1;
+}
+
+std::vector<THuella> Huellas() {
+  std::vector<THuella> h;
+  if (!Sesiones) return h;
+  const int32_t n = std::clamp(UltimaSesion + 1, 0, MaxSesiones);
+  h.reserve(static_cast<std::size_t>(n));
+  for (int32_t i = 0; i < n; ++i) {
+    const TSesion& s = Sesiones[i];
+    h.push_back({IdLinea(s), s.Posicion, s.Duracion, s.PosicionLeccion});
+  }
+  return h;
+}
+
+// The rebuilt session of every old one: a placed unit by its line and slot,
+// an unplaced one by its line and length (any unplaced unit of the line
+// stands for another). -1 when the line is gone or the unit is not found.
+std::vector<int32_t> Continuaciones(const std::vector<THuella>& viejas) {
+  std::map<std::pair<int32_t, int32_t>, int32_t> puestas;
+  std::map<std::tuple<int32_t, int32_t, int32_t>, std::vector<int32_t>> sueltas;
+  const std::vector<THuella> nuevas = Huellas();
+  for (int32_t t = static_cast<int32_t>(nuevas.size()) - 1; t >= 0; --t) {
+    const THuella& x = nuevas[static_cast<std::size_t>(t)];
+    if (x.linea < 0) continue;
+    if (x.posicion >= 0) puestas[{x.linea, x.posicion}] = t;
+    else sueltas[{x.linea, x.duracion, x.leccion}].push_back(t);
+  }
+  std::vector<int32_t> r(viejas.size(), -1);
+  for (std::size_t o = 0; o < viejas.size(); ++o) {
+    const THuella& x = viejas[o];
+    if (x.linea < 0 || x.posicion < 0) continue;
+    if (auto it = puestas.find({x.linea, x.posicion}); it != puestas.end()) r[o] = it->second;
+  }
+  for (std::size_t o = 0; o < viejas.size(); ++o) {
+    const THuella& x = viejas[o];
+    if (x.linea < 0 || x.posicion >= 0) continue;
+    auto it = sueltas.find({x.linea, x.duracion, x.leccion});
+    if (it == sueltas.end() || it->second.empty()) continue;
+    r[o] = it->second.back();
+    it->second.pop_back();
+  }
+  return r;
+}
+
+// Gives back the undo history the rebuild emptied, its sessions renamed to
+// the ones that continue them. When a lesson of a recorded change is not
+// found again, the history stays empty: replaying half a change could put
+// lessons where others stand.
+void DevolverHistoria(const THistoriaDeshacer& copia, const std::vector<int32_t>& nuevaDe) {
+  if (!HistoriaDeshacer) return;
+  THistoriaDeshacer h = copia;
+  const auto renombrar = [&nuevaDe](int32_t& s) {
+    if (s < 0 || s >= MaxSesiones) return true;  // a free text's entry
+    if (static_cast<std::size_t>(s) >= nuevaDe.size() || nuevaDe[static_cast<std::size_t>(s)] < 0)
+      return false;
+    s = nuevaDe[static_cast<std::size_t>(s)];
+    return true;
+  };
+  for (TPasoDeshacer& p : h.Pasos)
+    if (p.Paso >= 0 && !renombrar(p.Sesion)) return;
+  for (TEleccionDeshacer& e : h.Elecciones)
+    if (e.Paso > 0 && !renombrar(e.Sesion)) return;
+  *HistoriaDeshacer = h;
+  plat::ui().BotonesDeshacer(h.Posicion >= 1, h.Posicion >= 0 && h.Posicion < h.SiguientePaso - 1);
+}
+
+}  // namespace
+
+bool SesionesDesfasadas() {
+  if (!SolucionCargada || !Sesiones || !LineasAsig) return false;
+  // The sessions as building them from the lines in memory gives them: of
+  // a live line, with its subject, group, teacher and classroom, and every
+  // line's half hours all there.
+  std::vector<int> medias(static_cast<std::size_t>(std::clamp(NumLineas, 0, MaxLineas)), 0);
+  for (int32_t i = 0; i <= UltimaSesion && i < MaxSesiones; ++i) {
+    const TSesion& s = Sesiones[i];
+    if (s.Linea < 0 || s.Linea >= MaxLineas) continue;
+    if (s.Linea >= NumLineas) return true;
+    const TLineaAsig& l = LineasAsig[s.Linea];
+    if (l.Id == NINGUNO || !l.Asig[0] || s.Asig != l.IdAsig || s.Grupo != l.IdGrupo || s.Prof != l.IdProf ||
+        s.Aula != l.IdAula)
+      return true;
+    medias[static_cast<std::size_t>(s.Linea)] += s.Duracion;
+  }
+  for (int32_t l = 0; l < static_cast<int32_t>(medias.size()); ++l) {
+    const TLineaAsig& a = LineasAsig[l];
+    if (a.Id == NINGUNO || !a.Asig[0]) continue;
+    // The hours as the session building reads them, "2½" included.
+    if (medias[static_cast<std::size_t>(l)] != ValorSesiones(a.NHoras))
+      return true;
+  }
+  return false;
+}
+
+bool RegenerarDesfasadas(std::vector<int32_t>* nuevaDe) {
+  if (nuevaDe) nuevaDe->clear();
+  if (!SesionesDesfasadas()) return true;
+  const std::vector<THuella> viejas = Huellas();
+  const bool historia = HistoriaDeshacer != nullptr;
+  THistoriaDeshacer copia{};
+  if (historia) copia = *HistoriaDeshacer;
+  // The subject lines keep the row the user is on.
+  plat::dbase::TTable* asig = DataMod ? &DataMod->TablaAsig : nullptr;
+  const bool abierta = asig && asig->Active();
+  plat::dbase::TBookmark marca;
+  if (abierta) {
+    marca = asig->GetBookmark();
+    asig->DisableControls();
+  }
+  const int hecho = Regenerar();
+  if (hecho) {
+    // The lines are committed and the sessions follow them now.
+    CambiosPestana = 0;
+    if (MarcoDatos) MarcoDatos->Renumerar();
+  }
+  if (abierta) {
+    if (!asig->IsEmpty() && asig->BookmarkValid(marca)) asig->GotoBookmark(marca);
+    asig->EnableControls();
+  }
+  if (!hecho) return false;
+  const std::vector<int32_t> continuacion = Continuaciones(viejas);
+  if (historia) DevolverHistoria(copia, continuacion);
+  if (nuevaDe) *nuevaDe = continuacion;
+  for (TMarcoSolucBase* m : ListaMarcoSoluc)
+    if (m) m->Refrescar();
+  return true;
+}
+
+bool LlevarDatosAlHorario(std::vector<int32_t>* nuevaDe) {
+  if (nuevaDe) nuevaDe->clear();
+  if (!DatosCargados || !MarcoDatos) return true;
+  // A refused value stays in its cell for correction; the grid said why.
+  if (!MarcoDatos->PostearEdicion()) return false;
+  if (!SolucionCargada) return true;
+  // A posted row is in the model already; its names resolved, the sessions
+  // tell whether they still follow the lines. When they do, nothing is
+  // read, checked or rebuilt: a command on an unchanged timetable leaves
+  // the data, their flags and the rows on show as they were.
+  AsignaClaves();
+  if (!SesionesDesfasadas()) return true;
+  // The reload and the rebuild walk the tables: the user stays on the rows
+  // he was on.
+  std::vector<std::unique_ptr<plat::dbase::TPosicionGuardada>> filas;
+  if (DataMod)
+    for (plat::dbase::TTable* t :
+         {&DataMod->TablaNomAsg, &DataMod->TablaProf, &DataMod->TablaGrup, &DataMod->TablaAula,
+          &DataMod->TablaAsig, &DataMod->TablaAsigProf, &DataMod->TablaConcierto, &DataMod->TablaAsigDepart})
+      if (t->Active()) filas.push_back(std::make_unique<plat::dbase::TPosicionGuardada>(*t));
+  MarcoDatos->TablasAMemoria();
+  if (!MarcoDatos->ComprobarErrores()) {
+    Mensaje(Traducir("SDatosConErroresHorario",
+                     "Los datos tienen errores y el horario no se puede poner al día con ellos. "
+                     "Corríjalos (lista de errores) y repita la orden: no se ha hecho nada."),
+            TitulosMensaje[0], plat::MB_OK | plat::MB_ICONWARNING);
+    return false;
+  }
+  return RegenerarDesfasadas(nuevaDe);
+}

@@ -1,0 +1,636 @@
+// The data changed in the data frame reach the timetable before anything
+// reads it, as a user meets it on the solved sample school in the real main
+// window: Salvar right after Reemplazar todo, or after a line suppressed and
+// recovered, writes a timetable that follows the data; a hand move with
+// automatic reorganisation off after an hours change is still undone in one
+// step once the generator has placed the lesson it displaced; a drop on a
+// forbidden hour is undone and redone.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "dialogs/BuscarQt.h"
+#include "generator/Anfitrion.h"
+#include "generator/Choques.h"
+#include "generator/Modos.h"
+#include "generator/qt/Sonido.h"
+#include "generator/qt/VerCamb.h"
+#include "generator/qt/generar.h"
+#include "model/Ajustes.h"
+#include "model/Colocar.h"
+#include "model/Memoria.h"
+#include "model/Probar.h"
+#include "platform/qt/RejillaDB.h"
+#include "solutions/Geometria.h"
+#include "solutions/Quitadas.h"
+#include "solutions/Vista.h"
+#include "solutions/soluc.h"
+#include "storage/Principal.h"
+#include "tests/MarcasProhibidas.h"
+#include "tests/app/Desplazar.h"
+#include "tests/app/RecorridoEjemplo.h"
+
+// Fontconfig keeps its configuration for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace {
+
+using plat::TDBGrid;
+
+// A cell's text without the blanks that pad it.
+std::string SinBlancos(std::string v) {
+  while (!v.empty() && v.back() == ' ') v.pop_back();
+  return v;
+}
+
+bool Real(const TSesion& x) { return x.Linea >= 0 && x.Linea < MaxLineas; }
+
+std::string Abrev(const TEntidad* t, int32_t n, int32_t i) {
+  return i >= 0 && i < n && t ? std::string(plat::TextoCampo(t[i].Abrev)) : std::string("-");
+}
+
+// Every real lesson as a user reads it: its line, subject, group, teacher,
+// classroom, start and length.
+std::multiset<std::string> Foto(bool soloPuestas = false) {
+  std::multiset<std::string> r;
+  for (int32_t s = 0; s <= UltimaSesion; ++s) {
+    const TSesion& x = Sesiones[s];
+    if (!Real(x) || (soloPuestas && x.Posicion < 0)) continue;
+    const std::string asig =
+        x.Asig >= 0 && x.Asig < NumNomAsig ? std::string(plat::TextoCampo(NomAsig[x.Asig].Abrev)) : "-";
+    r.insert(std::to_string(LineasAsig[x.Linea].Id) + "|" + asig + "|" +
+             Abrev(Grupos, NumGrupos, GrupoSesion(&x)) + "|" + Abrev(Profes, NumProfes, ProfesorSesion(&x)) +
+             "|" + Abrev(Aulas, NumAulas, AulaSesion(&x)) + "|" + std::to_string(x.Posicion) + "|" +
+             std::to_string(x.Duracion));
+  }
+  return r;
+}
+
+// The placed lessons of every line, by the line's id: what a change may
+// cost.
+std::map<int32_t, int> PuestasPorLinea() {
+  std::map<int32_t, int> r;
+  for (int32_t s = 0; s <= UltimaSesion; ++s)
+    if (Real(Sesiones[s]) && Sesiones[s].Posicion >= 0 && Sesiones[s].PosicionLeccion == 0 &&
+        Sesiones[s].ColumnaBloque == 0)
+      ++r[LineasAsig[Sesiones[s].Linea].Id];
+  return r;
+}
+
+// The lines whose sessions do not add up to their hours, or that a session
+// names while the line is gone: what a stale timetable shows.
+std::vector<std::string> LineasDescuadradas() {
+  std::map<int32_t, int> medias;
+  std::vector<std::string> r;
+  for (int32_t s = 0; s <= UltimaSesion; ++s) {
+    const TSesion& x = Sesiones[s];
+    if (!Real(x)) continue;
+    if (x.Linea >= NumLineas || LineasAsig[x.Linea].Id < 0 || LineasAsig[x.Linea].Id >= MaxLineas ||
+        !LineasAsig[x.Linea].Asig[0])
+      r.push_back("a session of freed line " + std::to_string(x.Linea));
+    else
+      medias[x.Linea] += x.Duracion;
+  }
+  const int u = MediasHoras ? 1 : 2;
+  for (int32_t l = 0; l < NumLineas; ++l) {
+    const TLineaAsig& a = LineasAsig[l];
+    if (a.Id < 0 || a.Id >= MaxLineas || !a.Asig[0]) continue;
+    const int horas = std::atoi(std::string(plat::TextoCampo(a.NHoras)).c_str());
+    if (medias[l] != horas * u)
+      r.push_back("line " + std::to_string(a.Id) + ": " + std::to_string(medias[l]) + " half hours for " +
+                  std::to_string(horas) + " hours");
+  }
+  return r;
+}
+
+class AlDia : public TRecorridoEjemplo {
+ protected:
+  AlDia() : TRecorridoEjemplo("test_aldia_recorrido") {}
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(MostrarVentana());
+    // The undo buttons follow the history once the window is there.
+    uiDeshacer_.emplace();
+    ReproducirSonido = [](const std::filesystem::path&) {};
+    InstalarAnfitrionVentanas();
+    TMarcoSoluc::GenerarModo = [](const char* modo) { Generar(modo); };
+    uiDeshacer_->v = v_.get();
+    archivo_ = CopiarEjemploResuelto(prog_.ruta());
+    ReorganizacionAutomatica = 1;
+    ASSERT_EQ(AbrirHorario(*v_, archivo_.string(), false), 1);
+    QApplication::processEvents();
+    marco_ = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+    ASSERT_NE(marco_, nullptr);
+    soluc_ = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
+    ASSERT_NE(soluc_, nullptr);
+    ASSERT_EQ(SesionesSinColocar(), 0);
+    // What holds of the sample as shipped, so that the checks below speak
+    // of the change.
+    ASSERT_EQ(ComprobarSinChoques(), 0);
+    ASSERT_TRUE(SesionesEnMarcaProhibida().empty());
+    ASSERT_EQ(LineasDescuadradas(), std::vector<std::string>{});
+  }
+  void TearDown() override {
+    vigia_.reset();
+    soluc_ = nullptr;
+    TMarcoSoluc::GenerarModo = nullptr;
+    InstalarAnfitrionPrograma(nullptr);
+    ReproducirSonido = nullptr;
+    uiDeshacer_.reset();
+    TRecorridoEjemplo::TearDown();
+  }
+
+  // Runs `f` once `listo` holds; a modal window opens only after other
+  // events ran. The watch ends with the test.
+  void Cuando(std::function<bool()> listo, std::function<void()> f) {
+    auto* t = new QTimer(vigia_.get());
+    QObject::connect(t, &QTimer::timeout, t, [t, listo, f] {
+      if (!listo()) return;
+      t->stop();
+      f();
+    });
+    t->start(10);
+  }
+  // The removed-sessions window, each time it comes up: its lines read,
+  // then closed.
+  void LeerQuitadas() {
+    Cuando([] { return FormQuitadas && FormQuitadas->isVisible(); }, [this] {
+      ++quitadasMostradas_;
+      for (int k = 0; k < FormQuitadas->ListBoxQuitadas->count(); ++k)
+        listadas_.insert(plat::Utf8AWin1252(FormQuitadas->ListBoxQuitadas->item(k)->text().toStdString()));
+      QTest::mouseClick(FormQuitadas->BCancelar, Qt::LeftButton);
+      LeerQuitadas();
+    });
+  }
+  void Clic(TDBGrid* g, int fila, const char* campo) {
+    const QModelIndex i = g->Modelo()->index(fila, g->ColumnaDeCampo(campo));
+    g->scrollTo(i);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
+    QApplication::processEvents();
+  }
+  static void Tecla(int tecla, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QWidget* w = QApplication::focusWidget();
+    ASSERT_NE(w, nullptr);
+    QTest::keyClick(w, static_cast<Qt::Key>(tecla), m);
+    QApplication::processEvents();
+  }
+  // Archivos > Salvar horario, as picked from the menu.
+  void Salvar() {
+    QAction* a = v_->Item("MSalvarDatos");
+    ASSERT_NE(a, nullptr);
+    ASSERT_TRUE(a->isEnabled());
+    a->trigger();
+    QApplication::processEvents();
+  }
+  // What every change must leave: no clash, nothing on a forbidding mark,
+  // and every lesson placed before and not now listed (by its line: the
+  // change may have renamed its teacher).
+  // `salvo`: a line whose lesson the user displaced (the run may leave it
+  // unplaced: the generation window says so).
+  void Sano(const std::map<int32_t, int>& puestasAntes, int32_t salvo = -1) {
+    std::string informe;
+    EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+    EXPECT_TRUE(SesionesEnMarcaProhibida().empty());
+    const std::map<int32_t, int> ahora = PuestasPorLinea();
+    bool perdida = false;
+    for (const auto& [linea, n] : puestasAntes) {
+      const auto it = ahora.find(linea);
+      const int quedan = it == ahora.end() ? 0 : it->second;
+      // A line the user suppressed takes its lessons with it.
+      bool existe = false;
+      for (int32_t l = 0; l < NumLineas && !existe; ++l) existe = LineasAsig[l].Id == linea && LineasAsig[l].Asig[0];
+      if (quedan >= n || linea == salvo || !existe) continue;
+      perdida = true;
+      int listadas = 0;
+      for (int32_t s = 0; s <= UltimaSesion; ++s)
+        if (Real(Sesiones[s]) && LineasAsig[Sesiones[s].Linea].Id == linea && Sesiones[s].Posicion < 0)
+          listadas += static_cast<int>(listadas_.count(TextoSesion(Sesiones[s])));
+      EXPECT_GE(listadas, n - quedan) << "line " << linea << " lost lessons unlisted";
+    }
+    if (perdida) {
+      EXPECT_GE(quitadasMostradas_, 1);
+    }
+  }
+  // The file saved opened again, without reorganising on the way in: what
+  // it holds is what the window showed when it was saved, and sound.
+  void ReabrirYComparar(const std::multiset<std::string>& mostrada) {
+    ReorganizacionAutomatica = 0;
+    ASSERT_EQ(AbrirHorario(*v_, archivo_.string(), false), 1);
+    QApplication::processEvents();
+    EXPECT_EQ(Foto(), mostrada);
+    std::string informe;
+    EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+    EXPECT_EQ(LineasDescuadradas(), std::vector<std::string>{});
+    EXPECT_TRUE(SesionesEnMarcaProhibida().empty());
+  }
+
+  std::optional<UiConDeshacer> uiDeshacer_;
+  std::unique_ptr<QObject> vigia_ = std::make_unique<QObject>();
+  TMarcoSoluc* soluc_ = nullptr;
+  int quitadasMostradas_ = 0;
+  std::multiset<std::string> listadas_;
+};
+
+// Reemplazar todo gives every line of a teacher another teacher, busy at
+// some of those hours; Salvar straight away, the timetable never clicked.
+TEST_F(AlDia, SalvarRightAfterReplacingATeacherWritesTheTimetableOfTheNewData) {
+  // A placed lesson of a line of its own, and another teacher busy then.
+  int32_t viejo = -1, nuevo = -1;
+  for (int32_t s = 0; s <= UltimaSesion && nuevo < 0; ++s) {
+    const TSesion& x = Sesiones[s];
+    if (!Real(x) || x.Posicion < 0 || x.NCon != NINGUNO || x.Prof < 0 || x.Prof >= NumProfes) continue;
+    for (int32_t p = 0; p < NumProfes && nuevo < 0; ++p)
+      if (p != x.Prof && Profes[p].Abrev[0] && Ocupacion(&Profes[p])[x.Marco * PosicionesSemana + x.Posicion] >= 0) {
+        viejo = x.Prof;
+        nuevo = p;
+      }
+  }
+  ASSERT_GE(nuevo, 0) << "the sample has a lesson another teacher shares the hour of";
+  const std::string de(plat::TextoCampo(Profes[viejo].Abrev)), a(plat::TextoCampo(Profes[nuevo].Abrev));
+  const std::map<int32_t, int> antes = PuestasPorLinea();
+  LeerQuitadas();
+
+  ClicPestana(TPestana::Asig);
+  TDBGrid* g = marco_->DBGridAsig;
+  Clic(g, 0, "PROF");
+  ASSERT_EQ(g->CampoSeleccionado(), "PROF");
+  Tecla(Qt::Key_U, Qt::ControlModifier);
+  auto* f = dynamic_cast<TFormBuscar*>(FormBuscar);
+  ASSERT_NE(f, nullptr);
+  ASSERT_TRUE(f->isVisible());
+  for (QLineEdit* e : {f->TextoBuscar, f->TextoReemplazar}) {
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+  }
+  QTest::keyClicks(f->TextoBuscar, QString::fromStdString(plat::Win1252AUtf8(de)));
+  QTest::keyClicks(f->TextoReemplazar, QString::fromStdString(plat::Win1252AUtf8(a)));
+  if (!f->CBPalabraCompleta->isChecked()) QTest::mouseClick(f->CBPalabraCompleta, Qt::LeftButton);
+  QTest::mouseClick(f->BReemplazaTodo, Qt::LeftButton);
+  QApplication::processEvents();
+  for (int k = 0; k < g->Modelo()->rowCount(); ++k)
+    ASSERT_NE(plat::CompararSinMayusculas(SinBlancos(g->Modelo()->Texto(k, "PROF")), de), 0);
+  // The find window closed with Esc: the user is back on the lines.
+  QTest::keyClick(f, Qt::Key_Escape);
+  QApplication::setActiveWindow(v_.get());
+  QApplication::processEvents();
+  EXPECT_FALSE(f->isVisible());
+  // The user on a line further down: the rebuild leaves him there.
+  Clic(g, 3, "ASIG");
+  const std::string linea = DataMod->TablaAsig.FieldByName("ID").AsString();
+
+  ASSERT_NO_FATAL_FAILURE(Salvar());
+  EXPECT_EQ(DataMod->TablaAsig.FieldByName("ID").AsString(), linea);
+  EXPECT_EQ(g->Modelo()->Texto(g->currentIndex().row(), "ID"), linea);
+  // The lessons follow the data: none is the old teacher's any more.
+  for (int32_t s = 0; s <= UltimaSesion; ++s)
+    if (Real(Sesiones[s])) {
+      EXPECT_NE(Sesiones[s].Prof, viejo) << TextoSesion(Sesiones[s]);
+    }
+  EXPECT_EQ(LineasDescuadradas(), std::vector<std::string>{});
+  Sano(antes);
+  EXPECT_FALSE(HorarioModificado());
+  ASSERT_NO_FATAL_FAILURE(ReabrirYComparar(Foto()));
+}
+
+// A placed line suppressed with Ctrl+S (and recovered with Ctrl+R), another
+// data tab looked at, then Salvar: the file names no line slot the
+// suppression freed, and every line has its sessions.
+TEST_F(AlDia, SalvarAfterALineSuppressedWritesTheSessionsOfTheLines) {
+  const struct {
+    const char* paso;
+    bool recuperar;
+  } casos[] = {{"suppressed", false}, {"suppressed and recovered", true}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.paso);
+    ClicPestana(TPestana::Asig);
+    TDBGrid* g = marco_->DBGridAsig;
+    const int filas = g->Modelo()->rowCount();
+    ASSERT_GE(filas, 3);
+    const std::map<int32_t, int> antes = PuestasPorLinea();
+    LeerQuitadas();
+    Clic(g, 1, "NHORAS");
+    ASSERT_GT(std::atoi(g->Modelo()->Texto(1, "NHORAS").c_str()), 0);
+    Tecla(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(g->Modelo()->rowCount(), filas - 1);
+    if (c.recuperar) {
+      Tecla(Qt::Key_R, Qt::ControlModifier);
+      ASSERT_EQ(g->Modelo()->rowCount(), filas);
+    }
+    // A look at the teachers' tab on the way, the timetable never clicked.
+    ClicPestana(TPestana::Profes);
+
+    ASSERT_NO_FATAL_FAILURE(Salvar());
+    EXPECT_EQ(LineasDescuadradas(), std::vector<std::string>{});
+    Sano(antes);
+    ASSERT_NO_FATAL_FAILURE(ReabrirYComparar(Foto()));
+    // The next case starts from the file as saved, reorganising as before.
+    ReorganizacionAutomatica = 1;
+    marco_ = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+    ASSERT_NE(marco_, nullptr);
+  }
+}
+
+// A placed line suppressed with Ctrl+S, then the same file picked again
+// from Archivos' recent files and "¿Salvar?" answered Sí: what is written
+// before the file is read back follows the data, as Salvar does.
+TEST_F(AlDia, YesToSaveOnLeavingWritesTheTimetableOfTheNewData) {
+  ClicPestana(TPestana::Asig);
+  TDBGrid* g = marco_->DBGridAsig;
+  const int filas = g->Modelo()->rowCount();
+  ASSERT_GE(filas, 3);
+  const std::map<int32_t, int> antes = PuestasPorLinea();
+  LeerQuitadas();
+  Clic(g, 1, "NHORAS");
+  ASSERT_GT(std::atoi(g->Modelo()->Texto(1, "NHORAS").c_str()), 0);
+  Tecla(Qt::Key_S, Qt::ControlModifier);
+  ASSERT_EQ(g->Modelo()->rowCount(), filas - 1);
+  ClicPestana(TPestana::Profes);
+
+  QAction* reciente = nullptr;
+  for (const char* h : {"MHist1", "MHist2", "MHist3", "MHist4", "MHist5"})
+    if (QAction* a = v_->Item(h); a && a->isVisible() &&
+        std::filesystem::path(a->data().toString().toStdString()) == archivo_)
+      reciente = a;
+  ASSERT_NE(reciente, nullptr) << "the open file is among the recent files";
+  // The question comes through the program's message seam, answered Sí.
+  const std::size_t mensajes = uiDeshacer_->mensajes.size();
+  uiDeshacer_->Responder(plat::IDYES);
+  reciente->trigger();
+  QApplication::processEvents();
+  bool preguntado = false;
+  for (std::size_t k = mensajes; k < uiDeshacer_->mensajes.size(); ++k)
+    preguntado |= uiDeshacer_->mensajes[k].texto.find("ha sido modificado") != std::string::npos &&
+                  uiDeshacer_->mensajes[k].respuesta == plat::IDYES;
+  EXPECT_TRUE(preguntado);
+  // The file read back is the one written on the way out.
+  std::string informe;
+  EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+  EXPECT_EQ(LineasDescuadradas(), std::vector<std::string>{});
+  EXPECT_TRUE(SesionesEnMarcaProhibida().empty());
+  marco_ = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+  ASSERT_NE(marco_, nullptr);
+  EXPECT_EQ(marco_->DBGridAsig->Modelo()->rowCount(), filas - 1);
+  Sano(antes);
+}
+
+// The lesson cells of the timetable grid on show.
+class Rejilla {
+ public:
+  explicit Rejilla(plat::RejillaDibujo& g) : g_(g) {}
+  QPoint En(int32_t dia, int32_t pos) const {
+    return {g_.CellRect(dia + 1, 1).Left + 5, g_.RowHeights(0) + PosPixel[0][pos] - OrigenPixel + 6};
+  }
+  bool Visible(int32_t dia, int32_t pos) const {
+    const QPoint p = En(dia, pos);
+    return p.x() + 20 < g_.viewport()->width() && p.y() + 10 < g_.viewport()->height();
+  }
+  void Arrastrar(int32_t d0, int32_t p0, int32_t d1, int32_t p1) const {
+    QTest::mousePress(g_.viewport(), Qt::LeftButton, {}, En(d0, p0));
+    QTest::mouseMove(g_.viewport(), En(d1, p1));
+    QTest::mouseRelease(g_.viewport(), Qt::LeftButton, {}, En(d1, p1));
+    QApplication::processEvents();
+  }
+
+ private:
+  plat::RejillaDibujo& g_;
+};
+
+// Automatic reorganisation off, a line's hours changed, then in the group
+// timetable a drag that displaces a lesson, "Poner desplazadas (Generar)"
+// and the run: one Deshacer puts back the timetable the user had.
+TEST_F(AlDia, ADisplacedMoveAfterAnHoursChangeIsUndoneInOneStep) {
+  QToolButton* deshacer = v_->Boton("SpeedButtonUndo");
+  ASSERT_NE(deshacer, nullptr);
+  QAction* auto_ = v_->Item("MReorganizarAutomat");
+  ASSERT_NE(auto_, nullptr);
+  auto_->trigger();
+  ASSERT_EQ(ReorganizacionAutomatica, 0);
+
+  ClicPestana(TPestana::Asig);
+  TDBGrid* g = marco_->DBGridAsig;
+  // A line of one-hour sessions: one hour more, and one session more.
+  int fila = -1;
+  for (int k = 0; k < g->Modelo()->rowCount() && fila < 0; ++k) {
+    const int h = std::atoi(g->Modelo()->Texto(k, "NHORAS").c_str());
+    if (h > 0 && h < 5 && SinBlancos(g->Modelo()->Texto(k, "SESI")) == std::string(static_cast<std::size_t>(h), '1') &&
+        true)
+      fila = k;
+  }
+  ASSERT_GE(fila, 0) << "a line of one-hour sessions";
+  const int horas = std::atoi(g->Modelo()->Texto(fila, "NHORAS").c_str());
+  const std::string grupoLinea = SinBlancos(g->Modelo()->Texto(fila, "GRUP"));
+  // The row given its new hours and sessions and posted, as the grid posts
+  // an edited row; the user is back on the grid.
+  const long id = std::atol(g->Modelo()->Texto(fila, "ID").c_str());
+  TTable& asig = DataMod->TablaAsig;
+  for (asig.First(); !asig.Eof() && asig.FieldByName("ID").AsInteger() != id;) asig.Next();
+  ASSERT_FALSE(asig.Eof());
+  asig.Edit();
+  asig.FieldByName("NHORAS").SetAsString(std::to_string(horas + 1));
+  asig.FieldByName("SESI").SetAsString(std::string(static_cast<std::size_t>(horas + 1), '1'));
+  asig.Post();
+  QApplication::processEvents();
+  Clic(g, fila, "NHORAS");
+  ASSERT_EQ(std::atoi(g->Modelo()->Texto(fila, "NHORAS").c_str()), horas + 1);
+  ASSERT_EQ(SinBlancos(g->Modelo()->Texto(fila, "SESI")), std::string(static_cast<std::size_t>(horas + 1), '1'));
+
+  // Into the group timetable: nothing is rebuilt on the way.
+  QTabBar* pestanas = soluc_->PageControl->tabBar();
+  QTest::mouseClick(pestanas, Qt::LeftButton, {},
+                    pestanas->tabRect(soluc_->PageControl->indexOf(soluc_->TabGrupo)).center());
+  QApplication::processEvents();
+  ASSERT_EQ(soluc_->PageControl->currentWidget(), soluc_->TabGrupo);
+  // A group of another line, and one of its lessons that may be dropped on
+  // a taken hour, the lesson there displaced.
+  const Rejilla r(*soluc_->DrawGridGrup);
+  int32_t grupo = -1;
+  TDesplazamiento m;
+  for (int32_t gr = 0; gr < NumGrupos && m.otra < 0; ++gr) {
+    if (!Grupos[gr].Abrev[0] || plat::CompararSinMayusculas(plat::TextoCampo(Grupos[gr].Abrev), grupoLinea) == 0 ||
+        !soluc_->SincronizarCon(2, std::string(plat::TextoCampo(Grupos[gr].Abrev))))
+      continue;
+    QApplication::processEvents();
+    std::set<std::string> asignaturas;
+    for (int32_t s = 0; s <= UltimaSesion; ++s)
+      if (Real(Sesiones[s]) && GrupoSesion(&Sesiones[s]) == gr && Sesiones[s].Asig >= 0 && Sesiones[s].Asig < NumNomAsig)
+        asignaturas.insert(std::string(plat::TextoCampo(NomAsig[Sesiones[s].Asig].Abrev)));
+    for (const std::string& a : asignaturas) {
+      m = BuscarDesplazamiento(gr, a, [](int32_t) { return false; }, false,
+                               [&r](int32_t d, int32_t p) { return r.Visible(d, p); });
+      if (m.otra >= 0) {
+        grupo = gr;
+        break;
+      }
+    }
+  }
+  ASSERT_GE(m.otra, 0) << "no hour to drop a lesson on";
+  const int32_t desplazada = LineasAsig[Sesiones[m.otra].Linea].Id;
+  const std::multiset<std::string> antes = Foto(true);
+  const std::map<int32_t, int> puestasAntes = PuestasPorLinea();
+  ASSERT_FALSE(deshacer->isEnabled());
+  LeerQuitadas();
+
+  bool visor = false, generada = false, abierta = false;
+  const int32_t runs = RunsTerminados;
+  Cuando([] { return FormVerCambios && FormVerCambios->isVisible(); }, [&] {
+    visor = true;
+    QTest::mouseClick(FormVerCambios->BPonerDesplazadas, Qt::LeftButton);
+  });
+  Cuando([] { return FormGenerar && FormGenerar->isVisible(); }, [&] {
+    // The sessions were brought up to date on the way: the lesson the user
+    // displaced waits for the run, nothing else went unsaid.
+    abierta = true;
+    Sano(puestasAntes, desplazada);
+    QTest::mouseClick(FormGenerar->BGenerar, Qt::LeftButton);
+    Cuando([runs] { return FormGenerar && RunsTerminados > runs && FormGenerar->BSalir->isVisible(); }, [&] {
+      generada = true;
+      QTest::mouseClick(FormGenerar->BSalir, Qt::LeftButton);
+    });
+  });
+  r.Arrastrar(m.dia, m.pos, m.diaOtra, m.posOtra);
+  ASSERT_TRUE(visor);
+  ASSERT_TRUE(abierta);
+  ASSERT_TRUE(generada);
+  // The data reached the timetable: the grown line has its new hour.
+  EXPECT_EQ(LineasDescuadradas(), std::vector<std::string>{});
+  std::string informe;
+  EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+  EXPECT_TRUE(SesionesEnMarcaProhibida().empty());
+  // The dragged lesson stands where the user dropped it; the displaced
+  // one was placed again.
+  const int32_t ahi = SesionCeldaMarco(Grupos, grupo, m.diaOtra, m.posOtra, 0);
+  ASSERT_GE(ahi, 0);
+  EXPECT_EQ(TextoSesion(Sesiones[ahi]), TextoSesion(Sesiones[m.sesion]));
+
+  // One Deshacer: every lesson placed before the move is back where it was.
+  ASSERT_TRUE(deshacer->isEnabled());
+  QTest::mouseClick(deshacer, Qt::LeftButton);
+  QApplication::processEvents();
+  std::multiset<std::string> ahora = Foto(true), faltan;
+  std::set_difference(antes.begin(), antes.end(), ahora.begin(), ahora.end(),
+                      std::inserter(faltan, faltan.end()));
+  EXPECT_TRUE(faltan.empty()) << *faltan.begin();
+  EXPECT_EQ(ahora, antes);
+  EXPECT_FALSE(deshacer->isEnabled());
+  EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+}
+
+// In the teacher timetable a lesson dropped on an hour its marks forbid
+// (the viewer warns; Poner), then moved on to a free hour: Deshacer twice
+// takes it back to the forbidden hour and then home; Rehacer twice does
+// both moves again.
+TEST_F(AlDia, ADropOnAForbiddenHourIsUndoneAndRedone) {
+  QToolButton* deshacer = v_->Boton("SpeedButtonUndo");
+  QToolButton* rehacer = v_->Boton("SpeedButtonRedo");
+  ASSERT_NE(deshacer, nullptr);
+  ASSERT_NE(rehacer, nullptr);
+  QTabBar* pestanas = soluc_->PageControl->tabBar();
+  QTest::mouseClick(pestanas, Qt::LeftButton, {},
+                    pestanas->tabRect(soluc_->PageControl->indexOf(soluc_->TabProfe)).center());
+  QApplication::processEvents();
+  const Rejilla r(*soluc_->DrawGridProf);
+  const int32_t porDia = 2 * NumHoras;
+  // Whether lesson s alone could stand at `slot`: the group's, teacher's
+  // and classroom's cells free of anything but s.
+  const auto libre = [](int32_t s, int32_t slot) {
+    const TSesion& m = Sesiones[s];
+    TEntidad* e[3] = {&Grupos[GrupoSesion(&m)], &Profes[ProfesorSesion(&m)],
+                      AulaSesion(&m) >= 0 && AulaSesion(&m) < NumAulas ? &Aulas[AulaSesion(&m)] : nullptr};
+    for (TEntidad* x : e) {
+      if (!x) continue;
+      for (int c = 0; c < CapasOcupacion(x); ++c)
+        for (int32_t k = 0; k < m.Duracion; ++k) {
+          const int32_t o = Ocupacion(x)[c * PosicionesSemana + slot + k];
+          if (o >= 0 && o != s) return false;
+        }
+    }
+    return true;
+  };
+  struct Caso {
+    int32_t prof = -1, s = -1, a = -1, b = -1, c = -1;
+  } k;
+  for (int32_t p = 0; p < NumProfes && k.s < 0; ++p) {
+    if (!Profes[p].Abrev[0] || !soluc_->SincronizarCon(1, std::string(plat::TextoCampo(Profes[p].Abrev))))
+      continue;
+    QApplication::processEvents();
+    for (int32_t s = 0; s <= UltimaSesion && k.s < 0; ++s) {
+      const TSesion& m = Sesiones[s];
+      if (!Real(m) || m.Posicion < 0 || ProfesorSesion(&m) != p || m.ColumnaBloque || m.PosicionLeccion ||
+          (m.Flags & SES_FIJA) || UltimaSesionConexion(s) != s || m.NCon != NINGUNO ||
+          GrupoSesion(&m) < 0 || GrupoSesion(&m) >= NumGrupos || !r.Visible(m.Posicion / porDia, m.Posicion % porDia))
+        continue;
+      int32_t b = -1, c = -1;
+      for (int32_t t = 0; t + m.Duracion <= PosicionesEnUso() && (b < 0 || c < 0); t += 2) {
+        if (t / porDia != (t + m.Duracion - 1) / porDia || !r.Visible(t / porDia, t % porDia) ||
+            t == m.Posicion || !libre(s, t))
+          continue;
+        const int32_t v = ComprobarCelda(&m, t);
+        if (b < 0 && (v == -1 || v == -2 || v == -3 || v == -7)) b = t;
+        else if (c < 0 && v == 1) c = t;
+      }
+      if (b >= 0 && c >= 0) k = {p, s, m.Posicion, b, c};
+    }
+  }
+  ASSERT_GE(k.s, 0) << "a lesson with a forbidden free hour and a free allowed one";
+  const std::string leccion = TextoSesion(Sesiones[k.s]);
+  const auto en = [&](int32_t slot) { return SesionCeldaMarco(Profes, k.prof, slot / porDia, slot % porDia, 0); };
+  const auto mover = [&](int32_t desde, int32_t hasta) {
+    Cuando([] { return FormVerCambios && FormVerCambios->isVisible(); },
+           [] { QTest::mouseClick(FormVerCambios->BPoner, Qt::LeftButton); });
+    r.Arrastrar(desde / porDia, desde % porDia, hasta / porDia, hasta % porDia);
+    vigia_ = std::make_unique<QObject>();
+  };
+  mover(k.a, k.b);
+  ASSERT_EQ(Sesiones[k.s].Posicion, k.b);
+  mover(k.b, k.c);
+  ASSERT_EQ(Sesiones[k.s].Posicion, k.c);
+  ASSERT_TRUE(deshacer->isEnabled());
+
+  const struct {
+    const char* paso;
+    QToolButton* boton;
+    int32_t donde;
+  } pasos[] = {{"Deshacer to the forbidden hour", deshacer, k.b},
+               {"Deshacer home", deshacer, k.a},
+               {"Rehacer onto the forbidden hour", rehacer, k.b},
+               {"Rehacer to the free hour", rehacer, k.c}};
+  for (const auto& p : pasos) {
+    SCOPED_TRACE(p.paso);
+    const std::size_t mensajes = uiDeshacer_->mensajes.size();
+    ASSERT_TRUE(p.boton->isEnabled());
+    QTest::mouseClick(p.boton, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(uiDeshacer_->mensajes.size(), mensajes);
+    EXPECT_EQ(Sesiones[k.s].Posicion, p.donde);
+    EXPECT_EQ(en(p.donde), k.s);
+    EXPECT_EQ(TextoSesion(Sesiones[k.s]), leccion);
+    std::string informe;
+    EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+    // Only the lesson the user put there stands on a forbidding mark.
+    const std::vector<int32_t> marcadas = SesionesEnMarcaProhibida();
+    for (int32_t x : marcadas) EXPECT_TRUE(x == k.s && p.donde == k.b) << TextoSesion(Sesiones[x]);
+  }
+}
+
+}  // namespace
