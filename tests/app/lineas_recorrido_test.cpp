@@ -1640,3 +1640,46 @@ TEST_F(Lineas, UnNombreDesconocidoTecleadoBajoUnFiltroSeGuardaYSeLista) {
       EXPECT_EQ(Lecciones(), lecciones);
     }
 }
+
+// The same under Filtro's own filter: a group nobody has typed, Enter, the
+// tab left, is kept in its line and listed; the timetable stays as it was.
+TEST_F(Lineas, UnGrupoDesconocidoBajoElFiltroDelDialogoSeGuardaYSeLista) {
+  Pestana(TPestana::Asig);
+  TDBGrid* g = marco_->DBGridAsig;
+  TTable& t = DataMod->TablaAsig;
+  const int filas = g->Modelo()->rowCount();
+  const std::string grupo = Recortado(g->Modelo()->Texto(0, "GRUP"));
+  ASSERT_FALSE(grupo.empty());
+  CuandoHaya([] { return QApplication::activeModalWidget() != nullptr; }, [&] {
+    QWidget* d = QApplication::activeModalWidget();
+    TeclearEnFiltro(d, "EValor", QString::fromStdString(plat::Win1252AUtf8(grupo)));
+    PulsarEnFiltro(d, "BOK");
+  });
+  Menu("MFiltro");
+  ASSERT_TRUE(t.Filtered());
+  const int vistas = g->Modelo()->rowCount();
+  ASSERT_GT(vistas, 0);
+  ASSERT_LT(vistas, filas);
+  const auto lecciones = Lecciones();
+  // The dialog gone, the main window has the keys again.
+  QApplication::setActiveWindow(v_.get());
+  Clic(g, vistas - 1, "GRUP");
+  const long id = t.FieldByName("ID").AsInteger();
+  ASSERT_GE(id, 0);
+  ASSERT_LT(id, MaxLineas);
+  ASSERT_NE(QApplication::focusWidget(), nullptr);
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ZZZ9"));
+  Tecla(Qt::Key_Return);
+  ClicPestana(TPestana::Coment);
+  EXPECT_TRUE(HayErrores);
+  EXPECT_EQ(Recortado(std::string(LineasAsig[id].Grup, strnlen(LineasAsig[id].Grup, sizeof LineasAsig[id].Grup))),
+            "ZZZ9");
+  const std::string error = DobleClicError(marco_->gridErrores, "ASIG").value_or("");
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(t.FieldByName("ID").AsInteger(), id) << error;
+  EXPECT_EQ(Recortado(t.FieldByName("GRUP").AsString()), "ZZZ9");
+  std::string informe;
+  EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+  EXPECT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
+  EXPECT_EQ(Lecciones(), lecciones);
+}
