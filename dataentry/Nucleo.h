@@ -152,6 +152,7 @@ class TNucleoDatos {
   // A row of `t` was posted or edited by the user: read it into its slot.
   // A row whose ID another row already holds gets a free slot of its own.
   void FilaEditada(TTable& t);
+  void LineaEditada(TTable& t, bool lineas);
   // Slot n of `tipo` was read with a new abbreviation (it was `viejo`):
   // the lines, assignments and department lines that named it follow, and
   // their tables are rewritten.

@@ -403,7 +403,27 @@ void TNucleoDatos::OrdenarEntidad(TPestana tipo, const std::string& indice) {
 void TNucleoDatos::FilaEditada(TTable& t) {
   if (!DataMod || EscribiendoTablas() || DataMod->CargandoDepart || DataMod->AltaEnCurso >= 0)
     return;
-  if (!t.Active() || t.State() != TDataSetState::dsBrowse || t.IsEmpty()) return;
+  if (!t.Active() || t.State() != TDataSetState::dsBrowse) return;
+  const bool lineas = &t == &DataMod->TablaAsig;
+  if (lineas || &t == &DataMod->TablaAsigEstruct) {
+    // A line the filter no longer shows once posted (a teacher typed under
+    // a teacher's filter) has left the view: it is read where it stands, or
+    // the line would keep what it held and the typed value go unchecked.
+    const plat::dbase::TBookmark posteada = t.UltimoPosteado();
+    if (!t.VeTodas() && posteada.id != 0 && t.GetBookmark() != posteada) {
+      TTable otra;
+      otra.DatabaseName = t.DatabaseName;
+      otra.TableName = t.TableName;
+      try {
+        otra.Open();
+        if (otra.GotoBookmark(posteada)) LineaEditada(otra, lineas);
+        otra.Close();
+      } catch (const plat::dbase::EDatabaseError&) {
+      }
+      return;
+    }
+  }
+  if (t.IsEmpty()) return;
   const int32_t id = IdDeFila(t);
   DatosModificados = 1;
   DatosSinComprobar = 1;
@@ -428,19 +448,8 @@ void TNucleoDatos::FilaEditada(TTable& t) {
     nombre(Grupos, MaxGrupos, GrupLibre, &TNucleoDatos::LeerGrup, TTipoNombre::Grup);
   } else if (&t == &DataMod->TablaAula) {
     nombre(Aulas, MaxAulas, AulaLibre, &TNucleoDatos::LeerAula, TTipoNombre::Aula);
-  } else if (&t == &DataMod->TablaAsig || &t == &DataMod->TablaAsigEstruct) {
-    LineasModificadas = 1;
-    const int32_t k = SlotPropio(t, id, MaxLineas, LineaLibre);
-    if (k < 0) return;
-    TTable* actual = TablaActual;
-    TablaActual = &t;
-    LeerAsig(k);
-    TablaActual = actual;
-    // Only the subject-line tab lays the connection out afresh; the other
-    // tabs keep its arrangement and the distribution window follows it.
-    const bool lineas = &t == &DataMod->TablaAsig;
-    const int32_t n = RehacerConexionDeLinea(t, k, lineas);
-    if (n >= 0 && !lineas) ConexionRehecha(n);
+  } else if (lineas || &t == &DataMod->TablaAsigEstruct) {
+    LineaEditada(t, lineas);
   } else if (&t == &DataMod->TablaAsigProf) {
     LineasModificadas = 1;
     const int32_t k = SlotPropio(t, id, MaxAsigProf, AsigProfLibre);
@@ -450,4 +459,23 @@ void TNucleoDatos::FilaEditada(TTable& t) {
     const int32_t k = SlotPropio(t, id, MaxLineasDepart, DepartLibre);
     if (k >= 0) LeerAsigDepart(k);
   }
+}
+
+// A subject line posted in `t`, on its row; `lineas` when `t` is the lines
+// tab's own table, which lays the line's connection out afresh.
+void TNucleoDatos::LineaEditada(TTable& t, bool lineas) {
+  const int32_t id = IdDeFila(t);
+  DatosModificados = 1;
+  DatosSinComprobar = 1;
+  LineasModificadas = 1;
+  const int32_t k = SlotPropio(t, id, MaxLineas, LineaLibre);
+  if (k < 0) return;
+  TTable* actual = TablaActual;
+  TablaActual = &t;
+  LeerAsig(k);
+  TablaActual = actual;
+  // Only the subject-line tab lays the connection out afresh; the other
+  // tabs keep its arrangement and the distribution window follows it.
+  const int32_t n = RehacerConexionDeLinea(t, k, lineas);
+  if (n >= 0 && !lineas) ConexionRehecha(n);
 }

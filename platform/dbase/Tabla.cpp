@@ -1016,6 +1016,7 @@ bool TTable::Post() {
     ultimoAlta_ = almacen_->Insertar(fila, this);
   else
     almacen_->Modificar(id, fila, this);
+  ultimoPosteado_ = alta ? ultimoAlta_ : id;
   if (AfterPost) AfterPost(*this);
   AvisarDatos(nullptr);
   return true;

@@ -192,6 +192,9 @@ class TTable {
   TBookmark GetBookmark() const;
   bool BookmarkValid(const TBookmark& b) const;
   bool GotoBookmark(const TBookmark& b);  // false when the row is gone
+  // The record the last Post wrote, in view or not: a row a filter or range
+  // no longer passes has left the view by the time AfterPost runs.
+  TBookmark UltimoPosteado() const { return {ultimoPosteado_}; }
   void Refresh();
 
   // Search on the current index: the values go to its fields in order (one
@@ -315,6 +318,7 @@ class TTable {
   std::uint64_t idEdicion_ = 0;
   bool modificado_ = false;
   std::uint64_t ultimoAlta_ = 0;
+  std::uint64_t ultimoPosteado_ = 0;
   long filaAlta_ = -1;
   const TRegistro* evaluando_ = nullptr;
 

@@ -1998,3 +1998,128 @@ TEST_F(Lineas, LasColumnasDeLasLineasCabenEn1280x800) {
     EXPECT_LE(ancho, g->viewport()->width());
   }
 }
+
+// With the lines filtered by a teacher on the quick filter bar, a name
+// nobody has typed into a lookup cell of a line the filter shows, the tab
+// then left, is kept as it is without a filter: the line holds the typed
+// name, the error list names it, a double click leads to it, and typing
+// the old name back checks clean. The timetable is left as it was.
+TEST_F(Lineas, UnNombreDesconocidoTecleadoBajoUnFiltroSeGuardaYSeLista) {
+  ClicPestana(TPestana::Asig);
+  TDBGrid* g = marco_->DBGridAsig;
+  TTable& t = DataMod->TablaAsig;
+  const int filas = g->Modelo()->rowCount();
+  ASSERT_GT(filas, 10);
+  // The teacher of the last line: his lines are not the first ones.
+  const std::string prof = Recortado(g->Modelo()->Texto(filas - 1, "PROF"));
+  ASSERT_FALSE(prof.empty());
+  const auto enLinea = [](long id, const std::string& campo) {
+    const TLineaAsig& l = LineasAsig[id];
+    auto texto = [](const char* c, std::size_t n) { return std::string(c, strnlen(c, n)); };
+    if (campo == "PROF") return texto(l.Prof, sizeof l.Prof);
+    if (campo == "GRUP") return texto(l.Grup, sizeof l.Grup);
+    if (campo == "ASIG") return texto(l.Asig, sizeof l.Asig);
+    return texto(l.Aula[0], sizeof l.Aula[0]);
+  };
+  const auto lecciones = Lecciones();
+  for (const char* campo : {"PROF", "GRUP", "AULA0", "ASIG"})
+    for (const auto& salida : Salidas) {
+      // Escape takes the typing back: nothing to keep.
+      if (salida.salida == Salida::Escape) continue;
+      const Salida s = salida.salida;
+      SCOPED_TRACE(std::string(campo) + " after " + salida.nombre);
+      ASSERT_FALSE(HayErrores);
+      QLineEdit* caja = marco_->CBProfFiltro->lineEdit();
+      ASSERT_NE(caja, nullptr);
+      ASSERT_TRUE(caja->isVisible());
+      QTest::mouseClick(caja, Qt::LeftButton);
+      caja->selectAll();
+      QTest::keyClicks(caja, QString::fromStdString(plat::Win1252AUtf8(prof)));
+      QApplication::processEvents();
+      ASSERT_TRUE(t.Filtered());
+      const int vistas = g->Modelo()->rowCount();
+      ASSERT_GT(vistas, 1);
+      ASSERT_LT(vistas, filas);
+      const int fila = vistas - 1;
+      Clic(g, fila, campo);
+      const long id = t.FieldByName("ID").AsInteger();
+      ASSERT_GE(id, 0);
+      ASSERT_LT(id, MaxLineas);
+      const std::string antes = Recortado(t.FieldByName(campo).AsString());
+      ASSERT_NE(antes, "ZZZ9");
+      QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ZZZ9"));
+      QApplication::processEvents();
+      Salir(g, fila, s);
+      ClicPestana(TPestana::Coment);
+      QApplication::processEvents();
+      EXPECT_TRUE(HayErrores);
+      EXPECT_EQ(Recortado(enLinea(id, campo)), "ZZZ9");
+      const std::string error = DobleClicError(marco_->gridErrores, "ASIG").value_or("");
+      EXPECT_FALSE(error.empty());
+      EXPECT_EQ(marco_->PestanaActiva(), "TabAsig");
+      ASSERT_EQ(t.FieldByName("ID").AsInteger(), id) << error;
+      EXPECT_EQ(Recortado(t.FieldByName(campo).AsString()), "ZZZ9");
+      const int actual = g->Modelo()->FilaActual();
+      ASSERT_GE(actual, 0);
+      EXPECT_EQ(Recortado(g->Modelo()->Texto(actual, campo)), "ZZZ9");
+      std::string informe;
+      EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+      EXPECT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
+      EXPECT_EQ(Lecciones(), lecciones);
+
+      // Put back on the row the double click reached (the lookup picks
+      // from its list while an old name is typed back), the line checks
+      // clean again.
+      t.Edit();
+      t.FieldByName(campo).SetAsString(antes);
+      ASSERT_TRUE(t.Post());
+      ClicPestana(TPestana::Coment);
+      ClicPestana(TPestana::Asig);
+      ASSERT_FALSE(HayErrores);
+      ASSERT_EQ(Recortado(enLinea(id, campo)), antes);
+      EXPECT_EQ(Lecciones(), lecciones);
+    }
+}
+
+// The same under Filtro's own filter: a group nobody has typed, Enter, the
+// tab left, is kept in its line and listed; the timetable stays as it was.
+TEST_F(Lineas, UnGrupoDesconocidoBajoElFiltroDelDialogoSeGuardaYSeLista) {
+  Pestana(TPestana::Asig);
+  TDBGrid* g = marco_->DBGridAsig;
+  TTable& t = DataMod->TablaAsig;
+  const int filas = g->Modelo()->rowCount();
+  const std::string grupo = Recortado(g->Modelo()->Texto(0, "GRUP"));
+  ASSERT_FALSE(grupo.empty());
+  CuandoHaya([] { return QApplication::activeModalWidget() != nullptr; }, [&] {
+    QWidget* d = QApplication::activeModalWidget();
+    TeclearEnFiltro(d, "EValor", QString::fromStdString(plat::Win1252AUtf8(grupo)));
+    PulsarEnFiltro(d, "BOK");
+  });
+  Menu("MFiltro");
+  ASSERT_TRUE(t.Filtered());
+  const int vistas = g->Modelo()->rowCount();
+  ASSERT_GT(vistas, 0);
+  ASSERT_LT(vistas, filas);
+  const auto lecciones = Lecciones();
+  // The dialog gone, the main window has the keys again.
+  QApplication::setActiveWindow(v_.get());
+  Clic(g, vistas - 1, "GRUP");
+  const long id = t.FieldByName("ID").AsInteger();
+  ASSERT_GE(id, 0);
+  ASSERT_LT(id, MaxLineas);
+  ASSERT_NE(QApplication::focusWidget(), nullptr);
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ZZZ9"));
+  Tecla(Qt::Key_Return);
+  ClicPestana(TPestana::Coment);
+  EXPECT_TRUE(HayErrores);
+  EXPECT_EQ(Recortado(std::string(LineasAsig[id].Grup, strnlen(LineasAsig[id].Grup, sizeof LineasAsig[id].Grup))),
+            "ZZZ9");
+  const std::string error = DobleClicError(marco_->gridErrores, "ASIG").value_or("");
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(t.FieldByName("ID").AsInteger(), id) << error;
+  EXPECT_EQ(Recortado(t.FieldByName("GRUP").AsString()), "ZZZ9");
+  std::string informe;
+  EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+  EXPECT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
+  EXPECT_EQ(Lecciones(), lecciones);
+}
