@@ -421,7 +421,9 @@ TEST_F(AlDia, AnEntitysLinesKeepTheirViewWhenTheDataAreBroughtToTheTimetable) {
     a->trigger();
     QApplication::processEvents();
   };
-  // Generar › Todas las sesiones, the run and Salir, as a user does.
+  // Generar › Todas las sesiones, the run and Salir, as a user does; what
+  // the window said it left unplaced.
+  int sinColocarDicho = -1;
   const auto generar = [&] {
     QAction* a = v_->Item("MPonerTodas");
     ASSERT_TRUE(a && a->isEnabled());
@@ -432,6 +434,7 @@ TEST_F(AlDia, AnEntitysLinesKeepTheirViewWhenTheDataAreBroughtToTheTimetable) {
       if (QTest::qWaitFor([&f] { return QApplication::activeWindow() == &f; }))
         QTest::mouseClick(f.BGenerar, Qt::LeftButton);
       corrida = QTest::qWaitFor([&f] { return f.BSalir->isVisible(); }, 120000);
+      sinColocarDicho = f.labSinColSes->text().toInt();
       QTest::mouseClick(f.BSalir, Qt::LeftButton);
     });
     a->trigger();
@@ -500,8 +503,11 @@ TEST_F(AlDia, AnEntitysLinesKeepTheirViewWhenTheDataAreBroughtToTheTimetable) {
       if (c.dejaLosDatos) ClicPestana(en.pestana);
       EXPECT_FALSE(SesionesDesfasadas());
       EXPECT_EQ(LineasDescuadradas(), std::vector<std::string>{});
-      // A run places every lesson afresh and its window lists what it left.
-      if (!c.dejaLosDatos) Sano(antes);
+      // A run places every lesson afresh and its window says what it left.
+      if (c.dejaLosDatos)
+        EXPECT_EQ(SesionesSinColocar(), sinColocarDicho);
+      else
+        Sano(antes);
       // The grid shows that one's lines only.
       EXPECT_EQ(SinBlancos(en.entidad->FieldByName("ABREV").AsString()), entidad);
       int donde = -1;
