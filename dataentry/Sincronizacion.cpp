@@ -3,6 +3,7 @@
 // buttons and the reading of rows the user posted.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -300,6 +301,24 @@ void TNucleoDatos::TablasAMemoria() {
   plat::CursorEspera espera;
   TTable* actual = TablaActual;
   TTable* entidad = TablaEntidad;
+  // The reading walks the teachers, groups and classrooms and unfilters the
+  // lines' view: the tab on show gets its one, its lines and the line the
+  // user is on back, or the commands and the panel act on another's line.
+  TTable& lineas = DataMod->TablaAsigEstruct;
+  const bool filtradas = lineas.Filtered();
+  const std::string filtro = lineas.Filter();
+  const int32_t linea = lineas.Active() && !lineas.IsEmpty() && lineas.State() == TDataSetState::dsBrowse
+                            ? IdDeFila(lineas)
+                            : -1;
+  struct TEntidadGuardada {
+    TTable* t;
+    bool filtrada;
+    std::unique_ptr<plat::dbase::TPosicionGuardada> fila;
+  };
+  std::vector<TEntidadGuardada> entidades;
+  for (TTable* t : {&DataMod->TablaProf, &DataMod->TablaGrup, &DataMod->TablaAula})
+    if (t->Active())
+      entidades.push_back({t, t->Filtered(), std::make_unique<plat::dbase::TPosicionGuardada>(*t)});
   try {
     LeerNombresYConciertos(*this);
     TTable& vista = DataMod->TablaAsigEstruct;
@@ -329,6 +348,21 @@ void TNucleoDatos::TablasAMemoria() {
   }
   TablaActual = actual;
   TablaEntidad = entidad;
+  // A table's filter set again sends it to its first row: first the
+  // filter, then the row.
+  for (TEntidadGuardada& e : entidades) {
+    if (e.t->Active() && e.t->Filtered() != e.filtrada) e.t->SetFiltered(e.filtrada);
+    e.fila.reset();
+  }
+  if (!lineas.Active()) return;
+  lineas.SetFiltered(false);
+  lineas.SetFilter(filtro);
+  lineas.SetFiltered(filtradas);
+  if (linea < 0 || lineas.IsEmpty()) return;
+  TControlesDesactivados controles(lineas);
+  for (lineas.First(); !lineas.Eof(); lineas.Next())
+    if (IdDeFila(lineas) == linea) return;
+  lineas.First();
 }
 
 // ------------------------------------------------------------ renumbering

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include <QApplication>
+
 #include "hosting/Marcos.h"
 #include "model/Claves.h"
 #include "model/Globales.h"
@@ -175,19 +177,28 @@ bool LlevarDatosAlHorario(std::vector<int32_t>* nuevaDe) {
   if (!SesionesDesfasadas()) return true;
   // The reload and the rebuild walk the tables: the user stays on the rows
   // he was on.
-  std::vector<std::unique_ptr<plat::dbase::TPosicionGuardada>> filas;
-  if (DataMod)
-    for (plat::dbase::TTable* t :
-         {&DataMod->TablaNomAsg, &DataMod->TablaProf, &DataMod->TablaGrup, &DataMod->TablaAula,
-          &DataMod->TablaAsig, &DataMod->TablaAsigProf, &DataMod->TablaConcierto, &DataMod->TablaAsigDepart})
-      if (t->Active()) filas.push_back(std::make_unique<plat::dbase::TPosicionGuardada>(*t));
-  MarcoDatos->TablasAMemoria();
-  if (!MarcoDatos->ComprobarErrores()) {
-    Mensaje(Traducir("SDatosConErroresHorario",
-                     "Los datos tienen errores y el horario no se puede poner al día con ellos. "
-                     "Corríjalos (lista de errores) y repita la orden: no se ha hecho nada."),
-            TitulosMensaje[0], plat::MB_OK | plat::MB_ICONWARNING);
-    return false;
+  bool hecho = false;
+  {
+    std::vector<std::unique_ptr<plat::dbase::TPosicionGuardada>> filas;
+    if (DataMod)
+      for (plat::dbase::TTable* t :
+           {&DataMod->TablaNomAsg, &DataMod->TablaProf, &DataMod->TablaGrup, &DataMod->TablaAula,
+            &DataMod->TablaAsig, &DataMod->TablaAsigProf, &DataMod->TablaConcierto, &DataMod->TablaAsigDepart,
+            // Last, once its teacher, group or classroom is back: the line in its view.
+            &DataMod->TablaAsigEstruct})
+        if (t->Active()) filas.push_back(std::make_unique<plat::dbase::TPosicionGuardada>(*t));
+    MarcoDatos->TablasAMemoria();
+    if (!MarcoDatos->ComprobarErrores()) {
+      Mensaje(Traducir("SDatosConErroresHorario",
+                       "Los datos tienen errores y el horario no se puede poner al día con ellos. "
+                       "Corríjalos (lista de errores) y repita la orden: no se ha hecho nada."),
+              TitulosMensaje[0], plat::MB_OK | plat::MB_ICONWARNING);
+    } else {
+      hecho = RegenerarDesfasadas(nuevaDe);
+    }
   }
-  return RegenerarDesfasadas(nuevaDe);
+  // Back on his row, the panel beside the lines describes it, not the row
+  // the walk passed last.
+  if (MarcoDatos->isAncestorOf(QApplication::focusWidget())) MarcoDatos->MostrarPreferencias();
+  return hecho;
 }

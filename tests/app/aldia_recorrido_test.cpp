@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -32,7 +33,9 @@
 #include <vector>
 
 #include "dialogs/BuscarQt.h"
+#include "dialogs/PrefQt.h"
 #include "generator/Anfitrion.h"
+#include "hosting/AlDia.h"
 #include "generator/Choques.h"
 #include "generator/Modos.h"
 #include "generator/qt/Sonido.h"
@@ -42,12 +45,15 @@
 #include "model/Colocar.h"
 #include "model/Memoria.h"
 #include "model/Probar.h"
+#include "platform/qt/Dialogos.h"
+#include "platform/qt/NavegadorDB.h"
 #include "platform/qt/RejillaDB.h"
 #include "solutions/Geometria.h"
 #include "solutions/Quitadas.h"
 #include "solutions/Vista.h"
 #include "solutions/soluc.h"
 #include "storage/Principal.h"
+#include "tests/CuandoHaya.h"
 #include "tests/MarcasProhibidas.h"
 #include "tests/app/Desplazar.h"
 #include "tests/app/RecorridoEjemplo.h"
@@ -58,6 +64,8 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 namespace {
 
 using plat::TDBGrid;
+using plat::dbase::TTable;
+namespace fs = std::filesystem;
 
 // A cell's text without the blanks that pad it.
 std::string SinBlancos(std::string v) {
@@ -392,6 +400,156 @@ TEST_F(AlDia, YesToSaveOnLeavingWritesTheTimetableOfTheNewData) {
   ASSERT_NE(marco_, nullptr);
   EXPECT_EQ(marco_->DBGridAsig->Modelo()->rowCount(), filas - 1);
   Sano(antes);
+}
+
+// On a teacher's, group's or classroom's lines, one more hour typed into a
+// line, then a command that brings the data to the timetable first: Salvar,
+// Salvar como, the generation window and back. The grid still shows that
+// one's lines only, the user is on the same line and the preferences
+// describe it; Ctrl+S takes away exactly that line and Ctrl+R brings it
+// back; the timetable has no clash, nothing on a forbidding mark and
+// nothing lost unlisted.
+TEST_F(AlDia, AnEntitysLinesKeepTheirViewWhenTheDataAreBroughtToTheTimetable) {
+  const fs::path como = prog_.ruta() / ("COMO" + archivo_.extension().string());
+  plat::HookSalvarArchivo = [&](const QString&, const QString&) { return QString::fromStdString(como.string()); };
+  const auto sinGancho = qScopeGuard([] { plat::HookSalvarArchivo = nullptr; });
+  TTable& v = DataMod->TablaAsigEstruct;
+  const auto menu = [&](const char* item) {
+    QAction* a = v_->Item(item);
+    ASSERT_NE(a, nullptr);
+    ASSERT_TRUE(a->isEnabled()) << item;
+    a->trigger();
+    QApplication::processEvents();
+  };
+  // Generar › Todas las sesiones, the run and Salir, as a user does; what
+  // the window said it left unplaced.
+  int sinColocarDicho = -1;
+  const auto generar = [&] {
+    QAction* a = v_->Item("MPonerTodas");
+    ASSERT_TRUE(a && a->isEnabled());
+    bool corrida = false;
+    const TCuandoHaya ventana([] { return FormGenerar && FormGenerar->isVisible(); }, [&] {
+      TFormGenerar& f = *FormGenerar;
+      f.activateWindow();
+      if (QTest::qWaitFor([&f] { return QApplication::activeWindow() == &f; }))
+        QTest::mouseClick(f.BGenerar, Qt::LeftButton);
+      corrida = QTest::qWaitFor([&f] { return f.BSalir->isVisible(); }, 120000);
+      sinColocarDicho = f.labSinColSes->text().toInt();
+      QTest::mouseClick(f.BSalir, Qt::LeftButton);
+    });
+    a->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(corrida);
+    ASSERT_EQ(FormGenerar, nullptr);
+    QApplication::setActiveWindow(v_.get());
+  };
+  const struct {
+    const char* nombre;
+    TPestana pestana;
+    TDBGrid* rejilla;
+    plat::TDBNavigator* navegador;
+    TTable* entidad;
+    std::string TEntradaPref::*abrev;
+    const char* campo;  // the lines' field that names the one shown
+  } entidades[] = {
+      {"a teacher", TPestana::Profes, marco_->DBGridAsigProf, marco_->wwDBNavigator1, &DataMod->TablaProf,
+       &TEntradaPref::AbrevProf, "PROF"},
+      {"a group", TPestana::Grupos, marco_->DBGridAsigGrup, marco_->wwDBNavigator2, &DataMod->TablaGrup,
+       &TEntradaPref::AbrevGrup, "GRUP"},
+      {"a classroom", TPestana::Aulas, marco_->DBGridAsigAula, marco_->wwDBNavigator3, &DataMod->TablaAula,
+       &TEntradaPref::AbrevAula, "AULA0"},
+  };
+  const struct {
+    const char* nombre;
+    std::function<void()> orden;
+    bool dejaLosDatos;  // the user comes back to the lines with a click
+  } caminos[] = {
+      {"Salvar", [&] { menu("MSalvarDatos"); }, false},
+      {"Salvar como", [&] { menu("MSalvarDatosComo"); }, false},
+      {"Generar and back", [&] { generar(); }, true},
+  };
+  for (const auto& en : entidades) {
+    SCOPED_TRACE(en.nombre);
+    TDBGrid* g = en.rejilla;
+    ClicPestana(en.pestana);
+    QTest::mouseClick(en.navegador->Boton(plat::TBotonNavegador::nbNext), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_GE(g->Modelo()->rowCount(), 2);
+    for (std::size_t k = 0; k < std::size(caminos); ++k) {
+      const auto& c = caminos[k];
+      SCOPED_TRACE(c.nombre);
+      const std::string entidad = SinBlancos(en.entidad->FieldByName("ABREV").AsString());
+      const int fila = static_cast<int>(k) % g->Modelo()->rowCount();
+      const std::map<int32_t, int> antes = PuestasPorLinea();
+      LeerQuitadas();
+      // One more hour on a line of the one shown: the sessions are out of date.
+      Clic(g, fila, "NHORAS");
+      const long id = v.FieldByName("ID").AsInteger();
+      ASSERT_GE(id, 0);
+      ASSERT_LT(id, MaxLineas);
+      const int horas = std::atoi(g->Modelo()->Texto(fila, "NHORAS").c_str());
+      ASSERT_GT(horas, 0);
+      QTest::keyClicks(QApplication::focusWidget(), QString::number(horas + 1));
+      Tecla(Qt::Key_Tab);
+      // The sessions as one-hour lessons, as many as the hours.
+      Clic(g, fila, "SESI");
+      for (int h = 0; h <= horas; ++h) Tecla(Qt::Key_1);
+      Tecla(Qt::Key_Tab);
+      // A run asked for checks it need not make.
+      if (c.dejaLosDatos) uiDeshacer_->Responder(plat::IDNO);
+      ASSERT_NO_FATAL_FAILURE(c.orden());
+      // The generation window leaves the data on Nombres de asig: the user
+      // comes back by the tab.
+      if (c.dejaLosDatos) ClicPestana(en.pestana);
+      EXPECT_FALSE(SesionesDesfasadas());
+      EXPECT_EQ(LineasDescuadradas(), std::vector<std::string>{});
+      // A run places every lesson afresh and its window says what it left.
+      if (c.dejaLosDatos)
+        EXPECT_EQ(SesionesSinColocar(), sinColocarDicho);
+      else
+        Sano(antes);
+      // The grid shows that one's lines only.
+      EXPECT_EQ(SinBlancos(en.entidad->FieldByName("ABREV").AsString()), entidad);
+      int donde = -1;
+      for (int f = 0; f < g->Modelo()->rowCount(); ++f) {
+        EXPECT_EQ(SinBlancos(g->Modelo()->Texto(f, en.campo)), entidad) << "row " << f;
+        if (std::atol(g->Modelo()->Texto(f, "ID").c_str()) == id) donde = f;
+      }
+      ASSERT_GE(donde, 0) << "the line typed into is shown";
+      EXPECT_EQ(std::atoi(g->Modelo()->Texto(donde, "NHORAS").c_str()), horas + 1);
+      if (c.dejaLosDatos) {
+        Clic(g, donde, "NHORAS");
+      }
+      // The user is on the same line, and the panel describes it.
+      EXPECT_EQ(v.FieldByName("ID").AsInteger(), id);
+      EXPECT_EQ(g->currentIndex().row(), donde);
+      TFormPref* pref = VentanaPref();
+      ASSERT_NE(pref, nullptr);
+      ASSERT_TRUE(pref->isVisible());
+      EXPECT_EQ(SinBlancos(pref->Editor.*en.abrev), entidad);
+      EXPECT_EQ(pref->Editor.LineaPref, &LineasAsig[id]);
+      // Ctrl+S takes away that line and no other; Ctrl+R brings it back.
+      const int filas = g->Modelo()->rowCount();
+      std::set<int32_t> otras;
+      for (int32_t l = 0; l < MaxLineas; ++l)
+        if (LineasAsig[l].Id != NINGUNO && l != id) otras.insert(l);
+      Tecla(Qt::Key_S, Qt::ControlModifier);
+      EXPECT_EQ(g->Modelo()->rowCount(), filas - 1);
+      EXPECT_EQ(LineasAsig[id].Id, NINGUNO) << "the line the user was on";
+      for (int32_t l : otras) EXPECT_NE(LineasAsig[l].Id, NINGUNO) << "line " << l;
+      Tecla(Qt::Key_R, Qt::ControlModifier);
+      EXPECT_EQ(g->Modelo()->rowCount(), filas);
+      for (int f = 0; f < g->Modelo()->rowCount(); ++f)
+        EXPECT_EQ(SinBlancos(g->Modelo()->Texto(f, en.campo)), entidad) << "row " << f << " after Ctrl+R";
+      // The timetable follows again before the next road.
+      ASSERT_NO_FATAL_FAILURE(menu("MSalvarDatos"));
+      EXPECT_EQ(LineasDescuadradas(), std::vector<std::string>{});
+      std::string informe;
+      EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+      EXPECT_TRUE(SesionesEnMarcaProhibida().empty());
+    }
+    ClicPestana(TPestana::Coment);
+  }
 }
 
 // The lesson cells of the timetable grid on show.

@@ -3502,6 +3502,38 @@ void GuionMatriz() {
   Paso("end", [] { QCoreApplication::exit(0); });
 }
 
+// "--vista-lineas": a group's lines, one more hour typed into a line of
+// the group, then Salvar horario: the grid keeps showing that group's lines
+// with the user on the same line and the preferences beside it.
+void GuionVistaLineas() {
+  PasosAbrirEscuela();
+  PasosGenerar(QStringLiteral("vista-lineas-"), false);
+  Paso("a group's line given one more hour", [] {
+    Luego(800);
+    TMarcoDatos* m = Datos();
+    if (!m) return;
+    m->MostrarPestana("TabGrupos");
+    QApplication::processEvents();
+    if (QToolButton* b = m->wwDBNavigator2->Boton(plat::TBotonNavegador::nbNext))
+      QTest::mouseClick(b, Qt::LeftButton);
+    plat::TDBGrid* g = m->DBGridAsigGrup;
+    const int horas = std::atoi(g->Modelo()->Texto(1, "NHORAS").c_str()) + 1;
+    ClicVisible(g, 1, "NHORAS");
+    Teclas(QString::number(horas) + QStringLiteral("\t"));
+    ClicVisible(g, 1, "SESI");
+    Teclas(QString(horas, QLatin1Char('1')) + QStringLiteral("\t"));
+    ClicVisible(g, 1, "NHORAS");
+    Foto(QStringLiteral("vista-lineas-grupo-tecleado"));
+  });
+  PasoMenu("Salvar horario", "MSalvarDatos", 800);
+  Paso("the group's lines after Salvar", [] {
+    Luego(800);
+    CerrarModal();
+    Foto(QStringLiteral("vista-lineas-grupo-tras-salvar"));
+  });
+  Paso("end", [] { QCoreApplication::exit(0); });
+}
+
 // The walks besides the sample's main road, chosen by the third argument.
 // A new walk: its Guion function above, and its row here.
 struct TModo {
@@ -3640,6 +3672,7 @@ const TModo modos[] = {
     {"--combinado", GuionCombinado, "a merged timetable's rows; a teacher deleted under Sin colocar"},
     {"--rejillas", GuionRejillas, "the data grids' numbers and scrolling: a teacher's lines, Nombres de asig, Ctrl+End"},
     {"--matriz", GuionMatriz, "a line moved in the Pr/Gr/As matrix of a solved timetable keeps its lessons"},
+    {"--vista-lineas", GuionVistaLineas, "a group's lines kept in view through Salvar after an hours change"},
 };
 void (*guion)() = Guion;
 
