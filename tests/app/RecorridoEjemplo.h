@@ -11,9 +11,12 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/ServiciosPrograma.h"
 #include "dataentry/Datos.h"
+#include "dialogs/Pref.h"
 #include "platform/ui/UiSinPantalla.h"
 #include "storage/ComandosArchivo.h"
 #include "tests/TempDir.h"
@@ -60,6 +63,28 @@ class TRecorridoEjemplo : public ::testing::Test {
     ASSERT_TRUE(r.isValid());
     QTest::mouseClick(barra, Qt::LeftButton, {}, r.center());
     QApplication::processEvents();
+  }
+
+  // The tabs whose grid shows the lines of the teacher, group or classroom
+  // on show.
+  struct TEntidadConLineas {
+    const char* nombre;
+    TPestana pestana;
+    plat::TDBGrid* rejilla;
+    plat::TDBNavigator* navegador;
+    plat::dbase::TTable* entidad;
+    std::string TEntradaPref::*abrev;
+    const char* campo;  // the lines' field that names the one shown
+  };
+  std::vector<TEntidadConLineas> EntidadesConLineas() const {
+    return {
+        {"a teacher", TPestana::Profes, marco_->DBGridAsigProf, marco_->wwDBNavigator1,
+         &DataMod->TablaProf, &TEntradaPref::AbrevProf, "PROF"},
+        {"a group", TPestana::Grupos, marco_->DBGridAsigGrup, marco_->wwDBNavigator2,
+         &DataMod->TablaGrup, &TEntradaPref::AbrevGrup, "GRUP"},
+        {"a classroom", TPestana::Aulas, marco_->DBGridAsigAula, marco_->wwDBNavigator3,
+         &DataMod->TablaAula, &TEntradaPref::AbrevAula, "AULA0"},
+    };
   }
 
   const char* programa_;

@@ -443,22 +443,7 @@ TEST_F(AlDia, AnEntitysLinesKeepTheirViewWhenTheDataAreBroughtToTheTimetable) {
     ASSERT_EQ(FormGenerar, nullptr);
     QApplication::setActiveWindow(v_.get());
   };
-  const struct {
-    const char* nombre;
-    TPestana pestana;
-    TDBGrid* rejilla;
-    plat::TDBNavigator* navegador;
-    TTable* entidad;
-    std::string TEntradaPref::*abrev;
-    const char* campo;  // the lines' field that names the one shown
-  } entidades[] = {
-      {"a teacher", TPestana::Profes, marco_->DBGridAsigProf, marco_->wwDBNavigator1, &DataMod->TablaProf,
-       &TEntradaPref::AbrevProf, "PROF"},
-      {"a group", TPestana::Grupos, marco_->DBGridAsigGrup, marco_->wwDBNavigator2, &DataMod->TablaGrup,
-       &TEntradaPref::AbrevGrup, "GRUP"},
-      {"a classroom", TPestana::Aulas, marco_->DBGridAsigAula, marco_->wwDBNavigator3, &DataMod->TablaAula,
-       &TEntradaPref::AbrevAula, "AULA0"},
-  };
+  const std::vector<TEntidadConLineas> entidades = EntidadesConLineas();
   const struct {
     const char* nombre;
     std::function<void()> orden;

@@ -1832,22 +1832,7 @@ TEST_F(Lineas, LasPreferenciasDeUnaEntidadSiguenASuLineaPorTodosLosCaminos) {
     QTest::mouseClick(soluc->DrawGridProf->viewport(), Qt::LeftButton, {}, QPoint(c.Left + 8, c.Top + 8));
     QApplication::processEvents();
   };
-  const struct {
-    const char* nombre;
-    TPestana pestana;
-    TDBGrid* rejilla;
-    plat::TDBNavigator* navegador;
-    TTable* entidad;
-    std::string TEntradaPref::*abrev;
-    const char* campo;  // the lines' field that names the one shown
-  } entidades[] = {
-      {"a teacher", TPestana::Profes, marco_->DBGridAsigProf, marco_->wwDBNavigator1, &DataMod->TablaProf,
-       &TEntradaPref::AbrevProf, "PROF"},
-      {"a group", TPestana::Grupos, marco_->DBGridAsigGrup, marco_->wwDBNavigator2, &DataMod->TablaGrup,
-       &TEntradaPref::AbrevGrup, "GRUP"},
-      {"a classroom", TPestana::Aulas, marco_->DBGridAsigAula, marco_->wwDBNavigator3, &DataMod->TablaAula,
-       &TEntradaPref::AbrevAula, "AULA0"},
-  };
+  const std::vector<TEntidadConLineas> entidades = EntidadesConLineas();
   // Ctrl+S on row 1 of `g` once the timetable was clicked and the row
   // again, then Ctrl+R.
   const auto suprimirYRecuperar = [&](TDBGrid* g) {
