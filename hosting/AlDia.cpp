@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -136,23 +137,21 @@ bool RegenerarDesfasadas(std::vector<int32_t>* nuevaDe) {
   const bool historia = HistoriaDeshacer != nullptr;
   THistoriaDeshacer copia{};
   if (historia) copia = *HistoriaDeshacer;
-  // The subject lines keep the row the user is on.
-  plat::dbase::TTable* asig = DataMod ? &DataMod->TablaAsig : nullptr;
-  const bool abierta = asig && asig->Active();
-  plat::dbase::TBookmark marca;
-  if (abierta) {
-    marca = asig->GetBookmark();
-    asig->DisableControls();
-  }
-  const int hecho = Regenerar();
-  if (hecho) {
-    // The lines are committed and the sessions follow them now.
-    CambiosPestana = 0;
-    if (MarcoDatos) MarcoDatos->Renumerar();
-  }
-  if (abierta) {
-    if (!asig->IsEmpty() && asig->BookmarkValid(marca)) asig->GotoBookmark(marca);
-    asig->EnableControls();
+  int hecho = 0;
+  {
+    // The subject lines keep the row the user is on.
+    std::optional<plat::dbase::TControlesDesactivados> controles;
+    std::optional<plat::dbase::TPosicionGuardada> fila;
+    if (DataMod && DataMod->TablaAsig.Active()) {
+      controles.emplace(DataMod->TablaAsig);
+      fila.emplace(DataMod->TablaAsig);
+    }
+    hecho = Regenerar();
+    if (hecho) {
+      // The lines are committed and the sessions follow them now.
+      CambiosPestana = 0;
+      if (MarcoDatos) MarcoDatos->Renumerar();
+    }
   }
   if (!hecho) return false;
   const std::vector<int32_t> continuacion = Continuaciones(viejas);

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <cstring>
+#include <optional>
 
 #include "dataentry/Datos.h"
 #include "hosting/AlDia.h"
@@ -743,20 +744,15 @@ void TMarcoSoluc::FormActivate() {
   if (entrada == TEntradaMarco::RegenerarYActivar) {
     // The sessions are rebuilt; the subject lines keep their row and show
     // only the columns whose options are on.
-    plat::dbase::TTable* asig = DataMod ? &DataMod->TablaAsig : nullptr;
-    const bool abierta = asig && asig->Active();
-    plat::dbase::TBookmark marca;
-    if (abierta) {
-      marca = asig->GetBookmark();
-      asig->DisableControls();
+    std::optional<plat::dbase::TControlesDesactivados> controles;
+    std::optional<plat::dbase::TPosicionGuardada> fila;
+    if (DataMod && DataMod->TablaAsig.Active()) {
+      controles.emplace(DataMod->TablaAsig);
+      fila.emplace(DataMod->TablaAsig);
     }
     Regenerar();
     if (MarcoDatos) MarcoDatos->Renumerar();
     if (auto* datos = dynamic_cast<TMarcoDatos*>(MarcoDatos)) datos->AjustarColumnas();
-    if (abierta) {
-      if (!asig->IsEmpty() && asig->BookmarkValid(marca)) asig->GotoBookmark(marca);
-      asig->EnableControls();
-    }
   }
   MarcoSoluc = this;
   ActivarVentanaPrincipal();
