@@ -10,9 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <new>
-#include <stdexcept>
 #include <random>
+#include <stdexcept>
 #include <system_error>
 
 #include "platform/files/NombreArchivo.h"
@@ -22,7 +23,6 @@
 namespace plat {
 
 namespace {
-
 
 fs::path EnvPath(const char* nombre) {
   const char* v = std::getenv(nombre);
@@ -64,7 +64,8 @@ std::string CausaSistema(int err) {
   for (const Causa& c : causas)
     if (c.err == err) return Win1252AUtf8(textos().Seccion("Otros", c.clave, c.texto));
   return Win1252AUtf8(
-      Formatear(textos().Seccion("Otros", "SSistemaOtro", "error del sistema número %s"), {std::to_string(err)}));
+      Formatear(textos().Seccion("Otros", "SSistemaOtro", "error del sistema número %s"),
+                {std::to_string(err)}));
 }
 
 std::string CausaSistema(const std::error_code& ec) {
@@ -112,6 +113,11 @@ fs::path DirProgramaPorDefecto() {
 
 bool PrepararDirPrograma(const fs::path& dir, std::string* error) {
   std::error_code ec;
+  if (!fs::is_directory(dir, ec))
+    if (const int err = ErrorDiscoSimulado(dir, PasoEscritura::CrearCarpeta)) {
+      if (error) *error = dir.string() + ": " + CausaSistema(err);
+      return false;
+    }
   fs::create_directories(dir, ec);
   if (ec) {
     if (error) *error = dir.string() + ": " + CausaSistema(ec);
@@ -128,6 +134,11 @@ bool PrepararDirPrograma(const fs::path& dir, std::string* error) {
       if (ec) break;
       const fs::path destino = dir / rel;
       if (it->is_directory(ec)) {
+        if (std::error_code e; !fs::is_directory(destino, e))
+          if (const int err = ErrorDiscoSimulado(destino, PasoEscritura::CrearCarpeta)) {
+            if (error) *error = destino.string() + ": " + CausaSistema(err);
+            return false;
+          }
         fs::create_directories(destino, ec);
       } else if (!fs::exists(destino, ec)) {
         std::string err;
@@ -308,6 +319,51 @@ void SincronizarCarpeta(const fs::path& carpeta) {
 
 std::atomic<bool> SincronizarAlConfirmar{true};
 
+namespace {
+
+std::atomic<bool> hayDiscoFallido{false};
+std::mutex mutexDiscoFallido;
+fs::path carpetaFallida;
+int errorFallido = 0;
+
+fs::path Canonica(const fs::path& p) {
+  std::error_code ec;
+  fs::path r = fs::weakly_canonical(fs::absolute(p, ec), ec);
+  return ec ? fs::absolute(p, ec).lexically_normal() : r;
+}
+
+bool Dentro(const fs::path& ruta, const fs::path& carpeta) {
+  auto r = ruta.begin();
+  for (auto c = carpeta.begin(); c != carpeta.end(); ++c, ++r) {
+    if (c->empty()) continue;  // the trailing separator of "dir/"
+    if (r == ruta.end() || *r != *c) return false;
+  }
+  return true;
+}
+
+bool DeDiscoLleno(int err) { return err == ENOSPC || err == EDQUOT || err == EIO; }
+
+}  // namespace
+
+void SimularDiscoFallido(const fs::path& carpeta, int err) {
+  std::lock_guard<std::mutex> l(mutexDiscoFallido);
+  carpetaFallida = err ? Canonica(carpeta) : fs::path();
+  errorFallido = err;
+  hayDiscoFallido.store(err != 0, std::memory_order_release);
+}
+
+int ErrorDiscoSimulado(const fs::path& ruta, PasoEscritura paso) {
+  if (!hayDiscoFallido.load(std::memory_order_acquire)) return 0;
+  const fs::path r = Canonica(ruta);
+  std::lock_guard<std::mutex> l(mutexDiscoFallido);
+  if (errorFallido == 0 || !Dentro(r, carpetaFallida)) return 0;
+  if (paso == PasoEscritura::CrearCarpeta) return errorFallido;
+  if (DeDiscoLleno(errorFallido)) return paso == PasoEscritura::Escribir ? errorFallido : 0;
+  // A folder without write permission still lets an existing file be written.
+  if (errorFallido == EACCES && paso != PasoEscritura::Crear) return 0;
+  return errorFallido;
+}
+
 EscrituraAtomica::EscrituraAtomica(fs::path destino) : destino_(Resolver(destino)) {
   static thread_local std::mt19937 azar{std::random_device{}()};
   fs::path carpeta = destino_.parent_path();
@@ -343,10 +399,20 @@ EscrituraAtomica::EscrituraAtomica(fs::path destino) : destino_(Resolver(destino
       return;
     }
   }
+  if (const int err = existe ? ErrorDiscoSimulado(destino_, PasoEscritura::Abrir) : 0) {
+    errno = err;
+    Fallo("open");
+    return;
+  }
+  if (const int err = ErrorDiscoSimulado(carpeta / ".", PasoEscritura::Crear)) {
+    errno = err;
+    Fallo("create");
+    return;
+  }
   BorrarTemporalesViejos(carpeta, destino_);
   for (int intento = 0; intento < 20 && fd_ < 0; ++intento) {
-    temporal_ = carpeta / ("." + destino_.filename().string() + ".tmp" +
-                           std::to_string(azar() % 1000000));
+    temporal_ =
+        carpeta / ("." + destino_.filename().string() + ".tmp" + std::to_string(azar() % 1000000));
     fd_ = ::open(temporal_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, existe ? 0600 : modo);
     if (fd_ < 0 && errno != EEXIST) break;
   }
@@ -372,6 +438,11 @@ void EscrituraAtomica::Fallo(const char*) {
 
 bool EscrituraAtomica::Escribir(const void* datos, std::size_t n) {
   if (fd_ < 0 || fallido_) return false;
+  if (const int err = n > 0 ? ErrorDiscoSimulado(temporal_, PasoEscritura::Escribir) : 0) {
+    errno = err;
+    Fallo("write");
+    return false;
+  }
   const char* p = static_cast<const char*>(datos);
   while (n > 0) {
     const ssize_t r = ::write(fd_, p, n);

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <system_error>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace plat {
@@ -90,6 +90,30 @@ bool EscribirArchivo(const fs::path& ruta, std::string_view datos, std::string* 
 // throw-away working copies thousands of times turn it off. The rename that
 // replaces the target whole and every failure check stay either way.
 extern std::atomic<bool> SincronizarAlConfirmar;
+
+// Tests cannot mount a full or read-only disk, so they make the disk under
+// a folder fail as one would, one folder at a time (err 0 ends it). With
+// ENOSPC, EDQUOT or EIO new files are still made and their bytes fail, as on
+// a full disk; with EACCES no new file can be made but an existing one can be
+// written, as in a folder without write permission; with any other error
+// (EROFS...) nothing can be written there. No folder can be made under any.
+void SimularDiscoFallido(const fs::path& carpeta, int err);
+
+// The steps of a write: a new file, a new folder, opening an existing file,
+// writing its bytes.
+enum class PasoEscritura { Crear, CrearCarpeta, Abrir, Escribir };
+// The simulated error of one step at `ruta`, 0 where the disk works. Writers
+// of their own ask it before each step.
+int ErrorDiscoSimulado(const fs::path& ruta, PasoEscritura paso);
+
+// The failing disk for the life of a test's scope.
+class DiscoFallido {
+ public:
+  DiscoFallido(const fs::path& carpeta, int err) { SimularDiscoFallido(carpeta, err); }
+  ~DiscoFallido() { SimularDiscoFallido({}, 0); }
+  DiscoFallido(const DiscoFallido&) = delete;
+  DiscoFallido& operator=(const DiscoFallido&) = delete;
+};
 
 // Copies a file atomically (the destination is replaced whole or not at all).
 bool CopiarArchivoAtomico(const fs::path& origen, const fs::path& destino,

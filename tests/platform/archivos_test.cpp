@@ -177,6 +177,79 @@ TEST(EscrituraAtomica, FailureIsReportedAndPreviousFileKept) {
   EXPECT_EQ(Leer(d.ruta() / "carpeta" / "dentro"), "keep");
 }
 
+// The failing disk the tests use in place of a full or read-only one: each
+// error fails the step a real disk fails, says its cause, keeps the previous
+// file and leaves no temporary; outside the folder, and once ended, writes
+// go on as before.
+TEST(DiscoFallido, EachErrorFailsItsStepAndKeepsThePreviousFile) {
+  const struct {
+    int err;
+    bool nuevoFalla;      // a file that did not exist
+    bool existenteFalla;  // a file that did
+    const char* causa;
+  } casos[] = {
+      {ENOSPC, true, true, "el disco está lleno"},
+      {EROFS, true, true, "el disco es de solo lectura"},
+      {EACCES, true, true, "no tiene permiso"},
+      {EIO, true, true, "error de lectura o escritura"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.err);
+    TempDir d;
+    const fs::path dentro = d / "dentro";
+    fs::create_directories(dentro);
+    Escribir(dentro / "viejo.DAT", "old");
+    {
+      DiscoFallido disco(dentro, c.err);
+      std::string error;
+      EXPECT_EQ(!EscribirArchivo(dentro / "nuevo.DAT", "data", &error), c.nuevoFalla);
+      EXPECT_NE(error.find(c.causa), std::string::npos) << error;
+      EXPECT_FALSE(fs::exists(dentro / "nuevo.DAT"));
+      error.clear();
+      EXPECT_EQ(!EscribirArchivo(dentro / "viejo.DAT", "new", &error), c.existenteFalla);
+      EXPECT_NE(error.find(c.causa), std::string::npos) << error;
+      EXPECT_EQ(Leer(dentro / "viejo.DAT"), "old");
+      EXPECT_FALSE(PrepararDirPrograma(dentro / "sub", &error));
+      int n = 0;
+      for (auto& e : fs::directory_iterator(dentro)) (void)e, ++n;
+      EXPECT_EQ(n, 1) << "a temporary or a folder was left behind";
+      // Beside the folder the disk works.
+      EXPECT_TRUE(EscribirArchivo(d / "fuera.DAT", "data", &error)) << error;
+    }
+    std::string error;
+    EXPECT_TRUE(EscribirArchivo(dentro / "viejo.DAT", "new", &error)) << error;
+    EXPECT_EQ(Leer(dentro / "viejo.DAT"), "new");
+  }
+}
+
+// The steps a writer of its own asks about: a full disk lets files be made
+// and opened and fails the bytes; a folder without write permission lets an
+// existing file be written but makes nothing new; a read-only disk fails all.
+TEST(DiscoFallido, TheStepsAWriterAsksAbout) {
+  TempDir d;
+  const fs::path f = d / "x.DAT";
+  const struct {
+    int err;
+    int crear, carpeta, abrir, escribir;
+  } casos[] = {
+      {ENOSPC, 0, ENOSPC, 0, ENOSPC},
+      {EACCES, EACCES, EACCES, 0, 0},
+      {EROFS, EROFS, EROFS, EROFS, EROFS},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.err);
+    DiscoFallido disco(d.ruta(), c.err);
+    EXPECT_EQ(ErrorDiscoSimulado(f, PasoEscritura::Crear), c.crear);
+    EXPECT_EQ(ErrorDiscoSimulado(f, PasoEscritura::CrearCarpeta), c.carpeta);
+    EXPECT_EQ(ErrorDiscoSimulado(f, PasoEscritura::Abrir), c.abrir);
+    EXPECT_EQ(ErrorDiscoSimulado(f, PasoEscritura::Escribir), c.escribir);
+    EXPECT_EQ(ErrorDiscoSimulado(d.ruta().parent_path() / "otra" / "x.DAT", PasoEscritura::Crear), 0);
+    // A sibling whose name starts like the folder is another folder.
+    EXPECT_EQ(ErrorDiscoSimulado(fs::path(d.ruta().string() + "b") / "x.DAT", PasoEscritura::Crear), 0);
+  }
+  EXPECT_EQ(ErrorDiscoSimulado(f, PasoEscritura::Escribir), 0);
+}
+
 // The system's reasons reach the user in Spanish, whichever road formed
 // them: a write, a read, a folder made with std::filesystem.
 TEST(CausaSistema, TheReasonsAreSaidInSpanish) {
