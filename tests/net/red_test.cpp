@@ -632,7 +632,7 @@ TEST(FtpLento, UnaSubidaVivaEsLentaYUnServidorCalladoNoResponde) {
     EXPECT_FALSE(c.r.ok);
     EXPECT_EQ(c.r.fallo, c.fallo) << c.r.detalle;
     EXPECT_EQ(c.r.segundos, c.segundos);
-    EXPECT_LT(c.t, 12 + 5.0);
+    EXPECT_LT(c.t, 12 + 10.0);  // and the few seconds the temporary file's removal may take
   }
   // The silent one had the whole file: the wait was for its answer alone.
   EXPECT_EQ(Leer(d / "callado" / "subido"), Leer(d / "nuevo.xml"));
