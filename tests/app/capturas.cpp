@@ -1826,15 +1826,18 @@ void GuionSemana() {
 // the merge made after it.
 
 // From `ms` on, the next message box on top photographed as `foto`, then
-// `despues`, then the box answered with its default button (the box is
-// waited for: the work before it may take a while).
-void ResponderCaja(const QString& foto, int ms, std::function<void()> despues = {}) {
-  QTimer::singleShot(ms, qApp, [foto, despues] {
+// `despues`, then the box answered with `boton`, else its default button
+// (the box is waited for: the work before it may take a while).
+void ResponderCaja(const QString& foto, int ms, std::function<void()> despues = {},
+                   QMessageBox::StandardButton boton = QMessageBox::NoButton) {
+  QTimer::singleShot(ms, qApp, [foto, despues, boton] {
     auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!caja) return ResponderCaja(foto, 300, despues);
+    if (!caja) return ResponderCaja(foto, 300, despues, boton);
     Foto(foto);
     if (despues) despues();
-    if (QAbstractButton* b = caja->defaultButton())
+    if (QAbstractButton* b = boton != QMessageBox::NoButton ? caja->button(boton) : nullptr)
+      b->click();
+    else if (QAbstractButton* b = caja->defaultButton())
       b->click();
     else
       caja->accept();
@@ -1894,9 +1897,10 @@ void GuionCombinar() {
     QTest::keyClicks(f->EdCom2, QStringLiteral("1"));
     Foto(QStringLiteral("combinar-mismas-horas"));
     // The warning, answered yes; then what the merge made.
-    ResponderCaja(QStringLiteral("combinar-aviso-solape"), 1200, [] {
-      ResponderCaja(QStringLiteral("combinar-resumen"), 2500, [] { Luego(1500); });
-    });
+    ResponderCaja(
+        QStringLiteral("combinar-aviso-solape"), 1200,
+        [] { ResponderCaja(QStringLiteral("combinar-resumen"), 2500, [] { Luego(1500); }); },
+        QMessageBox::Yes);
     f->BSiguiente->click();
   });
   PasoFoto("merged", QStringLiteral("combinar-combinado"), 300);
@@ -3188,9 +3192,10 @@ void GuionCombinado() {
     f->EdCom2->setFocus();
     f->EdCom2->selectAll();
     QTest::keyClicks(f->EdCom2, QStringLiteral("1"));
-    ResponderCaja(QStringLiteral("combinado-aviso-solape"), 1200, [] {
-      ResponderCaja(QStringLiteral("combinado-resumen"), 2500, [] { Luego(1500); });
-    });
+    ResponderCaja(
+        QStringLiteral("combinado-aviso-solape"), 1200,
+        [] { ResponderCaja(QStringLiteral("combinado-resumen"), 2500, [] { Luego(1500); }); },
+        QMessageBox::Yes);
     f->BSiguiente->click();
   });
   Paso("merged timetable alone", [] {
