@@ -33,8 +33,10 @@ int ComandoFundir(int argc, char** argv);
 // under the program folder D (D/Export, D/ktemp), the converter played.
 int ComandoExportar(int argc, char** argv);
 
-// importar --dir D --out B.DAT: the exchange folder of D imported as the
-// program's own exchange files and written to B.
+// importar --dir D [--old] --out B.DAT: the exchange folder of D imported as
+// the program's own exchange files and written to B; --old: the folder
+// Import, as the exchange files of 2001 and before, and the fields of its
+// tables that did not come back.
 int ComandoImportar(int argc, char** argv);
 
 // par (--in A.DAT | --school S) --out X.fet: the school as the peer

@@ -3,13 +3,18 @@
 // exchange files: it leaves the converter's empty name and day tables in
 // the exchange folder before the export completes them, and writes ASIGT
 // from the exported subject lines afterwards, so that importar can read the
-// school back.
+// school back. importar --old reads the folder Import instead, as the
+// program's own exchange files of 2001 and before are read, and says which
+// fields of its tables did not reach the school it imported.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "bench/Comandos.h"
 #include "dataentry/Nucleo.h"
@@ -17,6 +22,7 @@
 #include "exchange/ImportarIntercambio.h"
 #include "exchange/TablasIntercambio.h"
 #include "model/K.h"
+#include "model/Preferencias.h"
 #include "platform/dbase/Tabla.h"
 #include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
@@ -106,6 +112,194 @@ bool Argumentos(int argc, char** argv, const char* a, std::string& va, const cha
   return argc % 2 == 0 && !va.empty() && !vb.empty();
 }
 
+// ------------------------------------------------------------ what came back
+
+using intercambio::Texto;
+
+// A number of a table; false for a blank.
+bool NumeroDe(TTable& t, const char* campo, double& v) {
+  std::string s = Texto(t, campo);
+  s.erase(0, std::min(s.find_first_not_of(' '), s.size()));
+  return !s.empty() && plat::LeerNumero(s, v);
+}
+
+// One field of a row of Import against the record the row became (slot i):
+// true when its value came back.
+using TIgual = std::function<bool(TTable&, const char* campo, int i)>;
+
+// A text against the record's text `de(i)`.
+template <class F>
+TIgual Igual(F de) {
+  return [de](TTable& t, const char* c, int i) { return Texto(t, c) == std::string(de(i)); };
+}
+// A one-character field.
+template <class F>
+TIgual Letra(F de) {
+  return [de](TTable& t, const char* c, int i) {
+    const std::string s = Texto(t, c);
+    return (s.empty() ? '\0' : s[0]) == de(i);
+  };
+}
+// A whole number; a blank counts as `blanco`, or as any value when the
+// import leaves the record's default for it (`blanco` below 0).
+template <class F>
+TIgual Entero(F de, long blanco) {
+  return [de, blanco](TTable& t, const char* c, int i) {
+    double v = 0;
+    if (!NumeroDe(t, c, v)) return blanco < 0 || de(i) == blanco;
+    return std::lround(v) == static_cast<long>(de(i));
+  };
+}
+// A number of 1..maximo, none when blank or outside.
+template <class F>
+TIgual Numerado(F de, int maximo) {
+  return [de, maximo](TTable& t, const char* c, int i) {
+    double v = 0;
+    const bool hay = NumeroDe(t, c, v) && v >= 1 && v <= maximo;
+    const long x = de(i);
+    return hay == (x >= 1 && x <= maximo) && (!hay || std::lround(v) == x);
+  };
+}
+// The preference text, read as the program reads it, against the code.
+TIgual Pref(std::function<const char*(int)> codigo) {
+  return [codigo](TTable& t, const char* c, int i) {
+    char leido[TamCodigoPreferencias] = {};
+    TextoAPreferencias(leido, std::string_view(Texto(t, c)));
+    return std::memcmp(leido, codigo(i), sizeof leido) == 0;
+  };
+}
+// CUAD1 holds the first 200 half hours of the week, CUAD2 the rest; a blank
+// or a missing half hour is a free one.
+TIgual Cuad(std::function<const char*(int)> marcas, int desde) {
+  return [marcas, desde](TTable& t, const char* c, int i) {
+    const int n = std::clamp(PosicionesEnUso(), 0, PosicionesSemana);
+    const int hasta = desde == 0 ? std::min(n, 200) : n;
+    std::string texto = Texto(t, c);
+    std::replace(texto.begin(), texto.end(), ' ', '.');
+    if (desde >= hasta) return texto.find_first_not_of('.') == std::string::npos;
+    texto.resize(static_cast<std::size_t>(hasta - desde), '.');
+    return texto == std::string(marcas(i) + desde, static_cast<std::size_t>(hasta - desde));
+  };
+}
+
+struct TTablaVuelta {
+  const char* nombre;  // as the import names it
+  const char* archivo;
+  int capacidad;
+  std::vector<std::pair<const char*, TIgual>> campos;
+};
+
+std::string_view T(const char* campo, std::size_t ancho) { return plat::TextoCampo(campo, ancho); }
+#define TXT(expr) [](int i) { return T((expr), sizeof(expr)); }
+
+// The fields the import of the older tables names, table by table, with
+// those the program's own tables carry besides: for each table, the ones
+// whose value in some row is not what the imported school holds.
+std::vector<std::pair<std::string, std::vector<std::string>>> CamposQueNoVolvieron(const fs::path& import) {
+  const auto L = [](int i) -> TLineaAsig& { return LineasAsig[i]; };
+  const auto A = [](int i) -> TNomAsig& { return NomAsig[i]; };
+  std::vector<TTablaVuelta> tablas = {
+      {"ASIG", "ASIG.DBF", MaxLineas,
+       {{"ASIG", Igual(TXT(LineasAsig[i].Asig))},
+        {"PROF", Igual(TXT(LineasAsig[i].Prof))},
+        {"GRUP", Igual(TXT(LineasAsig[i].Grup))},
+        {"AULA", Igual(TXT(LineasAsig[i].Aula[0]))},
+        {"AULA0", Igual(TXT(LineasAsig[i].Aula[0]))},
+        {"NHORAS", Igual(TXT(LineasAsig[i].NHoras))},
+        {"SESI", Igual(TXT(LineasAsig[i].Sesi))},
+        {"SESICON", Igual(TXT(LineasAsig[i].SesiCon))},
+        {"TIPO", Letra([L](int i) { return L(i).Tipo; })},
+        {"NCON", Numerado([L](int i) { return L(i).NCon; }, 999)},
+        {"EDIFICIO", Letra([L](int i) { return L(i).Edificio; })},
+        {"PREF", Pref([L](int i) { return L(i).CodPref; })},
+        {"NCONFLEX", Numerado([L](int i) { return L(i).NConFlex; }, 999)},
+        {"CUAD1", Cuad([L](int i) { return L(i).Marcas; }, 0)},
+        {"CUAD2", Cuad([L](int i) { return L(i).Marcas; }, 200)},
+        {"CORIGEN", Igual(TXT(LineasAsig[i].CConcierto))},
+        {"AULA1", Igual(TXT(LineasAsig[i].Aula[1]))},
+        {"AULA2", Igual(TXT(LineasAsig[i].Aula[2]))},
+        {"AULA3", Igual(TXT(LineasAsig[i].Aula[3]))},
+        {"AULA4", Igual(TXT(LineasAsig[i].Aula[4]))},
+        {"ACTIV", Igual(TXT(LineasAsig[i].Activ))},
+        {"NALUM", Entero([L](int i) { return L(i).NAlum; }, 0)},
+        {"NIVELCON", Numerado([L](int i) { return L(i).NivelCon; }, 20)},
+        {"CCONCIERTO", Igual(TXT(LineasAsig[i].CConcierto))}}},
+      {"NOMASG", "NOMASG.DBF", MaxNomAsig,
+       {{"NOMBRE", Igual(TXT(NomAsig[i].Nombre))},
+        {"ABREV", Igual(TXT(NomAsig[i].Abrev))},
+        {"ABREV8", Igual(TXT(NomAsig[i].Abrev8))},
+        {"POND", Entero([A](int i) { return A(i).Pond; }, -1)},
+        {"ACTIV", Entero([A](int i) { return A(i).Activ; }, -1)},
+        {"ESTILOFOND", Entero([A](int i) { return A(i).EstiloFondo; }, -1)},
+        {"COLORFONDO", Entero([A](int i) { return A(i).ColorFondo; }, -1)},
+        {"COLORFUENT", Entero([A](int i) { return A(i).ColorFuente; }, -1)},
+        {"DENIVEL", Igual(TXT(NomAsig[i].DeNivel))},
+        {"DECURSO", Igual(TXT(NomAsig[i].DeCurso))}}},
+  };
+  // Teachers, groups and classrooms share their record and these fields.
+  const auto entidad = [](const char* nombre, const char* archivo, int capacidad, TEntidad* arr,
+                          std::vector<std::pair<const char*, TIgual>> propios) {
+    const auto E = [arr](int i) -> TEntidad& { return arr[i]; };
+    TTablaVuelta t{nombre, archivo, capacidad,
+                   {{"ABREV", Igual([E](int i) { return T(E(i).Abrev, sizeof E(i).Abrev); })},
+                    {"PREF", Pref([E](int i) { return E(i).CodPref; })},
+                    {"CUAD1", Cuad([E](int i) { return E(i).Marcas; }, 0)},
+                    {"CUAD2", Cuad([E](int i) { return E(i).Marcas; }, 200)}}};
+    t.campos.insert(t.campos.end(), propios.begin(), propios.end());
+    return t;
+  };
+  const auto G = [](int i) -> TEntidad& { return Grupos[i]; };
+  const auto P = [](int i) -> TEntidad& { return Profes[i]; };
+  const auto U = [](int i) -> TEntidad& { return Aulas[i]; };
+  tablas.push_back(entidad("GRUP", "GRUP.DBF", MaxGrupos, Grupos,
+                           {{"TURNO", Igual(TXT(Grupos[i].G.Turno))},
+                            {"NIVEL", Igual(TXT(Grupos[i].G.Nivel))},
+                            {"CURSO", Igual(TXT(Grupos[i].G.Curso))},
+                            {"GRUPO", Igual(TXT(Grupos[i].G.Grupo))},
+                            {"MAXALUM", Entero([G](int i) { return G(i).MaxAlum; }, 0)},
+                            {"DESCRIP", Igual(TXT(Grupos[i].Descrip))},
+                            {"TUTOR", Igual(TXT(Grupos[i].G.Tutor))},
+                            {"BANDAH", Entero([G](int i) { return G(i).BandaH; }, 0)}}));
+  tablas.push_back(entidad("PROF", "PROF.DBF", MaxProfes, Profes,
+                           {{"NOMBRE", Igual(TXT(Profes[i].Nombre))},
+                            {"DEPART", Igual(TXT(Profes[i].Depart))},
+                            {"MAXHDIA", Entero([P](int i) { return P(i).MaxHDia; }, 0)},
+                            {"MINHDIA", Entero([P](int i) { return P(i).MinHDia; }, 0)},
+                            {"EMAIL", Igual(TXT(Profes[i].Email))}}));
+  tablas.push_back(entidad("AULA", "aula.dbf", MaxAulas, Aulas,
+                           {{"NOMBRE", Igual(TXT(Aulas[i].Nombre))},
+                            {"EDIFICIO", Igual(TXT(Aulas[i].Edificio))},
+                            {"MAXALUM", Entero([U](int i) { return U(i).MaxAlum; }, 0)}}));
+  std::vector<std::pair<std::string, std::vector<std::string>>> r;
+  for (const TTablaVuelta& d : tablas) {
+    std::vector<std::string> perdidos;
+    if (!intercambio::TablaALeer(import, d.archivo).empty()) {
+      TTable t;
+      intercambio::AbrirTabla(t, import, d.archivo);
+      for (const auto& [campo, igual] : d.campos) {
+        if (!t.FindField(campo)) continue;
+        int i = 0;
+        bool volvio = true;
+        for (t.First(); volvio && !t.Eof(); t.Next(), ++i) volvio = i < d.capacidad && igual(t, campo, i);
+        if (!volvio) perdidos.push_back(campo);
+      }
+    }
+    r.emplace_back(d.nombre, std::move(perdidos));
+  }
+  return r;
+}
+#undef TXT
+
+std::string Json(const std::vector<std::pair<std::string, std::vector<std::string>>>& v) {
+  std::string s = "{";
+  for (std::size_t k = 0; k < v.size(); ++k) {
+    s += (k ? ",\"" : "\"") + v[k].first + "\":[";
+    for (std::size_t j = 0; j < v[k].second.size(); ++j) s += (j ? ",\"" : "\"") + v[k].second[j] + "\"";
+    s += "]";
+  }
+  return s + "}";
+}
+
 }  // namespace
 
 int ComandoExportar(int argc, char** argv) {
@@ -161,8 +355,17 @@ int ComandoExportar(int argc, char** argv) {
 
 int ComandoImportar(int argc, char** argv) {
   std::string carpeta, salida;
-  if (!Argumentos(argc, argv, "--dir", carpeta, "--out", salida))
-    return Error("importar", "usage: importar --dir D --out B.DAT");
+  // --old: the older exchange tables of D/Import, not the exchange folder.
+  std::vector<char*> resto;
+  bool antiguas = false;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--old") == 0)
+      antiguas = true;
+    else
+      resto.push_back(argv[i]);
+  }
+  if (!Argumentos(static_cast<int>(resto.size()), resto.data(), "--dir", carpeta, "--out", salida))
+    return Error("importar", "usage: importar --dir D [--old] --out B.DAT");
   plat::UiSinPantalla ui;
   plat::InstalarUi(&ui);
   if (!ReservarMemoria()) return Error("importar", "the model could not be allocated");
@@ -178,8 +381,17 @@ int ComandoImportar(int argc, char** argv) {
       InicializarDatos();
       InicializarSolucion(1);
       intercambio::TResumenImportar res;
+      // The older tables carry no week: the general parameters are those of
+      // a new timetable, as the parameters dialog shows them unchanged.
+      if (antiguas) {
+        TextosPorDefecto();
+        PeriodosPorDefecto();
+      }
       try {
-        intercambio::ImportarGestion(dir, res);
+        if (antiguas)
+          intercambio::ImportarAntiguas(dir, res);
+        else
+          intercambio::ImportarGestion(dir, res);
       } catch (const plat::dbase::EDatabaseError& e) {
         r = Error("importar", e.what());
       }
@@ -197,14 +409,22 @@ int ComandoImportar(int argc, char** argv) {
         }
         dm.CerrarTablas();
         const double ms = std::chrono::duration<double, std::milli>(Reloj::now() - t0).count();
-        if (!EscribirArchivoDatos(salida, &error) ||
-            !SalvarConfiguracion(CONFIG_DATOS, RutaConfiguracion(CONFIG_DATOS, dir, salida))) {
+        std::string vuelta;
+        if (antiguas) {
+          try {
+            vuelta = ",\"not_back\":" + Json(CamposQueNoVolvieron(intercambio::CarpetaDeImportacion(dir, 1)));
+          } catch (const plat::dbase::EDatabaseError& e) {
+            r = Error("importar", e.what());
+          }
+        }
+        if (r == 0 && (!EscribirArchivoDatos(salida, &error) ||
+                       !SalvarConfiguracion(CONFIG_DATOS, RutaConfiguracion(CONFIG_DATOS, dir, salida))))
           r = Error("importar", salida + ": " + error);
-        } else {
+        if (r == 0) {
           std::printf(
               "{\"subject_names\":%d,\"groups\":%d,\"teachers\":%d,\"classrooms\":%d,"
-              "\"lines\":%d,\"errors\":%d,\"ms\":%.3f}\n",
-              NumNomAsig, NumGrupos, NumProfes, NumAulas, NumLineas, errores, ms);
+              "\"lines\":%d,\"errors\":%d%s,\"ms\":%.3f}\n",
+              NumNomAsig, NumGrupos, NumProfes, NumAulas, NumLineas, errores, vuelta.c_str(), ms);
         }
       }
     }

@@ -23,7 +23,7 @@ const Comando kComandos[] = {
     {"fundir", ComandoFundir,
      "fundir --in A.DAT --in2 B.DAT --out C.DAT [--first-hours H1,H2]"},
     {"exportar", ComandoExportar, "exportar --in A.DAT --dir D"},
-    {"importar", ComandoImportar, "importar --dir D --out B.DAT"},
+    {"importar", ComandoImportar, "importar --dir D [--old] --out B.DAT"},
     {"generar", ComandoGenerar,
      "generar [--in A.DAT] [--out B.DAT] [--school medium|hard|large|fullN|cruzadoP-N[-S]] "
      "[--seed N] [--mode NAME] [--power P] [--minutes-per-session M] [--advanced] "

@@ -278,11 +278,13 @@ void TFormAsistenteFundirHorarios::BSiguienteClick() {
   if (Paso == 2 && !ComienzosEscritos()) return;
   // Overlapping hours double the lessons of the lines both files hold: the
   // user hears it before anything is merged, and No keeps the hours typed.
-  // So do hours past the day's last one, which no lesson can keep.
+  // So do hours past the day's last one, which no lesson can keep. Either
+  // loses lessons: Enter answers No.
   if (Paso == 2)
     for (const std::string& aviso : {TextoSolapeFundir(Estado), TextoFueraDelDiaFundir(Estado)})
       if (!aviso.empty() &&
-          Mensaje(aviso, TitulosMensaje[1], plat::MB_YESNO | plat::MB_ICONWARNING) != plat::IDYES)
+          Mensaje(aviso, TitulosMensaje[1], plat::MB_YESNO | plat::MB_ICONWARNING | plat::MB_DEFBUTTON2) !=
+              plat::IDYES)
         return;
   ++Paso;
   MostrarPaso();

@@ -176,20 +176,21 @@ int ImportarHorarios(TVentanaPrincipal& v, const std::function<int()>& asistente
     PreguntarComprobaciones = 1;
   }
   v.DeshabilitarDeshacer();
-  // The tables of Import (the program's own export among them) carry the
-  // data, not the hour of each lesson: a timetable that was placed comes
-  // back unplaced, and the user hears it.
+  // The import reads the data of the tables of Import, not the solution
+  // table beside them (the program's own export writes the day and hour of
+  // every lesson there): a timetable that was placed comes back unplaced,
+  // and the user hears it.
   if (rutina == 1) {
     int32_t sesiones = 0;
     for (int32_t i = 0; i <= UltimaSesion && i < MaxSesiones; ++i)
       if (Sesiones[i].Linea >= 0 && Sesiones[i].Linea < MaxLineas) ++sesiones;
     if (sesiones > 0)
       Mensaje(plat::Formatear(
-                  Traducir("SImportadasSinColocar",
-                           "Importación terminada: %s sesiones, todas sin colocar. Las tablas de la "
-                           "carpeta %s traen los datos del horario, no la hora en que estaba cada "
-                           "sesión (tampoco las de una exportación de este programa). Colóquelas "
-                           "generando el horario o a mano."),
+                  Traducir("SImportadasSinHoras",
+                           "Importación terminada: %s sesiones, todas sin colocar. Esta importación "
+                           "lee de las tablas de la carpeta %s los datos del horario y no lee la "
+                           "hora de cada sesión, aunque la tabla de la solución (soluc) la traiga. "
+                           "Colóquelas generando el horario o a mano."),
                   {std::to_string(sesiones),
                    plat::Utf8AWin1252(CarpetaDeImportacion(DirPrograma, rutina).string())}),
               TitulosMensaje[2], plat::MB_OK | plat::MB_ICONINFORMATION);

@@ -1,5 +1,6 @@
 #include "exchange/ImportarIntercambio.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "exchange/TablasIntercambio.h"
 #include "model/Cadenas.h"
 #include "model/Globales.h"
+#include "model/Preferencias.h"
 #include "model/Tipos.h"
 #include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
@@ -155,13 +157,14 @@ void MaxAlumnos(TTable& e, TTable& w) {
   if (!vacio) P(w, "MAXALUM", std::lround(v));
 }
 
-// The whole hours of a subject line and its sessions (at most 14); a line
-// of no hours gets one session of one hour.
-void HorasYSesiones(TTable& e, TTable& w, const char* horas, const char* sesiones) {
+// The whole hours of a subject line and its sessions (at most `ancho`); a
+// line of no hours gets one session of one hour.
+void HorasYSesiones(TTable& e, TTable& w, const char* horas, const char* sesiones,
+                    std::size_t ancho = 14) {
   const double h = std::trunc(Numero(e, horas));
   if (h >= 1) {
     P(w, "NHORAS", TextoNumero(h));
-    P(w, "SESI", Izquierda(Texto(e, sesiones), 14));
+    P(w, "SESI", Izquierda(Texto(e, sesiones), ancho));
   } else {
     P(w, "NHORAS", "1");
     P(w, "SESI", "1");
@@ -550,6 +553,104 @@ void NumerosDeFilas(TTable& t, std::initializer_list<const char*> campos) {
     for (const char* c : campos) Numero(t, c);
 }
 
+// Hours as the program's own tables write a line of half hours: digits
+// ending in "½".
+bool HorasConMedia(const std::string& texto) {
+  const std::string s = Recortado(texto);
+  if (s.empty() || static_cast<unsigned char>(s.back()) != 0xBD) return false;
+  return std::all_of(s.begin(), s.end() - 1, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+void HorasDeFilas(TTable& t) {
+  for (t.First(); !t.Eof(); t.Next())
+    if (!HorasConMedia(Texto(t, "NHORAS"))) Numero(t, "NHORAS");
+}
+
+// The permitted-hours grid of a row: CUAD1 holds the first 200 half hours
+// of the week, CUAD2 the rest.
+std::string TextoMarcas(TTable& t) {
+  std::string m = t.FindField("CUAD1") ? Texto(t, "CUAD1") : std::string();
+  const std::string resto = t.FindField("CUAD2") ? Texto(t, "CUAD2") : std::string();
+  if (!resto.empty()) {
+    m.resize(200, '.');
+    m += resto;
+  }
+  return m;
+}
+
+bool SinMarcas(const std::string& m) { return m.find_first_not_of(". ") == std::string::npos; }
+
+// A half hour is free (".", or blank in a hand-made table), undesired "p",
+// prohibited "x" or "z", or the obligatory "o", start "a" or end "d" of an
+// interval; a classroom's digit says how many classes fit in it at once.
+bool MarcaLeible(char m, bool aula) {
+  if (m == ' ' || (m != '\0' && std::strchr(".pxzoad", m))) return true;
+  return aula && m >= '0' && m <= '9';
+}
+
+std::string Fila(TTable& t, int fila) {
+  std::string s = "la fila " + std::to_string(fila);
+  if (t.FindField("ABREV")) s += " (" + Texto(t, "ABREV") + ")";
+  return s;
+}
+
+void MarcasLeibles(TTable& t, bool aula) {
+  int fila = 1;
+  for (t.First(); !t.Eof(); t.Next(), ++fila) {
+    const std::string m = TextoMarcas(t);
+    for (std::size_t p = 0; p < m.size(); ++p) {
+      if (MarcaLeible(m[p], aula)) continue;
+      throw EDatabaseError("El campo " + std::string(p < 200 ? "CUAD1" : "CUAD2") + " de la tabla " +
+                           t.TableName + " tiene en " + Fila(t, fila) + " la marca '" +
+                           std::string(1, m[p]) + "', que no es una marca de horas.");
+    }
+  }
+}
+
+// The grid is laid out day after day in the week of the general
+// parameters, and read so: marks past the week's last half hour would be
+// lost, and a table whose every row holds a grid of one other length (the
+// program's own tables write each grid whole) was written for another week
+// and would put its marks on other hours. Either is refused before anything
+// is written.
+void MarcasEnLaSemana(TTable& t) {
+  const std::size_t n = static_cast<std::size_t>(std::clamp(PosicionesEnUso(), 0, PosicionesSemana));
+  const auto refusar = [&](const std::string& donde, std::size_t largo) {
+    throw EDatabaseError(
+        "Las marcas de horas (CUAD1 y CUAD2) de " + donde + " de la tabla " + t.TableName +
+        " ocupan " + std::to_string(largo) + " medias horas y la semana del horario tiene " +
+        std::to_string(n) + " (" + std::to_string(NumDias) + " días de " +
+        std::to_string(NumHoras) + " horas). Indique en los parámetros generales los días y las "
+        "horas del horario del que vienen las tablas.");
+  };
+  std::size_t comun = 0;
+  bool todas = !t.IsEmpty(), conMarcas = false;
+  int fila = 1;
+  for (t.First(); !t.Eof(); t.Next(), ++fila) {
+    const std::string m = TextoMarcas(t);
+    if (m.size() > n && !SinMarcas(m.substr(n))) refusar(Fila(t, fila), m.size());
+    conMarcas = conMarcas || !SinMarcas(m);
+    todas = todas && !m.empty() && (comun == 0 || m.size() == comun);
+    comun = m.size();
+  }
+  if (todas && conMarcas && comun != n) refusar("cada fila", comun);
+}
+
+// The data frame takes from the tables what they show; the preference code
+// and the permitted-hours grid live in the model, in the slot the row's ID
+// names, and are put there from the row.
+template <class R>
+void PreferenciasAlModelo(TTable& e, R* registros, int i, int capacidad) {
+  if (!registros || i < 0 || i >= capacidad) return;
+  R& r = registros[i];
+  TextoAPreferencias(r.CodPref, std::string_view(Texto(e, "PREF")));
+  if (r.CodPref[0] != '\0') UsarMacrosPref = 1;
+  const std::string m = TextoMarcas(e);
+  const std::size_t n = static_cast<std::size_t>(std::clamp(PosicionesEnUso(), 0, PosicionesSemana));
+  std::memset(r.Marcas, '.', sizeof r.Marcas);
+  for (std::size_t p = 0; p < n && p < m.size(); ++p) r.Marcas[p] = m[p] == ' ' ? '.' : m[p];
+}
+
 }  // namespace
 
 void ComprobarAntiguas(const fs::path& dir) {
@@ -563,7 +664,8 @@ void ComprobarAntiguas(const fs::path& dir) {
     for (const char* c : {"NCONFLEX", "CUAD1", "CUAD2", "CORIGEN"}) Opcional(t, c, TClase::Texto);
     for (const char* c : kCamposAsigPropios) Opcional(t, c, TClase::Texto);
     Capacidad(t, MaxLineas, "líneas de asignatura");
-    NumerosDeFilas(t, {"NHORAS"});
+    HorasDeFilas(t);
+    MarcasLeibles(t, false);
   }
   if (Abrir(t, im, "NOMASG.DBF")) {
     Textos(t, {"NOMBRE", "ABREV", "ABREV8"});
@@ -582,6 +684,7 @@ void ComprobarAntiguas(const fs::path& dir) {
     Capacidad(t, MaxGrupos, "grupos");
     NumerosDeFilas(t, {"MAXALUM"});
     for (t.First(); t.FindField("BANDAH") && !t.Eof(); t.Next()) CeroOUno(t, "BANDAH");
+    MarcasLeibles(t, false);
   }
   if (Abrir(t, im, "PROF.DBF")) {
     Textos(t, {"ABREV", "NOMBRE", "DEPART", "PREF", "CUAD1", "CUAD2"});
@@ -589,12 +692,14 @@ void ComprobarAntiguas(const fs::path& dir) {
     Numeros(t, {"MAXHDIA", "MINHDIA"});
     Capacidad(t, MaxProfes, "profesores");
     NumerosDeFilas(t, {"MAXHDIA", "MINHDIA"});
+    MarcasLeibles(t, false);
   }
   if (Abrir(t, im, "aula.dbf")) {
     Textos(t, {"ABREV", "NOMBRE", "EDIFICIO", "PREF", "CUAD1", "CUAD2"});
     Numeros(t, {"MAXALUM"});
     Capacidad(t, MaxAulas, "aulas");
     NumerosDeFilas(t, {"MAXALUM"});
+    MarcasLeibles(t, true);
   }
 }
 
@@ -603,18 +708,29 @@ void ImportarAntiguas(const fs::path& dir, TResumenImportar& r) {
   MediasHoras = 0;
   const fs::path im = Import(dir);
   TTable e, w;
+  // The week is the one the general parameters were just given.
+  for (const char* archivo : {"ASIG.DBF", "GRUP.DBF", "PROF.DBF", "aula.dbf"})
+    if (Abrir(e, im, archivo)) MarcasEnLaSemana(e);
   auto entero = [&](const char* c) { return std::lround(Numero(e, c)); };
   if (Abrir(e, im, "ASIG.DBF")) {
     const bool flex = e.FindField("NCONFLEX"), origen = e.FindField("CORIGEN");
     const char* aula = e.FindField("AULA") ? "AULA" : "AULA0";
-    r.lineas = Copiar(e, w, dir, "asig.dbf", 1, [&](int) {
+    // The older tables held 14 sessions; the program's own (AULA0) hold
+    // what a line does, hours of half hours among them.
+    const std::size_t sesiones = e.FindField("AULA") ? 14 : 28;
+    r.lineas = Copiar(e, w, dir, "asig.dbf", 1, [&](int i) {
       for (const char* c : {"ASIG", "PROF", "GRUP"}) P(w, c, Texto(e, c));
       P(w, "AULA0", Texto(e, aula));
       P(w, "NALUM", "0");
-      HorasYSesiones(e, w, "NHORAS", "SESI");
+      if (HorasConMedia(Texto(e, "NHORAS"))) {
+        P(w, "NHORAS", Recortado(Texto(e, "NHORAS")));
+        P(w, "SESI", Izquierda(Texto(e, "SESI"), sesiones));
+      } else {
+        HorasYSesiones(e, w, "NHORAS", "SESI", sesiones);
+      }
       P(w, "TIPO", Texto(e, "TIPO"));
       P(w, "NCON", Texto(e, "NCON"));
-      P(w, "SESICON", Izquierda(Texto(e, "SESICON"), 14));
+      P(w, "SESICON", Izquierda(Texto(e, "SESICON"), sesiones));
       if (flex) P(w, "NCONFLEX", Texto(e, "NCONFLEX"));
       P(w, "EDIFICIO", Texto(e, "EDIFICIO"));
       P(w, "PREF", Texto(e, "PREF"));
@@ -623,6 +739,7 @@ void ImportarAntiguas(const fs::path& dir, TResumenImportar& r) {
       // What the program's own tables carry besides.
       for (const char* c : kCamposAsigPropios)
         if (e.FindField(c) && !(origen && std::string(c) == "CCONCIERTO")) P(w, c, Texto(e, c));
+      PreferenciasAlModelo(e, LineasAsig, i, MaxLineas);
     });
   }
   if (Abrir(e, im, "NOMASG.DBF")) {
@@ -638,7 +755,7 @@ void ImportarAntiguas(const fs::path& dir, TResumenImportar& r) {
   }
   if (Abrir(e, im, "GRUP.DBF")) {
     const bool descrip = e.FindField("DESCRIP");
-    r.grupos = Copiar(e, w, dir, "grup.DBF", 10, [&](int) {
+    r.grupos = Copiar(e, w, dir, "grup.DBF", 10, [&](int i) {
       for (const char* c : {"ABREV", "TURNO", "NIVEL", "CURSO", "GRUPO"}) P(w, c, Texto(e, c));
       P(w, "MAXALUM", entero("MAXALUM"));
       P(w, "PREF", Texto(e, "PREF"));
@@ -646,11 +763,12 @@ void ImportarAntiguas(const fs::path& dir, TResumenImportar& r) {
       if (descrip) P(w, "DESCRIP", Texto(e, "DESCRIP"));
       for (const char* c : {"TUTOR", "BANDAH"})
         if (e.FindField(c)) P(w, c, Recortado(Texto(e, c)));
+      PreferenciasAlModelo(e, Grupos, i, MaxGrupos);
     });
   }
   if (Abrir(e, im, "PROF.DBF")) {
     const bool propia = e.FindField("EMAIL") != nullptr;
-    r.profes = Copiar(e, w, dir, "prof.dbf", 10, [&](int) {
+    r.profes = Copiar(e, w, dir, "prof.dbf", 10, [&](int i) {
       for (const char* c : {"ABREV", "NOMBRE", "DEPART"}) P(w, c, Texto(e, c));
       // In the older tables 0 meant "not given"; the program's own tables
       // (they carry EMAIL) mean what they say.
@@ -660,14 +778,16 @@ void ImportarAntiguas(const fs::path& dir, TResumenImportar& r) {
       P(w, "PREF", Texto(e, "PREF"));
       Cuadros(e, w, true);
       if (e.FindField("EMAIL")) P(w, "EMAIL", Texto(e, "EMAIL"));
+      PreferenciasAlModelo(e, Profes, i, MaxProfes);
     });
   }
   if (Abrir(e, im, "aula.dbf")) {
-    r.aulas = Copiar(e, w, dir, "aula.DBF", 10, [&](int) {
+    r.aulas = Copiar(e, w, dir, "aula.DBF", 10, [&](int i) {
       for (const char* c : {"ABREV", "NOMBRE", "EDIFICIO"}) P(w, c, Texto(e, c));
       P(w, "MAXALUM", entero("MAXALUM"));
       P(w, "PREF", Texto(e, "PREF"));
       Cuadros(e, w, true);
+      PreferenciasAlModelo(e, Aulas, i, MaxAulas);
     });
   }
 }

@@ -41,8 +41,13 @@ void ImportarGrupos(const fs::path& dirPrograma, TResumenImportar& r);
 // The older tables of the folder Import: ASIG, NOMASG, GRUP, PROF, AULA.
 // Tables in the program's own layout (its export) are read too: the first
 // classroom from AULA0, and what they carry besides (the other classrooms,
-// activity, pupils, concert type; weighting, colours, level and course;
-// tutor and framework; e-mail).
+// activity, pupils, concert type, hours of half hours, distributions of up
+// to 28 sessions; weighting, colours, level and course; tutor and
+// framework; e-mail). The preference codes and permitted-hours marks (PREF,
+// CUAD1, CUAD2), which the data frame does not read from its tables, go
+// straight to the model's records the rows are read into (slot = row), laid
+// out in the week of the general parameters: marks written for another
+// week are refused.
 void ComprobarAntiguas(const fs::path& dirPrograma);
 void ImportarAntiguas(const fs::path& dirPrograma, TResumenImportar& r);
 

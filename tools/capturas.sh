@@ -43,8 +43,11 @@
 # that does not exist given to "Reemplazar todo" (then one that does).
 #
 # With --intercambio the exchange windows are walked off their main road on
-# the sample school: a merge with a first hour emptied, the export wizard
-# waiting for a converter, then Cerrar; the cloud store's OK with no name.
+# the sample school: a merge with a first hour emptied, then one past the
+# day and its question answered with Enter (No); the program's own exchange
+# files exported, copied into Import and imported back (the wizard, the end
+# of the import, the music room's marks); the export wizard waiting for a
+# converter, then Cerrar; the cloud store's OK with no name.
 #
 # With --correo the sample school is generated and its e-mail window sends
 # five teachers' timetables to a slow mail server on this machine: the

@@ -1833,15 +1833,18 @@ void GuionSemana() {
 // the merge made after it.
 
 // From `ms` on, the next message box on top photographed as `foto`, then
-// `despues`, then the box answered with its default button (the box is
-// waited for: the work before it may take a while).
-void ResponderCaja(const QString& foto, int ms, std::function<void()> despues = {}) {
-  QTimer::singleShot(ms, qApp, [foto, despues] {
+// `despues`, then the box answered with `boton`, else its default button
+// (the box is waited for: the work before it may take a while).
+void ResponderCaja(const QString& foto, int ms, std::function<void()> despues = {},
+                   QMessageBox::StandardButton boton = QMessageBox::NoButton) {
+  QTimer::singleShot(ms, qApp, [foto, despues, boton] {
     auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!caja) return ResponderCaja(foto, 300, despues);
+    if (!caja) return ResponderCaja(foto, 300, despues, boton);
     Foto(foto);
     if (despues) despues();
-    if (QAbstractButton* b = caja->defaultButton())
+    if (QAbstractButton* b = boton != QMessageBox::NoButton ? caja->button(boton) : nullptr)
+      b->click();
+    else if (QAbstractButton* b = caja->defaultButton())
       b->click();
     else
       caja->accept();
@@ -1901,9 +1904,10 @@ void GuionCombinar() {
     QTest::keyClicks(f->EdCom2, QStringLiteral("1"));
     Foto(QStringLiteral("combinar-mismas-horas"));
     // The warning, answered yes; then what the merge made.
-    ResponderCaja(QStringLiteral("combinar-aviso-solape"), 1200, [] {
-      ResponderCaja(QStringLiteral("combinar-resumen"), 2500, [] { Luego(1500); });
-    });
+    ResponderCaja(
+        QStringLiteral("combinar-aviso-solape"), 1200,
+        [] { ResponderCaja(QStringLiteral("combinar-resumen"), 2500, [] { Luego(1500); }); },
+        QMessageBox::Yes);
     f->BSiguiente->click();
   });
   PasoFoto("merged", QStringLiteral("combinar-combinado"), 300);
@@ -1944,9 +1948,11 @@ void GuionRutas() {
 
 // "--intercambio": the exchange windows off their main road, on the sample
 // school: the merge wizard's second page with a first hour emptied and
-// Siguiente pressed; the export wizard waiting for a converter that takes
-// its time, then Cerrar; the cloud store's dialog with its name emptied and
-// OK pressed.
+// Siguiente pressed, then a first hour past the day and its question
+// answered with Enter; the program's own exchange files exported, copied
+// into Import and imported back, with the end of the import; the export
+// wizard waiting for a converter that takes its time, then Cerrar; the
+// cloud store's dialog with its name emptied and OK pressed.
 
 void GuionIntercambio() {
   PasosAbrirEscuela();
@@ -1972,10 +1978,78 @@ void GuionIntercambio() {
     Luego(1500);
     f->BSiguiente->click();
   });
-  PasoFoto("merge: the page kept", QStringLiteral("intercambio-hora-por-escribir"), 800, [] {
+  Paso("merge: a first hour past the day", [] {
+    Foto(QStringLiteral("intercambio-hora-por-escribir"));
+    auto* f = dynamic_cast<TFormAsistenteFundirHorarios*>(QApplication::activeModalWidget());
+    if (!f) return Luego(300);
+    f->EdCom2->setFocus();
+    QTest::keyClicks(f->EdCom2, QStringLiteral("18"));
+    // The question, answered with Enter: No.
+    QTimer::singleShot(800, qApp, [] {
+      auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!caja) return;
+      Foto(QStringLiteral("intercambio-fuera-del-dia"));
+      QWidget* foco = QApplication::focusWidget();
+      QTest::keyClick(foco && caja->isAncestorOf(foco) ? foco : caja, Qt::Key_Return);
+    });
+    Luego(2000);
+    f->BSiguiente->click();
+  });
+  PasoFoto("merge: No keeps the hours", QStringLiteral("intercambio-fuera-del-dia-no"), 800, [] {
     if (auto* f = dynamic_cast<TFormAsistenteFundirHorarios*>(QApplication::activeModalWidget()))
       QTest::keyClick(f, Qt::Key_Escape);
   });
+  // The program's own exchange files: exported, the export folder copied
+  // into Import, read back through the item of 2001 and before.
+  Paso("own export", [] {
+    ResponderCaja(QStringLiteral("intercambio-exportado"), 800);
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MExportar"); a && a->isEnabled()) a->trigger();
+  });
+  Paso("own export: chosen", [] {
+    auto* f = FormAsistenteExportar;
+    if (!f) return Luego(300);
+    f->findChild<QRadioButton*>(QStringLiteral("Item0"))->click();
+    Luego(2500);
+    f->BSiguiente->click();
+  });
+  Paso("own export: into Import", [] {
+    const std::filesystem::path exp = DirPrograma / "Export", imp = DirPrograma / "Import";
+    std::error_code ec;
+    std::filesystem::remove_all(imp, ec);
+    std::filesystem::create_directories(imp, ec);
+    for (const auto& e : std::filesystem::directory_iterator(exp, ec))
+      std::filesystem::copy_file(e.path(), imp / e.path().filename(), ec);
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MImportarDatos"); a && a->isEnabled()) a->trigger();
+  });
+  Paso("import: the older files chosen", [] {
+    auto* f = FormAsistenteImportarDatos;
+    if (!f) return Luego(300);
+    f->findChild<QRadioButton*>(QStringLiteral("Item1"))->click();
+    Foto(QStringLiteral("intercambio-importar"));
+    Luego(1500);
+    f->BSiguiente->click();
+  });
+  Paso("import: the parameters", [] {
+    TFormParaGen* d = FormParaGen;
+    if (!d) return Luego(300);
+    Foto(QStringLiteral("intercambio-importar-parametros"));
+    ResponderCaja(QStringLiteral("intercambio-importacion-fin"), 800);
+    Luego(8000);
+    QTest::mouseClick(d->BOK, Qt::LeftButton);
+  });
+  Paso("import: the music room", [] {
+    TMarcoDatos* m = Datos();
+    if (!m) return Luego(300);
+    m->PageControl->setCurrentIndex(static_cast<int>(TPestana::Aulas));
+    QApplication::processEvents();
+    // The room whose marks let two classes share it.
+    TTable& t = DataMod->TablaAula;
+    for (t.First(); !t.Eof() && t.FieldByName("ABREV").AsString() != "MUSICA";) t.Next();
+    Luego(1500);
+  });
+  PasoFoto("import: done", QStringLiteral("intercambio-importado"), 800);
   Paso("export wizard", [] {
     // A converter that never writes its result.
     const std::filesystem::path conv = DirPrograma / "convertidores";
@@ -3126,9 +3200,10 @@ void GuionCombinado() {
     f->EdCom2->setFocus();
     f->EdCom2->selectAll();
     QTest::keyClicks(f->EdCom2, QStringLiteral("1"));
-    ResponderCaja(QStringLiteral("combinado-aviso-solape"), 1200, [] {
-      ResponderCaja(QStringLiteral("combinado-resumen"), 2500, [] { Luego(1500); });
-    });
+    ResponderCaja(
+        QStringLiteral("combinado-aviso-solape"), 1200,
+        [] { ResponderCaja(QStringLiteral("combinado-resumen"), 2500, [] { Luego(1500); }); },
+        QMessageBox::Yes);
     f->BSiguiente->click();
   });
   Paso("merged timetable alone", [] {

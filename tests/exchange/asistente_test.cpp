@@ -605,6 +605,82 @@ TEST_F(Asistente, ADayPastItsLastHourIsAskedAboutFirst) {
   }
 }
 
+// A question whose "Sí" loses lessons or their hours answers No to Enter:
+// first hours that overlap, and first hours that run past the last hour of
+// a day. Enter on the real box keeps the wizard on its hours, and the open
+// timetable as it was.
+TEST_F(Asistente, EnterOnAQuestionThatLosesLessonsAnswersNo) {
+  plat::UiQt pantallaReal;
+  plat::Ui* previa = plat::InstalarUi(&pantallaReal);
+  struct Devolver {
+    plat::Ui* ui;
+    ~Devolver() { plat::InstalarUi(ui); }
+  } devolver{previa};
+  ASSERT_EQ(AbrirHorario(*v_, escuela_.string(), false), 1);
+  const fs::path otra = prog_.ruta() / "otra.DAT";
+  fs::copy_file(resuelta_, otra);
+  const struct {
+    const char* caso;
+    const char* comienzo;  // of the second file; the first starts at 1
+    const char* pregunta;
+  } casos[] = {
+      {"overlapping hours", "1", "ocupan las mismas horas del día (de la 1 a la 6)"},
+      {"past the last hour", "18", "llegaría hasta la hora 23"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    DatosModificados = 0;
+    const std::string archivo = ArchivoDatos, antes = ImagenArchivoDatos();
+    Elegir(resuelta_, otra);
+    std::string texto;
+    bool caja = false, noPorDefecto = false, enHoras = false;
+    // Boxes after the question (those of a merge that went ahead) are
+    // answered too, and counted.
+    int otras = 0;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+      auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!caja || !m || !m->isVisible()) return;
+      ++otras;
+      QTest::keyClick(m, Qt::Key_Return);
+    });
+    vigia.start(5);
+    CuandoAsistente([&](TFormAsistenteFundirHorarios& f) {
+      QTest::mouseClick(f.BHorario1, Qt::LeftButton);
+      QTest::mouseClick(f.BHorario2, Qt::LeftButton);
+      QTest::mouseClick(f.BSiguiente, Qt::LeftButton);
+      f.EdCom2->setFocus();
+      f.EdCom2->selectAll();
+      QTest::keyClicks(f.EdCom2, c.comienzo);
+      CuandoHaya([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
+                 [&] {
+                   auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                   caja = true;
+                   texto = m->text().toStdString();
+                   noPorDefecto = m->defaultButton() == m->button(QMessageBox::No);
+                   QWidget* foco = QApplication::focusWidget();
+                   QTest::keyClick(foco && foco->window() == m ? foco : m, Qt::Key_Return);
+                 });
+      QTest::mouseClick(f.BSiguiente, Qt::LeftButton);
+      enHoras = f.isVisible() && f.Paso == 2 && f.Panel2->isVisible() && f.EdCom2->text() == QString::fromLatin1(c.comienzo);
+      if (f.isVisible()) QTest::keyClick(&f, Qt::Key_Escape);
+    });
+    v_->Item("MAsistenteCombinarHorarios2")->trigger();
+    QApplication::processEvents();
+    vigia.stop();
+    ASSERT_TRUE(caja);
+    EXPECT_EQ(otras, 0);
+    EXPECT_NE(texto.find(c.pregunta), std::string::npos) << texto;
+    EXPECT_NE(texto.find("¿Desea combinarlos así?"), std::string::npos) << texto;
+    EXPECT_TRUE(noPorDefecto);
+    EXPECT_TRUE(enHoras);
+    EXPECT_EQ(AsistenteAbierto(), nullptr);
+    EXPECT_EQ(ArchivoDatos, archivo);
+    EXPECT_TRUE(ImagenArchivoDatos() == antes);  // the open timetable as it was
+    EXPECT_EQ(v_->MenuActual(), v_->MenuDatos);
+  }
+}
+
 // The data menu's merge replaces the open timetable: "Cancelar" on its
 // "¿Salvar?" keeps the timetable as it is, unsaved, and opens no wizard.
 TEST_F(Asistente, CancelarOnTheSaveQuestionMergesNothing) {

@@ -24,14 +24,18 @@
 #include "exchange/Convertidor.h"
 #include "exchange/ExportarTablas.h"
 #include "exchange/qt/Asistentes.h"
+#include "generator/Choques.h"
+#include "generator/Modos.h"
 #include "model/Mensajes.h"
 #include "platform/ui/UiSinPantalla.h"
 #include "storage/ComandosArchivo.h"
 #include "storage/Principal.h"
 #include "tests/CuandoHaya.h"
+#include "tests/MarcasProhibidas.h"
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
 #include "tests/exchange/Escuela.h"
+#include "tests/exchange/EscuelaComparada.h"
 #include "dataentry/Datos.h"
 #include "storage/Archivo.h"
 #include "dialogs/paragenQt.h"
@@ -755,18 +759,43 @@ TEST_F(ImportarVentana, ASaveThatFailsStopsTheImport) {
   QApplication::processEvents();
 }
 
-// The program's own export, its tables copied to Import and read back: the
-// data come back, the hour of each lesson does not, and the end of the
-// import says how many lessons come back unplaced and why.
-TEST_F(ImportarVentana, TheOwnExportReadBackSaysItsLessonsComeBackUnplaced) {
+// The program's own export walked as a user walks it: the solved sample
+// school exported from the Soluciones menu to "Archivos de intercambio
+// Morbelan", the export folder copied to Import, and read back through
+// "Importar horarios" and the item of the older exchange files. Every
+// teacher, group, classroom and subject line comes back whole, their
+// preference codes and permitted-hours grids with them (the classrooms'
+// marks that let two classes share them among them), so the sessions are
+// built without an error; the lessons come back unplaced, and the end of
+// the import says so and why.
+TEST_F(ImportarVentana, TheOwnExportReadBackIsTheSameSchoolAndSaysItsLessonsComeBackUnplaced) {
   const fs::path archivo = CopiarEjemploResuelto(prog_.ruta());
   ASSERT_EQ(AbrirHorario(*v_, archivo.string(), false), 1);
-  const int lineas = NumLineas;
-  int32_t colocadas = 0;
-  for (int32_t i = 0; i <= UltimaSesion; ++i) colocadas += Sesiones[i].Linea < MaxLineas && Sesiones[i].Posicion >= 0;
+  const std::vector<std::string> antes = prueba::EscuelaIntercambiada();
+  int32_t sesionesAntes = 0, colocadas = 0;
+  for (int32_t i = 0; i <= UltimaSesion; ++i)
+    if (Sesiones[i].Linea >= 0 && Sesiones[i].Linea < MaxLineas) {
+      ++sesionesAntes;
+      colocadas += Sesiones[i].Posicion >= 0;
+    }
   ASSERT_GT(colocadas, 0);
-  std::string error;
-  ASSERT_TRUE(intercambio::Exportar(prog_.ruta(), &error)) << error;
+  // Marks a classroom shares and marks that forbid hours are there to lose.
+  int compartidas = 0, prohibidas = 0;
+  for (int a = 0; a < NumAulas; ++a)
+    compartidas += prueba::MarcasDe(Aulas[a].Marcas).find_first_of("23456789") != std::string::npos;
+  for (int p = 0; p < NumProfes; ++p)
+    prohibidas += prueba::MarcasDe(Profes[p].Marcas).find('x') != std::string::npos;
+  ASSERT_GT(compartidas, 0);
+  ASSERT_GT(prohibidas, 0);
+
+  CuandoHaya([] { return FormAsistenteExportar && FormAsistenteExportar->isVisible(); }, [] {
+    QTest::mouseClick(FormAsistenteExportar->findChild<QRadioButton*>(QStringLiteral("Item0")), Qt::LeftButton);
+    QTest::mouseClick(FormAsistenteExportar->BSiguiente, Qt::LeftButton);
+  });
+  v_->Item("MExportar")->trigger();
+  ASSERT_EQ(ui_.mensajes.size(), 1u);
+  EXPECT_EQ(UltimoMensaje().rfind("Proceso terminado\n", 0), 0u) << UltimoMensaje();
+  // The user copies the export folder into Import.
   const fs::path import = prog_ / "Import";
   fs::create_directories(import);
   for (const auto& e : fs::directory_iterator(prog_ / "Export")) {
@@ -779,21 +808,40 @@ TEST_F(ImportarVentana, TheOwnExportReadBackSaysItsLessonsComeBackUnplaced) {
   ui_.mensajes.clear();
   Responder(1);
   v_->Item("MImportarDatos")->trigger();
+  EXPECT_TRUE(vistoAsistente_);
+  EXPECT_TRUE(vistoParaGen_);
   ASSERT_EQ(fs::path(ArchivoDatos).filename(), "anonimo.dat");
-  EXPECT_EQ(NumLineas, lineas);
+  prueba::EsperarLaMismaEscuela(antes, prueba::EscuelaIntercambiada());
+  // The checks pass and the sessions are built, each unplaced.
+  EXPECT_EQ(HayErrores, 0);
+  ASSERT_NE(ListaMarcoSoluc[0], nullptr);
   int32_t sesiones = 0, puestas = 0;
   for (int32_t i = 0; i <= UltimaSesion; ++i)
     if (Sesiones[i].Linea >= 0 && Sesiones[i].Linea < MaxLineas) {
       ++sesiones;
       puestas += Sesiones[i].Posicion >= 0;
     }
-  ASSERT_GT(sesiones, 0);
+  EXPECT_EQ(sesiones, sesionesAntes);
   EXPECT_EQ(puestas, 0);
+  for (const auto& m : ui_.mensajes) EXPECT_NE(m.flags & 0x70, plat::MB_ICONERROR) << m.texto;
   ASSERT_FALSE(ui_.mensajes.empty());
+  // What the end says is true: the hours are there, in the solution table,
+  // and this import does not read them.
   const std::string& fin = ui_.mensajes.back().texto;
-  EXPECT_EQ(fin.rfind("Importaci", 0), 0u) << fin;
-  EXPECT_NE(fin.find(": " + std::to_string(sesiones) + " sesiones, todas sin colocar."), std::string::npos) << fin;
+  EXPECT_EQ(fin.rfind("Importación terminada: " + std::to_string(sesiones) + " sesiones, todas sin colocar.", 0), 0u)
+      << fin;
   EXPECT_NE(fin.find(import.string()), std::string::npos) << fin;
+  EXPECT_NE(fin.find("no lee la hora"), std::string::npos) << fin;
+  EXPECT_EQ(fin.find("no la hora en que estaba"), std::string::npos) << fin;
+  for (const auto& f : prueba::Filas(import / "soluc.DBF")) EXPECT_NE(f.at("DIA"), "0.0");
+  // Generated, the school's checks pass and its marks hold: no lesson
+  // clashes, none stands on an hour its marks forbid, the classrooms hold
+  // no more classes at once than their marks allow.
+  ASSERT_NO_FATAL_FAILURE(ColocarTodasSinVentana(*v_));
+  std::string informe;
+  EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+  EXPECT_TRUE(SesionesEnMarcaProhibida().empty());
+  EXPECT_GT(sesiones - SesionesSinColocar(), 0);
   QApplication::processEvents();
 }
 

@@ -4,7 +4,10 @@
 #include <clocale>
 #include <cstdio>
 #include <ctime>
+#include <cerrno>
 #include <fstream>
+#include <map>
+#include <vector>
 
 #include "exchange/ExportarTablas.h"
 #include "platform/files/Archivos.h"
@@ -480,6 +483,105 @@ TEST_F(Exportacion, AFileWhereAFolderShouldBeIsSaidInSpanish) {
     EXPECT_EQ(error, c.inicio + (dir / c.carpeta).string() + ": una parte de la ruta es un archivo, no una carpeta");
     EXPECT_TRUE(fs::is_regular_file(dir / c.carpeta));
     fs::remove(dir / c.carpeta);
+  }
+}
+
+// Every file of the program folder, the export folder and the exchange
+// folder, with its bytes.
+std::map<std::string, std::string> Archivos(const fs::path& dir) {
+  std::map<std::string, std::string> r;
+  for (const auto& e : fs::recursive_directory_iterator(dir)) {
+    if (!e.is_regular_file()) continue;
+    std::string datos;
+    EXPECT_TRUE(plat::LeerArchivo(e.path(), datos)) << e.path();
+    r[fs::relative(e.path(), dir).string()] = datos;
+  }
+  return r;
+}
+
+// An export on a disk that fails under the export folder, the exchange
+// folder or the whole program folder, full, read-only or without the right
+// to make files: it says it failed and why, and every file under the failing
+// folder is as the last export left it, the program's own tables whole.
+TEST_F(Exportacion, AnExportOnAFailingDiskSaysWhyAndLosesNothing) {
+  // A converter's tables to complete, and a first export to keep.
+  fs::create_directories(ktemp);
+  CrearTablaCon(ktemp, "proft.DBF", {C("ABREV", 10), C("NOMBRE", 80), C("DEPART", 40)},
+                {{{"ABREV", "P9"}}});
+  CrearTablaCon(ktemp, "DiasHorast.DBF",
+                {C("DIA", 2), C("HORA", 2), C("DIHO", 4), C("TEXTODIA", 20), C("HORADESDE", 8),
+                 C("HORAHASTA", 8), C("MINUTOS", 4)},
+                {});
+  std::string error;
+  ASSERT_TRUE(Exportar(dir, &error) && Exportar2(dir, &error)) << error;
+  // What the next export would write differs: one more teacher, in the
+  // model and in the working table the converter's names are completed
+  // from, and a line of his.
+  escuela::Prof("P3");
+  escuela::Linea("LEN", "1A", "P3", {"A1"}, "1", "1");
+  {
+    TTable t;
+    t.DatabaseName = dir.string();
+    t.TableName = "prof.dbf";
+    t.Open();
+    t.Append();
+    t.FieldByName("ABREV").SetAsString("P3");
+    t.Post();
+    t.Close();
+  }
+  const struct {
+    const char* caso;
+    int err;
+    const char* causa;
+  } errores[] = {
+      {"full", ENOSPC, "el disco está lleno"},
+      {"read-only", EROFS, "el disco es de solo lectura"},
+      {"no right to make files", EACCES, "no tiene permiso para ello"},
+  };
+  struct TFallo {
+    std::string caso;
+    fs::path ruta;  // under which every write fails
+    std::string bajo;  // the files it holds, by their name under the program folder
+    int err;
+    const char* causa;
+  };
+  std::vector<TFallo> fallos;
+  for (const char* carpeta : {"Export", "ktemp", ""})
+    for (const auto& e : errores)
+      fallos.push_back({std::string(carpeta[0] ? carpeta : "the program folder") + ", " + e.caso,
+                        carpeta[0] ? dir / carpeta : dir, carpeta[0] ? std::string(carpeta) + "/" : "",
+                        e.err, e.causa});
+  // Each file an export writes, read-only on its own: the write that reaches
+  // it stops the export, whatever came before.
+  const std::map<std::string, std::string> exportado = Archivos(dir);
+  for (const auto& [nombre, datos] : exportado)
+    if (nombre.rfind("Export/", 0) == 0 || nombre.rfind("ktemp/", 0) == 0 || nombre == "marcos.dbf")
+      fallos.push_back({nombre + ", read-only", dir / nombre, nombre, EROFS, "el disco es de solo lectura"});
+  ASSERT_GT(fallos.size(), 15u);
+  for (const TFallo& f : fallos) {
+    SCOPED_TRACE(f.caso);
+    const std::map<std::string, std::string> antes = Archivos(dir);
+    error.clear();
+    bool hecho = false;
+    {
+      plat::DiscoFallido disco(f.ruta, f.err);
+      hecho = Exportar(dir, &error) && Exportar2(dir, &error);
+    }
+    EXPECT_FALSE(hecho);
+    EXPECT_NE(error.find(f.causa), std::string::npos) << error;
+    if (!f.bajo.empty() && f.bajo.back() != '/') {
+      EXPECT_NE(error.find(f.ruta.filename().string()), std::string::npos) << error;
+    }
+    const std::map<std::string, std::string> despues = Archivos(dir);
+    for (const auto& [nombre, datos] : antes) {
+      ASSERT_TRUE(despues.count(nombre)) << nombre;
+      if (nombre.rfind(f.bajo, 0) == 0) {
+        EXPECT_TRUE(despues.at(nombre) == datos) << nombre << " changed";
+      }
+    }
+    for (const auto& [nombre, datos] : despues) EXPECT_TRUE(antes.count(nombre)) << nombre << " left behind";
+    // Back to the last export, for the next case.
+    for (const auto& [nombre, datos] : antes) ASSERT_TRUE(plat::EscribirArchivo(dir / nombre, datos));
   }
 }
 

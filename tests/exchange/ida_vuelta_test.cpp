@@ -1,5 +1,6 @@
 // The sample school through morbelan-bench exportar and importar: the names
-// and the subject lines come back.
+// and the subject lines come back; through the folder Import, the whole
+// school does, marks and preferences with it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "platform/text/Texto.h"
 #include "storage/Archivo.h"
 #include "tests/TempDir.h"
+#include "tests/exchange/EscuelaComparada.h"
 
 namespace {
 
@@ -60,6 +62,39 @@ TEST(IdaYVuelta, SampleSchoolKeepsItsNamesAndLines) {
   InicializarSolucion(1);
   const std::vector<std::string> despues = Escuela(b);
   EXPECT_EQ(despues, antes);
+  LiberarMemoria();
+}
+
+// The export folder copied into Import and read as the program's own
+// exchange files of 2001 and before are: every field of every table comes
+// back, and the school is the one exported, record by record.
+TEST(IdaYVuelta, SampleSchoolComesBackWholeThroughImport) {
+  TempDir t;
+  const std::string bench = MORBELAN_BENCH;
+  const fs::path d = t / "D";
+  const std::string b = (t / "B.DAT").string();
+  const std::string ida = Correr(bench + " exportar --in '" + MORBELAN_EJEMPLO + "' --dir '" + d.string() + "'");
+  ASSERT_EQ(ida.rfind("{\"tables\":", 0), 0u) << ida;
+  // Import holds the empty tables the program folder was given: the export
+  // takes their place.
+  fs::remove_all(d / "Import");
+  fs::create_directories(d / "Import");
+  for (const auto& e : fs::directory_iterator(d / "Export"))
+    fs::copy_file(e.path(), d / "Import" / e.path().filename());
+  const std::string vuelta = Correr(bench + " importar --dir '" + d.string() + "' --old --out '" + b + "'");
+  EXPECT_EQ(vuelta.rfind("{\"subject_names\":12,\"groups\":25,\"teachers\":55,\"classrooms\":35,"
+                         "\"lines\":300,\"errors\":0,\"not_back\":{\"ASIG\":[],\"NOMASG\":[],"
+                         "\"GRUP\":[],\"PROF\":[],\"AULA\":[]},",
+                         0),
+            0u)
+      << vuelta;
+  ASSERT_EQ(ReservarMemoria(), 1);
+  ASSERT_TRUE(CargarArchivoDatos(MORBELAN_EJEMPLO));
+  const std::vector<std::string> antes = prueba::EscuelaIntercambiada();
+  InicializarDatos();
+  InicializarSolucion(1);
+  ASSERT_TRUE(CargarArchivoDatos(b)) << b;
+  prueba::EsperarLaMismaEscuela(antes, prueba::EscuelaIntercambiada());
   LiberarMemoria();
 }
 

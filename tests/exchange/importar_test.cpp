@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "exchange/ImportarIntercambio.h"
+#include "exchange/TablasIntercambio.h"
 #include "model/Cadenas.h"
 #include "platform/files/Archivos.h"
 #include "tests/exchange/Escuela.h"
@@ -480,6 +481,47 @@ TEST_F(Importacion, OlderImportTablesWithoutTheNewerFieldsAreRead) {
   EXPECT_EQ(au[0]["ABREV"], J("SIGUE"));
 }
 
+// The program's own subject lines (their first classroom in AULA0) come
+// back whole: hours of half hours, and distributions of more than the 14
+// sessions the older tables (AULA) held, which keep their 14.
+TEST_F(Importacion, OwnSubjectLinesKeepTheirHalfHoursAndWholeDistributions) {
+  const std::string veinte(20, '1'), catorce(14, '1');
+  const struct {
+    const char *caso, *aula, *nhoras, *sesi;
+    std::string horasLeidas, sesiLeida;
+  } casos[] = {
+      {"own, two and a half hours", "AULA0", "2\xBD", "1\xBD" "1", "2\xBD", "1\xBD" "1"},
+      {"own, half an hour", "AULA0", "\xBD", "\xBD", "\xBD", "\xBD"},
+      {"own, twenty sessions", "AULA0", "20", veinte.c_str(), "20", veinte},
+      {"older, twenty sessions", "AULA", "20", veinte.c_str(), "20", catorce},
+  };
+  const fs::path im = dir / "Import";
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    fs::remove_all(im);
+    fs::create_directories(im);
+    CrearTablaCon(im, "ASIG.DBF",
+                  {C("ASIG", 10), C("PROF", 10), C("GRUP", 10), C(c.aula, 10), C("NHORAS", 3),
+                   C("SESI", 28), C("TIPO", 1), C("NCON", 3), C("SESICON", 28), C("EDIFICIO", 1),
+                   C("PREF", 80)},
+                  {{{"ASIG", "MAT"}, {"NHORAS", c.nhoras}, {"SESI", c.sesi}, {"NCON", "1"},
+                    {"SESICON", c.sesi}}});
+    try {
+      ImportarAntiguas(dir, r);
+    } catch (const EDatabaseError& e) {
+      ADD_FAILURE() << e.what();
+      continue;
+    }
+    TTable t;
+    intercambio::AbrirTabla(t, dir, "asig.dbf");
+    t.First();
+    ASSERT_FALSE(t.Eof());
+    EXPECT_EQ(intercambio::Texto(t, "NHORAS"), c.horasLeidas);
+    EXPECT_EQ(intercambio::Texto(t, "SESI"), c.sesiLeida);
+    EXPECT_EQ(intercambio::Texto(t, "SESICON"), c.sesiLeida);
+  }
+}
+
 // The older tables that are not to be trusted, and the message each gets.
 TEST_F(Importacion, UntrustedOlderTablesAreRefusedBeforeAnyWorkingTableIsTouched) {
   const std::vector<CasoRechazo> casos = {
@@ -498,6 +540,28 @@ TEST_F(Importacion, UntrustedOlderTablesAreRefusedBeforeAnyWorkingTableIsTouched
         C("TIPO", 1), C("NCON", 3), C("SESICON", 28), C("EDIFICIO", 1), C("PREF", 80)},
        {{{"ASIG", "MAT"}, {"NHORAS", "dos"}}},
        "El campo NHORAS de la tabla ASIG.DBF tiene el valor 'dos', que no es un número."},
+      // The week is 5 days of 6 hours: 60 half hours.
+      {"a mark that is no mark", "PROF.DBF",
+       {C("ABREV", 10), C("NOMBRE", 80), C("DEPART", 40), C("PREF", 80), C("CUAD1", 200),
+        C("CUAD2", 200), N("MAXHDIA"), N("MINHDIA")},
+       {{{"ABREV", "P1"}, {"CUAD1", "..x"}}, {{"ABREV", "P2"}, {"CUAD1", "x?"}}},
+       "El campo CUAD1 de la tabla PROF.DBF tiene en la fila 2 (P2) la marca '?', que no es una "
+       "marca de horas."},
+      {"marks past the last hour of the week", "GRUP.DBF",
+       {C("ABREV", 10), C("TURNO", 1), C("NIVEL", 5), C("CURSO", 3), C("GRUPO", 1), C("PREF", 80),
+        C("CUAD1", 200), C("CUAD2", 200), N("MAXALUM")},
+       {{{"ABREV", "1A"}, {"CUAD1", "x"}},
+        {{"ABREV", "1B"}, {"CUAD1", "............................................................"
+                                    ".........x"}}},
+       "Las marcas de horas (CUAD1 y CUAD2) de la fila 2 (1B) de la tabla GRUP.DBF ocupan 70 "
+       "medias horas y la semana del horario tiene 60 (5 días de 6 horas)."},
+      {"every grid written for a shorter week", "aula.dbf",
+       {C("ABREV", 10), C("NOMBRE", 80), C("EDIFICIO", 1), C("PREF", 80), C("CUAD1", 200),
+        C("CUAD2", 200), N("MAXALUM")},
+       {{{"ABREV", "A1"}, {"CUAD1", "22222222222222222222222222222222222222222222222222"}},
+        {{"ABREV", "A2"}, {"CUAD1", ".................................................."}}},
+       "Las marcas de horas (CUAD1 y CUAD2) de cada fila de la tabla aula.dbf ocupan 50 medias "
+       "horas y la semana del horario tiene 60"},
   };
   const fs::path im = dir / "Import";
   Rechazados(
@@ -573,7 +637,10 @@ TEST_F(Importacion, EveryRouteWritesItsRecordsByteForByte) {
   Asigt({{{"CASIG", "LEN"}, {"CGRUP", "2A"}, {"HORAS", "3.5"}, {"SESIONES", "111"}}}, false);
   ImportarGestion(dir, r);
   volcar("exchange tables, no optional field");
-  // The older tables, with the program's own fields besides.
+  // The older tables, with the program's own fields besides, in a week of
+  // 280 half hours, so that CUAD2 holds some.
+  NumDias = 7;
+  NumHoras = 20;
   const fs::path im = dir / "Import";
   fs::create_directories(im);
   std::vector<TFieldDef> asig = {C("ASIG", 10),   C("PROF", 10),     C("GRUP", 10),
@@ -586,7 +653,7 @@ TEST_F(Importacion, EveryRouteWritesItsRecordsByteForByte) {
   CrearTablaCon(im, "ASIG.DBF", asig,
                 {{{"ASIG", "MAT"}, {"PROF", "P1"}, {"GRUP", "1A"}, {"AULA", "A1"}, {"NHORAS", "4.9"},
                   {"SESI", "2211"}, {"TIPO", "N"}, {"NCON", "2"}, {"SESICON", "2211"},
-                  {"EDIFICIO", "B"}, {"PREF", "x"}, {"NCONFLEX", "1"}, {"CUAD1", "ab"},
+                  {"EDIFICIO", "B"}, {"PREF", "x"}, {"NCONFLEX", "1"}, {"CUAD1", "xp"},
                   {"CORIGEN", "OR"}, {"AULA1", "A2"}, {"ACTIV", "T"}, {"NALUM", "25"},
                   {"NIVELCON", "1"}, {"CCONCIERTO", "NO"}},
                  {{"ASIG", "GU"}, {"NHORAS", "0"}}});
@@ -602,7 +669,7 @@ TEST_F(Importacion, EveryRouteWritesItsRecordsByteForByte) {
                 {C("ABREV", 10), C("TURNO", 1), C("NIVEL", 5), C("CURSO", 3), C("GRUPO", 1),
                  C("PREF", 80), C("CUAD1", 200), C("CUAD2", 200), N("MAXALUM"), C("DESCRIP", 40),
                  C("TUTOR", 10), C("BANDAH", 1)},
-                {{{"ABREV", "1A"}, {"MAXALUM", "27.5"}, {"PREF", "p"}, {"CUAD2", "cd"},
+                {{{"ABREV", "1A"}, {"MAXALUM", "27.5"}, {"PREF", "p"}, {"CUAD2", "pz"},
                   {"DESCRIP", "Primero"}, {"TUTOR", " P1"}, {"BANDAH", "1"}},
                  {{"ABREV", "1B"}}});
   CrearTablaCon(im, "PROF.DBF",
@@ -613,7 +680,7 @@ TEST_F(Importacion, EveryRouteWritesItsRecordsByteForByte) {
   CrearTablaCon(im, "aula.dbf",
                 {C("ABREV", 10), C("NOMBRE", 80), C("EDIFICIO", 1), C("PREF", 80), C("CUAD1", 200),
                  C("CUAD2", 200), N("MAXALUM")},
-                {{{"ABREV", "A1"}, {"MAXALUM", "30"}, {"CUAD1", "q"}}});
+                {{{"ABREV", "A1"}, {"MAXALUM", "30"}, {"CUAD1", "2"}}, {{"ABREV", "A2"}}});
   ImportarAntiguas(dir, r);
   volcar("older tables, the program's own fields besides");
   // The older tables as they were.

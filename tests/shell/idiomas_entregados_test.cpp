@@ -81,10 +81,10 @@ TEST(IdiomasEntregados, CastellanoHoldsTheKeysTheCodeLooksUpWithTheirBuiltInText
       {"Otros", "SProfReasig",
        "El profesor reasignado tiene %s del grupo %s en esa misma sesi\xF3n.\\n \xBF"
        "Efectuar el cambio?."},
-      {"Otros", "SImportadasSinColocar",
-       "Importaci\xF3n terminada: %s sesiones, todas sin colocar. Las tablas de la carpeta %s "
-       "traen los datos del horario, no la hora en que estaba cada sesi\xF3n (tampoco las de una "
-       "exportaci\xF3n de este programa). Col\xF3quelas generando el horario o a mano."},
+      {"Otros", "SImportadasSinHoras",
+       "Importaci\xF3n terminada: %s sesiones, todas sin colocar. Esta importaci\xF3n lee de las "
+       "tablas de la carpeta %s los datos del horario y no lee la hora de cada sesi\xF3n, aunque "
+       "la tabla de la soluci\xF3n (soluc) la traiga. Col\xF3quelas generando el horario o a mano."},
   };
   for (const auto& c : casos)
     EXPECT_EQ(ini.ReadString(c.seccion, c.clave, "(falta)"), c.texto) << c.seccion << "/" << c.clave;
