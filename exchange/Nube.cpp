@@ -186,8 +186,10 @@ bool MismosBytes(const fs::path& a, const fs::path& b) {
   return x && x == Bytes(b);
 }
 
-// Why a file cannot be written at `p` now: the download's writer keeps its
-// reason to itself, and the disk that stopped it still says it.
+// Why a file cannot be written at `p` now, empty when it can: asked before
+// a download, so that the service hears of none a full or read-only folder
+// would stop, and after one that failed here, whose writer keeps its
+// reason to itself while the disk that stopped it still says it.
 std::string PorQueNoSeEscribe(const fs::path& p) {
   plat::EscrituraAtomica w(p);
   if (w.Abierta() && w.Escribir("PK", 2)) return {};
