@@ -196,11 +196,6 @@ std::string PorQueNoSeEscribe(const fs::path& p) {
   return w.Error();
 }
 
-const char* const kNoBaja = "No se ha podido traer el horario de la nube.";
-const char* const kNoSalva = "No se ha podido escribir el horario para la nube";
-const char* const kNoCambia =
-    "La carpeta nube del programa no se puede cambiar; no se ha pedido nada a la nube.";
-
 }  // namespace
 
 std::vector<TArchivoNube> AnalizarListaNube(std::string_view r) {
@@ -288,7 +283,7 @@ TResultadoNube PrepararSalvarNube(const std::filesystem::path& dir, const std::s
       !plat::EscribirArchivo(cfg, ImagenConfiguracion(CONFIG_DATOS), &error) ||
       !plat::zip::CrearZip(zip, {{dat, n + ".dat"}, {cfg, n + ".cfg"}}, &error)) {
     Olvidar(sale);
-    return Fallo(Error("SNoSalvaNube", kNoSalva, error));
+    return Fallo(Error("SNoSalvaNube", "No se ha podido escribir el horario para la nube", error));
   }
   return {true, {}};
 }
@@ -302,7 +297,7 @@ TResultadoNube SubirANube(const std::filesystem::path& dir, const TDestinoNube& 
   // hold either copy, or neither once the service acts: nothing says it.
   if (std::string error; !Quitar(Marca(carpeta, n), error)) {
     Olvidar(sale);
-    return Fallo(Error("SNubeCarpetaNoCambia", kNoCambia, error));
+    return Fallo(Error("SNubeCarpetaNoCambia", "La carpeta nube del programa no se puede cambiar; no se ha pedido nada a la nube.", error));
   }
   const plat::net::TSubida f = plat::net::SubirFtp(d.ftp, "", zip, n + ".zip");
   if (!f.ok) {
@@ -371,7 +366,7 @@ TResultadoNube BajarDeNube(const std::filesystem::path& dir, const TDestinoNube&
   // service hears of it.
   if (std::string error; !CrearCarpeta(carpeta, error) || !Preparada(entra, error) ||
                          !(error = PorQueNoSeEscribe(zip)).empty())
-    return Fallo(Error("SNoBajaNube", kNoBaja, error));
+    return Fallo(Error("SNoBajaNube", "No se ha podido traer el horario de la nube.", error));
   const plat::net::TRespuestaHttp h = plat::net::PostHttp(d.web, PeticionNube("baja.php", d.centro, archivo));
   if (!h.ok) {
     Olvidar(entra);
@@ -379,7 +374,7 @@ TResultadoNube BajarDeNube(const std::filesystem::path& dir, const TDestinoNube&
   }
   const plat::net::TResultado f = plat::net::BajarFtp(d.ftp, archivo, zip, 2 * TamanoMaximoHorario() + (1 << 20));
   if (!f.ok) {
-    std::string m = ErrorRed("SNoBajaNube", kNoBaja, f, d.ftp);
+    std::string m = ErrorRed("SNoBajaNube", "No se ha podido traer el horario de la nube.", f, d.ftp);
     if (const std::string porque = f.fallo == plat::net::FalloRed::ArchivoLocal ? PorQueNoSeEscribe(zip) : "";
         !porque.empty())
       m += "\n" + plat::Utf8AWin1252(porque);
@@ -417,7 +412,7 @@ TResultadoNube ColocarBajada(const std::filesystem::path& dir, const std::string
   // Whatever n.dat is here and the download does not hold is the user's.
   if (!Quitar(Marca(carpeta, n), error) || !Reemplazar(carpeta, n, entra, true, r, error)) {
     Olvidar(entra);
-    return Fallo(Error("SNoBajaNube", kNoBaja, error) + "\n" +
+    return Fallo(Error("SNoBajaNube", "No se ha podido traer el horario de la nube.", error) + "\n" +
                  TextoRed("SNubeNadaCambiado", "No se ha cambiado nada en este ordenador."));
   }
   Olvidar(entra);
@@ -477,7 +472,7 @@ TResultadoNube BorrarDeNube(const std::filesystem::path& dir, const TDestinoNube
   if (n.empty()) return {true, {}};
   // The archive here would say the store still holds the timetable.
   if (std::string error; !Quitar(Marca(CarpetaNube(dir), n), error))
-    return Fallo(Error("SNubeCarpetaNoCambia", kNoCambia, error));
+    return Fallo(Error("SNubeCarpetaNoCambia", "La carpeta nube del programa no se puede cambiar; no se ha pedido nada a la nube.", error));
   const plat::net::TRespuestaHttp h =
       plat::net::PostHttp(d.web, PeticionNube("borra.php", d.centro, n + ".zip"));
   if (!h.ok) {
