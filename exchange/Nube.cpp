@@ -44,6 +44,64 @@ plat::net::TServicio Breve(plat::net::TServicio s) {
 
 namespace fs = std::filesystem;
 
+// The steps <nube> is changed by, each asking the disk the tests make fail
+// first, as the program's own writers do; a failure gives "path: cause".
+bool Causa(const fs::path& p, int err, std::string& error) {
+  error = p.string() + ": " + plat::CausaSistema(err);
+  return false;
+}
+
+bool CrearCarpeta(const fs::path& p, std::string& error) {
+  std::error_code ec;
+  if (fs::is_directory(p, ec)) return true;
+  if (const int err = plat::ErrorDiscoSimulado(p, plat::PasoEscritura::CrearCarpeta)) return Causa(p, err, error);
+  fs::create_directories(p, ec);
+  return !ec || Causa(p, ec.value(), error);
+}
+
+bool Renombrar(const fs::path& desde, const fs::path& hasta, std::string& error) {
+  if (const int err = plat::ErrorDiscoSimulado(hasta, plat::PasoEscritura::Crear)) return Causa(hasta, err, error);
+  std::error_code ec;
+  fs::rename(desde, hasta, ec);
+  return !ec || Causa(hasta, ec.value(), error);
+}
+
+// True once `p` is not there, whether it was or not.
+bool Quitar(const fs::path& p, std::string& error) {
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(p, ec))) return true;
+  if (const int err = plat::ErrorDiscoSimulado(p, plat::PasoEscritura::Crear)) return Causa(p, err, error);
+  fs::remove(p, ec);
+  return !ec || Causa(p, ec.value(), error);
+}
+
+// A folder of <nube> for files on their way in or out (no stored name
+// starts with a dot), there and empty. It is kept between uses: a disk
+// that has just filled up lets files be removed but no folder be made.
+bool Preparada(const fs::path& p, std::string& error) {
+  if (!CrearCarpeta(p, error)) return false;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(p, ec)) {
+    if (const int err = plat::ErrorDiscoSimulado(e.path(), plat::PasoEscritura::Crear))
+      return Causa(e.path(), err, error);
+    fs::remove_all(e.path(), ec);
+    if (ec) return Causa(e.path(), ec.value(), error);
+  }
+  return !ec || Causa(p, ec.value(), error);
+}
+// What was left there goes, as far as it can.
+void Olvidar(const fs::path& p) {
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(p, ec)) {
+    std::error_code ec2;
+    fs::remove_all(e.path(), ec2);
+  }
+}
+fs::path CarpetaEntrante(const fs::path& carpeta) { return carpeta / ".entrante"; }
+fs::path CarpetaSaliente(const fs::path& carpeta) { return carpeta / ".saliente"; }
+// The archive that says the store holds n.dat and n.cfg as they are here.
+fs::path Marca(const fs::path& carpeta, const std::string& n) { return carpeta / (n + ".zip"); }
+
 // The file's bytes; nullopt when it is not there or cannot be read.
 std::optional<std::string> Bytes(const fs::path& p) {
   std::error_code ec;
@@ -59,74 +117,83 @@ bool MismoHorario(const fs::path& desde, const fs::path& hasta, const std::strin
   return true;
 }
 
-// A folder of <nube> for files on their way in: no stored name starts with
-// a dot.
-fs::path CarpetaEntrante(const fs::path& carpeta) { return carpeta / ".entrante"; }
-
 plat::zip::TLimitesZip LimitesHorario() {
   plat::zip::TLimitesZip limites;
   limites.maximoEntrada = TamanoMaximoHorario();
   return limites;
 }
 
-// <nube>/n.dat is a copy of what the store holds: n.zip, the archive last
-// uploaded or read while still stored, holds the same n.dat and n.cfg.
+// <nube>/n.dat is a copy of what the store holds: its archive holds the
+// same n.dat and n.cfg.
 bool GuardadoEnLaNube(const fs::path& carpeta, const std::string& n) {
-  const fs::path zip = carpeta / (n + ".zip"), mira = carpeta / ".comparando";
   std::error_code ec;
-  if (!fs::is_regular_file(zip, ec)) return false;
-  fs::remove_all(mira, ec);
-  const bool igual = fs::create_directories(mira, ec) &&
-                     plat::zip::ExtraerZip(zip, {n + ".dat", n + ".cfg"}, mira, nullptr, LimitesHorario()) &&
-                     MismoHorario(mira, carpeta, n);
-  fs::remove_all(mira, ec);
-  return igual;
+  return fs::is_regular_file(Marca(carpeta, n), ec) &&
+         plat::zip::MismoContenido(Marca(carpeta, n),
+                                   {{n + ".dat", carpeta / (n + ".dat")}, {n + ".cfg", carpeta / (n + ".cfg")}});
 }
 
-// Before n.dat and n.cfg of <nube> are replaced by those of `nuevos`: the
-// user's own copy, which the store does not hold, is renamed "n (copia).dat"
-// (or "n (copia 2).dat", ...) with its .cfg. `propio` was decided before
-// n.zip could change. Fails only when the copy could not be kept.
-bool ApartarPropio(const fs::path& carpeta, const std::string& n, const fs::path& nuevos, bool propio,
-                   TResultadoNube& r) {
+// n.dat and n.cfg of `nuevos` into <nube>, over the old ones. The user's
+// own copy there, which the store does not hold (`propio`, decided while
+// the archive still said what the store held) and `nuevos` does not hold
+// either, is first renamed "n (copia).dat" (or "n (copia 2).dat", ...) with
+// its .cfg. On failure <nube> is as it was and `error` says why.
+bool Reemplazar(const fs::path& carpeta, const std::string& n, const fs::path& nuevos, bool propio,
+                TResultadoNube& r, std::string& error) {
   std::error_code ec;
   const fs::path dat = carpeta / (n + ".dat"), cfg = carpeta / (n + ".cfg");
-  if (!propio || !fs::exists(dat, ec) || MismoHorario(nuevos, carpeta, n)) return true;
-  for (int k = 1; k < 1000; ++k) {
-    const std::string otro = n + (k == 1 ? " (copia)" : " (copia " + std::to_string(k) + ")");
-    const fs::path otroDat = carpeta / (otro + ".dat"), otroCfg = carpeta / (otro + ".cfg");
-    if (fs::exists(otroDat, ec) || fs::exists(otroCfg, ec)) continue;
-    fs::rename(dat, otroDat, ec);
-    if (ec) break;
-    if (fs::exists(cfg, ec)) fs::rename(cfg, otroCfg, ec);
-    if (ec) {
-      fs::rename(otroDat, dat, ec);
-      break;
+  const bool hayDat = fs::exists(dat, ec), hayCfg = fs::exists(cfg, ec);
+  fs::path copiaDat, copiaCfg;
+  if (propio && (hayDat || hayCfg) && !MismoHorario(nuevos, carpeta, n)) {
+    std::string otro;
+    for (int k = 1; k < 1000 && otro.empty(); ++k) {
+      const std::string o = n + (k == 1 ? " (copia)" : " (copia " + std::to_string(k) + ")");
+      if (!fs::exists(carpeta / (o + ".dat"), ec) && !fs::exists(carpeta / (o + ".cfg"), ec)) otro = o;
     }
-    r.apartado = otroDat;
+    if (otro.empty()) return Causa(dat, EEXIST, error);
+    if (hayDat && !Renombrar(dat, carpeta / (otro + ".dat"), error)) return false;
+    if (hayDat) copiaDat = carpeta / (otro + ".dat");
+    if (hayCfg && !Renombrar(cfg, carpeta / (otro + ".cfg"), error)) {
+      if (hayDat) fs::rename(copiaDat, dat, ec);
+      return false;
+    }
+    if (hayCfg) copiaCfg = carpeta / (otro + ".cfg");
+    r.apartado = hayDat ? copiaDat : copiaCfg;
     r.aviso = plat::Formatear(
         TextoRed("SNubeCopiaApartada",
                  "La carpeta nube del programa ya tenía un horario %s que la nube no guarda (quizá abierto desde ella y cambiado). No se ha sobrescrito: se ha conservado como %s."),
         {n + ".dat", otro + ".dat"});
-    return true;
   }
-  r = Fallo(Error("SNubeNoAparta", "No se ha podido conservar el horario que ya había en la carpeta nube; no se ha cambiado nada.",
-                  (carpeta / (n + ".dat")).string()));
-  return false;
+  r.sinAnterior = !hayDat && !hayCfg;
+  for (const char* ext : {".dat", ".cfg"}) {
+    if (Renombrar(nuevos / (n + ext), carpeta / (n + ext), error)) continue;
+    // What was there comes back under its name (n.dat goes first, so a
+    // failure leaves no new n.cfg behind).
+    if (!hayDat)
+      fs::remove(dat, ec);
+    else if (!copiaDat.empty())
+      fs::rename(copiaDat, dat, ec);
+    if (!copiaCfg.empty()) fs::rename(copiaCfg, cfg, ec);
+    r.apartado.clear();
+    r.aviso.clear();
+    return false;
+  }
+  return true;
 }
 
-// The files of `nuevos` into <nube>, over the old ones.
-bool PonerEntrantes(const fs::path& carpeta, const std::string& n, const fs::path& nuevos, std::string& error) {
-  std::error_code ec;
-  for (const char* ext : {".dat", ".cfg"}) {
-    fs::rename(nuevos / (n + ext), carpeta / (n + ext), ec);
-    if (ec) {
-      error = (carpeta / (n + ext)).string();
-      return false;
-    }
-  }
-  fs::remove_all(nuevos, ec);
-  return true;
+// Whether two files hold the same bytes.
+bool MismosBytes(const fs::path& a, const fs::path& b) {
+  const std::optional<std::string> x = Bytes(a);
+  return x && x == Bytes(b);
+}
+
+// Why a file cannot be written at `p` now, empty when it can: asked before
+// a download, so that the service hears of none a full or read-only folder
+// would stop, and after one that failed here, whose writer keeps its
+// reason to itself while the disk that stopped it still says it.
+std::string PorQueNoSeEscribe(const fs::path& p) {
+  plat::EscrituraAtomica w(p);
+  if (w.Abierta() && w.Escribir("PK", 2)) return {};
+  return w.Error();
 }
 
 }  // namespace
@@ -207,38 +274,34 @@ TResultadoNube ListarNube(const TDestinoNube& d, std::vector<TArchivoNube>& list
 
 TResultadoNube PrepararSalvarNube(const std::filesystem::path& dir, const std::string& n) {
   if (n.empty()) return {true, {}};
-  const std::filesystem::path carpeta = CarpetaNube(dir), nuevos = CarpetaEntrante(carpeta);
-  std::error_code ec;
-  std::filesystem::create_directories(carpeta, ec);
-  std::filesystem::remove_all(nuevos, ec);
-  std::filesystem::create_directories(nuevos, ec);
-  const std::filesystem::path dat = nuevos / (n + ".dat"), cfg = nuevos / (n + ".cfg"),
-                              zip = carpeta / (n + ".zip");
+  const fs::path carpeta = CarpetaNube(dir), sale = CarpetaSaliente(carpeta);
+  const fs::path dat = sale / (n + ".dat"), cfg = sale / (n + ".cfg"), zip = sale / (n + ".zip");
   std::string error;
   // A copy, not the user's own file: what the user has not saved stays
-  // marked as modified.
-  if (!EscribirArchivoDatos(dat, &error) || !SalvarConfiguracion(CONFIG_DATOS, cfg)) {
-    std::filesystem::remove_all(nuevos, ec);
-    return Fallo(Error("SNoSalvaNube", "No se ha podido escribir el horario para la nube",
-                       error.empty() ? cfg.string() : error));
-  }
-  TResultadoNube r{true, {}};
-  if (!ApartarPropio(carpeta, n, nuevos, !GuardadoEnLaNube(carpeta, n), r) ||
-      !PonerEntrantes(carpeta, n, nuevos, error)) {
-    std::filesystem::remove_all(nuevos, ec);
-    return r.ok ? Fallo(Error("SNoSalvaNube", "No se ha podido escribir el horario para la nube", error)) : r;
-  }
-  if (!plat::zip::CrearZip(zip, {{carpeta / (n + ".dat"), n + ".dat"}, {carpeta / (n + ".cfg"), n + ".cfg"}},
-                           &error))
+  // marked as modified. <nube> takes it only once it is in the store.
+  if (!CrearCarpeta(carpeta, error) || !Preparada(sale, error) || !EscribirArchivoDatos(dat, &error) ||
+      !plat::EscribirArchivo(cfg, ImagenConfiguracion(CONFIG_DATOS), &error) ||
+      !plat::zip::CrearZip(zip, {{dat, n + ".dat"}, {cfg, n + ".cfg"}}, &error)) {
+    Olvidar(sale);
     return Fallo(Error("SNoSalvaNube", "No se ha podido escribir el horario para la nube", error));
-  return r;
+  }
+  return {true, {}};
 }
 
 TResultadoNube SubirANube(const std::filesystem::path& dir, const TDestinoNube& d, const std::string& n) {
   if (n.empty()) return {true, {}};
-  const std::filesystem::path zip = CarpetaNube(dir) / (n + ".zip");
+  const fs::path carpeta = CarpetaNube(dir), sale = CarpetaSaliente(carpeta), zip = sale / (n + ".zip");
+  // Decided while the archive still says what the store held.
+  const bool propio = !GuardadoEnLaNube(carpeta, n);
+  // From here until the new archive is whole in the store, the store may
+  // hold either copy, or neither once the service acts: nothing says it.
+  if (std::string error; !Quitar(Marca(carpeta, n), error)) {
+    Olvidar(sale);
+    return Fallo(Error("SNubeCarpetaNoCambia", "La carpeta nube del programa no se puede cambiar; no se ha pedido nada a la nube.", error));
+  }
   const plat::net::TSubida f = plat::net::SubirFtp(d.ftp, "", zip, n + ".zip");
   if (!f.ok) {
+    Olvidar(sale);
     // What the store holds now, said as it is.
     const std::string queda =
         f.queda == plat::net::EnServidor::Parcial
@@ -253,33 +316,42 @@ TResultadoNube SubirANube(const std::filesystem::path& dir, const TDestinoNube& 
                                   "\n" + queda;
     return r;
   }
-  // The archive is whole in the store: the service must list it, also when
-  // the cancel came too late to stop the upload.
+  // The archive is whole in the store: <nube> holds it and its files now,
+  // the user's own copy there kept aside first.
+  TResultadoNube r{true, {}};
+  std::string error;
+  if (!Renombrar(zip, Marca(carpeta, n), error) || !Reemplazar(carpeta, n, sale, propio, r, error))
+    r.aviso = Error("SNubeSinCopiaLocal",
+                    "El horario está en la nube, pero no se ha podido dejar su copia en la carpeta nube del programa; lo que allí había sigue como estaba.",
+                    error);
+  Olvidar(sale);
+  const auto junto = [&r](std::string aviso) {
+    if (!r.aviso.empty()) aviso = r.aviso + (aviso.empty() ? "" : "\n" + aviso);
+    r.aviso = std::move(aviso);
+    return r;
+  };
+  // The service must list it, also when the cancel came too late to stop
+  // the upload.
   const bool tarde = d.ftp.cancelar && d.ftp.cancelar->load();
   const plat::net::TServicio web = tarde ? Breve(d.web) : d.web;
   const plat::net::TRespuestaHttp h = plat::net::PostHttp(web, PeticionNube("sube.php", d.centro, n + ".zip"));
   // The file is in the store: saying the cloud cannot be reached would be
   // false. The user hears what did not happen.
   if (!h.ok)
-    return {true, {},
-            ErrorRed("SNubeSinAviso",
-                     "El horario está en la nube, pero el servicio de la nube no ha respondido al avisarle de la subida; puede que no aparezca en la lista.",
-                     h, web)};
+    return junto(ErrorRed("SNubeSinAviso",
+                          "El horario está en la nube, pero el servicio de la nube no ha respondido al avisarle de la subida; puede que no aparezca en la lista.",
+                          h, web));
   if (tarde)
-    return {true, {},
-            TextoRed("SNubeCanceladaTarde",
-                     "El horario ya estaba entero en la nube cuando se pidió cancelar: queda guardado allí.")};
-  return {true, {}};
+    return junto(TextoRed("SNubeCanceladaTarde",
+                          "El horario ya estaba entero en la nube cuando se pidió cancelar: queda guardado allí."));
+  return junto({});
 }
 
 TResultadoNube SalvarEnNube(const std::filesystem::path& dir, const TDestinoNube& d,
                             const std::string& n) {
   TResultadoNube r = PrepararSalvarNube(dir, n);
   if (!r.ok) return r;
-  TResultadoNube s = SubirANube(dir, d, n);
-  s.apartado = r.apartado;
-  if (!r.aviso.empty()) s.aviso = s.aviso.empty() ? r.aviso : r.aviso + "\n" + s.aviso;
-  return s;
+  return SubirANube(dir, d, n);
 }
 
 TResultadoNube BajarDeNube(const std::filesystem::path& dir, const TDestinoNube& d, const std::string& n) {
@@ -289,59 +361,93 @@ TResultadoNube BajarDeNube(const std::filesystem::path& dir, const TDestinoNube&
     r.cancelado = red.fallo == plat::net::FalloRed::Cancelado;
     return r;
   };
+  const fs::path carpeta = CarpetaNube(dir), entra = CarpetaEntrante(carpeta), zip = entra / archivo;
+  // Where the download will go is ready, and takes a file, before the
+  // service hears of it.
+  if (std::string error; !CrearCarpeta(carpeta, error) || !Preparada(entra, error) ||
+                         !(error = PorQueNoSeEscribe(zip)).empty())
+    return Fallo(Error("SNoBajaNube", "No se ha podido traer el horario de la nube.", error));
   const plat::net::TRespuestaHttp h = plat::net::PostHttp(d.web, PeticionNube("baja.php", d.centro, archivo));
-  if (!h.ok) return cancelado(Fallo(ErrorRed("SNoConectaNube", "No se puede conectar con la nube", h, d.web)), h);
-  const std::filesystem::path carpeta = CarpetaNube(dir), nuevos = CarpetaEntrante(carpeta);
-  std::error_code ec;
-  std::filesystem::create_directories(carpeta, ec);
-  // Decided while n.zip still is the archive it was.
-  const bool propio = !GuardadoEnLaNube(carpeta, n);
-  const std::filesystem::path zip = carpeta / archivo;
-  std::filesystem::remove(zip, ec);
+  if (!h.ok) {
+    Olvidar(entra);
+    return cancelado(Fallo(ErrorRed("SNoConectaNube", "No se puede conectar con la nube", h, d.web)), h);
+  }
   const plat::net::TResultado f = plat::net::BajarFtp(d.ftp, archivo, zip, 2 * TamanoMaximoHorario() + (1 << 20));
   if (!f.ok) {
-    std::filesystem::remove(zip, ec);
-    return cancelado(Fallo(ErrorRed("SNoBajaNube", "No se ha podido traer el horario de la nube.", f, d.ftp)), f);
+    std::string m = ErrorRed("SNoBajaNube", "No se ha podido traer el horario de la nube.", f, d.ftp);
+    if (const std::string porque = f.fallo == plat::net::FalloRed::ArchivoLocal ? PorQueNoSeEscribe(zip) : "";
+        !porque.empty())
+      m += "\n" + plat::Utf8AWin1252(porque);
+    Olvidar(entra);
+    return cancelado(Fallo(std::move(m)), f);
   }
+  // The store has just shown what it holds under the name: an archive here
+  // that says otherwise goes, whatever becomes of this download.
+  if (std::string error; !MismosBytes(zip, Marca(carpeta, n))) Quitar(Marca(carpeta, n), error);
   std::string error;
-  std::filesystem::remove_all(nuevos, ec);
-  std::filesystem::create_directories(nuevos, ec);
-  // Unpacked aside first: a refused archive changes nothing in <nube>.
-  if (!plat::zip::ExtraerZip(zip, {n + ".dat", n + ".cfg"}, nuevos, &error, LimitesHorario())) {
-    std::filesystem::remove_all(nuevos, ec);
-    std::filesystem::remove(zip, ec);
-    return Fallo(Error("SArchivoNubeDanado", "El archivo de la nube no es válido", error));
+  if (!plat::zip::ExtraerZip(zip, {n + ".dat", n + ".cfg"}, entra, &error, LimitesHorario())) {
+    Olvidar(entra);
+    return Fallo(Error("SArchivoNubeDanado", "El archivo de la nube no es válido", error) + "\n" +
+                 TextoRed("SNubeNadaCambiado", "No se ha cambiado nada en este ordenador."));
   }
+  return {true, {}};
+}
+
+TResultadoNube ColocarBajada(const std::filesystem::path& dir, const std::string& n) {
+  if (n.empty()) return {true, {}};
+  const fs::path carpeta = CarpetaNube(dir), entra = CarpetaEntrante(carpeta);
+  const auto danado = [&entra](const std::string& porque) {
+    Olvidar(entra);
+    return Fallo(TextoRed("SArchivoNubeDanado", "El archivo de la nube no es válido") + "\n" + porque + "\n" +
+                 TextoRed("SNubeNadaCambiado", "No se ha cambiado nada en este ordenador."));
+  };
+  std::string datos, error;
+  if (!plat::LeerArchivo(entra / (n + ".dat"), datos, &error)) return danado(plat::Utf8AWin1252(error));
+  // Read as the reader reads it, before anything is replaced.
+  if (const ResultadoArchivo c = ComprobarImagenArchivoDatos(datos); !c)
+    return danado(TextoFalloArchivo(c, plat::Win1252AUtf8(n) + ".dat"));
+  // Once this is opened the store no longer holds it (or may not): nothing
+  // here may say it does.
   TResultadoNube r{true, {}};
-  if (!ApartarPropio(carpeta, n, nuevos, propio, r) || !PonerEntrantes(carpeta, n, nuevos, error)) {
-    std::filesystem::remove_all(nuevos, ec);
-    std::filesystem::remove(zip, ec);
-    return r.ok ? Fallo(Error("SNoBajaNube", "No se ha podido traer el horario de la nube.", error)) : r;
+  // Whatever n.dat is here and the download does not hold is the user's.
+  if (!Quitar(Marca(carpeta, n), error) || !Reemplazar(carpeta, n, entra, true, r, error)) {
+    Olvidar(entra);
+    return Fallo(Error("SNoBajaNube", "No se ha podido traer el horario de la nube.", error) + "\n" +
+                 TextoRed("SNubeNadaCambiado", "No se ha cambiado nada en este ordenador."));
   }
+  Olvidar(entra);
   return r;
 }
 
 void DescartarBajada(const std::filesystem::path& dir, const std::string& n, const TResultadoNube& bajada) {
-  const std::filesystem::path carpeta = CarpetaNube(dir);
+  const fs::path carpeta = CarpetaNube(dir);
+  Olvidar(CarpetaEntrante(carpeta));
   std::error_code ec;
-  std::filesystem::remove(carpeta / (n + ".zip"), ec);
-  if (bajada.apartado.empty()) return;
-  std::filesystem::path cfg = bajada.apartado;
-  cfg.replace_extension(".cfg");
-  std::filesystem::rename(bajada.apartado, carpeta / (n + ".dat"), ec);
-  if (std::filesystem::exists(cfg, ec)) std::filesystem::rename(cfg, carpeta / (n + ".cfg"), ec);
+  const fs::path dat = carpeta / (n + ".dat"), cfg = carpeta / (n + ".cfg");
+  if (!bajada.apartado.empty()) {
+    fs::path copiaDat = bajada.apartado, copiaCfg = bajada.apartado;
+    copiaDat.replace_extension(".dat");
+    copiaCfg.replace_extension(".cfg");
+    // Each file put aside comes back; one the user did not have goes.
+    for (const auto& [copia, propio] : {std::pair{copiaDat, dat}, std::pair{copiaCfg, cfg}}) {
+      if (fs::exists(copia, ec))
+        fs::rename(copia, propio, ec);
+      else
+        fs::remove(propio, ec);
+    }
+  } else if (bajada.sinAnterior) {
+    fs::remove(dat, ec);
+    fs::remove(cfg, ec);
+  }
 }
 
-TResultadoNube QuitarDeNube(const std::filesystem::path& dir, const TDestinoNube& d, const std::string& n) {
+TResultadoNube QuitarDeNube(const std::filesystem::path&, const TDestinoNube& d, const std::string& n) {
   const plat::net::TResultado f = plat::net::BorrarFtp(d.ftp, n + ".zip");
   if (!f.ok) {
     TResultadoNube r = Fallo(ErrorRed("SNubeNoQuita", "El horario se ha abierto, pero no se ha podido quitar de la nube.", f, d.ftp));
     r.cancelado = f.fallo == plat::net::FalloRed::Cancelado;
     return r;
   }
-  // The local n.dat is now the only copy.
-  std::error_code ec;
-  std::filesystem::remove(CarpetaNube(dir) / (n + ".zip"), ec);
   return {true, {}};
 }
 
@@ -349,6 +455,7 @@ TResultadoNube AbrirDeNube(const std::filesystem::path& dir, const TDestinoNube&
                            const std::function<bool(const std::filesystem::path&)>& abrir) {
   if (n.empty()) return {true, {}};
   TResultadoNube r = BajarDeNube(dir, d, n);
+  if (r.ok) r = ColocarBajada(dir, n);
   if (!r.ok) return r;
   if (!abrir(CarpetaNube(dir) / (n + ".dat"))) {
     DescartarBajada(dir, n, r);
@@ -361,8 +468,11 @@ TResultadoNube AbrirDeNube(const std::filesystem::path& dir, const TDestinoNube&
   return q;
 }
 
-TResultadoNube BorrarDeNube(const TDestinoNube& d, const std::string& n) {
+TResultadoNube BorrarDeNube(const std::filesystem::path& dir, const TDestinoNube& d, const std::string& n) {
   if (n.empty()) return {true, {}};
+  // The archive here would say the store still holds the timetable.
+  if (std::string error; !Quitar(Marca(CarpetaNube(dir), n), error))
+    return Fallo(Error("SNubeCarpetaNoCambia", "La carpeta nube del programa no se puede cambiar; no se ha pedido nada a la nube.", error));
   const plat::net::TRespuestaHttp h =
       plat::net::PostHttp(d.web, PeticionNube("borra.php", d.centro, n + ".zip"));
   if (!h.ok) {

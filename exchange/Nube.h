@@ -55,6 +55,8 @@ struct TResultadoNube {
   // Where the user's own n.dat in <nube> was put aside, so that nothing
   // overwrote it; empty when nothing was.
   std::filesystem::path apartado = {};
+  // A download's n.dat and n.cfg came where neither was.
+  bool sinAnterior = false;
 };
 
 // The largest timetable file the program can write (every capacity full,
@@ -62,47 +64,59 @@ struct TResultadoNube {
 // store may be larger.
 std::uint64_t TamanoMaximoHorario();
 
+// <nube>/n.zip stands for "the store holds this n.dat and n.cfg": it is the
+// archive last uploaded, there only once the upload has ended whole, and
+// gone before anything could make it untrue (an upload under way, an open,
+// a deletion, a download that showed the store holds something else). An
+// n.dat of <nube> that it does not hold as it is (one opened from the
+// store, perhaps edited and saved there) is never overwritten: it is kept
+// as "n (copia).dat" (and .cfg) first, and `aviso` says where. Every local
+// step that fails says why and leaves <nube> as it was.
+
 // The list request; NumArchivosNube follows a list that was read.
 TResultadoNube ListarNube(const TDestinoNube& d, std::vector<TArchivoNube>& lista);
-// Writes the open timetable as <nube>/n.dat with n.cfg beside it (the
-// user's own file and its modified flags untouched), packs n.zip, uploads
-// it and tells the service: PrepararSalvarNube then SubirANube.
-// An n.dat already in <nube> that the store does not hold as it is (one
-// opened from the store, perhaps edited and saved there) is never
-// overwritten: it is kept as "n (copia).dat" (and .cfg) first, and `aviso`
-// says so. n.zip stands for what the store holds: the archive uploaded, or
-// read and still in the store.
+// Writes the open timetable, packs it and uploads it: PrepararSalvarNube
+// then SubirANube.
 TResultadoNube SalvarEnNube(const std::filesystem::path& dirPrograma, const TDestinoNube& d,
                             const std::string& nombre);
-// The local half, which reads the model: n.dat, n.cfg and n.zip.
+// The half that reads the model: n.dat, n.cfg and the archive n.zip made
+// aside (the user's own file and its modified flags untouched); <nube>
+// itself does not change.
 TResultadoNube PrepararSalvarNube(const std::filesystem::path& dirPrograma, const std::string& nombre);
-// The network half, which reads only n.zip: the upload, then the
-// announcement. An archive that went up but was not announced is a success
-// with an `aviso`: the file is in the store. A failed or cancelled upload
-// leaves no part of the archive under its name, and an earlier copy whole;
-// `mensaje` says what the store holds. An archive that was whole before a
-// cancel could stop it is announced all the same.
+// The half that does not: the upload, the announcement and, once the
+// archive is whole in the store, n.dat, n.cfg and n.zip into <nube>. An
+// archive that went up but was not announced is a success with an `aviso`:
+// the file is in the store. A failed or cancelled upload leaves no part of
+// the archive under its name, an earlier copy whole, and <nube> without the
+// files prepared; `mensaje` says what the store holds. An archive that was
+// whole before a cancel could stop it is announced all the same.
 TResultadoNube SubirANube(const std::filesystem::path& dirPrograma, const TDestinoNube& d,
                           const std::string& nombre);
-// Tells the service, fetches n.zip, unpacks only n.dat and n.cfg, and calls
-// `abrir` on n.dat; the server's copy is deleted only once `abrir` read it:
-// BajarDeNube, `abrir` (DescartarBajada when it refused), QuitarDeNube.
+// Tells the service, fetches n.zip, checks it, puts n.dat and n.cfg into
+// <nube> and calls `abrir` on n.dat; the server's copy is deleted only once
+// `abrir` read it: BajarDeNube, ColocarBajada, `abrir` (DescartarBajada
+// when it refused), QuitarDeNube.
 TResultadoNube AbrirDeNube(const std::filesystem::path& dirPrograma, const TDestinoNube& d,
                            const std::string& nombre,
                            const std::function<bool(const std::filesystem::path&)>& abrir);
-// The announcement, the download (no larger than two timetable files) and
-// the unpacking (each entry no larger than one) into <nube>. A download
-// refused leaves no archive behind. The user's own n.dat is put aside as
-// when saving (`apartado`, `aviso`).
+// The network half: the announcement, the download (no larger than two
+// timetable files) and the unpacking (each entry no larger than one), all
+// into a folder of its own; nothing the user has in <nube> changes.
 TResultadoNube BajarDeNube(const std::filesystem::path& dirPrograma, const TDestinoNube& d,
                            const std::string& nombre);
-// A download the reader refused: its archive goes, and the copy put aside
-// comes back under its own name.
+// The download read and checked where it was unpacked, as the timetable
+// reader checks a file, and only then put into <nube>, the user's own n.dat
+// put aside first (`apartado`, `aviso`). A download refused leaves <nube>
+// as it was.
+TResultadoNube ColocarBajada(const std::filesystem::path& dirPrograma, const std::string& nombre);
+// A download cancelled, or one the reader refused once placed: what came
+// in goes, and the copy put aside comes back under its own name.
 void DescartarBajada(const std::filesystem::path& dirPrograma, const std::string& nombre,
                      const TResultadoNube& bajada);
-// The store's copy removed once it was read; n.zip then no longer stands
-// for the store and goes too.
+// The store's copy removed once it was read.
 TResultadoNube QuitarDeNube(const std::filesystem::path& dirPrograma, const TDestinoNube& d,
                             const std::string& nombre);
-// The delete request (the service removes the archive).
-TResultadoNube BorrarDeNube(const TDestinoNube& d, const std::string& nombre);
+// The delete request (the service removes the archive), once <nube> no
+// longer says the store holds it.
+TResultadoNube BorrarDeNube(const std::filesystem::path& dirPrograma, const TDestinoNube& d,
+                            const std::string& nombre);

@@ -88,7 +88,8 @@
 #
 # With --nube the cloud dialogs are walked against a store on this machine:
 # Enter on a stored name, "Borrar archivo" (both asked, No the default), a
-# timetable opened, edited, saved, and its name opened again.
+# timetable opened, edited, saved, and its name opened again; a damaged copy
+# of it in the store refused, and an upload to a slow store cancelled.
 #
 # With --vistas the sample school is generated; the window left after the
 # run, a lesson clicked, the lines walked down a page, Down in Nombres de

@@ -213,12 +213,9 @@ void TFormNube::BOKClick() {
     // The model is read here, on the window's thread; only the archive
     // travels on the other.
     TResultadoNube r = PrepararSalvarNube(DirPrograma, n);
-    // Where the user's own copy in the folder went is said whatever follows.
-    const std::string apartado = r.ok ? r.aviso : std::string();
-    if (!apartado.empty()) Mensaje(apartado, TitulosMensaje[2], plat::MB_OK | plat::MB_ICONINFORMATION);
     if (r.ok && !Trabajar([&] { r = SubirANube(DirPrograma, Destino, n); })) {
       // Cancelled, and the dialog closed: the user hears what the store
-      // holds now.
+      // holds now, and where a copy of the folder went.
       const std::string& t = r.ok ? r.aviso : r.mensaje;
       if (!t.empty()) Mensaje(t, TitulosMensaje[2], plat::MB_OK | plat::MB_ICONINFORMATION);
       return;
@@ -245,11 +242,12 @@ void TFormNube::BOKClick() {
   auto* m = dynamic_cast<TVentanaAnfitriona*>(parentWidget());
   TResultadoNube r;
   if (!Trabajar([&] { r = BajarDeNube(DirPrograma, Destino, n); })) {
-    // Cancelled too late to stop it: nothing is opened, and the user's own
-    // copy in the folder is back under its name.
-    if (r.ok) DescartarBajada(DirPrograma, n, r);
+    // Cancelled too late to stop it: what came in goes, nothing is opened.
+    DescartarBajada(DirPrograma, n, {});
     return;
   }
+  // Checked where it was unpacked before it replaces anything.
+  if (r.ok) r = ColocarBajada(DirPrograma, n);
   if (!r.ok) {
     Mensaje(r.mensaje, TitulosMensaje[0], plat::MB_OK | plat::MB_ICONERROR);
     return;
@@ -294,7 +292,7 @@ void TFormNube::BBorrarClick() {
               TitulosMensaje[1], plat::MB_YESNO | plat::MB_ICONQUESTION | plat::MB_DEFBUTTON2) != plat::IDYES)
     return;
   TResultadoNube r;
-  if (!Trabajar([&] { r = BorrarDeNube(Destino, n); })) return;
+  if (!Trabajar([&] { r = BorrarDeNube(DirPrograma, Destino, n); })) return;
   if (!r.ok) {
     Mensaje(r.mensaje, TitulosMensaje[0], plat::MB_OK | plat::MB_ICONERROR);
     return;

@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -21,7 +22,7 @@ namespace {
 #define MORBELAN_FUNCIONES_ZIP(X)                                                         \
   X(zip_open) X(zip_close) X(zip_discard) X(zip_source_file)                              \
   X(zip_source_free) X(zip_file_add) X(zip_set_file_compression) X(zip_get_num_entries)    \
-  X(zip_get_name)                                                                         \
+  X(zip_get_name) X(zip_get_error) X(zip_error_code_system) X(zip_error_system_type)         \
   X(zip_stat_init) X(zip_stat_index) X(zip_fopen_index) X(zip_fread) X(zip_fclose)
 #define MORBELAN_DECLARAR_ZIP(f) decltype(&::f) f = nullptr;
 MORBELAN_FUNCIONES_ZIP(MORBELAN_DECLARAR_ZIP)
@@ -63,15 +64,20 @@ bool CrearZip(const fs::path& archivo, const std::vector<std::pair<fs::path, std
   }
   // Built beside the target and renamed over it once complete.
   const fs::path temporal = archivo.string() + ".nuevo";
+  const auto fallo = [&](const fs::path& ruta, int err) {
+    Poner(error, "No se puede escribir el archivo comprimido " + ruta.string() +
+                     (err ? ": " + CausaSistema(err) : std::string()));
+    return false;
+  };
   std::error_code ec;
   fs::remove(temporal, ec);
+  // libzip writes the file itself: a disk the tests make fail is asked
+  // before each step, as the program's own writers ask it.
+  if (const int err = ErrorDiscoSimulado(temporal, PasoEscritura::Crear)) return fallo(temporal, err);
   int e = 0;
   Archivo a;
   a.z = zip_open(temporal.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &e);
-  if (!a.z) {
-    Poner(error, "No se puede crear el archivo " + temporal.string());
-    return false;
-  }
+  if (!a.z) return fallo(temporal, errno);
   for (const auto& [ruta, nombre] : entradas) {
     zip_source_t* s = zip_source_file(a.z, ruta.c_str(), 0, -1);
     if (!s) {
@@ -86,17 +92,70 @@ bool CrearZip(const fs::path& archivo, const std::vector<std::pair<fs::path, std
     }
     zip_set_file_compression(a.z, static_cast<zip_uint64_t>(i), ZIP_CM_DEFLATE, 0);
   }
-  if (zip_close(a.z) != 0) {
-    Poner(error, "No se puede escribir el archivo comprimido " + temporal.string());
+  if (const int err = ErrorDiscoSimulado(temporal, PasoEscritura::Escribir)) {
     fs::remove(temporal, ec);
-    return false;
+    return fallo(temporal, err);
+  }
+  if (zip_close(a.z) != 0) {
+    // The system's reason, when the failure was the system's.
+    const zip_error_t* z = zip_get_error(a.z);
+    const int err = z && zip_error_system_type(z) == ZIP_ET_SYS ? zip_error_code_system(z) : 0;
+    fs::remove(temporal, ec);
+    return fallo(temporal, err);
   }
   a.z = nullptr;
+  if (const int err = ErrorDiscoSimulado(archivo, PasoEscritura::Crear)) {
+    fs::remove(temporal, ec);
+    return fallo(archivo, err);
+  }
   fs::rename(temporal, archivo, ec);
   if (ec) {
-    Poner(error, "No se puede escribir el archivo " + archivo.string());
+    const int err = ec.value();
     fs::remove(temporal, ec);
-    return false;
+    return fallo(archivo, err);
+  }
+  return true;
+}
+
+bool MismoContenido(const fs::path& archivo, const std::vector<std::pair<std::string, fs::path>>& entradas) {
+  if (!AbrirLibzip().empty()) return false;
+  std::vector<std::string> nombres;
+  if (!ListarZip(archivo, nombres)) return false;
+  int e = 0;
+  Archivo a;
+  a.z = zip_open(archivo.c_str(), ZIP_RDONLY, &e);
+  if (!a.z) return false;
+  std::vector<char> suyo(64 * 1024), mio(suyo.size());
+  for (const auto& [nombre, ruta] : entradas) {
+    zip_int64_t indice = -1;
+    for (std::size_t i = 0; i < nombres.size(); ++i)
+      if (CompararSinMayusculas(nombres[i], nombre) == 0) indice = static_cast<zip_int64_t>(i);
+    std::error_code ec;
+    const std::uintmax_t tam = fs::file_size(ruta, ec);
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (indice < 0 || ec || zip_stat_index(a.z, static_cast<zip_uint64_t>(indice), 0, &st) != 0 ||
+        !(st.valid & ZIP_STAT_SIZE) || st.size != tam)
+      return false;
+    std::ifstream local(ruta, std::ios::binary);
+    zip_file_t* f = zip_fopen_index(a.z, static_cast<zip_uint64_t>(indice), 0);
+    if (!local || !f) {
+      if (f) zip_fclose(f);
+      return false;
+    }
+    // Read no further than the file it is compared with.
+    std::uint64_t vistos = 0;
+    bool igual = true;
+    zip_int64_t r = 0;
+    while (igual && (r = zip_fread(f, suyo.data(), suyo.size())) > 0) {
+      const auto n = static_cast<std::size_t>(r);
+      vistos += n;
+      igual = vistos <= tam && local.read(mio.data(), static_cast<std::streamsize>(n)) &&
+              std::memcmp(suyo.data(), mio.data(), n) == 0;
+    }
+    zip_fclose(f);
+    // The checksum is checked when the end of the entry is read.
+    if (!igual || r != 0 || vistos != tam) return false;
   }
   return true;
 }

@@ -13,9 +13,15 @@ namespace plat::zip {
 namespace fs = std::filesystem;
 
 // Creates `archivo` (replacing it only once the new archive is complete)
-// holding each file under the name given, Deflate-compressed.
+// holding each file under the name given, Deflate-compressed. A failure
+// leaves the previous archive whole and says why (the system's cause).
 bool CrearZip(const fs::path& archivo, const std::vector<std::pair<fs::path, std::string>>& entradas,
               std::string* error = nullptr);
+
+// Whether the archive holds, for each name (letter case aside), an entry
+// with exactly the bytes of the file beside it; read in pieces, nothing
+// written, no more read of an entry than its file holds.
+bool MismoContenido(const fs::path& archivo, const std::vector<std::pair<std::string, fs::path>>& entradas);
 
 // The names of the entries, in the archive's order; false when the archive
 // cannot be read.

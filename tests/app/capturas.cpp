@@ -79,6 +79,7 @@
 #include "exchange/qt/Asistentes.h"
 #include "exchange/qt/EnviarEmailQt.h"
 #include "exchange/qt/NubeQt.h"
+#include "platform/net/Zip.h"
 #include "storage/Principal.h"
 #include "tests/Servidores.h"
 #include "tests/app/Desplazar.h"
@@ -116,6 +117,12 @@ std::unique_ptr<servidores::TServidor> servidorMudo;
 
 void Ejecutar();
 void Luego(int ms) { QTimer::singleShot(ms, qApp, [] { Ejecutar(); }); }
+// The step running now, again `ms` later: what it waits for is not there
+// yet (a loaded machine takes its time).
+void OtraVez(int ms) {
+  if (siguiente > 0) --siguiente;
+  Luego(ms);
+}
 
 // The whole screen, as a user sees it.
 void Foto(const QString& nombre) {
@@ -3354,7 +3361,9 @@ void GuionCorreoCuenta() {
 // FTP server and web service): a stored name typed and Enter pressed (the
 // question to replace it, No its default), "Borrar archivo" asked with No
 // as default, a timetable opened from the store, edited and saved there,
-// and the same name opened again: the saved copy kept under another name.
+// and the same name opened again: the saved copy kept under another name;
+// then a damaged copy of that name put in the store and refused (the
+// dialog kept), and an upload to a store that takes it slowly, cancelled.
 
 void GuionNube() {
   static std::unique_ptr<servidores::TServidor> ftp, web;
@@ -3400,7 +3409,7 @@ void GuionNube() {
     abrirMenu("MSalvarhorarioenlanube");
   });
   Paso("a stored name, Enter", [listo] {
-    if (!listo()) return Luego(300);
+    if (!listo()) return OtraVez(300);
     Foto(QStringLiteral("nube-salvar"));
     FormNube->EdNombre->setFocus();
     FormNube->EdNombre->selectAll();
@@ -3409,13 +3418,13 @@ void GuionNube() {
     QTest::keyClick(FormNube->EdNombre, Qt::Key_Return);
   });
   Paso("Borrar archivo", [] {
-    if (!FormNube) return Luego(300);
+    if (!FormNube) return OtraVez(300);
     Foto(QStringLiteral("nube-salvar-sigue"));
     ResponderCaja(QStringLiteral("nube-borrar"), 800, [] { Luego(1200); });
     QTest::mouseClick(FormNube->BBorrar, Qt::LeftButton);
   });
   Paso("nothing deleted", [] {
-    if (!FormNube) return Luego(300);
+    if (!FormNube) return OtraVez(300);
     Foto(QStringLiteral("nube-nada-borrado"));
     Luego(1200);
     FormNube->reject();
@@ -3425,14 +3434,14 @@ void GuionNube() {
     abrirMenu("MAbrirhorariodesdelanube");
   });
   Paso("open a stored timetable", [listo, fila] {
-    if (!listo()) return Luego(300);
+    if (!listo()) return OtraVez(300);
     fila("horario_final");
     Foto(QStringLiteral("nube-abrir"));
     ResponderCaja(QStringLiteral("nube-abrir-pregunta"), 800, [] { Luego(3000); });
     QTest::mouseClick(FormNube->BOK, Qt::LeftButton);
   });
   Paso("opened, edited and back in the store", [abrirMenu] {
-    if (FormNube) return Luego(300);
+    if (FormNube) return OtraVez(300);
     Foto(QStringLiteral("nube-abierto"));
     std::snprintf(NotasSolucion, 200, "%s", "cambiado tras abrirlo de la nube");
     DatosModificados = 1;
@@ -3441,7 +3450,7 @@ void GuionNube() {
     abrirMenu("MAbrirhorariodesdelanube");
   });
   Paso("the same name again", [listo, fila] {
-    if (!listo()) return Luego(300);
+    if (!listo()) return OtraVez(300);
     fila("horario_final");
     Foto(QStringLiteral("nube-abrir-otra-vez"));
     ResponderCaja(QStringLiteral("nube-abrir-pregunta-2"), 800, [] {
@@ -3449,9 +3458,68 @@ void GuionNube() {
     });
     QTest::mouseClick(FormNube->BOK, Qt::LeftButton);
   });
-  Paso("end", [] {
-    if (FormNube) return Luego(300);
+  Paso("a damaged copy in the store", [abrirMenu] {
+    if (FormNube) return OtraVez(300);
     Foto(QStringLiteral("nube-final"));
+    // The store's copy of the name replaced by one whose timetable is cut
+    // short: opening it is refused and the folder keeps what it held.
+    const std::string nube = (DirPrograma / "nube").string(), piezas = carpeta.toStdString() + "/.nube-danado";
+    QDir().mkpath(QString::fromStdString(piezas));
+    QFile dat(QString::fromStdString(nube + "/horario_final.dat"));
+    QFile corto(QString::fromStdString(piezas + "/horario_final.dat"));
+    if (dat.open(QIODevice::ReadOnly) && corto.open(QIODevice::WriteOnly)) corto.write(dat.read(dat.size() / 2));
+    corto.close();
+    QFile::copy(QString::fromStdString(nube + "/horario_final.cfg"), QString::fromStdString(piezas + "/horario_final.cfg"));
+    plat::zip::CrearZip((almacen + QStringLiteral("/horario_final.zip")).toStdString(),
+                        {{piezas + "/horario_final.dat", "horario_final.dat"},
+                         {piezas + "/horario_final.cfg", "horario_final.cfg"}});
+    DatosModificados = 0;
+    Luego(1500);
+    abrirMenu("MAbrirhorariodesdelanube");
+  });
+  Paso("open the damaged copy", [listo, fila] {
+    if (!listo()) return OtraVez(300);
+    fila("horario_final");
+    ResponderCaja(QStringLiteral("nube-danada-pregunta"), 800, [] {
+      ResponderCaja(QStringLiteral("nube-danada-rechazada"), 1500, [] { Luego(1500); });
+    });
+    QTest::mouseClick(FormNube->BOK, Qt::LeftButton);
+  });
+  Paso("refused, the dialog kept", [] {
+    if (!FormNube) return OtraVez(300);
+    Foto(QStringLiteral("nube-danada-sigue"));
+    FormNube->reject();
+    // The FTP server now takes 2,000 bytes a second: an upload to cancel.
+    ftp = std::make_unique<servidores::TServidor>("ftp", almacen.toStdString(), "ftp_user01", "clave_ftp_0001",
+                                                  std::vector<std::string>{"--lento", "2000"});
+    QFile r(QString::fromStdString((DirPrograma / "registro.ini").string()));
+    if (r.open(QIODevice::WriteOnly))
+      r.write(("[HKEY_CURRENT_USER\\SOFTWARE\\Qurex19]\nIdCentro=41000\n[Web]\nUrl=" + web->Url("http") +
+               "\nUsuario=servicio_user1\nClave=servicio_clave\n[FtpNube]\nUrl=" + ftp->Url("ftp") +
+               "\nUsuario=ftp_user01\nClave=clave_ftp_0001\n")
+                  .c_str());
+    r.close();
+    Luego(1500);
+  });
+  Paso("save to a slow store", [abrirMenu] {
+    Luego(1500);
+    abrirMenu("MSalvarhorarioenlanube");
+  });
+  Paso("the upload under way", [listo] {
+    if (!listo()) return OtraVez(300);
+    FormNube->EdNombre->setFocus();
+    FormNube->EdNombre->selectAll();
+    QTest::keyClicks(FormNube->EdNombre, QStringLiteral("horario_lento"));
+    QTimer::singleShot(1500, qApp, [] {
+      Foto(QStringLiteral("nube-subiendo"));
+      ResponderCaja(QStringLiteral("nube-subida-cancelada"), 800, [] { Luego(1500); });
+      if (FormNube) QTest::mouseClick(FormNube->BCancel, Qt::LeftButton);
+    });
+    QTest::mouseClick(FormNube->BOK, Qt::LeftButton);
+  });
+  Paso("end", [] {
+    if (FormNube) return OtraVez(300);
+    Foto(QStringLiteral("nube-fin"));
     QCoreApplication::exit(0);
   });
 }
@@ -3755,7 +3823,7 @@ const TModo modos[] = {
     {"--impresion", GuionImpresion, "the print road left: selections of nothing, a PDF refused"},
     {"--aldia", GuionAlDia, "an hours change brought to the timetable under a hand move, undone"},
     {"--correo-cuenta", GuionCorreoCuenta, "the e-mail account after a whole send and after a cancel; the window opened again"},
-    {"--nube", GuionNube, "the cloud dialogs, Enter and the copy kept in the store's folder"},
+    {"--nube", GuionNube, "the cloud dialogs: Enter, a copy kept, a damaged copy refused, an upload cancelled"},
     {"--vistas", GuionVistas, "the views that follow what they describe; an hour deleted"},
     {"--combinado", GuionCombinado, "a merged timetable's rows; a teacher deleted under Sin colocar"},
     {"--rejillas", GuionRejillas, "the data grids' numbers and scrolling: a teacher's lines, Nombres de asig, Ctrl+End"},

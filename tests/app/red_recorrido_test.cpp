@@ -26,12 +26,15 @@
 #include <sstream>
 
 #include "app/ServiciosPrograma.h"
+#include "dataentry/Datos.h"
 #include "exchange/qt/EnviarEmailQt.h"
 #include "exchange/qt/NubeQt.h"
 #include "exchange/qt/exportarVigilarmentoQt.h"
+#include "generator/Choques.h"
 #include "generator/qt/VerCamb.h"
 #include "platform/files/NombreArchivo.h"
 #include "platform/ini/Ini.h"
+#include "platform/net/Zip.h"
 #include "platform/qt/Informes.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/UiSinPantalla.h"
@@ -39,6 +42,7 @@
 #include "storage/ComandosArchivo.h"
 #include "storage/Configuracion.h"
 #include "tests/CuandoHaya.h"
+#include "tests/MarcasProhibidas.h"
 #include "tests/Pdf.h"
 #include "tests/Servidores.h"
 #include "tests/TempDir.h"
@@ -143,8 +147,9 @@ class Red : public ::testing::Test {
   }
 
   // The maker's servers and the registry file that names them.
-  void Servidores(const std::string& claveFtp = "clave_ftp_0001") {
-    ftp_ = std::make_unique<servidores::TServidor>("ftp", tmp / "srv-ftp", "ftp_user01", "clave_ftp_0001");
+  void Servidores(const std::string& claveFtp = "clave_ftp_0001", std::vector<std::string> opcionesFtp = {}) {
+    ftp_ = std::make_unique<servidores::TServidor>("ftp", tmp / "srv-ftp", "ftp_user01", "clave_ftp_0001",
+                                                   std::move(opcionesFtp));
     web_ = std::make_unique<servidores::TServidor>("http", tmp / "srv-web", "servicio_user1", "servicio_clave",
                                                    std::vector<std::string>{"--ftp", (tmp / "srv-ftp").string()});
     ASSERT_TRUE(ftp_->Listo() && web_->Listo());
@@ -677,6 +682,211 @@ TEST_F(Red, NubeSubidaSinAvisoNoDiceQueNoHayConexion) {
   ASSERT_FALSE(ui_->mensajes.empty());
   EXPECT_EQ(UltimoMensaje().find("No se puede conectar"), std::string::npos) << UltimoMensaje();
   EXPECT_NE(UltimoMensaje().find("El horario está en la nube"), std::string::npos) << UltimoMensaje();
+}
+
+// The files a folder holds (not its folders), by name.
+std::map<std::string, std::string> ArchivosEn(const fs::path& carpeta) {
+  std::map<std::string, std::string> r;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(carpeta, ec))
+    if (e.is_regular_file()) r[e.path().filename().string()] = Leer(e.path());
+  return r;
+}
+
+// An archive of the store holding `dat` and `cfg` as n.dat and n.cfg.
+void Archivar(const fs::path& zip, const std::string& n, const std::string& dat, const std::string& cfg) {
+  const fs::path d = zip.parent_path() / (".piezas-" + n);
+  fs::create_directories(d);
+  Escribir(d / (n + ".dat"), dat);
+  Escribir(d / (n + ".cfg"), cfg);
+  std::string error;
+  ASSERT_TRUE(plat::zip::CrearZip(zip, {{d / (n + ".dat"), n + ".dat"}, {d / (n + ".cfg"), n + ".cfg"}}, &error))
+      << error;
+  fs::remove_all(d);
+}
+
+// Where every lesson stands.
+std::vector<int32_t> Posiciones() {
+  std::vector<int32_t> r;
+  for (int32_t s = 0; s <= UltimaSesion; ++s) r.push_back(Sesiones[s].Posicion);
+  return r;
+}
+
+// A timetable opened from the store and saved where it was opened holds the
+// only copy of what the user saved. Every way a later upload or the store
+// itself can go wrong (the upload cancelled, the FTP server gone midway,
+// the time limit, a deletion after a good upload, a damaged copy in the
+// store) leaves nothing in the folder that says the store holds those
+// bytes, and a damaged download changes none of the user's files. A
+// colleague then stores a timetable under the same name and the user opens
+// it: the bytes the user saved are still on disk, and the user hears where.
+TEST_F(Red, NubeLoSalvadoSobreviveACadaFallo) {
+  enum class Camino { Cancelar, Caida, Limite, Borrar, Danada };
+  const struct {
+    const char* caso;
+    Camino camino;
+  } casos[] = {
+      {"the upload cancelled", Camino::Cancelar},
+      {"the FTP server gone midway", Camino::Caida},
+      {"the time limit", Camino::Limite},
+      {"deleted after a good upload", Camino::Borrar},
+      {"a damaged copy in the store", Camino::Danada},
+  };
+  const fs::path nube = prog / "nube", srv = tmp / "srv-ftp";
+  const fs::path ejemplo = fs::path(MORBELAN_EJEMPLO).parent_path() / "instituto-ejemplo-resuelto";
+  // The timetable a colleague keeps in the store as "horario".
+  const fs::path colega = tmp / "colega" / "horario.zip";
+  fs::create_directories(colega.parent_path());
+  ASSERT_NO_FATAL_FAILURE(
+      Archivar(colega, "horario", Leer(ejemplo.string() + ".DAT"), Leer(ejemplo.string() + ".CFG")));
+  const auto listo = [] { return FormNube && FormNube->isVisible() && FormNube->Listo(); };
+  const auto abrirDeNube = [&] {
+    Menu("MAbrirhorariodesdelanube", listo, [&] {
+      bool listado = false;
+      for (int f = 0; f < FormNube->SG->rowCount() && !listado; ++f)
+        if (const QTableWidgetItem* i = FormNube->SG->item(f, 1); i && i->text() == QStringLiteral("horario")) {
+          Clic(FormNube->SG, f, 1);
+          listado = true;
+        }
+      EXPECT_TRUE(listado);
+      // "¿Abrirlo?" is answered with its default, Sí.
+      QTest::mouseClick(FormNube->BOK, Qt::LeftButton);
+      if (FormNube && FormNube->isVisible()) QTest::mouseClick(FormNube->BCancel, Qt::LeftButton);
+    });
+  };
+  const auto salvarEnNube = [&](std::function<void()> mientras) {
+    Menu("MSalvarhorarioenlanube", listo, [&] {
+      EXPECT_EQ(FormNube->EdNombre->text(), QStringLiteral("horario"));
+      if (mientras) CuandoHaya([] { return FormNube && FormNube->Ocupado(); }, mientras);
+      QTest::mouseClick(FormNube->BOK, Qt::LeftButton);
+      // A failure keeps the dialog; the user closes it.
+      if (FormNube && FormNube->isVisible()) QTest::mouseClick(FormNube->BCancel, Qt::LeftButton);
+    });
+    EXPECT_EQ(FormNube, nullptr);
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    ftp_.reset();
+    web_.reset();
+    for (const fs::path& d : {nube, srv, tmp / "srv-web"}) fs::remove_all(d);
+    const bool lento = c.camino == Camino::Cancelar || c.camino == Camino::Caida || c.camino == Camino::Limite;
+    ASSERT_NO_FATAL_FAILURE(Servidores("clave_ftp_0001", lento ? std::vector<std::string>{"--lento", "2000"}
+                                                               : std::vector<std::string>{}));
+    fs::copy_file(colega, srv / "horario.zip");
+    DatosModificados = 0;
+
+    // Opened from the store (which no longer holds it), a comment typed
+    // into the data's comment tab, Archivos > Salvar horario.
+    abrirDeNube();
+    ASSERT_EQ(fs::path(ArchivoDatos), nube / "horario.dat");
+    ASSERT_FALSE(fs::exists(srv / "horario.zip"));
+    const std::vector<int32_t> puestos = Posiciones();
+    auto* marco = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+    ASSERT_NE(marco, nullptr);
+    QWidget* pestana = marco->Tabs[static_cast<int>(TPestana::Coment)];
+    QTabBar* barra = marco->PageControl->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(marco->PageControl->indexOf(pestana)).center());
+    ASSERT_EQ(marco->PageControl->currentWidget(), pestana);
+    QTest::mouseClick(marco->MemoComent->viewport(), Qt::LeftButton);
+    QTest::keyClicks(marco->MemoComent, QStringLiteral("Revisado tras abrirlo de la nube"));
+    // The tab left, which hands the comment to the timetable.
+    QWidget* profes = marco->Tabs[static_cast<int>(TPestana::Profes)];
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(marco->PageControl->indexOf(profes)).center());
+    ASSERT_EQ(marco->PageControl->currentWidget(), profes);
+    v_->Item("MSalvarDatos")->trigger();
+    ASSERT_EQ(DatosModificados, 0);
+    const std::string dat = Leer(nube / "horario.dat"), cfg = Leer(nube / "horario.cfg");
+    ASSERT_NE(dat.find("Revisado tras abrirlo de la nube"), std::string::npos);
+    ui_->mensajes.clear();
+
+    switch (c.camino) {
+      case Camino::Cancelar:
+        salvarEnNube([] {
+          QTest::qWait(1500);  // part of the archive is on the server
+          QTest::mouseClick(FormNube->BCancel, Qt::LeftButton);
+        });
+        ASSERT_FALSE(ui_->mensajes.empty());
+        EXPECT_EQ(UltimoMensaje().rfind("Se ha cancelado la subida.", 0), 0u) << UltimoMensaje();
+        break;
+      case Camino::Caida:
+        salvarEnNube([this] {
+          QTest::qWait(1500);
+          ftp_.reset();
+        });
+        ASSERT_FALSE(ui_->mensajes.empty());
+        EXPECT_EQ(UltimoMensaje().rfind("No se ha podido subir el horario a la nube.", 0), 0u) << UltimoMensaje();
+        break;
+      case Camino::Limite:
+        Menu("MSalvarhorarioenlanube", listo, [&] {
+          // The limit of the whole call, shortened: the server takes 2,000
+          // bytes a second of an archive of many more.
+          FormNube->Destino.ftp.segundos = 2;
+          QTest::mouseClick(FormNube->BOK, Qt::LeftButton);
+          EXPECT_TRUE(FormNube->isVisible());
+          QTest::mouseClick(FormNube->BCancel, Qt::LeftButton);
+        });
+        ASSERT_FALSE(ui_->mensajes.empty());
+        EXPECT_EQ(UltimoMensaje().rfind("No se ha podido subir el horario a la nube.", 0), 0u) << UltimoMensaje();
+        break;
+      case Camino::Borrar:
+        salvarEnNube({});
+        ASSERT_TRUE(fs::exists(srv / "horario.zip"));
+        ui_->Responder(plat::IDYES);
+        Menu("MSalvarhorarioenlanube", listo, [&] {
+          Clic(FormNube->SG, 0, 1);
+          QTest::mouseClick(FormNube->BBorrar, Qt::LeftButton);
+          EXPECT_EQ(FormNube->SG->item(0, 1), nullptr);
+          QTest::mouseClick(FormNube->BCancel, Qt::LeftButton);
+        });
+        EXPECT_FALSE(fs::exists(srv / "horario.zip"));
+        break;
+      case Camino::Danada: {
+        salvarEnNube({});
+        ASSERT_TRUE(fs::exists(srv / "horario.zip"));
+        std::map<std::string, std::string> antes = ArchivosEn(nube);
+        // The store's copy replaced by one whose timetable is cut short.
+        ASSERT_NO_FATAL_FAILURE(Archivar(srv / "horario.zip", "horario", dat.substr(0, dat.size() / 2), cfg));
+        ui_->mensajes.clear();
+        abrirDeNube();
+        ASSERT_FALSE(ui_->mensajes.empty());
+        EXPECT_EQ(UltimoMensaje().rfind("El archivo de la nube no es válido\n", 0), 0u) << UltimoMensaje();
+        EXPECT_NE(UltimoMensaje().find("dañado"), std::string::npos) << UltimoMensaje();
+        // The user's files are as they were; only the archive that said the
+        // store held them is gone, the store having shown it holds another.
+        antes.erase("horario.zip");
+        EXPECT_TRUE(ArchivosEn(nube) == antes) << ::testing::PrintToString(NombresEn(nube));
+        EXPECT_EQ(fs::path(ArchivoDatos), nube / "horario.dat");
+        EXPECT_TRUE(fs::exists(srv / "horario.zip"));  // the store keeps it
+        break;
+      }
+    }
+    // Nothing in the folder says the store holds what the user saved.
+    EXPECT_FALSE(fs::exists(nube / "horario.zip"));
+    EXPECT_TRUE(Leer(nube / "horario.dat") == dat);
+
+    // A colleague stores a timetable as "horario"; the user opens it.
+    if (!ftp_) {
+      ASSERT_NO_FATAL_FAILURE(Servidores());
+    }
+    fs::copy_file(colega, srv / "horario.zip", fs::copy_options::overwrite_existing);
+    ui_->mensajes.clear();
+    abrirDeNube();
+    EXPECT_EQ(fs::path(ArchivoDatos), nube / "horario.dat");
+    EXPECT_FALSE(fs::exists(srv / "horario.zip"));
+    EXPECT_TRUE(Leer(nube / "horario.dat") == Leer(ejemplo.string() + ".DAT"));
+    // The bytes the user saved, whole, beside it; and said.
+    EXPECT_TRUE(Leer(nube / "horario (copia).dat") == dat);
+    EXPECT_TRUE(Leer(nube / "horario (copia).cfg") == cfg);
+    bool dicho = false;
+    for (const auto& m : ui_->mensajes) dicho |= m.texto.find("horario (copia).dat") != std::string::npos;
+    EXPECT_TRUE(dicho) << UltimoMensaje();
+    // The colleague's timetable as it was stored: every lesson where it
+    // stood, none clashing, none on a mark that forbids it.
+    EXPECT_EQ(Posiciones(), puestos);
+    std::string informe;
+    EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+    EXPECT_TRUE(SesionesEnMarcaProhibida().empty());
+  }
 }
 
 class Correo : public Red {

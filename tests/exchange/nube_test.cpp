@@ -2,11 +2,15 @@
 // deleting against loopback servers.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "exchange/Nube.h"
+#include "platform/files/Archivos.h"
 #include "platform/ini/Ini.h"
+#include "platform/text/Texto.h"
 #include "platform/net/Zip.h"
 #include "storage/Archivo.h"
 #include "tests/Servidores.h"
@@ -157,7 +161,7 @@ TEST_F(NubeServidores, SalvarListarAbrirYBorrar) {
   // Delete through the service.
   ASSERT_TRUE(SalvarEnNube(prog, Destino(), "otro").ok);
   ASSERT_TRUE(fs::exists(tmp.ruta() / "srv-ftp" / "otro.zip"));
-  ASSERT_TRUE(BorrarDeNube(Destino(), NombreNube("Otro")).ok);
+  ASSERT_TRUE(BorrarDeNube(prog, Destino(), NombreNube("Otro")).ok);
   EXPECT_FALSE(fs::exists(tmp.ruta() / "srv-ftp" / "otro.zip"));
 }
 
@@ -287,6 +291,112 @@ TEST_F(NubeServidores, UnaSubidaSinAvisoEsUnExitoConAviso) {
   EXPECT_NE(r.aviso.find("no ha respondido"), std::string::npos) << r.aviso;
   EXPECT_EQ(r.aviso.find("No se puede conectar"), std::string::npos) << r.aviso;
   EXPECT_TRUE(fs::exists(tmp.ruta() / "srv-ftp" / "h.zip"));
+}
+
+// The files a folder holds (not its folders), by name.
+std::map<std::string, std::string> ArchivosEn(const fs::path& carpeta) {
+  std::map<std::string, std::string> r;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(carpeta, ec))
+    if (e.is_regular_file()) r[e.path().filename().string()] = Leer(e.path());
+  return r;
+}
+
+// Every local step of the cloud store on a disk that fails as a full, a
+// read-only or an unwritable one does, met at each point of each road:
+// what fails says why, neither the program's nube folder nor the store
+// loses anything, and the service hears of nothing that did not happen.
+// What a full disk still allows (renaming, removing) goes through.
+TEST_F(NubeServidores, UnDiscoQueFallaDiceQuePasaYNoPierdeNada) {
+  ASSERT_TRUE(ftp.Listo() && web.Listo());
+  const fs::path nube = prog / "nube", srv = tmp.ruta() / "srv-ftp";
+  ArchivoDatos = (dir / "mio.dat").string();
+  enum class Paso {
+    Salvar,             // the whole save on the failing disk
+    Subir,              // prepared first, then the upload on it
+    SubirPropio,        // the same, n.dat of the folder being the user's own
+    Abrir,              // the whole open
+    Colocar,            // downloaded first, then put into the folder on it
+    Borrar,             // the deletion
+  };
+  const struct {
+    const char* caso;
+    Paso paso;
+    int err;
+    bool ok;
+  } casos[] = {
+      {"save, full", Paso::Salvar, ENOSPC, false},
+      {"save, read-only", Paso::Salvar, EROFS, false},
+      {"save, no permission", Paso::Salvar, EACCES, false},
+      {"upload, full", Paso::Subir, ENOSPC, true},
+      {"upload, read-only", Paso::Subir, EROFS, false},
+      {"upload, no permission", Paso::Subir, EACCES, false},
+      {"upload of the user's own copy, read-only", Paso::SubirPropio, EROFS, true},
+      {"open, full", Paso::Abrir, ENOSPC, false},
+      {"open, read-only", Paso::Abrir, EROFS, false},
+      {"open, no permission", Paso::Abrir, EACCES, false},
+      {"placing a download, full", Paso::Colocar, ENOSPC, true},
+      {"placing a download, read-only", Paso::Colocar, EROFS, false},
+      {"placing a download, no permission", Paso::Colocar, EACCES, false},
+      {"delete, full", Paso::Borrar, ENOSPC, true},
+      {"delete, read-only", Paso::Borrar, EROFS, false},
+      {"delete, no permission", Paso::Borrar, EACCES, false},
+  };
+  int profes = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    fs::remove_all(nube);
+    for (const auto& e : fs::directory_iterator(srv)) fs::remove_all(e.path());
+    // The store holds "h", the folder its copy and the archive saying so.
+    escuela::Prof(("Q" + std::to_string(++profes)).c_str());
+    ASSERT_TRUE(SalvarEnNube(prog, Destino(), "h").ok);
+    if (c.paso == Paso::SubirPropio) fs::remove(nube / "h.zip");
+    // What the folder, the store and the service hold before the road.
+    escuela::Prof(("Q" + std::to_string(++profes)).c_str());
+    TResultadoNube r{true, {}};
+    if (c.paso == Paso::Subir || c.paso == Paso::SubirPropio) r = PrepararSalvarNube(prog, "h");
+    if (c.paso == Paso::Colocar) r = BajarDeNube(prog, Destino(), "h");
+    ASSERT_TRUE(r.ok) << r.mensaje;
+    const auto nubeAntes = ArchivosEn(nube), srvAntes = ArchivosEn(srv);
+    const std::string peticiones = Peticiones();
+    {
+      const plat::DiscoFallido disco(nube, c.err);
+      switch (c.paso) {
+        case Paso::Salvar: r = SalvarEnNube(prog, Destino(), "h"); break;
+        case Paso::Subir:
+        case Paso::SubirPropio: r = SubirANube(prog, Destino(), "h"); break;
+        case Paso::Abrir: r = AbrirDeNube(prog, Destino(), "h", [](const fs::path&) { return true; }); break;
+        case Paso::Colocar: r = ColocarBajada(prog, "h"); break;
+        case Paso::Borrar: r = BorrarDeNube(prog, Destino(), "h"); break;
+      }
+    }
+    const std::string causa = plat::Utf8AWin1252(plat::CausaSistema(c.err));
+    EXPECT_EQ(r.ok, c.ok) << r.mensaje;
+    if (c.paso == Paso::SubirPropio) {
+      // In the store, said; the folder kept as it was, nothing in it
+      // saying the store holds its copy.
+      EXPECT_NE(r.aviso.find("no se ha podido dejar su copia"), std::string::npos) << r.aviso;
+      EXPECT_NE(r.aviso.find(causa), std::string::npos) << r.aviso;
+      EXPECT_EQ(ArchivosEn(nube), nubeAntes);
+      EXPECT_NE(Leer(srv / "h.zip"), srvAntes.at("h.zip"));
+    } else if (!c.ok) {
+      EXPECT_NE(r.mensaje.find(causa), std::string::npos) << r.mensaje;
+      EXPECT_EQ(ArchivosEn(nube), nubeAntes);
+      EXPECT_EQ(ArchivosEn(srv), srvAntes);
+      // Nothing was asked that a failure here could make untrue.
+      const std::string despues = Peticiones().substr(peticiones.size());
+      for (const char* script : {"sube.php", "baja.php", "borra.php"})
+        EXPECT_EQ(despues.find(script), std::string::npos) << script;
+    } else if (c.paso == Paso::Borrar) {
+      EXPECT_FALSE(fs::exists(srv / "h.zip"));
+      EXPECT_FALSE(fs::exists(nube / "h.zip"));
+    } else {
+      // What a full disk allows was done: the folder holds what the store
+      // sent or holds.
+      EXPECT_TRUE(r.aviso.empty()) << r.aviso;
+      EXPECT_TRUE(plat::zip::MismoContenido(srv / "h.zip", {{"h.dat", nube / "h.dat"}, {"h.cfg", nube / "h.cfg"}}));
+    }
+  }
 }
 
 // The cloud's and the e-mail's own texts in every language the program

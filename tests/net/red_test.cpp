@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -191,6 +192,68 @@ TEST(Zip, ArchivosHostilesSeRechazan) {
   Escribir(d / "g.zip", z);
   EXPECT_FALSE(plat::zip::ExtraerZip(d / "g.zip", {"g.dat", "g.cfg"}, d / "roto", &error));
   EXPECT_FALSE(fs::exists(d / "roto" / "g.dat"));
+}
+
+// Whether an archive holds exactly the bytes of files beside it: the same
+// file, another of the same size, a longer or a shorter one, an entry it
+// lacks, a name in other letter case, a damaged entry.
+TEST(Zip, MismoContenidoQueLosArchivos) {
+  TempDir d;
+  const std::string dat = TodosLosBytes(60), cfg = "configuracion";
+  Escribir(d / "h.dat", dat);
+  Escribir(d / "h.cfg", cfg);
+  ASSERT_TRUE(plat::zip::CrearZip(d / "h.zip", {{d / "h.dat", "h.dat"}, {d / "h.cfg", "h.cfg"}}));
+  std::string otro = dat;
+  otro[otro.size() - 1] = static_cast<char>(otro.back() ^ 1);
+  Escribir(d / "otro.dat", otro);
+  Escribir(d / "largo.dat", dat + "x");
+  Escribir(d / "corto.dat", dat.substr(1));
+  std::string roto = Leer(d / "h.zip");
+  roto[100] = static_cast<char>(roto[100] ^ 0x55);
+  Escribir(d / "roto.zip", roto);
+  const struct {
+    const char* caso;
+    const char* zip;
+    std::vector<std::pair<std::string, fs::path>> entradas;
+    bool igual;
+  } casos[] = {
+      {"the same files", "h.zip", {{"h.dat", d / "h.dat"}, {"h.cfg", d / "h.cfg"}}, true},
+      {"names in other letter case", "h.zip", {{"H.DAT", d / "h.dat"}}, true},
+      {"one byte other", "h.zip", {{"h.dat", d / "otro.dat"}}, false},
+      {"the file longer", "h.zip", {{"h.dat", d / "largo.dat"}}, false},
+      {"the file shorter", "h.zip", {{"h.dat", d / "corto.dat"}}, false},
+      {"an entry the archive lacks", "h.zip", {{"h.dat", d / "h.dat"}, {"n.cfg", d / "h.cfg"}}, false},
+      {"a file that is not there", "h.zip", {{"h.dat", d / "nada.dat"}}, false},
+      {"a damaged entry", "roto.zip", {{"h.dat", d / "h.dat"}}, false},
+      {"no archive", "nada.zip", {{"h.dat", d / "h.dat"}}, false},
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(plat::zip::MismoContenido(d / c.zip, c.entradas), c.igual) << c.caso;
+}
+
+// An archive written on a disk that fails as a full, a read-only or an
+// unwritable one does: refused with the system's cause, the previous
+// archive whole, nothing left beside it.
+TEST(Zip, CrearEnUnDiscoQueFalla) {
+  TempDir d;
+  Escribir(d / "h.dat", TodosLosBytes(20));
+  Escribir(d / "h.cfg", "configuracion");
+  const fs::path carpeta = d / "destino";
+  fs::create_directories(carpeta);
+  Escribir(carpeta / "h.zip", "el archivo anterior");
+  for (const int err : {ENOSPC, EROFS, EACCES}) {
+    SCOPED_TRACE(err);
+    std::string error;
+    {
+      const plat::DiscoFallido disco(carpeta, err);
+      EXPECT_FALSE(plat::zip::CrearZip(carpeta / "h.zip", {{d / "h.dat", "h.dat"}, {d / "h.cfg", "h.cfg"}}, &error));
+    }
+    EXPECT_NE(error.find(plat::CausaSistema(err)), std::string::npos) << error;
+    EXPECT_EQ(Leer(carpeta / "h.zip"), "el archivo anterior");
+    std::vector<std::string> hay;
+    for (const auto& e : fs::directory_iterator(carpeta)) hay.push_back(e.path().filename().string());
+    EXPECT_EQ(hay, std::vector<std::string>{"h.zip"});
+  }
 }
 
 // Archives of many entries: refused by their number before any entry is
