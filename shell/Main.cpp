@@ -24,6 +24,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -913,6 +914,12 @@ void TMainForm::ShowHint(const QString& hint) {
 
 void TMainForm::AppIdle() {
   if (!RelojRespaldo) return;
+  // Every event loop blocks, a dialog's and a message box's too: the copy
+  // waits for the program's own idle time, with no dialog or menu open,
+  // and comes on the first idle tick after it closes.
+  if (QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
+      QThread::currentThread()->loopLevel() > 1)
+    return;
   AutoSalvar(*RelojRespaldo, Ahora(), Servicios.GeneradorAbierto && Servicios.GeneradorAbierto());
 }
 

@@ -2,12 +2,14 @@
 // sample school: a teacher's timetable printed to a PDF file from the print
 // dialog and saved as a PDF from the preview over an older PDF, on a full
 // and on a read-only disk (the older file stays, the message box says why
-// and is closed by Enter), then on the good disk.
+// and is closed by Enter), then on the good disk; and the autosave, which
+// waits while a dialog is open and tells a failing disk once.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -31,8 +33,10 @@
 #include "platform/qt/TraduccionQt.h"
 #include "platform/qt/UiQt.h"
 #include "printing/qt/SelecImprimir.h"
+#include "shell/respaldo.h"
 #include "solutions/soluc.h"
 #include "storage/Archivo.h"
+#include "storage/Principal.h"
 #include "tests/CuandoHaya.h"
 #include "tests/Pdf.h"
 #include "tests/app/RecorridoEjemplo.h"
@@ -58,6 +62,13 @@ std::vector<std::string> Archivos(const fs::path& carpeta) {
   for (const auto& e : fs::directory_iterator(carpeta)) r.push_back(e.path().filename().string());
   std::sort(r.begin(), r.end());
   return r;
+}
+
+// The program idle for a moment, its own event loop waiting for events.
+void Ocioso() {
+  QEventLoop bucle;
+  QTimer::singleShot(30, &bucle, &QEventLoop::quit);
+  bucle.exec();
 }
 
 template <class T>
@@ -282,6 +293,93 @@ TEST_F(Escrituras, APdfOnAFailingDiskKeepsTheOlderFileAndSaysWhy) {
   QApplication::processEvents();
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_EQ(cajas.textos.size(), 4u);
+}
+
+// The backup settings dialog held open while three intervals pass: no copy
+// is written inside it (a dialog's event loop is no idle time of the
+// program); closed with Escape, the copy comes on the first idle moment.
+TEST_F(Escrituras, NoAutosaveWhileADialogIsOpenAndOneAfterItCloses) {
+  const fs::path copia = RutaRespaldo();
+  ASSERT_EQ(copia.parent_path(), archivo_.parent_path());
+  ASSERT_FALSE(fs::exists(copia));
+  int64_t ahora = v_->RelojRespaldo->UltimoSalvado;
+  v_->Ahora = [&ahora] { return ahora; };
+  bool visto = false, escritaDentro = false;
+  CuandoHaya([] { return Modal<TFormRespaldo>() != nullptr; }, [&] {
+    auto* d = Modal<TFormRespaldo>();
+    visto = true;
+    for (int i = 0; i < 3; ++i) {
+      ahora += 601;
+      Ocioso();
+      escritaDentro = escritaDentro || fs::exists(copia);
+    }
+    Tecla(d, Qt::Key_Escape);
+  });
+  v_->Item("MCopiaSeguridad")->trigger();
+  EXPECT_TRUE(visto);
+  EXPECT_FALSE(escritaDentro);
+  EXPECT_FALSE(fs::exists(copia));
+  Ocioso();
+  ASSERT_TRUE(fs::exists(copia));
+  EXPECT_EQ(Leer(copia), ImagenArchivoDatos());
+}
+
+// The autosave on a full and on a read-only disk, interval after interval,
+// from a copy written on the good disk: one message box, left open for two more intervals without another one
+// stacking on it, closed by Enter; the next failures are quiet; once the
+// disk works the copy is written, and a new failure is told again, once.
+// The older copy stays whole while the disk fails.
+TEST_F(Escrituras, AFailingAutosaveIsToldOnceUntilACopyIsWritten) {
+  const fs::path copia = RutaRespaldo();
+  int64_t ahora = v_->RelojRespaldo->UltimoSalvado;
+  v_->Ahora = [&ahora] { return ahora; };
+  const struct {
+    const char* nombre;
+    int err;
+    const char* motivo;
+  } fallos[] = {{"Full", ENOSPC, "el disco está lleno"},
+                {"ReadOnly", EROFS, "el disco es de solo lectura"}};
+  for (const auto& f : fallos) {
+    SCOPED_TRACE(f.nombre);
+    { std::ofstream(copia, std::ios::binary) << "copia anterior"; }
+    TCajas cajas;
+    std::optional<plat::DiscoFallido> disco;
+    // The user reads the box for two intervals before closing it.
+    cajas.alAbrir = [&] {
+      for (int i = 0; i < 2; ++i) {
+        ahora += 601;
+        Ocioso();
+      }
+    };
+    const struct Paso {
+      bool falla;
+      std::size_t cajas;
+      bool escrita;
+    } pasos[] = {{false, 0, true}, {true, 1, false}, {true, 1, false}, {true, 1, false},
+                 {false, 1, true},  {true, 2, false}, {true, 2, false}};
+    int n = 0;
+    for (const Paso& p : pasos) {
+      SCOPED_TRACE(++n);
+      const std::string antes = Leer(copia);
+      if (p.falla) disco.emplace(copia.parent_path(), f.err);
+      ahora += 601;
+      Ocioso();
+      disco.reset();
+      // A box still open is left to the next moment of idle time.
+      for (int i = 0; i < 20 && QApplication::activeModalWidget(); ++i) Ocioso();
+      EXPECT_EQ(cajas.textos.size(), p.cajas);
+      EXPECT_EQ(Leer(copia), p.escrita ? ImagenArchivoDatos() : antes);
+    }
+    for (const std::string& t : cajas.textos) {
+      EXPECT_NE(t.find(copia.string()), std::string::npos) << t;
+      EXPECT_NE(t.find(f.motivo), std::string::npos) << t;
+    }
+    EXPECT_EQ(std::count_if(fs::directory_iterator(copia.parent_path()), {},
+                            [](const fs::directory_entry& e) {
+                              return e.path().filename().string().find(".tmp") != std::string::npos;
+                            }),
+              0);
+  }
 }
 
 }  // namespace
