@@ -236,7 +236,8 @@ void Construir(const Forma& f) {
         const std::string& grupo = grupos[n * kPorNivel + t * porOpcion + g];
         for (int k = 0; k < 4; ++k)
           escuela::Linea(opciones[k], grupo, profes[k],
-                         {Nombre("OPT", (n * 2 + t + k) % salasOpt + 1)}, "2", "11", ncon, "11");
+                         {"OPT" + std::to_string((n * 2 + t + k) % salasOpt + 1)}, "2", "11", ncon,
+                         "11");
       }
     }
     const int16_t ncon = static_cast<int16_t>(n + 1);

@@ -250,6 +250,10 @@ void EscuelaCompleta(int numGrupos) {
   for (int g = 0; g < numGrupos; ++g) {
     const int32_t i = Entidad(Grupos, NumGrupos, Nombre("G", g + 1));
     Grupos[i].MaxAlum = 30;
+    // Ten groups a level, as a group's record must say (level, course, letter).
+    plat::CopiarCampo(Grupos[i].G.Nivel, std::to_string(g / 10 + 1));
+    plat::CopiarCampo(Grupos[i].G.Curso, "ESO");
+    plat::CopiarCampo(Grupos[i].G.Grupo, std::string(1, static_cast<char>('A' + g % 10)));
     Entidad(Aulas, NumAulas, Nombre("AG", g + 1));
   }
   const int gimnasios = (numGrupos + 9) / 10 * 2;

@@ -129,6 +129,14 @@ int ComandoGenerar(int argc, char** argv) {
   constexpr int32_t kCoste = 202;
   ValorarSolucion(kCoste);
   const TCombinacion& c = Combinaciones[kCoste];
+  // The timetable is written before the result is printed: a run whose
+  // file could not be written prints no result to be taken for a good one.
+  std::string error;
+  if (!choques && !salida.empty() && !EscribirArchivoDatos(salida, &error)) {
+    std::fprintf(stderr, "morbelan-bench generar: %s\n", error.c_str());
+    TerminarEvaluadores();
+    return 1;
+  }
   std::printf(
       "{\"sessions\":%d,\"placed\":%d,\"unplaced\":%d,\"seconds\":%.4f,\"incidences\":%d,"
       "\"broken_conditions\":%d,\"advanced\":%d,\"threads\":%d,\"repeat\":%d,"
@@ -143,11 +151,6 @@ int ComandoGenerar(int argc, char** argv) {
   if (choques) {
     std::fprintf(stderr, "%d choques:\n%s", choques, informe.c_str());
     return 3;
-  }
-  std::string error;
-  if (!salida.empty() && !EscribirArchivoDatos(salida, &error)) {
-    std::fprintf(stderr, "morbelan-bench generar: %s: %s\n", salida.c_str(), error.c_str());
-    return 1;
   }
   InstalarAnfitrion(nullptr);
   LiberarMemoria();

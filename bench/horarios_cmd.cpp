@@ -14,6 +14,7 @@
 #include "bench/Comandos.h"
 #include "model/K.h"
 #include "model/Marcos.h"
+#include "platform/files/Archivos.h"
 #include "platform/informe/QuickRep.h"
 #include "platform/qt/Informes.h"
 #include "platform/text/Texto.h"
@@ -58,7 +59,7 @@ int ComandoHorarios(int argc, char** argv) {
   static char nombre[] = "morbelan-bench";
   static char* qargv[] = {nombre, nullptr};
   QGuiApplication app(qargc, qargv);
-  plat::InstalarInformesQt();
+  const plat::TMotorInformesQt& motor = plat::InstalarInformesQt();
   if (!ReservarMemoria()) return Error("the model could not be allocated");
   InicializarSolucion(1);
   ConfiguracionPorDefecto(CONFIG_GLOBAL);
@@ -77,18 +78,20 @@ int ComandoHorarios(int argc, char** argv) {
   TResultadoResumen res;
   if (!ExportarHorariosPdf(tipo, filas, pdf, &res)) {
     LiberarMemoria();
-    return Error(pdf + ": the PDF could not be written");
+    return Error(motor.UltimoError().isEmpty() ? pdf + ": the PDF could not be written"
+                                               : motor.UltimoError().toStdString());
   }
   std::size_t bytes = 0;
   if (!texto.empty()) {
     TOpcionesClip o;
     o.Dias = o.Horas = true;
     const std::string t = TextoPortapapeles(tipo, filas, *ModeloEnUso(tipo), o);
-    std::ofstream f(texto, std::ios::binary);
-    f << t;
-    if (!f) {
+    // Written whole or not at all, and a disk that fails while it is
+    // written is a failure, not a result.
+    std::string error;
+    if (!plat::EscribirArchivo(texto, t, &error)) {
       LiberarMemoria();
-      return Error(texto + ": the text could not be written");
+      return Error(error);
     }
     bytes = t.size();
   }

@@ -24,6 +24,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -88,9 +89,14 @@ void TraducirVentanaAyuda() {
                           t("SAyudaAtras", "A&trás"), t("SAyudaCerrar", "C&errar")});
 }
 
-// A path shown as a menu caption: "&" would be taken for an accelerator.
+// A path shown as a menu caption: "&" would be taken for an accelerator,
+// and a long path is cut in its middle so that the menu stays on the
+// screen (the item keeps the whole path to open).
 QString CaptionRuta(const std::string& ruta) {
-  return Q(ruta).replace(QLatin1Char('&'), QLatin1String("&&"));
+  constexpr qsizetype kMaximo = 90;
+  QString t = Q(ruta);
+  if (t.size() > kMaximo) t = t.left(kMaximo / 2 - 1) + QChar(0x2026) + t.right(kMaximo / 2);
+  return t.replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
 // Pictures of the tool buttons: the freedesktop name asked of the desktop's
@@ -188,6 +194,7 @@ TMainForm::TMainForm(plat::UiQt* ui) : ui_(ui) {
         a->setVisible(hay);
         a->setText(hay ? CaptionRuta(entradas[k]) : QString::number(k + 1));
         a->setData(hay ? Q(entradas[k]) : QString());
+        a->setStatusTip(hay ? Q(entradas[k]) : QString());
       }
     }
   };
@@ -913,6 +920,12 @@ void TMainForm::ShowHint(const QString& hint) {
 
 void TMainForm::AppIdle() {
   if (!RelojRespaldo) return;
+  // Every event loop blocks, a dialog's and a message box's too: the copy
+  // waits for the program's own idle time, with no dialog or menu open,
+  // and comes on the first idle tick after it closes.
+  if (QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
+      QThread::currentThread()->loopLevel() > 1)
+    return;
   AutoSalvar(*RelojRespaldo, Ahora(), Servicios.GeneradorAbierto && Servicios.GeneradorAbierto());
 }
 

@@ -1155,7 +1155,11 @@ std::function<void()> VolcarEdicionesPendientes;
 
 int ReiniciosEnCurso = 0;
 
-int SalvarArchivoDatos(std::string_view ruta, bool preguntar) {
+int SalvarArchivoDatos(std::string_view ruta, bool preguntar, std::string* fallo) {
+  const auto avisar = [fallo](const std::string& texto) {
+    if (fallo) *fallo = texto;
+    else Mensaje(texto, TitulosMensaje[0], plat::MB_OK | plat::MB_ICONERROR);
+  };
   if (VolcarEdicionesPendientes) VolcarEdicionesPendientes();
   const std::string destino = ruta.empty() ? ArchivoDatos : std::string(ruta);
   if (preguntar && plat::CompararSinMayusculas(plat::NombreDe(destino), "anonimo.dat") == 0) {
@@ -1168,7 +1172,7 @@ int SalvarArchivoDatos(std::string_view ruta, bool preguntar) {
       return 0;
   }
   if (destino.empty()) {
-    AvisarFalloArchivo(Fallo(FalloArchivo::NoAbre), destino);
+    avisar(TextoFalloArchivo(Fallo(FalloArchivo::NoAbre), destino));
     return 0;
   }
   plat::CursorEspera reloj;
@@ -1185,20 +1189,17 @@ int SalvarArchivoDatos(std::string_view ruta, bool preguntar) {
   if (!w.Abierta()) {
     Estado("");
     // The system's reason (a read-only file, a missing folder) says what to do.
-    Mensaje(TextoFalloArchivo(Fallo(FalloArchivo::NoAbre), destino) + "\n" +
-                plat::Utf8AWin1252(w.Error()),
-            TitulosMensaje[0], plat::MB_OK | plat::MB_ICONERROR);
+    avisar(TextoFalloArchivo(Fallo(FalloArchivo::NoAbre), destino) + "\n" +
+           plat::Utf8AWin1252(w.Error()));
     return 0;
   }
   if (!w.Escribir(imagen) || !w.Confirmar()) {
     Estado("");
-    Mensaje(
-        plat::Formatear(Traducir("SErrorEscritura",
-                                 "No se ha podido escribir el archivo %s; el archivo anterior se "
-                                 "conserva."),
-                        {plat::Utf8AWin1252(destino)}) +
-            "\n" + plat::Utf8AWin1252(w.Error()),
-        TitulosMensaje[0], plat::MB_OK | plat::MB_ICONERROR);
+    avisar(plat::Formatear(Traducir("SErrorEscritura",
+                                    "No se ha podido escribir el archivo %s; el archivo anterior se "
+                                    "conserva."),
+                           {plat::Utf8AWin1252(destino)}) +
+           "\n" + plat::Utf8AWin1252(w.Error()));
     return 0;
   }
   Estado("");

@@ -87,7 +87,10 @@ extern std::function<void()> VolcarEdicionesPendientes;
 // copy at the end of a run) leaves all of that alone, so the question on
 // leaving still protects the user's own file. 1 written, 0 not.
 // `preguntar` false (the autosave) writes anonimo.dat without the question.
-int SalvarArchivoDatos(std::string_view ruta = {}, bool preguntar = true);
+// With `fallo`, a failure is not shown: its message (Windows-1252) is put
+// there for the caller to tell or not.
+int SalvarArchivoDatos(std::string_view ruta = {}, bool preguntar = true,
+                       std::string* fallo = nullptr);
 
 // While a timetable is being reset (a new timetable until its general
 // parameters are accepted, an open or a merge replacing the model) the

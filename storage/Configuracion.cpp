@@ -13,6 +13,7 @@
 #include "model/Globales.h"
 #include "model/Mensajes.h"
 #include "platform/files/Archivos.h"
+#include "platform/ini/Ini.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
 #include "storage/Principal.h"
@@ -36,7 +37,7 @@ TFuente FuenteGlobal = FuentePorDefecto();
 int32_t AnchoPanelInfo = 5, AltoPanelSol = 5, AltoPanelSolGuardado = 5;
 int32_t PosicionesSplitPlanti[2] = {450, 540};
 int32_t EstadoSincro = 1;
-char HistoriaArchivos[NumHistoriaArchivos][265] = {};
+char HistoriaArchivos[NumHistoriaArchivos][TamRutaHistoria] = {};
 int32_t EstiloElegido = 0;
 
 namespace {
@@ -230,7 +231,59 @@ bool LeerLimitado(const fs::path& ruta, std::size_t maximo, std::string& datos) 
   return true;
 }
 
-void LeerCampos(int modo, std::string_view datos) {
+// A recent file whose path does not fit an entry of the file: the entry
+// stays empty there, so that no reader lists a path cut short, and the
+// whole path is kept under "Historia" in Morbelan.ini beside the global file.
+constexpr const char* SeccionHistoria = "Historia";
+bool CabeEnEntrada(std::string_view ruta) { return ruta.size() < TamEntradaHistoria; }
+std::string ClaveHistoria(int i) { return "Archivo" + std::to_string(i); }
+fs::path RutaIniHistoria(const fs::path& global) {
+  const fs::path carpeta = global.parent_path();
+  return plat::BuscarArchivo(carpeta.empty() ? fs::path(".") : carpeta, "Morbelan.ini");
+}
+
+// The long paths of the entries the file left empty.
+void LeerHistoriaLarga(const fs::path& global) {
+  std::error_code ec;
+  const fs::path ini = RutaIniHistoria(global);
+  if (!fs::is_regular_file(ini, ec)) return;
+  const plat::TIniFile f(ini, false);
+  for (int i = 0; i < NumHistoriaArchivos; ++i) {
+    if (!plat::TextoCampo(HistoriaArchivos[i]).empty()) continue;
+    const std::string ruta = f.ReadString(SeccionHistoria, ClaveHistoria(i), "");
+    if (!CabeEnEntrada(ruta) && ruta.size() < sizeof HistoriaArchivos[i])
+      Poner(HistoriaArchivos[i], ruta);
+  }
+}
+
+// Keeps the INI in step with the entries; it is written only when it
+// changes. False with the reason when it could not be written.
+bool SalvarHistoriaLarga(const fs::path& global, std::string& error) {
+  const fs::path ini = RutaIniHistoria(global);
+  plat::TIniFile f(ini, false);
+  bool cambia = false;
+  for (int i = 0; i < NumHistoriaArchivos; ++i) {
+    const std::string_view ruta = plat::TextoCampo(HistoriaArchivos[i]);
+    const std::string clave = ClaveHistoria(i);
+    // A path with a line break cannot be an INI value: it is not kept.
+    const bool larga = !CabeEnEntrada(ruta) && ruta.find_first_of("\r\n") == std::string_view::npos;
+    if (larga && f.ReadString(SeccionHistoria, clave, "") != ruta) {
+      f.WriteString(SeccionHistoria, clave, ruta);
+      cambia = true;
+    } else if (!larga && f.ValueExists(SeccionHistoria, clave)) {
+      f.DeleteKey(SeccionHistoria, clave);
+      cambia = true;
+    }
+  }
+  if (!cambia) return true;
+  if (f.SectionExists(SeccionHistoria) && f.ReadSection(SeccionHistoria).empty())
+    f.EraseSection(SeccionHistoria);
+  if (f.UpdateFile()) return true;
+  error = f.Error();
+  return false;
+}
+
+void LeerCampos(int modo, std::string_view datos, const fs::path& global = {}) {
   Lector l(datos, OfsModelos);
   for (int i = 0; i < NumModelosCelda; ++i)
     LeerModeloCelda(ModelosCelda[ModeloDeArchivo(i)], l.Tomar(TamModeloArchivo));
@@ -298,6 +351,7 @@ void LeerCampos(int modo, std::string_view datos) {
 
   if (modo != CONFIG_GLOBAL) return;
   for (auto& h : HistoriaArchivos) l.Campo(h, TamEntradaHistoria);
+  if (!global.empty()) LeerHistoriaLarga(global);
   OrdenarHistoriaArchivos();
   if (DatosCorreo) {
     l.Copiar(DatosCorreo, TamCorreo);
@@ -400,7 +454,7 @@ LecturaConfig LeerConfiguracion(int modo, const fs::path& ruta) {
     AvisarApartada(ruta, destino);
     return LecturaConfig::Apartada;
   }
-  LeerCampos(modo, datos);
+  LeerCampos(modo, datos, ruta);
   return LecturaConfig::Leida;
 }
 
@@ -442,7 +496,10 @@ std::string ImagenConfiguracion(int modo) {
   e.Bytes(sincro, 2);
 
   if (modo == CONFIG_GLOBAL) {
-    for (const auto& h : HistoriaArchivos) e.Campo(h, TamEntradaHistoria);
+    for (const auto& h : HistoriaArchivos) {
+      const std::string_view ruta = plat::TextoCampo(h);
+      e.Texto(CabeEnEntrada(ruta) ? ruta : std::string_view(), TamEntradaHistoria);
+    }
     if (DatosCorreo) {
       // The e-mail password never reaches the disk: its bytes go out empty.
       TDatosCorreo copia = *DatosCorreo;
@@ -458,11 +515,15 @@ std::string ImagenConfiguracion(int modo) {
 bool SalvarConfiguracion(int modo, const fs::path& ruta) {
   if (modo != CONFIG_GLOBAL && modo != CONFIG_DATOS) return false;
   std::string error;
-  if (plat::EscribirArchivo(ruta, ImagenConfiguracion(modo), &error)) return true;
+  fs::path fallido = ruta;
+  if (plat::EscribirArchivo(ruta, ImagenConfiguracion(modo), &error)) {
+    if (modo != CONFIG_GLOBAL || SalvarHistoriaLarga(ruta, error)) return true;
+    fallido = RutaIniHistoria(ruta);
+  }
   const std::string texto =
       plat::Formatear(Traducir("SErrorSalvarConfig",
                                "No se ha podido guardar el archivo de configuración %s (%s)."),
-                      {plat::Utf8AWin1252(ruta.string()), plat::Utf8AWin1252(error)});
+                      {plat::Utf8AWin1252(fallido.string()), plat::Utf8AWin1252(error)});
   Mensaje(texto, TitulosMensaje[0], plat::MB_OK | plat::MB_ICONERROR);
   return false;
 }

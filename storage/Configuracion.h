@@ -36,9 +36,12 @@ extern int32_t AnchoPanelInfo, AltoPanelSol, AltoPanelSolGuardado;
 extern int32_t PosicionesSplitPlanti[2];
 // The state of the main window's "Sincro" box.
 extern int32_t EstadoSincro;
-// Entries 0..4 the recent files; entry 5 is kept with them.
+// Entries 0..4 the recent files; entry 5 is kept with them. An entry holds
+// any path the system takes; the settings file stores 260 bytes of each, and
+// a longer path goes to section "Historia" of Morbelan.ini beside it.
 inline constexpr int NumHistoriaArchivos = 6;
-extern char HistoriaArchivos[NumHistoriaArchivos][265];
+inline constexpr std::size_t TamRutaHistoria = 4096;
+extern char HistoriaArchivos[NumHistoriaArchivos][TamRutaHistoria];
 extern int32_t EstiloElegido;
 
 enum : int { CONFIG_GLOBAL = 1, CONFIG_DATOS = 2 };

@@ -38,8 +38,20 @@ ResultadoAutoSalvar AutoSalvar(TClock& reloj, int64_t ahora, bool generadorAbier
   reloj.UltimoSalvado = ahora;
   if (generadorAbierto) return ResultadoAutoSalvar::Omitida;
   // An idle tick never asks: a backup named "anonimo" is written as it is.
-  return SalvarArchivoDatos(RutaRespaldo().string(), false) ? ResultadoAutoSalvar::Escrita
-                                                             : ResultadoAutoSalvar::Fallida;
+  std::string fallo;
+  if (SalvarArchivoDatos(RutaRespaldo().string(), false, &fallo)) {
+    reloj.FalloAvisado = false;
+    return ResultadoAutoSalvar::Escrita;
+  }
+  // A full disk stays full: one message, not one more every interval.
+  if (!reloj.FalloAvisado) {
+    reloj.FalloAvisado = true;
+    Mensaje(fallo + "\n" +
+                Traducir("SRespaldoNoRepite",
+                         "No se volverá a avisar hasta que la copia automática se pueda escribir."),
+            TitulosMensaje[0], plat::MB_OK | plat::MB_ICONERROR);
+  }
+  return ResultadoAutoSalvar::Fallida;
 }
 
 // ---------------------------------------------------------------- the current file

@@ -22,6 +22,8 @@ extern std::filesystem::path DirPrograma;
 struct TClock {
   int64_t UltimoTic = 0;
   int64_t UltimoSalvado = 0;
+  // A failed copy has been told and no copy has been written since.
+  bool FalloAvisado = false;
 };
 
 void IniciarReloj(TClock& reloj, int64_t ahora);
@@ -43,7 +45,9 @@ enum class ResultadoAutoSalvar {
 // and when a timetable is loaded and more than IntervaloRespaldo minutes
 // have passed since the last automatic save, writes the autosave copy. The
 // copy leaves the modified flags, the recent files and the settings alone;
-// it never asks, and never runs while a timetable is being reset.
+// it never asks, and never runs while a timetable is being reset. A failed
+// copy is told once: the next ones fail quietly until one is written, and
+// a failure after that is told again.
 ResultadoAutoSalvar AutoSalvar(TClock& reloj, int64_t ahora, bool generadorAbierto);
 
 // ---------------------------------------------------------------- the current file

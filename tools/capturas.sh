@@ -77,7 +77,9 @@
 #
 # With --impresion the sample school is generated and printed as a user
 # leaves the main road: a list of nobody, a list too long, the preview, a
-# PDF saved into a folder that does not exist.
+# PDF saved into a folder that does not exist, and printed to a PDF file
+# over an older one on a full disk (the print dialog, the question, the
+# message).
 #
 # With --aldia the sample school is generated, automatic reorganisation is
 # turned off and a line of another group gets one hour more; in group 4ºB's

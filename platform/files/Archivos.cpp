@@ -432,6 +432,7 @@ EscrituraAtomica::~EscrituraAtomica() {
 
 void EscrituraAtomica::Fallo(const char*) {
   fallido_ = true;
+  if (causa_ == 0) causa_ = errno;
   // The cause says enough; the step that failed means nothing to the user.
   if (error_.empty()) error_ = destino_.string() + ": " + Sistema(errno);
 }

@@ -73,6 +73,9 @@ class EscrituraAtomica {
   // Flushes, syncs and renames; false (previous file intact) on any failure.
   bool Confirmar();
   const std::string& Error() const { return error_; }
+  // The system's error number of the first failure (ENOSPC, EROFS...), 0
+  // while none: callers that word the cause themselves.
+  int Causa() const { return causa_; }
 
  private:
   void Fallo(const char* que);
@@ -80,6 +83,7 @@ class EscrituraAtomica {
   fs::path temporal_;
   int fd_ = -1;
   bool fallido_ = false;
+  int causa_ = 0;
   std::string error_;
 };
 

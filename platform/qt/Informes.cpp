@@ -1,7 +1,11 @@
 #include "platform/qt/Informes.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <filesystem>
 
 #include <QAction>
 #include <QApplication>
@@ -16,7 +20,6 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QStyle>
 #include <QScreen>
 #include <QScrollArea>
@@ -25,6 +28,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "platform/files/Archivos.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/text/Texto.h"
 #include "platform/text/Utf8.h"
@@ -33,6 +37,7 @@
 namespace plat {
 
 using namespace informe;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -71,24 +76,69 @@ bool PintarDocumento(const TDocumento& doc, QPagedPaintDevice& disp, QPainter& p
   return p.end();
 }
 
-// Why a PDF could not be written where the user asked, as far as the
-// name and its folder tell.
-QString ErrorArchivo(const QString& archivo) {
+// Why a PDF could not be written where the user asked: what the name and
+// its folder tell, else the system's cause of the failed write (a full or
+// read-only disk is said as such, never as a folder's permissions).
+QString ErrorArchivo(const QString& archivo, int causa) {
   const QFileInfo info(archivo);
   const QString carpeta = QDir::toNativeSeparators(info.absolutePath());
   QString motivo;
-  if (info.isDir())
+  if (info.isDir()) {
     motivo = plat::TextoForm("QRPreview", "SEsCarpeta", "ese nombre es el de una carpeta");
-  else if (!QFileInfo(info.absolutePath()).exists())
+  } else if (!QFileInfo(info.absolutePath()).exists()) {
     motivo = plat::TextoForm("QRPreview", "SSinCarpeta", "la carpeta %1 no existe").arg(carpeta);
-  else if (!QFileInfo(info.absolutePath()).isDir())
+  } else if (!QFileInfo(info.absolutePath()).isDir()) {
     motivo = plat::TextoForm("QRPreview", "SNoCarpeta", "%1 no es una carpeta").arg(carpeta);
-  else
-    motivo = plat::TextoForm("QRPreview", "SSinPermiso", "no se puede escribir en la carpeta %1")
-                 .arg(carpeta);
-  return plat::TextoForm("QRPreview", "SErrorArchivo", "No se puede escribir el archivo ") +
-         QDir::toNativeSeparators(archivo) + QStringLiteral(": ") + motivo + QStringLiteral(".");
+  } else {
+    switch (causa) {
+      case ENOSPC:
+      case EDQUOT:
+      case EROFS:
+      case EIO:
+      case EFBIG:
+      case ENAMETOOLONG:
+      case ELOOP:
+      case EMFILE:
+      case ENFILE:
+      case ENOMEM:
+        motivo = QDeUtf8(CausaSistema(causa));
+        break;
+      default:
+        // A file the user protected, in a folder that takes new files.
+        if ((causa == EACCES || causa == EPERM) && info.exists() &&
+            ::access(QFile::encodeName(info.absolutePath()).constData(), W_OK) == 0)
+          motivo = QDeUtf8(CausaSistema(causa));
+        else
+          motivo = plat::TextoForm("QRPreview", "SSinPermiso",
+                                   "no se puede escribir en la carpeta %1")
+                       .arg(carpeta);
+    }
+  }
+  QString texto = plat::TextoForm("QRPreview", "SErrorArchivo", "No se puede escribir el archivo ") +
+                  QDir::toNativeSeparators(archivo) + QStringLiteral(": ") + motivo +
+                  QStringLiteral(".");
+  if (info.isFile())
+    texto += QStringLiteral(" ") +
+             plat::TextoForm("Otros", "SPdfAnteriorConservado", "El archivo anterior se conserva.");
+  return texto;
 }
+
+// What the PDF writer produces, handed to an atomic write as it comes: the
+// file named is replaced only once the whole document is on the disk.
+class TSalidaAtomica : public QIODevice {
+ public:
+  explicit TSalidaAtomica(EscrituraAtomica& w) : w_(w) { open(QIODevice::WriteOnly); }
+  bool isSequential() const override { return true; }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* datos, qint64 n) override {
+    return w_.Escribir(datos, static_cast<std::size_t>(n)) ? n : -1;
+  }
+
+ private:
+  EscrituraAtomica& w_;
+};
 
 }  // namespace
 
@@ -203,12 +253,13 @@ bool ExportarPdf(const TDocumento& doc, const QString& archivo, QString* error) 
     if (error) *error = plat::TextoForm("QRPreview", "SSinPaginas", "El informe no tiene páginas");
     return false;
   }
-  QSaveFile salida(archivo);
-  if (!salida.open(QIODevice::WriteOnly)) {
-    if (error) *error = ErrorArchivo(archivo);
+  EscrituraAtomica escritura(fs::path(QFile::encodeName(archivo).toStdString()));
+  if (!escritura.Abierta()) {
+    if (error) *error = ErrorArchivo(archivo, escritura.Causa());
     return false;
   }
   {
+    TSalidaAtomica salida(escritura);
     QPdfWriter pdf(&salida);
     pdf.setPdfVersion(QPagedPaintDevice::PdfVersion_1_4);
     pdf.setResolution(1200);
@@ -216,13 +267,10 @@ bool ExportarPdf(const TDocumento& doc, const QString& archivo, QString* error) 
     pdf.setTitle(QDeUtf8(doc.Titulo));
     pdf.setPageLayout(Disposicion(doc));
     QPainter p;
-    if (!PintarDocumento(doc, pdf, p, error)) {
-      salida.cancelWriting();
-      return false;
-    }
+    if (!PintarDocumento(doc, pdf, p, error)) return false;
   }
-  if (!salida.commit()) {
-    if (error) *error = ErrorArchivo(archivo);
+  if (!escritura.Confirmar()) {
+    if (error) *error = ErrorArchivo(archivo, escritura.Causa());
     return false;
   }
   return true;
@@ -442,6 +490,14 @@ bool TMotorInformesQt::Imprimir(const TDocumento& doc) {
     elegida = dialogo.exec() == QDialog::Accepted;
   }
   if (!elegida) return false;
+  // Printing to a PDF file is a save like "Guardar como PDF": Qt's own PDF
+  // printer writes over the file as it goes and says nothing when the disk
+  // fails, which would leave neither the old file nor a whole new one.
+  if (impresora.outputFormat() == QPrinter::PdfFormat && !impresora.outputFileName().isEmpty()) {
+    if (plat::ExportarPdf(doc, impresora.outputFileName(), &error_)) return true;
+    ui().Mensaje(error_.toStdString(), QDeUtf8(doc.Titulo).toStdString(), MB_OK | MB_ICONERROR);
+    return false;
+  }
   if (ImprimirDocumento(doc, impresora, &error_)) return true;
   ui().Mensaje(error_.toStdString(), QDeUtf8(doc.Titulo).toStdString(), MB_OK | MB_ICONERROR);
   return false;

@@ -39,10 +39,12 @@
 #include <QToolButton>
 #include <QToolTip>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -97,6 +99,7 @@
 #include "dialogs/PlantillasQt.h"
 #include "printing/qt/ConfImp.h"
 #include "exchange/qt/SelecAsigQt.h"
+#include "platform/files/Archivos.h"
 #include "platform/qt/Informes.h"
 #include "printing/qt/SelecImprimir.h"
 #include "platform/qt/TablaCeldas.h"
@@ -2750,7 +2753,8 @@ void GuionGenerar() {
 // teacher (the message, the dialog back on the list), a list too long (the
 // message, the list kept), then every teacher: the preview, a page on with
 // Av Pág, Guardar como PDF into a folder that does not exist (the message),
-// the preview left with Escape.
+// Ctrl+P to a PDF file over an older one on a full disk (the print dialog,
+// the question, the message), the preview left with Escape.
 
 void GuionImpresion() {
   PasosAbrirEscuela();
@@ -2798,6 +2802,46 @@ void GuionImpresion() {
       Foto(QStringLiteral("impresion-guardar"));
       static_cast<QDialog*>(d)->accept();
     }
+  });
+  // Printed to a PDF file over an older one on a full disk: the print
+  // dialog, Yes to replacing the file, the message (photographed and
+  // answered by the walk), the older file kept.
+  static std::optional<plat::DiscoFallido> disco;
+  static const QString pdf = QDir::tempPath() + QStringLiteral("/morbelan-capturas-pdf/horarios.pdf");
+  Paso("a full disk: Ctrl+P", [] {
+    QDir().mkpath(QFileInfo(pdf).absolutePath());
+    plat::EscribirArchivo(pdf.toStdString(), "%PDF-1.4 el horario de ayer\n");
+    disco.emplace(QFileInfo(pdf).absolutePath().toStdString(), ENOSPC);
+    Luego(2500);
+    if (auto* v = dynamic_cast<plat::TQRPreview*>(QApplication::activeModalWidget()))
+      QTest::keyClick(v, Qt::Key_P, Qt::ControlModifier);
+  });
+  Paso("the print dialog to a PDF file", [] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    auto* impresoras = d ? d->findChild<QComboBox*>(QStringLiteral("printers")) : nullptr;
+    auto* nombre = d ? d->findChild<QLineEdit*>(QStringLiteral("filename")) : nullptr;
+    if (!impresoras || !nombre) return Luego(300);
+    impresoras->setFocus();
+    QTest::keyClick(impresoras, Qt::Key_End);
+    nombre->setText(pdf);
+    Foto(QStringLiteral("impresion-a-archivo"));
+    QTimer::singleShot(1500, qApp, [] {
+      auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!caja || !caja->button(QMessageBox::Yes)) return;
+      Foto(QStringLiteral("impresion-sobrescribir"));
+      caja->button(QMessageBox::Yes)->click();
+    });
+    Luego(4000);
+    nombre->setFocus();
+    QTest::keyClick(nombre, Qt::Key_Return);
+  });
+  Paso("the older file kept", [] {
+    disco.reset();
+    std::string datos;
+    plat::LeerArchivo(pdf.toStdString(), datos);
+    std::fprintf(stderr, "capturas: the older PDF is %s\n",
+                 datos == "%PDF-1.4 el horario de ayer\n" ? "whole" : "LOST");
+    Luego(300);
   });
   Paso("the preview left", [] {
     Luego(1500);

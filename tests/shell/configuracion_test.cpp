@@ -11,12 +11,15 @@
 #include <fstream>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "model/Ajustes.h"
 #include "model/K.h"
 #include "platform/ui/UiSinPantalla.h"
+#include "shell/Menus.h"
 #include "storage/Celda.h"
 #include "storage/Configuracion.h"
+#include "storage/Historia.h"
 #include "storage/Principal.h"
 #include "tests/TempDir.h"
 #include "tests/printing/Bytes.h"
@@ -644,6 +647,46 @@ TEST_F(Configuracion, HistoryIsTidiedAfterReading) {
   ASSERT_TRUE(LeerImagenConfiguracion(CONFIG_GLOBAL, Imagen(v, 1)));
   const char* esperadas[6] = {"b.dat", "", "", "c.dat", "a.dat", "a.dat"};
   for (int i = 0; i < 6; ++i) EXPECT_STREQ(HistoriaArchivos[i], esperadas[i]) << "entry " << i;
+}
+
+// A timetable under a path of any length the system takes stays in the
+// recent files, through the global file and back, and that file keeps its
+// layout: a path that fits an entry is stored there, a longer one leaves its
+// entry empty (never a path cut short) and is kept beside it in Morbelan.ini.
+// A short path in the same place afterwards takes the long one's key away.
+TEST_F(Configuracion, RecentFilesKeepAPathOfAnyLength) {
+  constexpr std::size_t kEntrada = 110998 + 260 * 4;  // the newest entry
+  for (std::size_t largo : {255u, 259u, 260u, 264u, 265u, 300u, 1000u, 4000u}) {
+    SCOPED_TRACE(largo);
+    ConfiguracionPorDefecto(CONFIG_GLOBAL);
+    std::string ruta = "/srv/";
+    ruta += std::string(largo - ruta.size() - 4, 'h') + ".DAT";
+    ASSERT_EQ(ruta.size(), largo);
+    ActualizarHistoriaArchivos(ruta);
+    ASSERT_EQ(std::string(HistoriaArchivos[4]), ruta);
+    ASSERT_TRUE(SalvarConfiguracion(CONFIG_GLOBAL, Global()));
+    const std::string imagen = Leer(Global());
+    ASSERT_EQ(imagen.size(), kGlobal);
+    EXPECT_EQ(imagen.substr(kEntrada, 260), largo < 260 ? ruta + std::string(260 - largo, '\0')
+                                                          : std::string(260, '\0'));
+    ConfiguracionPorDefecto(CONFIG_GLOBAL);
+    ASSERT_EQ(LeerConfiguracion(CONFIG_GLOBAL, Global()), LecturaConfig::Leida);
+    EXPECT_EQ(EntradasHistoria(), std::vector<std::string>{ruta});
+    EXPECT_EQ(fs::exists(dir_ / "Morbelan.ini"), largo >= 260);
+    fs::remove(dir_ / "Morbelan.ini");
+  }
+  // The long path's key goes when a short path takes its entry.
+  ConfiguracionPorDefecto(CONFIG_GLOBAL);
+  const std::string larga = "/srv/" + std::string(400, 'x') + ".DAT";
+  ActualizarHistoriaArchivos(larga);
+  ASSERT_TRUE(SalvarConfiguracion(CONFIG_GLOBAL, Global()));
+  std::memset(HistoriaArchivos, 0, sizeof HistoriaArchivos);
+  ActualizarHistoriaArchivos("/srv/corto.DAT");
+  ASSERT_TRUE(SalvarConfiguracion(CONFIG_GLOBAL, Global()));
+  ConfiguracionPorDefecto(CONFIG_GLOBAL);
+  ASSERT_EQ(LeerConfiguracion(CONFIG_GLOBAL, Global()), LecturaConfig::Leida);
+  EXPECT_EQ(EntradasHistoria(), std::vector<std::string>{"/srv/corto.DAT"});
+  EXPECT_EQ(Leer(dir_ / "Morbelan.ini").find("xxx"), std::string::npos);
 }
 
 // ---- panels ----

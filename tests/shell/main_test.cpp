@@ -331,6 +331,45 @@ TEST_F(Ventana, OpenSwapsTheMenusAndFillsTheHistory) {
   EXPECT_EQ(S(v.windowTitle()), "Morbelan  " + (datos_ / "A").string());
 }
 
+// A timetable deep in folders, its path longer than 255 characters: kept in
+// the recent files, shown cut in its middle so that the menu stays within a
+// screen of 1280 pixels, and opened again from the list by its whole path.
+TEST_F(Ventana, ARecentFileUnderALongPathIsListedWithinTheScreenAndOpens) {
+  TMainForm& v = Abrir();
+  const std::string corto = Guardada("A.DAT");
+  std::string nombre = "B.DAT";
+  for (int i = 0; (datos_ / nombre).string().size() < 300; ++i)
+    nombre = std::string(50, static_cast<char>('c' + i)) + "/" + nombre;
+  fs::create_directories((datos_ / nombre).parent_path());
+  const std::string largo = Guardada(nombre.c_str());
+  ASSERT_GT(largo.size(), 300u);
+  std::memset(HistoriaArchivos, 0, sizeof HistoriaArchivos);
+  InicializarDatos();
+  ArchivoDatos.clear();
+  DatosCargados = 0;
+  v.ActualizarHistoria();
+  const std::pair<std::string, const char*> aperturas[] = {{largo, "MAbrirDatos0"},
+                                                           {corto, "MAbrirDatos"}};
+  for (const auto& a : aperturas) {
+    plat::HookAbrirArchivo = [a](const QString&, const QString&) {
+      return QString::fromStdString(a.first);
+    };
+    v.Item(a.second)->trigger();
+    ASSERT_EQ(ArchivoDatos, a.first);
+  }
+  QAction* item = v.Item("MHist2");
+  ASSERT_TRUE(item->isVisible());
+  EXPECT_EQ(S(item->data().toString()), largo);
+  EXPECT_LT(item->text().size(), 100);
+  for (QObject* o : item->associatedObjects())
+    if (auto* menu = qobject_cast<QMenu*>(o)) {
+      EXPECT_LE(menu->sizeHint().width(), 1280);
+    }
+  item->trigger();
+  EXPECT_EQ(ArchivoDatos, largo);
+  EXPECT_EQ(S(v.Item("MHist1")->data().toString()), largo);
+}
+
 TEST_F(Ventana, AFailedOpenKeepsTheWindowsAndTheTimetable) {
   TMainForm& v = Abrir();
   v.Item("MNuevosdatos0")->trigger();

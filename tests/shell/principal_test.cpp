@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <optional>
 #include <set>
+#include <sstream>
 
 #include "model/K.h"
 #include "platform/files/Archivos.h"
@@ -151,6 +155,65 @@ TEST_F(Principal, AFailedCopyIsReported) {
   IniciarReloj(reloj, 0);
   EXPECT_EQ(AutoSalvar(reloj, 601, false), ResultadoAutoSalvar::Fallida);
   EXPECT_EQ(ui_.mensajes.size(), 1u);
+}
+
+// A full or read-only disk under the backup's folder, one interval after
+// another: the first failed copy is told, the next ones are not until a
+// copy is written, and a failure after that is told again. While the disk
+// fails the older copy stays as it was.
+TEST_F(Principal, AFailingDiskIsToldOnceUntilACopyIsWritten) {
+  TempDir datos;
+  DatosCargados = 1;
+  ArchivoDatos = (datos / "IES.DAT").string();
+  const auto leer = [](const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+  };
+  const struct {
+    const char* nombre;
+    int err;
+    const char* motivo;
+  } fallos[] = {{"Full", ENOSPC, "el disco est\xE1 lleno"},
+                {"ReadOnly", EROFS, "el disco es de solo lectura"}};
+  const struct Paso {
+    bool falla;
+    ResultadoAutoSalvar resultado;
+    std::size_t mensajes;
+  } pasos[] = {
+      {true, ResultadoAutoSalvar::Fallida, 1}, {true, ResultadoAutoSalvar::Fallida, 1},
+      {true, ResultadoAutoSalvar::Fallida, 1}, {false, ResultadoAutoSalvar::Escrita, 1},
+      {false, ResultadoAutoSalvar::Escrita, 1}, {true, ResultadoAutoSalvar::Fallida, 2},
+      {true, ResultadoAutoSalvar::Fallida, 2},
+  };
+  for (const auto& f : fallos) {
+    SCOPED_TRACE(f.nombre);
+    ui_.mensajes.clear();
+    { std::ofstream(datos / "RESPALDO.DAT", std::ios::binary) << "anterior"; }
+    TClock reloj;
+    IniciarReloj(reloj, 0);
+    int64_t ahora = 0;
+    int paso = 0;
+    for (const Paso& p : pasos) {
+      SCOPED_TRACE(++paso);
+      ahora += 601;
+      const std::string antes = leer(datos / "RESPALDO.DAT");
+      std::optional<plat::DiscoFallido> disco;
+      if (p.falla) disco.emplace(datos.ruta(), f.err);
+      EXPECT_EQ(AutoSalvar(reloj, ahora, false), p.resultado);
+      disco.reset();
+      EXPECT_EQ(ui_.mensajes.size(), p.mensajes);
+      if (p.falla) {
+        EXPECT_EQ(leer(datos / "RESPALDO.DAT"), antes);
+      }
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(datos.ruta()), {}), 1);
+    for (const auto& m : ui_.mensajes) {
+      EXPECT_NE(m.texto.find(plat::Win1252AUtf8(f.motivo)), std::string::npos) << m.texto;
+      EXPECT_NE(m.texto.find("RESPALDO.DAT"), std::string::npos) << m.texto;
+    }
+  }
 }
 
 // ---------------------------------------------------------------- questions

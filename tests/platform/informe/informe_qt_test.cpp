@@ -10,12 +10,15 @@
 #include <QTest>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
 
+#include "platform/files/Archivos.h"
 #include "platform/informe/QuickRep.h"
 #include "platform/qt/Informes.h"
 #include "platform/ui/UiSinPantalla.h"
@@ -374,4 +377,68 @@ TEST_F(InformeQtTest, SavingWhereNoFileCanBeWrittenSaysWhyAndLeavesNothing) {
   EXPECT_EQ(Leer(dir / "archivo"), "no es una carpeta");
   // Only the two made above: no temporary file was left beside them.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.ruta()), {}), 2);
+}
+
+// Every road that writes a PDF file, on a disk that fails as a full or a
+// read-only one does: the older PDF stays byte for byte, no temporary file
+// is left, nothing is reported written, and the user is told the true
+// cause, not the folder's permissions. On the good disk the PDF is whole.
+TEST_F(InformeQtTest, APdfOnAFailingDiskKeepsTheOlderFileAndSaysWhy) {
+  plat::UiDePrueba ui;
+  const auto pdf = dir / "horarios.pdf";
+  plat::TQRPreview vista(qr.Prepare());
+  motor->ElegirImpresora = [&](QPrinter& p) {
+    p.setOutputFormat(QPrinter::PdfFormat);
+    p.setOutputFileName(QString::fromStdString(pdf.string()));
+    return true;
+  };
+  struct Camino {
+    const char* nombre;
+    std::function<bool()> escribir;
+    bool avisa;  // the user is told in a message; else the caller gets the reason
+  } caminos[] = {
+      {"SaveAsPdf", [&] { return vista.GuardarPdf(QString::fromStdString(pdf.string())); }, true},
+      {"PrintToAPdfFile", [&] { return qr.Print(); }, true},
+      {"Export", [&] { return qr.ExportToFilter({pdf.string()}); }, false},
+  };
+  const struct {
+    const char* nombre;
+    int err;
+    const char* motivo;
+  } fallos[] = {{"Full", ENOSPC, "el disco está lleno"},
+                {"ReadOnly", EROFS, "el disco es de solo lectura"}};
+  const std::string anterior = "%PDF-1.4 anterior\n";
+  for (const Camino& c : caminos) {
+    for (const auto& f : fallos) {
+      SCOPED_TRACE(std::string(c.nombre) + " " + f.nombre);
+      std::ofstream(pdf, std::ios::binary) << anterior;
+      ui.mensajes.clear();
+      bool escrito = false;
+      {
+        plat::DiscoFallido disco(dir.ruta(), f.err);
+        escrito = c.escribir();
+      }
+      EXPECT_FALSE(escrito);
+      EXPECT_EQ(Leer(pdf), anterior);
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.ruta()), {}), 1);
+      const std::string texto =
+          c.avisa ? (ui.mensajes.size() == 1 ? ui.mensajes[0].texto : std::string())
+                  : motor->UltimoError().toStdString();
+      if (c.avisa) {
+        EXPECT_EQ(ui.mensajes.size(), 1u);
+      }
+      EXPECT_NE(texto.find("No se puede escribir el archivo " + pdf.string() + ": " + f.motivo),
+                std::string::npos)
+          << texto;
+      EXPECT_NE(texto.find("El archivo anterior se conserva."), std::string::npos) << texto;
+      EXPECT_EQ(texto.find("carpeta"), std::string::npos) << texto;
+    }
+    SCOPED_TRACE(std::string(c.nombre) + " on a good disk");
+    ui.mensajes.clear();
+    ASSERT_TRUE(c.escribir());
+    EXPECT_TRUE(ui.mensajes.empty());
+    EXPECT_EQ(LeerInfo(pdf).paginas, 3);
+    EXPECT_TRUE(std::regex_search(Texto(pdf), std::regex("PROFESOR 20 +LENGUA")));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.ruta()), {}), 1);
+  }
 }
