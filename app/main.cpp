@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "app/Arranque.h"
 #include "app/ServiciosPrograma.h"
 #include "dataentry/Datos.h"
 #include "dialogs/paragenQt.h"
@@ -46,10 +47,12 @@ int MORBELAN_MAIN(int argc, char* argv[]) {
   plat::InstalarTextos(&TextosDelIdioma());
   plat::InstalarInformesQt();
 
-  std::string error;
   DirPrograma = plat::DirProgramaPorDefecto();
-  if (!plat::PrepararDirPrograma(DirPrograma, &error)) {
-    Mensaje(plat::Utf8AWin1252(error), "Morbelan", plat::MB_ICONSTOP);
+  // The folder made or completed, and held by this copy until it ends.
+  TArranque arranque;
+  if (!PrepararArranque(DirPrograma, arranque)) {
+    plat::InstalarUi(nullptr);
+    plat::InstalarTextos(nullptr);
     return 1;
   }
   InstalarServiciosPrograma();
@@ -69,6 +72,7 @@ int MORBELAN_MAIN(int argc, char* argv[]) {
       MemoriaInsuficiente("");
     } else {
       ventana.CrearMarcoDatosInicial();
+      AvisarRepuestos(DirPrograma, arranque);
       ventana.showMaximized();
       r = app.exec();
     }

@@ -58,7 +58,7 @@ void TNucleoDatos::GrabarAsigProf() {
 }
 
 void TNucleoDatos::LeerTodasAsigProf() {
-  if (!DataMod || !FilasAsigProf) return;
+  if (!DataMod || !FilasAsigProf || !datos::TablasLegibles()) return;
   TTable& t = DataMod->TablaAsigProf;
   datos::Abrir(t);
   if (!datos::PostearPendiente(t)) return;

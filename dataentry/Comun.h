@@ -29,6 +29,10 @@ void Abrir(TTable& t);
 void Indice(TTable& t, const std::string& indice);
 // Closes the table and empties its file.
 void Vaciar(TTable& t);
+// Whether the working tables may be read into the model: they hold the open
+// timetable. After a reset they hold none until the frame has filled them;
+// read then, their emptiness would replace the user's data.
+bool TablasLegibles();
 
 // The table's picture masks set aside while the model is written into it:
 // the model is the truth, and a text it holds that a mask would refuse (an

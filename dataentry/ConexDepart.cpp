@@ -96,7 +96,7 @@ void TNucleoDatos::GrabarAsigDepart() {
 }
 
 void TNucleoDatos::LeerLineasDepart() {
-  if (!DataMod || !LineasDepart) return;
+  if (!DataMod || !LineasDepart || !datos::TablasLegibles()) return;
   TTable& t = DataMod->TablaAsigDepart;
   datos::Abrir(t);
   if (!datos::PostearPendiente(t)) return;

@@ -227,6 +227,10 @@ void TMarcoDatos::FormCreate() {
   if (principal_) principal_->PonerTitulo();
 }
 
+// The tables show nothing of the timetable: no tab offers them, so nothing
+// typed there can go astray.
+void TMarcoDatos::TablasSinHorario() { PageControl->setEnabled(false); }
+
 // The edit menu and printing, which a solution frame may have taken away.
 void TMarcoDatos::MostrarMenuEditar() {
   if (auto* editar = principal_->MenuDatos->findChild<QMenu*>(QStringLiteral("MEditar")))

@@ -187,6 +187,7 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
   void ReiniciarDialogoFiltro() override;
   void MostrarPestanaAsig() override;
   void MostrarPestanaAsigProf() override;
+  void TablasSinHorario() override;
 
   // ---- the departments tab
   void TabDepartShow();

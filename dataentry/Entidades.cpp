@@ -158,7 +158,7 @@ void Leer(TTipo tipo, int32_t k) {
 }
 
 void LeerTodos(TTipo tipo, TNucleoDatos& n) {
-  if (!DataMod || !Arr(tipo)) return;
+  if (!DataMod || !Arr(tipo) || !datos::TablasLegibles()) return;
   TTable& t = Tabla(tipo);
   datos::Abrir(t);
   if (!datos::PostearPendiente(t)) return;

@@ -141,7 +141,7 @@ void TNucleoDatos::GrabarAsig() {
 // ------------------------------------------------------------ table to model
 
 void TNucleoDatos::LeerTodasAsig() {
-  if (!DataMod || !LineasAsig) return;
+  if (!DataMod || !LineasAsig || !datos::TablasLegibles()) return;
   TTable& t = DataMod->TablaAsig;
   datos::Abrir(t);
   if (!datos::PostearPendiente(t)) return;

@@ -78,7 +78,7 @@ void TNucleoDatos::GrabarNomAsig() {
 }
 
 void TNucleoDatos::LeerTodasNomAsig() {
-  if (!DataMod || !NomAsig) return;
+  if (!DataMod || !NomAsig || !datos::TablasLegibles()) return;
   TTable& t = DataMod->TablaNomAsg;
   datos::Abrir(t);
   if (!datos::PostearPendiente(t)) return;
@@ -156,7 +156,7 @@ void TNucleoDatos::GrabarConciertos() {
 }
 
 void TNucleoDatos::LeerConciertos() {
-  if (!DataMod || !Conciertos) return;
+  if (!DataMod || !Conciertos || !datos::TablasLegibles()) return;
   TTable& t = DataMod->TablaConcierto;
   datos::Abrir(t);
   if (!datos::PostearPendiente(t)) return;

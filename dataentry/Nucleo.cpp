@@ -125,6 +125,8 @@ void Indice(TTable& t, const std::string& indice) {
   }
 }
 
+bool TablasLegibles() { return !DataMod || DataMod->TablasConHorario; }
+
 void Vaciar(TTable& t) {
   t.Close();
   if (DataMod) DataMod->VaciarTabla(t);

@@ -166,6 +166,9 @@ class TNucleoDatos {
   // The subject-line filter dialog: its conditions are kept across a reload.
   virtual void FiltrarAsig() {}
   virtual void ActualizarPreferencias() {}
+  // The working tables could not be filled from the model: the frame stops
+  // offering them for editing.
+  virtual void TablasSinHorario() {}
   virtual void RepintarErrores() {}
   // A flexible connection's matrix was rebuilt after one of its lines changed.
   virtual void ConexionRehecha(int32_t n) { (void)n; }

@@ -50,6 +50,10 @@ std::string AbrevAnterior(const T* arr, int32_t k, int capacidad) {
   return std::string(plat::TextoCampo(arr[k].Abrev));
 }
 
+// The last failure to fill the tables told: an open that meets it again
+// does not say it twice.
+std::string avisoSinHorario;
+
 // The subject names and the concert types into the model, first of every
 // load: each from its own table.
 void LeerNombresYConciertos(TNucleoDatos& n) {
@@ -86,6 +90,8 @@ void TNucleoDatos::Crear(bool desdeTablas) {
     DataMod->TablaAsig.Close();
 
     if (desdeTablas) {
+      // What an import left in them is the timetable to read.
+      DataMod->TablasConHorario = true;
       for (TTable* t : {&DataMod->TablaNomAsg, &DataMod->TablaNomAsgList, &DataMod->TablaProf,
                         &DataMod->TablaProfList, &DataMod->TablaGrup, &DataMod->TablaGrupList,
                         &DataMod->TablaAula, &DataMod->TablaAulaList, &DataMod->TablaAsig,
@@ -124,9 +130,30 @@ void TNucleoDatos::Crear(bool desdeTablas) {
       GrabarAsigProf();
       GrabarAsigDepart();
       GrabarConciertos();
+      DataMod->TablasConHorario = true;
+      avisoSinHorario.clear();
     }
   } catch (const plat::dbase::EDatabaseError& e) {
-    Mensaje(plat::Utf8AWin1252(e.what()), TitulosMensaje[0], plat::MB_OK | plat::MB_ICONSTOP);
+    if (desdeTablas) {
+      Mensaje(plat::Utf8AWin1252(e.what()), TitulosMensaje[0], plat::MB_OK | plat::MB_ICONSTOP);
+    } else {
+      // Half filled, the tables must never be read back: the timetable stays
+      // in memory as it was read, and the tabs stop offering them. The same
+      // failure at the next open is not told again.
+      DataMod->TablasConHorario = false;
+      const std::string texto =
+          plat::Formatear(Traducir("STablasSinHorario",
+                                   "No se han podido llenar las tablas de trabajo de la carpeta del programa %s "
+                                   "con los datos del horario (%s)."),
+                          {plat::Utf8AWin1252(DataMod->DirPrograma().string()), plat::Utf8AWin1252(e.what())}) +
+          "\n" +
+          Traducir("STablasSinHorario2",
+                   "El horario sigue en memoria tal como se leyó: se puede generar y salvar, pero las pestañas "
+                   "de datos no lo muestran ni lo cambian hasta que se vuelva a abrir.");
+      if (texto != avisoSinHorario) Mensaje(texto, TitulosMensaje[0], plat::MB_OK | plat::MB_ICONSTOP);
+      avisoSinHorario = texto;
+      TablasSinHorario();
+    }
   }
   ::VaciarTablaErrores();
   AjustarPanelesMain();
@@ -435,7 +462,8 @@ void TNucleoDatos::OrdenarEntidad(TPestana tipo, const std::string& indice) {
 // ------------------------------------------------------------ rows the user posted
 
 void TNucleoDatos::FilaEditada(TTable& t) {
-  if (!DataMod || EscribiendoTablas() || DataMod->CargandoDepart || DataMod->AltaEnCurso >= 0)
+  if (!DataMod || EscribiendoTablas() || DataMod->CargandoDepart || DataMod->AltaEnCurso >= 0 ||
+      !datos::TablasLegibles())
     return;
   if (!t.Active() || t.State() != TDataSetState::dsBrowse) return;
   const bool lineas = &t == &DataMod->TablaAsig;

@@ -25,6 +25,7 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QThread>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -38,6 +39,7 @@
 #include "model/K.h"
 #include "model/Soluc2.h"
 #include "model/NumerarSinComprobaciones.h"
+#include "platform/dbase/Tabla.h"
 #include "platform/files/Archivos.h"
 #include "platform/ini/Ini.h"
 #include "platform/qt/ConversionQt.h"
@@ -229,6 +231,7 @@ TMainForm::TMainForm(plat::UiQt* ui) : ui_(ui) {
 }
 
 TMainForm::~TMainForm() {
+  plat::dbase::AlRetenerTablas = nullptr;
   plat::QuitarAyuda();
   plat::TraducirFormaInstalada = nullptr;
   QObject::disconnect(ocioso_);
@@ -737,7 +740,13 @@ void TMainForm::Ejecutar(const std::string& manejador, QObject* sender) {
   if (it == manejadores_.end()) return;
   if (NecesitaBarraDatos(manejador) && !BarraDatosVisible()) return;
   if (MarcoDatos && LeeOEscribeDatos(manejador) && !MarcoDatos->PostearEdicion()) return;
-  it->second(sender);
+  // A table that fails is told; nothing is thrown out of the event loop,
+  // which would end the program with the user's work.
+  try {
+    it->second(sender);
+  } catch (const plat::dbase::EDatabaseError& e) {
+    Mensaje(plat::Utf8AWin1252(e.what()), TitulosMensaje[0], plat::MB_OK | plat::MB_ICONSTOP);
+  }
 }
 
 QAction* TMainForm::Item(const std::string& nombre) const { return Comandos->Accion(nombre); }
@@ -829,6 +838,11 @@ void TMainForm::FormCreate() {
     OvcFontComboBox->setCurrentFont(plat::FuentePantalla(FuenteGlobal));
     OvcComboSizeFontBox->setEditText(QString::number(FuenteGlobal.Tamano));
   }
+  // Whichever table finds the program folder unwritable, the user hears it
+  // once, at the next turn of the event loop.
+  plat::dbase::AlRetenerTablas = [this] {
+    QTimer::singleShot(0, this, [this] { AvisarTablasEnMemoria(); });
+  };
   ReiniciarTablas();
   RelojRespaldo = &reloj_;
   IniciarReloj(reloj_, Ahora());
@@ -1429,11 +1443,23 @@ int TMainForm::SalvarDatos(const std::string& ruta) {
 void TMainForm::ReiniciarTablas() {
   if (!DataMod) return;
   std::string error;
-  if (!::ReiniciarTablas(*DataMod, DirPrograma, &error))
-    Mensaje(Traducir("SErrorReiniciarTablas",
-                     "No se han podido reiniciar las tablas de trabajo: ") +
-                plat::Utf8AWin1252(error),
-            TitulosMensaje[0], plat::MB_OK | plat::MB_ICONERROR);
+  if (::ReiniciarTablas(*DataMod, DirPrograma, &error)) {
+    avisoTablas_.clear();
+    return;
+  }
+  // Tables kept in memory have their own notice; another failure is told
+  // once, not at every open.
+  if (!plat::dbase::TablasEnMemoria().empty() || error == avisoTablas_) return;
+  avisoTablas_ = error;
+  Mensaje(Traducir("SErrorReiniciarTablas", "No se han podido reiniciar las tablas de trabajo: ") +
+              plat::Utf8AWin1252(error),
+          TitulosMensaje[0], plat::MB_OK | plat::MB_ICONERROR);
+}
+
+void TMainForm::AvisarTablasEnMemoria() {
+  const std::string texto = TextoTablasEnMemoria(DirPrograma);
+  if (texto.empty()) return;  // written meanwhile
+  Mensaje(texto, TitulosMensaje[0], plat::MB_OK | plat::MB_ICONWARNING);
 }
 
 std::optional<int> TMainForm::MostrarParaGen() {

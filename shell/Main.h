@@ -205,6 +205,8 @@ class TMainForm : public TVentanaAnfitriona {
   // `v` for an item or button, less what the window's state forbids.
   bool EstadoEfectivo(const std::string& nombre, bool v,
                       const std::set<std::string>& instalados) const;
+  // The working tables kept in memory, said once (see ReiniciarTablas).
+  void AvisarTablasEnMemoria();
 
   std::map<std::string, std::function<void(QObject*)>> manejadores_;
   std::map<std::string, std::string> servicioDe_;   // item or button -> service
@@ -218,6 +220,9 @@ class TMainForm : public TVentanaAnfitriona {
   bool solEntradoPorUsuario_ = false;  // the focus came into PanelSol by the user's hand
   QMetaObject::Connection ocioso_;
   QMetaObject::Connection enfoque_;
+  // The last failure of the working tables told: the same one is not told
+  // again at every open.
+  std::string avisoTablas_;
   // The forms translated so far; those destroyed drop out by themselves.
   std::vector<QPointer<QWidget>> traducidos_;
 };

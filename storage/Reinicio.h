@@ -12,13 +12,21 @@ namespace fs = std::filesystem;
 
 // Closes every table of the module, creates the reference copies that are
 // missing in DBRefer, copies every DBRefer .dbf and .mdx over the program
-// folder's working copy, then prepares Import: the five main tables when
-// missing there and an "Asig" table in the exchange layout (an "Asig" that
-// holds rows is kept, whatever its layout: nothing waiting to be imported
-// is lost). The working
-// tables stay closed. Returns false (with the first error) when a copy or a
-// table could not be written; the rest of the reset is still done.
+// folder's working copy (a working table whose reference copy cannot be
+// made is made empty from its layout), then prepares Import: the five main
+// tables when missing there and an "Asig" table in the exchange layout (an
+// "Asig" that holds rows is kept, whatever its layout: nothing waiting to
+// be imported is lost). The working tables stay closed and hold no
+// timetable (dm.TablasConHorario clear). Returns false (with the first
+// error) when a copy or a table could not be written; the rest of the reset
+// is still done. Working tables that cannot be written are kept in memory
+// by the table engine: reset all the same, and reported here.
 bool ReiniciarTablas(TDataMod& dm, const fs::path& dirPrograma, std::string* error = nullptr);
+
+// What the user is told, once, when working tables of the program folder
+// are kept in memory because their files cannot be written
+// (Windows-1252); empty when none is.
+std::string TextoTablasEnMemoria(const fs::path& dirPrograma);
 
 // Recreates asig.dbf empty in the program folder with its thirty fields and
 // twenty tags, and leaves it closed. Throws plat::dbase::EDatabaseError when

@@ -271,19 +271,30 @@ void CrearTabla(const fs::path& carpeta, const TDefTabla& def) {
   t.CreateTable();
 }
 
-bool CrearTablasQueFaltan(const fs::path& carpeta, TBaseTabla base, std::string* error) {
+bool CrearCarpeta(const fs::path& carpeta, std::string* error) {
   std::error_code ec;
-  fs::create_directories(carpeta, ec);
-  if (ec) {
-    if (error) *error = "No se puede crear " + carpeta.string() + ": " + plat::CausaSistema(ec);
-    return false;
+  if (fs::is_directory(carpeta, ec)) return true;
+  int err = plat::ErrorDiscoSimulado(carpeta, plat::PasoEscritura::CrearCarpeta);
+  if (!err) {
+    fs::create_directories(carpeta, ec);
+    err = ec ? ec.value() : 0;
   }
+  if (!err) return true;
+  if (error) *error = "No se puede crear " + carpeta.string() + ": " + plat::CausaSistema(err);
+  return false;
+}
+
+bool CrearTablasQueFaltan(const fs::path& carpeta, TBaseTabla base, std::string* error,
+                          std::vector<std::string>* creadas) {
+  if (!CrearCarpeta(carpeta, error)) return false;
+  std::error_code ec;
   bool bien = true;
   for (const TDefTabla& d : DefinicionesTablas()) {
     if (d.base != base) continue;
     if (fs::is_regular_file(plat::BuscarArchivo(carpeta, d.archivo), ec)) continue;
     try {
       CrearTabla(carpeta, d);
+      if (creadas) creadas->push_back(d.archivo);
     } catch (const EDatabaseError& e) {
       if (bien && error) *error = e.what();
       bien = false;
@@ -296,23 +307,19 @@ fs::path CarpetaReferencia(const fs::path& dirPrograma) {
   return plat::BuscarArchivo(dirPrograma, "DBRefer");
 }
 
-bool CrearTablasReferencia(const fs::path& dirPrograma, std::string* error) {
-  return CrearTablasQueFaltan(CarpetaReferencia(dirPrograma), TBaseTabla::Programa, error);
+bool CrearTablasReferencia(const fs::path& dirPrograma, std::string* error,
+                           std::vector<std::string>* creadas) {
+  return CrearTablasQueFaltan(CarpetaReferencia(dirPrograma), TBaseTabla::Programa, error, creadas);
 }
 
-bool CrearCarpetasPlantillas(const fs::path& dirPrograma, std::string* error) {
+bool CrearCarpetasPlantillas(const fs::path& dirPrograma, std::string* error, bool* hecha) {
   const fs::path raiz = plat::BuscarArchivo(dirPrograma, "plantillas");
   const fs::path general = plat::BuscarArchivo(raiz, "general");
   std::error_code existe;
   const bool nueva = !fs::exists(general, existe);
   bool bien = true;
   for (const fs::path& carpeta : {raiz, general}) {
-    std::error_code ec;
-    fs::create_directories(carpeta, ec);
-    if (ec) {
-      if (error && bien) *error = "No se puede crear " + carpeta.string() + ": " + plat::CausaSistema(ec);
-      return false;
-    }
+    if (!CrearCarpeta(carpeta, bien ? error : nullptr)) return false;
     std::string e;
     if (!CrearTablasQueFaltan(carpeta, TBaseTabla::Plantilla, &e)) {
       if (error && bien) *error = e;
@@ -325,6 +332,7 @@ bool CrearCarpetasPlantillas(const fs::path& dirPrograma, std::string* error) {
       if (error) *error = e;
       bien = false;
     }
+    if (hecha) *hecha = true;
   }
   return bien;
 }

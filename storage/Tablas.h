@@ -53,20 +53,27 @@ void CrearTabla(const fs::path& carpeta, const TDefTabla& def);
 
 // Creates in `carpeta` every table of `base` that is missing there. Returns
 // false with the first error when one could not be created; the others are
-// still created.
-bool CrearTablasQueFaltan(const fs::path& carpeta, TBaseTabla base,
-                          std::string* error = nullptr);
+// still created. `creadas` gets the file names of those created.
+bool CrearTablasQueFaltan(const fs::path& carpeta, TBaseTabla base, std::string* error = nullptr,
+                          std::vector<std::string>* creadas = nullptr);
 
 // The reference copies: DirPrograma/DBRefer, created with its empty tables
 // when they are missing.
 fs::path CarpetaReferencia(const fs::path& dirPrograma);
-bool CrearTablasReferencia(const fs::path& dirPrograma, std::string* error = nullptr);
+bool CrearTablasReferencia(const fs::path& dirPrograma, std::string* error = nullptr,
+                           std::vector<std::string>* creadas = nullptr);
 
 // plantillas/ of the program folder with its blank set of template tables,
 // and the template plantillas/general, each created when missing. False
 // with the first error.
-// A general folder made here receives the template the program ships.
-bool CrearCarpetasPlantillas(const fs::path& dirPrograma, std::string* error = nullptr);
+// A general folder made here receives the template the program ships;
+// `general` is then set.
+bool CrearCarpetasPlantillas(const fs::path& dirPrograma, std::string* error = nullptr,
+                             bool* general = nullptr);
+
+// Makes `carpeta` and the folders above it when missing; false with the
+// message when it cannot.
+bool CrearCarpeta(const fs::path& carpeta, std::string* error = nullptr);
 
 // Fills the empty template tables of `carpeta` with the subjects and
 // courses of a secondary school (ESO 1 to 4, Bachillerato 1 and 2); tables

@@ -114,6 +114,9 @@ TDataMod::TDataMod(const fs::path& dirPrograma) : dirPrograma_(dirPrograma) {
   Definir(TablaAsigCurPl, "AsigCurPl.DBF", "TalvexPl", "NIVCUR");
   Presentar();
   EnlazarEventos();
+  // The working tables are rebuilt at every open and serve the data screens
+  // only: when the program folder cannot be written they live in memory.
+  plat::dbase::PermitirTablasEnMemoria(dirPrograma_);
   DataModCreate();
   RellenandoTablas = 0;
   Comprobando = 0;
@@ -127,7 +130,11 @@ TDataMod::~TDataMod() {
   Database.Close();
   DatabasePlanti.Close();
   DatabaseDepart.Close();
-  if (DataMod == this) DataMod = nullptr;
+  if (DataMod == this) {
+    // What the folder's tables kept in memory goes with the program.
+    plat::dbase::PermitirTablasEnMemoria({});
+    DataMod = nullptr;
+  }
 }
 
 void TDataMod::Definir(TTable& t, const char* archivo, const char* baseDatos,
@@ -182,8 +189,17 @@ std::vector<TTable*> TDataMod::Tablas() {
           &TablaNivCurPlList, &TablaAsigCurPl};
 }
 
-void TDataMod::CerrarTablas() {
-  for (TTable* t : Tablas()) t->Close();
+bool TDataMod::CerrarTablas(std::string* error) {
+  bool bien = true;
+  for (TTable* t : Tablas()) {
+    try {
+      t->Close();
+    } catch (const plat::dbase::EDatabaseError& e) {
+      if (bien && error) *error = e.what();
+      bien = false;
+    }
+  }
+  return bien;
 }
 
 void TDataMod::VaciarTabla(TTable& tabla) {

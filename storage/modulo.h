@@ -31,9 +31,10 @@ class TDataMod {
   // Engine errors (missing file) reach the caller.
   void VaciarTabla(TTable& tabla);
 
-  // Every one of the 42 table objects, and closing them all.
+  // Every one of the 42 table objects, and closing them all. A table whose
+  // save fails is closed all the same; false with the first error then.
   std::vector<TTable*> Tablas();
-  void CerrarTablas();
+  bool CerrarTablas(std::string* error = nullptr);
 
   // NOMBRE of the template subject of the current row of TablaAsigCurPl,
   // looked up by ABREV in TablaNomAsgPlList ("" when none).
@@ -66,6 +67,11 @@ class TDataMod {
   int32_t Sincronizando = 0;     // a row change is mirrored to a solution frame
   int32_t NuevoN = 0;            // N of the next new row
   int32_t CargandoDepart = 0;    // the department tab is loading or making lines
+  // The working tables hold the open timetable's data: the data frame filled
+  // them from the model or read them into it. Every reset clears it; while
+  // it is clear nothing reads a whole table into the model, which would
+  // take their emptiness, or another timetable's rows, for the user's data.
+  bool TablasConHorario = false;
 
   // Record events of the working tables.
   void TablaNomAsgNewRecord(TTable& t);

@@ -112,10 +112,17 @@
 # line dragged in the Pr/Gr/As matrix to a teacher free at its hours; the
 # timetable clicked shows its lessons on the hours they had.
 #
+# With --carpeta the program folder is one an earlier run used, with a
+# language file, a reference table and the general template missing and
+# Morbelan.ini damaged: the one message of what was put back; then its disk
+# fills up and the sample school is opened (the one notice of the working
+# tables kept in memory), the teachers tab shown, generated and saved.
+#
 # Usage: tools/capturas.sh [--tecleo | --idioma | --desplazadas | --semana | --combinar |
 #                           --rutas | --valores | --correo | --correo-cuenta | --activar |
 #                           --fila | --ajustes | --generar | --intercambio | --impresion |
-#                           --aldia | --nube | --vistas | --combinado | --rejillas | --matriz] [FOLDER]
+#                           --aldia | --nube | --vistas | --combinado | --rejillas | --matriz |
+#                           --carpeta] [FOLDER]
 #                           (default: a new temporary folder)
 # The X display is :99 unless MORBELAN_PANTALLA names another (":13").
 set -euo pipefail

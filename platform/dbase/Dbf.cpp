@@ -462,11 +462,10 @@ void EscribirTabla(const fs::path& dbf, const fs::path& dbt, const TEstructura& 
     SinMemoria(dbf.filename().string());
   }
   // The memo file goes first: a table whose save failed still points at
-  // memos that exist.
+  // memos that exist. The error names the file already.
   if (e.numMemos > 0 && !EscribirArchivo(dbt, memos, &error))
-    throw EDatabaseError("No se puede escribir " + dbt.string() + ": " + error);
-  if (!EscribirArchivo(dbf, datos, &error))
-    throw EDatabaseError("No se puede escribir " + dbf.string() + ": " + error);
+    throw EDatabaseError("No se puede escribir " + error);
+  if (!EscribirArchivo(dbf, datos, &error)) throw EDatabaseError("No se puede escribir " + error);
 }
 
 // ---------------------------------------------------------------- fields

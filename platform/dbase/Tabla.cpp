@@ -25,6 +25,8 @@ struct TAlmacen {
   std::uint64_t siguiente = 1;
   bool sucio = false;
   std::vector<TTable*> tablas;
+  // Why the last save failed, while the rows are kept in memory only.
+  std::string causa;
 
   void Guardar() {
     std::vector<const TRegistro*> lista;
@@ -133,7 +135,91 @@ void AnadirClave(const TDefCampo& c, const TRegistro& r, std::string& k) {
   }
 }
 
+// The store of a file that is open, or kept in memory because its file
+// could not be written.
+std::shared_ptr<TAlmacen> AlmacenVivo(const fs::path& dbf) {
+  auto it = Almacenes().find(ClaveArchivo(dbf));
+  return it == Almacenes().end() ? nullptr : it->second.lock();
+}
+
+// ------------------------------------------------------------ tables kept in memory
+
+struct TMemoria {
+  std::string carpeta;  // ClaveArchivo of the folder; empty: none
+  std::map<std::string, std::shared_ptr<TAlmacen>> retenidos;
+};
+TMemoria& Memoria() {
+  static TMemoria m;
+  return m;
+}
+
+bool MemoriaPermitida(const fs::path& dbf) {
+  const std::string& c = Memoria().carpeta;
+  return !c.empty() && ClaveArchivo(dbf.parent_path()) == c;
+}
+
+// The rows of `a` stay in memory, for every object that opens its file,
+// until a save of them succeeds.
+void Retener(const std::shared_ptr<TAlmacen>& a, std::string causa) {
+  auto& retenidos = Memoria().retenidos;
+  const bool primera = retenidos.empty();
+  a->causa = std::move(causa);
+  a->sucio = true;
+  retenidos[a->clave] = a;
+  Almacenes()[a->clave] = a;
+  if (primera && AlRetenerTablas) AlRetenerTablas();
+}
+
+void Soltar(const std::string& clave) { Memoria().retenidos.erase(clave); }
+
+// Saves the store to its file. Where the folder allows, a save that fails
+// keeps the rows in memory instead of losing them; elsewhere it throws.
+void GuardarAlmacen(const std::shared_ptr<TAlmacen>& a) {
+  try {
+    a->Guardar();
+  } catch (const EDatabaseError& e) {
+    if (!MemoriaPermitida(a->dbf)) throw;
+    Retener(a, e.what());
+    return;
+  }
+  Soltar(a->clave);
+}
+
+// A store for `dbf` that no file holds.
+std::shared_ptr<TAlmacen> NuevoAlmacen(const fs::path& dbf, TEstructura e) {
+  auto a = std::make_shared<TAlmacen>();
+  a->dbf = dbf;
+  a->dbt = ArchivoHermano(dbf, "dbt");
+  a->clave = ClaveArchivo(dbf);
+  a->e = std::move(e);
+  return a;
+}
+
 }  // namespace
+
+std::function<void()> AlRetenerTablas;
+
+void PermitirTablasEnMemoria(const fs::path& carpeta) {
+  TMemoria& m = Memoria();
+  m.carpeta = carpeta.empty() ? std::string() : ClaveArchivo(carpeta);
+  // What another folder kept goes with the program that used it.
+  for (auto it = m.retenidos.begin(); it != m.retenidos.end();)
+    it = MemoriaPermitida(it->second->dbf) ? std::next(it) : m.retenidos.erase(it);
+}
+
+std::vector<TTablaEnMemoria> TablasEnMemoria() {
+  std::vector<TTablaEnMemoria> r;
+  for (const auto& [clave, a] : Memoria().retenidos) r.push_back({a->dbf, a->causa});
+  return r;
+}
+
+bool TablaEnMemoria(const fs::path& dbf, std::string* causa) {
+  const auto& retenidos = Memoria().retenidos;
+  auto it = retenidos.find(ClaveArchivo(dbf));
+  if (it == retenidos.end()) return false;
+  if (causa) *causa = it->second->causa;
+  return true;
+}
 
 // ------------------------------------------------------------ databases
 
@@ -441,7 +527,7 @@ void TTable::Close() {
   bof_ = eof_ = true;
   hayRango_ = false;
   AvisarEnlaces(nullptr);
-  if (a->sucio) a->Guardar();
+  if (a->sucio) GuardarAlmacen(a);
 }
 
 // ------------------------------------------------------------ index and view
@@ -1069,12 +1155,14 @@ void TTable::EnableControls() {
 // ------------------------------------------------------------ management
 
 bool TTable::Exists() const {
+  const fs::path dbf = Archivo();
+  if (AlmacenVivo(dbf)) return true;
   std::error_code ec;
-  return fs::is_regular_file(Archivo(), ec);
+  return fs::is_regular_file(dbf, ec);
 }
 
 void TTable::FlushBuffers() {
-  if (almacen_ && almacen_->sucio) almacen_->Guardar();
+  if (almacen_ && almacen_->sucio) GuardarAlmacen(almacen_);
 }
 
 void TTable::CreateTable() {
@@ -1094,18 +1182,26 @@ void TTable::CreateTable() {
       p = q + 1;
     }
   }
-  EscribirTabla(dbf, ArchivoHermano(dbf, "dbt"), e, {});
-  IndicesRegistrados()[ClaveArchivo(dbf)] = IndexDefs;
+  const std::string clave = ClaveArchivo(dbf);
+  try {
+    EscribirTabla(dbf, ArchivoHermano(dbf, "dbt"), e, {});
+    // The new file replaces what memory kept of the old one.
+    Soltar(clave);
+  } catch (const EDatabaseError& x) {
+    if (!MemoriaPermitida(dbf)) throw;
+    Retener(NuevoAlmacen(dbf, std::move(e)), x.what());
+  }
+  IndicesRegistrados()[clave] = IndexDefs;
 }
 
 void TTable::EmptyTable() {
   const fs::path dbf = Archivo();
-  if (std::shared_ptr<TAlmacen> a = AlmacenAbierto(dbf)) {
+  if (std::shared_ptr<TAlmacen> a = AlmacenVivo(dbf)) {
     for (TTable* t : a->tablas)
       if (t->estado_ != TDataSetState::dsBrowse) t->Cancel();
     a->registros.clear();
     a->sucio = true;
-    a->Guardar();
+    GuardarAlmacen(a);
     for (TTable* t : a->tablas) {
       t->Reconstruir();
       t->Colocar(-1, true, true);
@@ -1116,13 +1212,20 @@ void TTable::EmptyTable() {
   TEstructura e;
   std::vector<TRegistro> lista;
   LeerTabla(dbf, ArchivoHermano(dbf, "dbt"), e, lista);
-  EscribirTabla(dbf, ArchivoHermano(dbf, "dbt"), e, {});
+  try {
+    EscribirTabla(dbf, ArchivoHermano(dbf, "dbt"), e, {});
+  } catch (const EDatabaseError& x) {
+    if (!MemoriaPermitida(dbf)) throw;
+    Retener(NuevoAlmacen(dbf, std::move(e)), x.what());
+  }
 }
 
 void TTable::DeleteTable() {
   const fs::path dbf = Archivo();
   if (AlmacenAbierto(dbf))
     throw EDatabaseError("No se puede borrar la tabla " + TableName + ": está abierta.");
+  // What memory kept of it goes with it.
+  Soltar(ClaveArchivo(dbf));
   std::error_code ec;
   if (!fs::is_regular_file(dbf, ec))
     throw EDatabaseError("No existe la tabla " + dbf.string() + ".");
@@ -1142,15 +1245,45 @@ void CopiarTabla(std::string_view dbOrigen, std::string_view tablaOrigen,
   if (AlmacenAbierto(destino))
     throw EDatabaseError("No se puede copiar sobre la tabla " + destino.string() +
                          ": está abierta.");
-  if (std::shared_ptr<TAlmacen> a = AlmacenAbierto(origen); a && a->sucio) a->Guardar();
+  std::shared_ptr<TAlmacen> a = AlmacenVivo(origen);
+  if (a && a->sucio) GuardarAlmacen(a);
+  const std::string clave = ClaveArchivo(destino);
+  // A source kept in memory is copied from there: its file is stale.
+  if (a && a->sucio) {
+    std::vector<const TRegistro*> lista;
+    for (const auto& [id, r] : a->registros) lista.push_back(&r);
+    try {
+      EscribirTabla(destino, ArchivoHermano(destino, "dbt"), a->e, lista);
+      Soltar(clave);
+    } catch (const EDatabaseError& x) {
+      if (!MemoriaPermitida(destino)) throw;
+      auto copia = NuevoAlmacen(destino, a->e);
+      for (const auto& [id, r] : a->registros) copia->registros.emplace(copia->siguiente++, r);
+      Retener(copia, x.what());
+    }
+    return;
+  }
   std::string error;
   const fs::path dbtOrigen = ArchivoHermano(origen, "dbt");
   std::error_code ec;
-  if (fs::is_regular_file(dbtOrigen, ec) &&
-      !CopiarArchivoAtomico(dbtOrigen, ArchivoHermano(destino, "dbt"), &error))
-    throw EDatabaseError("No se puede copiar " + dbtOrigen.string() + ": " + error);
-  if (!CopiarArchivoAtomico(origen, destino, &error))
-    throw EDatabaseError("No se puede copiar " + origen.string() + ": " + error);
+  try {
+    if (fs::is_regular_file(dbtOrigen, ec) &&
+        !CopiarArchivoAtomico(dbtOrigen, ArchivoHermano(destino, "dbt"), &error))
+      throw EDatabaseError("No se puede copiar " + dbtOrigen.string() + ": " + error);
+    if (!CopiarArchivoAtomico(origen, destino, &error))
+      throw EDatabaseError("No se puede copiar " + origen.string() + ": " + error);
+    Soltar(clave);
+  } catch (const EDatabaseError& x) {
+    // Where the copy may live in memory, the source's rows are read there;
+    // a source that cannot be read is the error it was.
+    if (!MemoriaPermitida(destino) || !fs::is_regular_file(origen, ec)) throw;
+    TEstructura e;
+    std::vector<TRegistro> lista;
+    LeerTabla(origen, dbtOrigen, e, lista);
+    auto copia = NuevoAlmacen(destino, std::move(e));
+    for (TRegistro& r : lista) copia->registros.emplace(copia->siguiente++, std::move(r));
+    Retener(copia, x.what());
+  }
 }
 
 }  // namespace plat::dbase

@@ -9,7 +9,9 @@
 // (or destroyed), on FlushBuffers, and at once for CreateTable and
 // EmptyTable; the file is rewritten whole through a temporary file, so a
 // failed save leaves the previous file intact. Errors are EDatabaseError;
-// the silent abort of an event is EAbort (see Dbf.h).
+// the silent abort of an event is EAbort (see Dbf.h). In the one folder
+// PermitirTablasEnMemoria names, a save that fails keeps the rows in
+// memory instead (below).
 
 #include <cstdint>
 #include <filesystem>
@@ -59,6 +61,27 @@ fs::path CarpetaBaseDatos(std::string_view databaseName);
 // The .dbf file of a table: the name gets ".dbf" when it has no extension
 // and is matched in the folder without regard to case.
 fs::path ArchivoTabla(std::string_view databaseName, std::string_view tableName);
+
+// The folder whose tables may live in memory: the program folder's working
+// tables are rebuilt from the model at every open and serve the data
+// screens only, so when their files cannot be written (a full or read-only
+// disk, a folder without write permission) their rows are kept in memory
+// for every object that opens them and written by the next save that
+// succeeds; saving, creating, emptying or copying onto such a table then
+// throws nothing. Anywhere else a save that fails is an error. One folder
+// at a time (empty: none); what another folder kept is forgotten.
+void PermitirTablasEnMemoria(const fs::path& carpeta);
+struct TTablaEnMemoria {
+  fs::path archivo;
+  std::string causa;  // why its file could not be written
+};
+// The tables kept in memory now.
+std::vector<TTablaEnMemoria> TablasEnMemoria();
+// Whether the table file `dbf` is kept in memory now; `causa` gets why.
+bool TablaEnMemoria(const fs::path& dbf, std::string* causa = nullptr);
+// Called when a table is kept in memory while none was, so the program can
+// tell the user once rather than at every table.
+extern std::function<void()> AlRetenerTablas;
 
 // A value given to FindKey and SetRange: text or number.
 class TValor {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -111,7 +112,16 @@ fs::path DirProgramaPorDefecto() {
   return p / ".local" / "share" / "morbelan";
 }
 
-bool PrepararDirPrograma(const fs::path& dir, std::string* error) {
+bool PrepararDirPrograma(const fs::path& dir, std::string* error, std::vector<fs::path>* copiados) {
+  // A file of a folder listed already is not listed again.
+  const auto anotar = [copiados](const fs::path& rel) {
+    if (!copiados) return;
+    for (const fs::path& c : *copiados) {
+      const auto [fc, fr] = std::mismatch(c.begin(), c.end(), rel.begin(), rel.end());
+      if (fc == c.end()) return;
+    }
+    copiados->push_back(rel);
+  };
   std::error_code ec;
   if (!fs::is_directory(dir, ec))
     if (const int err = ErrorDiscoSimulado(dir, PasoEscritura::CrearCarpeta)) {
@@ -134,11 +144,13 @@ bool PrepararDirPrograma(const fs::path& dir, std::string* error) {
       if (ec) break;
       const fs::path destino = dir / rel;
       if (it->is_directory(ec)) {
-        if (std::error_code e; !fs::is_directory(destino, e))
+        if (std::error_code e; !fs::is_directory(destino, e)) {
           if (const int err = ErrorDiscoSimulado(destino, PasoEscritura::CrearCarpeta)) {
             if (error) *error = destino.string() + ": " + CausaSistema(err);
             return false;
           }
+          anotar(rel);
+        }
         fs::create_directories(destino, ec);
       } else if (!fs::exists(destino, ec)) {
         std::string err;
@@ -146,6 +158,7 @@ bool PrepararDirPrograma(const fs::path& dir, std::string* error) {
           if (error) *error = err;
           return false;
         }
+        anotar(rel);
       }
     }
     if (ec) {

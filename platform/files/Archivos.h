@@ -27,7 +27,10 @@ fs::path DirProgramaPorDefecto();
 
 // Creates the program folder when missing and copies into it every resource
 // file it lacks. Returns false with a message when the folder cannot be made.
-bool PrepararDirPrograma(const fs::path& dir, std::string* error = nullptr);
+// `copiados` gets what was copied, relative to `dir`: a folder that was
+// missing as a whole, else each file.
+bool PrepararDirPrograma(const fs::path& dir, std::string* error = nullptr,
+                         std::vector<fs::path>* copiados = nullptr);
 
 // The folder the Windows paths "\KTEMP" and "C:\KTEMP" stand for.
 fs::path DirKtemp(const fs::path& dirPrograma);

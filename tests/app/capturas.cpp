@@ -41,6 +41,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -82,6 +83,8 @@
 #include "exchange/qt/EnviarEmailQt.h"
 #include "exchange/qt/NubeQt.h"
 #include "platform/net/Zip.h"
+#include "platform/files/Archivos.h"
+#include "storage/CarpetaPrograma.h"
 #include "storage/Principal.h"
 #include "tests/Servidores.h"
 #include "tests/app/Desplazar.h"
@@ -3850,6 +3853,49 @@ void GuionRejillas() {
   Paso("end", [] { QCoreApplication::exit(0); });
 }
 
+// "--carpeta": a program folder used before, found at start with parts
+// missing and a damaged Morbelan.ini (the one message of what was put
+// back); then its disk fills up: the sample school opened (the one notice
+// of the working tables kept in memory), the teachers tab full, the
+// timetable generated and saved to its own file.
+void GuionCarpeta() {
+  // Before the start: the folder of an earlier run, damaged since.
+  const std::filesystem::path dir = plat::DirProgramaPorDefecto();
+  if (plat::PrepararDirPrograma(dir)) {
+    TRepuestos hechos;
+    CompletarCarpetaPrograma(dir, hechos);
+    plat::EscribirArchivo(dir / "Morbelan.ini", "[Path]\nPath=/home\n\x01\x02 ruido\n");
+    std::error_code ec;
+    std::filesystem::remove(dir / "ingles.IDI", ec);
+    std::filesystem::remove(plat::BuscarArchivo(dir, "DBRefer/prof.dbf"), ec);
+    std::filesystem::remove_all(plat::BuscarArchivo(dir, "plantillas/general"), ec);
+  }
+  PasoFoto("what was put back", QStringLiteral("carpeta-repuesta"), 800, CerrarModal);
+  Paso("the disk fills up", [] {
+    plat::SimularDiscoFallido(DirPrograma, ENOSPC);
+    Luego(300);
+  });
+  PasosAbrirEscuela();
+  PasoFoto("the working tables in memory", QStringLiteral("carpeta-aviso"), 800, CerrarModal);
+  Paso("the teachers tab", [] {
+    Luego(800);
+    TMarcoDatos* m = Datos();
+    if (!m) return;
+    Reactivar();
+    QTabBar* barra = m->PageControl->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(static_cast<int>(TPestana::Profes)).center());
+    QApplication::processEvents();
+    Foto(QStringLiteral("carpeta-profesores"));
+  });
+  PasosGenerar(QStringLiteral("carpeta-"), true);
+  PasoMenu("save", "MSalvarDatos", 1500);
+  PasoFoto("saved", QStringLiteral("carpeta-salvado"), 800, CerrarModal);
+  Paso("end", [] {
+    plat::SimularDiscoFallido({}, 0);
+    QCoreApplication::exit(0);
+  });
+}
+
 const TModo modos[] = {
     {"--tecleo", GuionTecleo, "the school typed in from nothing instead of the sample's walk"},
     {"--idioma", GuionIdioma, "the walk in another language and back"},
@@ -3873,6 +3919,7 @@ const TModo modos[] = {
     {"--rejillas", GuionRejillas, "the data grids' numbers and scrolling: a teacher's lines, Nombres de asig, Ctrl+End"},
     {"--matriz", GuionMatriz, "a line moved in the Pr/Gr/As matrix of a solved timetable keeps its lessons"},
     {"--vista-lineas", GuionVistaLineas, "a group's lines kept in view through Salvar after an hours change"},
+    {"--carpeta", GuionCarpeta, "a folder with parts missing, then a full disk: the school opened, generated and saved"},
 };
 void (*guion)() = Guion;
 

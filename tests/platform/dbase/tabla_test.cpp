@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -907,6 +908,125 @@ TEST(GestionTest, CopyAndDelete) {
   EXPECT_FALSE(t.Exists());
   EXPECT_THROW(t.Open(), EDatabaseError);
   EXPECT_THROW(t.DeleteTable(), EDatabaseError);
+}
+
+// ---------------------------------------------------------------- tables kept in memory
+
+// The folder whose tables may live in memory, for one test.
+struct TMemoriaPermitida {
+  explicit TMemoriaPermitida(const fs::path& c) { PermitirTablasEnMemoria(c); }
+  ~TMemoriaPermitida() {
+    PermitirTablasEnMemoria({});
+    AlRetenerTablas = nullptr;
+  }
+};
+
+std::string Bytes(const fs::path& p) {
+  std::string d;
+  plat::LeerArchivo(p, d);
+  return d;
+}
+
+std::vector<std::string> Filas(const fs::path& dir, const char* tabla) {
+  TTable t;
+  t.DatabaseName = dir.string();
+  t.TableName = tabla;
+  t.Open();
+  std::vector<std::string> r;
+  for (t.First(); !t.Eof(); t.Next()) r.push_back(t.FieldByName("ABREV").AsString());
+  t.Close();
+  return r;
+}
+
+void Fila(TTable& t, const char* abrev) {
+  ASSERT_TRUE(t.Append());
+  t.FieldByName("ABREV").SetAsString(abrev);
+  ASSERT_TRUE(t.Post());
+}
+
+// The working tables' folder on a disk that fails: every table of it is
+// kept, created, emptied and copied in memory, the user's program is told
+// once, the files stay as they were, and the first save that succeeds
+// writes them.
+TEST(MemoriaTest, AFolderThatCannotBeWrittenKeepsItsTablesInMemoryUntilASaveSucceeds) {
+  for (int err : {ENOSPC, EROFS, EACCES}) {
+    SCOPED_TRACE(err);
+    TempDir dir;
+    TTable t;
+    t.DatabaseName = dir.ruta().string();
+    t.TableName = "prof";
+    t.FieldDefs = {{"ABREV", TFieldType::ftString, 10}, {"N", TFieldType::ftFloat}};
+    t.CreateTable();
+    t.Open();
+    Fila(t, "A");
+    Fila(t, "B");
+    t.Close();
+    const std::string enDisco = Bytes(dir / "prof.dbf");
+    const TMemoriaPermitida memoria(dir.ruta());
+    int avisos = 0;
+    AlRetenerTablas = [&avisos] { ++avisos; };
+    {
+      const plat::DiscoFallido disco(dir.ruta(), err);
+      t.Open();
+      Fila(t, "C");
+      EXPECT_NO_THROW(t.Close());
+      EXPECT_EQ(Bytes(dir / "prof.dbf"), enDisco);
+      ASSERT_EQ(TablasEnMemoria().size(), 1u);
+      EXPECT_NE(TablasEnMemoria()[0].causa.find(plat::CausaSistema(err)), std::string::npos)
+          << TablasEnMemoria()[0].causa;
+      EXPECT_EQ(Filas(dir.ruta(), "PROF.DBF"), (std::vector<std::string>{"A", "B", "C"}));
+
+      EXPECT_NO_THROW(t.EmptyTable());
+      EXPECT_EQ(Filas(dir.ruta(), "prof"), std::vector<std::string>{});
+      t.Open();
+      Fila(t, "D");
+      t.Close();
+
+      TTable nueva;
+      nueva.DatabaseName = dir.ruta().string();
+      nueva.TableName = "nueva";
+      nueva.FieldDefs = t.FieldDefs;
+      EXPECT_NO_THROW(nueva.CreateTable());
+      EXPECT_FALSE(fs::exists(dir / "nueva.dbf"));
+      EXPECT_TRUE(nueva.Exists());
+      EXPECT_EQ(Filas(dir.ruta(), "nueva"), std::vector<std::string>{});
+
+      EXPECT_NO_THROW(CopiarTabla(dir.ruta().string(), "prof", dir.ruta().string(), "copia"));
+      EXPECT_EQ(Filas(dir.ruta(), "copia"), std::vector<std::string>{"D"});
+      EXPECT_EQ(TablasEnMemoria().size(), 3u);
+      EXPECT_EQ(avisos, 1);
+    }
+    // The disk works again: the next save writes the rows, which then leave
+    // memory; the file read afresh holds them.
+    t.Open();
+    t.FlushBuffers();
+    t.Close();
+    EXPECT_FALSE(TablaEnMemoria(dir / "prof.dbf"));
+    EXPECT_TRUE(TablaEnMemoria(dir / "copia.dbf"));
+    PermitirTablasEnMemoria({});
+    EXPECT_TRUE(TablasEnMemoria().empty());
+    EXPECT_EQ(Filas(dir.ruta(), "prof"), std::vector<std::string>{"D"});
+  }
+}
+
+// Anywhere else a save that fails is an error, and the file is as it was.
+TEST(MemoriaTest, OutsideThatFolderAFailedSaveIsAnErrorAndTheFileStays) {
+  TempDir dir;
+  fs::create_directories(dir / "Export");
+  TTable t;
+  t.DatabaseName = (dir / "Export").string();
+  t.TableName = "prof";
+  t.FieldDefs = {{"ABREV", TFieldType::ftString, 10}};
+  t.CreateTable();
+  const std::string antes = Bytes(dir / "Export" / "prof.dbf");
+  const TMemoriaPermitida memoria(dir.ruta());
+  const plat::DiscoFallido disco(dir.ruta(), ENOSPC);
+  t.Open();
+  Fila(t, "A");
+  EXPECT_THROW(t.Close(), EDatabaseError);
+  EXPECT_THROW(t.EmptyTable(), EDatabaseError);
+  EXPECT_EQ(Bytes(dir / "Export" / "prof.dbf"), antes);
+  EXPECT_TRUE(TablasEnMemoria().empty());
 }
 
 }  // namespace

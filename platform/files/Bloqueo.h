@@ -1,0 +1,73 @@
+#pragma once
+// The lock a copy of the program holds on its program folder for its whole
+// run: two copies on one folder would share its working tables and its
+// settings, each overwriting the other's. The lock is the kernel's lock on
+// the file "Morbelan.lock" of the folder, so it goes with the process that
+// holds it, however that process ends: a lock left by a copy that died is
+// taken over without a word. The file names the holder (user, computer,
+// process, since when) for the copy that finds the folder taken.
+
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+namespace plat {
+
+namespace fs = std::filesystem;
+
+// Who holds a program folder, as its lock file names them.
+struct TTitularBloqueo {
+  std::string usuario;  // user name
+  std::string equipo;   // computer (host) name
+  long proceso = 0;     // process id
+  std::time_t desde = 0;
+  // False when the file names no one that can be believed: empty, damaged,
+  // or a process of this computer that no longer runs.
+  bool conocido = false;
+};
+
+class TBloqueoCarpeta {
+ public:
+  enum class Estado {
+    Tomado,      // this copy holds the folder
+    Ocupado,     // another copy holds it
+    SinBloqueo,  // no lock file can be made (a read-only folder): nothing
+                 // can be written there by any copy either
+  };
+
+  // Takes the lock of `carpeta` (which must exist) when no one holds it.
+  explicit TBloqueoCarpeta(const fs::path& carpeta);
+  // Gives the lock back: the file is emptied and the kernel's lock freed.
+  ~TBloqueoCarpeta();
+  TBloqueoCarpeta(const TBloqueoCarpeta&) = delete;
+  TBloqueoCarpeta& operator=(const TBloqueoCarpeta&) = delete;
+
+  Estado estado() const { return estado_; }
+  // Ocupado: who holds it.
+  const TTitularBloqueo& Titular() const { return titular_; }
+  // Tomado: the file still named a copy that had ended without giving it back.
+  bool TomadoDeOtro() const { return tomadoDeOtro_; }
+  // SinBloqueo: why the file could not be opened (UTF-8).
+  const std::string& Error() const { return error_; }
+  const fs::path& Archivo() const { return archivo_; }
+
+ private:
+  fs::path archivo_;
+  int fd_ = -1;
+  bool escribible_ = false;
+  Estado estado_ = Estado::SinBloqueo;
+  TTitularBloqueo titular_;
+  bool tomadoDeOtro_ = false;
+  std::string error_;
+};
+
+// This process as a lock file names it (time: now).
+TTitularBloqueo TitularActual();
+// The lock file's text for `t`, and back; a text that is not one gives a
+// holder that is not `conocido`.
+std::string TextoTitular(const TTitularBloqueo& t);
+TTitularBloqueo LeerTitular(const std::string& texto);
+// Whether process `pid` runs on this computer now.
+bool ProcesoVivo(long pid);
+
+}  // namespace plat

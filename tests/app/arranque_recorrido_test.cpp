@@ -1,0 +1,174 @@
+// The program's start on its program folder as app/main.cpp runs it, with
+// the real main window: a second copy on a folder another copy holds is
+// told who holds it and ends; a lock left by a copy that ended is taken
+// without a word; what was missing or damaged in the folder is put back and
+// said in one message once the window speaks the user's language.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/Arranque.h"
+#include "app/ServiciosPrograma.h"
+#include "platform/files/Archivos.h"
+#include "platform/files/Bloqueo.h"
+#include "platform/ui/UiSinPantalla.h"
+#include "storage/Tablas.h"
+#include "tests/TempDir.h"
+#include "tests/app/VentanaReal.h"
+
+namespace fs = std::filesystem;
+
+// Fontconfig keeps its configuration for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace {
+
+std::string Leer(const fs::path& p) {
+  std::string d;
+  plat::LeerArchivo(p, d);
+  return d;
+}
+
+bool Contiene(const std::string& texto, const std::string& parte) {
+  return texto.find(parte) != std::string::npos;
+}
+
+class ArranqueRecorrido : public ::testing::Test {
+ protected:
+  ArranqueRecorrido() { AplicacionDePrueba("test_arranque_recorrido"); }
+  void TearDown() override {
+    Cerrar();
+    Servicios = TServiciosMain{};
+    DirPrograma.clear();
+  }
+  // The program's start on `prog` as main runs it, up to the window shown.
+  // False when the start ended before the window.
+  bool Arrancar(const fs::path& prog, TArranque& a) {
+    DirPrograma = prog;
+    if (!PrepararArranque(prog, a)) return false;
+    InstalarServiciosPrograma();
+    CrearVentanaReal(prog, dm_, v_);
+    if (!v_) return false;
+    AvisarRepuestos(prog, a);
+    v_->resize(1280, 800);
+    v_->show();
+    QApplication::processEvents();
+    return true;
+  }
+  void Cerrar() {
+    v_.reset();
+    dm_.reset();
+  }
+
+  std::unique_ptr<TDataMod> dm_;
+  std::unique_ptr<TMainForm> v_;
+};
+
+TEST_F(ArranqueRecorrido, ASecondCopyIsToldWhoHoldsTheFolderAndEnds) {
+  TempDir prog;
+  plat::UiDePrueba ui;
+  TArranque primera;
+  ASSERT_TRUE(Arrancar(prog.ruta(), primera));
+  EXPECT_TRUE(ui.mensajes.empty());
+
+  TArranque segunda;
+  EXPECT_FALSE(PrepararArranque(prog.ruta(), segunda));
+  EXPECT_EQ(segunda.bloqueo, nullptr);
+  ASSERT_EQ(ui.mensajes.size(), 1u);
+  const std::string& texto = ui.mensajes[0].texto;
+  const plat::TTitularBloqueo yo = plat::TitularActual();
+  char hoy[16];
+  const std::time_t ahora = std::time(nullptr);
+  std::strftime(hoy, sizeof hoy, "%d/%m/%Y", std::localtime(&ahora));
+  for (const std::string& parte :
+       {prog.ruta().string(), yo.usuario, yo.equipo, std::to_string(::getpid()), std::string(hoy),
+        std::string("esta copia se cierra")})
+    EXPECT_TRUE(Contiene(texto, parte)) << parte << " in: " << texto;
+
+  // Once the first copy has ended, the next start takes the folder.
+  Cerrar();
+  primera.bloqueo.reset();
+  TArranque tercera;
+  EXPECT_TRUE(PrepararArranque(prog.ruta(), tercera));
+  EXPECT_EQ(ui.mensajes.size(), 1u);
+}
+
+TEST_F(ArranqueRecorrido, ALockLeftByACopyThatEndedIsTakenWithoutAWord) {
+  TempDir prog;
+  {
+    TArranque antes;
+    plat::UiDePrueba ui;
+    ASSERT_TRUE(PrepararArranque(prog.ruta(), antes));
+  }
+  const pid_t muerto = ::fork();
+  if (muerto == 0) ::_exit(0);
+  ::waitpid(muerto, nullptr, 0);
+  plat::TTitularBloqueo t = plat::TitularActual();
+  t.proceso = muerto;
+  std::ofstream(prog / "Morbelan.lock", std::ios::binary) << plat::TextoTitular(t);
+
+  plat::UiDePrueba ui;
+  TArranque a;
+  ASSERT_TRUE(Arrancar(prog.ruta(), a));
+  EXPECT_TRUE(ui.mensajes.empty()) << ui.mensajes[0].texto;
+  ASSERT_NE(a.bloqueo, nullptr);
+  EXPECT_TRUE(a.bloqueo->TomadoDeOtro());
+  EXPECT_EQ(plat::LeerTitular(Leer(prog / "Morbelan.lock")).proceso, static_cast<long>(::getpid()));
+}
+
+TEST_F(ArranqueRecorrido, WhatWasMissingOrDamagedIsPutBackAndSaidOnce) {
+  TempDir prog;
+  // A first start makes everything and says nothing.
+  {
+    plat::UiDePrueba ui;
+    TArranque a;
+    ASSERT_TRUE(Arrancar(prog.ruta(), a));
+    Cerrar();
+    EXPECT_TRUE(ui.mensajes.empty()) << ui.mensajes[0].texto;
+  }
+  ASSERT_TRUE(fs::exists(prog / "ingles.IDI"));
+  const std::string ini = "[Path]\nPath=/home/jefe/horarios\n[Transformadores]\nTransformado=1\n\x01\x02\x03 ruido";
+  std::ofstream(prog / "Morbelan.ini", std::ios::binary) << ini;
+  fs::remove(prog / "ingles.IDI");
+  fs::remove(plat::BuscarArchivo(prog.ruta(), "DBRefer/prof.dbf"));
+  fs::remove(plat::BuscarArchivo(prog.ruta(), "DBRefer/grup.DBF"));
+  fs::remove_all(plat::BuscarArchivo(prog.ruta(), "plantillas/general"));
+
+  plat::UiDePrueba ui;
+  {
+    TArranque a;
+    ASSERT_TRUE(Arrancar(prog.ruta(), a));
+    ASSERT_EQ(ui.mensajes.size(), 1u);
+    const std::string& texto = ui.mensajes[0].texto;
+    for (const char* parte :
+         {"Se ha repuesto lo que faltaba o estaba dañado en la carpeta del programa",
+          "Morbelan.ini estaba dañado (la línea 5 no es ni una sección ni un valor)", "Morbelan.ini.dañado",
+          "Faltaba ingles.IDI: se ha copiado de la instalación.", "DBRefer", "prof.dbf", "grup.DBF",
+          "plantillas/general"})
+      EXPECT_TRUE(Contiene(texto, parte)) << parte << " in: " << texto;
+    EXPECT_TRUE(Contiene(texto, prog.ruta().string())) << texto;
+    Cerrar();
+  }
+  // Put back, and nothing of the user's lost: the damaged file stands aside.
+  EXPECT_EQ(Leer(prog / "Morbelan.ini.dañado"), ini);
+  EXPECT_FALSE(fs::exists(prog / "Morbelan.ini"));
+  EXPECT_TRUE(fs::exists(prog / "ingles.IDI"));
+  EXPECT_TRUE(fs::exists(plat::BuscarArchivo(prog.ruta(), "DBRefer/prof.dbf")));
+  EXPECT_TRUE(fs::exists(plat::BuscarArchivo(prog.ruta(), "plantillas/general/NomAsgpl.dbf")));
+
+  // A sound folder says nothing.
+  TArranque otra;
+  ASSERT_TRUE(Arrancar(prog.ruta(), otra));
+  EXPECT_EQ(ui.mensajes.size(), 1u);
+}
+
+}  // namespace
