@@ -120,6 +120,9 @@ int ImportarHorarios(TVentanaPrincipal& v, const std::function<int()>& asistente
   const std::string importando = Traducir("SImportando", "Importando");
   InicializarSolucion(1);
   MediasHoras = 0;
+  // The timetable that was open is gone: the parameters take the week of
+  // the tables as typed, their days and hours not locked by its solution.
+  SolucionCargada = 0;
   try {
     if (rutina != 0) ParaGen(v);
     Cargada();

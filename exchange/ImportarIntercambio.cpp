@@ -12,6 +12,7 @@
 #include "exchange/TablasIntercambio.h"
 #include "model/Cadenas.h"
 #include "model/Globales.h"
+#include "model/Mensajes.h"
 #include "model/Preferencias.h"
 #include "model/Tipos.h"
 #include "platform/files/Archivos.h"
@@ -588,10 +589,16 @@ bool MarcaLeible(char m, bool aula) {
   return aula && m >= '0' && m <= '9';
 }
 
+// A row by its number and, where the table has one, its abbreviation.
 std::string Fila(TTable& t, int fila) {
-  std::string s = "la fila " + std::to_string(fila);
+  std::string s = std::to_string(fila);
   if (t.FindField("ABREV")) s += " (" + Texto(t, "ABREV") + ")";
   return s;
+}
+
+// A text of the program's language with its values (UTF-8).
+std::string TextoIdioma(const char* clave, const char* porDefecto, std::initializer_list<std::string_view> valores) {
+  return plat::Formatear(plat::Win1252AUtf8(Traducir(clave, porDefecto)), valores);
 }
 
 void MarcasLeibles(TTable& t, bool aula) {
@@ -600,9 +607,10 @@ void MarcasLeibles(TTable& t, bool aula) {
     const std::string m = TextoMarcas(t);
     for (std::size_t p = 0; p < m.size(); ++p) {
       if (MarcaLeible(m[p], aula)) continue;
-      throw EDatabaseError("El campo " + std::string(p < 200 ? "CUAD1" : "CUAD2") + " de la tabla " +
-                           t.TableName + " tiene en " + Fila(t, fila) + " la marca '" +
-                           std::string(1, m[p]) + "', que no es una marca de horas.");
+      throw EDatabaseError(TextoIdioma("SMarcaDeHorasNoValida",
+                                 "El campo %s de la tabla %s tiene en la fila %s la marca '%s', que no es "
+                                 "una marca de horas.",
+                                 {p < 200 ? "CUAD1" : "CUAD2", t.TableName, Fila(t, fila), std::string(1, m[p])}));
     }
   }
 }
@@ -615,13 +623,23 @@ void MarcasLeibles(TTable& t, bool aula) {
 // is written.
 void MarcasEnLaSemana(TTable& t) {
   const std::size_t n = static_cast<std::size_t>(std::clamp(PosicionesEnUso(), 0, PosicionesSemana));
-  const auto refusar = [&](const std::string& donde, std::size_t largo) {
-    throw EDatabaseError(
-        "Las marcas de horas (CUAD1 y CUAD2) de " + donde + " de la tabla " + t.TableName +
-        " ocupan " + std::to_string(largo) + " medias horas y la semana del horario tiene " +
-        std::to_string(n) + " (" + std::to_string(NumDias) + " días de " +
-        std::to_string(NumHoras) + " horas). Indique en los parámetros generales los días y las "
-        "horas del horario del que vienen las tablas.");
+  // `fila` empty: every row.
+  const auto refusar = [&](const std::string& fila, std::size_t largo) {
+    const std::string semana[] = {std::to_string(largo), std::to_string(n), std::to_string(NumDias),
+                                  std::to_string(NumHoras)};
+    if (fila.empty())
+      throw EDatabaseError(TextoIdioma("SMarcasDeOtraSemana",
+                                 "Las marcas de horas (CUAD1 y CUAD2) de cada fila de la tabla %s ocupan %s "
+                                 "medias horas y la semana del horario tiene %s (%s días de %s horas). "
+                                 "Indique en los parámetros generales los días y las horas del horario del "
+                                 "que vienen las tablas.",
+                                 {t.TableName, semana[0], semana[1], semana[2], semana[3]}));
+    throw EDatabaseError(TextoIdioma("SMarcasFueraDeLaSemana",
+                               "Las marcas de horas (CUAD1 y CUAD2) de la fila %s de la tabla %s ocupan %s "
+                               "medias horas y la semana del horario tiene %s (%s días de %s horas). "
+                               "Indique en los parámetros generales los días y las horas del horario del "
+                               "que vienen las tablas.",
+                               {fila, t.TableName, semana[0], semana[1], semana[2], semana[3]}));
   };
   std::size_t comun = 0;
   bool todas = !t.IsEmpty(), conMarcas = false;
@@ -633,7 +651,7 @@ void MarcasEnLaSemana(TTable& t) {
     todas = todas && !m.empty() && (comun == 0 || m.size() == comun);
     comun = m.size();
   }
-  if (todas && conMarcas && comun != n) refusar("cada fila", comun);
+  if (todas && conMarcas && comun != n) refusar("", comun);
 }
 
 // The data frame takes from the tables what they show; the preference code

@@ -581,6 +581,53 @@ TEST_F(ImportarVentana, GroupOrganiserAsksTheParametersFirstAndSplitsHoursByThei
   EXPECT_STREQ(LineasAsig[1].Asig, "LEN");
 }
 
+// Tables of Import whose marks were written for a week of six days, read
+// from the data menu while a solved timetable is open: the timetable on
+// screen is gone before the parameters are asked, so the user types the
+// week of the tables there, and the marks land on their own hours.
+TEST_F(ImportarVentana, TheWeekOfTheOlderTablesIsTypedInTheParametersWhileATimetableIsOpen) {
+  const fs::path archivo = CopiarEjemploResuelto(prog_.ruta());
+  ASSERT_EQ(AbrirHorario(*v_, archivo.string(), false), 1);
+  ASSERT_EQ(SolucionCargada, 1);
+  ASSERT_EQ(NumDias, 5);
+  ASSERT_EQ(NumHoras, 6);
+  const fs::path import = prog_ / "Import";
+  fs::create_directories(import);
+  for (const auto& e : fs::directory_iterator(import)) fs::remove(e.path());
+  // Six days of six hours, two half hours each: the sixth day is prohibited.
+  static const std::string marcas = std::string(60, '.') + std::string(12, 'x');
+  using prueba::C;
+  using prueba::N;
+  prueba::CrearTablaCon(import, "PROF.DBF",
+                        {C("ABREV", 10), C("NOMBRE", 80), C("DEPART", 40), C("PREF", 80), C("CUAD1", 200),
+                         C("CUAD2", 200), N("MAXHDIA"), N("MINHDIA")},
+                        {{{"ABREV", "P1"}, {"NOMBRE", "Ana"}, {"CUAD1", marcas}}});
+  static bool diasEditables = false;
+  CuandoHaya([] { return FormAsistenteImportarDatos && FormAsistenteImportarDatos->isVisible(); }, [] {
+    FormAsistenteImportarDatos->findChild<QRadioButton*>(QStringLiteral("Item1"))->click();
+    FormAsistenteImportarDatos->BSiguiente->click();
+  });
+  CuandoHaya([] { return FormParaGen && FormParaGen->isVisible(); }, [] {
+    QSpinBox* dias = FormParaGen->EdDias;
+    diasEditables = dias->isEnabled();
+    dias->setFocus();
+    dias->selectAll();
+    QTest::keyClicks(dias, "6");
+    QTest::mouseClick(FormParaGen->BOK, Qt::LeftButton);
+  });
+  DatosModificados = 0;
+  ui_.mensajes.clear();
+  v_->Item("MImportarDatos")->trigger();
+  EXPECT_TRUE(diasEditables);
+  for (const auto& m : ui_.mensajes) EXPECT_EQ(m.texto.find("medias horas"), std::string::npos) << m.texto;
+  ASSERT_EQ(fs::path(ArchivoDatos).filename(), "anonimo.dat");
+  EXPECT_EQ(NumDias, 6);
+  ASSERT_EQ(NumProfes, 1);
+  EXPECT_STREQ(Profes[0].Abrev, "P1");
+  EXPECT_EQ(prueba::MarcasDe(Profes[0].Marcas), marcas);
+  DatosModificados = 0;
+}
+
 // What makes an import stop, and the timetable on screen stays.
 struct CasoParada {
   const char* nombre;

@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cstdio>
 #include <ctime>
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <map>
@@ -557,7 +558,11 @@ TEST_F(Exportacion, AnExportOnAFailingDiskSaysWhyAndLosesNothing) {
   for (const auto& [nombre, datos] : exportado)
     if (nombre.rfind("Export/", 0) == 0 || nombre.rfind("ktemp/", 0) == 0 || nombre == "marcos.dbf")
       fallos.push_back({nombre + ", read-only", dir / nombre, nombre, EROFS, "el disco es de solo lectura"});
-  ASSERT_GT(fallos.size(), 15u);
+  // The export's own files are among them, each folder's.
+  for (const char* carpeta : {"Export/", "ktemp/"})
+    ASSERT_TRUE(std::any_of(fallos.begin(), fallos.end(),
+                            [carpeta](const TFallo& f) { return f.bajo.rfind(carpeta, 0) == 0 && f.bajo != carpeta; }))
+        << carpeta;
   for (const TFallo& f : fallos) {
     SCOPED_TRACE(f.caso);
     const std::map<std::string, std::string> antes = Archivos(dir);
