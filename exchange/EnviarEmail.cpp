@@ -7,12 +7,14 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <set>
 
 #include "exchange/MensajesRed.h"
 #include "model/Globales.h"
 #include "model/K.h"
 #include "model/Mensajes.h"
+#include "model/NumeroHorario.h"
 #include "platform/files/Archivos.h"
 #include "platform/files/NombreArchivo.h"
 #include "platform/net/Red.h"
@@ -417,21 +419,34 @@ TResultadoCorreo EnviarPorSmtp(const TConfigCorreo& c, bool admin,
   return r;
 }
 
+namespace {
+
+// A group of names with how many it holds, on a line of its own; a long
+// list would not fit the box: the first names, then how many more.
+void AnadirGrupo(std::string& t, const std::string& titulo, const std::vector<std::string>& nombres) {
+  constexpr std::size_t MaxNombres = 20;
+  if (nombres.empty()) return;
+  if (!t.empty()) t += "\n";
+  t += titulo + " (" + std::to_string(nombres.size()) + "): ";
+  for (std::size_t i = 0; i < nombres.size() && i < MaxNombres; ++i) t += (i > 0 ? ", " : "") + nombres[i];
+  if (nombres.size() > MaxNombres)
+    t += " " + plat::Formatear(TextoRed("SCorreoOmitidosMas", "y %s más"),
+                               {std::to_string(nombres.size() - MaxNombres)});
+  t += ".";
+}
+
+std::string TituloEnviados() { return TextoRed("SCorreoGrupoEnviados", "Enviados"); }
+std::string TituloSinConfirmar() {
+  return TextoRed("SCorreoGrupoSinConfirmar", "Quizá enviados, sin respuesta del servidor");
+}
+
+}  // namespace
+
 std::string InformeCorreo(const std::vector<TDestinatarioCorreo>& destinos, const TResultadoCorreo& r,
                           const std::vector<TOmitidoCorreo>& omitidos) {
-  // Each group of names with how many it holds; a long list would not fit
-  // the box: the first names, then how many more.
-  constexpr std::size_t MaxNombres = 20;
   std::string t;
   const auto grupo = [&t](const std::string& titulo, const std::vector<std::string>& nombres) {
-    if (nombres.empty()) return;
-    if (!t.empty()) t += "\n";
-    t += titulo + " (" + std::to_string(nombres.size()) + "): ";
-    for (std::size_t i = 0; i < nombres.size() && i < MaxNombres; ++i) t += (i > 0 ? ", " : "") + nombres[i];
-    if (nombres.size() > MaxNombres)
-      t += " " + plat::Formatear(TextoRed("SCorreoOmitidosMas", "y %s más"),
-                                 {std::to_string(nombres.size() - MaxNombres)});
-    t += ".";
+    AnadirGrupo(t, titulo, nombres);
   };
   std::vector<std::string> enviados, rechazados, sinConfirmar, sinEnviar;
   for (std::size_t i = 0; i < destinos.size(); ++i) {
@@ -456,12 +471,13 @@ std::string InformeCorreo(const std::vector<TDestinatarioCorreo>& destinos, cons
       sinEnviar.push_back(nombre);
     }
   }
-  // With nothing to send, the reasons alone say why nothing went.
-  if (enviados.empty() && (!destinos.empty() || omitidos.empty()))
+  // With nothing to send, the reasons alone say why nothing went; a
+  // message that may have gone is not denied.
+  if (enviados.empty() && sinConfirmar.empty() && (!destinos.empty() || omitidos.empty()))
     t = TextoRed("SCorreoNingunoEnviado", "No se ha enviado ningún correo.");
-  grupo(TextoRed("SCorreoGrupoEnviados", "Enviados"), enviados);
+  grupo(TituloEnviados(), enviados);
   grupo(TextoRed("SCorreoGrupoRechazados", "Rechazados por el servidor"), rechazados);
-  grupo(TextoRed("SCorreoGrupoSinConfirmar", "Quizá enviados, sin respuesta del servidor"), sinConfirmar);
+  grupo(TituloSinConfirmar(), sinConfirmar);
   grupo(TextoRed("SCorreoGrupoSinEnviar", "Sin enviar"), sinEnviar);
   struct Motivo {
     MotivoOmitido motivo;
@@ -482,6 +498,112 @@ std::string InformeCorreo(const std::vector<TDestinatarioCorreo>& destinos, cons
     grupo(TextoRed(m.clave, m.texto), de);
   }
   return t;
+}
+
+namespace {
+
+struct TEnviosHorario {
+  uint32_t horario = 0;
+  std::map<std::string, EstadoCorreo> profes;
+  std::string adminSinConfirmar;
+};
+
+// Those of the timetable the model holds now.
+TEnviosHorario& Envios() {
+  static TEnviosHorario e;
+  if (e.horario != NumeroHorario) e = {NumeroHorario, {}, {}};
+  return e;
+}
+
+}  // namespace
+
+EstadoCorreo EnvioAnterior(std::string_view abrev) {
+  const auto& p = Envios().profes;
+  const auto i = p.find(std::string(abrev));
+  return i == p.end() ? EstadoCorreo::SinEnviar : i->second;
+}
+
+std::string AdminSinConfirmar() { return Envios().adminSinConfirmar; }
+
+void AnotarEnvio(const std::vector<TDestinatarioCorreo>& destinos, const TResultadoCorreo& r) {
+  TEnviosHorario& e = Envios();
+  for (std::size_t i = 0; i < destinos.size() && i < r.estados.size(); ++i) {
+    const TDestinatarioCorreo& d = destinos[i];
+    const EstadoCorreo estado = r.estados[i];
+    if (estado != EstadoCorreo::Enviado && estado != EstadoCorreo::SinConfirmar) continue;
+    if (d.fila < 0) {
+      if (estado == EstadoCorreo::SinConfirmar) e.adminSinConfirmar = d.email;
+      else if (e.adminSinConfirmar == d.email) e.adminSinConfirmar.clear();
+      continue;
+    }
+    EstadoCorreo& antes = e.profes.try_emplace(d.abrev, EstadoCorreo::SinEnviar).first->second;
+    if (antes != EstadoCorreo::Enviado) antes = estado;
+  }
+}
+
+void MarcarCorreoNoEnviados(const std::vector<TFilaProfe>& profes) {
+  MarcarCorreo(true);
+  for (std::size_t i = 0; i < profes.size() && i < NumMarcasCorreo; ++i)
+    if (EnvioAnterior(profes[i].abrev) != EstadoCorreo::SinEnviar) MarcasCorreo[i] = 0;
+}
+
+std::string AvisoYaEnviados(const std::vector<TFilaProfe>& profes) {
+  std::vector<std::string> enviados, sinConfirmar;
+  for (const TFilaProfe& p : profes) {
+    const EstadoCorreo e = EnvioAnterior(p.abrev);
+    if (e == EstadoCorreo::Enviado) enviados.push_back(p.abrev);
+    else if (e == EstadoCorreo::SinConfirmar) sinConfirmar.push_back(p.abrev);
+  }
+  if (enviados.empty() && sinConfirmar.empty()) return {};
+  std::string t = TextoRed("SCorreoYaEnviados",
+                           "Desde este horario ya se ha enviado el correo a estos profesores, que se han "
+                           "desmarcado: márquelos solo si deben recibir otra copia.");
+  AnadirGrupo(t, TituloEnviados(), enviados);
+  AnadirGrupo(t, TituloSinConfirmar(), sinConfirmar);
+  return t;
+}
+
+namespace {
+
+// An address as mailboxes compare it: without surrounding blanks, ASCII
+// letters of either case alike.
+std::string ClaveDireccion(std::string_view d) {
+  while (!d.empty() && (d.front() == ' ' || d.front() == '\t')) d.remove_prefix(1);
+  while (!d.empty() && (d.back() == ' ' || d.back() == '\t')) d.remove_suffix(1);
+  std::string r(d);
+  for (char& c : r)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return r;
+}
+
+}  // namespace
+
+std::vector<TDireccionCompartida> DireccionesCompartidas(const std::vector<TFilaProfe>& profes) {
+  std::vector<TDireccionCompartida> r;
+  std::map<std::string, std::size_t> vistas;  // key -> its place in r
+  std::map<std::string, std::size_t> primera;  // key -> the row that had it first
+  for (std::size_t i = 0; i < profes.size(); ++i) {
+    const TFilaProfe& p = profes[i];
+    if (!MarcadoCorreo(i) || !EsEmailValido(p.email)) continue;
+    const std::string clave = ClaveDireccion(p.email);
+    const auto [antes, nueva] = primera.try_emplace(clave, i);
+    if (nueva) continue;
+    auto [lugar, primeraVez] = vistas.try_emplace(clave, r.size());
+    if (primeraVez) r.push_back({profes[antes->second].email, {profes[antes->second].abrev}});
+    r[lugar->second].abrevs.push_back(p.abrev);
+  }
+  return r;
+}
+
+std::string PreguntaDireccionesCompartidas(const std::vector<TDireccionCompartida>& d) {
+  std::string t = TextoRed("SCorreoDireccionCompartida",
+                           "Estos profesores tienen la misma dirección de correo: sus horarios llegarán al mismo "
+                           "buzón.");
+  for (const TDireccionCompartida& c : d) {
+    t += "\n" + c.email + ": ";
+    for (std::size_t i = 0; i < c.abrevs.size(); ++i) t += (i > 0 ? ", " : "") + c.abrevs[i];
+  }
+  return t + "\n" + TextoRed("SCorreoEnviarIgual", "¿Enviar de todos modos?");
 }
 
 std::string SinWin1252(std::string_view utf8) {

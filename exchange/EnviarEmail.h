@@ -156,6 +156,37 @@ TResultadoCorreo EnviarPorSmtp(const TConfigCorreo& c, bool admin,
 std::string InformeCorreo(const std::vector<TDestinatarioCorreo>& destinos, const TResultadoCorreo& r,
                           const std::vector<TOmitidoCorreo>& omitidos);
 
+// What was sent from the open timetable, kept while it stays open: a
+// second showing of the form does not send it again. Another timetable in
+// the model (NumeroHorario) starts afresh.
+// A teacher's, by abbreviation: Enviado, SinConfirmar, or SinEnviar for
+// none yet.
+EstadoCorreo EnvioAnterior(std::string_view abrev);
+// The administration address whose last message may have gone without the
+// server's answer; empty when none. It stays until a message to it goes.
+std::string AdminSinConfirmar();
+// What became of each message of a send, kept: a message sent stays sent,
+// one that may have gone stays so until it goes.
+void AnotarEnvio(const std::vector<TDestinatarioCorreo>& destinos, const TResultadoCorreo& r);
+// The marks of a new showing: every teacher but those whose message went,
+// or may have gone, from this timetable.
+void MarcarCorreoNoEnviados(const std::vector<TFilaProfe>& profes);
+// What the form says of those left unmarked so (Windows-1252); empty when
+// there are none.
+std::string AvisoYaEnviados(const std::vector<TFilaProfe>& profes);
+
+// Marked teachers with a valid address that another marked teacher has
+// too (letters of either case alike): both timetables would reach one
+// mailbox. Each address as the first of them has it, with their
+// abbreviations in table order.
+struct TDireccionCompartida {
+  std::string email;
+  std::vector<std::string> abrevs;
+};
+std::vector<TDireccionCompartida> DireccionesCompartidas(const std::vector<TFilaProfe>& profes);
+// The question asked before sending to them (Windows-1252).
+std::string PreguntaDireccionesCompartidas(const std::vector<TDireccionCompartida>& d);
+
 // The characters of a UTF-8 text that Windows-1252 cannot keep (each once,
 // in order), which the settings and the message would turn into "?".
 std::string SinWin1252(std::string_view utf8);

@@ -46,6 +46,11 @@ std::string TextoFalloRed(const plat::net::TResultado& r, std::string_view servi
       t = plat::Formatear(TextoRed("SRedSinTerminar", "El servidor %s no ha terminado en %s segundos."),
                           {host, segundos});
       break;
+    case FalloRed::Lenta:
+      // Still moving: slow, not silent.
+      t = plat::Formatear(TextoRed("SRedLenta", "La transferencia con el servidor %s iba demasiado despacio: no ha terminado en %s segundos."),
+                          {host, segundos});
+      break;
     case FalloRed::Cortada:
       t = plat::Formatear(TextoRed("SRedCortada", "El servidor %s ha cortado la conexión."), {host});
       break;

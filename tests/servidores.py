@@ -8,7 +8,7 @@ started it ended).
   servidores.py smtp CARPETA USUARIO CLAVE [--tls CERT KEY] [--implicito] [--rechazar DIRECCION]
                    [--rechazar-datos] [--limite N] [--lento SEGUNDOS]
   servidores.py ftp CARPETA USUARIO CLAVE [--lento BYTES_POR_SEGUNDO]
-  servidores.py ftp-hostil CARPETA USUARIO CLAVE goteo|sin-fin|cortar
+  servidores.py ftp-hostil CARPETA USUARIO CLAVE goteo|sin-fin|cortar|callado
   servidores.py http CARPETA USUARIO CLAVE [--ftp CARPETA_FTP] [--goteo|--sin-fin|--cortar]
                    [--fallar SCRIPT]
   servidores.py mudo CARPETA USUARIO CLAVE   (takes connections and never says a word)
@@ -33,7 +33,9 @@ bytes a second that never ends, --sin-fin with an endless body at full speed,
 --fallar SCRIPT answers 500 to that script only.
 ftp-hostil serves any file without announcing its size: goteo two bytes a
 second forever, sin-fin endlessly at full speed, cortar 1000 bytes and then a
-dropped data connection. smtp --rechazar-datos refuses every message after
+dropped data connection; callado takes an upload whole, writes it to
+CARPETA/subido, closes the data connection and never answers the STOR (DELE
+is taken). smtp --rechazar-datos refuses every message after
 its data with "554 5.7.1 Mensaje rechazado por la politica del centro".
 """
 import asyncio
@@ -293,6 +295,18 @@ def ftp_hostil(carpeta, usuario, clave, opciones):
                         conexion, _ = datos.accept()
                         self.decir("150 ahi va")
                         self.enviar(conexion)
+                    elif orden == "STOR" and modo == "callado":
+                        conexion, _ = datos.accept()
+                        self.decir("150 venga")
+                        with open(os.path.join(carpeta, "subido"), "wb") as f:
+                            while True:
+                                trozo = conexion.recv(65536)
+                                if not trozo:
+                                    break
+                                f.write(trozo)
+                        conexion.close()
+                    elif orden == "DELE":
+                        self.decir("250 borrado")
                     elif orden == "QUIT":
                         self.decir("221 adios")
                         return

@@ -48,12 +48,14 @@
 #
 # With --correo the sample school is generated and its e-mail window sends
 # five teachers' timetables to a slow mail server on this machine: the
-# window while it sends, Cancelar, the account, the window after it.
+# window while it sends, Cancelar, the account, the window after it; then
+# the teacher export waiting for servers that never answer, and Cancelar.
 #
 # With --correo-cuenta the sample school is generated and its e-mail window
 # sends twice to a mail server on this machine that answers each message
 # 2 s after taking it: two teachers sent whole, then three more cancelled
-# while the server holds the first message; each account and the window.
+# while the server holds the first message; each account and the window;
+# then the window opened again, those sent left unmarked and named.
 #
 # With --activar the sample school is generated and, from a subject line of
 # the data frame, the timetable is activated by a click on its current tab;

@@ -140,6 +140,11 @@ TFormEnviarEmail::TFormEnviarEmail(QWidget* owner) : QDialog(owner) {
   marcas->addWidget(BDesmarcaTodos);
   marcas->addStretch();
   vp->addLayout(marcas);
+  LYaEnviados = new QLabel(TSEmailProfes);
+  LYaEnviados->setObjectName(QStringLiteral("LYaEnviados"));
+  LYaEnviados->setWordWrap(true);
+  LYaEnviados->hide();
+  vp->addWidget(LYaEnviados);
   wwDBGridProfes = new QTableWidget(0, 6, TSEmailProfes);
   wwDBGridProfes->setObjectName(QStringLiteral("wwDBGridProfes"));
   wwDBGridProfes->verticalHeader()->hide();
@@ -233,29 +238,30 @@ TFormEnviarEmail::TFormEnviarEmail(QWidget* owner) : QDialog(owner) {
   MemoTextoEmailProfes->setPlainText(TextoMemo(c.textoProfes));
   MemoTextoEmailAdmin->setPlainText(TextoMemo(c.textoAdmin));
 
-  // FormCreate: the teachers, all marked.
+  // FormCreate: the teachers, all marked but those whose message went, or
+  // may have gone, from this timetable in an earlier showing.
   std::string error;
   if (!LeerFilasProfes(DirPrograma, Profes, &error))
     Mensaje(plat::Utf8AWin1252(error), TitulosMensaje[0], plat::MB_OK | plat::MB_ICONERROR);
-  MarcarCorreo(true);
+  MarcarCorreoNoEnviados(Profes);
   wwDBGridProfes->setRowCount(static_cast<int>(Profes.size()));
   for (std::size_t i = 0; i < Profes.size(); ++i) {
     const int f = static_cast<int>(i);
     wwDBGridProfes->setItem(f, 0, new QTableWidgetItem(QString::number(f + 1)));
-    auto* marca = new QTableWidgetItem;
-    marca->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-    wwDBGridProfes->setItem(f, 1, marca);
     const std::string* textos[] = {&Profes[i].abrev, &Profes[i].nombre, &Profes[i].depart,
                                    &Profes[i].email};
     for (int k = 0; k < 4; ++k) wwDBGridProfes->setItem(f, k + 2, new QTableWidgetItem(Q1252(*textos[k])));
   }
+  casillas_ = new plat::TCasillasRejilla(
+      wwDBGridProfes, 1, [](int f) { return MarcadoCorreo(static_cast<std::size_t>(f)); },
+      [](int f, bool si) {
+        if (static_cast<std::size_t>(f) < NumMarcasCorreo) MarcasCorreo[f] = si ? 1 : 0;
+      });
   Refrescar();
   TraducirColumnas();
 
   connect(BMarcaTodos, &QPushButton::clicked, this, [this] { BMarcaTodosClick(); });
   connect(BDesmarcaTodos, &QPushButton::clicked, this, [this] { BDesmarcaTodosClick(); });
-  connect(wwDBGridProfes, &QTableWidget::cellClicked, this,
-          [this](int f, int c) { wwDBGridProfesClick(f, c); });
   connect(BEnviarProfes, &QPushButton::clicked, this, [this] { BEnviarProfesClick(); });
   connect(BEnviarAdmin, &QPushButton::clicked, this, [this] { BEnviarAdminClick(); });
   connect(BCancelarProfes, &QPushButton::clicked, this, &QDialog::reject);
@@ -270,9 +276,10 @@ void TFormEnviarEmail::TraducirColumnas() {
 }
 
 void TFormEnviarEmail::Refrescar() {
-  for (int f = 0; f < wwDBGridProfes->rowCount(); ++f)
-    if (QTableWidgetItem* m = wwDBGridProfes->item(f, 1))
-      m->setCheckState(MarcadoCorreo(static_cast<std::size_t>(f)) ? Qt::Checked : Qt::Unchecked);
+  casillas_->Refrescar();
+  const std::string ya = AvisoYaEnviados(Profes);
+  LYaEnviados->setText(Q1252(ya));
+  LYaEnviados->setVisible(!ya.empty());
 }
 
 void TFormEnviarEmail::BMarcaTodosClick() {
@@ -351,6 +358,14 @@ bool TFormEnviarEmail::SeguirSinCaracteres(bool admin) {
          plat::IDYES;
 }
 
+bool TFormEnviarEmail::SeguirConDireccionesCompartidas() {
+  const std::vector<TDireccionCompartida> compartidas = DireccionesCompartidas(Profes);
+  if (compartidas.empty()) return true;
+  // Another's timetable in a mailbox is not sent unasked: No is the default.
+  return Mensaje(PreguntaDireccionesCompartidas(compartidas), TitulosMensaje[1],
+                 plat::MB_YESNO | plat::MB_ICONQUESTION | plat::MB_DEFBUTTON2) == plat::IDYES;
+}
+
 bool TFormEnviarEmail::Enviar(bool admin) {
   if (ocupado_) return false;
   const TConfigCorreo c = Config();
@@ -373,11 +388,14 @@ bool TFormEnviarEmail::Enviar(bool admin) {
     return false;
   }
   if (!SeguirSinCaracteres(admin)) return false;
-  if (admin && !adminSinConfirmar_.empty() && adminSinConfirmar_ == c.campos[CorreoDireccionAdmin] &&
+  if (!admin && !SeguirConDireccionesCompartidas()) return false;
+  // A second copy is sent only when the user says so: No is the default.
+  const std::string pendiente = AdminSinConfirmar();
+  if (admin && !pendiente.empty() && pendiente == c.campos[CorreoDireccionAdmin] &&
       Mensaje(plat::Formatear(Traducir("SCorreoQuizaReenviar",
                                        "El último correo a %s quizá llegó: el servidor no respondió. ¿Enviarlo otra vez?"),
-                              {adminSinConfirmar_}),
-              TitulosMensaje[1], plat::MB_YESNO | plat::MB_ICONQUESTION) != plat::IDYES)
+                              {pendiente}),
+              TitulosMensaje[1], plat::MB_YESNO | plat::MB_ICONQUESTION | plat::MB_DEFBUTTON2) != plat::IDYES)
     return false;
   const fs::path ktemp = plat::DirKtemp(DirPrograma);
   std::error_code ec;
@@ -491,16 +509,16 @@ bool TFormEnviarEmail::Enviar(bool admin) {
   fin();
   // Who got his message is unmarked: the next Enviar sends the rest. So is
   // who may have got it: a second copy goes only if the user marks him again.
+  // Both stay so while this timetable is open, the form closed or not.
+  AnotarEnvio(prep.destinos, r);
   bool dudosos = false;
   for (std::size_t i = 0; i < prep.destinos.size(); ++i) {
     const bool quiza = r.estados[i] == EstadoCorreo::SinConfirmar;
     dudosos = dudosos || quiza;
-    if (quiza && prep.destinos[i].fila < 0) adminSinConfirmar_ = prep.destinos[i].email;
     if ((r.estados[i] == EstadoCorreo::Enviado || quiza) && prep.destinos[i].fila >= 0 &&
         static_cast<std::size_t>(prep.destinos[i].fila) < NumMarcasCorreo)
       MarcasCorreo[prep.destinos[i].fila] = 0;
   }
-  if (admin && r.enviados > 0) adminSinConfirmar_.clear();
   Refrescar();
   std::string cuenta = InformeCorreo(prep.destinos, r, prep.omitidos);
   if (dudosos)

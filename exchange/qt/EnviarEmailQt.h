@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "exchange/EnviarEmail.h"
+#include "platform/qt/CasillasRejilla.h"
 
 class QCheckBox;
 class QLabel;
@@ -66,6 +67,9 @@ class TFormEnviarEmail : public QDialog {
   // While sending: which teacher's message is under way and how many are
   // left, or that the PDFs are being made.
   QLabel* LEstado = nullptr;
+  // The teachers left unmarked because their message went, or may have
+  // gone, from this timetable; hidden when there are none.
+  QLabel* LYaEnviados = nullptr;
 
   std::vector<TFilaProfe> Profes;
 
@@ -94,13 +98,14 @@ class TFormEnviarEmail : public QDialog {
   void Habilitar(bool si);
   // Characters the settings cannot keep: said, and the user chooses.
   bool SeguirSinCaracteres(bool admin);
+  // Marked teachers sharing one address: named, and the user chooses.
+  bool SeguirConDireccionesCompartidas();
   std::atomic<bool> cancelar_{false};
   bool ocupado_ = false;
   // The PDFs the external sender reads; they go when it ends.
   std::vector<std::filesystem::path> pdfsEnviador_;
-  // The administration address whose last message may have gone without
-  // the server's answer: sending to it again is asked first.
-  std::string adminSinConfirmar_;
+  // The mark column: its boxes are the marks.
+  plat::TCasillasRejilla* casillas_ = nullptr;
 };
 
 extern TFormEnviarEmail* FormEnviarEmail;

@@ -98,6 +98,11 @@ TFormExportarVigilarmento::TFormExportarVigilarmento(QWidget* owner) : QDialog(o
   v->addLayout(curso);
   LEstado = new QLabel(Panel1);
   LEstado->setObjectName(QStringLiteral("LEstado"));
+  // Its line is kept while hidden: Exportar and Cancelar stay where they
+  // are when it shows.
+  QSizePolicy reservado = LEstado->sizePolicy();
+  reservado.setRetainSizeWhenHidden(true);
+  LEstado->setSizePolicy(reservado);
   LEstado->hide();
   v->addWidget(LEstado);
 
@@ -105,8 +110,6 @@ TFormExportarVigilarmento::TFormExportarVigilarmento(QWidget* owner) : QDialog(o
   connect(BDesmarcarTodos, &QPushButton::clicked, this, [this] { BDesmarcarTodosClick(); });
   connect(BExportar, &QPushButton::clicked, this, [this] { BExportarClick(); });
   connect(BCancelar, &QPushButton::clicked, this, &QDialog::reject);
-  connect(gridProfes, &QTableWidget::cellClicked, this,
-          [this](int f, int c) { gridProfesClick(f, c); });
   FormCreate();
 }
 
@@ -119,21 +122,20 @@ void TFormExportarVigilarmento::FormCreate() {
   for (std::size_t i = 0; i < Profes.size(); ++i) {
     const int f = static_cast<int>(i);
     gridProfes->setItem(f, 0, new QTableWidgetItem(QString::number(f + 1)));
-    auto* marca = new QTableWidgetItem;
-    marca->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-    gridProfes->setItem(f, 1, marca);
     gridProfes->setItem(f, 2, new QTableWidgetItem(Q1252(Profes[i].abrev)));
     gridProfes->setItem(f, 3, new QTableWidgetItem(Q1252(Profes[i].nombre)));
     gridProfes->setItem(f, 4, new QTableWidgetItem(Q1252(Profes[i].depart)));
   }
+  if (!casillas_)
+    casillas_ = new plat::TCasillasRejilla(
+        gridProfes, 1, [](int f) { return ProfeMarcadoExportar(static_cast<std::size_t>(f)); },
+        [](int f, bool si) {
+          if (static_cast<std::size_t>(f) < NumMarcasProfExportar) MarcasProfExportar[f] = si ? 1 : 0;
+        });
   Refrescar();
 }
 
-void TFormExportarVigilarmento::Refrescar() {
-  for (int f = 0; f < gridProfes->rowCount(); ++f)
-    if (QTableWidgetItem* m = gridProfes->item(f, 1))
-      m->setCheckState(ProfeMarcadoExportar(static_cast<std::size_t>(f)) ? Qt::Checked : Qt::Unchecked);
-}
+void TFormExportarVigilarmento::Refrescar() { casillas_->Refrescar(); }
 
 void TFormExportarVigilarmento::BMarcarTodosClick() {
   MarcarProfesExportar(true);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "exchange/exportarVigilarmento.h"
+#include "platform/qt/CasillasRejilla.h"
 
 class QCheckBox;
 class QLabel;
@@ -58,6 +59,8 @@ class TFormExportarVigilarmento : public QDialog {
   void Trabajar(const std::function<void()>& trabajo);
   std::atomic<bool> cancelar_{false};
   bool ocupado_ = false;
+  // The mark column: its boxes are the marks.
+  plat::TCasillasRejilla* casillas_ = nullptr;
 };
 
 extern TFormExportarVigilarmento* FormExportarVigilarmento;

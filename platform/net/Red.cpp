@@ -1,12 +1,18 @@
 #include "platform/net/Red.h"
 
 #include <curl/curl.h>
+#include <linux/sockios.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -77,12 +83,20 @@ struct Control {
   // What was to go up and what went.
   curl_off_t porSubir = 0, subido = 0;
   bool TodoSubido() const { return porSubir > 0 && subido >= porSubir; }
+  // When bytes of the transfer last moved either way.
+  curl_off_t bajado = 0;
+  std::chrono::steady_clock::time_point movimiento = inicio;
+  // The server was still taking in an upload the library had handed over
+  // whole when the call's time ran out.
+  bool tomandoSubida = false;
 };
 
 // libcurl calls it while the transfer runs, at least once a second even
 // when nothing arrives.
-int Progreso(void* u, curl_off_t, curl_off_t, curl_off_t porSubir, curl_off_t subido) {
+int Progreso(void* u, curl_off_t, curl_off_t bajado, curl_off_t porSubir, curl_off_t subido) {
   auto* c = static_cast<Control*>(u);
+  if (bajado != c->bajado || subido != c->subido) c->movimiento = std::chrono::steady_clock::now();
+  c->bajado = bajado;
   c->porSubir = porSubir;
   c->subido = subido;
   if (c->cancelar && c->cancelar->load()) {
@@ -181,9 +195,16 @@ void LimiteAgotado(TResultado& r, CURL* h, const Control& c, const Limites& l, c
   curl_easy_getinfo(h, CURLINFO_CONNECT_TIME_T, &conexion);
   // A connection kept from an earlier message has no connect time of its own.
   const bool conectado = conexion > 0 || (d && d->hablado);
+  // Data that moved in the last moments were no stall: the transfer was
+  // alive, only slow.
+  const double quieto =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - c.movimiento).count();
   if (!conectado) {
     r.fallo = FalloRed::LimiteConexion;
     r.segundos = l.conexion;
+  } else if (c.tomandoSubida || (t + 0.25 >= static_cast<double>(l.total) && quieto < 1.5)) {
+    r.fallo = FalloRed::Lenta;
+    r.segundos = l.total;
   } else if (t + 0.25 >= static_cast<double>(l.total)) {
     r.fallo = FalloRed::SinTerminar;
     r.segundos = l.total;
@@ -546,6 +567,67 @@ bool QuitarSubiendo(const TServicio& s, std::string_view carpeta, const std::str
   return r.ok || (r.fallo == FalloRed::Rechazado && r.respuesta.rfind("550", 0) == 0);
 }
 
+// The sockets of one upload. The library ends the data connection once it
+// has handed the last byte to the system, and from then on waits for the
+// server's answer only as long as for any other; but the server may still
+// be taking the file in, slowly, out of what the systems hold. So the end
+// of the data connection waits here until the server has read it all and
+// closed its side (or the call's time runs out, or the user cancels), and
+// the wait for the answer starts from there.
+struct SocketsSubida {
+  CURL* h = nullptr;
+  Control* control = nullptr;
+  Limites limites{};
+  curl_off_t tam = 0;
+  curl_socket_t mandos = CURL_SOCKET_BAD;  // the first socket: the command connection
+};
+
+int SocketAbierto(void* u, curl_socket_t s, curlsocktype) {
+  auto* x = static_cast<SocketsSubida*>(u);
+  if (x->mandos == CURL_SOCKET_BAD) x->mandos = s;
+  return CURL_SOCKOPT_OK;
+}
+
+void EsperarQueTome(curl_socket_t s, SocketsSubida& x) {
+  Control& c = *x.control;
+  const auto fin = c.inicio + std::chrono::seconds(x.limites.total);
+  // The end of the file, after what the system still holds of it.
+  if (::shutdown(s, SHUT_WR) != 0) return;
+  int enCola = -1;
+  for (;;) {
+    if (c.cancelar && c.cancelar->load()) {
+      c.cancelado = true;
+      return;
+    }
+    if (std::chrono::steady_clock::now() >= fin) {
+      c.tomandoSubida = true;
+      return;
+    }
+    pollfd p{s, POLLIN | POLLRDHUP, 0};
+    const int n = ::poll(&p, 1, 100);
+    if (n < 0 && errno != EINTR) return;
+    if (n > 0) {
+      char b[512];
+      // The server closed its side (or reset it): it has all it will read.
+      if (::recv(s, b, sizeof b, MSG_DONTWAIT) <= 0) return;
+    }
+    int cola = 0;
+    if (::ioctl(s, SIOCOUTQ, &cola) == 0 && cola != enCola) {
+      enCola = cola;
+      c.movimiento = std::chrono::steady_clock::now();
+    }
+  }
+}
+
+int SocketCerrado(void* u, curl_socket_t s) {
+  auto* x = static_cast<SocketsSubida*>(u);
+  curl_off_t subido = 0;
+  if (s != x->mandos && x->tam > 0 && curl_easy_getinfo(x->h, CURLINFO_SIZE_UPLOAD_T, &subido) == CURLE_OK &&
+      subido >= x->tam && !x->control->cancelado)
+    EsperarQueTome(s, *x);
+  return ::close(s);
+}
+
 }  // namespace
 
 TSubida SubirFtp(const TServicio& s, std::string_view carpeta, const fs::path& local,
@@ -560,19 +642,26 @@ TSubida SubirFtp(const TServicio& s, std::string_view carpeta, const fs::path& l
   }
   std::error_code ec;
   const auto tam = fs::file_size(local, ec);
+  // Declared before the handle: its connections close, and call back, as it goes.
+  Control control{s.cancelar};
+  Dialogo d;
+  const Limites limites = LimitesDe(s);
+  SocketsSubida sockets;
   Manejador m;
   if (!m.h) {
     r.fallo = FalloRed::Otro;
     return r;
   }
   r.temporal = NombreSubiendo(nombre);
-  Control control{s.cancelar};
-  Dialogo d;
-  const Limites limites = LimitesDe(s);
   PrepararFtp(m, s, UrlFtp(s, carpeta, r.temporal), limites, &control, &d);
   curl_easy_setopt(m.h, CURLOPT_UPLOAD, 1L);
   curl_easy_setopt(m.h, CURLOPT_READDATA, f.get());
   if (!ec) curl_easy_setopt(m.h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(tam));
+  sockets = {m.h, &control, limites, ec ? curl_off_t{0} : static_cast<curl_off_t>(tam)};
+  curl_easy_setopt(m.h, CURLOPT_SOCKOPTFUNCTION, SocketAbierto);
+  curl_easy_setopt(m.h, CURLOPT_SOCKOPTDATA, &sockets);
+  curl_easy_setopt(m.h, CURLOPT_CLOSESOCKETFUNCTION, SocketCerrado);
+  curl_easy_setopt(m.h, CURLOPT_CLOSESOCKETDATA, &sockets);
   // Only a whole file takes the name: the rename follows a complete upload.
   Lista despues;
   despues.Anadir("RNFR " + UnaLinea(r.temporal));
@@ -673,7 +762,8 @@ namespace {
 void ClaseSmtp(TResultado& r, CURLcode e, const Dialogo& d) {
   if (r.fallo == FalloRed::Cancelado || r.fallo == FalloRed::LimiteConexion ||
       r.fallo == FalloRed::SinRespuesta || r.fallo == FalloRed::SinDatos ||
-      r.fallo == FalloRed::SinTerminar || r.fallo == FalloRed::ServidorDesconocido ||
+      r.fallo == FalloRed::SinTerminar || r.fallo == FalloRed::Lenta ||
+      r.fallo == FalloRed::ServidorDesconocido ||
       r.fallo == FalloRed::SinConexion || r.fallo == FalloRed::Seguridad)
     return;
   if (d.rechazo.rfind("421", 0) == 0) {

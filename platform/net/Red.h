@@ -35,6 +35,8 @@ enum class FalloRed {
   SinRespuesta,         // connected, but the server did not greet or log in within `segundos`
   SinDatos,             // nothing moved either way for `segundos`
   SinTerminar,          // the whole call took `segundos`
+  Lenta,                // the whole call took `segundos` with the data still moving, or an
+                        // upload the server was still taking in: a live but slow transfer
   Cortada,              // the server closed the connection midway
   Seguridad,            // TLS could not be set up
   Acceso,               // user name or password refused

@@ -281,6 +281,50 @@ void PasoImprimirProfesor() {
   });
 }
 
+// The teacher export sent to servers on this machine that never answer:
+// the window before, while it waits (its status line under the buttons,
+// which stay where they were), and after Cancelar.
+void PasosExportarVigilarmento() {
+  PasoMenu("teacher export", "MExportaraVigilarmento", 1500);
+  // Sent to servers on this machine that never answer: the window says what
+  // it is doing until Cancelar, and then how far the export went.
+  Paso("teacher export shown", [] {
+    Foto(QStringLiteral("exportar-vigilarmento"));
+    servidorMudo = std::make_unique<servidores::TServidor>("mudo", (carpeta + QStringLiteral("/.mudo")).toStdString(),
+                                                          "-", "-");
+    if (servidorMudo->Listo()) {
+      QFile r(QString::fromStdString((DirPrograma / "registro.ini").string()));
+      if (r.open(QIODevice::WriteOnly))
+        r.write(("[HKEY_CURRENT_USER\\SOFTWARE\\Qurex19]\nIdCentro=41000\nIdCentroVG=41\n[Web]\nUrl=" +
+                 servidorMudo->Url("http") + "\n[FtpVigilarmento]\nUrl=" + servidorMudo->Url("ftp") + "\n")
+                    .c_str());
+    }
+    Luego(1500);
+    if (auto* f = FormExportarVigilarmento; f && servidorMudo->Listo())
+      QTest::mouseClick(f->BExportar, Qt::LeftButton);
+    else
+      CerrarModal();
+  });
+  Paso("teacher export sending", [] {
+    if (!FormExportarVigilarmento) return Luego(0);
+    if (!FormExportarVigilarmento->Ocupado()) {
+      Luego(800);
+      return CerrarModal();
+    }
+    Foto(QStringLiteral("exportar-vigilarmento-enviando"));
+    QTest::mouseClick(FormExportarVigilarmento->BCancelar, Qt::LeftButton);
+    // The walk goes on once the transfer has ended and said so.
+    auto* espera = new QTimer(qApp);
+    QObject::connect(espera, &QTimer::timeout, qApp, [espera] {
+      if (FormExportarVigilarmento && FormExportarVigilarmento->Ocupado()) return;
+      espera->stop();
+      espera->deleteLater();
+      Luego(300);
+    });
+    espera->start(100);
+  });
+}
+
 void Guion() {
   PasoFoto("start", QStringLiteral("inicio"), 300);
   PasoMenu("open dialog", "MAbrirDatos0", 1500);
@@ -794,44 +838,7 @@ void Guion() {
     if (QToolButton* b = MainForm->Boton("SpeedButtonCopiaClip"); b && b->isEnabled()) b->click();
   });
   PasoFoto("copy options", QStringLiteral("copiar"), 800, CerrarModal);
-  PasoMenu("teacher export", "MExportaraVigilarmento", 1500);
-  // Sent to servers on this machine that never answer: the window says what
-  // it is doing until Cancelar, and then how far the export went.
-  Paso("teacher export shown", [] {
-    Foto(QStringLiteral("exportar-vigilarmento"));
-    servidorMudo = std::make_unique<servidores::TServidor>("mudo", (carpeta + QStringLiteral("/.mudo")).toStdString(),
-                                                          "-", "-");
-    if (servidorMudo->Listo()) {
-      QFile r(QString::fromStdString((DirPrograma / "registro.ini").string()));
-      if (r.open(QIODevice::WriteOnly))
-        r.write(("[HKEY_CURRENT_USER\\SOFTWARE\\Qurex19]\nIdCentro=41000\nIdCentroVG=41\n[Web]\nUrl=" +
-                 servidorMudo->Url("http") + "\n[FtpVigilarmento]\nUrl=" + servidorMudo->Url("ftp") + "\n")
-                    .c_str());
-    }
-    Luego(1500);
-    if (auto* f = FormExportarVigilarmento; f && servidorMudo->Listo())
-      QTest::mouseClick(f->BExportar, Qt::LeftButton);
-    else
-      CerrarModal();
-  });
-  Paso("teacher export sending", [] {
-    if (!FormExportarVigilarmento) return Luego(0);
-    if (!FormExportarVigilarmento->Ocupado()) {
-      Luego(800);
-      return CerrarModal();
-    }
-    Foto(QStringLiteral("exportar-vigilarmento-enviando"));
-    QTest::mouseClick(FormExportarVigilarmento->BCancelar, Qt::LeftButton);
-    // The walk goes on once the transfer has ended and said so.
-    auto* espera = new QTimer(qApp);
-    QObject::connect(espera, &QTimer::timeout, qApp, [espera] {
-      if (FormExportarVigilarmento && FormExportarVigilarmento->Ocupado()) return;
-      espera->stop();
-      espera->deleteLater();
-      Luego(300);
-    });
-    espera->start(100);
-  });
+  PasosExportarVigilarmento();
   Paso("cloud", [] {
     AbrirNubeConServicio();
     Luego(1500);
@@ -2209,6 +2216,7 @@ void GuionCorreo() {
   PasosAbrirEscuela();
   PasosGenerar(QStringLiteral("correo-"), false);
   PasosCorreoEnviando();
+  PasosExportarVigilarmento();
   Paso("end", [] { QCoreApplication::exit(0); });
 }
 
@@ -3196,7 +3204,8 @@ void GuionCombinado() {
 // "--correo-cuenta": the e-mail window and its account twice, against a
 // mail server on this machine that answers each message 2 s after taking
 // it: a whole send to two teachers, then a send to three more cancelled
-// while the server holds the first message and has not answered.
+// while the server holds the first message and has not answered; then the
+// window opened again.
 
 void PasosCorreoCuenta(const char* nombre, int primero, bool cancelar) {
   Paso("e-mail window", [] {
@@ -3266,6 +3275,10 @@ void GuionCorreoCuenta() {
   PasosGenerar(QStringLiteral("correo-cuenta-"), false);
   PasosCorreoCuenta("correo-cuenta-envio", 0, false);
   PasosCorreoCuenta("correo-cuenta-cancelado", 2, true);
+  // The window opened again: the teachers sent, and the one whose message
+  // may have gone, are left unmarked, and it says so above the grid.
+  PasoMenu("e-mail opened again", "MEnviarEmail", 1500);
+  PasoFoto("e-mail opened again shown", QStringLiteral("correo-cuenta-reabierto"), 800, CerrarModal);
   Paso("end", [] { QCoreApplication::exit(0); });
 }
 
@@ -3727,14 +3740,14 @@ const TModo modos[] = {
     {"--rutas", GuionRutas, "the merge wizard with a file deep in long folder names"},
     {"--valores", GuionValores, "values refused where they are typed, every match replaced, every data tab reached"},
     {"--intercambio", GuionIntercambio, "the exchange windows off their main road"},
-    {"--correo", GuionCorreo, "the e-mail window sending, cancelled"},
+    {"--correo", GuionCorreo, "the e-mail window sending, cancelled; the teacher export waiting, cancelled"},
     {"--activar", GuionActivar, "the timetable activated from the data frame, Ctrl+S and Ctrl+R"},
     {"--fila", GuionFila, "the lines grid's row kept through the timetable"},
     {"--ajustes", GuionAjustes, "hand changes in a teacher's timetable, swap and undo"},
     {"--generar", GuionGenerar, "the generation window started, stopped, continued, left"},
     {"--impresion", GuionImpresion, "the print road left: selections of nothing, a PDF refused"},
     {"--aldia", GuionAlDia, "an hours change brought to the timetable under a hand move, undone"},
-    {"--correo-cuenta", GuionCorreoCuenta, "the e-mail account after a whole send and after a cancel"},
+    {"--correo-cuenta", GuionCorreoCuenta, "the e-mail account after a whole send and after a cancel; the window opened again"},
     {"--nube", GuionNube, "the cloud dialogs: Enter, a copy kept, a damaged copy refused, an upload cancelled"},
     {"--vistas", GuionVistas, "the views that follow what they describe; an hour deleted"},
     {"--combinado", GuionCombinado, "a merged timetable's rows; a teacher deleted under Sin colocar"},

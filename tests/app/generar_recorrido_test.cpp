@@ -356,6 +356,8 @@ TEST_F(GenerarRecorrido, EnterOnTheViewersButtonsPutsTheChangeAndStopsTheRun) {
     ASSERT_EQ(arbol->currentItem(), nodo->child(1));
     QTest::keyClick(arbol, Qt::Key_Space);
     ASSERT_EQ(nodo->child(1)->checkState(0), Qt::Checked);
+    // The box is the choice the run reads, not only its picture.
+    ASSERT_EQ(f.Arbol()[static_cast<std::size_t>(arbol->indexOfTopLevelItem(nodo))].Marcado, 1);
 
     // Each proposal: the first put with Enter on Poner, the second
     // stopped with Enter on Alto; a viewer Enter leaves open is closed

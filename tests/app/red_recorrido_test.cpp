@@ -1507,7 +1507,7 @@ TEST_F(Correo, CancelarMientrasElServidorRespondeNoEnviaDosVeces) {
   });
   ASSERT_GE(ui_->mensajes.size(), 1u);
   EXPECT_EQ(ui_->mensajes[0].texto,
-            "Se ha cancelado el envío.\n\nNo se ha enviado ningún correo.\n"
+            "Se ha cancelado el envío.\n\n"
             "Quizá enviados, sin respuesta del servidor (1): " + a[0] + ".\n"
             "Se han desmarcado: márquelos de nuevo solo si está seguro de que no lo han recibido.");
   EXPECT_EQ(tras1, (std::vector<bool>{false, false}));
@@ -1600,7 +1600,7 @@ TEST_F(Correo, LaAdministracionQuizaEnviadaPreguntaAntesDeRepetir) {
   });
   ASSERT_EQ(ui_->mensajes.size(), 4u);
   EXPECT_EQ(ui_->mensajes[0].texto,
-            "Se ha cancelado el envío.\n\nNo se ha enviado ningún correo.\n"
+            "Se ha cancelado el envío.\n\n"
             "Quizá enviados, sin respuesta del servidor (1): jefe@educacion.es.\n"
             "Antes de enviarlo otra vez se le preguntará.");
   for (std::size_t i : {1u, 2u})
@@ -1609,6 +1609,269 @@ TEST_F(Correo, LaAdministracionQuizaEnviadaPreguntaAntesDeRepetir) {
   EXPECT_EQ(trasNo, 1u);
   EXPECT_EQ(ui_->mensajes[3].texto, "Enviados (1): jefe@educacion.es.");
   EXPECT_EQ(Recibidos(buzon), (std::vector<std::string>{"jefe@educacion.es", "jefe@educacion.es"}));
+}
+
+// Closing the form does not forget what went: a teacher whose message may
+// have gone (the server held it whole when Cancelar came) or went before a
+// server failure cut the send short is left unmarked when the form opens
+// again, the form says so, and its Enviar sends only the rest: the server
+// gets one copy per teacher. A timetable opened again starts afresh.
+TEST_F(Correo, ReabrirNoEnviaDosVeces) {
+  const struct {
+    const char* caso;
+    int profes;
+    std::vector<std::string> opciones;  // the server's at the first send
+    bool cancelar;                      // Cancelar once it holds the first message
+    std::vector<bool> alReabrir;
+  } casos[] = {
+      {"cancelled while the server answers", 2, {"--lento", "3"}, true, {false, true}},
+      {"cut short by the server after two", 4, {"--limite", "2"}, false, {false, false, true, true}},
+  };
+  const std::string archivo = ArchivoDatos;
+  int n = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    // The timetable opened again: nothing of the case before.
+    ASSERT_EQ(AbrirHorario(*v_, archivo, false), 1);
+    const std::vector<std::string> a = ConDireccion(c.profes);
+    const fs::path buzon = tmp / ("correo" + std::to_string(++n));
+    smtp_ = std::make_unique<servidores::TServidor>("smtp", buzon, "centro", "secreto", c.opciones);
+    ASSERT_TRUE(smtp_->Listo());
+    std::vector<bool> alAbrir, reabierto;
+    QString aviso;
+    bool avisoVisible = false;
+    Menu("MEnviarEmail", [] { return FormEnviarEmail && FormEnviarEmail->isVisible(); }, [&] {
+      TFormEnviarEmail* f = FormEnviarEmail;
+      Cuenta(f, smtp_->Puerto(), QStringLiteral("secreto"));
+      f->PageControl->setCurrentWidget(f->TSEmailProfes);
+      alAbrir = Marcas(f, c.profes);
+      Marcar(f, c.profes);
+      if (c.cancelar)
+        CuandoHaya([&] { return fs::exists(buzon / "001.recibido"); },
+                   [f] { QTest::mouseClick(f->BCancelarProfes, Qt::LeftButton); });
+      QTest::mouseClick(f->BEnviarProfes, Qt::LeftButton);
+      // The form stays after a cancel or a failure; closed here.
+      if (f->isVisible()) QTest::mouseClick(f->BCancelarProfes, Qt::LeftButton);
+    });
+    EXPECT_EQ(FormEnviarEmail, nullptr);
+    EXPECT_EQ(alAbrir, std::vector<bool>(c.profes, true));
+    // The server took meanwhile what it held; then takes mail again.
+    for (int i = 0; i < 1000 && !fs::exists(buzon / "001.eml"); ++i) QTest::qWait(10);
+    smtp_ = std::make_unique<servidores::TServidor>("smtp", buzon, "centro", "secreto");
+    ASSERT_TRUE(smtp_->Listo());
+    Menu("MEnviarEmail", [] { return FormEnviarEmail && FormEnviarEmail->isVisible(); }, [&] {
+      TFormEnviarEmail* f = FormEnviarEmail;
+      f->PageControl->setCurrentWidget(f->TSConfigEmail);
+      Escribe(f->EdPuertoSMTPEmailCentro, QString::number(smtp_->Puerto()));
+      f->PageControl->setCurrentWidget(f->TSEmailProfes);
+      QApplication::processEvents();
+      reabierto = Marcas(f, c.profes);
+      avisoVisible = f->LYaEnviados->isVisible();
+      aviso = f->LYaEnviados->text();
+      QTest::mouseClick(f->BEnviarProfes, Qt::LeftButton);
+      if (f->isVisible()) QTest::mouseClick(f->BCancelarProfes, Qt::LeftButton);
+    });
+    EXPECT_EQ(reabierto, c.alReabrir);
+    EXPECT_TRUE(avisoVisible);
+    const std::string quienes = c.cancelar ? "Quizá enviados, sin respuesta del servidor (1): " + a[0] + "."
+                                           : "Enviados (2): " + a[0] + ", " + a[1] + ".";
+    EXPECT_EQ(aviso.toStdString(),
+              "Desde este horario ya se ha enviado el correo a estos profesores, que se han desmarcado: "
+              "márquelos solo si deben recibir otra copia.\n" + quienes);
+    // One copy for each teacher, however long the server is given.
+    QTest::qWait(500);
+    std::vector<std::string> esperados;
+    for (int i = 0; i < c.profes; ++i) esperados.push_back("profe" + std::to_string(i) + "@instituto.es");
+    std::vector<std::string> recibidos = Recibidos(buzon);
+    std::sort(recibidos.begin(), recibidos.end());
+    EXPECT_EQ(recibidos, esperados);
+  }
+  // Opened again, the timetable's teachers are all marked, and nothing is said.
+  ASSERT_EQ(AbrirHorario(*v_, archivo, false), 1);
+  std::vector<bool> marcas;
+  bool aviso = true;
+  Menu("MEnviarEmail", [] { return FormEnviarEmail && FormEnviarEmail->isVisible(); }, [&] {
+    TFormEnviarEmail* f = FormEnviarEmail;
+    marcas = Marcas(f, 4);
+    aviso = f->LYaEnviados->isVisible();
+    QTest::mouseClick(f->BCancelarProfes, Qt::LeftButton);
+  });
+  EXPECT_EQ(marcas, std::vector<bool>(4, true));
+  EXPECT_FALSE(aviso);
+}
+
+// The administration's message that may have gone: after closing the form
+// and opening it again, Enviar to that address still asks first, and the
+// question's default (what Enter answers) is No: nothing more is sent.
+TEST_F(Correo, LaPreguntaDeLaAdministracionSigueTrasReabrir) {
+  const fs::path buzon = tmp / "correo";
+  smtp_ = std::make_unique<servidores::TServidor>("smtp", buzon, "centro", "secreto",
+                                                  std::vector<std::string>{"--lento", "3"});
+  ASSERT_TRUE(smtp_->Listo());
+  Menu("MEnviarEmail", [] { return FormEnviarEmail && FormEnviarEmail->isVisible(); }, [&] {
+    TFormEnviarEmail* f = FormEnviarEmail;
+    Cuenta(f, smtp_->Puerto(), QStringLiteral("secreto"));
+    f->PageControl->setCurrentWidget(f->TSEmailAdmin);
+    Escribe(f->EdDireccionEmailAdmin, QStringLiteral("jefe@educacion.es"));
+    CuandoHaya([&] { return fs::exists(buzon / "001.recibido"); },
+               [f] { QTest::mouseClick(f->BCancelarAdmin, Qt::LeftButton); });
+    QTest::mouseClick(f->BEnviarAdmin, Qt::LeftButton);
+    if (f->isVisible()) QTest::mouseClick(f->BCancelarAdmin, Qt::LeftButton);
+  });
+  ASSERT_EQ(ui_->mensajes.size(), 1u);
+  // The cancel's account does not deny what may have gone.
+  EXPECT_EQ(ui_->mensajes[0].texto,
+            "Se ha cancelado el envío.\n\n"
+            "Quizá enviados, sin respuesta del servidor (1): jefe@educacion.es.\n"
+            "Antes de enviarlo otra vez se le preguntará.");
+  for (int i = 0; i < 1000 && !fs::exists(buzon / "001.eml"); ++i) QTest::qWait(10);
+  bool sigue = false;
+  Menu("MEnviarEmail", [] { return FormEnviarEmail && FormEnviarEmail->isVisible(); }, [&] {
+    TFormEnviarEmail* f = FormEnviarEmail;
+    f->PageControl->setCurrentWidget(f->TSEmailAdmin);
+    EXPECT_EQ(f->EdDireccionEmailAdmin->text(), QStringLiteral("jefe@educacion.es"));
+    // Unanswered by the script: the box's default button, as Enter.
+    QTest::mouseClick(f->BEnviarAdmin, Qt::LeftButton);
+    sigue = f->isVisible();
+    QTest::mouseClick(f->BCancelarAdmin, Qt::LeftButton);
+  });
+  EXPECT_TRUE(sigue);
+  ASSERT_EQ(ui_->mensajes.size(), 2u);
+  EXPECT_EQ(ui_->mensajes[1].texto,
+            "El último correo a jefe@educacion.es quizá llegó: el servidor no respondió. ¿Enviarlo otra vez?");
+  EXPECT_NE(ui_->mensajes[1].flags & plat::MB_DEFBUTTON2, 0);
+  EXPECT_EQ(ui_->mensajes[1].respuesta, plat::IDNO);
+  QTest::qWait(500);
+  EXPECT_EQ(Recibidos(buzon), std::vector<std::string>{"jefe@educacion.es"});
+}
+
+// A teacher's tick box cleared with the keyboard (the arrows to it, then
+// Space) is cleared for good: the grid shows it clear, the e-mail does not
+// go to him and the export leaves him out.
+TEST_F(Correo, EspacioDesmarcaDeVerdad) {
+  const std::vector<std::string> a = ConDireccion(3);
+  // The third is refused by the server: the form stays, its grid in sight.
+  smtp_ = std::make_unique<servidores::TServidor>("smtp", tmp / "correo", "centro", "secreto",
+                                                  std::vector<std::string>{"--rechazar", "profe2@instituto.es"});
+  ASSERT_TRUE(smtp_->Listo());
+  // Row 0's name cell, Down, Left until the tick box: the second teacher's.
+  const auto aSuCasilla = [](QTableWidget* g) {
+    Clic(g, 0, 3);
+    QTest::keyClick(g, Qt::Key_Down);
+    for (int i = 0; i < 2; ++i) QTest::keyClick(g, Qt::Key_Left);
+    return g->currentIndex().row() == 1 && g->currentIndex().column() == 1;
+  };
+  std::vector<bool> trasEspacio, trasEnviar;
+  bool enSuCasilla = false;
+  Menu("MEnviarEmail", [] { return FormEnviarEmail && FormEnviarEmail->isVisible(); }, [&] {
+    TFormEnviarEmail* f = FormEnviarEmail;
+    Cuenta(f, smtp_->Puerto(), QStringLiteral("secreto"));
+    Marcar(f, 3);
+    enSuCasilla = aSuCasilla(f->wwDBGridProfes);
+    QTest::keyClick(f->wwDBGridProfes, Qt::Key_Space);
+    trasEspacio = Marcas(f, 3);
+    QTest::mouseClick(f->BEnviarProfes, Qt::LeftButton);
+    trasEnviar = Marcas(f, 3);
+    if (f->isVisible()) QTest::mouseClick(f->BCancelarProfes, Qt::LeftButton);
+  });
+  EXPECT_TRUE(enSuCasilla);
+  EXPECT_EQ(trasEspacio, (std::vector<bool>{true, false, true}));
+  // The one sent is cleared, the refused one still marked, the second as Space left him.
+  EXPECT_EQ(trasEnviar, (std::vector<bool>{false, false, true}));
+  EXPECT_EQ(Recibidos(tmp / "correo"), std::vector<std::string>{"profe0@instituto.es"});
+  ASSERT_FALSE(ui_->mensajes.empty());
+  EXPECT_EQ(ui_->mensajes[0].texto.find(a[1]), std::string::npos) << ui_->mensajes[0].texto;
+
+  // The teacher export: Space on the second teacher's box, then Exportar.
+  ASSERT_NO_FATAL_FAILURE(Servidores());
+  fs::create_directories(tmp / "srv-ftp" / "html");
+  std::vector<bool> vg;
+  std::string abrev1;
+  enSuCasilla = false;
+  Menu("MExportaraVigilarmento", [] { return FormExportarVigilarmento && FormExportarVigilarmento->isVisible(); },
+       [&] {
+         TFormExportarVigilarmento* f = FormExportarVigilarmento;
+         abrev1 = f->gridProfes->item(1, 2)->text().toStdString();
+         enSuCasilla = aSuCasilla(f->gridProfes);
+         QTest::keyClick(f->gridProfes, Qt::Key_Space);
+         for (int fila = 0; fila < 3; ++fila) vg.push_back(f->gridProfes->item(fila, 1)->checkState() == Qt::Checked);
+         QTest::mouseClick(f->BExportar, Qt::LeftButton);
+       });
+  EXPECT_TRUE(enSuCasilla);
+  ASSERT_NE(abrev1, "*");  // the undetermined teacher is never exported anyway
+  EXPECT_EQ(vg, (std::vector<bool>{true, false, true}));
+  const std::string xml = Leer(tmp / "srv-ftp" / "html" / "fiexport41.xml");
+  ASSERT_FALSE(xml.empty());
+  EXPECT_EQ(xml.find("<profe><idprof>" + plat::Utf8AWin1252(abrev1) + "</idprof>"), std::string::npos);
+  EXPECT_NE(xml.find("<profe><idprof>"), std::string::npos);
+}
+
+// Two marked teachers with one address: both are named, with the address,
+// before anything goes, and the question's default sends nothing.
+TEST_F(Correo, DosProfesoresConUnaDireccionSeNombranAntes) {
+  const std::vector<std::string> a = ConDireccion(2);
+  {
+    TTable t;
+    t.DatabaseName = prog.string();
+    t.TableName = "prof.dbf";
+    t.Open();
+    t.First();
+    t.Next();
+    t.Edit();
+    t.FieldByName("EMAIL").SetAsString("Profe0@instituto.es");
+    t.Post();
+    t.Close();
+  }
+  smtp_ = std::make_unique<servidores::TServidor>("smtp", tmp / "correo", "centro", "secreto");
+  ASSERT_TRUE(smtp_->Listo());
+  bool sigue = false;
+  Menu("MEnviarEmail", [] { return FormEnviarEmail && FormEnviarEmail->isVisible(); }, [&] {
+    TFormEnviarEmail* f = FormEnviarEmail;
+    Cuenta(f, smtp_->Puerto(), QStringLiteral("secreto"));
+    Marcar(f, 2);
+    QTest::mouseClick(f->BEnviarProfes, Qt::LeftButton);
+    sigue = f->isVisible();
+    QTest::mouseClick(f->BCancelarProfes, Qt::LeftButton);
+  });
+  EXPECT_TRUE(sigue);
+  ASSERT_EQ(ui_->mensajes.size(), 1u);
+  EXPECT_EQ(ui_->mensajes[0].texto,
+            "Estos profesores tienen la misma dirección de correo: sus horarios llegarán al mismo buzón.\n"
+            "profe0@instituto.es: " + a[0] + ", " + a[1] + "\n¿Enviar de todos modos?");
+  EXPECT_EQ(ui_->mensajes[0].respuesta, plat::IDNO);
+  EXPECT_TRUE(Recibidos(tmp / "correo").empty());
+  EXPECT_EQ(PdfsEn(prog / "ktemp"), std::vector<std::string>{});
+}
+
+// The teacher export's status line takes no room from its buttons: Cancelar
+// stays where the user aimed at it.
+TEST_F(Red, VigilarmentoCancelarNoSeMueve) {
+  ftp_ = std::make_unique<servidores::TServidor>("mudo", tmp / "srv-ftp", "-", "-");
+  web_ = std::make_unique<servidores::TServidor>("http", tmp / "srv-web", "servicio_user1", "servicio_clave");
+  ASSERT_TRUE(ftp_->Listo() && web_->Listo());
+  Registro("clave_ftp_0001");
+  QPoint antes, durante;
+  bool visto = false;
+  Menu("MExportaraVigilarmento", [] { return FormExportarVigilarmento && FormExportarVigilarmento->isVisible(); },
+       [&] {
+         TFormExportarVigilarmento* f = FormExportarVigilarmento;
+         QApplication::processEvents();
+         antes = f->BCancelar->mapTo(f, QPoint(0, 0));
+         CuandoHaya([f] { return f->Ocupado() && f->LEstado->isVisible(); }, [&, f] {
+           QApplication::processEvents();
+           visto = true;
+           durante = f->BCancelar->mapTo(f, QPoint(0, 0));
+           // A click where Cancelar was stops the transfer.
+           QWidget* ahi = f->childAt(antes + QPoint(5, 5));
+           if (ahi) QTest::mouseClick(ahi, Qt::LeftButton, {}, ahi->mapFrom(f, antes + QPoint(5, 5)));
+         });
+         QTest::mouseClick(f->BExportar, Qt::LeftButton);
+         if (FormExportarVigilarmento && f->isVisible()) QTest::mouseClick(f->BCancelar, Qt::LeftButton);
+       });
+  EXPECT_TRUE(visto);
+  EXPECT_EQ(durante, antes);
+  EXPECT_EQ(FormExportarVigilarmento, nullptr);
+  EXPECT_EQ(UltimoMensaje(), "Se ha cancelado el envío: Vigilarmento no ha recibido nada.");
 }
 
 // The cloud store's own folder holds the only copy of a timetable opened

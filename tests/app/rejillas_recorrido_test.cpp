@@ -460,3 +460,41 @@ TEST_F(Recorrido, ANumberFieldRefusesLettersNamingItsLabel) {
   ASSERT_FALSE(ui.mensajes.empty());
   EXPECT_EQ(ui.mensajes.back().texto, "Caracter inválido. Campo: Nº de alumnos");
 }
+
+// Every grid of tick boxes in the data frame: the box drawn is the stored
+// value itself, so Space on it and a click on it change both.
+TEST_F(Recorrido, EveryTickBoxOfTheDataGridsIsItsValue) {
+  const struct {
+    TPestana pestana;
+    const char* rejilla;
+    const char* campo;
+  } casos[] = {
+      {TPestana::NomAsg, "DBGridNomAsg", "ACTIV"},
+      {TPestana::Asig, "DBGridAsig", "MARCA"},
+      {TPestana::Profes, "DBGridAsigProf", "MARCA"},
+      {TPestana::Conex, "DBGridConex", "MARCA"},
+      // The department planning's MARCA and PROFINDET are the same boxes of
+      // the same grid class; the sample school plans no department.
+  };
+  v->resize(1280, 800);
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.rejilla) + " " + c.campo);
+    Pestana(c.pestana);
+    auto* g = marco->findChild<TDBGrid*>(QString::fromLatin1(c.rejilla));
+    ASSERT_NE(g, nullptr);
+    ASSERT_GT(g->Modelo()->rowCount(), 0);
+    const int columna = g->ColumnaDeCampo(c.campo);
+    ASSERT_GE(columna, 0);
+    const QModelIndex celda = g->Modelo()->index(0, columna);
+    g->scrollTo(celda);
+    const auto clic = [&] { QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(celda).center()); };
+    clic();
+    ASSERT_EQ(g->currentIndex().row(), 0);
+    ASSERT_EQ(g->currentIndex().column(), columna);
+    const std::string antes = g->Modelo()->Texto(0, c.campo);
+    QTest::keyClick(g, Qt::Key_Space);
+    EXPECT_NE(g->Modelo()->Texto(0, c.campo), antes);
+    clic();  // on the current box: it turns back
+    EXPECT_EQ(g->Modelo()->Texto(0, c.campo), antes);
+  }
+}

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "exchange/EnviarEmail.h"
+#include "model/Memoria.h"
 #include "platform/ini/Ini.h"
 #include "platform/text/Texto.h"
 #include "platform/text/Utf8.h"
@@ -325,8 +326,84 @@ TEST(Correo, LaCuentaDelEnvio) {
       {"a long list", {}, resultado({}, {}), muchos,
        "Sin direcci\xF3n de correo (22): " + lista20 + " y 2 m\xE1s."},
       {"nobody marked", {}, resultado({}, {}), {}, "No se ha enviado ning\xFAn correo."},
+      // A message that may have gone is not denied beside its line.
+      {"the administration's message may have gone", {{"jefe@educacion.es", {}, {}}},
+       resultado({E::SinConfirmar}, {}), {},
+       "Quiz\xE1 enviados, sin respuesta del servidor (1): jefe@educacion.es."},
+      {"none sent, one may have gone", tres, resultado({E::SinConfirmar, E::SinEnviar, E::SinEnviar}, {}), {},
+       "Quiz\xE1 enviados, sin respuesta del servidor (1): P1.\nSin enviar (2): P2, P3."},
   };
   for (const auto& c : casos) EXPECT_EQ(InformeCorreo(c.destinos, c.r, c.omitidos), c.esperado) << c.caso;
+}
+
+// What a send left stays known while the timetable is open: a new showing
+// marks every teacher but those whose message went or may have gone, and
+// says who they are; the administration's doubtful address stays until a
+// message to it goes. Another timetable starts afresh.
+TEST_F(CorreoEscuela, LoEnviadoSeRecuerdaMientrasElHorarioSigueAbierto) {
+  using E = EstadoCorreo;
+  const std::vector<TDestinatarioCorreo> d = {{"uno@instituto.es", {}, {}, "P1", 0},
+                                              {"tres@instituto.es", {}, {}, "P3", 2},
+                                              {"cuatro@instituto.es", {}, {}, "P4", 3}};
+  TResultadoCorreo r;
+  r.estados = {E::Enviado, E::SinConfirmar, E::SinEnviar};
+  AnotarEnvio(d, r);
+  TResultadoCorreo admin;
+  admin.estados = {E::SinConfirmar};
+  AnotarEnvio({{"jefe@educacion.es", {}, {}}}, admin);
+  const auto marcas = [this] {
+    MarcarCorreoNoEnviados(profes);
+    std::vector<bool> m;
+    for (std::size_t i = 0; i < profes.size(); ++i) m.push_back(MarcadoCorreo(i));
+    return m;
+  };
+  EXPECT_EQ(marcas(), (std::vector<bool>{false, true, false, true}));
+  EXPECT_EQ(AvisoYaEnviados(profes),
+            "Desde este horario ya se ha enviado el correo a estos profesores, que se han desmarcado: "
+            "m\xE1rquelos solo si deben recibir otra copia.\nEnviados (1): P1.\n"
+            "Quiz\xE1 enviados, sin respuesta del servidor (1): P3.");
+  EXPECT_EQ(AdminSinConfirmar(), "jefe@educacion.es");
+  // A later send: P3's message goes, P1's second copy is left unsent (he
+  // stays sent), the administration's goes.
+  r.estados = {E::SinEnviar, E::Enviado, E::SinEnviar};
+  AnotarEnvio(d, r);
+  admin.estados = {E::Enviado};
+  AnotarEnvio({{"jefe@educacion.es", {}, {}}}, admin);
+  EXPECT_EQ(EnvioAnterior("P1"), E::Enviado);
+  EXPECT_EQ(EnvioAnterior("P3"), E::Enviado);
+  EXPECT_EQ(EnvioAnterior("P4"), E::SinEnviar);
+  EXPECT_EQ(AdminSinConfirmar(), "");
+  // Another timetable in the model: nothing of this one.
+  admin.estados = {E::SinConfirmar};
+  AnotarEnvio({{"jefe@educacion.es", {}, {}}}, admin);
+  InicializarDatos();
+  EXPECT_EQ(marcas(), (std::vector<bool>{true, true, true, true}));
+  EXPECT_EQ(AvisoYaEnviados(profes), "");
+  EXPECT_EQ(AdminSinConfirmar(), "");
+}
+
+// Two marked teachers with one mailbox (letters of either case alike) are
+// named before anything goes; unmarked ones and invalid addresses are not.
+TEST_F(CorreoEscuela, LasDireccionesCompartidasSeNombran) {
+  profes = {{"P1", "Uno", "", "uno@instituto.es"},
+            {"P2", "Dos", "", "Uno@Instituto.es "},
+            {"P3", "Tres", "", "tres@instituto.es"},
+            {"P4", "Cuatro", "", "uno@instituto.es"},
+            {"P5", "Cinco", "", "tres@instituto.es"},
+            {"P6", "Seis", "", "1tres@instituto.es"}};
+  MarcarCorreo(true);
+  MarcasCorreo[4] = 0;  // P5 unmarked
+  const std::vector<TDireccionCompartida> c = DireccionesCompartidas(profes);
+  ASSERT_EQ(c.size(), 1u);
+  EXPECT_EQ(c[0].email, "uno@instituto.es");
+  EXPECT_EQ(c[0].abrevs, (std::vector<std::string>{"P1", "P2", "P4"}));
+  EXPECT_EQ(PreguntaDireccionesCompartidas(c),
+            "Estos profesores tienen la misma direcci\xF3n de correo: sus horarios llegar\xE1n al mismo buz\xF3n.\n"
+            "uno@instituto.es: P1, P2, P4\n\xBF" "Enviar de todos modos?");
+  MarcasCorreo[4] = 1;
+  EXPECT_EQ(DireccionesCompartidas(profes).size(), 2u);
+  MarcarCorreo(false);
+  EXPECT_TRUE(DireccionesCompartidas(profes).empty());
 }
 
 // What Windows-1252 keeps goes through (the dash, the euro sign, the
@@ -523,8 +600,7 @@ TEST_F(CorreoEscuela, UnMensajeEnteroSinRespuestaQuedaSinConfirmar) {
   EXPECT_EQ(r.estados, (std::vector<EstadoCorreo>{EstadoCorreo::SinConfirmar, EstadoCorreo::SinEnviar,
                                                   EstadoCorreo::SinEnviar}));
   EXPECT_EQ(InformeCorreo(d, r, {}),
-            "No se ha enviado ning\xFAn correo.\nQuiz\xE1 enviados, sin respuesta del servidor (1): P1.\n"
-            "Sin enviar (2): P3, P4.");
+            "Quiz\xE1 enviados, sin respuesta del servidor (1): P1.\nSin enviar (2): P3, P4.");
   // And indeed the server took it.
   for (int i = 0; i < 100 && !fs::exists(tmp.ruta() / "correo" / "001.eml"); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -141,6 +141,8 @@ TEST(MensajesRed, CadaFalloEnCastellano) {
       {fallo(FalloRed::SinDatos, 60),
        "El servidor h.es ha dejado de enviar y de recibir datos durante 60 segundos."},
       {fallo(FalloRed::SinTerminar, 120), "El servidor h.es no ha terminado en 120 segundos."},
+      {fallo(FalloRed::Lenta, 120),
+       "La transferencia con el servidor h.es iba demasiado despacio: no ha terminado en 120 segundos."},
       {fallo(FalloRed::Demasiado), "El servidor h.es env\xED" "a m\xE1s de 1048576 bytes."},
       {fallo(FalloRed::Http, 0, {}, 500), "El servicio web h.es ha respondido con el error HTTP 500."},
       {fallo(FalloRed::Rechazado, 0, "553 Could not create file."),
@@ -227,6 +229,30 @@ TEST_F(VigilarmentoServidores, UnServidorMudoSeDiceConSuLimite) {
   EXPECT_EQ(r.mensaje,
             "No se ha podido enviar el archivo a Vigilarmento.\n"
             "El servidor 127.0.0.1 no ha respondido en 2 segundos.\n"
+            "Vigilarmento no ha recibido nada; el archivo fiexport41.xml que ten\xED" "a antes, si lo ten\xED" "a, "
+            "sigue como estaba.");
+  EXPECT_EQ(Peticiones(), "");
+}
+
+// A server that takes the file a few bytes a second: still taking it when
+// the time runs out, which is said as slowness, not as a server that did
+// not answer; nothing is announced.
+TEST_F(VigilarmentoServidores, UnaSubidaLentaSeDiceLenta) {
+  servidores::TServidor lento("ftp", tmp.ruta() / "lento", "vgftp1", "clave_ftp_0001", {"--lento", "200"});
+  ASSERT_TRUE(lento.Listo() && web.Listo());
+  fs::create_directories(tmp.ruta() / "lento" / "html");
+  TDestinoVigilarmento d = Destino();
+  d.ftp.url = lento.Url("ftp");
+  d.ftp.segundos = 8;
+  d.ftp.segundosSinDatos = 2;
+  // An export of a large school: the systems between take it at once.
+  Escribir(dir / "fiexport41.xml", std::string(40000, 'x'));
+  const TResultadoVigilarmento r = EnviarVigilarmento(dir, d, "2018", false, 2);
+  EXPECT_FALSE(r.ok);
+  EXPECT_FALSE(r.cancelado);
+  EXPECT_EQ(r.mensaje,
+            "No se ha podido enviar el archivo a Vigilarmento.\n"
+            "La transferencia con el servidor 127.0.0.1 iba demasiado despacio: no ha terminado en 8 segundos.\n"
             "Vigilarmento no ha recibido nada; el archivo fiexport41.xml que ten\xED" "a antes, si lo ten\xED" "a, "
             "sigue como estaba.");
   EXPECT_EQ(Peticiones(), "");

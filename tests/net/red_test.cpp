@@ -497,7 +497,7 @@ void EsElFallo(const TResultado& r, const CasoHostil& c) {
   if (c.fallo == FalloRed::Demasiado) {
     EXPECT_EQ(r.maximo, static_cast<std::uint64_t>(c.limite));
   }
-  if (c.fallo == FalloRed::SinTerminar) {
+  if (c.fallo == FalloRed::SinTerminar || c.fallo == FalloRed::Lenta) {
     EXPECT_EQ(r.segundos, c.limite);
   }
 }
@@ -506,7 +506,8 @@ void EsElFallo(const TResultado& r, const CasoHostil& c) {
 
 TEST(HttpHostil, CadaLlamadaTerminaDentroDeSuLimite) {
   const CasoHostil casos[] = {
-      {"--goteo", 3, false, FalloRed::SinTerminar, 3},
+      // Still trickling when the time ran out: slow, not silent.
+      {"--goteo", 3, false, FalloRed::Lenta, 3},
       {"--sin-fin", 60, false, FalloRed::Demasiado, 1 << 20},
       {"--cortar", 60, false, FalloRed::Ninguno, 0},
       {"--goteo", 60, true, FalloRed::Cancelado, 0},
@@ -577,7 +578,7 @@ TEST(HttpHostil, UnaConexionQueNoSeAceptaSeNombraConSuEspera) {
 
 TEST(FtpHostil, LasBajadasTerminanYNoDejanNada) {
   const CasoHostil casos[] = {
-      {"goteo", 3, false, FalloRed::SinTerminar, 3},
+      {"goteo", 3, false, FalloRed::Lenta, 3},
       {"sin-fin", 60, false, FalloRed::Demasiado, 1 << 20},
       {"cortar", 60, false, FalloRed::Ninguno, 0},
       {"goteo", 60, true, FalloRed::Cancelado, 0},
@@ -629,7 +630,8 @@ TEST(FtpLento, UnaSubidaQueNoTerminaNoDejaNadaYElArchivoAnteriorSigue) {
     FalloRed fallo;
   } casos[] = {
       {"cancelled", 60, true, FalloRed::Cancelado},
-      {"out of time", 2, false, FalloRed::SinTerminar},
+      // Still taking it in when the time ran out: slow.
+      {"out of time", 2, false, FalloRed::Lenta},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
@@ -651,6 +653,52 @@ TEST(FtpLento, UnaSubidaQueNoTerminaNoDejaNadaYElArchivoAnteriorSigue) {
     EXPECT_EQ(NombresEn(d / "ftp" / "html"), std::vector<std::string>{"h.xml"});
     EXPECT_EQ(Leer(d / "ftp" / "html" / "h.xml"), "el anterior, entero");
   }
+}
+
+// An upload the system took whole at once, which the server still reads a
+// few bytes a second, is a live transfer: it goes on past the wait for an
+// answer and is said to be slow when the call's time runs out. A server
+// that has read the whole file and says nothing is silent. Side by side.
+TEST(FtpLento, UnaSubidaVivaEsLentaYUnServidorCalladoNoResponde) {
+  TempDir d;
+  servidores::TServidor lento("ftp", d / "lento", "u", "c", {"--lento", "200"});
+  servidores::TServidor callado("ftp-hostil", d / "callado", "u", "c", {"callado"});
+  ASSERT_TRUE(lento.Listo() && callado.Listo());
+  fs::create_directories(d / "lento" / "html");
+  Escribir(d / "nuevo.xml", TodosLosBytes(160));  // 40 KB: the systems hold it all
+  struct Caso {
+    const char* caso;
+    std::string url;
+    FalloRed fallo;
+    long segundos;
+    TSubida r = {};
+    double t = 0;
+  };
+  std::vector<Caso> casos = {
+      {"a server reading 200 bytes a second", lento.Url("ftp"), FalloRed::Lenta, 12},
+      {"a server that read it all and never answers", callado.Url("ftp"), FalloRed::SinRespuesta, 3},
+  };
+  std::vector<std::thread> hilos;
+  for (Caso& c : casos)
+    hilos.emplace_back([&c, &d] {
+      TServicio s{c.url, "u", "c", ""};
+      s.segundos = 12;
+      s.segundosConexion = 3;
+      s.segundosSinDatos = 3;
+      const auto inicio = Reloj::now();
+      c.r = SubirFtp(s, "html", d / "nuevo.xml", "h.xml");
+      c.t = Desde(inicio);
+    });
+  for (std::thread& h : hilos) h.join();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.caso);
+    EXPECT_FALSE(c.r.ok);
+    EXPECT_EQ(c.r.fallo, c.fallo) << c.r.detalle;
+    EXPECT_EQ(c.r.segundos, c.segundos);
+    EXPECT_LT(c.t, 12 + 10.0);  // and the few seconds the temporary file's removal may take
+  }
+  // The silent one had the whole file: the wait was for its answer alone.
+  EXPECT_EQ(Leer(d / "callado" / "subido"), Leer(d / "nuevo.xml"));
 }
 
 // Which limit ran out, named by the one that did: a server that never
@@ -707,7 +755,7 @@ TEST(Limites, CadaFalloNombraElLimiteQueSeAgoto) {
       {"HTTP that never answers", [&] { return TResultado(PostHttp(servicio(mudo.Url("http"), 9), "/x")); },
        FalloRed::SinDatos, 4},
       {"HTTP that trickles", [&] { return TResultado(PostHttp(servicio(goteo.Url("http"), 6), "/x")); },
-       FalloRed::SinTerminar, 6},
+       FalloRed::Lenta, 6},
   };
   std::vector<std::thread> hilos;
   for (Caso& c : casos) hilos.emplace_back([&c] { c.r = c.llamada(); });
