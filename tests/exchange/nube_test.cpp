@@ -316,6 +316,7 @@ TEST_F(NubeServidores, UnDiscoQueFallaDiceQuePasaYNoPierdeNada) {
     Subir,              // prepared first, then the upload on it
     SubirPropio,        // the same, n.dat of the folder being the user's own
     Abrir,              // the whole open
+    AbrirOtraVez,       // the same, after an open that went well
     Colocar,            // downloaded first, then put into the folder on it
     Borrar,             // the deletion
   };
@@ -335,6 +336,9 @@ TEST_F(NubeServidores, UnDiscoQueFallaDiceQuePasaYNoPierdeNada) {
       {"open, full", Paso::Abrir, ENOSPC, false},
       {"open, read-only", Paso::Abrir, EROFS, false},
       {"open, no permission", Paso::Abrir, EACCES, false},
+      {"open after an earlier one, full", Paso::AbrirOtraVez, ENOSPC, false},
+      {"open after an earlier one, read-only", Paso::AbrirOtraVez, EROFS, false},
+      {"open after an earlier one, no permission", Paso::AbrirOtraVez, EACCES, false},
       {"placing a download, full", Paso::Colocar, ENOSPC, true},
       {"placing a download, read-only", Paso::Colocar, EROFS, false},
       {"placing a download, no permission", Paso::Colocar, EACCES, false},
@@ -351,6 +355,11 @@ TEST_F(NubeServidores, UnDiscoQueFallaDiceQuePasaYNoPierdeNada) {
     escuela::Prof(("Q" + std::to_string(++profes)).c_str());
     ASSERT_TRUE(SalvarEnNube(prog, Destino(), "h").ok);
     if (c.paso == Paso::SubirPropio) fs::remove(nube / "h.zip");
+    if (c.paso == Paso::AbrirOtraVez) {
+      // Opened and stored again: what the open used is still there.
+      ASSERT_TRUE(AbrirDeNube(prog, Destino(), "h", [](const fs::path&) { return true; }).ok);
+      ASSERT_TRUE(SalvarEnNube(prog, Destino(), "h").ok);
+    }
     // What the folder, the store and the service hold before the road.
     escuela::Prof(("Q" + std::to_string(++profes)).c_str());
     TResultadoNube r{true, {}};
@@ -365,7 +374,8 @@ TEST_F(NubeServidores, UnDiscoQueFallaDiceQuePasaYNoPierdeNada) {
         case Paso::Salvar: r = SalvarEnNube(prog, Destino(), "h"); break;
         case Paso::Subir:
         case Paso::SubirPropio: r = SubirANube(prog, Destino(), "h"); break;
-        case Paso::Abrir: r = AbrirDeNube(prog, Destino(), "h", [](const fs::path&) { return true; }); break;
+        case Paso::Abrir:
+        case Paso::AbrirOtraVez: r = AbrirDeNube(prog, Destino(), "h", [](const fs::path&) { return true; }); break;
         case Paso::Colocar: r = ColocarBajada(prog, "h"); break;
         case Paso::Borrar: r = BorrarDeNube(prog, Destino(), "h"); break;
       }
