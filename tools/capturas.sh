@@ -34,7 +34,8 @@
 #
 # With --rutas the sample school is generated, saved deep in folders with
 # long names and chosen twice in the merge wizard: the files, a path's tool
-# tip, the question about the one file twice, the second page.
+# tip, the question about the one file twice, the second page; then a copy
+# under a path longer than 255 characters opened, and the Historia menu.
 #
 # With --valores the sample school's data tabs are reached one by one with
 # Ctrl+Tab, and values the data cannot hold are typed and refused: a start

@@ -1930,7 +1930,8 @@ void GuionCombinar() {
 // "--rutas": the sample school generated and saved deep in folders with long
 // names, then chosen twice in the merge wizard: the files on the first page,
 // the whole path in a label's tool tip, the question about the one file
-// twice, the second page; the wizard closed.
+// twice, the second page; the wizard closed. Then a copy under a path
+// longer than 255 characters opened, and the Historia menu that lists it.
 
 void GuionRutas() {
   PasosAsistenteFundir(QStringLiteral("rutas-"),
@@ -1955,6 +1956,39 @@ void GuionRutas() {
     Foto(QStringLiteral("rutas-horas"));
     Luego(600);
     f->BCerrar->click();
+  });
+  // A timetable under a path longer than 255 characters, opened through the
+  // open dialog: the Historia menu lists it, cut in its middle.
+  Paso("recent files: a longer path opened", [] {
+    const QString ruta =
+        carpeta + QStringLiteral("/horarios del curso 2026-2027/segunda evaluación revisada por la "
+                                 "jefatura de estudios/copias de seguridad del equipo directivo/"
+                                 "las versiones guardadas a lo largo del trimestre para compararlas "
+                                 "con la que se entregue al claustro/horario-2027-definitivo.DAT");
+    std::fprintf(stderr, "capturas: a path of %lld characters\n", static_cast<long long>(ruta.size()));
+    QDir().mkpath(QFileInfo(ruta).path());
+    SalvarArchivoDatos(ruta.toStdString());
+    DatosModificados = 0;
+    plat::HookAbrirArchivo = [ruta](const QString&, const QString&) { return ruta; };
+    Luego(3000);
+    if (QAction* a = MainForm->Item("MAbrirDatos")) a->trigger();
+  });
+  Paso("recent files: the Historia menu", [] {
+    plat::HookAbrirArchivo = nullptr;
+    Luego(1500);
+    QMenuBar* barra = MainForm->MenuActual();
+    auto* menu = barra ? barra->findChild<QMenu*>(QStringLiteral("MArchivos")) : nullptr;
+    auto* historia = menu ? menu->findChild<QMenu*>(QStringLiteral("MHistoria")) : nullptr;
+    if (!menu || !historia) return;
+    menu->popup(barra->mapToGlobal(barra->actionGeometry(menu->menuAction()).bottomLeft()));
+    QApplication::processEvents();
+    menu->setActiveAction(historia->menuAction());
+    QTest::keyClick(menu, Qt::Key_Right);
+  });
+  Paso("recent files: the menu shown", [] {
+    Foto(QStringLiteral("rutas-historia"));
+    Luego(300);
+    while (QWidget* w = QApplication::activePopupWidget()) w->close();
   });
   Paso("end", [] { QCoreApplication::exit(0); });
 }

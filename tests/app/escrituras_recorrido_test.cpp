@@ -246,6 +246,11 @@ TEST_F(Escrituras, APdfOnAFailingDiskKeepsTheOlderFileAndSaysWhy) {
              [] { Tecla(FormSelecImprimir, Qt::Key_Return); });
   CuandoHaya([] { return Modal<plat::TQRPreview>() != nullptr; }, [&] {
     auto* vista = Modal<plat::TQRPreview>();
+    // The preview is left with Escape also when a check stops the walk.
+    const struct Salir {
+      plat::TQRPreview* v;
+      ~Salir() { Tecla(v, Qt::Key_Escape); }
+    } salir{vista};
     for (const auto& d : discos) {
       for (const char* camino : {"imprimir", "guardar"}) {
         SCOPED_TRACE(std::string(d.nombre) + " " + camino);
@@ -286,7 +291,6 @@ TEST_F(Escrituras, APdfOnAFailingDiskKeepsTheOlderFileAndSaysWhy) {
         EXPECT_EQ(Modal<plat::TQRPreview>(), vista);
       }
     }
-    Tecla(vista, Qt::Key_Escape);
   });
   ASSERT_NO_FATAL_FAILURE(PestanaProfesor());
   v_->Item("MImprimir")->trigger();
