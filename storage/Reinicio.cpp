@@ -88,8 +88,6 @@ void CrearTablaAsig(const fs::path& dirPrograma) {
 
 bool ReiniciarTablas(TDataMod& dm, const fs::path& dirPrograma, std::string* error) {
   TErrores err{error};
-  // Until the data frame fills them again they hold no timetable.
-  dm.TablasConHorario = false;
   std::string e;
   if (!dm.CerrarTablas(&e)) err.Anotar(e);
   if (!CrearTablasReferencia(dirPrograma, &e)) err.Anotar(e);

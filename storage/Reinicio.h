@@ -16,8 +16,8 @@ namespace fs = std::filesystem;
 // made is made empty from its layout), then prepares Import: the five main
 // tables when missing there and an "Asig" table in the exchange layout (an
 // "Asig" that holds rows is kept, whatever its layout: nothing waiting to
-// be imported is lost). The working tables stay closed and hold no
-// timetable (dm.TablasConHorario clear). Returns false (with the first
+// be imported is lost). The working tables stay closed until the data
+// frame fills them again. Returns false (with the first
 // error) when a copy or a table could not be written; the rest of the reset
 // is still done. Working tables that cannot be written are kept in memory
 // by the table engine: reset all the same, and reported here.

@@ -67,11 +67,11 @@ class TDataMod {
   int32_t Sincronizando = 0;     // a row change is mirrored to a solution frame
   int32_t NuevoN = 0;            // N of the next new row
   int32_t CargandoDepart = 0;    // the department tab is loading or making lines
-  // The working tables hold the open timetable's data: the data frame filled
-  // them from the model or read them into it. Every reset clears it; while
-  // it is clear nothing reads a whole table into the model, which would
-  // take their emptiness, or another timetable's rows, for the user's data.
-  bool TablasConHorario = false;
+  // The working tables hold the open timetable's data; cleared when the data
+  // frame could not fill them from the model (they hold part of it, or none),
+  // set again by the next fill. While clear nothing reads a whole table into
+  // the model, which would take their emptiness for the user's data.
+  bool TablasConHorario = true;
 
   // Record events of the working tables.
   void TablaNomAsgNewRecord(TTable& t);

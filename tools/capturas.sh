@@ -117,7 +117,8 @@
 # language file, a reference table and the general template missing and
 # Morbelan.ini damaged: the one message of what was put back; then its disk
 # fills up and the sample school is opened (the one notice of the working
-# tables kept in memory), the teachers tab shown, generated and saved.
+# tables kept in memory), the teachers tab shown, generated and saved; last
+# a second copy started on the same folder is told who holds it.
 #
 # Usage: tools/capturas.sh [--tecleo | --idioma | --desplazadas | --semana | --combinar |
 #                           --rutas | --valores | --correo | --correo-cuenta | --activar |

@@ -79,6 +79,7 @@
 #include "solutions/Geometria.h"
 #include "solutions/InfoSesion.h"
 #include "solutions/soluc.h"
+#include "app/Arranque.h"
 #include "exchange/qt/Asistentes.h"
 #include "exchange/qt/EnviarEmailQt.h"
 #include "exchange/qt/NubeQt.h"
@@ -3891,7 +3892,8 @@ void GuionRejillas() {
 // missing and a damaged Morbelan.ini (the one message of what was put
 // back); then its disk fills up: the sample school opened (the one notice
 // of the working tables kept in memory), the teachers tab full, the
-// timetable generated and saved to its own file.
+// timetable generated and saved to its own file; last, a second copy
+// started on the same folder is told who holds it.
 void GuionCarpeta() {
   // Before the start: the folder of an earlier run, damaged since.
   const std::filesystem::path dir = plat::DirProgramaPorDefecto();
@@ -3912,18 +3914,27 @@ void GuionCarpeta() {
   PasosAbrirEscuela();
   PasoFoto("the working tables in memory", QStringLiteral("carpeta-aviso"), 800, CerrarModal);
   Paso("the teachers tab", [] {
+    // The next step is asked for once the picture is taken: the click and
+    // the picture may take longer than its wait on a loaded machine.
+    if (TMarcoDatos* m = Datos()) {
+      Reactivar();
+      QTabBar* barra = m->PageControl->tabBar();
+      QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(static_cast<int>(TPestana::Profes)).center());
+      QApplication::processEvents();
+      Foto(QStringLiteral("carpeta-profesores"));
+    }
     Luego(800);
-    TMarcoDatos* m = Datos();
-    if (!m) return;
-    Reactivar();
-    QTabBar* barra = m->PageControl->tabBar();
-    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(static_cast<int>(TPestana::Profes)).center());
-    QApplication::processEvents();
-    Foto(QStringLiteral("carpeta-profesores"));
   });
   PasosGenerar(QStringLiteral("carpeta-"), true);
   PasoMenu("save", "MSalvarDatos", 1500);
   PasoFoto("saved", QStringLiteral("carpeta-salvado"), 800, CerrarModal);
+  // A second copy starting on the same folder: the lock's message, which
+  // names this copy (the next step photographs and answers it).
+  Paso("a second copy starts", [] {
+    Luego(800);
+    TArranque segunda;
+    PrepararArranque(DirPrograma, segunda);
+  });
   Paso("end", [] {
     plat::SimularDiscoFallido({}, 0);
     QCoreApplication::exit(0);
@@ -3953,7 +3964,7 @@ const TModo modos[] = {
     {"--rejillas", GuionRejillas, "the data grids' numbers and scrolling: a teacher's lines, Nombres de asig, Ctrl+End"},
     {"--matriz", GuionMatriz, "a line moved in the Pr/Gr/As matrix of a solved timetable keeps its lessons"},
     {"--vista-lineas", GuionVistaLineas, "a group's lines kept in view through Salvar after an hours change"},
-    {"--carpeta", GuionCarpeta, "a folder with parts missing, then a full disk: the school opened, generated and saved"},
+    {"--carpeta", GuionCarpeta, "a folder with parts missing, then a full disk: the school opened, generated and saved; a second copy told"},
 };
 void (*guion)() = Guion;
 

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,20 @@ struct TEntidades {
   std::vector<std::string> asignaturas, profesores, grupos, aulas, lineas;
   bool operator==(const TEntidades&) const = default;
 };
+
+// A failure shows how many of each there were, and the first of them.
+void PrintTo(const TEntidades& e, std::ostream* os) {
+  const auto lista = [os](const char* nombre, const std::vector<std::string>& v) {
+    *os << nombre << " " << v.size();
+    if (!v.empty()) *os << " (" << v.front() << "..." << v.back() << ")";
+    *os << "; ";
+  };
+  lista("subjects", e.asignaturas);
+  lista("teachers", e.profesores);
+  lista("groups", e.grupos);
+  lista("classrooms", e.aulas);
+  lista("lines", e.lineas);
+}
 
 template <typename T>
 std::vector<std::string> Abreviaturas(const T* arr, int32_t n, int32_t capacidad) {
