@@ -1,0 +1,296 @@
+// Saving as a user meets it in the real main window, on the solved sample
+// school, with the program's own message boxes answered by keys: a note
+// being typed is saved, and leaving asks about it.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+
+#include <algorithm>
+#include <cerrno>
+#include <cctype>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "generator/Choques.h"
+#include "model/Probar.h"
+#include "platform/files/Archivos.h"
+#include "platform/qt/Dialogos.h"
+#include "platform/qt/RejillaDB.h"
+#include "platform/qt/UiQt.h"
+#include "platform/text/Texto.h"
+#include "solutions/Quitadas.h"
+#include "solutions/soluc.h"
+#include "storage/Archivo.h"
+#include "storage/Principal.h"
+#include "tests/CuandoHaya.h"
+#include "tests/MarcasProhibidas.h"
+#include "tests/app/RecorridoEjemplo.h"
+
+// Fontconfig keeps its configuration for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace {
+
+namespace fs = std::filesystem;
+using plat::TDBGrid;
+
+// Every message box the program shows while it lives: its text kept, and
+// answered with the next button queued (Enter, its default, when none is),
+// as a user answers it.
+class Cajas {
+ public:
+  Cajas() {
+    t_.setInterval(2);
+    QObject::connect(&t_, &QTimer::timeout, [this] {
+      auto* c = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!c || !c->isVisible() || c == ultima_) return;
+      ultima_ = c;
+      textos.push_back(c->text().toStdString());
+      const QMessageBox::StandardButton b =
+          respuestas.empty() ? QMessageBox::NoButton : respuestas.front();
+      if (!respuestas.empty()) respuestas.pop_front();
+      if (b != QMessageBox::NoButton && c->button(b)) {
+        c->button(b)->setFocus();
+        QTest::keyClick(c->button(b), Qt::Key_Space);
+      } else {
+        QWidget* foco = QApplication::focusWidget();
+        QTest::keyClick(foco && foco->window() == c ? foco : c, Qt::Key_Return);
+      }
+    });
+    t_.start();
+  }
+  std::deque<QMessageBox::StandardButton> respuestas;
+  std::vector<std::string> textos;
+
+ private:
+  QTimer t_;
+  QMessageBox* ultima_ = nullptr;
+};
+
+class Guardar : public TRecorridoEjemplo {
+ protected:
+  static std::string S(const QString& q) { return q.toStdString(); }
+
+  static std::string SinBlancos(std::string_view t) {
+    std::string v(t);
+    while (!v.empty() && v.back() == ' ') v.pop_back();
+    return v;
+  }
+
+  static bool Real(const TSesion& x) { return x.Linea >= 0 && x.Linea < MaxLineas; }
+
+  // Every placed lesson as the user reads it, by its line's id: where it
+  // starts and in which classroom.
+  static std::multiset<std::string> Lecciones(int32_t salvoLinea = -1) {
+    std::multiset<std::string> r;
+    for (int32_t s = 0; s <= UltimaSesion; ++s) {
+      const TSesion& x = Sesiones[s];
+      if (!Real(x) || x.Posicion < 0 || LineasAsig[x.Linea].Id == salvoLinea) continue;
+      const int32_t a = AulaSesion(&x);
+      r.insert(std::to_string(LineasAsig[x.Linea].Id) + "|" + std::to_string(x.Posicion) + "|" +
+               (a >= 0 && a < NumAulas ? std::string(plat::TextoCampo(Aulas[a].Abrev)) : "-"));
+    }
+    return r;
+  }
+
+  // The placed lessons of every line, by its id.
+  static std::map<int32_t, int> PuestasPorLinea() {
+    std::map<int32_t, int> r;
+    for (int32_t s = 0; s <= UltimaSesion; ++s)
+      if (Real(Sesiones[s]) && Sesiones[s].Posicion >= 0) ++r[LineasAsig[Sesiones[s].Linea].Id];
+    return r;
+  }
+
+  Guardar() : TRecorridoEjemplo("test_guardar_recorrido") { resuelto_ = true; }
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(MostrarVentana());
+    // Closing the window is a step of the walk, not the end of the program.
+    qApp->setQuitOnLastWindowClosed(false);
+    previa_ = plat::InstalarUi(&pantalla_);
+    cajas_.emplace();
+    ReorganizacionAutomatica = 1;
+    original_ = prog_.ruta() / "original.DAT";
+    fs::copy_file(fs::path(MORBELAN_EJEMPLO).parent_path() / "instituto-ejemplo-resuelto.DAT", original_);
+    archivo_ = datos_ / "instituto.DAT";
+    ASSERT_NO_FATAL_FAILURE(Restaurar());
+  }
+  void TearDown() override {
+    plat::HookAbrirArchivo = nullptr;
+    plat::HookSalvarArchivo = nullptr;
+    plat::InstalarUi(previa_);
+    cajas_.reset();
+    TRecorridoEjemplo::TearDown();
+  }
+
+  // The school as shipped, opened afresh through Abrir horario; a timetable
+  // left modified by the case before is let go with No.
+  void Restaurar() {
+    for (const auto& e : fs::directory_iterator(datos_.ruta())) fs::remove_all(e.path());
+    fs::copy_file(original_, archivo_);
+    cajas_->respuestas = {QMessageBox::No};
+    Abrir(archivo_);
+    cajas_->respuestas.clear();
+    cajas_->textos.clear();
+  }
+  void Abrir(const fs::path& ruta) {
+    plat::HookAbrirArchivo = [ruta](const QString&, const QString&) { return QString::fromStdString(ruta.string()); };
+    Menu("MAbrirDatos");
+    plat::HookAbrirArchivo = nullptr;
+    ASSERT_EQ(ArchivoDatos, ruta.string());
+    marco_ = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+    ASSERT_NE(marco_, nullptr);
+    // The user's hand back on the main window once the boxes are gone.
+    QApplication::setActiveWindow(v_.get());
+    QApplication::processEvents();
+  }
+  void Menu(const char* item) {
+    QAction* a = v_->Item(item);
+    ASSERT_NE(a, nullptr);
+    ASSERT_TRUE(a->isEnabled()) << item;
+    a->trigger();
+    QApplication::processEvents();
+  }
+  void Clic(TDBGrid* g, int fila, const char* campo) {
+    const QModelIndex i = g->Modelo()->index(fila, g->ColumnaDeCampo(campo));
+    g->scrollTo(i);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
+    QApplication::processEvents();
+  }
+  static void Teclear(const QString& texto) {
+    for (const QChar c : texto) {
+      ASSERT_NE(QApplication::focusWidget(), nullptr) << "no focus for " << texto.toStdString();
+      QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+      QApplication::processEvents();
+    }
+  }
+  static void Tecla(Qt::Key k) {
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), k);
+    QApplication::processEvents();
+  }
+  // The row of the lines grid that shows line `id`.
+  int FilaDe(TDBGrid* g, int32_t id) {
+    for (int f = 0; f < g->Modelo()->rowCount(); ++f)
+      if (std::atol(g->Modelo()->Texto(f, "ID").c_str()) == id) return f;
+    return -1;
+  }
+  // A line of one classroom, outside every connection, all its lessons
+  // placed: the one the user types into.
+  int32_t LineaDeUnAula() {
+    std::map<int32_t, int> puestas = PuestasPorLinea(), todas;
+    for (int32_t s = 0; s <= UltimaSesion; ++s)
+      if (Real(Sesiones[s])) ++todas[LineasAsig[Sesiones[s].Linea].Id];
+    for (int32_t l = 0; l < NumLineas; ++l) {
+      const TLineaAsig& a = LineasAsig[l];
+      if (a.Id != l || !a.Asig[0] || !a.Aula[0][0] || a.Aula[1][0] || a.NCon != NINGUNO) continue;
+      if (todas[l] > 0 && puestas[l] == todas[l]) return l;
+    }
+    return -1;
+  }
+  // Types `texto` into the classroom of line `id` in Asignaturas and leaves
+  // the row with Down, as a user does.
+  void TeclearAula(int32_t id, const std::string& texto) {
+    ClicPestana(TPestana::Asig);
+    TDBGrid* g = marco_->DBGridAsig;
+    const int fila = FilaDe(g, id);
+    ASSERT_GE(fila, 0);
+    Clic(g, fila, "AULA0");
+    Teclear(QString::fromStdString(texto));
+    Tecla(Qt::Key_Down);
+    ASSERT_EQ(SinBlancos(plat::TextoCampo(LineasAsig[id].Aula[0])), texto);
+  }
+
+  // A classroom of the school other than `aula`.
+  static std::string OtraAula(const std::string& aula) {
+    for (int32_t a = 0; a < NumAulas; ++a) {
+      const std::string b(plat::TextoCampo(Aulas[a].Abrev));
+      // Typed key by key: letters and digits.
+      if (!b.empty() && b != aula &&
+          std::all_of(b.begin(), b.end(), [](unsigned char ch) { return std::isalnum(ch) != 0; }))
+        return b;
+    }
+    return {};
+  }
+  static std::multiset<std::string> SinLinea(std::multiset<std::string> l, int32_t id) {
+    const std::string de = std::to_string(id) + "|";
+    for (auto it = l.begin(); it != l.end();) it = it->rfind(de, 0) == 0 ? l.erase(it) : std::next(it);
+    return l;
+  }
+  // A click on the teacher timetable's tab, as the user goes to the
+  // timetable; the lessons a rebuild had to take away, as its window lists
+  // them before it is closed.
+  void ClicHorario() {
+    auto* soluc = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
+    ASSERT_NE(soluc, nullptr);
+    quitadas_.clear();
+    const TCuandoHaya lista([] { return FormQuitadas && FormQuitadas->isVisible(); }, [this] {
+      quitadas_ = FormQuitadas->Lineas();
+      QTest::mouseClick(FormQuitadas->BCancelar, Qt::LeftButton);
+    });
+    QTabBar* b = soluc->PageControl->tabBar();
+    const int otra = soluc->PageControl->currentIndex() == soluc->PageControl->indexOf(soluc->TabProfe)
+                         ? soluc->PageControl->indexOf(soluc->TabGrupo)
+                         : soluc->PageControl->indexOf(soluc->TabProfe);
+    QTest::mouseClick(b, Qt::LeftButton, {}, b->tabRect(otra).center());
+    QApplication::processEvents();
+  }
+
+  plat::UiQt pantalla_;
+  std::vector<std::string> quitadas_;
+  plat::Ui* previa_ = nullptr;
+  // Made once the application is there: its timer needs the event loop.
+  std::optional<Cajas> cajas_;
+  fs::path original_;
+  // The user's data folder, apart from the program folder and its tables.
+  TempDir datos_;
+};
+
+// A note typed on the comments tab, the user still there: Salir asks
+// whether to save, and Sí writes the note; Salvar horario writes it too.
+TEST_F(Guardar, ANoteBeingTypedIsSavedAndAskedAboutOnLeaving) {
+  const struct {
+    const char* nombre;
+    std::function<void()> salvar;
+    std::vector<std::string> dichas;
+  } caminos[] = {
+      {"Salvar horario", [&] { Menu("MSalvarDatos"); }, {}},
+      {"Sí to ¿Salvar? on leaving",
+       [&] {
+         cajas_->respuestas = {QMessageBox::Yes};
+         Menu("MSalir1");
+         EXPECT_FALSE(v_->isVisible());
+         v_->show();
+         ASSERT_TRUE(QTest::qWaitForWindowExposed(v_.get()));
+       },
+       {"Archivo actual (instituto) ha sido modificado. ¿Salvar?"}},
+  };
+  for (const auto& c : caminos) {
+    SCOPED_TRACE(c.nombre);
+    ASSERT_NO_FATAL_FAILURE(Restaurar());
+    ClicPestana(TPestana::Coment);
+    marco_->MemoComent->setFocus(Qt::MouseFocusReason);
+    ASSERT_NO_FATAL_FAILURE(Teclear(QStringLiteral("Nota del usuario")));
+    ASSERT_NO_FATAL_FAILURE(c.salvar());
+    EXPECT_EQ(cajas_->textos, c.dichas);
+    std::string escrito;
+    ASSERT_TRUE(plat::LeerArchivo(archivo_, escrito));
+    EXPECT_NE(escrito.find("Nota del usuario"), std::string::npos);
+    EXPECT_FALSE(HorarioModificado());
+  }
+}
+
+}  // namespace
