@@ -1155,6 +1155,49 @@ std::function<void()> VolcarEdicionesPendientes;
 
 int ReiniciosEnCurso = 0;
 
+namespace {
+
+// The folder of a path without its trailing separator.
+std::string CarpetaSinSeparador(std::string_view ruta) {
+  std::string c = plat::CarpetaDe(ruta);
+  while (c.size() > 1 && c.back() == '/') c.pop_back();
+  return c.empty() ? std::string(".") : c;
+}
+
+// Why the timetable could not be written to `destino`, naming it once.
+// `habia`: a file stood there before, and it is whole still.
+std::string TextoFalloSalvar(const plat::EscrituraAtomica& w, const std::string& destino, bool abierta,
+                             bool habia) {
+  const std::string causa = plat::Utf8AWin1252(w.Causa());
+  std::string t;
+  if (!abierta && w.FalloAlCrear()) {
+    // The file itself may be writable: the folder is what refuses.
+    t = plat::Formatear(
+        Traducir("SSalvarCarpeta",
+                 "No se ha podido salvar %s: en la carpeta %s no se pueden crear archivos (%s), y el "
+                 "horario se escribe primero en un archivo nuevo a su lado para no arriesgar el "
+                 "anterior. Sálvelo en otra carpeta con Salvar horario como."),
+        {plat::Utf8AWin1252(plat::NombreDe(destino)), plat::Utf8AWin1252(CarpetaSinSeparador(destino)),
+         causa});
+  } else if (!abierta) {
+    t = plat::Formatear(Traducir("SNoSeSalva", "No se ha podido salvar el archivo %s: %s."),
+                        {plat::Utf8AWin1252(destino), causa});
+  } else {
+    t = plat::Formatear(habia ? Traducir("SErrorEscritura",
+                                         "No se ha podido escribir el archivo %s; el archivo "
+                                         "anterior se conserva.")
+                              : Traducir("SErrorEscrituraNuevo",
+                                         "No se ha podido escribir el archivo %s; no se ha creado."),
+                        {plat::Utf8AWin1252(destino)}) +
+        "\n" + causa;
+    return t;
+  }
+  if (habia) t += " " + Traducir("SAnteriorSeConserva", "El archivo anterior se conserva.");
+  return t;
+}
+
+}  // namespace
+
 int SalvarArchivoDatos(std::string_view ruta, bool preguntar) {
   if (VolcarEdicionesPendientes) VolcarEdicionesPendientes();
   const std::string destino = ruta.empty() ? ArchivoDatos : std::string(ruta);
@@ -1181,24 +1224,14 @@ int SalvarArchivoDatos(std::string_view ruta, bool preguntar) {
   if (CodigosPidenMacros()) UsarMacrosPref = 1;
 
   const std::string imagen = ImagenArchivoDatos();
+  std::error_code ec;
+  const bool habia = fs::exists(destino, ec);
   plat::EscrituraAtomica w(destino);
-  if (!w.Abierta()) {
+  const bool abierta = w.Abierta();
+  if (!abierta || !w.Escribir(imagen) || !w.Confirmar()) {
     Estado("");
-    // The system's reason (a read-only file, a missing folder) says what to do.
-    Mensaje(TextoFalloArchivo(Fallo(FalloArchivo::NoAbre), destino) + "\n" +
-                plat::Utf8AWin1252(w.Error()),
-            TitulosMensaje[0], plat::MB_OK | plat::MB_ICONERROR);
-    return 0;
-  }
-  if (!w.Escribir(imagen) || !w.Confirmar()) {
-    Estado("");
-    Mensaje(
-        plat::Formatear(Traducir("SErrorEscritura",
-                                 "No se ha podido escribir el archivo %s; el archivo anterior se "
-                                 "conserva."),
-                        {plat::Utf8AWin1252(destino)}) +
-            "\n" + plat::Utf8AWin1252(w.Error()),
-        TitulosMensaje[0], plat::MB_OK | plat::MB_ICONERROR);
+    Mensaje(TextoFalloSalvar(w, destino, abierta, habia), TitulosMensaje[0],
+            plat::MB_OK | plat::MB_ICONERROR);
     return 0;
   }
   Estado("");
@@ -1208,8 +1241,19 @@ int SalvarArchivoDatos(std::string_view ruta, bool preguntar) {
   ArchivoSalvado = ArchivoDatos;
   ImagenSalvada = ImagenArchivoDatos(false);
   ActualizarHistoriaArchivos(ArchivoDatos);
-  if (!ArchivoDatos.empty())
-    SalvarConfiguracion(CONFIG_DATOS, RutaConfiguracion(CONFIG_DATOS, {}, ArchivoDatos));
+  if (!ArchivoDatos.empty()) {
+    const fs::path cfg = RutaConfiguracion(CONFIG_DATOS, {}, ArchivoDatos);
+    std::string causa;
+    // The timetable is on disk: what failed is its settings only.
+    if (!SalvarConfiguracion(CONFIG_DATOS, cfg, &causa))
+      Mensaje(plat::Formatear(Traducir("SConfigNoSalvada",
+                                       "El horario se ha salvado en %s, pero no su archivo de "
+                                       "configuración %s (%s): el horario se abrirá con la "
+                                       "configuración que haya entonces."),
+                              {plat::Utf8AWin1252(ArchivoDatos), plat::Utf8AWin1252(cfg.filename().string()),
+                               plat::Utf8AWin1252(causa)}),
+              TitulosMensaje[0], plat::MB_OK | plat::MB_ICONWARNING);
+  }
   return 1;
 }
 

@@ -80,7 +80,9 @@ bool EscribirArchivoDatos(const std::filesystem::path& ruta, std::string* error 
 extern std::function<void()> VolcarEdicionesPendientes;
 
 // TMainForm::SalvarDatos: writes the current timetable to `ruta` (empty:
-// ArchivoDatos). Asks before writing anonimo.dat; reports failures. Only on
+// ArchivoDatos). Asks before writing anonimo.dat; reports failures, naming
+// the folder when it takes no new file (the write goes to a temporary file
+// beside the target). Only on
 // success, and only when the file written is the current file: clears the
 // modified flags, puts ArchivoDatos into the recent files and writes the
 // settings file beside it. A copy elsewhere (autosave, a saved state, the

@@ -353,9 +353,12 @@ void MSalvarDatosComoClick(TVentanaPrincipal& v) {
   PonerDirDatosDe(ArchivoDatos);
   EscribirRutaIni(plat::TextoCampo(DirDatos));
   if (!SalvarArchivoDatos()) {
-    // Nothing was written: the timetable still belongs to its previous file.
+    // Nothing was written: the timetable still belongs to its previous file,
+    // and the caption says so (the failure's message gave the window back
+    // while the unwritten name stood).
     ArchivoDatos = archivoAnterior;
     std::memcpy(DirDatos, dirAnterior, sizeof DirDatos);
+    v.PonerTitulo();
     return;
   }
   std::error_code ec;

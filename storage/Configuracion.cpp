@@ -455,14 +455,22 @@ std::string ImagenConfiguracion(int modo) {
   return s;
 }
 
-bool SalvarConfiguracion(int modo, const fs::path& ruta) {
+bool SalvarConfiguracion(int modo, const fs::path& ruta, std::string* causa) {
   if (modo != CONFIG_GLOBAL && modo != CONFIG_DATOS) return false;
-  std::string error;
-  if (plat::EscribirArchivo(ruta, ImagenConfiguracion(modo), &error)) return true;
+  plat::EscrituraAtomica w(ruta);
+  if (w.Abierta() && w.Escribir(ImagenConfiguracion(modo)) && w.Confirmar()) return true;
+  if (causa) *causa = w.Causa();
+  return false;
+}
+
+bool SalvarConfiguracion(int modo, const fs::path& ruta) {
+  std::string causa;
+  if (SalvarConfiguracion(modo, ruta, &causa)) return true;
+  if (modo != CONFIG_GLOBAL && modo != CONFIG_DATOS) return false;
   const std::string texto =
       plat::Formatear(Traducir("SErrorSalvarConfig",
                                "No se ha podido guardar el archivo de configuración %s (%s)."),
-                      {plat::Utf8AWin1252(ruta.string()), plat::Utf8AWin1252(error)});
+                      {plat::Utf8AWin1252(ruta.string()), plat::Utf8AWin1252(causa)});
   Mensaje(texto, TitulosMensaje[0], plat::MB_OK | plat::MB_ICONERROR);
   return false;
 }

@@ -430,10 +430,13 @@ EscrituraAtomica::~EscrituraAtomica() {
   }
 }
 
-void EscrituraAtomica::Fallo(const char*) {
+void EscrituraAtomica::Fallo(const char* que) {
   fallido_ = true;
   // The cause says enough; the step that failed means nothing to the user.
-  if (error_.empty()) error_ = destino_.string() + ": " + Sistema(errno);
+  if (!error_.empty()) return;
+  causa_ = Sistema(errno);
+  error_ = destino_.string() + ": " + causa_;
+  alCrear_ = std::strcmp(que, "create") == 0;
 }
 
 bool EscrituraAtomica::Escribir(const void* datos, std::size_t n) {

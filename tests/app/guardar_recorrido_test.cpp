@@ -1,6 +1,7 @@
 // Saving as a user meets it in the real main window, on the solved sample
 // school, with the program's own message boxes answered by keys: a note
-// being typed is saved, and leaving asks about it.
+// being typed is saved, and leaving asks about it; a disk or folder that
+// fails is named once, with what it cost.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -291,6 +292,101 @@ TEST_F(Guardar, ANoteBeingTypedIsSavedAndAskedAboutOnLeaving) {
     EXPECT_NE(escrito.find("Nota del usuario"), std::string::npos);
     EXPECT_FALSE(HorarioModificado());
   }
+}
+
+// The disk or the folder of the timetable fails as a full, read-only or
+// unwritable one does; Salvar horario, or Salvar como to a new file there,
+// says why once, naming the folder when it is what refuses, says the
+// previous file is kept only when there was one, keeps it whole, leaves
+// the caption and the current file as they were, and leaves the timetable
+// to be saved. A settings file that cannot be written after a good save is
+// told apart from the timetable, which was saved.
+TEST_F(Guardar, AFailingDiskOrFolderIsToldOnceWithWhatItCost) {
+  TempDir otra;
+  const std::string dir = datos_.ruta().string(), nuevo = (otra / "nuevo.DAT").string();
+  const struct {
+    const char* nombre;
+    int err;
+    bool salvarComo;  // to nuevo.DAT in the other folder, which fails
+    std::string dicho;
+  } casos[] = {
+      {"a folder that takes no new file", EACCES, false,
+       "No se ha podido salvar instituto.DAT: en la carpeta " + dir +
+           " no se pueden crear archivos (no tiene permiso para ello), y el horario se escribe primero "
+           "en un archivo nuevo a su lado para no arriesgar el anterior. Sálvelo en otra carpeta con "
+           "Salvar horario como. El archivo anterior se conserva."},
+      {"a full disk", ENOSPC, false,
+       "No se ha podido escribir el archivo " + dir +
+           "/instituto.DAT; el archivo anterior se conserva.\nel disco está lleno"},
+      {"a read-only disk", EROFS, false,
+       "No se ha podido salvar el archivo " + dir +
+           "/instituto.DAT: el disco es de solo lectura. El archivo anterior se conserva."},
+      {"Salvar como into a folder that takes no new file", EACCES, true,
+       "No se ha podido salvar nuevo.DAT: en la carpeta " + otra.ruta().string() +
+           " no se pueden crear archivos (no tiene permiso para ello), y el horario se escribe primero "
+           "en un archivo nuevo a su lado para no arriesgar el anterior. Sálvelo en otra carpeta con "
+           "Salvar horario como."},
+      {"Salvar como onto a full disk", ENOSPC, true,
+       "No se ha podido escribir el archivo " + nuevo + "; no se ha creado.\nel disco está lleno"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ASSERT_NO_FATAL_FAILURE(Restaurar());
+    ClicPestana(TPestana::Coment);
+    marco_->MemoComent->setFocus(Qt::MouseFocusReason);
+    ASSERT_NO_FATAL_FAILURE(Teclear(QStringLiteral("Nota")));
+    const QString titulo = v_->windowTitle();
+    std::string antes;
+    ASSERT_TRUE(plat::LeerArchivo(archivo_, antes));
+    {
+      const plat::DiscoFallido disco(c.salvarComo ? otra.ruta() : datos_.ruta(), c.err);
+      if (c.salvarComo) {
+        plat::HookSalvarArchivo = [&](const QString&, const QString&) { return QString::fromStdString(nuevo); };
+        ASSERT_NO_FATAL_FAILURE(Menu("MSalvarDatosComo"));
+        plat::HookSalvarArchivo = nullptr;
+      } else {
+        ASSERT_NO_FATAL_FAILURE(Menu("MSalvarDatos"));
+      }
+    }
+    EXPECT_EQ(cajas_->textos, std::vector<std::string>{c.dicho});
+    std::string despues;
+    ASSERT_TRUE(plat::LeerArchivo(archivo_, despues));
+    EXPECT_TRUE(despues == antes) << "the previous file is whole";
+    EXPECT_FALSE(fs::exists(nuevo));
+    std::vector<std::string> sobras;
+    for (const fs::path& d : {datos_.ruta(), otra.ruta()})
+      for (const auto& e : fs::directory_iterator(d))
+        if (e.path() != archivo_) sobras.push_back(e.path().filename().string());
+    EXPECT_EQ(sobras, std::vector<std::string>{}) << "no temporary left behind";
+    EXPECT_EQ(ArchivoDatos, archivo_.string());
+    EXPECT_EQ(S(v_->windowTitle()), S(titulo));
+    EXPECT_TRUE(HorarioModificado()) << "still to be saved";
+  }
+
+  // The timetable written through a link into a working folder, its
+  // settings file beside the link on a full disk.
+  SCOPED_TRACE("the settings file after a good save");
+  ASSERT_NO_FATAL_FAILURE(Restaurar());
+  const fs::path real = otra / "instituto.DAT";
+  fs::rename(archivo_, real);
+  fs::create_symlink(real, archivo_);
+  ASSERT_NO_FATAL_FAILURE(Abrir(archivo_));
+  ClicPestana(TPestana::Coment);
+  marco_->MemoComent->setFocus(Qt::MouseFocusReason);
+  ASSERT_NO_FATAL_FAILURE(Teclear(QStringLiteral("Nota")));
+  cajas_->textos.clear();
+  {
+    const plat::DiscoFallido disco(datos_.ruta(), ENOSPC);
+    ASSERT_NO_FATAL_FAILURE(Menu("MSalvarDatos"));
+  }
+  EXPECT_EQ(cajas_->textos,
+            std::vector<std::string>{"El horario se ha salvado en " + archivo_.string() +
+                                     ", pero no su archivo de configuración instituto.CFG (el disco está "
+                                     "lleno): el horario se abrirá con la configuración que haya entonces."});
+  std::string escrito;
+  ASSERT_TRUE(plat::LeerArchivo(real, escrito));
+  EXPECT_NE(escrito.find("Nota"), std::string::npos);
+  EXPECT_FALSE(HorarioModificado());
 }
 
 }  // namespace
