@@ -11,6 +11,8 @@
 #include <tuple>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "model/K.h"
 #include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
@@ -1096,6 +1098,9 @@ void AvisarFalloArchivo(const ResultadoArchivo& r, std::string_view ruta) {
 int LeerArchivoDatosVersionH(std::string_view ruta,
                              const std::function<void()>& antesDeReiniciar) {
   const std::string archivo = ruta.empty() ? ArchivoDatos : std::string(ruta);
+  // Taken before the read: a write that comes in between is noticed by the
+  // next save, never taken for what was read.
+  const THuellaArchivo huella = HuellaEnDisco(archivo);
   std::string datos;
   if (archivo.empty() || !plat::LeerArchivo(archivo, datos)) {
     AvisarFalloArchivo(Fallo(FalloArchivo::NoAbre), archivo);
@@ -1126,6 +1131,7 @@ int LeerArchivoDatosVersionH(std::string_view ruta,
   // before any change has nothing to ask.
   ArchivoSalvado = ArchivoDatos;
   ImagenSalvada = ImagenArchivoDatos(false);
+  HuellaSalvada = huella;
   SesionesAlDia = 0;
   ClavesPendientes = 1;
   std::string carpeta = plat::CarpetaDe(ArchivoDatos);
@@ -1145,6 +1151,24 @@ int LeerArchivoDatos(std::string_view ruta, const std::function<void()>& antesDe
 
 std::string ArchivoSalvado;
 std::string ImagenSalvada;
+THuellaArchivo HuellaSalvada;
+
+THuellaArchivo HuellaEnDisco(const std::string& ruta) {
+  struct stat st {};
+  if (ruta.empty() || ::stat(ruta.c_str(), &st) != 0) return {};
+  return {ruta,
+          static_cast<uint64_t>(st.st_dev),
+          static_cast<uint64_t>(st.st_ino),
+          static_cast<uint64_t>(st.st_size),
+          static_cast<int64_t>(st.st_mtim.tv_sec),
+          static_cast<int64_t>(st.st_mtim.tv_nsec)};
+}
+
+bool CambiadoEnDisco(const std::string& ruta) {
+  if (ruta.empty() || HuellaSalvada.ruta != ruta) return false;
+  const THuellaArchivo ahora = HuellaEnDisco(ruta);
+  return !ahora.ruta.empty() && !(ahora == HuellaSalvada);
+}
 
 void TomarImagenSalvada() {
   if (!ArchivoSalvado.empty() && ArchivoSalvado == ArchivoDatos)
@@ -1236,6 +1260,7 @@ int SalvarArchivoDatos(std::string_view ruta, bool preguntar) {
   }
   Estado("");
   if (destino != ArchivoDatos) return 1;  // a copy: the current file is still as it was on disk
+  HuellaSalvada = HuellaEnDisco(destino);
   SolucionModificada = 0;
   DatosModificados = 0;
   ArchivoSalvado = ArchivoDatos;

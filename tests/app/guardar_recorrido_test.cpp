@@ -1,7 +1,11 @@
 // Saving as a user meets it in the real main window, on the solved sample
 // school, with the program's own message boxes answered by keys: a note
 // being typed is saved, and leaving asks about it; a disk or folder that
-// fails is named once, with what it cost.
+// fails is named once, with what it cost; data with an error are saved as
+// typed, with the timetable as it stood, by Salvar horario, Salvar como and
+// Sí on leaving, and the timetable follows once the error is corrected,
+// also after the file is opened again; a file written by something else
+// since it was opened or saved is not overwritten unasked.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -387,6 +391,243 @@ TEST_F(Guardar, AFailingDiskOrFolderIsToldOnceWithWhatItCost) {
   ASSERT_TRUE(plat::LeerArchivo(real, escrito));
   EXPECT_NE(escrito.find("Nota"), std::string::npos);
   EXPECT_FALSE(HorarioModificado());
+}
+
+// An unknown classroom typed into a line and the row left, then the
+// timetable saved by each way a user saves it: the data are written as
+// typed with the timetable as it stood, and one message says so. Opened
+// again, the line holds what was typed and the timetable is the old one;
+// the classroom corrected and the timetable clicked, it follows the data
+// and keeps every lesson the change did not touch.
+TEST_F(Guardar, DataWithAnErrorAreSavedAsTypedAndTheTimetableFollowsOnceCorrected) {
+  const fs::path como = datos_ / "COMO.DAT";
+  const struct {
+    const char* nombre;
+    std::function<void()> salvar;
+    fs::path escrito;
+  } caminos[] = {
+      {"Salvar horario", [&] { Menu("MSalvarDatos"); }, archivo_},
+      {"Salvar como",
+       [&] {
+         plat::HookSalvarArchivo = [&](const QString&, const QString&) { return QString::fromStdString(como.string()); };
+         Menu("MSalvarDatosComo");
+         plat::HookSalvarArchivo = nullptr;
+       },
+       como},
+      {"Sí to ¿Salvar? on leaving",
+       [&] {
+         cajas_->respuestas = {QMessageBox::Yes};
+         Menu("MSalir1");
+         EXPECT_FALSE(v_->isVisible()) << "the program ends once saved";
+         v_->show();
+         ASSERT_TRUE(QTest::qWaitForWindowExposed(v_.get()));
+       },
+       archivo_},
+  };
+  for (const auto& c : caminos) {
+    SCOPED_TRACE(c.nombre);
+    ASSERT_NO_FATAL_FAILURE(Restaurar());
+    const int32_t id = LineaDeUnAula();
+    ASSERT_GE(id, 0) << "the sample has a placed line of one classroom";
+    const std::string aula = SinBlancos(plat::TextoCampo(LineasAsig[id].Aula[0]));
+    const std::multiset<std::string> antes = Lecciones();
+    const std::string enDisco = [&] {
+      std::string d;
+      plat::LeerArchivo(c.escrito, d);
+      return d;
+    }();
+
+    ASSERT_NO_FATAL_FAILURE(TeclearAula(id, "ZZZ"));
+    ASSERT_NO_FATAL_FAILURE(c.salvar());
+    // One message, after the save: what was saved, where the errors are,
+    // and when the timetable follows.
+    std::vector<std::string> dichas = {
+        "Se han salvado los datos en " + c.escrito.string() +
+        " tal como están, con el horario como estaba: los datos tienen errores (están en la lista de "
+        "errores) y el horario no se puede poner al día con ellos. Se pondrá al día cuando, corregidos, "
+        "lleguen al horario."};
+    if (c.escrito == archivo_ && std::string(c.nombre) != "Salvar horario")
+      dichas.insert(dichas.begin(), "Archivo actual (instituto) ha sido modificado. ¿Salvar?");
+    EXPECT_EQ(cajas_->textos, dichas);
+    EXPECT_TRUE(HayErrores) << "the error is on the list";
+    EXPECT_TRUE(v_->windowTitle().endsWith(QString::fromStdString(c.escrito.stem().string())));
+    std::string escrito;
+    ASSERT_TRUE(plat::LeerArchivo(c.escrito, escrito));
+    EXPECT_FALSE(escrito == enDisco) << "the typed data were written";
+    EXPECT_EQ(Lecciones(), antes) << "the timetable as it stood";
+
+    // Opened again: what was typed, and the timetable as it was.
+    cajas_->textos.clear();
+    ASSERT_NO_FATAL_FAILURE(Abrir(c.escrito));
+    EXPECT_EQ(cajas_->textos, std::vector<std::string>{});
+    EXPECT_EQ(SinBlancos(plat::TextoCampo(LineasAsig[id].Aula[0])), "ZZZ");
+    EXPECT_EQ(Lecciones(), antes);
+    // The timetable clicked before the error is corrected stays as it was.
+    ASSERT_NO_FATAL_FAILURE(ClicHorario());
+    EXPECT_TRUE(HayErrores);
+    EXPECT_EQ(Lecciones(), antes);
+
+    // Corrected to another classroom, then the timetable clicked: it is
+    // rebuilt from the data, and keeps every lesson the change left alone.
+    const std::string otra = OtraAula(aula);
+    ASSERT_FALSE(otra.empty());
+    const std::map<int32_t, int> puestas = PuestasPorLinea();
+    ASSERT_NO_FATAL_FAILURE(TeclearAula(id, otra));
+    cajas_->textos.clear();
+    ASSERT_NO_FATAL_FAILURE(ClicHorario());
+    EXPECT_FALSE(HayErrores);
+    EXPECT_EQ(SesionesAlDia, 1) << "the timetable follows the data";
+    EXPECT_EQ(Lecciones(id), SinLinea(antes, id));
+    for (int32_t s = 0; s <= UltimaSesion; ++s)
+      if (Real(Sesiones[s]) && Sesiones[s].Linea == id && Sesiones[s].Posicion >= 0) {
+        EXPECT_EQ(plat::TextoCampo(Aulas[AulaSesion(&Sesiones[s])].Abrev), otra);
+      }
+    std::string informe;
+    EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+    EXPECT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
+    const int quedan = PuestasPorLinea()[id];
+    EXPECT_EQ(static_cast<int>(quitadas_.size()), puestas.at(id) - quedan) << "lessons lost unlisted";
+  }
+}
+
+// The timetable's file written by another program in place, or replaced
+// by another copy of this one, after it was opened: the next save asks
+// first. Sí writes over it, No saves under another name (Cancelar in the
+// dialog writes nothing), Cancelar writes nothing; so does a save that
+// fails, and the next one asks again. A file written only here, or gone
+// from the disk, is saved without a question.
+TEST_F(Guardar, AFileChangedOnDiskIsNotOverwrittenUnasked) {
+  const fs::path como = datos_ / "COMO.DAT";
+  const std::string pregunta =
+      "El archivo " + archivo_.string() +
+      " ha cambiado en el disco desde que se abrió o se salvó aquí: otro programa, u otra copia de "
+      "este, lo ha escrito. Si se sobrescribe, lo que ese otro haya guardado en él se pierde.\n"
+      "¿Sobrescribirlo? Sí: sobrescribirlo; No: salvar el horario con otro nombre; Cancelar: no "
+      "salvar.";
+  const std::string lleno = "No se ha podido escribir el archivo " + archivo_.string() +
+                            "; el archivo anterior se conserva.\nel disco está lleno";
+  enum class Cambio { EnSuSitio, Reemplazado, Borrado, Ninguno };
+  enum class Queda { Nuestro, ElDelOtro };
+  const struct {
+    const char* nombre;
+    Cambio cambio;
+    std::deque<QMessageBox::StandardButton> respuestas;
+    bool salir;          // through Salir and Sí to ¿Salvar?
+    int err;             // the disk fails as this
+    const char* dialogo; // the name chosen in Salvar como; "" cancels it
+    Queda archivo;       // what instituto.DAT holds afterwards
+    bool como;           // COMO.DAT written
+    std::vector<std::string> dichas;
+  } casos[] = {
+      {"written in place, Sí", Cambio::EnSuSitio, {QMessageBox::Yes}, false, 0, nullptr,
+       Queda::Nuestro, false, {pregunta}},
+      {"replaced by another copy, Sí", Cambio::Reemplazado, {QMessageBox::Yes}, false, 0, nullptr,
+       Queda::Nuestro, false, {pregunta}},
+      {"replaced, No and a new name", Cambio::Reemplazado, {QMessageBox::No}, false, 0, "COMO.DAT",
+       Queda::ElDelOtro, true, {pregunta}},
+      {"replaced, No and the dialog cancelled", Cambio::Reemplazado, {QMessageBox::No}, false, 0, "",
+       Queda::ElDelOtro, false, {pregunta}},
+      {"written in place, Cancelar", Cambio::EnSuSitio, {QMessageBox::Cancel}, false, 0, nullptr,
+       Queda::ElDelOtro, false, {pregunta}},
+      {"on leaving, Cancelar", Cambio::Reemplazado, {QMessageBox::Yes, QMessageBox::Cancel}, true, 0,
+       nullptr, Queda::ElDelOtro, false,
+       {"Archivo actual (instituto) ha sido modificado. ¿Salvar?", pregunta}},
+      {"Sí onto a full disk", Cambio::EnSuSitio, {QMessageBox::Yes}, false, ENOSPC, nullptr,
+       Queda::ElDelOtro, false, {pregunta, lleno}},
+      {"gone from the disk", Cambio::Borrado, {}, false, 0, nullptr, Queda::Nuestro, false, {}},
+      {"written only here", Cambio::Ninguno, {}, false, 0, nullptr, Queda::Nuestro, false, {}},
+  };
+  const std::string delOtro = "escrito por otro";
+  // Salvar como's dialog, whenever it opens: the case's name, or cancelled.
+  std::string elegido;
+  int dialogos = 0;
+  plat::HookSalvarArchivo = [&](const QString&, const QString&) {
+    ++dialogos;
+    return elegido.empty() ? QString() : QString::fromStdString((datos_ / elegido).string());
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ASSERT_NO_FATAL_FAILURE(Restaurar());
+    if (c.cambio == Cambio::Ninguno) {
+      // A save of this program's own comes first.
+      ASSERT_NO_FATAL_FAILURE(Menu("MSalvarDatos"));
+      ASSERT_EQ(cajas_->textos, std::vector<std::string>{});
+    }
+    ClicPestana(TPestana::Coment);
+    marco_->MemoComent->setFocus(Qt::MouseFocusReason);
+    ASSERT_NO_FATAL_FAILURE(Teclear(QStringLiteral("Nota")));
+    const QString titulo = v_->windowTitle();
+    std::string otro;
+    switch (c.cambio) {
+      case Cambio::EnSuSitio: {
+        ASSERT_TRUE(plat::LeerArchivo(archivo_, otro));
+        otro += delOtro;
+        std::ofstream f(archivo_, std::ios::binary | std::ios::app);
+        f << delOtro;
+        ASSERT_TRUE(f.good());
+        break;
+      }
+      case Cambio::Reemplazado: {
+        otro = delOtro;
+        ASSERT_TRUE(plat::EscribirArchivo(datos_ / "otra-copia.tmp", otro));
+        fs::rename(datos_ / "otra-copia.tmp", archivo_);
+        break;
+      }
+      case Cambio::Borrado:
+        fs::remove(archivo_);
+        break;
+      case Cambio::Ninguno:
+        break;
+    }
+    cajas_->respuestas = c.respuestas;
+    elegido = c.dialogo ? c.dialogo : "";
+    dialogos = 0;
+    {
+      std::optional<plat::DiscoFallido> disco;
+      if (c.err) disco.emplace(datos_.ruta(), c.err);
+      if (c.salir) {
+        ASSERT_NO_FATAL_FAILURE(Menu("MSalir1"));
+      } else {
+        ASSERT_NO_FATAL_FAILURE(Menu("MSalvarDatos"));
+      }
+    }
+    EXPECT_EQ(dialogos, c.dialogo ? 1 : 0);
+    elegido.clear();
+    EXPECT_EQ(cajas_->textos, c.dichas);
+    EXPECT_TRUE(v_->isVisible()) << "the program stays";
+
+    std::string ahora;
+    ASSERT_TRUE(plat::LeerArchivo(archivo_, ahora));
+    if (c.archivo == Queda::ElDelOtro) {
+      EXPECT_TRUE(ahora == otro) << "the other's file is whole";
+    } else {
+      EXPECT_NE(ahora.find("Nota"), std::string::npos) << "the timetable was written";
+    }
+    std::string nuevo;
+    EXPECT_EQ(plat::LeerArchivo(como, nuevo), c.como);
+    if (c.como) {
+      EXPECT_NE(nuevo.find("Nota"), std::string::npos);
+    }
+    std::vector<std::string> sobras;
+    for (const auto& e : fs::directory_iterator(datos_.ruta()))
+      if (e.path() != archivo_ && e.path() != como && e.path().extension() != ".CFG")
+        sobras.push_back(e.path().filename().string());
+    EXPECT_EQ(sobras, std::vector<std::string>{}) << "no temporary left behind";
+    const fs::path actual = c.como ? como : archivo_;
+    EXPECT_EQ(ArchivoDatos, actual.string());
+    if (!c.como) {
+      EXPECT_EQ(S(v_->windowTitle()), S(titulo));
+    }
+    const bool salvado = c.archivo == Queda::Nuestro || c.como;
+    EXPECT_EQ(HorarioModificado(), !salvado);
+
+    // The next save asks only while the other's file is still there.
+    cajas_->textos.clear();
+    cajas_->respuestas = {QMessageBox::Cancel};
+    ASSERT_NO_FATAL_FAILURE(Menu("MSalvarDatos"));
+    EXPECT_EQ(cajas_->textos, salvado ? std::vector<std::string>{} : std::vector<std::string>{pregunta});
+    cajas_->respuestas.clear();
+  }
 }
 
 }  // namespace
