@@ -344,6 +344,13 @@ bool TMarcoDatos::PostearEdicion() {
                     &DataMod->TablaAsigEstruct, &DataMod->TablaAsigProf,
                     &DataMod->TablaConcierto, &DataMod->TablaDepart, &DataMod->TablaAsigDepart})
     if (!datos::PostearPendiente(*t)) return false;
+  // The notes being typed reach the model as a posted row does: a save
+  // writes them, and leaving asks about them.
+  if (PestanaVisible() == TPestana::Coment && NotasDatos &&
+      TextoComentarios().substr(0, 1189) != plat::TextoCampo(NotasDatos, TamNotasDatos)) {
+    LeerNotas();
+    DatosModificados = 1;
+  }
   return true;
 }
 

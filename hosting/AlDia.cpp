@@ -162,21 +162,25 @@ bool RegenerarDesfasadas(std::vector<int32_t>* nuevaDe) {
   return true;
 }
 
-bool LlevarDatosAlHorario(std::vector<int32_t>* nuevaDe) {
+namespace {
+
+// `salvando`: a save comes next, and writes the data whether or not they
+// reach the timetable.
+TDatosAlSalvar Llevar(std::vector<int32_t>* nuevaDe, bool salvando) {
   if (nuevaDe) nuevaDe->clear();
-  if (!DatosCargados || !MarcoDatos) return true;
+  if (!DatosCargados || !MarcoDatos) return TDatosAlSalvar::AlDia;
   // A refused value stays in its cell for correction; the grid said why.
-  if (!MarcoDatos->PostearEdicion()) return false;
-  if (!SolucionCargada) return true;
+  if (!MarcoDatos->PostearEdicion()) return TDatosAlSalvar::NoSalvar;
+  if (!SolucionCargada) return TDatosAlSalvar::AlDia;
   // A posted row is in the model already; its names resolved, the sessions
   // tell whether they still follow the lines. When they do, nothing is
   // read, checked or rebuilt: a command on an unchanged timetable leaves
   // the data, their flags and the rows on show as they were.
   AsignaClaves();
-  if (!SesionesDesfasadas()) return true;
+  if (!SesionesDesfasadas()) return TDatosAlSalvar::AlDia;
   // The reload and the rebuild walk the tables: the user stays on the rows
   // he was on.
-  bool hecho = false;
+  TDatosAlSalvar r = TDatosAlSalvar::ConErrores;
   {
     std::vector<std::unique_ptr<plat::dbase::TPosicionGuardada>> filas;
     if (DataMod)
@@ -188,16 +192,29 @@ bool LlevarDatosAlHorario(std::vector<int32_t>* nuevaDe) {
         if (t->Active()) filas.push_back(std::make_unique<plat::dbase::TPosicionGuardada>(*t));
     MarcoDatos->TablasAMemoria();
     if (!MarcoDatos->ComprobarErrores()) {
-      Mensaje(Traducir("SDatosConErroresHorario",
-                       "Los datos tienen errores y el horario no se puede poner al día con ellos. "
-                       "Corríjalos (lista de errores) y repita la orden: no se ha hecho nada."),
-              TitulosMensaje[0], plat::MB_OK | plat::MB_ICONWARNING);
-    } else {
-      hecho = RegenerarDesfasadas(nuevaDe);
+      // A save writes the data as they stand all the same, and says so
+      // itself once written.
+      if (!salvando)
+        Mensaje(Traducir("SDatosConErroresHorario",
+                         "Los datos tienen errores y el horario no se puede poner al día con ellos. "
+                         "Corríjalos (lista de errores) y repita la orden: no se ha hecho nada."),
+                TitulosMensaje[0], plat::MB_OK | plat::MB_ICONWARNING);
+    } else if (RegenerarDesfasadas(nuevaDe)) {
+      r = TDatosAlSalvar::AlDia;
     }
   }
   // Back on his row, the panel beside the lines describes it, not the row
   // the walk passed last.
   if (MarcoDatos->isAncestorOf(QApplication::focusWidget())) MarcoDatos->MostrarPreferencias();
-  return hecho;
+  // A rebuild the numbering refused leaves the old sessions: a save writes
+  // them with the data, as with errors.
+  return r;
 }
+
+}  // namespace
+
+bool LlevarDatosAlHorario(std::vector<int32_t>* nuevaDe) {
+  return Llevar(nuevaDe, false) == TDatosAlSalvar::AlDia;
+}
+
+TDatosAlSalvar DatosAlHorarioParaSalvar() { return Llevar(nullptr, true); }

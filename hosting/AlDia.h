@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "storage/Principal.h"
+
 // True when the sessions no longer follow the subject lines in memory (a
 // line edited, replaced, deleted or its hours changed since they were
 // built). A timetable just opened, or rebuilt since the last change, is
@@ -22,6 +24,14 @@ bool SesionesDesfasadas();
 // rebuilt. False when the command must not go on: a value refused, or the
 // data have errors (the user is told; nothing changed).
 bool LlevarDatosAlHorario(std::vector<int32_t>* nuevaDe = nullptr);
+
+// The same before a save, which writes the data whether or not they reach
+// the timetable: NoSalvar for a value refused where it is typed; ConErrores
+// when the data have errors (or the numbering refused the rebuild): the
+// model holds the data as typed and the sessions as they stood, still out
+// of date, so the next command that brings the data rebuilds them. The
+// save says so itself once written; nothing is said here.
+TDatosAlSalvar DatosAlHorarioParaSalvar();
 
 // The rebuild alone, for a caller that has already read and checked the
 // data (the generation entry).

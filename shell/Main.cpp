@@ -185,8 +185,9 @@ TMainForm::TMainForm(plat::UiQt* ui) : ui_(ui) {
       HabilitarComandos();
     });
   }
-  // Yes to "¿Salvar?" on leaving a timetable writes what the user sees.
-  DatosAlHorarioAntesDeSalvar = [] { return LlevarDatosAlHorario(); };
+  // A save writes what the user sees: the data brought to the timetable
+  // when they can reach it, else as they stand with the timetable as it was.
+  DatosAlHorarioAntesDeSalvar = [] { return DatosAlHorarioParaSalvar(); };
   ReconstruirMenusHistoria = [this] {
     const std::vector<std::string> entradas = EntradasHistoria();
     for (int k = 0; k < 5; ++k) {
@@ -902,7 +903,7 @@ void TMainForm::closeEvent(QCloseEvent* e) {
     e->ignore();
     return;
   }
-  if (!creado_ || PuedeCerrarVentana()) {
+  if (!creado_ || PuedeCerrarVentana(*this)) {
     e->accept();
   } else {
     e->ignore();
@@ -1397,13 +1398,13 @@ bool TMainForm::ErroresAlDiaParaSalvar() {
   return true;
 }
 
-// Every command that writes or reads the timetable first brings the data
-// being edited to it (LlevarDatosAlHorario), or does not run.
+// A save brings the data being edited to the timetable first, and writes
+// them even when errors keep them from it (SalvarHorarioDelUsuario).
 void TMainForm::MSalvarDatosClick(QObject*) {
-  if (ErroresAlDiaParaSalvar() && LlevarDatosAlHorario()) ::MSalvarDatosClick(*this);
+  if (ErroresAlDiaParaSalvar()) ::MSalvarDatosClick(*this);
 }
 void TMainForm::MSalvarDatosComoClick(QObject*) {
-  if (ErroresAlDiaParaSalvar() && LlevarDatosAlHorario()) ::MSalvarDatosComoClick(*this);
+  if (ErroresAlDiaParaSalvar()) ::MSalvarDatosComoClick(*this);
 }
 
 void TMainForm::MSalvarestadoactualClick(QObject*) {
@@ -1436,9 +1437,7 @@ void TMainForm::FileExit(QObject*) { close(); }
 
 void TMainForm::ActualizarHistoria() { ActualizarHistoriaArchivos(ArchivoDatos); }
 
-int TMainForm::SalvarDatos(const std::string& ruta) {
-  return LlevarDatosAlHorario() ? SalvarArchivoDatos(ruta) : 0;
-}
+int TMainForm::SalvarDatos(const std::string& ruta) { return SalvarHorarioDelUsuario(*this, ruta); }
 
 void TMainForm::ReiniciarTablas() {
   if (!DataMod) return;

@@ -11,6 +11,8 @@
 #include <tuple>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "model/K.h"
 #include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
@@ -1096,6 +1098,9 @@ void AvisarFalloArchivo(const ResultadoArchivo& r, std::string_view ruta) {
 int LeerArchivoDatosVersionH(std::string_view ruta,
                              const std::function<void()>& antesDeReiniciar) {
   const std::string archivo = ruta.empty() ? ArchivoDatos : std::string(ruta);
+  // Taken before the read: a write that comes in between is noticed by the
+  // next save, never taken for what was read.
+  const THuellaArchivo huella = HuellaEnDisco(archivo);
   std::string datos;
   if (archivo.empty() || !plat::LeerArchivo(archivo, datos)) {
     AvisarFalloArchivo(Fallo(FalloArchivo::NoAbre), archivo);
@@ -1126,6 +1131,7 @@ int LeerArchivoDatosVersionH(std::string_view ruta,
   // before any change has nothing to ask.
   ArchivoSalvado = ArchivoDatos;
   ImagenSalvada = ImagenArchivoDatos(false);
+  HuellaSalvada = huella;
   SesionesAlDia = 0;
   ClavesPendientes = 1;
   std::string carpeta = plat::CarpetaDe(ArchivoDatos);
@@ -1145,6 +1151,24 @@ int LeerArchivoDatos(std::string_view ruta, const std::function<void()>& antesDe
 
 std::string ArchivoSalvado;
 std::string ImagenSalvada;
+THuellaArchivo HuellaSalvada;
+
+THuellaArchivo HuellaEnDisco(const std::string& ruta) {
+  struct stat st {};
+  if (ruta.empty() || ::stat(ruta.c_str(), &st) != 0) return {};
+  return {ruta,
+          static_cast<uint64_t>(st.st_dev),
+          static_cast<uint64_t>(st.st_ino),
+          static_cast<uint64_t>(st.st_size),
+          static_cast<int64_t>(st.st_mtim.tv_sec),
+          static_cast<int64_t>(st.st_mtim.tv_nsec)};
+}
+
+bool CambiadoEnDisco(const std::string& ruta) {
+  if (ruta.empty() || HuellaSalvada.ruta != ruta) return false;
+  const THuellaArchivo ahora = HuellaEnDisco(ruta);
+  return !ahora.ruta.empty() && !(ahora == HuellaSalvada);
+}
 
 void TomarImagenSalvada() {
   if (!ArchivoSalvado.empty() && ArchivoSalvado == ArchivoDatos)
@@ -1154,6 +1178,49 @@ void TomarImagenSalvada() {
 std::function<void()> VolcarEdicionesPendientes;
 
 int ReiniciosEnCurso = 0;
+
+namespace {
+
+// The folder of a path without its trailing separator.
+std::string CarpetaSinSeparador(std::string_view ruta) {
+  std::string c = plat::CarpetaDe(ruta);
+  while (c.size() > 1 && c.back() == '/') c.pop_back();
+  return c.empty() ? std::string(".") : c;
+}
+
+// Why the timetable could not be written to `destino`, naming it once.
+// `habia`: a file stood there before, and it is whole still.
+std::string TextoFalloSalvar(const plat::EscrituraAtomica& w, const std::string& destino, bool abierta,
+                             bool habia) {
+  const std::string causa = plat::Utf8AWin1252(w.Causa());
+  std::string t;
+  if (!abierta && w.FalloAlCrear()) {
+    // The file itself may be writable: the folder is what refuses.
+    t = plat::Formatear(
+        Traducir("SSalvarCarpeta",
+                 "No se ha podido salvar %s: en la carpeta %s no se pueden crear archivos (%s), y el "
+                 "horario se escribe primero en un archivo nuevo a su lado para no arriesgar el "
+                 "anterior. Sálvelo en otra carpeta con Salvar horario como."),
+        {plat::Utf8AWin1252(plat::NombreDe(destino)), plat::Utf8AWin1252(CarpetaSinSeparador(destino)),
+         causa});
+  } else if (!abierta) {
+    t = plat::Formatear(Traducir("SNoSeSalva", "No se ha podido salvar el archivo %s: %s."),
+                        {plat::Utf8AWin1252(destino), causa});
+  } else {
+    t = plat::Formatear(habia ? Traducir("SErrorEscritura",
+                                         "No se ha podido escribir el archivo %s; el archivo "
+                                         "anterior se conserva.")
+                              : Traducir("SErrorEscrituraNuevo",
+                                         "No se ha podido escribir el archivo %s; no se ha creado."),
+                        {plat::Utf8AWin1252(destino)}) +
+        "\n" + causa;
+    return t;
+  }
+  if (habia) t += " " + Traducir("SAnteriorSeConserva", "El archivo anterior se conserva.");
+  return t;
+}
+
+}  // namespace
 
 int SalvarArchivoDatos(std::string_view ruta, bool preguntar, std::string* fallo) {
   const auto avisar = [fallo](const std::string& texto) {
@@ -1185,32 +1252,36 @@ int SalvarArchivoDatos(std::string_view ruta, bool preguntar, std::string* fallo
   if (CodigosPidenMacros()) UsarMacrosPref = 1;
 
   const std::string imagen = ImagenArchivoDatos();
+  std::error_code ec;
+  const bool habia = fs::exists(destino, ec);
   plat::EscrituraAtomica w(destino);
-  if (!w.Abierta()) {
+  const bool abierta = w.Abierta();
+  if (!abierta || !w.Escribir(imagen) || !w.Confirmar()) {
     Estado("");
-    // The system's reason (a read-only file, a missing folder) says what to do.
-    avisar(TextoFalloArchivo(Fallo(FalloArchivo::NoAbre), destino) + "\n" +
-           plat::Utf8AWin1252(w.Error()));
-    return 0;
-  }
-  if (!w.Escribir(imagen) || !w.Confirmar()) {
-    Estado("");
-    avisar(plat::Formatear(Traducir("SErrorEscritura",
-                                    "No se ha podido escribir el archivo %s; el archivo anterior se "
-                                    "conserva."),
-                           {plat::Utf8AWin1252(destino)}) +
-           "\n" + plat::Utf8AWin1252(w.Error()));
+    avisar(TextoFalloSalvar(w, destino, abierta, habia));
     return 0;
   }
   Estado("");
   if (destino != ArchivoDatos) return 1;  // a copy: the current file is still as it was on disk
+  HuellaSalvada = HuellaEnDisco(destino);
   SolucionModificada = 0;
   DatosModificados = 0;
   ArchivoSalvado = ArchivoDatos;
   ImagenSalvada = ImagenArchivoDatos(false);
   ActualizarHistoriaArchivos(ArchivoDatos);
-  if (!ArchivoDatos.empty())
-    SalvarConfiguracion(CONFIG_DATOS, RutaConfiguracion(CONFIG_DATOS, {}, ArchivoDatos));
+  if (!ArchivoDatos.empty()) {
+    const fs::path cfg = RutaConfiguracion(CONFIG_DATOS, {}, ArchivoDatos);
+    std::string causa;
+    // The timetable is on disk: what failed is its settings only.
+    if (!SalvarConfiguracion(CONFIG_DATOS, cfg, &causa))
+      Mensaje(plat::Formatear(Traducir("SConfigNoSalvada",
+                                       "El horario se ha salvado en %s, pero no su archivo de "
+                                       "configuración %s (%s): el horario se abrirá con la "
+                                       "configuración que haya entonces."),
+                              {plat::Utf8AWin1252(ArchivoDatos), plat::Utf8AWin1252(cfg.filename().string()),
+                               plat::Utf8AWin1252(causa)}),
+              TitulosMensaje[0], plat::MB_OK | plat::MB_ICONWARNING);
+  }
   return 1;
 }
 

@@ -80,7 +80,9 @@ bool EscribirArchivoDatos(const std::filesystem::path& ruta, std::string* error 
 extern std::function<void()> VolcarEdicionesPendientes;
 
 // TMainForm::SalvarDatos: writes the current timetable to `ruta` (empty:
-// ArchivoDatos). Asks before writing anonimo.dat; reports failures. Only on
+// ArchivoDatos). Asks before writing anonimo.dat; reports failures, naming
+// the folder when it takes no new file (the write goes to a temporary file
+// beside the target). Only on
 // success, and only when the file written is the current file: clears the
 // modified flags, puts ArchivoDatos into the recent files and writes the
 // settings file beside it. A copy elsewhere (autosave, a saved state, the
@@ -110,6 +112,23 @@ extern std::string ArchivoSalvado;
 // own layout without the sessions (ImagenArchivoDatos(false) then): data
 // that still give the same image hold no change, whatever the flags say.
 extern std::string ImagenSalvada;
+// Who a file on disk is: its device, inode, size and modification time.
+// Another program, or another copy of this one, that writes the file in
+// place or replaces it changes at least one of them.
+struct THuellaArchivo {
+  std::string ruta;  // empty: nothing known
+  uint64_t dispositivo = 0, inodo = 0, tamano = 0;
+  int64_t segundos = 0, nanosegundos = 0;
+  bool operator==(const THuellaArchivo&) const = default;
+};
+// The file `ruta` as it stands on disk now; ruta empty when there is none.
+THuellaArchivo HuellaEnDisco(const std::string& ruta);
+// The current file as this program last read or wrote it.
+extern THuellaArchivo HuellaSalvada;
+// True when `ruta` is the file last read or written here and something
+// else has written it since: a save over it would lose that. A file gone
+// from the disk loses nothing.
+bool CambiadoEnDisco(const std::string& ruta);
 // Takes ImagenSalvada again while ArchivoSalvado is the current file: what
 // opening derives from the file it read (the keys resolved from the names,
 // the connection matrices) is no change of the user's.

@@ -100,7 +100,8 @@ class THorarioApartado {
         numeroHorario_(NumeroHorario),
         archivo_(ArchivoDatos),
         salvado_(ArchivoSalvado),
-        imagenSalvada_(ImagenSalvada) {
+        imagenSalvada_(ImagenSalvada),
+        huella_(HuellaSalvada) {
     std::memcpy(dirDatos_, DirDatos, sizeof dirDatos_);
     std::memcpy(cabecera_, CabeceraArchivo, sizeof cabecera_);
     std::memcpy(palabras_, PalabrasImpresion, sizeof palabras_);
@@ -165,6 +166,7 @@ class THorarioApartado {
     ArchivoDatos = archivo_;
     ArchivoSalvado = salvado_;
     ImagenSalvada = imagenSalvada_;
+    HuellaSalvada = huella_;
     std::memcpy(DirDatos, dirDatos_, sizeof dirDatos_);
     DatosCargados = cargado_;
     SolucionCargada = solucionCargada_;
@@ -184,6 +186,7 @@ class THorarioApartado {
   char version_;
   uint32_t numeroHorario_;
   std::string archivo_, salvado_, imagenSalvada_, imagen_;
+  THuellaArchivo huella_;
   char dirDatos_[sizeof DirDatos];
   char cabecera_[sizeof CabeceraArchivo];
   char palabras_[sizeof PalabrasImpresion / sizeof PalabrasImpresion[0]]
@@ -213,7 +216,7 @@ void CerrarYReiniciar(TVentanaPrincipal& v) {
 }
 
 bool FileNew(TVentanaPrincipal& v) {
-  if (!PreguntarSalvarModificado()) return false;
+  if (!PreguntarSalvarModificado(v)) return false;
   // Until the new timetable's parameters are accepted the model is half
   // reset: no autosave over the backup meanwhile.
   const TReiniciando reiniciando;
@@ -314,7 +317,7 @@ void MAbrirSolClick(TVentanaPrincipal& v) {
 }
 
 void FileOpen(TVentanaPrincipal& v) {
-  if (!PreguntarSalvarModificado()) return;
+  if (!PreguntarSalvarModificado(v)) return;
   const std::string ruta = v.DialogoAbrir(LeerRutaIni(), DescripcionArchivos(), "*.dat");
   if (ruta.empty()) return;
   if (AbrirHorario(v, ruta, true)) {
@@ -324,29 +327,80 @@ void FileOpen(TVentanaPrincipal& v) {
 }
 
 void MHistClick(TVentanaPrincipal& v, std::string ruta) {
-  if (!PreguntarSalvarModificado()) return;
+  if (!PreguntarSalvarModificado(v)) return;
   if (!ruta.empty() && ruta.front() == '&') ruta.erase(0, 1);
   if (AbrirHorario(v, ruta, false)) v.EnfocarMarcoDatos();
 }
 
-void MSalvarDatosClick(TVentanaPrincipal& v) {
-  // With no timetable in memory there is nothing of the user's to write.
-  if (!DatosCargados) return;
-  if (plat::CompararSinMayusculas(NombreArchivoActual(), "ANONIMO") == 0) {
-    MSalvarDatosComoClick(v);
-    return;
-  }
-  SalvarArchivoDatos();
+namespace {
+
+// The data written with the timetable as it stood: said once, after the
+// save, naming what was saved.
+void AvisarSalvadoSinPonerAlDia(const std::string& archivo) {
+  Mensaje(plat::Formatear(Traducir("SSalvadoConErrores",
+                                   "Se han salvado los datos en %s tal como están, con el horario "
+                                   "como estaba: los datos tienen errores (están en la lista de "
+                                   "errores) y el horario no se puede poner al día con ellos. Se "
+                                   "pondrá al día cuando, corregidos, lleguen al horario."),
+                          {plat::Utf8AWin1252(archivo)}),
+          TitulosMensaje[0], plat::MB_OK | plat::MB_ICONWARNING);
 }
 
-void MSalvarDatosComoClick(TVentanaPrincipal& v) {
-  if (!DatosCargados) return;
+// The file written by something else since it was read or saved here: Sí
+// writes over it, No saves under another name, Cancelar writes nothing.
+// 1 go on and write, 0 nothing more to do; `salvado` tells whether the
+// other name was written.
+int PreguntarSiCambiado(TVentanaPrincipal& v, const std::string& destino, bool& salvado) {
+  salvado = false;
+  if (!CambiadoEnDisco(destino)) return 1;
+  const int r = Mensaje(
+      plat::Formatear(Traducir("SCambiadoEnDisco",
+                               "El archivo %s ha cambiado en el disco desde que se abrió o se salvó "
+                               "aquí: otro programa, u otra copia de este, lo ha escrito. Si se "
+                               "sobrescribe, lo que ese otro haya guardado en él se pierde.\n"
+                               "¿Sobrescribirlo? Sí: sobrescribirlo; No: salvar el horario con "
+                               "otro nombre; Cancelar: no salvar."),
+                      {plat::Utf8AWin1252(destino)}),
+      TitulosMensaje[1], plat::MB_YESNOCANCEL | plat::MB_ICONWARNING | plat::MB_DEFBUTTON2);
+  if (r == plat::IDYES) return 1;
+  if (r == plat::IDNO) salvado = MSalvarDatosComoClick(v);
+  return 0;
+}
+
+// `comprobar` false: the name was chosen in the save dialog, which asked
+// before replacing a file.
+int Salvar(TVentanaPrincipal& v, std::string_view ruta, bool comprobar = true) {
+  const std::string destino = ruta.empty() ? ArchivoDatos : std::string(ruta);
+  if (bool salvado = false; comprobar && !PreguntarSiCambiado(v, destino, salvado))
+    return salvado ? 1 : 0;
+  const TDatosAlSalvar datos =
+      DatosAlHorarioAntesDeSalvar ? DatosAlHorarioAntesDeSalvar() : TDatosAlSalvar::AlDia;
+  if (datos == TDatosAlSalvar::NoSalvar) return 0;
+  const int escrito = SalvarArchivoDatos(ruta);
+  if (escrito && datos == TDatosAlSalvar::ConErrores)
+    AvisarSalvadoSinPonerAlDia(destino);
+  return escrito;
+}
+
+}  // namespace
+
+int SalvarHorarioDelUsuario(TVentanaPrincipal& v, std::string_view ruta) { return Salvar(v, ruta); }
+
+bool MSalvarDatosClick(TVentanaPrincipal& v) {
+  // With no timetable in memory there is nothing of the user's to write.
+  if (!DatosCargados) return false;
+  if (plat::CompararSinMayusculas(NombreArchivoActual(), "ANONIMO") == 0) return MSalvarDatosComoClick(v);
+  return SalvarHorarioDelUsuario(v) != 0;
+}
+
+bool MSalvarDatosComoClick(TVentanaPrincipal& v) {
+  if (!DatosCargados) return false;
   std::string descripcion =
       plat::Win1252AUtf8(Traducir("SArchiDatos", "Archivos de datos de Talvex "));
   descripcion += " (" + plat::NombreSinExtension(ArchivoDatos) + ".dat)";
   const std::string elegido = v.DialogoSalvar(std::string(plat::TextoCampo(DirDatos)), descripcion,
                                               "*.dat", ArchivoDatos);
-  if (elegido.empty()) return;
+  if (elegido.empty()) return false;
   const fs::path komAnterior = RutaComentariosCompanero(ArchivoDatos);
   const std::string archivoAnterior = ArchivoDatos;
   char dirAnterior[sizeof DirDatos];
@@ -357,23 +411,27 @@ void MSalvarDatosComoClick(TVentanaPrincipal& v) {
   ArchivoDatos = ExtensionDat(elegido) ? elegido : plat::CambiarExtension(elegido, ".DAT");
   PonerDirDatosDe(ArchivoDatos);
   EscribirRutaIni(plat::TextoCampo(DirDatos));
-  if (!SalvarArchivoDatos()) {
-    // Nothing was written: the timetable still belongs to its previous file.
+  if (!Salvar(v, {}, false)) {
+    // Nothing was written: the timetable still belongs to its previous file,
+    // and the caption says so (the failure's message gave the window back
+    // while the unwritten name stood).
     ArchivoDatos = archivoAnterior;
     std::memcpy(DirDatos, dirAnterior, sizeof DirDatos);
-    return;
+    v.PonerTitulo();
+    return false;
   }
   std::error_code ec;
   if (komAnterior != RutaComentariosCompanero(ArchivoDatos) && fs::is_regular_file(komAnterior, ec))
     fs::remove(komAnterior, ec);
   v.PonerTitulo();
+  return true;
 }
 
 void NuevaSolucClick(TVentanaPrincipal& v) {
   if (DatosModificados || SolucionModificada) {
     if (Mensaje(TextoArchivoModificado(), TitulosMensaje[1],
                 plat::MB_YESNO | plat::MB_ICONQUESTION) == plat::IDYES)
-      SalvarArchivoDatos();
+      SalvarHorarioDelUsuario(v);
   }
   if (Mensaje(Traducir("SSolucEliminada", "La solución actual será eliminada. ¿Continuar?"),
               TitulosMensaje[1], plat::MB_YESNO | plat::MB_ICONQUESTION) != plat::IDYES)

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 // What the commands ask of the main window.
 class TVentanaPrincipal {
@@ -60,7 +61,14 @@ int AbrirHorario(TVentanaPrincipal& v, const std::string& ruta, bool escribirIni
 // solution frames, asks for the file, checks its name against the
 // timetable's and reads it; a solution frame opens when it was read.
 void MAbrirSolClick(TVentanaPrincipal& v);
-void MSalvarDatosClick(TVentanaPrincipal& v);
-void MSalvarDatosComoClick(TVentanaPrincipal& v);
+// Salvar horario and Salvar horario como; true when the timetable was
+// written.
+bool MSalvarDatosClick(TVentanaPrincipal& v);
+bool MSalvarDatosComoClick(TVentanaPrincipal& v);
+// A save of the user's to `ruta` (empty: the current file): the data are
+// brought to the timetable (DatosAlHorarioAntesDeSalvar) and written; when they could not reach it, one message says what was
+// saved and that the timetable follows once the errors are corrected.
+// 1 written, 0 not.
+int SalvarHorarioDelUsuario(TVentanaPrincipal& v, std::string_view ruta = {});
 void NuevaSolucClick(TVentanaPrincipal& v);
 void MParametrosGeneralesClick(TVentanaPrincipal& v);

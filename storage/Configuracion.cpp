@@ -512,14 +512,38 @@ std::string ImagenConfiguracion(int modo) {
   return s;
 }
 
+namespace {
+
+// Writes the settings of the mode and, for the global file, the long recent
+// paths beside it; on failure `fallido` is the file that was not written.
+bool EscribirConfiguracion(int modo, const fs::path& ruta, std::string& causa, fs::path& fallido) {
+  fallido = ruta;
+  plat::EscrituraAtomica w(ruta);
+  if (!(w.Abierta() && w.Escribir(ImagenConfiguracion(modo)) && w.Confirmar())) {
+    causa = w.Causa();
+    return false;
+  }
+  if (modo != CONFIG_GLOBAL) return true;
+  fallido = RutaIniHistoria(ruta);
+  return SalvarHistoriaLarga(ruta, causa);
+}
+
+}  // namespace
+
+bool SalvarConfiguracion(int modo, const fs::path& ruta, std::string* causa) {
+  if (modo != CONFIG_GLOBAL && modo != CONFIG_DATOS) return false;
+  std::string error;
+  fs::path fallido;
+  if (EscribirConfiguracion(modo, ruta, error, fallido)) return true;
+  if (causa) *causa = fallido == ruta ? error : fallido.filename().string() + ": " + error;
+  return false;
+}
+
 bool SalvarConfiguracion(int modo, const fs::path& ruta) {
   if (modo != CONFIG_GLOBAL && modo != CONFIG_DATOS) return false;
   std::string error;
-  fs::path fallido = ruta;
-  if (plat::EscribirArchivo(ruta, ImagenConfiguracion(modo), &error)) {
-    if (modo != CONFIG_GLOBAL || SalvarHistoriaLarga(ruta, error)) return true;
-    fallido = RutaIniHistoria(ruta);
-  }
+  fs::path fallido;
+  if (EscribirConfiguracion(modo, ruta, error, fallido)) return true;
   const std::string texto =
       plat::Formatear(Traducir("SErrorSalvarConfig",
                                "No se ha podido guardar el archivo de configuración %s (%s)."),

@@ -84,6 +84,9 @@ bool LeerImagenConfiguracion(int modo, std::string_view datos);
 // `ruta`: on failure the previous file stays whole, the failure is shown
 // and the answer is false.
 bool SalvarConfiguracion(int modo, const std::filesystem::path& ruta);
+// The same without a message: on failure `causa` says why (UTF-8), for a
+// caller that reports it with what it wrote besides.
+bool SalvarConfiguracion(int modo, const std::filesystem::path& ruta, std::string* causa);
 // The bytes SalvarConfiguracion writes.
 std::string ImagenConfiguracion(int modo);
 

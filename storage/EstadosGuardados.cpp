@@ -133,7 +133,7 @@ int RecuperarEstado(TVentanaPrincipal& v, int numero) {
     const int r = Mensaje(TextoArchivoModificado(), TitulosMensaje[1],
                           plat::MB_YESNOCANCEL | plat::MB_ICONQUESTION);
     if (r == plat::IDCANCEL) return 0;
-    if (r == plat::IDYES && !SalvarArchivoDatos()) return 0;
+    if (r == plat::IDYES && !SalvarHorarioDelUsuario(v)) return 0;
   }
   // The state is read and checked whole before the windows are closed and
   // the tables reset: a vanished or damaged state keeps everything.

@@ -10,6 +10,7 @@
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
 #include "storage/Archivo.h"
+#include "storage/ComandosArchivo.h"
 #include "storage/Configuracion.h"
 #include "storage/modulo.h"
 
@@ -86,34 +87,26 @@ bool HorarioModificado() {
   return ImagenSalvada != ImagenArchivoDatos(false);
 }
 
-std::function<bool()> DatosAlHorarioAntesDeSalvar;
+std::function<TDatosAlSalvar()> DatosAlHorarioAntesDeSalvar;
 
-namespace {
-// Yes to a save question: a save that did not happen must not let the
-// timetable go.
-bool SalvarAlPreguntar() {
-  if (DatosAlHorarioAntesDeSalvar && !DatosAlHorarioAntesDeSalvar()) return false;
-  return SalvarArchivoDatos() != 0;
-}
-}  // namespace
-
-bool PreguntarSalvarModificado() {
+bool PreguntarSalvarModificado(TVentanaPrincipal& v) {
   if (!HorarioModificado()) return true;
   const int r = Mensaje(TextoArchivoModificado(), TitulosMensaje[1],
                         plat::MB_YESNOCANCEL | plat::MB_ICONQUESTION);
   if (r == plat::IDCANCEL) return false;
-  if (r == plat::IDYES) return SalvarAlPreguntar();
+  // A save that did not happen must not let the timetable go.
+  if (r == plat::IDYES) return SalvarHorarioDelUsuario(v) != 0;
   return true;
 }
 
-bool PuedeCerrarVentana() {
+bool PuedeCerrarVentana(TVentanaPrincipal& v) {
   if (!DatosCargados || NombreArchivoActual().empty()) return true;
   if (!ArchivoSalvado.empty() && ArchivoSalvado == ArchivoDatos && !HorarioModificado())
     return true;
   const int r = Mensaje(TextoArchivoModificado(), TitulosMensaje[1],
                         plat::MB_YESNOCANCEL | plat::MB_ICONQUESTION);
   if (r == plat::IDCANCEL) return false;
-  if (r == plat::IDYES) return SalvarAlPreguntar();
+  if (r == plat::IDYES) return SalvarHorarioDelUsuario(v) != 0;
   return true;
 }
 

@@ -63,22 +63,31 @@ std::string TextoArchivoModificado();
 // is loaded.
 bool HorarioModificado();
 
-// Brings what the data frame holds to the timetable before the questions
-// below save it (installed by the main window); false: nothing may be
-// written, the user has been told why. Empty: nothing to bring.
-extern std::function<bool()> DatosAlHorarioAntesDeSalvar;
+// How the data stand when a save of the user's is about to write them.
+enum class TDatosAlSalvar {
+  NoSalvar,   // a value refused where it is typed: nothing may be written
+  AlDia,      // the timetable follows the data
+  ConErrores  // the data could not reach the timetable: they are written with
+              // the timetable as it stood, rebuilt once they reach it
+};
+// Brings what the data frame holds to the timetable before a save of the
+// user's writes it (installed by the main window). Empty: nothing to bring.
+extern std::function<TDatosAlSalvar()> DatosAlHorarioAntesDeSalvar;
+
+class TVentanaPrincipal;
 
 // The question before leaving a modified timetable (new, open, recent
-// file): asked only when HorarioModificado; Yes brings the data to the
-// timetable and saves. False when the user cancelled the command or the
-// save did not happen (the user has been told why): the timetable stays.
-bool PreguntarSalvarModificado();
+// file): asked only when HorarioModificado; Yes saves the current file as
+// a save of the user's (SalvarHorarioDelUsuario). False when the user
+// cancelled the command or the save did not happen (the user has been told
+// why): the timetable stays.
+bool PreguntarSalvarModificado(TVentanaPrincipal& v);
 
 // The question on closing the main window: asked whenever a timetable file
 // is current and loaded, unless the user has just saved it and nothing changed since.
 // True when the window may close; a save answered Yes that did not happen
 // keeps it open.
-bool PuedeCerrarVentana();
+bool PuedeCerrarVentana(TVentanaPrincipal& v);
 
 // "Morbelan  " and the current file without its extension (UTF-8). The
 // path keeps its case: Linux file names are case-sensitive, so Centro.DAT and

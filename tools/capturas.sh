@@ -120,11 +120,16 @@
 # tables kept in memory), the teachers tab shown, generated and saved; last
 # a second copy started on the same folder is told who holds it.
 #
+# With --salvar an unknown classroom is typed into a line of the sample
+# school and Salvar horario writes the data as typed (the message says so);
+# then the school's folder takes no new file (the message names it), and
+# the file is written by another program before Salvar horario asks.
+#
 # Usage: tools/capturas.sh [--tecleo | --idioma | --desplazadas | --semana | --combinar |
 #                           --rutas | --valores | --correo | --correo-cuenta | --activar |
 #                           --fila | --ajustes | --generar | --intercambio | --impresion |
 #                           --aldia | --nube | --vistas | --combinado | --rejillas | --matriz |
-#                           --carpeta] [FOLDER]
+#                           --carpeta | --salvar] [FOLDER]
 #                           (default: a new temporary folder)
 # The X display is :99 unless MORBELAN_PANTALLA names another (":13").
 set -euo pipefail

@@ -443,11 +443,14 @@ EscrituraAtomica::~EscrituraAtomica() {
   }
 }
 
-void EscrituraAtomica::Fallo(const char*) {
+void EscrituraAtomica::Fallo(const char* que) {
   fallido_ = true;
-  if (causa_ == 0) causa_ = errno;
+  if (codigo_ == 0) codigo_ = errno;
   // The cause says enough; the step that failed means nothing to the user.
-  if (error_.empty()) error_ = destino_.string() + ": " + Sistema(errno);
+  if (!error_.empty()) return;
+  causa_ = Sistema(errno);
+  error_ = destino_.string() + ": " + causa_;
+  alCrear_ = std::strcmp(que, "create") == 0;
 }
 
 bool EscrituraAtomica::Escribir(const void* datos, std::size_t n) {

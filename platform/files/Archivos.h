@@ -75,10 +75,16 @@ class EscrituraAtomica {
   bool Escribir(std::string_view datos) { return Escribir(datos.data(), datos.size()); }
   // Flushes, syncs and renames; false (previous file intact) on any failure.
   bool Confirmar();
+  // "<target>: <cause>"; Causa() the cause alone, for a message that names
+  // the file itself.
   const std::string& Error() const { return error_; }
+  const std::string& Causa() const { return causa_; }
   // The system's error number of the first failure (ENOSPC, EROFS...), 0
   // while none: callers that word the cause themselves.
-  int Causa() const { return causa_; }
+  int CodigoError() const { return codigo_; }
+  // The temporary file could not be made beside the target: the folder
+  // takes no new file, whatever the target itself allows.
+  bool FalloAlCrear() const { return alCrear_; }
 
  private:
   void Fallo(const char* que);
@@ -86,8 +92,10 @@ class EscrituraAtomica {
   fs::path temporal_;
   int fd_ = -1;
   bool fallido_ = false;
-  int causa_ = 0;
+  int codigo_ = 0;
+  bool alCrear_ = false;
   std::string error_;
+  std::string causa_;
 };
 
 bool EscribirArchivo(const fs::path& ruta, std::string_view datos, std::string* error = nullptr);

@@ -255,7 +255,7 @@ bool ExportarPdf(const TDocumento& doc, const QString& archivo, QString* error) 
   }
   EscrituraAtomica escritura(fs::path(QFile::encodeName(archivo).toStdString()));
   if (!escritura.Abierta()) {
-    if (error) *error = ErrorArchivo(archivo, escritura.Causa());
+    if (error) *error = ErrorArchivo(archivo, escritura.CodigoError());
     return false;
   }
   {
@@ -270,7 +270,7 @@ bool ExportarPdf(const TDocumento& doc, const QString& archivo, QString* error) 
     if (!PintarDocumento(doc, pdf, p, error)) return false;
   }
   if (!escritura.Confirmar()) {
-    if (error) *error = ErrorArchivo(archivo, escritura.Causa());
+    if (error) *error = ErrorArchivo(archivo, escritura.CodigoError());
     return false;
   }
   return true;

@@ -63,6 +63,7 @@
 #include "shell/Idioma2.h"
 #include "dialogs/paragenQt.h"
 #include "exchange/AsistenteFundir.h"
+#include "platform/files/Archivos.h"
 #include "platform/qt/Ayuda.h"
 #include "platform/qt/Dialogos.h"
 #include "platform/qt/NavegadorDB.h"
@@ -3772,6 +3773,53 @@ void GuionVistaLineas() {
   Paso("end", [] { QCoreApplication::exit(0); });
 }
 
+// "--salvar": saving on the sample school as a user meets it. An unknown
+// classroom typed into a line, then Salvar horario: the data are saved as
+// typed and the message says so. The school's folder then takes no new
+// file: Salvar horario names the folder. Last, the file written meanwhile
+// by another program: Salvar horario asks first, and its default, No,
+// opens Salvar como, left with Cancelar.
+void GuionSalvar() {
+  // The school in a folder of its own: the program folder beside it keeps
+  // working while the school's folder fails.
+  const QFileInfo original(escuela);
+  const QString dir = original.absolutePath() + QStringLiteral("/salvar");
+  QDir().mkpath(dir);
+  QFile::copy(escuela, dir + QStringLiteral("/") + original.fileName());
+  escuela = dir + QStringLiteral("/") + original.fileName();
+  PasosAbrirEscuela();
+  Paso("an unknown classroom typed into a line", [] {
+    // The picture before the next step is asked for: Salvar must not come
+    // while the typing is still being shown.
+    if (TMarcoDatos* m = Datos()) {
+      m->MostrarPestana("TabAsig");
+      QApplication::processEvents();
+      ClicVisible(m->DBGridAsig, 0, "AULA0");
+      Teclas(QStringLiteral("ZZZ"));
+      if (QWidget* w = QApplication::focusWidget()) QTest::keyClick(w, Qt::Key_Down);
+      Foto(QStringLiteral("salvar-aula-desconocida"));
+    }
+    Luego(800);
+  });
+  PasoMenu("Salvar horario with the error", "MSalvarDatos", 1500);
+  Paso("Salvar horario, the folder taking no new file", [] {
+    plat::SimularDiscoFallido(QFileInfo(escuela).absolutePath().toStdString(), EACCES);
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MSalvarDatos"); a && a->isEnabled()) a->trigger();
+    plat::SimularDiscoFallido({}, 0);
+  });
+  Paso("Salvar horario, the file written by another program", [] {
+    QFile f(escuela);
+    if (f.open(QIODevice::Append)) f.write("otro programa");
+    f.close();
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MSalvarDatos"); a && a->isEnabled()) a->trigger();
+  });
+  PasoFoto("Salvar como, left", QStringLiteral("salvar-como-tras-cambio"), 800, CerrarModal);
+  PasoFoto("back", QStringLiteral("salvar-fin"), 300);
+  Paso("end", [] { QCoreApplication::exit(0); });
+}
+
 // The walks besides the sample's main road, chosen by the third argument.
 // A new walk: its Guion function above, and its row here.
 struct TModo {
@@ -3965,6 +4013,7 @@ const TModo modos[] = {
     {"--matriz", GuionMatriz, "a line moved in the Pr/Gr/As matrix of a solved timetable keeps its lessons"},
     {"--vista-lineas", GuionVistaLineas, "a group's lines kept in view through Salvar after an hours change"},
     {"--carpeta", GuionCarpeta, "a folder with parts missing, then a full disk: the school opened, generated and saved; a second copy told"},
+    {"--salvar", GuionSalvar, "a save with a data error, in a folder that takes no new file, over a file changed on disk"},
 };
 void (*guion)() = Guion;
 

@@ -222,6 +222,35 @@ TEST(DiscoFallido, EachErrorFailsItsStepAndKeepsThePreviousFile) {
   }
 }
 
+// What a failed write says to a caller that names the file itself: the
+// cause alone, and whether it was the folder that took no new file (the
+// temporary beside the target) rather than the target or its bytes.
+TEST(DiscoFallido, AFailedWriteSaysItsCauseAndWhetherTheFolderRefused) {
+  const struct {
+    int err;
+    bool abierta;  // the temporary was made
+    bool alCrear;
+    const char* causa;
+  } casos[] = {
+      {EACCES, false, true, "no tiene permiso para ello"},
+      {EROFS, false, false, "el disco es de solo lectura"},
+      {ENOSPC, true, false, "el disco está lleno"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.err);
+    TempDir d;
+    const fs::path f = d / "x.DAT";
+    Escribir(f, "old");
+    DiscoFallido disco(d.ruta(), c.err);
+    EscrituraAtomica w(f);
+    EXPECT_EQ(w.Abierta(), c.abierta);
+    EXPECT_FALSE(w.Escribir("new") && w.Confirmar());
+    EXPECT_EQ(w.FalloAlCrear(), c.alCrear);
+    EXPECT_EQ(w.Causa(), c.causa);
+    EXPECT_EQ(w.Error(), f.string() + ": " + c.causa);
+  }
+}
+
 // The steps a writer of its own asks about: a full disk lets files be made
 // and opened and fails the bytes; a folder without write permission lets an
 // existing file be written but makes nothing new; a read-only disk fails all.

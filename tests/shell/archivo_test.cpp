@@ -929,8 +929,8 @@ TEST_F(Archivo, AFailedWriteKeepsThePreviousFileAndTheFlags) {
   ASSERT_EQ(::chmod(ArchivoDatos.c_str(), 0444), 0);
   EXPECT_EQ(SalvarArchivoDatos(), 0);
   ASSERT_EQ(ui_.mensajes.size(), 3u);
-  EXPECT_EQ(ui_.mensajes[2].texto,
-            "Imposible abrir archivo.\n" + ArchivoDatos + ": no tiene permiso para ello");
+  EXPECT_EQ(ui_.mensajes[2].texto, "No se ha podido salvar el archivo " + ArchivoDatos +
+                                       ": no tiene permiso para ello. El archivo anterior se conserva.");
   EXPECT_TRUE(Leer(ArchivoDatos) == previo);
   EXPECT_EQ(DatosModificados, 1);
 }

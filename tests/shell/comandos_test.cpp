@@ -352,7 +352,10 @@ TEST_F(Comandos, AFailedSaveAsKeepsThePreviousName) {
   EXPECT_EQ(ArchivoDatos, ruta);
   EXPECT_EQ(plat::TextoCampo(DirDatos), dir);
   EXPECT_EQ(DatosModificados, 1);
-  EXPECT_FALSE(v_.Llamo("PonerTitulo"));
+  // The failure's message gave the window back while the unwritten name
+  // stood: the caption is set again from the previous one.
+  ASSERT_FALSE(v_.llamadas.empty());
+  EXPECT_EQ(v_.llamadas.back(), "PonerTitulo");
 }
 
 TEST_F(Comandos, NothingIsSavedWithoutATimetable) {

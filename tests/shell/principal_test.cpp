@@ -50,6 +50,7 @@ class Principal : public ::testing::Test {
 
   TempDir dir_;
   plat::UiDePrueba ui_;
+  VentanaFalsa v_;
 };
 
 // ---------------------------------------------------------------- autosave
@@ -128,7 +129,7 @@ TEST_F(Principal, TheAutosaveCopyLeavesTheUsersFileAsModified) {
   EXPECT_EQ(plat::TextoCampo(HistoriaArchivos[4]), "");
   // So leaving still asks.
   ui_.Responder(plat::IDCANCEL);
-  EXPECT_FALSE(PreguntarSalvarModificado());
+  EXPECT_FALSE(PreguntarSalvarModificado(v_));
   EXPECT_EQ(ui_.mensajes.size(), 1u);
 }
 
@@ -248,7 +249,7 @@ TEST_F(Principal, QuestionBeforeLeavingAModifiedTimetable) {
     SolucionModificada = c.solucionModificada;
     ui_.mensajes.clear();
     if (c.respuesta) ui_.Responder(c.respuesta);
-    EXPECT_EQ(PreguntarSalvarModificado(), c.sigue);
+    EXPECT_EQ(PreguntarSalvarModificado(v_), c.sigue);
     ASSERT_EQ(ui_.mensajes.size(), c.pregunta ? 1u : 0u);
     if (c.pregunta) {
       EXPECT_EQ(ui_.mensajes[0].texto, "Archivo actual (Q) ha sido modificado. ¿Salvar?");
@@ -260,46 +261,46 @@ TEST_F(Principal, QuestionBeforeLeavingAModifiedTimetable) {
 }
 
 TEST_F(Principal, ClosingAsksWheneverAFileIsCurrentUnlessUnchangedSinceSaved) {
-  EXPECT_TRUE(PuedeCerrarVentana());
+  EXPECT_TRUE(PuedeCerrarVentana(v_));
   EXPECT_TRUE(ui_.mensajes.empty());
 
   ArchivoDatos = (dir_ / "IES.DAT").string();
   DatosCargados = 1;
   DatosModificados = SolucionModificada = 0;
   ui_.Responder(plat::IDCANCEL);
-  EXPECT_FALSE(PuedeCerrarVentana());
+  EXPECT_FALSE(PuedeCerrarVentana(v_));
   ui_.Responder(plat::IDNO);
-  EXPECT_TRUE(PuedeCerrarVentana());
+  EXPECT_TRUE(PuedeCerrarVentana(v_));
   EXPECT_FALSE(fs::exists(dir_ / "IES.DAT"));
   ui_.Responder(plat::IDYES);
-  EXPECT_TRUE(PuedeCerrarVentana());
+  EXPECT_TRUE(PuedeCerrarVentana(v_));
   EXPECT_TRUE(fs::exists(dir_ / "IES.DAT"));
   EXPECT_EQ(ui_.mensajes.size(), 3u);
 
   // Just saved and unchanged since: nothing to ask.
-  EXPECT_TRUE(PuedeCerrarVentana());
+  EXPECT_TRUE(PuedeCerrarVentana(v_));
   EXPECT_EQ(ui_.mensajes.size(), 3u);
   // A flag raised by a check that changed nothing still matches the file
   // on disk: nothing to ask.
   DatosModificados = 1;
-  EXPECT_TRUE(PuedeCerrarVentana());
+  EXPECT_TRUE(PuedeCerrarVentana(v_));
   EXPECT_EQ(ui_.mensajes.size(), 3u);
   // A real change of the data or of the solution, or another file current,
   // asks again.
   ++MaxHorasDia;
   ui_.Responder(plat::IDNO);
-  EXPECT_TRUE(PuedeCerrarVentana());
+  EXPECT_TRUE(PuedeCerrarVentana(v_));
   EXPECT_EQ(ui_.mensajes.size(), 4u);
   --MaxHorasDia;
   DatosModificados = 0;
   SolucionModificada = 1;
   ui_.Responder(plat::IDNO);
-  EXPECT_TRUE(PuedeCerrarVentana());
+  EXPECT_TRUE(PuedeCerrarVentana(v_));
   EXPECT_EQ(ui_.mensajes.size(), 5u);
   SolucionModificada = 0;
   ArchivoDatos = (dir_ / "OTRO.DAT").string();
   ui_.Responder(plat::IDNO);
-  EXPECT_TRUE(PuedeCerrarVentana());
+  EXPECT_TRUE(PuedeCerrarVentana(v_));
   EXPECT_EQ(ui_.mensajes.size(), 6u);
 
   // No timetable in memory, whatever the flags say: nothing to save, so
@@ -307,8 +308,8 @@ TEST_F(Principal, ClosingAsksWheneverAFileIsCurrentUnlessUnchangedSinceSaved) {
   DatosCargados = 0;
   SolucionModificada = DatosModificados = 1;
   ++MaxHorasDia;
-  EXPECT_TRUE(PuedeCerrarVentana());
-  EXPECT_TRUE(PreguntarSalvarModificado());
+  EXPECT_TRUE(PuedeCerrarVentana(v_));
+  EXPECT_TRUE(PreguntarSalvarModificado(v_));
   EXPECT_EQ(ui_.mensajes.size(), 6u);
   EXPECT_FALSE(fs::exists(dir_ / "OTRO.DAT"));
 }
@@ -488,20 +489,24 @@ TEST(Menus, HistoryEntriesNewestFirst) {
 }  // namespace
 
 // Yes to either question saves what the data frame holds, through the hook
-// the main window installs; a save that does not happen (the hook refuses,
-// or the file cannot be written) keeps the timetable where it is.
+// the main window installs; data that could not reach the timetable are
+// written all the same, and said so once; a save that does not happen (a
+// value refused, or the file cannot be written) keeps the timetable where
+// it is.
 TEST_F(Principal, YesToTheSaveQuestionsLetsTheTimetableGoOnlyWhenItWasSaved) {
   struct Caso {
     const char* nombre;
     bool carpetaExiste;
-    bool ganchoDeja;  // the data reached the timetable
+    TDatosAlSalvar datos;
     bool sigue;
     bool escrito;
+    std::size_t mensajes;  // the question, and what the save said
   };
   const Caso casos[] = {
-      {"saved", true, true, true, true},
-      {"data refused", true, false, false, false},
-      {"unwritable", false, true, false, false},
+      {"saved", true, TDatosAlSalvar::AlDia, true, true, 1},
+      {"data refused", true, TDatosAlSalvar::NoSalvar, false, false, 1},
+      {"data with errors", true, TDatosAlSalvar::ConErrores, true, true, 2},
+      {"unwritable", false, TDatosAlSalvar::AlDia, false, false, 2},
   };
   for (bool alCerrar : {false, true})
     for (const Caso& c : casos) {
@@ -518,18 +523,24 @@ TEST_F(Principal, YesToTheSaveQuestionsLetsTheTimetableGoOnlyWhenItWasSaved) {
         ++llamadas;
         // Nothing may be written before the data are brought over.
         EXPECT_FALSE(fs::exists(ruta));
-        return c.ganchoDeja;
+        return c.datos;
       };
       struct Quitar {
         ~Quitar() { DatosAlHorarioAntesDeSalvar = nullptr; }
       } quitar;
       ui_.mensajes.clear();
       ui_.Responder(plat::IDYES);
-      EXPECT_EQ(alCerrar ? PuedeCerrarVentana() : PreguntarSalvarModificado(), c.sigue);
+      EXPECT_EQ(alCerrar ? PuedeCerrarVentana(v_) : PreguntarSalvarModificado(v_), c.sigue);
       EXPECT_EQ(llamadas, 1);
       EXPECT_EQ(fs::exists(ruta), c.escrito);
-      // The unwritable file says why; the refused data said it in the hook.
-      EXPECT_EQ(ui_.mensajes.size(), c.carpetaExiste ? 1u : 2u);
+      ASSERT_EQ(ui_.mensajes.size(), c.mensajes);
+      if (c.datos == TDatosAlSalvar::ConErrores) {
+        EXPECT_EQ(ui_.mensajes[1].texto, "Se han salvado los datos en " + ruta.string() +
+                                             " tal como están, con el horario como estaba: los datos "
+                                             "tienen errores (están en la lista de errores) y el "
+                                             "horario no se puede poner al día con ellos. Se pondrá "
+                                             "al día cuando, corregidos, lleguen al horario.");
+      }
     }
   SolucionModificada = 0;
 }
