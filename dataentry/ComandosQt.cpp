@@ -93,7 +93,8 @@ QString SinAmpersand(QString t) { return t.remove(QLatin1Char('&')); }
 // open; OK hands back those that ask something, once all can be read.
 class TDialogoFiltroAsig : public QDialog {
  public:
-  TDialogoFiltroAsig(QWidget* padre, TTable& t, const std::vector<TCondicionFiltro>& previas)
+  TDialogoFiltroAsig(QWidget* padre, TTable& t, const std::vector<TCondicionFiltro>& previas,
+                     const std::string& campoActual)
       : QDialog(padre) {
     setObjectName(QStringLiteral("wwFilterDialogAsig"));
     setWindowTitle(TextoFiltroQ(Traducir("SFiltrarAsig", "Filtrar asignaturas")));
@@ -124,6 +125,19 @@ class TDialogoFiltroAsig : public QDialog {
                      });
     Construir();
     Listar();
+    // The field of the column the user is in, when the filter offers it.
+    for (std::size_t i = 0; i < campos_.size(); ++i)
+      if (campos_[i].campo == campoActual) Elegir(static_cast<int>(i));
+  }
+
+  // The keyboard in the value to look for, selected: what is typed next is
+  // that value.
+  void showEvent(QShowEvent* e) override {
+    QDialog::showEvent(e);
+    if (actual_ < 0) return;
+    QLineEdit* campo = campos_[static_cast<std::size_t>(actual_)].porRango ? minimo_ : valor_;
+    campo->setFocus(Qt::OtherFocusReason);
+    campo->selectAll();
   }
 
   std::vector<TCondicionFiltro> Condiciones() const {
@@ -463,8 +477,9 @@ class TDialogoFiltroAsig : public QDialog {
 };
 
 // The dialog run over the current conditions; false when cancelled.
-bool DialogoFiltroAsig(QWidget* padre, TTable& t, std::vector<TCondicionFiltro>& condiciones) {
-  TDialogoFiltroAsig d(padre, t, condiciones);
+bool DialogoFiltroAsig(QWidget* padre, TTable& t, std::vector<TCondicionFiltro>& condiciones,
+                       const std::string& campoActual) {
+  TDialogoFiltroAsig d(padre, t, condiciones, campoActual);
   if (d.exec() != QDialog::Accepted) return false;
   condiciones = d.Condiciones();
   return true;
@@ -528,7 +543,7 @@ void TMarcoDatos::CambiarFiltro() {
   if (GrillaActual != DBGridAsig || !DBGridAsig) return;
   TTable& t = DataMod->TablaAsig;
   if (!DBGridAsig->CerrarEditor()) return;
-  if (DialogoFiltroAsig(this, t, CondicionesFiltro)) {
+  if (DialogoFiltroAsig(this, t, CondicionesFiltro, DBGridAsig->CampoSeleccionado())) {
     try {
       if (t.State() != plat::dbase::TDataSetState::dsBrowse && !DBGridAsig->Post()) return;
       AplicarCondicionesFiltro(t, CondicionesFiltro);
