@@ -22,7 +22,6 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <set>
