@@ -93,8 +93,7 @@ QString SinAmpersand(QString t) { return t.remove(QLatin1Char('&')); }
 // open; OK hands back those that ask something, once all can be read.
 class TDialogoFiltroAsig : public QDialog {
  public:
-  TDialogoFiltroAsig(QWidget* padre, TTable& t, const std::vector<TCondicionFiltro>& previas,
-                     const std::string& campoActual)
+  TDialogoFiltroAsig(QWidget* padre, TTable& t, const std::vector<TCondicionFiltro>& previas)
       : QDialog(padre) {
     setObjectName(QStringLiteral("wwFilterDialogAsig"));
     setWindowTitle(TextoFiltroQ(Traducir("SFiltrarAsig", "Filtrar asignaturas")));
@@ -125,9 +124,6 @@ class TDialogoFiltroAsig : public QDialog {
                      });
     Construir();
     Listar();
-    // The field of the column the user is in, when the filter offers it.
-    for (std::size_t i = 0; i < campos_.size(); ++i)
-      if (campos_[i].campo == campoActual) Elegir(static_cast<int>(i));
   }
 
   // The keyboard in the value to look for, selected: what is typed next is
@@ -477,9 +473,8 @@ class TDialogoFiltroAsig : public QDialog {
 };
 
 // The dialog run over the current conditions; false when cancelled.
-bool DialogoFiltroAsig(QWidget* padre, TTable& t, std::vector<TCondicionFiltro>& condiciones,
-                       const std::string& campoActual) {
-  TDialogoFiltroAsig d(padre, t, condiciones, campoActual);
+bool DialogoFiltroAsig(QWidget* padre, TTable& t, std::vector<TCondicionFiltro>& condiciones) {
+  TDialogoFiltroAsig d(padre, t, condiciones);
   if (d.exec() != QDialog::Accepted) return false;
   condiciones = d.Condiciones();
   return true;
@@ -543,7 +538,7 @@ void TMarcoDatos::CambiarFiltro() {
   if (GrillaActual != DBGridAsig || !DBGridAsig) return;
   TTable& t = DataMod->TablaAsig;
   if (!DBGridAsig->CerrarEditor()) return;
-  if (DialogoFiltroAsig(this, t, CondicionesFiltro, DBGridAsig->CampoSeleccionado())) {
+  if (DialogoFiltroAsig(this, t, CondicionesFiltro)) {
     try {
       if (t.State() != plat::dbase::TDataSetState::dsBrowse && !DBGridAsig->Post()) return;
       AplicarCondicionesFiltro(t, CondicionesFiltro);
