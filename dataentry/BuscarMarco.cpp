@@ -22,11 +22,8 @@ void TMarcoDatos::MBuscarClick(QObject*) {
       return motivo;
     };
     if (principal_) principal_->TraducirFormulario(f);
-    f->show();
-  } else if (!f->isVisible()) {
-    f->show();
   }
-  f->raise();
+  f->Abrir();
   ActualizarTituloBuscar();
 }
 

@@ -93,6 +93,8 @@ bool DejarLineaIntacta(plat::dbase::TTable& t) {
 
 TCompletado CompletarFilaDepart(plat::dbase::TTable& t, const std::function<void()>& totales) {
   if (EscribiendoTablas() || (DataMod && DataMod->CargandoDepart)) return TCompletado::Nada;
+  // A new line nobody typed into is left as it is, to be given up.
+  if (t.Active() && t.State() == TDataSetState::dsInsert && !t.Modified()) return TCompletado::Nada;
   TEscribiendoTablas guarda;
   if (t.Active() && t.Modified() && totales) totales();
   return Completar(t, true, true, false);

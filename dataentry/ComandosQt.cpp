@@ -126,6 +126,16 @@ class TDialogoFiltroAsig : public QDialog {
     Listar();
   }
 
+  // The keyboard in the value to look for, selected: what is typed next is
+  // that value.
+  void showEvent(QShowEvent* e) override {
+    QDialog::showEvent(e);
+    if (actual_ < 0) return;
+    QLineEdit* campo = campos_[static_cast<std::size_t>(actual_)].porRango ? minimo_ : valor_;
+    campo->setFocus(Qt::OtherFocusReason);
+    campo->selectAll();
+  }
+
   std::vector<TCondicionFiltro> Condiciones() const {
     std::vector<TCondicionFiltro> r;
     for (const TCondicionFiltro& c : campos_)

@@ -153,12 +153,24 @@ void TMarcoDatos::DBGridAsigEstructCellChanged() {
 
 void TMarcoDatos::DBGridAsigDeProfCellChanged() {
   if (EscribiendoTablas() || TablaActual != &DataMod->TablaAsigProf) return;
-  CompletarFila(*TablaActual, true);
+  // A new row nobody typed into gets no '-': Down on the last row starts
+  // one, and it is given up when left instead of stored empty.
+  CompletarFila(*TablaActual, true, Intacta(*TablaActual));
 }
 
 void TMarcoDatos::DBGridAsigDepartCellChanged() {
   if (EscribiendoTablas() || TablaActual != &DataMod->TablaAsigDepart) return;
-  CompletarFilaDepart(*TablaActual, [] { EnlaceMarcoDatos().TotalesDepart(); });
+  TTable& t = *TablaActual;
+  if (CompletarFilaDepart(t, [] { EnlaceMarcoDatos().TotalesDepart(); }) == TCompletado::Nada)
+    return;
+  // The sessions written (and the row posted) while the table's events were
+  // held: the model takes the row as shown, or a save would store the line
+  // without them.
+  DatosModificados = 1;
+  DatosSinComprobar = 1;
+  LineasModificadas = 1;
+  const int32_t id = IdDeFila(t);
+  if (id >= 0 && id < MaxLineasDepart) LeerAsigDepart(id);
 }
 
 // ------------------------------------------------------------ connections

@@ -53,6 +53,13 @@ void TMarcoDatos::EnlazarDepart() {
     if (previo) previo(t);
     DataSourceDepartDataChange();
   };
+  // A new line is numbered after the department's lines shown, not with
+  // the number another tab's grid left for its own next row.
+  auto antesAlta = DataMod->TablaAsigDepart.BeforeInsert;
+  DataMod->TablaAsigDepart.BeforeInsert = [antesAlta](TTable& t) {
+    if (antesAlta) antesAlta(t);
+    DataMod->NuevoN = 0;
+  };
   DataMod->TablaAsigDepart.AfterPost = [this](TTable& t) {
     if (EscribiendoTablas() || DataMod->CargandoDepart || GrillaActual != DBGridAsigDepart)
       return;
@@ -69,6 +76,7 @@ void TMarcoDatos::DesenlazarDepart() {
   if (!DataMod) return;
   DataMod->TablaDepart.AfterScroll = nullptr;
   DataMod->TablaAsigDepart.AfterPost = nullptr;
+  DataMod->TablaAsigDepart.BeforeInsert = [](TTable& t) { DataMod->TablaAsigDepartBeforeInsert(t); };
   if (enlaceAsigDepart_) DataMod->TablaAsigDepart.QuitarEnlace(enlaceAsigDepart_);
   enlaceAsigDepart_ = 0;
 }
@@ -141,7 +149,8 @@ void TMarcoDatos::DataSourceDepartDataChange() {
 void TMarcoDatos::DataSourceAsigDepartDataChange() {
   TTable& t = DataMod->TablaAsigDepart;
   if (EscribiendoTablas() || DataMod->CargandoDepart || GrillaActual != DBGridAsigDepart) return;
-  if (t.State() == TDataSetState::dsBrowse || !t.Modified()) return;
+  // A new line reaches the model when it is stored: Esc takes it back whole.
+  if (t.State() != TDataSetState::dsEdit || !t.Modified()) return;
   DatosModificados = 1;
   DatosSinComprobar = 1;
   LineasModificadas = 1;
@@ -153,8 +162,9 @@ void TMarcoDatos::DBGridAsigDepartEnter() {
   DesactivarComandos();
   TTable& t = DataMod->TablaAsigDepart;
   if (t.Active() && t.IsEmpty() && DataMod->TablaDepart.Active() &&
-      !DataMod->TablaDepart.IsEmpty())
-    t.Insert();
+      !DataMod->TablaDepart.IsEmpty() && t.Insert())
+    // Typed from its subject, not from the number the grid keeps itself.
+    DBGridAsigDepart->SetCampoSeleccionado("ASIG");
   for (const char* n : {"MSuprimirLinea", "MInsertar", "MDuplicarLinea"}) HabilitarComando(n, true);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -80,9 +81,11 @@ double HorasLineaDepart(std::string_view nhoras, long ngrupos) {
 }
 
 std::string TextoHoras(double horas) {
-  char b[32];
-  std::snprintf(b, sizeof b, "%.4f", horas);
-  std::string s = b;
+  // Written with a point whatever the process locale (a Spanish one would
+  // give "0," for none).
+  char b[64];
+  const auto r = std::to_chars(b, b + sizeof b, horas, std::chars_format::fixed, 4);
+  std::string s(b, r.ec == std::errc() ? r.ptr : b);
   while (!s.empty() && s.back() == '0') s.pop_back();
   if (!s.empty() && s.back() == '.') s.pop_back();
   if (s == "-0") s = "0";

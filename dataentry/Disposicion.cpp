@@ -457,6 +457,10 @@ void TMarcoDatos::CrearComponentes() {
     DBGridAsigDepart =
         Rejilla(Tabs[4], "DBGridAsigDepart", DataMod->TablaAsigDepart, cols, 2, true);
     DBGridAsigDepart->SetEnterSiguienteCelda(false);
+    // A line is typed from its subject; Nº is each line's place among the
+    // department's lines, never typed.
+    DBGridAsigDepart->SetCampoAlta("ASIG");
+    DBGridAsigDepart->SetCampoPosicion("N");
     DBGridAsigDepart->SetEditorCampo("MARCA", TEditorCelda::Casilla());
     DBGridAsigDepart->SetEditorCampo("PROFINDET", TEditorCelda::Casilla());
     DBGridAsigDepart->SetEditorCampo("ASIG", TEditorCelda::Busqueda(wwDBLookupComboDlgNomAsg2));
@@ -522,6 +526,8 @@ void TMarcoDatos::CrearComponentes() {
     }
     DBGridAsigDeProf =
         Rejilla(Tabs[7], "DBGridAsigDeProf", DataMod->TablaAsigProf, cols, 2, false);
+    // A new row is typed from its subject, not from its number.
+    DBGridAsigDeProf->SetCampoAlta("ASIG");
     DBGridAsigDeProf->SetEditorCampo("ASIG", TEditorCelda::Busqueda(wwDBLookupComboDlgNomAsg));
     DBGridAsigDeProf->SetEditorCampo("NIVEL", TEditorCelda::Busqueda(wwDBLookupComboDlgNivCurNiv2));
     DBGridAsigDeProf->SetEditorCampo("CURSO", TEditorCelda::Busqueda(wwDBLookupComboDlgNivCurCur2));
@@ -628,6 +634,8 @@ void TMarcoDatos::CrearComponentes() {
                             {Col("N", 5, W("Nº")), Col("CODCONC", 20, W("Código")),
                              Col("DESCCONC", 50, W("Descripción"))},
                             1, false);
+  // A new row is typed from its code, not from the number the grid keeps.
+  DBGridConcierto->SetCampoAlta("CODCONC");
   Tabs[11]->layout()->addWidget(DBGridConcierto);
 
   // Popup menus: the main window's actions where there is one.

@@ -98,7 +98,9 @@ bool PostearPendiente(TTable& t) {
   if (t.State() != plat::dbase::TDataSetState::dsEdit &&
       t.State() != plat::dbase::TDataSetState::dsInsert)
     return true;
-  if (DataMod && (&t == &DataMod->TablaAsig || &t == &DataMod->TablaAsigEstruct) &&
+  if (DataMod &&
+      (&t == &DataMod->TablaAsig || &t == &DataMod->TablaAsigEstruct ||
+       &t == &DataMod->TablaAsigDepart || &t == &DataMod->TablaAsigProf) &&
       DejarLineaIntacta(t))
     return true;
   try {

@@ -108,6 +108,14 @@ void TFormBuscar::closeEvent(QCloseEvent* e) {
   hide();
 }
 
+void TFormBuscar::Abrir() {
+  if (!isVisible()) show();
+  raise();
+  activateWindow();
+  TextoBuscar->setFocus(Qt::ActiveWindowFocusReason);
+  TextoBuscar->selectAll();
+}
+
 TOpcionesBuscar TFormBuscar::Opciones() const {
   TOpcionesBuscar o;
   o.texto = AWin(TextoBuscar->text());

@@ -39,6 +39,9 @@ class TFormBuscar : public QDialog {
                             const std::string& valor)>
       ValorRechazado;
 
+  // Shown in front with the keyboard, the text to find selected: what is
+  // typed next is searched for, never written into the grid behind.
+  void Abrir();
   void BBuscaClick();
   void BReemplazarClick();
   void ReemplazaTodo0Click();

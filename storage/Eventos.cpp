@@ -507,9 +507,8 @@ void TDataMod::TablaAsigProfBeforeDelete(TTable& t) {
   });
 }
 
-// The line the grid started on entering, or any line still untouched, is
-// the new line the user asks for: another one would leave it behind as an
-// empty line (it is posted at once, so moving away cannot drop it).
+// A line still untouched that was stored is the new line the user asks
+// for: another one would leave it behind as an empty line.
 void TDataMod::TablaAsigDepartBeforeInsert(TTable& t) {
   if (RellenandoTablas == 1 || CargandoDepart) return;
   if (t.IsEmpty()) return;
@@ -526,9 +525,10 @@ void TDataMod::TablaAsigDepartNewRecord(TTable& t) {
   t.FieldByName("MARCA").SetAsBoolean(true);
   t.FieldByName("DEPART").SetAsString(CampoActual(TablaDepart, "DEP"));
   t.FieldByName("ASIG").SetAsString(".");
-  if (!t.Post()) return;
+  // Not stored yet: a line nobody types into is given up however it is
+  // left (Esc, another row, another tab), as in every other grid, instead
+  // of staying behind as an empty line.
   MarcarCambios();
-  t.Edit();
 }
 
 void TDataMod::TablaAsigDepartBeforeDelete(TTable& t) {

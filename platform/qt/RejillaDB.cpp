@@ -122,6 +122,25 @@ bool AtajoDelPrograma(QWidget* editor, const QKeyEvent* k) {
   return false;
 }
 
+// A key that moves the grid's cursor, pressed in an open editor: Up, Down,
+// PgUp and PgDn in every one, Home and End in a list that has no text to
+// move the caret in.
+bool TeclaDeMover(QWidget* editor, const QKeyEvent* k) {
+  if ((k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+  switch (k->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: return true;
+    case Qt::Key_Home:
+    case Qt::Key_End: {
+      auto* lista = qobject_cast<QComboBox*>(editor);
+      return lista && !lista->isEditable();
+    }
+    default: return false;
+  }
+}
+
 // The caret after the whole text, nothing selected.
 void Deseleccionar(QWidget* editor) {
   if (QLineEdit* linea = LineaDe(editor)) {
@@ -323,16 +342,23 @@ class TDelegadoDB : public QStyledItemDelegate {
     if (e->type() == QEvent::FocusOut)
       if (auto* combo = qobject_cast<TDBLookupCombo*>(objeto); combo && combo->ListaAbierta())
         return false;
-    // Up and down move between rows in a spin cell as in any other; its
-    // buttons and the wheel still step the value.
-    if (e->type() == QEvent::KeyPress && qobject_cast<QAbstractSpinBox*>(objeto)) {
+    if (e->type() == QEvent::KeyPress && editor) {
       auto* k = static_cast<QKeyEvent*>(e);
-      if ((k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) &&
-          (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      // The keys that move between cells move in every editor as on a cell
+      // not being edited: they never step a list's item, a spin box's
+      // number or a lookup's completion. The value changes by what is
+      // typed, Alt+Down's list or the mouse.
+      if (TeclaDeMover(editor, k)) {
         QKeyEvent copia(QEvent::KeyPress, k->key(), k->modifiers());
         QCoreApplication::sendEvent(grid_, &copia);
         return true;
       }
+      // Alt with a letter no shortcut of the window took types nothing: it
+      // was meant for a command, not for the cell.
+      const auto mods = k->modifiers();
+      if ((mods & (Qt::AltModifier | Qt::MetaModifier)) && !(mods & Qt::ControlModifier) &&
+          k->text().size() == 1 && k->text().at(0).isPrint())
+        return true;
     }
     // The grid's key rule holds inside an open editor too: a character it
     // changes is typed as changed, one it clears is dropped.
@@ -1203,6 +1229,17 @@ void TDBGrid::SeguirDesplazamiento() {
 void TDBGrid::scrollContentsBy(int dx, int dy) {
   QTableView::scrollContentsBy(dx, dy);
   if (dy != 0) SeguirDesplazamiento();
+  // A fixed column's cell is edited in the scrolling view, the fixed ones
+  // stepping aside: scrolled sideways, the edit is written and they come
+  // back, or the numbers and the value being typed would both scroll away.
+  if (dx != 0 && vistaFija_ && editorAbierto_ && indiceEditor_.isValid() &&
+      indiceEditor_.column() < fijas_ && horizontalScrollBar()->value() != 0 && !escribiendo_) {
+    if (!CerrarEditor()) {
+      horizontalScrollBar()->setValue(0);
+      return;
+    }
+    ActualizarFijas();
+  }
 }
 
 void TDBGrid::resizeEvent(QResizeEvent* e) {

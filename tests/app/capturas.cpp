@@ -35,6 +35,7 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QTest>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
@@ -3989,6 +3990,100 @@ void GuionCarpeta() {
   });
 }
 
+// "--teclas": keys that move or find, on the sample school. Ctrl+U on a
+// line's teacher, then typed: the find window in front with the text; a
+// row of marks typed into a teacher's grid with Enter and Down on its last
+// row; a department line typed into the empty planning grid, Down, Esc;
+// the subject lines scrolled sideways.
+void GuionTeclas() {
+  PasosAbrirEscuela();
+  Paso("Ctrl+U on a line's teacher, typed", [] {
+    TMarcoDatos* m = Datos();
+    if (!m) return Luego(300);
+    m->MostrarPestana("TabAsig");
+    QApplication::processEvents();
+    ClicVisible(m->DBGridAsig, 1, "PROF");
+    TeclaRejillas(Qt::Key_U, 1, Qt::ControlModifier);
+    Teclas(QStringLiteral("CIE"));
+    Foto(QStringLiteral("teclas-buscar"));
+    Luego(300);
+  });
+  Paso("Tab in the find window, then Esc", [] {
+    TeclaRejillas(Qt::Key_Tab);
+    Foto(QStringLiteral("teclas-buscar-tab"));
+    Luego(300);
+    TeclaRejillas(Qt::Key_Escape);
+  });
+  Paso("marks typed with Enter and Down", [] {
+    TMarcoDatos* m = Datos();
+    if (!m) return Luego(300);
+    m->MostrarPestana("TabProfes");
+    QApplication::processEvents();
+    TFormPref* f = VentanaPref();
+    if (!f) return Luego(300);
+    plat::TRejillaMarcas* r = f->gridPrefProf;
+    Reactivar();
+    QTest::mouseClick(r, Qt::LeftButton, {}, r->RectCelda(r->Filas() - 1, 0).center());
+    QApplication::processEvents();
+    Teclas(QStringLiteral("x\np"));
+    TeclaRejillas(Qt::Key_Down);
+    Teclas(QStringLiteral("z"));
+    TeclaRejillas(Qt::Key_Down);
+    Foto(QStringLiteral("teclas-marcas"));
+    Luego(300);
+  });
+  Paso("a department line typed into the empty grid", [] {
+    TMarcoDatos* m = Datos();
+    if (!m) return Luego(300);
+    m->MostrarPestana("TabDepart");
+    QApplication::processEvents();
+    plat::TDBGrid* g = m->DBGridAsigDepart;
+    Reactivar();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, QPoint(g->columnWidth(0) / 2, 10));
+    QApplication::processEvents();
+    Teclas(QStringLiteral("MAT\t\t\t3\t"));
+    Foto(QStringLiteral("teclas-depart-linea"));
+    Luego(300);
+  });
+  Paso("Down after it", [] {
+    TeclaRejillas(Qt::Key_Down);
+    Foto(QStringLiteral("teclas-depart-bajar"));
+    Luego(300);
+  });
+  Paso("Esc, Esc", [] {
+    TeclaRejillas(Qt::Key_Escape, 2);
+    Foto(QStringLiteral("teclas-depart-esc"));
+    Luego(300);
+  });
+  Paso("the subject lines scrolled sideways", [] {
+    TMarcoDatos* m = Datos();
+    if (!m) return Luego(300);
+    m->MostrarPestana("TabAsig");
+    QApplication::processEvents();
+    plat::TDBGrid* g = m->DBGridAsig;
+    ClicVisible(g, 1, "ASIG");
+    QScrollBar* b = g->horizontalScrollBar();
+    b->setValue(b->minimum() + 60);
+    QApplication::processEvents();
+    Foto(QStringLiteral("teclas-lineas-de-lado"));
+    Luego(300);
+  });
+  Paso("the subject names scrolled sideways", [] {
+    TMarcoDatos* m = Datos();
+    if (!m) return Luego(300);
+    m->MostrarPestana("TabNomAsg");
+    QApplication::processEvents();
+    plat::TDBGrid* g = m->DBGridNomAsg;
+    ClicVisible(g, 1, "ABREV");
+    QScrollBar* b = g->horizontalScrollBar();
+    b->setValue(b->minimum() + 60);
+    QApplication::processEvents();
+    Foto(QStringLiteral("teclas-nombres-de-lado"));
+    Luego(300);
+  });
+  Paso("end", [] { QCoreApplication::exit(0); });
+}
+
 const TModo modos[] = {
     {"--tecleo", GuionTecleo, "the school typed in from nothing instead of the sample's walk"},
     {"--idioma", GuionIdioma, "the walk in another language and back"},
@@ -4014,6 +4109,7 @@ const TModo modos[] = {
     {"--vista-lineas", GuionVistaLineas, "a group's lines kept in view through Salvar after an hours change"},
     {"--carpeta", GuionCarpeta, "a folder with parts missing, then a full disk: the school opened, generated and saved; a second copy told"},
     {"--salvar", GuionSalvar, "a save with a data error, in a folder that takes no new file, over a file changed on disk"},
+    {"--teclas", GuionTeclas, "keys that move or find: the find window, marks and a department line typed, grids scrolled sideways"},
 };
 void (*guion)() = Guion;
 

@@ -15,6 +15,7 @@
 #include "dataentry/Nucleo.h"
 #include "platform/files/Archivos.h"
 #include "tests/Dbfread.h"
+#include "tests/LocaleDelProceso.h"
 #include "tests/dataentry/Fixture.h"
 
 using namespace dtest;
@@ -123,6 +124,18 @@ TEST_F(Depart, UnaLineaDeDosHorasYMediaParaTresGruposSuma7Y5SiempreYElModeloGuar
   }
   EXPECT_EQ(TextoHoras(40), "40");
   EXPECT_EQ(TextoHoras(0), "0");
+}
+
+// The total reads the same whatever the process locale (Qt sets it from
+// the user's environment): a Spanish one writes a decimal comma.
+TEST(DepartTotal, ElTotalNoDependeDelLocaleDelProceso) {
+  LocaleDelProceso locale("es_ES.UTF-8");
+  if (!locale.activo()) GTEST_SKIP() << "es_ES.UTF-8 cannot be set on this machine";
+  const struct {
+    double horas;
+    const char* texto;
+  } casos[] = {{0, "0"}, {40, "40"}, {7.5, "7.5"}, {37.25, "37.25"}, {0.5, "0.5"}};
+  for (const auto& c : casos) EXPECT_EQ(TextoHoras(c.horas), c.texto) << c.horas;
 }
 
 TEST_F(Depart, UnaFilaNuevaConPuntoNoLlegaAlModeloYUnProfesorDesconocidoNoIndexa) {

@@ -419,14 +419,15 @@ TEST_F(Eventos, NewAssignmentDepartmentLineAndConcertType) {
   dm.TablaAsigDepart.Open();
   dm.NuevoN = 0;
   ASSERT_TRUE(dm.TablaAsigDepart.Append());
-  // Stored at once and back in editing.
-  EXPECT_EQ(dm.TablaAsigDepart.State(), TDataSetState::dsEdit);
-  EXPECT_EQ(dm.TablaAsigDepart.RecordCount(), 1);
+  // Its defaults set, not stored: untouched, it is given up when left.
+  EXPECT_EQ(dm.TablaAsigDepart.State(), TDataSetState::dsInsert);
+  EXPECT_FALSE(dm.TablaAsigDepart.Modified());
   EXPECT_EQ(dm.TablaAsigDepart.FieldByName("N").AsInteger(), 1);
   EXPECT_TRUE(dm.TablaAsigDepart.FieldByName("MARCA").AsBoolean());
   EXPECT_EQ(dm.TablaAsigDepart.FieldByName("DEPART").AsString(), "Ciencias");
   EXPECT_EQ(dm.TablaAsigDepart.FieldByName("ASIG").AsString(), ".");
-  dm.TablaAsigDepart.Cancel();
+  dm.TablaAsigDepart.First();
+  EXPECT_EQ(dm.TablaAsigDepart.RecordCount(), 0);
 
   Conciertos[0].Id = 0;
   NumConciertos = 1;
