@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "checks/Error.h"
+#include "checks/ErrorComun.h"
 #include "dataentry/Comun.h"
 #include "dataentry/Conexiones.h"
 #include "dataentry/Nucleo.h"
@@ -376,9 +377,9 @@ void TNucleoDatos::Renumerar() {
   // N is no model data: nothing reads the rows while they are renumbered.
   TEscribiendoTablas guarda;
   datos::TMascarasApartadas mascaras(t);
-  // The order as it stands, taken before any number changes it.
-  std::vector<plat::dbase::TBookmark> orden;
-  for (t.First(); !t.Eof(); t.Next()) orden.push_back(t.GetBookmark());
+  // The order as it stands, taken before any number changes it; rows of
+  // one key keep the order of their numbers.
+  const std::vector<plat::dbase::TBookmark> orden = comprobar::FilasEnOrden(t);
   const bool n2 = t.FindField("N2") != nullptr;
   long n = 0;
   for (const plat::dbase::TBookmark& b : orden) {
