@@ -14,6 +14,7 @@
 #include "dataentry/Nucleo.h"
 #include "dataentry/Renombrar.h"
 #include "model/K.h"
+#include "model/MarcasCambiadas.h"
 #include "platform/ui/Ui.h"
 #include "storage/modulo.h"
 
@@ -136,6 +137,9 @@ void TNucleoDatos::Crear(bool desdeTablas) {
   TablaActual = &DataMod->TablaNomAsg;
   TablaEntidad = nullptr;
   datos::Abrir(DataMod->TablaNomAsg);
+  // The lessons of the timetable just made, opened or imported stand under
+  // these marks by the user's choice.
+  AnotarMarcas();
   MarcoDatosListo = 1;
 }
 

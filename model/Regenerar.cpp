@@ -11,6 +11,7 @@
 #include "model/Comentarios.h"
 #include "model/Globales.h"
 #include "model/MarcasBusqueda.h"
+#include "model/MarcasCambiadas.h"
 #include "model/Marcos.h"
 #include "model/Memoria.h"
 #include "model/Mensajes.h"
@@ -853,6 +854,8 @@ int Regenerar(const std::vector<int32_t>& quitadasAntes) {
   } devolverSuprimidas{suprimidas};
   plat::CursorEspera espera;
   plat::ui().BotonesDeshacer(false, false);
+  // The marks the old lessons stood under, kept through the reset.
+  TMarcasRetenidas marcasAntes;
   PreguntarComprobaciones = 0;
   InicializarSolucion(0);
   // Building sessions consumes the per-line data: derive it afresh.
@@ -946,6 +949,9 @@ int Regenerar(const std::vector<int32_t>& quitadasAntes) {
   // ring, or a cell shared past a classroom's capacity: the grids are
   // entered again from what stays placed.
   RehacerRejillas();
+  // A lesson carried over unchanged under a mark set since.
+  marcasAntes.Devolver();
+  const TMarcasNuevas marcasNuevas = AplicarMarcasNuevas();
 
   plat::ui().Medidor(0, 100);
   plat::ui().TextoEstado(0, "");
@@ -971,6 +977,8 @@ int Regenerar(const std::vector<int32_t>& quitadasAntes) {
     Mensaje(texto, TitulosMensaje[0], plat::MB_ICONWARNING);
     if (SesionesQuitadasRegenerar) SesionesQuitadasRegenerar(perdidas);
   }
+  // Those the marks took out are among the lost ones listed.
+  AvisarMarcasNuevas(marcasNuevas, true);
   devolverSuprimidas.hecho = true;
   SesionesAlDia = 1;
   if (VersionArchivo < 'K') VersionArchivo = 'K';

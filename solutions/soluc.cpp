@@ -753,6 +753,9 @@ void TMarcoSoluc::FormActivate() {
     Regenerar();
     if (MarcoDatos) MarcoDatos->Renumerar();
     if (auto* datos = dynamic_cast<TMarcoDatos*>(MarcoDatos)) datos->AjustarColumnas();
+  } else {
+    // A mark set under a placed lesson since the timetable was last shown.
+    MarcasAlDia();
   }
   MarcoSoluc = this;
   ActivarVentanaPrincipal();

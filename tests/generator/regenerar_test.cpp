@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/MarcasCambiadas.h"
 #include "tests/generator/Fixture.h"
 
 namespace gentest {
@@ -372,6 +373,91 @@ TEST_F(Regeneracion, OldFormatLessonsAreCarriedUnitByUnit) {
   ASSERT_EQ(Regenerar(), 1);
   EXPECT_EQ(PosDe(2, 1), Hora(2, 1));
   EXPECT_EQ(ventanas_, 0);
+}
+
+// A mark set on a teacher's hour under his placed lesson after the marks
+// were last taken: where the generation settings forbid the lesson there it
+// is taken out, told and listed; where they only weigh it, it stays and is
+// named; a fixed one stays; a mark the lesson stood on already, or one set
+// where no lesson stands, says nothing. Through the look alone and through
+// a rebuild, which lists what the marks took with its own losses.
+TEST_F(Regeneracion, AMarkSetUnderAPlacedLessonIsTakenOutOrNamed) {
+  enum class Ruta { Mirada, Reconstruccion };
+  const struct {
+    const char* nombre;
+    char marca;
+    bool avanzada, fija, antes, otraHora;
+    Ruta ruta;
+    bool quitada, nombrada;
+  } casos[] = {
+      {"x, classic", 'x', false, false, false, false, Ruta::Mirada, true, false},
+      {"x, classic, through a rebuild", 'x', false, false, false, false, Ruta::Reconstruccion, true, false},
+      {"x, advanced: weighed", 'x', true, false, false, false, Ruta::Mirada, false, true},
+      {"x, advanced, through a rebuild", 'x', true, false, false, false, Ruta::Reconstruccion, false, true},
+      {"z, advanced", 'z', true, false, false, false, Ruta::Mirada, true, false},
+      {"x, classic, a fixed lesson", 'x', false, true, false, false, Ruta::Mirada, false, true},
+      {"x there before", 'x', false, false, true, false, Ruta::Mirada, false, false},
+      {"x at another hour", 'x', false, false, false, true, Ruta::Mirada, false, false},
+      {"p, classic", 'p', false, false, false, false, Ruta::Mirada, false, false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    TearDown();
+    SetUp();
+    Colocada();
+    ConfGenerar.Prohibiciones = 1;
+    ConfGenerar.GeneracionAvanzada = c.avanzada ? 1 : 0;
+    const int32_t ing = SesionDe(3);
+    const int32_t p3 = Sesiones[ing].Prof;
+    if (c.fija) Sesiones[ing].Flags |= 1;
+    const int32_t slot = c.otraHora ? Hora(4, 3) : Hora(3, 0);
+    if (c.antes) Profes[p3].Marcas[slot] = c.marca;
+    AnotarMarcas();
+    Profes[p3].Marcas[slot] = c.marca;
+    const std::string texto = TextoSesion(Sesiones[ing]);
+    ui_.mensajes.clear();
+    if (c.ruta == Ruta::Mirada) {
+      EXPECT_EQ(MarcasAlHorario(), c.quitada || c.nombrada);
+    } else {
+      ASSERT_EQ(Regenerar(), 1);
+    }
+    const int32_t ahora = SesionDe(3);
+    EXPECT_EQ(Sesiones[ahora].Posicion, c.quitada ? -1 : Hora(3, 0));
+    EXPECT_EQ(ComprobarSinChoques(), 0);
+    // The other lessons stand where they stood.
+    EXPECT_EQ(PosDe(0, 0), Hora(0, 0));
+    EXPECT_EQ(PosDe(1), Hora(0, 1));
+    EXPECT_EQ(PosDe(2, 0), Hora(2, 0));
+    EXPECT_EQ(HuboAviso(), c.quitada);
+    EXPECT_EQ(ventanas_, c.quitada ? 1 : 0);
+    if (c.quitada) {
+      EXPECT_EQ(perdidas_, std::vector<int32_t>{ahora});
+    }
+    bool nombrada = false;
+    for (const auto& m : ui_.mensajes)
+      nombrada |= m.texto.find("Hay sesiones colocadas en horas que una marca") != std::string::npos &&
+                  m.texto.find(plat::Win1252AUtf8(texto.substr(0, texto.find_last_not_of(' ') + 1))) !=
+                      std::string::npos;
+    EXPECT_EQ(nombrada, c.nombrada);
+    // Once looked at, the same marks say nothing again.
+    ui_.mensajes.clear();
+    EXPECT_FALSE(MarcasAlHorario());
+    EXPECT_TRUE(ui_.mensajes.empty());
+  }
+}
+
+// The week changed shape since the marks were taken (a day fewer): the
+// marks are taken again, nothing is judged against those of another week.
+TEST_F(Regeneracion, MarksOfAnotherWeekAreNotCompared) {
+  Colocada();
+  AnotarMarcas();
+  const int32_t ing = SesionDe(3);
+  Profes[Sesiones[ing].Prof].Marcas[Hora(3, 0)] = 'z';
+  NumDias = 4;
+  ui_.mensajes.clear();
+  EXPECT_FALSE(MarcasAlHorario());
+  EXPECT_EQ(Sesiones[ing].Posicion, Hora(3, 0));
+  EXPECT_TRUE(ui_.mensajes.empty());
 }
 
 }  // namespace
