@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <map>
 #include <new>
 #include <string>
+#include <tuple>
 
 #include "model/CacheBusqueda.h"
 #include "model/Colocar.h"
@@ -709,6 +711,54 @@ std::vector<int32_t> SesionesPerdidas(const std::vector<TSesion>& viejas,
   return perdidas;
 }
 
+// The old records not carried over (unplaced ones: nothing to carry) given
+// the new unplaced record of the same line, length and place in its lesson
+// that no other old record continues.
+void ContinuarSueltas(const std::vector<TSesion>& viejas, std::vector<int32_t>& continua) {
+  std::vector<char> tomada(static_cast<std::size_t>(UltimaSesion + 1), 0);
+  for (int32_t t : continua)
+    if (t >= 0 && t <= UltimaSesion) tomada[static_cast<std::size_t>(t)] = 1;
+  using TClave = std::tuple<int32_t, int32_t, int32_t>;
+  std::map<TClave, std::vector<int32_t>> libres;
+  for (int32_t t = UltimaSesion; t >= 0; --t) {
+    const TSesion& m = Sesiones[t];
+    if (!tomada[static_cast<std::size_t>(t)] && EsReal(m) && m.Posicion < 0)
+      libres[{m.Linea, m.Duracion, m.PosicionLeccion}].push_back(t);
+  }
+  for (std::size_t o = 0; o < viejas.size(); ++o) {
+    const TSesion& v = viejas[o];
+    if (continua[o] >= 0 || !EsReal(v)) continue;
+    const int32_t l = g_lineas.Destino(v.Linea);
+    if (l < 0) continue;
+    auto it = libres.find({l, v.Duracion, v.PosicionLeccion});
+    if (it == libres.end() || it->second.empty()) continue;
+    continua[o] = it->second.back();
+    it->second.pop_back();
+  }
+}
+
+// The undo history as it was, its sessions renamed to the records that
+// continue them, so the user's hand changes stay undoable across the
+// rebuild. When a session it names has no continuation the history stays
+// empty: replaying half a change could put lessons where others stand.
+void DevolverHistoria(const THistoriaDeshacer& copia, const std::vector<int32_t>& continua) {
+  if (!HistoriaDeshacer) return;
+  THistoriaDeshacer h = copia;
+  const auto renombrar = [&continua](int32_t& s) {
+    if (s < 0 || s >= MaxSesiones) return true;  // a free text's entry
+    if (static_cast<std::size_t>(s) >= continua.size() || continua[static_cast<std::size_t>(s)] < 0)
+      return false;
+    s = continua[static_cast<std::size_t>(s)];
+    return true;
+  };
+  for (TPasoDeshacer& p : h.Pasos)
+    if (p.Paso >= 0 && !renombrar(p.Sesion)) return;
+  for (TEleccionDeshacer& e : h.Elecciones)
+    if (e.Paso > 0 && !renombrar(e.Sesion)) return;
+  *HistoriaDeshacer = h;
+  plat::ui().BotonesDeshacer(h.Posicion >= 1, h.Posicion >= 0 && h.Posicion < h.SiguientePaso - 1);
+}
+
 }  // namespace
 
 int CompararSesiones(const TSesion& t, const TSesion& o) {
@@ -873,6 +923,8 @@ int Regenerar(const std::vector<int32_t>& quitadasAntes) {
   for (int32_t s = 0; s <= UltimaSesion; ++s) Sesiones[s].MarcaRegenera = 0;
   for (TSesion& o : viejas) o.MarcaRegenera = 0;
   origenDe.assign(UltimaSesion + 1, -1);
+  // The new record that continues each old one, placeholders included.
+  std::vector<int32_t> continua(viejas.size(), -1);
   g_exacto.assign(UltimaSesion + 1, 0);
   // The lines deleted since the old sessions were built, as they were.
   g_suprimidas = suprimidas;
@@ -911,6 +963,7 @@ int Regenerar(const std::vector<int32_t>& quitadasAntes) {
         if (t < 0 || t > UltimaSesion) continue;
         Sesiones[t].MarcaRegenera = 1;
         if (origen[h] < 0) continue;
+        continua[static_cast<std::size_t>(o0 + origen[h])] = t;
         TSesion& vieja = viejas[o0 + origen[h]];
         if (!Llevar(vieja, Sesiones[t], nuevas)) {
           fuera = fuera || EsReal(vieja);
@@ -934,6 +987,7 @@ int Regenerar(const std::vector<int32_t>& quitadasAntes) {
   }
   ComprobarAnillos();
   QuitarEnMarcaProhibida(viejas, origenDe);
+  ContinuarSueltas(viejas, continua);
 
   plat::ui().TextoEstado(0, plat::Win1252AUtf8(trabajando + " 3/4"));
   for (int32_t s = 0; s <= UltimaSesion; ++s) Sesiones[s].MarcaRegenera = 0;
@@ -979,6 +1033,7 @@ int Regenerar(const std::vector<int32_t>& quitadasAntes) {
   }
   // Those the marks took out are among the lost ones listed.
   AvisarMarcasNuevas(marcasNuevas, true);
+  if (!antes.historia.empty()) DevolverHistoria(antes.historia[0], continua);
   devolverSuprimidas.hecho = true;
   SesionesAlDia = 1;
   if (VersionArchivo < 'K') VersionArchivo = 'K';

@@ -290,18 +290,11 @@ TEST_F(Regeneracion, EverySessionLostIsListedWhateverTheCounts) {
   }
 }
 
-TEST_F(Regeneracion, ClearsTheUndoHistoryAndAddsTheAutomaticNote) {
+TEST_F(Regeneracion, AddsTheAutomaticNote) {
   Colocada();
-  HistoriaDeshacer->Pasos[0] = TPasoDeshacer{1, 1, SesionDe(3), -1, Hora(3, 0), -1};
-  HistoriaDeshacer->SiguientePaso = 2;
-  HistoriaDeshacer->Posicion = 1;
-  ui_.botonDeshacer = true;
   ReorganizacionAutomatica = 1;
   Sesiones[SesionDe(0, 1)].Posicion = Hora(0, 0);
   ASSERT_EQ(Regenerar(), 1);
-  EXPECT_EQ(HistoriaDeshacer->Posicion, 0);
-  EXPECT_EQ(HistoriaDeshacer->Pasos[0].Paso, -1);
-  EXPECT_FALSE(ui_.botonDeshacer);
   ASSERT_TRUE(HuboAviso());
   const auto& m = ui_.mensajes.back();
   EXPECT_NE(m.texto.find("Tenga en cuenta que está activada la reorganización automática."),
@@ -309,6 +302,64 @@ TEST_F(Regeneracion, ClearsTheUndoHistoryAndAddsTheAutomaticNote) {
   EXPECT_EQ(m.titulo, "Atención");
   EXPECT_EQ(m.flags & plat::MB_ICONWARNING, plat::MB_ICONWARNING);
   EXPECT_EQ(SesionEditada, -1);
+}
+
+// The undo history after a rebuild names the sessions that continue the
+// ones it named, so the hand changes stay undoable; when one of them is
+// gone with its line the history is emptied, as half a change must not be
+// replayed.
+TEST_F(Regeneracion, KeepsTheUndoHistoryOnTheSessionsThatContinueIt) {
+  const struct {
+    const char* nombre;
+    std::function<void()> cambiar;
+    bool queda;
+  } casos[] = {
+      {"the data unchanged", [] {}, true},
+      {"a lesson lost to a clash", [] { Sesiones[SesionDe(0, 1)].Posicion = Hora(0, 0); }, true},
+      // LEN's record goes: ING's moves down one.
+      {"a line before it deleted", [] { LineasAsig[1].Id = NINGUNO; }, true},
+      {"its own line deleted", [] { LineasAsig[3].Id = NINGUNO; }, false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    TearDown();
+    SetUp();
+    Colocada();
+    // ING placed by hand at day 3, then taken out and put back: two steps,
+    // the second undone.
+    const int32_t ing = SesionDe(3);
+    const std::string texto = TextoSesion(Sesiones[ing]);
+    HistoriaDeshacer->Pasos[0] = TPasoDeshacer{1, 1, ing, -1, Hora(3, 0), -1};
+    HistoriaDeshacer->Pasos[1] = TPasoDeshacer{2, 1, ing, -1, -1, Hora(3, 0)};
+    HistoriaDeshacer->Elecciones[0] = TEleccionDeshacer{1, ing, NINGUNO, NINGUNO, NINGUNO, NINGUNO};
+    HistoriaDeshacer->SiguientePaso = 3;
+    HistoriaDeshacer->Posicion = 1;
+    ui_.botonDeshacer = true;
+    c.cambiar();
+    ASSERT_EQ(Regenerar(), 1);
+    const THistoriaDeshacer& h = *HistoriaDeshacer;
+    if (!c.queda) {
+      EXPECT_EQ(h.Posicion, 0);
+      EXPECT_EQ(h.SiguientePaso, 1);
+      EXPECT_EQ(h.Pasos[0].Paso, -1);
+      EXPECT_EQ(h.Elecciones[0].Paso, -1);
+      EXPECT_FALSE(ui_.botonDeshacer);
+      EXPECT_FALSE(ui_.botonRehacer);
+      continue;
+    }
+    const int32_t ahora = SesionDe(3);
+    ASSERT_EQ(TextoSesion(Sesiones[ahora]), texto);
+    EXPECT_EQ(Sesiones[ahora].Posicion, Hora(3, 0));
+    EXPECT_EQ(h.Posicion, 1);
+    EXPECT_EQ(h.SiguientePaso, 3);
+    EXPECT_EQ(h.Pasos[0].Paso, 1);
+    EXPECT_EQ(h.Pasos[0].Sesion, ahora);
+    EXPECT_EQ(h.Pasos[1].Paso, 2);
+    EXPECT_EQ(h.Pasos[1].Sesion, ahora);
+    EXPECT_EQ(h.Elecciones[0].Sesion, ahora);
+    EXPECT_TRUE(ui_.botonDeshacer);
+    EXPECT_TRUE(ui_.botonRehacer);
+  }
 }
 
 // A lesson split by hand keeps its pieces where they were, each a ring of
