@@ -70,9 +70,11 @@ bool Vale(int v, int pasada) { return pasada == 1 ? v == 15 : v != 0; }
 // Which line of the new table each old line continues. A line continues
 // itself while its slot was not freed. A line that is gone (deleted, or
 // without sessions now) may continue as a line that is new (no old session
-// names it, or its slot was freed), by exact matches only and one to one:
-// the same line taken out and put back in another slot. Any other carrying
-// across lines would hand a lesson to a line it does not belong to.
+// names it, or its slot was freed), one to one: the same line taken out and
+// put back, in its slot or another, as it was or with another teacher or
+// classroom (the same subject and group), as a line typed over would keep
+// its hours. Any other carrying across lines would hand a lesson to a line
+// it does not belong to.
 struct Correspondencia {
   bool lista = false;
   std::vector<char> ida, nueva;  // by old line, by new line
@@ -115,7 +117,7 @@ struct Correspondencia {
     if (!EsReal(o)) return nueva[m] != 0;
     const int32_t l = o.Linea;
     if (Propia(l, m)) return true;
-    if (v != 15 || !ida[l] || !nueva[m]) return false;
+    if ((v & 3) != 3 || !ida[l] || !nueva[m]) return false;
     int32_t a = aNueva[l], d = deVieja[m];
     for (const auto& [pl, pm] : pares) {
       if (pl == l && a < 0) a = pm;
