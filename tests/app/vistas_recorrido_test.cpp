@@ -633,66 +633,69 @@ TEST_F(Vistas, UndoAfterADataChangeOrAPlacingRunPutsBackWhatTheUserDid) {
   ASSERT_NE(rehacer, nullptr);
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nombre);
-    TearDown();
-    SetUp();
-    ReorganizacionAutomatica = 1;
-    deshacer = v_->Boton("SpeedButtonUndo");
-    rehacer = v_->Boton("SpeedButtonRedo");
-    ClicTab(soluc_->PageControl, soluc_->TabProfe);
-    plat::RejillaDibujo& g = *soluc_->DrawGridProf;
-    const auto visible = [&g, this](int32_t d, int32_t p) {
-      const QPoint q = Celda(g, d, p);
-      return q.x() + 20 < g.viewport()->width() && q.y() + 10 < g.viewport()->height();
-    };
-    // A teacher with two lessons that can move.
-    TMovimiento a, b;
-    for (int32_t e = 0; e < NumProfes && b.sesion < 0; ++e) {
-      a = BuscarMovimiento(e, {}, visible);
-      if (a.sesion < 0) continue;
-      b = BuscarMovimiento(e, {a.sesion}, visible);
-      if (b.sesion >= 0 && soluc_->SincronizarCon(1, std::string(plat::TextoCampo(Profes[e].Abrev)))) break;
-      b = {};
-    }
-    ASSERT_GE(b.sesion, 0) << "a teacher with two lessons to move";
-    QApplication::processEvents();
-    const int32_t porDia = 2 * NumHoras;
-    const std::multiset<std::string> inicio = Vista();
-    Arrastrar(g, a.desde / porDia, a.desde % porDia, a.hasta / porDia, a.hasta % porDia);
-    ASSERT_EQ(Sesiones[a.sesion].Posicion, a.hasta);
-    const std::multiset<std::string> tras1 = Vista();
-    Arrastrar(g, b.desde / porDia, b.desde % porDia, b.hasta / porDia, b.hasta % porDia);
-    ASSERT_EQ(Sesiones[b.sesion].Posicion, b.hasta);
-    const std::multiset<std::string> tras2 = Vista();
-    ASSERT_TRUE(deshacer->isEnabled());
+    // A case that fails ends there; the next one is still walked.
+    [&] {
+      TearDown();
+      SetUp();
+      ReorganizacionAutomatica = 1;
+      deshacer = v_->Boton("SpeedButtonUndo");
+      rehacer = v_->Boton("SpeedButtonRedo");
+      ClicTab(soluc_->PageControl, soluc_->TabProfe);
+      plat::RejillaDibujo& g = *soluc_->DrawGridProf;
+      const auto visible = [&g, this](int32_t d, int32_t p) {
+        const QPoint q = Celda(g, d, p);
+        return q.x() + 20 < g.viewport()->width() && q.y() + 10 < g.viewport()->height();
+      };
+      // A teacher with two lessons that can move.
+      TMovimiento a, b;
+      for (int32_t e = 0; e < NumProfes && b.sesion < 0; ++e) {
+        a = BuscarMovimiento(e, {}, visible);
+        if (a.sesion < 0) continue;
+        b = BuscarMovimiento(e, {a.sesion}, visible);
+        if (b.sesion >= 0 && soluc_->SincronizarCon(1, std::string(plat::TextoCampo(Profes[e].Abrev)))) break;
+        b = {};
+      }
+      ASSERT_GE(b.sesion, 0) << "a teacher with two lessons to move";
+      QApplication::processEvents();
+      const int32_t porDia = 2 * NumHoras;
+      const std::multiset<std::string> inicio = Vista();
+      Arrastrar(g, a.desde / porDia, a.desde % porDia, a.hasta / porDia, a.hasta % porDia);
+      ASSERT_EQ(Sesiones[a.sesion].Posicion, a.hasta);
+      const std::multiset<std::string> tras1 = Vista();
+      Arrastrar(g, b.desde / porDia, b.desde % porDia, b.hasta / porDia, b.hasta % porDia);
+      ASSERT_EQ(Sesiones[b.sesion].Posicion, b.hasta);
+      const std::multiset<std::string> tras2 = Vista();
+      ASSERT_TRUE(deshacer->isEnabled());
 
-    ASSERT_NO_FATAL_FAILURE(c.cambio(*this));
-    ClicTab(soluc_->PageControl, soluc_->TabProfe);
-    // What the change added (a lesson of the grown line) stays; the moves are
-    // what is taken back.
-    const std::multiset<std::string> cambiado = Vista();
-    const auto sinLoNuevo = [&](std::multiset<std::string> v) {
-      for (const std::string& x : cambiado)
-        if (!tras2.count(x)) v.erase(x);
-      return v;
-    };
-    EXPECT_EQ(sinLoNuevo(cambiado), tras2);
-    ASSERT_TRUE(deshacer->isEnabled()) << "the history survives";
-    QTest::mouseClick(deshacer, Qt::LeftButton);
-    QApplication::processEvents();
-    EXPECT_EQ(sinLoNuevo(Vista()), tras1);
-    ASSERT_TRUE(deshacer->isEnabled());
-    QTest::mouseClick(deshacer, Qt::LeftButton);
-    QApplication::processEvents();
-    EXPECT_EQ(sinLoNuevo(Vista()), inicio);
-    EXPECT_FALSE(deshacer->isEnabled());
-    ASSERT_TRUE(rehacer->isEnabled());
-    QTest::mouseClick(rehacer, Qt::LeftButton);
-    QTest::mouseClick(rehacer, Qt::LeftButton);
-    QApplication::processEvents();
-    EXPECT_EQ(sinLoNuevo(Vista()), tras2);
-    std::string informe;
-    EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
-    EXPECT_TRUE(SesionesEnMarcaProhibida().empty());
+      ASSERT_NO_FATAL_FAILURE(c.cambio(*this));
+      ClicTab(soluc_->PageControl, soluc_->TabProfe);
+      // What the change added (a lesson of the grown line) stays; the moves are
+      // what is taken back.
+      const std::multiset<std::string> cambiado = Vista();
+      const auto sinLoNuevo = [&](std::multiset<std::string> v) {
+        for (const std::string& x : cambiado)
+          if (!tras2.count(x)) v.erase(x);
+        return v;
+      };
+      EXPECT_EQ(sinLoNuevo(cambiado), tras2);
+      ASSERT_TRUE(deshacer->isEnabled()) << "the history survives";
+      QTest::mouseClick(deshacer, Qt::LeftButton);
+      QApplication::processEvents();
+      EXPECT_EQ(sinLoNuevo(Vista()), tras1);
+      ASSERT_TRUE(deshacer->isEnabled());
+      QTest::mouseClick(deshacer, Qt::LeftButton);
+      QApplication::processEvents();
+      EXPECT_EQ(sinLoNuevo(Vista()), inicio);
+      EXPECT_FALSE(deshacer->isEnabled());
+      ASSERT_TRUE(rehacer->isEnabled());
+      QTest::mouseClick(rehacer, Qt::LeftButton);
+      QTest::mouseClick(rehacer, Qt::LeftButton);
+      QApplication::processEvents();
+      EXPECT_EQ(sinLoNuevo(Vista()), tras2);
+      std::string informe;
+      EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+      EXPECT_TRUE(SesionesEnMarcaProhibida().empty());
+    }();
   }
 }
 
