@@ -84,6 +84,13 @@ class TMarcasLineasAhora {
   std::map<int32_t, TRejillaMarcas> rejillas_;
 };
 
+// A message's text with the escapes of the language files ("\\n") made
+// line breaks, as the message buffer holds it.
+std::string TextoConSaltos(const char* clave, const char* porDefecto) {
+  Traducir(clave, porDefecto);
+  return BufferMensaje;
+}
+
 const char* MarcasAntes(const std::vector<TRejillaMarcas>& v, int32_t id) {
   return id >= 0 && id < static_cast<int32_t>(v.size()) ? v[static_cast<std::size_t>(id)].data()
                                                          : nullptr;
@@ -172,15 +179,15 @@ TMarcasNuevas AplicarMarcasNuevas() {
 void AvisarMarcasNuevas(const TMarcasNuevas& m, bool quitadasDichas) {
   if (TitulosMensaje[0][0] == '\0') CargarTitulosMensaje();
   if (!m.quitadas.empty() && !quitadasDichas) {
-    std::string texto = Traducir(
+    std::string texto = TextoConSaltos(
         "SQuitadoSes", "Se han quitado algunas sesiones debido a los cambios efectuados en los datos.\\n\\n");
     if (ReorganizacionAutomatica)
-      texto += Traducir("STengaEnCuenta", "Tenga en cuenta que está activada la reorganización automática.");
+      texto += TextoConSaltos("STengaEnCuenta", "Tenga en cuenta que está activada la reorganización automática.");
     Mensaje(texto, TitulosMensaje[0], plat::MB_ICONWARNING);
     if (SesionesQuitadasRegenerar) SesionesQuitadasRegenerar(m.quitadas);
   }
   if (m.ponderadas.empty()) return;
-  std::string texto = Traducir(
+  std::string texto = TextoConSaltos(
       "SMarcasPonderadas",
       "Hay sesiones colocadas en horas que una marca puesta después prohíbe. La generación en uso "
       "pondera esa marca (o la sesión está fija): siguen en su sitio y figuran en Otros informes, "

@@ -490,6 +490,8 @@ TEST_F(Regeneracion, AMarkSetUnderAPlacedLessonIsTakenOutOrNamed) {
                   m.texto.find(plat::Win1252AUtf8(texto.substr(0, texto.find_last_not_of(' ') + 1))) !=
                       std::string::npos;
     EXPECT_EQ(nombrada, c.nombrada);
+    // Its line breaks are breaks, not the escapes of the language files.
+    for (const auto& m : ui_.mensajes) EXPECT_EQ(m.texto.find("\\n"), std::string::npos) << m.texto;
     // Once looked at, the same marks say nothing again.
     ui_.mensajes.clear();
     EXPECT_FALSE(MarcasAlHorario());
