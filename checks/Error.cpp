@@ -244,6 +244,54 @@ void PostearPendiente(TTable& t) {
   t.Cancel();
 }
 
+std::vector<TBookmark> FilasEnOrden(TTable& t) {
+  // The fields of the order: its expression's, or the field it is named after.
+  std::string expresion = t.IndexName();
+  for (const plat::dbase::TIndexDef& d : t.IndexDefs)
+    if (plat::CompararSinMayusculas(d.Name, expresion) == 0) expresion = d.Fields;
+  std::vector<plat::dbase::TField*> campos;
+  plat::dbase::TField* numero = t.FindField("N");
+  if (numero && plat::CompararSinMayusculas(t.IndexName(), "N") != 0) {
+    for (std::size_t p = 0; p <= expresion.size();) {
+      std::size_t q = expresion.find('+', p);
+      if (q == std::string::npos) q = expresion.size();
+      std::string nombre = expresion.substr(p, q - p);
+      while (!nombre.empty() && nombre.back() == ' ') nombre.pop_back();
+      while (!nombre.empty() && nombre.front() == ' ') nombre.erase(0, 1);
+      plat::dbase::TField* f = t.FindField(nombre);
+      if (!f) {
+        campos.clear();
+        break;
+      }
+      campos.push_back(f);
+      p = q + 1;
+    }
+  }
+  struct TFila {
+    TBookmark fila;
+    std::string clave;
+    long n;
+  };
+  std::vector<TFila> filas;
+  for (t.First(); !t.Eof(); t.Next()) {
+    std::string clave;
+    for (plat::dbase::TField* f : campos) clave += f->AsString() + '\x01';
+    filas.push_back({t.GetBookmark(), std::move(clave), numero && !numero->IsNull() ? numero->AsInteger() : 0});
+  }
+  if (!campos.empty())
+    for (std::size_t i = 0; i < filas.size();) {
+      std::size_t j = i + 1;
+      while (j < filas.size() && filas[j].clave == filas[i].clave) ++j;
+      std::stable_sort(filas.begin() + static_cast<std::ptrdiff_t>(i), filas.begin() + static_cast<std::ptrdiff_t>(j),
+                       [](const TFila& a, const TFila& b) { return a.n < b.n; });
+      i = j;
+    }
+  std::vector<TBookmark> r;
+  r.reserve(filas.size());
+  for (TFila& f : filas) r.push_back(std::move(f.fila));
+  return r;
+}
+
 void RenumerarN(TTable& t, const std::string& orden) {
   if (!t.Active()) return;
   PostearPendiente(t);
@@ -252,8 +300,7 @@ void RenumerarN(TTable& t, const std::string& orden) {
   } catch (const EDatabaseError&) {
     t.SetIndexName("N");
   }
-  std::vector<TBookmark> filas;
-  for (t.First(); !t.Eof(); t.Next()) filas.push_back(t.GetBookmark());
+  const std::vector<TBookmark> filas = FilasEnOrden(t);
   for (std::size_t k = 0; k < filas.size(); ++k) {
     if (!t.GotoBookmark(filas[k])) continue;
     try {
@@ -274,8 +321,10 @@ void NumerarLineas(TTable& t) {
   plat::dbase::TField* campo = t.FindField("ID");
   if (!campo) return;
   int32_t n = 0;
-  for (t.First(); !t.Eof(); t.Next()) {
-    if (campo->IsNull()) continue;
+  // In the order the grid numbers them (FilasEnOrden), so that a message
+  // names a line by the number it shows.
+  for (const TBookmark& b : FilasEnOrden(t)) {
+    if (!t.GotoBookmark(b) || campo->IsNull()) continue;
     const long id = campo->AsInteger();
     if (id >= 0 && id < MaxLineas) DatosLineas[id].N = ++n;
   }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/Tipos.h"
 #include "platform/text/Texto.h"
@@ -104,9 +105,15 @@ bool NumerarFilas(TTable& t, int32_t* filas, int32_t capacidad);
 // dropped.
 void PostearPendiente(TTable& t);
 
+// The rows of an open table in its current order, walked from the first;
+// rows of one key of that order (not N) stand in the order of their numbers
+// N, as the user last saw them, not in the file's: a line recovered or
+// pasted beside another of its subject keeps its place.
+std::vector<plat::dbase::TBookmark> FilasEnOrden(TTable& t);
+
 // Gives the table the order `orden` (the order N when the table has no
-// such index), writes N2 = 1, 2, 3 ... and the same into N in that order,
-// and leaves the table in the order N on its first row.
+// such index), writes N2 = 1, 2, 3 ... and the same into N in that order
+// (FilasEnOrden), and leaves the table in the order N on its first row.
 void RenumerarN(TTable& t, const std::string& orden);
 // Stores 1, 2, 3 ... as the row number of the subject line of every row
 // (id below MaxLineas) in the table's order, when the per-line data exist.

@@ -21,6 +21,8 @@
 #include <QScopeGuard>
 #include <QTimer>
 
+#include <cstdlib>
+
 #include "checks/Error.h"
 #include "model/K.h"
 #include "model/Mensajes.h"
@@ -127,7 +129,7 @@ void TMarcoDatos::EnlazarTablas() {
                     &DataMod->TablaAsigEstruct, &DataMod->TablaAsigProf})
     t->AfterPost = [this](TTable& x) {
       FilaEditada(x);
-      RevisarErrores();
+      RevisarErrores(x);
     };
   for (TTable* t : {&DataMod->TablaNomAsg, &DataMod->TablaProf, &DataMod->TablaGrup,
                     &DataMod->TablaAula, &DataMod->TablaAsig, &DataMod->TablaAsigEstruct,
@@ -186,7 +188,10 @@ void TMarcoDatos::EnlazarTablas() {
     e.t->AfterPost = [this, seguir](TTable& x) {
       FilaEditada(x);
       seguir();
-      RevisarErrores();
+      RevisarErrores(x);
+      // The timetables name the one shown as the row reads now.
+      for (TMarcoSolucBase* m : ListaMarcoSoluc)
+        if (m) m->Refrescar();
     };
   }
   // Hours the week cannot hold are refused where they are typed, with the
@@ -933,13 +938,36 @@ void TMarcoDatos::PonerComentarios(const std::string& t) {
 
 void TMarcoDatos::GeneracionRechazada() { erroresDeGenerar_ = HayErrores != 0; }
 
-// With the errors of a refused generation listed, a row changed may be
-// their mending: once the edit is over the checks run again, so that the
-// list, the generation commands and the timetable's panel follow it without
-// a tab change.
-void TMarcoDatos::RevisarErrores() {
+bool TMarcoDatos::ErroresDeFila(const TTable& fila) const {
+  if (!HayErrores || !gridErrores || !gridErrores->Modelo() || !DataMod) return false;
+  const char* tabla = &fila == &DataMod->TablaAsig || &fila == &DataMod->TablaAsigEstruct ? "ASIG"
+                      : &fila == &DataMod->TablaNomAsg                                   ? "NOMASG"
+                      : &fila == &DataMod->TablaAsigProf                                 ? "ASIGPROF"
+                      : &fila == &DataMod->TablaConcierto                                ? "CONCIERTO"
+                      : &fila == &DataMod->TablaProf                                     ? "PROFES"
+                      : &fila == &DataMod->TablaGrup                                     ? "GRUPOS"
+                      : &fila == &DataMod->TablaAula                                     ? "AULAS"
+                                                                                         : nullptr;
+  if (!tabla) return false;
+  const auto recortado = [](std::string v) {
+    while (!v.empty() && v.back() == ' ') v.pop_back();
+    return v;
+  };
+  for (int f = 0; f < gridErrores->Modelo()->rowCount(); ++f)
+    if (recortado(gridErrores->Modelo()->Texto(f, "TABLA")) == tabla &&
+        std::atol(gridErrores->Modelo()->Texto(f, "LINEA").c_str()) >= 0)
+      return true;
+  return false;
+}
+
+// With the errors of a refused generation listed, or errors of the kind of
+// row just posted (a line's while lines are in error), the row may be their
+// mending: once the edit is over the checks run again, so that the list,
+// the generation commands and the timetable's panel follow it without a tab
+// change or a save.
+void TMarcoDatos::RevisarErrores(const TTable& fila) {
   if (!HayErrores) erroresDeGenerar_ = false;
-  if (!erroresDeGenerar_ || revisionPendiente_) return;
+  if ((!erroresDeGenerar_ && !ErroresDeFila(fila)) || revisionPendiente_) return;
   revisionPendiente_ = true;
   QTimer::singleShot(0, this, [this] {
     revisionPendiente_ = false;

@@ -415,7 +415,9 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
   // the checks run again once the edit is over.
   bool erroresDeGenerar_ = false;
   bool revisionPendiente_ = false;
-  void RevisarErrores();
+  void RevisarErrores(const TTable& fila);
+  // Errors of the kind of `fila` (its table's) are listed.
+  bool ErroresDeFila(const TTable& fila) const;
   // The number the insert-line command made room for while its row is
   // typed; the link that hears the row end.
   struct {

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "checks/Error.h"
+#include "checks/ErrorComun.h"
 #include "dataentry/Comun.h"
 #include "dataentry/Conexiones.h"
 #include "dataentry/Nucleo.h"
 #include "dataentry/Renombrar.h"
 #include "model/K.h"
+#include "model/MarcasCambiadas.h"
 #include "platform/ui/Ui.h"
 #include "storage/modulo.h"
 
@@ -162,6 +164,9 @@ void TNucleoDatos::Crear(bool desdeTablas) {
   TablaActual = &DataMod->TablaNomAsg;
   TablaEntidad = nullptr;
   datos::Abrir(DataMod->TablaNomAsg);
+  // The lessons of the timetable just made, opened or imported stand under
+  // these marks by the user's choice.
+  AnotarMarcas();
   MarcoDatosListo = 1;
 }
 
@@ -403,9 +408,9 @@ void TNucleoDatos::Renumerar() {
   // N is no model data: nothing reads the rows while they are renumbered.
   TEscribiendoTablas guarda;
   datos::TMascarasApartadas mascaras(t);
-  // The order as it stands, taken before any number changes it.
-  std::vector<plat::dbase::TBookmark> orden;
-  for (t.First(); !t.Eof(); t.Next()) orden.push_back(t.GetBookmark());
+  // The order as it stands, taken before any number changes it; rows of
+  // one key keep the order of their numbers.
+  const std::vector<plat::dbase::TBookmark> orden = comprobar::FilasEnOrden(t);
   const bool n2 = t.FindField("N2") != nullptr;
   long n = 0;
   for (const plat::dbase::TBookmark& b : orden) {

@@ -17,6 +17,7 @@
 #include "hosting/Marcos.h"
 #include "model/Claves.h"
 #include "model/Globales.h"
+#include "model/MarcasCambiadas.h"
 #include "model/Mensajes.h"
 #include "model/Nombres.h"
 #include "model/Regenerar.h"
@@ -130,9 +131,19 @@ bool SesionesDesfasadas() {
   return false;
 }
 
+bool MarcasAlDia() {
+  if (!SolucionCargada || !MarcasAlHorario()) return false;
+  for (TMarcoSolucBase* m : ListaMarcoSoluc)
+    if (m) m->Refrescar();
+  return true;
+}
+
 bool RegenerarDesfasadas(std::vector<int32_t>* nuevaDe) {
   if (nuevaDe) nuevaDe->clear();
-  if (!SesionesDesfasadas()) return true;
+  if (!SesionesDesfasadas()) {
+    MarcasAlDia();
+    return true;
+  }
   const std::vector<THuella> viejas = Huellas();
   const bool historia = HistoriaDeshacer != nullptr;
   THistoriaDeshacer copia{};
@@ -177,7 +188,10 @@ TDatosAlSalvar Llevar(std::vector<int32_t>* nuevaDe, bool salvando) {
   // read, checked or rebuilt: a command on an unchanged timetable leaves
   // the data, their flags and the rows on show as they were.
   AsignaClaves();
-  if (!SesionesDesfasadas()) return TDatosAlSalvar::AlDia;
+  if (!SesionesDesfasadas()) {
+    MarcasAlDia();
+    return TDatosAlSalvar::AlDia;
+  }
   // The reload and the rebuild walk the tables: the user stays on the rows
   // he was on.
   TDatosAlSalvar r = TDatosAlSalvar::ConErrores;

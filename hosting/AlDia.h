@@ -36,3 +36,8 @@ TDatosAlSalvar DatosAlHorarioParaSalvar();
 // The rebuild alone, for a caller that has already read and checked the
 // data (the generation entry).
 bool RegenerarDesfasadas(std::vector<int32_t>* nuevaDe = nullptr);
+
+// A mark set since under a placed lesson: the lesson is taken out and listed
+// where the generation in use forbids it there, else named (MarcasAlHorario);
+// the timetables on show paint it. True when some lesson was concerned.
+bool MarcasAlDia();

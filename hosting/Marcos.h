@@ -110,6 +110,10 @@ class TMarcoSolucBase : public QWidget {
   virtual std::string PestanaActiva() const { return {}; }
   virtual std::string PestanaOtros() const { return {}; }
   virtual void Refrescar() {}
+  // The frame becomes the one in use, as when the user enters it: the main
+  // window's tool bar and menus are its own and the side panel its session
+  // panel.
+  virtual void Activar() {}
   virtual void AplicarFuente(const QFont& f) { (void)f; }
   virtual void ConfigurarCelda() {}
   // The report titles looked up again after a language change.

@@ -16,6 +16,7 @@
 #include "model/CacheBusqueda.h"
 #include "model/Cadenas.h"
 #include "model/Globales.h"
+#include "model/MarcasCambiadas.h"
 #include "model/NumeroHorario.h"
 #include "model/Regenerar.h"
 #include "platform/files/Archivos.h"
@@ -454,6 +455,7 @@ void InicializarDatos() {
   std::memset(NotasDatos, 0, 1200);
   ReiniciarTabla(Comentarios, MaxProfes + MaxGrupos + MaxAulas, ReiniciarComentario);
   VaciarHistoriaDeshacer();
+  OlvidarMarcas();
   InicializarColores();
   for (int n = 0; n < MaxConexiones; ++n) {
     LiberarConexion(Conexiones[n]);
@@ -501,6 +503,8 @@ void InicializarSolucion(int32_t liberarTextos) {
   VaciarHistoriaDeshacer();
   // No session names a line any more.
   OlvidarLineasSuprimidas();
+  // Nor stands under a mark.
+  RenovarMarcas();
 }
 
 void VaciarHistoriaDeshacer() {

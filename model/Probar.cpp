@@ -570,8 +570,6 @@ int32_t AulasPosiblesContadas(const TSesion* m, int32_t s, int32_t n, int32_t* l
   return cuenta;
 }
 
-namespace {
-
 // An entity's permitted-hours marks with its preference code painted over.
 void MarcasEntidad(const TEntidad& e, char* marcas) {
   std::memcpy(marcas, e.Marcas, PosicionesSemana);
@@ -589,6 +587,8 @@ void MarcasLinea(const TLineaAsig& la, char* marcas) {
   std::memcpy(marcas, la.Marcas, PosicionesSemana);
   FundirCodigoPreferencias(marcas, codigo, 0);
 }
+
+namespace {
 
 bool Prohibida(char c) { return c >= 'x'; }
 
@@ -663,6 +663,28 @@ bool UnidadEnMarcaProhibida(const TSesion& m) {
     if (alguna()) return true;
   }
   return false;
+}
+
+char MarcaProhibidaBajo(const TSesion& m, int32_t desde, int32_t hasta) {
+  if (!EsReal(m) || m.Posicion < 0) return 0;
+  desde = std::max<int32_t>(desde, 0);
+  hasta = std::min<int32_t>(hasta, PosicionesSemana);
+  char peor = 0;
+  char marcas[PosicionesSemana];
+  const auto mirar = [&] {
+    for (int p = desde; p < hasta; ++p)
+      if (Prohibida(marcas[p]) && marcas[p] > peor) peor = marcas[p];
+  };
+  MarcasLinea(LineasAsig[m.Linea], marcas);
+  mirar();
+  const int32_t ids[3] = {GrupoSesion(&m), ProfesorSesion(&m), AulaSesion(&m)};
+  const TEntidad* arrays[3] = {Grupos, Profes, Aulas};
+  for (int k = 0; k < 3; ++k) {
+    if (!Id(ids[k]) || !arrays[k]) continue;
+    MarcasEntidad(arrays[k][ids[k]], marcas);
+    mirar();
+  }
+  return peor;
 }
 
 int32_t ComprobarCeldaTexto(int32_t pos) {

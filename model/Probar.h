@@ -51,11 +51,22 @@ int32_t AulasPosiblesContadas(const TSesion* m, int32_t s, int32_t n, int32_t* l
 // preferences not met; -4 -5 -6 -8 undesired.
 int32_t ComprobarCelda(const TSesion* m, int32_t inicio);
 
+// The marks a lesson is judged against: an entity's permitted-hours marks
+// with its preference code painted over, and a subject line's grid with its
+// code merged by strictness (PosicionesSemana characters).
+void MarcasEntidad(const TEntidad& e, char* marcas);
+void MarcasLinea(const TLineaAsig& la, char* marcas);
+
 // Whether a mark that forbids ("x" or "z") lies under the half hours unit
 // `m` covers from its own start slot: a permitted-hours mark or a code's
 // mark item of its group, teacher or classroom, or its subject line's grid
 // or code. False for an unplaced unit or a placeholder.
 bool UnidadEnMarcaProhibida(const TSesion& m);
+
+// The strictest mark that forbids ("x" or "z") under the half hours
+// [desde, hasta) of placed unit `m`: its group's, teacher's, classroom's or
+// subject line's; 0 when none.
+char MarcaProhibidaBajo(const TSesion& m, int32_t desde, int32_t hasta);
 
 // The same marks for the free text being edited at `pos`: -1..-3
 // prohibited, -4..-6 undesired (group, teacher, classroom), else 1.

@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <map>
 #include <new>
 #include <string>
+#include <tuple>
 
 #include "model/CacheBusqueda.h"
 #include "model/Colocar.h"
 #include "model/Comentarios.h"
 #include "model/Globales.h"
 #include "model/MarcasBusqueda.h"
+#include "model/MarcasCambiadas.h"
 #include "model/Marcos.h"
 #include "model/Memoria.h"
 #include "model/Mensajes.h"
@@ -67,9 +70,11 @@ bool Vale(int v, int pasada) { return pasada == 1 ? v == 15 : v != 0; }
 // Which line of the new table each old line continues. A line continues
 // itself while its slot was not freed. A line that is gone (deleted, or
 // without sessions now) may continue as a line that is new (no old session
-// names it, or its slot was freed), by exact matches only and one to one:
-// the same line taken out and put back in another slot. Any other carrying
-// across lines would hand a lesson to a line it does not belong to.
+// names it, or its slot was freed), one to one: the same line taken out and
+// put back, in its slot or another, as it was or with another teacher or
+// classroom (the same subject and group), as a line typed over would keep
+// its hours. Any other carrying across lines would hand a lesson to a line
+// it does not belong to.
 struct Correspondencia {
   bool lista = false;
   std::vector<char> ida, nueva;  // by old line, by new line
@@ -112,7 +117,7 @@ struct Correspondencia {
     if (!EsReal(o)) return nueva[m] != 0;
     const int32_t l = o.Linea;
     if (Propia(l, m)) return true;
-    if (v != 15 || !ida[l] || !nueva[m]) return false;
+    if ((v & 3) != 3 || !ida[l] || !nueva[m]) return false;
     int32_t a = aNueva[l], d = deVieja[m];
     for (const auto& [pl, pm] : pares) {
       if (pl == l && a < 0) a = pm;
@@ -708,6 +713,54 @@ std::vector<int32_t> SesionesPerdidas(const std::vector<TSesion>& viejas,
   return perdidas;
 }
 
+// The old records not carried over (unplaced ones: nothing to carry) given
+// the new unplaced record of the same line, length and place in its lesson
+// that no other old record continues.
+void ContinuarSueltas(const std::vector<TSesion>& viejas, std::vector<int32_t>& continua) {
+  std::vector<char> tomada(static_cast<std::size_t>(UltimaSesion + 1), 0);
+  for (int32_t t : continua)
+    if (t >= 0 && t <= UltimaSesion) tomada[static_cast<std::size_t>(t)] = 1;
+  using TClave = std::tuple<int32_t, int32_t, int32_t>;
+  std::map<TClave, std::vector<int32_t>> libres;
+  for (int32_t t = UltimaSesion; t >= 0; --t) {
+    const TSesion& m = Sesiones[t];
+    if (!tomada[static_cast<std::size_t>(t)] && EsReal(m) && m.Posicion < 0)
+      libres[{m.Linea, m.Duracion, m.PosicionLeccion}].push_back(t);
+  }
+  for (std::size_t o = 0; o < viejas.size(); ++o) {
+    const TSesion& v = viejas[o];
+    if (continua[o] >= 0 || !EsReal(v)) continue;
+    const int32_t l = g_lineas.Destino(v.Linea);
+    if (l < 0) continue;
+    auto it = libres.find({l, v.Duracion, v.PosicionLeccion});
+    if (it == libres.end() || it->second.empty()) continue;
+    continua[o] = it->second.back();
+    it->second.pop_back();
+  }
+}
+
+// The undo history as it was, its sessions renamed to the records that
+// continue them, so the user's hand changes stay undoable across the
+// rebuild. When a session it names has no continuation the history stays
+// empty: replaying half a change could put lessons where others stand.
+void DevolverHistoria(const THistoriaDeshacer& copia, const std::vector<int32_t>& continua) {
+  if (!HistoriaDeshacer) return;
+  THistoriaDeshacer h = copia;
+  const auto renombrar = [&continua](int32_t& s) {
+    if (s < 0 || s >= MaxSesiones) return true;  // a free text's entry
+    if (static_cast<std::size_t>(s) >= continua.size() || continua[static_cast<std::size_t>(s)] < 0)
+      return false;
+    s = continua[static_cast<std::size_t>(s)];
+    return true;
+  };
+  for (TPasoDeshacer& p : h.Pasos)
+    if (p.Paso >= 0 && !renombrar(p.Sesion)) return;
+  for (TEleccionDeshacer& e : h.Elecciones)
+    if (e.Paso > 0 && !renombrar(e.Sesion)) return;
+  *HistoriaDeshacer = h;
+  plat::ui().BotonesDeshacer(h.Posicion >= 1, h.Posicion >= 0 && h.Posicion < h.SiguientePaso - 1);
+}
+
 }  // namespace
 
 int CompararSesiones(const TSesion& t, const TSesion& o) {
@@ -853,6 +906,8 @@ int Regenerar(const std::vector<int32_t>& quitadasAntes) {
   } devolverSuprimidas{suprimidas};
   plat::CursorEspera espera;
   plat::ui().BotonesDeshacer(false, false);
+  // The marks the old lessons stood under, kept through the reset.
+  TMarcasRetenidas marcasAntes;
   PreguntarComprobaciones = 0;
   InicializarSolucion(0);
   // Building sessions consumes the per-line data: derive it afresh.
@@ -870,6 +925,8 @@ int Regenerar(const std::vector<int32_t>& quitadasAntes) {
   for (int32_t s = 0; s <= UltimaSesion; ++s) Sesiones[s].MarcaRegenera = 0;
   for (TSesion& o : viejas) o.MarcaRegenera = 0;
   origenDe.assign(UltimaSesion + 1, -1);
+  // The new record that continues each old one, placeholders included.
+  std::vector<int32_t> continua(viejas.size(), -1);
   g_exacto.assign(UltimaSesion + 1, 0);
   // The lines deleted since the old sessions were built, as they were.
   g_suprimidas = suprimidas;
@@ -908,6 +965,7 @@ int Regenerar(const std::vector<int32_t>& quitadasAntes) {
         if (t < 0 || t > UltimaSesion) continue;
         Sesiones[t].MarcaRegenera = 1;
         if (origen[h] < 0) continue;
+        continua[static_cast<std::size_t>(o0 + origen[h])] = t;
         TSesion& vieja = viejas[o0 + origen[h]];
         if (!Llevar(vieja, Sesiones[t], nuevas)) {
           fuera = fuera || EsReal(vieja);
@@ -931,6 +989,7 @@ int Regenerar(const std::vector<int32_t>& quitadasAntes) {
   }
   ComprobarAnillos();
   QuitarEnMarcaProhibida(viejas, origenDe);
+  ContinuarSueltas(viejas, continua);
 
   plat::ui().TextoEstado(0, plat::Win1252AUtf8(trabajando + " 3/4"));
   for (int32_t s = 0; s <= UltimaSesion; ++s) Sesiones[s].MarcaRegenera = 0;
@@ -946,6 +1005,9 @@ int Regenerar(const std::vector<int32_t>& quitadasAntes) {
   // ring, or a cell shared past a classroom's capacity: the grids are
   // entered again from what stays placed.
   RehacerRejillas();
+  // A lesson carried over unchanged under a mark set since.
+  marcasAntes.Devolver();
+  const TMarcasNuevas marcasNuevas = AplicarMarcasNuevas();
 
   plat::ui().Medidor(0, 100);
   plat::ui().TextoEstado(0, "");
@@ -971,6 +1033,9 @@ int Regenerar(const std::vector<int32_t>& quitadasAntes) {
     Mensaje(texto, TitulosMensaje[0], plat::MB_ICONWARNING);
     if (SesionesQuitadasRegenerar) SesionesQuitadasRegenerar(perdidas);
   }
+  // Those the marks took out are among the lost ones listed.
+  AvisarMarcasNuevas(marcasNuevas, true);
+  if (!antes.historia.empty()) DevolverHistoria(antes.historia[0], continua);
   devolverSuprimidas.hecho = true;
   SesionesAlDia = 1;
   if (VersionArchivo < 'K') VersionArchivo = 'K';

@@ -16,7 +16,10 @@ extern std::function<void(const std::vector<int32_t>&)> SesionesQuitadasRegenera
 
 // 1 when the sessions were rebuilt; 0 when memory failed or building the
 // sessions failed. Either failure leaves the sessions, the grids, the
-// per-line data and the undo history as they were before the call.
+// per-line data and the undo history as they were before the call. After a
+// rebuild the undo history names the sessions that continue the old ones
+// (it is emptied when one it names has none), and a placed lesson under a
+// mark set since is taken out or named (MarcasCambiadas.h).
 // `quitadasAntes`: records the caller has just unplaced (a structure change
 // takes what lay in a deleted hour): they count as placed before, so their
 // loss is reported like any other.

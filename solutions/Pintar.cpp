@@ -6,6 +6,7 @@
 #include "model/K.h"
 #include "model/Marcos.h"
 #include "model/Preferencias.h"
+#include "model/Probar.h"
 #include "model/Soluc2.h"
 #include "platform/text/Texto.h"
 #include "printing/TextoCelda.h"
@@ -159,6 +160,24 @@ bool IgualAPulsada(const TVistaHorario& v, int32_t s, int d, int p) {
     return false;
   return CeldasIgualesSinAula(s, x, SlotDe(d, p), SlotDe(m.SelDia, m.SelPosicion), v.Entidades,
                               m.SelEntidad) != 0;
+}
+
+// A mark that forbids the lesson under its box ([desde, hasta) of the
+// week), in red at the box's top right corner: a lesson left on an "x" or
+// a "z" set since hides it no longer.
+void MarcaBajoLeccion(plat::Lienzo& c, const TRect& caja, int32_t s, int32_t desde, int32_t hasta) {
+  if (!Valida(s)) return;
+  const char marca = MarcaProhibidaBajo(Sesiones[s], desde, hasta);
+  if (!marca) return;
+  const std::string texto(1, marca);
+  const plat::TFont antes = c.Font;
+  c.Font.Color = plat::clRed;
+  c.Font.Style = plat::fsBold;
+  c.Brush.Style = plat::bsClear;
+  const int ancho = c.TextWidth(texto);
+  c.TextOut(std::max(caja.Left + 1, caja.Right - ancho - 4), caja.Top + 1, texto);
+  c.Brush.Style = plat::bsSolid;
+  c.Font = antes;
 }
 
 void NumeroPermutar(plat::Lienzo& c, const TRect& caja, int32_t s) {
@@ -386,12 +405,14 @@ void PintarCelda(TVistaHorario& v, plat::Lienzo& c, int col, int row, const TRec
                                 (!v.EsGrupo() || f == marcoGrupo);
       if (s < 0 && !textoDeMarco) continue;
       bool continua = false;
+      int finCaja = p + paso;
       if (!m.RepetirEnCeldas && s >= 0) {
         if (Sesiones[s].PosicionLeccion == 0) {
           for (int q = p + paso; q < PosicionesDia && q < fin; q += paso) {
             const int32_t x = SesionDibujada(v, dia, f, q);
             if (!Iguales(s, x, v, e) || Sesiones[x].PosicionLeccion == 0) break;
             b.Bottom = rect.Top + PosPixel[f][q] - OrigenPixel + TamPixel[f][q] - 1;
+            finCaja = q + paso;
           }
         } else if (t < 0) {
           continua = Iguales(SesionDibujada(v, dia, f, p - paso), s, v, e);
@@ -410,7 +431,10 @@ void PintarCelda(TVistaHorario& v, plat::Lienzo& c, int col, int row, const TRec
         escritas = LineasSesiones(v, c, dia, 0, d, p, f, b, maximo, s);
       }
       if (textoDeMarco) LineasTexto(c, v, t, b, escritas, maximo, f, 0, 2, 0);
-      if (!continua) NumeroPermutar(c, b, SesionesDia[f][p]);
+      if (!continua) {
+        NumeroPermutar(c, b, SesionesDia[f][p]);
+        MarcaBajoLeccion(c, b, s, SlotDe(d, p), SlotDe(d, finCaja));
+      }
       if (m.DibujarLineas && EsCorte(p)) Linea(c, b.Left - 1, b.Bottom, b.Right + 1, b.Bottom);
     }
 }
@@ -551,6 +575,7 @@ void PintarCeldaTodos(TVistaHorario& v, plat::Lienzo& c, int col, int row, const
       if (s < 0 && !textoDeMarco) continue;
       const int32_t anterior = p - paso >= 0 ? SesionDibujada(v, dia, f, p - paso) : -1;
       bool continuaCaja = false, continuaLineas = false;
+      int finCaja = p + paso;
       if (!m.RepetirEnCeldas && s >= 0) {
         if (Sesiones[s].PosicionLeccion == 0) {
           int32_t actualFin = s;
@@ -561,6 +586,7 @@ void PintarCeldaTodos(TVistaHorario& v, plat::Lienzo& c, int col, int row, const
             if (!Iguales(actualFin, x, v, e) || PosPixel[f][j] < 0) break;
             b.Right = rect.Left + PosPixel[f][j] - OrigenPixel + TamPixel[f][j] - 1;
             actualFin = x;
+            finCaja = q + paso;
           }
         }
       }
@@ -588,7 +614,10 @@ void PintarCeldaTodos(TVistaHorario& v, plat::Lienzo& c, int col, int row, const
         escrito = true;
       }
       if (!escrito) MarcaVacia(v, c, b, row - 1, d, p);
-      if (!continuaCaja) NumeroPermutar(c, b, s);
+      if (!continuaCaja) {
+        NumeroPermutar(c, b, s);
+        MarcaBajoLeccion(c, b, s, SlotDe(d, p), SlotDe(d, finCaja));
+      }
       if (m.DibujarLineas && EsCorte(p)) Linea(c, b.Right, b.Top - 1, b.Right, b.Bottom + 1);
     }
   }

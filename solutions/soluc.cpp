@@ -672,6 +672,17 @@ void TMarcoSoluc::ActualizarNavegador(int tipo) {
 
 // The navigator's data change: the entity of the current row is shown.
 void TMarcoSoluc::MostrarEntidad(int tipo) {
+  const int32_t e = RotularEntidad(tipo);
+  const int n = NumDe(tipo);
+  const int tipoVista = Vista.TipoHorario > 3 ? Vista.TipoHorario - 3 : Vista.TipoHorario;
+  if (tipoVista == tipo) {
+    Vista.Entidades = ArrayDe(tipo);
+    Vista.EntidadActual = e < n ? e : 0;
+  }
+  Refrescar();
+}
+
+int32_t TMarcoSoluc::RotularEntidad(int tipo) {
   const int k = tipo - 1;
   const std::vector<int32_t>& f = Filas[k];
   const int32_t e = f.empty() ? 0 : f[std::clamp(FilaActual[k], 0, static_cast<int>(f.size()) - 1)];
@@ -679,6 +690,7 @@ void TMarcoSoluc::MostrarEntidad(int tipo) {
   const int n = NumDe(tipo);
   QLabel* abrev = tipo == 1 ? DBTAbrevProf : tipo == 2 ? DBTAbrevGrup : DBTAbrevAula;
   QLabel* nombre = tipo == 1 ? DBTProf : tipo == 2 ? DBTGrupo : DBTAula;
+  if (!abrev || !nombre) return e;
   if (e < n) {
     abrev->setText(QString::fromStdString(plat::Win1252AUtf8(plat::TextoCampo(arr[e].Abrev))));
     auto texto = [](std::string_view v) {
@@ -699,12 +711,7 @@ void TMarcoSoluc::MostrarEntidad(int tipo) {
     if (tipo == 2)
       for (QLabel* x : {DBTTurno, DBTNivel, DBTCurso}) x->clear();
   }
-  const int tipoVista = Vista.TipoHorario > 3 ? Vista.TipoHorario - 3 : Vista.TipoHorario;
-  if (tipoVista == tipo) {
-    Vista.Entidades = arr;
-    Vista.EntidadActual = e < n ? e : 0;
-  }
-  Refrescar();
+  return e;
 }
 
 bool TMarcoSoluc::SincronizarCon(int tipo, const std::string& abrev) {
@@ -753,7 +760,20 @@ void TMarcoSoluc::FormActivate() {
     Regenerar();
     if (MarcoDatos) MarcoDatos->Renumerar();
     if (auto* datos = dynamic_cast<TMarcoDatos*>(MarcoDatos)) datos->AjustarColumnas();
+  } else {
+    // A mark set under a placed lesson since the timetable was last shown.
+    MarcasAlDia();
   }
+  Entrar();
+}
+
+void TMarcoSoluc::Activar() {
+  const QScopedValueRollback<bool> activando(activando_, true);
+  if (Entrada() == TEntradaMarco::VolverADatos) return;
+  Entrar();
+}
+
+void TMarcoSoluc::Entrar() {
   MarcoSoluc = this;
   ActivarVentanaPrincipal();
   Arrastre.Estado = 0;
@@ -982,6 +1002,9 @@ TMarcoSoluc* TMarcoSoluc::MarcoActivo() {
 }
 
 void TMarcoSoluc::Refrescar() {
+  // The headers name the teacher, group and classroom as they read now (a
+  // name edited in the data frame included).
+  for (int tipo = 1; tipo <= 3; ++tipo) RotularEntidad(tipo);
   TMarcoSoluc* a = MarcoActivo();
   // This frame's own grid shows the change too, whichever frame is active.
   if (auto* g = Rejilla(Vista.TipoHorario)) g->Invalidate();
@@ -1101,6 +1124,10 @@ void TMarcoSoluc::DrawGridMouseDown(int x, int y) {
   // The click that found the data in error took the user back to them: it
   // picks, drags and shows nothing here.
   if (Entrada() == TEntradaMarco::VolverADatos) return;
+  // The keyboard was handed to the timetable (back from the generation
+  // window) under the data frame's tool bar and menus: a lesson clicked
+  // enters the frame, as a click on its tabs does.
+  if (!activando_ && VentanaAnfitriona() && VentanaAnfitriona()->PanelSBSoluc->isHidden()) FormActivate();
   MarcoSoluc = this;
   pulsado_ = QPoint(x, y);
   const bool arrastre = PulsarRejilla(Vista, Arrastre, x, y);

@@ -60,6 +60,9 @@ class TMarcoSoluc : public TMarcoSolucBase {
   int32_t EntidadActual() const override { return Vista.EntidadActual; }
   std::string PestanaActiva() const override;
   std::string PestanaOtros() const override;
+  // The frame in use without the rebuild its entry may do: back from the
+  // generation window, which brought the data to the timetable itself.
+  void Activar() override;
   void Refrescar() override;
   void AplicarFuente(const QFont& f) override;
   void ConfigurarCelda() override;
@@ -193,10 +196,15 @@ class TMarcoSoluc : public TMarcoSolucBase {
   QWidget* Cabecera(int tipo, QColor color);
   void LeerFilas(int tipo);
   void MostrarEntidad(int tipo);
+  // The header of kind `tipo` names the entity of its current row as the
+  // model holds it; that entity.
+  int32_t RotularEntidad(int tipo);
   void ListaResumen(int tipo);
   // The main window's tool bar and menus while this frame is active, and
   // the buttons and print items of the active tab.
   void ActivarVentanaPrincipal();
+  // The frame becomes MarcoSoluc with its tool bar, menus and active tab.
+  void Entrar();
   // What entering the frame does now (errors, options, sessions up to date).
   TEntradaMarco Entrada() const;
   // The focus back in the data frame, which takes the tool bar and menus.

@@ -96,8 +96,13 @@
 #
 # With --vistas the sample school is generated; the window left after the
 # run, a lesson clicked, the lines walked down a page, Down in Nombres de
-# asig; then the first hour deleted through the general parameters: the
-# lessons taken out, the dialog still open on the new week, the new week.
+# asig; a generation started from the teachers tab with Sincro ticked (the
+# views after it, the teachers walked); an "x" typed under a lesson of the
+# teacher shown, then the timetable clicked, under the advanced generation
+# (the message, the "x" drawn in the cell) and the classic one (the lesson
+# taken out and listed); then the first hour deleted through the general
+# parameters: the lessons taken out, the dialog still open on the new week,
+# the new week.
 #
 # With --combinado the sample school is merged with itself into the same
 # hours and shown under "Ver solo Solución"; then a teacher is deleted with

@@ -1213,17 +1213,21 @@ namespace {
 
 // Back from the generation window, the keyboard goes to the timetable just
 // made: the data grid the run started from would take the keys meant for it.
+// The timetable is then the view in use: its tool bar, menus and session
+// panel, not the data frame's left in front.
 void EnfocarHorario() {
   TMarcoSolucBase* m = MarcoSoluc ? MarcoSoluc : ListaMarcoSoluc[0];
   if (!m || !m->isVisible()) return;
   auto* paginas = m->findChild<QTabWidget*>(QStringLiteral("PageControl"));
   QWidget* pagina = paginas && paginas->currentWidget() ? paginas->currentWidget() : m;
+  QWidget* destino = paginas;
   for (QAbstractScrollArea* g : pagina->findChildren<QAbstractScrollArea*>())
     if (g->isVisible() && g->focusPolicy() != Qt::NoFocus) {
-      g->setFocus(Qt::OtherFocusReason);
-      return;
+      destino = g;
+      break;
     }
-  if (paginas) paginas->setFocus(Qt::OtherFocusReason);
+  if (destino) destino->setFocus(Qt::OtherFocusReason);
+  m->Activar();
 }
 
 }  // namespace

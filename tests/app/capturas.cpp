@@ -92,6 +92,8 @@
 #include "tests/Servidores.h"
 #include "tests/app/Desplazar.h"
 #include "model/K.h"
+#include "model/Probar.h"
+#include "model/Ajustes.h"
 #include "platform/qt/BuscaDB.h"
 #include "platform/qt/RejillaDB.h"
 #include "platform/text/Texto.h"
@@ -3111,9 +3113,12 @@ void GuionAlDia() {
 // on the outlined lesson); the teachers tab on another teacher's row and on the row of the
 // teacher shown (the status bar's figures); the lines grid walked down a
 // page (the Nº column, the panel beside the lines and a status bar naming no
-// teacher), Down in Nombres de asig; then the first hour deleted
-// through the general parameters: the lessons taken out, the dialog that
-// stays on the new week, the timetable's hour texts and break after it.
+// teacher), Down in Nombres de asig; a generation from the teachers tab
+// with Sincro ticked and the views after it; an "x" typed under a lesson
+// and the timetable clicked, weighed and forbidding; then the first hour
+// deleted through the general parameters: the lessons taken out, the dialog
+// that stays on the new week, the timetable's hour texts and break after
+// it.
 
 void TeclaVistas(Qt::Key k, int veces = 1) {
   for (int i = 0; i < veces; ++i) {
@@ -3121,6 +3126,122 @@ void TeclaVistas(Qt::Key k, int veces = 1) {
     if (QWidget* w = QApplication::focusWidget()) QTest::keyClick(w, k);
     QApplication::processEvents();
   }
+}
+
+// The teachers tab of the data frame, clicked, on teacher `abrev` (the
+// first one when empty) through its navigator.
+void ProfesorEnDatos(const std::string& abrev) {
+  TMarcoDatos* m = Datos();
+  if (!m) return;
+  Reactivar();
+  QTabBar* barra = m->PageControl->tabBar();
+  QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(static_cast<int>(TPestana::Profes)).center());
+  QApplication::processEvents();
+  const auto fila = [] {
+    std::string a = DataMod->TablaProf.FieldByName("ABREV").AsString();
+    while (!a.empty() && a.back() == ' ') a.pop_back();
+    return a;
+  };
+  QTest::mouseClick(m->wwDBNavigator1->Boton(plat::TBotonNavegador::nbFirst), Qt::LeftButton);
+  for (int i = 0; i <= NumProfes && !abrev.empty() && fila() != abrev; ++i)
+    QTest::mouseClick(m->wwDBNavigator1->Boton(plat::TBotonNavegador::nbNext), Qt::LeftButton);
+  QApplication::processEvents();
+}
+
+// Sincro ticked on the teachers tab, a generation picked from the menu
+// while the data frame has the keyboard, run and left: the views after it
+// (the timetable's tool bar, the session panel whole); then the teachers
+// walked in the data frame, the timetable below following them.
+void PasosVistasTrasGenerarDesdeDatos() {
+  Paso("Sincro on the teachers tab", [] {
+    TMarcoSoluc* s = Soluc();
+    if (!s || !MainForm->CBSincro) return Luego(800);
+    s->PageControl->setCurrentWidget(s->TabProfe);
+    ProfesorEnDatos({});
+    if (!MainForm->CBSincro->isChecked()) QTest::mouseClick(MainForm->CBSincro, Qt::LeftButton);
+    Luego(800);
+  });
+  PasoMenu("a generation from the data", "MPonerNoColocadas");
+  Paso("its run", [] {
+    Luego(800);
+    if (FormGenerar) FormGenerar->BGenerar->click();
+  });
+  Paso("its end, Salir", [] {
+    if (FormGenerar && !FormGenerar->BSalir->isVisible()) {
+      --siguiente;
+      Luego(500);
+      return;
+    }
+    Luego(1500);
+    if (FormGenerar) QTest::mouseClick(FormGenerar->BSalir, Qt::LeftButton);
+  });
+  Paso("the views after the generation", [] {
+    Reactivar();
+    Foto(QStringLiteral("vistas-tras-generar-desde-datos"));
+    Luego(300);
+  });
+  Paso("the teachers walked, Sincro", [] {
+    TMarcoDatos* m = Datos();
+    if (!m) return Luego(300);
+    ProfesorEnDatos({});
+    for (int i = 0; i < 3; ++i)
+      QTest::mouseClick(m->wwDBNavigator1->Boton(plat::TBotonNavegador::nbNext), Qt::LeftButton);
+    QApplication::processEvents();
+    Foto(QStringLiteral("vistas-sincro"));
+    Luego(300);
+  });
+}
+
+// An "x" typed on the teacher shown, under one of his placed lessons, in the
+// preferences beside the teachers tab, then the timetable's tab clicked.
+// Advanced generation (the "x" weighed): the message naming the lesson, then
+// the lesson's cell with the "x" drawn. Classic: the lesson taken out and the
+// removed-sessions window.
+void PasosMarcaBajoLeccion(bool avanzada) {
+  const QString nombre = avanzada ? QStringLiteral("vistas-x-ponderada") : QStringLiteral("vistas-x-prohibida");
+  Paso("an x typed under a lesson", [avanzada, nombre] {
+    TMarcoSoluc* s = Soluc();
+    if (!s) return Luego(300);
+    ConfGenerar.Prohibiciones = 1;
+    ConfGenerar.GeneracionAvanzada = avanzada ? 1 : 0;
+    const int32_t e = s->Vista.EntidadActual;
+    const int32_t porDia = 2 * NumHoras;
+    int32_t leccion = -1;
+    for (int32_t x = 0; x <= UltimaSesion && leccion < 0 && e >= 0 && e < NumProfes; ++x) {
+      const TSesion& m = Sesiones[x];
+      if (m.Linea < 0 || m.Linea >= MaxLineas || m.Posicion < 0 || m.Prof != e || m.NCon != NINGUNO ||
+          m.PosicionLeccion != 0 || m.Posicion % 2 || (m.Flags & 1) ||
+          MarcaProhibidaBajo(m, m.Posicion, m.Posicion + m.Duracion) || (m.Posicion % porDia) / 2 > 5)
+        continue;
+      leccion = x;
+    }
+    if (leccion < 0) return Luego(300);
+    const int32_t slot = Sesiones[leccion].Posicion, dia = slot / porDia, pos = slot % porDia;
+    ProfesorEnDatos(std::string(plat::TextoCampo(Profes[e].Abrev)));
+    TFormPref* f = VentanaPref();
+    if (!f || !f->isVisible()) return Luego(300);
+    plat::TRejillaMarcas* g = f->gridPrefProf;
+    QTest::mouseClick(g, Qt::LeftButton, {}, g->RectCelda(pos / 2, 2 * dia + pos % 2).center());
+    QTest::keyClicks(g, QStringLiteral("x"));
+    QApplication::processEvents();
+    Foto(nombre + QStringLiteral("-tecleada"));
+    // The message and the removed lessons come up while the click is
+    // handled: the next steps answer them.
+    Luego(1200);
+    QTabBar* barra = s->PageControl->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(s->PageControl->indexOf(s->TabProfe)).center());
+  });
+  Paso("lessons taken out", [nombre] {
+    if (!FormQuitadas) return Luego(300);
+    Foto(nombre + QStringLiteral("-quitadas"));
+    Luego(1500);
+    QTest::mouseClick(FormQuitadas->BCancelar, Qt::LeftButton);
+  });
+  Paso("the timetable after the x", [nombre] {
+    Reactivar();
+    Foto(nombre + QStringLiteral("-horario"));
+    Luego(300);
+  });
 }
 
 void GuionVistas() {
@@ -3232,6 +3353,9 @@ void GuionVistas() {
     TeclaVistas(Qt::Key_Down, 4);
     Foto(QStringLiteral("vistas-nombres"));
   });
+  PasosVistasTrasGenerarDesdeDatos();
+  PasosMarcaBajoLeccion(true);
+  PasosMarcaBajoLeccion(false);
   Paso("general parameters", [] {
     Luego(1500);
     if (QAction* a = MainForm->Item("MParametrosGenerales")) a->trigger();

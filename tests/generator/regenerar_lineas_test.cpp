@@ -365,7 +365,8 @@ TEST_F(RegeneracionTrasEditar, ATeacherOrClassroomReplacedInSomeLinesMovesNothin
        },
        1},
       // The new line in the freed slot shares the deleted one's subject,
-      // group and classroom: it is another line, and gets none of its hours.
+      // group and classroom: it is the deleted line typed again with another
+      // teacher, and keeps its hours as a line typed over would.
       {"small: HIS G2 deleted, HIS G2 with P3 typed into its slot, LEN G1's teacher replaced",
        false,
        [] {
@@ -374,9 +375,11 @@ TEST_F(RegeneracionTrasEditar, ATeacherOrClassroomReplacedInSomeLinesMovesNothin
          plat::CopiarCampo(his.Prof, "P3");
          const int32_t k = Insertar(his);
          plat::CopiarCampo(LineasAsig[3].Prof, "P1");
-         return Editadas({3}, {k});
+         Cambios c = Movida(k, 2, {});
+         c.editadas.insert(3);
+         return c;
        },
-       1},
+       2},
       // The same line taken out and put back in the slot of another deleted
       // one keeps its hours.
       {"small: MAT G2 deleted, HIS G2 taken out and put back into its slot", false,
@@ -417,9 +420,13 @@ TEST_F(RegeneracionTrasEditar, ATeacherOrClassroomReplacedInSomeLinesMovesNothin
          plat::CopiarCampo(nueva.Prof, 11, OtroProfesor(k));
          Suprimir(k);
          const int32_t en = Insertar(nueva);
-         return Editadas(Reemplazar(true, 2, 4, k + 1), {en});
+         // The deleted line typed again: it continues in its slot.
+         Cambios c = Editadas(Reemplazar(true, 2, 4, k + 1));
+         c.editadas.insert(en);
+         c.puestas[en] = k;
+         return c;
        },
-       4},
+       5},
       // A line moved in the matrix is the same line with another teacher
       // or group, wherever a free slot lies: the lessons nothing stands in
       // the way of stay on their starts. MAT G1 in G2 meets HIS G2 on

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/MarcasCambiadas.h"
 #include "tests/generator/Fixture.h"
 
 namespace gentest {
@@ -289,18 +290,11 @@ TEST_F(Regeneracion, EverySessionLostIsListedWhateverTheCounts) {
   }
 }
 
-TEST_F(Regeneracion, ClearsTheUndoHistoryAndAddsTheAutomaticNote) {
+TEST_F(Regeneracion, AddsTheAutomaticNote) {
   Colocada();
-  HistoriaDeshacer->Pasos[0] = TPasoDeshacer{1, 1, SesionDe(3), -1, Hora(3, 0), -1};
-  HistoriaDeshacer->SiguientePaso = 2;
-  HistoriaDeshacer->Posicion = 1;
-  ui_.botonDeshacer = true;
   ReorganizacionAutomatica = 1;
   Sesiones[SesionDe(0, 1)].Posicion = Hora(0, 0);
   ASSERT_EQ(Regenerar(), 1);
-  EXPECT_EQ(HistoriaDeshacer->Posicion, 0);
-  EXPECT_EQ(HistoriaDeshacer->Pasos[0].Paso, -1);
-  EXPECT_FALSE(ui_.botonDeshacer);
   ASSERT_TRUE(HuboAviso());
   const auto& m = ui_.mensajes.back();
   EXPECT_NE(m.texto.find("Tenga en cuenta que está activada la reorganización automática."),
@@ -308,6 +302,64 @@ TEST_F(Regeneracion, ClearsTheUndoHistoryAndAddsTheAutomaticNote) {
   EXPECT_EQ(m.titulo, "Atención");
   EXPECT_EQ(m.flags & plat::MB_ICONWARNING, plat::MB_ICONWARNING);
   EXPECT_EQ(SesionEditada, -1);
+}
+
+// The undo history after a rebuild names the sessions that continue the
+// ones it named, so the hand changes stay undoable; when one of them is
+// gone with its line the history is emptied, as half a change must not be
+// replayed.
+TEST_F(Regeneracion, KeepsTheUndoHistoryOnTheSessionsThatContinueIt) {
+  const struct {
+    const char* nombre;
+    std::function<void()> cambiar;
+    bool queda;
+  } casos[] = {
+      {"the data unchanged", [] {}, true},
+      {"a lesson lost to a clash", [] { Sesiones[SesionDe(0, 1)].Posicion = Hora(0, 0); }, true},
+      // LEN's record goes: ING's moves down one.
+      {"a line before it deleted", [] { LineasAsig[1].Id = NINGUNO; }, true},
+      {"its own line deleted", [] { LineasAsig[3].Id = NINGUNO; }, false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    TearDown();
+    SetUp();
+    Colocada();
+    // ING placed by hand at day 3, then taken out and put back: two steps,
+    // the second undone.
+    const int32_t ing = SesionDe(3);
+    const std::string texto = TextoSesion(Sesiones[ing]);
+    HistoriaDeshacer->Pasos[0] = TPasoDeshacer{1, 1, ing, -1, Hora(3, 0), -1};
+    HistoriaDeshacer->Pasos[1] = TPasoDeshacer{2, 1, ing, -1, -1, Hora(3, 0)};
+    HistoriaDeshacer->Elecciones[0] = TEleccionDeshacer{1, ing, NINGUNO, NINGUNO, NINGUNO, NINGUNO};
+    HistoriaDeshacer->SiguientePaso = 3;
+    HistoriaDeshacer->Posicion = 1;
+    ui_.botonDeshacer = true;
+    c.cambiar();
+    ASSERT_EQ(Regenerar(), 1);
+    const THistoriaDeshacer& h = *HistoriaDeshacer;
+    if (!c.queda) {
+      EXPECT_EQ(h.Posicion, 0);
+      EXPECT_EQ(h.SiguientePaso, 1);
+      EXPECT_EQ(h.Pasos[0].Paso, -1);
+      EXPECT_EQ(h.Elecciones[0].Paso, -1);
+      EXPECT_FALSE(ui_.botonDeshacer);
+      EXPECT_FALSE(ui_.botonRehacer);
+      continue;
+    }
+    const int32_t ahora = SesionDe(3);
+    ASSERT_EQ(TextoSesion(Sesiones[ahora]), texto);
+    EXPECT_EQ(Sesiones[ahora].Posicion, Hora(3, 0));
+    EXPECT_EQ(h.Posicion, 1);
+    EXPECT_EQ(h.SiguientePaso, 3);
+    EXPECT_EQ(h.Pasos[0].Paso, 1);
+    EXPECT_EQ(h.Pasos[0].Sesion, ahora);
+    EXPECT_EQ(h.Pasos[1].Paso, 2);
+    EXPECT_EQ(h.Pasos[1].Sesion, ahora);
+    EXPECT_EQ(h.Elecciones[0].Sesion, ahora);
+    EXPECT_TRUE(ui_.botonDeshacer);
+    EXPECT_TRUE(ui_.botonRehacer);
+  }
 }
 
 // A lesson split by hand keeps its pieces where they were, each a ring of
@@ -372,6 +424,93 @@ TEST_F(Regeneracion, OldFormatLessonsAreCarriedUnitByUnit) {
   ASSERT_EQ(Regenerar(), 1);
   EXPECT_EQ(PosDe(2, 1), Hora(2, 1));
   EXPECT_EQ(ventanas_, 0);
+}
+
+// A mark set on a teacher's hour under his placed lesson after the marks
+// were last taken: where the generation settings forbid the lesson there it
+// is taken out, told and listed; where they only weigh it, it stays and is
+// named; a fixed one stays; a mark the lesson stood on already, or one set
+// where no lesson stands, says nothing. Through the look alone and through
+// a rebuild, which lists what the marks took with its own losses.
+TEST_F(Regeneracion, AMarkSetUnderAPlacedLessonIsTakenOutOrNamed) {
+  enum class Ruta { Mirada, Reconstruccion };
+  const struct {
+    const char* nombre;
+    char marca;
+    bool avanzada, fija, antes, otraHora;
+    Ruta ruta;
+    bool quitada, nombrada;
+  } casos[] = {
+      {"x, classic", 'x', false, false, false, false, Ruta::Mirada, true, false},
+      {"x, classic, through a rebuild", 'x', false, false, false, false, Ruta::Reconstruccion, true, false},
+      {"x, advanced: weighed", 'x', true, false, false, false, Ruta::Mirada, false, true},
+      {"x, advanced, through a rebuild", 'x', true, false, false, false, Ruta::Reconstruccion, false, true},
+      {"z, advanced", 'z', true, false, false, false, Ruta::Mirada, true, false},
+      {"x, classic, a fixed lesson", 'x', false, true, false, false, Ruta::Mirada, false, true},
+      {"x there before", 'x', false, false, true, false, Ruta::Mirada, false, false},
+      {"x at another hour", 'x', false, false, false, true, Ruta::Mirada, false, false},
+      {"p, classic", 'p', false, false, false, false, Ruta::Mirada, false, false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    TearDown();
+    SetUp();
+    Colocada();
+    ConfGenerar.Prohibiciones = 1;
+    ConfGenerar.GeneracionAvanzada = c.avanzada ? 1 : 0;
+    const int32_t ing = SesionDe(3);
+    const int32_t p3 = Sesiones[ing].Prof;
+    if (c.fija) Sesiones[ing].Flags |= 1;
+    const int32_t slot = c.otraHora ? Hora(4, 3) : Hora(3, 0);
+    if (c.antes) Profes[p3].Marcas[slot] = c.marca;
+    AnotarMarcas();
+    Profes[p3].Marcas[slot] = c.marca;
+    const std::string texto = TextoSesion(Sesiones[ing]);
+    ui_.mensajes.clear();
+    if (c.ruta == Ruta::Mirada) {
+      EXPECT_EQ(MarcasAlHorario(), c.quitada || c.nombrada);
+    } else {
+      ASSERT_EQ(Regenerar(), 1);
+    }
+    const int32_t ahora = SesionDe(3);
+    EXPECT_EQ(Sesiones[ahora].Posicion, c.quitada ? -1 : Hora(3, 0));
+    EXPECT_EQ(ComprobarSinChoques(), 0);
+    // The other lessons stand where they stood.
+    EXPECT_EQ(PosDe(0, 0), Hora(0, 0));
+    EXPECT_EQ(PosDe(1), Hora(0, 1));
+    EXPECT_EQ(PosDe(2, 0), Hora(2, 0));
+    EXPECT_EQ(HuboAviso(), c.quitada);
+    EXPECT_EQ(ventanas_, c.quitada ? 1 : 0);
+    if (c.quitada) {
+      EXPECT_EQ(perdidas_, std::vector<int32_t>{ahora});
+    }
+    bool nombrada = false;
+    for (const auto& m : ui_.mensajes)
+      nombrada |= m.texto.find("Hay sesiones colocadas en horas que una marca") != std::string::npos &&
+                  m.texto.find(plat::Win1252AUtf8(texto.substr(0, texto.find_last_not_of(' ') + 1))) !=
+                      std::string::npos;
+    EXPECT_EQ(nombrada, c.nombrada);
+    // Its line breaks are breaks, not the escapes of the language files.
+    for (const auto& m : ui_.mensajes) EXPECT_EQ(m.texto.find("\\n"), std::string::npos) << m.texto;
+    // Once looked at, the same marks say nothing again.
+    ui_.mensajes.clear();
+    EXPECT_FALSE(MarcasAlHorario());
+    EXPECT_TRUE(ui_.mensajes.empty());
+  }
+}
+
+// The week changed shape since the marks were taken (a day fewer): the
+// marks are taken again, nothing is judged against those of another week.
+TEST_F(Regeneracion, MarksOfAnotherWeekAreNotCompared) {
+  Colocada();
+  AnotarMarcas();
+  const int32_t ing = SesionDe(3);
+  Profes[Sesiones[ing].Prof].Marcas[Hora(3, 0)] = 'z';
+  NumDias = 4;
+  ui_.mensajes.clear();
+  EXPECT_FALSE(MarcasAlHorario());
+  EXPECT_EQ(Sesiones[ing].Posicion, Hora(3, 0));
+  EXPECT_TRUE(ui_.mensajes.empty());
 }
 
 }  // namespace

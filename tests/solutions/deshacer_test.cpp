@@ -585,8 +585,10 @@ TEST_F(Deshacer, ACompletionThatDoesNotFitForgetsTheChange) {
   SinChoques();
 }
 
-// Every rebuild or reset of the sessions empties the history: no step may
-// name a session index that now belongs to another lesson.
+// Every reset of the sessions empties the history: no step may name a
+// session index that now belongs to another lesson. (A rebuild after data
+// changes keeps it, renamed to the sessions that continue the old ones: the
+// regeneration tests walk that.)
 struct Reinicio {
   const char* nombre;
   void (*hacer)();
@@ -616,7 +618,6 @@ TEST_P(ReinicioDeshacer, EmptiesTheHistory) {
 INSTANTIATE_TEST_SUITE_P(
     Deshacer, ReinicioDeshacer,
     ::testing::Values(
-        Reinicio{"Regenerar", [] { ASSERT_EQ(Regenerar(), 1); }},
         Reinicio{"Apilar",
                  [] {
                    ClavesPendientes = 1;
