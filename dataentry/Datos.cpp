@@ -940,15 +940,10 @@ void TMarcoDatos::GeneracionRechazada() { erroresDeGenerar_ = HayErrores != 0; }
 
 bool TMarcoDatos::ErroresDeFila(const TTable& fila) const {
   if (!HayErrores || !gridErrores || !gridErrores->Modelo() || !DataMod) return false;
-  const char* tabla = &fila == &DataMod->TablaAsig || &fila == &DataMod->TablaAsigEstruct ? "ASIG"
-                      : &fila == &DataMod->TablaNomAsg                                   ? "NOMASG"
-                      : &fila == &DataMod->TablaAsigProf                                 ? "ASIGPROF"
-                      : &fila == &DataMod->TablaConcierto                                ? "CONCIERTO"
-                      : &fila == &DataMod->TablaProf                                     ? "PROFES"
-                      : &fila == &DataMod->TablaGrup                                     ? "GRUPOS"
-                      : &fila == &DataMod->TablaAula                                     ? "AULAS"
-                                                                                         : nullptr;
-  if (!tabla) return false;
+  // The subject lines only: a line typed wrong hides the timetable until it
+  // is mended. The other tabs are checked again on leaving them.
+  if (&fila != &DataMod->TablaAsig && &fila != &DataMod->TablaAsigEstruct) return false;
+  const char* tabla = "ASIG";
   const auto recortado = [](std::string v) {
     while (!v.empty() && v.back() == ' ') v.pop_back();
     return v;
@@ -960,8 +955,8 @@ bool TMarcoDatos::ErroresDeFila(const TTable& fila) const {
   return false;
 }
 
-// With the errors of a refused generation listed, or errors of the kind of
-// row just posted (a line's while lines are in error), the row may be their
+// With the errors of a refused generation listed, or a line posted while
+// lines are in error, the row may be their
 // mending: once the edit is over the checks run again, so that the list,
 // the generation commands and the timetable's panel follow it without a tab
 // change or a save.

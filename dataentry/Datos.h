@@ -416,7 +416,7 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
   bool erroresDeGenerar_ = false;
   bool revisionPendiente_ = false;
   void RevisarErrores(const TTable& fila);
-  // Errors of the kind of `fila` (its table's) are listed.
+  // `fila` is a subject line and errors of the lines are listed.
   bool ErroresDeFila(const TTable& fila) const;
   // The number the insert-line command made room for while its row is
   // typed; the link that hears the row end.
