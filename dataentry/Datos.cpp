@@ -943,6 +943,10 @@ bool TMarcoDatos::ErroresDeFila(const TTable& fila) const {
   // The subject lines only: a line typed wrong hides the timetable until it
   // is mended. The other tabs are checked again on leaving them.
   if (&fila != &DataMod->TablaAsig && &fila != &DataMod->TablaAsigEstruct) return false;
+  // A line the user posted, not one the program renumbers (a tab shown, a
+  // teacher scrolled to) nor one a tab change commits: the tab left checks
+  // its lines itself, and the tab chosen stays.
+  if (EscribiendoTablas() || PestanaVisible() != PestanaActual) return false;
   const char* tabla = "ASIG";
   const auto recortado = [](std::string v) {
     while (!v.empty() && v.back() == ' ') v.pop_back();
