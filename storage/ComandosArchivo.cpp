@@ -353,15 +353,15 @@ void AvisarSalvadoSinPonerAlDia(const std::string& archivo) {
 int PreguntarSiCambiado(TVentanaPrincipal& v, const std::string& destino, bool& salvado) {
   salvado = false;
   if (!CambiadoEnDisco(destino)) return 1;
-  const int r = Mensaje(
-      plat::Formatear(Traducir("SCambiadoEnDisco",
-                               "El archivo %s ha cambiado en el disco desde que se abrió o se salvó "
-                               "aquí: otro programa, u otra copia de este, lo ha escrito. Si se "
-                               "sobrescribe, lo que ese otro haya guardado en él se pierde.\n"
-                               "¿Sobrescribirlo? Sí: sobrescribirlo; No: salvar el horario con "
-                               "otro nombre; Cancelar: no salvar."),
-                      {plat::Utf8AWin1252(destino)}),
-      TitulosMensaje[1], plat::MB_YESNOCANCEL | plat::MB_ICONWARNING | plat::MB_DEFBUTTON2);
+  // The language files write the line break as backslash and n; the
+  // message buffer turns it into one.
+  Traducir("SCambiadoEnDisco",
+           "El archivo %s ha cambiado en el disco desde que se abrió o se salvó aquí: otro "
+           "programa, u otra copia de este, lo ha escrito. Si se sobrescribe, lo que ese otro haya "
+           "guardado en él se pierde.\\n¿Sobrescribirlo? Sí: sobrescribirlo; No: salvar el horario "
+           "con otro nombre; Cancelar: no salvar.");
+  const int r = Mensaje(plat::Formatear(BufferMensaje, {plat::Utf8AWin1252(destino)}), TitulosMensaje[1],
+                        plat::MB_YESNOCANCEL | plat::MB_ICONWARNING | plat::MB_DEFBUTTON2);
   if (r == plat::IDYES) return 1;
   if (r == plat::IDNO) salvado = MSalvarDatosComoClick(v);
   return 0;

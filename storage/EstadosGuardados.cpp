@@ -95,10 +95,11 @@ int SalvarEstadoActual() {
   const int n = NumeroEstadoLibre(ArchivoDatos);
   if (n < 0) return 0;
   if (n == 0) {
-    Mensaje(Traducir("SLimiteEstados",
-                     "Se ha alcanzado el limite de estados \nDeben ser borrados algunos de los "
-                     "existentes"),
-            TitulosMensaje[0], plat::MB_OK | plat::MB_ICONWARNING);
+    // Through the message buffer: the language files write the line break
+    // as backslash and n.
+    Traducir("SLimiteEstados",
+             "Se ha alcanzado el limite de estados \\nDeben ser borrados algunos de los existentes");
+    Mensaje(BufferMensaje, TitulosMensaje[0], plat::MB_OK | plat::MB_ICONWARNING);
     return 0;
   }
   // A copy: the current file stays current and its modified flags stand.

@@ -501,7 +501,7 @@ TEST_F(Guardar, AFileChangedOnDiskIsNotOverwrittenUnasked) {
   const std::string pregunta =
       "El archivo " + archivo_.string() +
       " ha cambiado en el disco desde que se abrió o se salvó aquí: otro programa, u otra copia de "
-      "este, lo ha escrito. Si se sobrescribe, lo que ese otro haya guardado en él se pierde.\n"
+      "este, lo ha escrito. Si se sobrescribe, lo que ese otro haya guardado en él se pierde. \n"
       "¿Sobrescribirlo? Sí: sobrescribirlo; No: salvar el horario con otro nombre; Cancelar: no "
       "salvar.";
   const std::string lleno = "No se ha podido escribir el archivo " + archivo_.string() +
