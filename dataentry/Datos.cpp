@@ -932,6 +932,10 @@ bool TMarcoDatos::ErroresDeFila(const TTable& fila) const {
   // The subject lines only: a line typed wrong hides the timetable until it
   // is mended. The other tabs are checked again on leaving them.
   if (&fila != &DataMod->TablaAsig && &fila != &DataMod->TablaAsigEstruct) return false;
+  // A line the user posted, not one the program renumbers as a tab is left
+  // or shown or a teacher, group or classroom is scrolled to: the tab
+  // chosen stays, and the tabs of the lines check them when left.
+  if (EscribiendoTablas()) return false;
   const char* tabla = "ASIG";
   const auto recortado = [](std::string v) {
     while (!v.empty() && v.back() == ' ') v.pop_back();
