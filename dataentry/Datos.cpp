@@ -232,10 +232,6 @@ void TMarcoDatos::FormCreate() {
   if (principal_) principal_->PonerTitulo();
 }
 
-// The tables show nothing of the timetable: no tab offers them, so nothing
-// typed there can go astray.
-void TMarcoDatos::TablasSinHorario() { PageControl->setEnabled(false); }
-
 // The edit menu and printing, which a solution frame may have taken away.
 void TMarcoDatos::MostrarMenuEditar() {
   if (auto* editar = principal_->MenuDatos->findChild<QMenu*>(QStringLiteral("MEditar")))
@@ -349,13 +345,6 @@ bool TMarcoDatos::PostearEdicion() {
                     &DataMod->TablaAsigEstruct, &DataMod->TablaAsigProf,
                     &DataMod->TablaConcierto, &DataMod->TablaDepart, &DataMod->TablaAsigDepart})
     if (!datos::PostearPendiente(*t)) return false;
-  // The notes being typed reach the model as a posted row does: a save
-  // writes them, and leaving asks about them.
-  if (PestanaVisible() == TPestana::Coment && NotasDatos &&
-      TextoComentarios().substr(0, 1189) != plat::TextoCampo(NotasDatos, TamNotasDatos)) {
-    LeerNotas();
-    DatosModificados = 1;
-  }
   return true;
 }
 
@@ -943,10 +932,10 @@ bool TMarcoDatos::ErroresDeFila(const TTable& fila) const {
   // The subject lines only: a line typed wrong hides the timetable until it
   // is mended. The other tabs are checked again on leaving them.
   if (&fila != &DataMod->TablaAsig && &fila != &DataMod->TablaAsigEstruct) return false;
-  // A line the user posted, not one the program renumbers (a tab shown, a
-  // teacher scrolled to) nor one a tab change commits: the tab left checks
-  // its lines itself, and the tab chosen stays.
-  if (EscribiendoTablas() || PestanaVisible() != PestanaActual) return false;
+  // A line the user posted, not one the program renumbers as a tab is left
+  // or shown or a teacher, group or classroom is scrolled to: the tab
+  // chosen stays, and the tabs of the lines check them when left.
+  if (EscribiendoTablas()) return false;
   const char* tabla = "ASIG";
   const auto recortado = [](std::string v) {
     while (!v.empty() && v.back() == ' ') v.pop_back();

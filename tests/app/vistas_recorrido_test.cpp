@@ -1028,4 +1028,40 @@ TEST_F(Vistas, AMendedErrorLeavesNoMarkBehind) {
   }
 }
 
+// A line left with a teacher no one knows: the tabs of the teachers, the
+// groups and the classrooms are reached with a click, in both directions,
+// and the next teacher, group or classroom with the navigator; each time
+// the tab chosen stays, though the lines it shows are renumbered in its
+// order and the error is still listed.
+TEST_F(Vistas, WithALineInErrorTheTabChosenStays) {
+  ClicPestana(TPestana::Asig);
+  Escribir(marco_->DBGridAsig, 6, "PROF", "ZZZ9");
+  ClicPestana(TPestana::Coment);
+  ASSERT_TRUE(HayErrores);
+  const auto enPestana = [this](TPestana p) {
+    return marco_->PageControl->currentIndex() == static_cast<int>(p) && marco_->PestanaActual == p;
+  };
+  const std::vector<TEntidadConLineas> entidades = EntidadesConLineas();
+  for (bool vuelta : {false, true})
+    for (std::size_t k = 0; k < entidades.size(); ++k) {
+      const TEntidadConLineas& e = entidades[vuelta ? entidades.size() - 1 - k : k];
+      SCOPED_TRACE(std::string(e.nombre) + (vuelta ? ", back" : ""));
+      ClicPestana(e.pestana);
+      QApplication::processEvents();
+      EXPECT_TRUE(enPestana(e.pestana)) << "on tab " << marco_->PageControl->currentIndex();
+    }
+  for (const TEntidadConLineas& e : entidades) {
+    SCOPED_TRACE(e.nombre);
+    ClicPestana(e.pestana);
+    QTest::mouseClick(e.navegador->Boton(plat::TBotonNavegador::nbFirst), Qt::LeftButton);
+    QApplication::processEvents();
+    for (int i = 0; i < 3; ++i) {
+      QTest::mouseClick(e.navegador->Boton(plat::TBotonNavegador::nbNext), Qt::LeftButton);
+      QApplication::processEvents();
+      EXPECT_TRUE(enPestana(e.pestana)) << "row " << i + 1 << ": on tab " << marco_->PageControl->currentIndex();
+    }
+  }
+  EXPECT_TRUE(HayErrores);
+}
+
 }  // namespace
