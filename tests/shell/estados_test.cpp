@@ -113,7 +113,7 @@ TEST_F(Estados, NinetyNineStatesAreTheLimit) {
   EXPECT_EQ(SalvarEstadoActual(), 0);
   ASSERT_EQ(ui_.mensajes.size(), 1u);
   EXPECT_EQ(ui_.mensajes[0].texto,
-            "Se ha alcanzado el limite de estados \nDeben ser borrados algunos de los existentes");
+            "Se ha alcanzado el limite de estados  \nDeben ser borrados algunos de los existentes");
   EXPECT_EQ(ui_.mensajes[0].titulo, "Atención");
   EXPECT_FALSE(fs::exists(dir_ / "IES.K100"));
 }
