@@ -81,28 +81,6 @@ std::vector<int32_t> Continuaciones(const std::vector<THuella>& viejas) {
   return r;
 }
 
-// Gives back the undo history the rebuild emptied, its sessions renamed to
-// the ones that continue them. When a lesson of a recorded change is not
-// found again, the history stays empty: replaying half a change could put
-// lessons where others stand.
-void DevolverHistoria(const THistoriaDeshacer& copia, const std::vector<int32_t>& nuevaDe) {
-  if (!HistoriaDeshacer) return;
-  THistoriaDeshacer h = copia;
-  const auto renombrar = [&nuevaDe](int32_t& s) {
-    if (s < 0 || s >= MaxSesiones) return true;  // a free text's entry
-    if (static_cast<std::size_t>(s) >= nuevaDe.size() || nuevaDe[static_cast<std::size_t>(s)] < 0)
-      return false;
-    s = nuevaDe[static_cast<std::size_t>(s)];
-    return true;
-  };
-  for (TPasoDeshacer& p : h.Pasos)
-    if (p.Paso >= 0 && !renombrar(p.Sesion)) return;
-  for (TEleccionDeshacer& e : h.Elecciones)
-    if (e.Paso > 0 && !renombrar(e.Sesion)) return;
-  *HistoriaDeshacer = h;
-  plat::ui().BotonesDeshacer(h.Posicion >= 1, h.Posicion >= 0 && h.Posicion < h.SiguientePaso - 1);
-}
-
 }  // namespace
 
 bool SesionesDesfasadas() {

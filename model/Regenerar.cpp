@@ -739,6 +739,8 @@ void ContinuarSueltas(const std::vector<TSesion>& viejas, std::vector<int32_t>& 
   }
 }
 
+}  // namespace
+
 // The undo history as it was, its sessions renamed to the records that
 // continue them, so the user's hand changes stay undoable across the
 // rebuild. When a session it names has no continuation the history stays
@@ -760,8 +762,6 @@ void DevolverHistoria(const THistoriaDeshacer& copia, const std::vector<int32_t>
   *HistoriaDeshacer = h;
   plat::ui().BotonesDeshacer(h.Posicion >= 1, h.Posicion >= 0 && h.Posicion < h.SiguientePaso - 1);
 }
-
-}  // namespace
 
 int CompararSesiones(const TSesion& t, const TSesion& o) {
   if (o.MarcaRegenera) return 0;

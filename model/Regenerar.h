@@ -25,6 +25,11 @@ extern std::function<void(const std::vector<int32_t>&)> SesionesQuitadasRegenera
 // loss is reported like any other.
 int Regenerar(const std::vector<int32_t>& quitadasAntes = {});
 
+// Puts back the undo history `copia`, its sessions renamed through
+// `continua` (old record -> the one that continues it, -1 none); when a
+// step's session has no continuation the history is left empty.
+void DevolverHistoria(const THistoriaDeshacer& copia, const std::vector<int32_t>& continua);
+
 // The line in slot `linea` was deleted: the sessions still naming the slot
 // are its lessons, not those of a line given the slot later. Remembered
 // until the sessions are built again or the model is reset.
