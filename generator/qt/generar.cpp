@@ -1218,6 +1218,8 @@ namespace {
 void EnfocarHorario() {
   TMarcoSolucBase* m = MarcoSoluc ? MarcoSoluc : ListaMarcoSoluc[0];
   if (!m || !m->isVisible()) return;
+  // Entering the frame moves the focus to its tabs: the grid takes it after.
+  m->Activar();
   auto* paginas = m->findChild<QTabWidget*>(QStringLiteral("PageControl"));
   QWidget* pagina = paginas && paginas->currentWidget() ? paginas->currentWidget() : m;
   QWidget* destino = paginas;
@@ -1227,7 +1229,6 @@ void EnfocarHorario() {
       break;
     }
   if (destino) destino->setFocus(Qt::OtherFocusReason);
-  m->Activar();
 }
 
 }  // namespace
