@@ -232,6 +232,10 @@ void TMarcoDatos::FormCreate() {
   if (principal_) principal_->PonerTitulo();
 }
 
+// The tables show nothing of the timetable: no tab offers them, so nothing
+// typed there can go astray.
+void TMarcoDatos::TablasSinHorario() { PageControl->setEnabled(false); }
+
 // The edit menu and printing, which a solution frame may have taken away.
 void TMarcoDatos::MostrarMenuEditar() {
   if (auto* editar = principal_->MenuDatos->findChild<QMenu*>(QStringLiteral("MEditar")))
@@ -345,6 +349,13 @@ bool TMarcoDatos::PostearEdicion() {
                     &DataMod->TablaAsigEstruct, &DataMod->TablaAsigProf,
                     &DataMod->TablaConcierto, &DataMod->TablaDepart, &DataMod->TablaAsigDepart})
     if (!datos::PostearPendiente(*t)) return false;
+  // The notes being typed reach the model as a posted row does: a save
+  // writes them, and leaving asks about them.
+  if (PestanaVisible() == TPestana::Coment && NotasDatos &&
+      TextoComentarios().substr(0, 1189) != plat::TextoCampo(NotasDatos, TamNotasDatos)) {
+    LeerNotas();
+    DatosModificados = 1;
+  }
   return true;
 }
 
@@ -934,8 +945,9 @@ bool TMarcoDatos::ErroresDeFila(const TTable& fila) const {
   if (&fila != &DataMod->TablaAsig && &fila != &DataMod->TablaAsigEstruct) return false;
   // A line the user posted, not one the program renumbers as a tab is left
   // or shown or a teacher, group or classroom is scrolled to: the tab
-  // chosen stays, and the tabs of the lines check them when left.
-  if (EscribiendoTablas()) return false;
+  // chosen stays, and the tabs of the lines check them when left. Nor one
+  // the checks post themselves as they run.
+  if (EscribiendoTablas() || DataMod->Comprobando) return false;
   const char* tabla = "ASIG";
   const auto recortado = [](std::string v) {
     while (!v.empty() && v.back() == ' ') v.pop_back();
