@@ -1431,7 +1431,13 @@ void TMainForm::NuevaSolucClick(QObject*) {
   ::NuevaSolucClick(*this);
 }
 
-void TMainForm::MParametrosGeneralesClick(QObject*) { ::MParametrosGeneralesClick(*this); }
+void TMainForm::MParametrosGeneralesClick(QObject*) {
+  // Accepted, the parameters build the windows anew, which take the marks
+  // as they stand: one set under a placed lesson since the timetable was
+  // last looked at is judged first, its lesson taken out and listed.
+  MarcasAlDia();
+  ::MParametrosGeneralesClick(*this);
+}
 
 void TMainForm::FileExit(QObject*) { close(); }
 

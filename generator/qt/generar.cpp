@@ -1271,6 +1271,10 @@ void Generar(const char* modo) {
     abrirDatos = f.AbrirDatosAlCerrar();
   }
   FormGenerar = nullptr;
+  // The window may have changed what an "x" forbids (Generación avanzada,
+  // Prohibiciones): a lesson that now stands on a mark forbidding it is
+  // taken out and listed, a fixed one named.
+  MarcasAlDia();
   if (abrirDatos && VentanaAnfitriona()) VentanaAnfitriona()->AbrirMarcoDatos(0);
   bool hayMarco = false;
   for (TMarcoSolucBase* m : ListaMarcoSoluc) hayMarco = hayMarco || m;
