@@ -219,6 +219,10 @@ bool MarcasAlHorario() {
   return !m.Vacias();
 }
 
+std::shared_ptr<const TFotoMarcas> CopiarMarcas() { return std::make_shared<const TFotoMarcas>(g_fotoMarcas); }
+
+void DevolverMarcas(const std::shared_ptr<const TFotoMarcas>& f) { g_fotoMarcas = f ? *f : TFotoMarcas{}; }
+
 TMarcasRetenidas::TMarcasRetenidas() : foto_(new TFotoMarcas(std::move(g_fotoMarcas))) { g_fotoMarcas = TFotoMarcas{}; }
 
 TMarcasRetenidas::~TMarcasRetenidas() {

@@ -9,6 +9,7 @@
 // use weighs "x") is named to the user and stays.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // The lessons a mark set since the last look stands under.
@@ -52,9 +53,14 @@ void AvisarMarcasNuevas(const TMarcasNuevas& m, bool quitadasDichas = false);
 // AplicarMarcasNuevas and its notice; true when some lesson was concerned.
 bool MarcasAlHorario();
 
+// The held marks as they stand, copied out and put back with a whole
+// timetable taken and given back (the undo of a generation).
+struct TFotoMarcas;
+std::shared_ptr<const TFotoMarcas> CopiarMarcas();
+void DevolverMarcas(const std::shared_ptr<const TFotoMarcas>& f);
+
 // The held marks, moved out and back around a step that must not take
 // them again (a rebuild resets the solution before it carries it over).
-struct TFotoMarcas;
 class TMarcasRetenidas {
  public:
   TMarcasRetenidas();
