@@ -138,6 +138,11 @@ bool MismaSemana(const TFotoSolucion& f) {
 
 // The timetable `f` in place of the one in memory, with its history.
 void Devolver(const TFotoSolucion& f) {
+  // A line deleted since was deleted for the sessions of then too.
+  std::vector<int64_t> suprimidas = LineasSuprimidasActuales();
+  suprimidas.resize(std::max(suprimidas.size(), f.suprimidas.size()), 0);
+  for (std::size_t l = 0; l < f.suprimidas.size(); ++l)
+    if (!suprimidas[l]) suprimidas[l] = f.suprimidas[l];
   // The reset clears what the copy does not list: grids, sessions, the
   // per-line data, the groups taken, the free texts.
   InicializarSolucion(1);
@@ -154,7 +159,7 @@ void Devolver(const TFotoSolucion& f) {
   for (const auto& [i, t] : f.textosLibres)
     if (TextosLibres) TextosLibres[i] = t;
   NumTextosLibres = f.textos;
-  DevolverLineasSuprimidas(f.suprimidas);
+  DevolverLineasSuprimidas(std::move(suprimidas));
   DevolverMarcas(f.marcas);
   if (HistoriaDeshacer) *HistoriaDeshacer = f.historia;
   SolucionCargada = f.cargada;
