@@ -77,13 +77,13 @@ std::string Abrev(const TEntidad* t, int32_t n, int32_t i) {
   return i >= 0 && i < n && t ? std::string(plat::TextoCampo(t[i].Abrev)) : std::string("-");
 }
 
-// Every lesson unit as a user reads it: its line, subject, group, teacher,
-// classroom, start and length; the unplaced ones too, or only the placed.
-std::multiset<std::string> Foto(bool soloPuestas = false) {
+// Every lesson unit, placed or not, as a user reads it: its line, subject,
+// group, teacher, classroom, start and length.
+std::multiset<std::string> Foto() {
   std::multiset<std::string> r;
   for (int32_t s = 0; s <= UltimaSesion; ++s) {
     const TSesion& x = Sesiones[s];
-    if (!Real(x) || (soloPuestas && x.Posicion < 0)) continue;
+    if (!Real(x)) continue;
     const std::string asig =
         x.Asig >= 0 && x.Asig < NumNomAsig ? std::string(plat::TextoCampo(NomAsig[x.Asig].Abrev)) : "-";
     r.insert(std::to_string(LineasAsig[x.Linea].Id) + "|" + asig + "|" +
@@ -116,21 +116,18 @@ std::map<int32_t, int> PuestasPorLinea() {
   return r;
 }
 
-// The one placed lesson of subject `asig`, group `grupo` and teacher `prof`
-// (abbreviations as the data tabs show them, Windows-1252), alone in its
-// ring: its first record; -1 when there is none or more than one.
+// The first placed lesson of subject `asig`, group `grupo` and teacher
+// `prof` (abbreviations as the data tabs show them, Windows-1252) outside
+// any connection: its first record; -1 when there is none.
 int32_t Leccion(const std::string& asig, const std::string& grupo, const std::string& prof) {
-  int32_t r = -1, n = 0;
   for (int32_t s = 0; s <= UltimaSesion; ++s) {
     const TSesion& x = Sesiones[s];
-    if (!Real(x) || x.Posicion < 0 || x.PosicionLeccion != 0 || x.NCon != NINGUNO ||
-        std::string(plat::TextoCampo(NomAsig[x.Asig].Abrev)) != asig || Abrev(Grupos, NumGrupos, x.Grupo) != grupo ||
-        Abrev(Profes, NumProfes, x.Prof) != prof)
-      continue;
-    ++n;
-    if (r < 0) r = s;
+    if (Real(x) && x.Posicion >= 0 && x.PosicionLeccion == 0 && x.NCon == NINGUNO &&
+        std::string(plat::TextoCampo(NomAsig[x.Asig].Abrev)) == asig && Abrev(Grupos, NumGrupos, x.Grupo) == grupo &&
+        Abrev(Profes, NumProfes, x.Prof) == prof)
+      return s;
   }
-  return n >= 1 ? r : -1;
+  return -1;
 }
 
 // A message box's answer by what it asks: a place-all run's checks and its
@@ -289,7 +286,7 @@ class MarcasDeshacer : public TRecorridoEjemplo {
     if (nodo->child(hijo)->checkState(0) != Qt::Checked) QTest::keyClick(t, Qt::Key_Space);
     ASSERT_EQ(nodo->child(hijo)->checkState(0), Qt::Checked) << clave << " " << hijo;
   }
-  // Generación avanzada ticked or not, clicked as a user does.
+  // Generación avanzada ticked or not, with the keyboard.
   static void Avanzada(TFormGenerar& f, bool si) {
     if (f.CBGenAvanzada->isChecked() != si) {
       f.CBGenAvanzada->setFocus(Qt::TabFocusReason);
@@ -592,7 +589,7 @@ TEST_F(MarcasDeshacer, AGenerationIsUndoneWholeAndRedone) {
     ASSERT_NO_FATAL_FAILURE(EnVentana(c.item, [&](TFormGenerar& f) {
       // The stop after a lesson that cannot go waits for the user.
       f.EdTiempoParada->setFocus(Qt::TabFocusReason);
-      f.EdTiempoParada->selectAll();
+      QTest::keyClick(f.EdTiempoParada, Qt::Key_A, Qt::ControlModifier);
       QTest::keyClicks(f.EdTiempoParada, QStringLiteral("1000"));
       QTest::keyClick(f.EdTiempoParada, Qt::Key_Tab);
       f.TrackBarPotencia->setFocus(Qt::TabFocusReason);
@@ -600,6 +597,7 @@ TEST_F(MarcasDeshacer, AGenerationIsUndoneWholeAndRedone) {
       QTest::keyClick(f.TrackBarPotencia, Qt::Key_Right);
       QTest::keyClick(f.TrackBarPotencia, Qt::Key_Right);
       EXPECT_EQ(f.TrackBarPotencia->value(), 3);
+      EXPECT_EQ(f.EdTiempoParada->value(), 1000);
       // The clock seeds the run: a fixed seed makes it the same every time.
       SemillaAleatoria(20261213u);
       QTest::mouseClick(f.BGenerar, Qt::LeftButton);
