@@ -267,6 +267,10 @@ void GenerarClick() {
   anfitrion().BotonesEnMarcha(true);
   SesionGenerar = SesionReanudar;
   if (EstadoGenerar == GEN_EN_MARCHA) SesionGenerar = UltimaSesion;
+  // A run starts with the window's settings read: the rebuild that opens it
+  // takes out the lessons a mark forbids under them (an "x" forbids in the
+  // classic generation, is weighed in the advanced one).
+  if (EstadoGenerar == GEN_EN_MARCHA) anfitrion().LeerConfiguracion();
   if (EsModo("PonerTodas")) {
     if (EstadoGenerar == GEN_EN_MARCHA)
       EmpezarPonerTodas();

@@ -21,6 +21,9 @@ using TRejillaMarcas = std::array<char, PosicionesSemana>;
 struct TFotoMarcas {
   bool valida = false;
   int32_t dias = 0, horas = 0, medias = 0;
+  // Whether an "x" forbade under the generation settings of then: a lesson
+  // an "x" only weighed forbids it once the settings say so.
+  bool xProhibe = true;
   std::vector<TRejillaMarcas> grupos, profes, aulas, lineas;
 };
 
@@ -42,11 +45,12 @@ std::vector<TRejillaMarcas> MarcasDeEntidades(const TEntidad* arr, int32_t n, in
   return r;
 }
 
-// How much mark `c` holds a lesson back: 2 it forbids it, 1 it is weighed
-// (the lesson breaks a condition there), 0 nothing.
-int NivelMarca(char c) {
+// How much mark `c` holds a lesson back, with "x" forbidding or not: 2 it
+// forbids it, 1 it is weighed (the lesson breaks a condition there), 0
+// nothing.
+int NivelMarca(char c, bool xProhibe) {
   if (c < 'x') return 0;
-  return MarcaProhibeEnAjustes(c) ? 2 : 1;
+  return c > 'x' || xProhibe ? 2 : 1;
 }
 
 // The marks of one kind now, worked out once each.
@@ -110,6 +114,7 @@ void AnotarMarcas() {
   f.dias = NumDias;
   f.horas = NumHoras;
   f.medias = MediasHoras;
+  f.xProhibe = MarcaProhibeEnAjustes('x');
   f.grupos = MarcasDeEntidades(Grupos, NumGrupos, MaxGrupos);
   f.profes = MarcasDeEntidades(Profes, NumProfes, MaxProfes);
   f.aulas = MarcasDeEntidades(Aulas, NumAulas, MaxAulas);
@@ -135,6 +140,9 @@ TMarcasNuevas AplicarMarcasNuevas() {
   TMarcasAhora grupos(Grupos, NumGrupos, MaxGrupos), profes(Profes, NumProfes, MaxProfes),
       aulas(Aulas, NumAulas, MaxAulas);
   TMarcasLineasAhora lineas;
+  // The settings may have changed since as the marks may: each side is
+  // judged by its own.
+  const bool xAhora = MarcaProhibeEnAjustes('x'), xAntes = g_fotoMarcas.xProhibe;
   std::vector<int32_t> quitar;
   for (int32_t s = 0; s <= UltimaSesion && s < MaxSesiones; ++s) {
     const TSesion& m = Sesiones[s];
@@ -144,8 +152,8 @@ TMarcasNuevas AplicarMarcasNuevas() {
     const auto mirar = [&](const char* ahora, const char* antes) {
       if (!ahora || !antes) return;
       for (int p = m.Posicion; p < hasta; ++p) {
-        const int a = NivelMarca(ahora[p]);
-        if (a > NivelMarca(antes[p])) nivel = std::max(nivel, a);
+        const int a = NivelMarca(ahora[p], xAhora);
+        if (a > NivelMarca(antes[p], xAntes)) nivel = std::max(nivel, a);
       }
     };
     mirar(lineas.De(m.Linea), MarcasAntes(g_fotoMarcas.lineas, m.Linea));
@@ -210,6 +218,10 @@ bool MarcasAlHorario() {
   AvisarMarcasNuevas(m);
   return !m.Vacias();
 }
+
+std::shared_ptr<const TFotoMarcas> CopiarMarcas() { return std::make_shared<const TFotoMarcas>(g_fotoMarcas); }
+
+void DevolverMarcas(const std::shared_ptr<const TFotoMarcas>& f) { g_fotoMarcas = f ? *f : TFotoMarcas{}; }
 
 TMarcasRetenidas::TMarcasRetenidas() : foto_(new TFotoMarcas(std::move(g_fotoMarcas))) { g_fotoMarcas = TFotoMarcas{}; }
 

@@ -1,12 +1,15 @@
 #pragma once
 // A mark set under a lesson already placed (an "x" typed on a teacher's hour
 // where one of his lessons stands) changes no session, so no rebuild notices
-// it. The marks the placed lessons were last judged against are kept; when
-// the timetable is next brought up to date with the data, a lesson a mark
-// set since forbids is taken out and listed, and one it only weighs (the
-// generation in use weighs "x") is named to the user and stays.
+// it. The marks the placed lessons were last judged against are kept, with
+// what an "x" meant then (the generation settings decide whether it forbids
+// or is only weighed); when the timetable is next brought up to date with
+// the data, or the settings change, a lesson a mark forbids now and did not
+// then is taken out and listed, and one it only weighs (the generation in
+// use weighs "x") is named to the user and stays.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // The lessons a mark set since the last look stands under.
@@ -34,10 +37,11 @@ void RenovarMarcas();
 bool MarcaProhibeEnAjustes(char c);
 
 // Compares the marks under every placed lesson with those held: a lesson
-// under a mark that now forbids it, where the held one did not, is taken
-// out with its ring (a fixed one stays); one under a mark that only breaks a
-// condition now is left. Then the marks are taken again. Nothing is done
-// when no marks were held or the week's shape changed since.
+// under a mark that now forbids it, where the held one did not under the
+// settings of then, is taken out with its ring (a fixed one stays); one under
+// a mark that only breaks a condition now is left. Then the marks are taken
+// again. Nothing is done when no marks were held or the week's shape changed
+// since.
 TMarcasNuevas AplicarMarcasNuevas();
 
 // What the user is told of them: the lessons taken out, with the message of
@@ -49,9 +53,14 @@ void AvisarMarcasNuevas(const TMarcasNuevas& m, bool quitadasDichas = false);
 // AplicarMarcasNuevas and its notice; true when some lesson was concerned.
 bool MarcasAlHorario();
 
+// The held marks as they stand, copied out and put back with a whole
+// timetable taken and given back (the undo of a generation).
+struct TFotoMarcas;
+std::shared_ptr<const TFotoMarcas> CopiarMarcas();
+void DevolverMarcas(const std::shared_ptr<const TFotoMarcas>& f);
+
 // The held marks, moved out and back around a step that must not take
 // them again (a rebuild resets the solution before it carries it over).
-struct TFotoMarcas;
 class TMarcasRetenidas {
  public:
   TMarcasRetenidas();

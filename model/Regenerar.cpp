@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "model/CacheBusqueda.h"
 #include "model/Colocar.h"
@@ -819,6 +820,10 @@ bool LineaPorReponer(int32_t linea) { return Suprimida(linea) && g_suprimidas[li
 bool LineaSuprimidaPendiente(int32_t linea) { return Suprimida(linea); }
 
 void OlvidarLineasSuprimidas() { g_suprimidas.clear(); }
+
+std::vector<int64_t> LineasSuprimidasActuales() { return g_suprimidas; }
+
+void DevolverLineasSuprimidas(std::vector<int64_t> suprimidas) { g_suprimidas = std::move(suprimidas); }
 
 int BuscarSesionesNuevas(const std::vector<TSesion>& viejas, int32_t o0, int n, int pasada,
                          std::vector<int32_t>& nuevas, std::vector<int>& origen) {

@@ -46,6 +46,10 @@ int64_t LineaApartada(int32_t linea);
 void LineaRepuesta(int32_t linea, int64_t marca);
 // Slot `linea` was freed by a line set aside that may still come back.
 bool LineaPorReponer(int32_t linea);
+// The deleted lines as they stand, taken and put back with sessions that
+// were built before them (a timetable given back whole by an undo).
+std::vector<int64_t> LineasSuprimidasActuales();
+void DevolverLineasSuprimidas(std::vector<int64_t> suprimidas);
 
 // Match values of new session `t` against old record `o` (0 .. 15; 15 an
 // exact match): the standard one, the one of hand-edited rings (matrix row

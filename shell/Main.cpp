@@ -703,8 +703,16 @@ void TMainForm::DefinirManejadores() {
   const auto refrescar = [] {
     if (MarcoSoluc) MarcoSoluc->Refrescar();
   };
-  h["SpeedButtonUndoClick"] = [refrescar](QObject*) { SpeedButtonUndo(refrescar); };
-  h["SpeedButtonRedoClick"] = [refrescar](QObject*) { SpeedButtonRedo(refrescar); };
+  // A generation undone or redone gives back a timetable built from the
+  // data of its time: the data typed since reach it (a rebuild lists what
+  // they no longer hold), and so do the marks that forbid its lessons now.
+  const auto alDia = [] {
+    LlevarDatosAlHorario();
+    for (TMarcoSolucBase* m : ListaMarcoSoluc)
+      if (m) m->Refrescar();
+  };
+  h["SpeedButtonUndoClick"] = [refrescar, alDia](QObject*) { SpeedButtonUndo(refrescar, alDia); };
+  h["SpeedButtonRedoClick"] = [refrescar, alDia](QObject*) { SpeedButtonRedo(refrescar, alDia); };
   h["ConfigurarceldaClick"] = [this](QObject*) {
     if (!MarcoSoluc) return;
     MarcoSoluc->ConfigurarCelda();
@@ -1431,7 +1439,13 @@ void TMainForm::NuevaSolucClick(QObject*) {
   ::NuevaSolucClick(*this);
 }
 
-void TMainForm::MParametrosGeneralesClick(QObject*) { ::MParametrosGeneralesClick(*this); }
+void TMainForm::MParametrosGeneralesClick(QObject*) {
+  // Accepted, the parameters build the windows anew, which take the marks
+  // as they stand: one set under a placed lesson since the timetable was
+  // last looked at is judged first, its lesson taken out and listed.
+  MarcasAlDia();
+  ::MParametrosGeneralesClick(*this);
+}
 
 void TMainForm::FileExit(QObject*) { close(); }
 

@@ -6,6 +6,7 @@
 
 #include "model/Anillo.h"
 #include "model/Colocar.h"
+#include "model/DeshacerGeneracion.h"
 #include "model/Globales.h"
 #include "model/Memoria.h"
 #include "model/Mensajes.h"
@@ -257,6 +258,17 @@ void AvisarNoReproducido(bool deshacer) {
   Mensaje(BufferMensaje, TitulosMensaje[0], plat::MB_ICONWARNING);
 }
 
+// A generation step not replayed: the user is told. One whose timetables
+// are no longer kept would never be: the history is emptied.
+void AvisarGeneracion(bool deshacer, TRepeticion r) {
+  if (r == TRepeticion::Perdida) VaciarHistoriaDeshacer();
+  if (deshacer)
+    Traducir("SNoDeshacerGeneracion", "No se puede deshacer la generación: el horario de antes ya no se puede poner (los días, las horas o las medias horas han cambiado desde entonces, o ya no se conserva). El horario no se ha modificado.");
+  else
+    Traducir("SNoRehacerGeneracion", "No se puede rehacer la generación: el horario que dejó ya no se puede poner (los días, las horas o las medias horas han cambiado desde entonces, o ya no se conserva). El horario no se ha modificado.");
+  Mensaje(BufferMensaje, TitulosMensaje[0], plat::MB_ICONWARNING);
+}
+
 // Forgets change p whole (it does not fit) and tells the user so.
 void OlvidarCambio(int32_t p) {
   QuitarPasos([p](int32_t paso) { return paso == p; });
@@ -454,6 +466,10 @@ bool CompletarCambio(int32_t paso, const std::vector<int32_t>& antes, const TEle
 
 bool HayDeshacer() { return HistoriaDeshacer && HistoriaDeshacer->Posicion >= 1; }
 
+bool DeshacerEsGeneracion() { return HayDeshacer() && EsPasoGeneracion(HistoriaDeshacer->Posicion); }
+
+bool RehacerEsGeneracion() { return HayRehacer() && EsPasoGeneracion(HistoriaDeshacer->Posicion + 1); }
+
 bool HayRehacer() {
   return HistoriaDeshacer && HistoriaDeshacer->Posicion >= 0 &&
          HistoriaDeshacer->Posicion < HistoriaDeshacer->SiguientePaso - 1;
@@ -467,7 +483,11 @@ int DeshacerPaso() {
   int hecho = 0;
   if (HayDeshacer()) {
     const int32_t p = HistoriaDeshacer->Posicion;
-    if (ReproducirEntero(p, &TPasoDeshacer::PosNueva, &TPasoDeshacer::PosAnterior, true)) {
+    if (EsPasoGeneracion(p)) {
+      const TRepeticion r = DeshacerGeneracion(p);
+      hecho = r == TRepeticion::Hecha;
+      if (!hecho) AvisarGeneracion(true, r);
+    } else if (ReproducirEntero(p, &TPasoDeshacer::PosNueva, &TPasoDeshacer::PosAnterior, true)) {
       HistoriaDeshacer->Posicion = p - 1;
       hecho = 1;
     } else {
@@ -484,7 +504,11 @@ int RehacerPaso() {
   int hecho = 0;
   if (HayRehacer()) {
     const int32_t p = HistoriaDeshacer->Posicion + 1;
-    if (ReproducirEntero(p, &TPasoDeshacer::PosAnterior, &TPasoDeshacer::PosNueva, false)) {
+    if (EsPasoGeneracion(p)) {
+      const TRepeticion r = RehacerGeneracion(p);
+      hecho = r == TRepeticion::Hecha;
+      if (!hecho) AvisarGeneracion(false, r);
+    } else if (ReproducirEntero(p, &TPasoDeshacer::PosAnterior, &TPasoDeshacer::PosNueva, false)) {
       HistoriaDeshacer->Posicion = p;
       hecho = 1;
     } else {

@@ -68,12 +68,17 @@ bool CompletarCambio(int32_t paso, const std::vector<int32_t>& antes, const TEle
 // change that recorded nothing), the timetable is left as it was, the step
 // stays to be replayed and the user is told. A forbidding mark the ring
 // stood on there when the change was made (a drop the user was warned of,
-// a lesson placed with the prohibitions off) does not refuse. Sets the buttons. 1 when a
-// step was replayed.
+// a lesson placed with the prohibitions off) does not refuse. A generation
+// step gives back the whole timetable of before the run, or the one it
+// left. Sets the buttons. 1 when a step was replayed.
 int DeshacerPaso();
 int RehacerPaso();
 
 bool HayDeshacer();
 bool HayRehacer();
+// Whether the step undo or redo would replay is a generation (the whole
+// timetable given back: DeshacerGeneracion.h).
+bool DeshacerEsGeneracion();
+bool RehacerEsGeneracion();
 // Enables the main window's buttons as the history stands.
 void ActualizarBotonesDeshacer();

@@ -1,6 +1,7 @@
 #include "solutions/PonerEditada.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "model/Anillo.h"
 #include "model/Colocar.h"
 #include "model/Condiciones.h"
+#include "model/DeshacerGeneracion.h"
 #include "model/Globales.h"
 #include "model/Memoria.h"
 #include "model/Mensajes.h"
@@ -217,7 +219,12 @@ void GenerarDesplazadas(const std::function<void(const char*)>& generar,
   // The user put that ring there: the run places the displaced ones around it.
   AnillosPuestosAMano.clear();
   if (puesta >= 0) AnillosPuestosAMano.push_back(puesta);
-  generar("PonerDesplazadas");
+  {
+    // The run is undone with the paste, in its step.
+    std::optional<TGeneracionEnCambio> enCambio;
+    if (paso > 0) enCambio.emplace();
+    generar("PonerDesplazadas");
+  }
   AnillosPuestosAMano.clear();
   if (paso > 0) CompletarCambio(paso, antes, eleccionesAntes);
 }

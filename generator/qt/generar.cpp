@@ -40,6 +40,7 @@
 #include "generator/qt/Sonido.h"
 #include "generator/qt/VerCamb.h"
 #include "hosting/Marcos.h"
+#include "model/DeshacerGeneracion.h"
 #include "model/K.h"
 #include "model/Regenerar.h"
 #include "platform/dbase/Tabla.h"
@@ -1256,6 +1257,9 @@ void Generar(const char* modo) {
   // did not change is not rebuilt, so its hand changes stay undoable. A
   // place-all run builds them afresh anyway.
   if (ModoGenerar != "PonerTodas") RegenerarDesfasadas();
+  // The timetable as the run is asked for: one Deshacer puts it back, when
+  // the run changed it, however it ended.
+  TGeneracionDeshacible deshacible;
   bool abrirDatos = false;
   {
     TFormGenerar f(VentanaAnfitriona());
@@ -1271,6 +1275,11 @@ void Generar(const char* modo) {
     abrirDatos = f.AbrirDatosAlCerrar();
   }
   FormGenerar = nullptr;
+  deshacible.Anotar();
+  // The window may have changed what an "x" forbids (Generación avanzada,
+  // Prohibiciones): a lesson that now stands on a mark forbidding it is
+  // taken out and listed, a fixed one named.
+  MarcasAlDia();
   if (abrirDatos && VentanaAnfitriona()) VentanaAnfitriona()->AbrirMarcoDatos(0);
   bool hayMarco = false;
   for (TMarcoSolucBase* m : ListaMarcoSoluc) hayMarco = hayMarco || m;

@@ -430,17 +430,35 @@ TEST_F(Regeneracion, OldFormatLessonsAreCarriedUnitByUnit) {
 // were last taken: where the generation settings forbid the lesson there it
 // is taken out, told and listed; where they only weigh it, it stays and is
 // named; a fixed one stays; a mark the lesson stood on already, or one set
-// where no lesson stands, says nothing. Through the look alone and through
-// a rebuild, which lists what the marks took with its own losses.
+// where no lesson stands, says nothing, unless the settings changed since
+// so that it forbids where it was weighed. Through the look alone and
+// through a rebuild, which lists what the marks took with its own losses.
 TEST_F(Regeneracion, AMarkSetUnderAPlacedLessonIsTakenOutOrNamed) {
   enum class Ruta { Mirada, Reconstruccion };
+  // The generation settings when the marks were taken, where they were not
+  // those of the look: an "x" the lesson stood on while it was only weighed
+  // forbids it once the settings say so.
+  enum class Ajustes { Iguales, Clasica, Avanzada, SinProhibiciones };
   const struct {
     const char* nombre;
     char marca;
     bool avanzada, fija, antes, otraHora;
     Ruta ruta;
     bool quitada, nombrada;
+    Ajustes ajustesAntes = Ajustes::Iguales;
   } casos[] = {
+      {"x there before, weighed then (advanced), forbidding now", 'x', false, false, true, false, Ruta::Mirada,
+       true, false, Ajustes::Avanzada},
+      {"x there before, weighed then, forbidding now, through a rebuild", 'x', false, false, true, false,
+       Ruta::Reconstruccion, true, false, Ajustes::Avanzada},
+      {"x there before, prohibitions off then, on now", 'x', false, false, true, false, Ruta::Mirada, true,
+       false, Ajustes::SinProhibiciones},
+      {"x there before, weighed then, forbidding now, a fixed lesson", 'x', false, true, true, false,
+       Ruta::Mirada, false, true, Ajustes::Avanzada},
+      {"x there before, forbidding then, weighed now", 'x', true, false, true, false, Ruta::Mirada, false, false,
+       Ajustes::Clasica},
+      {"z there before, the settings changed", 'z', false, false, true, false, Ruta::Mirada, false, false,
+       Ajustes::Avanzada},
       {"x, classic", 'x', false, false, false, false, Ruta::Mirada, true, false},
       {"x, classic, through a rebuild", 'x', false, false, false, false, Ruta::Reconstruccion, true, false},
       {"x, advanced: weighed", 'x', true, false, false, false, Ruta::Mirada, false, true},
@@ -456,8 +474,12 @@ TEST_F(Regeneracion, AMarkSetUnderAPlacedLessonIsTakenOutOrNamed) {
     TearDown();
     SetUp();
     Colocada();
-    ConfGenerar.Prohibiciones = 1;
-    ConfGenerar.GeneracionAvanzada = c.avanzada ? 1 : 0;
+    const auto ajustar = [](Ajustes a) {
+      ConfGenerar.Prohibiciones = a == Ajustes::SinProhibiciones ? 0 : 1;
+      ConfGenerar.GeneracionAvanzada = a == Ajustes::Avanzada ? 1 : 0;
+    };
+    const Ajustes ahora = c.avanzada ? Ajustes::Avanzada : Ajustes::Clasica;
+    ajustar(c.ajustesAntes == Ajustes::Iguales ? ahora : c.ajustesAntes);
     const int32_t ing = SesionDe(3);
     const int32_t p3 = Sesiones[ing].Prof;
     if (c.fija) Sesiones[ing].Flags |= 1;
@@ -465,6 +487,7 @@ TEST_F(Regeneracion, AMarkSetUnderAPlacedLessonIsTakenOutOrNamed) {
     if (c.antes) Profes[p3].Marcas[slot] = c.marca;
     AnotarMarcas();
     Profes[p3].Marcas[slot] = c.marca;
+    ajustar(ahora);
     const std::string texto = TextoSesion(Sesiones[ing]);
     ui_.mensajes.clear();
     if (c.ruta == Ruta::Mirada) {
@@ -472,8 +495,8 @@ TEST_F(Regeneracion, AMarkSetUnderAPlacedLessonIsTakenOutOrNamed) {
     } else {
       ASSERT_EQ(Regenerar(), 1);
     }
-    const int32_t ahora = SesionDe(3);
-    EXPECT_EQ(Sesiones[ahora].Posicion, c.quitada ? -1 : Hora(3, 0));
+    const int32_t leccion = SesionDe(3);
+    EXPECT_EQ(Sesiones[leccion].Posicion, c.quitada ? -1 : Hora(3, 0));
     EXPECT_EQ(ComprobarSinChoques(), 0);
     // The other lessons stand where they stood.
     EXPECT_EQ(PosDe(0, 0), Hora(0, 0));
@@ -482,7 +505,7 @@ TEST_F(Regeneracion, AMarkSetUnderAPlacedLessonIsTakenOutOrNamed) {
     EXPECT_EQ(HuboAviso(), c.quitada);
     EXPECT_EQ(ventanas_, c.quitada ? 1 : 0);
     if (c.quitada) {
-      EXPECT_EQ(perdidas_, std::vector<int32_t>{ahora});
+      EXPECT_EQ(perdidas_, std::vector<int32_t>{leccion});
     }
     bool nombrada = false;
     for (const auto& m : ui_.mensajes)
