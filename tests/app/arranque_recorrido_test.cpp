@@ -23,6 +23,7 @@
 #include "platform/ui/UiSinPantalla.h"
 #include "storage/CarpetaPrograma.h"
 #include "storage/Tablas.h"
+#include "tests/ProcesoTerminado.h"
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
 
@@ -237,10 +238,7 @@ TEST_F(ArranqueRecorrido, TheStartTakesAwayTheProgramFoldersLeftovers) {
     ASSERT_TRUE(Arrancar(prog.ruta(), a));
     Cerrar();
   }
-  const pid_t muerto = ::fork();
-  if (muerto == 0) ::_exit(0);
-  ::waitpid(muerto, nullptr, 0);
-  const std::string pid = std::to_string(muerto);
+  const std::string pid = std::to_string(ProcesoTerminado());
   const fs::path restos[] = {prog / (".MORBELAN.CFG.tmp" + pid + "-1"),
                              plat::BuscarArchivo(prog.ruta(), "DBRefer") / (".prof.dbf.tmp" + pid + "-2")};
   const fs::path vivo = prog / (".Morbelan.ini.tmp" + std::to_string(::getpid()) + "-3");

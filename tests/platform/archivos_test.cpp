@@ -16,6 +16,7 @@
 #include <fstream>
 #include <vector>
 
+#include "tests/ProcesoTerminado.h"
 #include "tests/TempDir.h"
 
 using namespace plat;
@@ -421,15 +422,6 @@ TEST(EscrituraAtomica, StaleTemporaryOfAKilledSaveIsRemovedOnTheNextSave) {
   EXPECT_EQ(Leer(f), "new");
   EXPECT_EQ(Nombres(d.ruta()),
             (std::vector<std::string>{".x.DAT.tmpnota", ".y.DAT.tmp123456", "x.DAT"}));
-}
-
-// The id of a process that has ended.
-long ProcesoTerminado() {
-  const pid_t p = ::fork();
-  if (p == 0) ::_exit(0);
-  int estado = 0;
-  ::waitpid(p, &estado, 0);
-  return static_cast<long>(p);
 }
 
 void Envejecer(const fs::path& p, int segundos) {

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/files/Archivos.h"
+#include "tests/ProcesoTerminado.h"
 #include "tests/TempDir.h"
 
 using namespace plat;
@@ -25,15 +26,6 @@ std::string Leer(const fs::path& p) {
   std::string d;
   LeerArchivo(p, d);
   return d;
-}
-
-// The id of a process that has ended.
-long ProcesoTerminado() {
-  const pid_t p = ::fork();
-  if (p == 0) ::_exit(0);
-  int estado = 0;
-  ::waitpid(p, &estado, 0);
-  return static_cast<long>(p);
 }
 
 using Estado = TBloqueoCarpeta::Estado;

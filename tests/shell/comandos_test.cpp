@@ -2,8 +2,6 @@
 // fake main window.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
@@ -19,6 +17,7 @@
 #include "storage/ComandosArchivo.h"
 #include "storage/Configuracion.h"
 #include "storage/Principal.h"
+#include "tests/ProcesoTerminado.h"
 #include "tests/Puesto.h"
 #include "tests/TempDir.h"
 #include "tests/shell/VentanaFalsa.h"
@@ -247,10 +246,7 @@ TEST_F(Comandos, OpenLoadsAndOpensTheFrames) {
 TEST_F(Comandos, OpeningTakesAwayTheLeftoversOfAKilledSave) {
   const std::string ruta = Guardada("IES.DAT");
   ASSERT_TRUE(SalvarConfiguracion(CONFIG_DATOS, RutaConfiguracion(CONFIG_DATOS, {}, ruta)));
-  const pid_t muerto = ::fork();
-  if (muerto == 0) ::_exit(0);
-  ::waitpid(muerto, nullptr, 0);
-  const std::string pid = std::to_string(muerto);
+  const std::string pid = std::to_string(ProcesoTerminado());
   const std::vector<std::string> suyos = {".IES.DAT.tmp" + pid + "-1", ".IES.CFG.tmp" + pid + "-2"};
   const std::string ajeno = ".OTRO.DAT.tmp" + pid + "-3";
   for (const std::string& n : suyos) std::ofstream(datos_ / n) << "half a save";
