@@ -17,7 +17,6 @@
 #include "model/Cadenas.h"
 #include "model/Globales.h"
 #include "model/MarcasCambiadas.h"
-#include "model/NumeroHorario.h"
 #include "model/Regenerar.h"
 #include "platform/files/Archivos.h"
 #include "platform/ui/Ui.h"
@@ -435,10 +434,7 @@ void LiberarMemoria() {
   Liberar(DatosLineas);
 }
 
-uint32_t NumeroHorario = 0;
-
 void InicializarDatos() {
-  ++NumeroHorario;
   ReiniciarTabla(NomAsig, MaxNomAsig + ReservaExtra, ReiniciarNomAsig);
   ReiniciarEntidades(Profes, OcupacionProfes, MaxProfes, NumMarcos);
   ReiniciarEntidades(Grupos, OcupacionGrupos, MaxGrupos, NumMarcos);

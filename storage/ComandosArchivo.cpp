@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "model/K.h"
-#include "model/NumeroHorario.h"
 #include "model/NumerarSinComprobaciones.h"
 #include "model/Organizar.h"
 #include "platform/files/Archivos.h"
@@ -97,7 +96,6 @@ class THorarioApartado {
         reorganizacion_(ReorganizacionAutomatica),
         sincro_(EstadoSincro),
         version_(VersionArchivo),
-        numeroHorario_(NumeroHorario),
         archivo_(ArchivoDatos),
         salvado_(ArchivoSalvado),
         imagenSalvada_(ImagenSalvada),
@@ -161,8 +159,6 @@ class THorarioApartado {
     EstadoSincro = sincro_;
     std::memcpy(CabeceraArchivo, cabecera_, sizeof cabecera_);
     VersionArchivo = version_;
-    // The same timetable again, not another one.
-    NumeroHorario = numeroHorario_;
     ArchivoDatos = archivo_;
     ArchivoSalvado = salvado_;
     ImagenSalvada = imagenSalvada_;
@@ -184,7 +180,6 @@ class THorarioApartado {
   int32_t cargado_, solucionCargada_, datosModificados_, solucionModificada_, sesionesAlDia_,
       hayErrores_, reorganizacion_, sincro_;
   char version_;
-  uint32_t numeroHorario_;
   std::string archivo_, salvado_, imagenSalvada_, imagen_;
   THuellaArchivo huella_;
   char dirDatos_[sizeof DirDatos];

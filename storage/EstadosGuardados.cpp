@@ -7,7 +7,6 @@
 #include <system_error>
 
 #include "model/K.h"
-#include "model/NumeroHorario.h"
 #include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
@@ -139,11 +138,7 @@ int RecuperarEstado(TVentanaPrincipal& v, int numero) {
   // The state is read and checked whole before the windows are closed and
   // the tables reset: a vanished or damaged state keeps everything.
   const TReiniciando reiniciando;
-  // An earlier state of the same timetable: what was done from it (the
-  // e-mails sent) stays known.
-  const uint32_t horario = NumeroHorario;
   if (!LeerArchivoDatos(ruta, [&v] { CerrarYReiniciar(v); })) return 0;
-  NumeroHorario = horario;
   v.ConfiguracionLeida();
   v.AbrirMarcoDatos(0);
   v.NuevoMarcoSoluciones();

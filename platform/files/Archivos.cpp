@@ -560,8 +560,10 @@ void BorrarTemporalesEnCarpeta(const fs::path& carpeta) {
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(carpeta, fs::directory_options::none, ec);
        !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-    // Its own folders only: a link may lead anywhere.
-    if (it->is_directory(ec) && !it->is_symlink(ec)) BorrarTemporalesEn(it->path(), {});
+    // Its own folders only: a link may lead anywhere. A file gone meanwhile
+    // (a leftover taken away just now) does not end the walk.
+    std::error_code e;
+    if (it->is_directory(e) && !it->is_symlink(e)) BorrarTemporalesEn(it->path(), {});
     if (it.depth() > 8) it.disable_recursion_pending();
   }
 }
