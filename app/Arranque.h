@@ -35,14 +35,19 @@ inline void AbrirIdiomaDeCarpeta(const std::filesystem::path& dir) {
 
 // Makes the program folder `dir` when missing, takes it for this copy and
 // puts back what it lacks: the installation's files, the reference tables
-// and templates, a sound Morbelan.ini. False, the user told why, when the
-// program cannot go on: the folder cannot be made, or another copy of the
-// program is using it (that copy's folder is left as it is).
+// and templates, a sound Morbelan.ini; the temporaries of writes a copy
+// that ended half-way left in it go. False, the user told why, when the
+// program cannot go on: the folder cannot be made or filled (it is left as
+// it was), or another copy of the program is using it (that copy's folder
+// is left as it is).
 inline bool PrepararArranque(const std::filesystem::path& dir, TArranque& a) {
   a.nueva = CarpetaVacia(dir);
-  std::string error;
-  if (!plat::PrepararDirPrograma(dir, &error, &a.repuestos.copiados)) {
-    Mensaje(plat::Utf8AWin1252(error), "Morbelan", plat::MB_ICONSTOP);
+  plat::TFalloPreparar fallo;
+  if (!plat::PrepararDirPrograma(dir, nullptr, &a.repuestos.copiados, &fallo)) {
+    // In the user's language when the folder had one.
+    AbrirIdiomaDeCarpeta(dir);
+    Mensaje(TextoCarpetaNoPreparada(dir, fallo), "Morbelan", plat::MB_OK | plat::MB_ICONSTOP);
+    CerrarIdioma();
     return false;
   }
   a.bloqueo = std::make_unique<plat::TBloqueoCarpeta>(dir);
@@ -53,6 +58,9 @@ inline bool PrepararArranque(const std::filesystem::path& dir, TArranque& a) {
     a.bloqueo.reset();
     return false;
   }
+  // What writes a copy that ended half-way left in the folder, which is
+  // this copy's now.
+  plat::BorrarTemporalesEnCarpeta(dir);
   // What cannot be made now is said with the working tables, in the window.
   CompletarCarpetaPrograma(dir, a.repuestos);
   RevisarIniPrograma(dir, a.repuestos);

@@ -64,14 +64,14 @@ int ComandoArchivo(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--repeat") == 0 && valor) {
       char* fin = nullptr;
       repeticiones = std::strtol(argv[++i], &fin, 10);
-      if (*fin != '\0' || repeticiones < 1) return Error("--repeat needs a number from 1 up");
+      if (*fin != '\0' || repeticiones < 1) return Error("--repeat pide un número desde 1");
     } else {
-      return Error(std::string("unexpected argument: ") + argv[i]);
+      return Error(std::string("argumento inesperado: ") + argv[i]);
     }
   }
   if (entrada.empty() || salida.empty())
-    return Error("usage: archivo --in A.DAT --out B.DAT [--repeat N]");
-  if (!ReservarMemoria()) return Error("the model could not be allocated");
+    return Error("uso: archivo --in A.DAT --out B.DAT [--repeat N]");
+  if (!ReservarMemoria()) return Error("no hay memoria para el modelo");
   InicializarSolucion(1);
 
   Reloj::duration carga{}, escritura{};
@@ -89,7 +89,7 @@ int ComandoArchivo(int argc, char** argv) {
     std::string error;
     if (!EscribirArchivoDatos(salida, &error)) {
       LiberarMemoria();
-      return Error(salida + ": " + error);
+      return Error(error);  // it names the file
     }
     const auto t2 = Reloj::now();
     carga += t1 - t0;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "bench/Comandos.h"
@@ -24,14 +25,15 @@ namespace {
 
 // The timetable file and its <name>.CFG, which holds the periods' times.
 bool Escribir(const std::string& ruta) {
+  // The writers' messages name the file already.
   std::string error;
   if (!EscribirArchivoDatos(ruta, &error)) {
-    std::fprintf(stderr, "morbelan-bench ejemplo: %s: %s\n", ruta.c_str(), error.c_str());
+    std::fprintf(stderr, "morbelan-bench ejemplo: %s\n", error.c_str());
     return false;
   }
-  if (!SalvarConfiguracion(CONFIG_DATOS, RutaConfiguracion(CONFIG_DATOS, {}, ruta))) {
-    std::fprintf(stderr, "morbelan-bench ejemplo: %s: the settings file was not written\n",
-                 ruta.c_str());
+  const std::filesystem::path cfg = RutaConfiguracion(CONFIG_DATOS, {}, ruta);
+  if (!SalvarConfiguracion(CONFIG_DATOS, cfg, &error)) {
+    std::fprintf(stderr, "morbelan-bench ejemplo: %s: %s\n", cfg.c_str(), error.c_str());
     return false;
   }
   return true;
@@ -47,8 +49,10 @@ bool Resolver(long semilla) {
   const int32_t sinColocar = SesionesSinColocar();
   const int choques = ComprobarSinChoques(&informe);
   if (HayErrores || sinColocar || choques) {
-    std::fprintf(stderr, "morbelan-bench ejemplo: not solved: %d unplaced, %d clashes\n%s",
-                 sinColocar, choques, informe.c_str());
+    std::fprintf(stderr,
+                 "morbelan-bench ejemplo: el generador no ha resuelto la escuela: %d sesiones sin colocar, "
+                 "%d choques%s\n%s",
+                 sinColocar, choques, HayErrores ? ", los datos tienen errores" : "", informe.c_str());
     return false;
   }
   return true;
@@ -89,13 +93,13 @@ int ComandoEjemplo(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--seed") == 0 && valor) {
       semilla = std::strtol(argv[++i], nullptr, 10);
     } else {
-      std::fprintf(stderr, "morbelan-bench ejemplo: unexpected argument: %s\n", argv[i]);
+      std::fprintf(stderr, "morbelan-bench ejemplo: argumento inesperado: %s\n", argv[i]);
       return 2;
     }
   }
   if (salida.empty()) {
     std::fprintf(stderr,
-                 "usage: ejemplo [--school medium|hard|large|fullN|cruzadoP-N[-S]] --out A.DAT "
+                 "uso: ejemplo [--school medium|hard|large|fullN|cruzadoP-N[-S]] --out A.DAT "
                  "[--solved B.DAT] [--seed N]\n");
     return 2;
   }
@@ -109,7 +113,7 @@ int ComandoEjemplo(int argc, char** argv) {
   // A first look shows a whole day of the timetable under the data.
   AltoPanelSol = AltoPanelSolGuardado = 420;
   if (!ConstruirEscuela(escuela)) {
-    std::fprintf(stderr, "morbelan-bench ejemplo: unknown school %s\n", escuela.c_str());
+    std::fprintf(stderr, "morbelan-bench ejemplo: escuela desconocida: %s\n", escuela.c_str());
     return 2;
   }
   bool ok = Escribir(salida);

@@ -4,21 +4,24 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <set>
 
 #include "exchange/MensajesRed.h"
+#include "model/Colocar.h"
 #include "model/Globales.h"
 #include "model/K.h"
 #include "model/Mensajes.h"
-#include "model/NumeroHorario.h"
 #include "platform/files/Archivos.h"
 #include "platform/files/NombreArchivo.h"
 #include "platform/net/Red.h"
 #include "platform/text/Texto.h"
+#include "printing/TextoCelda.h"
 
 int32_t MarcasCorreo[NumMarcasCorreo];
 
@@ -202,6 +205,7 @@ TCorreoPreparado DestinatariosProfes(const std::filesystem::path& ktemp,
     d.email = p.email;
     d.abrev = p.abrev;
     d.fila = static_cast<int>(i);
+    d.huella = HuellaCorreoProfe(p.abrev, p.email);
     std::string causa;
     d.archi1 = Renderizar(render, 1, "," + p.abrev + ",", rutas.Ruta(p.abrev), r.pdfs, &causa);
     if (d.archi1.empty()) {
@@ -233,6 +237,7 @@ TCorreoPreparado DestinatariosAdmin(const std::filesystem::path& ktemp,
   if (!EsEmailValido(direccion)) return r;
   TDestinatarioCorreo d;
   d.email = direccion;
+  d.huella = HuellaCorreoAdmin(direccion);
   // Every teacher's and every group's timetable: each PDF may take a while.
   std::filesystem::path* archivos[] = {&d.archi1, &d.archi2};
   std::string causas[2];
@@ -502,69 +507,6 @@ std::string InformeCorreo(const std::vector<TDestinatarioCorreo>& destinos, cons
 
 namespace {
 
-struct TEnviosHorario {
-  uint32_t horario = 0;
-  std::map<std::string, EstadoCorreo> profes;
-  std::string adminSinConfirmar;
-};
-
-// Those of the timetable the model holds now.
-TEnviosHorario& Envios() {
-  static TEnviosHorario e;
-  if (e.horario != NumeroHorario) e = {NumeroHorario, {}, {}};
-  return e;
-}
-
-}  // namespace
-
-EstadoCorreo EnvioAnterior(std::string_view abrev) {
-  const auto& p = Envios().profes;
-  const auto i = p.find(std::string(abrev));
-  return i == p.end() ? EstadoCorreo::SinEnviar : i->second;
-}
-
-std::string AdminSinConfirmar() { return Envios().adminSinConfirmar; }
-
-void AnotarEnvio(const std::vector<TDestinatarioCorreo>& destinos, const TResultadoCorreo& r) {
-  TEnviosHorario& e = Envios();
-  for (std::size_t i = 0; i < destinos.size() && i < r.estados.size(); ++i) {
-    const TDestinatarioCorreo& d = destinos[i];
-    const EstadoCorreo estado = r.estados[i];
-    if (estado != EstadoCorreo::Enviado && estado != EstadoCorreo::SinConfirmar) continue;
-    if (d.fila < 0) {
-      if (estado == EstadoCorreo::SinConfirmar) e.adminSinConfirmar = d.email;
-      else if (e.adminSinConfirmar == d.email) e.adminSinConfirmar.clear();
-      continue;
-    }
-    EstadoCorreo& antes = e.profes.try_emplace(d.abrev, EstadoCorreo::SinEnviar).first->second;
-    if (antes != EstadoCorreo::Enviado) antes = estado;
-  }
-}
-
-void MarcarCorreoNoEnviados(const std::vector<TFilaProfe>& profes) {
-  MarcarCorreo(true);
-  for (std::size_t i = 0; i < profes.size() && i < NumMarcasCorreo; ++i)
-    if (EnvioAnterior(profes[i].abrev) != EstadoCorreo::SinEnviar) MarcasCorreo[i] = 0;
-}
-
-std::string AvisoYaEnviados(const std::vector<TFilaProfe>& profes) {
-  std::vector<std::string> enviados, sinConfirmar;
-  for (const TFilaProfe& p : profes) {
-    const EstadoCorreo e = EnvioAnterior(p.abrev);
-    if (e == EstadoCorreo::Enviado) enviados.push_back(p.abrev);
-    else if (e == EstadoCorreo::SinConfirmar) sinConfirmar.push_back(p.abrev);
-  }
-  if (enviados.empty() && sinConfirmar.empty()) return {};
-  std::string t = TextoRed("SCorreoYaEnviados",
-                           "Desde este horario ya se ha enviado el correo a estos profesores, que se han "
-                           "desmarcado: márquelos solo si deben recibir otra copia.");
-  AnadirGrupo(t, TituloEnviados(), enviados);
-  AnadirGrupo(t, TituloSinConfirmar(), sinConfirmar);
-  return t;
-}
-
-namespace {
-
 // An address as mailboxes compare it: without surrounding blanks, ASCII
 // letters of either case alike.
 std::string ClaveDireccion(std::string_view d) {
@@ -576,21 +518,381 @@ std::string ClaveDireccion(std::string_view d) {
   return r;
 }
 
+std::string AbrevEn(const TEntidad* e, int32_t max, int32_t i) {
+  return e && i >= 0 && i < max ? std::string(plat::TextoCampo(e[i].Abrev)) : std::string();
+}
+
+// The placed lessons `de` takes, one line each, in an order that does not
+// depend on where they are stored.
+template <class F>
+std::string Lecciones(const F& de) {
+  std::vector<std::string> r;
+  for (int32_t k = 0; Sesiones && k <= UltimaSesion && k < MaxSesiones; ++k) {
+    const TSesion& s = Sesiones[k];
+    if (!SesionReal(s) || s.Posicion < 0 || !de(s)) continue;
+    const std::string asig = NomAsig && s.Asig >= 0 && s.Asig < MaxNomAsig
+                                 ? std::string(plat::TextoCampo(NomAsig[s.Asig].Abrev))
+                                 : std::string();
+    r.push_back(std::to_string(s.Posicion) + '\x1f' + std::to_string(s.Duracion) + '\x1f' + asig + '\x1f' +
+                AbrevEn(Grupos, MaxGrupos, GrupoSesion(&s)) + '\x1f' + AbrevEn(Profes, MaxProfes, ProfesorSesion(&s)) +
+                '\x1f' + AbrevEn(Aulas, MaxAulas, AulaSesion(&s)));
+  }
+  std::sort(r.begin(), r.end());
+  std::string t;
+  for (const std::string& l : r) t += l + '\n';
+  return t;
+}
+
+std::string Huella(std::string_view texto) {
+  // FNV-1a: an identity, not a secret.
+  uint64_t h = 14695981039346656037ull;
+  for (const unsigned char c : texto) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  char b[17];
+  std::snprintf(b, sizeof b, "%016llx", static_cast<unsigned long long>(h));
+  return b;
+}
+
 }  // namespace
 
-std::vector<TDireccionCompartida> DireccionesCompartidas(const std::vector<TFilaProfe>& profes) {
+std::string HuellaCorreoProfe(std::string_view abrev, std::string_view email) {
+  std::string t = "P\n" + std::string(abrev) + "\n" + ClaveDireccion(email) + "\n";
+  for (int32_t p = 0; Profes && p < NumProfes && p < MaxProfes; ++p) {
+    if (Profes[p].Id == NINGUNO || plat::TextoCampo(Profes[p].Abrev) != abrev) continue;
+    t += Lecciones([p](const TSesion& x) { return ProfesorSesion(&x) == p; });
+    break;
+  }
+  // The group he tutors goes with it.
+  for (int32_t g = 0; Grupos && g < NumGrupos && g < MaxGrupos; ++g) {
+    if (Grupos[g].Id == NINGUNO || abrev != plat::TextoCampo(Grupos[g].G.Tutor)) continue;
+    t += "G\n" + std::string(plat::TextoCampo(Grupos[g].Abrev)) + "\n" +
+         Lecciones([g](const TSesion& x) { return GrupoSesion(&x) == g; });
+    break;
+  }
+  return Huella(t);
+}
+
+std::string HuellaCorreoAdmin(std::string_view email) {
+  // Every teacher's and every group's timetable: every placed lesson.
+  return Huella("A\n" + ClaveDireccion(email) + "\n" + Lecciones([](const TSesion&) { return true; }));
+}
+
+std::vector<std::string> HuellasProfes(const std::vector<TFilaProfe>& profes) {
+  std::vector<std::string> r;
+  r.reserve(profes.size());
+  for (const TFilaProfe& p : profes) r.push_back(HuellaCorreoProfe(p.abrev, p.email));
+  return r;
+}
+
+namespace {
+
+constexpr std::string_view CabeceraEnvios = "MORBELAN-CORREOS-ENVIADOS 1";
+// Far beyond MaxEnviosCorreo lines: a larger file is none of ours.
+constexpr std::uintmax_t MaxBytesEnvios = 4u << 20;
+
+// A field as the file keeps it: on one line, without the separator.
+std::string CampoEnvio(std::string_view t, std::size_t max) {
+  std::string r;
+  for (const char c : t.substr(0, max)) r += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+  return r;
+}
+
+bool CampoEnvioValido(std::string_view t, std::size_t max) {
+  if (t.size() > max) return false;
+  for (const char c : t)
+    if (static_cast<unsigned char>(c) < 0x20) return false;
+  return true;
+}
+
+// Kept as the last with that digest; a message sent stays sent.
+void Poner(std::vector<TEnvioCorreo>& envios, TEnvioCorreo n) {
+  for (auto it = envios.begin(); it != envios.end(); ++it) {
+    if (it->huella != n.huella) continue;
+    if (it->estado == EstadoCorreo::Enviado) n.estado = EstadoCorreo::Enviado;
+    envios.erase(it);
+    break;
+  }
+  envios.push_back(std::move(n));
+  if (envios.size() > MaxEnviosCorreo) envios.erase(envios.begin(), envios.end() - MaxEnviosCorreo);
+}
+
+// What this run could not write, by program folder.
+std::map<std::string, std::vector<TEnvioCorreo>>& SinGuardar() {
+  static std::map<std::string, std::vector<TEnvioCorreo>> m;
+  return m;
+}
+
+std::string W(const std::filesystem::path& p) { return plat::Utf8AWin1252(p.string()); }
+
+std::string NoSeSabe() {
+  return TextoRed("SCorreoRegistroSinDatos",
+                  "Morbelan no sabe a quién se envió antes este horario: compruebe a quién marca antes de enviar.");
+}
+
+}  // namespace
+
+std::string TextoEnviosCorreo(const std::vector<TEnvioCorreo>& envios) {
+  std::string t = std::string(CabeceraEnvios) + "\n";
+  for (const TEnvioCorreo& e : envios)
+    t += std::string(e.abrev.empty() ? "A" : "P") + "\t" + (e.estado == EstadoCorreo::Enviado ? "E" : "Q") + "\t" +
+         e.huella + "\t" + CampoEnvio(e.abrev, 10) + "\t" + CampoEnvio(e.email, 99) + "\n";
+  // How many and what came before: a file cut short or changed is known.
+  return t + "FIN\t" + std::to_string(envios.size()) + "\t" + Huella(t) + "\n";
+}
+
+bool LeerTextoEnviosCorreo(std::string_view texto, std::vector<TEnvioCorreo>& envios, std::string* motivo) {
+  std::vector<TEnvioCorreo> r;
+  std::size_t n = 0, p = 0;
+  const auto mala = [&](std::size_t linea) {
+    if (motivo)
+      *motivo =
+          plat::Formatear(TextoRed("SCorreoRegistroLinea", "la línea %s no es un envío"), {std::to_string(linea)});
+    return false;
+  };
+  bool fin = false;
+  while (p < texto.size()) {
+    std::size_t f = texto.find('\n', p);
+    if (f == std::string_view::npos) f = texto.size();
+    const std::string_view l = texto.substr(p, f - p);
+    const std::size_t inicio = p;
+    p = f + 1;
+    if (++n == 1) {
+      if (l != CabeceraEnvios) return mala(n);
+      continue;
+    }
+    if (fin) return mala(n);  // nothing after the end
+    std::vector<std::string_view> c;
+    for (std::size_t q = 0;;) {
+      const std::size_t t = l.find('\t', q);
+      c.push_back(l.substr(q, t == std::string_view::npos ? std::string_view::npos : t - q));
+      if (t == std::string_view::npos) break;
+      q = t + 1;
+    }
+    if (c.size() == 3 && c[0] == "FIN") {
+      if (c[1] != std::to_string(r.size()) || c[2] != Huella(texto.substr(0, inicio))) {
+        if (motivo) *motivo = TextoRed("SCorreoRegistroCambiado", "está incompleta o cambiada");
+        return false;
+      }
+      fin = true;
+      continue;
+    }
+    if (c.size() != 5 || (c[0] != "P" && c[0] != "A") || (c[1] != "E" && c[1] != "Q") || c[2].size() != 16 ||
+        c[2].find_first_not_of("0123456789abcdef") != std::string_view::npos || !CampoEnvioValido(c[3], 10) ||
+        !CampoEnvioValido(c[4], 99) || (c[0] == "A") != c[3].empty())
+      return mala(n);
+    r.push_back({c[1] == "E" ? EstadoCorreo::Enviado : EstadoCorreo::SinConfirmar, std::string(c[2]),
+                 std::string(c[3]), std::string(c[4])});
+  }
+  if (n == 0) return mala(1);
+  if (!fin) {
+    if (motivo) *motivo = TextoRed("SCorreoRegistroCambiado", "está incompleta o cambiada");
+    return false;
+  }
+  if (r.size() > MaxEnviosCorreo) r.erase(r.begin(), r.end() - MaxEnviosCorreo);
+  envios = std::move(r);
+  return true;
+}
+
+TEnviosCorreo TEnviosCorreo::Leer(const std::filesystem::path& dirPrograma, std::string* aviso) {
+  TEnviosCorreo e;
+  e.dir_ = dirPrograma;
+  const std::filesystem::path ruta = dirPrograma / ArchivoEnviosCorreo;
+  std::error_code ec;
+  std::string motivo;
+  bool apartar = true;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(ruta, ec))) {
+    // None yet.
+  } else if (!std::filesystem::is_regular_file(ruta, ec)) {
+    motivo = plat::Utf8AWin1252(plat::CausaSistema(EISDIR));
+    apartar = false;
+  } else if (std::filesystem::file_size(ruta, ec) > MaxBytesEnvios) {
+    motivo = TextoRed("SCorreoRegistroGrande", "es demasiado grande");
+  } else {
+    std::string datos, error;
+    if (!plat::LeerArchivo(ruta, datos, &error)) {
+      // Not damaged: it stays where it is, and is not written over.
+      const std::size_t i = error.rfind(": ");
+      motivo = plat::Utf8AWin1252(i == std::string::npos ? error : error.substr(i + 2));
+      apartar = false;
+    } else {
+      LeerTextoEnviosCorreo(datos, e.envios_, &motivo);
+    }
+  }
+  if (!motivo.empty()) {
+    e.envios_.clear();
+    std::string t;
+    std::string fallo;
+    const std::filesystem::path aparte = apartar ? plat::ApartarDanado(ruta, &fallo) : std::filesystem::path();
+    if (!apartar)
+      t = plat::Formatear(TextoRed("SCorreoRegistroIlegible",
+                                   "No se puede leer la lista de los correos ya enviados %s (%s): no se tiene en "
+                                   "cuenta."),
+                          {W(ruta), motivo});
+    else if (!aparte.empty())
+      t = plat::Formatear(TextoRed("SCorreoRegistroDanado",
+                                   "La lista de los correos ya enviados %s está dañada (%s): no se tiene en cuenta y "
+                                   "se ha apartado como %s."),
+                          {W(ruta), motivo, W(aparte.filename())});
+    else
+      t = plat::Formatear(TextoRed("SCorreoRegistroNoApartado",
+                                   "La lista de los correos ya enviados %s está dañada (%s): no se tiene en cuenta, y "
+                                   "no se ha podido apartar (%s)."),
+                          {W(ruta), motivo, plat::Utf8AWin1252(fallo)});
+    e.escribible_ = !aparte.empty();
+    if (aviso) *aviso = t + "\n" + NoSeSabe();
+  }
+  // And what this run could not write there.
+  const auto p = SinGuardar().find(dirPrograma.string());
+  if (p != SinGuardar().end())
+    for (const TEnvioCorreo& x : p->second) Poner(e.envios_, x);
+  return e;
+}
+
+EstadoCorreo TEnviosCorreo::Estado(std::string_view huella) const {
+  for (auto it = envios_.rbegin(); it != envios_.rend(); ++it)
+    if (it->huella == huella) return it->estado;
+  return EstadoCorreo::SinEnviar;
+}
+
+bool TEnviosCorreo::Anotar(const std::vector<TDestinatarioCorreo>& destinos, const TResultadoCorreo& r,
+                           std::string* error) {
+  bool nuevos = false;
+  for (std::size_t i = 0; i < destinos.size() && i < r.estados.size(); ++i) {
+    const EstadoCorreo estado = r.estados[i];
+    if (estado != EstadoCorreo::Enviado && estado != EstadoCorreo::SinConfirmar) continue;
+    const TDestinatarioCorreo& d = destinos[i];
+    const bool admin = d.fila < 0;
+    std::string huella = d.huella;
+    if (huella.empty()) huella = admin ? HuellaCorreoAdmin(d.email) : HuellaCorreoProfe(d.abrev, d.email);
+    Poner(envios_, {estado, std::move(huella), admin ? std::string() : d.abrev, d.email});
+    nuevos = true;
+  }
+  if (!nuevos) return true;
+  const std::filesystem::path ruta = dir_ / ArchivoEnviosCorreo;
+  std::string causa;
+  if (escribible_ && !dir_.empty()) {
+    plat::EscrituraAtomica w(ruta);
+    if (w.Escribir(TextoEnviosCorreo(envios_)) && w.Confirmar()) {
+      SinGuardar().erase(dir_.string());
+      return true;
+    }
+    causa = w.Error();
+  } else {
+    causa = ruta.string() + ": " +
+            plat::Win1252AUtf8(
+                TextoRed("SCorreoRegistroIntocable", "no se puede leer o está dañada, y se deja como está"));
+  }
+  SinGuardar()[dir_.string()] = envios_;
+  if (error)
+    *error = plat::Formatear(TextoRed("SCorreoRegistroNoGuardado",
+                                      "No se ha podido guardar la lista de los correos enviados (%s): mientras Morbelan "
+                                      "siga abierto se recordará a quién se ha enviado, pero al cerrarlo se olvidará."),
+                             {plat::Utf8AWin1252(causa)});
+  return false;
+}
+
+namespace {
+
+bool YaEnviado(const TEnviosCorreo& e, const std::vector<std::string>& huellas, std::size_t i) {
+  return i < huellas.size() && e.Estado(huellas[i]) != EstadoCorreo::SinEnviar;
+}
+
+// The rows given, as the sent and the maybe sent.
+void GruposEnviados(std::string& t, const std::vector<TFilaProfe>& profes, const std::vector<std::string>& huellas,
+                    const TEnviosCorreo& e, const std::vector<std::size_t>& filas) {
+  std::vector<std::string> enviados, sinConfirmar;
+  for (const std::size_t i : filas) {
+    if (i >= profes.size() || i >= huellas.size()) continue;
+    const EstadoCorreo x = e.Estado(huellas[i]);
+    if (x == EstadoCorreo::Enviado) enviados.push_back(profes[i].abrev);
+    else if (x == EstadoCorreo::SinConfirmar) sinConfirmar.push_back(profes[i].abrev);
+  }
+  AnadirGrupo(t, TituloEnviados(), enviados);
+  AnadirGrupo(t, TituloSinConfirmar(), sinConfirmar);
+}
+
+}  // namespace
+
+void MarcarCorreoNoEnviados(const std::vector<std::string>& huellas, const TEnviosCorreo& e) {
+  MarcarCorreo(true);
+  for (std::size_t i = 0; i < huellas.size() && i < NumMarcasCorreo; ++i)
+    if (YaEnviado(e, huellas, i)) MarcasCorreo[i] = 0;
+}
+
+std::string AvisoYaEnviados(const std::vector<TFilaProfe>& profes, const std::vector<std::string>& huellas,
+                            const TEnviosCorreo& e) {
+  std::vector<std::size_t> filas;
+  for (std::size_t i = 0; i < profes.size(); ++i)
+    if (YaEnviado(e, huellas, i)) filas.push_back(i);
+  if (filas.empty()) return {};
+  std::string t = TextoRed("SCorreoYaEnviados",
+                           "Desde este horario ya se ha enviado el correo a estos profesores, que se han "
+                           "desmarcado: márquelos solo si deben recibir otra copia.");
+  GruposEnviados(t, profes, huellas, e, filas);
+  return t;
+}
+
+std::vector<std::size_t> FilasYaEnviadas(const std::vector<TFilaProfe>& profes,
+                                         const std::vector<std::string>& huellas, const TEnviosCorreo& e) {
+  std::vector<std::size_t> r;
+  for (std::size_t i = 0; i < profes.size(); ++i)
+    if (MarcadoCorreo(i) && EsEmailValido(profes[i].email) && YaEnviado(e, huellas, i)) r.push_back(i);
+  return r;
+}
+
+std::string PreguntaOtraCopia(const std::vector<TFilaProfe>& profes, const std::vector<std::string>& huellas,
+                              const TEnviosCorreo& e, const std::vector<std::size_t>& filas) {
+  std::string t = TextoRed("SCorreoOtraCopia",
+                           "Desde este horario ya se ha enviado el correo a estos profesores marcados:");
+  std::string grupos;
+  GruposEnviados(grupos, profes, huellas, e, filas);
+  return t + "\n" + grupos + "\n" +
+         TextoRed("SCorreoOtraCopiaPregunta",
+                  "¿Enviarles otra copia? Sí: a todos los marcados. No: solo a los demás. Cancelar: a nadie.");
+}
+
+std::string PreguntaOtraCopiaAdmin(std::string_view email, EstadoCorreo estado) {
+  const std::string d(email);
+  if (estado == EstadoCorreo::SinConfirmar)
+    return plat::Formatear(Traducir("SCorreoQuizaReenviar",
+                                    "El último correo a %s quizá llegó: el servidor no respondió. ¿Enviarlo otra vez?"),
+                           {d});
+  return plat::Formatear(TextoRed("SCorreoYaEnviadoAdmin",
+                                  "Desde este horario ya se enviaron los horarios a %s. ¿Enviarlos otra vez?"),
+                         {d});
+}
+
+std::vector<TDireccionCompartida> DireccionesCompartidas(const std::vector<TFilaProfe>& profes,
+                                                         const std::vector<bool>& enviados) {
   std::vector<TDireccionCompartida> r;
-  std::map<std::string, std::size_t> vistas;  // key -> its place in r
-  std::map<std::string, std::size_t> primera;  // key -> the row that had it first
+  struct TGrupo {
+    std::vector<std::size_t> filas;
+    bool marcado = false;
+  };
+  std::vector<std::string> orden;
+  std::map<std::string, TGrupo> grupos;
   for (std::size_t i = 0; i < profes.size(); ++i) {
     const TFilaProfe& p = profes[i];
-    if (!MarcadoCorreo(i) || !EsEmailValido(p.email)) continue;
+    const bool marcado = MarcadoCorreo(i);
+    const bool enviado = i < enviados.size() && enviados[i];
+    if ((!marcado && !enviado) || !EsEmailValido(p.email)) continue;
     const std::string clave = ClaveDireccion(p.email);
-    const auto [antes, nueva] = primera.try_emplace(clave, i);
-    if (nueva) continue;
-    auto [lugar, primeraVez] = vistas.try_emplace(clave, r.size());
-    if (primeraVez) r.push_back({profes[antes->second].email, {profes[antes->second].abrev}});
-    r[lugar->second].abrevs.push_back(p.abrev);
+    auto [g, nuevo] = grupos.try_emplace(clave);
+    if (nuevo) orden.push_back(clave);
+    g->second.filas.push_back(i);
+    g->second.marcado = g->second.marcado || marcado;
+  }
+  for (const std::string& clave : orden) {
+    const TGrupo& g = grupos[clave];
+    if (g.filas.size() < 2 || !g.marcado) continue;
+    TDireccionCompartida d{profes[g.filas.front()].email, {}, {}};
+    for (const std::size_t i : g.filas) {
+      d.abrevs.push_back(profes[i].abrev);
+      d.enviados.push_back(!MarcadoCorreo(i));
+    }
+    r.push_back(std::move(d));
   }
   return r;
 }
@@ -599,9 +901,11 @@ std::string PreguntaDireccionesCompartidas(const std::vector<TDireccionCompartid
   std::string t = TextoRed("SCorreoDireccionCompartida",
                            "Estos profesores tienen la misma dirección de correo: sus horarios llegarán al mismo "
                            "buzón.");
+  const std::string ya = TextoRed("SCorreoYaEnviadoMarca", "ya enviado");
   for (const TDireccionCompartida& c : d) {
     t += "\n" + c.email + ": ";
-    for (std::size_t i = 0; i < c.abrevs.size(); ++i) t += (i > 0 ? ", " : "") + c.abrevs[i];
+    for (std::size_t i = 0; i < c.abrevs.size(); ++i)
+      t += (i > 0 ? ", " : "") + c.abrevs[i] + (i < c.enviados.size() && c.enviados[i] ? " (" + ya + ")" : "");
   }
   return t + "\n" + TextoRed("SCorreoEnviarIgual", "¿Enviar de todos modos?");
 }

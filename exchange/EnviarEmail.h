@@ -53,6 +53,7 @@ struct TDestinatarioCorreo {
   std::filesystem::path archi1, archi2;  // empty: none
   std::string abrev = {};            // the teacher's; empty for the administration
   int fila = -1;                     // the teacher's row (its mark); -1 for the administration
+  std::string huella = {};           // what it carries (HuellaCorreoProfe, HuellaCorreoAdmin)
 };
 
 // Renders timetables of kind 1 or 2 for the list (framed by commas, empty
@@ -156,34 +157,96 @@ TResultadoCorreo EnviarPorSmtp(const TConfigCorreo& c, bool admin,
 std::string InformeCorreo(const std::vector<TDestinatarioCorreo>& destinos, const TResultadoCorreo& r,
                           const std::vector<TOmitidoCorreo>& omitidos);
 
-// What was sent from the open timetable, kept while it stays open: a
-// second showing of the form does not send it again. Another timetable in
-// the model (NumeroHorario) starts afresh.
-// A teacher's, by abbreviation: Enviado, SinConfirmar, or SinEnviar for
-// none yet.
-EstadoCorreo EnvioAnterior(std::string_view abrev);
-// The administration address whose last message may have gone without the
-// server's answer; empty when none. It stays until a message to it goes.
-std::string AdminSinConfirmar();
-// What became of each message of a send, kept: a message sent stays sent,
-// one that may have gone stays so until it goes.
-void AnotarEnvio(const std::vector<TDestinatarioCorreo>& destinos, const TResultadoCorreo& r);
-// The marks of a new showing: every teacher but those whose message went,
-// or may have gone, from this timetable.
-void MarcarCorreoNoEnviados(const std::vector<TFilaProfe>& profes);
-// What the form says of those left unmarked so (Windows-1252); empty when
-// there are none.
-std::string AvisoYaEnviados(const std::vector<TFilaProfe>& profes);
+// A message is known by what it carries: whom it is for (a teacher, or the
+// administration), the mailbox (letters of either case alike) and the
+// timetables in it as the model holds them: the teacher's lessons and those
+// of the group he tutors, or every lesson. The same timetable opened again,
+// or a copy of its file, gives the same digest; a teacher whose timetable
+// or address changed since gives another: he has not had this one.
+// 16 hex digits.
+std::string HuellaCorreoProfe(std::string_view abrev, std::string_view email);
+std::string HuellaCorreoAdmin(std::string_view email);
+// The digest of each row's message.
+std::vector<std::string> HuellasProfes(const std::vector<TFilaProfe>& profes);
 
-// Marked teachers with a valid address that another marked teacher has
-// too (letters of either case alike): both timetables would reach one
-// mailbox. Each address as the first of them has it, with their
+// A message sent, or held whole by a server that never answered.
+struct TEnvioCorreo {
+  EstadoCorreo estado = EstadoCorreo::Enviado;  // Enviado or SinConfirmar
+  std::string huella;
+  std::string abrev;  // the teacher's; empty for the administration
+  std::string email;  // Windows-1252, as sent
+};
+// The file of the program folder that keeps them, written whole at each
+// change: a first line, then a line per message, its fields between tabs:
+// "P" (a teacher) or "A" (the administration), "E" (sent) or "Q" (may have
+// gone), the digest, the abbreviation, the address; the newest last (the
+// oldest go beyond MaxEnviosCorreo); then "FIN", how many, and the digest of
+// all before it.
+inline constexpr const char* ArchivoEnviosCorreo = "correos-enviados.txt";
+inline constexpr std::size_t MaxEnviosCorreo = 5000;
+std::string TextoEnviosCorreo(const std::vector<TEnvioCorreo>& envios);
+// False, with why (Windows-1252: the first line that is not one, or that it
+// is cut short or changed), for a text that is not such a file; nothing of
+// it is taken then.
+bool LeerTextoEnviosCorreo(std::string_view texto, std::vector<TEnvioCorreo>& envios, std::string* motivo);
+
+// What was sent from timetables, or may have gone, as the program folder
+// keeps it: closing the timetable or the program does not forget it.
+class TEnviosCorreo {
+ public:
+  // The file of `dirPrograma` and what this run could not write there. A
+  // file that cannot be read, or is damaged, counts for nothing and is never
+  // written over: a damaged one is set aside (ApartarDanado); `aviso` says so
+  // (Windows-1252). Sending goes on either way.
+  static TEnviosCorreo Leer(const std::filesystem::path& dirPrograma, std::string* aviso);
+  // SinEnviar, or what the last message with this digest did (a message
+  // sent stays sent).
+  EstadoCorreo Estado(std::string_view huella) const;
+  // What became of each message of a send, written to the file. False, with
+  // why (Windows-1252), when it could not be: it is then kept while this
+  // program runs.
+  bool Anotar(const std::vector<TDestinatarioCorreo>& destinos, const TResultadoCorreo& r,
+              std::string* error = nullptr);
+  const std::vector<TEnvioCorreo>& Envios() const { return envios_; }
+
+ private:
+  std::filesystem::path dir_;
+  std::vector<TEnvioCorreo> envios_;
+  // A file that is there but counts for nothing stays as it is.
+  bool escribible_ = true;
+};
+
+// The marks of a new showing: every teacher but those whose message went,
+// or may have gone, from this timetable (`huellas`: HuellasProfes).
+void MarcarCorreoNoEnviados(const std::vector<std::string>& huellas, const TEnviosCorreo& e);
+// What the form says of those (Windows-1252); empty when there are none.
+std::string AvisoYaEnviados(const std::vector<TFilaProfe>& profes, const std::vector<std::string>& huellas,
+                            const TEnviosCorreo& e);
+// The marked rows with a valid address whose message went, or may have
+// gone: Enviar asks before a second copy to them.
+std::vector<std::size_t> FilasYaEnviadas(const std::vector<TFilaProfe>& profes,
+                                         const std::vector<std::string>& huellas, const TEnviosCorreo& e);
+// That question (Windows-1252): Sí sends them another copy, No the others
+// only, Cancelar nothing.
+std::string PreguntaOtraCopia(const std::vector<TFilaProfe>& profes, const std::vector<std::string>& huellas,
+                              const TEnviosCorreo& e, const std::vector<std::size_t>& filas);
+// The same for the administration's address, whose message went or may
+// have gone.
+std::string PreguntaOtraCopiaAdmin(std::string_view email, EstadoCorreo estado);
+
+// Teachers with a valid address that another has too (letters of either
+// case alike), at least one of them marked: both timetables would reach one
+// mailbox. A teacher counts when marked, or when `enviados` says his
+// message went or may have gone from this timetable (his mailbox has his
+// timetable already). Each address as the first of them has it, with their
 // abbreviations in table order.
 struct TDireccionCompartida {
   std::string email;
   std::vector<std::string> abrevs;
+  std::vector<bool> enviados;  // per abbreviation: counted for a message already sent
 };
-std::vector<TDireccionCompartida> DireccionesCompartidas(const std::vector<TFilaProfe>& profes);
+std::vector<TDireccionCompartida> DireccionesCompartidas(const std::vector<TFilaProfe>& profes,
+                                                         const std::vector<bool>& enviados = {});
 // The question asked before sending to them (Windows-1252).
 std::string PreguntaDireccionesCompartidas(const std::vector<TDireccionCompartida>& d);
 

@@ -70,6 +70,25 @@ std::string TextoCarpetaOcupada(const fs::path& dirPrograma, const plat::TTitula
                 CierreCarpetaOcupada());
 }
 
+std::string TextoCarpetaNoPreparada(const fs::path& dirPrograma, const plat::TFalloPreparar& f) {
+  const std::string causa = plat::Utf8AWin1252(f.causa);
+  std::string que;
+  if (f.ruta.empty())
+    que = plat::Formatear(Traducir("SCarpetaNoPreparada", "No se ha podido preparar la carpeta del programa %s: %s."),
+                          {W(dirPrograma), causa});
+  else
+    que = plat::Formatear(
+        f.carpeta ? Traducir("SCarpetaNoPreparadaCarpeta",
+                             "No se ha podido preparar la carpeta del programa %s: al crear en ella la carpeta %s, %s.")
+                  : Traducir("SCarpetaNoPreparadaArchivo",
+                             "No se ha podido preparar la carpeta del programa %s: al copiar en ella %s, %s."),
+        {W(dirPrograma), W(f.ruta), causa});
+  return Frases(que, Traducir("SCarpetaNoPreparadaCierre",
+                              "Morbelan no puede trabajar sin ella y se cierra; la carpeta se ha dejado como estaba. "
+                              "Resuelva el problema, o indique otra carpeta del programa en la variable "
+                              "MORBELAN_HOME, y abra Morbelan de nuevo."));
+}
+
 void RevisarIniPrograma(const fs::path& dirPrograma, TRepuestos& r) {
   const fs::path ini = plat::BuscarArchivo(dirPrograma, "Morbelan.ini");
   std::error_code ec;
@@ -87,13 +106,8 @@ void RevisarIniPrograma(const fs::path& dirPrograma, TRepuestos& r) {
                         {std::to_string(linea)}));
   }
   if (r.iniMotivo.empty()) return;
-  r.iniAparte = ini.parent_path() / (ini.filename().string() + ".dañado");
-  if (const int err = plat::ErrorDiscoSimulado(r.iniAparte, plat::PasoEscritura::Crear)) {
-    r.iniFallo = plat::CausaSistema(err);
-    return;
-  }
-  fs::rename(ini, r.iniAparte, ec);
-  if (ec) r.iniFallo = plat::CausaSistema(ec);
+  // Beside any set aside before: each may hold what the user needs.
+  r.iniAparte = plat::ApartarDanado(ini, &r.iniFallo);
 }
 
 bool CompletarCarpetaPrograma(const fs::path& dirPrograma, TRepuestos& r, std::string* error) {

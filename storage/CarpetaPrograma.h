@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/Archivos.h"
 #include "platform/files/Bloqueo.h"
 
 namespace fs = std::filesystem;
@@ -14,6 +15,11 @@ namespace fs = std::filesystem;
 // The message for a program folder another copy holds (Windows-1252),
 // naming the holder when the lock file does.
 std::string TextoCarpetaOcupada(const fs::path& dirPrograma, const plat::TTitularBloqueo& titular);
+
+// The message for a program folder the start could not prepare
+// (Windows-1252): the folder, what in it could not be made and why, and
+// that the program closes, leaving the folder as it was.
+std::string TextoCarpetaNoPreparada(const fs::path& dirPrograma, const plat::TFalloPreparar& fallo);
 
 // What the start-up put back in the program folder.
 struct TRepuestos {
@@ -36,8 +42,9 @@ bool CarpetaVacia(const fs::path& dir);
 
 // Morbelan.ini, when it holds a byte that is no text, a line that is
 // neither a section nor a value, or cannot be read at all, is put aside
-// beside itself as "Morbelan.ini.dañado" (nothing lost) and the program
-// starts with a new one; `r` records it.
+// beside itself as "Morbelan.ini.dañado" ("Morbelan.ini.dañado2"... beside
+// those set aside before: nothing lost) and the program starts with a new
+// one; `r` records it.
 void RevisarIniPrograma(const fs::path& dirPrograma, TRepuestos& r);
 
 // Makes again what the program makes itself and is missing: the reference

@@ -59,7 +59,8 @@
 # sends twice to a mail server on this machine that answers each message
 # 2 s after taking it: two teachers sent whole, then three more cancelled
 # while the server holds the first message; each account and the window;
-# then the window opened again, those sent left unmarked and named.
+# then the window opened again, those sent left unmarked and named; Marcar
+# todos and Enviar: the question naming them before a second copy.
 #
 # With --activar the sample school is generated and, from a subject line of
 # the data frame, the timetable is activated by a click on its current tab;

@@ -239,11 +239,15 @@ TFormEnviarEmail::TFormEnviarEmail(QWidget* owner) : QDialog(owner) {
   MemoTextoEmailAdmin->setPlainText(TextoMemo(c.textoAdmin));
 
   // FormCreate: the teachers, all marked but those whose message went, or
-  // may have gone, from this timetable in an earlier showing.
+  // may have gone, from this timetable before, in this run or another.
   std::string error;
   if (!LeerFilasProfes(DirPrograma, Profes, &error))
     Mensaje(plat::Utf8AWin1252(error), TitulosMensaje[0], plat::MB_OK | plat::MB_ICONERROR);
-  MarcarCorreoNoEnviados(Profes);
+  std::string aviso;
+  Envios = TEnviosCorreo::Leer(DirPrograma, &aviso);
+  if (!aviso.empty()) Mensaje(aviso, TitulosMensaje[1], plat::MB_OK | plat::MB_ICONWARNING);
+  Huellas = HuellasProfes(Profes);
+  MarcarCorreoNoEnviados(Huellas, Envios);
   wwDBGridProfes->setRowCount(static_cast<int>(Profes.size()));
   for (std::size_t i = 0; i < Profes.size(); ++i) {
     const int f = static_cast<int>(i);
@@ -277,7 +281,7 @@ void TFormEnviarEmail::TraducirColumnas() {
 
 void TFormEnviarEmail::Refrescar() {
   casillas_->Refrescar();
-  const std::string ya = AvisoYaEnviados(Profes);
+  const std::string ya = AvisoYaEnviados(Profes, Huellas, Envios);
   LYaEnviados->setText(Q1252(ya));
   LYaEnviados->setVisible(!ya.empty());
 }
@@ -359,11 +363,31 @@ bool TFormEnviarEmail::SeguirSinCaracteres(bool admin) {
 }
 
 bool TFormEnviarEmail::SeguirConDireccionesCompartidas() {
-  const std::vector<TDireccionCompartida> compartidas = DireccionesCompartidas(Profes);
+  // A mailbox that had a teacher's timetable from this timetable counts:
+  // another's would reach it now.
+  std::vector<bool> enviados(Profes.size());
+  for (std::size_t i = 0; i < Profes.size() && i < Huellas.size(); ++i)
+    enviados[i] = Envios.Estado(Huellas[i]) != EstadoCorreo::SinEnviar;
+  const std::vector<TDireccionCompartida> compartidas = DireccionesCompartidas(Profes, enviados);
   if (compartidas.empty()) return true;
   // Another's timetable in a mailbox is not sent unasked: No is the default.
   return Mensaje(PreguntaDireccionesCompartidas(compartidas), TitulosMensaje[1],
                  plat::MB_YESNO | plat::MB_ICONQUESTION | plat::MB_DEFBUTTON2) == plat::IDYES;
+}
+
+bool TFormEnviarEmail::SeguirConYaEnviados() {
+  const std::vector<std::size_t> filas = FilasYaEnviadas(Profes, Huellas, Envios);
+  if (filas.empty()) return true;
+  // A second copy goes only when the user says so: No, the default, sends
+  // the others only.
+  const int r = Mensaje(PreguntaOtraCopia(Profes, Huellas, Envios, filas), TitulosMensaje[1],
+                        plat::MB_YESNOCANCEL | plat::MB_ICONQUESTION | plat::MB_DEFBUTTON2);
+  if (r == plat::IDYES) return true;
+  if (r != plat::IDNO) return false;
+  for (const std::size_t i : filas)
+    if (i < NumMarcasCorreo) MarcasCorreo[i] = 0;
+  Refrescar();
+  return true;
 }
 
 bool TFormEnviarEmail::Enviar(bool admin) {
@@ -388,15 +412,15 @@ bool TFormEnviarEmail::Enviar(bool admin) {
     return false;
   }
   if (!SeguirSinCaracteres(admin)) return false;
-  if (!admin && !SeguirConDireccionesCompartidas()) return false;
+  if (!admin && !(SeguirConYaEnviados() && SeguirConDireccionesCompartidas())) return false;
   // A second copy is sent only when the user says so: No is the default.
-  const std::string pendiente = AdminSinConfirmar();
-  if (admin && !pendiente.empty() && pendiente == c.campos[CorreoDireccionAdmin] &&
-      Mensaje(plat::Formatear(Traducir("SCorreoQuizaReenviar",
-                                       "El último correo a %s quizá llegó: el servidor no respondió. ¿Enviarlo otra vez?"),
-                              {pendiente}),
-              TitulosMensaje[1], plat::MB_YESNO | plat::MB_ICONQUESTION | plat::MB_DEFBUTTON2) != plat::IDYES)
-    return false;
+  if (admin) {
+    const EstadoCorreo antes = Envios.Estado(HuellaCorreoAdmin(c.campos[CorreoDireccionAdmin]));
+    if (antes != EstadoCorreo::SinEnviar &&
+        Mensaje(PreguntaOtraCopiaAdmin(c.campos[CorreoDireccionAdmin], antes), TitulosMensaje[1],
+                plat::MB_YESNO | plat::MB_ICONQUESTION | plat::MB_DEFBUTTON2) != plat::IDYES)
+      return false;
+  }
   const fs::path ktemp = plat::DirKtemp(DirPrograma);
   std::error_code ec;
   fs::create_directories(ktemp, ec);
@@ -508,9 +532,10 @@ bool TFormEnviarEmail::Enviar(bool admin) {
   BorrarPdfsCorreo(prep);
   fin();
   // Who got his message is unmarked: the next Enviar sends the rest. So is
-  // who may have got it: a second copy goes only if the user marks him again.
-  // Both stay so while this timetable is open, the form closed or not.
-  AnotarEnvio(prep.destinos, r);
+  // who may have got it: a second copy goes only if the user says so. Both
+  // are kept in the program folder, for this timetable whenever it is open.
+  std::string sinRegistro;
+  Envios.Anotar(prep.destinos, r, &sinRegistro);
   bool dudosos = false;
   for (std::size_t i = 0; i < prep.destinos.size(); ++i) {
     const bool quiza = r.estados[i] == EstadoCorreo::SinConfirmar;
@@ -526,6 +551,7 @@ bool TFormEnviarEmail::Enviar(bool admin) {
                                         "Antes de enviarlo otra vez se le preguntará.")
                              : Traducir("SCorreoQuizaDesmarcados",
                                         "Se han desmarcado: márquelos de nuevo solo si está seguro de que no lo han recibido."));
+  if (!sinRegistro.empty()) cuenta += "\n\n" + sinRegistro;
   if (r.cancelado) {
     Mensaje(Traducir("SCorreoCancelado", "Se ha cancelado el envío.") + "\n\n" + cuenta, TitulosMensaje[1],
             plat::MB_OK | plat::MB_ICONWARNING);
@@ -542,7 +568,10 @@ bool TFormEnviarEmail::Enviar(bool admin) {
   bool sinPdf = false;
   for (const TOmitidoCorreo& o : prep.omitidos)
     sinPdf = sinPdf || o.motivo == MotivoOmitido::SinPdf || o.motivo == MotivoOmitido::SinPdfGrupo;
-  Mensaje(cuenta, TitulosMensaje[sinPdf ? 1 : 2], plat::MB_OK | (sinPdf ? plat::MB_ICONWARNING : plat::MB_ICONINFORMATION));
+  // So is a record of the sending that will not outlast the program.
+  const bool advertir = sinPdf || !sinRegistro.empty();
+  Mensaje(cuenta, TitulosMensaje[advertir ? 1 : 2],
+          plat::MB_OK | (advertir ? plat::MB_ICONWARNING : plat::MB_ICONINFORMATION));
   return r.enviados > 0;
 }
 

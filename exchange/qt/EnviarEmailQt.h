@@ -72,6 +72,10 @@ class TFormEnviarEmail : public QDialog {
   QLabel* LYaEnviados = nullptr;
 
   std::vector<TFilaProfe> Profes;
+  // What each row's message would carry, and what was sent from timetables
+  // as the program folder keeps it.
+  std::vector<std::string> Huellas;
+  TEnviosCorreo Envios;
 
   void TraducirColumnas();
   void BMarcaTodosClick();
@@ -98,8 +102,12 @@ class TFormEnviarEmail : public QDialog {
   void Habilitar(bool si);
   // Characters the settings cannot keep: said, and the user chooses.
   bool SeguirSinCaracteres(bool admin);
-  // Marked teachers sharing one address: named, and the user chooses.
+  // Marked teachers sharing one address, with one of them or with a
+  // teacher whose message went: named, and the user chooses.
   bool SeguirConDireccionesCompartidas();
+  // Marked teachers who have had this timetable: named, and the user
+  // chooses another copy for them, the others only, or nothing.
+  bool SeguirConYaEnviados();
   std::atomic<bool> cancelar_{false};
   bool ocupado_ = false;
   // The PDFs the external sender reads; they go when it ends.

@@ -1,6 +1,8 @@
 #include "platform/files/Archivos.h"
 
 #include <fcntl.h>
+#include <stdio.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <mutex>
 #include <new>
@@ -17,6 +20,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/files/Bloqueo.h"
 #include "platform/files/NombreArchivo.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Textos.h"
@@ -112,7 +116,8 @@ fs::path DirProgramaPorDefecto() {
   return p / ".local" / "share" / "morbelan";
 }
 
-bool PrepararDirPrograma(const fs::path& dir, std::string* error, std::vector<fs::path>* copiados) {
+bool PrepararDirPrograma(const fs::path& dir, std::string* error, std::vector<fs::path>* copiados,
+                         TFalloPreparar* fallo) {
   // A file of a folder listed already is not listed again.
   const auto anotar = [copiados](const fs::path& rel) {
     if (!copiados) return;
@@ -122,17 +127,35 @@ bool PrepararDirPrograma(const fs::path& dir, std::string* error, std::vector<fs
     }
     copiados->push_back(rel);
   };
-  std::error_code ec;
-  if (!fs::is_directory(dir, ec))
-    if (const int err = ErrorDiscoSimulado(dir, PasoEscritura::CrearCarpeta)) {
-      if (error) *error = dir.string() + ": " + CausaSistema(err);
-      return false;
-    }
-  fs::create_directories(dir, ec);
-  if (ec) {
-    if (error) *error = dir.string() + ": " + CausaSistema(ec);
+  // What this call made, in order: taken away again, the last first, when
+  // it cannot finish.
+  std::vector<fs::path> hechos;
+  const auto fallar = [&](const fs::path& ruta, bool carpeta, const std::string& causa) {
+    std::error_code e;
+    for (auto it = hechos.rbegin(); it != hechos.rend(); ++it) fs::remove(*it, e);
+    if (copiados) copiados->clear();
+    if (error) *error = ruta.string() + ": " + causa;
+    if (fallo) *fallo = {ruta.lexically_relative(dir) == "." ? fs::path() : ruta.lexically_relative(dir),
+                         carpeta, causa};
     return false;
-  }
+  };
+  // Made one by one, so that each folder made is known.
+  const auto crearCarpeta = [&](const fs::path& carpeta) -> int {
+    std::vector<fs::path> faltan;
+    std::error_code e;
+    for (fs::path p = carpeta; !p.empty() && !fs::is_directory(p, e); p = p.parent_path()) {
+      faltan.push_back(p);
+      if (p == p.parent_path()) break;
+    }
+    for (auto it = faltan.rbegin(); it != faltan.rend(); ++it) {
+      if (const int err = ErrorDiscoSimulado(*it, PasoEscritura::CrearCarpeta)) return err;
+      if (::mkdir(it->c_str(), 0777) != 0 && errno != EEXIST) return errno;
+      hechos.push_back(*it);
+    }
+    return 0;
+  };
+  std::error_code ec;
+  if (const int err = crearCarpeta(dir)) return fallar(dir, true, CausaSistema(err));
   for (const fs::path& recursos : DirsRecursos()) {
     if (!fs::is_directory(recursos, ec)) {
       ec.clear();
@@ -145,26 +168,22 @@ bool PrepararDirPrograma(const fs::path& dir, std::string* error, std::vector<fs
       const fs::path destino = dir / rel;
       if (it->is_directory(ec)) {
         if (std::error_code e; !fs::is_directory(destino, e)) {
-          if (const int err = ErrorDiscoSimulado(destino, PasoEscritura::CrearCarpeta)) {
-            if (error) *error = destino.string() + ": " + CausaSistema(err);
-            return false;
-          }
+          if (const int err = crearCarpeta(destino)) return fallar(destino, true, CausaSistema(err));
           anotar(rel);
         }
-        fs::create_directories(destino, ec);
       } else if (!fs::exists(destino, ec)) {
-        std::string err;
-        if (!CopiarArchivoAtomico(it->path(), destino, &err)) {
-          if (error) *error = err;
-          return false;
+        std::string datos, err;
+        if (!LeerArchivo(it->path(), datos, &err)) {
+          const std::size_t p = err.rfind(": ");
+          return fallar(destino, false, p == std::string::npos ? err : err.substr(p + 2));
         }
+        EscrituraAtomica w(destino);
+        if (!w.Escribir(datos) || !w.Confirmar()) return fallar(destino, false, w.Causa());
+        hechos.push_back(destino);
         anotar(rel);
       }
     }
-    if (ec) {
-      if (error) *error = recursos.string() + ": " + CausaSistema(ec);
-      return false;
-    }
+    if (ec) return fallar(recursos, true, CausaSistema(ec));
   }
   return true;
 }
@@ -298,25 +317,62 @@ fs::path Resolver(const fs::path& destino) {
   return r;
 }
 
-bool EsTemporalDe(const std::string& nombre, const std::string& de) {
+// Whether `nombre` is a temporary of a write of `de`: ".<de>.tmp" and the
+// writer's process, "-" and a number; or, as writers before named them, a
+// number alone (`pid` 0).
+bool EsTemporalDe(const std::string& nombre, const std::string& de, long& pid) {
   const std::string prefijo = "." + de + ".tmp";
   if (nombre.size() <= prefijo.size() || nombre.compare(0, prefijo.size(), prefijo) != 0)
     return false;
-  return nombre.find_first_not_of("0123456789", prefijo.size()) == std::string::npos;
+  const std::string resto = nombre.substr(prefijo.size());
+  const std::size_t guion = resto.find('-');
+  const auto cifras = [](std::string_view t) {
+    return !t.empty() && t.size() <= 18 && t.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  if (guion == std::string::npos) {
+    pid = 0;
+    return cifras(resto);
+  }
+  if (!cifras(std::string_view(resto).substr(0, guion)) || !cifras(std::string_view(resto).substr(guion + 1)))
+    return false;
+  pid = std::stol(resto.substr(0, guion));
+  return true;
 }
 
-// Temporary files of an earlier save of this file that was killed half-way:
-// ours (same owner, plain files, our name pattern) and now garbage.
-void BorrarTemporalesViejos(const fs::path& carpeta, const fs::path& destino) {
-  const std::string de = destino.filename().string();
+// A temporary no writer holds any more: ours (same owner, a plain file), its
+// writer's process gone, not locked by a writer, and then removed. The lock
+// covers a process of another computer on a shared folder and a process id
+// used again; the process covers the moment between a temporary's creation
+// and its lock.
+void BorrarSiAbandonado(const fs::path& ruta, long pid) {
+  struct stat st {};
+  if (::lstat(ruta.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return;
+  if (pid > 0 && ProcesoVivo(pid)) return;
+  constexpr std::time_t DiezMinutos = 600;
+  if (pid == 0 && std::time(nullptr) - st.st_mtime < DiezMinutos) return;
+  const int fd = ::open(ruta.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) ::unlink(ruta.c_str());
+  ::close(fd);
+}
+
+// Temporaries of `carpeta` that belong to a file named `de`, or to any
+// file when `de` is empty.
+void BorrarTemporalesEn(const fs::path& carpeta, const std::string& de) {
   std::error_code ec;
   for (auto it = fs::directory_iterator(carpeta, ec); !ec && it != fs::directory_iterator();
        it.increment(ec)) {
-    if (!EsTemporalDe(it->path().filename().string(), de)) continue;
-    struct stat st {};
-    if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+    const std::string nombre = it->path().filename().string();
+    if (nombre.size() < 2 || nombre[0] != '.') continue;
+    long pid = 0;
+    if (!de.empty()) {
+      if (EsTemporalDe(nombre, de, pid)) BorrarSiAbandonado(it->path(), pid);
       continue;
-    ::unlink(it->path().c_str());
+    }
+    // The file it is a temporary of: the name up to its last ".tmp".
+    const std::size_t tmp = nombre.rfind(".tmp");
+    if (tmp == std::string::npos || tmp < 2) continue;
+    if (EsTemporalDe(nombre, nombre.substr(1, tmp - 1), pid)) BorrarSiAbandonado(it->path(), pid);
   }
 }
 
@@ -422,10 +478,10 @@ EscrituraAtomica::EscrituraAtomica(fs::path destino) : destino_(Resolver(destino
     Fallo("create");
     return;
   }
-  BorrarTemporalesViejos(carpeta, destino_);
+  BorrarTemporalesEn(carpeta, destino_.filename().string());
+  const std::string prefijo = "." + destino_.filename().string() + ".tmp" + std::to_string(::getpid()) + "-";
   for (int intento = 0; intento < 20 && fd_ < 0; ++intento) {
-    temporal_ =
-        carpeta / ("." + destino_.filename().string() + ".tmp" + std::to_string(azar() % 1000000));
+    temporal_ = carpeta / (prefijo + std::to_string(azar() % 1000000));
     fd_ = ::open(temporal_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, existe ? 0600 : modo);
     if (fd_ < 0 && errno != EEXIST) break;
   }
@@ -433,6 +489,9 @@ EscrituraAtomica::EscrituraAtomica(fs::path destino) : destino_(Resolver(destino
     Fallo("create");
     return;
   }
+  // Held while it is written: a copy that cleans the folder leaves it alone.
+  // A file system without the kernel's locks still has the process's name.
+  (void)::flock(fd_, LOCK_EX | LOCK_NB);
   if (existe && ::fchmod(fd_, modo) != 0) Fallo("chmod");
 }
 
@@ -488,6 +547,47 @@ bool EscrituraAtomica::Confirmar() {
   fs::path carpeta = destino_.parent_path();
   SincronizarCarpeta(carpeta.empty() ? fs::path(".") : carpeta);
   return true;
+}
+
+void BorrarTemporalesDe(const fs::path& archivo) {
+  const fs::path destino = Resolver(archivo);
+  const fs::path carpeta = destino.parent_path();
+  BorrarTemporalesEn(carpeta.empty() ? fs::path(".") : carpeta, destino.filename().string());
+}
+
+void BorrarTemporalesEnCarpeta(const fs::path& carpeta) {
+  BorrarTemporalesEn(carpeta, {});
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(carpeta, fs::directory_options::none, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    // Its own folders only: a link may lead anywhere. A file gone meanwhile
+    // (a leftover taken away just now) does not end the walk.
+    std::error_code e;
+    if (it->is_directory(e) && !it->is_symlink(e)) BorrarTemporalesEn(it->path(), {});
+    if (it.depth() > 8) it.disable_recursion_pending();
+  }
+}
+
+fs::path ApartarDanado(const fs::path& archivo, std::string* error) {
+  const std::string base = archivo.filename().string() + ".dañado";
+  int err = 0;
+  for (int n = 1; n < 100; ++n) {
+    const fs::path aparte = archivo.parent_path() / (n == 1 ? base : base + std::to_string(n));
+    if ((err = ErrorDiscoSimulado(aparte, PasoEscritura::Crear)) != 0) break;
+    // Never over one set aside before, even one that appears meanwhile.
+    if (::renameat2(AT_FDCWD, archivo.c_str(), AT_FDCWD, aparte.c_str(), RENAME_NOREPLACE) == 0) return aparte;
+    err = errno;
+    if (err == EINVAL || err == ENOSYS) {
+      // A file system that cannot refuse to replace: looked at first.
+      std::error_code ec;
+      if (fs::exists(fs::symlink_status(aparte, ec))) continue;
+      if (::rename(archivo.c_str(), aparte.c_str()) == 0) return aparte;
+      err = errno;
+    }
+    if (err != EEXIST) break;
+  }
+  if (error) *error = CausaSistema(err);
+  return {};
 }
 
 bool EscribirArchivo(const fs::path& ruta, std::string_view datos, std::string* error) {

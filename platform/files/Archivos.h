@@ -25,12 +25,23 @@ fs::path DirRecursos();
 // The writable program folder (not created here).
 fs::path DirProgramaPorDefecto();
 
+// What PrepararDirPrograma could not make: the file or folder, relative to
+// the program folder (empty: the program folder itself), whether it is a
+// folder, and why (UTF-8).
+struct TFalloPreparar {
+  fs::path ruta;
+  bool carpeta = false;
+  std::string causa;
+};
+
 // Creates the program folder when missing and copies into it every resource
-// file it lacks. Returns false with a message when the folder cannot be made.
-// `copiados` gets what was copied, relative to `dir`: a folder that was
-// missing as a whole, else each file.
+// file it lacks. Returns false with a message when the folder cannot be made
+// or a file cannot be copied; what this call made is then taken away again,
+// so the folder is left as it was (a folder it made is not left behind
+// empty). `copiados` gets what was copied, relative to `dir`: a folder that
+// was missing as a whole, else each file; `fallo` what failed.
 bool PrepararDirPrograma(const fs::path& dir, std::string* error = nullptr,
-                         std::vector<fs::path>* copiados = nullptr);
+                         std::vector<fs::path>* copiados = nullptr, TFalloPreparar* fallo = nullptr);
 
 // The folder the Windows paths "\KTEMP" and "C:\KTEMP" stand for.
 fs::path DirKtemp(const fs::path& dirPrograma);
@@ -62,7 +73,9 @@ std::string CausaSistema(const std::error_code& ec);
 bool LeerArchivo(const fs::path& ruta, std::string& datos, std::string* error = nullptr);
 
 // Writes to a temporary file beside the target and renames it over the
-// target, so a failed write leaves the previous file whole.
+// target, so a failed write leaves the previous file whole. The temporary is
+// hidden and named after the target and the writer's process
+// (".<name>.tmp<pid>-<n>"), and held locked while it is written.
 class EscrituraAtomica {
  public:
   explicit EscrituraAtomica(fs::path destino);
@@ -99,6 +112,22 @@ class EscrituraAtomica {
 };
 
 bool EscribirArchivo(const fs::path& ruta, std::string_view datos, std::string* error = nullptr);
+
+// The temporaries a write of `archivo` killed half-way left beside it (its
+// own only: named as its temporaries, plain files of this user), removed.
+// One that may still be written is kept: its writer's process runs, or it
+// is held locked; one of a writer that did not name its process, until it
+// has not changed for ten minutes. Every write does it first; the program
+// also does it when it opens a timetable and at its start.
+void BorrarTemporalesDe(const fs::path& archivo);
+// The same for every file of `carpeta` and of its folders below (the
+// program folder, which this copy holds).
+void BorrarTemporalesEnCarpeta(const fs::path& carpeta);
+
+// Puts a damaged file aside beside itself, never over another one set aside
+// before: "<name>.dañado", else "<name>.dañado2", "<name>.dañado3"...
+// The new path, or empty with the cause (UTF-8) in `error`.
+fs::path ApartarDanado(const fs::path& archivo, std::string* error = nullptr);
 
 // Whether a committed write is synced to the disk (file and folder) before
 // it counts as done. The program always syncs; test programs that rewrite

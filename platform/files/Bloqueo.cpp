@@ -108,8 +108,56 @@ TTitularBloqueo LeerTitular(const std::string& texto) {
   return t;
 }
 
+fs::path DirBloqueosUsuario() {
+  for (const char* v : {"XDG_RUNTIME_DIR", "XDG_CACHE_HOME"}) {
+    const char* d = std::getenv(v);
+    if (d && *d == '/') return fs::path(d) / "morbelan";
+  }
+  const char* home = std::getenv("HOME");
+  if (home && *home == '/') return fs::path(home) / ".cache" / "morbelan";
+  return {};
+}
+
+fs::path ArchivoBloqueoUsuario(const fs::path& carpeta) {
+  struct stat st {};
+  const fs::path dir = DirBloqueosUsuario();
+  if (dir.empty() || ::stat(carpeta.c_str(), &st) != 0) return {};
+  return dir / ("carpeta-" + std::to_string(static_cast<unsigned long long>(st.st_dev)) + "-" +
+                std::to_string(static_cast<unsigned long long>(st.st_ino)) + ".lock");
+}
+
 TBloqueoCarpeta::TBloqueoCarpeta(const fs::path& carpeta) {
   archivo_ = BuscarArchivo(carpeta, "Morbelan.lock");
+  if (Abrir()) {
+    Tomar();
+    return;
+  }
+  // A folder that takes no lock file (read-only, without write permission)
+  // is locked where this user can write, under the folder's identity: every
+  // copy of this user on it, by whatever path, meets the same lock.
+  const std::string errCarpeta = error_;
+  const fs::path deUsuario = ArchivoBloqueoUsuario(carpeta);
+  std::error_code ec;
+  if (!deUsuario.empty()) {
+    if (const int err = ErrorDiscoSimulado(deUsuario.parent_path(), PasoEscritura::CrearCarpeta);
+        err == 0 && !fs::is_directory(deUsuario.parent_path(), ec)) {
+      fs::create_directories(deUsuario.parent_path(), ec);
+      if (!ec) ::chmod(deUsuario.parent_path().c_str(), 0700);
+    }
+    archivo_ = deUsuario;
+    if (Abrir() && escribible_) {
+      Tomar();
+      return;
+    }
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+  archivo_ = BuscarArchivo(carpeta, "Morbelan.lock");
+  error_ = errCarpeta;
+  estado_ = Estado::SinBloqueo;
+}
+
+bool TBloqueoCarpeta::Abrir() {
   std::error_code ec;
   const bool existe = fs::exists(archivo_, ec);
   if (const int err = ErrorDiscoSimulado(archivo_, existe ? PasoEscritura::Abrir : PasoEscritura::Crear)) {
@@ -125,10 +173,13 @@ TBloqueoCarpeta::TBloqueoCarpeta(const fs::path& carpeta) {
     fd_ = ::open(archivo_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd_ < 0) {
       error_ = archivo_.string() + ": " + CausaSistema(errEscritura);
-      estado_ = Estado::SinBloqueo;
-      return;
+      return false;
     }
   }
+  return true;
+}
+
+void TBloqueoCarpeta::Tomar() {
   const std::string anterior = LeerTodo(fd_);
   if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EWOULDBLOCK) {

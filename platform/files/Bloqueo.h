@@ -31,11 +31,13 @@ class TBloqueoCarpeta {
   enum class Estado {
     Tomado,      // this copy holds the folder
     Ocupado,     // another copy holds it
-    SinBloqueo,  // no lock file can be made (a read-only folder): nothing
-                 // can be written there by any copy either
+    SinBloqueo,  // no lock file can be made, neither in the folder nor
+                 // where the user can write
   };
 
   // Takes the lock of `carpeta` (which must exist) when no one holds it.
+  // A folder that takes no lock file is locked in the user's own folder of
+  // locks (ArchivoBloqueoUsuario).
   explicit TBloqueoCarpeta(const fs::path& carpeta);
   // Gives the lock back: the file is emptied and the kernel's lock freed.
   ~TBloqueoCarpeta();
@@ -49,9 +51,14 @@ class TBloqueoCarpeta {
   bool TomadoDeOtro() const { return tomadoDeOtro_; }
   // SinBloqueo: why the file could not be opened (UTF-8).
   const std::string& Error() const { return error_; }
+  // The lock file taken or looked at.
   const fs::path& Archivo() const { return archivo_; }
 
  private:
+  // Opens archivo_, for writing where it can; false (error_ set) when not at all.
+  bool Abrir();
+  // Takes the lock of the file opened, or finds who holds it.
+  void Tomar();
   fs::path archivo_;
   int fd_ = -1;
   bool escribible_ = false;
@@ -60,6 +67,13 @@ class TBloqueoCarpeta {
   bool tomadoDeOtro_ = false;
   std::string error_;
 };
+
+// Where this user's copies lock a program folder that takes no lock file:
+// $XDG_RUNTIME_DIR/morbelan, else $XDG_CACHE_HOME/morbelan, else
+// ~/.cache/morbelan; the file is named by the folder's device and inode.
+// Empty when there is no such place or the folder cannot be looked at.
+fs::path DirBloqueosUsuario();
+fs::path ArchivoBloqueoUsuario(const fs::path& carpeta);
 
 // This process as a lock file names it (time: now).
 TTitularBloqueo TitularActual();

@@ -21,7 +21,9 @@
 #include "platform/files/Archivos.h"
 #include "platform/files/Bloqueo.h"
 #include "platform/ui/UiSinPantalla.h"
+#include "storage/CarpetaPrograma.h"
 #include "storage/Tablas.h"
+#include "tests/ProcesoTerminado.h"
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
 
@@ -169,6 +171,85 @@ TEST_F(ArranqueRecorrido, WhatWasMissingOrDamagedIsPutBackAndSaidOnce) {
   TArranque otra;
   ASSERT_TRUE(Arrancar(prog.ruta(), otra));
   EXPECT_EQ(ui.mensajes.size(), 1u);
+}
+
+// A first start on a disk that takes nothing more: the one message says
+// which folder could not be prepared, why, and that the program closes
+// leaving it as it was; nothing half-made stays behind, the folder the
+// start would have made included.
+TEST_F(ArranqueRecorrido, AFirstStartOnAFullDiskSaysWhyAndLeavesTheFolderAsItWas) {
+  TempDir base;
+  fs::create_directories(base / "vacia");
+  for (const fs::path& prog : {base / "nueva" / "morbelan", base / "vacia"}) {
+    SCOPED_TRACE(prog.string());
+    plat::UiDePrueba ui;
+    {
+      const plat::DiscoFallido disco(base.ruta(), ENOSPC);
+      TArranque a;
+      EXPECT_FALSE(Arrancar(prog, a));
+      EXPECT_EQ(a.bloqueo, nullptr);
+    }
+    ASSERT_EQ(ui.mensajes.size(), 1u);
+    const std::string& texto = ui.mensajes[0].texto;
+    for (const std::string& parte :
+         {"No se ha podido preparar la carpeta del programa " + prog.string() + ":", std::string("el disco está lleno"),
+          std::string("Morbelan no puede trabajar sin ella y se cierra; la carpeta se ha dejado como estaba."),
+          std::string("MORBELAN_HOME")})
+      EXPECT_TRUE(Contiene(texto, parte)) << parte << " in: " << texto;
+    EXPECT_EQ(ui.mensajes[0].titulo, "Morbelan");
+    EXPECT_EQ(ui.mensajes[0].flags & 0xF0, plat::MB_ICONSTOP);
+  }
+  EXPECT_FALSE(fs::exists(base / "nueva"));
+  EXPECT_TRUE(CarpetaVacia(base / "vacia"));
+  EXPECT_TRUE(fs::is_directory(base / "vacia"));
+}
+
+// Morbelan.ini damaged twice: each one is set aside on its own, and said.
+TEST_F(ArranqueRecorrido, EachDamagedIniIsKept) {
+  TempDir prog;
+  {
+    plat::UiDePrueba ui;
+    TArranque a;
+    ASSERT_TRUE(Arrancar(prog.ruta(), a));
+    Cerrar();
+  }
+  const std::string danados[] = {"[Path]\nPath=/home/jefe\n\x01 primero", "[Path]\nPath=/home/otro\n\x02 segundo"};
+  const char* apartados[] = {"Morbelan.ini.dañado", "Morbelan.ini.dañado2"};
+  for (int i = 0; i < 2; ++i) {
+    std::ofstream(prog / "Morbelan.ini", std::ios::binary) << danados[i];
+    plat::UiDePrueba ui;
+    TArranque a;
+    ASSERT_TRUE(Arrancar(prog.ruta(), a));
+    Cerrar();
+    ASSERT_EQ(ui.mensajes.size(), 1u);
+    const std::string como = std::string("se ha apartado como ") + apartados[i] + " ";
+    EXPECT_TRUE(Contiene(ui.mensajes[0].texto, como)) << ui.mensajes[0].texto;
+  }
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(Leer(prog / apartados[i]), danados[i]);
+}
+
+// What writes of a copy that ended half-way left in the program folder goes
+// at the next start; what a running writer may still be writing stays.
+TEST_F(ArranqueRecorrido, TheStartTakesAwayTheProgramFoldersLeftovers) {
+  TempDir prog;
+  {
+    plat::UiDePrueba ui;
+    TArranque a;
+    ASSERT_TRUE(Arrancar(prog.ruta(), a));
+    Cerrar();
+  }
+  const std::string pid = std::to_string(ProcesoTerminado());
+  const fs::path restos[] = {prog / (".MORBELAN.CFG.tmp" + pid + "-1"),
+                             plat::BuscarArchivo(prog.ruta(), "DBRefer") / (".prof.dbf.tmp" + pid + "-2")};
+  const fs::path vivo = prog / (".Morbelan.ini.tmp" + std::to_string(::getpid()) + "-3");
+  for (const fs::path& p : restos) std::ofstream(p) << "half";
+  std::ofstream(vivo) << "being written";
+  plat::UiDePrueba ui;
+  TArranque a;
+  ASSERT_TRUE(Arrancar(prog.ruta(), a));
+  for (const fs::path& p : restos) EXPECT_FALSE(fs::exists(p)) << p;
+  EXPECT_TRUE(fs::exists(vivo));
+  EXPECT_TRUE(ui.mensajes.empty()) << ui.mensajes[0].texto;
 }
 
 }  // namespace

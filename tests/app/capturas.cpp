@@ -3491,7 +3491,21 @@ void GuionCombinado() {
 // window opened again.
 
 void PasosCorreoCuenta(const char* nombre, int primero, bool cancelar) {
-  Paso("e-mail window", [] {
+  Paso("e-mail window", [primero, cancelar] {
+    // The addresses in the teachers' table, which the window reads when it
+    // opens, and again when it is opened again.
+    TTable t;
+    t.DatabaseName = DirPrograma.string();
+    t.TableName = "prof.dbf";
+    t.Open();
+    int fila = 0;
+    for (t.First(); !t.Eof(); t.Next(), ++fila) {
+      if (fila < primero || fila >= primero + (cancelar ? 3 : 2)) continue;
+      t.Edit();
+      t.FieldByName("EMAIL").SetAsString("profe" + std::to_string(fila) + "@instituto.es");
+      t.Post();
+    }
+    t.Close();
     if (!servidorCorreo) {
       const QString buzon = carpeta + QStringLiteral("/.correo-cuenta");
       servidorCorreo = std::make_unique<servidores::TServidor>("smtp", buzon.toStdString(), "centro", "secreto",
@@ -3512,12 +3526,8 @@ void PasosCorreoCuenta(const char* nombre, int primero, bool cancelar) {
     f->PageControl->setCurrentWidget(f->TSEmailProfes);
     f->BDesmarcaTodos->click();
     const int n = cancelar ? 3 : 2;
-    for (int fila = primero; fila < primero + n && static_cast<std::size_t>(fila) < f->Profes.size(); ++fila) {
-      const std::string direccion = "profe" + std::to_string(fila) + "@instituto.es";
-      f->Profes[static_cast<std::size_t>(fila)].email = direccion;
-      if (QTableWidgetItem* celda = f->wwDBGridProfes->item(fila, 5)) celda->setText(QString::fromStdString(direccion));
+    for (int fila = primero; fila < primero + n && static_cast<std::size_t>(fila) < f->Profes.size(); ++fila)
       f->wwDBGridProfesClick(fila, 1);
-    }
     f->EdTituloEmailProfes->setText(QStringLiteral("Horario — curso 2026"));
     f->MemoTextoEmailProfes->setPlainText(QStringLiteral("Le enviamos su horario del curso.\nUn saludo."));
     Foto(QString::fromUtf8(nombre) + QStringLiteral("-antes"));
@@ -3559,9 +3569,24 @@ void GuionCorreoCuenta() {
   PasosCorreoCuenta("correo-cuenta-envio", 0, false);
   PasosCorreoCuenta("correo-cuenta-cancelado", 2, true);
   // The window opened again: the teachers sent, and the one whose message
-  // may have gone, are left unmarked, and it says so above the grid.
+  // may have gone, are left unmarked, and it says so above the grid. Then
+  // Marcar todos and Enviar: they are named before a second copy, and the
+  // question's default sends the others only.
   PasoMenu("e-mail opened again", "MEnviarEmail", 1500);
-  PasoFoto("e-mail opened again shown", QStringLiteral("correo-cuenta-reabierto"), 800, CerrarModal);
+  PasoFoto("e-mail opened again shown", QStringLiteral("correo-cuenta-reabierto"), 800, [] {
+    auto* f = FormEnviarEmail;
+    if (!f) return;
+    QTest::mouseClick(f->BMarcaTodos, Qt::LeftButton);
+    Foto(QStringLiteral("correo-cuenta-todos-marcados"));
+    QTest::mouseClick(f->BEnviarProfes, Qt::LeftButton);
+  });
+  Paso("e-mail after the second copy's question", [] {
+    if (FormEnviarEmail) {
+      --siguiente;
+      return Luego(300);
+    }
+    Luego(300);
+  });
   Paso("end", [] { QCoreApplication::exit(0); });
 }
 

@@ -14,6 +14,7 @@
 
 #include "exchange/EnviarEmail.h"
 #include "model/Memoria.h"
+#include "platform/files/Archivos.h"
 #include "platform/ini/Ini.h"
 #include "platform/text/Texto.h"
 #include "platform/text/Utf8.h"
@@ -27,6 +28,13 @@ using prueba::ProgramaConEscuela;
 using prueba::Leer;
 using prueba::Escribir;
 namespace fs = std::filesystem;
+
+// How many names of `carpeta` begin with `prefijo`.
+int EmpiezanPor(const fs::path& carpeta, const std::string& prefijo) {
+  int n = 0;
+  for (const auto& e : fs::directory_iterator(carpeta)) n += e.path().filename().string().rfind(prefijo, 0) == 0;
+  return n;
+}
 
 std::string Texto(int lineas) {
   std::string t;
@@ -336,50 +344,203 @@ TEST(Correo, LaCuentaDelEnvio) {
   for (const auto& c : casos) EXPECT_EQ(InformeCorreo(c.destinos, c.r, c.omitidos), c.esperado) << c.caso;
 }
 
-// What a send left stays known while the timetable is open: a new showing
-// marks every teacher but those whose message went or may have gone, and
-// says who they are; the administration's doubtful address stays until a
-// message to it goes. Another timetable starts afresh.
-TEST_F(CorreoEscuela, LoEnviadoSeRecuerdaMientrasElHorarioSigueAbierto) {
+// A teacher's message, as DestinatariosProfes makes it.
+TDestinatarioCorreo Mensaje(const TFilaProfe& p, int fila) {
+  return {p.email, {}, {}, p.abrev, fila, HuellaCorreoProfe(p.abrev, p.email)};
+}
+
+// What a send left is kept in the program folder: a later run (another
+// TEnviosCorreo read from the folder) marks every teacher but those whose
+// message went or may have gone, says who they are, and knows the
+// administration's doubtful message; a message that goes later turns a
+// doubtful one sent, never a sent one doubtful. A teacher whose timetable
+// or address changed has not had the new one; another timetable's teachers
+// are strangers to it.
+TEST_F(CorreoEscuela, LoEnviadoSeGuardaEnLaCarpetaDelPrograma) {
   using E = EstadoCorreo;
-  const std::vector<TDestinatarioCorreo> d = {{"uno@instituto.es", {}, {}, "P1", 0},
-                                              {"tres@instituto.es", {}, {}, "P3", 2},
-                                              {"cuatro@instituto.es", {}, {}, "P4", 3}};
-  TResultadoCorreo r;
-  r.estados = {E::Enviado, E::SinConfirmar, E::SinEnviar};
-  AnotarEnvio(d, r);
-  TResultadoCorreo admin;
-  admin.estados = {E::SinConfirmar};
-  AnotarEnvio({{"jefe@educacion.es", {}, {}}}, admin);
-  const auto marcas = [this] {
-    MarcarCorreoNoEnviados(profes);
+  const int32_t mat = escuela::Asig("MAT"), len = escuela::Asig("LEN");
+  const int32_t p1 = escuela::Prof("P1"), p3 = escuela::Prof("P3"), p4 = escuela::Prof("P4");
+  const int32_t g1 = escuela::Grupo("3C");  // 1A (tutor P3) and 2B come first
+  TSesion& deP1 = NuevaSesion(0, mat, 0, p1, NINGUNO, 3, 2);  // in 1A, P3's group
+  NuevaSesion(1, len, 1, p3, NINGUNO, 4, 2);
+  NuevaSesion(2, len, g1, p4, NINGUNO, 5, 2);
+  const auto destinos = [this] {
+    std::vector<TDestinatarioCorreo> d;
+    for (int i : {0, 2, 3}) d.push_back(Mensaje(profes[i], i));
+    return d;
+  };
+  const TDestinatarioCorreo admin{"jefe@educacion.es", {}, {}, {}, -1, HuellaCorreoAdmin("jefe@educacion.es")};
+  const auto anotar = [&](std::vector<E> profesEstados, E adminEstado) {
+    TEnviosCorreo e = TEnviosCorreo::Leer(dir, nullptr);
+    TResultadoCorreo r;
+    r.estados = std::move(profesEstados);
+    std::string error;
+    EXPECT_TRUE(e.Anotar(destinos(), r, &error)) << error;
+    r.estados = {adminEstado};
+    EXPECT_TRUE(e.Anotar({admin}, r, &error)) << error;
+  };
+  const auto marcas = [this](const TEnviosCorreo& e) {
+    MarcarCorreoNoEnviados(HuellasProfes(profes), e);
     std::vector<bool> m;
     for (std::size_t i = 0; i < profes.size(); ++i) m.push_back(MarcadoCorreo(i));
     return m;
   };
-  EXPECT_EQ(marcas(), (std::vector<bool>{false, true, false, true}));
-  EXPECT_EQ(AvisoYaEnviados(profes),
+  std::string aviso;
+  EXPECT_EQ(marcas(TEnviosCorreo::Leer(dir, &aviso)), (std::vector<bool>{true, true, true, true}));
+  EXPECT_EQ(aviso, "");
+  EXPECT_FALSE(fs::exists(dir / ArchivoEnviosCorreo));
+
+  anotar({E::Enviado, E::SinConfirmar, E::SinEnviar}, E::SinConfirmar);
+  TEnviosCorreo e = TEnviosCorreo::Leer(dir, &aviso);
+  EXPECT_EQ(aviso, "");
+  EXPECT_EQ(marcas(e), (std::vector<bool>{false, true, false, true}));
+  EXPECT_EQ(AvisoYaEnviados(profes, HuellasProfes(profes), e),
             "Desde este horario ya se ha enviado el correo a estos profesores, que se han desmarcado: "
             "m\xE1rquelos solo si deben recibir otra copia.\nEnviados (1): P1.\n"
             "Quiz\xE1 enviados, sin respuesta del servidor (1): P3.");
-  EXPECT_EQ(AdminSinConfirmar(), "jefe@educacion.es");
-  // A later send: P3's message goes, P1's second copy is left unsent (he
-  // stays sent), the administration's goes.
-  r.estados = {E::SinEnviar, E::Enviado, E::SinEnviar};
-  AnotarEnvio(d, r);
-  admin.estados = {E::Enviado};
-  AnotarEnvio({{"jefe@educacion.es", {}, {}}}, admin);
-  EXPECT_EQ(EnvioAnterior("P1"), E::Enviado);
-  EXPECT_EQ(EnvioAnterior("P3"), E::Enviado);
-  EXPECT_EQ(EnvioAnterior("P4"), E::SinEnviar);
-  EXPECT_EQ(AdminSinConfirmar(), "");
+  EXPECT_EQ(e.Estado(HuellaCorreoAdmin("Jefe@Educacion.es ")), E::SinConfirmar);  // one mailbox
+  EXPECT_EQ(e.Estado(HuellaCorreoAdmin("otro@educacion.es")), E::SinEnviar);
+  // Marked again, they are named before a second copy.
+  MarcarCorreo(true);
+  const std::vector<std::size_t> ya = FilasYaEnviadas(profes, HuellasProfes(profes), e);
+  EXPECT_EQ(ya, (std::vector<std::size_t>{0, 2}));
+  EXPECT_EQ(PreguntaOtraCopia(profes, HuellasProfes(profes), e, ya),
+            "Desde este horario ya se ha enviado el correo a estos profesores marcados:\nEnviados (1): P1.\n"
+            "Quiz\xE1 enviados, sin respuesta del servidor (1): P3.\n\xBF" "Enviarles otra copia? S\xED: a todos los "
+            "marcados. No: solo a los dem\xE1s. Cancelar: a nadie.");
+  EXPECT_EQ(PreguntaOtraCopiaAdmin("jefe@educacion.es", E::Enviado),
+            "Desde este horario ya se enviaron los horarios a jefe@educacion.es. \xBF" "Enviarlos otra vez?");
+
+  // A later send: P3's and the administration's go, P1's second copy does
+  // not (he stays sent).
+  anotar({E::SinEnviar, E::Enviado, E::Enviado}, E::Enviado);
+  anotar({E::SinConfirmar, E::SinEnviar, E::SinEnviar}, E::SinConfirmar);
+  e = TEnviosCorreo::Leer(dir, nullptr);
+  EXPECT_EQ(e.Estado(HuellaCorreoProfe("P1", "uno@instituto.es")), E::Enviado);
+  EXPECT_EQ(e.Estado(HuellaCorreoProfe("P3", "tres@instituto.es")), E::Enviado);
+  EXPECT_EQ(e.Estado(HuellaCorreoProfe("P4", "cuatro@instituto.es")), E::Enviado);
+  EXPECT_EQ(e.Estado(HuellaCorreoAdmin("jefe@educacion.es")), E::Enviado);
+  EXPECT_EQ(e.Envios().size(), 4u);  // one line per message, the last word kept
+
+  // P1's lesson moves: his timetable and his tutor's group's are new to
+  // them, and so is the administration's; P4's is not. A new address has
+  // not had it either.
+  deP1.Posicion = 7;
+  EXPECT_EQ(marcas(e), (std::vector<bool>{true, true, true, false}));
+  EXPECT_EQ(e.Estado(HuellaCorreoAdmin("jefe@educacion.es")), E::SinEnviar);
+  deP1.Posicion = 3;
+  profes[0].email = "p1@instituto.es";
+  EXPECT_EQ(marcas(e), (std::vector<bool>{true, true, false, false}));
+  profes[0].email = "uno@instituto.es";
   // Another timetable in the model: nothing of this one.
-  admin.estados = {E::SinConfirmar};
-  AnotarEnvio({{"jefe@educacion.es", {}, {}}}, admin);
   InicializarDatos();
-  EXPECT_EQ(marcas(), (std::vector<bool>{true, true, true, true}));
-  EXPECT_EQ(AvisoYaEnviados(profes), "");
-  EXPECT_EQ(AdminSinConfirmar(), "");
+  EXPECT_EQ(marcas(TEnviosCorreo::Leer(dir, nullptr)), (std::vector<bool>{true, true, true, true}));
+}
+
+// The file of what was sent is refused when it is not one, whatever is in
+// it: the program says so, sets it aside beside any set aside before and
+// sends as if nothing had gone; a file it cannot read is left where it is
+// and never written over. A disk that takes no file keeps what went for
+// this run and says so; the file it had stays whole.
+TEST_F(CorreoEscuela, LaListaDeEnviadosSeLeeConCuidado) {
+  const fs::path ruta = dir / ArchivoEnviosCorreo;
+  TResultadoCorreo r;
+  r.estados = {EstadoCorreo::Enviado};
+  const std::vector<TDestinatarioCorreo> uno = {Mensaje(profes[0], 0)};
+  {
+    TEnviosCorreo e = TEnviosCorreo::Leer(dir, nullptr);
+    ASSERT_TRUE(e.Anotar(uno, r));
+  }
+  const std::string bueno = Leer(ruta);
+  const std::string cuerpo =
+      "MORBELAN-CORREOS-ENVIADOS 1\nP\tE\t" + HuellaCorreoProfe("P1", "uno@instituto.es") + "\tP1\tuno@instituto.es\n";
+  ASSERT_EQ(bueno.rfind(cuerpo + "FIN\t1\t", 0), 0u) << bueno;
+  ASSERT_EQ(bueno.size(), cuerpo.size() + 4 + 2 + 16 + 1) << bueno;
+  std::string cambiado = bueno;
+  cambiado[cuerpo.size() - 5] = 'X';
+  const struct {
+    const char* caso;
+    std::string texto;
+    std::string motivo;
+  } danados[] = {
+      {"another file", "[Path]\nPath=/home\n", "la l\xEDnea 1 no es un env\xEDo"},
+      {"empty", "", "la l\xEDnea 1 no es un env\xEDo"},
+      {"cut short", cuerpo, "est\xE1 incompleta o cambiada"},
+      {"a letter changed", cambiado, "est\xE1 incompleta o cambiada"},
+      {"a state that is none", "MORBELAN-CORREOS-ENVIADOS 1\nP\tX\t0123456789abcdef\tP1\tuno@instituto.es\n",
+       "la l\xEDnea 2 no es un env\xEDo"},
+      {"a digest that is none", "MORBELAN-CORREOS-ENVIADOS 1\nP\tE\t0123456789ABCDEZ\tP1\tuno@instituto.es\n",
+       "la l\xEDnea 2 no es un env\xEDo"},
+      {"NUL bytes after its end", bueno + std::string(8, '\0'), "la l\xEDnea 4 no es un env\xEDo"},
+      {"too large", std::string(5u << 20, 'x'), "es demasiado grande"},
+  };
+  int apartados = 0;
+  for (const auto& c : danados) {
+    SCOPED_TRACE(c.caso);
+    Escribir(ruta, c.texto);
+    std::string aviso;
+    TEnviosCorreo e = TEnviosCorreo::Leer(dir, &aviso);
+    const std::string aparte = std::string(ArchivoEnviosCorreo) + ".da\xF1" "ado" +
+                               (apartados == 0 ? std::string() : std::to_string(apartados + 1));
+    EXPECT_EQ(aviso, "La lista de los correos ya enviados " + plat::Utf8AWin1252(ruta.string()) +
+                         " est\xE1 da\xF1" "ada (" + c.motivo + "): no se tiene en cuenta y se ha apartado como " +
+                         aparte + ".\nMorbelan no sabe a qui\xE9n se envi\xF3 antes este horario: compruebe a "
+                         "qui\xE9n marca antes de enviar.");
+    EXPECT_TRUE(e.Envios().empty());
+    EXPECT_EQ(e.Estado(HuellaCorreoProfe("P1", "uno@instituto.es")), EstadoCorreo::SinEnviar);
+    // Every one set aside is kept as it was.
+    EXPECT_TRUE(Leer(dir / plat::Win1252AUtf8(aparte)) == c.texto);
+    EXPECT_FALSE(fs::exists(ruta));
+    ++apartados;
+    // The next send starts the file afresh.
+    ASSERT_TRUE(e.Anotar(uno, r));
+    EXPECT_EQ(Leer(ruta), bueno);
+  }
+  // Unreadable: said, left alone, not written over.
+  fs::remove(ruta);
+  fs::create_directories(ruta / "x");
+  std::string aviso;
+  TEnviosCorreo e = TEnviosCorreo::Leer(dir, &aviso);
+  EXPECT_NE(aviso.find("no se tiene en cuenta"), std::string::npos) << aviso;
+  std::string error;
+  EXPECT_FALSE(e.Anotar(uno, r, &error));
+  EXPECT_TRUE(fs::is_directory(ruta / "x"));
+  fs::remove_all(ruta);
+
+  // A disk that takes nothing: the send is kept for this run, said, and the
+  // file it had stays whole.
+  {
+    TEnviosCorreo f = TEnviosCorreo::Leer(dir, nullptr);
+    ASSERT_TRUE(f.Anotar(uno, r));
+  }
+  for (const int err : {ENOSPC, EROFS, EACCES}) {
+    SCOPED_TRACE(err);
+    const std::vector<TDestinatarioCorreo> otro = {Mensaje(profes[2], 2)};
+    const std::string antes = Leer(ruta);
+    {
+      const plat::DiscoFallido disco(dir, err);
+      TEnviosCorreo f = TEnviosCorreo::Leer(dir, nullptr);
+      error.clear();
+      EXPECT_FALSE(f.Anotar(otro, r, &error));
+      EXPECT_EQ(error.rfind("No se ha podido guardar la lista de los correos enviados (" +
+                                plat::Utf8AWin1252(ruta.string()) + ": ", 0),
+                0u)
+          << error;
+      EXPECT_NE(error.find("al cerrarlo se olvidar\xE1"), std::string::npos) << error;
+      EXPECT_EQ(Leer(ruta), antes);
+      EXPECT_EQ(EmpiezanPor(dir, ".correos-enviados.txt.tmp"), 0);
+      // Known for the rest of the run.
+      EXPECT_EQ(TEnviosCorreo::Leer(dir, nullptr).Estado(otro[0].huella), EstadoCorreo::Enviado);
+    }
+    // Written once the disk takes it.
+    TEnviosCorreo f = TEnviosCorreo::Leer(dir, nullptr);
+    ASSERT_TRUE(f.Anotar(uno, r));
+    std::vector<TEnvioCorreo> leidos;
+    std::string motivo;
+    ASSERT_TRUE(LeerTextoEnviosCorreo(Leer(ruta), leidos, &motivo)) << motivo;
+    ASSERT_EQ(leidos.size(), 2u);
+    EXPECT_EQ(leidos[0].huella, otro[0].huella);
+  }
 }
 
 // Two marked teachers with one mailbox (letters of either case alike) are
@@ -404,6 +565,16 @@ TEST_F(CorreoEscuela, LasDireccionesCompartidasSeNombran) {
   EXPECT_EQ(DireccionesCompartidas(profes).size(), 2u);
   MarcarCorreo(false);
   EXPECT_TRUE(DireccionesCompartidas(profes).empty());
+  // A teacher whose timetable went to that mailbox counts, unmarked: the
+  // marked one's would reach it now. Two served and none marked is no news.
+  MarcasCorreo[3] = 1;  // P4 marked
+  const std::vector<bool> enviados = {true, false, true, false, true, false};
+  const std::vector<TDireccionCompartida> d = DireccionesCompartidas(profes, enviados);
+  ASSERT_EQ(d.size(), 1u);
+  EXPECT_EQ(d[0].abrevs, (std::vector<std::string>{"P1", "P4"}));
+  EXPECT_EQ(PreguntaDireccionesCompartidas(d),
+            "Estos profesores tienen la misma direcci\xF3n de correo: sus horarios llegar\xE1n al mismo buz\xF3n.\n"
+            "uno@instituto.es: P1 (ya enviado), P4\n\xBF" "Enviar de todos modos?");
 }
 
 // What Windows-1252 keeps goes through (the dash, the euro sign, the

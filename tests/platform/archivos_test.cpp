@@ -1,18 +1,22 @@
 #include "platform/files/Archivos.h"
 #include "platform/files/NombreArchivo.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <vector>
 
+#include "tests/ProcesoTerminado.h"
 #include "tests/TempDir.h"
 
 using namespace plat;
@@ -418,6 +422,142 @@ TEST(EscrituraAtomica, StaleTemporaryOfAKilledSaveIsRemovedOnTheNextSave) {
   EXPECT_EQ(Leer(f), "new");
   EXPECT_EQ(Nombres(d.ruta()),
             (std::vector<std::string>{".x.DAT.tmpnota", ".y.DAT.tmp123456", "x.DAT"}));
+}
+
+void Envejecer(const fs::path& p, int segundos) {
+  fs::last_write_time(p, fs::last_write_time(p) - std::chrono::seconds(segundos));
+}
+
+// A write's temporary carries its writer's process and is held locked while
+// written: the next write, opening or start of that file takes away its own
+// leftovers, never those a writer may still be writing (its process runs,
+// or it holds the lock), nor another file's.
+TEST(EscrituraAtomica, ItsOwnLeftoversGoTheWritesThatMayGoOnStay) {
+  TempDir d;
+  const fs::path f = d / "x.DAT";
+  Escribir(f, "old");
+  const std::string muerto = std::to_string(ProcesoTerminado());
+  const std::string vivo = std::to_string(::getpid());
+  Escribir(d / (".x.DAT.tmp" + muerto + "-12"), "a killed save's");
+  Escribir(d / (".x.DAT.tmp" + vivo + "-34"), "a running writer's");
+  Escribir(d / (".x.DAT.tmp" + muerto + "-56"), "a writer's on another computer, locked");
+  const int bloqueado = ::open((d / (".x.DAT.tmp" + muerto + "-56")).c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(bloqueado, LOCK_EX), 0);
+  // Named as writers before named them: only once it has long stopped changing.
+  Escribir(d / ".x.DAT.tmp123456", "old-style, just written");
+  Escribir(d / ".x.DAT.tmp654321", "old-style, an hour old");
+  Envejecer(d / ".x.DAT.tmp654321", 3600);
+  Escribir(d / (".y.DAT.tmp" + muerto + "-12"), "another file's");
+  Escribir(d / (".x.DAT.tmp" + muerto + "-x"), "not our pattern");
+  const std::vector<std::string> quedan = {".x.DAT.tmp123456", ".x.DAT.tmp" + muerto + "-56",
+                                           ".x.DAT.tmp" + muerto + "-x", ".x.DAT.tmp" + vivo + "-34",
+                                           ".y.DAT.tmp" + muerto + "-12", "x.DAT"};
+  const auto ordenados = [](std::vector<std::string> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+  };
+  // Opening it, as saving it, takes its leftovers away.
+  BorrarTemporalesDe(f);
+  EXPECT_EQ(Nombres(d.ruta()), ordenados(quedan));
+  Escribir(d / (".x.DAT.tmp" + muerto + "-78"), "a second killed save's");
+  ASSERT_TRUE(EscribirArchivo(f, "new"));
+  EXPECT_EQ(Leer(f), "new");
+  EXPECT_EQ(Nombres(d.ruta()), ordenados(quedan));
+  ::close(bloqueado);
+
+  // A write under way: its temporary names this process and is locked; a
+  // second write of the same file meanwhile leaves it alone.
+  {
+    EscrituraAtomica w(d / "z.DAT");
+    ASSERT_TRUE(w.Escribir("first"));
+    fs::path temporal;
+    for (const auto& e : fs::directory_iterator(d.ruta()))
+      if (e.path().filename().string().rfind(".z.DAT.tmp" + vivo + "-", 0) == 0) temporal = e.path();
+    ASSERT_FALSE(temporal.empty());
+    const int fd = ::open(temporal.c_str(), O_RDONLY | O_CLOEXEC);
+    EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    ::close(fd);
+    ASSERT_TRUE(EscribirArchivo(d / "z.DAT", "second"));
+    EXPECT_TRUE(fs::exists(temporal));
+    ASSERT_TRUE(w.Confirmar());
+  }
+  EXPECT_EQ(Leer(d / "z.DAT"), "first");
+}
+
+// The program folder at the start: every file's leftovers, in its folders
+// below too, but not through a link out of it.
+TEST(EscrituraAtomica, TheProgramFoldersLeftoversGoAtTheStart) {
+  TempDir d, fuera;
+  const std::string muerto = std::to_string(ProcesoTerminado());
+  fs::create_directories(d / "DBRefer");
+  fs::create_directory_symlink(fuera.ruta(), d / "enlace");
+  for (const fs::path& p : {d / (".MORBELAN.CFG.tmp" + muerto + "-1"), d / "DBRefer" / (".prof.dbf.tmp" + muerto + "-2"),
+                            fuera / (".otro.DAT.tmp" + muerto + "-3")})
+    Escribir(p, "left");
+  Escribir(d / "MORBELAN.CFG", "cfg");
+  BorrarTemporalesEnCarpeta(d.ruta());
+  EXPECT_EQ(Nombres(d.ruta()), (std::vector<std::string>{"DBRefer", "MORBELAN.CFG", "enlace"}));
+  EXPECT_TRUE(Nombres(d / "DBRefer").empty());
+  EXPECT_EQ(Nombres(fuera.ruta()).size(), 1u);
+}
+
+// A damaged file set aside never replaces one set aside before.
+TEST(ApartarDanado, EachOneSetAsideIsKept) {
+  TempDir d;
+  const fs::path ini = d / "Morbelan.ini";
+  for (const char* n : {"uno", "dos", "tres"}) {
+    Escribir(ini, n);
+    std::string error;
+    EXPECT_FALSE(ApartarDanado(ini, &error).empty()) << error;
+  }
+  EXPECT_EQ(Leer(d / "Morbelan.ini.dañado"), "uno");
+  EXPECT_EQ(Leer(d / "Morbelan.ini.dañado2"), "dos");
+  EXPECT_EQ(Leer(d / "Morbelan.ini.dañado3"), "tres");
+  EXPECT_FALSE(fs::exists(ini));
+  // A disk that takes nothing new: the file stays, and why is said.
+  Escribir(ini, "cuatro");
+  const DiscoFallido disco(d.ruta(), EROFS);
+  std::string error;
+  EXPECT_TRUE(ApartarDanado(ini, &error).empty());
+  EXPECT_EQ(error, "el disco es de solo lectura");
+  EXPECT_EQ(Leer(ini), "cuatro");
+}
+
+// A program folder that cannot be filled is left as it was: what the call
+// made is taken away, the folder it made too, and what failed is said.
+TEST(DirPrograma, AFolderThatCannotBeFilledIsLeftAsItWas) {
+  TempDir rec, prog;
+  for (const char* c : {"ayuda", "ejemplos", "iconos", "plantillas", "estilos"}) {
+    fs::create_directories(rec / c);
+    Escribir(rec / c / "dentro.txt", c);
+  }
+  // The last folder taken holds a file that cannot be read: everything
+  // else was made before it.
+  fs::path ultima;
+  for (const auto& e : fs::directory_iterator(rec.ruta())) ultima = e.path();
+  fs::create_symlink(rec / "no-existe", ultima / "roto.DAT");
+  Entorno e("MORBELAN_RESOURCES", rec.ruta().c_str());
+  for (const fs::path& dir : {prog / "nueva" / "morbelan", prog.ruta()}) {
+    SCOPED_TRACE(dir.string());
+    std::string error;
+    std::vector<fs::path> copiados;
+    TFalloPreparar fallo;
+    EXPECT_FALSE(PrepararDirPrograma(dir, &error, &copiados, &fallo));
+    EXPECT_EQ(fallo.ruta, ultima.filename() / "roto.DAT");
+    EXPECT_FALSE(fallo.carpeta);
+    EXPECT_EQ(fallo.causa, "no existe ese archivo o esa carpeta");
+    EXPECT_EQ(error, (dir / ultima.filename() / "roto.DAT").string() + ": no existe ese archivo o esa carpeta");
+    EXPECT_TRUE(copiados.empty());
+  }
+  EXPECT_EQ(Nombres(prog.ruta()), std::vector<std::string>{});
+  // A folder that cannot be made: said as the folder.
+  fs::remove(ultima / "roto.DAT");
+  const DiscoFallido disco(prog.ruta(), ENOSPC);
+  TFalloPreparar fallo;
+  EXPECT_FALSE(PrepararDirPrograma(prog.ruta(), nullptr, nullptr, &fallo));
+  EXPECT_TRUE(fallo.carpeta);
+  EXPECT_EQ(fallo.causa, "el disco está lleno");
+  EXPECT_EQ(Nombres(prog.ruta()), std::vector<std::string>{});
 }
 
 // Without the sync (test programs' working copies) a write still replaces

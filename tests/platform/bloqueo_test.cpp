@@ -9,11 +9,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <string>
 
 #include "platform/files/Archivos.h"
+#include "tests/ProcesoTerminado.h"
 #include "tests/TempDir.h"
 
 using namespace plat;
@@ -24,15 +26,6 @@ std::string Leer(const fs::path& p) {
   std::string d;
   LeerArchivo(p, d);
   return d;
-}
-
-// The id of a process that has ended.
-long ProcesoTerminado() {
-  const pid_t p = ::fork();
-  if (p == 0) ::_exit(0);
-  int estado = 0;
-  ::waitpid(p, &estado, 0);
-  return static_cast<long>(p);
 }
 
 using Estado = TBloqueoCarpeta::Estado;
@@ -103,36 +96,84 @@ TEST(BloqueoCarpeta, AHolderWhoseProcessEndedIsNotBelieved) {
   EXPECT_FALSE(LeerTitular("usuario=ana\n").conocido);
 }
 
+// Where this user's copies lock a folder that takes no lock file: a folder
+// of the test's own, for the test's life.
+class LugarDeBloqueos {
+ public:
+  explicit LugarDeBloqueos(const fs::path& dir) {
+    if (const char* v = std::getenv("XDG_RUNTIME_DIR")) previo_ = v, habia_ = true;
+    ::setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+  }
+  ~LugarDeBloqueos() {
+    if (habia_)
+      ::setenv("XDG_RUNTIME_DIR", previo_.c_str(), 1);
+    else
+      ::unsetenv("XDG_RUNTIME_DIR");
+  }
+
+ private:
+  std::string previo_;
+  bool habia_ = false;
+};
+
 // A read-only folder, or one without write permission, still locks on the
-// file an earlier run left; with no file nothing can be locked there, and
-// nothing can be written there by any copy either. A full disk takes the
-// lock without naming the holder.
+// file an earlier run left; with no file it locks where the user can write,
+// under the folder's identity, and a second copy learns who holds it.
+// Only when that place cannot be written either is nothing locked. A full
+// disk takes the lock without naming the holder.
 TEST(BloqueoCarpeta, AFolderThatCannotBeWritten) {
   const struct {
     int err;
     bool habiaArchivo;
+    bool lugarEscribible;  // the user's place of locks
     Estado esperado;
     bool titular;  // a second copy learns who holds it
   } casos[] = {
-      {EROFS, true, Estado::Tomado, false},   {EROFS, false, Estado::SinBloqueo, false},
-      {EACCES, true, Estado::Tomado, true},   {EACCES, false, Estado::SinBloqueo, false},
-      {ENOSPC, true, Estado::Tomado, false},  {ENOSPC, false, Estado::Tomado, false},
+      {EROFS, true, true, Estado::Tomado, false},    {EROFS, false, true, Estado::Tomado, true},
+      {EACCES, true, true, Estado::Tomado, true},    {EACCES, false, true, Estado::Tomado, true},
+      {ENOSPC, true, true, Estado::Tomado, false},   {ENOSPC, false, true, Estado::Tomado, false},
+      {EROFS, false, false, Estado::SinBloqueo, false}, {EACCES, false, false, Estado::SinBloqueo, false},
   };
   for (const auto& c : casos) {
-    SCOPED_TRACE(std::to_string(c.err) + (c.habiaArchivo ? " with a lock file" : " without one"));
-    TempDir d;
-    if (c.habiaArchivo) std::ofstream(d / "Morbelan.lock") << "";
+    SCOPED_TRACE(std::to_string(c.err) + (c.habiaArchivo ? " with a lock file" : " without one") +
+                 (c.lugarEscribible ? "" : ", nowhere to lock"));
+    TempDir d, lugar;
+    const fs::path carpeta = d / "programa";
+    fs::create_directories(carpeta);
+    // A place inside the failing folder fails with it.
+    const LugarDeBloqueos l(c.lugarEscribible ? lugar.ruta() : d / "run");
+    if (c.habiaArchivo) std::ofstream(carpeta / "Morbelan.lock") << "";
     const DiscoFallido disco(d.ruta(), c.err);
-    TBloqueoCarpeta b(d.ruta());
+    TBloqueoCarpeta b(carpeta);
     ASSERT_EQ(b.estado(), c.esperado) << b.Error();
+    EXPECT_FALSE(fs::exists(carpeta / "Morbelan.lock") && !c.habiaArchivo && c.err != ENOSPC);
     if (c.esperado == Estado::SinBloqueo) {
       EXPECT_NE(b.Error().find("Morbelan.lock"), std::string::npos) << b.Error();
       continue;
     }
-    TBloqueoCarpeta otra(d.ruta());
+    TBloqueoCarpeta otra(carpeta);
     EXPECT_EQ(otra.estado(), Estado::Ocupado);
     EXPECT_EQ(otra.Titular().conocido, c.titular);
+    if (c.titular) {
+      EXPECT_EQ(otra.Titular().proceso, static_cast<long>(::getpid()));
+    }
+    // The folder reached by another path is the same folder.
+    fs::create_directory_symlink(carpeta, d / "enlace");
+    EXPECT_EQ(TBloqueoCarpeta(d / "enlace").estado(), Estado::Ocupado);
   }
+}
+
+// The user's place of locks names the folder by its identity, not its path.
+TEST(BloqueoCarpeta, TheUsersLockNamesTheFolderByItsIdentity) {
+  TempDir d, lugar;
+  const LugarDeBloqueos l(lugar.ruta());
+  fs::create_directories(d / "a");
+  fs::create_directories(d / "b");
+  fs::create_directory_symlink(d / "a", d / "enlace");
+  EXPECT_EQ(ArchivoBloqueoUsuario(d / "a"), ArchivoBloqueoUsuario(d / "enlace"));
+  EXPECT_NE(ArchivoBloqueoUsuario(d / "a"), ArchivoBloqueoUsuario(d / "b"));
+  EXPECT_EQ(ArchivoBloqueoUsuario(d / "a").parent_path(), lugar / "morbelan");
+  EXPECT_TRUE(ArchivoBloqueoUsuario(d / "no-existe").empty());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 
 #include "model/K.h"
 #include "model/NumerarSinComprobaciones.h"
@@ -16,6 +17,7 @@
 #include "storage/ComandosArchivo.h"
 #include "storage/Configuracion.h"
 #include "storage/Principal.h"
+#include "tests/ProcesoTerminado.h"
 #include "tests/Puesto.h"
 #include "tests/TempDir.h"
 #include "tests/shell/VentanaFalsa.h"
@@ -236,6 +238,28 @@ TEST_F(Comandos, OpenLoadsAndOpensTheFrames) {
   EXPECT_EQ(ArchivoDatos, ruta);
   EXPECT_EQ(RutaIni(), datos_.ruta().string());
   EXPECT_EQ(plat::TextoCampo(HistoriaArchivos[4]), ruta);
+}
+
+// Opening a timetable takes away what a save of it, and of its settings
+// file, killed half-way left beside it; a file that did not open leaves
+// them, and another file's stay.
+TEST_F(Comandos, OpeningTakesAwayTheLeftoversOfAKilledSave) {
+  const std::string ruta = Guardada("IES.DAT");
+  ASSERT_TRUE(SalvarConfiguracion(CONFIG_DATOS, RutaConfiguracion(CONFIG_DATOS, {}, ruta)));
+  const std::string pid = std::to_string(ProcesoTerminado());
+  const std::vector<std::string> suyos = {".IES.DAT.tmp" + pid + "-1", ".IES.CFG.tmp" + pid + "-2"};
+  const std::string ajeno = ".OTRO.DAT.tmp" + pid + "-3";
+  for (const std::string& n : suyos) std::ofstream(datos_ / n) << "half a save";
+  std::ofstream(datos_ / ajeno) << "another file's";
+  const auto hay = [this](const std::string& n) { return fs::exists(datos_ / n); };
+  // Refused: nothing of it is touched.
+  std::ofstream(datos_ / "MAL.DAT") << "not a timetable";
+  std::ofstream(datos_ / (".MAL.DAT.tmp" + pid + "-4")) << "half a save";
+  EXPECT_EQ(AbrirHorario(v_, (datos_ / "MAL.DAT").string(), false), 0);
+  EXPECT_TRUE(hay(".MAL.DAT.tmp" + pid + "-4"));
+  EXPECT_EQ(AbrirHorario(v_, ruta, false), 1);
+  for (const std::string& n : suyos) EXPECT_FALSE(hay(n)) << n;
+  EXPECT_TRUE(hay(ajeno));
 }
 
 TEST_F(Comandos, CancelledDialogLeavesTheWindowsOpen) {

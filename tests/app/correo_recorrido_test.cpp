@@ -1,0 +1,462 @@
+// What the e-mail of timetables remembers, as a user meets it in the real
+// main window against a loopback SMTP server: the messages that went, or may
+// have gone, from a timetable are known again when the same file is opened
+// again and when the program starts again; Enviar names whoever would get a
+// second copy before sending it (No the default), also after "Marcar todos";
+// a mailbox that had one teacher's timetable is counted when another's
+// would reach it; and a list of sends that cannot be written or read is
+// said, never in the way of sending.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+
+#include "app/ServiciosPrograma.h"
+#include "dataentry/Datos.h"
+#include "exchange/qt/EnviarEmailQt.h"
+#include "generator/qt/VerCamb.h"
+#include "platform/files/Archivos.h"
+#include "platform/qt/Informes.h"
+#include "platform/text/Texto.h"
+#include "platform/ui/UiSinPantalla.h"
+#include "storage/ComandosArchivo.h"
+#include "tests/CuandoHaya.h"
+#include "tests/Servidores.h"
+#include "tests/TempDir.h"
+#include "tests/app/VentanaReal.h"
+
+// Fontconfig keeps its configuration for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Leer(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+void Clic(QTableWidget* g, int fila, int columna) {
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(fila, columna)).center());
+}
+
+// The text typed key by key over what the box held.
+void Escribe(QLineEdit* e, const QString& t) {
+  e->setFocus();
+  e->selectAll();
+  for (const QChar c : t) QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+class CorreoRecorrido : public ::testing::Test {
+ protected:
+  TempDir tmp;
+  fs::path prog, archivo;
+  std::unique_ptr<TDataMod> dm_;
+  std::unique_ptr<TMainForm> v_;
+  std::unique_ptr<plat::UiDePrueba> ui_;
+  std::unique_ptr<servidores::TServidor> smtp_;
+  int servidores_ = 0;
+
+  void SetUp() override {
+    AplicacionDePrueba("test_correo_recorrido");
+    prog = tmp / "programa";
+    fs::create_directories(prog);
+    DirPrograma = prog;
+    InstalarServiciosPrograma();
+    InstalarAnfitrionVentanas();
+    plat::InstalarInformesQt();
+    archivo = CopiarEjemploResuelto(prog);
+    ASSERT_NO_FATAL_FAILURE(Arrancar());
+    ui_ = std::make_unique<plat::UiDePrueba>();
+  }
+  void TearDown() override {
+    ui_.reset();
+    v_.reset();
+    dm_.reset();
+    smtp_.reset();
+    plat::informe::InstalarMotorInformes(nullptr);
+    InstalarAnfitrionPrograma(nullptr);
+    Servicios = TServiciosMain{};
+    DirPrograma.clear();
+    ArchivoDatos.clear();
+  }
+
+  // The main window over the program folder, the timetable file opened.
+  void Arrancar() {
+    ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog, dm_, v_));
+    ASSERT_EQ(AbrirHorario(*v_, archivo.string(), false), 1);
+    v_->resize(1280, 800);
+    v_->show();
+    QApplication::processEvents();
+  }
+  // The program ended and started again on the same folder.
+  void Reiniciar() {
+    v_.reset();
+    dm_.reset();
+    ASSERT_NO_FATAL_FAILURE(Arrancar());
+  }
+  void Reabrir() { ASSERT_EQ(AbrirHorario(*v_, archivo.string(), false), 1); }
+
+  // A new server, with a mailbox of its own; `opciones` as servidores.py takes them.
+  fs::path Servidor(std::vector<std::string> opciones = {}) {
+    const fs::path buzon = tmp / ("correo" + std::to_string(++servidores_));
+    smtp_ = std::make_unique<servidores::TServidor>("smtp", buzon, "centro", "secreto", std::move(opciones));
+    EXPECT_TRUE(smtp_->Listo());
+    return buzon;
+  }
+
+  // The first `n` teachers with an address each, profeI@instituto.es, typed
+  // into the teachers' table the form reads (opening the file again resets
+  // it from the timetable).
+  std::vector<std::string> ConDireccion(int n, const std::string& segundo = {}) {
+    TTable t;
+    t.DatabaseName = prog.string();
+    t.TableName = "prof.dbf";
+    t.Open();
+    std::vector<std::string> abrevs;
+    int i = 0;
+    for (t.First(); !t.Eof() && i < n; t.Next(), ++i) {
+      t.Edit();
+      const std::string propia = "profe" + std::to_string(i) + "@instituto.es";
+      t.FieldByName("EMAIL").SetAsString(i == 1 && !segundo.empty() ? segundo : propia);
+      t.Post();
+      abrevs.push_back(plat::Win1252AUtf8(t.FieldByName("ABREV").AsString()));
+    }
+    t.Close();
+    return abrevs;
+  }
+
+  // "Enviar emails" from its menu item; `paso` runs in the form once it
+  // shows, which is closed afterwards if it stayed.
+  void Formulario(const std::function<void(TFormEnviarEmail*)>& paso) {
+    QAction* a = v_->Item("MEnviarEmail");
+    ASSERT_NE(a, nullptr);
+    ASSERT_TRUE(a->isEnabled());
+    bool hecho = false;
+    CuandoHaya([] { return FormEnviarEmail && FormEnviarEmail->isVisible(); }, [&] {
+      TFormEnviarEmail* f = FormEnviarEmail;
+      paso(f);
+      hecho = true;
+      if (f->isVisible()) QTest::mouseClick(f->BCancelarProfes, Qt::LeftButton);
+    });
+    a->trigger();
+    EXPECT_TRUE(hecho);
+    EXPECT_EQ(FormEnviarEmail, nullptr);
+  }
+  // The account on the server of the moment.
+  void Cuenta(TFormEnviarEmail* f) {
+    f->PageControl->setCurrentWidget(f->TSConfigEmail);
+    Escribe(f->EdDireccionEmailCentro, QStringLiteral("jefatura@instituto.es"));
+    Escribe(f->EdSMTPEmailCentro, QStringLiteral("127.0.0.1"));
+    Escribe(f->EdPuertoSMTPEmailCentro, QString::number(smtp_->Puerto()));
+    Escribe(f->EdUsuarioEmailCentro, QStringLiteral("centro"));
+    Escribe(f->EdPasswordEmailCentro, QStringLiteral("secreto"));
+    f->PageControl->setCurrentWidget(f->TSEmailProfes);
+  }
+  void Administracion(TFormEnviarEmail* f) {
+    f->PageControl->setCurrentWidget(f->TSEmailAdmin);
+    Escribe(f->EdDireccionEmailAdmin, QStringLiteral("jefe@educacion.es"));
+  }
+  static std::vector<bool> Marcas(TFormEnviarEmail* f, int n) {
+    std::vector<bool> r;
+    for (int fila = 0; fila < n; ++fila) r.push_back(f->wwDBGridProfes->item(fila, 1)->checkState() == Qt::Checked);
+    return r;
+  }
+  // Only the rows given marked, clicked one by one.
+  static void Marcar(TFormEnviarEmail* f, std::initializer_list<int> filas) {
+    QTest::mouseClick(f->BDesmarcaTodos, Qt::LeftButton);
+    for (int fila : filas) Clic(f->wwDBGridProfes, fila, 1);
+  }
+
+  // The recipients of the messages a mailbox holds, in the order taken.
+  static std::vector<std::string> Recibidos(const fs::path& buzon) {
+    std::vector<std::string> r;
+    std::error_code ec;
+    std::vector<fs::path> sobres;
+    for (const auto& e : fs::directory_iterator(buzon, ec))
+      if (e.path().extension() == ".txt") sobres.push_back(e.path());
+    std::sort(sobres.begin(), sobres.end());
+    for (const fs::path& s : sobres) {
+      const std::string t = Leer(s);
+      const std::size_t i = t.find("rcpt=") + 5;
+      r.push_back(t.substr(i, t.find('\n', i) - i));
+    }
+    return r;
+  }
+  // The server has stored the message it held: a bounded wait.
+  static void Guardado(const fs::path& buzon, int n) {
+    const std::string eml = (n < 10 ? "00" : "0") + std::to_string(n) + ".eml";
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!fs::exists(buzon / eml) && std::chrono::steady_clock::now() < limite) QTest::qWait(10);
+    ASSERT_TRUE(fs::exists(buzon / eml)) << "the server never stored " << (buzon / eml);
+  }
+
+  std::string Mensaje(std::size_t i) const { return i < ui_->mensajes.size() ? ui_->mensajes[i].texto : ""; }
+  std::string Ultimo() const { return ui_->mensajes.empty() ? "" : ui_->mensajes.back().texto; }
+};
+
+const std::string QuizaAdmin =
+    "El último correo a jefe@educacion.es quizá llegó: el servidor no respondió. ¿Enviarlo otra vez?";
+
+// Cancelar while the server holds the administration's message: the promise
+// to ask before sending it again holds with the file opened again and with
+// the program started again; the question's default sends nothing. Sí sends
+// it, and after that every Enviar to that address asks again.
+TEST_F(CorreoRecorrido, LaAdministracionQuizaEnviadaPreguntaTrasReabrirYReiniciar) {
+  const fs::path primero = Servidor({"--lento", "3"});
+  Formulario([&](TFormEnviarEmail* f) {
+    Cuenta(f);
+    Administracion(f);
+    CuandoHaya([&] { return fs::exists(primero / "001.recibido"); },
+               [f] { QTest::mouseClick(f->BCancelarAdmin, Qt::LeftButton); });
+    QTest::mouseClick(f->BEnviarAdmin, Qt::LeftButton);
+  });
+  ASSERT_EQ(ui_->mensajes.size(), 1u);
+  EXPECT_EQ(Mensaje(0),
+            "Se ha cancelado el envío.\n\nQuizá enviados, sin respuesta del servidor (1): jefe@educacion.es.\n"
+            "Antes de enviarlo otra vez se le preguntará.");
+  ASSERT_NO_FATAL_FAILURE(Guardado(primero, 1));
+
+  for (const bool reiniciar : {false, true}) {
+    SCOPED_TRACE(reiniciar ? "the program started again" : "the file opened again");
+    if (reiniciar)
+      ASSERT_NO_FATAL_FAILURE(Reiniciar());
+    else
+      ASSERT_NO_FATAL_FAILURE(Reabrir());
+    const fs::path buzon = Servidor();
+    ui_->mensajes.clear();
+    bool sigue = false;
+    Formulario([&](TFormEnviarEmail* f) {
+      Cuenta(f);
+      Administracion(f);
+      QTest::mouseClick(f->BEnviarAdmin, Qt::LeftButton);  // unanswered: the default
+      sigue = f->isVisible();
+    });
+    EXPECT_TRUE(sigue);
+    ASSERT_EQ(ui_->mensajes.size(), 1u);
+    EXPECT_EQ(Mensaje(0), QuizaAdmin);
+    EXPECT_NE(ui_->mensajes[0].flags & plat::MB_DEFBUTTON2, 0);
+    EXPECT_EQ(ui_->mensajes[0].respuesta, plat::IDNO);
+    EXPECT_TRUE(Recibidos(buzon).empty());
+  }
+  EXPECT_EQ(Recibidos(primero), std::vector<std::string>{"jefe@educacion.es"});
+
+  // Sí: the second copy goes, and is known as sent.
+  const fs::path buzon = Servidor();
+  ui_->mensajes.clear();
+  ui_->Responder(plat::IDYES);
+  Formulario([&](TFormEnviarEmail* f) {
+    Cuenta(f);
+    Administracion(f);
+    QTest::mouseClick(f->BEnviarAdmin, Qt::LeftButton);
+  });
+  ASSERT_EQ(ui_->mensajes.size(), 2u);
+  EXPECT_EQ(Mensaje(1), "Enviados (1): jefe@educacion.es.");
+  EXPECT_EQ(Recibidos(buzon), std::vector<std::string>{"jefe@educacion.es"});
+  ASSERT_NO_FATAL_FAILURE(Reiniciar());
+  ui_->mensajes.clear();
+  Formulario([&](TFormEnviarEmail* f) {
+    Cuenta(f);
+    Administracion(f);
+    QTest::mouseClick(f->BEnviarAdmin, Qt::LeftButton);
+  });
+  ASSERT_EQ(ui_->mensajes.size(), 1u);
+  EXPECT_EQ(Mensaje(0), "Desde este horario ya se enviaron los horarios a jefe@educacion.es. ¿Enviarlos otra vez?");
+  EXPECT_EQ(ui_->mensajes[0].respuesta, plat::IDNO);
+  EXPECT_EQ(Recibidos(buzon), std::vector<std::string>{"jefe@educacion.es"});
+}
+
+// Teachers served from a timetable stay unmarked, and said, when the file is
+// opened again and when the program starts again; "Marcar todos" and Enviar
+// name them before a second copy: No, the default, sends the others only,
+// Cancelar nothing, Sí the copy. Every teacher's mailbox holds one copy but
+// for the one the user chose to send again.
+TEST_F(CorreoRecorrido, LosProfesoresServidosSeNombranAntesDeOtraCopia) {
+  std::vector<std::string> a = ConDireccion(3);
+  const fs::path primero = Servidor();
+  Formulario([&](TFormEnviarEmail* f) {
+    Cuenta(f);
+    Marcar(f, {0, 1});
+    QTest::mouseClick(f->BEnviarProfes, Qt::LeftButton);
+  });
+  ASSERT_EQ(ui_->mensajes.size(), 1u);
+  EXPECT_EQ(Mensaje(0), "Enviados (2): " + a[0] + ", " + a[1] + ".");
+
+  // The file opened again: the first two stay unmarked and named.
+  ASSERT_NO_FATAL_FAILURE(Reabrir());
+  a = ConDireccion(3);
+  const fs::path segundo = Servidor();
+  ui_->mensajes.clear();
+  std::vector<bool> alAbrir, trasMarcar, trasEnviar;
+  std::string aviso;
+  Formulario([&](TFormEnviarEmail* f) {
+    Cuenta(f);
+    alAbrir = Marcas(f, 3);
+    aviso = f->LYaEnviados->isVisible() ? f->LYaEnviados->text().toStdString() : "";
+    QTest::mouseClick(f->BMarcaTodos, Qt::LeftButton);
+    trasMarcar = Marcas(f, 3);
+    QTest::mouseClick(f->BEnviarProfes, Qt::LeftButton);  // the question unanswered: No
+    trasEnviar = Marcas(f, 3);
+  });
+  EXPECT_EQ(alAbrir, (std::vector<bool>{false, false, true}));
+  EXPECT_EQ(aviso, "Desde este horario ya se ha enviado el correo a estos profesores, que se han desmarcado: "
+                   "márquelos solo si deben recibir otra copia.\nEnviados (2): " + a[0] + ", " + a[1] + ".");
+  EXPECT_EQ(trasMarcar, (std::vector<bool>{true, true, true}));
+  ASSERT_GE(ui_->mensajes.size(), 2u);
+  EXPECT_EQ(Mensaje(0), "Desde este horario ya se ha enviado el correo a estos profesores marcados:\nEnviados (2): " +
+                            a[0] + ", " + a[1] +
+                            ".\n¿Enviarles otra copia? Sí: a todos los marcados. No: solo a los demás. "
+                            "Cancelar: a nadie.");
+  EXPECT_EQ(ui_->mensajes[0].flags & 0x0F, plat::MB_YESNOCANCEL);
+  EXPECT_NE(ui_->mensajes[0].flags & plat::MB_DEFBUTTON2, 0);
+  EXPECT_EQ(ui_->mensajes[0].respuesta, plat::IDNO);
+  EXPECT_EQ(Mensaje(1).rfind("Enviados (1): " + a[2] + ".", 0), 0u) << Mensaje(1);
+  EXPECT_EQ(trasEnviar, (std::vector<bool>{false, false, false}));
+  EXPECT_EQ(Recibidos(segundo), std::vector<std::string>{"profe2@instituto.es"});
+
+  // The program started again: all three are known; Cancelar sends nothing,
+  // Sí for the one marked sends him another copy.
+  ASSERT_NO_FATAL_FAILURE(Reiniciar());
+  a = ConDireccion(3);
+  const fs::path tercero = Servidor();
+  ui_->mensajes.clear();
+  std::vector<bool> reiniciado;
+  bool sigue = false;
+  Formulario([&](TFormEnviarEmail* f) {
+    Cuenta(f);
+    reiniciado = Marcas(f, 3);
+    QTest::mouseClick(f->BMarcaTodos, Qt::LeftButton);
+    ui_->Responder(plat::IDCANCEL);
+    QTest::mouseClick(f->BEnviarProfes, Qt::LeftButton);
+    sigue = f->isVisible();
+    Marcar(f, {0});
+    ui_->Responder(plat::IDYES);
+    QTest::mouseClick(f->BEnviarProfes, Qt::LeftButton);
+  });
+  EXPECT_EQ(reiniciado, (std::vector<bool>{false, false, false}));
+  EXPECT_TRUE(sigue);
+  ASSERT_EQ(ui_->mensajes.size(), 3u);
+  EXPECT_EQ(Mensaje(0).rfind("Desde este horario ya se ha enviado el correo a estos profesores marcados:\n"
+                             "Enviados (3): " + a[0] + ", " + a[1] + ", " + a[2] + ".\n",
+                             0),
+            0u)
+      << Mensaje(0);
+  EXPECT_EQ(Mensaje(1).rfind("Desde este horario ya se ha enviado el correo a estos profesores marcados:\n"
+                             "Enviados (1): " + a[0] + ".\n",
+                             0),
+            0u)
+      << Mensaje(1);
+  EXPECT_EQ(Mensaje(2), "Enviados (1): " + a[0] + ".");
+  EXPECT_EQ(Recibidos(tercero), std::vector<std::string>{"profe0@instituto.es"});
+  EXPECT_EQ(Recibidos(primero), (std::vector<std::string>{"profe0@instituto.es", "profe1@instituto.es"}));
+}
+
+// A teacher given by mistake the address of one already served: his
+// timetable would reach the other's mailbox. The warning counts the one
+// served, though he is unmarked, and its default sends nothing.
+TEST_F(CorreoRecorrido, LaDireccionCompartidaCuentaAlYaServido) {
+  std::vector<std::string> a = ConDireccion(2);
+  const fs::path buzon = Servidor();
+  Formulario([&](TFormEnviarEmail* f) {
+    Cuenta(f);
+    Marcar(f, {0});
+    QTest::mouseClick(f->BEnviarProfes, Qt::LeftButton);
+  });
+  EXPECT_EQ(Ultimo(), "Enviados (1): " + a[0] + ".");
+  a = ConDireccion(2, "Profe0@instituto.es");
+  ui_->mensajes.clear();
+  std::vector<bool> marcas;
+  bool sigue = false;
+  Formulario([&](TFormEnviarEmail* f) {
+    Cuenta(f);
+    Marcar(f, {1});
+    marcas = Marcas(f, 2);
+    QTest::mouseClick(f->BEnviarProfes, Qt::LeftButton);
+    sigue = f->isVisible();
+  });
+  EXPECT_EQ(marcas, (std::vector<bool>{false, true}));
+  EXPECT_TRUE(sigue);
+  ASSERT_EQ(ui_->mensajes.size(), 1u);
+  EXPECT_EQ(Mensaje(0),
+            "Estos profesores tienen la misma dirección de correo: sus horarios llegarán al mismo buzón.\n"
+            "profe0@instituto.es: " + a[0] + " (ya enviado), " + a[1] + "\n¿Enviar de todos modos?");
+  EXPECT_EQ(ui_->mensajes[0].respuesta, plat::IDNO);
+  EXPECT_EQ(Recibidos(buzon), std::vector<std::string>{"profe0@instituto.es"});
+}
+
+// The list of sends on a disk that takes nothing: the send goes, the account
+// says the list was not kept and that it holds while the program runs (the
+// file opened again still knows), with a warning; nothing half-written is
+// left. A damaged list is said once when the form opens, set aside, and
+// sending goes on and starts a new one.
+TEST_F(CorreoRecorrido, UnaListaQueNoSeGuardaOEstaDanadaNoImpideEnviar) {
+  // The exchange folder elsewhere: the timetables are made while the
+  // program folder takes nothing.
+  fs::remove_all(prog / "ktemp");
+  fs::create_directories(tmp / "intercambio");
+  fs::create_directory_symlink(tmp / "intercambio", prog / "ktemp");
+  std::vector<std::string> a = ConDireccion(2);
+  const fs::path lista = prog / ArchivoEnviosCorreo;
+  const fs::path buzon = Servidor();
+  {
+    const plat::DiscoFallido disco(prog, ENOSPC);
+    Formulario([&](TFormEnviarEmail* f) {
+      Cuenta(f);
+      Marcar(f, {0});
+      QTest::mouseClick(f->BEnviarProfes, Qt::LeftButton);
+    });
+  }
+  ASSERT_EQ(ui_->mensajes.size(), 1u);
+  EXPECT_EQ(Mensaje(0), "Enviados (1): " + a[0] + ".\n\nNo se ha podido guardar la lista de los correos enviados (" +
+                            lista.string() + ": el disco está lleno): mientras Morbelan siga abierto se recordará a "
+                            "quién se ha enviado, pero al cerrarlo se olvidará.");
+  EXPECT_EQ(ui_->mensajes[0].flags & 0xF0, plat::MB_ICONWARNING);
+  EXPECT_FALSE(fs::exists(lista));
+  for (const auto& e : fs::directory_iterator(prog))
+    EXPECT_EQ(e.path().filename().string().find(".correos-enviados"), std::string::npos) << e.path();
+  ASSERT_NO_FATAL_FAILURE(Reabrir());
+  a = ConDireccion(2);
+  std::vector<bool> marcas;
+  Formulario([&](TFormEnviarEmail* f) { marcas = Marcas(f, 2); });
+  EXPECT_EQ(marcas, (std::vector<bool>{false, true}));
+
+  // A list that is not one: said once, set aside, and the send goes on.
+  {
+    std::ofstream(lista, std::ios::binary) << "MORBELAN-CORREOS-ENVIADOS 1\nesto no es un env\xEDo\n";
+  }
+  ASSERT_NO_FATAL_FAILURE(Reiniciar());
+  a = ConDireccion(2);
+  ui_->mensajes.clear();
+  Formulario([&](TFormEnviarEmail* f) {
+    Cuenta(f);
+    Marcar(f, {1});
+    QTest::mouseClick(f->BEnviarProfes, Qt::LeftButton);
+  });
+  ASSERT_EQ(ui_->mensajes.size(), 2u);
+  EXPECT_EQ(Mensaje(0), "La lista de los correos ya enviados " + lista.string() +
+                            " está dañada (la línea 2 no es un envío): no se tiene en cuenta y se ha apartado como "
+                            "correos-enviados.txt.dañado.\nMorbelan no sabe a quién se envió antes este horario: "
+                            "compruebe a quién marca antes de enviar.");
+  EXPECT_EQ(Mensaje(1), "Enviados (1): " + a[1] + ".");
+  EXPECT_EQ(Leer(prog / "correos-enviados.txt.dañado"), "MORBELAN-CORREOS-ENVIADOS 1\nesto no es un env\xEDo\n");
+  EXPECT_NE(Leer(lista).find("\tprofe1@instituto.es\n"), std::string::npos);
+  EXPECT_EQ(Recibidos(buzon), (std::vector<std::string>{"profe0@instituto.es", "profe1@instituto.es"}));
+}
+
+}  // namespace
