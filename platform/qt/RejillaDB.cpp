@@ -327,6 +327,15 @@ class TDelegadoDB : public QStyledItemDelegate {
         QCoreApplication::sendEvent(grid_, &copia);
         return true;
       }
+      // Tab at the end of a row, or Shift+Tab at the start of the first,
+      // is the grid's: the item views would go to the next row's first
+      // column, or wrap round to the other end.
+      if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && !(combo && combo->ListaAbierta()) &&
+          grid_->TeclaDeBorde(k)) {
+        QKeyEvent copia(QEvent::KeyPress, k->key(), k->modifiers(), k->text());
+        QCoreApplication::sendEvent(grid_, &copia);
+        return true;
+      }
       // F2 edits keeping the text: the caret goes after it.
       if (k->key() == Qt::Key_F2) {
         Deseleccionar(editor);
@@ -1031,6 +1040,24 @@ void TDBGrid::keyPressEvent(QKeyEvent* e) {
       e->accept();
       return;
     }
+    if (TeclaDeBorde(e)) {
+      // Tab at the end of a row goes on to the next row's start, as Enter
+      // does; at the end of the last row to a new row, as Enter and Down
+      // do, where a grid that can add none keeps the cursor. Shift+Tab at
+      // the start of the first row stays. The cursor never wraps round to
+      // the other end, where the next key typed would change a row the user
+      // is not on.
+      const int fila = currentIndex().row();
+      if (e->key() == Qt::Key_Tab && fila < modelo_->rowCount() - 1) {
+        if (CerrarEditor()) setCurrentIndex(modelo_->index(fila + 1, PrimeraColumnaFila()));
+      } else if (e->key() == Qt::Key_Tab && escribible && insertar_) {
+        BajarDesdeUltimaFila();
+      } else if (editorAbierto_ && CerrarEditor() && currentIndex().isValid()) {
+        edit(currentIndex());
+      }
+      e->accept();
+      return;
+    }
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
       // Enter belongs to the grid: it never reaches a dialog's default button.
       if (enterSiguiente_ && escribible && insertar_ && currentIndex().isValid() &&
@@ -1067,6 +1094,21 @@ void TDBGrid::BajarDesdeUltimaFila() {
     edit(currentIndex());
   else
     InsertarFila(true);
+}
+
+bool TDBGrid::TeclaDeBorde(const QKeyEvent* e) const {
+  if (!modelo_ || !currentIndex().isValid() || modelo_->rowCount() == 0) return false;
+  const auto mods = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+  if (mods != Qt::NoModifier) return false;
+  const QModelIndex i = currentIndex();
+  if (e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ShiftModifier))
+    return i.column() >= UltimaColumnaVisible();
+  if (e->key() == Qt::Key_Backtab || (e->key() == Qt::Key_Tab && (e->modifiers() & Qt::ShiftModifier))) {
+    int c = 0;
+    while (c < modelo_->columnCount() - 1 && isColumnHidden(c)) ++c;
+    return i.row() == 0 && i.column() <= c;
+  }
+  return false;
 }
 
 int TDBGrid::UltimaColumnaVisible() const {

@@ -202,6 +202,9 @@ class TDBGrid : public QTableView {
 
  private:
   void BajarDesdeUltimaFila();
+  // Tab on the last cell of a row, or Shift+Tab on the first cell of the
+  // first row: keys the grid moves on itself, not as the item views do.
+  bool TeclaDeBorde(const QKeyEvent* e) const;
   int UltimaColumnaVisible() const;
   int PrimeraColumnaFila() const;
   friend class TDelegadoDB;
