@@ -463,7 +463,10 @@ void TDataMod::NuevaLinea(TTable& t, bool vista) {
       }
       case TPestanaMarco::Otra: break;
     }
-    OrdenPorNumero(t);
+    // The view of a teacher, group or classroom with no lines has no order
+    // to keep: changing it would store the new line before anything is
+    // typed into it.
+    if (!t.IsEmpty()) OrdenPorNumero(t);
   }
   MarcarCambios();
 }
