@@ -481,6 +481,9 @@ void TDataMod::BorrarLinea(TTable& t) {
     // cannot mistake it for a user of subject 0.
     l.IdActiv = NINGUNO;
     l.NCon = l.NConFlex = l.NivelCon = NINGUNO;
+    // Its marks are neutral, as a line's that never had any: a line typed
+    // into the slot keeps them, and they are stored as they are.
+    std::memset(l.Marcas, '.', sizeof l.Marcas);
   });
 }
 
