@@ -282,10 +282,10 @@ class TDelegadoDB : public QStyledItemDelegate {
     }
   }
 
-  void setModelData(QWidget* editor, QAbstractItemModel* modelo, const QModelIndex& i) const override {
-    QString texto;
+  // The value an editor would write into cell `i`; false when it writes none.
+  bool ValorEditor(QWidget* editor, const QModelIndex& i, QString& texto) const {
     if (auto* combo = qobject_cast<TDBLookupCombo*>(editor)) {
-      if (!combo->EnLista()) return;  // a choice from the list only: the old value stays
+      if (!combo->EnLista()) return false;  // a choice from the list only: the old value stays
       texto = combo->text();
     } else if (auto* linea = qobject_cast<QLineEdit*>(editor)) {
       texto = linea->text();
@@ -298,10 +298,22 @@ class TDelegadoDB : public QStyledItemDelegate {
     } else if (auto* giroD = qobject_cast<QDoubleSpinBox*>(editor)) {
       texto = QString::number(giroD->value(), 'f', giroD->decimals());
     } else {
-      return;
+      return false;
     }
+    return true;
+  }
+
+  void setModelData(QWidget* editor, QAbstractItemModel* modelo, const QModelIndex& i) const override {
+    QString texto;
+    if (!ValorEditor(editor, i, texto)) return;
     if (texto == i.data(Qt::EditRole).toString()) return;  // untouched: no edit starts
     modelo->setData(i, texto, Qt::EditRole);
+  }
+
+  // Nothing typed into the editor: it would write no change.
+  bool Intacto(QWidget* editor, const QModelIndex& i) const {
+    QString texto;
+    return !ValorEditor(editor, i, texto) || texto == i.data(Qt::EditRole).toString();
   }
 
   void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& opcion,
@@ -323,6 +335,14 @@ class TDelegadoDB : public QStyledItemDelegate {
       auto* combo = qobject_cast<TDBLookupCombo*>(objeto);
       if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
           !(combo && combo->ListaAbierta())) {
+        QKeyEvent copia(QEvent::KeyPress, k->key(), k->modifiers(), k->text());
+        QCoreApplication::sendEvent(grid_, &copia);
+        return true;
+      }
+      // Esc on a new row nobody typed into gives the row up at once, as on
+      // a cell not being edited: there is no edit to take back first.
+      if (k->key() == Qt::Key_Escape && k->modifiers() == Qt::NoModifier && !(combo && combo->ListaAbierta()) &&
+          grid_->AltaIntacta() && Intacto(editor, grid_->currentIndex())) {
         QKeyEvent copia(QEvent::KeyPress, k->key(), k->modifiers(), k->text());
         QCoreApplication::sendEvent(grid_, &copia);
         return true;
@@ -1022,6 +1042,8 @@ void TDBGrid::keyPressEvent(QKeyEvent* e) {
           return;
         }
       }
+      // The row's editor goes with it.
+      if (QWidget* editor = editorAbierto_) closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
       tabla_->Cancel();
       e->accept();
       return;
@@ -1094,6 +1116,10 @@ void TDBGrid::BajarDesdeUltimaFila() {
     edit(currentIndex());
   else
     InsertarFila(true);
+}
+
+bool TDBGrid::AltaIntacta() const {
+  return tabla_ && tabla_->Active() && tabla_->State() == dbase::TDataSetState::dsInsert && !tabla_->Modified();
 }
 
 bool TDBGrid::TeclaDeBorde(const QKeyEvent* e) const {
