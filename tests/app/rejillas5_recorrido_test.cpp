@@ -369,9 +369,10 @@ TEST_F(Rejillas5, TabAtTheEndOfTheLinesGoesOnToANewLine) {
     EXPECT_EQ(Celda(g, 0, "N"), primera);
     EXPECT_EQ(Celda(g, filas - 1, "NCON"), "009");
     EXPECT_EQ(Celda(g, filas - 1, "SESICON"), "");
-    // Nothing more typed: the new line is given up.
+    // The subject taken back, then the new line given up.
     Tecla(Qt::Key_Escape);
     Tecla(Qt::Key_Escape);
+    EXPECT_EQ(g->Modelo()->rowCount(), filas);
     ClicPestana(TPestana::Coment);
     EXPECT_EQ(NumerosLineas(), UnoCadaUno(NumLineasEnTabla()));
     const std::vector<std::string> listados = Listados();
