@@ -602,6 +602,9 @@ void LiberarLineaModelo(TLineaAsig& l) {
   std::memset(&l, 0, sizeof l);
   l.Id = l.IdAsig = l.IdGrupo = l.IdProf = l.IdAula = NINGUNO;
   l.NCon = l.NConFlex = l.NivelCon = static_cast<int16_t>(NINGUNO);
+  // Neutral marks, as a line's that never had any: a line typed into the
+  // slot keeps them.
+  std::memset(l.Marcas, '.', sizeof l.Marcas);
 }
 
 int32_t PrimeraLineaLibre() {

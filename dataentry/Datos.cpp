@@ -977,6 +977,23 @@ void TMarcoDatos::RevisarErrores(const TTable& fila) {
   });
 }
 
+void TMarcoDatos::PostearCorreccion(TDBGrid& g) {
+  TTable* t = g.Tabla();
+  if (!t || correccionPendiente_ || (!erroresDeGenerar_ && !ErroresDeFila(*t))) return;
+  // A new line waits until it is left: half typed, it is no mending.
+  if (t->State() != plat::dbase::TDataSetState::dsEdit) return;
+  correccionPendiente_ = true;
+  // Once the write that called is over and the cursor has moved on.
+  QTimer::singleShot(0, &g, [this, &g, t] {
+    correccionPendiente_ = false;
+    if (!creado_ || g.Tabla() != t || !t->Active() || t->State() != plat::dbase::TDataSetState::dsEdit ||
+        EscribiendoTablas())
+      return;
+    // The panels beside the lines count the line as it now reads.
+    if (g.Post()) ActualizarPreferencias();
+  });
+}
+
 void TMarcoDatos::RepintarErrores() {
   if (!creado_) return;
   QuitarTitulosVacios();

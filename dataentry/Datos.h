@@ -416,6 +416,11 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
   bool erroresDeGenerar_ = false;
   bool revisionPendiente_ = false;
   void RevisarErrores(const TTable& fila);
+  // A value written into a line while lines are in error may be their
+  // mending: the line is posted at once, not when the row is left, so that
+  // the checks, the list and the timetable's panel follow it.
+  void PostearCorreccion(plat::TDBGrid& g);
+  bool correccionPendiente_ = false;
   // `fila` is a subject line and errors of the lines are listed.
   bool ErroresDeFila(const TTable& fila) const;
   // The number the insert-line command made room for while its row is

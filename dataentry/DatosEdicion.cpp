@@ -41,6 +41,8 @@ void TMarcoDatos::EnlazarEdicion() {
     g->OnCellChanged = [this](TDBGrid&) { DBGridAsigEstructCellChanged(); };
   DBGridAsigDeProf->OnCellChanged = [this](TDBGrid&) { DBGridAsigDeProfCellChanged(); };
   DBGridAsigDepart->OnCellChanged = [this](TDBGrid&) { DBGridAsigDepartCellChanged(); };
+  for (TDBGrid* g : RejillasLineas())
+    g->OnFieldChanged = [this](TDBGrid& grid, plat::dbase::TField&) { PostearCorreccion(grid); };
 
   DataMod->TablaConex.AfterScroll = [this](TTable&) { DataSourceConexDataChange(); };
   gridErrores->OnDblClick = [this](TDBGrid&) { gridErroresDblClick(); };

@@ -456,9 +456,10 @@ void TMarcoDatos::CrearComponentes() {
     }
     DBGridAsigDepart =
         Rejilla(Tabs[4], "DBGridAsigDepart", DataMod->TablaAsigDepart, cols, 2, true);
-    DBGridAsigDepart->SetEnterSiguienteCelda(false);
     // A line is typed from its subject; Nº is each line's place among the
-    // department's lines, never typed.
+    // department's lines, never typed. Enter writes a cell and moves on, as
+    // in the lines: subject, level, course and hours are typed with Enter
+    // between them.
     DBGridAsigDepart->SetCampoAlta("ASIG");
     DBGridAsigDepart->SetCampoPosicion("N");
     DBGridAsigDepart->SetEditorCampo("MARCA", TEditorCelda::Casilla());

@@ -408,6 +408,13 @@ void TNucleoDatos::Renumerar() {
   // N is no model data: nothing reads the rows while they are renumbered.
   TEscribiendoTablas guarda;
   datos::TMascarasApartadas mascaras(t);
+  // A subject line's number is its place in the whole list, whatever part
+  // of it a filter or a teacher's, group's or classroom's view shows: the
+  // lines hidden keep numbers of their own, and a save, which sorts lines
+  // of one key by their numbers, keeps them where the user saw them.
+  const bool todas = DataMod && (&t == &DataMod->TablaAsig || &t == &DataMod->TablaAsigEstruct) &&
+                     t.Filtered();
+  if (todas) t.SetFiltered(false);
   // The order as it stands, taken before any number changes it; rows of
   // one key keep the order of their numbers.
   const std::vector<plat::dbase::TBookmark> orden = comprobar::FilasEnOrden(t);
@@ -416,11 +423,14 @@ void TNucleoDatos::Renumerar() {
   for (const plat::dbase::TBookmark& b : orden) {
     if (!t.GotoBookmark(b)) continue;
     ++n;
+    // A row already numbered so is left as it is.
+    if (datos::Numero(t, "N") == n && (!n2 || datos::Numero(t, "N2") == n)) continue;
     t.Edit();
     if (n2) datos::PonerNumero(t, "N2", n);
     datos::PonerNumero(t, "N", n);
     datos::PostearPendiente(t);
   }
+  if (todas) t.SetFiltered(true);
   datos::Indice(t, "N");
   t.First();
 }

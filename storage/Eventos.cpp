@@ -463,7 +463,10 @@ void TDataMod::NuevaLinea(TTable& t, bool vista) {
       }
       case TPestanaMarco::Otra: break;
     }
-    OrdenPorNumero(t);
+    // The view of a teacher, group or classroom with no lines has no order
+    // to keep: changing it would store the new line before anything is
+    // typed into it.
+    if (!t.IsEmpty()) OrdenPorNumero(t);
   }
   MarcarCambios();
 }
@@ -478,6 +481,9 @@ void TDataMod::BorrarLinea(TTable& t) {
     // cannot mistake it for a user of subject 0.
     l.IdActiv = NINGUNO;
     l.NCon = l.NConFlex = l.NivelCon = NINGUNO;
+    // Its marks are neutral, as a line's that never had any: a line typed
+    // into the slot keeps them, and they are stored as they are.
+    std::memset(l.Marcas, '.', sizeof l.Marcas);
   });
 }
 

@@ -282,10 +282,10 @@ class TDelegadoDB : public QStyledItemDelegate {
     }
   }
 
-  void setModelData(QWidget* editor, QAbstractItemModel* modelo, const QModelIndex& i) const override {
-    QString texto;
+  // The value an editor would write into cell `i`; false when it writes none.
+  bool ValorEditor(QWidget* editor, const QModelIndex& i, QString& texto) const {
     if (auto* combo = qobject_cast<TDBLookupCombo*>(editor)) {
-      if (!combo->EnLista()) return;  // a choice from the list only: the old value stays
+      if (!combo->EnLista()) return false;  // a choice from the list only: the old value stays
       texto = combo->text();
     } else if (auto* linea = qobject_cast<QLineEdit*>(editor)) {
       texto = linea->text();
@@ -298,10 +298,22 @@ class TDelegadoDB : public QStyledItemDelegate {
     } else if (auto* giroD = qobject_cast<QDoubleSpinBox*>(editor)) {
       texto = QString::number(giroD->value(), 'f', giroD->decimals());
     } else {
-      return;
+      return false;
     }
+    return true;
+  }
+
+  void setModelData(QWidget* editor, QAbstractItemModel* modelo, const QModelIndex& i) const override {
+    QString texto;
+    if (!ValorEditor(editor, i, texto)) return;
     if (texto == i.data(Qt::EditRole).toString()) return;  // untouched: no edit starts
     modelo->setData(i, texto, Qt::EditRole);
+  }
+
+  // Nothing typed into the editor: it would write no change.
+  bool Intacto(QWidget* editor, const QModelIndex& i) const {
+    QString texto;
+    return !ValorEditor(editor, i, texto) || texto == i.data(Qt::EditRole).toString();
   }
 
   void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& opcion,
@@ -323,6 +335,23 @@ class TDelegadoDB : public QStyledItemDelegate {
       auto* combo = qobject_cast<TDBLookupCombo*>(objeto);
       if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
           !(combo && combo->ListaAbierta())) {
+        QKeyEvent copia(QEvent::KeyPress, k->key(), k->modifiers(), k->text());
+        QCoreApplication::sendEvent(grid_, &copia);
+        return true;
+      }
+      // Esc on a new row nobody typed into gives the row up at once, as on
+      // a cell not being edited: there is no edit to take back first.
+      if (k->key() == Qt::Key_Escape && k->modifiers() == Qt::NoModifier && !(combo && combo->ListaAbierta()) &&
+          grid_->AltaIntacta() && Intacto(editor, grid_->currentIndex())) {
+        QKeyEvent copia(QEvent::KeyPress, k->key(), k->modifiers(), k->text());
+        QCoreApplication::sendEvent(grid_, &copia);
+        return true;
+      }
+      // Tab at the end of a row, or Shift+Tab at the start of the first,
+      // is the grid's: the item views would go to the next row's first
+      // column, or wrap round to the other end.
+      if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && !(combo && combo->ListaAbierta()) &&
+          grid_->TeclaDeBorde(k)) {
         QKeyEvent copia(QEvent::KeyPress, k->key(), k->modifiers(), k->text());
         QCoreApplication::sendEvent(grid_, &copia);
         return true;
@@ -1013,6 +1042,8 @@ void TDBGrid::keyPressEvent(QKeyEvent* e) {
           return;
         }
       }
+      // The row's editor goes with it.
+      if (QWidget* editor = editorAbierto_) closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
       tabla_->Cancel();
       e->accept();
       return;
@@ -1028,6 +1059,24 @@ void TDBGrid::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Down && mods == Qt::NoModifier && escribible && insertar_ &&
         currentIndex().row() == modelo_->rowCount() - 1) {
       BajarDesdeUltimaFila();
+      e->accept();
+      return;
+    }
+    if (TeclaDeBorde(e)) {
+      // Tab at the end of a row goes on to the next row's start, as Enter
+      // does; at the end of the last row to a new row, as Enter and Down
+      // do, where a grid that can add none keeps the cursor. Shift+Tab at
+      // the start of the first row stays. The cursor never wraps round to
+      // the other end, where the next key typed would change a row the user
+      // is not on.
+      const int fila = currentIndex().row();
+      if (e->key() == Qt::Key_Tab && fila < modelo_->rowCount() - 1) {
+        if (CerrarEditor()) setCurrentIndex(modelo_->index(fila + 1, PrimeraColumnaFila()));
+      } else if (e->key() == Qt::Key_Tab && escribible && insertar_) {
+        BajarDesdeUltimaFila();
+      } else if (editorAbierto_ && CerrarEditor() && currentIndex().isValid()) {
+        edit(currentIndex());
+      }
       e->accept();
       return;
     }
@@ -1067,6 +1116,25 @@ void TDBGrid::BajarDesdeUltimaFila() {
     edit(currentIndex());
   else
     InsertarFila(true);
+}
+
+bool TDBGrid::AltaIntacta() const {
+  return tabla_ && tabla_->Active() && tabla_->State() == dbase::TDataSetState::dsInsert && !tabla_->Modified();
+}
+
+bool TDBGrid::TeclaDeBorde(const QKeyEvent* e) const {
+  if (!modelo_ || !currentIndex().isValid() || modelo_->rowCount() == 0) return false;
+  const auto mods = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+  if (mods != Qt::NoModifier) return false;
+  const QModelIndex i = currentIndex();
+  if (e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ShiftModifier))
+    return i.column() >= UltimaColumnaVisible();
+  if (e->key() == Qt::Key_Backtab || (e->key() == Qt::Key_Tab && (e->modifiers() & Qt::ShiftModifier))) {
+    int c = 0;
+    while (c < modelo_->columnCount() - 1 && isColumnHidden(c)) ++c;
+    return i.row() == 0 && i.column() <= c;
+  }
+  return false;
 }
 
 int TDBGrid::UltimaColumnaVisible() const {

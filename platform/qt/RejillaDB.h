@@ -202,6 +202,11 @@ class TDBGrid : public QTableView {
 
  private:
   void BajarDesdeUltimaFila();
+  // Tab on the last cell of a row, or Shift+Tab on the first cell of the
+  // first row: keys the grid moves on itself, not as the item views do.
+  bool TeclaDeBorde(const QKeyEvent* e) const;
+  // The row being added has nothing typed in it.
+  bool AltaIntacta() const;
   int UltimaColumnaVisible() const;
   int PrimeraColumnaFila() const;
   friend class TDelegadoDB;

@@ -379,9 +379,13 @@ TEST_P(VistaLinea, ANewLineOfTheShownEntityNamesIt) {
   t.Open();
   int cambios = 0;
   t.OnDataChange = [&cambios](TTable&, TField*) { ++cambios; };
+  const std::string orden = t.IndexName();
   ASSERT_TRUE(t.Append());
-  EXPECT_EQ(t.IndexName(), "N");
-  t.First();
+  // A view with no lines has no order to keep: the new line waits, not
+  // stored, until something is typed into it.
+  EXPECT_EQ(t.IndexName(), orden);
+  EXPECT_EQ(t.State(), TDataSetState::dsInsert);
+  EXPECT_EQ(t.RecordCount(), 0);
   EXPECT_EQ(t.FieldByName("N").AsInteger(), 4);
   EXPECT_EQ(t.FieldByName("ASIG").AsString(), ".");
   for (const char* campo : {"PROF", "AULA0", "AULAN", "NCON", "NCONFLEX"}) {
