@@ -45,7 +45,7 @@
 #include "solutions/Quitadas.h"
 #include "solutions/soluc.h"
 #include "storage/modulo.h"
-#include "tests/CuandoHaya.h"
+#include "tests/Esperas.h"
 #include "tests/MarcasProhibidas.h"
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
@@ -133,8 +133,7 @@ class Ajustes : public ::testing::Test {
   // it comes, answered with Poner.
   void Intercambiar(int32_t celda, int32_t a, int32_t b) {
     const int porDia = PosicionesPorDia();
-    QTimer vigia;
-    QObject::connect(&vigia, &QTimer::timeout, [&] {
+    const TCadaVez vigia([] { return true; }, [&] {
       if (FormIntercambiar && FormIntercambiar->isVisible()) {
         FormIntercambiar->EdDia1->setValue(a / porDia + 1);
         FormIntercambiar->EdHora1->setValue(a % porDia / 2 + 1);
@@ -145,7 +144,6 @@ class Ajustes : public ::testing::Test {
         QTest::mouseClick(FormVerCambios->BPoner, Qt::LeftButton);
       }
     });
-    vigia.start(2);
     Pulsar(celda);
     Boton("SpeedButtonIntercambiar");
   }
