@@ -553,12 +553,11 @@ TEST_F(Red, NubeAbrirConCambiosSalvaElArchivo) {
   Escribir(tmp / "srv-ftp" / "otro.zip", "x");
   // Every cloud window that shows: what it is, then Cancelar.
   std::vector<QString> vistas;
-  CadaVezQueHaya(
-      v_.get(), [] { return FormNube && FormNube->isVisible() && FormNube->Listo(); },
-      [&vistas] {
-        vistas.push_back(FormNube->windowTitle());
-        QTest::mouseClick(FormNube->BCancel, Qt::LeftButton);
-      });
+  auto vigia = std::make_unique<TCadaVez>([] { return FormNube && FormNube->isVisible() && FormNube->Listo(); },
+                                          [&vistas] {
+                                            vistas.push_back(FormNube->windowTitle());
+                                            QTest::mouseClick(FormNube->BCancel, Qt::LeftButton);
+                                          });
 
   // "Sí" saves the file as Archivos > Salvar horario does, then opens.
   fs::remove(propio);
@@ -581,7 +580,7 @@ TEST_F(Red, NubeAbrirConCambiosSalvaElArchivo) {
   EXPECT_EQ(fs::path(ArchivoDatos), propio);
   EXPECT_GT(ui_->mensajes.size(), antes + 1);  // the question and the failure
   ::chmod(propio.c_str(), 0644);
-  vigia->stop();
+  vigia.reset();
   EXPECT_TRUE(fs::exists(tmp / "srv-ftp" / "otro.zip"));
 }
 
