@@ -42,7 +42,7 @@ class TRecorridoEjemplo : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog_.ruta(), dm_, v_));
     v_->resize(1280, 800);
     v_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(v_.get()));
+    ASSERT_TRUE(espera::Expuesta(v_.get()));
   }
   void TearDown() override {
     v_.reset();

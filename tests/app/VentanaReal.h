@@ -24,6 +24,7 @@
 #include "platform/ui/UiSinPantalla.h"
 #include "shell/Main.h"
 #include "storage/modulo.h"
+#include "tests/Esperas.h"
 
 // Made once and kept for the life of the test program (Qt allows one).
 // The journeys write their working tables into throw-away folders: those

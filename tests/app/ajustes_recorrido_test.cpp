@@ -15,7 +15,6 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -45,7 +44,7 @@
 #include "solutions/Quitadas.h"
 #include "solutions/soluc.h"
 #include "storage/modulo.h"
-#include "tests/CuandoHaya.h"
+#include "tests/Esperas.h"
 #include "tests/MarcasProhibidas.h"
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
@@ -133,19 +132,16 @@ class Ajustes : public ::testing::Test {
   // it comes, answered with Poner.
   void Intercambiar(int32_t celda, int32_t a, int32_t b) {
     const int porDia = PosicionesPorDia();
-    QTimer vigia;
-    QObject::connect(&vigia, &QTimer::timeout, [&] {
-      if (FormIntercambiar && FormIntercambiar->isVisible()) {
-        FormIntercambiar->EdDia1->setValue(a / porDia + 1);
-        FormIntercambiar->EdHora1->setValue(a % porDia / 2 + 1);
-        FormIntercambiar->EdDia2->setValue(b / porDia + 1);
-        FormIntercambiar->EdHora2->setValue(b % porDia / 2 + 1);
-        QTest::mouseClick(FormIntercambiar->BOKdh, Qt::LeftButton);
-      } else if (FormVerCambios && FormVerCambios->isVisible()) {
-        QTest::mouseClick(FormVerCambios->BPoner, Qt::LeftButton);
-      }
+    const TCadaVez dialogo([] { return FormIntercambiar && FormIntercambiar->isVisible(); }, [&] {
+      FormIntercambiar->EdDia1->setValue(a / porDia + 1);
+      FormIntercambiar->EdHora1->setValue(a % porDia / 2 + 1);
+      FormIntercambiar->EdDia2->setValue(b / porDia + 1);
+      FormIntercambiar->EdHora2->setValue(b % porDia / 2 + 1);
+      QTest::mouseClick(FormIntercambiar->BOKdh, Qt::LeftButton);
     });
-    vigia.start(2);
+    // A watch apart: the viewer may open while the dialog's is running.
+    const TCadaVez visor([] { return FormVerCambios && FormVerCambios->isVisible(); },
+                         [] { QTest::mouseClick(FormVerCambios->BPoner, Qt::LeftButton); });
     Pulsar(celda);
     Boton("SpeedButtonIntercambiar");
   }

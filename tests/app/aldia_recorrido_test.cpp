@@ -16,7 +16,6 @@
 #include <QScopeGuard>
 #include <QTabBar>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -53,7 +52,7 @@
 #include "solutions/Vista.h"
 #include "solutions/soluc.h"
 #include "storage/Principal.h"
-#include "tests/CuandoHaya.h"
+#include "tests/Esperas.h"
 #include "tests/MarcasProhibidas.h"
 #include "tests/app/Desplazar.h"
 #include "tests/app/RecorridoEjemplo.h"
@@ -169,26 +168,14 @@ class AlDia : public TRecorridoEjemplo {
     TRecorridoEjemplo::TearDown();
   }
 
-  // Runs `f` once `listo` holds; a modal window opens only after other
-  // events ran. The watch ends with the test.
-  void Cuando(std::function<bool()> listo, std::function<void()> f) {
-    auto* t = new QTimer(vigia_.get());
-    QObject::connect(t, &QTimer::timeout, t, [t, listo, f] {
-      if (!listo()) return;
-      t->stop();
-      f();
-    });
-    t->start(10);
-  }
   // The removed-sessions window, each time it comes up: its lines read,
   // then closed.
   void LeerQuitadas() {
-    Cuando([] { return FormQuitadas && FormQuitadas->isVisible(); }, [this] {
+    CadaVezQueHaya(vigia_.get(), [] { return FormQuitadas && FormQuitadas->isVisible(); }, [this] {
       ++quitadasMostradas_;
       for (int k = 0; k < FormQuitadas->ListBoxQuitadas->count(); ++k)
         listadas_.insert(plat::Utf8AWin1252(FormQuitadas->ListBoxQuitadas->item(k)->text().toStdString()));
       QTest::mouseClick(FormQuitadas->BCancelar, Qt::LeftButton);
-      LeerQuitadas();
     });
   }
   void Clic(TDBGrid* g, int fila, const char* campo) {
@@ -431,9 +418,9 @@ TEST_F(AlDia, AnEntitysLinesKeepTheirViewWhenTheDataAreBroughtToTheTimetable) {
     const TCuandoHaya ventana([] { return FormGenerar && FormGenerar->isVisible(); }, [&] {
       TFormGenerar& f = *FormGenerar;
       f.activateWindow();
-      if (QTest::qWaitFor([&f] { return QApplication::activeWindow() == &f; }))
+      if (EsperarHasta([&f] { return QApplication::activeWindow() == &f; }, "the generation window to become active"))
         QTest::mouseClick(f.BGenerar, Qt::LeftButton);
-      corrida = QTest::qWaitFor([&f] { return f.BSalir->isVisible(); }, 120000);
+      corrida = EsperarHasta([&f] { return f.BSalir->isVisible(); }, "the run to end, Salir shown again");
       sinColocarDicho = f.labSinColSes->text().toInt();
       QTest::mouseClick(f.BSalir, Qt::LeftButton);
     });
@@ -636,17 +623,18 @@ TEST_F(AlDia, ADisplacedMoveAfterAnHoursChangeIsUndoneInOneStep) {
 
   bool visor = false, generada = false, abierta = false;
   const int32_t runs = RunsTerminados;
-  Cuando([] { return FormVerCambios && FormVerCambios->isVisible(); }, [&] {
+  CuandoHaya(vigia_.get(), [] { return FormVerCambios && FormVerCambios->isVisible(); }, [&] {
     visor = true;
     QTest::mouseClick(FormVerCambios->BPonerDesplazadas, Qt::LeftButton);
   });
-  Cuando([] { return FormGenerar && FormGenerar->isVisible(); }, [&] {
+  CuandoHaya(vigia_.get(), [] { return FormGenerar && FormGenerar->isVisible(); }, [&] {
     // The sessions were brought up to date on the way: the lesson the user
     // displaced waits for the run, nothing else went unsaid.
     abierta = true;
     Sano(puestasAntes, desplazada);
     QTest::mouseClick(FormGenerar->BGenerar, Qt::LeftButton);
-    Cuando([runs] { return FormGenerar && RunsTerminados > runs && FormGenerar->BSalir->isVisible(); }, [&] {
+    const auto runAcabado = [runs] { return FormGenerar && RunsTerminados > runs && FormGenerar->BSalir->isVisible(); };
+    CuandoHaya(vigia_.get(), runAcabado, [&] {
       generada = true;
       QTest::mouseClick(FormGenerar->BSalir, Qt::LeftButton);
     });
@@ -739,8 +727,8 @@ TEST_F(AlDia, ADropOnAForbiddenHourIsUndoneAndRedone) {
   const std::string leccion = TextoSesion(Sesiones[k.s]);
   const auto en = [&](int32_t slot) { return SesionCeldaMarco(Profes, k.prof, slot / porDia, slot % porDia, 0); };
   const auto mover = [&](int32_t desde, int32_t hasta) {
-    Cuando([] { return FormVerCambios && FormVerCambios->isVisible(); },
-           [] { QTest::mouseClick(FormVerCambios->BPoner, Qt::LeftButton); });
+    CuandoHaya(vigia_.get(), [] { return FormVerCambios && FormVerCambios->isVisible(); },
+               [] { QTest::mouseClick(FormVerCambios->BPoner, Qt::LeftButton); });
     r.Arrastrar(desde / porDia, desde % porDia, hasta / porDia, hasta % porDia);
     vigia_ = std::make_unique<QObject>();
   };

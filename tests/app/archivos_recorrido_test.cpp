@@ -17,7 +17,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 
 #include <filesystem>
 #include <functional>
@@ -39,7 +38,7 @@
 #include "solutions/soluc.h"
 #include "storage/Archivo.h"
 #include "storage/Principal.h"
-#include "tests/CuandoHaya.h"
+#include "tests/Esperas.h"
 #include "tests/MarcasProhibidas.h"
 #include "tests/app/RecorridoEjemplo.h"
 
@@ -51,27 +50,6 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 namespace {
 
 std::string S(const QString& q) { return q.toStdString(); }
-
-// Once a message box whose text holds `contiene` shows: its text into
-// `texto`, and `boton` clicked, or Enter pressed when none is named, as a
-// user answers it.
-void Responder(std::string contiene, QMessageBox::StandardButton boton, std::string& texto) {
-  const auto caja = [contiene] {
-    auto* c = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    return c && c->isVisible() && S(c->text()).find(contiene) != std::string::npos ? c : nullptr;
-  };
-  CuandoHaya([caja] { return caja() != nullptr; },
-             [caja, boton, &texto] {
-               QMessageBox* c = caja();
-               texto = S(c->text());
-               if (boton != QMessageBox::NoButton) {
-                 QTest::mouseClick(c->button(boton), Qt::LeftButton);
-                 return;
-               }
-               QWidget* foco = QApplication::focusWidget();
-               QTest::keyClick(foco && foco->window() == c ? foco : c, Qt::Key_Return);
-             });
-}
 
 class Archivos : public TRecorridoEjemplo {
  protected:
@@ -105,17 +83,12 @@ class Archivos : public TRecorridoEjemplo {
   void VerCifrasDelProfesor() {
     auto* soluc = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
     ASSERT_NE(soluc, nullptr);
-    QObject vigia;
     std::string quitadas;
-    auto* t = new QTimer(&vigia);
-    QObject::connect(t, &QTimer::timeout, t, [t, &quitadas] {
-      if (!FormQuitadas || !FormQuitadas->isVisible()) return;
-      t->stop();
+    const TCuandoHaya lista([] { return FormQuitadas && FormQuitadas->isVisible(); }, [&quitadas] {
       for (int i = 0; i < FormQuitadas->ListBoxQuitadas->count(); ++i)
         quitadas += S(FormQuitadas->ListBoxQuitadas->item(i)->text()) + "|";
       QTest::mouseClick(FormQuitadas->BCancelar, Qt::LeftButton);
-    });
-    t->start(10);
+    }, "the removed-lessons window");
     QTabBar* barra = soluc->PageControl->tabBar();
     QTest::mouseClick(barra, Qt::LeftButton, {},
                       barra->tabRect(soluc->PageControl->indexOf(soluc->TabProfe)).center());
@@ -216,20 +189,20 @@ TEST_F(Archivos, MergingIntoTheSameHoursIsWarnedAndTheMergeSaysWhatItDid) {
                leyenda = S(f.LTexto12->text());
                QTest::mouseClick(f.BHorario1, Qt::LeftButton);
                QTest::mouseClick(f.BHorario2, Qt::LeftButton);
-               Responder("son el mismo archivo", QMessageBox::Yes, mismo);
+               ResponderCaja("son el mismo archivo", QMessageBox::Yes, mismo);
                QTest::mouseClick(f.BSiguiente, Qt::LeftButton);
                // The second timetable into the first one's hours.
                f.EdCom2->setFocus();
                f.EdCom2->selectAll();
                QTest::keyClicks(f.EdCom2, "1");
                finTecleado = S(f.LFinHor->text());
-               Responder("mismas horas", QMessageBox::No, solapeNo);
+               ResponderCaja("mismas horas", QMessageBox::No, solapeNo);
                QTest::mouseClick(f.BSiguiente, Qt::LeftButton);
                paginaDos = f.Panel2->isVisible() && !f.Panel3->isVisible();
                horaTecleada = S(f.EdCom2->text());
                EXPECT_TRUE(ImagenArchivoDatos() == antes.imagen) << "nothing merged after No";
-               Responder("mismas horas", QMessageBox::Yes, solapeSi);
-               Responder("Horarios combinados", QMessageBox::NoButton, resumen);
+               ResponderCaja("mismas horas", QMessageBox::Yes, solapeSi);
+               ResponderCaja("Horarios combinados", QMessageBox::NoButton, resumen);
                QTest::mouseClick(f.BSiguiente, Qt::LeftButton);
              });
   v_->Item("MAsistenteCombinarHorarios2")->trigger();
@@ -419,13 +392,13 @@ TEST_F(Archivos, AMergedTimetableKeepsTheRowHeightOfTheTimetablesItMerged) {
                auto& f = *dynamic_cast<TFormAsistenteFundirHorarios*>(QApplication::activeModalWidget());
                QTest::mouseClick(f.BHorario1, Qt::LeftButton);
                QTest::mouseClick(f.BHorario2, Qt::LeftButton);
-               Responder("son el mismo archivo", QMessageBox::Yes, mismo);
+               ResponderCaja("son el mismo archivo", QMessageBox::Yes, mismo);
                QTest::mouseClick(f.BSiguiente, Qt::LeftButton);
                f.EdCom2->setFocus();
                f.EdCom2->selectAll();
                QTest::keyClicks(f.EdCom2, "1");
-               Responder("mismas horas", QMessageBox::Yes, solape);
-               Responder("Horarios combinados", QMessageBox::NoButton, resumen);
+               ResponderCaja("mismas horas", QMessageBox::Yes, solape);
+               ResponderCaja("Horarios combinados", QMessageBox::NoButton, resumen);
                QTest::mouseClick(f.BSiguiente, Qt::LeftButton);
              });
   v_->Item("MAsistenteCombinarHorarios1")->trigger();

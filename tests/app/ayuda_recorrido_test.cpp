@@ -27,7 +27,7 @@
 #include "shell/AsistenteEntrarDatos.h"
 #include "shell/AsistenteGenerar.h"
 #include "shell/ContextosAyuda.h"
-#include "tests/CuandoHaya.h"
+#include "tests/Esperas.h"
 #include "tests/app/RecorridoEjemplo.h"
 
 namespace fs = std::filesystem;
@@ -66,7 +66,7 @@ class Ayuda : public TRecorridoEjemplo {
     if (HasFatalFailure()) return;
     fs::copy(fs::path(MORBELAN_RECURSOS) / "Ayuda", prog_ / "Ayuda", fs::copy_options::recursive);
     v_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(v_.get()));
+    ASSERT_TRUE(espera::Activa(v_.get()));
   }
   void TearDown() override {
     if (FormAsistenteEntrarDatos) delete FormAsistenteEntrarDatos;
@@ -90,7 +90,7 @@ class Ayuda : public TRecorridoEjemplo {
       QApplication::processEvents();
     }
     v_->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(v_.get()));
+    EXPECT_TRUE(espera::Activa(v_.get()));
   }
 };
 

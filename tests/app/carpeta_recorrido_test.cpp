@@ -38,7 +38,7 @@
 #include "platform/ui/UiSinPantalla.h"
 #include "storage/Archivo.h"
 #include "storage/modulo.h"
-#include "tests/CuandoHaya.h"
+#include "tests/Esperas.h"
 #include "tests/MarcasProhibidas.h"
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
@@ -143,7 +143,7 @@ class CarpetaRecorrido : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog, dm_, v_));
     v_->resize(1280, 800);
     v_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(v_.get()));
+    ASSERT_TRUE(espera::Expuesta(v_.get()));
     QApplication::processEvents();
   }
   void Cerrar() {

@@ -18,7 +18,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 #include <cstring>
@@ -54,6 +53,7 @@
 #include "storage/ComandosArchivo.h"
 #include "storage/Principal.h"
 #include "storage/modulo.h"
+#include "tests/Esperas.h"
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
 
@@ -245,20 +245,18 @@ class Comandos : public ::testing::Test {
     } else {
       ASSERT_EQ(AbrirHorario(*v_, escuela_.string(), false), 1);
       // Once the generation window shows: run, then leave it.
-      QTimer correr;
-      correr.setInterval(20);
-      QObject::connect(&correr, &QTimer::timeout, [&correr] {
-        if (!FormGenerar || !FormGenerar->isVisible()) return;
-        correr.stop();
-        // The clock seeds the run: a fixed seed gives every run of the walk
-        // the same timetable, so the same cells hold sessions.
-        SemillaAleatoria(20261213u);
-        FormGenerar->BGenerar->click();
-        FormGenerar->BSalir->click();
-      });
-      correr.start();
-      v_->Item("MPonerTodas")->trigger();
-      correr.stop();
+      {
+        const TCuandoHaya correr([] { return FormGenerar && FormGenerar->isVisible(); },
+                                 [] {
+                                   // The clock seeds the run: a fixed seed gives every run of the walk
+                                   // the same timetable, so the same cells hold sessions.
+                                   SemillaAleatoria(20261213u);
+                                   FormGenerar->BGenerar->click();
+                                   FormGenerar->BSalir->click();
+                                 },
+                                 "the generation window");
+        v_->Item("MPonerTodas")->trigger();
+      }
       ASSERT_EQ(SesionesSinColocar(), 0);
       ASSERT_EQ(v_->SalvarDatos(resuelta_.string()), 1);
       ASSERT_EQ(AbrirHorario(*v_, resuelta_.string(), false), 1);
@@ -397,21 +395,20 @@ class Comandos : public ::testing::Test {
         vigilancia.push_back(QObject::connect(marco, &QObject::destroyed, qApp,
                                               [&marcosRehechos] { marcosRehechos = true; }));
     std::vector<std::string> modales;
-    QTimer cierre;
-    cierre.setInterval(20);
-    QObject::connect(&cierre, &QTimer::timeout, [&] {
-      QWidget* w = QApplication::activeModalWidget();
-      if (!w) return;
-      modales.push_back(w->metaObject()->className());
-      if (auto* d = qobject_cast<QDialog*>(w))
-        d->reject();
-      else
-        w->close();
-    });
-    cierre.start();
-    c.Pulsar();
-    QApplication::processEvents();
-    cierre.stop();
+    {
+      const TCadaVez cierre([] { return QApplication::activeModalWidget() != nullptr; },
+                            [&] {
+                              QWidget* w = QApplication::activeModalWidget();
+                              modales.push_back(w->metaObject()->className());
+                              if (auto* d = qobject_cast<QDialog*>(w))
+                                d->reject();
+                              else
+                                w->close();
+                            },
+                            20);
+      c.Pulsar();
+      QApplication::processEvents();
+    }
     for (const QMetaObject::Connection& c : vigilancia) QObject::disconnect(c);
     std::string r;
     for (const std::string& m : modales) r += "window " + m + "; ";

@@ -41,7 +41,7 @@
 #include "solutions/Quitadas.h"
 #include "solutions/soluc.h"
 #include "storage/modulo.h"
-#include "tests/CuandoHaya.h"
+#include "tests/Esperas.h"
 #include "tests/MarcasProhibidas.h"
 #include "tests/ProfesorLibre.h"
 #include "tests/TempDir.h"

@@ -54,7 +54,7 @@ class CuadrosRecorrido : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog_.ruta(), dm_, v_));
     v_->resize(1280, 800);
     v_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(v_.get()));
+    ASSERT_TRUE(espera::Expuesta(v_.get()));
     ASSERT_EQ(AbrirHorario(*v_, archivo.string(), false), 1);
     v_->CerrarMarcosSoluc();
     QApplication::processEvents();

@@ -53,7 +53,7 @@
 #include "shell/Main.h"
 #include "storage/modulo.h"
 #include "solutions/Quitadas.h"
-#include "tests/CuandoHaya.h"
+#include "tests/Esperas.h"
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
 
@@ -109,10 +109,10 @@ class DatosNuevos : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog_.ruta(), dm_, v_));
     v_->resize(1280, 800);
     v_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(v_.get()));
+    ASSERT_TRUE(espera::Expuesta(v_.get()));
     // Keys and focus go where they go for a user: into the active window.
     v_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(v_.get()));
+    ASSERT_TRUE(espera::Activa(v_.get()));
   }
   void TearDown() override {
     marco_ = nullptr;
@@ -135,7 +135,7 @@ class DatosNuevos : public ::testing::Test {
     ASSERT_NE(marco_, nullptr);
     // The dialog gone, the main window is the one the keys go to again.
     v_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(v_.get()));
+    ASSERT_TRUE(espera::Activa(v_.get()));
   }
   // A click on the tab's caption.
   void Pestana(TPestana p) {
@@ -291,7 +291,7 @@ TEST_F(DatosNuevos, TheErrorListAndTheGenerationCommandsFollowTheChecks) {
   QApplication::processEvents();
   ASSERT_TRUE(abierto);
   v_->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(v_.get()));
+  ASSERT_TRUE(espera::Activa(v_.get()));
   lista = ListaErrores();
   EXPECT_EQ(Veces(lista, "EN GRUPOS"), 1) << ::testing::PrintToString(lista);
   EXPECT_EQ(Veces(lista, W("Grupo nº 1 sin nivel")), 1) << ::testing::PrintToString(lista);

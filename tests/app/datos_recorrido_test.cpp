@@ -133,7 +133,7 @@ class Recorrido : public ::testing::Test {
     v_->resize(ancho, 800);
     v_->show();
     v_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(v_.get()));
+    ASSERT_TRUE(espera::Expuesta(v_.get()));
   }
   // Start-up and the sample school opened.
   void AbrirEjemplo(int ancho = 1280) {

@@ -32,7 +32,7 @@
 #include "shell/Main.h"
 #include "solutions/DistriConexQt.h"
 #include "storage/modulo.h"
-#include "tests/CuandoHaya.h"
+#include "tests/Esperas.h"
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
 

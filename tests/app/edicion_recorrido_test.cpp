@@ -41,7 +41,7 @@
 #include "storage/Archivo.h"
 #include "storage/Configuracion.h"
 #include "storage/modulo.h"
-#include "tests/CuandoHaya.h"
+#include "tests/Esperas.h"
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
 
@@ -429,7 +429,7 @@ QWidget* DestinoEnSolucion(TMainForm& v) {
 // into the data frame makes it the frame in use again.
 TEST_F(Edicion, LeavingForTheSolutionPanelCommitsTheTabAndComingBackResumesIt) {
   v->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(v.get()));
+  ASSERT_TRUE(espera::Expuesta(v.get()));
   Pestana(TPestana::Asig);
   TDBGrid* g = marco->DBGridAsig;
   g->setFocus(Qt::MouseFocusReason);

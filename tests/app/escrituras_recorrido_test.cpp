@@ -9,14 +9,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <algorithm>
 #include <cerrno>
@@ -37,7 +35,7 @@
 #include "solutions/soluc.h"
 #include "storage/Archivo.h"
 #include "storage/Principal.h"
-#include "tests/CuandoHaya.h"
+#include "tests/Esperas.h"
 #include "tests/Pdf.h"
 #include "tests/app/RecorridoEjemplo.h"
 
@@ -64,18 +62,8 @@ std::vector<std::string> Archivos(const fs::path& carpeta) {
   return r;
 }
 
-// The program idle for a moment, its own event loop waiting for events.
-void Ocioso() {
-  QEventLoop bucle;
-  QTimer::singleShot(30, &bucle, &QEventLoop::quit);
-  bucle.exec();
-}
-
-template <class T>
-T* Modal() {
-  QWidget* w = QApplication::activeModalWidget();
-  return w && w->isVisible() ? dynamic_cast<T*>(w) : nullptr;
-}
+using espera::Modal;
+using espera::Ocioso;
 
 // The key pressed where the keyboard is in the active modal window.
 void Tecla(QWidget* ventana, Qt::Key tecla, Qt::KeyboardModifiers mod = Qt::NoModifier) {
@@ -97,36 +85,9 @@ void Confirmar(QLineEdit* nombre) {
 }
 
 // Every message box the program tells something in while it watches (a
-// question, with its Yes button, is left to whoever answers it): its text
-// kept and the box closed by Enter, after `alAbrir` (the user reading it)
-// returns.
-class TCajas {
- public:
-  TCajas() {
-    t_.setInterval(2);
-    QObject::connect(&t_, &QTimer::timeout, [this] {
-      auto* c = Modal<QMessageBox>();
-      if (!c || c == ultima_ || c->button(QMessageBox::Yes)) return;
-      ultima_ = c;
-      textos.push_back(S(c->text()));
-      // A box that opens while the user is still reading the first one is
-      // counted and closed at once.
-      if (!ocupado_ && alAbrir) {
-        ocupado_ = true;
-        alAbrir();
-        ocupado_ = false;
-      }
-      if (Modal<QMessageBox>() == c) Tecla(c, Qt::Key_Return);
-    });
-    t_.start();
-  }
-  std::vector<std::string> textos;
-  std::function<void()> alAbrir;
-
- private:
-  QTimer t_;
-  QMessageBox* ultima_ = nullptr;
-  bool ocupado_ = false;
+// question, with its Yes button, is left to whoever answers it).
+struct TAvisos : TCajas {
+  TAvisos() : TCajas([](QMessageBox& c) { return c.button(QMessageBox::Yes) == nullptr; }) {}
 };
 
 class Escrituras : public TRecorridoEjemplo {
@@ -195,7 +156,8 @@ TEST_F(Escrituras, APdfOnAFailingDiskKeepsTheOlderFileAndSaysWhy) {
                  QMessageBox* c = Modal<QMessageBox>();
                  r.pregunta = true;
                  QTest::mouseClick(c->button(QMessageBox::Yes), Qt::LeftButton);
-               });
+               },
+               "the question about replacing the file");
     if (camino == "imprimir") {
       CuandoHaya([] { return Modal<QPrintDialog>() != nullptr; }, [&] {
         auto* d = Modal<QPrintDialog>();
@@ -213,7 +175,7 @@ TEST_F(Escrituras, APdfOnAFailingDiskKeepsTheOlderFileAndSaysWhy) {
         QTest::keyClick(nombre, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(nombre, QString::fromStdString(pdf.string()));
         Confirmar(nombre);
-      });
+      }, "the print dialog");
       Atajo(&vista, Qt::Key_P);
     } else {
       CuandoHaya([] { return Modal<QFileDialog>() != nullptr; }, [&] {
@@ -229,7 +191,7 @@ TEST_F(Escrituras, APdfOnAFailingDiskKeepsTheOlderFileAndSaysWhy) {
         nombre->setFocus(Qt::TabFocusReason);
         nombre->setText(QString::fromStdString(pdf.string()));
         Confirmar(nombre);
-      });
+      }, "the save dialog");
       Atajo(&vista, Qt::Key_S);
     }
   };
@@ -241,7 +203,7 @@ TEST_F(Escrituras, APdfOnAFailingDiskKeepsTheOlderFileAndSaysWhy) {
   } discos[] = {{"Full", ENOSPC, "el disco está lleno"},
                 {"ReadOnly", EROFS, "el disco es de solo lectura"},
                 {"Good", 0, nullptr}};
-  TCajas cajas;
+  TAvisos cajas;
   CuandoHaya([] { return FormSelecImprimir && Modal<QDialog>() == FormSelecImprimir; },
              [] { Tecla(FormSelecImprimir, Qt::Key_Return); });
   CuandoHaya([] { return Modal<plat::TQRPreview>() != nullptr; }, [&] {
@@ -261,7 +223,7 @@ TEST_F(Escrituras, APdfOnAFailingDiskKeepsTheOlderFileAndSaysWhy) {
         // Without a window manager a closed dialog leaves no window active:
         // the preview is brought back as one would bring it back.
         vista->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(vista));
+        EXPECT_TRUE(espera::Activa(vista));
         const std::size_t antes = cajas.textos.size();
         Intento r;
         intentar(*vista, camino, r);
@@ -346,7 +308,7 @@ TEST_F(Escrituras, AFailingAutosaveIsToldOnceUntilACopyIsWritten) {
   for (const auto& f : fallos) {
     SCOPED_TRACE(f.nombre);
     { std::ofstream(copia, std::ios::binary) << "copia anterior"; }
-    TCajas cajas;
+    TAvisos cajas;
     std::optional<plat::DiscoFallido> disco;
     // The user reads the box for two intervals before closing it.
     cajas.alAbrir = [&] {

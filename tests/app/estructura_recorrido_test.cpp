@@ -42,7 +42,7 @@
 #include "solutions/PanelSesion.h"
 #include "solutions/soluc.h"
 #include "solutions/Quitadas.h"
-#include "tests/CuandoHaya.h"
+#include "tests/Esperas.h"
 #include "tests/MarcasProhibidas.h"
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"

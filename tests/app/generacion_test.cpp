@@ -40,7 +40,7 @@
 #include "storage/ComandosArchivo.h"
 #include "storage/Principal.h"
 #include "storage/modulo.h"
-#include "tests/CuandoHaya.h"
+#include "tests/Esperas.h"
 #include "tests/Puesto.h"
 #include "tests/TempDir.h"
 #include "tests/app/JornadaGeneracion.h"
@@ -268,7 +268,7 @@ TEST_F(Generacion, TheDataFrameBehindIsPaintedOnceTheRunEnds) {
   plat::UiDePrueba ui;
   ui.Responder(plat::IDNO);
   v_->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(v_.get()));
+  ASSERT_TRUE(espera::Expuesta(v_.get()));
   ASSERT_NE(MarcoDatos, nullptr);
   ASSERT_TRUE(MarcoDatos->isVisible());
   TPinturasMarco pinturas;
@@ -312,7 +312,7 @@ TEST_F(Generacion, PararAtTheWindowsPaceStopsTheRunAndTheFramePaintsAgain) {
   plat::UiDePrueba ui;
   ui.Responder(plat::IDNO);
   v_->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(v_.get()));
+  ASSERT_TRUE(espera::Expuesta(v_.get()));
   ASSERT_NE(MarcoDatos, nullptr);
   int32_t alParar = -1, despues = -1, sinReal = -1;
   bool pararVisible = false, marcoActivo = false, botones = false;
@@ -418,7 +418,7 @@ TEST_F(Generacion, ALongRunShowsItsProgressAndPararStopsIt) {
   plat::UiDePrueba ui;
   ui.Responder(plat::IDNO);
   v_->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(v_.get()));
+  ASSERT_TRUE(espera::Expuesta(v_.get()));
   TPinturasVentana pinturas;
   qApp->installEventFilter(&pinturas);
   const TAlSalir quitarFiltro([&pinturas] { qApp->removeEventFilter(&pinturas); });
@@ -474,7 +474,7 @@ TEST_F(Generacion, TheTurnsBetweenTwoPaintsPaintNothingAndStillAnswerParar) {
   plat::UiDePrueba ui;
   ui.Responder(plat::IDNO);
   v_->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(v_.get()));
+  ASSERT_TRUE(espera::Expuesta(v_.get()));
   TPinturasVentana pinturas;
   qApp->installEventFilter(&pinturas);
   const TAlSalir quitarFiltro([&pinturas] { qApp->removeEventFilter(&pinturas); });
@@ -528,13 +528,13 @@ TEST_F(Generacion, TheSpaceBarStartsTheRunAndStopsItFromParar) {
   plat::UiDePrueba ui;
   ui.Responder(plat::IDNO);
   v_->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(v_.get()));
+  ASSERT_TRUE(espera::Expuesta(v_.get()));
   int32_t alParar = -1;
   bool activa = false, focoEnParar = false, focoTrasParar = false;
   PonerTodas([&](TFormGenerar& f) {
     f.IntervaloMensajes = 0;
     f.activateWindow();
-    activa = QTest::qWaitForWindowActive(&f);
+    activa = espera::Activa(&f);
     f.BGenerar->setFocus();
     const auto retener = RetenerTrasVeinte();
     const TCuandoHaya parar([&f] { return f.EnMarcha() && Colocadas() >= 20; },

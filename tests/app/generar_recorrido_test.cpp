@@ -45,7 +45,7 @@
 #include "storage/Archivo.h"
 #include "storage/Principal.h"
 #include "storage/modulo.h"
-#include "tests/CuandoHaya.h"
+#include "tests/Esperas.h"
 #include "tests/Puesto.h"
 #include "tests/MarcasProhibidas.h"
 #include "tests/TempDir.h"
@@ -101,7 +101,7 @@ class GenerarRecorrido : public TJornadaGeneracion {
     TJornadaGeneracion::SetUp();
     if (HasFatalFailure()) return;
     v_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(v_.get()));
+    ASSERT_TRUE(espera::Expuesta(v_.get()));
     conf_ = ConfGenerar;
   }
   void TearDown() override {
@@ -122,12 +122,10 @@ class GenerarRecorrido : public TJornadaGeneracion {
                               TFormGenerar& f = *FormGenerar;
                               f.IntervaloMensajes = 0;  // the run is short: let the keys in at every check
                               f.activateWindow();
-                              // The transient parent active is enough for qWaitForWindowActive.
-                              if (QTest::qWaitFor([&f] { return QApplication::activeWindow() == &f; })) {
+                              // The transient parent active is enough for the window to be active.
+                              if (EsperarHasta([&f] { return QApplication::activeWindow() == &f; },
+                                               "the generation window to become active"))
                                 enVentana(f);
-                              } else {
-                                ADD_FAILURE() << "the generation window never became active";
-                              }
                               if (FormGenerar && FormGenerar->isVisible()) {
                                 ADD_FAILURE() << "the walk left the generation window open";
                                 FormGenerar->BSalir->click();
@@ -362,26 +360,21 @@ TEST_F(GenerarRecorrido, EnterOnTheViewersButtonsPutsTheChangeAndStopsTheRun) {
     // Each proposal: the first put with Enter on Poner, the second
     // stopped with Enter on Alto; a viewer Enter leaves open is closed
     // with a click so that the walk goes on.
-    QTimer visor;
-    visor.setInterval(2);
-    QObject::connect(&visor, &QTimer::timeout, [&] {
-      TFormVerCambios* v = FormVerCambios;
-      if (!v || !v->isVisible() || vistos >= 2) return;
-      const int n = vistos++;
-      if (n == 1) trasPoner = Colocadas();
-      if (!QTest::qWaitFor([v] { return QApplication::activeWindow() == v; })) {
-        ADD_FAILURE() << "the changes viewer never became active";
-      }
-      QPushButton* boton = n == 0 ? v->BPoner : v->BAlto;
-      EXPECT_EQ(Foco(), v->StringGridCambios);  // a stray Enter carries nothing out
-      if (TabHasta(boton)) Intro();
-      else ADD_FAILURE() << "Tab never reached " << boton->objectName().toStdString();
-      cerradoConIntro[n] = FormVerCambios != v || !v->isVisible();
-      if (!cerradoConIntro[n]) boton->click();
-    });
-    visor.start();
-    QTest::mouseClick(f.BGenerar, Qt::LeftButton);
-    visor.stop();
+    {
+      const TCadaVez visor([&] { return FormVerCambios && FormVerCambios->isVisible() && vistos < 2; }, [&] {
+        TFormVerCambios* v = FormVerCambios;
+        const int n = vistos++;
+        if (n == 1) trasPoner = Colocadas();
+        EsperarHasta([v] { return QApplication::activeWindow() == v; }, "the changes viewer to become active");
+        QPushButton* boton = n == 0 ? v->BPoner : v->BAlto;
+        EXPECT_EQ(Foco(), v->StringGridCambios);  // a stray Enter carries nothing out
+        if (TabHasta(boton)) Intro();
+        else ADD_FAILURE() << "Tab never reached " << boton->objectName().toStdString();
+        cerradoConIntro[n] = FormVerCambios != v || !v->isVisible();
+        if (!cerradoConIntro[n]) boton->click();
+      });
+      QTest::mouseClick(f.BGenerar, Qt::LeftButton);
+    }
     ASSERT_EQ(vistos, 2);
     EXPECT_TRUE(cerradoConIntro[0]);
     EXPECT_TRUE(cerradoConIntro[1]);
@@ -394,7 +387,8 @@ TEST_F(GenerarRecorrido, EnterOnTheViewersButtonsPutsTheChangeAndStopsTheRun) {
     EXPECT_FALSE(f.BGenerar->isHidden());
     HorarioEntero(&f);
     // The keyboard is back in the window the viewer was opened from.
-    ASSERT_TRUE(QTest::qWaitFor([&f] { return QApplication::activeWindow() == &f; }));
+    ASSERT_TRUE(
+        EsperarHasta([&f] { return QApplication::activeWindow() == &f; }, "the generation window to become active"));
     QTest::keyClick(Foco(), Qt::Key_Escape);
   });
   HorarioEntero(nullptr);

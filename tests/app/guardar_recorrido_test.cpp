@@ -41,7 +41,7 @@
 #include "solutions/soluc.h"
 #include "storage/Archivo.h"
 #include "storage/Principal.h"
-#include "tests/CuandoHaya.h"
+#include "tests/Esperas.h"
 #include "tests/MarcasProhibidas.h"
 #include "tests/app/RecorridoEjemplo.h"
 
@@ -52,39 +52,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using plat::TDBGrid;
-
-// Every message box the program shows while it lives: its text kept, and
-// answered with the next button queued (Enter, its default, when none is),
-// as a user answers it.
-class Cajas {
- public:
-  Cajas() {
-    t_.setInterval(2);
-    QObject::connect(&t_, &QTimer::timeout, [this] {
-      auto* c = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!c || !c->isVisible() || c == ultima_) return;
-      ultima_ = c;
-      textos.push_back(c->text().toStdString());
-      const QMessageBox::StandardButton b =
-          respuestas.empty() ? QMessageBox::NoButton : respuestas.front();
-      if (!respuestas.empty()) respuestas.pop_front();
-      if (b != QMessageBox::NoButton && c->button(b)) {
-        c->button(b)->setFocus();
-        QTest::keyClick(c->button(b), Qt::Key_Space);
-      } else {
-        QWidget* foco = QApplication::focusWidget();
-        QTest::keyClick(foco && foco->window() == c ? foco : c, Qt::Key_Return);
-      }
-    });
-    t_.start();
-  }
-  std::deque<QMessageBox::StandardButton> respuestas;
-  std::vector<std::string> textos;
-
- private:
-  QTimer t_;
-  QMessageBox* ultima_ = nullptr;
-};
 
 class Guardar : public TRecorridoEjemplo {
  protected:
@@ -144,6 +111,7 @@ class Guardar : public TRecorridoEjemplo {
   // The school as shipped, opened afresh through Abrir horario; a timetable
   // left modified by the case before is let go with No.
   void Restaurar() {
+    SCOPED_TRACE("the school as shipped opened afresh");
     for (const auto& e : fs::directory_iterator(datos_.ruta())) fs::remove_all(e.path());
     fs::copy_file(original_, archivo_);
     cajas_->respuestas = {QMessageBox::No};
@@ -258,7 +226,7 @@ class Guardar : public TRecorridoEjemplo {
   std::vector<std::string> quitadas_;
   plat::Ui* previa_ = nullptr;
   // Made once the application is there: its timer needs the event loop.
-  std::optional<Cajas> cajas_;
+  std::optional<TCajas> cajas_;
   fs::path original_;
   // The user's data folder, apart from the program folder and its tables.
   TempDir datos_;
@@ -279,7 +247,7 @@ TEST_F(Guardar, ANoteBeingTypedIsSavedAndAskedAboutOnLeaving) {
          Menu("MSalir1");
          EXPECT_FALSE(v_->isVisible());
          v_->show();
-         ASSERT_TRUE(QTest::qWaitForWindowExposed(v_.get()));
+         ASSERT_TRUE(espera::Expuesta(v_.get()));
        },
        {"Archivo actual (instituto) ha sido modificado. ¿Salvar?"}},
   };
@@ -420,7 +388,7 @@ TEST_F(Guardar, DataWithAnErrorAreSavedAsTypedAndTheTimetableFollowsOnceCorrecte
          Menu("MSalir1");
          EXPECT_FALSE(v_->isVisible()) << "the program ends once saved";
          v_->show();
-         ASSERT_TRUE(QTest::qWaitForWindowExposed(v_.get()));
+         ASSERT_TRUE(espera::Expuesta(v_.get()));
        },
        archivo_},
   };

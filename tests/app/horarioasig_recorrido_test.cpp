@@ -25,7 +25,7 @@
 #include "printing/HorarioPorAsig.h"
 #include "storage/Archivo.h"
 #include "storage/Configuracion.h"
-#include "tests/CuandoHaya.h"
+#include "tests/Esperas.h"
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
 

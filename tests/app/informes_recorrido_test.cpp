@@ -55,7 +55,7 @@
 #include "solutions/Informes.h"
 #include "solutions/Permutar.h"
 #include "solutions/soluc.h"
-#include "tests/CuandoHaya.h"
+#include "tests/Esperas.h"
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
 

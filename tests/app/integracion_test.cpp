@@ -25,7 +25,7 @@
 #include "storage/ComandosArchivo.h"
 #include "storage/Principal.h"
 #include "storage/modulo.h"
-#include "tests/CuandoHaya.h"
+#include "tests/Esperas.h"
 #include "tests/Puesto.h"
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"

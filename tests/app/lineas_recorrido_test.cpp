@@ -57,7 +57,7 @@
 #include "solutions/soluc.h"
 #include "storage/ComandosArchivo.h"
 #include "storage/modulo.h"
-#include "tests/CuandoHaya.h"
+#include "tests/Esperas.h"
 #include "tests/MarcasProhibidas.h"
 #include "tests/TempDir.h"
 #include "tests/app/RecorridoEjemplo.h"
@@ -162,10 +162,10 @@ class Lineas : public TRecorridoEjemplo {
     const TCuandoHaya ventana([] { return FormGenerar && FormGenerar->isVisible(); }, [&] {
       TFormGenerar& f = *FormGenerar;
       f.activateWindow();
-      if (QTest::qWaitFor([&f] { return QApplication::activeWindow() == &f; }))
+      if (EsperarHasta([&f] { return QApplication::activeWindow() == &f; }, "the generation window to become active"))
         QTest::mouseClick(f.BGenerar, Qt::LeftButton);
       // The run is over when Salir shows again.
-      corrida = QTest::qWaitFor([&f] { return f.BSalir->isVisible(); }, 120000);
+      corrida = EsperarHasta([&f] { return f.BSalir->isVisible(); }, "the run to end, Salir shown again");
       QTest::mouseClick(f.BSalir, Qt::LeftButton);
     });
     generar->trigger();
@@ -1771,10 +1771,10 @@ TEST_F(Lineas, LasLineasDeUnProfesorSiguenDesdeUnoTrasElHorario) {
   const TCuandoHaya ventana([] { return FormGenerar && FormGenerar->isVisible(); }, [&] {
     TFormGenerar& f = *FormGenerar;
     f.activateWindow();
-    if (QTest::qWaitFor([&f] { return QApplication::activeWindow() == &f; }))
+    if (EsperarHasta([&f] { return QApplication::activeWindow() == &f; }, "the generation window to become active"))
       QTest::mouseClick(f.BGenerar, Qt::LeftButton);
     // The run is over when Salir shows again.
-    corrida = QTest::qWaitFor([&f] { return f.BSalir->isVisible(); }, 120000);
+    corrida = EsperarHasta([&f] { return f.BSalir->isVisible(); }, "the run to end, Salir shown again");
     QTest::mouseClick(f.BSalir, Qt::LeftButton);
   });
   generar->trigger();

@@ -25,7 +25,7 @@
 #include "printing/qt/ConfImp.h"
 #include "storage/Archivo.h"
 #include "storage/Principal.h"
-#include "tests/CuandoHaya.h"
+#include "tests/Esperas.h"
 #include "tests/Pdf.h"
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"

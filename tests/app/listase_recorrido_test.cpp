@@ -29,7 +29,7 @@
 #include "solutions/soluc.h"
 #include "storage/Archivo.h"
 #include "storage/Configuracion.h"
-#include "tests/CuandoHaya.h"
+#include "tests/Esperas.h"
 #include "tests/Pdf.h"
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"

@@ -34,7 +34,7 @@
 #include "storage/Archivo.h"
 #include "storage/ComandosArchivo.h"
 #include "storage/modulo.h"
-#include "tests/CuandoHaya.h"
+#include "tests/Esperas.h"
 #include "tests/SesionesApiladas.h"
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
@@ -68,9 +68,9 @@ class MarcoSolucRecorrido : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(EscribirEscuela(archivo));
     v_->resize(1280, 800);
     v_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(v_.get()));
+    ASSERT_TRUE(espera::Expuesta(v_.get()));
     v_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(v_.get()));
+    ASSERT_TRUE(espera::Activa(v_.get()));
     ASSERT_EQ(AbrirHorario(*v_, archivo.string(), false), 1);
     QApplication::processEvents();
     if (!ListaMarcoSoluc[0]) {

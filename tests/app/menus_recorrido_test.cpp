@@ -30,7 +30,7 @@
 #include "solutions/soluc.h"
 #include "storage/ComandosArchivo.h"
 #include "storage/modulo.h"
-#include "tests/CuandoHaya.h"
+#include "tests/Esperas.h"
 #include "tests/MarcasProhibidas.h"
 #include "tests/TempDir.h"
 #include "tests/app/RecorridoEjemplo.h"

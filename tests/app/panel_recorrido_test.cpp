@@ -14,7 +14,6 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTabBar>
-#include <QTimer>
 #include <QToolButton>
 
 #include <filesystem>
@@ -45,7 +44,7 @@
 #include "solutions/InfoSesion.h"
 #include "solutions/PanelSesion.h"
 #include "solutions/soluc.h"
-#include "tests/CuandoHaya.h"
+#include "tests/Esperas.h"
 #include "tests/MarcasProhibidas.h"
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
@@ -364,17 +363,15 @@ TEST_F(PanelRecorrido, ALessonCutInTheFrameIsPlacedByPonerSesionEditada) {
   QApplication::processEvents();
   ASSERT_EQ(Sesiones[s].Posicion, -1);
   ASSERT_EQ(SesionEditada, s);
-  QTimer correr;
-  correr.setInterval(20);
-  QObject::connect(&correr, &QTimer::timeout, [&correr] {
-    if (!FormGenerar || !FormGenerar->isVisible()) return;
-    correr.stop();
-    FormGenerar->BGenerar->click();
-    FormGenerar->BSalir->click();
-  });
-  correr.start();
-  v_->Item("MPonerEditada")->trigger();
-  correr.stop();
+  {
+    const TCuandoHaya correr([] { return FormGenerar && FormGenerar->isVisible(); },
+                             [] {
+                               FormGenerar->BGenerar->click();
+                               FormGenerar->BSalir->click();
+                             },
+                             "the generation window");
+    v_->Item("MPonerEditada")->trigger();
+  }
   QApplication::processEvents();
   EXPECT_GE(Sesiones[s].Posicion, 0);
   EXPECT_EQ(ComprobarSinChoques(), 0);

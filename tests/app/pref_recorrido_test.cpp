@@ -36,7 +36,7 @@
 #include "shell/Main.h"
 #include "storage/modulo.h"
 #include "platform/ui/UiSinPantalla.h"
-#include "tests/CuandoHaya.h"
+#include "tests/Esperas.h"
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
 

@@ -13,7 +13,6 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTest>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdlib>
@@ -52,6 +51,7 @@
 #include "solutions/soluc.h"
 #include "storage/Archivo.h"
 #include "storage/modulo.h"
+#include "tests/Esperas.h"
 #include "tests/MarcasProhibidas.h"
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
@@ -104,18 +104,6 @@ class Quitadas : public ::testing::Test {
     SesionesQuitadasRegenerar = nullptr;
     DirPrograma.clear();
     ArchivoDatos.clear();
-  }
-
-  // Runs `f` once `listo` holds; a modal window opens only after other
-  // events ran. The watch ends with the test.
-  void Cuando(std::function<bool()> listo, std::function<void()> f) {
-    auto* t = new QTimer(vigia_.get());
-    QObject::connect(t, &QTimer::timeout, t, [t, listo, f] {
-      if (!listo()) return;
-      t->stop();
-      f();
-    });
-    t->start(10);
   }
 
   // A placed lesson of a line without a connection, and another teacher
@@ -180,7 +168,7 @@ TEST_F(Quitadas, ATeacherChangeShowsWhatTheReorganisationRemoved) {
   std::vector<std::string> listado;
   std::string titulo, titulos;
   bool imprimir = false;
-  Cuando([] { return FormQuitadas && FormQuitadas->isVisible(); }, [&] {
+  CuandoHaya(vigia_.get(), [] { return FormQuitadas && FormQuitadas->isVisible(); }, [&] {
     titulo = FormQuitadas->windowTitle().toStdString();
     titulos = Texto(FormQuitadas->LabelTitulos->text());
     for (int i = 0; i < FormQuitadas->ListBoxQuitadas->count(); ++i)
@@ -229,7 +217,7 @@ TEST_F(Quitadas, ReorganisingUnchangedDataShowsNothing) {
   };
   const auto antes = colocacion();
   bool ventana = false;
-  Cuando([] { return FormQuitadas != nullptr; }, [&] {
+  CuandoHaya(vigia_.get(), [] { return FormQuitadas != nullptr; }, [&] {
     ventana = true;
     FormQuitadas->BCancelar->click();
   });
@@ -263,8 +251,8 @@ TEST_F(Quitadas, ReorganisingFromTheMenuRefreshesTheTimetableShown) {
   asig.Edit();
   asig.FieldByName("PROF").SetAsString(std::string(plat::TextoCampo(Profes[c.otroProf].Abrev)));
   asig.Post();
-  Cuando([] { return FormQuitadas && FormQuitadas->isVisible(); },
-         [] { FormQuitadas->BCancelar->click(); });
+  CuandoHaya(vigia_.get(), [] { return FormQuitadas && FormQuitadas->isVisible(); },
+             [] { FormQuitadas->BCancelar->click(); });
   v_->Item("MReorganizarSistema")->trigger();
   QApplication::processEvents();
   EXPECT_EQ(SesionesAlDia, 1);
@@ -318,7 +306,7 @@ TEST_F(Quitadas, TheFindDialogFindsTheDescribedLesson) {
     SesionEditada = -7;
     std::string titulo, lista;
     bool visto = false;
-    Cuando([] { return FormBuscarSesion && FormBuscarSesion->isVisible(); }, [&] {
+    CuandoHaya(vigia_.get(), [] { return FormBuscarSesion && FormBuscarSesion->isVisible(); }, [&] {
       visto = true;
       titulo = FormBuscarSesion->windowTitle().toStdString();
       lista = FormBuscarSesion->wwDBLookupComboDlgProfes->titulo;
@@ -457,22 +445,21 @@ TEST_F(Quitadas, ReplacingEverywhereKeepsTheTimetableSound) {
     // when it is not automatic: every window on the way answered.
     std::vector<std::string> listado, otras;
     int listas = 0;
-    Cuando([] { return FormQuitadas && FormQuitadas->isVisible(); }, [&] {
+    CuandoHaya(vigia_.get(), [] { return FormQuitadas && FormQuitadas->isVisible(); }, [&] {
       ++listas;
       for (int k = 0; k < FormQuitadas->ListBoxQuitadas->count(); ++k)
         listado.push_back(Texto(FormQuitadas->ListBoxQuitadas->item(k)->text()));
       QTest::mouseClick(FormQuitadas->BCancelar, Qt::LeftButton);
     });
     // Any other modal window would hold the test: it is named and closed.
-    auto* vigia = new QTimer(vigia_.get());
-    QObject::connect(vigia, &QTimer::timeout, vigia, [&otras] {
-      QWidget* m = QApplication::activeModalWidget();
-      if (!m || m == FormQuitadas) return;
-      otras.push_back(std::string(m->metaObject()->className()) + " " +
-                      m->objectName().toStdString());
-      m->close();
-    });
-    vigia->start(50);
+    auto vigia = std::make_unique<TCadaVez>(
+        [] { return QApplication::activeModalWidget() && QApplication::activeModalWidget() != FormQuitadas; },
+        [&otras] {
+          QWidget* m = QApplication::activeModalWidget();
+          otras.push_back(std::string(m->metaObject()->className()) + " " + m->objectName().toStdString());
+          m->close();
+        },
+        50);
     marco_->PageControl->setCurrentWidget(marco_->TabProfe);
     QWidget* rejilla = marco_->DrawGridProf->viewport();
     // The click goes from the find window to the main window, which the
@@ -492,8 +479,7 @@ TEST_F(Quitadas, ReplacingEverywhereKeepsTheTimetableSound) {
       v_->Item("MReorganizarSistema")->trigger();
       QApplication::processEvents();
     }
-    vigia->stop();
-    delete vigia;
+    vigia.reset();
     EXPECT_TRUE(otras.empty()) << otras.front();
 
     EXPECT_EQ(SesionesAlDia, 1);

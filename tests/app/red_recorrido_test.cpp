@@ -41,7 +41,7 @@
 #include "storage/Archivo.h"
 #include "storage/ComandosArchivo.h"
 #include "storage/Configuracion.h"
-#include "tests/CuandoHaya.h"
+#include "tests/Esperas.h"
 #include "tests/MarcasProhibidas.h"
 #include "tests/Pdf.h"
 #include "tests/Servidores.h"
@@ -171,10 +171,13 @@ class Red : public ::testing::Test {
     ASSERT_NE(a, nullptr) << item;
     ASSERT_TRUE(a->isEnabled()) << item;
     bool hecho = false;
-    CuandoHaya(std::move(abierto), [&hecho, paso] {
-      paso();
-      hecho = true;
-    });
+    const TCuandoHaya ventana(
+        std::move(abierto),
+        [&hecho, paso] {
+          paso();
+          hecho = true;
+        },
+        std::string("the window of ") + item);
     a->trigger();
     EXPECT_TRUE(hecho) << item;
   }
@@ -527,8 +530,8 @@ TEST_F(Red, NubeLentaTrabajaYCancelarLaTermina) {
     Escribe(FormNube->EdNombre, QStringLiteral("mientras"));
     EXPECT_EQ(FormNube->EdNombre->text(), QStringLiteral("mientras"));
     // The list was asked for, and its answer is still trickling in.
-    EXPECT_TRUE(QTest::qWaitFor(
-        [this] { return Peticiones().find("/vqt19/nube/lista_nube.php") != std::string::npos; }, 30000));
+    EXPECT_TRUE(EsperarHasta([this] { return Peticiones().find("/vqt19/nube/lista_nube.php") != std::string::npos; },
+                             "the list asked of the server"));
     EXPECT_TRUE(FormNube->Ocupado());
     // Cancelar: the call ends and the window closes.
     clic = std::chrono::steady_clock::now();
@@ -550,13 +553,11 @@ TEST_F(Red, NubeAbrirConCambiosSalvaElArchivo) {
   Escribir(tmp / "srv-ftp" / "otro.zip", "x");
   // Every cloud window that shows: what it is, then Cancelar.
   std::vector<QString> vistas;
-  auto* vigia = new QTimer(v_.get());
-  QObject::connect(vigia, &QTimer::timeout, [&vistas] {
-    if (!FormNube || !FormNube->isVisible() || !FormNube->Listo()) return;
-    vistas.push_back(FormNube->windowTitle());
-    QTest::mouseClick(FormNube->BCancel, Qt::LeftButton);
-  });
-  vigia->start(5);
+  auto vigia = std::make_unique<TCadaVez>([] { return FormNube && FormNube->isVisible() && FormNube->Listo(); },
+                                          [&vistas] {
+                                            vistas.push_back(FormNube->windowTitle());
+                                            QTest::mouseClick(FormNube->BCancel, Qt::LeftButton);
+                                          });
 
   // "Sí" saves the file as Archivos > Salvar horario does, then opens.
   fs::remove(propio);
@@ -579,7 +580,7 @@ TEST_F(Red, NubeAbrirConCambiosSalvaElArchivo) {
   EXPECT_EQ(fs::path(ArchivoDatos), propio);
   EXPECT_GT(ui_->mensajes.size(), antes + 1);  // the question and the failure
   ::chmod(propio.c_str(), 0644);
-  vigia->stop();
+  vigia.reset();
   EXPECT_TRUE(fs::exists(tmp / "srv-ftp" / "otro.zip"));
 }
 
@@ -1367,8 +1368,7 @@ TEST_F(Correo, ElEnviadorExterno) {
   EXPECT_EQ(ui_->mensajes.size(), antes);
   // The sender read the job file, and once it ended the file went.
   const auto listo = [&] { return fs::exists(prog / "ktemp" / "enviador.txt") && !fs::exists(trabajo); };
-  for (int i = 0; i < 6000 && !listo(); ++i) QTest::qWait(10);
-  ASSERT_TRUE(listo());
+  ASSERT_TRUE(EsperarHasta(listo, "the sender to read its job file and the file to go"));
   const std::string e = Leer(prog / "ktemp" / "enviador.txt");
   EXPECT_EQ(e.rfind("modo=600\nargs=importar ", 0), 0u) << e;
   plat::TIniFile ini(prog / "ktemp" / "recibido.ini", false);
@@ -1500,7 +1500,7 @@ TEST_F(Correo, CancelarMientrasElServidorRespondeNoEnviaDosVeces) {
     QTest::mouseClick(f->BEnviarProfes, Qt::LeftButton);
     tras1 = Marcas(f, 2);
     // The server took it meanwhile; Enviar again sends nobody.
-    for (int i = 0; i < 1000 && !fs::exists(buzon / "001.eml"); ++i) QTest::qWait(10);
+    EXPECT_TRUE(EsperarHasta([&] { return fs::exists(buzon / "001.eml"); }, "the server to take the first mail"));
     QTest::mouseClick(f->BEnviarProfes, Qt::LeftButton);
     mensajesTras2 = ui_->mensajes.size();
     if (f->isVisible()) QTest::mouseClick(f->BCancelarProfes, Qt::LeftButton);
@@ -1591,7 +1591,7 @@ TEST_F(Correo, LaAdministracionQuizaEnviadaPreguntaAntesDeRepetir) {
     CuandoHaya([&] { return fs::exists(buzon / "001.recibido"); },
                [f] { QTest::mouseClick(f->BCancelarAdmin, Qt::LeftButton); });
     QTest::mouseClick(f->BEnviarAdmin, Qt::LeftButton);
-    for (int i = 0; i < 1000 && !fs::exists(buzon / "001.eml"); ++i) QTest::qWait(10);
+    EXPECT_TRUE(EsperarHasta([&] { return fs::exists(buzon / "001.eml"); }, "the server to take the first mail"));
     ui_->Responder(plat::IDNO);
     QTest::mouseClick(f->BEnviarAdmin, Qt::LeftButton);
     trasNo = Recibidos(buzon).size();
@@ -1658,7 +1658,7 @@ TEST_F(Correo, ReabrirNoEnviaDosVeces) {
     EXPECT_EQ(FormEnviarEmail, nullptr);
     EXPECT_EQ(alAbrir, std::vector<bool>(c.profes, true));
     // The server took meanwhile what it held; then takes mail again.
-    for (int i = 0; i < 1000 && !fs::exists(buzon / "001.eml"); ++i) QTest::qWait(10);
+    EXPECT_TRUE(EsperarHasta([&] { return fs::exists(buzon / "001.eml"); }, "the server to take the first mail"));
     smtp_ = std::make_unique<servidores::TServidor>("smtp", buzon, "centro", "secreto");
     ASSERT_TRUE(smtp_->Listo());
     Menu("MEnviarEmail", [] { return FormEnviarEmail && FormEnviarEmail->isVisible(); }, [&] {
@@ -1714,7 +1714,7 @@ TEST_F(Correo, LaPreguntaDeLaAdministracionSigueTrasReabrir) {
             "Se ha cancelado el envío.\n\n"
             "Quizá enviados, sin respuesta del servidor (1): jefe@educacion.es.\n"
             "Antes de enviarlo otra vez se le preguntará.");
-  for (int i = 0; i < 1000 && !fs::exists(buzon / "001.eml"); ++i) QTest::qWait(10);
+  EXPECT_TRUE(EsperarHasta([&] { return fs::exists(buzon / "001.eml"); }, "the server to take the first mail"));
   bool sigue = false;
   Menu("MEnviarEmail", [] { return FormEnviarEmail && FormEnviarEmail->isVisible(); }, [&] {
     TFormEnviarEmail* f = FormEnviarEmail;

@@ -36,8 +36,8 @@
 #include "storage/ComandosArchivo.h"
 #include "storage/Principal.h"
 #include "storage/modulo.h"
-#include "tests/CuandoHaya.h"
 #include "tests/Dbfread.h"
+#include "tests/Esperas.h"
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
 

@@ -42,7 +42,7 @@
 #include "platform/qt/RejillaMarcas.h"
 #include "platform/text/Texto.h"
 #include "solutions/soluc.h"
-#include "tests/CuandoHaya.h"
+#include "tests/Esperas.h"
 #include "tests/app/RecorridoEjemplo.h"
 
 // Fontconfig keeps its configuration for the life of the process.
@@ -203,9 +203,9 @@ TEST_P(Buscar, TakesTheKeyboardAndChangesNothing) {
       [&] { EnLaVentana(c, visto); });
   // A modal window's key returns once the window is closed.
   ASSERT_NO_FATAL_FAILURE(c.pedir(*this));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return visto; }, 10000)) << "the window did not take the keyboard; it is in "
-                     << Nombre(QApplication::focusWidget()) << " of "
-                     << Nombre(QApplication::activeWindow());
+  ASSERT_TRUE(EsperarHasta([&] { return visto; }, "the window to take the keyboard"))
+      << "the window did not take the keyboard; it is in " << Nombre(QApplication::focusWidget()) << " of "
+      << Nombre(QApplication::activeWindow());
   // Whatever the keys reached is written, as leaving the row writes it.
   Reactivar();
   if (TDBGrid* g = marco_->GrillaActual) {

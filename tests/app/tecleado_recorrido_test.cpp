@@ -25,8 +25,8 @@
 #include "platform/qt/RejillaDB.h"
 #include "platform/text/Texto.h"
 #include "storage/Archivo.h"
+#include "tests/Esperas.h"
 #include "tests/app/RecorridoEjemplo.h"
-#include "tests/CuandoHaya.h"
 #include "tests/Puesto.h"
 
 // Fontconfig keeps its configuration for the life of the process.

@@ -19,7 +19,6 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -50,7 +49,7 @@
 #include "generator/Choques.h"
 #include "solutions/soluc.h"
 #include "storage/modulo.h"
-#include "tests/CuandoHaya.h"
+#include "tests/Esperas.h"
 #include "tests/TempDir.h"
 #include "tests/Puesto.h"
 #include "tests/app/VentanaReal.h"
@@ -60,36 +59,6 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 namespace {
 
 using plat::TDBGrid;
-
-// Every message box the program shows is read and closed with Enter, as a
-// user closes it, from inside the box's own loop (or with Esc, or a click on
-// its button, when `cierre` says so).
-class TCerrarConEnter {
- public:
-  enum class Cierre { Enter, Esc, Clic };
-  TCerrarConEnter() {
-    reloj_.setInterval(5);
-    QObject::connect(&reloj_, &QTimer::timeout, [this] {
-      auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!caja || caja == visto_) return;
-      visto_ = caja;
-      textos.push_back(caja->text().toStdString());
-      QWidget* foco = QApplication::focusWidget();
-      QWidget* destino = foco && caja->isAncestorOf(foco) ? foco : caja;
-      if (cierre == Cierre::Clic && caja->defaultButton())
-        QTest::mouseClick(caja->defaultButton(), Qt::LeftButton);
-      else
-        QTest::keyClick(destino, cierre == Cierre::Esc ? Qt::Key_Escape : Qt::Key_Return);
-    });
-    reloj_.start();
-  }
-  std::vector<std::string> textos;
-  Cierre cierre = Cierre::Enter;
-
- private:
-  QTimer reloj_;
-  QPointer<QMessageBox> visto_;
-};
 
 // The window a closed message box leaves gets the keyboard back, as the
 // window manager gives it: the dialog still open, else the main window.
@@ -174,9 +143,9 @@ class Tecleo : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog_.ruta(), dm_, v_));
     v_->resize(1280, 800);
     v_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(v_.get()));
+    ASSERT_TRUE(espera::Expuesta(v_.get()));
     QApplication::setActiveWindow(v_.get());
-    cerrar_ = std::make_unique<TCerrarConEnter>();
+    cerrar_ = std::make_unique<TCajas>();
   }
   void TearDown() override {
     cerrar_.reset();
@@ -198,12 +167,14 @@ class Tecleo : public ::testing::Test {
     CuandoHaya([] { return FormParaGen && FormParaGen->isVisible(); },
                [&] {
                  visto = true;
-                 TFormParaGen* d = FormParaGen;
+                 // Gone, not mistaken for a new one, once a refused OK closes it.
+                 const QPointer<TFormParaGen> d = FormParaGen;
                  QApplication::setActiveWindow(d);
                  if (enParametros) enParametros(*d);
-                 if (FormParaGen == d && d->isVisible())
+                 if (d && FormParaGen == d && d->isVisible())
                    QTest::mouseClick(d->BOK, Qt::LeftButton);
-               });
+               },
+               "the general parameters dialog");
     v_->Item("MNuevosDatos")->trigger();
     QApplication::processEvents();
     ASSERT_TRUE(visto);
@@ -311,7 +282,7 @@ class Tecleo : public ::testing::Test {
   plat::Ui* previa_ = nullptr;
   std::unique_ptr<TDataMod> dm_;
   std::unique_ptr<TMainForm> v_;
-  std::unique_ptr<TCerrarConEnter> cerrar_;
+  std::unique_ptr<TCajas> cerrar_;
   TMarcoDatos* marco_ = nullptr;
 };
 
@@ -369,12 +340,12 @@ TEST_F(Tecleo, ARefusedStartSurvivesItsMessageClosedWithEnter) {
 TEST_F(Tecleo, TheRefusedEditorHoldsTheKeyboardWhateverClosesItsMessage) {
   const struct {
     const char* nombre;
-    TCerrarConEnter::Cierre cierre;
+    TCajas::Cierre cierre;
     int fila;
     const char* inicio;
-  } casos[] = {{"Enter", TCerrarConEnter::Cierre::Enter, 1, "08:30"},
-               {"Esc", TCerrarConEnter::Cierre::Esc, 2, "09:30"},
-               {"click", TCerrarConEnter::Cierre::Clic, 3, "10:30"}};
+  } casos[] = {{"Enter", TCajas::Cierre::Enter, 1, "08:30"},
+               {"Esc", TCajas::Cierre::Esc, 2, "09:30"},
+               {"click", TCajas::Cierre::Clic, 3, "10:30"}};
   struct Visto {
     std::size_t mensajes = 0;
     bool activa = false, enEditor = false;
@@ -405,7 +376,7 @@ TEST_F(Tecleo, TheRefusedEditorHoldsTheKeyboardWhateverClosesItsMessage) {
       }
       v.celda = Celda(g, c.fila, "HORA");
       vistos.push_back(v);
-      cerrar_->cierre = TCerrarConEnter::Cierre::Enter;
+      cerrar_->cierre = TCajas::Cierre::Enter;
       // Whatever was left refused is dropped, so that the dialog can close.
       if (v.celda != c.inicio) Tecla(Qt::Key_Escape);
     }
@@ -474,15 +445,16 @@ TEST_F(Tecleo, AStartOutsideTheDayAndAnExtraPeriodAreRefusedWhereTyped) {
   // so that the walk ends and says what it found.
   QPointer<TFormParaGen> primero;
   bool primeroVisto = false;
-  QTimer otraVez;
-  QObject::connect(&otraVez, &QTimer::timeout, [&] {
-    if (primero) {
-      primeroVisto = true;
-      return;
-    }
-    if (primeroVisto && FormParaGen && FormParaGen->isVisible()) FormParaGen->BCancelarClick();
-  });
-  otraVez.start(50);
+  auto otraVez = std::make_unique<TCadaVez>(
+      [] { return true; },
+      [&] {
+        if (primero) {
+          primeroVisto = true;
+          return;
+        }
+        if (primeroVisto && FormParaGen && FormParaGen->isVisible()) FormParaGen->BCancelarClick();
+      },
+      50);
   ASSERT_NO_FATAL_FAILURE(Nuevo([&](TFormParaGen& d) {
     primero = &d;
     TDBGrid* g = d.DBGridHorat1;
@@ -512,7 +484,7 @@ TEST_F(Tecleo, AStartOutsideTheDayAndAnExtraPeriodAreRefusedWhereTyped) {
     aceptado = !d.isVisible();
     if (!aceptado) d.BCancelarClick();
   }));
-  otraVez.stop();
+  otraVez.reset();
   EXPECT_TRUE(aceptado);
   EXPECT_EQ(textoEditor, "25:99");
   EXPECT_EQ(corregido, "09:15");
@@ -879,11 +851,11 @@ TEST_F(Tecleo, ARefusedValueIsReplacedByTheNextKeysWhateverClosesItsMessage) {
   ASSERT_EQ(g->Modelo()->rowCount(), 1);
   const struct {
     const char* nombre;
-    TCerrarConEnter::Cierre cierre;
+    TCajas::Cierre cierre;
     const char* numero;
-  } casos[] = {{"Enter", TCerrarConEnter::Cierre::Enter, "7"},
-               {"Esc", TCerrarConEnter::Cierre::Esc, "8"},
-               {"click", TCerrarConEnter::Cierre::Clic, "9"}};
+  } casos[] = {{"Enter", TCajas::Cierre::Enter, "7"},
+               {"Esc", TCajas::Cierre::Esc, "8"},
+               {"click", TCajas::Cierre::Clic, "9"}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nombre);
     const std::size_t antes = cerrar_->textos.size();
@@ -891,7 +863,7 @@ TEST_F(Tecleo, ARefusedValueIsReplacedByTheNextKeysWhateverClosesItsMessage) {
     ClicCelda(g, 0, "N");
     Escribir(QStringLiteral("ab"));
     Tecla(Qt::Key_Return);
-    cerrar_->cierre = TCerrarConEnter::Cierre::Enter;
+    cerrar_->cierre = TCajas::Cierre::Enter;
     ASSERT_EQ(cerrar_->textos.size(), antes + 1);
     QLineEdit* ed = EditorConFoco();
     ASSERT_NE(ed, nullptr);

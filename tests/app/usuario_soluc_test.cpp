@@ -15,7 +15,6 @@
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QTest>
-#include <QTimer>
 #include <QTabBar>
 #include <QToolButton>
 
@@ -58,6 +57,7 @@
 #include "solutions/Pintar.h"
 #include "solutions/Vista.h"
 #include "solutions/soluc.h"
+#include "tests/Esperas.h"
 #include "tests/Pdf.h"
 #include "tests/TempDir.h"
 #include "tests/app/Desplazar.h"
@@ -123,19 +123,6 @@ class Usuario : public ::testing::Test {
     ReproducirSonido = nullptr;
     DirPrograma.clear();
     ArchivoDatos.clear();
-  }
-
-  // Runs `f` once `listo` holds, looking every few milliseconds: a modal
-  // window may open only after other events ran. The watch ends with the
-  // test.
-  void Cuando(std::function<bool()> listo, std::function<void()> f) {
-    auto* t = new QTimer(vigia_.get());
-    QObject::connect(t, &QTimer::timeout, t, [t, listo, f] {
-      if (!listo()) return;
-      t->stop();
-      f();
-    });
-    t->start(10);
   }
 
   // The grid of the timetable tab on show: the teacher's unless a test
@@ -216,7 +203,7 @@ class Usuario : public ::testing::Test {
   // The change viewer, when it comes up, is read and answered with `boton`.
   void ResponderVisor(Visto& visto, const char* boton) {
     visto = {};
-    Cuando([] { return FormVerCambios && FormVerCambios->isVisible(); }, [&visto, boton] {
+    CuandoHaya(vigia_.get(), [] { return FormVerCambios && FormVerCambios->isVisible(); }, [&visto, boton] {
       visto.mostrado = true;
       for (int i = 0; i < FormVerCambios->ListBox->count(); ++i)
         visto.lineas.push_back(FormVerCambios->ListBox->item(i)->text().toStdString());
@@ -345,23 +332,23 @@ TEST_F(Usuario, AKeyPressInTheChangeViewerDoesNotPlaceOnAProhibitedHour) {
     SCOPED_TRACE(t.nombre);
     bool mostrado = false, siguioAbierto = false;
     std::string foco, porDefecto;
-    Cuando([] { return FormVerCambios && FormVerCambios->isVisible(); },
-           [&mostrado, &siguioAbierto, &foco, &porDefecto, t] {
-             mostrado = true;
-             for (QPushButton* b : FormVerCambios->findChildren<QPushButton*>())
-               if (b->isDefault()) porDefecto += b->objectName().toStdString() + " ";
-             // The window manager hands the viewer the keyboard.
-             QApplication::setActiveWindow(FormVerCambios);
-             QApplication::processEvents();
-             QWidget* w = FormVerCambios->focusWidget();
-             if (!w) w = FormVerCambios;
-             foco = w->objectName().toStdString();
-             QTest::keyClick(w, t.tecla);
-             QApplication::processEvents();
-             siguioAbierto = FormVerCambios && FormVerCambios->isVisible();
-             // The user thinks again and declines.
-             if (siguioAbierto) FormVerCambios->BNoPoner->click();
-           });
+    CuandoHaya(vigia_.get(), [] { return FormVerCambios && FormVerCambios->isVisible(); },
+               [&mostrado, &siguioAbierto, &foco, &porDefecto, t] {
+                 mostrado = true;
+                 for (QPushButton* b : FormVerCambios->findChildren<QPushButton*>())
+                   if (b->isDefault()) porDefecto += b->objectName().toStdString() + " ";
+                 // The window manager hands the viewer the keyboard.
+                 QApplication::setActiveWindow(FormVerCambios);
+                 QApplication::processEvents();
+                 QWidget* w = FormVerCambios->focusWidget();
+                 if (!w) w = FormVerCambios;
+                 foco = w->objectName().toStdString();
+                 QTest::keyClick(w, t.tecla);
+                 QApplication::processEvents();
+                 siguioAbierto = FormVerCambios && FormVerCambios->isVisible();
+                 // The user thinks again and declines.
+                 if (siguioAbierto) FormVerCambios->BNoPoner->click();
+               });
     Arrastrar(a, b);
     ASSERT_TRUE(mostrado);
     EXPECT_EQ(porDefecto, "");
@@ -504,7 +491,7 @@ TEST_F(Usuario, PonerDesplazadasPlacesTheDisplacedLessonAndOneUndoTakesTheWholeM
     // generator.
     Visto visto;
     bool boton = false;
-    Cuando([] { return FormVerCambios && FormVerCambios->isVisible(); }, [&] {
+    CuandoHaya(vigia_.get(), [] { return FormVerCambios && FormVerCambios->isVisible(); }, [&] {
       visto.mostrado = true;
       for (int i = 0; i < FormVerCambios->ListBox->count(); ++i)
         visto.lineas.push_back(FormVerCambios->ListBox->item(i)->text().toStdString());
@@ -519,17 +506,18 @@ TEST_F(Usuario, PonerDesplazadasPlacesTheDisplacedLessonAndOneUndoTakesTheWholeM
     std::vector<std::array<int32_t, 3>> repetidasTrasMano;
     std::string sinColocar;
     const int32_t runs = RunsTerminados;
-    Cuando([] { return FormGenerar && FormGenerar->isVisible(); }, [&] {
+    CuandoHaya(vigia_.get(), [] { return FormGenerar && FormGenerar->isVisible(); }, [&] {
       abierta = true;
       sinColocarAntes = SesionesSinColocar();
       repetidasTrasMano = RepetidasEnElDia();
       QTest::mouseClick(FormGenerar->BGenerar, Qt::LeftButton);
-      Cuando([runs] { return FormGenerar && RunsTerminados > runs && FormGenerar->BSalir->isVisible(); },
-             [&] {
-               terminada = true;
-               sinColocar = FormGenerar->labSinColSes->text().toStdString();
-               QTest::mouseClick(FormGenerar->BSalir, Qt::LeftButton);
-             });
+      const auto runAcabado = [runs] { return FormGenerar && RunsTerminados > runs && FormGenerar->BSalir->isVisible(); };
+      CuandoHaya(vigia_.get(), runAcabado,
+                 [&] {
+                   terminada = true;
+                   sinColocar = FormGenerar->labSinColSes->text().toStdString();
+                   QTest::mouseClick(FormGenerar->BSalir, Qt::LeftButton);
+                 });
     });
     Arrastrar(a, b);
     ASSERT_TRUE(visto.mostrado);
@@ -599,7 +587,7 @@ TEST_F(Usuario, EditarSesionAndSesionActualActWhereTheyHaveASession) {
   bool editada = false;
   const auto cerrarEditor = [&](int32_t esperada) {
     editada = false;
-    Cuando([] { return FormEditarSesion1 && FormEditarSesion1->isVisible(); }, [&editada, esperada] {
+    CuandoHaya(vigia_.get(), [] { return FormEditarSesion1 && FormEditarSesion1->isVisible(); }, [&editada, esperada] {
       editada = FormEditarSesion1->SesionMostrada == esperada;
       QTest::mouseClick(FormEditarSesion1->BCerrar, Qt::LeftButton);
     });

@@ -63,7 +63,7 @@
 #include "solutions/DistriConexQt.h"
 #include "solutions/InfoSesion.h"
 #include "solutions/soluc.h"
-#include "tests/CuandoHaya.h"
+#include "tests/Esperas.h"
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
 
@@ -88,10 +88,7 @@ void Tipear(QWidget* w, const QString& texto) {
   }
 }
 
-template <class T>
-T* Modal() {
-  return dynamic_cast<T*>(QApplication::activeModalWidget());
-}
+using espera::Modal;
 
 class VentanasShell : public ::testing::Test {
  protected:

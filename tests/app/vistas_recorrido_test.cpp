@@ -18,7 +18,6 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -55,7 +54,7 @@
 #include "solutions/Pintar.h"
 #include "solutions/Quitadas.h"
 #include "solutions/soluc.h"
-#include "tests/CuandoHaya.h"
+#include "tests/Esperas.h"
 #include "tests/MarcasProhibidas.h"
 #include "tests/app/RecorridoEjemplo.h"
 
@@ -149,26 +148,14 @@ class Vistas : public TRecorridoEjemplo {
     TRecorridoEjemplo::TearDown();
   }
 
-  // Runs `f` once `listo` holds; a modal window opens only after other
-  // events ran. The watch ends with the test.
-  void Cuando(std::function<bool()> listo, std::function<void()> f) {
-    auto* t = new QTimer(vigia_.get());
-    QObject::connect(t, &QTimer::timeout, t, [t, listo, f] {
-      if (!listo()) return;
-      t->stop();
-      f();
-    });
-    t->start(10);
-  }
   // The removed-sessions window, each time it comes up: its lines read,
   // then closed.
   void LeerQuitadas() {
-    Cuando([] { return FormQuitadas && FormQuitadas->isVisible(); }, [this] {
+    CadaVezQueHaya(vigia_.get(), [] { return FormQuitadas && FormQuitadas->isVisible(); }, [this] {
       ++quitadasMostradas_;
       for (int k = 0; k < FormQuitadas->ListBoxQuitadas->count(); ++k)
         listadas_.insert(plat::Utf8AWin1252(FormQuitadas->ListBoxQuitadas->item(k)->text().toStdString()));
       QTest::mouseClick(FormQuitadas->BCancelar, Qt::LeftButton);
-      LeerQuitadas();
     });
   }
   void Menu(const char* item) {
@@ -404,9 +391,10 @@ int GenerarDesdeMenu(TMainForm& v, const char* item = "MPonerNoColocadas") {
   const TCuandoHaya ventana([] { return FormGenerar && FormGenerar->isVisible(); }, [&] {
     TFormGenerar& f = *FormGenerar;
     f.activateWindow();
-    if (QTest::qWaitFor([&f] { return QApplication::activeWindow() == &f; }))
+    if (EsperarHasta([&f] { return QApplication::activeWindow() == &f; }, "the generation window to become active"))
       QTest::mouseClick(f.BGenerar, Qt::LeftButton);
-    corrida = QTest::qWaitFor([&f, antes] { return RunsTerminados > antes && f.BSalir->isVisible(); }, 120000);
+    corrida = EsperarHasta([&f, antes] { return RunsTerminados > antes && f.BSalir->isVisible(); },
+                           "the run to end, Salir shown again");
     dicho = f.labSinColSes->text().toInt();
     QTest::mouseClick(f.BSalir, Qt::LeftButton);
   });

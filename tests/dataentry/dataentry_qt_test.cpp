@@ -23,6 +23,7 @@
 #include "platform/qt/NavegadorDB.h"
 #include "platform/qt/RejillaDB.h"
 #include "shell/Menus.h"
+#include "tests/Esperas.h"
 #include "tests/dataentry/Fixture.h"
 
 using namespace dtest;

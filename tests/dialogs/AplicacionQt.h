@@ -4,6 +4,8 @@
 
 #include <QApplication>
 
+#include "tests/Esperas.h"
+
 namespace dlgtest {
 
 inline QApplication& Aplicacion() {

@@ -10,10 +10,12 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
+
+#include <cstdint>
 
 #include "dialogs/paragenQt.h"
 #include "platform/qt/RejillaDB.h"
+#include "tests/Esperas.h"
 #include "tests/dialogs/AplicacionQt.h"
 #include "tests/dialogs/Fixture.h"
 #include "tests/Puesto.h"
@@ -25,14 +27,16 @@ using namespace dlgtest;
 class Formulario : public Parametros {
  protected:
   Formulario() { Aplicacion(); }
-  // Runs `accion` on the dialog once it is shown modally.
-  static void AlAbrir(std::function<void(TFormParaGen&)> accion) {
-    QTimer::singleShot(0, [accion] {
-      auto* f = qobject_cast<TFormParaGen*>(QApplication::activeModalWidget());
-      if (!f) f = FormParaGen;
-      ASSERT_NE(f, nullptr);
-      accion(*f);
-    });
+  // Runs `accion` on the dialog once it is shown modally (on another one
+  // than the dialog of serial `salvo`, when one is given).
+  static void AlAbrir(std::function<void(TFormParaGen&)> accion, std::uint64_t salvo = 0) {
+    const auto abierto = [salvo]() -> TFormParaGen* {
+      auto* f = espera::Modal<TFormParaGen>();
+      if (!f && FormParaGen && FormParaGen->isVisible()) f = FormParaGen;
+      return f && espera::Serie(f) != salvo ? f : nullptr;
+    };
+    CuandoHaya([abierto] { return abierto() != nullptr; }, [abierto, accion] { accion(*abierto()); },
+               "the general parameters dialog");
   }
 };
 
@@ -182,10 +186,12 @@ TEST_F(Formulario, ARefusedOKBringsAFreshDialogWithWhatWasTypedAndCancelKeepsWha
     f.EdCorte[0]->setValue(3);
     f.EdCorte[2]->setValue(5);  // a gap: refused with 3
     f.BOK->click();
-    AlAbrir([&](TFormParaGen& g) {
-      cortesVistos = {g.EdCorte[0]->value(), g.EdCorte[1]->value(), g.EdCorte[2]->value()};
-      g.BCancelar->click();
-    });
+    AlAbrir(
+        [&](TFormParaGen& g) {
+          cortesVistos = {g.EdCorte[0]->value(), g.EdCorte[1]->value(), g.EdCorte[2]->value()};
+          g.BCancelar->click();
+        },
+        espera::Serie(&f));
   });
   EXPECT_EQ(MostrarParametrosGenerales(), PARAGEN_CANCELADO);
   EXPECT_EQ(cortesVistos, (std::vector<int>{3, 0, 5}));

@@ -12,13 +12,13 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
 #include <QWindow>
 
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/ServiciosPrograma.h"
 #include "exchange/AsistenteFundir.h"
@@ -32,7 +32,7 @@
 #include "platform/ui/UiSinPantalla.h"
 #include "storage/Archivo.h"
 #include "storage/ComandosArchivo.h"
-#include "tests/CuandoHaya.h"
+#include "tests/Esperas.h"
 #include "tests/Puesto.h"
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
@@ -636,15 +636,7 @@ TEST_F(Asistente, EnterOnAQuestionThatLosesLessonsAnswersNo) {
     bool caja = false, noPorDefecto = false, enHoras = false;
     // Boxes after the question (those of a merge that went ahead) are
     // answered too, and counted.
-    int otras = 0;
-    QTimer vigia;
-    QObject::connect(&vigia, &QTimer::timeout, [&] {
-      auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!caja || !m || !m->isVisible()) return;
-      ++otras;
-      QTest::keyClick(m, Qt::Key_Return);
-    });
-    vigia.start(5);
+    TCajas otras([&caja](QMessageBox&) { return caja; });
     CuandoAsistente([&](TFormAsistenteFundirHorarios& f) {
       QTest::mouseClick(f.BHorario1, Qt::LeftButton);
       QTest::mouseClick(f.BHorario2, Qt::LeftButton);
@@ -667,9 +659,8 @@ TEST_F(Asistente, EnterOnAQuestionThatLosesLessonsAnswersNo) {
     });
     v_->Item("MAsistenteCombinarHorarios2")->trigger();
     QApplication::processEvents();
-    vigia.stop();
     ASSERT_TRUE(caja);
-    EXPECT_EQ(otras, 0);
+    EXPECT_EQ(otras.textos, std::vector<std::string>{});
     EXPECT_NE(texto.find(c.pregunta), std::string::npos) << texto;
     EXPECT_NE(texto.find("¿Desea combinarlos así?"), std::string::npos) << texto;
     EXPECT_TRUE(noPorDefecto);
@@ -689,18 +680,16 @@ TEST_F(Asistente, CancelarOnTheSaveQuestionMergesNothing) {
   const auto enDisco = fs::last_write_time(escuela_);
   DatosModificados = 1;
   bool visto = false;
-  QTimer vigia;
-  QObject::connect(&vigia, &QTimer::timeout, [&visto] {
-    if (auto* f = AsistenteAbierto()) {
-      visto = true;
-      f->reject();
-    }
-  });
-  vigia.start(2);
-  ui_.Responder(plat::IDCANCEL);
-  v_->Item("MAsistenteCombinarHorarios2")->trigger();
-  QApplication::processEvents();
-  vigia.stop();
+  {
+    const TCadaVez vigia([] { return AsistenteAbierto() != nullptr; },
+                         [&visto] {
+                           visto = true;
+                           AsistenteAbierto()->reject();
+                         });
+    ui_.Responder(plat::IDCANCEL);
+    v_->Item("MAsistenteCombinarHorarios2")->trigger();
+    QApplication::processEvents();
+  }
   EXPECT_FALSE(visto);
   ASSERT_EQ(ui_.mensajes.size(), 1u);
   EXPECT_NE(ui_.mensajes[0].texto.find("ha sido modificado"), std::string::npos) << ui_.mensajes[0].texto;

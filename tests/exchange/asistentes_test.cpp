@@ -11,7 +11,6 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
-#include <QTimer>
 
 #include <fstream>
 #include <iterator>
@@ -30,7 +29,7 @@
 #include "platform/ui/UiSinPantalla.h"
 #include "storage/ComandosArchivo.h"
 #include "storage/Principal.h"
-#include "tests/CuandoHaya.h"
+#include "tests/Esperas.h"
 #include "tests/MarcasProhibidas.h"
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
@@ -69,8 +68,6 @@ class Asistente : public ::testing::Test {
   }
   void TearDown() override {
     intercambio::LimiteEsperaConvertidor = std::chrono::hours(1);
-    // A wait a test set up for a window that never came is not for the next.
-    for (QTimer* t : qApp->findChildren<QTimer*>(Qt::FindDirectChildrenOnly)) delete t;
   }
 
   // The stand-in installed as the converter `nombre`.

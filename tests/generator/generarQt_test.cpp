@@ -35,7 +35,7 @@
 #include "storage/Archivo.h"
 #include "storage/Reinicio.h"
 #include "storage/modulo.h"
-#include "tests/CuandoHaya.h"
+#include "tests/Esperas.h"
 #include "tests/Puesto.h"
 #include "tests/TempDir.h"
 #include "tests/generator/Fixture.h"

@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "tests/Esperas.h"
+
 namespace escuela_impresion {
 
 class EntornoQt : public ::testing::Environment {

@@ -16,7 +16,7 @@
 #include "platform/dbase/Tabla.h"
 #include "platform/ui/UiSinPantalla.h"
 #include "printing/qt/Color.h"
-#include "tests/CuandoHaya.h"
+#include "tests/Esperas.h"
 #include "tests/printing/TablaColores.h"
 #include "tests/TempDir.h"
 

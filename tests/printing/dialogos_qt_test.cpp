@@ -25,6 +25,7 @@
 #include "printing/qt/ConfCelda.h"
 #include "printing/qt/SelecClip.h"
 #include "printing/qt/SelecImprimir.h"
+#include "tests/Esperas.h"
 #include "tests/printing/EscuelaImpresion.h"
 
 using namespace escuela_impresion;
@@ -163,7 +164,7 @@ TEST_F(DialogosImpresion, ANumberABoxCannotHoldIsSaidAndKeptHoweverTheBoxIsLeft)
       if (celda->RBModelos[n]->isChecked()) elegido = n;
     d->show();
     QApplication::setActiveWindow(d);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    ASSERT_TRUE(espera::Activa(d));
     QLineEdit* linea = caja->findChild<QLineEdit*>();
     QTest::mouseClick(linea, Qt::LeftButton);
     QTest::keyClick(caja, Qt::Key_A, Qt::ControlModifier);

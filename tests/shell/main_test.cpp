@@ -44,7 +44,7 @@
 #include "shell/respaldo.h"
 #include "storage/modulo.h"
 #include "solutions/Deshacer.h"
-#include "tests/CuandoHaya.h"
+#include "tests/Esperas.h"
 #include "tests/SesionesApiladas.h"
 #include "tests/TempDir.h"
 #include "tests/shell/EscritorAntiguo.h"

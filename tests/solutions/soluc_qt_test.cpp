@@ -21,8 +21,8 @@
 #include "solutions/Geometria.h"
 #include "solutions/EditarSesion.h"
 #include "solutions/soluc.h"
-#include "tests/CuandoHaya.h"
 #include "tests/EscuelaEdicion.h"
+#include "tests/Esperas.h"
 #include "tests/solutions/Fixture.h"
 #include "tests/TempDir.h"
 

@@ -22,6 +22,7 @@
 #include "platform/informe/QuickRep.h"
 #include "platform/qt/Informes.h"
 #include "platform/ui/UiSinPantalla.h"
+#include "tests/Esperas.h"
 #include "tests/Pdf.h"
 #include "tests/TempDir.h"
 #include "tests/platform/informe/ListaDatos.h"
@@ -301,7 +302,7 @@ TEST_F(InformeQtTest, ThePreviewButtonsAndKeysEachDoSomethingOrAreDisabled) {
     ASSERT_EQ(v.NumPaginas(), 3);
     // The keys reach the window the user is in.
     v.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    ASSERT_TRUE(espera::Activa(&v));
     struct Paso {
       const char* nombre;
       QKeyCombination tecla;

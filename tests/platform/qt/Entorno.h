@@ -6,6 +6,7 @@
 
 #include "platform/dbase/Dbase.h"
 #include "platform/ui/UiSinPantalla.h"
+#include "tests/Esperas.h"
 #include "tests/TempDir.h"
 
 inline QApplication& Aplicacion() {

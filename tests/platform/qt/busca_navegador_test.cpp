@@ -7,13 +7,13 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 #include "platform/qt/BuscaDB.h"
 #include "platform/qt/Comandos.h"
 #include "platform/qt/NavegadorDB.h"
 #include "platform/qt/RejillaDB.h"
+#include "tests/Esperas.h"
 #include "tests/platform/qt/Entorno.h"
 
 using namespace plat;
@@ -34,15 +34,8 @@ class BuscaTest : public EntornoTablas {
   }
   // Acts on the dialog once it is shown.
   static void AlAbrir(std::function<void(TDBLookupDialog&)> accion) {
-    QTimer::singleShot(0, [accion] {
-      auto* d = qobject_cast<TDBLookupDialog*>(QApplication::activeModalWidget());
-      if (!d) {
-        for (QWidget* w : QApplication::topLevelWidgets())
-          if (auto* x = qobject_cast<TDBLookupDialog*>(w); x && x->isVisible()) d = x;
-      }
-      ASSERT_NE(d, nullptr);
-      accion(*d);
-    });
+    CuandoHaya([] { return espera::Modal<TDBLookupDialog>() != nullptr; },
+               [accion] { accion(*espera::Modal<TDBLookupDialog>()); }, "the search dialog");
   }
   std::unique_ptr<TDBLookupCombo> combo;
 };

@@ -8,12 +8,12 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
 
 #include <string>
 
 #include "platform/qt/UiQt.h"
 #include "platform/ui/Ui.h"
+#include "tests/Esperas.h"
 #include "tests/platform/qt/Entorno.h"
 
 namespace {
@@ -58,20 +58,15 @@ TEST_F(MensajeQt, LaCajaDejaSitioParaSuTituloEntero) {
     int ancho = 0, necesario = 0;
     QString titulo;
     // Read once the box shows, then closed with Enter from inside its loop.
-    QTimer reloj;
-    reloj.setInterval(5);
-    QObject::connect(&reloj, &QTimer::timeout, [&] {
-      auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!caja || !caja->isVisible() || ancho) return;
+    const TCuandoHaya leer([] { return espera::Modal<QMessageBox>() != nullptr; }, [&] {
+      auto* caja = espera::Modal<QMessageBox>();
       titulo = caja->windowTitle();
       const QString enLaBarra = titulo + QStringLiteral(" \u2014 ") + QApplication::applicationDisplayName();
       necesario = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(enLaBarra);
       ancho = caja->frameGeometry().width();
       QTest::keyClick(caja, Qt::Key_Return);
-    });
-    reloj.start();
+    }, "the box");
     EXPECT_EQ(ui.Mensaje(c.texto, c.titulo, c.botones), c.esperado);
-    reloj.stop();
     EXPECT_EQ(titulo.toStdString(), c.titulo);
     EXPECT_GE(ancho, necesario);
   }
@@ -91,17 +86,11 @@ TEST_F(MensajeQt, EnterPulsaElBotonPorDefecto) {
   for (const auto& c : casos) {
     SCOPED_TRACE(c.flags);
     bool visto = false;
-    QTimer reloj;
-    reloj.setInterval(5);
-    QObject::connect(&reloj, &QTimer::timeout, [&] {
-      auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!caja || !caja->isVisible() || visto) return;
+    const TCuandoHaya responder([] { return espera::Modal<QMessageBox>() != nullptr; }, [&] {
       visto = true;
-      QTest::keyClick(caja, Qt::Key_Return);
-    });
-    reloj.start();
+      QTest::keyClick(espera::Modal<QMessageBox>(), Qt::Key_Return);
+    }, "the box");
     EXPECT_EQ(ui.Mensaje("¿Borrar el horario?", "Advertencia", c.flags), c.esperado);
-    reloj.stop();
     EXPECT_TRUE(visto);
   }
 }
@@ -143,11 +132,8 @@ TEST_F(MensajeQt, LaCajaMuestraTodoSuTexto) {
     bool vista = false;
     QString texto;
     QRect hueco, necesario, caja, pantalla;
-    QTimer reloj;
-    reloj.setInterval(5);
-    QObject::connect(&reloj, &QTimer::timeout, [&] {
-      auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!m || !m->isVisible() || vista) return;
+    const TCuandoHaya leer([] { return espera::Modal<QMessageBox>() != nullptr; }, [&] {
+      auto* m = espera::Modal<QMessageBox>();
       vista = true;
       auto* etiqueta = m->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
       if (etiqueta) {
@@ -160,10 +146,8 @@ TEST_F(MensajeQt, LaCajaMuestraTodoSuTexto) {
       caja = m->frameGeometry();
       pantalla = m->screen()->availableGeometry();
       QTest::keyClick(m, Qt::Key_Return);
-    });
-    reloj.start();
+    }, "the box");
     ui.Mensaje(c.texto, c.titulo, c.botones);
-    reloj.stop();
     ASSERT_TRUE(vista);
     EXPECT_EQ(texto.toStdString(), c.texto);
     EXPECT_LE(necesario.width(), hueco.width()) << texto.toStdString();

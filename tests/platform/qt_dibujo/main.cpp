@@ -3,6 +3,9 @@
 
 #include <QApplication>
 
+// A window left unanswered fails instead of hanging.
+#include "tests/Esperas.h"
+
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);

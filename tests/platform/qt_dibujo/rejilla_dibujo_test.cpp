@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/qt/RejillaDibujo.h"
+#include "tests/Esperas.h"
 
 using namespace plat;
 
@@ -40,7 +41,7 @@ class RejillaDibujoTest : public ::testing::Test {
     g->SetRowHeights(0, 20);
     g->resize(300, 200);
     g->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(g.get()));
+    ASSERT_TRUE(espera::Expuesta(g.get()));
     ASSERT_EQ(g->ClientWidth(), 300);
     ASSERT_EQ(g->ClientHeight(), 200);
   }
