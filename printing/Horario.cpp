@@ -822,17 +822,17 @@ void TFormHorario::DisponerFilas() {
 
 int TFormHorario::LineasQueCaben(int n, int d, int q) const {
   const TModeloCelda& m = *modelo_;
-  TQRShape* celda = const_cast<TFormHorario*>(this)->MarcoCelda(n, d, q);
+  const TQRShape* celda = MarcoCelda(n, d, q);
   if (!celda) return 0;
   const double abajo = celda->Top + celda->Height;
   int c = 0;
   for (; c < LineasObjetos(); ++c) {
     bool cabe = true;
     for (int k = 0; k < RanurasCelda && cabe; ++k) {
-      const TQRLabel* l = const_cast<TFormHorario*>(this)->EtiquetaCelda(n, d, q, c, k);
+      const TQRLabel* l = EtiquetaCelda(n, d, q, c, k);
       if (l && !RanuraVacia(m.CodigosCelda[k])) cabe = l->Top < abajo && l->Top + l->Height < abajo;
     }
-    const TQRLabel* libre = const_cast<TFormHorario*>(this)->EtiquetaCelda(n, d, q, c, RanurasCelda);
+    const TQRLabel* libre = EtiquetaCelda(n, d, q, c, RanurasCelda);
     if (libre) cabe = cabe && libre->Top + libre->Height <= abajo;
     if (!cabe) break;
   }
@@ -873,10 +873,12 @@ void TFormHorario::MarcarVacias(int d) {
   const int p0 = 2 * (m.HoraDesde - 1);
   if (Tipo == HORARIO_GRUPO) {
     const int propio = UsarMarcos && Grupos[Entidad].BandaH == 1 ? 1 : 0;
+    // Those of the group's frame that stand beside the grid.
+    const double arribaRejilla = m.AltoCabecera + 5 + AltoFilaDias;
     if (!m.OcultarColumnaHoras)
       for (int n = 0; n < NumMarcos; ++n)
         for (auto* l : EtiquetasHora[n])
-          if (l) l->Enabled = n == propio;
+          if (l) l->Enabled = n == propio && l->Top >= arribaRejilla;
     if (!MarcoParticipa(propio)) return;
     for (int q = p0; q < 2 * m.HoraHasta && q < PosicionesDia; q += s) {
       const int32_t F = TextoLibreEn(d, q);

@@ -560,8 +560,7 @@ double TFormHorarios::AltoFilaLineas(int lineas) const {
 }
 
 int TFormHorarios::LineasQueCaben(int F, int d, int p) const {
-  TFormHorarios& yo = const_cast<TFormHorarios&>(*this);
-  const TQRShape* celda = yo.MarcoCelda(F, d, p);
+  const TQRShape* celda = MarcoCelda(F, d, p);
   if (!celda) return 0;
   // A line whose elements the cell's edge would cut is no room for a lesson.
   const double abajo = celda->Top + celda->Height - 4;
@@ -570,7 +569,7 @@ int TFormHorarios::LineasQueCaben(int F, int d, int p) const {
     const double arriba = LineaCelda.Alto * c + 2;
     bool cabe = arriba < abajo;
     for (int k = 0; k < RanurasCelda && cabe; ++k)
-      if (yo.EtiquetaCelda(F, d, p, c, k) && !RanuraVacia(modelo_->CodigosCelda[k]))
+      if (EtiquetaCelda(F, d, p, c, k) && !RanuraVacia(modelo_->CodigosCelda[k]))
         cabe = LineaCelda.Rect[k].Abajo + LineaCelda.Alto * c + 2 <= abajo;
     if (!cabe) break;
   }

@@ -135,6 +135,12 @@ class TObjetosRejilla {
   plat::informe::TQRLabel*& EtiquetaCelda(int f, int d, int q, int l, int k) {
     return etiquetas_[(Ind(f, d, q) * lineasObjetos_ + l) * EtiquetasLinea + k];
   }
+  const plat::informe::TQRShape* MarcoCelda(int f, int d, int q) const {
+    return marcosCelda_[Ind(f, d, q)];
+  }
+  const plat::informe::TQRLabel* EtiquetaCelda(int f, int d, int q, int l, int k) const {
+    return etiquetas_[(Ind(f, d, q) * lineasObjetos_ + l) * EtiquetasLinea + k];
+  }
   // Writes the lines of a free text in black on the cell's lines from
   // `desde` on, as many as the `lineas` of the cell leave; empty lines stay
   // hidden.
