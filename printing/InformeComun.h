@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,6 +18,8 @@
 #include "model/Tipos.h"
 #include "platform/dbase/Tabla.h"
 #include "platform/informe/QuickRep.h"
+#include "platform/text/Texto.h"
+#include "printing/AjusteCelda.h"
 #include "printing/TextoCelda.h"
 #include "storage/Celda.h"
 
@@ -28,6 +31,10 @@ void PrepararTablaTalvex(plat::dbase::TTable& t, const char* archivo, const std:
 
 // The text without its trailing blanks.
 std::string SinBlancosFinal(std::string_view t);
+
+// A group's shift, level, course and letter joined by " - ", the parts
+// that are only blanks left out (no "- 1 - ESO - A" without a shift).
+std::string UnirPartesGrupo(std::initializer_list<std::string_view> partes);
 
 // A typed list of abbreviations without its trailing blanks and, when not
 // empty, framed by commas (",A,B,"), so that each is found whole.
@@ -42,6 +49,13 @@ enum class TVistaHorarios { Mostrada, NingunHorario, SinClases, Fallo };
 // What a run timetable report holds: no page, pages without a lesson or a
 // free text (`conContenido` false), or something to show.
 TVistaHorarios ContenidoVista(const plat::informe::TDocumento& doc, bool conContenido);
+
+// A translated text with its marks %1, %2 ... replaced by `valores`.
+std::string TextoConValores(std::string texto, std::initializer_list<std::string> valores);
+// The notes a preview shows of a run, one after the other.
+std::string UnirAvisos(const std::vector<std::string>& avisos);
+// The note of cells narrowed to the page, their print at `escala`.
+std::string AvisoCeldasEstrechadas(double escala);
 
 // Says why a timetable print has nothing to show, and whether the typed
 // selection is to blame (`filtrada`).
@@ -108,37 +122,86 @@ plat::informe::TQRLabel* CrearEtiquetaRejilla(plat::informe::TQuickRep& qr,
 // line's elements, the last one the free text's. Null where none was made.
 class TObjetosRejilla {
  public:
-  static constexpr int LineasObjetos = LineasCeldaMax + 1;
+  // The most lines a cell gets objects for: more than a page holds of a
+  // model's usual lines.
+  static constexpr int LineasObjetosMax = 40;
   static constexpr int EtiquetasLinea = RanurasCelda + 1;
+  // The lines of a cell the objects were made for (0 .. this - 1).
+  int LineasObjetos() const { return lineasObjetos_; }
   plat::informe::TQRShape*& MarcoCelda(int f, int d, int q) { return marcosCelda_[Ind(f, d, q)]; }
   plat::informe::TQRShape*& MarcoLinea(int f, int d, int q, int l) {
-    return marcosLinea_[Ind(f, d, q) * LineasObjetos + l];
+    return marcosLinea_[Ind(f, d, q) * lineasObjetos_ + l];
   }
   plat::informe::TQRLabel*& EtiquetaCelda(int f, int d, int q, int l, int k) {
-    return etiquetas_[(Ind(f, d, q) * LineasObjetos + l) * EtiquetasLinea + k];
+    return etiquetas_[(Ind(f, d, q) * lineasObjetos_ + l) * EtiquetasLinea + k];
+  }
+  const plat::informe::TQRShape* MarcoCelda(int f, int d, int q) const {
+    return marcosCelda_[Ind(f, d, q)];
+  }
+  const plat::informe::TQRLabel* EtiquetaCelda(int f, int d, int q, int l, int k) const {
+    return etiquetas_[(Ind(f, d, q) * lineasObjetos_ + l) * EtiquetasLinea + k];
   }
   // Writes the lines of a free text in black on the cell's lines from
   // `desde` on, as many as the `lineas` of the cell leave; empty lines stay
   // hidden.
   void EscribirTextoLibre(int f, int d, int q, int desde, int lineas, const TTextoLibre& t);
+  // Hides every object of the grid (before the next timetable or row).
+  void ApagarRejilla();
+  // Writes what cell (f, d, q) holds into its lines: each lesson on a line
+  // through `escribir(sesion, linea)` (1: it took the line, -2: no more),
+  // then the free text `texto` (null: none). When the cell holds more than
+  // the `caben` lines it has, its last line says how many more and
+  // `sinSitio` (its heading first) lists them: a lesson as `leccion(sesion)`
+  // writes it, a free-text line as it stands.
+  template <class E, class L>
+  void EscribirCelda(int f, int d, int q, const TContenidoCelda& c, int caben,
+                     const TTextoLibre* texto, E&& escribir, L&& leccion,
+                     std::vector<std::string>& sinSitio) {
+    const int visibles = LineasVisibles(c, caben);
+    int linea = 0;
+    std::size_t i = 0;
+    for (; i < c.Sesiones.size() && linea < visibles; ++i) {
+      const int32_t r = escribir(c.Sesiones[i], linea);
+      if (r == 1) ++linea;
+      else if (r == -2) break;
+    }
+    if (texto) EscribirTextoLibre(f, d, q, linea, visibles, *texto);
+    if (visibles >= c.Lineas()) return;
+    MostrarMasLecciones(f, d, q, std::max(0, caben - 1), c.Lineas() - visibles);
+    if (sinSitio.empty()) sinSitio.push_back(TituloLeccionesSinSitio());
+    for (; i < c.Sesiones.size(); ++i)
+      sinSitio.push_back(EntradaLeccionSinSitio(d, f, q, leccion(c.Sesiones[i])));
+    for (int t = std::max(0, visibles - linea); texto && t < c.LineasTexto; ++t)
+      if (texto->Lineas[t][0])
+        sinSitio.push_back(EntradaLeccionSinSitio(d, f, q, std::string(plat::TextoCampo(texto->Lineas[t]))));
+  }
 
  protected:
-  // Room for every object, none made yet.
-  void VaciarRejilla();
+  // Room for every object of cells of `lineas` lines (1 .. the most), none
+  // made yet.
+  void VaciarRejilla(int lineas);
   // The last cell slot of the model that holds an element code; -1 none.
   static int UltimaRanuraCelda(const TModeloCelda& m);
+  // "+N" in black on line `linea` of a cell that holds N more than it shows.
+  void MostrarMasLecciones(int f, int d, int q, int linea, int ocultas);
 
   std::vector<plat::informe::TQRShape*> marcosCelda_;
   std::vector<plat::informe::TQRShape*> marcosLinea_;
   std::vector<plat::informe::TQRLabel*> etiquetas_;
 
  private:
+  int lineasObjetos_ = 1;
   static int Ind(int f, int d, int q) { return (f * MaxDias + d) * PosicionesDia + q; }
 };
 
 // Shows a cell line's background for session s on top: white, or the
 // subject's fill when `color` (the subject then a valid one).
 void MostrarFondoLinea(plat::informe::TQRShape* fondo, const TSesion& s, bool color);
+// The colour a cell text of session s prints in: the subject's text colour
+// when `letra` (black otherwise), unless it cannot be read on what lies
+// under it, the subject's fill when `fondo` (white otherwise) as a hatch
+// leaves it; then black or white. The subject is then a valid one.
+plat::TColor ColorLetraCelda(const TSesion& s, bool fondo, bool letra);
 
 // The preference mark of every slot of entity e ('.' for none), its own
 // marks where its preference code leaves a slot free.
