@@ -95,7 +95,7 @@ int ComandoEjemplo(int argc, char** argv) {
   }
   if (salida.empty()) {
     std::fprintf(stderr,
-                 "usage: ejemplo [--school medium|hard|large|fullN|cruzadoP-N[-S]] --out A.DAT "
+                 "usage: ejemplo [--school medium|hard|large|siete|medias|fullN|cruzadoP-N[-S]] --out A.DAT "
                  "[--solved B.DAT] [--seed N]\n");
     return 2;
   }
