@@ -1,0 +1,138 @@
+#pragma once
+// How the checks of RevisionImpresos.h read a page: its texts as they show
+// (cut at their boxes at the real font metric), what is painted under each,
+// the frames of its cells, and the lessons of one cell matched against the
+// texts that start in it. Shared by the checks of the timetables and of
+// the lists; not part of what the checks offer.
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "model/K.h"
+#include "platform/text/Texto.h"
+#include "tests/printing/revision/RevisionImpresos.h"
+
+namespace revision::lectura {
+
+using informe::TMetricaFuentes;
+using informe::TPagina;
+using informe::TRectF;
+using informe::TTextoPagina;
+
+// ---- texts
+
+std::string Recortar(std::string_view t);
+// A model field as the pages write it: UTF-8, without its trailing blanks.
+template <std::size_t N>
+std::string Campo(const char (&c)[N]) {
+  return Recortar(plat::Win1252AUtf8(plat::TextoCampo(c)));
+}
+bool TerminaEnPuntos(const std::string& t);
+// `impreso` shows the start of `esperado` and not all of it (cut, or cut and
+// closed by "…").
+bool Parcial(const std::string& impreso, const std::string& esperado);
+std::vector<std::string> Partir(const std::string& t, char sep);
+std::string NombreDia(int d);
+// The day whose name the printed heading starts (at least three letters,
+// or the whole name): -1 when none.
+int DiaDeCabecera(const std::string& limpio);
+// Half-hour positions from one shown period to the next.
+int Paso();
+
+// ---- the timetables of a kind 1..3
+
+TEntidad* Arreglo(int base);
+int32_t Numero(int base);
+bool Valida(const TEntidad* arr, int32_t n, int32_t e);
+std::string Entidad(int base, int32_t e);
+// A session of a subject line (not a placeholder of a connection).
+bool EsReal(const TSesion& s);
+
+// ---- a page, indexed
+
+struct TRGB {
+  double r = 1, g = 1, b = 1;
+};
+
+struct TTextoIdx {
+  const TTextoPagina* t = nullptr;
+  int orden = 0;        // in the page's painting order
+  std::string limpio;   // without the blanks around it
+  TRectF tinta;         // what shows of it: the text's extent cut at its box
+  bool entero = true;   // the whole text inside its box
+};
+
+// The elements that paint under a text: fills and rectangles.
+struct TFondo {
+  int orden = 0;
+  TRectF caja;
+  TRGB color;
+  double cobertura = 1;  // 1 opaque; below 1 a hatch over what is under it
+};
+
+class TIndice {
+ public:
+  TIndice(const TPagina& p, const TMetricaFuentes& m);
+
+  std::vector<TTextoIdx> textos;
+
+  // The texts whose top-left corner lies in `zona`.
+  std::vector<int> TextosEn(const TRectF& zona, double tol = 1) const;
+  // The colour that shows at (x, y) under the element painted `orden`-th.
+  TRGB FondoEn(double x, double y, int orden) const;
+  // The biggest rectangle over (x, y) whose left edge lies between izqMin
+  // and izqMax: the frame of a cell, not the background of one of its lines.
+  const informe::TRectanguloPagina* CeldaEn(double x, double y, double izqMin, double izqMax) const;
+
+ private:
+  static int Cubeta(double y);
+  const TPagina& pagina_;
+  std::vector<int> porY_;
+  std::vector<std::pair<int, const informe::TRectanguloPagina*>> rects_;
+  std::vector<TFondo> fondos_;
+  std::map<int, std::vector<int>> cubetas_;
+};
+
+bool PaginaEnBlanco(const TPagina& p);
+
+// ---- a cell
+
+// How one lesson came out.
+struct TEstado {
+  bool localizada = false;  // its cell was found on some page
+  bool encontrada = false;
+  bool cortada = false, fueraCelda = false, fuera = false, ilegible = false;
+  std::string detalle;
+  int Faltas() const { return !encontrada ? 100 : cortada + fueraCelda + fuera + ilegible; }
+};
+
+struct TContexto {
+  const TIndice& idx;
+  const TRectF& imprimible;
+  std::vector<char>& usados;  // the page's texts already taken by a lesson
+};
+
+// Matches the lessons `enCelda` (of `todas`) against the texts that start
+// in `celda`: the texts of one lesson stand on one cell line (within `alto`
+// pixels of each other) and each text names one lesson; a lesson over
+// several positions of a merged cell shows once. The results go to
+// `estados`, a lesson keeping its best result over the pages.
+void RevisarCelda(TContexto& c, const TRectF& celda, const std::vector<TLeccion>& todas,
+                  const std::vector<std::size_t>& enCelda, std::vector<TEstado>& estados,
+                  double alto = 1e9);
+
+// Adds the lessons' states to the figures, the faults noted.
+void Contar(const std::vector<TLeccion>& lecciones, const std::vector<TEstado>& estados,
+            const std::string& informe, TCifras& c);
+
+// A column of a heading row: its left and right edges.
+struct TColumna {
+  double izq = 0, der = 0;
+};
+
+}  // namespace revision::lectura
