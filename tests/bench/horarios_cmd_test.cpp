@@ -126,6 +126,9 @@ TEST_F(BenchHorarios, RefusesWhatItCannotReadOrWrite) {
   { std::ofstream(malo) << "esto no es un horario"; }
   const fs::path archivo = *dir_ / "un-archivo";
   { std::ofstream(archivo) << "x"; }
+  // A folder whose setting's folder is taken by a file: nothing can be written.
+  fs::create_directories(*dir_ / "ocupada");
+  { std::ofstream(*dir_ / "ocupada" / "defecto") << "x"; }
   const struct {
     const char* nombre;
     std::string argumentos, dice;
@@ -139,6 +142,10 @@ TEST_F(BenchHorarios, RefusesWhatItCannotReadOrWrite) {
        "unknown setting a4"},
       {"OutputIsAFile", "--in " + pdf::Citar(*dir_ / "resuelto.DAT") + " --out " + pdf::Citar(archivo),
        "not a folder"},
+      {"SettingFolderIsAFile",
+       "--in " + pdf::Citar(*dir_ / "resuelto.DAT") + " --out " + pdf::Citar(*dir_ / "ocupada") +
+           " --kind grupo",
+       "defecto"},
       {"MissingSettingsFile",
        "--in " + pdf::Citar(*dir_ / "resuelto.DAT") + " --cfg " + pdf::Citar(*dir_ / "no.CFG") +
            " --out " + pdf::Citar(*dir_ / "k"),

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 #include "dataentry/Nucleo.h"
 #include "exchange/EnviarEmail.h"
 #include "exchange/SelecAsig.h"
 #include "exchange/exportarVigilarmento.h"
 #include "model/K.h"
+#include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
 #include "printing/Horario.h"
 #include "printing/HorarioPorAsig.h"
@@ -344,10 +344,9 @@ TCifras TRevision::Copia(int tipo, const fs::path& salida, std::string* error) {
     if (!salida.empty()) {
       const fs::path archivo = salida / (std::string(kInformes[tipo - 1 + 8].nombre) +
                                          (horas ? "-horas" : "-dias") + ".txt");
-      std::ofstream f(archivo, std::ios::binary);
-      f << plat::Win1252AUtf8(texto);
-      if (!f.flush()) {
-        if (error) *error = archivo.string() + " was not written";
+      std::string e;
+      if (!plat::EscribirArchivo(archivo, plat::Win1252AUtf8(texto), &e)) {
+        if (error) *error = e;
         return c;
       }
     }
