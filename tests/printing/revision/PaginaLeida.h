@@ -126,6 +126,43 @@ void RevisarCelda(TContexto& c, const TRectF& celda, const std::vector<TLeccion>
                   const std::vector<std::size_t>& enCelda, std::vector<TEstado>& estados,
                   double alto = 1e9);
 
+// The cells of a timetable on a page, each with the lessons looked for in
+// it: a cell is known by its frame's (or its column's and row's) top-left
+// corner.
+class TCeldas {
+ public:
+  void Anadir(const TRectF& area, std::size_t leccion) {
+    auto& c = celdas_[{area.Left, area.Top}];
+    c.first = area;
+    c.second.push_back(leccion);
+  }
+  void Revisar(TContexto& c, const std::vector<TLeccion>& todas, std::vector<TEstado>& estados,
+               double alto) const {
+    for (const auto& [esquina, celda] : celdas_) RevisarCelda(c, celda.first, todas, celda.second, estados, alto);
+  }
+
+ private:
+  std::map<std::pair<double, double>, std::pair<TRectF, std::vector<std::size_t>>> celdas_;
+};
+
+// Walks the pages of a report: counts them and the blank ones, and hands
+// each of the others, indexed, to `leer(TContexto&)`.
+template <class F>
+void LeerPaginas(const informe::TDocumento& doc, const TMetricaFuentes& metrica,
+                 const TRectF& imprimible, TCifras& cifras, F&& leer) {
+  for (const TPagina& pagina : doc.Paginas) {
+    ++cifras.paginas;
+    if (PaginaEnBlanco(pagina)) {
+      ++cifras.blancas;
+      continue;
+    }
+    const TIndice idx(pagina, metrica);
+    std::vector<char> usados(idx.textos.size(), 0);
+    TContexto c{idx, imprimible, usados};
+    leer(c);
+  }
+}
+
 // Adds the lessons' states to the figures, the faults noted.
 void Contar(const std::vector<TLeccion>& lecciones, const std::vector<TEstado>& estados,
             const std::string& informe, TCifras& c);

@@ -243,15 +243,8 @@ TCifras RevisarHorarios(const TDocumento& doc, int tipo, const TModeloCelda& m,
   // again, perhaps without its code: it is the one before.
   int32_t anterior = -1;
 
-  for (const TPagina& pagina : doc.Paginas) {
-    ++cifras.paginas;
-    if (PaginaEnBlanco(pagina)) {
-      ++cifras.blancas;
-      continue;
-    }
-    const TIndice idx(pagina, metrica);
-    std::vector<char> usados(idx.textos.size(), 0);
-    TContexto c{idx, imprimible, usados};
+  LeerPaginas(doc, metrica, imprimible, cifras, [&](TContexto& c) {
+    const TIndice& idx = c.idx;
     std::vector<TCabeceraDias> cabeceras = CabecerasDias(idx);
     for (std::size_t h = 0; h < cabeceras.size(); ++h) {
       const TCabeceraDias& cab = cabeceras[h];
@@ -284,7 +277,7 @@ TCifras RevisarHorarios(const TDocumento& doc, int tipo, const TModeloCelda& m,
       // Each lesson in the cell of its day and period: the frame drawn
       // there (a lesson over several periods has one frame), else the
       // column by the row.
-      std::map<std::pair<double, double>, std::pair<TRectF, std::vector<std::size_t>>> celdas;
+      TCeldas celdas;
       for (std::size_t i : le->second) {
         const TLeccion& l = lecciones[i];
         auto col = cab.dias.find(l.dia);
@@ -294,14 +287,11 @@ TCifras RevisarHorarios(const TDocumento& doc, int tipo, const TModeloCelda& m,
         TRectF area{x, y, col->second.der - x, static_cast<double>(m.AltoLinea)};
         if (auto sig = filas.upper_bound(l.pos); sig != filas.end()) area.Height = sig->second - y;
         if (const auto* r = idx.CeldaEn(x + 1.5, y + 2, x - 1.5, x + 1.5)) area = r->Caja;
-        auto& celda = celdas[{area.Left, area.Top}];
-        celda.first = area;
-        celda.second.push_back(i);
+        celdas.Anadir(area, i);
       }
-      for (const auto& [clave, celda] : celdas)
-        RevisarCelda(c, celda.first, lecciones, celda.second, estados, m.AltoLinea);
+      celdas.Revisar(c, lecciones, estados, m.AltoLinea);
     }
-  }
+  });
   static const char* const nombres[] = {"", "horario de profesor", "horario de grupo", "horario de aula"};
   Contar(lecciones, estados, nombres[base], cifras);
   return cifras;
@@ -325,15 +315,8 @@ TCifras RevisarResumen(const TDocumento& doc, int tipo, const TModeloCelda& m,
   const std::map<std::string, int> periodos = Periodos();
   const double altoFila = std::clamp<int>(m.LineasCelda, 1, LineasCeldaMax) * m.AltoLinea + 7;
 
-  for (const TPagina& pagina : doc.Paginas) {
-    ++cifras.paginas;
-    if (PaginaEnBlanco(pagina)) {
-      ++cifras.blancas;
-      continue;
-    }
-    const TIndice idx(pagina, metrica);
-    std::vector<char> usados(idx.textos.size(), 0);
-    TContexto c{idx, imprimible, usados};
+  LeerPaginas(doc, metrica, imprimible, cifras, [&](TContexto& c) {
+    const TIndice& idx = c.idx;
     // The rows: their labels at the left of the page.
     double izqFilas = 1e9;
     std::vector<std::pair<double, int32_t>> filas;
@@ -345,7 +328,7 @@ TCifras RevisarResumen(const TDocumento& doc, int tipo, const TModeloCelda& m,
       filas.push_back({x.t->Y, it->second.front()});
     }
     std::sort(filas.begin(), filas.end());
-    if (filas.empty()) continue;
+    if (filas.empty()) return;
     // The columns: a day's name over each, and its period under it.
     struct TCol {
       double izq, der;
@@ -381,7 +364,7 @@ TCifras RevisarResumen(const TDocumento& doc, int tipo, const TModeloCelda& m,
       const double arriba = y - 2;
       const double abajo = f + 1 < filas.size() ? std::min(filas[f + 1].first - 2, arriba + altoFila)
                                                 : arriba + altoFila;
-      std::map<std::pair<double, double>, std::pair<TRectF, std::vector<std::size_t>>> celdas;
+      TCeldas celdas;
       for (std::size_t i : le->second) {
         const TLeccion& l = lecciones[i];
         auto col = std::find_if(cols.begin(), cols.end(),
@@ -392,14 +375,11 @@ TCifras RevisarResumen(const TDocumento& doc, int tipo, const TModeloCelda& m,
         if (const auto* r = idx.CeldaEn(col->izq + 1.5, y + 1, izqFilas, col->izq + 1.5);
             r && r->Caja.Top >= arriba - 1 && r->Caja.Bottom() <= abajo + 1)
           area = r->Caja;
-        auto& celda = celdas[{area.Left, area.Top}];
-        celda.first = area;
-        celda.second.push_back(i);
+        celdas.Anadir(area, i);
       }
-      for (const auto& [clave, celda] : celdas)
-        RevisarCelda(c, celda.first, lecciones, celda.second, estados, m.AltoLinea);
+      celdas.Revisar(c, lecciones, estados, m.AltoLinea);
     }
-  }
+  });
   static const char* const nombres[] = {"", "horarios de profesores", "horarios de grupos", "horarios de aulas"};
   Contar(lecciones, estados, nombres[base], cifras);
   return cifras;

@@ -47,20 +47,13 @@ TCifras RevisarHorarioAsig(const TDocumento& doc, int32_t asig, const TMetricaFu
     lecciones.push_back(std::move(l));
   }
   std::vector<TEstado> estados(lecciones.size());
-  for (const TPagina& pagina : doc.Paginas) {
-    ++cifras.paginas;
-    if (PaginaEnBlanco(pagina)) {
-      ++cifras.blancas;
-      continue;
-    }
-    const TIndice idx(pagina, metrica);
-    std::vector<char> usados(idx.textos.size(), 0);
-    TContexto c{idx, imprimible, usados};
+  LeerPaginas(doc, metrica, imprimible, cifras, [&](TContexto& c) {
+    const TIndice& idx = c.idx;
     std::map<int, TColumna> dias;
     for (const TTextoIdx& x : idx.textos)
       for (int d = 0; d < NumDias && d < MaxDias; ++d)
         if (x.limpio == NombreDia(d) && !dias.count(d)) dias[d] = {x.t->Caja.Left - 2, x.t->Caja.Right() + 2};
-    if (dias.empty()) continue;
+    if (dias.empty()) return;
     // The rows by their running number, in the column left of the days.
     std::map<int, TRectF> filas;
     for (const TTextoIdx& x : idx.textos) {
@@ -79,7 +72,7 @@ TCifras RevisarHorarioAsig(const TDocumento& doc, int32_t asig, const TMetricaFu
       const TRectF& fila = filas[clave.second];
       RevisarCelda(c, {col.izq, fila.Top, col.der - col.izq, fila.Height}, lecciones, v, estados);
     }
-  }
+  });
   Contar(lecciones, estados, "horario de " + Campo(NomAsig[asig].Abrev), cifras);
   return cifras;
 }
@@ -121,15 +114,8 @@ TCifras RevisarColocadas(const TDocumento& doc, const TMetricaFuentes& metrica, 
   std::map<std::string, std::vector<std::size_t>> porTexto;
   for (std::size_t i = 0; i < lecciones.size(); ++i)
     for (const std::string& t : lecciones[i].textos) porTexto[t].push_back(i);
-  for (const TPagina& pagina : doc.Paginas) {
-    ++cifras.paginas;
-    if (PaginaEnBlanco(pagina)) {
-      ++cifras.blancas;
-      continue;
-    }
-    const TIndice idx(pagina, metrica);
-    std::vector<char> usados(idx.textos.size(), 0);
-    TContexto c{idx, imprimible, usados};
+  LeerPaginas(doc, metrica, imprimible, cifras, [&](TContexto& c) {
+    const TIndice& idx = c.idx;
     // A row: the texts of one detail band, its fields side by side.
     std::map<long, TRectF> bandas;
     for (const TTextoIdx& x : idx.textos) {
@@ -163,7 +149,7 @@ TCifras RevisarColocadas(const TDocumento& doc, const TMetricaFuentes& metrica, 
       if (mejor == lecciones.size() || aciertos * 2 < static_cast<int>(lecciones[mejor].textos.size())) continue;
       RevisarCelda(c, banda, lecciones, {mejor}, estados);
     }
-  }
+  });
   Contar(lecciones, estados, "sesiones colocadas", cifras);
   return cifras;
 }
@@ -231,8 +217,10 @@ TCifras RevisarPortapapeles(const std::string& textoWin1252, int tipo, const TMo
   const bool resumen = tipo > HORARIO_AULA;
   const std::vector<TLeccion> lecciones = Lecciones(base, m);
   std::vector<TEstado> estados(lecciones.size());
-  std::map<int32_t, std::vector<std::size_t>> porEntidad;
-  for (std::size_t i = 0; i < lecciones.size(); ++i) porEntidad[lecciones[i].entidad].push_back(i);
+  // The lessons of a timetable by their cell (day and position).
+  std::map<int32_t, std::map<std::pair<int, int>, std::vector<std::size_t>>> porCeldas;
+  for (std::size_t i = 0; i < lecciones.size(); ++i)
+    porCeldas[lecciones[i].entidad][{lecciones[i].dia, lecciones[i].pos}].push_back(i);
   std::vector<std::string> lineas = Partir(plat::Win1252AUtf8(textoWin1252), '\n');
   if (!lineas.empty() && lineas.back().empty()) lineas.pop_back();
   std::vector<std::vector<std::string>> celdas;
@@ -276,11 +264,7 @@ TCifras RevisarPortapapeles(const std::string& textoWin1252, int tipo, const TMo
       if (o.Dias && i < celdas.size()) dias = diasDe(celdas[i++]);
       std::vector<std::size_t> bloque;
       while (i < celdas.size() && !nombra(i)) bloque.push_back(i++);
-      auto le = porEntidad.find(e);
-      if (le == porEntidad.end()) continue;
-      std::map<std::pair<int, int>, std::vector<std::size_t>> porCelda;
-      for (std::size_t l : le->second) porCelda[{lecciones[l].dia, lecciones[l].pos}].push_back(l);
-      for (const auto& [clave, v] : porCelda) {
+      for (const auto& [clave, v] : porCeldas[e]) {
         const auto [d, p] = clave;
         const int k = p / 2 + 1, media = p % 2;
         const int fila0 = (k - desde) * (L1 + L2) + (media ? L1 : 0);
@@ -325,11 +309,7 @@ TCifras RevisarPortapapeles(const std::string& textoWin1252, int tipo, const TMo
       }
       std::vector<std::size_t> bloque{i++};
       while (i < celdas.size() && celdas[i][0].empty()) bloque.push_back(i++);
-      auto le = porEntidad.find(it->second);
-      if (le == porEntidad.end()) continue;
-      std::map<std::pair<int, int>, std::vector<std::size_t>> porCelda;
-      for (std::size_t l : le->second) porCelda[{lecciones[l].dia, lecciones[l].pos}].push_back(l);
-      for (const auto& [clave, v] : porCelda) {
+      for (const auto& [clave, v] : porCeldas[it->second]) {
         const auto [d, p] = clave;
         const int k = p / 2 + 1, media = p % 2;
         const std::size_t j = k >= desde ? columna(d, k) : 0;
