@@ -105,6 +105,9 @@ struct TDocumento {
   double AnchoMm = 210, AltoMm = 297;  // the page as printed (orientation applied)
   bool Apaisado = false;
   std::vector<TPagina> Paginas;
+  // What the report tells the reader of the preview about how it laid its
+  // pages out (scaled, split, lessons listed apart); UTF-8, empty for none.
+  std::string Aviso;
 };
 
 // Text measuring in report pixels. The Qt implementation measures real

@@ -152,6 +152,15 @@ struct TQuickRep::Ejecucion {
   int detallesImpresos = 0;
 };
 
+// A band that would put nothing on the page.
+static bool BandaVacia(const TQRBand& b) {
+  if (!b.Transparent || b.Frame.DrawTop || b.Frame.DrawBottom || b.Frame.DrawLeft ||
+      b.Frame.DrawRight)
+    return false;
+  return std::none_of(b.Controls().begin(), b.Controls().end(),
+                      [](const TQRPrintable* o) { return o->Enabled; });
+}
+
 static bool Fija(TQRBandType t) {
   return t == TQRBandType::rbPageHeader || t == TQRBandType::rbPageFooter ||
          t == TQRBandType::rbTitle;
@@ -243,9 +252,17 @@ bool TQuickRep::ImprimirBanda(Ejecucion& e, TQRBand* b) {
     if (e.bandasEnColumna) SiguienteColumna(e);
   }
   const double alto = std::max(0.0, b->Height);
-  // A band taller than the whole area prints cut at the page's bottom on a
-  // page of its own rather than asking for pages forever.
-  if (e.y + alto > e.limite && e.bandasEnColumna) SiguienteColumna(e);
+  if (e.y + alto > e.limite && e.bandasEnColumna) {
+    // A band that shows nothing (a spacer) is not worth a page of its own:
+    // it would be a blank one.
+    if (BandaVacia(*b)) {
+      if (b->AfterPrint) b->AfterPrint(b, false);
+      return false;
+    }
+    // A band taller than the whole area prints cut at the page's bottom on
+    // a page of its own rather than asking for pages forever.
+    SiguienteColumna(e);
+  }
   const double x = MmAPixeles(Page.LeftMargin) +
                    (Fija(b->BandType) ? 0 : e.columna * (ColumnWidthPx() + ColumnSpacePx()));
   ColocarBanda(e, b, x, e.y, b->Width());
@@ -341,6 +358,9 @@ const TDocumento& TQuickRep::Prepare() {
   ImprimirBanda(e, Banda(TQRBandType::rbSummary));
   TerminarPagina(e, true);
   if (!PrintIfEmpty && e.detallesImpresos == 0) doc_.Paginas.clear();
+  Aviso.clear();
+  if (AfterPrint) AfterPrint(this);
+  doc_.Aviso = Win1252AUtf8(Aviso);
   preparado_ = true;
   return doc_;
 }

@@ -97,6 +97,11 @@ class TQuickRep {
   std::function<void(TQuickRep* Sender)> OnStartPage;
   std::function<void(TQuickRep* Sender)> OnEndPage;
   std::function<void(TQuickRep* Sender)> AfterPreview;
+  // After every run of the report, before its pages are kept.
+  std::function<void(TQuickRep* Sender)> AfterPrint;
+  // The note the run leaves for the preview (Windows-1252): set from the
+  // events, kept with the pages.
+  std::string Aviso;
 
   // The report font: objects with ParentFont follow it.
   const TFuente& Font() const { return font_; }

@@ -346,6 +346,12 @@ TQRPreview::TQRPreview(const TDocumento& doc, QWidget* parent) : QDialog(parent)
   lienzo_->setObjectName(QStringLiteral("Lienzo"));
   area_->setWidget(lienzo_);
   capa->addWidget(area_, 1);
+  // What the report says of how it laid its pages out, under the page.
+  aviso_ = new QLabel(QDeUtf8(doc.Aviso), this);
+  aviso_->setObjectName(QStringLiteral("LAviso"));
+  aviso_->setWordWrap(true);
+  aviso_->setVisible(!doc.Aviso.empty());
+  capa->addWidget(aviso_);
   estado_ = new QLabel(this);
   estado_->setObjectName(QStringLiteral("LPagina"));
   capa->addWidget(estado_);

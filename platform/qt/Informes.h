@@ -81,6 +81,9 @@ class TQRPreview : public QDialog {
   void AjustarAPagina();     // the whole page in view
   const QImage& Imagen() const { return imagen_; }
   const informe::TDocumento& Documento() const { return doc_; }
+  // The line that tells how the report laid its pages out (hidden when it
+  // says nothing).
+  const QLabel* Aviso() const { return aviso_; }
 
   // Commands of the tool bar; GuardarPdf and the printer hook let them be
   // driven without dialogs.
@@ -105,6 +108,7 @@ class TQRPreview : public QDialog {
   QScrollArea* area_ = nullptr;
   QLabel* lienzo_ = nullptr;
   QLabel* estado_ = nullptr;
+  QLabel* aviso_ = nullptr;
   QAction *primera_, *anterior_, *siguiente_, *ultima_, *ampliar_, *reducir_, *zoom100_, *ancho_,
       *pagina_entera_;
 };

@@ -82,6 +82,20 @@ TBrushStyle EstiloBrocha(std::int32_t valor) {
   return valor >= bsSolid && valor <= bsDiagCross ? static_cast<TBrushStyle>(valor) : bsSolid;
 }
 
+TColor ColorBajoTexto(TColor color, TBrushStyle estilo) {
+  double cubierto;
+  switch (estilo) {
+    case bsSolid: return color;
+    case bsClear: return clWhite;
+    case bsCross:
+    case bsDiagCross: cubierto = 15.0 / 64; break;
+    default: cubierto = 1.0 / 8; break;
+  }
+  const TColor c = ColorToRGB(color, clWhite);
+  auto mezcla = [&](int v) { return static_cast<int>(std::lround(255 + (v - 255) * cubierto)); };
+  return RGB(mezcla(GetRValue(c)), mezcla(GetGValue(c)), mezcla(GetBValue(c)));
+}
+
 int MulDiv(int a, int b, int c) {
   if (c == 0) return 0;
   const long long n = static_cast<long long>(a) * b;

@@ -101,6 +101,11 @@ enum TBrushStyle : int {
 };
 // A fill style read from a file or a table; out of range is solid.
 TBrushStyle EstiloBrocha(std::int32_t valor);
+// What a text on a fill of `color` in style `estilo` over white paper is
+// read against: the colour itself when solid, the paper when clear, and
+// for a hatch the paper tinted by the share its lines cover (an eighth for
+// lines, about a quarter for crosses): a hatch on white is mostly white.
+TColor ColorBajoTexto(TColor color, TBrushStyle estilo);
 
 enum TPenStyle : int {
   psSolid = 0,

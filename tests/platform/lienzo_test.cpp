@@ -73,6 +73,27 @@ TEST(Colores, TextTooCloseToItsBackgroundTurnsBlackOrWhite) {
         << std::hex << c.fondo << " " << c.texto;
 }
 
+// Text on a hatch is read against the paper between the lines: the
+// sample's blue MAT hatched is a pale blue, on which black reads and white
+// does not.
+TEST(Colores, UnderATextLiesTheFillAsItPrints) {
+  const TColor mat = RGB(64, 64, 255);
+  EXPECT_EQ(ColorBajoTexto(mat, bsSolid), mat);
+  EXPECT_EQ(ColorBajoTexto(mat, bsClear), clWhite);
+  for (TBrushStyle e : {bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross}) {
+    const TColor bajo = ColorBajoTexto(mat, e);
+    EXPECT_GT(GetRValue(bajo), 190) << e;  // mostly paper
+    EXPECT_EQ(GetBValue(bajo), 255) << e;
+    EXPECT_EQ(ColorTextoLegible(bajo, clBlack), clBlack) << e;
+    EXPECT_LT(ContrasteColores(bajo, clWhite), 1.5) << e;
+  }
+  // A cross covers more of the paper than single lines.
+  EXPECT_LT(GetRValue(ColorBajoTexto(mat, bsDiagCross)), GetRValue(ColorBajoTexto(mat, bsBDiagonal)));
+  // A system colour is resolved first.
+  EXPECT_EQ(ColorBajoTexto(clBtnFace, bsSolid), clBtnFace);
+  EXPECT_EQ(GetRValue(ColorBajoTexto(clBlack, bsHorizontal)), 223);
+}
+
 TEST(Colores, FillStylesKeepTheirStoredValues) {
   EXPECT_EQ(bsSolid, 0);
   EXPECT_EQ(bsClear, 1);

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QPrinter>
 #include <QTest>
 
@@ -21,6 +22,7 @@
 #include "platform/files/Archivos.h"
 #include "platform/informe/QuickRep.h"
 #include "platform/qt/Informes.h"
+#include "platform/text/Texto.h"
 #include "platform/ui/UiSinPantalla.h"
 #include "tests/Pdf.h"
 #include "tests/TempDir.h"
@@ -260,6 +262,25 @@ TEST_F(InformeQtTest, PreviewOpensMaximisedFittedAndIsDrivenToSaveAndClose) {
   EXPECT_TRUE(vista);
   EXPECT_TRUE(despues);
   EXPECT_EQ(LeerInfo(pdf).paginas, 3);
+}
+
+// What the report says of how it laid its pages out shows under the page;
+// a report that says nothing shows no such line.
+TEST_F(InformeQtTest, ThePreviewShowsTheReportsNoteUnderThePage) {
+  for (const char* nota : {"Reducido al 70 \x25 para caber en la p\xE1gina.", ""}) {
+    qr.AfterPrint = [&](TQuickRep* q) { q->Aviso = nota; };
+    bool vista = false;
+    motor->AlAbrirVista = [&](plat::TQRPreview& v) {
+      vista = true;
+      ASSERT_NE(v.Aviso(), nullptr);
+      EXPECT_EQ(v.Aviso()->isVisibleTo(&v), nota[0] != 0);
+      EXPECT_EQ(v.Aviso()->text().toStdString(), plat::Win1252AUtf8(nota));
+      v.accept();
+    };
+    qr.Prepare();
+    qr.Preview();
+    EXPECT_TRUE(vista);
+  }
 }
 
 // An empty report opens no blank window and says why nothing shows.

@@ -488,6 +488,40 @@ TEST_F(InformeTest, ABandTallerThanThePagePrintsOnceOnAPageOfItsOwn) {
   EXPECT_EQ(pags[2][1], "R3");
 }
 
+// A band with nothing to show (a spacer after each row) that no longer
+// fits the page is left out rather than put alone on a blank page; one
+// that shows something still goes on.
+TEST_F(InformeTest, AnEmptyBandThatDoesNotFitMakesNoBlankPage) {
+  datos.filas_ = Filas(2);
+  det->Height = 900;  // a page holds one row and the spacer does not fit after it
+  auto* sub = qr.CrearSubDetail();
+  bool una = false;
+  sub->OnNeedData = [&](TQRSubDetail*, bool& mas) { mas = una = !una; };
+  sub->Height = 100;
+  auto pags = Paginas();
+  ASSERT_EQ(pags.size(), 2u);
+  EXPECT_EQ(pags[0], (std::vector<std::string>{"CABECERA", "R1", "P.: 1"}));
+  EXPECT_EQ(pags[1], (std::vector<std::string>{"CABECERA", "R2", "P.: 2"}));
+  auto* l = qr.Crear<TQRLabel>(sub);
+  l->Caption = "NOTA";
+  l->SetBounds(0, 0, 100, 20);
+  pags = Paginas();
+  ASSERT_EQ(pags.size(), 4u);
+  EXPECT_EQ(pags[1], (std::vector<std::string>{"CABECERA", "NOTA", "P.: 2"}));
+}
+
+// The note a run leaves for its preview is set after its bands, so it can
+// tell what they did, and is kept with the pages.
+TEST_F(InformeTest, TheRunLeavesItsNoteWithThePages) {
+  datos.filas_ = Filas(3);
+  int impresas = 0;
+  det->AfterPrint = [&](TQRBand*, bool) { ++impresas; };
+  qr.AfterPrint = [&](TQuickRep* q) { q->Aviso = "Filas: " + std::to_string(impresas) + " \xB7"; };
+  EXPECT_EQ(qr.Prepare().Aviso, "Filas: 3 ·");
+  qr.AfterPrint = nullptr;
+  EXPECT_EQ(qr.Prepare().Aviso, "");
+}
+
 TEST_F(InformeTest, FirstPageHeaderAndLastPageFooterOptions) {
   datos.filas_ = Filas(12);
   const struct {
