@@ -1,4 +1,5 @@
 #include "printing/Horario.h"
+#include "printing/AjusteCelda.h"
 #include "printing/InformeComun.h"
 #include "printing/TextoCelda.h"
 
@@ -10,6 +11,7 @@
 #include <ctime>
 #include <strings.h>
 #include <filesystem>
+#include <map>
 
 #include "model/K.h"
 #include "model/Soluc2.h"
@@ -59,10 +61,8 @@ namespace {
 
 constexpr TColor kPlata = plat::RGB(192, 192, 192);
 
-bool EsReal(const TSesion& s) { return SesionReal(s); }
 std::string TextoHora(int n, int q) { return TextoHoraMarco(n, q); }
 int LeerEntero(std::string_view t) { return LeerEnteroTexto(t); }
-std::vector<int32_t> Anillo(int32_t s) { return AnilloDesdeMenor(s); }
 
 }  // namespace
 
@@ -125,8 +125,8 @@ TFormHorario::TFormHorario(const std::string& dirPrograma) : datos_(Tabla) {
   ExprTNCG = QR.Crear<TQRExpr>(DetailBand);
   ExprTNCG->Name = "ExprTNCG";
   ExprTNCG->Expression = [this] {
-    return datos_.Campo("TURNO") + " - " + datos_.Campo("NIVEL") + " - " + datos_.Campo("CURSO") +
-           " - " + datos_.Campo("GRUPO");
+    return UnirPartesGrupo({datos_.Campo("TURNO"), datos_.Campo("NIVEL"), datos_.Campo("CURSO"),
+                            datos_.Campo("GRUPO")});
   };
   for (int i = 0; i < 4; ++i) {
     QRImages[i] = QR.Crear<TQRImage>(DetailBand);
@@ -140,6 +140,7 @@ TFormHorario::TFormHorario(const std::string& dirPrograma) : datos_(Tabla) {
 
   QR.BeforePrint = [this](TQuickRep* q, bool& p) { QRBeforePrint(q, p); };
   QR.AfterPreview = [this](TQuickRep* q) { QRAfterPreview(q); };
+  QR.AfterPrint = [this](TQuickRep* q) { QRAfterPrint(q); };
   DetailBand->BeforePrint = [this](TQRBand* b, bool& p) { DetailBandBeforePrint(b, p); };
   SubDetailBand->OnNeedData = [this](TQRSubDetail* b, bool& m) { SubDetailBandNeedData(b, m); };
   SubDetailBand->BeforePrint = [this](TQRBand* b, bool& p) { SubDetailBandBeforePrint(b, p); };
@@ -223,11 +224,14 @@ void TFormHorario::ConstruirPaginaHorario(TModeloCelda& m) {
   if (!ImpresionEnColor || m.Borrador) informe.Color = plat::clBlack;
   QR.SetFont(informe);
 
+  // Each field as wide and high as the longest text it prints.
+  LineaCelda = AjustarLineaCelda(
+      m, MedirTextosCelda(m, Tipo == HORARIO_PROF && m.AcumularGrupos, QR));
   AltoTextoListados = QR.TextHeight(fuente(FUENTE_LISTADOS)) + 2;
   AnchoLetraListados = QR.TextWidth(fuente(FUENTE_LISTADOS), "O");
   AltoFilaDias = QR.TextHeight(fuente(FUENTE_FILA0)) + 2;
-  AltoCelda = lineas * m.AltoLinea + 4;
-  AnchoCelda = m.AnchoLinea + 4;
+  AltoCelda = lineas * LineaCelda.Alto + 4;
+  AnchoCelda = LineaCelda.Ancho + 4;
   AnchoColumna = static_cast<int>(QR.ColumnWidthPx());
   const double W = AnchoColumna;
   // A usual period is one cell high, so that its last line prints.
@@ -235,17 +239,17 @@ void TFormHorario::ConstruirPaginaHorario(TModeloCelda& m) {
 
   const int s = Paso();
   const int posDia = std::min(PosicionesDia, 2 * NumHoras);
-  for (auto& f : InicioFila) std::fill(std::begin(f), std::end(f), -1);
-  for (auto& f : AltoFila) std::fill(std::begin(f), std::end(f), -1);
+  for (auto& f : InicioBase) std::fill(std::begin(f), std::end(f), -1);
+  for (auto& f : AltoBase) std::fill(std::begin(f), std::end(f), -1);
   double extra = 0;
   for (int n = 0; n < NumMarcos; ++n) {
     if (!MarcoParticipa(n)) continue;
     for (int q = 0; q < posDia; q += s) {
-      InicioFila[n][q] = PixelesDeMinutos(EscalaHorario, FranjasMarco[n][q].InicioMin) + static_cast<int32_t>(extra);
-      AltoFila[n][q] = PixelesDeMinutos(EscalaHorario, FranjasMarco[n][q].DuracionMin);
-      if (AltoFila[n][q] < m.AltoLinea) {
-        extra += m.AltoLinea - AltoFila[n][q];
-        AltoFila[n][q] = m.AltoLinea;
+      InicioBase[n][q] = PixelesDeMinutos(EscalaHorario, FranjasMarco[n][q].InicioMin) + static_cast<int32_t>(extra);
+      AltoBase[n][q] = PixelesDeMinutos(EscalaHorario, FranjasMarco[n][q].DuracionMin);
+      if (AltoBase[n][q] < LineaCelda.Alto) {
+        extra += LineaCelda.Alto - AltoBase[n][q];
+        AltoBase[n][q] = LineaCelda.Alto;
       }
     }
   }
@@ -255,35 +259,20 @@ void TFormHorario::ConstruirPaginaHorario(TModeloCelda& m) {
     int hueco = 100000;
     for (int n = 0; n < NumMarcos; ++n)
       if (MarcoParticipa(n))
-        hueco = std::min(hueco, InicioFila[n][q + s] - InicioFila[n][q] - AltoFila[n][q]);
+        hueco = std::min(hueco, InicioBase[n][q + s] - InicioBase[n][q] - AltoBase[n][q]);
     // Whole hours counted on the exact hour, not the truncated one: with a
     // scale of 52/55 a break of 1 h 59 min would count two.
     const int veces = H > 0 ? static_cast<int>(hueco / (EscalaHorario * 60)) : 0;
     if (veces >= 1)
       for (int n = 0; n < NumMarcos; ++n)
         if (MarcoParticipa(n))
-          for (int r = q; r < posDia - s; r += s) InicioFila[n][r + s] -= veces * H;
+          for (int r = q; r < posDia - s; r += s) InicioBase[n][r + s] -= veces * H;
   }
-
-  // The rows are measured on frame 0, or on frame 1 when no group uses 0.
-  const int n0 = MarcoParticipa(0) ? 0 : 1;
-  const int p0 = 2 * (m.HoraDesde - 1);
-  const int ultima = 2 * m.HoraHasta - s;
-  const int32_t base = std::max(0, Fila(InicioFila, n0, p0));
-  double G = 0;
-  if (ultima >= p0 && Fila(InicioFila, n0, ultima) >= 0) {
-    G = Fila(InicioFila, n0, ultima) - base;
-    const int32_t a = Fila(InicioFila, n0, p0 + 2), b = Fila(InicioFila, n0, p0 + 2 - s);
-    G += (a >= 0 && b >= 0) ? a - b : std::max(0, Fila(AltoFila, n0, ultima));
-    const int e = 2 * (m.HoraHasta - 1) + (MediasHoras ? 1 : 0);
-    if (MarcoParticipa(1) && n0 == 0 && Fila(InicioFila, 1, e) >= 0 && Fila(InicioFila, 0, e) >= 0) {
-      const int d = (InicioFila[1][e] + AltoFila[1][e]) - (InicioFila[0][e] + AltoFila[0][e]);
-      if (d > 0) G += d;
-    }
-  }
-  G += 20;
+  std::copy(&InicioBase[0][0], &InicioBase[0][0] + NumMarcos * PosicionesDia, &InicioFila[0][0]);
+  std::copy(&AltoBase[0][0], &AltoBase[0][0] + NumMarcos * PosicionesDia, &AltoFila[0][0]);
 
   // The hour column.
+  const int p0 = 2 * (m.HoraDesde - 1);
   double ancho[NumMarcos] = {10, 10};
   for (int n = 0; n < NumMarcos; ++n) {
     if (!MarcoParticipa(n)) continue;
@@ -295,18 +284,18 @@ void TFormHorario::ConstruirPaginaHorario(TModeloCelda& m) {
   }
   AnchoColumnaHoras = ancho[0] + 4 + (MarcoParticipa(1) ? ancho[1] : 0);
   if (m.OcultarColumnaHoras) AnchoColumnaHoras = 0;
-  // The day columns share the width the page column leaves, never less than
-  // the model's cell: at the model's width alone the elements cut their
-  // texts ("MUS01" as "MUS0") while the page stays half empty. The
-  // elements keep their places in proportion.
-  EscalaAncho = 1;
+  // The day columns share the width the page column leaves. Cells with room
+  // to spare widen, the elements keeping their places in proportion; cells
+  // wider than their share narrow to it, their fonts with them down to the
+  // legible floor, so that no day runs off the page.
   const int dias = std::clamp(NumDias, 1, MaxDias);
-  const double repartido = std::trunc((W - AnchoColumnaHoras - 2) / dias);
-  if (repartido > AnchoCelda) {
-    EscalaAncho = repartido / AnchoCelda;
-    AnchoCelda = repartido;
-  }
-  DetailBand->Height = std::trunc(m.AltoCabecera + AltoFilaDias + G);
+  const double repartido = std::max(1.0, std::trunc((W - AnchoColumnaHoras - 2) / dias));
+  const TEscalaAncho escala = EscalaAnchoCelda(m, LineaCelda, repartido);
+  EscalaAncho = escala.Campos;
+  EscalaLetra = escala.Letra;
+  AnchoCelda = repartido;
+  // Objects for as many lines as the fullest cell needs.
+  VaciarRejilla(std::max(lineas, MaxLineasNecesarias()));
 
   // Header items.
   const TObjetoPagina elementos[] = {
@@ -339,21 +328,18 @@ void TFormHorario::ConstruirPaginaHorario(TModeloCelda& m) {
     EtiquetasDias.push_back(l);
   }
   if (ImpresionEnColor) {
-    EtiquetaColorHoras = CrearEtiquetaInforme("", 1, arribaRejilla, AnchoColumnaHoras - 1, G - 20,
-                                              1, W);
+    EtiquetaColorHoras = CrearEtiquetaInforme("", 1, arribaRejilla, AnchoColumnaHoras - 1, 0, 1, W);
     EtiquetaColorHoras->Transparent = false;
     EtiquetaColorHoras->Color = m.Borrador || m.OcultarColumnaHoras ? plat::clWhite : kPlata;
   }
-  // Hour labels.
+  // Hour labels, placed with the rows of each timetable.
   for (auto& f : EtiquetasHora) std::fill(std::begin(f), std::end(f), nullptr);
   if (!m.OcultarColumnaHoras) {
     for (int q = p0; q < 2 * m.HoraHasta && q < PosicionesDia; q += s) {
       for (int n = 0; n < NumMarcos; ++n) {
-        if (!MarcoParticipa(n) || InicioFila[n][q] < 0) continue;
-        const double t = arribaRejilla + InicioFila[n][q] - base;
-        if (t < arribaRejilla) continue;
-        TQRLabel* l = CrearEtiquetaInforme(TextoHora(n, q), n == 0 ? 2 : ancho[0] + 2, t,
-                                           AnchoCelda - 3, AltoFilaDias, 1, W);
+        if (!MarcoParticipa(n) || InicioBase[n][q] < 0) continue;
+        TQRLabel* l = CrearEtiquetaInforme(TextoHora(n, q), n == 0 ? 2 : ancho[0] + 2,
+                                           arribaRejilla, AnchoCelda - 3, AltoFilaDias, 1, W);
         l->SetFont(fuente(FUENTE_COLUMNA0));
         if (n == 1 && ImpresionEnColor && !m.Borrador) l->SetFontColor(plat::clMaroon);
         EtiquetasHora[n][q] = l;
@@ -361,35 +347,34 @@ void TFormHorario::ConstruirPaginaHorario(TModeloCelda& m) {
     }
   }
 
-  // The cells: every object of the grid now, none while the report runs.
+  // The cells: every object of the grid now, none while the report runs;
+  // each timetable places them on its own rows.
   DesbordaBanda = false;
-  VaciarRejilla();
   const int ultimaRanura = UltimaRanuraCelda(m);
   for (int d = 0; d < NumDias && d < MaxDias; ++d) {
     for (int q = p0; q < 2 * m.HoraHasta && q < PosicionesDia; q += s) {
       for (int n = 0; n < NumMarcos; ++n) {
-        if (!MarcoParticipa(n) || InicioFila[n][q] < 0) continue;
-        const double T = std::trunc(arribaRejilla + InicioFila[n][q] - base);
+        if (!MarcoParticipa(n) || InicioBase[n][q] < 0) continue;
         const double X = d * AnchoCelda + AnchoColumnaHoras + 2;
-        const double alto = AltoFila[n][q] - 1;
-        if (T + alto > DetailBand->Height) DesbordaBanda = true;
-        MarcoCelda(n, d, q) = CrearMarcoCelda(X, T, AnchoCelda - 2, alto, plat::clWhite, plat::bsSolid);
-        for (int c = 0; c < lineas; ++c) {
+        MarcoCelda(n, d, q) = CrearMarcoCelda(X, arribaRejilla, AnchoCelda - 2, 1, plat::clWhite,
+                                              plat::bsSolid);
+        for (int c = 0; c < LineasObjetos(); ++c) {
           for (int k = 0; k <= ultimaRanura; ++k) {
-            const TRectangulo& r = m.RectCelda[k];
+            const TRectangulo& r = LineaCelda.Rect[k];
             TQRLabel* l = CrearEtiquetaInforme(
-                "", X + std::trunc(r.Izquierda * EscalaAncho), T + 2 + c * m.AltoLinea + r.Arriba,
+                "", X + std::trunc(r.Izquierda * EscalaAncho), arribaRejilla,
                 std::trunc((r.Derecha - r.Izquierda) * EscalaAncho), r.Abajo - r.Arriba, 1, W);
             l->SetFont(fuente(k));
             l->Enabled = false;
             EtiquetaCelda(n, d, q, c, k) = l;
           }
-          const double xl = d * AnchoCelda + AnchoColumnaHoras + 5, yl = T + 2 + c * m.AltoLinea;
-          TQRLabel* libre = CrearEtiquetaInforme("", xl, yl, AnchoCelda - 7, m.AltoLinea - 1, 1, W);
+          const double xl = d * AnchoCelda + AnchoColumnaHoras + 5;
+          TQRLabel* libre = CrearEtiquetaInforme("", xl, arribaRejilla, AnchoCelda - 7,
+                                                 LineaCelda.Alto - 1, 1, W);
           libre->Enabled = false;
           EtiquetaCelda(n, d, q, c, RanurasCelda) = libre;
-          TQRShape* fondo = CrearMarcoCelda(xl, yl, AnchoCelda - 7, m.AltoLinea - 1, plat::clWhite,
-                                            plat::bsSolid);
+          TQRShape* fondo = CrearMarcoCelda(xl, arribaRejilla, AnchoCelda - 7, LineaCelda.Alto - 1,
+                                            plat::clWhite, plat::bsSolid);
           fondo->Pen.Style = plat::psClear;
           fondo->SendToBack();
           MarcoLinea(n, d, q, c) = fondo;
@@ -397,6 +382,10 @@ void TFormHorario::ConstruirPaginaHorario(TModeloCelda& m) {
       }
     }
   }
+  // A timetable none of whose cells needs more room than the model gives.
+  EscalaVertical = 1;
+  escalaFuentes_ = -1;
+  ColocarRejilla();
 
   // Legend labels on the sub-detail band.
   const double w = AnchoLetraListados;
@@ -413,6 +402,9 @@ void TFormHorario::ConstruirPaginaHorario(TModeloCelda& m) {
     l->Enabled = false;
     EtiquetasLeyenda[i] = l;
   }
+  // The lines of the list of lessons left out of their cells.
+  EtiquetaSinSitio = CrearEtiquetaInforme("", 0, 2, W, AltoTextoListados, 2, W);
+  EtiquetaSinSitio->Enabled = false;
   for (auto& lista : ListasLeyenda) lista.clear();
   ListasCreadas = true;
 }
@@ -455,7 +447,7 @@ std::string TFormHorario::TextoElemento(int codigo, int32_t sesion, int dia, int
 
 int32_t TFormHorario::TextoCeldaImpresa(int32_t sesion, int dia, int linea, int pos) {
   if (!modelo_ || dia < 0 || dia >= MaxDias || pos < 0 || pos >= PosicionesDia || linea < 0 ||
-      linea >= LineasObjetos)
+      linea >= LineasObjetos())
     return -2;
   const TModeloCelda& m = *modelo_;
   const TSesion* ses = sesion >= 0 && sesion < MaxSesiones ? &Sesiones[sesion] : nullptr;
@@ -506,10 +498,10 @@ int32_t TFormHorario::TextoCeldaImpresa(int32_t sesion, int dia, int linea, int 
     l->Caption.clear();
     l->Enabled = true;
     l->BringToFront();
-    l->SetFontColor(color ? plat::ColorTextoLegible(NomAsig[ses->Asig].ColorFondo,
-                                                    NomAsig[ses->Asig].ColorFuente)
-                          : plat::clBlack);
-    l->Caption = TextoElemento(NumeroElementoCelda(m.CodigosCelda[k]), sesion, dia, linea, pos);
+    l->SetFontColor(color ? ColorLetraCelda(*ses, true, true) : plat::clBlack);
+    l->Caption = TextoQueCabe(
+        QR, l->Font(), TextoElemento(NumeroElementoCelda(m.CodigosCelda[k]), sesion, dia, linea, pos),
+        l->Width);
   }
   return 1;
 }
@@ -520,7 +512,31 @@ void TFormHorario::QRBeforePrint(TQuickRep*, bool& imprimir) {
   ContadorHorarios = 0;
   LineaLeyenda = 0;
   ConContenido = false;
+  EscalaMenor = 1;
+  Ajustados = ConSinSitio = 0;
   imprimir = true;
+}
+
+void TFormHorario::QRAfterPrint(TQuickRep* qr) {
+  std::vector<std::string> avisos;
+  if (EscalaLetra < 1)
+    avisos.push_back(TextoConValores(
+        Traducir("SCeldasEstrechadas", "Las celdas se estrechan para caber en el ancho de la página (letra al %1 %)."),
+        {std::to_string(static_cast<int>(std::round(100 * EscalaLetra)))}));
+  if (EscalaMenor < 1)
+    avisos.push_back(TextoConValores(
+        Traducir("SHorariosReducidos", "Los horarios más altos que la página se reducen para caber en ella (hasta el %1 %)."),
+        {std::to_string(static_cast<int>(std::round(100 * EscalaMenor)))}));
+  if (Ajustados > 0)
+    avisos.push_back(TextoConValores(
+        Traducir("SFilasAjustadas", "Horarios con las filas ajustadas a sus clases para caber en la página: %1."),
+        {std::to_string(Ajustados)}));
+  if (ConSinSitio > 0)
+    avisos.push_back(TextoConValores(
+        Traducir("SHorariosSinSitio",
+                 "Horarios con clases que no caben en su celda (la celda dice cuántas, +N, y se listan bajo el horario): %1."),
+        {std::to_string(ConSinSitio)}));
+  qr->Aviso = UnirAvisos(avisos);
 }
 
 void TFormHorario::LlenarCeldasDia(int d) {
@@ -548,139 +564,328 @@ int TFormHorario::MarcoTextoLibre(int32_t t) const {
   return ::MarcoTextoLibre(TextosLibres[t]);
 }
 
+// ---- the rows of each timetable -----------------------------------------------------
+
+int32_t TFormHorario::BaseRejilla() const {
+  const int n0 = MarcoParticipa(0) ? 0 : 1;
+  return std::max(0, Fila(InicioFila, n0, 2 * (modelo_->HoraDesde - 1)));
+}
+
 void TFormHorario::ColocarObjetosCelda(int n, int d, int q) {
   const TModeloCelda& m = *modelo_;
   const double arribaRejilla = m.AltoCabecera + 5 + AltoFilaDias;
-  const int n0 = MarcoParticipa(0) ? 0 : 1;
-  const int32_t base = std::max(0, Fila(InicioFila, n0, 2 * (m.HoraDesde - 1)));
   TQRShape* celda = MarcoCelda(n, d, q);
   if (!celda || InicioFila[n][q] < 0) return;
-  const double T = std::trunc(arribaRejilla + InicioFila[n][q] - base);
+  const double T = std::trunc(arribaRejilla + InicioFila[n][q] - BaseRejilla());
   celda->Top = T;
   celda->Height = AltoFila[n][q] - 1;
   if (T + celda->Height > DetailBand->Height) DesbordaBanda = true;
-  for (int c = 0; c < LineasObjetos; ++c) {
+  const double sv = EscalaVertical;
+  const double alto = LineaCelda.Alto * sv;
+  const bool fuentes = escalaFuentes_ != EscalaLetra * sv;
+  const TFuente* f = FuentesDe(m);
+  for (int c = 0; c < LineasObjetos(); ++c) {
+    const double y = T + 2 + std::floor(c * alto);
     for (int k = 0; k < RanurasCelda; ++k)
-      if (TQRLabel* l = EtiquetaCelda(n, d, q, c, k))
-        l->Top = T + 2 + c * m.AltoLinea + m.RectCelda[k].Arriba;
-    if (TQRLabel* l = EtiquetaCelda(n, d, q, c, RanurasCelda)) l->Top = T + 2 + c * m.AltoLinea;
-    if (TQRShape* f = MarcoLinea(n, d, q, c)) {
-      f->Top = T + 2 + c * m.AltoLinea;
-      f->Height = m.AltoLinea - 1;
+      if (TQRLabel* l = EtiquetaCelda(n, d, q, c, k)) {
+        const TRectangulo& r = LineaCelda.Rect[k];
+        l->Top = y + std::trunc(r.Arriba * sv);
+        l->Height = std::max(1.0, std::trunc((r.Abajo - r.Arriba) * sv));
+        if (fuentes) l->SetFont(FuenteEscalada(f ? f[k] : FuentePlantilla(), EscalaLetra * sv));
+      }
+    if (TQRLabel* l = EtiquetaCelda(n, d, q, c, RanurasCelda)) {
+      l->Top = y;
+      l->Height = std::max(1.0, std::trunc(alto) - 1);
+      if (fuentes) l->SetFont(FuenteEscalada(QR.Font(), EscalaLetra * sv));
+    }
+    if (TQRShape* x = MarcoLinea(n, d, q, c)) {
+      x->Top = y;
+      x->Height = std::max(1.0, std::trunc(alto) - 1);
     }
   }
 }
 
-void TFormHorario::AjustarAlturasHorario(TModeloCelda& m, int dia) {
+void TFormHorario::ColocarRejilla() {
+  const TModeloCelda& m = *modelo_;
+  const int s = Paso();
+  const int p0 = 2 * (m.HoraDesde - 1);
+  const int32_t base = BaseRejilla();
+  // The grid ends with its lowest row.
+  int32_t fin = base;
+  for (int n = 0; n < NumMarcos; ++n)
+    for (int q = p0; q < 2 * m.HoraHasta && q < PosicionesDia; q += s)
+      if (MarcoParticipa(n) && InicioFila[n][q] >= 0) fin = std::max(fin, InicioFila[n][q] + AltoFila[n][q]);
+  const double rejilla = fin - base;
+  DetailBand->Height = std::trunc(m.AltoCabecera + AltoFilaDias + rejilla + 20);
+  if (EtiquetaColorHoras) EtiquetaColorHoras->Height = rejilla;
+  const double arribaRejilla = m.AltoCabecera + 5 + AltoFilaDias;
+  for (int n = 0; n < NumMarcos; ++n)
+    for (int q = p0; q < 2 * m.HoraHasta && q < PosicionesDia; q += s)
+      if (TQRLabel* l = EtiquetasHora[n][q]) {
+        const double t = arribaRejilla + InicioFila[n][q] - base;
+        l->Top = t;
+        l->Enabled = t >= arribaRejilla && InicioFila[n][q] >= 0;
+      }
+  DesbordaBanda = false;
+  for (int d = 0; d < NumDias && d < MaxDias; ++d)
+    for (int q = p0; q < 2 * m.HoraHasta && q < PosicionesDia; q += s)
+      for (int n = 0; n < NumMarcos; ++n) ColocarObjetosCelda(n, d, q);
+  escalaFuentes_ = EscalaLetra * EscalaVertical;
+}
+
+void TFormHorario::AnalizarCeldas() {
+  const TModeloCelda& m = *modelo_;
+  const int s = Paso();
+  const int p0 = 2 * (m.HoraDesde - 1);
+  const bool acumular = Tipo == HORARIO_PROF && m.AcumularGrupos;
+  for (auto& f : Celdas)
+    for (auto& dia : f)
+      for (auto& c : dia) c = TCeldaHorario{};
+  const int n0 = MarcoParticipa(0) ? 0 : 1;
+  const int32_t base = std::max(0, Fila(InicioBase, n0, p0));
+  const TEntidad* tipo = Entidades;
+  auto leccion = [](int32_t x) { return x >= 0 ? Sesiones[x].PosicionLeccion : int16_t(-1); };
+  for (int d = 0; d < NumDias && d < MaxDias; ++d) {
+    LlenarCeldasDia(d);
+    auto slot = [&](int q) { return d * NumHoras * 2 + q; };
+    for (int q = p0; q < 2 * m.HoraHasta && q < PosicionesDia; q += s) {
+      for (int n = 0; n < NumMarcos; ++n) {
+        if (!MarcoParticipa(n) || InicioBase[n][q] < 0) continue;
+        const int32_t F = TextoLibreEn(d, q);
+        const int marcoF = F >= 0 ? MarcoTextoLibre(F) : -1;
+        int32_t I = CeldasDia[n][q];
+        if (UsarMarcos && Tipo == HORARIO_PROF) {
+          I = MarcoVisible(n) ? CeldasDia[n][q] : -1;
+        } else if (UsarMarcos && Tipo == HORARIO_AULA) {
+          I = -1;
+          if (MarcoVisible(n))
+            for (int capa = 0; capa < CapasAula && I < 0; ++capa)
+              if (CeldasDia[capa][q] >= 0 && Sesiones[CeldasDia[capa][q]].Marco == n)
+                I = CeldasDia[capa][q];
+        }
+        if (UsarMarcos && Tipo != HORARIO_GRUPO && I < 0 && F >= 0 && !MarcoVisible(marcoF)) continue;
+        if (I < 0 && (F < 0 || marcoF != n)) continue;
+        // A frame-1 row that starts above the grid's first row.
+        if (InicioBase[n][q] < base) continue;
+        TCeldaHorario& c = Celdas[n][d][q];
+        c.Fin = q;
+        if (!m.RepetirEnCeldas && I >= 0) {
+          // A lesson that starts before the first shown period is merged
+          // from there, so that its shown part keeps its texts.
+          if (leccion(I) == 0 || q == p0) {
+            int r = q;
+            while (r + s < 2 * NumHoras && r + s < PosicionesDia && CeldasDia[n][r + s] >= 0 &&
+                   CeldasIgualesEntidad(CeldasDia[n][r], CeldasDia[n][r + s], slot(q), slot(r + s),
+                                        tipo, Entidad) &&
+                   leccion(CeldasDia[n][r + s]) != 0)
+              r += s;
+            if (InicioBase[n][r] >= 0) c.Fin = r;
+          } else if (q - s >= 0 &&
+                     CeldasIgualesEntidad(I, CeldasDia[n][q - s], slot(q), slot(q - s), tipo,
+                                          Entidad)) {
+            continue;
+          }
+        }
+        c.Escribe = true;
+        c.Texto = F >= 0 && marcoF == n ? F : -1;
+        if (Tipo == HORARIO_AULA && I >= 0) {
+          for (int capa = 0; capa < CapasAula; ++capa) {
+            const int32_t x = CeldasDia[capa][q];
+            if (x >= 0 && Sesiones[x].Marco == n)
+              LeccionesAnillo(Tipo, Entidad, x, slot(q), acumular, c.Contenido.Sesiones);
+          }
+        } else if (I >= 0) {
+          LeccionesAnillo(Tipo, Entidad, I, slot(q), acumular, c.Contenido.Sesiones);
+        }
+        if (c.Texto >= 0) c.Contenido.LineasTexto = LineasTextoLibre(TextosLibres[c.Texto]);
+      }
+    }
+  }
+}
+
+int TFormHorario::MaxLineasNecesarias() const {
+  return MaxLineasCelda(Tipo, Entidades, Tipo == HORARIO_PROF && modelo_->AcumularGrupos);
+}
+
+int32_t TFormHorario::AltoParaLineas(int lineas) const {
+  // The lowest box of a line: an element's, or the free text's.
+  int32_t abajo = LineaCelda.Alto - 1;
+  for (int k = 0; k < RanurasCelda; ++k)
+    if (!RanuraVacia(modelo_->CodigosCelda[k])) abajo = std::max(abajo, LineaCelda.Rect[k].Abajo);
+  return std::max(lineas * LineaCelda.Alto + 3, 3 + (lineas - 1) * LineaCelda.Alto + abajo);
+}
+
+// Rows one after the other, each as high as the lines its fullest cell
+// needs (at most `tope`), no longer following the clock.
+void TFormHorario::AjustarAlturasHorario(int tope) {
+  const TModeloCelda& m = *modelo_;
   for (auto& f : InicioFila[0]) f = -1;
   for (auto& f : AltoFila[0]) f = -1;
   const int s = Paso();
-  const int lineasModelo = std::clamp<int>(m.LineasCelda, 1, LineasCeldaMax);
   int32_t A = 0;
-  const int32_t* ocup = Ocupacion(&Entidades[Entidad]);
-  const int capas = Tipo == HORARIO_AULA ? CapasAula : 1;
   for (int q = 0; q < 2 * m.HoraHasta && q < PosicionesDia; q += s) {
     int necesarias = 1;
-    for (int d = 0; d < NumDias && d < MaxDias; ++d) {
-      const int slot = d * NumHoras * 2 + q;
-      if (slot >= PosicionesSemana) continue;
-      int n = 0;
-      for (int capa = 0; capa < capas && ocup; ++capa) {
-        const int32_t x = ocup[capa * PosicionesSemana + slot];
-        if (x < 0 || x >= MaxSesiones) continue;
-        for (int32_t k : Anillo(x)) {
-          const TSesion& t = Sesiones[k];
-          if (EsReal(t) && t.Posicion == slot && EsDeEntidad(t)) ++n;
-        }
-        if (Tipo != HORARIO_AULA) break;
-      }
-      if (const int32_t t = TextoLibreEn(d, q); t >= 0)
-        for (const auto& linea : TextosLibres[t].Lineas) n += linea[0] ? 1 : 0;
-      necesarias = std::max(necesarias, n);
-    }
-    const int filas = std::min(lineasModelo, necesarias);
+    for (int d = 0; d < NumDias && d < MaxDias; ++d)
+      necesarias = std::max(necesarias, Celdas[0][d][q].Contenido.Lineas());
+    const int lineas = std::min(necesarias, tope);
     InicioFila[0][q] = A;
-    AltoFila[0][q] = filas * m.AltoLinea + 4;
+    AltoFila[0][q] = std::max(lineas * LineaCelda.Alto + 4, AltoParaLineas(lineas) + 1);
     A += AltoFila[0][q];
   }
+}
+
+void TFormHorario::DisponerFilas() {
+  const TModeloCelda& m = *modelo_;
+  const int s = Paso();
   const int p0 = 2 * (m.HoraDesde - 1);
-  const int32_t base = std::max(0, Fila(InicioFila, 0, p0));
-  DetailBand->Height = std::trunc(m.AltoCabecera + 5 + AltoFilaDias + A - base + 10);
-  if (ImpresionEnColor && EtiquetaColorHoras) EtiquetaColorHoras->Height = A - base;
-  const double arribaRejilla = m.AltoCabecera + 5 + AltoFilaDias;
-  for (int q = p0; q < 2 * m.HoraHasta && q < PosicionesDia; q += s) {
-    if (TQRLabel* l = EtiquetasHora[0][q]) {
-      const double t = arribaRejilla + InicioFila[0][q] - base;
-      if (t >= arribaRejilla) l->Top = t;
+  // At the clock, a row growing by what its cells need beyond their room:
+  // every row from its bottom on moves down by it.
+  std::vector<std::pair<int32_t, int32_t>> crece;
+  for (int n = 0; n < NumMarcos; ++n)
+    for (int d = 0; d < NumDias && d < MaxDias; ++d)
+      for (int q = p0; q < 2 * m.HoraHasta && q < PosicionesDia; q += s) {
+        const TCeldaHorario& c = Celdas[n][d][q];
+        const int lineas = std::min(c.Contenido.Lineas(), LineasObjetos());
+        if (!c.Escribe || lineas == 0) continue;
+        const int32_t abajo = InicioBase[n][c.Fin] + AltoBase[n][c.Fin];
+        const int32_t falta = AltoParaLineas(lineas) - (abajo - InicioBase[n][q] - 1);
+        if (falta > 0) crece.emplace_back(abajo, falta);
+      }
+  auto mover = [&](int32_t y) {
+    int32_t r = y;
+    // Cells ending at one height grow together: the most any needs.
+    std::map<int32_t, int32_t> porAltura;
+    for (const auto& [a, g] : crece)
+      if (a <= y) porAltura[a] = std::max(porAltura[a], g);
+    for (const auto& x : porAltura) r += x.second;
+    return r;
+  };
+  for (int n = 0; n < NumMarcos; ++n)
+    for (int q = 0; q < PosicionesDia; ++q) {
+      InicioFila[n][q] = AltoFila[n][q] = -1;
+      if (InicioBase[n][q] < 0) continue;
+      InicioFila[n][q] = mover(InicioBase[n][q]);
+      AltoFila[n][q] = mover(InicioBase[n][q] + AltoBase[n][q]) - InicioFila[n][q];
     }
+  const bool unMarco = !UsarMarcos;
+  if (unMarco && m.AjustarAltura) AjustarAlturasHorario(LineasObjetos());
+
+  // The page's height: a timetable taller than it is made lower, first by
+  // its scale down to the legible floor, then (one frame) by rows that no
+  // longer follow the clock, and only then by rows that hold fewer lines
+  // than their cells need, the others shown as "+N" and listed.
+  EscalaVertical = 1;
+  AjusteFilas = false;
+  const double sitio = QR.PaperLengthPx() - MmAPixeles(QR.Page.TopMargin) -
+                       MmAPixeles(QR.Page.BottomMargin) - (m.AltoCabecera + AltoFilaDias + 20);
+  auto extension = [&] {
+    const int32_t base = BaseRejilla();
+    int32_t fin = base;
+    for (int n = 0; n < NumMarcos; ++n)
+      for (int q = p0; q < 2 * m.HoraHasta && q < PosicionesDia; q += s)
+        if (MarcoParticipa(n) && InicioFila[n][q] >= 0) fin = std::max(fin, InicioFila[n][q] + AltoFila[n][q]);
+    return static_cast<double>(fin - base);
+  };
+  const double minima = std::min(1.0, EscalaMinimaLegible(m) / EscalaLetra);
+  double G = extension();
+  if (G > sitio && sitio > 0) {
+    double sv = sitio / G;
+    if (sv < minima && unMarco && !m.AjustarAltura) {
+      AjustarAlturasHorario(LineasObjetos());
+      AjusteFilas = true;
+      G = extension();
+      sv = std::min(1.0, sitio / G);
+    }
+    if (sv < minima && unMarco) {
+      // The most lines a row may hold so that the rows fit at the floor.
+      int tope = LineasObjetos();
+      while (tope > 1) {
+        AjustarAlturasHorario(tope);
+        if (extension() * minima <= sitio) break;
+        --tope;
+      }
+      AjustarAlturasHorario(tope);
+      AjusteFilas = true;
+      G = extension();
+      sv = std::min(1.0, sitio / G);
+    }
+    // Two frames keep the clock: such a timetable is only scaled.
+    EscalaVertical = sv;
   }
-  DesbordaBanda = false;
-  for (int q = p0; q < 2 * m.HoraHasta && q < PosicionesDia; q += s) ColocarObjetosCelda(0, dia, q);
+  if (EscalaVertical < 1) {
+    for (int n = 0; n < NumMarcos; ++n)
+      for (int q = 0; q < PosicionesDia; ++q) {
+        if (InicioFila[n][q] < 0) continue;
+        const int32_t fin = static_cast<int32_t>((InicioFila[n][q] + AltoFila[n][q]) * EscalaVertical);
+        InicioFila[n][q] = static_cast<int32_t>(InicioFila[n][q] * EscalaVertical);
+        AltoFila[n][q] = fin - InicioFila[n][q];
+      }
+  }
+}
+
+int TFormHorario::LineasQueCaben(int n, int d, int q) const {
+  const TModeloCelda& m = *modelo_;
+  TQRShape* celda = const_cast<TFormHorario*>(this)->MarcoCelda(n, d, q);
+  if (!celda) return 0;
+  const double abajo = celda->Top + celda->Height;
+  int c = 0;
+  for (; c < LineasObjetos(); ++c) {
+    bool cabe = true;
+    for (int k = 0; k < RanurasCelda && cabe; ++k) {
+      const TQRLabel* l = const_cast<TFormHorario*>(this)->EtiquetaCelda(n, d, q, c, k);
+      if (l && !RanuraVacia(m.CodigosCelda[k])) cabe = l->Top < abajo && l->Top + l->Height < abajo;
+    }
+    const TQRLabel* libre = const_cast<TFormHorario*>(this)->EtiquetaCelda(n, d, q, c, RanurasCelda);
+    if (libre) cabe = cabe && libre->Top + libre->Height <= abajo;
+    if (!cabe) break;
+  }
+  return c;
 }
 
 void TFormHorario::LlenarCeldas(int d) {
   const TModeloCelda& m = *modelo_;
   const int s = Paso();
   const int p0 = 2 * (m.HoraDesde - 1);
-  const int lineas = std::clamp<int>(m.LineasCelda, 1, LineasCeldaMax);
-  const double arribaRejilla = m.AltoCabecera + 5 + AltoFilaDias;
-  const TEntidad* tipo = Entidades;
-  auto slot = [&](int q) { return d * NumHoras * 2 + q; };
-  auto leccion = [](int32_t x) { return x >= 0 ? Sesiones[x].PosicionLeccion : int16_t(-1); };
   for (int q = p0; q < 2 * m.HoraHasta && q < PosicionesDia; q += s) {
     for (int n = 0; n < NumMarcos; ++n) {
-      if (!MarcoParticipa(n)) continue;
-      const int32_t F = TextoLibreEn(d, q);
-      const int marcoF = F >= 0 ? MarcoTextoLibre(F) : -1;
-      int32_t I = CeldasDia[n][q];
-      if (UsarMarcos && Tipo == HORARIO_PROF) {
-        I = MarcoVisible(n) ? CeldasDia[n][q] : -1;
-      } else if (UsarMarcos && Tipo == HORARIO_AULA) {
-        I = -1;
-        if (MarcoVisible(n))
-          for (int capa = 0; capa < CapasAula && I < 0; ++capa)
-            if (CeldasDia[capa][q] >= 0 && Sesiones[CeldasDia[capa][q]].Marco == n)
-              I = CeldasDia[capa][q];
-      }
-      if (UsarMarcos && Tipo != HORARIO_GRUPO && I < 0 && F >= 0 && !MarcoVisible(marcoF)) continue;
-      if (I < 0 && (F < 0 || marcoF != n)) continue;
+      const TCeldaHorario& c = Celdas[n][d][q];
       TQRShape* celda = MarcoCelda(n, d, q);
-      if (!celda) continue;
+      if (!c.Escribe || !celda) continue;
       celda->Pen.Color = n == 1 ? plat::clMaroon : plat::clBlack;
-      if (celda->Top < std::trunc(arribaRejilla)) continue;
-      if (!m.RepetirEnCeldas && I >= 0) {
-        // A lesson that starts before the first shown period is merged from
-        // there, so that its shown part keeps its texts.
-        if (leccion(I) == 0 || q == p0) {
-          int r = q;
-          while (r + s < 2 * NumHoras && r + s < PosicionesDia && CeldasDia[n][r + s] >= 0 &&
-                 CeldasIgualesEntidad(CeldasDia[n][r], CeldasDia[n][r + s], slot(q), slot(r + s),
-                                      tipo, Entidad) &&
-                 leccion(CeldasDia[n][r + s]) != 0)
-            r += s;
-          if (r != q && InicioFila[n][r] >= 0)
-            celda->Height = InicioFila[n][r] + AltoFila[n][r] - InicioFila[n][q] - 1;
-        } else if (q - s >= 0 &&
-                   CeldasIgualesEntidad(I, CeldasDia[n][q - s], slot(q), slot(q - s), tipo,
-                                        Entidad)) {
-          continue;
-        }
-      }
-      if (I >= 0 || (F >= 0 && marcoF == n)) celda->Enabled = ConContenido = true;
+      if (c.Fin != q && InicioFila[n][c.Fin] >= 0)
+        celda->Height = InicioFila[n][c.Fin] + AltoFila[n][c.Fin] - InicioFila[n][q] - 1;
+      celda->Enabled = ConContenido = true;
+      const int caben = LineasQueCaben(n, d, q);
+      const int visibles = LineasVisibles(c.Contenido, caben);
       int L = 0;
-      auto ofrecer = [&](int32_t x) {
-        EscribirAnillo(x, slot(q), lineas, L,
-                       [&](int32_t k, int linea) { return TextoCeldaImpresa(k, d, linea, q); });
-      };
-      if (Tipo == HORARIO_AULA && I >= 0) {
-        for (int capa = 0; capa < CapasAula && L < lineas; ++capa) {
-          const int32_t x = CeldasDia[capa][q];
-          if (x >= 0 && Sesiones[x].Marco == n) ofrecer(x);
-        }
-      } else if (I >= 0) {
-        ofrecer(I);
+      std::size_t i = 0;
+      for (; i < c.Contenido.Sesiones.size() && L < visibles; ++i) {
+        const int32_t r = TextoCeldaImpresa(c.Contenido.Sesiones[i], d, L, q);
+        if (r == 1) ++L;
+        else if (r == -2) break;
       }
-      if (F >= 0 && marcoF == n) EscribirTextoLibre(n, d, q, L, lineas, TextosLibres[F]);
+      const TTextoLibre* texto = c.Texto >= 0 ? &TextosLibres[c.Texto] : nullptr;
+      if (texto) EscribirTextoLibre(n, d, q, L, visibles, *texto);
+      const int ocultas = c.Contenido.Lineas() - visibles;
+      if (visibles >= c.Contenido.Lineas()) continue;
+      // The cell's last line says how many more it holds; the list under
+      // the timetable gives them.
+      if (TQRLabel* mas = EtiquetaCelda(n, d, q, std::max(0, caben - 1), RanurasCelda)) {
+        mas->Caption = TextoMasLecciones(ocultas);
+        mas->SetFontColor(plat::clBlack);
+        mas->BringToFront();
+        mas->Enabled = true;
+      }
+      if (SinSitio.empty()) SinSitio.push_back(TituloLeccionesSinSitio());
+      for (; i < c.Contenido.Sesiones.size(); ++i) {
+        const int32_t k = c.Contenido.Sesiones[i];
+        SinSitio.push_back(EntradaLeccionSinSitio(d, n, q, LineaDeTextos(m, [&](int codigo) {
+          return codigo == EL_PREF ? std::string() : TextoElemento(codigo, k, d, 0, q);
+        })));
+      }
+      for (int t = std::max(0, visibles - L); texto && t < c.Contenido.LineasTexto; ++t)
+        if (texto->Lineas[t][0])
+          SinSitio.push_back(EntradaLeccionSinSitio(d, n, q, std::string(TextoCampo(texto->Lineas[t]))));
     }
   }
 }
@@ -775,32 +980,31 @@ void TFormHorario::DetailBandBeforePrint(TQRBand*, bool& imprimir) {
   Entidad = e;
   MarcasPreferencia();
   NumLineasLeyenda = ConstruirLeyenda();
+  SinSitio.clear();
+  LineaSinSitio = 0;
 
   // Clear the grid of the previous timetable.
-  const int s = Paso();
-  const int p0 = 2 * (m.HoraDesde - 1);
-  for (int d = 0; d < NumDias && d < MaxDias; ++d)
-    for (int q = p0; q < 2 * m.HoraHasta && q < PosicionesDia; q += s)
-      for (int n = 0; n < NumMarcos; ++n) {
-        TQRShape* c = MarcoCelda(n, d, q);
-        if (!c) continue;
-        c->Height = AltoFila[n][q] - 1;
-        c->Enabled = false;
-        for (int l = 0; l < LineasObjetos; ++l) {
-          for (int k = 0; k < EtiquetasLinea; ++k)
-            if (TQRLabel* x = EtiquetaCelda(n, d, q, l, k)) x->Enabled = false;
-          if (TQRShape* x = MarcoLinea(n, d, q, l)) x->Enabled = false;
-        }
-      }
+  for (auto* x : marcosCelda_)
+    if (x) x->Enabled = false;
+  for (auto* x : marcosLinea_)
+    if (x) x->Enabled = false;
+  for (auto* x : etiquetas_)
+    if (x) x->Enabled = false;
+  // The rows this timetable needs, on the page.
+  AnalizarCeldas();
+  DisponerFilas();
+  ColocarRejilla();
+  if (EscalaVertical < 1) EscalaMenor = std::min(EscalaMenor, EscalaVertical);
+  Ajustados += AjusteFilas ? 1 : 0;
   for (int d = 0; d < NumDias && d < MaxDias; ++d) {
     LlenarCeldasDia(d);
-    if (!UsarMarcos && m.AjustarAltura) AjustarAlturasHorario(m, d);
     LlenarCeldas(d);
   }
   for (int d = 0; d < NumDias && d < MaxDias; ++d) {
     LlenarCeldasDia(d);
     MarcarVacias(d);
   }
+  ConSinSitio += SinSitio.empty() ? 0 : 1;
   if ((m.UnoPorHoja && ContadorHorarios > 1) || DesbordaBanda) {
     if (QR.Columns() > 1) QR.NewColumn();
     else QR.NewPage();
@@ -868,7 +1072,8 @@ int TFormHorario::ConstruirLeyenda() {
 void TFormHorario::SubDetailBandNeedData(TQRSubDetail*, bool& mas) {
   mas = false;
   if (!HorarioImpreso || !modelo_) return;
-  mas = (modelo_->AnadirComentarios && !ComentarioImpreso) ||
+  mas = LineaSinSitio < static_cast<int32_t>(SinSitio.size()) ||
+        (modelo_->AnadirComentarios && !ComentarioImpreso) ||
         (modelo_->AnadirListaAsig && LineaLeyenda < NumLineasLeyenda);
 }
 
@@ -877,8 +1082,16 @@ void TFormHorario::SubDetailBandBeforePrint(TQRBand* banda, bool& imprimir) {
   MemoComent->Enabled = false;
   for (auto* l : EtiquetasLeyenda)
     if (l) l->Enabled = false;
+  if (EtiquetaSinSitio) EtiquetaSinSitio->Enabled = false;
   if (!modelo_) return;
-  if (modelo_->AnadirComentarios && !ComentarioImpreso) {
+  if (LineaSinSitio < static_cast<int32_t>(SinSitio.size())) {
+    // The lessons the cells could not show come first, right under the grid.
+    banda->Height = std::trunc(AltoTextoListados);
+    EtiquetaSinSitio->Width = banda->Width();
+    EtiquetaSinSitio->Caption =
+        TextoQueCabe(QR, EtiquetaSinSitio->Font(), SinSitio[LineaSinSitio++], EtiquetaSinSitio->Width);
+    EtiquetaSinSitio->Enabled = true;
+  } else if (modelo_->AnadirComentarios && !ComentarioImpreso) {
     ComentarioImpreso = true;
     banda->Height = std::trunc(6 * AltoTextoListados + 4);
     MemoComent->Enabled = true;

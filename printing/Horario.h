@@ -16,6 +16,7 @@
 #include "platform/dbase/Tabla.h"
 #include "platform/informe/DatosTabla.h"
 #include "platform/informe/QuickRep.h"
+#include "printing/AjusteCelda.h"
 #include "printing/InformeComun.h"
 #include "storage/Celda.h"
 
@@ -63,6 +64,16 @@ TEntidad* EntidadesTipo(int tipo);
 
 namespace informe = plat::informe;
 
+// One cell of the timetable being printed: whether it shows something, the
+// last position it is merged over, its free text (-1 none) and what it
+// holds.
+struct TCeldaHorario {
+  bool Escribe = false;
+  int Fin = 0;
+  int32_t Texto = -1;
+  TContenidoCelda Contenido;
+};
+
 class TFormHorario : public TObjetosRejilla {
  public:
   // FormCreate: page set-up from ModeloImpresion and the logos found in
@@ -82,9 +93,9 @@ class TFormHorario : public TObjetosRejilla {
   // the empty-cell mark): 1 filled, -1 not a session of the printed
   // entity, -2 stop filling the cell.
   int32_t TextoCeldaImpresa(int32_t sesion, int dia, int linea, int pos);
-  // Recomputes the rows and re-places the objects of day `dia` for the
-  // lines the timetable needs.
-  void AjustarAlturasHorario(TModeloCelda& modelo, int dia);
+  // Rows one after the other, each as high as the lines its fullest cell
+  // needs, at most `tope` ("Ajustar celdas en altura").
+  void AjustarAlturasHorario(int tope);
   // The legend of the printed entity; 0 when the model asks for none.
   int ConstruirLeyenda();
 
@@ -94,6 +105,9 @@ class TFormHorario : public TObjetosRejilla {
   void SubDetailBandNeedData(informe::TQRSubDetail* banda, bool& mas);
   void SubDetailBandBeforePrint(informe::TQRBand* banda, bool& imprimir);
   void QRAfterPreview(informe::TQuickRep* qr);
+  // What the preview tells of the run: cells narrowed, timetables reduced
+  // or with their rows fitted, lessons left out of their cells.
+  void QRAfterPrint(informe::TQuickRep* qr);
 
   informe::TQuickRep QR;
   informe::TQRBand* DetailBand = nullptr;
@@ -117,10 +131,32 @@ class TFormHorario : public TObjetosRejilla {
   double AltoFilaDias = 0, AltoTextoListados = 0, AnchoLetraListados = 0;
   double AltoCelda = 0, AnchoCelda = 0, AnchoColumnaHoras = 0;
   double EscalaHorario = 0;
-  // The day columns' widening to the page column (1: the model's width).
+  // The cell line laid out for its texts.
+  TLineaAjustada LineaCelda;
+  // The day columns' widening (above 1) or narrowing to the page column.
   double EscalaAncho = 1;
+  // The cell fonts' scale of the narrowed columns (never under the floor).
+  double EscalaLetra = 1;
+  // The rows at the clock, as the builder lays them.
+  int32_t InicioBase[NumMarcos][PosicionesDia]{};
+  int32_t AltoBase[NumMarcos][PosicionesDia]{};
+  // The rows of the timetable being printed.
   int32_t InicioFila[NumMarcos][PosicionesDia]{};
   int32_t AltoFila[NumMarcos][PosicionesDia]{};
+  // Its scale to fit the page's height, and whether its rows no longer
+  // follow the clock to fit it.
+  double EscalaVertical = 1;
+  bool AjusteFilas = false;
+  TCeldaHorario Celdas[NumMarcos][MaxDias][PosicionesDia];
+  // The lessons it could not show in their cells, listed under it (the
+  // heading first), and the next line of that list.
+  std::vector<std::string> SinSitio;
+  int32_t LineaSinSitio = 0;
+  informe::TQRLabel* EtiquetaSinSitio = nullptr;
+  // The run: the smallest scale a timetable took, how many fitted their
+  // rows, how many left lessons out of their cells.
+  double EscalaMenor = 1;
+  int Ajustados = 0, ConSinSitio = 0;
   bool DesbordaBanda = false;
   int AnchoColumna = 0;  // W: clip of every label
 
@@ -152,7 +188,14 @@ class TFormHorario : public TObjetosRejilla {
   int32_t Fila(const int32_t (&t)[NumMarcos][PosicionesDia], int n, int q) const;
   void MarcasPreferencia();
   void LlenarCeldasDia(int d);
+  int32_t BaseRejilla() const;
   void ColocarObjetosCelda(int n, int d, int q);
+  void ColocarRejilla();
+  void AnalizarCeldas();
+  int32_t AltoParaLineas(int lineas) const;
+  void DisponerFilas();
+  int LineasQueCaben(int n, int d, int q) const;
+  int MaxLineasNecesarias() const;
   int32_t TextoLibreEn(int d, int q) const;
   int MarcoTextoLibre(int32_t t) const;
   bool EsDeEntidad(const TSesion& s) const;
@@ -162,6 +205,7 @@ class TFormHorario : public TObjetosRejilla {
   std::string TextoElemento(int codigo, int32_t sesion, int dia, int linea, int pos) const;
 
   TModeloCelda* modelo_ = nullptr;
+  double escalaFuentes_ = -1;  // the cell fonts' scale last placed
   informe::TDatosTabla datos_;
   plat::dbase::TTable tablaTutores_;
   char marcas_[PosicionesSemana]{};

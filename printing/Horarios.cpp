@@ -8,6 +8,7 @@
 #include <strings.h>
 
 #include "model/Colocar.h"
+#include "model/Mensajes.h"
 #include "model/K.h"
 #include "model/Marcos.h"
 #include "model/Preferencias.h"
@@ -163,6 +164,14 @@ TFormHorarios::TFormHorarios(const std::string& dirPrograma) {
   DetailBand = QR.CrearBanda(TQRBandType::rbDetail);
   DetailBand->Name = "DetailBand";
   DetailBand->Height = 44;
+  SubDetailSinSitio = QR.CrearSubDetail();
+  SubDetailSinSitio->Name = "SubDetailSinSitio";
+  SubDetailSinSitio->PrintIfEmpty = false;
+  EtiquetaSinSitio = QR.Crear<TQRLabel>(SubDetailSinSitio);
+  EtiquetaSinSitio->Name = "EtiquetaSinSitio";
+  SubDetailSinSitio->OnNeedData = [this](TQRSubDetail* b, bool& m) { SubDetailSinSitioNeedData(b, m); };
+  SubDetailSinSitio->BeforePrint = [this](TQRBand* b, bool& p) { SubDetailSinSitioBeforePrint(b, p); };
+  QR.AfterPrint = [this](TQuickRep* q) { QRAfterPrint(q); };
 
   auto etiqueta = [&](const char* nombre, const char* texto, double x, double y) {
     auto* l = QR.Crear<TQRLabel>(HeaderBand);
@@ -256,19 +265,33 @@ void TFormHorarios::ConstruirPaginaHorarios(TModeloCelda& m) {
   LabNombreST->SetFont(informe);
 
   const int lineas = std::clamp<int>(m.LineasCelda, 1, LineasCeldaMax);
+  // Each field as wide and high as the longest text it prints.
+  LineaCelda = AjustarLineaCelda(
+      m, MedirTextosCelda(m, Tipo == HORARIO_PROFES && m.AcumularGrupos, QR));
   AltoNombre = QR.TextHeight(fuente(FUENTE_COLUMNA0)) + 2;
   AltoCabeceraFila = QR.TextHeight(fuente(FUENTE_FILA0)) + 2;
-  AltoFila = lineas * m.AltoLinea + 4;
-  AnchoColumna = m.AnchoLinea + 4;
-  if (AnchoColumna <= 0) AnchoColumna = 100;
+  AltoFila = AltoFilaLineas(lineas);
+  AnchoColumna = LineaCelda.Ancho + 4;
   double ancho = 10;
   for (int e = 0; e < NumEntidades(Entidades); ++e)
     ancho = std::max(ancho, QR.TextWidth(fuente(FUENTE_COLUMNA0), TextoFila(e)));
   AnchoNombre = std::trunc(ancho + 10);
-
-  CalcularEjeTiempo(m, AnchoColumna, Eje);
   const double W = DetailBand->Width();
   AnchoDisponible = W - AnchoNombre;
+  // A column wider than the page narrows to it: it loses its empty end,
+  // then its fields and fonts shrink, the fonts down to the legible floor.
+  EscalaAncho = EscalaLetra = 1;
+  if (AnchoColumna > AnchoDisponible) {
+    const TEscalaAncho escala = EscalaAnchoCelda(m, LineaCelda, std::trunc(AnchoDisponible));
+    EscalaAncho = escala.Campos;
+    EscalaLetra = escala.Letra;
+    AnchoColumna = std::max(1.0, std::trunc(AnchoDisponible));
+  }
+  // Objects for as many lines as the fullest cell needs.
+  VaciarRejilla(
+      std::max(lineas, MaxLineasCelda(Tipo, Entidades, Tipo == HORARIO_PROFES && m.AcumularGrupos)));
+
+  CalcularEjeTiempo(m, AnchoColumna, Eje);
 
   LabNombreST->SetBounds(0, 2, AnchoNombre - 4, AltoNombre);
   LabNombreST->Transparent = false;
@@ -277,6 +300,13 @@ void TFormHorarios::ConstruirPaginaHorarios(TModeloCelda& m) {
   const bool dosMarcos = Eje.Participa[1];
   HeaderBand->Height = std::trunc(m.AltoCabecera + AltoCabeceraFila * (Tipo == HORARIO_PROFES ? 3 : 4));
   DetailBand->Height = std::trunc(AltoFila + 3);
+  // A row grows to the lines its fullest cell needs, as far as a page below
+  // its header holds.
+  const double pagina = QR.PaperLengthPx() - MmAPixeles(QR.Page.TopMargin) -
+                        MmAPixeles(QR.Page.BottomMargin) - HeaderBand->Height;
+  LineasPagina = 1;
+  while (LineasPagina < LineasObjetos() && AltoFilaLineas(LineasPagina + 1) + 3 <= pagina)
+    ++LineasPagina;
 
   // Page elements.
   const TObjetoPagina elementos[] = {
@@ -327,7 +357,6 @@ void TFormHorarios::ConstruirPaginaHorarios(TModeloCelda& m) {
   }
 
   // Cell objects.
-  VaciarRejilla();
   const int ultimaRanura = UltimaRanuraCelda(m);
   for (int d = 0; d < dias; ++d) {
     for (int p = Eje.PrimeraPos; p < 2 * m.HoraHasta && p < PosicionesDia; p += s) {
@@ -337,18 +366,19 @@ void TFormHorarios::ConstruirPaginaHorarios(TModeloCelda& m) {
         const double X = Eje.XPosicion[f][i] + AnchoNombre;
         MarcoCelda(f, d, p) = CrearMarcoCeldaHorarios(X, 1, Eje.AnchoPosicion[f][i] - 1, AltoFila - 1,
                                                       plat::clWhite, plat::bsSolid);
-        for (int l = 0; l < lineas; ++l) {
+        for (int l = 0; l < LineasObjetos(); ++l) {
           for (int k = 0; k <= ultimaRanura; ++k) {
-            const TRectangulo& r = m.RectCelda[k];
-            TQRLabel* e = CrearEtiquetaHorarios("", X, 2, r.Derecha - r.Izquierda, r.Abajo - r.Arriba);
-            e->SetFont(fuente(k));
+            const TRectangulo& r = LineaCelda.Rect[k];
+            TQRLabel* e = CrearEtiquetaHorarios("", X, 2, std::trunc((r.Derecha - r.Izquierda) * EscalaAncho),
+                                                r.Abajo - r.Arriba);
+            e->SetFont(FuenteEscalada(fuente(k), EscalaLetra));
             e->Enabled = false;
             EtiquetaCelda(f, d, p, l, k) = e;
           }
-          TQRLabel* libre = CrearEtiquetaHorarios("", X, 2, AnchoColumna - 7, m.AltoLinea - 1);
+          TQRLabel* libre = CrearEtiquetaHorarios("", X, 2, AnchoColumna - 7, LineaCelda.Alto - 1);
           libre->Enabled = false;
           EtiquetaCelda(f, d, p, l, RanurasCelda) = libre;
-          TQRShape* fondo = CrearMarcoCeldaHorarios(X, 2, AnchoColumna - 7, m.AltoLinea - 1,
+          TQRShape* fondo = CrearMarcoCeldaHorarios(X, 2, AnchoColumna - 7, LineaCelda.Alto - 1,
                                                     plat::clWhite, plat::bsSolid);
           fondo->Pen.Style = plat::psClear;
           fondo->SendToBack();
@@ -401,8 +431,28 @@ void TFormHorarios::CabeceraPaginaHorarios() {
 
 // ---- paging ----------------------------------------------------------------------
 
+void TFormHorarios::QRAfterPrint(TQuickRep* qr) {
+  std::vector<std::string> avisos;
+  if (Partes > 1)
+    avisos.push_back(TextoConValores(
+        Traducir("SSemanaEnPartes",
+                 "La semana no cabe en el ancho de la página: se reparte en %1 partes, cada una con todas las filas y su cabecera."),
+        {std::to_string(Partes)}));
+  if (EscalaLetra < 1)
+    avisos.push_back(TextoConValores(
+        Traducir("SCeldasEstrechadas", "Las celdas se estrechan para caber en el ancho de la página (letra al %1 %)."),
+        {std::to_string(static_cast<int>(std::round(100 * EscalaLetra)))}));
+  if (ConSinSitio > 0)
+    avisos.push_back(TextoConValores(
+        Traducir("SFilasSinSitio",
+                 "Filas con clases que no caben en su celda (la celda dice cuántas, +N, y se listan bajo la fila): %1."),
+        {std::to_string(ConSinSitio)}));
+  qr->Aviso = UnirAvisos(avisos);
+}
+
 void TFormHorarios::QRBeforePrint(TQuickRep*, bool& imprimir) {
   imprimir = true;
+  ConSinSitio = 0;
   ConContenido = false;
   FilaActual = -1;
   ContadorFilas = 0;
@@ -474,39 +524,86 @@ void TFormHorarios::LlenarCeldasFila() {
 }
 
 void TFormHorarios::ColocarCelda(int F, int d, int p, int32_t x, int32_t ancho) {
-  const TModeloCelda& m = *modelo_;
   TQRShape* celda = MarcoCelda(F, d, p);
   if (!celda) return;
   celda->Left = x;
   celda->Width = ancho;
+  celda->Height = DetailBand->Height - 4;
   celda->Pen.Color = F == 1 ? plat::clMaroon : plat::clBlack;
   const double derecha = celda->Left + celda->Width, abajo = celda->Top + celda->Height;
   auto recortar = [&](TQRPrintable* o) {
     if (o->Left + o->Width > derecha - 4) o->Width = std::max(0.0, derecha - 4 - o->Left);
     if (o->Top + o->Height > abajo - 4) o->Height = std::max(0.0, abajo - 4 - o->Top);
   };
-  const int lineas = std::clamp<int>(m.LineasCelda, 1, LineasCeldaMax);
-  for (int l = 0; l < lineas; ++l) {
+  const int32_t al = LineaCelda.Alto;
+  for (int l = 0; l < LineasObjetos(); ++l) {
     for (int k = 0; k < RanurasCelda; ++k) {
       TQRLabel* e = EtiquetaCelda(F, d, p, l, k);
       if (!e) continue;
-      const TRectangulo& r = m.RectCelda[k];
-      e->SetBounds(r.Izquierda + x, r.Arriba + m.AltoLinea * l + 2, r.Derecha - r.Izquierda,
-                   r.Abajo - r.Arriba);
+      const TRectangulo& r = LineaCelda.Rect[k];
+      e->SetBounds(std::trunc(r.Izquierda * EscalaAncho) + x, r.Arriba + al * l + 2,
+                   std::trunc((r.Derecha - r.Izquierda) * EscalaAncho), r.Abajo - r.Arriba);
       recortar(e);
     }
     for (TQRPrintable* o : {static_cast<TQRPrintable*>(EtiquetaCelda(F, d, p, l, RanurasCelda)),
                             static_cast<TQRPrintable*>(MarcoLinea(F, d, p, l))}) {
       if (!o) continue;
-      o->SetBounds(x + 2, m.AltoLinea * l + 2, ancho - 4, m.AltoLinea);
+      o->SetBounds(x + 2, al * l + 2, ancho - 4, al);
       if (o->Top + o->Height > abajo - 4) o->Height = std::max(0.0, abajo - 4 - o->Top);
     }
   }
 }
 
+double TFormHorarios::AltoFilaLineas(int lineas) const {
+  // Every element of the last line whole, 4 pixels inside the cell.
+  int32_t abajo = 0;
+  for (int k = 0; k < RanurasCelda; ++k)
+    if (modelo_ && !RanuraVacia(modelo_->CodigosCelda[k])) abajo = std::max(abajo, LineaCelda.Rect[k].Abajo);
+  return std::max<double>(lineas * LineaCelda.Alto + 4, LineaCelda.Alto * (lineas - 1) + abajo + 6);
+}
+
+int TFormHorarios::LineasQueCaben(int F, int d, int p) const {
+  TFormHorarios& yo = const_cast<TFormHorarios&>(*this);
+  const TQRShape* celda = yo.MarcoCelda(F, d, p);
+  if (!celda) return 0;
+  // A line whose elements the cell's edge would cut is no room for a lesson.
+  const double abajo = celda->Top + celda->Height - 4;
+  int c = 0;
+  for (; c < LineasObjetos(); ++c) {
+    const double arriba = LineaCelda.Alto * c + 2;
+    bool cabe = arriba < abajo;
+    for (int k = 0; k < RanurasCelda && cabe; ++k)
+      if (yo.EtiquetaCelda(F, d, p, c, k) && !RanuraVacia(modelo_->CodigosCelda[k]))
+        cabe = LineaCelda.Rect[k].Abajo + LineaCelda.Alto * c + 2 <= abajo;
+    if (!cabe) break;
+  }
+  return c;
+}
+
+TContextoElemento TFormHorarios::ContextoElemento(int dia, int linea, int pos) const {
+  TContextoElemento c;
+  c.Dia = dia;
+  c.Linea = linea;
+  c.Pos = pos;
+  c.Acumular = Tipo == HORARIO_PROFES && modelo_ && modelo_->AcumularGrupos;
+  c.Marcas = marcas_;
+  // The slot's own length, and the next half hour's with half hours.
+  c.Duracion = [pos] {
+    int32_t n = LeerEnteroTexto(TextoCampo(FranjasMarco[0][pos].Duracion));
+    if (MediasHoras && pos + 1 < PosicionesDia)
+      n += LeerEnteroTexto(TextoCampo(FranjasMarco[0][pos + 1].Duracion));
+    return n;
+  };
+  return c;
+}
+
+std::string TFormHorarios::TextoElementoFila(int codigo, int32_t sesion, int dia, int pos) const {
+  return TextoElementoCelda(codigo, sesion, ContextoElemento(dia, 0, pos));
+}
+
 int32_t TFormHorarios::TextoCeldaImpresaHorarios(int32_t sesion, int dia, int linea, int pos) {
   if (!modelo_ || dia < 0 || dia >= MaxDias || pos < 0 || pos >= PosicionesDia || linea < 0 ||
-      linea >= LineasObjetos)
+      linea >= LineasObjetos())
     return -2;
   const TModeloCelda& m = *modelo_;
   if (dia == NumDias - 1 && pos >= NumHoras * 2) return -2;
@@ -538,31 +635,18 @@ int32_t TFormHorarios::TextoCeldaImpresaHorarios(int32_t sesion, int dia, int li
   const bool asig = ses->Asig >= 0 && ses->Asig < NumNomAsig;
   if (TQRShape* fondo = MarcoLinea(F, dia, pos, linea))
     MostrarFondoLinea(fondo, *ses, ImpresionEnColorHorarios && asig);
-  TContextoElemento c;
-  c.Dia = dia;
-  c.Linea = linea;
-  c.Pos = pos;
-  c.Acumular = Tipo == HORARIO_PROFES && m.AcumularGrupos;
-  c.Marcas = marcas_;
-  // The slot's own length, and the next half hour's with half hours.
-  c.Duracion = [pos] {
-    int32_t n = LeerEnteroTexto(TextoCampo(FranjasMarco[0][pos].Duracion));
-    if (MediasHoras && pos + 1 < PosicionesDia)
-      n += LeerEnteroTexto(TextoCampo(FranjasMarco[0][pos + 1].Duracion));
-    return n;
-  };
+  const TContextoElemento c = ContextoElemento(dia, linea, pos);
   for (int k = 0; k < RanurasCelda; ++k) {
     TQRLabel* l = EtiquetaCelda(F, dia, pos, linea, k);
     if (!l || TextoCampo(m.CodigosCelda[k]).size() < 2 || !cabe(l)) continue;
     const int codigo = NumeroElementoCelda(m.CodigosCelda[k]);
-    l->Caption = codigo == EL_HORD ? std::string() : TextoElementoCelda(codigo, sesion, c);
     // A draft keeps the subject's fill but writes black, which must still
     // read on it.
-    const TColor letra =
-        ImpresionEnColorHorarios && !m.Borrador && asig ? NomAsig[ses->Asig].ColorFuente : plat::clBlack;
-    l->SetFontColor(ImpresionEnColorHorarios && asig
-                        ? plat::ColorTextoLegible(NomAsig[ses->Asig].ColorFondo, letra)
-                        : letra);
+    const bool fondo = ImpresionEnColorHorarios && asig;
+    l->SetFontColor(fondo ? ColorLetraCelda(*ses, true, !m.Borrador) : plat::clBlack);
+    l->Caption = codigo == EL_HORD ? std::string()
+                                   : TextoQueCabe(QR, l->Font(), TextoElementoCelda(codigo, sesion, c),
+                                                  l->Width);
     l->Enabled = true;
     l->BringToFront();
   }
@@ -571,6 +655,8 @@ int32_t TFormHorarios::TextoCeldaImpresaHorarios(int32_t sesion, int dia, int li
 
 void TFormHorarios::DetailBandBeforePrint(TQRBand*, bool& imprimir) {
   imprimir = false;
+  SinSitio.clear();
+  LineaSinSitio = 0;
   ++ContadorFilas;
   if (!modelo_ || !Entidades || FilaActual < 0 || FilaActual >= static_cast<int32_t>(FilasTodos.size()))
     return;
@@ -590,6 +676,20 @@ void TFormHorarios::DetailBandBeforePrint(TQRBand*, bool& imprimir) {
   MarcasPreferencia();
   LlenarCeldasFila();
   LlenarFila();
+  ConSinSitio += SinSitio.empty() ? 0 : 1;
+}
+
+void TFormHorarios::SubDetailSinSitioNeedData(TQRSubDetail*, bool& mas) {
+  mas = LineaSinSitio < static_cast<int32_t>(SinSitio.size());
+}
+
+void TFormHorarios::SubDetailSinSitioBeforePrint(TQRBand* banda, bool& imprimir) {
+  imprimir = LineaSinSitio < static_cast<int32_t>(SinSitio.size());
+  if (!imprimir) return;
+  banda->Height = std::trunc(AltoNombre);
+  EtiquetaSinSitio->SetBounds(AnchoNombre, 0, std::max(0.0, banda->Width() - AnchoNombre), AltoNombre);
+  EtiquetaSinSitio->Caption =
+      TextoQueCabe(QR, EtiquetaSinSitio->Font(), SinSitio[LineaSinSitio++], EtiquetaSinSitio->Width);
 }
 
 void TFormHorarios::LlenarFila() {
@@ -598,21 +698,52 @@ void TFormHorarios::LlenarFila() {
   const double W = DetailBand->Width();
   const int32_t anchoNombre = static_cast<int32_t>(AnchoNombre);
   const int s = Eje.Paso;
-  const int lineas = std::clamp<int>(m.LineasCelda, 1, LineasCeldaMax);
   const bool dosMarcos = Eje.Participa[1];
+  const bool acumular = Tipo == HORARIO_PROFES && m.AcumularGrupos;
   const int dias = std::clamp(NumDias, 0, MaxDias);
   auto slot = [](int d, int q) { return d * NumHoras * 2 + q; };
   auto leccion = [](int32_t x) { return x >= 0 ? Sesiones[x].PosicionLeccion : int16_t(-1); };
+  // The free text of a cell written in frame F, -1 none.
+  auto textoDe = [&](int F, int d, int p) {
+    const int32_t I = BuscarTextoLibre(d, p, Entidades, Entidad);
+    const int J = I >= 0 && UsarMarcos ? MarcoTextoLibre(TextosLibres[I]) : 0;
+    if (I < 0 || J != F || (dosMarcos && Tipo != HORARIO_GRUPOS && !VerMarco(J))) return -1;
+    return I;
+  };
+  // The lessons of a cell, each ring walked once, and its free text.
+  auto contenido = [&](int F, int d, int p) {
+    TContenidoCelda c;
+    if (Tipo == HORARIO_GRUPOS) {
+      const int32_t h = Celda(F, d, p);
+      if (h >= 0 && Sesiones[h].Marco == F)
+        LeccionesAnillo(Tipo, Entidad, h, slot(d, p), acumular, c.Sesiones);
+    } else {
+      for (int v = 0; v < CapasAula; ++v) {
+        const int32_t h = Celda(v, d, p);
+        if (h < 0) continue;
+        if (dosMarcos ? (VerMarco(F) && Sesiones[h].Marco != F) : Sesiones[h].Marco != F) continue;
+        if (dosMarcos && !VerMarco(Sesiones[h].Marco)) continue;
+        LeccionesAnillo(Tipo, Entidad, h, slot(d, p), acumular, c.Sesiones);
+      }
+    }
+    if (const int32_t t = textoDe(F, d, p); t >= 0) c.LineasTexto = LineasTextoLibre(TextosLibres[t]);
+    return c;
+  };
+  // The row as high as its fullest cell needs, as far as a page holds.
+  int lineas = std::clamp<int>(m.LineasCelda, 1, LineasCeldaMax);
+  for (int d = 0; d < dias; ++d)
+    for (int p = Eje.PrimeraPos; p < 2 * m.HoraHasta && p < PosicionesDia; p += s)
+      for (int F = 0; F < NumMarcos; ++F)
+        if (Eje.Hay(F, Eje.Indice(d, p))) lineas = std::max(lineas, contenido(F, d, p).Lineas());
+  lineas = std::clamp(lineas, 1, std::max(1, LineasPagina));
+  DetailBand->Height = std::trunc(AltoFilaLineas(lineas) + 3);
   for (int d = 0; d < dias; ++d) {
     for (int p = Eje.PrimeraPos; p < 2 * m.HoraHasta && p < PosicionesDia; p += s) {
       const int i = Eje.Indice(d, p);
       for (int F = 0; F < NumMarcos; ++F) {
         if (!Eje.Hay(F, i)) continue;
-        // The free text of the cell and its frame.
-        int32_t I = BuscarTextoLibre(d, p, Entidades, Entidad);
-        const int J = I >= 0 && UsarMarcos ? MarcoTextoLibre(TextosLibres[I]) : 0;
-        if (I >= 0 && dosMarcos && Tipo != HORARIO_GRUPOS && !VerMarco(J)) I = -1;
-        const bool textoAqui = I >= 0 && J == F;
+        const int32_t I = textoDe(F, d, p);
+        const bool textoAqui = I >= 0;
         // The session of the cell.
         int32_t K = Celda(F, d, p);
         if (dosMarcos && Tipo == HORARIO_AULAS) {
@@ -684,27 +815,37 @@ void TFormHorarios::LlenarFila() {
         if (K < 0 && !textoAqui) continue;
         ConContenido = true;
         if (TQRShape* c = MarcoCelda(F, d, p)) c->Enabled = true;
-        // The sessions, one per cell line, each ring walked once.
+        // The sessions, one per cell line, then the free text below them;
+        // what finds no line is counted on the last one and listed.
+        const TContenidoCelda c = contenido(F, d, p);
+        const int caben = LineasQueCaben(F, d, p);
+        const int visibles = LineasVisibles(c, caben);
         int n = 0;
-        auto ofrecer = [&](int32_t h) {
-          EscribirAnillo(h, slot(d, p), lineas, n, [&](int32_t k, int linea) {
-            return TextoCeldaImpresaHorarios(k, d, linea, p);
-          });
-        };
-        if (Tipo == HORARIO_GRUPOS) {
-          const int32_t h = Celda(F, d, p);
-          if (h >= 0 && Sesiones[h].Marco == F) ofrecer(h);
-        } else {
-          for (int v = 0; v < CapasAula && n < lineas; ++v) {
-            const int32_t h = Celda(v, d, p);
-            if (h < 0) continue;
-            if (dosMarcos ? (VerMarco(F) && Sesiones[h].Marco != F) : Sesiones[h].Marco != F) continue;
-            if (dosMarcos && !VerMarco(Sesiones[h].Marco)) continue;
-            ofrecer(h);
-          }
+        std::size_t k = 0;
+        for (; k < c.Sesiones.size() && n < visibles; ++k) {
+          const int32_t r = TextoCeldaImpresaHorarios(c.Sesiones[k], d, n, p);
+          if (r == 1) ++n;
+          else if (r == -2) break;
         }
-        // The free text below the sessions.
-        if (textoAqui) EscribirTextoLibre(F, d, p, n, lineas, TextosLibres[I]);
+        if (textoAqui) EscribirTextoLibre(F, d, p, n, visibles, TextosLibres[I]);
+        if (visibles >= c.Lineas()) continue;
+        if (TQRLabel* mas = EtiquetaCelda(F, d, p, std::max(0, caben - 1), RanurasCelda)) {
+          mas->Caption = TextoMasLecciones(c.Lineas() - visibles);
+          mas->SetFontColor(plat::clBlack);
+          mas->BringToFront();
+          mas->Enabled = true;
+        }
+        if (SinSitio.empty()) SinSitio.push_back(TituloLeccionesSinSitio());
+        for (; k < c.Sesiones.size(); ++k) {
+          const int32_t x = c.Sesiones[k];
+          SinSitio.push_back(EntradaLeccionSinSitio(d, F, p, LineaDeTextos(m, [&](int codigo) {
+            return codigo == EL_PREF || codigo == EL_HORD ? std::string() : TextoElementoFila(codigo, x, d, p);
+          })));
+        }
+        for (int t = std::max(0, visibles - n); textoAqui && t < c.LineasTexto; ++t)
+          if (TextosLibres[I].Lineas[t][0])
+            SinSitio.push_back(
+                EntradaLeccionSinSitio(d, F, p, std::string(TextoCampo(TextosLibres[I].Lineas[t]))));
       }
     }
   }

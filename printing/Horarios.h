@@ -14,6 +14,7 @@
 
 #include "model/Tipos.h"
 #include "platform/informe/QuickRep.h"
+#include "printing/AjusteCelda.h"
 #include "printing/Horario.h"
 #include "printing/InformeComun.h"
 #include "storage/Celda.h"
@@ -104,10 +105,18 @@ class TFormHorarios : public TObjetosRejilla {
   void QRBeforePrint(informe::TQuickRep* qr, bool& imprimir);
   void QRNeedData(informe::TQuickRep* qr, bool& mas);
   void DetailBandBeforePrint(informe::TQRBand* banda, bool& imprimir);
+  // The lessons a row could not show in their cells, listed under it.
+  void SubDetailSinSitioNeedData(informe::TQRSubDetail* banda, bool& mas);
+  void SubDetailSinSitioBeforePrint(informe::TQRBand* banda, bool& imprimir);
+  // What the preview tells of the run: parts, narrowed columns, lessons
+  // left out of their cells.
+  void QRAfterPrint(informe::TQuickRep* qr);
 
   informe::TQuickRep QR;
   informe::TQRBand* HeaderBand = nullptr;
   informe::TQRBand* DetailBand = nullptr;
+  informe::TQRSubDetail* SubDetailSinSitio = nullptr;
+  informe::TQRLabel* EtiquetaSinSitio = nullptr;
   informe::TQRSysData* QRSysData1 = nullptr;
   informe::TQRLabel *LabTitulo = nullptr, *LabCentro = nullptr, *LabMorbelan = nullptr,
                     *LabFecha = nullptr, *LabNombreST = nullptr;
@@ -117,7 +126,19 @@ class TFormHorarios : public TObjetosRejilla {
   // Measures.
   double AltoNombre = 0, AltoCabeceraFila = 0, AltoFila = 0, AnchoColumna = 0, AnchoNombre = 0;
   double AnchoDisponible = 0;
+  // The cell line laid out for its texts, its narrowing to the page
+  // (1: none) and its fonts' scale.
+  TLineaAjustada LineaCelda;
+  double EscalaAncho = 1, EscalaLetra = 1;
+  // The most lines a row may take on a page.
+  int LineasPagina = 1;
   TEjeTiempo Eje{};
+  // The lessons of the row being printed that found no line in their
+  // cells (the heading first), the next one to list, and the rows of the
+  // run that had any.
+  std::vector<std::string> SinSitio;
+  int32_t LineaSinSitio = 0;
+  int ConSinSitio = 0;
 
   // Paging.
   std::vector<int32_t> FilasTodos;
@@ -158,6 +179,12 @@ class TFormHorarios : public TObjetosRejilla {
   void LlenarCeldasFila();
   int32_t Celda(int capa, int d, int p) const;
   void ColocarCelda(int F, int d, int p, int32_t x, int32_t ancho);
+  // The height of a row whose cells hold `lineas` lines, every element of
+  // the last one whole.
+  double AltoFilaLineas(int lineas) const;
+  int LineasQueCaben(int F, int d, int p) const;
+  TContextoElemento ContextoElemento(int dia, int linea, int pos) const;
+  std::string TextoElementoFila(int codigo, int32_t sesion, int dia, int pos) const;
   void LlenarFila();
 
   TModeloCelda* modelo_ = nullptr;

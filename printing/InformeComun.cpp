@@ -34,6 +34,17 @@ std::string SinBlancosFinal(std::string_view t) {
   return std::string(t.substr(0, n));
 }
 
+std::string UnirPartesGrupo(std::initializer_list<std::string_view> partes) {
+  std::string r;
+  for (std::string_view p : partes) {
+    const std::string t = SinBlancosFinal(p);
+    if (t.find_first_not_of(' ') == std::string::npos) continue;
+    if (!r.empty()) r += " - ";
+    r += t;
+  }
+  return r;
+}
+
 std::string ListaEntreComas(std::string_view escrita) {
   std::string t = SinBlancosFinal(escrita);
   if (!t.empty()) t = "," + t + ",";
@@ -43,6 +54,22 @@ std::string ListaEntreComas(std::string_view escrita) {
 TVistaHorarios ContenidoVista(const plat::informe::TDocumento& doc, bool conContenido) {
   if (doc.Paginas.empty()) return TVistaHorarios::NingunHorario;
   return conContenido ? TVistaHorarios::Mostrada : TVistaHorarios::SinClases;
+}
+
+std::string TextoConValores(std::string texto, std::initializer_list<std::string> valores) {
+  int k = 0;
+  for (const std::string& v : valores) {
+    const std::string marca = "%" + std::to_string(++k);
+    const std::size_t p = texto.find(marca);
+    if (p != std::string::npos) texto.replace(p, marca.size(), v);
+  }
+  return texto;
+}
+
+std::string UnirAvisos(const std::vector<std::string>& avisos) {
+  std::string r;
+  for (const std::string& a : avisos) r += (r.empty() ? "" : " ") + a;
+  return r;
 }
 
 void AvisarNadaQueImprimir(TVistaHorarios r, bool filtrada) {
@@ -163,9 +190,10 @@ TQRLabel* CrearEtiquetaRejilla(TQuickRep& qr, TQRBand* banda, const std::string&
   return l;
 }
 
-void TObjetosRejilla::VaciarRejilla() {
+void TObjetosRejilla::VaciarRejilla(int lineas) {
+  lineasObjetos_ = std::clamp(lineas, 1, LineasObjetosMax);
   marcosCelda_.assign(NumMarcos * MaxDias * PosicionesDia, nullptr);
-  marcosLinea_.assign(marcosCelda_.size() * LineasObjetos, nullptr);
+  marcosLinea_.assign(marcosCelda_.size() * lineasObjetos_, nullptr);
   etiquetas_.assign(marcosLinea_.size() * EtiquetasLinea, nullptr);
 }
 
@@ -193,6 +221,13 @@ void MostrarFondoLinea(TQRShape* fondo, const TSesion& s, bool color) {
   fondo->BringToFront();
   fondo->Brush = {plat::clWhite, plat::bsSolid};
   if (color) fondo->Brush = {NomAsig[s.Asig].ColorFondo, plat::EstiloBrocha(NomAsig[s.Asig].EstiloFondo)};
+}
+
+TColor ColorLetraCelda(const TSesion& s, bool fondo, bool letra) {
+  const TNomAsig& a = NomAsig[s.Asig];
+  const TColor bajo =
+      fondo ? plat::ColorBajoTexto(a.ColorFondo, plat::EstiloBrocha(a.EstiloFondo)) : plat::clWhite;
+  return plat::ColorTextoLegible(bajo, letra ? a.ColorFuente : plat::clBlack);
 }
 
 void MarcasPreferenciaEntidad(char (&marcas)[PosicionesSemana], const TEntidad* entidades,

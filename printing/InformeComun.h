@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,6 +30,10 @@ void PrepararTablaTalvex(plat::dbase::TTable& t, const char* archivo, const std:
 // The text without its trailing blanks.
 std::string SinBlancosFinal(std::string_view t);
 
+// A group's shift, level, course and letter joined by " - ", the parts
+// that are only blanks left out (no "- 1 - ESO - A" without a shift).
+std::string UnirPartesGrupo(std::initializer_list<std::string_view> partes);
+
 // A typed list of abbreviations without its trailing blanks and, when not
 // empty, framed by commas (",A,B,"), so that each is found whole.
 std::string ListaEntreComas(std::string_view escrita);
@@ -42,6 +47,11 @@ enum class TVistaHorarios { Mostrada, NingunHorario, SinClases, Fallo };
 // What a run timetable report holds: no page, pages without a lesson or a
 // free text (`conContenido` false), or something to show.
 TVistaHorarios ContenidoVista(const plat::informe::TDocumento& doc, bool conContenido);
+
+// A translated text with its marks %1, %2 ... replaced by `valores`.
+std::string TextoConValores(std::string texto, std::initializer_list<std::string> valores);
+// The notes a preview shows of a run, one after the other.
+std::string UnirAvisos(const std::vector<std::string>& avisos);
 
 // Says why a timetable print has nothing to show, and whether the typed
 // selection is to blame (`filtrada`).
@@ -108,14 +118,18 @@ plat::informe::TQRLabel* CrearEtiquetaRejilla(plat::informe::TQuickRep& qr,
 // line's elements, the last one the free text's. Null where none was made.
 class TObjetosRejilla {
  public:
-  static constexpr int LineasObjetos = LineasCeldaMax + 1;
+  // The most lines a cell gets objects for: more than a page holds of a
+  // model's usual lines.
+  static constexpr int LineasObjetosMax = 40;
   static constexpr int EtiquetasLinea = RanurasCelda + 1;
+  // The lines of a cell the objects were made for (0 .. this - 1).
+  int LineasObjetos() const { return lineasObjetos_; }
   plat::informe::TQRShape*& MarcoCelda(int f, int d, int q) { return marcosCelda_[Ind(f, d, q)]; }
   plat::informe::TQRShape*& MarcoLinea(int f, int d, int q, int l) {
-    return marcosLinea_[Ind(f, d, q) * LineasObjetos + l];
+    return marcosLinea_[Ind(f, d, q) * lineasObjetos_ + l];
   }
   plat::informe::TQRLabel*& EtiquetaCelda(int f, int d, int q, int l, int k) {
-    return etiquetas_[(Ind(f, d, q) * LineasObjetos + l) * EtiquetasLinea + k];
+    return etiquetas_[(Ind(f, d, q) * lineasObjetos_ + l) * EtiquetasLinea + k];
   }
   // Writes the lines of a free text in black on the cell's lines from
   // `desde` on, as many as the `lineas` of the cell leave; empty lines stay
@@ -123,8 +137,9 @@ class TObjetosRejilla {
   void EscribirTextoLibre(int f, int d, int q, int desde, int lineas, const TTextoLibre& t);
 
  protected:
-  // Room for every object, none made yet.
-  void VaciarRejilla();
+  // Room for every object of cells of `lineas` lines (1 .. the most), none
+  // made yet.
+  void VaciarRejilla(int lineas);
   // The last cell slot of the model that holds an element code; -1 none.
   static int UltimaRanuraCelda(const TModeloCelda& m);
 
@@ -133,12 +148,18 @@ class TObjetosRejilla {
   std::vector<plat::informe::TQRLabel*> etiquetas_;
 
  private:
+  int lineasObjetos_ = 1;
   static int Ind(int f, int d, int q) { return (f * MaxDias + d) * PosicionesDia + q; }
 };
 
 // Shows a cell line's background for session s on top: white, or the
 // subject's fill when `color` (the subject then a valid one).
 void MostrarFondoLinea(plat::informe::TQRShape* fondo, const TSesion& s, bool color);
+// The colour a cell text of session s prints in: the subject's text colour
+// when `letra` (black otherwise), unless it cannot be read on what lies
+// under it, the subject's fill when `fondo` (white otherwise) as a hatch
+// leaves it; then black or white. The subject is then a valid one.
+plat::TColor ColorLetraCelda(const TSesion& s, bool fondo, bool letra);
 
 // The preference mark of every slot of entity e ('.' for none), its own
 // marks where its preference code leaves a slot free.

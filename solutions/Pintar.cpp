@@ -207,18 +207,57 @@ void Linea(plat::Lienzo& c, int x1, int y1, int x2, int y2) {
   c.LineTo(x2, y2);
 }
 
+// The entity whose lines a box shows: the overview row's, else the one
+// shown.
+int32_t EntidadDeFila(const TVistaHorario& v, int fila) {
+  if (!v.EsResumen()) return v.EntidadActual;
+  return fila >= 0 && fila < MaxListaEntidades ? ListaEntidades[fila] : -1;
+}
+
+// Session s is a lesson of the entity the box shows.
+bool DeLaEntidad(const TVistaHorario& v, const TSesion& s, int32_t e) {
+  int32_t quien = -1;
+  if (v.EsProf()) quien = ProfesorSesion(&s);
+  if (v.EsGrupo()) quien = GrupoSesion(&s);
+  if (v.EsAula()) quien = AulaSesion(&s);
+  return quien >= 0 && quien == e;
+}
+
+// A box that holds more lessons than it shows says how many more, at its
+// bottom right corner, in black on white.
+void MarcaMas(plat::Lienzo& c, const TVistaHorario& v, const TRect& caja, int ocultas) {
+  if (ocultas <= 0) return;
+  const std::string t = "+" + std::to_string(ocultas);
+  c.Font = FuenteElemento(*v.ModeloActual, 0);
+  c.Font.Color = plat::clBlack;
+  c.Font.Style |= plat::fsBold;
+  const int w = c.TextWidth(t) + 2, h = c.TextHeight(t);
+  const TRect r{std::max(caja.Left, caja.Right - 2 - w), std::max(caja.Top, caja.Bottom - 2 - h),
+                caja.Right - 2, caja.Bottom - 2};
+  if (r.IsEmpty()) return;
+  c.Brush.Style = plat::bsSolid;
+  c.Brush.Color = plat::clWhite;
+  c.TextRect(r, r.Left + 1, r.Top, t);
+}
+
 // The lines of a box's sessions (every layer for teachers and classrooms,
-// the one session for groups); answers how many were written.
+// the one session for groups); answers how many were written, and counts
+// in `ocultas` the lessons of the entity the box had no line left for.
 int LineasSesiones(TVistaHorario& v, plat::Lienzo& c, const TDia& dia, int fila, int d, int p,
-                   int f, const TRect& caja, int maximo, int32_t unica) {
+                   int f, const TRect& caja, int maximo, int32_t unica, int& ocultas) {
   const TModeloCelda& m = *v.ModeloActual;
   int n = 0;
   TRect linea{caja.Left, caja.Top, caja.Right, caja.Top + m.AltoLinea};
+  const int32_t e = EntidadDeFila(v, fila);
   auto escribir = [&](int32_t s) {
     for (int32_t x : AnilloDesdeMenor(s)) {
       const TSesion& ms = Sesiones[x];
       if (!SesionReal(ms) || ms.Posicion != SlotDe(d, p)) continue;
-      if (linea.Top + 6 > caja.Bottom || n >= maximo) return;
+      if (linea.Top + 6 > caja.Bottom || n >= maximo) {
+        // A teacher's gathered line stands for the rest of its ring.
+        if (DeLaEntidad(v, ms, e) && !(v.EsProf() && m.AcumularGrupos)) ++ocultas;
+        continue;
+      }
       const int r = PintarLineasCelda(v, c, linea, fila, n, p, d, x, caja);
       if (r == 1) {
         ++n;
@@ -242,17 +281,22 @@ int LineasSesiones(TVistaHorario& v, plat::Lienzo& c, const TDia& dia, int fila,
   return n;
 }
 
-// The lines of free text t below `sesiones` lines of the box.
-void LineasTexto(plat::Lienzo& c, const TVistaHorario& v, int32_t t, const TRect& caja,
-                 int sesiones, int maximo, int f, int recorteDerecho, int recorteInferior,
-                 int margenFinal) {
+// The lines of free text t below `sesiones` lines of the box; answers how
+// many of its written lines found no room.
+int LineasTexto(plat::Lienzo& c, const TVistaHorario& v, int32_t t, const TRect& caja,
+                int sesiones, int maximo, int f, int recorteDerecho, int recorteInferior,
+                int margenFinal) {
   const TModeloCelda& m = *v.ModeloActual;
   int y = caja.Top + sesiones * m.AltoLinea + 3;
-  for (int k = 0; k < 5 && sesiones + k < maximo; ++k) {
+  int ocultas = 0;
+  for (int k = 0; k < 5; ++k) {
     const char* l = TextosLibres[t].Lineas[k];
     const std::string_view texto = plat::TextoCampo(l, k == 4 ? 25 : 26);
     if (texto.empty()) continue;
-    if (margenFinal > 0 && y + margenFinal > caja.Bottom) break;
+    if (sesiones + k >= maximo || (margenFinal > 0 && y + margenFinal > caja.Bottom)) {
+      ++ocultas;
+      continue;
+    }
     TRect r{caja.Left + 20, y, caja.Left + 20 + m.AnchoLinea - 5, y + v.AltoLetra};
     r.Right = std::min(r.Right, caja.Right - recorteDerecho);
     r.Bottom = std::min(r.Bottom, caja.Bottom - recorteInferior);
@@ -264,6 +308,7 @@ void LineasTexto(plat::Lienzo& c, const TVistaHorario& v, int32_t t, const TRect
     }
     y += v.AltoLetra;
   }
+  return ocultas;
 }
 
 void Fondo(plat::Lienzo& c, const TRect& r) {
@@ -424,13 +469,14 @@ void PintarCelda(TVistaHorario& v, plat::Lienzo& c, int col, int row, const TRec
         if (esActual(p) && s >= 0 && Sesiones[s].Marco == m.SelMarco) Contorno(c, b, plat::clRed);
         MarcosEstado(c, b, s);
       }
-      int escritas = 0;
+      int escritas = 0, ocultas = 0;
       if (continua && p != a) {
         if (f == 0) MarcaVacia(v, c, b, 0, d, p);
       } else if (!continua || p == a) {
-        escritas = LineasSesiones(v, c, dia, 0, d, p, f, b, maximo, s);
+        escritas = LineasSesiones(v, c, dia, 0, d, p, f, b, maximo, s, ocultas);
       }
-      if (textoDeMarco) LineasTexto(c, v, t, b, escritas, maximo, f, 0, 2, 0);
+      if (textoDeMarco) ocultas += LineasTexto(c, v, t, b, escritas, maximo, f, 0, 2, 0);
+      MarcaMas(c, v, b, ocultas);
       if (!continua) {
         NumeroPermutar(c, b, SesionesDia[f][p]);
         MarcaBajoLeccion(c, b, s, SlotDe(d, p), SlotDe(d, finCaja));
@@ -600,20 +646,21 @@ void PintarCeldaTodos(TVistaHorario& v, plat::Lienzo& c, int col, int row, const
         if (esActual(d, p)) Contorno(c, b, plat::clRed);
         MarcosEstado(c, b, s);
       }
-      int escritas = 0;
+      int escritas = 0, ocultas = 0;
       bool escrito = false;
       if (continuaLineas) {
         MarcaVacia(v, c, b, row - 1, d, p);
         escrito = true;
       } else {
-        escritas = LineasSesiones(v, c, dia, row - 1, d, p, f, b, maximo, s);
+        escritas = LineasSesiones(v, c, dia, row - 1, d, p, f, b, maximo, s, ocultas);
         escrito = escritas > 0;
       }
       if (textoDeMarco && dia.Capa(f)[p] < 0) {
-        LineasTexto(c, v, t, b, 0, 5, f, 4, 4, 6);
+        ocultas += LineasTexto(c, v, t, b, 0, 5, f, 4, 4, 6);
         escrito = true;
       }
       if (!escrito) MarcaVacia(v, c, b, row - 1, d, p);
+      MarcaMas(c, v, b, ocultas);
       if (!continuaCaja) {
         NumeroPermutar(c, b, s);
         MarcaBajoLeccion(c, b, s, SlotDe(d, p), SlotDe(d, finCaja));
@@ -632,9 +679,7 @@ int PintarLineasCelda(TVistaHorario& v, plat::Lienzo& c, const TRect& l, int fil
   const int limX = b.Right - 4, limY = b.Bottom - 4;
   const bool acumular = v.EsProf() && m.AcumularGrupos;
   if (acumular && linea > 0) return -2;
-  const int32_t e = v.EsResumen()
-                        ? (fila >= 0 && fila < MaxListaEntidades ? ListaEntidades[fila] : -1)
-                        : v.EntidadActual;
+  const int32_t e = EntidadDeFila(v, fila);
   const int n = NumEntidades(v.Entidades);
   char marcas[PosicionesSemana + 1];
   std::memset(marcas, '.', PosicionesSemana);
@@ -673,11 +718,7 @@ int PintarLineasCelda(TVistaHorario& v, plat::Lienzo& c, const TRect& l, int fil
   }
   if (!Valida(s)) return -1;
   const TSesion& ses = Sesiones[s];
-  int32_t quien = -1;
-  if (v.EsProf()) quien = ProfesorSesion(&ses);
-  if (v.EsGrupo()) quien = GrupoSesion(&ses);
-  if (v.EsAula()) quien = AulaSesion(&ses);
-  if (quien < 0 || quien != e) return -1;
+  if (!DeLaEntidad(v, ses, e)) return -1;
 
   const bool color = (m.BitsColor & 1) != 0;
   const bool asigValida = ses.Asig >= 0 && ses.Asig < NumNomAsig;

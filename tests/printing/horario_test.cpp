@@ -142,19 +142,20 @@ TEST_F(Horario, RowsFollowTheClockAndBreaksOfWholeHoursShrink) {
   }
   // A period of the school's usual 55 minutes is a whole cell, so that the
   // last line of a cell still prints; the clock keeps its proportions.
+  // (The rows at the clock, before a timetable grows one for its cells.)
   auto g = Informe(HORARIO_PROF);
   const double e = g->EscalaHorario;
   EXPECT_DOUBLE_EQ(e, alto / 55.0);
-  EXPECT_EQ(g->AltoFila[0][0], alto);
-  EXPECT_EQ(g->InicioFila[0][2], static_cast<int>(60 * e));
+  EXPECT_EQ(g->AltoBase[0][0], alto);
+  EXPECT_EQ(g->InicioBase[0][2], static_cast<int>(60 * e));
   // The two free hours shrink by one whole hour.
-  EXPECT_EQ(g->InicioFila[0][6], static_cast<int>(294 * e) - static_cast<int>(60 * e));
-  EXPECT_EQ(g->InicioFila[0][10], static_cast<int>(414 * e) - static_cast<int>(60 * e));
+  EXPECT_EQ(g->InicioBase[0][6], static_cast<int>(294 * e) - static_cast<int>(60 * e));
+  EXPECT_EQ(g->InicioBase[0][10], static_cast<int>(414 * e) - static_cast<int>(60 * e));
   // A break of 59 minutes does not shrink.
   FranjasMarco[0][6].InicioMin = 234;
   for (int q = 8; q < 12; q += 2) FranjasMarco[0][q].InicioMin = 234 + (q - 6) / 2 * 60;
   auto h = Informe(HORARIO_PROF);
-  EXPECT_EQ(h->InicioFila[0][6], static_cast<int>(234 * e));
+  EXPECT_EQ(h->InicioBase[0][6], static_cast<int>(234 * e));
 }
 
 TEST_F(Horario, AThreeHourLessonIsOneTallCellUnlessRepeated) {
@@ -268,13 +269,15 @@ TEST_F(Horario, AGroupsTutorPrintsByName) {
   EXPECT_EQ(Cuenta(f->QR.QRPrinter(), "Tutor: Luis Gómez"), 1);
 }
 
+// A free text of three lines in a cell of two: the row grows to hold it
+// whole.
 TEST_F(Horario, AFreeTextFillsTheLinesLeft) {
   PonerListaAbrevHorarios("LUIS");
   auto f = Informe(HORARIO_PROF);
   const TModeloCelda& m = Modelo();
   const TPagina& p = f->QR.QRPrinter().Paginas[0];
-  EXPECT_EQ(TextosEn(p, X(*f, 2), Y(*f, m, 6), f->AnchoCelda, 52),
-            (std::vector<std::string>{"Guardia", "Biblioteca"}));
+  EXPECT_EQ(TextosEn(p, X(*f, 2), Y(*f, m, 6), f->AnchoCelda, f->AltoFila[0][6]),
+            (std::vector<std::string>{"Guardia", "Biblioteca", "Patio"}));
   const TTextoPagina* g = p.BuscarTexto("Guardia");
   ASSERT_NE(g, nullptr);
   EXPECT_DOUBLE_EQ(g->X, X(*f, 2) + 3);
@@ -513,10 +516,10 @@ TEST_F(Horario, HiddenHourColumnAndCutDayNames) {
   TModeloCelda& m = Modelo();
   m.OcultarColumnaHoras = 1;
   m.AnchoLinea = 50;
-  // Three page columns leave no room to widen the cells.
+  // Three page columns leave no room for the cells: they narrow to them.
   m.Columnas = 3;
   auto f = Informe(HORARIO_PROF);
-  EXPECT_EQ(f->EscalaAncho, 1);
+  EXPECT_LT(f->EscalaAncho, 1);
   const TPagina& p = f->QR.QRPrinter().Paginas[0];
   EXPECT_EQ(f->AnchoColumnaHoras, 0);
   EXPECT_EQ(Todos(p, "00:00-01:00").size(), 0u);
@@ -525,7 +528,9 @@ TEST_F(Horario, HiddenHourColumnAndCutDayNames) {
   for (const TTextoPagina* t : p.Textos())
     if (t->Texto.size() > 2 && std::string(" MIERCOLES").rfind(t->Texto, 0) == 0) cortado = true;
   EXPECT_TRUE(cortado);
-  const TTextoPagina* lunes = p.BuscarTexto(Todos(p, " LUNES").empty() ? " LUN" : " LUNES");
+  const TTextoPagina* lunes = nullptr;
+  for (const TTextoPagina* t : p.Textos())
+    if (t->Texto.rfind(" LU", 0) == 0 && (!lunes || t->X < lunes->X)) lunes = t;
   ASSERT_NE(lunes, nullptr);
   EXPECT_DOUBLE_EQ(lunes->X, kMargen + 2);
 }
@@ -614,4 +619,185 @@ TEST_F(Horario, ColouredCellsPrintTheirTextReadably) {
   EXPECT_GE(plat::ContrasteColores(NomAsig[MAT].ColorFondo, mat->Fuente.Color), 4.5);
   EXPECT_EQ(mat->Fuente.Color, plat::clWhite);
   EXPECT_EQ(fis->Fuente.Color, plat::clNavy);
+}
+
+// ---- every lesson of a cell on the page -------------------------------------------
+
+// The page texts whose start lies inside the box of cell (frame 0, day d,
+// position q) of the timetable the report printed last.
+static std::vector<const TTextoPagina*> EnCelda(TFormHorario& f, const TPagina& p, int d, int q) {
+  std::vector<const TTextoPagina*> r;
+  const TQRShape* c = f.MarcoCelda(0, d, q);
+  if (!c) return r;
+  for (const TTextoPagina* t : p.Textos())
+    if (t->X >= kMargen + c->Left && t->X < kMargen + c->Left + c->Width &&
+        t->Y >= kMargen + c->Top && t->Y < kMargen + c->Top + c->Height)
+      r.push_back(t);
+  return r;
+}
+
+// EVA teaches the three groups at once on Friday's third hour; a cell of
+// two lines grows its row to the third, whole inside the cell, and the
+// rows below move down.
+TEST_F(Horario, ACellWithMoreLessonsThanLinesGrowsItsRow) {
+  TModeloCelda& m = Modelo();
+  ASSERT_EQ(m.LineasCelda, 2);
+  PonerListaAbrevHorarios("EVA");
+  auto f = Informe(HORARIO_PROF);
+  const TPagina& p = f->QR.QRPrinter().Paginas.at(0);
+  std::vector<std::string> grupos;
+  for (const TTextoPagina* t : EnCelda(*f, p, 4, 4)) {
+    if (t->Texto.size() == 2 && t->Texto[0] == '1') grupos.push_back(t->Texto);
+    const TQRShape* c = f->MarcoCelda(0, 4, 4);
+    EXPECT_LE(t->Caja.Bottom(), kMargen + c->Top + c->Height) << t->Texto;
+  }
+  EXPECT_EQ(grupos, (std::vector<std::string>{"1A", "1B", "1C"}));
+  EXPECT_GT(f->AltoFila[0][4], f->AltoBase[0][4]);
+  EXPECT_EQ(f->InicioFila[0][6] - f->InicioBase[0][6], f->AltoFila[0][4] - f->AltoBase[0][4]);
+  EXPECT_TRUE(f->SinSitio.empty());
+  EXPECT_EQ(Cuenta(f->QR.QRPrinter(), "+1"), 0);
+}
+
+// A page too short for EVA's row of three lessons even at the smallest
+// legible print: the rows fit their lessons and the page, the cell shows
+// one lesson and "+2", and the two it could not hold are listed under the
+// timetable.
+TEST_F(Horario, WhereThePageHoldsNoMoreTheCellCountsAndTheListGivesTheRest) {
+  TModeloCelda& m = Modelo();
+  m.AltoPapel = 83;
+  PonerListaAbrevHorarios("EVA");
+  auto f = Informe(HORARIO_PROF);
+  const TDocumento& d = f->QR.QRPrinter();
+  ASSERT_FALSE(d.Paginas.empty());
+  EXPECT_TRUE(f->AjusteFilas);
+  EXPECT_GE(f->EscalaVertical, EscalaMinimaLegible(m));
+  std::vector<std::string> celda;
+  for (const TTextoPagina* t : EnCelda(*f, d.Paginas[0], 4, 4)) celda.push_back(t->Texto);
+  EXPECT_EQ(celda, (std::vector<std::string>{"EF", "1A", "+2"}));
+  EXPECT_EQ(Cuenta(d, "Clases que no caben en su celda:"), 1);
+  EXPECT_EQ(Cuenta(d, "VIERNES 02:00-03:00: EF 1B"), 1);
+  EXPECT_EQ(Cuenta(d, "VIERNES 02:00-03:00: EF 1C"), 1);
+  // Nothing leaves the page.
+  for (const TPagina& p : d.Paginas)
+    for (const TTextoPagina* t : p.Textos()) EXPECT_LE(t->Caja.Bottom(), p.Alto - kMargen + 0.5) << t->Texto;
+  EXPECT_NE(d.Aviso.find("no caben en su celda"), std::string::npos);
+}
+
+// "Modelo 2" (subject, group, room) with five lines, portrait and
+// landscape: every text and cell stays inside the printable area, Friday's
+// rooms print, and each timetable takes one page, none of them blank.
+TEST_F(Horario, ATimetableLargerThanThePageIsMadeToFitIt) {
+  struct Caso {
+    bool apaisado;
+    const char* aviso;
+  } casos[] = {{false, "se estrechan"}, {true, "se reducen"}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.apaisado ? "landscape" : "portrait");
+    ModeloElegido[HORARIO_PROF - 1] = 1;
+    TModeloCelda& m = Modelo();
+    m.LineasCelda = 5;
+    m.AnchoPapel = c.apaisado ? 297 : 210;
+    m.AltoPapel = c.apaisado ? 210 : 297;
+    auto f = Informe(HORARIO_PROF);
+    const TDocumento& d = f->QR.QRPrinter();
+    ASSERT_EQ(d.Paginas.size(), 3u);
+    EXPECT_EQ(Cuenta(d, "GIM"), 3);  // EVA's Friday in the gym
+    for (const TPagina& p : d.Paginas) {
+      EXPECT_FALSE(p.Textos().empty());
+      for (const TTextoPagina* t : p.Textos()) {
+        EXPECT_LE(t->Caja.Right(), p.Ancho - kMargen + 0.5) << t->Texto;
+        EXPECT_LE(t->Caja.Bottom(), p.Alto - kMargen + 0.5) << t->Texto;
+      }
+      for (const TRectanguloPagina* r : Rectangulos(p)) {
+        EXPECT_LE(r->Caja.Right(), p.Ancho - kMargen + 0.5);
+        EXPECT_LE(r->Caja.Bottom(), p.Alto - kMargen + 0.5);
+      }
+    }
+    EXPECT_NE(d.Aviso.find(c.aviso), std::string::npos) << d.Aviso;
+  }
+}
+
+// A code longer than its field widens the field, and the fields after it
+// move along; when the page has no room the font shrinks to the floor and
+// only then is a code cut, its cut marked, two codes never alike.
+TEST_F(Horario, CodesPrintWholeAndDifferentCodesNeverAlike) {
+  plat::CopiarCampo(NomAsig[MAT].Abrev, "TALLER1");
+  plat::CopiarCampo(NomAsig[FIS].Abrev, "TALLER2");
+  plat::CopiarCampo(Profes[LUIS].Abrev, "MUSICA");
+  // One page column, then three without the hour column: a day's cell of
+  // 44 pixels, narrower than the codes at the smallest print.
+  struct Caso {
+    int columnas;
+    bool cortes;
+  } casos[] = {{1, false}, {3, true}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.columnas);
+    for (int tipo : {HORARIO_GRUPO, HORARIO_AULA}) {
+      Modelo(tipo).Columnas = c.columnas;
+      Modelo(tipo).OcultarColumnaHoras = c.cortes;
+      auto f = Informe(tipo);
+      std::vector<std::string> vistos;
+      for (const TPagina& p : f->QR.QRPrinter().Paginas)
+        for (const TTextoPagina* t : p.Textos()) {
+          const bool codigo = t->Texto.rfind("TA", 0) == 0 || t->Texto.rfind("MU", 0) == 0;
+          if (!codigo) continue;
+          vistos.push_back(t->Texto);
+          EXPECT_LE(f->QR.TextWidth(t->Fuente, plat::Utf8AWin1252(t->Texto)), t->Caja.Width + 1e-6)
+              << t->Texto;
+          EXPECT_GE(t->Fuente.Tamano, PuntosLegibles);
+        }
+      std::sort(vistos.begin(), vistos.end());
+      vistos.erase(std::unique(vistos.begin(), vistos.end()), vistos.end());
+      const bool cortados =
+          std::any_of(vistos.begin(), vistos.end(), [](const std::string& t) { return t.find("\u2026") != std::string::npos; });
+      EXPECT_EQ(cortados, c.cortes);
+      // Each of the three codes prints, whole or cut, as a text of its own.
+      EXPECT_EQ(vistos.size(), 3u) << ::testing::PrintToString(vistos);
+      Modelo(tipo).Columnas = 1;
+      Modelo(tipo).OcultarColumnaHoras = 0;
+    }
+  }
+}
+
+// Colour printing writes the subject's text colour; a hatch is mostly
+// paper, so black on a hatched dark blue stays black (the fill's own
+// colour would have turned it white, unreadable on the paper).
+TEST_F(Horario, ColourPrintingWritesTheSubjectsTextColourOnAHatch) {
+  NomAsig[MAT].ColorFondo = plat::RGB(64, 64, 255);
+  NomAsig[MAT].ColorFuente = plat::clBlack;
+  NomAsig[MAT].EstiloFondo = plat::bsDiagCross;
+  PonerListaAbrevHorarios("ANA");
+  ImpresionEnColor = 1;
+  auto f = Informe(HORARIO_PROF);
+  const TTextoPagina* mat = f->QR.QRPrinter().Paginas.at(0).BuscarTexto("MAT");
+  ASSERT_NE(mat, nullptr);
+  EXPECT_EQ(mat->Fuente.Color, plat::clBlack);
+  EXPECT_GE(plat::ContrasteColores(plat::ColorBajoTexto(NomAsig[MAT].ColorFondo, plat::bsDiagCross),
+                                   mat->Fuente.Color),
+            plat::ContrasteLegible);
+}
+
+// The group's heading joins only the parts it has.
+TEST_F(Horario, TheGroupHeadingJoinsOnlyThePartsThatAreThere) {
+  struct Caso {
+    const char *turno, *nivel, *curso, *grupo, *esperado;
+  } casos[] = {{"M", "ESO", "1", "A", "M - ESO - 1 - A"},
+               {"", "ESO", "1", "A", "ESO - 1 - A"},
+               {" ", "ESO", "", "A ", "ESO - A"},
+               {"", "", "", "", ""}};
+  for (const Caso& c : casos)
+    EXPECT_EQ(UnirPartesGrupo({c.turno, c.nivel, c.curso, c.grupo}), c.esperado) << c.esperado;
+  TTable& t = dm_->TablaGrup;
+  t.Open();
+  for (t.First(); !t.Eof(); t.Next())
+    if (SinBlancosFinal(t.FieldByName("ABREV").AsString()) == "1A") {
+      t.Edit();
+      t.FieldByName("TURNO").SetAsString("");
+      t.Post();
+    }
+  t.Close();
+  PonerListaAbrevHorarios("1A");
+  auto f = Informe(HORARIO_GRUPO);
+  EXPECT_EQ(Cuenta(f->QR.QRPrinter(), "ESO - 1 - A"), 1);
+  EXPECT_EQ(Cuenta(f->QR.QRPrinter(), " - ESO - 1 - A"), 0);
 }

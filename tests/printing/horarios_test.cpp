@@ -64,6 +64,17 @@ class Horarios : public EscuelaImpresion {
     EscuelaImpresion::TearDown();
   }
   TModeloCelda& Modelo(int tipo) { return *ModeloEnUso(tipo); }
+  // The kind's model with one narrow element, the subject, and the page
+  // across an A3 sheet: the whole week fits one page.
+  TModeloCelda& Estrecho(int tipo, int ancho = 16) {
+    TModeloCelda& m = Modelo(tipo);
+    for (auto& c : m.CodigosCelda) plat::CopiarCampo(c, ".");
+    plat::CopiarCampo(m.CodigosCelda[0], "As4");
+    m.RectCelda[0] = {2, 2, ancho - 2, 18};
+    m.AnchoLinea = ancho;
+    m.AnchoPapel = 420;
+    return m;
+  }
   std::unique_ptr<TFormHorarios> Informe(int tipo, TMarcoImpresion marco = {}) {
     ModeloHorarios = ModeloEnUso(tipo);
     marco.TipoHorario = marco.Pestana = tipo;
@@ -179,7 +190,7 @@ TEST_F(Horarios, ThePeriodRangeIsClampedInTheModel) {
 // ---- parts and header ---------------------------------------------------------------
 
 TEST_F(Horarios, AWeekThatFitsPrintsEveryRowOnceUnderItsDayAndPeriodLabels) {
-  Modelo(HORARIO_PROFES).AnchoLinea = 16;
+  Estrecho(HORARIO_PROFES);
   auto f = Informe(HORARIO_PROFES);
   const TDocumento& d = f->QR.QRPrinter();
   ASSERT_EQ(d.Paginas.size(), 1u);
@@ -229,11 +240,14 @@ TEST_F(Horarios, AWideWeekIsCutIntoPartsEachWithEveryRow) {
   Modelo(HORARIO_PROFES).AnchoLinea = 600;
   auto f = Informe(HORARIO_PROFES);
   EXPECT_EQ(f->Partes, NumDias * NumHoras);
-  // A column wider than any page ends the report instead of repeating.
+  // A column wider than any page narrows to it: one part per column still,
+  // none of them lost.
   Modelo(HORARIO_PROFES).AnchoLinea = 5000;
   auto g = Informe(HORARIO_PROFES);
-  EXPECT_EQ(g->Partes, 1);
-  EXPECT_TRUE(g->QR.QRPrinter().Paginas.empty());
+  EXPECT_LE(g->AnchoColumna, g->AnchoDisponible);
+  EXPECT_EQ(g->Partes, NumDias * NumHoras);
+  EXPECT_EQ(static_cast<int>(g->QR.QRPrinter().Paginas.size()), g->Partes);
+  EXPECT_EQ(Cuenta(g->QR.QRPrinter(), "MAT"), 3);
 }
 
 TEST_F(Horarios, WithHalfHoursAndTwoFramesEveryPeriodLabelKeepsItsPlace) {
@@ -317,7 +331,7 @@ TEST_F(Horarios, ATypedTextLongerThanItsFieldIsRefusedWhole) {
 
 TEST_F(Horarios, ALessonOfSeveralPositionsIsOneWideCellUnlessRepeated) {
   ASSERT_TRUE(PonerAbrevHorarios("1A"));
-  Modelo(HORARIO_GRUPOS).AnchoLinea = 16;
+  Estrecho(HORARIO_GRUPOS);
   auto f = Informe(HORARIO_GRUPOS);
   const TPagina& p = f->QR.QRPrinter().Paginas.at(0);
   EXPECT_EQ(Cuenta(p, "LEN"), 1);
@@ -357,7 +371,8 @@ TEST_F(Horarios, ALessonAcrossAPartsEdgeStartsAgainInTheNextPart) {
   EXPECT_TRUE(hallado);
 }
 
-TEST_F(Horarios, AClassroomWithMoreSessionsThanLinesShowsTheFirstOnes) {
+// Three lessons at once in a cell of two lines: the row grows to three.
+TEST_F(Horarios, AClassroomWithMoreSessionsThanLinesGrowsItsRow) {
   TModeloCelda& m = Modelo(HORARIO_AULAS);
   m.LineasCelda = 2;
   for (auto& c : m.CodigosCelda) plat::CopiarCampo(c, ".");
@@ -369,7 +384,8 @@ TEST_F(Horarios, AClassroomWithMoreSessionsThanLinesShowsTheFirstOnes) {
   const TDocumento& d = f->QR.QRPrinter();
   EXPECT_EQ(Cuenta(d, "1A"), 1);
   EXPECT_EQ(Cuenta(d, "1B"), 1);
-  EXPECT_EQ(Cuenta(d, "1C"), 0);
+  EXPECT_EQ(Cuenta(d, "1C"), 1);
+  EXPECT_EQ(f->DetailBand->Height, f->AltoFila + m.AltoLinea + 3);
 }
 
 TEST_F(Horarios, AConnectionFillsOneLinePerMemberAndEmptyCellsShowTheMark) {
@@ -419,8 +435,7 @@ TEST_F(Horarios, AFreeTextGoesBelowTheSessionsOfItsCell) {
   plat::CopiarCampo(t.Lineas[2], "tres");
   NumTextosLibres = 2;
   ASSERT_TRUE(PonerAbrevHorarios("ANA,LUIS"));
-  m.AnchoLinea = 40;
-  m.AnchoPapel = 420;  // A3 across: the week fits
+  Estrecho(HORARIO_PROFES, 40);
   auto f = Informe(HORARIO_PROFES);
   ASSERT_EQ(f->QR.QRPrinter().Paginas.size(), 1u);
   const TPagina& p = f->QR.QRPrinter().Paginas.at(0);
@@ -479,8 +494,7 @@ TEST_F(Horarios, AFreeTextPrintsInTheFrameItWasWrittenIn) {
   TTextoLibre& t = TextosLibres[0];  // LUIS's "Guardia"
   t.Lineas[4][25] = 1;
   ASSERT_TRUE(PonerAbrevHorarios("LUIS"));
-  Modelo(HORARIO_PROFES).AnchoLinea = 30;
-  Modelo(HORARIO_PROFES).AnchoPapel = 420;
+  Estrecho(HORARIO_PROFES, 30);
   auto f = Informe(HORARIO_PROFES);
   const TDocumento& d = f->QR.QRPrinter();
   ASSERT_EQ(d.Paginas.size(), 1u);
@@ -546,6 +560,94 @@ TEST_F(Horarios, ColouredCellsPrintTheirTextReadably) {
         if (t->Texto == "MAT") {
           ++vistos;
           EXPECT_GE(plat::ContrasteColores(NomAsig[MAT].ColorFondo, t->Fuente.Color), 4.5);
+        }
+    EXPECT_GT(vistos, 0);
+  }
+}
+
+// ---- every lesson of a row on the page -----------------------------------------------
+
+// A page that holds a header and a row of two lines only: EVA's three
+// groups at once leave one lesson and "+2" in the cell, and the two others
+// listed under her row; LUIS's free text of three lines likewise.
+TEST_F(Horarios, WhereThePageHoldsNoMoreTheCellCountsAndTheRowListsTheRest) {
+  TModeloCelda& m = Estrecho(HORARIO_PROFES, 40);
+  plat::CopiarCampo(m.CodigosCelda[0], "Gr");
+  m.RectCelda[0] = {2, 2, 38, 18};
+  m.AltoPapel = 62;
+  auto f = Informe(HORARIO_PROFES);
+  EXPECT_EQ(f->LineasPagina, 2);
+  const TDocumento& d = f->QR.QRPrinter();
+  // The texts of a row's page and the pages after it, up to the next row.
+  auto fila = [&](const std::string& nombre) {
+    std::vector<std::string> r;
+    bool dentro = false;
+    for (const TPagina& p : d.Paginas) {
+      for (const TTextoPagina* t : p.Textos()) {
+        if (std::abs(t->X - kMargen) < 1) dentro = t->Texto == nombre;
+        if (dentro && t->Y > kMargen + f->HeaderBand->Height - 0.5 && t->Texto != nombre)
+          r.push_back(t->Texto);
+      }
+    }
+    return r;
+  };
+  EXPECT_EQ(fila("Eva Ruiz"),
+            (std::vector<std::string>{"1A", "+2", "Clases que no caben en su celda:",
+                                      "VIERNES 02:00-03:00: 1B", "VIERNES 02:00-03:00: 1C"}));
+  EXPECT_EQ(fila("Luis Gómez"),
+            (std::vector<std::string>{"1A", "Guardia", "+2", "Clases que no caben en su celda:",
+                                      "MIERCOLES 03:00-04:00: Biblioteca",
+                                      "MIERCOLES 03:00-04:00: Patio"}));
+  for (const TPagina& p : d.Paginas)
+    for (const TTextoPagina* t : p.Textos())
+      EXPECT_LE(t->Caja.Bottom(), p.Alto - kMargen + 0.5) << t->Texto;
+  EXPECT_NE(d.Aviso.find("Filas con clases que no caben en su celda (la celda dice cuántas, +N, y se listan bajo la fila): 2."),
+            std::string::npos)
+      << d.Aviso;
+}
+
+// The default layouts' fields widen for codes longer than they are, on
+// every overview: no code is cut while the page has room, and two codes
+// never print alike.
+TEST_F(Horarios, CodesPrintWholeInTheDefaultLayouts) {
+  plat::CopiarCampo(NomAsig[MAT].Abrev, "TALLER1");
+  plat::CopiarCampo(NomAsig[FIS].Abrev, "TALLER2");
+  plat::CopiarCampo(Profes[LUIS].Abrev, "MUSICA");
+  for (int tipo : {HORARIO_PROFES, HORARIO_GRUPOS, HORARIO_AULAS}) {
+    SCOPED_TRACE(tipo);
+    auto f = Informe(tipo);
+    std::vector<std::string> vistos;
+    for (const TPagina& p : f->QR.QRPrinter().Paginas)
+      for (const TTextoPagina* t : p.Textos()) {
+        if (t->Texto != "TALLER1" && t->Texto != "TALLER2" && t->Texto != "MUSICA" &&
+            t->Texto.find("\u2026") == std::string::npos)
+          continue;
+        vistos.push_back(t->Texto);
+        EXPECT_LE(f->QR.TextWidth(t->Fuente, t->Texto), t->Caja.Width + 1e-6) << t->Texto;
+      }
+    EXPECT_EQ(std::count(vistos.begin(), vistos.end(), "TALLER1"), 3);
+    EXPECT_EQ(std::count(vistos.begin(), vistos.end(), "TALLER2"), 1);
+    EXPECT_EQ(std::count(vistos.begin(), vistos.end(), "MUSICA"), tipo == HORARIO_PROFES ? 0 : 1);
+    EXPECT_EQ(static_cast<int>(vistos.size()), tipo == HORARIO_PROFES ? 4 : 5);
+  }
+}
+
+// Colour printing of the overview writes the subject's text colour on its
+// hatch, and black in a draft.
+TEST_F(Horarios, ColourPrintingWritesTheSubjectsTextColourOnAHatch) {
+  NomAsig[MAT].ColorFondo = plat::RGB(64, 64, 255);
+  NomAsig[MAT].ColorFuente = plat::clNavy;
+  NomAsig[MAT].EstiloFondo = plat::bsBDiagonal;
+  ImpresionEnColorHorarios = 1;
+  for (int borrador = 0; borrador < 2; ++borrador) {
+    Modelo(HORARIO_GRUPOS).Borrador = static_cast<uint8_t>(borrador);
+    auto f = Informe(HORARIO_GRUPOS);
+    int vistos = 0;
+    for (const TPagina& p : f->QR.QRPrinter().Paginas)
+      for (const TTextoPagina* t : p.Textos())
+        if (t->Texto == "MAT") {
+          ++vistos;
+          EXPECT_EQ(t->Fuente.Color, borrador ? plat::clBlack : plat::clNavy) << borrador;
         }
     EXPECT_GT(vistos, 0);
   }

@@ -238,3 +238,45 @@ TEST_F(Pintar, TheDurationElementAddsTheBlocksPeriods) {
 }
 
 }  // namespace
+
+// A box that holds more than its lines show says how many more, at its
+// bottom right corner, on the single timetable and on the overview; one
+// with room for all says nothing.
+TEST_F(Pintar, ABoxThatHoldsMoreThanItShowsSaysHowManyMore) {
+  Colocar(0, 0, 1, 1);  // MAT P1, Tuesday, second period
+  const int32_t t = NuevoTextoLibre();
+  ASSERT_GE(t, 0);
+  TTextoLibre& x = TextosLibres[t];
+  x.Posicion = static_cast<int16_t>(Hora(1, 1));
+  x.Prof = 0;
+  x.Grupo = x.Aula = NINGUNO;
+  plat::CopiarCampo(x.Lineas[0], "Guardia");
+  plat::CopiarCampo(x.Lineas[1], "Patio");
+  struct Caso {
+    int lineas;
+    const char* mas;  // null: no mark
+  } casos[] = {{1, "+2"}, {2, "+1"}, {3, nullptr}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.lineas);
+    Vista(HORARIO_PROF, 0);
+    v_.ModeloActual->LineasCelda = c.lineas;
+    CalcularRejilla(v_, rejilla_, *v_.ModeloActual, lienzo_);
+    PintarTodo();
+    EXPECT_EQ(Veces("MAT"), 1);
+    int marcas = 0;
+    for (const auto& r : lienzo_.De(Op::TextRect)) {
+      if (r.texto.empty() || r.texto[0] != '+') continue;
+      ++marcas;
+      EXPECT_EQ(r.texto, c.mas);
+      EXPECT_EQ(r.font.Color, plat::clBlack);
+      EXPECT_EQ(r.brush.Color, plat::clWhite);
+      // Inside the lesson's box, at its bottom right.
+      const auto cajas = Cajas(plat::clBtnFace);
+      ASSERT_EQ(cajas.size(), 1u);
+      EXPECT_LE(r.rect.Right, cajas[0].Right);
+      EXPECT_LE(r.rect.Bottom, cajas[0].Bottom);
+      EXPECT_GT(r.rect.Top, cajas[0].Top);
+    }
+    EXPECT_EQ(marcas, c.mas ? 1 : 0);
+  }
+}

@@ -1,0 +1,275 @@
+#include "printing/AjusteCelda.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <unordered_set>
+
+#include "model/K.h"
+#include "model/Mensajes.h"
+#include "model/Soluc2.h"
+#include "platform/text/Texto.h"
+#include "printing/InformeComun.h"
+#include "printing/TextoCelda.h"
+#include "storage/Configuracion.h"
+
+using plat::TextoCampo;
+using plat::informe::TQuickRep;
+
+namespace {
+
+const TFuente& FuenteRanura(const TModeloCelda& m, int k) {
+  static const TFuente plantilla = FuentePlantilla();
+  const TFuente* fuentes = FuentesDe(m);
+  return fuentes ? fuentes[k] : plantilla;
+}
+
+bool SeSolapan(int32_t a0, int32_t a1, int32_t b0, int32_t b1) { return a0 < b1 && b0 < a1; }
+
+// Moves each rectangle along one axis past the growth of those before it:
+// a rectangle starts after the grown end of every one that ended before it
+// started and shares its extent on the other axis.
+void Empujar(TRectangulo (&r)[RanurasCelda], const TRectangulo (&orig)[RanurasCelda],
+             const bool (&usada)[RanurasCelda], const double (&medida)[RanurasCelda],
+             bool horizontal) {
+  auto ini = [&](const TRectangulo& x) { return horizontal ? x.Izquierda : x.Arriba; };
+  auto fin = [&](const TRectangulo& x) { return horizontal ? x.Derecha : x.Abajo; };
+  auto otroIni = [&](const TRectangulo& x) { return horizontal ? x.Arriba : x.Izquierda; };
+  auto otroFin = [&](const TRectangulo& x) { return horizontal ? x.Abajo : x.Derecha; };
+  int orden[RanurasCelda];
+  int n = 0;
+  for (int k = 0; k < RanurasCelda; ++k)
+    if (usada[k]) orden[n++] = k;
+  std::stable_sort(orden, orden + n, [&](int a, int b) { return ini(orig[a]) < ini(orig[b]); });
+  int32_t desplazado[RanurasCelda] = {}, crecido[RanurasCelda] = {};
+  for (int a = 0; a < n; ++a) {
+    const int j = orden[a];
+    int32_t d = 0;
+    for (int b = 0; b < a; ++b) {
+      const int i = orden[b];
+      if (fin(orig[i]) <= ini(orig[j]) &&
+          SeSolapan(otroIni(r[i]), otroFin(r[i]), otroIni(r[j]), otroFin(r[j])))
+        d = std::max(d, desplazado[i] + crecido[i]);
+    }
+    const int32_t largo = fin(orig[j]) - ini(orig[j]);
+    const int32_t necesario = static_cast<int32_t>(std::ceil(medida[j]));
+    desplazado[j] = d;
+    crecido[j] = std::max(0, necesario - largo);
+    const int32_t nuevoIni = ini(orig[j]) + d, nuevoFin = nuevoIni + largo + crecido[j];
+    if (horizontal) {
+      r[j].Izquierda = nuevoIni;
+      r[j].Derecha = nuevoFin;
+    } else {
+      r[j].Arriba = nuevoIni;
+      r[j].Abajo = nuevoFin;
+    }
+  }
+}
+
+bool EsCodigo(std::string_view t) { return t.find(' ') == std::string_view::npos; }
+
+}  // namespace
+
+TMedidaRanuras MedirTextosCelda(const TModeloCelda& m, bool acumular, const TQuickRep& qr) {
+  TMedidaRanuras r;
+  std::unordered_set<std::string> textos[RanurasCelda];
+  int codigos[RanurasCelda];
+  for (int k = 0; k < RanurasCelda; ++k) {
+    codigos[k] = RanuraVacia(m.CodigosCelda[k]) ? 0 : NumeroElementoCelda(m.CodigosCelda[k]);
+    if (codigos[k] == 0) continue;
+    r.Alto[k] = qr.TextHeight(FuenteRanura(m, k));
+    auto& t = textos[k];
+    const int posDia = std::min(PosicionesDia, 2 * NumHoras);
+    switch (codigos[k]) {
+      case EL_PREF:
+        for (const char* c : {"x", "z", "p", "o", "a", "d", ".", "B", "I", "8"}) t.insert(c);
+        break;
+      case EL_HORA:
+        for (int p = 0; p < posDia; ++p)
+          t.insert(std::string(TextoCampo(FranjasMarco[0][p].Inicio)).substr(0, 10));
+        break;
+      case EL_DURA: {
+        // A lesson may last the whole day.
+        int32_t dia = 0;
+        for (int p = 0; p < posDia; ++p) dia += LeerEnteroTexto(TextoCampo(FranjasMarco[0][p].Duracion));
+        t.insert("[" + std::to_string(std::max(dia, 999)) + "m]");
+        break;
+      }
+      case EL_HORD:
+        for (const auto& marco : TextosDiaHora)
+          for (const auto& dia : marco)
+            for (const auto& codigo : dia) t.insert(std::string(TextoCampo(codigo)));
+        break;
+      default: break;
+    }
+  }
+  static char marcas[PosicionesSemana];
+  std::fill(std::begin(marcas), std::end(marcas), '.');
+  for (int32_t s = 0; Sesiones && s <= UltimaSesion && s < MaxSesiones; ++s) {
+    const TSesion& x = Sesiones[s];
+    if (!SesionReal(x) || x.Posicion < 0 || NumHoras <= 0) continue;
+    TContextoElemento c;
+    c.Dia = x.Posicion / (2 * NumHoras);
+    c.Pos = x.Posicion % (2 * NumHoras);
+    c.Acumular = acumular;
+    c.Marcas = marcas;
+    for (int k = 0; k < RanurasCelda; ++k) {
+      const int codigo = codigos[k];
+      if (codigo == 0 || codigo == EL_PREF || codigo == EL_HORA || codigo == EL_DURA ||
+          codigo == EL_HORD)
+        continue;
+      textos[k].insert(TextoElementoCelda(codigo, s, c));
+    }
+  }
+  for (int k = 0; k < RanurasCelda; ++k)
+    for (const std::string& t : textos[k])
+      r.Ancho[k] = std::max(r.Ancho[k], qr.TextWidth(FuenteRanura(m, k), t));
+  return r;
+}
+
+TLineaAjustada AjustarLineaCelda(const TModeloCelda& m, const TMedidaRanuras& medidas) {
+  TLineaAjustada l;
+  bool usada[RanurasCelda];
+  for (int k = 0; k < RanurasCelda; ++k) {
+    l.Rect[k] = m.RectCelda[k];
+    usada[k] = !RanuraVacia(m.CodigosCelda[k]);
+  }
+  TRectangulo orig[RanurasCelda];
+  std::copy(std::begin(l.Rect), std::end(l.Rect), std::begin(orig));
+  // A text needs one pixel more than its measure: the boxes hold whole
+  // pixels and the painter cuts what reaches past them.
+  double ancho[RanurasCelda], alto[RanurasCelda];
+  for (int k = 0; k < RanurasCelda; ++k) {
+    ancho[k] = medidas.Ancho[k] > 0 ? medidas.Ancho[k] + 1 : 0;
+    alto[k] = medidas.Alto[k];
+  }
+  Empujar(l.Rect, orig, usada, ancho, true);
+  std::copy(std::begin(l.Rect), std::end(l.Rect), std::begin(orig));
+  Empujar(l.Rect, orig, usada, alto, false);
+  int32_t crecioAncho = 0, crecioAlto = 0, nuevaDerecha = 0, nuevoAbajo = 0;
+  for (int k = 0; k < RanurasCelda; ++k) {
+    if (!usada[k]) continue;
+    crecioAncho = std::max(crecioAncho, l.Rect[k].Derecha - m.RectCelda[k].Derecha);
+    crecioAlto = std::max(crecioAlto, l.Rect[k].Abajo - m.RectCelda[k].Abajo);
+    nuevaDerecha = std::max(nuevaDerecha, l.Rect[k].Derecha);
+    nuevoAbajo = std::max(nuevoAbajo, l.Rect[k].Abajo);
+  }
+  l.Ancho = std::max({m.AnchoLinea + crecioAncho, nuevaDerecha, 1});
+  l.Alto = std::max({m.AltoLinea + crecioAlto, nuevoAbajo, 1});
+  l.Derecha = std::max(nuevaDerecha, 1);
+  return l;
+}
+
+TEscalaAncho EscalaAnchoCelda(const TModeloCelda& m, const TLineaAjustada& l, double sitio) {
+  TEscalaAncho e;
+  const double natural = l.Ancho + 4, minimo = l.Derecha + 4;
+  if (sitio >= natural) {
+    e.Campos = sitio / natural;
+  } else if (sitio < minimo) {
+    e.Campos = std::max(sitio, 1.0) / minimo;
+    e.Letra = std::clamp(e.Campos, EscalaMinimaLegible(m), 1.0);
+  }
+  return e;
+}
+
+double EscalaMinimaLegible(const TModeloCelda& m) {
+  int32_t menor = 0;
+  for (int k = 0; k < RanurasCelda; ++k) {
+    if (RanuraVacia(m.CodigosCelda[k])) continue;
+    const int32_t t = FuenteRanura(m, k).Tamano;
+    if (t > PuntosLegibles && (menor == 0 || t < menor)) menor = t;
+  }
+  return menor > 0 ? static_cast<double>(PuntosLegibles) / menor : 1.0;
+}
+
+TFuente FuenteEscalada(TFuente f, double escala) {
+  if (escala >= 1 || f.Tamano <= PuntosLegibles) return f;
+  f.Tamano = std::max(PuntosLegibles, static_cast<int32_t>(std::floor(f.Tamano * escala + 1e-6)));
+  return f;
+}
+
+std::string TextoQueCabe(const TQuickRep& qr, const TFuente& f, const std::string& texto,
+                         double ancho) {
+  if (texto.empty() || qr.TextWidth(f, texto) <= ancho) return texto;
+  std::string cola;
+  if (EsCodigo(texto)) {
+    std::size_t i = texto.size() - 1;
+    while (i > 0 && texto[i - 1] >= '0' && texto[i - 1] <= '9') --i;
+    cola = texto.substr(i);
+  }
+  const std::size_t maxCabeza = texto.size() - cola.size();
+  for (std::size_t n = maxCabeza; n-- > 0;) {
+    const std::string t = texto.substr(0, n) + PuntosSuspensivos + cola;
+    if (qr.TextWidth(f, t) <= ancho) return t;
+  }
+  // Not even the mark and the end fit: the mark alone says something is there.
+  return std::string(1, PuntosSuspensivos);
+}
+
+// ---- the lessons of a cell ---------------------------------------------------------
+
+void LeccionesAnillo(int tipo, int32_t e, int32_t x, int32_t slot, bool acumular,
+                     std::vector<int32_t>& r) {
+  if (x < 0) return;
+  for (int32_t k : AnilloDesdeMenor(x)) {
+    const TSesion& t = Sesiones[k];
+    if (!SesionReal(t) || t.Posicion != slot || !SesionDeEntidad(tipo, t, e)) continue;
+    if (std::find(r.begin(), r.end(), k) != r.end()) continue;
+    r.push_back(k);
+    if (acumular) return;
+  }
+}
+
+int LineasTextoLibre(const TTextoLibre& t) {
+  int n = 0;
+  for (int i = 0; i < 5; ++i)
+    if (t.Lineas[i][0]) n = i + 1;
+  return n;
+}
+
+int MaxLineasCelda(int tipo, const TEntidad* entidades, bool acumular) {
+  const int n = NumEntidades(entidades);
+  const bool aula = entidades && entidades == Aulas;
+  std::vector<int32_t> r;
+  auto lecciones = [&](int32_t e, int32_t slot, int f) {
+    r.clear();
+    const int32_t* ocup = Ocupacion(&entidades[e]);
+    if (!ocup || slot < 0 || slot >= PosicionesSemana) return 0;
+    for (int capa = 0; capa < (aula ? CapasAula : NumMarcos); ++capa) {
+      const int32_t x = ocup[capa * PosicionesSemana + slot];
+      if (x < 0 || x >= MaxSesiones || (aula ? Sesiones[x].Marco != f : capa != f)) continue;
+      LeccionesAnillo(tipo, e, x, slot, acumular, r);
+    }
+    return static_cast<int>(r.size());
+  };
+  int maximo = 0;
+  for (int32_t e = 0; e < n; ++e)
+    for (int32_t slot = 0; slot < PosicionesSemana; ++slot)
+      for (int f = 0; f < NumMarcos; ++f) maximo = std::max(maximo, lecciones(e, slot, f));
+  for (int32_t i = 0; TextosLibres && i < MaxTextosLibres; ++i) {
+    const TTextoLibre& t = TextosLibres[i];
+    if (t.Posicion < 0) continue;
+    const int32_t e = aula ? t.Aula : entidades == Profes ? t.Prof : t.Grupo;
+    if (e < 0 || e >= n) continue;
+    const int f = UsarMarcos ? MarcoTextoLibre(t) : 0;
+    maximo = std::max(maximo, lecciones(e, t.Posicion, f) + LineasTextoLibre(t));
+  }
+  return maximo;
+}
+
+int LineasVisibles(const TContenidoCelda& contenido, int caben) {
+  const int n = contenido.Lineas();
+  if (n <= caben) return n;
+  return std::max(0, caben - 1);
+}
+
+std::string TextoMasLecciones(int ocultas) { return "+" + std::to_string(ocultas); }
+
+std::string TituloLeccionesSinSitio() {
+  return Traducir("SClasesSinSitio", "Clases que no caben en su celda:");
+}
+
+std::string EntradaLeccionSinSitio(int dia, int marco, int pos, const std::string& leccion) {
+  std::string d = dia >= 0 && dia < MaxDias ? SinBlancosFinal(TextoCampo(NombresDias[dia])) : "";
+  return d + " " + TextoHoraMarco(marco, pos) + ": " + leccion;
+}
