@@ -77,6 +77,7 @@ TEST_F(BenchHorarios, WritesEachKindAndPrintsItsFigures) {
   const std::regex forma(
       R"re(^\{"school":"resuelto\.DAT","setting":"defecto","kind":"([a-z-]+)","compared":(\d+),)re"
       R"re("missing":(\d+),"cut":(\d+),"outside_cell":(\d+),"off_page":(\d+),"unreadable":(\d+),)re"
+      R"re("listed":(\d+),)re"
       R"re("pages":(\d+),"blank_pages":(\d+),"pdf_mismatch":(\d+),"ms":[\d.]+\}$)re");
   const char* const tipos[] = {"grupos", "copia-profesor", "colocadas"};
   for (std::size_t i = 0; i < lineas.size(); ++i) {
@@ -85,7 +86,7 @@ TEST_F(BenchHorarios, WritesEachKindAndPrintsItsFigures) {
     EXPECT_EQ(m[1], tipos[i]);
     EXPECT_GT(std::stoi(m[2]), 0) << lineas[i];
     if (i == 0) {
-      EXPECT_EQ(pdf::LeerInfo(out / "defecto" / "grupos.pdf").paginas, std::stoi(m[8]));
+      EXPECT_EQ(pdf::LeerInfo(out / "defecto" / "grupos.pdf").paginas, std::stoi(m[9]));
     }
   }
   // The copies with and without the hour column.

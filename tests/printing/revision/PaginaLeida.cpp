@@ -1,11 +1,13 @@
 #include "tests/printing/revision/PaginaLeida.h"
 
 #include <algorithm>
+#include <regex>
 #include <cmath>
 #include <cstdio>
 #include <set>
 #include <variant>
 
+#include "printing/TextoCelda.h"
 #include "storage/Configuracion.h"
 
 namespace revision::lectura {
@@ -148,13 +150,14 @@ std::vector<TUnidad> Unidades(const std::vector<TLeccion>& todas, const std::vec
 }
 
 // Whether the text reads: big enough, and standing out from what is under
-// the middle of what shows of it.
-bool Legible(const TIndice& idx, const TTextoIdx& x, std::string* porque) {
+// the middle of what shows of it (`idx`: its page; null: the paper).
+bool Legible(const TIndice* idx, const TTextoIdx& x, std::string* porque) {
   if (x.t->Fuente.Tamano < PuntosMinimos) {
     if (porque) *porque = "de " + std::to_string(x.t->Fuente.Tamano) + " puntos";
     return false;
   }
-  const TRGB fondo = idx.FondoEn(x.tinta.Left + x.tinta.Width / 2, x.tinta.Top + x.tinta.Height / 2, x.orden);
+  const TRGB fondo =
+      idx ? idx->FondoEn(x.tinta.Left + x.tinta.Width / 2, x.tinta.Top + x.tinta.Height / 2, x.orden) : TRGB{};
   const double c = Contraste(Rgb(x.t->Fuente.Color), fondo);
   if (c < ContrasteMinimo) {
     if (porque) {
@@ -169,23 +172,27 @@ bool Legible(const TIndice& idx, const TTextoIdx& x, std::string* porque) {
 
 }  // namespace
 
+TTextoIdx LeerTexto(const TTextoPagina& t, int orden, const TMetricaFuentes& m) {
+  TTextoIdx x;
+  x.t = &t;
+  x.orden = orden;
+  x.limpio = Recortar(t.Texto);
+  const double w = m.AnchoTexto(t.Fuente, t.Texto), h = m.AltoTexto(t.Fuente);
+  const double der = std::min(t.X + w, t.Caja.Right()), abajo = std::min(t.Y + h, t.Caja.Bottom());
+  x.tinta = {t.X, t.Y, std::max(0.0, der - t.X), std::max(0.0, abajo - t.Y)};
+  // Across, the painter leaves out a letter that passes the box by more
+  // than half a pixel; down, a text keeps its letters while the box holds
+  // their height above the descenders.
+  x.entero = !TerminaEnPuntos(x.limpio) && t.X + w <= t.Caja.Right() + 0.5 &&
+             t.Caja.Bottom() - t.Y >= 0.8 * h - 0.5;
+  return x;
+}
+
 TIndice::TIndice(const TPagina& p, const TMetricaFuentes& m) : pagina_(p) {
   for (int i = 0; i < static_cast<int>(p.Elementos.size()); ++i) {
     const auto& e = p.Elementos[static_cast<std::size_t>(i)];
     if (auto t = std::get_if<TTextoPagina>(&e)) {
-      TTextoIdx x;
-      x.t = t;
-      x.orden = i;
-      x.limpio = Recortar(t->Texto);
-      const double w = m.AnchoTexto(t->Fuente, t->Texto), h = m.AltoTexto(t->Fuente);
-      const double der = std::min(t->X + w, t->Caja.Right()), abajo = std::min(t->Y + h, t->Caja.Bottom());
-      x.tinta = {t->X, t->Y, std::max(0.0, der - t->X), std::max(0.0, abajo - t->Y)};
-      // Across, the painter leaves out a letter that passes the box by
-      // more than half a pixel; down, a text keeps its letters while the
-      // box holds their height above the descenders.
-      x.entero = !TerminaEnPuntos(x.limpio) && t->X + w <= t->Caja.Right() + 0.5 &&
-                 t->Caja.Bottom() - t->Y >= 0.8 * h - 0.5;
-      textos.push_back(std::move(x));
+      textos.push_back(LeerTexto(*t, i, m));
     } else if (auto r = std::get_if<informe::TRectanguloPagina>(&e)) {
       rects_.push_back({i, r});
       const auto estilo = r->Brush.Style;
@@ -249,6 +256,85 @@ bool PaginaEnBlanco(const TPagina& p) {
 
 // ---- a cell ----------------------------------------------------------------------
 
+namespace {
+
+// How a text that shows a lesson's text came out: in part only, cut at its
+// box, out of its cell (when known), off the printable area, unreadable.
+void Examinar(const TTextoIdx& x, bool parcial, const TRectF* celda, const TIndice* idx,
+              const TRectF& imprimible, TEstado& e) {
+  if (parcial || !x.entero) {
+    e.cortada = true;
+    e.detalle += " '" + x.limpio + "' cortado";
+  }
+  if (celda && !Contiene(*celda, x.tinta, 1)) {
+    e.fueraCelda = true;
+    e.detalle += " '" + x.limpio + "' sale de su celda";
+  }
+  if (x.tinta.Vacio() || !Contiene(imprimible, x.tinta, 0.5)) {
+    e.fuera = true;
+    e.detalle += " '" + x.limpio + "' fuera del área imprimible";
+  }
+  std::string ilegible;
+  if (!Legible(idx, x, &ilegible)) {
+    e.ilegible = true;
+    e.detalle += " '" + x.limpio + "' ilegible (" + ilegible + ")";
+  }
+}
+
+// The line of the list under the timetable (below the cell on its page, or
+// on the next page) that names the unit's day, period and texts.
+TListada* BuscarListada(TContexto& c, const TRectF& celda, const std::vector<TLeccion>& todas,
+                        const TUnidad& u) {
+  for (std::size_t k : u.lecciones) {
+    const TLeccion& l = todas[k];
+    const TSesion& s = Sesiones[l.sesion];
+    const std::string dia = NombreDia(l.dia) + " ";
+    const std::string periodo =
+        Recortar(plat::Win1252AUtf8(TextoHoraMarco(s.Marco == 1 ? 1 : 0, l.pos))) + ":";
+    for (TListada& x : *c.listadas) {
+      if (x.usada) continue;
+      const bool debajo = x.pagina == c.pagina && x.texto.t->Y > celda.Top;
+      if (!debajo && x.pagina != c.pagina + 1) continue;
+      const std::string& t = x.texto.limpio;
+      if (t.rfind(dia, 0) != 0) continue;
+      std::size_t en = t.find(periodo, dia.size());
+      if (en == std::string::npos) continue;
+      en += periodo.size();
+      bool todos = true;
+      for (const std::string& texto : u.textos) {
+        en = t.find(texto, en);
+        if (en == std::string::npos) {
+          todos = false;
+          break;
+        }
+        en += texto.size();
+      }
+      if (todos) return &x;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::vector<TListada> Listadas(const informe::TDocumento& doc, const TMetricaFuentes& m) {
+  std::vector<TListada> r;
+  for (std::size_t n = 0; n < doc.Paginas.size(); ++n) {
+    const auto& elementos = doc.Paginas[n].Elementos;
+    for (std::size_t i = 0; i < elementos.size(); ++i) {
+      const auto* t = std::get_if<TTextoPagina>(&elementos[i]);
+      if (!t || t->Texto.find(": ") == std::string::npos) continue;
+      const std::string limpio = Recortar(t->Texto);
+      for (int d = 0; d < NumDias && d < MaxDias; ++d)
+        if (limpio.rfind(NombreDia(d) + " ", 0) == 0) {
+          r.push_back({static_cast<int>(n), LeerTexto(*t, static_cast<int>(i), m)});
+          break;
+        }
+    }
+  }
+  return r;
+}
+
 // First the lessons whose texts are all there whole, then the others with
 // what is left of them.
 void RevisarCelda(TContexto& c, const TRectF& celda, const std::vector<TLeccion>& todas,
@@ -276,16 +362,18 @@ void RevisarCelda(TContexto& c, const TRectF& celda, const std::vector<TLeccion>
           std::any_of(elegido[u].begin(), elegido[u].end(), [](int i) { return i >= 0; }))
         continue;
       // Each text that shows one of the unit's anchors a cell line; the
-      // other texts are taken from the nearest ones on that line.
+      // other texts are taken from the nearest ones on that line. The line
+      // that shows most of the unit wins, and of those the straightest.
       std::vector<int> mejor;
       int puntos = 0;
-      bool hecho = false;
-      for (std::size_t k0 = 0; k0 < (pase == 0 ? 1 : esperados.size()) && !hecho; ++k0)
+      double torcida = alto;
+      for (std::size_t k0 = 0; k0 < (pase == 0 ? 1 : esperados.size()); ++k0)
         for (int ancla : candidatos) {
           if (c.usados[static_cast<std::size_t>(ancla)] || como(ancla, esperados[k0]) < 2 - pase) continue;
           std::vector<int> toma(esperados.size(), -1);
           toma[k0] = ancla;
           int p = como(ancla, esperados[k0]);
+          double desvio = 0;
           for (std::size_t k = 0; k < esperados.size(); ++k) {
             if (k == k0) continue;
             double cerca = alto;
@@ -297,14 +385,17 @@ void RevisarCelda(TContexto& c, const TRectF& celda, const std::vector<TLeccion>
               toma[k] = i;
               cerca = dy;
             }
-            if (toma[k] >= 0) p += como(toma[k], esperados[k]);
+            if (toma[k] >= 0) {
+              p += como(toma[k], esperados[k]);
+              desvio = std::max(desvio, cerca);
+            }
           }
           const bool completa = std::none_of(toma.begin(), toma.end(), [](int i) { return i < 0; });
-          if ((pase == 0 && completa) || (pase == 1 && p > puntos)) {
+          if (pase == 0 && !completa) continue;
+          if (p > puntos || (p == puntos && desvio < torcida)) {
             mejor = toma;
             puntos = p;
-            hecho = pase == 0;
-            if (hecho) break;
+            torcida = desvio;
           }
         }
       if (mejor.empty() || (pase == 0 && mejor.size() != esperados.size())) continue;
@@ -315,42 +406,55 @@ void RevisarCelda(TContexto& c, const TRectF& celda, const std::vector<TLeccion>
         c.usados[static_cast<std::size_t>(mejor[k])] = 1;
       }
     }
+  std::vector<TEstado> resultados(unidades.size());
+  int sinVer = 0;
   for (std::size_t u = 0; u < unidades.size(); ++u) {
-    TEstado e;
+    TEstado& e = resultados[u];
     e.localizada = true;
-    std::string porque;
     for (std::size_t k = 0; k < unidades[u].textos.size(); ++k) {
       const int i = elegido[u][k];
       if (i < 0) {
         e.cortada = true;
-        porque += " falta '" + unidades[u].textos[k] + "'";
+        e.detalle += " falta '" + unidades[u].textos[k] + "'";
         continue;
       }
       e.encontrada = true;
       const TTextoIdx& x = c.idx.textos[static_cast<std::size_t>(i)];
-      if (parcial[u][k] || !x.entero) {
-        e.cortada = true;
-        porque += " '" + x.limpio + "' cortado";
-      }
-      if (!Contiene(celda, x.tinta, 1)) {
-        e.fueraCelda = true;
-        porque += " '" + x.limpio + "' sale de su celda";
-      }
-      if (x.tinta.Vacio() || !Contiene(c.imprimible, x.tinta, 0.5)) {
-        e.fuera = true;
-        porque += " '" + x.limpio + "' fuera del área imprimible";
-      }
-      std::string ilegible;
-      if (!Legible(c.idx, x, &ilegible)) {
-        e.ilegible = true;
-        porque += " '" + x.limpio + "' ilegible (" + ilegible + ")";
-      }
+      Examinar(x, parcial[u][k], &celda, &c.idx, c.imprimible, e);
     }
-    if (!e.encontrada) porque = " no está en su celda";
-    e.detalle = porque;
-    for (std::size_t l : unidades[u].lecciones)
-      if (!estados[l].localizada || e.Faltas() < estados[l].Faltas()) estados[l] = e;
+    if (!e.encontrada) {
+      e.detalle = " no está en su celda";
+      ++sinVer;
+    }
   }
+  // The lessons the cell could not show: it must say how many more it holds.
+  int mas = 0;
+  static const std::regex signo(R"(\+(\d+))");
+  for (int i : candidatos) {
+    std::smatch m;
+    const std::string& t = c.idx.textos[static_cast<std::size_t>(i)].limpio;
+    if (!c.usados[static_cast<std::size_t>(i)] && std::regex_match(t, m, signo)) mas = std::max(mas, std::stoi(m[1]));
+  }
+  for (std::size_t u = 0; u < unidades.size() && c.listadas; ++u) {
+    if (resultados[u].encontrada) continue;
+    if (mas < sinVer) {
+      resultados[u].detalle = mas ? " no está en su celda, que dice +" + std::to_string(mas) : " no está en su celda";
+      continue;
+    }
+    if (TListada* l = BuscarListada(c, celda, todas, unidades[u])) {
+      TEstado& e = resultados[u];
+      e.encontrada = e.listada = true;
+      e.detalle = " listada:";
+      l->usada = true;
+      const bool mismaPagina = l->pagina == c.pagina;
+      Examinar(l->texto, false, nullptr, mismaPagina ? &c.idx : nullptr, c.imprimible, e);
+    } else {
+      resultados[u].detalle = " no está en su celda ni en la lista de las que no caben";
+    }
+  }
+  for (std::size_t u = 0; u < unidades.size(); ++u)
+    for (std::size_t l : unidades[u].lecciones)
+      if (!estados[l].localizada || resultados[u].Faltas() < estados[l].Faltas()) estados[l] = resultados[u];
 }
 
 void Contar(const std::vector<TLeccion>& lecciones, const std::vector<TEstado>& estados,
@@ -368,6 +472,7 @@ void Contar(const std::vector<TLeccion>& lecciones, const std::vector<TEstado>& 
     c.fueraCelda += e.fueraCelda;
     c.fuera += e.fuera;
     c.ilegibles += e.ilegible;
+    c.listadas += e.listada;
     if (e.Faltas()) c.Anotar(informe + ": " + lecciones[i].Describir() + e.detalle);
   }
 }

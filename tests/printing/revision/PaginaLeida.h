@@ -66,6 +66,8 @@ struct TTextoIdx {
   TRectF tinta;         // what shows of it: the text's extent cut at its box
   bool entero = true;   // the whole text inside its box
 };
+// A text of a page as it shows, `orden` its place in the painting order.
+TTextoIdx LeerTexto(const TTextoPagina& t, int orden, const TMetricaFuentes& m);
 
 // The elements that paint under a text: fills and rectangles.
 struct TFondo {
@@ -107,21 +109,37 @@ struct TEstado {
   bool localizada = false;  // its cell was found on some page
   bool encontrada = false;
   bool cortada = false, fueraCelda = false, fuera = false, ilegible = false;
+  bool listada = false;  // not in its cell, in the list under the timetable
   std::string detalle;
   int Faltas() const { return !encontrada ? 100 : cortada + fueraCelda + fuera + ilegible; }
 };
+
+// A line of the list a timetable prints of the lessons its full cells could
+// not show: the day, the period, then the lesson's texts.
+struct TListada {
+  int pagina = 0;
+  TTextoIdx texto;
+  bool usada = false;
+};
+// The lines of a document that name a day and a period before a colon.
+std::vector<TListada> Listadas(const informe::TDocumento& doc, const TMetricaFuentes& m);
 
 struct TContexto {
   const TIndice& idx;
   const TRectF& imprimible;
   std::vector<char>& usados;  // the page's texts already taken by a lesson
+  int pagina = 0;
+  std::vector<TListada>* listadas = nullptr;
 };
 
 // Matches the lessons `enCelda` (of `todas`) against the texts that start
 // in `celda`: the texts of one lesson stand on one cell line (within `alto`
 // pixels of each other) and each text names one lesson; a lesson over
-// several positions of a merged cell shows once. The results go to
-// `estados`, a lesson keeping its best result over the pages.
+// several positions of a merged cell shows once. A lesson the cell does not
+// show is listed when the cell says how many more it holds ("+N") and a line
+// of the list under it (on its page or the next) names its day, its period
+// and its texts. The results go to `estados`, a lesson keeping its best
+// result over the pages.
 void RevisarCelda(TContexto& c, const TRectF& celda, const std::vector<TLeccion>& todas,
                   const std::vector<std::size_t>& enCelda, std::vector<TEstado>& estados,
                   double alto = 1e9);
@@ -150,7 +168,9 @@ class TCeldas {
 template <class F>
 void LeerPaginas(const informe::TDocumento& doc, const TMetricaFuentes& metrica,
                  const TRectF& imprimible, TCifras& cifras, F&& leer) {
-  for (const TPagina& pagina : doc.Paginas) {
+  std::vector<TListada> listadas = Listadas(doc, metrica);
+  for (std::size_t n = 0; n < doc.Paginas.size(); ++n) {
+    const TPagina& pagina = doc.Paginas[n];
     ++cifras.paginas;
     if (PaginaEnBlanco(pagina)) {
       ++cifras.blancas;
@@ -158,7 +178,7 @@ void LeerPaginas(const informe::TDocumento& doc, const TMetricaFuentes& metrica,
     }
     const TIndice idx(pagina, metrica);
     std::vector<char> usados(idx.textos.size(), 0);
-    TContexto c{idx, imprimible, usados};
+    TContexto c{idx, imprimible, usados, static_cast<int>(n), &listadas};
     leer(c);
   }
 }

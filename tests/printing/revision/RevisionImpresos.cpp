@@ -29,6 +29,7 @@ TCifras& TCifras::operator+=(const TCifras& o) {
   fueraCelda += o.fueraCelda;
   fuera += o.fuera;
   ilegibles += o.ilegibles;
+  listadas += o.listadas;
   paginas += o.paginas;
   blancas += o.blancas;
   pdfDistinto += o.pdfDistinto;
@@ -45,8 +46,8 @@ std::string TCifras::Json() const {
   char b[320];
   std::snprintf(b, sizeof b,
                 "{\"compared\":%d,\"missing\":%d,\"cut\":%d,\"outside_cell\":%d,\"off_page\":%d,"
-                "\"unreadable\":%d,\"pages\":%d,\"blank_pages\":%d,\"pdf_mismatch\":%d}",
-                comparadas, faltan, cortadas, fueraCelda, fuera, ilegibles, paginas, blancas,
+                "\"unreadable\":%d,\"listed\":%d,\"pages\":%d,\"blank_pages\":%d,\"pdf_mismatch\":%d}",
+                comparadas, faltan, cortadas, fueraCelda, fuera, ilegibles, listadas, paginas, blancas,
                 pdfDistinto);
   return b;
 }
@@ -361,6 +362,7 @@ TCifras RevisarResumen(const TDocumento& doc, int tipo, const TModeloCelda& m,
       const auto [y, e] = filas[f];
       auto le = porEntidad.find(e);
       if (le == porEntidad.end()) continue;
+      // Without a frame, a row as high as the model's lines make it.
       const double arriba = y - 2;
       const double abajo = f + 1 < filas.size() ? std::min(filas[f + 1].first - 2, arriba + altoFila)
                                                 : arriba + altoFila;
@@ -371,9 +373,10 @@ TCifras RevisarResumen(const TDocumento& doc, int tipo, const TModeloCelda& m,
                                 [&](const TCol& k) { return k.dia == l.dia && k.pos == l.pos; });
         if (col == cols.end()) continue;
         TRectF area{col->izq, arriba, col->der - col->izq, abajo - arriba};
-        // A lesson over several periods: one frame from its first column.
+        // The frame drawn there, as high as the row grew; a lesson over
+        // several periods has one frame from its first column.
         if (const auto* r = idx.CeldaEn(col->izq + 1.5, y + 1, izqFilas, col->izq + 1.5);
-            r && r->Caja.Top >= arriba - 1 && r->Caja.Bottom() <= abajo + 1)
+            r && std::fabs(r->Caja.Top - (arriba + 1)) <= 2)
           area = r->Caja;
         celdas.Anadir(area, i);
       }

@@ -37,6 +37,9 @@ struct TCifras {
   int fueraCelda = 0;  // a text of it reaching out of its own cell
   int fuera = 0;       // a text of it beyond the printable area
   int ilegibles = 0;   // a text of it too faint on what is under it, or too small
+  // Not in its full cell but in the list under the timetable, the cell
+  // saying how many more it holds.
+  int listadas = 0;
   int paginas = 0, blancas = 0;
   int pdfDistinto = 0;  // lessons whose PDF does not read back as their page
   // The first faults, in words, for a failure's message.
