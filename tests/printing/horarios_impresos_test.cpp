@@ -26,6 +26,7 @@
 #include "platform/qt/Informes.h"
 #include "platform/ui/UiSinPantalla.h"
 #include "storage/Archivo.h"
+#include "storage/Celda.h"
 #include "storage/Configuracion.h"
 #include "tests/NombresCasos.h"
 #include "tests/TempDir.h"
@@ -180,5 +181,26 @@ TEST_P(HorariosImpresos, EveryLessonIsWholeInItsCellOnThePageAndReadable) {
 
 INSTANTIATE_TEST_SUITE_P(Casos, HorariosImpresos, ::testing::ValuesIn(Casos()),
                          prueba::Nombrar(Describir));
+
+// A sheet too short for the sample's religion and values teachers (five
+// lessons in a cell) even in the smallest legible print: a cell shows what
+// it can and how many more it holds ("+N"), and the list under the
+// timetable names the others with their day and period. Those lessons are
+// shown, none is lost; and some were listed.
+TEST(HorariosImpresosCorto, WhatAFullCellCannotHoldIsCountedAndListed) {
+  std::string error;
+  revision::TRevision* r = Abierta::De(TEscuela::Ejemplo, &error);
+  ASSERT_NE(r, nullptr) << error;
+  r->Ajustar(TAjuste::Defecto);
+  // The print set-up dialog: the sheet's height in millimetres.
+  ModeloEnUso(HORARIO_PROF)->AltoPapel = 80;
+  const TCifras c = r->Revisar("profesor", {}, {}, &error);
+  r->Ajustar(TAjuste::Defecto);
+  ASSERT_EQ(error, "");
+  std::printf("CIFRAS ejemplo profesor corto %s\n", c.Json().c_str());
+  EXPECT_EQ(c.comparadas, 750);
+  EXPECT_TRUE(c.Limpias()) << c.Json() << Ejemplos(c);
+  EXPECT_GT(c.listadas, 0) << c.Json();
+}
 
 }  // namespace

@@ -282,7 +282,7 @@ void Examinar(const TTextoIdx& x, bool parcial, const TRectF* celda, const TIndi
 }
 
 // The line of the list under the timetable (below the cell on its page, or
-// on the next page) that names the unit's day, period and texts.
+// on a later page) that names the unit's day, period and texts.
 TListada* BuscarListada(TContexto& c, const TRectF& celda, const std::vector<TLeccion>& todas,
                         const TUnidad& u) {
   for (std::size_t k : u.lecciones) {
@@ -293,8 +293,9 @@ TListada* BuscarListada(TContexto& c, const TRectF& celda, const std::vector<TLe
         Recortar(plat::Win1252AUtf8(TextoHoraMarco(s.Marco == 1 ? 1 : 0, l.pos))) + ":";
     for (TListada& x : *c.listadas) {
       if (x.usada) continue;
-      const bool debajo = x.pagina == c.pagina && x.texto.t->Y > celda.Top;
-      if (!debajo && x.pagina != c.pagina + 1) continue;
+      // Under the timetable: below the cell, or on a page after it when the
+      // timetable goes on over pages.
+      if (x.pagina < c.pagina || (x.pagina == c.pagina && x.texto.t->Y <= celda.Top)) continue;
       const std::string& t = x.texto.limpio;
       if (t.rfind(dia, 0) != 0) continue;
       std::size_t en = t.find(periodo, dia.size());
@@ -443,7 +444,8 @@ void RevisarCelda(TContexto& c, const TRectF& celda, const std::vector<TLeccion>
     }
     if (TListada* l = BuscarListada(c, celda, todas, unidades[u])) {
       TEstado& e = resultados[u];
-      e.encontrada = e.listada = true;
+      e = TEstado{};
+      e.localizada = e.encontrada = e.listada = true;
       e.detalle = " listada:";
       l->usada = true;
       const bool mismaPagina = l->pagina == c.pagina;

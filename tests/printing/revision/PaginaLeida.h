@@ -137,8 +137,8 @@ struct TContexto {
 // pixels of each other) and each text names one lesson; a lesson over
 // several positions of a merged cell shows once. A lesson the cell does not
 // show is listed when the cell says how many more it holds ("+N") and a line
-// of the list under it (on its page or the next) names its day, its period
-// and its texts. The results go to `estados`, a lesson keeping its best
+// of the list under the timetable (below the cell, or on a later page) names
+// its day, its period and its texts. The results go to `estados`, a lesson keeping its best
 // result over the pages.
 void RevisarCelda(TContexto& c, const TRectF& celda, const std::vector<TLeccion>& todas,
                   const std::vector<std::size_t>& enCelda, std::vector<TEstado>& estados,
