@@ -16,6 +16,7 @@
 #include "platform/text/Texto.h"
 #include "platform/ui/UiSinPantalla.h"
 #include "printing/TextoCelda.h"
+#include "storage/AjusteSemana.h"
 #include "storage/Archivo.h"
 #include "storage/Celda.h"
 #include "storage/Configuracion.h"
@@ -112,6 +113,9 @@ int ComandoEjemplo(int argc, char** argv) {
     std::fprintf(stderr, "morbelan-bench ejemplo: unknown school %s\n", escuela.c_str());
     return 2;
   }
+  // Clock times for the school's week where it set none (a school day, its
+  // half hours inside its hours), and layout models that show all of it.
+  AjustarConfiguracionASemana(NumHoras, true);
   bool ok = Escribir(salida);
   if (ok && !resuelto.empty()) ok = Resolver(semilla) && Escribir(resuelto);
   TerminarEvaluadores();
