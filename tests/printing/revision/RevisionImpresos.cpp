@@ -139,11 +139,12 @@ TRectF AreaImprimible(const TDocumento& doc, double izq, double arriba, double d
 
 namespace {
 
-// The period each hour label names: its caption in either frame.
+// The period each hour label names: its caption in the frames the
+// timetable uses (the second only with two frames).
 std::map<std::string, int> Periodos() {
   std::map<std::string, int> r;
   std::set<std::string> repetidos;
-  for (int n = 0; n < NumMarcos; ++n)
+  for (int n = 0; n < (UsarMarcos ? NumMarcos : 1); ++n)
     for (int q = 0; q < 2 * NumHoras && q < PosicionesDia; q += Paso()) {
       const std::string t = Recortar(plat::Win1252AUtf8(TextoHoraMarco(n, q)));
       if (t.empty()) continue;
