@@ -103,7 +103,8 @@ TMedidaRanuras MedirTextosCelda(const TModeloCelda& m, bool acumular, const TQui
       default: break;
     }
   }
-  static char marcas[PosicionesSemana];
+  // The marks only change what "Pref" writes, measured apart above.
+  char marcas[PosicionesSemana];
   std::fill(std::begin(marcas), std::end(marcas), '.');
   for (int32_t s = 0; Sesiones && s <= UltimaSesion && s < MaxSesiones; ++s) {
     const TSesion& x = Sesiones[s];

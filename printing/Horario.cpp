@@ -519,10 +519,7 @@ void TFormHorario::QRBeforePrint(TQuickRep*, bool& imprimir) {
 
 void TFormHorario::QRAfterPrint(TQuickRep* qr) {
   std::vector<std::string> avisos;
-  if (EscalaLetra < 1)
-    avisos.push_back(TextoConValores(
-        Traducir("SCeldasEstrechadas", "Las celdas se estrechan para caber en el ancho de la página (letra al %1 %)."),
-        {std::to_string(static_cast<int>(std::round(100 * EscalaLetra)))}));
+  if (EscalaLetra < 1) avisos.push_back(AvisoCeldasEstrechadas(EscalaLetra));
   if (EscalaMenor < 1)
     avisos.push_back(TextoConValores(
         Traducir("SHorariosReducidos", "Los horarios más altos que la página se reducen para caber en ella (hasta el %1 %)."),
@@ -825,17 +822,17 @@ void TFormHorario::DisponerFilas() {
 
 int TFormHorario::LineasQueCaben(int n, int d, int q) const {
   const TModeloCelda& m = *modelo_;
-  TQRShape* celda = const_cast<TFormHorario*>(this)->MarcoCelda(n, d, q);
+  const TQRShape* celda = MarcoCelda(n, d, q);
   if (!celda) return 0;
   const double abajo = celda->Top + celda->Height;
   int c = 0;
   for (; c < LineasObjetos(); ++c) {
     bool cabe = true;
     for (int k = 0; k < RanurasCelda && cabe; ++k) {
-      const TQRLabel* l = const_cast<TFormHorario*>(this)->EtiquetaCelda(n, d, q, c, k);
+      const TQRLabel* l = EtiquetaCelda(n, d, q, c, k);
       if (l && !RanuraVacia(m.CodigosCelda[k])) cabe = l->Top < abajo && l->Top + l->Height < abajo;
     }
-    const TQRLabel* libre = const_cast<TFormHorario*>(this)->EtiquetaCelda(n, d, q, c, RanurasCelda);
+    const TQRLabel* libre = EtiquetaCelda(n, d, q, c, RanurasCelda);
     if (libre) cabe = cabe && libre->Top + libre->Height <= abajo;
     if (!cabe) break;
   }
@@ -855,37 +852,17 @@ void TFormHorario::LlenarCeldas(int d) {
       if (c.Fin != q && InicioFila[n][c.Fin] >= 0)
         celda->Height = InicioFila[n][c.Fin] + AltoFila[n][c.Fin] - InicioFila[n][q] - 1;
       celda->Enabled = ConContenido = true;
-      const int caben = LineasQueCaben(n, d, q);
-      const int visibles = LineasVisibles(c.Contenido, caben);
-      int L = 0;
-      std::size_t i = 0;
-      for (; i < c.Contenido.Sesiones.size() && L < visibles; ++i) {
-        const int32_t r = TextoCeldaImpresa(c.Contenido.Sesiones[i], d, L, q);
-        if (r == 1) ++L;
-        else if (r == -2) break;
-      }
-      const TTextoLibre* texto = c.Texto >= 0 ? &TextosLibres[c.Texto] : nullptr;
-      if (texto) EscribirTextoLibre(n, d, q, L, visibles, *texto);
-      const int ocultas = c.Contenido.Lineas() - visibles;
-      if (visibles >= c.Contenido.Lineas()) continue;
-      // The cell's last line says how many more it holds; the list under
-      // the timetable gives them.
-      if (TQRLabel* mas = EtiquetaCelda(n, d, q, std::max(0, caben - 1), RanurasCelda)) {
-        mas->Caption = TextoMasLecciones(ocultas);
-        mas->SetFontColor(plat::clBlack);
-        mas->BringToFront();
-        mas->Enabled = true;
-      }
-      if (SinSitio.empty()) SinSitio.push_back(TituloLeccionesSinSitio());
-      for (; i < c.Contenido.Sesiones.size(); ++i) {
-        const int32_t k = c.Contenido.Sesiones[i];
-        SinSitio.push_back(EntradaLeccionSinSitio(d, n, q, LineaDeTextos(m, [&](int codigo) {
-          return codigo == EL_PREF ? std::string() : TextoElemento(codigo, k, d, 0, q);
-        })));
-      }
-      for (int t = std::max(0, visibles - L); texto && t < c.Contenido.LineasTexto; ++t)
-        if (texto->Lineas[t][0])
-          SinSitio.push_back(EntradaLeccionSinSitio(d, n, q, std::string(TextoCampo(texto->Lineas[t]))));
+      // What finds no line is counted on the cell's last one and listed
+      // under the timetable.
+      EscribirCelda(
+          n, d, q, c.Contenido, LineasQueCaben(n, d, q), c.Texto >= 0 ? &TextosLibres[c.Texto] : nullptr,
+          [&](int32_t k, int linea) { return TextoCeldaImpresa(k, d, linea, q); },
+          [&](int32_t k) {
+            return LineaDeTextos(m, [&](int codigo) {
+              return codigo == EL_PREF ? std::string() : TextoElemento(codigo, k, d, 0, q);
+            });
+          },
+          SinSitio);
     }
   }
 }
@@ -896,10 +873,12 @@ void TFormHorario::MarcarVacias(int d) {
   const int p0 = 2 * (m.HoraDesde - 1);
   if (Tipo == HORARIO_GRUPO) {
     const int propio = UsarMarcos && Grupos[Entidad].BandaH == 1 ? 1 : 0;
+    // Those of the group's frame that stand beside the grid.
+    const double arribaRejilla = m.AltoCabecera + 5 + AltoFilaDias;
     if (!m.OcultarColumnaHoras)
       for (int n = 0; n < NumMarcos; ++n)
         for (auto* l : EtiquetasHora[n])
-          if (l) l->Enabled = n == propio;
+          if (l) l->Enabled = n == propio && l->Top >= arribaRejilla;
     if (!MarcoParticipa(propio)) return;
     for (int q = p0; q < 2 * m.HoraHasta && q < PosicionesDia; q += s) {
       const int32_t F = TextoLibreEn(d, q);
@@ -983,13 +962,7 @@ void TFormHorario::DetailBandBeforePrint(TQRBand*, bool& imprimir) {
   SinSitio.clear();
   LineaSinSitio = 0;
 
-  // Clear the grid of the previous timetable.
-  for (auto* x : marcosCelda_)
-    if (x) x->Enabled = false;
-  for (auto* x : marcosLinea_)
-    if (x) x->Enabled = false;
-  for (auto* x : etiquetas_)
-    if (x) x->Enabled = false;
+  ApagarRejilla();
   // The rows this timetable needs, on the page.
   AnalizarCeldas();
   DisponerFilas();

@@ -438,10 +438,7 @@ void TFormHorarios::QRAfterPrint(TQuickRep* qr) {
         Traducir("SSemanaEnPartes",
                  "La semana no cabe en el ancho de la página: se reparte en %1 partes, cada una con todas las filas y su cabecera."),
         {std::to_string(Partes)}));
-  if (EscalaLetra < 1)
-    avisos.push_back(TextoConValores(
-        Traducir("SCeldasEstrechadas", "Las celdas se estrechan para caber en el ancho de la página (letra al %1 %)."),
-        {std::to_string(static_cast<int>(std::round(100 * EscalaLetra)))}));
+  if (EscalaLetra < 1) avisos.push_back(AvisoCeldasEstrechadas(EscalaLetra));
   if (ConSinSitio > 0)
     avisos.push_back(TextoConValores(
         Traducir("SFilasSinSitio",
@@ -563,8 +560,7 @@ double TFormHorarios::AltoFilaLineas(int lineas) const {
 }
 
 int TFormHorarios::LineasQueCaben(int F, int d, int p) const {
-  TFormHorarios& yo = const_cast<TFormHorarios&>(*this);
-  const TQRShape* celda = yo.MarcoCelda(F, d, p);
+  const TQRShape* celda = MarcoCelda(F, d, p);
   if (!celda) return 0;
   // A line whose elements the cell's edge would cut is no room for a lesson.
   const double abajo = celda->Top + celda->Height - 4;
@@ -573,7 +569,7 @@ int TFormHorarios::LineasQueCaben(int F, int d, int p) const {
     const double arriba = LineaCelda.Alto * c + 2;
     bool cabe = arriba < abajo;
     for (int k = 0; k < RanurasCelda && cabe; ++k)
-      if (yo.EtiquetaCelda(F, d, p, c, k) && !RanuraVacia(modelo_->CodigosCelda[k]))
+      if (EtiquetaCelda(F, d, p, c, k) && !RanuraVacia(modelo_->CodigosCelda[k]))
         cabe = LineaCelda.Rect[k].Abajo + LineaCelda.Alto * c + 2 <= abajo;
     if (!cabe) break;
   }
@@ -667,12 +663,7 @@ void TFormHorarios::DetailBandBeforePrint(TQRBand*, bool& imprimir) {
   if (!FilaSeleccionada(Tipo, Entidades[Entidad], ContadorFilas)) return;
   imprimir = true;
   LabNombreST->Caption = TextoFila(Entidad);
-  for (auto* x : marcosCelda_)
-    if (x) x->Enabled = false;
-  for (auto* x : marcosLinea_)
-    if (x) x->Enabled = false;
-  for (auto* x : etiquetas_)
-    if (x) x->Enabled = false;
+  ApagarRejilla();
   MarcasPreferencia();
   LlenarCeldasFila();
   LlenarFila();
@@ -817,35 +808,15 @@ void TFormHorarios::LlenarFila() {
         if (TQRShape* c = MarcoCelda(F, d, p)) c->Enabled = true;
         // The sessions, one per cell line, then the free text below them;
         // what finds no line is counted on the last one and listed.
-        const TContenidoCelda c = contenido(F, d, p);
-        const int caben = LineasQueCaben(F, d, p);
-        const int visibles = LineasVisibles(c, caben);
-        int n = 0;
-        std::size_t k = 0;
-        for (; k < c.Sesiones.size() && n < visibles; ++k) {
-          const int32_t r = TextoCeldaImpresaHorarios(c.Sesiones[k], d, n, p);
-          if (r == 1) ++n;
-          else if (r == -2) break;
-        }
-        if (textoAqui) EscribirTextoLibre(F, d, p, n, visibles, TextosLibres[I]);
-        if (visibles >= c.Lineas()) continue;
-        if (TQRLabel* mas = EtiquetaCelda(F, d, p, std::max(0, caben - 1), RanurasCelda)) {
-          mas->Caption = TextoMasLecciones(c.Lineas() - visibles);
-          mas->SetFontColor(plat::clBlack);
-          mas->BringToFront();
-          mas->Enabled = true;
-        }
-        if (SinSitio.empty()) SinSitio.push_back(TituloLeccionesSinSitio());
-        for (; k < c.Sesiones.size(); ++k) {
-          const int32_t x = c.Sesiones[k];
-          SinSitio.push_back(EntradaLeccionSinSitio(d, F, p, LineaDeTextos(m, [&](int codigo) {
-            return codigo == EL_PREF || codigo == EL_HORD ? std::string() : TextoElementoFila(codigo, x, d, p);
-          })));
-        }
-        for (int t = std::max(0, visibles - n); textoAqui && t < c.LineasTexto; ++t)
-          if (TextosLibres[I].Lineas[t][0])
-            SinSitio.push_back(
-                EntradaLeccionSinSitio(d, F, p, std::string(TextoCampo(TextosLibres[I].Lineas[t]))));
+        EscribirCelda(
+            F, d, p, contenido(F, d, p), LineasQueCaben(F, d, p), textoAqui ? &TextosLibres[I] : nullptr,
+            [&](int32_t k, int linea) { return TextoCeldaImpresaHorarios(k, d, linea, p); },
+            [&](int32_t k) {
+              return LineaDeTextos(m, [&](int codigo) {
+                return codigo == EL_PREF || codigo == EL_HORD ? std::string() : TextoElementoFila(codigo, k, d, p);
+              });
+            },
+            SinSitio);
       }
     }
   }

@@ -72,6 +72,12 @@ std::string UnirAvisos(const std::vector<std::string>& avisos) {
   return r;
 }
 
+std::string AvisoCeldasEstrechadas(double escala) {
+  return TextoConValores(
+      Traducir("SCeldasEstrechadas", "Las celdas se estrechan para caber en el ancho de la página (letra al %1 %)."),
+      {std::to_string(static_cast<int>(std::round(100 * escala)))});
+}
+
 void AvisarNadaQueImprimir(TVistaHorarios r, bool filtrada) {
   std::string texto;
   if (r == TVistaHorarios::NingunHorario)
@@ -206,6 +212,24 @@ void TObjetosRejilla::EscribirTextoLibre(int f, int d, int q, int desde, int lin
     l->SetFontColor(plat::clBlack);
     l->BringToFront();
     l->Enabled = true;
+  }
+}
+
+void TObjetosRejilla::ApagarRejilla() {
+  for (auto* x : marcosCelda_)
+    if (x) x->Enabled = false;
+  for (auto* x : marcosLinea_)
+    if (x) x->Enabled = false;
+  for (auto* x : etiquetas_)
+    if (x) x->Enabled = false;
+}
+
+void TObjetosRejilla::MostrarMasLecciones(int f, int d, int q, int linea, int ocultas) {
+  if (TQRLabel* mas = EtiquetaCelda(f, d, q, linea, RanurasCelda)) {
+    mas->Caption = TextoMasLecciones(ocultas);
+    mas->SetFontColor(plat::clBlack);
+    mas->BringToFront();
+    mas->Enabled = true;
   }
 }
 

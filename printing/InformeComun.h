@@ -18,6 +18,8 @@
 #include "model/Tipos.h"
 #include "platform/dbase/Tabla.h"
 #include "platform/informe/QuickRep.h"
+#include "platform/text/Texto.h"
+#include "printing/AjusteCelda.h"
 #include "printing/TextoCelda.h"
 #include "storage/Celda.h"
 
@@ -52,6 +54,8 @@ TVistaHorarios ContenidoVista(const plat::informe::TDocumento& doc, bool conCont
 std::string TextoConValores(std::string texto, std::initializer_list<std::string> valores);
 // The notes a preview shows of a run, one after the other.
 std::string UnirAvisos(const std::vector<std::string>& avisos);
+// The note of cells narrowed to the page, their print at `escala`.
+std::string AvisoCeldasEstrechadas(double escala);
 
 // Says why a timetable print has nothing to show, and whether the typed
 // selection is to blame (`filtrada`).
@@ -131,10 +135,46 @@ class TObjetosRejilla {
   plat::informe::TQRLabel*& EtiquetaCelda(int f, int d, int q, int l, int k) {
     return etiquetas_[(Ind(f, d, q) * lineasObjetos_ + l) * EtiquetasLinea + k];
   }
+  const plat::informe::TQRShape* MarcoCelda(int f, int d, int q) const {
+    return marcosCelda_[Ind(f, d, q)];
+  }
+  const plat::informe::TQRLabel* EtiquetaCelda(int f, int d, int q, int l, int k) const {
+    return etiquetas_[(Ind(f, d, q) * lineasObjetos_ + l) * EtiquetasLinea + k];
+  }
   // Writes the lines of a free text in black on the cell's lines from
   // `desde` on, as many as the `lineas` of the cell leave; empty lines stay
   // hidden.
   void EscribirTextoLibre(int f, int d, int q, int desde, int lineas, const TTextoLibre& t);
+  // Hides every object of the grid (before the next timetable or row).
+  void ApagarRejilla();
+  // Writes what cell (f, d, q) holds into its lines: each lesson on a line
+  // through `escribir(sesion, linea)` (1: it took the line, -2: no more),
+  // then the free text `texto` (null: none). When the cell holds more than
+  // the `caben` lines it has, its last line says how many more and
+  // `sinSitio` (its heading first) lists them: a lesson as `leccion(sesion)`
+  // writes it, a free-text line as it stands.
+  template <class E, class L>
+  void EscribirCelda(int f, int d, int q, const TContenidoCelda& c, int caben,
+                     const TTextoLibre* texto, E&& escribir, L&& leccion,
+                     std::vector<std::string>& sinSitio) {
+    const int visibles = LineasVisibles(c, caben);
+    int linea = 0;
+    std::size_t i = 0;
+    for (; i < c.Sesiones.size() && linea < visibles; ++i) {
+      const int32_t r = escribir(c.Sesiones[i], linea);
+      if (r == 1) ++linea;
+      else if (r == -2) break;
+    }
+    if (texto) EscribirTextoLibre(f, d, q, linea, visibles, *texto);
+    if (visibles >= c.Lineas()) return;
+    MostrarMasLecciones(f, d, q, std::max(0, caben - 1), c.Lineas() - visibles);
+    if (sinSitio.empty()) sinSitio.push_back(TituloLeccionesSinSitio());
+    for (; i < c.Sesiones.size(); ++i)
+      sinSitio.push_back(EntradaLeccionSinSitio(d, f, q, leccion(c.Sesiones[i])));
+    for (int t = std::max(0, visibles - linea); texto && t < c.LineasTexto; ++t)
+      if (texto->Lineas[t][0])
+        sinSitio.push_back(EntradaLeccionSinSitio(d, f, q, std::string(plat::TextoCampo(texto->Lineas[t]))));
+  }
 
  protected:
   // Room for every object of cells of `lineas` lines (1 .. the most), none
@@ -142,6 +182,8 @@ class TObjetosRejilla {
   void VaciarRejilla(int lineas);
   // The last cell slot of the model that holds an element code; -1 none.
   static int UltimaRanuraCelda(const TModeloCelda& m);
+  // "+N" in black on line `linea` of a cell that holds N more than it shows.
+  void MostrarMasLecciones(int f, int d, int q, int linea, int ocultas);
 
   std::vector<plat::informe::TQRShape*> marcosCelda_;
   std::vector<plat::informe::TQRShape*> marcosLinea_;

@@ -82,6 +82,11 @@
 # over an older one on a full disk (the print dialog, the question, the
 # message).
 #
+# With --celdas the sample school is generated and its teachers printed
+# with Conf. celda's "Modelo 2" and five lines: upright, across and in
+# colour, each preview on its first page and the religion teacher's, and
+# saved as a PDF beside the pictures.
+#
 # With --aldia the sample school is generated, automatic reorganisation is
 # turned off and a line of another group gets one hour more; in group 4ºB's
 # timetable a lesson is dragged onto a taken hour and "Poner desplazadas
@@ -137,7 +142,7 @@
 #
 # Usage: tools/capturas.sh [--tecleo | --idioma | --desplazadas | --semana | --combinar |
 #                           --rutas | --valores | --correo | --correo-cuenta | --activar |
-#                           --fila | --ajustes | --generar | --intercambio | --impresion |
+#                           --fila | --ajustes | --generar | --intercambio | --impresion | --celdas |
 #                           --aldia | --nube | --vistas | --combinado | --rejillas | --matriz |
 #                           --carpeta | --salvar | --sin-configuracion] [FOLDER]
 #                           (default: a new temporary folder)

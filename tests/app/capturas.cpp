@@ -107,6 +107,7 @@
 #include "dialogs/AnadirGrupoQt.h"
 #include "dialogs/Plantillas.h"
 #include "dialogs/PlantillasQt.h"
+#include "printing/qt/ConfCelda.h"
 #include "printing/qt/ConfImp.h"
 #include "exchange/qt/SelecAsigQt.h"
 #include "platform/files/Archivos.h"
@@ -2898,6 +2899,78 @@ void GuionImpresion() {
   });
 }
 
+// "--celdas": the sample school generated; on the teachers' tab Conf.
+// celda, "Modelo 2" (subject, group, room) with five lines; then Imprimir
+// upright, across and in colour: each preview photographed on its first
+// page and on the religion teacher's (five groups at once), and saved as a
+// PDF in the pictures' folder.
+
+void GuionCeldas() {
+  PasosAbrirEscuela();
+  PasosGenerar(QStringLiteral("celdas-"), false);
+  Paso("cell layout", [] {
+    Luego(1500);
+    if (TMarcoSoluc* m = Soluc()) {
+      m->PageControl->setCurrentIndex(0);
+      m->FormActivate();
+    }
+    if (QToolButton* b = MainForm->Boton("SpeedButtonConfCelda"); b && b->isEnabled()) b->click();
+  });
+  Paso("model 2, five lines", [] {
+    auto* d = dynamic_cast<TFormConfCelda*>(QApplication::activeModalWidget());
+    if (!d) return OtraVez(500);
+    QTest::mouseClick(d->RBModelos[1], Qt::LeftButton, {}, QPoint(6, d->RBModelos[1]->height() / 2));
+    d->SpinNLin->setFocus();
+    d->SpinNLin->selectAll();
+    Teclas(QStringLiteral("5\t"));
+    Foto(QStringLiteral("celdas-conf-celda"));
+    Luego(1500);
+    d->BOK->click();
+  });
+  PasoFoto("the teachers' grid", QStringLiteral("celdas-rejilla"), 300);
+  struct Caso {
+    const char* nombre;
+    bool apaisado, color;
+  };
+  static const Caso casos[] = {{"vertical", false, false}, {"apaisado", true, false}, {"color", false, true}};
+  for (const Caso& c : casos) {
+    PasoImprimirProfesor();
+    Paso("its set-up", [c] {
+      auto* d = dynamic_cast<TFormSelecImprimir*>(QApplication::activeModalWidget());
+      if (!d) return OtraVez(500);
+      QRadioButton* orienta = c.apaisado ? d->RBApaisado : d->RBVertical;
+      QTest::mouseClick(orienta, Qt::LeftButton, {}, QPoint(6, orienta->height() / 2));
+      if (d->CBColor->isChecked() != c.color)
+        QTest::mouseClick(d->CBColor, Qt::LeftButton, {}, QPoint(6, d->CBColor->height() / 2));
+      Foto(QStringLiteral("celdas-") + QString::fromLatin1(c.nombre) + QStringLiteral("-dialogo"));
+      Luego(3000);
+      d->BOK->click();
+    });
+    Paso("its preview", [c] {
+      auto* v = dynamic_cast<plat::TQRPreview*>(QApplication::activeModalWidget());
+      if (!v) return OtraVez(500);
+      const QString nombre = QStringLiteral("celdas-") + QString::fromLatin1(c.nombre);
+      Foto(nombre);
+      // The religion teacher's page: the one holding "REL" most often.
+      int pagina = 0, mas = 0;
+      for (int i = 0; i < v->NumPaginas(); ++i) {
+        int n = 0;
+        for (const auto* t : v->Documento().Paginas[static_cast<std::size_t>(i)].Textos()) n += t->Texto == "REL";
+        if (n > mas) {
+          mas = n;
+          pagina = i;
+        }
+      }
+      v->IrAPagina(pagina);
+      Foto(nombre + QStringLiteral("-religion"));
+      v->GuardarPdf(carpeta + QStringLiteral("/") + nombre + QStringLiteral(".pdf"));
+      Luego(800);
+      v->accept();
+    });
+  }
+  Paso("end", [] { QCoreApplication::exit(0); });
+}
+
 // The keys of a line on the sample school: a line typed with Enter alone
 // (its sessions filled as Enter passes the hours, the next line started at
 // the end); Insert given up with Esc, Esc, Enter; Ctrl+S and Ctrl+R on the
@@ -4311,6 +4384,7 @@ const TModo modos[] = {
     {"--ajustes", GuionAjustes, "hand changes in a teacher's timetable, swap and undo"},
     {"--generar", GuionGenerar, "the generation window started, stopped, continued, left"},
     {"--impresion", GuionImpresion, "the print road left: selections of nothing, a PDF refused"},
+    {"--celdas", GuionCeldas, "the teachers printed with Modelo 2 and five lines: upright, across, in colour"},
     {"--aldia", GuionAlDia, "an hours change brought to the timetable under a hand move, undone"},
     {"--correo-cuenta", GuionCorreoCuenta, "the e-mail account after a whole send and after a cancel; the window opened again"},
     {"--nube", GuionNube, "the cloud dialogs: Enter, a copy kept, a damaged copy refused, an upload cancelled"},

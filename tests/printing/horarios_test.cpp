@@ -544,24 +544,38 @@ TEST_F(Horarios, ACodePrintsInItsWholeFieldInPeriodsShorterThanAnHour) {
   EXPECT_GT(codigos, 3);
 }
 
-// Text on a dark subject colour prints white, in colour and in a draft
-// that keeps the colours but writes black.
+// Colour printing writes the subject's text colour (black in a draft,
+// which keeps the fill), unless it cannot be read on what lies under it:
+// a solid dark blue turns black into white; a hatch of that blue is mostly
+// paper, so its own dark text stays.
 TEST_F(Horarios, ColouredCellsPrintTheirTextReadably) {
   NomAsig[MAT].ColorFondo = plat::RGB(64, 64, 255);
-  NomAsig[MAT].ColorFuente = plat::clBlack;
   ImpresionEnColorHorarios = 1;
-  for (int borrador = 0; borrador < 2; ++borrador) {
-    SCOPED_TRACE(borrador ? "draft" : "colour");
-    Modelo(HORARIO_GRUPOS).Borrador = static_cast<uint8_t>(borrador);
-    auto f = Informe(HORARIO_GRUPOS);
-    int vistos = 0;
-    for (const TPagina& p : f->QR.QRPrinter().Paginas)
-      for (const TTextoPagina* t : p.Textos())
-        if (t->Texto == "MAT") {
-          ++vistos;
-          EXPECT_GE(plat::ContrasteColores(NomAsig[MAT].ColorFondo, t->Fuente.Color), 4.5);
-        }
-    EXPECT_GT(vistos, 0);
+  struct Caso {
+    plat::TBrushStyle estilo;
+    plat::TColor letra;
+    plat::TColor esperado[2];  // in colour, in a draft
+  } casos[] = {{plat::bsSolid, plat::clBlack, {plat::clWhite, plat::clWhite}},
+               {plat::bsBDiagonal, plat::clNavy, {plat::clNavy, plat::clBlack}}};
+  for (const Caso& c : casos) {
+    NomAsig[MAT].EstiloFondo = c.estilo;
+    NomAsig[MAT].ColorFuente = c.letra;
+    for (int borrador = 0; borrador < 2; ++borrador) {
+      SCOPED_TRACE(std::string(borrador ? "draft " : "colour ") + std::to_string(c.estilo));
+      Modelo(HORARIO_GRUPOS).Borrador = static_cast<uint8_t>(borrador);
+      auto f = Informe(HORARIO_GRUPOS);
+      int vistos = 0;
+      for (const TPagina& p : f->QR.QRPrinter().Paginas)
+        for (const TTextoPagina* t : p.Textos())
+          if (t->Texto == "MAT") {
+            ++vistos;
+            EXPECT_EQ(t->Fuente.Color, c.esperado[borrador]);
+            EXPECT_GE(plat::ContrasteColores(plat::ColorBajoTexto(NomAsig[MAT].ColorFondo, c.estilo),
+                                             t->Fuente.Color),
+                      plat::ContrasteLegible);
+          }
+      EXPECT_GT(vistos, 0);
+    }
   }
 }
 
@@ -629,26 +643,5 @@ TEST_F(Horarios, CodesPrintWholeInTheDefaultLayouts) {
     EXPECT_EQ(std::count(vistos.begin(), vistos.end(), "TALLER2"), 1);
     EXPECT_EQ(std::count(vistos.begin(), vistos.end(), "MUSICA"), tipo == HORARIO_PROFES ? 0 : 1);
     EXPECT_EQ(static_cast<int>(vistos.size()), tipo == HORARIO_PROFES ? 4 : 5);
-  }
-}
-
-// Colour printing of the overview writes the subject's text colour on its
-// hatch, and black in a draft.
-TEST_F(Horarios, ColourPrintingWritesTheSubjectsTextColourOnAHatch) {
-  NomAsig[MAT].ColorFondo = plat::RGB(64, 64, 255);
-  NomAsig[MAT].ColorFuente = plat::clNavy;
-  NomAsig[MAT].EstiloFondo = plat::bsBDiagonal;
-  ImpresionEnColorHorarios = 1;
-  for (int borrador = 0; borrador < 2; ++borrador) {
-    Modelo(HORARIO_GRUPOS).Borrador = static_cast<uint8_t>(borrador);
-    auto f = Informe(HORARIO_GRUPOS);
-    int vistos = 0;
-    for (const TPagina& p : f->QR.QRPrinter().Paginas)
-      for (const TTextoPagina* t : p.Textos())
-        if (t->Texto == "MAT") {
-          ++vistos;
-          EXPECT_EQ(t->Fuente.Color, borrador ? plat::clBlack : plat::clNavy) << borrador;
-        }
-    EXPECT_GT(vistos, 0);
   }
 }
