@@ -43,7 +43,10 @@ int ComandoImportar(int argc, char** argv);
 // generator's input file (fet-cl), for timing both on one school.
 int ComandoPar(int argc, char** argv);
 
-// horarios --in A.DAT --kind profes|grupos|aulas --pdf OUT.pdf [--texto
-// OUT.txt]: the overview of a solved file as a PDF and, with --texto, its
-// clipboard text (only in the build with Qt, which draws the PDF).
+// horarios --in A.DAT [--cfg B.CFG] --out FOLDER [--kind K,...] [--setting
+// S,...] [--examples]: every report kind of the timetable (with its settings file, or the
+// one given) made as the program makes it, written into FOLDER/<setting> as
+// PDFs and texts and read back lesson by lesson; one line of figures per
+// setting and kind, and with --examples the first faults of each on
+// stderr (only in the build with Qt, which lays out the pages).
 int ComandoHorarios(int argc, char** argv);

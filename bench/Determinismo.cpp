@@ -41,6 +41,14 @@ bool ConstruirEscuela(const std::string& nombre) {
     EscuelaGrande();
     return true;
   }
+  if (nombre == "siete") {
+    EscuelaPequena(7, false);
+    return true;
+  }
+  if (nombre == "medias") {
+    EscuelaPequena(6, true);
+    return true;
+  }
   TFormaCruzada forma;
   if (LeerNombreCruzada(nombre, &forma)) return EscuelaCruzada(forma);
   if (nombre.rfind("full", 0) == 0) {

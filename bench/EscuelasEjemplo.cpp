@@ -281,6 +281,121 @@ void EscuelaCompleta(int numGrupos) {
   }
 }
 
+void EscuelaPequena(int horas, bool mediasHoras) {
+  SemanaEjemplo();
+  NumHoras = horas;
+  MediasHoras = mediasHoras ? 1 : 0;
+  CalcularIntervalosDia();
+  Periodos();
+  const std::string media(1, static_cast<char>(MEDIA_HORA));
+  struct Pequena {
+    const char* abrev;
+    const char* horas;
+    const char* sesiones;
+    bool porNivel;  // a teacher for each level, else one for the school
+    const char* nombre;
+    const char* aula;  // empty: the group's own room
+  };
+  // 33 hours of 35 in the week of seven hours; without art and French, and
+  // with half an hour of tutorial, 28 and a half of 30 in the half-hour one.
+  std::vector<Pequena> materias = {
+      {"MAT", "4", "1111", true, "Matemáticas", ""},
+      {"LEN", "4", "1111", true, "Lengua Castellana y Literatura", ""},
+      {"ING", "3", "111", true, "Lengua Extranjera: Inglés", ""},
+      {"CIE", "3", "111", true, "Biología y Geología", "LAB1"},
+      {"SOC", "3", "111", true, "Geografía e Historia", ""},
+      {"EF", "2", "11", false, "Educación Física", "GIM*"},
+      {"MUS", "2", "11", false, "Música", "MUSICA"},
+      {"TEC", "2", "11", false, "Tecnología y Digitalización", "TALLER*"},
+  };
+  if (!mediasHoras) {
+    materias.push_back({"PLA", "2", "11", false, "Educación Plástica, Visual y Audiovisual", "PLASTICA"});
+    materias.push_back({"FRA", "2", "11", false, "Segunda Lengua Extranjera: Francés", ""});
+  }
+  for (const Pequena& m : materias) Texto(NomAsig[Asig(m.abrev, 2)].Nombre, m.nombre);
+  const char* const opciones[3][2] = {
+      {"OPA", "Cultura Clásica"}, {"OPB", "Iniciación a la Actividad Emprendedora"},
+      {"OPC", "Oratoria y Debate"}};
+  for (const auto& o : opciones) Texto(NomAsig[Asig(o[0], 1)].Nombre, o[1]);
+  Texto(NomAsig[Asig("REL", 1)].Nombre, "Religión");
+  Texto(NomAsig[Asig("VAL", 1)].Nombre, "Atención Educativa");
+  Texto(NomAsig[Asig("TUT", 1)].Nombre, "Tutoría");
+
+  const int niveles = 2, porNivel = 3;
+  std::vector<std::string> grupos;
+  for (int n = 0; n < niveles; ++n)
+    for (int g = 0; g < porNivel; ++g) {
+      const std::string nivel = std::to_string(n + 1), letra(1, static_cast<char>('A' + g));
+      const std::string nombre = plat::Utf8AWin1252(nivel + "º" + letra);
+      const int32_t i = Entidad(Grupos, NumGrupos, nombre);
+      Grupos[i].MaxAlum = 30;
+      plat::CopiarCampo(Grupos[i].G.Nivel, nivel);
+      plat::CopiarCampo(Grupos[i].G.Curso, "ESO");
+      plat::CopiarCampo(Grupos[i].G.Grupo, letra);
+      Texto(Grupos[i].Descrip, nivel + "º ESO " + letra);
+      grupos.push_back(nombre);
+    }
+  int numProf = 0;
+  auto profesor = [&](const std::string& abrev, const char* departamento) {
+    const int32_t p = Entidad(Profes, NumProfes, abrev);
+    Profes[p].MaxHDia = 6;
+    Profes[p].MinHDia = 0;
+    Texto(Profes[p].Nombre, NombreProfesor(numProf++));
+    Texto(Profes[p].Depart, departamento);
+  };
+  for (const Pequena& m : materias)
+    for (int t = 0; t < (m.porNivel ? niveles : 1); ++t) profesor(Nombre(m.abrev, t + 1), m.nombre);
+  for (int n = 0; n < niveles; ++n) {
+    for (const auto& o : opciones) profesor(Nombre(o[0], n + 1), "Optativas");
+    profesor(Nombre("REL", n + 1), "Religión");
+    profesor(Nombre("VAL", n + 1), "Filosofía");
+  }
+  auto aula = [](const std::string& abrev, const std::string& nombre, char juntas = 0) {
+    const int32_t i = Entidad(Aulas, NumAulas, abrev);
+    Texto(Aulas[i].Nombre, nombre);
+    if (juntas) std::memset(Aulas[i].Marcas, juntas, PosicionesSemana);
+  };
+  for (int32_t g = 0; g < NumGrupos; ++g)
+    aula("A" + grupos[static_cast<std::size_t>(g)],
+         "Aula " + plat::Win1252AUtf8(plat::TextoCampo(Grupos[g].Descrip)));
+  aula("LAB1", "Laboratorio");
+  aula("GIM1", "Gimnasio");
+  aula("GIM2", "Pista polideportiva");
+  aula("MUSICA", "Aula de Música");
+  aula("PLASTICA", "Aula de Plástica");
+  aula("TALLER1", "Taller de Tecnología 1");
+  aula("TALLER2", "Taller de Tecnología 2");
+  // The rooms of a block hold its three groups at once.
+  for (const char* a : {"OPT1", "OPT2", "OPT3", "AREL", "AVAL"}) aula(a, a, '3');
+
+  for (int n = 0; n < niveles; ++n) {
+    for (int g = 0; g < porNivel; ++g) {
+      const int gi = n * porNivel + g;
+      const std::string& grupo = grupos[static_cast<std::size_t>(gi)];
+      const std::string propia = "A" + grupo;
+      for (const Pequena& m : materias) {
+        const std::string prof = Nombre(m.abrev, m.porNivel ? n + 1 : 1);
+        Linea(m.abrev, grupo, prof, {*m.aula ? std::string(m.aula) : propia}, m.horas, m.sesiones);
+      }
+      // Each group's tutor is one of its teachers of a subject of the level.
+      const std::string tutor = Nombre(materias[static_cast<std::size_t>(g)].abrev, n + 1);
+      plat::CopiarCampo(Grupos[gi].G.Tutor, tutor);
+      if (mediasHoras)
+        Linea("TUT", grupo, tutor, {propia}, "0" + media, "0" + media);
+      else
+        Linea("TUT", grupo, tutor, {propia}, "1", "1");
+      // The three options of the level at once, each in its room; then
+      // religion or values, the level at once.
+      const int16_t bloque = static_cast<int16_t>(10 + n), rel = static_cast<int16_t>(1 + n);
+      for (int k = 0; k < 3; ++k)
+        Linea(opciones[k][0], grupo, Nombre(opciones[k][0], n + 1), {"OPT" + std::to_string(k + 1)},
+              "3", "111", bloque, "111");
+      Linea("REL", grupo, Nombre("REL", n + 1), {"AREL"}, "2", "11", rel, "11");
+      Linea("VAL", grupo, Nombre("VAL", n + 1), {"AVAL"}, "2", "11", rel, "11");
+    }
+  }
+}
+
 int OrganizarEscuela() {
   ClavesPendientes = 1;
   InicializarSolucion(1);

@@ -21,5 +21,15 @@ void EscuelaMediana();
 // except physical education (two gyms per ten groups).
 void EscuelaCompleta(int grupos);
 
+// A small school as a user's timetables test it: six groups of two levels,
+// teachers with five-letter codes (MAT01), rooms of up to seven letters
+// (TALLER1), a block of three options taught to each group at once (its
+// pupils in three rooms), religion or values for a whole level at once with
+// one teacher, every subject in the colours of a new row. `horas` whole
+// hours a day, five days, periods of 55 minutes from 08:00; with
+// `mediasHoras` the week counts half hours and the tutorial lasts half an
+// hour. The week is loaded so that the last hour of the day holds lessons.
+void EscuelaPequena(int horas, bool mediasHoras);
+
 // The sessions of the school in memory, built as a place-all run does.
 int OrganizarEscuela();

@@ -17,6 +17,7 @@
 #include "platform/text/Texto.h"
 #include "platform/ui/UiSinPantalla.h"
 #include "printing/TextoCelda.h"
+#include "storage/AjusteSemana.h"
 #include "storage/Archivo.h"
 #include "storage/Celda.h"
 #include "storage/Configuracion.h"
@@ -99,7 +100,7 @@ int ComandoEjemplo(int argc, char** argv) {
   }
   if (salida.empty()) {
     std::fprintf(stderr,
-                 "uso: ejemplo [--school medium|hard|large|fullN|cruzadoP-N[-S]] --out A.DAT "
+                 "uso: ejemplo [--school medium|hard|large|siete|medias|fullN|cruzadoP-N[-S]] --out A.DAT "
                  "[--solved B.DAT] [--seed N]\n");
     return 2;
   }
@@ -116,6 +117,9 @@ int ComandoEjemplo(int argc, char** argv) {
     std::fprintf(stderr, "morbelan-bench ejemplo: escuela desconocida: %s\n", escuela.c_str());
     return 2;
   }
+  // Clock times for the school's week where it set none (a school day, its
+  // half hours inside its hours), and layout models that show all of it.
+  AjustarConfiguracionASemana(NumHoras, true);
   bool ok = Escribir(salida);
   if (ok && !resuelto.empty()) ok = Resolver(semilla) && Escribir(resuelto);
   TerminarEvaluadores();

@@ -1,27 +1,26 @@
-// horarios: the overview of a solved timetable file as a PDF (and as the
-// clipboard text), with what the report held and how long it took.
+// horarios: every report kind of a timetable file made headless as the
+// program makes it (single timetables, overviews, the subject timetable, the
+// placed sessions, the clipboard copies, the teachers' e-mail), written as
+// PDFs and texts, each read back lesson by lesson: one JSON line of figures
+// per setting and kind.
 
 #include <QGuiApplication>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <vector>
 
 #include "bench/Comandos.h"
-#include "model/K.h"
-#include "model/Marcos.h"
 #include "platform/files/Archivos.h"
-#include "platform/informe/QuickRep.h"
 #include "platform/qt/Informes.h"
-#include "platform/text/Texto.h"
-#include "printing/Horarios.h"
-#include "printing/Portapapeles.h"
-#include "storage/Archivo.h"
-#include "storage/Configuracion.h"
+#include "tests/TempDir.h"
+#include "tests/printing/revision/InformesRevisados.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -30,75 +29,144 @@ int Error(const std::string& texto) {
   return 1;
 }
 
-std::string Leer(const std::filesystem::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
+std::vector<std::string> Lista(const std::string& t) {
+  std::vector<std::string> r;
+  std::size_t i = 0;
+  while (i <= t.size()) {
+    const std::size_t j = t.find(',', i);
+    const std::string x = t.substr(i, j == std::string::npos ? std::string::npos : j - i);
+    if (!x.empty()) r.push_back(x);
+    if (j == std::string::npos) break;
+    i = j + 1;
+  }
+  return r;
+}
+
+std::string Unidos(const std::vector<std::string>& v) {
+  std::string r;
+  for (const std::string& x : v) r += (r.empty() ? "" : "|") + x;
+  return r;
+}
+
+// The pdftotext of the PATH, empty when there is none.
+std::string BuscarPdftotext() {
+  const char* path = std::getenv("PATH");
+  const std::string todos = path ? path : "";
+  std::size_t i = 0;
+  while (i <= todos.size()) {
+    const std::size_t j = todos.find(':', i);
+    const fs::path p = fs::path(todos.substr(i, j == std::string::npos ? std::string::npos : j - i)) / "pdftotext";
+    std::error_code ec;
+    if (fs::is_regular_file(p, ec)) return p.string();
+    if (j == std::string::npos) break;
+    i = j + 1;
+  }
+  return {};
+}
+
+// A text as a JSON string's contents.
+std::string Json(const std::string& t) {
+  std::string r;
+  for (unsigned char c : t) {
+    if (c == '"' || c == '\\') r += '\\';
+    if (c < 0x20) {
+      char b[8];
+      std::snprintf(b, sizeof b, "\\u%04x", c);
+      r += b;
+    } else {
+      r += static_cast<char>(c);
+    }
+  }
+  return r;
 }
 
 }  // namespace
 
 int ComandoHorarios(int argc, char** argv) {
-  std::string entrada, pdf, texto, clase;
+  std::string entrada, cfg, salida, informes, ajustes = "defecto";
+  bool ejemplos = false;
   for (int i = 0; i < argc; ++i) {
     const bool valor = i + 1 < argc;
+    if (std::strcmp(argv[i], "--examples") == 0) {
+      ejemplos = true;
+      continue;
+    }
     if (std::strcmp(argv[i], "--in") == 0 && valor) entrada = argv[++i];
-    else if (std::strcmp(argv[i], "--pdf") == 0 && valor) pdf = argv[++i];
-    else if (std::strcmp(argv[i], "--texto") == 0 && valor) texto = argv[++i];
-    else if (std::strcmp(argv[i], "--kind") == 0 && valor) clase = argv[++i];
+    else if (std::strcmp(argv[i], "--cfg") == 0 && valor) cfg = argv[++i];
+    else if (std::strcmp(argv[i], "--out") == 0 && valor) salida = argv[++i];
+    else if (std::strcmp(argv[i], "--kind") == 0 && valor) informes = argv[++i];
+    else if (std::strcmp(argv[i], "--setting") == 0 && valor) ajustes = argv[++i];
     else return Error(std::string("unexpected argument: ") + argv[i]);
   }
-  const int tipo = clase == "profes" ? HORARIO_PROFES : clase == "grupos" ? HORARIO_GRUPOS
-                 : clase == "aulas"  ? HORARIO_AULAS : 0;
-  if (entrada.empty() || pdf.empty() || tipo == 0)
-    return Error("usage: horarios --in A.DAT --kind profes|grupos|aulas --pdf OUT.pdf [--texto OUT.txt]");
+  const std::string uso = "usage: horarios --in A.DAT [--cfg B.CFG] --out FOLDER [--kind K[,K...]] "
+                          "[--setting S[,S...]] [--examples]; kinds " + Unidos(revision::NombresInformes()) +
+                          " (default all), settings " + Unidos(revision::NombresAjustes());
+  if (entrada.empty() || salida.empty()) return Error(uso);
+  std::vector<std::string> tipos = informes.empty() ? revision::NombresInformes() : Lista(informes);
+  for (const std::string& t : tipos)
+    if (!revision::EsInforme(t)) return Error("unknown kind " + t + "; " + uso);
+  std::vector<revision::TAjuste> elegidos;
+  for (const std::string& a : Lista(ajustes)) {
+    revision::TAjuste x;
+    if (!revision::AjusteDeNombre(a, x)) return Error("unknown setting " + a + "; " + uso);
+    elegidos.push_back(x);
+  }
+  std::error_code ec;
+  if (!fs::is_regular_file(entrada, ec)) return Error(entrada + ": no such file");
+  if (!cfg.empty() && !fs::is_regular_file(cfg, ec)) return Error(cfg + ": no such file");
+  fs::create_directories(salida, ec);
+  if (!fs::is_directory(salida, ec)) return Error(salida + ": not a folder that can be made");
+
   // The report engine measures and draws with Qt's fonts.
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   static int qargc = 1;
   static char nombre[] = "morbelan-bench";
   static char* qargv[] = {nombre, nullptr};
   QGuiApplication app(qargc, qargv);
-  const plat::TMotorInformesQt& motor = plat::InstalarInformesQt();
-  if (!ReservarMemoria()) return Error("the model could not be allocated");
-  InicializarSolucion(1);
-  ConfiguracionPorDefecto(CONFIG_GLOBAL);
-  const auto t0 = std::chrono::steady_clock::now();
-  const ResultadoArchivo r = CargarArchivoDatos(entrada);
-  if (!r) {
-    LiberarMemoria();
-    return Error(plat::Win1252AUtf8(TextoFalloArchivo(r, entrada)));
+  plat::TMotorInformesQt& motor = plat::InstalarInformesQt();
+
+  // A settings file given: the timetable is opened from a copy beside it,
+  // under one name, so that the file given is the one read and nothing
+  // beside the timetable is touched.
+  TempDir tmp;
+  fs::path dat = entrada;
+  if (!cfg.empty()) {
+    dat = tmp.ruta() / "horario.DAT";
+    fs::copy_file(entrada, dat, ec);
+    if (!ec) fs::copy_file(cfg, tmp.ruta() / "horario.CFG", ec);
+    if (ec) return Error("the timetable could not be copied beside its settings: " + ec.message());
   }
-  // The layout models travel in the settings file beside the timetable.
-  const std::filesystem::path cfg = RutaConfiguracion(CONFIG_DATOS, {}, entrada);
-  std::error_code ec;
-  if (std::filesystem::exists(cfg, ec)) LeerImagenConfiguracion(CONFIG_DATOS, Leer(cfg));
-  PrepararMarcos();
-  const std::vector<int32_t> filas = FilasPorDefecto(tipo);
-  TResultadoResumen res;
-  if (!ExportarHorariosPdf(tipo, filas, pdf, &res)) {
-    LiberarMemoria();
-    return Error(motor.UltimoError().isEmpty() ? pdf + ": the PDF could not be written"
-                                               : motor.UltimoError().toStdString());
-  }
-  std::size_t bytes = 0;
-  if (!texto.empty()) {
-    TOpcionesClip o;
-    o.Dias = o.Horas = true;
-    const std::string t = TextoPortapapeles(tipo, filas, *ModeloEnUso(tipo), o);
-    // Written whole or not at all, and a disk that fails while it is
-    // written is a failure, not a result.
-    std::string error;
-    if (!plat::EscribirArchivo(texto, t, &error)) {
-      LiberarMemoria();
-      return Error(error);
+  const fs::path programa = tmp.ruta() / "programa";
+  fs::create_directories(programa, ec);
+  const std::string pdftotext = BuscarPdftotext();
+  if (pdftotext.empty())
+    std::fprintf(stderr, "morbelan-bench horarios: no pdftotext on the PATH: the PDFs are not read back\n");
+  revision::TRevision r(programa, motor);
+  std::string error;
+  if (!r.Abrir(dat, &error)) return Error(error);
+  const std::string escuela = fs::path(entrada).filename().string();
+  for (revision::TAjuste a : elegidos) {
+    const fs::path carpeta = fs::path(salida) / revision::NombreAjuste(a);
+    fs::create_directories(carpeta, ec);
+    if (ec) return Error(carpeta.string() + ": " + ec.message());
+    for (const std::string& t : tipos) {
+      r.Ajustar(a);
+      const auto t0 = std::chrono::steady_clock::now();
+      revision::TRevision::TOpciones o;
+      o.pdftotext = pdftotext;
+      const revision::TCifras c = r.Revisar(t, carpeta, o, &error);
+      if (!error.empty()) return Error(t + ": " + error);
+      const double ms =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      std::string json = c.Json();
+      json.pop_back();
+      std::printf("{\"school\":\"%s\",\"setting\":\"%s\",\"kind\":\"%s\",%s,\"ms\":%.1f}\n",
+                  Json(escuela).c_str(), revision::NombreAjuste(a), t.c_str(), json.c_str() + 1, ms);
+      std::fflush(stdout);
+      if (ejemplos)
+        for (const std::string& e : c.ejemplos)
+          std::fprintf(stderr, "%s %s: %s\n", revision::NombreAjuste(a), t.c_str(), e.c_str());
     }
-    bytes = t.size();
   }
-  const double ms =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-  std::printf("{\"rows\":%d,\"parts\":%d,\"pages\":%d,\"text_bytes\":%zu,\"ms\":%.3f}\n", res.Filas,
-              res.Partes, res.Paginas, bytes, ms);
-  LiberarMemoria();
   return 0;
 }

@@ -12,6 +12,7 @@
 #include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
+#include "storage/AjusteSemana.h"
 #include "storage/Celda.h"
 #include "storage/Configuracion.h"
 #include "storage/Tablas.h"
@@ -306,13 +307,6 @@ bool PuedeQuitarseDosMarcos() {
   return true;
 }
 
-void AjustarModelosCelda() {
-  for (TModeloCelda& m : ModelosCelda) {
-    m.HoraDesde = 1;
-    m.HoraHasta = NumHoras;
-  }
-}
-
 std::string TextoTablaErrores() {
   std::string texto;
   if (!DataMod) return texto;
@@ -362,6 +356,9 @@ TResultadoParaGen AceptarParametros(TEntradaParaGen& e) {
   MinHorasDia = e.MinHoras;
   MediasHoras = e.MediasHoras;
   UsarPrGrAs = e.PrGrAs;
+  // Half hours switched on: the whole hours typed get their halves, which
+  // no grid listed until now.
+  if (MediasHoras && !previa.MediasHoras) AjustarPeriodosASemana(NumHoras, false);
 
   // 3. Classroom of every line again; the options its data call for.
   for (int32_t i = 0; i < NumLineas && i < MaxLineas; ++i) {
@@ -456,7 +453,9 @@ TResultadoParaGen AceptarParametros(TEntradaParaGen& e) {
     Redimensiona(e.Dias, e.Horas);
     NumDias = e.Dias;
     NumHoras = e.Horas;
-    AjustarModelosCelda();
+    // The new hours get clock times after the last one; the layout models
+    // that showed the whole day show the new one.
+    AjustarConfiguracionASemana(previa.Horas, true);
     CalcularIntervalosDia();
     DatosModificados = 1;
   }

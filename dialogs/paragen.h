@@ -122,6 +122,3 @@ TResultadoParaGen AceptarParametros(TEntradaParaGen& e);
 // The text of every row of the error table, each followed by a line break;
 // when the table cannot be read, a last line says so and why.
 std::string TextoTablaErrores();
-
-// The shown period range of every layout model: 1 .. NumHoras.
-void AjustarModelosCelda();

@@ -25,6 +25,7 @@
 #include "platform/qt/TraducirForma.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
+#include "storage/AjusteSemana.h"
 #include "storage/modulo.h"
 
 TFormParaGen* FormParaGen = nullptr;
@@ -373,9 +374,13 @@ void TFormParaGen::reject() { BCancelarClick(); }
 
 void TFormParaGen::BEstructHorClick() {
   if (!MostrarEstructuraHorario) return;
+  const int32_t horasAntes = NumHoras;
   int r;
   do r = MostrarEstructuraHorario(this);
   while (r == PARAGEN_REPETIR);
+  // A new last hour gets clock times after the day's last one, and the
+  // layout models that showed the whole day show the new one.
+  if (r == PARAGEN_ACEPTADO) AjustarConfiguracionASemana(horasAntes, true);
   // The grids show the model again: what was typed there is dropped.
   TEntradaParaGen e = EntradaDelModelo();
   entrada_.Marcos = e.Marcos;
@@ -383,7 +388,6 @@ void TFormParaGen::BEstructHorClick() {
     // The dialog stays open on the new week (its list of the lessons taken
     // out closed it too): the days, the hours and the cuts it moved are
     // shown; the other boxes keep what was typed.
-    AjustarModelosCelda();
     estructuraCambiada_ = true;
     LeerControles();
     entrada_.Dias = e.Dias;

@@ -110,11 +110,17 @@ std::optional<std::string> Bytes(const fs::path& p) {
   return d;
 }
 
-// The pair n.dat, n.cfg of `desde` holds the same bytes as that of `hasta`.
+// The settings file of n.dat in `carpeta`, the one the timetable reader
+// takes (n.cfg, or n.CFG: whatever the case of its extension).
+fs::path ConfigDe(const fs::path& carpeta, const std::string& n) {
+  return RutaConfiguracion(CONFIG_DATOS, {}, (carpeta / (n + ".dat")).string());
+}
+
+// The timetable n.dat of `desde` and its settings file hold the same bytes
+// as those of `hasta`.
 bool MismoHorario(const fs::path& desde, const fs::path& hasta, const std::string& n) {
-  for (const char* ext : {".dat", ".cfg"})
-    if (Bytes(desde / (n + ext)) != Bytes(hasta / (n + ext))) return false;
-  return true;
+  return Bytes(desde / (n + ".dat")) == Bytes(hasta / (n + ".dat")) &&
+         Bytes(ConfigDe(desde, n)) == Bytes(ConfigDe(hasta, n));
 }
 
 plat::zip::TLimitesZip LimitesHorario() {
@@ -129,25 +135,29 @@ bool GuardadoEnLaNube(const fs::path& carpeta, const std::string& n) {
   std::error_code ec;
   return fs::is_regular_file(Marca(carpeta, n), ec) &&
          plat::zip::MismoContenido(Marca(carpeta, n),
-                                   {{n + ".dat", carpeta / (n + ".dat")}, {n + ".cfg", carpeta / (n + ".cfg")}});
+                                   {{n + ".dat", carpeta / (n + ".dat")}, {n + ".cfg", ConfigDe(carpeta, n)}});
 }
 
 // n.dat and n.cfg of `nuevos` into <nube>, over the old ones. The user's
 // own copy there, which the store does not hold (`propio`, decided while
 // the archive still said what the store held) and `nuevos` does not hold
-// either, is first renamed "n (copia).dat" (or "n (copia 2).dat", ...) with
-// its .cfg. On failure <nube> is as it was and `error` says why.
+// either (the same bytes are the same timetable, whatever the case of its
+// settings file's name), is first renamed "n (copia).dat" (or "n (copia
+// 2).dat", ...) with the settings file the reader took for it. What is
+// left is one settings file for n.dat. On failure <nube> is as it was and
+// `error` says why.
 bool Reemplazar(const fs::path& carpeta, const std::string& n, const fs::path& nuevos, bool propio,
                 TResultadoNube& r, std::string& error) {
   std::error_code ec;
-  const fs::path dat = carpeta / (n + ".dat"), cfg = carpeta / (n + ".cfg");
+  const fs::path dat = carpeta / (n + ".dat"), cfg = ConfigDe(carpeta, n);
   const bool hayDat = fs::exists(dat, ec), hayCfg = fs::exists(cfg, ec);
   fs::path copiaDat, copiaCfg;
   if (propio && (hayDat || hayCfg) && !MismoHorario(nuevos, carpeta, n)) {
     std::string otro;
     for (int k = 1; k < 1000 && otro.empty(); ++k) {
       const std::string o = n + (k == 1 ? " (copia)" : " (copia " + std::to_string(k) + ")");
-      if (!fs::exists(carpeta / (o + ".dat"), ec) && !fs::exists(carpeta / (o + ".cfg"), ec)) otro = o;
+      if (!fs::exists(carpeta / (o + ".dat"), ec) && plat::BuscarArchivos(carpeta, o + ".cfg").empty())
+        otro = o;
     }
     if (otro.empty()) return Causa(dat, EEXIST, error);
     if (hayDat && !Renombrar(dat, carpeta / (otro + ".dat"), error)) return false;
@@ -177,6 +187,7 @@ bool Reemplazar(const fs::path& carpeta, const std::string& n, const fs::path& n
     r.aviso.clear();
     return false;
   }
+  QuitarOtrasConfiguraciones(carpeta / (n + ".cfg"));
   return true;
 }
 

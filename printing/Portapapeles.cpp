@@ -79,6 +79,20 @@ std::vector<int32_t> Anillo(int32_t h) {
   return r;
 }
 
+// The hour column's caption: the clock times of the period at position p
+// of framework 0 (its own text when it has one). With half hours, `hora`
+// asks for the whole hour: from the start of its first half to the end of
+// its second.
+std::string LeyendaHora(int p, bool hora) {
+  std::string t = TextoHoraMarco(0, p);
+  if (!hora || !MediasHoras || p % 2 != 0) return t;
+  const std::string segunda = TextoHoraMarco(0, p + 1);
+  auto rango = [](const std::string& x) {
+    return x.size() == 11 && x[2] == ':' && x[5] == '-' && x[8] == ':';
+  };
+  return rango(t) && rango(segunda) ? t.substr(0, 6) + segunda.substr(6) : t;
+}
+
 }  // namespace
 
 int TextoCeldaPortapapeles(int tipo, int32_t e, const TModeloCelda& m, int32_t s, int l, int d,
@@ -218,7 +232,6 @@ std::string TextoPortapapeles(int tipo, const std::vector<int32_t>& orden, const
   const int L = std::clamp<int>(m.LineasCelda, 1, LineasCeldaMax);
   const int L1 = MediasHoras ? (L + 1) / 2 : L, L2 = MediasHoras ? L / 2 : 0;
   const std::string tabs(dias - 1, '\t');
-  auto leyenda = [](int k) { return std::string(TextoCampo(FranjasMarco[0][2 * (k - 1)].Texto)); };
   auto finLinea = [&r] {
     if (!r.empty() && r.back() == '\t') r.back() = '\n';
     else r += '\n';
@@ -233,7 +246,7 @@ std::string TextoPortapapeles(int tipo, const std::vector<int32_t>& orden, const
     if (o.Horas) {
       r += '\t';
       for (int d = 0; d < dias; ++d)
-        for (int k = desde; k <= hasta; ++k) r += leyenda(k) + "\t";
+        for (int k = desde; k <= hasta; ++k) r += LeyendaHora(2 * (k - 1), true) + "\t";
       finLinea();
     }
   }
@@ -260,13 +273,16 @@ std::string TextoPortapapeles(int tipo, const std::vector<int32_t>& orden, const
     if (o.Marcas) r += "KINICIO" + tabs + "\n";
     if (o.Ident) r += abrev + tabs + "\n";
     if (o.Dias) {
-      for (int d = 0; d < dias; ++d) r += "\t" + std::string(TextoCampo(NombresDias[d]));
+      // Each day's name above its own column: over the hour column only
+      // when there is one.
+      if (o.Horas) r += '\t';
+      for (int d = 0; d < dias; ++d) r += (d ? "\t" : "") + std::string(TextoCampo(NombresDias[d]));
       r += '\n';
     }
     for (int k = desde; k <= hasta; ++k)
       for (int mitad = 0; mitad < 2; ++mitad)
         for (int l = 0; l < (mitad ? L2 : L1); ++l) {
-          if (o.Horas) r += (l == 0 ? leyenda(k) : std::string()) + "\t";
+          if (o.Horas) r += (l == 0 ? LeyendaHora(2 * (k - 1) + mitad, false) : std::string()) + "\t";
           for (int d = 0; d < dias; ++d) r += TextoCeldaClip(tipo, e, m, d, 2 * (k - 1) + mitad, l);
           finLinea();
         }

@@ -17,6 +17,7 @@
 #include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
+#include "storage/AjusteSemana.h"
 #include "storage/Configuracion.h"
 #include "storage/Historia.h"
 #include "storage/modulo.h"
@@ -1109,9 +1110,10 @@ int LeerArchivoDatosVersionH(std::string_view ruta,
   plat::CursorEspera reloj;
   Estado(Trabajando(archivo));
   // Everything that changes state waits until the file has been checked.
-  const ResultadoArchivo r = Cargar(datos, archivo, [&archivo, &antesDeReiniciar] {
+  int32_t horasConfiguracion = 0;
+  const ResultadoArchivo r = Cargar(datos, archivo, [&archivo, &antesDeReiniciar, &horasConfiguracion] {
     if (antesDeReiniciar) antesDeReiniciar();
-    LeerConfiguracion(CONFIG_DATOS, RutaConfiguracion(CONFIG_DATOS, {}, archivo));
+    horasConfiguracion = LeerConfiguracionDeHorario(archivo);
     ArchivoDatos = archivo;
     ArchivoSalvado.clear();
     HayErrores = 0;
@@ -1123,6 +1125,9 @@ int LeerArchivoDatosVersionH(std::string_view ruta,
     return 0;
   }
   DatosCargados = 1;
+  // Settings made for another week, or none: the periods and the layout
+  // models take this timetable's week.
+  AjustarConfiguracionASemana(horasConfiguracion, true);
   // Before "H" the solution lies in a separate file.
   SolucionCargada = r.version >= 'H';
   SolucionModificada = 0;

@@ -15,6 +15,7 @@
 #include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
+#include "storage/AjusteSemana.h"
 #include "storage/Archivo.h"
 #include "storage/Configuracion.h"
 #include "storage/Principal.h"
@@ -244,6 +245,8 @@ bool FileNew(TVentanaPrincipal& v) {
   EstadoSincro = 1;
   TextosPorDefecto();
   PeriodosPorDefecto();
+  // A school day for the new week.
+  AjustarPeriodosASemana(0, false);
   ReorganizacionAutomatica = 1;
   SolucionCargada = 0;
 
@@ -262,6 +265,9 @@ bool FileNew(TVentanaPrincipal& v) {
     return false;
   }
 
+  // The layout models show the whole of the new week (those of the
+  // timetable left stay as they were until it is given up).
+  AjustarModelosASemana(0);
   DatosCargados = 1;
   SolucionCargada = 0;
   SolucionModificada = 0;

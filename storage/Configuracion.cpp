@@ -8,6 +8,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <system_error>
+#include <vector>
 
 #include "model/Ajustes.h"
 #include "model/Globales.h"
@@ -365,11 +366,42 @@ void LeerCampos(int modo, std::string_view datos, const fs::path& global = {}) {
 
 }  // namespace
 
+namespace {
+
+// The settings file named `nombre` in `carpeta`, whatever the case of its
+// name: when a case-sensitive disk holds more than one (n.CFG beside n.cfg),
+// the one written last, which is the one every writer leaves alone.
+fs::path ArchivoConfiguracion(const fs::path& carpeta, const std::string& nombre) {
+  const std::vector<fs::path> hay = plat::BuscarArchivos(carpeta, nombre);
+  if (hay.empty()) return plat::BuscarArchivo(carpeta, nombre);
+  fs::path elegido = hay.front();
+  std::error_code ec;
+  fs::file_time_type cuando = fs::last_write_time(elegido, ec);
+  for (std::size_t i = 1; i < hay.size(); ++i) {
+    const fs::file_time_type t = fs::last_write_time(hay[i], ec);
+    if (!ec && t > cuando) {
+      elegido = hay[i];
+      cuando = t;
+    }
+  }
+  return elegido;
+}
+
+}  // namespace
+
 fs::path RutaConfiguracion(int modo, const fs::path& dirPrograma, std::string_view archivoDatos) {
-  if (modo == CONFIG_GLOBAL) return plat::BuscarArchivo(dirPrograma, NombreConfigGlobal);
+  if (modo == CONFIG_GLOBAL) return ArchivoConfiguracion(dirPrograma, NombreConfigGlobal);
   const std::string carpeta = plat::CarpetaDe(archivoDatos);
   const std::string nombre = plat::NombreSinExtension(archivoDatos) + ".CFG";
-  return plat::BuscarArchivo(carpeta.empty() ? fs::path(".") : fs::path(carpeta), nombre);
+  return ArchivoConfiguracion(carpeta.empty() ? fs::path(".") : fs::path(carpeta), nombre);
+}
+
+void QuitarOtrasConfiguraciones(const fs::path& ruta) {
+  const fs::path carpeta = ruta.has_parent_path() ? ruta.parent_path() : fs::path(".");
+  std::error_code ec;
+  for (const fs::path& otra : plat::BuscarArchivos(carpeta, ruta.filename().string()))
+    if (otra.filename() != ruta.filename() && !plat::ErrorDiscoSimulado(otra, plat::PasoEscritura::Crear))
+      fs::remove(otra, ec);
 }
 
 void TextosPorDefecto() {
@@ -523,6 +555,9 @@ bool EscribirConfiguracion(int modo, const fs::path& ruta, std::string& causa, f
     causa = w.Causa();
     return false;
   }
+  // Written whole: no older copy under another case of the name is left
+  // for a reader to take instead.
+  QuitarOtrasConfiguraciones(ruta);
   if (modo != CONFIG_GLOBAL) return true;
   fallido = RutaIniHistoria(ruta);
   return SalvarHistoriaLarga(ruta, causa);

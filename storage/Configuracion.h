@@ -51,9 +51,15 @@ inline constexpr const char* NombreConfigGlobal = "MORBELAN.CFG";
 
 // The file of a mode: MORBELAN.CFG in the program folder (mode 1), or the
 // timetable file's name with the extension ".CFG" (mode 2). An existing
-// file is found whatever the case of its name.
+// file is found whatever the case of its name; of several (n.CFG and n.cfg
+// on a case-sensitive disk) the one written last. The reader, the writer
+// and the cloud store all take this one.
 std::filesystem::path RutaConfiguracion(int modo, const std::filesystem::path& dirPrograma,
                                         std::string_view archivoDatos);
+// Removes the files beside `ruta` named as it is but for the case: what is
+// left is one settings file per timetable. Every write of a settings file
+// ends with it.
+void QuitarOtrasConfiguraciones(const std::filesystem::path& ruta);
 
 // Default period texts of both frameworks into FranjasMarco and TextosDiaHora.
 void PeriodosPorDefecto();

@@ -136,11 +136,16 @@
 # then the school's folder takes no new file (the message names it), and
 # the file is written by another program before Salvar horario asks.
 #
+# With --sin-configuracion the sample school is generated and written beside
+# itself with an hour more and with half hours, without settings files; each
+# is opened, its group timetable shown to the last hour and previewed; then
+# half hours are switched on in the sample's general parameters.
+#
 # Usage: tools/capturas.sh [--tecleo | --idioma | --desplazadas | --semana | --combinar |
 #                           --rutas | --valores | --correo | --correo-cuenta | --activar |
 #                           --fila | --ajustes | --generar | --intercambio | --impresion | --celdas |
 #                           --aldia | --nube | --vistas | --combinado | --rejillas | --matriz |
-#                           --carpeta | --salvar] [FOLDER]
+#                           --carpeta | --salvar | --sin-configuracion] [FOLDER]
 #                           (default: a new temporary folder)
 # The X display is :99 unless MORBELAN_PANTALLA names another (":13").
 set -euo pipefail

@@ -230,6 +230,16 @@ fs::path BuscarArchivo(const fs::path& dir, std::string_view nombre) {
   return actual;
 }
 
+std::vector<fs::path> BuscarArchivos(const fs::path& dir, std::string_view nombre) {
+  std::vector<fs::path> r;
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(dir.empty() ? fs::path(".") : dir, ec);
+       !ec && it != fs::directory_iterator(); it.increment(ec))
+    if (CompararSinMayusculas(it->path().filename().string(), nombre) == 0) r.push_back(it->path());
+  std::sort(r.begin(), r.end());
+  return r;
+}
+
 std::string CarpetaDe(std::string_view ruta) {
   const auto p = ruta.find_last_of('/');
   return p == std::string_view::npos ? std::string() : std::string(ruta.substr(0, p + 1));

@@ -54,6 +54,10 @@ fs::path RutaNativa(std::string_view ruta, const fs::path& dirPrograma);
 // (PROF.DBF = prof.dbf), component by component below `dir`. When nothing
 // matches, the name is returned as given under `dir`, ready to be created.
 fs::path BuscarArchivo(const fs::path& dir, std::string_view nombre);
+// Every file of `dir` named `nombre` whatever the case (on a case-sensitive
+// disk n.CFG and n.cfg may both be there), in name order; none when there
+// is none.
+std::vector<fs::path> BuscarArchivos(const fs::path& dir, std::string_view nombre);
 
 // Path parts the way the program uses them: folder with its trailing
 // separator, name with extension, extension with its dot, name alone.

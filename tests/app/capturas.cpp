@@ -54,6 +54,7 @@
 #include "dataentry/Datos.h"
 #include "platform/qt/RejillaDB.h"
 #include "dialogs/BuscarQt.h"
+#include "dialogs/ModifEstructHorario.h"
 #include "dialogs/ModifEstructHorarioQt.h"
 #include "exchange/qt/exportarVigilarmentoQt.h"
 #include "dialogs/PrefAsistQt.h"
@@ -74,6 +75,7 @@
 #include "model/Globales.h"
 #include "model/Preferencias.h"
 #include "storage/Archivo.h"
+#include "storage/Configuracion.h"
 #include "shell/Main.h"
 #include "hosting/Marcos.h"
 #include "solutions/Edicion.h"
@@ -4306,6 +4308,92 @@ void GuionTeclas() {
   Paso("end", [] { QCoreApplication::exit(0); });
 }
 
+// "--sin-configuracion": timetables whose settings do not fit their week. The
+// sample school generated, then written beside itself as a colleague mails
+// it: with an hour inserted before its first (five days of seven hours) and
+// with half hours, each without its settings file. Each opened through the
+// file dialog: the group's timetable from its first hour to its last, and
+// its print preview. Then the sample itself, half hours switched on in the
+// general parameters: the timetable again.
+void PasoAbrirArchivo(const QString& ruta, const QString& foto) {
+  PasoMenu("open dialog", "MAbrirDatos", 1500);
+  Paso("open the file", [ruta, foto] {
+    Luego(2500);
+    if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      const QFileInfo f(ruta);
+      d->setDirectory(f.absolutePath());
+      if (auto* nombre = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) nombre->setText(f.fileName());
+      Foto(foto);
+      static_cast<QDialog*>(d)->accept();
+    }
+  });
+}
+
+void PasosSemanaMostrada(const QString& prefijo) {
+  Paso("the group's timetable", [prefijo] {
+    if (TMarcoSoluc* m = Soluc()) {
+      m->PageControl->setCurrentWidget(m->TabGrupo);
+      m->FormActivate();
+      m->Rejilla(HORARIO_GRUPO)->setFocus();
+    }
+    Foto(prefijo + QStringLiteral("grupo"));
+    Luego(300);
+  });
+  Paso("its last hour", [prefijo] {
+    if (TMarcoSoluc* m = Soluc()) QTest::keyClick(m->Rejilla(HORARIO_GRUPO), Qt::Key_End, Qt::ControlModifier);
+    Foto(prefijo + QStringLiteral("grupo-fin"));
+    Luego(1500);
+    if (QAction* a = MainForm->Item("MImprimir"); a && a->isEnabled()) a->trigger();
+  });
+  Paso("only this group", [] {
+    Luego(2500);
+    if (FormSelecImprimir) {
+      FormSelecImprimir->CBHorActual->setChecked(true);
+      FormSelecImprimir->BOK->click();
+    }
+  });
+  PasoFoto("the preview", prefijo + QStringLiteral("vista"), 800, CerrarModal);
+}
+
+void GuionSinConfiguracion() {
+  PasosAbrirEscuela();
+  PasosGenerar(QStringLiteral("sincfg-"), false);
+  static const QString siete = QFileInfo(escuela).absolutePath() + QStringLiteral("/cinco-por-siete.DAT");
+  static const QString medias = QFileInfo(escuela).absolutePath() + QStringLiteral("/medias-horas.DAT");
+  Paso("the files a colleague mails", [] {
+    Luego(500);
+    const std::string resuelto = QFileInfo(escuela).absolutePath().toStdString() + "/resuelto.DAT";
+    std::string error;
+    if (!EscribirArchivoDatos(resuelto, &error)) std::fprintf(stderr, "capturas: %s\n", error.c_str());
+    plat::CopiarArchivoAtomico(RutaConfiguracion(CONFIG_DATOS, {}, escuela.toStdString()),
+                               QFileInfo(escuela).absolutePath().toStdString() + "/resuelto.CFG");
+    if (CargarArchivoDatos(resuelto)) {
+      InsertarHora(0);
+      EscribirArchivoDatos(siete.toStdString(), &error);
+    }
+    if (CargarArchivoDatos(resuelto)) {
+      MediasHoras = 1;
+      EscribirArchivoDatos(medias.toStdString(), &error);
+    }
+    // What is in memory now is none of the timetable's: nothing to save.
+    DatosModificados = SolucionModificada = 0;
+  });
+  PasoAbrirArchivo(siete, QStringLiteral("sincfg-abrir-7"));
+  PasosSemanaMostrada(QStringLiteral("sincfg-7-"));
+  PasoAbrirArchivo(medias, QStringLiteral("sincfg-abrir-medias"));
+  PasosSemanaMostrada(QStringLiteral("sincfg-medias-"));
+  PasoAbrirArchivo(QFileInfo(escuela).absolutePath() + QStringLiteral("/resuelto.DAT"), QStringLiteral("sincfg-abrir-resuelto"));
+  PasoMenu("general parameters", "MParametrosGenerales", 1500);
+  PasoFoto("half hours ticked", QStringLiteral("sincfg-parametros"), 1500, [] {
+    if (!FormParaGen) return;
+    FormParaGen->CBMediasHoras->setFocus();
+    QTest::keyClick(FormParaGen->CBMediasHoras, Qt::Key_Space);
+    QTest::mouseClick(FormParaGen->BOK, Qt::LeftButton);
+  });
+  PasosSemanaMostrada(QStringLiteral("sincfg-crecida-"));
+  Paso("end", [] { QCoreApplication::exit(0); });
+}
+
 const TModo modos[] = {
     {"--tecleo", GuionTecleo, "the school typed in from nothing instead of the sample's walk"},
     {"--idioma", GuionIdioma, "the walk in another language and back"},
@@ -4332,6 +4420,7 @@ const TModo modos[] = {
     {"--vista-lineas", GuionVistaLineas, "a group's lines kept in view through Salvar after an hours change"},
     {"--carpeta", GuionCarpeta, "a folder with parts missing, then a full disk: the school opened, generated and saved; a second copy told"},
     {"--salvar", GuionSalvar, "a save with a data error, in a folder that takes no new file, over a file changed on disk"},
+    {"--sin-configuracion", GuionSinConfiguracion, "timetables mailed without their settings, and half hours switched on: every hour shown and printed"},
     {"--teclas", GuionTeclas, "keys that move or find: the find window, marks and a department line typed, grids scrolled sideways"},
 };
 void (*guion)() = Guion;

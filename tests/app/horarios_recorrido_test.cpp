@@ -17,14 +17,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <map>
 #include <memory>
 #include <set>
-#include <sys/wait.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -482,65 +479,6 @@ TEST_F(RecorridoHorarios, CopiarForOneDepartmentCopiesOnlyItsTeachers) {
     ++copiados;
   EXPECT_EQ(copiados, delDepart) << depart;
 }
-
-#ifdef MORBELAN_BENCH
-// The bench's overview command on the solved sample, on a file that is no
-// timetable, and with outputs that cannot be written: a full device for the
-// text, a missing folder for the PDF. A failed write is a failure with its
-// reason, never a result.
-TEST(BenchHorarios, WritesTheOverviewPdfAndTextAndRefusesADamagedFile) {
-  TempDir dir;
-  const fs::path ejemplo = fs::path(MORBELAN_EJEMPLO).parent_path();
-  const fs::path dat = dir.ruta() / "resuelto.DAT";
-  fs::copy_file(ejemplo / "instituto-ejemplo-resuelto.DAT", dat);
-  fs::copy_file(ejemplo / "instituto-ejemplo-resuelto.CFG", dir.ruta() / "resuelto.CFG");
-  auto correr = [&](const fs::path& entrada, std::string& salida, std::string& errores,
-                    const fs::path& pdfSalida = {}, const fs::path& textoSalida = {}) {
-    const fs::path p = pdfSalida.empty() ? dir.ruta() / "g.pdf" : pdfSalida;
-    const fs::path t = textoSalida.empty() ? dir.ruta() / "g.txt" : textoSalida;
-    const std::string orden = std::string(MORBELAN_BENCH) + " horarios --in " + pdf::Citar(entrada) +
-                              " --kind grupos --pdf " + pdf::Citar(p) +
-                              " --texto " + pdf::Citar(t) + " >" +
-                              pdf::Citar(dir.ruta() / "salida") + " 2>" +
-                              pdf::Citar(dir.ruta() / "errores");
-    const int estado = std::system(orden.c_str());
-    salida = pdf::Ejecutar("cat " + pdf::Citar(dir.ruta() / "salida"));
-    errores = pdf::Ejecutar("cat " + pdf::Citar(dir.ruta() / "errores"));
-    return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
-  };
-  std::string salida, errores;
-  ASSERT_EQ(correr(dat, salida, errores), 0) << errores;
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(salida, m, std::regex(
-      R"(^\{"rows":(\d+),"parts":(\d+),"pages":(\d+),"text_bytes":(\d+),"ms":[\d.]+\}\n$)")))
-      << salida;
-  EXPECT_GT(std::stoi(m[1]), 10);
-  EXPECT_EQ(pdf::LeerInfo(dir.ruta() / "g.pdf").paginas, std::stoi(m[3]));
-  EXPECT_EQ(static_cast<long>(fs::file_size(dir.ruta() / "g.txt")), std::stol(m[4]));
-
-  const fs::path malo = dir.ruta() / "malo.DAT";
-  { std::ofstream(malo) << "esto no es un horario"; }
-  EXPECT_EQ(correr(malo, salida, errores), 1);
-  EXPECT_TRUE(salida.empty()) << salida;
-  EXPECT_NE(errores.find("morbelan-bench horarios: "), std::string::npos) << errores;
-
-  const struct {
-    const char* nombre;
-    fs::path pdf, texto;
-    std::string dice;
-  } fallos[] = {
-      {"TextOnAFullDevice", {}, "/dev/full", "/dev/full"},
-      {"PdfInAMissingFolder", dir.ruta() / "no-existe" / "g.pdf", {},
-       (dir.ruta() / "no-existe").string() + " no existe"},
-  };
-  for (const auto& f : fallos) {
-    SCOPED_TRACE(f.nombre);
-    EXPECT_EQ(correr(dat, salida, errores, f.pdf, f.texto), 1);
-    EXPECT_TRUE(salida.empty()) << salida;
-    EXPECT_NE(errores.find(f.dice), std::string::npos) << errores;
-  }
-}
-#endif
 
 // The groups' overview and the groups' own timetables printed from the
 // window: on paper every teacher's five-character code reads whole on the

@@ -55,7 +55,8 @@ TEST_P(EscuelaValida, OpensWithoutDataErrors) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Escuelas, EscuelaValida,
-                         ::testing::Values("medium", "hard", "large", "full40", "cruzado30-4"));
+                         ::testing::Values("medium", "hard", "large", "siete", "medias", "full40",
+                                           "cruzado30-4"));
 
 
 }  // namespace

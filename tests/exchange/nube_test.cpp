@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include "platform/ini/Ini.h"
 #include "platform/text/Texto.h"
 #include "platform/net/Zip.h"
+#include "storage/AjusteSemana.h"
 #include "storage/Archivo.h"
 #include "tests/Servidores.h"
 #include "tests/exchange/Escuela.h"
@@ -407,6 +409,97 @@ TEST_F(NubeServidores, UnDiscoQueFallaDiceQuePasaYNoPierdeNada) {
       EXPECT_TRUE(plat::zip::MismoContenido(srv / "h.zip", {{"h.dat", nube / "h.dat"}, {"h.cfg", nube / "h.cfg"}}));
     }
   }
+}
+
+// A timetable of the nube folder with a settings file under each case of
+// its extension (n.CFG written by a save, n.cfg by an earlier fetch): the
+// fetch, the reader and the save to the store all take the one settings
+// file the reader takes, and leave one. A colleague's timetable fetched
+// showed the user's old periods, and a fetch of the same bytes kept a
+// "(copia).dat" without its settings file.
+TEST_F(NubeServidores, UnHorarioTieneUnSoloArchivoDeConfiguracion) {
+  ASSERT_TRUE(ftp.Listo() && web.Listo());
+  const fs::path nube = prog / "nube";
+  ArchivoDatos = (dir / "mio.dat").string();
+  auto comienzo = [](const char* hora) {
+    PeriodosPorDefecto();
+    Franja(0, 0, "1", hora, "55");
+  };
+  auto viejo = [](const fs::path& p, int horas) {
+    fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::hours(horas));
+  };
+  // The user's own h: its timetable, the settings it was saved with (h.CFG,
+  // the newest) and older ones beside them (h.cfg).
+  auto propio = [&] {
+    escuela::Prof("MIO");
+    std::string error;
+    ASSERT_TRUE(EscribirArchivoDatos(nube / "h.dat", &error)) << error;
+    comienzo("06:50");
+    ASSERT_TRUE(plat::EscribirArchivo(nube / "h.cfg", ImagenConfiguracion(CONFIG_DATOS)));
+    comienzo("07:30");
+    ASSERT_TRUE(plat::EscribirArchivo(nube / "h.CFG", ImagenConfiguracion(CONFIG_DATOS)));
+    viejo(nube / "h.cfg", 2);
+    viejo(nube / "h.CFG", 1);
+    fs::remove(nube / "h.zip");
+  };
+  // The colleague's h in the store, its day from 09:10.
+  comienzo("09:10");
+  ASSERT_TRUE(SalvarEnNube(prog, Destino(), "h").ok);
+  const std::string colega = Leer(nube / "h.dat"), colegaCfg = Leer(nube / "h.cfg");
+  ASSERT_NO_FATAL_FAILURE(propio());
+  const std::string mio = Leer(nube / "h.dat"), mioCfg = Leer(nube / "h.CFG");
+
+  // A fetch on a disk that fails keeps both settings files as they were.
+  for (int err : {EROFS, EACCES}) {
+    SCOPED_TRACE(err);
+    ASSERT_TRUE(BajarDeNube(prog, Destino(), "h").ok);
+    const auto antes = ArchivosEn(nube);
+    {
+      const plat::DiscoFallido disco(nube, err);
+      EXPECT_FALSE(ColocarBajada(prog, "h").ok);
+    }
+    EXPECT_EQ(ArchivosEn(nube), antes);
+  }
+
+  // Fetched and opened: the colleague's timetable with its own periods; the
+  // user's kept as "h (copia)" with the settings it was read with.
+  comienzo("10:00");
+  TResultadoNube r = AbrirDeNube(prog, Destino(), "h", [](const fs::path& p) {
+    const int32_t horas = LeerConfiguracionDeHorario(p.string());
+    return CargarArchivoDatos(p).fallo == FalloArchivo::Ninguno && horas > 0;
+  });
+  ASSERT_TRUE(r.ok) << r.mensaje;
+  EXPECT_STREQ(FranjasMarco[0][0].Inicio, "09:10");
+  EXPECT_EQ(r.apartado, nube / "h (copia).dat");
+  EXPECT_EQ(Leer(nube / "h (copia).dat"), mio);
+  EXPECT_EQ(Leer(nube / "h (copia).cfg"), mioCfg);
+  EXPECT_EQ(Leer(nube / "h.dat"), colega);
+  EXPECT_EQ(plat::BuscarArchivos(nube, "h.cfg"), std::vector<fs::path>{nube / "h.cfg"});
+  EXPECT_EQ(Leer(nube / "h.cfg"), colegaCfg);
+
+  // The same bytes fetched again, their settings file named h.CFG here: the
+  // same timetable, kept as it is, no copy made.
+  ASSERT_TRUE(SalvarEnNube(prog, Destino(), "h").ok);
+  fs::remove(nube / "h.zip");
+  fs::rename(nube / "h.cfg", nube / "h.CFG");
+  auto esperado = ArchivosEn(nube);
+  ASSERT_EQ(esperado.count("h.CFG"), 1u);
+  esperado["h.cfg"] = esperado["h.CFG"];
+  esperado.erase("h.CFG");
+  r = AbrirDeNube(prog, Destino(), "h", [](const fs::path&) { return true; });
+  ASSERT_TRUE(r.ok) << r.mensaje;
+  EXPECT_TRUE(r.apartado.empty());
+  EXPECT_TRUE(r.aviso.empty()) << r.aviso;
+  EXPECT_EQ(ArchivosEn(nube), esperado);
+
+  // Saved to the store with an older settings file under the other case:
+  // one settings file is left, the one stored.
+  ASSERT_TRUE(plat::EscribirArchivo(nube / "h.CFG", mioCfg));
+  viejo(nube / "h.CFG", 3);
+  ASSERT_TRUE(SalvarEnNube(prog, Destino(), "h").ok);
+  EXPECT_EQ(plat::BuscarArchivos(nube, "h.cfg"), std::vector<fs::path>{nube / "h.cfg"});
+  EXPECT_TRUE(plat::zip::MismoContenido(tmp.ruta() / "srv-ftp" / "h.zip",
+                                        {{"h.dat", nube / "h.dat"}, {"h.cfg", nube / "h.cfg"}}));
 }
 
 // The cloud's and the e-mail's own texts in every language the program

@@ -3,10 +3,13 @@
 // selection and the overview rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "printing/Portapapeles.h"
+#include "storage/AjusteSemana.h"
 #include "tests/printing/EscuelaImpresion.h"
 
 using namespace escuela_impresion;
@@ -58,7 +61,8 @@ TEST_F(Portapapeles, AGroupTimetableWithMarkersReadsAsTheFormatSays) {
   plat::CopiarCampo(FranjasMarco[0][0].Texto, "1a");
   plat::CopiarCampo(FranjasMarco[0][2].Texto, "2a");
   std::string t = TextoPortapapeles(HORARIO_GRUPO, Todos(NumGrupos), m, o);
-  EXPECT_EQ(t.substr(0, t.find('\n') + 1), "\tLUNES\tMARTES\tMIERCOLES\tJUEVES\tVIERNES\n");
+  // Without the hour column each day's name stands over its own column.
+  EXPECT_EQ(t.substr(0, t.find('\n') + 1), "LUNES\tMARTES\tMIERCOLES\tJUEVES\tVIERNES\n");
   o.Horas = true;
   t = TextoPortapapeles(HORARIO_GRUPO, Todos(NumGrupos), m, o);
   EXPECT_NE(t.find("\n1a\t" + lunes), std::string::npos) << t;
@@ -204,4 +208,131 @@ TEST_F(Portapapeles, AConnectionGivesOneLinePerGroupOrOneGatheredLine) {
   ASSERT_EQ(TextoCeldaPortapapeles(HORARIO_PROF, EVA, m, s, 0, 4, 4, t), 1);
   EXPECT_EQ(t, "C,A,B      30 \t");
   EXPECT_EQ(TextoCeldaPortapapeles(HORARIO_PROF, EVA, m, s, 1, 4, 4, t), 0);
+}
+
+namespace {
+
+// The copied text as a spreadsheet takes it: rows at line feeds, cells at
+// tabs, the blanks of the fixed widths around a cell's text dropped.
+using Rejilla = std::vector<std::vector<std::string>>;
+Rejilla ComoRejilla(const std::string& t) {
+  Rejilla r;
+  std::size_t i = 0;
+  while (i < t.size()) {
+    const std::size_t fin = std::min(t.find('\n', i), t.size());
+    std::vector<std::string> fila;
+    std::size_t j = i;
+    for (;;) {
+      const std::size_t tab = std::min(t.find('\t', j), fin);
+      std::string c = t.substr(j, tab - j);
+      while (!c.empty() && c.back() == ' ') c.pop_back();
+      fila.push_back(c);
+      if (tab >= fin) break;
+      j = tab + 1;
+    }
+    r.push_back(fila);
+    i = fin + 1;
+  }
+  return r;
+}
+
+std::string En(const Rejilla& r, std::size_t f, std::size_t c) {
+  return f < r.size() && c < r[f].size() ? r[f][c] : std::string();
+}
+
+// The clock times of the periods from position p to position q of the day.
+std::string Horas(int p, int q) {
+  char b[32];
+  const int a = FranjasMarco[0][p].InicioMin, e = FranjasMarco[0][q].InicioMin + FranjasMarco[0][q].DuracionMin;
+  std::snprintf(b, sizeof b, "%02d:%02d-%02d:%02d", a / 60, a % 60, e / 60, e % 60);
+  return b;
+}
+
+}  // namespace
+
+// Every combination of the options, single timetables and overviews, with
+// and without half hours: the copy read as a grid puts each lesson under
+// its own day's heading and beside its own period's clock times. The day
+// headings stood one column to the right of their lessons when the hour
+// column was not asked for, and the hour column was empty.
+TEST_F(Portapapeles, EveryLessonStandsUnderItsDayAndBesideItsPeriodInEveryCombination) {
+  struct Clase {
+    int tipo;
+    int32_t entidad;
+  } clases[] = {{HORARIO_GRUPO, G1A}, {HORARIO_PROF, ANA}, {HORARIO_GRUPOS, G1B}, {HORARIO_PROFES, EVA}};
+  int comprobadas = 0;
+  for (int medias = 0; medias < 2; ++medias) {
+    MediasHoras = medias;
+    AjustarPeriodosASemana(0, false);
+    PrepararMarcos();
+    for (const Clase& k : clases) {
+      const bool resumen = k.tipo >= HORARIO_PROFES;
+      // Every lesson of the fixture is alone in its cell.
+      const TModeloCelda& m = Modelo(k.tipo, {"As4", "Pr4"}, medias ? 2 : 1);
+      ModeloEnUso(k.tipo)->HoraHasta = NumHoras;
+      // One line for each half.
+      const int L1 = 1, porHora = medias ? 2 : 1;
+      TEntidad* arr = k.tipo == HORARIO_GRUPO || k.tipo == HORARIO_GRUPOS ? Grupos : Profes;
+      const int n = arr == Grupos ? NumGrupos : NumProfes;
+      const std::string abrev(plat::TextoCampo(arr[k.entidad].Abrev));
+      for (int opciones = 0; opciones < (resumen ? 4 : 16); ++opciones) {
+        TOpcionesClip o;
+        o.Dias = opciones & 1;
+        o.Horas = opciones & 2;
+        o.Marcas = opciones & 4;
+        o.Ident = opciones & 8;
+        o.SoloActual = !resumen;
+        o.AbrevActual = abrev;
+        SCOPED_TRACE(::testing::Message() << "kind " << k.tipo << " half hours " << medias << " days "
+                                          << o.Dias << " hours " << o.Horas << " markers " << o.Marcas
+                                          << " id " << o.Ident);
+        const Rejilla r = ComoRejilla(TextoPortapapeles(k.tipo, Todos(n), m, o));
+        // Where the headings are and where the timetable's rows start.
+        const std::size_t filaDias = resumen ? 0 : (o.Marcas ? 1 : 0) + (o.Ident ? 1 : 0);
+        const std::size_t filaHoras = o.Dias ? 1 : 0;  // overview only
+        std::size_t primera = filaDias + (o.Dias ? 1 : 0);
+        if (resumen) {
+          primera = r.size();
+          const std::string etiqueta = k.tipo == HORARIO_PROFES ? std::string(plat::TextoCampo(arr[k.entidad].Nombre)) : abrev;
+          for (std::size_t f = 0; f < r.size(); ++f)
+            if (En(r, f, 0) == etiqueta) primera = f;
+          ASSERT_LT(primera, r.size());
+        }
+        const std::size_t col0 = resumen || o.Horas ? 1 : 0;
+        for (int d = 0; d < NumDias; ++d)
+          for (int p = 0; p < 2 * NumHoras; p += medias ? 1 : 2) {
+            const int32_t x = Ocupacion(&arr[k.entidad])[d * NumHoras * 2 + p];
+            if (x < 0) continue;
+            const int h = p / 2, mitad = p % 2;
+            // The column: the day's heading names it, else the day's place.
+            std::size_t c = resumen ? col0 + d * NumHoras + h : col0 + d;
+            if (o.Dias) {
+              const std::string dia(plat::TextoCampo(NombresDias[d]));
+              const std::vector<std::string> titulos = filaDias < r.size() ? r[filaDias] : std::vector<std::string>{};
+              const auto j = std::find(titulos.begin(), titulos.end(), dia);
+              ASSERT_NE(j, titulos.end()) << dia << " has no heading";
+              c = static_cast<std::size_t>(j - titulos.begin()) + (resumen ? h : 0);
+            }
+            // The row: the period's clock times name it, else its place.
+            std::size_t f = primera + (resumen ? mitad * L1 : h * porHora + mitad * L1);
+            if (o.Horas && resumen) {
+              EXPECT_EQ(En(r, filaHoras, c), Horas(2 * h, 2 * h + medias)) << "column " << c;
+            } else if (o.Horas) {
+              const std::string horas = Horas(p, p);
+              std::size_t hallada = r.size();
+              for (std::size_t j = primera; j < r.size(); ++j)
+                if (En(r, j, 0) == horas) hallada = j;
+              ASSERT_LT(hallada, r.size()) << horas << " names no row";
+              f = hallada;
+            }
+            const std::string celda = En(r, f, c);
+            EXPECT_EQ(celda.substr(0, celda.find(' ')), std::string(plat::TextoCampo(NomAsig[Sesiones[x].Asig].Abrev)))
+                << "day " << d << " position " << p << " row " << f << " column " << c;
+            ++comprobadas;
+          }
+      }
+    }
+  }
+  MediasHoras = 0;
+  EXPECT_GT(comprobadas, 0);
 }

@@ -1,0 +1,205 @@
+// What is printed is the timetable: every report kind the print, PDF,
+// clipboard and e-mail commands make (single timetables, overviews, the
+// subject timetable, the placed sessions, the copies, the teachers' e-mail)
+// of three schools (the solved sample with its settings file, a week of
+// seven hours opened without its settings file, a half-hour week opened
+// without its settings file) under four settings (as saved, cell model 2
+// with five lines, the same in landscape, colour printing), each page read
+// back lesson by lesson: every lesson of every timetable whole, in its own
+// day and period, inside its cell and the printable area, and readable on
+// what is under it. The Qt engine lays the pages out and measures the texts,
+// as in the program.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/Determinismo.h"
+#include "generator/Anfitrion.h"
+#include "generator/Modos.h"
+#include "model/K.h"
+#include "platform/qt/Informes.h"
+#include "platform/ui/UiSinPantalla.h"
+#include "storage/Archivo.h"
+#include "storage/Celda.h"
+#include "storage/Configuracion.h"
+#include "tests/NombresCasos.h"
+#include "tests/TempDir.h"
+#include "tests/printing/EntornoQt.h"
+#include "tests/printing/revision/InformesRevisados.h"
+
+namespace fs = std::filesystem;
+using revision::TAjuste;
+using revision::TCifras;
+
+namespace {
+
+enum class TEscuela { Ejemplo, Siete, Medias };
+const char* const kEscuelas[] = {"ejemplo", "siete", "medias"};
+
+struct TCaso {
+  TEscuela escuela;
+  std::string informe;
+  TAjuste ajuste;
+};
+
+std::string Describir(const TCaso& c) {
+  return std::string(kEscuelas[static_cast<int>(c.escuela)]) + " " + c.informe + " " +
+         revision::NombreAjuste(c.ajuste);
+}
+
+void PrintTo(const TCaso& c, std::ostream* os) { *os << Describir(c); }
+
+std::vector<TCaso> Casos() {
+  std::vector<TCaso> r;
+  for (TEscuela e : {TEscuela::Ejemplo, TEscuela::Siete, TEscuela::Medias})
+    for (const std::string& a : revision::NombresAjustes()) {
+      TAjuste ajuste;
+      revision::AjusteDeNombre(a, ajuste);
+      for (const std::string& i : revision::NombresInformes())
+        if (revision::DependeDelAjuste(i, ajuste)) r.push_back({e, i, ajuste});
+    }
+  return r;
+}
+
+// The timetable files of the three schools, made once: the sample as it is
+// shipped (with its settings file beside it); the two others built, placed
+// by a place-all run and written without a settings file, as a file mailed
+// alone or written by another tool.
+class Archivos {
+ public:
+  static const fs::path& De(TEscuela e) {
+    static Archivos a;
+    return a.rutas_[static_cast<int>(e)];
+  }
+
+ private:
+  Archivos() {
+    const fs::path ejemplo = fs::path(MORBELAN_EJEMPLO).parent_path();
+    rutas_[0] = dir_ / "instituto-ejemplo-resuelto.DAT";
+    fs::copy_file(ejemplo / "instituto-ejemplo-resuelto.DAT", rutas_[0]);
+    fs::copy_file(ejemplo / "instituto-ejemplo-resuelto.CFG", dir_ / "instituto-ejemplo-resuelto.CFG");
+    rutas_[1] = Construir("siete");
+    rutas_[2] = Construir("medias");
+  }
+  fs::path Construir(const char* nombre) {
+    plat::UiDePrueba ui;
+    ReiniciarGlobales();
+    ReservarMemoria();
+    InicializarSolucion(1);
+    ConfiguracionPorDefecto(CONFIG_DATOS);
+    const fs::path r = dir_ / (std::string(nombre) + ".DAT");
+    if (ConstruirEscuela(nombre)) {
+      TAnfitrionSinPantalla anfitrion;
+      InstalarAnfitrion(&anfitrion);
+      GenerarSinVentana("PonerTodas", 1);
+      InstalarAnfitrion(nullptr);
+      EscribirArchivoDatos(r);
+    }
+    LiberarMemoria();
+    ReiniciarGlobales();
+    return r;
+  }
+  TempDir dir_;
+  fs::path rutas_[3];
+};
+
+// The school open for the cases that follow: reopened only when a case
+// asks for another.
+class Abierta {
+ public:
+  static revision::TRevision* De(TEscuela e, std::string* error) {
+    auto& a = Unica();
+    if (!a || a->escuela_ != e) {
+      a.reset();
+      // The files first: making them takes the model for a while.
+      const fs::path& archivo = Archivos::De(e);
+      a = std::make_unique<Abierta>(e);
+      if (!a->revision_.Abrir(archivo, &a->error_)) a->abierta_ = false;
+    }
+    *error = a->error_;
+    return a->abierta_ ? &a->revision_ : nullptr;
+  }
+  // Closed before the Qt application goes.
+  static void Cerrar() { Unica().reset(); }
+  explicit Abierta(TEscuela e) : escuela_(e), revision_(dir_.ruta(), plat::InstalarInformesQt()) {}
+
+ private:
+  static std::unique_ptr<Abierta>& Unica() {
+    static std::unique_ptr<Abierta> a;
+    return a;
+  }
+  TEscuela escuela_;
+  TempDir dir_;
+  revision::TRevision revision_;
+  std::string error_;
+  bool abierta_ = true;
+};
+
+std::string Ejemplos(const TCifras& c) {
+  std::string r;
+  for (const std::string& e : c.ejemplos) r += "\n  " + e;
+  return r;
+}
+
+class CerrarEscuela : public ::testing::Environment {
+ public:
+  void TearDown() override { Abierta::Cerrar(); }
+};
+
+[[maybe_unused]] auto* const entorno =
+    ::testing::AddGlobalTestEnvironment(new escuela_impresion::EntornoQt("test_horarios_impresos"));
+[[maybe_unused]] auto* const cierre = ::testing::AddGlobalTestEnvironment(new CerrarEscuela);
+
+class HorariosImpresos : public ::testing::TestWithParam<TCaso> {};
+
+TEST_P(HorariosImpresos, EveryLessonIsWholeInItsCellOnThePageAndReadable) {
+  const TCaso& caso = GetParam();
+  std::string error;
+  revision::TRevision* r = Abierta::De(caso.escuela, &error);
+  ASSERT_NE(r, nullptr) << error;
+  r->Ajustar(caso.ajuste);
+  // The e-mail renders and writes a PDF per teacher: every fourth teacher
+  // is marked (among them a teacher of a lesson given to a whole level at
+  // once in each school), and the first three PDFs read back.
+  revision::TRevision::TOpciones o;
+  o.pdftotext = MORBELAN_PDFTOTEXT;
+  o.leerPdf = 3;
+  o.cadaProfesor = 4;
+  const TCifras c = r->Revisar(caso.informe, {}, o, &error);
+  ASSERT_EQ(error, "");
+  // The figures of every case, for the record of a run.
+  std::printf("CIFRAS %s %s\n", Describir(caso).c_str(), c.Json().c_str());
+  EXPECT_GT(c.comparadas, 0);
+  EXPECT_TRUE(c.Limpias()) << c.Json() << Ejemplos(c);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, HorariosImpresos, ::testing::ValuesIn(Casos()),
+                         prueba::Nombrar(Describir));
+
+// A sheet too short for the sample's religion and values teachers (five
+// lessons in a cell) even in the smallest legible print: a cell shows what
+// it can and how many more it holds ("+N"), and the list under the
+// timetable names the others with their day and period. Those lessons are
+// shown, none is lost; and some were listed.
+TEST(HorariosImpresosCorto, WhatAFullCellCannotHoldIsCountedAndListed) {
+  std::string error;
+  revision::TRevision* r = Abierta::De(TEscuela::Ejemplo, &error);
+  ASSERT_NE(r, nullptr) << error;
+  r->Ajustar(TAjuste::Defecto);
+  // The print set-up dialog: the sheet's height in millimetres.
+  ModeloEnUso(HORARIO_PROF)->AltoPapel = 80;
+  const TCifras c = r->Revisar("profesor", {}, {}, &error);
+  r->Ajustar(TAjuste::Defecto);
+  ASSERT_EQ(error, "");
+  std::printf("CIFRAS ejemplo profesor corto %s\n", c.Json().c_str());
+  EXPECT_EQ(c.comparadas, 750);
+  EXPECT_TRUE(c.Limpias()) << c.Json() << Ejemplos(c);
+  EXPECT_GT(c.listadas, 0) << c.Json();
+}
+
+}  // namespace

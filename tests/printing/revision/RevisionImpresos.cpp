@@ -1,0 +1,392 @@
+#include "tests/printing/revision/RevisionImpresos.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <set>
+
+#include "model/Colocar.h"
+#include "model/K.h"
+#include "printing/TextoCelda.h"
+#include "storage/Configuracion.h"
+#include "tests/printing/revision/PaginaLeida.h"
+
+namespace revision {
+
+using informe::TDocumento;
+using informe::TMetricaFuentes;
+using informe::TPagina;
+using informe::TRectF;
+using namespace lectura;
+
+// ---- figures -----------------------------------------------------------------------
+
+TCifras& TCifras::operator+=(const TCifras& o) {
+  comparadas += o.comparadas;
+  faltan += o.faltan;
+  cortadas += o.cortadas;
+  fueraCelda += o.fueraCelda;
+  fuera += o.fuera;
+  ilegibles += o.ilegibles;
+  listadas += o.listadas;
+  paginas += o.paginas;
+  blancas += o.blancas;
+  pdfDistinto += o.pdfDistinto;
+  for (const std::string& e : o.ejemplos) Anotar(e);
+  return *this;
+}
+
+bool TCifras::Limpias() const {
+  return faltan == 0 && cortadas == 0 && fueraCelda == 0 && fuera == 0 && ilegibles == 0 &&
+         blancas == 0 && pdfDistinto == 0;
+}
+
+std::string TCifras::Json() const {
+  char b[320];
+  std::snprintf(b, sizeof b,
+                "{\"compared\":%d,\"missing\":%d,\"cut\":%d,\"outside_cell\":%d,\"off_page\":%d,"
+                "\"unreadable\":%d,\"listed\":%d,\"pages\":%d,\"blank_pages\":%d,\"pdf_mismatch\":%d}",
+                comparadas, faltan, cortadas, fueraCelda, fuera, ilegibles, listadas, paginas, blancas,
+                pdfDistinto);
+  return b;
+}
+
+void TCifras::Anotar(const std::string& texto) {
+  if (ejemplos.size() < 12) ejemplos.push_back(texto);
+}
+
+// ---- lessons -------------------------------------------------------------------------
+
+int TipoBase(int tipo) { return tipo > HORARIO_AULA ? tipo - 3 : tipo; }
+
+std::string TLeccion::Describir() const {
+  std::string r;
+  for (const std::string& t : textos) r += (r.empty() ? "" : " ") + t;
+  char b[64];
+  std::snprintf(b, sizeof b, " [sesion %d, dia %d, pos %d]", sesion, dia + 1, pos);
+  return r + b;
+}
+
+namespace {
+
+// The texts that name the lesson in a cell of the model: subject, teacher,
+// group and classroom elements, as the model records hold them.
+void TextosIdentidad(const TSesion& s, const TModeloCelda& m, TLeccion& l) {
+  const int32_t p = ProfesorSesion(&s), g = GrupoSesion(&s), a = AulaSesion(&s);
+  const bool asig = s.Asig >= 0 && s.Asig < NumNomAsig;
+  const bool prof = Valida(Profes, NumProfes, p), grupo = Valida(Grupos, NumGrupos, g),
+             aula = Valida(Aulas, NumAulas, a);
+  for (int k = 0; k < RanurasCelda; ++k) {
+    std::string t;
+    int w = 10;
+    switch (NumeroElementoCelda(m.CodigosCelda[k])) {
+      case EL_AS4: if (asig) t = Campo(NomAsig[s.Asig].Abrev); break;
+      case EL_AS8: if (asig) t = Campo(NomAsig[s.Asig].Abrev8); w = 8; break;
+      case EL_AS40: if (asig) t = Campo(NomAsig[s.Asig].Nombre); w = 40; break;
+      case EL_PR4: if (prof) t = Campo(Profes[p].Abrev); break;
+      case EL_PR40: if (prof) t = Campo(Profes[p].Nombre); w = 40; break;
+      case EL_GR: if (grupo) t = Campo(Grupos[g].Abrev); break;
+      case EL_GRU: if (grupo) t = Campo(Grupos[g].G.Grupo); w = 2; break;
+      case EL_AU4: if (aula) t = Campo(Aulas[a].Abrev); break;
+      case EL_AU40: if (aula) t = Campo(Aulas[a].Nombre); w = 40; break;
+      default: break;
+    }
+    if (t.empty()) continue;
+    l.textos.push_back(t);
+    l.anchosCopia.push_back(w);
+  }
+}
+
+}  // namespace
+
+std::vector<TLeccion> Lecciones(int tipo, const TModeloCelda& m,
+                                const std::vector<int32_t>& entidades) {
+  std::vector<TLeccion> r;
+  const int base = TipoBase(tipo);
+  const TEntidad* arr = Arreglo(base);
+  const int32_t n = Numero(base);
+  const int porDia = NumHoras * 2;
+  for (int32_t i = 0; i <= UltimaSesion && i < MaxSesiones; ++i) {
+    const TSesion& s = Sesiones[i];
+    if (!EsReal(s) || s.Posicion < 0 || porDia <= 0) continue;
+    const int32_t e = base == HORARIO_PROF ? ProfesorSesion(&s)
+                      : base == HORARIO_GRUPO ? GrupoSesion(&s)
+                                              : AulaSesion(&s);
+    if (!Valida(arr, n, e)) continue;
+    // Undetermined teachers and classrooms ("*") have no timetable of their own.
+    if (!Campo(arr[e].Abrev).empty() && Campo(arr[e].Abrev)[0] == '*') continue;
+    if (!entidades.empty() && std::find(entidades.begin(), entidades.end(), e) == entidades.end())
+      continue;
+    TLeccion l;
+    l.sesion = i;
+    l.entidad = e;
+    l.dia = s.Posicion / porDia;
+    l.pos = s.Posicion % porDia;
+    TextosIdentidad(s, m, l);
+    r.push_back(std::move(l));
+  }
+  return r;
+}
+
+TRectF AreaImprimible(const TDocumento& doc, double izq, double arriba, double der, double abajo) {
+  using informe::MmAPixeles;
+  return {MmAPixeles(izq), MmAPixeles(arriba), MmAPixeles(doc.AnchoMm - izq - der),
+          MmAPixeles(doc.AltoMm - arriba - abajo)};
+}
+
+// ---- single timetables -------------------------------------------------------------
+
+namespace {
+
+// The period each hour label names: its caption in the frames the
+// timetable uses (the second only with two frames).
+std::map<std::string, int> Periodos() {
+  std::map<std::string, int> r;
+  std::set<std::string> repetidos;
+  for (int n = 0; n < (UsarMarcos ? NumMarcos : 1); ++n)
+    for (int q = 0; q < 2 * NumHoras && q < PosicionesDia; q += Paso()) {
+      const std::string t = Recortar(plat::Win1252AUtf8(TextoHoraMarco(n, q)));
+      if (t.empty()) continue;
+      auto [it, nuevo] = r.emplace(t, q);
+      if (!nuevo && it->second != q) repetidos.insert(t);
+    }
+  for (const std::string& t : repetidos) r.erase(t);
+  return r;
+}
+
+// The period whose caption the printed label starts (cut captions count
+// when they name one period alone); -1 none.
+int PeriodoDe(const std::map<std::string, int>& periodos, const std::string& limpio) {
+  if (auto it = periodos.find(limpio); it != periodos.end()) return it->second;
+  const std::string s = SinPuntos(limpio);
+  if (s.size() < 3) return -1;
+  int r = -1;
+  for (const auto& [t, q] : periodos)
+    if (t.compare(0, s.size(), s) == 0) {
+      if (r >= 0 && r != q) return -1;
+      r = q;
+    }
+  return r;
+}
+
+struct TCabeceraDias {
+  double y = 0;
+  std::map<int, TColumna> dias;
+  double izq() const { return dias.begin()->second.izq; }
+  double der() const { return dias.rbegin()->second.der; }
+};
+
+// The rows of day names on the page, each cut where the days start again
+// (several timetables side by side).
+std::vector<TCabeceraDias> CabecerasDias(const TIndice& idx) {
+  std::map<long, std::vector<std::pair<double, int>>> porY;
+  std::map<long, std::vector<const TTextoIdx*>> textos;
+  for (const TTextoIdx& x : idx.textos) {
+    const int d = DiaDeCabecera(x.limpio);
+    if (d < 0) continue;
+    porY[std::lround(x.t->Y * 2)].push_back({x.t->X, d});
+    textos[std::lround(x.t->Y * 2)].push_back(&x);
+  }
+  std::vector<TCabeceraDias> r;
+  for (auto& [y2, v] : porY) {
+    std::vector<const TTextoIdx*>& ts = textos[y2];
+    std::sort(ts.begin(), ts.end(), [](auto a, auto b) { return a->t->X < b->t->X; });
+    TCabeceraDias actual;
+    actual.y = y2 / 2.0;
+    int ultimo = -1;
+    for (const TTextoIdx* x : ts) {
+      const int d = DiaDeCabecera(x->limpio);
+      if (d <= ultimo && !actual.dias.empty()) {
+        r.push_back(actual);
+        actual.dias.clear();
+      }
+      actual.dias[d] = {x->t->Caja.Left, x->t->Caja.Right()};
+      ultimo = d;
+    }
+    if (!actual.dias.empty()) r.push_back(actual);
+  }
+  // A day's column runs to the next day's: the heading's box is the cell's
+  // less its frame.
+  for (TCabeceraDias& c : r) {
+    std::vector<double> pasos;
+    for (auto it = c.dias.begin(); std::next(it) != c.dias.end(); ++it) {
+      auto sig = std::next(it);
+      pasos.push_back((sig->second.izq - it->second.izq) / (sig->first - it->first));
+    }
+    if (pasos.empty()) {
+      for (auto& [d, col] : c.dias) col.der += 1;
+      continue;
+    }
+    std::sort(pasos.begin(), pasos.end());
+    const double paso = pasos[pasos.size() / 2];
+    for (auto& [d, col] : c.dias) col.der = col.izq + paso - 2;
+  }
+  return r;
+}
+
+}  // namespace
+
+TCifras RevisarHorarios(const TDocumento& doc, int tipo, const TModeloCelda& m,
+                        const TMetricaFuentes& metrica, const TRectF& imprimible,
+                        const std::vector<int32_t>& entidades) {
+  TCifras cifras;
+  const int base = TipoBase(tipo);
+  const std::vector<TLeccion> lecciones = Lecciones(base, m, entidades);
+  std::vector<TEstado> estados(lecciones.size());
+  std::map<int32_t, std::vector<std::size_t>> porEntidad;
+  for (std::size_t i = 0; i < lecciones.size(); ++i) porEntidad[lecciones[i].entidad].push_back(i);
+  std::map<std::string, std::vector<int32_t>> porAbrev;
+  for (int32_t e = 0; e < Numero(base); ++e)
+    if (Valida(Arreglo(base), Numero(base), e)) porAbrev[Entidad(base, e)].push_back(e);
+  const std::map<std::string, int> periodos = Periodos();
+  const double altoCabecera = m.AltoCabecera + 12;
+  // A timetable that goes on over a page (or a column) shows its day names
+  // again, perhaps without its code: it is the one before.
+  int32_t anterior = -1;
+
+  LeerPaginas(doc, metrica, imprimible, cifras, [&](TContexto& c) {
+    const TIndice& idx = c.idx;
+    std::vector<TCabeceraDias> cabeceras = CabecerasDias(idx);
+    for (std::size_t h = 0; h < cabeceras.size(); ++h) {
+      const TCabeceraDias& cab = cabeceras[h];
+      // Its neighbours on the page: beside it, and below it.
+      double izq = -1e9, abajo = 1e9;
+      for (std::size_t o = 0; o < cabeceras.size(); ++o) {
+        if (o == h) continue;
+        const TCabeceraDias& x = cabeceras[o];
+        if (std::fabs(x.y - cab.y) < 1 && x.der() < cab.izq()) izq = std::max(izq, x.der());
+        if (x.y > cab.y + 1 && x.der() > cab.izq() && x.izq() < cab.der())
+          abajo = std::min(abajo, x.y - altoCabecera);
+      }
+      // The timetable's code in the header above its day names.
+      std::set<int32_t> quienes;
+      for (int i : idx.TextosEn({izq, cab.y - altoCabecera, cab.der() - izq, altoCabecera - 1}, 0))
+        if (auto it = porAbrev.find(idx.textos[static_cast<std::size_t>(i)].limpio); it != porAbrev.end())
+          quienes.insert(it->second.begin(), it->second.end());
+      if (quienes.empty() && anterior >= 0) quienes.insert(anterior);
+      if (quienes.size() != 1) continue;
+      const int32_t e = *quienes.begin();
+      anterior = e;
+      auto le = porEntidad.find(e);
+      if (le == porEntidad.end()) continue;
+      // The periods by their labels beside the grid.
+      std::map<int, double> filas;
+      for (int i : idx.TextosEn({izq, cab.y + 1, cab.izq() - izq - 1, abajo - cab.y - 1}, 0)) {
+        const int q = PeriodoDe(periodos, idx.textos[static_cast<std::size_t>(i)].limpio);
+        if (q >= 0 && !filas.count(q)) filas[q] = idx.textos[static_cast<std::size_t>(i)].t->Y;
+      }
+      // Each lesson in the cell of its day and period: the frame drawn
+      // there (a lesson over several periods has one frame), else the
+      // column by the row.
+      TCeldas celdas;
+      for (std::size_t i : le->second) {
+        const TLeccion& l = lecciones[i];
+        auto col = cab.dias.find(l.dia);
+        auto fila = filas.find(l.pos);
+        if (col == cab.dias.end() || fila == filas.end()) continue;
+        const double x = col->second.izq, y = fila->second;
+        TRectF area{x, y, col->second.der - x, static_cast<double>(m.AltoLinea)};
+        if (auto sig = filas.upper_bound(l.pos); sig != filas.end()) area.Height = sig->second - y;
+        if (const auto* r = idx.CeldaEn(x + 1.5, y + 2, x - 1.5, x + 1.5)) area = r->Caja;
+        celdas.Anadir(area, i);
+      }
+      celdas.Revisar(c, lecciones, estados, m.AltoLinea);
+    }
+  });
+  static const char* const nombres[] = {"", "horario de profesor", "horario de grupo", "horario de aula"};
+  Contar(lecciones, estados, nombres[base], cifras);
+  return cifras;
+}
+
+// ---- overviews -------------------------------------------------------------------
+
+TCifras RevisarResumen(const TDocumento& doc, int tipo, const TModeloCelda& m,
+                       const TMetricaFuentes& metrica, const TRectF& imprimible) {
+  TCifras cifras;
+  const int base = TipoBase(tipo);
+  const std::vector<TLeccion> lecciones = Lecciones(base, m);
+  std::vector<TEstado> estados(lecciones.size());
+  std::map<int32_t, std::vector<std::size_t>> porEntidad;
+  for (std::size_t i = 0; i < lecciones.size(); ++i) porEntidad[lecciones[i].entidad].push_back(i);
+  // A row is labelled by the teacher's name, or the code of a group or classroom.
+  std::map<std::string, std::vector<int32_t>> porEtiqueta;
+  for (int32_t e = 0; e < Numero(base); ++e)
+    if (Valida(Arreglo(base), Numero(base), e))
+      porEtiqueta[base == HORARIO_PROF ? Campo(Profes[e].Nombre) : Entidad(base, e)].push_back(e);
+  const std::map<std::string, int> periodos = Periodos();
+  const double altoFila = std::clamp<int>(m.LineasCelda, 1, LineasCeldaMax) * m.AltoLinea + 7;
+
+  LeerPaginas(doc, metrica, imprimible, cifras, [&](TContexto& c) {
+    const TIndice& idx = c.idx;
+    // The rows: their labels at the left of the page.
+    double izqFilas = 1e9;
+    std::vector<std::pair<double, int32_t>> filas;
+    for (const TTextoIdx& x : idx.textos)
+      if (porEtiqueta.count(x.limpio)) izqFilas = std::min(izqFilas, x.t->X);
+    for (const TTextoIdx& x : idx.textos) {
+      auto it = porEtiqueta.find(x.limpio);
+      if (it == porEtiqueta.end() || x.t->X > izqFilas + 1 || it->second.size() != 1) continue;
+      filas.push_back({x.t->Y, it->second.front()});
+    }
+    std::sort(filas.begin(), filas.end());
+    if (filas.empty()) return;
+    // The columns: a day's name over each, and its period under it.
+    struct TCol {
+      double izq, der;
+      int dia, pos = -1;
+    };
+    std::vector<TCol> cols;
+    for (const TTextoIdx& x : idx.textos) {
+      if (x.t->Y >= filas.front().first - 2) continue;
+      const int d = DiaDeCabecera(x.limpio);
+      if (d >= 0 && x.t->X > izqFilas + 1) cols.push_back({x.t->Caja.Left, x.t->Caja.Right() + 1, d});
+    }
+    for (TCol& col : cols)
+      for (const TTextoIdx& x : idx.textos)
+        if (std::fabs(x.t->Caja.Left - col.izq) < 1.5 && x.t->Y < filas.front().first - 2 &&
+            DiaDeCabecera(x.limpio) < 0) {
+          col.pos = PeriodoDe(periodos, x.limpio);
+          if (col.pos >= 0) break;
+        }
+    std::sort(cols.begin(), cols.end(), [](const TCol& a, const TCol& b) { return a.izq < b.izq; });
+    // A period label cut past reading takes its place from a neighbour of its day.
+    for (std::size_t i = 0; i < cols.size(); ++i) {
+      if (cols[i].pos >= 0) continue;
+      for (std::size_t j = 0; j < cols.size(); ++j)
+        if (cols[j].pos >= 0 && cols[j].dia == cols[i].dia) {
+          cols[i].pos = cols[j].pos + (static_cast<int>(i) - static_cast<int>(j)) * Paso();
+          break;
+        }
+    }
+    for (std::size_t f = 0; f < filas.size(); ++f) {
+      const auto [y, e] = filas[f];
+      auto le = porEntidad.find(e);
+      if (le == porEntidad.end()) continue;
+      // Without a frame, a row as high as the model's lines make it.
+      const double arriba = y - 2;
+      const double abajo = f + 1 < filas.size() ? std::min(filas[f + 1].first - 2, arriba + altoFila)
+                                                : arriba + altoFila;
+      TCeldas celdas;
+      for (std::size_t i : le->second) {
+        const TLeccion& l = lecciones[i];
+        auto col = std::find_if(cols.begin(), cols.end(),
+                                [&](const TCol& k) { return k.dia == l.dia && k.pos == l.pos; });
+        if (col == cols.end()) continue;
+        TRectF area{col->izq, arriba, col->der - col->izq, abajo - arriba};
+        // The frame drawn there, as high as the row grew; a lesson over
+        // several periods has one frame from its first column.
+        if (const auto* r = idx.CeldaEn(col->izq + 1.5, y + 1, izqFilas, col->izq + 1.5);
+            r && std::fabs(r->Caja.Top - (arriba + 1)) <= 2)
+          area = r->Caja;
+        celdas.Anadir(area, i);
+      }
+      celdas.Revisar(c, lecciones, estados, m.AltoLinea);
+    }
+  });
+  static const char* const nombres[] = {"", "horarios de profesores", "horarios de grupos", "horarios de aulas"};
+  Contar(lecciones, estados, nombres[base], cifras);
+  return cifras;
+}
+
+}  // namespace revision
