@@ -4,11 +4,13 @@
 // school (or its solved copy) opened and its data frame at hand.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,6 +19,7 @@
 #include "app/ServiciosPrograma.h"
 #include "dataentry/Datos.h"
 #include "dialogs/Pref.h"
+#include "platform/qt/NavegadorDB.h"
 #include "platform/ui/UiSinPantalla.h"
 #include "storage/ComandosArchivo.h"
 #include "tests/TempDir.h"
@@ -63,6 +66,50 @@ class TRecorridoEjemplo : public ::testing::Test {
     ASSERT_TRUE(r.isValid());
     QTest::mouseClick(barra, Qt::LeftButton, {}, r.center());
     QApplication::processEvents();
+  }
+  // A click on the tab of `pagina` in `paginas`.
+  static void ClicTab(QTabWidget* paginas, QWidget* pagina) {
+    QTabBar* b = paginas->tabBar();
+    QTest::mouseClick(b, Qt::LeftButton, {}, b->tabRect(paginas->indexOf(pagina)).center());
+    QApplication::processEvents();
+  }
+  // The menu item `item`, enabled, picked as the user picks it.
+  void Menu(const char* item) {
+    QAction* a = v_->Item(item);
+    ASSERT_NE(a, nullptr) << item;
+    ASSERT_TRUE(a->isEnabled()) << item;
+    a->trigger();
+    QApplication::processEvents();
+  }
+  // The first row of the lines grid `g` whose line has one to four hours,
+  // each a session of one hour; -1 when there is none.
+  static int FilaDeSesionesDeUnaHora(plat::TDBGrid* g) {
+    for (int k = 0; k < g->Modelo()->rowCount(); ++k) {
+      const int h = std::atoi(g->Modelo()->Texto(k, "NHORAS").c_str());
+      std::string sesiones = g->Modelo()->Texto(k, "SESI");
+      while (!sesiones.empty() && sesiones.back() == ' ') sesiones.pop_back();
+      if (h > 0 && h < 5 && sesiones == std::string(static_cast<std::size_t>(h), '1')) return k;
+    }
+    return -1;
+  }
+  // The teachers tab on teacher `k`, moved to with its navigator. Call
+  // under ASSERT_NO_FATAL_FAILURE.
+  void IrAProfesor(int32_t k) {
+    ClicPestana(TPestana::Profes);
+    plat::dbase::TTable& t = DataMod->TablaProf;
+    const auto abrev = [&t] {
+      std::string v = t.FieldByName("ABREV").AsString();
+      while (!v.empty() && v.back() == ' ') v.pop_back();
+      return v;
+    };
+    const std::string buscado(plat::TextoCampo(Profes[k].Abrev));
+    QTest::mouseClick(marco_->wwDBNavigator1->Boton(plat::TBotonNavegador::nbFirst), Qt::LeftButton);
+    QApplication::processEvents();
+    for (int i = 0; i < NumProfes + 2 && abrev() != buscado; ++i) {
+      QTest::mouseClick(marco_->wwDBNavigator1->Boton(plat::TBotonNavegador::nbNext), Qt::LeftButton);
+      QApplication::processEvents();
+    }
+    ASSERT_EQ(abrev(), buscado);
   }
 
   // The tabs whose grid shows the lines of the teacher, group or classroom

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QTest>
 
 #include <filesystem>
@@ -38,6 +39,18 @@ inline QApplication& AplicacionDePrueba(const char* nombre) {
   static char* argv[] = {guardado.data(), nullptr};
   static QApplication* app = new QApplication(argc, argv);
   return *app;
+}
+
+// Without a window manager a closed box leaves no window active: the
+// keyboard goes back, as a window manager gives it, to the dialog still
+// open, else the main window.
+inline void Reactivar() {
+  if (QApplication::activeWindow()) return;
+  QWidget* w = QApplication::activeModalWidget();
+  if (!w)
+    for (QWidget* v : QApplication::topLevelWidgets())
+      if (v->isVisible() && qobject_cast<QMainWindow*>(v)) w = v;
+  if (w) QApplication::setActiveWindow(w);
 }
 
 // The data module, the main window and its hidden data frame, as the

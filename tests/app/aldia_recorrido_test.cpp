@@ -53,8 +53,10 @@
 #include "solutions/soluc.h"
 #include "storage/Principal.h"
 #include "tests/Esperas.h"
+#include "tests/Lecciones.h"
 #include "tests/MarcasProhibidas.h"
 #include "tests/app/Desplazar.h"
+#include "tests/app/QuitadasLeidas.h"
 #include "tests/app/RecorridoEjemplo.h"
 
 // Fontconfig keeps its configuration for the life of the process.
@@ -70,40 +72,6 @@ namespace fs = std::filesystem;
 std::string SinBlancos(std::string v) {
   while (!v.empty() && v.back() == ' ') v.pop_back();
   return v;
-}
-
-bool Real(const TSesion& x) { return x.Linea >= 0 && x.Linea < MaxLineas; }
-
-std::string Abrev(const TEntidad* t, int32_t n, int32_t i) {
-  return i >= 0 && i < n && t ? std::string(plat::TextoCampo(t[i].Abrev)) : std::string("-");
-}
-
-// Every real lesson as a user reads it: its line, subject, group, teacher,
-// classroom, start and length.
-std::multiset<std::string> Foto(bool soloPuestas = false) {
-  std::multiset<std::string> r;
-  for (int32_t s = 0; s <= UltimaSesion; ++s) {
-    const TSesion& x = Sesiones[s];
-    if (!Real(x) || (soloPuestas && x.Posicion < 0)) continue;
-    const std::string asig =
-        x.Asig >= 0 && x.Asig < NumNomAsig ? std::string(plat::TextoCampo(NomAsig[x.Asig].Abrev)) : "-";
-    r.insert(std::to_string(LineasAsig[x.Linea].Id) + "|" + asig + "|" +
-             Abrev(Grupos, NumGrupos, GrupoSesion(&x)) + "|" + Abrev(Profes, NumProfes, ProfesorSesion(&x)) +
-             "|" + Abrev(Aulas, NumAulas, AulaSesion(&x)) + "|" + std::to_string(x.Posicion) + "|" +
-             std::to_string(x.Duracion));
-  }
-  return r;
-}
-
-// The placed lessons of every line, by the line's id: what a change may
-// cost.
-std::map<int32_t, int> PuestasPorLinea() {
-  std::map<int32_t, int> r;
-  for (int32_t s = 0; s <= UltimaSesion; ++s)
-    if (Real(Sesiones[s]) && Sesiones[s].Posicion >= 0 && Sesiones[s].PosicionLeccion == 0 &&
-        Sesiones[s].ColumnaBloque == 0)
-      ++r[LineasAsig[Sesiones[s].Linea].Id];
-  return r;
 }
 
 // The lines whose sessions do not add up to their hours, or that a session
@@ -168,16 +136,6 @@ class AlDia : public TRecorridoEjemplo {
     TRecorridoEjemplo::TearDown();
   }
 
-  // The removed-sessions window, each time it comes up: its lines read,
-  // then closed.
-  void LeerQuitadas() {
-    CadaVezQueHaya(vigia_.get(), [] { return FormQuitadas && FormQuitadas->isVisible(); }, [this] {
-      ++quitadasMostradas_;
-      for (int k = 0; k < FormQuitadas->ListBoxQuitadas->count(); ++k)
-        listadas_.insert(plat::Utf8AWin1252(FormQuitadas->ListBoxQuitadas->item(k)->text().toStdString()));
-      QTest::mouseClick(FormQuitadas->BCancelar, Qt::LeftButton);
-    });
-  }
   void Clic(TDBGrid* g, int fila, const char* campo) {
     const QModelIndex i = g->Modelo()->index(fila, g->ColumnaDeCampo(campo));
     g->scrollTo(i);
@@ -220,11 +178,11 @@ class AlDia : public TRecorridoEjemplo {
       int listadas = 0;
       for (int32_t s = 0; s <= UltimaSesion; ++s)
         if (Real(Sesiones[s]) && LineasAsig[Sesiones[s].Linea].Id == linea && Sesiones[s].Posicion < 0)
-          listadas += static_cast<int>(listadas_.count(TextoSesion(Sesiones[s])));
+          listadas += static_cast<int>(quitadas_.listadas.count(TextoSesion(Sesiones[s])));
       EXPECT_GE(listadas, n - quedan) << "line " << linea << " lost lessons unlisted";
     }
     if (perdida) {
-      EXPECT_GE(quitadasMostradas_, 1);
+      EXPECT_GE(quitadas_.mostradas, 1);
     }
   }
   // The file saved opened again, without reorganising on the way in: what
@@ -243,8 +201,7 @@ class AlDia : public TRecorridoEjemplo {
   std::optional<UiConDeshacer> uiDeshacer_;
   std::unique_ptr<QObject> vigia_ = std::make_unique<QObject>();
   TMarcoSoluc* soluc_ = nullptr;
-  int quitadasMostradas_ = 0;
-  std::multiset<std::string> listadas_;
+  TQuitadasLeidas quitadas_;
 };
 
 // Reemplazar todo gives every line of a teacher another teacher, busy at
@@ -264,7 +221,7 @@ TEST_F(AlDia, SalvarRightAfterReplacingATeacherWritesTheTimetableOfTheNewData) {
   ASSERT_GE(nuevo, 0) << "the sample has a lesson another teacher shares the hour of";
   const std::string de(plat::TextoCampo(Profes[viejo].Abrev)), a(plat::TextoCampo(Profes[nuevo].Abrev));
   const std::map<int32_t, int> antes = PuestasPorLinea();
-  LeerQuitadas();
+  LeerQuitadas(vigia_.get(), quitadas_);
 
   ClicPestana(TPestana::Asig);
   TDBGrid* g = marco_->DBGridAsig;
@@ -323,7 +280,7 @@ TEST_F(AlDia, SalvarAfterALineSuppressedWritesTheSessionsOfTheLines) {
     const int filas = g->Modelo()->rowCount();
     ASSERT_GE(filas, 3);
     const std::map<int32_t, int> antes = PuestasPorLinea();
-    LeerQuitadas();
+    LeerQuitadas(vigia_.get(), quitadas_);
     Clic(g, 1, "NHORAS");
     ASSERT_GT(std::atoi(g->Modelo()->Texto(1, "NHORAS").c_str()), 0);
     Tecla(Qt::Key_S, Qt::ControlModifier);
@@ -355,7 +312,7 @@ TEST_F(AlDia, YesToSaveOnLeavingWritesTheTimetableOfTheNewData) {
   const int filas = g->Modelo()->rowCount();
   ASSERT_GE(filas, 3);
   const std::map<int32_t, int> antes = PuestasPorLinea();
-  LeerQuitadas();
+  LeerQuitadas(vigia_.get(), quitadas_);
   Clic(g, 1, "NHORAS");
   ASSERT_GT(std::atoi(g->Modelo()->Texto(1, "NHORAS").c_str()), 0);
   Tecla(Qt::Key_S, Qt::ControlModifier);
@@ -453,7 +410,7 @@ TEST_F(AlDia, AnEntitysLinesKeepTheirViewWhenTheDataAreBroughtToTheTimetable) {
       const std::string entidad = SinBlancos(en.entidad->FieldByName("ABREV").AsString());
       const int fila = static_cast<int>(k) % g->Modelo()->rowCount();
       const std::map<int32_t, int> antes = PuestasPorLinea();
-      LeerQuitadas();
+      LeerQuitadas(vigia_.get(), quitadas_);
       // One more hour on a line of the one shown: the sessions are out of date.
       Clic(g, fila, "NHORAS");
       const long id = v.FieldByName("ID").AsInteger();
@@ -560,13 +517,7 @@ TEST_F(AlDia, ADisplacedMoveAfterAnHoursChangeIsUndoneInOneStep) {
   ClicPestana(TPestana::Asig);
   TDBGrid* g = marco_->DBGridAsig;
   // A line of one-hour sessions: one hour more, and one session more.
-  int fila = -1;
-  for (int k = 0; k < g->Modelo()->rowCount() && fila < 0; ++k) {
-    const int h = std::atoi(g->Modelo()->Texto(k, "NHORAS").c_str());
-    if (h > 0 && h < 5 && SinBlancos(g->Modelo()->Texto(k, "SESI")) == std::string(static_cast<std::size_t>(h), '1') &&
-        true)
-      fila = k;
-  }
+  const int fila = FilaDeSesionesDeUnaHora(g);
   ASSERT_GE(fila, 0) << "a line of one-hour sessions";
   const int horas = std::atoi(g->Modelo()->Texto(fila, "NHORAS").c_str());
   const std::string grupoLinea = SinBlancos(g->Modelo()->Texto(fila, "GRUP"));
@@ -619,7 +570,7 @@ TEST_F(AlDia, ADisplacedMoveAfterAnHoursChangeIsUndoneInOneStep) {
   const std::multiset<std::string> antes = Foto(true);
   const std::map<int32_t, int> puestasAntes = PuestasPorLinea();
   ASSERT_FALSE(deshacer->isEnabled());
-  LeerQuitadas();
+  LeerQuitadas(vigia_.get(), quitadas_);
 
   bool visor = false, generada = false, abierta = false;
   const int32_t runs = RunsTerminados;

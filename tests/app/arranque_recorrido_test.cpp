@@ -13,7 +13,6 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/Arranque.h"
@@ -111,11 +110,8 @@ TEST_F(ArranqueRecorrido, ALockLeftByACopyThatEndedIsTakenWithoutAWord) {
     plat::UiDePrueba ui;
     ASSERT_TRUE(PrepararArranque(prog.ruta(), antes));
   }
-  const pid_t muerto = ::fork();
-  if (muerto == 0) ::_exit(0);
-  ::waitpid(muerto, nullptr, 0);
   plat::TTitularBloqueo t = plat::TitularActual();
-  t.proceso = muerto;
+  t.proceso = ProcesoTerminado();
   std::ofstream(prog / "Morbelan.lock", std::ios::binary) << plat::TextoTitular(t);
 
   plat::UiDePrueba ui;

@@ -17,12 +17,9 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include <algorithm>
-#include <chrono>
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 
 #include "app/ServiciosPrograma.h"
 #include "dataentry/Datos.h"
@@ -33,9 +30,10 @@
 #include "platform/text/Texto.h"
 #include "platform/ui/UiSinPantalla.h"
 #include "storage/ComandosArchivo.h"
-#include "tests/CuandoHaya.h"
+#include "tests/Esperas.h"
 #include "tests/Servidores.h"
 #include "tests/TempDir.h"
+#include "tests/app/EnviarEmail.h"
 #include "tests/app/VentanaReal.h"
 
 // Fontconfig keeps its configuration for the life of the process.
@@ -46,21 +44,9 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string Leer(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-void Clic(QTableWidget* g, int fila, int columna) {
-  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(fila, columna)).center());
-}
-
-// The text typed key by key over what the box held.
-void Escribe(QLineEdit* e, const QString& t) {
-  e->setFocus();
-  e->selectAll();
-  for (const QChar c : t) QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  std::string d;
+  plat::LeerArchivo(p, d);
+  return d;
 }
 
 class CorreoRecorrido : public ::testing::Test {
@@ -121,27 +107,6 @@ class CorreoRecorrido : public ::testing::Test {
     return buzon;
   }
 
-  // The first `n` teachers with an address each, profeI@instituto.es, typed
-  // into the teachers' table the form reads (opening the file again resets
-  // it from the timetable).
-  std::vector<std::string> ConDireccion(int n, const std::string& segundo = {}) {
-    TTable t;
-    t.DatabaseName = prog.string();
-    t.TableName = "prof.dbf";
-    t.Open();
-    std::vector<std::string> abrevs;
-    int i = 0;
-    for (t.First(); !t.Eof() && i < n; t.Next(), ++i) {
-      t.Edit();
-      const std::string propia = "profe" + std::to_string(i) + "@instituto.es";
-      t.FieldByName("EMAIL").SetAsString(i == 1 && !segundo.empty() ? segundo : propia);
-      t.Post();
-      abrevs.push_back(plat::Win1252AUtf8(t.FieldByName("ABREV").AsString()));
-    }
-    t.Close();
-    return abrevs;
-  }
-
   // "Enviar emails" from its menu item; `paso` runs in the form once it
   // shows, which is closed afterwards if it stayed.
   void Formulario(const std::function<void(TFormEnviarEmail*)>& paso) {
@@ -149,34 +114,33 @@ class CorreoRecorrido : public ::testing::Test {
     ASSERT_NE(a, nullptr);
     ASSERT_TRUE(a->isEnabled());
     bool hecho = false;
-    CuandoHaya([] { return FormEnviarEmail && FormEnviarEmail->isVisible(); }, [&] {
-      TFormEnviarEmail* f = FormEnviarEmail;
-      paso(f);
-      hecho = true;
-      if (f->isVisible()) QTest::mouseClick(f->BCancelarProfes, Qt::LeftButton);
-    });
+    const TCuandoHaya formulario(
+        [] { return FormEnviarEmail && FormEnviarEmail->isVisible(); },
+        [&] {
+          TFormEnviarEmail* f = FormEnviarEmail;
+          paso(f);
+          hecho = true;
+          if (f->isVisible()) QTest::mouseClick(f->BCancelarProfes, Qt::LeftButton);
+        },
+        "the Enviar emails form");
     a->trigger();
     EXPECT_TRUE(hecho);
     EXPECT_EQ(FormEnviarEmail, nullptr);
   }
-  // The account on the server of the moment.
+  // The account on the server of the moment, then back to the teachers.
   void Cuenta(TFormEnviarEmail* f) {
-    f->PageControl->setCurrentWidget(f->TSConfigEmail);
-    Escribe(f->EdDireccionEmailCentro, QStringLiteral("jefatura@instituto.es"));
-    Escribe(f->EdSMTPEmailCentro, QStringLiteral("127.0.0.1"));
-    Escribe(f->EdPuertoSMTPEmailCentro, QString::number(smtp_->Puerto()));
-    Escribe(f->EdUsuarioEmailCentro, QStringLiteral("centro"));
-    Escribe(f->EdPasswordEmailCentro, QStringLiteral("secreto"));
+    ::Cuenta(f, smtp_->Puerto(), QStringLiteral("secreto"));
     f->PageControl->setCurrentWidget(f->TSEmailProfes);
   }
   void Administracion(TFormEnviarEmail* f) {
     f->PageControl->setCurrentWidget(f->TSEmailAdmin);
     Escribe(f->EdDireccionEmailAdmin, QStringLiteral("jefe@educacion.es"));
   }
-  static std::vector<bool> Marcas(TFormEnviarEmail* f, int n) {
-    std::vector<bool> r;
-    for (int fila = 0; fila < n; ++fila) r.push_back(f->wwDBGridProfes->item(fila, 1)->checkState() == Qt::Checked);
-    return r;
+  // The account and the administration's address, then Enviar.
+  void EnviarAdministracion(TFormEnviarEmail* f) {
+    Cuenta(f);
+    Administracion(f);
+    QTest::mouseClick(f->BEnviarAdmin, Qt::LeftButton);
   }
   // Only the rows given marked, clicked one by one.
   static void Marcar(TFormEnviarEmail* f, std::initializer_list<int> filas) {
@@ -184,27 +148,10 @@ class CorreoRecorrido : public ::testing::Test {
     for (int fila : filas) Clic(f->wwDBGridProfes, fila, 1);
   }
 
-  // The recipients of the messages a mailbox holds, in the order taken.
-  static std::vector<std::string> Recibidos(const fs::path& buzon) {
-    std::vector<std::string> r;
-    std::error_code ec;
-    std::vector<fs::path> sobres;
-    for (const auto& e : fs::directory_iterator(buzon, ec))
-      if (e.path().extension() == ".txt") sobres.push_back(e.path());
-    std::sort(sobres.begin(), sobres.end());
-    for (const fs::path& s : sobres) {
-      const std::string t = Leer(s);
-      const std::size_t i = t.find("rcpt=") + 5;
-      r.push_back(t.substr(i, t.find('\n', i) - i));
-    }
-    return r;
-  }
-  // The server has stored the message it held: a bounded wait.
+  // The server has stored the message it held.
   static void Guardado(const fs::path& buzon, int n) {
-    const std::string eml = (n < 10 ? "00" : "0") + std::to_string(n) + ".eml";
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!fs::exists(buzon / eml) && std::chrono::steady_clock::now() < limite) QTest::qWait(10);
-    ASSERT_TRUE(fs::exists(buzon / eml)) << "the server never stored " << (buzon / eml);
+    const fs::path eml = buzon / ((n < 10 ? "00" : "0") + std::to_string(n) + ".eml");
+    ASSERT_TRUE(EsperarHasta([&eml] { return fs::exists(eml); }, "the server to store " + eml.string()));
   }
 
   std::string Mensaje(std::size_t i) const { return i < ui_->mensajes.size() ? ui_->mensajes[i].texto : ""; }
@@ -221,11 +168,10 @@ const std::string QuizaAdmin =
 TEST_F(CorreoRecorrido, LaAdministracionQuizaEnviadaPreguntaTrasReabrirYReiniciar) {
   const fs::path primero = Servidor({"--lento", "3"});
   Formulario([&](TFormEnviarEmail* f) {
-    Cuenta(f);
-    Administracion(f);
-    CuandoHaya([&] { return fs::exists(primero / "001.recibido"); },
-               [f] { QTest::mouseClick(f->BCancelarAdmin, Qt::LeftButton); });
-    QTest::mouseClick(f->BEnviarAdmin, Qt::LeftButton);
+    const TCuandoHaya cancelar([&] { return fs::exists(primero / "001.recibido"); },
+                               [f] { QTest::mouseClick(f->BCancelarAdmin, Qt::LeftButton); },
+                               "the server to hold the administration's message");
+    EnviarAdministracion(f);
   });
   ASSERT_EQ(ui_->mensajes.size(), 1u);
   EXPECT_EQ(Mensaje(0),
@@ -243,9 +189,7 @@ TEST_F(CorreoRecorrido, LaAdministracionQuizaEnviadaPreguntaTrasReabrirYReinicia
     ui_->mensajes.clear();
     bool sigue = false;
     Formulario([&](TFormEnviarEmail* f) {
-      Cuenta(f);
-      Administracion(f);
-      QTest::mouseClick(f->BEnviarAdmin, Qt::LeftButton);  // unanswered: the default
+      EnviarAdministracion(f);  // unanswered: the default
       sigue = f->isVisible();
     });
     EXPECT_TRUE(sigue);
@@ -261,21 +205,13 @@ TEST_F(CorreoRecorrido, LaAdministracionQuizaEnviadaPreguntaTrasReabrirYReinicia
   const fs::path buzon = Servidor();
   ui_->mensajes.clear();
   ui_->Responder(plat::IDYES);
-  Formulario([&](TFormEnviarEmail* f) {
-    Cuenta(f);
-    Administracion(f);
-    QTest::mouseClick(f->BEnviarAdmin, Qt::LeftButton);
-  });
+  Formulario([&](TFormEnviarEmail* f) { EnviarAdministracion(f); });
   ASSERT_EQ(ui_->mensajes.size(), 2u);
   EXPECT_EQ(Mensaje(1), "Enviados (1): jefe@educacion.es.");
   EXPECT_EQ(Recibidos(buzon), std::vector<std::string>{"jefe@educacion.es"});
   ASSERT_NO_FATAL_FAILURE(Reiniciar());
   ui_->mensajes.clear();
-  Formulario([&](TFormEnviarEmail* f) {
-    Cuenta(f);
-    Administracion(f);
-    QTest::mouseClick(f->BEnviarAdmin, Qt::LeftButton);
-  });
+  Formulario([&](TFormEnviarEmail* f) { EnviarAdministracion(f); });
   ASSERT_EQ(ui_->mensajes.size(), 1u);
   EXPECT_EQ(Mensaje(0), "Desde este horario ya se enviaron los horarios a jefe@educacion.es. ¿Enviarlos otra vez?");
   EXPECT_EQ(ui_->mensajes[0].respuesta, plat::IDNO);
@@ -288,7 +224,7 @@ TEST_F(CorreoRecorrido, LaAdministracionQuizaEnviadaPreguntaTrasReabrirYReinicia
 // Cancelar nothing, Sí the copy. Every teacher's mailbox holds one copy but
 // for the one the user chose to send again.
 TEST_F(CorreoRecorrido, LosProfesoresServidosSeNombranAntesDeOtraCopia) {
-  std::vector<std::string> a = ConDireccion(3);
+  std::vector<std::string> a = ConDireccion(prog, 3);
   const fs::path primero = Servidor();
   Formulario([&](TFormEnviarEmail* f) {
     Cuenta(f);
@@ -300,7 +236,7 @@ TEST_F(CorreoRecorrido, LosProfesoresServidosSeNombranAntesDeOtraCopia) {
 
   // The file opened again: the first two stay unmarked and named.
   ASSERT_NO_FATAL_FAILURE(Reabrir());
-  a = ConDireccion(3);
+  a = ConDireccion(prog, 3);
   const fs::path segundo = Servidor();
   ui_->mensajes.clear();
   std::vector<bool> alAbrir, trasMarcar, trasEnviar;
@@ -333,7 +269,7 @@ TEST_F(CorreoRecorrido, LosProfesoresServidosSeNombranAntesDeOtraCopia) {
   // The program started again: all three are known; Cancelar sends nothing,
   // Sí for the one marked sends him another copy.
   ASSERT_NO_FATAL_FAILURE(Reiniciar());
-  a = ConDireccion(3);
+  a = ConDireccion(prog, 3);
   const fs::path tercero = Servidor();
   ui_->mensajes.clear();
   std::vector<bool> reiniciado;
@@ -371,7 +307,7 @@ TEST_F(CorreoRecorrido, LosProfesoresServidosSeNombranAntesDeOtraCopia) {
 // timetable would reach the other's mailbox. The warning counts the one
 // served, though he is unmarked, and its default sends nothing.
 TEST_F(CorreoRecorrido, LaDireccionCompartidaCuentaAlYaServido) {
-  std::vector<std::string> a = ConDireccion(2);
+  std::vector<std::string> a = ConDireccion(prog, 2);
   const fs::path buzon = Servidor();
   Formulario([&](TFormEnviarEmail* f) {
     Cuenta(f);
@@ -379,7 +315,7 @@ TEST_F(CorreoRecorrido, LaDireccionCompartidaCuentaAlYaServido) {
     QTest::mouseClick(f->BEnviarProfes, Qt::LeftButton);
   });
   EXPECT_EQ(Ultimo(), "Enviados (1): " + a[0] + ".");
-  a = ConDireccion(2, "Profe0@instituto.es");
+  a = ConDireccion(prog, 2, "Profe0@instituto.es");
   ui_->mensajes.clear();
   std::vector<bool> marcas;
   bool sigue = false;
@@ -411,7 +347,7 @@ TEST_F(CorreoRecorrido, UnaListaQueNoSeGuardaOEstaDanadaNoImpideEnviar) {
   fs::remove_all(prog / "ktemp");
   fs::create_directories(tmp / "intercambio");
   fs::create_directory_symlink(tmp / "intercambio", prog / "ktemp");
-  std::vector<std::string> a = ConDireccion(2);
+  std::vector<std::string> a = ConDireccion(prog, 2);
   const fs::path lista = prog / ArchivoEnviosCorreo;
   const fs::path buzon = Servidor();
   {
@@ -431,7 +367,7 @@ TEST_F(CorreoRecorrido, UnaListaQueNoSeGuardaOEstaDanadaNoImpideEnviar) {
   for (const auto& e : fs::directory_iterator(prog))
     EXPECT_EQ(e.path().filename().string().find(".correos-enviados"), std::string::npos) << e.path();
   ASSERT_NO_FATAL_FAILURE(Reabrir());
-  a = ConDireccion(2);
+  a = ConDireccion(prog, 2);
   std::vector<bool> marcas;
   Formulario([&](TFormEnviarEmail* f) { marcas = Marcas(f, 2); });
   EXPECT_EQ(marcas, (std::vector<bool>{false, true}));
@@ -441,7 +377,7 @@ TEST_F(CorreoRecorrido, UnaListaQueNoSeGuardaOEstaDanadaNoImpideEnviar) {
     std::ofstream(lista, std::ios::binary) << "MORBELAN-CORREOS-ENVIADOS 1\nesto no es un env\xEDo\n";
   }
   ASSERT_NO_FATAL_FAILURE(Reiniciar());
-  a = ConDireccion(2);
+  a = ConDireccion(prog, 2);
   ui_->mensajes.clear();
   Formulario([&](TFormEnviarEmail* f) {
     Cuenta(f);

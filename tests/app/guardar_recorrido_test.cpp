@@ -130,13 +130,6 @@ class Guardar : public TRecorridoEjemplo {
     QApplication::setActiveWindow(v_.get());
     QApplication::processEvents();
   }
-  void Menu(const char* item) {
-    QAction* a = v_->Item(item);
-    ASSERT_NE(a, nullptr);
-    ASSERT_TRUE(a->isEnabled()) << item;
-    a->trigger();
-    QApplication::processEvents();
-  }
   void Clic(TDBGrid* g, int fila, const char* campo) {
     const QModelIndex i = g->Modelo()->index(fila, g->ColumnaDeCampo(campo));
     g->scrollTo(i);

@@ -21,7 +21,6 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -54,9 +53,12 @@
 #include "platform/qt/RejillaMarcas.h"
 #include "solutions/Quitadas.h"
 #include "solutions/soluc.h"
-#include "tests/CuandoHaya.h"
+#include "tests/Esperas.h"
+#include "tests/Lecciones.h"
 #include "tests/MarcasProhibidas.h"
+#include "tests/app/QuitadasLeidas.h"
 #include "tests/app/RecorridoEjemplo.h"
+#include "tests/app/Teclado.h"
 
 // Fontconfig keeps its configuration for the life of the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
@@ -64,34 +66,10 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 namespace {
 
 using plat::TDBGrid;
-using plat::dbase::TTable;
 
 std::string SinBlancos(std::string v) {
   while (!v.empty() && v.back() == ' ') v.pop_back();
   return v;
-}
-
-bool Real(const TSesion& x) { return x.Linea >= 0 && x.Linea < MaxLineas; }
-
-std::string Abrev(const TEntidad* t, int32_t n, int32_t i) {
-  return i >= 0 && i < n && t ? std::string(plat::TextoCampo(t[i].Abrev)) : std::string("-");
-}
-
-// Every lesson unit, placed or not, as a user reads it: its line, subject,
-// group, teacher, classroom, start and length.
-std::multiset<std::string> Foto() {
-  std::multiset<std::string> r;
-  for (int32_t s = 0; s <= UltimaSesion; ++s) {
-    const TSesion& x = Sesiones[s];
-    if (!Real(x)) continue;
-    const std::string asig =
-        x.Asig >= 0 && x.Asig < NumNomAsig ? std::string(plat::TextoCampo(NomAsig[x.Asig].Abrev)) : "-";
-    r.insert(std::to_string(LineasAsig[x.Linea].Id) + "|" + asig + "|" +
-             Abrev(Grupos, NumGrupos, GrupoSesion(&x)) + "|" + Abrev(Profes, NumProfes, ProfesorSesion(&x)) +
-             "|" + Abrev(Aulas, NumAulas, AulaSesion(&x)) + "|" + std::to_string(x.Posicion) + "|" +
-             std::to_string(x.Duracion));
-  }
-  return r;
 }
 
 // Where the placed lessons stand, whoever teaches them: line, start, length.
@@ -103,16 +81,6 @@ std::multiset<std::string> Sitios() {
       r.insert(std::to_string(LineasAsig[x.Linea].Id) + "|" + std::to_string(x.Posicion) + "|" +
                std::to_string(x.Duracion));
   }
-  return r;
-}
-
-// The placed lesson pieces of every line, by the line's id.
-std::map<int32_t, int> PuestasPorLinea() {
-  std::map<int32_t, int> r;
-  for (int32_t s = 0; s <= UltimaSesion; ++s)
-    if (Real(Sesiones[s]) && Sesiones[s].Posicion >= 0 && Sesiones[s].PosicionLeccion == 0 &&
-        Sesiones[s].ColumnaBloque == 0)
-      ++r[LineasAsig[Sesiones[s].Linea].Id];
   return r;
 }
 
@@ -152,8 +120,7 @@ class MarcasDeshacer : public TRecorridoEjemplo {
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(MostrarVentana());
     vigia_ = std::make_unique<QObject>();
-    quitadasMostradas_ = 0;
-    listadas_.clear();
+    quitadas_ = {};
     ajustes_ = ConfGenerar;
     // The classic generation with its prohibitions, as a program starts.
     ConfGenerar.GeneracionAvanzada = 0;
@@ -180,7 +147,7 @@ class MarcasDeshacer : public TRecorridoEjemplo {
     rehacer_ = v_->Boton("SpeedButtonRedo");
     ASSERT_NE(deshacer_, nullptr);
     ASSERT_NE(rehacer_, nullptr);
-    LeerQuitadas();
+    LeerQuitadas(vigia_.get(), quitadas_);
   }
   void TearDown() override {
     vigia_.reset();
@@ -193,47 +160,7 @@ class MarcasDeshacer : public TRecorridoEjemplo {
     TRecorridoEjemplo::TearDown();
   }
 
-  // The removed-sessions window, each time it comes up: its lines read,
-  // then closed with its button.
-  void LeerQuitadas() {
-    auto* t = new QTimer(vigia_.get());
-    QObject::connect(t, &QTimer::timeout, t, [this] {
-      if (!FormQuitadas || !FormQuitadas->isVisible()) return;
-      ++quitadasMostradas_;
-      for (int k = 0; k < FormQuitadas->ListBoxQuitadas->count(); ++k)
-        listadas_.insert(plat::Utf8AWin1252(FormQuitadas->ListBoxQuitadas->item(k)->text().toStdString()));
-      QTest::mouseClick(FormQuitadas->BCancelar, Qt::LeftButton);
-    });
-    t->start(10);
-  }
-
- public:
-  void Clic(TDBGrid* g, int fila, const char* campo) {
-    const QModelIndex i = g->Modelo()->index(fila, g->ColumnaDeCampo(campo));
-    g->scrollTo(i);
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
-    QApplication::processEvents();
-  }
-  static void Tecla(int tecla, Qt::KeyboardModifiers m = Qt::NoModifier) {
-    QWidget* w = QApplication::focusWidget();
-    ASSERT_NE(w, nullptr);
-    QTest::keyClick(w, static_cast<Qt::Key>(tecla), m);
-    QApplication::processEvents();
-  }
-
- protected:
-  void Menu(const char* item) {
-    QAction* a = v_->Item(item);
-    ASSERT_NE(a, nullptr) << item;
-    ASSERT_TRUE(a->isEnabled()) << item;
-    a->trigger();
-    QApplication::processEvents();
-  }
-  void ClicHorario() {
-    QTabBar* b = soluc_->PageControl->tabBar();
-    QTest::mouseClick(b, Qt::LeftButton, {}, b->tabRect(soluc_->PageControl->indexOf(soluc_->TabProfe)).center());
-    QApplication::processEvents();
-  }
+  void ClicHorario() { ClicTab(soluc_->PageControl, soluc_->TabProfe); }
   void Pulsar(QToolButton* b) {
     ASSERT_TRUE(b->isEnabled()) << b->objectName().toStdString();
     QTest::mouseClick(b, Qt::LeftButton);
@@ -247,19 +174,20 @@ class MarcasDeshacer : public TRecorridoEjemplo {
     ASSERT_NE(a, nullptr);
     ASSERT_TRUE(a->isEnabled()) << item;
     bool abierta = false;
-    const TCuandoHaya abrir([] { return FormGenerar && FormGenerar->isVisible(); }, [&] {
-      abierta = true;
-      TFormGenerar& f = *FormGenerar;
-      f.activateWindow();
-      if (QTest::qWaitFor([&f] { return QApplication::activeWindow() == &f; }))
-        enVentana(f);
-      else
-        ADD_FAILURE() << "the generation window never became active";
-      if (FormGenerar && FormGenerar->isVisible()) {
-        ADD_FAILURE() << "the walk left the generation window open";
-        FormGenerar->BSalir->click();
-      }
-    });
+    const TCuandoHaya abrir(
+        [] { return FormGenerar && FormGenerar->isVisible(); },
+        [&] {
+          abierta = true;
+          TFormGenerar& f = *FormGenerar;
+          f.activateWindow();
+          if (EsperarHasta([&f] { return QApplication::activeWindow() == &f; }, "the generation window to become active"))
+            enVentana(f);
+          if (FormGenerar && FormGenerar->isVisible()) {
+            ADD_FAILURE() << "the walk left the generation window open";
+            FormGenerar->BSalir->click();
+          }
+        },
+        std::string("the generation window from ") + item);
     a->trigger();
     QApplication::processEvents();
     EXPECT_TRUE(abierta) << "the generation window never opened";
@@ -297,16 +225,7 @@ class MarcasDeshacer : public TRecorridoEjemplo {
   // An "x" typed on teacher k's hour `slot` in the preferences beside the
   // teachers tab, the teacher reached with its navigator.
   void MarcarX(int32_t k, int32_t slot) {
-    ClicPestana(TPestana::Profes);
-    TTable& t = DataMod->TablaProf;
-    const std::string abrev(plat::TextoCampo(Profes[k].Abrev));
-    QTest::mouseClick(marco_->wwDBNavigator1->Boton(plat::TBotonNavegador::nbFirst), Qt::LeftButton);
-    QApplication::processEvents();
-    for (int i = 0; i < NumProfes + 2 && SinBlancos(t.FieldByName("ABREV").AsString()) != abrev; ++i) {
-      QTest::mouseClick(marco_->wwDBNavigator1->Boton(plat::TBotonNavegador::nbNext), Qt::LeftButton);
-      QApplication::processEvents();
-    }
-    ASSERT_EQ(SinBlancos(t.FieldByName("ABREV").AsString()), abrev);
+    ASSERT_NO_FATAL_FAILURE(IrAProfesor(k));
     TFormPref* f = VentanaPref();
     ASSERT_NE(f, nullptr);
     ASSERT_TRUE(f->isVisible());
@@ -339,7 +258,7 @@ class MarcasDeshacer : public TRecorridoEjemplo {
       int listadas = 0;
       for (int32_t s = 0; s <= UltimaSesion; ++s)
         if (Real(Sesiones[s]) && LineasAsig[Sesiones[s].Linea].Id == linea && Sesiones[s].Posicion < 0)
-          listadas += static_cast<int>(listadas_.count(TextoSesion(Sesiones[s])));
+          listadas += static_cast<int>(quitadas_.listadas.count(TextoSesion(Sesiones[s])));
       EXPECT_GE(listadas, n - quedan) << "line " << linea << " lost lessons unlisted";
     }
   }
@@ -387,8 +306,8 @@ class MarcasDeshacer : public TRecorridoEjemplo {
     std::multiset<std::string> esperado = inicio;
     for (const std::string& x : l.unidades) esperado.erase(esperado.find(x));
     EXPECT_EQ(Sitios(), esperado) << "the lesson under the x is taken out, nothing else";
-    EXPECT_EQ(quitadasMostradas_, 1);
-    EXPECT_EQ(listadas_.count(l.texto), 1u) << l.texto << " listed";
+    EXPECT_EQ(quitadas_.mostradas, 1);
+    EXPECT_EQ(quitadas_.listadas.count(l.texto), 1u) << l.texto << " listed";
     std::string informe;
     EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
     EXPECT_TRUE(SesionesEnMarcaProhibida().empty());
@@ -408,8 +327,7 @@ class MarcasDeshacer : public TRecorridoEjemplo {
   TMarcoSoluc* soluc_ = nullptr;
   QToolButton *deshacer_ = nullptr, *rehacer_ = nullptr;
   TConfGenerar ajustes_;
-  int quitadasMostradas_ = 0;
-  std::multiset<std::string> listadas_;
+  TQuitadasLeidas quitadas_;
 };
 
 // MAT 4ºB's lesson of MAT01: an "x" typed under it while the generation in
@@ -443,7 +361,7 @@ TEST_F(MarcasDeshacer, ALessonUnderAnXGoesWhenTheSettingsMakeTheXForbid) {
       salir(f);
     }));
     ASSERT_FALSE(MarcaProhibeEnAjustes('x')) << "the settings left weigh an x";
-    EXPECT_EQ(quitadasMostradas_, 0);
+    EXPECT_EQ(quitadas_.mostradas, 0);
 
     TBajoLaX l;
     ASSERT_NO_FATAL_FAILURE(l = BajoLaX());
@@ -458,7 +376,7 @@ TEST_F(MarcasDeshacer, ALessonUnderAnXGoesWhenTheSettingsMakeTheXForbid) {
       SCOPED_TRACE("the x weighed, the timetable clicked");
       EXPECT_EQ(Sitios(), inicio) << "no lesson moves";
       EXPECT_TRUE(Dicho(mensajes, texto)) << "no message names " << texto;
-      EXPECT_EQ(quitadasMostradas_, 0);
+      EXPECT_EQ(quitadas_.mostradas, 0);
     }
 
     mensajes = ui_->mensajes.size();
@@ -476,7 +394,7 @@ TEST_F(MarcasDeshacer, ALessonUnderAnXGoesWhenTheSettingsMakeTheXForbid) {
                                 std::function<void()>([this] { ASSERT_NO_FATAL_FAILURE(Menu("MReorganizarSistema")); })}) {
       despues();
       EXPECT_EQ(Sitios(), dejado);
-      EXPECT_EQ(quitadasMostradas_, 1) << "nothing else taken out";
+      EXPECT_EQ(quitadas_.mostradas, 1) << "nothing else taken out";
     }
     ASSERT_NO_FATAL_FAILURE(SalvarYReabrir());
     GuardadaSinLeccion(l);
@@ -493,19 +411,20 @@ TEST_F(MarcasDeshacer, AnXTypedBeforeTheGeneralParametersIsNotTakenSilently) {
   const std::multiset<std::string> inicio = Sitios();
   ASSERT_NO_FATAL_FAILURE(MarcarX(l.profesor, l.slot));
   bool aceptado = false;
-  const TCuandoHaya parametros([] { return dynamic_cast<TFormParaGen*>(QApplication::activeModalWidget()) != nullptr; },
-                               [&] {
-                                 aceptado = true;
-                                 QTest::mouseClick(dynamic_cast<TFormParaGen*>(QApplication::activeModalWidget())->BOK,
-                                                   Qt::LeftButton);
-                               });
+  const TCuandoHaya parametros(
+      [] { return espera::Modal<TFormParaGen>() != nullptr; },
+      [&] {
+        aceptado = true;
+        QTest::mouseClick(espera::Modal<TFormParaGen>()->BOK, Qt::LeftButton);
+      },
+      "the general parameters");
   ASSERT_NO_FATAL_FAILURE(Menu("MParametrosGenerales"));
   ASSERT_TRUE(aceptado) << "the general parameters never showed";
   soluc_ = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
   ASSERT_NE(soluc_, nullptr);
   Quitada(l, inicio);
   ClicHorario();
-  EXPECT_EQ(quitadasMostradas_, 1) << "nothing else taken out";
+  EXPECT_EQ(quitadas_.mostradas, 1) << "nothing else taken out";
   ASSERT_NO_FATAL_FAILURE(SalvarYReabrir());
   GuardadaSinLeccion(l);
 }
@@ -530,7 +449,7 @@ TEST_F(MarcasDeshacer, AGenerationIsUndoneWholeAndRedone) {
        [](MarcasDeshacer& t) {
          t.ClicPestana(TPestana::Asig);
          TDBGrid* g = t.marco_->DBGridAsig;
-         t.Clic(g, 0, "PROF");
+         ClicCelda(g, 0, "PROF");
          ASSERT_EQ(g->CampoSeleccionado(), "PROF");
          Tecla(Qt::Key_U, Qt::ControlModifier);
          auto* f = dynamic_cast<TFormBuscar*>(FormBuscar);
@@ -556,23 +475,16 @@ TEST_F(MarcasDeshacer, AGenerationIsUndoneWholeAndRedone) {
        [](MarcasDeshacer& t) {
          t.ClicPestana(TPestana::Asig);
          TDBGrid* g = t.marco_->DBGridAsig;
-         int fila = -1;
-         for (int k = 0; k < g->Modelo()->rowCount() && fila < 0; ++k) {
-           const int h = std::atoi(g->Modelo()->Texto(k, "NHORAS").c_str());
-           if (h > 0 && h < 5 && SinBlancos(g->Modelo()->Texto(k, "SESI")) == std::string(static_cast<std::size_t>(h), '1'))
-             fila = k;
-         }
+         const int fila = FilaDeSesionesDeUnaHora(g);
          ASSERT_GE(fila, 0);
          const int h = std::atoi(g->Modelo()->Texto(fila, "NHORAS").c_str());
          for (const auto& [campo, valor] : {std::pair<const char*, std::string>{"NHORAS", std::to_string(h + 1)},
                                             {"SESI", std::string(static_cast<std::size_t>(h + 1), '1')}}) {
-           t.Clic(g, fila, campo);
-           // Each key to whatever holds the keyboard: the first one opens
-           // the cell's editor, which takes the rest.
-           for (const char ch : valor) QTest::keyClick(QApplication::focusWidget(), ch);
+           ClicCelda(g, fila, campo);
+           Teclear(valor);
            Tecla(Qt::Key_Tab);
          }
-         t.Clic(g, fila == 0 ? 1 : 0, "ASIG");
+         ClicCelda(g, fila == 0 ? 1 : 0, "ASIG");
        },
        false},
   };
@@ -601,12 +513,12 @@ TEST_F(MarcasDeshacer, AGenerationIsUndoneWholeAndRedone) {
       // The clock seeds the run: a fixed seed makes it the same every time.
       SemillaAleatoria(20261213u);
       QTest::mouseClick(f.BGenerar, Qt::LeftButton);
-      const bool quieta = QTest::qWaitFor(
+      const bool quieta = EsperarHasta(
           [&] {
             return f.BSalir->isVisible() && !f.BParar->isVisible() &&
                    (RunsTerminados > terminados || EstadoGenerar == GEN_PARADA);
           },
-          600000);
+          "the run to end or stop, Salir shown again");
       EXPECT_TRUE(quieta) << "the run never ended nor stopped";
       if (c.parada) {
         EXPECT_EQ(RunsTerminados, terminados) << "the run stops short";
@@ -631,7 +543,7 @@ TEST_F(MarcasDeshacer, AGenerationIsUndoneWholeAndRedone) {
     const std::multiset<std::string> hecho = Foto();
     ASSERT_TRUE(deshacer_->isEnabled()) << "the run can be undone";
     EXPECT_FALSE(rehacer_->isEnabled());
-    const int mostradas = quitadasMostradas_;
+    const int mostradas = quitadas_.mostradas;
 
     ASSERT_NO_FATAL_FAILURE(Pulsar(deshacer_));
     std::multiset<std::string> deshecho;
@@ -646,7 +558,7 @@ TEST_F(MarcasDeshacer, AGenerationIsUndoneWholeAndRedone) {
         if (it != esperado.end()) esperado.erase(it);
       }
       if (!esperado.empty()) {
-        EXPECT_GT(quitadasMostradas_, mostradas) << esperado.size() << " lessons gone unlisted";
+        EXPECT_GT(quitadas_.mostradas, mostradas) << esperado.size() << " lessons gone unlisted";
       }
       Sano(puestas);
       EXPECT_EQ(static_cast<int32_t>(Foto().size()), static_cast<int32_t>(hecho.size()));

@@ -46,6 +46,7 @@
 #include "tests/Pdf.h"
 #include "tests/Servidores.h"
 #include "tests/TempDir.h"
+#include "tests/app/EnviarEmail.h"
 #include "tests/app/VentanaReal.h"
 
 // Fontconfig keeps its configuration for the life of the process.
@@ -84,26 +85,6 @@ std::vector<std::string> NombresEn(const fs::path& carpeta) {
   for (const auto& e : fs::directory_iterator(carpeta, ec)) r.push_back(e.path().filename().string());
   std::sort(r.begin(), r.end());
   return r;
-}
-
-void Clic(QTableWidget* g, int fila, int columna) {
-  const QRect r = g->visualItemRect(g->item(fila, columna));
-  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
-}
-
-// Types the text key by key, accented letters included.
-void Teclea(QWidget* w, const QString& t) {
-  for (const QChar c : t) {
-    if (c == QLatin1Char('\n'))
-      QTest::keyClick(w, Qt::Key_Return);
-    else
-      QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-  }
-}
-
-void Escribe(QLineEdit* e, const QString& t) {
-  e->selectAll();
-  Teclea(e, t);
 }
 
 class Red : public ::testing::Test {
@@ -907,52 +888,11 @@ class Correo : public Red {
     }
     t.Close();
   }
-  // The first `n` teachers with an address each, profeI@instituto.es.
-  std::vector<std::string> ConDireccion(int n) {
-    TTable t;
-    t.DatabaseName = prog.string();
-    t.TableName = "prof.dbf";
-    t.Open();
-    std::vector<std::string> abrevs;
-    int i = 0;
-    for (t.First(); !t.Eof() && i < n; t.Next(), ++i) {
-      t.Edit();
-      t.FieldByName("EMAIL").SetAsString("profe" + std::to_string(i) + "@instituto.es");
-      t.Post();
-      abrevs.push_back(plat::Win1252AUtf8(t.FieldByName("ABREV").AsString()));
-    }
-    t.Close();
-    return abrevs;
-  }
   // Only the first `n` rows marked, clicked one by one.
   void Marcar(TFormEnviarEmail* f, int n) {
     f->PageControl->setCurrentWidget(f->TSEmailProfes);
     QTest::mouseClick(f->BDesmarcaTodos, Qt::LeftButton);
     for (int fila = 0; fila < n; ++fila) Clic(f->wwDBGridProfes, fila, 1);
-  }
-  std::vector<bool> Marcas(TFormEnviarEmail* f, int n) {
-    std::vector<bool> r;
-    for (int fila = 0; fila < n; ++fila) r.push_back(f->wwDBGridProfes->item(fila, 1)->checkState() == Qt::Checked);
-    return r;
-  }
-  // The messages the server stored, by recipient.
-  std::vector<std::string> Recibidos(const fs::path& carpeta) {
-    std::vector<std::string> r;
-    for (const std::string& n : NombresEn(carpeta))
-      if (n.size() > 4 && n.compare(n.size() - 4, 4, ".txt") == 0) {
-        const std::string sobre = Leer(carpeta / n);
-        const std::size_t i = sobre.find("rcpt=") + 5;
-        r.push_back(sobre.substr(i, sobre.find('\n', i) - i));
-      }
-    return r;
-  }
-  void Cuenta(TFormEnviarEmail* f, int puerto, const QString& clave) {
-    f->PageControl->setCurrentWidget(f->TSConfigEmail);
-    Escribe(f->EdDireccionEmailCentro, QStringLiteral("jefatura@instituto.es"));
-    Escribe(f->EdSMTPEmailCentro, QStringLiteral("127.0.0.1"));
-    Escribe(f->EdPuertoSMTPEmailCentro, QString::number(puerto));
-    Escribe(f->EdUsuarioEmailCentro, QStringLiteral("centro"));
-    Escribe(f->EdPasswordEmailCentro, clave);
   }
   QString Texto25() {
     QString t;
@@ -1182,7 +1122,7 @@ TEST_F(Correo, ElTutorRecibeElHorarioDeSuGrupo) {
 // stays for another try, every mark as it was; the PDFs, readable by the
 // user alone while they existed, are gone.
 TEST_F(Correo, UnServidorQueNoRespondeSeCancela) {
-  const std::vector<std::string> abrevs = ConDireccion(2);
+  const std::vector<std::string> abrevs = ConDireccion(prog, 2);
   for (const bool conEsc : {true, false}) {
     SCOPED_TRACE(conEsc ? "Esc" : "Cancelar");
     smtp_ = std::make_unique<servidores::TServidor>("mudo", tmp / "mudo", "-", "-");
@@ -1257,7 +1197,7 @@ TEST_F(Correo, UnServidorQueNoRespondeSeCancela) {
 // who was refused and who is left; those sent are unmarked, so the next
 // Enviar, once the server takes mail again, sends only the rest.
 TEST_F(Correo, TrasUnRechazoElSegundoEnviarNoRepite) {
-  const std::vector<std::string> a = ConDireccion(4);
+  const std::vector<std::string> a = ConDireccion(prog, 4);
   const fs::path buzon = tmp / "correo";
   smtp_ = std::make_unique<servidores::TServidor>(
       "smtp", buzon, "centro", "secreto",
@@ -1308,7 +1248,7 @@ TEST_F(Correo, TrasUnRechazoElSegundoEnviarNoRepite) {
 // the euro sign and the ellipsis; a character it cannot keep is named
 // before sending, and the user chooses.
 TEST_F(Correo, ElAsuntoConRayaLlegaEntero) {
-  ConDireccion(1);
+  ConDireccion(prog, 1);
   smtp_ = std::make_unique<servidores::TServidor>("smtp", tmp / "correo", "centro", "secreto");
   ASSERT_TRUE(smtp_->Listo());
   bool sigue = false;
@@ -1483,7 +1423,7 @@ TEST_F(Correo, CadaProfesorRecibeSuPropioHorario) {
 // in between: the account says the message may have gone, the teacher is
 // unmarked, and the next Enviar does not send him a second copy.
 TEST_F(Correo, CancelarMientrasElServidorRespondeNoEnviaDosVeces) {
-  const std::vector<std::string> a = ConDireccion(2);
+  const std::vector<std::string> a = ConDireccion(prog, 2);
   const fs::path buzon = tmp / "correo";
   smtp_ = std::make_unique<servidores::TServidor>("smtp", buzon, "centro", "secreto",
                                                   std::vector<std::string>{"--lento", "3"});
@@ -1520,7 +1460,7 @@ TEST_F(Correo, CancelarMientrasElServidorRespondeNoEnviaDosVeces) {
 // The status line that shows while sending takes no room from the tabs:
 // Enviar and Cancelar stay where the user aimed at them.
 TEST_F(Correo, CancelarNoSeMueveAlEnviar) {
-  ConDireccion(1);
+  ConDireccion(prog, 1);
   smtp_ = std::make_unique<servidores::TServidor>("mudo", tmp / "mudo", "-", "-");
   ASSERT_TRUE(smtp_->Listo());
   QPoint antes, durante;
@@ -1554,7 +1494,7 @@ TEST_F(Correo, CancelarNoSeMueveAlEnviar) {
 // The exchange folder is a file: no timetable can be made, and the box
 // says so as a warning, with the cause in Spanish.
 TEST_F(Correo, UnHorarioQueNoSeHaceDiceSuCausa) {
-  const std::vector<std::string> a = ConDireccion(1);
+  const std::vector<std::string> a = ConDireccion(prog, 1);
   smtp_ = std::make_unique<servidores::TServidor>("smtp", tmp / "correo", "centro", "secreto");
   ASSERT_TRUE(smtp_->Listo());
   Escribir(prog / "ktemp", "un archivo");
@@ -1635,7 +1575,7 @@ TEST_F(Correo, ReabrirNoEnviaDosVeces) {
     // of what was sent from it goes.
     ASSERT_EQ(AbrirHorario(*v_, archivo, false), 1);
     fs::remove(prog / ArchivoEnviosCorreo);
-    const std::vector<std::string> a = ConDireccion(c.profes);
+    const std::vector<std::string> a = ConDireccion(prog, c.profes);
     const fs::path buzon = tmp / ("correo" + std::to_string(++n));
     smtp_ = std::make_unique<servidores::TServidor>("smtp", buzon, "centro", "secreto", c.opciones);
     ASSERT_TRUE(smtp_->Listo());
@@ -1739,7 +1679,7 @@ TEST_F(Correo, LaPreguntaDeLaAdministracionSigueTrasReabrir) {
 // Space) is cleared for good: the grid shows it clear, the e-mail does not
 // go to him and the export leaves him out.
 TEST_F(Correo, EspacioDesmarcaDeVerdad) {
-  const std::vector<std::string> a = ConDireccion(3);
+  const std::vector<std::string> a = ConDireccion(prog, 3);
   // The third is refused by the server: the form stays, its grid in sight.
   smtp_ = std::make_unique<servidores::TServidor>("smtp", tmp / "correo", "centro", "secreto",
                                                   std::vector<std::string>{"--rechazar", "profe2@instituto.es"});
@@ -1799,7 +1739,7 @@ TEST_F(Correo, EspacioDesmarcaDeVerdad) {
 // Two marked teachers with one address: both are named, with the address,
 // before anything goes, and the question's default sends nothing.
 TEST_F(Correo, DosProfesoresConUnaDireccionSeNombranAntes) {
-  const std::vector<std::string> a = ConDireccion(2);
+  const std::vector<std::string> a = ConDireccion(prog, 2);
   {
     TTable t;
     t.DatabaseName = prog.string();

@@ -7,22 +7,16 @@
 // marks; Down in Depart. opens a line that one Esc gives up.
 #include <gtest/gtest.h>
 
-#include <QAction>
 #include <QApplication>
-#include <QDialog>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMainWindow>
-#include <QMessageBox>
-#include <QTabBar>
 #include <QTest>
-#include <QTimer>
 
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -42,9 +36,10 @@
 #include "platform/qt/RejillaMarcas.h"
 #include "platform/text/Texto.h"
 #include "solutions/soluc.h"
-#include "tests/CuandoHaya.h"
+#include "tests/Esperas.h"
 #include "tests/MarcasProhibidas.h"
 #include "tests/app/RecorridoEjemplo.h"
+#include "tests/app/Teclado.h"
 
 // Fontconfig keeps its configuration for the life of the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
@@ -60,78 +55,9 @@ std::string Recortado(std::string v) {
   return v;
 }
 
-// The window a closed message box leaves gets the keyboard back, as a
-// window manager gives it: the dialog still open, else the main window.
-void Reactivar() {
-  if (QApplication::activeWindow()) return;
-  QWidget* w = QApplication::activeModalWidget();
-  if (!w)
-    for (QWidget* v : QApplication::topLevelWidgets())
-      if (v->isVisible() && qobject_cast<QMainWindow*>(v)) w = v;
-  if (w) QApplication::setActiveWindow(w);
-}
-
-// Keys as a user presses them: to whatever holds the keyboard.
-void Tecla(int tecla, Qt::KeyboardModifiers m = Qt::NoModifier) {
-  Reactivar();
-  QWidget* w = QApplication::focusWidget();
-  ASSERT_NE(w, nullptr);
-  QTest::keyClick(w, static_cast<Qt::Key>(tecla), m);
-  QApplication::processEvents();
-}
-
-// Each character to whatever holds the keyboard when it is typed: the first
-// one may open the cell's editor, which takes the rest.
-void Teclear(const std::string& texto) {
-  for (const QChar c : QString::fromStdString(texto)) {
-    Reactivar();
-    QWidget* w = QApplication::focusWidget();
-    ASSERT_NE(w, nullptr);
-    if (c.unicode() < 128)
-      QTest::keyClick(w, c.toLatin1());
-    else
-      QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    QApplication::processEvents();
-  }
-}
-
-// A click on a cell, where the user sees it.
-void ClicCelda(TDBGrid* g, int fila, const std::string& campo) {
-  Reactivar();
-  const QModelIndex i = g->Modelo()->index(fila, g->ColumnaDeCampo(campo));
-  ASSERT_TRUE(i.isValid()) << campo << " of row " << fila;
-  g->scrollTo(i);
-  QApplication::processEvents();
-  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
-  QApplication::processEvents();
-}
-
 std::string Celda(TDBGrid* g, int fila, const std::string& campo) {
   return Recortado(plat::Win1252AUtf8(g->Modelo()->Texto(fila, campo)));
 }
-
-// Every message box is read and answered with Enter, from inside its own
-// loop; a box answered is marked on itself, so a new one is never taken for
-// it whatever memory it gets.
-class TResponderCajas {
- public:
-  TResponderCajas() {
-    reloj_.setInterval(5);
-    QObject::connect(&reloj_, &QTimer::timeout, [this] {
-      auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!caja || caja->property("respondida").toBool()) return;
-      caja->setProperty("respondida", true);
-      textos.push_back(caja->text().toStdString());
-      QWidget* foco = QApplication::focusWidget();
-      QTest::keyClick(foco && caja->isAncestorOf(foco) ? foco : caja, Qt::Key_Return);
-    });
-    reloj_.start();
-  }
-  std::vector<std::string> textos;
-
- private:
-  QTimer reloj_;
-};
 
 // The subject-line records of a saved timetable file, read at the offsets
 // the stored layout gives: the header's thirty numbers, then the blocks of
@@ -174,7 +100,8 @@ class Rejillas5 : public TRecorridoEjemplo {
     ASSERT_NE(soluc_, nullptr);
     ASSERT_EQ(SesionesSinColocar(), 0);
     ASSERT_NO_FATAL_FAILURE(Sano());
-    cajas_ = std::make_unique<TResponderCajas>();
+    // Every message box read and answered with Enter.
+    cajas_.emplace();
   }
   void TearDown() override {
     cajas_.reset();
@@ -192,18 +119,6 @@ class Rejillas5 : public TRecorridoEjemplo {
     EXPECT_EQ(SesionesSinColocar(), 0);
   }
 
-  void Menu(const char* item) {
-    QAction* a = v_->Item(item);
-    ASSERT_NE(a, nullptr) << item;
-    ASSERT_TRUE(a->isEnabled()) << item;
-    a->trigger();
-    QApplication::processEvents();
-  }
-  void ClicTab(QTabWidget* paginas, QWidget* pagina) {
-    QTabBar* b = paginas->tabBar();
-    QTest::mouseClick(b, Qt::LeftButton, {}, b->tabRect(paginas->indexOf(pagina)).center());
-    QApplication::processEvents();
-  }
   // A click on a lesson hour of the teacher's timetable on show.
   void ClicHorario() {
     plat::RejillaDibujo& h = *soluc_->DrawGridProf;
@@ -254,7 +169,8 @@ class Rejillas5 : public TRecorridoEjemplo {
   }
 
   TMarcoSoluc* soluc_ = nullptr;
-  std::unique_ptr<TResponderCajas> cajas_;
+  // Made once the application is there: its timer needs the event loop.
+  std::optional<TCajas> cajas_;
 };
 
 // ------------------------------------------------------------ a mended error
@@ -390,36 +306,25 @@ TEST_F(Rejillas5, TabAtTheEndOfTheLinesGoesOnToANewLine) {
 // its first field's value (the group), then Enter.
 void FiltrarPorGrupo(const std::string& valor) {
   bool visto = false;
-  QElapsedTimer reloj;
-  reloj.start();
-  const auto dialogo = [] {
-    QWidget* w = QApplication::activeModalWidget();
-    return w && w->objectName() == QStringLiteral("wwFilterDialogAsig") && w->isVisible() ? w : nullptr;
+  // The value's field, once the dialog is up with the keyboard in it.
+  const auto campo = []() -> QLineEdit* {
+    QWidget* d = QApplication::activeModalWidget();
+    if (!d || d->objectName() != QStringLiteral("wwFilterDialogAsig") || !d->isVisible()) return nullptr;
+    auto* c = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    return c && d->isAncestorOf(c) ? c : nullptr;
   };
-  // The dialog up with the keyboard in its value; given up after a while,
-  // so that a dialog that never takes the keyboard fails the test instead
-  // of holding it.
-  CuandoHaya(
-      [&] {
-        QWidget* d = dialogo();
-        return d && (qobject_cast<QLineEdit*>(QApplication::focusWidget()) || reloj.elapsed() > 20000);
-      },
+  const TCuandoHaya filtro(
+      [&] { return campo() != nullptr; },
       [&] {
         visto = true;
-        QWidget* d = dialogo();
-        auto* campo = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        if (!campo || !d->isAncestorOf(campo)) {
-          ADD_FAILURE() << "the filter dialog's value does not have the keyboard";
-          if (auto* x = qobject_cast<QDialog*>(d)) x->reject();
-          return;
-        }
+        QLineEdit* c = campo();
         // What was there goes: the value is what is typed now.
-        QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(campo, Qt::Key_Backspace);
-        for (const QChar c : QString::fromStdString(valor))
-          QTest::sendKeyEvent(QTest::Click, campo, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        QTest::keyClick(campo, Qt::Key_Return);
-      });
+        QTest::keyClick(c, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(c, Qt::Key_Backspace);
+        Teclea(c, QString::fromStdString(valor));
+        QTest::keyClick(c, Qt::Key_Return);
+      },
+      "the filter dialog with the keyboard in its value");
   Tecla(Qt::Key_F, Qt::ControlModifier);
   EXPECT_TRUE(visto) << "the filter dialog did not open";
   QApplication::processEvents();

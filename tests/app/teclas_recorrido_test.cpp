@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -44,6 +43,7 @@
 #include "solutions/soluc.h"
 #include "tests/Esperas.h"
 #include "tests/app/RecorridoEjemplo.h"
+#include "tests/app/Teclado.h"
 
 // Fontconfig keeps its configuration for the life of the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
@@ -51,36 +51,6 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 namespace {
 
 using plat::TDBGrid;
-
-// The window a closed dialog leaves gets the keyboard back, as a window
-// manager gives it: the dialog still open, else the main window.
-void Reactivar() {
-  if (QApplication::activeWindow()) return;
-  QWidget* w = QApplication::activeModalWidget();
-  if (!w)
-    for (QWidget* v : QApplication::topLevelWidgets())
-      if (v->isVisible() && qobject_cast<QMainWindow*>(v)) w = v;
-  if (w) QApplication::setActiveWindow(w);
-}
-
-// Keys as a user presses them: to whatever holds the keyboard.
-void Tecla(int tecla, Qt::KeyboardModifiers m = Qt::NoModifier) {
-  Reactivar();
-  QWidget* w = QApplication::focusWidget();
-  ASSERT_NE(w, nullptr);
-  QTest::keyClick(w, static_cast<Qt::Key>(tecla), m);
-  QApplication::processEvents();
-}
-
-// A click on a cell, where the user sees it.
-void ClicCelda(TDBGrid* g, int fila, const std::string& campo) {
-  Reactivar();
-  const QModelIndex i = g->Modelo()->index(fila, g->ColumnaDeCampo(campo));
-  g->scrollTo(i);
-  QApplication::processEvents();
-  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
-  QApplication::processEvents();
-}
 
 // Every stored row of a table, field by field, but for those in `sin`.
 std::vector<std::string> Filas(TTable& t, const std::set<std::string>& sin = {}) {
@@ -272,17 +242,6 @@ INSTANTIATE_TEST_SUITE_P(Ventanas, Buscar, ::testing::ValuesIn(casosBuscar),
 
 // ------------------------------------------------------------ typed with Enter and Down
 
-// The keys typed, one character each, to whatever holds the keyboard.
-void Teclear(const std::string& texto) {
-  for (const char c : texto) {
-    Reactivar();
-    QWidget* w = QApplication::focusWidget();
-    ASSERT_NE(w, nullptr);
-    QTest::keyClick(w, c);
-    QApplication::processEvents();
-  }
-}
-
 // A new line typed in the subject lines with Enter between its cells and
 // Down at its end, on the last row: what the issue's user did, hours,
 // Enter, sessions, Enter (the lesson type's list), Down. The line is
@@ -310,7 +269,8 @@ TEST_F(Teclas, ALineTypedWithEnterAndDownIsStoredAsTyped) {
   for (const auto& [campo, valor] : celdas) {
     for (int i = 0; i < 30 && g->CampoSeleccionado() != campo; ++i) Tecla(Qt::Key_Return);
     ASSERT_EQ(g->CampoSeleccionado(), campo);
-    ASSERT_NO_FATAL_FAILURE(Teclear(valor));
+    // The model holds Latin-1; the user types the letters it stands for.
+    ASSERT_NO_FATAL_FAILURE(Teclear(QString::fromLatin1(valor.c_str()).toStdString()));
   }
   Tecla(Qt::Key_Return);
   ASSERT_EQ(g->CampoSeleccionado(), "TIPO");

@@ -11,7 +11,6 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -59,17 +58,6 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 namespace {
 
 using plat::TDBGrid;
-
-// The window a closed message box leaves gets the keyboard back, as the
-// window manager gives it: the dialog still open, else the main window.
-void Reactivar() {
-  if (QApplication::activeWindow()) return;
-  QWidget* w = QApplication::activeModalWidget();
-  if (!w)
-    for (QWidget* v : QApplication::topLevelWidgets())
-      if (v->isVisible() && qobject_cast<QMainWindow*>(v)) w = v;
-  if (w) QApplication::setActiveWindow(w);
-}
 
 // Every key and click of the walk, to measure what typing a line costs.
 int acciones = 0;

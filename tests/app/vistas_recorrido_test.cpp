@@ -16,7 +16,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTabBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -56,6 +55,7 @@
 #include "solutions/soluc.h"
 #include "tests/Esperas.h"
 #include "tests/MarcasProhibidas.h"
+#include "tests/app/QuitadasLeidas.h"
 #include "tests/app/RecorridoEjemplo.h"
 
 // Fontconfig keeps its configuration for the life of the process.
@@ -108,7 +108,9 @@ class Vistas : public TRecorridoEjemplo {
  public:
   // The walks' steps are tables of cases that act on the fixture.
   using TRecorridoEjemplo::ClicPestana;
+  using TRecorridoEjemplo::ClicTab;
   using TRecorridoEjemplo::marco_;
+  using TRecorridoEjemplo::Menu;
   using TRecorridoEjemplo::v_;
   Vistas() : TRecorridoEjemplo("test_vistas_recorrido") {}
   void SetUp() override {
@@ -134,8 +136,7 @@ class Vistas : public TRecorridoEjemplo {
       ASSERT_TRUE(SesionesEnMarcaProhibida().empty());
     }
     ajustes_ = ConfGenerar;
-    quitadasMostradas_ = 0;
-    listadas_.clear();
+    quitadas_ = {};
   }
   void TearDown() override {
     vigia_.reset();
@@ -148,28 +149,6 @@ class Vistas : public TRecorridoEjemplo {
     TRecorridoEjemplo::TearDown();
   }
 
-  // The removed-sessions window, each time it comes up: its lines read,
-  // then closed.
-  void LeerQuitadas() {
-    CadaVezQueHaya(vigia_.get(), [] { return FormQuitadas && FormQuitadas->isVisible(); }, [this] {
-      ++quitadasMostradas_;
-      for (int k = 0; k < FormQuitadas->ListBoxQuitadas->count(); ++k)
-        listadas_.insert(plat::Utf8AWin1252(FormQuitadas->ListBoxQuitadas->item(k)->text().toStdString()));
-      QTest::mouseClick(FormQuitadas->BCancelar, Qt::LeftButton);
-    });
-  }
-  void Menu(const char* item) {
-    QAction* a = v_->Item(item);
-    ASSERT_NE(a, nullptr) << item;
-    ASSERT_TRUE(a->isEnabled()) << item;
-    a->trigger();
-    QApplication::processEvents();
-  }
-  void ClicTab(QTabWidget* paginas, QWidget* pagina) {
-    QTabBar* b = paginas->tabBar();
-    QTest::mouseClick(b, Qt::LeftButton, {}, b->tabRect(paginas->indexOf(pagina)).center());
-    QApplication::processEvents();
-  }
   // The cell of the teacher's timetable on show at (dia, pos).
   QPoint Celda(plat::RejillaDibujo& g, int32_t dia, int32_t pos) const {
     return {g.CellRect(dia + 1, 1).Left + 5, g.RowHeights(0) + PosPixel[0][pos] - OrigenPixel + 6};
@@ -177,20 +156,6 @@ class Vistas : public TRecorridoEjemplo {
   void ClicCelda(plat::RejillaDibujo& g, int32_t dia, int32_t pos) {
     QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, Celda(g, dia, pos));
     QApplication::processEvents();
-  }
-  // The data frame's teachers tab on teacher `k`, moved to with its
-  // navigator.
-  void IrAProfesor(int32_t k) {
-    ClicPestana(TPestana::Profes);
-    TTable& t = DataMod->TablaProf;
-    const std::string abrev(plat::TextoCampo(Profes[k].Abrev));
-    QTest::mouseClick(marco_->wwDBNavigator1->Boton(plat::TBotonNavegador::nbFirst), Qt::LeftButton);
-    QApplication::processEvents();
-    for (int i = 0; i < NumProfes + 2 && SinBlancos(t.FieldByName("ABREV").AsString()) != abrev; ++i) {
-      QTest::mouseClick(marco_->wwDBNavigator1->Boton(plat::TBotonNavegador::nbNext), Qt::LeftButton);
-      QApplication::processEvents();
-    }
-    ASSERT_EQ(SinBlancos(t.FieldByName("ABREV").AsString()), abrev);
   }
 
   void Clic(TDBGrid* g, int fila, const char* campo) {
@@ -233,8 +198,7 @@ class Vistas : public TRecorridoEjemplo {
   TConfGenerar ajustes_;
   // The next SetUp opens the sample before its first run, no timetable.
   bool sinResolver_ = false;
-  int quitadasMostradas_ = 0;
-  std::multiset<std::string> listadas_;
+  TQuitadasLeidas quitadas_;
 };
 
 // A placed lesson of a line of its own, one hour long, that nothing forbids
@@ -304,7 +268,7 @@ TEST_F(Vistas, AnXSetUnderAPlacedLessonIsNeverSilent) {
                    UltimaSesion);
     const std::string clave = Lectura(s);
     const std::multiset<std::string> antes = Vista();
-    LeerQuitadas();
+    LeerQuitadas(vigia_.get(), quitadas_);
 
     ASSERT_NO_FATAL_FAILURE(IrAProfesor(k));
     TFormPref* f = VentanaPref();
@@ -328,15 +292,15 @@ TEST_F(Vistas, AnXSetUnderAPlacedLessonIsNeverSilent) {
     if (!c.avanzada) {
       EXPECT_EQ(ahora.count(clave), 0u) << "the lesson under the x is taken out";
       EXPECT_TRUE(SesionesEnMarcaProhibida().empty());
-      EXPECT_EQ(quitadasMostradas_, 1);
-      EXPECT_EQ(listadas_.count(texto), 1u) << texto;
+      EXPECT_EQ(quitadas_.mostradas, 1);
+      EXPECT_EQ(quitadas_.listadas.count(texto), 1u) << texto;
       // Every other lesson stands where it stood.
       std::multiset<std::string> esperado = antes;
       for (const std::string& x : suya) esperado.erase(esperado.find(x));
       EXPECT_EQ(ahora, esperado);
     } else {
       EXPECT_EQ(ahora.count(clave), 1u) << "a weighed x leaves the lesson where it is";
-      EXPECT_EQ(quitadasMostradas_, 0);
+      EXPECT_EQ(quitadas_.mostradas, 0);
       EXPECT_EQ(ahora, antes);
       // The user is told, the lesson named.
       bool dicho = false;
@@ -594,12 +558,7 @@ TEST_F(Vistas, UndoAfterADataChangeOrAPlacingRunPutsBackWhatTheUserDid) {
        [](Vistas& t) {
          t.ClicPestana(TPestana::Asig);
          TDBGrid* g = t.marco_->DBGridAsig;
-         int fila = -1;
-         for (int k = 0; k < g->Modelo()->rowCount() && fila < 0; ++k) {
-           const int h = std::atoi(g->Modelo()->Texto(k, "NHORAS").c_str());
-           if (h > 0 && h < 5 && SinBlancos(g->Modelo()->Texto(k, "SESI")) == std::string(static_cast<std::size_t>(h), '1'))
-             fila = k;
-         }
+         const int fila = FilaDeSesionesDeUnaHora(g);
          ASSERT_GE(fila, 0);
          const int h = std::atoi(g->Modelo()->Texto(fila, "NHORAS").c_str());
          t.Escribir(g, fila, "NHORAS", std::to_string(h + 1));
@@ -875,7 +834,7 @@ TEST_F(Vistas, ALineDeletedAndTypedAgainKeepsItsFreeHours) {
     TearDown();
     SetUp();
     ReorganizacionAutomatica = 1;
-    LeerQuitadas();
+    LeerQuitadas(vigia_.get(), quitadas_);
     ClicPestana(TPestana::Asig);
     TDBGrid* g = marco_->DBGridAsig;
     // A line of its own with every lesson placed, and a teacher free at
@@ -939,7 +898,7 @@ TEST_F(Vistas, ALineDeletedAndTypedAgainKeepsItsFreeHours) {
       if (x.Posicion >= 0) ahora.insert(x.Posicion);
     }
     EXPECT_EQ(ahora, horas);
-    EXPECT_EQ(quitadasMostradas_, 0);
+    EXPECT_EQ(quitadas_.mostradas, 0);
     std::string informe;
     EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
     EXPECT_TRUE(SesionesEnMarcaProhibida().empty());
