@@ -56,7 +56,15 @@ void Poner(TFranjaMarco& f, int32_t inicio, int32_t duracion) {
   f.DuracionMin = duracion;
 }
 
-int32_t Fin(const TFranjaMarco& f) { return Minutos(Texto(f.Inicio, sizeof f.Inicio)) + Duracion(f); }
+int32_t Inicio(const TFranjaMarco& f) { return Minutos(Texto(f.Inicio, sizeof f.Inicio)); }
+int32_t Fin(const TFranjaMarco& f) { return Inicio(f) + Duracion(f); }
+
+// The second half lies inside the span of the first: the first was given
+// the whole hour (as the grids list it without half hours).
+bool MitadDentro(const TFranjaMarco& entera, const TFranjaMarco& media) {
+  const int32_t a = Inicio(entera), c = Inicio(media);
+  return a >= 0 && c > a && c < Fin(entera) && Fin(media) <= Fin(entera);
+}
 
 }  // namespace
 
@@ -75,30 +83,29 @@ void AjustarPeriodosASemana(int32_t horasPropias, bool mediasPropias) {
   const bool medias = MediasHoras != 0;
   for (int f = 0; f < NumMarcos; ++f) {
     TFranjaMarco* m = FranjasMarco[f];
-    // Decided before anything is filled: what the user set stays.
+    // Decided before anything is filled: what the user set stays. A second
+    // half never listed before is the user's only when it lies inside its
+    // hour.
     bool libre[PosicionesDia] = {};
     for (int p = 0; p < 2 * horas; ++p)
-      libre[p] = p >= 2 * horasPropias || PeriodoDeFabrica(f, p) ||
-                 Minutos(Texto(m[p].Inicio, sizeof m[p].Inicio)) < 0 ||
-                 (medias && !mediasPropias && p % 2 != 0);
-    const int32_t primero =
-        f == 0 ? InicioJornada : Minutos(Texto(FranjasMarco[0][0].Inicio, sizeof FranjasMarco[0][0].Inicio)) + DesfaseMarco1;
+      libre[p] = p >= 2 * horasPropias || PeriodoDeFabrica(f, p) || Inicio(m[p]) < 0 ||
+                 (medias && !mediasPropias && p % 2 != 0 && !MitadDentro(m[p - 1], m[p]));
+    const int32_t primero = f == 0 ? InicioJornada : Inicio(FranjasMarco[0][0]) + DesfaseMarco1;
     int32_t finAnterior = -1, largo = LargoHora;
     for (int k = 0; k < horas; ++k) {
       TFranjaMarco &entera = m[2 * k], &media = m[2 * k + 1];
+      const bool mediaLibre = medias && libre[2 * k + 1];
       if (libre[2 * k]) {
         const int32_t inicio = finAnterior < 0 ? primero : finAnterior;
         // The rest of the day before midnight, when it can.
         const int32_t l = std::clamp((FinDia - inicio) / (horas - k), 2, std::max(2, largo));
         Poner(entera, inicio, medias ? l / 2 : l);
-        if (medias && libre[2 * k + 1]) Poner(media, inicio + l / 2, l - l / 2);
-      } else if (medias && libre[2 * k + 1]) {
-        const int32_t inicio = Minutos(Texto(entera.Inicio, sizeof entera.Inicio)), d = Duracion(entera);
-        const int32_t siguiente = k + 1 < horas && !libre[2 * k + 2]
-                                      ? Minutos(Texto(m[2 * k + 2].Inicio, sizeof m[2 * k + 2].Inicio))
-                                      : -1;
-        // A half as long as the first, before the next hour, or the hour
-        // halved.
+        if (mediaLibre) Poner(media, inicio + l / 2, l - l / 2);
+      } else if (mediaLibre) {
+        const int32_t inicio = Inicio(entera), d = Duracion(entera);
+        const int32_t siguiente = k + 1 < horas && !libre[2 * k + 2] ? Inicio(m[2 * k + 2]) : -1;
+        // A half as long as the first, before the next hour; or the hour
+        // the first held, halved.
         const int32_t cabe = siguiente >= 0 ? std::min(d, siguiente - (inicio + d)) : d;
         if (!mediasPropias || d > MaxMediaHora || cabe <= 0) {
           Poner(entera, inicio, std::max(1, d / 2));
@@ -106,10 +113,11 @@ void AjustarPeriodosASemana(int32_t horasPropias, bool mediasPropias) {
         } else {
           Poner(media, inicio + d, cabe);
         }
+      } else if (medias && MitadDentro(entera, media)) {
+        Poner(entera, Inicio(entera), Inicio(media) - Inicio(entera));
       }
-      const int32_t comienzo = Minutos(Texto(entera.Inicio, sizeof entera.Inicio));
       finAnterior = medias ? Fin(media) : Fin(entera);
-      if (finAnterior - comienzo > 0) largo = finAnterior - comienzo;
+      if (finAnterior - Inicio(entera) > 0) largo = finAnterior - Inicio(entera);
     }
   }
 }

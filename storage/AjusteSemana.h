@@ -25,11 +25,13 @@ bool PeriodoDeFabrica(int f, int p);
 // `horasPropias` hours a day (0: every period), those that still hold the
 // built-in text or no start, and, when half hours were not listed where
 // the times were set (`mediasPropias` false) and are now, every second
-// half. Such a period continues the day from the one before it (08:00 the
-// first, framework 1 half an hour later), each hour as long as the hour
-// before it (60 minutes at first, less when the day would pass midnight),
-// in two halves with half hours on. A whole hour that now has a half after
-// it is halved. What the user set and fits stays as it is.
+// half that does not lie inside its hour. Such a period continues the day
+// from the one before it (08:00 the first, framework 1 half an hour
+// later), each hour as long as the hour before it (60 minutes at first,
+// less when the day would pass midnight), in two halves with half hours
+// on. With half hours on, a first half that holds its whole hour is cut
+// where its second half starts, or halved when that half had no times.
+// What the user set and fits stays as it is.
 void AjustarPeriodosASemana(int32_t horasPropias, bool mediasPropias);
 
 // The hour range of every layout model: one that ran to the last hour of a

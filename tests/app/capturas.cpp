@@ -69,6 +69,8 @@
 #include "platform/qt/Ayuda.h"
 #include "platform/qt/Dialogos.h"
 #include "platform/qt/NavegadorDB.h"
+#include "generator/Anfitrion.h"
+#include "generator/Modos.h"
 #include "generator/qt/VerCamb.h"
 #include "generator/qt/intercam.h"
 #include "generator/qt/generar.h"
@@ -4310,8 +4312,8 @@ void GuionTeclas() {
 
 // "--sin-configuracion": timetables whose settings do not fit their week. The
 // sample school generated, then written beside itself as a colleague mails
-// it: with an hour inserted before its first (five days of seven hours) and
-// with half hours, each without its settings file. Each opened through the
+// it: with an hour inserted before its first (five days of seven hours), and
+// generated again with half hours, each without its settings file. Each opened through the
 // file dialog: the group's timetable from its first hour to its last, and
 // its print preview. Then the sample itself, half hours switched on in the
 // general parameters: the timetable again.
@@ -4371,8 +4373,13 @@ void GuionSinConfiguracion() {
       InsertarHora(0);
       EscribirArchivoDatos(siete.toStdString(), &error);
     }
-    if (CargarArchivoDatos(resuelto)) {
+    // The half-hour school generated as such.
+    if (CargarArchivoDatos(escuela.toStdString())) {
       MediasHoras = 1;
+      TAnfitrionSinPantalla sin;
+      InstalarAnfitrion(&sin);
+      GenerarSinVentana("PonerTodas", 1);
+      InstalarAnfitrion(nullptr);
       EscribirArchivoDatos(medias.toStdString(), &error);
     }
     // What is in memory now is none of the timetable's: nothing to save.

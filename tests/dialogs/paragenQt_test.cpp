@@ -213,6 +213,7 @@ TEST_F(Formulario, TheStructureButtonWaitsForItsDialog) {
     const TPuesto estructura(MostrarEstructuraHorario, [&](QWidget*) {
       const int r = respuestas.front();
       respuestas.erase(respuestas.begin());
+      if (r == 1) NumHoras = 7;  // what an inserted hour leaves
       return r;
     });
     {
@@ -223,7 +224,6 @@ TEST_F(Formulario, TheStructureButtonWaitsForItsDialog) {
       EXPECT_TRUE(respuestas.empty());
       EXPECT_TRUE(f.isVisible());
       respuestas = {1};
-      NumHoras = 7;  // what an inserted hour leaves
       f.BEstructHor->click();
       // The dialog stays on the new week, and even Cancelar then answers
       // that the week changed.

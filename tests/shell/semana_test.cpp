@@ -50,8 +50,12 @@ void PonerFranja(int f, int p, const char* inicio, const char* dura) {
 }
 
 // A school's own day: 55-minute hours from 08:30 with a break of 25
-// minutes after the third (both halves given when `medias`).
-void DiaPropio(int horas, bool medias) {
+// minutes after the third, framework 1 ten minutes later. Its half hours
+// (positions 2k + 1) as the school set them: none (`Enteras`: the built-in
+// texts stay), two halves of 27 and 28 minutes (`Medias`), or a second
+// half of 27 inside each whole hour (`EnterasConMedias`, the sample's).
+enum class Dia { Enteras, Medias, EnterasConMedias };
+void DiaPropio(int horas, Dia dia) {
   int32_t a = 8 * 60 + 30;
   for (int h = 0; h < horas; ++h) {
     if (h == 3) a += 25;
@@ -59,11 +63,11 @@ void DiaPropio(int horas, bool medias) {
     for (int f = 0; f < NumMarcos; ++f) {
       const int32_t x = a + 10 * f;
       std::snprintf(b, sizeof b, "%02d:%02d", x / 60, x % 60);
-      PonerFranja(f, 2 * h, b, medias ? "27" : "55");
-      if (medias) {
-        std::snprintf(b, sizeof b, "%02d:%02d", (x + 27) / 60, (x + 27) % 60);
-        PonerFranja(f, 2 * h + 1, b, "28");
-      }
+      PonerFranja(f, 2 * h, b, dia == Dia::Medias ? "27" : "55");
+      if (dia == Dia::Enteras) continue;
+      const int32_t y = x + (dia == Dia::Medias ? 27 : 28);
+      std::snprintf(b, sizeof b, "%02d:%02d", y / 60, y % 60);
+      PonerFranja(f, 2 * h + 1, b, dia == Dia::Medias ? "28" : "27");
     }
     a += 55;
   }
@@ -123,7 +127,8 @@ TEST_F(Semana, PeriodsGetASchoolDayThatFitsTheWeek) {
   struct Caso {
     const char* nombre;
     int horas, medias;
-    int propias;        // hours the times were set for (-1: the built-in texts)
+    int propias;         // hours the times were set for (-1: the built-in texts)
+    Dia dia;             // how they were set
     bool mediasPropias;  // the times were set with half hours listed
     int horasAjuste;     // hours given to the fitting
     // Position 6 (the fourth hour) without half hours, position 3 (the
@@ -131,22 +136,24 @@ TEST_F(Semana, PeriodsGetASchoolDayThatFitsTheWeek) {
     const char* inicio;
     const char* dura;
   } casos[] = {
-      {"built-in texts, 6 hours", 6, 0, -1, false, 0, "11:00", "60"},
-      {"built-in texts, 7 hours", 7, 0, -1, false, 6, "11:00", "60"},
-      {"built-in texts, half hours", 6, 1, -1, false, 0, "09:30", "30"},
-      {"built-in texts, 20 hours", 20, 0, -1, false, 0, "10:24", "48"},
-      {"built-in texts, 20 hours and halves", 20, 1, -1, false, 0, "09:12", "24"},
-      {"own day of 6 grown to 8", 8, 0, 6, false, 6, "11:40", "55"},
-      {"own whole hours, half hours switched on", 6, 1, 6, false, 6, "09:52", "28"},
-      {"own halves, grown to 7", 7, 1, 6, true, 6, "09:52", "28"},
-      {"own halves kept as set", 6, 1, 6, true, 6, "09:52", "28"},
+      {"built-in texts, 6 hours", 6, 0, -1, Dia::Enteras, false, 0, "11:00", "60"},
+      {"built-in texts, 7 hours", 7, 0, -1, Dia::Enteras, false, 6, "11:00", "60"},
+      {"built-in texts, half hours", 6, 1, -1, Dia::Enteras, false, 0, "09:30", "30"},
+      {"built-in texts, 20 hours", 20, 0, -1, Dia::Enteras, false, 0, "10:24", "48"},
+      {"built-in texts, 20 hours and halves", 20, 1, -1, Dia::Enteras, false, 0, "09:12", "24"},
+      {"own day of 6 grown to 8", 8, 0, 6, Dia::Enteras, false, 6, "11:40", "55"},
+      {"own whole hours, half hours switched on", 6, 1, 6, Dia::Enteras, false, 6, "09:52", "28"},
+      {"own halves inside whole hours, switched on", 6, 1, 6, Dia::EnterasConMedias, false, 6, "09:53", "27"},
+      {"own halves inside whole hours, read", 6, 1, 6, Dia::EnterasConMedias, true, 6, "09:53", "27"},
+      {"own halves, grown to 7", 7, 1, 6, Dia::Medias, true, 6, "09:52", "28"},
+      {"own halves kept as set", 6, 1, 6, Dia::Medias, true, 6, "09:52", "28"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
     PeriodosPorDefecto();
     NumHoras = c.horas;
     MediasHoras = c.medias;
-    if (c.propias > 0) DiaPropio(c.propias, c.mediasPropias);
+    if (c.propias > 0) DiaPropio(c.propias, c.dia);
     const TFranjaMarco tercera = FranjasMarco[0][4];
     AjustarPeriodosASemana(c.horasAjuste, c.mediasPropias);
     EXPECT_EQ(FaltaDeSemana(0), "");
@@ -158,7 +165,7 @@ TEST_F(Semana, PeriodsGetASchoolDayThatFitsTheWeek) {
     EXPECT_STREQ(FranjasMarco[0][p].Inicio, c.inicio) << p;
     EXPECT_STREQ(FranjasMarco[0][p].Duracion, c.dura) << p;
     // What the user set and fits is not touched.
-    if (c.propias > 0 && (c.mediasPropias || !c.medias)) {
+    if (c.propias > 0 && (c.dia == Dia::Medias || !c.medias)) {
       EXPECT_EQ(std::memcmp(&tercera, &FranjasMarco[0][4], sizeof tercera), 0);
     }
   }
@@ -166,7 +173,7 @@ TEST_F(Semana, PeriodsGetASchoolDayThatFitsTheWeek) {
   PeriodosPorDefecto();
   NumHoras = 8;
   MediasHoras = 0;
-  DiaPropio(6, false);
+  DiaPropio(6, Dia::Enteras);
   AjustarPeriodosASemana(6, true);
   EXPECT_STREQ(FranjasMarco[0][12].Inicio, "14:25");
   EXPECT_STREQ(FranjasMarco[0][14].Inicio, "15:20");
@@ -236,7 +243,7 @@ TEST_F(Semana, ATimetableOpenedGetsModelsAndTimesForItsWeek) {
       ASSERT_TRUE(plat::EscribirArchivo(cfg, "not a settings file"));
     }
     if (c.cfg == Cfg::DeSeisHoras || c.cfg == Cfg::Estrechado) {
-      DiaPropio(6, false);
+      DiaPropio(6, Dia::Enteras);
       if (c.cfg == Cfg::Estrechado) ModeloCelda(HORARIO_GRUPO, 0)->HoraHasta = 5;
       ASSERT_TRUE(SalvarConfiguracion(CONFIG_DATOS, cfg));
       ConfiguracionPorDefecto(CONFIG_GLOBAL);
@@ -277,7 +284,7 @@ TEST_F(Semana, OneSettingsFileWhateverTheCaseOfItsExtension) {
   const fs::path dat = Escuela("n.dat", 7, 0);
   ConfiguracionPorDefecto(CONFIG_GLOBAL);
   // Two settings files with different times: n.CFG older, n.cfg newer.
-  DiaPropio(7, false);
+  DiaPropio(7, Dia::Enteras);
   ASSERT_TRUE(plat::EscribirArchivo(dir_ / "n.CFG", ImagenConfiguracion(CONFIG_DATOS)));
   PonerFranja(0, 0, "07:45", "50");
   ASSERT_TRUE(plat::EscribirArchivo(dir_ / "n.cfg", ImagenConfiguracion(CONFIG_DATOS)));
