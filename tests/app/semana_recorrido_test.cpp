@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QListWidget>
-#include <QTimer>
 
 #include <algorithm>
 #include <filesystem>
@@ -48,7 +47,7 @@
 #include "solutions/soluc.h"
 #include "storage/Archivo.h"
 #include "storage/modulo.h"
-#include "tests/CuandoHaya.h"
+#include "tests/Esperas.h"
 #include "tests/MarcasProhibidas.h"
 #include "tests/Pdf.h"
 #include "tests/PeriodosSanos.h"
@@ -63,25 +62,6 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string Utf8(std::string_view win) { return plat::Win1252AUtf8(std::string(win)); }
-
-// A modal window left open past its time is closed and named: no wait of
-// the walk is unbounded.
-class Limite {
- public:
-  Limite(const char* que, int segundos) {
-    t_.setSingleShot(true);
-    QObject::connect(&t_, &QTimer::timeout, [que] {
-      if (QWidget* w = QApplication::activeModalWidget()) {
-        ADD_FAILURE() << que << ": still waiting on " << w->windowTitle().toStdString();
-        w->close();
-      }
-    });
-    t_.start(segundos * 1000);
-  }
-
- private:
-  QTimer t_;
-};
 
 class SemanaRecorrido : public ::testing::Test {
  protected:
@@ -100,7 +80,7 @@ class SemanaRecorrido : public ::testing::Test {
     ContarQuitadas();
   }
   void TearDown() override {
-    quitadas_.stop();
+    quitadas_.reset();
     v_.reset();
     dm_.reset();
     plat::informe::InstalarMotorInformes(nullptr);
@@ -149,7 +129,6 @@ class SemanaRecorrido : public ::testing::Test {
     if (DatosModificados || SolucionModificada) ui_.Responder(plat::IDNO);
     QAction* a = v_->Item(DatosCargados ? "MAbrirDatos" : "MAbrirDatos0");
     ASSERT_NE(a, nullptr);
-    const Limite limite("Abrir horario", 60);
     a->trigger();
     QApplication::processEvents();
     marco_ = dynamic_cast<TMarcoSoluc*>(MarcoSoluc);
@@ -158,14 +137,13 @@ class SemanaRecorrido : public ::testing::Test {
   // A list of lessons taken out, whenever it shows, is counted and closed:
   // a lesson may go only with its list.
   void ContarQuitadas() {
-    quitadas_.setInterval(5);
-    QObject::connect(&quitadas_, &QTimer::timeout, [this] {
-      if (!FormQuitadas || !FormQuitadas->isVisible() || FormQuitadas->property("visto").toBool()) return;
-      FormQuitadas->setProperty("visto", true);
-      listadas_ += FormQuitadas->ListBoxQuitadas->count();
-      QTest::mouseClick(FormQuitadas->BCancelar, Qt::LeftButton);
-    });
-    quitadas_.start();
+    quitadas_ = std::make_unique<TCadaVez>(
+        [] { return FormQuitadas && FormQuitadas->isVisible() && !FormQuitadas->property("visto").toBool(); },
+        [this] {
+          FormQuitadas->setProperty("visto", true);
+          listadas_ += FormQuitadas->ListBoxQuitadas->count();
+          QTest::mouseClick(FormQuitadas->BCancelar, Qt::LeftButton);
+        });
   }
 
   // What the frame paints on tab `tab` from its first row to its last: the
@@ -225,7 +203,6 @@ class SemanaRecorrido : public ::testing::Test {
     };
     QAction* imprimir = v_->Item("MImprimir");
     EXPECT_TRUE(imprimir && imprimir->isEnabled());
-    const Limite limite("Imprimir", 60);
     if (imprimir) imprimir->trigger();
     QApplication::processEvents();
     AlMostrarSelecImprimir = nullptr;
@@ -311,7 +288,6 @@ class SemanaRecorrido : public ::testing::Test {
                               });
     QAction* menu = v_->Item("MParametrosGenerales");
     ASSERT_TRUE(menu && menu->isEnabled());
-    const Limite limite("Parámetros generales", 60);
     menu->trigger();
     QApplication::processEvents();
     marco_ = dynamic_cast<TMarcoSoluc*>(MarcoSoluc);
@@ -325,7 +301,7 @@ class SemanaRecorrido : public ::testing::Test {
   TMarcoSoluc* marco_ = nullptr;
   plat::TMotorInformesQt* motor_ = nullptr;
   int impresos_ = 0;
-  QTimer quitadas_;
+  std::unique_ptr<TCadaVez> quitadas_;
   int listadas_ = 0;
 };
 
