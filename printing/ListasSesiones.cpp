@@ -1,8 +1,10 @@
 #include "printing/ListasSesiones.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "model/Mensajes.h"
+#include "printing/AjusteCelda.h"
 #include "storage/modulo.h"
 
 using namespace plat::informe;
@@ -18,9 +20,9 @@ std::string T(const char* clave, const char* porDefecto) {
 fs::path DirProgramaListas() { return DataMod ? DataMod->DirPrograma() : fs::path(); }
 
 // The fixed columns of a session list, laid out for the 718 pixels of A4
-// portrait; other papers keep them. The day and hour cell starts 7 pixels
-// left of its heading so that it ends at 718, not past the printable width,
-// and keeps room for "Miercoles (13.0)".
+// portrait; other papers keep them, and a field whose texts need more room
+// takes it (AjustarColumnas). The day and hour cell starts 7 pixels left of
+// its heading so that it ends at 718, not past the printable width.
 struct TColumnaSesiones {
   const char* cabecera;  // component name
   double left, top, ancho, alto;  // alto 0: one line of text
@@ -89,6 +91,56 @@ bool TituloListaSesiones(const std::string& informe, const char*& clave, const c
 
 // ---- the session lists ----------------------------------------------------------
 
+bool ColumnasParaTextos(std::vector<TColumnaDatos>& columnas, const std::vector<double>& necesario,
+                        double borde) {
+  const std::size_t n = std::min(columnas.size(), necesario.size());
+  std::vector<TColumnaDatos> r(columnas.begin(), columnas.begin() + static_cast<std::ptrdiff_t>(n));
+  // Pushed on by the text before, then drawn back from the edge.
+  for (std::size_t i = 1; i < n; ++i) r[i].Left = std::max(r[i].Left, r[i - 1].Left + necesario[i - 1]);
+  double limite = borde;
+  for (std::size_t i = n; i-- > 0;) {
+    r[i].Left = std::min(r[i].Left, limite - necesario[i]);
+    limite = r[i].Left;
+  }
+  if (n > 0 && r[0].Left < 0) return false;
+  for (std::size_t i = 0; i < n; ++i)
+    r[i].Ancho = std::max(necesario[i], std::min(columnas[i].Ancho, borde - r[i].Left));
+  std::copy(r.begin(), r.end(), columnas.begin());
+  return true;
+}
+
+void TFormListasd::AjustarColumnas() {
+  std::vector<TColumnaDatos> guardadas;
+  for (const TColumnaSesiones& c : ColumnasSesiones) guardadas.push_back({c.leftDato, c.anchoDato});
+  // At the fields' own size, else at the smallest legible one; past that
+  // the stored columns stay and cut what does not fit them.
+  for (const int32_t puntos : {Celdas[0]->Font().Tamano, PuntosLegibles}) {
+    TFuente f = Celdas[0]->Font();
+    f.Tamano = std::min(f.Tamano, puntos);
+    // One pixel between a text and the next column's.
+    std::vector<double> necesario(Celdas.size(), 0);
+    for (Tabla->First(); !Tabla->Eof(); Tabla->Next())
+      for (std::size_t i = 0; i < Celdas.size(); ++i) {
+        const std::string t = Datos->Campo(Celdas[i]->DataField);
+        if (t.find_first_not_of(' ') != std::string::npos)
+          necesario[i] = std::max(necesario[i], QR.TextWidth(f, t) + 1);
+      }
+    std::vector<TColumnaDatos> columnas = guardadas;
+    if (!ColumnasParaTextos(columnas, necesario, QR.PrintableWidthPx())) continue;
+    for (std::size_t i = 0; i < Celdas.size(); ++i) {
+      const double mueve = columnas[i].Left - guardadas[i].Left;
+      const double crece = columnas[i].Ancho - guardadas[i].Ancho;
+      if (f.Tamano != Celdas[i]->Font().Tamano) Celdas[i]->SetFont(f);
+      Celdas[i]->SetBounds(columnas[i].Left, Celdas[i]->Top, columnas[i].Ancho, Celdas[i]->Height);
+      // The heading goes with its column, and never past the page.
+      TQRLabel* c = Cabeceras[i];
+      const double izq = c->Left + mueve;
+      c->SetBounds(izq, c->Top, std::min(c->Width + std::max(0.0, crece), QR.PrintableWidthPx() - izq), c->Height);
+    }
+    return;
+  }
+}
+
 TFormListasd::TFormListasd(const std::string& informe, plat::dbase::TTable* tabla, const fs::path& dirPrograma)
     : TFormListaBase(dirPrograma, 114), Informe(informe), Tabla(tabla) {
   const char *clave = nullptr, *porDefecto = nullptr;
@@ -126,6 +178,7 @@ TFormListasd::TFormListasd(const std::string& informe, plat::dbase::TTable* tabl
     // The frame's grid (and the session panel behind it) does not follow
     // the report through the rows.
     retenida_.emplace(*Tabla);
+    AjustarColumnas();
   }
 }
 

@@ -18,6 +18,20 @@
 // built-in text. False for any other name.
 bool TituloListaSesiones(const std::string& informe, const char*& clave, const char*& porDefecto);
 
+// A column of a list: its left edge and width in report pixels.
+struct TColumnaDatos {
+  double Left = 0, Ancho = 0;
+};
+// Columns (left to right) given room for their texts, `necesario` the
+// width each one's longest text takes: a column keeps its place and width
+// unless the text of the one before it reaches further (it then moves
+// right) or its own is wider (it then widens); those that run past `borde`
+// are drawn back left into the room between the columns before them.
+// False, the columns left as they were, when even side by side they are
+// wider than `borde`.
+bool ColumnasParaTextos(std::vector<TColumnaDatos>& columnas, const std::vector<double>& necesario,
+                        double borde);
+
 class TFormListasd : public TFormListaBase {
  public:
   // `tabla`: the report table of `informe`; null when no solution frame is
@@ -35,6 +49,9 @@ class TFormListasd : public TFormListaBase {
   std::array<informe::TQRDBText*, 14> Celdas{};
 
  private:
+  // Each column as wide as the longest text of its field, within the page.
+  void AjustarColumnas();
+
   std::optional<TTablaRetenida> retenida_;
 };
 

@@ -9,6 +9,7 @@
 #include "model/K.h"
 #include "model/Soluc2.h"
 #include "platform/text/Texto.h"
+#include "printing/AjusteCelda.h"
 #include "printing/Horario.h"
 #include "printing/TextoCelda.h"
 #include "storage/Configuracion.h"
@@ -79,6 +80,47 @@ std::vector<int32_t> Anillo(int32_t h) {
   return r;
 }
 
+// The sessions of entity e in the cell at position p of day d, in the
+// order its lines show them: the rings of the layers in layer order, each
+// from the member its layer holds. The other hours of a lesson of several
+// hours share its ring and are left to their own cells.
+struct TSesionCelda {
+  int32_t sesion;
+  int capa;
+};
+std::vector<TSesionCelda> SesionesCelda(int tipo, int32_t e, const TTablaDia& tabla, int d, int p) {
+  std::vector<TSesionCelda> r;
+  if (!Sesiones || p < 0 || p >= PosicionesDia) return r;
+  const int slot = d * NumHoras * 2 + p;
+  for (int capa = 0; capa < CapasAula; ++capa) {
+    const int32_t h = tabla.capas[capa][p];
+    if (h < 0) continue;
+    for (int32_t k : Anillo(h)) {
+      const TSesion& x = Sesiones[k];
+      const bool aqui = x.Posicion <= slot && slot < x.Posicion + std::max<int>(1, x.Duracion);
+      // A classroom's layers may hold members of one ring: each once.
+      const bool visto = std::any_of(r.begin(), r.end(), [k](const TSesionCelda& y) { return y.sesion == k; });
+      if (aqui && !visto && EntidadPropia(tipo, x) == e) r.push_back({k, capa});
+    }
+  }
+  return r;
+}
+
+// The lines the cell of e at day d, position p needs to show all it holds:
+// one per lesson (a teacher's gathered groups take one), else the lines of
+// its free text.
+int LineasCeldaClip(int tipo, int32_t e, const TModeloCelda& m, int d, int p) {
+  if (p < 0 || p >= PosicionesDia) return 0;
+  TTablaDia tabla;
+  LlenarTablaDia(tipo, e, d, tabla);
+  if (tabla.capas[0][p] < 0) {
+    const int32_t t = BuscarTextoLibre(d, p, EntidadesTipo(tipo), e);
+    return t >= 0 && TextosLibres ? LineasTextoLibre(TextosLibres[t]) : 0;
+  }
+  const int n = static_cast<int>(SesionesCelda(tipo, e, tabla, d, p).size());
+  return EsProf(tipo) && m.AcumularGrupos ? std::min(n, 1) : n;
+}
+
 // The hour column's caption: the clock times of the period at position p
 // of framework 0 (its own text when it has one). With half hours, `hora`
 // asks for the whole hour: from the start of its first half to the end of
@@ -104,21 +146,10 @@ int TextoCeldaPortapapeles(int tipo, int32_t e, const TModeloCelda& m, int32_t s
   LlenarTablaDia(tipo, e, d, tabla);
   if (p < 0 || p >= PosicionesDia) return 0;
   // The session of line l: the members of the cell's rings that belong to e.
-  int32_t ses = -1, capaSes = -1;
-  int cuenta = 0;
-  for (int capa = 0; capa < CapasAula && ses < 0; ++capa) {
-    const int32_t h = tabla.capas[capa][p];
-    if (h < 0) continue;
-    for (int32_t k : Anillo(h)) {
-      if (EntidadPropia(tipo, Sesiones[k]) != e) continue;
-      if (++cuenta > l) {
-        ses = k;
-        capaSes = capa;
-        break;
-      }
-    }
-  }
-  if (ses < 0) return 0;
+  const std::vector<TSesionCelda> sesiones = SesionesCelda(tipo, e, tabla, d, p);
+  if (l < 0 || static_cast<std::size_t>(l) >= sesiones.size()) return 0;
+  const int32_t ses = sesiones[static_cast<std::size_t>(l)].sesion;
+  const int capaSes = sesiones[static_cast<std::size_t>(l)].capa;
   const TSesion& x = Sesiones[ses];
   const bool asig = x.Asig >= 0 && x.Asig < NumNomAsig;
   const int32_t pr = ProfesorSesion(&x), gr = GrupoSesion(&x), au = AulaSesion(&x);
@@ -231,6 +262,8 @@ std::string TextoPortapapeles(int tipo, const std::vector<int32_t>& orden, const
   const int desde = std::max(1, m.HoraDesde), hasta = std::min<int>(m.HoraHasta, NumHoras);
   const int L = std::clamp<int>(m.LineasCelda, 1, LineasCeldaMax);
   const int L1 = MediasHoras ? (L + 1) / 2 : L, L2 = MediasHoras ? L / 2 : 0;
+  // The second half of an hour is a period of its own only with half hours.
+  const int mitades = MediasHoras ? 2 : 1;
   const std::string tabs(dias - 1, '\t');
   auto finLinea = [&r] {
     if (!r.empty() && r.back() == '\t') r.back() = '\n';
@@ -261,8 +294,14 @@ std::string TextoPortapapeles(int tipo, const std::vector<int32_t>& orden, const
     if (EsProf(tipo) && !o.Depart.empty() && !DelDepartamento(arr[e], o.Depart)) continue;
     if (resumen) {
       r += tipo == HORARIO_PROFES ? std::string(TextoCampo(arr[e].Nombre)) : abrev;
-      for (int mitad = 0; mitad < 2; ++mitad)
-        for (int l = 0; l < (mitad ? L2 : L1); ++l) {
+      // Every line of the row's fullest cell, the same lines across the row.
+      int lineas[2] = {L1, L2};
+      for (int mitad = 0; mitad < mitades; ++mitad)
+        for (int d = 0; d < dias; ++d)
+          for (int k = desde; k <= hasta; ++k)
+            lineas[mitad] = std::max(lineas[mitad], LineasCeldaClip(tipo, e, m, d, 2 * (k - 1) + mitad));
+      for (int mitad = 0; mitad < mitades; ++mitad)
+        for (int l = 0; l < lineas[mitad]; ++l) {
           r += '\t';
           for (int d = 0; d < dias; ++d)
             for (int k = desde; k <= hasta; ++k) r += TextoCeldaClip(tipo, e, m, d, 2 * (k - 1) + mitad, l);
@@ -280,12 +319,18 @@ std::string TextoPortapapeles(int tipo, const std::vector<int32_t>& orden, const
       r += '\n';
     }
     for (int k = desde; k <= hasta; ++k)
-      for (int mitad = 0; mitad < 2; ++mitad)
-        for (int l = 0; l < (mitad ? L2 : L1); ++l) {
-          if (o.Horas) r += (l == 0 ? LeyendaHora(2 * (k - 1) + mitad, false) : std::string()) + "\t";
-          for (int d = 0; d < dias; ++d) r += TextoCeldaClip(tipo, e, m, d, 2 * (k - 1) + mitad, l);
+      for (int mitad = 0; mitad < mitades; ++mitad) {
+        // As many lines as the hour's fullest cell needs, the same for every
+        // day, so that each lesson stays under its day and beside its hour.
+        const int p = 2 * (k - 1) + mitad;
+        int lineas = mitad ? L2 : L1;
+        for (int d = 0; d < dias; ++d) lineas = std::max(lineas, LineasCeldaClip(tipo, e, m, d, p));
+        for (int l = 0; l < lineas; ++l) {
+          if (o.Horas) r += (l == 0 ? LeyendaHora(p, false) : std::string()) + "\t";
+          for (int d = 0; d < dias; ++d) r += TextoCeldaClip(tipo, e, m, d, p, l);
           finLinea();
         }
+      }
     if (o.Marcas) r += "KFIN" + tabs + "\n";
   }
   if (!resumen) r += tabs + "\n";

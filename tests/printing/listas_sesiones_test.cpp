@@ -99,12 +99,25 @@ TEST_F(ListasSesiones, PlacedSessionsPrintTheirFourteenColumnsRowByRow) {
       {"QRLabel14", "Nivel", 619, 94, false, "NIVELCON", 618, 28},
       {"QRLabel15", "Dia (Hora)", 657, 94, false, "DIAHORA", 647, 71},
   };
+  // The day and hour column as wide as its longest text ("MIERCOLES
+  // (3.0)" here), drawn back from the page's edge with its heading; it cut
+  // the text at its stored 71 pixels.
+  double diaHora = 0;
+  for (const std::string& v : CampoTabla(t, "DIAHORA"))
+    diaHora = std::max(diaHora, f.QR.TextWidth({"Arial", 7}, plat::Utf8AWin1252(v)));
+  ASSERT_GT(diaHora, 71);
+  const TQRDBText* dh = f.Celdas[13];
+  EXPECT_GE(dh->Width, diaHora);
+  EXPECT_DOUBLE_EQ(dh->Left + dh->Width, f.QR.PrintableWidthPx());
+  EXPECT_DOUBLE_EQ(f.Cabeceras[13]->Left, dh->Left + 10);
+  EXPECT_LE(f.Cabeceras[13]->Left + f.Cabeceras[13]->Width, f.QR.PrintableWidthPx());
   for (std::size_t i = 0; i < 14; ++i) {
     const auto& c = columnas[i];
     SCOPED_TRACE(c.nombre);
     const TQRLabel* l = f.Cabeceras[i];
     EXPECT_EQ(l->Name, c.nombre);
     EXPECT_EQ(U(l->Caption), c.texto);
+    if (i == 13) continue;
     EXPECT_DOUBLE_EQ(l->Left, c.left);
     EXPECT_DOUBLE_EQ(l->Top, c.top);
     EXPECT_EQ(l->WordWrap, c.dosLineas);
@@ -114,8 +127,10 @@ TEST_F(ListasSesiones, PlacedSessionsPrintTheirFourteenColumnsRowByRow) {
     const TQRDBText* d = f.Celdas[i];
     EXPECT_EQ(d->Name, "QRDBText" + std::to_string(i + 1));
     EXPECT_EQ(d->DataField, c.campo);
-    EXPECT_DOUBLE_EQ(d->Left, c.leftDato);
-    EXPECT_DOUBLE_EQ(d->Width, c.anchoDato);
+    if (i != 13) {
+      EXPECT_DOUBLE_EQ(d->Left, c.leftDato);
+      EXPECT_DOUBLE_EQ(d->Width, c.anchoDato);
+    }
     EXPECT_DOUBLE_EQ(d->Top, 0);
     EXPECT_EQ(d->Font().Nombre, "Arial");
     EXPECT_EQ(d->Font().Tamano, 7);
@@ -140,7 +155,7 @@ TEST_F(ListasSesiones, PlacedSessionsPrintTheirFourteenColumnsRowByRow) {
     std::vector<std::string> esperado;
     for (const std::string& v : CampoTabla(t, columnas[i].campo))
       if (!v.empty()) esperado.push_back(v);
-    EXPECT_EQ(Columna(doc, columnas[i].leftDato), esperado) << columnas[i].campo;
+    EXPECT_EQ(Columna(doc, f.Celdas[i]->Left), esperado) << columnas[i].campo;
   }
   EXPECT_EQ(Columna(doc, 2).size(), static_cast<std::size_t>(t.RecordCount()));
   EXPECT_NE(p.BuscarTexto("LUNES (1.0)"), nullptr);
@@ -221,10 +236,12 @@ TEST_F(ListasSesiones, PaperFromTheDialogKeepsTheFixedColumns) {
     SCOPED_TRACE(std::to_string(c.papel) + "/" + std::to_string(c.orienta));
     EXPECT_DOUBLE_EQ(f.QR.PaperWidthMm(), c.ancho);
     EXPECT_DOUBLE_EQ(f.QR.PaperLengthMm(), c.alto);
-    EXPECT_DOUBLE_EQ(f.Cabeceras[13]->Left, 657);
-    EXPECT_DOUBLE_EQ(f.Celdas[13]->Left, 647);
-    // Laid out for A4 portrait, every heading and cell ends within its
-    // printable width, and so within every larger one.
+    // The day and hour column in its place where the page has room for
+    // its texts, else drawn back from the edge; its heading with it.
+    EXPECT_DOUBLE_EQ(f.Celdas[13]->Left, std::min(647.0, f.QR.PrintableWidthPx() - f.Celdas[13]->Width));
+    EXPECT_DOUBLE_EQ(f.Cabeceras[13]->Left, f.Celdas[13]->Left + 10);
+    EXPECT_DOUBLE_EQ(f.Celdas[12]->Left, 618);
+    // Every heading and cell ends within the printable width.
     for (std::size_t i = 0; i < 14; ++i) {
       EXPECT_LE(f.Cabeceras[i]->Left + f.Cabeceras[i]->Width, f.QR.PrintableWidthPx()) << f.Cabeceras[i]->Name;
       EXPECT_LE(f.Celdas[i]->Left + f.Celdas[i]->Width, f.QR.PrintableWidthPx()) << f.Celdas[i]->Name;
@@ -343,3 +360,44 @@ TEST_F(ListasSesiones, RemovedSessionsCancelledShowNothing) {
 }
 
 }  // namespace
+
+// Columns given room for their texts, in report pixels (`necesario` 0: an
+// empty column): they keep the stored layout while their texts fit it.
+TEST(ColumnasParaTextos, EachColumnTakesTheRoomItsTextsNeedWithinThePage) {
+  struct Caso {
+    const char* nombre;
+    std::vector<TColumnaDatos> columnas;
+    std::vector<double> necesario;
+    double borde;
+    bool cabe;
+    std::vector<TColumnaDatos> resultado;
+  } casos[] = {
+      {"texts that fit keep the layout",
+       {{0, 40}, {50, 40}, {100, 50}}, {30, 0, 50}, 150, true,
+       {{0, 40}, {50, 40}, {100, 50}}},
+      {"the last one, wider, drawn back into the room before it",
+       {{0, 40}, {50, 40}, {100, 50}}, {30, 20, 60}, 150, true,
+       {{0, 40}, {50, 40}, {90, 60}}},
+      {"drawn back as far as the texts before it let it",
+       {{0, 40}, {50, 40}, {100, 50}}, {30, 45, 70}, 150, true,
+       {{0, 40}, {35, 45}, {80, 70}}},
+      {"a wider text pushes the next column on",
+       {{0, 40}, {50, 40}, {100, 50}}, {60, 20, 20}, 200, true,
+       {{0, 60}, {60, 40}, {100, 50}}},
+      {"a wider page: widened where it stands",
+       {{0, 40}, {50, 40}, {100, 50}}, {30, 20, 60}, 300, true,
+       {{0, 40}, {50, 40}, {100, 60}}},
+      {"wider than the page side by side: left as they were",
+       {{0, 40}, {50, 40}, {100, 50}}, {60, 60, 60}, 150, false,
+       {{0, 40}, {50, 40}, {100, 50}}},
+  };
+  for (Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    EXPECT_EQ(ColumnasParaTextos(c.columnas, c.necesario, c.borde), c.cabe);
+    ASSERT_EQ(c.columnas.size(), c.resultado.size());
+    for (std::size_t i = 0; i < c.columnas.size(); ++i) {
+      EXPECT_DOUBLE_EQ(c.columnas[i].Left, c.resultado[i].Left) << i;
+      EXPECT_DOUBLE_EQ(c.columnas[i].Ancho, c.resultado[i].Ancho) << i;
+    }
+  }
+}

@@ -336,3 +336,104 @@ TEST_F(Portapapeles, EveryLessonStandsUnderItsDayAndBesideItsPeriodInEveryCombin
   MediasHoras = 0;
   EXPECT_GT(comprobadas, 0);
 }
+
+// A cell holding more than the model's lines: EVA's gymnastics of three
+// groups at once on Friday's third hour (in her timetable, GIM's and the
+// overviews), LUIS's three-line free text, half hours with one line. The
+// hour (or the overview row) takes as many lines as its fullest cell, every
+// lesson on a line of its own under its day and beside its period, every
+// line with as many cells as the others. Only the model's lines were
+// written, and the lessons beyond them dropped.
+TEST_F(Portapapeles, EveryLessonOfAFullerCellReachesTheCopyAndTheRowsStayAligned) {
+  struct Caso {
+    const char* nombre;
+    int tipo;
+    int32_t entidad;
+    int lineas;
+    bool medias, acumular;
+    int dia, pos;
+    std::vector<std::string> textos;  // the cell's lines, in any order
+    int lineasPeriodo;                // the lines its period (or row) takes
+  } casos[] = {
+      {"teacher", HORARIO_PROF, EVA, 1, false, false, 4, 4, {"A", "B", "C"}, 3},
+      {"teacher, two lines", HORARIO_PROF, EVA, 2, false, false, 4, 4, {"A", "B", "C"}, 3},
+      {"classroom", HORARIO_AULA, 2, 1, false, false, 4, 4, {"A", "B", "C"}, 3},
+      {"free text", HORARIO_PROF, LUIS, 1, false, false, 2, 6, {"Biblioteca", "Guardia", "Patio"}, 3},
+      {"second half hour", HORARIO_PROF, EVA, 1, true, false, 4, 5, {"A", "B", "C"}, 3},
+      {"gathered groups", HORARIO_PROF, EVA, 1, false, true, 4, 4, {"C,A,B"}, 1},
+      {"teachers overview", HORARIO_PROFES, EVA, 1, false, false, 4, 4, {"A", "B", "C"}, 3},
+      {"classrooms overview", HORARIO_AULAS, 2, 2, false, false, 4, 4, {"A", "B", "C"}, 3},
+      {"groups overview", HORARIO_GRUPOS, G1A, 2, false, false, 4, 4, {"A"}, 2},
+      {"a lesson's second hour", HORARIO_GRUPO, G1A, 2, false, false, 1, 2, {"A"}, 2},
+      {"overview, second half hour", HORARIO_PROFES, EVA, 1, true, false, 4, 5, {"A", "B", "C"}, 3},
+  };
+  // A case stops at its first broken expectation; the others still run.
+  auto revisar = [&](const Caso& k) {
+    MediasHoras = k.medias;
+    AjustarPeriodosASemana(0, false);
+    PrepararMarcos();
+    TModeloCelda& m = Modelo(k.tipo, {"Gru"}, k.lineas);
+    m.HoraHasta = NumHoras;
+    m.AcumularGrupos = k.acumular;
+    const bool resumen = k.tipo >= HORARIO_PROFES;
+    TEntidad* arr = k.tipo == HORARIO_PROF || k.tipo == HORARIO_PROFES ? Profes
+                    : k.tipo == HORARIO_GRUPO || k.tipo == HORARIO_GRUPOS ? Grupos
+                                                                       : Aulas;
+    const int n = arr == Profes ? NumProfes : arr == Grupos ? NumGrupos : NumAulas;
+    TOpcionesClip o;
+    o.Marcas = false;
+    o.Dias = o.Horas = true;
+    o.SoloActual = !resumen;
+    o.AbrevActual = plat::TextoCampo(arr[k.entidad].Abrev);
+    const Rejilla r = ComoRejilla(TextoPortapapeles(k.tipo, Todos(n), m, o));
+    // The headings (days, and the overview's hours), then the timetable's
+    // lines, each with as many cells as the first (a single copy ends with
+    // its end line).
+    const std::size_t datos = resumen ? 2 : 1, ultima = r.size() - (resumen ? 0 : 1);
+    ASSERT_GT(ultima, datos);
+    for (std::size_t f = datos; f < ultima; ++f) EXPECT_EQ(r[f].size(), r[datos].size()) << "line " << f;
+    const std::string nombreDia(plat::TextoCampo(NombresDias[k.dia]));
+    const std::size_t columnaDia = static_cast<std::size_t>(std::find(r[0].begin(), r[0].end(), nombreDia) - r[0].begin());
+    ASSERT_LT(columnaDia, r[0].size()) << nombreDia;
+    std::vector<std::string> lineas;
+    if (resumen) {
+      // The row of the timetable, from its label to the next one; the
+      // column under its day's name, moved on by the hour.
+      const std::string etiqueta(k.tipo == HORARIO_PROFES ? plat::TextoCampo(arr[k.entidad].Nombre)
+                                                          : plat::TextoCampo(arr[k.entidad].Abrev));
+      std::size_t f = 0;
+      while (f < r.size() && En(r, f, 0) != etiqueta) ++f;
+      ASSERT_LT(f, r.size()) << etiqueta;
+      const std::size_t c = columnaDia + static_cast<std::size_t>(k.pos / 2);
+      EXPECT_EQ(En(r, 1, c), Horas(k.pos - k.pos % 2, k.pos - k.pos % 2 + (k.medias ? 1 : 0)));
+      std::size_t fin = f + 1;
+      while (fin < r.size() && En(r, fin, 0).empty()) ++fin;
+      // With half hours the first half's lines come first (as many as the
+      // second's here).
+      const std::size_t n = static_cast<std::size_t>(k.lineasPeriodo);
+      EXPECT_EQ(fin - f, n * (k.medias ? 2 : 1));
+      const std::size_t desde = f + (k.pos % 2 ? n : 0);
+      for (std::size_t x = desde; x < desde + n; ++x) lineas.push_back(En(r, x, c));
+    } else {
+      // The period's lines: from the one its clock times name to the next
+      // named one.
+      std::size_t f = 0;
+      while (f < r.size() && En(r, f, 0) != Horas(k.pos, k.pos)) ++f;
+      ASSERT_LT(f, r.size()) << Horas(k.pos, k.pos) << " names no line";
+      std::size_t fin = f + 1;
+      while (fin < ultima && En(r, fin, 0).empty()) ++fin;
+      for (std::size_t x = f; x < fin; ++x) lineas.push_back(En(r, x, columnaDia));
+    }
+    EXPECT_EQ(static_cast<int>(lineas.size()), k.lineasPeriodo);
+    std::vector<std::string> escritas;
+    for (const std::string& t : lineas)
+      if (!t.empty()) escritas.push_back(t);
+    std::sort(escritas.begin(), escritas.end());
+    EXPECT_EQ(escritas, k.textos);
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    revisar(k);
+  }
+  MediasHoras = 0;
+}

@@ -208,6 +208,39 @@ void RevisarLineasClip(const std::vector<std::string>& lineas, const std::vector
     }
 }
 
+// The lines the copy gives each cell of the timetables of kind `base`
+// (entity, then slot of the week): one per lesson that covers the period
+// (a teacher's gathered groups one line), else those of its free text up
+// to its last written one.
+std::map<int32_t, std::map<int, int>> LineasCeldas(int base, const TModeloCelda& m) {
+  std::map<int32_t, std::map<int, int>> r;
+  const TEntidad* arr = Arreglo(base);
+  const int32_t n = Numero(base);
+  for (int32_t i = 0; i <= UltimaSesion && i < MaxSesiones; ++i) {
+    const TSesion& s = Sesiones[i];
+    if (!EsReal(s) || s.Posicion < 0) continue;
+    const int32_t e = base == HORARIO_PROF ? ProfesorSesion(&s)
+                      : base == HORARIO_GRUPO ? GrupoSesion(&s)
+                                              : AulaSesion(&s);
+    if (!Valida(arr, n, e)) continue;
+    for (int q = s.Posicion; q < s.Posicion + std::max<int>(1, s.Duracion); ++q) ++r[e][q];
+  }
+  if (base == HORARIO_PROF && m.AcumularGrupos)
+    for (auto& [e, celdas] : r)
+      for (auto& [q, lineas] : celdas) lineas = std::min(lineas, 1);
+  for (int32_t i = 0; TextosLibres && i < MaxTextosLibres; ++i) {
+    const TTextoLibre& t = TextosLibres[i];
+    if (t.Posicion < 0) continue;
+    const int32_t id = base == HORARIO_PROF ? t.Prof : base == HORARIO_GRUPO ? t.Grupo : t.Aula;
+    int escritas = 0;
+    for (int l = 0; l < 5; ++l)
+      if (t.Lineas[l][0]) escritas = l + 1;
+    for (int32_t e = 0; e < n; ++e)
+      if (Valida(arr, n, e) && arr[e].Id == id && r[e][t.Posicion] == 0) r[e][t.Posicion] = escritas;
+  }
+  return r;
+}
+
 }  // namespace
 
 TCifras RevisarPortapapeles(const std::string& textoWin1252, int tipo, const TModeloCelda& m,
@@ -230,7 +263,15 @@ TCifras RevisarPortapapeles(const std::string& textoWin1252, int tipo, const TMo
   }
   const int L = std::clamp<int>(m.LineasCelda, 1, LineasCeldaMax);
   const int L1 = MediasHoras ? (L + 1) / 2 : L, L2 = MediasHoras ? L / 2 : 0;
-  const int desde = std::max(1, m.HoraDesde);
+  const int desde = std::max(1, m.HoraDesde), hasta = std::min<int>(m.HoraHasta, NumHoras);
+  const int mitades = MediasHoras ? 2 : 1, porDia = NumHoras * 2;
+  // A period takes the lines of the model, or those of its fullest cell.
+  std::map<int32_t, std::map<int, int>> lineasCeldas = LineasCeldas(base, m);
+  auto lineasPeriodo = [&](int32_t e, int p) {
+    int r = p % 2 ? L2 : L1;
+    for (int d = 0; d < NumDias && d < MaxDias; ++d) r = std::max(r, lineasCeldas[e][d * porDia + p]);
+    return r;
+  };
   auto celdaVacia = [](const std::vector<std::string>& c, std::size_t desdeCol) {
     for (std::size_t j = desdeCol; j < c.size(); ++j)
       if (!c[j].empty()) return false;
@@ -264,16 +305,25 @@ TCifras RevisarPortapapeles(const std::string& textoWin1252, int tipo, const TMo
       if (o.Dias && i < celdas.size()) dias = diasDe(celdas[i++]);
       std::vector<std::size_t> bloque;
       while (i < celdas.size() && !nombra(i)) bloque.push_back(i++);
+      // The first line and the lines of each period, hour after hour.
+      std::map<int, std::pair<int, int>> filas;
+      int fila = 0;
+      for (int k = desde; k <= hasta; ++k)
+        for (int media = 0; media < mitades; ++media) {
+          const int p = 2 * (k - 1) + media, n = lineasPeriodo(e, p);
+          filas[p] = {fila, n};
+          fila += n;
+        }
       for (const auto& [clave, v] : porCeldas[e]) {
         const auto [d, p] = clave;
-        const int k = p / 2 + 1, media = p % 2;
-        const int fila0 = (k - desde) * (L1 + L2) + (media ? L1 : 0);
+        const auto f = filas.find(p);
+        const int fila0 = f == filas.end() ? 0 : f->second.first, n = f == filas.end() ? 0 : f->second.second;
         std::vector<std::string> textos;
-        bool hora = k >= desde && fila0 + (media ? L2 : L1) <= static_cast<int>(bloque.size());
+        bool hora = n > 0 && fila0 + n <= static_cast<int>(bloque.size());
         if (hora && o.Horas) hora = NombraHora(celdas[bloque[static_cast<std::size_t>(fila0)]][0], p);
         for (const auto& [j, dia] : dias)
           if (dia == d && hora)
-            for (int r = 0; r < (media ? L2 : L1); ++r) {
+            for (int r = 0; r < n; ++r) {
               const auto& c = celdas[bloque[static_cast<std::size_t>(fila0 + r)]];
               if (j < c.size()) textos.push_back(c[j]);
             }
@@ -309,6 +359,11 @@ TCifras RevisarPortapapeles(const std::string& textoWin1252, int tipo, const TMo
       }
       std::vector<std::size_t> bloque{i++};
       while (i < celdas.size() && celdas[i][0].empty()) bloque.push_back(i++);
+      // The row's lines for each half: those of its fullest cell.
+      int lineas[2] = {L1, L2};
+      for (int media = 0; media < mitades; ++media)
+        for (int k = desde; k <= hasta; ++k)
+          lineas[media] = std::max(lineas[media], lineasPeriodo(it->second, 2 * (k - 1) + media));
       for (const auto& [clave, v] : porCeldas[it->second]) {
         const auto [d, p] = clave;
         const int k = p / 2 + 1, media = p % 2;
@@ -316,8 +371,8 @@ TCifras RevisarPortapapeles(const std::string& textoWin1252, int tipo, const TMo
         std::vector<std::string> textos;
         bool bien = j > 0;
         if (bien && o.Horas) bien = j < leyendas.size() && NombraHora(leyendas[j], 2 * (k - 1));
-        for (int r = 0; bien && r < (media ? L2 : L1); ++r) {
-          const std::size_t f = static_cast<std::size_t>((media ? L1 : 0) + r);
+        for (int r = 0; bien && r < lineas[media]; ++r) {
+          const std::size_t f = static_cast<std::size_t>((media ? lineas[0] : 0) + r);
           if (f < bloque.size() && j < celdas[bloque[f]].size()) textos.push_back(celdas[bloque[f]][j]);
         }
         RevisarLineasClip(textos, lecciones, v, estados);
