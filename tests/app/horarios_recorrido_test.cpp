@@ -46,6 +46,7 @@
 #include "solutions/soluc.h"
 #include "tests/Pdf.h"
 #include "tests/TempDir.h"
+#include "tests/app/EjemploResuelto.h"
 #include "tests/app/VentanaReal.h"
 
 // Fontconfig keeps its configuration for the life of the process.
@@ -64,9 +65,7 @@ class RecorridoHorarios : public ::testing::Test {
     DirPrograma = prog_.ruta();
     InstalarServiciosPrograma();
     motor_ = &plat::InstalarInformesQt();
-    const fs::path ejemplo = fs::path(MORBELAN_EJEMPLO).parent_path();
-    fs::copy_file(ejemplo / "instituto-ejemplo-resuelto.DAT", prog_.ruta() / "resuelto.DAT");
-    fs::copy_file(ejemplo / "instituto-ejemplo-resuelto.CFG", prog_.ruta() / "resuelto.CFG");
+    CopiarEjemploResueltoConAjustes(prog_.ruta());
     ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog_.ruta(), dm_, v_));
     ASSERT_EQ(AbrirHorario(*v_, (prog_.ruta() / "resuelto.DAT").string(), false), 1);
     v_->resize(1280, 800);

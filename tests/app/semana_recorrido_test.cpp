@@ -52,6 +52,7 @@
 #include "tests/Pdf.h"
 #include "tests/PeriodosSanos.h"
 #include "tests/TempDir.h"
+#include "tests/app/EjemploResuelto.h"
 #include "tests/app/VentanaReal.h"
 
 // Fontconfig keeps its configuration for the life of the process.
@@ -70,9 +71,7 @@ class SemanaRecorrido : public ::testing::Test {
     DirPrograma = prog_.ruta();
     InstalarServiciosPrograma();
     motor_ = &plat::InstalarInformesQt();
-    const fs::path ejemplo = fs::path(MORBELAN_EJEMPLO).parent_path();
-    fs::copy_file(ejemplo / "instituto-ejemplo-resuelto.DAT", prog_.ruta() / "resuelto.DAT");
-    fs::copy_file(ejemplo / "instituto-ejemplo-resuelto.CFG", prog_.ruta() / "resuelto.CFG");
+    CopiarEjemploResueltoConAjustes(prog_.ruta());
     ASSERT_NO_FATAL_FAILURE(CrearVentanaReal(prog_.ruta(), dm_, v_));
     v_->resize(1280, 800);
     v_->show();
