@@ -51,6 +51,7 @@
 #include "platform/qt/Separador.h"
 #include "platform/text/Texto.h"
 #include "storage/Celda.h"
+#include "storage/AjusteSemana.h"
 #include "storage/Archivo.h"
 #include "shell/AsistenteGenerar.h"
 #include "shell/ComandosDeshacer.h"
@@ -1558,6 +1559,7 @@ void TMainForm::AbrirAsistenteFundir(QObject* sender) {
   // files have passed its checks: a refused merge keeps the open timetable.
   // No autosave while it runs: the model may be half merged.
   int r = 0;
+  const int32_t horasAntes = NumHoras;
   {
     const TReiniciando reiniciando;
     r = it->second(*this, sender);
@@ -1584,6 +1586,8 @@ void TMainForm::AbrirAsistenteFundir(QObject* sender) {
       m->HoraDesde = 1;
       m->HoraHasta = NumHoras;
     }
+  // The hours the merge added get clock times after the day's last.
+  AjustarPeriodosASemana(horasAntes, true);
   NuevoMarcoSoluciones();
   const std::string carpeta = plat::TextoCampo(DirDatos).empty()
                                   ? DirPrograma.string()
