@@ -284,18 +284,18 @@ TEST_F(Tecleo, ARefusedStartSurvivesItsMessageClosedWithEnter) {
   ASSERT_NO_FATAL_FAILURE(Nuevo([&](TFormParaGen& d) {
     TDBGrid* g = d.DBGridHorat1;
     const int hora = g->ColumnaDeCampo("HORA");
-    ClicCelda(g, 1, "HORA");
+    ClicCelda(g, 0, "HORA");
     Escribir(QStringLiteral("8h"));
     Tecla(Qt::Key_Return);
     mensajes = cerrar_->textos;
-    enCelda = g->currentIndex() == g->Modelo()->index(1, hora);
+    enCelda = g->currentIndex() == g->Modelo()->index(0, hora);
     if (QLineEdit* ed = EditorConFoco()) textoEditor = ed->text().toStdString();
     // Mended where it stands: the refused text goes, the new start is taken.
     Tecla(Qt::Key_Backspace);
     Tecla(Qt::Key_Backspace);
-    Escribir(QStringLiteral("08:30"));
+    Escribir(QStringLiteral("07:30"));
     Tecla(Qt::Key_Return);
-    corregido = Celda(g, 1, "HORA");
+    corregido = Celda(g, 0, "HORA");
     // Tab closes the message the same way.
     tabulado = Celda(g, 2, "HORA");
     ClicCelda(g, 2, "HORA");
@@ -311,7 +311,7 @@ TEST_F(Tecleo, ARefusedStartSurvivesItsMessageClosedWithEnter) {
   EXPECT_EQ(mensajes[0], "Caracter inválido. Campo: Inicio");
   EXPECT_TRUE(enCelda);
   EXPECT_EQ(textoEditor, "8h");
-  EXPECT_EQ(corregido, "08:30");
+  EXPECT_EQ(corregido, "07:30");
   EXPECT_TRUE(enCeldaTab);
   EXPECT_EQ(textoTab, "9x");
   EXPECT_EQ(tabuladoTras, tabulado);
@@ -331,9 +331,9 @@ TEST_F(Tecleo, TheRefusedEditorHoldsTheKeyboardWhateverClosesItsMessage) {
     TCajas::Cierre cierre;
     int fila;
     const char* inicio;
-  } casos[] = {{"Enter", TCajas::Cierre::Enter, 1, "08:30"},
-               {"Esc", TCajas::Cierre::Esc, 2, "09:30"},
-               {"click", TCajas::Cierre::Clic, 3, "10:30"}};
+  } casos[] = {{"Enter", TCajas::Cierre::Enter, 5, "13:30"},
+               {"Esc", TCajas::Cierre::Esc, 4, "12:20"},
+               {"click", TCajas::Cierre::Clic, 3, "11:10"}};
   struct Visto {
     std::size_t mensajes = 0;
     bool activa = false, enEditor = false;
@@ -447,14 +447,14 @@ TEST_F(Tecleo, AStartOutsideTheDayAndAnExtraPeriodAreRefusedWhereTyped) {
     primero = &d;
     TDBGrid* g = d.DBGridHorat1;
     filas = g->Modelo()->rowCount();
-    ClicCelda(g, 1, "HORA");
+    ClicCelda(g, 0, "HORA");
     Escribir(QStringLiteral("25:99"));
     Tecla(Qt::Key_Return);
     if (QLineEdit* ed = EditorConFoco()) textoEditor = ed->text().toStdString();
     for (int i = 0; i < 5; ++i) Tecla(Qt::Key_Backspace);
-    Escribir(QStringLiteral("09:15"));
+    Escribir(QStringLiteral("07:15"));
     Tecla(Qt::Key_Return);
-    corregido = Celda(g, 1, "HORA");
+    corregido = Celda(g, 0, "HORA");
     // On the last period, the editor the click opened closed with Esc: the
     // keys reach the grid itself.
     ClicCelda(g, filas - 1, "TEXTO");
@@ -475,7 +475,7 @@ TEST_F(Tecleo, AStartOutsideTheDayAndAnExtraPeriodAreRefusedWhereTyped) {
   otraVez.reset();
   EXPECT_TRUE(aceptado);
   EXPECT_EQ(textoEditor, "25:99");
-  EXPECT_EQ(corregido, "09:15");
+  EXPECT_EQ(corregido, "07:15");
   EXPECT_EQ(filas, 6);
   EXPECT_EQ(trasInsertar, filas);
   EXPECT_EQ(trasBajar, filas);
@@ -485,8 +485,8 @@ TEST_F(Tecleo, AStartOutsideTheDayAndAnExtraPeriodAreRefusedWhereTyped) {
   const std::string periodos =
       "Las filas son los periodos del día: se cambian con «Número de horas» (1..20).";
   EXPECT_EQ(std::count(mensajes.begin(), mensajes.end(), periodos), 2);
-  // The second period of the day starts when it was mended to.
-  EXPECT_EQ(std::string(plat::TextoCampo(FranjasMarco[0][2].Inicio)), "09:15");
+  // The first period of the day starts when it was mended to.
+  EXPECT_EQ(std::string(plat::TextoCampo(FranjasMarco[0][0].Inicio)), "07:15");
   EXPECT_EQ(NumHoras, 6);
 }
 
