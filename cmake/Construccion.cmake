@@ -31,10 +31,11 @@ endif()
 
 # Unity builds: each library's sources compiled in batches, so the headers,
 # the inline functions and the templates they share are parsed and compiled
-# once per batch instead of once per source (a third of the CPU time). The
-# programs compile source by source: the test programs' file-local helpers
-# share names. MORBELAN_UNITY=OFF compiles every source alone (to check that
-# each includes what it uses).
+# once per batch instead of once per source (a third of the CPU time). A
+# program's sources (a test program's above all: GoogleTest, the standard
+# library and Qt instantiated in each of them) compile in one batch, so
+# those are compiled once per program. MORBELAN_UNITY=OFF compiles every
+# source alone (to check that each includes what it uses).
 option(MORBELAN_UNITY "Compile each library's sources in batches" ON)
 set(MORBELAN_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
 if(MORBELAN_UNITY)
@@ -43,8 +44,9 @@ if(MORBELAN_UNITY)
 endif()
 # Sources compiled alone: their file-local names (helpers in an anonymous
 # namespace, a using directive, a type a header's class holds) clash with
-# another source of their library, or (Archivos.cpp) they alone carry a
-# path of the tree.
+# another source of their library or program, or (Archivos.cpp) they alone
+# carry a path of the tree. A source with its own compile definitions is
+# compiled alone by CMake itself.
 set(MORBELAN_UNITY_SUELTAS
   dataentry/AsigProf.cpp dataentry/ConexDepart.cpp dataentry/Entidades.cpp dataentry/Lineas.cpp
   dataentry/NomAsig.cpp
@@ -63,7 +65,13 @@ set(MORBELAN_UNITY_SUELTAS
   solutions/PanelSesion.cpp solutions/Reasignar.cpp solutions/TextosPanel.cpp
   solutions/Permutar.cpp solutions/Informes.cpp
   solutions/DistriConexQt.cpp solutions/EditarSesion.cpp solutions/InfoSesion.cpp
-  solutions/InformesQt.cpp solutions/PermutarQt.cpp)
+  solutions/InformesQt.cpp solutions/PermutarQt.cpp
+  bench/fundir_cmd.cpp bench/generar_cmd.cpp bench/horarios_cmd.cpp bench/regenerar_cmd.cpp
+  tests/bench/condiciones_rotas_test.cpp tests/dialogs/estructura_test.cpp
+  tests/dialogs/pref_test.cpp tests/generator/vistacambios_test.cpp tests/model/distribuir_test.cpp
+  tests/model/soluc2_test.cpp tests/platform/bloqueo_test.cpp tests/platform/ini_test.cpp
+  tests/printing/almacen_test.cpp tests/printing/horarios_test.cpp tests/printing/listas_test.cpp
+  tests/shell/antiguo_test.cpp tests/shell/ejemplo_test.cpp tests/shell/idiomas_test.cpp)
 
 # Precompiled headers: the standard library, the Qt widget headers and
 # GoogleTest parsed once per kind of target instead of once per source.
@@ -99,7 +107,9 @@ function(morbelan_pch_holder tipo)
     target_link_libraries(${origen} PRIVATE GTest::gtest)
     target_include_directories(${origen} PRIVATE "${PROJECT_SOURCE_DIR}/cmake")
     list(APPEND cabeceras <gtest/gtest.h> <RutasArbol.h>)
-    # The test programs' flags (MORBELAN_OPT_PRUEBAS).
+  endif()
+  if(tipo MATCHES "gtest|programa")
+    # The programs' flags (MORBELAN_OPT_PRUEBAS).
     target_compile_options(${origen} PRIVATE ${MORBELAN_OPT_PRUEBAS})
   endif()
   target_precompile_headers(${origen} PRIVATE ${cabeceras})
@@ -144,6 +154,8 @@ function(morbelan_pch_all)
       else()
         set(tipo gtest)
       endif()
+    elseif(clase STREQUAL "EXECUTABLE" AND MORBELAN_OPT_PRUEBAS)
+      set(tipo ${tipo}_programa)
     endif()
     if(NOT TARGET morbelan_pch_${tipo})
       morbelan_pch_holder(${tipo})
@@ -153,8 +165,27 @@ function(morbelan_pch_all)
   endforeach()
 endfunction()
 
-# Unity batches for the libraries only (see MORBELAN_UNITY); the sources
-# that clash with their neighbours compiled alone.
+# The programs that are not tests (the program, the benchmarks, the tools,
+# the fuzz targets and the tests' helpers) compile their own sources like the
+# test programs (MORBELAN_OPT_PRUEBAS): the libraries they link do the work,
+# checked as in the tests.
+function(morbelan_programas_all)
+  if(NOT MORBELAN_OPT_PRUEBAS)
+    return()
+  endif()
+  morbelan_pch_targets("${PROJECT_SOURCE_DIR}" destinos)
+  foreach(d IN LISTS destinos)
+    get_target_property(clase ${d} TYPE)
+    get_target_property(enlaces ${d} LINK_LIBRARIES)
+    if(clase STREQUAL "EXECUTABLE" AND NOT enlaces MATCHES "(^|;)GTest::")
+      target_compile_options(${d} PRIVATE ${MORBELAN_OPT_PRUEBAS})
+    endif()
+  endforeach()
+endfunction()
+
+# Unity batches for the libraries and the programs of several sources (see
+# MORBELAN_UNITY); the sources that clash with their neighbours compiled
+# alone.
 function(morbelan_unity_all)
   if(NOT MORBELAN_UNITY)
     return()
@@ -166,7 +197,17 @@ function(morbelan_unity_all)
   morbelan_pch_targets("${PROJECT_SOURCE_DIR}" destinos)
   foreach(d IN LISTS destinos)
     get_target_property(clase ${d} TYPE)
-    if(NOT clase MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|OBJECT_LIBRARY)$")
+    get_target_property(fuentes ${d} SOURCES)
+    list(FILTER fuentes INCLUDE REGEX "\\.cpp$")
+    list(LENGTH fuentes n_fuentes)
+    if(clase STREQUAL "EXECUTABLE" AND n_fuentes GREATER 1)
+      set_target_properties(${d} PROPERTIES UNITY_BUILD_BATCH_SIZE 0)
+      # GCC takes a source included into the batch for a header, and warns
+      # when a test's fixture in an anonymous namespace is a base there.
+      if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${d} PRIVATE -Wno-subobject-linkage)
+      endif()
+    elseif(NOT clase MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|OBJECT_LIBRARY)$")
       set_target_properties(${d} PROPERTIES UNITY_BUILD OFF)
       continue()
     endif()
