@@ -71,7 +71,8 @@ set(MORBELAN_UNITY_SUELTAS
   tests/dialogs/pref_test.cpp tests/generator/vistacambios_test.cpp tests/model/distribuir_test.cpp
   tests/model/soluc2_test.cpp tests/platform/bloqueo_test.cpp tests/platform/ini_test.cpp
   tests/printing/almacen_test.cpp tests/printing/horarios_test.cpp tests/printing/listas_test.cpp
-  tests/shell/antiguo_test.cpp tests/shell/ejemplo_test.cpp tests/shell/idiomas_test.cpp)
+  tests/shell/antiguo_test.cpp tests/shell/ejemplo_test.cpp tests/shell/idiomas_test.cpp
+  tests/shell/semana_test.cpp tests/bench/generar_salida_test.cpp)
 
 # Precompiled headers: the standard library, the Qt widget headers and
 # GoogleTest parsed once per kind of target instead of once per source.
