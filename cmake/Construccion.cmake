@@ -202,7 +202,12 @@ function(morbelan_unity_all)
     list(FILTER fuentes INCLUDE REGEX "\\.cpp$")
     list(LENGTH fuentes n_fuentes)
     if(clase STREQUAL "EXECUTABLE" AND n_fuentes GREATER 1)
-      set_target_properties(${d} PROPERTIES UNITY_BUILD_BATCH_SIZE 0)
+      # A group of tests (morbelan_test GRUPO) in batches of its own size.
+      get_target_property(lote ${d} MORBELAN_LOTE)
+      if(NOT lote)
+        set(lote 0)
+      endif()
+      set_target_properties(${d} PROPERTIES UNITY_BUILD_BATCH_SIZE ${lote})
       # GCC takes a source included into the batch for a header, and warns
       # when a test's fixture in an anonymous namespace is a base there.
       if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -224,6 +229,17 @@ function(morbelan_unity_all)
   endforeach()
 endfunction()
 
+# The program a test's sources are compiled in: its own, or its group's
+# (morbelan_test GRUPO, tests/CMakeLists.txt).
+function(morbelan_destino resultado nombre)
+  get_property(grupo GLOBAL PROPERTY MORBELAN_GRUPO_${nombre})
+  if(grupo)
+    set(${resultado} ${grupo} PARENT_SCOPE)
+  else()
+    set(${resultado} ${nombre} PARENT_SCOPE)
+  endif()
+endfunction()
+
 # Paths of the tree for a test program: morbelan_rutas(target NAME="path" ...)
 # defines each NAME as morbelan_arbol::Ruta("NAME") (cmake/RutasArbol.h) and
 # keeps the paths for one small source that morbelan_rutas_all writes. A path
@@ -231,6 +247,7 @@ endfunction()
 # compiler cache in a clone made in another folder. The values may hold
 # generator expressions.
 function(morbelan_rutas destino)
+  morbelan_destino(destino ${destino})
   target_include_directories(${destino} PRIVATE "${PROJECT_SOURCE_DIR}/cmake")
   if(NOT MORBELAN_PCH OR NOT CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
     # With the precompiled headers the declaration comes in them.

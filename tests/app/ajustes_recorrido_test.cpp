@@ -49,8 +49,8 @@
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
 
-// Fontconfig keeps its configuration for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Its own names, apart from the other walks compiled beside it.
+namespace prueba_ajustes_recorrido {
 
 namespace {
 
@@ -674,3 +674,5 @@ TEST_F(Ajustes, TheStatusBarNamesTheTeacherTheUserIsOnOrNothing) {
 }
 
 }  // namespace
+
+}  // namespace prueba_ajustes_recorrido

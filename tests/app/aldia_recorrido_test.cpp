@@ -59,8 +59,8 @@
 #include "tests/app/QuitadasLeidas.h"
 #include "tests/app/RecorridoEjemplo.h"
 
-// Fontconfig keeps its configuration for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Its own names, apart from the other walks compiled beside it.
+namespace prueba_aldia_recorrido {
 
 namespace {
 
@@ -716,3 +716,5 @@ TEST_F(AlDia, ADropOnAForbiddenHourIsUndoneAndRedone) {
 }
 
 }  // namespace
+
+}  // namespace prueba_aldia_recorrido

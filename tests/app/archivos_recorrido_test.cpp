@@ -42,10 +42,10 @@
 #include "tests/MarcasProhibidas.h"
 #include "tests/app/RecorridoEjemplo.h"
 
-namespace fs = std::filesystem;
+// Its own names, apart from the other walks compiled beside it.
+namespace prueba_archivos_recorrido {
 
-// Fontconfig keeps its configuration for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -416,3 +416,5 @@ TEST_F(Archivos, AMergedTimetableKeepsTheRowHeightOfTheTimetablesItMerged) {
   EXPECT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
   EXPECT_EQ(SesionesSinColocar(), 0);
 }
+
+}  // namespace prueba_archivos_recorrido

@@ -26,10 +26,10 @@
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
 
-namespace fs = std::filesystem;
+// Its own names, apart from the other walks compiled beside it.
+namespace prueba_arranque_recorrido {
 
-// Fontconfig keeps its configuration for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -249,3 +249,5 @@ TEST_F(ArranqueRecorrido, TheStartTakesAwayTheProgramFoldersLeftovers) {
 }
 
 }  // namespace
+
+}  // namespace prueba_arranque_recorrido

@@ -30,10 +30,10 @@
 #include "tests/Esperas.h"
 #include "tests/app/RecorridoEjemplo.h"
 
-namespace fs = std::filesystem;
+// Its own names, apart from the other walks compiled beside it.
+namespace prueba_ayuda_recorrido {
 
-// fontconfig keeps its configuration for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -402,3 +402,5 @@ TEST_F(Ayuda, F1WithoutTheHelpSaysSo) {
 }
 
 }  // namespace
+
+}  // namespace prueba_ayuda_recorrido

@@ -43,10 +43,10 @@
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
 
-namespace fs = std::filesystem;
+// Its own names, apart from the other walks compiled beside it.
+namespace prueba_carpeta_recorrido {
 
-// Fontconfig keeps its configuration for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -286,3 +286,5 @@ TEST_F(CarpetaRecorrido, AFailingProgramFolderNeverCostsTheSchool) {
 }
 
 }  // namespace
+
+}  // namespace prueba_carpeta_recorrido

@@ -41,8 +41,8 @@
 #include "tests/app/EjemploResuelto.h"
 #include "tests/app/VentanaReal.h"
 
-// Fontconfig keeps its configuration for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Its own names, apart from the other walks compiled beside it.
+namespace prueba_celdas_recorrido {
 
 namespace {
 
@@ -259,3 +259,5 @@ TEST_F(RecorridoCeldas, ModelTwoWithFiveLinesPrintsEveryLessonWholeOnThePage) {
     EXPECT_NE(aviso.find(c.aviso), std::string::npos) << aviso;
   }
 }
+
+}  // namespace prueba_celdas_recorrido

@@ -57,8 +57,8 @@
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
 
-// Fontconfig keeps its configuration for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Its own names, apart from the other walks compiled beside it.
+namespace prueba_comandos {
 
 namespace {
 
@@ -676,3 +676,5 @@ INSTANTIATE_TEST_SUITE_P(Comandos, ComandosPestanaSoluc,
                          NombreTramo);
 
 }  // namespace
+
+}  // namespace prueba_comandos

@@ -28,8 +28,8 @@
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
 
-// Fontconfig keeps its cache for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Its own names, apart from the other walks compiled beside it.
+namespace prueba_conexestruct_recorrido {
 
 namespace {
 
@@ -232,3 +232,5 @@ TEST_F(ConexEstructRecorrido, CancelAfterYesShowsNothing) {
 }
 
 }  // namespace
+
+}  // namespace prueba_conexestruct_recorrido

@@ -36,8 +36,8 @@
 #include "tests/app/EnviarEmail.h"
 #include "tests/app/VentanaReal.h"
 
-// Fontconfig keeps its configuration for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Its own names, apart from the other walks compiled beside it.
+namespace prueba_correo_recorrido {
 
 namespace {
 
@@ -396,3 +396,5 @@ TEST_F(CorreoRecorrido, UnaListaQueNoSeGuardaOEstaDanadaNoImpideEnviar) {
 }
 
 }  // namespace
+
+}  // namespace prueba_correo_recorrido

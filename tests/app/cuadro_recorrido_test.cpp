@@ -48,8 +48,8 @@
 #include "tests/app/RecorridoEjemplo.h"
 #include "tests/app/VentanaReal.h"
 
-// Fontconfig keeps its configuration for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Its own names, apart from the other walks compiled beside it.
+namespace prueba_cuadro_recorrido {
 
 namespace fs = std::filesystem;
 using plat::TDBGrid;
@@ -62,9 +62,9 @@ int LineasEnUso() {
   return c;
 }
 
-class Recorrido : public TRecorridoEjemplo {
+class CuadroRecorrido : public TRecorridoEjemplo {
  protected:
-  Recorrido() : TRecorridoEjemplo("test_cuadro_recorrido") {}
+  CuadroRecorrido() : TRecorridoEjemplo("test_cuadro_recorrido") {}
   void TearDown() override {
     TRecorridoEjemplo::TearDown();
     UsarPrGrAs = 0;
@@ -122,7 +122,7 @@ class Recorrido : public TRecorridoEjemplo {
 };
 
 // The solved sample, its timetable open beside the data frame.
-class RecorridoResuelto : public Recorrido {
+class RecorridoResuelto : public CuadroRecorrido {
  protected:
   RecorridoResuelto() { resuelto_ = true; }
 
@@ -165,7 +165,7 @@ bool Movible(TMarcoDatos& m, int f, int c) {
 
 }  // namespace
 
-TEST_F(Recorrido, ProfesoresPorGruposEnLaMatriz) {
+TEST_F(CuadroRecorrido, ProfesoresPorGruposEnLaMatriz) {
   ConMatriz();
   ASSERT_EQ(marco_->PestanaActual, TPestana::PGA);
   EXPECT_TRUE(T()->isVisible());
@@ -219,7 +219,7 @@ TEST_F(Recorrido, ProfesoresPorGruposEnLaMatriz) {
   EXPECT_EQ(T()->Filas(), ListaProfPGA.Cuenta() + 1);
 }
 
-TEST_F(Recorrido, ClicOtraNuevaArrastreCopiarYPegar) {
+TEST_F(CuadroRecorrido, ClicOtraNuevaArrastreCopiarYPegar) {
   ConMatriz();
   // A filled cell clicked: the panel shows its line, cut and copy wait.
   int f = 0, c = 0;
@@ -339,7 +339,7 @@ TEST_F(Recorrido, ClicOtraNuevaArrastreCopiarYPegar) {
   EXPECT_EQ(encontradas, 1);
 }
 
-TEST_F(Recorrido, BuscarYReemplazarEnLasLineas) {
+TEST_F(CuadroRecorrido, BuscarYReemplazarEnLasLineas) {
   Pestana(TPestana::Asig);
   TDBGrid* g = marco_->DBGridAsig;
   ASSERT_GE(g->Modelo()->rowCount(), 6);
@@ -443,7 +443,7 @@ TEST_F(Recorrido, BuscarYReemplazarEnLasLineas) {
 // an existing one replaces every row of the searched classroom, those
 // above the cursor too, and the user is told how many. The lines hold it
 // when the tab is left, with no error.
-TEST_F(Recorrido, ReemplazarTodoCambiaCadaCoincidenciaYRehusaUnAulaQueNoExiste) {
+TEST_F(CuadroRecorrido, ReemplazarTodoCambiaCadaCoincidenciaYRehusaUnAulaQueNoExiste) {
   Pestana(TPestana::Asig);
   TDBGrid* g = marco_->DBGridAsig;
   const int filas = g->Modelo()->rowCount();
@@ -523,7 +523,7 @@ TEST_F(Recorrido, ReemplazarTodoCambiaCadaCoincidenciaYRehusaUnAulaQueNoExiste) 
 
 // The generator reloads the tables while the matrix is shown: what the
 // matrix changed is not lost.
-TEST_F(Recorrido, LaRecargaDelGeneradorGuardaLoDeLaMatriz) {
+TEST_F(CuadroRecorrido, LaRecargaDelGeneradorGuardaLoDeLaMatriz) {
   ConMatriz();
   int f = 0, c = 0;
   ASSERT_TRUE(CeldaVacia(f, c));
@@ -654,3 +654,5 @@ TEST_F(RecorridoResuelto, UnaLineaMovidaEnLaMatrizConservaSusClases) {
       }
   }
 }
+
+}  // namespace prueba_cuadro_recorrido

@@ -31,8 +31,8 @@
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
 
-// Fontconfig keeps its cache for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Its own names, apart from the other walks compiled beside it.
+namespace prueba_cuadros_listas_recorrido {
 
 namespace {
 
@@ -207,3 +207,5 @@ TEST_F(CuadrosRecorrido, TheMatrixPrintsItsRowsAndEverySubjectColumn) {
 }
 
 }  // namespace
+
+}  // namespace prueba_cuadros_listas_recorrido

@@ -57,8 +57,8 @@
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
 
-// Fontconfig keeps its configuration for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Its own names, apart from the other walks compiled beside it.
+namespace prueba_datos_nuevos_recorrido {
 
 namespace {
 
@@ -624,3 +624,5 @@ TEST_F(DatosNuevos, TheTemplatesWindowDrawsNoBlackBars) {
 }
 
 }  // namespace
+
+}  // namespace prueba_datos_nuevos_recorrido

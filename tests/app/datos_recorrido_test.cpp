@@ -43,8 +43,8 @@
 #include "model/EscuelaEscrita.h"
 #include "tests/shell/EscritorAntiguo.h"
 
-// Fontconfig keeps its configuration for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Its own names, apart from the other walks compiled beside it.
+namespace prueba_datos_recorrido {
 
 namespace fs = std::filesystem;
 
@@ -88,7 +88,7 @@ bool HayFila(TTable& t, const char* campo, const std::string& valor) {
   return false;
 }
 
-class Recorrido : public ::testing::Test {
+class DatosRecorrido : public ::testing::Test {
  protected:
   void SetUp() override {
     AplicacionDePrueba("test_datos_recorrido");
@@ -166,7 +166,7 @@ class Recorrido : public ::testing::Test {
 
 // "+", an abbreviation, Tab, "<" and ">|" on the teachers tab: the window
 // answers and no check runs inside another.
-TEST_F(Recorrido, NavigatingANewTeacherNeverLoopsTheChecks) {
+TEST_F(DatosRecorrido, NavigatingANewTeacherNeverLoopsTheChecks) {
   AbrirEjemplo();
   Pestana(TPestana::Profes);
   MarcoContado* m = Marco();
@@ -208,7 +208,7 @@ TEST_F(Recorrido, NavigatingANewTeacherNeverLoopsTheChecks) {
 
 // "+" on the teachers tab: the new teacher has no lines, and the lower grid
 // says so instead of keeping the previous teacher's.
-TEST_F(Recorrido, ANewTeacherShowsNoLines) {
+TEST_F(DatosRecorrido, ANewTeacherShowsNoLines) {
   AbrirEjemplo();
   Pestana(TPestana::Profes);
   MarcoContado* m = Marco();
@@ -241,7 +241,7 @@ bool EsTitulo(const std::string& t) { return t.rfind("EN ", 0) == 0; }
 // An unknown subject on a line: the list names it under its own title only,
 // and generating is refused; the fix empties the list and allows generating
 // at once.
-TEST_F(Recorrido, TheErrorListAndTheGenerationItemsFollowEveryCheck) {
+TEST_F(DatosRecorrido, TheErrorListAndTheGenerationItemsFollowEveryCheck) {
   AbrirEjemplo();
   MarcoContado* m = Marco();
   QAction* todas = v_->Item("MPonerTodas");
@@ -283,7 +283,7 @@ TEST_F(Recorrido, TheErrorListAndTheGenerationItemsFollowEveryCheck) {
 // nothing to save: quitting asks nothing. A name typed is a change and is
 // asked about; typed back as it was, nothing is left to ask. Users who
 // learn to answer No to a question about nothing lose their real changes.
-TEST_F(Recorrido, QuittingAsksOnlyAboutRealChanges) {
+TEST_F(DatosRecorrido, QuittingAsksOnlyAboutRealChanges) {
   Arrancar();
   {
     const TPuesto dialogo(plat::HookAbrirArchivo,
@@ -335,7 +335,7 @@ TEST_F(Recorrido, QuittingAsksOnlyAboutRealChanges) {
 // Todas: the run is refused and the error listed. The subject typed right
 // again, the list no longer shows the error and the timetable is back at its
 // height, with no layout button pressed.
-TEST_F(Recorrido, ARefusedGenerationGivesTheTimetableBackOnceTheErrorIsMended) {
+TEST_F(DatosRecorrido, ARefusedGenerationGivesTheTimetableBackOnceTheErrorIsMended) {
   AbrirEjemplo();
   MarcoContado* m = Marco();
   const int altoSol = v_->PanelSol->height();
@@ -390,7 +390,7 @@ void Cerrar(std::unique_ptr<TMainForm>& v, plat::UiDePrueba& ui, int respuesta) 
 
 // The solution panel opens at a usable height, and the sizes the user
 // drags the panels to are there again after a restart.
-TEST_F(Recorrido, TheSolutionPanelIsUsableAndThePanelsKeepTheirSizesAcrossARestart) {
+TEST_F(DatosRecorrido, TheSolutionPanelIsUsableAndThePanelsKeepTheirSizesAcrossARestart) {
   // Wide enough for the side panel beside the data frame.
   AbrirEjemplo(1700);
   ASSERT_EQ(HayErrores, 0);
@@ -414,7 +414,7 @@ TEST_F(Recorrido, TheSolutionPanelIsUsableAndThePanelsKeepTheirSizesAcrossAResta
 // The "Sincro" box starts ticked, is stored with the timetable as it
 // stands and comes back from it; the "Reorganizar automáticamente" tick
 // shows what the file read says.
-TEST_F(Recorrido, SincroAndAutomaticReorganisingFollowTheSettingsFiles) {
+TEST_F(DatosRecorrido, SincroAndAutomaticReorganisingFollowTheSettingsFiles) {
   Arrancar();
   EXPECT_TRUE(v_->CBSincro->isChecked());
   ASSERT_EQ(AbrirHorario(*v_, archivo_.string(), false), 1);
@@ -447,7 +447,7 @@ TEST_F(Recorrido, SincroAndAutomaticReorganisingFollowTheSettingsFiles) {
 
 // With "Sincro" ticked as it starts, the docked solution frame showing the
 // teachers' timetable follows the teacher chosen in the data frame.
-TEST_F(Recorrido, TheSolutionFrameFollowsTheTeacherChosenInTheData) {
+TEST_F(DatosRecorrido, TheSolutionFrameFollowsTheTeacherChosenInTheData) {
   AbrirEjemplo();
   ASSERT_TRUE(v_->CBSincro->isChecked());
   auto* soluc = dynamic_cast<TMarcoSoluc*>(MarcoSoluc);
@@ -482,7 +482,7 @@ TEST_F(Recorrido, TheSolutionFrameFollowsTheTeacherChosenInTheData) {
 // A timetable of an old version and its separate solution, opened from the
 // Archivo menu: the data frame shows its teachers and the solution frame
 // opens on the sessions of the solution file.
-TEST_F(Recorrido, AnOldTimetableAndItsSolutionOpenFromTheArchivoMenu) {
+TEST_F(DatosRecorrido, AnOldTimetableAndItsSolutionOpenFromTheArchivoMenu) {
   Arrancar();
   InicializarDatos();
   InicializarSolucion(1);
@@ -535,7 +535,7 @@ TEST_F(Recorrido, AnOldTimetableAndItsSolutionOpenFromTheArchivoMenu) {
 // New, open and a recent file ask when the solution alone changed; save as
 // onto an existing "ies.dat" writes that very file, and quitting right
 // after asks nothing.
-TEST_F(Recorrido, OnlyChangesAreAskedAboutAndSaveAsKeepsTheChosenName) {
+TEST_F(DatosRecorrido, OnlyChangesAreAskedAboutAndSaveAsKeepsTheChosenName) {
   AbrirEjemplo();
   int dialogosAbrir = 0;
   {
@@ -584,3 +584,5 @@ TEST_F(Recorrido, OnlyChangesAreAskedAboutAndSaveAsKeepsTheChosenName) {
 }
 
 }  // namespace
+
+}  // namespace prueba_datos_recorrido

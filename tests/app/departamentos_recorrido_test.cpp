@@ -40,7 +40,8 @@
 #include "tests/app/RecorridoEjemplo.h"
 #include "tests/app/VentanaReal.h"
 
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Its own names, apart from the other walks compiled beside it.
+namespace prueba_departamentos_recorrido {
 
 namespace fs = std::filesystem;
 using plat::TDBGrid;
@@ -408,3 +409,5 @@ TEST_F(Departamentos, ALineWithoutSubjectKeepsItsRecordFromTheNextLine) {
   std::sort(enModelo.begin(), enModelo.end());
   EXPECT_EQ(enModelo, (std::vector<std::string>{"LEN", "MAT"}));
 }
+
+}  // namespace prueba_departamentos_recorrido

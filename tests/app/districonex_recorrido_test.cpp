@@ -36,7 +36,8 @@
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
 
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Its own names, apart from the other walks compiled beside it.
+namespace prueba_districonex_recorrido {
 
 namespace {
 
@@ -312,3 +313,5 @@ TEST_F(DistriConexRecorrido, RebuildingShowsOnlyTheColumnsInUse) {
 }
 
 }  // namespace
+
+}  // namespace prueba_districonex_recorrido

@@ -45,7 +45,8 @@
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
 
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Its own names, apart from the other walks compiled beside it.
+namespace prueba_edicion_recorrido {
 
 namespace {
 
@@ -796,3 +797,5 @@ TEST_F(Edicion, AnActivityInUseKeepsItsMark) {
   t.Cancel();
   LineasAsig[linea].IdActiv = antes;
 }
+
+}  // namespace prueba_edicion_recorrido

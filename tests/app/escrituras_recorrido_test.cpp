@@ -39,10 +39,10 @@
 #include "tests/Pdf.h"
 #include "tests/app/RecorridoEjemplo.h"
 
-namespace fs = std::filesystem;
+// Its own names, apart from the other walks compiled beside it.
+namespace prueba_escrituras_recorrido {
 
-// Fontconfig keeps its configuration for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -349,3 +349,5 @@ TEST_F(Escrituras, AFailingAutosaveIsToldOnceUntilACopyIsWritten) {
 }
 
 }  // namespace
+
+}  // namespace prueba_escrituras_recorrido

@@ -47,8 +47,8 @@
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
 
-// Fontconfig keeps its configuration for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Its own names, apart from the other walks compiled beside it.
+namespace prueba_estructura_recorrido {
 
 namespace {
 
@@ -618,3 +618,5 @@ TEST_F(EstructuraRecorrido, ADeletedHourTakesItsTextAndTimeAndTheDialogStays) {
 }
 
 }  // namespace
+
+}  // namespace prueba_estructura_recorrido

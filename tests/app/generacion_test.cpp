@@ -46,8 +46,8 @@
 #include "tests/app/JornadaGeneracion.h"
 #include "tests/app/VentanaReal.h"
 
-// Fontconfig keeps its configuration for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Its own names, apart from the other walks compiled beside it.
+namespace prueba_generacion {
 
 namespace {
 
@@ -555,3 +555,5 @@ TEST_F(Generacion, TheSpaceBarStartsTheRunAndStopsItFromParar) {
 }
 
 }  // namespace
+
+}  // namespace prueba_generacion

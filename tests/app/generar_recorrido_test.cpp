@@ -51,8 +51,8 @@
 #include "tests/TempDir.h"
 #include "tests/app/JornadaGeneracion.h"
 
-// Fontconfig keeps its configuration for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Its own names, apart from the other walks compiled beside it.
+namespace prueba_generar_recorrido {
 
 namespace {
 
@@ -746,3 +746,5 @@ TEST_F(GenerarRecorrido, AfterTheWindowTheRedFieldNamesTheOutlinedLesson) {
 }
 
 }  // namespace
+
+}  // namespace prueba_generar_recorrido

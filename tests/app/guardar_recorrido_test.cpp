@@ -45,8 +45,8 @@
 #include "tests/MarcasProhibidas.h"
 #include "tests/app/RecorridoEjemplo.h"
 
-// Fontconfig keeps its configuration for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Its own names, apart from the other walks compiled beside it.
+namespace prueba_guardar_recorrido {
 
 namespace {
 
@@ -592,3 +592,5 @@ TEST_F(Guardar, AFileChangedOnDiskIsNotOverwrittenUnasked) {
 }
 
 }  // namespace
+
+}  // namespace prueba_guardar_recorrido

@@ -29,8 +29,8 @@
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
 
-// Fontconfig keeps its cache for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Its own names, apart from the other walks compiled beside it.
+namespace prueba_horarioasig_recorrido {
 
 namespace {
 
@@ -213,3 +213,5 @@ TEST_F(HorarioAsigRecorrido, AMistypedSubjectIsSaidAndKeptForCorrection) {
 }
 
 }  // namespace
+
+}  // namespace prueba_horarioasig_recorrido

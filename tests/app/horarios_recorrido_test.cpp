@@ -49,8 +49,8 @@
 #include "tests/app/EjemploResuelto.h"
 #include "tests/app/VentanaReal.h"
 
-// Fontconfig keeps its configuration for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Its own names, apart from the other walks compiled beside it.
+namespace prueba_horarios_recorrido {
 
 namespace {
 
@@ -524,3 +524,5 @@ TEST_F(RecorridoHorarios, PrintedCodesAreWholeAndBothLessonsOfACellPrint) {
   };
   EXPECT_EQ(cuenta("REL0"), cuenta("VAL0"));
 }
+
+}  // namespace prueba_horarios_recorrido

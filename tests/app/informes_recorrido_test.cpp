@@ -59,8 +59,8 @@
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
 
-// Fontconfig keeps its configuration for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Its own names, apart from the other walks compiled beside it.
+namespace prueba_informes_recorrido {
 
 namespace {
 
@@ -567,3 +567,5 @@ TEST_F(InformesRecorrido, TheSessionPanelAndTheStatusBarStayOnAScreenOf1280x800)
 }
 
 }  // namespace
+
+}  // namespace prueba_informes_recorrido

@@ -30,8 +30,8 @@
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
 
-// Fontconfig keeps its configuration for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Its own names, apart from the other walks compiled beside it.
+namespace prueba_integracion {
 
 namespace {
 
@@ -101,3 +101,5 @@ TEST(Integracion, TheSampleSchoolOpensChecksAndGeneratesFromTheMenu) {
     }
   }
 }
+
+}  // namespace prueba_integracion

@@ -40,6 +40,9 @@
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
 
+// Its own names, apart from the other walks compiled beside it.
+namespace prueba_legibilidad {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -287,3 +290,5 @@ TEST_F(Legibilidad, EveryCodeOfTheSampleIsWholeInItsCell) {
     }
   }
 }
+
+}  // namespace prueba_legibilidad

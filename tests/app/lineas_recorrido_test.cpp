@@ -63,8 +63,8 @@
 #include "tests/app/RecorridoEjemplo.h"
 #include "tests/app/VentanaReal.h"
 
-// Fontconfig keeps its configuration for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Its own names, apart from the other walks compiled beside it.
+namespace prueba_lineas_recorrido {
 
 namespace fs = std::filesystem;
 using plat::TDBGrid;
@@ -2108,3 +2108,5 @@ TEST_F(Lineas, UnGrupoDesconocidoBajoElFiltroDelDialogoSeGuardaYSeLista) {
   EXPECT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
   EXPECT_EQ(Lecciones(), lecciones);
 }
+
+}  // namespace prueba_lineas_recorrido

@@ -30,8 +30,8 @@
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
 
-// Fontconfig keeps its cache for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Its own names, apart from the other walks compiled beside it.
+namespace prueba_listas_recorrido {
 
 namespace {
 
@@ -211,3 +211,5 @@ TEST_F(ListasRecorrido, TheIncidencesWindowPrintsItsList) {
 }
 
 }  // namespace
+
+}  // namespace prueba_listas_recorrido

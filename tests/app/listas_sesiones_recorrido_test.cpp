@@ -41,8 +41,8 @@
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
 
-// Fontconfig keeps its cache for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Its own names, apart from the other walks compiled beside it.
+namespace prueba_listas_sesiones_recorrido {
 
 namespace {
 
@@ -309,3 +309,5 @@ TEST_F(ListasSesionesRecorrido, TheRemovedSessionsWindowPrintsEveryLine) {
 }
 
 }  // namespace
+
+}  // namespace prueba_listas_sesiones_recorrido

@@ -34,8 +34,8 @@
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
 
-// Fontconfig keeps its cache for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Its own names, apart from the other walks compiled beside it.
+namespace prueba_listase_recorrido {
 
 namespace {
 
@@ -224,3 +224,5 @@ TEST_F(ListasERecorrido, TeacherFiguresPrintAndCancelShowsNothing) {
 }
 
 }  // namespace
+
+}  // namespace prueba_listase_recorrido

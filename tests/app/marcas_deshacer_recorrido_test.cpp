@@ -60,8 +60,8 @@
 #include "tests/app/RecorridoEjemplo.h"
 #include "tests/app/Teclado.h"
 
-// Fontconfig keeps its configuration for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Its own names, apart from the other walks compiled beside it.
+namespace prueba_marcas_deshacer_recorrido {
 
 namespace {
 
@@ -591,3 +591,5 @@ TEST_F(MarcasDeshacer, AGenerationIsUndoneWholeAndRedone) {
 }
 
 }  // namespace
+
+}  // namespace prueba_marcas_deshacer_recorrido

@@ -39,8 +39,8 @@
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
 
-// Fontconfig keeps its configuration for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Its own names, apart from the other walks compiled beside it.
+namespace prueba_marcosoluc_recorrido {
 
 namespace {
 
@@ -450,3 +450,5 @@ TEST_F(MarcoSolucRecorrido, AClickAnywhereOnTheTimetablesPageActivatesIt) {
 }
 
 }  // namespace
+
+}  // namespace prueba_marcosoluc_recorrido

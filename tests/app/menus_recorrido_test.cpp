@@ -36,8 +36,8 @@
 #include "tests/app/RecorridoEjemplo.h"
 #include "tests/app/VentanaReal.h"
 
-// Fontconfig keeps its configuration for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Its own names, apart from the other walks compiled beside it.
+namespace prueba_menus_recorrido {
 
 namespace {
 
@@ -277,3 +277,5 @@ TEST_F(Menus, EveryStateOffersOnlyCommandsThatActThere) {
 }
 
 }  // namespace
+
+}  // namespace prueba_menus_recorrido

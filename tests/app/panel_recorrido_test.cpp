@@ -49,8 +49,8 @@
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
 
-// Fontconfig keeps its configuration for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Its own names, apart from the other walks compiled beside it.
+namespace prueba_panel_recorrido {
 
 namespace {
 
@@ -597,3 +597,5 @@ TEST_F(PanelRecorrido, AfterItsLineIsDeletedAndRecoveredThePanelShowsTheOutlined
     EXPECT_TRUE(SesionesEnMarcaProhibida().empty());
   }
 }
+
+}  // namespace prueba_panel_recorrido

@@ -39,8 +39,8 @@
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
 
-// Fontconfig keeps its configuration for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Its own names, apart from the other walks compiled beside it.
+namespace prueba_pantalla_recorrido {
 
 namespace {
 
@@ -236,3 +236,5 @@ TEST_F(Pantalla, VerSoloSolucionAndTheBarGiveTheTimetableTheRoom) {
   EXPECT_TRUE(datos->PageControl->isVisible());
   EXPECT_GT(datos->PageControl->height(), 100);
 }
+
+}  // namespace prueba_pantalla_recorrido

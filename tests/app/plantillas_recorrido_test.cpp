@@ -53,8 +53,8 @@
 #include "tests/app/RecorridoEjemplo.h"
 #include "tests/app/VentanaReal.h"
 
-// Fontconfig keeps its configuration for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Its own names, apart from the other walks compiled beside it.
+namespace prueba_plantillas_recorrido {
 
 namespace fs = std::filesystem;
 using plat::TDBGrid;
@@ -595,3 +595,5 @@ TEST_F(Plantillas, ABlockTheRoomsCannotHoldIsSaidWhereItWasTyped) {
 }
 
 }  // namespace
+
+}  // namespace prueba_plantillas_recorrido

@@ -40,7 +40,8 @@
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
 
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Its own names, apart from the other walks compiled beside it.
+namespace prueba_pref_recorrido {
 
 namespace {
 
@@ -594,3 +595,5 @@ TEST_F(PrefRecorrido, AWindowClosedWithTheOthersComesBackForTheNewWeek) {
 }
 
 }  // namespace
+
+}  // namespace prueba_pref_recorrido

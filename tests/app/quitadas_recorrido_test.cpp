@@ -56,8 +56,8 @@
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
 
-// Fontconfig keeps its configuration for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Its own names, apart from the other walks compiled beside it.
+namespace prueba_quitadas_recorrido {
 
 namespace {
 
@@ -550,3 +550,5 @@ TEST_F(Quitadas, ReplacingEverywhereKeepsTheTimetableSound) {
 }
 
 }  // namespace
+
+}  // namespace prueba_quitadas_recorrido

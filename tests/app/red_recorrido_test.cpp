@@ -49,8 +49,8 @@
 #include "tests/app/EnviarEmail.h"
 #include "tests/app/VentanaReal.h"
 
-// Fontconfig keeps its configuration for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Its own names, apart from the other walks compiled beside it.
+namespace prueba_red_recorrido {
 
 namespace {
 
@@ -1912,3 +1912,5 @@ TEST_F(Red, NubeIntroDosVecesNoBorraNada) {
 }
 
 }  // namespace
+
+}  // namespace prueba_red_recorrido

@@ -41,8 +41,8 @@
 #include "tests/app/RecorridoEjemplo.h"
 #include "tests/app/Teclado.h"
 
-// Fontconfig keeps its configuration for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Its own names, apart from the other walks compiled beside it.
+namespace prueba_rejillas5_recorrido {
 
 namespace {
 
@@ -550,3 +550,5 @@ TEST_F(Rejillas5, ALineTypedAgainIsSavedWithItsMarks) {
 }
 
 }  // namespace
+
+}  // namespace prueba_rejillas5_recorrido

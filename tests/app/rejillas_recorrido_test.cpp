@@ -41,8 +41,8 @@
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
 
-// Fontconfig keeps its configuration for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Its own names, apart from the other walks compiled beside it.
+namespace prueba_rejillas_recorrido {
 
 namespace {
 
@@ -57,7 +57,7 @@ void GuardarAviso(QtMsgType tipo, const QMessageLogContext& c, const QString& m)
   if (manejadorPrevio) manejadorPrevio(tipo, c, m);
 }
 
-class Recorrido : public ::testing::Test {
+class RejillasRecorrido : public ::testing::Test {
  protected:
   void SetUp() override {
     AplicacionDePrueba("test_rejillas_recorrido");
@@ -136,7 +136,7 @@ class Recorrido : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(Recorrido, EveryDataTabFitsAScreenOf1280x800) {
+TEST_F(RejillasRecorrido, EveryDataTabFitsAScreenOf1280x800) {
   v->resize(1280, 800);
   QApplication::processEvents();
   for (int i = 0; i < marco->PageControl->count(); ++i) {
@@ -178,7 +178,7 @@ TEST_F(Recorrido, EveryDataTabFitsAScreenOf1280x800) {
   UsarNombresAsig = UsarAulasAlter = UsarConexFlex = UsarConcierto = 0;
 }
 
-TEST_F(Recorrido, TheGroupsHeaderShowsItsFieldsAndTheFrameworkBox) {
+TEST_F(RejillasRecorrido, TheGroupsHeaderShowsItsFieldsAndTheFrameworkBox) {
   Pestana(TPestana::Grupos);
   v->resize(1280, 800);
   QApplication::processEvents();
@@ -207,7 +207,7 @@ bool HayNomAsig(const char* abrev) {
 
 }  // namespace
 
-TEST_F(Recorrido, NewSubjectNamesStandWhereTheyAreAddedAndAreKept) {
+TEST_F(RejillasRecorrido, NewSubjectNamesStandWhereTheyAreAddedAndAreKept) {
   Pestana(TPestana::NomAsg);
   TDBGrid* g = marco->DBGridNomAsg;
   TTable& t = *g->Tabla();
@@ -270,7 +270,7 @@ TEST_F(Recorrido, NewSubjectNamesStandWhereTheyAreAddedAndAreKept) {
   EXPECT_TRUE(avisos.empty() || AvisosDeCommit() == 0);
 }
 
-TEST_F(Recorrido, ALineNamingANewSubjectIsAccepted) {
+TEST_F(RejillasRecorrido, ALineNamingANewSubjectIsAccepted) {
   Pestana(TPestana::NomAsg);
   TDBGrid* g = marco->DBGridNomAsg;
   g->setFocus();
@@ -306,7 +306,7 @@ TEST_F(Recorrido, ALineNamingANewSubjectIsAccepted) {
         << plat::Win1252AUtf8(errores.FieldByName("TEXTO").AsString());
 }
 
-TEST_F(Recorrido, EscapeAsksBeforeDroppingATypedNewRow) {
+TEST_F(RejillasRecorrido, EscapeAsksBeforeDroppingATypedNewRow) {
   Pestana(TPestana::NomAsg);
   TDBGrid* g = marco->DBGridNomAsg;
   TTable& t = *g->Tabla();
@@ -332,7 +332,7 @@ TEST_F(Recorrido, EscapeAsksBeforeDroppingATypedNewRow) {
   EXPECT_EQ(t.RecordCount(), antes);
 }
 
-TEST_F(Recorrido, ArrowsMoveBetweenRowsInASpinCell) {
+TEST_F(RejillasRecorrido, ArrowsMoveBetweenRowsInASpinCell) {
   Pestana(TPestana::NomAsg);
   TDBGrid* g = marco->DBGridNomAsg;
   const int pond = g->ColumnaDeCampo("POND");
@@ -355,7 +355,7 @@ TEST_F(Recorrido, ArrowsMoveBetweenRowsInASpinCell) {
   EXPECT_EQ(g->Modelo()->Texto(1, pond), valor);
 }
 
-TEST_F(Recorrido, EditingTheGridsLeavesNoStrayCommitWarning) {
+TEST_F(RejillasRecorrido, EditingTheGridsLeavesNoStrayCommitWarning) {
   for (TPestana p : {TPestana::NomAsg, TPestana::Asig}) {
     Pestana(p);
     TDBGrid* g = p == TPestana::NomAsg ? marco->DBGridNomAsg : marco->DBGridAsig;
@@ -393,7 +393,7 @@ int Minutos(const std::string& hora) {
 
 }  // namespace
 
-TEST_F(Recorrido, TheGeneralParametersHoursGridIsUsableByKeyboard) {
+TEST_F(RejillasRecorrido, TheGeneralParametersHoursGridIsUsableByKeyboard) {
   QAction* item = v->Item("MParametrosGenerales");
   ASSERT_NE(item, nullptr);
   ASSERT_TRUE(item->isEnabled());
@@ -449,7 +449,7 @@ TEST_F(Recorrido, TheGeneralParametersHoursGridIsUsableByKeyboard) {
   EXPECT_TRUE(visto);
 }
 
-TEST_F(Recorrido, ANumberFieldRefusesLettersNamingItsLabel) {
+TEST_F(RejillasRecorrido, ANumberFieldRefusesLettersNamingItsLabel) {
   Pestana(TPestana::Grupos);
   plat::TDBLookupCombo* e = marco->wwDBEditNumAlumGrup;
   e->setFocus();
@@ -463,7 +463,7 @@ TEST_F(Recorrido, ANumberFieldRefusesLettersNamingItsLabel) {
 
 // Every grid of tick boxes in the data frame: the box drawn is the stored
 // value itself, so Space on it and a click on it change both.
-TEST_F(Recorrido, EveryTickBoxOfTheDataGridsIsItsValue) {
+TEST_F(RejillasRecorrido, EveryTickBoxOfTheDataGridsIsItsValue) {
   const struct {
     TPestana pestana;
     const char* rejilla;
@@ -498,3 +498,5 @@ TEST_F(Recorrido, EveryTickBoxOfTheDataGridsIsItsValue) {
     EXPECT_EQ(g->Modelo()->Texto(0, c.campo), antes);
   }
 }
+
+}  // namespace prueba_rejillas_recorrido

@@ -55,8 +55,8 @@
 #include "tests/app/EjemploResuelto.h"
 #include "tests/app/VentanaReal.h"
 
-// Fontconfig keeps its configuration for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Its own names, apart from the other walks compiled beside it.
+namespace prueba_semana_recorrido {
 
 namespace {
 
@@ -371,3 +371,5 @@ TEST_F(SemanaRecorrido, AWeekGrownInTheGeneralParametersShowsAndPrintsEveryHour)
     ASSERT_NO_FATAL_FAILURE(ComprobarSemana(6, 1, Colocadas()));
   }
 }
+
+}  // namespace prueba_semana_recorrido

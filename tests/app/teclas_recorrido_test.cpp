@@ -45,8 +45,8 @@
 #include "tests/app/RecorridoEjemplo.h"
 #include "tests/app/Teclado.h"
 
-// Fontconfig keeps its configuration for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Its own names, apart from the other walks compiled beside it.
+namespace prueba_teclas_recorrido {
 
 namespace {
 
@@ -861,3 +861,5 @@ TEST_F(Teclas, NoKeyThatMovesChangesAStoredValueInAnyGrid) {
 }
 
 }  // namespace
+
+}  // namespace prueba_teclas_recorrido

@@ -29,8 +29,8 @@
 #include "tests/app/RecorridoEjemplo.h"
 #include "tests/Puesto.h"
 
-// Fontconfig keeps its configuration for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Its own names, apart from the other walks compiled beside it.
+namespace prueba_tecleado_recorrido {
 
 namespace {
 
@@ -313,3 +313,5 @@ TEST_F(Tecleado, LeavingTheGenerationWindowPutsTheKeyboardInTheTimetable) {
         w->parentWidget() && w->parentWidget()->objectName() == QLatin1String("qt_scrollarea_viewport"))
       ADD_FAILURE() << "an editor is open in the data frame: " << w->metaObject()->className();
 }
+
+}  // namespace prueba_tecleado_recorrido

@@ -53,7 +53,8 @@
 #include "tests/Puesto.h"
 #include "tests/app/VentanaReal.h"
 
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Its own names, apart from the other walks compiled beside it.
+namespace prueba_tecleo_recorrido {
 
 namespace {
 
@@ -1331,3 +1332,5 @@ TEST_F(Tecleo, AnInsertedLineNobodyTypedIntoIsGivenUp) {
 }
 
 }  // namespace
+
+}  // namespace prueba_tecleo_recorrido

@@ -63,8 +63,8 @@
 #include "tests/app/Desplazar.h"
 #include "tests/app/VentanaReal.h"
 
-// Fontconfig keeps its configuration for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Its own names, apart from the other walks compiled beside it.
+namespace prueba_usuario_soluc {
 
 namespace {
 
@@ -801,3 +801,5 @@ TEST_F(Usuario, TheDropMarkerTouchesOnlyThePixelsUnderIt) {
   EXPECT_LE(marcaB.height(), 8);
   EXPECT_EQ(QColor(sobreB.pixel(propia.center())), QColor(Qt::red));
 }
+
+}  // namespace prueba_usuario_soluc

@@ -24,10 +24,10 @@
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
 
-namespace fs = std::filesystem;
+// Its own names, apart from the other walks compiled beside it.
+namespace prueba_ventanas_programa {
 
-// Fontconfig keeps its cache for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -150,3 +150,5 @@ TEST_F(VentanasListadas, EachEntryMakesAWindowOfItsClassWithTranslatableTexts) {
 }
 
 }  // namespace
+
+}  // namespace prueba_ventanas_programa

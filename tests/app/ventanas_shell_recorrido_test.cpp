@@ -67,8 +67,8 @@
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
 
-// Fontconfig keeps its configuration for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Its own names, apart from the other walks compiled beside it.
+namespace prueba_ventanas_shell_recorrido {
 
 namespace {
 
@@ -916,3 +916,5 @@ TEST_F(IdiomaEntregado, TheColourAndDistributionWindowsOfTheDataTabsFollowTheLan
 }
 
 }  // namespace
+
+}  // namespace prueba_ventanas_shell_recorrido

@@ -58,8 +58,8 @@
 #include "tests/app/QuitadasLeidas.h"
 #include "tests/app/RecorridoEjemplo.h"
 
-// Fontconfig keeps its configuration for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Its own names, apart from the other walks compiled beside it.
+namespace prueba_vistas_recorrido {
 
 namespace {
 
@@ -1012,3 +1012,5 @@ TEST_F(Vistas, WithALineInErrorTheTabChosenStays) {
 }
 
 }  // namespace
+
+}  // namespace prueba_vistas_recorrido
