@@ -13,6 +13,9 @@
 #include "storage/Archivo.h"
 #include "tests/bench/Banco.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_archivo_par {
+
 namespace {
 
 int Veces(const std::string& texto, const std::string& que) {
@@ -210,3 +213,5 @@ TEST_F(Banco, ElInstitutoCruzadoSaleComoLaCopiaDelPar) {
 }
 
 }  // namespace
+
+}  // namespace prueba_archivo_par

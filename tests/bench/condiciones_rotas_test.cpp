@@ -10,6 +10,9 @@
 #include "model/EscuelaEscrita.h"
 #include "tests/bench/Banco.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_condiciones_rotas {
+
 namespace {
 
 int32_t Libre(TEntidad* t, int32_t& num, const char* abrev) {
@@ -71,3 +74,5 @@ TEST_F(Banco, SoloCuentaLoQueIncumpleUnaCondicion) {
 }
 
 }  // namespace
+
+}  // namespace prueba_condiciones_rotas

@@ -16,6 +16,9 @@
 #include "tests/TempDir.h"
 #include "tests/bench/Banco.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_escuela_cruzada {
+
 // Shown as the school's name, not as raw bytes, where a case is listed.
 void PrintTo(const TFormaCruzada& f, std::ostream* os) {
   *os << "cruzado" << f.cruce << "-" << f.clases << "-" << f.semilla;
@@ -230,3 +233,5 @@ TEST(NombreCruzada, SeLeeOSeRechaza) {
 }
 
 }  // namespace
+
+}  // namespace prueba_escuela_cruzada

@@ -14,6 +14,9 @@
 #include "tests/TempDir.h"
 #include "tests/bench/Banco.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_escuelas_validas {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -60,3 +63,5 @@ INSTANTIATE_TEST_SUITE_P(Escuelas, EscuelaValida,
 
 
 }  // namespace
+
+}  // namespace prueba_escuelas_validas

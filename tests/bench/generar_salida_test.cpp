@@ -12,6 +12,9 @@
 
 #include "tests/TempDir.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_generar_salida {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -103,3 +106,5 @@ TEST(EjemploYArchivoBanco, AFileThatCannotBeWrittenIsNamedOnceInSpanish) {
 #endif
 
 }  // namespace
+
+}  // namespace prueba_generar_salida

@@ -18,6 +18,9 @@
 #include "tests/Pdf.h"
 #include "tests/TempDir.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_horarios_cmd {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -163,3 +166,5 @@ TEST_F(BenchHorarios, RefusesWhatItCannotReadOrWrite) {
 }
 
 }  // namespace
+
+}  // namespace prueba_horarios_cmd

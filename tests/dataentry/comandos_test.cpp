@@ -17,6 +17,9 @@
 #include "platform/dbase/Dbase.h"
 #include "tests/dataentry/Fixture.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_datos_comandos {
+
 using namespace dtest;
 using plat::dbase::TBookmark;
 
@@ -70,7 +73,7 @@ void IdsPropios(TTable& t) {
   }
 }
 
-class Comandos : public Datos {
+class ComandosDatos : public Datos {
  protected:
   void SetUp() override {
     Datos::SetUp();
@@ -100,7 +103,7 @@ class Comandos : public Datos {
 // The line-command cases, one row each: the command run on the subject
 // lines of the small school (four lines), then the rows, the model lines in
 // use, the deposit's rows and the commands' state.
-TEST_F(Comandos, CasosDeLasOrdenesDeLinea) {
+TEST_F(ComandosDatos, CasosDeLasOrdenesDeLinea) {
   struct Caso {
     const char* nombre;
     std::function<void()> hacer;
@@ -197,7 +200,7 @@ TEST_F(Comandos, CasosDeLasOrdenesDeLinea) {
 
 // A line deleted by any command is remembered until the sessions are built
 // again: the rebuild must not hand its lessons to a line given its slot.
-TEST_F(Comandos, UnaLineaSuprimidaQuedaApuntadaHastaRehacerLasSesiones) {
+TEST_F(ComandosDatos, UnaLineaSuprimidaQuedaApuntadaHastaRehacerLasSesiones) {
   const auto celda = [](int32_t linea) {
     TCeldaPGA c;
     c.fila = c.columna = 1;
@@ -260,7 +263,7 @@ TEST_F(Comandos, UnaLineaSuprimidaQuedaApuntadaHastaRehacerLasSesiones) {
   }
 }
 
-TEST_F(Comandos, ReplicarEnTodosLosGruposDaUnaLineaPorGrupo) {
+TEST_F(ComandosDatos, ReplicarEnTodosLosGruposDaUnaLineaPorGrupo) {
   c.reset();
   n.reset();
   dm.CerrarTablas();
@@ -288,7 +291,7 @@ TEST_F(Comandos, ReplicarEnTodosLosGruposDaUnaLineaPorGrupo) {
 
 // Paste, recover, duplicate and replicate need a model line per row: with
 // none left nothing is inserted and the user is told.
-TEST_F(Comandos, SinHuecoLibreNoSeInsertaYSeAvisa) {
+TEST_F(ComandosDatos, SinHuecoLibreNoSeInsertaYSeAvisa) {
   TTable& t = dm.TablaAsig;
   ASSERT_TRUE(Ir(t, "ASIG", "EF"));
   vista.seleccion.push_back(t.GetBookmark());
@@ -323,7 +326,7 @@ TEST_F(Comandos, SinHuecoLibreNoSeInsertaYSeAvisa) {
 // A row the table refuses while a command inserts it is said, its model
 // record is free again, and the command stops there: nothing is reported
 // done that was not, and no "no room" notice hides the cause.
-TEST_F(Comandos, UnaFilaRechazadaAlInsertarSeDiceYElComandoSePara) {
+TEST_F(ComandosDatos, UnaFilaRechazadaAlInsertarSeDiceYElComandoSePara) {
   TTable& t = dm.TablaAsig;
   ASSERT_TRUE(Ir(t, "ASIG", "EF"));
   vista.seleccion.push_back(t.GetBookmark());
@@ -363,7 +366,7 @@ TEST_F(Comandos, UnaFilaRechazadaAlInsertarSeDiceYElComandoSePara) {
 
 // A typed value the table refuses on posting is said and kept in the row;
 // the tab is not committed and the commands that would move the table stop.
-TEST_F(Comandos, UnValorRechazadoAlPostearSeDiceSeConservaYNadaSigue) {
+TEST_F(ComandosDatos, UnValorRechazadoAlPostearSeDiceSeConservaYNadaSigue) {
   TTable& t = dm.TablaAsig;
   ASSERT_TRUE(Ir(t, "ASIG", "EF"));
   const long id = t.FieldByName("ID").AsInteger();
@@ -405,7 +408,7 @@ TEST_F(Comandos, UnValorRechazadoAlPostearSeDiceSeConservaYNadaSigue) {
 
 // A deletion the data module refuses leaves the row and the model, and
 // the guard and the display as they were.
-TEST_F(Comandos, UnBorradoRechazadoLevantaLasGuardas) {
+TEST_F(ComandosDatos, UnBorradoRechazadoLevantaLasGuardas) {
   TTable& t = dm.TablaNomAsg;
   t.Open();
   n->TablaActual = &t;
@@ -437,7 +440,7 @@ TEST_F(Comandos, UnBorradoRechazadoLevantaLasGuardas) {
   EXPECT_FALSE(l.ControlsDisabled());
 }
 
-TEST_F(Comandos, SuprimirUnNombrePreguntaSoloSiSeUsa) {
+TEST_F(ComandosDatos, SuprimirUnNombrePreguntaSoloSiSeUsa) {
   TTable& t = dm.TablaNomAsg;
   t.Open();
   n->TablaActual = &t;
@@ -472,7 +475,7 @@ TEST_F(Comandos, SuprimirUnNombrePreguntaSoloSiSeUsa) {
   EXPECT_EQ(LineasAsig[0].IdActiv, NINGUNO);
 }
 
-TEST_F(Comandos, EstructurasDistintasNoSePegan) {
+TEST_F(ComandosDatos, EstructurasDistintasNoSePegan) {
   TTable& t = dm.TablaAsig;
   ASSERT_TRUE(Ir(t, "ASIG", "EF"));
   vista.seleccion = {t.GetBookmark()};
@@ -504,7 +507,7 @@ TEST_F(Comandos, EstructurasDistintasNoSePegan) {
   EXPECT_EQ(NumNomAsig, 4);
 }
 
-TEST_F(Comandos, SinRejillaNadaCambia) {
+TEST_F(ComandosDatos, SinRejillaNadaCambia) {
   vista.rejilla = false;
   Elegir(dm.TablaAsig, "ASIG", "MAT");
   for (auto f : {&TComandosLinea::Cortar, &TComandosLinea::Copiar, &TComandosLinea::Pegar,
@@ -519,7 +522,7 @@ TEST_F(Comandos, SinRejillaNadaCambia) {
 
 // ------------------------------------------------------------ the matrix buffer
 
-TEST_F(Comandos, BufferDeLaMatriz) {
+TEST_F(ComandosDatos, BufferDeLaMatriz) {
   TBufferPGA b;
   const auto celda = [](int fila, int columna, int32_t linea, const char* prof, const char* grup) {
     TCeldaPGA c;
@@ -591,7 +594,7 @@ TEST_F(Comandos, BufferDeLaMatriz) {
 // A line cut in the matrix and pasted is the same line moved: it goes back
 // to its slot while that is free, so that the timetable's sessions naming
 // the slot stay its lessons; any other paste is a new line.
-TEST_F(Comandos, UnaLineaCortadaEnLaMatrizVuelveASuHuecoAlPegarla) {
+TEST_F(ComandosDatos, UnaLineaCortadaEnLaMatrizVuelveASuHuecoAlPegarla) {
   const auto celda = [](int32_t linea, const char* prof, const char* grup) {
     TCeldaPGA c;
     c.fila = c.columna = 1;
@@ -649,7 +652,7 @@ TEST_F(Comandos, UnaLineaCortadaEnLaMatrizVuelveASuHuecoAlPegarla) {
 
 // ------------------------------------------------------------ filter
 
-TEST_F(Comandos, AvisosDelFiltro) {
+TEST_F(ComandosDatos, AvisosDelFiltro) {
   const TAvisoFiltro sin = AvisoFiltro(0);
   EXPECT_EQ(sin.texto, "Filtro desactivado");
   EXPECT_FALSE(sin.botonActivo);
@@ -668,7 +671,7 @@ TCondicionFiltro Por(const char* campo, const char* valor) {
   return c;
 }
 
-TEST_F(Comandos, LasCondicionesDelFiltroCitanSusValores) {
+TEST_F(ComandosDatos, LasCondicionesDelFiltroCitanSusValores) {
   TTable& t = dm.TablaAsig;
   // A group whose name carries an apostrophe, and one that only starts alike.
   t.First();
@@ -887,7 +890,7 @@ TEST(TitulosOrden, TituloRojoDeLaColumnaDeOrden) {
     EXPECT_EQ(ColorTitulo(c.lineas, c.clave, c.campo), c.color) << c.clave << " " << c.campo;
 }
 
-TEST_F(Comandos, ClickEnUnTituloOrdenaRenumeraYReleeElModelo) {
+TEST_F(ComandosDatos, ClickEnUnTituloOrdenaRenumeraYReleeElModelo) {
   TTable& t = dm.TablaAsig;
   EXPECT_FALSE(OrdenarPorColumna(*n, TPestana::Asig, "N"));
   ASSERT_TRUE(OrdenarPorColumna(*n, TPestana::Asig, "PROF"));
@@ -922,7 +925,7 @@ TEST_F(Comandos, ClickEnUnTituloOrdenaRenumeraYReleeElModelo) {
   EXPECT_EQ(LineasEnUso(), 4);
 }
 
-TEST_F(Comandos, DesmarcarQuitaTodasLasMarcas) {
+TEST_F(ComandosDatos, DesmarcarQuitaTodasLasMarcas) {
   TTable& t = dm.TablaAsig;
   for (t.First(); !t.Eof(); t.Next()) {
     t.Edit();
@@ -936,7 +939,7 @@ TEST_F(Comandos, DesmarcarQuitaTodasLasMarcas) {
   EXPECT_FALSE(EscribiendoTablas());
 }
 
-TEST_F(Comandos, MayusculasYClicSeleccionanElTramo) {
+TEST_F(ComandosDatos, MayusculasYClicSeleccionanElTramo) {
   TTable& t = dm.TablaAsig;  // N 1..4 in order N
   const auto fila = [&](int f) { return t.BookmarkFila(f); };
   const auto numeros = [&](const std::vector<TBookmark>& v) {
@@ -963,7 +966,7 @@ TEST_F(Comandos, MayusculasYClicSeleccionanElTramo) {
   }
 }
 
-TEST_F(Comandos, ColoresDeCelda) {
+TEST_F(ComandosDatos, ColoresDeCelda) {
   NomAsig[BuscarNomAsig("MAT", -1)].ColorFondo = 0x00FFFF;  // yellow
   NomAsig[BuscarNomAsig("MAT", -1)].ColorFuente = 0x000080;
   Conexiones[5].ColorFondo = 0x00FF00;
@@ -1018,3 +1021,5 @@ TEST(ReglasMenu, GenerarYMoverSegunSolucionYErrores) {
     }
   EXPECT_EQ(ComandosGenerar(true, false).size(), 11u);
 }
+
+}  // namespace prueba_datos_comandos

@@ -9,6 +9,9 @@
 #include "model/Regenerar.h"
 #include "tests/dataentry/Fixture.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_cuadro_pga {
+
 using namespace dtest;
 
 namespace {
@@ -381,3 +384,5 @@ TEST_F(Cuadro, LimitesDeLaVista) {
   q.Montar();
   EXPECT_TRUE(q.aviso.empty());
 }
+
+}  // namespace prueba_cuadro_pga

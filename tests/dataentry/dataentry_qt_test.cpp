@@ -26,6 +26,9 @@
 #include "tests/Esperas.h"
 #include "tests/dataentry/Fixture.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_dataentry_qt {
+
 using namespace dtest;
 using plat::TBotonNavegador;
 using plat::TDBGrid;
@@ -142,9 +145,6 @@ int LineasEnUso() {
 }
 
 }  // namespace
-
-// Fontconfig keeps its caches until the process ends.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 TEST_F(Marco, LaDisposicionTieneSusDocePestanasYRejillas) {
   ASSERT_EQ(marco->PageControl->count(), NumPestanas);
@@ -263,3 +263,5 @@ TEST_F(Marco, LosComandosDelMarcoSeHabilitanPorPestana) {
   EXPECT_TRUE(Servicios.Instalados().count(servicio::MarcoDatos));
   Servicios.CrearMarcoDatos = nullptr;
 }
+
+}  // namespace prueba_dataentry_qt

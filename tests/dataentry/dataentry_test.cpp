@@ -12,6 +12,9 @@
 #include "platform/dbase/Filtro.h"
 #include "tests/dataentry/Fixture.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_dataentry {
+
 using namespace dtest;
 using plat::dbase::TDataSetState;
 
@@ -620,3 +623,5 @@ TEST_F(Datos, OrdenarProfesoresNoCambiaN) {
   EXPECT_EQ(dm.TablaProfList.IndexName(), "NOMBRE");
   EXPECT_EQ(Profes[2].N, 3);
 }
+
+}  // namespace prueba_dataentry

@@ -18,6 +18,9 @@
 #include "tests/LocaleDelProceso.h"
 #include "tests/dataentry/Fixture.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_departamentos {
+
 using namespace dtest;
 namespace fs = std::filesystem;
 
@@ -605,3 +608,5 @@ TEST_F(Depart, MasDeQuinientasLineasPreparadasSeInformanYNoSeCreaNada) {
   EXPECT_TRUE(HayError("Más de 500 asignaturas"));
   EXPECT_EQ(NumLineas, 0);
 }
+
+}  // namespace prueba_departamentos

@@ -22,6 +22,9 @@
 #include "tests/TempDir.h"
 #include "tests/dataentry/Fixture.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_edicion {
+
 using namespace dtest;
 using plat::dbase::TDataSetState;
 
@@ -689,3 +692,5 @@ TEST_F(Busquedas, ConMatIBLaListaEsLaDelNivelYCursoDelGrupo) {
   // A level with a quote is matched, not spliced.
   EXPECT_EQ(FiltroMatIB("E'S", "1"), "NIVEL='E''S' AND CURSO='1'");
 }
+
+}  // namespace prueba_edicion

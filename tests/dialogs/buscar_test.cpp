@@ -7,6 +7,9 @@
 #include "platform/text/Texto.h"
 #include "tests/TempDir.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_buscar {
+
 using plat::dbase::TFieldDef;
 using plat::dbase::TIndexDef;
 using plat::dbase::TTable;
@@ -185,3 +188,5 @@ TEST_F(Buscar, UnValorQueElCampoNoAdmiteSeDiceAntes) {
   }
   EXPECT_EQ(Todos(), (std::vector<std::string>{"Ana"}));
 }
+
+}  // namespace prueba_buscar

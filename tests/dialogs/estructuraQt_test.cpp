@@ -11,6 +11,9 @@
 #include "tests/dialogs/AplicacionQt.h"
 #include "tests/dialogs/Fixture.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_estructuraQt {
+
 namespace {
 
 using namespace dlgtest;
@@ -119,3 +122,5 @@ TEST_F(FormEstructura, CancelAndEscapeChangeNothing) {
 }
 
 }  // namespace
+
+}  // namespace prueba_estructuraQt

@@ -22,6 +22,9 @@
 #include "tests/Puesto.h"
 #include "tests/dialogs/Fixture.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_estructura {
+
 namespace {
 
 using namespace dlgtest;
@@ -779,3 +782,5 @@ TEST_F(Estructura, BenchLeavesNoLessonOnAMarkThatForbidsIt) {
 #endif
 
 }  // namespace
+
+}  // namespace prueba_estructura

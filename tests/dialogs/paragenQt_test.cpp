@@ -20,6 +20,9 @@
 #include "tests/dialogs/Fixture.h"
 #include "tests/Puesto.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_paragenQt {
+
 namespace {
 
 using namespace dlgtest;
@@ -238,5 +241,4 @@ TEST_F(Formulario, TheStructureButtonWaitsForItsDialog) {
 
 }  // namespace
 
-// Fontconfig keeps its caches for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+}  // namespace prueba_paragenQt

@@ -10,6 +10,9 @@
 #include "tests/MarcasComoBarrido.h"
 #include "tests/dialogs/Fixture.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_paragen {
+
 namespace {
 
 using namespace dlgtest;
@@ -557,3 +560,5 @@ TEST(HorasMarco, StartTimesAsTheMaskTakesThem) {
       {"123:00", -1}, {"8:", -1}};
   for (const auto& [texto, minutos] : casos) EXPECT_EQ(MinutosHora(texto), minutos) << texto;
 }
+
+}  // namespace prueba_paragen

@@ -30,6 +30,9 @@
 #include "storage/Tablas.h"
 #include "tests/TempDir.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_plantillas {
+
 using namespace plat::dbase;
 namespace fs = std::filesystem;
 
@@ -830,3 +833,5 @@ TEST_F(Bloques, AFullTableIsReportedAndWhatFitsIsWritten) {
 }
 
 }  // namespace
+
+}  // namespace prueba_plantillas

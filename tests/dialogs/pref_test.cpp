@@ -16,6 +16,9 @@
 #include "model/K.h"
 #include "platform/ui/UiSinPantalla.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_pref {
+
 namespace {
 
 using namespace escuela;
@@ -513,3 +516,5 @@ TEST_F(Preferencias, SummaryWithoutHalfHoursShowsOneColumnADay) {
 }
 
 }  // namespace
+
+}  // namespace prueba_pref

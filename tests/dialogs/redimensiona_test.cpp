@@ -4,6 +4,9 @@
 #include "dialogs/FotoModelo.h"
 #include "tests/dialogs/Fixture.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_redimensiona {
+
 namespace {
 
 using namespace dlgtest;
@@ -233,3 +236,5 @@ TEST_F(RedimSolucion, ALessonCutByTheNewEndOfTheDayLeavesTheMatrixWhole) {
 }
 
 }  // namespace
+
+}  // namespace prueba_redimensiona

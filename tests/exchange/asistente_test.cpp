@@ -37,8 +37,8 @@
 #include "tests/TempDir.h"
 #include "tests/app/VentanaReal.h"
 
-// Fontconfig keeps its configuration for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_asistente {
 
 namespace fs = std::filesystem;
 
@@ -48,7 +48,7 @@ TFormAsistenteFundirHorarios* AsistenteAbierto() {
   return dynamic_cast<TFormAsistenteFundirHorarios*>(QApplication::activeModalWidget());
 }
 
-class Asistente : public ::testing::Test {
+class AsistenteFundir : public ::testing::Test {
  protected:
   void SetUp() override {
     AplicacionDePrueba("test_fundir_qt");
@@ -91,7 +91,7 @@ class Asistente : public ::testing::Test {
   std::unique_ptr<TMainForm> v_;
 };
 
-TEST_F(Asistente, CombinesTwoTimetablesFromTheDataMenu) {
+TEST_F(AsistenteFundir, CombinesTwoTimetablesFromTheDataMenu) {
   ASSERT_EQ(AbrirHorario(*v_, escuela_.string(), false), 1);
   DatosModificados = 0;
   Elegir(resuelta_, resuelta_);
@@ -164,7 +164,7 @@ TEST_F(Asistente, CombinesTwoTimetablesFromTheDataMenu) {
   EXPECT_EQ(v_->MenuActual(), v_->MenuDatos);
 }
 
-TEST_F(Asistente, ARefusedMergeKeepsTheOpenTimetableWithItsWindows) {
+TEST_F(AsistenteFundir, ARefusedMergeKeepsTheOpenTimetableWithItsWindows) {
   ASSERT_EQ(AbrirHorario(*v_, escuela_.string(), false), 1);
   const std::string archivo = ArchivoDatos;
   QWidget* datos = MarcoDatos;
@@ -202,7 +202,7 @@ TEST_F(Asistente, ARefusedMergeKeepsTheOpenTimetableWithItsWindows) {
   EXPECT_EQ(v_->MenuActual(), v_->MenuDatos);
 }
 
-TEST_F(Asistente, NextWithoutFilesSaysSoTwiceAndStaysForAChoice) {
+TEST_F(AsistenteFundir, NextWithoutFilesSaysSoTwiceAndStaysForAChoice) {
   plat::HookAbrirArchivo = [](const QString&, const QString&) { return QString(); };
   bool otraEleccion = false;
   CuandoAsistente([&](TFormAsistenteFundirHorarios& f) {
@@ -223,7 +223,7 @@ TEST_F(Asistente, NextWithoutFilesSaysSoTwiceAndStaysForAChoice) {
   EXPECT_EQ(v_->MenuActual(), v_->MenuInicio);
 }
 
-TEST_F(Asistente, HelpAndCloseDoWhatTheySay) {
+TEST_F(AsistenteFundir, HelpAndCloseDoWhatTheySay) {
   int ayudas = 0;
   {
     const TPuesto ayuda(plat::HookAbrirAyuda, [&ayudas](const QString&) { ++ayudas; });
@@ -243,7 +243,7 @@ TEST_F(Asistente, HelpAndCloseDoWhatTheySay) {
 
 // A file that is no timetable is named in its refusal; the wizard stays at
 // its first page, and another file chosen there is merged.
-TEST_F(Asistente, ARefusedFileIsNamedAndAnotherCanBeChosen) {
+TEST_F(AsistenteFundir, ARefusedFileIsNamedAndAnotherCanBeChosen) {
   ASSERT_EQ(AbrirHorario(*v_, escuela_.string(), false), 1);
   DatosModificados = 0;
   const fs::path notas = prog_.ruta() / "notas.DAT";
@@ -278,7 +278,7 @@ TEST_F(Asistente, ARefusedFileIsNamedAndAnotherCanBeChosen) {
 
 // The same file as both timetables is asked about; No goes back to the
 // choice with the open timetable untouched.
-TEST_F(Asistente, TheSameFileTwiceIsAskedAbout) {
+TEST_F(AsistenteFundir, TheSameFileTwiceIsAskedAbout) {
   ASSERT_EQ(AbrirHorario(*v_, escuela_.string(), false), 1);
   DatosModificados = 0;
   const std::string antes = ImagenArchivoDatos();
@@ -311,7 +311,7 @@ TEST_F(Asistente, TheSameFileTwiceIsAskedAbout) {
 // A first hour left empty or not a number is asked for on the second page:
 // Siguiente stays there with what was typed, the cursor in the box; nothing
 // is merged, and Escape then leaves the open timetable as it was.
-TEST_F(Asistente, AFirstHourThatIsNoNumberIsAskedForAndNothingIsMerged) {
+TEST_F(AsistenteFundir, AFirstHourThatIsNoNumberIsAskedForAndNothingIsMerged) {
   ASSERT_EQ(AbrirHorario(*v_, escuela_.string(), false), 1);
   DatosModificados = 0;
   const std::string archivo = ArchivoDatos;
@@ -384,7 +384,7 @@ QString Dibujado(const QLabel* l) {
 // the whole path in the tool tip, the wizard within the screen. The one file
 // chosen twice is asked about in a real box over the first page, its files
 // in sight and the question whole, answered with Enter.
-TEST_F(Asistente, TheChosenFilesCanBeRead) {
+TEST_F(AsistenteFundir, TheChosenFilesCanBeRead) {
   plat::UiQt pantallaReal;
   plat::Ui* previa = plat::InstalarUi(&pantallaReal);
   struct Devolver {
@@ -515,7 +515,7 @@ void ResponderCajaConEnter(QWidget* asistente, TCajaVista& v) {
 
 // The wizard stays on top of the main window: a refusal it raises shows
 // above it, not hidden under it, and Enter answers it.
-TEST_F(Asistente, ARefusalShowsAboveTheWizardAndEnterAnswersIt) {
+TEST_F(AsistenteFundir, ARefusalShowsAboveTheWizardAndEnterAnswersIt) {
   plat::UiQt pantalla;
   plat::Ui* previa = plat::InstalarUi(&pantalla);
   ASSERT_EQ(AbrirHorario(*v_, escuela_.string(), false), 1);
@@ -553,7 +553,7 @@ TEST_F(Asistente, ARefusalShowsAboveTheWizardAndEnterAnswersIt) {
 // the last hour a day can have is asked about before anything is merged, as
 // overlapping hours are: No keeps the wizard on its hours and the open
 // timetable; Yes merges, the lessons past the day unplaced and counted.
-TEST_F(Asistente, ADayPastItsLastHourIsAskedAboutFirst) {
+TEST_F(AsistenteFundir, ADayPastItsLastHourIsAskedAboutFirst) {
   ASSERT_EQ(AbrirHorario(*v_, escuela_.string(), false), 1);
   const fs::path otra = prog_.ruta() / "otra.DAT";
   fs::copy_file(resuelta_, otra);
@@ -609,7 +609,7 @@ TEST_F(Asistente, ADayPastItsLastHourIsAskedAboutFirst) {
 // first hours that overlap, and first hours that run past the last hour of
 // a day. Enter on the real box keeps the wizard on its hours, and the open
 // timetable as it was.
-TEST_F(Asistente, EnterOnAQuestionThatLosesLessonsAnswersNo) {
+TEST_F(AsistenteFundir, EnterOnAQuestionThatLosesLessonsAnswersNo) {
   plat::UiQt pantallaReal;
   plat::Ui* previa = plat::InstalarUi(&pantallaReal);
   struct Devolver {
@@ -674,7 +674,7 @@ TEST_F(Asistente, EnterOnAQuestionThatLosesLessonsAnswersNo) {
 
 // The data menu's merge replaces the open timetable: "Cancelar" on its
 // "¿Salvar?" keeps the timetable as it is, unsaved, and opens no wizard.
-TEST_F(Asistente, CancelarOnTheSaveQuestionMergesNothing) {
+TEST_F(AsistenteFundir, CancelarOnTheSaveQuestionMergesNothing) {
   ASSERT_EQ(AbrirHorario(*v_, escuela_.string(), false), 1);
   const std::string archivo = ArchivoDatos, antes = ImagenArchivoDatos();
   const auto enDisco = fs::last_write_time(escuela_);
@@ -702,3 +702,5 @@ TEST_F(Asistente, CancelarOnTheSaveQuestionMergesNothing) {
 }
 
 }  // namespace
+
+}  // namespace prueba_asistente

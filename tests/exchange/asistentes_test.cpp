@@ -41,8 +41,8 @@
 #include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
 
-// Fontconfig keeps its configuration for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_asistentes {
 
 namespace {
 
@@ -890,3 +890,5 @@ TEST_F(ImportarVentana, TheOwnExportReadBackIsTheSameSchoolAndSaysItsLessonsCome
 }
 
 }  // namespace
+
+}  // namespace prueba_asistentes

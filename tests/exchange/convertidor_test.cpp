@@ -11,6 +11,9 @@
 #include "exchange/Convertidor.h"
 #include "tests/TempDir.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_convertidor {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -196,3 +199,5 @@ TEST(Convertidor, UsersAreToldWhyAConverterGaveNothing) {
 }
 
 }  // namespace
+
+}  // namespace prueba_convertidor

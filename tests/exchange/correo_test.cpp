@@ -22,6 +22,9 @@
 #include "tests/Servidores.h"
 #include "tests/exchange/Escuela.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_correo {
+
 namespace {
 
 using prueba::ProgramaConEscuela;
@@ -861,3 +864,5 @@ TEST_F(CorreoEscuela, LosFallosDelServidorEnCastellano) {
 }
 
 }  // namespace
+
+}  // namespace prueba_correo

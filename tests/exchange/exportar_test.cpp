@@ -15,6 +15,9 @@
 #include "tests/LocaleDelProceso.h"
 #include "tests/exchange/Escuela.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_exportar {
+
 namespace {
 
 using namespace prueba;
@@ -591,3 +594,5 @@ TEST_F(Exportacion, AnExportOnAFailingDiskSaysWhyAndLosesNothing) {
 }
 
 }  // namespace
+
+}  // namespace prueba_exportar

@@ -20,6 +20,9 @@
 #include "tests/TempDir.h"
 #include "tests/exchange/Escuelas.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_fundir {
+
 namespace fs = std::filesystem;
 using namespace fundir;
 
@@ -957,3 +960,5 @@ TEST_F(Fundir, AFileOfWholeHoursKeepsItsLessonsInAWeekOfHalfHours) {
   for (int32_t p = 14; p < 18; ++p) EXPECT_NE(g[p], VACIO) << p;
   EXPECT_EQ(Choques(), "");
 }
+
+}  // namespace prueba_fundir

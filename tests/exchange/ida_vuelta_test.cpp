@@ -13,6 +13,9 @@
 #include "tests/TempDir.h"
 #include "tests/exchange/EscuelaComparada.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_ida_vuelta {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -99,3 +102,5 @@ TEST(IdaYVuelta, SampleSchoolComesBackWholeThroughImport) {
 }
 
 }  // namespace
+
+}  // namespace prueba_ida_vuelta

@@ -9,6 +9,9 @@
 #include "platform/files/Archivos.h"
 #include "tests/exchange/Escuela.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_importar {
+
 namespace {
 
 using namespace prueba;
@@ -705,3 +708,5 @@ TEST_F(Importacion, EveryRouteWritesItsRecordsByteForByte) {
 }
 
 }  // namespace
+
+}  // namespace prueba_importar

@@ -18,6 +18,9 @@
 #include "tests/Servidores.h"
 #include "tests/exchange/Escuela.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_nube {
+
 namespace {
 
 using prueba::ProgramaConEscuela;
@@ -527,3 +530,5 @@ TEST(TextosRed, EnLosSeisIdiomas) {
 }
 
 }  // namespace
+
+}  // namespace prueba_nube

@@ -21,6 +21,9 @@
 #include "tests/TempDir.h"
 #include "tests/exchange/EscuelaComparada.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_propias {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -101,3 +104,5 @@ TEST(TablasPropias, TheSampleSchoolExportedAndImportedBackIsTheSameSchool) {
 }
 
 }  // namespace
+
+}  // namespace prueba_propias

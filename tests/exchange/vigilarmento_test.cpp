@@ -12,6 +12,9 @@
 #include "tests/Servidores.h"
 #include "tests/exchange/Escuela.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_vigilarmento {
+
 namespace {
 
 using prueba::ProgramaConEscuela;
@@ -259,3 +262,5 @@ TEST_F(VigilarmentoServidores, UnaSubidaLentaSeDiceLenta) {
 }
 
 }  // namespace
+
+}  // namespace prueba_vigilarmento

@@ -17,6 +17,9 @@
 #include "model/Conexiones.h"
 #include "tests/generator/Fixture.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_atajos {
+
 using namespace gentest;
 
 namespace {
@@ -956,3 +959,5 @@ TEST_F(Atajos, ATrialRefusedOrNotReadsAsThePlacement) {
 }
 
 }  // namespace
+
+}  // namespace prueba_atajos

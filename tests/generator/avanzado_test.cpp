@@ -4,6 +4,9 @@
 #include <functional>
 #include <utility>
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_avanzado {
+
 using namespace gentest;
 
 namespace {
@@ -531,3 +534,5 @@ TEST_F(Avanzada, EveryModeStaysFreeOfClashesInAdvancedMode) {
 }
 
 }  // namespace
+
+}  // namespace prueba_avanzado

@@ -6,6 +6,9 @@
 #include "model/Organizar.h"
 #include "model/Preferencias.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_busqueda {
+
 using namespace gentest;
 
 namespace {
@@ -269,3 +272,5 @@ TEST_F(Generador, MovesRecordNeverOverflows) {
 }
 
 }  // namespace
+
+}  // namespace prueba_busqueda

@@ -12,6 +12,9 @@
 #include "model/Memoria.h"
 #include "model/Probar.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_cache {
+
 using namespace gentest;
 
 namespace {
@@ -402,3 +405,5 @@ TEST_F(Generador, EachSearchNormalizesTheClassroomGridsAgain) {
     EXPECT_EQ(r[5], -1) << vuelta;
   }
 }
+
+}  // namespace prueba_cache

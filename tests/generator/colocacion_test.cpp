@@ -1,5 +1,8 @@
 #include "tests/generator/Fixture.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_colocacion {
+
 using namespace gentest;
 
 namespace {
@@ -151,3 +154,5 @@ TEST_F(Colocacion, RingWalksStepOverWholeRings) {
 }
 
 }  // namespace
+
+}  // namespace prueba_colocacion

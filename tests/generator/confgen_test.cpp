@@ -15,6 +15,9 @@
 #include "tests/TempDir.h"
 #include "tests/NombresCasos.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_confgen {
+
 namespace {
 
 namespace C = condicion;
@@ -352,3 +355,5 @@ TEST_F(FilasPesos, ALongDescriptionIsCutToItsField) {
 }
 
 }  // namespace
+
+}  // namespace prueba_confgen

@@ -18,6 +18,9 @@
 #include "tests/Puesto.h"
 #include "tests/TempDir.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_determinismo {
+
 // gtest prints a row as its table line.
 void PrintTo(const TCasoDeterminismo& c, std::ostream* o) { *o << LineaDeterminismo(c); }
 
@@ -87,3 +90,5 @@ TEST(TablaDeterminismo, UnaLineaMalFormadaSeRechaza) {
 }
 
 }  // namespace
+
+}  // namespace prueba_determinismo

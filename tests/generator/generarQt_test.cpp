@@ -40,8 +40,8 @@
 #include "tests/TempDir.h"
 #include "tests/generator/Fixture.h"
 
-// Fontconfig keeps its configuration for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_generarQt {
 
 using namespace gentest;
 namespace fs = std::filesystem;
@@ -844,3 +844,5 @@ TEST_F(Menu, NoSubjectLinesOpensNoWindow) {
 }
 
 }  // namespace
+
+}  // namespace prueba_generarQt

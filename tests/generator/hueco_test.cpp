@@ -4,6 +4,9 @@
 #include "model/CacheBusqueda.h"
 #include "tests/generator/Fixture.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_hueco {
+
 using namespace gentest;
 
 namespace {
@@ -364,3 +367,5 @@ TEST_F(Generador, RingCheckRefusesWhenAMemberFails) {
 }
 
 }  // namespace
+
+}  // namespace prueba_hueco

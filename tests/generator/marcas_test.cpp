@@ -13,6 +13,9 @@
 #include "tests/MarcasComoBarrido.h"
 #include "tests/generator/Fixture.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_marcas {
+
 using namespace gentest;
 
 namespace {
@@ -224,3 +227,5 @@ TEST_F(Marcas, RunsClearingByTheRegisterAreRunsThatSweep) {
 }
 
 }  // namespace
+
+}  // namespace prueba_marcas

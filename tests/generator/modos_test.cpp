@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_modos {
+
 using namespace gentest;
 
 namespace {
@@ -513,3 +516,5 @@ TEST_F(Generador, StopDuringTheFirstReviewEndsThatPassOnly) {
 }
 
 }  // namespace
+
+}  // namespace prueba_modos

@@ -18,7 +18,8 @@
 #include "tests/ProfesorLibre.h"
 #include "tests/generator/Fixture.h"
 
-namespace gentest {
+// Its own names, apart from the other tests compiled beside it.
+namespace gentest::prueba_regenerar_lineas {
 namespace {
 
 bool Real(const TSesion& m) { return m.Linea >= 0 && m.Linea < MaxLineas; }
@@ -512,4 +513,4 @@ TEST_F(RegeneracionTrasEditar, TheChangedLineYieldsAndIsListed) {
 }
 
 }  // namespace
-}  // namespace gentest
+}  // namespace gentest::prueba_regenerar_lineas

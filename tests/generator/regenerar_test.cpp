@@ -9,7 +9,9 @@
 #include "model/MarcasCambiadas.h"
 #include "tests/generator/Fixture.h"
 
-namespace gentest {
+
+// Its own names, apart from the other tests compiled beside it.
+namespace gentest::prueba_regenerar {
 namespace {
 
 class Regeneracion : public Generador {
@@ -537,9 +539,9 @@ TEST_F(Regeneracion, MarksOfAnotherWeekAreNotCompared) {
 }
 
 }  // namespace
-}  // namespace gentest
+}  // namespace gentest::prueba_regenerar
 
-namespace gentest {
+namespace gentest::prueba_regenerar {
 namespace {
 
 // A connection ring takes one place in a shared classroom however many of
@@ -564,4 +566,4 @@ TEST_F(Regeneracion, AConnectionRingTakesOnePlaceInASharedRoom) {
 }
 
 }  // namespace
-}  // namespace gentest
+}  // namespace gentest::prueba_regenerar

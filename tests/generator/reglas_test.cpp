@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_reglas {
+
 using namespace gentest;
 
 namespace {
@@ -253,3 +256,5 @@ TEST_F(Generador, SaturatedTeacherGroupAndClassroom) {
 }
 
 }  // namespace
+
+}  // namespace prueba_reglas

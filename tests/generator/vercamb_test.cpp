@@ -7,6 +7,9 @@
 #include "model/Preferencias.h"
 #include "platform/text/Texto.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_vercamb {
+
 using namespace gentest;
 
 namespace {
@@ -156,9 +159,9 @@ struct CasoCelda {
   const char* entidad;
 };
 
-class Celdas : public Cambios, public ::testing::WithParamInterface<CasoCelda> {};
+class CeldasVerCamb : public Cambios, public ::testing::WithParamInterface<CasoCelda> {};
 
-TEST_P(Celdas, EveryCellCodeHasItsLine) {
+TEST_P(CeldasVerCamb, EveryCellCodeHasItsLine) {
   const CasoCelda& c = GetParam();
   EscuelaMinima();
   Organizar();
@@ -177,7 +180,7 @@ TEST_P(Celdas, EveryCellCodeHasItsLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Codigos, Celdas,
+    Codigos, CeldasVerCamb,
     ::testing::Values(CasoCelda{-1, "Celda prohibida para el grupo", "G2"},
                       CasoCelda{-2, "Celda prohibida para el profesor", "P1"},
                       CasoCelda{-3, "Celda prohibida para el aula", "A2"},
@@ -401,3 +404,5 @@ TEST_F(Cambios, DisplacedListSkipsTextsPlacementsAndSessionsMovedAgain) {
 }
 
 }  // namespace
+
+}  // namespace prueba_vercamb

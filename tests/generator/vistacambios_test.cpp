@@ -10,6 +10,9 @@
 #include "tests/generator/Fixture.h"
 #include "tests/NombresCasos.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_vistacambios {
+
 using namespace gentest;
 
 namespace {
@@ -185,3 +188,5 @@ INSTANTIATE_TEST_SUITE_P(VerCambios, Resultados,
                          }));
 
 }  // namespace
+
+}  // namespace prueba_vistacambios

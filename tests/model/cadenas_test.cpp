@@ -6,6 +6,9 @@
 
 #include "model/K.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_cadenas {
+
 TEST(UnicodeAChar, ConvertsAndReplaces) {
   const struct {
     std::u16string entrada;
@@ -74,7 +77,7 @@ TEST(EscribirEnColumna, FillsColumnsWithoutTerminatorAndStaysInside) {
   EXPECT_STREQ(linea, "MAT  1A LAR");
 }
 
-TEST(Mayusculas, InPlaceWithAccents) {
+TEST(MayusculasCadenas, InPlaceWithAccents) {
   char t[] = "ma\xF1" "ana \xE1rbol";
   EXPECT_STREQ(Mayusculas(t), "MA\xD1" "ANA \xC1RBOL");
 }
@@ -127,3 +130,5 @@ TEST(ColorIndice, TableAndWrap) {
   EXPECT_EQ(ColorIndice(23), ColorIndice(0));
   EXPECT_EQ(ColorIndice(999), ColorIndice(999 % 23));
 }
+
+}  // namespace prueba_cadenas

@@ -9,6 +9,9 @@
 #include "platform/ui/UiSinPantalla.h"
 #include "model/EscuelaEscrita.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_capacidad {
+
 namespace {
 
 using escuela::Asig;
@@ -374,3 +377,5 @@ TEST_F(Capacidad, GridOfALineForTheSummary) {
   EXPECT_EQ(r[3], '.');
   EXPECT_EQ(hechas[2], 1);
 }
+
+}  // namespace prueba_capacidad

@@ -11,6 +11,9 @@
 #include "model/EscuelaEscrita.h"
 #include "tests/TempDir.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_claves {
+
 namespace {
 
 using escuela::Asig;
@@ -502,3 +505,5 @@ TEST_F(Claves, WithoutFrameworksSessionsOverlapOnlyAtTheSameStart) {
     EXPECT_EQ(SesionesSolapadas(0, 1), c.solapan) << c.a << " " << c.b;
   }
 }
+
+}  // namespace prueba_claves

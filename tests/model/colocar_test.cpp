@@ -6,6 +6,9 @@
 #include "model/K.h"
 #include "platform/ui/UiSinPantalla.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_colocar {
+
 namespace {
 
 // A small school: 5 days x 6 hours, groups G0 G1, teachers P0 P1 P2,
@@ -355,3 +358,5 @@ TEST_F(Colocar, SessionBeforeConnectionBlock) {
   LineasAsig[1].NCon = NINGUNO;
   EXPECT_EQ(SesionAnteriorLinea(3), 2);  // no connection: the session before
 }
+
+}  // namespace prueba_colocar

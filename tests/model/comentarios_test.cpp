@@ -8,6 +8,9 @@
 #include "model/K.h"
 #include "platform/ui/UiSinPantalla.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_comentarios {
+
 namespace {
 
 class Comentario : public ::testing::Test {
@@ -311,3 +314,5 @@ TEST_F(ProfIndeterminado, ThePassThroughTheTableLinksAsTheLookBack) {
   for (int s : {6, 8, 0, 1, 2, 3, 4, 5, 7, 9}) desorden.Anotar(s);
   EXPECT_EQ(estado(), desordenEsperado);
 }
+
+}  // namespace prueba_comentarios

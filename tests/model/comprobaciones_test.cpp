@@ -20,6 +20,9 @@
 #include "model/EscuelaEscrita.h"
 #include "tests/TempDir.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_comprobaciones {
+
 using namespace plat::dbase;
 using namespace escuela;
 
@@ -867,8 +870,8 @@ TEST_F(Comprobaciones, SubjectLineFindings) {
     NumDias = 5;
     NumHoras = 6;
     for (TTable* t : Trabajo()) dm.VaciarTabla(*t);
-    ::Asig("MAT");
-    ::Asig("LEN");
+    escuela::Asig("MAT");
+    escuela::Asig("LEN");
     Prof("P1");
     Prof("P2");
     GrupoCompleto("1A");
@@ -894,7 +897,7 @@ TEST_F(Comprobaciones, SubjectLineFindings) {
 }
 
 TEST_F(Comprobaciones, HalfHourTextsSwitchHalfHoursOn) {
-  ::Asig("MAT");
+  escuela::Asig("MAT");
   Linea("MAT", "", "", {}, (std::string("2") + H).c_str(), (std::string("1") + H + "1").c_str());
   ASSERT_EQ(Resolver(), 1);
   Escribir();
@@ -904,7 +907,7 @@ TEST_F(Comprobaciones, HalfHourTextsSwitchHalfHoursOn) {
 }
 
 TEST_F(Comprobaciones, LineNumbersFollowTheChosenOrder) {
-  ::Asig("MAT");
+  escuela::Asig("MAT");
   Linea("MAT", "", "", {}, "", "");
   Linea("MAT", "", "", {}, "2", "2");
   Linea("MAT", "", "", {}, "", "");
@@ -920,8 +923,8 @@ TEST_F(Comprobaciones, LineNumbersFollowTheChosenOrder) {
 }
 
 TEST_F(Comprobaciones, ConnectionsAcrossLines) {
-  ::Asig("MAT");
-  ::Asig("LEN");
+  escuela::Asig("MAT");
+  escuela::Asig("LEN");
   Prof("P1");
   Prof("P2");
   GrupoCompleto("1A");
@@ -952,8 +955,8 @@ TEST_F(Comprobaciones, ConnectionsAcrossLines) {
 TEST_F(Comprobaciones, FlexibleLevelLoadAddsUpToTheLine) {
   NumDias = 1;
   NumHoras = 3;
-  ::Asig("MAT");
-  ::Asig("LEN");
+  escuela::Asig("MAT");
+  escuela::Asig("LEN");
   Prof("P1");
   Prof("P2");
   GrupoCompleto("1A");
@@ -975,7 +978,7 @@ TEST_F(Comprobaciones, FlexibleLevelLoadAddsUpToTheLine) {
 
 TEST_F(Comprobaciones, ConnectionAcrossTimeFrameworks) {
   UsarMarcos = 1;
-  ::Asig("MAT");
+  escuela::Asig("MAT");
   GrupoCompleto("1A");
   const int32_t b = GrupoCompleto("1B", "1ESO", "1", "B");
   Grupos[b].BandaH = 1;
@@ -992,7 +995,7 @@ TEST_F(Comprobaciones, ConnectionAcrossTimeFrameworks) {
 }
 
 TEST_F(Comprobaciones, LineFindingsResetTheFilterOfTheSubjectLines) {
-  ::Asig("MAT");
+  escuela::Asig("MAT");
   Linea("MAT", "", "", {}, "1", "1");
   Linea("XX", "", "", {}, "1", "1");
   ASSERT_EQ(Resolver(), 1);
@@ -1016,7 +1019,7 @@ TEST_F(Comprobaciones, LineFindingsResetTheFilterOfTheSubjectLines) {
 }
 
 TEST_F(Comprobaciones, CleanLinesLeaveTheFilterAlone) {
-  ::Asig("MAT");
+  escuela::Asig("MAT");
   Linea("MAT", "", "", {}, "1", "1");
   ASSERT_EQ(Resolver(), 1);
   Escribir();
@@ -1041,7 +1044,7 @@ class Totales : public Comprobaciones {
   }
   // A group of 30 class hours whose own grid allows 50 half hours.
   void GrupoApretado() {
-    ::Asig("MAT");
+    escuela::Asig("MAT");
     const int32_t g = GrupoCompleto("1A");
     for (int d = 0; d < 5; ++d) Grupos[g].Marcas[d * 12 + 10] = Grupos[g].Marcas[d * 12 + 11] = 'x';
     for (int p = 0; p < 6; ++p) {
@@ -1074,7 +1077,7 @@ TEST_F(Totales, NoSubjectNames) {
 }
 
 TEST_F(Totales, NoSubjectLines) {
-  ::Asig("MAT");
+  escuela::Asig("MAT");
   Escribir();
   PreguntarComprobaciones = 1;
   EXPECT_EQ(Comprobar(), 0);
@@ -1164,7 +1167,7 @@ TEST_F(Totales, AClassroomHoldingSeveralLessonsOffersHoursForEach) {
     InicializarDatos();
     for (TTable* t : Trabajo()) dm.VaciarTabla(*t);
     ui.mensajes.clear();
-    ::Asig("MUS");
+    escuela::Asig("MUS");
     const int32_t a = Aula("MUSICA");
     std::memset(Aulas[a].Marcas, c.marca, PosicionesSemana);
     for (int g = 0; g < 8; ++g) {
@@ -1231,7 +1234,7 @@ TEST_F(Totales, AnHourWithMoreGroupsThanTeachersFreeIsNamed) {
     InicializarDatos();
     for (TTable* t : Trabajo()) dm.VaciarTabla(*t);
     ui.mensajes.clear();
-    ::Asig("MAT");
+    escuela::Asig("MAT");
     const int32_t g1 = GrupoCompleto("1A");
     GrupoCompleto("1B", "1ESO", "1", "B");
     Prof("P1");
@@ -1258,7 +1261,7 @@ TEST_F(Totales, AnHourWithMoreGroupsThanTeachersFreeIsNamed) {
 }
 
 TEST_F(Totales, SessionThatFitsNoDay) {
-  ::Asig("MAT");
+  escuela::Asig("MAT");
   TLineaAsig& l = Linea("MAT", "", "", {}, "3", "3");
   for (int d = 0; d < 5; ++d) l.Marcas[d * 12 + 5] = l.Marcas[d * 12 + 11] = 'x';
   Escribir();
@@ -1268,8 +1271,8 @@ TEST_F(Totales, SessionThatFitsNoDay) {
 }
 
 TEST_F(Totales, ConnectionWithOneClassroomAndTwoTeachers) {
-  ::Asig("MAT");
-  ::Asig("LEN");
+  escuela::Asig("MAT");
+  escuela::Asig("LEN");
   Prof("P1");
   Prof("P2");
   GrupoCompleto("1A");
@@ -1297,7 +1300,7 @@ TEST_F(Totales, TeacherWithoutLinesGetsNoHoursWarning) {
 
 TEST_F(Totales, TeacherWarningsShiftPastTheUndeterminedRow) {
   UsarProfIndet = 1;
-  ::Asig("MAT");
+  escuela::Asig("MAT");
   const int32_t p = Prof("P1");
   std::memset(Profes[p].Marcas, 'x', 10);  // 50 half hours for 60
   GrupoCompleto("1A");
@@ -1310,7 +1313,7 @@ TEST_F(Totales, TeacherWarningsShiftPastTheUndeterminedRow) {
 }
 
 TEST_F(Totales, ErrorsBlockWhateverTheAnswer) {
-  ::Asig("MAT", 0);  // weighting 0
+  escuela::Asig("MAT", 0);  // weighting 0
   Linea("MAT", "", "", {}, "1", "1");
   Escribir();
   PreguntarComprobaciones = 1;
@@ -1321,7 +1324,7 @@ TEST_F(Totales, ErrorsBlockWhateverTheAnswer) {
 }
 
 TEST_F(Totales, LaterChecksDoNotClearAnEarlierError) {
-  ::Asig("MAT");
+  escuela::Asig("MAT");
   Linea("XX", "", "", {}, "1", "1");  // unknown subject
   Prof("P1");
   GrupoCompleto("1A");
@@ -1341,8 +1344,8 @@ TEST_F(Totales, SummaryThatCannotBeAllocated) {
 }
 
 TEST_F(Totales, RenumbersEveryLineWhateverTheFilter) {
-  ::Asig("MAT");
-  ::Asig("LEN");
+  escuela::Asig("MAT");
+  escuela::Asig("LEN");
   Linea("MAT", "", "", {}, "1", "1");
   Linea("LEN", "", "", {}, "1", "1");
   Linea("MAT", "", "", {}, "1", "1");
@@ -1365,7 +1368,7 @@ TEST_F(Totales, RenumbersEveryLineWhateverTheFilter) {
 // ---------------------------------------------------------------- numbering
 
 TEST_F(Totales, NumberingScoresAndSortsTheLines) {
-  ::Asig("MAT");
+  escuela::Asig("MAT");
   Linea("MAT", "", "", {}, "1", "1");
   Linea("MAT", "", "", {}, "4", "22");
   Escribir();
@@ -1386,7 +1389,7 @@ TEST_F(Totales, NumberingScoresAndSortsTheLines) {
 }
 
 TEST_F(Totales, NumberingStopsOnErrors) {
-  ::Asig("MAT", 0);
+  escuela::Asig("MAT", 0);
   Linea("MAT", "", "", {}, "1", "1");
   Escribir();
   EXPECT_EQ(Numerar(), 0);
@@ -1398,7 +1401,7 @@ TEST_F(Totales, NumberingStopsOnErrors) {
 }
 
 TEST_F(Totales, NumberingStopsWhenAnArrayCannotBeMade) {
-  ::Asig("MAT");
+  escuela::Asig("MAT");
   Linea("MAT", "", "", {}, "1", "1");
   Escribir();
   prueba::FallarTrabajoNumerarEnPaso(3);
@@ -1410,7 +1413,7 @@ TEST_F(Totales, NumberingStopsWhenAnArrayCannotBeMade) {
 }
 
 TEST_F(Totales, NumberingStopsWhenTheNamesCannotBeResolved) {
-  ::Asig("MAT");
+  escuela::Asig("MAT");
   Linea("MAT", "", "", {}, "1", "1");
   Escribir();
   LiberarDatosLineas();
@@ -1478,8 +1481,8 @@ TEST(FormatoTraducido, UsesTheTranslationOnlyWhenItsConversionsMatch) {
 // beyond the week, a wrong hour type. What the checks accept passes, and
 // fields they do not judge pass.
 TEST_F(Comprobaciones, ValuesALineCannotHoldAreToldBeforeItHoldsThem) {
-  Asig("MAT");
-  NomAsig[Asig("REC")].Activ = 1;
+  escuela::Asig("MAT");
+  NomAsig[escuela::Asig("REC")].Activ = 1;
   Grupo("1A");
   Prof("ANA");
   Aula("A1");
@@ -1533,3 +1536,5 @@ TEST_F(Comprobaciones, ValuesALineCannotHoldAreToldBeforeItHoldsThem) {
   EXPECT_EQ(plat::Win1252AUtf8(HorasRechazadas("37")),
             "Nº de horas fuera de rango: de ½ a 36 (6 días de 6 horas).");
 }
+
+}  // namespace prueba_comprobaciones

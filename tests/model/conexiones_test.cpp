@@ -9,6 +9,9 @@
 #include "model/K.h"
 #include "platform/ui/UiSinPantalla.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_conexiones {
+
 namespace {
 
 constexpr int32_t N = 3;  // the connection most tests build
@@ -657,3 +660,5 @@ TEST_F(Matrices, ConflictInAColumnByNcon) {
     EXPECT_FALSE(ConflictoEnColumna(N, 0, 9999));  // no such column
   }
 }
+
+}  // namespace prueba_conexiones

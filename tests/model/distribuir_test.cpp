@@ -11,6 +11,9 @@
 #include "model/K.h"
 #include "platform/ui/UiSinPantalla.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_distribuir {
+
 // A flexible matrix is written one string per row, one character per column:
 // an upper-case letter starts a lesson of line A, B, ... (0, 1, ...), the
 // same letter in lower case continues it, "." is an empty cell.
@@ -353,3 +356,5 @@ TEST_F(Distribucion, ResettingTheCountersStartsAgainFromTheMatrixAsItIs) {
   ASSERT_EQ(DistribuirConexion(N), 1);
   EXPECT_EQ(Fila(1), "FDE");
 }
+
+}  // namespace prueba_distribuir

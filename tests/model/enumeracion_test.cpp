@@ -7,6 +7,9 @@
 
 #include "model/Enumeracion.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_enumeracion {
+
 namespace {
 
 std::vector<int> Orden(int32_t n, uint64_t k) {
@@ -125,3 +128,5 @@ TEST(ContarConsecutivos, EmptyListChangesNothing) {
   EXPECT_EQ(c[0], 7);
   EXPECT_EQ(ContarConsecutivos(nullptr, 5, 2), 0);
 }
+
+}  // namespace prueba_enumeracion

@@ -4,6 +4,9 @@
 
 #include "model/K.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_marcos {
+
 namespace {
 
 class Marcos : public ::testing::Test {
@@ -105,3 +108,5 @@ TEST_F(Marcos, SessionOverlapTests) {
   EXPECT_TRUE(SolapaEnHora(0, 14, 1));
   EXPECT_FALSE(SolapanPosiciones(0, 45, 1, 0));  // out of range is no overlap
 }
+
+}  // namespace prueba_marcos

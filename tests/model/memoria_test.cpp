@@ -8,6 +8,9 @@
 #include "model/K.h"
 #include "platform/ui/UiSinPantalla.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_memoria {
+
 namespace {
 
 class Modelo : public ::testing::Test {
@@ -399,3 +402,5 @@ TEST(ReservarMemoria, ReservationsLeaveNothingOpen) {
   prueba::FallarReservaEnPaso(0);
   EXPECT_EQ(ArchivosAbiertos(), antes);
 }
+
+}  // namespace prueba_memoria

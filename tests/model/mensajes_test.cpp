@@ -13,6 +13,9 @@
 #include "tests/TempDir.h"
 #include "tests/Puesto.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_mensajes {
+
 namespace {
 class Idioma : public ::testing::Test {
  protected:
@@ -118,3 +121,5 @@ TEST_F(Idioma, APlatformWindowSpeaksTheLanguageOpened) {
   TitulosMensaje[0][0] = '\0';
   plat::InstalarTextos(previos);
 }
+
+}  // namespace prueba_mensajes

@@ -6,6 +6,9 @@
 #include "model/K.h"
 #include "platform/ui/UiSinPantalla.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_nombres {
+
 #define MH "\xBD"  // the half sign in Windows-1252
 
 namespace {
@@ -216,3 +219,5 @@ TEST(CaracterSesion, ReadsAFieldWithinItsWidth) {
 }
 
 }  // namespace
+
+}  // namespace prueba_nombres

@@ -9,6 +9,9 @@
 #include "platform/ui/UiSinPantalla.h"
 #include "model/EscuelaEscrita.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_organizar {
+
 using namespace escuela;
 
 namespace {
@@ -214,3 +217,5 @@ TEST_F(Organizar, EmptyingTheGridsTouchesOnlyLiveRecords) {
   EXPECT_EQ(Ocupacion(&Grupos[0])[PosicionesSemana + 5], -1);
   EXPECT_EQ(Ocupacion(&Grupos[1])[5], 4);
 }
+
+}  // namespace prueba_organizar

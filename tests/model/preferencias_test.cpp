@@ -7,6 +7,9 @@
 #include "model/K.h"
 #include "platform/ui/UiSinPantalla.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_preferencias {
+
 #define MH "\xBD"  // the half sign in Windows-1252
 
 namespace {
@@ -482,3 +485,5 @@ TEST_F(PreferenciasDeLinea, IgnoresIndicesOutsideTheArrays) {
 }
 
 }  // namespace
+
+}  // namespace prueba_preferencias

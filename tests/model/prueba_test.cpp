@@ -7,6 +7,9 @@
 #include "model/K.h"
 #include "platform/ui/UiSinPantalla.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_prueba {
+
 namespace {
 
 // A small school: 5 days x 6 hours, groups G0 G1, teachers P0 P1 P2,
@@ -747,3 +750,5 @@ TEST_F(Prueba, LineRulesCountOnlyTheLinesSessions) {
 }
 
 }  // namespace
+
+}  // namespace prueba_prueba

@@ -6,6 +6,9 @@
 
 #include "model/K.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_registros {
+
 namespace {
 template <class T>
 int32_t I32(const T& r, int off) {
@@ -187,3 +190,5 @@ TEST(IntervalosDia, FromCuts) {
   std::memset(Cortes, 0, sizeof Cortes);
   NumHoras = horas;
 }
+
+}  // namespace prueba_registros

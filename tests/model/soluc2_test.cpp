@@ -14,6 +14,9 @@
 #include "tests/EscuelaEdicion.h"
 #include "tests/NombresCasos.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_soluc2 {
+
 namespace {
 
 using edicion::EscuelaEdicion;
@@ -746,3 +749,5 @@ TEST_F(Soluc2, AFullFreeTextTableIsReported) {
 }
 
 }  // namespace
+
+}  // namespace prueba_soluc2

@@ -25,6 +25,9 @@
 #include "tests/Servidores.h"
 #include "tests/TempDir.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_red {
+
 namespace fs = std::filesystem;
 using namespace plat::net;
 
@@ -101,7 +104,7 @@ TEST(Red, CabecerasCodificadas) {
   EXPECT_EQ(c.find('\n'), std::string::npos);
 }
 
-TEST(Registro, ValoresYServiciosDelArchivoDeSoloLectura) {
+TEST(RegistroRed, ValoresYServiciosDelArchivoDeSoloLectura) {
   TempDir d;
   // No file: empty values, no service.
   EXPECT_EQ(plat::ValorRegistroCentro(d.ruta(), "IdCentro"), "");
@@ -705,7 +708,7 @@ TEST(FtpLento, UnaSubidaVivaEsLentaYUnServidorCalladoNoResponde) {
 // greets is the connection's limit (not a stall), one that takes the
 // request and says nothing is a stall, one that trickles without end is
 // the whole call's (it never stopped). The cases wait side by side.
-TEST(Limites, CadaFalloNombraElLimiteQueSeAgoto) {
+TEST(LimitesRed, CadaFalloNombraElLimiteQueSeAgoto) {
   TempDir d;
   servidores::TServidor mudo("mudo", d / "mudo", "-", "-");
   servidores::TServidor goteo("http", d / "goteo", "u", "c", {"--goteo"});
@@ -1016,3 +1019,5 @@ TEST(Red, CurlYZipSeAbrenAlPrimerUso) {
       },
       ::testing::ExitedWithCode(0), "");
 }
+
+}  // namespace prueba_red

@@ -19,6 +19,9 @@
 #include "tests/ProcesoTerminado.h"
 #include "tests/TempDir.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_archivos {
+
 using namespace plat;
 
 namespace {
@@ -595,3 +598,5 @@ TEST(CopiarArchivoAtomico, CopiesAndReportsMissingSource) {
   EXPECT_FALSE(CopiarArchivoAtomico(d / "none", d / "c", &error));
   EXPECT_FALSE(fs::exists(d / "c"));
 }
+
+}  // namespace prueba_archivos

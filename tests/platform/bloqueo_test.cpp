@@ -18,6 +18,9 @@
 #include "tests/ProcesoTerminado.h"
 #include "tests/TempDir.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_bloqueo {
+
 using namespace plat;
 
 namespace {
@@ -177,3 +180,5 @@ TEST(BloqueoCarpeta, TheUsersLockNamesTheFolderByItsIdentity) {
 }
 
 }  // namespace
+
+}  // namespace prueba_bloqueo

@@ -8,6 +8,9 @@
 #include "platform/ini/Registro.h"
 #include "tests/TempDir.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_ini {
+
 using namespace plat;
 
 namespace {
@@ -122,3 +125,5 @@ TEST(Registro, UnArchivoUtf8OWindows1252) {
     EXPECT_EQ(ServicioRegistro(d.ruta(), "Web").clave, c.claveUtf8);
   }
 }
+
+}  // namespace prueba_ini

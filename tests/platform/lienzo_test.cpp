@@ -3,6 +3,9 @@
 #include "platform/ui/Lienzo.h"
 #include "platform/ui/LienzoGrabador.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_lienzo {
+
 using namespace plat;
 
 TEST(Colores, WindowsValuesAreBgr) {
@@ -204,3 +207,5 @@ TEST(LienzoGrabador, CopyRectNamesItsSource) {
   EXPECT_EQ(rejilla.trazos[0].rect, Rect(40, 30, 45, 38));
   EXPECT_EQ(rejilla.trazos[0].origen, &fondo);
 }
+
+}  // namespace prueba_lienzo

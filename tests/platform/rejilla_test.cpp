@@ -2,6 +2,9 @@
 
 #include "platform/ui/Rejilla.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_rejilla {
+
 using namespace plat;
 
 TEST(GeometriaRejilla, StartsAsANewDrawGrid) {
@@ -237,3 +240,5 @@ TEST(GeometriaRejilla, NoScrollingBeforeTheGridHasASize) {
   EXPECT_EQ(g.Row(), 40);
   EXPECT_EQ(g.TopRow(), 1);
 }
+
+}  // namespace prueba_rejilla

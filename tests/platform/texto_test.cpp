@@ -6,6 +6,9 @@
 #include <cstring>
 #include <utility>
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_texto {
+
 using namespace plat;
 
 TEST(Win1252, RoundTripOfEveryByte) {
@@ -128,3 +131,5 @@ TEST(Numeros, ReadAndWrittenWithAPointAsPrintfInC) {
   EXPECT_EQ(plat::NumeroDecimales(-0.04, 1), "-0.0");
   EXPECT_EQ(plat::NumeroDecimales(2.5, 0), "2");
 }
+
+}  // namespace prueba_texto

@@ -3,6 +3,9 @@
 #include "platform/ui/Ui.h"
 #include "platform/ui/UiSinPantalla.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_ui {
+
 using namespace plat;
 
 TEST(UiSinPantalla, AnswersFromScriptThenDefaults) {
@@ -96,3 +99,5 @@ TEST(UiSinPantalla, ClassroomDialogAnswersFromTheScriptElseTheFirstEntry) {
   ASSERT_EQ(u.dialogosAula.size(), 5u);
   EXPECT_TRUE(u.dialogosAula[4].soloCancelar);
 }
+
+}  // namespace prueba_ui

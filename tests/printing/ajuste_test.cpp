@@ -11,6 +11,9 @@
 #include "printing/AjusteCelda.h"
 #include "storage/Celda.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_ajuste {
+
 using namespace plat::informe;
 
 namespace {
@@ -134,3 +137,5 @@ TEST(AjusteCelda, ACellShowsWhatFitsAndCountsTheRest) {
   plat::CopiarCampo(t.Lineas[2], "Patio");
   EXPECT_EQ(LineasTextoLibre(t), 3);  // an empty line before it takes its line
 }
+
+}  // namespace prueba_ajuste

@@ -14,6 +14,9 @@
 #include "storage/Celda.h"
 #include "tests/printing/Bytes.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_almacen {
+
 namespace {
 
 using namespace bytes;
@@ -340,3 +343,5 @@ TEST(CodigosElemento, LookedUpWithoutRegardToCase) {
 }
 
 }  // namespace
+
+}  // namespace prueba_almacen

@@ -9,6 +9,9 @@
 #include "storage/Celda.h"
 #include "tests/printing/Bytes.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_celda {
+
 namespace {
 
 using bytes::Fuente;
@@ -286,3 +289,5 @@ TEST_F(Modelos, DefaultsGiveTemplateFontsToTheirHalf) {
 }
 
 }  // namespace
+
+}  // namespace prueba_celda

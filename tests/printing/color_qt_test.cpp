@@ -20,6 +20,9 @@
 #include "tests/printing/TablaColores.h"
 #include "tests/TempDir.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_color_qt {
+
 using plat::dbase::TTable;
 
 namespace {
@@ -240,3 +243,5 @@ TEST_F(DialogoColor, SamplesPaintTheWindowsValuesTheTablesHold) {
   EXPECT_GT(rojos, 0);
   EXPECT_LT(rojos, 26);
 }
+
+}  // namespace prueba_color_qt

@@ -12,6 +12,9 @@
 #include "tests/TempDir.h"
 #include "tests/printing/TablaColores.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_color {
+
 using plat::dbase::TTable;
 
 namespace {
@@ -120,3 +123,5 @@ TEST_F(FilaColores, AStyleOutsideTheListReadsAsSolid) {
   ASSERT_TRUE(LeerColoresFila(t_, c, mensaje));
   EXPECT_EQ(c.Estilo, 0);
 }
+
+}  // namespace prueba_color

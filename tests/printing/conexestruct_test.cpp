@@ -13,6 +13,9 @@
 #include "printing/ConexEstruct.h"
 #include "tests/printing/ConexEstructFixture.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_conexestruct {
+
 using namespace conex_estruct;
 using namespace plat::informe;
 namespace fs = std::filesystem;
@@ -352,3 +355,5 @@ TEST_F(EstructPr, NoOwnersNoPageAndTheFramesGridStaysOnItsRecord) {
 }
 
 }  // namespace
+
+}  // namespace prueba_conexestruct

@@ -15,6 +15,9 @@
 #include "printing/qt/ConfCelda.h"
 #include "tests/printing/EscuelaImpresion.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_confcelda_qt {
+
 using namespace escuela_impresion;
 
 namespace {
@@ -140,3 +143,5 @@ TEST_F(ConfCelda, TheSmallDefaultsOfGroupModelFourLeaveOneLongSubject) {
   EXPECT_EQ(d->PanelCelda->width(), 136);
   EXPECT_EQ(modelo_->Orientacion, 1);
 }
+
+}  // namespace prueba_confcelda_qt

@@ -28,6 +28,9 @@
 #include "tests/Esperas.h"
 #include "tests/printing/EscuelaImpresion.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_dialogos_qt {
+
 using namespace escuela_impresion;
 
 namespace {
@@ -381,3 +384,5 @@ TEST_F(DialogosImpresion, TheClipboardListAndDepartmentAreReadAsThePrintReadsThe
     EXPECT_EQ(o.Depart, c.esperadoDepart);
   }
 }
+
+}  // namespace prueba_dialogos_qt

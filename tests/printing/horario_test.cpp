@@ -11,6 +11,9 @@
 #include "tests/printing/EscuelaImpresion.h"
 #include "tests/NombresCasos.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_horario {
+
 using namespace escuela_impresion;
 using namespace plat::informe;
 
@@ -801,3 +804,5 @@ TEST_F(Horario, TheGroupHeadingJoinsOnlyThePartsThatAreThere) {
   EXPECT_EQ(Cuenta(f->QR.QRPrinter(), "ESO - 1 - A"), 1);
   EXPECT_EQ(Cuenta(f->QR.QRPrinter(), " - ESO - 1 - A"), 0);
 }
+
+}  // namespace prueba_horario

@@ -14,6 +14,9 @@
 #include "tests/printing/EntornoQt.h"
 #include "tests/printing/EscuelaImpresion.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_horarioasig_qt {
+
 using namespace escuela_impresion;
 
 namespace {
@@ -71,3 +74,5 @@ TEST_F(HorarioAsigPdf, ThePdfShowsTitleDaysHoursAndEntriesOfEveryDay) {
 }
 
 }  // namespace
+
+}  // namespace prueba_horarioasig_qt

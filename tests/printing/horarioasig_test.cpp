@@ -19,6 +19,9 @@
 #include "tests/Dbfread.h"
 #include "tests/printing/EscuelaImpresion.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_horarioasig {
+
 using namespace escuela_impresion;
 using namespace plat::informe;
 namespace fs = std::filesystem;
@@ -444,3 +447,5 @@ TEST_F(InformeHorarioAsig, AMissingTableIsTheEnginesErrorAndTheTableClosesWithTh
 }
 
 }  // namespace
+
+}  // namespace prueba_horarioasig

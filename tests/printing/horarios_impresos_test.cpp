@@ -32,6 +32,9 @@
 #include "tests/printing/EntornoQt.h"
 #include "tests/printing/revision/InformesRevisados.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_horarios_impresos {
+
 namespace fs = std::filesystem;
 using revision::TAjuste;
 using revision::TCifras;
@@ -203,3 +206,5 @@ TEST(HorariosImpresosCorto, WhatAFullCellCannotHoldIsCountedAndListed) {
 }
 
 }  // namespace
+
+}  // namespace prueba_horarios_impresos

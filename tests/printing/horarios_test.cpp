@@ -14,6 +14,9 @@
 #include "printing/TextoCelda.h"
 #include "tests/printing/EscuelaImpresion.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_horarios {
+
 using namespace escuela_impresion;
 using namespace plat::informe;
 
@@ -645,3 +648,5 @@ TEST_F(Horarios, CodesPrintWholeInTheDefaultLayouts) {
     EXPECT_EQ(static_cast<int>(vistos.size()), tipo == HORARIO_PROFES ? 4 : 5);
   }
 }
+
+}  // namespace prueba_horarios

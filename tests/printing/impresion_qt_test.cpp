@@ -29,6 +29,9 @@
 #include "tests/printing/EscuelaImpresion.h"
 #include "tests/Pdf.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_impresion_qt {
+
 using namespace escuela_impresion;
 
 namespace {
@@ -728,3 +731,5 @@ TEST_F(SelecImprimir, ASelectionThatHoldsNothingSaysSoAndGoesBackToItsField) {
   ReiniciarSeleccionResumen();
   ModeloHorarios = nullptr;
 }
+
+}  // namespace prueba_impresion_qt

@@ -16,6 +16,9 @@
 #include "tests/printing/EntornoQt.h"
 #include "tests/printing/EscuelaImpresion.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_listas_cuadros_qt {
+
 using namespace escuela_impresion;
 
 namespace {
@@ -143,3 +146,5 @@ TEST_F(ListasCuadrosQt, CrossTablePdfHoldsHeadingsAndRowsAlsoInPagesAcross) {
 }
 
 }  // namespace
+
+}  // namespace prueba_listas_cuadros_qt

@@ -15,6 +15,9 @@
 #include "model/Mensajes.h"
 #include "tests/printing/EscuelaListas.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_listas_cuadros {
+
 using namespace escuela_impresion;
 using namespace plat::informe;
 
@@ -463,3 +466,5 @@ TEST_F(ListasCuadros, ACrossTableOf1200SubjectsPrintsEveryColumnInPagesAcross) {
 }
 
 }  // namespace
+
+}  // namespace prueba_listas_cuadros

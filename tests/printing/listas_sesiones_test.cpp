@@ -14,6 +14,9 @@
 #include "solutions/Informes.h"
 #include "tests/printing/EscuelaListas.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_listas_sesiones {
+
 using namespace escuela_impresion;
 using namespace plat::informe;
 namespace fs = std::filesystem;
@@ -401,3 +404,5 @@ TEST(ColumnasParaTextos, EachColumnTakesTheRoomItsTextsNeedWithinThePage) {
     }
   }
 }
+
+}  // namespace prueba_listas_sesiones

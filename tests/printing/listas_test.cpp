@@ -13,6 +13,9 @@
 #include "printing/Listas.h"
 #include "tests/printing/EscuelaListas.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_listas {
+
 using namespace escuela_impresion;
 using namespace plat::informe;
 namespace fs = std::filesystem;
@@ -319,3 +322,5 @@ TEST_F(Listas, EveryColumnFitsThePrintableWidth) {
 }
 
 }  // namespace
+
+}  // namespace prueba_listas

@@ -18,6 +18,9 @@
 #include "solutions/Informes.h"
 #include "tests/printing/EscuelaListas.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_listase {
+
 using namespace escuela_impresion;
 using namespace plat::informe;
 namespace fs = std::filesystem;
@@ -387,3 +390,5 @@ TEST_F(ListasE, TheListsTakeTheLogoRule) {
 }
 
 }  // namespace
+
+}  // namespace prueba_listase

@@ -15,6 +15,9 @@
 #include "printing/Horarios.h"
 #include "tests/printing/EscuelaImpresion.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_pagina_horarios {
+
 using namespace escuela_impresion;
 using namespace plat::informe;
 namespace fs = std::filesystem;
@@ -239,3 +242,5 @@ TEST_P(PaginaHorarios, CellFramesDrawSolidDottedInADraftOrNotAtAll) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Informes, PaginaHorarios, ::testing::Bool(), NombreInforme);
+
+}  // namespace prueba_pagina_horarios

@@ -12,6 +12,9 @@
 #include "storage/AjusteSemana.h"
 #include "tests/printing/EscuelaImpresion.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_portapapeles {
+
 using namespace escuela_impresion;
 
 namespace {
@@ -437,3 +440,5 @@ TEST_F(Portapapeles, EveryLessonOfAFullerCellReachesTheCopyAndTheRowsStayAligned
   }
   MediasHoras = 0;
 }
+
+}  // namespace prueba_portapapeles

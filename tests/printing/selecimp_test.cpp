@@ -5,6 +5,9 @@
 
 #include "printing/SelecImp.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_selecimp {
+
 TEST(TamPapel, RowsAndOrientation) {
   struct Caso {
     int fila, orientacion;
@@ -53,3 +56,5 @@ TEST(RejillaCabecera, MovesSnapInTheDirectionOfTheLastArrow) {
     EXPECT_EQ(AjustarElemento(c.entrada, c.moviendo, c.rejilla, c.tecla, 700, 80), c.salida)
         << c.entrada.Izquierda << "," << c.entrada.Arriba;
 }
+
+}  // namespace prueba_selecimp

@@ -26,6 +26,9 @@
 #include "tests/shell/EscritorAntiguo.h"
 #include "tests/shell/EscritorDat.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_antiguo {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -926,3 +929,5 @@ TEST_F(SolucionSeparada, BenchReadsEveryVersionAndTheSolutionBesideAnOldOne) {
 #endif
 
 }  // namespace
+
+}  // namespace prueba_antiguo

@@ -33,6 +33,9 @@
 #include "tests/Puesto.h"
 #include "tests/shell/EscritorDat.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_archivo {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -1129,3 +1132,5 @@ TEST_F(Archivo, BenchLoadsAndSavesAFileAndRefusesADamagedOne) {
   EXPECT_NE(Leer(Ruta("errores")).find("dañado"), std::string::npos) << Leer(Ruta("errores"));
 }
 #endif
+
+}  // namespace prueba_archivo

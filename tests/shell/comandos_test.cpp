@@ -22,6 +22,9 @@
 #include "tests/TempDir.h"
 #include "tests/shell/VentanaFalsa.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_shell_comandos {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -496,3 +499,5 @@ TEST_F(Comandos, GeneralParameters) {
 }
 
 }  // namespace
+
+}  // namespace prueba_shell_comandos

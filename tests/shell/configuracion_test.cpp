@@ -24,6 +24,9 @@
 #include "tests/TempDir.h"
 #include "tests/printing/Bytes.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_configuracion {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -762,3 +765,5 @@ TEST_F(Configuracion, InvalidModeDoesNothing) {
 }
 
 }  // namespace
+
+}  // namespace prueba_configuracion

@@ -4,6 +4,9 @@
 #include "solutions/Deshacer.h"
 #include "tests/EscuelaEdicion.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_deshacer {
+
 namespace {
 
 class Botones : public edicion::EscuelaEdicion {
@@ -55,3 +58,5 @@ TEST_F(Botones, NothingToReplayStillRefreshesAndSetsTheButtons) {
 }
 
 }  // namespace
+
+}  // namespace prueba_deshacer

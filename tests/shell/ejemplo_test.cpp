@@ -22,6 +22,9 @@
 #include "storage/Configuracion.h"
 #include "tests/TempDir.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_ejemplo {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -157,3 +160,5 @@ TEST_F(Ejemplo, TheBenchCommandWritesBothFiles) {
   EXPECT_EQ(ComprobarSinChoques(), 0);
 }
 #endif
+
+}  // namespace prueba_ejemplo

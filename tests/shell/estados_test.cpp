@@ -21,6 +21,9 @@
 #include "tests/TempDir.h"
 #include "tests/shell/VentanaFalsa.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_estados {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -216,3 +219,5 @@ TEST_F(Estados, TheBackupNameIsAFileNameOfAtMost255Characters) {
 }
 
 }  // namespace
+
+}  // namespace prueba_estados

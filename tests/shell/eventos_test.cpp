@@ -15,6 +15,9 @@
 #include "storage/modulo.h"
 #include "tests/TempDir.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_eventos {
+
 using namespace plat::dbase;
 
 namespace {
@@ -743,3 +746,5 @@ TEST_F(Plantillas, ASubjectOfALevelIsUniqueWithinThatLevelOnly) {
 }
 
 }  // namespace
+
+}  // namespace prueba_eventos

@@ -18,6 +18,9 @@
 #include "platform/ini/Ini.h"
 #include "tests/TempDir.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_idiomas_entregados {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -198,3 +201,5 @@ TEST(IdiomasEntregados, ARunFromTheBuildTreeGetsCastellanoInItsProgramFolder) {
 }
 
 }  // namespace
+
+}  // namespace prueba_idiomas_entregados

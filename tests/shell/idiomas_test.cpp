@@ -18,6 +18,9 @@
 #include "storage/Configuracion.h"
 #include "tests/TempDir.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_idiomas {
+
 namespace {
 
 void Escribir(const std::filesystem::path& ruta, const std::string& texto) {
@@ -317,3 +320,5 @@ TEST(AsistenteGenerar, EachChoiceRunsItsMode) {
 }
 
 }  // namespace
+
+}  // namespace prueba_idiomas

@@ -50,12 +50,13 @@
 #include "tests/shell/EscritorAntiguo.h"
 #include "tests/shell/VentanaFalsa.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_main {
+
 namespace fs = std::filesystem;
 
 // Fontconfig keeps its configuration for the life of the process and never
 // frees it; that is not a leak of ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 namespace {
 
 QApplication& Aplicacion() {
@@ -1134,3 +1135,5 @@ TEST_F(Ventana, SessionsBuiltFromTheLinesAsTheyStandAreNotOutOfDate) {
   MediasHoras = 0;
   SolucionCargada = 0;
 }
+
+}  // namespace prueba_main

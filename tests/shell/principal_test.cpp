@@ -23,6 +23,9 @@
 #include "tests/TempDir.h"
 #include "tests/shell/VentanaFalsa.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_principal {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -544,3 +547,5 @@ TEST_F(Principal, YesToTheSaveQuestionsLetsTheTimetableGoOnlyWhenItWasSaved) {
     }
   SolucionModificada = 0;
 }
+
+}  // namespace prueba_principal

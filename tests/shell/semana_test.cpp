@@ -26,6 +26,9 @@
 #include "tests/PeriodosSanos.h"
 #include "tests/TempDir.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_semana {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -335,3 +338,5 @@ TEST_F(Semana, OneSettingsFileWhateverTheCaseOfItsExtension) {
   ASSERT_EQ(SalvarArchivoDatos(), 1);
   EXPECT_EQ(plat::BuscarArchivos(dir_.ruta(), "N.CFG"), std::vector<fs::path>{dir_ / "n.CFG"});
 }
+
+}  // namespace prueba_semana

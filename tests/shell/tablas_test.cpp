@@ -18,6 +18,9 @@
 #include "tests/Dbfread.h"
 #include "tests/TempDir.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_tablas {
+
 using namespace plat::dbase;
 
 namespace {
@@ -521,3 +524,5 @@ TEST_F(Tablas, TemplateSubjectsFollowTheirLevelAndShowTheirName) {
 }
 
 }  // namespace
+
+}  // namespace prueba_tablas

@@ -5,6 +5,9 @@
 #include "tests/TempDir.h"
 #include "tests/NombresCasos.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_filtro_mascara {
+
 using namespace plat::dbase;
 
 namespace {
@@ -199,3 +202,5 @@ TEST(MascaraErrorTest, MalformedMasksAreErrors) {
 }
 
 }  // namespace
+
+}  // namespace prueba_filtro_mascara

@@ -14,6 +14,9 @@
 #include "tests/TempDir.h"
 #include "tests/platform/dbase/TablaPrueba.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_formato {
+
 using namespace plat::dbase;
 namespace fs = std::filesystem;
 
@@ -332,3 +335,5 @@ TEST_F(FormatoTest, FailedSaveLeavesThePreviousFilesWhole) {
 }
 
 }  // namespace
+
+}  // namespace prueba_formato

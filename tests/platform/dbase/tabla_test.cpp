@@ -15,6 +15,9 @@
 #include "tests/TempDir.h"
 #include "tests/NombresCasos.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_tabla {
+
 using namespace plat::dbase;
 namespace fs = std::filesystem;
 
@@ -1030,3 +1033,5 @@ TEST(MemoriaTest, OutsideThatFolderAFailedSaveIsAnErrorAndTheFileStays) {
 }
 
 }  // namespace
+
+}  // namespace prueba_tabla

@@ -29,6 +29,9 @@
 #include "tests/TempDir.h"
 #include "tests/platform/informe/ListaDatos.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_informe_qt {
+
 using namespace plat::informe;
 using plat::TMetricaQt;
 
@@ -464,3 +467,5 @@ TEST_F(InformeQtTest, APdfOnAFailingDiskKeepsTheOlderFileAndSaysWhy) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.ruta()), {}), 1);
   }
 }
+
+}  // namespace prueba_informe_qt

@@ -12,6 +12,9 @@
 #include "platform/informe/QuickRep.h"
 #include "tests/platform/informe/ListaDatos.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_informe {
+
 using namespace plat::informe;
 
 namespace {
@@ -729,3 +732,5 @@ TEST(DatosTablaInforme, ADbaseTableDrivesTheDetailInItsIndexOrder) {
   t.Close();
   EXPECT_TRUE(datos.Eof());
 }
+
+}  // namespace prueba_informe

@@ -16,6 +16,9 @@
 #include "tests/Esperas.h"
 #include "tests/platform/qt/Entorno.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_busca_navegador {
+
 using namespace plat;
 using plat::dbase::TDataSetState;
 
@@ -328,3 +331,5 @@ TEST_F(BuscaTest, GridPopupMenuIsTheOneGiven) {
 }
 
 }  // namespace
+
+}  // namespace prueba_busca_navegador

@@ -15,6 +15,9 @@
 #include "tests/Esperas.h"
 #include "tests/platform/qt/Entorno.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_esperas {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -141,3 +144,5 @@ TEST_F(Esperas, AWindowTheWalkIsWorkingInIsNotFailed) {
 }
 
 }  // namespace
+
+}  // namespace prueba_esperas

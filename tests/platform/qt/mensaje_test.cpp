@@ -16,6 +16,9 @@
 #include "tests/Esperas.h"
 #include "tests/platform/qt/Entorno.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_mensaje {
+
 namespace {
 
 // The real interface installed, under the program's name as the window
@@ -158,3 +161,5 @@ TEST_F(MensajeQt, LaCajaMuestraTodoSuTexto) {
 }
 
 }  // namespace
+
+}  // namespace prueba_mensaje

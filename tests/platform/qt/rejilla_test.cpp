@@ -15,6 +15,9 @@
 #include "platform/ui/Textos.h"
 #include "tests/platform/qt/Entorno.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_qt_rejilla {
+
 using namespace plat;
 using plat::dbase::TDataSetState;
 
@@ -419,3 +422,5 @@ TEST_F(RejillaTest, FixedColumnsStayInAViewOfTheirOwn) {
 }
 
 }  // namespace
+
+}  // namespace prueba_qt_rejilla

@@ -9,6 +9,9 @@
 #include "tests/platform/qt/Entorno.h"
 #include "tests/NombresCasos.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_texto_rejilla {
+
 using namespace plat;
 
 struct CasoTitulo {
@@ -90,4 +93,5 @@ TEST(TextoTest, ControlCharactersNeverReachAStoredText) {
 
 // The font library caches its configuration for the life of the process and
 // never frees it; that is not a leak of ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+}  // namespace prueba_texto_rejilla

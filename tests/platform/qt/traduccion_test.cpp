@@ -16,6 +16,9 @@
 #include "platform/ui/Textos.h"
 #include "tests/platform/qt/Entorno.h"
 
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_traduccion {
+
 namespace {
 
 QString SinAcelerador(QString s) { return s.remove(QLatin1Char('&')); }
@@ -74,3 +77,5 @@ TEST(TraduccionQt, AFormTextTakesTheInstalledTextsAndTheirLineBreaks) {
 }
 
 }  // namespace
+
+}  // namespace prueba_traduccion
