@@ -46,7 +46,8 @@ endif()
 # namespace, a using directive, a type a header's class holds) clash with
 # another source of their library or program, or (Archivos.cpp) they alone
 # carry a path of the tree. A source with its own compile definitions is
-# compiled alone by CMake itself.
+# compiled alone by CMake itself. A test source needs no place here: each
+# keeps its names in a namespace of its own.
 set(MORBELAN_UNITY_SUELTAS
   dataentry/AsigProf.cpp dataentry/ConexDepart.cpp dataentry/Entidades.cpp dataentry/Lineas.cpp
   dataentry/NomAsig.cpp
@@ -66,13 +67,7 @@ set(MORBELAN_UNITY_SUELTAS
   solutions/Permutar.cpp solutions/Informes.cpp
   solutions/DistriConexQt.cpp solutions/EditarSesion.cpp solutions/InfoSesion.cpp
   solutions/InformesQt.cpp solutions/PermutarQt.cpp
-  bench/fundir_cmd.cpp bench/generar_cmd.cpp bench/horarios_cmd.cpp bench/regenerar_cmd.cpp
-  tests/bench/condiciones_rotas_test.cpp tests/dialogs/estructura_test.cpp
-  tests/dialogs/pref_test.cpp tests/generator/vistacambios_test.cpp tests/model/distribuir_test.cpp
-  tests/model/soluc2_test.cpp tests/platform/bloqueo_test.cpp tests/platform/ini_test.cpp
-  tests/printing/almacen_test.cpp tests/printing/horarios_test.cpp tests/printing/listas_test.cpp
-  tests/shell/antiguo_test.cpp tests/shell/ejemplo_test.cpp tests/shell/idiomas_test.cpp
-  tests/shell/semana_test.cpp tests/bench/generar_salida_test.cpp)
+  bench/fundir_cmd.cpp bench/generar_cmd.cpp bench/horarios_cmd.cpp bench/regenerar_cmd.cpp)
 
 # Precompiled headers: the standard library, the Qt widget headers and
 # GoogleTest parsed once per kind of target instead of once per source.
