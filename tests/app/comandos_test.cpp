@@ -234,7 +234,9 @@ class Comandos : public ::testing::Test {
   // The sample school open; with `solucion`, its timetable generated (the
   // first time) or read back from the copy saved then.
   void Escuela(bool solucion) {
-    Inicio();
+    // A reopening keeps the window a control left, as a user's "Abrir"
+    // does: a new main window per control costs more than the walk itself.
+    if (!v_ || !v_->isVisible() || QApplication::activeModalWidget()) Inicio();
     // A command may have saved over it (a save question answered yes).
     std::filesystem::copy_file(MORBELAN_EJEMPLO, escuela_,
                                std::filesystem::copy_options::overwrite_existing);
@@ -261,6 +263,8 @@ class Comandos : public ::testing::Test {
       ASSERT_EQ(v_->SalvarDatos(resuelta_.string()), 1);
       ASSERT_EQ(AbrirHorario(*v_, resuelta_.string(), false), 1);
     }
+    // As after "Abrir": nothing of the timetable left behind is undone.
+    v_->DeshabilitarDeshacer();
     QApplication::processEvents();
     // The data tabs are walked with the data frame alone: the solution
     // frame's commands have a walk of their own.
