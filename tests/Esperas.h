@@ -45,7 +45,7 @@ using Milis = std::chrono::milliseconds;
 // busy two-core machine, the sanitized build several times slower, and
 // still a hang failed in minutes.
 inline Milis LimitePorDefecto() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(MORBELAN_SANEADO)
   return std::chrono::seconds(300);
 #elif !defined(NDEBUG)
   return std::chrono::seconds(180);
