@@ -47,6 +47,10 @@ trap resumen EXIT
 
 fase packages "$raiz/tools/deps.sh"
 export QT_QPA_PLATFORM=offscreen
+# One test more than processors: the window journeys wait on the event loop,
+# on their servers and on the programs they start, and leave a processor
+# idle a sixth of the time at one test per processor.
+trabajos=$(( $(nproc) + 1 ))
 # A test program runs its cases in one process; count them all.
 contar_casos() {
   awk '/^\[  PASSED  \] [0-9]+ tests?\./ { n += $4 } END { printf "\nGoogleTest cases passed: %d\n", n }' \
@@ -61,7 +65,7 @@ case "${MORBELAN_BUILD:-debug}" in
     fase "configure release" cmake -S "$raiz" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DMORBELAN_WERROR=OFF -DMORBELAN_BUILD_TESTS=ON
     fase "build release" cmake --build "$dir"
-    fase tests ctest --test-dir "$dir" --output-on-failure --timeout 900 -j "$(nproc)"
+    fase tests ctest --test-dir "$dir" --output-on-failure --timeout 900 -j "$trabajos"
     contar_casos "$dir"
     exit 0
     ;;
@@ -104,6 +108,6 @@ esperar_bench() {
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 # The fuzz targets' corpora are replayed among the tests, in this tree.
-fase tests ctest --test-dir "$dir" --output-on-failure --timeout 900 -j "$(nproc)"
+fase tests ctest --test-dir "$dir" --output-on-failure --timeout 900 -j "$trabajos"
 fase "bench (rest)" esperar_bench
 contar_casos "$dir"
