@@ -263,8 +263,6 @@ class Comandos : public ::testing::Test {
       ASSERT_EQ(v_->SalvarDatos(resuelta_.string()), 1);
       ASSERT_EQ(AbrirHorario(*v_, resuelta_.string(), false), 1);
     }
-    // As after "Abrir": nothing of the timetable left behind is undone.
-    v_->DeshabilitarDeshacer();
     QApplication::processEvents();
     // The data tabs are walked with the data frame alone: the solution
     // frame's commands have a walk of their own.
