@@ -105,7 +105,12 @@ esperar_bench() {
   fi
   echo "morbelan-bench built in $(cat "$bench/segundos-construccion") s, beside the tests."
 }
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
+# The address sanitizer hands freed pages back to the system every few
+# seconds; the next allocations fault them in again, and on a virtual
+# machine those faults and the flushes they need cost a fifth of the tests'
+# time in the kernel. A test process is short: it keeps its pages.
+# What is checked, and the reports, are the same.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:allocator_release_to_os_interval_ms=-1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 # The fuzz targets' corpora are replayed among the tests, in this tree.
 fase tests ctest --test-dir "$dir" --output-on-failure --timeout 900 -j "$trabajos"
