@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -44,35 +45,33 @@ using bytes::I32;
 using bytes::PonerI16;
 using bytes::PonerI32;
 
-// Everything the file carries, part by part, as bytes.
-std::map<std::string, std::string> Foto() {
-  std::map<std::string, std::string> f;
-  auto bytes = [](const void* p, std::size_t n) {
-    return std::string(static_cast<const char*>(p), n);
-  };
-  f["nomasig"] = bytes(NomAsig, sizeof(TNomAsig) * MaxNomAsig);
-  f["grupos"] = bytes(Grupos, sizeof(TEntidad) * MaxGrupos);
-  f["profes"] = bytes(Profes, sizeof(TEntidad) * MaxProfes);
-  f["aulas"] = bytes(Aulas, sizeof(TEntidad) * MaxAulas);
-  f["lineas"] = bytes(LineasAsig, sizeof(TLineaAsig) * MaxLineas);
-  f["asigprof"] = bytes(FilasAsigProf, sizeof(TAsigProf) * MaxAsigProf);
-  f["depart"] = bytes(LineasDepart, sizeof(TLineaDepart) * MaxLineasDepart);
-  f["conciertos"] = bytes(Conciertos, sizeof(TConcierto) * MaxConciertos);
-  f["sesiones"] = bytes(Sesiones, sizeof(TSesion) * (UltimaSesion + 1));
-  f["textos"] = bytes(TextosLibres, sizeof(TTextoLibre) * MaxTextosLibres);
-  f["comentarios"] = bytes(Comentarios, sizeof(TComentario) * MaxComentarios);
-  f["notas"] = bytes(NotasDatos, 1200) + bytes(NotasSolucion, 1200);
-  f["ocupacion"] = bytes(OcupacionProfes, sizeof(int32_t) * MaxProfes * NumMarcos * 280) +
-                   bytes(OcupacionGrupos, sizeof(int32_t) * MaxGrupos * NumMarcos * 280) +
-                   bytes(OcupacionAulas, sizeof(int32_t) * MaxAulas * CapasAula * 280);
-  std::string cx;
+// Everything the file carries, part by part: f(part, bytes, size) for each
+// stretch of the model, a part's stretches in order.
+template <class F>
+void Partes(F&& f) {
+  f("nomasig", NomAsig, sizeof(TNomAsig) * MaxNomAsig);
+  f("grupos", Grupos, sizeof(TEntidad) * MaxGrupos);
+  f("profes", Profes, sizeof(TEntidad) * MaxProfes);
+  f("aulas", Aulas, sizeof(TEntidad) * MaxAulas);
+  f("lineas", LineasAsig, sizeof(TLineaAsig) * MaxLineas);
+  f("asigprof", FilasAsigProf, sizeof(TAsigProf) * MaxAsigProf);
+  f("depart", LineasDepart, sizeof(TLineaDepart) * MaxLineasDepart);
+  f("conciertos", Conciertos, sizeof(TConcierto) * MaxConciertos);
+  f("sesiones", Sesiones, sizeof(TSesion) * (UltimaSesion + 1));
+  f("textos", TextosLibres, sizeof(TTextoLibre) * MaxTextosLibres);
+  f("comentarios", Comentarios, sizeof(TComentario) * MaxComentarios);
+  f("notas", NotasDatos, 1200);
+  f("notas", NotasSolucion, 1200);
+  f("ocupacion", OcupacionProfes, sizeof(int32_t) * MaxProfes * NumMarcos * 280);
+  f("ocupacion", OcupacionGrupos, sizeof(int32_t) * MaxGrupos * NumMarcos * 280);
+  f("ocupacion", OcupacionAulas, sizeof(int32_t) * MaxAulas * CapasAula * 280);
   for (int n = 0; n < MaxConexiones; ++n) {
     const TConexion& c = Conexiones[n];
-    cx += bytes(&c.ColorFondo, 4 * 4) + bytes(&c.Filas, 8);
+    f("conexiones", &c.ColorFondo, 4 * 4);
+    f("conexiones", &c.Filas, 8);
     if (const TCeldaConexion* m = MatrizDe(Conexiones[n]))
-      cx += bytes(m, sizeof(TCeldaConexion) * (c.Filas + 1) * c.Columnas);
+      f("conexiones", m, sizeof(TCeldaConexion) * (c.Filas + 1) * c.Columnas);
   }
-  f["conexiones"] = cx;
   const int32_t semana[] = {NumDias, NumHoras, Cortes[0], Cortes[1], Cortes[2], Cortes[3],
                             Cortes[4], Cortes[5], MaxHorasDia, MinHorasDia, MediasHoras,
                             SesionesEnMitad, UsarPrGrAs, UsarProfIndet, UsarAulaIndet,
@@ -80,22 +79,57 @@ std::map<std::string, std::string> Foto() {
                             UsarNombresAsig, UsarConcierto, NoNuevosNombres, NumNomAsig,
                             NumGrupos, NumProfes, NumAulas, NumLineas, NumAsigProf,
                             NumLineasDepart, NumConciertos, NumTextosLibres, UltimaSesion};
-  f["semana"] = bytes(semana, sizeof semana);
+  f("semana", semana, sizeof semana);
+}
+
+using Fotografia = std::map<std::string, std::string>;
+
+// The model's bytes, part by part.
+Fotografia Foto() {
+  std::map<std::string, std::size_t> tamanos;
+  Partes([&](const char* parte, const void*, std::size_t n) { tamanos[parte] += n; });
+  Fotografia f;
+  for (const auto& [parte, n] : tamanos) f[parte].reserve(n);
+  Partes([&](const char* parte, const void* p, std::size_t n) {
+    f[parte].append(static_cast<const char*>(p), n);
+  });
   return f;
 }
 
-// The first part and offset where two photos differ, for a readable failure.
-std::string Diferencia(const std::map<std::string, std::string>& a,
-                       const std::map<std::string, std::string>& b) {
-  for (const auto& [parte, x] : a) {
-    const std::string& y = b.at(parte);
-    if (x == y) continue;
-    std::size_t i = 0;
-    while (i < x.size() && i < y.size() && x[i] == y[i]) ++i;
-    return parte + " at byte " + std::to_string(i) + " (sizes " + std::to_string(x.size()) +
-           ", " + std::to_string(y.size()) + ")";
-  }
-  return "";
+// The first part and offset where the model now differs from a photo, for a
+// readable failure; "" when it is the same. The model is compared where it
+// stands: a second copy of its tens of megabytes for every check made the
+// damaged-file cases slow.
+std::string DiferenciaConElModelo(const Fotografia& antes) {
+  std::map<std::string, std::size_t> tamanos;
+  std::string parteDistinta;
+  std::size_t byte = 0;
+  Partes([&](const char* parte, const void* p, std::size_t n) {
+    std::size_t& desde = tamanos[parte];
+    if (parteDistinta.empty()) {
+      const std::string& x = antes.at(parte);
+      const char* y = static_cast<const char*>(p);
+      const std::size_t comunes = desde < x.size() ? std::min(n, x.size() - desde) : 0;
+      if (comunes < n || (comunes > 0 && std::memcmp(x.data() + desde, y, comunes) != 0)) {
+        std::size_t i = 0;
+        while (i < comunes && x[desde + i] == y[i]) ++i;
+        parteDistinta = parte;
+        byte = desde + i;
+      }
+    }
+    desde += n;
+  });
+  if (parteDistinta.empty())
+    for (const auto& [parte, x] : antes)
+      if (tamanos.at(parte) != x.size()) {
+        parteDistinta = parte;
+        byte = std::min(tamanos.at(parte), x.size());
+        break;
+      }
+  if (parteDistinta.empty()) return "";
+  return parteDistinta + " at byte " + std::to_string(byte) + " (sizes " +
+         std::to_string(antes.at(parteDistinta).size()) + ", " +
+         std::to_string(tamanos.at(parteDistinta)) + ")";
 }
 
 std::string PrimeraDiferencia(const std::string& a, const std::string& b) {
@@ -344,6 +378,28 @@ TEST_F(Archivo, ProductWriterLaysTheBytesOfTheTestWriter) {
   EXPECT_EQ(producto.rfind("TALVEX-VV.00E 5 6 5 3 5 3 6 1 ", 0), 0u) << producto.substr(0, 80);
 }
 
+// The comparison the checks below rely on finds one changed byte, in the
+// middle of a part made of several stretches, and at a part's end.
+TEST_F(Archivo, TheModelComparisonFindsOneChangedByte) {
+  EscuelaCompleta();
+  const auto antes = Foto();
+  EXPECT_EQ(DiferenciaConElModelo(antes), "");
+  const std::size_t ocupacion = antes.at("ocupacion").size();
+  const std::size_t previos = sizeof(int32_t) * (MaxProfes + MaxGrupos) * NumMarcos * 280;
+  reinterpret_cast<char*>(OcupacionAulas)[5] ^= 1;
+  EXPECT_EQ(DiferenciaConElModelo(antes), "ocupacion at byte " + std::to_string(previos + 5) +
+                                              " (sizes " + std::to_string(ocupacion) + ", " +
+                                              std::to_string(ocupacion) + ")");
+  reinterpret_cast<char*>(OcupacionAulas)[5] ^= 1;
+  const std::size_t notas = antes.at("notas").size();
+  NotasSolucion[1199] ^= 1;
+  EXPECT_EQ(DiferenciaConElModelo(antes), "notas at byte " + std::to_string(notas - 1) +
+                                              " (sizes " + std::to_string(notas) + ", " +
+                                              std::to_string(notas) + ")");
+  NotasSolucion[1199] ^= 1;
+  EXPECT_EQ(DiferenciaConElModelo(antes), "");
+}
+
 TEST_F(Archivo, SaveAndLoadGiveBackTheSameTimetable) {
   EscuelaCompleta();
   const auto antes = Foto();
@@ -355,13 +411,13 @@ TEST_F(Archivo, SaveAndLoadGiveBackTheSameTimetable) {
   EXPECT_TRUE(fs::exists(Ruta("IES.CFG")));  // the settings beside it
   EXPECT_EQ(plat::TextoCampo(HistoriaArchivos[4]), ArchivoDatos);
   EXPECT_EQ(PrimeraDiferencia(Leer(ArchivoDatos), dat::Archivo()), "");
-  EXPECT_EQ(Diferencia(antes, Foto()), "");  // saving changed nothing
+  EXPECT_EQ(DiferenciaConElModelo(antes), "");  // saving changed nothing
 
   OtroModelo();
   ArchivoDatos.clear();
   ASSERT_EQ(LeerArchivoDatos(Ruta("IES.DAT").string()), 1);
   EXPECT_TRUE(ui_.mensajes.empty());
-  EXPECT_EQ(Diferencia(antes, Foto()), "");
+  EXPECT_EQ(DiferenciaConElModelo(antes), "");
   EXPECT_EQ(ArchivoDatos, Ruta("IES.DAT").string());
   EXPECT_EQ(VersionArchivo, 'V');
   EXPECT_EQ(DatosCargados, 1);
@@ -379,7 +435,7 @@ TEST_F(Archivo, FilesOfTheTestWriterLoad) {
   OtroModelo();
   const ResultadoArchivo r = CargarImagenArchivoDatos(imagen);
   ASSERT_TRUE(r) << r.detalle;
-  EXPECT_EQ(Diferencia(antes, Foto()), "");
+  EXPECT_EQ(DiferenciaConElModelo(antes), "");
   // The classroom that holds two lessons at once got its second layer back.
   bool segundaCapa = false;
   for (int p = 0; p < 60; ++p) segundaCapa |= Ocupacion(&Aulas[0])[PosicionesSemana + p] >= 0;
@@ -452,7 +508,7 @@ TEST_F(Archivo, HeaderWordsAndVersions) {
     if (leido) {
       EXPECT_EQ(std::string(CabeceraArchivo), c.palabra);
       EXPECT_EQ(VersionArchivo, c.palabra[8]);
-      EXPECT_EQ(Diferencia(antes, Foto()), "");
+      EXPECT_EQ(DiferenciaConElModelo(antes), "");
     } else {
       ASSERT_EQ(ui_.mensajes.size(), 1u);
       EXPECT_EQ(ui_.mensajes[0].titulo, "Atención");
@@ -498,7 +554,7 @@ TEST_F(Archivo, CountsAboveCapacityDoNotFitAndChangeNothing) {
     EXPECT_EQ(LeerArchivoDatos(Ruta("G.DAT").string()), 0);
     ASSERT_EQ(ui_.mensajes.size(), 1u);
     EXPECT_EQ(ui_.mensajes[0].texto, "Este archivo no cabe en la memoria.");
-    EXPECT_EQ(Diferencia(antes, Foto()), "");
+    EXPECT_EQ(DiferenciaConElModelo(antes), "");
     EXPECT_EQ(DatosCargados, 1);
     EXPECT_EQ(ArchivoDatos, "/previo/IES.DAT");
   }
@@ -725,11 +781,11 @@ TEST_P(Danos, AreRefusedWithAClearMessageAndTheModelKept) {
   const Exacto exacto(imagen);
   EXPECT_EQ(ComprobarImagenArchivoDatos(exacto.vista()).fallo, GetParam().fallo);
   EXPECT_EQ(CargarImagenArchivoDatos(exacto.vista()).fallo, GetParam().fallo);
-  EXPECT_EQ(Diferencia(antes, Foto()), "");
+  EXPECT_EQ(DiferenciaConElModelo(antes), "");
 
   Escribir(Ruta("D.DAT"), imagen);
   EXPECT_EQ(LeerArchivoDatos(Ruta("D.DAT").string()), 0);
-  EXPECT_EQ(Diferencia(antes, Foto()), "");
+  EXPECT_EQ(DiferenciaConElModelo(antes), "");
   EXPECT_EQ(DatosCargados, 1);
   EXPECT_EQ(ArchivoDatos, "/previo/IES.DAT");
   EXPECT_EQ(plat::TextoCampo(HistoriaArchivos[4]), "");  // not listed
@@ -872,7 +928,7 @@ TEST_F(Archivo, FileThatCannotBeOpenedChangesNothing) {
   ASSERT_EQ(ui_.mensajes.size(), 1u);
   EXPECT_EQ(ui_.mensajes[0].texto, "Imposible abrir archivo.");
   EXPECT_EQ(ui_.mensajes[0].flags, plat::MB_OK | plat::MB_ICONERROR);
-  EXPECT_EQ(Diferencia(antes, Foto()), "");
+  EXPECT_EQ(DiferenciaConElModelo(antes), "");
   EXPECT_EQ(ArchivoDatos, "/previo/IES.DAT");
 }
 
