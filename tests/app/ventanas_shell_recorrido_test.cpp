@@ -98,10 +98,14 @@ class VentanasShell : public ::testing::Test {
     InstalarServiciosPrograma();
     ReproducirSonido = [](const std::filesystem::path&) {};
     escuela_ = CopiarEjemplo(prog_.ruta());
+    ajustes_ = ConfGenerar;
   }
   void TearDown() override {
     v_.reset();
     dm_.reset();
+    // The effort a wizard chose stays with its test: the next place-all
+    // would search at the highest level, eight times as long.
+    ConfGenerar = ajustes_;
     Servicios = TServiciosMain{};
     ReproducirSonido = nullptr;
     MostrarConfGenAv2 = nullptr;
@@ -133,6 +137,7 @@ class VentanasShell : public ::testing::Test {
   plat::UiDePrueba ui_;
   TempDir prog_;
   std::filesystem::path escuela_;
+  TConfGenerar ajustes_;
   std::unique_ptr<TDataMod> dm_;
   std::unique_ptr<TMainForm> v_;
 };
