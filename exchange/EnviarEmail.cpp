@@ -11,6 +11,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "exchange/MensajesRed.h"
 #include "model/Colocar.h"
@@ -372,7 +373,7 @@ bool SoloEsteMensaje(plat::net::FalloRed f) {
 TResultadoCorreo EnviarPorSmtp(const TConfigCorreo& c, bool admin,
                                const std::vector<TDestinatarioCorreo>& destinos,
                                const std::string& archivoCA, const std::atomic<bool>* cancelar,
-                               const std::function<void(std::size_t)>& aviso) {
+                               const std::function<void(std::size_t)>& aviso, const TAnotarCorreo& anotar) {
   TResultadoCorreo r;
   r.estados.assign(destinos.size(), EstadoCorreo::SinEnviar);
   r.rechazos.resize(destinos.size());
@@ -393,6 +394,7 @@ TResultadoCorreo EnviarPorSmtp(const TConfigCorreo& c, bool admin,
     }
     const TDestinatarioCorreo& d = destinos[i];
     if (aviso) aviso(i);
+    if (anotar) anotar(i, true, EstadoCorreo::SinConfirmar);
     plat::net::TMensajeCorreo m;
     m.remitente = plat::Win1252AUtf8(c.campos[CorreoRemitente]);
     m.destinatario = plat::Win1252AUtf8(d.email);
@@ -401,25 +403,28 @@ TResultadoCorreo EnviarPorSmtp(const TConfigCorreo& c, bool admin,
     for (const auto& a : {d.archi1, d.archi2})
       if (!a.empty()) m.adjuntos.push_back(a);
     const plat::net::TResultado e = cliente.Enviar(m);
+    bool seguir = true;
     if (e.ok) {
       r.estados[i] = EstadoCorreo::Enviado;
       ++r.enviados;
-      continue;
+    } else {
+      r.ok = false;
+      // A message the server held whole when the call ended may have gone.
+      if (e.entregado) r.estados[i] = EstadoCorreo::SinConfirmar;
+      if (e.fallo == plat::net::FalloRed::Cancelado) {
+        r.cancelado = true;
+        seguir = false;
+      } else if (SoloEsteMensaje(e.fallo) && !e.entregado) {
+        r.estados[i] = EstadoCorreo::Rechazado;
+        r.rechazos[i] = e;
+      } else {
+        r.error = TextoFalloSmtp(e, c, d);
+        seguir = false;
+      }
     }
-    r.ok = false;
-    // A message the server held whole when the call ended may have gone.
-    if (e.entregado) r.estados[i] = EstadoCorreo::SinConfirmar;
-    if (e.fallo == plat::net::FalloRed::Cancelado) {
-      r.cancelado = true;
-      return r;
-    }
-    if (SoloEsteMensaje(e.fallo) && !e.entregado) {
-      r.estados[i] = EstadoCorreo::Rechazado;
-      r.rechazos[i] = e;
-      continue;
-    }
-    r.error = TextoFalloSmtp(e, c, d);
-    return r;
+    // Recorded before anything else goes.
+    if (anotar) anotar(i, false, r.estados[i]);
+    if (!seguir) return r;
   }
   return r;
 }
@@ -624,6 +629,14 @@ std::map<std::string, std::vector<TEnvioCorreo>>& SinGuardar() {
   return m;
 }
 
+// The line of a destination's message.
+TEnvioCorreo Envio(const TDestinatarioCorreo& d, EstadoCorreo estado) {
+  const bool admin = d.fila < 0;
+  std::string huella = d.huella;
+  if (huella.empty()) huella = admin ? HuellaCorreoAdmin(d.email) : HuellaCorreoProfe(d.abrev, d.email);
+  return {estado, std::move(huella), admin ? std::string() : d.abrev, d.email};
+}
+
 std::string W(const std::filesystem::path& p) { return plat::Utf8AWin1252(p.string()); }
 
 std::string NoSeSabe() {
@@ -762,14 +775,41 @@ bool TEnviosCorreo::Anotar(const std::vector<TDestinatarioCorreo>& destinos, con
   for (std::size_t i = 0; i < destinos.size() && i < r.estados.size(); ++i) {
     const EstadoCorreo estado = r.estados[i];
     if (estado != EstadoCorreo::Enviado && estado != EstadoCorreo::SinConfirmar) continue;
-    const TDestinatarioCorreo& d = destinos[i];
-    const bool admin = d.fila < 0;
-    std::string huella = d.huella;
-    if (huella.empty()) huella = admin ? HuellaCorreoAdmin(d.email) : HuellaCorreoProfe(d.abrev, d.email);
-    Poner(envios_, {estado, std::move(huella), admin ? std::string() : d.abrev, d.email});
+    Poner(envios_, Envio(destinos[i], estado));
     nuevos = true;
   }
   if (!nuevos) return true;
+  return Guardar(error);
+}
+
+bool TEnviosCorreo::Empezar(const TDestinatarioCorreo& d, std::string* error) {
+  anadido_ = false;
+  antes_.clear();
+  if (Estado(Envio(d, EstadoCorreo::Enviado).huella) == EstadoCorreo::Enviado) return true;
+  antes_ = envios_;
+  anadido_ = true;
+  Poner(envios_, Envio(d, EstadoCorreo::SinConfirmar));
+  return Guardar(error);
+}
+
+bool TEnviosCorreo::Terminar(const TDestinatarioCorreo& d, EstadoCorreo estado, std::string* error) {
+  const bool anadido = std::exchange(anadido_, false);
+  std::vector<TEnvioCorreo> antes = std::move(antes_);
+  antes_.clear();
+  if (estado == EstadoCorreo::Enviado) {
+    TEnvioCorreo n = Envio(d, EstadoCorreo::Enviado);
+    if (Estado(n.huella) == EstadoCorreo::Enviado) return true;
+    Poner(envios_, std::move(n));
+    return Guardar(error);
+  }
+  // Held whole by a server that never answered: it stays as maybe sent.
+  if (estado == EstadoCorreo::SinConfirmar || !anadido) return true;
+  // It never reached the server whole: it did not go.
+  envios_ = std::move(antes);
+  return Guardar(error);
+}
+
+bool TEnviosCorreo::Guardar(std::string* error) {
   const std::filesystem::path ruta = dir_ / ArchivoEnviosCorreo;
   std::string causa;
   if (escribible_ && !dir_.empty()) {

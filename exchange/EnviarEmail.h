@@ -144,12 +144,17 @@ struct TResultadoCorreo {
 // it, and the messages after it stay unsent. `cancelar`, raised from
 // another thread, stops it within about a second, between messages or
 // within one. `aviso` hears the index of each destination as its message
-// starts, on the sending thread.
+// starts, on the sending thread. `anotar` hears, on the sending thread,
+// each destination before its message starts (`empieza`: from there it may
+// go) and as it ends (what became of it), so that it can be recorded
+// before the next one starts.
+using TAnotarCorreo = std::function<void(std::size_t i, bool empieza, EstadoCorreo estado)>;
 TResultadoCorreo EnviarPorSmtp(const TConfigCorreo& c, bool admin,
                                const std::vector<TDestinatarioCorreo>& destinos,
                                const std::string& archivoCA = {},
                                const std::atomic<bool>* cancelar = nullptr,
-                               const std::function<void(std::size_t)>& aviso = {});
+                               const std::function<void(std::size_t)>& aviso = {},
+                               const TAnotarCorreo& anotar = {});
 
 // The account shown when the sending ends (Windows-1252): who was sent,
 // who was refused and why, who was left unsent by a stop or a cancel, and
@@ -207,6 +212,14 @@ class TEnviosCorreo {
   // program runs.
   bool Anotar(const std::vector<TDestinatarioCorreo>& destinos, const TResultadoCorreo& r,
               std::string* error = nullptr);
+  // One message as it goes, so that an end of the program in the middle of
+  // a send (a crash, a shutdown) forgets nothing: before it starts it may
+  // go (written before it starts, unless it went before); as it ends, sent,
+  // still maybe, or, not gone, back to what it was before. False, with why,
+  // when the file could not be written (kept while this program runs, as
+  // Anotar keeps it).
+  bool Empezar(const TDestinatarioCorreo& d, std::string* error = nullptr);
+  bool Terminar(const TDestinatarioCorreo& d, EstadoCorreo estado, std::string* error = nullptr);
   const std::vector<TEnvioCorreo>& Envios() const { return envios_; }
 
  private:
@@ -214,6 +227,10 @@ class TEnviosCorreo {
   std::vector<TEnvioCorreo> envios_;
   // A file that is there but counts for nothing stays as it is.
   bool escribible_ = true;
+  // What the record was before the message under way was added to it.
+  std::vector<TEnvioCorreo> antes_;
+  bool anadido_ = false;
+  bool Guardar(std::string* error);
 };
 
 // The marks of a new showing: every teacher but those whose message went,

@@ -546,6 +546,119 @@ TEST_F(CorreoEscuela, LaListaDeEnviadosSeLeeConCuidado) {
   }
 }
 
+// Each message is written to the file as it goes, so that a program that
+// ends in the middle of a send (killed, shut down) has forgotten none that
+// may have reached its teacher: before it starts it may have gone; as it
+// ends it is sent, stays maybe, or, never held whole by the server, is
+// back to what it was. Each state is read back by a new reader, as the next
+// run reads it.
+TEST_F(CorreoEscuela, CadaMensajeSeAnotaAlIr) {
+  using E = EstadoCorreo;
+  const fs::path ruta = dir / ArchivoEnviosCorreo;
+  const TDestinatarioCorreo p1 = Mensaje(profes[0], 0);
+  const auto enDisco = [this, &p1] { return TEnviosCorreo::Leer(dir, nullptr).Estado(p1.huella); };
+  const struct {
+    const char* caso;
+    E antes;  // what the file held of it before this send
+    E fin;    // what became of the message
+    E despues;
+  } casos[] = {
+      {"sent", E::SinEnviar, E::Enviado, E::Enviado},
+      {"held whole, no answer", E::SinEnviar, E::SinConfirmar, E::SinConfirmar},
+      {"refused before its data", E::SinEnviar, E::Rechazado, E::SinEnviar},
+      {"cut before its end", E::SinEnviar, E::SinEnviar, E::SinEnviar},
+      {"maybe before, refused now", E::SinConfirmar, E::Rechazado, E::SinConfirmar},
+      {"maybe before, sent now", E::SinConfirmar, E::Enviado, E::Enviado},
+      {"sent before, cut now", E::Enviado, E::SinEnviar, E::Enviado},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    std::error_code ec;
+    fs::remove(ruta, ec);
+    if (c.antes != E::SinEnviar) {
+      TResultadoCorreo r;
+      r.estados = {c.antes};
+      ASSERT_TRUE(TEnviosCorreo::Leer(dir, nullptr).Anotar({p1}, r));
+    }
+    TEnviosCorreo e = TEnviosCorreo::Leer(dir, nullptr);
+    std::string error;
+    EXPECT_TRUE(e.Empezar(p1, &error)) << error;
+    // From here a kill leaves it known as maybe sent, or sent.
+    EXPECT_EQ(enDisco(), c.antes == E::Enviado ? E::Enviado : E::SinConfirmar);
+    EXPECT_TRUE(e.Terminar(p1, c.fin, &error)) << error;
+    EXPECT_EQ(enDisco(), c.despues);
+    EXPECT_EQ(e.Estado(p1.huella), c.despues);
+  }
+
+  // A disk that takes nothing, at the start or at the end of a message: the
+  // file it had stays whole, and why is said in Spanish; the run keeps it.
+  for (const int err : {ENOSPC, EROFS, EACCES}) {
+    SCOPED_TRACE(err);
+    fs::remove(ruta);
+    TResultadoCorreo r;
+    r.estados = {E::Enviado};
+    const TDestinatarioCorreo p3 = Mensaje(profes[2], 2), p4 = Mensaje(profes[3], 3);
+    ASSERT_TRUE(TEnviosCorreo::Leer(dir, nullptr).Anotar({p4}, r));
+    const std::string antes = Leer(ruta);
+    TEnviosCorreo e = TEnviosCorreo::Leer(dir, nullptr);
+    ASSERT_TRUE(e.Empezar(p3));
+    const std::string empezado = Leer(ruta);
+    {
+      const plat::DiscoFallido disco(dir, err);
+      for (const bool empieza : {false, true}) {
+        std::string error;
+        EXPECT_FALSE(empieza ? e.Empezar(p1, &error) : e.Terminar(p3, E::Enviado, &error));
+        EXPECT_EQ(error.rfind("No se ha podido guardar la lista de los correos enviados (" +
+                                  plat::Utf8AWin1252(ruta.string()) + ": ",
+                              0),
+                  0u)
+            << error;
+        EXPECT_EQ(Leer(ruta), empezado);
+        EXPECT_EQ(EmpiezanPor(dir, ".correos-enviados.txt.tmp"), 0);
+      }
+      EXPECT_NE(empezado, antes);
+      EXPECT_EQ(TEnviosCorreo::Leer(dir, nullptr).Estado(p3.huella), E::Enviado);
+      EXPECT_EQ(TEnviosCorreo::Leer(dir, nullptr).Estado(p1.huella), E::SinConfirmar);
+      std::string error;
+      EXPECT_FALSE(e.Terminar(p1, E::SinEnviar, &error));
+      EXPECT_EQ(Leer(ruta), empezado);
+      EXPECT_EQ(TEnviosCorreo::Leer(dir, nullptr).Estado(p1.huella), E::SinEnviar);
+    }
+    // Written once the disk takes it.
+    ASSERT_TRUE(TEnviosCorreo::Leer(dir, nullptr).Anotar({p4}, r));
+    EXPECT_EQ(TEnviosCorreo::Leer(dir, nullptr).Estado(p3.huella), E::Enviado);
+  }
+}
+
+// The sending says each message before it starts and as it ends, in
+// order, with what became of it: the sent one, the refused one, and the one
+// the server held whole when the sending was cancelled.
+TEST_F(CorreoEscuela, ElEnvioAvisaDeCadaMensajeAntesYDespues) {
+  servidores::TServidor smtp("smtp", tmp.ruta() / "correo", "centro", "secreto",
+                             {"--rechazar", "tres@instituto.es", "--lento", "1"});
+  ASSERT_TRUE(smtp.Listo());
+  const auto d = DestinatariosProfes(ktemp, profes, Render()).destinos;
+  ASSERT_EQ(d.size(), 3u);
+  std::atomic<bool> cancelar{false};
+  // P4's is the server's second message: cancelled once it holds it.
+  const fs::path recibido = tmp.ruta() / "correo" / "002.recibido";
+  std::thread luego([&cancelar, recibido] {
+    for (int i = 0; i < 600 && !fs::exists(recibido); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    cancelar = true;
+  });
+  std::vector<std::string> oido;
+  const TResultadoCorreo r =
+      EnviarPorSmtp(Cuenta(smtp.Puerto()), false, d, {}, &cancelar, {},
+                    [&oido](std::size_t i, bool empieza, EstadoCorreo e) {
+                      oido.push_back(std::to_string(i) + (empieza ? " empieza" : " " + std::to_string(static_cast<int>(e))));
+                    });
+  luego.join();
+  EXPECT_TRUE(r.cancelado);
+  // 1 sent, 2 refused, 3 may have gone.
+  EXPECT_EQ(oido, (std::vector<std::string>{"0 empieza", "0 1", "1 empieza", "1 2", "2 empieza", "2 3"}));
+}
+
 // Two marked teachers with one mailbox (letters of either case alike) are
 // named before anything goes; unmarked ones and invalid addresses are not.
 TEST_F(CorreoEscuela, LasDireccionesCompartidasSeNombran) {
