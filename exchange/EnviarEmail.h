@@ -163,12 +163,16 @@ std::string InformeCorreo(const std::vector<TDestinatarioCorreo>& destinos, cons
                           const std::vector<TOmitidoCorreo>& omitidos);
 
 // A message is known by what it carries: whom it is for (a teacher, or the
-// administration), the mailbox (letters of either case alike) and the
-// timetables in it as the model holds them: the teacher's lessons and those
-// of the group he tutors, or every lesson. The same timetable opened again,
-// or a copy of its file, gives the same digest; a teacher whose timetable
-// or address changed since gives another: he has not had this one.
-// 16 hex digits.
+// administration), the mailbox (letters of either case alike) and all that
+// its PDFs show: the teacher's lessons and those of the group he tutors, or
+// every lesson, with the names printed of their subjects, groups, teachers
+// and classrooms, and the week they are printed on (days, the clock times
+// and captions of the periods, the centre's name, the printed words). The
+// same timetable opened again, or a copy of its file, gives the same
+// digest; a teacher whose timetable, its times or its names, or whose
+// address changed since gives another: he has not had this one.
+// 16 hex digits, "/", and the 16 of the digest older lists kept, of the
+// lessons alone, by which their lines are still known.
 std::string HuellaCorreoProfe(std::string_view abrev, std::string_view email);
 std::string HuellaCorreoAdmin(std::string_view email);
 // The digest of each row's message.
@@ -177,16 +181,20 @@ std::vector<std::string> HuellasProfes(const std::vector<TFilaProfe>& profes);
 // A message sent, or held whole by a server that never answered.
 struct TEnvioCorreo {
   EstadoCorreo estado = EstadoCorreo::Enviado;  // Enviado or SinConfirmar
-  std::string huella;
-  std::string abrev;  // the teacher's; empty for the administration
-  std::string email;  // Windows-1252, as sent
+  std::string huella;  // 16 hex digits
+  std::string abrev;   // the teacher's; empty for the administration
+  std::string email;   // Windows-1252, as sent
+  // 2: `huella` is of all the message shows; 1: of its lessons alone (a
+  // line of a list written by an older version).
+  int version = 2;
 };
 // The file of the program folder that keeps them, written whole at each
 // change: a first line, then a line per message, its fields between tabs:
 // "P" (a teacher) or "A" (the administration), "E" (sent) or "Q" (may have
-// gone), the digest, the abbreviation, the address; the newest last (the
-// oldest go beyond MaxEnviosCorreo); then "FIN", how many, and the digest of
-// all before it.
+// gone), the digest, the abbreviation, the address, and which digest ("2"
+// or "1"); the newest last (the oldest go beyond MaxEnviosCorreo); then
+// "FIN", how many, and the digest of all before it. A list of version 1
+// (its lines without the last field, all of lessons alone) is read too.
 inline constexpr const char* ArchivoEnviosCorreo = "correos-enviados.txt";
 inline constexpr std::size_t MaxEnviosCorreo = 5000;
 std::string TextoEnviosCorreo(const std::vector<TEnvioCorreo>& envios);

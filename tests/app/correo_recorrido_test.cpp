@@ -32,14 +32,18 @@
 
 #include "app/ServiciosPrograma.h"
 #include "dataentry/Datos.h"
+#include "dialogs/paragenQt.h"
 #include "exchange/qt/EnviarEmailQt.h"
+#include "generator/Choques.h"
 #include "generator/qt/VerCamb.h"
 #include "platform/files/Archivos.h"
 #include "platform/qt/Informes.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/UiSinPantalla.h"
+#include "printing/TextoCelda.h"
 #include "storage/ComandosArchivo.h"
 #include "tests/Esperas.h"
+#include "tests/MarcasProhibidas.h"
 #include "tests/Servidores.h"
 #include "tests/TempDir.h"
 #include "tests/app/EnviarEmail.h"
@@ -412,8 +416,80 @@ TEST_F(CorreoRecorrido, UnaListaQueNoSeGuardaOEstaDanadaNoImpideEnviar) {
                             "compruebe a quién marca antes de enviar.");
   EXPECT_EQ(Mensaje(1), "Enviados (1): " + a[1] + ".");
   EXPECT_EQ(Leer(prog / "correos-enviados.txt.dañado"), "MORBELAN-CORREOS-ENVIADOS 1\nesto no es un env\xEDo\n");
-  EXPECT_NE(Leer(lista).find("\tprofe1@instituto.es\n"), std::string::npos);
+  EXPECT_NE(Leer(lista).find("\tprofe1@instituto.es\t2\n"), std::string::npos);
   EXPECT_EQ(Recibidos(buzon), (std::vector<std::string>{"profe0@instituto.es", "profe1@instituto.es"}));
+}
+
+// The lessons placed, each counted once.
+int Colocadas() {
+  int n = 0;
+  for (int32_t s = 0; Sesiones && s <= UltimaSesion; ++s)
+    n += Sesiones[s].Linea >= 0 && Sesiones[s].Linea < MaxLineas && Sesiones[s].Posicion >= 0;
+  return n;
+}
+
+// Every period moved 30 minutes later in Parámetros generales after the
+// timetables went: the PDFs the teachers hold show the old times, so the
+// timetable is new to all of them; all stay marked, Enviar asks nothing and
+// sends it to each. Their lessons stay where they were.
+TEST_F(CorreoRecorrido, UnHorarioConOtrasHorasEsNuevoParaTodos) {
+  std::vector<std::string> a = ConDireccion(prog, 3);
+  const fs::path primero = Servidor();
+  Formulario([&](TFormEnviarEmail* f) {
+    Cuenta(f);
+    QTest::mouseClick(f->BEnviarProfes, Qt::LeftButton);
+  });
+  ASSERT_EQ(ui_->mensajes.size(), 1u);
+  EXPECT_EQ(Mensaje(0).rfind("Enviados (3): " + a[0] + ", " + a[1] + ", " + a[2] + ".", 0), 0u) << Mensaje(0);
+  // The same timetable: nobody marked.
+  std::vector<bool> igual;
+  Formulario([&](TFormEnviarEmail* f) { igual = Marcas(f, 3); });
+  EXPECT_EQ(igual, (std::vector<bool>{false, false, false}));
+
+  const int colocadas = Colocadas();
+  ASSERT_EQ(TextoHoraMarco(0, 0), "08:00-09:00");
+  bool visto = false;
+  const TCuandoHaya parametros(
+      [] { return FormParaGen && FormParaGen->isVisible(); },
+      [&] {
+        TFormParaGen* d = FormParaGen;
+        visto = true;
+        // The first period from 08:00 to 08:30; the later ones follow it.
+        ClicCelda(d->DBGridHorat1, 0, "HORA");
+        Teclear("0830");
+        Tecla(Qt::Key_Return);
+        QTest::mouseClick(d->BOK, Qt::LeftButton);
+      },
+      "Parámetros generales");
+  QAction* menu = v_->Item("MParametrosGenerales");
+  ASSERT_TRUE(menu && menu->isEnabled());
+  menu->trigger();
+  QApplication::processEvents();
+  EXPECT_TRUE(visto);
+  EXPECT_EQ(TextoHoraMarco(0, 0), "08:30-09:30");
+  EXPECT_EQ(TextoHoraMarco(0, 2), "09:30-10:30");
+  EXPECT_EQ(Colocadas(), colocadas);
+  std::string choques;
+  EXPECT_EQ(ComprobarSinChoques(&choques), 0) << choques;
+  EXPECT_TRUE(SesionesEnMarcaProhibida().empty());
+
+  a = ConDireccion(prog, 3);
+  const fs::path segundo = Servidor();
+  ui_->mensajes.clear();
+  std::vector<bool> marcas;
+  bool avisados = true;
+  Formulario([&](TFormEnviarEmail* f) {
+    Cuenta(f);
+    marcas = Marcas(f, 3);
+    avisados = f->LYaEnviados->isVisible();
+    QTest::mouseClick(f->BEnviarProfes, Qt::LeftButton);
+  });
+  EXPECT_EQ(marcas, (std::vector<bool>{true, true, true}));
+  EXPECT_FALSE(avisados);
+  ASSERT_EQ(ui_->mensajes.size(), 1u);
+  EXPECT_EQ(Mensaje(0).rfind("Enviados (3): " + a[0] + ", " + a[1] + ", " + a[2] + ".", 0), 0u) << Mensaje(0);
+  EXPECT_EQ(Recibidos(segundo),
+            (std::vector<std::string>{"profe0@instituto.es", "profe1@instituto.es", "profe2@instituto.es"}));
 }
 
 // This test program again, on the journey's folder, running the test

@@ -7,6 +7,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -38,6 +41,20 @@ int EmpiezanPor(const fs::path& carpeta, const std::string& prefijo) {
   for (const auto& e : fs::directory_iterator(carpeta)) n += e.path().filename().string().rfind(prefijo, 0) == 0;
   return n;
 }
+
+// A variable's bytes, given back when the copy goes.
+template <class T>
+class Copia {
+ public:
+  explicit Copia(T& v) : v_(v), b_(sizeof(T)) { std::memcpy(b_.data(), &v, sizeof(T)); }
+  ~Copia() { std::memcpy(&v_, b_.data(), sizeof(T)); }
+  Copia(const Copia&) = delete;
+  Copia& operator=(const Copia&) = delete;
+
+ private:
+  T& v_;
+  std::vector<unsigned char> b_;
+};
 
 std::string Texto(int lineas) {
   std::string t;
@@ -456,7 +473,8 @@ TEST_F(CorreoEscuela, LaListaDeEnviadosSeLeeConCuidado) {
   }
   const std::string bueno = Leer(ruta);
   const std::string cuerpo =
-      "MORBELAN-CORREOS-ENVIADOS 1\nP\tE\t" + HuellaCorreoProfe("P1", "uno@instituto.es") + "\tP1\tuno@instituto.es\n";
+      "MORBELAN-CORREOS-ENVIADOS 2\nP\tE\t" + HuellaCorreoProfe("P1", "uno@instituto.es").substr(0, 16) +
+      "\tP1\tuno@instituto.es\t2\n";
   ASSERT_EQ(bueno.rfind(cuerpo + "FIN\t1\t", 0), 0u) << bueno;
   ASSERT_EQ(bueno.size(), cuerpo.size() + 4 + 2 + 16 + 1) << bueno;
   std::string cambiado = bueno;
@@ -475,6 +493,11 @@ TEST_F(CorreoEscuela, LaListaDeEnviadosSeLeeConCuidado) {
       {"a digest that is none", "MORBELAN-CORREOS-ENVIADOS 1\nP\tE\t0123456789ABCDEZ\tP1\tuno@instituto.es\n",
        "la l\xEDnea 2 no es un env\xEDo"},
       {"NUL bytes after its end", bueno + std::string(8, '\0'), "la l\xEDnea 4 no es un env\xEDo"},
+      {"a line without which digest it holds",
+       "MORBELAN-CORREOS-ENVIADOS 2\nP\tE\t0123456789abcdef\tP1\tuno@instituto.es\n", "la l\xEDnea 2 no es un env\xEDo"},
+      {"a digest of a kind that is none",
+       "MORBELAN-CORREOS-ENVIADOS 2\nP\tE\t0123456789abcdef\tP1\tuno@instituto.es\t3\n",
+       "la l\xEDnea 2 no es un env\xEDo"},
       {"too large", std::string(5u << 20, 'x'), "es demasiado grande"},
   };
   int apartados = 0;
@@ -542,7 +565,7 @@ TEST_F(CorreoEscuela, LaListaDeEnviadosSeLeeConCuidado) {
     std::string motivo;
     ASSERT_TRUE(LeerTextoEnviosCorreo(Leer(ruta), leidos, &motivo)) << motivo;
     ASSERT_EQ(leidos.size(), 2u);
-    EXPECT_EQ(leidos[0].huella, otro[0].huella);
+    EXPECT_EQ(leidos[0].huella, otro[0].huella.substr(0, 16));
   }
 }
 
@@ -628,6 +651,110 @@ TEST_F(CorreoEscuela, CadaMensajeSeAnotaAlIr) {
     ASSERT_TRUE(TEnviosCorreo::Leer(dir, nullptr).Anotar({p4}, r));
     EXPECT_EQ(TEnviosCorreo::Leer(dir, nullptr).Estado(p3.huella), E::Enviado);
   }
+}
+
+// A timetable corrected after it was sent is new to its teachers when
+// anything its PDF shows changed: the clock times or captions of the
+// periods, a day's name, the names of the teacher, his subjects or his
+// tutor group, the centre's name, the printed words. Put back as it was, it
+// is the one they have. A list an older version wrote, which knew a
+// message by its lessons alone, is still read and still counts.
+TEST_F(CorreoEscuela, UnHorarioCorregidoNoCuentaComoEnviado) {
+  using E = EstadoCorreo;
+  const int32_t mat = escuela::Asig("MAT"), len = escuela::Asig("LEN");
+  const int32_t p1 = escuela::Prof("P1"), p3 = escuela::Prof("P3"), p4 = escuela::Prof("P4");
+  const int32_t g1a = 0;  // 1A, tutor P3; 2B follows
+  NuevaSesion(0, mat, g1a, p1, NINGUNO, 3, 2);
+  NuevaSesion(1, len, 1, p3, NINGUNO, 4, 2);
+  NuevaSesion(2, len, escuela::Grupo("3C"), p4, NINGUNO, 5, 2);
+  NumDias = 5;
+  NumHoras = 6;
+  for (int q = 0; q < 2 * NumHoras; ++q) {
+    FranjasMarco[0][q].InicioMin = 480 + 30 * q;
+    FranjasMarco[0][q].DuracionMin = 30;
+  }
+  plat::CopiarCampo(NombresDias[0], "Lunes");
+  {
+    TEnviosCorreo e = TEnviosCorreo::Leer(dir, nullptr);
+    TResultadoCorreo r;
+    r.estados = {E::Enviado, E::Enviado, E::Enviado};
+    ASSERT_TRUE(e.Anotar({Mensaje(profes[0], 0), Mensaje(profes[2], 2), Mensaje(profes[3], 3)}, r));
+  }
+  // Whether each of P1, P3 and P4 has had this timetable.
+  const auto tienen = [this] {
+    const TEnviosCorreo e = TEnviosCorreo::Leer(dir, nullptr);
+    std::vector<bool> r;
+    for (const int i : {0, 2, 3})
+      r.push_back(e.Estado(HuellaCorreoProfe(profes[i].abrev, profes[i].email)) == E::Enviado);
+    return r;
+  };
+  ASSERT_EQ(tienen(), (std::vector<bool>{true, true, true}));
+  const std::vector<bool> nadie = {false, false, false};
+  const struct {
+    const char* caso;
+    std::function<void()> cambiar;
+    std::vector<bool> despues;
+  } casos[] = {
+      {"every period 30 minutes later",
+       [] {
+         for (int q = 0; q < 2 * NumHoras; ++q) FranjasMarco[0][q].InicioMin += 30;
+       },
+       nadie},
+      {"a period's caption", [] { plat::CopiarCampo(FranjasMarco[0][0].Texto, "Primera"); }, nadie},
+      {"a period of the other framework",
+       [] { FranjasMarco[1][2].DuracionMin = 45; }, nadie},
+      {"a day's name", [] { plat::CopiarCampo(NombresDias[0], "LUNES"); }, nadie},
+      {"the centre's name", [] { plat::CopiarCampo(NombreCentro, "IES Nuevo"); }, nadie},
+      {"a printed word", [] { plat::CopiarCampo(PalabrasImpresion[0], "Docente"); }, nadie},
+      // P1's lesson is in 1A, whose timetable goes to P3, its tutor.
+      {"a teacher's name", [p1] { plat::CopiarCampo(Profes[p1].Nombre, "Uno Otro"); }, {false, false, true}},
+      {"a subject's name", [mat] { plat::CopiarCampo(NomAsig[mat].Nombre, "Matem\xE1ticas II"); },
+       {false, false, true}},
+      {"another teacher's name", [p4] { plat::CopiarCampo(Profes[p4].Nombre, "Cuatro Otro"); },
+       {true, true, false}},
+      {"a group's description", [g1a] { plat::CopiarCampo(Grupos[g1a].Descrip, "Primero A"); },
+       {false, false, true}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    {
+      // What the cases change, put back after each.
+      const Copia franjas(FranjasMarco);
+      const Copia dias(NombresDias);
+      const Copia palabras(PalabrasImpresion);
+      const Copia centro(NombreCentro);
+      const Copia profe(Profes[p1]);
+      const Copia otro(Profes[p4]);
+      const Copia grupo(Grupos[g1a]);
+      const Copia asig(NomAsig[mat]);
+      c.cambiar();
+      EXPECT_EQ(tienen(), c.despues);
+    }
+    EXPECT_EQ(tienen(), (std::vector<bool>{true, true, true}));
+  }
+
+  // A list of the older version: its lines count by the lessons; a new
+  // line keeps them, marked as such.
+  const fs::path ruta = dir / ArchivoEnviosCorreo;
+  const std::string vieja = HuellaCorreoProfe("P4", "cuatro@instituto.es").substr(17);
+  const std::string texto = "MORBELAN-CORREOS-ENVIADOS 1\nP\tQ\t" + vieja + "\tP4\tcuatro@instituto.es\n";
+  // Its end line: how many, and the 64-bit FNV-1a of what comes before.
+  uint64_t h = 14695981039346656037ull;
+  for (const unsigned char ch : texto) h = (h ^ ch) * 1099511628211ull;
+  char fnv[17];
+  std::snprintf(fnv, sizeof fnv, "%016llx", static_cast<unsigned long long>(h));
+  Escribir(ruta, texto + "FIN\t1\t" + fnv + "\n");
+  std::string aviso;
+  TEnviosCorreo e = TEnviosCorreo::Leer(dir, &aviso);
+  EXPECT_EQ(aviso, "");
+  EXPECT_EQ(e.Estado(HuellaCorreoProfe("P4", "cuatro@instituto.es")), E::SinConfirmar);
+  EXPECT_EQ(e.Estado(HuellaCorreoProfe("P1", "uno@instituto.es")), E::SinEnviar);
+  TResultadoCorreo r;
+  r.estados = {E::Enviado};
+  ASSERT_TRUE(e.Anotar({Mensaje(profes[0], 0)}, r));
+  EXPECT_NE(Leer(ruta).find("P\tQ\t" + vieja + "\tP4\tcuatro@instituto.es\t1\n"), std::string::npos) << Leer(ruta);
+  EXPECT_EQ(TEnviosCorreo::Leer(dir, nullptr).Estado(HuellaCorreoProfe("P4", "cuatro@instituto.es")),
+            E::SinConfirmar);
 }
 
 // The sending says each message before it starts and as it ends, in
