@@ -131,6 +131,8 @@ class TFinPedido {
   explicit TFinPedido(std::atomic<bool>* cancelar) {
     cancelar_ = cancelar;
     recibida_ = 0;
+    // A program told to ignore it goes on ignoring it.
+    if (::sigaction(SIGTERM, nullptr, &antes_) != 0 || antes_.sa_handler == SIG_IGN) return;
     struct sigaction a {};
     a.sa_handler = &TFinPedido::Senal;
     sigemptyset(&a.sa_mask);
@@ -141,6 +143,12 @@ class TFinPedido {
   TFinPedido(const TFinPedido&) = delete;
   TFinPedido& operator=(const TFinPedido&) = delete;
   bool Recibida() const { return recibida_ != 0; }
+  // The send is over: SIGTERM does again what it did before; one that came
+  // meanwhile ends the program now.
+  void Soltar() {
+    if (Recibida()) Terminar();
+    Restaurar();
+  }
   // What SIGTERM would have done had it come now.
   [[noreturn]] void Terminar() {
     Restaurar();
@@ -152,15 +160,17 @@ class TFinPedido {
  private:
   static void Senal(int) {
     recibida_ = 1;
-    if (cancelar_) cancelar_->store(true);
+    if (std::atomic<bool>* c = cancelar_.load()) c->store(true);
   }
   void Restaurar() {
     if (instalada_) ::sigaction(SIGTERM, &antes_, nullptr);
     instalada_ = false;
     cancelar_ = nullptr;
   }
-  static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
-  static inline std::atomic<bool>* cancelar_ = nullptr;
+  static_assert(std::atomic<bool>::is_always_lock_free &&
+                    std::atomic<std::atomic<bool>*>::is_always_lock_free,
+                "read and set from a signal handler");
+  static inline std::atomic<std::atomic<bool>*> cancelar_{nullptr};
   static inline volatile std::sig_atomic_t recibida_ = 0;
   struct sigaction antes_ {};
   bool instalada_ = false;
@@ -511,6 +521,8 @@ bool TFormEnviarEmail::Enviar(bool admin) {
     BorrarPdfsCorreo(prep);
     terminar.Terminar();
   }
+  // Nothing more to stop but the messages over SMTP.
+  if (prep.cancelado || (admin && prep.destinos.empty()) || c.gmail) terminar.Soltar();
   if (prep.cancelado) {
     BorrarPdfsCorreo(prep);
     fin();
@@ -598,7 +610,7 @@ bool TFormEnviarEmail::Enviar(bool admin) {
   BorrarPdfsCorreo(prep);
   fin();
   // Asked to end while sending: what went is on disk, the PDFs are gone.
-  if (terminar.Recibida()) terminar.Terminar();
+  terminar.Soltar();
   // Who got his message is unmarked: the next Enviar sends the rest. So is
   // who may have got it: a second copy goes only if the user says so. Both
   // are kept in the program folder, for this timetable whenever it is open.

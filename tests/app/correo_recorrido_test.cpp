@@ -550,6 +550,8 @@ TEST_F(CorreoRecorrido, UnEnvioCortadoPorElFinDelProgramaNoSeOlvida) {
     return;
   }
   int copiasNoPedidas = 0, intentos = 0;
+  struct sigaction terminoAntes {};
+  ASSERT_EQ(::sigaction(SIGTERM, nullptr, &terminoAntes), 0);
   for (const int senal : {SIGKILL, SIGTERM}) {
     SCOPED_TRACE(senal == SIGKILL ? "killed" : "asked to end");
     ++intentos;
@@ -599,6 +601,10 @@ TEST_F(CorreoRecorrido, UnEnvioCortadoPorElFinDelProgramaNoSeOlvida) {
       QTest::mouseClick(f->BMarcaTodos, Qt::LeftButton);
       QTest::mouseClick(f->BEnviarProfes, Qt::LeftButton);  // the question unanswered: No
     });
+    // The send over, SIGTERM does what it did before.
+    struct sigaction termino {};
+    ASSERT_EQ(::sigaction(SIGTERM, nullptr, &termino), 0);
+    EXPECT_EQ(termino.sa_handler, terminoAntes.sa_handler);
     EXPECT_EQ(alAbrir, (std::vector<bool>{false, false, false, true, true}));
     const std::string nombrados = "Enviados (2): " + a[0] + ", " + a[1] +
                                   ".\nQuizá enviados, sin respuesta del servidor (1): " + a[2] + ".";
