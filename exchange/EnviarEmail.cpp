@@ -11,6 +11,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "exchange/MensajesRed.h"
 #include "model/Colocar.h"
@@ -22,6 +23,7 @@
 #include "platform/net/Red.h"
 #include "platform/text/Texto.h"
 #include "printing/TextoCelda.h"
+#include "storage/Configuracion.h"
 
 int32_t MarcasCorreo[NumMarcasCorreo];
 
@@ -372,7 +374,7 @@ bool SoloEsteMensaje(plat::net::FalloRed f) {
 TResultadoCorreo EnviarPorSmtp(const TConfigCorreo& c, bool admin,
                                const std::vector<TDestinatarioCorreo>& destinos,
                                const std::string& archivoCA, const std::atomic<bool>* cancelar,
-                               const std::function<void(std::size_t)>& aviso) {
+                               const std::function<void(std::size_t)>& aviso, const TAnotarCorreo& anotar) {
   TResultadoCorreo r;
   r.estados.assign(destinos.size(), EstadoCorreo::SinEnviar);
   r.rechazos.resize(destinos.size());
@@ -393,6 +395,7 @@ TResultadoCorreo EnviarPorSmtp(const TConfigCorreo& c, bool admin,
     }
     const TDestinatarioCorreo& d = destinos[i];
     if (aviso) aviso(i);
+    if (anotar) anotar(i, true, EstadoCorreo::SinConfirmar);
     plat::net::TMensajeCorreo m;
     m.remitente = plat::Win1252AUtf8(c.campos[CorreoRemitente]);
     m.destinatario = plat::Win1252AUtf8(d.email);
@@ -401,25 +404,28 @@ TResultadoCorreo EnviarPorSmtp(const TConfigCorreo& c, bool admin,
     for (const auto& a : {d.archi1, d.archi2})
       if (!a.empty()) m.adjuntos.push_back(a);
     const plat::net::TResultado e = cliente.Enviar(m);
+    bool seguir = true;
     if (e.ok) {
       r.estados[i] = EstadoCorreo::Enviado;
       ++r.enviados;
-      continue;
+    } else {
+      r.ok = false;
+      // A message the server held whole when the call ended may have gone.
+      if (e.entregado) r.estados[i] = EstadoCorreo::SinConfirmar;
+      if (e.fallo == plat::net::FalloRed::Cancelado) {
+        r.cancelado = true;
+        seguir = false;
+      } else if (SoloEsteMensaje(e.fallo) && !e.entregado) {
+        r.estados[i] = EstadoCorreo::Rechazado;
+        r.rechazos[i] = e;
+      } else {
+        r.error = TextoFalloSmtp(e, c, d);
+        seguir = false;
+      }
     }
-    r.ok = false;
-    // A message the server held whole when the call ended may have gone.
-    if (e.entregado) r.estados[i] = EstadoCorreo::SinConfirmar;
-    if (e.fallo == plat::net::FalloRed::Cancelado) {
-      r.cancelado = true;
-      return r;
-    }
-    if (SoloEsteMensaje(e.fallo) && !e.entregado) {
-      r.estados[i] = EstadoCorreo::Rechazado;
-      r.rechazos[i] = e;
-      continue;
-    }
-    r.error = TextoFalloSmtp(e, c, d);
-    return r;
+    // Recorded before anything else goes.
+    if (anotar) anotar(i, false, r.estados[i]);
+    if (!seguir) return r;
   }
   return r;
 }
@@ -522,25 +528,77 @@ std::string AbrevEn(const TEntidad* e, int32_t max, int32_t i) {
   return e && i >= 0 && i < max ? std::string(plat::TextoCampo(e[i].Abrev)) : std::string();
 }
 
+std::string T(std::string_view t) { return std::string(t) + '\x1e'; }
+
+// The names a timetable prints of a teacher, a group or a classroom: its
+// abbreviation, name and department (a group's course words, tutor and
+// description; a classroom's building).
+std::string NombresEn(const TEntidad* e, int32_t max, int32_t i) {
+  if (!e || i < 0 || i >= max) return {};
+  const TEntidad& x = e[i];
+  std::string t = T(plat::TextoCampo(x.Abrev));
+  if (e == Grupos)
+    t += T(plat::TextoCampo(x.G.Turno)) + T(plat::TextoCampo(x.G.Nivel)) + T(plat::TextoCampo(x.G.Curso)) +
+         T(plat::TextoCampo(x.G.Grupo)) + T(plat::TextoCampo(x.G.Tutor));
+  else
+    t += T(plat::TextoCampo(x.Nombre));
+  return t + T(plat::TextoCampo(x.Depart));
+}
+
 // The placed lessons `de` takes, one line each, in an order that does not
-// depend on where they are stored.
+// depend on where they are stored: where and how long, the subject, group,
+// teacher and classroom by abbreviation, or, `nombres`, by every name a
+// printed timetable may show of them.
 template <class F>
-std::string Lecciones(const F& de) {
+std::string Lecciones(const F& de, bool nombres) {
   std::vector<std::string> r;
   for (int32_t k = 0; Sesiones && k <= UltimaSesion && k < MaxSesiones; ++k) {
     const TSesion& s = Sesiones[k];
     if (!SesionReal(s) || s.Posicion < 0 || !de(s)) continue;
-    const std::string asig = NomAsig && s.Asig >= 0 && s.Asig < MaxNomAsig
-                                 ? std::string(plat::TextoCampo(NomAsig[s.Asig].Abrev))
-                                 : std::string();
+    const bool conAsig = NomAsig && s.Asig >= 0 && s.Asig < MaxNomAsig;
+    std::string asig = conAsig ? std::string(plat::TextoCampo(NomAsig[s.Asig].Abrev)) : std::string();
+    if (!nombres) {
+      r.push_back(std::to_string(s.Posicion) + '\x1f' + std::to_string(s.Duracion) + '\x1f' + asig + '\x1f' +
+                  AbrevEn(Grupos, MaxGrupos, GrupoSesion(&s)) + '\x1f' +
+                  AbrevEn(Profes, MaxProfes, ProfesorSesion(&s)) + '\x1f' +
+                  AbrevEn(Aulas, MaxAulas, AulaSesion(&s)));
+      continue;
+    }
+    if (conAsig)
+      asig = T(asig) + T(plat::TextoCampo(NomAsig[s.Asig].Abrev8)) + T(plat::TextoCampo(NomAsig[s.Asig].Nombre));
     r.push_back(std::to_string(s.Posicion) + '\x1f' + std::to_string(s.Duracion) + '\x1f' + asig + '\x1f' +
-                AbrevEn(Grupos, MaxGrupos, GrupoSesion(&s)) + '\x1f' + AbrevEn(Profes, MaxProfes, ProfesorSesion(&s)) +
-                '\x1f' + AbrevEn(Aulas, MaxAulas, AulaSesion(&s)));
+                NombresEn(Grupos, MaxGrupos, GrupoSesion(&s)) + '\x1f' +
+                NombresEn(Profes, MaxProfes, ProfesorSesion(&s)) + '\x1f' +
+                NombresEn(Aulas, MaxAulas, AulaSesion(&s)));
   }
   std::sort(r.begin(), r.end());
   std::string t;
   for (const std::string& l : r) t += l + '\n';
   return t;
+}
+
+// What every timetable printed from this one shows besides its lessons:
+// the days by name, the periods with their clock times and captions in
+// each time framework, the day-hour codes, the centre's name and the
+// printed words.
+std::string Semana() {
+  std::string t = "S\n" + std::to_string(NumDias) + " " + std::to_string(NumHoras) + " " +
+                  std::to_string(MediasHoras) + "\n";
+  const int dias = std::clamp(NumDias, 0, static_cast<int32_t>(MaxDias));
+  const int posiciones = std::clamp(2 * NumHoras, 0, static_cast<int32_t>(PosicionesDia));
+  for (int d = 0; d < dias; ++d) t += T(plat::TextoCampo(NombresDias[d]));
+  t += "\n";
+  for (int n = 0; n < NumMarcos; ++n) {
+    for (int q = 0; q < posiciones; ++q) {
+      const TFranjaMarco& f = FranjasMarco[n][q];
+      t += T(plat::TextoCampo(f.Texto)) + std::to_string(f.InicioMin) + " " + std::to_string(f.DuracionMin) + "\x1e";
+      for (int d = 0; d < dias; ++d) t += T(plat::TextoCampo(TextosDiaHora[n][d][q]));
+      t += "\n";
+    }
+  }
+  t += T(plat::TextoCampo(NombreCentro));
+  for (const auto& p : PalabrasImpresion) t += T(plat::TextoCampo(p));
+  return t + "\n";
 }
 
 std::string Huella(std::string_view texto) {
@@ -555,28 +613,37 @@ std::string Huella(std::string_view texto) {
   return b;
 }
 
-}  // namespace
-
-std::string HuellaCorreoProfe(std::string_view abrev, std::string_view email) {
-  std::string t = "P\n" + std::string(abrev) + "\n" + ClaveDireccion(email) + "\n";
+// A teacher's message by its lessons (`nombres` false: as the lists of
+// older versions knew it), or by all that its PDFs show.
+std::string TextoProfe(std::string_view abrev, std::string_view email, bool nombres) {
+  std::string t = std::string(nombres ? "P2\n" : "P\n") + std::string(abrev) + "\n" + ClaveDireccion(email) + "\n";
   for (int32_t p = 0; Profes && p < NumProfes && p < MaxProfes; ++p) {
     if (Profes[p].Id == NINGUNO || plat::TextoCampo(Profes[p].Abrev) != abrev) continue;
-    t += Lecciones([p](const TSesion& x) { return ProfesorSesion(&x) == p; });
+    if (nombres) t += NombresEn(Profes, MaxProfes, p) + "\n";
+    t += Lecciones([p](const TSesion& x) { return ProfesorSesion(&x) == p; }, nombres);
     break;
   }
   // The group he tutors goes with it.
   for (int32_t g = 0; Grupos && g < NumGrupos && g < MaxGrupos; ++g) {
     if (Grupos[g].Id == NINGUNO || abrev != plat::TextoCampo(Grupos[g].G.Tutor)) continue;
-    t += "G\n" + std::string(plat::TextoCampo(Grupos[g].Abrev)) + "\n" +
-         Lecciones([g](const TSesion& x) { return GrupoSesion(&x) == g; });
+    t += "G\n" + (nombres ? NombresEn(Grupos, MaxGrupos, g) : std::string(plat::TextoCampo(Grupos[g].Abrev))) +
+         "\n" + Lecciones([g](const TSesion& x) { return GrupoSesion(&x) == g; }, nombres);
     break;
   }
-  return Huella(t);
+  return nombres ? t + Semana() : t;
+}
+
+}  // namespace
+
+std::string HuellaCorreoProfe(std::string_view abrev, std::string_view email) {
+  return Huella(TextoProfe(abrev, email, true)) + "/" + Huella(TextoProfe(abrev, email, false));
 }
 
 std::string HuellaCorreoAdmin(std::string_view email) {
   // Every teacher's and every group's timetable: every placed lesson.
-  return Huella("A\n" + ClaveDireccion(email) + "\n" + Lecciones([](const TSesion&) { return true; }));
+  const auto todas = [](const TSesion&) { return true; };
+  return Huella("A2\n" + ClaveDireccion(email) + "\n" + Lecciones(todas, true) + Semana()) + "/" +
+         Huella("A\n" + ClaveDireccion(email) + "\n" + Lecciones(todas, false));
 }
 
 std::vector<std::string> HuellasProfes(const std::vector<TFilaProfe>& profes) {
@@ -588,7 +655,10 @@ std::vector<std::string> HuellasProfes(const std::vector<TFilaProfe>& profes) {
 
 namespace {
 
-constexpr std::string_view CabeceraEnvios = "MORBELAN-CORREOS-ENVIADOS 1";
+// Version 1 kept the digest of the lessons alone, in five fields a line;
+// version 2 adds a sixth, which digest the line holds.
+constexpr std::string_view CabeceraEnvios1 = "MORBELAN-CORREOS-ENVIADOS 1";
+constexpr std::string_view CabeceraEnvios = "MORBELAN-CORREOS-ENVIADOS 2";
 // Far beyond MaxEnviosCorreo lines: a larger file is none of ours.
 constexpr std::uintmax_t MaxBytesEnvios = 4u << 20;
 
@@ -609,7 +679,7 @@ bool CampoEnvioValido(std::string_view t, std::size_t max) {
 // Kept as the last with that digest; a message sent stays sent.
 void Poner(std::vector<TEnvioCorreo>& envios, TEnvioCorreo n) {
   for (auto it = envios.begin(); it != envios.end(); ++it) {
-    if (it->huella != n.huella) continue;
+    if (it->huella != n.huella || it->version != n.version) continue;
     if (it->estado == EstadoCorreo::Enviado) n.estado = EstadoCorreo::Enviado;
     envios.erase(it);
     break;
@@ -622,6 +692,19 @@ void Poner(std::vector<TEnvioCorreo>& envios, TEnvioCorreo n) {
 std::map<std::string, std::vector<TEnvioCorreo>>& SinGuardar() {
   static std::map<std::string, std::vector<TEnvioCorreo>> m;
   return m;
+}
+
+// A destination's digests, made when the caller gave none.
+std::string HuellaDe(const TDestinatarioCorreo& d) {
+  if (!d.huella.empty()) return d.huella;
+  return d.fila < 0 ? HuellaCorreoAdmin(d.email) : HuellaCorreoProfe(d.abrev, d.email);
+}
+
+// The line of a destination's message: by what it shows.
+TEnvioCorreo Envio(const TDestinatarioCorreo& d, EstadoCorreo estado) {
+  const bool admin = d.fila < 0;
+  const std::string h = HuellaDe(d);
+  return {estado, h.substr(0, h.find('/')), admin ? std::string() : d.abrev, d.email, 2};
 }
 
 std::string W(const std::filesystem::path& p) { return plat::Utf8AWin1252(p.string()); }
@@ -637,7 +720,8 @@ std::string TextoEnviosCorreo(const std::vector<TEnvioCorreo>& envios) {
   std::string t = std::string(CabeceraEnvios) + "\n";
   for (const TEnvioCorreo& e : envios)
     t += std::string(e.abrev.empty() ? "A" : "P") + "\t" + (e.estado == EstadoCorreo::Enviado ? "E" : "Q") + "\t" +
-         e.huella + "\t" + CampoEnvio(e.abrev, 10) + "\t" + CampoEnvio(e.email, 99) + "\n";
+         e.huella + "\t" + CampoEnvio(e.abrev, 10) + "\t" + CampoEnvio(e.email, 99) + "\t" +
+         (e.version == 1 ? "1" : "2") + "\n";
   // How many and what came before: a file cut short or changed is known.
   return t + "FIN\t" + std::to_string(envios.size()) + "\t" + Huella(t) + "\n";
 }
@@ -652,6 +736,7 @@ bool LeerTextoEnviosCorreo(std::string_view texto, std::vector<TEnvioCorreo>& en
     return false;
   };
   bool fin = false;
+  int version = 2;
   while (p < texto.size()) {
     std::size_t f = texto.find('\n', p);
     if (f == std::string_view::npos) f = texto.size();
@@ -659,7 +744,8 @@ bool LeerTextoEnviosCorreo(std::string_view texto, std::vector<TEnvioCorreo>& en
     const std::size_t inicio = p;
     p = f + 1;
     if (++n == 1) {
-      if (l != CabeceraEnvios) return mala(n);
+      if (l == CabeceraEnvios1) version = 1;
+      else if (l != CabeceraEnvios) return mala(n);
       continue;
     }
     if (fin) return mala(n);  // nothing after the end
@@ -678,12 +764,13 @@ bool LeerTextoEnviosCorreo(std::string_view texto, std::vector<TEnvioCorreo>& en
       fin = true;
       continue;
     }
-    if (c.size() != 5 || (c[0] != "P" && c[0] != "A") || (c[1] != "E" && c[1] != "Q") || c[2].size() != 16 ||
-        c[2].find_first_not_of("0123456789abcdef") != std::string_view::npos || !CampoEnvioValido(c[3], 10) ||
-        !CampoEnvioValido(c[4], 99) || (c[0] == "A") != c[3].empty())
+    if (c.size() != (version == 1 ? 5u : 6u) || (c[0] != "P" && c[0] != "A") || (c[1] != "E" && c[1] != "Q") ||
+        c[2].size() != 16 || c[2].find_first_not_of("0123456789abcdef") != std::string_view::npos ||
+        !CampoEnvioValido(c[3], 10) || !CampoEnvioValido(c[4], 99) || (c[0] == "A") != c[3].empty() ||
+        (version == 2 && c[5] != "1" && c[5] != "2"))
       return mala(n);
     r.push_back({c[1] == "E" ? EstadoCorreo::Enviado : EstadoCorreo::SinConfirmar, std::string(c[2]),
-                 std::string(c[3]), std::string(c[4])});
+                 std::string(c[3]), std::string(c[4]), version == 1 || c[5] == "1" ? 1 : 2});
   }
   if (n == 0) return mala(1);
   if (!fin) {
@@ -751,8 +838,12 @@ TEnviosCorreo TEnviosCorreo::Leer(const std::filesystem::path& dirPrograma, std:
 }
 
 EstadoCorreo TEnviosCorreo::Estado(std::string_view huella) const {
+  // What it shows, and, for the lines of older lists, its lessons.
+  const std::size_t barra = huella.find('/');
+  const std::string_view nueva = huella.substr(0, barra);
+  const std::string_view vieja = barra == std::string_view::npos ? std::string_view() : huella.substr(barra + 1);
   for (auto it = envios_.rbegin(); it != envios_.rend(); ++it)
-    if (it->huella == huella) return it->estado;
+    if (it->version == 1 ? !vieja.empty() && it->huella == vieja : it->huella == nueva) return it->estado;
   return EstadoCorreo::SinEnviar;
 }
 
@@ -762,14 +853,41 @@ bool TEnviosCorreo::Anotar(const std::vector<TDestinatarioCorreo>& destinos, con
   for (std::size_t i = 0; i < destinos.size() && i < r.estados.size(); ++i) {
     const EstadoCorreo estado = r.estados[i];
     if (estado != EstadoCorreo::Enviado && estado != EstadoCorreo::SinConfirmar) continue;
-    const TDestinatarioCorreo& d = destinos[i];
-    const bool admin = d.fila < 0;
-    std::string huella = d.huella;
-    if (huella.empty()) huella = admin ? HuellaCorreoAdmin(d.email) : HuellaCorreoProfe(d.abrev, d.email);
-    Poner(envios_, {estado, std::move(huella), admin ? std::string() : d.abrev, d.email});
+    Poner(envios_, Envio(destinos[i], estado));
     nuevos = true;
   }
   if (!nuevos) return true;
+  return Guardar(error);
+}
+
+bool TEnviosCorreo::Empezar(const TDestinatarioCorreo& d, std::string* error) {
+  anadido_ = false;
+  antes_.clear();
+  if (Estado(HuellaDe(d)) == EstadoCorreo::Enviado) return true;
+  antes_ = envios_;
+  anadido_ = true;
+  Poner(envios_, Envio(d, EstadoCorreo::SinConfirmar));
+  return Guardar(error);
+}
+
+bool TEnviosCorreo::Terminar(const TDestinatarioCorreo& d, EstadoCorreo estado, std::string* error) {
+  const bool anadido = std::exchange(anadido_, false);
+  std::vector<TEnvioCorreo> antes = std::move(antes_);
+  antes_.clear();
+  if (estado == EstadoCorreo::Enviado) {
+    TEnvioCorreo n = Envio(d, EstadoCorreo::Enviado);
+    if (Estado(n.huella) == EstadoCorreo::Enviado) return true;
+    Poner(envios_, std::move(n));
+    return Guardar(error);
+  }
+  // Held whole by a server that never answered: it stays as maybe sent.
+  if (estado == EstadoCorreo::SinConfirmar || !anadido) return true;
+  // It never reached the server whole: it did not go.
+  envios_ = std::move(antes);
+  return Guardar(error);
+}
+
+bool TEnviosCorreo::Guardar(std::string* error) {
   const std::filesystem::path ruta = dir_ / ArchivoEnviosCorreo;
   std::string causa;
   if (escribible_ && !dir_.empty()) {

@@ -144,12 +144,17 @@ struct TResultadoCorreo {
 // it, and the messages after it stay unsent. `cancelar`, raised from
 // another thread, stops it within about a second, between messages or
 // within one. `aviso` hears the index of each destination as its message
-// starts, on the sending thread.
+// starts, on the sending thread. `anotar` hears, on the sending thread,
+// each destination before its message starts (`empieza`: from there it may
+// go) and as it ends (what became of it), so that it can be recorded
+// before the next one starts.
+using TAnotarCorreo = std::function<void(std::size_t i, bool empieza, EstadoCorreo estado)>;
 TResultadoCorreo EnviarPorSmtp(const TConfigCorreo& c, bool admin,
                                const std::vector<TDestinatarioCorreo>& destinos,
                                const std::string& archivoCA = {},
                                const std::atomic<bool>* cancelar = nullptr,
-                               const std::function<void(std::size_t)>& aviso = {});
+                               const std::function<void(std::size_t)>& aviso = {},
+                               const TAnotarCorreo& anotar = {});
 
 // The account shown when the sending ends (Windows-1252): who was sent,
 // who was refused and why, who was left unsent by a stop or a cancel, and
@@ -158,12 +163,16 @@ std::string InformeCorreo(const std::vector<TDestinatarioCorreo>& destinos, cons
                           const std::vector<TOmitidoCorreo>& omitidos);
 
 // A message is known by what it carries: whom it is for (a teacher, or the
-// administration), the mailbox (letters of either case alike) and the
-// timetables in it as the model holds them: the teacher's lessons and those
-// of the group he tutors, or every lesson. The same timetable opened again,
-// or a copy of its file, gives the same digest; a teacher whose timetable
-// or address changed since gives another: he has not had this one.
-// 16 hex digits.
+// administration), the mailbox (letters of either case alike) and all that
+// its PDFs show: the teacher's lessons and those of the group he tutors, or
+// every lesson, with the names printed of their subjects, groups, teachers
+// and classrooms, and the week they are printed on (days, the clock times
+// and captions of the periods, the centre's name, the printed words). The
+// same timetable opened again, or a copy of its file, gives the same
+// digest; a teacher whose timetable, its times or its names, or whose
+// address changed since gives another: he has not had this one.
+// 16 hex digits, "/", and the 16 of the digest older lists kept, of the
+// lessons alone, by which their lines are still known.
 std::string HuellaCorreoProfe(std::string_view abrev, std::string_view email);
 std::string HuellaCorreoAdmin(std::string_view email);
 // The digest of each row's message.
@@ -172,16 +181,20 @@ std::vector<std::string> HuellasProfes(const std::vector<TFilaProfe>& profes);
 // A message sent, or held whole by a server that never answered.
 struct TEnvioCorreo {
   EstadoCorreo estado = EstadoCorreo::Enviado;  // Enviado or SinConfirmar
-  std::string huella;
-  std::string abrev;  // the teacher's; empty for the administration
-  std::string email;  // Windows-1252, as sent
+  std::string huella;  // 16 hex digits
+  std::string abrev;   // the teacher's; empty for the administration
+  std::string email;   // Windows-1252, as sent
+  // 2: `huella` is of all the message shows; 1: of its lessons alone (a
+  // line of a list written by an older version).
+  int version = 2;
 };
 // The file of the program folder that keeps them, written whole at each
 // change: a first line, then a line per message, its fields between tabs:
 // "P" (a teacher) or "A" (the administration), "E" (sent) or "Q" (may have
-// gone), the digest, the abbreviation, the address; the newest last (the
-// oldest go beyond MaxEnviosCorreo); then "FIN", how many, and the digest of
-// all before it.
+// gone), the digest, the abbreviation, the address, and which digest ("2"
+// or "1"); the newest last (the oldest go beyond MaxEnviosCorreo); then
+// "FIN", how many, and the digest of all before it. A list of version 1
+// (its lines without the last field, all of lessons alone) is read too.
 inline constexpr const char* ArchivoEnviosCorreo = "correos-enviados.txt";
 inline constexpr std::size_t MaxEnviosCorreo = 5000;
 std::string TextoEnviosCorreo(const std::vector<TEnvioCorreo>& envios);
@@ -207,6 +220,14 @@ class TEnviosCorreo {
   // program runs.
   bool Anotar(const std::vector<TDestinatarioCorreo>& destinos, const TResultadoCorreo& r,
               std::string* error = nullptr);
+  // One message as it goes, so that an end of the program in the middle of
+  // a send (a crash, a shutdown) forgets nothing: before it starts it may
+  // go (written before it starts, unless it went before); as it ends, sent,
+  // still maybe, or, not gone, back to what it was before. False, with why,
+  // when the file could not be written (kept while this program runs, as
+  // Anotar keeps it).
+  bool Empezar(const TDestinatarioCorreo& d, std::string* error = nullptr);
+  bool Terminar(const TDestinatarioCorreo& d, EstadoCorreo estado, std::string* error = nullptr);
   const std::vector<TEnvioCorreo>& Envios() const { return envios_; }
 
  private:
@@ -214,6 +235,10 @@ class TEnviosCorreo {
   std::vector<TEnvioCorreo> envios_;
   // A file that is there but counts for nothing stays as it is.
   bool escribible_ = true;
+  // What the record was before the message under way was added to it.
+  std::vector<TEnvioCorreo> antes_;
+  bool anadido_ = false;
+  bool Guardar(std::string* error);
 };
 
 // The marks of a new showing: every teacher but those whose message went,

@@ -14,7 +14,11 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <signal.h>
+
 #include <array>
+#include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <tuple>
 #include <utility>
@@ -118,6 +122,59 @@ std::array<std::pair<QLineEdit*, CampoCorreo>, 6> CamposDelFormulario(const TFor
            {f.EdSMTPEmailCentro, CorreoSMTP},
            {f.EdUsuarioEmailCentro, CorreoUsuario}}};
 }
+
+// SIGTERM (a logout, a shutdown) while a send is under way: the sending
+// stops as Cancelar stops it, so that what became of the message under way
+// is written and the PDFs go; then the program ends as SIGTERM ends it.
+class TFinPedido {
+ public:
+  explicit TFinPedido(std::atomic<bool>* cancelar) {
+    cancelar_ = cancelar;
+    recibida_ = 0;
+    // A program told to ignore it goes on ignoring it.
+    if (::sigaction(SIGTERM, nullptr, &antes_) != 0 || antes_.sa_handler == SIG_IGN) return;
+    struct sigaction a {};
+    a.sa_handler = &TFinPedido::Senal;
+    sigemptyset(&a.sa_mask);
+    a.sa_flags = SA_RESTART;
+    instalada_ = ::sigaction(SIGTERM, &a, &antes_) == 0;
+  }
+  ~TFinPedido() { Restaurar(); }
+  TFinPedido(const TFinPedido&) = delete;
+  TFinPedido& operator=(const TFinPedido&) = delete;
+  bool Recibida() const { return recibida_ != 0; }
+  // The send is over: SIGTERM does again what it did before; one that came
+  // meanwhile ends the program now.
+  void Soltar() {
+    if (Recibida()) Terminar();
+    Restaurar();
+  }
+  // What SIGTERM would have done had it come now.
+  [[noreturn]] void Terminar() {
+    Restaurar();
+    ::raise(SIGTERM);
+    // A handler of the program's own that returned: the program still ends.
+    std::_Exit(128 + SIGTERM);
+  }
+
+ private:
+  static void Senal(int) {
+    recibida_ = 1;
+    if (std::atomic<bool>* c = cancelar_.load()) c->store(true);
+  }
+  void Restaurar() {
+    if (instalada_) ::sigaction(SIGTERM, &antes_, nullptr);
+    instalada_ = false;
+    cancelar_ = nullptr;
+  }
+  static_assert(std::atomic<bool>::is_always_lock_free &&
+                    std::atomic<std::atomic<bool>*>::is_always_lock_free,
+                "read and set from a signal handler");
+  static inline std::atomic<std::atomic<bool>*> cancelar_{nullptr};
+  static inline volatile std::sig_atomic_t recibida_ = 0;
+  struct sigaction antes_ {};
+  bool instalada_ = false;
+};
 
 }  // namespace
 
@@ -427,7 +484,9 @@ bool TFormEnviarEmail::Enviar(bool admin) {
   const TRenderPdf render = [](int tipo, const std::string& lista, const fs::path& pdf) {
     return ExportarHorarioPdf(tipo, lista.c_str(), pdf.string());
   };
-  // From here to the end Cancelar stops the sending, not the form.
+  // From here to the end Cancelar stops the sending, not the form; so does
+  // a request to end the program.
+  TFinPedido terminar(&cancelar_);
   ocupado_ = true;
   cancelar_ = false;
   Habilitar(false);
@@ -458,6 +517,12 @@ bool TFormEnviarEmail::Enviar(bool admin) {
   };
   const TCorreoPreparado prep = admin ? DestinatariosAdmin(ktemp, c.campos[CorreoDireccionAdmin], render, avanceAdmin)
                                       : DestinatariosProfes(ktemp, Profes, render, avance);
+  if (terminar.Recibida()) {
+    BorrarPdfsCorreo(prep);
+    terminar.Terminar();
+  }
+  // Nothing more to stop but the messages over SMTP.
+  if (prep.cancelado || (admin && prep.destinos.empty()) || c.gmail) terminar.Soltar();
   if (prep.cancelado) {
     BorrarPdfsCorreo(prep);
     fin();
@@ -526,16 +591,29 @@ bool TFormEnviarEmail::Enviar(bool admin) {
   };
   if (!estados.empty()) LEstado->setText(estados.front());
   const std::string archivoCA = plat::ServicioRegistro(DirPrograma, "Smtp").archivoCA;
+  // Each message is kept in the program folder as it goes, on the sending
+  // thread (the window leaves Envios alone meanwhile): may have gone before
+  // it starts, then what became of it; an end of the program in the middle
+  // of the send forgets none that may have reached its teacher. The first
+  // failure to write it is said at the end.
+  std::string sinRegistro;
+  const auto anotar = [this, &prep, &sinRegistro](std::size_t i, bool empieza, EstadoCorreo estado) {
+    std::string error;
+    const bool bien = empieza ? Envios.Empezar(prep.destinos[i], &error)
+                              : Envios.Terminar(prep.destinos[i], estado, &error);
+    if (!bien && sinRegistro.empty()) sinRegistro = error;
+  };
   TResultadoCorreo r;
-  plat::TrabajarSinBloquear([&] { r = EnviarPorSmtp(c, admin, prep.destinos, archivoCA, &cancelar_, aviso); });
+  plat::TrabajarSinBloquear(
+      [&] { r = EnviarPorSmtp(c, admin, prep.destinos, archivoCA, &cancelar_, aviso, anotar); });
   // The timetables leave the exchange folder with the sending.
   BorrarPdfsCorreo(prep);
   fin();
+  // Asked to end while sending: what went is on disk, the PDFs are gone.
+  terminar.Soltar();
   // Who got his message is unmarked: the next Enviar sends the rest. So is
   // who may have got it: a second copy goes only if the user says so. Both
   // are kept in the program folder, for this timetable whenever it is open.
-  std::string sinRegistro;
-  Envios.Anotar(prep.destinos, r, &sinRegistro);
   bool dudosos = false;
   for (std::size_t i = 0; i < prep.destinos.size(); ++i) {
     const bool quiza = r.estados[i] == EstadoCorreo::SinConfirmar;

@@ -7,6 +7,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -38,6 +41,20 @@ int EmpiezanPor(const fs::path& carpeta, const std::string& prefijo) {
   for (const auto& e : fs::directory_iterator(carpeta)) n += e.path().filename().string().rfind(prefijo, 0) == 0;
   return n;
 }
+
+// A variable's bytes, given back when the copy goes.
+template <class T>
+class Copia {
+ public:
+  explicit Copia(T& v) : v_(v), b_(sizeof(T)) { std::memcpy(b_.data(), &v, sizeof(T)); }
+  ~Copia() { std::memcpy(&v_, b_.data(), sizeof(T)); }
+  Copia(const Copia&) = delete;
+  Copia& operator=(const Copia&) = delete;
+
+ private:
+  T& v_;
+  std::vector<unsigned char> b_;
+};
 
 std::string Texto(int lineas) {
   std::string t;
@@ -456,7 +473,8 @@ TEST_F(CorreoEscuela, LaListaDeEnviadosSeLeeConCuidado) {
   }
   const std::string bueno = Leer(ruta);
   const std::string cuerpo =
-      "MORBELAN-CORREOS-ENVIADOS 1\nP\tE\t" + HuellaCorreoProfe("P1", "uno@instituto.es") + "\tP1\tuno@instituto.es\n";
+      "MORBELAN-CORREOS-ENVIADOS 2\nP\tE\t" + HuellaCorreoProfe("P1", "uno@instituto.es").substr(0, 16) +
+      "\tP1\tuno@instituto.es\t2\n";
   ASSERT_EQ(bueno.rfind(cuerpo + "FIN\t1\t", 0), 0u) << bueno;
   ASSERT_EQ(bueno.size(), cuerpo.size() + 4 + 2 + 16 + 1) << bueno;
   std::string cambiado = bueno;
@@ -475,6 +493,11 @@ TEST_F(CorreoEscuela, LaListaDeEnviadosSeLeeConCuidado) {
       {"a digest that is none", "MORBELAN-CORREOS-ENVIADOS 1\nP\tE\t0123456789ABCDEZ\tP1\tuno@instituto.es\n",
        "la l\xEDnea 2 no es un env\xEDo"},
       {"NUL bytes after its end", bueno + std::string(8, '\0'), "la l\xEDnea 4 no es un env\xEDo"},
+      {"a line without which digest it holds",
+       "MORBELAN-CORREOS-ENVIADOS 2\nP\tE\t0123456789abcdef\tP1\tuno@instituto.es\n", "la l\xEDnea 2 no es un env\xEDo"},
+      {"a digest of a kind that is none",
+       "MORBELAN-CORREOS-ENVIADOS 2\nP\tE\t0123456789abcdef\tP1\tuno@instituto.es\t3\n",
+       "la l\xEDnea 2 no es un env\xEDo"},
       {"too large", std::string(5u << 20, 'x'), "es demasiado grande"},
   };
   int apartados = 0;
@@ -542,8 +565,225 @@ TEST_F(CorreoEscuela, LaListaDeEnviadosSeLeeConCuidado) {
     std::string motivo;
     ASSERT_TRUE(LeerTextoEnviosCorreo(Leer(ruta), leidos, &motivo)) << motivo;
     ASSERT_EQ(leidos.size(), 2u);
-    EXPECT_EQ(leidos[0].huella, otro[0].huella);
+    EXPECT_EQ(leidos[0].huella, otro[0].huella.substr(0, 16));
   }
+}
+
+// Each message is written to the file as it goes, so that a program that
+// ends in the middle of a send (killed, shut down) has forgotten none that
+// may have reached its teacher: before it starts it may have gone; as it
+// ends it is sent, stays maybe, or, never held whole by the server, is
+// back to what it was. Each state is read back by a new reader, as the next
+// run reads it.
+TEST_F(CorreoEscuela, CadaMensajeSeAnotaAlIr) {
+  using E = EstadoCorreo;
+  const fs::path ruta = dir / ArchivoEnviosCorreo;
+  const TDestinatarioCorreo p1 = Mensaje(profes[0], 0);
+  const auto enDisco = [this, &p1] { return TEnviosCorreo::Leer(dir, nullptr).Estado(p1.huella); };
+  const struct {
+    const char* caso;
+    E antes;  // what the file held of it before this send
+    E fin;    // what became of the message
+    E despues;
+  } casos[] = {
+      {"sent", E::SinEnviar, E::Enviado, E::Enviado},
+      {"held whole, no answer", E::SinEnviar, E::SinConfirmar, E::SinConfirmar},
+      {"refused before its data", E::SinEnviar, E::Rechazado, E::SinEnviar},
+      {"cut before its end", E::SinEnviar, E::SinEnviar, E::SinEnviar},
+      {"maybe before, refused now", E::SinConfirmar, E::Rechazado, E::SinConfirmar},
+      {"maybe before, sent now", E::SinConfirmar, E::Enviado, E::Enviado},
+      {"sent before, cut now", E::Enviado, E::SinEnviar, E::Enviado},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    std::error_code ec;
+    fs::remove(ruta, ec);
+    if (c.antes != E::SinEnviar) {
+      TResultadoCorreo r;
+      r.estados = {c.antes};
+      ASSERT_TRUE(TEnviosCorreo::Leer(dir, nullptr).Anotar({p1}, r));
+    }
+    TEnviosCorreo e = TEnviosCorreo::Leer(dir, nullptr);
+    std::string error;
+    EXPECT_TRUE(e.Empezar(p1, &error)) << error;
+    // From here a kill leaves it known as maybe sent, or sent.
+    EXPECT_EQ(enDisco(), c.antes == E::Enviado ? E::Enviado : E::SinConfirmar);
+    EXPECT_TRUE(e.Terminar(p1, c.fin, &error)) << error;
+    EXPECT_EQ(enDisco(), c.despues);
+    EXPECT_EQ(e.Estado(p1.huella), c.despues);
+  }
+
+  // A disk that takes nothing, at the start or at the end of a message: the
+  // file it had stays whole, and why is said in Spanish; the run keeps it.
+  for (const int err : {ENOSPC, EROFS, EACCES}) {
+    SCOPED_TRACE(err);
+    fs::remove(ruta);
+    TResultadoCorreo r;
+    r.estados = {E::Enviado};
+    const TDestinatarioCorreo p3 = Mensaje(profes[2], 2), p4 = Mensaje(profes[3], 3);
+    ASSERT_TRUE(TEnviosCorreo::Leer(dir, nullptr).Anotar({p4}, r));
+    const std::string antes = Leer(ruta);
+    TEnviosCorreo e = TEnviosCorreo::Leer(dir, nullptr);
+    ASSERT_TRUE(e.Empezar(p3));
+    const std::string empezado = Leer(ruta);
+    {
+      const plat::DiscoFallido disco(dir, err);
+      for (const bool empieza : {false, true}) {
+        std::string error;
+        EXPECT_FALSE(empieza ? e.Empezar(p1, &error) : e.Terminar(p3, E::Enviado, &error));
+        EXPECT_EQ(error.rfind("No se ha podido guardar la lista de los correos enviados (" +
+                                  plat::Utf8AWin1252(ruta.string()) + ": ",
+                              0),
+                  0u)
+            << error;
+        EXPECT_EQ(Leer(ruta), empezado);
+        EXPECT_EQ(EmpiezanPor(dir, ".correos-enviados.txt.tmp"), 0);
+      }
+      EXPECT_NE(empezado, antes);
+      EXPECT_EQ(TEnviosCorreo::Leer(dir, nullptr).Estado(p3.huella), E::Enviado);
+      EXPECT_EQ(TEnviosCorreo::Leer(dir, nullptr).Estado(p1.huella), E::SinConfirmar);
+      std::string error;
+      EXPECT_FALSE(e.Terminar(p1, E::SinEnviar, &error));
+      EXPECT_EQ(Leer(ruta), empezado);
+      EXPECT_EQ(TEnviosCorreo::Leer(dir, nullptr).Estado(p1.huella), E::SinEnviar);
+    }
+    // Written once the disk takes it.
+    ASSERT_TRUE(TEnviosCorreo::Leer(dir, nullptr).Anotar({p4}, r));
+    EXPECT_EQ(TEnviosCorreo::Leer(dir, nullptr).Estado(p3.huella), E::Enviado);
+  }
+}
+
+// A timetable corrected after it was sent is new to its teachers when
+// anything its PDF shows changed: the clock times or captions of the
+// periods, a day's name, the names of the teacher, his subjects or his
+// tutor group, the centre's name, the printed words. Put back as it was, it
+// is the one they have. A list an older version wrote, which knew a
+// message by its lessons alone, is still read and still counts.
+TEST_F(CorreoEscuela, UnHorarioCorregidoNoCuentaComoEnviado) {
+  using E = EstadoCorreo;
+  const int32_t mat = escuela::Asig("MAT"), len = escuela::Asig("LEN");
+  const int32_t p1 = escuela::Prof("P1"), p3 = escuela::Prof("P3"), p4 = escuela::Prof("P4");
+  const int32_t g1a = 0;  // 1A, tutor P3; 2B follows
+  NuevaSesion(0, mat, g1a, p1, NINGUNO, 3, 2);
+  NuevaSesion(1, len, 1, p3, NINGUNO, 4, 2);
+  NuevaSesion(2, len, escuela::Grupo("3C"), p4, NINGUNO, 5, 2);
+  NumDias = 5;
+  NumHoras = 6;
+  for (int q = 0; q < 2 * NumHoras; ++q) {
+    FranjasMarco[0][q].InicioMin = 480 + 30 * q;
+    FranjasMarco[0][q].DuracionMin = 30;
+  }
+  plat::CopiarCampo(NombresDias[0], "Lunes");
+  {
+    TEnviosCorreo e = TEnviosCorreo::Leer(dir, nullptr);
+    TResultadoCorreo r;
+    r.estados = {E::Enviado, E::Enviado, E::Enviado};
+    ASSERT_TRUE(e.Anotar({Mensaje(profes[0], 0), Mensaje(profes[2], 2), Mensaje(profes[3], 3)}, r));
+  }
+  // Whether each of P1, P3 and P4 has had this timetable.
+  const auto tienen = [this] {
+    const TEnviosCorreo e = TEnviosCorreo::Leer(dir, nullptr);
+    std::vector<bool> r;
+    for (const int i : {0, 2, 3})
+      r.push_back(e.Estado(HuellaCorreoProfe(profes[i].abrev, profes[i].email)) == E::Enviado);
+    return r;
+  };
+  ASSERT_EQ(tienen(), (std::vector<bool>{true, true, true}));
+  const std::vector<bool> nadie = {false, false, false};
+  const struct {
+    const char* caso;
+    std::function<void()> cambiar;
+    std::vector<bool> despues;
+  } casos[] = {
+      {"every period 30 minutes later",
+       [] {
+         for (int q = 0; q < 2 * NumHoras; ++q) FranjasMarco[0][q].InicioMin += 30;
+       },
+       nadie},
+      {"a period's caption", [] { plat::CopiarCampo(FranjasMarco[0][0].Texto, "Primera"); }, nadie},
+      {"a period of the other framework",
+       [] { FranjasMarco[1][2].DuracionMin = 45; }, nadie},
+      {"a day's name", [] { plat::CopiarCampo(NombresDias[0], "LUNES"); }, nadie},
+      {"the centre's name", [] { plat::CopiarCampo(NombreCentro, "IES Nuevo"); }, nadie},
+      {"a printed word", [] { plat::CopiarCampo(PalabrasImpresion[0], "Docente"); }, nadie},
+      // P1's lesson is in 1A, whose timetable goes to P3, its tutor.
+      {"a teacher's name", [p1] { plat::CopiarCampo(Profes[p1].Nombre, "Uno Otro"); }, {false, false, true}},
+      {"a subject's name", [mat] { plat::CopiarCampo(NomAsig[mat].Nombre, "Matem\xE1ticas II"); },
+       {false, false, true}},
+      {"another teacher's name", [p4] { plat::CopiarCampo(Profes[p4].Nombre, "Cuatro Otro"); },
+       {true, true, false}},
+      {"a group's description", [g1a] { plat::CopiarCampo(Grupos[g1a].Descrip, "Primero A"); },
+       {false, false, true}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    {
+      // What the cases change, put back after each.
+      const Copia franjas(FranjasMarco);
+      const Copia dias(NombresDias);
+      const Copia palabras(PalabrasImpresion);
+      const Copia centro(NombreCentro);
+      const Copia profe(Profes[p1]);
+      const Copia otro(Profes[p4]);
+      const Copia grupo(Grupos[g1a]);
+      const Copia asig(NomAsig[mat]);
+      c.cambiar();
+      EXPECT_EQ(tienen(), c.despues);
+    }
+    EXPECT_EQ(tienen(), (std::vector<bool>{true, true, true}));
+  }
+
+  // A list of the older version: its lines count by the lessons; a new
+  // line keeps them, marked as such.
+  const fs::path ruta = dir / ArchivoEnviosCorreo;
+  const std::string vieja = HuellaCorreoProfe("P4", "cuatro@instituto.es").substr(17);
+  const std::string texto = "MORBELAN-CORREOS-ENVIADOS 1\nP\tQ\t" + vieja + "\tP4\tcuatro@instituto.es\n";
+  // Its end line: how many, and the 64-bit FNV-1a of what comes before.
+  uint64_t h = 14695981039346656037ull;
+  for (const unsigned char ch : texto) h = (h ^ ch) * 1099511628211ull;
+  char fnv[17];
+  std::snprintf(fnv, sizeof fnv, "%016llx", static_cast<unsigned long long>(h));
+  Escribir(ruta, texto + "FIN\t1\t" + fnv + "\n");
+  std::string aviso;
+  TEnviosCorreo e = TEnviosCorreo::Leer(dir, &aviso);
+  EXPECT_EQ(aviso, "");
+  EXPECT_EQ(e.Estado(HuellaCorreoProfe("P4", "cuatro@instituto.es")), E::SinConfirmar);
+  EXPECT_EQ(e.Estado(HuellaCorreoProfe("P1", "uno@instituto.es")), E::SinEnviar);
+  TResultadoCorreo r;
+  r.estados = {E::Enviado};
+  ASSERT_TRUE(e.Anotar({Mensaje(profes[0], 0)}, r));
+  EXPECT_NE(Leer(ruta).find("P\tQ\t" + vieja + "\tP4\tcuatro@instituto.es\t1\n"), std::string::npos) << Leer(ruta);
+  EXPECT_EQ(TEnviosCorreo::Leer(dir, nullptr).Estado(HuellaCorreoProfe("P4", "cuatro@instituto.es")),
+            E::SinConfirmar);
+}
+
+// The sending says each message before it starts and as it ends, in
+// order, with what became of it: the sent one, the refused one, and the one
+// the server held whole when the sending was cancelled.
+TEST_F(CorreoEscuela, ElEnvioAvisaDeCadaMensajeAntesYDespues) {
+  servidores::TServidor smtp("smtp", tmp.ruta() / "correo", "centro", "secreto",
+                             {"--rechazar", "tres@instituto.es", "--lento", "1"});
+  ASSERT_TRUE(smtp.Listo());
+  const auto d = DestinatariosProfes(ktemp, profes, Render()).destinos;
+  ASSERT_EQ(d.size(), 3u);
+  std::atomic<bool> cancelar{false};
+  // P4's is the server's second message: cancelled once it holds it.
+  const fs::path recibido = tmp.ruta() / "correo" / "002.recibido";
+  std::thread luego([&cancelar, recibido] {
+    for (int i = 0; i < 600 && !fs::exists(recibido); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    cancelar = true;
+  });
+  std::vector<std::string> oido;
+  const TResultadoCorreo r =
+      EnviarPorSmtp(Cuenta(smtp.Puerto()), false, d, {}, &cancelar, {},
+                    [&oido](std::size_t i, bool empieza, EstadoCorreo e) {
+                      oido.push_back(std::to_string(i) + (empieza ? " empieza" : " " + std::to_string(static_cast<int>(e))));
+                    });
+  luego.join();
+  EXPECT_TRUE(r.cancelado);
+  // 1 sent, 2 refused, 3 may have gone.
+  EXPECT_EQ(oido, (std::vector<std::string>{"0 empieza", "0 1", "1 empieza", "1 2", "2 empieza", "2 3"}));
 }
 
 // Two marked teachers with one mailbox (letters of either case alike) are
