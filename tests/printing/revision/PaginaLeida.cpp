@@ -293,9 +293,11 @@ TListada* BuscarListada(TContexto& c, const TRectF& celda, const std::vector<TLe
         Recortar(plat::Win1252AUtf8(TextoHoraMarco(s.Marco == 1 ? 1 : 0, l.pos))) + ":";
     for (TListada& x : *c.listadas) {
       if (x.usada) continue;
-      // Under the timetable: below the cell, or on a page after it when the
-      // timetable goes on over pages.
-      if (x.pagina < c.pagina || (x.pagina == c.pagina && x.texto.t->Y <= celda.Top)) continue;
+      // Under the timetable: below the cell, in a later column of its page,
+      // or on a page after it when the timetable goes on over pages.
+      if (x.pagina < c.pagina ||
+          (x.pagina == c.pagina && x.texto.t->Y <= celda.Top && x.texto.t->X <= celda.Right()))
+        continue;
       const std::string& t = x.texto.limpio;
       if (t.rfind(dia, 0) != 0) continue;
       std::size_t en = t.find(periodo, dia.size());
@@ -448,6 +450,9 @@ void RevisarCelda(TContexto& c, const TRectF& celda, const std::vector<TLeccion>
       e.localizada = e.encontrada = e.listada = true;
       e.detalle = " listada:";
       l->usada = true;
+      e.paginaLista = l->pagina;
+      e.xLista = l->texto.t->X;
+      e.yLista = l->texto.t->Y;
       const bool mismaPagina = l->pagina == c.pagina;
       Examinar(l->texto, false, nullptr, mismaPagina ? &c.idx : nullptr, c.imprimible, e);
     } else {

@@ -110,6 +110,9 @@ struct TEstado {
   bool encontrada = false;
   bool cortada = false, fueraCelda = false, fuera = false, ilegible = false;
   bool listada = false;  // not in its cell, in the list under the timetable
+  // Where the list's line that names it stands (page -1: none).
+  int paginaLista = -1;
+  double xLista = 0, yLista = 0;
   std::string detalle;
   int Faltas() const { return !encontrada ? 100 : cortada + fueraCelda + fuera + ilegible; }
 };
@@ -182,6 +185,22 @@ void LeerPaginas(const informe::TDocumento& doc, const TMetricaFuentes& metrica,
     leer(c);
   }
 }
+
+// A timetable's grid as a page shows it: the top of its day names, its
+// left edge (its hour labels', else its first day's) and its last day's
+// right edge, and whose it is.
+struct TRejillaVista {
+  int pagina = 0;
+  double y = 0, izq = 0, der = 0;
+  int32_t entidad = -1;
+};
+// Counts in `cifras.listasLejos` (and notes) the listed lessons whose list
+// line does not stand with their own timetable: the nearest thing above
+// the line in its column must be that timetable's grid, or a heading of
+// the list that names it by its code.
+void ContarListasLejos(const informe::TDocumento& doc, int base,
+                       const std::vector<TRejillaVista>& rejillas, const std::vector<TLeccion>& lecciones,
+                       const std::vector<TEstado>& estados, const std::string& informe, TCifras& cifras);
 
 // Adds the lessons' states to the figures, the faults noted.
 void Contar(const std::vector<TLeccion>& lecciones, const std::vector<TEstado>& estados,

@@ -10,6 +10,7 @@
 
 #include "exchange/SelecAsig.h"
 #include "model/K.h"
+#include "printing/AjusteCelda.h"
 #include "printing/TextoCelda.h"
 #include "storage/Configuracion.h"
 #include "tests/printing/revision/PaginaLeida.h"
@@ -25,6 +26,78 @@ using informe::TPagina;
 using informe::TRectF;
 using informe::TTextoPagina;
 using namespace lectura;
+
+// ---- the lists of what full cells could not show ------------------------------------
+
+namespace {
+
+// The code a heading of the list names: what stands before its name and
+// its title (the title's first word at least: a narrow column cuts the
+// rest); empty for a heading that names nobody.
+std::string CodigoDeTitulo(const std::string& limpio, const std::string& titulo) {
+  const std::string inicio = " - " + titulo.substr(0, titulo.find(' '));
+  const std::size_t t = limpio.rfind(inicio);
+  if (t == std::string::npos || t == 0) return {};
+  std::string r = limpio.substr(0, t);
+  if (const std::size_t k = r.find(" ("); k != std::string::npos) r.erase(k);
+  return Recortar(r);
+}
+
+}  // namespace
+
+void lectura::ContarListasLejos(const TDocumento& doc, int base, const std::vector<TRejillaVista>& rejillas,
+                       const std::vector<TLeccion>& lecciones, const std::vector<TEstado>& estados,
+                       const std::string& informe, TCifras& cifras) {
+  // The list's title without its closing colon: a heading holds it.
+  std::string titulo = Recortar(plat::Win1252AUtf8(TituloLeccionesSinSitio()));
+  if (!titulo.empty() && titulo.back() == ':') titulo = Recortar(titulo.substr(0, titulo.size() - 1));
+  if (titulo.empty()) return;
+  // The headings that name a timetable, by page: where, and whose.
+  struct TTitulo {
+    double x, y;
+    std::string codigo;
+  };
+  std::map<int, std::vector<TTitulo>> titulos;
+  for (std::size_t n = 0; n < doc.Paginas.size(); ++n)
+    for (const TTextoPagina* t : doc.Paginas[n].Textos()) {
+      const std::string codigo = CodigoDeTitulo(Recortar(t->Texto), titulo);
+      if (!codigo.empty()) titulos[static_cast<int>(n)].push_back({t->X, t->Y, codigo});
+    }
+  for (std::size_t i = 0; i < lecciones.size() && i < estados.size(); ++i) {
+    const TEstado& e = estados[i];
+    if (!e.listada || e.paginaLista < 0) continue;
+    const std::string propio = Entidad(base, lecciones[i].entidad);
+    // The nearest above the line in its column: a grid or a naming heading.
+    double arriba = -1e9;
+    std::string dueno;
+    for (const TRejillaVista& r : rejillas)
+      if (r.pagina == e.paginaLista && e.xLista >= r.izq - 6 && e.xLista <= r.der && r.y < e.yLista &&
+          r.y > arriba) {
+        arriba = r.y;
+        dueno = Entidad(base, r.entidad);
+      }
+    if (auto it = titulos.find(e.paginaLista); it != titulos.end())
+      for (const TTitulo& t : it->second)
+        if (std::fabs(t.x - e.xLista) < 2 && t.y < e.yLista && t.y > arriba) {
+          arriba = t.y;
+          dueno = t.codigo;
+        }
+    if (dueno == propio) continue;
+    if (std::getenv("VOLCAR") && cifras.listasLejos == 0) {
+      std::fprintf(stderr, "item at %.1f,%.1f page %d\n", e.xLista, e.yLista, e.paginaLista);
+      for (int pg = std::max(0, e.paginaLista - 1); pg <= e.paginaLista; ++pg)
+        for (const TTextoPagina* t : doc.Paginas[pg].Textos())
+          std::fprintf(stderr, "P%d %.1f %.1f %s\n", pg, t->X, t->Y, t->Texto.c_str());
+      for (const TRejillaVista& r : rejillas)
+        if (r.pagina >= e.paginaLista - 1 && r.pagina <= e.paginaLista)
+          std::fprintf(stderr, "grid p%d y%.1f %.1f-%.1f %s\n", r.pagina, r.y, r.izq, r.der, Entidad(base, r.entidad).c_str());
+    }
+    ++cifras.listasLejos;
+    cifras.Anotar(informe + " " + propio + ": " + lecciones[i].Describir() + " listada en la página " +
+                  std::to_string(e.paginaLista + 1) +
+                  (dueno.empty() ? " sin nada que la una a su horario" : " junto al horario de " + dueno));
+  }
+}
 
 // ---- the subject timetable ---------------------------------------------------------
 
