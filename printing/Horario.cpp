@@ -1093,13 +1093,16 @@ void TFormHorario::SubDetailBandBeforePrint(TQRBand* banda, bool& imprimir) {
     banda->Height = alto;
     EtiquetaSinSitio->Top = 2;
     // An entry the column has no room for goes on in the next one, under
-    // the list's heading again.
-    if (LineaSinSitio > 0 && QR.AvailableSpace() < alto) {
+    // the list's heading again; the heading itself never stays behind
+    // without its first entry.
+    const bool titulo = LineaSinSitio == 0 && SinSitio.size() > 1 && QR.AvailableSpace() < 2 * alto;
+    if (titulo || (LineaSinSitio > 0 && QR.AvailableSpace() < alto)) {
       banda->Height = 2 * alto;
       EtiquetaSinSitioSigue->Top = 2;
       EtiquetaSinSitioSigue->Width = banda->Width();
       EtiquetaSinSitioSigue->Caption =
-          TextoQueCabe(QR, EtiquetaSinSitioSigue->Font(), TituloSinSitioSigue, EtiquetaSinSitioSigue->Width);
+          TextoQueCabe(QR, EtiquetaSinSitioSigue->Font(), titulo ? SinSitio[LineaSinSitio++] : TituloSinSitioSigue,
+                       EtiquetaSinSitioSigue->Width);
       EtiquetaSinSitioSigue->Enabled = true;
       EtiquetaSinSitio->Top = 2 + alto;
     }

@@ -83,15 +83,6 @@ void lectura::ContarListasLejos(const TDocumento& doc, int base, const std::vect
           dueno = t.codigo;
         }
     if (dueno == propio) continue;
-    if (std::getenv("VOLCAR") && cifras.listasLejos == 0) {
-      std::fprintf(stderr, "item at %.1f,%.1f page %d\n", e.xLista, e.yLista, e.paginaLista);
-      for (int pg = std::max(0, e.paginaLista - 1); pg <= e.paginaLista; ++pg)
-        for (const TTextoPagina* t : doc.Paginas[pg].Textos())
-          std::fprintf(stderr, "P%d %.1f %.1f %s\n", pg, t->X, t->Y, t->Texto.c_str());
-      for (const TRejillaVista& r : rejillas)
-        if (r.pagina >= e.paginaLista - 1 && r.pagina <= e.paginaLista)
-          std::fprintf(stderr, "grid p%d y%.1f %.1f-%.1f %s\n", r.pagina, r.y, r.izq, r.der, Entidad(base, r.entidad).c_str());
-    }
     ++cifras.listasLejos;
     cifras.Anotar(informe + " " + propio + ": " + lecciones[i].Describir() + " listada en la página " +
                   std::to_string(e.paginaLista + 1) +
