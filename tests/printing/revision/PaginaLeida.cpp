@@ -87,6 +87,11 @@ bool Valida(const TEntidad* arr, int32_t n, int32_t e) {
 
 std::string Entidad(int base, int32_t e) { return Campo(Arreglo(base)[e].Abrev); }
 
+std::string EtiquetaFila(int base, int32_t e) {
+  const std::string nombre = base == HORARIO_PROF ? Campo(Profes[e].Nombre) : std::string();
+  return nombre.empty() ? Entidad(base, e) : nombre;
+}
+
 bool EsReal(const TSesion& s) { return s.Linea >= 0 && s.Linea < NumLineas; }
 
 // ---- a page, indexed -------------------------------------------------------------------
@@ -319,6 +324,11 @@ TListada* BuscarListada(TContexto& c, const TRectF& celda, const std::vector<TLe
 }
 
 }  // namespace
+
+void ExaminarTexto(const TTextoIdx& x, bool parcial, const TRectF* celda, const TIndice* idx,
+                   const TRectF& imprimible, TEstado& e) {
+  Examinar(x, parcial, celda, idx, imprimible, e);
+}
 
 std::vector<TListada> Listadas(const informe::TDocumento& doc, const TMetricaFuentes& m) {
   std::vector<TListada> r;

@@ -50,6 +50,9 @@ TEntidad* Arreglo(int base);
 int32_t Numero(int base);
 bool Valida(const TEntidad* arr, int32_t n, int32_t e);
 std::string Entidad(int base, int32_t e);
+// The label of its overview row: a teacher's name, his code where the name
+// is blank; the code of a group or classroom.
+std::string EtiquetaFila(int base, int32_t e);
 // A session of a subject line (not a placeholder of a connection).
 bool EsReal(const TSesion& s);
 
@@ -116,6 +119,13 @@ struct TEstado {
   std::string detalle;
   int Faltas() const { return !encontrada ? 100 : cortada + fueraCelda + fuera + ilegible; }
 };
+
+// How a text that shows a lesson came out, into `e`: in part only
+// (`parcial`) or cut at its box, out of `celda` (when given), off the
+// printable area, unreadable on what is under it (`idx`: its page; null:
+// the paper).
+void ExaminarTexto(const TTextoIdx& x, bool parcial, const TRectF* celda, const TIndice* idx,
+                   const TRectF& imprimible, TEstado& e);
 
 // A line of the list a timetable prints of the lessons its full cells could
 // not show: the day, the period, then the lesson's texts.

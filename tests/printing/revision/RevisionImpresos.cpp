@@ -318,11 +318,11 @@ TCifras RevisarResumen(const TDocumento& doc, int tipo, const TModeloCelda& m,
   std::vector<TEstado> estados(lecciones.size());
   std::map<int32_t, std::vector<std::size_t>> porEntidad;
   for (std::size_t i = 0; i < lecciones.size(); ++i) porEntidad[lecciones[i].entidad].push_back(i);
-  // A row is labelled by the teacher's name, or the code of a group or classroom.
+  // A row is labelled by the teacher's name (his code where he has none),
+  // or the code of a group or classroom.
   std::map<std::string, std::vector<int32_t>> porEtiqueta;
   for (int32_t e = 0; e < Numero(base); ++e)
-    if (Valida(Arreglo(base), Numero(base), e))
-      porEtiqueta[base == HORARIO_PROF ? Campo(Profes[e].Nombre) : Entidad(base, e)].push_back(e);
+    if (Valida(Arreglo(base), Numero(base), e)) porEtiqueta[EtiquetaFila(base, e)].push_back(e);
   const std::map<std::string, int> periodos = Periodos();
   const double altoFila = std::clamp<int>(m.LineasCelda, 1, LineasCeldaMax) * m.AltoLinea + 7;
 

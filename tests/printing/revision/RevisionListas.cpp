@@ -92,6 +92,63 @@ void lectura::ContarListasLejos(const TDocumento& doc, int base, const std::vect
 
 // ---- the subject timetable ---------------------------------------------------------
 
+namespace {
+
+// The entries of one cell of the subject timetable, each one line of text:
+// the teacher's name, then the group and classroom in parentheses. An
+// entry shows whole, or with its name cut and marked ("…") before the
+// whole parentheses (cut, counted as such); one that loses its group or
+// classroom no longer says which class it is and is missing.
+void RevisarEntradasAsig(TContexto& c, const TRectF& celda, const std::vector<TLeccion>& todas,
+                         const std::vector<std::size_t>& enCelda, std::vector<TEstado>& estados) {
+  const std::string puntos = "\xE2\x80\xA6";
+  const std::vector<int> candidatos = c.idx.TextosEn(celda);
+  // 2 whole, 1 the name cut and marked before the whole parentheses, 0 not it.
+  auto como = [&](const std::string& t, const std::string& entrada) {
+    if (t == entrada) return 2;
+    const std::size_t p = entrada.rfind(" (");
+    if (p == std::string::npos || entrada.back() != ')') return 0;
+    const std::string cola = entrada.substr(p), nombre = entrada.substr(0, p);
+    if (t.size() < cola.size() + puntos.size() || t.compare(t.size() - cola.size(), cola.size(), cola) != 0)
+      return 0;
+    std::string antes = t.substr(0, t.size() - cola.size());
+    if (antes.size() < puntos.size() || antes.compare(antes.size() - puntos.size(), puntos.size(), puntos) != 0)
+      return 0;
+    antes = Recortar(antes.substr(0, antes.size() - puntos.size()));
+    return nombre.compare(0, antes.size(), antes) == 0 ? 1 : 0;
+  };
+  for (int minimo = 2; minimo >= 0; --minimo)
+    for (std::size_t i : enCelda) {
+      TEstado& e = estados[i];
+      if (e.encontrada) continue;
+      const std::string& entrada = todas[i].textos.front();
+      for (int k : candidatos) {
+        if (c.usados[static_cast<std::size_t>(k)]) continue;
+        const TTextoIdx& x = c.idx.textos[static_cast<std::size_t>(k)];
+        const int n = como(x.limpio, entrada);
+        // A text its box cuts shows its start: the parentheses go first.
+        const bool parte = minimo == 0 && (Parcial(x.limpio, entrada) || (n > 0 && !x.entero));
+        if ((n < std::max(minimo, 1) || !x.entero) && !parte) continue;
+        c.usados[static_cast<std::size_t>(k)] = 1;
+        e = TEstado{};
+        e.localizada = true;
+        if (parte) {
+          e.detalle = " pierde su grupo y aula: '" + x.limpio + "'";
+          break;
+        }
+        e.encontrada = true;
+        ExaminarTexto(x, n == 1, &celda, &c.idx, c.imprimible, e);
+        break;
+      }
+      if (!e.localizada) {
+        e.localizada = true;
+        e.detalle = " no está en su celda";
+      }
+    }
+}
+
+}  // namespace
+
 TCifras RevisarHorarioAsig(const TDocumento& doc, int32_t asig, const TMetricaFuentes& metrica,
                            const TRectF& imprimible) {
   TCifras cifras;
@@ -134,7 +191,7 @@ TCifras RevisarHorarioAsig(const TDocumento& doc, int32_t asig, const TMetricaFu
     for (const auto& [clave, v] : celdas) {
       const TColumna& col = dias[clave.first];
       const TRectF& fila = filas[clave.second];
-      RevisarCelda(c, {col.izq, fila.Top, col.der - col.izq, fila.Height}, lecciones, v, estados);
+      RevisarEntradasAsig(c, {col.izq, fila.Top, col.der - col.izq, fila.Height}, lecciones, v, estados);
     }
   });
   Contar(lecciones, estados, "horario de " + Campo(NomAsig[asig].Abrev), cifras);
@@ -414,7 +471,7 @@ TCifras RevisarPortapapeles(const std::string& textoWin1252, int tipo, const TMo
     std::map<std::string, int32_t> porEtiqueta;
     for (int32_t e : orden)
       if (Valida(Arreglo(base), Numero(base), e))
-        porEtiqueta[base == HORARIO_PROF ? Campo(Profes[e].Nombre) : Entidad(base, e)] = e;
+        porEtiqueta[EtiquetaFila(base, e)] = e;
     while (i < celdas.size()) {
       auto it = porEtiqueta.find(celdas[i][0]);
       if (it == porEtiqueta.end()) {

@@ -23,6 +23,7 @@
 #include "model/K.h"
 #include "platform/qt/Informes.h"
 #include "platform/ui/UiSinPantalla.h"
+#include "platform/text/Texto.h"
 #include "printing/Horario.h"
 #include "printing/SelecImp.h"
 #include "storage/Archivo.h"
@@ -33,7 +34,7 @@
 #include "tests/printing/EntornoQt.h"
 #include "tests/printing/revision/InformesRevisados.h"
 
-namespace prueba_listas_sin_sitio {
+namespace prueba_listas_rotulos {
 
 namespace fs = std::filesystem;
 using revision::TCifras;
@@ -177,7 +178,7 @@ class CerrarEscuela : public ::testing::Environment {
 };
 
 [[maybe_unused]] auto* const entorno =
-    ::testing::AddGlobalTestEnvironment(new escuela_impresion::EntornoQt("test_listas_sin_sitio"));
+    ::testing::AddGlobalTestEnvironment(new escuela_impresion::EntornoQt("test_listas_rotulos"));
 [[maybe_unused]] auto* const cierre = ::testing::AddGlobalTestEnvironment(new CerrarEscuela);
 
 class ListasSinSitio : public ::testing::TestWithParam<TCaso> {};
@@ -215,6 +216,75 @@ TEST_P(ListasSinSitio, EveryLessonLeftOutIsListedWithItsOwnTimetable) {
 
 INSTANTIATE_TEST_SUITE_P(Casos, ListasSinSitio, ::testing::ValuesIn(Casos()), prueba::Nombrar(Describir));
 
+// The teachers' names of the open school, given back when the case ends.
+class NombresGuardados {
+ public:
+  NombresGuardados() {
+    for (int32_t e = 0; e < NumProfes; ++e) nombres_.emplace_back(plat::TextoCampo(Profes[e].Nombre));
+  }
+  ~NombresGuardados() {
+    for (int32_t e = 0; e < NumProfes && e < static_cast<int32_t>(nombres_.size()); ++e)
+      plat::CopiarCampo(Profes[e].Nombre, nombres_[static_cast<std::size_t>(e)]);
+  }
+
+ private:
+  std::vector<std::string> nombres_;
+};
+
+// The subject timetable with a teacher's name of 53 characters with
+// accents: the names are already at the smallest legible print, so the
+// long one is cut and marked, and every lesson keeps its group and
+// classroom whole.
+TEST(TextosImpresos, TheSubjectTimetableKeepsEveryGroupAndRoomBehindALongName) {
+  std::string error;
+  revision::TRevision* r = Abierta::De(TEscuela::Ejemplo, &error);
+  ASSERT_NE(r, nullptr) << error;
+  r->Ajustar(revision::TAjuste::Defecto);
+  NombresGuardados guardados;
+  // The teacher of the first placed lesson of MAT.
+  int32_t profe = -1;
+  for (int32_t i = 0; i <= UltimaSesion && i < MaxSesiones && profe < 0; ++i) {
+    const TSesion& s = Sesiones[i];
+    if (s.Posicion >= 0 && s.Asig >= 0 && s.Asig < NumNomAsig &&
+        std::string(plat::TextoCampo(NomAsig[s.Asig].Abrev)) == "MAT")
+      profe = ProfesorSesion(&s);
+  }
+  ASSERT_GE(profe, 0);
+  ASSERT_LT(profe, NumProfes);
+  const std::string largo = "María de los Ángeles Fernández-Castañeda Núñez-Ibáñez";
+  plat::CopiarCampo(Profes[profe].Nombre, plat::Utf8AWin1252(largo));
+  const TCifras c = r->Revisar("asignatura", {}, {}, &error);
+  ASSERT_EQ(error, "");
+  std::printf("CIFRAS ejemplo asignatura nombre largo %s\n", c.Json().c_str());
+  EXPECT_GT(c.comparadas, 0);
+  // No entry loses its group and classroom, none leaves its cell or the page.
+  EXPECT_EQ(c.faltan, 0) << c.Json() << Ejemplos(c);
+  EXPECT_EQ(c.fueraCelda + c.fuera + c.ilegibles + c.blancas, 0) << c.Json() << Ejemplos(c);
+  // The long name's lessons are cut, with the mark: each is counted.
+  EXPECT_GT(c.cortadas, 0) << c.Json();
+}
+
+// A school whose teachers have codes and no names (imported data, data
+// typed quickly): every row of the teachers' overview, printed and copied,
+// is labelled by the teacher's code, and every lesson is found in its row.
+TEST(TextosImpresos, AnOverviewOfTeachersWithoutNamesLabelsEachRowByItsCode) {
+  std::string error;
+  revision::TRevision* r = Abierta::De(TEscuela::Ejemplo, &error);
+  ASSERT_NE(r, nullptr) << error;
+  r->Ajustar(revision::TAjuste::Defecto);
+  NombresGuardados guardados;
+  for (int32_t e = 0; e < NumProfes; ++e) plat::CopiarCampo(Profes[e].Nombre, "");
+  for (const char* informe : {"profesores", "copia-profesores"}) {
+    SCOPED_TRACE(informe);
+    const TCifras c = r->Revisar(informe, {}, {}, &error);
+    ASSERT_EQ(error, "");
+    std::printf("CIFRAS ejemplo sin nombres %s %s\n", informe, c.Json().c_str());
+    EXPECT_GT(c.comparadas, 0);
+    EXPECT_EQ(c.faltan, 0) << c.Json() << Ejemplos(c);
+    EXPECT_TRUE(c.Limpias()) << c.Json() << Ejemplos(c);
+  }
+}
+
 }  // namespace
 
-}  // namespace prueba_listas_sin_sitio
+}  // namespace prueba_listas_rotulos
