@@ -51,7 +51,7 @@ class TFormHorarioPorAsig {
 // pixels wide in font `f` holds it: each entry whole, or its teacher's
 // name cut and marked with "…" before the group and classroom in
 // parentheses, which stay whole.
-std::string EntradasQueCaben(const plat::informe::TQuickRep& qr, const TFuente& f, const std::string& texto,
+std::string EntradasQueCaben(const plat::informe::TQuickRep& qr, const plat::TFuente& f, const std::string& texto,
                              double ancho);
 
 // The report while its preview shows, else null.
