@@ -1029,11 +1029,12 @@ void TFormHorario::DetailBandBeforePrint(TQRBand*, bool& imprimir) {
 }
 
 // The printed timetable as its list of lessons left out names it: its code,
-// and its name when it has one.
+// and its name (a group's description) when it has one.
 std::string TFormHorario::DuenoSinSitio() const {
   if (!Entidades || Entidad < 0 || Entidad >= NumEntidades(Entidades)) return {};
-  const std::string abrev = SinBlancosFinal(TextoCampo(Entidades[Entidad].Abrev));
-  const std::string nombre = SinBlancosFinal(TextoCampo(Entidades[Entidad].Nombre));
+  const TEntidad& x = Entidades[Entidad];
+  const std::string abrev = SinBlancosFinal(TextoCampo(x.Abrev));
+  const std::string nombre = SinBlancosFinal(Tipo == HORARIO_GRUPO ? TextoCampo(x.Descrip) : TextoCampo(x.Nombre));
   return nombre.empty() || nombre == abrev ? abrev : abrev + " (" + nombre + ")";
 }
 
