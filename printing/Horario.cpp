@@ -405,6 +405,8 @@ void TFormHorario::ConstruirPaginaHorario(TModeloCelda& m) {
   // The lines of the list of lessons left out of their cells.
   EtiquetaSinSitio = CrearEtiquetaInforme("", 0, 2, W, AltoTextoListados, 2, W);
   EtiquetaSinSitio->Enabled = false;
+  EtiquetaSinSitioSigue = CrearEtiquetaInforme("", 0, 2, W, AltoTextoListados, 2, W);
+  EtiquetaSinSitioSigue->Enabled = false;
   for (auto& lista : ListasLeyenda) lista.clear();
   ListasCreadas = true;
 }
@@ -978,6 +980,24 @@ void TFormHorario::DetailBandBeforePrint(TQRBand*, bool& imprimir) {
     MarcarVacias(d);
   }
   ConSinSitio += SinSitio.empty() ? 0 : 1;
+  if (!SinSitio.empty()) {
+    // The list names its timetable: cut apart, two timetables on a sheet
+    // must not hand one's lessons to the other. Its code always; its name
+    // while the heading still fits the column whole.
+    std::string titulo = SinBlancosFinal(TituloLeccionesSinSitio());
+    std::string sigue = titulo;
+    if (!sigue.empty() && sigue.back() == ':') sigue.pop_back();
+    sigue = SinBlancosFinal(sigue) + " (" + Traducir("SSigueSinSitio", "sigue") + "):";
+    const std::string abrev = Entidad >= 0 ? SinBlancosFinal(TextoCampo(Entidades[Entidad].Abrev)) : "";
+    const std::string dueno = DuenoSinSitio();
+    const double ancho = QR.ColumnWidthPx();
+    auto cabe = [&](const std::string& t) {
+      const std::string largo = dueno + " - " + t;
+      return QR.TextWidth(EtiquetaSinSitio->Font(), largo) <= ancho ? largo : abrev + " - " + t;
+    };
+    SinSitio.front() = cabe(titulo);
+    TituloSinSitioSigue = cabe(sigue);
+  }
   if ((m.UnoPorHoja && ContadorHorarios > 1) || DesbordaBanda) {
     if (QR.Columns() > 1) QR.NewColumn();
     else QR.NewPage();
@@ -1006,6 +1026,16 @@ void TFormHorario::DetailBandBeforePrint(TQRBand*, bool& imprimir) {
     if (tablaTutores_.Active() && !tutor.empty() && tablaTutores_.FindKey({tutor}))
       LabTutor->Caption = palabra + " " + SinBlancosFinal(tablaTutores_.FieldByName("NOMBRE").AsString());
   }
+}
+
+// The printed timetable as its list of lessons left out names it: its code,
+// and its name (a group's description) when it has one.
+std::string TFormHorario::DuenoSinSitio() const {
+  if (!Entidades || Entidad < 0 || Entidad >= NumEntidades(Entidades)) return {};
+  const TEntidad& x = Entidades[Entidad];
+  const std::string abrev = SinBlancosFinal(TextoCampo(x.Abrev));
+  const std::string nombre = SinBlancosFinal(Tipo == HORARIO_GRUPO ? TextoCampo(x.Descrip) : TextoCampo(x.Nombre));
+  return nombre.empty() || nombre == abrev ? abrev : abrev + " (" + nombre + ")";
 }
 
 // ---- comments and legend ---------------------------------------------------------------
@@ -1056,10 +1086,27 @@ void TFormHorario::SubDetailBandBeforePrint(TQRBand* banda, bool& imprimir) {
   for (auto* l : EtiquetasLeyenda)
     if (l) l->Enabled = false;
   if (EtiquetaSinSitio) EtiquetaSinSitio->Enabled = false;
+  if (EtiquetaSinSitioSigue) EtiquetaSinSitioSigue->Enabled = false;
   if (!modelo_) return;
   if (LineaSinSitio < static_cast<int32_t>(SinSitio.size())) {
     // The lessons the cells could not show come first, right under the grid.
-    banda->Height = std::trunc(AltoTextoListados);
+    const double alto = std::trunc(AltoTextoListados);
+    banda->Height = alto;
+    EtiquetaSinSitio->Top = 2;
+    // An entry the column has no room for goes on in the next one, under
+    // the list's heading again; the heading itself never stays behind
+    // without its first entry.
+    const bool titulo = LineaSinSitio == 0 && SinSitio.size() > 1 && QR.AvailableSpace() < 2 * alto;
+    if (titulo || (LineaSinSitio > 0 && QR.AvailableSpace() < alto)) {
+      banda->Height = 2 * alto;
+      EtiquetaSinSitioSigue->Top = 2;
+      EtiquetaSinSitioSigue->Width = banda->Width();
+      EtiquetaSinSitioSigue->Caption =
+          TextoQueCabe(QR, EtiquetaSinSitioSigue->Font(), titulo ? SinSitio[LineaSinSitio++] : TituloSinSitioSigue,
+                       EtiquetaSinSitioSigue->Width);
+      EtiquetaSinSitioSigue->Enabled = true;
+      EtiquetaSinSitio->Top = 2 + alto;
+    }
     EtiquetaSinSitio->Width = banda->Width();
     EtiquetaSinSitio->Caption =
         TextoQueCabe(QR, EtiquetaSinSitio->Font(), SinSitio[LineaSinSitio++], EtiquetaSinSitio->Width);

@@ -153,6 +153,10 @@ class TFormHorario : public TObjetosRejilla {
   std::vector<std::string> SinSitio;
   int32_t LineaSinSitio = 0;
   informe::TQRLabel* EtiquetaSinSitio = nullptr;
+  // A list that runs on into the next column or page is headed there again
+  // with whose it is: the heading's line above the entry.
+  informe::TQRLabel* EtiquetaSinSitioSigue = nullptr;
+  std::string TituloSinSitioSigue;
   // The run: the smallest scale a timetable took, how many fitted their
   // rows, how many left lessons out of their cells.
   double EscalaMenor = 1;
@@ -203,6 +207,7 @@ class TFormHorario : public TObjetosRejilla {
   void MarcarVacias(int d);
   int32_t DuracionMinutos(int32_t sesion, int dia, int pos) const;
   std::string TextoElemento(int codigo, int32_t sesion, int dia, int linea, int pos) const;
+  std::string DuenoSinSitio() const;
 
   TModeloCelda* modelo_ = nullptr;
   double escalaFuentes_ = -1;  // the cell fonts' scale last placed

@@ -7,6 +7,7 @@
 #include "model/Tipos.h"
 #include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
+#include "printing/AjusteCelda.h"
 #include "printing/Listas.h"
 #include "storage/Configuracion.h"
 
@@ -22,6 +23,41 @@ constexpr double kAnchoHora = 72;
 constexpr double kAnchoDia = 192;  // the widest a day column gets
 
 }  // namespace
+
+std::string EntradasQueCaben(const TQuickRep& qr, const TFuente& f, const std::string& texto, double ancho) {
+  std::string r;
+  std::size_t i = 0;
+  while (i < texto.size()) {
+    std::size_t fin = texto.find('\n', i);
+    const bool salto = fin != std::string::npos;
+    if (!salto) fin = texto.size();
+    std::string linea = texto.substr(i, fin - i);
+    const bool retorno = !linea.empty() && linea.back() == '\r';
+    if (retorno) linea.pop_back();
+    if (qr.TextWidth(f, linea) > ancho) {
+      const std::size_t p = linea.rfind(" (");
+      if (p != std::string::npos && linea.back() == ')') {
+        // The group and classroom whole; the name as far as it goes.
+        const std::string cola = linea.substr(p);
+        std::string nombre = linea.substr(0, p);
+        auto cortado = [&] {
+          std::string n = nombre;
+          while (!n.empty() && n.back() == ' ') n.pop_back();
+          return n + PuntosSuspensivos + cola;
+        };
+        while (!nombre.empty() && qr.TextWidth(f, cortado()) > ancho) nombre.pop_back();
+        linea = cortado();
+      } else {
+        linea = TextoQueCabe(qr, f, linea, ancho);
+      }
+    }
+    r += linea;
+    if (retorno) r += '\r';
+    if (salto) r += '\n';
+    i = fin + (salto ? 1 : 0);
+  }
+  return r;
+}
 
 TFormHorarioPorAsig::TFormHorarioPorAsig(const std::string& nombreAsignatura,
                                          int32_t maxEntradasCelda, const fs::path& dirPrograma,
@@ -108,6 +144,11 @@ TFormHorarioPorAsig::TFormHorarioPorAsig(const std::string& nombreAsignatura,
     t->Frame.DrawRight = !ultimo;
     t->DataSet = DataSource1.get();
     t->DataField = "Dia" + std::to_string(d + 1);
+    // The entries print at the legible floor already: a long teacher's
+    // name is cut instead, never the group and classroom after it.
+    t->OnPrint = [this](const TQRDBText* x, std::string& valor) {
+      valor = EntradasQueCaben(QR, x->Font(), valor, x->Width);
+    };
     QRDBTextDia.push_back(t);
   }
 

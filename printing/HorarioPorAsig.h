@@ -47,5 +47,12 @@ class TFormHorarioPorAsig {
   void CargarLogo(const std::filesystem::path& dirPrograma);
 };
 
+// A day's text (Windows-1252 entries, one a line) as a column `ancho`
+// pixels wide in font `f` holds it: each entry whole, or its teacher's
+// name cut and marked with "…" before the group and classroom in
+// parentheses, which stay whole.
+std::string EntradasQueCaben(const plat::informe::TQuickRep& qr, const plat::TFuente& f, const std::string& texto,
+                             double ancho);
+
 // The report while its preview shows, else null.
 extern TFormHorarioPorAsig* FormHorarioPorAsig;

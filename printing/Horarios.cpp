@@ -237,9 +237,7 @@ void TFormHorarios::PrepararTipo(int tipo, std::vector<int32_t> filas, const TMa
 }
 
 std::string TFormHorarios::TextoFila(int32_t e) const {
-  if (!Entidades || e < 0 || e >= NumEntidades(Entidades)) return {};
-  return std::string(Tipo == HORARIO_PROFES ? TextoCampo(Entidades[e].Nombre)
-                                            : TextoCampo(Entidades[e].Abrev));
+  return EtiquetaFilaResumen(Entidades, e);
 }
 
 TQRLabel* TFormHorarios::CrearEtiquetaHorarios(const std::string& texto, double izq, double arriba,

@@ -293,7 +293,7 @@ std::string TextoPortapapeles(int tipo, const std::vector<int32_t>& orden, const
     if (o.SoloActual && abrev != o.AbrevActual) continue;
     if (EsProf(tipo) && !o.Depart.empty() && !DelDepartamento(arr[e], o.Depart)) continue;
     if (resumen) {
-      r += tipo == HORARIO_PROFES ? std::string(TextoCampo(arr[e].Nombre)) : abrev;
+      r += EtiquetaFilaResumen(arr, e);
       // Every line of the row's fullest cell, the same lines across the row.
       int lineas[2] = {L1, L2};
       for (int mitad = 0; mitad < mitades; ++mitad)

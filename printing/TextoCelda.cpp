@@ -38,6 +38,16 @@ int NumEntidades(const TEntidad* e) {
   return 0;
 }
 
+std::string EtiquetaFilaResumen(const TEntidad* entidades, int32_t e) {
+  if (!entidades || e < 0 || e >= NumEntidades(entidades)) return {};
+  const TEntidad& x = entidades[e];
+  if (entidades == Profes) {
+    const std::string_view nombre = TextoCampo(x.Nombre);
+    if (nombre.find_first_not_of(' ') != std::string_view::npos) return std::string(nombre);
+  }
+  return std::string(TextoCampo(x.Abrev));
+}
+
 bool SesionReal(const TSesion& s) {
   return s.Linea >= 0 && s.Linea < MaxLineas && s.Linea != NINGUNO;
 }

@@ -19,6 +19,10 @@ enum : int {
 
 // Entities in use of Profes, Grupos or Aulas; 0 for any other array.
 int NumEntidades(const TEntidad* e);
+// The label of an overview row (Windows-1252): a teacher's name, or his
+// code where the name is blank (imported or quickly typed data); the code
+// of a group or classroom.
+std::string EtiquetaFilaResumen(const TEntidad* entidades, int32_t e);
 // A real member of a ring (not a placeholder).
 bool SesionReal(const TSesion& s);
 // The ring of s, starting with its member of the smallest index; bounded

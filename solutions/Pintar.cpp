@@ -508,11 +508,9 @@ void PintarCeldaTodos(TVistaHorario& v, plat::Lienzo& c, int col, int row, const
   const int32_t e = row >= 1 && row - 1 < MaxListaEntidades ? ListaEntidades[row - 1] : -1;
   if (col == 0) {
     if (e < 0 || e >= n) return;
-    const TEntidad& x = v.Entidades[e];
     c.Brush.Style = plat::bsClear;
     c.Font.Color = plat::clBlack;
-    const std::string_view nombre = v.EsProf() ? plat::TextoCampo(x.Nombre) : plat::TextoCampo(x.Abrev);
-    c.TextRect(rect, rect.Left + 5, rect.Top + 2, plat::Win1252AUtf8(nombre));
+    c.TextRect(rect, rect.Left + 5, rect.Top + 2, plat::Win1252AUtf8(EtiquetaFilaResumen(v.Entidades, e)));
     c.Brush.Style = plat::bsSolid;
     return;
   }

@@ -147,8 +147,11 @@ void TQRMemo::Print(TContextoImpresion& c) const {
 
 void TQRDBText::Print(TContextoImpresion& c) const {
   PrintFondo(c);
-  if (DataSet && !DataSet->Eof())
-    PrintTexto(c, {DataSet->Campo(DataField)}, Alignment, false, AutoSize);
+  if (DataSet && !DataSet->Eof()) {
+    std::string valor = DataSet->Campo(DataField);
+    if (OnPrint) OnPrint(this, valor);
+    PrintTexto(c, {valor}, Alignment, false, AutoSize);
+  }
   PrintMarco(c);
 }
 

@@ -144,6 +144,9 @@ class TQRDBText : public TQRPrintable {
   std::string DataField;
   TAlignment Alignment = TAlignment::taLeftJustify;
   bool AutoSize = false;
+  // Called with the field's text (Windows-1252) as it is about to print;
+  // the handler may change what prints.
+  std::function<void(const TQRDBText* Sender, std::string& Value)> OnPrint;
   void Print(TContextoImpresion& c) const override;
 
  protected:

@@ -272,6 +272,14 @@ bool TQuickRep::ImprimirBanda(Ejecucion& e, TQRBand* b) {
   return true;
 }
 
+double TQuickRep::AvailableSpace() const {
+  if (!ejecucion_) return 0;
+  const Ejecucion& e = *ejecucion_;
+  if ((pedirPagina_ && e.bandasEnPagina) || (pedirColumna_ && e.bandasEnColumna))
+    return std::max(0.0, e.limite - e.topeColumnas);
+  return std::max(0.0, e.limite - e.y);
+}
+
 void TQuickRep::EjecutarSubDetail(Ejecucion& e, TQRSubDetail* s, bool maestroImpreso) {
   if (!s->Enabled) return;
   bool primero = true;
@@ -321,6 +329,11 @@ const TDocumento& TQuickRep::Prepare() {
   }
 
   Ejecucion e{Metrica()};
+  struct EnCurso {
+    const Ejecucion*& p;
+    EnCurso(const Ejecucion*& x, const Ejecucion& e) : p(x) { p = &e; }
+    ~EnCurso() { p = nullptr; }
+  } enCurso(ejecucion_, e);
   EmpezarPagina(e);
   if (TQRBand* t = Banda(TQRBandType::rbTitle); t && t->Enabled) {
     bool imp = true;

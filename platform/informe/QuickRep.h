@@ -149,6 +149,10 @@ class TQuickRep {
   // no empty page is ever left behind.
   void NewPage();
   void NewColumn();
+  // While the report runs: the pixels left under the last band in the
+  // current column, as the next band will find them (a break asked for
+  // gives it a whole new column). 0 when the report is not running.
+  double AvailableSpace() const;
 
   // State of the run.
   int PageNumber() const { return numeroPagina_; }
@@ -194,6 +198,7 @@ class TQuickRep {
   bool preparado_ = false;
   bool enMarcha_ = false;
   bool pedirPagina_ = false, pedirColumna_ = false;
+  const Ejecucion* ejecucion_ = nullptr;  // the run under way
   int numeroPagina_ = 0, numeroRegistro_ = 0;
   std::time_t fecha_ = 0;
 };

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -677,13 +679,66 @@ TEST_F(Horario, WhereThePageHoldsNoMoreTheCellCountsAndTheListGivesTheRest) {
   std::vector<std::string> celda;
   for (const TTextoPagina* t : EnCelda(*f, d.Paginas[0], 4, 4)) celda.push_back(t->Texto);
   EXPECT_EQ(celda, (std::vector<std::string>{"EF", "1A", "+2"}));
-  EXPECT_EQ(Cuenta(d, "Clases que no caben en su celda:"), 1);
+  // The list names whose it is.
+  EXPECT_EQ(Cuenta(d, "EVA (Eva Ruiz) - Clases que no caben en su celda:"), 1);
   EXPECT_EQ(Cuenta(d, "VIERNES 02:00-03:00: EF 1B"), 1);
   EXPECT_EQ(Cuenta(d, "VIERNES 02:00-03:00: EF 1C"), 1);
   // Nothing leaves the page.
   for (const TPagina& p : d.Paginas)
     for (const TTextoPagina* t : p.Textos()) EXPECT_LE(t->Caja.Bottom(), p.Alto - kMargen + 0.5) << t->Texto;
   EXPECT_NE(d.Aviso.find("no caben en su celda"), std::string::npos);
+}
+
+// Two timetables to a sheet of every height from one that holds EVA's list
+// under her grid to one that holds only the grid, the lists' lines so high
+// that some heights split the list over two columns: each entry of the list
+// stands in a column whose list heading above it names EVA, on the page of
+// her grid or the next; a heading never stays at a column's foot without
+// an entry under it.
+TEST_F(Horario, AListThatRunsOnIsHeadedAgainWithItsTimetablesName) {
+  TModeloCelda& m = Modelo();
+  m.Columnas = 2;
+  // Lines of the lists as high as a column holds only a few of.
+  FuentesDe(m)[FUENTE_LISTADOS].Tamano = 40;
+  PonerListaAbrevHorarios("EVA");
+  // Her code always; her name where the column holds it whole.
+  auto encabeza = [](const std::string& t, const char* fin) {
+    return (t.rfind("EVA (Eva Ruiz) - ", 0) == 0 || t.rfind("EVA - ", 0) == 0) &&
+           t.size() > std::strlen(fin) && t.compare(t.size() - std::strlen(fin), std::string::npos, fin) == 0;
+  };
+  int seguidas = 0;
+  for (float alto = 60; alto <= 120; alto += 1) {
+    SCOPED_TRACE(alto);
+    m.AltoPapel = alto;
+    auto f = Informe(HORARIO_PROF);
+    const TDocumento& d = f->QR.QRPrinter();
+    int entradas = 0;
+    for (const TPagina& p : d.Paginas) {
+      // The texts of each column, top down.
+      std::map<long, std::vector<const TTextoPagina*>> columnas;
+      for (const TTextoPagina* t : p.Textos()) columnas[std::lround(t->X)].push_back(t);
+      for (auto& [x, ts] : columnas) {
+        std::sort(ts.begin(), ts.end(), [](auto a, auto b) { return a->Y < b->Y; });
+        std::string encabezado;
+        for (const TTextoPagina* t : ts) {
+          if (encabeza(t->Texto, "Clases que no caben en su celda:") ||
+              encabeza(t->Texto, "Clases que no caben en su celda (sigue):"))
+            encabezado = t->Texto;
+          if (t->Texto.rfind("VIERNES ", 0) != 0) continue;
+          ++entradas;
+          EXPECT_FALSE(encabezado.empty()) << t->Texto << " sin encabezado que nombre a EVA";
+        }
+        if (!ts.empty()) {
+          EXPECT_FALSE(encabeza(ts.back()->Texto, "celda:") || encabeza(ts.back()->Texto, "(sigue):"))
+              << "encabezado sin entradas";
+        }
+        seguidas += encabeza(encabezado, "(sigue):") ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(entradas, f->SinSitio.empty() ? 0 : static_cast<int>(f->SinSitio.size()) - 1);
+  }
+  // Some height split the list over two columns.
+  EXPECT_GT(seguidas, 0);
 }
 
 // "Modelo 2" (subject, group, room) with five lines, portrait and

@@ -280,3 +280,30 @@ TEST_F(Pintar, ABoxThatHoldsMoreThanItShowsSaysHowManyMore) {
     EXPECT_EQ(marcas, c.mas ? 1 : 0);
   }
 }
+
+// The overview's row labels: a teacher's name; where a teacher has only his
+// code (imported data, data typed quickly) the code, so that no row goes
+// unlabelled; a group's or classroom's code.
+TEST_F(Pintar, EveryOverviewRowIsLabelledByANameOrElseACode) {
+  struct Caso {
+    const char* nombre;  // the teacher's name as stored
+    bool conNombre;      // the label is the name, else the code
+  } casos[] = {{"Ana Pérez", true}, {"", false}, {"   ", false}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string("'") + c.nombre + "'");
+    for (int32_t e = 0; e < NumProfes; ++e)
+      plat::CopiarCampo(Profes[e].Nombre, plat::Utf8AWin1252(c.nombre));
+    Vista(HORARIO_PROFES);
+    PintarTodo();
+    for (int32_t e = 0; e < NumProfes; ++e) {
+      const std::string abrev = plat::Win1252AUtf8(plat::TextoCampo(Profes[e].Abrev));
+      ASSERT_FALSE(abrev.empty());
+      EXPECT_EQ(Veces(abrev), c.conNombre ? 0 : 1) << abrev;
+    }
+    EXPECT_EQ(Veces(c.nombre), c.conNombre ? NumProfes : 0);
+  }
+  Vista(HORARIO_GRUPOS);
+  PintarTodo();
+  for (int32_t e = 0; e < NumGrupos; ++e)
+    EXPECT_EQ(Veces(plat::Win1252AUtf8(plat::TextoCampo(Grupos[e].Abrev))), 1);
+}

@@ -87,6 +87,11 @@ bool Valida(const TEntidad* arr, int32_t n, int32_t e) {
 
 std::string Entidad(int base, int32_t e) { return Campo(Arreglo(base)[e].Abrev); }
 
+std::string EtiquetaFila(int base, int32_t e) {
+  const std::string nombre = base == HORARIO_PROF ? Campo(Profes[e].Nombre) : std::string();
+  return nombre.empty() ? Entidad(base, e) : nombre;
+}
+
 bool EsReal(const TSesion& s) { return s.Linea >= 0 && s.Linea < NumLineas; }
 
 // ---- a page, indexed -------------------------------------------------------------------
@@ -293,9 +298,11 @@ TListada* BuscarListada(TContexto& c, const TRectF& celda, const std::vector<TLe
         Recortar(plat::Win1252AUtf8(TextoHoraMarco(s.Marco == 1 ? 1 : 0, l.pos))) + ":";
     for (TListada& x : *c.listadas) {
       if (x.usada) continue;
-      // Under the timetable: below the cell, or on a page after it when the
-      // timetable goes on over pages.
-      if (x.pagina < c.pagina || (x.pagina == c.pagina && x.texto.t->Y <= celda.Top)) continue;
+      // Under the timetable: below the cell, in a later column of its page,
+      // or on a page after it when the timetable goes on over pages.
+      if (x.pagina < c.pagina ||
+          (x.pagina == c.pagina && x.texto.t->Y <= celda.Top && x.texto.t->X <= celda.Right()))
+        continue;
       const std::string& t = x.texto.limpio;
       if (t.rfind(dia, 0) != 0) continue;
       std::size_t en = t.find(periodo, dia.size());
@@ -317,6 +324,11 @@ TListada* BuscarListada(TContexto& c, const TRectF& celda, const std::vector<TLe
 }
 
 }  // namespace
+
+void ExaminarTexto(const TTextoIdx& x, bool parcial, const TRectF* celda, const TIndice* idx,
+                   const TRectF& imprimible, TEstado& e) {
+  Examinar(x, parcial, celda, idx, imprimible, e);
+}
 
 std::vector<TListada> Listadas(const informe::TDocumento& doc, const TMetricaFuentes& m) {
   std::vector<TListada> r;
@@ -448,6 +460,9 @@ void RevisarCelda(TContexto& c, const TRectF& celda, const std::vector<TLeccion>
       e.localizada = e.encontrada = e.listada = true;
       e.detalle = " listada:";
       l->usada = true;
+      e.paginaLista = l->pagina;
+      e.xLista = l->texto.t->X;
+      e.yLista = l->texto.t->Y;
       const bool mismaPagina = l->pagina == c.pagina;
       Examinar(l->texto, false, nullptr, mismaPagina ? &c.idx : nullptr, c.imprimible, e);
     } else {

@@ -50,6 +50,9 @@ TEntidad* Arreglo(int base);
 int32_t Numero(int base);
 bool Valida(const TEntidad* arr, int32_t n, int32_t e);
 std::string Entidad(int base, int32_t e);
+// The label of its overview row: a teacher's name, his code where the name
+// is blank; the code of a group or classroom.
+std::string EtiquetaFila(int base, int32_t e);
 // A session of a subject line (not a placeholder of a connection).
 bool EsReal(const TSesion& s);
 
@@ -110,9 +113,19 @@ struct TEstado {
   bool encontrada = false;
   bool cortada = false, fueraCelda = false, fuera = false, ilegible = false;
   bool listada = false;  // not in its cell, in the list under the timetable
+  // Where the list's line that names it stands (page -1: none).
+  int paginaLista = -1;
+  double xLista = 0, yLista = 0;
   std::string detalle;
   int Faltas() const { return !encontrada ? 100 : cortada + fueraCelda + fuera + ilegible; }
 };
+
+// How a text that shows a lesson came out, into `e`: in part only
+// (`parcial`) or cut at its box, out of `celda` (when given), off the
+// printable area, unreadable on what is under it (`idx`: its page; null:
+// the paper).
+void ExaminarTexto(const TTextoIdx& x, bool parcial, const TRectF* celda, const TIndice* idx,
+                   const TRectF& imprimible, TEstado& e);
 
 // A line of the list a timetable prints of the lessons its full cells could
 // not show: the day, the period, then the lesson's texts.
@@ -182,6 +195,22 @@ void LeerPaginas(const informe::TDocumento& doc, const TMetricaFuentes& metrica,
     leer(c);
   }
 }
+
+// A timetable's grid as a page shows it: the top of its day names, its
+// left edge (its hour labels', else its first day's) and its last day's
+// right edge, and whose it is.
+struct TRejillaVista {
+  int pagina = 0;
+  double y = 0, izq = 0, der = 0;
+  int32_t entidad = -1;
+};
+// Counts in `cifras.listasLejos` (and notes) the listed lessons whose list
+// line does not stand with their own timetable: the nearest thing above
+// the line in its column must be that timetable's grid, or a heading of
+// the list that names it by its code.
+void ContarListasLejos(const informe::TDocumento& doc, int base,
+                       const std::vector<TRejillaVista>& rejillas, const std::vector<TLeccion>& lecciones,
+                       const std::vector<TEstado>& estados, const std::string& informe, TCifras& cifras);
 
 // Adds the lessons' states to the figures, the faults noted.
 void Contar(const std::vector<TLeccion>& lecciones, const std::vector<TEstado>& estados,

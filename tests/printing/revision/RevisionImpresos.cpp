@@ -30,6 +30,7 @@ TCifras& TCifras::operator+=(const TCifras& o) {
   fuera += o.fuera;
   ilegibles += o.ilegibles;
   listadas += o.listadas;
+  listasLejos += o.listasLejos;
   paginas += o.paginas;
   blancas += o.blancas;
   pdfDistinto += o.pdfDistinto;
@@ -39,7 +40,7 @@ TCifras& TCifras::operator+=(const TCifras& o) {
 
 bool TCifras::Limpias() const {
   return faltan == 0 && cortadas == 0 && fueraCelda == 0 && fuera == 0 && ilegibles == 0 &&
-         blancas == 0 && pdfDistinto == 0;
+         blancas == 0 && pdfDistinto == 0 && listasLejos == 0;
 }
 
 std::string TCifras::Json() const {
@@ -49,7 +50,9 @@ std::string TCifras::Json() const {
                 "\"unreadable\":%d,\"listed\":%d,\"pages\":%d,\"blank_pages\":%d,\"pdf_mismatch\":%d}",
                 comparadas, faltan, cortadas, fueraCelda, fuera, ilegibles, listadas, paginas, blancas,
                 pdfDistinto);
-  return b;
+  std::string r = b;
+  r.insert(r.size() - 1, ",\"lists_away\":" + std::to_string(listasLejos));
+  return r;
 }
 
 void TCifras::Anotar(const std::string& texto) {
@@ -244,6 +247,7 @@ TCifras RevisarHorarios(const TDocumento& doc, int tipo, const TModeloCelda& m,
   // A timetable that goes on over a page (or a column) shows its day names
   // again, perhaps without its code: it is the one before.
   int32_t anterior = -1;
+  std::vector<TRejillaVista> rejillas;
 
   LeerPaginas(doc, metrica, imprimible, cifras, [&](TContexto& c) {
     const TIndice& idx = c.idx;
@@ -268,14 +272,18 @@ TCifras RevisarHorarios(const TDocumento& doc, int tipo, const TModeloCelda& m,
       if (quienes.size() != 1) continue;
       const int32_t e = *quienes.begin();
       anterior = e;
+
       auto le = porEntidad.find(e);
       if (le == porEntidad.end()) continue;
       // The periods by their labels beside the grid.
       std::map<int, double> filas;
+      double izqRejilla = cab.izq();  // its hour labels' left edge
       for (int i : idx.TextosEn({izq, cab.y + 1, cab.izq() - izq - 1, abajo - cab.y - 1}, 0)) {
         const int q = PeriodoDe(periodos, idx.textos[static_cast<std::size_t>(i)].limpio);
         if (q >= 0 && !filas.count(q)) filas[q] = idx.textos[static_cast<std::size_t>(i)].t->Y;
+        if (q >= 0) izqRejilla = std::min(izqRejilla, idx.textos[static_cast<std::size_t>(i)].t->X);
       }
+      rejillas.push_back({c.pagina, cab.y, izqRejilla, cab.der(), e});
       // Each lesson in the cell of its day and period: the frame drawn
       // there (a lesson over several periods has one frame), else the
       // column by the row.
@@ -296,6 +304,7 @@ TCifras RevisarHorarios(const TDocumento& doc, int tipo, const TModeloCelda& m,
   });
   static const char* const nombres[] = {"", "horario de profesor", "horario de grupo", "horario de aula"};
   Contar(lecciones, estados, nombres[base], cifras);
+  ContarListasLejos(doc, base, rejillas, lecciones, estados, nombres[base], cifras);
   return cifras;
 }
 
@@ -309,11 +318,11 @@ TCifras RevisarResumen(const TDocumento& doc, int tipo, const TModeloCelda& m,
   std::vector<TEstado> estados(lecciones.size());
   std::map<int32_t, std::vector<std::size_t>> porEntidad;
   for (std::size_t i = 0; i < lecciones.size(); ++i) porEntidad[lecciones[i].entidad].push_back(i);
-  // A row is labelled by the teacher's name, or the code of a group or classroom.
+  // A row is labelled by the teacher's name (his code where he has none),
+  // or the code of a group or classroom.
   std::map<std::string, std::vector<int32_t>> porEtiqueta;
   for (int32_t e = 0; e < Numero(base); ++e)
-    if (Valida(Arreglo(base), Numero(base), e))
-      porEtiqueta[base == HORARIO_PROF ? Campo(Profes[e].Nombre) : Entidad(base, e)].push_back(e);
+    if (Valida(Arreglo(base), Numero(base), e)) porEtiqueta[EtiquetaFila(base, e)].push_back(e);
   const std::map<std::string, int> periodos = Periodos();
   const double altoFila = std::clamp<int>(m.LineasCelda, 1, LineasCeldaMax) * m.AltoLinea + 7;
 

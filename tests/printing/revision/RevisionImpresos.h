@@ -40,6 +40,10 @@ struct TCifras {
   // Not in its full cell but in the list under the timetable, the cell
   // saying how many more it holds.
   int listadas = 0;
+  // Of those, the ones whose list line stands away from their timetable:
+  // beside another, or on a later column or page under no heading that
+  // names theirs.
+  int listasLejos = 0;
   int paginas = 0, blancas = 0;
   int pdfDistinto = 0;  // lessons whose PDF does not read back as their page
   // The first faults, in words, for a failure's message.

@@ -10,6 +10,7 @@
 
 #include "exchange/SelecAsig.h"
 #include "model/K.h"
+#include "printing/AjusteCelda.h"
 #include "printing/TextoCelda.h"
 #include "storage/Configuracion.h"
 #include "tests/printing/revision/PaginaLeida.h"
@@ -26,7 +27,127 @@ using informe::TRectF;
 using informe::TTextoPagina;
 using namespace lectura;
 
+// ---- the lists of what full cells could not show ------------------------------------
+
+namespace {
+
+// The code a heading of the list names: what stands before its name and
+// its title (the title's first word at least: a narrow column cuts the
+// rest); empty for a heading that names nobody.
+std::string CodigoDeTitulo(const std::string& limpio, const std::string& titulo) {
+  const std::string inicio = " - " + titulo.substr(0, titulo.find(' '));
+  const std::size_t t = limpio.rfind(inicio);
+  if (t == std::string::npos || t == 0) return {};
+  std::string r = limpio.substr(0, t);
+  if (const std::size_t k = r.find(" ("); k != std::string::npos) r.erase(k);
+  return Recortar(r);
+}
+
+}  // namespace
+
+void lectura::ContarListasLejos(const TDocumento& doc, int base, const std::vector<TRejillaVista>& rejillas,
+                       const std::vector<TLeccion>& lecciones, const std::vector<TEstado>& estados,
+                       const std::string& informe, TCifras& cifras) {
+  // The list's title without its closing colon: a heading holds it.
+  std::string titulo = Recortar(plat::Win1252AUtf8(TituloLeccionesSinSitio()));
+  if (!titulo.empty() && titulo.back() == ':') titulo = Recortar(titulo.substr(0, titulo.size() - 1));
+  if (titulo.empty()) return;
+  // The headings that name a timetable, by page: where, and whose.
+  struct TTitulo {
+    double x, y;
+    std::string codigo;
+  };
+  std::map<int, std::vector<TTitulo>> titulos;
+  for (std::size_t n = 0; n < doc.Paginas.size(); ++n)
+    for (const TTextoPagina* t : doc.Paginas[n].Textos()) {
+      const std::string codigo = CodigoDeTitulo(Recortar(t->Texto), titulo);
+      if (!codigo.empty()) titulos[static_cast<int>(n)].push_back({t->X, t->Y, codigo});
+    }
+  for (std::size_t i = 0; i < lecciones.size() && i < estados.size(); ++i) {
+    const TEstado& e = estados[i];
+    if (!e.listada || e.paginaLista < 0) continue;
+    const std::string propio = Entidad(base, lecciones[i].entidad);
+    // The nearest above the line in its column: a grid or a naming heading.
+    double arriba = -1e9;
+    std::string dueno;
+    for (const TRejillaVista& r : rejillas)
+      if (r.pagina == e.paginaLista && e.xLista >= r.izq - 6 && e.xLista <= r.der && r.y < e.yLista &&
+          r.y > arriba) {
+        arriba = r.y;
+        dueno = Entidad(base, r.entidad);
+      }
+    if (auto it = titulos.find(e.paginaLista); it != titulos.end())
+      for (const TTitulo& t : it->second)
+        if (std::fabs(t.x - e.xLista) < 2 && t.y < e.yLista && t.y > arriba) {
+          arriba = t.y;
+          dueno = t.codigo;
+        }
+    if (dueno == propio) continue;
+    ++cifras.listasLejos;
+    cifras.Anotar(informe + " " + propio + ": " + lecciones[i].Describir() + " listada en la página " +
+                  std::to_string(e.paginaLista + 1) +
+                  (dueno.empty() ? " sin nada que la una a su horario" : " junto al horario de " + dueno));
+  }
+}
+
 // ---- the subject timetable ---------------------------------------------------------
+
+namespace {
+
+// The entries of one cell of the subject timetable, each one line of text:
+// the teacher's name, then the group and classroom in parentheses. An
+// entry shows whole, or with its name cut and marked ("…") before the
+// whole parentheses (cut, counted as such); one that loses its group or
+// classroom no longer says which class it is and is missing.
+void RevisarEntradasAsig(TContexto& c, const TRectF& celda, const std::vector<TLeccion>& todas,
+                         const std::vector<std::size_t>& enCelda, std::vector<TEstado>& estados) {
+  const std::string puntos = "\xE2\x80\xA6";
+  const std::vector<int> candidatos = c.idx.TextosEn(celda);
+  // 2 whole, 1 the name cut and marked before the whole parentheses, 0 not it.
+  auto como = [&](const std::string& t, const std::string& entrada) {
+    if (t == entrada) return 2;
+    const std::size_t p = entrada.rfind(" (");
+    if (p == std::string::npos || entrada.back() != ')') return 0;
+    const std::string cola = entrada.substr(p), nombre = entrada.substr(0, p);
+    if (t.size() < cola.size() + puntos.size() || t.compare(t.size() - cola.size(), cola.size(), cola) != 0)
+      return 0;
+    std::string antes = t.substr(0, t.size() - cola.size());
+    if (antes.size() < puntos.size() || antes.compare(antes.size() - puntos.size(), puntos.size(), puntos) != 0)
+      return 0;
+    antes = Recortar(antes.substr(0, antes.size() - puntos.size()));
+    return nombre.compare(0, antes.size(), antes) == 0 ? 1 : 0;
+  };
+  for (int minimo = 2; minimo >= 0; --minimo)
+    for (std::size_t i : enCelda) {
+      TEstado& e = estados[i];
+      if (e.encontrada) continue;
+      const std::string& entrada = todas[i].textos.front();
+      for (int k : candidatos) {
+        if (c.usados[static_cast<std::size_t>(k)]) continue;
+        const TTextoIdx& x = c.idx.textos[static_cast<std::size_t>(k)];
+        const int n = como(x.limpio, entrada);
+        // A text its box cuts shows its start: the parentheses go first.
+        const bool parte = minimo == 0 && (Parcial(x.limpio, entrada) || (n > 0 && !x.entero));
+        if ((n < std::max(minimo, 1) || !x.entero) && !parte) continue;
+        c.usados[static_cast<std::size_t>(k)] = 1;
+        e = TEstado{};
+        e.localizada = true;
+        if (parte) {
+          e.detalle = " pierde su grupo y aula: '" + x.limpio + "'";
+          break;
+        }
+        e.encontrada = true;
+        ExaminarTexto(x, n == 1, &celda, &c.idx, c.imprimible, e);
+        break;
+      }
+      if (!e.localizada) {
+        e.localizada = true;
+        e.detalle = " no está en su celda";
+      }
+    }
+}
+
+}  // namespace
 
 TCifras RevisarHorarioAsig(const TDocumento& doc, int32_t asig, const TMetricaFuentes& metrica,
                            const TRectF& imprimible) {
@@ -70,7 +191,7 @@ TCifras RevisarHorarioAsig(const TDocumento& doc, int32_t asig, const TMetricaFu
     for (const auto& [clave, v] : celdas) {
       const TColumna& col = dias[clave.first];
       const TRectF& fila = filas[clave.second];
-      RevisarCelda(c, {col.izq, fila.Top, col.der - col.izq, fila.Height}, lecciones, v, estados);
+      RevisarEntradasAsig(c, {col.izq, fila.Top, col.der - col.izq, fila.Height}, lecciones, v, estados);
     }
   });
   Contar(lecciones, estados, "horario de " + Campo(NomAsig[asig].Abrev), cifras);
@@ -350,7 +471,7 @@ TCifras RevisarPortapapeles(const std::string& textoWin1252, int tipo, const TMo
     std::map<std::string, int32_t> porEtiqueta;
     for (int32_t e : orden)
       if (Valida(Arreglo(base), Numero(base), e))
-        porEtiqueta[base == HORARIO_PROF ? Campo(Profes[e].Nombre) : Entidad(base, e)] = e;
+        porEtiqueta[EtiquetaFila(base, e)] = e;
     while (i < celdas.size()) {
       auto it = porEtiqueta.find(celdas[i][0]);
       if (it == porEtiqueta.end()) {
