@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "model/CacheBusqueda.h"
+#include "model/Cadenas.h"
 #include "model/Colocar.h"
 #include "model/Comentarios.h"
 #include "model/Globales.h"
@@ -714,9 +715,23 @@ std::vector<int32_t> SesionesPerdidas(const std::vector<TSesion>& viejas,
   return perdidas;
 }
 
+// Whether classroom `a` is one of those line `l`'s patterns name.
+bool AulaDeLinea(int32_t l, int32_t a) {
+  if (l < 0 || l >= MaxLineas || a < 0 || a >= std::min<int32_t>(NumAulas, MaxAulas) || Aulas[a].Id == NINGUNO)
+    return false;
+  const std::string abrev(plat::TextoCampo(Aulas[a].Abrev));
+  for (const auto& campo : LineasAsig[l].Aula) {
+    const std::string patron(plat::TextoCampo(campo));
+    if (!patron.empty() && CompararComodin(patron.c_str(), abrev.c_str(), 0)) return true;
+  }
+  return false;
+}
+
 // The old records not carried over (unplaced ones: nothing to carry) given
 // the new unplaced record of the same line, length and place in its lesson
-// that no other old record continues.
+// that no other old record continues. It keeps the classroom chosen for it
+// while the line still offers that one: a hand change taken back puts the
+// lesson in it again.
 void ContinuarSueltas(const std::vector<TSesion>& viejas, std::vector<int32_t>& continua) {
   std::vector<char> tomada(static_cast<std::size_t>(UltimaSesion + 1), 0);
   for (int32_t t : continua)
@@ -735,8 +750,13 @@ void ContinuarSueltas(const std::vector<TSesion>& viejas, std::vector<int32_t>& 
     if (l < 0) continue;
     auto it = libres.find({l, v.Duracion, v.PosicionLeccion});
     if (it == libres.end() || it->second.empty()) continue;
-    continua[o] = it->second.back();
+    const int32_t t = it->second.back();
+    continua[o] = t;
     it->second.pop_back();
+    TSesion& m = Sesiones[t];
+    if (v.Aula == INDETERMINADO && m.Aula == INDETERMINADO && v.AulaElegida >= 0 &&
+        v.AulaElegida < INDETERMINADO && AulaDeLinea(m.Linea, v.AulaElegida))
+      m.AulaElegida = v.AulaElegida;
   }
 }
 

@@ -145,8 +145,9 @@ int32_t PonerSesionEditada(int32_t dia, int32_t pos) {
     }
     s = q;
   }
-  // The choices before the change, which its undo gives back.
-  const TElecciones eleccionesAntes = EleccionesActuales();
+  // The choices before the change, which its undo gives back (a drag's,
+  // before the press took the lesson out).
+  const TElecciones eleccionesAntes = EleccionesPrevias();
   if (s >= 0)
     RecorrerAnillo(
         s, [](int32_t x) { Sesiones[x].AulaElegida = NINGUNO; }, UltimaSesion);

@@ -333,7 +333,7 @@ TEST_F(Regeneracion, KeepsTheUndoHistoryOnTheSessionsThatContinueIt) {
     const std::string texto = TextoSesion(Sesiones[ing]);
     HistoriaDeshacer->Pasos[0] = TPasoDeshacer{1, 1, ing, -1, Hora(3, 0), -1};
     HistoriaDeshacer->Pasos[1] = TPasoDeshacer{2, 1, ing, -1, -1, Hora(3, 0)};
-    HistoriaDeshacer->Elecciones[0] = TEleccionDeshacer{1, ing, NINGUNO, NINGUNO, NINGUNO, NINGUNO};
+    HistoriaDeshacer->Elecciones[0] = TEleccionDeshacer{1, ing, NINGUNO, NINGUNO, NINGUNO, NINGUNO, 0, 0};
     HistoriaDeshacer->SiguientePaso = 3;
     HistoriaDeshacer->Posicion = 1;
     ui_.botonDeshacer = true;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -46,9 +47,11 @@ class Deshacer : public EscuelaEdicion {
     ASSERT_TRUE(AnotarElecciones(elecciones));
     CerrarCambio();
   }
-  // Makes s a lesson of several classrooms, placed at `slot` in `aula`.
+  // Makes s a lesson of several classrooms (its line names any "A*"),
+  // placed at `slot` in `aula`.
   static void ConAlternativas(int32_t s, int32_t slot, int32_t aula) {
     QuitarSesion(s);
+    std::snprintf(LineasAsig[Sesiones[s].Linea].Aula[0], sizeof LineasAsig[0].Aula[0], "%s", "A*");
     Sesiones[s].Aula = INDETERMINADO;
     Sesiones[s].AulaElegida = aula;
     ASSERT_EQ(PonerSesion(s, slot), 1);
@@ -416,7 +419,7 @@ TEST_F(Deshacer, ChoicesThatDoNotFitForgetTheChange) {
   const int32_t s = SesionDe(3);
   Mover(SesionDe(1), Hora(4, 0));
   // Every choice entry taken by the first change.
-  for (TEleccionDeshacer& e : HistoriaDeshacer->Elecciones) e = {1, SesionDe(1), -1, -1, -1, -1};
+  for (TEleccionDeshacer& e : HistoriaDeshacer->Elecciones) e = {1, SesionDe(1), -1, -1, -1, -1, 0, 0};
   ConAlternativas(s, Hora(0, 0), Aula("A3"));
   const TElecciones elecciones = EleccionesActuales();
   QuitarSesion(s);
