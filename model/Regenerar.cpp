@@ -13,6 +13,7 @@
 #include "model/Cadenas.h"
 #include "model/Colocar.h"
 #include "model/Comentarios.h"
+#include "model/DeshacerGeneracion.h"
 #include "model/Globales.h"
 #include "model/MarcasBusqueda.h"
 #include "model/MarcasCambiadas.h"
@@ -876,9 +877,13 @@ void ContinuarSueltas(const std::vector<TSesion>& viejas, std::vector<int32_t>& 
 
 // The undo history as it was, its sessions renamed to the records that
 // continue them, so the user's hand changes stay undoable across the
-// rebuild. When a session it names has no continuation the history stays
-// empty: replaying half a change could put lessons where others stand.
-void DevolverHistoria(const THistoriaDeshacer& copia, const std::vector<int32_t>& continua) {
+// rebuild. A step naming a lesson that no longer has a record (its line
+// deleted) is forgotten, with every step before it when it is in force
+// (undoing those would start from a timetable the step no longer gives
+// back) or every step after it when it is undone; the other steps stay.
+// With `entera`, only a history every entry of which continues is put
+// back.
+void DevolverHistoria(const THistoriaDeshacer& copia, const std::vector<int32_t>& continua, bool entera) {
   if (!HistoriaDeshacer) return;
   THistoriaDeshacer h = copia;
   const auto renombrar = [&continua](int32_t& s) {
@@ -888,10 +893,17 @@ void DevolverHistoria(const THistoriaDeshacer& copia, const std::vector<int32_t>
     s = continua[static_cast<std::size_t>(s)];
     return true;
   };
+  int32_t hasta = 0, desde = 0;
+  const auto perdido = [&](int32_t paso) {
+    if (paso <= h.Posicion) hasta = std::max(hasta, paso);
+    else desde = desde == 0 ? paso : std::min(desde, paso);
+  };
   for (TPasoDeshacer& p : h.Pasos)
-    if (p.Paso >= 0 && !renombrar(p.Sesion)) return;
+    if (p.Paso >= 0 && !renombrar(p.Sesion)) perdido(p.Paso);
   for (TEleccionDeshacer& e : h.Elecciones)
-    if (e.Paso > 0 && !renombrar(e.Sesion)) return;
+    if (e.Paso > 0 && !renombrar(e.Sesion)) perdido(e.Paso);
+  if (entera && (hasta > 0 || desde > 0)) return;
+  OlvidarPasosFuera(h, hasta, desde);
   *HistoriaDeshacer = h;
   plat::ui().BotonesDeshacer(h.Posicion >= 1, h.Posicion >= 0 && h.Posicion < h.SiguientePaso - 1);
 }
