@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <set>
@@ -288,7 +289,7 @@ const TCambioDatos kCambios[] = {
 };
 
 TEST_F(DeshacerTrasDatos, EveryUndoAndRedoAfterADataChangeGivesBackTheLessonsWhole) {
-  int pasos = 0, rechazos = 0, sinRestaurar = 0, sinAula = 0;
+  int pasos = 0, rechazos = 0, sinRestaurar = 0, sinAula = 0, quitadas = 0;
   for (const TCambioDatos& cambio : kCambios) {
     SCOPED_TRACE(cambio.nombre);
     if (&cambio != &kCambios[0]) {
@@ -345,6 +346,7 @@ TEST_F(DeshacerTrasDatos, EveryUndoAndRedoAfterADataChangeGivesBackTheLessonsWho
     const std::multiset<std::string> esperadoTras = Recortar(antesCambio, editadas);
     std::set_difference(esperadoTras.begin(), esperadoTras.end(), tras.begin(), tras.end(),
                         std::inserter(perdidas, perdidas.end()));
+    for (const std::string& x : perdidas) quitadas += !editadas.count(std::atoi(x.c_str()));
     const auto esperado = [&](std::size_t k) {
       std::multiset<std::string> r, e = Recortar(estados[k], editadas);
       std::set_difference(e.begin(), e.end(), perdidas.begin(), perdidas.end(), std::inserter(r, r.end()));
@@ -388,10 +390,12 @@ TEST_F(DeshacerTrasDatos, EveryUndoAndRedoAfterADataChangeGivesBackTheLessonsWho
     }
   }
   // The counts the note gives (goal 0 each but the refusals).
-  std::printf("[ cifras ] steps %d, refused %d, not restored %d, placed without a classroom %d\n", pasos,
-              rechazos, sinRestaurar, sinAula);
+  std::printf("[ cifras ] steps %d, refused %d, not restored %d, placed without a classroom %d, "
+              "lessons of untouched lines taken out %d\n",
+              pasos, rechazos, sinRestaurar, sinAula, quitadas);
   EXPECT_EQ(sinRestaurar, 0);
   EXPECT_EQ(sinAula, 0);
+  EXPECT_EQ(quitadas, 0);
 }
 
 }  // namespace
