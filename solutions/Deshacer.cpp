@@ -351,9 +351,13 @@ void OlvidarCambio(int32_t p) {
   ActualizarBotonesDeshacer();
 }
 
-// Whether a member's side of a change holds anything to give back: a
-// chosen classroom or teacher, a fixed or marked flag.
-bool ConEleccion(const std::array<int32_t, 3>& e) { return IdValido(e[0]) || IdValido(e[1]) || e[2] != 0; }
+// Whether member x's side of a change holds anything to give back: the
+// classroom chosen for a lesson of several, the teacher chosen for an
+// undetermined one, a fixed or marked flag.
+bool ConEleccion(int32_t x, const std::array<int32_t, 3>& e) {
+  const TSesion& m = Sesiones[x];
+  return (m.Aula == INDETERMINADO && IdValido(e[0])) || (m.Prof == INDETERMINADO && IdValido(e[1])) || e[2] != 0;
+}
 
 // Writes step p's choices: every member in `miembros` whose choice `antes`
 // gives (by member) differs from its choice now, or that has one on either
@@ -364,7 +368,7 @@ bool EscribirElecciones(int32_t p, const std::vector<int32_t>& miembros, Antes&&
   std::vector<TEleccionDeshacer> nuevas;
   for (int32_t x : miembros) {
     const std::array<int32_t, 3> a = antes(x), d = EleccionDe(x);
-    if (a != d || ConEleccion(a) || ConEleccion(d)) nuevas.push_back({p, x, a[0], a[1], d[0], d[1], a[2], d[2]});
+    if (a != d || ConEleccion(x, a) || ConEleccion(x, d)) nuevas.push_back({p, x, a[0], a[1], d[0], d[1], a[2], d[2]});
   }
   if (static_cast<int>(nuevas.size()) > EleccionesLibres()) return false;
   TEleccionDeshacer* elecciones = HistoriaDeshacer->Elecciones;
