@@ -144,7 +144,8 @@ bool RegenerarDesfasadas(std::vector<int32_t>* nuevaDe) {
   }
   if (!hecho) return false;
   const std::vector<int32_t> continuacion = Continuaciones(viejas);
-  if (historia) DevolverHistoria(copia, continuacion);
+  // Renamed by line and start as well, when that names every step's lesson.
+  if (historia) DevolverHistoria(copia, continuacion, true);
   if (nuevaDe) *nuevaDe = continuacion;
   for (TMarcoSolucBase* m : ListaMarcoSoluc)
     if (m) m->Refrescar();

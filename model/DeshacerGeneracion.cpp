@@ -302,6 +302,15 @@ bool TGeneracionDeshacible::Anotar() {
 TGeneracionEnCambio::TGeneracionEnCambio() { ++g_enCambio; }
 TGeneracionEnCambio::~TGeneracionEnCambio() { --g_enCambio; }
 
+void OlvidarPasosFuera(THistoriaDeshacer& h, int32_t hasta, int32_t desde) {
+  if (desde > 0) {
+    h.Posicion = std::min(h.Posicion, desde - 1);
+    h.SiguientePaso = desde;
+    OlvidarDeshechosDe(h);
+  }
+  if (hasta > 0) OlvidarHasta(h, hasta);
+}
+
 bool EsPasoGeneracion(int32_t paso) { return EntradaGeneracion(paso) != nullptr; }
 
 TRepeticion DeshacerGeneracion(int32_t paso) {

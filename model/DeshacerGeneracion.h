@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "model/Tipos.h"
+
 // The entry of a generation step: its session field, and in its new-slot
 // field the number of the timetables kept for it.
 constexpr int32_t SesionGeneracion = -2;
@@ -44,6 +46,10 @@ class TGeneracionEnCambio {
   TGeneracionEnCambio(const TGeneracionEnCambio&) = delete;
   TGeneracionEnCambio& operator=(const TGeneracionEnCambio&) = delete;
 };
+
+// Forgets from `h` the steps up to `hasta` (in force) and those from
+// `desde` on (undone), numbering the rest from 1; 0 leaves that side.
+void OlvidarPasosFuera(THistoriaDeshacer& h, int32_t hasta, int32_t desde);
 
 // Whether change `paso` of the history is a generation.
 bool EsPasoGeneracion(int32_t paso);

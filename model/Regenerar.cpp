@@ -10,8 +10,10 @@
 #include <utility>
 
 #include "model/CacheBusqueda.h"
+#include "model/Cadenas.h"
 #include "model/Colocar.h"
 #include "model/Comentarios.h"
+#include "model/DeshacerGeneracion.h"
 #include "model/Globales.h"
 #include "model/MarcasBusqueda.h"
 #include "model/MarcasCambiadas.h"
@@ -714,9 +716,135 @@ std::vector<int32_t> SesionesPerdidas(const std::vector<TSesion>& viejas,
   return perdidas;
 }
 
+// The connection rings whose size changed (a line of the connection
+// deleted, or one put back): the lessons of the lines still there keep
+// their starts, and those of a line new to the ring take the ring's block
+// start, as the ring stood. A ring is carried whole or not at all; hand-
+// edited rings are left to the passes before.
+void LlevarAnillosCambiados(std::vector<TSesion>& viejas, std::vector<int32_t>& continua,
+                            std::vector<int32_t>& origenDe) {
+  const int32_t numViejas = static_cast<int32_t>(viejas.size());
+  const int u = Unidad();
+  std::vector<int32_t> nuevas;
+  for (int32_t i = 0; i < numViejas;) {
+    const TSesion& o = viejas[i];
+    if (o.MarcaRegenera || (EsReal(o) && o.Posicion < 0)) {
+      ++i;
+      continue;
+    }
+    const int n = TamAnillo(viejas, i);
+    const int32_t o0 = i;
+    i += n;
+    if (!ConConexion(o)) continue;
+    int32_t inicio = -1;
+    bool libre = true;
+    for (int h = 0; h < n && libre; ++h) {
+      const TSesion& v = viejas[o0 + h];
+      libre = !v.MarcaRegenera && !v.PuestaAMano && v.NCon == o.NCon;
+      if (EsReal(v) && v.Posicion >= 0 && inicio < 0)
+        inicio = v.Posicion - (v.ColumnaBloque + v.PosicionLeccion) * u;
+    }
+    if (!libre || inicio < 0) continue;
+    // A new ring of the connection, unplaced, of another size, that holds
+    // a lesson continuing one of the old ring's.
+    for (int32_t c = 0; c <= UltimaSesion; ++c) {
+      const TSesion& t0 = Sesiones[c];
+      if (t0.MarcaRegenera || !EsReal(t0) || t0.Posicion >= 0 || t0.NCon != o.NCon) continue;
+      int tam;
+      int32_t menor;
+      RecorrerNuevo(c, tam, menor);
+      if (tam < 1 || tam == n || menor + tam - 1 > UltimaSesion) continue;
+      nuevas.assign(static_cast<std::size_t>(tam), -1);
+      std::vector<int> origen(static_cast<std::size_t>(tam), -1);
+      bool vale = true;
+      int parejas = 0;
+      for (int h = 0; h < n && vale; ++h) {
+        const TSesion& v = viejas[o0 + h];
+        if (!EsReal(v)) continue;
+        const int32_t destino = g_lineas.Destino(v.Linea);
+        // The line deleted: its lesson goes with it.
+        if (destino < 0) continue;
+        int mejor = -1;
+        for (int j = 0; j < tam && mejor < 0; ++j) {
+          const TSesion& t = Sesiones[menor + j];
+          if (origen[static_cast<std::size_t>(j)] < 0 && !t.MarcaRegenera && EsReal(t) && t.Posicion < 0 &&
+              t.Linea == destino && CompararSesiones(t, v) != 0)
+            mejor = j;
+        }
+        if (mejor < 0) {
+          vale = false;
+          break;
+        }
+        origen[static_cast<std::size_t>(mejor)] = h;
+        ++parejas;
+      }
+      // Every other lesson of the new ring is of a line the old one did
+      // not hold: one put back or added to the connection.
+      for (int j = 0; j < tam && vale; ++j) {
+        const TSesion& t = Sesiones[menor + j];
+        nuevas[static_cast<std::size_t>(j)] = menor + j;
+        if (origen[static_cast<std::size_t>(j)] >= 0 || !EsReal(t)) continue;
+        vale = t.Posicion < 0 && !t.MarcaRegenera;
+        for (int h = 0; h < n && vale; ++h)
+          vale = !EsReal(viejas[o0 + h]) || g_lineas.Destino(viejas[o0 + h].Linea) != t.Linea;
+      }
+      if (!vale || parejas == 0) continue;
+      bool fuera = false;
+      for (int j = 0; j < tam; ++j) {
+        const int32_t t = menor + j;
+        Sesiones[t].MarcaRegenera = 1;
+        const int h = origen[static_cast<std::size_t>(j)];
+        if (!EsReal(Sesiones[t])) continue;
+        if (h >= 0) {
+          TSesion& vieja = viejas[o0 + h];
+          continua[static_cast<std::size_t>(o0 + h)] = t;
+          if (!Llevar(vieja, Sesiones[t], nuevas)) {
+            fuera = true;
+            continue;
+          }
+          vieja.MarcaRegenera = 1;
+          g_lineas.Llevada(Sesiones[t], vieja);
+          origenDe[t] = o0 + h;
+        } else {
+          TSesion& m = Sesiones[t];
+          m.Posicion = inicio + (m.ColumnaBloque + m.PosicionLeccion) * u;
+          if (m.Posicion < 0 || m.Posicion >= PosicionesEnUso()) {
+            m.Posicion = -1;
+            fuera = true;
+            continue;
+          }
+        }
+        g_exacto[t] = 0;
+        if (!EntrarEnRejillas(t, false)) fuera = true;
+      }
+      if (fuera)
+        for (int j = 0; j < tam; ++j)
+          if (Colocada(menor + j)) {
+            QuitarAnillo(menor + j);
+            break;
+          }
+      break;
+    }
+  }
+}
+
+// Whether classroom `a` is one of those line `l`'s patterns name.
+bool AulaDeLinea(int32_t l, int32_t a) {
+  if (l < 0 || l >= MaxLineas || a < 0 || a >= std::min<int32_t>(NumAulas, MaxAulas) || Aulas[a].Id == NINGUNO)
+    return false;
+  const std::string abrev(plat::TextoCampo(Aulas[a].Abrev));
+  for (const auto& campo : LineasAsig[l].Aula) {
+    const std::string patron(plat::TextoCampo(campo));
+    if (!patron.empty() && CompararComodin(patron.c_str(), abrev.c_str(), 0)) return true;
+  }
+  return false;
+}
+
 // The old records not carried over (unplaced ones: nothing to carry) given
 // the new unplaced record of the same line, length and place in its lesson
-// that no other old record continues.
+// that no other old record continues. It keeps the classroom chosen for it
+// while the line still offers that one: a hand change taken back puts the
+// lesson in it again.
 void ContinuarSueltas(const std::vector<TSesion>& viejas, std::vector<int32_t>& continua) {
   std::vector<char> tomada(static_cast<std::size_t>(UltimaSesion + 1), 0);
   for (int32_t t : continua)
@@ -735,8 +863,13 @@ void ContinuarSueltas(const std::vector<TSesion>& viejas, std::vector<int32_t>& 
     if (l < 0) continue;
     auto it = libres.find({l, v.Duracion, v.PosicionLeccion});
     if (it == libres.end() || it->second.empty()) continue;
-    continua[o] = it->second.back();
+    const int32_t t = it->second.back();
+    continua[o] = t;
     it->second.pop_back();
+    TSesion& m = Sesiones[t];
+    if (v.Aula == INDETERMINADO && m.Aula == INDETERMINADO && v.AulaElegida >= 0 &&
+        v.AulaElegida < INDETERMINADO && AulaDeLinea(m.Linea, v.AulaElegida))
+      m.AulaElegida = v.AulaElegida;
   }
 }
 
@@ -744,9 +877,13 @@ void ContinuarSueltas(const std::vector<TSesion>& viejas, std::vector<int32_t>& 
 
 // The undo history as it was, its sessions renamed to the records that
 // continue them, so the user's hand changes stay undoable across the
-// rebuild. When a session it names has no continuation the history stays
-// empty: replaying half a change could put lessons where others stand.
-void DevolverHistoria(const THistoriaDeshacer& copia, const std::vector<int32_t>& continua) {
+// rebuild. A step naming a lesson that no longer has a record (its line
+// deleted) is forgotten, with every step before it when it is in force
+// (undoing those would start from a timetable the step no longer gives
+// back) or every step after it when it is undone; the other steps stay.
+// With `entera`, only a history every entry of which continues is put
+// back.
+void DevolverHistoria(const THistoriaDeshacer& copia, const std::vector<int32_t>& continua, bool entera) {
   if (!HistoriaDeshacer) return;
   THistoriaDeshacer h = copia;
   const auto renombrar = [&continua](int32_t& s) {
@@ -756,10 +893,17 @@ void DevolverHistoria(const THistoriaDeshacer& copia, const std::vector<int32_t>
     s = continua[static_cast<std::size_t>(s)];
     return true;
   };
+  int32_t hasta = 0, desde = 0;
+  const auto perdido = [&](int32_t paso) {
+    if (paso <= h.Posicion) hasta = std::max(hasta, paso);
+    else desde = desde == 0 ? paso : std::min(desde, paso);
+  };
   for (TPasoDeshacer& p : h.Pasos)
-    if (p.Paso >= 0 && !renombrar(p.Sesion)) return;
+    if (p.Paso >= 0 && !renombrar(p.Sesion)) perdido(p.Paso);
   for (TEleccionDeshacer& e : h.Elecciones)
-    if (e.Paso > 0 && !renombrar(e.Sesion)) return;
+    if (e.Paso > 0 && !renombrar(e.Sesion)) perdido(e.Paso);
+  if (entera && (hasta > 0 || desde > 0)) return;
+  OlvidarPasosFuera(h, hasta, desde);
   *HistoriaDeshacer = h;
   plat::ui().BotonesDeshacer(h.Posicion >= 1, h.Posicion >= 0 && h.Posicion < h.SiguientePaso - 1);
 }
@@ -992,6 +1136,7 @@ int Regenerar(const std::vector<int32_t>& quitadasAntes) {
           }
     }
   }
+  LlevarAnillosCambiados(viejas, continua, origenDe);
   ComprobarAnillos();
   QuitarEnMarcaProhibida(viejas, origenDe);
   ContinuarSueltas(viejas, continua);

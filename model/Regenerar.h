@@ -18,7 +18,8 @@ extern std::function<void(const std::vector<int32_t>&)> SesionesQuitadasRegenera
 // sessions failed. Either failure leaves the sessions, the grids, the
 // per-line data and the undo history as they were before the call. After a
 // rebuild the undo history names the sessions that continue the old ones
-// (it is emptied when one it names has none), and a placed lesson under a
+// (DevolverHistoria: a step naming one that has none is forgotten), and a
+// placed lesson under a
 // mark set since is taken out or named (MarcasCambiadas.h).
 // `quitadasAntes`: records the caller has just unplaced (a structure change
 // takes what lay in a deleted hour): they count as placed before, so their
@@ -26,9 +27,11 @@ extern std::function<void(const std::vector<int32_t>&)> SesionesQuitadasRegenera
 int Regenerar(const std::vector<int32_t>& quitadasAntes = {});
 
 // Puts back the undo history `copia`, its sessions renamed through
-// `continua` (old record -> the one that continues it, -1 none); when a
-// step's session has no continuation the history is left empty.
-void DevolverHistoria(const THistoriaDeshacer& copia, const std::vector<int32_t>& continua);
+// `continua` (old record -> the one that continues it, -1 none); a step
+// whose session has no continuation is forgotten with the steps it would
+// leave unsound (those before it in force, those after it undone). With
+// `entera` nothing is put back unless every session continues.
+void DevolverHistoria(const THistoriaDeshacer& copia, const std::vector<int32_t>& continua, bool entera = false);
 
 // The line in slot `linea` was deleted: the sessions still naming the slot
 // are its lessons, not those of a line given the slot later. Remembered

@@ -37,7 +37,7 @@ constexpr int MaxHoras = 20;
 constexpr int NumCombinacionesStore = 205;
 constexpr int MaxMovimientos = 200;
 constexpr int MaxPasosDeshacer = 1000;
-constexpr int MaxEleccionesDeshacer = 2000;
+constexpr int MaxEleccionesDeshacer = 8000;
 
 constexpr unsigned char MEDIA_HORA = 0xBD;  // the half sign in Windows-1252
 
@@ -324,13 +324,15 @@ struct TPasoDeshacer {
 };
 
 // The classroom and the teacher chosen for a lesson of several classrooms
-// or of an undetermined teacher, before and after a recorded change that
-// altered them: undo and redo give them back with the lesson, whose old
-// cells may hold the new choice's classroom.
+// or of an undetermined teacher, and its fixed and marked flags, before and
+// after a recorded change that moved it: undo and redo give them back with
+// the lesson, whose old cells may hold the new choice's classroom, and
+// whose record may have been rebuilt since with no choice.
 struct TEleccionDeshacer {
   int32_t Paso;  // -1 free
   int32_t Sesion;
   int32_t AulaAntes, ProfAntes, AulaDespues, ProfDespues;
+  int32_t FlagsAntes, FlagsDespues;  // SES_FLAGS_GUARDADOS bits
 };
 
 // Changes are numbered from 1; the ones up to Posicion are in force, those

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 
 #include "model/Anillo.h"
 #include "model/Colocar.h"
@@ -145,19 +146,75 @@ bool DejadaEnMarca(const TPasoDeshacer& e, bool antes) {
   return ((-1 - e.TextoLibre) & (antes ? MarcaAntes : MarcaDespues)) != 0;
 }
 
-// Gives the members of s's ring the classroom and teacher step p recorded
-// for them: those before the change (`antes`) or after it. Only for a ring
-// out of the grids, which it left under the choices it entered them with.
+bool IdValido(int32_t id) { return id >= 0 && id < INDETERMINADO; }
+
+// Gives the members of s's ring the classroom, teacher and fixed and marked
+// flags step p recorded for them: those before the change (`antes`) or
+// after it. Only for a ring out of the grids, which it left under the
+// choices it entered them with.
 void Elegir(int32_t p, int32_t s, bool antes) {
   const TEleccionDeshacer* elecciones = HistoriaDeshacer->Elecciones;
   RecorrerAnillo(s, [&](int32_t x) {
     for (int i = 0; i < MaxEleccionesDeshacer && !Libre(elecciones[i]); ++i) {
       const TEleccionDeshacer& e = elecciones[i];
       if (e.Paso != p || e.Sesion != x) continue;
-      Sesiones[x].AulaElegida = antes ? e.AulaAntes : e.AulaDespues;
-      Sesiones[x].ProfElegido = antes ? e.ProfAntes : e.ProfDespues;
+      TSesion& m = Sesiones[x];
+      m.AulaElegida = antes ? e.AulaAntes : e.AulaDespues;
+      m.ProfElegido = antes ? e.ProfAntes : e.ProfDespues;
+      const int32_t flags = (antes ? e.FlagsAntes : e.FlagsDespues) & SES_FLAGS_GUARDADOS;
+      m.Flags = static_cast<uint8_t>((m.Flags & ~SES_FLAGS_GUARDADOS) | flags);
     }
   }, UltimaSesion);
+}
+
+// Whether unit m has to stand in a classroom chosen among its line's.
+bool EligeAula(const TSesion& m) { return m.Aula == INDETERMINADO && !IdValido(m.AulaAsignada); }
+
+// Gives every lesson of several classrooms in s's ring, its block to start
+// at `inicio`, a classroom of its line free at its hours: the one it has
+// when it still is, else the first one placing would offer. The units of
+// one line in the ring share it. False when a lesson finds none (nothing
+// is changed then that placing would not choose again).
+bool AsegurarAulas(int32_t s, int32_t inicio) {
+  std::vector<int32_t> unidades;
+  RecorrerAnillo(s, [&](int32_t x) {
+    if (Real(x) && EligeAula(Sesiones[x])) unidades.push_back(x);
+  }, UltimaSesion);
+  std::vector<char> hecha(unidades.size(), 0);
+  for (std::size_t i = 0; i < unidades.size(); ++i) {
+    if (hecha[i]) continue;
+    std::vector<int32_t> grupo;
+    for (std::size_t j = i; j < unidades.size(); ++j)
+      if (!hecha[j] && Sesiones[unidades[j]].Linea == Sesiones[unidades[i]].Linea) {
+        hecha[j] = 1;
+        grupo.push_back(unidades[j]);
+      }
+    // The classrooms free for every unit of the lesson, in the order
+    // placing offers them for its first one.
+    std::vector<int32_t> comunes;
+    for (std::size_t k = 0; k < grupo.size(); ++k) {
+      TSesion& m = Sesiones[grupo[k]];
+      const int32_t desde = inicio + (m.ColumnaBloque + m.PosicionLeccion) * PasoPosiciones();
+      int32_t lista[MaxAulasPosibles];
+      AulasPosibles(&m, desde, std::max<int32_t>(m.Duracion, 1), lista);
+      std::vector<int32_t> libres;
+      for (int32_t a : lista)
+        if (a >= 0 && std::find(libres.begin(), libres.end(), a) == libres.end()) libres.push_back(a);
+      if (k == 0) {
+        comunes = libres;
+      } else {
+        std::erase_if(comunes, [&libres](int32_t a) {
+          return std::find(libres.begin(), libres.end(), a) == libres.end();
+        });
+      }
+    }
+    if (comunes.empty()) return false;
+    const int32_t tenia = Sesiones[grupo.front()].AulaElegida;
+    const int32_t aula =
+        std::find(comunes.begin(), comunes.end(), tenia) != comunes.end() ? tenia : comunes.front();
+    for (int32_t x : grupo) Sesiones[x].AulaElegida = aula;
+  }
+  return true;
 }
 
 // Replays step p: removes the sessions of the entries whose `quitar` slot
@@ -186,7 +243,15 @@ bool Reproducir(int32_t p, int32_t TPasoDeshacer::*quitar, int32_t TPasoDeshacer
       QuitarSesion(e.Sesion);
       Elegir(p, e.Sesion, antes);
     }
-    if (!PonerSesion(e.Sesion, e.*poner)) entero = false;
+    // Its classroom taken since, or no longer its line's, or none kept.
+    if (!AsegurarAulas(e.Sesion, e.*poner) || !PonerSesion(e.Sesion, e.*poner)) entero = false;
+  }
+  // A lesson left out of the grids holds no fixed or marked flag.
+  for (int i = 0; i < MaxPasosDeshacer; ++i) {
+    const TPasoDeshacer& e = pasos[i];
+    if (e.Paso != p || !SesionIndice(e.Sesion) || AnilloColocado(e.Sesion)) continue;
+    RecorrerAnillo(e.Sesion, [](int32_t x) { Sesiones[x].Flags &= static_cast<uint8_t>(~SES_FLAGS_GUARDADOS); },
+                   UltimaSesion);
   }
   return entero;
 }
@@ -207,7 +272,9 @@ std::vector<int32_t> MiembrosDelPaso(int32_t p) {
   return r;
 }
 
-std::array<int32_t, 2> EleccionDe(int32_t x) { return {Sesiones[x].AulaElegida, Sesiones[x].ProfElegido}; }
+std::array<int32_t, 3> EleccionDe(int32_t x) {
+  return {Sesiones[x].AulaElegida, Sesiones[x].ProfElegido, Sesiones[x].Flags & SES_FLAGS_GUARDADOS};
+}
 
 // Replays step p all or nothing: when a ring of the step cannot stand where
 // the step puts it, or lands on a mark that forbids it, every ring of the
@@ -225,7 +292,7 @@ bool ReproducirEntero(int32_t p, int32_t TPasoDeshacer::*quitar, int32_t TPasoDe
   }
   struct TAntes {
     int32_t inicio;
-    std::array<int32_t, 2> eleccion;
+    std::array<int32_t, 3> eleccion;
     bool prohibida;
   };
   std::vector<TAntes> previo;
@@ -245,6 +312,10 @@ bool ReproducirEntero(int32_t p, int32_t TPasoDeshacer::*quitar, int32_t TPasoDe
   }
   for (std::size_t i = 0; i < miembros.size(); ++i)
     if (previo[i].inicio >= 0 && !AnilloColocado(miembros[i])) PonerSesion(miembros[i], previo[i].inicio);
+  // Taking them out cleared the flags they stood with.
+  for (std::size_t i = 0; i < miembros.size(); ++i)
+    Sesiones[miembros[i]].Flags = static_cast<uint8_t>((Sesiones[miembros[i]].Flags & ~SES_FLAGS_GUARDADOS) |
+                                                       (previo[i].eleccion[2] & SES_FLAGS_GUARDADOS));
   SolucionModificada = modificada;
   return false;
 }
@@ -280,14 +351,24 @@ void OlvidarCambio(int32_t p) {
   ActualizarBotonesDeshacer();
 }
 
+// Whether member x's side of a change holds anything to give back: the
+// classroom chosen for a lesson of several, the teacher chosen for an
+// undetermined one, a fixed or marked flag.
+bool ConEleccion(int32_t x, const std::array<int32_t, 3>& e) {
+  const TSesion& m = Sesiones[x];
+  return (m.Aula == INDETERMINADO && IdValido(e[0])) || (m.Prof == INDETERMINADO && IdValido(e[1])) || e[2] != 0;
+}
+
 // Writes step p's choices: every member in `miembros` whose choice `antes`
-// gives (by member) differs from its choice now. False when they do not fit.
+// gives (by member) differs from its choice now, or that has one on either
+// side (the record may be rebuilt with none before the step is replayed).
+// False when they do not fit.
 template <class Antes>
 bool EscribirElecciones(int32_t p, const std::vector<int32_t>& miembros, Antes&& antes) {
   std::vector<TEleccionDeshacer> nuevas;
   for (int32_t x : miembros) {
-    const std::array<int32_t, 2> a = antes(x), d = EleccionDe(x);
-    if (a != d) nuevas.push_back({p, x, a[0], a[1], d[0], d[1]});
+    const std::array<int32_t, 3> a = antes(x), d = EleccionDe(x);
+    if (a != d || ConEleccion(x, a) || ConEleccion(x, d)) nuevas.push_back({p, x, a[0], a[1], d[0], d[1], a[2], d[2]});
   }
   if (static_cast<int>(nuevas.size()) > EleccionesLibres()) return false;
   TEleccionDeshacer* elecciones = HistoriaDeshacer->Elecciones;
@@ -365,6 +446,23 @@ TElecciones EleccionesActuales() {
   return v;
 }
 
+namespace {
+TElecciones g_previas;
+bool g_hayPrevias = false;
+}  // namespace
+
+void GuardarEleccionesPrevias() {
+  g_previas = EleccionesActuales();
+  g_hayPrevias = true;
+}
+
+TElecciones EleccionesPrevias() {
+  TElecciones ahora = EleccionesActuales();
+  if (std::exchange(g_hayPrevias, false) && g_previas.size() == ahora.size()) ahora.swap(g_previas);
+  g_previas.clear();
+  return ahora;
+}
+
 bool AnotarElecciones(const TElecciones& antes) {
   if (!HistoriaDeshacer || !Sesiones) return true;
   Sanear();
@@ -408,7 +506,7 @@ bool CompletarCambio(int32_t paso, const std::vector<int32_t>& antes, const TEle
   for (int k = 0; k < MaxEleccionesDeshacer && !Libre(h.Elecciones[k]); ++k) {
     const TEleccionDeshacer& e = h.Elecciones[k];
     if (e.Paso != paso) continue;
-    if (SesionIndice(e.Sesion)) previa[static_cast<std::size_t>(e.Sesion)] = {e.AulaAntes, e.ProfAntes};
+    if (SesionIndice(e.Sesion)) previa[static_cast<std::size_t>(e.Sesion)] = {e.AulaAntes, e.ProfAntes, e.FlagsAntes};
   }
   // One entry per ring that ends elsewhere, or with other choices.
   struct TEntrada {

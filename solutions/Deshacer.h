@@ -33,19 +33,27 @@ int32_t AnotarCambio(int32_t tipoHorario, int32_t sesion, int32_t texto, int32_t
 void CerrarCambio();
 
 // The classroom and the teacher chosen for every session as they stand
-// (AulaElegida, ProfElegido), by session.
-using TElecciones = std::vector<std::array<int32_t, 2>>;
+// (AulaElegida, ProfElegido), and its fixed and marked flags, by session.
+using TElecciones = std::vector<std::array<int32_t, 3>>;
 TElecciones EleccionesActuales();
+// A hand change whose first move is made before the change is checked (a
+// drag takes the lesson out at the press, which clears its flags): the
+// choices as they stand are kept here first, and EleccionesPrevias gives
+// them once (then those as they stand) as the change's side before it.
+void GuardarEleccionesPrevias();
+TElecciones EleccionesPrevias();
 // The block start of every session as it stands, by session (-1 unplaced).
 std::vector<int32_t> IniciosBloque();
 
 // Records in the change being recorded (after its entries, before
-// CerrarCambio) the chosen classroom and teacher of every member of its
-// rings that the change altered from `antes`, so that undo and redo give
-// them back with the rings (a ring put back with the classroom it took
-// elsewhere may find that classroom taken). When they do not fit, the
-// change is forgotten whole, the user told that it cannot be undone, and
-// false returned.
+// CerrarCambio) the chosen classroom and teacher and the fixed and marked
+// flags of every member of its rings that has any on either side of the
+// change (`antes`: before it), so that undo and redo give them back with
+// the rings: a ring put back with the classroom it took elsewhere may find
+// that classroom taken, and a rebuild after a data change leaves an
+// unplaced lesson with no choice. When they do not fit, the change is
+// forgotten whole, the user told that it cannot be undone, and false
+// returned.
 bool AnotarElecciones(const TElecciones& antes);
 
 // Makes change `paso` hold also what moved after it was recorded (the
@@ -63,10 +71,14 @@ bool CompletarCambio(int32_t paso, const std::vector<int32_t>& antes, const TEle
 // undone one (RehacerPaso): every removal of the step before any placement,
 // entries in recording order; a session that stands elsewhere is taken out
 // before it is placed, so no ring is ever in two places. Free-text entries
-// are skipped. A step is replayed whole or not at all: when a ring cannot
-// stand where the step puts it (its hours taken or forbidden since by a
-// change that recorded nothing), the timetable is left as it was, the step
-// stays to be replayed and the user is told. A forbidding mark the ring
+// are skipped. Every ring comes back with the classroom, teacher and
+// fixed and marked flags the step recorded for that side; a lesson of
+// several classrooms whose recorded one is no longer free or no longer one
+// of its line's there takes the first one that is, as placing does. A step
+// is replayed whole or not at all: when a ring cannot stand where the step
+// puts it (its hours taken or forbidden since by a change that recorded
+// nothing, or no classroom of its line free), the timetable is left as it
+// was, the step stays to be replayed and the user is told. A forbidding mark the ring
 // stood on there when the change was made (a drop the user was warned of,
 // a lesson placed with the prohibitions off) does not refuse. A generation
 // step gives back the whole timetable of before the run, or the one it

@@ -212,6 +212,8 @@ int SoltarRejilla(TVistaHorario& v, TArrastre& a, int x, int y) {
     Anillo(sesion, [](TSesion& m) {
       if (m.Aula == INDETERMINADO) m.AulaElegidaPrevia = m.AulaElegida;
     });
+  // Its fixed and marked flags go with the press: the undo gives them back.
+  GuardarEleccionesPrevias();
   QuitarSesionCelda(v.Entidades, a.EntidadOrigen, a.DiaOrigen, a.PosicionOrigen, sesion);
   if (E > 0 && pos - E >= 0) pos -= E;
 
@@ -300,6 +302,8 @@ bool ComandoCortar(const TVistaHorario& v, bool anotarTexto) {
   int32_t s = SesionEnCeldaActual(v, d, p, e);
   const int32_t t = BuscarTextoLibre(d, p, v.Entidades, e);
   int32_t antes = -1;
+  // The classroom, teacher and flags the cut takes, which its undo gives back.
+  const TElecciones elecciones = EleccionesActuales();
   if (Valida(SesionActual) && SesionReal(Sesiones[SesionActual])) {
     s = SesionActual;
     antes = InicioBloque(s);
@@ -312,7 +316,7 @@ bool ComandoCortar(const TVistaHorario& v, bool anotarTexto) {
   const int tipo = v.PestanaHorario ? v.TipoHorario : 0;
   if (s >= 0) {
     ElegirSesionEditada(s);
-    if (EmpezarCambio(1)) AnotarCambio(tipo, s, -1, -1, antes);
+    if (EmpezarCambio(1) && AnotarCambio(tipo, s, -1, -1, antes)) AnotarElecciones(elecciones);
     CerrarCambio();
   } else if (t >= 0) {
     ElegirTextoEditado(t);

@@ -128,6 +128,10 @@ void PonerTexto(int32_t t) {
 }  // namespace
 
 int32_t PonerSesionEditada(int32_t dia, int32_t pos) {
+  // The choices before the change, which its undo gives back (a drag's,
+  // before the press took the lesson out): taken first, so that none kept
+  // for this change is left for another.
+  const TElecciones eleccionesAntes = EleccionesPrevias();
   g_pasoDesplazadas = 0;
   g_puestaDesplazadas = -1;
   const int32_t t = dia * 2 * NumHoras + pos;
@@ -145,8 +149,6 @@ int32_t PonerSesionEditada(int32_t dia, int32_t pos) {
     }
     s = q;
   }
-  // The choices before the change, which its undo gives back.
-  const TElecciones eleccionesAntes = EleccionesActuales();
   if (s >= 0)
     RecorrerAnillo(
         s, [](int32_t x) { Sesiones[x].AulaElegida = NINGUNO; }, UltimaSesion);

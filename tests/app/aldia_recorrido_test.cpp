@@ -4,7 +4,9 @@
 // recovered, writes a timetable that follows the data; a hand move with
 // automatic reorganisation off after an hours change is still undone in one
 // step once the generator has placed the lesson it displaced; a drop on a
-// forbidden hour is undone and redone.
+// forbidden hour is undone and redone; a lesson of several classrooms a
+// drop displaced comes back in its classroom when the drop is undone after
+// a data change.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -492,6 +494,7 @@ class Rejilla {
     const QPoint p = En(dia, pos);
     return p.x() + 20 < g_.viewport()->width() && p.y() + 10 < g_.viewport()->height();
   }
+  QWidget* Viewport() const { return g_.viewport(); }
   void Arrastrar(int32_t d0, int32_t p0, int32_t d1, int32_t p1) const {
     QTest::mousePress(g_.viewport(), Qt::LeftButton, {}, En(d0, p0));
     QTest::mouseMove(g_.viewport(), En(d1, p1));
@@ -713,6 +716,155 @@ TEST_F(AlDia, ADropOnAForbiddenHourIsUndoneAndRedone) {
     const std::vector<int32_t> marcadas = SesionesEnMarcaProhibida();
     for (int32_t x : marcadas) EXPECT_TRUE(x == k.s && p.donde == k.b) << TextoSesion(Sesiones[x]);
   }
+}
+
+
+// The placed lessons with their classrooms, as Foto(true), and which of
+// them are fixed or marked.
+std::pair<std::multiset<std::string>, std::multiset<std::string>> Leido() {
+  std::multiset<std::string> banderas;
+  for (int32_t s = 0; s <= UltimaSesion; ++s) {
+    const TSesion& x = Sesiones[s];
+    if (Real(x) && x.Posicion >= 0 && (x.Flags & SES_FLAGS_GUARDADOS))
+      banderas.insert(std::to_string(LineasAsig[x.Linea].Id) + "|" + std::to_string(x.Posicion) + "|" +
+                      std::to_string(x.Flags & SES_FLAGS_GUARDADOS));
+  }
+  return {Foto(true), banderas};
+}
+
+// The placed lessons of several classrooms that stand in none.
+std::vector<std::string> SinAula() {
+  std::vector<std::string> r;
+  for (int32_t s = 0; s <= UltimaSesion; ++s) {
+    const TSesion& x = Sesiones[s];
+    if (Real(x) && x.Posicion >= 0 && x.Aula == INDETERMINADO && AulaSesion(&x) < 0)
+      r.push_back(TextoSesion(x));
+  }
+  return r;
+}
+
+// In a group's timetable a lesson dropped on the hour of a lesson of
+// several classrooms (a gym's, a lab's), Poner: that lesson goes out. A
+// line of another group then gets one hour more and the timetable is
+// clicked, which rebuilds it. Deshacer puts the lesson back in its
+// classroom, Rehacer takes it out again, Deshacer once more; every step
+// gives back the lessons, their classrooms and marks as they were, and the
+// file saved holds no lesson placed without its classroom.
+TEST_F(AlDia, AnUndoAfterADataChangeGivesTheDisplacedLessonItsClassroomBack) {
+  QToolButton* deshacer = v_->Boton("SpeedButtonUndo");
+  QToolButton* rehacer = v_->Boton("SpeedButtonRedo");
+  ASSERT_NE(deshacer, nullptr);
+  ASSERT_NE(rehacer, nullptr);
+  ASSERT_EQ(ReorganizacionAutomatica, 1);
+  QTabBar* pestanas = soluc_->PageControl->tabBar();
+  QTest::mouseClick(pestanas, Qt::LeftButton, {},
+                    pestanas->tabRect(soluc_->PageControl->indexOf(soluc_->TabGrupo)).center());
+  QApplication::processEvents();
+  ASSERT_EQ(soluc_->PageControl->currentWidget(), soluc_->TabGrupo);
+  const Rejilla r(*soluc_->DrawGridGrup);
+  const auto conAulas = [](int32_t x) { return Sesiones[x].Aula == INDETERMINADO && AulaSesion(&Sesiones[x]) >= 0; };
+  int32_t grupo = -1;
+  TDesplazamiento m;
+  for (int32_t gr = 0; gr < NumGrupos && grupo < 0; ++gr) {
+    if (!Grupos[gr].Abrev[0] || !soluc_->SincronizarCon(2, std::string(plat::TextoCampo(Grupos[gr].Abrev))))
+      continue;
+    QApplication::processEvents();
+    std::set<std::string> asignaturas;
+    for (int32_t s = 0; s <= UltimaSesion; ++s)
+      if (Real(Sesiones[s]) && GrupoSesion(&Sesiones[s]) == gr && Sesiones[s].Asig >= 0 && Sesiones[s].Asig < NumNomAsig)
+        asignaturas.insert(std::string(plat::TextoCampo(NomAsig[Sesiones[s].Asig].Abrev)));
+    for (const std::string& a : asignaturas) {
+      for (bool mismoDia : {false, true}) {
+        m = BuscarDesplazamiento(gr, a, conAulas, mismoDia, [&r](int32_t d, int32_t p) { return r.Visible(d, p); });
+        if (m.otra >= 0 && conAulas(m.otra) && Sesiones[m.sesion].Aula != INDETERMINADO) break;
+      }
+      if (m.otra >= 0 && conAulas(m.otra) && Sesiones[m.sesion].Aula != INDETERMINADO) {
+        grupo = gr;
+        break;
+      }
+    }
+  }
+  ASSERT_GE(grupo, 0) << "no drop displacing a lesson of several classrooms";
+  const int32_t idDesplazada = LineasAsig[Sesiones[m.otra].Linea].Id;
+  const std::string aulaDesplazada(plat::TextoCampo(Aulas[AulaSesion(&Sesiones[m.otra])].Abrev));
+  const auto antes = Leido();
+  ASSERT_FALSE(deshacer->isEnabled());
+
+  CuandoHaya(vigia_.get(), [] { return FormVerCambios && FormVerCambios->isVisible(); },
+             [] { QTest::mouseClick(FormVerCambios->BPoner, Qt::LeftButton); });
+  r.Arrastrar(m.dia, m.pos, m.diaOtra, m.posOtra);
+  vigia_ = std::make_unique<QObject>();
+  ASSERT_LT(Sesiones[m.otra].Posicion, 0) << "the lesson was not displaced";
+  const auto movida = Leido();
+  ASSERT_TRUE(deshacer->isEnabled());
+
+  // One hour more for a line of another group, typed into its row.
+  ClicPestana(TPestana::Asig);
+  TDBGrid* g = marco_->DBGridAsig;
+  const std::string abrevGrupo(plat::TextoCampo(Grupos[grupo].Abrev));
+  int fila = -1;
+  for (int k = 0; k < g->Modelo()->rowCount() && fila < 0; ++k) {
+    const int h = std::atoi(g->Modelo()->Texto(k, "NHORAS").c_str());
+    if (h > 0 && h < 5 && SinBlancos(g->Modelo()->Texto(k, "SESI")) == std::string(static_cast<std::size_t>(h), '1') &&
+        plat::CompararSinMayusculas(SinBlancos(g->Modelo()->Texto(k, "GRUP")), abrevGrupo) != 0)
+      fila = k;
+  }
+  ASSERT_GE(fila, 0) << "a line of one-hour sessions of another group";
+  const int horas = std::atoi(g->Modelo()->Texto(fila, "NHORAS").c_str());
+  const long id = std::atol(g->Modelo()->Texto(fila, "ID").c_str());
+  TTable& asig = DataMod->TablaAsig;
+  for (asig.First(); !asig.Eof() && asig.FieldByName("ID").AsInteger() != id;) asig.Next();
+  ASSERT_FALSE(asig.Eof());
+  asig.Edit();
+  asig.FieldByName("NHORAS").SetAsString(std::to_string(horas + 1));
+  asig.FieldByName("SESI").SetAsString(std::string(static_cast<std::size_t>(horas + 1), '1'));
+  asig.Post();
+  QApplication::processEvents();
+  Clic(g, fila, "NHORAS");
+  ASSERT_FALSE(LineasDescuadradas().empty()) << "the timetable followed the data before it was clicked";
+
+  // A click on the timetable brings the data to it.
+  Reactivar();
+  QTest::mouseClick(r.Viewport(), Qt::LeftButton, {}, r.En(m.diaOtra, m.posOtra));
+  QApplication::processEvents();
+  ASSERT_EQ(LineasDescuadradas(), std::vector<std::string>{});
+  EXPECT_EQ(Leido(), movida) << "the rebuild moved a lesson";
+  ASSERT_TRUE(deshacer->isEnabled());
+
+  const struct {
+    const char* paso;
+    QToolButton* boton;
+    const std::pair<std::multiset<std::string>, std::multiset<std::string>>* estado;
+  } pasos[] = {{"Deshacer", deshacer, &antes}, {"Rehacer", rehacer, &movida}, {"Deshacer again", deshacer, &antes}};
+  for (const auto& p : pasos) {
+    SCOPED_TRACE(p.paso);
+    ASSERT_TRUE(p.boton->isEnabled());
+    QTest::mouseClick(p.boton, Qt::LeftButton);
+    QApplication::processEvents();
+    const auto ahora = Leido();
+    EXPECT_EQ(ahora.first, p.estado->first);
+    EXPECT_EQ(ahora.second, p.estado->second);
+    EXPECT_EQ(SinAula(), std::vector<std::string>{});
+    std::string informe;
+    EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+    EXPECT_TRUE(SesionesEnMarcaProhibida().empty());
+  }
+  // The lesson back in its own classroom, in the grid of that classroom.
+  int32_t vuelta = -1;
+  for (int32_t s = 0; s <= UltimaSesion; ++s)
+    if (Real(Sesiones[s]) && LineasAsig[Sesiones[s].Linea].Id == idDesplazada &&
+        Sesiones[s].Posicion == m.diaOtra * 2 * NumHoras + m.posOtra)
+      vuelta = s;
+  ASSERT_GE(vuelta, 0);
+  const int32_t aula = AulaSesion(&Sesiones[vuelta]);
+  ASSERT_GE(aula, 0);
+  EXPECT_EQ(std::string(plat::TextoCampo(Aulas[aula].Abrev)), aulaDesplazada);
+  EXPECT_TRUE(MismaConexion(Ocupacion(&Aulas[aula])[Sesiones[vuelta].Posicion], vuelta));
+
+  ASSERT_NO_FATAL_FAILURE(Salvar());
+  const std::multiset<std::string> mostrada = Foto();
+  ASSERT_NO_FATAL_FAILURE(ReabrirYComparar(mostrada));
+  EXPECT_EQ(SinAula(), std::vector<std::string>{});
 }
 
 }  // namespace

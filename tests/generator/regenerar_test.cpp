@@ -308,7 +308,7 @@ TEST_F(Regeneracion, AddsTheAutomaticNote) {
 
 // The undo history after a rebuild names the sessions that continue the
 // ones it named, so the hand changes stay undoable; when one of them is
-// gone with its line the history is emptied, as half a change must not be
+// gone with its line, its steps go, as half a change must not be
 // replayed.
 TEST_F(Regeneracion, KeepsTheUndoHistoryOnTheSessionsThatContinueIt) {
   const struct {
@@ -333,7 +333,7 @@ TEST_F(Regeneracion, KeepsTheUndoHistoryOnTheSessionsThatContinueIt) {
     const std::string texto = TextoSesion(Sesiones[ing]);
     HistoriaDeshacer->Pasos[0] = TPasoDeshacer{1, 1, ing, -1, Hora(3, 0), -1};
     HistoriaDeshacer->Pasos[1] = TPasoDeshacer{2, 1, ing, -1, -1, Hora(3, 0)};
-    HistoriaDeshacer->Elecciones[0] = TEleccionDeshacer{1, ing, NINGUNO, NINGUNO, NINGUNO, NINGUNO};
+    HistoriaDeshacer->Elecciones[0] = TEleccionDeshacer{1, ing, NINGUNO, NINGUNO, NINGUNO, NINGUNO, 0, 0};
     HistoriaDeshacer->SiguientePaso = 3;
     HistoriaDeshacer->Posicion = 1;
     ui_.botonDeshacer = true;
@@ -361,6 +361,48 @@ TEST_F(Regeneracion, KeepsTheUndoHistoryOnTheSessionsThatContinueIt) {
     EXPECT_EQ(h.Elecciones[0].Sesion, ahora);
     EXPECT_TRUE(ui_.botonDeshacer);
     EXPECT_TRUE(ui_.botonRehacer);
+  }
+}
+
+// A step naming a lesson of a line deleted since is forgotten with the
+// steps before it (in force) or after it (undone); the other steps stay
+// undoable, renamed, instead of the whole history going.
+TEST_F(Regeneracion, OnlyTheStepsAroundALessonGoneWithItsLineAreForgotten) {
+  const struct {
+    const char* nombre;
+    int32_t posicion;  // steps in force before the rebuild
+    int32_t queda;     // the one step left, by its old number
+    int32_t posicionDespues, siguienteDespues;
+  } casos[] = {
+      {"in force", 3, 3, 1, 2},
+      {"undone", 1, 1, 1, 2},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    TearDown();
+    SetUp();
+    Colocada();
+    // HIS moved twice around a step on ING, whose line is then deleted.
+    const int32_t his = SesionDe(2), ing = SesionDe(3);
+    const std::string texto = TextoSesion(Sesiones[his]);
+    HistoriaDeshacer->Pasos[0] = TPasoDeshacer{1, 1, his, -1, Hora(2, 0), -1};
+    HistoriaDeshacer->Pasos[1] = TPasoDeshacer{2, 1, ing, -1, Hora(3, 0), -1};
+    HistoriaDeshacer->Pasos[2] = TPasoDeshacer{3, 1, his, -1, Hora(2, 0), Hora(2, 0)};
+    HistoriaDeshacer->SiguientePaso = 4;
+    HistoriaDeshacer->Posicion = c.posicion;
+    LineasAsig[3].Id = NINGUNO;
+    ASSERT_EQ(Regenerar(), 1);
+    const THistoriaDeshacer& h = *HistoriaDeshacer;
+    const int32_t ahora = SesionDe(2);
+    EXPECT_EQ(TextoSesion(Sesiones[ahora]), texto);
+    EXPECT_EQ(h.Posicion, c.posicionDespues);
+    EXPECT_EQ(h.SiguientePaso, c.siguienteDespues);
+    EXPECT_EQ(h.Pasos[0].Paso, 1);
+    EXPECT_EQ(h.Pasos[0].Sesion, ahora);
+    EXPECT_EQ(h.Pasos[0].PosAnterior, c.queda == 3 ? Hora(2, 0) : -1);
+    EXPECT_EQ(h.Pasos[1].Paso, -1);
+    EXPECT_TRUE(ui_.botonDeshacer);
+    EXPECT_FALSE(ui_.botonRehacer);
   }
 }
 

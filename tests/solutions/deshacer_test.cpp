@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -46,9 +47,11 @@ class Deshacer : public EscuelaEdicion {
     ASSERT_TRUE(AnotarElecciones(elecciones));
     CerrarCambio();
   }
-  // Makes s a lesson of several classrooms, placed at `slot` in `aula`.
+  // Makes s a lesson of several classrooms (its line names any "A*"),
+  // placed at `slot` in `aula`.
   static void ConAlternativas(int32_t s, int32_t slot, int32_t aula) {
     QuitarSesion(s);
+    std::snprintf(LineasAsig[Sesiones[s].Linea].Aula[0], sizeof LineasAsig[0].Aula[0], "%s", "A*");
     Sesiones[s].Aula = INDETERMINADO;
     Sesiones[s].AulaElegida = aula;
     ASSERT_EQ(PonerSesion(s, slot), 1);
@@ -410,13 +413,41 @@ TEST_F(Deshacer, UndoAndRedoGiveBackTheClassroomChosen) {
   for (int i = 0; i < MaxEleccionesDeshacer; ++i) EXPECT_EQ(H().Elecciones[i].Paso, -1) << i;
 }
 
+// A lesson of several classrooms cut, its classroom then given to another
+// lesson at that hour: the undo puts it back in the first other classroom
+// its line offers; when its line offers no other, the undo is refused and
+// nothing changes.
+TEST_F(Deshacer, UndoTakesAnotherClassroomOfTheLineOrRefuses) {
+  const int32_t s = SesionDe(3), his = SesionDe(2);  // ING G2 P3; HIS G1 P2, two hours
+  ConAlternativas(s, Hora(0, 0), Aula("A3"));
+  Cortar(s);
+  for (int32_t x = his; x <= UltimaSesion && Sesiones[x].Linea == 2; ++x) Sesiones[x].Aula = Aula("A3");
+  ASSERT_EQ(PonerSesion(his, Hora(0, 0)), 1);
+  ASSERT_EQ(AulaSesion(&Sesiones[his]), Aula("A3"));
+
+  const auto antes = Estado();
+  std::snprintf(LineasAsig[Sesiones[s].Linea].Aula[0], sizeof LineasAsig[0].Aula[0], "%s", "A3");
+  EXPECT_EQ(DeshacerPaso(), 0);
+  EXPECT_EQ(Estado(), antes);
+  ASSERT_EQ(ui_.mensajes.size(), 1u);
+  EXPECT_NE(ui_.mensajes[0].texto.find("No se puede deshacer"), std::string::npos);
+  Botones(true, false);
+
+  std::snprintf(LineasAsig[Sesiones[s].Linea].Aula[0], sizeof LineasAsig[0].Aula[0], "%s", "A*");
+  ASSERT_EQ(DeshacerPaso(), 1);
+  EXPECT_EQ(Sesiones[s].Posicion, Hora(0, 0));
+  EXPECT_EQ(AulaSesion(&Sesiones[s]), Aula("A1"));
+  EXPECT_EQ(Ocupacion(&Aulas[Aula("A1")])[Hora(0, 0)], s);
+  SinChoques();
+}
+
 // A change whose choices do not fit is not recorded in part: it is
 // forgotten whole and the user told.
 TEST_F(Deshacer, ChoicesThatDoNotFitForgetTheChange) {
   const int32_t s = SesionDe(3);
   Mover(SesionDe(1), Hora(4, 0));
   // Every choice entry taken by the first change.
-  for (TEleccionDeshacer& e : HistoriaDeshacer->Elecciones) e = {1, SesionDe(1), -1, -1, -1, -1};
+  for (TEleccionDeshacer& e : HistoriaDeshacer->Elecciones) e = {1, SesionDe(1), -1, -1, -1, -1, 0, 0};
   ConAlternativas(s, Hora(0, 0), Aula("A3"));
   const TElecciones elecciones = EleccionesActuales();
   QuitarSesion(s);

@@ -1,0 +1,184 @@
+// A line of an option block deleted by mistake, as a user meets it in the
+// real main window on a school of crossing sub-groups solved by the bench:
+// Ctrl+S on the line and a click on the timetable take out that line's
+// lessons only, the other lines of the block keep theirs; Ctrl+R brings the
+// line back and the next click on the timetable gives its lessons their
+// old starts; the file saved holds the block as it was.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTabBar>
+#include <QTest>
+
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "generator/Choques.h"
+#include "platform/qt/RejillaDB.h"
+#include "solutions/soluc.h"
+#include "tests/Lecciones.h"
+#include "tests/app/QuitadasLeidas.h"
+#include "tests/app/RecorridoEjemplo.h"
+
+// Its own names, apart from the other walks compiled beside it.
+namespace prueba_conexion_recorrido {
+
+namespace {
+
+using plat::TDBGrid;
+
+std::string SinBlancos(std::string v) {
+  while (!v.empty() && v.back() == ' ') v.pop_back();
+  return v;
+}
+
+// A line as the user reads it in the lines grid.
+std::string Nombre(const TLineaAsig& l) {
+  return std::string(plat::TextoCampo(l.Asig)) + "|" + std::string(plat::TextoCampo(l.Grup)) + "|" +
+         std::string(plat::TextoCampo(l.Prof));
+}
+
+// Each line's placed starts (sorted), by what the line says.
+std::map<std::string, std::vector<int32_t>> Inicios() {
+  std::map<std::string, std::vector<int32_t>> r;
+  for (int32_t s = 0; s <= UltimaSesion; ++s)
+    if (Real(Sesiones[s]) && Sesiones[s].Posicion >= 0) r[Nombre(LineasAsig[Sesiones[s].Linea])].push_back(Sesiones[s].Posicion);
+  for (auto& [l, v] : r) std::sort(v.begin(), v.end());
+  return r;
+}
+
+class Conexion : public TRecorridoEjemplo {
+ protected:
+  Conexion() : TRecorridoEjemplo("test_conexion_recorrido") {}
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(MostrarVentana());
+    ui_.emplace();
+    ui_->v = v_.get();
+    // The bench's school of crossing sub-groups, four classes a course,
+    // after a place-all run.
+    archivo_ = prog_.ruta() / "cruzado.DAT";
+    const std::string orden = std::string(MORBELAN_BENCH) + " generar --school cruzado30-4 --seed 1 --out '" +
+                              archivo_.string() + "' >/dev/null";
+    ASSERT_EQ(std::system(orden.c_str()), 0);
+    ReorganizacionAutomatica = 1;
+    ASSERT_EQ(AbrirHorario(*v_, archivo_.string(), false), 1);
+    QApplication::processEvents();
+    marco_ = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+    ASSERT_NE(marco_, nullptr);
+    soluc_ = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
+    ASSERT_NE(soluc_, nullptr);
+    ASSERT_EQ(ComprobarSinChoques(), 0);
+  }
+  void TearDown() override {
+    vigia_.reset();
+    soluc_ = nullptr;
+    ui_.reset();
+    TRecorridoEjemplo::TearDown();
+  }
+  static void Tecla(int tecla, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QWidget* w = QApplication::focusWidget();
+    ASSERT_NE(w, nullptr);
+    QTest::keyClick(w, static_cast<Qt::Key>(tecla), m);
+    QApplication::processEvents();
+  }
+  void Clic(TDBGrid* g, int fila, const char* campo) {
+    const QModelIndex i = g->Modelo()->index(fila, g->ColumnaDeCampo(campo));
+    g->scrollTo(i);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
+    QApplication::processEvents();
+  }
+  // A click on a cell of the teachers' timetable: the frame is entered.
+  void ClicHorario() {
+    Reactivar();
+    const plat::TRect c = soluc_->DrawGridProf->CellRect(1, 1);
+    QTest::mouseClick(soluc_->DrawGridProf->viewport(), Qt::LeftButton, {}, QPoint(c.Left + 8, c.Top + 8));
+    QApplication::processEvents();
+  }
+  // The messages shown since the last look, and none of them saying that
+  // lessons were taken out.
+  void SinQuitadas() {
+    for (const auto& m : ui_->mensajes) EXPECT_EQ(m.texto.find("Se han quitado"), std::string::npos) << m.texto;
+    ui_->mensajes.clear();
+    EXPECT_EQ(quitadas_.mostradas, 0);
+  }
+
+  std::optional<UiConDeshacer> ui_;
+  std::unique_ptr<QObject> vigia_ = std::make_unique<QObject>();
+  TMarcoSoluc* soluc_ = nullptr;
+  TQuitadasLeidas quitadas_;
+};
+
+TEST_F(Conexion, ALineOfAnOptionBlockDeletedAndRecoveredLeavesTheBlockWhereItWas) {
+  // The connection with the most lessons, all placed, and a line of it.
+  std::set<int32_t> sueltas;
+  std::map<int32_t, int> lecciones;
+  for (int32_t s = 0; s <= UltimaSesion; ++s)
+    if (Real(Sesiones[s])) {
+      ++lecciones[Sesiones[s].NCon];
+      if (Sesiones[s].Posicion < 0) sueltas.insert(Sesiones[s].NCon);
+    }
+  int32_t ncon = -1;
+  for (const auto& [c, n] : lecciones)
+    if (c != NINGUNO && !sueltas.count(c) && (ncon < 0 || n > lecciones[ncon])) ncon = c;
+  ASSERT_GE(ncon, 0);
+  std::vector<std::string> lineas;
+  for (int32_t l = 0; l < NumLineas; ++l)
+    if (LineasAsig[l].Id != NINGUNO && LineasAsig[l].NCon == ncon) lineas.push_back(Nombre(LineasAsig[l]));
+  ASSERT_GE(lineas.size(), 8u);
+  const std::string borrada = lineas[lineas.size() / 2];
+  const std::map<std::string, std::vector<int32_t>> antes = Inicios();
+  ASSERT_EQ(antes.count(borrada), 1u);
+
+  ClicPestana(TPestana::Asig);
+  TDBGrid* g = marco_->DBGridAsig;
+  int fila = -1;
+  for (int k = 0; k < g->Modelo()->rowCount() && fila < 0; ++k)
+    if (SinBlancos(g->Modelo()->Texto(k, "ASIG")) + "|" + SinBlancos(g->Modelo()->Texto(k, "GRUP")) + "|" +
+            SinBlancos(g->Modelo()->Texto(k, "PROF")) ==
+        borrada)
+      fila = k;
+  ASSERT_GE(fila, 0) << borrada;
+  const int filas = g->Modelo()->rowCount();
+  LeerQuitadas(vigia_.get(), quitadas_);
+
+  // Ctrl+S on the line, then the timetable.
+  Clic(g, fila, "NHORAS");
+  Tecla(Qt::Key_S, Qt::ControlModifier);
+  ASSERT_EQ(g->Modelo()->rowCount(), filas - 1);
+  ClicHorario();
+  std::string informe;
+  EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+  std::map<std::string, std::vector<int32_t>> esperado = antes;
+  esperado.erase(borrada);
+  EXPECT_EQ(Inicios(), esperado) << "a lesson of another line moved or went";
+  SinQuitadas();
+
+  // Ctrl+R in the lines grid brings it back; the timetable again.
+  ClicPestana(TPestana::Asig);
+  Clic(g, std::min(fila, g->Modelo()->rowCount() - 1), "NHORAS");
+  Tecla(Qt::Key_R, Qt::ControlModifier);
+  ASSERT_EQ(g->Modelo()->rowCount(), filas);
+  ClicHorario();
+  EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+  EXPECT_EQ(Inicios(), antes) << "the block is not where it was";
+  SinQuitadas();
+
+  // Saved and opened again: the block as it was.
+  QAction* salvar = v_->Item("MSalvarDatos");
+  ASSERT_NE(salvar, nullptr);
+  salvar->trigger();
+  QApplication::processEvents();
+  ReorganizacionAutomatica = 0;
+  ASSERT_EQ(AbrirHorario(*v_, archivo_.string(), false), 1);
+  QApplication::processEvents();
+  EXPECT_EQ(Inicios(), antes);
+  EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+}
+
+}  // namespace
+
+}  // namespace prueba_conexion_recorrido
