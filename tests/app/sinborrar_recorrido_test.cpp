@@ -1,0 +1,323 @@
+// No key deletes what the user typed, walked with real keys in the real main
+// window on the sample school, each value checked in the file saved and
+// opened again: an Alt letter on a preference grid, Space and Down on a
+// line's teacher or classroom, a building typed into the classrooms' form,
+// and the subject names typed row after row.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dataentry/Datos.h"
+#include "dialogs/PrefQt.h"
+#include "dialogs/paragenQt.h"
+#include "hosting/Marcos.h"
+#include "model/K.h"
+#include "platform/qt/BuscaDB.h"
+#include "platform/qt/NavegadorDB.h"
+#include "platform/qt/RejillaDB.h"
+#include "platform/qt/RejillaMarcas.h"
+#include "platform/text/Texto.h"
+#include "storage/Archivo.h"
+#include "storage/ComandosArchivo.h"
+#include "tests/Esperas.h"
+#include "tests/app/RecorridoEjemplo.h"
+#include "tests/app/Teclado.h"
+
+// Its own names, apart from the other walks compiled beside it.
+namespace prueba_sinborrar_recorrido {
+
+namespace {
+
+using plat::TDBGrid;
+
+std::string Recortado(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+class SinBorrar : public TRecorridoEjemplo {
+ protected:
+  SinBorrar() : TRecorridoEjemplo("test_sinborrar_recorrido") {}
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(TRecorridoEjemplo::SetUp());
+    QApplication::setActiveWindow(v_.get());
+  }
+  // Salvar horario, then the file opened again as the program opens it:
+  // the model holds what the file holds.
+  void SalvarYReabrir() {
+    ASSERT_NE(v_->Item("MSalvarDatos"), nullptr);
+    v_->Item("MSalvarDatos")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(DatosModificados, 0) << "the save failed";
+    ASSERT_EQ(AbrirHorario(*v_, archivo_.string(), false), 1);
+    QApplication::processEvents();
+    marco_ = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+    ASSERT_NE(marco_, nullptr);
+    QApplication::setActiveWindow(v_.get());
+  }
+};
+
+// ------------------------------------------------------------ item 1
+
+TEST_F(SinBorrar, AnAltLetterOnAPreferenceGridKeepsTheMark) {
+  ClicPestana(TPestana::Profes);
+  const int32_t k = BuscarEntidad(Profes, Recortado(DataMod->TablaProf.FieldByName("ABREV").AsString()).c_str(), -1);
+  ASSERT_TRUE(k >= 0 && k < MaxProfes);
+  TFormPref* f = VentanaPref();
+  ASSERT_NE(f, nullptr);
+  plat::TRejillaMarcas* r = f->gridPrefProf;
+  ASSERT_TRUE(r->isVisible());
+  Reactivar();
+  QTest::mouseClick(r, Qt::LeftButton, {}, r->RectCelda(0, 0).center());
+  QApplication::processEvents();
+  ASSERT_TRUE(r->hasFocus());
+  const int s = PosicionCeldaPref(0, 0);
+  // "p" typed on Monday hour 1, then the cell clicked again.
+  Tecla(Qt::Key_P);
+  ASSERT_EQ(Profes[k].Marcas[s], 'p');
+  for (const Qt::Key letra : {Qt::Key_Q, Qt::Key_K}) {
+    QTest::mouseClick(r, Qt::LeftButton, {}, r->RectCelda(0, 0).center());
+    QApplication::processEvents();
+    Tecla(letra, Qt::AltModifier);
+    while (QWidget* p = QApplication::activePopupWidget()) {
+      p->close();
+      QApplication::processEvents();
+    }
+    EXPECT_EQ(Profes[k].Marcas[s], 'p') << "Alt+" << char(letra);
+  }
+  // Space still cycles the mark in place.
+  QTest::mouseClick(r, Qt::LeftButton, {}, r->RectCelda(0, 0).center());
+  QApplication::processEvents();
+  Tecla(Qt::Key_Space);
+  EXPECT_EQ(Profes[k].Marcas[s], 'x');
+  EXPECT_EQ(r->Columna(), 0);
+  const std::string abrev(plat::TextoCampo(Profes[k].Abrev));
+  ASSERT_NO_FATAL_FAILURE(SalvarYReabrir());
+  const int32_t k2 = BuscarEntidad(Profes, abrev.c_str(), -1);
+  ASSERT_TRUE(k2 >= 0 && k2 < MaxProfes);
+  EXPECT_EQ(Profes[k2].Marcas[s], 'x');
+}
+
+
+// ------------------------------------------------------------ item 2
+
+// A line's teacher or classroom cell: Space then Down moves on and keeps
+// the name; Delete then Down, or another name typed over, is meant.
+struct CasoCelda {
+  const char* nombre;
+  const char* campo;
+  std::function<void()> teclas;
+  bool vacia;  // the cell is emptied on purpose
+  bool otra;   // another name typed over it
+};
+
+class Celda : public SinBorrar, public ::testing::WithParamInterface<CasoCelda> {};
+
+TEST_P(Celda, AMovingKeyNeverEmptiesIt) {
+  const CasoCelda& c = GetParam();
+  ClicPestana(TPestana::Asig);
+  TDBGrid* g = marco_->DBGridAsig;
+  // A line whose teacher and classroom are a teacher's and a classroom's.
+  int fila = -1;
+  for (int f = 0; f < g->Modelo()->rowCount() && fila < 0; ++f) {
+    const std::string prof = Recortado(g->Modelo()->Texto(f, "PROF"));
+    const std::string aula = Recortado(g->Modelo()->Texto(f, "AULA0"));
+    if (f > 0 && !prof.empty() && prof[0] != '*' && BuscarEntidad(Profes, prof.c_str(), -1) < MaxProfes &&
+        !aula.empty() && BuscarEntidad(Aulas, aula.c_str(), -1) < MaxAulas)
+      fila = f;
+  }
+  ASSERT_GE(fila, 0);
+  const long id = std::stol(Recortado(g->Modelo()->Texto(fila, "ID")));
+  ASSERT_TRUE(id >= 0 && id < NumLineas);
+  const std::string antes = Recortado(g->Modelo()->Texto(fila, c.campo));
+  // Another teacher's or classroom's name, for the case that types it.
+  std::string otro;
+  TEntidad* arr = std::string(c.campo) == "PROF" ? Profes : Aulas;
+  const int32_t n = std::string(c.campo) == "PROF" ? NumProfes : NumAulas;
+  for (int32_t k = 0; k < n && otro.empty(); ++k)
+    if (arr[k].Id != NINGUNO && plat::TextoCampo(arr[k].Abrev) != antes && arr[k].Abrev[0] != '*')
+      otro = plat::TextoCampo(arr[k].Abrev);
+  ASSERT_FALSE(otro.empty());
+  ClicCelda(g, fila, c.campo);
+  if (c.otra) {
+    ASSERT_NO_FATAL_FAILURE(Teclear(plat::Win1252AUtf8(otro)));
+  } else {
+    ASSERT_NO_FATAL_FAILURE(c.teclas());
+  }
+  Tecla(Qt::Key_Down);
+  ASSERT_TRUE(g->CerrarEditor() && g->Post());
+  const std::string esperado = c.vacia ? "" : c.otra ? otro : antes;
+  const auto del = [&](const TLineaAsig& l) {
+    return std::string(c.campo) == "PROF" ? std::string(plat::TextoCampo(l.Prof)) : std::string(plat::TextoCampo(l.Aula[0]));
+  };
+  EXPECT_EQ(del(LineasAsig[id]), esperado);
+  ASSERT_NO_FATAL_FAILURE(SalvarYReabrir());
+  EXPECT_EQ(del(LineasAsig[id]), esperado) << "in the file saved";
+}
+
+const CasoCelda casosCelda[] = {
+    {"SpaceDownOnTheTeacher", "PROF", [] { Tecla(Qt::Key_Space); }, false, false},
+    {"SpaceDownOnTheClassroom", "AULA0", [] { Tecla(Qt::Key_Space); }, false, false},
+    {"SpacesDownOnTheTeacher", "PROF", [] { Teclear("  "); }, false, false},
+    {"DeleteDownEmptiesTheTeacher", "PROF", [] { Tecla(Qt::Key_Delete); }, true, false},
+    {"DeleteDownEmptiesTheClassroom", "AULA0", [] { Tecla(Qt::Key_Delete); }, true, false},
+    {"AnotherTeacherTypedOver", "PROF", [] {}, false, true},
+    {"AnotherClassroomTypedOver", "AULA0", [] {}, false, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Casos, Celda, ::testing::ValuesIn(casosCelda),
+                         [](const ::testing::TestParamInfo<CasoCelda>& i) { return std::string(i.param.nombre); });
+
+// ------------------------------------------------------------ item 3
+
+// A building typed into the classrooms' form: the field takes the one
+// character the file keeps, so what shows is what is saved.
+TEST_F(SinBorrar, TheBuildingFieldTakesTheOneCharacterItKeeps) {
+  ClicPestana(TPestana::Aulas);
+  // A classroom of its own (the undetermined one takes no building).
+  for (int i = 0; i < 20 && Recortado(DataMod->TablaAula.FieldByName("ABREV").AsString())[0] == '*'; ++i) {
+    QTest::mouseClick(marco_->wwDBNavigator3->Boton(plat::TBotonNavegador::nbNext), Qt::LeftButton);
+    QApplication::processEvents();
+  }
+  plat::TDBLookupCombo* e = marco_->wwDBEditEdif;
+  ASSERT_NE(e, nullptr);
+  ASSERT_TRUE(e->isVisible());
+  const std::string abrev = Recortado(DataMod->TablaAula.FieldByName("ABREV").AsString());
+  Reactivar();
+  QTest::mouseClick(e, Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_TRUE(e->hasFocus());
+  e->selectAll();
+  ASSERT_NO_FATAL_FAILURE(Teclear("Pabellón"));
+  EXPECT_EQ(e->text().toStdString(), "P") << "the field shows more than it keeps";
+  Tecla(Qt::Key_Tab);
+  const int32_t k = BuscarEntidad(Aulas, abrev.c_str(), -1);
+  ASSERT_TRUE(k >= 0 && k < MaxAulas);
+  ASSERT_NO_FATAL_FAILURE(SalvarYReabrir());
+  const int32_t k2 = BuscarEntidad(Aulas, abrev.c_str(), -1);
+  ASSERT_TRUE(k2 >= 0 && k2 < MaxAulas);
+  EXPECT_EQ(std::string(plat::TextoCampo(Aulas[k2].Edificio)), "P");
+  ClicPestana(TPestana::Aulas);
+  for (int i = 0; i < 20 && Recortado(DataMod->TablaAula.FieldByName("ABREV").AsString()) != abrev; ++i) {
+    QTest::mouseClick(marco_->wwDBNavigator3->Boton(plat::TBotonNavegador::nbNext), Qt::LeftButton);
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(marco_->wwDBEditEdif->text().toStdString(), "P");
+}
+
+// ------------------------------------------------------------ item 4
+
+class NombresAsig : public SinBorrar {
+ protected:
+  // A new timetable, its general parameters accepted as they come, on the
+  // subject names' tab.
+  void Nuevo() {
+    bool visto = false;
+    CuandoHaya([] { return FormParaGen && FormParaGen->isVisible(); }, [&] {
+      visto = true;
+      QApplication::setActiveWindow(FormParaGen);
+      QTest::mouseClick(FormParaGen->BOK, Qt::LeftButton);
+    });
+    v_->Item("MNuevosDatos")->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(visto);
+    marco_ = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+    ASSERT_NE(marco_, nullptr);
+    QApplication::setActiveWindow(v_.get());
+    ClicPestana(TPestana::NomAsg);
+  }
+  // Salvar como into the test's own file.
+  void SalvarComo() {
+    ArchivoDatos = archivo_.string();
+    ASSERT_NO_FATAL_FAILURE(SalvarYReabrir());
+  }
+};
+
+// The same keys on every row put the same values in the same columns, each
+// row from its abbreviation: Abrev, Tab, Abrev. 2, Tab, Nombre, Down.
+TEST_F(NombresAsig, TheSameKeysFillTheSameColumnsOnEveryRow) {
+  ASSERT_NO_FATAL_FAILURE(Nuevo());
+  TDBGrid* g = marco_->DBGridNomAsg;
+  const struct {
+    const char* abrev;
+    const char* abrev8;
+    const char* nombre;
+  } filas[] = {{"MAT", "Mates", "Matemáticas"}, {"FRA", "Franc", "Francés"}, {"ING", "Ingl", "Inglés"}};
+  std::vector<std::string> recorrido;
+  for (const auto& f : filas) {
+    SCOPED_TRACE(f.abrev);
+    ASSERT_NO_FATAL_FAILURE(Teclear(f.abrev));
+    EXPECT_EQ(g->CampoSeleccionado(), "ABREV");
+    Tecla(Qt::Key_Tab);
+    ASSERT_NO_FATAL_FAILURE(Teclear(f.abrev8));
+    Tecla(Qt::Key_Tab);
+    ASSERT_NO_FATAL_FAILURE(Teclear(f.nombre));
+    // On to the row's end and the next row, as Tab goes: every cell it
+    // stops on is one in sight.
+    const int fila = g->currentIndex().row();
+    std::vector<std::string> pasos;
+    for (int i = 0; i < 12 && g->currentIndex().row() == fila; ++i) {
+      Tecla(Qt::Key_Tab);
+      pasos.push_back(g->CampoSeleccionado());
+      const QModelIndex c = g->currentIndex();
+      EXPECT_FALSE(g->isColumnHidden(c.column())) << pasos.back();
+      EXPECT_TRUE(g->viewport()->rect().intersects(g->visualRect(c))) << pasos.back() << " out of sight";
+    }
+    if (recorrido.empty()) recorrido = pasos;
+    EXPECT_EQ(pasos, recorrido) << "Tab takes another way on this row";
+    EXPECT_EQ(g->currentIndex().row(), fila + 1);
+    EXPECT_EQ(g->CampoSeleccionado(), "ABREV");
+  }
+  Tecla(Qt::Key_Escape);
+  Tecla(Qt::Key_Escape);
+  ASSERT_TRUE(g->CerrarEditor() && g->Post());
+  ASSERT_NO_FATAL_FAILURE(SalvarComo());
+  ASSERT_EQ(NumNomAsig, 3);
+  for (std::size_t i = 0; i < std::size(filas); ++i) {
+    const int32_t k = BuscarNomAsig(filas[i].abrev, -1);
+    ASSERT_TRUE(k >= 0 && k < MaxNomAsig) << filas[i].abrev;
+    EXPECT_EQ(plat::TextoCampo(NomAsig[k].Abrev8), filas[i].abrev8);
+    EXPECT_EQ(plat::Win1252AUtf8(plat::TextoCampo(NomAsig[k].Nombre)), filas[i].nombre);
+    EXPECT_EQ(NomAsig[k].DeNivel[0], '\0');
+    EXPECT_EQ(NomAsig[k].DeCurso[0], '\0');
+  }
+}
+
+// A row typed without its abbreviation is refused with a message, and what
+// was typed stays to be completed.
+TEST_F(NombresAsig, ARowWithoutItsAbbreviationIsRefusedAndKept) {
+  ASSERT_NO_FATAL_FAILURE(Nuevo());
+  TDBGrid* g = marco_->DBGridNomAsg;
+  ASSERT_NO_FATAL_FAILURE(Teclear("MAT\tMates\tMatemáticas"));
+  Tecla(Qt::Key_Down);
+  ASSERT_EQ(g->CampoSeleccionado(), "ABREV");
+  // The second row: Tab past its abbreviation, a name, Down.
+  Tecla(Qt::Key_Tab);
+  ASSERT_NO_FATAL_FAILURE(Teclear("Lengua"));
+  const std::size_t mensajes = ui_.mensajes.size();
+  Tecla(Qt::Key_Down);
+  ASSERT_GT(ui_.mensajes.size(), mensajes) << "accepted without a word";
+  EXPECT_NE(ui_.mensajes.back().texto.find("abreviatura"), std::string::npos) << ui_.mensajes.back().texto;
+  EXPECT_EQ(g->Modelo()->rowCount(), 2);
+  EXPECT_EQ(Recortado(g->Modelo()->Texto(1, "ABREV8")), "Lengua");
+  // Its abbreviation typed, it is taken.
+  ClicCelda(g, 1, "ABREV");
+  ASSERT_NO_FATAL_FAILURE(Teclear("LEN"));
+  Tecla(Qt::Key_Return);
+  ASSERT_TRUE(g->CerrarEditor() && g->Post());
+  ASSERT_NO_FATAL_FAILURE(SalvarComo());
+  ASSERT_EQ(NumNomAsig, 2);
+  const int32_t k = BuscarNomAsig("LEN", -1);
+  ASSERT_TRUE(k >= 0 && k < MaxNomAsig);
+  EXPECT_EQ(plat::TextoCampo(NomAsig[k].Abrev8), "Lengua");
+}
+
+}  // namespace
+
+}  // namespace prueba_sinborrar_recorrido
