@@ -318,6 +318,43 @@ TEST_F(NombresAsig, ARowWithoutItsAbbreviationIsRefusedAndKept) {
   EXPECT_EQ(plat::TextoCampo(NomAsig[k].Abrev8), "Lengua");
 }
 
+// ------------------------------------------------------------ item 5
+
+// A jump from the error list, from another tab, to a line: the
+// preferences beside it are that line's, its group's among them.
+TEST_F(SinBorrar, AJumpFromTheErrorListShowsThatLinesGroup) {
+  ClicPestana(TPestana::Asig);
+  TDBGrid* g = marco_->DBGridAsig;
+  const int ultima = g->Modelo()->rowCount() - 1;
+  ASSERT_GT(ultima, 2);
+  const std::string grupo = Recortado(g->Modelo()->Texto(ultima, "GRUP"));
+  const std::string id = Recortado(g->Modelo()->Texto(ultima, "ID"));
+  int otra = -1;
+  for (int f = 0; f < ultima && otra < 0; ++f)
+    if (Recortado(g->Modelo()->Texto(f, "GRUP")) != grupo) otra = f;
+  ASSERT_GE(otra, 0);
+  ClicCelda(g, ultima, "PROF");
+  ASSERT_NO_FATAL_FAILURE(Teclear("ZZZ9"));
+  Tecla(Qt::Key_Return);
+  // The cursor left on a line of another group.
+  ClicCelda(g, otra, "ASIG");
+  ASSERT_TRUE(g->CerrarEditor());
+  ASSERT_EQ(VentanaPref()->Editor.AbrevGrup, Recortado(g->Modelo()->Texto(otra, "GRUP")));
+  {
+    ClicPestana(TPestana::Coment);
+    ASSERT_TRUE(HayErrores);
+    ASSERT_TRUE(DobleClicError(marco_->gridErrores, "ASIG").has_value());
+    ASSERT_EQ(marco_->PageControl->currentIndex(), static_cast<int>(TPestana::Asig));
+    const int fila = g->currentIndex().row();
+    ASSERT_GE(fila, 0);
+    ASSERT_EQ(Recortado(g->Modelo()->Texto(fila, "ID")), id) << "the jump went to another line";
+    TFormPref* f = VentanaPref();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->Editor.AbrevGrup, grupo);
+  }
+}
+
 }  // namespace
 
 }  // namespace prueba_sinborrar_recorrido
