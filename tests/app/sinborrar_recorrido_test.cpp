@@ -16,6 +16,7 @@
 #include "dataentry/Datos.h"
 #include "dialogs/PrefQt.h"
 #include "dialogs/paragenQt.h"
+#include "shell/AsistenteEntrarDatos.h"
 #include "hosting/Marcos.h"
 #include "model/K.h"
 #include "platform/qt/BuscaDB.h"
@@ -215,6 +216,7 @@ TEST_F(SinBorrar, TheBuildingFieldTakesTheOneCharacterItKeeps) {
 
 class NombresAsig : public SinBorrar {
  protected:
+
   // A new timetable, its general parameters accepted as they come, on the
   // subject names' tab.
   void Nuevo() {
@@ -239,9 +241,22 @@ class NombresAsig : public SinBorrar {
   }
 };
 
+// Where the new timetable is started from: a fresh program with none open,
+// or another timetable.
+class Filas : public NombresAsig, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    if (!GetParam()) return NombresAsig::SetUp();
+    ASSERT_NO_FATAL_FAILURE(MostrarVentana());
+    archivo_ = prog_.ruta() / "nuevo.DAT";
+    QApplication::setActiveWindow(v_.get());
+  }
+};
+
 // The same keys on every row put the same values in the same columns, each
-// row from its abbreviation: Abrev, Tab, Abrev. 2, Tab, Nombre, Down.
-TEST_F(NombresAsig, TheSameKeysFillTheSameColumnsOnEveryRow) {
+// row from its abbreviation: Abrev, Tab, Abrev. 2, Tab, Nombre, then Tab on
+// to the next row, every cell it passes in sight.
+TEST_P(Filas, TheSameKeysFillTheSameColumnsOnEveryRow) {
   ASSERT_NO_FATAL_FAILURE(Nuevo());
   TDBGrid* g = marco_->DBGridNomAsg;
   const struct {
@@ -288,6 +303,11 @@ TEST_F(NombresAsig, TheSameKeysFillTheSameColumnsOnEveryRow) {
     EXPECT_EQ(NomAsig[k].DeCurso[0], '\0');
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Desde, Filas, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                           return std::string(i.param ? "AFreshProgram" : "AnotherTimetable");
+                         });
 
 // A row typed without its abbreviation is refused with a message, and what
 // was typed stays to be completed.
@@ -353,6 +373,30 @@ TEST_F(SinBorrar, AJumpFromTheErrorListShowsThatLinesGroup) {
     EXPECT_TRUE(f->isVisible());
     EXPECT_EQ(f->Editor.AbrevGrup, grupo);
   }
+}
+
+// After a new subject typed in the data, the first click on the data
+// wizard's Siguiente goes on to the next step, and the subject is kept.
+TEST_F(SinBorrar, TheWizardsFirstSiguienteAfterADataChangeGoesOn) {
+  v_->Item("MAsistenteEntrarDatos2")->trigger();
+  QApplication::processEvents();
+  ASSERT_NE(FormAsistenteEntrarDatos, nullptr);
+  TFormAsistenteEntrarDatos* w = FormAsistenteEntrarDatos;
+  ASSERT_EQ(w->Paso, 1);
+  TDBGrid* g = marco_->DBGridNomAsg;
+  ASSERT_TRUE(g->isVisible());
+  QApplication::setActiveWindow(v_.get());
+  ClicCelda(g, g->Modelo()->rowCount() - 1, "ABREV");
+  Tecla(Qt::Key_Down);
+  ASSERT_NO_FATAL_FAILURE(Teclear("NUEVA\tOtra"));
+  // The user's click on the wizard: its window takes the mouse and the
+  // keyboard's window changes.
+  QApplication::setActiveWindow(w);
+  QApplication::processEvents();
+  QTest::mouseClick(w->BSiguiente, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(w->Paso, 2);
+  EXPECT_GE(BuscarNomAsig("NUEVA", -1), 0);
 }
 
 }  // namespace
