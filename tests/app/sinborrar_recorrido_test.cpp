@@ -340,8 +340,9 @@ TEST_F(NombresAsig, ARowWithoutItsAbbreviationIsRefusedAndKept) {
 
 // ------------------------------------------------------------ item 5
 
-// A jump from the error list, from another tab, to a line: the
-// preferences beside it are that line's, its group's among them.
+// A jump from the error list to a line, from another tab and from the lines
+// with the cursor on a line of another group: the preferences beside it
+// are that line's, its group's among them.
 TEST_F(SinBorrar, AJumpFromTheErrorListShowsThatLinesGroup) {
   ClicPestana(TPestana::Asig);
   TDBGrid* g = marco_->DBGridAsig;
@@ -356,12 +357,13 @@ TEST_F(SinBorrar, AJumpFromTheErrorListShowsThatLinesGroup) {
   ClicCelda(g, ultima, "PROF");
   ASSERT_NO_FATAL_FAILURE(Teclear("ZZZ9"));
   Tecla(Qt::Key_Return);
-  // The cursor left on a line of another group.
-  ClicCelda(g, otra, "ASIG");
-  ASSERT_TRUE(g->CerrarEditor());
-  ASSERT_EQ(VentanaPref()->Editor.AbrevGrup, Recortado(g->Modelo()->Texto(otra, "GRUP")));
-  {
-    ClicPestana(TPestana::Coment);
+  for (const bool desdeLineas : {false, true}) {
+    SCOPED_TRACE(desdeLineas ? "from the lines, on a line of another group" : "from another tab");
+    // The cursor left on a line of another group.
+    ClicCelda(g, otra, "ASIG");
+    ASSERT_TRUE(g->CerrarEditor());
+    ASSERT_EQ(VentanaPref()->Editor.AbrevGrup, Recortado(g->Modelo()->Texto(otra, "GRUP")));
+    if (!desdeLineas) ClicPestana(TPestana::Coment);
     ASSERT_TRUE(HayErrores);
     ASSERT_TRUE(DobleClicError(marco_->gridErrores, "ASIG").has_value());
     ASSERT_EQ(marco_->PageControl->currentIndex(), static_cast<int>(TPestana::Asig));
