@@ -219,14 +219,15 @@ class NombresAsig : public SinBorrar {
 
   // A new timetable, its general parameters accepted as they come, on the
   // subject names' tab.
-  void Nuevo() {
+  void Nuevo(const char* item = "MNuevosDatos") {
     bool visto = false;
     CuandoHaya([] { return FormParaGen && FormParaGen->isVisible(); }, [&] {
       visto = true;
       QApplication::setActiveWindow(FormParaGen);
       QTest::mouseClick(FormParaGen->BOK, Qt::LeftButton);
     });
-    v_->Item("MNuevosDatos")->trigger();
+    ASSERT_NE(v_->Item(item), nullptr) << item;
+    v_->Item(item)->trigger();
     QApplication::processEvents();
     ASSERT_TRUE(visto);
     marco_ = dynamic_cast<TMarcoDatos*>(MarcoDatos);
@@ -243,10 +244,11 @@ class NombresAsig : public SinBorrar {
 
 // Where the new timetable is started from: a fresh program with none open,
 // or another timetable.
-class Filas : public NombresAsig, public ::testing::WithParamInterface<bool> {
+enum class Inicio { OtroHorario, ProgramaNuevo, Asistente };
+class Filas : public NombresAsig, public ::testing::WithParamInterface<Inicio> {
  protected:
   void SetUp() override {
-    if (!GetParam()) return NombresAsig::SetUp();
+    if (GetParam() == Inicio::OtroHorario) return NombresAsig::SetUp();
     ASSERT_NO_FATAL_FAILURE(MostrarVentana());
     archivo_ = prog_.ruta() / "nuevo.DAT";
     QApplication::setActiveWindow(v_.get());
@@ -257,7 +259,13 @@ class Filas : public NombresAsig, public ::testing::WithParamInterface<bool> {
 // row from its abbreviation: Abrev, Tab, Abrev. 2, Tab, Nombre, then Tab on
 // to the next row, every cell it passes in sight.
 TEST_P(Filas, TheSameKeysFillTheSameColumnsOnEveryRow) {
-  ASSERT_NO_FATAL_FAILURE(Nuevo());
+  // The data wizard starts a new timetable and stays on top while the user
+  // types.
+  ASSERT_NO_FATAL_FAILURE(Nuevo(GetParam() == Inicio::Asistente ? "MAsistenteEntrarDatos1" : "MNuevosDatos"));
+  if (GetParam() == Inicio::Asistente) {
+    ASSERT_NE(FormAsistenteEntrarDatos, nullptr);
+    ASSERT_EQ(marco_->PageControl->currentWidget()->objectName(), QStringLiteral("TabNomAsg"));
+  }
   TDBGrid* g = marco_->DBGridNomAsg;
   const struct {
     const char* abrev;
@@ -265,6 +273,19 @@ TEST_P(Filas, TheSameKeysFillTheSameColumnsOnEveryRow) {
     const char* nombre;
   } filas[] = {{"MAT", "Mates", "Matemáticas"}, {"FRA", "Franc", "Francés"}, {"ING", "Ingl", "Inglés"}};
   std::vector<std::string> recorrido;
+  // A click into the empty list, where the first abbreviation goes, on
+  // whatever the user sees there.
+  ASSERT_EQ(g->Modelo()->rowCount(), 0);
+  {
+    const int c = g->ColumnaDeCampo("ABREV");
+    const QPoint enVista(g->columnViewportPosition(c) + g->columnWidth(c) / 2, 10);
+    const QPoint enRejilla = g->viewport()->mapTo(g, enVista);
+    QWidget* destino = g->childAt(enRejilla);
+    ASSERT_NE(destino, nullptr);
+    Reactivar();
+    QTest::mouseClick(destino, Qt::LeftButton, {}, destino->mapFrom(g, enRejilla));
+    QApplication::processEvents();
+  }
   for (const auto& f : filas) {
     SCOPED_TRACE(f.abrev);
     ASSERT_NO_FATAL_FAILURE(Teclear(f.abrev));
@@ -304,9 +325,12 @@ TEST_P(Filas, TheSameKeysFillTheSameColumnsOnEveryRow) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Desde, Filas, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& i) {
-                           return std::string(i.param ? "AFreshProgram" : "AnotherTimetable");
+INSTANTIATE_TEST_SUITE_P(Desde, Filas,
+                         ::testing::Values(Inicio::OtroHorario, Inicio::ProgramaNuevo, Inicio::Asistente),
+                         [](const ::testing::TestParamInfo<Inicio>& i) {
+                           return std::string(i.param == Inicio::OtroHorario     ? "AnotherTimetable"
+                                              : i.param == Inicio::ProgramaNuevo ? "AFreshProgram"
+                                                                                 : "TheDataWizard");
                          });
 
 // A row typed without its abbreviation is refused with a message, and what
