@@ -17,6 +17,13 @@
 #include "dialogs/PrefQt.h"
 #include "dialogs/paragenQt.h"
 #include "shell/AsistenteEntrarDatos.h"
+#include "solutions/Quitadas.h"
+#include "shell/AsistenteGenerar.h"
+#include "generator/qt/generar.h"
+#include "tests/MarcasProhibidas.h"
+#include <QMessageBox>
+#include "model/Soluc2.h"
+#include "generator/Choques.h"
 #include "hosting/Marcos.h"
 #include "model/K.h"
 #include "platform/qt/BuscaDB.h"
@@ -423,6 +430,82 @@ TEST_F(SinBorrar, TheWizardsFirstSiguienteAfterADataChangeGoesOn) {
   QApplication::processEvents();
   EXPECT_EQ(w->Paso, 2);
   EXPECT_GE(BuscarNomAsig("NUEVA", -1), 0);
+}
+
+class Resuelto : public SinBorrar {
+ protected:
+  Resuelto() { resuelto_ = true; }
+};
+
+// A line's teacher changed to one busy at its lesson's time, then a run
+// started from the generation wizard: the list of the sessions the change
+// removed comes up in front, not under the wizard that stays on top, and
+// every Siguiente click moves the wizard on.
+TEST_F(Resuelto, TheRemovedSessionsOfAWizardRunAreListedInFront) {
+  ReorganizacionAutomatica = 1;
+  int32_t linea = -1, otro = -1;
+  for (int32_t s = 0; s <= UltimaSesion && linea < 0; ++s) {
+    const TSesion& x = Sesiones[s];
+    if (x.Linea < 0 || x.Linea >= NumLineas || x.Posicion < 0 || x.NCon != NINGUNO || x.Prof < 0 ||
+        x.Prof >= NumProfes)
+      continue;
+    for (int32_t p = 0; p < NumProfes && linea < 0; ++p) {
+      if (p == x.Prof || Profes[p].Id == NINGUNO || !Profes[p].Abrev[0] || Profes[p].Abrev[0] == '*') continue;
+      const int32_t o = Ocupacion(&Profes[p])[x.Marco * PosicionesSemana + x.Posicion];
+      if (o >= 0 && o != s) {
+        linea = x.Linea;
+        otro = p;
+      }
+    }
+  }
+  ASSERT_GE(linea, 0) << "the sample has a lesson whose slot another teacher also teaches";
+  ClicPestana(TPestana::Asig);
+  TDBGrid* g = marco_->DBGridAsig;
+  int fila = -1;
+  for (int f = 0; f < g->Modelo()->rowCount(); ++f)
+    if (std::atol(g->Modelo()->Texto(f, "ID").c_str()) == LineasAsig[linea].Id) fila = f;
+  ASSERT_GE(fila, 0);
+  ClicCelda(g, fila, "PROF");
+  ASSERT_NO_FATAL_FAILURE(Teclear(plat::Win1252AUtf8(plat::TextoCampo(Profes[otro].Abrev))));
+  Tecla(Qt::Key_Return);
+  ASSERT_TRUE(g->CerrarEditor() && g->Post());
+
+  int quitadas = 0, tapadas = 0, generar = 0;
+  std::vector<int> pasos;  // the wizard's step after each Siguiente
+  CadaVezQueHaya(v_.get(), [] { return FormQuitadas && FormQuitadas->isVisible(); }, [&] {
+    ++quitadas;
+    if (FormAsistenteGenerar && FormAsistenteGenerar->isVisible()) ++tapadas;
+    QTest::mouseClick(FormQuitadas->BCancelar, Qt::LeftButton);
+  });
+  CadaVezQueHaya(
+      v_.get(),
+      [] { return FormAsistenteGenerar && FormAsistenteGenerar->isVisible() && FormAsistenteGenerar->isActiveWindow(); },
+      [&] {
+        TFormAsistenteGenerar* w = FormAsistenteGenerar;
+        if (pasos.size() >= 3) {
+          w->BCerrar->click();
+          return;
+        }
+        const int antes = w->Paso;
+        QTest::mouseClick(w->BSiguiente, Qt::LeftButton);
+        QApplication::processEvents();
+        pasos.push_back(antes * 10 + (FormAsistenteGenerar ? FormAsistenteGenerar->Paso : 3));
+      });
+  // The generation window of the run: Cancelar, nothing placed by it.
+  CadaVezQueHaya(v_.get(), [] { return FormGenerar && FormGenerar->isVisible(); }, [&] {
+    ++generar;
+    FormGenerar->reject();
+  });
+  v_->Item("MAsistenteGenerar")->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(quitadas, 1);
+  EXPECT_EQ(tapadas, 0) << "the wizard stood over the list";
+  EXPECT_EQ(generar, 1);
+  ASSERT_FALSE(pasos.empty());
+  for (const int p : pasos) EXPECT_EQ(p % 10, p / 10 + 1) << "a Siguiente left the wizard on step " << p / 10;
+  // The timetable the reorganisation left is sound.
+  EXPECT_EQ(ComprobarSinChoques(), 0);
+  EXPECT_TRUE(SesionesEnMarcaProhibida().empty());
 }
 
 }  // namespace
