@@ -331,6 +331,14 @@ void TDBLookupCombo::keyPressEvent(QKeyEvent* e) {
     e->accept();
     return;
   }
+  // Alt with a letter no shortcut of the window took types nothing: it was
+  // meant for a command, not for the field.
+  const auto mods = e->modifiers();
+  if ((mods & (Qt::AltModifier | Qt::MetaModifier)) && !(mods & Qt::ControlModifier) &&
+      e->text().size() == 1 && e->text().at(0).isPrint()) {
+    e->ignore();
+    return;
+  }
   QLineEdit::keyPressEvent(e);
 }
 

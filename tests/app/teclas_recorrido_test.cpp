@@ -36,6 +36,7 @@
 #include "dialogs/paragenQt.h"
 #include "hosting/Marcos.h"
 #include "model/K.h"
+#include "platform/qt/BuscaDB.h"
 #include "platform/qt/NavegadorDB.h"
 #include "platform/qt/RejillaDB.h"
 #include "platform/qt/RejillaMarcas.h"
@@ -1061,6 +1062,54 @@ TEST_F(Teclas, NoKeyThatMovesChangesAMarkOrANameOrAFilteredLine) {
   EXPECT_GT(marcas, 0);
   EXPECT_GT(nombres, 0);
   EXPECT_GT(filtradas, 0);
+}
+
+// The fields of the teachers', groups' and classrooms' forms: each key on
+// each field in sight, then the field left; the entity's row and the data
+// stay as they were.
+TEST_F(Teclas, NoKeyThatMovesChangesAFormField) {
+  int probadas = 0;
+  const struct {
+    TPestana pestana;
+    QWidget* TMarcoDatos::*panel;
+    plat::TDBNavigator* TMarcoDatos::*navegador;
+    TTable* tabla;
+  } formularios[] = {
+      {TPestana::Profes, &TMarcoDatos::Panel1, &TMarcoDatos::wwDBNavigator1, &DataMod->TablaProf},
+      {TPestana::Grupos, &TMarcoDatos::Panel2, &TMarcoDatos::wwDBNavigator2, &DataMod->TablaGrup},
+      {TPestana::Aulas, &TMarcoDatos::Panel3, &TMarcoDatos::wwDBNavigator3, &DataMod->TablaAula},
+  };
+  for (const auto& fo : formularios) {
+    ClicPestana(fo.pestana);
+    // One of its own, past the undetermined one.
+    QTest::mouseClick((marco_->*fo.navegador)->Boton(plat::TBotonNavegador::nbNext), Qt::LeftButton);
+    QApplication::processEvents();
+    QWidget* panel = marco_->*fo.panel;
+    ASSERT_NE(panel, nullptr);
+    for (plat::TDBLookupCombo* e : panel->findChildren<plat::TDBLookupCombo*>()) {
+      if (!e->isVisible() || !e->isEnabled()) continue;
+      for (const auto& k : teclasDeOrden) {
+        SCOPED_TRACE(Nombre(e) + " " + k.nombre);
+        Reactivar();
+        QTest::mouseClick(e, Qt::LeftButton);
+        QApplication::processEvents();
+        if (!e->hasFocus()) continue;
+        const std::vector<std::string> antes = Filas(*fo.tabla);
+        const std::string datos = Datos();
+        Tecla(k.tecla, k.mods);
+        CerrarMenus();
+        // Left, as a click elsewhere leaves it: what it holds is written.
+        if (QWidget* w = QApplication::focusWidget()) w->clearFocus();
+        QApplication::processEvents();
+        if (fo.tabla->State() != plat::dbase::TDataSetState::dsBrowse) fo.tabla->Post();
+        EXPECT_EQ(Diferencia(antes, Filas(*fo.tabla)), "");
+        EXPECT_TRUE(datos == Datos()) << "the data changed";
+        ++probadas;
+      }
+    }
+  }
+  std::printf("[ swept    ] %d keys on the form fields\n", probadas);
+  EXPECT_GT(probadas, 0);
 }
 
 }  // namespace
