@@ -24,6 +24,7 @@
 #include <cstring>
 #include <functional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -663,11 +664,13 @@ TEST_F(Teclas, ScrollingSidewaysKeepsTheFixedColumnsInSight) {
 
 // ------------------------------------------------------------ every grid's keys
 
-const struct {
+struct TTeclaBarrida {
   Qt::Key tecla;
   Qt::KeyboardModifiers mods;
   const char* nombre;
-} teclasQueMueven[] = {
+};
+
+const TTeclaBarrida teclasQueMueven[] = {
     {Qt::Key_Up, Qt::NoModifier, "Up"},         {Qt::Key_Down, Qt::NoModifier, "Down"},
     {Qt::Key_PageUp, Qt::NoModifier, "PgUp"},   {Qt::Key_PageDown, Qt::NoModifier, "PgDn"},
     {Qt::Key_Home, Qt::NoModifier, "Home"},     {Qt::Key_End, Qt::NoModifier, "End"},
@@ -680,13 +683,14 @@ const struct {
 // Down and Enter, which start a row there): once what the cell holds is
 // written, as leaving it writes it, no stored row has changed. How many
 // cells were tried.
-int Barrer(TDBGrid* g, const std::string& nombre, bool enDialogo = false) {
+int Barrer(TDBGrid* g, const std::string& nombre, bool enDialogo = false,
+           std::span<const TTeclaBarrida> teclas = teclasQueMueven) {
   TTable& t = *g->Tabla();
   int probadas = 0;
   for (int c = 0; c < g->Modelo()->columnCount(); ++c) {
     if (g->isColumnHidden(c)) continue;
     const std::string campo = g->Modelo()->Columnas()[static_cast<std::size_t>(c)].campo;
-    for (const auto& k : teclasQueMueven) {
+    for (const auto& k : teclas) {
       SCOPED_TRACE(nombre + " " + campo + " " + k.nombre);
       const int filas = g->Modelo()->rowCount();
       if (filas == 0) return probadas;
@@ -866,11 +870,7 @@ TEST_F(Teclas, NoKeyThatMovesChangesAStoredValueInAnyGrid) {
 // ------------------------------------------------------------ marks, names, filter
 
 // Every key that moves the cursor or gives a command, beyond the typing.
-const struct {
-  Qt::Key tecla;
-  Qt::KeyboardModifiers mods;
-  const char* nombre;
-} teclasDeOrden[] = {
+const TTeclaBarrida teclasDeOrden[] = {
     {Qt::Key_Up, Qt::NoModifier, "Up"},
     {Qt::Key_Down, Qt::NoModifier, "Down"},
     {Qt::Key_Left, Qt::NoModifier, "Left"},
@@ -1042,7 +1042,6 @@ TEST_F(Teclas, NoKeyThatMovesChangesAMarkOrANameOrAFilteredLine) {
   marcas += BarrerMarcas("the lines");
   const std::string grupo = Recortado(g->Modelo()->Texto(1, "GRUP"));
   ClicCelda(g, 1, "PROF");
-  std::printf("[ swept    ] %d keys on the marks grids before the filter\n", marcas);
   ASSERT_NO_FATAL_FAILURE(FiltrarPorGrupo(plat::Win1252AUtf8(grupo)));
   ASSERT_TRUE(DataMod->TablaAsig.Filtered());
   ASSERT_GT(g->Modelo()->rowCount(), 1);
@@ -1050,12 +1049,12 @@ TEST_F(Teclas, NoKeyThatMovesChangesAMarkOrANameOrAFilteredLine) {
   ASSERT_TRUE(g->CerrarEditor());
   marcas += BarrerMarcas("the lines filtered");
   // The lines themselves under the filter, edited and not.
-  filtradas += Barrer(g, "Asignaturas filtered");
+  filtradas += Barrer(g, "Asignaturas filtered", false, teclasDeOrden);
   filtradas += BarrerSinEditar(g, "Asignaturas filtered");
   ASSERT_TRUE(DataMod->TablaAsig.Filtered());
   // The subject names, edited and not.
   ClicPestana(TPestana::NomAsg);
-  nombres += Barrer(marco_->DBGridNomAsg, "Nombres de asig");
+  nombres += Barrer(marco_->DBGridNomAsg, "Nombres de asig", false, teclasDeOrden);
   nombres += BarrerSinEditar(marco_->DBGridNomAsg, "Nombres de asig");
   std::printf("[ swept    ] %d keys on marks grids, %d on the subject names, %d on the filtered lines\n", marcas,
               nombres, filtradas);
