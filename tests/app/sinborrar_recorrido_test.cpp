@@ -357,6 +357,14 @@ TEST_F(NombresAsig, ARowWithoutItsAbbreviationIsRefusedAndKept) {
   EXPECT_NE(ui_.mensajes.back().texto.find("abreviatura"), std::string::npos) << ui_.mensajes.back().texto;
   EXPECT_EQ(g->Modelo()->rowCount(), 2);
   EXPECT_EQ(Recortado(g->Modelo()->Texto(1, "ABREV8")), "Lengua");
+  // Another tab clicked with the row still without it: said again, the tab
+  // stays, and the row is still there to complete.
+  const std::size_t antesTab = ui_.mensajes.size();
+  ClicPestana(TPestana::Profes);
+  EXPECT_EQ(marco_->PageControl->currentIndex(), static_cast<int>(TPestana::NomAsg));
+  EXPECT_EQ(ui_.mensajes.size(), antesTab + 1);
+  ASSERT_EQ(g->Modelo()->rowCount(), 2);
+  EXPECT_EQ(Recortado(g->Modelo()->Texto(1, "ABREV8")), "Lengua");
   // Its abbreviation typed, it is taken.
   ClicCelda(g, 1, "ABREV");
   ASSERT_NO_FATAL_FAILURE(Teclear("LEN"));
