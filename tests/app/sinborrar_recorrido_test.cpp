@@ -2,7 +2,9 @@
 // window on the sample school, each value checked in the file saved and
 // opened again: an Alt letter on a preference grid, Space and Down on a
 // line's teacher or classroom, a building typed into the classrooms' form,
-// and the subject names typed row after row.
+// and the subject names typed row after row; and the windows around the
+// data: the error list's jump, the data wizard's steps, the generation
+// wizard stepping aside for the list of the sessions a change removed.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -16,24 +18,23 @@
 #include "dataentry/Datos.h"
 #include "dialogs/PrefQt.h"
 #include "dialogs/paragenQt.h"
-#include "shell/AsistenteEntrarDatos.h"
-#include "solutions/Quitadas.h"
-#include "shell/AsistenteGenerar.h"
-#include "generator/qt/generar.h"
-#include "tests/MarcasProhibidas.h"
-#include <QMessageBox>
-#include "model/Soluc2.h"
 #include "generator/Choques.h"
+#include "generator/qt/generar.h"
 #include "hosting/Marcos.h"
 #include "model/K.h"
+#include "model/Soluc2.h"
 #include "platform/qt/BuscaDB.h"
 #include "platform/qt/NavegadorDB.h"
 #include "platform/qt/RejillaDB.h"
 #include "platform/qt/RejillaMarcas.h"
 #include "platform/text/Texto.h"
+#include "shell/AsistenteEntrarDatos.h"
+#include "shell/AsistenteGenerar.h"
+#include "solutions/Quitadas.h"
 #include "storage/Archivo.h"
 #include "storage/ComandosArchivo.h"
 #include "tests/Esperas.h"
+#include "tests/MarcasProhibidas.h"
 #include "tests/app/RecorridoEjemplo.h"
 #include "tests/app/Teclado.h"
 
@@ -68,10 +69,13 @@ class SinBorrar : public TRecorridoEjemplo {
     marco_ = dynamic_cast<TMarcoDatos*>(MarcoDatos);
     ASSERT_NE(marco_, nullptr);
     QApplication::setActiveWindow(v_.get());
+    // The timetable the file holds is sound.
+    EXPECT_EQ(ComprobarSinChoques(), 0);
+    EXPECT_TRUE(SesionesEnMarcaProhibida().empty());
   }
 };
 
-// ------------------------------------------------------------ item 1
+// ------------------------------------------------------------ marks
 
 TEST_F(SinBorrar, AnAltLetterOnAPreferenceGridKeepsTheMark) {
   ClicPestana(TPestana::Profes);
@@ -113,7 +117,7 @@ TEST_F(SinBorrar, AnAltLetterOnAPreferenceGridKeepsTheMark) {
 }
 
 
-// ------------------------------------------------------------ item 2
+// ------------------------------------------------------------ a line's teacher and classroom
 
 // A line's teacher or classroom cell: Space then Down moves on and keeps
 // the name; Delete then Down, or another name typed over, is meant.
@@ -182,7 +186,7 @@ const CasoCelda casosCelda[] = {
 INSTANTIATE_TEST_SUITE_P(Casos, Celda, ::testing::ValuesIn(casosCelda),
                          [](const ::testing::TestParamInfo<CasoCelda>& i) { return std::string(i.param.nombre); });
 
-// ------------------------------------------------------------ item 3
+// ------------------------------------------------------------ one-letter fields
 
 // A building typed into the classrooms' form: the field takes the one
 // character the file keeps, so what shows is what is saved.
@@ -219,7 +223,7 @@ TEST_F(SinBorrar, TheBuildingFieldTakesTheOneCharacterItKeeps) {
   EXPECT_EQ(marco_->wwDBEditEdif->text().toStdString(), "P");
 }
 
-// ------------------------------------------------------------ item 4
+// ------------------------------------------------------------ subject names
 
 class NombresAsig : public SinBorrar {
  protected:
@@ -377,7 +381,7 @@ TEST_F(NombresAsig, ARowWithoutItsAbbreviationIsRefusedAndKept) {
   EXPECT_EQ(plat::TextoCampo(NomAsig[k].Abrev8), "Lengua");
 }
 
-// ------------------------------------------------------------ item 5
+// ------------------------------------------------------------ around the data
 
 // A jump from the error list to a line, from another tab and from the lines
 // with the cursor on a line of another group: the preferences beside it
