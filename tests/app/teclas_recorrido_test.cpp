@@ -3,7 +3,10 @@
 // school: the find windows take the keyboard, a line and a row of marks
 // typed with Enter and Down are stored as typed, the department planning
 // gives up a line nobody typed into, the general parameters' Alt keys move
-// the focus, and a sweep of every grid's columns with the moving keys.
+// the focus, and a sweep of every grid's columns with the moving keys,
+// carried to the preference grids, the subject names and the lines under a
+// filter, edited and not, and to the fields of the forms, with every moving
+// and command key.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
