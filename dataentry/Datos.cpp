@@ -135,6 +135,17 @@ void TMarcoDatos::EnlazarTablas() {
                     &DataMod->TablaAula, &DataMod->TablaAsig, &DataMod->TablaAsigEstruct,
                     &DataMod->TablaAsigProf, &DataMod->TablaConcierto})
     t->BeforePost = [this](TTable& x) { DataSourcesUpdateData(x); };
+  // A subject is named by its abbreviation: a row typed without one is
+  // refused, and stays as typed for the user to complete.
+  DataMod->TablaNomAsg.BeforePost = [this](TTable& x) {
+    if (!EscribiendoTablas() && datos::Texto(x, "ABREV").find_first_not_of(' ') == std::string::npos) {
+      Mensaje(Traducir("SNomAsgSinAbrev",
+                       "Falta la abreviatura de la asignatura: escríbala para guardar la fila."),
+              TitulosMensaje[0], plat::MB_OK | plat::MB_ICONWARNING);
+      plat::dbase::Abort();
+    }
+    DataSourcesUpdateData(x);
+  };
   // A line gets its sessions when its row is posted, however it is left.
   for (TTable* t : {&DataMod->TablaAsig, &DataMod->TablaAsigEstruct})
     t->BeforePost = [this](TTable& x) {

@@ -172,6 +172,10 @@ void TFormAsistenteGenerar::MostrarPaso() {
       if (Elecciones[i]->isChecked()) eleccion = i;
     if (eleccion == RB_PONER_ACTUAL || eleccion == RB_MOVER_ACTUAL) SesionEditada = SesionActual;
     ejecutando_ = true;
+    // Its choices made, the wizard steps aside: what the run shows first
+    // (the sessions a data change removed, its questions) would stand
+    // under a window kept on top, and block it unseen.
+    hide();
     if (eleccion >= 0 && Servicios.Generar) Servicios.Generar(ModoEleccion(eleccion));
     ejecutando_ = false;
     done(1);

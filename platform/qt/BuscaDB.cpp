@@ -231,7 +231,11 @@ int TDBLookupCombo::FilaDeClave(const std::string& clave) const {
 }
 
 bool TDBLookupCombo::EnLista() const {
-  if (!Def().soloLista || text().isEmpty()) return true;
+  if (text().isEmpty()) return true;
+  // Blanks name nothing: a space typed over a name is no choice, and the
+  // old name stays (Delete empties the field on purpose).
+  if (ListaTabla() && text().trimmed().isEmpty()) return false;
+  if (!Def().soloLista) return true;
   return FilaDeClave(Texto()) >= 0;
 }
 
@@ -327,6 +331,14 @@ void TDBLookupCombo::keyPressEvent(QKeyEvent* e) {
     e->accept();
     return;
   }
+  // Alt with a letter no shortcut of the window took types nothing: it was
+  // meant for a command, not for the field.
+  const auto mods = e->modifiers();
+  if ((mods & (Qt::AltModifier | Qt::MetaModifier)) && !(mods & Qt::ControlModifier) &&
+      e->text().size() == 1 && e->text().at(0).isPrint()) {
+    e->ignore();
+    return;
+  }
   QLineEdit::keyPressEvent(e);
 }
 
@@ -357,6 +369,8 @@ void TDBLookupCombo::SetCampo(dbase::TTable* tabla, std::string campo) {
 
 void TDBLookupCombo::MostrarValor() {
   dbase::TField* f = tablaCampo_ && tablaCampo_->Active() ? tablaCampo_->FindField(campo_) : nullptr;
+  // It takes no more than its field keeps: what shows is what is saved.
+  if (f && f->TipoDbase() != 'M' && f->Size() > 0) setMaxLength(f->Size());
   SetTexto(f ? f->AsString() : std::string());
 }
 

@@ -112,7 +112,9 @@ class TDBLookupCombo : public QLineEdit {
   // The text, Windows-1252.
   std::string Texto() const;
   void SetTexto(std::string_view texto);
-  // True when the text is a key of the list table (or empty).
+  // True when the text may be kept: empty, or a key of the list table
+  // (any text without soloLista), but never blanks alone in a field with a
+  // list.
   bool EnLista() const;
   // Opens the list; true when a row was chosen.
   bool DropDown();

@@ -147,8 +147,10 @@ void TRejillaMarcas::keyPressEvent(QKeyEvent* e) {
       return;
     default: break;
   }
+  // A key held with Alt, Ctrl or Meta is a command's, never a typed mark.
   const QString t = e->text();
-  if (t.size() == 1 && t[0].isPrint() && filas_ > 0) {
+  const bool orden = e->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
+  if (!orden && t.size() == 1 && t[0].isPrint() && filas_ > 0) {
     if (OnTecla) OnTecla(fila_, columna_, t[0].unicode());
     update();
     return;

@@ -2,9 +2,10 @@
 // A small grid of one-character cells under a heading row and a heading
 // column: the table of the preference marks. The grid holds no data; it
 // asks for each cell's text and colours, hands every typed character to
-// OnTecla and moves its current cell with the arrow keys, Tab and
-// Shift+Tab (Tab moves like an arrow key, it does not leave the grid) and
-// the mouse. Columns can be hidden (width 0).
+// OnTecla (not a key held with Alt, Ctrl or Meta: that is a command's)
+// and moves its current cell with the arrow keys, Tab and Shift+Tab (Tab
+// moves like an arrow key, it does not leave the grid) and the mouse.
+// Columns can be hidden (width 0).
 
 #include <QWidget>
 #include <functional>

@@ -3,7 +3,10 @@
 // school: the find windows take the keyboard, a line and a row of marks
 // typed with Enter and Down are stored as typed, the department planning
 // gives up a line nobody typed into, the general parameters' Alt keys move
-// the focus, and a sweep of every grid's columns with the moving keys.
+// the focus, and a sweep of every grid's columns with the moving keys,
+// carried to the preference grids, the subject names and the lines under a
+// filter, edited and not, and to the fields of the forms, with every moving
+// and command key.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -24,6 +27,7 @@
 #include <cstring>
 #include <functional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,11 +40,13 @@
 #include "dialogs/paragenQt.h"
 #include "hosting/Marcos.h"
 #include "model/K.h"
+#include "platform/qt/BuscaDB.h"
 #include "platform/qt/NavegadorDB.h"
 #include "platform/qt/RejillaDB.h"
 #include "platform/qt/RejillaMarcas.h"
 #include "platform/text/Texto.h"
 #include "solutions/soluc.h"
+#include "storage/Archivo.h"
 #include "tests/Esperas.h"
 #include "tests/app/RecorridoEjemplo.h"
 #include "tests/app/Teclado.h"
@@ -661,11 +667,13 @@ TEST_F(Teclas, ScrollingSidewaysKeepsTheFixedColumnsInSight) {
 
 // ------------------------------------------------------------ every grid's keys
 
-const struct {
+struct TTeclaBarrida {
   Qt::Key tecla;
   Qt::KeyboardModifiers mods;
   const char* nombre;
-} teclasQueMueven[] = {
+};
+
+const TTeclaBarrida teclasQueMueven[] = {
     {Qt::Key_Up, Qt::NoModifier, "Up"},         {Qt::Key_Down, Qt::NoModifier, "Down"},
     {Qt::Key_PageUp, Qt::NoModifier, "PgUp"},   {Qt::Key_PageDown, Qt::NoModifier, "PgDn"},
     {Qt::Key_Home, Qt::NoModifier, "Home"},     {Qt::Key_End, Qt::NoModifier, "End"},
@@ -678,13 +686,14 @@ const struct {
 // Down and Enter, which start a row there): once what the cell holds is
 // written, as leaving it writes it, no stored row has changed. How many
 // cells were tried.
-int Barrer(TDBGrid* g, const std::string& nombre, bool enDialogo = false) {
+int Barrer(TDBGrid* g, const std::string& nombre, bool enDialogo = false,
+           std::span<const TTeclaBarrida> teclas = teclasQueMueven) {
   TTable& t = *g->Tabla();
   int probadas = 0;
   for (int c = 0; c < g->Modelo()->columnCount(); ++c) {
     if (g->isColumnHidden(c)) continue;
     const std::string campo = g->Modelo()->Columnas()[static_cast<std::size_t>(c)].campo;
-    for (const auto& k : teclasQueMueven) {
+    for (const auto& k : teclas) {
       SCOPED_TRACE(nombre + " " + campo + " " + k.nombre);
       const int filas = g->Modelo()->rowCount();
       if (filas == 0) return probadas;
@@ -858,6 +867,251 @@ TEST_F(Teclas, NoKeyThatMovesChangesAStoredValueInAnyGrid) {
     QApplication::processEvents();
     EXPECT_TRUE(visto);
   }
+}
+
+
+// ------------------------------------------------------------ marks, names, filter
+
+// Every key that moves the cursor or gives a command, beyond the typing.
+const TTeclaBarrida teclasDeOrden[] = {
+    {Qt::Key_Up, Qt::NoModifier, "Up"},
+    {Qt::Key_Down, Qt::NoModifier, "Down"},
+    {Qt::Key_Left, Qt::NoModifier, "Left"},
+    {Qt::Key_Right, Qt::NoModifier, "Right"},
+    {Qt::Key_PageUp, Qt::NoModifier, "PgUp"},
+    {Qt::Key_PageDown, Qt::NoModifier, "PgDn"},
+    {Qt::Key_Home, Qt::NoModifier, "Home"},
+    {Qt::Key_End, Qt::NoModifier, "End"},
+    {Qt::Key_Home, Qt::ControlModifier, "Ctrl+Home"},
+    {Qt::Key_End, Qt::ControlModifier, "Ctrl+End"},
+    {Qt::Key_Return, Qt::NoModifier, "Enter"},
+    {Qt::Key_Tab, Qt::NoModifier, "Tab"},
+    {Qt::Key_Backtab, Qt::ShiftModifier, "Shift+Tab"},
+    {Qt::Key_Escape, Qt::NoModifier, "Esc"},
+    {Qt::Key_Q, Qt::AltModifier, "Alt+Q"},
+    {Qt::Key_K, Qt::AltModifier, "Alt+K"},
+    {Qt::Key_P, Qt::AltModifier, "Alt+P"},
+    {Qt::Key_X, Qt::AltModifier, "Alt+X"},
+    {Qt::Key_A, Qt::AltModifier, "Alt+A"},
+};
+
+// The user's data as the file would hold them, sessions aside.
+std::string Datos() { return ImagenArchivoDatos(false); }
+
+void CerrarMenus() {
+  while (QWidget* p = QApplication::activePopupWidget()) {
+    p->close();
+    QApplication::processEvents();
+  }
+  // A window a command key opened is closed as the user closes it.
+  while (QWidget* m = QApplication::activeModalWidget()) {
+    if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
+    else m->close();
+    QApplication::processEvents();
+  }
+}
+
+// Every marks grid in sight: each key on its four corners and a middle
+// cell; no mark, text or value anywhere changes. How many keys were pressed.
+int BarrerMarcas(const std::string& donde) {
+  TFormPref* f = VentanaPref();
+  if (!f) return 0;
+  int probadas = 0;
+  const char* nombres[] = {"line", "teacher", "group", "classroom"};
+  int n = 0;
+  for (plat::TRejillaMarcas* r : f->Rejillas()) {
+    const std::string nombre = nombres[n++];
+    if (!r->isVisible()) continue;
+    std::vector<int> columnas;
+    for (int c = 0; c < r->Columnas(); ++c)
+      if (r->ColumnaVisible(c)) columnas.push_back(c);
+    if (columnas.empty() || r->Filas() == 0) continue;
+    const int ultima = r->Filas() - 1;
+    const std::pair<int, int> celdas[] = {{0, columnas.front()},
+                                          {0, columnas.back()},
+                                          {ultima, columnas.front()},
+                                          {ultima, columnas.back()},
+                                          {ultima / 2, columnas[columnas.size() / 2]}};
+    for (const auto& [fila, columna] : celdas)
+      for (const auto& k : teclasDeOrden) {
+        SCOPED_TRACE(donde + ", " + nombre + " grid, cell " + std::to_string(fila) + "," + std::to_string(columna) +
+                     ", " + k.nombre);
+        if (!r->isVisible()) break;
+        Reactivar();
+        QTest::mouseClick(r, Qt::LeftButton, {}, r->RectCelda(fila, columna).center());
+        QApplication::processEvents();
+        if (!r->hasFocus()) {
+          ADD_FAILURE() << "the click left the keyboard in " << Nombre(QApplication::focusWidget());
+          continue;
+        }
+        const std::string antes = Datos();
+        Tecla(k.tecla, k.mods);
+        CerrarMenus();
+        const std::string despues = Datos();
+        EXPECT_TRUE(antes == despues) << "the data changed";
+        ++probadas;
+      }
+  }
+  return probadas;
+}
+
+// The lines filtered to a group with Ctrl+F: `valor` typed into the
+// dialog's first value (the group), then Enter.
+void FiltrarPorGrupo(const std::string& valor) {
+  bool visto = false;
+  const auto campo = []() -> QLineEdit* {
+    QWidget* d = QApplication::activeModalWidget();
+    if (!d || d->objectName() != QStringLiteral("wwFilterDialogAsig") || !d->isVisible()) return nullptr;
+    auto* c = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    return c && d->isAncestorOf(c) ? c : nullptr;
+  };
+  const espera::TCuandoHaya filtro(
+      [&] { return campo() != nullptr; },
+      [&] {
+        visto = true;
+        QLineEdit* c = campo();
+        QTest::keyClick(c, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(c, Qt::Key_Backspace);
+        Teclea(c, QString::fromStdString(valor));
+        QTest::keyClick(c, Qt::Key_Return);
+      },
+      "the filter dialog with the keyboard in its value");
+  Tecla(Qt::Key_F, Qt::ControlModifier);
+  EXPECT_TRUE(visto) << "the filter dialog did not open";
+  QApplication::processEvents();
+}
+
+// The cells of a grid, not being edited: each key of the list on a cell
+// selected with no editor open; what the grid's rows store never changes.
+int BarrerSinEditar(TDBGrid* g, const std::string& nombre) {
+  TTable& t = *g->Tabla();
+  int probadas = 0;
+  for (int c = 0; c < g->Modelo()->columnCount(); ++c) {
+    if (g->isColumnHidden(c)) continue;
+    const std::string campo = g->Modelo()->Columnas()[static_cast<std::size_t>(c)].campo;
+    for (const auto& k : teclasDeOrden) {
+      SCOPED_TRACE(nombre + " " + campo + " " + k.nombre + ", not being edited");
+      const int filas = g->Modelo()->rowCount();
+      if (filas == 0) return probadas;
+      const bool alFinal = k.tecla == Qt::Key_Down || k.tecla == Qt::Key_Return;
+      const int fila = alFinal ? filas - 1 : std::min(1, filas - 1);
+      Reactivar();
+      g->setFocus(Qt::MouseFocusReason);
+      g->setCurrentIndex(g->Modelo()->index(fila, c));
+      QApplication::processEvents();
+      if (g->currentIndex().row() != fila) continue;
+      // The editor the move opened is closed untouched: the cell is only
+      // selected.
+      if (!g->CerrarEditor()) {
+        ADD_FAILURE() << "the cell refused to be left";
+        continue;
+      }
+      g->setFocus(Qt::MouseFocusReason);
+      QApplication::processEvents();
+      if (g->viewport()->isAncestorOf(QApplication::focusWidget())) continue;
+      const std::vector<std::string> antes = Filas(t);
+      const std::string datos = Datos();
+      Tecla(k.tecla, k.mods);
+      CerrarMenus();
+      g->CerrarEditor();
+      // A new row Down or Enter started and nobody typed into is given up.
+      g->Post();
+      EXPECT_EQ(Diferencia(antes, Filas(t)), "");
+      EXPECT_TRUE(datos == Datos()) << "the data changed";
+      ++probadas;
+    }
+  }
+  return probadas;
+}
+
+// The sweep carried over to the preference grids of every tab that shows
+// them, with the lines filtered and not, to the subject names being edited
+// and not, and to the lines under a filter: every key that moves or gives a
+// command leaves every value as it was.
+TEST_F(Teclas, NoKeyThatMovesChangesAMarkOrANameOrAFilteredLine) {
+  int marcas = 0, nombres = 0, filtradas = 0;
+  // The marks of a teacher, a group and a classroom, on their tabs.
+  for (const TEntidadConLineas& e : EntidadesConLineas()) {
+    ClicPestana(e.pestana);
+    QTest::mouseClick(e.navegador->Boton(plat::TBotonNavegador::nbNext), Qt::LeftButton);
+    QApplication::processEvents();
+    marcas += BarrerMarcas(e.nombre);
+  }
+  // The four grids of a line, the lines not filtered, then filtered.
+  ClicPestana(TPestana::Asig);
+  TDBGrid* g = marco_->DBGridAsig;
+  ClicCelda(g, 1, "PROF");
+  ASSERT_TRUE(g->CerrarEditor());
+  marcas += BarrerMarcas("the lines");
+  const std::string grupo = Recortado(g->Modelo()->Texto(1, "GRUP"));
+  ClicCelda(g, 1, "PROF");
+  ASSERT_NO_FATAL_FAILURE(FiltrarPorGrupo(plat::Win1252AUtf8(grupo)));
+  ASSERT_TRUE(DataMod->TablaAsig.Filtered());
+  ASSERT_GT(g->Modelo()->rowCount(), 1);
+  ClicCelda(g, 1, "PROF");
+  ASSERT_TRUE(g->CerrarEditor());
+  marcas += BarrerMarcas("the lines filtered");
+  // The lines themselves under the filter, edited and not.
+  filtradas += Barrer(g, "Asignaturas filtered", false, teclasDeOrden);
+  filtradas += BarrerSinEditar(g, "Asignaturas filtered");
+  ASSERT_TRUE(DataMod->TablaAsig.Filtered());
+  // The subject names, edited and not.
+  ClicPestana(TPestana::NomAsg);
+  nombres += Barrer(marco_->DBGridNomAsg, "Nombres de asig", false, teclasDeOrden);
+  nombres += BarrerSinEditar(marco_->DBGridNomAsg, "Nombres de asig");
+  std::printf("[ swept    ] %d keys on marks grids, %d on the subject names, %d on the filtered lines\n", marcas,
+              nombres, filtradas);
+  EXPECT_GT(marcas, 0);
+  EXPECT_GT(nombres, 0);
+  EXPECT_GT(filtradas, 0);
+}
+
+// The fields of the teachers', groups' and classrooms' forms: each key on
+// each field in sight, then the field left; the entity's row and the data
+// stay as they were.
+TEST_F(Teclas, NoKeyThatMovesChangesAFormField) {
+  int probadas = 0;
+  const struct {
+    TPestana pestana;
+    QWidget* TMarcoDatos::*panel;
+    plat::TDBNavigator* TMarcoDatos::*navegador;
+    TTable* tabla;
+  } formularios[] = {
+      {TPestana::Profes, &TMarcoDatos::Panel1, &TMarcoDatos::wwDBNavigator1, &DataMod->TablaProf},
+      {TPestana::Grupos, &TMarcoDatos::Panel2, &TMarcoDatos::wwDBNavigator2, &DataMod->TablaGrup},
+      {TPestana::Aulas, &TMarcoDatos::Panel3, &TMarcoDatos::wwDBNavigator3, &DataMod->TablaAula},
+  };
+  for (const auto& fo : formularios) {
+    ClicPestana(fo.pestana);
+    // One of its own, past the undetermined one.
+    QTest::mouseClick((marco_->*fo.navegador)->Boton(plat::TBotonNavegador::nbNext), Qt::LeftButton);
+    QApplication::processEvents();
+    QWidget* panel = marco_->*fo.panel;
+    ASSERT_NE(panel, nullptr);
+    for (plat::TDBLookupCombo* e : panel->findChildren<plat::TDBLookupCombo*>()) {
+      if (!e->isVisible() || !e->isEnabled()) continue;
+      for (const auto& k : teclasDeOrden) {
+        SCOPED_TRACE(Nombre(e) + " " + k.nombre);
+        Reactivar();
+        QTest::mouseClick(e, Qt::LeftButton);
+        QApplication::processEvents();
+        if (!e->hasFocus()) continue;
+        const std::vector<std::string> antes = Filas(*fo.tabla);
+        const std::string datos = Datos();
+        Tecla(k.tecla, k.mods);
+        CerrarMenus();
+        // Left, as a click elsewhere leaves it: what it holds is written.
+        if (QWidget* w = QApplication::focusWidget()) w->clearFocus();
+        QApplication::processEvents();
+        if (fo.tabla->State() != plat::dbase::TDataSetState::dsBrowse) fo.tabla->Post();
+        EXPECT_EQ(Diferencia(antes, Filas(*fo.tabla)), "");
+        EXPECT_TRUE(datos == Datos()) << "the data changed";
+        ++probadas;
+      }
+    }
+  }
+  std::printf("[ swept    ] %d keys on the form fields\n", probadas);
+  EXPECT_GT(probadas, 0);
 }
 
 }  // namespace
