@@ -398,10 +398,27 @@ fs::path RutaConfiguracion(int modo, const fs::path& dirPrograma, std::string_vi
 
 void QuitarOtrasConfiguraciones(const fs::path& ruta) {
   const fs::path carpeta = ruta.has_parent_path() ? ruta.parent_path() : fs::path(".");
-  std::error_code ec;
-  for (const fs::path& otra : plat::BuscarArchivos(carpeta, ruta.filename().string()))
-    if (otra.filename() != ruta.filename() && !plat::ErrorDiscoSimulado(otra, plat::PasoEscritura::Crear))
-      fs::remove(otra, ec);
+  for (const fs::path& otra : plat::BuscarArchivos(carpeta, ruta.filename().string())) {
+    if (otra.filename() == ruta.filename()) continue;
+    // It may be the user's own copy: set aside under a name no reader
+    // takes, never deleted, and said.
+    std::string causa;
+    const fs::path aparte = plat::ApartarArchivo(otra, ".anterior", &causa);
+    const std::string a = plat::Utf8AWin1252(otra.string()), b = plat::Utf8AWin1252(ruta.string());
+    const std::string texto =
+        aparte.empty()
+            ? plat::Formatear(Traducir("SConfigDobleQueda",
+                                       "Junto a %s hay otro archivo de configuración, %s, que solo se "
+                                       "distingue por sus mayúsculas. Se ha usado el primero; el otro no se "
+                                       "ha podido apartar (%s) y sigue ahí."),
+                              {b, a, plat::Utf8AWin1252(causa)})
+            : plat::Formatear(Traducir("SConfigDobleApartada",
+                                       "Junto a %s había otro archivo de configuración, %s, que solo se "
+                                       "distinguía por sus mayúsculas. Se ha usado el primero; el otro se "
+                                       "ha guardado como %s."),
+                              {b, a, plat::Utf8AWin1252(aparte.string())});
+    Mensaje(texto, TitulosMensaje[1], plat::MB_OK | plat::MB_ICONWARNING);
+  }
 }
 
 void TextosPorDefecto() {

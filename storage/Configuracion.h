@@ -56,9 +56,10 @@ inline constexpr const char* NombreConfigGlobal = "MORBELAN.CFG";
 // and the cloud store all take this one.
 std::filesystem::path RutaConfiguracion(int modo, const std::filesystem::path& dirPrograma,
                                         std::string_view archivoDatos);
-// Removes the files beside `ruta` named as it is but for the case: what is
-// left is one settings file per timetable. Every write of a settings file
-// ends with it.
+// Sets aside the files beside `ruta` named as it is but for the case
+// ("<name>.anterior"), and says so: what is left under the name is one
+// settings file per timetable, and nothing is deleted. Every write of a
+// settings file ends with it.
 void QuitarOtrasConfiguraciones(const std::filesystem::path& ruta);
 
 // Default period texts of both frameworks into FranjasMarco and TextosDiaHora.

@@ -177,8 +177,13 @@ bool PrepararDirPrograma(const fs::path& dir, std::string* error, std::vector<fs
           const std::size_t p = err.rfind(": ");
           return fallar(destino, false, p == std::string::npos ? err : err.substr(p + 2));
         }
-        EscrituraAtomica w(destino);
-        if (!w.Escribir(datos) || !w.Confirmar()) return fallar(destino, false, w.Causa());
+        std::string causa;
+        {
+          // Its temporary goes before the folders it sits in are taken away.
+          EscrituraAtomica w(destino);
+          if (!w.Escribir(datos) || !w.Confirmar()) causa = w.Causa().empty() ? CausaSistema(EIO) : w.Causa();
+        }
+        if (!causa.empty()) return fallar(destino, false, causa);
         hechos.push_back(destino);
         anotar(rel);
       }
@@ -327,11 +332,33 @@ fs::path Resolver(const fs::path& destino) {
   return r;
 }
 
-// Whether `nombre` is a temporary of a write of `de`: ".<de>.tmp" and the
-// writer's process, "-" and a number; or, as writers before named them, a
-// number alone (`pid` 0).
+// What a temporary adds to its base name at most: the dot before it, then
+// ".tmp", the writer's process (7 digits) and "-" with 6 digits.
+constexpr std::size_t ExtraTemporal = 1 + 4 + 7 + 1 + 6;
+constexpr std::size_t MaxNombre = 255;  // NAME_MAX of the Linux file systems
+constexpr std::size_t MaxBaseTemporal = MaxNombre - ExtraTemporal;
+
+// The name a temporary of `de` is named after: `de` itself, or, when the
+// temporary's name would not fit where `de` does, its first bytes (whole
+// characters) with a hash of the whole name. A base that fits is its own
+// base, so the folder-wide cleanup finds both kinds.
+std::string BaseTemporal(const std::string& de) {
+  if (de.size() <= MaxBaseTemporal) return de;
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : de) h = (h ^ c) * 1099511628211ull;
+  char hash[24];
+  std::snprintf(hash, sizeof hash, "~%016llx", static_cast<unsigned long long>(h));
+  std::size_t corte = MaxBaseTemporal - std::strlen(hash);
+  // Never in the middle of a UTF-8 character.
+  while (corte > 0 && (static_cast<unsigned char>(de[corte]) & 0xC0) == 0x80) --corte;
+  return de.substr(0, corte) + hash;
+}
+
+// Whether `nombre` is a temporary of a write of `de`: "." and the base of
+// `de`, ".tmp" and the writer's process, "-" and a number; or, as writers
+// before named them, a number alone (`pid` 0).
 bool EsTemporalDe(const std::string& nombre, const std::string& de, long& pid) {
-  const std::string prefijo = "." + de + ".tmp";
+  const std::string prefijo = "." + BaseTemporal(de) + ".tmp";
   if (nombre.size() <= prefijo.size() || nombre.compare(0, prefijo.size(), prefijo) != 0)
     return false;
   const std::string resto = nombre.substr(prefijo.size());
@@ -489,7 +516,8 @@ EscrituraAtomica::EscrituraAtomica(fs::path destino) : destino_(Resolver(destino
     return;
   }
   BorrarTemporalesEn(carpeta, destino_.filename().string());
-  const std::string prefijo = "." + destino_.filename().string() + ".tmp" + std::to_string(::getpid()) + "-";
+  const std::string prefijo =
+      "." + BaseTemporal(destino_.filename().string()) + ".tmp" + std::to_string(::getpid()) + "-";
   for (int intento = 0; intento < 20 && fd_ < 0; ++intento) {
     temporal_ = carpeta / (prefijo + std::to_string(azar() % 1000000));
     fd_ = ::open(temporal_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, existe ? 0600 : modo);
@@ -579,7 +607,11 @@ void BorrarTemporalesEnCarpeta(const fs::path& carpeta) {
 }
 
 fs::path ApartarDanado(const fs::path& archivo, std::string* error) {
-  const std::string base = archivo.filename().string() + ".dañado";
+  return ApartarArchivo(archivo, ".dañado", error);
+}
+
+fs::path ApartarArchivo(const fs::path& archivo, std::string_view sufijo, std::string* error) {
+  const std::string base = archivo.filename().string() + std::string(sufijo);
   int err = 0;
   for (int n = 1; n < 100; ++n) {
     const fs::path aparte = archivo.parent_path() / (n == 1 ? base : base + std::to_string(n));

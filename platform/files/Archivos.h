@@ -79,7 +79,9 @@ bool LeerArchivo(const fs::path& ruta, std::string& datos, std::string* error = 
 // Writes to a temporary file beside the target and renames it over the
 // target, so a failed write leaves the previous file whole. The temporary is
 // hidden and named after the target and the writer's process
-// (".<name>.tmp<pid>-<n>"), and held locked while it is written.
+// (".<name>.tmp<pid>-<n>"; a name too long for that is cut and given a hash
+// of the whole, so any name that fits the folder can be saved), and held
+// locked while it is written.
 class EscrituraAtomica {
  public:
   explicit EscrituraAtomica(fs::path destino);
@@ -132,6 +134,8 @@ void BorrarTemporalesEnCarpeta(const fs::path& carpeta);
 // before: "<name>.dañado", else "<name>.dañado2", "<name>.dañado3"...
 // The new path, or empty with the cause (UTF-8) in `error`.
 fs::path ApartarDanado(const fs::path& archivo, std::string* error = nullptr);
+// The same under another mark: "<name><sufijo>", "<name><sufijo>2"...
+fs::path ApartarArchivo(const fs::path& archivo, std::string_view sufijo, std::string* error = nullptr);
 
 // Whether a committed write is synced to the disk (file and folder) before
 // it counts as done. The program always syncs; test programs that rewrite
