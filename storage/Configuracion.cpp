@@ -398,6 +398,14 @@ fs::path RutaConfiguracion(int modo, const fs::path& dirPrograma, std::string_vi
 
 void QuitarOtrasConfiguraciones(const fs::path& ruta) {
   const fs::path carpeta = ruta.has_parent_path() ? ruta.parent_path() : fs::path(".");
+  std::error_code ec;
+  for (const fs::path& otra : plat::BuscarArchivos(carpeta, ruta.filename().string()))
+    if (otra.filename() != ruta.filename() && !plat::ErrorDiscoSimulado(otra, plat::PasoEscritura::Crear))
+      fs::remove(otra, ec);
+}
+
+void ApartarOtrasConfiguraciones(const fs::path& ruta) {
+  const fs::path carpeta = ruta.has_parent_path() ? ruta.parent_path() : fs::path(".");
   for (const fs::path& otra : plat::BuscarArchivos(carpeta, ruta.filename().string())) {
     if (otra.filename() == ruta.filename()) continue;
     // It may be the user's own copy: set aside under a name no reader
@@ -574,7 +582,7 @@ bool EscribirConfiguracion(int modo, const fs::path& ruta, std::string& causa, f
   }
   // Written whole: no older copy under another case of the name is left
   // for a reader to take instead.
-  QuitarOtrasConfiguraciones(ruta);
+  ApartarOtrasConfiguraciones(ruta);
   if (modo != CONFIG_GLOBAL) return true;
   fallido = RutaIniHistoria(ruta);
   return SalvarHistoriaLarga(ruta, causa);

@@ -56,11 +56,14 @@ inline constexpr const char* NombreConfigGlobal = "MORBELAN.CFG";
 // and the cloud store all take this one.
 std::filesystem::path RutaConfiguracion(int modo, const std::filesystem::path& dirPrograma,
                                         std::string_view archivoDatos);
+// Removes the files beside `ruta` named as it is but for the case, in a
+// folder the program fills itself (the cloud's).
+void QuitarOtrasConfiguraciones(const std::filesystem::path& ruta);
 // Sets aside the files beside `ruta` named as it is but for the case
 // ("<name>.anterior"), and says so: what is left under the name is one
-// settings file per timetable, and nothing is deleted. Every write of a
-// settings file ends with it.
-void QuitarOtrasConfiguraciones(const std::filesystem::path& ruta);
+// settings file per timetable, and the user's file is never deleted. Every
+// write of a settings file ends with it.
+void ApartarOtrasConfiguraciones(const std::filesystem::path& ruta);
 
 // Default period texts of both frameworks into FranjasMarco and TextosDiaHora.
 void PeriodosPorDefecto();
