@@ -498,6 +498,30 @@ bool LeerImagenConfiguracion(int modo, std::string_view datos) {
   return true;
 }
 
+bool LeerPeriodosConfiguracion(std::string_view datos, TFranjaMarco (&franjas)[NumMarcos][PosicionesDia],
+                               char (&textos)[NumMarcos][MaxDias][PosicionesDia][21], int32_t* horas) {
+  if (!CabeceraConocida(datos) || datos.size() < TamConfigDatos) return false;
+  // The week: backup name, interval, then days and hours as 16 bits.
+  Lector semana(datos, OfsRespaldo + sizeof NombreRespaldo + 8);
+  semana.U16();
+  const int32_t h = semana.U16();
+  if (horas) *horas = h >= 1 && h <= MaxHoras ? h : 0;
+  constexpr std::size_t OfsFranjas = OfsRespaldo + sizeof NombreRespaldo + 8 + 20 + 12 + sizeof DirDatos +
+                                     sizeof PalabrasImpresion + sizeof NombreIdioma + sizeof PlantillaElegida +
+                                     sizeof NombresDias;
+  static_assert(OfsFranjas == 94670);
+  Lector l(datos, OfsFranjas);
+  for (auto& marco : franjas)
+    for (TFranjaMarco& f : marco) {
+      l.Copiar(&f, sizeof f);
+      SanearFranja(f);
+    }
+  for (auto& marco : textos)
+    for (auto& dia : marco)
+      for (auto& texto : dia) l.Campo(texto);
+  return true;
+}
+
 LecturaConfig LeerConfiguracion(int modo, const fs::path& ruta) {
   if (modo != CONFIG_GLOBAL && modo != CONFIG_DATOS) return LecturaConfig::SinArchivo;
   if (modo == CONFIG_GLOBAL) ConfiguracionPorDefecto(CONFIG_GLOBAL);

@@ -90,6 +90,12 @@ LecturaConfig LeerConfiguracion(int modo, const std::filesystem::path& ruta);
 // they cannot be used, with nothing changed beyond the defaults of mode 1.
 bool LeerImagenConfiguracion(int modo, std::string_view datos);
 
+// The periods of a timetable's settings file (its bytes) and the hours a
+// day of the week they were set for (0 when out of range), read without
+// changing any setting; false when the bytes are no such file.
+bool LeerPeriodosConfiguracion(std::string_view datos, TFranjaMarco (&franjas)[NumMarcos][PosicionesDia],
+                               char (&textos)[NumMarcos][MaxDias][PosicionesDia][21], int32_t* horas = nullptr);
+
 // Writes the settings file of the mode to a temporary file renamed over
 // `ruta`: on failure the previous file stays whole, the failure is shown
 // and the answer is false.
