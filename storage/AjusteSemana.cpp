@@ -250,16 +250,21 @@ TRelojFundido FundirPeriodos(const THorarioFundido& primero, const THorarioFundi
       if (fuente[h] == 1)
         for (int k = 0; k < 2; ++k) CopiarPeriodo(f, 2 * h + k, *primero.periodos, 2 * suya[h] + k);
     // After the first file's hours the day goes on; before them it goes
-    // back from them.
+    // back from them. Once an hour is moved, those after it move at least
+    // as far: the second file's breaks stay where its day had them.
+    int32_t desplazamiento = 0;
     for (int h = primera < 0 ? 0 : primera + 1; h < horas; ++h) {
       if (fuente[h] == 1) continue;
       const int32_t finAnterior = h > 0 ? FinHora(f, h - 1) : -1;
       if (fuente[h] == 2) {
         for (int k = 0; k < 2; ++k) CopiarPeriodo(f, 2 * h + k, *segundo.periodos, 2 * suya[h] + k);
         const int32_t inicio = InicioHora(f, h);
-        if (finAnterior >= 0 && inicio >= 0 && inicio < finAnterior) {
-          MoverHora(f, h, finAnterior - inicio);
-          movida[h] = true;
+        if (inicio >= 0) {
+          if (finAnterior >= 0) desplazamiento = std::max(desplazamiento, finAnterior - inicio);
+          if (desplazamiento > 0) {
+            MoverHora(f, h, desplazamiento);
+            movida[h] = true;
+          }
         }
       } else if (finAnterior >= 0) {
         SeguirHora(f, h, h - 1, finAnterior);
@@ -267,14 +272,18 @@ TRelojFundido FundirPeriodos(const THorarioFundido& primero, const THorarioFundi
         for (int k = 0; k < 2; ++k) SinHora(FranjasMarco[f][2 * h + k]);
       }
     }
+    desplazamiento = 0;
     for (int h = primera - 1; h >= 0; --h) {
       const int32_t siguiente = InicioHora(f, h + 1);
       if (fuente[h] == 2) {
         for (int k = 0; k < 2; ++k) CopiarPeriodo(f, 2 * h + k, *segundo.periodos, 2 * suya[h] + k);
         const int32_t fin = FinHora(f, h);
-        if (siguiente >= 0 && fin > siguiente) {
-          MoverHora(f, h, siguiente - fin);
-          movida[h] = true;
+        if (fin >= 0) {
+          if (siguiente >= 0) desplazamiento = std::min(desplazamiento, siguiente - fin);
+          if (desplazamiento < 0) {
+            MoverHora(f, h, desplazamiento);
+            movida[h] = true;
+          }
         }
       } else if (siguiente >= 0) {
         SeguirHora(f, h, h + 1, siguiente - (FinHora(f, h + 1) - siguiente));

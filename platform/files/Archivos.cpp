@@ -428,6 +428,10 @@ std::atomic<bool> SincronizarAlConfirmar{true};
 namespace {
 
 std::atomic<bool> hayDiscoFallido{false};
+std::atomic<bool>& hayRegistro() {
+  static std::atomic<bool> hay{false};
+  return hay;
+}
 std::mutex mutexDiscoFallido;
 fs::path carpetaFallida;
 int errorFallido = 0;
@@ -468,6 +472,75 @@ int ErrorDiscoSimulado(const fs::path& ruta, PasoEscritura paso) {
   // A folder without write permission still lets an existing file be written.
   if (errorFallido == EACCES && paso != PasoEscritura::Crear) return 0;
   return errorFallido;
+}
+
+namespace {
+
+std::recursive_mutex mutexRegistro;
+fs::path registroCarpetas;
+fs::path carpetaRegistro;  // canonical, the program folder
+std::vector<fs::path> anotadas;
+constexpr std::size_t MaxAnotadas = 64;
+
+std::vector<std::string> LineasRegistro(const fs::path& registro) {
+  std::vector<std::string> r;
+  std::string datos;
+  if (!LeerArchivo(registro, datos)) return r;
+  std::size_t p = 0;
+  while (p < datos.size()) {
+    std::size_t fin = datos.find('\n', p);
+    if (fin == std::string::npos) fin = datos.size();
+    // An absolute folder, whole: a line cut by a failed append is no folder.
+    if (fin < datos.size() && fin > p && datos[p] == '/') r.push_back(datos.substr(p, fin - p));
+    p = fin + 1;
+  }
+  return r;
+}
+
+// The folder of a write under way noted in the list, once.
+void AnotarCarpeta(const fs::path& carpeta) {
+  if (!hayRegistro().load(std::memory_order_acquire)) return;
+  const fs::path c = Canonica(carpeta);
+  std::lock_guard<std::recursive_mutex> l(mutexRegistro);
+  if (registroCarpetas.empty() || Dentro(c, carpetaRegistro)) return;
+  if (std::find(anotadas.begin(), anotadas.end(), c) != anotadas.end()) return;
+  anotadas.push_back(c);
+  std::vector<std::string> lineas = LineasRegistro(registroCarpetas);
+  const std::string nueva = c.string();
+  if (nueva.find('\n') != std::string::npos) return;
+  if (std::find(lineas.begin(), lineas.end(), nueva) != lineas.end()) return;
+  if (ErrorDiscoSimulado(registroCarpetas, PasoEscritura::Escribir) != 0) return;
+  if (lineas.size() + 1 > MaxAnotadas) {
+    // The oldest go; rewritten whole (the list lies in the program folder,
+    // whose writes are not noted).
+    lineas.erase(lineas.begin(), lineas.end() - static_cast<std::ptrdiff_t>(MaxAnotadas - 1));
+    std::string todo;
+    for (const std::string& x : lineas) todo += x + "\n";
+    EscribirArchivo(registroCarpetas, todo + nueva + "\n");
+    return;
+  }
+  const int fd = ::open(registroCarpetas.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return;
+  const std::string linea = nueva + "\n";
+  (void)!::write(fd, linea.data(), linea.size());
+  ::close(fd);
+}
+
+}  // namespace
+
+void AnotarCarpetasEn(const fs::path& registro) {
+  std::lock_guard<std::recursive_mutex> l(mutexRegistro);
+  registroCarpetas = registro.empty() ? fs::path() : Canonica(registro);
+  carpetaRegistro = registroCarpetas.parent_path();
+  anotadas.clear();
+  hayRegistro().store(!registro.empty(), std::memory_order_release);
+}
+
+void BorrarTemporalesAnotados(const fs::path& registro) {
+  for (const std::string& c : LineasRegistro(registro)) {
+    std::error_code ec;
+    if (fs::is_directory(c, ec)) BorrarTemporalesEn(c, {});
+  }
 }
 
 EscrituraAtomica::EscrituraAtomica(fs::path destino) : destino_(Resolver(destino)) {
@@ -530,6 +603,7 @@ EscrituraAtomica::EscrituraAtomica(fs::path destino) : destino_(Resolver(destino
   // Held while it is written: a copy that cleans the folder leaves it alone.
   // A file system without the kernel's locks still has the process's name.
   (void)::flock(fd_, LOCK_EX | LOCK_NB);
+  AnotarCarpeta(carpeta);
   if (existe && ::fchmod(fd_, modo) != 0) Fallo("chmod");
 }
 

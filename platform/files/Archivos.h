@@ -130,6 +130,18 @@ void BorrarTemporalesDe(const fs::path& archivo);
 // program folder, which this copy holds).
 void BorrarTemporalesEnCarpeta(const fs::path& carpeta);
 
+// Where the writes of this copy note the folders they write in outside the
+// folder of `registro` (the program folder, which the start cleans
+// anyway): a write killed half-way in a folder nothing reopens (Salvar como
+// to a new name) leaves a temporary that only the next start can find.
+// Empty: nothing is noted. A folder is noted once; the list keeps the
+// latest 64. A failure to note (a full disk) does not stop the write.
+void AnotarCarpetasEn(const fs::path& registro);
+// The folders `registro` notes, each cleaned as BorrarTemporalesEnCarpeta
+// cleans one folder (not those below it): only our temporaries, only
+// those no running writer may own.
+void BorrarTemporalesAnotados(const fs::path& registro);
+
 // Puts a damaged file aside beside itself, never over another one set aside
 // before: "<name>.dañado", else "<name>.dañado2", "<name>.dañado3"...
 // The new path, or empty with the cause (UTF-8) in `error`.

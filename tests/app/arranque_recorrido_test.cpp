@@ -48,6 +48,7 @@ class ArranqueRecorrido : public ::testing::Test {
   ArranqueRecorrido() { AplicacionDePrueba("test_arranque_recorrido"); }
   void TearDown() override {
     Cerrar();
+    plat::AnotarCarpetasEn({});
     Servicios = TServiciosMain{};
     DirPrograma.clear();
   }
@@ -245,6 +246,34 @@ TEST_F(ArranqueRecorrido, TheStartTakesAwayTheProgramFoldersLeftovers) {
   ASSERT_TRUE(Arrancar(prog.ruta(), a));
   for (const fs::path& p : restos) EXPECT_FALSE(fs::exists(p)) << p;
   EXPECT_TRUE(fs::exists(vivo));
+  EXPECT_TRUE(ui.mensajes.empty()) << ui.mensajes[0].texto;
+}
+
+// A save killed half-way to a new name in a folder nothing opens again
+// left its temporary there: the folder was noted as the write began, and
+// the next start takes the temporary away; the user's files and what a
+// running writer may still be writing stay, and nothing is said.
+TEST_F(ArranqueRecorrido, TheStartTakesAwayALeftoverOfASaveElsewhere) {
+  TempDir prog, otra;
+  {
+    plat::UiDePrueba ui;
+    TArranque a;
+    ASSERT_TRUE(Arrancar(prog.ruta(), a));
+    // A save of this run in that folder, then one killed there half-way
+    // (a copy of this user that ended: its process no longer runs).
+    ASSERT_TRUE(plat::EscribirArchivo(otra / "horario.DAT", "saved"));
+    Cerrar();
+  }
+  const fs::path resto = otra / (".nuevo nombre.DAT.tmp" + std::to_string(ProcesoTerminado()) + "-7");
+  const fs::path vivo = otra / (".otro.DAT.tmp" + std::to_string(::getpid()) + "-8");
+  std::ofstream(resto) << "half";
+  std::ofstream(vivo) << "being written";
+  plat::UiDePrueba ui;
+  TArranque a;
+  ASSERT_TRUE(Arrancar(prog.ruta(), a));
+  EXPECT_FALSE(fs::exists(resto));
+  EXPECT_TRUE(fs::exists(vivo));
+  EXPECT_EQ(Leer(otra / "horario.DAT"), "saved");
   EXPECT_TRUE(ui.mensajes.empty()) << ui.mensajes[0].texto;
 }
 

@@ -536,6 +536,48 @@ TEST(EscrituraAtomica, AnyNameThatFitsIsSavedAndItsLeftoversFound) {
   }
 }
 
+// A write killed half-way in a folder nothing opens again (Salvar como to
+// a new name) noted its folder in the program folder's list as it began:
+// the next start takes its temporary away there, and nothing else, not a
+// running writer's. The program folder's own writes are not noted; a list
+// that cannot be written does not stop a write.
+TEST(EscrituraAtomica, AKilledWriteElsewhereIsFoundThroughTheFoldersNoted) {
+  TempDir prog, otra, lejos;
+  const fs::path registro = prog / "Morbelan.escrituras";
+  struct Fin {
+    ~Fin() { AnotarCarpetasEn({}); }
+  } fin;
+  AnotarCarpetasEn(registro);
+  ASSERT_TRUE(EscribirArchivo(prog / "MORBELAN.CFG", "cfg"));
+  EXPECT_FALSE(fs::exists(registro));
+  const pid_t hijo = ::fork();
+  ASSERT_GE(hijo, 0);
+  if (hijo == 0) {
+    EscrituraAtomica w(otra / "nuevo.DAT");
+    w.Escribir("half");
+    ::kill(::getpid(), SIGKILL);
+  }
+  int estado = 0;
+  ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+  ASSERT_TRUE(WIFSIGNALED(estado));
+  ASSERT_EQ(Nombres(otra.ruta()).size(), 1u);
+  ASSERT_TRUE(EscribirArchivo(otra / "suyo.DAT", "the user's"));
+  {
+    // The list on a full disk: the write goes on, the folder is not noted.
+    const DiscoFallido disco(prog.ruta(), ENOSPC);
+    ASSERT_TRUE(EscribirArchivo(lejos / "x.DAT", "data"));
+  }
+  EXPECT_EQ(Leer(registro), fs::weakly_canonical(otra.ruta()).string() + "\n");
+  // What stays: a running writer's, and names not ours.
+  const std::string vivo = ".vivo.DAT.tmp" + std::to_string(::getpid()) + "-1";
+  Escribir(otra / vivo, "being written");
+  Escribir(otra / ".x.DAT.tmpnota", "not our pattern");
+  AnotarCarpetasEn({});
+  BorrarTemporalesAnotados(registro);
+  EXPECT_EQ(Nombres(otra.ruta()), (std::vector<std::string>{vivo, ".x.DAT.tmpnota", "suyo.DAT"}));
+  EXPECT_EQ(Nombres(lejos.ruta()), std::vector<std::string>{"x.DAT"});
+}
+
 // The program folder at the start: every file's leftovers, in its folders
 // below too, but not through a link out of it.
 TEST(EscrituraAtomica, TheProgramFoldersLeftoversGoAtTheStart) {
