@@ -326,7 +326,7 @@ std::string TextoRelojFundido(const TRelojFundido& r) {
     if (!t.empty()) t += "\n";
     t += plat::Formatear(Traducir("SRelojFundidoSinHoras",
                                   "%s horas no tenían horas de reloj en el archivo de configuración de su horario: "
-                                  "siguen a las de antes."),
+                                  "se les han dado horas que siguen el día. Revíselas en Parámetros generales."),
                          {std::to_string(r.sinReloj)});
   }
   return t;

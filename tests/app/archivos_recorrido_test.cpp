@@ -231,10 +231,14 @@ TEST_F(Archivos, MergingIntoTheSameHoursIsWarnedAndTheMergeSaysWhatItDid) {
   int32_t sesiones = 0;
   for (int32_t i = 0; i <= UltimaSesion; ++i) sesiones += gen::EsReal(Sesiones[i]);
   const int32_t sinColocar = SesionesSinColocar();
+  // The file was copied without its settings: its hours' clock is made
+  // up, and said.
   EXPECT_EQ(resumen, "Horarios combinados: " + std::to_string(NumLineas) + " líneas y " +
                          std::to_string(sesiones) + " sesiones, " +
                          std::to_string(sesiones - sinColocar) + " colocadas y " +
-                         std::to_string(sinColocar) + " sin colocar.");
+                         std::to_string(sinColocar) + " sin colocar.\n6 horas no tenían horas de reloj en el "
+                         "archivo de configuración de su horario: se les han dado horas que siguen el día. "
+                         "Revíselas en Parámetros generales.");
   EXPECT_EQ(NumLineas, 300);
   EXPECT_EQ(sesiones, 750);
   EXPECT_EQ(sinColocar, 0);

@@ -8,11 +8,13 @@
 #include <QApplication>
 #include <QTest>
 
+#include <csignal>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "app/Arranque.h"
@@ -199,6 +201,33 @@ TEST_F(ArranqueRecorrido, AFirstStartOnAFullDiskSaysWhyAndLeavesTheFolderAsItWas
   EXPECT_FALSE(fs::exists(base / "nueva"));
   EXPECT_TRUE(CarpetaVacia(base / "vacia"));
   EXPECT_TRUE(fs::is_directory(base / "vacia"));
+
+  // A disk full as a small file system is: folders and names are still
+  // made, no byte is written (a file-size limit of 0 plays it). The folders
+  // the start made go too.
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit antes{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &antes), 0);
+  for (const fs::path& prog : {base / "nueva" / "morbelan", base / "vacia"}) {
+    SCOPED_TRACE(prog.string());
+    plat::UiDePrueba ui;
+    bool arrancado = true;
+    {
+      TArranque a;
+      rlimit lleno = antes;
+      lleno.rlim_cur = 0;
+      ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &lleno), 0);
+      arrancado = PrepararArranque(prog, a);
+      ::setrlimit(RLIMIT_FSIZE, &antes);
+      EXPECT_EQ(a.bloqueo, nullptr);
+    }
+    EXPECT_FALSE(arrancado);
+    ASSERT_EQ(ui.mensajes.size(), 1u);
+    EXPECT_TRUE(Contiene(ui.mensajes[0].texto, "la carpeta se ha dejado como estaba")) << ui.mensajes[0].texto;
+  }
+  std::signal(SIGXFSZ, SIG_DFL);
+  EXPECT_FALSE(fs::exists(base / "nueva"));
+  EXPECT_TRUE(CarpetaVacia(base / "vacia"));
 }
 
 // Morbelan.ini damaged twice: each one is set aside on its own, and said.
