@@ -386,6 +386,44 @@ TEST_F(Archivos, AMergedTimetableTakesTheClockOfTheFilesItMerged) {
   plat::InstalarUi(previa);
 }
 
+// Timetables whose names take 240 bytes (as many "ñ" as fit, too): Salvar
+// como writes them and their settings beside them, Salvar writes them again
+// under their names, and each opens again as it was saved.
+TEST_F(Archivos, ATimetableWhoseNameTakes240BytesIsSavedUnderIt) {
+  std::string enes;
+  for (int i = 0; i < 118; ++i) enes += "ñ";
+  const std::string nombres[] = {std::string(236, 'h') + ".DAT", enes + ".DAT"};
+  for (const std::string& nombre : nombres) {
+    SCOPED_TRACE(nombre.size());
+    ASSERT_EQ(nombre.size(), 240u);
+    const fs::path como = prog_.ruta() / nombre;
+    ui_.mensajes.clear();
+    plat::HookSalvarArchivo = [como](const QString&, const QString&) { return QString::fromStdString(como.string()); };
+    v_->Item("MSalvarDatosComo")->trigger();
+    QApplication::processEvents();
+    plat::HookSalvarArchivo = nullptr;
+    for (const auto& m : ui_.mensajes) ADD_FAILURE() << m.texto;
+    ASSERT_EQ(ArchivoDatos, como.string());
+    EXPECT_FALSE(HorarioModificado());
+    std::string guardado;
+    ASSERT_TRUE(plat::LeerArchivo(como, guardado));
+    EXPECT_TRUE(fs::exists(RutaConfiguracion(CONFIG_DATOS, {}, como.string())));
+    // Saved again under its name.
+    v_->Item("MSalvarDatos")->trigger();
+    QApplication::processEvents();
+    for (const auto& m : ui_.mensajes) ADD_FAILURE() << m.texto;
+    std::vector<std::string> carpeta;
+    for (const auto& e : fs::directory_iterator(prog_.ruta()))
+      if (e.path().filename().string()[0] == '.') carpeta.push_back(e.path().filename().string());
+    EXPECT_EQ(carpeta, std::vector<std::string>{}) << "a temporary left beside it";
+    ASSERT_EQ(AbrirHorario(*v_, como.string(), false), 1);
+    QApplication::processEvents();
+    EXPECT_TRUE(ImagenArchivoDatos() == guardado);
+    std::string informe;
+    EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+  }
+}
+
 // Archivos › Nuevo, then Cancelar in the general parameters: the school
 // open before is open still, as it was, in its windows.
 TEST_F(Archivos, ACancelledNewTimetableLeavesTheOpenOneAsItWas) {
