@@ -59,8 +59,12 @@ inline bool PrepararArranque(const std::filesystem::path& dir, TArranque& a) {
     return false;
   }
   // What writes a copy that ended half-way left in the folder, which is
-  // this copy's now.
+  // this copy's now, and in the folders it noted it wrote in (a Salvar
+  // como to a new name killed half-way); then this copy notes its own.
   plat::BorrarTemporalesEnCarpeta(dir);
+  const std::filesystem::path registro = plat::BuscarArchivo(dir, "Morbelan.escrituras");
+  plat::BorrarTemporalesAnotados(registro);
+  plat::AnotarCarpetasEn(registro);
   // What cannot be made now is said with the working tables, in the window.
   CompletarCarpetaPrograma(dir, a.repuestos);
   RevisarIniPrograma(dir, a.repuestos);

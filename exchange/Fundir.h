@@ -105,6 +105,9 @@ int CargaHorarioFundir(const TArchivoFundir& a, int cual, TEstadoFundir& e);
 // What a merge left.
 struct TCifrasFundir {
   int32_t lineas = 0, sesiones = 0, colocadas = 0, sinColocar = 0, conexionesRenumeradas = 0;
+  // Hours of the second file moved after (or before) the first's, whose
+  // clock times they took; hours no settings file gave times to.
+  int32_t horasMovidas = 0, horasSinReloj = 0;
 };
 
 // Page 3: merges `ruta1` and `ruta2` with the first hours of `e` (both files
@@ -113,7 +116,9 @@ struct TCifrasFundir {
 // `antesDeReiniciar` runs (the main window closes its windows and resets
 // its tables), the model is reset, both files are loaded, the names are
 // resolved and every placed session is placed again: 1. -1 when the names
-// could not be resolved after the reset (no memory; already shown).
+// could not be resolved after the reset (no memory; already shown). The
+// settings become the first file's, and the merged day's clock times are
+// each file's own on its hours (FundirPeriodos).
 int FundirHorarios(std::string_view ruta1, std::string_view ruta2, TEstadoFundir& e,
                    const std::function<void()>& antesDeReiniciar = {},
                    TCifrasFundir* cifras = nullptr);

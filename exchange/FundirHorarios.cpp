@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <iterator>
+#include <memory>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -14,7 +17,9 @@
 #include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
+#include "storage/AjusteSemana.h"
 #include "storage/CabeceraArchivo.h"
+#include "storage/Configuracion.h"
 
 namespace {
 
@@ -830,6 +835,32 @@ int CargaHorarioFundir(const TArchivoFundir& a, int cual, TEstadoFundir& e) {
 
 // ---------------------------------------------------------------- the whole merge
 
+namespace {
+
+// The merged timetable's settings are the first file's, as opening it would
+// give them (not those of the timetable open before), with the merged week
+// kept and the clock of both files laid on its hours.
+TRelojFundido ConfiguracionFundida(const std::string& configuracion1, const std::array<TPeriodosHorario, 2>& periodos,
+                                   const TEstadoFundir& e) {
+  const int32_t dias = NumDias, horas = NumHoras, maximo = MaxHorasDia, minimo = MinHorasDia;
+  int32_t cortes[std::size(Cortes)];
+  std::copy(std::begin(Cortes), std::end(Cortes), cortes);
+  int32_t horasPropias = 0;
+  if (!configuracion1.empty() && LeerImagenConfiguracion(CONFIG_DATOS, configuracion1)) horasPropias = NumHoras;
+  NumDias = dias;
+  NumHoras = horas;
+  MaxHorasDia = maximo;
+  MinHorasDia = minimo;
+  std::copy(std::begin(cortes), std::end(cortes), std::begin(Cortes));
+  CalcularIntervalosDia();
+  const TRelojFundido r = FundirPeriodos({&periodos[0], e.ComienzoHorario1, e.HorasHorario1},
+                                         {&periodos[1], e.ComienzoHorario2, e.HorasHorario2});
+  AjustarModelosASemana(horasPropias);
+  return r;
+}
+
+}  // namespace
+
 int FundirHorarios(std::string_view ruta1, std::string_view ruta2, TEstadoFundir& e,
                    const std::function<void()>& antesDeReiniciar, TCifrasFundir* cifras) {
   TArchivoFundir a[2];
@@ -848,6 +879,12 @@ int FundirHorarios(std::string_view ruta1, std::string_view ruta2, TEstadoFundir
     AvisarFalloFundir(r, ruta2);
     return 0;
   }
+
+  // The settings files beside both, read before anything is given up.
+  std::string configuracion1;
+  if (!plat::LeerArchivo(RutaConfiguracion(CONFIG_DATOS, {}, ruta1), configuracion1)) configuracion1.clear();
+  const auto periodos = std::make_unique<std::array<TPeriodosHorario, 2>>();
+  for (int k = 0; k < 2; ++k) (*periodos)[k] = LeerPeriodosDeHorario(rutas[k]);
 
   if (antesDeReiniciar) antesDeReiniciar();
   plat::CursorEspera reloj;
@@ -906,8 +943,11 @@ int FundirHorarios(std::string_view ruta1, std::string_view ruta2, TEstadoFundir
   TAnotadorIndeterminados indeterminados;
   for (int32_t i = 0; i <= UltimaSesion; ++i) indeterminados.Anotar(i);
 
+  const TRelojFundido horas = ConfiguracionFundida(configuracion1, *periodos, e);
   if (cifras) {
     *cifras = TCifrasFundir{};
+    cifras->horasMovidas = horas.movidas;
+    cifras->horasSinReloj = horas.sinReloj;
     cifras->lineas = NumLineas;
     cifras->sesiones = UltimaSesion + 1;
     for (int32_t i = 0; i <= UltimaSesion; ++i) {

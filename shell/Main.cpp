@@ -1559,7 +1559,6 @@ void TMainForm::AbrirAsistenteFundir(QObject* sender) {
   // files have passed its checks: a refused merge keeps the open timetable.
   // No autosave while it runs: the model may be half merged.
   int r = 0;
-  const int32_t horasAntes = NumHoras;
   {
     const TReiniciando reiniciando;
     r = it->second(*this, sender);
@@ -1586,8 +1585,7 @@ void TMainForm::AbrirAsistenteFundir(QObject* sender) {
       m->HoraDesde = 1;
       m->HoraHasta = NumHoras;
     }
-  // The hours the merge added get clock times after the day's last.
-  AjustarPeriodosASemana(horasAntes, true);
+  // The clock times are the merged files' own: the merge laid them.
   NuevoMarcoSoluciones();
   const std::string carpeta = plat::TextoCampo(DirDatos).empty()
                                   ? DirPrograma.string()
@@ -1604,9 +1602,12 @@ void TMainForm::AbrirAsistenteFundir(QObject* sender) {
   for (int32_t i = 0; i <= UltimaSesion && i < MaxSesiones; ++i)
     if (Sesiones[i].Linea >= 0 && Sesiones[i].Linea < MaxLineas)
       ++(Sesiones[i].Posicion >= 0 ? colocadas : sinColocar);
-  Mensaje(plat::Formatear(Traducir("SResumenFundir",
-                                   "Horarios combinados: %s líneas y %s sesiones, %s colocadas y %s sin colocar."),
-                          {std::to_string(NumLineas), std::to_string(colocadas + sinColocar),
-                           std::to_string(colocadas), std::to_string(sinColocar)}),
-          TitulosMensaje[2], plat::MB_OK | plat::MB_ICONINFORMATION);
+  std::string resumen =
+      plat::Formatear(Traducir("SResumenFundir",
+                               "Horarios combinados: %s líneas y %s sesiones, %s colocadas y %s sin colocar."),
+                      {std::to_string(NumLineas), std::to_string(colocadas + sinColocar),
+                       std::to_string(colocadas), std::to_string(sinColocar)});
+  // Hours whose clock times could not be their own are said with it.
+  if (const std::string reloj = TextoRelojFundido(RelojFundido); !reloj.empty()) resumen += "\n" + reloj;
+  Mensaje(resumen, TitulosMensaje[2], plat::MB_OK | plat::MB_ICONINFORMATION);
 }

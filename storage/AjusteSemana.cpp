@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "model/Globales.h"
+#include "model/Mensajes.h"
+#include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
 #include "storage/Celda.h"
 #include "storage/Configuracion.h"
@@ -66,16 +69,20 @@ bool MitadDentro(const TFranjaMarco& entera, const TFranjaMarco& media) {
   return a >= 0 && c > a && c < Fin(entera) && Fin(media) <= Fin(entera);
 }
 
-}  // namespace
-
-bool PeriodoDeFabrica(int f, int p) {
-  if (f < 0 || f >= NumMarcos || p < 0 || p >= PosicionesDia) return false;
-  const TFranjaMarco& fr = FranjasMarco[f][p];
+// Whether `fr`, at period p of framework f, holds the built-in text.
+bool DeFabrica(const TFranjaMarco& fr, int f, int p) {
   const bool media = p % 2 != 0;
   char inicio[16];
   std::snprintf(inicio, sizeof inicio, "%02d:%02d", p / 2, f == 0 ? (media ? 30 : 0) : (media ? 45 : 30));
   return Texto(fr.Inicio, sizeof fr.Inicio) == inicio &&
          Texto(fr.Duracion, sizeof fr.Duracion) == (media ? "30" : "60");
+}
+
+}  // namespace
+
+bool PeriodoDeFabrica(int f, int p) {
+  if (f < 0 || f >= NumMarcos || p < 0 || p >= PosicionesDia) return false;
+  return DeFabrica(FranjasMarco[f][p], f, p);
 }
 
 void AjustarPeriodosASemana(int32_t horasPropias, bool mediasPropias) {
@@ -142,4 +149,185 @@ void AjustarConfiguracionASemana(int32_t horasPropias, bool mediasPropias) {
 int32_t LeerConfiguracionDeHorario(std::string_view archivoDatos) {
   const LecturaConfig r = LeerConfiguracion(CONFIG_DATOS, RutaConfiguracion(CONFIG_DATOS, {}, archivoDatos));
   return r == LecturaConfig::Leida ? NumHoras : 0;
+}
+
+TPeriodosHorario LeerPeriodosDeHorario(std::string_view archivoDatos) {
+  TPeriodosHorario p;
+  std::string datos;
+  if (plat::LeerArchivo(RutaConfiguracion(CONFIG_DATOS, {}, archivoDatos), datos))
+    p.leidos = LeerPeriodosConfiguracion(datos, p.franjas, p.textos);
+  return p;
+}
+
+namespace {
+
+// The span of hour h of framework f in force: from its first period's start
+// to the end of the later of its two periods (the second only when it
+// starts within the first); -1 as the start when it has no time.
+int32_t InicioHora(int f, int h) { return Inicio(FranjasMarco[f][2 * h]); }
+int32_t FinHora(int f, int h) {
+  const TFranjaMarco &a = FranjasMarco[f][2 * h], &b = FranjasMarco[f][2 * h + 1];
+  const int32_t i = Inicio(a);
+  if (i < 0) return -1;
+  const int32_t fin = i + Duracion(a), c = Inicio(b);
+  return c >= i && c <= fin ? std::max(fin, c + Duracion(b)) : fin;
+}
+
+void SinHora(TFranjaMarco& f) {
+  std::memset(f.Inicio, 0, sizeof f.Inicio);
+  f.LongInicio = 0;
+  f.InicioMin = 0;
+}
+
+// Hour h moved by `minutos`, its two periods together.
+void MoverHora(int f, int h, int32_t minutos) {
+  for (int k = 0; k < 2; ++k) {
+    TFranjaMarco& fr = FranjasMarco[f][2 * h + k];
+    const int32_t i = Inicio(fr);
+    if (i < 0) continue;
+    if (i + minutos < 0 || i + minutos >= FinDia)
+      SinHora(fr);
+    else
+      Poner(fr, i + minutos, Duracion(fr));
+  }
+}
+
+std::string Etiqueta(int p) { return std::to_string(p / 2 + 1) + (p % 2 != 0 ? "\xBD" : ""); }
+
+// Period q of `de` into period p of the week in force, with its day texts;
+// a label that numbered its hour numbers the new one, and a period that
+// still held the built-in text has no time.
+void CopiarPeriodo(int f, int p, const TPeriodosHorario& de, int q) {
+  TFranjaMarco& fr = FranjasMarco[f][p];
+  fr = de.franjas[f][q];
+  if (Texto(fr.Etiqueta, sizeof fr.Etiqueta) == Etiqueta(q)) plat::CopiarCampo(fr.Etiqueta, Etiqueta(p));
+  if (DeFabrica(de.franjas[f][q], f, q)) SinHora(fr);
+  for (int d = 0; d < MaxDias; ++d) std::memcpy(TextosDiaHora[f][d][p], de.textos[f][d][q], sizeof TextosDiaHora[f][d][p]);
+}
+
+// Hour h as hour `desde` of the week in force moved to start at `inicio`:
+// an hour no file gives times to, continuing the day.
+void SeguirHora(int f, int h, int desde, int32_t inicio) {
+  const int32_t base = InicioHora(f, desde);
+  for (int k = 0; k < 2; ++k) {
+    TFranjaMarco& fr = FranjasMarco[f][2 * h + k];
+    fr = FranjasMarco[f][2 * desde + k];
+    if (Texto(fr.Etiqueta, sizeof fr.Etiqueta) == Etiqueta(2 * desde + k))
+      plat::CopiarCampo(fr.Etiqueta, Etiqueta(2 * h + k));
+    for (int d = 0; d < MaxDias; ++d) TextosDiaHora[f][d][2 * h + k][0] = '\0';
+  }
+  if (base >= 0 && inicio >= 0) MoverHora(f, h, inicio - base);
+  if (base < 0 || InicioHora(f, h) != inicio)
+    for (int k = 0; k < 2; ++k) SinHora(FranjasMarco[f][2 * h + k]);
+}
+
+}  // namespace
+
+TRelojFundido FundirPeriodos(const THorarioFundido& primero, const THorarioFundido& segundo) {
+  TRelojFundido r;
+  const int horas = std::clamp<int>(NumHoras, 1, MaxHoras);
+  // Which file gives each hour its times and which of its hours: the first
+  // where both take it.
+  int fuente[MaxHoras] = {}, suya[MaxHoras] = {};
+  const THorarioFundido* archivos[2] = {&primero, &segundo};
+  for (int k = 1; k >= 0; --k) {
+    const THorarioFundido& a = *archivos[k];
+    for (int i = 0; i < a.horas; ++i) {
+      const int64_t h = int64_t{a.comienzo} - 1 + i;
+      if (h < 0 || h >= horas) continue;
+      fuente[h] = a.periodos && a.periodos->leidos ? k + 1 : 0;
+      suya[h] = i;
+    }
+  }
+  int primera = -1;
+  for (int h = 0; h < horas && primera < 0; ++h)
+    if (fuente[h] == 1) primera = h;
+  for (int h = 0; h < horas; ++h)
+    if (fuente[h] == 0) ++r.sinReloj;
+  for (int f = 0; f < NumMarcos; ++f) {
+    bool movida[MaxHoras] = {};
+    for (int h = 0; h < horas; ++h)
+      if (fuente[h] == 1)
+        for (int k = 0; k < 2; ++k) CopiarPeriodo(f, 2 * h + k, *primero.periodos, 2 * suya[h] + k);
+    // After the first file's hours the day goes on; before them it goes
+    // back from them. Once an hour is moved, those after it move at least
+    // as far: the second file's breaks stay where its day had them.
+    int32_t desplazamiento = 0;
+    for (int h = primera < 0 ? 0 : primera + 1; h < horas; ++h) {
+      if (fuente[h] == 1) continue;
+      const int32_t finAnterior = h > 0 ? FinHora(f, h - 1) : -1;
+      if (fuente[h] == 2) {
+        for (int k = 0; k < 2; ++k) CopiarPeriodo(f, 2 * h + k, *segundo.periodos, 2 * suya[h] + k);
+        const int32_t inicio = InicioHora(f, h);
+        if (inicio >= 0) {
+          if (finAnterior >= 0) desplazamiento = std::max(desplazamiento, finAnterior - inicio);
+          if (desplazamiento > 0) {
+            MoverHora(f, h, desplazamiento);
+            movida[h] = true;
+          }
+        }
+      } else if (finAnterior >= 0) {
+        SeguirHora(f, h, h - 1, finAnterior);
+      } else {
+        for (int k = 0; k < 2; ++k) SinHora(FranjasMarco[f][2 * h + k]);
+      }
+    }
+    desplazamiento = 0;
+    for (int h = primera - 1; h >= 0; --h) {
+      const int32_t siguiente = InicioHora(f, h + 1);
+      if (fuente[h] == 2) {
+        for (int k = 0; k < 2; ++k) CopiarPeriodo(f, 2 * h + k, *segundo.periodos, 2 * suya[h] + k);
+        const int32_t fin = FinHora(f, h);
+        if (fin >= 0) {
+          if (siguiente >= 0) desplazamiento = std::min(desplazamiento, siguiente - fin);
+          if (desplazamiento < 0) {
+            MoverHora(f, h, desplazamiento);
+            movida[h] = true;
+          }
+        }
+      } else if (siguiente >= 0) {
+        SeguirHora(f, h, h + 1, siguiente - (FinHora(f, h + 1) - siguiente));
+      } else {
+        for (int k = 0; k < 2; ++k) SinHora(FranjasMarco[f][2 * h + k]);
+      }
+    }
+    // Told by the first framework, the one every timetable uses.
+    if (f == 0)
+      for (int h = 0; h < horas; ++h) {
+        if (!movida[h]) continue;
+        ++r.movidas;
+        if (r.primeraMovida < 0) r.primeraMovida = h;
+        r.ultimaMovida = h;
+      }
+  }
+  AjustarPeriodosASemana(horas, true);
+  RelojFundido = r;
+  return r;
+}
+
+TRelojFundido RelojFundido;
+
+std::string TextoRelojFundido(const TRelojFundido& r) {
+  std::string t;
+  const auto hora = [](int32_t minutos) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%02d:%02d", minutos / 60 % 100, minutos % 60);
+    return std::string(b);
+  };
+  if (r.movidas > 0 && r.primeraMovida >= 0 && r.ultimaMovida < MaxHoras) {
+    const int32_t desde = InicioHora(0, r.primeraMovida), hasta = FinHora(0, r.ultimaMovida);
+    t = plat::Formatear(Traducir("SRelojFundidoMovido",
+                                 "%s horas del segundo horario coincidían en el reloj con las del primero: se "
+                                 "han puesto a continuación, de %s a %s. Revise las horas en Parámetros "
+                                 "generales."),
+                        {std::to_string(r.movidas), desde >= 0 ? hora(desde) : "?", hasta >= 0 ? hora(hasta) : "?"});
+  }
+  if (r.sinReloj > 0) {
+    if (!t.empty()) t += "\n";
+    t += plat::Formatear(Traducir("SRelojFundidoSinHoras",
+                                  "%s horas no tenían horas de reloj en el archivo de configuración de su horario: "
+                                  "se les han dado horas que siguen el día. Revíselas en Parámetros generales."),
+                         {std::to_string(r.sinReloj)});
+  }
+  return t;
 }

@@ -8,7 +8,10 @@
 // halve, a school day at midnight. No Qt.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+
+#include "model/Tipos.h"
 
 // Where a school day starts when nothing says otherwise; framework 1 starts
 // half an hour after framework 0.
@@ -49,3 +52,41 @@ void AjustarConfiguracionASemana(int32_t horasPropias, bool mediasPropias);
 // unreadable or refused), for AjustarConfiguracionASemana once the
 // timetable is in.
 int32_t LeerConfiguracionDeHorario(std::string_view archivoDatos);
+
+// The periods a timetable's settings file brings, for a merge: clock times
+// and per-day texts of both frameworks; `leidos` false when it had none.
+struct TPeriodosHorario {
+  bool leidos = false;
+  TFranjaMarco franjas[NumMarcos][PosicionesDia] = {};
+  char textos[NumMarcos][MaxDias][PosicionesDia][21] = {};
+};
+// The periods of the settings file beside `archivoDatos`, read without
+// changing any setting.
+TPeriodosHorario LeerPeriodosDeHorario(std::string_view archivoDatos);
+
+// One timetable of a merge: its periods, its first hour in the merged day
+// (from 1) and its hours a day.
+struct THorarioFundido {
+  const TPeriodosHorario* periodos = nullptr;
+  int32_t comienzo = 0, horas = 0;
+};
+// What the merged day's clock took: the hours of the second timetable
+// whose own times would have overlapped the first's and were moved to
+// follow (or precede) them, and the hours no settings file gave times to.
+struct TRelojFundido {
+  int32_t movidas = 0, sinReloj = 0;
+  // The first and the last hour moved (from 0), -1 when none.
+  int32_t primeraMovida = -1, ultimaMovida = -1;
+};
+// What the last FundirPeriodos did, for the summary of the merge.
+extern TRelojFundido RelojFundido;
+// The sentences that tell it (Windows-1252), with the times the moved hours
+// now have; empty when every hour kept its own times.
+std::string TextoRelojFundido(const TRelojFundido& r);
+// Gives the merged week in force (NumHoras, MediasHoras) its periods: the
+// first timetable's hours keep its own; the hours only the second brings
+// take its own times where they do not overlap those before them, else
+// the same hours moved to continue the day; an hour neither gives times
+// to continues the day from the hour before it. The labels that number an
+// hour follow it to its place. Then the week is fitted as for an open.
+TRelojFundido FundirPeriodos(const THorarioFundido& primero, const THorarioFundido& segundo);

@@ -404,6 +404,31 @@ void QuitarOtrasConfiguraciones(const fs::path& ruta) {
       fs::remove(otra, ec);
 }
 
+void ApartarOtrasConfiguraciones(const fs::path& ruta) {
+  const fs::path carpeta = ruta.has_parent_path() ? ruta.parent_path() : fs::path(".");
+  for (const fs::path& otra : plat::BuscarArchivos(carpeta, ruta.filename().string())) {
+    if (otra.filename() == ruta.filename()) continue;
+    // It may be the user's own copy: set aside under a name no reader
+    // takes, never deleted, and said.
+    std::string causa;
+    const fs::path aparte = plat::ApartarArchivo(otra, ".anterior", &causa);
+    const std::string a = plat::Utf8AWin1252(otra.string()), b = plat::Utf8AWin1252(ruta.string());
+    const std::string texto =
+        aparte.empty()
+            ? plat::Formatear(Traducir("SConfigDobleQueda",
+                                       "Junto a %s hay otro archivo de configuración, %s, que solo se "
+                                       "distingue por sus mayúsculas. Se ha usado el primero; el otro no se "
+                                       "ha podido apartar (%s) y sigue ahí."),
+                              {b, a, plat::Utf8AWin1252(causa)})
+            : plat::Formatear(Traducir("SConfigDobleApartada",
+                                       "Junto a %s había otro archivo de configuración, %s, que solo se "
+                                       "distinguía por sus mayúsculas. Se ha usado el primero; el otro se "
+                                       "ha guardado como %s."),
+                              {b, a, plat::Utf8AWin1252(aparte.string())});
+    Mensaje(texto, TitulosMensaje[1], plat::MB_OK | plat::MB_ICONWARNING);
+  }
+}
+
 void TextosPorDefecto() {
   Poner(PalabrasImpresion[0], "PROFESOR");
   Poner(PalabrasImpresion[1], "GRUPO");
@@ -470,6 +495,30 @@ bool LeerImagenConfiguracion(int modo, std::string_view datos) {
   if (modo == CONFIG_GLOBAL) ConfiguracionPorDefecto(CONFIG_GLOBAL);
   if (!CabeceraConocida(datos) || datos.size() < TamanoModo(modo)) return false;
   LeerCampos(modo, datos);
+  return true;
+}
+
+bool LeerPeriodosConfiguracion(std::string_view datos, TFranjaMarco (&franjas)[NumMarcos][PosicionesDia],
+                               char (&textos)[NumMarcos][MaxDias][PosicionesDia][21], int32_t* horas) {
+  if (!CabeceraConocida(datos) || datos.size() < TamConfigDatos) return false;
+  // The week: backup name, interval, then days and hours as 16 bits.
+  Lector semana(datos, OfsRespaldo + sizeof NombreRespaldo + 8);
+  semana.U16();
+  const int32_t h = semana.U16();
+  if (horas) *horas = h >= 1 && h <= MaxHoras ? h : 0;
+  constexpr std::size_t OfsFranjas = OfsRespaldo + sizeof NombreRespaldo + 8 + 20 + 12 + sizeof DirDatos +
+                                     sizeof PalabrasImpresion + sizeof NombreIdioma + sizeof PlantillaElegida +
+                                     sizeof NombresDias;
+  static_assert(OfsFranjas == 94670);
+  Lector l(datos, OfsFranjas);
+  for (auto& marco : franjas)
+    for (TFranjaMarco& f : marco) {
+      l.Copiar(&f, sizeof f);
+      SanearFranja(f);
+    }
+  for (auto& marco : textos)
+    for (auto& dia : marco)
+      for (auto& texto : dia) l.Campo(texto);
   return true;
 }
 
@@ -557,7 +606,7 @@ bool EscribirConfiguracion(int modo, const fs::path& ruta, std::string& causa, f
   }
   // Written whole: no older copy under another case of the name is left
   // for a reader to take instead.
-  QuitarOtrasConfiguraciones(ruta);
+  ApartarOtrasConfiguraciones(ruta);
   if (modo != CONFIG_GLOBAL) return true;
   fallido = RutaIniHistoria(ruta);
   return SalvarHistoriaLarga(ruta, causa);

@@ -56,10 +56,14 @@ inline constexpr const char* NombreConfigGlobal = "MORBELAN.CFG";
 // and the cloud store all take this one.
 std::filesystem::path RutaConfiguracion(int modo, const std::filesystem::path& dirPrograma,
                                         std::string_view archivoDatos);
-// Removes the files beside `ruta` named as it is but for the case: what is
-// left is one settings file per timetable. Every write of a settings file
-// ends with it.
+// Removes the files beside `ruta` named as it is but for the case, in a
+// folder the program fills itself (the cloud's).
 void QuitarOtrasConfiguraciones(const std::filesystem::path& ruta);
+// Sets aside the files beside `ruta` named as it is but for the case
+// ("<name>.anterior"), and says so: what is left under the name is one
+// settings file per timetable, and the user's file is never deleted. Every
+// write of a settings file ends with it.
+void ApartarOtrasConfiguraciones(const std::filesystem::path& ruta);
 
 // Default period texts of both frameworks into FranjasMarco and TextosDiaHora.
 void PeriodosPorDefecto();
@@ -85,6 +89,12 @@ LecturaConfig LeerConfiguracion(int modo, const std::filesystem::path& ruta);
 // The same from the bytes of a file (no file is set aside); false when
 // they cannot be used, with nothing changed beyond the defaults of mode 1.
 bool LeerImagenConfiguracion(int modo, std::string_view datos);
+
+// The periods of a timetable's settings file (its bytes) and the hours a
+// day of the week they were set for (0 when out of range), read without
+// changing any setting; false when the bytes are no such file.
+bool LeerPeriodosConfiguracion(std::string_view datos, TFranjaMarco (&franjas)[NumMarcos][PosicionesDia],
+                               char (&textos)[NumMarcos][MaxDias][PosicionesDia][21], int32_t* horas = nullptr);
 
 // Writes the settings file of the mode to a temporary file renamed over
 // `ruta`: on failure the previous file stays whole, the failure is shown

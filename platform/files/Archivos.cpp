@@ -177,8 +177,13 @@ bool PrepararDirPrograma(const fs::path& dir, std::string* error, std::vector<fs
           const std::size_t p = err.rfind(": ");
           return fallar(destino, false, p == std::string::npos ? err : err.substr(p + 2));
         }
-        EscrituraAtomica w(destino);
-        if (!w.Escribir(datos) || !w.Confirmar()) return fallar(destino, false, w.Causa());
+        std::string causa;
+        {
+          // Its temporary goes before the folders it sits in are taken away.
+          EscrituraAtomica w(destino);
+          if (!w.Escribir(datos) || !w.Confirmar()) causa = w.Causa().empty() ? CausaSistema(EIO) : w.Causa();
+        }
+        if (!causa.empty()) return fallar(destino, false, causa);
         hechos.push_back(destino);
         anotar(rel);
       }
@@ -327,11 +332,33 @@ fs::path Resolver(const fs::path& destino) {
   return r;
 }
 
-// Whether `nombre` is a temporary of a write of `de`: ".<de>.tmp" and the
-// writer's process, "-" and a number; or, as writers before named them, a
-// number alone (`pid` 0).
+// What a temporary adds to its base name at most: the dot before it, then
+// ".tmp", the writer's process (7 digits) and "-" with 6 digits.
+constexpr std::size_t ExtraTemporal = 1 + 4 + 7 + 1 + 6;
+constexpr std::size_t MaxNombre = 255;  // NAME_MAX of the Linux file systems
+constexpr std::size_t MaxBaseTemporal = MaxNombre - ExtraTemporal;
+
+// The name a temporary of `de` is named after: `de` itself, or, when the
+// temporary's name would not fit where `de` does, its first bytes (whole
+// characters) with a hash of the whole name. A base that fits is its own
+// base, so the folder-wide cleanup finds both kinds.
+std::string BaseTemporal(const std::string& de) {
+  if (de.size() <= MaxBaseTemporal) return de;
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : de) h = (h ^ c) * 1099511628211ull;
+  char hash[24];
+  std::snprintf(hash, sizeof hash, "~%016llx", static_cast<unsigned long long>(h));
+  std::size_t corte = MaxBaseTemporal - std::strlen(hash);
+  // Never in the middle of a UTF-8 character.
+  while (corte > 0 && (static_cast<unsigned char>(de[corte]) & 0xC0) == 0x80) --corte;
+  return de.substr(0, corte) + hash;
+}
+
+// Whether `nombre` is a temporary of a write of `de`: "." and the base of
+// `de`, ".tmp" and the writer's process, "-" and a number; or, as writers
+// before named them, a number alone (`pid` 0).
 bool EsTemporalDe(const std::string& nombre, const std::string& de, long& pid) {
-  const std::string prefijo = "." + de + ".tmp";
+  const std::string prefijo = "." + BaseTemporal(de) + ".tmp";
   if (nombre.size() <= prefijo.size() || nombre.compare(0, prefijo.size(), prefijo) != 0)
     return false;
   const std::string resto = nombre.substr(prefijo.size());
@@ -401,6 +428,10 @@ std::atomic<bool> SincronizarAlConfirmar{true};
 namespace {
 
 std::atomic<bool> hayDiscoFallido{false};
+std::atomic<bool>& hayRegistro() {
+  static std::atomic<bool> hay{false};
+  return hay;
+}
 std::mutex mutexDiscoFallido;
 fs::path carpetaFallida;
 int errorFallido = 0;
@@ -441,6 +472,75 @@ int ErrorDiscoSimulado(const fs::path& ruta, PasoEscritura paso) {
   // A folder without write permission still lets an existing file be written.
   if (errorFallido == EACCES && paso != PasoEscritura::Crear) return 0;
   return errorFallido;
+}
+
+namespace {
+
+std::recursive_mutex mutexRegistro;
+fs::path registroCarpetas;
+fs::path carpetaRegistro;  // canonical, the program folder
+std::vector<fs::path> anotadas;
+constexpr std::size_t MaxAnotadas = 64;
+
+std::vector<std::string> LineasRegistro(const fs::path& registro) {
+  std::vector<std::string> r;
+  std::string datos;
+  if (!LeerArchivo(registro, datos)) return r;
+  std::size_t p = 0;
+  while (p < datos.size()) {
+    std::size_t fin = datos.find('\n', p);
+    if (fin == std::string::npos) fin = datos.size();
+    // An absolute folder, whole: a line cut by a failed append is no folder.
+    if (fin < datos.size() && fin > p && datos[p] == '/') r.push_back(datos.substr(p, fin - p));
+    p = fin + 1;
+  }
+  return r;
+}
+
+// The folder of a write under way noted in the list, once.
+void AnotarCarpeta(const fs::path& carpeta) {
+  if (!hayRegistro().load(std::memory_order_acquire)) return;
+  const fs::path c = Canonica(carpeta);
+  std::lock_guard<std::recursive_mutex> l(mutexRegistro);
+  if (registroCarpetas.empty() || Dentro(c, carpetaRegistro)) return;
+  if (std::find(anotadas.begin(), anotadas.end(), c) != anotadas.end()) return;
+  anotadas.push_back(c);
+  std::vector<std::string> lineas = LineasRegistro(registroCarpetas);
+  const std::string nueva = c.string();
+  if (nueva.find('\n') != std::string::npos) return;
+  if (std::find(lineas.begin(), lineas.end(), nueva) != lineas.end()) return;
+  if (ErrorDiscoSimulado(registroCarpetas, PasoEscritura::Escribir) != 0) return;
+  if (lineas.size() + 1 > MaxAnotadas) {
+    // The oldest go; rewritten whole (the list lies in the program folder,
+    // whose writes are not noted).
+    lineas.erase(lineas.begin(), lineas.end() - static_cast<std::ptrdiff_t>(MaxAnotadas - 1));
+    std::string todo;
+    for (const std::string& x : lineas) todo += x + "\n";
+    EscribirArchivo(registroCarpetas, todo + nueva + "\n");
+    return;
+  }
+  const int fd = ::open(registroCarpetas.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return;
+  const std::string linea = nueva + "\n";
+  (void)!::write(fd, linea.data(), linea.size());
+  ::close(fd);
+}
+
+}  // namespace
+
+void AnotarCarpetasEn(const fs::path& registro) {
+  std::lock_guard<std::recursive_mutex> l(mutexRegistro);
+  registroCarpetas = registro.empty() ? fs::path() : Canonica(registro);
+  carpetaRegistro = registroCarpetas.parent_path();
+  anotadas.clear();
+  hayRegistro().store(!registro.empty(), std::memory_order_release);
+}
+
+void BorrarTemporalesAnotados(const fs::path& registro) {
+  for (const std::string& c : LineasRegistro(registro)) {
+    std::error_code ec;
+    if (fs::is_directory(c, ec)) BorrarTemporalesEn(c, {});
+  }
 }
 
 EscrituraAtomica::EscrituraAtomica(fs::path destino) : destino_(Resolver(destino)) {
@@ -489,7 +589,8 @@ EscrituraAtomica::EscrituraAtomica(fs::path destino) : destino_(Resolver(destino
     return;
   }
   BorrarTemporalesEn(carpeta, destino_.filename().string());
-  const std::string prefijo = "." + destino_.filename().string() + ".tmp" + std::to_string(::getpid()) + "-";
+  const std::string prefijo =
+      "." + BaseTemporal(destino_.filename().string()) + ".tmp" + std::to_string(::getpid()) + "-";
   for (int intento = 0; intento < 20 && fd_ < 0; ++intento) {
     temporal_ = carpeta / (prefijo + std::to_string(azar() % 1000000));
     fd_ = ::open(temporal_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, existe ? 0600 : modo);
@@ -502,6 +603,7 @@ EscrituraAtomica::EscrituraAtomica(fs::path destino) : destino_(Resolver(destino
   // Held while it is written: a copy that cleans the folder leaves it alone.
   // A file system without the kernel's locks still has the process's name.
   (void)::flock(fd_, LOCK_EX | LOCK_NB);
+  AnotarCarpeta(carpeta);
   if (existe && ::fchmod(fd_, modo) != 0) Fallo("chmod");
 }
 
@@ -579,7 +681,11 @@ void BorrarTemporalesEnCarpeta(const fs::path& carpeta) {
 }
 
 fs::path ApartarDanado(const fs::path& archivo, std::string* error) {
-  const std::string base = archivo.filename().string() + ".dañado";
+  return ApartarArchivo(archivo, ".dañado", error);
+}
+
+fs::path ApartarArchivo(const fs::path& archivo, std::string_view sufijo, std::string* error) {
+  const std::string base = archivo.filename().string() + std::string(sufijo);
   int err = 0;
   for (int n = 1; n < 100; ++n) {
     const fs::path aparte = archivo.parent_path() / (n == 1 ? base : base + std::to_string(n));

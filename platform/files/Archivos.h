@@ -79,7 +79,9 @@ bool LeerArchivo(const fs::path& ruta, std::string& datos, std::string* error = 
 // Writes to a temporary file beside the target and renames it over the
 // target, so a failed write leaves the previous file whole. The temporary is
 // hidden and named after the target and the writer's process
-// (".<name>.tmp<pid>-<n>"), and held locked while it is written.
+// (".<name>.tmp<pid>-<n>"; a name too long for that is cut and given a hash
+// of the whole, so any name that fits the folder can be saved), and held
+// locked while it is written.
 class EscrituraAtomica {
  public:
   explicit EscrituraAtomica(fs::path destino);
@@ -128,10 +130,24 @@ void BorrarTemporalesDe(const fs::path& archivo);
 // program folder, which this copy holds).
 void BorrarTemporalesEnCarpeta(const fs::path& carpeta);
 
+// Where the writes of this copy note the folders they write in outside the
+// folder of `registro` (the program folder, which the start cleans
+// anyway): a write killed half-way in a folder nothing reopens (Salvar como
+// to a new name) leaves a temporary that only the next start can find.
+// Empty: nothing is noted. A folder is noted once; the list keeps the
+// latest 64. A failure to note (a full disk) does not stop the write.
+void AnotarCarpetasEn(const fs::path& registro);
+// The folders `registro` notes, each cleaned as BorrarTemporalesEnCarpeta
+// cleans one folder (not those below it): only our temporaries, only
+// those no running writer may own.
+void BorrarTemporalesAnotados(const fs::path& registro);
+
 // Puts a damaged file aside beside itself, never over another one set aside
 // before: "<name>.dañado", else "<name>.dañado2", "<name>.dañado3"...
 // The new path, or empty with the cause (UTF-8) in `error`.
 fs::path ApartarDanado(const fs::path& archivo, std::string* error = nullptr);
+// The same under another mark: "<name><sufijo>", "<name><sufijo>2"...
+fs::path ApartarArchivo(const fs::path& archivo, std::string_view sufijo, std::string* error = nullptr);
 
 // Whether a committed write is synced to the disk (file and folder) before
 // it counts as done. The program always syncs; test programs that rewrite

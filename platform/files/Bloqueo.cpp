@@ -137,6 +137,27 @@ TBloqueoCarpeta::TBloqueoCarpeta(const fs::path& carpeta) {
   // copy of this user on it, by whatever path, meets the same lock.
   const std::string errCarpeta = error_;
   const fs::path deUsuario = ArchivoBloqueoUsuario(carpeta);
+  // The folder itself is locked first: two copies that see different
+  // places of locks (another XDG_RUNTIME_DIR, another HOME) still meet on it.
+  carpetaFd_ = ::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (carpetaFd_ >= 0 && ::flock(carpetaFd_, LOCK_EX | LOCK_NB) != 0) {
+    const bool otro = errno == EWOULDBLOCK;
+    ::close(carpetaFd_);
+    carpetaFd_ = -1;
+    if (otro) {
+      // Named where this copy would have named itself, when it is there.
+      for (const fs::path& f : {deUsuario, archivo_}) {
+        if (f.empty()) continue;
+        const int fd = ::open(f.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) continue;
+        titular_ = LeerTitular(LeerTodo(fd));
+        ::close(fd);
+        if (titular_.conocido) break;
+      }
+      estado_ = Estado::Ocupado;
+      return;
+    }
+  }
   std::error_code ec;
   if (!deUsuario.empty()) {
     if (const int err = ErrorDiscoSimulado(deUsuario.parent_path(), PasoEscritura::CrearCarpeta);
@@ -147,14 +168,26 @@ TBloqueoCarpeta::TBloqueoCarpeta(const fs::path& carpeta) {
     archivo_ = deUsuario;
     if (Abrir() && escribible_) {
       Tomar();
+      if (estado_ != Estado::Tomado) Soltar();
       return;
     }
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
   }
   archivo_ = BuscarArchivo(carpeta, "Morbelan.lock");
+  // Held on the folder alone: no other copy takes it, none learns who holds it.
+  if (carpetaFd_ >= 0) {
+    estado_ = Estado::Tomado;
+    error_.clear();
+    return;
+  }
   error_ = errCarpeta;
   estado_ = Estado::SinBloqueo;
+}
+
+void TBloqueoCarpeta::Soltar() {
+  if (carpetaFd_ >= 0) ::close(carpetaFd_);
+  carpetaFd_ = -1;
 }
 
 bool TBloqueoCarpeta::Abrir() {
@@ -212,6 +245,7 @@ void TBloqueoCarpeta::Tomar() {
 }
 
 TBloqueoCarpeta::~TBloqueoCarpeta() {
+  Soltar();
   if (fd_ < 0) return;
   // Emptied while still held: the next copy finds no one named.
   if (estado_ == Estado::Tomado && escribible_) (void)::ftruncate(fd_, 0);

@@ -32,12 +32,15 @@ class TBloqueoCarpeta {
     Tomado,      // this copy holds the folder
     Ocupado,     // another copy holds it
     SinBloqueo,  // no lock file can be made, neither in the folder nor
-                 // where the user can write
+                 // where the user can write, and the folder itself takes
+                 // no lock
   };
 
   // Takes the lock of `carpeta` (which must exist) when no one holds it.
-  // A folder that takes no lock file is locked in the user's own folder of
-  // locks (ArchivoBloqueoUsuario).
+  // A folder that takes no lock file is locked as a folder (the kernel's
+  // lock on the folder itself, the same for every copy whatever its
+  // environment) and named in the user's own folder of locks
+  // (ArchivoBloqueoUsuario).
   explicit TBloqueoCarpeta(const fs::path& carpeta);
   // Gives the lock back: the file is emptied and the kernel's lock freed.
   ~TBloqueoCarpeta();
@@ -59,8 +62,12 @@ class TBloqueoCarpeta {
   bool Abrir();
   // Takes the lock of the file opened, or finds who holds it.
   void Tomar();
+  // Gives back the lock on the folder itself.
+  void Soltar();
   fs::path archivo_;
   int fd_ = -1;
+  // A folder that takes no lock file is also locked as a folder.
+  int carpetaFd_ = -1;
   bool escribible_ = false;
   Estado estado_ = Estado::SinBloqueo;
   TTitularBloqueo titular_;

@@ -18,6 +18,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -37,6 +39,7 @@
 #include "solutions/Quitadas.h"
 #include "solutions/soluc.h"
 #include "storage/Archivo.h"
+#include "storage/Configuracion.h"
 #include "storage/Principal.h"
 #include "tests/Esperas.h"
 #include "tests/MarcasProhibidas.h"
@@ -56,6 +59,7 @@ class Archivos : public TRecorridoEjemplo {
   Archivos() : TRecorridoEjemplo("test_archivos_recorrido") {}
   void TearDown() override {
     plat::HookAbrirArchivo = nullptr;
+    plat::HookSalvarArchivo = nullptr;
     TRecorridoEjemplo::TearDown();
   }
 
@@ -227,10 +231,14 @@ TEST_F(Archivos, MergingIntoTheSameHoursIsWarnedAndTheMergeSaysWhatItDid) {
   int32_t sesiones = 0;
   for (int32_t i = 0; i <= UltimaSesion; ++i) sesiones += gen::EsReal(Sesiones[i]);
   const int32_t sinColocar = SesionesSinColocar();
+  // The file was copied without its settings: its hours' clock is made
+  // up, and said.
   EXPECT_EQ(resumen, "Horarios combinados: " + std::to_string(NumLineas) + " líneas y " +
                          std::to_string(sesiones) + " sesiones, " +
                          std::to_string(sesiones - sinColocar) + " colocadas y " +
-                         std::to_string(sinColocar) + " sin colocar.");
+                         std::to_string(sinColocar) + " sin colocar.\n6 horas no tenían horas de reloj en el "
+                         "archivo de configuración de su horario: se les han dado horas que siguen el día. "
+                         "Revíselas en Parámetros generales.");
   EXPECT_EQ(NumLineas, 300);
   EXPECT_EQ(sesiones, 750);
   EXPECT_EQ(sinColocar, 0);
@@ -248,6 +256,172 @@ TEST_F(Archivos, MergingIntoTheSameHoursIsWarnedAndTheMergeSaysWhatItDid) {
   EXPECT_EQ(SesionesSinColocar(), sinColocar);
   EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
   EXPECT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
+}
+
+namespace {
+
+// A settings file's bytes with a day of `horas` hours from `inicio`
+// (minutes), each `largo` long, in both frameworks (the second half an hour
+// later), laid at the file's offsets: periods from byte 94670, 56 bytes
+// each, start text at 26 after its length at 25, duration text at 37 after
+// its length at 36, minutes at 48 and 52.
+std::string ConDia(std::string cfg, int32_t inicio, int32_t largo, int horas) {
+  for (int f = 0; f < 2; ++f)
+    for (int h = 0; h < horas; ++h) {
+      const std::size_t o = 94670 + static_cast<std::size_t>(f * 40 + 2 * h) * 56;
+      const int32_t x = inicio + 30 * f + h * largo;
+      char b[32] = {}, d[32] = {};
+      std::snprintf(b, sizeof b, "%02d:%02d", x / 60 % 100, x % 60);
+      std::snprintf(d, sizeof d, "%d", largo);
+      cfg[o + 25] = static_cast<char>(std::strlen(b));
+      std::memcpy(&cfg[o + 26], b, 10);
+      cfg[o + 36] = static_cast<char>(std::strlen(d));
+      std::memcpy(&cfg[o + 37], d, 11);
+      std::memcpy(&cfg[o + 48], &x, 4);
+      std::memcpy(&cfg[o + 52], &largo, 4);
+    }
+  return cfg;
+}
+
+// The start of each whole hour of framework 0 a saved settings file holds.
+std::vector<std::string> ComienzosGuardados(const fs::path& cfg, int horas) {
+  std::string d;
+  std::vector<std::string> r;
+  if (!plat::LeerArchivo(cfg, d) || d.size() < 94670 + 40 * 56) return r;
+  for (int h = 0; h < horas; ++h) r.emplace_back(plat::TextoCampo(&d[94670 + 2 * h * 56 + 26], 10));
+  return r;
+}
+
+}  // namespace
+
+// With a timetable of 60-minute periods open, the solved sample (08:00,
+// 08:55, 09:50, 11:15 ...) merged through the wizard with a second school:
+// the sample's hours keep its own times, the second school's its own when
+// they come after (an afternoon), and when its own would overlap (the same
+// morning) they follow the sample's day with its own breaks, and the
+// summary says so; what Salvar como writes beside the merged timetable is
+// that day, not the one open before.
+TEST_F(Archivos, AMergedTimetableTakesTheClockOfTheFilesItMerged) {
+  plat::UiQt pantalla;
+  plat::Ui* previa = plat::InstalarUi(&pantalla);
+  const fs::path carpeta = fs::path(MORBELAN_EJEMPLO).parent_path();
+  const fs::path resuelta = prog_.ruta() / "resuelta.DAT", sesenta = prog_.ruta() / "sesenta.DAT",
+                 tarde = prog_.ruta() / "tarde.DAT", manana = prog_.ruta() / "manana.DAT";
+  std::string cfg;
+  ASSERT_TRUE(plat::LeerArchivo(carpeta / "instituto-ejemplo-resuelto.CFG", cfg));
+  for (const fs::path& p : {resuelta, sesenta, tarde, manana}) {
+    fs::copy_file(carpeta / "instituto-ejemplo-resuelto.DAT", p);
+    std::string propio = cfg;
+    if (p == sesenta) propio = ConDia(cfg, 8 * 60, 60, 6);
+    if (p == tarde) propio = ConDia(cfg, 15 * 60, 50, 6);
+    ASSERT_TRUE(plat::EscribirArchivo(fs::path(p).replace_extension(".CFG"), propio));
+  }
+  // The timetable open before: hours of 60 minutes.
+  ASSERT_EQ(AbrirHorario(*v_, sesenta.string(), false), 1);
+  QApplication::processEvents();
+  ASSERT_STREQ(FranjasMarco[0][2].Inicio, "09:00");
+
+  const std::vector<std::string> muestra = {"08:00", "08:55", "09:50", "11:15", "12:10", "13:05"};
+  const struct {
+    const char* caso;
+    fs::path segundo;
+    std::vector<std::string> suyas;
+    std::string aviso;
+  } casos[] = {
+      {"an afternoon school", tarde, {"15:00", "15:50", "16:40", "17:30", "18:20", "19:10"}, ""},
+      {"a school of the same morning", manana, {"14:00", "14:55", "15:50", "17:15", "18:10", "19:05"},
+       "6 horas del segundo horario coincidían en el reloj con las del primero: se han puesto a "
+       "continuación, de 14:00 a 20:00."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    auto veces = std::make_shared<int>(0);
+    const fs::path segundo = c.segundo;
+    plat::HookAbrirArchivo = [resuelta, segundo, veces](const QString&, const QString&) {
+      return QString::fromStdString(((*veces)++ == 0 ? resuelta : segundo).string());
+    };
+    std::string resumen;
+    CuandoHaya([] {
+                 return dynamic_cast<TFormAsistenteFundirHorarios*>(QApplication::activeModalWidget()) !=
+                        nullptr;
+               },
+               [&] {
+                 auto& f = *dynamic_cast<TFormAsistenteFundirHorarios*>(QApplication::activeModalWidget());
+                 QTest::mouseClick(f.BHorario1, Qt::LeftButton);
+                 QTest::mouseClick(f.BHorario2, Qt::LeftButton);
+                 QTest::mouseClick(f.BSiguiente, Qt::LeftButton);
+                 // The wizard's own first hours: 1 and 7.
+                 EXPECT_EQ(S(f.EdCom2->text()), "7");
+                 ResponderCaja("Horarios combinados", QMessageBox::NoButton, resumen);
+                 QTest::mouseClick(f.BSiguiente, Qt::LeftButton);
+               });
+    v_->Item("MAsistenteCombinarHorarios2")->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(resumen.rfind("Horarios combinados", 0), 0u) << resumen;
+    ASSERT_EQ(NumHoras, 12);
+    if (c.aviso.empty())
+      EXPECT_EQ(resumen.find('\n'), std::string::npos) << resumen;
+    else
+      EXPECT_NE(resumen.find("\n" + c.aviso), std::string::npos) << resumen;
+    std::vector<std::string> esperado = muestra;
+    esperado.insert(esperado.end(), c.suyas.begin(), c.suyas.end());
+    std::vector<std::string> dia;
+    for (int h = 0; h < 12; ++h) dia.emplace_back(plat::TextoCampo(FranjasMarco[0][2 * h].Inicio));
+    EXPECT_EQ(dia, esperado);
+    std::string informe;
+    EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+    EXPECT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
+    EXPECT_EQ(SesionesSinColocar(), 0);
+
+    // Archivos › Salvar como: the settings saved beside it hold that day.
+    const fs::path como = prog_.ruta() / ("combinado-" + std::to_string(&c - casos) + ".DAT");
+    plat::HookSalvarArchivo = [como](const QString&, const QString&) { return QString::fromStdString(como.string()); };
+    v_->Item("MSalvarDatosComo")->trigger();
+    QApplication::processEvents();
+    plat::HookSalvarArchivo = nullptr;
+    ASSERT_EQ(ArchivoDatos, como.string());
+    EXPECT_FALSE(HorarioModificado());
+    EXPECT_EQ(ComienzosGuardados(RutaConfiguracion(CONFIG_DATOS, {}, como.string()), 12), esperado);
+  }
+  plat::InstalarUi(previa);
+}
+
+// Timetables whose names take 240 bytes (as many "ñ" as fit, too): Salvar
+// como writes them and their settings beside them, Salvar writes them again
+// under their names, and each opens again as it was saved.
+TEST_F(Archivos, ATimetableWhoseNameTakes240BytesIsSavedUnderIt) {
+  std::string enes;
+  for (int i = 0; i < 118; ++i) enes += "ñ";
+  const std::string nombres[] = {std::string(236, 'h') + ".DAT", enes + ".DAT"};
+  for (const std::string& nombre : nombres) {
+    SCOPED_TRACE(nombre.size());
+    ASSERT_EQ(nombre.size(), 240u);
+    const fs::path como = prog_.ruta() / nombre;
+    ui_.mensajes.clear();
+    plat::HookSalvarArchivo = [como](const QString&, const QString&) { return QString::fromStdString(como.string()); };
+    v_->Item("MSalvarDatosComo")->trigger();
+    QApplication::processEvents();
+    plat::HookSalvarArchivo = nullptr;
+    for (const auto& m : ui_.mensajes) ADD_FAILURE() << m.texto;
+    ASSERT_EQ(ArchivoDatos, como.string());
+    EXPECT_FALSE(HorarioModificado());
+    std::string guardado;
+    ASSERT_TRUE(plat::LeerArchivo(como, guardado));
+    EXPECT_TRUE(fs::exists(RutaConfiguracion(CONFIG_DATOS, {}, como.string())));
+    // Saved again under its name.
+    v_->Item("MSalvarDatos")->trigger();
+    QApplication::processEvents();
+    for (const auto& m : ui_.mensajes) ADD_FAILURE() << m.texto;
+    std::vector<std::string> carpeta;
+    for (const auto& e : fs::directory_iterator(prog_.ruta()))
+      if (e.path().filename().string()[0] == '.') carpeta.push_back(e.path().filename().string());
+    EXPECT_EQ(carpeta, std::vector<std::string>{}) << "a temporary left beside it";
+    ASSERT_EQ(AbrirHorario(*v_, como.string(), false), 1);
+    QApplication::processEvents();
+    EXPECT_TRUE(ImagenArchivoDatos() == guardado);
+    std::string informe;
+    EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+  }
 }
 
 // Archivos › Nuevo, then Cancelar in the general parameters: the school

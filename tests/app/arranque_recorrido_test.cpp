@@ -8,11 +8,13 @@
 #include <QApplication>
 #include <QTest>
 
+#include <csignal>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "app/Arranque.h"
@@ -48,6 +50,7 @@ class ArranqueRecorrido : public ::testing::Test {
   ArranqueRecorrido() { AplicacionDePrueba("test_arranque_recorrido"); }
   void TearDown() override {
     Cerrar();
+    plat::AnotarCarpetasEn({});
     Servicios = TServiciosMain{};
     DirPrograma.clear();
   }
@@ -198,6 +201,33 @@ TEST_F(ArranqueRecorrido, AFirstStartOnAFullDiskSaysWhyAndLeavesTheFolderAsItWas
   EXPECT_FALSE(fs::exists(base / "nueva"));
   EXPECT_TRUE(CarpetaVacia(base / "vacia"));
   EXPECT_TRUE(fs::is_directory(base / "vacia"));
+
+  // A disk full as a small file system is: folders and names are still
+  // made, no byte is written (a file-size limit of 0 plays it). The folders
+  // the start made go too.
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit antes{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &antes), 0);
+  for (const fs::path& prog : {base / "nueva" / "morbelan", base / "vacia"}) {
+    SCOPED_TRACE(prog.string());
+    plat::UiDePrueba ui;
+    bool arrancado = true;
+    {
+      TArranque a;
+      rlimit lleno = antes;
+      lleno.rlim_cur = 0;
+      ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &lleno), 0);
+      arrancado = PrepararArranque(prog, a);
+      ::setrlimit(RLIMIT_FSIZE, &antes);
+      EXPECT_EQ(a.bloqueo, nullptr);
+    }
+    EXPECT_FALSE(arrancado);
+    ASSERT_EQ(ui.mensajes.size(), 1u);
+    EXPECT_TRUE(Contiene(ui.mensajes[0].texto, "la carpeta se ha dejado como estaba")) << ui.mensajes[0].texto;
+  }
+  std::signal(SIGXFSZ, SIG_DFL);
+  EXPECT_FALSE(fs::exists(base / "nueva"));
+  EXPECT_TRUE(CarpetaVacia(base / "vacia"));
 }
 
 // Morbelan.ini damaged twice: each one is set aside on its own, and said.
@@ -245,6 +275,34 @@ TEST_F(ArranqueRecorrido, TheStartTakesAwayTheProgramFoldersLeftovers) {
   ASSERT_TRUE(Arrancar(prog.ruta(), a));
   for (const fs::path& p : restos) EXPECT_FALSE(fs::exists(p)) << p;
   EXPECT_TRUE(fs::exists(vivo));
+  EXPECT_TRUE(ui.mensajes.empty()) << ui.mensajes[0].texto;
+}
+
+// A save killed half-way to a new name in a folder nothing opens again
+// left its temporary there: the folder was noted as the write began, and
+// the next start takes the temporary away; the user's files and what a
+// running writer may still be writing stay, and nothing is said.
+TEST_F(ArranqueRecorrido, TheStartTakesAwayALeftoverOfASaveElsewhere) {
+  TempDir prog, otra;
+  {
+    plat::UiDePrueba ui;
+    TArranque a;
+    ASSERT_TRUE(Arrancar(prog.ruta(), a));
+    // A save of this run in that folder, then one killed there half-way
+    // (a copy of this user that ended: its process no longer runs).
+    ASSERT_TRUE(plat::EscribirArchivo(otra / "horario.DAT", "saved"));
+    Cerrar();
+  }
+  const fs::path resto = otra / (".nuevo nombre.DAT.tmp" + std::to_string(ProcesoTerminado()) + "-7");
+  const fs::path vivo = otra / (".otro.DAT.tmp" + std::to_string(::getpid()) + "-8");
+  std::ofstream(resto) << "half";
+  std::ofstream(vivo) << "being written";
+  plat::UiDePrueba ui;
+  TArranque a;
+  ASSERT_TRUE(Arrancar(prog.ruta(), a));
+  EXPECT_FALSE(fs::exists(resto));
+  EXPECT_TRUE(fs::exists(vivo));
+  EXPECT_EQ(Leer(otra / "horario.DAT"), "saved");
   EXPECT_TRUE(ui.mensajes.empty()) << ui.mensajes[0].texto;
 }
 

@@ -140,8 +140,11 @@ TEST_F(AsistenteFundir, CombinesTwoTimetablesFromTheDataMenu) {
     EXPECT_NE(ui_.mensajes[i].texto.find("son el mismo archivo (" + resuelta_.string() + ")"),
               std::string::npos)
         << ui_.mensajes[i].texto;
+  // Copied without its settings: the merged day's clock is made up, and said.
   EXPECT_EQ(ui_.mensajes[2].texto,
-            "Horarios combinados: 600 líneas y 1500 sesiones, 1500 colocadas y 0 sin colocar.");
+            "Horarios combinados: 600 líneas y 1500 sesiones, 1500 colocadas y 0 sin colocar.\n12 horas no "
+            "tenían horas de reloj en el archivo de configuración de su horario: se les han dado horas que "
+            "siguen el día. Revíselas en Parámetros generales.");
   EXPECT_EQ(ui_.mensajes[2].titulo, "Información");
 
   // The merged timetable, unnamed and modified, in the windows.

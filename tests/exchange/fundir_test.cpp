@@ -15,7 +15,9 @@
 #include "platform/text/Texto.h"
 #include "platform/ui/UiSinPantalla.h"
 #include "solutions/Edicion.h"
+#include "storage/AjusteSemana.h"
 #include "storage/Archivo.h"
+#include "storage/Configuracion.h"
 #include "tests/MarcasProhibidas.h"
 #include "tests/TempDir.h"
 #include "tests/exchange/Escuelas.h"
@@ -903,6 +905,122 @@ TEST_F(Fundir, TheSolvedSampleMergedWithItselfIntoTheSameHoursIsTheSameSchool) {
   EXPECT_EQ(Choques(), "");
   EXPECT_EQ(HorasYCifras(), "");
   EXPECT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
+}
+
+// ---------------------------------------------------------------- the merged day's clock
+
+// A day of `horas` hours from `inicio` (minutes), each `largo` minutes, in
+// both frameworks (the second ten minutes later), into the settings.
+void Dia(int32_t inicio, int32_t largo, int horas) {
+  char b[16];
+  for (int f = 0; f < NumMarcos; ++f)
+    for (int h = 0; h < horas; ++h) {
+      const int32_t x = inicio + 10 * f + h * largo;
+      TFranjaMarco& fr = FranjasMarco[f][2 * h];
+      std::snprintf(b, sizeof b, "%02d:%02d", x / 60, x % 60);
+      plat::CopiarCampo(fr.Inicio, b);
+      fr.LongInicio = static_cast<uint8_t>(std::strlen(b));
+      std::snprintf(b, sizeof b, "%d", largo);
+      plat::CopiarCampo(fr.Duracion, b);
+      fr.LongDuracion = static_cast<uint8_t>(std::strlen(b));
+      fr.InicioMin = x;
+      fr.DuracionMin = largo;
+    }
+}
+
+// The start of hour h (from 0) of framework f, as the week in force holds it.
+std::string Comienzo(int f, int h) { return std::string(plat::TextoCampo(FranjasMarco[f][2 * h].Inicio)); }
+std::string Hora(int32_t m) {
+  char b[16];
+  std::snprintf(b, sizeof b, "%02d:%02d", m / 60, m % 60);
+  return b;
+}
+
+// Each file's hours keep the clock of its own settings file, not the
+// timetable's open before; hours of the second whose own times would
+// overlap the first's follow them (or precede them), their own spacing
+// kept, and the summary says so; a file without settings continues the
+// day. The settings are the first file's, and are what is saved.
+TEST_F(Fundir, EachFilesHoursKeepTheirOwnClock) {
+  const struct {
+    const char* caso;
+    int32_t comienzo1, comienzo2;
+    int32_t inicio2, largo2;  // the second file's day; largo2 0: no settings file
+    std::vector<std::string> esperado;  // framework 0, merged hours 1..12
+    int32_t movidas, sinReloj;
+  } casos[] = {
+      {"after the first, its own afternoon", 0, 0, 15 * 60, 60,
+       {"08:00", "08:55", "09:50", "10:45", "11:40", "12:35", "15:00", "16:00", "17:00", "18:00", "19:00",
+        "20:00"},
+       0, 0},
+      {"after the first, the same morning", 0, 0, 8 * 60, 50,
+       {"08:00", "08:55", "09:50", "10:45", "11:40", "12:35", "13:30", "14:20", "15:10", "16:00", "16:50",
+        "17:40"},
+       6, 0},
+      {"before the first, the same morning", 7, 1, 8 * 60, 50,
+       {"03:00", "03:50", "04:40", "05:30", "06:20", "07:10", "08:00", "08:55", "09:50", "10:45", "11:40",
+        "12:35"},
+       6, 0},
+      {"after the first, without settings", 0, 0, 0, 0,
+       {"08:00", "08:55", "09:50", "10:45", "11:40", "12:35", "13:30", "14:25", "15:20", "16:15", "17:10",
+        "18:05"},
+       0, 6},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    ui_.mensajes.clear();
+    TempDir d;
+    Escribir(Primera(), d / "a.dat");
+    Escribir(Segunda(), d / "b.dat");
+    ConfiguracionPorDefecto(CONFIG_GLOBAL);
+    NumHoras = 6;
+    plat::CopiarCampo(PalabrasImpresion[0], "DOCENTE");
+    Dia(8 * 60, 55, 6);
+    ASSERT_TRUE(plat::EscribirArchivo(d / "a.CFG", ImagenConfiguracion(CONFIG_DATOS)));
+    if (c.largo2 > 0) {
+      ConfiguracionPorDefecto(CONFIG_GLOBAL);
+      NumHoras = 6;
+      Dia(c.inicio2, c.largo2, 6);
+      ASSERT_TRUE(plat::EscribirArchivo(d / "b.CFG", ImagenConfiguracion(CONFIG_DATOS)));
+    }
+    // The timetable open before: hours of 60 minutes, words of its own.
+    ConfiguracionPorDefecto(CONFIG_GLOBAL);
+    NumHoras = 6;
+    Dia(8 * 60, 60, 6);
+    plat::CopiarCampo(PalabrasImpresion[0], "ANTERIOR");
+
+    ASSERT_EQ(Combinar(d / "a.dat", d / "b.dat", c.comienzo1, c.comienzo2), 1);
+    for (const auto& m : ui_.mensajes) ADD_FAILURE() << m.texto;
+    ASSERT_EQ(NumHoras, 12);
+    std::vector<std::string> dia;
+    for (int h = 0; h < 12; ++h) dia.push_back(Comienzo(0, h));
+    EXPECT_EQ(dia, c.esperado);
+    // The second framework is laid the same way, ten minutes later.
+    for (int h = 0; h < 12; ++h) {
+      const int32_t m = (std::stoi(c.esperado[h].substr(0, 2)) * 60 + std::stoi(c.esperado[h].substr(3))) + 10;
+      EXPECT_EQ(Comienzo(1, h), Hora(m)) << h;
+    }
+    // No hour overlaps the next, and each is labelled by its place.
+    for (int h = 0; h + 1 < 12; ++h)
+      EXPECT_LE(FranjasMarco[0][2 * h].InicioMin + FranjasMarco[0][2 * h].DuracionMin,
+                FranjasMarco[0][2 * h + 2].InicioMin)
+          << h;
+    EXPECT_STREQ(FranjasMarco[0][2 * 8].Etiqueta, "9");
+    EXPECT_EQ(cifras_.horasMovidas, c.movidas);
+    EXPECT_EQ(cifras_.horasSinReloj, c.sinReloj);
+    const std::string aviso = TextoRelojFundido(RelojFundido);
+    EXPECT_EQ(aviso.empty(), c.movidas == 0 && c.sinReloj == 0) << aviso;
+    if (c.movidas > 0) {
+      EXPECT_NE(aviso.find("6 horas del segundo horario"), std::string::npos) << aviso;
+    }
+    // The settings are the first file's, and saved as they are now.
+    EXPECT_STREQ(PalabrasImpresion[0], "DOCENTE");
+    ASSERT_TRUE(SalvarConfiguracion(CONFIG_DATOS, d / "c.CFG"));
+    TPeriodosHorario guardados = LeerPeriodosDeHorario((d / "c.dat").string());
+    ASSERT_TRUE(guardados.leidos);
+    for (int h = 0; h < 12; ++h) EXPECT_STREQ(guardados.franjas[0][2 * h].Inicio, c.esperado[h].c_str()) << h;
+    EXPECT_EQ(Choques(), "");
+  }
 }
 
 #ifdef MORBELAN_BENCH

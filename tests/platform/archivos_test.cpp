@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -487,6 +488,96 @@ TEST(EscrituraAtomica, ItsOwnLeftoversGoTheWritesThatMayGoOnStay) {
   EXPECT_EQ(Leer(d / "z.DAT"), "first");
 }
 
+// Any name the folder takes can be saved: the temporary beside it fits
+// too, and a killed write's temporary of a long name is still found as that
+// name's, never as another's that begins the same.
+TEST(EscrituraAtomica, AnyNameThatFitsIsSavedAndItsLeftoversFound) {
+  std::string enes;
+  for (int i = 0; i < 118; ++i) enes += "\xc3\xb1";
+  const struct {
+    const char* caso;
+    std::string nombre;
+  } casos[] = {
+      {"236 bytes", std::string(232, 'a') + ".DAT"},
+      {"239 bytes", std::string(235, 'b') + ".DAT"},
+      {"240 bytes", std::string(236, 'c') + ".DAT"},
+      {"118 enes", enes + ".DAT"},
+      {"255 bytes", std::string(251, 'd') + ".DAT"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    TempDir d;
+    const fs::path f = d / c.nombre;
+    std::string error;
+    ASSERT_TRUE(EscribirArchivo(f, "first", &error)) << error;
+    ASSERT_TRUE(EscribirArchivo(f, "second", &error)) << error;
+    EXPECT_EQ(Leer(f), "second");
+    EXPECT_EQ(Nombres(d.ruta()), std::vector<std::string>{c.nombre});
+    // A write killed half-way, of this name and of one that begins as it.
+    std::string hermano = c.nombre;
+    hermano.replace(hermano.size() - 6, 2, "zz");
+    for (const fs::path& destino : {f, d / hermano}) {
+      const pid_t hijo = ::fork();
+      ASSERT_GE(hijo, 0);
+      if (hijo == 0) {
+        EscrituraAtomica w(destino);
+        w.Escribir("half");
+        ::kill(::getpid(), SIGKILL);
+      }
+      int estado = 0;
+      ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+    }
+    ASSERT_EQ(Nombres(d.ruta()).size(), 3u);
+    for (const std::string& n : Nombres(d.ruta())) EXPECT_LE(n.size(), 255u) << n;
+    BorrarTemporalesDe(f);
+    EXPECT_EQ(Nombres(d.ruta()).size(), 2u);
+    BorrarTemporalesEnCarpeta(d.ruta());
+    EXPECT_EQ(Nombres(d.ruta()), std::vector<std::string>{c.nombre});
+  }
+}
+
+// A write killed half-way in a folder nothing opens again (Salvar como to
+// a new name) noted its folder in the program folder's list as it began:
+// the next start takes its temporary away there, and nothing else, not a
+// running writer's. The program folder's own writes are not noted; a list
+// that cannot be written does not stop a write.
+TEST(EscrituraAtomica, AKilledWriteElsewhereIsFoundThroughTheFoldersNoted) {
+  TempDir prog, otra, lejos;
+  const fs::path registro = prog / "Morbelan.escrituras";
+  struct Fin {
+    ~Fin() { AnotarCarpetasEn({}); }
+  } fin;
+  AnotarCarpetasEn(registro);
+  ASSERT_TRUE(EscribirArchivo(prog / "MORBELAN.CFG", "cfg"));
+  EXPECT_FALSE(fs::exists(registro));
+  const pid_t hijo = ::fork();
+  ASSERT_GE(hijo, 0);
+  if (hijo == 0) {
+    EscrituraAtomica w(otra / "nuevo.DAT");
+    w.Escribir("half");
+    ::kill(::getpid(), SIGKILL);
+  }
+  int estado = 0;
+  ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+  ASSERT_TRUE(WIFSIGNALED(estado));
+  ASSERT_EQ(Nombres(otra.ruta()).size(), 1u);
+  ASSERT_TRUE(EscribirArchivo(otra / "suyo.DAT", "the user's"));
+  {
+    // The list on a full disk: the write goes on, the folder is not noted.
+    const DiscoFallido disco(prog.ruta(), ENOSPC);
+    ASSERT_TRUE(EscribirArchivo(lejos / "x.DAT", "data"));
+  }
+  EXPECT_EQ(Leer(registro), fs::weakly_canonical(otra.ruta()).string() + "\n");
+  // What stays: a running writer's, and names not ours.
+  const std::string vivo = ".vivo.DAT.tmp" + std::to_string(::getpid()) + "-1";
+  Escribir(otra / vivo, "being written");
+  Escribir(otra / ".x.DAT.tmpnota", "not our pattern");
+  AnotarCarpetasEn({});
+  BorrarTemporalesAnotados(registro);
+  EXPECT_EQ(Nombres(otra.ruta()), (std::vector<std::string>{vivo, ".x.DAT.tmpnota", "suyo.DAT"}));
+  EXPECT_EQ(Nombres(lejos.ruta()), std::vector<std::string>{"x.DAT"});
+}
+
 // The program folder at the start: every file's leftovers, in its folders
 // below too, but not through a link out of it.
 TEST(EscrituraAtomica, TheProgramFoldersLeftoversGoAtTheStart) {
@@ -553,8 +644,30 @@ TEST(DirPrograma, AFolderThatCannotBeFilledIsLeftAsItWas) {
     EXPECT_TRUE(copiados.empty());
   }
   EXPECT_EQ(Nombres(prog.ruta()), std::vector<std::string>{});
-  // A folder that cannot be made: said as the folder.
   fs::remove(ultima / "roto.DAT");
+  // A disk full as a small file system is: new folders and names are
+  // taken, no byte is (a file-size limit of 0 plays it). The temporary of
+  // the file that failed goes first, so every folder made goes too.
+  {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit antes{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &antes), 0);
+    for (const fs::path& dir : {prog / "nueva" / "morbelan", prog.ruta()}) {
+      SCOPED_TRACE(dir.string());
+      TFalloPreparar fallo;
+      rlimit lleno = antes;
+      lleno.rlim_cur = 0;
+      ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &lleno), 0);
+      const bool hecho = PrepararDirPrograma(dir, nullptr, nullptr, &fallo);
+      ::setrlimit(RLIMIT_FSIZE, &antes);
+      EXPECT_FALSE(hecho);
+      EXPECT_FALSE(fallo.carpeta);
+      EXPECT_FALSE(fallo.causa.empty());
+      EXPECT_EQ(Nombres(prog.ruta()), std::vector<std::string>{});
+    }
+    std::signal(SIGXFSZ, SIG_DFL);
+  }
+  // A folder that cannot be made: said as the folder.
   const DiscoFallido disco(prog.ruta(), ENOSPC);
   TFalloPreparar fallo;
   EXPECT_FALSE(PrepararDirPrograma(prog.ruta(), nullptr, nullptr, &fallo));

@@ -122,8 +122,10 @@ class LugarDeBloqueos {
 // A read-only folder, or one without write permission, still locks on the
 // file an earlier run left; with no file it locks where the user can write,
 // under the folder's identity, and a second copy learns who holds it.
-// Only when that place cannot be written either is nothing locked. A full
-// disk takes the lock without naming the holder.
+// When that place cannot be written either, the folder itself is still
+// locked, without a name. A full disk takes the lock without naming the
+// holder. Two copies that see different places of locks (another
+// XDG_RUNTIME_DIR) still meet on the folder.
 TEST(BloqueoCarpeta, AFolderThatCannotBeWritten) {
   const struct {
     int err;
@@ -135,7 +137,7 @@ TEST(BloqueoCarpeta, AFolderThatCannotBeWritten) {
       {EROFS, true, true, Estado::Tomado, false},    {EROFS, false, true, Estado::Tomado, true},
       {EACCES, true, true, Estado::Tomado, true},    {EACCES, false, true, Estado::Tomado, true},
       {ENOSPC, true, true, Estado::Tomado, false},   {ENOSPC, false, true, Estado::Tomado, false},
-      {EROFS, false, false, Estado::SinBloqueo, false}, {EACCES, false, false, Estado::SinBloqueo, false},
+      {EROFS, false, false, Estado::Tomado, false}, {EACCES, false, false, Estado::Tomado, false},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(std::to_string(c.err) + (c.habiaArchivo ? " with a lock file" : " without one") +
@@ -163,7 +165,23 @@ TEST(BloqueoCarpeta, AFolderThatCannotBeWritten) {
     // The folder reached by another path is the same folder.
     fs::create_directory_symlink(carpeta, d / "enlace");
     EXPECT_EQ(TBloqueoCarpeta(d / "enlace").estado(), Estado::Ocupado);
+    // A copy started with another place of locks.
+    TempDir otroLugar;
+    const LugarDeBloqueos l2(otroLugar.ruta());
+    EXPECT_EQ(TBloqueoCarpeta(carpeta).estado(), Estado::Ocupado);
   }
+  // Given back: the next copy takes it, whatever place it sees.
+  TempDir d, lugar, otroLugar;
+  const fs::path carpeta = d / "programa";
+  fs::create_directories(carpeta);
+  const DiscoFallido disco(d.ruta(), EROFS);
+  {
+    const LugarDeBloqueos l(lugar.ruta());
+    TBloqueoCarpeta b(carpeta);
+    ASSERT_EQ(b.estado(), Estado::Tomado);
+  }
+  const LugarDeBloqueos l(otroLugar.ruta());
+  EXPECT_EQ(TBloqueoCarpeta(carpeta).estado(), Estado::Tomado);
 }
 
 // The user's place of locks names the folder by its identity, not its path.

@@ -281,8 +281,9 @@ TEST_F(Semana, ATimetableOpenedGetsModelsAndTimesForItsWeek) {
 }
 
 // On a case-sensitive disk a timetable may have both n.CFG and n.cfg: the
-// reader takes the one written last, the save writes it and leaves no
-// other, and a save on a failing disk leaves both as they were.
+// reader takes the one written last, the save writes it and sets the other
+// aside whole, saying so (never deleting it), and a save on a failing disk
+// leaves both as they were.
 TEST_F(Semana, OneSettingsFileWhateverTheCaseOfItsExtension) {
   const fs::path dat = Escuela("n.dat", 7, 0);
   ConfiguracionPorDefecto(CONFIG_GLOBAL);
@@ -321,11 +322,14 @@ TEST_F(Semana, OneSettingsFileWhateverTheCaseOfItsExtension) {
     EXPECT_EQ(Leer(dir_ / "n.cfg"), minusculas);
   }
 
-  // Saved: one settings file, the one read, with the new times.
+  // Saved: one settings file, the one read, with the new times; the other
+  // kept whole beside it under a name no reader takes, and the user told.
   ui_.mensajes.clear();
   ASSERT_EQ(SalvarArchivoDatos(), 1);
-  EXPECT_TRUE(ui_.mensajes.empty());
+  ASSERT_EQ(ui_.mensajes.size(), 1u);
+  EXPECT_NE(ui_.mensajes[0].texto.find("n.CFG.anterior"), std::string::npos) << ui_.mensajes[0].texto;
   EXPECT_EQ(plat::BuscarArchivos(dir_.ruta(), "n.cfg"), std::vector<fs::path>{dir_ / "n.cfg"});
+  EXPECT_EQ(Leer(dir_ / "n.CFG.anterior"), mayusculas);
   ConfiguracionPorDefecto(CONFIG_GLOBAL);
   ASSERT_EQ(LeerArchivoDatos(dat.string()), 1);
   EXPECT_STREQ(FranjasMarco[0][0].Inicio, "08:05");
@@ -335,8 +339,14 @@ TEST_F(Semana, OneSettingsFileWhateverTheCaseOfItsExtension) {
   ASSERT_TRUE(plat::EscribirArchivo(dir_ / "n.CFG", mayusculas));
   fs::last_write_time(dir_ / "n.cfg", fs::file_time_type::clock::now() - std::chrono::hours(1));
   EXPECT_EQ(RutaConfiguracion(CONFIG_DATOS, {}, dat.string()), dir_ / "n.CFG");
+  ui_.mensajes.clear();
+  const std::string anterior = Leer(dir_ / "n.cfg");
   ASSERT_EQ(SalvarArchivoDatos(), 1);
   EXPECT_EQ(plat::BuscarArchivos(dir_.ruta(), "N.CFG"), std::vector<fs::path>{dir_ / "n.CFG"});
+  // The copy set aside before stays as it was.
+  EXPECT_EQ(Leer(dir_ / "n.CFG.anterior"), mayusculas);
+  EXPECT_EQ(Leer(dir_ / "n.cfg.anterior"), anterior);
+  EXPECT_EQ(ui_.mensajes.size(), 1u);
 }
 
 }  // namespace prueba_semana
