@@ -603,7 +603,7 @@ void TMainForm::DefinirManejadores() {
   h["MAsistenteCombinarHorarios2Click"] = [this](QObject* s) {
     // The merge replaces the open timetable: Cancelar keeps it, and a save
     // that did not happen merges nothing.
-    if (DatosModificados) {
+    if (HorarioModificado()) {
       const int r = Mensaje(TextoArchivoModificado(), TitulosMensaje[1],
                             plat::MB_YESNOCANCEL | plat::MB_ICONQUESTION);
       if (r == plat::IDCANCEL) return;
@@ -718,8 +718,7 @@ void TMainForm::DefinirManejadores() {
     if (!MarcoSoluc) return;
     MarcoSoluc->ConfigurarCelda();
     AplicarFuente();
-    if (!ArchivoDatos.empty())
-      SalvarConfiguracion(CONFIG_DATOS, RutaConfiguracion(CONFIG_DATOS, {}, ArchivoDatos));
+    SalvarConfiguracionDelHorario();
   };
   h["SpeedButtonCopiaClipClick"] = [this](QObject* s) {
     if (MarcoSoluc && MarcoSoluc->TipoHorario() >= 1 && MarcoSoluc->TipoHorario() <= 6)
