@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -34,6 +35,7 @@
 #include <vector>
 
 #include "app/ServiciosPrograma.h"
+#include "dataentry/Datos.h"
 #include "dialogs/paragenQt.h"
 #include "exchange/qt/NubeQt.h"
 #include "model/K.h"
@@ -44,6 +46,7 @@
 #include "platform/qt/UiQt.h"
 #include "platform/text/Texto.h"
 #include "printing/qt/ConfCelda.h"
+#include "printing/qt/ConfImp.h"
 #include "printing/qt/SelecImprimir.h"
 #include "shell/Main.h"
 #include "solutions/soluc.h"
@@ -132,6 +135,7 @@ class Cambios : public ::testing::Test {
     plat::HookAbrirArchivo = nullptr;
     AlMostrarSelecImprimir = nullptr;
     AlMostrarConfCelda = nullptr;
+    AlMostrarConfImp = nullptr;
     motor_->AlAbrirVista = nullptr;
     plat::InstalarUi(previa_);
     cajas_.reset();
@@ -155,8 +159,9 @@ class Cambios : public ::testing::Test {
   }
   // The school as shipped, opened afresh through Abrir horario; a timetable
   // left changed by the journey before is let go with No.
-  void Restaurar() {
+  void Restaurar(bool conAjustes = true) {
     Copiar();
+    if (!conAjustes) fs::remove(cfg_);
     cajas_->respuestas = {QMessageBox::No};
     Abrir(archivo_);
     cajas_->respuestas.clear();
@@ -224,6 +229,7 @@ class Cambios : public ::testing::Test {
                  QWidget* foco = QApplication::focusWidget();
                  ASSERT_NE(foco, nullptr);
                  QTest::keyClicks(foco, Digitos(hora));
+                 ASSERT_NE(QApplication::focusWidget(), nullptr);
                  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
                  QApplication::processEvents();
                  EXPECT_EQ(g->Modelo()->Texto(0, "HORA"), hora);
@@ -267,8 +273,33 @@ class Cambios : public ::testing::Test {
     EXPECT_TRUE(dialogo);
     EXPECT_TRUE(vista);
   }
-  // Conf. celda on the teachers' timetable: model `modelo` (from 0) chosen, OK.
-  void ModeloCelda(int modelo) {
+  // The teachers tab of the data frame clicked, Imprimir: Enter to the
+  // question about the subject list, the preview closed with Esc.
+  void ImprimirLista() {
+    auto* marco = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+    ASSERT_NE(marco, nullptr);
+    QTabBar* barra = marco->PageControl->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(static_cast<int>(TPestana::Profes)).center());
+    QApplication::processEvents();
+    bool papel = false, vista = false;
+    AlMostrarConfImp = [&papel](TFormConfImp& d) {
+      papel = true;
+      QTest::mouseClick(d.BOK, Qt::LeftButton);
+    };
+    motor_->AlAbrirVista = [&vista](plat::TQRPreview& p) {
+      vista = true;
+      QTest::keyClick(&p, Qt::Key_Escape);
+    };
+    Menu("MImprimir");
+    AlMostrarConfImp = nullptr;
+    motor_->AlAbrirVista = nullptr;
+    EXPECT_TRUE(papel);
+    EXPECT_TRUE(vista);
+  }
+  // Conf. celda on the teachers' timetable: model `modelo` (from 0) chosen,
+  // OK; from the tool bar (which writes the settings file at once), or
+  // with Ctrl+D in the timetable itself (which does not).
+  void ModeloCelda(int modelo, bool conTeclas = false) {
     ASSERT_NO_FATAL_FAILURE(TabProfesor());
     bool visto = false;
     AlMostrarConfCelda = [&visto, modelo](TFormConfCelda& d) {
@@ -278,9 +309,18 @@ class Cambios : public ::testing::Test {
       EXPECT_TRUE(rb->isChecked());
       QTest::mouseClick(d.BOK, Qt::LeftButton);
     };
-    QToolButton* conf = v_->Boton("SpeedButtonConfCelda");
-    ASSERT_TRUE(conf && conf->isEnabled());
-    QTest::mouseClick(conf, Qt::LeftButton);
+    if (conTeclas) {
+      QApplication::setActiveWindow(v_.get());
+      QWidget* rejilla = dynamic_cast<TMarcoSoluc*>(MarcoSoluc)->Rejilla(HORARIO_PROF);
+      rejilla->setFocus(Qt::MouseFocusReason);
+      QApplication::processEvents();
+      ASSERT_EQ(QApplication::focusWidget(), rejilla);
+      QTest::keyClick(rejilla, Qt::Key_D, Qt::ControlModifier);
+    } else {
+      QToolButton* conf = v_->Boton("SpeedButtonConfCelda");
+      ASSERT_TRUE(conf && conf->isEnabled());
+      QTest::mouseClick(conf, Qt::LeftButton);
+    }
     QApplication::processEvents();
     AlMostrarConfCelda = nullptr;
     EXPECT_TRUE(visto);
@@ -363,19 +403,27 @@ TEST_F(Cambios, LeavingAsksExactlyWhenSomethingWouldBeLost) {
     const char* nombre;
     std::function<void()> paso;
     bool pierde;  // something the user would lose differs from the disk
+    bool conAjustes = true;  // opened with its settings file beside it
   } viajes[] = {
       {"opened, nothing done", [] {}, false},
       {"printed", [&] { Imprimir(); }, false},
-      {"cell layout changed (written at once)", [&] { ModeloCelda(1); }, false},
+      {"printed, no settings file beside it", [&] { Imprimir(); }, false, false},
+      {"a list printed from the data tabs", [&] { ImprimirLista(); }, false},
+      {"cell layout changed from the tool bar (written at once)", [&] { ModeloCelda(1); }, false},
       {"cell layout changed and changed back", [&] { ModeloCelda(1); ModeloCelda(0); }, false},
+      {"cell layout changed with Ctrl+D (not written)", [&] { ModeloCelda(1, true); }, true},
+      {"cell layout changed and changed back with Ctrl+D",
+       [&] { ModeloCelda(1, true); ModeloCelda(0, true); }, false},
       {"period time changed", [&] { CambiarInicio(otra_); }, true},
+      {"period time changed, no settings file beside it", [&] { CambiarInicio(otra_); }, true, false},
       {"period time changed and changed back", [&] { CambiarInicio(otra_); CambiarInicio(original_); }, false},
-      {"cell layout changed, then a period time", [&] { ModeloCelda(1); CambiarInicio(otra_); }, true},
+      {"period time changed, then the cell layout from the tool bar (which writes both)",
+       [&] { CambiarInicio(otra_); ModeloCelda(1); }, false},
   };
   int sinCambio = 0, perdidos = 0, intentos = 0;
   for (const auto& v : viajes) {
     SCOPED_TRACE(v.nombre);
-    ASSERT_NO_FATAL_FAILURE(Restaurar());
+    ASSERT_NO_FATAL_FAILURE(Restaurar(v.conAjustes));
     ASSERT_NO_FATAL_FAILURE(v.paso());
     const std::string enDisco = Leer(cfg_);
     for (const char* puerta : {"Salir", "Abrir horario"}) {
