@@ -971,13 +971,22 @@ std::string ImagenArchivoDatos(bool conSesiones) {
   bloque(Conciertos, numConciertos * sizeof(TConcierto));
 
   for (const TConexion& cx : conexiones) bloque(&cx, sizeof cx);
+  std::vector<TCeldaConexion> fila;
   for (int n = 0; n < MaxConexiones; ++n) {
     if (guardadas[n] == 0) continue;
     const TConexion& cx = Conexiones[n];
     const TCeldaConexion* m = MatrizDe(Conexiones[n]);
-    for (int32_t r = 0; r <= cx.Filas; ++r)
-      bloque(m + static_cast<std::size_t>(r) * cx.Columnas,
-             (guardadas[n] + 1) * sizeof(TCeldaConexion));
+    for (int32_t r = 0; r <= cx.Filas; ++r) {
+      const TCeldaConexion* celdas = m + static_cast<std::size_t>(r) * cx.Columnas;
+      if (!conSesiones) {
+        // Where each cell's session stands, and which it is, follow from
+        // the sessions (the timetable windows write them as they show it).
+        fila.assign(celdas, celdas + guardadas[n] + 1);
+        for (TCeldaConexion& c : fila) c.Fijada = c.Reservado = -1;
+        celdas = fila.data();
+      }
+      bloque(celdas, (guardadas[n] + 1) * sizeof(TCeldaConexion));
+    }
   }
 
   const std::string notasVacias(TamNotas, '\0');

@@ -54,8 +54,9 @@ struct ResultadoArchivo {
 // the free texts in use counted afresh, session flags reduced to fixed and
 // marked, connection matrices trimmed to their last used column. The model
 // is not changed. Without `conSesiones` the user's data only, to compare:
-// no sessions, and neither the keys resolved from the names nor what
-// building sessions took from the teacher assignments.
+// no sessions, and neither the keys resolved from the names, nor what
+// building sessions took from the teacher assignments, nor the slot and
+// session the connection cells note of the placed sessions.
 std::string ImagenArchivoDatos(bool conSesiones = true);
 
 // Checks an image without touching anything.

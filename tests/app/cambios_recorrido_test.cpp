@@ -273,6 +273,18 @@ class Cambios : public ::testing::Test {
     EXPECT_TRUE(dialogo);
     EXPECT_TRUE(vista);
   }
+  // Each tab of the solution frame clicked in turn.
+  void VerPestanas() {
+    auto* soluc = dynamic_cast<TMarcoSoluc*>(MarcoSoluc);
+    ASSERT_NE(soluc, nullptr);
+    QTabBar* barra = soluc->PageControl->tabBar();
+    for (int i = 0; i < barra->count(); ++i) {
+      if (!barra->isTabVisible(i) || !barra->isTabEnabled(i)) continue;
+      QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(i).center());
+      QApplication::processEvents();
+      EXPECT_EQ(soluc->PageControl->currentIndex(), i);
+    }
+  }
   // The teachers tab of the data frame clicked, Imprimir: Enter to the
   // question about the subject list, the preview closed with Esc.
   void ImprimirLista() {
@@ -409,6 +421,7 @@ TEST_F(Cambios, LeavingAsksExactlyWhenSomethingWouldBeLost) {
       {"printed", [&] { Imprimir(); }, false},
       {"printed, no settings file beside it", [&] { Imprimir(); }, false, false},
       {"a list printed from the data tabs", [&] { ImprimirLista(); }, false},
+      {"every timetable tab looked at", [&] { VerPestanas(); }, false},
       {"cell layout changed from the tool bar (written at once)", [&] { ModeloCelda(1); }, false},
       {"cell layout changed and changed back", [&] { ModeloCelda(1); ModeloCelda(0); }, false},
       {"cell layout changed with Ctrl+D (not written)", [&] { ModeloCelda(1, true); }, true},
@@ -466,6 +479,16 @@ TEST_F(Cambios, SiSavesThePeriodTimesAndTheyComeBackOnOpening) {
   EXPECT_EQ(InicioEnConfig(cfg_), original_);
   EXPECT_EQ(ArchivoDatos, archivo_.string());
   EXPECT_EQ(InicioEnMemoria(), original_);
+
+  // Nuevo horario, Cancelar: the timetable stays, changed.
+  ASSERT_NO_FATAL_FAILURE(CambiarInicio(otra_));
+  cajas_->textos.clear();
+  cajas_->respuestas = {QMessageBox::Cancel};
+  Menu("MNuevosDatos");
+  cajas_->respuestas.clear();
+  EXPECT_TRUE(Preguntado(cajas_->textos));
+  EXPECT_EQ(ArchivoDatos, archivo_.string());
+  EXPECT_EQ(InicioEnMemoria(), otra_);
 
   // Abrir horario, No: the file as it was.
   ASSERT_NO_FATAL_FAILURE(CambiarInicio(otra_));
