@@ -603,7 +603,7 @@ void TMainForm::DefinirManejadores() {
   h["MAsistenteCombinarHorarios2Click"] = [this](QObject* s) {
     // The merge replaces the open timetable: Cancelar keeps it, and a save
     // that did not happen merges nothing.
-    if (HorarioModificado()) {
+    if (DatosModificados) {
       const int r = Mensaje(TextoArchivoModificado(), TitulosMensaje[1],
                             plat::MB_YESNOCANCEL | plat::MB_ICONQUESTION);
       if (r == plat::IDCANCEL) return;
