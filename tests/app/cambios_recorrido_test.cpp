@@ -484,7 +484,13 @@ TEST_F(Cambios, SiSavesThePeriodTimesAndTheyComeBackOnOpening) {
   ASSERT_NO_FATAL_FAILURE(CambiarInicio(otra_));
   cajas_->textos.clear();
   cajas_->respuestas = {QMessageBox::Cancel};
-  Menu("MNuevosDatos");
+  {
+    // Without the question a new timetable would begin: given up at once.
+    const TCuandoHaya nuevo([] { return FormParaGen && FormParaGen->isVisible(); },
+                            [] { QTest::mouseClick(FormParaGen->BCancelar, Qt::LeftButton); },
+                            "the general parameters of a new timetable");
+    Menu("MNuevosDatos");
+  }
   cajas_->respuestas.clear();
   EXPECT_TRUE(Preguntado(cajas_->textos));
   EXPECT_EQ(ArchivoDatos, archivo_.string());
