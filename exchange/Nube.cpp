@@ -116,11 +116,21 @@ fs::path ConfigDe(const fs::path& carpeta, const std::string& n) {
   return RutaConfiguracion(CONFIG_DATOS, {}, (carpeta / (n + ".dat")).string());
 }
 
-// The timetable n.dat of `desde` and its settings file hold the same bytes
-// as those of `hasta`.
+// What of a settings file the user can have changed; nullopt when there is
+// none.
+std::optional<std::string> ConfigDelUsuario(const fs::path& p) {
+  std::optional<std::string> d = Bytes(p);
+  if (d) d = ConfiguracionDelUsuario(*d);
+  return d;
+}
+
+// The timetable n.dat of `desde` holds the same bytes as that of `hasta`,
+// and their settings files the same settings: what the program rewrites
+// on its own in a settings file (the folder it was opened from, the day
+// names of the language) makes no other timetable.
 bool MismoHorario(const fs::path& desde, const fs::path& hasta, const std::string& n) {
   return Bytes(desde / (n + ".dat")) == Bytes(hasta / (n + ".dat")) &&
-         Bytes(ConfigDe(desde, n)) == Bytes(ConfigDe(hasta, n));
+         ConfigDelUsuario(ConfigDe(desde, n)) == ConfigDelUsuario(ConfigDe(hasta, n));
 }
 
 plat::zip::TLimitesZip LimitesHorario() {

@@ -168,8 +168,7 @@ void TFormCambioIdioma2::BSalirClick() {
   const plat::CursorEspera espera;
   GuardarTextos();
   SalvarConfiguracion(CONFIG_GLOBAL, RutaConfiguracion(CONFIG_GLOBAL, DirPrograma, {}));
-  if (DatosCargados)
-    SalvarConfiguracion(CONFIG_DATOS, RutaConfiguracion(CONFIG_DATOS, DirPrograma, ArchivoDatos));
+  if (DatosCargados) SalvarConfiguracionDelHorario();
   }
   accept();
 }

@@ -718,8 +718,7 @@ void TMainForm::DefinirManejadores() {
     if (!MarcoSoluc) return;
     MarcoSoluc->ConfigurarCelda();
     AplicarFuente();
-    if (!ArchivoDatos.empty())
-      SalvarConfiguracion(CONFIG_DATOS, RutaConfiguracion(CONFIG_DATOS, {}, ArchivoDatos));
+    SalvarConfiguracionDelHorario();
   };
   h["SpeedButtonCopiaClipClick"] = [this](QObject* s) {
     if (MarcoSoluc && MarcoSoluc->TipoHorario() >= 1 && MarcoSoluc->TipoHorario() <= 6)

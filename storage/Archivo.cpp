@@ -971,13 +971,22 @@ std::string ImagenArchivoDatos(bool conSesiones) {
   bloque(Conciertos, numConciertos * sizeof(TConcierto));
 
   for (const TConexion& cx : conexiones) bloque(&cx, sizeof cx);
+  std::vector<TCeldaConexion> fila;
   for (int n = 0; n < MaxConexiones; ++n) {
     if (guardadas[n] == 0) continue;
     const TConexion& cx = Conexiones[n];
     const TCeldaConexion* m = MatrizDe(Conexiones[n]);
-    for (int32_t r = 0; r <= cx.Filas; ++r)
-      bloque(m + static_cast<std::size_t>(r) * cx.Columnas,
-             (guardadas[n] + 1) * sizeof(TCeldaConexion));
+    for (int32_t r = 0; r <= cx.Filas; ++r) {
+      const TCeldaConexion* celdas = m + static_cast<std::size_t>(r) * cx.Columnas;
+      if (!conSesiones) {
+        // Where each cell's session stands, and which it is, follow from
+        // the sessions (the timetable windows write them as they show it).
+        fila.assign(celdas, celdas + guardadas[n] + 1);
+        for (TCeldaConexion& c : fila) c.Fijada = c.Reservado = -1;
+        celdas = fila.data();
+      }
+      bloque(celdas, (guardadas[n] + 1) * sizeof(TCeldaConexion));
+    }
   }
 
   const std::string notasVacias(TamNotas, '\0');
@@ -1136,6 +1145,7 @@ int LeerArchivoDatosVersionH(std::string_view ruta,
   // before any change has nothing to ask.
   ArchivoSalvado = ArchivoDatos;
   ImagenSalvada = ImagenArchivoDatos(false);
+  TomarConfiguracionSalvada();
   HuellaSalvada = huella;
   SesionesAlDia = 0;
   ClavesPendientes = 1;
@@ -1156,7 +1166,22 @@ int LeerArchivoDatos(std::string_view ruta, const std::function<void()>& antesDe
 
 std::string ArchivoSalvado;
 std::string ImagenSalvada;
+std::string ConfigSalvada;
 THuellaArchivo HuellaSalvada;
+
+void TomarConfiguracionSalvada() { ConfigSalvada = ConfiguracionDelUsuario(ImagenConfiguracion(CONFIG_DATOS)); }
+
+bool ConfiguracionModificada() {
+  if (!DatosCargados || ConfigSalvada.empty()) return false;
+  return ConfigSalvada != ConfiguracionDelUsuario(ImagenConfiguracion(CONFIG_DATOS));
+}
+
+bool SalvarConfiguracionDelHorario() {
+  if (ArchivoDatos.empty()) return false;
+  if (!SalvarConfiguracion(CONFIG_DATOS, RutaConfiguracion(CONFIG_DATOS, {}, ArchivoDatos))) return false;
+  TomarConfiguracionSalvada();
+  return true;
+}
 
 THuellaArchivo HuellaEnDisco(const std::string& ruta) {
   struct stat st {};
@@ -1176,8 +1201,9 @@ bool CambiadoEnDisco(const std::string& ruta) {
 }
 
 void TomarImagenSalvada() {
-  if (!ArchivoSalvado.empty() && ArchivoSalvado == ArchivoDatos)
-    ImagenSalvada = ImagenArchivoDatos(false);
+  if (ArchivoSalvado.empty() || ArchivoSalvado != ArchivoDatos) return;
+  ImagenSalvada = ImagenArchivoDatos(false);
+  TomarConfiguracionSalvada();
 }
 
 std::function<void()> VolcarEdicionesPendientes;
@@ -1185,6 +1211,9 @@ std::function<void()> VolcarEdicionesPendientes;
 int ReiniciosEnCurso = 0;
 
 namespace {
+
+// Never the settings of a timetable: they differ from it until written.
+const std::string ConfigSinEscribir = "sin escribir";
 
 // The folder of a path without its trailing separator.
 std::string CarpetaSinSeparador(std::string_view ruta) {
@@ -1268,6 +1297,9 @@ int SalvarArchivoDatos(std::string_view ruta, bool preguntar, std::string* fallo
   }
   Estado("");
   if (destino != ArchivoDatos) return 1;  // a copy: the current file is still as it was on disk
+  // The settings file of another name than the one last written holds
+  // nothing known until it is written too.
+  const bool mismoArchivo = ArchivoSalvado == ArchivoDatos;
   HuellaSalvada = HuellaEnDisco(destino);
   SolucionModificada = 0;
   DatosModificados = 0;
@@ -1277,8 +1309,12 @@ int SalvarArchivoDatos(std::string_view ruta, bool preguntar, std::string* fallo
   if (!ArchivoDatos.empty()) {
     const fs::path cfg = RutaConfiguracion(CONFIG_DATOS, {}, ArchivoDatos);
     std::string causa;
-    // The timetable is on disk: what failed is its settings only.
-    if (!SalvarConfiguracion(CONFIG_DATOS, cfg, &causa))
+    // The timetable is on disk: what failed is its settings only, and
+    // leaving still asks about them.
+    if (SalvarConfiguracion(CONFIG_DATOS, cfg, &causa)) {
+      TomarConfiguracionSalvada();
+    } else {
+      if (!mismoArchivo) ConfigSalvada = ConfigSinEscribir;
       Mensaje(plat::Formatear(Traducir("SConfigNoSalvada",
                                        "El horario se ha salvado en %s, pero no su archivo de "
                                        "configuración %s (%s): el horario se abrirá con la "
@@ -1286,6 +1322,7 @@ int SalvarArchivoDatos(std::string_view ruta, bool preguntar, std::string* fallo
                               {plat::Utf8AWin1252(ArchivoDatos), plat::Utf8AWin1252(cfg.filename().string()),
                                plat::Utf8AWin1252(causa)}),
               TitulosMensaje[0], plat::MB_OK | plat::MB_ICONWARNING);
+    }
   }
   return 1;
 }

@@ -54,8 +54,9 @@ struct ResultadoArchivo {
 // the free texts in use counted afresh, session flags reduced to fixed and
 // marked, connection matrices trimmed to their last used column. The model
 // is not changed. Without `conSesiones` the user's data only, to compare:
-// no sessions, and neither the keys resolved from the names nor what
-// building sessions took from the teacher assignments.
+// no sessions, and neither the keys resolved from the names, nor what
+// building sessions took from the teacher assignments, nor the slot and
+// session the connection cells note of the placed sessions.
 std::string ImagenArchivoDatos(bool conSesiones = true);
 
 // Checks an image without touching anything.
@@ -112,6 +113,20 @@ extern std::string ArchivoSalvado;
 // own layout without the sessions (ImagenArchivoDatos(false) then): data
 // that still give the same image hold no change, whatever the flags say.
 extern std::string ImagenSalvada;
+// The settings of the current timetable as they stand on disk beside it
+// (ConfiguracionDelUsuario of what the settings file holds), taken with
+// ImagenSalvada, when a new timetable begins and whenever the settings
+// file of the current timetable is written; empty: nothing known.
+extern std::string ConfigSalvada;
+// Takes ConfigSalvada from the settings in memory.
+void TomarConfiguracionSalvada();
+// The settings in memory differ, for the user, from ConfigSalvada: the
+// period times, the layout models, the printed words ... would be lost.
+bool ConfiguracionModificada();
+// Writes the settings file of the current timetable on its own (after the
+// cell layout dialog, the language editor): ConfigSalvada follows it.
+// A failure is shown; false then.
+bool SalvarConfiguracionDelHorario();
 // Who a file on disk is: its device, inode, size and modification time.
 // Another program, or another copy of this one, that writes the file in
 // place or replaces it changes at least one of them.
@@ -129,9 +144,10 @@ extern THuellaArchivo HuellaSalvada;
 // else has written it since: a save over it would lose that. A file gone
 // from the disk loses nothing.
 bool CambiadoEnDisco(const std::string& ruta);
-// Takes ImagenSalvada again while ArchivoSalvado is the current file: what
-// opening derives from the file it read (the keys resolved from the names,
-// the connection matrices) is no change of the user's.
+// Takes ImagenSalvada and ConfigSalvada again while ArchivoSalvado is the
+// current file: what opening derives from the file it read (the keys
+// resolved from the names, the connection matrices, the day names of the
+// language) is no change of the user's.
 void TomarImagenSalvada();
 // TMainForm::LeerDatos: loads `ruta` (empty: ArchivoDatos) of any version it
 // reads, with the settings file beside it. On success `ruta` becomes

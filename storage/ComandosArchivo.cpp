@@ -102,6 +102,7 @@ class THorarioApartado {
         archivo_(ArchivoDatos),
         salvado_(ArchivoSalvado),
         imagenSalvada_(ImagenSalvada),
+        configSalvada_(ConfigSalvada),
         huella_(HuellaSalvada) {
     std::memcpy(dirDatos_, DirDatos, sizeof dirDatos_);
     std::memcpy(cabecera_, CabeceraArchivo, sizeof cabecera_);
@@ -167,6 +168,7 @@ class THorarioApartado {
     ArchivoDatos = archivo_;
     ArchivoSalvado = salvado_;
     ImagenSalvada = imagenSalvada_;
+    ConfigSalvada = configSalvada_;
     HuellaSalvada = huella_;
     std::memcpy(DirDatos, dirDatos_, sizeof dirDatos_);
     DatosCargados = cargado_;
@@ -186,7 +188,7 @@ class THorarioApartado {
       hayErrores_, reorganizacion_, sincro_;
   char version_;
   uint32_t numeroHorario_;
-  std::string archivo_, salvado_, imagenSalvada_, imagen_;
+  std::string archivo_, salvado_, imagenSalvada_, configSalvada_, imagen_;
   THuellaArchivo huella_;
   char dirDatos_[sizeof DirDatos];
   char cabecera_[sizeof CabeceraArchivo];
@@ -274,6 +276,9 @@ bool FileNew(TVentanaPrincipal& v) {
   SesionesAlDia = 0;
   DatosModificados = 0;
   ClavesPendientes = 1;
+  // Nothing on disk yet: the settings it begins with are the ones to
+  // tell a change from.
+  TomarConfiguracionSalvada();
   Mensaje(Traducir("SHabilDatos",
                    "Se ha habilitado espacio para un nuevo conjunto de datos. Su nombre es "
                    "'ANONIMO.DAT'"),

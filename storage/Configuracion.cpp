@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -590,6 +591,44 @@ std::string ImagenConfiguracion(int modo) {
       e.Ceros(TamCorreo);
     e.I16(EstiloElegido);
   }
+  return s;
+}
+
+namespace {
+
+// Offsets of the fields ConfiguracionDelUsuario leaves out.
+constexpr std::size_t OfsDirDatos = 94276, OfsIdioma = 94441, OfsDias = 94523, OfsFranjas = 94670,
+                      OfsPaneles = 110976, OfsSplitPlanti = 110982;
+static_assert(OfsDias + MaxDias * 21 == OfsFranjas);
+static_assert(offsetof(TFranjaMarco, DuracionMin) == offsetof(TFranjaMarco, InicioMin) + 4);
+static_assert(OfsFranjas + NumMarcos * PosicionesDia * sizeof(TFranjaMarco) == 99150);
+
+void Blanquear(std::string& s, std::size_t desde, std::size_t n) { std::fill_n(s.begin() + desde, n, '\0'); }
+
+// A text field of `n` bytes at `desde` with zeros after its end.
+void BlanquearTrasTexto(std::string& s, std::size_t desde, std::size_t n) {
+  const std::size_t fin = s.find('\0', desde);
+  if (fin != std::string::npos && fin < desde + n) Blanquear(s, fin, desde + n - fin);
+}
+
+}  // namespace
+
+std::string ConfiguracionDelUsuario(std::string_view imagen) {
+  std::string s(imagen.substr(0, TamConfigDatos));
+  if (s.size() < TamConfigDatos) return s;
+  Blanquear(s, OfsDirDatos, sizeof DirDatos);
+  Blanquear(s, OfsIdioma, sizeof NombreIdioma);
+  Blanquear(s, OfsDias, MaxDias * 21);
+  for (int k = 0; k < NumMarcos * PosicionesDia; ++k) {
+    const std::size_t f = OfsFranjas + static_cast<std::size_t>(k) * sizeof(TFranjaMarco);
+    BlanquearTrasTexto(s, f + offsetof(TFranjaMarco, Etiqueta), sizeof TFranjaMarco::Etiqueta);
+    BlanquearTrasTexto(s, f + offsetof(TFranjaMarco, Texto), sizeof TFranjaMarco::Texto);
+    BlanquearTrasTexto(s, f + offsetof(TFranjaMarco, Inicio), sizeof TFranjaMarco::Inicio);
+    BlanquearTrasTexto(s, f + offsetof(TFranjaMarco, Duracion), sizeof TFranjaMarco::Duracion);
+    Blanquear(s, f + offsetof(TFranjaMarco, InicioMin), 2 * sizeof(int32_t));
+  }
+  Blanquear(s, OfsPaneles, 4);
+  Blanquear(s, OfsSplitPlanti, 4);
   return s;
 }
 

@@ -105,6 +105,15 @@ bool SalvarConfiguracion(int modo, const std::filesystem::path& ruta);
 bool SalvarConfiguracion(int modo, const std::filesystem::path& ruta, std::string* causa);
 // The bytes SalvarConfiguracion writes.
 std::string ImagenConfiguracion(int modo);
+// What of a settings file beside a timetable (its bytes) the user can have
+// changed: the bytes with blanks where the program writes on its own the
+// data folder, the language name (neither is read back from this file),
+// the day names (the language file's, taken on every activation), the
+// panel and splitter sizes of the windows, the minutes derived from the
+// period texts and whatever follows a text's end. Two files that give the
+// same answer hold the same settings for the user; the global file's own
+// fields are left out.
+std::string ConfiguracionDelUsuario(std::string_view imagen);
 
 // The recent-file tidying done after the history is read.
 void OrdenarHistoriaArchivos();

@@ -78,6 +78,9 @@ bool HorarioModificado() {
       if (t->Active() && t->State() != plat::dbase::TDataSetState::dsBrowse && t->Modified())
         return true;
   if (SolucionModificada) return true;
+  // The settings live in their own file only: the period times, the layout
+  // models, the printed words changed and not written would be lost.
+  if (ConfiguracionModificada()) return true;
   if (!DatosModificados) return false;
   // Every clean check raises the flag, also when the user only looked:
   // data that would be saved as they were read or last saved hold no change

@@ -58,9 +58,10 @@ std::string NombreArchivoActual();
 // "Archivo actual (%s) ha sido modificado. ¿Salvar?" with the current name.
 std::string TextoArchivoModificado();
 
-// The timetable differs from its file: the data or the solution changed,
-// or a data table holds an edit not yet posted. Never while no timetable
-// is loaded.
+// The timetable differs from its files: the data or the solution changed,
+// a data table holds an edit not yet posted, or the settings kept beside
+// it differ from what its settings file holds (ConfiguracionModificada).
+// Never while no timetable is loaded.
 bool HorarioModificado();
 
 // How the data stand when a save of the user's is about to write them.

@@ -318,7 +318,7 @@ int AbrirNube(TVentanaAnfitriona& m, QObject* sender) {
     MostrarNube(m, 1);
     return 1;
   }
-  if (nombre == QLatin1String("MAbrirhorariodesdelanube") && DatosModificados) {
+  if (nombre == QLatin1String("MAbrirhorariodesdelanube") && HorarioModificado()) {
     const std::string pregunta =
         plat::Formatear(Traducir("SArchivActModif", "Archivo actual (%s) ha sido modificado. ¿Salvar?"),
                         {NombreArchivoActual()});
@@ -328,7 +328,7 @@ int AbrirNube(TVentanaAnfitriona& m, QObject* sender) {
       // As Archivos > Salvar horario; a save that did not happen (cancelled,
       // refused) keeps the open timetable and opens nothing.
       ::MSalvarDatosClick(m);
-      if (DatosModificados) return 1;
+      if (HorarioModificado()) return 1;
     }
   }
   MostrarNube(m, 2);

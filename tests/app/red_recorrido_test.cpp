@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -378,6 +379,8 @@ TEST_F(Red, UnaSubidaLentaCanceladaNoDejaNadaAMedias) {
 TEST_F(Red, NubeSalvarAbrirYBorrar) {
   ASSERT_NO_FATAL_FAILURE(Servidores());
   const std::string propio = ArchivoDatos;
+  // A note of the user's, not yet saved.
+  std::strcpy(NotasDatos, "Nota sin salvar");
   DatosModificados = 1;
   Menu("MSalvarhorarioenlanube", [] { return FormNube && FormNube->isVisible() && FormNube->Listo(); }, [&] {
     EXPECT_EQ(FormNube->windowTitle(), QStringLiteral("Salvar horario en la nube"));
@@ -542,6 +545,7 @@ TEST_F(Red, NubeAbrirConCambiosSalvaElArchivo) {
 
   // "Sí" saves the file as Archivos > Salvar horario does, then opens.
   fs::remove(propio);
+  std::strcpy(NotasDatos, "Nota sin salvar");
   DatosModificados = 1;
   ui_->Responder(plat::IDYES);
   v_->Item("MAbrirhorariodesdelanube")->trigger();
@@ -552,6 +556,7 @@ TEST_F(Red, NubeAbrirConCambiosSalvaElArchivo) {
   // A save that does not happen (the file is read-only) opens nothing.
   vistas.clear();
   ASSERT_EQ(::chmod(propio.c_str(), 0444), 0);
+  std::strcpy(NotasDatos, "Otra nota sin salvar");
   DatosModificados = 1;
   const std::size_t antes = ui_->mensajes.size();
   ui_->Responder(plat::IDYES);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "model/K.h"
 #include "platform/ui/UiSinPantalla.h"
 #include "shell/Menus.h"
+#include "storage/Archivo.h"
 #include "storage/Celda.h"
 #include "storage/Configuracion.h"
 #include "storage/Historia.h"
@@ -364,6 +366,68 @@ TEST_F(Configuracion, RoundTripOfBothFiles) {
   PonerTexto(esperado, 94441, "Castellano", 41);
   EXPECT_TRUE(ImagenConfiguracion(CONFIG_DATOS) == esperado);
   EXPECT_STREQ(HistoriaArchivos[0], "kept");
+}
+
+// What of a settings file the user can change is told from what the
+// program writes on its own; two files alike but for the latter hold the
+// same settings. In memory, ConfiguracionModificada follows the same line.
+TEST_F(Configuracion, WhatTheUserCanChangeIsToldFromWhatTheProgramRewrites) {
+  const std::size_t franja = 94670;  // framework 0, position 0
+  const struct {
+    const char* nombre;
+    std::function<void(std::string&)> cambio;
+    bool delUsuario;
+  } casos[] = {
+      {"the data folder", [](std::string& s) { PonerTexto(s, 94276, "/otra/carpeta/", 81); }, false},
+      {"the language name", [](std::string& s) { PonerTexto(s, 94441, "Castellano", 41); }, false},
+      {"the day names in another case", [](std::string& s) { PonerTexto(s, 94523, "Dilluns", 21); }, false},
+      {"the panel sizes", [](std::string& s) { PonerI16(s, 110976, 500); PonerI16(s, 110978, 90); }, false},
+      {"the template splitters", [](std::string& s) { PonerI16(s, 110984, 123); }, false},
+      {"the minutes derived from a period", [=](std::string& s) { PonerI32(s, franja + 48, 999); }, false},
+      {"a byte after a period start's end", [=](std::string& s) { s[franja + 26 + 7] = 'x'; }, false},
+      {"a period's start", [=](std::string& s) { PonerTexto(s, franja + 26, "08:30", 10); }, true},
+      {"a period's duration", [=](std::string& s) { PonerTexto(s, franja + 37, "50", 11); }, true},
+      {"a period's text", [=](std::string& s) { PonerTexto(s, franja + 4, "Recreo", 21); }, true},
+      {"a day-hour text", [](std::string& s) { PonerTexto(s, 99150, "L1", 21); }, true},
+      {"a printed word", [](std::string& s) { PonerTexto(s, 94357, "HORARIO", 21); }, true},
+      {"a layout model", [](std::string& s) { PonerI32(s, 20, 9); }, true},
+      {"a layout model's font", [](std::string& s) { PonerI32(s, 20 + kImagenModelo, 0x445566); }, true},
+      {"the chosen model", [](std::string& s) { PonerI16(s, 94264, 3); }, true},
+      {"the backup name", [](std::string& s) { PonerTexto(s, 93980, "OTRA", 256); }, true},
+      {"the display font", [](std::string& s) { PonerI32(s, 110910 + 56, 14); }, true},
+      {"a generation weight", [](std::string& s) { PonerI16(s, 110986, 61); }, true},
+  };
+  const std::string base = Imagen(Valores{}, 2);
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    std::string s = base;
+    c.cambio(s);
+    ASSERT_NE(s, base);
+    EXPECT_EQ(ConfiguracionDelUsuario(s) != ConfiguracionDelUsuario(base), c.delUsuario);
+  }
+  // The global file's own fields are no setting of a timetable.
+  EXPECT_TRUE(ConfiguracionDelUsuario(Imagen(Valores{}, 1)) == ConfiguracionDelUsuario(base));
+
+  // In memory: taken, changed, changed back.
+  DatosCargados = 1;
+  TomarConfiguracionSalvada();
+  EXPECT_FALSE(ConfiguracionModificada());
+  std::strcpy(NombresDias[0], "Lunes");
+  std::strcpy(DirDatos, "/otra/carpeta");
+  AltoPanelSol = 333;
+  FranjasMarco[0][0].InicioMin += 7;
+  EXPECT_FALSE(ConfiguracionModificada());
+  const TFranjaMarco antes = FranjasMarco[0][0];
+  std::strcpy(FranjasMarco[0][0].Inicio, "08:35");
+  EXPECT_TRUE(ConfiguracionModificada());
+  FranjasMarco[0][0] = antes;
+  EXPECT_FALSE(ConfiguracionModificada());
+  std::strcpy(PalabrasImpresion[0], "DOCENTE");
+  EXPECT_TRUE(ConfiguracionModificada());
+  // Nothing loaded, nothing to lose.
+  DatosCargados = 0;
+  EXPECT_FALSE(ConfiguracionModificada());
+  ConfigSalvada.clear();
 }
 
 TEST_F(Configuracion, FileBesideATimetableSkipsTheGlobalOnlyFields) {
