@@ -9,6 +9,7 @@
 #include "dialogs/Redimensiona.h"
 #include "model/Ajustes.h"
 #include "model/K.h"
+#include "model/Regenerar.h"
 #include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
@@ -330,8 +331,16 @@ std::string TextoTablaErrores() {
 TResultadoParaGen AceptarParametros(TEntradaParaGen& e) {
   TResultadoParaGen res;
   const TEntradaParaGen previa = EntradaDelModelo();
+  // Half hours switched on or off: every lesson becomes its units of the
+  // new length at the starts it had, so that a later change of the data
+  // moves only what it touches.
+  const auto unidadAlDia = [&previa] {
+    if (MediasHoras != previa.MediasHoras && SolucionCargada && Sesiones && UltimaSesion >= 0)
+      Regenerar();
+  };
   // A refusal keeps what the steps before it stored: that is data to save.
   auto rechazar = [&](int resultado) {
+    unidadAlDia();
     if (!MismaEntrada(previa, EntradaDelModelo())) DatosModificados = 1;
     res.resultado = resultado;
     return res;
@@ -474,5 +483,6 @@ TResultadoParaGen AceptarParametros(TEntradaParaGen& e) {
     Mensaje(TextoTablaErrores(), TitulosMensaje[0], plat::MB_OK | plat::MB_ICONWARNING);
     return rechazar(PARAGEN_REPETIR);
   }
+  unidadAlDia();
   return res;
 }

@@ -149,11 +149,15 @@ TMarcasNuevas AplicarMarcasNuevas() {
     if (!LeccionReal(m) || m.Posicion < 0 || m.Posicion >= PosicionesSemana) continue;
     const int hasta = std::min<int>(m.Posicion + std::max<int>(m.Duracion, 1), PosicionesSemana);
     int nivel = 0;
+    bool marcaNueva = false;  // a forbidding mark that was not there
     const auto mirar = [&](const char* ahora, const char* antes) {
       if (!ahora || !antes) return;
       for (int p = m.Posicion; p < hasta; ++p) {
         const int a = NivelMarca(ahora[p], xAhora);
-        if (a > NivelMarca(antes[p], xAntes)) nivel = std::max(nivel, a);
+        if (a > NivelMarca(antes[p], xAntes)) {
+          nivel = std::max(nivel, a);
+          if (a == 2 && ahora[p] != antes[p]) marcaNueva = true;
+        }
       }
     };
     mirar(lineas.De(m.Linea), MarcasAntes(g_fotoMarcas.lineas, m.Linea));
@@ -161,8 +165,10 @@ TMarcasNuevas AplicarMarcasNuevas() {
     mirar(profes.De(ProfesorSesion(&m)), MarcasAntes(g_fotoMarcas.profes, ProfesorSesion(&m)));
     mirar(aulas.De(AulaSesion(&m)), MarcasAntes(g_fotoMarcas.aulas, AulaSesion(&m)));
     // A fixed lesson is never displaced by a check: it stays, named.
-    if (nivel == 2 && (m.Flags & 1) == 0)
+    if (nivel == 2 && (m.Flags & 1) == 0) {
       quitar.push_back(s);
+      (marcaNueva ? r.porMarcas : r.porAjustes) = true;
+    }
     else if (nivel > 0)
       r.ponderadas.push_back(s);
   }
@@ -187,8 +193,10 @@ TMarcasNuevas AplicarMarcasNuevas() {
 void AvisarMarcasNuevas(const TMarcasNuevas& m, bool quitadasDichas) {
   if (TitulosMensaje[0][0] == '\0') CargarTitulosMensaje();
   if (!m.quitadas.empty() && !quitadasDichas) {
-    std::string texto = TextoConSaltos(
-        "SQuitadoSes", "Se han quitado algunas sesiones debido a los cambios efectuados en los datos.\\n\\n");
+    const TMotivoQuitadas motivo = !m.porAjustes  ? TMotivoQuitadas::Datos
+                                   : !m.porMarcas ? TMotivoQuitadas::Ajustes
+                                                  : TMotivoQuitadas::DatosYAjustes;
+    std::string texto = TextoQuitadas(m.quitadas.size(), motivo);
     if (ReorganizacionAutomatica)
       texto += TextoConSaltos("STengaEnCuenta", "Tenga en cuenta que está activada la reorganización automática.");
     Mensaje(texto, TitulosMensaje[0], plat::MB_ICONWARNING);

@@ -16,6 +16,7 @@
 #include "storage/Archivo.h"
 #include "tests/MarcasProhibidas.h"
 #include "tests/ProfesorLibre.h"
+#include "tests/SesionesSinAula.h"
 #include "tests/generator/Fixture.h"
 
 // Its own names, apart from the other tests compiled beside it.
@@ -510,6 +511,135 @@ TEST_F(RegeneracionTrasEditar, TheChangedLineYieldsAndIsListed) {
   EXPECT_EQ(Sesiones[SesionDe(3)].Posicion, Hora(2, 0));
   std::sort(listadas_.begin(), listadas_.end());
   EXPECT_EQ(listadas_, (std::vector<int32_t>{SesionDe(1, 0), SesionDe(1, 1)}));
+}
+
+// Each line's placed starts once every lesson is cut into half-hour units
+// at the same starts: what switching half hours on must leave.
+PorLinea EnMediasHoras(const PorLinea& horas) {
+  PorLinea r;
+  for (const auto& [l, v] : horas.inicios) {
+    for (int32_t p : v) r.inicios[l].insert(r.inicios[l].end(), {p, p + 1});
+    std::sort(r.inicios[l].begin(), r.inicios[l].end());
+  }
+  r.medias = horas.medias;
+  return r;
+}
+
+// Every real session record is one unit of the unit in force.
+int RegistrosDeOtraUnidad() {
+  int n = 0;
+  for (int32_t s = 0; s <= UltimaSesion; ++s)
+    if (Real(Sesiones[s]) && Sesiones[s].Duracion != (MediasHoras ? 1 : 2)) ++n;
+  return n;
+}
+
+// Half hours switched on in a solved timetable (the general parameters'
+// OK rebuilds the sessions): every lesson becomes its half-hour units at
+// the starts it had, nothing is lost or said; then each kind of line change
+// moves only what it touches, as it does in whole hours; and half hours
+// switched off again give every lesson back its one-hour records.
+TEST_F(RegeneracionTrasEditar, HalfHoursSwitchedOnThenEachKindOfLineChangeMovesOnlyWhatItTouches) {
+  struct Caso {
+    const char* nombre;
+    bool ejemplo;
+    Cambios (*cambiar)();
+  };
+  const Caso casos[] = {
+      {"small: nothing else", false, [] { return Editadas({}); }},
+      {"sample: nothing else", true, [] { return Editadas({}); }},
+      {"small: MAT G1 up from two hours to three", false,
+       [] {
+         plat::CopiarCampo(LineasAsig[1].NHoras, "3");
+         plat::CopiarCampo(LineasAsig[1].Sesi, "111");
+         SesionesAlDia = 0;
+         return Editadas({1});
+       }},
+      {"sample: a placed line's hours up by one, one more one-hour lesson", true,
+       [] {
+         const int32_t k = LineaDelMedio();
+         TLineaAsig& l = LineasAsig[k];
+         const int horas = std::atoi(l.NHoras) + 1;
+         plat::CopiarCampo(l.NHoras, sizeof l.NHoras, std::to_string(horas));
+         std::string sesiones(plat::TextoCampo(l.Sesi, sizeof l.Sesi));
+         sesiones += "1";
+         plat::CopiarCampo(l.Sesi, sizeof l.Sesi, sesiones);
+         SesionesAlDia = 0;
+         return Editadas({k});
+       }},
+      {"sample: a teacher replaced in four lines", true,
+       [] { return Editadas(Reemplazar(true, 1, 4)); }},
+      {"sample: a classroom replaced in four lines", true,
+       [] { return Editadas(Reemplazar(false, 1, 4)); }},
+      {"sample: a line in the middle deleted", true,
+       [] {
+         Suprimir(LineaDelMedio());
+         return Editadas({});
+       }},
+      {"sample: a line of a placed line's subject and group typed with another teacher", true,
+       [] {
+         const int32_t k = LineaDelMedio();
+         TLineaAsig nueva = LineasAsig[k];
+         plat::CopiarCampo(nueva.Prof, 11, OtroProfesor(k));
+         return Editadas({}, {Insertar(nueva)});
+       }},
+      {"small: MAT G1's two lessons made one of two hours", false,
+       [] {
+         plat::CopiarCampo(LineasAsig[1].Sesi, "2");
+         SesionesAlDia = 0;
+         return Editadas({1});
+       }},
+  };
+  int tocadas = 0;  // lessons of lines the change did not touch that moved
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    TearDown();
+    SetUp();
+    if (c.ejemplo) Ejemplo();
+    else Pequena();
+    if (HasFatalFailure()) return;
+    const PorLinea horas = PorLinea::Tomar();
+    ASSERT_FALSE(horas.inicios.empty());
+    ui_.mensajes.clear();
+    MediasHoras = 1;
+    ASSERT_EQ(Regenerar(), 1);
+    EXPECT_EQ(RegistrosDeOtraUnidad(), 0);
+    EXPECT_TRUE(ui_.mensajes.empty()) << ui_.mensajes.front().texto;
+    EXPECT_EQ(listadas_, std::vector<int32_t>{});
+    const PorLinea antes = PorLinea::Tomar();
+    EXPECT_EQ(antes.inicios, EnMediasHoras(horas).inicios);
+    EXPECT_EQ(antes.medias, horas.medias);
+    EXPECT_EQ(SesionesSinAula(), std::vector<int32_t>{});
+    // Nothing to clear up: the frames find the sessions up to date.
+    ComprobarReconstruccion(EnMediasHoras(horas), Editadas({}), {});
+
+    const Cambios cambios = c.cambiar();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(Regenerar(), 1);
+    EXPECT_EQ(RegistrosDeOtraUnidad(), 0);
+    EXPECT_EQ(SesionesSinAula(), std::vector<int32_t>{});
+    ComprobarReconstruccion(antes, cambios, listadas_);
+    const PorLinea despues = PorLinea::Tomar();
+    for (const auto& [l, v] : antes.inicios)
+      if (!cambios.editadas.count(l) && LineasAsig[l].Id != NINGUNO && despues.De(l) != v) ++tocadas;
+    // The lessons a message takes out, it counts.
+    for (const auto& m : ui_.mensajes)
+      if (m.texto.find("Se han quitado algunas sesiones") != std::string::npos) {
+        EXPECT_NE(m.texto.find("Sesiones quitadas: " + std::to_string(listadas_.size()) + "."),
+                  std::string::npos)
+            << m.texto;
+      }
+
+    // Off again where nothing uses half hours: the one-hour lessons back.
+    if (c.cambiar != casos[0].cambiar && c.cambiar != casos[1].cambiar) continue;
+    MediasHoras = 0;
+    ASSERT_EQ(Regenerar(), 1);
+    EXPECT_EQ(RegistrosDeOtraUnidad(), 0);
+    EXPECT_EQ(PorLinea::Tomar().inicios, horas.inicios);
+    EXPECT_EQ(listadas_, std::vector<int32_t>{});
+    std::string informe;
+    EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+  }
+  EXPECT_EQ(tocadas, 0);
 }
 
 }  // namespace
