@@ -9,6 +9,7 @@
 #include "model/Ajustes.h"
 #include "model/Anillo.h"
 #include "model/Colocar.h"
+#include "model/CondicionesCambiadas.h"
 #include "model/Globales.h"
 #include "model/Mensajes.h"
 #include "model/Probar.h"
@@ -198,7 +199,7 @@ void AvisarMarcasNuevas(const TMarcasNuevas& m, bool quitadasDichas) {
                                                   : TMotivoQuitadas::DatosYAjustes;
     std::string texto = TextoQuitadas(m.quitadas.size(), motivo);
     if (ReorganizacionAutomatica)
-      texto += TextoConSaltos("STengaEnCuenta", "Tenga en cuenta que está activada la reorganización automática.");
+      texto += "\n\n" + TextoConSaltos("STengaEnCuenta", "Tenga en cuenta que está activada la reorganización automática.");
     Mensaje(texto, TitulosMensaje[0], plat::MB_ICONWARNING);
     if (SesionesQuitadasRegenerar) SesionesQuitadasRegenerar(m.quitadas);
   }
@@ -208,13 +209,17 @@ void AvisarMarcasNuevas(const TMarcasNuevas& m, bool quitadasDichas) {
       "Hay sesiones colocadas en horas que una marca puesta después prohíbe. La generación en uso "
       "pondera esa marca (o la sesión está fija): siguen en su sitio y figuran en Otros informes, "
       "\"No cumplen prohib.\":\\n\\n");
+  // One row per lesson, with its day and hour: two lessons of one line are
+  // two rows, the units of one lesson one.
   std::vector<std::string> vistas;
+  std::vector<int32_t> lecciones;
   constexpr std::size_t kMaximo = 15;
   for (int32_t s : m.ponderadas) {
-    std::string t = TextoSesion(Sesiones[s]);
-    while (!t.empty() && t.back() == ' ') t.pop_back();
-    if (t.empty() || std::find(vistas.begin(), vistas.end(), t) != vistas.end()) continue;
-    vistas.push_back(t);
+    const int32_t rep = condiciones_detalle::Representante(s);
+    if (std::find(lecciones.begin(), lecciones.end(), rep) != lecciones.end()) continue;
+    lecciones.push_back(rep);
+    const std::string t = TextoLeccion(rep);
+    if (!t.empty()) vistas.push_back(t);
   }
   for (std::size_t k = 0; k < vistas.size() && k < kMaximo; ++k) texto += vistas[k] + "\n";
   if (vistas.size() > kMaximo) texto += "...\n";

@@ -13,6 +13,7 @@
 #include "model/CacheBusqueda.h"
 #include "model/Colocar.h"
 #include "model/Comentarios.h"
+#include "model/CondicionesCambiadas.h"
 #include "model/Globales.h"
 #include "model/MarcasBusqueda.h"
 #include "model/MarcasCambiadas.h"
@@ -1051,7 +1052,7 @@ std::string TextoQuitadas(std::size_t cuantas, TMotivoQuitadas motivo) {
   std::string texto = BufferMensaje;
   texto += plat::Formatear(Traducir("SNumQuitadas", "Sesiones quitadas: %s."),
                            {std::to_string(cuantas)});
-  return texto + "\n\n";
+  return texto;
 }
 
 namespace prueba {
@@ -1110,6 +1111,8 @@ int Regenerar(const std::vector<int32_t>& quitadasAntes) {
       else g_suprimidas.swap(suprimidas);
     }
   } devolverSuprimidas{suprimidas};
+  // The teachers' days as they were, to tell which limits the change breaks.
+  const TCargasDiarias cargasAntes = CargasDiarias(viejas);
   plat::CursorEspera espera;
   plat::ui().BotonesDeshacer(false, false);
   // The marks the old lessons stood under, kept through the reset.
@@ -1244,13 +1247,30 @@ int Regenerar(const std::vector<int32_t>& quitadasAntes) {
     std::string texto = TextoQuitadas(perdidas.size());
     if (ReorganizacionAutomatica) {
       Traducir("STengaEnCuenta", "Tenga en cuenta que está activada la reorganización automática.");
-      texto += BufferMensaje;
+      texto += "\n\n" + std::string(BufferMensaje);
     }
     Mensaje(texto, TitulosMensaje[0], plat::MB_ICONWARNING);
     if (SesionesQuitadasRegenerar) SesionesQuitadasRegenerar(perdidas);
   }
   // Those the marks took out are among the lost ones listed.
   AvisarMarcasNuevas(marcasNuevas, true);
+  // What stays placed and now breaks a limit or stands on a mark it did
+  // not stand on (those under a mark set since are named above).
+  std::vector<TCondicionRota> rotas = CondicionesRotasNuevas(
+      cargasAntes, [&](int32_t t) { return !Exacta(t) && origenDe[t] >= 0; },
+      [&](int32_t t) {
+        TSesion antes = Sesiones[t];
+        const TSesion& o = viejas[origenDe[t]];
+        antes.Grupo = o.Grupo;
+        antes.Prof = o.Prof;
+        antes.Aula = o.Aula;
+        return MarcaBajo(antes);
+      });
+  std::erase_if(rotas, [&](const TCondicionRota& r) {
+    return std::find(marcasNuevas.ponderadas.begin(), marcasNuevas.ponderadas.end(), r.sesion) !=
+           marcasNuevas.ponderadas.end();
+  });
+  AvisarCondicionesRotas(rotas);
   if (!antes.historia.empty()) DevolverHistoria(antes.historia[0], cambio.Continua(continua));
   devolverSuprimidas.hecho = true;
   SesionesAlDia = 1;

@@ -29,7 +29,7 @@ int Regenerar(const std::vector<int32_t>& quitadasAntes = {});
 // Why lessons were taken out, for the notice that says so.
 enum class TMotivoQuitadas { Datos, Ajustes, DatosYAjustes };
 // The notice of `cuantas` lessons taken out: why, then how many (the
-// message buffer's line breaks, Windows-1252).
+// message buffer's line breaks, Windows-1252; no break after it).
 std::string TextoQuitadas(std::size_t cuantas, TMotivoQuitadas motivo = TMotivoQuitadas::Datos);
 
 // Puts back the undo history `copia`, its sessions renamed through

@@ -386,7 +386,7 @@ void TDataMod::BorrarEntidad(TTable& t, TipoEntidad tipo) {
   }
   if (!quitadas.empty()) {
     SolucionModificada = 1;
-    aviso = TextoQuitadas(quitadas.size()) + aviso;
+    aviso = TextoQuitadas(quitadas.size()) + (aviso.empty() ? "" : "\n\n" + aviso);
   }
   if (aviso.empty()) return;
   if (TitulosMensaje[0][0] == '\0') CargarTitulosMensaje();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dataentry/CuadroPGA.h"
+#include "model/MarcasCambiadas.h"
 #include "platform/text/Texto.h"
 #include "storage/Archivo.h"
 #include "tests/MarcasProhibidas.h"
@@ -640,6 +641,125 @@ TEST_F(RegeneracionTrasEditar, HalfHoursSwitchedOnThenEachKindOfLineChangeMovesO
     EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
   }
   EXPECT_EQ(tocadas, 0);
+}
+
+// The rows of the message that names the lessons a correction made break a
+// condition (UTF-8, as the ui receives it); none when it was not shown.
+std::vector<std::string> FilasCondiciones(const std::vector<plat::UiSinPantalla::MensajeMostrado>& mensajes) {
+  std::vector<std::string> filas;
+  for (const auto& m : mensajes) {
+    if (m.texto.find("estas sesiones no cumplen alguna condición") == std::string::npos) continue;
+    // The heading's line, then a row per lesson (the heading's breaks are
+    // a blank and a line feed each).
+    std::size_t i = m.texto.find('\n');
+    while (i != std::string::npos) {
+      const std::size_t j = m.texto.find('\n', i + 1);
+      const std::string fila = m.texto.substr(i + 1, j == std::string::npos ? std::string::npos : j - i - 1);
+      if (fila.find_first_not_of(' ') != std::string::npos) filas.push_back(fila);
+      i = j;
+    }
+  }
+  return filas;
+}
+
+// A correction that leaves lessons placed but makes them break a condition:
+// a teacher given a lesson past his daily maximum, a lesson given a teacher
+// who does not want that hour. Each such lesson is named, one row with its
+// day and hour and what it breaks, and stays where it is; nothing else is
+// said, and data that break nothing new say nothing.
+TEST_F(RegeneracionTrasEditar, ACorrectionThatBreaksAConditionNamesEachLesson) {
+  struct Caso {
+    const char* nombre;
+    void (*preparar)();
+    std::vector<std::string> filas;  // what each row holds, in order
+  };
+  const Caso casos[] = {
+      {"LEN G1 given P1, whose maximum is one hour a day and who teaches MAT G1 that Monday",
+       [] {
+         Profes[0].MaxHDia = 1;
+         plat::CopiarCampo(LineasAsig[3].Prof, "P1");
+       },
+       {"LEN        G1         P1         A2", "Lunes 2: el profesor pasa de su máximo de horas diarias"}},
+      // A teacher over his maximum before the change is not told again.
+      {"P1 over a maximum of one hour with MAT G1 and LEN G1 that Monday, then HIS G2 given P3",
+       [] {
+         plat::CopiarCampo(LineasAsig[3].Prof, "P1");
+         ASSERT_EQ(Regenerar(), 1);
+         Profes[0].MaxHDia = 1;
+         plat::CopiarCampo(LineasAsig[2].Prof, "P3");
+       },
+       {}},
+      {"LEN G1 given P3, who does not want Monday's second hour",
+       [] {
+         Profes[2].Marcas[Hora(0, 1)] = Profes[2].Marcas[Hora(0, 1) + 1] = 'p';
+         plat::CopiarCampo(LineasAsig[3].Prof, "P3");
+       },
+       {"LEN        G1         P3         A2", "Lunes 2: hora no deseada"}},
+      {"LEN G1 given P3, who does not want the hour, and P3's maximum one hour with MAT G2 that "
+       "Monday too: one row",
+       [] {
+         Profes[2].Marcas[Hora(0, 1)] = Profes[2].Marcas[Hora(0, 1) + 1] = 'p';
+         Profes[2].MaxHDia = 1;
+         ASSERT_EQ(PonerSesion(SesionDe(0), Hora(0, 2)), 1);
+         plat::CopiarCampo(LineasAsig[3].Prof, "P3");
+       },
+       {"LEN        G1         P3         A2", "Lunes 2: el profesor pasa de su máximo"}},
+      {"a teacher replaced where nothing breaks", [] { plat::CopiarCampo(LineasAsig[3].Prof, "P3"); },
+       {}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    TearDown();
+    SetUp();
+    Pequena();
+    if (HasFatalFailure()) return;
+    // LEN G1 on Monday's second hour, beside MAT G1 on the first.
+    const int32_t len = SesionDe(3);
+    QuitarSesion(len);
+    ASSERT_EQ(PonerSesion(len, Hora(0, 1)), 1);
+    for (int32_t p = 0; p < 3; ++p) Profes[p].MaxHDia = 5;
+    c.preparar();
+    if (HasFatalFailure()) return;
+    const PorLinea antes = PorLinea::Tomar();
+    ui_.mensajes.clear();
+    SesionesAlDia = 0;
+    ASSERT_EQ(Regenerar(), 1);
+    const std::vector<std::string> filas = FilasCondiciones(ui_.mensajes);
+    std::string dichos;
+    for (const auto& m : ui_.mensajes) dichos += m.texto + "|";
+    ASSERT_EQ(filas.size(), c.filas.size() / 2) << dichos;
+    for (std::size_t k = 0; k < filas.size(); ++k) {
+      EXPECT_EQ(filas[k].rfind(c.filas[2 * k], 0), 0u) << filas[k];
+      EXPECT_NE(filas[k].find(c.filas[2 * k + 1]), std::string::npos) << filas[k];
+    }
+    // The lessons stay: every start as before, no list.
+    EXPECT_EQ(PorLinea::Tomar().inicios, antes.inicios);
+    EXPECT_EQ(listadas_, std::vector<int32_t>{});
+    std::string informe;
+    EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+  }
+}
+
+// Two lessons of one line under "x" marks set since, in advanced generation
+// (the "x" only weighed): both stay, and the message names both, one row
+// each with its day and hour.
+TEST_F(RegeneracionTrasEditar, TwoWeighedMarksUnderTwoLessonsOfOneLineGiveTwoRows) {
+  Pequena();
+  ConfGenerar.Prohibiciones = 1;
+  ConfGenerar.GeneracionAvanzada = 1;
+  AnotarMarcas();
+  for (int d : {0, 1}) Profes[0].Marcas[Hora(d, 0)] = Profes[0].Marcas[Hora(d, 0) + 1] = 'x';
+  ui_.mensajes.clear();
+  EXPECT_TRUE(MarcasAlHorario());
+  std::string texto;
+  for (const auto& m : ui_.mensajes)
+    if (m.texto.find("Hay sesiones colocadas en horas que una marca") != std::string::npos) texto = m.texto;
+  ASSERT_FALSE(texto.empty());
+  EXPECT_NE(texto.find("MAT        G1         P1         A1"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("Lunes 1\n"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("Martes 1\n"), std::string::npos) << texto;
+  EXPECT_EQ(Sesiones[SesionDe(1, 0)].Posicion, Hora(0, 0));
+  EXPECT_EQ(Sesiones[SesionDe(1, 1)].Posicion, Hora(1, 0));
 }
 
 }  // namespace
