@@ -1,6 +1,7 @@
 #include "model/Regenerar.h"
 
 #include <algorithm>
+#include <climits>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -552,6 +553,27 @@ bool Colocada(int32_t s) { return EsReal(Sesiones[s]) && Sesiones[s].Posicion >=
 
 // Sessions of different connections.
 void PrimerBarrido() {
+  // The half hours each placed ring spans, first to last: rings that do not
+  // meet in time cannot clash, and walking both rings for every pair made
+  // the sweep grow with the square of the ring sizes (half-hour units).
+  std::vector<std::pair<int32_t, int32_t>> tramo(static_cast<std::size_t>(UltimaSesion + 1), {0, 0});
+  for (int32_t s = 0; s <= UltimaSesion; ++s) {
+    int32_t desde = INT32_MAX, hasta = INT32_MIN;
+    PorAnillo(s, [&](int32_t x) {
+      if (Colocada(x)) {
+        desde = std::min(desde, Sesiones[x].Posicion);
+        hasta = std::max(hasta, Sesiones[x].Posicion + std::max<int32_t>(Sesiones[x].Duracion, 1));
+      }
+      return true;
+    });
+    if (desde < hasta) tramo[static_cast<std::size_t>(s)] = {desde, hasta};
+  }
+  // Two time frameworks meet by their clock times, not their positions.
+  const auto seTocan = [&tramo](int32_t a, int32_t b) {
+    if (UsarMarcos) return true;
+    const auto &x = tramo[static_cast<std::size_t>(a)], &y = tramo[static_cast<std::size_t>(b)];
+    return x.first < y.second && y.first < x.second;
+  };
   for (int32_t p = 0; p <= UltimaSesion; ++p) {
     for (int32_t n = p + 1; n <= UltimaSesion && Colocada(p); ++n) {
       if (!Colocada(n) || Sesiones[n].NCon == Sesiones[p].NCon) continue;
@@ -559,7 +581,7 @@ void PrimerBarrido() {
         if (SesionesSolapadas(p, n)) QuitarAnillo(Exacta(n) && !Exacta(p) ? p : n);
         continue;
       }
-      if (MismaConexion(p, n)) continue;
+      if (!seTocan(p, n) || MismaConexion(p, n)) continue;
       int32_t quitar = -1;
       PorAnillo(p, [&](int32_t x) {
         PorAnillo(n, [&](int32_t y) {
