@@ -85,7 +85,12 @@ int PreguntarQuitar(const std::vector<int32_t>& fuera) {
   constexpr std::size_t MaxListadas = 20;
   for (std::size_t i = 0; i < fuera.size() && i < MaxListadas; ++i)
     texto += "\n" + TextoSesion(Sesiones[fuera[i]]);
-  if (fuera.size() > MaxListadas) texto += "\n...";
+  // How many more the list leaves out: the user is told all that goes.
+  if (fuera.size() > MaxListadas) {
+    char buffer[100];
+    texto += "\n" + plat::Formatear(Traducir("SYOtras", "... y %s más", buffer),
+                                     {std::to_string(fuera.size() - MaxListadas)});
+  }
   if (TitulosMensaje[0][0] == '\0') CargarTitulosMensaje();
   return Mensaje(texto, TitulosMensaje[0], plat::MB_OKCANCEL | plat::MB_ICONQUESTION);
 }

@@ -316,6 +316,12 @@ TEST_F(ParametrosSolucion, ShrinkingAndGrowingTheWeek) {
       EXPECT_TRUE(Contiene(ui_.mensajes[0].texto, "Se han quitarán algunas sesiones."));
       // Every session that goes is listed.
       EXPECT_TRUE(Contiene(ui_.mensajes[0].texto, TextoSesion(Sesiones[fuera[0]]).c_str()));
+      // Past the twenty listed, how many more go.
+      if (fuera.size() > 20) {
+        EXPECT_TRUE(Contiene(ui_.mensajes[0].texto,
+                             ("... y " + std::to_string(fuera.size() - 20) + " más").c_str()))
+            << ui_.mensajes[0].texto;
+      }
       EXPECT_EQ(ui_.mensajes[0].flags, plat::MB_OKCANCEL | plat::MB_ICONQUESTION);
     }
     const int esperado = pregunta ? c.resultado : PARAGEN_ACEPTADO;
