@@ -1,9 +1,9 @@
 #include "model/Regenerar.h"
 
 #include <algorithm>
-#include <climits>
 #include <array>
 #include <bit>
+#include <climits>
 #include <cstring>
 #include <map>
 #include <new>
@@ -845,7 +845,10 @@ struct TCambioUnidad {
       for (int32_t h = 0; h < n; ++h) nuevas[d + h].Siguiente = d + (h == 0 ? n - 1 : h - 1);
     };
     for (int32_t i = 0; i < num;) {
-      const int n = TamAnillo(viejas, i);
+      // The ring's size in the old copy itself: halves are twice as many
+      // records as the table being built has.
+      const int64_t tam = int64_t{viejas[i].Siguiente} - i + 1;
+      const int n = tam < 1 || i + tam > num ? 1 : static_cast<int>(tam);
       const std::size_t desde = nuevas.size();
       if (uViejo == 2) {
         // Each hour becomes its two halves.
@@ -876,9 +879,11 @@ struct TCambioUnidad {
           if (x.ColumnaMatriz % 2 != 0) continue;
           for (int k = 0; k < n; ++k) {
             const TSesion& y = viejas[i + k];
+            // An empty cell of a connection has no lesson to follow.
             if (k != h && y.Linea == x.Linea && y.FilaMatriz == x.FilaMatriz &&
-                y.ColumnaMatriz == x.ColumnaMatriz + 1 && y.PosicionLeccion == x.PosicionLeccion + 1 &&
-                (!EsReal(x) || x.Posicion < 0 || y.Posicion == x.Posicion + 1)) {
+                y.ColumnaMatriz == x.ColumnaMatriz + 1 &&
+                (!EsReal(x) || (y.PosicionLeccion == x.PosicionLeccion + 1 &&
+                                (x.Posicion < 0 || y.Posicion == x.Posicion + 1)))) {
               pareja[h] = k;
               break;
             }

@@ -643,6 +643,47 @@ TEST_F(RegeneracionTrasEditar, HalfHoursSwitchedOnThenEachKindOfLineChangeMovesO
   EXPECT_EQ(tocadas, 0);
 }
 
+// A connection whose block leaves a member's cell empty (a two-hour lesson
+// beside a one-hour one): half hours switched on and off again keep every
+// lesson of it, the empty cell's record included in its ring each time.
+TEST_F(RegeneracionTrasEditar, AConnectionWithAnEmptyCellThroughHalfHoursOnAndOff) {
+  for (const char* a : {"MAT", "ROB", "DIB"}) Asig(a);
+  for (const char* g : {"G1", "G2"}) Grupo(g);
+  for (const char* p : {"P1", "P2", "P3"}) Prof(p);
+  for (const char* a : {"A1", "A2"}) Aula(a);
+  Linea("MAT", "G1", "P1", {"A1"}, "2", "11");
+  Linea("ROB", "G1", "P2", {"A2"}, "2", "", 3, "2");
+  Linea("DIB", "G2", "P3", {"A1"}, "1", "", 3, "1");
+  Organizar();
+  SolucionCargada = 1;
+  bool vacia = false;
+  for (int32_t s = 0; s <= UltimaSesion; ++s) vacia = vacia || Sesiones[s].Linea == NINGUNO;
+  ASSERT_TRUE(vacia) << "the block has an empty cell";
+  ASSERT_EQ(PonerSesion(SesionDe(1), Hora(0, 0)), 1);
+  ASSERT_EQ(PonerSesion(SesionDe(0, 0), Hora(1, 0)), 1);
+  ASSERT_EQ(PonerSesion(SesionDe(0, 1), Hora(2, 0)), 1);
+  const auto medias = [] {
+    std::map<int32_t, std::vector<int32_t>> r;
+    for (int32_t s = 0; s <= UltimaSesion; ++s)
+      if (Real(Sesiones[s]) && Sesiones[s].Posicion >= 0)
+        for (int b = 0; b < Sesiones[s].Duracion; ++b) r[Sesiones[s].Linea].push_back(Sesiones[s].Posicion + b);
+    for (auto& [l, v] : r) std::sort(v.begin(), v.end());
+    return r;
+  };
+  const auto antes = medias();
+  ASSERT_EQ(antes.size(), 3u);
+  for (int medio : {1, 0}) {
+    SCOPED_TRACE(medio ? "half hours on" : "off again");
+    MediasHoras = medio;
+    ASSERT_EQ(Regenerar(), 1);
+    EXPECT_EQ(RegistrosDeOtraUnidad(), 0);
+    EXPECT_EQ(medias(), antes);
+    EXPECT_EQ(listadas_, std::vector<int32_t>{});
+    std::string informe;
+    EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+  }
+}
+
 // The rows of the message that names the lessons a correction made break a
 // condition (UTF-8, as the ui receives it); none when it was not shown.
 std::vector<std::string> FilasCondiciones(const std::vector<plat::UiSinPantalla::MensajeMostrado>& mensajes) {
