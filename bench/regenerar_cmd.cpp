@@ -16,6 +16,7 @@
 
 #include "bench/Comandos.h"
 #include "dialogs/ModifEstructHorario.h"
+#include "dialogs/paragen.h"
 #include "model/K.h"
 #include "model/Probar.h"
 #include "model/Regenerar.h"
@@ -35,6 +36,7 @@ struct Cuenta {
   std::map<int32_t, int32_t> colocadasPorLinea;
   std::map<int32_t, std::vector<int32_t>> iniciosPorLinea;  // sorted
   int32_t mediasProhibidas = 0;  // half hours of units on a forbidding mark
+  int32_t mediasColocadas = 0;   // placed half hours, whatever the unit
 };
 
 Cuenta Contar() {
@@ -45,6 +47,7 @@ Cuenta Contar() {
     ++c.sesiones;
     if (m.Posicion < 0) continue;
     ++c.colocadas;
+    c.mediasColocadas += std::max<int>(m.Duracion, 1);
     ++c.colocadasPorLinea[m.Linea];
     c.iniciosPorLinea[m.Linea].push_back(m.Posicion);
     if (UnidadEnMarcaProhibida(m)) c.mediasProhibidas += std::max<int>(m.Duracion, 1);
@@ -105,12 +108,13 @@ int ComandoRegenerar(int argc, char** argv) {
   const char* uso =
       "usage: regenerar --in A.DAT --out B.DAT "
       "[--insert-hour K|--delete-hour K|--insert-day K|--delete-day K|"
-      "--replace-teacher K|--replace-classroom K] [--lines N]";
+      "--replace-teacher K|--replace-classroom K] [--lines N] [--half-hours]";
   std::string entrada, salida;
   const Opcion* cambio = nullptr;
   long k = 0;
   int reemplazo = 0;  // 1 teacher, 2 classroom
   long numLineas = 4;
+  bool medias = false;
   const auto numero = [](const char* texto, long& destino) {
     char* fin = nullptr;
     destino = std::strtol(texto, &fin, 10);
@@ -123,6 +127,10 @@ int ComandoRegenerar(int argc, char** argv) {
       if (cambio || reemplazo) return Error(std::string("one change at most\n") + uso);
       if (!numero(argv[++i], k)) return Error(std::string(argv[i - 1]) + " needs a number from 1");
       reemplazo = profesor ? 1 : 2;
+      continue;
+    }
+    if (std::strcmp(argv[i], "--half-hours") == 0) {
+      medias = true;
       continue;
     }
     if (std::strcmp(argv[i], "--lines") == 0 && valor) {
@@ -162,6 +170,23 @@ int ComandoRegenerar(int argc, char** argv) {
   const ResultadoArchivo r = CargarArchivoDatos(entrada);
   if (!r) return Error(plat::Win1252AUtf8(TextoFalloArchivo(r, entrada)));
 
+  // Half hours switched on first, as the general parameters' OK does: the
+  // figures below are then those of the other change, in half-hour units.
+  int32_t mediasAntesDelCambio = 0, mediasTrasElCambio = 0;
+  if (medias) {
+    if (MediasHoras) return Error("the timetable uses half hours already");
+    mediasAntesDelCambio = Contar().mediasColocadas;
+    // As the program holds a timetable it has opened: with its solution.
+    if (UltimaSesion >= 0) SolucionCargada = 1;
+    TEntradaParaGen e = EntradaDelModelo();
+    e.MediasHoras = 1;
+    if (AceptarParametros(e).resultado != PARAGEN_ACEPTADO) {
+      std::string texto = "half hours could not be switched on";
+      for (const auto& m : ui.mensajes) texto += "\n" + m.texto;
+      return Error(texto);
+    }
+    mediasTrasElCambio = Contar().mediasColocadas;
+  }
   const Cuenta antes = Contar();
   // The lines are edited as the data frame leaves them: the sessions still
   // name the old teacher or classroom until they are rebuilt.
@@ -216,8 +241,11 @@ int ComandoRegenerar(int argc, char** argv) {
   std::string error;
   if (!EscribirArchivoDatos(salida, &error)) return Error(salida + ": " + error);
   std::string extra;
+  if (medias)
+    extra = ",\"half_hours_placed_before_switch\":" + std::to_string(mediasAntesDelCambio) +
+            ",\"half_hours_placed_after_switch\":" + std::to_string(mediasTrasElCambio);
   if (reemplazo)
-    extra = ",\"lines_edited\":" + std::to_string(editadas.size()) +
+    extra += ",\"lines_edited\":" + std::to_string(editadas.size()) +
             ",\"untouched_lines_changed\":" + std::to_string(intactasCambiadas) +
             ",\"moved_elsewhere\":" + std::to_string(movidas) +
             ",\"prohibited_half_hours_before\":" + std::to_string(antes.mediasProhibidas) +

@@ -249,8 +249,10 @@ void TMarcoDatos::TablasSinHorario() { PageControl->setEnabled(false); }
 
 // The edit menu and printing, which a solution frame may have taken away.
 void TMarcoDatos::MostrarMenuEditar() {
-  if (auto* editar = principal_->MenuDatos->findChild<QMenu*>(QStringLiteral("MEditar")))
+  if (auto* editar = principal_->MenuDatos->findChild<QMenu*>(QStringLiteral("MEditar"))) {
     editar->menuAction()->setVisible(true);
+    editar->menuAction()->setEnabled(true);
+  }
   HabilitarComando("SpeedButton9", true);
   HabilitarComando("MImprimir", true);
 }

@@ -9,6 +9,7 @@
 #include "dialogs/Redimensiona.h"
 #include "model/Ajustes.h"
 #include "model/K.h"
+#include "model/Regenerar.h"
 #include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
@@ -84,7 +85,12 @@ int PreguntarQuitar(const std::vector<int32_t>& fuera) {
   constexpr std::size_t MaxListadas = 20;
   for (std::size_t i = 0; i < fuera.size() && i < MaxListadas; ++i)
     texto += "\n" + TextoSesion(Sesiones[fuera[i]]);
-  if (fuera.size() > MaxListadas) texto += "\n...";
+  // How many more the list leaves out: the user is told all that goes.
+  if (fuera.size() > MaxListadas) {
+    char buffer[100];
+    texto += "\n" + plat::Formatear(Traducir("SYOtras", "... y %s más", buffer),
+                                     {std::to_string(fuera.size() - MaxListadas)});
+  }
   if (TitulosMensaje[0][0] == '\0') CargarTitulosMensaje();
   return Mensaje(texto, TitulosMensaje[0], plat::MB_OKCANCEL | plat::MB_ICONQUESTION);
 }
@@ -330,8 +336,16 @@ std::string TextoTablaErrores() {
 TResultadoParaGen AceptarParametros(TEntradaParaGen& e) {
   TResultadoParaGen res;
   const TEntradaParaGen previa = EntradaDelModelo();
+  // Half hours switched on or off: every lesson becomes its units of the
+  // new length at the starts it had, so that a later change of the data
+  // moves only what it touches.
+  const auto unidadAlDia = [&previa] {
+    if (MediasHoras != previa.MediasHoras && SolucionCargada && Sesiones && UltimaSesion >= 0)
+      Regenerar();
+  };
   // A refusal keeps what the steps before it stored: that is data to save.
   auto rechazar = [&](int resultado) {
+    unidadAlDia();
     if (!MismaEntrada(previa, EntradaDelModelo())) DatosModificados = 1;
     res.resultado = resultado;
     return res;
@@ -474,5 +488,6 @@ TResultadoParaGen AceptarParametros(TEntradaParaGen& e) {
     Mensaje(TextoTablaErrores(), TitulosMensaje[0], plat::MB_OK | plat::MB_ICONWARNING);
     return rechazar(PARAGEN_REPETIR);
   }
+  unidadAlDia();
   return res;
 }

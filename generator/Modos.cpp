@@ -331,7 +331,7 @@ bool ReanudarParada(double relojTotal, double esperado) {
 
 void EmpezarPonerTodas() {
   if (SolucionModificada) {
-    Traducir("SSolucActModif", "Solución actual han sido modificada. ¿Salvar?");
+    Traducir("SSolucActModif", "Solución actual ha sido modificada. ¿Salvar?");
     const int r = anfitrion().Preguntar(BufferMensaje, TitulosMensaje[1],
                                         plat::MB_YESNOCANCEL | plat::MB_ICONWARNING);
     if (r == plat::IDYES) anfitrion().SalvarDatos();

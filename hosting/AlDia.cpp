@@ -97,6 +97,8 @@ bool SesionesDesfasadas() {
     if (l.Id == NINGUNO || !l.Asig[0] || s.Asig != l.IdAsig || s.Grupo != l.IdGrupo || s.Prof != l.IdProf ||
         s.Aula != l.IdAula)
       return true;
+    // Built in whole hours with half hours on, or the reverse.
+    if (VersionArchivo >= 'E' && s.Duracion != (MediasHoras ? 1 : 2)) return true;
     medias[static_cast<std::size_t>(s.Linea)] += s.Duracion;
   }
   for (int32_t l = 0; l < static_cast<int32_t>(medias.size()); ++l) {

@@ -9,6 +9,7 @@
 #include "model/Ajustes.h"
 #include "model/Anillo.h"
 #include "model/Colocar.h"
+#include "model/CondicionesCambiadas.h"
 #include "model/Globales.h"
 #include "model/Mensajes.h"
 #include "model/Probar.h"
@@ -149,11 +150,15 @@ TMarcasNuevas AplicarMarcasNuevas() {
     if (!LeccionReal(m) || m.Posicion < 0 || m.Posicion >= PosicionesSemana) continue;
     const int hasta = std::min<int>(m.Posicion + std::max<int>(m.Duracion, 1), PosicionesSemana);
     int nivel = 0;
+    bool marcaNueva = false;  // a forbidding mark that was not there
     const auto mirar = [&](const char* ahora, const char* antes) {
       if (!ahora || !antes) return;
       for (int p = m.Posicion; p < hasta; ++p) {
         const int a = NivelMarca(ahora[p], xAhora);
-        if (a > NivelMarca(antes[p], xAntes)) nivel = std::max(nivel, a);
+        if (a > NivelMarca(antes[p], xAntes)) {
+          nivel = std::max(nivel, a);
+          if (a == 2 && ahora[p] != antes[p]) marcaNueva = true;
+        }
       }
     };
     mirar(lineas.De(m.Linea), MarcasAntes(g_fotoMarcas.lineas, m.Linea));
@@ -161,8 +166,10 @@ TMarcasNuevas AplicarMarcasNuevas() {
     mirar(profes.De(ProfesorSesion(&m)), MarcasAntes(g_fotoMarcas.profes, ProfesorSesion(&m)));
     mirar(aulas.De(AulaSesion(&m)), MarcasAntes(g_fotoMarcas.aulas, AulaSesion(&m)));
     // A fixed lesson is never displaced by a check: it stays, named.
-    if (nivel == 2 && (m.Flags & 1) == 0)
+    if (nivel == 2 && (m.Flags & 1) == 0) {
       quitar.push_back(s);
+      (marcaNueva ? r.porMarcas : r.porAjustes) = true;
+    }
     else if (nivel > 0)
       r.ponderadas.push_back(s);
   }
@@ -187,10 +194,12 @@ TMarcasNuevas AplicarMarcasNuevas() {
 void AvisarMarcasNuevas(const TMarcasNuevas& m, bool quitadasDichas) {
   if (TitulosMensaje[0][0] == '\0') CargarTitulosMensaje();
   if (!m.quitadas.empty() && !quitadasDichas) {
-    std::string texto = TextoConSaltos(
-        "SQuitadoSes", "Se han quitado algunas sesiones debido a los cambios efectuados en los datos.\\n\\n");
+    const TMotivoQuitadas motivo = !m.porAjustes  ? TMotivoQuitadas::Datos
+                                   : !m.porMarcas ? TMotivoQuitadas::Ajustes
+                                                  : TMotivoQuitadas::DatosYAjustes;
+    std::string texto = TextoQuitadas(m.quitadas.size(), motivo);
     if (ReorganizacionAutomatica)
-      texto += TextoConSaltos("STengaEnCuenta", "Tenga en cuenta que está activada la reorganización automática.");
+      texto += "\n\n" + TextoConSaltos("STengaEnCuenta", "Tenga en cuenta que está activada la reorganización automática.");
     Mensaje(texto, TitulosMensaje[0], plat::MB_ICONWARNING);
     if (SesionesQuitadasRegenerar) SesionesQuitadasRegenerar(m.quitadas);
   }
@@ -200,13 +209,17 @@ void AvisarMarcasNuevas(const TMarcasNuevas& m, bool quitadasDichas) {
       "Hay sesiones colocadas en horas que una marca puesta después prohíbe. La generación en uso "
       "pondera esa marca (o la sesión está fija): siguen en su sitio y figuran en Otros informes, "
       "\"No cumplen prohib.\":\\n\\n");
+  // One row per lesson, with its day and hour: two lessons of one line are
+  // two rows, the units of one lesson one.
   std::vector<std::string> vistas;
+  std::vector<int32_t> lecciones;
   constexpr std::size_t kMaximo = 15;
   for (int32_t s : m.ponderadas) {
-    std::string t = TextoSesion(Sesiones[s]);
-    while (!t.empty() && t.back() == ' ') t.pop_back();
-    if (t.empty() || std::find(vistas.begin(), vistas.end(), t) != vistas.end()) continue;
-    vistas.push_back(t);
+    const int32_t rep = condiciones_detalle::Representante(s);
+    if (std::find(lecciones.begin(), lecciones.end(), rep) != lecciones.end()) continue;
+    lecciones.push_back(rep);
+    const std::string t = TextoLeccion(rep);
+    if (!t.empty()) vistas.push_back(t);
   }
   for (std::size_t k = 0; k < vistas.size() && k < kMaximo; ++k) texto += vistas[k] + "\n";
   if (vistas.size() > kMaximo) texto += "...\n";

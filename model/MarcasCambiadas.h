@@ -19,6 +19,9 @@ struct TMarcasNuevas {
   // Placed sessions left where they are: the mark is weighed, or the
   // lesson is fixed (one record per lesson).
   std::vector<int32_t> ponderadas;
+  // Why lessons were taken out: a mark set since, or the settings making
+  // an "x" under them forbid.
+  bool porMarcas = false, porAjustes = false;
   bool Vacias() const { return quitadas.empty() && ponderadas.empty(); }
 };
 

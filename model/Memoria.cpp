@@ -539,8 +539,13 @@ int UsaMediasHoras() {
   if (!SolucionCargada) return 0;
   const int porDia = PosicionesPorDia();
   for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i) {
-    const int32_t p = Sesiones[i].Posicion;
-    if (p != -1 && porDia > 0 && p % porDia % 2 != 0) return 2;
+    const TSesion& m = Sesiones[i];
+    if (m.Posicion == -1 || porDia <= 0) continue;
+    // A half-hour unit is judged by the lesson it belongs to: the second
+    // half of a lesson that starts on the hour lies on a half hour.
+    const bool unidadMedia = m.Duracion == 1 && m.Linea >= 0 && m.Linea < MaxLineas;
+    const int32_t inicio = unidadMedia ? m.Posicion - std::max<int>(0, m.PosicionLeccion) : m.Posicion;
+    if (inicio % porDia % 2 != 0 || (unidadMedia && m.AnchoLeccion % 2 != 0)) return 2;
   }
   DepurarTextosLibres();
   for (int i = 0; i < MaxTextosLibres; ++i) {

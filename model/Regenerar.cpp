@@ -1,7 +1,9 @@
 #include "model/Regenerar.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <climits>
 #include <cstring>
 #include <map>
 #include <new>
@@ -13,6 +15,7 @@
 #include "model/Cadenas.h"
 #include "model/Colocar.h"
 #include "model/Comentarios.h"
+#include "model/CondicionesCambiadas.h"
 #include "model/DeshacerGeneracion.h"
 #include "model/Globales.h"
 #include "model/MarcasBusqueda.h"
@@ -552,6 +555,27 @@ bool Colocada(int32_t s) { return EsReal(Sesiones[s]) && Sesiones[s].Posicion >=
 
 // Sessions of different connections.
 void PrimerBarrido() {
+  // The half hours each placed ring spans, first to last: rings that do not
+  // meet in time cannot clash, and walking both rings for every pair made
+  // the sweep grow with the square of the ring sizes (half-hour units).
+  std::vector<std::pair<int32_t, int32_t>> tramo(static_cast<std::size_t>(UltimaSesion + 1), {0, 0});
+  for (int32_t s = 0; s <= UltimaSesion; ++s) {
+    int32_t desde = INT32_MAX, hasta = INT32_MIN;
+    PorAnillo(s, [&](int32_t x) {
+      if (Colocada(x)) {
+        desde = std::min(desde, Sesiones[x].Posicion);
+        hasta = std::max(hasta, Sesiones[x].Posicion + std::max<int32_t>(Sesiones[x].Duracion, 1));
+      }
+      return true;
+    });
+    if (desde < hasta) tramo[static_cast<std::size_t>(s)] = {desde, hasta};
+  }
+  // Two time frameworks meet by their clock times, not their positions.
+  const auto seTocan = [&tramo](int32_t a, int32_t b) {
+    if (UsarMarcos) return true;
+    const auto &x = tramo[static_cast<std::size_t>(a)], &y = tramo[static_cast<std::size_t>(b)];
+    return x.first < y.second && y.first < x.second;
+  };
   for (int32_t p = 0; p <= UltimaSesion; ++p) {
     for (int32_t n = p + 1; n <= UltimaSesion && Colocada(p); ++n) {
       if (!Colocada(n) || Sesiones[n].NCon == Sesiones[p].NCon) continue;
@@ -559,7 +583,7 @@ void PrimerBarrido() {
         if (SesionesSolapadas(p, n)) QuitarAnillo(Exacta(n) && !Exacta(p) ? p : n);
         continue;
       }
-      if (MismaConexion(p, n)) continue;
+      if (!seTocan(p, n) || MismaConexion(p, n)) continue;
       int32_t quitar = -1;
       PorAnillo(p, [&](int32_t x) {
         PorAnillo(n, [&](int32_t y) {
@@ -666,6 +690,28 @@ void RehacerRejillas() {
   for (int vuelta = 0; vuelta < 2; ++vuelta)
     for (int32_t s = 0; s <= UltimaSesion; ++s)
       if (Exacta(s) == (vuelta == 0) && Colocada(s) && !EntrarEnRejillas(s, true)) QuitarAnillo(s);
+}
+
+// A placed lesson that must stand in one of several classrooms and has none
+// (its line was given alternatives since, or the room it held is gone)
+// takes one free there, as placing chooses; with none free its ring goes,
+// and is listed.
+void ElegirAulasQueFaltan() {
+  std::vector<int32_t> lista(MaxAulasPosibles, -1);
+  for (int32_t s = 0; s <= UltimaSesion; ++s) {
+    TSesion& m = Sesiones[s];
+    if (!Colocada(s) || m.Aula != INDETERMINADO || AulaEf(m) >= 0) continue;
+    const int32_t n = AulasPosibles(&m, m.Posicion, std::max<int>(m.Duracion, 1), lista.data());
+    int32_t elegida = -1;
+    for (int32_t k = 0; k < n && k < MaxAulasPosibles && elegida < 0; ++k)
+      if (Vivo(lista[k], Aulas, MaxAulas)) elegida = lista[k];
+    if (elegida >= 0) {
+      m.AulaElegida = elegida;
+      if (EntrarEnRejillas(s, true)) continue;
+      m.AulaElegida = NINGUNO;
+    }
+    QuitarAnillo(s);
+  }
 }
 
 // A changed ring carried onto a mark that forbids it (its group's, teacher's,
@@ -873,6 +919,166 @@ void ContinuarSueltas(const std::vector<TSesion>& viejas, std::vector<int32_t>& 
   }
 }
 
+// Sessions built in one unit read in the other (half hours switched on or
+// off since they were built): the old copy is laid out again as if it had
+// been built in the new unit, every lesson at the starts it had, so that
+// matching carries it over like any unchanged lesson. Each converted record
+// names the old records it comes from.
+struct TCambioUnidad {
+  bool hecho = false;
+  std::vector<std::array<int32_t, 2>> fuentes;  // converted -> old records (-1 none)
+  std::vector<int32_t> destino;                 // old record -> converted one
+
+  // The unit the old copy was built in: 0 when it is the present one, or
+  // not one unit throughout (old files keep a record per lesson).
+  static int UnidadVieja(const std::vector<TSesion>& viejas) {
+    if (VersionArchivo < 'E') return 0;
+    bool una = false, dos = false;
+    for (const TSesion& o : viejas) {
+      if (!EsReal(o)) continue;
+      if (o.Duracion == 1) una = true;
+      else if (o.Duracion == 2) dos = true;
+      else return 0;
+    }
+    if (una == dos) return 0;
+    const int u = una ? 1 : 2;
+    return u == Unidad() ? 0 : u;
+  }
+
+  // A fresh lesson number above every one the copy and the new table use.
+  static int16_t SiguienteBloque(const std::vector<TSesion>& viejas) {
+    int32_t mayor = -1;
+    for (const TSesion& o : viejas)
+      if (o.IdBloque >= 0 && o.IdBloque < INDETERMINADO) mayor = std::max<int32_t>(mayor, o.IdBloque);
+    for (int32_t t = 0; t <= UltimaSesion; ++t)
+      if (Sesiones[t].IdBloque >= 0 && Sesiones[t].IdBloque < INDETERMINADO)
+        mayor = std::max<int32_t>(mayor, Sesiones[t].IdBloque);
+    return static_cast<int16_t>(mayor + 1);
+  }
+
+  void Convertir(std::vector<TSesion>& viejas) {
+    const int uViejo = UnidadVieja(viejas);
+    if (!uViejo) return;
+    const int32_t num = static_cast<int32_t>(viejas.size());
+    int32_t bloque = SiguienteBloque(viejas);
+    std::vector<TSesion> nuevas;
+    nuevas.reserve(uViejo == 2 ? 2 * viejas.size() + 100 : viejas.size() + 100);
+    fuentes.clear();
+    destino.assign(viejas.size(), -1);
+    const auto anadir = [&](const TSesion& s, int32_t a, int32_t b) {
+      nuevas.push_back(s);
+      nuevas.back().MarcaRegenera = 0;
+      fuentes.push_back({a, b});
+      for (int32_t o : {a, b})
+        if (o >= 0 && destino[o] < 0) destino[o] = static_cast<int32_t>(nuevas.size()) - 1;
+    };
+    // Rings in building order: the first record points to the last.
+    const auto enlazar = [&](std::size_t desde) {
+      const int32_t d = static_cast<int32_t>(desde), n = static_cast<int32_t>(nuevas.size()) - d;
+      for (int32_t h = 0; h < n; ++h) nuevas[d + h].Siguiente = d + (h == 0 ? n - 1 : h - 1);
+    };
+    for (int32_t i = 0; i < num;) {
+      // The ring's size in the old copy itself: halves are twice as many
+      // records as the table being built has.
+      const int64_t tam = int64_t{viejas[i].Siguiente} - i + 1;
+      const int n = tam < 1 || i + tam > num ? 1 : static_cast<int>(tam);
+      const std::size_t desde = nuevas.size();
+      if (uViejo == 2) {
+        // Each hour becomes its two halves.
+        for (int h = 0; h < n; ++h) {
+          const TSesion& o = viejas[i + h];
+          const bool sola = o.IdBloque < 0 || o.IdBloque >= INDETERMINADO;
+          const int16_t id = EsReal(o) && sola && bloque < INDETERMINADO ? bloque++ : o.IdBloque;
+          for (int j = 0; j < 2; ++j) {
+            TSesion m = o;
+            if (EsReal(o)) {
+              m.Duracion = static_cast<uint8_t>(std::max(1, o.Duracion / 2));
+              if (o.Posicion >= 0) m.Posicion = o.Posicion + j;
+              m.IdBloque = id;
+            }
+            m.PosicionLeccion = static_cast<int16_t>(2 * std::max<int>(0, o.PosicionLeccion) + j);
+            m.AnchoLeccion = static_cast<int16_t>(2 * std::max<int>(1, o.AnchoLeccion));
+            m.ColumnaBloque = static_cast<int16_t>(2 * o.ColumnaBloque);
+            m.ColumnaMatriz = static_cast<uint8_t>(2 * o.ColumnaMatriz + j);
+            anadir(m, i + h, -1);
+          }
+        }
+      } else {
+        // The two halves of each hour become one record, where they pair.
+        std::vector<int> pareja(n, -1);
+        bool todas = true;
+        for (int h = 0; h < n && todas; ++h) {
+          const TSesion& x = viejas[i + h];
+          if (x.ColumnaMatriz % 2 != 0) continue;
+          for (int k = 0; k < n; ++k) {
+            const TSesion& y = viejas[i + k];
+            // An empty cell of a connection has no lesson to follow.
+            if (k != h && y.Linea == x.Linea && y.FilaMatriz == x.FilaMatriz &&
+                y.ColumnaMatriz == x.ColumnaMatriz + 1 &&
+                (!EsReal(x) || (y.PosicionLeccion == x.PosicionLeccion + 1 &&
+                                (x.Posicion < 0 || y.Posicion == x.Posicion + 1)))) {
+              pareja[h] = k;
+              break;
+            }
+          }
+          todas = pareja[h] >= 0;
+        }
+        int emparejadas = 0;
+        for (int p : pareja) emparejadas += p >= 0 ? 2 : 0;
+        if (!todas || emparejadas != n) {
+          // Halves that do not pair stay as they were: they match nothing
+          // and their loss is reported.
+          for (int h = 0; h < n; ++h) anadir(viejas[i + h], i + h, -1);
+        } else {
+          for (int h = 0; h < n; ++h) {
+            if (pareja[h] < 0) continue;
+            const TSesion &x = viejas[i + h], &y = viejas[i + pareja[h]];
+            TSesion m = x;
+            if (EsReal(x)) m.Duracion = static_cast<uint8_t>(x.Duracion + y.Duracion);
+            m.PosicionLeccion = static_cast<int16_t>(x.PosicionLeccion / 2);
+            m.AnchoLeccion = static_cast<int16_t>(std::max(1, x.AnchoLeccion / 2));
+            if (EsReal(x) && m.AnchoLeccion == 1) m.IdBloque = static_cast<int16_t>(NINGUNO);
+            m.ColumnaBloque = static_cast<int16_t>(x.ColumnaBloque / 2);
+            m.ColumnaMatriz = static_cast<uint8_t>(x.ColumnaMatriz / 2);
+            m.Flags = static_cast<uint8_t>(x.Flags | y.Flags);
+            anadir(m, i + h, i + pareja[h]);
+          }
+        }
+      }
+      enlazar(desde);
+      i += n;
+    }
+    viejas.swap(nuevas);
+    hecho = true;
+  }
+
+  // What the caller named by old record, named by converted record.
+  std::vector<int32_t> Quitadas(const std::vector<int32_t>& quitadas) const {
+    if (!hecho) return quitadas;
+    std::vector<char> marca(destino.size(), 0);
+    for (int32_t o : quitadas)
+      if (o >= 0 && o < static_cast<int32_t>(marca.size())) marca[o] = 1;
+    std::vector<int32_t> r;
+    for (std::size_t e = 0; e < fuentes.size(); ++e)
+      for (int32_t o : fuentes[e])
+        if (o >= 0 && marca[o]) {
+          r.push_back(static_cast<int32_t>(e));
+          break;
+        }
+    return r;
+  }
+  // The new record continuing each old record, from those continuing the
+  // converted ones: an hour is continued by its first half, a half by the
+  // hour it became.
+  std::vector<int32_t> Continua(const std::vector<int32_t>& continua) const {
+    if (!hecho) return continua;
+    std::vector<int32_t> r(destino.size(), -1);
+    for (std::size_t o = 0; o < destino.size(); ++o)
+      if (destino[o] >= 0 && destino[o] < static_cast<int32_t>(continua.size())) r[o] = continua[destino[o]];
+    return r;
+  }
+};
+
 }  // namespace
 
 // The undo history as it was, its sessions renamed to the records that
@@ -997,6 +1203,29 @@ int BuscarSesionesNuevas(const std::vector<TSesion>& viejas, int32_t o0, int n, 
   return r;
 }
 
+std::string TextoQuitadas(std::size_t cuantas, TMotivoQuitadas motivo) {
+  switch (motivo) {
+    case TMotivoQuitadas::Datos:
+      Traducir("SQuitadoSes",
+               "Se han quitado algunas sesiones debido a los cambios efectuados en los datos.\\n\\n");
+      break;
+    case TMotivoQuitadas::Ajustes:
+      Traducir("SQuitadoSesAjustes",
+               "Se han quitado algunas sesiones debido al cambio de los ajustes de generación: las "
+               "marcas \"x\" bajo ellas ahora prohíben.\\n\\n");
+      break;
+    case TMotivoQuitadas::DatosYAjustes:
+      Traducir("SQuitadoSesDatosAjustes",
+               "Se han quitado algunas sesiones debido a los cambios efectuados en los datos y en "
+               "los ajustes de generación.\\n\\n");
+      break;
+  }
+  std::string texto = BufferMensaje;
+  texto += plat::Formatear(Traducir("SNumQuitadas", "Sesiones quitadas: %s."),
+                           {std::to_string(cuantas)});
+  return texto;
+}
+
 namespace prueba {
 void FallarMemoriaRegenerar() { g_fallarMemoria = true; }
 }  // namespace prueba
@@ -1053,6 +1282,8 @@ int Regenerar(const std::vector<int32_t>& quitadasAntes) {
       else g_suprimidas.swap(suprimidas);
     }
   } devolverSuprimidas{suprimidas};
+  // The teachers' days as they were, to tell which limits the change breaks.
+  const TCargasDiarias cargasAntes = CargasDiarias(viejas);
   plat::CursorEspera espera;
   plat::ui().BotonesDeshacer(false, false);
   // The marks the old lessons stood under, kept through the reset.
@@ -1073,6 +1304,17 @@ int Regenerar(const std::vector<int32_t>& quitadasAntes) {
   plat::ui().TextoEstado(0, plat::Win1252AUtf8(trabajando + " 1/4"));
   for (int32_t s = 0; s <= UltimaSesion; ++s) Sesiones[s].MarcaRegenera = 0;
   for (TSesion& o : viejas) o.MarcaRegenera = 0;
+  // Half hours switched on or off since the old sessions were built.
+  TCambioUnidad cambio;
+  try {
+    cambio.Convertir(viejas);
+  } catch (const std::bad_alloc&) {
+    antes.Devolver();
+    plat::ui().TextoEstado(0, "");
+    Traducir("SMemInsufRegen", "Memoria insuficiente para regenerar.");
+    Mensaje(BufferMensaje, TitulosMensaje[0], plat::MB_ICONERROR);
+    return 0;
+  }
   origenDe.assign(UltimaSesion + 1, -1);
   // The new record that continues each old one, placeholders included.
   std::vector<int32_t> continua(viejas.size(), -1);
@@ -1155,6 +1397,7 @@ int Regenerar(const std::vector<int32_t>& quitadasAntes) {
   // ring, or a cell shared past a classroom's capacity: the grids are
   // entered again from what stays placed.
   RehacerRejillas();
+  ElegirAulasQueFaltan();
   // A lesson carried over unchanged under a mark set since.
   marcasAntes.Devolver();
   const TMarcasNuevas marcasNuevas = AplicarMarcasNuevas();
@@ -1169,23 +1412,38 @@ int Regenerar(const std::vector<int32_t>& quitadasAntes) {
   for (int32_t s = 0; s <= UltimaSesion; ++s) indeterminados.Anotar(s);
 
   std::vector<char> quitadaAntes(viejas.size(), 0);
-  for (int32_t o : quitadasAntes)
+  for (int32_t o : cambio.Quitadas(quitadasAntes))
     if (o >= 0 && o < static_cast<int32_t>(viejas.size())) quitadaAntes[o] = 1;
   const std::vector<int32_t> perdidas = SesionesPerdidas(viejas, origenDe, quitadaAntes);
   if (!perdidas.empty()) {
-    Traducir("SQuitadoSes",
-             "Se han quitado algunas sesiones debido a los cambios efectuados en los datos.\\n\\n");
-    std::string texto = BufferMensaje;
+    std::string texto = TextoQuitadas(perdidas.size());
     if (ReorganizacionAutomatica) {
       Traducir("STengaEnCuenta", "Tenga en cuenta que está activada la reorganización automática.");
-      texto += BufferMensaje;
+      texto += "\n\n" + std::string(BufferMensaje);
     }
     Mensaje(texto, TitulosMensaje[0], plat::MB_ICONWARNING);
     if (SesionesQuitadasRegenerar) SesionesQuitadasRegenerar(perdidas);
   }
   // Those the marks took out are among the lost ones listed.
   AvisarMarcasNuevas(marcasNuevas, true);
-  if (!antes.historia.empty()) DevolverHistoria(antes.historia[0], continua);
+  // What stays placed and now breaks a limit or stands on a mark it did
+  // not stand on (those under a mark set since are named above).
+  std::vector<TCondicionRota> rotas = CondicionesRotasNuevas(
+      cargasAntes, [&](int32_t t) { return !Exacta(t) && origenDe[t] >= 0; },
+      [&](int32_t t) {
+        TSesion antes = Sesiones[t];
+        const TSesion& o = viejas[origenDe[t]];
+        antes.Grupo = o.Grupo;
+        antes.Prof = o.Prof;
+        antes.Aula = o.Aula;
+        return MarcaBajo(antes);
+      });
+  std::erase_if(rotas, [&](const TCondicionRota& r) {
+    return std::find(marcasNuevas.ponderadas.begin(), marcasNuevas.ponderadas.end(), r.sesion) !=
+           marcasNuevas.ponderadas.end();
+  });
+  AvisarCondicionesRotas(rotas);
+  if (!antes.historia.empty()) DevolverHistoria(antes.historia[0], cambio.Continua(continua));
   devolverSuprimidas.hecho = true;
   SesionesAlDia = 1;
   if (VersionArchivo < 'K') VersionArchivo = 'K';

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "model/Tipos.h"
@@ -25,6 +26,12 @@ extern std::function<void(const std::vector<int32_t>&)> SesionesQuitadasRegenera
 // takes what lay in a deleted hour): they count as placed before, so their
 // loss is reported like any other.
 int Regenerar(const std::vector<int32_t>& quitadasAntes = {});
+
+// Why lessons were taken out, for the notice that says so.
+enum class TMotivoQuitadas { Datos, Ajustes, DatosYAjustes };
+// The notice of `cuantas` lessons taken out: why, then how many (the
+// message buffer's line breaks, Windows-1252; no break after it).
+std::string TextoQuitadas(std::size_t cuantas, TMotivoQuitadas motivo = TMotivoQuitadas::Datos);
 
 // Puts back the undo history `copia`, its sessions renamed through
 // `continua` (old record -> the one that continues it, -1 none); a step

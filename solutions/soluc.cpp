@@ -819,9 +819,12 @@ void TMarcoSoluc::ActivarVentanaPrincipal() {
   m.PanelSBGuardar->show();
   m.PanelSBSoluc->show();
   m.MostrarMenu(m.MenuDatos);
-  // The data-entry edit menu has nothing to act on here.
-  if (auto* editar = m.MenuDatos->findChild<QMenu*>(QStringLiteral("MEditar")))
-    editar->menuAction()->setVisible(false);
+  // The data-entry edit menu has nothing to act on here; greyed, not
+  // hidden, so that the menus after it stay where the user knows them.
+  if (auto* editar = m.MenuDatos->findChild<QMenu*>(QStringLiteral("MEditar"))) {
+    editar->menuAction()->setVisible(true);
+    editar->menuAction()->setEnabled(false);
+  }
   for (const char* n : {"MAsistenteGenerar", "MPonerTodas", "MMover", "MPonerNoColocadas",
                         "MPonerEditada", "MMoverNoCondic", "MMoverMarcadas", "MMoverEditada",
                         "MReorganizarSistema", "MPonerActual"})

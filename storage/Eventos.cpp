@@ -386,9 +386,7 @@ void TDataMod::BorrarEntidad(TTable& t, TipoEntidad tipo) {
   }
   if (!quitadas.empty()) {
     SolucionModificada = 1;
-    Traducir("SQuitadoSes",
-             "Se han quitado algunas sesiones debido a los cambios efectuados en los datos.\\n\\n");
-    aviso = std::string(BufferMensaje) + aviso;
+    aviso = TextoQuitadas(quitadas.size()) + (aviso.empty() ? "" : "\n\n" + aviso);
   }
   if (aviso.empty()) return;
   if (TitulosMensaje[0][0] == '\0') CargarTitulosMensaje();

@@ -35,6 +35,7 @@
 
 #include "dialogs/BuscarQt.h"
 #include "dialogs/PrefQt.h"
+#include "dialogs/paragenQt.h"
 #include "generator/Anfitrion.h"
 #include "hosting/AlDia.h"
 #include "generator/Choques.h"
@@ -44,6 +45,7 @@
 #include "generator/qt/generar.h"
 #include "model/Ajustes.h"
 #include "model/Colocar.h"
+#include "model/CondicionesCambiadas.h"
 #include "model/Memoria.h"
 #include "model/Probar.h"
 #include "platform/qt/Dialogos.h"
@@ -57,6 +59,7 @@
 #include "tests/Esperas.h"
 #include "tests/Lecciones.h"
 #include "tests/MarcasProhibidas.h"
+#include "tests/SesionesSinAula.h"
 #include "tests/app/Desplazar.h"
 #include "tests/app/QuitadasLeidas.h"
 #include "tests/app/RecorridoEjemplo.h"
@@ -90,12 +93,12 @@ std::vector<std::string> LineasDescuadradas() {
     else
       medias[x.Linea] += x.Duracion;
   }
-  const int u = MediasHoras ? 1 : 2;
+  // Session lengths are half hours, whatever the unit.
   for (int32_t l = 0; l < NumLineas; ++l) {
     const TLineaAsig& a = LineasAsig[l];
     if (a.Id < 0 || a.Id >= MaxLineas || !a.Asig[0]) continue;
     const int horas = std::atoi(std::string(plat::TextoCampo(a.NHoras)).c_str());
-    if (medias[l] != horas * u)
+    if (medias[l] != horas * 2)
       r.push_back("line " + std::to_string(a.Id) + ": " + std::to_string(medias[l]) + " half hours for " +
                   std::to_string(horas) + " hours");
   }
@@ -509,6 +512,197 @@ class Rejilla {
 // Automatic reorganisation off, a line's hours changed, then in the group
 // timetable a drag that displaces a lesson, "Poner desplazadas (Generar)"
 // and the run: one Deshacer puts back the timetable the user had.
+// The half hours each line's placed lessons cover, by line id: the same
+// whatever the unit of the session records.
+std::map<long, std::vector<int32_t>> MediasPorLinea() {
+  std::map<long, std::vector<int32_t>> r;
+  for (int32_t s = 0; s <= UltimaSesion; ++s) {
+    const TSesion& x = Sesiones[s];
+    if (!Real(x) || x.Posicion < 0) continue;
+    for (int b = 0; b < x.Duracion; ++b) r[LineasAsig[x.Linea].Id].push_back(x.Posicion + b);
+  }
+  for (auto& [l, v] : r) std::sort(v.begin(), v.end());
+  return r;
+}
+
+// "Usar medias horas" ticked in Parámetros generales on the solved sample:
+// every lesson stays where it was, now as half-hour units; then one more
+// hour typed on a line (and one more one-hour session), Salvar: only that
+// line's new lesson is unplaced, every other line keeps every half hour,
+// nothing clashes, stands on a forbidding mark or lacks its classroom, and
+// the saved file holds the same. Before, the OK kept one-hour records and
+// this change took out every lesson of the school.
+TEST_F(AlDia, HalfHoursSwitchedOnKeepTheTimetableThroughAnHoursChange) {
+  const std::map<long, std::vector<int32_t>> inicial = MediasPorLinea();
+  const std::map<int32_t, int> puestas = PuestasPorLinea();
+  LeerQuitadas(vigia_.get(), quitadas_);
+  bool visto = false;
+  const TCuandoHaya dialogo([] { return FormParaGen && FormParaGen->isVisible(); }, [&] {
+    visto = true;
+    TFormParaGen& f = *FormParaGen;
+    f.CBMediasHoras->setFocus();
+    QTest::keyClick(f.CBMediasHoras, Qt::Key_Space);
+    ASSERT_TRUE(f.CBMediasHoras->isChecked());
+    QTest::mouseClick(f.BOK, Qt::LeftButton);
+  });
+  ASSERT_NO_FATAL_FAILURE(Menu("MParametrosGenerales"));
+  ASSERT_TRUE(visto);
+  marco_ = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+  ASSERT_NE(marco_, nullptr);
+  ASSERT_EQ(MediasHoras, 1);
+  for (int32_t s = 0; s <= UltimaSesion; ++s)
+    if (Real(Sesiones[s])) {
+      ASSERT_EQ(Sesiones[s].Duracion, 1) << TextoSesion(Sesiones[s]);
+    }
+  EXPECT_EQ(MediasPorLinea(), inicial);
+  EXPECT_EQ(SesionesSinColocar(), 0);
+  EXPECT_EQ(quitadas_.mostradas, 0);
+  for (const auto& m : uiDeshacer_->mensajes)
+    EXPECT_EQ(m.texto.find("Se han quitado"), std::string::npos) << m.texto;
+  EXPECT_EQ(LineasDescuadradas(), std::vector<std::string>{});
+  EXPECT_FALSE(SesionesDesfasadas());
+
+  // One more hour on a line of one-hour lessons, typed in the lines grid.
+  Reactivar();
+  ClicPestana(TPestana::Asig);
+  TDBGrid* g = marco_->DBGridAsig;
+  const int fila = FilaDeSesionesDeUnaHora(g);
+  ASSERT_GE(fila, 0) << "a line of one-hour sessions";
+  const long id = std::atol(g->Modelo()->Texto(fila, "ID").c_str());
+  const int horas = std::atoi(g->Modelo()->Texto(fila, "NHORAS").c_str());
+  Clic(g, fila, "NHORAS");
+  QTest::keyClicks(QApplication::focusWidget(), QString::number(horas + 1));
+  Tecla(Qt::Key_Tab);
+  Clic(g, fila, "SESI");
+  for (int h = 0; h <= horas; ++h) Tecla(Qt::Key_1);
+  Tecla(Qt::Key_Tab);
+
+  ASSERT_NO_FATAL_FAILURE(Salvar());
+  ASSERT_EQ(std::atoi(std::string(plat::TextoCampo(LineasAsig[id].NHoras)).c_str()), horas + 1);
+  EXPECT_EQ(LineasDescuadradas(), std::vector<std::string>{});
+  const std::map<long, std::vector<int32_t>> despues = MediasPorLinea();
+  int movidas = 0;  // lines the change did not touch that lost or moved a half hour
+  for (const auto& [l, v] : inicial) {
+    const auto it = despues.find(l);
+    const std::vector<int32_t> d = it == despues.end() ? std::vector<int32_t>{} : it->second;
+    if (l == id) {
+      EXPECT_EQ(d, v) << "the edited line keeps its lessons";
+    } else if (d != v) {
+      ++movidas;
+    }
+  }
+  EXPECT_EQ(movidas, 0);
+  // Only the new hour waits to be placed.
+  EXPECT_EQ(SesionesSinColocar(), 2);
+  EXPECT_EQ(quitadas_.mostradas, 0);
+  EXPECT_EQ(SesionesSinAula(), std::vector<int32_t>{});
+  Sano(puestas);
+  ASSERT_NO_FATAL_FAILURE(ReabrirYComparar(Foto()));
+  EXPECT_EQ(MediasHoras, 1);
+  EXPECT_EQ(MediasPorLinea(), despues);
+  EXPECT_EQ(SesionesSinAula(), std::vector<int32_t>{});
+}
+
+// A line's teacher typed over with another teacher, free at all its
+// lessons, who then teaches past his daily maximum on some day: Salvar
+// keeps the lessons where they are and a message names each lesson of that
+// line on such a day, one row with its day and hour. Before, nothing was
+// said.
+TEST_F(AlDia, ATeacherTypedOverPastHisDailyMaximumNamesEachLesson) {
+  // The line and the teacher: every lesson of the line placed, no
+  // connection; the teacher free and not forbidden at all of them, within
+  // his maximum every day now and past it on some day with them.
+  struct Eleccion {
+    int32_t linea = -1, prof = -1;
+    std::set<int> dias;  // the days he goes past it
+  } e;
+  const TCargasDiarias cargas = CargasDiarias();
+  for (int32_t l = 0; l < NumLineas && e.linea < 0; ++l) {
+    const TLineaAsig& a = LineasAsig[l];
+    if (a.Id == NINGUNO || a.NCon != NINGUNO || a.NConFlex != NINGUNO || a.IdProf < 0 || a.IdProf >= NumProfes)
+      continue;
+    std::map<int, int> medias;  // by day
+    std::vector<int32_t> celdas;
+    bool todas = true;
+    for (int32_t s = 0; s <= UltimaSesion; ++s) {
+      const TSesion& x = Sesiones[s];
+      if (x.Linea != l) continue;
+      if (x.Posicion < 0 || x.Tipo == 'G') todas = false;
+      for (int b = 0; b < x.Duracion; ++b) celdas.push_back(x.Posicion + b);
+      medias[x.Posicion / (NumHoras * 2)] += x.Duracion;
+    }
+    if (!todas || celdas.empty()) continue;
+    for (int32_t p = 0; p < NumProfes && e.linea < 0; ++p) {
+      const TEntidad& t = Profes[p];
+      if (p == a.IdProf || t.Id == NINGUNO || !t.Abrev[0] || t.MaxHDia <= 0) continue;
+      bool libre = true;
+      for (int32_t c : celdas)
+        for (int m = 0; m < NumMarcos; ++m)
+          libre = libre && Ocupacion(&Profes[p])[m * PosicionesSemana + c] < 0 && t.Marcas[c] < 'p';
+      if (!libre) continue;
+      std::set<int> dias;
+      bool dentro = true;
+      for (const auto& [d, n] : medias) {
+        const auto it = cargas.find({p, d});
+        const int antes = it == cargas.end() ? 0 : it->second;
+        dentro = dentro && antes <= 2 * t.MaxHDia;
+        if (antes + n > 2 * t.MaxHDia) dias.insert(d);
+      }
+      if (dentro && !dias.empty() && std::string(plat::TextoCampo(t.CodPref)).empty()) e = {l, p, dias};
+    }
+  }
+  ASSERT_GE(e.linea, 0) << "the sample has a line another teacher could take past his maximum";
+  const std::string codigo(plat::TextoCampo(Profes[e.prof].Abrev));
+  const std::map<long, std::vector<int32_t>> inicial = MediasPorLinea();
+  const std::map<int32_t, int> puestas = PuestasPorLinea();
+  const long id = LineasAsig[e.linea].Id;
+  LeerQuitadas(vigia_.get(), quitadas_);
+
+  uiDeshacer_->mensajes.clear();
+  ClicPestana(TPestana::Asig);
+  TDBGrid* g = marco_->DBGridAsig;
+  int fila = -1;
+  for (int f = 0; f < g->Modelo()->rowCount() && fila < 0; ++f)
+    if (std::atol(g->Modelo()->Texto(f, "ID").c_str()) == id) fila = f;
+  ASSERT_GE(fila, 0);
+  Clic(g, fila, "PROF");
+  QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(plat::Win1252AUtf8(codigo)));
+  Tecla(Qt::Key_Tab);
+  ASSERT_NO_FATAL_FAILURE(Salvar());
+  ASSERT_EQ(std::string(plat::TextoCampo(LineasAsig[e.linea].Prof)), codigo);
+  std::vector<int32_t> nombradas;  // the line's lessons on those days, rebuilt
+  for (int32_t s = 0; s <= UltimaSesion; ++s)
+    if (Sesiones[s].Linea == e.linea && Sesiones[s].PosicionLeccion == 0 &&
+        e.dias.count(Sesiones[s].Posicion / (NumHoras * 2)))
+      nombradas.push_back(s);
+  ASSERT_FALSE(nombradas.empty());
+
+  std::string aviso;
+  for (const auto& m : uiDeshacer_->mensajes)
+    if (m.texto.find("estas sesiones no cumplen alguna condición") != std::string::npos) aviso = m.texto;
+  std::string dicho;
+  for (const auto& m : uiDeshacer_->mensajes) dicho += m.texto + "|";
+  ASSERT_FALSE(aviso.empty()) << "nothing said: " << dicho;
+  int filas = 0;
+  for (std::size_t i = aviso.find("máximo de horas diarias"); i != std::string::npos;
+       i = aviso.find("máximo de horas diarias", i + 1))
+    ++filas;
+  EXPECT_EQ(filas, static_cast<int>(nombradas.size())) << aviso;
+  for (int32_t s : nombradas)
+    EXPECT_NE(aviso.find(plat::Win1252AUtf8(TextoLeccion(s))), std::string::npos) << aviso;
+  // The lessons stay where they were, the teacher's now.
+  EXPECT_EQ(MediasPorLinea(), inicial);
+  EXPECT_EQ(quitadas_.mostradas, 0);
+  for (int32_t s = 0; s <= UltimaSesion; ++s)
+    if (Sesiones[s].Linea == e.linea) {
+      EXPECT_EQ(Sesiones[s].Prof, e.prof);
+    }
+  Sano(puestas);
+  EXPECT_EQ(SesionesSinAula(), std::vector<int32_t>{});
+  ASSERT_NO_FATAL_FAILURE(ReabrirYComparar(Foto()));
+  EXPECT_EQ(std::string(plat::TextoCampo(LineasAsig[e.linea].Prof)), codigo);
+}
+
 TEST_F(AlDia, ADisplacedMoveAfterAnHoursChangeIsUndoneInOneStep) {
   QToolButton* deshacer = v_->Boton("SpeedButtonUndo");
   ASSERT_NE(deshacer, nullptr);

@@ -150,7 +150,8 @@ void ItemsDe(QWidget* menu, std::function<QObject*()> raiz, const std::string& c
     if (a->isSeparator() || !a->isVisible() || (tomar && !tomar(a))) continue;
     const std::string texto = camino + " > " + a->text().remove(QLatin1Char('&')).toStdString();
     if (QMenu* m = a->menu()) {
-      ItemsDe(m, raiz, texto, r);
+      // A greyed menu does not open: nothing in it is within reach.
+      if (a->isEnabled()) ItemsDe(m, raiz, texto, r);
       continue;
     }
     const QString n = a->objectName();

@@ -388,6 +388,14 @@ TEST_F(MarcasDeshacer, ALessonUnderAnXGoesWhenTheSettingsMakeTheXForbid) {
     {
       SCOPED_TRACE("the window left with the x forbidding");
       Quitada(l, inicio);
+      // The notice says the settings took it out: no data changed.
+      std::string aviso;
+      for (std::size_t i = mensajes; i < ui_->mensajes.size(); ++i)
+        if (ui_->mensajes[i].texto.find("Se han quitado algunas sesiones") != std::string::npos)
+          aviso = ui_->mensajes[i].texto;
+      EXPECT_NE(aviso.find("ajustes de generación"), std::string::npos) << aviso;
+      EXPECT_EQ(aviso.find("cambios efectuados en los datos"), std::string::npos) << aviso;
+      EXPECT_NE(aviso.find("Sesiones quitadas: 1."), std::string::npos) << aviso;
     }
     const std::multiset<std::string> dejado = Sitios();
     for (const auto& despues : {std::function<void()>([this] { ClicHorario(); }),

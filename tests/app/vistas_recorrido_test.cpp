@@ -373,7 +373,7 @@ int GenerarDesdeMenu(TMainForm& v, const char* item = "MPonerNoColocadas") {
 }
 
 // What the main window offers is the timetable's: its tool bar with
-// Deshacer, no data-entry Editar menu.
+// Deshacer, the data-entry Editar menu greyed where it stands.
 void BarraDelHorario(TMainForm& v) {
   EXPECT_TRUE(v.PanelSBSoluc->isVisibleTo(&v));
   EXPECT_FALSE(v.PanelSBDatos->isVisibleTo(&v));
@@ -382,7 +382,8 @@ void BarraDelHorario(TMainForm& v) {
   EXPECT_TRUE(deshacer->isVisibleTo(&v));
   auto* editar = v.MenuDatos->findChild<QMenu*>(QStringLiteral("MEditar"));
   ASSERT_NE(editar, nullptr);
-  EXPECT_FALSE(editar->menuAction()->isVisible());
+  EXPECT_TRUE(editar->menuAction()->isVisible());
+  EXPECT_FALSE(editar->menuAction()->isEnabled());
 }
 
 // From the teachers tab, with Sincro ticked, a generation picked from the

@@ -11,6 +11,10 @@
 
 #include "bench/EscuelaCruzada.h"
 #include "bench/EscuelasEjemplo.h"
+#include "generator/Anfitrion.h"
+#include "generator/Choques.h"
+#include "generator/Modos.h"
+#include "model/Regenerar.h"
 #include "platform/files/Archivos.h"
 #include "storage/Archivo.h"
 #include "tests/TempDir.h"
@@ -189,6 +193,40 @@ INSTANTIATE_TEST_SUITE_P(Formas, Cruzada,
                                   std::to_string(i.param.clases) + "_semilla" +
                                   std::to_string(i.param.semilla);
                          });
+
+// A school of crossed halves and option blocks, placed: half hours switched
+// on and off again keep every placed lesson on its half hours, and nothing
+// clashes.
+TEST_F(Banco, MediasHorasIdaYVueltaConservanCadaLeccion) {
+  ASSERT_TRUE(EscuelaCruzada(TFormaCruzada{30, 4, 1}));
+  {
+    TAnfitrionSinPantalla anfitrion;
+    InstalarAnfitrion(&anfitrion);
+    GenerarSinVentana("PonerTodas", 1);
+    InstalarAnfitrion(nullptr);
+  }
+  SolucionCargada = 1;
+  const auto medias = [] {
+    std::map<int32_t, std::vector<int32_t>> r;
+    for (int32_t s = 0; s <= UltimaSesion; ++s)
+      if (Sesiones[s].Linea >= 0 && Sesiones[s].Linea < MaxLineas && Sesiones[s].Posicion >= 0)
+        for (int b = 0; b < Sesiones[s].Duracion; ++b) r[Sesiones[s].Linea].push_back(Sesiones[s].Posicion + b);
+    for (auto& [l, v] : r) std::sort(v.begin(), v.end());
+    return r;
+  };
+  const auto antes = medias();
+  ASSERT_GT(antes.size(), 100u);
+  for (int medio : {1, 0}) {
+    SCOPED_TRACE(medio ? "half hours on" : "off again");
+    MediasHoras = medio;
+    ASSERT_EQ(Regenerar(), 1);
+    EXPECT_EQ(medias(), antes);
+    std::string informe;
+    EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+  }
+  MediasHoras = 0;
+  SolucionCargada = 0;
+}
 
 TEST_F(Banco, LaMismaFormaYSemillaDanElMismoArchivo) {
   TempDir dir;

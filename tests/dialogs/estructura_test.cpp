@@ -719,6 +719,33 @@ TEST_F(Estructura, BenchRegeneratesAFileAndCountsWhatWasLost) {
     EXPECT_EQ(json.back(), '\n');
     EXPECT_TRUE(std::filesystem::exists(b));
   }
+  // Half hours switched on first, as the general parameters' OK does: every
+  // lesson stays placed through the switch and the change after it, in
+  // half-hour units, and the file written holds them so.
+  int32_t medias = 0;
+  for (const TSesion& m : antes_)
+    if (m.Linea != NINGUNO && m.Posicion >= 0) medias += m.Duracion;
+  for (const char* opciones : {"--half-hours", "--half-hours --insert-hour 1", "--insert-day 3 --half-hours"}) {
+    SCOPED_TRACE(opciones);
+    ASSERT_EQ(correr(a, opciones), 0) << Leer(dir.ruta() / "errores");
+    const std::string json = Leer(dir.ruta() / "salida");
+    EXPECT_EQ(CampoJson(json, "sessions_before"), medias) << json;
+    EXPECT_EQ(CampoJson(json, "placed_before"), medias) << json;
+    EXPECT_EQ(CampoJson(json, "placed_after"), medias) << json;
+    EXPECT_EQ(CampoJson(json, "lost"), 0) << json;
+    EXPECT_EQ(CampoJson(json, "half_hours_placed_before_switch"), medias) << json;
+    EXPECT_EQ(CampoJson(json, "half_hours_placed_after_switch"), medias) << json;
+    InicializarSolucion(1);
+    ASSERT_TRUE(CargarArchivoDatos(b));
+    EXPECT_EQ(MediasHoras, 1);
+    int32_t colocadas = 0;
+    for (int32_t x = 0; x <= UltimaSesion; ++x)
+      if (Sesiones[x].Linea != NINGUNO) {
+        EXPECT_EQ(Sesiones[x].Duracion, 1) << x;
+        colocadas += Sesiones[x].Posicion >= 0 ? 1 : 0;
+      }
+    EXPECT_EQ(colocadas, medias);
+  }
   // A damaged file, a change past the week and a wrong option: a message,
   // no JSON, exit 1.
   std::ofstream(dir.ruta() / "X.DAT") << "TALVEX-VV.00E 5 6 1";

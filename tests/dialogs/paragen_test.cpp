@@ -3,11 +3,14 @@
 // and without a placed solution, the framework check, the framework tables,
 // and what a refusal keeps of the steps before it.
 #include <fstream>
+#include <map>
 
 #include "dialogs/FotoModelo.h"
 #include "model/MarcasBusqueda.h"
 #include "platform/text/Texto.h"
 #include "tests/MarcasComoBarrido.h"
+#include "tests/Puesto.h"
+#include "model/Regenerar.h"
 #include "tests/dialogs/Fixture.h"
 
 // Its own names, apart from the other tests compiled beside it.
@@ -313,6 +316,12 @@ TEST_F(ParametrosSolucion, ShrinkingAndGrowingTheWeek) {
       EXPECT_TRUE(Contiene(ui_.mensajes[0].texto, "Se han quitarán algunas sesiones."));
       // Every session that goes is listed.
       EXPECT_TRUE(Contiene(ui_.mensajes[0].texto, TextoSesion(Sesiones[fuera[0]]).c_str()));
+      // Past the twenty listed, how many more go.
+      if (fuera.size() > 20) {
+        EXPECT_TRUE(Contiene(ui_.mensajes[0].texto,
+                             ("... y " + std::to_string(fuera.size() - 20) + " más").c_str()))
+            << ui_.mensajes[0].texto;
+      }
       EXPECT_EQ(ui_.mensajes[0].flags, plat::MB_OKCANCEL | plat::MB_ICONQUESTION);
     }
     const int esperado = pregunta ? c.resultado : PARAGEN_ACEPTADO;
@@ -337,6 +346,76 @@ TEST_F(ParametrosSolucion, ShrinkingAndGrowingTheWeek) {
     // The connection's matrix is laid on the new week.
     EXPECT_EQ(Conexiones[3].Columnas, c.dias * c.horas);
   }
+}
+
+// Half hours ticked on a solved timetable: the OK turns every lesson into
+// its half-hour units at the starts it had (nothing unplaced, nothing said),
+// so that changing a line's hours afterwards takes out nothing of the other
+// lines; unticked again, every lesson is one-hour records at its starts.
+TEST_F(ParametrosSolucion, HalfHoursSwitchedOnKeepEveryLessonWhereItWas) {
+  PeriodosDeMediaHora();
+  std::vector<int32_t> perdidas;
+  const TPuesto oido(SesionesQuitadasRegenerar, [&perdidas](const std::vector<int32_t>& p) {
+    perdidas.insert(perdidas.end(), p.begin(), p.end());
+  });
+  // Each line's placed half hours, and the records of each unit.
+  const auto medias = [] {
+    std::map<int32_t, std::vector<int32_t>> r;
+    for (int32_t s = 0; s <= UltimaSesion; ++s) {
+      const TSesion& m = Sesiones[s];
+      if (m.Linea < 0 || m.Linea >= MaxLineas || m.Posicion < 0) continue;
+      for (int b = 0; b < m.Duracion; ++b) r[m.Linea].push_back(m.Posicion + b);
+    }
+    for (auto& [l, v] : r) std::sort(v.begin(), v.end());
+    return r;
+  };
+  const auto registros = [](int duracion) {
+    int n = 0;
+    for (int32_t s = 0; s <= UltimaSesion; ++s)
+      if (Sesiones[s].Linea >= 0 && Sesiones[s].Linea < MaxLineas && Sesiones[s].Duracion == duracion) ++n;
+    return n;
+  };
+  const auto inicial = medias();
+  const int32_t horas = registros(2);
+  ASSERT_GT(horas, 0);
+  TEntradaParaGen e = EntradaDelModelo();
+  e.MediasHoras = 1;
+  ASSERT_EQ(AceptarParametros(e).resultado, PARAGEN_ACEPTADO) << Mensajes();
+  EXPECT_TRUE(ui_.mensajes.empty()) << Mensajes();
+  EXPECT_EQ(perdidas, std::vector<int32_t>{});
+  EXPECT_EQ(registros(2), 0);
+  EXPECT_EQ(registros(1), 2 * horas);
+  EXPECT_EQ(SesionesSinColocar(), 0);
+  EXPECT_EQ(medias(), inicial);
+  std::string informe;
+  EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+
+  // MAT G1 up from four hours to five: the other lines keep every half hour.
+  plat::CopiarCampo(LineasAsig[0].NHoras, "5");
+  plat::CopiarCampo(LineasAsig[0].Sesi, "11111");
+  ASSERT_EQ(Regenerar(), 1);
+  auto despues = medias();
+  for (const auto& [l, v] : inicial) {
+    SCOPED_TRACE("line " + std::to_string(l));
+    if (l == 0) EXPECT_TRUE(std::includes(v.begin(), v.end(), despues[l].begin(), despues[l].end()));
+    else EXPECT_EQ(despues[l], v);
+  }
+  EXPECT_EQ(perdidas, std::vector<int32_t>{});
+  EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+
+  // Back to four, then half hours off: one-hour records where they were.
+  plat::CopiarCampo(LineasAsig[0].NHoras, "4");
+  plat::CopiarCampo(LineasAsig[0].Sesi, "1111");
+  ASSERT_EQ(Regenerar(), 1);
+  e = EntradaDelModelo();
+  e.MediasHoras = 0;
+  ui_.mensajes.clear();
+  ASSERT_EQ(AceptarParametros(e).resultado, PARAGEN_ACEPTADO) << Mensajes();
+  EXPECT_TRUE(ui_.mensajes.empty()) << Mensajes();
+  EXPECT_EQ(registros(1), 0);
+  EXPECT_EQ(registros(2), horas);
+  EXPECT_EQ(medias(), inicial);
+  EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
 }
 
 TEST_F(ParametrosSolucion, AFrameworkErrorAfterAChangeOfTheWeekKeepsTheNewWeek) {

@@ -27,6 +27,26 @@ TEST_F(Generador, PlaceAllPlacesTheSmallSchoolWithoutClashes) {
   EXPECT_EQ(SolucionCargada, 1);
 }
 
+// A place-all started on a changed solution asks whether to save it, in
+// Spanish that agrees; Cancelar starts nothing.
+TEST_F(Generador, PlaceAllOnAChangedSolutionAsksToSaveIt) {
+  EscuelaPequena();
+  ASSERT_EQ(GenerarSinVentana("PonerTodas", 7), 1);
+  const std::vector<int32_t> antes = [] {
+    std::vector<int32_t> v;
+    for (int32_t s = 0; s <= UltimaSesion; ++s) v.push_back(Sesiones[s].Posicion);
+    return v;
+  }();
+  SolucionModificada = 1;
+  ui_.mensajes.clear();
+  ui_.Responder(plat::IDCANCEL);
+  EmpezarPonerTodas();
+  ASSERT_EQ(ui_.mensajes.size(), 1u);
+  EXPECT_EQ(ui_.mensajes[0].texto, "Solución actual ha sido modificada. ¿Salvar?");
+  for (int32_t s = 0; s <= UltimaSesion; ++s) EXPECT_EQ(Sesiones[s].Posicion, antes[s]) << s;
+  SolucionModificada = 0;
+}
+
 TEST_F(Generador, SameSeedSameTimetable) {
   EscuelaPequena();
   ASSERT_EQ(GenerarSinVentana("PonerTodas", 11), 1);

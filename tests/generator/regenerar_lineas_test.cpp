@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "dataentry/CuadroPGA.h"
+#include "model/MarcasCambiadas.h"
 #include "platform/text/Texto.h"
 #include "storage/Archivo.h"
 #include "tests/MarcasProhibidas.h"
 #include "tests/ProfesorLibre.h"
+#include "tests/SesionesSinAula.h"
 #include "tests/generator/Fixture.h"
 
 // Its own names, apart from the other tests compiled beside it.
@@ -510,6 +512,295 @@ TEST_F(RegeneracionTrasEditar, TheChangedLineYieldsAndIsListed) {
   EXPECT_EQ(Sesiones[SesionDe(3)].Posicion, Hora(2, 0));
   std::sort(listadas_.begin(), listadas_.end());
   EXPECT_EQ(listadas_, (std::vector<int32_t>{SesionDe(1, 0), SesionDe(1, 1)}));
+}
+
+// Each line's placed starts once every lesson is cut into half-hour units
+// at the same starts: what switching half hours on must leave.
+PorLinea EnMediasHoras(const PorLinea& horas) {
+  PorLinea r;
+  for (const auto& [l, v] : horas.inicios) {
+    for (int32_t p : v) r.inicios[l].insert(r.inicios[l].end(), {p, p + 1});
+    std::sort(r.inicios[l].begin(), r.inicios[l].end());
+  }
+  r.medias = horas.medias;
+  return r;
+}
+
+// Every real session record is one unit of the unit in force.
+int RegistrosDeOtraUnidad() {
+  int n = 0;
+  for (int32_t s = 0; s <= UltimaSesion; ++s)
+    if (Real(Sesiones[s]) && Sesiones[s].Duracion != (MediasHoras ? 1 : 2)) ++n;
+  return n;
+}
+
+// Half hours switched on in a solved timetable (the general parameters'
+// OK rebuilds the sessions): every lesson becomes its half-hour units at
+// the starts it had, nothing is lost or said; then each kind of line change
+// moves only what it touches, as it does in whole hours; and half hours
+// switched off again give every lesson back its one-hour records.
+TEST_F(RegeneracionTrasEditar, HalfHoursSwitchedOnThenEachKindOfLineChangeMovesOnlyWhatItTouches) {
+  struct Caso {
+    const char* nombre;
+    bool ejemplo;
+    Cambios (*cambiar)();
+  };
+  const Caso casos[] = {
+      {"small: nothing else", false, [] { return Editadas({}); }},
+      {"sample: nothing else", true, [] { return Editadas({}); }},
+      {"small: MAT G1 up from two hours to three", false,
+       [] {
+         plat::CopiarCampo(LineasAsig[1].NHoras, "3");
+         plat::CopiarCampo(LineasAsig[1].Sesi, "111");
+         SesionesAlDia = 0;
+         return Editadas({1});
+       }},
+      {"sample: a placed line's hours up by one, one more one-hour lesson", true,
+       [] {
+         const int32_t k = LineaDelMedio();
+         TLineaAsig& l = LineasAsig[k];
+         const int horas = std::atoi(l.NHoras) + 1;
+         plat::CopiarCampo(l.NHoras, sizeof l.NHoras, std::to_string(horas));
+         std::string sesiones(plat::TextoCampo(l.Sesi, sizeof l.Sesi));
+         sesiones += "1";
+         plat::CopiarCampo(l.Sesi, sizeof l.Sesi, sesiones);
+         SesionesAlDia = 0;
+         return Editadas({k});
+       }},
+      {"sample: a teacher replaced in four lines", true,
+       [] { return Editadas(Reemplazar(true, 1, 4)); }},
+      {"sample: a classroom replaced in four lines", true,
+       [] { return Editadas(Reemplazar(false, 1, 4)); }},
+      {"sample: a line in the middle deleted", true,
+       [] {
+         Suprimir(LineaDelMedio());
+         return Editadas({});
+       }},
+      {"sample: a line of a placed line's subject and group typed with another teacher", true,
+       [] {
+         const int32_t k = LineaDelMedio();
+         TLineaAsig nueva = LineasAsig[k];
+         plat::CopiarCampo(nueva.Prof, 11, OtroProfesor(k));
+         return Editadas({}, {Insertar(nueva)});
+       }},
+      {"small: MAT G1's two lessons made one of two hours", false,
+       [] {
+         plat::CopiarCampo(LineasAsig[1].Sesi, "2");
+         SesionesAlDia = 0;
+         return Editadas({1});
+       }},
+  };
+  int tocadas = 0;  // lessons of lines the change did not touch that moved
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    TearDown();
+    SetUp();
+    if (c.ejemplo) Ejemplo();
+    else Pequena();
+    if (HasFatalFailure()) return;
+    const PorLinea horas = PorLinea::Tomar();
+    ASSERT_FALSE(horas.inicios.empty());
+    ui_.mensajes.clear();
+    MediasHoras = 1;
+    ASSERT_EQ(Regenerar(), 1);
+    EXPECT_EQ(RegistrosDeOtraUnidad(), 0);
+    EXPECT_TRUE(ui_.mensajes.empty()) << ui_.mensajes.front().texto;
+    EXPECT_EQ(listadas_, std::vector<int32_t>{});
+    const PorLinea antes = PorLinea::Tomar();
+    EXPECT_EQ(antes.inicios, EnMediasHoras(horas).inicios);
+    EXPECT_EQ(antes.medias, horas.medias);
+    EXPECT_EQ(SesionesSinAula(), std::vector<int32_t>{});
+    // Nothing to clear up: the frames find the sessions up to date.
+    ComprobarReconstruccion(EnMediasHoras(horas), Editadas({}), {});
+
+    const Cambios cambios = c.cambiar();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(Regenerar(), 1);
+    EXPECT_EQ(RegistrosDeOtraUnidad(), 0);
+    EXPECT_EQ(SesionesSinAula(), std::vector<int32_t>{});
+    ComprobarReconstruccion(antes, cambios, listadas_);
+    const PorLinea despues = PorLinea::Tomar();
+    for (const auto& [l, v] : antes.inicios)
+      if (!cambios.editadas.count(l) && LineasAsig[l].Id != NINGUNO && despues.De(l) != v) ++tocadas;
+    // The lessons a message takes out, it counts.
+    for (const auto& m : ui_.mensajes)
+      if (m.texto.find("Se han quitado algunas sesiones") != std::string::npos) {
+        EXPECT_NE(m.texto.find("Sesiones quitadas: " + std::to_string(listadas_.size()) + "."),
+                  std::string::npos)
+            << m.texto;
+      }
+
+    // Off again where nothing uses half hours: the one-hour lessons back.
+    if (c.cambiar != casos[0].cambiar && c.cambiar != casos[1].cambiar) continue;
+    MediasHoras = 0;
+    ASSERT_EQ(Regenerar(), 1);
+    EXPECT_EQ(RegistrosDeOtraUnidad(), 0);
+    EXPECT_EQ(PorLinea::Tomar().inicios, horas.inicios);
+    EXPECT_EQ(listadas_, std::vector<int32_t>{});
+    std::string informe;
+    EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+  }
+  EXPECT_EQ(tocadas, 0);
+}
+
+// A connection whose block leaves a member's cell empty (a two-hour lesson
+// beside a one-hour one): half hours switched on and off again keep every
+// lesson of it, the empty cell's record included in its ring each time.
+TEST_F(RegeneracionTrasEditar, AConnectionWithAnEmptyCellThroughHalfHoursOnAndOff) {
+  for (const char* a : {"MAT", "ROB", "DIB"}) Asig(a);
+  for (const char* g : {"G1", "G2"}) Grupo(g);
+  for (const char* p : {"P1", "P2", "P3"}) Prof(p);
+  for (const char* a : {"A1", "A2"}) Aula(a);
+  Linea("MAT", "G1", "P1", {"A1"}, "2", "11");
+  Linea("ROB", "G1", "P2", {"A2"}, "2", "", 3, "2");
+  Linea("DIB", "G2", "P3", {"A1"}, "1", "", 3, "1");
+  Organizar();
+  SolucionCargada = 1;
+  bool vacia = false;
+  for (int32_t s = 0; s <= UltimaSesion; ++s) vacia = vacia || Sesiones[s].Linea == NINGUNO;
+  ASSERT_TRUE(vacia) << "the block has an empty cell";
+  ASSERT_EQ(PonerSesion(SesionDe(1), Hora(0, 0)), 1);
+  ASSERT_EQ(PonerSesion(SesionDe(0, 0), Hora(1, 0)), 1);
+  ASSERT_EQ(PonerSesion(SesionDe(0, 1), Hora(2, 0)), 1);
+  const auto medias = [] {
+    std::map<int32_t, std::vector<int32_t>> r;
+    for (int32_t s = 0; s <= UltimaSesion; ++s)
+      if (Real(Sesiones[s]) && Sesiones[s].Posicion >= 0)
+        for (int b = 0; b < Sesiones[s].Duracion; ++b) r[Sesiones[s].Linea].push_back(Sesiones[s].Posicion + b);
+    for (auto& [l, v] : r) std::sort(v.begin(), v.end());
+    return r;
+  };
+  const auto antes = medias();
+  ASSERT_EQ(antes.size(), 3u);
+  for (int medio : {1, 0}) {
+    SCOPED_TRACE(medio ? "half hours on" : "off again");
+    MediasHoras = medio;
+    ASSERT_EQ(Regenerar(), 1);
+    EXPECT_EQ(RegistrosDeOtraUnidad(), 0);
+    EXPECT_EQ(medias(), antes);
+    EXPECT_EQ(listadas_, std::vector<int32_t>{});
+    std::string informe;
+    EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+  }
+}
+
+// The rows of the message that names the lessons a correction made break a
+// condition (UTF-8, as the ui receives it); none when it was not shown.
+std::vector<std::string> FilasCondiciones(const std::vector<plat::UiSinPantalla::MensajeMostrado>& mensajes) {
+  std::vector<std::string> filas;
+  for (const auto& m : mensajes) {
+    if (m.texto.find("estas sesiones no cumplen alguna condición") == std::string::npos) continue;
+    // The heading's line, then a row per lesson (the heading's breaks are
+    // a blank and a line feed each).
+    std::size_t i = m.texto.find('\n');
+    while (i != std::string::npos) {
+      const std::size_t j = m.texto.find('\n', i + 1);
+      const std::string fila = m.texto.substr(i + 1, j == std::string::npos ? std::string::npos : j - i - 1);
+      if (fila.find_first_not_of(' ') != std::string::npos) filas.push_back(fila);
+      i = j;
+    }
+  }
+  return filas;
+}
+
+// A correction that leaves lessons placed but makes them break a condition:
+// a teacher given a lesson past his daily maximum, a lesson given a teacher
+// who does not want that hour. Each such lesson is named, one row with its
+// day and hour and what it breaks, and stays where it is; nothing else is
+// said, and data that break nothing new say nothing.
+TEST_F(RegeneracionTrasEditar, ACorrectionThatBreaksAConditionNamesEachLesson) {
+  struct Caso {
+    const char* nombre;
+    void (*preparar)();
+    std::vector<std::string> filas;  // what each row holds, in order
+  };
+  const Caso casos[] = {
+      {"LEN G1 given P1, whose maximum is one hour a day and who teaches MAT G1 that Monday",
+       [] {
+         Profes[0].MaxHDia = 1;
+         plat::CopiarCampo(LineasAsig[3].Prof, "P1");
+       },
+       {"LEN        G1         P1         A2", "Lunes 2: el profesor pasa de su máximo de horas diarias"}},
+      // A teacher over his maximum before the change is not told again.
+      {"P1 over a maximum of one hour with MAT G1 and LEN G1 that Monday, then HIS G2 given P3",
+       [] {
+         plat::CopiarCampo(LineasAsig[3].Prof, "P1");
+         ASSERT_EQ(Regenerar(), 1);
+         Profes[0].MaxHDia = 1;
+         plat::CopiarCampo(LineasAsig[2].Prof, "P3");
+       },
+       {}},
+      {"LEN G1 given P3, who does not want Monday's second hour",
+       [] {
+         Profes[2].Marcas[Hora(0, 1)] = Profes[2].Marcas[Hora(0, 1) + 1] = 'p';
+         plat::CopiarCampo(LineasAsig[3].Prof, "P3");
+       },
+       {"LEN        G1         P3         A2", "Lunes 2: hora no deseada"}},
+      {"LEN G1 given P3, who does not want the hour, and P3's maximum one hour with MAT G2 that "
+       "Monday too: one row",
+       [] {
+         Profes[2].Marcas[Hora(0, 1)] = Profes[2].Marcas[Hora(0, 1) + 1] = 'p';
+         Profes[2].MaxHDia = 1;
+         ASSERT_EQ(PonerSesion(SesionDe(0), Hora(0, 2)), 1);
+         plat::CopiarCampo(LineasAsig[3].Prof, "P3");
+       },
+       {"LEN        G1         P3         A2", "Lunes 2: el profesor pasa de su máximo"}},
+      {"a teacher replaced where nothing breaks", [] { plat::CopiarCampo(LineasAsig[3].Prof, "P3"); },
+       {}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    TearDown();
+    SetUp();
+    Pequena();
+    if (HasFatalFailure()) return;
+    // LEN G1 on Monday's second hour, beside MAT G1 on the first.
+    const int32_t len = SesionDe(3);
+    QuitarSesion(len);
+    ASSERT_EQ(PonerSesion(len, Hora(0, 1)), 1);
+    for (int32_t p = 0; p < 3; ++p) Profes[p].MaxHDia = 5;
+    c.preparar();
+    if (HasFatalFailure()) return;
+    const PorLinea antes = PorLinea::Tomar();
+    ui_.mensajes.clear();
+    SesionesAlDia = 0;
+    ASSERT_EQ(Regenerar(), 1);
+    const std::vector<std::string> filas = FilasCondiciones(ui_.mensajes);
+    std::string dichos;
+    for (const auto& m : ui_.mensajes) dichos += m.texto + "|";
+    ASSERT_EQ(filas.size(), c.filas.size() / 2) << dichos;
+    for (std::size_t k = 0; k < filas.size(); ++k) {
+      EXPECT_EQ(filas[k].rfind(c.filas[2 * k], 0), 0u) << filas[k];
+      EXPECT_NE(filas[k].find(c.filas[2 * k + 1]), std::string::npos) << filas[k];
+    }
+    // The lessons stay: every start as before, no list.
+    EXPECT_EQ(PorLinea::Tomar().inicios, antes.inicios);
+    EXPECT_EQ(listadas_, std::vector<int32_t>{});
+    std::string informe;
+    EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+  }
+}
+
+// Two lessons of one line under "x" marks set since, in advanced generation
+// (the "x" only weighed): both stay, and the message names both, one row
+// each with its day and hour.
+TEST_F(RegeneracionTrasEditar, TwoWeighedMarksUnderTwoLessonsOfOneLineGiveTwoRows) {
+  Pequena();
+  ConfGenerar.Prohibiciones = 1;
+  ConfGenerar.GeneracionAvanzada = 1;
+  AnotarMarcas();
+  for (int d : {0, 1}) Profes[0].Marcas[Hora(d, 0)] = Profes[0].Marcas[Hora(d, 0) + 1] = 'x';
+  ui_.mensajes.clear();
+  EXPECT_TRUE(MarcasAlHorario());
+  std::string texto;
+  for (const auto& m : ui_.mensajes)
+    if (m.texto.find("Hay sesiones colocadas en horas que una marca") != std::string::npos) texto = m.texto;
+  ASSERT_FALSE(texto.empty());
+  EXPECT_NE(texto.find("MAT        G1         P1         A1"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("Lunes 1\n"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("Martes 1\n"), std::string::npos) << texto;
+  EXPECT_EQ(Sesiones[SesionDe(1, 0)].Posicion, Hora(0, 0));
+  EXPECT_EQ(Sesiones[SesionDe(1, 1)].Posicion, Hora(1, 0));
 }
 
 }  // namespace

@@ -301,6 +301,9 @@ TEST_F(Regeneracion, AddsTheAutomaticNote) {
   const auto& m = ui_.mensajes.back();
   EXPECT_NE(m.texto.find("Tenga en cuenta que está activada la reorganización automática."),
             std::string::npos);
+  EXPECT_NE(m.texto.find("Sesiones quitadas: " + std::to_string(perdidas_.size()) + ".\n\nTenga"),
+            std::string::npos)
+      << m.texto;
   EXPECT_EQ(m.titulo, "Atención");
   EXPECT_EQ(m.flags & plat::MB_ICONWARNING, plat::MB_ICONWARNING);
   EXPECT_EQ(SesionEditada, -1);
@@ -550,6 +553,18 @@ TEST_F(Regeneracion, AMarkSetUnderAPlacedLessonIsTakenOutOrNamed) {
     EXPECT_EQ(ventanas_, c.quitada ? 1 : 0);
     if (c.quitada) {
       EXPECT_EQ(perdidas_, std::vector<int32_t>{leccion});
+      // The notice says what changed, and how many lessons went.
+      std::string aviso;
+      for (const auto& m : ui_.mensajes)
+        if (m.texto.find("Se han quitado algunas sesiones") != std::string::npos) aviso = m.texto;
+      const bool porAjustes = c.antes && c.ruta == Ruta::Mirada;
+      EXPECT_NE(aviso.find(porAjustes ? "ajustes de generación" : "cambios efectuados en los datos"),
+                std::string::npos)
+          << aviso;
+      EXPECT_EQ(aviso.find(porAjustes ? "cambios efectuados en los datos" : "ajustes de generación"),
+                std::string::npos)
+          << aviso;
+      EXPECT_NE(aviso.find("Sesiones quitadas: 1."), std::string::npos) << aviso;
     }
     bool nombrada = false;
     for (const auto& m : ui_.mensajes)

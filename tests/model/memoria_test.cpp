@@ -270,6 +270,25 @@ TEST_F(Modelo, HalfHourUse) {
   EXPECT_EQ(UsaMediasHoras(), 2);
   Sesiones[2].Posicion = 4;
 
+  // Half-hour units are judged by their lesson's start and length: the
+  // second half of an hour that starts on the hour is no half-hour use.
+  const struct {
+    int32_t posicion;
+    int16_t leccion, ancho;
+    int uso;
+  } unidades[] = {{12 + 5, 1, 2, 0}, {12 + 6, 1, 2, 2}, {12 + 4, 0, 1, 2}, {12 + 7, 3, 4, 0}};
+  for (const auto& u : unidades) {
+    SCOPED_TRACE(u.posicion);
+    Sesiones[2].Linea = 1;
+    Sesiones[2].Duracion = 1;
+    Sesiones[2].Posicion = u.posicion;
+    Sesiones[2].PosicionLeccion = u.leccion;
+    Sesiones[2].AnchoLeccion = u.ancho;
+    EXPECT_EQ(UsaMediasHoras(), u.uso);
+  }
+  Sesiones[2].Posicion = 4;
+  Sesiones[2].PosicionLeccion = 0;
+
   TextosLibres[3].Posicion = 7;
   TextosLibres[3].Prof = NINGUNO;
   TextosLibres[3].Grupo = NINGUNO;

@@ -1132,6 +1132,12 @@ TEST_F(Ventana, SessionsBuiltFromTheLinesAsTheyStandAreNotOutOfDate) {
     LineasAsig[2] = antes;
     EXPECT_FALSE(SesionesDesfasadas());
   }
+  // Half-hour units read with half hours off (a file written while the
+  // option's OK kept the other unit): out of date, to be laid out again.
+  MediasHoras = 0;
+  EXPECT_TRUE(SesionesDesfasadas());
+  MediasHoras = 1;
+  EXPECT_FALSE(SesionesDesfasadas());
   MediasHoras = 0;
   SolucionCargada = 0;
 }

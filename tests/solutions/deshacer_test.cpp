@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
@@ -189,6 +190,50 @@ INSTANTIATE_TEST_SUITE_P(
                       Serie{"UndoPastTheFirstStaysThere", 1, 3, 0, 0, false, true},
                       Serie{"RedoPastTheLastStaysThere", 2, 1, 4, 2, true, false}),
     [](const auto& i) { return std::string(i.param.nombre); });
+
+// A hand move made in whole hours, then half hours switched on (the
+// sessions laid out again in half-hour units, as the general parameters'
+// OK does): Deshacer gives the lesson back its start, Rehacer takes it
+// there again, and so once half hours are switched off again.
+TEST_F(Deshacer, AMoveIsUndoneAcrossHalfHoursSwitchedOnAndOff) {
+  Colocar(0, 0, 0, 0);
+  Colocar(0, 1, 1, 0);
+  Colocar(1, 0, 0, 1);
+  Colocar(2, 0, 2, 0);
+  Colocar(3, 0, 3, 0);
+  SolucionCargada = 1;
+  // The half hours each line's lessons cover, whatever the unit.
+  const auto medias = [] {
+    std::vector<std::vector<int32_t>> r(8);
+    for (int32_t s = 0; s <= UltimaSesion; ++s)
+      if (Sesiones[s].Linea >= 0 && Sesiones[s].Linea < 8 && Sesiones[s].Posicion >= 0)
+        for (int b = 0; b < Sesiones[s].Duracion; ++b) r[Sesiones[s].Linea].push_back(Sesiones[s].Posicion + b);
+    for (auto& v : r) std::sort(v.begin(), v.end());
+    return r;
+  };
+  const auto antes = medias();
+  Mover(SesionDe(0, 0), Hora(0, 3));
+  const auto movida = medias();
+  ASSERT_NE(movida, antes);
+  for (int medio : {1, 0}) {
+    SCOPED_TRACE(medio ? "half hours on" : "half hours off again");
+    MediasHoras = medio;
+    ASSERT_EQ(Regenerar(), 1);
+    for (int32_t s = 0; s <= UltimaSesion; ++s)
+      if (Sesiones[s].Linea >= 0 && Sesiones[s].Linea < MaxLineas) {
+        ASSERT_EQ(Sesiones[s].Duracion, medio ? 1 : 2) << s;
+      }
+    EXPECT_EQ(medias(), movida);
+    Botones(true, false);
+    ASSERT_EQ(DeshacerPaso(), 1);
+    EXPECT_EQ(medias(), antes);
+    SinChoques();
+    Botones(false, true);
+    ASSERT_EQ(RehacerPaso(), 1);
+    EXPECT_EQ(medias(), movida);
+    SinChoques();
+  }
+}
 
 TEST_F(Deshacer, ANewChangeForgetsTheUndoneOnes) {
   const int32_t s = SesionDe(3);

@@ -280,7 +280,9 @@ TEST_F(Marcos, ActivationGivesTheMainWindowTheSolutionToolBarAndMenus) {
   EXPECT_EQ(v_->MenuActual(), v_->MenuDatos);
   auto* editar = v_->MenuDatos->findChild<QMenu*>(QStringLiteral("MEditar"));
   ASSERT_NE(editar, nullptr);
-  EXPECT_FALSE(editar->menuAction()->isVisible());
+  // Greyed in its place: the menus after it do not move.
+  EXPECT_TRUE(editar->menuAction()->isVisible());
+  EXPECT_FALSE(editar->menuAction()->isEnabled());
   auto* mover = v_->MenuDatos->findChild<QMenu*>(QStringLiteral("MMover"));
   ASSERT_NE(mover, nullptr);
   EXPECT_TRUE(mover->menuAction()->isEnabled());
