@@ -465,7 +465,7 @@ void TComandosLinea::SuprimirLinea(bool preguntar) {
   {
     TEscritura escritura(t);
     ADeposito(t);
-    if (&t == &DataMod->TablaAsig && !lineasDeposito_.empty()) {
+    if (EsLineas(&t) && !lineasDeposito_.empty()) {
       linea = IdDeFila(t);
       registro = lineasDeposito_.back();
       for (int i = 0; i < deposito_->FieldCount(); ++i) campos.push_back(deposito_->Fields(i).AsString());

@@ -227,7 +227,7 @@ TEST_F(Conexion, ALineOfAnOptionBlockDeletedAndRecoveredLeavesTheBlockWhereItWas
 // timetable: the line is back in the grid and every lesson of it where it
 // stood, with its classroom; Rehacer suppresses it again, Deshacer gives it
 // back once more. A line of the largest option block and a line of a
-// class lesson; the file saved holds the timetable as it was.
+// class lesson in the lines grid, a line in a teacher's lines; the file saved holds the timetable as it was.
 TEST_F(Conexion, ALineSuppressedByMistakeIsTakenBackByDeshacer) {
   QToolButton* deshacer = v_->Boton("SpeedButtonUndo");
   QToolButton* rehacer = v_->Boton("SpeedButtonRedo");
@@ -270,27 +270,36 @@ TEST_F(Conexion, ALineSuppressedByMistakeIsTakenBackByDeshacer) {
       deClase.push_back(Nombre(LineasAsig[l]));
   ASSERT_GE(deBloque.size(), 8u);
   ASSERT_FALSE(deClase.empty());
+  // In the lines grid, and in a teacher's lines on the teachers' tab (the
+  // line on its second row).
   const struct {
     const char* caso;
+    TPestana pestana;
+    TDBGrid* rejilla;
     std::string linea;
-  } casos[] = {{"a line of an option block", deBloque[deBloque.size() / 2]},
-               {"a line of a class lesson", deClase.front()}};
+  } casos[] = {{"a line of an option block", TPestana::Asig, marco_->DBGridAsig, deBloque[deBloque.size() / 2]},
+               {"a line of a class lesson", TPestana::Asig, marco_->DBGridAsig, deClase.front()},
+               {"a teacher's line", TPestana::Profes, marco_->DBGridAsigProf, ""}};
 
-  ClicPestana(TPestana::Asig);
-  TDBGrid* g = marco_->DBGridAsig;
-  const int filas = g->Modelo()->rowCount();
   LeerQuitadas(vigia_.get(), quitadas_);
   const std::multiset<std::string> puestas = Puestas();
   for (const auto& c : casos) {
-    SCOPED_TRACE(c.caso + std::string(": ") + c.linea);
+    ClicPestana(c.pestana);
+    TDBGrid* g = c.rejilla;
+    const int filas = g->Modelo()->rowCount();
+    ASSERT_GT(filas, 1);
+    const std::string linea = c.linea.empty() ? SinBlancos(g->Modelo()->Texto(1, "ASIG")) + "|" +
+                                                    SinBlancos(g->Modelo()->Texto(1, "GRUP")) + "|" +
+                                                    SinBlancos(g->Modelo()->Texto(1, "PROF"))
+                                              : c.linea;
+    SCOPED_TRACE(c.caso + std::string(": ") + linea);
     const std::map<std::string, std::vector<int32_t>> antes = Inicios();
-    ASSERT_EQ(antes.count(c.linea), 1u);
+    ASSERT_EQ(antes.count(linea), 1u);
     std::map<std::string, std::vector<int32_t>> sinLinea = antes;
-    sinLinea.erase(c.linea);
+    sinLinea.erase(linea);
 
     // Ctrl+S on the line, then the timetable.
-    ClicPestana(TPestana::Asig);
-    const int fila = Fila(g, c.linea);
+    const int fila = Fila(g, linea);
     ASSERT_GE(fila, 0);
     Clic(g, fila, "NHORAS");
     Tecla(Qt::Key_S, Qt::ControlModifier);
@@ -306,7 +315,7 @@ TEST_F(Conexion, ALineSuppressedByMistakeIsTakenBackByDeshacer) {
     QTest::mouseClick(deshacer, Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_EQ(g->Modelo()->rowCount(), filas);
-    EXPECT_GE(Fila(g, c.linea), 0);
+    EXPECT_GE(Fila(g, linea), 0);
     EXPECT_FALSE(recuperar->isEnabled());
     Sano("undone");
     EXPECT_EQ(Inicios(), antes);
@@ -318,7 +327,7 @@ TEST_F(Conexion, ALineSuppressedByMistakeIsTakenBackByDeshacer) {
     QTest::mouseClick(rehacer, Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_EQ(g->Modelo()->rowCount(), filas - 1);
-    EXPECT_LT(Fila(g, c.linea), 0);
+    EXPECT_LT(Fila(g, linea), 0);
     Sano("redone");
     EXPECT_EQ(Inicios(), sinLinea);
     SinQuitadas();
