@@ -18,6 +18,7 @@
 #include "model/Regenerar.h"
 #include "model/SupresionDeshacer.h"
 #include "platform/text/Texto.h"
+#include "platform/ui/UiSinPantalla.h"
 #include "solutions/Deshacer.h"
 #include "storage/Archivo.h"
 #include "tests/Lecciones.h"
@@ -149,6 +150,13 @@ class DeshacerSupresion : public Generador {
     EXPECT_TRUE(SesionesEnMarcaProhibida().empty());
     EXPECT_EQ(SinAula(), 0);
   }
+  // Whether some message shown since `desde` says `texto`.
+  bool Dicho(std::size_t desde, const std::string& texto) const {
+    for (std::size_t k = desde; k < ui_.mensajes.size(); ++k)
+      if (ui_.mensajes[k].texto.find(texto) != std::string::npos) return true;
+    return false;
+  }
+  plat::UiDePrueba ui_;
   std::vector<std::string> listadas_;
 };
 
@@ -222,10 +230,63 @@ TEST_F(DeshacerSupresion, ALessonWhoseHourWasTakenSinceStaysOutAndIsListed) {
     if (x.rfind(linea + "|", 0) == 0 && std::atoi(x.c_str() + linea.size() + 1) != hora) esperado.insert(x);
   EXPECT_EQ(Estado(), esperado);
   EXPECT_EQ(listadas_, std::vector<std::string>{linea});
+  EXPECT_TRUE(Dicho(0, "ya no caben donde estaban"));
   // Rehacer takes out what came back; the moved lesson stays.
   ASSERT_EQ(RehacerPaso(), 1);
   EXPECT_EQ(Estado(), permutado);
   Sano();
+}
+
+// A step that cannot be replayed is refused with a message and changes
+// nothing; it stays to be replayed once it can.
+TEST_F(DeshacerSupresion, AStepThatCannotBeReplayedChangesNothing) {
+  const int32_t k = Linea(false);
+  ASSERT_GE(k, 0);
+  const std::string linea = Nombre(LineasAsig[k]);
+  const std::multiset<std::string> antes = Estado();
+  ASSERT_NO_FATAL_FAILURE(Suprimir(k));
+  const std::multiset<std::string> sinLinea = Estado();
+  const auto reponer = LineasDeshacer.reponer;
+  const auto alHorario = LineasDeshacer.alHorario;
+  const auto lineas = [] {
+    int n = 0;
+    for (int32_t l = 0; l < MaxLineas; ++l) n += LineasAsig[l].Id != NINGUNO;
+    return n;
+  };
+  const int enUso = lineas();
+  const struct {
+    const char* caso;
+    bool sinFila;  // no line slot, or the table refused the row
+    const char* dicho;
+  } casos[] = {{"the row cannot come back", true, "No se puede deshacer la supresi"},
+               // The data have errors: the frame told the user itself.
+               {"the data cannot reach the timetable", false, nullptr}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    if (c.sinFila) LineasDeshacer.reponer = [](const std::vector<std::string>&, const TLineaAsig&) { return -1; };
+    else LineasDeshacer.alHorario = [] { return false; };
+    const std::size_t desde = ui_.mensajes.size();
+    EXPECT_EQ(DeshacerPaso(), 0);
+    EXPECT_EQ(Estado(), sinLinea);
+    EXPECT_EQ(lineas(), enUso) << "the line stays out of the data";
+    EXPECT_TRUE(HayDeshacer());
+    EXPECT_FALSE(HayRehacer());
+    if (c.dicho) {
+      EXPECT_TRUE(Dicho(desde, c.dicho));
+    }
+    LineasDeshacer.reponer = reponer;
+    LineasDeshacer.alHorario = alHorario;
+  }
+  ASSERT_EQ(DeshacerPaso(), 1);
+  EXPECT_EQ(Estado(), antes);
+  // A line changed since is no longer the one the step suppresses.
+  for (int32_t l = 0; l < MaxLineas; ++l)
+    if (LineasAsig[l].Id != NINGUNO && Nombre(LineasAsig[l]) == linea) LineasAsig[l].IdGrupo = NINGUNO;
+  const std::size_t desde = ui_.mensajes.size();
+  EXPECT_EQ(RehacerPaso(), 0);
+  EXPECT_TRUE(Dicho(desde, "No se puede rehacer la supresi"));
+  EXPECT_EQ(lineas(), enUso + 1);
+  EXPECT_TRUE(HayRehacer());
 }
 
 }  // namespace
