@@ -12,6 +12,7 @@
 #include "model/K.h"
 #include "model/Mensajes.h"
 #include "model/Regenerar.h"
+#include "model/SupresionDeshacer.h"
 #include "platform/dbase/Dbase.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
@@ -227,6 +228,30 @@ bool TComandosLinea::BorrarFila(TTable& t) {
 TInsercion TComandosLinea::InsertarDesdeDeposito(TTable& t, const std::string& n,
                                            const std::function<void(TTable&)>& ajustar) {
   TTable& d = *deposito_;
+  if (d.State() == TDataSetState::dsBrowse && !d.IsEmpty()) d.Edit();
+  if (d.State() != TDataSetState::dsBrowse) {
+    datos::Poner(d, "N", n);
+    d.Post();
+  }
+  // The table holds only a picture of the preferences: they come back
+  // from the line the deposit row was taken from.
+  const TLineaAsig* origen = nullptr;
+  const int k = d.RecNo() - 1;
+  if (EsLineas(&t) && k >= 0 && static_cast<std::size_t>(k) < lineasDeposito_.size() &&
+      lineasDeposito_.size() == static_cast<std::size_t>(d.RecordCount()) &&
+      lineasDeposito_[static_cast<std::size_t>(k)].Id != NINGUNO)
+    origen = &lineasDeposito_[static_cast<std::size_t>(k)];
+  return InsertarFila(
+      t,
+      [&](TTable& x) {
+        CopiarCampos(d, x);
+        if (ajustar) ajustar(x);
+      },
+      origen);
+}
+
+TInsercion TComandosLinea::InsertarFila(TTable& t, const std::function<void(TTable&)>& copiar,
+                                        const TLineaAsig* origen, int32_t* slotHecho) {
   // The model record the row will stand for, taken before the row is
   // inserted: a row that cannot have one is not inserted.
   bool (*libre)(int32_t) = nullptr;
@@ -250,14 +275,8 @@ TInsercion TComandosLinea::InsertarDesdeDeposito(TTable& t, const std::string& n
   const int32_t slot = libre ? PrimerLibre(libre, capacidad) : -1;
   if (libre && slot < 0) return TInsercion::SinHueco;
 
-  if (d.State() == TDataSetState::dsBrowse && !d.IsEmpty()) d.Edit();
-  if (d.State() != TDataSetState::dsBrowse) {
-    datos::Poner(d, "N", n);
-    d.Post();
-  }
   t.Insert();
-  CopiarCampos(d, t);
-  if (ajustar) ajustar(t);
+  copiar(t);
   if (slot >= 0) datos::PonerNumero(t, "ID", slot);
   // A stored text the table's masks would refuse still comes back whole.
   datos::TMascarasApartadas mascaras(t);
@@ -271,15 +290,9 @@ TInsercion TComandosLinea::InsertarDesdeDeposito(TTable& t, const std::string& n
       n_.TablaActual = &t;
       n_.LeerAsig(slot);
       n_.TablaActual = actual;
-      // The table holds only a picture of the preferences: they come back
-      // from the line the deposit row was taken from.
-      const int k = d.RecNo() - 1;
-      if (k >= 0 && static_cast<std::size_t>(k) < lineasDeposito_.size() &&
-          lineasDeposito_.size() == static_cast<std::size_t>(d.RecordCount()) &&
-          lineasDeposito_[static_cast<std::size_t>(k)].Id != NINGUNO) {
-        const TLineaAsig& origen = lineasDeposito_[static_cast<std::size_t>(k)];
-        std::memcpy(LineasAsig[slot].CodPref, origen.CodPref, sizeof origen.CodPref);
-        std::memcpy(LineasAsig[slot].Marcas, origen.Marcas, sizeof origen.Marcas);
+      if (origen) {
+        std::memcpy(LineasAsig[slot].CodPref, origen->CodPref, sizeof origen->CodPref);
+        std::memcpy(LineasAsig[slot].Marcas, origen->Marcas, sizeof origen->Marcas);
       }
     } else if (&t == &DataMod->TablaAsigProf) {
       n_.LeerAsigProf(slot);
@@ -312,6 +325,7 @@ TInsercion TComandosLinea::InsertarDesdeDeposito(TTable& t, const std::string& n
     v_.FilaRechazada(motivo);
     return TInsercion::Rechazada;
   }
+  if (slotHecho) *slotHecho = slot;
   return TInsercion::Hecha;
 }
 
@@ -443,12 +457,23 @@ void TComandosLinea::SuprimirLinea(bool preguntar) {
   }
   CrearDeposito();
   bool borrada = false;
+  // A subject line's row and record, for the undo step its lessons' going
+  // becomes once the timetable follows.
+  int32_t linea = -1;
+  TLineaAsig registro{};
+  std::vector<std::string> campos;
   {
     TEscritura escritura(t);
     ADeposito(t);
+    if (EsLineas(&t) && !lineasDeposito_.empty()) {
+      linea = IdDeFila(t);
+      registro = lineasDeposito_.back();
+      for (int i = 0; i < deposito_->FieldCount(); ++i) campos.push_back(deposito_->Fields(i).AsString());
+    }
     borrada = BorrarFila(t);
     v_.VaciarSeleccion();
   }
+  if (borrada && linea >= 0 && registro.Id != NINGUNO) SupresionPendiente(linea, registro, std::move(campos));
   if (!borrada) {
     // Nothing was suppressed: nothing is there to recover.
     DataMod->VaciarTabla(*deposito_);
@@ -492,12 +517,16 @@ void TComandosLinea::RecuperarLinea() {
   }
   TInsercion insertada = TInsercion::Hecha;
   TBookmark fila;
+  // The slot the row left, when it was a subject line.
+  const long deja = EsLineas(&t) && d.FindField("ID") ? std::atol(datos::Texto(d, "ID").c_str()) : -1;
   {
     TEscritura escritura(t);
     d.First();
     insertada = InsertarDesdeDeposito(t, n);
     if (insertada == TInsercion::Hecha) fila = t.GetBookmark();
   }
+  // Back before the timetable followed: its suppression is no step.
+  if (insertada == TInsercion::Hecha && deja >= 0) SupresionRecuperada(static_cast<int32_t>(deja));
   if (insertada == TInsercion::Hecha) NumerarInsertadas(t, fila);
   if (v_.RejillaConexiones()) {
     AsignaClaves();
@@ -511,6 +540,78 @@ void TComandosLinea::RecuperarLinea() {
   DatosModificados = 1;
   DatosSinComprobar = 1;
   v_.Estado("");
+}
+
+int32_t TComandosLinea::ReponerLinea(const std::vector<std::string>& campos, const TLineaAsig& registro) {
+  if (!DataMod) return -1;
+  TTable& t = DataMod->TablaAsig;
+  if (!t.Active() || static_cast<int>(campos.size()) != t.FieldCount() || !datos::PostearPendiente(t)) return -1;
+  // At the number it had, the rows from there on one down, as Ctrl+R puts it.
+  const plat::dbase::TField* campoN = t.FindField("N");
+  std::string n = t.IsEmpty() || !campoN ? std::string() : datos::Texto(t, "N");
+  if (campoN && plat::CompararSinMayusculas(t.IndexName(), "N") == 0)
+    if (const long suyo = std::atol(campos[static_cast<std::size_t>(campoN->Index())].c_str()); suyo > 0) {
+      DesplazarNumeros(t, suyo, 1);
+      n = std::to_string(suyo);
+    }
+  int32_t slot = -1;
+  TInsercion insertada = TInsercion::Hecha;
+  TBookmark fila;
+  {
+    TEscritura escritura(t);
+    insertada = InsertarFila(
+        t,
+        [&](TTable& x) {
+          for (int i = 0; i < x.FieldCount(); ++i) x.Fields(i).SetAsString(campos[static_cast<std::size_t>(i)]);
+          if (x.FindField("N") && !n.empty()) datos::Poner(x, "N", n);
+        },
+        &registro, &slot);
+    if (insertada == TInsercion::Hecha) fila = t.GetBookmark();
+  }
+  if (insertada == TInsercion::Hecha) NumerarInsertadas(t, fila);
+  v_.Repintar();
+  if (insertada != TInsercion::Hecha) {
+    if (insertada == TInsercion::SinHueco) v_.SinHueco();
+    return -1;
+  }
+  // The row the deposit holds is back: Ctrl+R would make it twice.
+  if (const plat::dbase::TField* id = t.FindField("ID"); id && deposito_ && deposito_->Active() &&
+                                                          !deposito_->IsEmpty() && deposito_->FindField("ID")) {
+    deposito_->First();
+    if (deposito_->FieldByName("ID").AsString() == campos[static_cast<std::size_t>(id->Index())]) {
+      v_.Habilitar("MRecuperarLinea", false);
+      v_.Estado("");
+    }
+  }
+  DatosModificados = 1;
+  DatosSinComprobar = 1;
+  return slot;
+}
+
+bool TComandosLinea::QuitarLinea(int32_t linea, std::vector<std::string>* campos) {
+  if (!DataMod || linea < 0) return false;
+  TTable& t = DataMod->TablaAsig;
+  if (!t.Active() || !t.FindField("ID") || !datos::PostearPendiente(t)) return false;
+  const int cId = t.FindField("ID")->Index();
+  std::optional<TBookmark> fila;
+  for (int f = 0; f < t.RecordCount() && !fila; ++f)
+    if (std::atol(t.TextoFila(f, cId).c_str()) == linea) fila = t.BookmarkFila(f);
+  if (!fila) return false;
+  bool borrada = false;
+  {
+    TEscritura escritura(t);
+    if (!t.GotoBookmark(*fila)) return false;
+    if (campos) {
+      campos->clear();
+      for (int i = 0; i < t.FieldCount(); ++i) campos->push_back(t.Fields(i).AsString());
+    }
+    borrada = BorrarFila(t);
+  }
+  v_.Repintar();
+  if (!borrada) return false;
+  DatosModificados = 1;
+  DatosSinComprobar = 1;
+  return true;
 }
 
 void TComandosLinea::NumerarInsertadas(TTable& t, const TBookmark& fila) {

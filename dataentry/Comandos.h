@@ -72,6 +72,14 @@ class TComandosLinea {
   // the user says yes.
   void SuprimirLinea(bool preguntar);
   void RecuperarLinea();
+  // The undo of a suppressed subject line, whatever grid is shown and with
+  // the deposit left as it is: the row (texts by field position) and its
+  // model record back into the subject lines, at the number it had; the
+  // slot it took, -1 when none (the view told).
+  int32_t ReponerLinea(const std::vector<std::string>& campos, const TLineaAsig& registro);
+  // Its redo: the subject-line row of line `linea` deleted, its texts to
+  // `campos`; false when no row shows it or the deletion was refused.
+  bool QuitarLinea(int32_t linea, std::vector<std::string>* campos);
   // Suppress without asking, then recover twice: the row and its copy.
   void DuplicarLinea();
   // 1: the current subject line once for every other teacher; 2: group.
@@ -94,6 +102,11 @@ class TComandosLinea {
   // of the refusal).
   TInsercion InsertarDesdeDeposito(TTable& t, const std::string& n,
                              const std::function<void(TTable&)>& ajustar = {});
+  // Inserts into `t` a row `copiar` fills, with its own model record (its
+  // slot to `slot`); a subject line takes its preference code and marks
+  // from `origen` when given.
+  TInsercion InsertarFila(TTable& t, const std::function<void(TTable&)>& copiar, const TLineaAsig* origen,
+                          int32_t* slot = nullptr);
   // Deletes the current row of `t`; false when the data module refused.
   bool BorrarFila(TTable& t);
   // Rows inserted from the deposit each get a number of their own: the

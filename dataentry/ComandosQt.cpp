@@ -526,6 +526,16 @@ void TMarcoDatos::SuprimirLinea(int preguntar) {
 void TMarcoDatos::RecuperarLinea() {
   EjecutarComando([this] { Lineas().RecuperarLinea(); });
 }
+int32_t TMarcoDatos::ReponerLinea(const std::vector<std::string>& campos, const TLineaAsig& registro) {
+  int32_t r = -1;
+  EjecutarComando([&] { r = Lineas().ReponerLinea(campos, registro); });
+  return r;
+}
+bool TMarcoDatos::QuitarLinea(int32_t linea, std::vector<std::string>* campos) {
+  bool r = false;
+  EjecutarComando([&] { r = Lineas().QuitarLinea(linea, campos); });
+  return r;
+}
 void TMarcoDatos::MDuplicarLineaClick(QObject*) {
   EjecutarComando([this] { Lineas().DuplicarLinea(); });
   AjustarColumnas();

@@ -256,6 +256,8 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
   void Borrar() override;
   void RecuperarLinea() override;
   void ReplicarLinea(int modo) override;
+  int32_t ReponerLinea(const std::vector<std::string>& campos, const TLineaAsig& registro) override;
+  bool QuitarLinea(int32_t linea, std::vector<std::string>* campos) override;
   void CambiarFiltro() override;
   // The grid's filter button as the filter dialog's conditions stand: shown
   // and enabled, captioned "Filtro activado", while there are any.

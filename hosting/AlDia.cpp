@@ -21,6 +21,7 @@
 #include "model/Mensajes.h"
 #include "model/Nombres.h"
 #include "model/Regenerar.h"
+#include "model/SupresionDeshacer.h"
 #include "platform/dbase/Tabla.h"
 #include "platform/ui/Ui.h"
 #include "storage/EnlaceMarcoDatos.h"
@@ -125,6 +126,9 @@ bool RegenerarDesfasadas(std::vector<int32_t>* nuevaDe) {
     return true;
   }
   const std::vector<THuella> viejas = Huellas();
+  // The lines suppressed since, with the lessons the rebuild takes out:
+  // their steps follow the history put back below.
+  std::vector<TSupresion> supresiones = TomarSupresionesPendientes();
   const bool historia = HistoriaDeshacer != nullptr;
   THistoriaDeshacer copia{};
   if (historia) copia = *HistoriaDeshacer;
@@ -144,10 +148,15 @@ bool RegenerarDesfasadas(std::vector<int32_t>* nuevaDe) {
       if (MarcoDatos) MarcoDatos->Renumerar();
     }
   }
-  if (!hecho) return false;
+  if (!hecho) {
+    DevolverSupresionesPendientes(std::move(supresiones));
+    return false;
+  }
   const std::vector<int32_t> continuacion = Continuaciones(viejas);
   // Renamed by line and start as well, when that names every step's lesson.
   if (historia) DevolverHistoria(copia, continuacion, true);
+  // Each suppression that took lessons out is a step of its own.
+  AnotarSupresiones(std::move(supresiones));
   if (nuevaDe) *nuevaDe = continuacion;
   for (TMarcoSolucBase* m : ListaMarcoSoluc)
     if (m) m->Refrescar();

@@ -15,6 +15,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <QFont>
 #include <QMainWindow>
@@ -81,6 +82,23 @@ class TMarcoDatosBase : public QWidget {
   virtual void RecuperarLinea() {}
   virtual void MDuplicarLineaClick(QObject* sender) { (void)sender; }
   virtual void ReplicarLinea(int modo) { (void)modo; }
+  // A suppressed subject line undone: its row (texts by field position)
+  // and its model record put back into the subject lines as recovering a
+  // row does, deposit untouched. The slot it took; -1 when none was free or
+  // the table refused it (the user told).
+  virtual int32_t ReponerLinea(const std::vector<std::string>& campos, const TLineaAsig& registro) {
+    (void)campos;
+    (void)registro;
+    return -1;
+  }
+  // Redone: the row of line `linea` deleted as suppressing it does, with
+  // nothing offered for recovery; its texts go to `campos`. False when the
+  // row is not shown or the deletion was refused.
+  virtual bool QuitarLinea(int32_t linea, std::vector<std::string>* campos) {
+    (void)linea;
+    (void)campos;
+    return false;
+  }
   virtual void CambiarFiltro() {}
   virtual void MBuscarClick(QObject* sender) { (void)sender; }
   virtual void MEnviaraDepartClick(QObject* sender) { (void)sender; }

@@ -27,6 +27,7 @@
 #include "model/Organizar.h"
 #include "model/Preferencias.h"
 #include "model/Probar.h"
+#include "model/SupresionDeshacer.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
 
@@ -1241,6 +1242,15 @@ int Regenerar(const std::vector<int32_t>& quitadasAntes) {
   if (!Sesiones || !OcupacionProfes || !OcupacionGrupos || !OcupacionAulas || !FilasAsigProf)
     return 0;
   if (TitulosMensaje[0][0] == '\0') CargarTitulosMensaje();
+  // The lines suppressed since, with the lessons this takes out: a step
+  // each once rebuilt, waiting again when the rebuild fails.
+  struct Supresiones {
+    std::vector<TSupresion> v = TomarSupresionesPendientes();
+    bool hecho = false;
+    ~Supresiones() {
+      if (!hecho) DevolverSupresionesPendientes(std::move(v));
+    }
+  } supresiones;
   // The state to go back to keeps its buffers from one regeneration to the
   // next: filling fresh ones page by page cost more than the copy. A
   // regeneration started while another runs has its own.
@@ -1444,6 +1454,8 @@ int Regenerar(const std::vector<int32_t>& quitadasAntes) {
   });
   AvisarCondicionesRotas(rotas);
   if (!antes.historia.empty()) DevolverHistoria(antes.historia[0], cambio.Continua(continua));
+  supresiones.hecho = true;
+  AnotarSupresiones(std::move(supresiones.v));
   devolverSuprimidas.hecho = true;
   SesionesAlDia = 1;
   if (VersionArchivo < 'K') VersionArchivo = 'K';

@@ -34,6 +34,7 @@
 #include "dataentry/Nucleo.h"
 #include "generator/ConfGen.h"
 #include "hosting/AlDia.h"
+#include "model/SupresionDeshacer.h"
 #include "generator/Modos.h"
 #include "checks/Error.h"
 #include "model/K.h"
@@ -712,6 +713,15 @@ void TMainForm::DefinirManejadores() {
     for (TMarcoSolucBase* m : ListaMarcoSoluc)
       if (m) m->Refrescar();
   };
+  // A suppressed line's step puts its row back, or takes it out again,
+  // through the data frame, and the timetable follows.
+  LineasDeshacer.reponer = [](const std::vector<std::string>& campos, const TLineaAsig& registro) {
+    return MarcoDatos ? MarcoDatos->ReponerLinea(campos, registro) : -1;
+  };
+  LineasDeshacer.quitar = [](int32_t linea, std::vector<std::string>* campos) {
+    return MarcoDatos && MarcoDatos->QuitarLinea(linea, campos);
+  };
+  LineasDeshacer.alHorario = [] { return LlevarDatosAlHorario(); };
   h["SpeedButtonUndoClick"] = [refrescar, alDia](QObject*) { SpeedButtonUndo(refrescar, alDia); };
   h["SpeedButtonRedoClick"] = [refrescar, alDia](QObject*) { SpeedButtonRedo(refrescar, alDia); };
   h["ConfigurarceldaClick"] = [this](QObject*) {

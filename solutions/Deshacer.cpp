@@ -12,6 +12,8 @@
 #include "model/Memoria.h"
 #include "model/Mensajes.h"
 #include "model/Probar.h"
+#include "model/Regenerar.h"
+#include "model/SupresionDeshacer.h"
 #include "platform/ui/Ui.h"
 #include "solutions/Vista.h"
 
@@ -380,6 +382,163 @@ bool EscribirElecciones(int32_t p, const std::vector<int32_t>& miembros, Antes&&
   return true;
 }
 
+// One literal each: the language keys are collected with their whole text.
+void AvisarSupresion(bool deshacer) {
+  if (deshacer)
+    Traducir("SNoDeshacerSupresion", "No se puede deshacer la supresión de la línea: la línea no se ha podido volver a poner en los datos. No se ha modificado nada.");
+  else
+    Traducir("SNoRehacerSupresion", "No se puede rehacer la supresión de la línea: la línea ya no está en los datos como estaba. No se ha modificado nada.");
+  Mensaje(BufferMensaje, TitulosMensaje[0], plat::MB_ICONWARNING);
+}
+
+// The lessons of line `linea`, put back into the data and rebuilt, at the
+// block starts `viejas` (its session records before they were taken out)
+// give them, with the classroom, teacher and flags they had: each lesson
+// unplaced is matched to an old one of its length and place in the lesson.
+// A ring placed already (a connection's block gives its new line the
+// block's start) only takes back its flags. Returns the units that found
+// their hours taken or forbidden, or no classroom free: they stay out.
+std::vector<int32_t> ReponerLecciones(int32_t linea, const std::vector<TSesion>& viejas) {
+  std::vector<char> usada(viejas.size(), 0);
+  const auto forma = [](const TSesion& a, const TSesion& b) {
+    return a.Duracion == b.Duracion && a.PosicionLeccion == b.PosicionLeccion && a.ColumnaBloque == b.ColumnaBloque;
+  };
+  // The old unit of x's shape starting its block at `inicio` (any: -2).
+  const auto buscar = [&](int32_t x, int32_t inicio) -> int {
+    for (std::size_t k = 0; k < viejas.size(); ++k)
+      if (!usada[k] && forma(viejas[k], Sesiones[x]) && InicioBloque(viejas[k]) >= 0 &&
+          (inicio == -2 || InicioBloque(viejas[k]) == inicio))
+        return static_cast<int>(k);
+    return -1;
+  };
+  const auto elegir = [&](int32_t x, const TSesion& v) {
+    TSesion& m = Sesiones[x];
+    m.AulaElegida = v.AulaElegida;
+    m.ProfElegido = v.ProfElegido;
+    m.Flags = static_cast<uint8_t>((m.Flags & ~SES_FLAGS_GUARDADOS) | (v.Flags & SES_FLAGS_GUARDADOS));
+  };
+  const int32_t n = std::clamp(UltimaSesion + 1, 0, MaxSesiones);
+  // Those carried over with their ring first: their old units are theirs.
+  for (int32_t x = 0; x < n; ++x) {
+    if (!Real(x) || Sesiones[x].Linea != linea || Sesiones[x].Posicion < 0) continue;
+    if (const int k = buscar(x, InicioBloque(Sesiones[x])); k >= 0) {
+      usada[static_cast<std::size_t>(k)] = 1;
+      Sesiones[x].Flags = static_cast<uint8_t>((Sesiones[x].Flags & ~SES_FLAGS_GUARDADOS) |
+                                               (viejas[static_cast<std::size_t>(k)].Flags & SES_FLAGS_GUARDADOS));
+    }
+  }
+  std::vector<int32_t> fuera;
+  for (int32_t x = 0; x < n; ++x) {
+    if (!Real(x) || Sesiones[x].Linea != linea || AnilloColocado(x)) continue;
+    const int k = buscar(x, -2);
+    // Unplaced before as well.
+    if (k < 0) continue;
+    const int32_t inicio = InicioBloque(viejas[static_cast<std::size_t>(k)]);
+    // The other units of the line in x's ring, from the same block.
+    std::vector<std::pair<int32_t, int>> unidades{{x, k}};
+    usada[static_cast<std::size_t>(k)] = 1;
+    RecorrerAnillo(x, [&](int32_t y) {
+      if (y == x || !Real(y) || Sesiones[y].Linea != linea) return;
+      if (const int j = buscar(y, inicio); j >= 0) {
+        usada[static_cast<std::size_t>(j)] = 1;
+        unidades.emplace_back(y, j);
+      }
+    }, UltimaSesion);
+    for (const auto& [y, j] : unidades) elegir(y, viejas[static_cast<std::size_t>(j)]);
+    const bool puesta =
+        AsegurarAulas(x, inicio) && !AnilloEnMarcaProhibida(x, inicio) && PonerSesion(x, inicio) && AnilloColocado(x);
+    if (puesta) continue;
+    if (AnilloColocado(x)) QuitarSesion(x);
+    RecorrerAnillo(x, [&](int32_t y) {
+      Sesiones[y].Flags &= static_cast<uint8_t>(~SES_FLAGS_GUARDADOS);
+      if (Real(y) && Sesiones[y].Linea == linea) fuera.push_back(y);
+    }, UltimaSesion);
+  }
+  return fuera;
+}
+
+// The lessons that could not go back are listed as a rebuild lists those
+// it takes out.
+void AvisarNoRepuestas(const std::vector<int32_t>& fuera) {
+  if (fuera.empty()) return;
+  Traducir("SSesionesNoRepuestas", "Algunas sesiones de la línea recuperada ya no caben donde estaban (sus horas están ocupadas o prohibidas, o no queda aula libre) y han quedado sin colocar.");
+  Mensaje(BufferMensaje, TitulosMensaje[0], plat::MB_ICONWARNING);
+  if (SesionesQuitadasRegenerar) SesionesQuitadasRegenerar(fuera);
+}
+
+// Takes back the suppression of step p: the line back into the data as
+// recovering it does, the timetable rebuilt, its lessons where they stood.
+// Nothing changes when the line cannot come back or the data cannot reach
+// the timetable.
+bool DeshacerSupresion(int32_t p) {
+  const TSupresion* s = SupresionDelPaso(p);
+  if (!s || !LineasDeshacer.reponer || !LineasDeshacer.quitar || !LineasDeshacer.alHorario) {
+    AvisarSupresion(true);
+    return false;
+  }
+  const int32_t id = s->id;
+  const TLineaAsig registro = s->registro;
+  const std::vector<std::string> campos = s->campos;
+  const std::vector<TSesion> viejas = s->lecciones;
+  const int32_t linea = LineasDeshacer.reponer(campos, registro);
+  if (linea < 0) {
+    AvisarSupresion(true);
+    return false;
+  }
+  if (!LineasDeshacer.alHorario()) {
+    LineasDeshacer.quitar(linea, nullptr);
+    return false;
+  }
+  const std::vector<int32_t> fuera = ReponerLecciones(linea, viejas);
+  SolucionModificada = 1;
+  // The rebuild may have renumbered the steps.
+  if (const int32_t paso = PasoDeSupresion(id); paso > 0) {
+    HistoriaDeshacer->Posicion = paso - 1;
+    if (TSupresion* g = SupresionDelPaso(paso)) g->linea = linea;
+  }
+  AvisarNoRepuestas(fuera);
+  return true;
+}
+
+// Suppresses again the line step p gave back: what the next undo gives
+// back is the line and its lessons as they stand now.
+bool RehacerSupresion(int32_t p) {
+  const TSupresion* s = SupresionDelPaso(p);
+  const int32_t linea = s ? s->linea : -1;
+  if (!s || !LineasDeshacer.reponer || !LineasDeshacer.quitar || !LineasDeshacer.alHorario || !LineasAsig ||
+      linea < 0 || linea >= MaxLineas || LineasAsig[linea].Id != linea ||
+      LineasAsig[linea].IdAsig != s->registro.IdAsig || LineasAsig[linea].IdGrupo != s->registro.IdGrupo ||
+      LineasAsig[linea].IdProf != s->registro.IdProf) {
+    AvisarSupresion(false);
+    return false;
+  }
+  const int32_t id = s->id;
+  const TLineaAsig registro = LineasAsig[linea];
+  std::vector<TSesion> lecciones;
+  for (int32_t x = 0; x <= UltimaSesion && x < MaxSesiones; ++x)
+    if (Real(x) && Sesiones[x].Linea == linea) lecciones.push_back(Sesiones[x]);
+  std::vector<std::string> campos;
+  if (!LineasDeshacer.quitar(linea, &campos)) {
+    AvisarSupresion(false);
+    return false;
+  }
+  if (!LineasDeshacer.alHorario()) {
+    LineasDeshacer.reponer(campos, registro);
+    return false;
+  }
+  SolucionModificada = 1;
+  if (const int32_t paso = PasoDeSupresion(id); paso > 0) {
+    HistoriaDeshacer->Posicion = paso;
+    if (TSupresion* g = SupresionDelPaso(paso)) {
+      g->linea = linea;
+      g->registro = registro;
+      g->campos = std::move(campos);
+      g->lecciones = std::move(lecciones);
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int32_t EmpezarCambio(int32_t entradas) {
@@ -575,8 +734,17 @@ bool HayRehacer() {
 
 void ActualizarBotonesDeshacer() { plat::ui().BotonesDeshacer(HayDeshacer(), HayRehacer()); }
 
+namespace {
+// A line suppressed since the timetable last followed the data: the
+// timetable follows first, so that its step is the one undo takes back.
+void SupresionesAlHorario() {
+  if (HaySupresionesPendientes() && LineasDeshacer.alHorario) LineasDeshacer.alHorario();
+}
+}  // namespace
+
 int DeshacerPaso() {
   if (!HistoriaDeshacer) return 0;
+  SupresionesAlHorario();
   Sanear();
   int hecho = 0;
   if (HayDeshacer()) {
@@ -585,6 +753,8 @@ int DeshacerPaso() {
       const TRepeticion r = DeshacerGeneracion(p);
       hecho = r == TRepeticion::Hecha;
       if (!hecho) AvisarGeneracion(true, r);
+    } else if (EsPasoSupresion(p)) {
+      hecho = DeshacerSupresion(p);
     } else if (ReproducirEntero(p, &TPasoDeshacer::PosNueva, &TPasoDeshacer::PosAnterior, true)) {
       HistoriaDeshacer->Posicion = p - 1;
       hecho = 1;
@@ -598,6 +768,7 @@ int DeshacerPaso() {
 
 int RehacerPaso() {
   if (!HistoriaDeshacer) return 0;
+  SupresionesAlHorario();
   Sanear();
   int hecho = 0;
   if (HayRehacer()) {
@@ -606,6 +777,8 @@ int RehacerPaso() {
       const TRepeticion r = RehacerGeneracion(p);
       hecho = r == TRepeticion::Hecha;
       if (!hecho) AvisarGeneracion(false, r);
+    } else if (EsPasoSupresion(p)) {
+      hecho = RehacerSupresion(p);
     } else if (ReproducirEntero(p, &TPasoDeshacer::PosAnterior, &TPasoDeshacer::PosNueva, false)) {
       HistoriaDeshacer->Posicion = p;
       hecho = 1;

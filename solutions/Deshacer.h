@@ -82,7 +82,11 @@ bool CompletarCambio(int32_t paso, const std::vector<int32_t>& antes, const TEle
 // stood on there when the change was made (a drop the user was warned of,
 // a lesson placed with the prohibitions off) does not refuse. A generation
 // step gives back the whole timetable of before the run, or the one it
-// left. Sets the buttons. 1 when a step was replayed.
+// left. A line-suppression step puts the line back into the data and its
+// lessons where they stood, or takes it out again (SupresionDeshacer.h); a
+// line suppressed since the timetable last followed the data is brought to
+// it first, so its own step is the one replayed. Sets the buttons. 1 when
+// a step was replayed.
 int DeshacerPaso();
 int RehacerPaso();
 
