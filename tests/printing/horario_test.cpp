@@ -526,10 +526,17 @@ TEST_F(Horario, HiddenHourColumnAndCutDayNames) {
   const TPagina& p = f->QR.QRPrinter().Paginas[0];
   EXPECT_EQ(f->AnchoColumnaHoras, 0);
   EXPECT_EQ(Todos(p, "00:00-01:00").size(), 0u);
+  // A day name too wide for its column even at the legible floor is cut
+  // with a mark, keeping what tells it from the other days.
   EXPECT_EQ(p.BuscarTexto(" MIERCOLES"), nullptr);
   bool cortado = false;
-  for (const TTextoPagina* t : p.Textos())
-    if (t->Texto.size() > 2 && std::string(" MIERCOLES").rfind(t->Texto, 0) == 0) cortado = true;
+  const std::string puntos = "\xE2\x80\xA6";
+  for (const TTextoPagina* t : p.Textos()) {
+    const std::size_t i = t->Texto.find(puntos);
+    if (i == std::string::npos || i < 2 || std::string(" MIERCOLES").rfind(t->Texto.substr(0, i), 0) != 0) continue;
+    cortado = true;
+    EXPECT_EQ(t->Fuente.Tamano, PuntosLegibles) << t->Texto;
+  }
   EXPECT_TRUE(cortado);
   const TTextoPagina* lunes = nullptr;
   for (const TTextoPagina* t : p.Textos())
@@ -663,8 +670,8 @@ TEST_F(Horario, ACellWithMoreLessonsThanLinesGrowsItsRow) {
 
 // A page too short for EVA's row of three lessons even at the smallest
 // legible print: the rows fit their lessons and the page, the cell shows
-// one lesson and "+2", and the two it could not hold are listed under the
-// timetable.
+// the two lessons its lines hold and "+1" beside the last, and the one it
+// could not hold is listed under the timetable.
 TEST_F(Horario, WhereThePageHoldsNoMoreTheCellCountsAndTheListGivesTheRest) {
   TModeloCelda& m = Modelo();
   m.AltoPapel = 83;
@@ -676,9 +683,9 @@ TEST_F(Horario, WhereThePageHoldsNoMoreTheCellCountsAndTheListGivesTheRest) {
   EXPECT_GE(f->EscalaVertical, EscalaMinimaLegible(m));
   std::vector<std::string> celda;
   for (const TTextoPagina* t : EnCelda(*f, d.Paginas[0], 4, 4)) celda.push_back(t->Texto);
-  EXPECT_EQ(celda, (std::vector<std::string>{"EF", "1A", "+2"}));
+  EXPECT_EQ(celda, (std::vector<std::string>{"EF", "1A", "EF", "1B", "+1"}));
   EXPECT_EQ(Cuenta(d, "Clases que no caben en su celda:"), 1);
-  EXPECT_EQ(Cuenta(d, "VIERNES 02:00-03:00: EF 1B"), 1);
+  EXPECT_EQ(Cuenta(d, "VIERNES 02:00-03:00: EF 1B"), 0);
   EXPECT_EQ(Cuenta(d, "VIERNES 02:00-03:00: EF 1C"), 1);
   // Nothing leaves the page.
   for (const TPagina& p : d.Paginas)

@@ -290,6 +290,14 @@ const informe::TRectanguloPagina* TIndice::CeldaEn(double x, double y, double iz
   return r;
 }
 
+bool TIndice::Rellena(const TRectF& caja) const {
+  for (const TFondo& f : fondos_)
+    if (std::fabs(f.caja.Left - caja.Left) < 0.5 && std::fabs(f.caja.Top - caja.Top) < 0.5 &&
+        std::fabs(f.caja.Width - caja.Width) < 0.5 && std::fabs(f.caja.Height - caja.Height) < 0.5)
+      return true;
+  return false;
+}
+
 int TIndice::Cubeta(double y) { return static_cast<int>(std::floor(y / 32)); }
 
 bool PaginaEnBlanco(const TPagina& p) {

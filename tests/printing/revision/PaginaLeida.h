@@ -100,6 +100,9 @@ class TIndice {
   // The biggest rectangle over (x, y) whose left edge lies between izqMin
   // and izqMax: the frame of a cell, not the background of one of its lines.
   const informe::TRectanguloPagina* CeldaEn(double x, double y, double izqMin, double izqMax) const;
+  // Whether something is painted exactly under box `caja` (a heading's
+  // own background).
+  bool Rellena(const TRectF& caja) const;
 
  private:
   static int Cubeta(double y);

@@ -252,33 +252,49 @@ struct TCabeceraDias {
 // The rows of day names on the page, each cut where the days start again
 // (several timetables side by side).
 std::vector<TCabeceraDias> CabecerasDias(const TIndice& idx) {
-  std::map<long, std::vector<std::pair<double, int>>> porY;
+  // A heading may be cut so far that it names no day alone ("M…"): it
+  // takes its day from its place in the row, the day after the one before.
+  auto puede = [](const std::string& limpio, int d) {
+    const std::string n = NombreDia(d);
+    return !n.empty() && !SinPuntos(limpio).empty() && (limpio == n || Parcial(limpio, n));
+  };
   std::map<long, std::vector<const TTextoIdx*>> textos;
   for (const TTextoIdx& x : idx.textos) {
-    const int d = DiaDeCabecera(x.limpio);
-    if (d < 0) continue;
-    porY[std::lround(x.t->Y * 2)].push_back({x.t->X, d});
-    textos[std::lround(x.t->Y * 2)].push_back(&x);
+    bool alguno = false;
+    for (int d = 0; d < NumDias && d < MaxDias && !alguno; ++d) alguno = puede(x.limpio, d);
+    // Day names stand on their own background; a cut cell text that starts
+    // like a day does not.
+    if (alguno && (DiaDeCabecera(x.limpio) >= 0 || idx.Rellena(x.t->Caja)))
+      textos[std::lround(x.t->Y * 2)].push_back(&x);
   }
   std::vector<TCabeceraDias> r;
-  for (auto& [y2, v] : porY) {
-    std::vector<const TTextoIdx*>& ts = textos[y2];
+  const int dias = std::min(NumDias, MaxDias);
+  for (auto& [y2, ts] : textos) {
     std::sort(ts.begin(), ts.end(), [](auto a, auto b) { return a->t->X < b->t->X; });
     TCabeceraDias actual;
     actual.y = y2 / 2.0;
-    int ultimo = -1;
+    int siguiente = 0;
     for (const TTextoIdx* x : ts) {
-      const int d = DiaDeCabecera(x->limpio);
-      if (d <= ultimo && !actual.dias.empty()) {
-        r.push_back(actual);
+      int d = -1;
+      if (siguiente < dias && puede(x->limpio, siguiente)) {
+        d = siguiente;
+      } else if (puede(x->limpio, 0)) {
+        // The first day again: the next timetable across.
+        if (!actual.dias.empty()) r.push_back(actual);
         actual.dias.clear();
         actual.textos.clear();
+        d = 0;
+      } else if (const int e = DiaDeCabecera(x->limpio); e > siguiente) {
+        d = e;  // a day the timetable does not show before it
       }
+      if (d < 0) continue;
       actual.dias[d] = {x->t->Caja.Left, x->t->Caja.Right()};
       actual.textos[d] = x;
-      ultimo = d;
+      siguiente = d + 1;
     }
-    if (!actual.dias.empty()) r.push_back(actual);
+    // A row of one or two stray words (cut cell texts that start like a
+    // day) is not a row of day names.
+    if (actual.dias.size() >= std::min<std::size_t>(3, static_cast<std::size_t>(dias))) r.push_back(actual);
   }
   // A day's column runs to the next day's: the heading's box is the cell's
   // less its frame.
@@ -343,8 +359,10 @@ TCifras RevisarHorarios(const TDocumento& doc, int tipo, const TModeloCelda& m,
       for (std::size_t o = 0; o < cabeceras.size(); ++o) {
         if (o == h) continue;
         const TCabeceraDias& x = cabeceras[o];
-        if (std::fabs(x.y - cab.y) < 1 && x.der() < cab.izq()) izq = std::max(izq, x.der());
-        if (std::fabs(x.y - cab.y) < 1 && x.izq() > cab.der()) derVecino = std::min(derVecino, x.izq());
+        // Beside it: another column of the page, whether or not its
+        // timetable starts at the same height.
+        if (x.der() < cab.izq()) izq = std::max(izq, x.der());
+        if (x.izq() > cab.der()) derVecino = std::min(derVecino, x.izq());
         if (x.y > cab.y + 1 && x.der() > cab.izq() && x.izq() < cab.der())
           abajo = std::min(abajo, x.y - altoCabecera);
       }
