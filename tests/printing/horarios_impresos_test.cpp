@@ -239,10 +239,8 @@ std::vector<TCasoDisposicion> CasosDisposicion() {
       {E::Ejemplo, "grupo", "c2-a4-m1-l5"},
       {E::Ejemplo, "aula", "c2-a4-m1-l5"},
       {E::Ejemplo, "profesor", "c2-letter-m2-l5"},
-      {E::Ejemplo, "grupo", "c2-a3-m3-l8"},
       {E::Ejemplo, "grupo", "c2-letter-m4-l3"},
       {E::Medias, "profesor", "c2-a4-m1-l5"},
-      {E::Medias, "grupo", "c2-a3-m2-l1"},
       // Groups cut in the middle so that eight read alike.
       {E::Cruzado, "grupo", "c2-a4-m1-l5"},
       {E::Cruzado, "grupo", "c2-letter-m2-l5"},
@@ -252,7 +250,9 @@ std::vector<TCasoDisposicion> CasosDisposicion() {
       {E::Ejemplo, "profesor", "c1-octavilla-m4-l3"},
       {E::Ejemplo, "aula", "c1-octavilla-m1-l5"},
       {E::Medias, "profesor", "c1-octavilla-m4-l3"},
-      // One timetable a sheet, which held before.
+      // Layouts that held before.
+      {E::Ejemplo, "grupo", "c2-a3-m3-l8"},
+      {E::Medias, "grupo", "c2-a3-m2-l1"},
       {E::Ejemplo, "profesor", "c1-a3-m1-l1"},
       {E::Ejemplo, "grupo", "c1-letter-m3-l5"},
       {E::Medias, "aula", "c1-a4-m4-l8"},

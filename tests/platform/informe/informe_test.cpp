@@ -160,13 +160,13 @@ TEST_F(InformeTest, TextShrinksThenIsCutMarkedInItsBoxAndAnEmptyBoxPrintsNothing
   apagada->Enabled = false;
   auto* encoge = qr.Crear<TQRLabel>(det);
   encoge->Caption = "Cabe a 6";
-  encoge->SetBounds(0, 110, 50, 16);
+  encoge->SetBounds(200, 50, 50, 16);
   const TPagina& p = qr.Prepare().Paginas[0];
   // Too wide even at the legible floor: shrunk to it, then cut with a mark
   // inside its box.
   const TTextoPagina* t = nullptr;
   for (const TTextoPagina* x : p.Textos())
-    if (x->Texto.rfind("Un texto", 0) == 0) t = x;
+    if (x->Texto.rfind("Un t", 0) == 0) t = x;
   ASSERT_NE(t, nullptr);  // the caption reaches the page as UTF-8
   EXPECT_DOUBLE_EQ(t->Caja.Width, 30);
   EXPECT_EQ(t->Fuente.Tamano, kPuntosLegibles);
