@@ -467,14 +467,31 @@ TCifras RevisarResumen(const TDocumento& doc, int tipo, const TModeloCelda& m,
   LeerPaginas(doc, metrica, imprimible, cifras, [&](TContexto& c) {
     const TIndice& idx = c.idx;
     // The rows: their labels at the left of the page.
+    // A label cut with a mark names its row when it can stand for one
+    // label alone; it is a heading cut, and an ambiguous one otherwise.
+    auto etiqueta = [&](const TTextoIdx& x, bool* cortada) -> const std::vector<int32_t>* {
+      *cortada = false;
+      if (auto it = porEtiqueta.find(x.limpio); it != porEtiqueta.end()) return &it->second;
+      if (!Marcado(x.limpio)) return nullptr;
+      const std::vector<int32_t>* r = nullptr;
+      for (const auto& [t, es] : porEtiqueta)
+        if (Parcial(x.limpio, t)) {
+          if (r) return nullptr;
+          r = &es;
+        }
+      *cortada = r != nullptr;
+      return r;
+    };
     double izqFilas = 1e9;
     std::vector<std::pair<double, int32_t>> filas;
+    bool cortada = false;
     for (const TTextoIdx& x : idx.textos)
-      if (porEtiqueta.count(x.limpio)) izqFilas = std::min(izqFilas, x.t->X);
+      if (etiqueta(x, &cortada)) izqFilas = std::min(izqFilas, x.t->X);
     for (const TTextoIdx& x : idx.textos) {
-      auto it = porEtiqueta.find(x.limpio);
-      if (it == porEtiqueta.end() || x.t->X > izqFilas + 1 || it->second.size() != 1) continue;
-      filas.push_back({x.t->Y, it->second.front()});
+      const std::vector<int32_t>* es = etiqueta(x, &cortada);
+      if (!es || x.t->X > izqFilas + 1 || es->size() != 1) continue;
+      if (cortada) ++cifras.cabecerasCortadas;
+      filas.push_back({x.t->Y, es->front()});
     }
     std::sort(filas.begin(), filas.end());
     if (filas.empty()) return;
