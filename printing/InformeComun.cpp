@@ -151,6 +151,7 @@ void ColocarElementosPagina(TQuickRep& qr, const TModeloCelda& m,
     }
     if (diseno > bordeTextos) escala = bordeTextos / diseno;
   }
+  std::vector<TQRPrintable*> textos;
   for (int j = 0; j < RanurasPagina; ++j) {
     const std::string_view codigo = plat::TextoCampo(m.CodigosPagina[j]);
     for (const TObjetoPagina& e : elementos) {
@@ -168,10 +169,18 @@ void ColocarElementosPagina(TQuickRep& qr, const TModeloCelda& m,
         // cuts it, marked, at the legible floor.
         if (bordeTextos >= 0) o->Width = std::max(0.0, bordeTextos - o->Left);
         o->Height = std::max<double>(r.Abajo - r.Arriba, qr.TextHeight(o->Font()));
+        textos.push_back(o);
       }
       o->Enabled = true;
     }
   }
+  // Narrowed, the fields come closer: a text stops at the next one of its
+  // row instead of running over it.
+  if (escala < 1)
+    for (TQRPrintable* o : textos)
+      for (const TQRPrintable* x : textos)
+        if (x != o && x->Left > o->Left && x->Top < o->Top + o->Height && o->Top < x->Top + x->Height)
+          o->Width = std::min(o->Width, std::max(0.0, x->Left - o->Left - 4));
 }
 
 std::string FechaHoraImpresion() {
