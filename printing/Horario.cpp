@@ -584,7 +584,8 @@ int32_t TFormHorario::TextoCeldaImpresa(int32_t sesion, int dia, int linea, int 
     const std::size_t m = fila.size();
     std::vector<double> minimo(m), reserva(m + 1, 0);
     for (std::size_t a = 0; a < m; ++a) minimo[a] = necesitaMinimo(fila[a]);
-    for (std::size_t a = m; a-- > 0;) reserva[a] = reserva[a + 1] + minimo[a] + 2;
+    // Two pixels between fields and one lost to whole pixels.
+    for (std::size_t a = m; a-- > 0;) reserva[a] = reserva[a + 1] + minimo[a] + 3;
     double x = -1e9;
     for (std::size_t a = 0; a < m; ++a) {
       TQRLabel* l = etiquetas[fila[a]];
@@ -621,14 +622,20 @@ int32_t TFormHorario::TextoCeldaImpresa(int32_t sesion, int dia, int linea, int 
       for (int k : fila) etiquetas[k]->Caption = textos[k];
       continue;
     }
-    // Not even what tells the texts apart fits the row, and the cell has a
-    // line to spare: the fields that do not fit go on under the others.
+    // The row's texts do not fit whole even at the legible floor, and the
+    // cell has a line to spare: the fields that do not fit go on under the
+    // others rather than being cut.
+    auto necesitaSuelo = [&](int k) {
+      TFuente f = etiquetas[k]->Font();
+      f.Tamano = std::min(f.Tamano, PuntosLegibles);
+      return std::ceil(QR.TextWidth(f, textos[k]) + 1);
+    };
     double suma = 0;
     std::size_t corte = fila.size();
     const double izq0 = etiquetas[fila.front()]->Left;
     for (std::size_t a = 0; a < fila.size(); ++a) {
-      suma += necesitaMinimo(fila[a]) + 2;
-      if (izq0 + suma > borde + 2 && corte == fila.size()) corte = std::max<std::size_t>(a, 1);
+      suma += necesitaSuelo(fila[a]) + 3;
+      if (izq0 + suma > borde + 3 && corte == fila.size()) corte = std::max<std::size_t>(a, 1);
     }
     if (corte < fila.size() && LineasSobrantes > 0 && linea + 1 < LineasObjetos() && !bajada_) {
       double alto = 0;
