@@ -728,23 +728,27 @@ TEST_F(Horario, ATimetableLargerThanThePageIsMadeToFitIt) {
 }
 
 // A code longer than its field widens the field, and the fields after it
-// move along; when the page has no room the font shrinks to the floor and
-// only then is a code cut, its cut marked, two codes never alike.
+// move along; when the page has no room the font shrinks to the floor, a
+// line the cell has to spare takes what does not fit, and only then is a
+// code cut, its cut marked, two codes never alike.
 TEST_F(Horario, CodesPrintWholeAndDifferentCodesNeverAlike) {
   plat::CopiarCampo(NomAsig[MAT].Abrev, "TALLER1");
   plat::CopiarCampo(NomAsig[FIS].Abrev, "TALLER2");
   plat::CopiarCampo(Profes[LUIS].Abrev, "MUSICA");
   // One page column, then three without the hour column: a day's cell of
-  // 44 pixels, narrower than the codes at the smallest print.
+  // 44 pixels, narrower than the codes at the smallest print; with its
+  // second line to spare, then with one line.
   struct Caso {
-    int columnas;
+    int columnas, lineas;
     bool cortes;
-  } casos[] = {{1, false}, {3, true}};
+  } casos[] = {{1, 2, false}, {3, 2, false}, {3, 1, true}};
   for (const Caso& c : casos) {
-    SCOPED_TRACE(c.columnas);
+    SCOPED_TRACE(std::to_string(c.columnas) + " columnas, " + std::to_string(c.lineas) + " líneas");
     for (int tipo : {HORARIO_GRUPO, HORARIO_AULA}) {
+      const int lineas = Modelo(tipo).LineasCelda;
       Modelo(tipo).Columnas = c.columnas;
-      Modelo(tipo).OcultarColumnaHoras = c.cortes;
+      Modelo(tipo).LineasCelda = c.lineas;
+      Modelo(tipo).OcultarColumnaHoras = c.columnas > 1;
       auto f = Informe(tipo);
       std::vector<std::string> vistos;
       for (const TPagina& p : f->QR.QRPrinter().Paginas)
@@ -764,6 +768,7 @@ TEST_F(Horario, CodesPrintWholeAndDifferentCodesNeverAlike) {
       // Each of the three codes prints, whole or cut, as a text of its own.
       EXPECT_EQ(vistos.size(), 3u) << ::testing::PrintToString(vistos);
       Modelo(tipo).Columnas = 1;
+      Modelo(tipo).LineasCelda = lineas;
       Modelo(tipo).OcultarColumnaHoras = 0;
     }
   }
