@@ -100,15 +100,37 @@ int ComandoHorarios(int argc, char** argv) {
   }
   const std::string uso = "usage: horarios --in A.DAT [--cfg B.CFG] --out FOLDER [--kind K[,K...]] "
                           "[--setting S[,S...]] [--examples]; kinds " + Unidos(revision::NombresInformes()) +
-                          " (default all), settings " + Unidos(revision::NombresAjustes());
+                          " (default all), settings " + Unidos(revision::NombresAjustes()) +
+                          ", a layout cC-PAPER-mM-lL (columns 1|2, paper " + Unidos(revision::NombresPapel()) +
+                          ", cell model 1..5, lines 1..10) or tabla (every layout of the table)";
   if (entrada.empty() || salida.empty()) return Error(uso);
   std::vector<std::string> tipos = informes.empty() ? revision::NombresInformes() : Lista(informes);
   for (const std::string& t : tipos)
     if (!revision::EsInforme(t)) return Error("unknown kind " + t + "; " + uso);
-  std::vector<revision::TAjuste> elegidos;
+  // A setting is one of the named ones, a layout ("c2-octavilla-m4-l3":
+  // columns, paper, cell model, lines) or "tabla", every layout of the table.
+  struct TElegido {
+    bool disposicion = false;
+    revision::TAjuste ajuste = revision::TAjuste::Defecto;
+    revision::TDisposicion d;
+    std::string nombre;
+  };
+  std::vector<TElegido> elegidos;
   for (const std::string& a : Lista(ajustes)) {
-    revision::TAjuste x;
-    if (!revision::AjusteDeNombre(a, x)) return Error("unknown setting " + a + "; " + uso);
+    TElegido x;
+    if (a == "tabla") {
+      for (const revision::TDisposicion& d : revision::TablaDisposiciones())
+        elegidos.push_back({true, {}, d, revision::NombreDisposicion(d)});
+      continue;
+    }
+    if (revision::AjusteDeNombre(a, x.ajuste)) {
+      x.nombre = revision::NombreAjuste(x.ajuste);
+    } else if (revision::DisposicionDeNombre(a, x.d)) {
+      x.disposicion = true;
+      x.nombre = revision::NombreDisposicion(x.d);
+    } else {
+      return Error("unknown setting " + a + "; " + uso);
+    }
     elegidos.push_back(x);
   }
   std::error_code ec;
@@ -145,12 +167,13 @@ int ComandoHorarios(int argc, char** argv) {
   std::string error;
   if (!r.Abrir(dat, &error)) return Error(error);
   const std::string escuela = fs::path(entrada).filename().string();
-  for (revision::TAjuste a : elegidos) {
-    const fs::path carpeta = fs::path(salida) / revision::NombreAjuste(a);
+  for (const TElegido& a : elegidos) {
+    const fs::path carpeta = fs::path(salida) / a.nombre;
     fs::create_directories(carpeta, ec);
     if (ec) return Error(carpeta.string() + ": " + ec.message());
     for (const std::string& t : tipos) {
-      r.Ajustar(a);
+      if (a.disposicion) r.Ajustar(a.d);
+      else r.Ajustar(a.ajuste);
       const auto t0 = std::chrono::steady_clock::now();
       revision::TRevision::TOpciones o;
       o.pdftotext = pdftotext;
@@ -161,11 +184,11 @@ int ComandoHorarios(int argc, char** argv) {
       std::string json = c.Json();
       json.pop_back();
       std::printf("{\"school\":\"%s\",\"setting\":\"%s\",\"kind\":\"%s\",%s,\"ms\":%.1f}\n",
-                  Json(escuela).c_str(), revision::NombreAjuste(a), t.c_str(), json.c_str() + 1, ms);
+                  Json(escuela).c_str(), a.nombre.c_str(), t.c_str(), json.c_str() + 1, ms);
       std::fflush(stdout);
       if (ejemplos)
         for (const std::string& e : c.ejemplos)
-          std::fprintf(stderr, "%s %s: %s\n", revision::NombreAjuste(a), t.c_str(), e.c_str());
+          std::fprintf(stderr, "%s %s: %s\n", a.nombre.c_str(), t.c_str(), e.c_str());
     }
   }
   return 0;

@@ -207,6 +207,126 @@ std::string TextoQueCabe(const TQuickRep& qr, const TFuente& f, const std::strin
   return std::string(1, PuntosSuspensivos);
 }
 
+namespace {
+
+// The cuts of `texto` that tell it from the others of `familia`: for each
+// length of start kept (longest first), the least end to keep after the
+// mark; a cut keeping all of it is no cut and is left out.
+std::vector<std::pair<std::size_t, std::size_t>> CortesDistintos(const std::string& texto,
+                                                                 const std::vector<std::string>& familia) {
+  struct TParecido {
+    std::size_t inicio, fin, largo;
+  };
+  std::vector<TParecido> otros;
+  const std::size_t L = texto.size();
+  for (const std::string& c : familia) {
+    if (c == texto) continue;
+    std::size_t a = 0, b = 0;
+    while (a < L && a < c.size() && c[a] == texto[a]) ++a;
+    while (b < L && b < c.size() && c[c.size() - 1 - b] == texto[L - 1 - b]) ++b;
+    otros.push_back({a, b, c.size()});
+  }
+  std::vector<std::pair<std::size_t, std::size_t>> r;
+  for (std::size_t h = L; h-- > 0;) {
+    std::size_t t = 0;
+    for (const TParecido& o : otros)
+      if (o.inicio >= h && o.largo >= h) t = std::max(t, std::min(o.fin, o.largo - h) + 1);
+    if (h + t < L) r.push_back({h, t});
+  }
+  return r;
+}
+
+std::string Corte(const std::string& texto, std::pair<std::size_t, std::size_t> c) {
+  return texto.substr(0, c.first) + PuntosSuspensivos + texto.substr(texto.size() - c.second);
+}
+
+}  // namespace
+
+std::string CortarTexto(const std::string& texto, double ancho,
+                        const std::function<double(const std::string&)>& medir,
+                        const std::vector<std::string>& familia) {
+  if (texto.empty() || medir(texto) <= ancho) return texto;
+  for (const auto& c : CortesDistintos(texto, familia)) {
+    const std::string r = Corte(texto, c);
+    if (medir(r) <= ancho) return r;
+  }
+  // Nothing that tells it apart fits: a code keeps its last character and
+  // the digits before it, a name its start.
+  std::string cola;
+  if (EsCodigo(texto)) {
+    std::size_t i = texto.size() - 1;
+    while (i > 0 && texto[i - 1] >= '0' && texto[i - 1] <= '9') --i;
+    cola = texto.substr(i);
+  }
+  for (std::size_t n = texto.size() - cola.size(); n-- > 0;) {
+    const std::string t = texto.substr(0, n) + PuntosSuspensivos + cola;
+    if (medir(t) <= ancho) return t;
+  }
+  return std::string(1, PuntosSuspensivos);
+}
+
+std::string TextoQueCabe(const TQuickRep& qr, const TFuente& f, const std::string& texto,
+                         double ancho, const std::vector<std::string>& familia) {
+  if (familia.empty()) return TextoQueCabe(qr, f, texto, ancho);
+  return CortarTexto(texto, ancho, [&](const std::string& t) { return qr.TextWidth(f, t); }, familia);
+}
+
+double AnchoMinimoDistinto(const TQuickRep& qr, const TFuente& f, const std::string& texto,
+                           const std::vector<std::string>& familia) {
+  double r = qr.TextWidth(f, texto);
+  if (familia.empty()) return std::min(r, qr.TextWidth(f, std::string(1, PuntosSuspensivos)));
+  for (const auto& c : CortesDistintos(texto, familia)) r = std::min(r, qr.TextWidth(f, Corte(texto, c)));
+  return r;
+}
+
+TTextoAjustado AjustarTexto(const TQuickRep& qr, const TFuente& f, const std::string& texto,
+                            double ancho, const std::vector<std::string>& familia) {
+  TTextoAjustado r{f, texto};
+  if (texto.empty() || qr.TextWidth(f, texto) <= ancho) return r;
+  while (r.Fuente.Tamano > PuntosLegibles) {
+    --r.Fuente.Tamano;
+    if (qr.TextWidth(r.Fuente, texto) <= ancho) return r;
+  }
+  r.Texto = TextoQueCabe(qr, r.Fuente, texto, ancho, familia);
+  return r;
+}
+
+std::vector<std::string> FamiliaElemento(int codigo) {
+  std::vector<std::string> r;
+  auto campo = [&](const auto& c) {
+    std::string t(TextoCampo(c));
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    if (!t.empty()) r.push_back(std::move(t));
+  };
+  auto entidades = [&](const TEntidad* arr, bool nombre) {
+    for (int32_t e = 0; arr && e < NumEntidades(arr); ++e)
+      if (arr[e].Id != NINGUNO) {
+        if (nombre) campo(arr[e].Nombre);
+        else campo(arr[e].Abrev);
+      }
+  };
+  switch (codigo) {
+    case EL_AS4:
+    case EL_AS8:
+    case EL_AS40:
+      for (int32_t a = 0; NomAsig && a < NumNomAsig; ++a) {
+        if (codigo == EL_AS4) campo(NomAsig[a].Abrev);
+        else if (codigo == EL_AS8) campo(NomAsig[a].Abrev8);
+        else campo(NomAsig[a].Nombre);
+      }
+      break;
+    case EL_PR4: entidades(Profes, false); break;
+    case EL_PR40: entidades(Profes, true); break;
+    case EL_GR: entidades(Grupos, false); break;
+    case EL_AU4: entidades(Aulas, false); break;
+    case EL_AU40: entidades(Aulas, true); break;
+    default: break;
+  }
+  std::sort(r.begin(), r.end());
+  r.erase(std::unique(r.begin(), r.end()), r.end());
+  return r;
+}
+
 // ---- the lessons of a cell ---------------------------------------------------------
 
 void LeccionesAnillo(int tipo, int32_t e, int32_t x, int32_t slot, bool acumular,

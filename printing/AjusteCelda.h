@@ -7,6 +7,7 @@
 // and listed rather than dropped.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@
 
 // The smallest size, in points, a cell text is shrunk to so that a page
 // holds it: smaller print is no longer read at arm's length.
-inline constexpr int32_t PuntosLegibles = 6;
+inline constexpr int32_t PuntosLegibles = plat::informe::kPuntosLegibles;
 // "…" in Windows-1252: the mark of a cut text.
 inline constexpr char PuntosSuspensivos = '\x85';
 
@@ -70,6 +71,36 @@ TFuente FuenteEscalada(TFuente f, double escala);
 // differ (TALLER1, TALLER2), so that two codes never print alike.
 std::string TextoQueCabe(const plat::informe::TQuickRep& qr, const TFuente& f,
                          const std::string& texto, double ancho);
+// The same, the cut keeping what tells `texto` apart from the other texts
+// of `familia` (the codes or names it may be taken for): the start, then
+// as much of the end as no other of them shares, so that what is left
+// reads as `texto` alone. Without a family, as above.
+std::string TextoQueCabe(const plat::informe::TQuickRep& qr, const TFuente& f,
+                         const std::string& texto, double ancho,
+                         const std::vector<std::string>& familia);
+// The same for any painter: `ancho(t)` measures a cut t (Windows-1252).
+std::string CortarTexto(const std::string& texto, double ancho,
+                        const std::function<double(const std::string&)>& medir,
+                        const std::vector<std::string>& familia);
+// The narrowest `texto` may print in font `f` and still read as itself
+// among `familia`: whole, or its shortest cut that tells it apart (the mark
+// alone when nothing does).
+double AnchoMinimoDistinto(const plat::informe::TQuickRep& qr, const TFuente& f,
+                           const std::string& texto, const std::vector<std::string>& familia);
+// A text as it fits `ancho`: in font `f` when it fits; else in `f` shrunk a
+// point at a time down to the legible floor; else cut at the floor, keeping
+// what tells it apart from `familia`.
+struct TTextoAjustado {
+  TFuente Fuente;
+  std::string Texto;
+};
+TTextoAjustado AjustarTexto(const plat::informe::TQuickRep& qr, const TFuente& f,
+                            const std::string& texto, double ancho,
+                            const std::vector<std::string>& familia);
+// Every text cell element `codigo` may print of the school (Windows-1252):
+// the codes or names of all its subjects, teachers, groups or classrooms.
+// Empty for the other elements.
+std::vector<std::string> FamiliaElemento(int codigo);
 
 // ---- the lessons of a cell --------------------------------------------------------
 

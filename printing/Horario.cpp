@@ -224,6 +224,10 @@ void TFormHorario::ConstruirPaginaHorario(TModeloCelda& m) {
   if (!ImpresionEnColor || m.Borrador) informe.Color = plat::clBlack;
   QR.SetFont(informe);
 
+  // What each field may be taken for, for a cut to keep apart.
+  for (int k = 0; k < RanurasCelda; ++k)
+    familias_[k] = RanuraVacia(m.CodigosCelda[k]) ? std::vector<std::string>{}
+                                                  : FamiliaElemento(NumeroElementoCelda(m.CodigosCelda[k]));
   // Each field as wide and high as the longest text it prints.
   LineaCelda = AjustarLineaCelda(
       m, MedirTextosCelda(m, Tipo == HORARIO_PROF && m.AcumularGrupos, QR));
@@ -271,26 +275,42 @@ void TFormHorario::ConstruirPaginaHorario(TModeloCelda& m) {
   std::copy(&InicioBase[0][0], &InicioBase[0][0] + NumMarcos * PosicionesDia, &InicioFila[0][0]);
   std::copy(&AltoBase[0][0], &AltoBase[0][0] + NumMarcos * PosicionesDia, &AltoFila[0][0]);
 
-  // The hour column.
+  // The hour column, as wide as its labels in their font.
   const int p0 = 2 * (m.HoraDesde - 1);
   double ancho[NumMarcos] = {10, 10};
-  for (int n = 0; n < NumMarcos; ++n) {
-    if (!MarcoParticipa(n)) continue;
-    for (int q = p0; q < 2 * m.HoraHasta && q < PosicionesDia; q += s) {
-      std::string t(TextoCampo(FranjasMarco[n][q].Texto));
-      if (t.empty()) t = "00:00-00:00";
-      ancho[n] = std::max(ancho[n], QR.TextWidth(fuente(FUENTE_FILA0), t));
+  auto columnaHoras = [&](const TFuente& f) {
+    for (int n = 0; n < NumMarcos; ++n) {
+      ancho[n] = 10;
+      if (!MarcoParticipa(n)) continue;
+      for (int q = p0; q < 2 * m.HoraHasta && q < PosicionesDia; q += s) {
+        std::string t(TextoCampo(FranjasMarco[n][q].Texto));
+        if (t.empty()) t = "00:00-00:00";
+        ancho[n] = std::max(ancho[n], QR.TextWidth(f, t) + 1);
+      }
     }
-  }
-  AnchoColumnaHoras = ancho[0] + 4 + (MarcoParticipa(1) ? ancho[1] : 0);
-  if (m.OcultarColumnaHoras) AnchoColumnaHoras = 0;
+    AnchoColumnaHoras = ancho[0] + 4 + (MarcoParticipa(1) ? ancho[1] + 2 : 0);
+    if (m.OcultarColumnaHoras) AnchoColumnaHoras = 0;
+  };
+  TFuente fuenteHoras = fuente(FUENTE_COLUMNA0), fuenteDias = fuente(FUENTE_FILA0);
+  columnaHoras(fuenteHoras);
   // The day columns share the width the page column leaves. Cells with room
   // to spare widen, the elements keeping their places in proportion; cells
   // wider than their share narrow to it, their fonts with them down to the
-  // legible floor, so that no day runs off the page.
+  // legible floor, so that no day runs off the page. The headings shrink
+  // with the cells, and the hour column with its labels.
   const int dias = std::clamp(NumDias, 1, MaxDias);
-  const double repartido = std::max(1.0, std::trunc((W - AnchoColumnaHoras - 2) / dias));
-  const TEscalaAncho escala = EscalaAnchoCelda(m, LineaCelda, repartido);
+  auto repartir = [&] { return std::max(1.0, std::trunc((W - AnchoColumnaHoras - 2) / dias)); };
+  double repartido = repartir();
+  TEscalaAncho escala = EscalaAnchoCelda(m, LineaCelda, repartido);
+  if (escala.Letra < 1) {
+    // Cells too narrow even at the floor: the headings go down to it too.
+    const double letra = escala.Campos < escala.Letra ? 0 : escala.Letra;
+    fuenteHoras = FuenteEscalada(fuenteHoras, letra);
+    fuenteDias = FuenteEscalada(fuenteDias, letra);
+    columnaHoras(fuenteHoras);
+    repartido = repartir();
+    escala = EscalaAnchoCelda(m, LineaCelda, repartido);
+  }
   EscalaAncho = escala.Campos;
   EscalaLetra = escala.Letra;
   AnchoCelda = repartido;
@@ -313,16 +333,30 @@ void TFormHorario::ConstruirPaginaHorario(TModeloCelda& m) {
                        std::string(TextoCampo(PalabrasImpresion[palabra]));
   LabFecha->Caption = FechaHoraImpresion();
 
-  // Day names.
+  // Day names: whole; the report shrinks one that does not fit its column
+  // and, at the legible floor, cuts it with a mark.
   const double arribaRejilla = m.AltoCabecera + 5 + AltoFilaDias;
   EtiquetasDias.clear();
+  std::vector<std::string> nombresDias, textosHoras;
+  for (int d = 0; d < NumDias && d < MaxDias; ++d)
+    nombresDias.emplace_back(SinBlancosFinal(TextoCampo(NombresDias[d])));
+  for (int n = 0; n < NumMarcos; ++n)
+    for (int q = p0; q < 2 * m.HoraHasta && q < PosicionesDia; q += s)
+      if (MarcoParticipa(n)) textosHoras.push_back(TextoHora(n, q));
   for (int d = 0; d < NumDias && d < MaxDias; ++d) {
-    std::string t = " " + std::string(TextoCampo(NombresDias[d]));
-    while (!t.empty() && QR.TextWidth(fuente(FUENTE_OTROS), t) > AnchoCelda - 3) t.pop_back();
+    const std::string nombre(SinBlancosFinal(TextoCampo(NombresDias[d])));
+    std::string t = " " + nombre;
+    TFuente f = fuenteDias;
+    if (QR.TextWidth(f, t) > AnchoCelda - 3) {
+      // Cut so that it tells its day from the others ("MI…", "MA…").
+      const TTextoAjustado a = AjustarTexto(QR, f, nombre, AnchoCelda - 3 - QR.TextWidth(f, " "), nombresDias);
+      f = a.Fuente;
+      t = " " + a.Texto;
+    }
     TQRLabel* l = CrearEtiquetaInforme(t, d * AnchoCelda + AnchoColumnaHoras + 2,
                                        m.AltoCabecera + 0.2 * AltoFilaDias, AnchoCelda - 3,
                                        AltoFilaDias, 1, W);
-    l->SetFont(fuente(FUENTE_FILA0));
+    l->SetFont(f);
     l->Transparent = false;
     l->Color = m.Borrador ? plat::clWhite : kPlata;
     EtiquetasDias.push_back(l);
@@ -338,9 +372,12 @@ void TFormHorario::ConstruirPaginaHorario(TModeloCelda& m) {
     for (int q = p0; q < 2 * m.HoraHasta && q < PosicionesDia; q += s) {
       for (int n = 0; n < NumMarcos; ++n) {
         if (!MarcoParticipa(n) || InicioBase[n][q] < 0) continue;
-        TQRLabel* l = CrearEtiquetaInforme(TextoHora(n, q), n == 0 ? 2 : ancho[0] + 2,
-                                           arribaRejilla, AnchoCelda - 3, AltoFilaDias, 1, W);
-        l->SetFont(fuente(FUENTE_COLUMNA0));
+        // At the floor a label wider than the page leaves is cut so that it
+        // tells its period from the others.
+        const TTextoAjustado a = AjustarTexto(QR, fuenteHoras, TextoHora(n, q), ancho[n], textosHoras);
+        TQRLabel* l = CrearEtiquetaInforme(a.Texto, n == 0 ? 2 : ancho[0] + 4, arribaRejilla, ancho[n],
+                                           AltoFilaDias, 1, W);
+        l->SetFont(a.Fuente);
         if (n == 1 && ImpresionEnColor && !m.Borrador) l->SetFontColor(plat::clMaroon);
         EtiquetasHora[n][q] = l;
       }
@@ -490,6 +527,10 @@ int32_t TFormHorario::TextoCeldaImpresa(int32_t sesion, int dia, int linea, int 
     MostrarFondoLinea(fondo, *ses, color);
     recortar(fondo, celda);
   }
+  // The line's texts first: a field may take the room its empty
+  // neighbours leave.
+  TQRLabel* etiquetas[RanurasCelda] = {};
+  std::string textos[RanurasCelda];
   for (int k = 0; k < RanurasCelda; ++k) {
     TQRLabel* l = EtiquetaCelda(F, dia, pos, linea, k);
     if (!l || TextoCampo(m.CodigosCelda[k]).size() < 2) continue;
@@ -497,13 +538,136 @@ int32_t TFormHorario::TextoCeldaImpresa(int32_t sesion, int dia, int linea, int 
       const double abajo = celda->Top + celda->Height, derecha = celda->Left + celda->Width;
       if (!(l->Top < abajo && l->Left < derecha && l->Top + l->Height < abajo)) continue;
     }
+    etiquetas[k] = l;
+    textos[k] = TextoElemento(NumeroElementoCelda(m.CodigosCelda[k]), sesion, dia, linea, pos);
+  }
+  const plat::TColor tinta = color ? ColorLetraCelda(*ses, true, true) : plat::clBlack;
+  // In the order they stand, left to right.
+  int orden[RanurasCelda];
+  int n = 0;
+  for (int k = 0; k < RanurasCelda; ++k) {
+    TQRLabel* l = etiquetas[k];
+    if (!l) continue;
     l->Caption.clear();
     l->Enabled = true;
     l->BringToFront();
-    l->SetFontColor(color ? ColorLetraCelda(*ses, true, true) : plat::clBlack);
-    l->Caption = TextoQueCabe(
-        QR, l->Font(), TextoElemento(NumeroElementoCelda(m.CodigosCelda[k]), sesion, dia, linea, pos),
-        l->Width);
+    l->SetFontColor(tinta);
+    if (!textos[k].empty()) orden[n++] = k;
+  }
+  std::stable_sort(orden, orden + n, [&](int a, int b) { return etiquetas[a]->Left < etiquetas[b]->Left; });
+  const double borde = celda ? celda->Left + celda->Width - 2 : 1e9;
+  auto necesita = [&](int k) { return QR.TextWidth(etiquetas[k]->Font(), textos[k]) + 1; };
+  // What a text needs at the legible floor, cut to what tells it from the
+  // school's others: the least its field may keep.
+  auto necesitaMinimo = [&](int k) {
+    TFuente f = etiquetas[k]->Font();
+    f.Tamano = std::min(f.Tamano, PuntosLegibles);
+    return std::ceil(AnchoMinimoDistinto(QR, f, textos[k], familias_[k]) + 0.5);
+  };
+  // The rows of the line: fields that share their height, left to right.
+  std::vector<std::vector<int>> filas;
+  for (int a = 0; a < n; ++a) {
+    const TQRLabel* l = etiquetas[orden[a]];
+    std::vector<int>* fila = nullptr;
+    for (auto& f : filas) {
+      const TQRLabel* o = etiquetas[f.front()];
+      if (o->Top < l->Top + l->Height && l->Top < o->Top + o->Height) fila = &f;
+    }
+    if (fila) fila->push_back(orden[a]);
+    else filas.push_back({orden[a]});
+  }
+  auto disponer = [&](const std::vector<int>& fila) {
+    // A text too wide for its field: the row's fields are laid again left
+    // to right, each where it stands or packed after the one before,
+    // taking the room of its empty neighbours and what it needs while the
+    // fields after it keep at least what tells their texts apart at the
+    // floor; then a text shrinks, and only then is it cut, keeping what
+    // tells it from the school's others.
+    const std::size_t m = fila.size();
+    std::vector<double> minimo(m), reserva(m + 1, 0);
+    for (std::size_t a = 0; a < m; ++a) minimo[a] = necesitaMinimo(fila[a]);
+    // Two pixels between fields and one lost to whole pixels.
+    for (std::size_t a = m; a-- > 0;) reserva[a] = reserva[a + 1] + minimo[a] + 3;
+    double x = -1e9;
+    for (std::size_t a = 0; a < m; ++a) {
+      TQRLabel* l = etiquetas[fila[a]];
+      const double izq = a == 0 ? l->Left : x;
+      const double sigIzq = a + 1 < m ? etiquetas[fila[a + 1]]->Left : borde;
+      double ancho;
+      if (a + 1 == m) {
+        ancho = borde - izq;
+      } else if (necesita(fila[a]) <= sigIzq - izq - 1) {
+        ancho = sigIzq - izq - 1;
+      } else {
+        ancho = std::max(minimo[a], std::min(necesita(fila[a]), borde - reserva[a + 1] - izq));
+      }
+      // Never past the cell's edge, a pixel left for each field after it.
+      ancho = std::max(1.0, std::floor(std::min(ancho, borde - izq - 2.0 * static_cast<double>(m - a - 1))));
+      if (izq != l->Left || ancho != l->Width) {
+        Guardar(l);
+        l->Left = izq;
+        l->Width = ancho;
+      }
+      x = std::ceil(izq + std::min(ancho, necesita(fila[a])) + 2);
+      const TTextoAjustado t = AjustarTexto(QR, l->Font(), textos[fila[a]], l->Width, familias_[fila[a]]);
+      if (t.Fuente.Tamano != l->Font().Tamano) {
+        Guardar(l);
+        l->SetFont(t.Fuente);
+      }
+      l->Caption = t.Texto;
+    }
+  };
+  for (const std::vector<int>& fila : filas) {
+    bool cabe = true;
+    for (int k : fila) cabe = cabe && necesita(k) <= etiquetas[k]->Width;
+    if (cabe) {
+      for (int k : fila) etiquetas[k]->Caption = textos[k];
+      continue;
+    }
+    // The row's texts do not fit whole even at the legible floor, and the
+    // cell has a line to spare: the fields that do not fit go on under the
+    // others rather than being cut.
+    auto necesitaSuelo = [&](int k) {
+      TFuente f = etiquetas[k]->Font();
+      f.Tamano = std::min(f.Tamano, PuntosLegibles);
+      return std::ceil(QR.TextWidth(f, textos[k]) + 1);
+    };
+    double suma = 0;
+    std::size_t corte = fila.size();
+    const double izq0 = etiquetas[fila.front()]->Left;
+    for (std::size_t a = 0; a < fila.size(); ++a) {
+      suma += necesitaSuelo(fila[a]) + 3;
+      if (izq0 + suma > borde + 3 && corte == fila.size()) corte = std::max<std::size_t>(a, 1);
+    }
+    if (corte < fila.size() && LineasSobrantes > 0 && linea + 1 < LineasObjetos() && !bajada_) {
+      double alto = 0;
+      for (int k : fila) alto = std::max(alto, etiquetas[k]->Height);
+      const std::vector<int> primera(fila.begin(), fila.begin() + static_cast<std::ptrdiff_t>(corte));
+      const std::vector<int> segunda(fila.begin() + static_cast<std::ptrdiff_t>(corte), fila.end());
+      for (int k : segunda) {
+        TQRLabel* l = etiquetas[k];
+        Guardar(l);
+        l->Top += alto;
+        l->Left = izq0;
+        l->Width = std::max(1.0, borde - izq0);
+      }
+      if (TQRShape* fondo = MarcoLinea(F, dia, pos, linea + 1)) {
+        MostrarFondoLinea(fondo, *ses, color);
+        recortar(fondo, celda);
+      }
+      // Over the spare line's background.
+      for (int k : segunda) etiquetas[k]->BringToFront();
+      bajada_ = true;
+      disponer(primera);
+      disponer(segunda);
+      continue;
+    }
+    disponer(fila);
+  }
+  if (bajada_) {
+    bajada_ = false;
+    --LineasSobrantes;
+    return 2;
   }
   return 1;
 }
@@ -856,8 +1020,12 @@ void TFormHorario::LlenarCeldas(int d) {
       celda->Enabled = ConContenido = true;
       // What finds no line is counted on the cell's last one and listed
       // under the timetable.
+      const int caben = LineasQueCaben(n, d, q);
+      // Lines the cell has beyond what it holds: a lesson whose texts do
+      // not fit one line may go on on one of them.
+      LineasSobrantes = std::max(0, caben - c.Contenido.Lineas());
       EscribirCelda(
-          n, d, q, c.Contenido, LineasQueCaben(n, d, q), c.Texto >= 0 ? &TextosLibres[c.Texto] : nullptr,
+          n, d, q, c.Contenido, caben, c.Texto >= 0 ? &TextosLibres[c.Texto] : nullptr,
           [&](int32_t k, int linea) { return TextoCeldaImpresa(k, d, linea, q); },
           [&](int32_t k) {
             return LineaDeTextos(m, [&](int codigo) {

@@ -211,6 +211,12 @@ class TFormHorario : public TObjetosRejilla {
 
   TModeloCelda* modelo_ = nullptr;
   double escalaFuentes_ = -1;  // the cell fonts' scale last placed
+  // Lines of the cell being written beyond what it holds, and whether the
+  // line being written went on on one of them.
+  int LineasSobrantes = 0;
+  bool bajada_ = false;
+  // The texts of the school each cell slot may print, which a cut keeps apart.
+  std::vector<std::string> familias_[RanurasCelda];
   informe::TDatosTabla datos_;
   plat::dbase::TTable tablaTutores_;
   char marcas_[PosicionesSemana]{};

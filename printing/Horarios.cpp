@@ -638,9 +638,20 @@ int32_t TFormHorarios::TextoCeldaImpresaHorarios(int32_t sesion, int dia, int li
     // read on it.
     const bool fondo = ImpresionEnColorHorarios && asig;
     l->SetFontColor(fondo ? ColorLetraCelda(*ses, true, !m.Borrador) : plat::clBlack);
-    l->Caption = codigo == EL_HORD ? std::string()
-                                   : TextoQueCabe(QR, l->Font(), TextoElementoCelda(codigo, sesion, c),
-                                                  l->Width);
+    if (codigo == EL_HORD) {
+      l->Caption.clear();
+    } else {
+      // Too wide: shrunk to the legible floor, then cut keeping what tells
+      // it from the school's other codes.
+      auto f = familias_.find(codigo);
+      if (f == familias_.end()) f = familias_.emplace(codigo, FamiliaElemento(codigo)).first;
+      const TTextoAjustado a = AjustarTexto(QR, l->Font(), TextoElementoCelda(codigo, sesion, c), l->Width, f->second);
+      if (a.Fuente.Tamano != l->Font().Tamano) {
+        Guardar(l);
+        l->SetFont(a.Fuente);
+      }
+      l->Caption = a.Texto;
+    }
     l->Enabled = true;
     l->BringToFront();
   }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -168,6 +169,9 @@ class TFormHorarios : public TObjetosRejilla {
   bool ColumnasDeParte(int32_t (&ultima)[NumMarcos]) const;
 
  private:
+  // The texts of the school each cell element may print, which a cut
+  // keeps apart; filled as the elements are first written.
+  std::map<int, std::vector<std::string>> familias_;
   informe::TQRLabel* CrearEtiquetaHorarios(const std::string& texto, double izq, double arriba,
                                            double ancho, double alto);
   informe::TQRShape* CrearMarcoCeldaHorarios(double izq, double arriba, double ancho, double alto,

@@ -138,26 +138,49 @@ void ColocarElementosPagina(TQuickRep& qr, const TModeloCelda& m,
     const std::string_view codigo = e.codigo;
     e.objeto->Enabled = codigo == "ZQV" || codigo == "Cen";
   }
+  // A header laid out wider than the column it prints in (two timetables
+  // across the sheet, a small paper) is narrowed with it, so that no field
+  // starts beyond the column's edge and is lost.
+  double escala = 1;
+  if (bordeTextos > 0) {
+    double diseno = 0;
+    for (int j = 0; j < RanurasPagina; ++j) {
+      const std::string_view codigo = plat::TextoCampo(m.CodigosPagina[j]);
+      for (const TObjetoPagina& e : elementos)
+        if (codigo == e.codigo) diseno = std::max<double>(diseno, m.RectPagina[j].Derecha + 5);
+    }
+    if (diseno > bordeTextos) escala = bordeTextos / diseno;
+  }
+  std::vector<TQRPrintable*> textos;
   for (int j = 0; j < RanurasPagina; ++j) {
     const std::string_view codigo = plat::TextoCampo(m.CodigosPagina[j]);
     for (const TObjetoPagina& e : elementos) {
       if (codigo != e.codigo) continue;
       const TRectangulo& r = m.RectPagina[j];
       TQRPrintable* o = e.objeto;
-      o->Left = r.Izquierda + 5;
+      o->Left = std::trunc(r.Izquierda * escala) + 5;
       o->Top = r.Arriba;
       if (e.logo) {
-        o->Width = r.Derecha - r.Izquierda;
-        o->Height = r.Abajo - r.Arriba;
+        o->Width = std::trunc((r.Derecha - r.Izquierda) * escala);
+        o->Height = std::trunc((r.Abajo - r.Arriba) * escala);
       } else {
         o->SetFont(fuentes ? fuentes[FuentePagina(j)] : FuentePlantilla());
-        // Texts run to the edge and are cut there.
+        // Texts run to the edge; the report shrinks what does not fit and
+        // cuts it, marked, at the legible floor.
         if (bordeTextos >= 0) o->Width = std::max(0.0, bordeTextos - o->Left);
         o->Height = std::max<double>(r.Abajo - r.Arriba, qr.TextHeight(o->Font()));
+        textos.push_back(o);
       }
       o->Enabled = true;
     }
   }
+  // Narrowed, the fields come closer: a text stops at the next one of its
+  // row instead of running over it.
+  if (escala < 1)
+    for (TQRPrintable* o : textos)
+      for (const TQRPrintable* x : textos)
+        if (x != o && x->Left > o->Left && x->Top < o->Top + o->Height && o->Top < x->Top + x->Height)
+          o->Width = std::min(o->Width, std::max(0.0, x->Left - o->Left - 4));
 }
 
 std::string FechaHoraImpresion() {
@@ -222,6 +245,18 @@ void TObjetosRejilla::ApagarRejilla() {
     if (x) x->Enabled = false;
   for (auto* x : etiquetas_)
     if (x) x->Enabled = false;
+  // The last change first, so that a label changed twice gets its first state.
+  for (auto it = guardadas_.rbegin(); it != guardadas_.rend(); ++it) {
+    it->l->SetBounds(it->izq, it->arriba, it->ancho, it->alto);
+    if (it->fuentePropia) it->l->SetFont(it->fuente);
+    else it->l->ParentFont = true;
+    it->l->Alignment = it->alineacion;
+  }
+  guardadas_.clear();
+}
+
+void TObjetosRejilla::Guardar(TQRLabel* l) {
+  if (l) guardadas_.push_back({l, l->Left, l->Top, l->Width, l->Height, l->Font(), !l->ParentFont, l->Alignment});
 }
 
 void TObjetosRejilla::MostrarMasLecciones(int f, int d, int q, int linea, int ocultas) {
@@ -231,6 +266,50 @@ void TObjetosRejilla::MostrarMasLecciones(int f, int d, int q, int linea, int oc
     mas->BringToFront();
     mas->Enabled = true;
   }
+}
+
+bool TObjetosRejilla::MasJuntoALinea(int f, int d, int q, int linea, int ocultas) {
+  TQRLabel* mas = linea >= 0 && linea < lineasObjetos_ ? EtiquetaCelda(f, d, q, linea, RanurasCelda) : nullptr;
+  const TQRShape* celda = MarcoCelda(f, d, q);
+  if (!mas || !celda) return false;
+  TQuickRep& qr = mas->Report();
+  const std::string t = TextoMasLecciones(ocultas);
+  TFuente fuente = mas->Font();
+  fuente.Color = plat::clBlack;
+  const double ancho = qr.TextWidth(fuente, t) + 1, alto = qr.TextHeight(fuente);
+  const double derecha = celda->Left + celda->Width - 2, abajo = celda->Top + celda->Height;
+  std::vector<const TQRLabel*> escritas;
+  for (int k = 0; k < RanurasCelda; ++k)
+    if (const TQRLabel* l = EtiquetaCelda(f, d, q, linea, k); l && l->Enabled && !l->Caption.empty())
+      escritas.push_back(l);
+  if (escritas.empty()) return false;
+  // From the lowest row of the line up.
+  std::vector<double> filas;
+  for (const TQRLabel* l : escritas) filas.push_back(l->Top);
+  std::sort(filas.rbegin(), filas.rend());
+  for (double arriba : filas) {
+    if (arriba + alto > abajo) continue;
+    double ocupado = celda->Left;
+    for (const TQRLabel* l : escritas)
+      if (l->Top < arriba + alto && arriba < l->Top + l->Height)
+        ocupado = std::max(ocupado, l->Left + std::min(l->Width, qr.TextWidth(l->Font(), l->Caption)));
+    if (ocupado + 3 + ancho > derecha) continue;
+    Guardar(mas);
+    mas->SetBounds(derecha - ancho, arriba, ancho, alto);
+    mas->SetFont(fuente);
+    mas->Caption = t;
+    mas->BringToFront();
+    mas->Enabled = true;
+    return true;
+  }
+  return false;
+}
+
+void TObjetosRejilla::ApagarLinea(int f, int d, int q, int linea) {
+  if (linea < 0 || linea >= lineasObjetos_) return;
+  for (int k = 0; k < EtiquetasLinea; ++k)
+    if (TQRLabel* l = EtiquetaCelda(f, d, q, linea, k)) l->Enabled = false;
+  if (TQRShape* x = MarcoLinea(f, d, q, linea)) x->Enabled = false;
 }
 
 int TObjetosRejilla::UltimaRanuraCelda(const TModeloCelda& m) {

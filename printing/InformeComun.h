@@ -145,10 +145,15 @@ class TObjetosRejilla {
   // `desde` on, as many as the `lineas` of the cell leave; empty lines stay
   // hidden.
   void EscribirTextoLibre(int f, int d, int q, int desde, int lineas, const TTextoLibre& t);
-  // Hides every object of the grid (before the next timetable or row).
+  // Hides every object of the grid (before the next timetable or row), the
+  // labels one text moved, widened or shrank put back as they were made.
   void ApagarRejilla();
+  // Keeps a grid label's place, width and font before one text changes
+  // them; ApagarRejilla puts them back.
+  void Guardar(plat::informe::TQRLabel* l);
   // Writes what cell (f, d, q) holds into its lines: each lesson on a line
-  // through `escribir(sesion, linea)` (1: it took the line, -2: no more),
+  // through `escribir(sesion, linea)` (1: it took the line, 2: that line
+  // and a spare one under it, -2: no more),
   // then the free text `texto` (null: none). When the cell holds more than
   // the `caben` lines it has, its last line says how many more and
   // `sinSitio` (its heading first) lists them: a lesson as `leccion(sesion)`
@@ -157,17 +162,38 @@ class TObjetosRejilla {
   void EscribirCelda(int f, int d, int q, const TContenidoCelda& c, int caben,
                      const TTextoLibre* texto, E&& escribir, L&& leccion,
                      std::vector<std::string>& sinSitio) {
-    const int visibles = LineasVisibles(c, caben);
+    // A full cell shows as many whole lessons as its lines hold, the count
+    // of the others beside the last one when that line has room for it;
+    // else one lesson less, the count on a line of its own.
+    const bool llena = c.Lineas() > caben && caben > 0;
+    int visibles = llena ? caben : LineasVisibles(c, caben);
     int linea = 0;
     std::size_t i = 0;
-    for (; i < c.Sesiones.size() && linea < visibles; ++i) {
+    int extra = 0;  // spare lines a lesson went on on
+    for (; i < c.Sesiones.size() && linea < visibles + extra; ++i) {
       const int32_t r = escribir(c.Sesiones[i], linea);
-      if (r == 1) ++linea;
-      else if (r == -2) break;
+      if (r >= 1) {
+        linea += r;
+        extra += r - 1;
+      } else if (r == -2) {
+        break;
+      }
     }
-    if (texto) EscribirTextoLibre(f, d, q, linea, visibles, *texto);
+    linea -= extra;
+    if (texto) EscribirTextoLibre(f, d, q, linea + extra, visibles + extra, *texto);
     if (visibles >= c.Lineas()) return;
-    MostrarMasLecciones(f, d, q, std::max(0, caben - 1), c.Lineas() - visibles);
+    if (!llena || !MasJuntoALinea(f, d, q, visibles - 1, c.Lineas() - visibles)) {
+      if (llena) {
+        // The last line gives its place to the count.
+        ApagarLinea(f, d, q, visibles - 1);
+        --visibles;
+        if (linea > visibles) {
+          --linea;
+          --i;
+        }
+      }
+      MostrarMasLecciones(f, d, q, std::max(0, visibles), c.Lineas() - visibles);
+    }
     if (sinSitio.empty()) sinSitio.push_back(TituloLeccionesSinSitio());
     for (; i < c.Sesiones.size(); ++i)
       sinSitio.push_back(EntradaLeccionSinSitio(d, f, q, leccion(c.Sesiones[i])));
@@ -184,12 +210,25 @@ class TObjetosRejilla {
   static int UltimaRanuraCelda(const TModeloCelda& m);
   // "+N" in black on line `linea` of a cell that holds N more than it shows.
   void MostrarMasLecciones(int f, int d, int q, int linea, int ocultas);
+  // "+N" at the right end of written line `linea`, on a row of it whose
+  // texts leave room for it inside the cell; false when none does.
+  bool MasJuntoALinea(int f, int d, int q, int linea, int ocultas);
+  // Hides what line `linea` of a cell shows.
+  void ApagarLinea(int f, int d, int q, int linea);
 
   std::vector<plat::informe::TQRShape*> marcosCelda_;
   std::vector<plat::informe::TQRShape*> marcosLinea_;
   std::vector<plat::informe::TQRLabel*> etiquetas_;
 
  private:
+  struct TGuardada {
+    plat::informe::TQRLabel* l;
+    double izq, arriba, ancho, alto;
+    TFuente fuente;
+    bool fuentePropia;
+    plat::informe::TAlignment alineacion;
+  };
+  std::vector<TGuardada> guardadas_;
   int lineasObjetos_ = 1;
   static int Ind(int f, int d, int q) { return (f * MaxDias + d) * PosicionesDia + q; }
 };

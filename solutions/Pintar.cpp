@@ -9,6 +9,7 @@
 #include "model/Probar.h"
 #include "model/Soluc2.h"
 #include "platform/text/Texto.h"
+#include "printing/AjusteCelda.h"
 #include "printing/TextoCelda.h"
 #include "solutions/Geometria.h"
 #include "storage/Configuracion.h"
@@ -765,7 +766,13 @@ int PintarLineasCelda(TVistaHorario& v, plat::Lienzo& c, const TRect& l, int fil
       c.Font.Color = plat::clBlack;
     }
     c.Brush.Style = plat::bsSolid;
-    c.TextRect(r, r.Left, r.Top, plat::Win1252AUtf8(TextoElementoCelda(codigo, s, ctx)));
+    // A text wider than its field is cut with a mark, keeping what tells
+    // it from the school's other codes (TALLER1, TALLER2: "TAL…1").
+    std::string texto = TextoElementoCelda(codigo, s, ctx);
+    const int ancho = r.Right - r.Left - 1;
+    auto medir = [&](const std::string& t) { return static_cast<double>(c.TextWidth(plat::Win1252AUtf8(t))); };
+    if (!texto.empty() && medir(texto) > ancho) texto = CortarTexto(texto, ancho, medir, FamiliaElemento(codigo));
+    c.TextRect(r, r.Left, r.Top, plat::Win1252AUtf8(texto));
   }
   return 1;
 }

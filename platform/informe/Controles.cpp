@@ -83,9 +83,35 @@ static std::vector<std::string> Partir(const TMetricaFuentes& m, const TFuente& 
   return r;
 }
 
+// A line wider than its box: its font shrunk a point at a time down to the
+// legible floor (a font already under it kept), then, if it still does not
+// fit, cut and closed by "…", so that nothing is lost without a mark.
+static void Encajar(const TMetricaFuentes& m, TFuente& f, std::vector<std::string>& lineas, double ancho) {
+  auto anchoMayor = [&](const TFuente& x) {
+    double w = 0;
+    for (const auto& l : lineas) w = std::max(w, m.AnchoTexto(x, l));
+    return w;
+  };
+  if (ancho <= 0 || anchoMayor(f) <= ancho + 0.5) return;
+  while (f.Tamano > kPuntosLegibles && anchoMayor(f) > ancho + 0.5) --f.Tamano;
+  static const std::string puntos = "\xE2\x80\xA6";
+  for (auto& l : lineas) {
+    if (m.AnchoTexto(f, l) <= ancho + 0.5) continue;
+    std::string r = l;
+    while (!r.empty()) {
+      std::size_t n = r.size() - 1;
+      while (n > 0 && (static_cast<unsigned char>(r[n]) & 0xC0) == 0x80) --n;
+      r.erase(n);
+      while (!r.empty() && r.back() == ' ') r.pop_back();
+      if (m.AnchoTexto(f, r + puntos) <= ancho + 0.5) break;
+    }
+    l = r + puntos;
+  }
+}
+
 void TQRPrintable::PrintTexto(TContextoImpresion& c, const std::vector<std::string>& lineas,
                               TAlignment a, bool wordWrap, bool autoSize) const {
-  const TFuente& f = Font();
+  TFuente f = Font();
   const TMetricaFuentes& m = c.Metrica;
   std::vector<std::string> utf;
   for (const std::string& l : lineas) {
@@ -105,6 +131,7 @@ void TQRPrintable::PrintTexto(TContextoImpresion& c, const std::vector<std::stri
     }
   }
   TRectF caja = CajaEnPagina(c);
+  if (!wordWrap && !autoSize) Encajar(m, f, utf, caja.Width);
   if (autoSize) {
     double w = 0;
     for (const auto& l : utf) w = std::max(w, m.AnchoTexto(f, l));

@@ -37,6 +37,10 @@ using plat::TPen;
 using plat::TPenStyle;
 // Report fonts are points; an empty face prints as Arial does.
 using plat::TFuente;
+// The smallest size, in points, a text that does not fit its box is shrunk
+// to before it is cut: smaller print is no longer read at arm's length.
+inline constexpr int32_t kPuntosLegibles = 6;
+
 // The font a new report and its objects start with.
 inline TFuente FuenteInforme() { return TFuente{"Arial", 10}; }
 

@@ -119,6 +119,58 @@ TEST(AjusteCelda, ACutTextIsMarkedAndCodesStayApart) {
   }
 }
 
+// With the school's codes known, a cut keeps what tells a code from the
+// others: the start, then as much of the end as no other shares; a text
+// first shrinks to the legible floor and only then is cut; the narrowest a
+// code may print and still read as itself.
+TEST(AjusteCelda, ACutKeepsWhatTellsTheSchoolsCodesApart) {
+  TQuickRep qr;
+  TMetricaFija metrica;
+  qr.UsarMetrica(&metrica);
+  const TFuente f{"Arial", 6};  // 4.4 pixels a character
+  const std::string p(1, PuntosSuspensivos);
+  const std::vector<std::string> grupos = {"4ESOA2", "4ESOB2", "4ESOC1", "4ESOC2", "4ESOC3", "3ESOC2"};
+  const std::vector<std::string> talleres = {"TALLER1", "TALLER2", "TALLER3", "TALLADO"};
+  struct Caso {
+    std::string texto;
+    double ancho;
+    const std::vector<std::string>* familia;
+    std::string esperado;
+  } casos[] = {{"4ESOC2", 27, &grupos, "4ESOC2"},
+               {"4ESOC2", 23, &grupos, "4E" + p + "C2"},
+               {"4ESOC2", 19, &grupos, "4" + p + "C2"},
+               {"TALLER1", 23, &talleres, "TAL" + p + "1"},
+               {"TALLADO", 23, &talleres, "TAL" + p + "O"},
+               // Nothing that tells it apart fits: the plain cut.
+               {"4ESOC2", 9, &grupos, p + "2"}};
+  for (const Caso& c : casos) {
+    const std::string r = TextoQueCabe(qr, f, c.texto, c.ancho, *c.familia);
+    EXPECT_EQ(r, c.esperado) << c.texto << " " << c.ancho;
+    EXPECT_LE(qr.TextWidth(f, r), c.ancho) << c.texto;
+    if (r != c.texto && c.ancho >= 19) {
+      // It reads as its own code alone.
+      const std::size_t i = r.find(PuntosSuspensivos);
+      const std::string cabeza = r.substr(0, i), cola = r.substr(i + 1);
+      int n = 0;
+      for (const std::string& x : *c.familia)
+        n += x.size() >= cabeza.size() + cola.size() && x.rfind(cabeza, 0) == 0 &&
+             x.compare(x.size() - cola.size(), cola.size(), cola) == 0;
+      EXPECT_EQ(n, 1) << r;
+    }
+  }
+  EXPECT_DOUBLE_EQ(AnchoMinimoDistinto(qr, f, "4ESOC2", grupos), qr.TextWidth(f, "4" + p + "C2"));
+  EXPECT_DOUBLE_EQ(AnchoMinimoDistinto(qr, f, "4ESOC2", {}), qr.TextWidth(f, p));
+
+  // Shrinks before it is cut: 10 points do not fit 24 pixels, 6 do.
+  const TTextoAjustado a = AjustarTexto(qr, TFuente{"Arial", 10}, "1ESOA", 24, grupos);
+  EXPECT_EQ(a.Texto, "1ESOA");
+  EXPECT_LT(a.Fuente.Tamano, 10);
+  EXPECT_GE(a.Fuente.Tamano, PuntosLegibles);
+  const TTextoAjustado b = AjustarTexto(qr, TFuente{"Arial", 10}, "4ESOC2", 23, grupos);
+  EXPECT_EQ(b.Fuente.Tamano, PuntosLegibles);
+  EXPECT_EQ(b.Texto, "4E" + p + "C2");
+}
+
 // A cell shows all it holds while it has the lines; when it has fewer, one
 // line less, the last telling how many are left out.
 TEST(AjusteCelda, ACellShowsWhatFitsAndCountsTheRest) {

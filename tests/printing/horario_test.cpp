@@ -528,10 +528,17 @@ TEST_F(Horario, HiddenHourColumnAndCutDayNames) {
   const TPagina& p = f->QR.QRPrinter().Paginas[0];
   EXPECT_EQ(f->AnchoColumnaHoras, 0);
   EXPECT_EQ(Todos(p, "00:00-01:00").size(), 0u);
+  // A day name too wide for its column even at the legible floor is cut
+  // with a mark, keeping what tells it from the other days.
   EXPECT_EQ(p.BuscarTexto(" MIERCOLES"), nullptr);
   bool cortado = false;
-  for (const TTextoPagina* t : p.Textos())
-    if (t->Texto.size() > 2 && std::string(" MIERCOLES").rfind(t->Texto, 0) == 0) cortado = true;
+  const std::string puntos = "\xE2\x80\xA6";
+  for (const TTextoPagina* t : p.Textos()) {
+    const std::size_t i = t->Texto.find(puntos);
+    if (i == std::string::npos || i < 2 || std::string(" MIERCOLES").rfind(t->Texto.substr(0, i), 0) != 0) continue;
+    cortado = true;
+    EXPECT_EQ(t->Fuente.Tamano, PuntosLegibles) << t->Texto;
+  }
   EXPECT_TRUE(cortado);
   const TTextoPagina* lunes = nullptr;
   for (const TTextoPagina* t : p.Textos())
@@ -665,8 +672,8 @@ TEST_F(Horario, ACellWithMoreLessonsThanLinesGrowsItsRow) {
 
 // A page too short for EVA's row of three lessons even at the smallest
 // legible print: the rows fit their lessons and the page, the cell shows
-// one lesson and "+2", and the two it could not hold are listed under the
-// timetable.
+// the two lessons its lines hold and "+1" beside the last, and the one it
+// could not hold is listed under the timetable.
 TEST_F(Horario, WhereThePageHoldsNoMoreTheCellCountsAndTheListGivesTheRest) {
   TModeloCelda& m = Modelo();
   m.AltoPapel = 83;
@@ -678,10 +685,10 @@ TEST_F(Horario, WhereThePageHoldsNoMoreTheCellCountsAndTheListGivesTheRest) {
   EXPECT_GE(f->EscalaVertical, EscalaMinimaLegible(m));
   std::vector<std::string> celda;
   for (const TTextoPagina* t : EnCelda(*f, d.Paginas[0], 4, 4)) celda.push_back(t->Texto);
-  EXPECT_EQ(celda, (std::vector<std::string>{"EF", "1A", "+2"}));
+  EXPECT_EQ(celda, (std::vector<std::string>{"EF", "1A", "EF", "1B", "+1"}));
   // The list names whose it is.
   EXPECT_EQ(Cuenta(d, "EVA (Eva Ruiz) - Clases que no caben en su celda:"), 1);
-  EXPECT_EQ(Cuenta(d, "VIERNES 02:00-03:00: EF 1B"), 1);
+  EXPECT_EQ(Cuenta(d, "VIERNES 02:00-03:00: EF 1B"), 0);
   EXPECT_EQ(Cuenta(d, "VIERNES 02:00-03:00: EF 1C"), 1);
   // Nothing leaves the page.
   for (const TPagina& p : d.Paginas)
@@ -776,23 +783,27 @@ TEST_F(Horario, ATimetableLargerThanThePageIsMadeToFitIt) {
 }
 
 // A code longer than its field widens the field, and the fields after it
-// move along; when the page has no room the font shrinks to the floor and
-// only then is a code cut, its cut marked, two codes never alike.
+// move along; when the page has no room the font shrinks to the floor, a
+// line the cell has to spare takes what does not fit, and only then is a
+// code cut, its cut marked, two codes never alike.
 TEST_F(Horario, CodesPrintWholeAndDifferentCodesNeverAlike) {
   plat::CopiarCampo(NomAsig[MAT].Abrev, "TALLER1");
   plat::CopiarCampo(NomAsig[FIS].Abrev, "TALLER2");
   plat::CopiarCampo(Profes[LUIS].Abrev, "MUSICA");
   // One page column, then three without the hour column: a day's cell of
-  // 44 pixels, narrower than the codes at the smallest print.
+  // 44 pixels, narrower than the codes at the smallest print; with its
+  // second line to spare, then with one line.
   struct Caso {
-    int columnas;
+    int columnas, lineas;
     bool cortes;
-  } casos[] = {{1, false}, {3, true}};
+  } casos[] = {{1, 2, false}, {3, 2, false}, {3, 1, true}};
   for (const Caso& c : casos) {
-    SCOPED_TRACE(c.columnas);
+    SCOPED_TRACE(std::to_string(c.columnas) + " columnas, " + std::to_string(c.lineas) + " líneas");
     for (int tipo : {HORARIO_GRUPO, HORARIO_AULA}) {
+      const int lineas = Modelo(tipo).LineasCelda;
       Modelo(tipo).Columnas = c.columnas;
-      Modelo(tipo).OcultarColumnaHoras = c.cortes;
+      Modelo(tipo).LineasCelda = c.lineas;
+      Modelo(tipo).OcultarColumnaHoras = c.columnas > 1;
       auto f = Informe(tipo);
       std::vector<std::string> vistos;
       for (const TPagina& p : f->QR.QRPrinter().Paginas)
@@ -812,6 +823,7 @@ TEST_F(Horario, CodesPrintWholeAndDifferentCodesNeverAlike) {
       // Each of the three codes prints, whole or cut, as a text of its own.
       EXPECT_EQ(vistos.size(), 3u) << ::testing::PrintToString(vistos);
       Modelo(tipo).Columnas = 1;
+      Modelo(tipo).LineasCelda = lineas;
       Modelo(tipo).OcultarColumnaHoras = 0;
     }
   }

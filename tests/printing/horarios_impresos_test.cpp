@@ -41,8 +41,8 @@ using revision::TCifras;
 
 namespace {
 
-enum class TEscuela { Ejemplo, Siete, Medias };
-const char* const kEscuelas[] = {"ejemplo", "siete", "medias"};
+enum class TEscuela { Ejemplo, Siete, Medias, Cruzado };
+const char* const kEscuelas[] = {"ejemplo", "siete", "medias", "cruzado"};
 
 struct TCaso {
   TEscuela escuela;
@@ -88,6 +88,9 @@ class Archivos {
     fs::copy_file(ejemplo / "instituto-ejemplo-resuelto.CFG", dir_ / "instituto-ejemplo-resuelto.CFG");
     rutas_[1] = Construir("siete");
     rutas_[2] = Construir("medias");
+    // 160 sub-groups whose codes differ only late (4ESOC2, 4ESOD2), no
+    // classrooms, teachers with codes and no names.
+    rutas_[3] = Construir("cruzado30-8");
   }
   fs::path Construir(const char* nombre) {
     plat::UiDePrueba ui;
@@ -108,7 +111,7 @@ class Archivos {
     return r;
   }
   TempDir dir_;
-  fs::path rutas_[3];
+  fs::path rutas_[4];
 };
 
 // The school open for the cases that follow: reopened only when a case
@@ -203,6 +206,90 @@ TEST(HorariosImpresosCorto, WhatAFullCellCannotHoldIsCountedAndListed) {
   EXPECT_EQ(c.comparadas, 750);
   EXPECT_TRUE(c.Limpias()) << c.Json() << Ejemplos(c);
   EXPECT_GT(c.listadas, 0) << c.Json();
+}
+
+// The layouts users pick to save paper or to fit a small sheet: two
+// timetables across the sheet, Letter, A3 and the small "Octavilla", cell
+// models 1 to 4 with 1 to 8 lines. A text that does not fit its field
+// takes the room its empty neighbours leave, shrinks to the legible floor
+// and only then is cut, marked, keeping what tells it from the school's
+// other codes; day names, hour labels and the header's fields take the
+// same care; a full cell shows the lessons its lines hold and the count of
+// the others. Every case that cut texts without a mark, made codes read
+// alike, cut headings or lost lessons (each of the first group), and a
+// spread of those that did not; morbelan-bench horarios --setting tabla
+// runs the whole table.
+struct TCasoDisposicion {
+  TEscuela escuela;
+  std::string informe;
+  std::string disposicion;
+};
+
+std::string DescribirDisposicion(const TCasoDisposicion& c) {
+  return std::string(kEscuelas[static_cast<int>(c.escuela)]) + " " + c.informe + " " + c.disposicion;
+}
+void PrintTo(const TCasoDisposicion& c, std::ostream* os) { *os << DescribirDisposicion(c); }
+
+std::vector<TCasoDisposicion> CasosDisposicion() {
+  using E = TEscuela;
+  return {
+      // Two timetables a sheet: hour labels, day names, the name and the
+      // date cut without a mark.
+      {E::Ejemplo, "profesor", "c2-a4-m1-l5"},
+      {E::Ejemplo, "grupo", "c2-a4-m1-l5"},
+      {E::Ejemplo, "aula", "c2-a4-m1-l5"},
+      {E::Ejemplo, "profesor", "c2-letter-m2-l5"},
+      {E::Ejemplo, "grupo", "c2-letter-m4-l3"},
+      {E::Medias, "profesor", "c2-a4-m1-l5"},
+      // Groups cut in the middle so that eight read alike.
+      {E::Cruzado, "grupo", "c2-a4-m1-l5"},
+      {E::Cruzado, "grupo", "c2-letter-m2-l5"},
+      // The small sheet: rooms cut from the left, boxes of two lessons
+      // showing neither.
+      {E::Ejemplo, "grupo", "c1-octavilla-m4-l3"},
+      {E::Ejemplo, "profesor", "c1-octavilla-m4-l3"},
+      {E::Ejemplo, "aula", "c1-octavilla-m1-l5"},
+      {E::Medias, "profesor", "c1-octavilla-m4-l3"},
+      // Layouts that held before.
+      {E::Ejemplo, "grupo", "c2-a3-m3-l8"},
+      {E::Medias, "grupo", "c2-a3-m2-l1"},
+      {E::Ejemplo, "profesor", "c1-a3-m1-l1"},
+      {E::Ejemplo, "grupo", "c1-letter-m3-l5"},
+      {E::Medias, "aula", "c1-a4-m4-l8"},
+  };
+}
+
+class HorariosDisposicion : public ::testing::TestWithParam<TCasoDisposicion> {};
+
+TEST_P(HorariosDisposicion, TextsThatDoNotFitShrinkThenAreCutMarkedAndTellCodesApart) {
+  const TCasoDisposicion& caso = GetParam();
+  revision::TDisposicion d;
+  ASSERT_TRUE(revision::DisposicionDeNombre(caso.disposicion, d)) << caso.disposicion;
+  std::string error;
+  revision::TRevision* r = Abierta::De(caso.escuela, &error);
+  ASSERT_NE(r, nullptr) << error;
+  r->Ajustar(d);
+  const TCifras c = r->Revisar(caso.informe, {}, {}, &error);
+  r->Ajustar(TAjuste::Defecto);
+  ASSERT_EQ(error, "");
+  std::printf("CIFRAS %s %s\n", DescribirDisposicion(caso).c_str(), c.Json().c_str());
+  EXPECT_GT(c.comparadas, 0);
+  // Cut texts are counted; each is marked and reads as its own code.
+  EXPECT_TRUE(c.Sanas()) << c.Json() << Ejemplos(c);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabla, HorariosDisposicion, ::testing::ValuesIn(CasosDisposicion()),
+                         prueba::Nombrar(DescribirDisposicion));
+
+// The names the bench takes for a layout, and those it refuses.
+TEST(HorariosDisposicionNombres, ALayoutIsNamedByColumnsPaperModelAndLines) {
+  revision::TDisposicion d;
+  ASSERT_TRUE(revision::DisposicionDeNombre("c2-octavilla-m4-l3", d));
+  EXPECT_EQ(d, (revision::TDisposicion{2, 39, 4, 3}));
+  EXPECT_EQ(revision::NombreDisposicion(d), "c2-octavilla-m4-l3");
+  for (const char* mal : {"c0-a4-m1-l1", "c2-a5-m1-l1", "c1-a4-m6-l1", "c1-a4-m1-l11", "c1-a4-m1", "defecto"})
+    EXPECT_FALSE(revision::DisposicionDeNombre(mal, d)) << mal;
+  EXPECT_EQ(revision::TablaDisposiciones().size(), 2u * 4u * 4u * 4u);
 }
 
 }  // namespace

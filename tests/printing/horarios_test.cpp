@@ -34,6 +34,19 @@ int Cuenta(const TDocumento& d, const std::string& utf8) {
   for (const TPagina& p : d.Paginas) n += Cuenta(p, utf8);
   return n;
 }
+// Texts that show `utf8` whole, or its start closed by "…" (too wide for
+// their box even at the legible floor).
+std::vector<const TTextoPagina*> Mostrados(const TPagina& p, const std::string& utf8) {
+  static const std::string puntos = "\xE2\x80\xA6";
+  std::vector<const TTextoPagina*> r;
+  for (const TTextoPagina* t : p.Textos()) {
+    const std::string& x = t->Texto;
+    const bool cortado = x.size() > puntos.size() && x.compare(x.size() - puntos.size(), puntos.size(), puntos) == 0 &&
+                         utf8.rfind(x.substr(0, x.size() - puntos.size()), 0) == 0;
+    if (x == utf8 || cortado) r.push_back(t);
+  }
+  return r;
+}
 std::vector<const TTextoPagina*> Todos(const TPagina& p, const std::string& utf8) {
   std::vector<const TTextoPagina*> r;
   for (const TTextoPagina* t : p.Textos())
@@ -202,13 +215,13 @@ TEST_F(Horarios, AWeekThatFitsPrintsEveryRowOnceUnderItsDayAndPeriodLabels) {
   EXPECT_EQ(Filas(p, {"Ana Pérez", "Luis Gómez", "Eva Ruiz"}),
             (std::vector<std::string>{"Ana Pérez", "Luis Gómez", "Eva Ruiz"}));
   // Every column carries its day and its period.
-  EXPECT_EQ(Cuenta(p, " LUNES"), NumHoras);
-  EXPECT_EQ(Cuenta(p, " VIERNES"), NumHoras);
-  EXPECT_EQ(Cuenta(p, "00:00-01:00"), NumDias);
+  EXPECT_EQ(Mostrados(p, " LUNES").size(), static_cast<std::size_t>(NumHoras));
+  EXPECT_EQ(Mostrados(p, " VIERNES").size(), static_cast<std::size_t>(NumHoras));
+  EXPECT_EQ(Mostrados(p, "00:00-01:00").size(), static_cast<std::size_t>(NumDias));
   EXPECT_NE(p.BuscarTexto("HORARIO x PROFESOR"), nullptr);
   EXPECT_NE(p.BuscarTexto("IES Prueba"), nullptr);
   EXPECT_NE(p.BuscarTexto("P.: 1"), nullptr);
-  const TTextoPagina* lunes = Todos(p, "00:00-01:00").at(0);
+  const TTextoPagina* lunes = Mostrados(p, "00:00-01:00").at(0);
   EXPECT_DOUBLE_EQ(lunes->X, X(*f, 0, 0) + 0);
 }
 
@@ -501,8 +514,9 @@ TEST_F(Horarios, AFreeTextPrintsInTheFrameItWasWrittenIn) {
   auto f = Informe(HORARIO_PROFES);
   const TDocumento& d = f->QR.QRPrinter();
   ASSERT_EQ(d.Paginas.size(), 1u);
-  const TTextoPagina* guardia = d.Paginas[0].BuscarTexto("Guardia");
-  ASSERT_NE(guardia, nullptr);
+  const auto guardias = Mostrados(d.Paginas[0], "Guardia");
+  ASSERT_EQ(guardias.size(), 1u);
+  const TTextoPagina* guardia = guardias.front();
   EXPECT_DOUBLE_EQ(guardia->X, X(*f, 2, 6, 1) + 2);
 
   // The single timetable reads the same byte.
@@ -609,8 +623,8 @@ TEST_F(Horarios, WhereThePageHoldsNoMoreTheCellCountsAndTheRowListsTheRest) {
     return r;
   };
   EXPECT_EQ(fila("Eva Ruiz"),
-            (std::vector<std::string>{"1A", "+2", "Clases que no caben en su celda:",
-                                      "VIERNES 02:00-03:00: 1B", "VIERNES 02:00-03:00: 1C"}));
+            (std::vector<std::string>{"1A", "1B", "+1", "Clases que no caben en su celda:",
+                                      "VIERNES 02:00-03:00: 1C"}));
   EXPECT_EQ(fila("Luis Gómez"),
             (std::vector<std::string>{"1A", "Guardia", "+2", "Clases que no caben en su celda:",
                                       "MIERCOLES 03:00-04:00: Biblioteca",

@@ -220,6 +220,26 @@ TEST_F(Pintar, AFreeTextIsWrittenInItsBox) {
   EXPECT_EQ(Cajas(plat::clBtnFace).size(), 1u);
 }
 
+// A text wider than its field is cut with a mark, keeping what tells it
+// from the school's other codes: TALLER1 beside TALLER2 reads "TAL…1", not
+// "TALLE".
+TEST_F(Pintar, ACutCellTextIsMarkedAndKeepsItsCodeApart) {
+  Colocar(2, 0, 1, 2);  // HIS G1 P2
+  plat::CopiarCampo(NomAsig[2].Abrev, "TALLER1");  // HIS
+  plat::CopiarCampo(NomAsig[0].Abrev, "TALLER2");
+  Vista(HORARIO_PROF, 1);
+  PintarTodo();
+  const std::string puntos = "\xE2\x80\xA6";
+  int cortados = 0;
+  for (const std::string& t : lienzo_.Textos()) {
+    EXPECT_NE(t, "TALLE");
+    if (t.find(puntos) == std::string::npos) continue;
+    ++cortados;
+    EXPECT_EQ(t, "TAL" + puntos + "1");
+  }
+  EXPECT_GT(cortados, 0);
+}
+
 TEST_F(Pintar, TheDurationElementAddsTheBlocksPeriods) {
   Periodos(0, {{"08:00", 55}, {"09:00", 60}, {"10:00", 60}, {"11:00", 60}, {"12:00", 60},
                {"13:00", 60}});

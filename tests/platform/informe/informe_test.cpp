@@ -146,7 +146,7 @@ TEST_F(InformeTest, AlignmentPlacesTheTextInsideItsBox) {
   }
 }
 
-TEST_F(InformeTest, TextIsClippedToItsBoxAndAnEmptyBoxPrintsNothing) {
+TEST_F(InformeTest, TextShrinksThenIsCutMarkedInItsBoxAndAnEmptyBoxPrintsNothing) {
   datos.filas_ = Filas(1);
   auto* l = qr.Crear<TQRLabel>(det);
   l->Caption = "Un texto mucho mas ancho que su caja";
@@ -158,11 +158,27 @@ TEST_F(InformeTest, TextIsClippedToItsBoxAndAnEmptyBoxPrintsNothing) {
   apagada->Caption = "APAGADA";
   apagada->SetBounds(0, 90, 100, 16);
   apagada->Enabled = false;
+  auto* encoge = qr.Crear<TQRLabel>(det);
+  encoge->Caption = "Cabe a 6";
+  encoge->SetBounds(200, 50, 50, 16);
   const TPagina& p = qr.Prepare().Paginas[0];
-  const TTextoPagina* t = p.BuscarTexto("Un texto mucho mas ancho que su caja");
+  // Too wide even at the legible floor: shrunk to it, then cut with a mark
+  // inside its box.
+  const TTextoPagina* t = nullptr;
+  for (const TTextoPagina* x : p.Textos())
+    if (x->Texto.rfind("Un t", 0) == 0) t = x;
   ASSERT_NE(t, nullptr);  // the caption reaches the page as UTF-8
   EXPECT_DOUBLE_EQ(t->Caja.Width, 30);
-  EXPECT_GT(kMetrica.AnchoTexto(t->Fuente, t->Texto), t->Caja.Width);
+  EXPECT_EQ(t->Fuente.Tamano, kPuntosLegibles);
+  EXPECT_LT(t->Texto.size(), std::string("Un texto mucho mas ancho que su caja").size());
+  EXPECT_EQ(t->Texto.substr(t->Texto.size() - 3), "\xE2\x80\xA6");
+  EXPECT_LE(kMetrica.AnchoTexto(t->Fuente, t->Texto), t->Caja.Width + 0.5);
+  // Fits once smaller: shrunk, whole.
+  const TTextoPagina* e = p.BuscarTexto("Cabe a 6");
+  ASSERT_NE(e, nullptr);
+  EXPECT_LT(e->Fuente.Tamano, 10);
+  EXPECT_GE(e->Fuente.Tamano, kPuntosLegibles);
+  EXPECT_LE(kMetrica.AnchoTexto(e->Fuente, e->Texto), e->Caja.Width + 0.5);
   EXPECT_EQ(p.BuscarTexto("SIN ANCHO"), nullptr);
   EXPECT_EQ(p.BuscarTexto("APAGADA"), nullptr);
 }

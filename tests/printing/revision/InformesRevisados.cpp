@@ -26,6 +26,7 @@
 #include "storage/Configuracion.h"
 #include "storage/Reinicio.h"
 #include "storage/modulo.h"
+#include "tests/printing/revision/PaginaLeida.h"
 
 namespace revision {
 
@@ -129,6 +130,70 @@ bool DependeDelAjuste(std::string_view informe, TAjuste a) {
   return true;
 }
 
+// ---- layouts ----------------------------------------------------------------------
+
+namespace {
+
+struct TPapelNombrado {
+  const char* nombre;
+  int fila;  // in the paper list of the print set-up dialog
+};
+const TPapelNombrado kPapeles[] = {{"a4", 7}, {"letter", 40}, {"a3", 6}, {"octavilla", 39}};
+
+}  // namespace
+
+const std::vector<std::string>& NombresPapel() {
+  static const std::vector<std::string> r = [] {
+    std::vector<std::string> v;
+    for (const TPapelNombrado& p : kPapeles) v.push_back(p.nombre);
+    return v;
+  }();
+  return r;
+}
+
+std::string NombreDisposicion(const TDisposicion& d) {
+  std::string papel = std::to_string(d.papel);
+  for (const TPapelNombrado& p : kPapeles)
+    if (p.fila == d.papel) papel = p.nombre;
+  return "c" + std::to_string(d.columnas) + "-" + papel + "-m" + std::to_string(d.modelo) + "-l" +
+         std::to_string(d.lineas);
+}
+
+bool DisposicionDeNombre(std::string_view nombre, TDisposicion& d) {
+  const std::vector<std::string> partes = lectura::Partir(std::string(nombre), '-');
+  if (partes.size() != 4) return false;
+  auto numero = [](const std::string& t, char letra, int minimo, int maximo, int& v) {
+    if (t.size() < 2 || t[0] != letra) return false;
+    for (std::size_t i = 1; i < t.size(); ++i)
+      if (t[i] < '0' || t[i] > '9') return false;
+    if (t.size() > 4) return false;
+    v = std::stoi(t.substr(1));
+    return v >= minimo && v <= maximo;
+  };
+  TDisposicion x;
+  if (!numero(partes[0], 'c', 1, 4, x.columnas) || !numero(partes[2], 'm', 1, ModelosPorTipo, x.modelo) ||
+      !numero(partes[3], 'l', 1, LineasCeldaMax, x.lineas))
+    return false;
+  bool papel = false;
+  for (const TPapelNombrado& p : kPapeles)
+    if (partes[1] == p.nombre) {
+      x.papel = p.fila;
+      papel = true;
+    }
+  if (!papel) return false;
+  d = x;
+  return true;
+}
+
+std::vector<TDisposicion> TablaDisposiciones() {
+  std::vector<TDisposicion> r;
+  for (int c : {1, 2})
+    for (const TPapelNombrado& p : kPapeles)
+      for (int m = 1; m <= 4; ++m)
+        for (int l : {1, 3, 5, 8}) r.push_back({c, p.fila, m, l});
+  return r;
+}
+
 // ---- the engine ------------------------------------------------------------------
 
 void TMotorCaptura::Previsualizar(informe::TQuickRep& q) {
@@ -222,6 +287,25 @@ void TRevision::Ajustar(TAjuste a) {
         // "Imprimir en color".
         ModeloEnUso(tipo)->BitsColor |= 2;
         break;
+    }
+  }
+}
+
+void TRevision::Ajustar(const TDisposicion& d) {
+  Ajustar(TAjuste::Defecto);
+  for (int tipo = 1; tipo <= NumTiposHorario; ++tipo) {
+    // The cell layout dialog: the model chosen, its lines a cell; the print
+    // set-up dialog: the paper upright, the columns.
+    ModeloElegido[tipo - 1] = d.modelo - 1;
+    TModeloCelda& m = *ModeloCelda(tipo, d.modelo - 1);
+    m.LineasCelda = d.lineas;
+    m.Columnas = d.columnas;
+    m.IndicePapel = d.papel;
+    m.Orientacion = 0;
+    double ancho = 0, alto = 0;
+    if (MedidasPapel(d.papel, 0, ancho, alto)) {
+      m.AnchoPapel = static_cast<float>(ancho);
+      m.AltoPapel = static_cast<float>(alto);
     }
   }
 }

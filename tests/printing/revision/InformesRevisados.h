@@ -46,6 +46,25 @@ const char* NombreAjuste(TAjuste a);
 // paper or colour).
 bool DependeDelAjuste(std::string_view informe, TAjuste a);
 
+// A page layout a user picks in the print set-up and cell layout dialogs:
+// one or two timetables across the sheet ("Columnas"), the paper (portrait),
+// the cell model 1..4 and its lines a cell; for every timetable kind. Named
+// "c2-octavilla-m4-l3" (columns, paper, model, lines) by the bench.
+struct TDisposicion {
+  int columnas = 1;
+  int papel = 7;   // row of the paper list: A4
+  int modelo = 1;  // as the dialog numbers them
+  int lineas = 5;
+  bool operator==(const TDisposicion&) const = default;
+};
+// The papers the table goes over: A4, Letter, A3, Octavilla.
+const std::vector<std::string>& NombresPapel();
+std::string NombreDisposicion(const TDisposicion& d);
+bool DisposicionDeNombre(std::string_view nombre, TDisposicion& d);
+// Every layout of the table: columns 1 and 2 x the four papers x models
+// 1..4 x 1, 3, 5 and 8 lines.
+std::vector<TDisposicion> TablaDisposiciones();
+
 // Takes the documents the reports hand to the engine, and has the engine
 // under it write the PDFs when asked.
 class TMotorCaptura : public informe::TMotorInformes {
@@ -80,6 +99,8 @@ class TRevision {
   bool Abrir(const fs::path& dat, std::string* error);
   // The layout models as the file left them, then the setting.
   void Ajustar(TAjuste a);
+  // The layout models as the file left them, then the layout.
+  void Ajustar(const TDisposicion& d);
   // How a report is read back.
   struct TOpciones {
     // pdftotext, to read back the PDFs written (empty: not read back).

@@ -18,12 +18,33 @@ namespace {
 
 const std::string kPuntos = "\xE2\x80\xA6";  // "…"
 
-// The printed text without a closing "…".
+// The start and the end a printed text shows of a longer one: around its
+// "…", or all of it as the start.
+std::pair<std::string, std::string> Extremos(const std::string& impreso) {
+  const std::size_t i = impreso.find(kPuntos);
+  if (i == std::string::npos) return {impreso, {}};
+  return {Recortar(impreso.substr(0, i)), Recortar(impreso.substr(i + kPuntos.size()))};
+}
+
+bool Muestra(const std::string& cabeza, const std::string& cola, const std::string& c) {
+  return c.size() >= cabeza.size() + cola.size() && c.compare(0, cabeza.size(), cabeza) == 0 &&
+         c.compare(c.size() - cola.size(), cola.size(), cola) == 0;
+}
+
+}  // namespace
+
 std::string SinPuntos(const std::string& t) {
   return TerminaEnPuntos(t) ? Recortar(t.substr(0, t.size() - kPuntos.size())) : t;
 }
 
-}  // namespace
+bool Marcado(const std::string& t) { return t.find(kPuntos) != std::string::npos; }
+
+int Coincidencias(const std::string& impreso, const std::vector<std::string>& familia) {
+  const auto [cabeza, cola] = Extremos(impreso);
+  int n = 0;
+  for (const std::string& c : familia) n += Muestra(cabeza, cola, c);
+  return n;
+}
 
 std::string Recortar(std::string_view t) {
   std::size_t a = 0, b = t.size();
@@ -38,6 +59,13 @@ bool TerminaEnPuntos(const std::string& t) {
 
 // `impreso` shows the start of `esperado` and not all of it.
 bool Parcial(const std::string& impreso, const std::string& esperado) {
+  // The mark alone: something was there.
+  if (impreso == kPuntos) return !esperado.empty();
+  if (Marcado(impreso) && !TerminaEnPuntos(impreso)) {
+    const auto [cabeza, cola] = Extremos(impreso);
+    return (!cabeza.empty() || !cola.empty()) && cabeza.size() + cola.size() < esperado.size() &&
+           Muestra(cabeza, cola, esperado);
+  }
   const std::string s = SinPuntos(impreso);
   return !s.empty() && s.size() < esperado.size() + (TerminaEnPuntos(impreso) ? 1 : 0) &&
          esperado.compare(0, s.size(), s) == 0 && (s != esperado || TerminaEnPuntos(impreso));
@@ -188,8 +216,24 @@ TTextoIdx LeerTexto(const TTextoPagina& t, int orden, const TMetricaFuentes& m) 
   // Across, the painter leaves out a letter that passes the box by more
   // than half a pixel; down, a text keeps its letters while the box holds
   // their height above the descenders.
-  x.entero = !TerminaEnPuntos(x.limpio) && t.X + w <= t.Caja.Right() + 0.5 &&
-             t.Caja.Bottom() - t.Y >= 0.8 * h - 0.5;
+  x.recortado = !(t.X + w <= t.Caja.Right() + 0.5 && t.Caja.Bottom() - t.Y >= 0.8 * h - 0.5);
+  x.entero = !TerminaEnPuntos(x.limpio) && !x.recortado;
+  x.visible = x.limpio;
+  if (x.recortado) {
+    // Whole letters up to the box's edge (a line too low shows none).
+    x.visible.clear();
+    if (t.Caja.Bottom() - t.Y >= 0.8 * h - 0.5) {
+      std::size_t n = 0;
+      const std::string& texto = t.Texto;
+      while (n < texto.size()) {
+        std::size_t sig = n + 1;
+        while (sig < texto.size() && (static_cast<unsigned char>(texto[sig]) & 0xC0) == 0x80) ++sig;
+        if (t.X + m.AnchoTexto(t.Fuente, texto.substr(0, sig)) > t.Caja.Right() + 0.5) break;
+        n = sig;
+      }
+      x.visible = Recortar(texto.substr(0, n));
+    }
+  }
   return x;
 }
 
@@ -251,6 +295,14 @@ const informe::TRectanguloPagina* TIndice::CeldaEn(double x, double y, double iz
   return r;
 }
 
+bool TIndice::Rellena(const TRectF& caja) const {
+  for (const TFondo& f : fondos_)
+    if (std::fabs(f.caja.Left - caja.Left) < 0.5 && std::fabs(f.caja.Top - caja.Top) < 0.5 &&
+        std::fabs(f.caja.Width - caja.Width) < 0.5 && std::fabs(f.caja.Height - caja.Height) < 0.5)
+      return true;
+  return false;
+}
+
 int TIndice::Cubeta(double y) { return static_cast<int>(std::floor(y / 32)); }
 
 bool PaginaEnBlanco(const TPagina& p) {
@@ -266,10 +318,21 @@ namespace {
 // How a text that shows a lesson's text came out: in part only, cut at its
 // box, out of its cell (when known), off the printable area, unreadable.
 void Examinar(const TTextoIdx& x, bool parcial, const TRectF* celda, const TIndice* idx,
-              const TRectF& imprimible, TEstado& e) {
+              const TRectF& imprimible, TEstado& e, const std::vector<std::string>* familia = nullptr) {
   if (parcial || !x.entero) {
     e.cortada = true;
     e.detalle += " '" + x.limpio + "' cortado";
+    if (x.recortado || !Marcado(x.limpio)) {
+      e.sinMarca = true;
+      e.detalle += " sin marca";
+    }
+    if (familia) {
+      const int n = Coincidencias(x.recortado ? x.visible : x.limpio, *familia);
+      if (n > 1) {
+        e.ambigua = true;
+        e.detalle += " (se lee como " + std::to_string(n) + ")";
+      }
+    }
   }
   if (celda && !Contiene(*celda, x.tinta, 1)) {
     e.fueraCelda = true;
@@ -433,7 +496,13 @@ void RevisarCelda(TContexto& c, const TRectF& celda, const std::vector<TLeccion>
       }
       e.encontrada = true;
       const TTextoIdx& x = c.idx.textos[static_cast<std::size_t>(i)];
-      Examinar(x, parcial[u][k], &celda, &c.idx, c.imprimible, e);
+      const std::vector<std::string>* familia = nullptr;
+      if (c.familias && !unidades[u].lecciones.empty()) {
+        const TLeccion& l = todas[unidades[u].lecciones.front()];
+        if (k < l.elementos.size())
+          if (auto f = c.familias->find(l.elementos[k]); f != c.familias->end()) familia = &f->second;
+      }
+      Examinar(x, parcial[u][k], &celda, &c.idx, c.imprimible, e, familia);
     }
     if (!e.encontrada) {
       e.detalle = " no está en su celda";
@@ -490,6 +559,8 @@ void Contar(const std::vector<TLeccion>& lecciones, const std::vector<TEstado>& 
     c.fuera += e.fuera;
     c.ilegibles += e.ilegible;
     c.listadas += e.listada;
+    c.sinMarca += e.sinMarca;
+    c.ambiguas += e.ambigua;
     if (e.Faltas()) c.Anotar(informe + ": " + lecciones[i].Describir() + e.detalle);
   }
 }

@@ -33,9 +33,17 @@ std::string Campo(const char (&c)[N]) {
   return Recortar(plat::Win1252AUtf8(plat::TextoCampo(c)));
 }
 bool TerminaEnPuntos(const std::string& t);
-// `impreso` shows the start of `esperado` and not all of it (cut, or cut and
-// closed by "…").
+// The printed text without a closing "…".
+std::string SinPuntos(const std::string& t);
+// The text says it was cut: it holds "…".
+bool Marcado(const std::string& t);
+// `impreso` shows part of `esperado` and not all of it: its start (cut, or
+// cut and closed by "…"), or its start and its end with "…" between them.
 bool Parcial(const std::string& impreso, const std::string& esperado);
+// How many of `familia` (the codes or names of one field of the school)
+// the part `impreso` shows could stand for: its start, or the start and
+// the end around "…".
+int Coincidencias(const std::string& impreso, const std::vector<std::string>& familia);
 std::vector<std::string> Partir(const std::string& t, char sep);
 std::string NombreDia(int d);
 // The day whose name the printed heading starts (at least three letters,
@@ -68,6 +76,8 @@ struct TTextoIdx {
   std::string limpio;   // without the blanks around it
   TRectF tinta;         // what shows of it: the text's extent cut at its box
   bool entero = true;   // the whole text inside its box
+  bool recortado = false;  // cut by its box, without a mark
+  std::string visible;     // what shows of it: its start up to the box's edge
 };
 // A text of a page as it shows, `orden` its place in the painting order.
 TTextoIdx LeerTexto(const TTextoPagina& t, int orden, const TMetricaFuentes& m);
@@ -93,6 +103,9 @@ class TIndice {
   // The biggest rectangle over (x, y) whose left edge lies between izqMin
   // and izqMax: the frame of a cell, not the background of one of its lines.
   const informe::TRectanguloPagina* CeldaEn(double x, double y, double izqMin, double izqMax) const;
+  // Whether something is painted exactly under box `caja` (a heading's
+  // own background).
+  bool Rellena(const TRectF& caja) const;
 
  private:
   static int Cubeta(double y);
@@ -112,12 +125,17 @@ struct TEstado {
   bool localizada = false;  // its cell was found on some page
   bool encontrada = false;
   bool cortada = false, fueraCelda = false, fuera = false, ilegible = false;
+  // A text of it cut without a mark, or cut so that it reads as another
+  // code of the school as well.
+  bool sinMarca = false, ambigua = false;
   bool listada = false;  // not in its cell, in the list under the timetable
   // Where the list's line that names it stands (page -1: none).
   int paginaLista = -1;
   double xLista = 0, yLista = 0;
   std::string detalle;
-  int Faltas() const { return !encontrada ? 100 : cortada + fueraCelda + fuera + ilegible; }
+  int Faltas() const {
+    return !encontrada ? 100 : cortada + fueraCelda + fuera + ilegible + sinMarca + ambigua;
+  }
 };
 
 // How a text that shows a lesson came out, into `e`: in part only
@@ -143,6 +161,8 @@ struct TContexto {
   std::vector<char>& usados;  // the page's texts already taken by a lesson
   int pagina = 0;
   std::vector<TListada>* listadas = nullptr;
+  // The codes and names of the school by cell element (null: not looked at).
+  const std::map<int, std::vector<std::string>>* familias = nullptr;
 };
 
 // Matches the lessons `enCelda` (of `todas`) against the texts that start

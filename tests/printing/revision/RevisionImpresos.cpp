@@ -1,9 +1,11 @@
 #include "tests/printing/revision/RevisionImpresos.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <regex>
 #include <set>
 
 #include "model/Colocar.h"
@@ -34,6 +36,9 @@ TCifras& TCifras::operator+=(const TCifras& o) {
   paginas += o.paginas;
   blancas += o.blancas;
   pdfDistinto += o.pdfDistinto;
+  sinMarca += o.sinMarca;
+  ambiguas += o.ambiguas;
+  cabecerasCortadas += o.cabecerasCortadas;
   for (const std::string& e : o.ejemplos) Anotar(e);
   return *this;
 }
@@ -43,16 +48,23 @@ bool TCifras::Limpias() const {
          blancas == 0 && pdfDistinto == 0 && listasLejos == 0;
 }
 
+bool TCifras::Sanas() const {
+  return faltan == 0 && fueraCelda == 0 && fuera == 0 && ilegibles == 0 && blancas == 0 &&
+         pdfDistinto == 0 && sinMarca == 0 && ambiguas == 0 && cabecerasCortadas == 0 && listasLejos == 0;
+}
+
 std::string TCifras::Json() const {
-  char b[320];
+  char b[420];
   std::snprintf(b, sizeof b,
                 "{\"compared\":%d,\"missing\":%d,\"cut\":%d,\"outside_cell\":%d,\"off_page\":%d,"
                 "\"unreadable\":%d,\"listed\":%d,\"pages\":%d,\"blank_pages\":%d,\"pdf_mismatch\":%d}",
                 comparadas, faltan, cortadas, fueraCelda, fuera, ilegibles, listadas, paginas, blancas,
                 pdfDistinto);
   std::string r = b;
-  r.insert(r.size() - 1, ",\"lists_away\":" + std::to_string(listasLejos));
-  return r;
+  std::snprintf(b, sizeof b, ",\"unmarked\":%d,\"ambiguous\":%d,\"headings_cut\":%d,\"lists_away\":%d}",
+                sinMarca, ambiguas, cabecerasCortadas, listasLejos);
+  r.pop_back();
+  return r + b;
 }
 
 void TCifras::Anotar(const std::string& texto) {
@@ -97,11 +109,44 @@ void TextosIdentidad(const TSesion& s, const TModeloCelda& m, TLeccion& l) {
     }
     if (t.empty()) continue;
     l.textos.push_back(t);
+    l.elementos.push_back(NumeroElementoCelda(m.CodigosCelda[k]));
     l.anchosCopia.push_back(w);
   }
 }
 
 }  // namespace
+
+std::map<int, std::vector<std::string>> Familias() {
+  std::map<int, std::vector<std::string>> r;
+  auto anadir = [&](int el, const std::string& t) {
+    if (!t.empty()) r[el].push_back(t);
+  };
+  for (int32_t a = 0; a < NumNomAsig; ++a) {
+    anadir(EL_AS4, Campo(NomAsig[a].Abrev));
+    anadir(EL_AS8, Campo(NomAsig[a].Abrev8));
+    anadir(EL_AS40, Campo(NomAsig[a].Nombre));
+  }
+  for (int32_t p = 0; p < NumProfes; ++p)
+    if (Valida(Profes, NumProfes, p)) {
+      anadir(EL_PR4, Campo(Profes[p].Abrev));
+      anadir(EL_PR40, Campo(Profes[p].Nombre));
+    }
+  for (int32_t g = 0; g < NumGrupos; ++g)
+    if (Valida(Grupos, NumGrupos, g)) {
+      anadir(EL_GR, Campo(Grupos[g].Abrev));
+      anadir(EL_GRU, Campo(Grupos[g].G.Grupo));
+    }
+  for (int32_t a = 0; a < NumAulas; ++a)
+    if (Valida(Aulas, NumAulas, a)) {
+      anadir(EL_AU4, Campo(Aulas[a].Abrev));
+      anadir(EL_AU40, Campo(Aulas[a].Nombre));
+    }
+  for (auto& [el, v] : r) {
+    std::sort(v.begin(), v.end());
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+  }
+  return r;
+}
 
 std::vector<TLeccion> Lecciones(int tipo, const TModeloCelda& m,
                                 const std::vector<int32_t>& entidades) {
@@ -162,20 +207,45 @@ std::map<std::string, int> Periodos() {
 // when they name one period alone); -1 none.
 int PeriodoDe(const std::map<std::string, int>& periodos, const std::string& limpio) {
   if (auto it = periodos.find(limpio); it != periodos.end()) return it->second;
-  const std::string s = SinPuntos(limpio);
-  if (s.size() < 3) return -1;
+  const std::string cabeza = SinPuntos(limpio);
+  if (cabeza.size() < 3 && !Marcado(limpio)) return -1;
   int r = -1;
   for (const auto& [t, q] : periodos)
-    if (t.compare(0, s.size(), s) == 0) {
+    if (Parcial(limpio, t)) {
       if (r >= 0 && r != q) return -1;
       r = q;
     }
   return r;
 }
 
+// A heading (a day name, an hour label, a field of the header) as it came
+// out against what it should say (empty: any text it shows): cut, cut
+// without a mark, reading as more than one of `familia`.
+void ExaminarCabecera(const TTextoIdx& x, const std::string& esperado,
+                      const std::vector<std::string>& familia, const std::string& que, TCifras& c) {
+  const bool parcial = !esperado.empty() && x.limpio != esperado;
+  if (!parcial && !x.recortado && !Marcado(x.limpio)) return;
+  ++c.cabecerasCortadas;
+  std::string detalle = que + " '" + x.limpio + "' cortado";
+  if (x.recortado || !Marcado(x.limpio)) {
+    ++c.sinMarca;
+    detalle += " sin marca";
+  }
+  if (!familia.empty()) {
+    const int n = Coincidencias(x.recortado ? x.visible : x.limpio, familia);
+    if (n > 1) {
+      ++c.ambiguas;
+      detalle += " (se lee como " + std::to_string(n) + ")";
+    }
+  }
+  if (!esperado.empty()) detalle += " en vez de '" + esperado + "'";
+  c.Anotar(detalle);
+}
+
 struct TCabeceraDias {
   double y = 0;
   std::map<int, TColumna> dias;
+  std::map<int, const TTextoIdx*> textos;
   double izq() const { return dias.begin()->second.izq; }
   double der() const { return dias.rbegin()->second.der; }
 };
@@ -183,31 +253,49 @@ struct TCabeceraDias {
 // The rows of day names on the page, each cut where the days start again
 // (several timetables side by side).
 std::vector<TCabeceraDias> CabecerasDias(const TIndice& idx) {
-  std::map<long, std::vector<std::pair<double, int>>> porY;
+  // A heading may be cut so far that it names no day alone ("M…"): it
+  // takes its day from its place in the row, the day after the one before.
+  auto puede = [](const std::string& limpio, int d) {
+    const std::string n = NombreDia(d);
+    return !n.empty() && !SinPuntos(limpio).empty() && (limpio == n || Parcial(limpio, n));
+  };
   std::map<long, std::vector<const TTextoIdx*>> textos;
   for (const TTextoIdx& x : idx.textos) {
-    const int d = DiaDeCabecera(x.limpio);
-    if (d < 0) continue;
-    porY[std::lround(x.t->Y * 2)].push_back({x.t->X, d});
-    textos[std::lround(x.t->Y * 2)].push_back(&x);
+    bool alguno = false;
+    for (int d = 0; d < NumDias && d < MaxDias && !alguno; ++d) alguno = puede(x.limpio, d);
+    // Day names stand on their own background; a cut cell text that starts
+    // like a day does not.
+    if (alguno && (DiaDeCabecera(x.limpio) >= 0 || idx.Rellena(x.t->Caja)))
+      textos[std::lround(x.t->Y * 2)].push_back(&x);
   }
   std::vector<TCabeceraDias> r;
-  for (auto& [y2, v] : porY) {
-    std::vector<const TTextoIdx*>& ts = textos[y2];
+  const int dias = std::min(NumDias, MaxDias);
+  for (auto& [y2, ts] : textos) {
     std::sort(ts.begin(), ts.end(), [](auto a, auto b) { return a->t->X < b->t->X; });
     TCabeceraDias actual;
     actual.y = y2 / 2.0;
-    int ultimo = -1;
+    int siguiente = 0;
     for (const TTextoIdx* x : ts) {
-      const int d = DiaDeCabecera(x->limpio);
-      if (d <= ultimo && !actual.dias.empty()) {
-        r.push_back(actual);
+      int d = -1;
+      if (siguiente < dias && puede(x->limpio, siguiente)) {
+        d = siguiente;
+      } else if (puede(x->limpio, 0)) {
+        // The first day again: the next timetable across.
+        if (!actual.dias.empty()) r.push_back(actual);
         actual.dias.clear();
+        actual.textos.clear();
+        d = 0;
+      } else if (const int e = DiaDeCabecera(x->limpio); e > siguiente) {
+        d = e;  // a day the timetable does not show before it
       }
+      if (d < 0) continue;
       actual.dias[d] = {x->t->Caja.Left, x->t->Caja.Right()};
-      ultimo = d;
+      actual.textos[d] = x;
+      siguiente = d + 1;
     }
-    if (!actual.dias.empty()) r.push_back(actual);
+    // A row of one or two stray words (cut cell texts that start like a
+    // day) is not a row of day names.
+    if (actual.dias.size() >= std::min<std::size_t>(3, static_cast<std::size_t>(dias))) r.push_back(actual);
   }
   // A day's column runs to the next day's: the heading's box is the cell's
   // less its frame.
@@ -244,6 +332,19 @@ TCifras RevisarHorarios(const TDocumento& doc, int tipo, const TModeloCelda& m,
     if (Valida(Arreglo(base), Numero(base), e)) porAbrev[Entidad(base, e)].push_back(e);
   const std::map<std::string, int> periodos = Periodos();
   const double altoCabecera = m.AltoCabecera + 12;
+  const std::map<int, std::vector<std::string>> familias = Familias();
+  std::vector<std::string> nombresDias, captions;
+  for (int d = 0; d < NumDias && d < MaxDias; ++d) nombresDias.push_back(NombreDia(d));
+  for (const auto& [t, q] : periodos) captions.push_back(t);
+  // The header fields the model prints whose text is known: the name (a
+  // group's description) and the date.
+  bool conNombre = false, conFecha = false;
+  for (int j = 0; j < RanurasPagina; ++j) {
+    const std::string codigo(plat::TextoCampo(m.CodigosPagina[j]));
+    conNombre = conNombre || codigo == "Nom";
+    conFecha = conFecha || codigo == "Fech";
+  }
+  static const std::regex fecha(R"(\d\d/\d\d/\d{4}.*)");
   // A timetable that goes on over a page (or a column) shows its day names
   // again, perhaps without its code: it is the one before.
   int32_t anterior = -1;
@@ -251,18 +352,26 @@ TCifras RevisarHorarios(const TDocumento& doc, int tipo, const TModeloCelda& m,
 
   LeerPaginas(doc, metrica, imprimible, cifras, [&](TContexto& c) {
     const TIndice& idx = c.idx;
+    c.familias = &familias;
     std::vector<TCabeceraDias> cabeceras = CabecerasDias(idx);
     for (std::size_t h = 0; h < cabeceras.size(); ++h) {
       const TCabeceraDias& cab = cabeceras[h];
       // Its neighbours on the page: beside it, and below it.
-      double izq = -1e9, abajo = 1e9;
+      double izq = -1e9, abajo = 1e9, derVecino = 1e9;
       for (std::size_t o = 0; o < cabeceras.size(); ++o) {
         if (o == h) continue;
         const TCabeceraDias& x = cabeceras[o];
-        if (std::fabs(x.y - cab.y) < 1 && x.der() < cab.izq()) izq = std::max(izq, x.der());
+        // Beside it: another column of the page, whether or not its
+        // timetable starts at the same height.
+        if (x.der() < cab.izq()) izq = std::max(izq, x.der());
+        if (x.izq() > cab.der()) derVecino = std::min(derVecino, x.izq());
         if (x.y > cab.y + 1 && x.der() > cab.izq() && x.izq() < cab.der())
           abajo = std::min(abajo, x.y - altoCabecera);
       }
+      // Its header runs from its column's left edge to the next timetable's
+      // (whose hour column is as wide as its own).
+      const double izqColumna = izq > -1e8 ? izq : imprimible.Left - 1;
+      const double derZona = derVecino < 1e8 ? derVecino - (cab.izq() - izqColumna) : 1e9;
       // The timetable's code in the header above its day names.
       std::set<int32_t> quienes;
       for (int i : idx.TextosEn({izq, cab.y - altoCabecera, cab.der() - izq, altoCabecera - 1}, 0))
@@ -300,6 +409,42 @@ TCifras RevisarHorarios(const TDocumento& doc, int tipo, const TModeloCelda& m,
         celdas.Anadir(area, i);
       }
       celdas.Revisar(c, lecciones, estados, m.AltoLinea);
+
+      // Its headings: the day names, the hour labels, the header's fields.
+      for (const auto& [d, x] : cab.textos) ExaminarCabecera(*x, NombreDia(d), nombresDias, "día", cifras);
+      for (int i : idx.TextosEn({izq, cab.y + 1, cab.izq() - izq - 1, abajo - cab.y - 1}, 0)) {
+        const TTextoIdx& x = idx.textos[static_cast<std::size_t>(i)];
+        for (const auto& [t, q] : periodos)
+          if (x.limpio == t || Parcial(x.limpio, t)) {
+            ExaminarCabecera(x, x.limpio == t || PeriodoDe(periodos, x.limpio) >= 0 ? t : std::string(),
+                             captions, "hora", cifras);
+            break;
+          }
+      }
+      const TRectF zona{izqColumna, cab.y - altoCabecera, std::min(derZona, 1e6) - izqColumna,
+                        altoCabecera - 1};
+      bool nombre = false, conFechaVista = false;
+      const std::string nombreEsperado =
+          base == HORARIO_PROF || base == HORARIO_AULA ? Campo(Arreglo(base)[e].Nombre) : std::string();
+      for (int i : idx.TextosEn(zona, 0)) {
+        const TTextoIdx& x = idx.textos[static_cast<std::size_t>(i)];
+        nombre = nombre || (!nombreEsperado.empty() &&
+                            (x.limpio == nombreEsperado || Parcial(x.limpio, nombreEsperado)));
+        conFechaVista = conFechaVista || std::regex_match(x.limpio, fecha) ||
+                        (Marcado(x.limpio) && x.limpio.size() > 3 && std::isdigit(static_cast<unsigned char>(x.limpio[0])) &&
+                         x.limpio.find('/') != std::string::npos);
+        if (x.t->Y < cab.y - 1) ExaminarCabecera(x, {}, {}, "cabecera", cifras);
+      }
+      if (conNombre && !nombreEsperado.empty() && !nombre) {
+        ++cifras.cabecerasCortadas;
+        ++cifras.sinMarca;
+        cifras.Anotar("cabecera de " + Entidad(base, e) + ": falta el nombre '" + nombreEsperado + "'");
+      }
+      if (conFecha && !conFechaVista) {
+        ++cifras.cabecerasCortadas;
+        ++cifras.sinMarca;
+        cifras.Anotar("cabecera de " + Entidad(base, e) + ": falta la fecha");
+      }
     }
   });
   static const char* const nombres[] = {"", "horario de profesor", "horario de grupo", "horario de aula"};
@@ -329,14 +474,31 @@ TCifras RevisarResumen(const TDocumento& doc, int tipo, const TModeloCelda& m,
   LeerPaginas(doc, metrica, imprimible, cifras, [&](TContexto& c) {
     const TIndice& idx = c.idx;
     // The rows: their labels at the left of the page.
+    // A label cut with a mark names its row when it can stand for one
+    // label alone; it is a heading cut, and an ambiguous one otherwise.
+    auto etiqueta = [&](const TTextoIdx& x, bool* cortada) -> const std::vector<int32_t>* {
+      *cortada = false;
+      if (auto it = porEtiqueta.find(x.limpio); it != porEtiqueta.end()) return &it->second;
+      if (!Marcado(x.limpio)) return nullptr;
+      const std::vector<int32_t>* r = nullptr;
+      for (const auto& [t, es] : porEtiqueta)
+        if (Parcial(x.limpio, t)) {
+          if (r) return nullptr;
+          r = &es;
+        }
+      *cortada = r != nullptr;
+      return r;
+    };
     double izqFilas = 1e9;
     std::vector<std::pair<double, int32_t>> filas;
+    bool cortada = false;
     for (const TTextoIdx& x : idx.textos)
-      if (porEtiqueta.count(x.limpio)) izqFilas = std::min(izqFilas, x.t->X);
+      if (etiqueta(x, &cortada)) izqFilas = std::min(izqFilas, x.t->X);
     for (const TTextoIdx& x : idx.textos) {
-      auto it = porEtiqueta.find(x.limpio);
-      if (it == porEtiqueta.end() || x.t->X > izqFilas + 1 || it->second.size() != 1) continue;
-      filas.push_back({x.t->Y, it->second.front()});
+      const std::vector<int32_t>* es = etiqueta(x, &cortada);
+      if (!es || x.t->X > izqFilas + 1 || es->size() != 1) continue;
+      if (cortada) ++cifras.cabecerasCortadas;
+      filas.push_back({x.t->Y, es->front()});
     }
     std::sort(filas.begin(), filas.end());
     if (filas.empty()) return;

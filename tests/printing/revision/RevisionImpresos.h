@@ -46,12 +46,19 @@ struct TCifras {
   int listasLejos = 0;
   int paginas = 0, blancas = 0;
   int pdfDistinto = 0;  // lessons whose PDF does not read back as their page
+  // Texts cut without a mark (by their box, or short of their end with no
+  // "…"), cut texts that read as more than one code or name of the school,
+  // and day names, hour labels and header fields cut (or gone).
+  int sinMarca = 0, ambiguas = 0, cabecerasCortadas = 0;
   // The first faults, in words, for a failure's message.
   std::vector<std::string> ejemplos;
 
   TCifras& operator+=(const TCifras& o);
   // Nothing lost, cut, out of place or unreadable, and no blank page.
   bool Limpias() const;
+  // As Limpias, but texts may be cut where they are marked, tell their code
+  // apart and are no heading.
+  bool Sanas() const;
   // One JSON object of the figures (no examples).
   std::string Json() const;
   // Keeps the fault for the message while there are few.
@@ -67,10 +74,16 @@ struct TLeccion {
   // What names it in a cell (UTF-8): the texts of the identifying elements
   // of the layout model (subject, teacher, group, classroom), in slot order.
   std::vector<std::string> textos;
+  // The cell element each of them is (EL_AS4 ...).
+  std::vector<int> elementos;
   // The width the clipboard copy gives each of them, in characters.
   std::vector<int> anchosCopia;
   std::string Describir() const;
 };
+
+// Every text each cell element can print: the codes and names of the
+// school's subjects, teachers, groups and classrooms, by element.
+std::map<int, std::vector<std::string>> Familias();
 
 // Kind 1..6 (single or overview of teachers, groups, classrooms) to the
 // timetable kind 1..3 it shows.
