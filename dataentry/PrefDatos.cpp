@@ -64,11 +64,14 @@ void TMarcoDatos::MostrarPreferencias() {
     f = new TFormPref(VentanaAnfitriona());
     FormPref = f;
   }
+  // A row reached while it was hidden (a jump from another tab) filled its
+  // inputs but drew nothing.
+  const bool oculta = f->isHidden();
   Acoplar(f);
   if (VentanaAnfitriona()) VentanaAnfitriona()->TraducirFormulario(f);
   // On the lines tab the row change loads it; a change of language while
   // it was hidden leaves its texts to be made again.
-  if (PestanaVisible() != TPestana::Asig || !f->TextosAlDia()) ActualizarPreferencias();
+  if (PestanaVisible() != TPestana::Asig || oculta || !f->TextosAlDia()) ActualizarPreferencias();
 }
 
 void TMarcoDatos::ActualizarPreferencias() {

@@ -383,9 +383,25 @@ TEST_F(NombresAsig, ARowWithoutItsAbbreviationIsRefusedAndKept) {
 
 // ------------------------------------------------------------ around the data
 
+// The error list's first row naming a line, as a user reaches it: a click
+// that gives the list the keyboard, then a double click where the pointer is.
+void DobleClicErrorEnSuSitio(TDBGrid* g) {
+  int fila = -1;
+  for (int f = 0; f < g->Modelo()->rowCount() && fila < 0; ++f)
+    if (Recortado(g->Modelo()->Texto(f, "TABLA")) == "ASIG" && std::atol(g->Modelo()->Texto(f, "LINEA").c_str()) >= 0)
+      fila = f;
+  ASSERT_GE(fila, 0);
+  const QPoint punto = g->viewport()->mapToGlobal(g->visualRect(g->Modelo()->index(fila, 1)).center());
+  Reactivar();
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->viewport()->mapFromGlobal(punto));
+  QApplication::processEvents();
+  QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->viewport()->mapFromGlobal(punto));
+  QApplication::processEvents();
+}
+
 // A jump from the error list to a line, from another tab and from the lines
 // with the cursor on a line of another group: the preferences beside it
-// are that line's, its group's among them.
+// are that line's, its group's among them, and what they show is that group.
 TEST_F(SinBorrar, AJumpFromTheErrorListShowsThatLinesGroup) {
   ClicPestana(TPestana::Asig);
   TDBGrid* g = marco_->DBGridAsig;
@@ -408,7 +424,7 @@ TEST_F(SinBorrar, AJumpFromTheErrorListShowsThatLinesGroup) {
     ASSERT_EQ(VentanaPref()->Editor.AbrevGrup, Recortado(g->Modelo()->Texto(otra, "GRUP")));
     if (!desdeLineas) ClicPestana(TPestana::Coment);
     ASSERT_TRUE(HayErrores);
-    ASSERT_TRUE(DobleClicError(marco_->gridErrores, "ASIG").has_value());
+    ASSERT_NO_FATAL_FAILURE(DobleClicErrorEnSuSitio(marco_->gridErrores));
     ASSERT_EQ(marco_->PageControl->currentIndex(), static_cast<int>(TPestana::Asig));
     const int fila = g->currentIndex().row();
     ASSERT_GE(fila, 0);
@@ -417,6 +433,9 @@ TEST_F(SinBorrar, AJumpFromTheErrorListShowsThatLinesGroup) {
     ASSERT_NE(f, nullptr);
     EXPECT_TRUE(f->isVisible());
     EXPECT_EQ(f->Editor.AbrevGrup, grupo);
+    EXPECT_NE(f->LGrup->text().toStdString().find(plat::Win1252AUtf8(grupo)), std::string::npos)
+        << f->LGrup->text().toStdString();
+    EXPECT_TRUE(f->PanelGrup->isVisible());
   }
 }
 
