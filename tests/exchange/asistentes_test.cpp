@@ -702,6 +702,7 @@ TEST_F(ImportarVentana, ACancelARefusedTableOrAFailedConverterKeepsTheTimetable)
     EXPECT_EQ(NumLineas, lineas);
     EXPECT_EQ(MarcoDatos, marco);
     DatosModificados = 0;
+    TomarConfiguracionSalvada();  // nor its general parameters: nothing to save
     // What a case left waiting is not for the next one.
     QApplication::processEvents();
   }
@@ -746,6 +747,7 @@ TEST_F(ImportarVentana, SubjectLinesInImportWithoutTipoconAreImportedAndTheirFil
     std::ifstream in(import / "ASIG.DBF", std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), antes);
     DatosModificados = 0;
+    TomarConfiguracionSalvada();  // nor its general parameters: nothing to save
     QApplication::processEvents();
   }
 }
