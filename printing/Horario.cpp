@@ -442,6 +442,7 @@ void TFormHorario::ConstruirPaginaHorario(TModeloCelda& m) {
   // The lines of the list of lessons left out of their cells.
   EtiquetaSinSitio = CrearEtiquetaInforme("", 0, 2, W, AltoTextoListados, 2, W);
   EtiquetaSinSitio->Enabled = false;
+  FuenteSinSitio = EtiquetaSinSitio->Font();
   EtiquetaSinSitioSigue = CrearEtiquetaInforme("", 0, 2, W, AltoTextoListados, 2, W);
   EtiquetaSinSitioSigue->Enabled = false;
   for (auto& lista : ListasLeyenda) lista.clear();
@@ -1161,7 +1162,7 @@ void TFormHorario::DetailBandBeforePrint(TQRBand*, bool& imprimir) {
     const double ancho = QR.ColumnWidthPx();
     auto cabe = [&](const std::string& t) {
       const std::string largo = dueno + " - " + t;
-      return QR.TextWidth(EtiquetaSinSitio->Font(), largo) <= ancho ? largo : abrev + " - " + t;
+      return QR.TextWidth(FuenteSinSitio, largo) <= ancho ? largo : abrev + " - " + t;
     };
     SinSitio.front() = cabe(titulo);
     TituloSinSitioSigue = cabe(sigue);
@@ -1259,6 +1260,13 @@ void TFormHorario::SubDetailBandBeforePrint(TQRBand* banda, bool& imprimir) {
   if (LineaSinSitio < static_cast<int32_t>(SinSitio.size())) {
     // The lessons the cells could not show come first, right under the grid.
     const double alto = std::trunc(AltoTextoListados);
+    // A line cut at the column's edge would lose the codes that name the
+    // lesson: it shrinks to the legible floor first.
+    auto ajustar = [&](TQRLabel* l, const std::string& t) {
+      const TTextoAjustado a = AjustarTexto(QR, FuenteSinSitio, t, l->Width, {});
+      l->SetFont(a.Fuente);
+      l->Caption = a.Texto;
+    };
     banda->Height = alto;
     EtiquetaSinSitio->Top = 2;
     // An entry the column has no room for goes on in the next one, under
@@ -1269,15 +1277,12 @@ void TFormHorario::SubDetailBandBeforePrint(TQRBand* banda, bool& imprimir) {
       banda->Height = 2 * alto;
       EtiquetaSinSitioSigue->Top = 2;
       EtiquetaSinSitioSigue->Width = banda->Width();
-      EtiquetaSinSitioSigue->Caption =
-          TextoQueCabe(QR, EtiquetaSinSitioSigue->Font(), titulo ? SinSitio[LineaSinSitio++] : TituloSinSitioSigue,
-                       EtiquetaSinSitioSigue->Width);
+      ajustar(EtiquetaSinSitioSigue, titulo ? SinSitio[LineaSinSitio++] : TituloSinSitioSigue);
       EtiquetaSinSitioSigue->Enabled = true;
       EtiquetaSinSitio->Top = 2 + alto;
     }
     EtiquetaSinSitio->Width = banda->Width();
-    EtiquetaSinSitio->Caption =
-        TextoQueCabe(QR, EtiquetaSinSitio->Font(), SinSitio[LineaSinSitio++], EtiquetaSinSitio->Width);
+    ajustar(EtiquetaSinSitio, SinSitio[LineaSinSitio++]);
     EtiquetaSinSitio->Enabled = true;
   } else if (modelo_->AnadirComentarios && !ComentarioImpreso) {
     ComentarioImpreso = true;

@@ -244,12 +244,18 @@ std::vector<TCasoDisposicion> CasosDisposicion() {
       // Groups cut in the middle so that eight read alike.
       {E::Cruzado, "grupo", "c2-a4-m1-l5"},
       {E::Cruzado, "grupo", "c2-letter-m2-l5"},
+      // Cell model 4 prints the subject's name: a school typed without
+      // names printed every cell empty; the code stands for a blank name.
+      {E::Cruzado, "grupo", "c2-a4-m4-l3"},
       // The small sheet: rooms cut from the left, boxes of two lessons
       // showing neither.
       {E::Ejemplo, "grupo", "c1-octavilla-m4-l3"},
       {E::Ejemplo, "profesor", "c1-octavilla-m4-l3"},
       {E::Ejemplo, "aula", "c1-octavilla-m1-l5"},
       {E::Medias, "profesor", "c1-octavilla-m4-l3"},
+      // A long teacher's name in the list of a full cell was cut at the
+      // column's edge before the list line named the lesson.
+      {E::Ejemplo, "aula", "c1-octavilla-m4-l3"},
       // Layouts that held before.
       {E::Ejemplo, "grupo", "c2-a3-m3-l8"},
       {E::Medias, "grupo", "c2-a3-m2-l1"},

@@ -431,7 +431,11 @@ void RevisarCelda(TContexto& c, const TRectF& celda, const std::vector<TLeccion>
     const std::string& t = texto(i).limpio;
     return t == esperado ? 2 : Parcial(t, esperado) ? 1 : 0;
   };
-  for (int pase = 0; pase < 2; ++pase)
+  // A first pass takes only whole texts standing on one baseline: in a
+  // cell whose lines were squeezed closer than the model's line height, a
+  // text of the line above is as near as one of its own line, and a lesson
+  // matched first would take its neighbour's texts.
+  for (int pase = -1; pase < 2; ++pase)
     for (std::size_t u = 0; u < unidades.size(); ++u) {
       const std::vector<std::string>& esperados = unidades[u].textos;
       if (esperados.empty() || elegido[u][0] >= 0 ||
@@ -442,21 +446,23 @@ void RevisarCelda(TContexto& c, const TRectF& celda, const std::vector<TLeccion>
       // that shows most of the unit wins, and of those the straightest.
       std::vector<int> mejor;
       int puntos = 0;
-      double torcida = alto;
-      for (std::size_t k0 = 0; k0 < (pase == 0 ? 1 : esperados.size()); ++k0)
+      const int minimo = 2 - std::max(pase, 0);
+      const double lejos = pase < 0 ? 1.5 : alto;
+      double torcida = lejos;
+      for (std::size_t k0 = 0; k0 < (pase <= 0 ? 1 : esperados.size()); ++k0)
         for (int ancla : candidatos) {
-          if (c.usados[static_cast<std::size_t>(ancla)] || como(ancla, esperados[k0]) < 2 - pase) continue;
+          if (c.usados[static_cast<std::size_t>(ancla)] || como(ancla, esperados[k0]) < minimo) continue;
           std::vector<int> toma(esperados.size(), -1);
           toma[k0] = ancla;
           int p = como(ancla, esperados[k0]);
           double desvio = 0;
           for (std::size_t k = 0; k < esperados.size(); ++k) {
             if (k == k0) continue;
-            double cerca = alto;
+            double cerca = lejos;
             for (int i : candidatos) {
               const double dy = std::fabs(texto(i).t->Y - texto(ancla).t->Y);
               if (c.usados[static_cast<std::size_t>(i)] || dy >= cerca ||
-                  std::find(toma.begin(), toma.end(), i) != toma.end() || como(i, esperados[k]) < 2 - pase)
+                  std::find(toma.begin(), toma.end(), i) != toma.end() || como(i, esperados[k]) < minimo)
                 continue;
               toma[k] = i;
               cerca = dy;
@@ -467,14 +473,14 @@ void RevisarCelda(TContexto& c, const TRectF& celda, const std::vector<TLeccion>
             }
           }
           const bool completa = std::none_of(toma.begin(), toma.end(), [](int i) { return i < 0; });
-          if (pase == 0 && !completa) continue;
+          if (pase <= 0 && !completa) continue;
           if (p > puntos || (p == puntos && desvio < torcida)) {
             mejor = toma;
             puntos = p;
             torcida = desvio;
           }
         }
-      if (mejor.empty() || (pase == 0 && mejor.size() != esperados.size())) continue;
+      if (mejor.empty() || (pase <= 0 && mejor.size() != esperados.size())) continue;
       for (std::size_t k = 0; k < esperados.size(); ++k) {
         if (mejor[k] < 0) continue;
         elegido[u][k] = mejor[k];
