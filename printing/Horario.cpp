@@ -521,6 +521,8 @@ int32_t TFormHorario::TextoCeldaImpresa(int32_t sesion, int dia, int linea, int 
     return -2;
   }
   if (!EsDeEntidad(*ses)) return -1;
+  // What this lesson changes, put back if it cannot show as itself.
+  const std::size_t guardadas = Guardadas();
 
   const bool color = ImpresionEnColor && !m.Borrador && ses->Asig >= 0 && ses->Asig < NumNomAsig;
   TQRShape* celda = MarcoCelda(F, dia, pos);
@@ -664,6 +666,31 @@ int32_t TFormHorario::TextoCeldaImpresa(int32_t sesion, int dia, int linea, int 
       continue;
     }
     disponer(fila);
+  }
+  // A code cut narrower than what tells it from the school's others would
+  // read as another: the lesson is not shown here but listed, when its
+  // list line shows it whole, and a lesson after it may take the line.
+  auto listable = [&] {
+    TFuente f = FuenteSinSitio;
+    f.Tamano = std::min(f.Tamano, PuntosLegibles);
+    const std::string entrada = EntradaLeccionSinSitio(dia, F, pos, LineaDeTextos(m, [&](int codigo) {
+      return codigo == EL_PREF ? std::string() : TextoElemento(codigo, sesion, dia, 0, pos);
+    }));
+    return QR.TextWidth(f, entrada) + 1 <= QR.ColumnWidthPx();
+  };
+  for (int a = 0; a < n; ++a) {
+    const int k = orden[a];
+    const TQRLabel* l = etiquetas[k];
+    if (familias_[k].empty() || l->Caption == textos[k]) continue;
+    TFuente f = l->Font();
+    f.Tamano = std::min(f.Tamano, PuntosLegibles);
+    if (AnchoMinimoDistinto(QR, f, textos[k], familias_[k]) <= l->Width) continue;
+    if (!listable()) break;
+    Restaurar(guardadas);
+    ApagarLinea(F, dia, pos, linea);
+    if (bajada_) ApagarLinea(F, dia, pos, linea + 1);
+    bajada_ = false;
+    return -3;
   }
   if (bajada_) {
     bajada_ = false;

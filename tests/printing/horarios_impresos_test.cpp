@@ -256,6 +256,11 @@ std::vector<TCasoDisposicion> CasosDisposicion() {
       // A long teacher's name in the list of a full cell was cut at the
       // column's edge before the list line named the lesson.
       {E::Ejemplo, "aula", "c1-octavilla-m4-l3"},
+      // Cells too narrow for a code to read as itself even at the floor: the
+      // lesson is listed whole under its timetable, the cell counts it.
+      {E::Ejemplo, "grupo", "c1-octavilla-m2-l3"},
+      {E::Ejemplo, "aula", "c2-a4-m2-l3"},
+      {E::Ejemplo, "profesor", "c2-a4-m2-l3"},
       // Layouts that held before.
       {E::Ejemplo, "grupo", "c2-a3-m3-l8"},
       {E::Medias, "grupo", "c2-a3-m2-l1"},

@@ -7,6 +7,7 @@
 #include <set>
 #include <variant>
 
+#include "printing/AjusteCelda.h"
 #include "printing/TextoCelda.h"
 #include "storage/Configuracion.h"
 
@@ -359,8 +360,17 @@ TListada* BuscarListada(TContexto& c, const TRectF& celda, const std::vector<TLe
     const std::string dia = NombreDia(l.dia) + " ";
     const std::string periodo =
         Recortar(plat::Win1252AUtf8(TextoHoraMarco(s.Marco == 1 ? 1 : 0, l.pos))) + ":";
+    // Two timetables side by side may list the same shared lesson: the
+    // line nearest its own cell is taken, on its page and in its column
+    // before a later column or page.
+    TListada* mejor = nullptr;
+    double distancia = 0;
+    const std::string suyo = c.base > 0 ? Entidad(c.base, l.entidad) : std::string();
     for (TListada& x : *c.listadas) {
       if (x.usada) continue;
+      if (!suyo.empty() && !x.titulo.empty() && x.titulo.rfind(suyo + " - ", 0) != 0 &&
+          x.titulo.rfind(suyo + " (", 0) != 0)
+        continue;
       // Under the timetable: below the cell, in a later column of its page,
       // or on a page after it when the timetable goes on over pages.
       if (x.pagina < c.pagina ||
@@ -380,8 +390,16 @@ TListada* BuscarListada(TContexto& c, const TRectF& celda, const std::vector<TLe
         }
         en += texto.size();
       }
-      if (todos) return &x;
+      if (!todos) continue;
+      const bool despues = x.pagina > c.pagina || x.texto.t->X > celda.Right();
+      const double d = (x.pagina - c.pagina) * 1e7 + (despues ? 1e6 : 0) + std::fabs(celda.Left - x.texto.t->X) +
+                       std::fabs(x.texto.t->Y - celda.Top) * 1e-3;
+      if (!mejor || d < distancia) {
+        mejor = &x;
+        distancia = d;
+      }
     }
+    if (mejor) return mejor;
   }
   return nullptr;
 }
@@ -395,15 +413,33 @@ void ExaminarTexto(const TTextoIdx& x, bool parcial, const TRectF* celda, const 
 
 std::vector<TListada> Listadas(const informe::TDocumento& doc, const TMetricaFuentes& m) {
   std::vector<TListada> r;
+  // The list's heading: "<whose> - Clases que no caben en su celda:", perhaps
+  // cut with a mark.
+  std::string tema = Recortar(plat::Win1252AUtf8(TituloLeccionesSinSitio()));
+  if (!tema.empty() && tema.back() == ':') tema.pop_back();
+  auto esTitulo = [&](const std::string& limpio) {
+    const std::size_t en = limpio.find(" - ");
+    if (en == std::string::npos || tema.empty()) return false;
+    const std::string cabeza = SinPuntos(limpio.substr(en + 3));
+    return cabeza.size() >= 5 && (cabeza.rfind(tema, 0) == 0 || tema.rfind(cabeza, 0) == 0);
+  };
   for (std::size_t n = 0; n < doc.Paginas.size(); ++n) {
     const auto& elementos = doc.Paginas[n].Elementos;
+    std::vector<const TTextoPagina*> titulos;
+    for (const auto& e : elementos)
+      if (const auto* t = std::get_if<TTextoPagina>(&e); t && esTitulo(Recortar(t->Texto))) titulos.push_back(t);
     for (std::size_t i = 0; i < elementos.size(); ++i) {
       const auto* t = std::get_if<TTextoPagina>(&elementos[i]);
       if (!t || t->Texto.find(": ") == std::string::npos) continue;
       const std::string limpio = Recortar(t->Texto);
       for (int d = 0; d < NumDias && d < MaxDias; ++d)
         if (limpio.rfind(NombreDia(d) + " ", 0) == 0) {
-          r.push_back({static_cast<int>(n), LeerTexto(*t, static_cast<int>(i), m)});
+          TListada l{static_cast<int>(n), LeerTexto(*t, static_cast<int>(i), m)};
+          const TTextoPagina* arriba = nullptr;
+          for (const TTextoPagina* x : titulos)
+            if (std::fabs(x->X - t->X) < 2 && x->Y < t->Y && (!arriba || x->Y > arriba->Y)) arriba = x;
+          if (arriba) l.titulo = Recortar(arriba->Texto);
+          r.push_back(std::move(l));
           break;
         }
     }

@@ -360,6 +360,7 @@ TCifras RevisarHorarios(const TDocumento& doc, int tipo, const TModeloCelda& m,
   LeerPaginas(doc, metrica, imprimible, cifras, [&](TContexto& c) {
     const TIndice& idx = c.idx;
     c.familias = &familias;
+    c.base = base;
     std::vector<TCabeceraDias> cabeceras = CabecerasDias(idx);
     for (std::size_t h = 0; h < cabeceras.size(); ++h) {
       const TCabeceraDias& cab = cabeceras[h];
