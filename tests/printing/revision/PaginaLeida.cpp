@@ -434,7 +434,9 @@ std::vector<TListada> Listadas(const informe::TDocumento& doc, const TMetricaFue
       const std::string limpio = Recortar(t->Texto);
       for (int d = 0; d < NumDias && d < MaxDias; ++d)
         if (limpio.rfind(NombreDia(d) + " ", 0) == 0) {
-          TListada l{static_cast<int>(n), LeerTexto(*t, static_cast<int>(i), m)};
+          TListada l;
+          l.pagina = static_cast<int>(n);
+          l.texto = LeerTexto(*t, static_cast<int>(i), m);
           const TTextoPagina* arriba = nullptr;
           for (const TTextoPagina* x : titulos)
             if (std::fabs(x->X - t->X) < 2 && x->Y < t->Y && (!arriba || x->Y > arriba->Y)) arriba = x;
@@ -467,10 +469,12 @@ void RevisarCelda(TContexto& c, const TRectF& celda, const std::vector<TLeccion>
     const std::string& t = texto(i).limpio;
     return t == esperado ? 2 : Parcial(t, esperado) ? 1 : 0;
   };
-  // A first pass takes only whole texts standing on one baseline: in a
-  // cell whose lines were squeezed closer than the model's line height, a
-  // text of the line above is as near as one of its own line, and a lesson
-  // matched first would take its neighbour's texts.
+  // A first pass takes only whole texts standing as the model lays the line
+  // out: on the anchor's baseline, or on the next row of texts below it
+  // (above it) when the model puts the field on a lower (higher) row. In a cell whose lines were
+  // squeezed closer than the model's line height, a text of the line above
+  // is as near as one of its own line, and a lesson matched first would
+  // take its neighbour's texts.
   for (int pase = -1; pase < 2; ++pase)
     for (std::size_t u = 0; u < unidades.size(); ++u) {
       const std::vector<std::string>& esperados = unidades[u].textos;
@@ -482,6 +486,9 @@ void RevisarCelda(TContexto& c, const TRectF& celda, const std::vector<TLeccion>
       // that shows most of the unit wins, and of those the straightest.
       std::vector<int> mejor;
       int puntos = 0;
+      const std::vector<int>* filas =
+          unidades[u].lecciones.empty() ? nullptr : &todas[unidades[u].lecciones.front()].filas;
+      auto fila = [&](std::size_t k) { return filas && k < filas->size() ? (*filas)[k] : 0; };
       const int minimo = 2 - std::max(pase, 0);
       const double lejos = pase < 0 ? 1.5 : alto;
       double torcida = lejos;
@@ -494,9 +501,20 @@ void RevisarCelda(TContexto& c, const TRectF& celda, const std::vector<TLeccion>
           double desvio = 0;
           for (std::size_t k = 0; k < esperados.size(); ++k) {
             if (k == k0) continue;
-            double cerca = lejos;
+            const int fuera = fila(k) - fila(k0);
+            double cerca = pase < 0 && fuera != 0 ? alto : lejos;
             for (int i : candidatos) {
-              const double dy = std::fabs(texto(i).t->Y - texto(ancla).t->Y);
+              const double d = texto(i).t->Y - texto(ancla).t->Y, dy = std::fabs(d);
+              if (pase < 0 && fuera != 0) {
+                // On the next row of texts that way, none standing between.
+                if (fuera > 0 ? d < 1.5 : d > -1.5) continue;
+                const double y0 = texto(ancla).t->Y, y1 = texto(i).t->Y;
+                if (std::any_of(candidatos.begin(), candidatos.end(), [&](int j) {
+                      const double y = texto(j).t->Y;
+                      return std::min(y0, y1) + 1.5 < y && y < std::max(y0, y1) - 1.5;
+                    }))
+                  continue;
+              }
               if (c.usados[static_cast<std::size_t>(i)] || dy >= cerca ||
                   std::find(toma.begin(), toma.end(), i) != toma.end() || como(i, esperados[k]) < minimo)
                 continue;
