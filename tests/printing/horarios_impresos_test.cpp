@@ -41,8 +41,8 @@ using revision::TCifras;
 
 namespace {
 
-enum class TEscuela { Ejemplo, Siete, Medias, Cruzado };
-const char* const kEscuelas[] = {"ejemplo", "siete", "medias", "cruzado"};
+enum class TEscuela { Ejemplo, Siete, Medias, Cruzado, Grande };
+const char* const kEscuelas[] = {"ejemplo", "siete", "medias", "cruzado", "grande"};
 
 struct TCaso {
   TEscuela escuela;
@@ -91,6 +91,9 @@ class Archivos {
     // 160 sub-groups whose codes differ only late (4ESOC2, 4ESOD2), no
     // classrooms, teachers with codes and no names.
     rutas_[3] = Construir("cruzado30-8");
+    // Half hours, and option teachers with twenty lessons at once: cells
+    // whose lines are squeezed closer than the model's line height.
+    rutas_[4] = Construir("large");
   }
   fs::path Construir(const char* nombre) {
     plat::UiDePrueba ui;
@@ -111,7 +114,7 @@ class Archivos {
     return r;
   }
   TempDir dir_;
-  fs::path rutas_[4];
+  fs::path rutas_[5];
 };
 
 // The school open for the cases that follow: reopened only when a case
@@ -261,6 +264,10 @@ std::vector<TCasoDisposicion> CasosDisposicion() {
       {E::Ejemplo, "grupo", "c1-octavilla-m2-l3"},
       {E::Ejemplo, "aula", "c2-a4-m2-l3"},
       {E::Ejemplo, "profesor", "c2-a4-m2-l3"},
+      // The check read a squeezed cell's line with a text of the line
+      // above or below it, and found lessons missing that the page shows.
+      {E::Grande, "profesor", "c1-letter-m1-l5"},
+      {E::Grande, "profesor", "c1-letter-m4-l3"},
       // Layouts that held before.
       {E::Ejemplo, "grupo", "c2-a3-m3-l8"},
       {E::Medias, "grupo", "c2-a3-m2-l1"},
