@@ -293,16 +293,16 @@ TTextoAjustado AjustarTexto(const TQuickRep& qr, const TFuente& f, const std::st
 
 std::vector<std::string> FamiliaElemento(int codigo) {
   std::vector<std::string> r;
-  auto campo = [&](const auto& c) {
-    std::string t(TextoCampo(c));
+  auto campo = [&](std::string_view c) {
+    std::string t(c);
     while (!t.empty() && t.back() == ' ') t.pop_back();
     if (!t.empty()) r.push_back(std::move(t));
   };
   auto entidades = [&](const TEntidad* arr, bool nombre) {
     for (int32_t e = 0; arr && e < NumEntidades(arr); ++e)
       if (arr[e].Id != NINGUNO) {
-        if (nombre) campo(arr[e].Nombre);
-        else campo(arr[e].Abrev);
+        if (nombre) campo(NombreOCodigo(TextoCampo(arr[e].Nombre), TextoCampo(arr[e].Abrev)));
+        else campo(TextoCampo(arr[e].Abrev));
       }
   };
   switch (codigo) {
@@ -310,9 +310,9 @@ std::vector<std::string> FamiliaElemento(int codigo) {
     case EL_AS8:
     case EL_AS40:
       for (int32_t a = 0; NomAsig && a < NumNomAsig; ++a) {
-        if (codigo == EL_AS4) campo(NomAsig[a].Abrev);
-        else if (codigo == EL_AS8) campo(NomAsig[a].Abrev8);
-        else campo(NomAsig[a].Nombre);
+        if (codigo == EL_AS4) campo(TextoCampo(NomAsig[a].Abrev));
+        else if (codigo == EL_AS8) campo(TextoCampo(NomAsig[a].Abrev8));
+        else campo(NombreOCodigo(TextoCampo(NomAsig[a].Nombre), TextoCampo(NomAsig[a].Abrev)));
       }
       break;
     case EL_PR4: entidades(Profes, false); break;

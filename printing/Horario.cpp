@@ -442,6 +442,7 @@ void TFormHorario::ConstruirPaginaHorario(TModeloCelda& m) {
   // The lines of the list of lessons left out of their cells.
   EtiquetaSinSitio = CrearEtiquetaInforme("", 0, 2, W, AltoTextoListados, 2, W);
   EtiquetaSinSitio->Enabled = false;
+  FuenteSinSitio = EtiquetaSinSitio->Font();
   EtiquetaSinSitioSigue = CrearEtiquetaInforme("", 0, 2, W, AltoTextoListados, 2, W);
   EtiquetaSinSitioSigue->Enabled = false;
   for (auto& lista : ListasLeyenda) lista.clear();
@@ -520,6 +521,8 @@ int32_t TFormHorario::TextoCeldaImpresa(int32_t sesion, int dia, int linea, int 
     return -2;
   }
   if (!EsDeEntidad(*ses)) return -1;
+  // What this lesson changes, put back if it cannot show as itself.
+  const std::size_t guardadas = Guardadas();
 
   const bool color = ImpresionEnColor && !m.Borrador && ses->Asig >= 0 && ses->Asig < NumNomAsig;
   TQRShape* celda = MarcoCelda(F, dia, pos);
@@ -663,6 +666,31 @@ int32_t TFormHorario::TextoCeldaImpresa(int32_t sesion, int dia, int linea, int 
       continue;
     }
     disponer(fila);
+  }
+  // A code cut narrower than what tells it from the school's others would
+  // read as another: the lesson is not shown here but listed, when its
+  // list line shows it whole, and a lesson after it may take the line.
+  auto listable = [&] {
+    TFuente f = FuenteSinSitio;
+    f.Tamano = std::min(f.Tamano, PuntosLegibles);
+    const std::string entrada = EntradaLeccionSinSitio(dia, F, pos, LineaDeTextos(m, [&](int codigo) {
+      return codigo == EL_PREF ? std::string() : TextoElemento(codigo, sesion, dia, 0, pos);
+    }));
+    return QR.TextWidth(f, entrada) + 1 <= QR.ColumnWidthPx();
+  };
+  for (int a = 0; a < n; ++a) {
+    const int k = orden[a];
+    const TQRLabel* l = etiquetas[k];
+    if (familias_[k].empty() || l->Caption == textos[k]) continue;
+    TFuente f = l->Font();
+    f.Tamano = std::min(f.Tamano, PuntosLegibles);
+    if (AnchoMinimoDistinto(QR, f, textos[k], familias_[k]) <= l->Width) continue;
+    if (!listable()) break;
+    Restaurar(guardadas);
+    ApagarLinea(F, dia, pos, linea);
+    if (bajada_) ApagarLinea(F, dia, pos, linea + 1);
+    bajada_ = false;
+    return -3;
   }
   if (bajada_) {
     bajada_ = false;
@@ -1161,7 +1189,7 @@ void TFormHorario::DetailBandBeforePrint(TQRBand*, bool& imprimir) {
     const double ancho = QR.ColumnWidthPx();
     auto cabe = [&](const std::string& t) {
       const std::string largo = dueno + " - " + t;
-      return QR.TextWidth(EtiquetaSinSitio->Font(), largo) <= ancho ? largo : abrev + " - " + t;
+      return QR.TextWidth(FuenteSinSitio, largo) <= ancho ? largo : abrev + " - " + t;
     };
     SinSitio.front() = cabe(titulo);
     TituloSinSitioSigue = cabe(sigue);
@@ -1259,6 +1287,13 @@ void TFormHorario::SubDetailBandBeforePrint(TQRBand* banda, bool& imprimir) {
   if (LineaSinSitio < static_cast<int32_t>(SinSitio.size())) {
     // The lessons the cells could not show come first, right under the grid.
     const double alto = std::trunc(AltoTextoListados);
+    // A line cut at the column's edge would lose the codes that name the
+    // lesson: it shrinks to the legible floor first.
+    auto ajustar = [&](TQRLabel* l, const std::string& t) {
+      const TTextoAjustado a = AjustarTexto(QR, FuenteSinSitio, t, l->Width, {});
+      l->SetFont(a.Fuente);
+      l->Caption = a.Texto;
+    };
     banda->Height = alto;
     EtiquetaSinSitio->Top = 2;
     // An entry the column has no room for goes on in the next one, under
@@ -1269,15 +1304,12 @@ void TFormHorario::SubDetailBandBeforePrint(TQRBand* banda, bool& imprimir) {
       banda->Height = 2 * alto;
       EtiquetaSinSitioSigue->Top = 2;
       EtiquetaSinSitioSigue->Width = banda->Width();
-      EtiquetaSinSitioSigue->Caption =
-          TextoQueCabe(QR, EtiquetaSinSitioSigue->Font(), titulo ? SinSitio[LineaSinSitio++] : TituloSinSitioSigue,
-                       EtiquetaSinSitioSigue->Width);
+      ajustar(EtiquetaSinSitioSigue, titulo ? SinSitio[LineaSinSitio++] : TituloSinSitioSigue);
       EtiquetaSinSitioSigue->Enabled = true;
       EtiquetaSinSitio->Top = 2 + alto;
     }
     EtiquetaSinSitio->Width = banda->Width();
-    EtiquetaSinSitio->Caption =
-        TextoQueCabe(QR, EtiquetaSinSitio->Font(), SinSitio[LineaSinSitio++], EtiquetaSinSitio->Width);
+    ajustar(EtiquetaSinSitio, SinSitio[LineaSinSitio++]);
     EtiquetaSinSitio->Enabled = true;
   } else if (modelo_->AnadirComentarios && !ComentarioImpreso) {
     ComentarioImpreso = true;

@@ -157,6 +157,9 @@ class TFormHorario : public TObjetosRejilla {
   // with whose it is: the heading's line above the entry.
   informe::TQRLabel* EtiquetaSinSitioSigue = nullptr;
   std::string TituloSinSitioSigue;
+  // The list's font as the model sets it: a line too long for the column
+  // shrinks from it to the legible floor before it is cut.
+  TFuente FuenteSinSitio;
   // The run: the smallest scale a timetable took, how many fitted their
   // rows, how many left lessons out of their cells.
   double EscalaMenor = 1;

@@ -255,6 +255,17 @@ void TObjetosRejilla::ApagarRejilla() {
   guardadas_.clear();
 }
 
+void TObjetosRejilla::Restaurar(std::size_t desde) {
+  while (guardadas_.size() > desde) {
+    const TGuardada& g = guardadas_.back();
+    g.l->SetBounds(g.izq, g.arriba, g.ancho, g.alto);
+    if (g.fuentePropia) g.l->SetFont(g.fuente);
+    else g.l->ParentFont = true;
+    g.l->Alignment = g.alineacion;
+    guardadas_.pop_back();
+  }
+}
+
 void TObjetosRejilla::Guardar(TQRLabel* l) {
   if (l) guardadas_.push_back({l, l->Left, l->Top, l->Width, l->Height, l->Font(), !l->ParentFont, l->Alignment});
 }

@@ -5,6 +5,7 @@
 // of the grid and the lookups of the printed entity (its marks, its
 // sessions, its shown frames, its cells of a day).
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -153,11 +154,12 @@ class TObjetosRejilla {
   void Guardar(plat::informe::TQRLabel* l);
   // Writes what cell (f, d, q) holds into its lines: each lesson on a line
   // through `escribir(sesion, linea)` (1: it took the line, 2: that line
-  // and a spare one under it, -2: no more),
+  // and a spare one under it, -2: no more, -3: it cannot show here so as
+  // to read as itself, its line left as it was),
   // then the free text `texto` (null: none). When the cell holds more than
-  // the `caben` lines it has, its last line says how many more and
-  // `sinSitio` (its heading first) lists them: a lesson as `leccion(sesion)`
-  // writes it, a free-text line as it stands.
+  // the `caben` lines it has, or a lesson could not show, its last line says
+  // how many more and `sinSitio` (its heading first) lists them: a lesson as
+  // `leccion(sesion)` writes it, a free-text line as it stands.
   template <class E, class L>
   void EscribirCelda(int f, int d, int q, const TContenidoCelda& c, int caben,
                      const TTextoLibre* texto, E&& escribir, L&& leccion,
@@ -170,17 +172,59 @@ class TObjetosRejilla {
     int linea = 0;
     std::size_t i = 0;
     int extra = 0;  // spare lines a lesson went on on
+    // The lessons that could not show as themselves, and the last one
+    // written: its first line and how many it took.
+    std::vector<char> fuera(c.Sesiones.size(), 0);
+    bool apartadas = false;
+    std::size_t ultima = c.Sesiones.size();
+    int lineaUltima = 0, altoUltima = 0;
     for (; i < c.Sesiones.size() && linea < visibles + extra; ++i) {
       const int32_t r = escribir(c.Sesiones[i], linea);
       if (r >= 1) {
+        ultima = i;
+        lineaUltima = linea;
+        altoUltima = r;
         linea += r;
         extra += r - 1;
+      } else if (r == -3) {
+        fuera[i] = 1;
+        apartadas = true;
       } else if (r == -2) {
         break;
       }
     }
     linea -= extra;
     if (texto) EscribirTextoLibre(f, d, q, linea + extra, visibles + extra, *texto);
+    if (apartadas) {
+      for (std::size_t j = i; j < c.Sesiones.size(); ++j) fuera[j] = 1;
+      int textoVisto = texto ? std::clamp(visibles - linea, 0, c.LineasTexto) : 0;
+      int ocupadas = linea + extra + textoVisto;
+      auto ocultas = [&] {
+        return static_cast<int>(std::count(fuera.begin(), fuera.end(), 1)) + (texto ? c.LineasTexto - textoVisto : 0);
+      };
+      if (ocupadas <= 0 || !MasJuntoALinea(f, d, q, ocupadas - 1, ocultas())) {
+        if (ocupadas >= caben && ocupadas > 0) {
+          // The last line gives its place to the count.
+          if (textoVisto > 0) {
+            ApagarLinea(f, d, q, ocupadas - 1);
+            --textoVisto;
+            --ocupadas;
+          } else if (ultima < c.Sesiones.size()) {
+            for (int k = 0; k < altoUltima; ++k) ApagarLinea(f, d, q, lineaUltima + k);
+            fuera[ultima] = 1;
+            ocupadas = lineaUltima;
+          }
+        }
+        MostrarMasLecciones(f, d, q, std::max(0, ocupadas), ocultas());
+      }
+      if (sinSitio.empty()) sinSitio.push_back(TituloLeccionesSinSitio());
+      for (std::size_t j = 0; j < c.Sesiones.size(); ++j)
+        if (fuera[j]) sinSitio.push_back(EntradaLeccionSinSitio(d, f, q, leccion(c.Sesiones[j])));
+      for (int t = textoVisto; texto && t < c.LineasTexto; ++t)
+        if (texto->Lineas[t][0])
+          sinSitio.push_back(EntradaLeccionSinSitio(d, f, q, std::string(plat::TextoCampo(texto->Lineas[t]))));
+      return;
+    }
     if (visibles >= c.Lineas()) return;
     if (!llena || !MasJuntoALinea(f, d, q, visibles - 1, c.Lineas() - visibles)) {
       if (llena) {
@@ -215,6 +259,10 @@ class TObjetosRejilla {
   bool MasJuntoALinea(int f, int d, int q, int linea, int ocultas);
   // Hides what line `linea` of a cell shows.
   void ApagarLinea(int f, int d, int q, int linea);
+  // How many labels are kept to be put back; Restaurar puts back those
+  // kept since `desde` (a lesson given up after its line was laid out).
+  std::size_t Guardadas() const { return guardadas_.size(); }
+  void Restaurar(std::size_t desde);
 
   std::vector<plat::informe::TQRShape*> marcosCelda_;
   std::vector<plat::informe::TQRShape*> marcosLinea_;

@@ -195,9 +195,9 @@ int TextoCeldaPortapapeles(int tipo, int32_t e, const TModeloCelda& m, int32_t s
         break;
       case EL_AS4: if (asig) Anadir(texto, campo(NomAsig[x.Asig].Abrev), 10, 10); break;
       case EL_AS8: if (asig) Anadir(texto, campo(NomAsig[x.Asig].Abrev8), 8, 10); break;
-      case EL_AS40: if (asig) Anadir(texto, campo(NomAsig[x.Asig].Nombre), 40, 40); break;
+      case EL_AS40: if (asig) Anadir(texto, NombreOCodigo(TextoCampo(NomAsig[x.Asig].Nombre), TextoCampo(NomAsig[x.Asig].Abrev)), 40, 40); break;
       case EL_PR4: if (prof) Anadir(texto, campo(prof->Abrev), 10, 10); break;
-      case EL_PR40: if (prof) Anadir(texto, campo(prof->Nombre), 40, 40); break;
+      case EL_PR40: if (prof) Anadir(texto, NombreOCodigo(TextoCampo(prof->Nombre), TextoCampo(prof->Abrev)), 40, 40); break;
       case EL_DEP: if (prof) Anadir(texto, campo(prof->Depart), 40, 40); break;
       case EL_GR: if (grupo) Anadir(texto, campo(grupo->Abrev), 10, 10); break;
       case EL_TUR: if (grupo) Anadir(texto, campo(grupo->G.Turno), 1, 1); break;
@@ -208,7 +208,7 @@ int TextoCeldaPortapapeles(int tipo, int32_t e, const TModeloCelda& m, int32_t s
         else if (grupo) Anadir(texto, campo(grupo->G.Grupo), 2, 2);
         break;
       case EL_AU4: if (aula) Anadir(texto, campo(aula->Abrev), 10, 10); break;
-      case EL_AU40: if (aula) Anadir(texto, campo(aula->Nombre), 40, 40); break;
+      case EL_AU40: if (aula) Anadir(texto, NombreOCodigo(TextoCampo(aula->Nombre), TextoCampo(aula->Abrev)), 40, 40); break;
       case EL_EDIF: {
         char c = linea ? linea->Edificio : 0;
         if ((c == 0 || c == ' ') && aula) c = aula->Edificio[0];

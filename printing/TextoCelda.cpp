@@ -41,11 +41,12 @@ int NumEntidades(const TEntidad* e) {
 std::string EtiquetaFilaResumen(const TEntidad* entidades, int32_t e) {
   if (!entidades || e < 0 || e >= NumEntidades(entidades)) return {};
   const TEntidad& x = entidades[e];
-  if (entidades == Profes) {
-    const std::string_view nombre = TextoCampo(x.Nombre);
-    if (nombre.find_first_not_of(' ') != std::string_view::npos) return std::string(nombre);
-  }
+  if (entidades == Profes) return NombreOCodigo(TextoCampo(x.Nombre), TextoCampo(x.Abrev));
   return std::string(TextoCampo(x.Abrev));
+}
+
+std::string NombreOCodigo(std::string_view nombre, std::string_view codigo) {
+  return std::string(nombre.find_first_not_of(' ') != std::string_view::npos ? nombre : codigo);
 }
 
 bool SesionReal(const TSesion& s) {
@@ -133,9 +134,9 @@ std::string TextoElementoCelda(int codigo, int32_t sesion, const TContextoElemen
     }
     case EL_AS4: return asig ? texto(asig->Abrev) : "";
     case EL_AS8: return asig ? texto(asig->Abrev8) : "";
-    case EL_AS40: return asig ? texto(asig->Nombre) : "";
+    case EL_AS40: return asig ? NombreOCodigo(TextoCampo(asig->Nombre), TextoCampo(asig->Abrev)) : "";
     case EL_PR4: return prof ? texto(prof->Abrev) : "";
-    case EL_PR40: return prof ? texto(prof->Nombre) : "";
+    case EL_PR40: return prof ? NombreOCodigo(TextoCampo(prof->Nombre), TextoCampo(prof->Abrev)) : "";
     case EL_DEP: return prof ? texto(prof->Depart) : "";
     case EL_GR: return grupo ? texto(grupo->Abrev) : "";
     case EL_TUR: return grupo ? texto(grupo->G.Turno) : "";
@@ -152,7 +153,7 @@ std::string TextoElementoCelda(int codigo, int32_t sesion, const TContextoElemen
       return r;
     }
     case EL_AU4: return aula ? texto(aula->Abrev) : "";
-    case EL_AU40: return aula ? texto(aula->Nombre) : "";
+    case EL_AU40: return aula ? NombreOCodigo(TextoCampo(aula->Nombre), TextoCampo(aula->Abrev)) : "";
     case EL_EDIF: {
       char ch = l ? l->Edificio : 0;
       if ((ch == 0 || ch == ' ') && aula) ch = aula->Edificio[0];

@@ -23,6 +23,10 @@ int NumEntidades(const TEntidad* e);
 // code where the name is blank (imported or quickly typed data); the code
 // of a group or classroom.
 std::string EtiquetaFilaResumen(const TEntidad* entidades, int32_t e);
+// A name field as a cell prints it (Windows-1252, as the field holds it):
+// the name, or the code where the name is blank, so that a
+// lesson of a school typed without names does not print as an empty cell.
+std::string NombreOCodigo(std::string_view nombre, std::string_view codigo);
 // A real member of a ring (not a placeholder).
 bool SesionReal(const TSesion& s);
 // The ring of s, starting with its member of the smallest index; bounded

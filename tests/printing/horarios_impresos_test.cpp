@@ -41,8 +41,8 @@ using revision::TCifras;
 
 namespace {
 
-enum class TEscuela { Ejemplo, Siete, Medias, Cruzado };
-const char* const kEscuelas[] = {"ejemplo", "siete", "medias", "cruzado"};
+enum class TEscuela { Ejemplo, Siete, Medias, Cruzado, Grande };
+const char* const kEscuelas[] = {"ejemplo", "siete", "medias", "cruzado", "grande"};
 
 struct TCaso {
   TEscuela escuela;
@@ -91,6 +91,9 @@ class Archivos {
     // 160 sub-groups whose codes differ only late (4ESOC2, 4ESOD2), no
     // classrooms, teachers with codes and no names.
     rutas_[3] = Construir("cruzado30-8");
+    // Half hours, and option teachers with twenty lessons at once: cells
+    // whose lines are squeezed closer than the model's line height.
+    rutas_[4] = Construir("large");
   }
   fs::path Construir(const char* nombre) {
     plat::UiDePrueba ui;
@@ -111,7 +114,7 @@ class Archivos {
     return r;
   }
   TempDir dir_;
-  fs::path rutas_[4];
+  fs::path rutas_[5];
 };
 
 // The school open for the cases that follow: reopened only when a case
@@ -244,12 +247,27 @@ std::vector<TCasoDisposicion> CasosDisposicion() {
       // Groups cut in the middle so that eight read alike.
       {E::Cruzado, "grupo", "c2-a4-m1-l5"},
       {E::Cruzado, "grupo", "c2-letter-m2-l5"},
+      // Cell model 4 prints the subject's name: a school typed without
+      // names printed every cell empty; the code stands for a blank name.
+      {E::Cruzado, "grupo", "c2-a4-m4-l3"},
       // The small sheet: rooms cut from the left, boxes of two lessons
       // showing neither.
       {E::Ejemplo, "grupo", "c1-octavilla-m4-l3"},
       {E::Ejemplo, "profesor", "c1-octavilla-m4-l3"},
       {E::Ejemplo, "aula", "c1-octavilla-m1-l5"},
       {E::Medias, "profesor", "c1-octavilla-m4-l3"},
+      // A long teacher's name in the list of a full cell was cut at the
+      // column's edge before the list line named the lesson.
+      {E::Ejemplo, "aula", "c1-octavilla-m4-l3"},
+      // Cells too narrow for a code to read as itself even at the floor: the
+      // lesson is listed whole under its timetable, the cell counts it.
+      {E::Ejemplo, "grupo", "c1-octavilla-m2-l3"},
+      {E::Ejemplo, "aula", "c2-a4-m2-l3"},
+      {E::Ejemplo, "profesor", "c2-a4-m2-l3"},
+      // The check read a squeezed cell's line with a text of the line
+      // above or below it, and found lessons missing that the page shows.
+      {E::Grande, "profesor", "c1-letter-m1-l5"},
+      {E::Grande, "profesor", "c1-letter-m4-l3"},
       // Layouts that held before.
       {E::Ejemplo, "grupo", "c2-a3-m3-l8"},
       {E::Medias, "grupo", "c2-a3-m2-l1"},

@@ -7,6 +7,7 @@
 #include <set>
 #include <variant>
 
+#include "printing/AjusteCelda.h"
 #include "printing/TextoCelda.h"
 #include "storage/Configuracion.h"
 
@@ -359,8 +360,17 @@ TListada* BuscarListada(TContexto& c, const TRectF& celda, const std::vector<TLe
     const std::string dia = NombreDia(l.dia) + " ";
     const std::string periodo =
         Recortar(plat::Win1252AUtf8(TextoHoraMarco(s.Marco == 1 ? 1 : 0, l.pos))) + ":";
+    // Two timetables side by side may list the same shared lesson: the
+    // line nearest its own cell is taken, on its page and in its column
+    // before a later column or page.
+    TListada* mejor = nullptr;
+    double distancia = 0;
+    const std::string suyo = c.base > 0 ? Entidad(c.base, l.entidad) : std::string();
     for (TListada& x : *c.listadas) {
       if (x.usada) continue;
+      if (!suyo.empty() && !x.titulo.empty() && x.titulo.rfind(suyo + " - ", 0) != 0 &&
+          x.titulo.rfind(suyo + " (", 0) != 0)
+        continue;
       // Under the timetable: below the cell, in a later column of its page,
       // or on a page after it when the timetable goes on over pages.
       if (x.pagina < c.pagina ||
@@ -380,8 +390,16 @@ TListada* BuscarListada(TContexto& c, const TRectF& celda, const std::vector<TLe
         }
         en += texto.size();
       }
-      if (todos) return &x;
+      if (!todos) continue;
+      const bool despues = x.pagina > c.pagina || x.texto.t->X > celda.Right();
+      const double d = (x.pagina - c.pagina) * 1e7 + (despues ? 1e6 : 0) + std::fabs(celda.Left - x.texto.t->X) +
+                       std::fabs(x.texto.t->Y - celda.Top) * 1e-3;
+      if (!mejor || d < distancia) {
+        mejor = &x;
+        distancia = d;
+      }
     }
+    if (mejor) return mejor;
   }
   return nullptr;
 }
@@ -395,15 +413,35 @@ void ExaminarTexto(const TTextoIdx& x, bool parcial, const TRectF* celda, const 
 
 std::vector<TListada> Listadas(const informe::TDocumento& doc, const TMetricaFuentes& m) {
   std::vector<TListada> r;
+  // The list's heading: "<whose> - Clases que no caben en su celda:", perhaps
+  // cut with a mark.
+  std::string tema = Recortar(plat::Win1252AUtf8(TituloLeccionesSinSitio()));
+  if (!tema.empty() && tema.back() == ':') tema.pop_back();
+  auto esTitulo = [&](const std::string& limpio) {
+    const std::size_t en = limpio.find(" - ");
+    if (en == std::string::npos || tema.empty()) return false;
+    const std::string cabeza = SinPuntos(limpio.substr(en + 3));
+    return cabeza.size() >= 5 && (cabeza.rfind(tema, 0) == 0 || tema.rfind(cabeza, 0) == 0);
+  };
   for (std::size_t n = 0; n < doc.Paginas.size(); ++n) {
     const auto& elementos = doc.Paginas[n].Elementos;
+    std::vector<const TTextoPagina*> titulos;
+    for (const auto& e : elementos)
+      if (const auto* t = std::get_if<TTextoPagina>(&e); t && esTitulo(Recortar(t->Texto))) titulos.push_back(t);
     for (std::size_t i = 0; i < elementos.size(); ++i) {
       const auto* t = std::get_if<TTextoPagina>(&elementos[i]);
       if (!t || t->Texto.find(": ") == std::string::npos) continue;
       const std::string limpio = Recortar(t->Texto);
       for (int d = 0; d < NumDias && d < MaxDias; ++d)
         if (limpio.rfind(NombreDia(d) + " ", 0) == 0) {
-          r.push_back({static_cast<int>(n), LeerTexto(*t, static_cast<int>(i), m)});
+          TListada l;
+          l.pagina = static_cast<int>(n);
+          l.texto = LeerTexto(*t, static_cast<int>(i), m);
+          const TTextoPagina* arriba = nullptr;
+          for (const TTextoPagina* x : titulos)
+            if (std::fabs(x->X - t->X) < 2 && x->Y < t->Y && (!arriba || x->Y > arriba->Y)) arriba = x;
+          if (arriba) l.titulo = Recortar(arriba->Texto);
+          r.push_back(std::move(l));
           break;
         }
     }
@@ -431,7 +469,13 @@ void RevisarCelda(TContexto& c, const TRectF& celda, const std::vector<TLeccion>
     const std::string& t = texto(i).limpio;
     return t == esperado ? 2 : Parcial(t, esperado) ? 1 : 0;
   };
-  for (int pase = 0; pase < 2; ++pase)
+  // A first pass takes only whole texts standing as the model lays the line
+  // out: on the anchor's baseline, or on the next row of texts below it
+  // (above it) when the model puts the field on a lower (higher) row. In a cell whose lines were
+  // squeezed closer than the model's line height, a text of the line above
+  // is as near as one of its own line, and a lesson matched first would
+  // take its neighbour's texts.
+  for (int pase = -1; pase < 2; ++pase)
     for (std::size_t u = 0; u < unidades.size(); ++u) {
       const std::vector<std::string>& esperados = unidades[u].textos;
       if (esperados.empty() || elegido[u][0] >= 0 ||
@@ -442,21 +486,37 @@ void RevisarCelda(TContexto& c, const TRectF& celda, const std::vector<TLeccion>
       // that shows most of the unit wins, and of those the straightest.
       std::vector<int> mejor;
       int puntos = 0;
-      double torcida = alto;
-      for (std::size_t k0 = 0; k0 < (pase == 0 ? 1 : esperados.size()); ++k0)
+      const std::vector<int>* filas =
+          unidades[u].lecciones.empty() ? nullptr : &todas[unidades[u].lecciones.front()].filas;
+      auto fila = [&](std::size_t k) { return filas && k < filas->size() ? (*filas)[k] : 0; };
+      const int minimo = 2 - std::max(pase, 0);
+      const double lejos = pase < 0 ? 1.5 : alto;
+      double torcida = lejos;
+      for (std::size_t k0 = 0; k0 < (pase <= 0 ? 1 : esperados.size()); ++k0)
         for (int ancla : candidatos) {
-          if (c.usados[static_cast<std::size_t>(ancla)] || como(ancla, esperados[k0]) < 2 - pase) continue;
+          if (c.usados[static_cast<std::size_t>(ancla)] || como(ancla, esperados[k0]) < minimo) continue;
           std::vector<int> toma(esperados.size(), -1);
           toma[k0] = ancla;
           int p = como(ancla, esperados[k0]);
           double desvio = 0;
           for (std::size_t k = 0; k < esperados.size(); ++k) {
             if (k == k0) continue;
-            double cerca = alto;
+            const int fuera = fila(k) - fila(k0);
+            double cerca = pase < 0 && fuera != 0 ? alto : lejos;
             for (int i : candidatos) {
-              const double dy = std::fabs(texto(i).t->Y - texto(ancla).t->Y);
+              const double d = texto(i).t->Y - texto(ancla).t->Y, dy = std::fabs(d);
+              if (pase < 0 && fuera != 0) {
+                // On the next row of texts that way, none standing between.
+                if (fuera > 0 ? d < 1.5 : d > -1.5) continue;
+                const double y0 = texto(ancla).t->Y, y1 = texto(i).t->Y;
+                if (std::any_of(candidatos.begin(), candidatos.end(), [&](int j) {
+                      const double y = texto(j).t->Y;
+                      return std::min(y0, y1) + 1.5 < y && y < std::max(y0, y1) - 1.5;
+                    }))
+                  continue;
+              }
               if (c.usados[static_cast<std::size_t>(i)] || dy >= cerca ||
-                  std::find(toma.begin(), toma.end(), i) != toma.end() || como(i, esperados[k]) < 2 - pase)
+                  std::find(toma.begin(), toma.end(), i) != toma.end() || como(i, esperados[k]) < minimo)
                 continue;
               toma[k] = i;
               cerca = dy;
@@ -467,14 +527,14 @@ void RevisarCelda(TContexto& c, const TRectF& celda, const std::vector<TLeccion>
             }
           }
           const bool completa = std::none_of(toma.begin(), toma.end(), [](int i) { return i < 0; });
-          if (pase == 0 && !completa) continue;
+          if (pase <= 0 && !completa) continue;
           if (p > puntos || (p == puntos && desvio < torcida)) {
             mejor = toma;
             puntos = p;
             torcida = desvio;
           }
         }
-      if (mejor.empty() || (pase == 0 && mejor.size() != esperados.size())) continue;
+      if (mejor.empty() || (pase <= 0 && mejor.size() != esperados.size())) continue;
       for (std::size_t k = 0; k < esperados.size(); ++k) {
         if (mejor[k] < 0) continue;
         elegido[u][k] = mejor[k];

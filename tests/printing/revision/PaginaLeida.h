@@ -151,6 +151,9 @@ struct TListada {
   int pagina = 0;
   TTextoIdx texto;
   bool usada = false;
+  // The list's heading above it in its column ("4ºA (4º ESO A) - Clases
+  // ..."), empty when none: it names whose lessons the line lists.
+  std::string titulo;
 };
 // The lines of a document that name a day and a period before a colon.
 std::vector<TListada> Listadas(const informe::TDocumento& doc, const TMetricaFuentes& m);
@@ -163,6 +166,9 @@ struct TContexto {
   std::vector<TListada>* listadas = nullptr;
   // The codes and names of the school by cell element (null: not looked at).
   const std::map<int, std::vector<std::string>>* familias = nullptr;
+  // The kind 1..3 of the single timetables read (0: an overview): a list
+  // line under another timetable's heading is not one of its lessons.
+  int base = 0;
 };
 
 // Matches the lessons `enCelda` (of `todas`) against the texts that start

@@ -85,6 +85,13 @@ std::string TLeccion::Describir() const {
 
 namespace {
 
+// A name field as a cell shows it: the name, the code where it is blank.
+template <class T>
+std::string NombreOCampo(const T& x) {
+  const std::string n = Campo(x.Nombre);
+  return n.empty() ? Campo(x.Abrev) : n;
+}
+
 // The texts that name the lesson in a cell of the model: subject, teacher,
 // group and classroom elements, as the model records hold them.
 void TextosIdentidad(const TSesion& s, const TModeloCelda& m, TLeccion& l) {
@@ -98,19 +105,20 @@ void TextosIdentidad(const TSesion& s, const TModeloCelda& m, TLeccion& l) {
     switch (NumeroElementoCelda(m.CodigosCelda[k])) {
       case EL_AS4: if (asig) t = Campo(NomAsig[s.Asig].Abrev); break;
       case EL_AS8: if (asig) t = Campo(NomAsig[s.Asig].Abrev8); w = 8; break;
-      case EL_AS40: if (asig) t = Campo(NomAsig[s.Asig].Nombre); w = 40; break;
+      case EL_AS40: if (asig) t = NombreOCampo(NomAsig[s.Asig]); w = 40; break;
       case EL_PR4: if (prof) t = Campo(Profes[p].Abrev); break;
-      case EL_PR40: if (prof) t = Campo(Profes[p].Nombre); w = 40; break;
+      case EL_PR40: if (prof) t = NombreOCampo(Profes[p]); w = 40; break;
       case EL_GR: if (grupo) t = Campo(Grupos[g].Abrev); break;
       case EL_GRU: if (grupo) t = Campo(Grupos[g].G.Grupo); w = 2; break;
       case EL_AU4: if (aula) t = Campo(Aulas[a].Abrev); break;
-      case EL_AU40: if (aula) t = Campo(Aulas[a].Nombre); w = 40; break;
+      case EL_AU40: if (aula) t = NombreOCampo(Aulas[a]); w = 40; break;
       default: break;
     }
     if (t.empty()) continue;
     l.textos.push_back(t);
     l.elementos.push_back(NumeroElementoCelda(m.CodigosCelda[k]));
     l.anchosCopia.push_back(w);
+    l.filas.push_back(m.RectCelda[k].Arriba);
   }
 }
 
@@ -124,12 +132,12 @@ std::map<int, std::vector<std::string>> Familias() {
   for (int32_t a = 0; a < NumNomAsig; ++a) {
     anadir(EL_AS4, Campo(NomAsig[a].Abrev));
     anadir(EL_AS8, Campo(NomAsig[a].Abrev8));
-    anadir(EL_AS40, Campo(NomAsig[a].Nombre));
+    anadir(EL_AS40, NombreOCampo(NomAsig[a]));
   }
   for (int32_t p = 0; p < NumProfes; ++p)
     if (Valida(Profes, NumProfes, p)) {
       anadir(EL_PR4, Campo(Profes[p].Abrev));
-      anadir(EL_PR40, Campo(Profes[p].Nombre));
+      anadir(EL_PR40, NombreOCampo(Profes[p]));
     }
   for (int32_t g = 0; g < NumGrupos; ++g)
     if (Valida(Grupos, NumGrupos, g)) {
@@ -139,7 +147,7 @@ std::map<int, std::vector<std::string>> Familias() {
   for (int32_t a = 0; a < NumAulas; ++a)
     if (Valida(Aulas, NumAulas, a)) {
       anadir(EL_AU4, Campo(Aulas[a].Abrev));
-      anadir(EL_AU40, Campo(Aulas[a].Nombre));
+      anadir(EL_AU40, NombreOCampo(Aulas[a]));
     }
   for (auto& [el, v] : r) {
     std::sort(v.begin(), v.end());
@@ -353,6 +361,7 @@ TCifras RevisarHorarios(const TDocumento& doc, int tipo, const TModeloCelda& m,
   LeerPaginas(doc, metrica, imprimible, cifras, [&](TContexto& c) {
     const TIndice& idx = c.idx;
     c.familias = &familias;
+    c.base = base;
     std::vector<TCabeceraDias> cabeceras = CabecerasDias(idx);
     for (std::size_t h = 0; h < cabeceras.size(); ++h) {
       const TCabeceraDias& cab = cabeceras[h];

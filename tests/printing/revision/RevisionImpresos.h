@@ -78,6 +78,9 @@ struct TLeccion {
   std::vector<int> elementos;
   // The width the clipboard copy gives each of them, in characters.
   std::vector<int> anchosCopia;
+  // The top of each one's slot in the model's line: fields on a lower row
+  // stand below the others.
+  std::vector<int> filas;
   std::string Describir() const;
 };
 
