@@ -678,13 +678,18 @@ int32_t TFormHorario::TextoCeldaImpresa(int32_t sesion, int dia, int linea, int 
     }));
     return QR.TextWidth(f, entrada) + 1 <= QR.ColumnWidthPx();
   };
+  // So is a text squeezed to a box narrower than even its mark: the
+  // report would print the mark over the field beside it.
   for (int a = 0; a < n; ++a) {
     const int k = orden[a];
     const TQRLabel* l = etiquetas[k];
-    if (familias_[k].empty() || l->Caption == textos[k]) continue;
-    TFuente f = l->Font();
-    f.Tamano = std::min(f.Tamano, PuntosLegibles);
-    if (AnchoMinimoDistinto(QR, f, textos[k], familias_[k]) <= l->Width) continue;
+    const bool desborda = !l->Caption.empty() && QR.TextWidth(l->Font(), l->Caption) > l->Width + 0.5;
+    if (!desborda) {
+      if (familias_[k].empty() || l->Caption == textos[k]) continue;
+      TFuente f = l->Font();
+      f.Tamano = std::min(f.Tamano, PuntosLegibles);
+      if (AnchoMinimoDistinto(QR, f, textos[k], familias_[k]) <= l->Width) continue;
+    }
     if (!listable()) break;
     Restaurar(guardadas);
     ApagarLinea(F, dia, pos, linea);

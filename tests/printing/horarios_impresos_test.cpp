@@ -268,6 +268,10 @@ std::vector<TCasoDisposicion> CasosDisposicion() {
       // above or below it, and found lessons missing that the page shows.
       {E::Grande, "profesor", "c1-letter-m1-l5"},
       {E::Grande, "profesor", "c1-letter-m4-l3"},
+      // Cell model 3 on a narrow cell: a teacher's group cut to "…A1" a
+      // pixel wider than its field, so that the page showed only the mark.
+      {E::Cruzado, "profesor", "c1-octavilla-m3-l3"},
+      {E::Cruzado, "profesor", "c2-a4-m3-l3"},
       // Layouts that held before.
       {E::Ejemplo, "grupo", "c2-a3-m3-l8"},
       {E::Medias, "grupo", "c2-a3-m2-l1"},
