@@ -343,10 +343,15 @@ void TFormHorario::ConstruirPaginaHorario(TModeloCelda& m) {
   for (int n = 0; n < NumMarcos; ++n)
     for (int q = p0; q < 2 * m.HoraHasta && q < PosicionesDia; q += s)
       if (MarcoParticipa(n)) textosHoras.push_back(TextoHora(n, q));
+  DiasIndistintos = false;
   for (int d = 0; d < NumDias && d < MaxDias; ++d) {
     const std::string nombre(SinBlancosFinal(TextoCampo(NombresDias[d])));
     std::string t = " " + nombre;
     TFuente f = fuenteDias;
+    TFuente suelo = f;
+    suelo.Tamano = std::min(suelo.Tamano, PuntosLegibles);
+    if (AnchoMinimoDistinto(QR, suelo, nombre, nombresDias) > AnchoCelda - 3 - QR.TextWidth(suelo, " "))
+      DiasIndistintos = true;
     if (QR.TextWidth(f, t) > AnchoCelda - 3) {
       // Cut so that it tells its day from the others ("MI…", "MA…").
       const TTextoAjustado a = AjustarTexto(QR, f, nombre, AnchoCelda - 3 - QR.TextWidth(f, " "), nombresDias);
@@ -678,13 +683,18 @@ int32_t TFormHorario::TextoCeldaImpresa(int32_t sesion, int dia, int linea, int 
     }));
     return QR.TextWidth(f, entrada) + 1 <= QR.ColumnWidthPx();
   };
+  // So is a text squeezed to a box narrower than even its mark: the
+  // report would print the mark over the field beside it.
   for (int a = 0; a < n; ++a) {
     const int k = orden[a];
     const TQRLabel* l = etiquetas[k];
-    if (familias_[k].empty() || l->Caption == textos[k]) continue;
-    TFuente f = l->Font();
-    f.Tamano = std::min(f.Tamano, PuntosLegibles);
-    if (AnchoMinimoDistinto(QR, f, textos[k], familias_[k]) <= l->Width) continue;
+    const bool desborda = !l->Caption.empty() && QR.TextWidth(l->Font(), l->Caption) > l->Width + 0.5;
+    if (!desborda) {
+      if (familias_[k].empty() || l->Caption == textos[k]) continue;
+      TFuente f = l->Font();
+      f.Tamano = std::min(f.Tamano, PuntosLegibles);
+      if (AnchoMinimoDistinto(QR, f, textos[k], familias_[k]) <= l->Width) continue;
+    }
     if (!listable()) break;
     Restaurar(guardadas);
     ApagarLinea(F, dia, pos, linea);
@@ -722,6 +732,11 @@ void TFormHorario::QRAfterPrint(TQuickRep* qr) {
     avisos.push_back(TextoConValores(
         Traducir("SFilasAjustadas", "Horarios con las filas ajustadas a sus clases para caber en la página: %1."),
         {std::to_string(Ajustados)}));
+  if (UnaColumna && modelo_)
+    avisos.push_back(TextoConValores(
+        Traducir("SUnHorarioPorHoja",
+                 "Con %1 horarios a lo ancho de una hoja de %2 mm los días no se distinguen: se imprime un horario a lo ancho."),
+        {std::to_string(modelo_->Columnas), std::to_string(static_cast<int>(std::lround(QR.PaperWidthMm())))}));
   if (ConSinSitio > 0)
     avisos.push_back(TextoConValores(
         Traducir("SHorariosSinSitio",
@@ -1368,7 +1383,7 @@ std::string IndiceTabla(int tipo) {
 
 // Creates the report of the kind, opens its table and builds its page;
 // null after a message when something cannot be read.
-std::unique_ptr<TFormHorario> CrearInforme(int tipo, const TMarcoImpresion& marco) {
+std::unique_ptr<TFormHorario> CrearInforme(int tipo, const TMarcoImpresion& marco, bool unaColumna = false) {
   const std::string dir = DataMod ? DataMod->DirPrograma().string() : std::string();
   auto form = std::make_unique<TFormHorario>(dir);
   if (!form->ErrorLogo.empty()) {
@@ -1383,9 +1398,21 @@ std::unique_ptr<TFormHorario> CrearInforme(int tipo, const TMarcoImpresion& marc
     Mensaje(plat::Utf8AWin1252(e.what()), TitulosMensaje[0], 0x10);
     return nullptr;
   }
+  if (unaColumna) {
+    form->QR.Page.Columns = 1;
+    form->QR.Page.ColumnSpace = 0;
+    form->UnaColumna = true;
+  }
   plat::ui().RelojArena(true);
   form->ConstruirPaginaHorario(*ModeloImpresion);
   plat::ui().RelojArena(false);
+  if (!unaColumna && form->DiasIndistintos && form->QR.Page.Columns > 1) {
+    // Timetables side by side on a sheet too narrow for their days to read
+    // apart: one across the sheet, each still whole.
+    form->Tabla.Close();
+    form.reset();
+    return CrearInforme(tipo, marco, true);
+  }
   return form;
 }
 

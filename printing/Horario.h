@@ -164,6 +164,10 @@ class TFormHorario : public TObjetosRejilla {
   // rows, how many left lessons out of their cells.
   double EscalaMenor = 1;
   int Ajustados = 0, ConSinSitio = 0;
+  // The day names cannot read apart in their columns even at the legible
+  // floor; and the page was laid out again one timetable across for that.
+  bool DiasIndistintos = false;
+  bool UnaColumna = false;
   bool DesbordaBanda = false;
   int AnchoColumna = 0;  // W: clip of every label
 

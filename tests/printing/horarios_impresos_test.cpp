@@ -268,6 +268,17 @@ std::vector<TCasoDisposicion> CasosDisposicion() {
       // above or below it, and found lessons missing that the page shows.
       {E::Grande, "profesor", "c1-letter-m1-l5"},
       {E::Grande, "profesor", "c1-letter-m4-l3"},
+      // Cell model 3 on a narrow cell: a teacher's group cut to "…A1" a
+      // pixel wider than its field, so that the page showed only the mark.
+      {E::Cruzado, "profesor", "c1-octavilla-m3-l3"},
+      {E::Cruzado, "profesor", "c2-a4-m3-l3"},
+      // Two timetables across the small sheet: day names cut until they
+      // read alike ("…S"), every lesson listed, a classroom's list lost.
+      // Laid out one timetable across, each whole and its days apart.
+      {E::Ejemplo, "profesor", "c2-octavilla-m1-l5"},
+      {E::Ejemplo, "aula", "c2-octavilla-m1-l3"},
+      {E::Ejemplo, "grupo", "c2-octavilla-m2-l1"},
+      {E::Cruzado, "grupo", "c2-octavilla-m4-l8"},
       // Layouts that held before.
       {E::Ejemplo, "grupo", "c2-a3-m3-l8"},
       {E::Medias, "grupo", "c2-a3-m2-l1"},
