@@ -30,6 +30,7 @@
 #include "tests/NombresCasos.h"
 #include "tests/TempDir.h"
 #include "tests/printing/EntornoQt.h"
+#include "tests/printing/revision/EscuelaAbierta.h"
 #include "tests/printing/revision/InformesRevisados.h"
 
 // Its own names, apart from the other tests compiled beside it.
@@ -117,52 +118,13 @@ class Archivos {
   fs::path rutas_[5];
 };
 
-// The school open for the cases that follow: reopened only when a case
-// asks for another.
-class Abierta {
- public:
-  static revision::TRevision* De(TEscuela e, std::string* error) {
-    auto& a = Unica();
-    if (!a || a->escuela_ != e) {
-      a.reset();
-      // The files first: making them takes the model for a while.
-      const fs::path& archivo = Archivos::De(e);
-      a = std::make_unique<Abierta>(e);
-      if (!a->revision_.Abrir(archivo, &a->error_)) a->abierta_ = false;
-    }
-    *error = a->error_;
-    return a->abierta_ ? &a->revision_ : nullptr;
-  }
-  // Closed before the Qt application goes.
-  static void Cerrar() { Unica().reset(); }
-  explicit Abierta(TEscuela e) : escuela_(e), revision_(dir_.ruta(), plat::InstalarInformesQt()) {}
-
- private:
-  static std::unique_ptr<Abierta>& Unica() {
-    static std::unique_ptr<Abierta> a;
-    return a;
-  }
-  TEscuela escuela_;
-  TempDir dir_;
-  revision::TRevision revision_;
-  std::string error_;
-  bool abierta_ = true;
-};
-
-std::string Ejemplos(const TCifras& c) {
-  std::string r;
-  for (const std::string& e : c.ejemplos) r += "\n  " + e;
-  return r;
-}
-
-class CerrarEscuela : public ::testing::Environment {
- public:
-  void TearDown() override { Abierta::Cerrar(); }
-};
+// The school open for the cases that follow.
+using Abierta = revision::TEscuelaAbierta<TEscuela, Archivos>;
+using revision::Ejemplos;
 
 [[maybe_unused]] auto* const entorno =
     ::testing::AddGlobalTestEnvironment(new escuela_impresion::EntornoQt("test_horarios_impresos"));
-[[maybe_unused]] auto* const cierre = ::testing::AddGlobalTestEnvironment(new CerrarEscuela);
+[[maybe_unused]] auto* const cierre = ::testing::AddGlobalTestEnvironment(new Abierta::Cierre);
 
 class HorariosImpresos : public ::testing::TestWithParam<TCaso> {};
 
