@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/qt/RejillaDB.h"
+#include "tests/Esperas.h"
 #include "tests/app/VentanaReal.h"
 
 // A key, with its modifiers, to whatever holds the keyboard.
@@ -70,4 +71,31 @@ inline void Teclea(QWidget* w, const QString& t) {
 inline void Escribe(QLineEdit* e, const QString& t) {
   e->selectAll();
   Teclea(e, t);
+}
+
+// The lines filtered with Ctrl+F: `valor` typed over the value of the
+// filter dialog's first field (the group), then Enter.
+inline void FiltrarPorGrupo(const std::string& valor) {
+  bool visto = false;
+  // The value's field, once the dialog is up with the keyboard in it.
+  const auto campo = []() -> QLineEdit* {
+    QWidget* d = QApplication::activeModalWidget();
+    if (!d || d->objectName() != QStringLiteral("wwFilterDialogAsig") || !d->isVisible()) return nullptr;
+    auto* c = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    return c && d->isAncestorOf(c) ? c : nullptr;
+  };
+  const espera::TCuandoHaya filtro(
+      [&] { return campo() != nullptr; },
+      [&] {
+        visto = true;
+        QLineEdit* c = campo();
+        QTest::keyClick(c, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(c, Qt::Key_Backspace);
+        Teclea(c, QString::fromStdString(valor));
+        QTest::keyClick(c, Qt::Key_Return);
+      },
+      "the filter dialog with the keyboard in its value");
+  Tecla(Qt::Key_F, Qt::ControlModifier);
+  EXPECT_TRUE(visto) << "the filter dialog did not open";
+  QApplication::processEvents();
 }

@@ -302,34 +302,6 @@ TEST_F(Rejillas5, TabAtTheEndOfTheLinesGoesOnToANewLine) {
 
 // ------------------------------------------------------------ under the filter
 
-// The filter dialog, opened with Ctrl+F from the lines: `valor` typed into
-// its first field's value (the group), then Enter.
-void FiltrarPorGrupo(const std::string& valor) {
-  bool visto = false;
-  // The value's field, once the dialog is up with the keyboard in it.
-  const auto campo = []() -> QLineEdit* {
-    QWidget* d = QApplication::activeModalWidget();
-    if (!d || d->objectName() != QStringLiteral("wwFilterDialogAsig") || !d->isVisible()) return nullptr;
-    auto* c = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    return c && d->isAncestorOf(c) ? c : nullptr;
-  };
-  const TCuandoHaya filtro(
-      [&] { return campo() != nullptr; },
-      [&] {
-        visto = true;
-        QLineEdit* c = campo();
-        // What was there goes: the value is what is typed now.
-        QTest::keyClick(c, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(c, Qt::Key_Backspace);
-        Teclea(c, QString::fromStdString(valor));
-        QTest::keyClick(c, Qt::Key_Return);
-      },
-      "the filter dialog with the keyboard in its value");
-  Tecla(Qt::Key_F, Qt::ControlModifier);
-  EXPECT_TRUE(visto) << "the filter dialog did not open";
-  QApplication::processEvents();
-}
-
 // The lines filtered to a group with Ctrl+F, a line of it changed, the
 // filter emptied again: every line keeps the number it had, each its own,
 // while the filter is on and once it is off; and a save keeps the lines of

@@ -955,32 +955,6 @@ int BarrerMarcas(const std::string& donde) {
   return probadas;
 }
 
-// The lines filtered to a group with Ctrl+F: `valor` typed into the
-// dialog's first value (the group), then Enter.
-void FiltrarPorGrupo(const std::string& valor) {
-  bool visto = false;
-  const auto campo = []() -> QLineEdit* {
-    QWidget* d = QApplication::activeModalWidget();
-    if (!d || d->objectName() != QStringLiteral("wwFilterDialogAsig") || !d->isVisible()) return nullptr;
-    auto* c = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    return c && d->isAncestorOf(c) ? c : nullptr;
-  };
-  const espera::TCuandoHaya filtro(
-      [&] { return campo() != nullptr; },
-      [&] {
-        visto = true;
-        QLineEdit* c = campo();
-        QTest::keyClick(c, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(c, Qt::Key_Backspace);
-        Teclea(c, QString::fromStdString(valor));
-        QTest::keyClick(c, Qt::Key_Return);
-      },
-      "the filter dialog with the keyboard in its value");
-  Tecla(Qt::Key_F, Qt::ControlModifier);
-  EXPECT_TRUE(visto) << "the filter dialog did not open";
-  QApplication::processEvents();
-}
-
 // The cells of a grid, not being edited: each key of the list on a cell
 // selected with no editor open; what the grid's rows store never changes.
 int BarrerSinEditar(TDBGrid* g, const std::string& nombre) {
