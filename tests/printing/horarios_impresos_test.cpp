@@ -24,6 +24,8 @@
 #include "model/K.h"
 #include "platform/qt/Informes.h"
 #include "platform/ui/UiSinPantalla.h"
+#include "printing/TextoCelda.h"
+#include "storage/AjusteSemana.h"
 #include "storage/Archivo.h"
 #include "storage/Celda.h"
 #include "storage/Configuracion.h"
@@ -42,8 +44,8 @@ using revision::TCifras;
 
 namespace {
 
-enum class TEscuela { Ejemplo, Siete, Medias, Cruzado, Grande };
-const char* const kEscuelas[] = {"ejemplo", "siete", "medias", "cruzado", "grande"};
+enum class TEscuela { Ejemplo, Siete, Medias, Cruzado, Grande, MediasSemana };
+const char* const kEscuelas[] = {"ejemplo", "siete", "medias", "cruzado", "grande", "medias-semana"};
 
 struct TCaso {
   TEscuela escuela;
@@ -95,27 +97,49 @@ class Archivos {
     // Half hours, and option teachers with twenty lessons at once: cells
     // whose lines are squeezed closer than the model's line height.
     rutas_[4] = Construir("large");
+    // Half hours with the clock times and models fitted to its week, saved
+    // beside it as a new school is: subjects' and teachers' codes side by
+    // side, cut in narrow cells.
+    rutas_[5] = Construir("medias", true);
   }
-  fs::path Construir(const char* nombre) {
+  fs::path Construir(const char* nombre, bool semana = false) {
     plat::UiDePrueba ui;
     ReiniciarGlobales();
     ReservarMemoria();
     InicializarSolucion(1);
     ConfiguracionPorDefecto(CONFIG_DATOS);
-    const fs::path r = dir_ / (std::string(nombre) + ".DAT");
+    const fs::path r = dir_ / (std::string(nombre) + (semana ? "-semana" : "") + ".DAT");
     if (ConstruirEscuela(nombre)) {
+      if (semana) {
+        // The teachers' five-letter codes take the room the subject's
+        // three leave on the line, as the bench's sample school does.
+        constexpr TRectangulo asignatura{4, 4, 44, 20}, profesor{48, 4, 88, 20};
+        for (TModeloCelda& m : ModelosCelda) {
+          int as = -1, pr = -1;
+          for (int k = 0; k < RanurasCelda; ++k) {
+            const int e = NumeroElementoCelda(m.CodigosCelda[k]);
+            if (e == EL_AS4 && m.RectCelda[k] == asignatura) as = k;
+            if (e == EL_PR4 && m.RectCelda[k] == profesor) pr = k;
+          }
+          if (as < 0 || pr < 0) continue;
+          m.RectCelda[as].Derecha = 36;
+          m.RectCelda[pr].Izquierda = 40;
+        }
+        AjustarConfiguracionASemana(NumHoras, true);
+      }
       TAnfitrionSinPantalla anfitrion;
       InstalarAnfitrion(&anfitrion);
       GenerarSinVentana("PonerTodas", 1);
       InstalarAnfitrion(nullptr);
       EscribirArchivoDatos(r);
+      if (semana) SalvarConfiguracion(CONFIG_DATOS, RutaConfiguracion(CONFIG_DATOS, {}, r.string()));
     }
     LiberarMemoria();
     ReiniciarGlobales();
     return r;
   }
   TempDir dir_;
-  fs::path rutas_[5];
+  fs::path rutas_[6];
 };
 
 // The school open for the cases that follow.
@@ -226,6 +250,10 @@ std::vector<TCasoDisposicion> CasosDisposicion() {
       {E::Ejemplo, "grupo", "c1-octavilla-m2-l3"},
       {E::Ejemplo, "aula", "c2-a4-m2-l3"},
       {E::Ejemplo, "profesor", "c2-a4-m2-l3"},
+      // Half hours: a subject cut to "T…" beside its room cut to "T…1" on
+      // one baseline; each is read as the field it stands in, not as the
+      // other, which would read as two rooms.
+      {E::MediasSemana, "grupo", "c2-a4-m2-l3"},
       // The check read a squeezed cell's line with a text of the line
       // above or below it, and found lessons missing that the page shows.
       {E::Grande, "profesor", "c1-letter-m1-l5"},

@@ -489,6 +489,9 @@ void RevisarCelda(TContexto& c, const TRectF& celda, const std::vector<TLeccion>
       const std::vector<int>* filas =
           unidades[u].lecciones.empty() ? nullptr : &todas[unidades[u].lecciones.front()].filas;
       auto fila = [&](std::size_t k) { return filas && k < filas->size() ? (*filas)[k] : 0; };
+      const std::vector<int>* columnas =
+          unidades[u].lecciones.empty() ? nullptr : &todas[unidades[u].lecciones.front()].columnas;
+      auto columna = [&](std::size_t k) { return columnas && k < columnas->size() ? (*columnas)[k] : 0; };
       const int minimo = 2 - std::max(pase, 0);
       const double lejos = pase < 0 ? 1.5 : alto;
       double torcida = lejos;
@@ -526,6 +529,20 @@ void RevisarCelda(TContexto& c, const TRectF& celda, const std::vector<TLeccion>
               desvio = std::max(desvio, cerca);
             }
           }
+          // Two cut texts may each read as either of two fields ('T…' and
+          // 'T…1' for a subject and a room): on one baseline they stand in
+          // the order of their fields, left to right.
+          for (std::size_t k = 0; k < toma.size(); ++k)
+            for (std::size_t j = 0; j < toma.size(); ++j) {
+              if (toma[k] < 0 || toma[j] < 0 || fila(k) != fila(j) || columna(k) >= columna(j)) continue;
+              const TTextoPagina& a = *texto(toma[k]).t;
+              const TTextoPagina& b = *texto(toma[j]).t;
+              if (std::fabs(a.Y - b.Y) >= 1.5 || a.X <= b.X) continue;
+              const int antes = como(toma[k], esperados[k]) + como(toma[j], esperados[j]);
+              if (como(toma[j], esperados[k]) < minimo || como(toma[k], esperados[j]) < minimo) continue;
+              p += como(toma[j], esperados[k]) + como(toma[k], esperados[j]) - antes;
+              std::swap(toma[k], toma[j]);
+            }
           const bool completa = std::none_of(toma.begin(), toma.end(), [](int i) { return i < 0; });
           if (pase <= 0 && !completa) continue;
           if (p > puntos || (p == puntos && desvio < torcida)) {

@@ -119,6 +119,7 @@ void TextosIdentidad(const TSesion& s, const TModeloCelda& m, TLeccion& l) {
     l.elementos.push_back(NumeroElementoCelda(m.CodigosCelda[k]));
     l.anchosCopia.push_back(w);
     l.filas.push_back(m.RectCelda[k].Arriba);
+    l.columnas.push_back(m.RectCelda[k].Izquierda);
   }
 }
 

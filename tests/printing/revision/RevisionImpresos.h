@@ -81,6 +81,8 @@ struct TLeccion {
   // The top of each one's slot in the model's line: fields on a lower row
   // stand below the others.
   std::vector<int> filas;
+  // The left of each one's slot: on one row the fields stand in this order.
+  std::vector<int> columnas;
   std::string Describir() const;
 };
 
