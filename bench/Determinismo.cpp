@@ -22,7 +22,9 @@
 #include "model/Colocar.h"
 #include "model/K.h"
 #include "model/Organizar.h"
+#include "printing/TextoCelda.h"
 #include "storage/Archivo.h"
+#include "storage/Celda.h"
 
 const char* const ModosDeterminismo[8] = {
     "PonerTodas",    "PonerNoColocadas", "PonerAsigMarcadas", "PonerDesplazadas",
@@ -82,6 +84,21 @@ void ReiniciarGlobales() {
   SesionAColocar = -1;
   SesionEditadaPoner = SesionEditadaMover = -1;
   for (int32_t& d : SesionesDesplazadas) d = -1;
+}
+
+void CodigosDeCincoLetras() {
+  constexpr TRectangulo asignatura{4, 4, 44, 20}, profesor{48, 4, 88, 20};
+  for (TModeloCelda& m : ModelosCelda) {
+    int as = -1, pr = -1;
+    for (int k = 0; k < RanurasCelda; ++k) {
+      const int e = NumeroElementoCelda(m.CodigosCelda[k]);
+      if (e == EL_AS4 && m.RectCelda[k] == asignatura) as = k;
+      if (e == EL_PR4 && m.RectCelda[k] == profesor) pr = k;
+    }
+    if (as < 0 || pr < 0) continue;
+    m.RectCelda[as].Derecha = 36;
+    m.RectCelda[pr].Izquierda = 40;
+  }
 }
 
 namespace {

@@ -25,6 +25,12 @@ bool ConstruirEscuela(const std::string& nombre);
 // generator reads, back to a fresh program's values.
 void ReiniciarGlobales();
 
+// The sample's teacher codes have five characters (MUS01) and its subject
+// codes three: wherever a cell model shows the subject's code and then the
+// teacher's on one line, the teacher's field takes the room the subject's
+// does not need, so that both read whole in the same cell width.
+void CodigosDeCincoLetras();
+
 // Runs one case from a fresh memory: a place-all run, then, for any other
 // mode, the preparation that gives that mode work (sessions removed, lines
 // or sessions marked, the edited or displaced sessions chosen) and a run of

@@ -59,25 +59,6 @@ bool Resolver(long semilla) {
   return true;
 }
 
-// The sample's teacher codes have five characters (MUS01) and its subject
-// codes three: wherever a cell shows the subject's code and then the
-// teacher's on one line, the teacher's field takes the room the subject's
-// does not need, so that both read whole in the same cell width.
-void CodigosDeCincoLetras() {
-  constexpr TRectangulo asignatura{4, 4, 44, 20}, profesor{48, 4, 88, 20};
-  for (TModeloCelda& m : ModelosCelda) {
-    int as = -1, pr = -1;
-    for (int k = 0; k < RanurasCelda; ++k) {
-      const int e = NumeroElementoCelda(m.CodigosCelda[k]);
-      if (e == EL_AS4 && m.RectCelda[k] == asignatura) as = k;
-      if (e == EL_PR4 && m.RectCelda[k] == profesor) pr = k;
-    }
-    if (as < 0 || pr < 0) continue;
-    m.RectCelda[as].Derecha = 36;
-    m.RectCelda[pr].Izquierda = 40;
-  }
-}
-
 }  // namespace
 
 int ComandoEjemplo(int argc, char** argv) {

@@ -111,20 +111,8 @@ class Archivos {
     const fs::path r = dir_ / (std::string(nombre) + (semana ? "-semana" : "") + ".DAT");
     if (ConstruirEscuela(nombre)) {
       if (semana) {
-        // The teachers' five-letter codes take the room the subject's
-        // three leave on the line, as the bench's sample school does.
-        constexpr TRectangulo asignatura{4, 4, 44, 20}, profesor{48, 4, 88, 20};
-        for (TModeloCelda& m : ModelosCelda) {
-          int as = -1, pr = -1;
-          for (int k = 0; k < RanurasCelda; ++k) {
-            const int e = NumeroElementoCelda(m.CodigosCelda[k]);
-            if (e == EL_AS4 && m.RectCelda[k] == asignatura) as = k;
-            if (e == EL_PR4 && m.RectCelda[k] == profesor) pr = k;
-          }
-          if (as < 0 || pr < 0) continue;
-          m.RectCelda[as].Derecha = 36;
-          m.RectCelda[pr].Izquierda = 40;
-        }
+        // Laid out as the bench lays its sample school out.
+        CodigosDeCincoLetras();
         AjustarConfiguracionASemana(NumHoras, true);
       }
       TAnfitrionSinPantalla anfitrion;
