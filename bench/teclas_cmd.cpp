@@ -47,6 +47,7 @@
 #include "app/ServiciosPrograma.h"
 #include "app/VentanasPrograma.h"
 #include "bench/Comandos.h"
+#include "bench/TextoJson.h"
 #include "dataentry/Datos.h"
 #include "platform/qt/RejillaDB.h"
 #include "platform/qt/RejillaMarcas.h"
@@ -647,20 +648,6 @@ std::string Esquema() {
   return r;
 }
 
-std::string Json(const std::string& t) {
-  std::string r;
-  for (unsigned char c : t) {
-    if (c == '"' || c == '\\') r += '\\';
-    if (c < 0x20) {
-      char b[8];
-      std::snprintf(b, sizeof b, "\\u%04x", c);
-      r += b;
-    } else {
-      r += static_cast<char>(c);
-    }
-  }
-  return r;
-}
 
 }  // namespace
 
@@ -720,11 +707,11 @@ int Teclas(int argc, char** argv) {
       "{\"platform\":\"%s\",\"key_scheme\":\"%s\",\"widgets\":%zu,\"keys\":%zu,\"presses\":%d,"
       "\"changed_by_typing\":%d,\"changed_by_commands\":%d,\"unintended\":%d,\"commands_not_done\":%d,"
       "\"reopened\":%d,\"skipped\":%d,\"ms\":%lld}\n",
-      Json(QGuiApplication::platformName().toStdString()).c_str(), Esquema().c_str(), c.widgets.size(),
+      TextoJson(QGuiApplication::platformName().toStdString()).c_str(), Esquema().c_str(), c.widgets.size(),
       TodasLasTeclas().size(), c.presses, c.typed, c.commands, c.unintended, c.notDone, c.reopened, c.skipped,
       static_cast<long long>(reloj.elapsed()));
   std::fflush(stdout);
-  for (const std::string& f : c.faltas) std::fprintf(stderr, "morbelan-bench teclas: %s\n", Json(f).c_str());
+  for (const std::string& f : c.faltas) std::fprintf(stderr, "morbelan-bench teclas: %s\n", TextoJson(f).c_str());
   return c.unintended + c.notDone > 0 ? 1 : 0;
 }
 

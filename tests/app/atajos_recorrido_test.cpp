@@ -54,16 +54,6 @@ class Atajos : public TRecorridoEjemplo {
     ASSERT_NO_FATAL_FAILURE(TRecorridoEjemplo::SetUp());
     QApplication::setActiveWindow(v_.get());
   }
-  void SalvarYReabrir() {
-    v_->Item("MSalvarDatos")->trigger();
-    QApplication::processEvents();
-    EXPECT_EQ(DatosModificados, 0) << "the save failed";
-    ASSERT_EQ(AbrirHorario(*v_, archivo_.string(), false), 1);
-    QApplication::processEvents();
-    marco_ = dynamic_cast<TMarcoDatos*>(MarcoDatos);
-    ASSERT_NE(marco_, nullptr);
-    QApplication::setActiveWindow(v_.get());
-  }
   // The find window a Ctrl+U opened, closed as the user closes it.
   static void CerrarBuscar() {
     if (FormBuscar && FormBuscar->isVisible()) FormBuscar->hide();
