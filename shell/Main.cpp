@@ -46,6 +46,7 @@
 #include "platform/qt/ConversionQt.h"
 #include "platform/qt/Ayuda.h"
 #include "platform/qt/Dialogos.h"
+#include "platform/qt/TeclasEditor.h"
 #include "platform/qt/TraducirForma.h"
 #include "platform/qt/EtiquetaRecortada.h"
 #include "platform/qt/Foco.h"
@@ -225,6 +226,9 @@ TMainForm::TMainForm(plat::UiQt* ui) : ui_(ui) {
                          MarcoSoluc->EntidadActual()};
     return v;
   };
+  // No desktop line-editing key erases a field; the program's keys act
+  // wherever the keyboard is.
+  plat::ProtegerEditores();
   // F1 in any window opens its page of the help.
   plat::InstalarAyuda({[] { return DirPrograma; }, ContextosAyuda(), [] {
                          Mensaje(Traducir("SNoAyuda", "No se encuentra la ayuda del programa."),

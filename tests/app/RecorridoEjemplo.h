@@ -73,6 +73,19 @@ class TRecorridoEjemplo : public ::testing::Test {
     QTest::mouseClick(b, Qt::LeftButton, {}, b->tabRect(paginas->indexOf(pagina)).center());
     QApplication::processEvents();
   }
+  // Salvar horario, then the file opened again as the program opens it:
+  // the model holds what the file holds. Call under ASSERT_NO_FATAL_FAILURE.
+  void SalvarYReabrir() {
+    ASSERT_NE(v_->Item("MSalvarDatos"), nullptr);
+    v_->Item("MSalvarDatos")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(DatosModificados, 0) << "the save failed";
+    ASSERT_EQ(AbrirHorario(*v_, archivo_.string(), false), 1);
+    QApplication::processEvents();
+    marco_ = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+    ASSERT_NE(marco_, nullptr);
+    QApplication::setActiveWindow(v_.get());
+  }
   // The menu item `item`, enabled, picked as the user picks it.
   void Menu(const char* item) {
     QAction* a = v_->Item(item);

@@ -60,15 +60,7 @@ class SinBorrar : public TRecorridoEjemplo {
   // Salvar horario, then the file opened again as the program opens it:
   // the model holds what the file holds.
   void SalvarYReabrir() {
-    ASSERT_NE(v_->Item("MSalvarDatos"), nullptr);
-    v_->Item("MSalvarDatos")->trigger();
-    QApplication::processEvents();
-    EXPECT_EQ(DatosModificados, 0) << "the save failed";
-    ASSERT_EQ(AbrirHorario(*v_, archivo_.string(), false), 1);
-    QApplication::processEvents();
-    marco_ = dynamic_cast<TMarcoDatos*>(MarcoDatos);
-    ASSERT_NE(marco_, nullptr);
-    QApplication::setActiveWindow(v_.get());
+    ASSERT_NO_FATAL_FAILURE(TRecorridoEjemplo::SalvarYReabrir());
     // The timetable the file holds is sound.
     EXPECT_EQ(ComprobarSinChoques(), 0);
     EXPECT_TRUE(SesionesEnMarcaProhibida().empty());
