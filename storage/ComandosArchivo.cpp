@@ -302,9 +302,6 @@ int AbrirHorario(TVentanaPrincipal& v, const std::string& ruta, bool escribirIni
   const TReiniciando reiniciando;
   const int leido = LeerArchivoDatos(ruta, [&v] { CerrarYReiniciar(v); });
   if (!leido) return 0;
-  // What a save of this timetable killed half-way left beside it.
-  plat::BorrarTemporalesDe(ruta);
-  plat::BorrarTemporalesDe(RutaConfiguracion(CONFIG_DATOS, {}, ruta));
   v.ConfiguracionLeida();
   PonerDirDatosDe(ArchivoDatos);
   if (escribirIni) EscribirRutaIni(plat::TextoCampo(DirDatos));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
 
@@ -243,26 +244,22 @@ TEST_F(Comandos, OpenLoadsAndOpensTheFrames) {
   EXPECT_EQ(plat::TextoCampo(HistoriaArchivos[4]), ruta);
 }
 
-// Opening a timetable takes away what a save of it, and of its settings
-// file, killed half-way left beside it; a file that did not open leaves
-// them, and another file's stay.
-TEST_F(Comandos, OpeningTakesAwayTheLeftoversOfAKilledSave) {
+// Opening a timetable removes nothing beside it: files named like the
+// temporaries of a killed save of it, or of its settings file, that this
+// copy did not note (another program's, another copy's) stay. The start
+// takes away the temporaries it noted.
+TEST_F(Comandos, OpeningRemovesNothingBesideTheTimetable) {
   const std::string ruta = Guardada("IES.DAT");
   ASSERT_TRUE(SalvarConfiguracion(CONFIG_DATOS, RutaConfiguracion(CONFIG_DATOS, {}, ruta)));
   const std::string pid = std::to_string(ProcesoTerminado());
-  const std::vector<std::string> suyos = {".IES.DAT.tmp" + pid + "-1", ".IES.CFG.tmp" + pid + "-2"};
-  const std::string ajeno = ".OTRO.DAT.tmp" + pid + "-3";
-  for (const std::string& n : suyos) std::ofstream(datos_ / n) << "half a save";
-  std::ofstream(datos_ / ajeno) << "another file's";
-  const auto hay = [this](const std::string& n) { return fs::exists(datos_ / n); };
-  // Refused: nothing of it is touched.
-  std::ofstream(datos_ / "MAL.DAT") << "not a timetable";
-  std::ofstream(datos_ / (".MAL.DAT.tmp" + pid + "-4")) << "half a save";
-  EXPECT_EQ(AbrirHorario(v_, (datos_ / "MAL.DAT").string(), false), 0);
-  EXPECT_TRUE(hay(".MAL.DAT.tmp" + pid + "-4"));
+  const std::vector<std::string> parecidos = {".IES.DAT.tmp" + pid + "-1", ".IES.CFG.tmp" + pid + "-2",
+                                              ".OTRO.DAT.tmp" + pid + "-3", ".IES.DAT.tmp20240101"};
+  for (const std::string& n : parecidos) {
+    std::ofstream(datos_ / n) << "another program's";
+    fs::last_write_time(datos_ / n, fs::last_write_time(datos_ / n) - std::chrono::hours(1));
+  }
   EXPECT_EQ(AbrirHorario(v_, ruta, false), 1);
-  for (const std::string& n : suyos) EXPECT_FALSE(hay(n)) << n;
-  EXPECT_TRUE(hay(ajeno));
+  for (const std::string& n : parecidos) EXPECT_EQ(Leer(datos_ / n), "another program's") << n;
 }
 
 TEST_F(Comandos, CancelledDialogLeavesTheWindowsOpen) {
