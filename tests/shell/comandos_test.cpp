@@ -2,8 +2,11 @@
 // fake main window.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 
@@ -18,6 +21,7 @@
 #include "storage/ComandosArchivo.h"
 #include "storage/Configuracion.h"
 #include "storage/Principal.h"
+#include "tests/MatarEscritura.h"
 #include "tests/ProcesoTerminado.h"
 #include "tests/Puesto.h"
 #include "tests/TempDir.h"
@@ -380,6 +384,99 @@ TEST_F(Comandos, AFailedSaveAsKeepsThePreviousName) {
   // stood: the caption is set again from the previous one.
   ASSERT_FALSE(v_.llamadas.empty());
   EXPECT_EQ(v_.llamadas.back(), "PonerTitulo");
+}
+
+// The hidden files named like temporaries in a folder.
+std::vector<std::string> Temporales(const fs::path& dir) {
+  std::vector<std::string> r;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().filename().string()[0] == '.') r.push_back(e.path().filename().string());
+  return r;
+}
+
+// Salvar como killed once the timetable is written, while its settings
+// file is: the new name never stands without its settings. (The kill is
+// the system's, at a file-size limit between the two files' sizes.)
+TEST_F(Comandos, ASaveAsKilledWhileItsSettingsAreWrittenLeavesNoTimetableWithoutThem) {
+  const std::string ruta = Guardada("IES.DAT");
+  const std::string antes = Leer(ruta);
+  const std::uintmax_t dat = fs::file_size(ruta), cfg = fs::file_size(datos_ / "IES.CFG");
+  ASSERT_LT(dat + 4096, cfg);
+  DatosModificados = 1;
+  v_.archivos = {(datos_ / "Otro.DAT").string()};
+  const pid_t hijo = ::fork();
+  ASSERT_GE(hijo, 0);
+  if (hijo == 0) {
+    rlimit limite{};
+    ::getrlimit(RLIMIT_FSIZE, &limite);
+    limite.rlim_cur = dat + 4096;
+    ::setrlimit(RLIMIT_FSIZE, &limite);
+    std::signal(SIGXFSZ, SIG_DFL);
+    MSalvarDatosComoClick(v_);
+    ::_exit(0);
+  }
+  int estado = 0;
+  ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+  ASSERT_TRUE(WIFSIGNALED(estado) && WTERMSIG(estado) == SIGXFSZ) << estado;
+  EXPECT_EQ(fs::exists(datos_ / "Otro.DAT"), fs::exists(datos_ / "Otro.CFG"));
+  EXPECT_FALSE(fs::exists(datos_ / "Otro.DAT"));
+  EXPECT_EQ(Leer(ruta), antes);
+}
+
+// Salvar como killed between any two steps of its writes, to a new name and
+// over another timetable with its settings: on the disk the timetable never
+// stands without the settings written with it, and once the program starts
+// again its name has both files new, or both as they were (a new name:
+// neither), and no temporary is left.
+TEST_F(Comandos, ASaveAsKilledAtAnyStepLeavesBothFilesOrNeither) {
+  const std::string ruta = Guardada("IES.DAT");
+  TempDir otra;
+  // What a save as that ends writes: the settings name the new folder.
+  const std::string dat = ImagenArchivoDatos();
+  char dirDatos[sizeof DirDatos];
+  std::memcpy(dirDatos, DirDatos, sizeof DirDatos);
+  std::memset(DirDatos, 0, sizeof DirDatos);
+  plat::CopiarCampo(DirDatos, otra.ruta().string());
+  const std::string cfg = ImagenConfiguracion(CONFIG_DATOS);
+  std::memcpy(DirDatos, dirDatos, sizeof DirDatos);
+  for (const bool encima : {false, true}) {
+    SCOPED_TRACE(encima ? "over another timetable" : "to a new name");
+    int matadas = 0;
+    for (int paso = 1; paso < 40; ++paso) {
+      SCOPED_TRACE("killed at step " + std::to_string(paso));
+      for (const auto& e : fs::directory_iterator(otra.ruta())) fs::remove_all(e.path());
+      if (encima) {
+        plat::EscribirArchivo(otra / "Otro.DAT", "the old timetable");
+        plat::EscribirArchivo(otra / "Otro.CFG", "its old settings");
+      }
+      struct Registro {
+        explicit Registro(const fs::path& r) { plat::AnotarEscriturasEn(r); }
+        ~Registro() { plat::AnotarEscriturasEn({}); }
+      } registro(prog_ / "Morbelan.escrituras");
+      v_.archivos = {(otra / "Otro.DAT").string()};
+      const auto final = matar::MatarEnPaso(paso, [&] { MSalvarDatosComoClick(v_); });
+      ASSERT_NE(final, matar::Final::Otro);
+      if (Leer(otra / "Otro.DAT") == dat) {
+        EXPECT_TRUE(Leer(otra / "Otro.CFG") == cfg);
+      }
+      plat::RecuperarEscrituras(prog_ / "Morbelan.escrituras");
+      const std::string d = Leer(otra / "Otro.DAT"), c = Leer(otra / "Otro.CFG");
+      const bool nuevos = d == dat && c == cfg;
+      const bool viejos = encima ? d == "the old timetable" && c == "its old settings"
+                                 : !fs::exists(otra / "Otro.DAT") && !fs::exists(otra / "Otro.CFG");
+      EXPECT_TRUE(nuevos || viejos);
+      EXPECT_EQ(Temporales(otra.ruta()), std::vector<std::string>{});
+      EXPECT_EQ(Leer(ruta).size(), dat.size());
+      if (final == matar::Final::Terminado) {
+        EXPECT_TRUE(nuevos);
+        break;
+      }
+      ++matadas;
+    }
+    // Both temporaries made, written, noted together and renamed; the
+    // program's own settings after.
+    EXPECT_GE(matadas, 7);
+  }
 }
 
 TEST_F(Comandos, NothingIsSavedWithoutATimetable) {
