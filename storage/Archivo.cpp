@@ -1311,8 +1311,12 @@ int Salvar(const std::string& destino, bool actual, bool preguntar, std::string*
       wc.reset();
     }
   }
-  if (wc) plat::ConfirmarJuntas({&*wc, &w});
-  else w.Confirmar();
+  if (wc && !plat::ConfirmarJuntas({&*wc, &w}) && !wc->Confirmada() && w.Error().empty()) {
+    // The settings failed on their last step: the timetable goes alone.
+    causaCfg = wc->Causa();
+    wc.reset();
+  }
+  if (!wc) w.Confirmar();
   if (!w.Confirmada()) {
     Estado("");
     avisar(TextoFalloSalvar(w, destino, abierta, habia));

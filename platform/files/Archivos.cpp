@@ -765,7 +765,8 @@ EscrituraAtomica::EscrituraAtomica(fs::path destino) : destino_(Resolver(destino
   }
   const std::string prefijo =
       "." + BaseTemporal(destino_.filename().string()) + ".tmp" + std::to_string(::getpid()) + "-";
-  const fs::path absoluta = Canonica(carpeta);
+  // As the record names it, when there is one.
+  const fs::path absoluta = hayRegistro.load(std::memory_order_acquire) ? Canonica(carpeta) : fs::path();
   for (int intento = 0; intento < 20 && fd_ < 0; ++intento) {
     const std::string nombre = prefijo + std::to_string(azar() % 1000000);
     temporal_ = carpeta / nombre;
@@ -865,20 +866,20 @@ bool EscrituraAtomica::Renombrar() {
 
 bool EscrituraAtomica::Confirmar() { return Sincronizar() && Renombrar(); }
 
-bool ConfirmarJuntas(std::initializer_list<EscrituraAtomica*> escrituras) {
+bool ConfirmarJuntas(const std::vector<EscrituraAtomica*>& escrituras) {
   for (EscrituraAtomica* w : escrituras)
     if (!w->Sincronizar()) return false;
-  std::vector<std::string> pares;
-  bool todas = true;
-  for (EscrituraAtomica* w : escrituras) {
-    todas = todas && !w->anotado_.empty();
-    fs::path carpeta = w->destino_.parent_path();
-    pares.push_back(w->anotado_);
-    pares.push_back((Canonica(carpeta.empty() ? fs::path(".") : carpeta) / w->destino_.filename()).string());
-  }
   // Unnoted temporaries cannot be finished by the next start: renamed all
   // the same, as single writes are.
+  const bool todas = std::all_of(escrituras.begin(), escrituras.end(),
+                                 [](const EscrituraAtomica* w) { return !w->anotado_.empty(); });
   if (todas && escrituras.size() > 1) {
+    std::vector<std::string> pares;
+    for (EscrituraAtomica* w : escrituras) {
+      const fs::path carpeta = w->destino_.parent_path();
+      pares.push_back(w->anotado_);
+      pares.push_back((Canonica(carpeta.empty() ? fs::path(".") : carpeta) / w->destino_.filename()).string());
+    }
     Anotar('J', std::move(pares), true);
     Punto(PuntoEscritura::JuntasAnotadas);
   }

@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -111,7 +110,7 @@ class EscrituraAtomica {
   bool FalloAlCrear() const { return alCrear_; }
 
  private:
-  friend bool ConfirmarJuntas(std::initializer_list<EscrituraAtomica*> escrituras);
+  friend bool ConfirmarJuntas(const std::vector<EscrituraAtomica*>& escrituras);
   void Fallo(const char* que);
   // The two halves of Confirmar: the bytes on the disk, then the rename.
   bool Sincronizar();
@@ -136,7 +135,7 @@ class EscrituraAtomica {
 // a kill between the renames is finished by the next start
 // (RecuperarEscrituras). False when any was not renamed; Confirmada() says
 // which were.
-bool ConfirmarJuntas(std::initializer_list<EscrituraAtomica*> escrituras);
+bool ConfirmarJuntas(const std::vector<EscrituraAtomica*>& escrituras);
 
 bool EscribirArchivo(const fs::path& ruta, std::string_view datos, std::string* error = nullptr);
 

@@ -661,7 +661,9 @@ TEST_F(Exportacion, AFailedExportLeavesThePreviousExportFolderWhole) {
     EXPECT_NE(minusculas(error).find(minusculas((dir / "Export" / c.archivo).string() + ": el archivo es demasiado grande")),
               std::string::npos)
         << error;
-    EXPECT_EQ(Archivos(dir / "Export"), previa);
+    const std::map<std::string, std::string> ahora = Archivos(dir / "Export");
+    for (const auto& [nombre, datos] : previa) EXPECT_TRUE(ahora.count(nombre) && ahora.at(nombre) == datos) << nombre;
+    for (const auto& [nombre, datos] : ahora) EXPECT_TRUE(previa.count(nombre)) << nombre << " is new";
     for (const auto& e : fs::directory_iterator(dir))
       EXPECT_NE(e.path().filename().string()[0], '.') << e.path() << " left aside";
   }
