@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -129,12 +130,13 @@ TEST(ExportarBanco, AFolderThatCannotBeFilledFailsInSpanishAndLeavesNoTree) {
   std::ofstream(dir / "archivo") << "no es una carpeta";
   fs::create_directories(dir / "suya");
   std::ofstream(dir / "suya" / "notas.txt") << "the user's";
-  const struct {
+  struct TCaso {
     const char* caso;
     fs::path carpeta;
     rlim_t limite;  // the disk takes each file up to this size; 0: as it is
     std::string dice;
-  } casos[] = {
+  };
+  std::vector<TCaso> casos = {
       {"under a file", dir / "archivo" / "D", 0,
        "No se puede crear la carpeta " + (dir / "archivo" / "D").string() +
            ": una parte de la ruta es un archivo, no una carpeta"},
@@ -144,6 +146,15 @@ TEST(ExportarBanco, AFolderThatCannotBeFilledFailsInSpanishAndLeavesNoTree) {
        ": el archivo es demasiado grande"},
       {"the user's folder on a nearly full disk", dir / "suya", 100 * 1024, ": el archivo es demasiado grande"},
   };
+  // A folder without the right to write in it stops only a user who is
+  // not root.
+  if (::geteuid() != 0) {
+    fs::create_directories(dir / "solo lectura");
+    fs::permissions(dir / "solo lectura", fs::perms::owner_read | fs::perms::owner_exec);
+    casos.push_back({"a read-only folder", dir / "solo lectura" / "D", 0,
+                     "No se puede crear la carpeta " + (dir / "solo lectura" / "D").string() +
+                         ": no tiene permiso para ello"});
+  }
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
     const std::string orden = std::string(MORBELAN_BENCH) + " exportar --in '" + MORBELAN_EJEMPLO + "' --dir '" +
@@ -171,7 +182,9 @@ TEST(ExportarBanco, AFolderThatCannotBeFilledFailsInSpanishAndLeavesNoTree) {
     // Nothing of the system's own English words.
     for (const char* ingles : {"filesystem", "error:", "No such", "denied", "terminate"})
       EXPECT_EQ(errores.find(ingles), std::string::npos) << errores;
-    EXPECT_EQ(Arbol(dir.ruta()), (std::vector<std::string>{"archivo", "errores", "salida", "suya", "suya/notas.txt"}));
+    std::vector<std::string> arbol = {"archivo", "errores", "salida", "suya", "suya/notas.txt"};
+    if (fs::exists(dir / "solo lectura")) arbol.insert(arbol.begin() + 3, "solo lectura");
+    EXPECT_EQ(Arbol(dir.ruta()), arbol);
   }
   // Where it can: the result, and the export folder beside the tables.
   const std::string orden = std::string(MORBELAN_BENCH) + " exportar --in '" + MORBELAN_EJEMPLO + "' --dir '" +

@@ -17,6 +17,7 @@
 #include "exchange/ExportarTablas.h"
 #include "platform/files/Archivos.h"
 #include "tests/LocaleDelProceso.h"
+#include "tests/MatarEscritura.h"
 #include "tests/exchange/Escuela.h"
 
 // Its own names, apart from the other tests compiled beside it.
@@ -672,6 +673,52 @@ TEST_F(Exportacion, AFailedExportLeavesThePreviousExportFolderWhole) {
   EXPECT_EQ(Leer(dir / "Export" / "notas del centro.txt"), "the user's");
   EXPECT_EQ(Filas(dir / "Export" / "nomasg.dbf").size(), 2u);
   EXPECT_EQ(Filas(dir / "Export" / "Soluc.dbf").size(), 400u);
+}
+
+// An export killed between any two of its steps: the export folder is the
+// previous export whole or the new one whole, the user's file in it either
+// way, and the next start leaves nothing aside.
+TEST_F(Exportacion, AnExportKilledAtAnyStepLeavesTheOldExportOrTheNewOne) {
+  std::string error;
+  ASSERT_TRUE(Exportar(dir, &error)) << error;
+  Escribir(dir / "Export" / "notas del centro.txt", "the user's");
+  const std::map<std::string, std::string> previa = Archivos(dir / "Export");
+  CrearTablaCon(dir, "nomasg.dbf", {C("ABREV", 10), C("NOMBRE", 80)}, {{{"ABREV", "MAT"}}, {{"ABREV", "LEN"}}});
+  NuevaSesion(0, mat, g1, p1, a1, 3, 2);
+  TempDir prog;
+  struct Registro {
+    explicit Registro(const fs::path& r) { plat::AnotarEscriturasEn(r); }
+    ~Registro() { plat::AnotarEscriturasEn({}); }
+  } registro(prog / "Morbelan.escrituras");
+  std::vector<std::map<std::string, std::string>> vistas;
+  int matadas = 0;
+  for (int paso = 1; paso < 100; ++paso) {
+    SCOPED_TRACE("killed at step " + std::to_string(paso));
+    // Each try from the previous export.
+    fs::remove_all(dir / "Export");
+    fs::create_directories(dir / "Export");
+    for (const auto& [nombre, datos] : previa) Escribir(dir / "Export" / nombre, datos);
+    const auto final = matar::MatarEnPaso(paso, [&] { Exportar(dir, &error); });
+    ASSERT_NE(final, matar::Final::Otro);
+    plat::RecuperarEscrituras(prog / "Morbelan.escrituras");
+    vistas.push_back(Archivos(dir / "Export"));
+    for (const auto& e : fs::directory_iterator(dir))
+      EXPECT_NE(e.path().filename().string()[0], '.') << e.path() << " left aside";
+    if (final == matar::Final::Terminado) break;
+    ++matadas;
+  }
+  ASSERT_FALSE(vistas.empty());
+  const std::map<std::string, std::string> nueva = vistas.back();
+  EXPECT_FALSE(nueva == previa);
+  EXPECT_EQ(nueva.at("notas del centro.txt"), "the user's");
+  int viejas = 0;
+  for (const auto& v : vistas) {
+    EXPECT_TRUE(v == previa || v == nueva);
+    viejas += v == previa;
+  }
+  // Killed before the folder was put in place, and after.
+  EXPECT_GT(viejas, 0);
+  EXPECT_LT(viejas, matadas);
 }
 
 }  // namespace
