@@ -631,6 +631,14 @@ Hallado Hallar(const fs::path& ruta, bool carpeta) {
   return libre ? Hallado::Abandonado : Hallado::Vivo;
 }
 
+// Renames `de` to `a` where nothing stands (a file system that cannot
+// refuse to replace is trusted to the look taken before). 0 or the error.
+int MoverSinReemplazar(const fs::path& de, const fs::path& a) {
+  if (::renameat2(AT_FDCWD, de.c_str(), AT_FDCWD, a.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  return ::rename(de.c_str(), a.c_str()) == 0 ? 0 : errno;
+}
+
 // Removes a folder of ours and everything below it, never through a link.
 bool QuitarCarpeta(const fs::path& carpeta) {
   std::error_code ec;
@@ -681,8 +689,7 @@ void RecuperarEscrituras(const fs::path& registro) {
       case Hallado::Abandonado: {
         std::error_code ec;
         if (carpeta && fs::exists(fs::symlink_status(destino, ec))) break;  // removed below
-        const int r = carpeta ? ::renameat2(AT_FDCWD, temporal.c_str(), AT_FDCWD, destino.c_str(), RENAME_NOREPLACE)
-                              : ::rename(temporal.c_str(), destino.c_str());
+        const int r = carpeta ? MoverSinReemplazar(temporal, destino) : ::rename(temporal.c_str(), destino.c_str());
         if (r == 0) {
           hechas.push_back(n.campos[0]);
           tocadas.push_back(destino.parent_path());
@@ -1076,17 +1083,20 @@ bool CarpetaAtomica::Confirmar() {
   ::close(fd_);
   fd_ = -1;
   const fs::path padre = destino_.parent_path();
-  std::error_code ec;
-  if (!fs::exists(fs::symlink_status(destino_, ec))) {
-    if (::renameat2(AT_FDCWD, aparte_.c_str(), AT_FDCWD, destino_.c_str(), RENAME_NOREPLACE) != 0 &&
-        !((errno == EINVAL || errno == ENOSYS) && ::rename(aparte_.c_str(), destino_.c_str()) == 0)) {
-      Fallo(errno, destino_);
-      return false;
-    }
+  // The new folder where the old one stood.
+  const auto puesta = [&] {
     enDisco_ = false;
     SincronizarCarpeta(padre);
     Olvidar(anotado_);
     Punto(PuntoEscritura::CarpetaCambiada);
+  };
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(destino_, ec))) {
+    if (const int err = MoverSinReemplazar(aparte_, destino_)) {
+      Fallo(err, destino_);
+      return false;
+    }
+    puesta();
     return true;
   }
   if (::renameat2(AT_FDCWD, aparte_.c_str(), AT_FDCWD, destino_.c_str(), RENAME_EXCHANGE) == 0) {
@@ -1119,9 +1129,7 @@ bool CarpetaAtomica::Confirmar() {
   }
   if (Anotar('C', {viejo.string()}, true)) anotadoViejo = viejo.string();
   if (!anotado_.empty()) Anotar('J', {anotado_, destino_.string()}, true);
-  if (::renameat2(AT_FDCWD, destino_.c_str(), AT_FDCWD, viejo.c_str(), RENAME_NOREPLACE) != 0 &&
-      !((errno == EINVAL || errno == ENOSYS) && ::rename(destino_.c_str(), viejo.c_str()) == 0)) {
-    const int err = errno;
+  if (const int err = MoverSinReemplazar(destino_, viejo)) {
     Olvidar(anotadoViejo);
     Fallo(err, destino_);
     return false;
@@ -1133,10 +1141,7 @@ bool CarpetaAtomica::Confirmar() {
     Fallo(err, destino_);
     return false;
   }
-  enDisco_ = false;
-  SincronizarCarpeta(padre);
-  Olvidar(anotado_);
-  Punto(PuntoEscritura::CarpetaCambiada);
+  puesta();
   Quitar(viejo, anotadoViejo);
   return true;
 }

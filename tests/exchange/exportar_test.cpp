@@ -686,27 +686,21 @@ TEST_F(Exportacion, AnExportKilledAtAnyStepLeavesTheOldExportOrTheNewOne) {
   CrearTablaCon(dir, "nomasg.dbf", {C("ABREV", 10), C("NOMBRE", 80)}, {{{"ABREV", "MAT"}}, {{"ABREV", "LEN"}}});
   NuevaSesion(0, mat, g1, p1, a1, 3, 2);
   TempDir prog;
-  struct Registro {
-    explicit Registro(const fs::path& r) { plat::AnotarEscriturasEn(r); }
-    ~Registro() { plat::AnotarEscriturasEn({}); }
-  } registro(prog / "Morbelan.escrituras");
+  const matar::Registro registro(prog / "Morbelan.escrituras");
   std::vector<std::map<std::string, std::string>> vistas;
-  int matadas = 0;
-  for (int paso = 1; paso < 100; ++paso) {
-    SCOPED_TRACE("killed at step " + std::to_string(paso));
+  const auto preparar = [&] {
     // Each try from the previous export.
     fs::remove_all(dir / "Export");
     fs::create_directories(dir / "Export");
     for (const auto& [nombre, datos] : previa) Escribir(dir / "Export" / nombre, datos);
-    const auto final = matar::MatarEnPaso(paso, [&] { Exportar(dir, &error); });
-    ASSERT_NE(final, matar::Final::Otro);
-    plat::RecuperarEscrituras(prog / "Morbelan.escrituras");
+  };
+  const auto comprobar = [&](bool) {
+    plat::RecuperarEscrituras(registro.ruta);
     vistas.push_back(Archivos(dir / "Export"));
     for (const auto& e : fs::directory_iterator(dir))
       EXPECT_NE(e.path().filename().string()[0], '.') << e.path() << " left aside";
-    if (final == matar::Final::Terminado) break;
-    ++matadas;
-  }
+  };
+  const int matadas = matar::MatarEnCadaPaso(preparar, [&] { Exportar(dir, &error); }, comprobar);
   ASSERT_FALSE(vistas.empty());
   const std::map<std::string, std::string> nueva = vistas.back();
   EXPECT_FALSE(nueva == previa);

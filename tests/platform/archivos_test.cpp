@@ -416,14 +416,7 @@ std::vector<std::string> Temporales(const fs::path& dir) {
   return r;
 }
 
-// The record of writes of a program folder for one test, given up after.
-struct Registro {
-  explicit Registro(const fs::path& r) : ruta(r) { AnotarEscriturasEn(ruta); }
-  ~Registro() { AnotarEscriturasEn({}); }
-  Registro(const Registro&) = delete;
-  Registro& operator=(const Registro&) = delete;
-  fs::path ruta;
-};
+using matar::Registro;
 
 // A write of `destino` killed half-way by a real SIGKILL, at `paso` (1: its
 // temporary just made, 2: written and synced, not renamed).
@@ -605,20 +598,19 @@ TEST(EscrituraAtomica, AnyNameThatFitsIsSavedAndItsLeftoversFound) {
 // between any two of their steps: the second is never in place without the
 // first, and the next start leaves both new or both old, no temporary.
 TEST(EscrituraAtomica, WritesConfirmedTogetherAreBothNewOrBothOldAfterAKill) {
-  int matadas = 0;
-  for (int paso = 1; paso < 40; ++paso) {
-    SCOPED_TRACE("killed at step " + std::to_string(paso));
-    TempDir d, prog;
-    const Registro registro(prog / "Morbelan.escrituras");
+  TempDir d, prog;
+  const Registro registro(prog / "Morbelan.escrituras");
+  const auto preparar = [&] {
     Escribir(d / "h.CFG", "old settings");
     Escribir(d / "h.DAT", "old timetable");
-    const auto final = matar::MatarEnPaso(paso, [&] {
-      EscrituraAtomica cfg(d / "h.CFG"), dat(d / "h.DAT");
-      cfg.Escribir("new settings");
-      dat.Escribir("new timetable");
-      ConfirmarJuntas({&cfg, &dat});
-    });
-    ASSERT_NE(final, matar::Final::Otro);
+  };
+  const auto trabajo = [&] {
+    EscrituraAtomica cfg(d / "h.CFG"), dat(d / "h.DAT");
+    cfg.Escribir("new settings");
+    dat.Escribir("new timetable");
+    ConfirmarJuntas({&cfg, &dat});
+  };
+  const auto comprobar = [&](bool terminado) {
     if (Leer(d / "h.DAT") == "new timetable") {
       EXPECT_EQ(Leer(d / "h.CFG"), "new settings");
     }
@@ -628,14 +620,12 @@ TEST(EscrituraAtomica, WritesConfirmedTogetherAreBothNewOrBothOldAfterAKill) {
         << cfg << " / " << dat;
     EXPECT_EQ(Nombres(d.ruta()), (std::vector<std::string>{"h.CFG", "h.DAT"}));
     EXPECT_EQ(Leer(registro.ruta), "");
-    if (final == matar::Final::Terminado) {
+    if (terminado) {
       EXPECT_EQ(dat, "new timetable");
-      break;
     }
-    ++matadas;
-  }
+  };
   // Made, written and renamed, each of the two, and noted together.
-  EXPECT_EQ(matadas, 7);
+  EXPECT_EQ(matar::MatarEnCadaPaso(preparar, trabajo, comprobar), 7);
 }
 
 // A folder written aside and put in place whole: the old folder's other
@@ -733,43 +723,41 @@ TEST(CarpetaAtomica, AFolderThatCannotBeWrittenAsideIsRefusedAndTheOldOneStays) 
 // Killed between any two steps: the old folder or the new one stands, whole,
 // and the next start takes away the one aside.
 TEST(CarpetaAtomica, AKillLeavesTheOldFolderOrTheNewOneWhole) {
-  int matadas = 0;
-  for (int paso = 1; paso < 40; ++paso) {
-    SCOPED_TRACE("killed at step " + std::to_string(paso));
-    TempDir d, prog;
-    const Registro registro(prog / "Morbelan.escrituras");
+  TempDir d, prog;
+  const Registro registro(prog / "Morbelan.escrituras");
+  const auto preparar = [&] {
+    fs::remove_all(d / "Export");
     fs::create_directories(d / "Export");
     Escribir(d / "Export" / "a.dbf", "old a");
     Escribir(d / "Export" / "b.dbf", "old b");
     Escribir(d / "Export" / "suyo.txt", "the user's");
-    const auto final = matar::MatarEnPaso(paso, [&] {
-      CarpetaAtomica c(d / "Export");
-      EscribirArchivo(c.Ruta() / "a.dbf", "new a");
-      EscribirArchivo(c.Ruta() / "b.dbf", "new b");
-      c.Confirmar();
-    });
-    ASSERT_NE(final, matar::Final::Otro);
-    const auto comprobar = [&] {
-      const std::string a = Leer(d / "Export" / "a.dbf"), b = Leer(d / "Export" / "b.dbf");
-      EXPECT_TRUE((a == "old a" && b == "old b") || (a == "new a" && b == "new b")) << a << " / " << b;
-      EXPECT_EQ(Leer(d / "Export" / "suyo.txt"), "the user's");
-      EXPECT_EQ(Nombres(d / "Export"), (std::vector<std::string>{"a.dbf", "b.dbf", "suyo.txt"}));
-      return a == "new a";
-    };
-    const bool nueva = comprobar();
+  };
+  const auto trabajo = [&] {
+    CarpetaAtomica c(d / "Export");
+    EscribirArchivo(c.Ruta() / "a.dbf", "new a");
+    EscribirArchivo(c.Ruta() / "b.dbf", "new b");
+    c.Confirmar();
+  };
+  const auto entera = [&] {
+    const std::string a = Leer(d / "Export" / "a.dbf"), b = Leer(d / "Export" / "b.dbf");
+    EXPECT_TRUE((a == "old a" && b == "old b") || (a == "new a" && b == "new b")) << a << " / " << b;
+    EXPECT_EQ(Leer(d / "Export" / "suyo.txt"), "the user's");
+    EXPECT_EQ(Nombres(d / "Export"), (std::vector<std::string>{"a.dbf", "b.dbf", "suyo.txt"}));
+    return a == "new a";
+  };
+  const auto comprobar = [&](bool terminado) {
+    const bool nueva = entera();
     RecuperarEscrituras(registro.ruta);
-    EXPECT_EQ(comprobar(), nueva);
+    EXPECT_EQ(entera(), nueva);
     EXPECT_EQ(Nombres(d.ruta()), std::vector<std::string>{"Export"});
     EXPECT_EQ(Leer(registro.ruta), "");
-    if (final == matar::Final::Terminado) {
+    if (terminado) {
       EXPECT_TRUE(nueva);
-      break;
     }
-    ++matadas;
-  }
+  };
   // The folder aside made, each file's temporary made, written and
   // renamed, the folder put in place.
-  EXPECT_EQ(matadas, 8);
+  EXPECT_EQ(matar::MatarEnCadaPaso(preparar, trabajo, comprobar), 8);
 }
 
 // What a start finishes of a folder put in place on a file system that

@@ -439,27 +439,22 @@ TEST_F(Comandos, ASaveAsKilledAtAnyStepLeavesBothFilesOrNeither) {
   plat::CopiarCampo(DirDatos, otra.ruta().string());
   const std::string cfg = ImagenConfiguracion(CONFIG_DATOS);
   std::memcpy(DirDatos, dirDatos, sizeof DirDatos);
+  const matar::Registro registro(prog_ / "Morbelan.escrituras");
   for (const bool encima : {false, true}) {
     SCOPED_TRACE(encima ? "over another timetable" : "to a new name");
-    int matadas = 0;
-    for (int paso = 1; paso < 40; ++paso) {
-      SCOPED_TRACE("killed at step " + std::to_string(paso));
+    const auto preparar = [&] {
       for (const auto& e : fs::directory_iterator(otra.ruta())) fs::remove_all(e.path());
       if (encima) {
         plat::EscribirArchivo(otra / "Otro.DAT", "the old timetable");
         plat::EscribirArchivo(otra / "Otro.CFG", "its old settings");
       }
-      struct Registro {
-        explicit Registro(const fs::path& r) { plat::AnotarEscriturasEn(r); }
-        ~Registro() { plat::AnotarEscriturasEn({}); }
-      } registro(prog_ / "Morbelan.escrituras");
       v_.archivos = {(otra / "Otro.DAT").string()};
-      const auto final = matar::MatarEnPaso(paso, [&] { MSalvarDatosComoClick(v_); });
-      ASSERT_NE(final, matar::Final::Otro);
+    };
+    const auto comprobar = [&](bool terminado) {
       if (Leer(otra / "Otro.DAT") == dat) {
         EXPECT_TRUE(Leer(otra / "Otro.CFG") == cfg);
       }
-      plat::RecuperarEscrituras(prog_ / "Morbelan.escrituras");
+      plat::RecuperarEscrituras(registro.ruta);
       const std::string d = Leer(otra / "Otro.DAT"), c = Leer(otra / "Otro.CFG");
       const bool nuevos = d == dat && c == cfg;
       const bool viejos = encima ? d == "the old timetable" && c == "its old settings"
@@ -467,15 +462,13 @@ TEST_F(Comandos, ASaveAsKilledAtAnyStepLeavesBothFilesOrNeither) {
       EXPECT_TRUE(nuevos || viejos);
       EXPECT_EQ(Temporales(otra.ruta()), std::vector<std::string>{});
       EXPECT_EQ(Leer(ruta).size(), dat.size());
-      if (final == matar::Final::Terminado) {
+      if (terminado) {
         EXPECT_TRUE(nuevos);
-        break;
       }
-      ++matadas;
-    }
+    };
     // Both temporaries made, written, noted together and renamed; the
     // program's own settings after.
-    EXPECT_GE(matadas, 7);
+    EXPECT_GE(matar::MatarEnCadaPaso(preparar, [&] { MSalvarDatosComoClick(v_); }, comprobar), 7);
   }
 }
 
