@@ -601,16 +601,20 @@ void Punto(PuntoEscritura p) {
   if (void (*f)(PuntoEscritura) = AlPuntoDeEscritura.load(std::memory_order_acquire)) f(p);
 }
 
-// The writer's process a temporary's name carries (".<base>.tmp<pid>-<n>"),
-// 0 when it carries none.
+// The writer's process a temporary's name carries (".<base>.tmp<pid>-<n>",
+// or "-v<n>" for an old folder set aside), 0 when it carries none.
 long ProcesoDe(const fs::path& ruta) {
   const std::string n = ruta.filename().string();
   const std::size_t guion = n.rfind('-');
   const std::size_t tmp = n.rfind(".tmp", guion);
   if (guion == std::string::npos || tmp == std::string::npos || tmp + 4 >= guion) return 0;
   const std::string pid = n.substr(tmp + 4, guion - tmp - 4);
-  if (pid.size() > 9 || pid.find_first_not_of("0123456789") != std::string::npos) return 0;
-  return std::stol(pid);
+  std::string numero = n.substr(guion + 1);
+  if (!numero.empty() && numero[0] == 'v') numero.erase(0, 1);
+  const auto cifras = [](const std::string& t) {
+    return !t.empty() && t.size() <= 9 && t.find_first_not_of("0123456789") == std::string::npos;
+  };
+  return cifras(pid) && cifras(numero) ? std::stol(pid) : 0;
 }
 
 enum class Hallado { No, Ajeno, Vivo, Abandonado };
@@ -620,10 +624,14 @@ enum class Hallado { No, Ajeno, Vivo, Abandonado };
 // (its process runs, or it is locked: a process of another computer on a
 // shared folder, a process id used again); or ours and abandoned.
 Hallado Hallar(const fs::path& ruta, bool carpeta) {
+  // A name not of our temporaries' form is no temporary of ours, whatever
+  // a damaged record says.
+  const long proceso = ProcesoDe(ruta);
+  if (proceso <= 0 || ruta.filename().string()[0] != '.') return Hallado::Ajeno;
   struct stat st {};
   if (::lstat(ruta.c_str(), &st) != 0) return errno == ENOENT ? Hallado::No : Hallado::Ajeno;
   if ((carpeta ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode)) || st.st_uid != ::geteuid()) return Hallado::Ajeno;
-  if (ProcesoVivo(ProcesoDe(ruta))) return Hallado::Vivo;
+  if (ProcesoVivo(proceso)) return Hallado::Vivo;
   const int fd = ::open(ruta.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (carpeta ? O_DIRECTORY : 0));
   if (fd < 0) return Hallado::Ajeno;
   const bool libre = ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;

@@ -491,6 +491,13 @@ TEST(EscrituraAtomica, TheStartTakesAwayExactlyTheTemporariesOfKilledWritesItNot
   const int bloqueo = ::open((otra / compartido).c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_EQ(::flock(bloqueo, LOCK_EX), 0);
   ASSERT_EQ(Temporales(otra.ruta()).size(), ajenos.size() + 5);
+  // A damaged record naming the user's file and a whole folder: neither is
+  // a temporary's name, and neither is touched.
+  {
+    std::ofstream f(registro.ruta, std::ios::app);
+    const std::string c = fs::weakly_canonical(otra.ruta()).string();
+    f << "T\t" << c << "/x.DAT\nC\t" << c << "\n";
+  }
   const auto con = [&](std::vector<std::string> v, std::initializer_list<std::string> mas) {
     v.insert(v.end(), mas);
     std::sort(v.begin(), v.end());
