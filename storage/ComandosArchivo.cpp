@@ -302,9 +302,6 @@ int AbrirHorario(TVentanaPrincipal& v, const std::string& ruta, bool escribirIni
   const TReiniciando reiniciando;
   const int leido = LeerArchivoDatos(ruta, [&v] { CerrarYReiniciar(v); });
   if (!leido) return 0;
-  // What a save of this timetable killed half-way left beside it.
-  plat::BorrarTemporalesDe(ruta);
-  plat::BorrarTemporalesDe(RutaConfiguracion(CONFIG_DATOS, {}, ruta));
   v.ConfiguracionLeida();
   PonerDirDatosDe(ArchivoDatos);
   if (escribirIni) EscribirRutaIni(plat::TextoCampo(DirDatos));
@@ -381,16 +378,16 @@ int PreguntarSiCambiado(TVentanaPrincipal& v, const std::string& destino, bool& 
   return 0;
 }
 
-// `comprobar` false: the name was chosen in the save dialog, which asked
-// before replacing a file.
-int Salvar(TVentanaPrincipal& v, std::string_view ruta, bool comprobar = true) {
+// `como`: the name chosen in the save dialog, which asked before replacing
+// a file; it becomes the current file once written.
+int Salvar(TVentanaPrincipal& v, std::string_view ruta, bool como = false) {
   const std::string destino = ruta.empty() ? ArchivoDatos : std::string(ruta);
-  if (bool salvado = false; comprobar && !PreguntarSiCambiado(v, destino, salvado))
+  if (bool salvado = false; !como && !PreguntarSiCambiado(v, destino, salvado))
     return salvado ? 1 : 0;
   const TDatosAlSalvar datos =
       DatosAlHorarioAntesDeSalvar ? DatosAlHorarioAntesDeSalvar() : TDatosAlSalvar::AlDia;
   if (datos == TDatosAlSalvar::NoSalvar) return 0;
-  const int escrito = SalvarArchivoDatos(ruta);
+  const int escrito = como ? SalvarArchivoDatosComo(destino) : SalvarArchivoDatos(ruta);
   if (escrito && datos == TDatosAlSalvar::ConErrores)
     AvisarSalvadoSinPonerAlDia(destino);
   return escrito;
@@ -416,24 +413,22 @@ bool MSalvarDatosComoClick(TVentanaPrincipal& v) {
                                               "*.dat", ArchivoDatos);
   if (elegido.empty()) return false;
   const fs::path komAnterior = RutaComentariosCompanero(ArchivoDatos);
-  const std::string archivoAnterior = ArchivoDatos;
   char dirAnterior[sizeof DirDatos];
   std::memcpy(dirAnterior, DirDatos, sizeof DirDatos);
 
   // The name chosen stands when it ends in .dat in any case: the dialog
-  // asked before overwriting exactly that file.
-  ArchivoDatos = ExtensionDat(elegido) ? elegido : plat::CambiarExtension(elegido, ".DAT");
-  PonerDirDatosDe(ArchivoDatos);
-  EscribirRutaIni(plat::TextoCampo(DirDatos));
-  if (!Salvar(v, {}, false)) {
-    // Nothing was written: the timetable still belongs to its previous file,
-    // and the caption says so (the failure's message gave the window back
-    // while the unwritten name stood).
-    ArchivoDatos = archivoAnterior;
+  // asked before overwriting exactly that file. It becomes the current
+  // file, in the caption and the recent files, only once it is written;
+  // the settings written with it name its folder.
+  const std::string nuevo = ExtensionDat(elegido) ? elegido : plat::CambiarExtension(elegido, ".DAT");
+  PonerDirDatosDe(nuevo);
+  if (!Salvar(v, nuevo, true)) {
+    // Nothing was written: the timetable still belongs to its previous file.
     std::memcpy(DirDatos, dirAnterior, sizeof DirDatos);
     v.PonerTitulo();
     return false;
   }
+  EscribirRutaIni(plat::TextoCampo(DirDatos));
   std::error_code ec;
   if (komAnterior != RutaComentariosCompanero(ArchivoDatos) && fs::is_regular_file(komAnterior, ec))
     fs::remove(komAnterior, ec);
