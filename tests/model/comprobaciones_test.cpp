@@ -1289,6 +1289,50 @@ TEST_F(Totales, ConnectionWithOneClassroomAndTwoTeachers) {
                       "ASIG", 1));
 }
 
+// The other face of the same check: a teacher named in two lines of one
+// connection with another classroom each would be in two classrooms at
+// once, and is warned of at the later line. In one classroom he teaches
+// them together; two teachers in two rooms are an option block; a line
+// whose classroom is chosen at placing (alternatives) is not judged here.
+TEST_F(Totales, ConnectionWithOneTeacherInTwoClassrooms) {
+  const struct {
+    const char* nombre;
+    const char* prof2;
+    const char* aula2;
+    int filas;
+  } casos[] = {
+      {"P1 in A1 and A2", "P1", "A2", 1},
+      {"P1 in A1 for both: taught together", "P1", "A1", 0},
+      {"P1 in A1, P2 in A2: an option block", "P2", "A2", 0},
+      {"P1 in A1 and in one of A*", "P1", "A*", 0},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    TearDown();
+    SetUp();
+    escuela::Asig("MAT");
+    escuela::Asig("LEN");
+    Prof("P1");
+    Prof("P2");
+    GrupoCompleto("1A");
+    GrupoCompleto("1B", "1ESO", "1", "B");
+    Aula("A1");
+    Aula("A2");
+    Linea("MAT", "1A", "P1", {"A1"}, "2", "2", 4, "2");
+    Linea("LEN", "1B", c.prof2, {c.aula2}, "2", "2", 4, "2");
+    Escribir();
+    PreguntarComprobaciones = 1;
+    EXPECT_EQ(Comprobar(), c.filas ? 0 : 1);
+    EXPECT_EQ(Cuantas("Asigs.en conexión tienen igual profesor y distinto aula"), c.filas);
+    if (c.filas) {
+      EXPECT_TRUE(HayFila("Revise la conexión nº 4. Asigs.en conexión tienen igual profesor y distinto "
+                          "aula. Línea nº 2.",
+                          "ASIG", 1));
+    }
+    LiberarTrabajoNumerar();
+  }
+}
+
 TEST_F(Totales, TeacherWithoutLinesGetsNoHoursWarning) {
   GrupoApretado();
   Prof("P9");
