@@ -1200,6 +1200,26 @@ bool CambiadoEnDisco(const std::string& ruta) {
   return !ahora.ruta.empty() && !(ahora == HuellaSalvada);
 }
 
+bool EsArchivoAbiertoSinOtroEscritor(const std::string& ruta) {
+  if (ruta.empty() || ArchivoDatos.empty() || HuellaSalvada.ruta != ArchivoDatos) return false;
+  std::error_code ec;
+  if (!fs::equivalent(ruta, ArchivoDatos, ec)) return false;
+  return HuellaEnDisco(ArchivoDatos) == HuellaSalvada;
+}
+
+void AnotarHorarioEscrito(const THuellaArchivo& huella) {
+  if (huella.ruta.empty() || ArchivoDatos.empty()) return;
+  std::error_code ec;
+  if (!fs::equivalent(huella.ruta, ArchivoDatos, ec)) return;
+  HuellaSalvada = huella;
+  HuellaSalvada.ruta = ArchivoDatos;
+  SolucionModificada = 0;
+  DatosModificados = 0;
+  ArchivoSalvado = ArchivoDatos;
+  ImagenSalvada = ImagenArchivoDatos(false);
+  TomarConfiguracionSalvada();
+}
+
 void TomarImagenSalvada() {
   if (ArchivoSalvado.empty() || ArchivoSalvado != ArchivoDatos) return;
   ImagenSalvada = ImagenArchivoDatos(false);
