@@ -153,6 +153,20 @@ class AlDia : public TRecorridoEjemplo {
     QTest::keyClick(w, static_cast<Qt::Key>(tecla), m);
     QApplication::processEvents();
   }
+  // The teacher of the line whose ID is `id` typed over with `codigo` in
+  // the lines grid, Tab, then Archivos > Salvar horario.
+  void TeclearProfesorYSalvar(long id, const std::string& codigo) {
+    ClicPestana(TPestana::Asig);
+    TDBGrid* g = marco_->DBGridAsig;
+    int fila = -1;
+    for (int f = 0; f < g->Modelo()->rowCount() && fila < 0; ++f)
+      if (std::atol(g->Modelo()->Texto(f, "ID").c_str()) == id) fila = f;
+    ASSERT_GE(fila, 0);
+    Clic(g, fila, "PROF");
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(plat::Win1252AUtf8(codigo)));
+    ASSERT_NO_FATAL_FAILURE(Tecla(Qt::Key_Tab));
+    ASSERT_NO_FATAL_FAILURE(Salvar());
+  }
   // Archivos > Salvar horario, as picked from the menu.
   void Salvar() {
     QAction* a = v_->Item("MSalvarDatos");
@@ -659,16 +673,7 @@ TEST_F(AlDia, ATeacherTypedOverPastHisDailyMaximumNamesEachLesson) {
   LeerQuitadas(vigia_.get(), quitadas_);
 
   uiDeshacer_->mensajes.clear();
-  ClicPestana(TPestana::Asig);
-  TDBGrid* g = marco_->DBGridAsig;
-  int fila = -1;
-  for (int f = 0; f < g->Modelo()->rowCount() && fila < 0; ++f)
-    if (std::atol(g->Modelo()->Texto(f, "ID").c_str()) == id) fila = f;
-  ASSERT_GE(fila, 0);
-  Clic(g, fila, "PROF");
-  QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(plat::Win1252AUtf8(codigo)));
-  Tecla(Qt::Key_Tab);
-  ASSERT_NO_FATAL_FAILURE(Salvar());
+  ASSERT_NO_FATAL_FAILURE(TeclearProfesorYSalvar(id, codigo));
   ASSERT_EQ(std::string(plat::TextoCampo(LineasAsig[e.linea].Prof)), codigo);
   std::vector<int32_t> nombradas;  // the line's lessons on those days, rebuilt
   for (int32_t s = 0; s <= UltimaSesion; ++s)
@@ -744,16 +749,7 @@ TEST_F(AlDia, ATeacherTypedOverInAConnectionIsNotInTwoClassroomsUnsaid) {
   LeerQuitadas(vigia_.get(), quitadas_);
 
   uiDeshacer_->mensajes.clear();
-  ClicPestana(TPestana::Asig);
-  TDBGrid* g = marco_->DBGridAsig;
-  int fila = -1;
-  for (int f = 0; f < g->Modelo()->rowCount() && fila < 0; ++f)
-    if (std::atol(g->Modelo()->Texto(f, "ID").c_str()) == id) fila = f;
-  ASSERT_GE(fila, 0);
-  Clic(g, fila, "PROF");
-  QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(plat::Win1252AUtf8(profesor)));
-  Tecla(Qt::Key_Tab);
-  ASSERT_NO_FATAL_FAILURE(Salvar());
+  ASSERT_NO_FATAL_FAILURE(TeclearProfesorYSalvar(id, profesor));
   ASSERT_EQ(std::string(plat::TextoCampo(LineasAsig[linea].Prof)), profesor);
 
   std::string aviso, dicho;
