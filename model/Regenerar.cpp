@@ -32,6 +32,7 @@
 #include "platform/ui/Ui.h"
 
 std::function<void(const std::vector<int32_t>&)> SesionesQuitadasRegenerar;
+std::vector<int32_t> SesionesQuitadasFundir;
 
 namespace {
 
@@ -1219,6 +1220,12 @@ std::string TextoQuitadas(std::size_t cuantas, TMotivoQuitadas motivo) {
       Traducir("SQuitadoSesDatosAjustes",
                "Se han quitado algunas sesiones debido a los cambios efectuados en los datos y en "
                "los ajustes de generación.\\n\\n");
+      break;
+    case TMotivoQuitadas::Fundir:
+      Traducir("SQuitadoSesFundir",
+               "Se han quitado algunas sesiones que estaban colocadas en su horario: coincidían con "
+               "otras en un grupo, un profesor o un aula, o caían después de la última hora del "
+               "día.\\n\\n");
       break;
   }
   std::string texto = BufferMensaje;

@@ -1276,6 +1276,15 @@ std::string TextoFalloSalvar(const plat::EscrituraAtomica& w, const std::string&
 
 }  // namespace
 
+bool PreguntarSalvarAnonimo(const std::string& destino) {
+  if (plat::CompararSinMayusculas(plat::NombreDe(destino), "anonimo.dat") != 0) return true;
+  const std::string pregunta = plat::Formatear(
+      Traducir("SGuardaAnonimo",
+               "Es recomendable guardar el archivo con un nombre distinto de ANONIMO. ¿Salvar?"),
+      {plat::Utf8AWin1252(plat::NombreSinExtension(ArchivoDatos))});
+  return Mensaje(pregunta, TitulosMensaje[1], plat::MB_YESNO | plat::MB_ICONQUESTION) == plat::IDYES;
+}
+
 int SalvarArchivoDatos(std::string_view ruta, bool preguntar, std::string* fallo) {
   const auto avisar = [fallo](const std::string& texto) {
     if (fallo) *fallo = texto;
@@ -1283,15 +1292,7 @@ int SalvarArchivoDatos(std::string_view ruta, bool preguntar, std::string* fallo
   };
   if (VolcarEdicionesPendientes) VolcarEdicionesPendientes();
   const std::string destino = ruta.empty() ? ArchivoDatos : std::string(ruta);
-  if (preguntar && plat::CompararSinMayusculas(plat::NombreDe(destino), "anonimo.dat") == 0) {
-    const std::string pregunta = plat::Formatear(
-        Traducir("SGuardaAnonimo",
-                 "Es recomendable guardar el archivo con un nombre distinto de ANONIMO. ¿Salvar?"),
-        {plat::Utf8AWin1252(plat::NombreSinExtension(ArchivoDatos))});
-    if (Mensaje(pregunta, TitulosMensaje[1], plat::MB_YESNO | plat::MB_ICONQUESTION) !=
-        plat::IDYES)
-      return 0;
-  }
+  if (preguntar && !PreguntarSalvarAnonimo(destino)) return 0;
   if (destino.empty()) {
     avisar(TextoFalloArchivo(Fallo(FalloArchivo::NoAbre), destino));
     return 0;

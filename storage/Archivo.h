@@ -80,6 +80,9 @@ bool EscribirArchivoDatos(const std::filesystem::path& ruta, std::string* error 
 // empty: nothing.
 extern std::function<void()> VolcarEdicionesPendientes;
 
+// The question before writing anonimo.dat ("Es recomendable guardar..."):
+// true when `destino` is another name or the user answered Sí.
+bool PreguntarSalvarAnonimo(const std::string& destino);
 // TMainForm::SalvarDatos: writes the current timetable to `ruta` (empty:
 // ArchivoDatos). Asks before writing anonimo.dat; reports failures, naming
 // the folder when it takes no new file (the write goes to a temporary file
