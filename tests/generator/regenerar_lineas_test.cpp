@@ -124,6 +124,11 @@ class RegeneracionTrasEditar : public Generador {
     ASSERT_EQ(ComprobarSinChoques(), 0);
   }
 
+  // The sessions rebuilt after a correction: the message that names the
+  // lessons breaking a condition has the rows `esperadas` gives in pairs
+  // (how a row starts, what it says), and every lesson stays where it was.
+  void RegenerarYNombrar(const std::vector<std::string>& esperadas);
+
   // The solved sample school (the bench's medium school after a place-all
   // run).
   void Ejemplo() { ASSERT_TRUE(CargarArchivoDatos(MORBELAN_EJEMPLO_RESUELTO)); }
@@ -703,6 +708,26 @@ std::vector<std::string> FilasCondiciones(const std::vector<plat::UiSinPantalla:
   return filas;
 }
 
+void RegeneracionTrasEditar::RegenerarYNombrar(const std::vector<std::string>& esperadas) {
+  const PorLinea antes = PorLinea::Tomar();
+  ui_.mensajes.clear();
+  SesionesAlDia = 0;
+  ASSERT_EQ(Regenerar(), 1);
+  const std::vector<std::string> filas = FilasCondiciones(ui_.mensajes);
+  std::string dichos;
+  for (const auto& m : ui_.mensajes) dichos += m.texto + "|";
+  EXPECT_EQ(filas.size(), esperadas.size() / 2) << dichos;
+  for (std::size_t k = 0; k < filas.size() && 2 * k < esperadas.size(); ++k) {
+    EXPECT_EQ(filas[k].rfind(esperadas[2 * k], 0), 0u) << filas[k];
+    EXPECT_NE(filas[k].find(esperadas[2 * k + 1]), std::string::npos) << filas[k];
+  }
+  // The lessons stay: every start as before, no list.
+  EXPECT_EQ(PorLinea::Tomar().inicios, antes.inicios);
+  EXPECT_EQ(listadas_, std::vector<int32_t>{});
+  std::string informe;
+  EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+}
+
 // A correction that leaves lessons placed but makes them break a condition:
 // a teacher given a lesson past his daily maximum, a lesson given a teacher
 // who does not want that hour. Each such lesson is named, one row with its
@@ -761,23 +786,7 @@ TEST_F(RegeneracionTrasEditar, ACorrectionThatBreaksAConditionNamesEachLesson) {
     for (int32_t p = 0; p < 3; ++p) Profes[p].MaxHDia = 5;
     c.preparar();
     if (HasFatalFailure()) return;
-    const PorLinea antes = PorLinea::Tomar();
-    ui_.mensajes.clear();
-    SesionesAlDia = 0;
-    ASSERT_EQ(Regenerar(), 1);
-    const std::vector<std::string> filas = FilasCondiciones(ui_.mensajes);
-    std::string dichos;
-    for (const auto& m : ui_.mensajes) dichos += m.texto + "|";
-    ASSERT_EQ(filas.size(), c.filas.size() / 2) << dichos;
-    for (std::size_t k = 0; k < filas.size(); ++k) {
-      EXPECT_EQ(filas[k].rfind(c.filas[2 * k], 0), 0u) << filas[k];
-      EXPECT_NE(filas[k].find(c.filas[2 * k + 1]), std::string::npos) << filas[k];
-    }
-    // The lessons stay: every start as before, no list.
-    EXPECT_EQ(PorLinea::Tomar().inicios, antes.inicios);
-    EXPECT_EQ(listadas_, std::vector<int32_t>{});
-    std::string informe;
-    EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+    ASSERT_NO_FATAL_FAILURE(RegenerarYNombrar(c.filas));
   }
 }
 
@@ -855,20 +864,7 @@ TEST_F(RegeneracionTrasEditar, ACorrectionThatPutsSomeoneInTwoPlacesAtOnceNamesE
     ASSERT_GE(Sesiones[SesionDe(1)].Posicion, 0);
     c.preparar();
     if (HasFatalFailure()) return;
-    const PorLinea antes = PorLinea::Tomar();
-    ui_.mensajes.clear();
-    SesionesAlDia = 0;
-    ASSERT_EQ(Regenerar(), 1);
-    const std::vector<std::string> filas = FilasCondiciones(ui_.mensajes);
-    std::string dichos;
-    for (const auto& m : ui_.mensajes) dichos += m.texto + "|";
-    EXPECT_EQ(filas.size(), c.filas.size() / 2) << dichos;
-    for (std::size_t k = 0; k < filas.size() && 2 * k < c.filas.size(); ++k) {
-      EXPECT_EQ(filas[k].rfind(c.filas[2 * k], 0), 0u) << filas[k];
-      EXPECT_NE(filas[k].find(c.filas[2 * k + 1]), std::string::npos) << filas[k];
-    }
-    EXPECT_EQ(PorLinea::Tomar().inicios, antes.inicios);
-    EXPECT_EQ(listadas_, std::vector<int32_t>{});
+    ASSERT_NO_FATAL_FAILURE(RegenerarYNombrar(c.filas));
   }
 }
 

@@ -1054,6 +1054,21 @@ class Totales : public Comprobaciones {
     }
     Escribir();
   }
+  // MAT 1A P1 in A1, and LEN 1B of teacher `prof` in `aula`: two lines of
+  // connection 4, in two groups; A2 is a classroom too.
+  void DosLineasConectadas(const char* prof, const char* aula) {
+    escuela::Asig("MAT");
+    escuela::Asig("LEN");
+    Prof("P1");
+    Prof("P2");
+    GrupoCompleto("1A");
+    GrupoCompleto("1B", "1ESO", "1", "B");
+    Aula("A1");
+    Aula("A2");
+    Linea("MAT", "1A", "P1", {"A1"}, "2", "2", 4, "2");
+    Linea("LEN", "1B", prof, {aula}, "2", "2", 4, "2");
+    Escribir();
+  }
   bool HayFila(const std::string& parte, const char* tabla, long linea) {
     for (const FilaError& f : Errores())
       if (f.texto.find(parte) != std::string::npos && f.tabla == tabla && f.linea == linea)
@@ -1271,16 +1286,7 @@ TEST_F(Totales, SessionThatFitsNoDay) {
 }
 
 TEST_F(Totales, ConnectionWithOneClassroomAndTwoTeachers) {
-  escuela::Asig("MAT");
-  escuela::Asig("LEN");
-  Prof("P1");
-  Prof("P2");
-  GrupoCompleto("1A");
-  GrupoCompleto("1B", "1ESO", "1", "B");
-  Aula("A1");
-  Linea("MAT", "1A", "P1", {"A1"}, "2", "2", 4, "2");
-  Linea("LEN", "1B", "P2", {"A1"}, "2", "2", 4, "2");
-  Escribir();
+  DosLineasConectadas("P2", "A1");
   PreguntarComprobaciones = 1;
   EXPECT_EQ(Comprobar(), 0);
   EXPECT_EQ(Cuantas("Asigs.en conexión tienen igual aula y distinto profesor"), 1);
@@ -1310,17 +1316,7 @@ TEST_F(Totales, ConnectionWithOneTeacherInTwoClassrooms) {
     SCOPED_TRACE(c.nombre);
     TearDown();
     SetUp();
-    escuela::Asig("MAT");
-    escuela::Asig("LEN");
-    Prof("P1");
-    Prof("P2");
-    GrupoCompleto("1A");
-    GrupoCompleto("1B", "1ESO", "1", "B");
-    Aula("A1");
-    Aula("A2");
-    Linea("MAT", "1A", "P1", {"A1"}, "2", "2", 4, "2");
-    Linea("LEN", "1B", c.prof2, {c.aula2}, "2", "2", 4, "2");
-    Escribir();
+    DosLineasConectadas(c.prof2, c.aula2);
     PreguntarComprobaciones = 1;
     EXPECT_EQ(Comprobar(), c.filas ? 0 : 1);
     EXPECT_EQ(Cuantas("Asigs.en conexión tienen igual profesor y distinto aula"), c.filas);
