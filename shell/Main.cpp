@@ -40,6 +40,7 @@
 #include "model/K.h"
 #include "model/Soluc2.h"
 #include "model/NumerarSinComprobaciones.h"
+#include "model/Regenerar.h"
 #include "platform/dbase/Tabla.h"
 #include "platform/files/Archivos.h"
 #include "platform/ini/Ini.h"
@@ -1622,5 +1623,11 @@ void TMainForm::AbrirAsistenteFundir(QObject* sender) {
                        std::to_string(colocadas), std::to_string(sinColocar)});
   // Hours whose clock times could not be their own are said with it.
   if (const std::string reloj = TextoRelojFundido(RelojFundido); !reloj.empty()) resumen += "\n" + reloj;
-  Mensaje(resumen, TitulosMensaje[2], plat::MB_OK | plat::MB_ICONINFORMATION);
+  // Lessons their file had placed and the merge could not: said with the
+  // rest, and listed as every command that takes lessons out lists them.
+  const std::vector<int32_t> quitadas = SesionesQuitadasFundir;
+  if (!quitadas.empty()) resumen += "\n\n" + TextoQuitadas(quitadas.size(), TMotivoQuitadas::Fundir);
+  Mensaje(resumen, TitulosMensaje[quitadas.empty() ? 2 : 0],
+          plat::MB_OK | (quitadas.empty() ? plat::MB_ICONINFORMATION : plat::MB_ICONWARNING));
+  if (!quitadas.empty() && SesionesQuitadasRegenerar) SesionesQuitadasRegenerar(quitadas);
 }

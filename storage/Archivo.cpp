@@ -1201,6 +1201,26 @@ bool CambiadoEnDisco(const std::string& ruta) {
   return !ahora.ruta.empty() && !(ahora == HuellaSalvada);
 }
 
+bool EsArchivoAbiertoSinOtroEscritor(const std::string& ruta) {
+  if (ruta.empty() || ArchivoDatos.empty() || HuellaSalvada.ruta != ArchivoDatos) return false;
+  std::error_code ec;
+  if (!fs::equivalent(ruta, ArchivoDatos, ec)) return false;
+  return HuellaEnDisco(ArchivoDatos) == HuellaSalvada;
+}
+
+void AnotarHorarioEscrito(const THuellaArchivo& huella) {
+  if (huella.ruta.empty() || ArchivoDatos.empty()) return;
+  std::error_code ec;
+  if (!fs::equivalent(huella.ruta, ArchivoDatos, ec)) return;
+  HuellaSalvada = huella;
+  HuellaSalvada.ruta = ArchivoDatos;
+  SolucionModificada = 0;
+  DatosModificados = 0;
+  ArchivoSalvado = ArchivoDatos;
+  ImagenSalvada = ImagenArchivoDatos(false);
+  TomarConfiguracionSalvada();
+}
+
 void TomarImagenSalvada() {
   if (ArchivoSalvado.empty() || ArchivoSalvado != ArchivoDatos) return;
   ImagenSalvada = ImagenArchivoDatos(false);
@@ -1257,6 +1277,15 @@ std::string TextoFalloSalvar(const plat::EscrituraAtomica& w, const std::string&
 
 }  // namespace
 
+bool PreguntarSalvarAnonimo(const std::string& destino) {
+  if (plat::CompararSinMayusculas(plat::NombreDe(destino), "anonimo.dat") != 0) return true;
+  const std::string pregunta = plat::Formatear(
+      Traducir("SGuardaAnonimo",
+               "Es recomendable guardar el archivo con un nombre distinto de ANONIMO. ¿Salvar?"),
+      {plat::Utf8AWin1252(plat::NombreSinExtension(destino))});
+  return Mensaje(pregunta, TitulosMensaje[1], plat::MB_YESNO | plat::MB_ICONQUESTION) == plat::IDYES;
+}
+
 namespace {
 
 // `actual`: `destino` is, or becomes on success, the current file.
@@ -1266,15 +1295,7 @@ int Salvar(const std::string& destino, bool actual, bool preguntar, std::string*
     else Mensaje(texto, TitulosMensaje[0], plat::MB_OK | plat::MB_ICONERROR);
   };
   if (VolcarEdicionesPendientes) VolcarEdicionesPendientes();
-  if (preguntar && plat::CompararSinMayusculas(plat::NombreDe(destino), "anonimo.dat") == 0) {
-    const std::string pregunta = plat::Formatear(
-        Traducir("SGuardaAnonimo",
-                 "Es recomendable guardar el archivo con un nombre distinto de ANONIMO. ¿Salvar?"),
-        {plat::Utf8AWin1252(plat::NombreSinExtension(destino))});
-    if (Mensaje(pregunta, TitulosMensaje[1], plat::MB_YESNO | plat::MB_ICONQUESTION) !=
-        plat::IDYES)
-      return 0;
-  }
+  if (preguntar && !PreguntarSalvarAnonimo(destino)) return 0;
   if (destino.empty()) {
     avisar(TextoFalloArchivo(Fallo(FalloArchivo::NoAbre), destino));
     return 0;

@@ -80,6 +80,9 @@ bool EscribirArchivoDatos(const std::filesystem::path& ruta, std::string* error 
 // empty: nothing.
 extern std::function<void()> VolcarEdicionesPendientes;
 
+// The question before writing anonimo.dat ("Es recomendable guardar..."):
+// true when `destino` is another name or the user answered Sí.
+bool PreguntarSalvarAnonimo(const std::string& destino);
 // TMainForm::SalvarDatos: writes the current timetable to `ruta` (empty:
 // ArchivoDatos). Asks before writing anonimo.dat; reports failures, naming
 // the folder when it takes no new file (the write goes to a temporary file
@@ -149,6 +152,14 @@ extern THuellaArchivo HuellaSalvada;
 // else has written it since: a save over it would lose that. A file gone
 // from the disk loses nothing.
 bool CambiadoEnDisco(const std::string& ruta);
+// `ruta` is the open timetable's file (the same file on disk) as this
+// program last read or wrote it, nothing else having written it since.
+bool EsArchivoAbiertoSinOtroEscritor(const std::string& ruta);
+// The open timetable's file was just written whole, from memory, by the
+// program another way than a save (the cloud store's upload), and stood
+// as `huella` then: the program knows it as a save leaves it (written by
+// itself, the data, timetable and settings on disk, nothing modified).
+void AnotarHorarioEscrito(const THuellaArchivo& huella);
 // Takes ImagenSalvada and ConfigSalvada again while ArchivoSalvado is the
 // current file: what opening derives from the file it read (the keys
 // resolved from the names, the connection matrices, the day names of the

@@ -75,11 +75,12 @@ class TRecorridoEjemplo : public ::testing::Test {
   }
   // Salvar horario, then the file opened again as the program opens it:
   // the model holds what the file holds. Call under ASSERT_NO_FATAL_FAILURE.
-  void SalvarYReabrir() {
-    ASSERT_NE(v_->Item("MSalvarDatos"), nullptr);
-    v_->Item("MSalvarDatos")->trigger();
+  void SalvarYReabrir(const char* item = "MSalvarDatos") {
+    ASSERT_NE(v_->Item(item), nullptr);
+    v_->Item(item)->trigger();
     QApplication::processEvents();
     EXPECT_EQ(DatosModificados, 0) << "the save failed";
+    ASSERT_EQ(ArchivoDatos, archivo_.string());
     ASSERT_EQ(AbrirHorario(*v_, archivo_.string(), false), 1);
     QApplication::processEvents();
     marco_ = dynamic_cast<TMarcoDatos*>(MarcoDatos);
