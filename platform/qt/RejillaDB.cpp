@@ -1001,8 +1001,10 @@ void TDBGrid::keyPressEvent(QKeyEvent* e) {
   const bool escribible = tabla_ && tabla_->Active() && modelo_ && !modelo_->SoloLectura();
   const auto mods = e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
   try {
-    // A character typed into an empty grid starts its first row.
+    // A character typed into an empty grid starts its first row; on that
+    // row, once started, it is typed into the cell like on any other.
     if (escribible && insertar_ && !editorAbierto_ && tabla_->IsEmpty() &&
+        tabla_->State() != TDataSetState::dsInsert &&
         !(mods & (Qt::ControlModifier | Qt::AltModifier)) && e->text().size() == 1 &&
         e->text().at(0).isPrint()) {
       if (InsertarFila(true) && editorAbierto_) {
