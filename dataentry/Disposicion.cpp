@@ -171,7 +171,9 @@ std::vector<TColumnaDB> ColumnasLineas(bool asig) {
   return {c("N", asig ? 4 : 3, asig ? "N" : "Nº"),
           c("MARCA", 5, "Marca"),
           c("ASIG", abrev, asig ? "Asig." : "Asig"),
-          c("NOMASIG", 40, "Nombre de asignatura"),
+          // The name of the subject the line names: shown, never typed (a
+          // text typed here would be written over by the subject's name).
+          Col("NOMASIG", 40, W("Nombre de asignatura"), true),
           c("GRUP", abrev, "Grupo"),
           c("PROF", abrev, "Prof."),
           c("AULA0", abrev, "Aula1"),
