@@ -5,9 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QSpinBox>
+#include <QTableWidget>
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -16,15 +21,24 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <cctype>
+#include <map>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "app/ServiciosPrograma.h"
 #include "dataentry/Datos.h"
 #include "dialogs/paragenQt.h"
 #include "dialogs/PrefQt.h"
+#include "platform/qt/RejillaMarcas.h"
+#include "solutions/soluc.h"
 #include "model/Globales.h"
 #include "platform/files/Archivos.h"
+#include "platform/qt/BuscaDB.h"
 #include "platform/qt/NavegadorDB.h"
+#include "platform/qt/RejillaDB.h"
+#include "platform/qt/TablaCeldas.h"
 #include "platform/text/Texto.h"
 #include "storage/Archivo.h"
 #include "storage/ComandosArchivo.h"
@@ -58,6 +72,195 @@ std::string Diferencia(const std::string& a, const std::string& b) {
          std::to_string(distintos) + " bytes differ, the first at " + std::to_string(i);
 }
 
+// The fields of a timetable file whose bytes differ, each as its block and
+// its byte within the block's record: "sesiones+40" (records of 104 bytes).
+[[maybe_unused]] std::set<std::string> CamposDistintos(const std::string& a, const std::string& b) {
+  ImagenComprobada ia, ib;
+  if (!ComprobarImagenArchivoDatos(a, ia) || !ComprobarImagenArchivoDatos(b, ib)) return {"unreadable"};
+  struct TBloque {
+    const char* nombre;
+    std::size_t ImagenComprobada::*inicio;
+    std::size_t registro;  // 0: a block of its own layout
+  };
+  const TBloque bloques[] = {
+      {"nomAsig", &ImagenComprobada::nomAsig, sizeof(TNomAsig)},
+      {"grupos", &ImagenComprobada::grupos, sizeof(TEntidad)},
+      {"profes", &ImagenComprobada::profes, sizeof(TEntidad)},
+      {"aulas", &ImagenComprobada::aulas, sizeof(TEntidad)},
+      {"lineas", &ImagenComprobada::lineas, sizeof(TLineaAsig)},
+      {"asigProf", &ImagenComprobada::asigProf, sizeof(TAsigProf)},
+      {"depart", &ImagenComprobada::depart, sizeof(TLineaDepart)},
+      {"conciertos", &ImagenComprobada::conciertos, sizeof(TConcierto)},
+      {"conexiones", &ImagenComprobada::conexiones, sizeof(TConexion)},
+      {"matrices", &ImagenComprobada::matrices, 0},
+      {"notasDatos", &ImagenComprobada::notasDatos, 0},
+      {"sesiones", &ImagenComprobada::sesiones, sizeof(TSesion)},
+      {"notasSolucion", &ImagenComprobada::notasSolucion, 0},
+      {"textos", &ImagenComprobada::textos, sizeof(TTextoLibre)}};
+  const auto campo = [&](std::size_t o) {
+    const TBloque* en = nullptr;
+    for (const TBloque& x : bloques)
+      if (ia.*x.inicio <= o && (!en || ia.*x.inicio >= ia.*en->inicio)) en = &x;
+    if (!en) return std::string("cabecera");
+    const std::size_t r = o - ia.*en->inicio;
+    return std::string(en->nombre) + "+" + std::to_string(en->registro ? r % en->registro : r);
+  };
+  std::set<std::string> r;
+  for (std::size_t k = 0; k < std::min(a.size(), b.size()); ++k)
+    if (a[k] != b[k]) r.insert(campo(k));
+  if (a.size() != b.size()) r.insert("size");
+  return r;
+}
+
+
+using plat::TDBGrid;
+using plat::dbase::TTable;
+
+std::string SinBlancos(std::string t) {
+  while (!t.empty() && t.back() == ' ') t.pop_back();
+  return t;
+}
+
+// A field the user types into, as the window binds it: a column of a grid
+// (typed into a new row of it) or an edit of a form (typed over the row on
+// show).
+struct TCampo {
+  std::string donde;  // "TabProfes DBGridAsigProf.NHORAS"
+  TPestana pestana = TPestana::Ninguna;
+  TDBGrid* rejilla = nullptr;
+  plat::TDBLookupCombo* edicion = nullptr;
+  TTable* tabla = nullptr;
+  std::string campo;
+};
+
+// What is typed and what the table holds after it (Windows-1252, without
+// trailing blanks); `casilla`: a box clicked, not typed.
+struct TValorTecleado {
+  QString teclas;
+  std::string esperado;
+  bool casilla = false;
+};
+
+// Fields the window lets the user type whose value is the program's, not
+// the user's, after a commit: each with why. Any other typed field must
+// come back as typed.
+const std::map<std::string, const char*>& CamposDelPrograma() {
+  static const std::map<std::string, const char*> m = {
+      {"DBGridAsig.N", "the line's row number: leaving the tab numbers the rows 1, 2 ... as shown"},
+      {"DBGridNomAsg.N", "the name's row number: leaving the tab numbers the rows 1, 2 ... as shown"},
+      {"DBGridAsigDeProf.N", "the assignment's row number: leaving the tab numbers the rows 1, 2 ..."},
+      {"DBGridConcierto.N", "the row number of a concert type, which the timetable does not keep"},
+  };
+  return m;
+}
+
+// The boxes of a data tab that hold no school data: each with why.
+const std::map<std::string, const char*>& CajasSinDatos() {
+  static const std::map<std::string, const char*> m = {
+      {"CBAsigFiltro", "a filter of the lines shown"},
+      {"CBGrupFiltro", "a filter of the lines shown"},
+      {"CBProfFiltro", "a filter of the lines shown"},
+      {"CBAulaFiltro", "a filter of the lines shown"},
+      {"CBConexFiltro", "a filter of the lines shown"},
+      {"wwDBLookupComboDlgNomAsg1", "what the preference summary counts"},
+      {"wwDBLookupComboDlgGrupos1", "what the preference summary counts"},
+      {"wwDBLookupComboDlgProfes1", "what the preference summary counts"},
+      {"wwDBLookupComboDlgAulas1", "what the preference summary counts"},
+      {"SGResPref", "the preference summary, shown, not typed"},
+      {"MemoComent", "the data comments: typed in ThePreferencesAndTheCommentsTypedComeBackAfterASave"},
+  };
+  return m;
+}
+
+// The visible boxes of `pagina` a user types or picks into, by name.
+std::set<std::string> CajasDe(QWidget* pagina) {
+  std::set<std::string> r;
+  for (QWidget* w : pagina->findChildren<QWidget*>()) {
+    if (!w->isVisible()) continue;
+    QWidget* padre = w->parentWidget();
+    const bool dentro = padre && (qobject_cast<QComboBox*>(padre) || qobject_cast<QAbstractSpinBox*>(padre) ||
+                                  qobject_cast<QAbstractItemView*>(padre) ||
+                                  qobject_cast<QAbstractItemView*>(padre->parentWidget()));
+    const bool caja = (qobject_cast<QLineEdit*>(w) && !dentro) || qobject_cast<QComboBox*>(w) ||
+                      qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QCheckBox*>(w) ||
+                      qobject_cast<QPlainTextEdit*>(w) || qobject_cast<TDBGrid*>(w) ||
+                      qobject_cast<QTableWidget*>(w);
+    if (!caja) continue;
+    if (auto* g = qobject_cast<TDBGrid*>(w); g && (!g->Modelo() || g->Modelo()->SoloLectura())) continue;
+    r.insert(w->objectName().toStdString());
+  }
+  return r;
+}
+
+// A value the field takes that differs from what the row holds: from the
+// field's own list when it has one, else by what the field means.
+std::optional<TValorTecleado> ValorPara(const TCampo& c, const std::string& actual, int n) {
+  TTable& t = *c.tabla;
+  const plat::dbase::TField* f = t.FindField(c.campo);
+  if (!f) return std::nullopt;
+  const plat::TEditorCelda* e = c.rejilla ? c.rejilla->EditorCampo(c.campo) : nullptr;
+  using T = plat::TEditorCelda::Tipo;
+  if (e && e->tipo == T::Casilla) {
+    const bool marcado = actual == e->marcado;
+    return TValorTecleado{{}, marcado ? e->vacio : e->marcado, true};
+  }
+  const auto texto = [](const std::string& w) {
+    return TValorTecleado{QString::fromStdString(plat::Win1252AUtf8(w)), w, false};
+  };
+  if (e && e->tipo == T::Lista) {
+    for (auto i = e->elementos.rbegin(); i != e->elementos.rend(); ++i)
+      if (SinBlancos(*i) != actual && !SinBlancos(*i).empty()) return texto(SinBlancos(*i));
+    return std::nullopt;
+  }
+  plat::TDBLookupCombo* busca = e && e->tipo == T::Busqueda ? e->busqueda : c.edicion;
+  if (busca && busca->ListaTabla() && !busca->campoClave.empty()) {
+    TTable& l = *busca->ListaTabla();
+    const bool abierta = l.Active();
+    if (!abierta) l.Open();
+    std::string elegido;
+    for (l.Last(); !l.Bof() && elegido.empty(); l.Prior()) {
+      const std::string v = SinBlancos(l.FieldByName(busca->campoClave).AsString());
+      if (!v.empty() && v != actual && v != "*" && v != "-" && v != ".") elegido = v;
+      if (l.RecNo() <= 1) break;
+    }
+    if (!abierta) l.Close();
+    if (!elegido.empty()) return texto(elegido);
+  }
+  if (e && e->tipo == T::Giro) {
+    for (double v = e->maximo; v >= e->minimo; v -= e->incremento)
+      if (std::to_string(static_cast<long>(v)) != actual) return texto(std::to_string(static_cast<long>(v)));
+    return std::nullopt;
+  }
+  // By what the field means.
+  static const std::map<std::string, std::string> porNombre = {
+      {"NHORAS", "3"}, {"SESI", "21"}, {"SESICON", "21"}, {"NALUM", "27"}, {"MAXALUM", "28"}, {"EDIFICIO", "B"},
+      {"MINHDIA", "1"}, {"MAXHDIA", "5"}, {"NGRUPOS", "2"}, {"EMAIL", "zoe.nunez@instituto.es"},
+      {"TURNO", "T"}, {"GRUPO", "Z"}, {"CURSO", "4"}, {"NIVEL", "BAC"}};
+  std::string campo = c.campo;
+  for (char& ch : campo) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  if (auto i = porNombre.find(campo); i != porNombre.end() && i->second != actual) return texto(i->second);
+  const int ancho = f->Size();
+  const std::string mascara = f->EditMask();
+  const bool numero = f->TipoDbase() == 'N' || f->TipoDbase() == 'F' ||
+                      (!mascara.empty() && mascara[0] == '#');
+  // A connection number is kept as three digits.
+  if (campo == "NCON" || campo == "NCONFLEX") {
+    const std::string v = actual == "094" ? "95" : "94";
+    return TValorTecleado{QString::fromStdString(v), "0" + v, false};
+  }
+  if (numero) {
+    const std::string v = std::to_string(90 + n % 9);
+    return texto(v == actual ? "89" : v);
+  }
+  // Letters of the 8-bit set beyond ASCII, and a tag of its own.
+  std::string v = plat::Utf8AWin1252("Zé") + std::to_string(n);
+  if (campo == "ABREV" || campo == "ABREV8") v = "Z" + std::to_string(n);
+  if (campo == "NOMBRE" || campo == "DESCRIP" || campo == "DESCCONC" || campo == "DEPART")
+    v = plat::Utf8AWin1252("Zoé Núñez ") + std::to_string(n);
+  if (static_cast<int>(v.size()) > ancho) v = v.substr(v.size() - static_cast<std::size_t>(ancho));
+  return texto(v);
+}
+
 class Campos : public TRecorridoEjemplo {
  protected:
   Campos() : TRecorridoEjemplo("test_campos_recorrido") {}
@@ -83,6 +286,180 @@ class Campos : public TRecorridoEjemplo {
     ASSERT_NE(marco_, nullptr);
   }
   std::string Notas() const { return std::string(plat::TextoCampo(NotasDatos, 1200)); }
+
+  // A value the user typed, and where it must be found after a save.
+  struct TEsperado {
+    std::string donde;
+    TTable* tabla;
+    int32_t id;
+    std::string campo;
+    std::string valor;
+  };
+
+  // Datos › Parámetros generales: every option box ticked with a click but
+  // the lock on names, OK.
+  void TodasLasOpciones() {
+    bool visto = false;
+    espera::CuandoHaya([] { return FormParaGen && FormParaGen->isVisible(); }, [&] {
+      visto = true;
+      for (QCheckBox* b : FormParaGen->findChildren<QCheckBox*>()) {
+        if (b == FormParaGen->CBNoNuevosNomasgProfGrupAula || b->isChecked() || !b->isEnabled()) continue;
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+        EXPECT_TRUE(b->isChecked()) << b->objectName().toStdString();
+      }
+      QTest::mouseClick(FormParaGen->BOK, Qt::LeftButton);
+    }, "the general parameters");
+    ASSERT_NO_FATAL_FAILURE(Menu("MParametrosGenerales"));
+    ASSERT_TRUE(visto);
+    marco_ = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+    ASSERT_NE(marco_, nullptr);
+  }
+
+  // The entity tab `p` on a row of its own (not the undetermined "*").
+  void FilaPropia(TPestana p, plat::TDBNavigator* nav, TTable& t) {
+    ClicPestana(p);
+    QTest::mouseClick(nav->Boton(plat::TBotonNavegador::nbFirst), Qt::LeftButton);
+    QApplication::processEvents();
+    for (int i = 0; i < 5 && SinBlancos(t.FieldByName("ABREV").AsString()) == "*"; ++i) {
+      QTest::mouseClick(nav->Boton(plat::TBotonNavegador::nbNext), Qt::LeftButton);
+      QApplication::processEvents();
+    }
+    ASSERT_NE(SinBlancos(t.FieldByName("ABREV").AsString()), "*");
+  }
+
+  // Types `v` into the form's edit `e` over what it holds, then Tab.
+  static void TeclearEdicion(plat::TDBLookupCombo* e, const TValorTecleado& v) {
+    QTest::mouseClick(e, Qt::LeftButton);
+    QApplication::processEvents();
+    QTest::keyClick(e, Qt::Key_End);
+    QTest::keyClick(e, Qt::Key_Home, Qt::ShiftModifier);
+    Teclea(e, v.teclas);
+    QTest::keyClick(e, Qt::Key_Tab);
+    QApplication::processEvents();
+  }
+
+  // Every bound edit of the tab's form typed over the row on show.
+  void TeclearFormulario(TPestana p, std::vector<TEsperado>& esperados, std::vector<std::string>& cubiertos,
+                         int& n) {
+    QWidget* pagina = marco_->PageControl->widget(static_cast<int>(p));
+    for (plat::TDBLookupCombo* e : pagina->findChildren<plat::TDBLookupCombo*>()) {
+      if (!e->TablaCampo() || !e->isVisible()) continue;
+      TTable& t = *e->TablaCampo();
+      const std::string donde = NombrePestana(p) + std::string(" ") + e->objectName().toStdString() + "." + e->Campo();
+      SCOPED_TRACE(donde);
+      EXPECT_TRUE(e->isEnabled() && !e->isReadOnly()) << "not typeable";
+      if (!e->isEnabled() || e->isReadOnly()) continue;
+      const int32_t id = IdDeFila(t);
+      TCampo c{donde, p, nullptr, e, &t, e->Campo()};
+      const auto v = ValorPara(c, SinBlancos(t.FieldByName(e->Campo()).AsString()), ++n);
+      ASSERT_TRUE(v) << "no value to type";
+      TeclearEdicion(e, *v);
+      EXPECT_EQ(SinBlancos(t.FieldByName(e->Campo()).AsString()), v->esperado) << "typed, not taken";
+      EXPECT_EQ(IdDeFila(t), id) << "the form left its row";
+      esperados.push_back({donde, &t, id, e->Campo(), v->esperado});
+      cubiertos.push_back(donde);
+    }
+  }
+
+  // A new row of `g`, every column the user can type in it typed.
+  void TeclearFilaNueva(TPestana p, TDBGrid* g, std::vector<TEsperado>& esperados,
+                        std::vector<std::string>& cubiertos, int& n) {
+    TTable& t = *g->Tabla();
+    const std::string rejilla = NombrePestana(p) + std::string(" ") + g->objectName().toStdString();
+    SCOPED_TRACE(rejilla);
+    if (g->Modelo()->rowCount() > 0) {
+      const int c = g->Modelo()->Columnas().empty() ? 0 : static_cast<int>(g->Modelo()->Columnas().size()) - 1;
+      ClicCelda(g, 0, g->Modelo()->Columnas()[static_cast<std::size_t>(c)].campo);
+      Tecla(Qt::Key_Insert);
+    } else {
+      QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, QPoint(40, 10));
+      QApplication::processEvents();
+      if (t.State() != plat::dbase::TDataSetState::dsInsert) Tecla(Qt::Key_Insert);
+    }
+    ASSERT_EQ(t.State(), plat::dbase::TDataSetState::dsInsert) << "no new row";
+    const int32_t id = IdDeFila(t);
+    ASSERT_GE(id, 0);
+    // The new row wherever the grid shows it now.
+    const auto fila = [&] {
+      for (int r = 0; r < g->Modelo()->rowCount(); ++r)
+        if (SinBlancos(g->Modelo()->Texto(r, "ID")) == std::to_string(id)) return r;
+      return -1;
+    };
+    const auto& columnas = g->Modelo()->Columnas();
+    for (int c = 0; c < static_cast<int>(columnas.size()); ++c) {
+      if (g->isColumnHidden(c)) continue;
+      const std::string campo = columnas[static_cast<std::size_t>(c)].campo;
+      if (!(g->Modelo()->flags(g->Modelo()->index(fila(), c)) & Qt::ItemIsEditable)) continue;
+      const std::string donde = rejilla + "." + campo;
+      SCOPED_TRACE(donde);
+      if (CamposDelPrograma().count(g->objectName().toStdString() + "." + campo)) {
+        cubiertos.push_back(donde + " (the program's)");
+        continue;
+      }
+      TCampo cp{donde, p, g, nullptr, &t, campo};
+      const auto v = ValorPara(cp, SinBlancos(g->Modelo()->Texto(fila(), campo)), ++n);
+      ASSERT_TRUE(v) << "no value to type";
+      ClicCelda(g, fila(), campo);
+      if (v->casilla) {
+        if (SinBlancos(g->Modelo()->Texto(fila(), campo)) != v->esperado) Tecla(Qt::Key_Space);
+      } else {
+        ASSERT_NO_FATAL_FAILURE(Teclear(v->teclas.toStdString()));
+        Tecla(Qt::Key_Tab);
+      }
+      // Shown as typed in the row, or as stored once the row left the view
+      // (a line given another teacher leaves that teacher's tab).
+      const std::string visto = fila() >= 0 ? SinBlancos(g->Modelo()->Texto(fila(), campo))
+                                            : ValorGuardado(&t, id, campo).value_or("<no row>");
+      EXPECT_TRUE(visto == v->esperado || visto == plat::Utf8AWin1252(v->teclas.toStdString()))
+          << "typed, not taken: " << visto << " for " << v->esperado;
+      esperados.push_back({donde, &t, id, campo, v->esperado});
+      cubiertos.push_back(donde);
+      if (fila() < 0) break;
+    }
+    // Up to the row before: the new one is stored.
+    if (fila() >= 0 && g->Modelo()->rowCount() > 1) Tecla(Qt::Key_Up);
+    EXPECT_TRUE(ValorGuardado(&t, id, "ID")) << "the new row was not stored";
+  }
+
+  // A box of the form or of the matrix's panel: `v` typed over what it
+  // holds (a list: the item chosen with the keys), then Tab.
+  static void TeclearCaja(QWidget* w, const TValorTecleado& v) {
+    Reactivar();
+    if (auto* c = qobject_cast<QComboBox*>(w); c && !c->isEditable()) {
+      // Reached with Tab, as a click would drop its list.
+      w->setFocus(Qt::TabFocusReason);
+      QApplication::processEvents();
+      const int i = c->findText(v.teclas);
+      while (c->currentIndex() < i) Tecla(Qt::Key_Down);
+      while (c->currentIndex() > i) Tecla(Qt::Key_Up);
+    } else {
+      QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, w->height() / 2));
+      QApplication::processEvents();
+      Tecla(Qt::Key_End);
+      Tecla(Qt::Key_Home, Qt::ShiftModifier);
+      Teclea(QApplication::focusWidget(), v.teclas);
+    }
+    Tecla(Qt::Key_Tab);
+  }
+
+  // The text of field `campo` of the row of id `id` in the file of `t`, as
+  // stored there (read on a table object of its own); nothing when no row
+  // has it.
+  static std::optional<std::string> ValorGuardado(const TTable* t, int32_t id, const std::string& campo) {
+    TTable lector;
+    lector.DatabaseName = t->DatabaseName;
+    lector.TableName = t->TableName;
+    lector.Open();
+    for (lector.First(); !lector.Eof(); lector.Next())
+      if (IdDeFila(lector) == id) return SinBlancos(lector.FieldByName(campo).AsString());
+    return std::nullopt;
+  }
+};
+
+// The solved sample school.
+class CamposResuelto : public Campos {
+ protected:
+  CamposResuelto() { resuelto_ = true; }
 };
 
 }  // namespace
@@ -171,6 +548,234 @@ TEST_F(Campos, AnEntityAddedWithPlusHasItsPreferenceGridAtOnce) {
     ASSERT_GE(id, 0);
     EXPECT_EQ(f->Editor.Abrev(area), plat::TextoCampo(arr[id].Abrev));
   }
+}
+
+// Every field of every tab of the data frame, as the widgets bind them,
+// typed through the window with the keys a user presses (into a new row of
+// every grid, over the row on show of every form), saved with Salvar
+// horario and opened again: every value is back as typed.
+TEST_F(CamposResuelto, EveryFieldTypedInTheDataFrameComesBackAfterASave) {
+  ASSERT_NO_FATAL_FAILURE(TodasLasOpciones());
+  std::vector<TEsperado> esperados;
+  std::vector<std::string> cubiertos;
+  int n = 0;
+  QTabBar* barra = marco_->PageControl->tabBar();
+  const struct {
+    TPestana p;
+    plat::TDBNavigator* nav;
+    TTable* t;
+  } formularios[] = {{TPestana::Profes, marco_->wwDBNavigator1, &DataMod->TablaProf},
+                     {TPestana::Grupos, marco_->wwDBNavigator2, &DataMod->TablaGrup},
+                     {TPestana::Aulas, marco_->wwDBNavigator3, &DataMod->TablaAula}};
+  // The concert types first: the lines name them.
+  std::vector<int> orden = {static_cast<int>(TPestana::Concierto)};
+  for (int i = 0; i < barra->count(); ++i)
+    if (i != static_cast<int>(TPestana::Concierto)) orden.push_back(i);
+  for (const int i : orden) {
+    const TPestana p = static_cast<TPestana>(i);
+    EXPECT_TRUE(barra->isTabVisible(i)) << NombrePestana(p) << " hidden with every option on";
+    // The matrix's panel is typed below, for a cell's line.
+    if (!barra->isTabVisible(i) || p == TPestana::PGA) continue;
+    SCOPED_TRACE(NombrePestana(p));
+    // Lines with errors bring their tab forward when a tab is left: the
+    // user clicks the tab again.
+    for (int k = 0; k < 3 && marco_->PageControl->currentIndex() != i; ++k) ClicPestana(p);
+    ASSERT_EQ(marco_->PageControl->currentIndex(), i);
+    for (const auto& f : formularios)
+      if (f.p == p) {
+        ASSERT_NO_FATAL_FAILURE(FilaPropia(p, f.nav, *f.t));
+        ASSERT_NO_FATAL_FAILURE(TeclearFormulario(p, esperados, cubiertos, n));
+      }
+    QWidget* pagina = marco_->PageControl->widget(i);
+    const std::set<std::string> cajas = CajasDe(pagina);
+    for (TDBGrid* g : pagina->findChildren<TDBGrid*>()) {
+      if (!g->isVisible() || !g->Tabla() || g->Modelo()->SoloLectura()) continue;
+      ASSERT_NO_FATAL_FAILURE(TeclearFilaNueva(p, g, esperados, cubiertos, n));
+    }
+    // Every box of the tab is typed here or holds no data.
+    for (const std::string& c : cajas) {
+      bool tecleada = CajasSinDatos().count(c) > 0;
+      for (const std::string& x : cubiertos) tecleada = tecleada || x.find(" " + c + ".") != std::string::npos;
+      EXPECT_TRUE(tecleada || c == "wwDBComboBandah") << c << " is not typed";
+    }
+  }
+  // The group's time framework, a list beside the group's form.
+  {
+    ClicPestana(TPestana::Grupos);
+    QComboBox* marco = marco_->wwDBComboBandah;
+    ASSERT_TRUE(marco->isVisible() && marco->isEnabled());
+    TTable& t = DataMod->TablaGrup;
+    const int32_t id = IdDeFila(t);
+    const std::string v = SinBlancos(t.FieldByName("BANDAH").AsString()) == "1" ? "0" : "1";
+    ASSERT_NO_FATAL_FAILURE(TeclearCaja(marco, {QString::fromStdString(v), v, false}));
+    EXPECT_EQ(SinBlancos(t.FieldByName("BANDAH").AsString()), v) << "typed, not taken";
+    esperados.push_back({"TabGrupos wwDBComboBandah.BANDAH", &t, id, "BANDAH", v});
+    cubiertos.push_back(esperados.back().donde);
+  }
+  // The matrix's panel: every box typed for the line of a cell that holds
+  // one; each box stands for a field of the line.
+  {
+    static const std::map<std::string, std::string> panel = {
+        {"EdNAlum", "NALUM"},    {"EdEdificio", "EDIFICIO"}, {"EdNHoras", "NHORAS"},
+        {"EdSesion", "SESI"},    {"EdNCon", "NCON"},         {"EdNConFlex", "NCONFLEX"},
+        {"EdSesicon", "SESICON"}, {"wwDBComboTipoHora2", "TIPO"}, {"wwDBComboBoxNivelCon2", "NIVELCON"},
+        {"wwDBLookupComboDlgAsig2", "ASIG"}, {"wwDBLookupComboDlgAulas2", "AULA0"},
+        {"wwDBLookupComboDlgNomActiv2", "ACTIV"}, {"wwDBLookupComboDlgProf2", "PROF"},
+        {"wwDBLookupComboDlgGrup2", "GRUP"}};
+    ClicPestana(TPestana::PGA);
+    plat::TTablaCeldas* cuadro = marco_->OvcTablePGA;
+    int f = 0, c = 0;
+    for (int x = 1; x < cuadro->Filas() && !f; ++x)
+      for (int y = 1; y < cuadro->Columnas() && !f; ++y)
+        if (marco_->AsigDeCelda(x, y) != NINGUNO && marco_->CuadroPGA.LineasDeCelda(x, y) == 1) {
+          f = x;
+          c = y;
+        }
+    ASSERT_GT(f, 0) << "no cell holds a line";
+    cuadro->SetLeftCol(c);
+    cuadro->SetTopRow(f);
+    const plat::TRect r = cuadro->CellRect(c, f);
+    QTest::mouseClick(cuadro->viewport(), Qt::LeftButton, {}, {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+    QApplication::processEvents();
+    const int32_t linea = marco_->AsigDeCelda(f, c);
+    ASSERT_NE(linea, NINGUNO);
+    const int32_t id = LineasAsig[linea].Id;
+    for (QWidget* w : marco_->Panel5->findChildren<QWidget*>()) {
+      const bool caja = qobject_cast<QComboBox*>(w) ||
+                        (qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w->parentWidget()));
+      if (!caja || !w->isVisible()) continue;
+      const std::string nombre = w->objectName().toStdString();
+      const std::string donde = "TabPGA " + nombre;
+      SCOPED_TRACE(donde);
+      const auto i = panel.find(nombre);
+      ASSERT_NE(i, panel.end()) << "a box of the matrix's panel that stands for no field";
+      if (!w->isEnabled()) {
+        cubiertos.push_back(donde + " (the cell's row or column: not typed)");
+        continue;
+      }
+      TCampo cp{donde, TPestana::PGA, nullptr, qobject_cast<plat::TDBLookupCombo*>(w), &DataMod->TablaAsig,
+                i->second};
+      std::optional<TValorTecleado> v;
+      if (auto* lista = qobject_cast<QComboBox*>(w))
+        for (int k = lista->count() - 1; k >= 0 && !v; --k)
+          if (!lista->itemText(k).trimmed().isEmpty() && lista->itemText(k) != lista->currentText())
+            v = TValorTecleado{lista->itemText(k), lista->itemText(k).toStdString(), false};
+      if (!v) v = ValorPara(cp, plat::TextoCampo(LineasAsig[linea].Asig).data() == std::string() ? "" : "", ++n);
+      ASSERT_TRUE(v) << "no value to type";
+      ASSERT_NO_FATAL_FAILURE(TeclearCaja(w, *v));
+      esperados.push_back({donde + "." + i->second, &DataMod->TablaAsig, id, i->second, v->esperado});
+      cubiertos.push_back(donde + "." + i->second);
+    }
+    // Leaving the tab writes the matrix's lines into their table.
+    ClicPestana(TPestana::Asig);
+  }
+  ASSERT_NO_FATAL_FAILURE(Salvar());
+  ASSERT_NO_FATAL_FAILURE(Reabrir());
+  std::map<std::string, int> porTabla;
+  for (const TEsperado& e : esperados) {
+    const auto v = ValorGuardado(e.tabla, e.id, e.campo);
+    EXPECT_EQ(v.value_or("<no row>"), e.valor) << e.donde;
+    ++porTabla[e.tabla == &DataMod->TablaAsigEstruct ? DataMod->TablaAsig.TableName : e.tabla->TableName];
+  }
+  std::printf("%zu fields typed and read back:", esperados.size());
+  for (const auto& [t, k] : porTabla) std::printf(" %s %d,", t.c_str(), k);
+  std::printf("\n");
+  for (const std::string& c : cubiertos) std::printf("  %s\n", c.c_str());
+}
+
+// The preference texts and marks of a line, its teacher, group and
+// classroom, typed in the preferences window beside the lines, the data
+// comments, the solution's comments (the whole solution's and a teacher's):
+// saved and opened again, each shows what was typed.
+TEST_F(CamposResuelto, ThePreferencesAndTheCommentsTypedComeBackAfterASave) {
+  // The window beside a line: each area's text typed, left, and a mark.
+  const auto linea = [&](int32_t id) {
+    ClicPestana(TPestana::Asig);
+    TDBGrid* g = marco_->DBGridAsig;
+    for (int r = 0; r < g->Modelo()->rowCount(); ++r)
+      if (SinBlancos(g->Modelo()->Texto(r, "ID")) == std::to_string(id)) ClicCelda(g, r, "ASIG");
+    TFormPref* f = VentanaPref();
+    EXPECT_NE(f, nullptr);
+    return f;
+  };
+  // The texts are typed with the preference macros in use.
+  ASSERT_NO_FATAL_FAILURE(TodasLasOpciones());
+  ClicPestana(TPestana::Asig);
+  ClicCelda(marco_->DBGridAsig, 0, "ASIG");
+  const int32_t id = IdDeFila(DataMod->TablaAsig);
+  TFormPref* f = linea(id);
+  ASSERT_NE(f, nullptr);
+  const char* textos[NumAreasPref] = {"Mp(3,4)", "Lp(1,2)", "Xp(5,6)", "Vp(2,3)"};
+  std::vector<std::string> vistos(NumAreasPref), marcas(NumAreasPref);
+  for (int a = 0; a < NumAreasPref; ++a) {
+    SCOPED_TRACE(a);
+    ASSERT_TRUE(f->Paneles()[a]->isVisible());
+    QPlainTextEdit* e = f->Campos()[a];
+    plat::TRejillaMarcas* r = f->Rejillas()[a];
+    Reactivar();
+    ASSERT_TRUE(e->isVisible());
+    f->ScrollBox1->ensureWidgetVisible(e);
+    QTest::mouseClick(e->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), e);
+    QTest::keyClick(e, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(e, Qt::Key_Home, Qt::ShiftModifier | Qt::ControlModifier);
+    QTest::keyClick(e, Qt::Key_Delete);
+    Teclea(e, QString::fromLatin1(textos[a]));
+    QTest::mouseClick(r, Qt::LeftButton, {}, r->RectCelda(5, 0).center());
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), r);
+    // Undesired, not prohibited: no lesson of the timetable has to go.
+    const char marca = r->OnTextoCelda(5, 0).toStdString() == "p" ? '.' : 'p';
+    ASSERT_NO_FATAL_FAILURE(Teclear(std::string(1, marca)));
+    vistos[static_cast<std::size_t>(a)] = e->toPlainText().toStdString();
+    marcas[static_cast<std::size_t>(a)] = r->OnTextoCelda(5, 0).toStdString();
+    EXPECT_EQ(marcas[static_cast<std::size_t>(a)], std::string(1, marca));
+    EXPECT_FALSE(vistos[static_cast<std::size_t>(a)].empty());
+  }
+  // The data comments.
+  ClicPestana(TPestana::Coment);
+  Reactivar();
+  QTest::mouseClick(marco_->MemoComent->viewport(), Qt::LeftButton);
+  ASSERT_NO_FATAL_FAILURE(Teclear("Claustro el jueves."));
+  Tecla(Qt::Key_Return);
+  ASSERT_NO_FATAL_FAILURE(Teclear("Guardias: ver tablón"));
+  const QString notas = marco_->MemoComent->toPlainText();
+  // The solution's comments on a teacher's timetable.
+  auto* soluc = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
+  ASSERT_NE(soluc, nullptr);
+  ClicTab(soluc->PageControl, soluc->TabProfe);
+  ClicTab(soluc->PageControl, soluc->TabComent);
+  const int32_t profe = soluc->Vista.EntidadActual;
+  for (QPlainTextEdit* m : {soluc->MemoComent, soluc->MemoComentIndiv}) {
+    Reactivar();
+    QTest::mouseClick(m->viewport(), Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), m);
+    Tecla(Qt::Key_End, Qt::ControlModifier);
+    ASSERT_NO_FATAL_FAILURE(Teclear(m == soluc->MemoComent ? "Revisar guardias de recreo" : "Tutor de 1ºA"));
+  }
+  const QString solucion = soluc->MemoComent->toPlainText(), individual = soluc->MemoComentIndiv->toPlainText();
+  ClicTab(soluc->PageControl, soluc->TabProfe);
+
+  ASSERT_NO_FATAL_FAILURE(Salvar());
+  ASSERT_NO_FATAL_FAILURE(Reabrir());
+
+  f = linea(id);
+  ASSERT_NE(f, nullptr);
+  for (int a = 0; a < NumAreasPref; ++a) {
+    SCOPED_TRACE(a);
+    EXPECT_EQ(f->Campos()[a]->toPlainText().toStdString(), vistos[static_cast<std::size_t>(a)]);
+    EXPECT_EQ(f->Rejillas()[a]->OnTextoCelda(5, 0).toStdString(), marcas[static_cast<std::size_t>(a)]);
+  }
+  ClicPestana(TPestana::Coment);
+  EXPECT_EQ(marco_->MemoComent->toPlainText(), notas);
+  soluc = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
+  ASSERT_NE(soluc, nullptr);
+  ClicTab(soluc->PageControl, soluc->TabProfe);
+  soluc->Vista.EntidadActual = profe;
+  ClicTab(soluc->PageControl, soluc->TabComent);
+  EXPECT_EQ(soluc->MemoComent->toPlainText(), solucion);
+  EXPECT_EQ(soluc->MemoComentIndiv->toPlainText(), individual);
 }
 
 }  // namespace prueba_campos_recorrido
