@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QComboBox>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -16,12 +17,17 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <algorithm>
 #include <cctype>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <set>
@@ -34,6 +40,13 @@
 #include "platform/qt/RejillaMarcas.h"
 #include "solutions/soluc.h"
 #include "model/Globales.h"
+#include "model/Comentarios.h"
+#include "platform/qt/Informes.h"
+#include "printing/qt/ConfCelda.h"
+#include "printing/qt/ConfImp.h"
+#include "printing/qt/SelecImprimir.h"
+#include "shell/Menus.h"
+#include "storage/Configuracion.h"
 #include "platform/files/Archivos.h"
 #include "platform/qt/BuscaDB.h"
 #include "platform/qt/NavegadorDB.h"
@@ -72,9 +85,60 @@ std::string Diferencia(const std::string& a, const std::string& b) {
          std::to_string(distintos) + " bytes differ, the first at " + std::to_string(i);
 }
 
+// The notes the connection cells keep of the placed sessions (the slot
+// and the session, bytes 16 to 23 of each 24-byte cell of the matrices): a
+// copy of the sessions the timetable windows write as they show a
+// connection and every user of them writes again first; leaving a data tab
+// rebuilds the matrices without them. Blanked, the rest of the file.
+std::string SinNotasDeConexion(std::string d) {
+  ImagenComprobada im;
+  if (!ComprobarImagenArchivoDatos(d, im) || im.matrices == 0 || im.notasDatos < im.matrices) return d;
+  static_assert(sizeof(TCeldaConexion) == 24 && offsetof(TCeldaConexion, Fijada) == 16 &&
+                offsetof(TCeldaConexion, Reservado) == 20);
+  for (std::size_t c = im.matrices; c + 24 <= im.notasDatos; c += 24) std::memset(&d[c + 16], 0, 8);
+  return d;
+}
+
+// A timetable file as its user reads it, for a file another program
+// wrote: the connection cells' notes blanked; a teacher without a
+// department with the department "-", as opening gives him (a save writes
+// it); and the sessions as the lessons they place (line, start, length,
+// classroom), sorted: the first rebuild of the sessions after a data tab
+// is left may place another of a line's equal units on the same hour.
+std::string ComoLoLee(const std::string& d) {
+  std::string r = SinNotasDeConexion(d);
+  ImagenComprobada im;
+  if (!ComprobarImagenArchivoDatos(r, im)) return r;
+  const int32_t profes = im.enteros[4];
+  for (int32_t k = 0; k < profes; ++k) {
+    char* dep = &r[im.profes + static_cast<std::size_t>(k) * sizeof(TEntidad) + offsetof(TEntidad, Depart)];
+    if (dep[0] == '\0') dep[0] = '-';
+  }
+  if (im.sesiones == 0 || im.notasSolucion < im.sesiones) return r;
+  std::vector<std::string> lecciones;
+  for (std::size_t o = im.sesiones; o + sizeof(TSesion) <= im.notasSolucion; o += sizeof(TSesion)) {
+    TSesion x;
+    std::memcpy(&x, &r[o], sizeof x);
+    if (x.Posicion < 0) continue;
+    lecciones.push_back(std::to_string(x.Linea) + "|" + std::to_string(x.Posicion) + "|" +
+                        std::to_string(x.Duracion) + "|" + std::to_string(x.AulaElegida));
+  }
+  std::sort(lecciones.begin(), lecciones.end());
+  std::string lista;
+  for (const std::string& l : lecciones) lista += l + "\n";
+  return r.substr(0, im.sesiones) + lista + r.substr(im.notasSolucion);
+}
+
+// The printed words of a settings file (bytes 94357 to 94440): the two
+// language dialogs take them from the language file, as their Part says.
+std::string SinPalabrasImpresas(std::string d) {
+  if (d.size() >= 94441) std::memset(&d[94357], 0, 94441 - 94357);
+  return d;
+}
+
 // The fields of a timetable file whose bytes differ, each as its block and
 // its byte within the block's record: "sesiones+40" (records of 104 bytes).
-[[maybe_unused]] std::set<std::string> CamposDistintos(const std::string& a, const std::string& b) {
+std::set<std::string> CamposDistintos(const std::string& a, const std::string& b) {
   ImagenComprobada ia, ib;
   if (!ComprobarImagenArchivoDatos(a, ia) || !ComprobarImagenArchivoDatos(b, ib)) return {"unreadable"};
   struct TBloque {
@@ -777,5 +841,350 @@ TEST_F(CamposResuelto, ThePreferencesAndTheCommentsTypedComeBackAfterASave) {
   EXPECT_EQ(soluc->MemoComent->toPlainText(), solucion);
   EXPECT_EQ(soluc->MemoComentIndiv->toPlainText(), individual);
 }
+
+
+namespace {
+
+// A school opened, only looked at and saved.
+struct TEscuelaMirada {
+  const char* nombre;
+  bool generada;  // the bench's school of crossing sub-groups, placed; else the solved sample
+  bool textos;    // comments and e-mail texts as a memo cannot show them stored
+};
+
+// What a menu item does, for a walk that only looks: a window it opens is
+// left with its OK, or its only way out; an item that changes the timetable
+// by its nature (or opens another, or writes elsewhere) is not a look.
+const std::map<std::string, const char*>& ItemsQueNoMiran() {
+  static const std::map<std::string, const char*> m = {
+      {"MNuevosDatos", "a new timetable replaces this one"},
+      {"MAbrirDatos", "another timetable replaces this one"},
+      {"MAbrirhorariodesdelanube", "another timetable replaces this one"},
+      {"MHist1", "another timetable replaces this one"},
+      {"MHist2", "another timetable replaces this one"},
+      {"MHist3", "another timetable replaces this one"},
+      {"MHist4", "another timetable replaces this one"},
+      {"MHist5", "another timetable replaces this one"},
+      {"MSalvarDatos", "the save that ends the walk"},
+      {"MSalvarDatosComo", "a save to another file"},
+      {"MSalvarhorarioenlanube", "a save to the cloud store"},
+      {"MAsistenteEntrarDatos2", "the wizard types data in"},
+      {"MAsistenteCombinarHorarios2", "the merge replaces this timetable"},
+      {"MNuevaSol", "throws the solution away"},
+      {"MSalvarestadoactual", "writes a saved state beside the file"},
+      {"MRecuperarEstadosAnteriores", "its only OK brings a saved state back"},
+      {"MImportarDatos", "the import replaces this timetable"},
+      {"MSalir1", "ends the program"},
+      {"MCortar", "a line command"},
+      {"MCopiar", "a line command"},
+      {"MPegar", "a line command"},
+      {"MBorrar", "a line command"},
+      {"MInsertar", "a line command"},
+      {"MSuprimirLinea", "a line command"},
+      {"MRecuperarLinea", "a line command"},
+      {"MDuplicarLinea", "a line command"},
+      {"MReplicarLineaProfes", "a line command"},
+      {"MReplicarLineaGrupos", "a line command"},
+      {"MEnviaraDepart", "a line command"},
+      {"MFiltro", "its OK filters the lines shown"},
+      {"MBuscar", "find and replace: its buttons replace"},
+      {"MAsistenteGenerar", "the wizard generates"},
+      {"MPonerNoColocadas", "a generator run"},
+      {"MPonerEditada", "a generator run"},
+      {"MPonerActual", "a generator run"},
+      {"MPonerAsigMarcadas", "a generator run"},
+      {"MMoverNoCondic", "a generator run"},
+      {"MMoverMarcadas", "a generator run"},
+      {"MMoverEditada", "a generator run"},
+      {"MMoverActual", "a generator run"},
+      {"MReorganizarSistema", "rebuilds the solution"},
+      {"MReorganizarAutomat", "switches an option"},
+      {"MExportar", "writes the export folder"},
+      {"MExportaraVigilarmento", "sends to the attendance product"},
+  };
+  return m;
+}
+
+// The items the walk opens, in this order; MPonerTodas only opens the
+// generation window, left with Salir.
+const std::vector<std::string>& ItemsQueMiran() {
+  static const std::vector<std::string> v = {
+      "MMarcoDatos",  "MParametrosGenerales", "MPonerTodas", "MMarcoSoluciones", "MHorarioAsignat",
+      "MEnviarEmail", "MFuente", "MCopiaSeguridad", "MCambioIdioma", "MCambioTextosImpHorarios",
+      "MConfigurarPlantillas", "MContenidos", "MComoUsar", "MAcercaDe"};
+  return v;
+}
+
+class Mirado : public TRecorridoEjemplo, public ::testing::WithParamInterface<TEscuelaMirada> {
+ protected:
+  Mirado() : TRecorridoEjemplo("test_campos_recorrido") {}
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(MostrarVentana());
+    motor_ = &plat::InstalarInformesQt();
+    const TEscuelaMirada& e = GetParam();
+    archivo_ = datos_.ruta() / (std::string(e.nombre) + ".DAT");
+    if (e.generada) {
+      const std::string orden = std::string(MORBELAN_BENCH) + " generar --school cruzado30-4 --seed 1 --out '" +
+                                archivo_.string() + "' >/dev/null";
+      ASSERT_EQ(std::system(orden.c_str()), 0);
+    } else {
+      const fs::path ejemplo = fs::path(MORBELAN_EJEMPLO).parent_path();
+      fs::copy_file(ejemplo / "instituto-ejemplo-resuelto.DAT", archivo_);
+      fs::copy_file(ejemplo / "instituto-ejemplo-resuelto.CFG", fs::path(archivo_).replace_extension(".CFG"));
+    }
+    if (e.textos) {
+      ASSERT_NO_FATAL_FAILURE(TextosDificiles());
+    }
+    ASSERT_EQ(AbrirHorario(*v_, archivo_.string(), false), 1);
+    QApplication::processEvents();
+    marco_ = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+    ASSERT_NE(marco_, nullptr);
+  }
+  void TearDown() override {
+    AlMostrarSelecImprimir = nullptr;
+    AlMostrarConfCelda = nullptr;
+    AlMostrarConfImp = nullptr;
+    if (motor_) motor_->AlAbrirVista = nullptr;
+    plat::informe::InstalarMotorInformes(nullptr);
+    TRecorridoEjemplo::TearDown();
+  }
+
+  // Comments as another program may have stored them (CR LF, a last line
+  // break, more than a memo takes), and e-mail texts with CR LF: written
+  // into the file (the e-mail's into the settings in memory) before it is
+  // opened.
+  void TextosDificiles() {
+    ASSERT_TRUE(CargarArchivoDatos(archivo_));
+    const auto poner = [](char* campo, std::size_t tam, const std::string& t) {
+      std::memset(campo, 0, tam);
+      std::memcpy(campo, t.data(), std::min(t.size(), tam - 1));
+    };
+    poner(NotasDatos, 1200, "Primera l\xEDnea\r\nSegunda\r\n" + std::string(1190, 'x'));
+    poner(NotasSolucion, 1200, "Soluci\xF3n revisada\r\n");
+    poner(BufferComentario, TamComentario, "Tutor\r\n");
+    ASSERT_TRUE(GuardarComentario(Profes, 1));
+    ASSERT_TRUE(EscribirArchivoDatos(archivo_));
+    poner(DatosCorreo->Textos[0], sizeof DatosCorreo->Textos[0], "Estimado profesor:\r\nSu horario.\r\n");
+    poner(DatosCorreo->Textos[1], sizeof DatosCorreo->Textos[1], "Horarios del centro\r\n");
+  }
+
+  // Every window that comes up left as after only looking at it: with its
+  // OK, or Salir, Cerrar, Cancelar where it has no OK, a preview with Esc.
+  // The general parameters first open the structure dialog (left with
+  // Cancelar, its only way out that changes nothing), the generation
+  // window its weight sets. Each window's class is kept in `vistas`.
+  void DejarVentanas(std::set<std::string>& vistas) {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w || pendiente_) return;
+    // Named as the forms name themselves (not every form has a class of
+    // its own for Qt).
+    const std::string clase = w->objectName().isEmpty() ? w->metaObject()->className()
+                                                        : w->objectName().toStdString();
+    const bool primera = vistas.insert(clase).second;
+    const auto boton = [w](const char* nombre) {
+      auto* b = w->findChild<QPushButton*>(QString::fromLatin1(nombre));
+      return b && b->isVisible() && b->isEnabled() ? b : nullptr;
+    };
+    QPushButton* b = nullptr;
+    if (clase == "FormParaGen" && primera) b = boton("BEstructHor");
+    else if (clase == "FormGenerar" && primera) b = boton("BConfGenAv");
+    else if (clase == "FormEnviarEmail") b = boton("BCancelarProfes");
+    else if (clase == "FormModifEstructHorario") b = boton("BCancelar");
+    for (const char* n : {"BOK", "BSalir", "BCerrar"})
+      if (!b) b = boton(n);
+    if (auto* caja = w->findChild<QDialogButtonBox*>(); !b && caja) b = caja->button(QDialogButtonBox::Ok);
+    // At the next turn of the loop: a window the click opens runs its own
+    // loop, where this one must answer it.
+    pendiente_ = true;
+    if (b) {
+      QTimer::singleShot(0, b, [this, b] {
+        pendiente_ = false;
+        QTest::mouseClick(b, Qt::LeftButton);
+      });
+    } else if (dynamic_cast<plat::TQRPreview*>(w)) {
+      QTimer::singleShot(0, w, [this, w] {
+        pendiente_ = false;
+        QTest::keyClick(w, Qt::Key_Escape);
+      });
+    } else {
+      pendiente_ = false;
+      ADD_FAILURE() << clase << " has no way out the walk knows";
+      w->close();
+    }
+  }
+
+  // The solution frame's teacher timetable with the keyboard in it.
+  TMarcoSoluc* Soluc() {
+    auto* soluc = dynamic_cast<TMarcoSoluc*>(ListaMarcoSoluc[0]);
+    if (!soluc) return nullptr;
+    ClicTab(soluc->PageControl, soluc->TabProfe);
+    QWidget* rejilla = soluc->Rejilla(HORARIO_PROF);
+    Reactivar();
+    QTest::mouseClick(rejilla, Qt::LeftButton, {}, QPoint(5, 5));
+    rejilla->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    if (v_->PanelSBSoluc->isHidden()) emit qApp->focusChanged(v_.get(), rejilla);
+    QApplication::processEvents();
+    return soluc;
+  }
+
+  // What a look changed of the timetable, its settings or the e-mail
+  // settings since the look before: "" when nothing.
+  std::string Cambiado(bool palabras = false) {
+    const std::string dat = SinNotasDeConexion(ImagenArchivoDatos(true));
+    std::string cfg = ConfiguracionDelUsuario(ImagenConfiguracion(CONFIG_DATOS));
+    if (palabras) cfg = SinPalabrasImpresas(cfg), cfgAntes_ = SinPalabrasImpresas(cfgAntes_);
+    const std::string correo(reinterpret_cast<const char*>(DatosCorreo), sizeof *DatosCorreo);
+    std::string r;
+    if (!datAntes_.empty() && dat != datAntes_) r += " timetable: " + Diferencia(dat, datAntes_);
+    if (!cfgAntes_.empty() && cfg != cfgAntes_) r += " settings: " + Diferencia(cfg, cfgAntes_);
+    if (!correoAntes_.empty() && correo != correoAntes_) r += " e-mail: " + Diferencia(correo, correoAntes_);
+    datAntes_ = dat;
+    cfgAntes_ = cfg;
+    correoAntes_ = correo;
+    return r;
+  }
+  // Each look that changed something, with what.
+  void Paso(const std::string& que) {
+    const bool idioma = que == "MCambioIdioma" || que == "MCambioTextosImpHorarios";
+    // The first rebuild of the sessions after a data tab was left may
+    // place another of a line's equal units on the same hour.
+    if (GetParam().generada && que.rfind("the timetable tab", 0) == 0) {
+      const std::string ahora = ComoLoLee(ImagenArchivoDatos(true));
+      EXPECT_EQ(Diferencia(ahora, leidoAntes_.empty() ? ahora : leidoAntes_), "") << "looking at " << que;
+      leidoAntes_ = ahora;
+      datAntes_ = SinNotasDeConexion(ImagenArchivoDatos(true));
+    }
+    leidoAntes_ = ComoLoLee(ImagenArchivoDatos(true));
+    const std::string c = Cambiado(idioma);
+    EXPECT_EQ(c, "") << "looking at " << que << " changed it";
+    if (idioma) cfgAntes_ = ConfiguracionDelUsuario(ImagenConfiguracion(CONFIG_DATOS));
+  }
+
+  // Every tab of both frames clicked, every navigator walked to its end,
+  // every window of the menus and of the tool bar opened and left.
+  void Mirar(std::set<std::string>& vistas) {
+    espera::TCadaVez dejar([] { return QApplication::activeModalWidget() != nullptr; },
+                           [&] { DejarVentanas(vistas); });
+    Cambiado();
+    QTabBar* barra = marco_->PageControl->tabBar();
+    for (int i = 0; i < barra->count(); ++i) {
+      if (!barra->isTabVisible(i)) continue;
+      ClicPestana(static_cast<TPestana>(i));
+      for (plat::TDBNavigator* n : marco_->PageControl->widget(i)->findChildren<plat::TDBNavigator*>()) {
+        if (!n->isVisible()) continue;
+        QToolButton* siguiente = n->Boton(plat::TBotonNavegador::nbNext);
+        for (int k = 0; k < 2000 && siguiente->isEnabled(); ++k) {
+          QTest::mouseClick(siguiente, Qt::LeftButton);
+          QApplication::processEvents();
+        }
+      }
+      Paso(NombrePestana(static_cast<TPestana>(i)));
+    }
+    ClicPestana(TPestana::Profes);
+    ASSERT_NO_FATAL_FAILURE(Menu("MImprimir"));
+    Paso("Imprimir on the teachers tab");
+    TMarcoSoluc* soluc = Soluc();
+    ASSERT_NE(soluc, nullptr);
+    QTabBar* pestanas = soluc->PageControl->tabBar();
+    for (int i = 0; i < pestanas->count(); ++i)
+      if (pestanas->isTabVisible(i) && pestanas->isTabEnabled(i)) {
+        ClicTab(soluc->PageControl, soluc->PageControl->widget(i));
+        Paso("the timetable tab " + soluc->PageControl->widget(i)->objectName().toStdString());
+      }
+    ASSERT_NE(Soluc(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(Menu("MImprimir"));
+    Paso("Imprimir on a teacher's timetable");
+    for (const char* boton : {"SpeedButtonConfCelda", "SpeedButtonCopiaClip", "SpeedButtonEditar"}) {
+      ASSERT_NE(Soluc(), nullptr);
+      QToolButton* b = v_->Boton(boton);
+      ASSERT_TRUE(b && b->isEnabled()) << boton;
+      QTest::mouseClick(b, Qt::LeftButton);
+      QApplication::processEvents();
+      Paso(boton);
+    }
+    for (const std::string& item : ItemsQueMiran()) {
+      SCOPED_TRACE(item);
+      ClicPestana(TPestana::NomAsg);
+      ASSERT_NO_FATAL_FAILURE(Menu(item.c_str()));
+      marco_ = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+      ASSERT_NE(marco_, nullptr);
+      Paso(item);
+    }
+    // The help window is no dialog: closed as a user closes it.
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && w->objectName() == QLatin1String("FormAyuda")) w->close();
+  }
+
+  void Salvar() { ASSERT_NO_FATAL_FAILURE(Menu("MSalvarDatos")); }
+
+  plat::TMotorInformesQt* motor_ = nullptr;
+  TempDir datos_;
+  // A click on a window is on its way.
+  bool pendiente_ = false;
+  std::string datAntes_, cfgAntes_, correoAntes_, leidoAntes_;
+};
+
+}  // namespace
+
+// Every item of the menus is either a look (opened and left) or named as
+// what it changes.
+TEST(CamposMenus, EveryMenuItemIsALookOrSaysWhatItChanges) {
+  for (const TItemMenu& i : ItemsMenuDatos()) {
+    if (i.nivel == 0 || !i.manejador[0]) continue;
+    const std::string n = i.nombre;
+    // Imprimir is looked at from both frames, apart from the others.
+    const bool mira = n == "MImprimir" ||
+                      std::find(ItemsQueMiran().begin(), ItemsQueMiran().end(), n) != ItemsQueMiran().end();
+    EXPECT_NE(mira, ItemsQueNoMiran().count(n) > 0) << n;
+  }
+}
+
+// A school opened, every tab looked at, every window the menus and the
+// tool bar open left with its OK, then Salvar horario: the file is the one
+// opened, byte for byte, and so are its settings for the user; the
+// comments and the e-mail texts are what they were.
+TEST_P(Mirado, ATimetableOnlyLookedAtIsSavedAsItWas) {
+  const std::string dat = Leer(archivo_);
+  const fs::path cfg = fs::path(archivo_).replace_extension(".CFG");
+  const std::string ajustes = fs::exists(cfg) ? Leer(cfg) : std::string();
+  const std::string correo(reinterpret_cast<const char*>(DatosCorreo), sizeof *DatosCorreo);
+  std::set<std::string> vistas;
+  ASSERT_NO_FATAL_FAILURE(Mirar(vistas));
+  std::string lista;
+  for (const std::string& v : vistas) lista += v + " ";
+  std::printf("windows opened and left: %s\n", lista.c_str());
+  ASSERT_NO_FATAL_FAILURE(Salvar());
+  const std::string escrito = Leer(archivo_);
+  std::set<std::string> bloques;
+  for (const std::string& c : CamposDistintos(dat, escrito)) bloques.insert(c.substr(0, c.find('+')));
+  std::string campos;
+  for (const std::string& b : bloques) campos += b + " ";
+  std::printf("timetable file: %s (in %s); beyond the connection cells' notes: %s\n",
+              Diferencia(escrito, dat).c_str(), campos.c_str(),
+              Diferencia(SinNotasDeConexion(escrito), SinNotasDeConexion(dat)).c_str());
+  if (GetParam().generada) {
+    EXPECT_EQ(Diferencia(ComoLoLee(escrito), ComoLoLee(dat)), "");
+  } else {
+    // A file the program wrote itself comes back byte for byte, but for the
+    // connection cells' notes.
+    EXPECT_EQ(Diferencia(SinNotasDeConexion(escrito), SinNotasDeConexion(dat)), "");
+  }
+  if (!ajustes.empty()) {
+    const std::string ahora = Leer(cfg);
+    EXPECT_EQ(Diferencia(SinPalabrasImpresas(ConfiguracionDelUsuario(ahora)),
+                         SinPalabrasImpresas(ConfiguracionDelUsuario(ajustes))),
+              "");
+    std::printf("settings file: %s\n", Diferencia(ahora, ajustes).c_str());
+  }
+  EXPECT_EQ(Diferencia(std::string(reinterpret_cast<const char*>(DatosCorreo), sizeof *DatosCorreo), correo), "")
+      << "the e-mail settings";
+}
+
+INSTANTIATE_TEST_SUITE_P(Escuelas, Mirado,
+                         ::testing::Values(TEscuelaMirada{"ejemplo", false, false},
+                                           TEscuelaMirada{"ejemplo_textos", false, true},
+                                           TEscuelaMirada{"cruzado", true, false}),
+                         [](const auto& i) { return std::string(i.param.nombre); });
 
 }  // namespace prueba_campos_recorrido
