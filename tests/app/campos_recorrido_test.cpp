@@ -18,6 +18,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QTabWidget>
 #include <QToolButton>
 
 #include <algorithm>
@@ -587,6 +588,32 @@ TEST_F(Campos, TheGeneralParametersAcceptedUnchangedKeepTheDepartmentPlan) {
   ASSERT_NE(profes, nullptr);
   EXPECT_EQ(profes->text(), antes);
   EXPECT_TRUE(marco_->wwDBNavigator4->Boton(plat::TBotonNavegador::nbNext)->isEnabled());
+  // A line typed now belongs to the department shown, and stays there.
+  auto* depart = marco_->findChild<QLabel*>(QStringLiteral("LDepartDepart2"));
+  ASSERT_NE(depart, nullptr);
+  const std::string mostrado = plat::Utf8AWin1252(depart->text().toStdString());
+  ASSERT_NE(mostrado, "-");
+  TDBGrid* g = marco_->DBGridAsigDepart;
+  if (g->Modelo()->rowCount() > 0) {
+    ClicCelda(g, 0, "ASIG");
+    Tecla(Qt::Key_Insert);
+  } else {
+    Reactivar();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, QPoint(40, 10));
+    QApplication::processEvents();
+    if (DataMod->TablaAsigDepart.State() != plat::dbase::TDataSetState::dsInsert) Tecla(Qt::Key_Insert);
+  }
+  ASSERT_EQ(DataMod->TablaAsigDepart.State(), plat::dbase::TDataSetState::dsInsert);
+  const int32_t id = IdDeFila(DataMod->TablaAsigDepart);
+  ClicCelda(g, g->Modelo()->FilaActual(), "ASIG");
+  ASSERT_NO_FATAL_FAILURE(Teclear("MAT"));
+  Tecla(Qt::Key_Tab);
+  ClicPestana(TPestana::NomAsg);
+  ASSERT_GE(id, 0);
+  EXPECT_EQ(std::string(plat::TextoCampo(LineasDepart[id].Depart)), mostrado);
+  ASSERT_NO_FATAL_FAILURE(Salvar());
+  ASSERT_NO_FATAL_FAILURE(Reabrir());
+  EXPECT_EQ(std::string(plat::TextoCampo(LineasDepart[id].Depart)), mostrado);
 }
 
 // A teacher, group or classroom added with the navigator's "+" has his
@@ -1127,6 +1154,128 @@ class Mirado : public TRecorridoEjemplo, public ::testing::WithParamInterface<TE
 
 }  // namespace
 
+
+namespace {
+
+// A box of a dialog the user types or picks into, named by the dialog's
+// own name for it (an unnamed one by its place among its parent's boxes).
+std::vector<std::pair<std::string, QWidget*>> CajasDialogo(QWidget* d) {
+  std::vector<std::pair<std::string, QWidget*>> r;
+  std::map<QWidget*, int> sinNombre;
+  for (QWidget* c : d->findChildren<QWidget*>()) {
+    QWidget* padre = c->parentWidget();
+    const bool dentro = padre && (qobject_cast<QComboBox*>(padre) || qobject_cast<QAbstractSpinBox*>(padre) ||
+                                  qobject_cast<QAbstractItemView*>(padre) ||
+                                  qobject_cast<QAbstractItemView*>(padre->parentWidget()));
+    auto* boton = qobject_cast<QAbstractButton*>(c);
+    // A push button held down is a command (an element being placed), not a setting.
+    const bool opcion = boton && boton->isCheckable() && !qobject_cast<QPushButton*>(c);
+    const bool caja = (qobject_cast<QLineEdit*>(c) && !dentro) || qobject_cast<QComboBox*>(c) ||
+                      qobject_cast<QAbstractSpinBox*>(c) || opcion ||
+                      qobject_cast<QPlainTextEdit*>(c) || qobject_cast<QAbstractItemView*>(c);
+    if (!caja || dentro) continue;
+    std::string nombre = c->objectName().toStdString();
+    if (nombre.empty()) nombre = (padre ? padre->objectName().toStdString() : "") + "#" + std::to_string(sinNombre[padre]++);
+    r.emplace_back(nombre, c);
+  }
+  return r;
+}
+
+// What a box shows.
+std::string ValorCaja(QWidget* c) {
+  if (auto* b = qobject_cast<QAbstractButton*>(c)) return b->isChecked() ? "1" : "0";
+  if (auto* g = qobject_cast<QSpinBox*>(c)) return std::to_string(g->value());
+  if (auto* l = qobject_cast<QComboBox*>(c)) return l->currentText().toStdString();
+  if (auto* e = qobject_cast<QLineEdit*>(c)) return e->text().toStdString();
+  if (auto* m = qobject_cast<QPlainTextEdit*>(c)) return m->toPlainText().toStdString();
+  return {};
+}
+
+// The boxes of the dialogs whose value is no setting, each with why.
+const std::map<std::string, const char*>& CajasSinAjuste() {
+  static const std::map<std::string, const char*> m = {
+      {"FormSelecImprimir.CBHorActual", "which timetables this print prints"},
+      {"FormSelecImprimir.EdDesde", "which timetables this print prints"},
+      {"FormSelecImprimir.EdHasta", "which timetables this print prints"},
+      {"FormSelecImprimir.EdAbrevHorarios", "which timetables this print prints"},
+      {"FormSelecImprimir.EdDepart", "which timetables this print prints"},
+      {"FormSelecImprimir.CBColor", "a draft prints without colour: ticked with Borrador it is cleared"},
+      {"FormSelecImprimir.CBAjustarRejilla", "the header editor's snap, ticked whenever it opens"},
+      {"FormSelecImprimir.EdTamRejilla", "the header editor's snap, 5 whenever it opens"},
+      {"FormSelecImprimir.FontCombo", "the font of the header element being placed: none when it opens"},
+      {"FormSelecImprimir.FontSizeCombo", "the font of the header element being placed: none when it opens"},
+      {"FormConfCelda.CBAjustarRejilla", "the cell editor's snap, ticked whenever it opens"},
+      {"FormConfCelda.EdTamRejilla", "the cell editor's snap, 5 whenever it opens"},
+      {"FormConfCelda.FontCombo", "the font of the cell element being placed: none when it opens"},
+      {"FormConfCelda.FontSizeCombo", "the font of the cell element being placed: none when it opens"},
+      {"FormEnviarEmail.EdPasswordEmailCentro", "the password is kept for the run, never written to disk"},
+      {"FormParaGen.CBAulaIndet", "forced on while a line uses an undetermined classroom"},
+      {"FormParaGen.CBAulasAlter", "forced on while a line names more than one classroom"},
+      {"FormParaGen.CBProfIndet", "forced on while a line uses an undetermined teacher"},
+      {"FormParaGen.CBConexFlex", "forced on while a line is in a flexible connection"},
+      {"FormParaGen.CBMacrosPref", "forced on while a preference code exists"},
+      {"FormParaGen.DBGridHorat1", "the periods: typed in Cambios.SiSavesThePeriodTimesAndTheyComeBackOnOpening"},
+      {"FormParaGen.DBGridDiasHoras1", "the periods' day codes, a grid of the model, not typed here"},
+      {"FormParaGen.DBGridHorat2", "the second framework's periods, as the first's"},
+      {"FormParaGen.DBGridDiasHoras2", "the second framework's day codes, as the first's"},
+      {"FormParaGen.EdDias", "disabled while there is a solution: the structure dialog changes the week"},
+      {"FormParaGen.EdHoras", "disabled while there is a solution: the structure dialog changes the week"},
+      {"FormEnviarEmail.wwDBGridProfes", "which teachers this sending goes to"},
+  };
+  return m;
+}
+
+// Changes what box `c` shows with the keys and clicks a user gives it; false
+// when it takes no other value.
+bool CambiarCaja(QWidget* c, int n) {
+  Reactivar();
+  if (auto* b = qobject_cast<QAbstractButton*>(c)) {
+    // A radio button already chosen stays: another of its group is chosen.
+    if (b->autoExclusive() && b->isChecked()) return false;
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+    return true;
+  }
+  if (auto* g = qobject_cast<QSpinBox*>(c)) {
+    g->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(g, g->value() < g->maximum() ? Qt::Key_Up : Qt::Key_Down);
+    return true;
+  }
+  if (auto* l = qobject_cast<QComboBox*>(c)) {
+    if (l->count() < 2) return false;
+    l->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(l, l->currentIndex() + 1 < l->count() ? Qt::Key_Down : Qt::Key_Up);
+    return true;
+  }
+  if (auto* e = qobject_cast<QLineEdit*>(c)) {
+    if (e->isReadOnly()) return false;
+    QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(5, e->height() / 2));
+    QTest::keyClick(e, Qt::Key_End);
+    QTest::keyClick(e, Qt::Key_Home, Qt::ShiftModifier);
+    bool numero = false;
+    const int v = e->text().trimmed().toInt(&numero);
+    QString texto = numero ? QString::number(v + 1) : QStringLiteral("Zoé %1").arg(n);
+    // A box over a list takes another key of its list.
+    if (auto* l = qobject_cast<plat::TDBLookupCombo*>(e)) {
+      TCampo campo{"", TPestana::Ninguna, nullptr, l, l->ListaTabla(), l->campoClave};
+      if (!l->ListaTabla()) return false;
+      const auto otro = ValorPara(campo, l->Texto(), n);
+      if (!otro) return false;
+      texto = otro->teclas;
+    }
+    Teclea(e, texto);
+    return true;
+  }
+  if (auto* m = qobject_cast<QPlainTextEdit*>(c)) {
+    QTest::mouseClick(m->viewport(), Qt::LeftButton);
+    QTest::keyClick(m, Qt::Key_End, Qt::ControlModifier);
+    Teclea(m, QStringLiteral("\nAñadido %1").arg(n));
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 // Every item of the menus is either a look (opened and left) or named as
 // what it changes.
 TEST(CamposMenus, EveryMenuItemIsALookOrSaysWhatItChanges) {
@@ -1185,6 +1334,146 @@ INSTANTIATE_TEST_SUITE_P(Escuelas, Mirado,
                          ::testing::Values(TEscuelaMirada{"ejemplo", false, false},
                                            TEscuelaMirada{"ejemplo_textos", false, true},
                                            TEscuelaMirada{"cruzado", true, false}),
+                         [](const auto& i) { return std::string(i.param.nombre); });
+
+namespace {
+
+// The dialogs that keep settings, opened, their boxes typed, left with OK;
+// then, after Salvar horario and a restart of the program, opened again.
+// The list report's paper dialog and the clipboard copy keep nothing: they
+// open on their first state every time.
+class AjustesDialogos : public Mirado {
+ protected:
+  // What each dialog showed when it was left (typing) or opened (reading),
+  // by "Dialog.box".
+  std::map<std::string, std::string> vistos_, antes_;
+  bool leyendo_ = false;
+  std::set<std::string> tratadas_;
+  int n_ = 0;
+
+  void Tratar(QWidget* w) {
+    if (pendiente_) return;
+    const std::string nombre = w->objectName().toStdString();
+    if (dynamic_cast<plat::TQRPreview*>(w)) {
+      pendiente_ = true;
+      QTimer::singleShot(0, w, [this, w] {
+        pendiente_ = false;
+        QTest::keyClick(w, Qt::Key_Escape);
+      });
+      return;
+    }
+    if (tratadas_.insert(nombre).second) {
+      const auto cajas = CajasDialogo(w);
+      for (const auto& [caja, c] : cajas)
+        if (!CajasSinAjuste().count(nombre + "." + caja)) antes_[nombre + "." + caja] = ValorCaja(c);
+      // Each page of a dialog with pages in turn: the boxes the user sees
+      // on it, typed (when typing).
+      std::set<std::string> vistas;
+      std::vector<QWidget*> paginas = {nullptr};
+      QTabWidget* pestanas = w->findChild<QTabWidget*>();
+      if (pestanas)
+        for (int i = 0; i < pestanas->count(); ++i) paginas.push_back(pestanas->widget(i));
+      for (QWidget* pagina : paginas) {
+        if (pagina && !leyendo_) ClicTab(pestanas, pagina);
+        for (const auto& [caja, c] : cajas) {
+          if (CajasSinAjuste().count(nombre + "." + caja) || !c->isVisible()) continue;
+          if (pagina && !pagina->isAncestorOf(c)) continue;
+          vistas.insert(caja);
+          if (leyendo_ || !c->isEnabled()) continue;
+          CambiarCaja(c, ++n_);
+          QApplication::processEvents();
+        }
+      }
+      // Reading, every box is read: which were shown is the typing's.
+      for (const auto& [caja, c] : cajas)
+        if (!CajasSinAjuste().count(nombre + "." + caja) && (leyendo_ || vistas.count(caja)))
+          vistos_[nombre + "." + caja] = ValorCaja(c);
+    }
+    const auto boton = [w](const char* b) {
+      auto* x = w->findChild<QPushButton*>(QString::fromLatin1(b));
+      return x && x->isEnabled() ? x : nullptr;
+    };
+    QPushButton* b = nullptr;
+    if (nombre == "FormEnviarEmail") b = boton("BCancelarProfes");
+    for (const char* x : {"BOK", "BSalir"})
+      if (!b) b = boton(x);
+    ASSERT_NE(b, nullptr) << nombre;
+    pendiente_ = true;
+    QTimer::singleShot(0, b, [this, b] {
+      pendiente_ = false;
+      QTest::mouseClick(b, Qt::LeftButton);
+    });
+  }
+
+  // Every dialog that keeps settings opened (and left) once.
+  void Recorrer() {
+    tratadas_.clear();
+    espera::TCadaVez tratar([] { return QApplication::activeModalWidget() != nullptr; },
+                            [&] { Tratar(QApplication::activeModalWidget()); });
+    // The cell layout chooses the model the print set-up edits: first.
+    ASSERT_NE(Soluc(), nullptr);
+    QTest::mouseClick(v_->Boton("SpeedButtonConfCelda"), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_NE(Soluc(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(Menu("MImprimir"));
+    for (const char* item : {"MParametrosGenerales", "MEnviarEmail", "MCambioTextosImpHorarios", "MCopiaSeguridad"}) {
+      marco_ = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+      ASSERT_NE(marco_, nullptr);
+      ClicPestana(TPestana::NomAsg);
+      ASSERT_NO_FATAL_FAILURE(Menu(item));
+    }
+  }
+
+  void Reabrir() {
+    ASSERT_EQ(AbrirHorario(*v_, archivo_.string(), false), 1);
+    QApplication::processEvents();
+    marco_ = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+  }
+  // The program closed (its global settings written) and started again on
+  // the same program folder, the timetable opened.
+  void Reiniciar() {
+    if (motor_) motor_->AlAbrirVista = nullptr;
+    plat::informe::InstalarMotorInformes(nullptr);
+    v_.reset();
+    dm_.reset();
+    Servicios = TServiciosMain{};
+    ASSERT_NO_FATAL_FAILURE(MostrarVentana());
+    motor_ = &plat::InstalarInformesQt();
+    ASSERT_EQ(AbrirHorario(*v_, archivo_.string(), false), 1);
+    QApplication::processEvents();
+    marco_ = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+    ASSERT_NE(marco_, nullptr);
+  }
+};
+
+}  // namespace
+
+// Every box of every dialog that keeps settings typed with the keys (a
+// number up, a text over, a box ticked, another item or button chosen),
+// each dialog left with OK, Salvar horario, the program closed and started
+// again, the timetable opened: every dialog shows what it was left with.
+TEST_P(AjustesDialogos, TheSettingsTheDialogsKeepComeBackAfterASaveAndARestart) {
+  ASSERT_NO_FATAL_FAILURE(Recorrer());
+  const std::map<std::string, std::string> tecleados = vistos_;
+  int cambiadas = 0;
+  std::string iguales;
+  for (const auto& [caja, v] : tecleados)
+    if (antes_[caja] != v) ++cambiadas;
+    else iguales += caja + " ";
+  ASSERT_NO_FATAL_FAILURE(Salvar());
+  ASSERT_NO_FATAL_FAILURE(Reiniciar());
+  vistos_.clear();
+  leyendo_ = true;
+  ASSERT_NO_FATAL_FAILURE(Recorrer());
+  std::string perdidas;
+  for (const auto& [caja, v] : tecleados)
+    if (vistos_[caja] != v) perdidas += "\n  " + caja + ": left with «" + v + "», shown again «" + vistos_[caja] + "»";
+  EXPECT_EQ(perdidas, "");
+  std::printf("%zu boxes of %zu dialogs, %d typed to another value; the same after typing: %s\n", tecleados.size(),
+              tratadas_.size(), cambiadas, iguales.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ejemplo, AjustesDialogos, ::testing::Values(TEscuelaMirada{"ejemplo", false, false}),
                          [](const auto& i) { return std::string(i.param.nombre); });
 
 }  // namespace prueba_campos_recorrido
