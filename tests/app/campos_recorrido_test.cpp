@@ -1,7 +1,12 @@
-// What the user typed comes back: the data comments only looked at, the
-// department plan after the general parameters accepted unchanged, a
-// teacher added with the navigator, walked in the real main window on the
-// sample school and saved and opened again.
+// What the user typed comes back, and what he only looked at stays as it
+// was, walked in the real main window with the keys and clicks a user
+// gives: the data comments shown and left; the department plan after the
+// general parameters accepted unchanged; an entity added with "+"; every
+// field of every tab of the data frame, as its widgets bind it, typed and
+// read back after Salvar horario; the preferences, the comments and the
+// settings every dialog keeps, read back after a save and a restart; and a
+// timetable of which every tab and every window was only looked at, saved
+// as the file it was.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -24,6 +29,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
@@ -209,33 +215,27 @@ struct TValorTecleado {
 // Fields the window lets the user type whose value is the program's, not
 // the user's, after a commit: each with why. Any other typed field must
 // come back as typed.
-const std::map<std::string, const char*>& CamposDelPrograma() {
-  static const std::map<std::string, const char*> m = {
-      {"DBGridAsig.N", "the line's row number: leaving the tab numbers the rows 1, 2 ... as shown"},
-      {"DBGridNomAsg.N", "the name's row number: leaving the tab numbers the rows 1, 2 ... as shown"},
-      {"DBGridAsigDeProf.N", "the assignment's row number: leaving the tab numbers the rows 1, 2 ..."},
-      {"DBGridConcierto.N", "the row number of a concert type, which the timetable does not keep"},
-  };
-  return m;
-}
+const std::map<std::string, const char*> CamposDelPrograma = {
+    {"DBGridAsig.N", "the line's row number: leaving the tab numbers the rows 1, 2 ... as shown"},
+    {"DBGridNomAsg.N", "the name's row number: leaving the tab numbers the rows 1, 2 ... as shown"},
+    {"DBGridAsigDeProf.N", "the assignment's row number: leaving the tab numbers the rows 1, 2 ..."},
+    {"DBGridConcierto.N", "the row number of a concert type, which the timetable does not keep"},
+};
 
 // The boxes of a data tab that hold no school data: each with why.
-const std::map<std::string, const char*>& CajasSinDatos() {
-  static const std::map<std::string, const char*> m = {
-      {"CBAsigFiltro", "a filter of the lines shown"},
-      {"CBGrupFiltro", "a filter of the lines shown"},
-      {"CBProfFiltro", "a filter of the lines shown"},
-      {"CBAulaFiltro", "a filter of the lines shown"},
-      {"CBConexFiltro", "a filter of the lines shown"},
-      {"wwDBLookupComboDlgNomAsg1", "what the preference summary counts"},
-      {"wwDBLookupComboDlgGrupos1", "what the preference summary counts"},
-      {"wwDBLookupComboDlgProfes1", "what the preference summary counts"},
-      {"wwDBLookupComboDlgAulas1", "what the preference summary counts"},
-      {"SGResPref", "the preference summary, shown, not typed"},
-      {"MemoComent", "the data comments: typed in ThePreferencesAndTheCommentsTypedComeBackAfterASave"},
-  };
-  return m;
-}
+const std::map<std::string, const char*> CajasSinDatos = {
+    {"CBAsigFiltro", "a filter of the lines shown"},
+    {"CBGrupFiltro", "a filter of the lines shown"},
+    {"CBProfFiltro", "a filter of the lines shown"},
+    {"CBAulaFiltro", "a filter of the lines shown"},
+    {"CBConexFiltro", "a filter of the lines shown"},
+    {"wwDBLookupComboDlgNomAsg1", "what the preference summary counts"},
+    {"wwDBLookupComboDlgGrupos1", "what the preference summary counts"},
+    {"wwDBLookupComboDlgProfes1", "what the preference summary counts"},
+    {"wwDBLookupComboDlgAulas1", "what the preference summary counts"},
+    {"SGResPref", "the preference summary, shown, not typed"},
+    {"MemoComent", "the data comments: typed in ThePreferencesAndTheCommentsTypedComeBackAfterASave"},
+};
 
 // The visible boxes of `pagina` a user types or picks into, by name.
 std::set<std::string> CajasDe(QWidget* pagina) {
@@ -338,11 +338,13 @@ class Campos : public TRecorridoEjemplo {
     ASSERT_NE(marco_, nullptr);
   }
   void Salvar() { ASSERT_NO_FATAL_FAILURE(Menu("MSalvarDatos")); }
-  // The general parameters opened from the Datos menu and left with OK.
-  void ParametrosAceptados() {
+  // The general parameters opened from the Datos menu, `antes` done in
+  // them, left with OK.
+  void ParametrosGenerales(const std::function<void()>& antes = {}) {
     bool visto = false;
     espera::CuandoHaya([] { return FormParaGen && FormParaGen->isVisible(); }, [&] {
       visto = true;
+      if (antes) antes();
       QTest::mouseClick(FormParaGen->BOK, Qt::LeftButton);
     }, "the general parameters");
     ASSERT_NO_FATAL_FAILURE(Menu("MParametrosGenerales"));
@@ -364,20 +366,13 @@ class Campos : public TRecorridoEjemplo {
   // Datos › Parámetros generales: every option box ticked with a click but
   // the lock on names, OK.
   void TodasLasOpciones() {
-    bool visto = false;
-    espera::CuandoHaya([] { return FormParaGen && FormParaGen->isVisible(); }, [&] {
-      visto = true;
+    ASSERT_NO_FATAL_FAILURE(ParametrosGenerales([] {
       for (QCheckBox* b : FormParaGen->findChildren<QCheckBox*>()) {
         if (b == FormParaGen->CBNoNuevosNomasgProfGrupAula || b->isChecked() || !b->isEnabled()) continue;
         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
         EXPECT_TRUE(b->isChecked()) << b->objectName().toStdString();
       }
-      QTest::mouseClick(FormParaGen->BOK, Qt::LeftButton);
-    }, "the general parameters");
-    ASSERT_NO_FATAL_FAILURE(Menu("MParametrosGenerales"));
-    ASSERT_TRUE(visto);
-    marco_ = dynamic_cast<TMarcoDatos*>(MarcoDatos);
-    ASSERT_NE(marco_, nullptr);
+    }));
   }
 
   // The entity tab `p` on a row of its own (not the undetermined "*").
@@ -457,7 +452,7 @@ class Campos : public TRecorridoEjemplo {
       if (!(g->Modelo()->flags(g->Modelo()->index(fila(), c)) & Qt::ItemIsEditable)) continue;
       const std::string donde = rejilla + "." + campo;
       SCOPED_TRACE(donde);
-      if (CamposDelPrograma().count(g->objectName().toStdString() + "." + campo)) {
+      if (CamposDelPrograma.count(g->objectName().toStdString() + "." + campo)) {
         cubiertos.push_back(donde + " (the program's)");
         continue;
       }
@@ -581,7 +576,7 @@ TEST_F(Campos, TheGeneralParametersAcceptedUnchangedKeepTheDepartmentPlan) {
   ASSERT_NE(profes, nullptr);
   const QString antes = profes->text();
   ClicPestana(TPestana::NomAsg);
-  ASSERT_NO_FATAL_FAILURE(ParametrosAceptados());
+  ASSERT_NO_FATAL_FAILURE(ParametrosGenerales());
   ClicPestana(TPestana::Depart);
   EXPECT_EQ(FilasTabla(DataMod->TablaDepart), departamentos);
   profes = marco_->findChild<QLabel*>(QStringLiteral("LNumProfDepart2"));
@@ -685,7 +680,7 @@ TEST_F(CamposResuelto, EveryFieldTypedInTheDataFrameComesBackAfterASave) {
     }
     // Every box of the tab is typed here or holds no data.
     for (const std::string& c : cajas) {
-      bool tecleada = CajasSinDatos().count(c) > 0;
+      bool tecleada = CajasSinDatos.count(c) > 0;
       for (const std::string& x : cubiertos) tecleada = tecleada || x.find(" " + c + ".") != std::string::npos;
       EXPECT_TRUE(tecleada || c == "wwDBComboBandah") << c << " is not typed";
     }
@@ -882,55 +877,52 @@ struct TEscuelaMirada {
 // What a menu item does, for a walk that only looks: a window it opens is
 // left with its OK, or its only way out; an item that changes the timetable
 // by its nature (or opens another, or writes elsewhere) is not a look.
-const std::map<std::string, const char*>& ItemsQueNoMiran() {
-  static const std::map<std::string, const char*> m = {
-      {"MNuevosDatos", "a new timetable replaces this one"},
-      {"MAbrirDatos", "another timetable replaces this one"},
-      {"MAbrirhorariodesdelanube", "another timetable replaces this one"},
-      {"MHist1", "another timetable replaces this one"},
-      {"MHist2", "another timetable replaces this one"},
-      {"MHist3", "another timetable replaces this one"},
-      {"MHist4", "another timetable replaces this one"},
-      {"MHist5", "another timetable replaces this one"},
-      {"MSalvarDatos", "the save that ends the walk"},
-      {"MSalvarDatosComo", "a save to another file"},
-      {"MSalvarhorarioenlanube", "a save to the cloud store"},
-      {"MAsistenteEntrarDatos2", "the wizard types data in"},
-      {"MAsistenteCombinarHorarios2", "the merge replaces this timetable"},
-      {"MNuevaSol", "throws the solution away"},
-      {"MSalvarestadoactual", "writes a saved state beside the file"},
-      {"MRecuperarEstadosAnteriores", "its only OK brings a saved state back"},
-      {"MImportarDatos", "the import replaces this timetable"},
-      {"MSalir1", "ends the program"},
-      {"MCortar", "a line command"},
-      {"MCopiar", "a line command"},
-      {"MPegar", "a line command"},
-      {"MBorrar", "a line command"},
-      {"MInsertar", "a line command"},
-      {"MSuprimirLinea", "a line command"},
-      {"MRecuperarLinea", "a line command"},
-      {"MDuplicarLinea", "a line command"},
-      {"MReplicarLineaProfes", "a line command"},
-      {"MReplicarLineaGrupos", "a line command"},
-      {"MEnviaraDepart", "a line command"},
-      {"MFiltro", "its OK filters the lines shown"},
-      {"MBuscar", "find and replace: its buttons replace"},
-      {"MAsistenteGenerar", "the wizard generates"},
-      {"MPonerNoColocadas", "a generator run"},
-      {"MPonerEditada", "a generator run"},
-      {"MPonerActual", "a generator run"},
-      {"MPonerAsigMarcadas", "a generator run"},
-      {"MMoverNoCondic", "a generator run"},
-      {"MMoverMarcadas", "a generator run"},
-      {"MMoverEditada", "a generator run"},
-      {"MMoverActual", "a generator run"},
-      {"MReorganizarSistema", "rebuilds the solution"},
-      {"MReorganizarAutomat", "switches an option"},
-      {"MExportar", "writes the export folder"},
-      {"MExportaraVigilarmento", "sends to the attendance product"},
-  };
-  return m;
-}
+const std::map<std::string, const char*> ItemsQueNoMiran = {
+    {"MNuevosDatos", "a new timetable replaces this one"},
+    {"MAbrirDatos", "another timetable replaces this one"},
+    {"MAbrirhorariodesdelanube", "another timetable replaces this one"},
+    {"MHist1", "another timetable replaces this one"},
+    {"MHist2", "another timetable replaces this one"},
+    {"MHist3", "another timetable replaces this one"},
+    {"MHist4", "another timetable replaces this one"},
+    {"MHist5", "another timetable replaces this one"},
+    {"MSalvarDatos", "the save that ends the walk"},
+    {"MSalvarDatosComo", "a save to another file"},
+    {"MSalvarhorarioenlanube", "a save to the cloud store"},
+    {"MAsistenteEntrarDatos2", "the wizard types data in"},
+    {"MAsistenteCombinarHorarios2", "the merge replaces this timetable"},
+    {"MNuevaSol", "throws the solution away"},
+    {"MSalvarestadoactual", "writes a saved state beside the file"},
+    {"MRecuperarEstadosAnteriores", "its only OK brings a saved state back"},
+    {"MImportarDatos", "the import replaces this timetable"},
+    {"MSalir1", "ends the program"},
+    {"MCortar", "a line command"},
+    {"MCopiar", "a line command"},
+    {"MPegar", "a line command"},
+    {"MBorrar", "a line command"},
+    {"MInsertar", "a line command"},
+    {"MSuprimirLinea", "a line command"},
+    {"MRecuperarLinea", "a line command"},
+    {"MDuplicarLinea", "a line command"},
+    {"MReplicarLineaProfes", "a line command"},
+    {"MReplicarLineaGrupos", "a line command"},
+    {"MEnviaraDepart", "a line command"},
+    {"MFiltro", "its OK filters the lines shown"},
+    {"MBuscar", "find and replace: its buttons replace"},
+    {"MAsistenteGenerar", "the wizard generates"},
+    {"MPonerNoColocadas", "a generator run"},
+    {"MPonerEditada", "a generator run"},
+    {"MPonerActual", "a generator run"},
+    {"MPonerAsigMarcadas", "a generator run"},
+    {"MMoverNoCondic", "a generator run"},
+    {"MMoverMarcadas", "a generator run"},
+    {"MMoverEditada", "a generator run"},
+    {"MMoverActual", "a generator run"},
+    {"MReorganizarSistema", "rebuilds the solution"},
+    {"MReorganizarAutomat", "switches an option"},
+    {"MExportar", "writes the export folder"},
+    {"MExportaraVigilarmento", "sends to the attendance product"},
+};
 
 // The items the walk opens, in this order; MPonerTodas only opens the
 // generation window, left with Salir.
@@ -1192,38 +1184,35 @@ std::string ValorCaja(QWidget* c) {
 }
 
 // The boxes of the dialogs whose value is no setting, each with why.
-const std::map<std::string, const char*>& CajasSinAjuste() {
-  static const std::map<std::string, const char*> m = {
-      {"FormSelecImprimir.CBHorActual", "which timetables this print prints"},
-      {"FormSelecImprimir.EdDesde", "which timetables this print prints"},
-      {"FormSelecImprimir.EdHasta", "which timetables this print prints"},
-      {"FormSelecImprimir.EdAbrevHorarios", "which timetables this print prints"},
-      {"FormSelecImprimir.EdDepart", "which timetables this print prints"},
-      {"FormSelecImprimir.CBColor", "a draft prints without colour: ticked with Borrador it is cleared"},
-      {"FormSelecImprimir.CBAjustarRejilla", "the header editor's snap, ticked whenever it opens"},
-      {"FormSelecImprimir.EdTamRejilla", "the header editor's snap, 5 whenever it opens"},
-      {"FormSelecImprimir.FontCombo", "the font of the header element being placed: none when it opens"},
-      {"FormSelecImprimir.FontSizeCombo", "the font of the header element being placed: none when it opens"},
-      {"FormConfCelda.CBAjustarRejilla", "the cell editor's snap, ticked whenever it opens"},
-      {"FormConfCelda.EdTamRejilla", "the cell editor's snap, 5 whenever it opens"},
-      {"FormConfCelda.FontCombo", "the font of the cell element being placed: none when it opens"},
-      {"FormConfCelda.FontSizeCombo", "the font of the cell element being placed: none when it opens"},
-      {"FormEnviarEmail.EdPasswordEmailCentro", "the password is kept for the run, never written to disk"},
-      {"FormParaGen.CBAulaIndet", "forced on while a line uses an undetermined classroom"},
-      {"FormParaGen.CBAulasAlter", "forced on while a line names more than one classroom"},
-      {"FormParaGen.CBProfIndet", "forced on while a line uses an undetermined teacher"},
-      {"FormParaGen.CBConexFlex", "forced on while a line is in a flexible connection"},
-      {"FormParaGen.CBMacrosPref", "forced on while a preference code exists"},
-      {"FormParaGen.DBGridHorat1", "the periods: typed in Cambios.SiSavesThePeriodTimesAndTheyComeBackOnOpening"},
-      {"FormParaGen.DBGridDiasHoras1", "the periods' day codes, a grid of the model, not typed here"},
-      {"FormParaGen.DBGridHorat2", "the second framework's periods, as the first's"},
-      {"FormParaGen.DBGridDiasHoras2", "the second framework's day codes, as the first's"},
-      {"FormParaGen.EdDias", "disabled while there is a solution: the structure dialog changes the week"},
-      {"FormParaGen.EdHoras", "disabled while there is a solution: the structure dialog changes the week"},
-      {"FormEnviarEmail.wwDBGridProfes", "which teachers this sending goes to"},
-  };
-  return m;
-}
+const std::map<std::string, const char*> CajasSinAjuste = {
+    {"FormSelecImprimir.CBHorActual", "which timetables this print prints"},
+    {"FormSelecImprimir.EdDesde", "which timetables this print prints"},
+    {"FormSelecImprimir.EdHasta", "which timetables this print prints"},
+    {"FormSelecImprimir.EdAbrevHorarios", "which timetables this print prints"},
+    {"FormSelecImprimir.EdDepart", "which timetables this print prints"},
+    {"FormSelecImprimir.CBColor", "a draft prints without colour: ticked with Borrador it is cleared"},
+    {"FormSelecImprimir.CBAjustarRejilla", "the header editor's snap, ticked whenever it opens"},
+    {"FormSelecImprimir.EdTamRejilla", "the header editor's snap, 5 whenever it opens"},
+    {"FormSelecImprimir.FontCombo", "the font of the header element being placed: none when it opens"},
+    {"FormSelecImprimir.FontSizeCombo", "the font of the header element being placed: none when it opens"},
+    {"FormConfCelda.CBAjustarRejilla", "the cell editor's snap, ticked whenever it opens"},
+    {"FormConfCelda.EdTamRejilla", "the cell editor's snap, 5 whenever it opens"},
+    {"FormConfCelda.FontCombo", "the font of the cell element being placed: none when it opens"},
+    {"FormConfCelda.FontSizeCombo", "the font of the cell element being placed: none when it opens"},
+    {"FormEnviarEmail.EdPasswordEmailCentro", "the password is kept for the run, never written to disk"},
+    {"FormParaGen.CBAulaIndet", "forced on while a line uses an undetermined classroom"},
+    {"FormParaGen.CBAulasAlter", "forced on while a line names more than one classroom"},
+    {"FormParaGen.CBProfIndet", "forced on while a line uses an undetermined teacher"},
+    {"FormParaGen.CBConexFlex", "forced on while a line is in a flexible connection"},
+    {"FormParaGen.CBMacrosPref", "forced on while a preference code exists"},
+    {"FormParaGen.DBGridHorat1", "the periods: typed in Cambios.SiSavesThePeriodTimesAndTheyComeBackOnOpening"},
+    {"FormParaGen.DBGridDiasHoras1", "the periods' day codes, a grid of the model, not typed here"},
+    {"FormParaGen.DBGridHorat2", "the second framework's periods, as the first's"},
+    {"FormParaGen.DBGridDiasHoras2", "the second framework's day codes, as the first's"},
+    {"FormParaGen.EdDias", "disabled while there is a solution: the structure dialog changes the week"},
+    {"FormParaGen.EdHoras", "disabled while there is a solution: the structure dialog changes the week"},
+    {"FormEnviarEmail.wwDBGridProfes", "which teachers this sending goes to"},
+};
 
 // Changes what box `c` shows with the keys and clicks a user gives it; false
 // when it takes no other value.
@@ -1285,7 +1274,7 @@ TEST(CamposMenus, EveryMenuItemIsALookOrSaysWhatItChanges) {
     // Imprimir is looked at from both frames, apart from the others.
     const bool mira = n == "MImprimir" ||
                       std::find(ItemsQueMiran().begin(), ItemsQueMiran().end(), n) != ItemsQueMiran().end();
-    EXPECT_NE(mira, ItemsQueNoMiran().count(n) > 0) << n;
+    EXPECT_NE(mira, ItemsQueNoMiran.count(n) > 0) << n;
   }
 }
 
@@ -1365,7 +1354,7 @@ class AjustesDialogos : public Mirado {
     if (tratadas_.insert(nombre).second) {
       const auto cajas = CajasDialogo(w);
       for (const auto& [caja, c] : cajas)
-        if (!CajasSinAjuste().count(nombre + "." + caja)) antes_[nombre + "." + caja] = ValorCaja(c);
+        if (!CajasSinAjuste.count(nombre + "." + caja)) antes_[nombre + "." + caja] = ValorCaja(c);
       // Each page of a dialog with pages in turn: the boxes the user sees
       // on it, typed (when typing).
       std::set<std::string> vistas;
@@ -1376,7 +1365,7 @@ class AjustesDialogos : public Mirado {
       for (QWidget* pagina : paginas) {
         if (pagina && !leyendo_) ClicTab(pestanas, pagina);
         for (const auto& [caja, c] : cajas) {
-          if (CajasSinAjuste().count(nombre + "." + caja) || !c->isVisible()) continue;
+          if (CajasSinAjuste.count(nombre + "." + caja) || !c->isVisible()) continue;
           if (pagina && !pagina->isAncestorOf(c)) continue;
           vistas.insert(caja);
           if (leyendo_ || !c->isEnabled()) continue;
@@ -1386,7 +1375,7 @@ class AjustesDialogos : public Mirado {
       }
       // Reading, every box is read: which were shown is the typing's.
       for (const auto& [caja, c] : cajas)
-        if (!CajasSinAjuste().count(nombre + "." + caja) && (leyendo_ || vistas.count(caja)))
+        if (!CajasSinAjuste.count(nombre + "." + caja) && (leyendo_ || vistas.count(caja)))
           vistos_[nombre + "." + caja] = ValorCaja(c);
     }
     const auto boton = [w](const char* b) {
