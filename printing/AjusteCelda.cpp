@@ -228,9 +228,14 @@ std::vector<std::pair<std::size_t, std::size_t>> CortesDistintos(const std::stri
   }
   std::vector<std::pair<std::size_t, std::size_t>> r;
   for (std::size_t h = L; h-- > 0;) {
+    // A start that ends in a blank reads as the shorter one.
+    if (h > 0 && texto[h - 1] == ' ') continue;
     std::size_t t = 0;
     for (const TParecido& o : otros)
       if (o.inicio >= h && o.largo >= h) t = std::max(t, std::min(o.fin, o.largo - h) + 1);
+    // An end that starts with a blank is not seen after the mark ("Matem… I"
+    // reads as "Matemáticas II" too): it keeps the letter before it.
+    while (t > 0 && h + t < L && texto[L - t] == ' ') ++t;
     if (h + t < L) r.push_back({h, t});
   }
   return r;

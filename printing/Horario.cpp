@@ -213,6 +213,7 @@ TQRShape* TFormHorario::CrearMarcoCelda(double izq, double arriba, double ancho,
 
 void TFormHorario::ConstruirPaginaHorario(TModeloCelda& m) {
   modelo_ = &m;
+  AltoCabeceraHoja = m.AltoCabecera;
   TFuente* fuentes = FuentesDe(m);
   auto fuente = [&](int ranura) { return fuentes ? fuentes[ranura] : FuentePlantilla(); };
   // The period range, written back into the model.
@@ -332,10 +333,23 @@ void TFormHorario::ConstruirPaginaHorario(TModeloCelda& m) {
   LabTitulo->Caption = std::string(TextoCampo(PalabrasImpresion[3])) + " - " +
                        std::string(TextoCampo(PalabrasImpresion[palabra]));
   LabFecha->Caption = FechaHoraImpresion();
+  // The header laid out for the longest texts its records print: what one
+  // timetable across needs, and whether this page gives it.
+  {
+    const std::vector<TTextoCabecera> textos = TextosCabecera(true);
+    cabeceraBase_.Guardar(textos);
+    const TCabeceraDispuesta c = DisponerCabecera(QR, textos, W);
+    CabeceraEntera = c.entera;
+    NecesitaAncho = c.entera ? 0 : c.necesita;
+    cabeceraBase_.Restaurar();
+  }
+  NecesitaAlto = AltoMinimoRejilla();
 
   // Day names: whole; the report shrinks one that does not fit its column
-  // and, at the legible floor, cuts it with a mark.
-  const double arribaRejilla = m.AltoCabecera + 5 + AltoFilaDias;
+  // and, at the legible floor, cuts it with a mark. One that cannot read
+  // whole even at the floor has the page laid out with fewer timetables
+  // across, or refused with one.
+  const double arribaRejilla = AltoCabeceraHoja + 5 + AltoFilaDias;
   EtiquetasDias.clear();
   std::vector<std::string> nombresDias, textosHoras;
   for (int d = 0; d < NumDias && d < MaxDias; ++d)
@@ -343,15 +357,32 @@ void TFormHorario::ConstruirPaginaHorario(TModeloCelda& m) {
   for (int n = 0; n < NumMarcos; ++n)
     for (int q = p0; q < 2 * m.HoraHasta && q < PosicionesDia; q += s)
       if (MarcoParticipa(n)) textosHoras.push_back(TextoHora(n, q));
-  DiasIndistintos = false;
+  DiasCortados = false;
+  TFuente sueloDias = fuente(FUENTE_FILA0);
+  sueloDias.Tamano = std::min(sueloDias.Tamano, PuntosLegibles);
+  double anchoDia = 0;
+  for (const std::string& nombre : nombresDias) anchoDia = std::max(anchoDia, QR.TextWidth(sueloDias, " " + nombre));
+  DiasCortados = anchoDia > AnchoCelda - 3 + 0.5;
+  {
+    // One timetable across at the floor: the hour column, then each day as
+    // wide as its name.
+    TFuente sueloHoras = fuente(FUENTE_COLUMNA0);
+    sueloHoras.Tamano = std::min(sueloHoras.Tamano, PuntosLegibles);
+    double horas = 0;
+    for (int n = 0; n < NumMarcos; ++n) {
+      double w = 10;
+      if (!MarcoParticipa(n)) continue;
+      for (int q = p0; q < 2 * m.HoraHasta && q < PosicionesDia; q += s)
+        w = std::max(w, QR.TextWidth(sueloHoras, TextoHora(n, q)) + 1);
+      horas += w + (n == 0 ? 4 : 2);
+    }
+    if (m.OcultarColumnaHoras) horas = 0;
+    NecesitaAncho = std::max(NecesitaAncho, horas + 2 + dias * (std::ceil(anchoDia) + 4));
+  }
   for (int d = 0; d < NumDias && d < MaxDias; ++d) {
-    const std::string nombre(SinBlancosFinal(TextoCampo(NombresDias[d])));
+    const std::string& nombre = nombresDias[static_cast<std::size_t>(d)];
     std::string t = " " + nombre;
     TFuente f = fuenteDias;
-    TFuente suelo = f;
-    suelo.Tamano = std::min(suelo.Tamano, PuntosLegibles);
-    if (AnchoMinimoDistinto(QR, suelo, nombre, nombresDias) > AnchoCelda - 3 - QR.TextWidth(suelo, " "))
-      DiasIndistintos = true;
     if (QR.TextWidth(f, t) > AnchoCelda - 3) {
       // Cut so that it tells its day from the others ("MI…", "MA…").
       const TTextoAjustado a = AjustarTexto(QR, f, nombre, AnchoCelda - 3 - QR.TextWidth(f, " "), nombresDias);
@@ -359,7 +390,7 @@ void TFormHorario::ConstruirPaginaHorario(TModeloCelda& m) {
       t = " " + a.Texto;
     }
     TQRLabel* l = CrearEtiquetaInforme(t, d * AnchoCelda + AnchoColumnaHoras + 2,
-                                       m.AltoCabecera + 0.2 * AltoFilaDias, AnchoCelda - 3,
+                                       AltoCabeceraHoja + 0.2 * AltoFilaDias, AnchoCelda - 3,
                                        AltoFilaDias, 1, W);
     l->SetFont(f);
     l->Transparent = false;
@@ -452,6 +483,83 @@ void TFormHorario::ConstruirPaginaHorario(TModeloCelda& m) {
   EtiquetaSinSitioSigue->Enabled = false;
   for (auto& lista : ListasLeyenda) lista.clear();
   ListasCreadas = true;
+}
+
+std::vector<TTextoCabecera> TFormHorario::TextosCabecera(bool largos) {
+  // A record's fields; or, for the report, the longest of every record.
+  auto campo = [&](const std::string& nombre) {
+    if (!largos) return SinBlancosFinal(datos_.Campo(nombre));
+    std::string r;
+    for (int32_t e = 0; Entidades && e < NumEntidades(Entidades); ++e) {
+      const TEntidad& x = Entidades[e];
+      if (x.Id == NINGUNO) continue;
+      std::string t;
+      if (nombre == "ABREV") t = TextoCampo(x.Abrev);
+      else if (nombre == "NOMBRE") t = TextoCampo(x.Nombre);
+      else if (nombre == "DESCRIP") t = TextoCampo(x.Descrip);
+      t = SinBlancosFinal(t);
+      if (QR.TextWidth(QR.Font(), t) > QR.TextWidth(QR.Font(), r)) r = t;
+    }
+    return r;
+  };
+  const int registros = std::max(1, NumEntidades(Entidades));
+  std::vector<TTextoCabecera> r = {
+      {LabMorbelan, LabMorbelan->Caption, false},
+      {LabCentro, LabCentro->Caption, true},
+      {LabTitulo, LabTitulo->Caption, false},
+      {QRSysData1, QRSysData1->Text + std::to_string(std::max(999, QR.PageNumber())), false},
+      {QRSysData2, QRSysData2->Text + std::to_string(largos ? registros : std::max(1, ContadorHorarios)), false},
+      {ExprAbrev, campo("ABREV"), false},
+      {ExprNombre, campo(ExprNombre->DataField), true},
+      {ExprTNCG, largos ? std::string() : ExprTNCG->Expression(), true},
+      {LabDepart, largos ? std::string() : LabDepart->Caption, true},
+      {LabTutor, largos ? std::string() : LabTutor->Caption, true},
+      {LabFecha, LabFecha->Caption, false}};
+  return r;
+}
+
+// This timetable's header from the report's: its names may take more lines.
+void TFormHorario::DisponerCabeceraHorario() {
+  cabeceraBase_.Restaurar();
+  const TCabeceraDispuesta c = DisponerCabecera(QR, TextosCabecera(false), AnchoColumna);
+  AltoCabeceraHoja = modelo_->AltoCabecera + std::ceil(c.crece);
+}
+
+double TFormHorario::AltoMinimoRejilla() const {
+  // Rows of one line each, two frames keeping the clock, squeezed until a
+  // field's box no longer holds its text at the legible floor.
+  const TModeloCelda& m = *modelo_;
+  const TFuente* f = FuentesDe(m);
+  double minima = 0;
+  for (int k = 0; k < RanurasCelda; ++k) {
+    if (RanuraVacia(m.CodigosCelda[k])) continue;
+    TFuente x = f ? f[k] : FuentePlantilla();
+    x.Tamano = std::min(x.Tamano, PuntosLegibles);
+    const double caja = LineaCelda.Rect[k].Abajo - LineaCelda.Rect[k].Arriba;
+    if (caja > 0) minima = std::max(minima, 0.8 * QR.TextHeight(x) / caja);
+  }
+  minima = std::clamp(minima, 0.05, 1.0);
+  const int s = Paso();
+  double rejilla = 0;
+  if (!UsarMarcos) {
+    for (int q = 2 * (m.HoraDesde - 1); q < 2 * m.HoraHasta && q < PosicionesDia; q += s)
+      rejilla += std::max(LineaCelda.Alto + 4, AltoParaLineas(1) + 1);
+  } else {
+    int32_t inicio = 1 << 30, fin = 0;
+    for (int n = 0; n < NumMarcos; ++n)
+      for (int q = 2 * (m.HoraDesde - 1); q < 2 * m.HoraHasta && q < PosicionesDia; q += s)
+        if (MarcoParticipa(n) && InicioBase[n][q] >= 0) {
+          inicio = std::min(inicio, InicioBase[n][q]);
+          fin = std::max(fin, InicioBase[n][q] + AltoBase[n][q]);
+        }
+    rejilla = std::max(0, fin - inicio);
+  }
+  return m.AltoCabecera + AltoFilaDias + 20 + rejilla * minima;
+}
+
+bool TFormHorario::HojaSuficiente() const {
+  const double alto = QR.PaperLengthPx() - MmAPixeles(QR.Page.TopMargin) - MmAPixeles(QR.Page.BottomMargin);
+  return !DiasCortados && CabeceraEntera && NecesitaAlto <= alto + 0.5;
 }
 
 // ---- cell texts -------------------------------------------------------------------
@@ -732,11 +840,12 @@ void TFormHorario::QRAfterPrint(TQuickRep* qr) {
     avisos.push_back(TextoConValores(
         Traducir("SFilasAjustadas", "Horarios con las filas ajustadas a sus clases para caber en la página: %1."),
         {std::to_string(Ajustados)}));
-  if (UnaColumna && modelo_)
+  if (ColumnasPedidas > 0)
     avisos.push_back(TextoConValores(
-        Traducir("SUnHorarioPorHoja",
-                 "Con %1 horarios a lo ancho de una hoja de %2 mm los días no se distinguen: se imprime un horario a lo ancho."),
-        {std::to_string(modelo_->Columnas), std::to_string(static_cast<int>(std::lround(QR.PaperWidthMm())))}));
+        Traducir("SMenosHorariosPorHoja",
+                 "Con %1 horarios a lo ancho de una hoja de %2 mm los días o la cabecera no caben enteros: se imprimen %3 a lo ancho."),
+        {std::to_string(ColumnasPedidas), std::to_string(static_cast<int>(std::lround(QR.PaperWidthMm()))),
+         std::to_string(QR.Columns())}));
   if (ConSinSitio > 0)
     avisos.push_back(TextoConValores(
         Traducir("SHorariosSinSitio",
@@ -779,7 +888,7 @@ int32_t TFormHorario::BaseRejilla() const {
 
 void TFormHorario::ColocarObjetosCelda(int n, int d, int q) {
   const TModeloCelda& m = *modelo_;
-  const double arribaRejilla = m.AltoCabecera + 5 + AltoFilaDias;
+  const double arribaRejilla = AltoCabeceraHoja + 5 + AltoFilaDias;
   TQRShape* celda = MarcoCelda(n, d, q);
   if (!celda || InicioFila[n][q] < 0) return;
   const double T = std::trunc(arribaRejilla + InicioFila[n][q] - BaseRejilla());
@@ -822,9 +931,10 @@ void TFormHorario::ColocarRejilla() {
     for (int q = p0; q < 2 * m.HoraHasta && q < PosicionesDia; q += s)
       if (MarcoParticipa(n) && InicioFila[n][q] >= 0) fin = std::max(fin, InicioFila[n][q] + AltoFila[n][q]);
   const double rejilla = fin - base;
-  DetailBand->Height = std::trunc(m.AltoCabecera + AltoFilaDias + rejilla + 20);
+  DetailBand->Height = std::trunc(AltoCabeceraHoja + AltoFilaDias + rejilla + 20);
+  for (TQRLabel* l : EtiquetasDias) l->Top = AltoCabeceraHoja + 0.2 * AltoFilaDias;
   if (EtiquetaColorHoras) EtiquetaColorHoras->Height = rejilla;
-  const double arribaRejilla = m.AltoCabecera + 5 + AltoFilaDias;
+  const double arribaRejilla = AltoCabeceraHoja + 5 + AltoFilaDias;
   for (int n = 0; n < NumMarcos; ++n)
     for (int q = p0; q < 2 * m.HoraHasta && q < PosicionesDia; q += s)
       if (TQRLabel* l = EtiquetasHora[n][q]) {
@@ -983,7 +1093,7 @@ void TFormHorario::DisponerFilas() {
   EscalaVertical = 1;
   AjusteFilas = false;
   const double sitio = QR.PaperLengthPx() - MmAPixeles(QR.Page.TopMargin) -
-                       MmAPixeles(QR.Page.BottomMargin) - (m.AltoCabecera + AltoFilaDias + 20);
+                       MmAPixeles(QR.Page.BottomMargin) - (AltoCabeceraHoja + AltoFilaDias + 20);
   auto extension = [&] {
     const int32_t base = BaseRejilla();
     int32_t fin = base;
@@ -1087,7 +1197,7 @@ void TFormHorario::MarcarVacias(int d) {
   if (Tipo == HORARIO_GRUPO) {
     const int propio = UsarMarcos && Grupos[Entidad].BandaH == 1 ? 1 : 0;
     // Those of the group's frame that stand beside the grid.
-    const double arribaRejilla = m.AltoCabecera + 5 + AltoFilaDias;
+    const double arribaRejilla = AltoCabeceraHoja + 5 + AltoFilaDias;
     if (!m.OcultarColumnaHoras)
       for (int n = 0; n < NumMarcos; ++n)
         for (auto* l : EtiquetasHora[n])
@@ -1175,6 +1285,32 @@ void TFormHorario::DetailBandBeforePrint(TQRBand*, bool& imprimir) {
   SinSitio.clear();
   LineaSinSitio = 0;
 
+  if (Tipo == HORARIO_PROF) {
+    LabDepart->Caption = TraducirSeccion("Datos", "LDeparProf", "Departamento:", BufferMensaje) +
+                         " " + SinBlancosFinal(datos_.Campo("DEPART"));
+  } else if (Tipo == HORARIO_GRUPO) {
+    const std::string palabra = Traducir("STutor", "Tutor:");
+    const std::string tutor = SinBlancosFinal(datos_.Campo("TUTOR"));
+    LabTutor->Caption = palabra + " " + tutor;
+    if (!tablaTutores_.Active()) {
+      tablaTutores_.DatabaseName = "Talvex";
+      tablaTutores_.TableName = "Prof";
+      if (const TDefTabla* d = DefinicionTabla("prof.dbf")) {
+        tablaTutores_.FieldDefs = d->campos;
+        tablaTutores_.IndexDefs = d->indices;
+      }
+      try {
+        tablaTutores_.SetIndexName("ABREV");
+        tablaTutores_.Open();
+      } catch (const std::exception&) {
+        tablaTutores_.Close();
+      }
+    }
+    if (tablaTutores_.Active() && !tutor.empty() && tablaTutores_.FindKey({tutor}))
+      LabTutor->Caption = palabra + " " + SinBlancosFinal(tablaTutores_.FieldByName("NOMBRE").AsString());
+  }
+  // The header with this timetable's names, the grid under it.
+  DisponerCabeceraHorario();
   ApagarRejilla();
   // The rows this timetable needs, on the page.
   AnalizarCeldas();
@@ -1212,30 +1348,6 @@ void TFormHorario::DetailBandBeforePrint(TQRBand*, bool& imprimir) {
   if ((m.UnoPorHoja && ContadorHorarios > 1) || DesbordaBanda) {
     if (QR.Columns() > 1) QR.NewColumn();
     else QR.NewPage();
-  }
-  if (Tipo == HORARIO_PROF) {
-    LabDepart->Caption = TraducirSeccion("Datos", "LDeparProf", "Departamento:", BufferMensaje) +
-                         " " + SinBlancosFinal(datos_.Campo("DEPART"));
-  } else if (Tipo == HORARIO_GRUPO) {
-    const std::string palabra = Traducir("STutor", "Tutor:");
-    const std::string tutor = SinBlancosFinal(datos_.Campo("TUTOR"));
-    LabTutor->Caption = palabra + " " + tutor;
-    if (!tablaTutores_.Active()) {
-      tablaTutores_.DatabaseName = "Talvex";
-      tablaTutores_.TableName = "Prof";
-      if (const TDefTabla* d = DefinicionTabla("prof.dbf")) {
-        tablaTutores_.FieldDefs = d->campos;
-        tablaTutores_.IndexDefs = d->indices;
-      }
-      try {
-        tablaTutores_.SetIndexName("ABREV");
-        tablaTutores_.Open();
-      } catch (const std::exception&) {
-        tablaTutores_.Close();
-      }
-    }
-    if (tablaTutores_.Active() && !tutor.empty() && tablaTutores_.FindKey({tutor}))
-      LabTutor->Caption = palabra + " " + SinBlancosFinal(tablaTutores_.FieldByName("NOMBRE").AsString());
   }
 }
 
@@ -1302,29 +1414,27 @@ void TFormHorario::SubDetailBandBeforePrint(TQRBand* banda, bool& imprimir) {
   if (LineaSinSitio < static_cast<int32_t>(SinSitio.size())) {
     // The lessons the cells could not show come first, right under the grid.
     const double alto = std::trunc(AltoTextoListados);
-    // A line cut at the column's edge would lose the codes that name the
-    // lesson: it shrinks to the legible floor first.
-    auto ajustar = [&](TQRLabel* l, const std::string& t) {
-      const TTextoAjustado a = AjustarTexto(QR, FuenteSinSitio, t, l->Width, {});
-      l->SetFont(a.Fuente);
-      l->Caption = a.Texto;
+    const double ancho = banda->Width();
+    // A line too long for the column would lose the codes that name the
+    // lesson: it shrinks to the legible floor, then goes on over lines.
+    auto altoDe = [&](const std::string& t) { return alto * LineasLista(QR, FuenteSinSitio, t, ancho); };
+    auto escribir = [&](TQRLabel* l, const std::string& t) {
+      return alto * EscribirLineaLista(l, FuenteSinSitio, t, ancho, alto);
     };
-    banda->Height = alto;
     EtiquetaSinSitio->Top = 2;
+    banda->Height = 0;
     // An entry the column has no room for goes on in the next one, under
     // the list's heading again; the heading itself never stays behind
     // without its first entry.
-    const bool titulo = LineaSinSitio == 0 && SinSitio.size() > 1 && QR.AvailableSpace() < 2 * alto;
-    if (titulo || (LineaSinSitio > 0 && QR.AvailableSpace() < alto)) {
-      banda->Height = 2 * alto;
+    const bool titulo = LineaSinSitio == 0 && SinSitio.size() > 1 &&
+                        QR.AvailableSpace() < altoDe(SinSitio[0]) + altoDe(SinSitio[1]);
+    if (titulo || (LineaSinSitio > 0 && QR.AvailableSpace() < altoDe(SinSitio[LineaSinSitio]))) {
       EtiquetaSinSitioSigue->Top = 2;
-      EtiquetaSinSitioSigue->Width = banda->Width();
-      ajustar(EtiquetaSinSitioSigue, titulo ? SinSitio[LineaSinSitio++] : TituloSinSitioSigue);
+      banda->Height = escribir(EtiquetaSinSitioSigue, titulo ? SinSitio[LineaSinSitio++] : TituloSinSitioSigue);
       EtiquetaSinSitioSigue->Enabled = true;
-      EtiquetaSinSitio->Top = 2 + alto;
+      EtiquetaSinSitio->Top = 2 + banda->Height;
     }
-    EtiquetaSinSitio->Width = banda->Width();
-    ajustar(EtiquetaSinSitio, SinSitio[LineaSinSitio++]);
+    banda->Height += escribir(EtiquetaSinSitio, SinSitio[LineaSinSitio++]);
     EtiquetaSinSitio->Enabled = true;
   } else if (modelo_->AnadirComentarios && !ComentarioImpreso) {
     ComentarioImpreso = true;
@@ -1382,8 +1492,12 @@ std::string IndiceTabla(int tipo) {
 }
 
 // Creates the report of the kind, opens its table and builds its page;
-// null after a message when something cannot be read.
-std::unique_ptr<TFormHorario> CrearInforme(int tipo, const TMarcoImpresion& marco, bool unaColumna = false) {
+// null after a message when something cannot be read, or with
+// RechazoImpresion saying why when the sheet is too small for one
+// timetable across. Timetables side by side on a sheet too narrow for
+// their day names or header to read whole are laid out with fewer across,
+// each still whole (`columnas`: how many, 0 as the model asks).
+std::unique_ptr<TFormHorario> CrearInforme(int tipo, const TMarcoImpresion& marco, int columnas = 0) {
   const std::string dir = DataMod ? DataMod->DirPrograma().string() : std::string();
   auto form = std::make_unique<TFormHorario>(dir);
   if (!form->ErrorLogo.empty()) {
@@ -1398,20 +1512,32 @@ std::unique_ptr<TFormHorario> CrearInforme(int tipo, const TMarcoImpresion& marc
     Mensaje(plat::Utf8AWin1252(e.what()), TitulosMensaje[0], 0x10);
     return nullptr;
   }
-  if (unaColumna) {
-    form->QR.Page.Columns = 1;
-    form->QR.Page.ColumnSpace = 0;
-    form->UnaColumna = true;
+  if (columnas > 0) {
+    form->ColumnasPedidas = form->QR.Columns();
+    form->QR.Page.Columns = columnas;
+    form->QR.Page.ColumnSpace = columnas > 1 ? 5.0 : 0.0;
   }
   plat::ui().RelojArena(true);
   form->ConstruirPaginaHorario(*ModeloImpresion);
   plat::ui().RelojArena(false);
-  if (!unaColumna && form->DiasIndistintos && form->QR.Page.Columns > 1) {
-    // Timetables side by side on a sheet too narrow for their days to read
-    // apart: one across the sheet, each still whole.
+  if (!form->HojaSuficiente()) {
+    const int c = form->QR.Columns();
+    const bool ancho = form->DiasCortados || !form->CabeceraEntera;
+    const int pedidas = form->ColumnasPedidas > 0 ? form->ColumnasPedidas : c;
+    if (ancho && c > 1) {
+      form->Tabla.Close();
+      form.reset();
+      auto menos = CrearInforme(tipo, marco, c - 1);
+      if (menos && menos->ColumnasPedidas > 0) menos->ColumnasPedidas = pedidas;
+      return menos;
+    }
+    const double alto = form->QR.PaperLengthPx() - MmAPixeles(form->QR.Page.TopMargin) -
+                        MmAPixeles(form->QR.Page.BottomMargin);
+    RechazarImpresion(MotivoHojaPequena(PixelesAMm(form->QR.ColumnWidthPx()), PixelesAMm(alto),
+                                        ancho ? PixelesAMm(form->NecesitaAncho) : 0,
+                                        PixelesAMm(form->NecesitaAlto)));
     form->Tabla.Close();
-    form.reset();
-    return CrearInforme(tipo, marco, true);
+    return nullptr;
   }
   return form;
 }
@@ -1419,9 +1545,10 @@ std::unique_ptr<TFormHorario> CrearInforme(int tipo, const TMarcoImpresion& marc
 }  // namespace
 
 TVistaHorarios MostrarHorarios(int tipo, const TMarcoImpresion& marco) {
+  RechazarImpresion({});
   if (tipo < HORARIO_PROF || tipo > HORARIO_AULA || !ModeloImpresion) return TVistaHorarios::Fallo;
   auto form = CrearInforme(tipo, marco);
-  if (!form) return TVistaHorarios::Fallo;
+  if (!form) return RechazoImpresion().empty() ? TVistaHorarios::Fallo : TVistaHorarios::Rechazada;
   const TDocumento& doc = form->QR.Prepare();
   const TVistaHorarios r = ContenidoVista(doc, form->ConContenido);
   if (r == TVistaHorarios::Mostrada) form->QR.Preview();
@@ -1430,6 +1557,7 @@ TVistaHorarios MostrarHorarios(int tipo, const TMarcoImpresion& marco) {
 }
 
 bool ExportarHorarioPdf(int tipo, const char* lista, const std::string& archivo) {
+  RechazarImpresion({});
   ContadorHorarios = SoloHorarioActual = HorarioDesde = HorarioHasta = 0;
   DepartamentoHorarios[0] = 0;
   if (!CopiarSeleccion(ListaAbrevHorarios, lista ? std::string_view(lista) : std::string_view()))

@@ -164,10 +164,19 @@ class TFormHorario : public TObjetosRejilla {
   // rows, how many left lessons out of their cells.
   double EscalaMenor = 1;
   int Ajustados = 0, ConSinSitio = 0;
-  // The day names cannot read apart in their columns even at the legible
-  // floor; and the page was laid out again one timetable across for that.
-  bool DiasIndistintos = false;
-  bool UnaColumna = false;
+  // The day names cannot read whole in their columns even at the legible
+  // floor; and the page was laid out again with fewer timetables across
+  // for that (the columns asked for, 0 when it was not).
+  bool DiasCortados = false;
+  int ColumnasPedidas = 0;
+  // The header as high as this timetable's names make it.
+  double AltoCabeceraHoja = 0;
+  // What one timetable across needs at the legible floor, in pixels: the
+  // width its day names and header take, the height of its grid with one
+  // line a period; and whether the page gives it that.
+  double NecesitaAncho = 0, NecesitaAlto = 0;
+  bool CabeceraEntera = true;
+  bool HojaSuficiente() const;
   bool DesbordaBanda = false;
   int AnchoColumna = 0;  // W: clip of every label
 
@@ -215,6 +224,11 @@ class TFormHorario : public TObjetosRejilla {
   int32_t DuracionMinutos(int32_t sesion, int dia, int pos) const;
   std::string TextoElemento(int codigo, int32_t sesion, int dia, int linea, int pos) const;
   std::string DuenoSinSitio() const;
+  // The header's texts as this record prints them; `largos`: the longest
+  // any record prints, for the layout of the report.
+  std::vector<TTextoCabecera> TextosCabecera(bool largos);
+  void DisponerCabeceraHorario();
+  double AltoMinimoRejilla() const;
 
   TModeloCelda* modelo_ = nullptr;
   double escalaFuentes_ = -1;  // the cell fonts' scale last placed
@@ -225,6 +239,7 @@ class TFormHorario : public TObjetosRejilla {
   // The texts of the school each cell slot may print, which a cut keeps apart.
   std::vector<std::string> familias_[RanurasCelda];
   informe::TDatosTabla datos_;
+  TCabeceraBase cabeceraBase_;
   plat::dbase::TTable tablaTutores_;
   char marcas_[PosicionesSemana]{};
 };

@@ -43,9 +43,20 @@ std::string ListaEntreComas(std::string_view escrita);
 
 // What a timetable print came to: the preview shown, or nothing to show
 // (no timetable passes the selection, or none of those that pass holds a
-// lesson or a free text; either said to the user), or a failure already
-// reported.
-enum class TVistaHorarios { Mostrada, NingunHorario, SinClases, Fallo };
+// lesson or a free text; either said to the user), the sheet refused as too
+// small to print on legibly (RechazoImpresion says why), or a failure
+// already reported.
+enum class TVistaHorarios { Mostrada, NingunHorario, SinClases, Rechazada, Fallo };
+
+// Why the last timetable report was not laid out, the sheet too small for
+// it (Windows-1252); empty when it was. Each report clears it as it starts.
+const std::string& RechazoImpresion();
+void RechazarImpresion(std::string motivo);
+// The refusal of a sheet that leaves `anchoMm` x `altoMm` for one
+// timetable (or overview page) when it needs `necesitaAnchoMm` x
+// `necesitaAltoMm` at the legible floor (0: that side is enough).
+std::string MotivoHojaPequena(double anchoMm, double altoMm, double necesitaAnchoMm,
+                              double necesitaAltoMm);
 
 // What a run timetable report holds: no page, pages without a lesson or a
 // free text (`conContenido` false), or something to show.
@@ -59,7 +70,7 @@ std::string UnirAvisos(const std::vector<std::string>& avisos);
 std::string AvisoCeldasEstrechadas(double escala);
 
 // Says why a timetable print has nothing to show, and whether the typed
-// selection is to blame (`filtrada`).
+// selection is to blame (`filtrada`); or why the sheet was refused.
 void AvisarNadaQueImprimir(TVistaHorarios r, bool filtrada);
 
 // Copies a typed selection into its field whole; false, the field left
@@ -102,6 +113,57 @@ struct TObjetoPagina {
 // line high and, when `bordeTextos` is not negative, running to that edge.
 void ColocarElementosPagina(plat::informe::TQuickRep& qr, const TModeloCelda& m,
                             std::span<const TObjetoPagina> elementos, double bordeTextos);
+
+// A text of the page header and the longest it prints (Windows-1252).
+// `partible`: a name, which goes on over more lines, the header growing,
+// where even at the legible floor its row leaves it too little room.
+struct TTextoCabecera {
+  plat::informe::TQRPrintable* objeto = nullptr;
+  std::string texto;
+  bool partible = false;
+};
+// How a header came out: the pixels it grew by (names gone on over more
+// lines), whether every text reads whole (at the legible floor at least),
+// and the width it would need for that.
+struct TCabeceraDispuesta {
+  double crece = 0;
+  bool entera = true;
+  double necesita = 0;
+};
+// Lays the texts of a header placed by ColocarElementosPagina out again in
+// their rows (texts that share their height), left to right: each where
+// the model puts it, or after the one before when that one needs the room,
+// as wide as its text up to the next one and no further than `borde`. A row
+// too narrow for its texts at their fonts shares its room between them down
+// to the legible floor (the report shrinks each to its box); only then does
+// a name go on over more lines, the rows under it moving down.
+TCabeceraDispuesta DisponerCabecera(plat::informe::TQuickRep& qr, const std::vector<TTextoCabecera>& textos,
+                                    double borde);
+// The places, sizes and fonts of a header's objects as ColocarElementosPagina
+// left them, to lay each timetable's header out from them again.
+class TCabeceraBase {
+ public:
+  void Guardar(const std::vector<TTextoCabecera>& textos);
+  void Restaurar() const;
+
+ private:
+  struct TEstado {
+    plat::informe::TQRPrintable* o;
+    double izq, arriba, ancho, alto;
+    TFuente fuente;
+    bool fuentePropia;
+  };
+  std::vector<TEstado> estados_;
+};
+
+// A line of a list as it reads whole in `ancho` pixels: in font `f`, or
+// shrunk a point at a time to the legible floor, or at the floor over as
+// many lines as it takes, each `alto` pixels high; never cut, for it names
+// a lesson that shows nowhere else. The label takes the font, the text and
+// the height; the lines it takes.
+int LineasLista(plat::informe::TQuickRep& qr, const TFuente& f, const std::string& texto, double ancho);
+int EscribirLineaLista(plat::informe::TQRLabel* l, const TFuente& f, const std::string& texto, double ancho,
+                       double alto);
 
 // The date and time of the print, as the page shows it.
 std::string FechaHoraImpresion();
