@@ -83,6 +83,15 @@ std::string Citar(const fs::path& p) {
   return r + "'";
 }
 
+// A report the print refused, the sheet too small for it: counted with its
+// reason, for it is said to the user.
+bool Rechazado(TCifras& c) {
+  if (RechazoImpresion().empty()) return false;
+  ++c.rechazados;
+  c.Anotar("rechazado: " + plat::Win1252AUtf8(RechazoImpresion()));
+  return true;
+}
+
 // The entities of a kind in the model's order, the deleted ones left out.
 std::vector<int32_t> Orden(int tipo) {
   std::vector<int32_t> r;
@@ -328,7 +337,7 @@ TCifras TRevision::Horario(int tipo, const fs::path& salida, const std::string& 
   motor_.escribir = !salida.empty();
   const fs::path pdf = (salida.empty() ? dir_ : salida) / (std::string(kInformes[tipo - 1].nombre) + ".pdf");
   if (!ExportarHorarioPdf(tipo, "", pdf.string()) || motor_.capturas.empty()) {
-    if (error) *error = pdf.string() + " was not made";
+    if (!Rechazado(c) && error) *error = pdf.string() + " was not made";
     return c;
   }
   const informe::TDocumento& doc = motor_.capturas.back().doc;
@@ -345,7 +354,7 @@ TCifras TRevision::Resumen(int tipo, const fs::path& salida, const std::string& 
   motor_.escribir = !salida.empty();
   const fs::path pdf = (salida.empty() ? dir_ : salida) / (std::string(kInformes[tipo - 1].nombre) + ".pdf");
   if (!ExportarHorariosPdf(tipo, FilasPorDefecto(tipo), pdf.string()) || motor_.capturas.empty()) {
-    if (error) *error = pdf.string() + " was not made";
+    if (!Rechazado(c) && error) *error = pdf.string() + " was not made";
     return c;
   }
   const informe::TDocumento& doc = motor_.capturas.back().doc;
@@ -458,8 +467,13 @@ TCifras TRevision::Correo(const fs::path& salida, const TOpciones& o, std::strin
   motor_.escribir = true;
   // What each rendered PDF holds: a teacher's or a group's timetable.
   std::vector<std::pair<int, std::string>> hechos;
+  int rechazados = 0;
   const TRenderPdf render = [&](int tipo, const std::string& lista, const fs::path& pdf) {
     const bool ok = ExportarHorarioPdf(tipo, lista.c_str(), pdf.string());
+    if (!ok && Rechazado(c)) {
+      ++rechazados;
+      return ok;
+    }
     hechos.push_back({tipo, lista.size() > 2 ? lista.substr(1, lista.size() - 2) : lista});
     return ok;
   };
@@ -485,7 +499,7 @@ TCifras TRevision::Correo(const fs::path& salida, const TOpciones& o, std::strin
     c += x;
   }
   // Every teacher gets his message.
-  c.faltan += static_cast<int>(p.omitidos.size());
+  c.faltan += static_cast<int>(p.omitidos.size()) - rechazados;
   if (salida.empty()) BorrarPdfsCorreo(p);
   return c;
 }

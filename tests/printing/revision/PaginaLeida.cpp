@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <set>
+#include <tuple>
 #include <variant>
 
 #include "printing/AjusteCelda.h"
@@ -425,22 +426,46 @@ std::vector<TListada> Listadas(const informe::TDocumento& doc, const TMetricaFue
   };
   for (std::size_t n = 0; n < doc.Paginas.size(); ++n) {
     const auto& elementos = doc.Paginas[n].Elementos;
-    std::vector<const TTextoPagina*> titulos;
-    for (const auto& e : elementos)
-      if (const auto* t = std::get_if<TTextoPagina>(&e); t && esTitulo(Recortar(t->Texto))) titulos.push_back(t);
-    for (std::size_t i = 0; i < elementos.size(); ++i) {
-      const auto* t = std::get_if<TTextoPagina>(&elementos[i]);
-      if (!t || t->Texto.find(": ") == std::string::npos) continue;
-      const std::string limpio = Recortar(t->Texto);
+    // A line that goes on over more lines is one text: the lines of one
+    // box, read in turn (the first gives its place).
+    std::map<std::tuple<double, double, double, double>, std::vector<std::size_t>> porCaja;
+    for (std::size_t i = 0; i < elementos.size(); ++i)
+      if (const auto* t = std::get_if<TTextoPagina>(&elementos[i]))
+        porCaja[{t->Caja.Left, t->Caja.Top, t->Caja.Width, t->Caja.Height}].push_back(i);
+    std::vector<TTextoIdx> lineas;
+    for (auto& [caja, is] : porCaja) {
+      auto texto = [&](std::size_t i) { return std::get_if<TTextoPagina>(&elementos[i]); };
+      std::sort(is.begin(), is.end(), [&](std::size_t a, std::size_t b) { return texto(a)->Y < texto(b)->Y; });
+      TTextoIdx x = LeerTexto(*texto(is.front()), static_cast<int>(is.front()), m);
+      for (std::size_t k = 1; k < is.size(); ++k) {
+        const TTextoIdx y = LeerTexto(*texto(is[k]), static_cast<int>(is[k]), m);
+        x.limpio += " " + y.limpio;
+        x.visible += " " + y.visible;
+        x.recortado = x.recortado || y.recortado;
+        x.entero = x.entero && y.entero;
+        const double der = std::max(x.tinta.Right(), y.tinta.Right()), abajo = std::max(x.tinta.Bottom(), y.tinta.Bottom());
+        x.tinta = {std::min(x.tinta.Left, y.tinta.Left), x.tinta.Top, 0, 0};
+        x.tinta.Width = der - x.tinta.Left;
+        x.tinta.Height = abajo - x.tinta.Top;
+      }
+      x.entero = x.entero && !TerminaEnPuntos(x.limpio) && !Marcado(x.limpio);
+      lineas.push_back(std::move(x));
+    }
+    std::sort(lineas.begin(), lineas.end(), [](const TTextoIdx& a, const TTextoIdx& b) { return a.orden < b.orden; });
+    std::vector<const TTextoIdx*> titulos;
+    for (const TTextoIdx& x : lineas)
+      if (esTitulo(x.limpio)) titulos.push_back(&x);
+    for (const TTextoIdx& x : lineas) {
+      if (x.limpio.find(": ") == std::string::npos) continue;
       for (int d = 0; d < NumDias && d < MaxDias; ++d)
-        if (limpio.rfind(NombreDia(d) + " ", 0) == 0) {
+        if (x.limpio.rfind(NombreDia(d) + " ", 0) == 0) {
           TListada l;
           l.pagina = static_cast<int>(n);
-          l.texto = LeerTexto(*t, static_cast<int>(i), m);
-          const TTextoPagina* arriba = nullptr;
-          for (const TTextoPagina* x : titulos)
-            if (std::fabs(x->X - t->X) < 2 && x->Y < t->Y && (!arriba || x->Y > arriba->Y)) arriba = x;
-          if (arriba) l.titulo = Recortar(arriba->Texto);
+          l.texto = x;
+          const TTextoIdx* arriba = nullptr;
+          for (const TTextoIdx* y : titulos)
+            if (std::fabs(y->t->X - x.t->X) < 2 && y->t->Y < x.t->Y && (!arriba || y->t->Y > arriba->t->Y)) arriba = y;
+          if (arriba) l.titulo = arriba->limpio;
           r.push_back(std::move(l));
           break;
         }
@@ -611,6 +636,12 @@ void RevisarCelda(TContexto& c, const TRectF& celda, const std::vector<TLeccion>
       e.yLista = l->texto.t->Y;
       const bool mismaPagina = l->pagina == c.pagina;
       Examinar(l->texto, false, nullptr, mismaPagina ? &c.idx : nullptr, c.imprimible, e);
+      // The list is the only place that names the lesson: a line of it cut
+      // could stand for another.
+      if (!l->texto.entero) {
+        e.ambigua = true;
+        e.detalle += " (su línea de la lista, cortada)";
+      }
     } else {
       resultados[u].detalle = " no está en su celda ni en la lista de las que no caben";
     }

@@ -7,6 +7,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <tuple>
 
 #include "model/Colocar.h"
 #include "model/K.h"
@@ -39,6 +40,7 @@ TCifras& TCifras::operator+=(const TCifras& o) {
   sinMarca += o.sinMarca;
   ambiguas += o.ambiguas;
   cabecerasCortadas += o.cabecerasCortadas;
+  rechazados += o.rechazados;
   for (const std::string& e : o.ejemplos) Anotar(e);
   return *this;
 }
@@ -54,15 +56,16 @@ bool TCifras::Sanas() const {
 }
 
 std::string TCifras::Json() const {
-  char b[420];
+  char b[480];
   std::snprintf(b, sizeof b,
                 "{\"compared\":%d,\"missing\":%d,\"cut\":%d,\"outside_cell\":%d,\"off_page\":%d,"
                 "\"unreadable\":%d,\"listed\":%d,\"pages\":%d,\"blank_pages\":%d,\"pdf_mismatch\":%d}",
                 comparadas, faltan, cortadas, fueraCelda, fuera, ilegibles, listadas, paginas, blancas,
                 pdfDistinto);
   std::string r = b;
-  std::snprintf(b, sizeof b, ",\"unmarked\":%d,\"ambiguous\":%d,\"headings_cut\":%d,\"lists_away\":%d}",
-                sinMarca, ambiguas, cabecerasCortadas, listasLejos);
+  std::snprintf(b, sizeof b,
+                ",\"unmarked\":%d,\"ambiguous\":%d,\"headings_cut\":%d,\"lists_away\":%d,\"refused\":%d}",
+                sinMarca, ambiguas, cabecerasCortadas, listasLejos, rechazados);
   r.pop_back();
   return r + b;
 }
@@ -486,13 +489,29 @@ TCifras RevisarResumen(const TDocumento& doc, int tipo, const TModeloCelda& m,
     // The rows: their labels at the left of the page.
     // A label cut with a mark names its row when it can stand for one
     // label alone; it is a heading cut, and an ambiguous one otherwise.
+    // A label that goes on over lines is one text: the lines of one box.
+    std::vector<std::string> rotulos(idx.textos.size());
+    {
+      std::map<std::tuple<double, double, double, double>, std::vector<std::size_t>> porCaja;
+      for (std::size_t i = 0; i < idx.textos.size(); ++i) {
+        const TRectF& k = idx.textos[i].t->Caja;
+        porCaja[{k.Left, k.Top, k.Width, k.Height}].push_back(i);
+      }
+      for (auto& [caja, is] : porCaja) {
+        std::sort(is.begin(), is.end(), [&](std::size_t a, std::size_t b) { return idx.textos[a].t->Y < idx.textos[b].t->Y; });
+        std::string junto;
+        for (std::size_t i : is) junto += (junto.empty() ? "" : " ") + idx.textos[i].limpio;
+        rotulos[is.front()] = junto;
+      }
+    }
     auto etiqueta = [&](const TTextoIdx& x, bool* cortada) -> const std::vector<int32_t>* {
       *cortada = false;
-      if (auto it = porEtiqueta.find(x.limpio); it != porEtiqueta.end()) return &it->second;
-      if (!Marcado(x.limpio)) return nullptr;
+      const std::string& limpio = rotulos[static_cast<std::size_t>(&x - idx.textos.data())];
+      if (auto it = porEtiqueta.find(limpio); it != porEtiqueta.end()) return &it->second;
+      if (!Marcado(limpio)) return nullptr;
       const std::vector<int32_t>* r = nullptr;
       for (const auto& [t, es] : porEtiqueta)
-        if (Parcial(x.limpio, t)) {
+        if (Parcial(limpio, t)) {
           if (r) return nullptr;
           r = &es;
         }

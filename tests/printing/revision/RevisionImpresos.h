@@ -50,6 +50,9 @@ struct TCifras {
   // "…"), cut texts that read as more than one code or name of the school,
   // and day names, hour labels and header fields cut (or gone).
   int sinMarca = 0, ambiguas = 0, cabecerasCortadas = 0;
+  // Reports refused because the sheet is too small to print them legibly
+  // (the reason noted): nothing of them is compared.
+  int rechazados = 0;
   // The first faults, in words, for a failure's message.
   std::vector<std::string> ejemplos;
 
