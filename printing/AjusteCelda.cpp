@@ -270,6 +270,21 @@ std::string CortarTexto(const std::string& texto, double ancho,
   return std::string(1, PuntosSuspensivos);
 }
 
+bool CorteDistinto(const std::string& corte, const std::string& texto, const std::vector<std::string>& familia) {
+  if (corte == texto) return true;
+  const std::size_t i = corte.find(PuntosSuspensivos);
+  if (i == std::string::npos || corte.size() == 1) return false;
+  const std::string cabeza = corte.substr(0, i), cola = corte.substr(i + 1);
+  auto muestra = [&](const std::string& c) {
+    return c.size() >= cabeza.size() + cola.size() && c.compare(0, cabeza.size(), cabeza) == 0 &&
+           c.compare(c.size() - cola.size(), cola.size(), cola) == 0;
+  };
+  if (!muestra(texto)) return false;
+  for (const std::string& c : familia)
+    if (c != texto && muestra(c)) return false;
+  return true;
+}
+
 std::string TextoQueCabe(const TQuickRep& qr, const TFuente& f, const std::string& texto,
                          double ancho, const std::vector<std::string>& familia) {
   if (familia.empty()) return TextoQueCabe(qr, f, texto, ancho);

@@ -82,6 +82,10 @@ std::string TextoQueCabe(const plat::informe::TQuickRep& qr, const TFuente& f,
 std::string CortarTexto(const std::string& texto, double ancho,
                         const std::function<double(const std::string&)>& medir,
                         const std::vector<std::string>& familia);
+// Whether `corte`, what is left of `texto` after a cut (its start, "…",
+// its end), still reads as `texto` alone among `familia`; the mark alone
+// reads as nothing.
+bool CorteDistinto(const std::string& corte, const std::string& texto, const std::vector<std::string>& familia);
 // The narrowest `texto` may print in font `f` and still read as itself
 // among `familia`: whole, or its shortest cut that tells it apart (the mark
 // alone when nothing does).
