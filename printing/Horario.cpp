@@ -383,8 +383,10 @@ void TFormHorario::ConstruirPaginaHorario(TModeloCelda& m) {
     const std::string& nombre = nombresDias[static_cast<std::size_t>(d)];
     std::string t = " " + nombre;
     TFuente f = fuenteDias;
-    if (QR.TextWidth(f, t) > AnchoCelda - 3) {
-      // Cut so that it tells its day from the others ("MI…", "MA…").
+    // Shrunk with its leading blank; at the floor, cut so that it tells its
+    // day from the others ("MI…", "MA…").
+    while (QR.TextWidth(f, t) > AnchoCelda - 3 + 0.5 && f.Tamano > PuntosLegibles) --f.Tamano;
+    if (QR.TextWidth(f, t) > AnchoCelda - 3 + 0.5) {
       const TTextoAjustado a = AjustarTexto(QR, f, nombre, AnchoCelda - 3 - QR.TextWidth(f, " "), nombresDias);
       f = a.Fuente;
       t = " " + a.Texto;

@@ -483,6 +483,9 @@ TCifras RevisarResumen(const TDocumento& doc, int tipo, const TModeloCelda& m,
     if (Valida(Arreglo(base), Numero(base), e)) porEtiqueta[EtiquetaFila(base, e)].push_back(e);
   const std::map<std::string, int> periodos = Periodos();
   const double altoFila = std::clamp<int>(m.LineasCelda, 1, LineasCeldaMax) * m.AltoLinea + 7;
+  bool conFecha = false;
+  for (int j = 0; j < RanurasPagina; ++j) conFecha = conFecha || std::string(plat::TextoCampo(m.CodigosPagina[j])) == "Fech";
+  static const std::regex fecha(R"(\d\d/\d\d/\d{4}.*)");
 
   LeerPaginas(doc, metrica, imprimible, cifras, [&](TContexto& c) {
     const TIndice& idx = c.idx;
@@ -550,6 +553,25 @@ TCifras RevisarResumen(const TDocumento& doc, int tipo, const TModeloCelda& m,
           if (col.pos >= 0) break;
         }
     std::sort(cols.begin(), cols.end(), [](const TCol& a, const TCol& b) { return a.izq < b.izq; });
+    // The page's header, above the columns' day names: its texts whole, the
+    // date among them when the model prints it.
+    {
+      double arribaColumnas = filas.front().first - 2;
+      for (const TTextoIdx& x : idx.textos)
+        if (x.t->Y < filas.front().first - 2 && DiaDeCabecera(x.limpio) >= 0 && x.t->X > izqFilas + 1)
+          arribaColumnas = std::min(arribaColumnas, x.t->Y);
+      bool fechaVista = false;
+      for (const TTextoIdx& x : idx.textos) {
+        if (x.t->Y >= arribaColumnas - 1) continue;
+        fechaVista = fechaVista || std::regex_match(x.limpio, fecha);
+        ExaminarCabecera(x, {}, {}, "cabecera", cifras);
+      }
+      if (conFecha && !fechaVista) {
+        ++cifras.cabecerasCortadas;
+        ++cifras.sinMarca;
+        cifras.Anotar("cabecera de la página " + std::to_string(c.pagina + 1) + ": falta la fecha");
+      }
+    }
     // A period label cut past reading takes its place from a neighbour of its day.
     for (std::size_t i = 0; i < cols.size(); ++i) {
       if (cols[i].pos >= 0) continue;
