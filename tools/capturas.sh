@@ -78,7 +78,9 @@
 # the group tab, and a lesson fixed with Ctrl+F.
 #
 # With --impresion the sample school is generated and printed as a user
-# leaves the main road: a list of nobody, a list too long, the preview, a
+# leaves the main road: a list of nobody, a list too long, a sheet too small
+# (C10: the message, the dialog back on the paper), three timetables across
+# A4 (printed two across, with the notice), the preview, a
 # PDF saved into a folder that does not exist, and printed to a PDF file
 # over an older one on a full disk (the print dialog, the question, the
 # message).

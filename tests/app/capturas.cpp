@@ -2798,7 +2798,8 @@ void GuionGenerar() {
 // "--impresion": the print road left as a user leaves it, on the generated
 // sample school: Imprimir on the teachers' tab with a list that names no
 // teacher (the message, the dialog back on the list), a list too long (the
-// message, the list kept), then every teacher: the preview, a page on with
+// message, the list kept), C10 (the sheet refused, the dialog back on the
+// paper), then every teacher three across A4: the preview, a page on with
 // Av Pág, Guardar como PDF into a folder that does not exist (the message),
 // Ctrl+P to a PDF file over an older one on a full disk (the print dialog,
 // the question, the message), the preview left with Escape.
@@ -2828,10 +2829,39 @@ void GuionImpresion() {
     Foto(QStringLiteral("impresion-vuelta"));
     lista(QString(120, QLatin1Char('A')), QString());
   });
-  Paso("the long list kept", [lista] {
+  // The list emptied, then a sheet too small: C10 picked in the paper list
+  // with the keys, and OK (the message, the dialog back on the paper); then
+  // A4 with three timetables across, printed two across with a notice.
+  Paso("the long list kept", [] {
     Luego(2500);
     Foto(QStringLiteral("impresion-larga"));
-    lista(QString(), QString());
+    if (!FormSelecImprimir) return;
+    Reactivar();
+    FormSelecImprimir->EdAbrevHorarios->setFocus();
+    QTest::keyClick(FormSelecImprimir->EdAbrevHorarios, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(FormSelecImprimir->EdAbrevHorarios, Qt::Key_Delete);
+    QComboBox* papel = FormSelecImprimir->CBTamPapel;
+    papel->setFocus();
+    QTest::keyClick(papel, Qt::Key_Home);
+    for (int i = 0; i < 35; ++i) QTest::keyClick(papel, Qt::Key_Down);
+    Foto(QStringLiteral("impresion-c10"));
+    QTest::mouseClick(FormSelecImprimir->BOK, Qt::LeftButton);
+  });
+  Paso("the sheet refused, the dialog back on the paper", [] {
+    Luego(2500);
+    Foto(QStringLiteral("impresion-c10-vuelta"));
+    if (!FormSelecImprimir) return;
+    Reactivar();
+    QComboBox* papel = FormSelecImprimir->CBTamPapel;
+    papel->setFocus();
+    QTest::keyClick(papel, Qt::Key_Home);
+    for (int i = 0; i < 7; ++i) QTest::keyClick(papel, Qt::Key_Down);
+    QLineEdit* columnas = FormSelecImprimir->EditColumnas;
+    columnas->setFocus();
+    QTest::keyClick(columnas, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(columnas, QStringLiteral("3"));
+    Foto(QStringLiteral("impresion-tres-columnas"));
+    QTest::mouseClick(FormSelecImprimir->BOK, Qt::LeftButton);
   });
   Paso("the preview", [] {
     Luego(1500);
