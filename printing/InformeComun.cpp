@@ -351,18 +351,25 @@ TCabeceraDispuesta DisponerCabecera(TQuickRep& qr, const std::vector<TTextoCabec
   return r;
 }
 
+TEstadoObjeto TEstadoObjeto::De(TQRPrintable* o) {
+  return {o, o->Left, o->Top, o->Width, o->Height, o->Font(), !o->ParentFont};
+}
+
+void TEstadoObjeto::Restaurar() const {
+  o->SetBounds(izq, arriba, ancho, alto);
+  if (fuentePropia) o->SetFont(fuente);
+  else o->ParentFont = true;
+}
+
 void TCabeceraBase::Guardar(const std::vector<TTextoCabecera>& textos) {
   estados_.clear();
   for (const TTextoCabecera& t : textos)
-    if (TQRPrintable* o = t.objeto)
-      estados_.push_back({o, o->Left, o->Top, o->Width, o->Height, o->Font(), !o->ParentFont});
+    if (t.objeto) estados_.push_back(TEstadoObjeto::De(t.objeto));
 }
 
 void TCabeceraBase::Restaurar() const {
-  for (const TEstado& e : estados_) {
-    e.o->SetBounds(e.izq, e.arriba, e.ancho, e.alto);
-    if (e.fuentePropia) e.o->SetFont(e.fuente);
-    else e.o->ParentFont = true;
+  for (const TEstadoObjeto& e : estados_) {
+    e.Restaurar();
     PonerPartido(e.o, false);
   }
 }
@@ -459,29 +466,21 @@ void TObjetosRejilla::ApagarRejilla() {
     if (x) x->Enabled = false;
   for (auto* x : etiquetas_)
     if (x) x->Enabled = false;
-  // The last change first, so that a label changed twice gets its first state.
-  for (auto it = guardadas_.rbegin(); it != guardadas_.rend(); ++it) {
-    it->l->SetBounds(it->izq, it->arriba, it->ancho, it->alto);
-    if (it->fuentePropia) it->l->SetFont(it->fuente);
-    else it->l->ParentFont = true;
-    it->l->Alignment = it->alineacion;
-  }
-  guardadas_.clear();
+  Restaurar(0);
 }
 
 void TObjetosRejilla::Restaurar(std::size_t desde) {
+  // The last change first, so that a label changed twice gets its first state.
   while (guardadas_.size() > desde) {
     const TGuardada& g = guardadas_.back();
-    g.l->SetBounds(g.izq, g.arriba, g.ancho, g.alto);
-    if (g.fuentePropia) g.l->SetFont(g.fuente);
-    else g.l->ParentFont = true;
-    g.l->Alignment = g.alineacion;
+    g.estado.Restaurar();
+    static_cast<TQRLabel*>(g.estado.o)->Alignment = g.alineacion;
     guardadas_.pop_back();
   }
 }
 
 void TObjetosRejilla::Guardar(TQRLabel* l) {
-  if (l) guardadas_.push_back({l, l->Left, l->Top, l->Width, l->Height, l->Font(), !l->ParentFont, l->Alignment});
+  if (l) guardadas_.push_back({TEstadoObjeto::De(l), l->Alignment});
 }
 
 void TObjetosRejilla::MostrarMasLecciones(int f, int d, int q, int linea, int ocultas) {

@@ -139,6 +139,16 @@ struct TCabeceraDispuesta {
 // a name go on over more lines, the rows under it moving down.
 TCabeceraDispuesta DisponerCabecera(plat::informe::TQuickRep& qr, const std::vector<TTextoCabecera>& textos,
                                     double borde);
+// An object's place, size and font as they were, to be put back.
+struct TEstadoObjeto {
+  plat::informe::TQRPrintable* o = nullptr;
+  double izq = 0, arriba = 0, ancho = 0, alto = 0;
+  TFuente fuente;
+  bool fuentePropia = false;
+  static TEstadoObjeto De(plat::informe::TQRPrintable* o);
+  void Restaurar() const;
+};
+
 // The places, sizes and fonts of a header's objects as ColocarElementosPagina
 // left them, to lay each timetable's header out from them again.
 class TCabeceraBase {
@@ -147,13 +157,7 @@ class TCabeceraBase {
   void Restaurar() const;
 
  private:
-  struct TEstado {
-    plat::informe::TQRPrintable* o;
-    double izq, arriba, ancho, alto;
-    TFuente fuente;
-    bool fuentePropia;
-  };
-  std::vector<TEstado> estados_;
+  std::vector<TEstadoObjeto> estados_;
 };
 
 // A line of a list as it reads whole in `ancho` pixels: in font `f`, or
@@ -332,10 +336,7 @@ class TObjetosRejilla {
 
  private:
   struct TGuardada {
-    plat::informe::TQRLabel* l;
-    double izq, arriba, ancho, alto;
-    TFuente fuente;
-    bool fuentePropia;
+    TEstadoObjeto estado;
     plat::informe::TAlignment alineacion;
   };
   std::vector<TGuardada> guardadas_;

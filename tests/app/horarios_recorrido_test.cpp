@@ -122,6 +122,16 @@ class RecorridoHorarios : public ::testing::Test {
     return vista;
   }
 
+  // The preview that comes up is saved to `pdf` and left with Escape;
+  // `vista` hears that it came.
+  void GuardarVista(const fs::path& pdf, bool& vista) {
+    motor_->AlAbrirVista = [&pdf, &vista](plat::TQRPreview& v) {
+      vista = true;
+      EXPECT_TRUE(v.GuardarPdf(QString::fromStdString(pdf.string())));
+      QTest::keyClick(&v, Qt::Key_Escape);
+    };
+  }
+
   // The lines of the PDF's text, each given to the row whose label opens it
   // (following lines with an empty label column stay with that row).
   static std::map<std::string, std::string> Bloques(const std::string& texto,
@@ -283,11 +293,7 @@ TEST_F(RecorridoHorarios, ARefusedOrEmptySelectionGoesBackToItsFieldToBeMended) 
   };
   const fs::path pdf = prog_.ruta() / "dos.pdf";
   bool vista = false;
-  motor_->AlAbrirVista = [&](plat::TQRPreview& v) {
-    vista = true;
-    EXPECT_TRUE(v.GuardarPdf(QString::fromStdString(pdf.string())));
-    QTest::keyClick(&v, Qt::Key_Escape);
-  };
+  GuardarVista(pdf, vista);
   v_->Item("MImprimir")->trigger();
   EXPECT_EQ(vistas, 2);
   EXPECT_EQ(pasos, (std::vector<std::string>{"abierto,en la lista,120", "en la lista,9Z"}));
@@ -340,11 +346,7 @@ TEST_F(RecorridoHorarios, ASheetTooSmallIsRefusedSayingWhyAndTheDialogComesBackO
   };
   const fs::path pdf = prog_.ruta() / "a4.pdf";
   bool vista = false;
-  motor_->AlAbrirVista = [&](plat::TQRPreview& v) {
-    vista = true;
-    EXPECT_TRUE(v.GuardarPdf(QString::fromStdString(pdf.string())));
-    QTest::keyClick(&v, Qt::Key_Escape);
-  };
+  GuardarVista(pdf, vista);
   v_->Item("MImprimir")->trigger();
   EXPECT_EQ(vistas, 2);
   EXPECT_EQ(pasos, (std::vector<std::string>{"28x40", "en el papel", "210x297"}));

@@ -329,6 +329,22 @@ TEST_P(HorariosDisposicion, TextsThatDoNotFitShrinkThenAreCutMarkedAndTellCodesA
 INSTANTIATE_TEST_SUITE_P(Tabla, HorariosDisposicion, ::testing::ValuesIn(CasosDisposicion()),
                          prueba::Nombrar(DescribirDisposicion));
 
+// The report kind `informe` of school `e` made under layout `d` and read
+// back; the school's layouts as its file left them after.
+TCifras RevisarDisposicion(TEscuela e, const revision::TDisposicion& d, const std::string& informe) {
+  std::string error;
+  revision::TRevision* r = Abierta::De(e, &error);
+  if (!r) {
+    ADD_FAILURE() << error;
+    return {};
+  }
+  r->Ajustar(d);
+  const TCifras c = r->Revisar(informe, {}, {}, &error);
+  r->Ajustar(TAjuste::Defecto);
+  EXPECT_EQ(error, "");
+  return c;
+}
+
 // A sheet the print cannot lay a timetable out on legibly is refused, and
 // the report says why; every other sheet prints each lesson whole.
 void ComprobarHechoORechazado(const TCifras& c, const std::string& caso, bool debeImprimirse) {
@@ -387,13 +403,9 @@ class HorariosNombresLargos : public ::testing::TestWithParam<TCasoLargo> {};
 
 TEST_P(HorariosNombresLargos, EveryReportIsMadeOrRefusedSayingWhy) {
   const TCasoLargo& caso = GetParam();
-  std::string error;
-  revision::TRevision* r = Abierta::De(TEscuela::Largos, &error);
-  ASSERT_NE(r, nullptr) << error;
-  r->Ajustar(revision::TDisposicion{caso.columnas, FilaPapel(caso.papel), 1, 5});
-  const TCifras c = r->Revisar(caso.informe, {}, {}, &error);
-  r->Ajustar(TAjuste::Defecto);
-  ASSERT_EQ(error, "");
+  const revision::TDisposicion d{caso.columnas, FilaPapel(caso.papel), 1, 5};
+  const TCifras c = RevisarDisposicion(TEscuela::Largos, d, caso.informe);
+  if (HasFailure()) return;
   ComprobarHechoORechazado(c, "largos " + DescribirLargo(caso), caso.imprime);
   if (!caso.imprime) EXPECT_EQ(c.rechazados, 1);
 }
@@ -434,13 +446,9 @@ class HorariosPapeles : public ::testing::TestWithParam<TCasoPapel> {};
 
 TEST_P(HorariosPapeles, EveryPaperPrintsEveryLessonWholeOrIsRefusedSayingWhy) {
   const TCasoPapel& caso = GetParam();
-  std::string error;
-  revision::TRevision* r = Abierta::De(TEscuela::Ejemplo, &error);
-  ASSERT_NE(r, nullptr) << error;
-  r->Ajustar(revision::TDisposicion{1, caso.fila, 1, 5});
-  const TCifras c = r->Revisar(caso.informe, {}, {}, &error);
-  r->Ajustar(TAjuste::Defecto);
-  ASSERT_EQ(error, "");
+  const revision::TDisposicion d{1, caso.fila, 1, 5};
+  const TCifras c = RevisarDisposicion(TEscuela::Ejemplo, d, caso.informe);
+  if (HasFailure()) return;
   // The sample's week needs 85 mm across for its day names at 6 points:
   // sheets of 105 mm and more, less 10 mm margins, hold it.
   const bool imprime = TamPapel[caso.fila].Ancho >= 105;

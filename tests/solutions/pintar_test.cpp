@@ -30,6 +30,17 @@ class Pintar : public VistaFixture {
     const auto t = lienzo_.Textos();
     return static_cast<int>(std::count(t.begin(), t.end(), texto));
   }
+  // A free text of teacher P1 on Tuesday's second period, these lines.
+  static void TextoDelProfesor(std::initializer_list<const char*> lineas) {
+    const int32_t t = NuevoTextoLibre();
+    ASSERT_GE(t, 0);
+    TTextoLibre& x = TextosLibres[t];
+    x.Posicion = static_cast<int16_t>(Hora(1, 1));
+    x.Prof = 0;
+    x.Grupo = x.Aula = NINGUNO;
+    int i = 0;
+    for (const char* l : lineas) plat::CopiarCampo(x.Lineas[i++], l);
+  }
 };
 
 TEST_F(Pintar, WithoutTeachersEveryCellIsBackground) {
@@ -265,14 +276,7 @@ TEST_F(Pintar, TheDurationElementAddsTheBlocksPeriods) {
 // with room for all says nothing.
 TEST_F(Pintar, ABoxThatHoldsMoreThanItShowsSaysHowManyMore) {
   Colocar(0, 0, 1, 1);  // MAT P1, Tuesday, second period
-  const int32_t t = NuevoTextoLibre();
-  ASSERT_GE(t, 0);
-  TTextoLibre& x = TextosLibres[t];
-  x.Posicion = static_cast<int16_t>(Hora(1, 1));
-  x.Prof = 0;
-  x.Grupo = x.Aula = NINGUNO;
-  plat::CopiarCampo(x.Lineas[0], "Guardia");
-  plat::CopiarCampo(x.Lineas[1], "Patio");
+  ASSERT_NO_FATAL_FAILURE(TextoDelProfesor({"Guardia", "Patio"}));
   struct Caso {
     int lineas;
     const char* mas;  // null: no mark
@@ -316,13 +320,7 @@ TEST_F(Pintar, ABoxsCountLeavesTheTextsOfItsLastLineWhole) {
   Sesiones[SesionDe(3)].Aula = 0;
   Colocar(0, 0, 1, 1);  // MAT 1ºBE P1 A1, Tuesday, second period
   Colocar(3, 0, 1, 1);
-  const int32_t t = NuevoTextoLibre();
-  ASSERT_GE(t, 0);
-  TTextoLibre& x = TextosLibres[t];
-  x.Posicion = static_cast<int16_t>(Hora(1, 1));
-  x.Prof = 0;
-  x.Grupo = x.Aula = NINGUNO;
-  plat::CopiarCampo(x.Lineas[0], "Guardia");
+  ASSERT_NO_FATAL_FAILURE(TextoDelProfesor({"Guardia"}));
   for (const int tipo : {HORARIO_PROF, HORARIO_AULA, HORARIO_AULAS}) {
     SCOPED_TRACE(tipo);
     Vista(tipo, 0);
