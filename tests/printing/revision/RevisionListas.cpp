@@ -103,7 +103,8 @@ void RevisarEntradasAsig(TContexto& c, const TRectF& celda, const std::vector<TL
                          const std::vector<std::size_t>& enCelda, std::vector<TEstado>& estados) {
   const std::string puntos = "\xE2\x80\xA6";
   const std::vector<int> candidatos = c.idx.TextosEn(celda);
-  // 2 whole, 1 the name cut and marked before the whole parentheses, 0 not it.
+  // 2 whole, 1 the name cut and marked before the whole parentheses (its
+  // start, or its start and end around the mark), 0 not it.
   auto como = [&](const std::string& t, const std::string& entrada) {
     if (t == entrada) return 2;
     const std::size_t p = entrada.rfind(" (");
@@ -111,11 +112,16 @@ void RevisarEntradasAsig(TContexto& c, const TRectF& celda, const std::vector<TL
     const std::string cola = entrada.substr(p), nombre = entrada.substr(0, p);
     if (t.size() < cola.size() + puntos.size() || t.compare(t.size() - cola.size(), cola.size(), cola) != 0)
       return 0;
-    std::string antes = t.substr(0, t.size() - cola.size());
-    if (antes.size() < puntos.size() || antes.compare(antes.size() - puntos.size(), puntos.size(), puntos) != 0)
-      return 0;
-    antes = Recortar(antes.substr(0, antes.size() - puntos.size()));
-    return nombre.compare(0, antes.size(), antes) == 0 ? 1 : 0;
+    const std::string antes = Recortar(t.substr(0, t.size() - cola.size()));
+    return Marcado(antes) && Parcial(antes, nombre) ? 1 : 0;
+  };
+  // What the cut name of an entry could stand for among the teachers' names.
+  auto ambigua = [&](const std::string& t, const std::string& entrada) {
+    const std::size_t p = entrada.rfind(" (");
+    const std::size_t q = t.rfind(" (");
+    if (p == std::string::npos || q == std::string::npos || !c.familias) return false;
+    const auto f = c.familias->find(EL_PR40);
+    return f != c.familias->end() && Coincidencias(Recortar(t.substr(0, q)), f->second) > 1;
   };
   for (int minimo = 2; minimo >= 0; --minimo)
     for (std::size_t i : enCelda) {
@@ -138,6 +144,10 @@ void RevisarEntradasAsig(TContexto& c, const TRectF& celda, const std::vector<TL
         }
         e.encontrada = true;
         ExaminarTexto(x, n == 1, &celda, &c.idx, c.imprimible, e);
+        if (n == 1 && ambigua(x.limpio, entrada)) {
+          e.ambigua = true;
+          e.detalle += " '" + x.limpio + "' se lee como otro profesor";
+        }
         break;
       }
       if (!e.localizada) {
@@ -168,8 +178,10 @@ TCifras RevisarHorarioAsig(const TDocumento& doc, int32_t asig, const TMetricaFu
     lecciones.push_back(std::move(l));
   }
   std::vector<TEstado> estados(lecciones.size());
+  const std::map<int, std::vector<std::string>> familias = Familias();
   LeerPaginas(doc, metrica, imprimible, cifras, [&](TContexto& c) {
     const TIndice& idx = c.idx;
+    c.familias = &familias;
     std::map<int, TColumna> dias;
     for (const TTextoIdx& x : idx.textos)
       for (int d = 0; d < NumDias && d < MaxDias; ++d)
