@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "model/K.h"
 #include "platform/qt/Informes.h"
 #include "platform/ui/UiSinPantalla.h"
+#include "printing/SelecImp.h"
 #include "printing/TextoCelda.h"
 #include "storage/AjusteSemana.h"
 #include "storage/Archivo.h"
@@ -288,15 +290,47 @@ TEST_P(HorariosDisposicion, TextsThatDoNotFitShrinkThenAreCutMarkedAndTellCodesA
 INSTANTIATE_TEST_SUITE_P(Tabla, HorariosDisposicion, ::testing::ValuesIn(CasosDisposicion()),
                          prueba::Nombrar(DescribirDisposicion));
 
-// The names the bench takes for a layout, and those it refuses.
+// The names the bench takes for a layout, and those it refuses; the table
+// goes over every paper of the print set-up dialog, 1 to 3 columns, models
+// 1 to 4, 1 to 8 lines, the narrowest and widest margins and the smallest
+// and largest fonts.
 TEST(HorariosDisposicionNombres, ALayoutIsNamedByColumnsPaperModelAndLines) {
   revision::TDisposicion d;
   ASSERT_TRUE(revision::DisposicionDeNombre("c2-octavilla-m4-l3", d));
   EXPECT_EQ(d, (revision::TDisposicion{2, 39, 4, 3}));
   EXPECT_EQ(revision::NombreDisposicion(d), "c2-octavilla-m4-l3");
-  for (const char* mal : {"c0-a4-m1-l1", "c2-a5-m1-l1", "c1-a4-m6-l1", "c1-a4-m1-l11", "c1-a4-m1", "defecto"})
+  ASSERT_TRUE(revision::DisposicionDeNombre("c3-c10-m2-l4-b40-f72", d));
+  EXPECT_EQ(d, (revision::TDisposicion{3, 35, 2, 4, 40, 72}));
+  EXPECT_EQ(revision::NombreDisposicion(d), "c3-c10-m2-l4-b40-f72");
+  ASSERT_TRUE(revision::DisposicionDeNombre("c1-definido-m1-l1-f8", d));
+  EXPECT_EQ(d, (revision::TDisposicion{1, 0, 1, 1, -1, 8}));
+  for (const char* mal : {"c0-a4-m1-l1", "c4-a4-m1-l1", "c2-a12-m1-l1", "c1-a4-m6-l1", "c1-a4-m1-l11",
+                          "c1-a4-m1", "defecto", "c1-a4-m1-l1-b101", "c1-a4-m1-l1-f5", "c1-a4-m1-l1-x3",
+                          "c1-a4-m1-l1-f8-b0", "c1-a4-m1-l1-b0-f8-f9"})
     EXPECT_FALSE(revision::DisposicionDeNombre(mal, d)) << mal;
-  EXPECT_EQ(revision::TablaDisposiciones().size(), 2u * 4u * 4u * 4u);
+  const std::vector<revision::TDisposicion> tabla = revision::TablaDisposiciones();
+  EXPECT_EQ(tabla.size(), 3u * 4u * 4u * 4u + 3u * (NumTamPapel - 4u) + 4u * 3u * 2u * 2u);
+  std::set<int> columnas, papeles, modelos, lineas, margenes, fuentes;
+  std::set<std::string> nombres;
+  for (const revision::TDisposicion& x : tabla) {
+    columnas.insert(x.columnas);
+    papeles.insert(x.papel);
+    modelos.insert(x.modelo);
+    lineas.insert(x.lineas);
+    margenes.insert(x.margen);
+    fuentes.insert(x.fuente);
+    // Each named apart, and read back as itself.
+    const std::string n = revision::NombreDisposicion(x);
+    EXPECT_TRUE(nombres.insert(n).second) << n;
+    revision::TDisposicion y;
+    EXPECT_TRUE(revision::DisposicionDeNombre(n, y) && y == x) << n;
+  }
+  EXPECT_EQ(columnas, (std::set<int>{1, 2, 3}));
+  EXPECT_EQ(static_cast<int>(papeles.size()), NumTamPapel);
+  EXPECT_EQ(modelos, (std::set<int>{1, 2, 3, 4}));
+  EXPECT_EQ(lineas, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(margenes, (std::set<int>{-1, 0, 40}));
+  EXPECT_EQ(fuentes, (std::set<int>{0, 8, 72}));
 }
 
 }  // namespace
