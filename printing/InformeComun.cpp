@@ -344,6 +344,24 @@ TColor ColorLetraCelda(const TSesion& s, bool fondo, bool letra) {
   return plat::ColorTextoLegible(bajo, letra ? a.ColorFuente : plat::clBlack);
 }
 
+int FinLeccionEnCelda(int32_t k, int d, int q, int hasta) {
+  const int paso = MediasHoras ? 1 : 2;
+  int r = q;
+  for (int32_t x = k; x >= 0 && x < MaxSesiones && r + paso <= hasta && r + paso < PosicionesDia;) {
+    const TSesion& s = Sesiones[x];
+    const int32_t slot = d * NumHoras * 2 + r + paso;
+    int32_t sigue = -1;
+    for (int32_t y = 0; y <= UltimaSesion && y < MaxSesiones && sigue < 0; ++y) {
+      const TSesion& t = Sesiones[y];
+      if (t.Linea == s.Linea && t.Posicion == slot && t.PosicionLeccion == s.PosicionLeccion + 1) sigue = y;
+    }
+    if (sigue < 0) break;
+    x = sigue;
+    r += paso;
+  }
+  return r;
+}
+
 void MarcasPreferenciaEntidad(char (&marcas)[PosicionesSemana], const TEntidad* entidades,
                               int32_t e) {
   std::memset(marcas, '.', sizeof marcas);

@@ -34,6 +34,7 @@
 #include "tests/NombresCasos.h"
 #include "tests/TempDir.h"
 #include "tests/printing/EntornoQt.h"
+#include "tests/printing/EscuelaColocada.h"
 #include "tests/printing/revision/EscuelaAbierta.h"
 #include "tests/printing/revision/InformesRevisados.h"
 
@@ -105,28 +106,8 @@ class Archivos {
     rutas_[5] = Construir("medias", true);
   }
   fs::path Construir(const char* nombre, bool semana = false) {
-    plat::UiDePrueba ui;
-    ReiniciarGlobales();
-    ReservarMemoria();
-    InicializarSolucion(1);
-    ConfiguracionPorDefecto(CONFIG_DATOS);
-    const fs::path r = dir_ / (std::string(nombre) + (semana ? "-semana" : "") + ".DAT");
-    if (ConstruirEscuela(nombre)) {
-      if (semana) {
-        // Laid out as the bench lays its sample school out.
-        CodigosDeCincoLetras();
-        AjustarConfiguracionASemana(NumHoras, true);
-      }
-      TAnfitrionSinPantalla anfitrion;
-      InstalarAnfitrion(&anfitrion);
-      GenerarSinVentana("PonerTodas", 1);
-      InstalarAnfitrion(nullptr);
-      EscribirArchivoDatos(r);
-      if (semana) SalvarConfiguracion(CONFIG_DATOS, RutaConfiguracion(CONFIG_DATOS, {}, r.string()));
-    }
-    LiberarMemoria();
-    ReiniciarGlobales();
-    return r;
+    return escuela_impresion::EscuelaColocada(dir_ / (std::string(nombre) + (semana ? "-semana" : "") + ".DAT"),
+                                              nombre, semana);
   }
   TempDir dir_;
   fs::path rutas_[6];
@@ -259,6 +240,22 @@ std::vector<TCasoDisposicion> CasosDisposicion() {
       {E::Ejemplo, "aula", "c2-octavilla-m1-l3"},
       {E::Ejemplo, "grupo", "c2-octavilla-m2-l1"},
       {E::Cruzado, "grupo", "c2-octavilla-m4-l8"},
+      // Every font at 8 points: the first hour's label fell a hair above
+      // the grid's top and was left out, and with it every first lesson.
+      {E::Ejemplo, "grupo", "c2-folio-m1-l2-f8"},
+      {E::Ejemplo, "aula", "c1-a4-m1-l2-f8"},
+      // A narrow cell that cannot hold a lesson's codes on one line: its row
+      // grows a line for it, the lesson stays in its cell; the list, whole
+      // span, under its own timetable.
+      {E::Ejemplo, "aula", "c2-a4-m2-l1"},
+      // Three across on the wider papers, other papers of the dialog, the
+      // widest margins.
+      {E::Ejemplo, "profesor", "c3-a3-m1-l3"},
+      {E::Ejemplo, "aula", "c3-tabloid-m2-l5"},
+      {E::Ejemplo, "grupo", "c1-b5-m3-l6"},
+      {E::Ejemplo, "aula", "c1-legal-m4-l7"},
+      {E::MediasSemana, "grupo", "c2-a3-m1-l3-b40"},
+      {E::Ejemplo, "profesor", "c1-letter-m3-l5-b0"},
       // Layouts that held before.
       {E::Ejemplo, "grupo", "c2-a3-m3-l8"},
       {E::Medias, "grupo", "c2-a3-m2-l1"},
