@@ -33,6 +33,7 @@ TCifras& TCifras::operator+=(const TCifras& o) {
   ilegibles += o.ilegibles;
   listadas += o.listadas;
   listasLejos += o.listasLejos;
+  listasAparte += o.listasAparte;
   tramosCortos += o.tramosCortos;
   paginas += o.paginas;
   blancas += o.blancas;
@@ -65,8 +66,8 @@ std::string TCifras::Json() const {
   std::string r = b;
   std::snprintf(b, sizeof b,
                 ",\"unmarked\":%d,\"ambiguous\":%d,\"headings_cut\":%d,\"lists_away\":%d,"
-                "\"short_spans\":%d}",
-                sinMarca, ambiguas, cabecerasCortadas, listasLejos, tramosCortos);
+                "\"short_spans\":%d,\"lists_run_on\":%d}",
+                sinMarca, ambiguas, cabecerasCortadas, listasLejos, tramosCortos, listasAparte);
   r.pop_back();
   return r + b;
 }

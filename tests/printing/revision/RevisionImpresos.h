@@ -44,6 +44,9 @@ struct TCifras {
   // outside its part of the sheet (beside another timetable, in a column
   // or on a page that holds another's).
   int listasLejos = 0;
+  // Of the others, the ones on a column or page of their list's own, under
+  // a heading naming their timetable, where its grid left no room.
+  int listasAparte = 0;
   // Lessons of more than one period whose list line gives less than their
   // whole span ("09:00-10:00" for a class from 09:00 to 11:00): the periods
   // left out are named nowhere.

@@ -99,6 +99,7 @@ void lectura::ContarListasLejos(const TDocumento& doc, int base, const std::vect
             }
         if (dueno != propio) fallo = dueno.empty() ? " sin nada que la una a su horario" : " bajo la lista de " + dueno;
       }
+      if (fallo.empty()) ++cifras.listasAparte;
     }
     if (fallo.empty()) continue;
     ++cifras.listasLejos;
