@@ -2901,6 +2901,31 @@ void GuionImpresion() {
   });
 }
 
+// Conf. celda from the teachers' tab: model `modelo` (1..5) with `lineas`
+// lines a cell; `foto` the dialog's picture (empty: none).
+void PasosConfCelda(int modelo, int lineas, const QString& foto) {
+  Paso("cell layout", [] {
+    Luego(1500);
+    if (TMarcoSoluc* m = Soluc()) {
+      m->PageControl->setCurrentIndex(0);
+      m->FormActivate();
+    }
+    if (QToolButton* b = MainForm->Boton("SpeedButtonConfCelda"); b && b->isEnabled()) b->click();
+  });
+  Paso("its model and lines", [modelo, lineas, foto] {
+    auto* d = dynamic_cast<TFormConfCelda*>(QApplication::activeModalWidget());
+    if (!d) return OtraVez(500);
+    QRadioButton* r = d->RBModelos[static_cast<std::size_t>(modelo - 1)];
+    QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(6, r->height() / 2));
+    d->SpinNLin->setFocus();
+    d->SpinNLin->selectAll();
+    Teclas(QString::number(lineas) + QStringLiteral("\t"));
+    if (!foto.isEmpty()) Foto(foto);
+    Luego(1500);
+    d->BOK->click();
+  });
+}
+
 // "--celdas": the sample school generated; on the teachers' tab Conf.
 // celda, "Modelo 2" (subject, group, room) with five lines; then Imprimir
 // upright, across and in colour: each preview photographed on its first
@@ -2910,25 +2935,7 @@ void GuionImpresion() {
 void GuionCeldas() {
   PasosAbrirEscuela();
   PasosGenerar(QStringLiteral("celdas-"), false);
-  Paso("cell layout", [] {
-    Luego(1500);
-    if (TMarcoSoluc* m = Soluc()) {
-      m->PageControl->setCurrentIndex(0);
-      m->FormActivate();
-    }
-    if (QToolButton* b = MainForm->Boton("SpeedButtonConfCelda"); b && b->isEnabled()) b->click();
-  });
-  Paso("model 2, five lines", [] {
-    auto* d = dynamic_cast<TFormConfCelda*>(QApplication::activeModalWidget());
-    if (!d) return OtraVez(500);
-    QTest::mouseClick(d->RBModelos[1], Qt::LeftButton, {}, QPoint(6, d->RBModelos[1]->height() / 2));
-    d->SpinNLin->setFocus();
-    d->SpinNLin->selectAll();
-    Teclas(QStringLiteral("5\t"));
-    Foto(QStringLiteral("celdas-conf-celda"));
-    Luego(1500);
-    d->BOK->click();
-  });
+  PasosConfCelda(2, 5, QStringLiteral("celdas-conf-celda"));
   PasoFoto("the teachers' grid", QStringLiteral("celdas-rejilla"), 300);
   struct Caso {
     const char* nombre;
@@ -3001,25 +3008,7 @@ void GuionListas() {
   };
   static const Caso casos[] = {{"a4-m2-l1", 7, 2, 2, 1}, {"octavilla-m2-l1", 39, 2, 2, 1}, {"letter-m2-l3", 40, 2, 2, 3}};
   for (const Caso& c : casos) {
-    Paso("cell layout", [] {
-      Luego(1500);
-      if (TMarcoSoluc* m = Soluc()) {
-        m->PageControl->setCurrentIndex(0);
-        m->FormActivate();
-      }
-      if (QToolButton* b = MainForm->Boton("SpeedButtonConfCelda"); b && b->isEnabled()) b->click();
-    });
-    Paso("its model and lines", [c] {
-      auto* d = dynamic_cast<TFormConfCelda*>(QApplication::activeModalWidget());
-      if (!d) return OtraVez(500);
-      QRadioButton* r = d->RBModelos[static_cast<std::size_t>(c.modelo - 1)];
-      QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(6, r->height() / 2));
-      d->SpinNLin->setFocus();
-      d->SpinNLin->selectAll();
-      Teclas(QString::number(c.lineas) + QStringLiteral("\t"));
-      Luego(1000);
-      d->BOK->click();
-    });
+    PasosConfCelda(c.modelo, c.lineas, {});
     PasoImprimirProfesor();
     Paso("its paper and columns", [c] {
       auto* d = dynamic_cast<TFormSelecImprimir*>(QApplication::activeModalWidget());
