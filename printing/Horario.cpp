@@ -1233,14 +1233,16 @@ void TFormHorario::DetailBandBeforePrint(TQRBand*, bool& imprimir) {
   // list its room (its rows lower, more lessons listed) while that makes
   // the part shorter. What a column cannot hold even so goes on in a
   // column or on a page of its own.
+  // A line's band holds its text whole: a band a fraction short left the
+  // last line at a page's foot a fraction below the printable area.
   FuenteLista = FuenteSinSitio;
-  AltoLineaLista = std::trunc(AltoTextoListados);
+  AltoLineaLista = std::ceil(AltoTextoListados);
   const double columna =
       QR.PaperLengthPx() - MmAPixeles(QR.Page.TopMargin) - MmAPixeles(QR.Page.BottomMargin);
   double parte = DisponerHorario(0);
   if (parte > columna && !SinSitio.empty() && FuenteLista.Tamano > PuntosLegibles) {
     FuenteLista.Tamano = PuntosLegibles;
-    AltoLineaLista = std::trunc(QR.TextHeight(FuenteLista) + 2);
+    AltoLineaLista = std::ceil(QR.TextHeight(FuenteLista) + 2);
     parte = AltoParte();
   }
   double reserva = 0, mejor = parte, reservaMejor = 0;

@@ -686,7 +686,8 @@ void TFormHorarios::SubDetailSinSitioNeedData(TQRSubDetail*, bool& mas) {
 void TFormHorarios::SubDetailSinSitioBeforePrint(TQRBand* banda, bool& imprimir) {
   imprimir = LineaSinSitio < static_cast<int32_t>(SinSitio.size());
   if (!imprimir) return;
-  banda->Height = std::trunc(AltoNombre);
+  // The band holds its line's text whole, at a page's foot as elsewhere.
+  banda->Height = std::ceil(AltoNombre);
   EtiquetaSinSitio->SetBounds(AnchoNombre, 0, std::max(0.0, banda->Width() - AnchoNombre), AltoNombre);
   EtiquetaSinSitio->Caption =
       TextoQueCabe(QR, EtiquetaSinSitio->Font(), SinSitio[LineaSinSitio++], EtiquetaSinSitio->Width);

@@ -181,8 +181,9 @@ INSTANTIATE_TEST_SUITE_P(Casos, ListasSinSitio, ::testing::ValuesIn(Casos()), pr
 // where two groups share a room. Every case failed before: lists beside
 // another's timetable or on another sheet, two-hour lessons listed with
 // their first hour, lessons of a room that starts a class beside one that
-// goes on hidden by a merged cell; and, in the check, a cell taking more
-// than a quarter of the small sheet not read as one.
+// goes on hidden by a merged cell, a list's last line a fraction below the
+// printable area; and, in the check, a cell taking more than a quarter of
+// the small sheet not read as one.
 struct TCasoParte {
   TEscuela escuela;
   const char* informe;
@@ -203,6 +204,9 @@ std::vector<TCasoParte> CasosParte() {
       {E::Parecidos, "aula", "c2-a4-m2-l1", false},
       {E::Parecidos, "profesor", "c1-octavilla-m2-l1", true},
       {E::Parecidos, "aula", "c1-octavilla-m2-l1", true},
+      // The last line of a list at a page's foot a fraction below the
+      // printable area: its band was shorter than its text.
+      {E::Parecidos, "aula", "c2-octavilla-m2-l8", true},
       {E::Parecidos, "grupo", "c3-a4-m2-l1", true},
       {E::Parecidos, "grupo", "c1-a4-m1-l5-b40-f72", true},
       {E::Parecidos, "aula", "c3-letter-m1-l8-b40-f8", true},
