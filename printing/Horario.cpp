@@ -1065,8 +1065,9 @@ bool TFormHorario::DisponerFilas(double reserva) {
     // Two frames keep the clock: such a timetable is only scaled.
     EscalaVertical = sv;
   }
-  // Room left for the list is never paid for with print below the floor.
-  const bool legible = reserva <= 0 || EscalaVertical >= minima - 1e-9;
+  // Room left for the list is never paid for with print below the floor,
+  // nor with a grid taller than the page (room for it there is none).
+  const bool legible = reserva <= 0 || (sitio > 0 && EscalaVertical >= minima - 1e-9);
   if (EscalaVertical < 1) {
     for (int n = 0; n < NumMarcos; ++n)
       for (int q = 0; q < PosicionesDia; ++q) {
