@@ -1233,9 +1233,9 @@ void TFormHorario::DetailBandBeforePrint(TQRBand*, bool& imprimir) {
   // column, with the list at the legible floor and the grid leaving the
   // list its room (its rows lower, more lessons listed) while that makes
   // the part shorter. What a column cannot hold even so goes on in a
-  // column or on a page of its own.
-  // A line's band holds its text whole: a band a fraction short left the
-  // last line at a page's foot a fraction below the printable area.
+  // column or on a page of its own. A list line's band holds its text
+  // whole: a band a fraction short left the last line at a page's foot a
+  // fraction below the printable area.
   FuenteLista = FuenteSinSitio;
   AltoLineaLista = std::ceil(AltoTextoListados);
   const double columna =
