@@ -476,8 +476,11 @@ void RevisarCelda(TContexto& c, const TRectF& celda, const std::vector<TLeccion>
   // (above it) when the model puts the field on a lower (higher) row. In a cell whose lines were
   // squeezed closer than the model's line height, a text of the line above
   // is as near as one of its own line, and a lesson matched first would
-  // take its neighbour's texts.
-  for (int pase = -1; pase < 2; ++pase)
+  // take its neighbour's texts. Texts cut with their mark come after whole
+  // ones, and a lesson that shows only some of its texts after every one
+  // that shows all of them: it would take a neighbour's cut texts (its
+  // subject and its room, the group another's).
+  for (int pase = -1; pase < 3; ++pase)
     for (std::size_t u = 0; u < unidades.size(); ++u) {
       const std::vector<std::string>& esperados = unidades[u].textos;
       if (esperados.empty() || elegido[u][0] >= 0 ||
@@ -494,7 +497,8 @@ void RevisarCelda(TContexto& c, const TRectF& celda, const std::vector<TLeccion>
       const std::vector<int>* columnas =
           unidades[u].lecciones.empty() ? nullptr : &todas[unidades[u].lecciones.front()].columnas;
       auto columna = [&](std::size_t k) { return columnas && k < columnas->size() ? (*columnas)[k] : 0; };
-      const int minimo = 2 - std::max(pase, 0);
+      const int minimo = pase <= 0 ? 2 : 1;
+      const bool todos = pase <= 1;  // every text of the unit there
       const double lejos = pase < 0 ? 1.5 : alto;
       double torcida = lejos;
       for (std::size_t k0 = 0; k0 < (pase <= 0 ? 1 : esperados.size()); ++k0)
@@ -546,14 +550,14 @@ void RevisarCelda(TContexto& c, const TRectF& celda, const std::vector<TLeccion>
               std::swap(toma[k], toma[j]);
             }
           const bool completa = std::none_of(toma.begin(), toma.end(), [](int i) { return i < 0; });
-          if (pase <= 0 && !completa) continue;
+          if (todos && !completa) continue;
           if (p > puntos || (p == puntos && desvio < torcida)) {
             mejor = toma;
             puntos = p;
             torcida = desvio;
           }
         }
-      if (mejor.empty() || (pase <= 0 && mejor.size() != esperados.size())) continue;
+      if (mejor.empty() || (todos && mejor.size() != esperados.size())) continue;
       for (std::size_t k = 0; k < esperados.size(); ++k) {
         if (mejor[k] < 0) continue;
         elegido[u][k] = mejor[k];
