@@ -410,7 +410,7 @@ std::string TituloLeccionesSinSitio() {
   return Traducir("SClasesSinSitio", "Clases que no caben en su celda:");
 }
 
-std::string EntradaLeccionSinSitio(int dia, int marco, int pos, const std::string& leccion) {
+std::string EntradaLeccionSinSitio(int dia, int marco, int desde, int hasta, const std::string& leccion) {
   std::string d = dia >= 0 && dia < MaxDias ? SinBlancosFinal(TextoCampo(NombresDias[dia])) : "";
-  return d + " " + TextoHoraMarco(marco, pos) + ": " + leccion;
+  return d + " " + TextoTramoMarco(marco, desde, hasta) + ": " + leccion;
 }

@@ -116,6 +116,10 @@ struct TContenidoCelda {
   std::vector<int32_t> Sesiones;
   int LineasTexto = 0;
   int Lineas() const { return static_cast<int>(Sesiones.size()) + LineasTexto; }
+  // Lessons whose fields go on on a spare line of the cell; the lines the
+  // cell asks for with those spare lines.
+  int LineasBajadas = 0;
+  int LineasPedidas() const { return Lineas() + LineasBajadas; }
 };
 
 // The lessons of ring `x` that stand at `slot` and belong to entity `e` of
@@ -153,6 +157,8 @@ std::string LineaDeTextos(const TModeloCelda& m, F&& texto) {
 }
 
 // The heading of the list of lessons a timetable could not show in their
-// cells, and one entry of it: the cell's day and period, then the lesson.
+// cells, and one entry of it: the cell's day and the lesson's span in it,
+// from position `desde` to position `hasta` (a class of two hours
+// "09:00-11:00"), then the lesson.
 std::string TituloLeccionesSinSitio();
-std::string EntradaLeccionSinSitio(int dia, int marco, int pos, const std::string& leccion);
+std::string EntradaLeccionSinSitio(int dia, int marco, int desde, int hasta, const std::string& leccion);

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <strings.h>
 #include <filesystem>
+#include <limits>
 #include <map>
 
 #include "model/K.h"
@@ -315,8 +316,10 @@ void TFormHorario::ConstruirPaginaHorario(TModeloCelda& m) {
   EscalaAncho = escala.Campos;
   EscalaLetra = escala.Letra;
   AnchoCelda = repartido;
-  // Objects for as many lines as the fullest cell needs.
-  VaciarRejilla(std::max(lineas, MaxLineasNecesarias()));
+  // Objects for as many lines as the fullest cell needs; in cells narrowed
+  // below their fields a lesson may take two.
+  const int objetos = std::max(lineas, MaxLineasNecesarias());
+  VaciarRejilla(EscalaAncho < 1 ? std::min(LineasObjetosMax, 2 * objetos) : objetos);
 
   // Header items.
   const TObjetoPagina elementos[] = {
@@ -672,7 +675,6 @@ int32_t TFormHorario::TextoCeldaImpresa(int32_t sesion, int dia, int linea, int 
     l->SetFontColor(tinta);
     if (!textos[k].empty()) orden[n++] = k;
   }
-  std::stable_sort(orden, orden + n, [&](int a, int b) { return etiquetas[a]->Left < etiquetas[b]->Left; });
   const double borde = celda ? celda->Left + celda->Width - 2 : 1e9;
   auto necesita = [&](int k) { return QR.TextWidth(etiquetas[k]->Font(), textos[k]) + 1; };
   // What a text needs at the legible floor, cut to what tells it from the
@@ -682,18 +684,7 @@ int32_t TFormHorario::TextoCeldaImpresa(int32_t sesion, int dia, int linea, int 
     f.Tamano = std::min(f.Tamano, PuntosLegibles);
     return std::ceil(AnchoMinimoDistinto(QR, f, textos[k], familias_[k]) + 0.5);
   };
-  // The rows of the line: fields that share their height, left to right.
-  std::vector<std::vector<int>> filas;
-  for (int a = 0; a < n; ++a) {
-    const TQRLabel* l = etiquetas[orden[a]];
-    std::vector<int>* fila = nullptr;
-    for (auto& f : filas) {
-      const TQRLabel* o = etiquetas[f.front()];
-      if (o->Top < l->Top + l->Height && l->Top < o->Top + o->Height) fila = &f;
-    }
-    if (fila) fila->push_back(orden[a]);
-    else filas.push_back({orden[a]});
-  }
+  const std::vector<std::vector<int>> filas = FilasDeCampos(etiquetas, orden, n);
   auto disponer = [&](const std::vector<int>& fila) {
     // A text too wide for its field: the row's fields are laid again left
     // to right, each where it stands or packed after the one before,
@@ -745,18 +736,8 @@ int32_t TFormHorario::TextoCeldaImpresa(int32_t sesion, int dia, int linea, int 
     // The row's texts do not fit whole even at the legible floor, and the
     // cell has a line to spare: the fields that do not fit go on under the
     // others rather than being cut.
-    auto necesitaSuelo = [&](int k) {
-      TFuente f = etiquetas[k]->Font();
-      f.Tamano = std::min(f.Tamano, PuntosLegibles);
-      return std::ceil(QR.TextWidth(f, textos[k]) + 1);
-    };
-    double suma = 0;
-    std::size_t corte = fila.size();
+    const std::size_t corte = CorteFila(fila, etiquetas, textos, borde);
     const double izq0 = etiquetas[fila.front()]->Left;
-    for (std::size_t a = 0; a < fila.size(); ++a) {
-      suma += necesitaSuelo(fila[a]) + 3;
-      if (izq0 + suma > borde + 3 && corte == fila.size()) corte = std::max<std::size_t>(a, 1);
-    }
     if (corte < fila.size() && LineasSobrantes > 0 && linea + 1 < LineasObjetos() && !bajada_) {
       double alto = 0;
       for (int k : fila) alto = std::max(alto, etiquetas[k]->Height);
@@ -788,7 +769,9 @@ int32_t TFormHorario::TextoCeldaImpresa(int32_t sesion, int dia, int linea, int 
   auto listable = [&] {
     TFuente f = FuenteSinSitio;
     f.Tamano = std::min(f.Tamano, PuntosLegibles);
-    const std::string entrada = EntradaLeccionSinSitio(dia, F, pos, LineaDeTextos(m, [&](int codigo) {
+    const int fin = F < NumMarcos && dia < MaxDias ? Celdas[F][dia][pos].Fin : pos;
+    const std::string entrada = EntradaLeccionSinSitio(dia, F, pos, FinLeccionEnCelda(sesion, dia, pos, fin),
+                                                       LineaDeTextos(m, [&](int codigo) {
       return codigo == EL_PREF ? std::string() : TextoElemento(codigo, sesion, dia, 0, pos);
     }));
     return QR.TextWidth(f, entrada) + 1 <= QR.ColumnWidthPx();
@@ -820,6 +803,57 @@ int32_t TFormHorario::TextoCeldaImpresa(int32_t sesion, int dia, int linea, int 
   return 1;
 }
 
+std::vector<std::vector<int>> TFormHorario::FilasDeCampos(TQRLabel* const* etiquetas, int* orden, int n) {
+  std::stable_sort(orden, orden + n, [&](int a, int b) { return etiquetas[a]->Left < etiquetas[b]->Left; });
+  std::vector<std::vector<int>> filas;
+  for (int a = 0; a < n; ++a) {
+    const TQRLabel* l = etiquetas[orden[a]];
+    std::vector<int>* fila = nullptr;
+    for (auto& f : filas) {
+      const TQRLabel* o = etiquetas[f.front()];
+      if (o->Top < l->Top + l->Height && l->Top < o->Top + o->Height) fila = &f;
+    }
+    if (fila) fila->push_back(orden[a]);
+    else filas.push_back({orden[a]});
+  }
+  return filas;
+}
+
+std::size_t TFormHorario::CorteFila(const std::vector<int>& fila, TQRLabel* const* etiquetas,
+                                    const std::string* textos, double borde) const {
+  double suma = 0;
+  const double izq0 = etiquetas[fila.front()]->Left;
+  for (std::size_t a = 0; a < fila.size(); ++a) {
+    TFuente f = etiquetas[fila[a]]->Font();
+    f.Tamano = std::min(f.Tamano, PuntosLegibles);
+    suma += std::ceil(QR.TextWidth(f, textos[fila[a]]) + 1) + 3;
+    if (izq0 + suma > borde + 3) return std::max<std::size_t>(a, 1);
+  }
+  return fila.size();
+}
+
+int TFormHorario::LineasLeccion(int32_t sesion, int n, int d, int q) const {
+  const TModeloCelda& m = *modelo_;
+  const TQRShape* celda = MarcoCelda(n, d, q);
+  if (!celda || sesion < 0 || LineasObjetos() < 2) return 1;
+  TQRLabel* etiquetas[RanurasCelda] = {};
+  std::string textos[RanurasCelda];
+  int orden[RanurasCelda];
+  int k = 0;
+  for (int r = 0; r < RanurasCelda; ++r) {
+    const TQRLabel* l = EtiquetaCelda(n, d, q, 0, r);
+    if (!l || TextoCampo(m.CodigosCelda[r]).size() < 2) continue;
+    textos[r] = TextoElemento(NumeroElementoCelda(m.CodigosCelda[r]), sesion, d, 0, q);
+    if (textos[r].empty()) continue;
+    etiquetas[r] = const_cast<TQRLabel*>(l);
+    orden[k++] = r;
+  }
+  const double borde = celda->Left + celda->Width - 2;
+  for (const std::vector<int>& fila : FilasDeCampos(etiquetas, orden, k))
+    if (CorteFila(fila, etiquetas, textos, borde) < fila.size()) return 2;
+  return 1;
+}
+
 // ---- the detail band ------------------------------------------------------------------
 
 void TFormHorario::QRBeforePrint(TQuickRep*, bool& imprimir) {
@@ -828,6 +862,7 @@ void TFormHorario::QRBeforePrint(TQuickRep*, bool& imprimir) {
   ConContenido = false;
   EscalaMenor = 1;
   Ajustados = ConSinSitio = 0;
+  ListaSiguio = false;
   imprimir = true;
 }
 
@@ -940,7 +975,9 @@ void TFormHorario::ColocarRejilla() {
   for (int n = 0; n < NumMarcos; ++n)
     for (int q = p0; q < 2 * m.HoraHasta && q < PosicionesDia; q += s)
       if (TQRLabel* l = EtiquetasHora[n][q]) {
-        const double t = arribaRejilla + InicioFila[n][q] - base;
+        // The rows' own difference first: the first row's label stands
+        // exactly at the grid's top, which a group's frame compares it with.
+        const double t = arribaRejilla + (InicioFila[n][q] - base);
         l->Top = t;
         l->Enabled = t >= arribaRejilla && InicioFila[n][q] >= 0;
       }
@@ -987,6 +1024,12 @@ void TFormHorario::AnalizarCeldas() {
         if (InicioBase[n][q] < base) continue;
         TCeldaHorario& c = Celdas[n][d][q];
         c.Fin = q;
+        // A classroom's cell merges where all its layers go on.
+        auto sigue = [&](int a, int b) {
+          return Tipo != HORARIO_AULA ||
+                 AulaSigue([&](int capa, int x) { return CeldasDia[capa][x]; }, n, UsarMarcos, a, b, slot(a),
+                           slot(b), Entidad);
+        };
         if (!m.RepetirEnCeldas && I >= 0) {
           // A lesson that starts before the first shown period is merged
           // from there, so that its shown part keeps its texts.
@@ -995,12 +1038,13 @@ void TFormHorario::AnalizarCeldas() {
             while (r + s < 2 * NumHoras && r + s < PosicionesDia && CeldasDia[n][r + s] >= 0 &&
                    CeldasIgualesEntidad(CeldasDia[n][r], CeldasDia[n][r + s], slot(q), slot(r + s),
                                         tipo, Entidad) &&
-                   leccion(CeldasDia[n][r + s]) != 0)
+                   leccion(CeldasDia[n][r + s]) != 0 && sigue(r, r + s))
               r += s;
             if (InicioBase[n][r] >= 0) c.Fin = r;
           } else if (q - s >= 0 &&
                      CeldasIgualesEntidad(I, CeldasDia[n][q - s], slot(q), slot(q - s), tipo,
-                                          Entidad)) {
+                                          Entidad) &&
+                     sigue(q - s, q)) {
             continue;
           }
         }
@@ -1016,6 +1060,9 @@ void TFormHorario::AnalizarCeldas() {
           LeccionesAnillo(Tipo, Entidad, I, slot(q), acumular, c.Contenido.Sesiones);
         }
         if (c.Texto >= 0) c.Contenido.LineasTexto = LineasTextoLibre(TextosLibres[c.Texto]);
+        // A lesson whose fields cannot stand on one line of a cell this
+        // narrow asks its row for a second rather than going to the list.
+        for (int32_t k : c.Contenido.Sesiones) c.Contenido.LineasBajadas += LineasLeccion(k, n, d, q) - 1;
       }
     }
   }
@@ -1044,7 +1091,7 @@ void TFormHorario::AjustarAlturasHorario(int tope) {
   for (int q = 0; q < 2 * m.HoraHasta && q < PosicionesDia; q += s) {
     int necesarias = 1;
     for (int d = 0; d < NumDias && d < MaxDias; ++d)
-      necesarias = std::max(necesarias, Celdas[0][d][q].Contenido.Lineas());
+      necesarias = std::max(necesarias, Celdas[0][d][q].Contenido.LineasPedidas());
     const int lineas = std::min(necesarias, tope);
     InicioFila[0][q] = A;
     AltoFila[0][q] = std::max(lineas * LineaCelda.Alto + 4, AltoParaLineas(lineas) + 1);
@@ -1052,7 +1099,7 @@ void TFormHorario::AjustarAlturasHorario(int tope) {
   }
 }
 
-void TFormHorario::DisponerFilas() {
+bool TFormHorario::DisponerFilas(double reserva) {
   const TModeloCelda& m = *modelo_;
   const int s = Paso();
   const int p0 = 2 * (m.HoraDesde - 1);
@@ -1063,7 +1110,7 @@ void TFormHorario::DisponerFilas() {
     for (int d = 0; d < NumDias && d < MaxDias; ++d)
       for (int q = p0; q < 2 * m.HoraHasta && q < PosicionesDia; q += s) {
         const TCeldaHorario& c = Celdas[n][d][q];
-        const int lineas = std::min(c.Contenido.Lineas(), LineasObjetos());
+        const int lineas = std::min(c.Contenido.LineasPedidas(), LineasObjetos());
         if (!c.Escribe || lineas == 0) continue;
         const int32_t abajo = InicioBase[n][c.Fin] + AltoBase[n][c.Fin];
         const int32_t falta = AltoParaLineas(lineas) - (abajo - InicioBase[n][q] - 1);
@@ -1095,7 +1142,7 @@ void TFormHorario::DisponerFilas() {
   EscalaVertical = 1;
   AjusteFilas = false;
   const double sitio = QR.PaperLengthPx() - MmAPixeles(QR.Page.TopMargin) -
-                       MmAPixeles(QR.Page.BottomMargin) - (AltoCabeceraHoja + AltoFilaDias + 20);
+                       MmAPixeles(QR.Page.BottomMargin) - (AltoCabeceraHoja + AltoFilaDias + 20) - reserva;
   auto extension = [&] {
     const int32_t base = BaseRejilla();
     int32_t fin = base;
@@ -1130,6 +1177,9 @@ void TFormHorario::DisponerFilas() {
     // Two frames keep the clock: such a timetable is only scaled.
     EscalaVertical = sv;
   }
+  // Room left for the list is never paid for with print below the floor,
+  // nor with a grid taller than the page (room for it there is none).
+  const bool legible = reserva <= 0 || (sitio > 0 && EscalaVertical >= minima - 1e-9);
   if (EscalaVertical < 1) {
     for (int n = 0; n < NumMarcos; ++n)
       for (int q = 0; q < PosicionesDia; ++q) {
@@ -1139,6 +1189,7 @@ void TFormHorario::DisponerFilas() {
         AltoFila[n][q] = fin - InicioFila[n][q];
       }
   }
+  return legible;
 }
 
 int TFormHorario::LineasQueCaben(int n, int d, int q) const {
@@ -1180,7 +1231,7 @@ void TFormHorario::LlenarCeldas(int d) {
       // not fit one line may go on on one of them.
       LineasSobrantes = std::max(0, caben - c.Contenido.Lineas());
       EscribirCelda(
-          n, d, q, c.Contenido, caben, c.Texto >= 0 ? &TextosLibres[c.Texto] : nullptr,
+          n, d, q, c.Fin, c.Contenido, caben, c.Texto >= 0 ? &TextosLibres[c.Texto] : nullptr,
           [&](int32_t k, int linea) { return TextoCeldaImpresa(k, d, linea, q); },
           [&](int32_t k) {
             return LineaDeTextos(m, [&](int codigo) {
@@ -1313,21 +1364,41 @@ void TFormHorario::DetailBandBeforePrint(TQRBand*, bool& imprimir) {
   }
   // The header with this timetable's names, the grid under it.
   DisponerCabeceraHorario();
-  ApagarRejilla();
-  // The rows this timetable needs, on the page.
-  AnalizarCeldas();
-  DisponerFilas();
-  ColocarRejilla();
+  // The timetable and what goes under it (its list of the lessons its
+  // cells could not show, its comment, its legend) stand in one part of
+  // the sheet, a column, so that cut apart each person has all of theirs:
+  // laid out as the page allows, then, where that leaves more than a
+  // column, with the list at the legible floor and the grid leaving the
+  // list its room (its rows lower, more lessons listed) while that makes
+  // the part shorter. What a column cannot hold even so goes on in a
+  // column or on a page of its own. A list line's band holds its text
+  // whole: a band a fraction short left the last line at a page's foot a
+  // fraction below the printable area.
+  FuenteLista = FuenteSinSitio;
+  AltoLineaLista = std::ceil(AltoTextoListados);
+  const double columna =
+      QR.PaperLengthPx() - MmAPixeles(QR.Page.TopMargin) - MmAPixeles(QR.Page.BottomMargin);
+  double parte = DisponerHorario(0);
+  if (parte > columna && !SinSitio.empty() && FuenteLista.Tamano > PuntosLegibles) {
+    FuenteLista.Tamano = PuntosLegibles;
+    AltoLineaLista = std::ceil(QR.TextHeight(FuenteLista) + 2);
+    parte = AltoParte();
+  }
+  double reserva = 0, mejor = parte, reservaMejor = 0;
+  for (int vuelta = 0; vuelta < 4 && parte > columna && !SinSitio.empty(); ++vuelta) {
+    const double lista = AltoParte() - DetailBand->Height;
+    if (lista <= reserva + 0.5) break;
+    reserva = lista;
+    parte = DisponerHorario(reserva);
+    if (parte < mejor - 0.5) {
+      mejor = parte;
+      reservaMejor = reserva;
+    }
+    if (std::isinf(parte)) break;
+  }
+  if (reserva != reservaMejor) parte = DisponerHorario(reservaMejor);
   if (EscalaVertical < 1) EscalaMenor = std::min(EscalaMenor, EscalaVertical);
   Ajustados += AjusteFilas ? 1 : 0;
-  for (int d = 0; d < NumDias && d < MaxDias; ++d) {
-    LlenarCeldasDia(d);
-    LlenarCeldas(d);
-  }
-  for (int d = 0; d < NumDias && d < MaxDias; ++d) {
-    LlenarCeldasDia(d);
-    MarcarVacias(d);
-  }
   ConSinSitio += SinSitio.empty() ? 0 : 1;
   if (!SinSitio.empty()) {
     // The list names its timetable: cut apart, two timetables on a sheet
@@ -1342,15 +1413,50 @@ void TFormHorario::DetailBandBeforePrint(TQRBand*, bool& imprimir) {
     const double ancho = QR.ColumnWidthPx();
     auto cabe = [&](const std::string& t) {
       const std::string largo = dueno + " - " + t;
-      return QR.TextWidth(FuenteSinSitio, largo) <= ancho ? largo : abrev + " - " + t;
+      return QR.TextWidth(FuenteLista, largo) <= ancho ? largo : abrev + " - " + t;
     };
     SinSitio.front() = cabe(titulo);
     TituloSinSitioSigue = cabe(sigue);
   }
-  if ((m.UnoPorHoja && ContadorHorarios > 1) || DesbordaBanda) {
+  // A part that does not fit under what the column holds already starts a
+  // new one; so does the one after a list that went on in a column of its
+  // own.
+  if ((m.UnoPorHoja && ContadorHorarios > 1) || DesbordaBanda || ListaSiguio ||
+      parte > QR.AvailableSpace() + 0.5) {
     if (QR.Columns() > 1) QR.NewColumn();
     else QR.NewPage();
   }
+  ListaSiguio = false;
+}
+
+double TFormHorario::DisponerHorario(double reserva) {
+  SinSitio.clear();
+  LineaSinSitio = 0;
+  ApagarRejilla();
+  // The rows this timetable needs, on the page.
+  AnalizarCeldas();
+  const bool legible = DisponerFilas(reserva);
+  ColocarRejilla();
+  for (int d = 0; d < NumDias && d < MaxDias; ++d) {
+    LlenarCeldasDia(d);
+    LlenarCeldas(d);
+  }
+  for (int d = 0; d < NumDias && d < MaxDias; ++d) {
+    LlenarCeldasDia(d);
+    MarcarVacias(d);
+  }
+  return legible ? AltoParte() : std::numeric_limits<double>::infinity();
+}
+
+double TFormHorario::AltoParte() const {
+  // The bands the sub-detail prints after the grid, then its footer.
+  // A list line as long as the column is wide goes on over lines.
+  double alto = DetailBand->Height;
+  for (const std::string& t : SinSitio) alto += AltoLineaLista * LineasLista(QR, FuenteLista, t, QR.ColumnWidthPx());
+  if (modelo_ && modelo_->AnadirComentarios) alto += std::trunc(6 * AltoTextoListados + 4);
+  if (modelo_ && modelo_->AnadirListaAsig) alto += NumLineasLeyenda * std::trunc(AltoTextoListados);
+  if (QRSubDetail1) alto += std::max(0.0, QRSubDetail1->Height);
+  return alto;
 }
 
 // The printed timetable as its list of lessons left out names it: its code,
@@ -1415,13 +1521,13 @@ void TFormHorario::SubDetailBandBeforePrint(TQRBand* banda, bool& imprimir) {
   if (!modelo_) return;
   if (LineaSinSitio < static_cast<int32_t>(SinSitio.size())) {
     // The lessons the cells could not show come first, right under the grid.
-    const double alto = std::trunc(AltoTextoListados);
+    const double alto = AltoLineaLista;
     const double ancho = banda->Width();
     // A line too long for the column would lose the codes that name the
     // lesson: it shrinks to the legible floor, then goes on over lines.
-    auto altoDe = [&](const std::string& t) { return alto * LineasLista(QR, FuenteSinSitio, t, ancho); };
+    auto altoDe = [&](const std::string& t) { return alto * LineasLista(QR, FuenteLista, t, ancho); };
     auto escribir = [&](TQRLabel* l, const std::string& t) {
-      return alto * EscribirLineaLista(l, FuenteSinSitio, t, ancho, alto);
+      return alto * EscribirLineaLista(l, FuenteLista, t, ancho, alto);
     };
     EtiquetaSinSitio->Top = 2;
     banda->Height = 0;
@@ -1431,6 +1537,9 @@ void TFormHorario::SubDetailBandBeforePrint(TQRBand* banda, bool& imprimir) {
     const bool titulo = LineaSinSitio == 0 && SinSitio.size() > 1 &&
                         QR.AvailableSpace() < altoDe(SinSitio[0]) + altoDe(SinSitio[1]);
     if (titulo || (LineaSinSitio > 0 && QR.AvailableSpace() < altoDe(SinSitio[LineaSinSitio]))) {
+      // The list goes on in a column of its own: the next timetable starts
+      // after it.
+      ListaSiguio = true;
       EtiquetaSinSitioSigue->Top = 2;
       banda->Height = escribir(EtiquetaSinSitioSigue, titulo ? SinSitio[LineaSinSitio++] : TituloSinSitioSigue);
       EtiquetaSinSitioSigue->Enabled = true;

@@ -160,6 +160,13 @@ class TFormHorario : public TObjetosRejilla {
   // The list's font as the model sets it: a line too long for the column
   // shrinks from it to the legible floor before it is cut.
   TFuente FuenteSinSitio;
+  // This timetable's list: its font (the model's, or the legible floor when
+  // the list would not fit the part of the sheet) and the height of a line.
+  TFuente FuenteLista;
+  double AltoLineaLista = 0;
+  // The last list went on in a column or page of its own: the next
+  // timetable starts a new one.
+  bool ListaSiguio = false;
   // The run: the smallest scale a timetable took, how many fitted their
   // rows, how many left lessons out of their cells.
   double EscalaMenor = 1;
@@ -213,7 +220,16 @@ class TFormHorario : public TObjetosRejilla {
   void ColocarRejilla();
   void AnalizarCeldas();
   int32_t AltoParaLineas(int lineas) const;
-  void DisponerFilas();
+  // The rows at the clock, or fitted to the page less `reserva` pixels;
+  // false when that room would take the grid below the legible floor.
+  bool DisponerFilas(double reserva = 0);
+  // Lays the printed timetable out, its grid leaving `reserva` pixels of
+  // the page, and fills its cells and list: the height of its part
+  // (infinite when the grid cannot leave that room).
+  double DisponerHorario(double reserva);
+  // The height of the printed timetable's part of the sheet: its grid,
+  // then its list, comment, legend and the space after them.
+  double AltoParte() const;
   int LineasQueCaben(int n, int d, int q) const;
   int MaxLineasNecesarias() const;
   int32_t TextoLibreEn(int d, int q) const;
@@ -229,6 +245,17 @@ class TFormHorario : public TObjetosRejilla {
   std::vector<TTextoCabecera> TextosCabecera(bool largos);
   void DisponerCabeceraHorario();
   double AltoMinimoRejilla() const;
+  // The fields of a cell line in rows (those that share their height), each
+  // left to right: `orden` the `n` slots with a text, sorted by their left.
+  static std::vector<std::vector<int>> FilasDeCampos(informe::TQRLabel* const* etiquetas, int* orden, int n);
+  // Of a row of fields whose texts do not fit whole up to `borde` even at
+  // the legible floor, the first that goes on on a spare line; the row's
+  // size when they fit.
+  std::size_t CorteFila(const std::vector<int>& fila, informe::TQRLabel* const* etiquetas,
+                        const std::string* textos, double borde) const;
+  // The lines session `sesion` takes in cell (n, d, q): two when a row of
+  // its fields goes on on a spare line.
+  int LineasLeccion(int32_t sesion, int n, int d, int q) const;
 
   TModeloCelda* modelo_ = nullptr;
   double escalaFuentes_ = -1;  // the cell fonts' scale last placed

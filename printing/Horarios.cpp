@@ -768,8 +768,9 @@ void TFormHorarios::SubDetailSinSitioBeforePrint(TQRBand* banda, bool& imprimir)
   imprimir = LineaSinSitio < static_cast<int32_t>(SinSitio.size());
   if (!imprimir) return;
   // Whole, over more lines where the page is narrow: it names a lesson
-  // that shows nowhere else.
-  const double alto = std::trunc(AltoNombre);
+  // that shows nowhere else. The band holds its lines whole, at a page's
+  // foot as elsewhere.
+  const double alto = std::ceil(AltoNombre);
   EtiquetaSinSitio->SetBounds(AnchoNombre, 0, std::max(0.0, banda->Width() - AnchoNombre), alto);
   banda->Height =
       alto * EscribirLineaLista(EtiquetaSinSitio, QR.Font(), SinSitio[LineaSinSitio++], EtiquetaSinSitio->Width, alto);
@@ -844,6 +845,13 @@ void TFormHorarios::LlenarFila() {
         const int32_t x = XEnPagina(Eje, o, F, i, AnchoNombre);
         if (x < anchoNombre || x > W) continue;
         int32_t ancho = Eje.AnchoPosicion[F][i] - 1;
+        int fin = p;  // the last position the cell stands over
+        // A classroom's cell widens where all its layers go on.
+        auto sigue = [&](int a, int b) {
+          return Tipo != HORARIO_AULAS ||
+                 AulaSigue([&](int capa, int q) { return Celda(capa, d, q); }, F, dosMarcos, a, b, slot(d, a),
+                           slot(d, b), Entidad);
+        };
         if (!m.RepetirEnCeldas && K >= 0) {
           if (leccion(K) == 0 || x == anchoNombre) {
             // Widened over the following positions of the same lesson, as
@@ -851,17 +859,20 @@ void TFormHorarios::LlenarFila() {
             for (int q = p; q + s < 2 * m.HoraHasta && q + s < PosicionesDia; q += s) {
               const int32_t a = Celda(F, d, q), b = Celda(F, d, q + s);
               if (b < 0 || leccion(b) == 0 ||
-                  !CeldasIgualesEntidad(a, b, slot(d, p), slot(d, q + s), Entidades, Entidad))
+                  !CeldasIgualesEntidad(a, b, slot(d, p), slot(d, q + s), Entidades, Entidad) ||
+                  !sigue(q, q + s))
                 break;
               const int j = Eje.Indice(d, q + s);
               if (!Eje.Hay(F, j)) break;
-              const int32_t fin = XEnPagina(Eje, o, F, j, AnchoNombre) + Eje.AnchoPosicion[F][j] - 1;
-              if (fin > W) break;
-              ancho = fin - x;
+              const int32_t derecha = XEnPagina(Eje, o, F, j, AnchoNombre) + Eje.AnchoPosicion[F][j] - 1;
+              if (derecha > W) break;
+              ancho = derecha - x;
+              fin = q + s;
             }
           } else if (leccion(K) > 0 &&
                      CeldasIgualesEntidad(K, Celda(F, d, p - s), slot(d, p), slot(d, p - s),
-                                          Entidades, Entidad)) {
+                                          Entidades, Entidad) &&
+                     sigue(p - s, p)) {
             continue;  // inside the widened cell of an earlier position
           }
         }
@@ -901,7 +912,7 @@ void TFormHorarios::LlenarFila() {
         // The sessions, one per cell line, then the free text below them;
         // what finds no line is counted on the last one and listed.
         EscribirCelda(
-            F, d, p, contenido(F, d, p), LineasQueCaben(F, d, p), textoAqui ? &TextosLibres[I] : nullptr,
+            F, d, p, fin, contenido(F, d, p), LineasQueCaben(F, d, p), textoAqui ? &TextosLibres[I] : nullptr,
             [&](int32_t k, int linea) { return TextoCeldaImpresaHorarios(k, d, linea, p); },
             [&](int32_t k) {
               return LineaDeTextos(m, [&](int codigo) {

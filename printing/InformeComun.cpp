@@ -377,7 +377,7 @@ void TCabeceraBase::Restaurar() const {
 namespace {
 
 // The font a list line prints in: its own, or shrunk to fit down to the floor.
-TFuente FuenteLista(TQuickRep& qr, const TFuente& f, const std::string& texto, double ancho) {
+TFuente FuenteLista(const TQuickRep& qr, const TFuente& f, const std::string& texto, double ancho) {
   TFuente r = f;
   while (qr.TextWidth(r, texto) > ancho + 0.5 && r.Tamano > PuntosLegibles) --r.Tamano;
   return r;
@@ -385,7 +385,7 @@ TFuente FuenteLista(TQuickRep& qr, const TFuente& f, const std::string& texto, d
 
 }  // namespace
 
-int LineasLista(TQuickRep& qr, const TFuente& f, const std::string& texto, double ancho) {
+int LineasLista(const TQuickRep& qr, const TFuente& f, const std::string& texto, double ancho) {
   const TFuente r = FuenteLista(qr, f, texto, ancho);
   if (qr.TextWidth(r, texto) <= ancho + 0.5) return 1;
   return static_cast<int>(
@@ -555,6 +555,24 @@ TColor ColorLetraCelda(const TSesion& s, bool fondo, bool letra) {
   const TColor bajo =
       fondo ? plat::ColorBajoTexto(a.ColorFondo, plat::EstiloBrocha(a.EstiloFondo)) : plat::clWhite;
   return plat::ColorTextoLegible(bajo, letra ? a.ColorFuente : plat::clBlack);
+}
+
+int FinLeccionEnCelda(int32_t k, int d, int q, int hasta) {
+  const int paso = MediasHoras ? 1 : 2;
+  int r = q;
+  for (int32_t x = k; x >= 0 && x < MaxSesiones && r + paso <= hasta && r + paso < PosicionesDia;) {
+    const TSesion& s = Sesiones[x];
+    const int32_t slot = d * NumHoras * 2 + r + paso;
+    int32_t sigue = -1;
+    for (int32_t y = 0; y <= UltimaSesion && y < MaxSesiones && sigue < 0; ++y) {
+      const TSesion& t = Sesiones[y];
+      if (t.Linea == s.Linea && t.Posicion == slot && t.PosicionLeccion == s.PosicionLeccion + 1) sigue = y;
+    }
+    if (sigue < 0) break;
+    x = sigue;
+    r += paso;
+  }
+  return r;
 }
 
 void MarcasPreferenciaEntidad(char (&marcas)[PosicionesSemana], const TEntidad* entidades,

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/Colocar.h"
 #include "model/Globales.h"
 #include "model/Tipos.h"
 #include "platform/dbase/Tabla.h"
@@ -165,7 +166,7 @@ class TCabeceraBase {
 // many lines as it takes, each `alto` pixels high; never cut, for it names
 // a lesson that shows nowhere else. The label takes the font, the text and
 // the height; the lines it takes.
-int LineasLista(plat::informe::TQuickRep& qr, const TFuente& f, const std::string& texto, double ancho);
+int LineasLista(const plat::informe::TQuickRep& qr, const TFuente& f, const std::string& texto, double ancho);
 int EscribirLineaLista(plat::informe::TQRLabel* l, const TFuente& f, const std::string& texto, double ancho,
                        double alto);
 
@@ -183,6 +184,11 @@ plat::informe::TQRLabel* CrearEtiquetaRejilla(plat::informe::TQuickRep& qr,
                                               plat::informe::TQRBand* banda,
                                               const std::string& texto, double izq, double arriba,
                                               double ancho, double alto);
+
+// The last position, from q of day d up to `hasta`, that the lesson of
+// session k takes: its later parts (the same line, each the next one)
+// standing on the positions that follow.
+int FinLeccionEnCelda(int32_t k, int d, int q, int hasta);
 
 // The objects of a timetable grid, each frame, day and position: the
 // cell's frame, the background of each of its lines and the labels of each
@@ -227,9 +233,16 @@ class TObjetosRejilla {
   // how many more and `sinSitio` (its heading first) lists them: a lesson as
   // `leccion(sesion)` writes it, a free-text line as it stands.
   template <class E, class L>
-  void EscribirCelda(int f, int d, int q, const TContenidoCelda& c, int caben,
+  void EscribirCelda(int f, int d, int q, int fin, const TContenidoCelda& c, int caben,
                      const TTextoLibre* texto, E&& escribir, L&& leccion,
                      std::vector<std::string>& sinSitio) {
+    // A listed lesson gives its whole span in the cell (merged up to `fin`).
+    auto entrada = [&](int32_t k) {
+      return EntradaLeccionSinSitio(d, f, q, FinLeccionEnCelda(k, d, q, fin), leccion(k));
+    };
+    auto entradaTexto = [&](int t) {
+      return EntradaLeccionSinSitio(d, f, q, q, std::string(plat::TextoCampo(texto->Lineas[t])));
+    };
     // A full cell shows as many whole lessons as its lines hold, the count
     // of the others beside the last one when that line has room for it;
     // else one lesson less, the count on a line of its own.
@@ -285,10 +298,9 @@ class TObjetosRejilla {
       }
       if (sinSitio.empty()) sinSitio.push_back(TituloLeccionesSinSitio());
       for (std::size_t j = 0; j < c.Sesiones.size(); ++j)
-        if (fuera[j]) sinSitio.push_back(EntradaLeccionSinSitio(d, f, q, leccion(c.Sesiones[j])));
+        if (fuera[j]) sinSitio.push_back(entrada(c.Sesiones[j]));
       for (int t = textoVisto; texto && t < c.LineasTexto; ++t)
-        if (texto->Lineas[t][0])
-          sinSitio.push_back(EntradaLeccionSinSitio(d, f, q, std::string(plat::TextoCampo(texto->Lineas[t]))));
+        if (texto->Lineas[t][0]) sinSitio.push_back(entradaTexto(t));
       return;
     }
     if (visibles >= c.Lineas()) return;
@@ -306,10 +318,9 @@ class TObjetosRejilla {
     }
     if (sinSitio.empty()) sinSitio.push_back(TituloLeccionesSinSitio());
     for (; i < c.Sesiones.size(); ++i)
-      sinSitio.push_back(EntradaLeccionSinSitio(d, f, q, leccion(c.Sesiones[i])));
+      sinSitio.push_back(entrada(c.Sesiones[i]));
     for (int t = std::max(0, visibles - linea); texto && t < c.LineasTexto; ++t)
-      if (texto->Lineas[t][0])
-        sinSitio.push_back(EntradaLeccionSinSitio(d, f, q, std::string(plat::TextoCampo(texto->Lineas[t]))));
+      if (texto->Lineas[t][0]) sinSitio.push_back(entradaTexto(t));
   }
 
  protected:
@@ -378,6 +389,32 @@ void EscribirAnillo(int32_t x, int32_t slot, int lineas, int& linea, F&& escribi
     if (r == 1) ++linea;
     else if (r == -2) return;
   }
+}
+
+// Whether a classroom's cell at position b may stand merged into its cell
+// at position a (slots sa and sb): the same number of lessons of frame f
+// (every frame without `marcos`) at both, each one at b a later period of
+// one at a. `celda(capa, q)` is the lesson of layer `capa` at position q.
+// Merged on its first layer alone, the cell would hide a lesson that starts
+// at b beside one that goes on.
+template <class C>
+bool AulaSigue(C&& celda, int f, bool marcos, int a, int b, int32_t sa, int32_t sb, int32_t e) {
+  auto vale = [&](int32_t x) { return x >= 0 && x < MaxSesiones && (!marcos || Sesiones[x].Marco == f); };
+  int na = 0, nb = 0;
+  for (int capa = 0; capa < CapasAula; ++capa) {
+    na += vale(celda(capa, a)) ? 1 : 0;
+    const int32_t y = celda(capa, b);
+    if (!vale(y)) continue;
+    ++nb;
+    if (Sesiones[y].PosicionLeccion == 0) return false;
+    bool sigue = false;
+    for (int k = 0; k < CapasAula && !sigue; ++k) {
+      const int32_t x = celda(k, a);
+      sigue = vale(x) && CeldasIgualesEntidad(x, y, sa, sb, Aulas, e);
+    }
+    if (!sigue) return false;
+  }
+  return na == nb;
 }
 
 // Hands each valid session the grids of the entity hold on day d to

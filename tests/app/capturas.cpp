@@ -2931,6 +2931,31 @@ void GuionImpresion() {
   });
 }
 
+// Conf. celda from the teachers' tab: model `modelo` (1..5) with `lineas`
+// lines a cell; `foto` the dialog's picture (empty: none).
+void PasosConfCelda(int modelo, int lineas, const QString& foto) {
+  Paso("cell layout", [] {
+    Luego(1500);
+    if (TMarcoSoluc* m = Soluc()) {
+      m->PageControl->setCurrentIndex(0);
+      m->FormActivate();
+    }
+    if (QToolButton* b = MainForm->Boton("SpeedButtonConfCelda"); b && b->isEnabled()) b->click();
+  });
+  Paso("its model and lines", [modelo, lineas, foto] {
+    auto* d = dynamic_cast<TFormConfCelda*>(QApplication::activeModalWidget());
+    if (!d) return OtraVez(500);
+    QRadioButton* r = d->RBModelos[static_cast<std::size_t>(modelo - 1)];
+    QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(6, r->height() / 2));
+    d->SpinNLin->setFocus();
+    d->SpinNLin->selectAll();
+    Teclas(QString::number(lineas) + QStringLiteral("\t"));
+    if (!foto.isEmpty()) Foto(foto);
+    Luego(1500);
+    d->BOK->click();
+  });
+}
+
 // "--celdas": the sample school generated; on the teachers' tab Conf.
 // celda, "Modelo 2" (subject, group, room) with five lines; then Imprimir
 // upright, across and in colour: each preview photographed on its first
@@ -2940,25 +2965,7 @@ void GuionImpresion() {
 void GuionCeldas() {
   PasosAbrirEscuela();
   PasosGenerar(QStringLiteral("celdas-"), false);
-  Paso("cell layout", [] {
-    Luego(1500);
-    if (TMarcoSoluc* m = Soluc()) {
-      m->PageControl->setCurrentIndex(0);
-      m->FormActivate();
-    }
-    if (QToolButton* b = MainForm->Boton("SpeedButtonConfCelda"); b && b->isEnabled()) b->click();
-  });
-  Paso("model 2, five lines", [] {
-    auto* d = dynamic_cast<TFormConfCelda*>(QApplication::activeModalWidget());
-    if (!d) return OtraVez(500);
-    QTest::mouseClick(d->RBModelos[1], Qt::LeftButton, {}, QPoint(6, d->RBModelos[1]->height() / 2));
-    d->SpinNLin->setFocus();
-    d->SpinNLin->selectAll();
-    Teclas(QStringLiteral("5\t"));
-    Foto(QStringLiteral("celdas-conf-celda"));
-    Luego(1500);
-    d->BOK->click();
-  });
+  PasosConfCelda(2, 5, QStringLiteral("celdas-conf-celda"));
   PasoFoto("the teachers' grid", QStringLiteral("celdas-rejilla"), 300);
   struct Caso {
     const char* nombre;
@@ -2995,6 +3002,80 @@ void GuionCeldas() {
       }
       v->IrAPagina(pagina);
       Foto(nombre + QStringLiteral("-religion"));
+      v->GuardarPdf(carpeta + QStringLiteral("/") + nombre + QStringLiteral(".pdf"));
+      Luego(800);
+      v->accept();
+    });
+  }
+  Paso("end", [] { QCoreApplication::exit(0); });
+}
+
+// "--listas": a school whose lessons a narrow cell cannot all show (two
+// hours, rooms two groups share) generated; its teachers printed two to a
+// sheet with Conf. celda's "Modelo 2": on A4 and on Octavilla with one
+// line, on Letter with three:
+// each preview on its first page, on the first page whose list gives a
+// class of two hours and on the first page with a list that goes on, and
+// saved as a PDF beside the pictures.
+
+// A list line that gives a span of more than one period: "LUNES
+// 12:10-14:00: ...".
+bool TramoLargo(const std::string& t) {
+  const std::size_t i = t.find(' ');
+  if (i == std::string::npos || t.size() < i + 13 || t[i + 6] != '-' || t[i + 12] != ':') return false;
+  auto minutos = [&](std::size_t k) {
+    return std::atoi(t.substr(k, 2).c_str()) * 60 + std::atoi(t.substr(k + 3, 2).c_str());
+  };
+  return minutos(i + 7) - minutos(i + 1) > 60;
+}
+
+void GuionListas() {
+  PasosAbrirEscuela();
+  PasosGenerar(QStringLiteral("listas-"), false);
+  struct Caso {
+    const char* nombre;
+    int papel, columnas, modelo, lineas;
+  };
+  static const Caso casos[] = {{"a4-m2-l1", 7, 2, 2, 1}, {"octavilla-m2-l1", 39, 2, 2, 1}, {"letter-m2-l3", 40, 2, 2, 3}};
+  for (const Caso& c : casos) {
+    PasosConfCelda(c.modelo, c.lineas, {});
+    PasoImprimirProfesor();
+    Paso("its paper and columns", [c] {
+      auto* d = dynamic_cast<TFormSelecImprimir*>(QApplication::activeModalWidget());
+      if (!d) return OtraVez(500);
+      QTest::mouseClick(d->RBVertical, Qt::LeftButton, {}, QPoint(6, d->RBVertical->height() / 2));
+      d->CBTamPapel->setCurrentIndex(c.papel);
+      d->CBTamPapelChange();
+      d->EditColumnas->selectAll();
+      d->EditColumnas->setFocus();
+      Teclas(QString::number(c.columnas) + QStringLiteral("\t"));
+      Foto(QStringLiteral("listas-") + QString::fromLatin1(c.nombre) + QStringLiteral("-dialogo"));
+      Luego(3000);
+      d->BOK->click();
+    });
+    Paso("its preview", [c] {
+      auto* v = dynamic_cast<plat::TQRPreview*>(QApplication::activeModalWidget());
+      if (!v) return OtraVez(500);
+      const QString nombre = QStringLiteral("listas-") + QString::fromLatin1(c.nombre);
+      Foto(nombre);
+      // The first page whose list gives a class of two hours, and the first
+      // with a list that goes on in a column of its own.
+      int tramo = -1, sigue = -1;
+      for (int i = 0; i < v->NumPaginas(); ++i)
+        for (const auto* t : v->Documento().Paginas[static_cast<std::size_t>(i)].Textos()) {
+          if (tramo < 0 && TramoLargo(t->Texto)) tramo = i;
+          if (sigue < 0 && t->Texto.find("(sigue)") != std::string::npos) sigue = i;
+        }
+      // The whole page in view: the list under the grid.
+      v->AjustarAPagina();
+      if (tramo >= 0) {
+        v->IrAPagina(tramo);
+        Foto(nombre + QStringLiteral("-dos-horas"));
+      }
+      if (sigue >= 0) {
+        v->IrAPagina(sigue);
+        Foto(nombre + QStringLiteral("-sigue"));
+      }
       v->GuardarPdf(carpeta + QStringLiteral("/") + nombre + QStringLiteral(".pdf"));
       Luego(800);
       v->accept();
@@ -4447,6 +4528,7 @@ const TModo modos[] = {
     {"--generar", GuionGenerar, "the generation window started, stopped, continued, left"},
     {"--impresion", GuionImpresion, "the print road left: selections of nothing, a PDF refused"},
     {"--celdas", GuionCeldas, "the teachers printed with Modelo 2 and five lines: upright, across, in colour"},
+    {"--listas", GuionListas, "a school of two-hour classes, its teachers two to a sheet: the lists of full cells"},
     {"--aldia", GuionAlDia, "an hours change brought to the timetable under a hand move, undone"},
     {"--correo-cuenta", GuionCorreoCuenta, "the e-mail account after a whole send and after a cancel; the window opened again"},
     {"--nube", GuionNube, "the cloud dialogs: Enter, a copy kept, a damaged copy refused, an upload cancelled"},

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@
 #include "tests/NombresCasos.h"
 #include "tests/TempDir.h"
 #include "tests/printing/EntornoQt.h"
+#include "tests/printing/EscuelaColocada.h"
 #include "tests/printing/revision/EscuelaAbierta.h"
 #include "tests/printing/revision/InformesRevisados.h"
 
@@ -138,28 +140,8 @@ class Archivos {
     return r;
   }
   fs::path Construir(const char* nombre, bool semana = false) {
-    plat::UiDePrueba ui;
-    ReiniciarGlobales();
-    ReservarMemoria();
-    InicializarSolucion(1);
-    ConfiguracionPorDefecto(CONFIG_DATOS);
-    const fs::path r = dir_ / (std::string(nombre) + (semana ? "-semana" : "") + ".DAT");
-    if (ConstruirEscuela(nombre)) {
-      if (semana) {
-        // Laid out as the bench lays its sample school out.
-        CodigosDeCincoLetras();
-        AjustarConfiguracionASemana(NumHoras, true);
-      }
-      TAnfitrionSinPantalla anfitrion;
-      InstalarAnfitrion(&anfitrion);
-      GenerarSinVentana("PonerTodas", 1);
-      InstalarAnfitrion(nullptr);
-      EscribirArchivoDatos(r);
-      if (semana) SalvarConfiguracion(CONFIG_DATOS, RutaConfiguracion(CONFIG_DATOS, {}, r.string()));
-    }
-    LiberarMemoria();
-    ReiniciarGlobales();
-    return r;
+    return escuela_impresion::EscuelaColocada(dir_ / (std::string(nombre) + (semana ? "-semana" : "") + ".DAT"),
+                                              nombre, semana);
   }
   TempDir dir_;
   fs::path rutas_[7];
@@ -298,6 +280,22 @@ std::vector<TCasoDisposicion> CasosDisposicion() {
       {E::Ejemplo, "grupo", "c3-a4-m2-l3"},
       {E::Medias, "aula", "c3-a4-m4-l3"},
       {E::Cruzado, "grupo", "c3-letter-m1-l5"},
+      // Every font at 8 points: the first hour's label fell a hair above
+      // the grid's top and was left out, and with it every first lesson.
+      {E::Ejemplo, "grupo", "c2-folio-m1-l2-f8"},
+      {E::Ejemplo, "aula", "c1-a4-m1-l2-f8"},
+      // A narrow cell that cannot hold a lesson's codes on one line: its row
+      // grows a line for it, the lesson stays in its cell; the list, whole
+      // span, under its own timetable.
+      {E::Ejemplo, "aula", "c2-a4-m2-l1"},
+      // Three across on the wider papers, other papers of the dialog, the
+      // widest margins.
+      {E::Ejemplo, "profesor", "c3-a3-m1-l3"},
+      {E::Ejemplo, "aula", "c3-tabloid-m2-l5"},
+      {E::Ejemplo, "grupo", "c1-b5-m3-l6"},
+      {E::Ejemplo, "aula", "c1-legal-m4-l7"},
+      {E::MediasSemana, "grupo", "c2-a3-m1-l3-b40"},
+      {E::Ejemplo, "profesor", "c1-letter-m3-l5-b0"},
       // Layouts that held before.
       {E::Ejemplo, "grupo", "c2-a3-m3-l8"},
       {E::Medias, "grupo", "c2-a3-m2-l1"},
@@ -354,8 +352,9 @@ void ComprobarHechoORechazado(const TCifras& c, const std::string& caso, bool de
     EXPECT_EQ(c.comparadas, 0) << caso;
     // The reason, in Spanish, with what the sheet leaves and what it needs.
     ASSERT_FALSE(c.ejemplos.empty()) << caso;
-    EXPECT_NE(c.ejemplos.front().find("demasiado pequeña"), std::string::npos) << c.ejemplos.front();
-    EXPECT_NE(c.ejemplos.front().find(" mm "), std::string::npos) << c.ejemplos.front();
+    const std::string& motivo = c.ejemplos.front().texto;
+    EXPECT_NE(motivo.find("demasiado pequeña"), std::string::npos) << motivo;
+    EXPECT_NE(motivo.find(" mm "), std::string::npos) << motivo;
     return;
   }
   EXPECT_GT(c.comparadas, 0) << caso;
@@ -491,15 +490,47 @@ TEST(HorariosCabecera, WideMarginsAndSmallSheetsKeepEveryHeaderTextWhole) {
     }
 }
 
-// The names the bench takes for a layout, and those it refuses.
+// The names the bench takes for a layout, and those it refuses; the table
+// goes over every paper of the print set-up dialog, 1 to 3 columns, models
+// 1 to 4, 1 to 8 lines, the narrowest and widest margins and the smallest
+// and largest fonts.
 TEST(HorariosDisposicionNombres, ALayoutIsNamedByColumnsPaperModelAndLines) {
   revision::TDisposicion d;
   ASSERT_TRUE(revision::DisposicionDeNombre("c2-octavilla-m4-l3", d));
   EXPECT_EQ(d, (revision::TDisposicion{2, 39, 4, 3}));
   EXPECT_EQ(revision::NombreDisposicion(d), "c2-octavilla-m4-l3");
-  for (const char* mal : {"c0-a4-m1-l1", "c2-a5-m1-l1", "c1-a4-m6-l1", "c1-a4-m1-l11", "c1-a4-m1", "defecto"})
+  ASSERT_TRUE(revision::DisposicionDeNombre("c3-c10-m2-l4-b40-f72", d));
+  EXPECT_EQ(d, (revision::TDisposicion{3, 35, 2, 4, 40, 72}));
+  EXPECT_EQ(revision::NombreDisposicion(d), "c3-c10-m2-l4-b40-f72");
+  ASSERT_TRUE(revision::DisposicionDeNombre("c1-definido-m1-l1-f8", d));
+  EXPECT_EQ(d, (revision::TDisposicion{1, 0, 1, 1, -1, 8}));
+  for (const char* mal : {"c0-a4-m1-l1", "c4-a4-m1-l1", "c2-a12-m1-l1", "c1-a4-m6-l1", "c1-a4-m1-l11",
+                          "c1-a4-m1", "defecto", "c1-a4-m1-l1-b101", "c1-a4-m1-l1-f5", "c1-a4-m1-l1-x3",
+                          "c1-a4-m1-l1-f8-b0", "c1-a4-m1-l1-b0-f8-f9"})
     EXPECT_FALSE(revision::DisposicionDeNombre(mal, d)) << mal;
-  EXPECT_EQ(revision::TablaDisposiciones().size(), 2u * 4u * 4u * 4u);
+  const std::vector<revision::TDisposicion> tabla = revision::TablaDisposiciones();
+  EXPECT_EQ(tabla.size(), 3u * 4u * 4u * 4u + 3u * (NumTamPapel - 4u) + 4u * 3u * 2u * 2u);
+  std::set<int> columnas, papeles, modelos, lineas, margenes, fuentes;
+  std::set<std::string> nombres;
+  for (const revision::TDisposicion& x : tabla) {
+    columnas.insert(x.columnas);
+    papeles.insert(x.papel);
+    modelos.insert(x.modelo);
+    lineas.insert(x.lineas);
+    margenes.insert(x.margen);
+    fuentes.insert(x.fuente);
+    // Each named apart, and read back as itself.
+    const std::string n = revision::NombreDisposicion(x);
+    EXPECT_TRUE(nombres.insert(n).second) << n;
+    revision::TDisposicion y;
+    EXPECT_TRUE(revision::DisposicionDeNombre(n, y) && y == x) << n;
+  }
+  EXPECT_EQ(columnas, (std::set<int>{1, 2, 3}));
+  EXPECT_EQ(static_cast<int>(papeles.size()), NumTamPapel);
+  EXPECT_EQ(modelos, (std::set<int>{1, 2, 3, 4}));
+  EXPECT_EQ(lineas, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(margenes, (std::set<int>{-1, 0, 40}));
+  EXPECT_EQ(fuentes, (std::set<int>{0, 8, 72}));
 }
 
 }  // namespace

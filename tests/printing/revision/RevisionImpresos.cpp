@@ -34,6 +34,8 @@ TCifras& TCifras::operator+=(const TCifras& o) {
   ilegibles += o.ilegibles;
   listadas += o.listadas;
   listasLejos += o.listasLejos;
+  listasAparte += o.listasAparte;
+  tramosCortos += o.tramosCortos;
   paginas += o.paginas;
   blancas += o.blancas;
   pdfDistinto += o.pdfDistinto;
@@ -41,18 +43,19 @@ TCifras& TCifras::operator+=(const TCifras& o) {
   ambiguas += o.ambiguas;
   cabecerasCortadas += o.cabecerasCortadas;
   rechazados += o.rechazados;
-  for (const std::string& e : o.ejemplos) Anotar(e);
+  for (const TEjemplo& e : o.ejemplos) Anotar(e.tipo, e.texto);
   return *this;
 }
 
 bool TCifras::Limpias() const {
   return faltan == 0 && cortadas == 0 && fueraCelda == 0 && fuera == 0 && ilegibles == 0 &&
-         blancas == 0 && pdfDistinto == 0 && listasLejos == 0;
+         blancas == 0 && pdfDistinto == 0 && listasLejos == 0 && tramosCortos == 0;
 }
 
 bool TCifras::Sanas() const {
   return faltan == 0 && fueraCelda == 0 && fuera == 0 && ilegibles == 0 && blancas == 0 &&
-         pdfDistinto == 0 && sinMarca == 0 && ambiguas == 0 && cabecerasCortadas == 0 && listasLejos == 0;
+         pdfDistinto == 0 && sinMarca == 0 && ambiguas == 0 && cabecerasCortadas == 0 && listasLejos == 0 &&
+         tramosCortos == 0;
 }
 
 std::string TCifras::Json() const {
@@ -64,14 +67,41 @@ std::string TCifras::Json() const {
                 pdfDistinto);
   std::string r = b;
   std::snprintf(b, sizeof b,
-                ",\"unmarked\":%d,\"ambiguous\":%d,\"headings_cut\":%d,\"lists_away\":%d,\"refused\":%d}",
-                sinMarca, ambiguas, cabecerasCortadas, listasLejos, rechazados);
+                ",\"unmarked\":%d,\"ambiguous\":%d,\"headings_cut\":%d,\"lists_away\":%d,"
+                "\"short_spans\":%d,\"lists_run_on\":%d,\"refused\":%d}",
+                sinMarca, ambiguas, cabecerasCortadas, listasLejos, tramosCortos, listasAparte, rechazados);
   r.pop_back();
   return r + b;
 }
 
-void TCifras::Anotar(const std::string& texto) {
-  if (ejemplos.size() < 12) ejemplos.push_back(texto);
+namespace {
+
+// The kinds of fault in the order a message gives them; "cut" last, a text
+// cut with its mark being no fault.
+const char* const kTiposEjemplo[] = {"missing",     "short_spans",  "lists_away",  "off_page",
+                                      "outside_cell", "unreadable", "unmarked",    "ambiguous",
+                                      "headings_cut", "blank_pages", "pdf_mismatch", "cut"};
+constexpr std::size_t kEjemplosPorTipo = 4;
+
+}  // namespace
+
+void TCifras::Anotar(const std::string& tipo, const std::string& texto) {
+  const auto n = std::count_if(ejemplos.begin(), ejemplos.end(), [&](const TEjemplo& e) { return e.tipo == tipo; });
+  if (static_cast<std::size_t>(n) < kEjemplosPorTipo) ejemplos.push_back({tipo, texto});
+}
+
+std::vector<std::string> TCifras::Ejemplos(bool cortes) const {
+  std::vector<std::string> r;
+  for (const char* tipo : kTiposEjemplo) {
+    if (!cortes && std::string_view(tipo) == "cut") continue;
+    for (const TEjemplo& e : ejemplos)
+      if (e.tipo == tipo) r.push_back(e.tipo + ": " + e.texto);
+  }
+  // A kind not in the list, last.
+  for (const TEjemplo& e : ejemplos)
+    if (std::none_of(std::begin(kTiposEjemplo), std::end(kTiposEjemplo), [&](const char* t) { return e.tipo == t; }))
+      r.push_back(e.tipo + ": " + e.texto);
+  return r;
 }
 
 // ---- lessons -------------------------------------------------------------------------
@@ -251,7 +281,7 @@ void ExaminarCabecera(const TTextoIdx& x, const std::string& esperado,
     }
   }
   if (!esperado.empty()) detalle += " en vez de '" + esperado + "'";
-  c.Anotar(detalle);
+  c.Anotar("headings_cut", detalle);
 }
 
 struct TCabeceraDias {
@@ -451,12 +481,12 @@ TCifras RevisarHorarios(const TDocumento& doc, int tipo, const TModeloCelda& m,
       if (conNombre && !nombreEsperado.empty() && !nombre) {
         ++cifras.cabecerasCortadas;
         ++cifras.sinMarca;
-        cifras.Anotar("cabecera de " + Entidad(base, e) + ": falta el nombre '" + nombreEsperado + "'");
+        cifras.Anotar("headings_cut", "cabecera de " + Entidad(base, e) + ": falta el nombre '" + nombreEsperado + "'");
       }
       if (conFecha && !conFechaVista) {
         ++cifras.cabecerasCortadas;
         ++cifras.sinMarca;
-        cifras.Anotar("cabecera de " + Entidad(base, e) + ": falta la fecha");
+        cifras.Anotar("headings_cut", "cabecera de " + Entidad(base, e) + ": falta la fecha");
       }
     }
   });
@@ -569,7 +599,7 @@ TCifras RevisarResumen(const TDocumento& doc, int tipo, const TModeloCelda& m,
       if (conFecha && !fechaVista) {
         ++cifras.cabecerasCortadas;
         ++cifras.sinMarca;
-        cifras.Anotar("cabecera de la página " + std::to_string(c.pagina + 1) + ": falta la fecha");
+        cifras.Anotar("headings_cut", "cabecera de la página " + std::to_string(c.pagina + 1) + ": falta la fecha");
       }
     }
     // A period label cut past reading takes its place from a neighbour of its day.

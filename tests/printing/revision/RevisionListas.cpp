@@ -63,30 +63,48 @@ void lectura::ContarListasLejos(const TDocumento& doc, int base, const std::vect
       const std::string codigo = CodigoDeTitulo(Recortar(t->Texto), titulo);
       if (!codigo.empty()) titulos[static_cast<int>(n)].push_back({t->X, t->Y, codigo});
     }
+  // A timetable's part of the sheet: its column from its grid down to the
+  // next grid there. A list that goes on past it may take a column (or a
+  // page) of its own, under a heading that names it, where no other
+  // timetable stands: cut apart, the sheet still gives each person all of
+  // theirs and nothing of another's.
+  auto enColumna = [](const TRejillaVista& r, double x) { return x >= r.izq - 6 && x <= r.der; };
   for (std::size_t i = 0; i < lecciones.size() && i < estados.size(); ++i) {
     const TEstado& e = estados[i];
     if (!e.listada || e.paginaLista < 0) continue;
     const std::string propio = Entidad(base, lecciones[i].entidad);
-    // The nearest above the line in its column: a grid or a naming heading.
-    double arriba = -1e9;
-    std::string dueno;
+    // The nearest grid above the line in its column.
+    const TRejillaVista* arriba = nullptr;
     for (const TRejillaVista& r : rejillas)
-      if (r.pagina == e.paginaLista && e.xLista >= r.izq - 6 && e.xLista <= r.der && r.y < e.yLista &&
-          r.y > arriba) {
-        arriba = r.y;
-        dueno = Entidad(base, r.entidad);
-      }
-    if (auto it = titulos.find(e.paginaLista); it != titulos.end())
-      for (const TTitulo& t : it->second)
-        if (std::fabs(t.x - e.xLista) < 2 && t.y < e.yLista && t.y > arriba) {
-          arriba = t.y;
-          dueno = t.codigo;
+      if (r.pagina == e.paginaLista && enColumna(r, e.xLista) && r.y < e.yLista && (!arriba || r.y > arriba->y))
+        arriba = &r;
+    std::string fallo;
+    if (arriba) {
+      if (Entidad(base, arriba->entidad) != propio) fallo = " junto al horario de " + Entidad(base, arriba->entidad);
+    } else {
+      // At the top of a column: one of its own, headed by its name.
+      for (const TRejillaVista& r : rejillas)
+        if (r.pagina == e.paginaLista && enColumna(r, e.xLista) && Entidad(base, r.entidad) != propio) {
+          fallo = " en la columna del horario de " + Entidad(base, r.entidad);
+          break;
         }
-    if (dueno == propio) continue;
+      if (fallo.empty()) {
+        double y = -1e9;
+        std::string dueno;
+        if (auto it = titulos.find(e.paginaLista); it != titulos.end())
+          for (const TTitulo& t : it->second)
+            if (std::fabs(t.x - e.xLista) < 2 && t.y < e.yLista && t.y > y) {
+              y = t.y;
+              dueno = t.codigo;
+            }
+        if (dueno != propio) fallo = dueno.empty() ? " sin nada que la una a su horario" : " bajo la lista de " + dueno;
+      }
+      if (fallo.empty()) ++cifras.listasAparte;
+    }
+    if (fallo.empty()) continue;
     ++cifras.listasLejos;
-    cifras.Anotar(informe + " " + propio + ": " + lecciones[i].Describir() + " listada en la página " +
-                  std::to_string(e.paginaLista + 1) +
-                  (dueno.empty() ? " sin nada que la una a su horario" : " junto al horario de " + dueno));
+    cifras.Anotar("lists_away", informe + " " + propio + ": " + lecciones[i].Describir() + " listada en la página " +
+                                    std::to_string(e.paginaLista + 1) + fallo);
   }
 }
 
