@@ -406,7 +406,9 @@ TEST_P(HorariosNombresLargos, EveryReportIsMadeOrRefusedSayingWhy) {
   const TCifras c = RevisarDisposicion(TEscuela::Largos, d, caso.informe);
   if (HasFailure()) return;
   ComprobarHechoORechazado(c, "largos " + DescribirLargo(caso), caso.imprime);
-  if (!caso.imprime) EXPECT_EQ(c.rechazados, 1);
+  if (!caso.imprime) {
+    EXPECT_EQ(c.rechazados, 1);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabla, HorariosNombresLargos, ::testing::ValuesIn(CasosLargos()),
