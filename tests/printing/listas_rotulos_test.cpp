@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -320,6 +321,37 @@ TEST(TextosImpresos, AnOverviewOfTeachersWithoutNamesLabelsEachRowByItsCode) {
     EXPECT_EQ(c.faltan, 0) << c.Json() << Ejemplos(c);
     EXPECT_TRUE(c.Limpias()) << c.Json() << Ejemplos(c);
   }
+}
+
+// The bench's --examples: a report of hundreds of texts cut with their mark
+// and a few faults found late names the faults first, kind by kind, and
+// without the cut texts; a few of each kind, also when two reports' figures
+// are added up.
+TEST(EjemplosDeFallos, TheFaultsComeFirstAndTheCutTextsAreLeftOut) {
+  TCifras a, b;
+  for (int i = 0; i < 300; ++i) a.Anotar("cut", "cortado " + std::to_string(i));
+  a.Anotar("ambiguous", "ambigua 1");
+  b.Anotar("lists_away", "lejos 1");
+  for (int i = 0; i < 9; ++i) b.Anotar("missing", "falta " + std::to_string(i));
+  a += b;
+  const std::vector<std::string> fallos = a.Ejemplos(false);
+  ASSERT_FALSE(fallos.empty());
+  EXPECT_EQ(fallos.front(), "missing: falta 0");
+  EXPECT_EQ(std::count_if(fallos.begin(), fallos.end(), [](const std::string& e) { return e.rfind("missing: ", 0) == 0; }),
+            4);
+  for (const char* tipo : {"lists_away: lejos 1", "ambiguous: ambigua 1"})
+    EXPECT_NE(std::find(fallos.begin(), fallos.end(), tipo), fallos.end()) << tipo;
+  const auto lejos = std::find(fallos.begin(), fallos.end(), "lists_away: lejos 1");
+  const auto ambigua = std::find(fallos.begin(), fallos.end(), "ambiguous: ambigua 1");
+  EXPECT_LT(lejos, ambigua);
+  for (const std::string& e : fallos) EXPECT_NE(e.rfind("cut: ", 0), 0u) << e;
+  // With the cut texts: after every fault, a few of them.
+  const std::vector<std::string> todos = a.Ejemplos();
+  ASSERT_EQ(todos.size(), fallos.size() + 4);
+  EXPECT_TRUE(std::equal(fallos.begin(), fallos.end(), todos.begin()));
+  EXPECT_EQ(todos.back(), "cut: cortado 3");
+  // Nothing found, nothing to say.
+  EXPECT_TRUE(TCifras{}.Ejemplos().empty());
 }
 
 }  // namespace
