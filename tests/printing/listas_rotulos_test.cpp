@@ -215,6 +215,10 @@ std::vector<TCasoParte> CasosParte() {
       {E::Parecidos, "grupo", "c3-letter-m1-l8-b40-f8", true},
       {E::Parecidos, "aula", "c3-letter-m1-l8-b40-f8", false},
       {E::Parecidos, "aulas", "defecto", false},
+      // Cell model 4 on the small sheet: a list line longer than its column
+      // was cut ("Moreno Álvarez, Carm…") and its lesson counted nowhere.
+      {E::Parecidos, "aula", "c1-octavilla-m4-l3", true},
+      {E::Parecidos, "profesor", "c2-octavilla-m4-l5", true},
       {E::Parecidos2, "profesor", "c1-octavilla-m1-l3", true},
       {E::Parecidos2, "aula", "c2-letter-m2-l1", false},
       {E::Ejemplo, "aulas", "c1-octavilla-m4-l8", false},
