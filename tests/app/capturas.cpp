@@ -3015,8 +3015,9 @@ void GuionCeldas() {
 // sheet with Conf. celda's "Modelo 2": on A4 and on Octavilla with one
 // line, on Letter with three:
 // each preview on its first page, on the first page whose list gives a
-// class of two hours and on the first page with a list that goes on, and
-// saved as a PDF beside the pictures.
+// class of two hours, on the first sheet with two timetables' lists and on
+// the first page with a list that goes on, and saved as a PDF beside the
+// pictures.
 
 // A list line that gives a span of more than one period: "LUNES
 // 12:10-14:00: ...".
@@ -3059,18 +3060,27 @@ void GuionListas() {
       const QString nombre = QStringLiteral("listas-") + QString::fromLatin1(c.nombre);
       Foto(nombre);
       // The first page whose list gives a class of two hours, and the first
-      // with a list that goes on in a column of its own.
-      int tramo = -1, sigue = -1;
-      for (int i = 0; i < v->NumPaginas(); ++i)
+      // with a list that goes on in a column of its own; and the first
+      // sheet where two timetables each have their list, side by side.
+      int tramo = -1, sigue = -1, dosListas = -1;
+      for (int i = 0; i < v->NumPaginas(); ++i) {
+        int listas = 0;
         for (const auto* t : v->Documento().Paginas[static_cast<std::size_t>(i)].Textos()) {
           if (tramo < 0 && TramoLargo(t->Texto)) tramo = i;
           if (sigue < 0 && t->Texto.find("(sigue)") != std::string::npos) sigue = i;
+          if (t->Texto.find("no caben en su celda") != std::string::npos) ++listas;
         }
+        if (dosListas < 0 && listas >= 2) dosListas = i;
+      }
       // The whole page in view: the list under the grid.
       v->AjustarAPagina();
       if (tramo >= 0) {
         v->IrAPagina(tramo);
         Foto(nombre + QStringLiteral("-dos-horas"));
+      }
+      if (dosListas >= 0) {
+        v->IrAPagina(dosListas);
+        Foto(nombre + QStringLiteral("-dos-listas"));
       }
       if (sigue >= 0) {
         v->IrAPagina(sigue);
