@@ -3018,7 +3018,8 @@ void GuionCeldas() {
 // class of two hours and on the first page with a list that goes on, and
 // saved as a PDF beside the pictures. Then the teachers' and the groups'
 // overviews, on screen and printed on Octavilla upright (teachers' names of
-// 60 characters, the date in the header).
+// 60 characters, the date in the header), and the teachers on A4 with
+// margins of 40 mm (the header's date whole).
 
 // A list line that gives a span of more than one period: "LUNES
 // 12:10-14:00: ...".
@@ -3035,18 +3036,21 @@ void GuionListas() {
   PasosAbrirEscuela();
   PasosGenerar(QStringLiteral("listas-"), false);
   // With a tab, that overview printed in its own cell layout (model 0);
-  // with a teacher, his timetable shown on screen in the layout set.
+  // with a teacher, his timetable shown on screen in the layout set; with a
+  // margin, every margin typed in millimetres.
   struct Caso {
     const char* nombre;
     const char* pestana;
     int papel, columnas, modelo, lineas;
     const char* enPantalla;
+    int margen;
   };
-  static const Caso casos[] = {{"a4-m2-l1", nullptr, 7, 2, 2, 1, "BYG02"},
-                               {"octavilla-m2-l1", nullptr, 39, 2, 2, 1, nullptr},
-                               {"letter-m2-l3", nullptr, 40, 2, 2, 3, nullptr},
-                               {"resumen-profesores-octavilla", "TabProfes", 39, 1, 0, 0, nullptr},
-                               {"resumen-grupos-octavilla", "TabGrupos", 39, 1, 0, 0, nullptr}};
+  static const Caso casos[] = {{"a4-m2-l1", nullptr, 7, 2, 2, 1, "BYG02", 0},
+                               {"octavilla-m2-l1", nullptr, 39, 2, 2, 1, nullptr, 0},
+                               {"letter-m2-l3", nullptr, 40, 2, 2, 3, nullptr, 0},
+                               {"resumen-profesores-octavilla", "TabProfes", 39, 1, 0, 0, nullptr, 0},
+                               {"resumen-grupos-octavilla", "TabGrupos", 39, 1, 0, 0, nullptr, 0},
+                               {"a4-m1-l5-margenes40", nullptr, 7, 1, 1, 5, nullptr, 40}};
   for (const Caso& c : casos) {
     if (c.modelo) PasosConfCelda(c.modelo, c.lineas, {});
     if (c.enPantalla) {
@@ -3087,6 +3091,12 @@ void GuionListas() {
       d->EditColumnas->selectAll();
       d->EditColumnas->setFocus();
       Teclas(QString::number(c.columnas) + QStringLiteral("\t"));
+      if (c.margen)
+        for (QLineEdit* e : {d->EditMargenSup, d->EditMargenInf, d->EditMargenDer, d->EditMargenIzq}) {
+          e->selectAll();
+          e->setFocus();
+          Teclas(QString::number(c.margen) + QStringLiteral("\t"));
+        }
       Foto(QStringLiteral("listas-") + QString::fromLatin1(c.nombre) + QStringLiteral("-dialogo"));
       Luego(3000);
       d->BOK->click();
