@@ -96,7 +96,9 @@
 # printed two to a sheet with Modelo 2 on A4 and Octavilla (one line) and
 # Letter (three lines): each preview on its
 # first page, on a page whose list gives a class of two hours and on one
-# whose list goes on, saved as a PDF beside the pictures.
+# whose list goes on, saved as a PDF beside the pictures; then the teachers'
+# and the groups' overviews on screen and printed on Octavilla upright, and
+# the teachers on A4 with margins of 40 mm.
 #
 # With --aldia the sample school is generated, automatic reorganisation is
 # turned off and a line of another group gets one hour more; in group 4ºB's

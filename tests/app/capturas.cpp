@@ -3017,7 +3017,10 @@ void GuionCeldas() {
 // each preview on its first page, on the first page whose list gives a
 // class of two hours, on the first sheet with two timetables' lists and on
 // the first page with a list that goes on, and saved as a PDF beside the
-// pictures.
+// pictures. Then the teachers' and the groups' overviews, on screen and
+// printed on Octavilla upright (teachers' names of 60 characters, the date
+// in the header), and the teachers on A4 with margins of 40 mm (the
+// header's date whole).
 
 // A list line that gives a span of more than one period: "LUNES
 // 12:10-14:00: ...".
@@ -3033,14 +3036,53 @@ bool TramoLargo(const std::string& t) {
 void GuionListas() {
   PasosAbrirEscuela();
   PasosGenerar(QStringLiteral("listas-"), false);
+  // With a tab, that overview printed in its own cell layout (model 0);
+  // with a teacher, his timetable shown on screen in the layout set; with a
+  // margin, every margin typed in millimetres.
   struct Caso {
     const char* nombre;
+    const char* pestana;
     int papel, columnas, modelo, lineas;
+    const char* enPantalla;
+    int margen;
   };
-  static const Caso casos[] = {{"a4-m2-l1", 7, 2, 2, 1}, {"octavilla-m2-l1", 39, 2, 2, 1}, {"letter-m2-l3", 40, 2, 2, 3}};
+  static const Caso casos[] = {{"a4-m2-l1", nullptr, 7, 2, 2, 1, "BYG02", 0},
+                               {"octavilla-m2-l1", nullptr, 39, 2, 2, 1, nullptr, 0},
+                               {"letter-m2-l3", nullptr, 40, 2, 2, 3, nullptr, 0},
+                               {"resumen-profesores-octavilla", "TabProfes", 39, 1, 0, 0, nullptr, 0},
+                               {"resumen-grupos-octavilla", "TabGrupos", 39, 1, 0, 0, nullptr, 0},
+                               {"a4-m1-l5-margenes40", nullptr, 7, 1, 1, 5, nullptr, 40}};
   for (const Caso& c : casos) {
-    PasosConfCelda(c.modelo, c.lineas, {});
-    PasoImprimirProfesor();
+    if (c.modelo) PasosConfCelda(c.modelo, c.lineas, {});
+    if (c.enPantalla) {
+      // One line a box on screen: a teacher with two groups at once shows
+      // the first and the count ("+1") beside it, the group's code whole.
+      Paso("a teacher's timetable on screen", [c] {
+        Luego(1500);
+        if (TMarcoSoluc* m = Soluc()) {
+          m->PageControl->setCurrentIndex(0);
+          m->FormActivate();
+          m->SincronizarCon(1, c.enPantalla);
+        }
+        Luego(800);
+      });
+      PasoFoto("the count beside the group", QStringLiteral("listas-pantalla-profesor"), 300);
+    }
+    if (c.pestana) {
+      // The overview on screen first: a box holding more lessons than its
+      // lines shows its count beside its last line's texts.
+      Paso("an overview", [c] {
+        Luego(1500);
+        if (TMarcoSoluc* m = Soluc()) {
+          if (QWidget* w = m->findChild<QWidget*>(c.pestana)) m->PageControl->setCurrentWidget(w);
+          m->FormActivate();
+        }
+        Foto(QStringLiteral("listas-pantalla-") + QString::fromLatin1(c.pestana).toLower());
+        if (QAction* a = MainForm->Item("MImprimir"); a && a->isEnabled()) a->trigger();
+      });
+    } else {
+      PasoImprimirProfesor();
+    }
     Paso("its paper and columns", [c] {
       auto* d = dynamic_cast<TFormSelecImprimir*>(QApplication::activeModalWidget());
       if (!d) return OtraVez(500);
@@ -3050,6 +3092,12 @@ void GuionListas() {
       d->EditColumnas->selectAll();
       d->EditColumnas->setFocus();
       Teclas(QString::number(c.columnas) + QStringLiteral("\t"));
+      if (c.margen)
+        for (QLineEdit* e : {d->EditMargenSup, d->EditMargenInf, d->EditMargenDer, d->EditMargenIzq}) {
+          e->selectAll();
+          e->setFocus();
+          Teclas(QString::number(c.margen) + QStringLiteral("\t"));
+        }
       Foto(QStringLiteral("listas-") + QString::fromLatin1(c.nombre) + QStringLiteral("-dialogo"));
       Luego(3000);
       d->BOK->click();
