@@ -765,7 +765,8 @@ int32_t TFormHorario::TextoCeldaImpresa(int32_t sesion, int dia, int linea, int 
   }
   // A code cut narrower than what tells it from the school's others would
   // read as another: the lesson is not shown here but listed, when its
-  // list line shows it whole, and a lesson after it may take the line.
+  // list line shows it whole (going on over lines, so each word must fit
+  // the column), and a lesson after it may take the line.
   auto listable = [&] {
     TFuente f = FuenteSinSitio;
     f.Tamano = std::min(f.Tamano, PuntosLegibles);
@@ -774,7 +775,12 @@ int32_t TFormHorario::TextoCeldaImpresa(int32_t sesion, int dia, int linea, int 
                                                        LineaDeTextos(m, [&](int codigo) {
       return codigo == EL_PREF ? std::string() : TextoElemento(codigo, sesion, dia, 0, pos);
     }));
-    return QR.TextWidth(f, entrada) + 1 <= QR.ColumnWidthPx();
+    for (std::size_t i = 0; i < entrada.size();) {
+      const std::size_t j = std::min(entrada.find(' ', i), entrada.size());
+      if (QR.TextWidth(f, entrada.substr(i, j - i)) + 1 > QR.ColumnWidthPx()) return false;
+      i = j + 1;
+    }
+    return true;
   };
   // So is a text squeezed to a box narrower than even its mark: the
   // report would print the mark over the field beside it.

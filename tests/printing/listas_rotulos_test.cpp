@@ -184,7 +184,9 @@ INSTANTIATE_TEST_SUITE_P(Casos, ListasSinSitio, ::testing::ValuesIn(Casos()), pr
 // their first hour, lessons of a room that starts a class beside one that
 // goes on hidden by a merged cell, a list's last line a fraction below the
 // printable area; and, in the check, a cell taking more than a quarter of
-// the small sheet not read as one.
+// the small sheet not read as one; a lesson kept in its cell cut until it
+// read as another teacher's because its list line was wider than the
+// column.
 struct TCasoParte {
   TEscuela escuela;
   const char* informe;
@@ -221,6 +223,11 @@ std::vector<TCasoParte> CasosParte() {
       {E::Parecidos, "profesor", "c2-octavilla-m4-l5", true},
       {E::Parecidos2, "profesor", "c1-octavilla-m1-l3", true},
       {E::Parecidos2, "aula", "c2-letter-m2-l1", false},
+      // Teachers sharing a long start ("García-Valdecasas Ruiz-Tagle ...")
+      // in a room's narrow cell: the lesson whose list line is wider than
+      // the column was kept in its cell cut to "García-Vald…", which reads
+      // as three teachers; the list goes on over lines and takes it whole.
+      {E::Parecidos2, "aula", "c1-octavilla-m4-l1", true},
       {E::Ejemplo, "aulas", "c1-octavilla-m4-l8", false},
       {E::Grande, "profesor", "c2-octavilla-m1-l3", true},
   };
@@ -250,6 +257,8 @@ TEST_P(ListasEnSuParte, EachTimetableIsWholeInItsPartOfTheSheet) {
   EXPECT_EQ(c.tramosCortos, 0) << c.Json() << Ejemplos(c);
   EXPECT_EQ(c.listasLejos, 0) << c.Json() << Ejemplos(c);
   EXPECT_EQ(c.fuera + c.fueraCelda + c.ilegibles + c.blancas, 0) << c.Json() << Ejemplos(c);
+  // What a cell cuts still tells the names of its field apart.
+  EXPECT_EQ(c.ambiguas, 0) << c.Json() << Ejemplos(c);
   if (caso.listas) {
     EXPECT_GT(c.listadas, 0) << c.Json();
   }
