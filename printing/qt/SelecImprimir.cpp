@@ -895,7 +895,9 @@ QWidget* CampoQueSelecciona(TFormSelecImprimir& d, bool resumen) {
 // selection (false when a typed text does not fit it) and `mostrar` builds
 // and previews the report. A selection that
 // holds nothing to print is said and brings the dialog back, as typed, on
-// the field that chose it; with every timetable asked for, it ends.
+// the field that chose it; with every timetable asked for, it ends. A sheet
+// too small to print on legibly is said and brings the dialog back on the
+// paper.
 void ImprimirConDialogo(const TMarcoImpresion& marco, QWidget* owner, bool resumen,
                         TModeloCelda& modelo, int32_t& enColor,
                         const std::function<bool(TFormSelecImprimir&)>& leer,
@@ -914,7 +916,8 @@ void ImprimirConDialogo(const TMarcoImpresion& marco, QWidget* owner, bool resum
     QApplication::processEvents();
     const TVistaHorarios r = mostrar();
     if (r == TVistaHorarios::Mostrada || r == TVistaHorarios::Fallo) return;
-    QWidget* campo = CampoQueSelecciona(*d, resumen);
+    // A sheet too small: said, and the dialog back on the paper.
+    QWidget* campo = r == TVistaHorarios::Rechazada ? d->CBTamPapel : CampoQueSelecciona(*d, resumen);
     AvisarNadaQueImprimir(r, campo != nullptr);
     if (!campo) return;
     d->CampoAlVolver = campo;
