@@ -320,7 +320,9 @@ struct TCifras {
   std::set<std::string> widgets;
   int presses = 0, typed = 0, commands = 0, unintended = 0, notDone = 0, reopened = 0, skipped = 0;
   std::vector<std::string> faltas;
+  bool traza = false;  // each fault also said at once, among the presses
   void Falta(const std::string& t) {
+    if (traza) std::fprintf(stderr, "morbelan-bench teclas: fault: %s\n", t.c_str());
     if (faltas.size() < 200) faltas.push_back(t);
   }
 };
@@ -371,10 +373,36 @@ std::string ComandoDe(const TTecla& t) {
   return {};
 }
 
+// What one run presses: a seeded share of the pairs, narrowed to the
+// widgets whose name holds a text and to one key, to try one case again.
+struct TSeleccion {
+  unsigned cada = 1, semilla = 1;
+  std::string widget, tecla;
+  bool traza = false;  // each press named on stderr before it is made
+  bool Elige(const std::string& lugar, const std::string& objetivo, const std::string& nombreTecla) const {
+    if (!widget.empty() && objetivo.find(widget) == std::string::npos) return false;
+    if (!tecla.empty() && nombreTecla != tecla) return false;
+    return Elegido(lugar + objetivo, nombreTecla, cada, semilla);
+  }
+};
+
+// A spin box's or a list's own keys choose its value, as its arrows do. A
+// spin box steps with Up and Down whatever is held with them (Ctrl steps by
+// ten): the number changes in the box the keyboard is in, in sight, and is
+// checked when the box is left. A list's keys with Ctrl or Alt are left to
+// the commands.
+bool PasoPropio(const TObjetivo& o, const TTecla& t) {
+  const bool flecha = t.tecla == Qt::Key_Up || t.tecla == Qt::Key_Down;
+  if (o.clase == TClase::Giro && flecha) return true;
+  return (o.clase == TClase::Giro || o.clase == TClase::Lista) &&
+         (flecha || t.tecla == Qt::Key_Home || t.tecla == Qt::Key_End) &&
+         !(t.mods & (Qt::ControlModifier | Qt::AltModifier));
+}
+
 class TBarrido {
  public:
-  TBarrido(TMainForm& v, fs::path archivo, unsigned cada, unsigned semilla, TCifras& c)
-      : v_(v), archivo_(std::move(archivo)), cada_(cada), semilla_(semilla), c_(c), teclas_(TodasLasTeclas()) {}
+  TBarrido(TMainForm& v, fs::path archivo, const TSeleccion& sel, TCifras& c)
+      : v_(v), archivo_(std::move(archivo)), sel_(sel), c_(c), teclas_(TodasLasTeclas()) {}
 
   // The main window on each data tab.
   void Pestanas() {
@@ -431,10 +459,10 @@ class TBarrido {
     for (const TObjetivo& o : objetivos) rutas.push_back(o.Nombre());
     for (std::size_t i = 0; i < rutas.size(); ++i) {
       bool alguno = false;
-      for (const TTecla& t : teclas_) alguno = alguno || Elegido(lugar + rutas[i], t.nombre, cada_, semilla_);
+      for (const TTecla& t : teclas_) alguno = alguno || sel_.Elige(lugar, rutas[i], t.nombre);
       if (!alguno) continue;
       for (const TTecla& t : teclas_) {
-        if (!Elegido(lugar + rutas[i], t.nombre, cada_, semilla_)) continue;
+        if (!sel_.Elige(lugar, rutas[i], t.nombre)) continue;
         // The widget as this window now has it (a reopening makes new ones).
         TObjetivo* o = nullptr;
         for (TObjetivo& x : objetivos)
@@ -555,6 +583,22 @@ class TBarrido {
     }
   }
 
+  // A button's underlined letter clicks it as the mouse does, the press
+  // shown first: its action comes a moment after the key, and belongs to
+  // that key, not to the next one. Waited for within a bounded time.
+  static void EsperarBotones() {
+    const auto pulsandose = [] {
+      for (QWidget* v : QApplication::topLevelWidgets())
+        if (v->isVisible())
+          for (const QAbstractButton* b : v->findChildren<QAbstractButton*>())
+            if (b->isDown()) return true;
+      return false;
+    };
+    QElapsedTimer espera;
+    espera.start();
+    while (pulsandose() && espera.elapsed() < 5000) QTest::qWait(10);
+  }
+
   // One key on one widget; true when something changed and the file must be
   // opened again.
   bool Pulsar(const std::string& lugar, TObjetivo& o, const TTecla& t, QWidget* raiz) {
@@ -592,16 +636,27 @@ class TBarrido {
     guardia.start();
     QWidget* foco = QApplication::focusWidget() ? QApplication::focusWidget() : o.w.data();
     ++c_.presses;
+    if (sel_.traza) {
+      std::fprintf(stderr, "morbelan-bench teclas: pressing %s on %s %s\n", t.nombre.c_str(), lugar.c_str(),
+                   o.Nombre().c_str());
+      std::fflush(stderr);
+    }
     QTest::sendKeyEvent(QTest::Click, foco, t.tecla, t.texto, t.mods);
     QApplication::processEvents();
+    EsperarBotones();
     guardia.stop();
     CerrarLoAbierto(ventanas);
     if (!o.w) return true;
     Dejar(o);
     if (!raiz->isVisible()) {
-      // The key closed the window it was pressed in (a button's letter).
-      c_.Falta(lugar + " " + o.Nombre() + " " + t.nombre + ": closed the window");
-      ++c_.unintended;
+      // The key closed the window it was pressed in: right only when it is
+      // the underlined letter of the button that closes it.
+      if (comando.rfind("button ", 0) == 0) {
+        ++c_.commands;
+      } else {
+        c_.Falta(lugar + " " + o.Nombre() + " " + t.nombre + ": closed the window");
+        ++c_.unintended;
+      }
       return true;
     }
     const TEstado despues = Estado(raiz, propias);
@@ -619,10 +674,7 @@ class TBarrido {
       ++c_.typed;
     } else if (!comando.empty()) {
       ++c_.commands;
-    } else if ((o.clase == TClase::Giro || o.clase == TClase::Lista) &&
-               (t.tecla == Qt::Key_Up || t.tecla == Qt::Key_Down || t.tecla == Qt::Key_Home ||
-                t.tecla == Qt::Key_End) && !(t.mods & (Qt::ControlModifier | Qt::AltModifier))) {
-      // A spin box's or a list's own keys choose its value, as its arrows do.
+    } else if (PasoPropio(o, t)) {
       ++c_.typed;
     } else {
       ++c_.unintended;
@@ -633,7 +685,7 @@ class TBarrido {
 
   TMainForm& v_;
   fs::path archivo_;
-  unsigned cada_, semilla_;
+  TSeleccion sel_;
   TCifras& c_;
   std::vector<TTecla> teclas_;
 };
@@ -653,17 +705,21 @@ std::string Esquema() {
 
 int Teclas(int argc, char** argv) {
   std::string entrada, soloLugar;
-  unsigned cada = 1, semilla = 1;
+  TSeleccion sel;
   for (int i = 0; i < argc; ++i) {
     const bool valor = i + 1 < argc;
     if (std::strcmp(argv[i], "--in") == 0 && valor) entrada = argv[++i];
-    else if (std::strcmp(argv[i], "--every") == 0 && valor) cada = static_cast<unsigned>(std::atoi(argv[++i]));
-    else if (std::strcmp(argv[i], "--seed") == 0 && valor) semilla = static_cast<unsigned>(std::atoi(argv[++i]));
+    else if (std::strcmp(argv[i], "--every") == 0 && valor) sel.cada = static_cast<unsigned>(std::atoi(argv[++i]));
+    else if (std::strcmp(argv[i], "--seed") == 0 && valor) sel.semilla = static_cast<unsigned>(std::atoi(argv[++i]));
     else if (std::strcmp(argv[i], "--place") == 0 && valor) soloLugar = argv[++i];
+    else if (std::strcmp(argv[i], "--widget") == 0 && valor) sel.widget = argv[++i];
+    else if (std::strcmp(argv[i], "--key") == 0 && valor) sel.tecla = argv[++i];
+    else if (std::strcmp(argv[i], "--trace") == 0) sel.traza = true;
     else return Error(std::string("unexpected argument: ") + argv[i]);
   }
-  if (entrada.empty() || cada == 0)
-    return Error("usage: teclas --in A.DAT [--every N] [--seed S] [--place tabs|WINDOW]");
+  if (entrada.empty() || sel.cada == 0)
+    return Error("usage: teclas --in A.DAT [--every N] [--seed S] [--place tabs|WINDOW] [--widget TEXT] "
+                 "[--key KEY] [--trace]");
   std::error_code ec;
   if (!fs::is_regular_file(entrada, ec)) return Error("no timetable file: " + entrada);
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -681,6 +737,7 @@ int Teclas(int argc, char** argv) {
   DirPrograma = dir.ruta();
   InstalarServiciosPrograma();
   TCifras c;
+  c.traza = sel.traza;
   QElapsedTimer reloj;
   reloj.start();
   {
@@ -693,7 +750,7 @@ int Teclas(int argc, char** argv) {
     QApplication::processEvents();
     if (AbrirHorario(*v, archivo.string(), false) != 1) return Error("cannot open " + entrada);
     QApplication::processEvents();
-    TBarrido b(*v, archivo, cada, semilla, c);
+    TBarrido b(*v, archivo, sel, c);
     if (soloLugar.empty() || soloLugar == "tabs") b.Pestanas();
     for (const char* ventana : {"TFormParaGen", "TFormModifEstructHorario", "TFormSelecImprimir", "TFormConfCelda",
                                 "TFormConfImp", "TFormEnviarEmail"})
