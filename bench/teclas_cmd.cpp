@@ -329,12 +329,13 @@ struct TCifras {
 
 // Deterministic choice of a sample: the pair (widget, key) is pressed when
 // its hash falls on the seed's share.
-bool Elegido(const std::string& objetivo, const std::string& tecla, unsigned cada, unsigned semilla) {
-  if (cada <= 1) return true;
+std::uint64_t Huella(const std::string& objetivo, const std::string& tecla, unsigned semilla) {
   std::uint64_t h = 1469598103934665603ull ^ semilla;
   for (const char c : objetivo + "|" + tecla) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-  h ^= h >> 29;
-  return h % cada == 0;
+  return h ^ (h >> 29);
+}
+bool Elegido(const std::string& objetivo, const std::string& tecla, unsigned cada, unsigned semilla) {
+  return cada <= 1 || Huella(objetivo, tecla, semilla) % cada == 0;
 }
 
 // The command the window's menus name for the key, enabled where the
@@ -378,10 +379,14 @@ std::string ComandoDe(const TTecla& t) {
 struct TSeleccion {
   unsigned cada = 1, semilla = 1;
   std::string widget, tecla;
+  // Part `parte` of `partes` disjoint ones, for processes sweeping a place
+  // side by side.
+  unsigned parte = 0, partes = 1;
   bool traza = false;  // each press named on stderr before it is made
   bool Elige(const std::string& lugar, const std::string& objetivo, const std::string& nombreTecla) const {
     if (!widget.empty() && objetivo.find(widget) == std::string::npos) return false;
     if (!tecla.empty() && nombreTecla != tecla) return false;
+    if (partes > 1 && Huella(lugar + objetivo, nombreTecla, 0) % partes != parte) return false;
     return Elegido(lugar + objetivo, nombreTecla, cada, semilla);
   }
 };
@@ -426,16 +431,13 @@ class TBarrido {
   }
 
   // A window of the program's, opened modally over the main window.
+  // A window of the program's, opened modally over the main window; each
+  // page of its page control in turn, reached by a click on its tab.
   void Ventana(const std::string& clase) {
     std::shared_ptr<QWidget> ventana;
-    const auto llegar = [this, clase, &ventana]() -> QWidget* {
+    const auto crear = [this, clase, &ventana] {
       for (const TVentanaPrograma& p : VentanasPrograma())
         if (clase == p.Clase) ventana = p.Crear(v_);
-      if (!ventana) return nullptr;
-      ventana->show();
-      QApplication::setActiveWindow(ventana.get());
-      QApplication::processEvents();
-      return ventana.get();
     };
     const auto dejar = [&ventana] {
       if (auto* d = qobject_cast<QDialog*>(ventana.get())) d->reject();
@@ -443,7 +445,33 @@ class TBarrido {
       ventana.reset();
       QApplication::processEvents();
     };
-    Lugar(clase, llegar, dejar);
+    // The pages shown, by their tabs' texts (-1: no page control).
+    std::vector<std::pair<int, std::string>> paginas;
+    crear();
+    if (auto* control = ventana ? ventana->findChild<QTabWidget*>() : nullptr) {
+      for (int p = 0; p < control->count(); ++p)
+        if (control->isTabVisible(p) && control->isTabEnabled(p))
+          paginas.emplace_back(p, control->tabText(p).remove('&').toStdString());
+    }
+    if (paginas.empty()) paginas.emplace_back(-1, "");
+    dejar();
+    for (const auto& [p, texto] : paginas) {
+      const auto llegar = [&, p = p]() -> QWidget* {
+        crear();
+        if (!ventana) return nullptr;
+        ventana->show();
+        QApplication::setActiveWindow(ventana.get());
+        QApplication::processEvents();
+        if (auto* control = ventana->findChild<QTabWidget*>(); control && p > 0) {
+          QTabBar* barra = control->tabBar();
+          QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(p).center());
+          QApplication::processEvents();
+          if (control->currentIndex() != p) return nullptr;
+        }
+        return ventana.get();
+      };
+      Lugar(p <= 0 ? clase : clase + " page " + texto, llegar, dejar);
+    }
   }
 
  private:
@@ -715,11 +743,15 @@ int Teclas(int argc, char** argv) {
     else if (std::strcmp(argv[i], "--widget") == 0 && valor) sel.widget = argv[++i];
     else if (std::strcmp(argv[i], "--key") == 0 && valor) sel.tecla = argv[++i];
     else if (std::strcmp(argv[i], "--trace") == 0) sel.traza = true;
+    else if (std::strcmp(argv[i], "--part") == 0 && valor) {
+      if (std::sscanf(argv[++i], "%u/%u", &sel.parte, &sel.partes) != 2 || sel.partes == 0 || sel.parte >= sel.partes)
+        return Error(std::string("--part wants K/N with K below N: ") + argv[i]);
+    }
     else return Error(std::string("unexpected argument: ") + argv[i]);
   }
   if (entrada.empty() || sel.cada == 0)
     return Error("usage: teclas --in A.DAT [--every N] [--seed S] [--place tabs|WINDOW] [--widget TEXT] "
-                 "[--key KEY] [--trace]");
+                 "[--key KEY] [--part K/N] [--trace]");
   std::error_code ec;
   if (!fs::is_regular_file(entrada, ec)) return Error("no timetable file: " + entrada);
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
