@@ -383,6 +383,15 @@ struct TSeleccion {
   // side by side.
   unsigned parte = 0, partes = 1;
   bool traza = false;  // each press named on stderr before it is made
+  // No press begun after this many seconds (0: no limit): a long sweep
+  // stopped in time still reports what it pressed.
+  long presupuesto = 0;
+  QElapsedTimer reloj;
+  bool agotado = false;
+  bool Agotado() {
+    if (presupuesto > 0 && reloj.isValid() && reloj.elapsed() >= presupuesto * 1000) agotado = true;
+    return agotado;
+  }
   bool Elige(const std::string& lugar, const std::string& objetivo, const std::string& nombreTecla) const {
     if (!widget.empty() && objetivo.find(widget) == std::string::npos) return false;
     if (!tecla.empty() && nombreTecla != tecla) return false;
@@ -410,6 +419,9 @@ class TBarrido {
       : v_(v), archivo_(std::move(archivo)), sel_(sel), c_(c), teclas_(TodasLasTeclas()) {}
 
   // The main window on each data tab.
+  // False when the budget stopped the sweep before its last press.
+  bool Completo() const { return !sel_.agotado; }
+
   void Pestanas() {
     for (int p = 0;; ++p) {
       // Opening the file again makes the frame anew.
@@ -491,6 +503,7 @@ class TBarrido {
       if (!alguno) continue;
       for (const TTecla& t : teclas_) {
         if (!sel_.Elige(lugar, rutas[i], t.nombre)) continue;
+        if (sel_.Agotado()) break;
         // The widget as this window now has it (a reopening makes new ones).
         TObjetivo* o = nullptr;
         for (TObjetivo& x : objetivos)
@@ -743,6 +756,7 @@ int Teclas(int argc, char** argv) {
     else if (std::strcmp(argv[i], "--widget") == 0 && valor) sel.widget = argv[++i];
     else if (std::strcmp(argv[i], "--key") == 0 && valor) sel.tecla = argv[++i];
     else if (std::strcmp(argv[i], "--trace") == 0) sel.traza = true;
+    else if (std::strcmp(argv[i], "--budget") == 0 && valor) sel.presupuesto = std::atol(argv[++i]);
     else if (std::strcmp(argv[i], "--part") == 0 && valor) {
       if (std::sscanf(argv[++i], "%u/%u", &sel.parte, &sel.partes) != 2 || sel.partes == 0 || sel.parte >= sel.partes)
         return Error(std::string("--part wants K/N with K below N: ") + argv[i]);
@@ -751,7 +765,7 @@ int Teclas(int argc, char** argv) {
   }
   if (entrada.empty() || sel.cada == 0)
     return Error("usage: teclas --in A.DAT [--every N] [--seed S] [--place tabs|WINDOW] [--widget TEXT] "
-                 "[--key KEY] [--part K/N] [--trace]");
+                 "[--key KEY] [--part K/N] [--budget SECONDS] [--trace]");
   std::error_code ec;
   if (!fs::is_regular_file(entrada, ec)) return Error("no timetable file: " + entrada);
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -770,6 +784,7 @@ int Teclas(int argc, char** argv) {
   InstalarServiciosPrograma();
   TCifras c;
   c.traza = sel.traza;
+  bool completo = true;
   QElapsedTimer reloj;
   reloj.start();
   {
@@ -782,11 +797,13 @@ int Teclas(int argc, char** argv) {
     QApplication::processEvents();
     if (AbrirHorario(*v, archivo.string(), false) != 1) return Error("cannot open " + entrada);
     QApplication::processEvents();
+    sel.reloj.start();
     TBarrido b(*v, archivo, sel, c);
     if (soloLugar.empty() || soloLugar == "tabs") b.Pestanas();
     for (const char* ventana : {"TFormParaGen", "TFormModifEstructHorario", "TFormSelecImprimir", "TFormConfCelda",
                                 "TFormConfImp", "TFormEnviarEmail"})
       if (soloLugar.empty() || soloLugar == ventana) b.Ventana(ventana);
+    completo = b.Completo();
     v.reset();
     dm.reset();
   }
@@ -795,13 +812,15 @@ int Teclas(int argc, char** argv) {
   std::printf(
       "{\"platform\":\"%s\",\"key_scheme\":\"%s\",\"widgets\":%zu,\"keys\":%zu,\"presses\":%d,"
       "\"changed_by_typing\":%d,\"changed_by_commands\":%d,\"unintended\":%d,\"commands_not_done\":%d,"
-      "\"reopened\":%d,\"skipped\":%d,\"ms\":%lld}\n",
+      "\"reopened\":%d,\"skipped\":%d,\"complete\":%s,\"ms\":%lld}\n",
       TextoJson(QGuiApplication::platformName().toStdString()).c_str(), Esquema().c_str(), c.widgets.size(),
       TodasLasTeclas().size(), c.presses, c.typed, c.commands, c.unintended, c.notDone, c.reopened, c.skipped,
-      static_cast<long long>(reloj.elapsed()));
+      completo ? "true" : "false", static_cast<long long>(reloj.elapsed()));
   std::fflush(stdout);
   for (const std::string& f : c.faltas) std::fprintf(stderr, "morbelan-bench teclas: %s\n", TextoJson(f).c_str());
-  return c.unintended + c.notDone > 0 ? 1 : 0;
+  if (c.unintended + c.notDone > 0) return 1;
+  // Stopped by its budget: no fault in what it pressed, but not the whole.
+  return completo ? 0 : 2;
 }
 
 }  // namespace teclas_cmd

@@ -82,6 +82,7 @@ TEST(BenchTeclas, ASpreadOfTheSweepChangesNothingUnintended) {
     EXPECT_GT(Cifra(s.out, "widgets"), 10) << s.out;
     EXPECT_EQ(Cifra(s.out, "unintended"), 0) << s.out << s.err;
     EXPECT_EQ(Cifra(s.out, "commands_not_done"), 0) << s.out << s.err;
+    EXPECT_NE(s.out.find("\"complete\":true"), std::string::npos) << s.out;
   }
 }
 
@@ -110,6 +111,19 @@ TEST(BenchTeclas, OneWidgetAndOneKeyAreTriedAlone) {
     EXPECT_EQ(Cifra(s.out, "changed_by_commands"), c.ordenes) << s.out;
     EXPECT_EQ(Cifra(s.out, "unintended"), 0) << s.out << s.err;
   }
+}
+
+// A sweep stopped by its budget reports what it pressed and says it is not
+// the whole one: exit 2, never the success of a whole sweep.
+TEST(BenchTeclas, ASweepStoppedByItsBudgetSaysSo) {
+  TempDir dir;
+  const Salida s = Correr(dir, "QT_QPA_PLATFORM=offscreen",
+                          "--in " + pdf::Citar(kResuelto) + " --place TFormConfCelda --budget 1");
+  EXPECT_EQ(s.estado, 2) << s.out << s.err;
+  EXPECT_NE(s.out.find("\"complete\":false"), std::string::npos) << s.out;
+  EXPECT_GT(Cifra(s.out, "presses"), 0) << s.out;
+  EXPECT_LT(Cifra(s.out, "presses"), 2052) << s.out;
+  EXPECT_EQ(Cifra(s.out, "unintended"), 0) << s.out << s.err;
 }
 
 TEST(BenchTeclas, AFileThatIsNoTimetableIsRefused) {
