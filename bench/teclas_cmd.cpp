@@ -415,8 +415,8 @@ bool PasoPropio(const TObjetivo& o, const TTecla& t) {
 
 class TBarrido {
  public:
-  TBarrido(TMainForm& v, fs::path archivo, const TSeleccion& sel, TCifras& c)
-      : v_(v), archivo_(std::move(archivo)), sel_(sel), c_(c), teclas_(TodasLasTeclas()) {}
+  TBarrido(TMainForm& v, fs::path archivo, const TSeleccion& sel, TCifras& c, const plat::UiSinPantalla& ui)
+      : v_(v), archivo_(std::move(archivo)), sel_(sel), c_(c), ui_(ui), teclas_(TodasLasTeclas()) {}
 
   // The main window on each data tab.
   // False when the budget stopped the sweep before its last press.
@@ -624,6 +624,17 @@ class TBarrido {
     }
   }
 
+  // Ctrl+Delete on a grid deletes its row once the user has said OK to the
+  // question it asks first.
+  bool BorradoConfirmado(const TObjetivo& o, const TTecla& t, std::size_t mensajesAntes) const {
+    if (o.clase != TClase::Rejilla || t.tecla != Qt::Key_Delete || t.mods != Qt::ControlModifier) return false;
+    for (std::size_t i = mensajesAntes; i < ui_.mensajes.size(); ++i) {
+      const auto& m = ui_.mensajes[i];
+      if ((m.flags & 0x0F) == plat::MB_OKCANCEL && m.respuesta == plat::IDOK) return true;
+    }
+    return false;
+  }
+
   // A button's underlined letter clicks it as the mouse does, the press
   // shown first: its action comes a moment after the key, and belongs to
   // that key, not to the next one. Waited for within a bounded time.
@@ -655,6 +666,7 @@ class TBarrido {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->isVisible()) ventanas.insert(w);
     const std::string comando = ComandoDe(t);
+    const std::size_t mensajesAntes = ui_.mensajes.size();
     auto* marco = dynamic_cast<TMarcoDatos*>(MarcoDatos);
     TTable* actual = marco && marco->GrillaActual ? marco->GrillaActual->Tabla() : nullptr;
     const int filasAntes = actual && actual->Active() ? actual->RecordCount() : -1;
@@ -717,6 +729,8 @@ class TBarrido {
       ++c_.commands;
     } else if (PasoPropio(o, t)) {
       ++c_.typed;
+    } else if (BorradoConfirmado(o, t, mensajesAntes)) {
+      ++c_.commands;
     } else {
       ++c_.unintended;
       c_.Falta(donde + ": " + Diferencia(antes, despues));
@@ -728,6 +742,7 @@ class TBarrido {
   fs::path archivo_;
   TSeleccion sel_;
   TCifras& c_;
+  const plat::UiSinPantalla& ui_;
   std::vector<TTecla> teclas_;
 };
 
@@ -798,7 +813,7 @@ int Teclas(int argc, char** argv) {
     if (AbrirHorario(*v, archivo.string(), false) != 1) return Error("cannot open " + entrada);
     QApplication::processEvents();
     sel.reloj.start();
-    TBarrido b(*v, archivo, sel, c);
+    TBarrido b(*v, archivo, sel, c, ui);
     if (soloLugar.empty() || soloLugar == "tabs") b.Pestanas();
     for (const char* ventana : {"TFormParaGen", "TFormModifEstructHorario", "TFormSelecImprimir", "TFormConfCelda",
                                 "TFormConfImp", "TFormEnviarEmail"})
