@@ -405,9 +405,11 @@ struct TSeleccion {
 // ten): the number changes in the box the keyboard is in, in sight, and is
 // checked when the box is left. A list's keys with Ctrl or Alt are left to
 // the commands.
-bool PasoPropio(const TObjetivo& o, const TTecla& t) {
+bool PasoPropio(const TObjetivo& o, const TTecla& t, bool enGiro) {
   const bool flecha = t.tecla == Qt::Key_Up || t.tecla == Qt::Key_Down;
-  if (o.clase == TClase::Giro && flecha) return true;
+  // A grid's cell edited in a spin box steps as one (the grid takes the
+  // plain arrows to move between rows).
+  if ((o.clase == TClase::Giro || enGiro) && flecha) return true;
   return (o.clase == TClase::Giro || o.clase == TClase::Lista) &&
          (flecha || t.tecla == Qt::Key_Home || t.tecla == Qt::Key_End) &&
          !(t.mods & (Qt::ControlModifier | Qt::AltModifier));
@@ -688,6 +690,8 @@ class TBarrido {
     });
     guardia.start();
     QWidget* foco = QApplication::focusWidget() ? QApplication::focusWidget() : o.w.data();
+    const bool enGiro = qobject_cast<QAbstractSpinBox*>(foco) ||
+                        (foco->parentWidget() && qobject_cast<QAbstractSpinBox*>(foco->parentWidget()));
     ++c_.presses;
     if (sel_.traza) {
       std::fprintf(stderr, "morbelan-bench teclas: pressing %s on %s %s\n", t.nombre.c_str(), lugar.c_str(),
@@ -727,7 +731,7 @@ class TBarrido {
       ++c_.typed;
     } else if (!comando.empty()) {
       ++c_.commands;
-    } else if (PasoPropio(o, t)) {
+    } else if (PasoPropio(o, t, enGiro)) {
       ++c_.typed;
     } else if (BorradoConfirmado(o, t, mensajesAntes)) {
       ++c_.commands;

@@ -91,19 +91,24 @@ TEST(BenchTeclas, ASpreadOfTheSweepChangesNothingUnintended) {
 // that command's doing; a spin box's arrows step it with any modifier.
 TEST(BenchTeclas, OneWidgetAndOneKeyAreTriedAlone) {
   const struct {
+    const char* lugar;
     const char* widget;
     const char* tecla;
     long tecleados, ordenes;
-  } casos[] = {{"EdCorte1", "Alt+C", 0, 1},       // Cancelar closes the window
-               {"EdCorte1", "Ctrl+Shift+Up", 1, 0},  // ten steps up
-               {"EdMaxHoras", "Alt+Down", 1, 0},
-               {"EdCorte1", "Alt+U", 0, 0}};       // no button's letter: nothing
+  } casos[] = {{"TFormParaGen", "EdCorte1", "Alt+C", 0, 1},  // Cancelar closes the window
+               {"TFormParaGen", "EdCorte1", "Ctrl+Shift+Up", 1, 0},  // ten steps up
+               {"TFormParaGen", "EdMaxHoras", "Alt+Down", 1, 0},
+               {"TFormParaGen", "EdCorte1", "Alt+U", 0, 0},  // no button's letter: nothing
+               // A grid's cell edited in a spin box steps as one.
+               {"tabs", "DBGridNomAsg[POND] editing", "Ctrl+Up", 1, 0},
+               // The row deleted once its question is answered OK.
+               {"tabs", "DBGridNomAsg[NOMBRE] not editing", "Ctrl+Delete", 0, 1}};
   for (const auto& c : casos) {
     SCOPED_TRACE(std::string(c.widget) + " " + c.tecla);
     TempDir dir;
     const Salida s = Correr(dir, "QT_QPA_PLATFORM=offscreen",
-                            "--in " + pdf::Citar(kResuelto) + " --place TFormParaGen --widget " + c.widget +
-                                " --key " + c.tecla);
+                            "--in " + pdf::Citar(kResuelto) + " --place " + c.lugar + " --widget " +
+                                pdf::Citar(c.widget) + " --key " + c.tecla);
     EXPECT_EQ(s.estado, 0) << s.out << s.err;
     EXPECT_EQ(Cifra(s.out, "widgets"), 1) << s.out;
     EXPECT_EQ(Cifra(s.out, "presses"), 1) << s.out;
