@@ -33,6 +33,7 @@
 #include "storage/ComandosArchivo.h"
 #include "tests/Esperas.h"
 #include "tests/PantallaX11.h"
+#include "tests/app/EnviarEmail.h"
 #include "tests/app/RecorridoEjemplo.h"
 #include "tests/app/Teclado.h"
 
@@ -311,23 +312,7 @@ TEST_F(Atajos, APasteWithNothingOnTheClipboardKeepsTheTextBoxes) {
   ASSERT_NO_FATAL_FAILURE(Teclear(" Nota del usuario"));
   ASSERT_NO_FATAL_FAILURE(PegarSinNada(marco_->MemoComent));
   // The e-mail window's text, from its menu item.
-  QAction* correo = v_->Item("MEnviarEmail");
-  ASSERT_NE(correo, nullptr);
-  ASSERT_TRUE(correo->isEnabled());
-  bool visto = false;
-  {
-    const TCuandoHaya formulario(
-        [] { return FormEnviarEmail && FormEnviarEmail->isVisible(); },
-        [&] {
-          visto = true;
-          TFormEnviarEmail* f = FormEnviarEmail;
-          PegarSinNada(f->MemoTextoEmailProfes);
-          if (f->isVisible()) QTest::mouseClick(f->BCancelarProfes, Qt::LeftButton);
-        },
-        "the Enviar emails form");
-    correo->trigger();
-  }
-  EXPECT_TRUE(visto);
+  EXPECT_TRUE(EnElFormularioDeCorreo(*v_, [](TFormEnviarEmail* f) { PegarSinNada(f->MemoTextoEmailProfes); }));
   Reactivar();
   ClicPestana(TPestana::Coment);
   ASSERT_NO_FATAL_FAILURE(SalvarYReabrir());
