@@ -286,8 +286,8 @@ void PegarSinNada(QPlainTextEdit* caja) {
     const char* nombre;
     std::function<void()> pegar;
   } formas[] = {
-      {"Ctrl+V", [] { Tecla(Qt::Key_V, Qt::ControlModifier); }},
-      {"Shift+Insert", [] { Tecla(Qt::Key_Insert, Qt::ShiftModifier); }},
+      {"Ctrl+V", [caja] { QTest::keyClick(caja, Qt::Key_V, Qt::ControlModifier); }},
+      {"Shift+Insert", [caja] { QTest::keyClick(caja, Qt::Key_Insert, Qt::ShiftModifier); }},
       {"middle button", [caja] {
          QTest::mouseClick(caja->viewport(), Qt::MiddleButton, {}, QPoint(20, 10));
          QApplication::processEvents();
@@ -298,8 +298,10 @@ void PegarSinNada(QPlainTextEdit* caja) {
     QApplication::setActiveWindow(caja->window());
     caja->setFocus(Qt::MouseFocusReason);
     QApplication::processEvents();
-    ASSERT_TRUE(caja->hasFocus());
+    // The keys go to the box itself: the X server may move the focus
+    // between windows meanwhile.
     f.pegar();
+    QApplication::processEvents();
     EXPECT_EQ(caja->toPlainText(), antes);
   }
 }
@@ -350,8 +352,7 @@ TEST_F(Atajos, AListsArrowsWithAltOrCtrlKeepItsChoice) {
     QApplication::setActiveWindow(v_.get());
     cb->setFocus(Qt::MouseFocusReason);
     QApplication::processEvents();
-    ASSERT_TRUE(cb->hasFocus() || cb->isAncestorOf(QApplication::focusWidget()));
-    QTest::keyClick(QApplication::focusWidget(), c.tecla, c.mods);
+    QTest::keyClick(cb, c.tecla, c.mods);
     QApplication::processEvents();
     EXPECT_EQ(cb->view()->isVisible(), c.abre);
     cb->hidePopup();
