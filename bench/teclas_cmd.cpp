@@ -262,7 +262,6 @@ std::vector<std::pair<std::string, TTable*>> TablasDeTrabajo() {
 
 std::string ValorDe(QWidget* w) {
   if (auto* l = qobject_cast<QLineEdit*>(w)) return l->text().toStdString();
-  if (auto* g = qobject_cast<QSpinBox*>(w)) return std::to_string(g->value());
   if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) return s->text().toStdString();
   if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText().toStdString();
   if (auto* t = qobject_cast<QPlainTextEdit*>(w)) return t->toPlainText().toStdString();
@@ -320,7 +319,13 @@ struct TCifras {
   std::set<std::string> widgets;
   int presses = 0, typed = 0, commands = 0, unintended = 0, notDone = 0, reopened = 0, skipped = 0;
   std::vector<std::string> faltas;
+  // Why the pairs not pressed were skipped, each reason with its count.
+  std::map<std::string, int> motivos;
   bool traza = false;  // each fault also said at once, among the presses
+  void Salto(const std::string& motivo) {
+    ++skipped;
+    ++motivos[motivo];
+  }
   void Falta(const std::string& t) {
     if (traza) std::fprintf(stderr, "morbelan-bench teclas: fault: %s\n", t.c_str());
     if (faltas.size() < 200) faltas.push_back(t);
@@ -511,7 +516,7 @@ class TBarrido {
         for (TObjetivo& x : objetivos)
           if (x.Nombre() == rutas[i] && x.w) o = &x;
         if (!o) {
-          ++c_.skipped;
+          c_.Salto("the widget was not found again");
           continue;
         }
         c_.widgets.insert(lugar + " " + o->ruta + (o->campo.empty() ? "" : "[" + o->campo + "]"));
@@ -537,31 +542,31 @@ class TBarrido {
 
   // The widget made ready: the focus in it, a grid's cell chosen and its
   // editor open or closed, a field's text selected or its caret at the start.
-  bool Preparar(const TObjetivo& o) {
+  std::string Preparar(const TObjetivo& o) {
     QWidget* w = o.w;
     QApplication::setActiveWindow(w->window());
     if (o.clase == TClase::Rejilla) {
       auto* g = static_cast<plat::TDBGrid*>(w);
-      if (!g->CerrarEditor()) return false;
+      if (!g->CerrarEditor()) return "the grid's open editor would not close";
       g->Post();
       const int filas = g->Modelo()->rowCount();
-      if (filas == 0) return false;
+      if (filas == 0) return "the grid has no rows";
       const QModelIndex i = g->Modelo()->index(std::min(1, filas - 1), o.columna);
       g->setFocus(Qt::MouseFocusReason);
       g->setCurrentIndex(i);
       QApplication::processEvents();
       const bool abierto = g->viewport()->isAncestorOf(QApplication::focusWidget());
       if (o.editando && !abierto) {
-        if (!(g->Modelo()->flags(i) & Qt::ItemIsEditable)) return false;
+        if (!(g->Modelo()->flags(i) & Qt::ItemIsEditable)) return "a read-only cell has no editor";
         g->edit(i);
         QApplication::processEvents();
-        if (!g->viewport()->isAncestorOf(QApplication::focusWidget())) return false;
+        if (!g->viewport()->isAncestorOf(QApplication::focusWidget())) return "the cell's editor did not open";
       } else if (!o.editando && abierto) {
-        if (!g->CerrarEditor()) return false;
+        if (!g->CerrarEditor()) return "the grid's open editor would not close";
         g->setFocus(Qt::MouseFocusReason);
         QApplication::processEvents();
       }
-      return g->isVisible();
+      return g->isVisible() ? "" : "the grid is hidden";
     }
     if (o.clase == TClase::Vista) {
       auto* v = static_cast<QAbstractItemView*>(w);
@@ -570,7 +575,7 @@ class TBarrido {
       v->setCurrentIndex(i);
       if (o.editando && (v->model()->flags(i) & Qt::ItemIsEditable)) v->edit(i);
       QApplication::processEvents();
-      return true;
+      return {};
     }
     w->setFocus(Qt::MouseFocusReason);
     QApplication::processEvents();
@@ -580,15 +585,19 @@ class TBarrido {
     } else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) {
       t->moveCursor(o.editando ? QTextCursor::End : QTextCursor::Start);
     }
-    return w->hasFocus() || w->isAncestorOf(QApplication::focusWidget());
+    return w->hasFocus() || w->isAncestorOf(QApplication::focusWidget()) ? "" : "the widget takes no focus";
   }
 
   // Leaves the widget as the user leaves it: the cell's editor closed (what
-  // it holds written), a field's focus moved away, the row written.
-  static void Dejar(const TObjetivo& o) {
+  // it holds written), a field's focus moved away, the row written. False
+  // when the widget keeps a refused value for correction (a cell's editor
+  // that will not close, a number box that takes the keyboard back): what
+  // it shows is no longer what the data hold.
+  static bool Dejar(const TObjetivo& o) {
+    bool dejado = true;
     if (o.w && o.clase == TClase::Rejilla) {
       auto* g = static_cast<plat::TDBGrid*>(o.w.data());
-      g->CerrarEditor();
+      dejado = g->CerrarEditor();
       g->Post();
     } else if (o.w && o.clase == TClase::Vista) {
       static_cast<QAbstractItemView*>(o.w.data())->setFocus();
@@ -604,6 +613,9 @@ class TBarrido {
         }
       }
     QApplication::processEvents();
+    if (QWidget* f = QApplication::focusWidget(); f && o.w && o.clase != TClase::Vista && (f == o.w || o.w->isAncestorOf(f)))
+      dejado = false;
+    return dejado;
   }
 
   // The windows, menus and lists the key opened, closed as the user closes
@@ -656,8 +668,8 @@ class TBarrido {
   // One key on one widget; true when something changed and the file must be
   // opened again.
   bool Pulsar(const std::string& lugar, TObjetivo& o, const TTecla& t, QWidget* raiz) {
-    if (!Preparar(o)) {
-      ++c_.skipped;
+    if (const std::string motivo = Preparar(o); !motivo.empty()) {
+      c_.Salto(motivo);
       return false;
     }
     std::vector<TTable*> propias;
@@ -704,7 +716,7 @@ class TBarrido {
     guardia.stop();
     CerrarLoAbierto(ventanas);
     if (!o.w) return true;
-    Dejar(o);
+    const bool dejado = Dejar(o);
     if (!raiz->isVisible()) {
       // The key closed the window it was pressed in: right only when it is
       // the underlined letter of the button that closes it.
@@ -725,7 +737,7 @@ class TBarrido {
       c_.Falta(donde + ": \"Duplicar línea\" did not duplicate the line (" + std::to_string(filasAntes) +
                " rows, then " + std::to_string(filasDespues) + ")");
     }
-    if (despues == antes) return false;
+    if (despues == antes && dejado) return false;
     if ((EsTecleo(t) && (enEditor || o.clase == TClase::Rejilla || o.clase == TClase::Marcas || o.clase == TClase::Vista)) ||
         ((EsBorrado(t) || EsEdicion(t)) && enEditor)) {
       ++c_.typed;
@@ -737,7 +749,7 @@ class TBarrido {
       ++c_.commands;
     } else {
       ++c_.unintended;
-      c_.Falta(donde + ": " + Diferencia(antes, despues));
+      c_.Falta(donde + ": " + (dejado ? Diferencia(antes, despues) : "a refused value kept in the widget"));
     }
     return true;
   }
@@ -828,13 +840,16 @@ int Teclas(int argc, char** argv) {
   }
   Servicios = TServiciosMain{};
   DirPrograma.clear();
+  std::string motivos;
+  for (const auto& [m, n] : c.motivos)
+    motivos += (motivos.empty() ? "\"" : ",\"") + TextoJson(m) + "\":" + std::to_string(n);
   std::printf(
       "{\"platform\":\"%s\",\"key_scheme\":\"%s\",\"widgets\":%zu,\"keys\":%zu,\"presses\":%d,"
       "\"changed_by_typing\":%d,\"changed_by_commands\":%d,\"unintended\":%d,\"commands_not_done\":%d,"
-      "\"reopened\":%d,\"skipped\":%d,\"complete\":%s,\"ms\":%lld}\n",
+      "\"reopened\":%d,\"skipped\":%d,\"skip_reasons\":{%s},\"complete\":%s,\"ms\":%lld}\n",
       TextoJson(QGuiApplication::platformName().toStdString()).c_str(), Esquema().c_str(), c.widgets.size(),
       TodasLasTeclas().size(), c.presses, c.typed, c.commands, c.unintended, c.notDone, c.reopened, c.skipped,
-      completo ? "true" : "false", static_cast<long long>(reloj.elapsed()));
+      motivos.c_str(), completo ? "true" : "false", static_cast<long long>(reloj.elapsed()));
   std::fflush(stdout);
   for (const std::string& f : c.faltas) std::fprintf(stderr, "morbelan-bench teclas: %s\n", TextoJson(f).c_str());
   if (c.unintended + c.notDone > 0) return 1;

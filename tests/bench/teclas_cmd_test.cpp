@@ -118,6 +118,40 @@ TEST(BenchTeclas, OneWidgetAndOneKeyAreTriedAlone) {
   }
 }
 
+// A key that leaves a value the widget refuses (a letter in an hour's cell,
+// a number box emptied) is a change: the file is opened again and the next
+// keys of the same widget, and of the ones after it, are still pressed.
+// Only a read-only cell's editor, which does not exist, is skipped, and the
+// figures say why.
+TEST(BenchTeclas, KeysAfterARefusedValueAreStillPressed) {
+  const struct {
+    const char* widget;
+    const char* cada;
+  } casos[] = {{"DBGridHorat1[HORA]", "40"}, {"EdCorte", "20"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.widget);
+    TempDir dir;
+    const Salida s = Correr(dir, "QT_QPA_PLATFORM=offscreen",
+                            "--in " + pdf::Citar(kResuelto) + " --place TFormParaGen --widget " +
+                                pdf::Citar(c.widget) + " --every " + c.cada);
+    EXPECT_EQ(s.estado, 0) << s.out << s.err;
+    EXPECT_GT(Cifra(s.out, "presses"), 5) << s.out;
+    EXPECT_GT(Cifra(s.out, "reopened"), 0) << s.out;
+    EXPECT_EQ(Cifra(s.out, "skipped"), 0) << s.out;
+    EXPECT_NE(s.out.find("\"skip_reasons\":{}"), std::string::npos) << s.out;
+    EXPECT_EQ(Cifra(s.out, "unintended"), 0) << s.out << s.err;
+  }
+  // The read-only cell: every pair of its editing state skipped, with its reason.
+  TempDir dir;
+  const Salida s = Correr(dir, "QT_QPA_PLATFORM=offscreen",
+                          "--in " + pdf::Citar(kResuelto) +
+                              " --place TFormParaGen --widget " + pdf::Citar("DBGridHorat1[N] editing") + " --every 40");
+  EXPECT_EQ(s.estado, 0) << s.out << s.err;
+  EXPECT_EQ(Cifra(s.out, "presses"), 0) << s.out;
+  EXPECT_GT(Cifra(s.out, "skipped"), 0) << s.out;
+  EXPECT_EQ(Cifra(s.out, "skipped"), Cifra(s.out, "a read-only cell has no editor")) << s.out;
+}
+
 // A sweep stopped by its budget reports what it pressed and says it is not
 // the whole one: exit 2, never the success of a whole sweep.
 TEST(BenchTeclas, ASweepStoppedByItsBudgetSaysSo) {
