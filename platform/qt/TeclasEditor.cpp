@@ -78,6 +78,16 @@ bool AbreLaLista(QObject* o, const QKeyEvent* k) {
   return true;
 }
 
+// Under X11 the editors' own fallback empties the whole line on Ctrl with U
+// whatever else is held. Ctrl+Alt stands for AltGr and types in a text
+// field; a number box cannot take the letter and was emptied instead.
+bool BorraConCtrlU(const QObject* o, const QKeyEvent* k) {
+  if (k->key() != Qt::Key_U || !(k->modifiers() & Qt::ControlModifier)) return false;
+  if (!QKeySequence::keyBindings(QKeySequence::DeleteCompleteLine).contains(QKeySequence(Qt::CTRL | Qt::Key_U)))
+    return false;
+  return qobject_cast<const QAbstractSpinBox*>(o) || !(k->modifiers() & Qt::AltModifier);
+}
+
 class TGuardaEditores : public QObject {
  public:
   using QObject::QObject;
@@ -96,7 +106,7 @@ class TGuardaEditores : public QObject {
       }
       return false;
     }
-    if (TeclaQueBorra(k) || PasoDeListaConModificador(o, k)) return true;
+    if (TeclaQueBorra(k) || BorraConCtrlU(o, k) || PasoDeListaConModificador(o, k)) return true;
     if (AbreLaLista(o, k)) return true;
     // Alt with a character types nothing (AltGr, and Ctrl+Alt where it
     // stands for AltGr, still type).

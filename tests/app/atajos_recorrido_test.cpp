@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QTest>
 
 #include <cstring>
@@ -70,9 +71,10 @@ class Atajos : public TRecorridoEjemplo {
     Reactivar();
     QApplication::processEvents();
   }
-  // The keys of the issue, each on a field just clicked into.
+  // The line-editing keys, each on a field just clicked into; Ctrl+U also
+  // with Shift, which the editors' own fallback took for it.
   void Teclas(QWidget* w) {
-    for (int caso = 0; caso < 3; ++caso) {
+    for (int caso = 0; caso < 4; ++caso) {
       Reactivar();
       QApplication::setActiveWindow(w->window());
       QTest::mouseClick(w, Qt::LeftButton);
@@ -83,6 +85,7 @@ class Atajos : public TRecorridoEjemplo {
         Tecla(Qt::Key_K, Qt::ControlModifier);
       }
       if (caso == 2) Tecla(Qt::Key_D, Qt::ControlModifier);
+      if (caso == 3) Tecla(Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
       CerrarBuscar();
     }
   }
@@ -157,6 +160,29 @@ TEST_F(Atajos, CtrlUCtrlKAndCtrlDInAFormFieldEraseNothing) {
     const int32_t k = BuscarEntidad(e.arr, e.abrev.c_str(), -1);
     ASSERT_TRUE(k >= 0 && k < capacidad) << e.abrev;
     EXPECT_EQ(Recortado(e.leer(e.arr[k])), e.valor) << e.abrev;
+  }
+}
+
+// ------------------------------------------------------------ number boxes
+
+// A number box keeps its value under Ctrl+U with any other modifier held:
+// under X11 the box's line took Ctrl+Shift+U for Ctrl+U and emptied it.
+TEST_F(Atajos, ANumberBoxKeepsItsValueUnderCtrlUWithAnyModifier) {
+  QSpinBox caja;
+  caja.setRange(0, 99);
+  caja.setValue(7);
+  caja.show();
+  QApplication::setActiveWindow(&caja);
+  const Qt::KeyboardModifiers conCtrl[] = {
+      Qt::ControlModifier, Qt::ControlModifier | Qt::ShiftModifier, Qt::ControlModifier | Qt::AltModifier,
+      Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier};
+  for (const Qt::KeyboardModifiers m : conCtrl) {
+    caja.setFocus();
+    caja.selectAll();
+    QTest::keyClick(&caja, Qt::Key_U, m);
+    QApplication::processEvents();
+    EXPECT_EQ(caja.text().toStdString(), "7") << m.toInt();
+    EXPECT_EQ(caja.value(), 7) << m.toInt();
   }
 }
 
