@@ -285,6 +285,9 @@ std::vector<TCasoParte> CasosFuenteMayor() {
       {E::Parecidos, "profesor", "c2-letter-m2-l6-b0-f72", true},
       {E::Ejemplo, "grupo", "c3-letter-m4-l8-b40-f72", true},
       {E::Ejemplo, "grupo", "c1-octavilla-m2-l4-b0-f72", true},
+      // The overview's cell texts filled their boxes edge to edge and the
+      // PDF read two fields as one word ("MUS01MUSICA2").
+      {E::Parecidos, "grupos", "c2-a3-m2-l3-b0-f72", false},
       // Held before.
       {E::Ejemplo, "aula", "c1-a3-m1-l3-b0-f72", false},
   };
