@@ -233,10 +233,9 @@ std::vector<TCasoParte> CasosParte() {
   };
 }
 
-class ListasEnSuParte : public ::testing::TestWithParam<TCasoParte> {};
-
-TEST_P(ListasEnSuParte, EachTimetableIsWholeInItsPartOfTheSheet) {
-  const TCasoParte& caso = GetParam();
+// The case's report made under its layout and read back, the school left
+// with its own layouts.
+void RevisarParte(const TCasoParte& caso, TCifras& c) {
   std::string error;
   revision::TRevision* r = Abierta::De(caso.escuela, &error);
   ASSERT_NE(r, nullptr) << error;
@@ -247,11 +246,19 @@ TEST_P(ListasEnSuParte, EachTimetableIsWholeInItsPartOfTheSheet) {
     ASSERT_TRUE(revision::DisposicionDeNombre(caso.disposicion, d)) << caso.disposicion;
     r->Ajustar(d);
   }
-  const TCifras c = r->Revisar(caso.informe, {}, {}, &error);
+  c = r->Revisar(caso.informe, {}, {}, &error);
   r->Ajustar(revision::TAjuste::Defecto);
   ASSERT_EQ(error, "");
   std::printf("CIFRAS %s %s\n", DescribirParte(caso).c_str(), c.Json().c_str());
   EXPECT_GT(c.comparadas, 0);
+}
+
+class ListasEnSuParte : public ::testing::TestWithParam<TCasoParte> {};
+
+TEST_P(ListasEnSuParte, EachTimetableIsWholeInItsPartOfTheSheet) {
+  const TCasoParte& caso = GetParam();
+  TCifras c;
+  ASSERT_NO_FATAL_FAILURE(RevisarParte(caso, c));
   // Every lesson in its cell or its list, whole span, in its own part.
   EXPECT_EQ(c.faltan, 0) << c.Json() << Ejemplos(c);
   EXPECT_EQ(c.tramosCortos, 0) << c.Json() << Ejemplos(c);
@@ -297,17 +304,8 @@ class CabecerasFuenteMayor : public ::testing::TestWithParam<TCasoParte> {};
 
 TEST_P(CabecerasFuenteMayor, ThePageReadsWholeAtTheLargestFont) {
   const TCasoParte& caso = GetParam();
-  std::string error;
-  revision::TRevision* r = Abierta::De(caso.escuela, &error);
-  ASSERT_NE(r, nullptr) << error;
-  revision::TDisposicion d;
-  ASSERT_TRUE(revision::DisposicionDeNombre(caso.disposicion, d)) << caso.disposicion;
-  r->Ajustar(d);
-  const TCifras c = r->Revisar(caso.informe, {}, {}, &error);
-  r->Ajustar(revision::TAjuste::Defecto);
-  ASSERT_EQ(error, "");
-  std::printf("CIFRAS %s %s\n", DescribirParte(caso).c_str(), c.Json().c_str());
-  EXPECT_GT(c.comparadas, 0);
+  TCifras c;
+  ASSERT_NO_FATAL_FAILURE(RevisarParte(caso, c));
   EXPECT_EQ(c.cabecerasCortadas, 0) << c.Json() << Ejemplos(c);
   EXPECT_TRUE(c.Sanas()) << c.Json() << Ejemplos(c);
   if (caso.listas) {
