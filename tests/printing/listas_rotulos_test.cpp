@@ -295,6 +295,10 @@ std::vector<TCasoParte> CasosFuenteMayor() {
       // The overview's cell texts filled their boxes edge to edge and the
       // PDF read two fields as one word ("MUS01MUSICA2").
       {E::Parecidos, "grupos", "c2-a3-m2-l3-b0-f72", false},
+      // Three across Letter, the first column only a list: the check took
+      // the header's zone of the next timetable as ending mid-column and
+      // found its name and date missing where the page shows them.
+      {E::Ejemplo, "profesor", "c3-letter-m2-l2-b0-f72", true},
       // Held before.
       {E::Ejemplo, "aula", "c1-a3-m1-l3-b0-f72", false},
   };
