@@ -234,7 +234,8 @@ void PonerPartido(TQRPrintable* o, bool partido) {
 
 }  // namespace
 
-TCabeceraDispuesta DisponerCabecera(TQuickRep& qr, const std::vector<TTextoCabecera>& textos, double borde) {
+TCabeceraDispuesta DisponerCabecera(TQuickRep& qr, const std::vector<TTextoCabecera>& textos, double borde,
+                                    bool rehacerFilas) {
   TCabeceraDispuesta r;
   constexpr double hueco = 4;
   std::vector<const TTextoCabecera*> todos;
@@ -342,7 +343,7 @@ TCabeceraDispuesta DisponerCabecera(TQuickRep& qr, const std::vector<TTextoCabec
         for (std::size_t i = 0; i < n; ++i)
           if (fila[i]->partible) ancho[i] = palabra[i];
         double fin = colocar();
-        if (fin > borde) {
+        if (fin > borde && rehacerFilas) {
           juntos = true;
           fin = colocar();
         }
@@ -359,7 +360,7 @@ TCabeceraDispuesta DisponerCabecera(TQuickRep& qr, const std::vector<TTextoCabec
             }
           colocar();
         } else {
-          if (auto partes = filasSuelo(fila); partes.size() > 1) {
+          if (auto partes = filasSuelo(fila); rehacerFilas && partes.size() > 1) {
             std::stable_sort(partes.begin(), partes.end(),
                              [](const auto& a, const auto& b) { return a[0]->objeto->Top < b[0]->objeto->Top; });
             for (const auto& parte : partes)
