@@ -341,7 +341,7 @@ void TFormHorario::ConstruirPaginaHorario(TModeloCelda& m) {
   {
     const std::vector<TTextoCabecera> textos = TextosCabecera(true);
     cabeceraBase_.Guardar(textos);
-    const TCabeceraDispuesta c = DisponerCabecera(QR, textos, W);
+    const TCabeceraDispuesta c = DisponerCabecera(QR, textos, W, true);
     CabeceraEntera = c.entera;
     NecesitaAncho = c.entera ? 0 : c.necesita;
     cabeceraBase_.Restaurar();
@@ -526,7 +526,7 @@ std::vector<TTextoCabecera> TFormHorario::TextosCabecera(bool largos) {
 // This timetable's header from the report's: its names may take more lines.
 void TFormHorario::DisponerCabeceraHorario() {
   cabeceraBase_.Restaurar();
-  const TCabeceraDispuesta c = DisponerCabecera(QR, TextosCabecera(false), AnchoColumna);
+  const TCabeceraDispuesta c = DisponerCabecera(QR, TextosCabecera(false), AnchoColumna, true);
   AltoCabeceraHoja = modelo_->AltoCabecera + std::ceil(c.crece);
 }
 

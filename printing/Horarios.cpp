@@ -726,7 +726,18 @@ int32_t TFormHorarios::TextoCeldaImpresaHorarios(int32_t sesion, int dia, int li
       // it from the school's other codes.
       auto f = familias_.find(codigo);
       if (f == familias_.end()) f = familias_.emplace(codigo, FamiliaElemento(codigo)).first;
-      const TTextoAjustado a = AjustarTexto(QR, l->Font(), TextoElementoCelda(codigo, sesion, c), l->Width, f->second);
+      const std::string texto = TextoElementoCelda(codigo, sesion, c);
+      TTextoAjustado a = AjustarTexto(QR, l->Font(), texto, l->Width, f->second);
+      // Filling its box, a text would touch the next field's and read as
+      // one word with it: it keeps a space's width clear, smaller, while
+      // that still shows it whole.
+      if (a.Fuente.Tamano > PuntosLegibles && a.Texto == texto) {
+        const double espacio = QR.TextWidth(a.Fuente, " ");
+        if (QR.TextWidth(a.Fuente, a.Texto) + espacio > l->Width) {
+          const TTextoAjustado b = AjustarTexto(QR, l->Font(), texto, l->Width - espacio, f->second);
+          if (b.Texto == texto) a = b;
+        }
+      }
       if (a.Fuente.Tamano != l->Font().Tamano) {
         Guardar(l);
         l->SetFont(a.Fuente);

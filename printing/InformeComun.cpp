@@ -234,7 +234,8 @@ void PonerPartido(TQRPrintable* o, bool partido) {
 
 }  // namespace
 
-TCabeceraDispuesta DisponerCabecera(TQuickRep& qr, const std::vector<TTextoCabecera>& textos, double borde) {
+TCabeceraDispuesta DisponerCabecera(TQuickRep& qr, const std::vector<TTextoCabecera>& textos, double borde,
+                                    bool rehacerFilas) {
   TCabeceraDispuesta r;
   constexpr double hueco = 4;
   std::vector<const TTextoCabecera*> todos;
@@ -252,9 +253,32 @@ TCabeceraDispuesta DisponerCabecera(TQuickRep& qr, const std::vector<TTextoCabec
     if (fila) fila->push_back(t);
     else filas.push_back({t});
   }
+  // At a large font every text's height overlaps the next and the whole
+  // header reads as one row. Such a row that cannot hold its texts even at
+  // the legible floor is laid out again as the rows the texts' tops make at
+  // the floor, in the floor's font.
+  auto alturaSuelo = [&](const TTextoCabecera* t) {
+    TFuente f = t->objeto->Font();
+    f.Tamano = std::min(f.Tamano, PuntosLegibles);
+    return std::ceil(qr.TextHeight(f));
+  };
+  auto filasSuelo = [&](const std::vector<const TTextoCabecera*>& fila) {
+    std::vector<std::vector<const TTextoCabecera*>> r;
+    for (const TTextoCabecera* t : fila) {
+      const double top = t->objeto->Top, alto = alturaSuelo(t);
+      std::vector<const TTextoCabecera*>* f = nullptr;
+      for (auto& x : r)
+        for (const TTextoCabecera* y : x)
+          if (y->objeto->Top < top + alto && top < y->objeto->Top + alturaSuelo(y)) f = &x;
+      if (f) f->push_back(t);
+      else r.push_back({t});
+    }
+    return r;
+  };
   // What the rows above grew by, by the bottom they had.
   std::vector<std::pair<double, double>> crecidas;
-  for (auto& fila : filas) {
+  for (std::size_t numFila = 0; numFila < filas.size(); ++numFila) {
+    std::vector<const TTextoCabecera*> fila = filas[numFila];
     std::stable_sort(fila.begin(), fila.end(), [](auto a, auto b) { return a->objeto->Left < b->objeto->Left; });
     const std::size_t n = fila.size();
     double arriba = 1e9, abajo = -1e9;
@@ -281,10 +305,19 @@ TCabeceraDispuesta DisponerCabecera(TQuickRep& qr, const std::vector<TTextoCabec
       }
     }
     std::vector<double> izq(n), ancho = natural;
+    // Packed, every text follows the one before instead of keeping the
+    // model's place: the last resort before a name goes on over lines.
+    bool juntos = false;
     auto colocar = [&] {
       double x = -1e9;
+      if (juntos) {
+        // As far right as the row ends at the edge, no further than the model puts it.
+        double total = hueco * static_cast<double>(n - 1);
+        for (std::size_t i = 0; i < n; ++i) total += ancho[i];
+        x = std::max(0.0, std::min(fila[0]->objeto->Left, borde - total));
+      }
       for (std::size_t i = 0; i < n; ++i) {
-        izq[i] = std::max(fila[i]->objeto->Left, x);
+        izq[i] = juntos ? x : std::max(fila[i]->objeto->Left, x);
         x = izq[i] + ancho[i] + hueco;
       }
       return izq[n - 1] + ancho[n - 1];
@@ -309,11 +342,16 @@ TCabeceraDispuesta DisponerCabecera(TQuickRep& qr, const std::vector<TTextoCabec
         // go on over lines.
         for (std::size_t i = 0; i < n; ++i)
           if (fila[i]->partible) ancho[i] = palabra[i];
-        const double fin = colocar();
-        r.necesita = std::max(r.necesita, fin);
+        double fin = colocar();
+        if (fin > borde && rehacerFilas) {
+          juntos = true;
+          fin = colocar();
+        }
         std::size_t partibles = 0;
         for (const TTextoCabecera* t : fila) partibles += t->partible;
-        if (fin <= borde && partibles > 0) {
+        if (fin <= borde && partibles == 0) {
+          // Packed, the row holds its texts at the floor.
+        } else if (fin <= borde) {
           const double resto = (borde - fin) / static_cast<double>(partibles);
           for (std::size_t i = 0; i < n; ++i)
             if (fila[i]->partible) {
@@ -322,6 +360,20 @@ TCabeceraDispuesta DisponerCabecera(TQuickRep& qr, const std::vector<TTextoCabec
             }
           colocar();
         } else {
+          if (auto partes = filasSuelo(fila); rehacerFilas && partes.size() > 1) {
+            std::stable_sort(partes.begin(), partes.end(),
+                             [](const auto& a, const auto& b) { return a[0]->objeto->Top < b[0]->objeto->Top; });
+            for (const auto& parte : partes)
+              for (const TTextoCabecera* t : parte) {
+                TFuente f = t->objeto->Font();
+                f.Tamano = std::min(f.Tamano, PuntosLegibles);
+                t->objeto->SetFont(f);
+                t->objeto->Height = alturaSuelo(t);
+              }
+            filas.insert(filas.begin() + static_cast<std::ptrdiff_t>(numFila) + 1, partes.begin(), partes.end());
+            continue;
+          }
+          r.necesita = std::max(r.necesita, fin);
           r.entera = false;
         }
       }

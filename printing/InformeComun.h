@@ -137,9 +137,12 @@ struct TCabeceraDispuesta {
 // as wide as its text up to the next one and no further than `borde`. A row
 // too narrow for its texts at their fonts shares its room between them down
 // to the legible floor (the report shrinks each to its box); only then does
-// a name go on over more lines, the rows under it moving down.
+// a name go on over more lines, the rows under it moving down. With
+// `rehacerFilas` (a timetable's header), a row that still does not fit
+// packs its texts to the left, and one that merely overlapped at a large
+// font is laid out again in the rows its texts' tops make at the floor.
 TCabeceraDispuesta DisponerCabecera(plat::informe::TQuickRep& qr, const std::vector<TTextoCabecera>& textos,
-                                    double borde);
+                                    double borde, bool rehacerFilas = false);
 // An object's place, size and font as they were, to be put back.
 struct TEstadoObjeto {
   plat::informe::TQRPrintable* o = nullptr;

@@ -233,10 +233,9 @@ std::vector<TCasoParte> CasosParte() {
   };
 }
 
-class ListasEnSuParte : public ::testing::TestWithParam<TCasoParte> {};
-
-TEST_P(ListasEnSuParte, EachTimetableIsWholeInItsPartOfTheSheet) {
-  const TCasoParte& caso = GetParam();
+// The case's report made under its layout and read back, the school left
+// with its own layouts.
+void RevisarParte(const TCasoParte& caso, TCifras& c) {
   std::string error;
   revision::TRevision* r = Abierta::De(caso.escuela, &error);
   ASSERT_NE(r, nullptr) << error;
@@ -247,11 +246,19 @@ TEST_P(ListasEnSuParte, EachTimetableIsWholeInItsPartOfTheSheet) {
     ASSERT_TRUE(revision::DisposicionDeNombre(caso.disposicion, d)) << caso.disposicion;
     r->Ajustar(d);
   }
-  const TCifras c = r->Revisar(caso.informe, {}, {}, &error);
+  c = r->Revisar(caso.informe, {}, {}, &error);
   r->Ajustar(revision::TAjuste::Defecto);
   ASSERT_EQ(error, "");
   std::printf("CIFRAS %s %s\n", DescribirParte(caso).c_str(), c.Json().c_str());
   EXPECT_GT(c.comparadas, 0);
+}
+
+class ListasEnSuParte : public ::testing::TestWithParam<TCasoParte> {};
+
+TEST_P(ListasEnSuParte, EachTimetableIsWholeInItsPartOfTheSheet) {
+  const TCasoParte& caso = GetParam();
+  TCifras c;
+  ASSERT_NO_FATAL_FAILURE(RevisarParte(caso, c));
   // Every lesson in its cell or its list, whole span, in its own part.
   EXPECT_EQ(c.faltan, 0) << c.Json() << Ejemplos(c);
   EXPECT_EQ(c.tramosCortos, 0) << c.Json() << Ejemplos(c);
@@ -265,6 +272,52 @@ TEST_P(ListasEnSuParte, EachTimetableIsWholeInItsPartOfTheSheet) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, ListasEnSuParte, ::testing::ValuesIn(CasosParte()),
+                         prueba::Nombrar(DescribirParte));
+
+// Every font of the model at the largest size the font box offers: each
+// header field's height overlaps the next and the whole header read as one
+// row, too wide even at the legible floor, so the course, the tutor and the
+// date were cut ("Tutor: Sá…", "17/12/2026 08…"). The header is laid out
+// again in the rows its fields' tops make, at the floor, packing a row's
+// fields to the left and a name going on over lines where they still do
+// not fit. The page reads whole, on paper and in the PDF: every heading,
+// every lesson.
+std::vector<TCasoParte> CasosFuenteMayor() {
+  using E = TEscuela;
+  return {
+      {E::Parecidos, "grupo", "c1-octavilla-m2-l4-b0-f72", true},
+      {E::Parecidos, "grupo", "c2-letter-m4-l4-b40-f72", true},
+      {E::Parecidos, "grupo", "c2-a4-m2-l8-b0-f72", true},
+      {E::Parecidos, "profesor", "c1-a4-m4-l2-b40-f72", true},
+      {E::Parecidos, "profesor", "c2-letter-m2-l6-b0-f72", true},
+      {E::Ejemplo, "grupo", "c3-letter-m4-l8-b40-f72", true},
+      {E::Ejemplo, "grupo", "c1-octavilla-m2-l4-b0-f72", true},
+      // The overview's cell texts filled their boxes edge to edge and the
+      // PDF read two fields as one word ("MUS01MUSICA2").
+      {E::Parecidos, "grupos", "c2-a3-m2-l3-b0-f72", false},
+      // Three across Letter, the first column only a list: the check took
+      // the header's zone of the next timetable as ending mid-column and
+      // found its name and date missing where the page shows them.
+      {E::Ejemplo, "profesor", "c3-letter-m2-l2-b0-f72", true},
+      // Held before.
+      {E::Ejemplo, "aula", "c1-a3-m1-l3-b0-f72", false},
+  };
+}
+
+class CabecerasFuenteMayor : public ::testing::TestWithParam<TCasoParte> {};
+
+TEST_P(CabecerasFuenteMayor, ThePageReadsWholeAtTheLargestFont) {
+  const TCasoParte& caso = GetParam();
+  TCifras c;
+  ASSERT_NO_FATAL_FAILURE(RevisarParte(caso, c));
+  EXPECT_EQ(c.cabecerasCortadas, 0) << c.Json() << Ejemplos(c);
+  EXPECT_TRUE(c.Sanas()) << c.Json() << Ejemplos(c);
+  if (caso.listas) {
+    EXPECT_GT(c.listadas, 0) << c.Json();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, CabecerasFuenteMayor, ::testing::ValuesIn(CasosFuenteMayor()),
                          prueba::Nombrar(DescribirParte));
 
 // The teachers' names of the open school, given back when the case ends.

@@ -414,7 +414,9 @@ TCifras RevisarHorarios(const TDocumento& doc, int tipo, const TModeloCelda& m,
       // Its header runs from its column's left edge to the next timetable's
       // (whose hour column is as wide as its own).
       const double izqColumna = izq > -1e8 ? izq : imprimible.Left - 1;
-      const double derZona = derVecino < 1e8 ? derVecino - (cab.izq() - izqColumna) : 1e9;
+      // A column to its left holding only a list leaves that width unknown:
+      // the header reaches its own grid's right edge at least.
+      const double derZona = derVecino < 1e8 ? std::max(cab.der(), derVecino - (cab.izq() - izqColumna)) : 1e9;
       // The timetable's code in the header above its day names.
       std::set<int32_t> quienes;
       for (int i : idx.TextosEn({izq, cab.y - altoCabecera, cab.der() - izq, altoCabecera - 1}, 0))
