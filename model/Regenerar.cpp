@@ -11,6 +11,7 @@
 #include <tuple>
 #include <utility>
 
+#include "model/Anillo.h"
 #include "model/CacheBusqueda.h"
 #include "model/Cadenas.h"
 #include "model/Colocar.h"
@@ -732,12 +733,13 @@ void QuitarEnMarcaProhibida(const std::vector<TSesion>& viejas,
   }
 }
 
-// New sessions placed before and unplaced now: line by line, as many half
-// hours as the line had placed before (those the caller took out counting
-// as placed) less those it has placed now, taken from its unplaced
-// sessions, those that were given an old placement first. An old line is
-// counted in the new line that continues it; a deleted line's lessons went
-// with it.
+// New lessons placed before and unplaced now, each once by its first unit
+// (its text names the whole lesson; with half hours on a lesson of an hour
+// is two units): line by line, as many half hours as the line had placed
+// before (those the caller took out counting as placed) less those it has
+// placed now, taken from its unplaced lessons, those that were given an old
+// placement first. An old line is counted in the new line that continues
+// it; a deleted line's lessons went with it.
 std::vector<int32_t> SesionesPerdidas(const std::vector<TSesion>& viejas,
                                       const std::vector<int32_t>& origenDe,
                                       const std::vector<char>& quitadaAntes) {
@@ -749,14 +751,24 @@ std::vector<int32_t> SesionesPerdidas(const std::vector<TSesion>& viejas,
   }
   for (int32_t t = 0; t <= UltimaSesion; ++t)
     if (Colocada(t)) faltan[Sesiones[t].Linea] -= std::max<int>(Sesiones[t].Duracion, 1);
+  // The half hours of the lesson whose first unit is t: its line's units in
+  // its ring (a lesson of several units is a ring of its own, or a row of a
+  // connection's block).
+  const auto medias = [](int32_t t) {
+    int64_t n = 0;
+    RecorrerAnillo(t, [&n, t](int32_t x) {
+      if (Sesiones[x].Linea == Sesiones[t].Linea) n += std::max<int>(Sesiones[x].Duracion, 1);
+    }, UltimaSesion);
+    return std::max<int64_t>(n, 1);
+  };
   std::vector<int32_t> perdidas;
   for (int vuelta = 0; vuelta < 2; ++vuelta)
     for (int32_t t = 0; t <= UltimaSesion; ++t) {
       const TSesion& m = Sesiones[t];
-      if (!EsReal(m) || m.Posicion >= 0 || (origenDe[t] >= 0) != (vuelta == 0) ||
+      if (!EsReal(m) || m.Posicion >= 0 || m.PosicionLeccion != 0 || (origenDe[t] >= 0) != (vuelta == 0) ||
           faltan[m.Linea] <= 0)
         continue;
-      faltan[m.Linea] -= std::max<int>(m.Duracion, 1);
+      faltan[m.Linea] -= medias(t);
       perdidas.push_back(t);
     }
   std::sort(perdidas.begin(), perdidas.end());
@@ -1201,6 +1213,24 @@ int BuscarSesionesNuevas(const std::vector<TSesion>& viejas, int32_t o0, int n, 
     nuevas.clear();
     origen.clear();
   }
+  return r;
+}
+
+std::vector<int32_t> LeccionesDe(const std::vector<int32_t>& unidades) {
+  std::vector<int32_t> r;
+  for (int32_t t : unidades) {
+    if (t < 0 || t > UltimaSesion) continue;
+    // The lesson's units are its line's in its ring: one ring of its own, or
+    // a row of a connection's block.
+    int32_t primera = t;
+    if (Sesiones[t].PosicionLeccion != 0)
+      RecorrerAnillo(t, [&primera, t](int32_t x) {
+        if (Sesiones[x].Linea == Sesiones[t].Linea && Sesiones[x].PosicionLeccion == 0) primera = x;
+      }, UltimaSesion);
+    r.push_back(primera);
+  }
+  std::sort(r.begin(), r.end());
+  r.erase(std::unique(r.begin(), r.end()), r.end());
   return r;
 }
 

@@ -27,6 +27,12 @@ extern std::function<void(const std::vector<int32_t>&)> SesionesQuitadasRegenera
 // loss is reported like any other.
 int Regenerar(const std::vector<int32_t>& quitadasAntes = {});
 
+// Each lesson of the units `unidades` once, by its first unit (whose text
+// names the whole lesson), ascending: with half hours on a lesson of an
+// hour is two units, and one of two hours two in any unit; the removed-
+// sessions window and the count of the notice speak of lessons.
+std::vector<int32_t> LeccionesDe(const std::vector<int32_t>& unidades);
+
 // Why lessons were taken out, for the notice that says so.
 enum class TMotivoQuitadas { Datos, Ajustes, DatosYAjustes };
 // The notice of `cuantas` lessons taken out: why, then how many (the

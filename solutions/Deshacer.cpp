@@ -463,7 +463,7 @@ void AvisarNoRepuestas(const std::vector<int32_t>& fuera) {
   if (fuera.empty()) return;
   Traducir("SSesionesNoRepuestas", "Algunas sesiones de la línea recuperada ya no caben donde estaban (sus horas están ocupadas o prohibidas, o no queda aula libre) y han quedado sin colocar.");
   Mensaje(BufferMensaje, TitulosMensaje[0], plat::MB_ICONWARNING);
-  if (SesionesQuitadasRegenerar) SesionesQuitadasRegenerar(fuera);
+  if (SesionesQuitadasRegenerar) SesionesQuitadasRegenerar(LeccionesDe(fuera));
 }
 
 // Takes back the suppression of step p: the line back into the data as
