@@ -887,16 +887,18 @@ void LlevarAnillosCambiados(std::vector<TSesion>& viejas, std::vector<int32_t>& 
   }
 }
 
-// Whether classroom `a` is one of those line `l`'s patterns name.
-bool AulaDeLinea(int32_t l, int32_t a) {
-  if (l < 0 || l >= MaxLineas || a < 0 || a >= std::min<int32_t>(NumAulas, MaxAulas) || Aulas[a].Id == NINGUNO)
-    return false;
-  const std::string abrev(plat::TextoCampo(Aulas[a].Abrev));
-  for (const auto& campo : LineasAsig[l].Aula) {
-    const std::string patron(plat::TextoCampo(campo));
-    if (!patron.empty() && CompararComodin(patron.c_str(), abrev.c_str(), 0)) return true;
+// A placed lesson of several classrooms carried over in one its line no
+// longer names (its classrooms changed) stands in none: ElegirAulasQueFaltan
+// gives it one of its line's free at its hours, as placing would, or takes
+// it out, and the loss is listed. Left there, the classroom's timetable
+// would show a class the user took out of it, and an undo would offer it.
+void SoltarAulasAjenas() {
+  for (int32_t s = 0; s <= UltimaSesion; ++s) {
+    TSesion& m = Sesiones[s];
+    if (Colocada(s) && m.Aula == INDETERMINADO && !Vivo(m.AulaAsignada, Aulas, MaxAulas) &&
+        Vivo(m.AulaElegida, Aulas, MaxAulas) && !AulaDeLinea(m.Linea, m.AulaElegida))
+      m.AulaElegida = NINGUNO;
   }
-  return false;
 }
 
 // The old records not carried over (unplaced ones: nothing to carry) given
@@ -1436,6 +1438,7 @@ int Regenerar(const std::vector<int32_t>& quitadasAntes) {
   // The carrying over and the sweeps may leave a cell naming a removed
   // ring, or a cell shared past a classroom's capacity: the grids are
   // entered again from what stays placed.
+  SoltarAulasAjenas();
   RehacerRejillas();
   ElegirAulasQueFaltan();
   // A lesson carried over unchanged under a mark set since.

@@ -210,6 +210,9 @@ bool AsegurarAulas(int32_t s, int32_t inicio) {
         });
       }
     }
+    // Only a classroom the line still names: its classrooms may have
+    // changed since the step was recorded.
+    std::erase_if(comunes, [&](int32_t a) { return !AulaDeLinea(Sesiones[grupo.front()].Linea, a); });
     if (comunes.empty()) return false;
     const int32_t tenia = Sesiones[grupo.front()].AulaElegida;
     const int32_t aula =
