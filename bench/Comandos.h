@@ -50,3 +50,10 @@ int ComandoPar(int argc, char** argv);
 // setting and kind, and with --examples the first faults of each on
 // stderr (only in the build with Qt, which lays out the pages).
 int ComandoHorarios(int argc, char** argv);
+
+// paseo (--in A.DAT | --school S) [--seed N] [--steps K] [--seeds M]
+// [--journey LIST] [--trace]: the random journey through the real main
+// window (tests/paseo): K steps a seed chooses, checked after each; on a
+// failure the seed, the step and the journey cut to the fewest steps that
+// still fail, exit 1; else one JSON line (only in the build with Qt).
+int ComandoPaseo(int argc, char** argv);
