@@ -35,11 +35,11 @@ inline void AbrirIdiomaDeCarpeta(const std::filesystem::path& dir) {
 
 // Makes the program folder `dir` when missing, takes it for this copy and
 // puts back what it lacks: the installation's files, the reference tables
-// and templates, a sound Morbelan.ini; the temporaries of writes a copy
-// that ended half-way left in it go. False, the user told why, when the
-// program cannot go on: the folder cannot be made or filled (it is left as
-// it was), or another copy of the program is using it (that copy's folder
-// is left as it is).
+// and templates, a sound Morbelan.ini; what the writes of a copy that
+// ended half-way left, and noted, is finished or taken away. False, the
+// user told why, when the program cannot go on: the folder cannot be made
+// or filled (it is left as it was), or another copy of the program is
+// using it (that copy's folder is left as it is).
 inline bool PrepararArranque(const std::filesystem::path& dir, TArranque& a) {
   a.nueva = CarpetaVacia(dir);
   plat::TFalloPreparar fallo;
@@ -58,13 +58,12 @@ inline bool PrepararArranque(const std::filesystem::path& dir, TArranque& a) {
     a.bloqueo.reset();
     return false;
   }
-  // What writes a copy that ended half-way left in the folder, which is
-  // this copy's now, and in the folders it noted it wrote in (a Salvar
-  // como to a new name killed half-way); then this copy notes its own.
-  plat::BorrarTemporalesEnCarpeta(dir);
+  // What writes of a copy that ended half-way left, wherever they were,
+  // as the record of writes in the folder (this copy's now) names them;
+  // then this copy notes its own there.
   const std::filesystem::path registro = plat::BuscarArchivo(dir, "Morbelan.escrituras");
-  plat::BorrarTemporalesAnotados(registro);
-  plat::AnotarCarpetasEn(registro);
+  plat::RecuperarEscrituras(registro);
+  plat::AnotarEscriturasEn(registro);
   // What cannot be made now is said with the working tables, in the window.
   CompletarCarpetaPrograma(dir, a.repuestos);
   RevisarIniPrograma(dir, a.repuestos);

@@ -51,6 +51,13 @@ int ComandoPar(int argc, char** argv);
 // stderr (only in the build with Qt, which lays out the pages).
 int ComandoHorarios(int argc, char** argv);
 
+// teclas --in A.DAT [--every N] [--seed S] [--place tabs|WINDOW]: every key,
+// alone and with Shift, Ctrl, Alt, Ctrl+Shift and AltGr, on every editable
+// widget of the main window's data tabs and of the data windows, edited and
+// not; a value may change only by typing, Backspace or Delete in an editor,
+// or by the command the menus name for the key (only in the build with Qt).
+int ComandoTeclas(int argc, char** argv);
+
 // paseo (--in A.DAT | --school S) [--seed N] [--steps K] [--seeds M]
 // [--journey LIST] [--trace]: the random journey through the real main
 // window (tests/paseo): K steps a seed chooses, checked after each; on a

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/Comandos.h"
+#include "bench/TextoJson.h"
 #include "platform/files/Archivos.h"
 #include "platform/qt/Informes.h"
 #include "tests/TempDir.h"
@@ -62,22 +63,6 @@ std::string BuscarPdftotext() {
     i = j + 1;
   }
   return {};
-}
-
-// A text as a JSON string's contents.
-std::string Json(const std::string& t) {
-  std::string r;
-  for (unsigned char c : t) {
-    if (c == '"' || c == '\\') r += '\\';
-    if (c < 0x20) {
-      char b[8];
-      std::snprintf(b, sizeof b, "\\u%04x", c);
-      r += b;
-    } else {
-      r += static_cast<char>(c);
-    }
-  }
-  return r;
 }
 
 }  // namespace
@@ -184,7 +169,7 @@ int ComandoHorarios(int argc, char** argv) {
       std::string json = c.Json();
       json.pop_back();
       std::printf("{\"school\":\"%s\",\"setting\":\"%s\",\"kind\":\"%s\",%s,\"ms\":%.1f}\n",
-                  Json(escuela).c_str(), a.nombre.c_str(), t.c_str(), json.c_str() + 1, ms);
+                  TextoJson(escuela).c_str(), a.nombre.c_str(), t.c_str(), json.c_str() + 1, ms);
       std::fflush(stdout);
       if (ejemplos)
         for (const std::string& e : c.ejemplos)

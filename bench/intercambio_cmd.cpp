@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -303,26 +304,72 @@ std::string Json(const std::vector<std::pair<std::string, std::vector<std::strin
 
 }  // namespace
 
+namespace {
+
+// What a run made under a folder, taken away again when it fails: the
+// folder itself (and those above it) when it did not exist, else what was
+// not in it before. What it held before stays.
+class TArbolPrevio {
+ public:
+  explicit TArbolPrevio(const fs::path& dir) : dir_(dir) {
+    std::error_code ec;
+    for (fs::path p = dir; !p.empty() && !fs::exists(fs::symlink_status(p, ec)); p = p.parent_path()) {
+      primera_ = p;
+      if (p == p.parent_path()) break;
+    }
+    if (primera_.empty())
+      for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+           it.increment(ec))
+        antes_.push_back(it->path());
+    std::sort(antes_.begin(), antes_.end());
+  }
+  void Deshacer() const {
+    std::error_code ec;
+    if (!primera_.empty()) {
+      fs::remove_all(primera_, ec);
+      return;
+    }
+    std::vector<fs::path> nuevos;
+    for (auto it = fs::recursive_directory_iterator(dir_, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+      if (std::binary_search(antes_.begin(), antes_.end(), it->path())) continue;
+      nuevos.push_back(it->path());
+      it.disable_recursion_pending();  // a new folder goes whole
+    }
+    for (const fs::path& p : nuevos) fs::remove_all(p, ec);
+  }
+
+ private:
+  fs::path dir_, primera_;
+  std::vector<fs::path> antes_;
+};
+
+}  // namespace
+
 int ComandoExportar(int argc, char** argv) {
   std::string entrada, carpeta;
   if (!Argumentos(argc, argv, "--in", entrada, "--dir", carpeta))
-    return Error("exportar", "usage: exportar --in A.DAT --dir D");
+    return Error("exportar", "uso: exportar --in A.DAT --dir D");
   plat::UiSinPantalla ui;
   plat::InstalarUi(&ui);
-  if (!ReservarMemoria()) return Error("exportar", "the model could not be allocated");
+  if (!ReservarMemoria()) return Error("exportar", "no hay memoria para el modelo");
   InicializarSolucion(1);
   int r = 0;
-  {
-    const fs::path dir = fs::absolute(carpeta);
-    fs::create_directories(dir);
-    TDataMod dm(dir);
-    std::string error;
-    const ResultadoArchivo leido = CargarArchivoDatos(entrada);
-    if (!leido) {
-      r = Error("exportar", plat::Win1252AUtf8(TextoFalloArchivo(leido, entrada)));
-    } else if (!ReiniciarTablas(dm, dir, &error)) {
-      r = Error("exportar", error);
-    } else {
+  std::error_code ec;
+  const fs::path dir = fs::absolute(carpeta, ec);
+  const ResultadoArchivo leido = CargarArchivoDatos(entrada);
+  if (!leido) {
+    r = Error("exportar", plat::Win1252AUtf8(TextoFalloArchivo(leido, entrada)));
+  } else {
+    // A run that fails leaves no half-made program folder behind.
+    const TArbolPrevio previo(dir);
+    try {
+      fs::create_directories(dir, ec);
+      if (ec) throw plat::dbase::EDatabaseError("No se puede crear la carpeta " + dir.string() + ": " +
+                                                plat::CausaSistema(ec));
+      TDataMod dm(dir);
+      std::string error;
+      if (!ReiniciarTablas(dm, dir, &error)) throw plat::dbase::EDatabaseError(error);
       // The periods and day names live in the settings file beside it.
       LeerConfiguracion(CONFIG_DATOS, RutaConfiguracion(CONFIG_DATOS, dir, entrada));
       const auto t0 = Reloj::now();
@@ -333,21 +380,22 @@ int ComandoExportar(int argc, char** argv) {
       }
       dm.CerrarTablas();
       intercambio::TResumenExportar a, b;
-      int filas = 0;
-      try {
-        const fs::path k = intercambio::CarpetaKtemp(dir);
-        TablasConvertidor(k);
-        if (!intercambio::Exportar(dir, &error, &a) || !intercambio::Exportar2(dir, &error, &b))
-          throw plat::dbase::EDatabaseError(error);
-        filas = Convertir(dir, k);
-      } catch (const plat::dbase::EDatabaseError& e) {
-        r = Error("exportar", e.what());
-      }
-      if (r == 0)
-        std::printf("{\"tables\":%d,\"rows\":%d,\"ms\":%.3f}\n", a.tablas + b.tablas + 1,
-                    a.filas + b.filas + filas,
-                    std::chrono::duration<double, std::milli>(Reloj::now() - t0).count());
+      const fs::path k = intercambio::CarpetaKtemp(dir);
+      TablasConvertidor(k);
+      if (!intercambio::Exportar(dir, &error, &a) || !intercambio::Exportar2(dir, &error, &b))
+        throw plat::dbase::EDatabaseError(error);
+      const int filas = Convertir(dir, k);
+      std::printf("{\"tables\":%d,\"rows\":%d,\"ms\":%.3f}\n", a.tablas + b.tablas + 1,
+                  a.filas + b.filas + filas,
+                  std::chrono::duration<double, std::milli>(Reloj::now() - t0).count());
+    } catch (const plat::dbase::EDatabaseError& e) {
+      r = Error("exportar", e.what());
+    } catch (const fs::filesystem_error& e) {
+      r = Error("exportar", e.path1().string() + ": " + plat::CausaSistema(e.code()));
+    } catch (const std::bad_alloc&) {
+      r = Error("exportar", "no hay memoria para el modelo");
     }
+    if (r != 0) previo.Deshacer();
   }
   LiberarMemoria();
   plat::InstalarUi(nullptr);
@@ -366,10 +414,10 @@ int ComandoImportar(int argc, char** argv) {
       resto.push_back(argv[i]);
   }
   if (!Argumentos(static_cast<int>(resto.size()), resto.data(), "--dir", carpeta, "--out", salida))
-    return Error("importar", "usage: importar --dir D [--old] --out B.DAT");
+    return Error("importar", "uso: importar --dir D [--old] --out B.DAT");
   plat::UiSinPantalla ui;
   plat::InstalarUi(&ui);
-  if (!ReservarMemoria()) return Error("importar", "the model could not be allocated");
+  if (!ReservarMemoria()) return Error("importar", "no hay memoria para el modelo");
   int r = 0;
   {
     const fs::path dir = fs::absolute(carpeta);

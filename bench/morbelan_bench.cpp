@@ -35,6 +35,7 @@ const Comando kComandos[] = {
 #ifdef MORBELAN_HORARIOS
     {"horarios", ComandoHorarios,
      "horarios --in A.DAT [--cfg B.CFG] --out FOLDER [--kind K[,K...]] [--setting S[,S...]] [--examples]"},
+    {"teclas", ComandoTeclas, "teclas --in A.DAT [--every N] [--seed S] [--place tabs|WINDOW]"},
     {"paseo", ComandoPaseo,
      "paseo (--in A.DAT | --school S) [--seed N] [--steps K] [--seeds M] [--journey LISTA] [--trace]"},
 #endif

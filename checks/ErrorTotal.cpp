@@ -205,11 +205,19 @@ int32_t Advertencias(TResumenes& resumenes) {
         const TLineaAsig& o = LineasAsig[v];
         if (v == i || o.Id == NINGUNO || o.IdAula >= INDETERMINADO || o.IdProf >= INDETERMINADO)
           continue;
-        if (o.NCon != l.NCon || o.IdProf == l.IdProf || o.IdAula != l.IdAula) continue;
-        Formato("SAsigMismaAulaDistProf",
-                "Revise la conexión nº %d. Asigs.en conexión tienen igual aula y distinto "
-                "profesor. Línea nº %d.",
-                l.NCon, n + 1);
+        if (o.NCon != l.NCon || (o.IdProf == l.IdProf) == (o.IdAula == l.IdAula)) continue;
+        if (o.IdAula == l.IdAula)
+          Formato("SAsigMismaAulaDistProf",
+                  "Revise la conexión nº %d. Asigs.en conexión tienen igual aula y distinto "
+                  "profesor. Línea nº %d.",
+                  l.NCon, n + 1);
+        else
+          // The lines of a connection are taught at once: one teacher
+          // cannot be in two classrooms.
+          Formato("SAsigMismoProfDistAula",
+                  "Revise la conexión nº %d. Asigs.en conexión tienen igual profesor y distinto "
+                  "aula. Línea nº %d.",
+                  l.NCon, n + 1);
         AnadirError(TextoMensaje, "ASIG", n, -1);
       }
     }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <system_error>
 
 #include "checks/Error.h"
@@ -774,23 +775,44 @@ bool CopiarCarpetaDepart(const fs::path& origen, const fs::path& destino, bool s
   for (const auto& e : fs::directory_iterator(origen, ec))
     if (e.is_regular_file(ec)) archivos.push_back(e.path());
   if (ec) {
-    error = origen.string() + ": " + ec.message();
+    error = origen.string() + ": " + plat::CausaSistema(ec);
     return false;
   }
   std::sort(archivos.begin(), archivos.end());
+  // Every file written aside first, and all put in place together: the
+  // folder never holds some new tables beside old ones (a kill between the
+  // renames is finished at the next start).
+  std::vector<std::unique_ptr<plat::EscrituraAtomica>> escrituras;
+  std::vector<std::string> nombres;
   for (const fs::path& a : archivos) {
     const std::string nombre = Minusculas(a.filename().string());
     if (soloTablas) {
       const std::string ext = nombre.size() >= 4 ? nombre.substr(nombre.size() - 4) : "";
       if (ext != ".dbf" && ext != ".mdx") continue;
     }
-    // One file of the name, whatever the letter case of the one it replaces.
+    std::string datos;
+    if (!plat::LeerArchivo(a, datos, &error)) return false;
+    auto w = std::make_unique<plat::EscrituraAtomica>(destino / nombre);
+    if (!w->Abierta() || !w->Escribir(datos)) {
+      error = w->Error();
+      return false;
+    }
+    escrituras.push_back(std::move(w));
+    nombres.push_back(nombre);
+  }
+  std::vector<plat::EscrituraAtomica*> juntas;
+  for (const auto& w : escrituras) juntas.push_back(w.get());
+  if (!plat::ConfirmarJuntas(juntas)) {
+    for (const auto& w : escrituras)
+      if (!w->Confirmada() && !w->Error().empty()) error = w->Error();
+    return false;
+  }
+  // One file of each name, whatever the letter case of the one it replaced.
+  for (const std::string& nombre : nombres) {
     std::error_code ec2;
     for (const auto& e : fs::directory_iterator(destino, ec2))
       if (Minusculas(e.path().filename().string()) == nombre && e.path().filename() != nombre)
         fs::remove(e.path(), ec2);
-    if (!fs::exists(a, ec2)) continue;
-    if (!plat::CopiarArchivoAtomico(a, destino / nombre, &error)) return false;
   }
   return true;
 }
@@ -815,7 +837,7 @@ bool ExportarDepart(const std::string& depart, TTable& lineas,
   std::string error;
   if (ec || !CopiarCarpetaDepart(carpeta, destino, false, error)) {
     Mensaje(comprobar::Texto("SErrCopiaDepart", "No se han podido copiar los archivos.") + "\n" +
-                (ec ? ec.message() : error),
+                plat::Utf8AWin1252(ec ? plat::CausaSistema(ec) : error),
             TitulosMensaje[0], plat::MB_OK | plat::MB_ICONSTOP);
     return false;
   }
@@ -854,7 +876,7 @@ int ImportarDepart(TNucleoDatos& n, const std::string& mostrado, TTable& lineas,
   std::string error;
   if (ec || !CopiarCarpetaDepart(origen, carpeta, true, error)) {
     Mensaje(comprobar::Texto("SErrCopiaDepart", "No se han podido copiar los archivos.") + "\n" +
-                (ec ? ec.message() : error),
+                plat::Utf8AWin1252(ec ? plat::CausaSistema(ec) : error),
             TitulosMensaje[0], plat::MB_OK | plat::MB_ICONSTOP);
     return -1;
   }

@@ -678,15 +678,19 @@ void TMarcoDatos::CrearComponentes() {
       });
     }
   }
-  // Ctrl+S removes the current line: the key acts only while one of these
-  // grids (or its cell editor) holds the keyboard, never from a timetable or
-  // a field shown beside them.
-  if (QAction* a = Comandos->Accion("MSuprimirLinea")) {
-    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    for (TDBGrid* g : {DBGridNomAsg, DBGridAsigProf, DBGridAsigGrup, DBGridAsigAula,
-                       DBGridAsigDepart, DBGridAsig, DBGridAsigDeProf, DBGridConex, DBGridConcierto})
-      g->addAction(a);
-  }
+  // Ctrl+S removes the current line and Ctrl+D ("Duplicar línea" of the
+  // grids' menu) duplicates it: the keys act only while one of these grids
+  // (or its cell editor) holds the keyboard, never from a timetable, where
+  // Ctrl+D lays out the cell, or from a field shown beside them.
+  for (const auto& [nombre, tecla] : {std::pair<const char*, QKeyCombination>{"MSuprimirLinea", Qt::CTRL | Qt::Key_S},
+                                      {"MDuplicarLinea", Qt::CTRL | Qt::Key_D}})
+    if (QAction* a = Comandos->Accion(nombre)) {
+      a->setShortcut(QKeySequence(tecla));
+      a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+      for (TDBGrid* g : {DBGridNomAsg, DBGridAsigProf, DBGridAsigGrup, DBGridAsigAula,
+                         DBGridAsigDepart, DBGridAsig, DBGridAsigDeProf, DBGridConex, DBGridConcierto})
+        g->addAction(a);
+    }
   PopupMenu1 = Comandos->CrearMenu({"MCortar", "MCopiar", "MPegar", "MBorrar", "MInsertar",
                                     "MSuprimirLinea", "MRecuperarLinea", "MDuplicarLinea",
                                     "MReplicarLineaProfes", "MReplicarLineaGrupos", "-",

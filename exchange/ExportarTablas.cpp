@@ -278,6 +278,40 @@ void Fallo(std::string* error, const std::string& texto) {
   if (error) *error = texto;
 }
 
+// Fills `destino` aside (`llenar` writes into the folder it is given, true
+// when done) and puts it in place whole: a program that reads the folder
+// never finds two exports mixed, and a failure leaves the previous one as
+// it was, and is told naming the files where the user finds them.
+template <class F>
+bool LlenarAparte(const fs::path& destino, std::string* error, F&& llenar) {
+  plat::CarpetaAtomica carpeta(destino);
+  if (!carpeta.Abierta()) {
+    Fallo(error, "No se puede crear la carpeta " + carpeta.Error());
+    return false;
+  }
+  const auto suNombre = [&carpeta](std::string t) {
+    const std::string aparte = carpeta.Ruta().string(), suyo = carpeta.Destino().string();
+    for (std::size_t p = t.find(aparte); p != std::string::npos; p = t.find(aparte, p + suyo.size()))
+      t.replace(p, aparte.size(), suyo);
+    return t;
+  };
+  try {
+    std::string fallo;
+    if (!llenar(carpeta.Ruta(), fallo)) {
+      Fallo(error, suNombre(fallo));
+      return false;
+    }
+  } catch (const EDatabaseError& e) {
+    Fallo(error, suNombre(e.what()));
+    return false;
+  }
+  if (!carpeta.Confirmar()) {
+    Fallo(error, "No se puede crear la carpeta " + carpeta.Error());
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool FilaSolucion(int i, bool mediasHoras, TFilaSolucion& f) {
@@ -346,14 +380,8 @@ std::string HoraHasta(const std::string& inicio, const std::string& minutos) {
 
 bool Exportar(const fs::path& dir, std::string* error, TResumenExportar* resumen) {
   TResumenExportar r;
-  try {
-    const fs::path exp = plat::BuscarArchivo(dir, "Export");
+  const bool hecho = LlenarAparte(plat::BuscarArchivo(dir, "Export"), error, [&](const fs::path& exp, std::string& fallo) {
     std::error_code ec;
-    fs::create_directories(exp, ec);
-    if (ec) {
-      Fallo(error, "No se puede crear la carpeta " + exp.string() + ": " + plat::CausaSistema(ec));
-      return false;
-    }
     static const char* const kNombres[] = {"nomasg", "prof", "grup", "aula", "asig", "soluc"};
     for (const auto& e : fs::directory_iterator(dir, ec)) {
       if (!e.is_regular_file(ec)) continue;
@@ -367,28 +395,29 @@ bool Exportar(const fs::path& dir, std::string* error, TResumenExportar* resumen
         CopiarTablaA(dir, nombre, exp, nombre);
         ++r.tablas;
       } else if (plat::CompararSinMayusculas(ext, ".mdx") == 0) {
-        std::string fallo;
-        if (!CopiarArchivo(exp / nombre, e.path(), &fallo)) {
-          Fallo(error, fallo);
-          return false;
-        }
+        if (!CopiarArchivo(exp / nombre, e.path(), &fallo)) return false;
       }
     }
     QuitarAsterisco(exp, "PROF.dbf");
     QuitarAsterisco(exp, "AULA.dbf");
     r.filas += EscribirSoluc(exp, "Soluc.dbf", false, false, false);
-  } catch (const EDatabaseError& e) {
-    Fallo(error, e.what());
-    return false;
-  }
-  if (resumen) *resumen = r;
-  return true;
+    return true;
+  });
+  if (hecho && resumen) *resumen = r;
+  return hecho;
 }
 
 bool Exportar2(const fs::path& dir, std::string* error, TResumenExportar* resumen) {
   TResumenExportar r;
+  fs::path carpeta;
   try {
-    const fs::path ktemp = CarpetaKtemp(dir);
+    carpeta = CarpetaKtemp(dir);
+  } catch (const EDatabaseError& e) {
+    Fallo(error, e.what());
+    return false;
+  }
+  // The converters read the exchange folder as a whole too.
+  const bool hecho = LlenarAparte(carpeta, error, [&](const fs::path& ktemp, std::string& fallo) {
     const TTablaNombres nombres[] = {
         {"AsigNomt.DBF", "COD", "nomasg.dbf", false,
          {{"NOMBRE", "NOMBRE", 80, false}, {"COD", "ABREV", 10, false},
@@ -413,13 +442,8 @@ bool Exportar2(const fs::path& dir, std::string* error, TResumenExportar* resume
     if (TablaALeer(dir, "soluc.dbf").empty())
       throw EDatabaseError("No existe la tabla " + (dir / "soluc.dbf").string() + ".");
     CopiarTablaA(dir, TablaALeer(dir, "soluc.dbf").filename().string(), ktemp, "SOLUC.DBF");
-    if (const fs::path mdx = TablaALeer(dir, "soluc.mdx"); !mdx.empty()) {
-      std::string fallo;
-      if (!CopiarArchivo(plat::BuscarArchivo(ktemp, "SOLUC.MDX"), mdx, &fallo)) {
-        Fallo(error, fallo);
-        return false;
-      }
-    }
+    if (const fs::path mdx = TablaALeer(dir, "soluc.mdx"); !mdx.empty())
+      if (!CopiarArchivo(plat::BuscarArchivo(ktemp, "SOLUC.MDX"), mdx, &fallo)) return false;
     r.filas += EscribirSoluc(ktemp, "SOLUC.DBF", true, MediasHoras != 0, true);
     r.filas += EscribirMarcos(dir, ktemp);
     r.tablas += 2;
@@ -427,12 +451,10 @@ bool Exportar2(const fs::path& dir, std::string* error, TResumenExportar* resume
       ++r.tablas;
       r.filas += n;
     }
-  } catch (const EDatabaseError& e) {
-    Fallo(error, e.what());
-    return false;
-  }
-  if (resumen) *resumen = r;
-  return true;
+    return true;
+  });
+  if (hecho && resumen) *resumen = r;
+  return hecho;
 }
 
 }  // namespace intercambio

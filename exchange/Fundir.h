@@ -45,6 +45,8 @@ struct TEstadoFundir {
   int32_t UnidadArchivo[2] = {2, 2};
   // Connection numbers of file 2 that were given another number.
   int32_t ConexionesRenumeradas = 0;
+  // Per session read: whether its file had it placed.
+  std::vector<uint8_t> ColocadasEnArchivo;
 
   // Every renumbering entry and merged cut -1, nothing read.
   void VaciarMapas();
@@ -108,6 +110,10 @@ struct TCifrasFundir {
   // Hours of the second file moved after (or before) the first's, whose
   // clock times they took; hours no settings file gave times to.
   int32_t horasMovidas = 0, horasSinReloj = 0;
+  // The lessons (by their first unit) placed in their file that the merge
+  // left unplaced: they met another in a group, a teacher or a classroom,
+  // or fell past the day's last hour.
+  std::vector<int32_t> quitadas;
 };
 
 // Page 3: merges `ruta1` and `ruta2` with the first hours of `e` (both files
@@ -118,7 +124,8 @@ struct TCifrasFundir {
 // resolved and every placed session is placed again: 1. -1 when the names
 // could not be resolved after the reset (no memory; already shown). The
 // settings become the first file's, and the merged day's clock times are
-// each file's own on its hours (FundirPeriodos).
+// each file's own on its hours (FundirPeriodos). SesionesQuitadasFundir
+// (model/Regenerar.h) gets the lessons taken out, as `cifras->quitadas`.
 int FundirHorarios(std::string_view ruta1, std::string_view ruta2, TEstadoFundir& e,
                    const std::function<void()>& antesDeReiniciar = {},
                    TCifrasFundir* cifras = nullptr);

@@ -14,6 +14,7 @@
 
 #include "exchange/Fundir.h"
 #include "model/K.h"
+#include "model/Regenerar.h"
 #include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
@@ -486,6 +487,7 @@ void TEstadoFundir::VaciarMapas() {
   std::fill(std::begin(CortesFundidos), std::end(CortesFundidos), -1);
   SesionesLeidas = 0;
   ConexionesRenumeradas = 0;
+  ColocadasEnArchivo.clear();
 }
 
 void CalcularHorarioCombinado(TEstadoFundir& e) {
@@ -794,6 +796,9 @@ int CargaHorarioFundir(const TArchivoFundir& a, int cual, TEstadoFundir& e) {
     for (int32_t n = 0; destino[siguiente] < 0 && n < leidas; ++n)
       siguiente = sesion(siguiente).Siguiente;
     s.Siguiente = destino[siguiente] >= 0 ? destino[siguiente] : destino[i];
+    const std::size_t k = static_cast<std::size_t>(destino[i]);
+    if (e.ColocadasEnArchivo.size() <= k) e.ColocadasEnArchivo.resize(k + 1, 0);
+    e.ColocadasEnArchivo[k] = s.Linea < INDETERMINADO && s.Posicion >= 0;
     s.Posicion = Desplazar(s.Posicion, v[H_HORAS], v[H_DIAS], comienzo);
     s.Flags = s.Posicion >= 0 ? s.Flags & SES_FLAGS_GUARDADOS : 0;
     for (int16_t* n : {&s.NCon, &s.NConFlex}) {
@@ -943,6 +948,14 @@ int FundirHorarios(std::string_view ruta1, std::string_view ruta2, TEstadoFundir
   TAnotadorIndeterminados indeterminados;
   for (int32_t i = 0; i <= UltimaSesion; ++i) indeterminados.Anotar(i);
 
+  // What the files had placed and the merge could not: listed as every
+  // command that takes lessons out lists them, one row per lesson.
+  SesionesQuitadasFundir.clear();
+  for (int32_t i = 0; i <= UltimaSesion && static_cast<std::size_t>(i) < e.ColocadasEnArchivo.size(); ++i) {
+    const TSesion& s = Sesiones[i];
+    if (e.ColocadasEnArchivo[static_cast<std::size_t>(i)] && s.Posicion < 0 && s.PosicionLeccion == 0)
+      SesionesQuitadasFundir.push_back(i);
+  }
   const TRelojFundido horas = ConfiguracionFundida(configuracion1, *periodos, e);
   if (cifras) {
     *cifras = TCifrasFundir{};
@@ -955,6 +968,7 @@ int FundirHorarios(std::string_view ruta1, std::string_view ruta2, TEstadoFundir
       ++(Sesiones[i].Posicion >= 0 ? cifras->colocadas : cifras->sinColocar);
     }
     cifras->conexionesRenumeradas = e.ConexionesRenumeradas;
+    cifras->quitadas = SesionesQuitadasFundir;
   }
   return 1;
 }

@@ -306,22 +306,33 @@ TResultadoNube PrepararSalvarNube(const std::filesystem::path& dir, const std::s
     Olvidar(sale);
     return Fallo(Error("SNoSalvaNube", "No se ha podido escribir el horario para la nube", error));
   }
-  return {true, {}};
+  TResultadoNube r{true, {}};
+  r.delAbierto = EsArchivoAbiertoSinOtroEscritor((carpeta / (n + ".dat")).string());
+  return r;
 }
 
-TResultadoNube SubirANube(const std::filesystem::path& dir, const TDestinoNube& d, const std::string& n) {
+TResultadoNube SubirANube(const std::filesystem::path& dir, const TDestinoNube& d, const std::string& n,
+                          bool delAbierto) {
   if (n.empty()) return {true, {}};
   const fs::path carpeta = CarpetaNube(dir), sale = CarpetaSaliente(carpeta), zip = sale / (n + ".zip");
-  // Decided while the archive still says what the store held.
-  const bool propio = !GuardadoEnLaNube(carpeta, n);
+  // Decided while the archive still says what the store held. The open
+  // timetable's own file is the user's work going up: nothing to keep.
+  const bool propio = !GuardadoEnLaNube(carpeta, n) && !delAbierto;
   // From here until the new archive is whole in the store, the store may
-  // hold either copy, or neither once the service acts: nothing says it.
-  if (std::string error; !Quitar(Marca(carpeta, n), error)) {
+  // hold either copy, or neither once the service acts: the record of what
+  // it holds waits aside, to come back if the upload fails.
+  const fs::path aparte = sale / (n + ".zip.nube");
+  std::error_code ec;
+  const bool habiaMarca = fs::exists(Marca(carpeta, n), ec);
+  if (std::string error; habiaMarca && !Renombrar(Marca(carpeta, n), aparte, error)) {
     Olvidar(sale);
     return Fallo(Error("SNubeCarpetaNoCambia", "La carpeta nube del programa no se puede cambiar; no se ha pedido nada a la nube.", error));
   }
   const plat::net::TSubida f = plat::net::SubirFtp(d.ftp, "", zip, n + ".zip");
   if (!f.ok) {
+    // The store keeps what it held under the name (a part, if any, lies
+    // under another): so does its record.
+    if (habiaMarca) fs::rename(aparte, Marca(carpeta, n), ec);
     Olvidar(sale);
     // What the store holds now, said as it is.
     const std::string queda =
@@ -341,10 +352,14 @@ TResultadoNube SubirANube(const std::filesystem::path& dir, const TDestinoNube& 
   // the user's own copy there kept aside first.
   TResultadoNube r{true, {}};
   std::string error;
-  if (!Renombrar(zip, Marca(carpeta, n), error) || !Reemplazar(carpeta, n, sale, propio, r, error))
+  if (!Renombrar(zip, Marca(carpeta, n), error) || !Reemplazar(carpeta, n, sale, propio, r, error)) {
     r.aviso = Error("SNubeSinCopiaLocal",
                     "El horario está en la nube, pero no se ha podido dejar su copia en la carpeta nube del programa; lo que allí había sigue como estaba.",
                     error);
+  } else {
+    r.colocado = true;
+    r.huella = HuellaEnDisco((carpeta / (n + ".dat")).string());
+  }
   Olvidar(sale);
   const auto junto = [&r](std::string aviso) {
     if (!r.aviso.empty()) aviso = r.aviso + (aviso.empty() ? "" : "\n" + aviso);
@@ -372,7 +387,16 @@ TResultadoNube SalvarEnNube(const std::filesystem::path& dir, const TDestinoNube
                             const std::string& n) {
   TResultadoNube r = PrepararSalvarNube(dir, n);
   if (!r.ok) return r;
-  return SubirANube(dir, d, n);
+  r = SubirANube(dir, d, n, r.delAbierto);
+  AnotarSubida(dir, n, r);
+  return r;
+}
+
+void AnotarSubida(const std::filesystem::path& dir, const std::string& n, const TResultadoNube& subida) {
+  if (!subida.ok || !subida.colocado || n.empty()) return;
+  std::error_code ec;
+  if (!fs::equivalent(CarpetaNube(dir) / (n + ".dat"), ArchivoDatos, ec)) return;
+  AnotarHorarioEscrito(subida.huella);
 }
 
 TResultadoNube BajarDeNube(const std::filesystem::path& dir, const TDestinoNube& d, const std::string& n) {

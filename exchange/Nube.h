@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/net/Servicio.h"
+#include "storage/Archivo.h"
 
 inline constexpr int32_t MaxArchivosNube = 20;
 // Files of the last list read; kept from one dialog to the next.
@@ -57,6 +58,13 @@ struct TResultadoNube {
   std::filesystem::path apartado = {};
   // A download's n.dat and n.cfg came where neither was.
   bool sinAnterior = false;
+  // Preparing an upload: <nube>/n.dat is the open timetable's own file, as
+  // this program last read or wrote it; writing it is saving the timetable,
+  // and keeps no copy.
+  bool delAbierto = false;
+  // An upload's n.dat and n.cfg are in <nube>; n.dat as it stood then.
+  bool colocado = false;
+  THuellaArchivo huella = {};
 };
 
 // The largest timetable file the program can write (every capacity full,
@@ -66,12 +74,15 @@ std::uint64_t TamanoMaximoHorario();
 
 // <nube>/n.zip stands for "the store holds this n.dat and n.cfg": it is the
 // archive last uploaded, there only once the upload has ended whole, and
-// gone before anything could make it untrue (an upload under way, an open,
-// a deletion, a download that showed the store holds something else). An
-// n.dat of <nube> that it does not hold as it is (one opened from the
-// store, perhaps edited and saved there) is never overwritten: it is kept
-// as "n (copia).dat" (and .cfg) first, and `aviso` says where. Every local
-// step that fails says why and leaves <nube> as it was.
+// gone before anything could make it untrue (an open, a deletion, a
+// download that showed the store holds something else); an upload under
+// way sets it aside and puts it back when it fails, the store holding what
+// it held. An n.dat of <nube> that it does not hold as it is (one opened
+// from the store, edited and saved there, then another timetable stored
+// under its name) is never overwritten: it is kept as "n (copia).dat" (and
+// .cfg) first, and `aviso` says where. The open timetable's own file is not
+// kept so: storing the timetable writes it as Salvar horario would. Every
+// local step that fails says why and leaves <nube> as it was.
 
 // The list request; NumArchivosNube follows a list that was read.
 TResultadoNube ListarNube(const TDestinoNube& d, std::vector<TArchivoNube>& lista);
@@ -81,17 +92,26 @@ TResultadoNube SalvarEnNube(const std::filesystem::path& dirPrograma, const TDes
                             const std::string& nombre);
 // The half that reads the model: n.dat, n.cfg and the archive n.zip made
 // aside (the user's own file and its modified flags untouched); <nube>
-// itself does not change.
+// itself does not change. `delAbierto` says whether <nube>/n.dat is the
+// open timetable's file as this program last read or wrote it.
 TResultadoNube PrepararSalvarNube(const std::filesystem::path& dirPrograma, const std::string& nombre);
 // The half that does not: the upload, the announcement and, once the
-// archive is whole in the store, n.dat, n.cfg and n.zip into <nube>. An
-// archive that went up but was not announced is a success with an `aviso`:
-// the file is in the store. A failed or cancelled upload leaves no part of
-// the archive under its name, an earlier copy whole, and <nube> without the
-// files prepared; `mensaje` says what the store holds. An archive that was
-// whole before a cancel could stop it is announced all the same.
+// archive is whole in the store, n.dat, n.cfg and n.zip into <nube>
+// (`colocado`, `huella`). An archive that went up but was not announced is
+// a success with an `aviso`: the file is in the store. A failed or
+// cancelled upload leaves no part of the archive under its name, an
+// earlier copy whole, <nube> without the files prepared and its record of
+// what the store holds as it was; `mensaje` says what the store holds. An
+// archive that was whole before a cancel could stop it is announced all
+// the same. `delAbierto` as PrepararSalvarNube said it.
 TResultadoNube SubirANube(const std::filesystem::path& dirPrograma, const TDestinoNube& d,
-                          const std::string& nombre);
+                          const std::string& nombre, bool delAbierto = false);
+// On the window's thread after an upload: when it put its n.dat where the
+// open timetable's file is, the program knows that file as written by
+// itself, as a save leaves it (nothing else wrote it, nothing to ask on
+// leaving).
+void AnotarSubida(const std::filesystem::path& dirPrograma, const std::string& nombre,
+                  const TResultadoNube& subida);
 // Tells the service, fetches n.zip, checks it, puts n.dat and n.cfg into
 // <nube> and calls `abrir` on n.dat; the server's copy is deleted only once
 // `abrir` read it: BajarDeNube, ColocarBajada, `abrir` (DescartarBajada

@@ -1,11 +1,14 @@
 #include "model/CondicionesCambiadas.h"
 
 #include <algorithm>
+#include <set>
+#include <tuple>
 
 #include "model/Ajustes.h"
 #include "model/Anillo.h"
 #include "model/Colocar.h"
 #include "model/Mensajes.h"
+#include "model/Preferencias.h"
 #include "model/Probar.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/Ui.h"
@@ -20,11 +23,70 @@ bool Vivo(int32_t id, const TEntidad* arr, int32_t n) {
 
 int PorDia() { return std::max(1, NumHoras * 2); }
 
-void Cargar(const TSesion& m, TCargasDiarias& c) {
-  if (!Real(m) || m.Posicion < 0 || m.Tipo == 'G') return;
+int32_t ProfesorVivo(const TSesion& m) {
   const int32_t p = ProfesorSesion(&m);
-  if (!Vivo(p, Profes, std::min<int32_t>(NumProfes, MaxProfes))) return;
-  c[{p, m.Posicion / PorDia()}] += std::max<int>(m.Duracion, 1);
+  return Vivo(p, Profes, std::min<int32_t>(NumProfes, MaxProfes)) ? p : -1;
+}
+
+int32_t AulaViva(const TSesion& m) {
+  const int32_t a = AulaSesion(&m);
+  return Vivo(a, Aulas, std::min<int32_t>(NumAulas, MaxAulas)) ? a : -1;
+}
+
+// Classes of the records in one classroom at one half hour: the lessons of
+// one teacher are one, each lesson without a teacher one of its own.
+int ClasesEn(const TSesion* sesiones, const std::vector<int32_t>& registros) {
+  std::set<int32_t> profes;
+  int sinProfesor = 0;
+  for (int32_t s : registros) {
+    const int32_t p = ProfesorVivo(sesiones[s]);
+    if (p >= 0) profes.insert(p);
+    else ++sinProfesor;
+  }
+  return static_cast<int>(profes.size()) + sinProfesor;
+}
+
+// The teachers' half hours taken, each once: lessons taught together share it.
+TCargasDiarias Cargas(const TSesion* sesiones, int32_t n) {
+  TCargasDiarias c;
+  std::set<std::tuple<int32_t, int, int32_t>> tomadas;  // teacher, framework, half hour
+  for (int32_t i = 0; i < n; ++i) {
+    const TSesion& m = sesiones[i];
+    if (!Real(m) || m.Posicion < 0 || m.Tipo == 'G') continue;
+    const int32_t p = ProfesorVivo(m);
+    if (p < 0) continue;
+    for (int b = 0; b < std::max<int>(m.Duracion, 1); ++b)
+      if (tomadas.emplace(p, m.Marco, m.Posicion + b).second) ++c[{p, m.Posicion / PorDia()}];
+  }
+  return c;
+}
+
+TSitiosDobles Dobles(const TSesion* sesiones, int32_t n) {
+  // Every placed record at each half hour of its teacher and of its classroom.
+  TSitiosDobles hay;
+  for (int32_t i = 0; i < n; ++i) {
+    const TSesion& m = sesiones[i];
+    if (!Real(m) || m.Posicion < 0) continue;
+    const int32_t p = ProfesorVivo(m), a = AulaViva(m);
+    for (int b = 0; b < std::max<int>(m.Duracion, 1); ++b) {
+      if (p >= 0) hay[{false, p, m.Marco, m.Posicion + b}].push_back(i);
+      if (a >= 0) hay[{true, a, m.Marco, m.Posicion + b}].push_back(i);
+    }
+  }
+  std::erase_if(hay, [&](const auto& e) {
+    const auto& [sitio, registros] = e;
+    if (registros.size() < 2) return true;
+    if (!sitio.aula) {
+      // A teacher in one classroom, or in none, teaches what he has there together.
+      std::set<int32_t> aulas;
+      for (int32_t s : registros)
+        if (const int32_t a = AulaViva(sesiones[s]); a >= 0) aulas.insert(a);
+      return aulas.size() < 2;
+    }
+    const int caben = std::max(1, CapacidadAula(Aulas[sitio.entidad].Marcas, sitio.posicion, 1));
+    return ClasesEn(sesiones, registros) <= caben;
+  });
+  return hay;
 }
 
 std::string SinBlancos(std::string t) {
@@ -65,19 +127,33 @@ int32_t Representante(int32_t s) {
   return mejor;
 }
 
+TCondicionRota FilaDoble(int32_t s, const TSitioDoble& sitio, const std::vector<int32_t>& hay) {
+  if (!sitio.aula) {
+    TCondicionRota f{s, TCondicionRota::Motivo::DosAulas};
+    const int32_t suya = AulaViva(Sesiones[s]);
+    for (int32_t x : hay)
+      if (const int32_t a = AulaViva(Sesiones[x]); a >= 0 && a != suya && f.otraAula < 0) f.otraAula = a;
+    return f;
+  }
+  TCondicionRota f{s, TCondicionRota::Motivo::AulaLlena};
+  f.clases = ClasesEn(Sesiones, hay);
+  f.caben = std::max(1, CapacidadAula(Aulas[sitio.entidad].Marcas, sitio.posicion, 1));
+  return f;
+}
+
 }  // namespace condiciones_detalle
 
 TCargasDiarias CargasDiarias(const std::vector<TSesion>& sesiones) {
-  TCargasDiarias c;
-  for (const TSesion& m : sesiones) Cargar(m, c);
-  return c;
+  return Cargas(sesiones.data(), static_cast<int32_t>(sesiones.size()));
 }
 
-TCargasDiarias CargasDiarias() {
-  TCargasDiarias c;
-  for (int32_t s = 0; Sesiones && s <= UltimaSesion; ++s) Cargar(Sesiones[s], c);
-  return c;
+TCargasDiarias CargasDiarias() { return Sesiones ? Cargas(Sesiones, UltimaSesion + 1) : TCargasDiarias{}; }
+
+TSitiosDobles SitiosDobles(const std::vector<TSesion>& sesiones) {
+  return Dobles(sesiones.data(), static_cast<int32_t>(sesiones.size()));
 }
+
+TSitiosDobles SitiosDobles() { return Sesiones ? Dobles(Sesiones, UltimaSesion + 1) : TSitiosDobles{}; }
 
 char MarcaBajo(const TSesion& m) {
   if (!Real(m) || m.Posicion < 0) return 0;
@@ -135,16 +211,26 @@ void AvisarCondicionesRotas(const std::vector<TCondicionRota>& rotas) {
       Traducir("SRotaMaximoDiario", "el profesor pasa de su máximo de horas diarias", buffer);
   const std::string noDeseada = Traducir("SRotaNoDeseada", "hora no deseada", buffer);
   const std::string ponderada = Traducir("SRotaProhibida", "hora prohibida", buffer);
+  const std::string dosAulas = Traducir("SRotaDosAulas", "el profesor está a la vez en el aula %s", buffer);
+  const std::string llena =
+      Traducir("SRotaAulaLlena", "el aula tiene a la vez %s clases y le caben %s", buffer);
+  const auto porque = [&](const TCondicionRota& r) -> std::string {
+    switch (r.motivo) {
+      case TCondicionRota::Motivo::MaximoDiario: return maximo;
+      case TCondicionRota::Motivo::MarcaNoDeseada: return noDeseada;
+      case TCondicionRota::Motivo::MarcaPonderada: return ponderada;
+      case TCondicionRota::Motivo::DosAulas:
+        if (r.otraAula < 0) return plat::Formatear(dosAulas, {"?"});
+        return plat::Formatear(dosAulas, {SinBlancos(std::string(plat::TextoCampo(Aulas[r.otraAula].Abrev)))});
+      case TCondicionRota::Motivo::AulaLlena:
+        return plat::Formatear(llena, {std::to_string(r.clases), std::to_string(r.caben)});
+    }
+    return {};
+  };
   // Every lesson named, within what a message box can show.
   constexpr std::size_t kMaximo = 40;
-  for (std::size_t k = 0; k < rotas.size() && k < kMaximo; ++k) {
-    const TCondicionRota& r = rotas[k];
-    texto += TextoLeccion(r.sesion) + ": " +
-             (r.motivo == TCondicionRota::Motivo::MaximoDiario     ? maximo
-              : r.motivo == TCondicionRota::Motivo::MarcaNoDeseada ? noDeseada
-                                                                   : ponderada) +
-             "\n";
-  }
+  for (std::size_t k = 0; k < rotas.size() && k < kMaximo; ++k)
+    texto += TextoLeccion(rotas[k].sesion) + ": " + porque(rotas[k]) + "\n";
   if (rotas.size() > kMaximo)
     texto += plat::Formatear(Traducir("SYOtras", "... y %s más", buffer),
                              {std::to_string(rotas.size() - kMaximo)}) +

@@ -33,6 +33,7 @@
 #include "platform/ui/Ui.h"
 
 std::function<void(const std::vector<int32_t>&)> SesionesQuitadasRegenerar;
+std::vector<int32_t> SesionesQuitadasFundir;
 
 namespace {
 
@@ -1252,6 +1253,12 @@ std::string TextoQuitadas(std::size_t cuantas, TMotivoQuitadas motivo) {
                "Se han quitado algunas sesiones debido a los cambios efectuados en los datos y en "
                "los ajustes de generación.\\n\\n");
       break;
+    case TMotivoQuitadas::Fundir:
+      Traducir("SQuitadoSesFundir",
+               "Se han quitado algunas sesiones que estaban colocadas en su horario: coincidían con "
+               "otras en un grupo, un profesor o un aula, o caían después de la última hora del "
+               "día.\\n\\n");
+      break;
   }
   std::string texto = BufferMensaje;
   texto += plat::Formatear(Traducir("SNumQuitadas", "Sesiones quitadas: %s."),
@@ -1326,6 +1333,7 @@ int Regenerar(const std::vector<int32_t>& quitadasAntes) {
   } devolverSuprimidas{suprimidas};
   // The teachers' days as they were, to tell which limits the change breaks.
   const TCargasDiarias cargasAntes = CargasDiarias(viejas);
+  const TSitiosDobles doblesAntes = SitiosDobles(viejas);
   plat::CursorEspera espera;
   plat::ui().BotonesDeshacer(false, false);
   // The marks the old lessons stood under, kept through the reset.
@@ -1471,8 +1479,16 @@ int Regenerar(const std::vector<int32_t>& quitadasAntes) {
   AvisarMarcasNuevas(marcasNuevas, true);
   // What stays placed and now breaks a limit or stands on a mark it did
   // not stand on (those under a mark set since are named above).
+  // A lesson whose own subject, group, teacher or classroom changed: a ring
+  // is carried as a whole, so one line changed leaves its partners' records
+  // inexact too.
+  const auto cambiada = [&](int32_t t) {
+    if (Exacta(t) || origenDe[t] < 0) return false;
+    const TSesion &n = Sesiones[t], &o = viejas[origenDe[t]];
+    return n.Asig != o.Asig || n.Grupo != o.Grupo || n.Prof != o.Prof || n.Aula != o.Aula;
+  };
   std::vector<TCondicionRota> rotas = CondicionesRotasNuevas(
-      cargasAntes, [&](int32_t t) { return !Exacta(t) && origenDe[t] >= 0; },
+      cargasAntes, doblesAntes, cambiada,
       [&](int32_t t) {
         TSesion antes = Sesiones[t];
         const TSesion& o = viejas[origenDe[t]];

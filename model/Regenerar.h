@@ -15,6 +15,11 @@
 // sessions are only counted.
 extern std::function<void(const std::vector<int32_t>&)> SesionesQuitadasRegenerar;
 
+// The lessons the last merge of two timetables left unplaced though their
+// file had them placed, by their first unit: the main window says so and
+// lists them as above once the merged timetable is shown.
+extern std::vector<int32_t> SesionesQuitadasFundir;
+
 // 1 when the sessions were rebuilt; 0 when memory failed or building the
 // sessions failed. Either failure leaves the sessions, the grids, the
 // per-line data and the undo history as they were before the call. After a
@@ -34,7 +39,7 @@ int Regenerar(const std::vector<int32_t>& quitadasAntes = {});
 std::vector<int32_t> LeccionesDe(const std::vector<int32_t>& unidades);
 
 // Why lessons were taken out, for the notice that says so.
-enum class TMotivoQuitadas { Datos, Ajustes, DatosYAjustes };
+enum class TMotivoQuitadas { Datos, Ajustes, DatosYAjustes, Fundir };
 // The notice of `cuantas` lessons taken out: why, then how many (the
 // message buffer's line breaks, Windows-1252; no break after it).
 std::string TextoQuitadas(std::size_t cuantas, TMotivoQuitadas motivo = TMotivoQuitadas::Datos);

@@ -40,12 +40,14 @@
 #include "model/K.h"
 #include "model/Soluc2.h"
 #include "model/NumerarSinComprobaciones.h"
+#include "model/Regenerar.h"
 #include "platform/dbase/Tabla.h"
 #include "platform/files/Archivos.h"
 #include "platform/ini/Ini.h"
 #include "platform/qt/ConversionQt.h"
 #include "platform/qt/Ayuda.h"
 #include "platform/qt/Dialogos.h"
+#include "platform/qt/TeclasEditor.h"
 #include "platform/qt/TraducirForma.h"
 #include "platform/qt/EtiquetaRecortada.h"
 #include "platform/qt/Foco.h"
@@ -225,6 +227,9 @@ TMainForm::TMainForm(plat::UiQt* ui) : ui_(ui) {
                          MarcoSoluc->EntidadActual()};
     return v;
   };
+  // No desktop line-editing key erases a field; the program's keys act
+  // wherever the keyboard is.
+  plat::ProtegerEditores();
   // F1 in any window opens its page of the help.
   plat::InstalarAyuda({[] { return DirPrograma; }, ContextosAyuda(), [] {
                          Mensaje(Traducir("SNoAyuda", "No se encuentra la ayuda del programa."),
@@ -1618,5 +1623,11 @@ void TMainForm::AbrirAsistenteFundir(QObject* sender) {
                        std::to_string(colocadas), std::to_string(sinColocar)});
   // Hours whose clock times could not be their own are said with it.
   if (const std::string reloj = TextoRelojFundido(RelojFundido); !reloj.empty()) resumen += "\n" + reloj;
-  Mensaje(resumen, TitulosMensaje[2], plat::MB_OK | plat::MB_ICONINFORMATION);
+  // Lessons their file had placed and the merge could not: said with the
+  // rest, and listed as every command that takes lessons out lists them.
+  const std::vector<int32_t> quitadas = SesionesQuitadasFundir;
+  if (!quitadas.empty()) resumen += "\n\n" + TextoQuitadas(quitadas.size(), TMotivoQuitadas::Fundir);
+  Mensaje(resumen, TitulosMensaje[quitadas.empty() ? 2 : 0],
+          plat::MB_OK | (quitadas.empty() ? plat::MB_ICONINFORMATION : plat::MB_ICONWARNING));
+  if (!quitadas.empty() && SesionesQuitadasRegenerar) SesionesQuitadasRegenerar(quitadas);
 }

@@ -268,7 +268,7 @@ bool NecesitaBarraDatos(std::string_view manejador) {
   static constexpr std::string_view conBarra[] = {
       "EditCut",        "EditCopy",     "EditPaste",          "MBorrarClick",
       "MInsertarClick", "MFiltroClick", "MSuprimirLineaClick", "MRecuperarLineaClick",
-      "MBuscarClick",   "MEnviaraDepartClick"};
+      "MBuscarClick",   "MEnviaraDepartClick", "MDuplicarLineaClick"};
   for (std::string_view m : conBarra)
     if (m == manejador) return true;
   return false;

@@ -8,6 +8,7 @@
 #include <exception>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -1200,6 +1201,26 @@ bool CambiadoEnDisco(const std::string& ruta) {
   return !ahora.ruta.empty() && !(ahora == HuellaSalvada);
 }
 
+bool EsArchivoAbiertoSinOtroEscritor(const std::string& ruta) {
+  if (ruta.empty() || ArchivoDatos.empty() || HuellaSalvada.ruta != ArchivoDatos) return false;
+  std::error_code ec;
+  if (!fs::equivalent(ruta, ArchivoDatos, ec)) return false;
+  return HuellaEnDisco(ArchivoDatos) == HuellaSalvada;
+}
+
+void AnotarHorarioEscrito(const THuellaArchivo& huella) {
+  if (huella.ruta.empty() || ArchivoDatos.empty()) return;
+  std::error_code ec;
+  if (!fs::equivalent(huella.ruta, ArchivoDatos, ec)) return;
+  HuellaSalvada = huella;
+  HuellaSalvada.ruta = ArchivoDatos;
+  SolucionModificada = 0;
+  DatosModificados = 0;
+  ArchivoSalvado = ArchivoDatos;
+  ImagenSalvada = ImagenArchivoDatos(false);
+  TomarConfiguracionSalvada();
+}
+
 void TomarImagenSalvada() {
   if (ArchivoSalvado.empty() || ArchivoSalvado != ArchivoDatos) return;
   ImagenSalvada = ImagenArchivoDatos(false);
@@ -1256,22 +1277,25 @@ std::string TextoFalloSalvar(const plat::EscrituraAtomica& w, const std::string&
 
 }  // namespace
 
-int SalvarArchivoDatos(std::string_view ruta, bool preguntar, std::string* fallo) {
+bool PreguntarSalvarAnonimo(const std::string& destino) {
+  if (plat::CompararSinMayusculas(plat::NombreDe(destino), "anonimo.dat") != 0) return true;
+  const std::string pregunta = plat::Formatear(
+      Traducir("SGuardaAnonimo",
+               "Es recomendable guardar el archivo con un nombre distinto de ANONIMO. ¿Salvar?"),
+      {plat::Utf8AWin1252(plat::NombreSinExtension(destino))});
+  return Mensaje(pregunta, TitulosMensaje[1], plat::MB_YESNO | plat::MB_ICONQUESTION) == plat::IDYES;
+}
+
+namespace {
+
+// `actual`: `destino` is, or becomes on success, the current file.
+int Salvar(const std::string& destino, bool actual, bool preguntar, std::string* fallo) {
   const auto avisar = [fallo](const std::string& texto) {
     if (fallo) *fallo = texto;
     else Mensaje(texto, TitulosMensaje[0], plat::MB_OK | plat::MB_ICONERROR);
   };
   if (VolcarEdicionesPendientes) VolcarEdicionesPendientes();
-  const std::string destino = ruta.empty() ? ArchivoDatos : std::string(ruta);
-  if (preguntar && plat::CompararSinMayusculas(plat::NombreDe(destino), "anonimo.dat") == 0) {
-    const std::string pregunta = plat::Formatear(
-        Traducir("SGuardaAnonimo",
-                 "Es recomendable guardar el archivo con un nombre distinto de ANONIMO. ¿Salvar?"),
-        {plat::Utf8AWin1252(plat::NombreSinExtension(ArchivoDatos))});
-    if (Mensaje(pregunta, TitulosMensaje[1], plat::MB_YESNO | plat::MB_ICONQUESTION) !=
-        plat::IDYES)
-      return 0;
-  }
+  if (preguntar && !PreguntarSalvarAnonimo(destino)) return 0;
   if (destino.empty()) {
     avisar(TextoFalloArchivo(Fallo(FalloArchivo::NoAbre), destino));
     return 0;
@@ -1290,42 +1314,76 @@ int SalvarArchivoDatos(std::string_view ruta, bool preguntar, std::string* fallo
   const bool habia = fs::exists(destino, ec);
   plat::EscrituraAtomica w(destino);
   const bool abierta = w.Abierta();
-  if (!abierta || !w.Escribir(imagen) || !w.Confirmar()) {
+  if (!abierta || !w.Escribir(imagen)) {
     Estado("");
     avisar(TextoFalloSalvar(w, destino, abierta, habia));
     return 0;
   }
+  // The current file's settings go with it: written aside too, and put in
+  // place first, so that its name never stands without them. One that
+  // cannot be written leaves the timetable to be saved alone, and said.
+  const fs::path cfg = actual ? RutaConfiguracion(CONFIG_DATOS, {}, destino) : fs::path();
+  std::optional<plat::EscrituraAtomica> wc;
+  std::string causaCfg;
+  if (actual) {
+    wc.emplace(cfg);
+    if (!(wc->Abierta() && wc->Escribir(ImagenConfiguracion(CONFIG_DATOS)))) {
+      causaCfg = wc->Causa();
+      wc.reset();
+    }
+  }
+  if (wc && !plat::ConfirmarJuntas({&*wc, &w}) && !wc->Confirmada() && w.Error().empty()) {
+    // The settings failed on their last step: the timetable goes alone.
+    causaCfg = wc->Causa();
+    wc.reset();
+  }
+  if (!wc) w.Confirmar();
+  if (!w.Confirmada()) {
+    Estado("");
+    avisar(TextoFalloSalvar(w, destino, abierta, habia));
+    return 0;
+  }
+  if (wc && !wc->Confirmada()) causaCfg = wc->Causa();
   Estado("");
-  if (destino != ArchivoDatos) return 1;  // a copy: the current file is still as it was on disk
+  if (!actual) return 1;  // a copy: the current file is still as it was on disk
   // The settings file of another name than the one last written holds
   // nothing known until it is written too.
-  const bool mismoArchivo = ArchivoSalvado == ArchivoDatos;
+  const bool mismoArchivo = ArchivoSalvado == destino;
+  ArchivoDatos = destino;
   HuellaSalvada = HuellaEnDisco(destino);
   SolucionModificada = 0;
   DatosModificados = 0;
   ArchivoSalvado = ArchivoDatos;
   ImagenSalvada = ImagenArchivoDatos(false);
   ActualizarHistoriaArchivos(ArchivoDatos);
-  if (!ArchivoDatos.empty()) {
-    const fs::path cfg = RutaConfiguracion(CONFIG_DATOS, {}, ArchivoDatos);
-    std::string causa;
+  if (causaCfg.empty()) {
+    // Written whole: no older copy under another case of the name is left
+    // for a reader to take instead.
+    ApartarOtrasConfiguraciones(cfg);
+    TomarConfiguracionSalvada();
+  } else {
     // The timetable is on disk: what failed is its settings only, and
     // leaving still asks about them.
-    if (SalvarConfiguracion(CONFIG_DATOS, cfg, &causa)) {
-      TomarConfiguracionSalvada();
-    } else {
-      if (!mismoArchivo) ConfigSalvada = ConfigSinEscribir;
-      Mensaje(plat::Formatear(Traducir("SConfigNoSalvada",
-                                       "El horario se ha salvado en %s, pero no su archivo de "
-                                       "configuración %s (%s): el horario se abrirá con la "
-                                       "configuración que haya entonces."),
-                              {plat::Utf8AWin1252(ArchivoDatos), plat::Utf8AWin1252(cfg.filename().string()),
-                               plat::Utf8AWin1252(causa)}),
-              TitulosMensaje[0], plat::MB_OK | plat::MB_ICONWARNING);
-    }
+    if (!mismoArchivo) ConfigSalvada = ConfigSinEscribir;
+    Mensaje(plat::Formatear(Traducir("SConfigNoSalvada",
+                                     "El horario se ha salvado en %s, pero no su archivo de "
+                                     "configuración %s (%s): el horario se abrirá con la "
+                                     "configuración que haya entonces."),
+                            {plat::Utf8AWin1252(ArchivoDatos), plat::Utf8AWin1252(cfg.filename().string()),
+                             plat::Utf8AWin1252(causaCfg)}),
+            TitulosMensaje[0], plat::MB_OK | plat::MB_ICONWARNING);
   }
   return 1;
 }
+
+}  // namespace
+
+int SalvarArchivoDatos(std::string_view ruta, bool preguntar, std::string* fallo) {
+  const std::string destino = ruta.empty() ? ArchivoDatos : std::string(ruta);
+  return Salvar(destino, !ArchivoDatos.empty() && destino == ArchivoDatos, preguntar, fallo);
+}
+
+int SalvarArchivoDatosComo(std::string_view nuevo) { return Salvar(std::string(nuevo), true, true, nullptr); }
 
 // ---------------------------------------------------------------- for the merging loader
 

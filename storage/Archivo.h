@@ -80,13 +80,17 @@ bool EscribirArchivoDatos(const std::filesystem::path& ruta, std::string* error 
 // empty: nothing.
 extern std::function<void()> VolcarEdicionesPendientes;
 
+// The question before writing anonimo.dat ("Es recomendable guardar..."):
+// true when `destino` is another name or the user answered Sí.
+bool PreguntarSalvarAnonimo(const std::string& destino);
 // TMainForm::SalvarDatos: writes the current timetable to `ruta` (empty:
 // ArchivoDatos). Asks before writing anonimo.dat; reports failures, naming
 // the folder when it takes no new file (the write goes to a temporary file
-// beside the target). Only on
-// success, and only when the file written is the current file: clears the
-// modified flags, puts ArchivoDatos into the recent files and writes the
-// settings file beside it. A copy elsewhere (autosave, a saved state, the
+// beside the target). When the file written is the current file, its
+// settings file is written beside it and both are put in place together
+// (a kill between the two renames is finished at the next start); only on
+// success: clears the modified flags and puts ArchivoDatos into the recent
+// files. A copy elsewhere (autosave, a saved state, the
 // copy at the end of a run) leaves all of that alone, so the question on
 // leaving still protects the user's own file. 1 written, 0 not.
 // `preguntar` false (the autosave) writes anonimo.dat without the question.
@@ -94,6 +98,10 @@ extern std::function<void()> VolcarEdicionesPendientes;
 // there for the caller to tell or not.
 int SalvarArchivoDatos(std::string_view ruta = {}, bool preguntar = true,
                        std::string* fallo = nullptr);
+// Salvar como: the same for `nuevo` as the current file's new name, which
+// becomes ArchivoDatos only once the timetable is written there (until
+// then the window and its caption still show the old one).
+int SalvarArchivoDatosComo(std::string_view nuevo);
 
 // While a timetable is being reset (a new timetable until its general
 // parameters are accepted, an open or a merge replacing the model) the
@@ -144,6 +152,14 @@ extern THuellaArchivo HuellaSalvada;
 // else has written it since: a save over it would lose that. A file gone
 // from the disk loses nothing.
 bool CambiadoEnDisco(const std::string& ruta);
+// `ruta` is the open timetable's file (the same file on disk) as this
+// program last read or wrote it, nothing else having written it since.
+bool EsArchivoAbiertoSinOtroEscritor(const std::string& ruta);
+// The open timetable's file was just written whole, from memory, by the
+// program another way than a save (the cloud store's upload), and stood
+// as `huella` then: the program knows it as a save leaves it (written by
+// itself, the data, timetable and settings on disk, nothing modified).
+void AnotarHorarioEscrito(const THuellaArchivo& huella);
 // Takes ImagenSalvada and ConfigSalvada again while ArchivoSalvado is the
 // current file: what opening derives from the file it read (the keys
 // resolved from the names, the connection matrices, the day names of the

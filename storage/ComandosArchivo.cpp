@@ -302,9 +302,6 @@ int AbrirHorario(TVentanaPrincipal& v, const std::string& ruta, bool escribirIni
   const TReiniciando reiniciando;
   const int leido = LeerArchivoDatos(ruta, [&v] { CerrarYReiniciar(v); });
   if (!leido) return 0;
-  // What a save of this timetable killed half-way left beside it.
-  plat::BorrarTemporalesDe(ruta);
-  plat::BorrarTemporalesDe(RutaConfiguracion(CONFIG_DATOS, {}, ruta));
   v.ConfiguracionLeida();
   PonerDirDatosDe(ArchivoDatos);
   if (escribirIni) EscribirRutaIni(plat::TextoCampo(DirDatos));
@@ -360,20 +357,37 @@ void AvisarSalvadoSinPonerAlDia(const std::string& archivo) {
           TitulosMensaje[0], plat::MB_OK | plat::MB_ICONWARNING);
 }
 
-// The file written by something else since it was read or saved here: Sí
-// writes over it, No saves under another name, Cancelar writes nothing.
+// Whether the timetable was read from `destino` or saved to it here.
+bool ArchivoDelHorario(const std::string& destino) {
+  if (ArchivoSalvado.empty()) return false;
+  std::error_code ec;
+  return ArchivoSalvado == destino || fs::equivalent(ArchivoSalvado, destino, ec);
+}
+
+// The file written by something else since it was read or saved here, or a
+// file there that this timetable never came from nor went to (an unnamed
+// merge saved over an earlier one's anonimo.dat): Sí writes over it, No
+// saves under another name, Cancelar writes nothing; Enter answers No.
 // 1 go on and write, 0 nothing more to do; `salvado` tells whether the
 // other name was written.
 int PreguntarSiCambiado(TVentanaPrincipal& v, const std::string& destino, bool& salvado) {
   salvado = false;
-  if (!CambiadoEnDisco(destino)) return 1;
+  std::error_code ec;
+  const bool ajeno = CambiadoEnDisco(destino);
+  if (!ajeno && (ArchivoDelHorario(destino) || !fs::exists(destino, ec))) return 1;
   // The language files write the line break as backslash and n; the
   // message buffer turns it into one.
-  Traducir("SCambiadoEnDisco",
-           "El archivo %s ha cambiado en el disco desde que se abrió o se salvó aquí: otro "
-           "programa, u otra copia de este, lo ha escrito. Si se sobrescribe, lo que ese otro haya "
-           "guardado en él se pierde.\\n¿Sobrescribirlo? Sí: sobrescribirlo; No: salvar el horario "
-           "con otro nombre; Cancelar: no salvar.");
+  if (ajeno)
+    Traducir("SCambiadoEnDisco",
+             "El archivo %s ha cambiado en el disco desde que se abrió o se salvó aquí: otro "
+             "programa, u otra copia de este, lo ha escrito. Si se sobrescribe, lo que ese otro haya "
+             "guardado en él se pierde.\\n¿Sobrescribirlo? Sí: sobrescribirlo; No: salvar el horario "
+             "con otro nombre; Cancelar: no salvar.");
+  else
+    Traducir("SYaExisteOtro",
+             "Ya hay un archivo %s, y este horario no se ha abierto de él ni se ha salvado en él. Si "
+             "se sobrescribe, lo que guarda se pierde.\\n¿Sobrescribirlo? Sí: sobrescribirlo; No: "
+             "salvar el horario con otro nombre; Cancelar: no salvar.");
   const int r = Mensaje(plat::Formatear(BufferMensaje, {plat::Utf8AWin1252(destino)}), TitulosMensaje[1],
                         plat::MB_YESNOCANCEL | plat::MB_ICONWARNING | plat::MB_DEFBUTTON2);
   if (r == plat::IDYES) return 1;
@@ -381,16 +395,19 @@ int PreguntarSiCambiado(TVentanaPrincipal& v, const std::string& destino, bool& 
   return 0;
 }
 
-// `comprobar` false: the name was chosen in the save dialog, which asked
-// before replacing a file.
-int Salvar(TVentanaPrincipal& v, std::string_view ruta, bool comprobar = true) {
+// `como`: the name chosen in the save dialog, which asked before replacing
+// a file; it becomes the current file once written.
+int Salvar(TVentanaPrincipal& v, std::string_view ruta, bool como = false) {
   const std::string destino = ruta.empty() ? ArchivoDatos : std::string(ruta);
-  if (bool salvado = false; comprobar && !PreguntarSiCambiado(v, destino, salvado))
+  // The name is questioned before the file it would replace.
+  if (!como && !PreguntarSalvarAnonimo(destino)) return 0;
+  if (bool salvado = false; !como && !PreguntarSiCambiado(v, destino, salvado))
     return salvado ? 1 : 0;
   const TDatosAlSalvar datos =
       DatosAlHorarioAntesDeSalvar ? DatosAlHorarioAntesDeSalvar() : TDatosAlSalvar::AlDia;
   if (datos == TDatosAlSalvar::NoSalvar) return 0;
-  const int escrito = SalvarArchivoDatos(ruta);
+  // Under a chosen name the anonimo question is the write's own.
+  const int escrito = como ? SalvarArchivoDatosComo(destino) : SalvarArchivoDatos(ruta, false);
   if (escrito && datos == TDatosAlSalvar::ConErrores)
     AvisarSalvadoSinPonerAlDia(destino);
   return escrito;
@@ -416,24 +433,22 @@ bool MSalvarDatosComoClick(TVentanaPrincipal& v) {
                                               "*.dat", ArchivoDatos);
   if (elegido.empty()) return false;
   const fs::path komAnterior = RutaComentariosCompanero(ArchivoDatos);
-  const std::string archivoAnterior = ArchivoDatos;
   char dirAnterior[sizeof DirDatos];
   std::memcpy(dirAnterior, DirDatos, sizeof DirDatos);
 
   // The name chosen stands when it ends in .dat in any case: the dialog
-  // asked before overwriting exactly that file.
-  ArchivoDatos = ExtensionDat(elegido) ? elegido : plat::CambiarExtension(elegido, ".DAT");
-  PonerDirDatosDe(ArchivoDatos);
-  EscribirRutaIni(plat::TextoCampo(DirDatos));
-  if (!Salvar(v, {}, false)) {
-    // Nothing was written: the timetable still belongs to its previous file,
-    // and the caption says so (the failure's message gave the window back
-    // while the unwritten name stood).
-    ArchivoDatos = archivoAnterior;
+  // asked before overwriting exactly that file. It becomes the current
+  // file, in the caption and the recent files, only once it is written;
+  // the settings written with it name its folder.
+  const std::string nuevo = ExtensionDat(elegido) ? elegido : plat::CambiarExtension(elegido, ".DAT");
+  PonerDirDatosDe(nuevo);
+  if (!Salvar(v, nuevo, true)) {
+    // Nothing was written: the timetable still belongs to its previous file.
     std::memcpy(DirDatos, dirAnterior, sizeof DirDatos);
     v.PonerTitulo();
     return false;
   }
+  EscribirRutaIni(plat::TextoCampo(DirDatos));
   std::error_code ec;
   if (komAnterior != RutaComentariosCompanero(ArchivoDatos) && fs::is_regular_file(komAnterior, ec))
     fs::remove(komAnterior, ec);

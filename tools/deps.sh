@@ -9,7 +9,7 @@ paquetes=(
   libsimpleini-dev
   libcurl4-openssl-dev libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation poppler-utils
+  fonts-liberation poppler-utils xvfb
   python3 python3-dbfread
   python3-aiosmtpd python3-pyftpdlib libxml2-utils unzip openssl lld
 )

@@ -213,7 +213,11 @@ void TFormNube::BOKClick() {
     // The model is read here, on the window's thread; only the archive
     // travels on the other.
     TResultadoNube r = PrepararSalvarNube(DirPrograma, n);
-    if (r.ok && !Trabajar([&] { r = SubirANube(DirPrograma, Destino, n); })) {
+    const bool delAbierto = r.delAbierto;
+    const bool seguido = !r.ok || Trabajar([&] { r = SubirANube(DirPrograma, Destino, n, delAbierto); });
+    // The open timetable's file written by the upload is the program's own write.
+    AnotarSubida(DirPrograma, n, r);
+    if (!seguido) {
       // Cancelled, and the dialog closed: the user hears what the store
       // holds now, and where a copy of the folder went.
       const std::string& t = r.ok ? r.aviso : r.mensaje;

@@ -340,8 +340,7 @@ constexpr std::size_t MaxBaseTemporal = MaxNombre - ExtraTemporal;
 
 // The name a temporary of `de` is named after: `de` itself, or, when the
 // temporary's name would not fit where `de` does, its first bytes (whole
-// characters) with a hash of the whole name. A base that fits is its own
-// base, so the folder-wide cleanup finds both kinds.
+// characters) with a hash of the whole name.
 std::string BaseTemporal(const std::string& de) {
   if (de.size() <= MaxBaseTemporal) return de;
   uint64_t h = 1469598103934665603ull;
@@ -352,65 +351,6 @@ std::string BaseTemporal(const std::string& de) {
   // Never in the middle of a UTF-8 character.
   while (corte > 0 && (static_cast<unsigned char>(de[corte]) & 0xC0) == 0x80) --corte;
   return de.substr(0, corte) + hash;
-}
-
-// Whether `nombre` is a temporary of a write of `de`: "." and the base of
-// `de`, ".tmp" and the writer's process, "-" and a number; or, as writers
-// before named them, a number alone (`pid` 0).
-bool EsTemporalDe(const std::string& nombre, const std::string& de, long& pid) {
-  const std::string prefijo = "." + BaseTemporal(de) + ".tmp";
-  if (nombre.size() <= prefijo.size() || nombre.compare(0, prefijo.size(), prefijo) != 0)
-    return false;
-  const std::string resto = nombre.substr(prefijo.size());
-  const std::size_t guion = resto.find('-');
-  const auto cifras = [](std::string_view t) {
-    return !t.empty() && t.size() <= 18 && t.find_first_not_of("0123456789") == std::string_view::npos;
-  };
-  if (guion == std::string::npos) {
-    pid = 0;
-    return cifras(resto);
-  }
-  if (!cifras(std::string_view(resto).substr(0, guion)) || !cifras(std::string_view(resto).substr(guion + 1)))
-    return false;
-  pid = std::stol(resto.substr(0, guion));
-  return true;
-}
-
-// A temporary no writer holds any more: ours (same owner, a plain file), its
-// writer's process gone, not locked by a writer, and then removed. The lock
-// covers a process of another computer on a shared folder and a process id
-// used again; the process covers the moment between a temporary's creation
-// and its lock.
-void BorrarSiAbandonado(const fs::path& ruta, long pid) {
-  struct stat st {};
-  if (::lstat(ruta.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return;
-  if (pid > 0 && ProcesoVivo(pid)) return;
-  constexpr std::time_t DiezMinutos = 600;
-  if (pid == 0 && std::time(nullptr) - st.st_mtime < DiezMinutos) return;
-  const int fd = ::open(ruta.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return;
-  if (::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) ::unlink(ruta.c_str());
-  ::close(fd);
-}
-
-// Temporaries of `carpeta` that belong to a file named `de`, or to any
-// file when `de` is empty.
-void BorrarTemporalesEn(const fs::path& carpeta, const std::string& de) {
-  std::error_code ec;
-  for (auto it = fs::directory_iterator(carpeta, ec); !ec && it != fs::directory_iterator();
-       it.increment(ec)) {
-    const std::string nombre = it->path().filename().string();
-    if (nombre.size() < 2 || nombre[0] != '.') continue;
-    long pid = 0;
-    if (!de.empty()) {
-      if (EsTemporalDe(nombre, de, pid)) BorrarSiAbandonado(it->path(), pid);
-      continue;
-    }
-    // The file it is a temporary of: the name up to its last ".tmp".
-    const std::size_t tmp = nombre.rfind(".tmp");
-    if (tmp == std::string::npos || tmp < 2) continue;
-    if (EsTemporalDe(nombre, nombre.substr(1, tmp - 1), pid)) BorrarSiAbandonado(it->path(), pid);
-  }
 }
 
 void SincronizarCarpeta(const fs::path& carpeta) {
@@ -428,10 +368,6 @@ std::atomic<bool> SincronizarAlConfirmar{true};
 namespace {
 
 std::atomic<bool> hayDiscoFallido{false};
-std::atomic<bool>& hayRegistro() {
-  static std::atomic<bool> hay{false};
-  return hay;
-}
 std::mutex mutexDiscoFallido;
 fs::path carpetaFallida;
 int errorFallido = 0;
@@ -462,10 +398,18 @@ void SimularDiscoFallido(const fs::path& carpeta, int err) {
   hayDiscoFallido.store(err != 0, std::memory_order_release);
 }
 
+namespace {
+// The folders written aside for a folder put in place whole: they stand
+// for it on a failing disk.
+std::vector<std::pair<fs::path, fs::path>> carpetasAparte;
+}  // namespace
+
 int ErrorDiscoSimulado(const fs::path& ruta, PasoEscritura paso) {
   if (!hayDiscoFallido.load(std::memory_order_acquire)) return 0;
-  const fs::path r = Canonica(ruta);
+  fs::path r = Canonica(ruta);
   std::lock_guard<std::mutex> l(mutexDiscoFallido);
+  for (const auto& [aparte, destino] : carpetasAparte)
+    if (Dentro(r, aparte)) r = destino / r.lexically_relative(aparte);
   if (errorFallido == 0 || !Dentro(r, carpetaFallida)) return 0;
   if (paso == PasoEscritura::CrearCarpeta) return errorFallido;
   if (DeDiscoLleno(errorFallido)) return paso == PasoEscritura::Escribir ? errorFallido : 0;
@@ -476,72 +420,318 @@ int ErrorDiscoSimulado(const fs::path& ruta, PasoEscritura paso) {
 
 namespace {
 
-std::recursive_mutex mutexRegistro;
-fs::path registroCarpetas;
-fs::path carpetaRegistro;  // canonical, the program folder
-std::vector<fs::path> anotadas;
-constexpr std::size_t MaxAnotadas = 64;
+// ---------------------------------------------------------------- the record of writes
+//
+// One line a note, appended: a kind, then its fields, each after a tab,
+// with "\\", tab and line break written as "\\\\", "\\t" and "\\n" (a path
+// may hold any of them). A line without its end (a kill while appending)
+// or of a kind not known is no note.
+//   T <path>   a temporary file about to be made
+//   C <path>   a folder aside about to be made
+//   F <path>   that temporary or folder renamed, removed or never made
+//   J <temp> <target> [<temp> <target>...]  temporaries whose writes belong
+//              together, noted before the first of them is renamed
 
-std::vector<std::string> LineasRegistro(const fs::path& registro) {
-  std::vector<std::string> r;
-  std::string datos;
-  if (!LeerArchivo(registro, datos)) return r;
-  std::size_t p = 0;
-  while (p < datos.size()) {
-    std::size_t fin = datos.find('\n', p);
-    if (fin == std::string::npos) fin = datos.size();
-    // An absolute folder, whole: a line cut by a failed append is no folder.
-    if (fin < datos.size() && fin > p && datos[p] == '/') r.push_back(datos.substr(p, fin - p));
-    p = fin + 1;
+std::mutex mutexRegistro;
+fs::path registroEscrituras;  // canonical; empty: nothing is noted
+std::atomic<bool> hayRegistro{false};
+// Past this size the record is written again with what it still names.
+constexpr std::uintmax_t MaxRegistro = 64 * 1024;
+
+std::string Escapar(std::string_view s) {
+  std::string r;
+  r.reserve(s.size());
+  for (char c : s) {
+    if (c == '\\') r += "\\\\";
+    else if (c == '\t') r += "\\t";
+    else if (c == '\n') r += "\\n";
+    else r += c;
   }
   return r;
 }
 
-// The folder of a write under way noted in the list, once.
-void AnotarCarpeta(const fs::path& carpeta) {
-  if (!hayRegistro().load(std::memory_order_acquire)) return;
-  const fs::path c = Canonica(carpeta);
-  std::lock_guard<std::recursive_mutex> l(mutexRegistro);
-  if (registroCarpetas.empty() || Dentro(c, carpetaRegistro)) return;
-  if (std::find(anotadas.begin(), anotadas.end(), c) != anotadas.end()) return;
-  anotadas.push_back(c);
-  std::vector<std::string> lineas = LineasRegistro(registroCarpetas);
-  const std::string nueva = c.string();
-  if (nueva.find('\n') != std::string::npos) return;
-  if (std::find(lineas.begin(), lineas.end(), nueva) != lineas.end()) return;
-  if (ErrorDiscoSimulado(registroCarpetas, PasoEscritura::Escribir) != 0) return;
-  if (lineas.size() + 1 > MaxAnotadas) {
-    // The oldest go; rewritten whole (the list lies in the program folder,
-    // whose writes are not noted).
-    lineas.erase(lineas.begin(), lineas.end() - static_cast<std::ptrdiff_t>(MaxAnotadas - 1));
-    std::string todo;
-    for (const std::string& x : lineas) todo += x + "\n";
-    EscribirArchivo(registroCarpetas, todo + nueva + "\n");
-    return;
+bool Desescapar(std::string_view s, std::string& r) {
+  r.clear();
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '\\') {
+      r += s[i];
+      continue;
+    }
+    if (++i >= s.size()) return false;
+    if (s[i] == '\\') r += '\\';
+    else if (s[i] == 't') r += '\t';
+    else if (s[i] == 'n') r += '\n';
+    else return false;
   }
-  const int fd = ::open(registroCarpetas.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return;
-  const std::string linea = nueva + "\n";
-  (void)!::write(fd, linea.data(), linea.size());
+  return !r.empty() && r[0] == '/';
+}
+
+struct TNota {
+  char tipo = 0;
+  std::vector<std::string> campos;
+};
+
+std::string LineaNota(const TNota& n) {
+  std::string l(1, n.tipo);
+  for (const std::string& c : n.campos) l += "\t" + Escapar(c);
+  return l + "\n";
+}
+
+std::vector<TNota> LeerNotas(const fs::path& registro) {
+  std::vector<TNota> r;
+  std::string datos;
+  if (!LeerArchivo(registro, datos)) return r;
+  std::size_t p = 0;
+  while (p < datos.size()) {
+    const std::size_t fin = datos.find('\n', p);
+    if (fin == std::string::npos) break;
+    const std::string_view linea(datos.data() + p, fin - p);
+    p = fin + 1;
+    if (linea.size() < 3 || linea[1] != '\t') continue;
+    TNota n;
+    n.tipo = linea[0];
+    bool bien = true;
+    std::size_t q = 2;
+    while (bien) {
+      const std::size_t tab = linea.find('\t', q);
+      std::string campo;
+      bien = Desescapar(linea.substr(q, tab == std::string_view::npos ? std::string_view::npos : tab - q), campo);
+      n.campos.push_back(std::move(campo));
+      if (tab == std::string_view::npos) break;
+      q = tab + 1;
+    }
+    const std::size_t k = n.campos.size();
+    const bool forma = n.tipo == 'J' ? k >= 2 && k % 2 == 0 : (n.tipo == 'T' || n.tipo == 'C' || n.tipo == 'F') && k == 1;
+    if (bien && forma) r.push_back(std::move(n));
+  }
+  return r;
+}
+
+// Writes `notas` as the whole record, through a file of a fixed name beside
+// it (a kill leaves the old record or the new one; the next rewrite takes
+// the name again). Under mutexRegistro or before any write is noted.
+bool ReescribirRegistro(const fs::path& registro, const std::vector<TNota>& notas) {
+  if (ErrorDiscoSimulado(registro, PasoEscritura::Escribir) != 0) return false;
+  std::string todo;
+  for (const TNota& n : notas) todo += LineaNota(n);
+  const fs::path nuevo = registro.string() + ".nuevo";
+  const int fd = ::open(nuevo.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return false;
+  bool bien = true;
+  for (std::size_t hecho = 0; bien && hecho < todo.size();) {
+    const ssize_t w = ::write(fd, todo.data() + hecho, todo.size() - hecho);
+    if (w < 0 && errno == EINTR) continue;
+    bien = w > 0;
+    if (bien) hecho += static_cast<std::size_t>(w);
+  }
+  if (bien && SincronizarAlConfirmar.load(std::memory_order_relaxed)) bien = ::fsync(fd) == 0;
+  if (::close(fd) != 0) bien = false;
+  if (!bien || ::rename(nuevo.c_str(), registro.c_str()) != 0) {
+    ::unlink(nuevo.c_str());
+    return false;
+  }
+  SincronizarCarpeta(registro.parent_path());
+  return true;
+}
+
+// What the record still names: every temporary and folder aside not
+// forgotten, in the order noted, with the writes they belong with.
+std::vector<TNota> Pendientes(const std::vector<TNota>& notas) {
+  std::vector<TNota> vivas;
+  for (const TNota& n : notas) {
+    if (n.tipo == 'T' || n.tipo == 'C') {
+      vivas.push_back(n);
+    } else if (n.tipo == 'F') {
+      for (TNota& v : vivas)
+        if ((v.tipo == 'T' || v.tipo == 'C') && v.campos[0] == n.campos[0]) v.tipo = 0;
+    } else {
+      // Each pair of a group as a group of its own: what stays of it keeps
+      // its order, and a pair already renamed is not named again.
+      for (std::size_t k = 0; k < n.campos.size(); k += 2)
+        vivas.push_back({'J', {n.campos[k], n.campos[k + 1]}});
+    }
+  }
+  std::vector<TNota> r;
+  for (const TNota& v : vivas) {
+    if (v.tipo == 'T' || v.tipo == 'C') {
+      r.push_back(v);
+    } else if (v.tipo == 'J') {
+      const bool sigue = std::any_of(vivas.begin(), vivas.end(), [&](const TNota& t) {
+        return (t.tipo == 'T' || t.tipo == 'C') && t.campos[0] == v.campos[0];
+      });
+      if (sigue) r.push_back(v);
+    }
+  }
+  return r;
+}
+
+// Appends one note; `sincronizar`: on the disk before the write it announces
+// goes on. False when nothing could be noted.
+bool Anotar(char tipo, std::vector<std::string> campos, bool sincronizar) {
+  if (!hayRegistro.load(std::memory_order_acquire)) return false;
+  const std::string linea = LineaNota({tipo, std::move(campos)});
+  std::lock_guard<std::mutex> l(mutexRegistro);
+  if (registroEscrituras.empty() || ErrorDiscoSimulado(registroEscrituras, PasoEscritura::Escribir) != 0)
+    return false;
+  const int fd = ::open(registroEscrituras.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return false;
+  struct stat st {};
+  const bool nuevo = ::fstat(fd, &st) == 0 && st.st_size == 0;
+  // One write: a kill leaves the line whole or without its end.
+  bool bien = ::write(fd, linea.data(), linea.size()) == static_cast<ssize_t>(linea.size());
+  if (bien && sincronizar && SincronizarAlConfirmar.load(std::memory_order_relaxed))
+    bien = ::fdatasync(fd) == 0;
+  const std::uintmax_t tam = static_cast<std::uintmax_t>(st.st_size) + linea.size();
   ::close(fd);
+  if (bien && nuevo && sincronizar) SincronizarCarpeta(registroEscrituras.parent_path());
+  // A long run writes it again with what it still names (only forgetting
+  // makes it shorter).
+  if (bien && tipo == 'F' && tam > MaxRegistro)
+    ReescribirRegistro(registroEscrituras, Pendientes(LeerNotas(registroEscrituras)));
+  return bien;
+}
+
+void Olvidar(std::string& anotado) {
+  if (anotado.empty()) return;
+  Anotar('F', {anotado}, false);
+  anotado.clear();
+}
+
+void Punto(PuntoEscritura p) {
+  if (void (*f)(PuntoEscritura) = AlPuntoDeEscritura.load(std::memory_order_acquire)) f(p);
+}
+
+// The writer's process a temporary's name carries (".<base>.tmp<pid>-<n>",
+// or "-v<n>" for an old folder set aside), 0 when it carries none.
+long ProcesoDe(const fs::path& ruta) {
+  const std::string n = ruta.filename().string();
+  const std::size_t guion = n.rfind('-');
+  const std::size_t tmp = n.rfind(".tmp", guion);
+  if (guion == std::string::npos || tmp == std::string::npos || tmp + 4 >= guion) return 0;
+  const std::string pid = n.substr(tmp + 4, guion - tmp - 4);
+  std::string numero = n.substr(guion + 1);
+  if (!numero.empty() && numero[0] == 'v') numero.erase(0, 1);
+  const auto cifras = [](const std::string& t) {
+    return !t.empty() && t.size() <= 9 && t.find_first_not_of("0123456789") == std::string::npos;
+  };
+  return cifras(pid) && cifras(numero) ? std::stol(pid) : 0;
+}
+
+enum class Hallado { No, Ajeno, Vivo, Abandonado };
+
+// What stands where the record names a temporary: nothing; something not
+// ours (of another kind or user); ours, and its writer may still have it
+// (its process runs, or it is locked: a process of another computer on a
+// shared folder, a process id used again); or ours and abandoned.
+Hallado Hallar(const fs::path& ruta, bool carpeta) {
+  // A name not of our temporaries' form is no temporary of ours, whatever
+  // a damaged record says.
+  const long proceso = ProcesoDe(ruta);
+  if (proceso <= 0 || ruta.filename().string()[0] != '.') return Hallado::Ajeno;
+  struct stat st {};
+  if (::lstat(ruta.c_str(), &st) != 0) return errno == ENOENT ? Hallado::No : Hallado::Ajeno;
+  if ((carpeta ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode)) || st.st_uid != ::geteuid()) return Hallado::Ajeno;
+  if (ProcesoVivo(proceso)) return Hallado::Vivo;
+  const int fd = ::open(ruta.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (carpeta ? O_DIRECTORY : 0));
+  if (fd < 0) return Hallado::Ajeno;
+  const bool libre = ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+  ::close(fd);
+  return libre ? Hallado::Abandonado : Hallado::Vivo;
+}
+
+// Renames `de` to `a` where nothing stands (a file system that cannot
+// refuse to replace is trusted to the look taken before). 0 or the error.
+int MoverSinReemplazar(const fs::path& de, const fs::path& a) {
+  if (::renameat2(AT_FDCWD, de.c_str(), AT_FDCWD, a.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  return ::rename(de.c_str(), a.c_str()) == 0 ? 0 : errno;
+}
+
+// Removes a folder of ours and everything below it, never through a link.
+bool QuitarCarpeta(const fs::path& carpeta) {
+  std::error_code ec;
+  fs::remove_all(carpeta, ec);
+  return !ec;
 }
 
 }  // namespace
 
-void AnotarCarpetasEn(const fs::path& registro) {
-  std::lock_guard<std::recursive_mutex> l(mutexRegistro);
-  registroCarpetas = registro.empty() ? fs::path() : Canonica(registro);
-  carpetaRegistro = registroCarpetas.parent_path();
-  anotadas.clear();
-  hayRegistro().store(!registro.empty(), std::memory_order_release);
+std::atomic<void (*)(PuntoEscritura)> AlPuntoDeEscritura{nullptr};
+
+void AnotarEscriturasEn(const fs::path& registro) {
+  std::lock_guard<std::mutex> l(mutexRegistro);
+  registroEscrituras = registro.empty() ? fs::path() : Canonica(registro);
+  hayRegistro.store(!registro.empty(), std::memory_order_release);
 }
 
-void BorrarTemporalesAnotados(const fs::path& registro) {
-  for (const std::string& c : LineasRegistro(registro)) {
+void RecuperarEscrituras(const fs::path& registro) {
+  const std::vector<TNota> pendientes = Pendientes(LeerNotas(registro));
+  if (pendientes.empty()) {
     std::error_code ec;
-    if (fs::is_directory(c, ec)) BorrarTemporalesEn(c, {});
+    if (fs::file_size(registro, ec) > 0 && !ec) ReescribirRegistro(registro, {});
+    return;
   }
+  std::vector<TNota> quedan;
+  std::vector<fs::path> tocadas;
+  const auto tipoDe = [&](const std::string& ruta) {
+    for (const TNota& n : pendientes)
+      if (n.tipo != 'J' && n.campos[0] == ruta) return n.tipo;
+    return char(0);
+  };
+  // Writes noted as one go on where they stopped, in their order; a folder
+  // aside only where none stands (the old one was not moved yet: it stays).
+  bool fallo = false;
+  std::vector<std::string> hechas;
+  for (const TNota& n : pendientes) {
+    if (n.tipo != 'J') continue;
+    const fs::path temporal = n.campos[0], destino = n.campos[1];
+    const bool carpeta = tipoDe(n.campos[0]) == 'C';
+    switch (Hallar(temporal, carpeta)) {
+      case Hallado::No:
+      case Hallado::Ajeno:
+        hechas.push_back(n.campos[0]);
+        break;
+      case Hallado::Vivo:
+        quedan.push_back(n);
+        break;
+      case Hallado::Abandonado: {
+        std::error_code ec;
+        if (carpeta && fs::exists(fs::symlink_status(destino, ec))) break;  // removed below
+        const int r = carpeta ? MoverSinReemplazar(temporal, destino) : ::rename(temporal.c_str(), destino.c_str());
+        if (r == 0) {
+          hechas.push_back(n.campos[0]);
+          tocadas.push_back(destino.parent_path());
+        } else {
+          fallo = true;
+          quedan.push_back(n);
+        }
+        break;
+      }
+    }
+  }
+  for (const TNota& n : pendientes) {
+    if (n.tipo == 'J' || std::find(hechas.begin(), hechas.end(), n.campos[0]) != hechas.end()) continue;
+    const fs::path ruta = n.campos[0];
+    const bool carpeta = n.tipo == 'C';
+    const Hallado h = Hallar(ruta, carpeta);
+    // A write that could not be finished keeps what it had until it can.
+    if (h == Hallado::Vivo || (h == Hallado::Abandonado && fallo)) {
+      quedan.push_back(n);
+    } else if (h == Hallado::Abandonado) {
+      const bool quitado = carpeta ? QuitarCarpeta(ruta) : ::unlink(ruta.c_str()) == 0;
+      if (quitado) tocadas.push_back(ruta.parent_path());
+      else quedan.push_back(n);
+    }
+  }
+  std::sort(tocadas.begin(), tocadas.end());
+  tocadas.erase(std::unique(tocadas.begin(), tocadas.end()), tocadas.end());
+  for (const fs::path& c : tocadas) SincronizarCarpeta(c);
+  // The groups first named what they group.
+  std::stable_partition(quedan.begin(), quedan.end(), [](const TNota& n) { return n.tipo != 'J'; });
+  ReescribirRegistro(registro, quedan);
 }
+
+// ---------------------------------------------------------------- atomic writes
 
 EscrituraAtomica::EscrituraAtomica(fs::path destino) : destino_(Resolver(destino)) {
   static thread_local std::mt19937 azar{std::random_device{}()};
@@ -588,30 +778,44 @@ EscrituraAtomica::EscrituraAtomica(fs::path destino) : destino_(Resolver(destino
     Fallo("create");
     return;
   }
-  BorrarTemporalesEn(carpeta, destino_.filename().string());
   const std::string prefijo =
       "." + BaseTemporal(destino_.filename().string()) + ".tmp" + std::to_string(::getpid()) + "-";
+  // As the record names it, when there is one.
+  const fs::path absoluta = hayRegistro.load(std::memory_order_acquire) ? Canonica(carpeta) : fs::path();
   for (int intento = 0; intento < 20 && fd_ < 0; ++intento) {
-    temporal_ = carpeta / (prefijo + std::to_string(azar() % 1000000));
+    const std::string nombre = prefijo + std::to_string(azar() % 1000000);
+    temporal_ = carpeta / nombre;
+    // A name that stands is not ours: it is never noted.
+    struct stat hay {};
+    if (::lstat(temporal_.c_str(), &hay) == 0) continue;
+    if (Anotar('T', {(absoluta / nombre).string()}, true)) anotado_ = (absoluta / nombre).string();
     fd_ = ::open(temporal_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, existe ? 0600 : modo);
-    if (fd_ < 0 && errno != EEXIST) break;
+    if (fd_ >= 0) break;
+    const int err = errno;
+    Olvidar(anotado_);
+    errno = err;
+    if (err != EEXIST) break;
   }
   if (fd_ < 0) {
     Fallo("create");
     return;
   }
-  // Held while it is written: a copy that cleans the folder leaves it alone.
+  enDisco_ = true;
+  // Held while it is written: a copy that cleans up leaves it alone.
   // A file system without the kernel's locks still has the process's name.
   (void)::flock(fd_, LOCK_EX | LOCK_NB);
-  AnotarCarpeta(carpeta);
   if (existe && ::fchmod(fd_, modo) != 0) Fallo("chmod");
+  Punto(PuntoEscritura::TemporalCreado);
 }
 
-EscrituraAtomica::~EscrituraAtomica() {
-  if (fd_ >= 0) {
-    ::close(fd_);
-    ::unlink(temporal_.c_str());
-  }
+EscrituraAtomica::~EscrituraAtomica() { Descartar(); }
+
+void EscrituraAtomica::Descartar() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (enDisco_) ::unlink(temporal_.c_str());
+  enDisco_ = false;
+  Olvidar(anotado_);
 }
 
 void EscrituraAtomica::Fallo(const char* que) {
@@ -645,39 +849,309 @@ bool EscrituraAtomica::Escribir(const void* datos, std::size_t n) {
   return true;
 }
 
-bool EscrituraAtomica::Confirmar() {
+bool EscrituraAtomica::Sincronizar() {
   if (fd_ < 0 || fallido_) return false;
   if (SincronizarAlConfirmar.load(std::memory_order_relaxed) && ::fsync(fd_) != 0) Fallo("sync");
   if (::close(fd_) != 0 && !fallido_) Fallo("close");
   fd_ = -1;
-  if (!fallido_ && ::rename(temporal_.c_str(), destino_.c_str()) != 0) Fallo("rename");
   if (fallido_) {
-    ::unlink(temporal_.c_str());
+    Descartar();
     return false;
   }
-  // The rename itself must survive a crash.
-  fs::path carpeta = destino_.parent_path();
-  SincronizarCarpeta(carpeta.empty() ? fs::path(".") : carpeta);
+  Punto(PuntoEscritura::TemporalEscrito);
   return true;
 }
 
-void BorrarTemporalesDe(const fs::path& archivo) {
-  const fs::path destino = Resolver(archivo);
-  const fs::path carpeta = destino.parent_path();
-  BorrarTemporalesEn(carpeta.empty() ? fs::path(".") : carpeta, destino.filename().string());
+bool EscrituraAtomica::Renombrar() {
+  if (!enDisco_ || fallido_ || fd_ >= 0) return false;
+  if (::rename(temporal_.c_str(), destino_.c_str()) != 0) {
+    Fallo("rename");
+    Descartar();
+    return false;
+  }
+  enDisco_ = false;
+  confirmada_ = true;
+  // The rename itself must survive a crash.
+  fs::path carpeta = destino_.parent_path();
+  SincronizarCarpeta(carpeta.empty() ? fs::path(".") : carpeta);
+  Olvidar(anotado_);
+  Punto(PuntoEscritura::Renombrado);
+  return true;
 }
 
-void BorrarTemporalesEnCarpeta(const fs::path& carpeta) {
-  BorrarTemporalesEn(carpeta, {});
-  std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(carpeta, fs::directory_options::none, ec);
-       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-    // Its own folders only: a link may lead anywhere. A file gone meanwhile
-    // (a leftover taken away just now) does not end the walk.
-    std::error_code e;
-    if (it->is_directory(e) && !it->is_symlink(e)) BorrarTemporalesEn(it->path(), {});
-    if (it.depth() > 8) it.disable_recursion_pending();
+bool EscrituraAtomica::Confirmar() { return Sincronizar() && Renombrar(); }
+
+bool ConfirmarJuntas(const std::vector<EscrituraAtomica*>& escrituras) {
+  for (EscrituraAtomica* w : escrituras)
+    if (!w->Sincronizar()) return false;
+  // Unnoted temporaries cannot be finished by the next start: renamed all
+  // the same, as single writes are.
+  const bool todas = std::all_of(escrituras.begin(), escrituras.end(),
+                                 [](const EscrituraAtomica* w) { return !w->anotado_.empty(); });
+  if (todas && escrituras.size() > 1) {
+    std::vector<std::string> pares;
+    for (EscrituraAtomica* w : escrituras) {
+      const fs::path carpeta = w->destino_.parent_path();
+      pares.push_back(w->anotado_);
+      pares.push_back((Canonica(carpeta.empty() ? fs::path(".") : carpeta) / w->destino_.filename()).string());
+    }
+    Anotar('J', std::move(pares), true);
+    Punto(PuntoEscritura::JuntasAnotadas);
   }
+  bool bien = true;
+  for (EscrituraAtomica* w : escrituras) bien = w->Renombrar() && bien;
+  return bien;
+}
+
+// ---------------------------------------------------------------- folders put in place whole
+
+CarpetaAtomica::CarpetaAtomica(const fs::path& destino) : destino_(Resolver(destino)) {
+  static thread_local std::mt19937 azar{std::random_device{}()};
+  if (destino_.filename().empty()) destino_ = destino_.parent_path();
+  const fs::path padre = Canonica(destino_.parent_path().empty() ? fs::path(".") : destino_.parent_path());
+  destino_ = padre / destino_.filename();
+  struct stat st {};
+  mode_t modo = 0777;
+  bool existe = false;
+  if (::stat(destino_.c_str(), &st) == 0) {
+    if (!S_ISDIR(st.st_mode)) {
+      Fallo(ENOTDIR, destino_);
+      return;
+    }
+    // A folder the user made read-only is not replaced (root passes
+    // access() on it).
+    if (::access(destino_.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0) {
+      Fallo(EACCES, destino_);
+      return;
+    }
+    existe = true;
+    modo = st.st_mode & 07777;
+  } else if (errno != ENOENT) {
+    Fallo(errno, destino_);
+    return;
+  }
+  if (const int err = ErrorDiscoSimulado(padre / ".", PasoEscritura::CrearCarpeta)) {
+    Fallo(err, destino_);
+    return;
+  }
+  const std::string prefijo =
+      "." + BaseTemporal(destino_.filename().string()) + ".tmp" + std::to_string(::getpid()) + "-";
+  int err = 0;
+  for (int intento = 0; intento < 20 && !enDisco_; ++intento) {
+    const fs::path ruta = padre / (prefijo + std::to_string(azar() % 1000000));
+    struct stat hay {};
+    if (::lstat(ruta.c_str(), &hay) == 0) continue;
+    if (Anotar('C', {ruta.string()}, true)) anotado_ = ruta.string();
+    // A new folder gets the mode the user's mask gives; one that replaces
+    // another gets its mode once filled.
+    if (::mkdir(ruta.c_str(), existe ? 0700 : 0777) == 0) {
+      aparte_ = ruta;
+      enDisco_ = true;
+      break;
+    }
+    err = errno;
+    Olvidar(anotado_);
+    if (err != EEXIST) break;
+  }
+  if (!enDisco_) {
+    Fallo(err ? err : EEXIST, destino_);
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> l(mutexDiscoFallido);
+    carpetasAparte.emplace_back(aparte_, destino_);
+  }
+  fd_ = ::open(aparte_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd_ < 0) {
+    Fallo(errno, destino_);
+    return;
+  }
+  // Held while it is written: a copy that cleans up leaves it alone.
+  (void)::flock(fd_, LOCK_EX | LOCK_NB);
+  if (existe && !Enlazar(destino_, aparte_, 0)) return;
+  if (existe && ::chmod(aparte_.c_str(), modo) != 0) {
+    Fallo(errno, destino_);
+    return;
+  }
+  Punto(PuntoEscritura::CarpetaPreparada);
+}
+
+CarpetaAtomica::~CarpetaAtomica() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (enDisco_) Quitar(aparte_, anotado_);
+  std::lock_guard<std::mutex> l(mutexDiscoFallido);
+  carpetasAparte.erase(std::remove(carpetasAparte.begin(), carpetasAparte.end(), std::pair{aparte_, destino_}),
+                       carpetasAparte.end());
+}
+
+void CarpetaAtomica::Quitar(const fs::path& carpeta, const std::string& anotada) {
+  // Only a note of a folder that is gone is forgotten: otherwise the next
+  // start takes it away.
+  if (!QuitarCarpeta(carpeta)) return;
+  SincronizarCarpeta(carpeta.parent_path());
+  std::string a = anotada;
+  Olvidar(a);
+  if (carpeta == aparte_) {
+    enDisco_ = false;
+    anotado_.clear();
+  }
+}
+
+void CarpetaAtomica::Fallo(int err, const fs::path& donde) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!error_.empty()) return;
+  causa_ = Sistema(err);
+  // Named as the user knows it: the folder aside is this program's affair.
+  std::string d = donde.string();
+  if (!aparte_.empty() && d.compare(0, aparte_.string().size(), aparte_.string()) == 0)
+    d = destino_.string() + d.substr(aparte_.string().size());
+  error_ = d + ": " + causa_;
+}
+
+// What `de` holds, into `a`: files as links to the same files (they are
+// replaced, never written into), folders made anew, links as links.
+bool CarpetaAtomica::Enlazar(const fs::path& de, const fs::path& a, int profundidad) {
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(de, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const fs::path origen = it->path(), copia = a / origen.filename();
+    struct stat st {};
+    if (::lstat(origen.c_str(), &st) != 0) {
+      if (errno == ENOENT) continue;  // gone meanwhile
+      Fallo(errno, origen);
+      return false;
+    }
+    if (S_ISDIR(st.st_mode)) {
+      if (profundidad > 32) {
+        Fallo(ELOOP, origen);
+        return false;
+      }
+      if (const int err = ErrorDiscoSimulado(copia, PasoEscritura::CrearCarpeta)) {
+        Fallo(err, copia);
+        return false;
+      }
+      if (::mkdir(copia.c_str(), 0700) != 0) {
+        Fallo(errno, copia);
+        return false;
+      }
+      hechas_.push_back(copia);
+      if (!Enlazar(origen, copia, profundidad + 1)) return false;
+      if (::chmod(copia.c_str(), st.st_mode & 07777) != 0) {
+        Fallo(errno, copia);
+        return false;
+      }
+    } else if (S_ISLNK(st.st_mode)) {
+      const fs::path enlace = fs::read_symlink(origen, ec);
+      if (ec || ::symlink(enlace.c_str(), copia.c_str()) != 0) {
+        Fallo(ec ? ec.value() : errno, copia);
+        return false;
+      }
+    } else if (S_ISREG(st.st_mode)) {
+      if (const int err = ErrorDiscoSimulado(copia, PasoEscritura::Crear)) {
+        Fallo(err, copia);
+        return false;
+      }
+      if (::link(origen.c_str(), copia.c_str()) != 0) {
+        // A file system without links (or a file of another user where
+        // links are restricted) gets a copy.
+        std::string datos, error;
+        if (!LeerArchivo(origen, datos, &error)) {
+          Fallo(errno ? errno : EIO, origen);
+          return false;
+        }
+        EscrituraAtomica w(copia);
+        if (!(w.Escribir(datos) && w.Confirmar())) {
+          Fallo(w.CodigoError() ? w.CodigoError() : EIO, copia);
+          return false;
+        }
+      }
+    } else {
+      // A pipe or a device: nothing this program can carry over.
+      Fallo(EINVAL, origen);
+      return false;
+    }
+  }
+  if (ec) {
+    Fallo(ec.value(), de);
+    return false;
+  }
+  return true;
+}
+
+bool CarpetaAtomica::Confirmar() {
+  if (fd_ < 0 || !enDisco_) return false;
+  if (SincronizarAlConfirmar.load(std::memory_order_relaxed)) {
+    for (const fs::path& c : hechas_) SincronizarCarpeta(c);
+    if (::fsync(fd_) != 0) {
+      Fallo(errno, destino_);
+      return false;
+    }
+  }
+  ::close(fd_);
+  fd_ = -1;
+  const fs::path padre = destino_.parent_path();
+  // The new folder where the old one stood.
+  const auto puesta = [&] {
+    enDisco_ = false;
+    SincronizarCarpeta(padre);
+    Olvidar(anotado_);
+    Punto(PuntoEscritura::CarpetaCambiada);
+  };
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(destino_, ec))) {
+    if (const int err = MoverSinReemplazar(aparte_, destino_)) {
+      Fallo(err, destino_);
+      return false;
+    }
+    puesta();
+    return true;
+  }
+  if (::renameat2(AT_FDCWD, aparte_.c_str(), AT_FDCWD, destino_.c_str(), RENAME_EXCHANGE) == 0) {
+    SincronizarCarpeta(padre);
+    Punto(PuntoEscritura::CarpetaCambiada);
+    // The old folder now lies aside, under the name noted.
+    Quitar(aparte_, anotado_);
+    return true;
+  }
+  if (errno != EINVAL && errno != ENOSYS) {
+    Fallo(errno, destino_);
+    return false;
+  }
+  // A file system that cannot swap two names: the old folder goes aside
+  // first, noted, with the new one's move noted as finishing it, so that a
+  // kill between the two renames is finished by the next start.
+  const std::string prefijo =
+      "." + BaseTemporal(destino_.filename().string()) + ".tmp" + std::to_string(::getpid()) + "-";
+  fs::path viejo;
+  std::string anotadoViejo;
+  for (int n = 0; n < 20 && viejo.empty(); ++n) {
+    const fs::path ruta = padre / (prefijo + "v" + std::to_string(n));
+    struct stat hay {};
+    if (::lstat(ruta.c_str(), &hay) == 0) continue;
+    viejo = ruta;
+  }
+  if (viejo.empty()) {
+    Fallo(EEXIST, destino_);
+    return false;
+  }
+  if (Anotar('C', {viejo.string()}, true)) anotadoViejo = viejo.string();
+  if (!anotado_.empty()) Anotar('J', {anotado_, destino_.string()}, true);
+  if (const int err = MoverSinReemplazar(destino_, viejo)) {
+    Olvidar(anotadoViejo);
+    Fallo(err, destino_);
+    return false;
+  }
+  if (::rename(aparte_.c_str(), destino_.c_str()) != 0) {
+    const int err = errno;
+    // Put back as it was.
+    if (::rename(viejo.c_str(), destino_.c_str()) == 0) Olvidar(anotadoViejo);
+    Fallo(err, destino_);
+    return false;
+  }
+  puesta();
+  Quitar(viejo, anotadoViejo);
+  return true;
 }
 
 fs::path ApartarDanado(const fs::path& archivo, std::string* error) {

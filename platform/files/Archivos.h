@@ -80,8 +80,10 @@ bool LeerArchivo(const fs::path& ruta, std::string& datos, std::string* error = 
 // target, so a failed write leaves the previous file whole. The temporary is
 // hidden and named after the target and the writer's process
 // (".<name>.tmp<pid>-<n>"; a name too long for that is cut and given a hash
-// of the whole, so any name that fits the folder can be saved), and held
-// locked while it is written.
+// of the whole, so any name that fits the folder can be saved), held locked
+// while it is written, and noted by its exact name in the record of writes
+// (AnotarEscriturasEn) before it is made: a write killed half-way leaves
+// only what the next start finds there.
 class EscrituraAtomica {
  public:
   explicit EscrituraAtomica(fs::path destino);
@@ -94,6 +96,8 @@ class EscrituraAtomica {
   bool Escribir(std::string_view datos) { return Escribir(datos.data(), datos.size()); }
   // Flushes, syncs and renames; false (previous file intact) on any failure.
   bool Confirmar();
+  // Renamed over its target (by Confirmar or ConfirmarJuntas).
+  bool Confirmada() const { return confirmada_; }
   // "<target>: <cause>"; Causa() the cause alone, for a message that names
   // the file itself.
   const std::string& Error() const { return error_; }
@@ -106,41 +110,100 @@ class EscrituraAtomica {
   bool FalloAlCrear() const { return alCrear_; }
 
  private:
+  friend bool ConfirmarJuntas(const std::vector<EscrituraAtomica*>& escrituras);
   void Fallo(const char* que);
+  // The two halves of Confirmar: the bytes on the disk, then the rename.
+  bool Sincronizar();
+  bool Renombrar();
+  void Descartar();
   fs::path destino_;
   fs::path temporal_;
+  std::string anotado_;  // the temporary as the record names it; empty: not noted
   int fd_ = -1;
+  bool enDisco_ = false;  // the temporary stands
   bool fallido_ = false;
+  bool confirmada_ = false;
   int codigo_ = 0;
   bool alCrear_ = false;
   std::string error_;
   std::string causa_;
 };
 
+// Confirms writes that belong together (a timetable and its settings), in
+// the order given: every one is synced first, and none is renamed when one
+// fails; then the record notes them as one before the first rename, so that
+// a kill between the renames is finished by the next start
+// (RecuperarEscrituras). False when any was not renamed; Confirmada() says
+// which were.
+bool ConfirmarJuntas(const std::vector<EscrituraAtomica*>& escrituras);
+
 bool EscribirArchivo(const fs::path& ruta, std::string_view datos, std::string* error = nullptr);
 
-// The temporaries a write of `archivo` killed half-way left beside it (its
-// own only: named as its temporaries, plain files of this user), removed.
-// One that may still be written is kept: its writer's process runs, or it
-// is held locked; one of a writer that did not name its process, until it
-// has not changed for ten minutes. Every write does it first; the program
-// also does it when it opens a timetable and at its start.
-void BorrarTemporalesDe(const fs::path& archivo);
-// The same for every file of `carpeta` and of its folders below (the
-// program folder, which this copy holds).
-void BorrarTemporalesEnCarpeta(const fs::path& carpeta);
+// A folder written aside and put in place whole: what `destino` holds is
+// linked into a hidden folder beside it (".<name>.tmp<pid>-<n>", noted in
+// the record of writes like a temporary file), the caller writes there
+// (Ruta()), and Confirmar swaps the two in one step and removes the old
+// one. A failure, or the object gone unconfirmed, leaves `destino` as it
+// was; a kill leaves the old folder or the new one in place, and the one
+// aside for the next start to remove. Every write into it must replace
+// files whole (EscrituraAtomica): the files linked are the old folder's.
+class CarpetaAtomica {
+ public:
+  explicit CarpetaAtomica(const fs::path& destino);
+  ~CarpetaAtomica();
+  CarpetaAtomica(const CarpetaAtomica&) = delete;
+  CarpetaAtomica& operator=(const CarpetaAtomica&) = delete;
 
-// Where the writes of this copy note the folders they write in outside the
-// folder of `registro` (the program folder, which the start cleans
-// anyway): a write killed half-way in a folder nothing reopens (Salvar como
-// to a new name) leaves a temporary that only the next start can find.
-// Empty: nothing is noted. A folder is noted once; the list keeps the
-// latest 64. A failure to note (a full disk) does not stop the write.
-void AnotarCarpetasEn(const fs::path& registro);
-// The folders `registro` notes, each cleaned as BorrarTemporalesEnCarpeta
-// cleans one folder (not those below it): only our temporaries, only
-// those no running writer may own.
-void BorrarTemporalesAnotados(const fs::path& registro);
+  bool Abierta() const { return fd_ >= 0; }
+  // Where the new folder is written until it is confirmed.
+  const fs::path& Ruta() const { return aparte_; }
+  // The folder it stands for (a link followed to its target).
+  const fs::path& Destino() const { return destino_; }
+  bool Confirmar();
+  // "<folder>: <cause>" and the cause alone, as EscrituraAtomica's.
+  const std::string& Error() const { return error_; }
+  const std::string& Causa() const { return causa_; }
+
+ private:
+  void Fallo(int err, const fs::path& donde);
+  bool Enlazar(const fs::path& de, const fs::path& a, int profundidad);
+  void Quitar(const fs::path& carpeta, const std::string& anotada);
+  fs::path destino_;
+  fs::path aparte_;
+  std::string anotado_;
+  std::vector<fs::path> hechas_;  // the folders made inside, to be synced
+  int fd_ = -1;
+  bool enDisco_ = false;
+  std::string error_;
+  std::string causa_;
+};
+
+// The record of writes: where the writes of this copy note each temporary
+// file (and folder aside) they make, before making it, and forget it once
+// it is renamed or removed. It lies in the program folder, which only one
+// copy holds at a time. Empty: nothing is noted (a command-line run). A
+// failure to note (a full disk) does not stop the write.
+void AnotarEscriturasEn(const fs::path& registro);
+// At the start, before this copy notes its own: the writes the record
+// names that a copy killed half-way left. Those noted as one
+// (ConfirmarJuntas) and not all renamed are finished; every other
+// temporary it names goes, by its exact name, when it is still ours (a
+// plain file or folder of this user) and no writer may still have it (its
+// process has ended and it is not locked). Nothing else is touched. The
+// record then keeps only what may still be written.
+void RecuperarEscrituras(const fs::path& registro);
+
+// Where a test stops a write to see what a kill leaves there: the steps of
+// a write, in order. Null outside tests.
+enum class PuntoEscritura {
+  TemporalCreado,    // the temporary noted and made, nothing written
+  TemporalEscrito,   // its bytes synced, not yet renamed
+  JuntasAnotadas,    // writes that belong together noted as one
+  Renombrado,        // one temporary renamed over its target
+  CarpetaPreparada,  // a folder aside made and linked, nothing written
+  CarpetaCambiada,   // a folder aside put in place, the old one aside
+};
+extern std::atomic<void (*)(PuntoEscritura)> AlPuntoDeEscritura;
 
 // Puts a damaged file aside beside itself, never over another one set aside
 // before: "<name>.dañado", else "<name>.dañado2", "<name>.dañado3"...

@@ -1,4 +1,5 @@
 #include "platform/qt/RejillaDB.h"
+#include "platform/qt/TeclasEditor.h"
 
 #include <algorithm>
 
@@ -103,23 +104,6 @@ QLineEdit* LineaDe(QWidget* editor) {
 // The whole text selected: the next key typed replaces it.
 void SeleccionarTodo(QWidget* editor) {
   if (QLineEdit* linea = LineaDe(editor)) linea->selectAll();
-}
-
-// A key the program binds to one of its commands (Ctrl+U finds), pressed in
-// a cell being edited, is the command's, not the text's: only the keys that
-// edit the text itself (clipboard, undo, select all, word deletion) stay
-// with the editor.
-bool AtajoDelPrograma(QWidget* editor, const QKeyEvent* k) {
-  if (!(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) return false;
-  for (const QKeySequence::StandardKey s :
-       {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste, QKeySequence::Undo,
-        QKeySequence::Redo, QKeySequence::SelectAll, QKeySequence::DeleteEndOfWord,
-        QKeySequence::DeleteStartOfWord})
-    if (k->matches(s)) return false;
-  const QKeySequence secuencia(k->keyCombination());
-  for (const QAction* a : editor->window()->findChildren<QAction*>())
-    if (a->shortcuts().contains(secuencia)) return true;
-  return false;
 }
 
 // A key that moves the grid's cursor, pressed in an open editor: Up, Down,
@@ -324,7 +308,7 @@ class TDelegadoDB : public QStyledItemDelegate {
   bool eventFilter(QObject* objeto, QEvent* e) override {
     auto* editor = qobject_cast<QWidget*>(objeto);
     if (e->type() == QEvent::ShortcutOverride && editor &&
-        AtajoDelPrograma(editor, static_cast<QKeyEvent*>(e))) {
+        plat::AtajoDelPrograma(editor, static_cast<QKeyEvent*>(e))) {
       e->ignore();
       return true;
     }

@@ -73,6 +73,20 @@ class TRecorridoEjemplo : public ::testing::Test {
     QTest::mouseClick(b, Qt::LeftButton, {}, b->tabRect(paginas->indexOf(pagina)).center());
     QApplication::processEvents();
   }
+  // Salvar horario, then the file opened again as the program opens it:
+  // the model holds what the file holds. Call under ASSERT_NO_FATAL_FAILURE.
+  void SalvarYReabrir(const char* item = "MSalvarDatos") {
+    ASSERT_NE(v_->Item(item), nullptr);
+    v_->Item(item)->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(DatosModificados, 0) << "the save failed";
+    ASSERT_EQ(ArchivoDatos, archivo_.string());
+    ASSERT_EQ(AbrirHorario(*v_, archivo_.string(), false), 1);
+    QApplication::processEvents();
+    marco_ = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+    ASSERT_NE(marco_, nullptr);
+    QApplication::setActiveWindow(v_.get());
+  }
   // The menu item `item`, enabled, picked as the user picks it.
   void Menu(const char* item) {
     QAction* a = v_->Item(item);

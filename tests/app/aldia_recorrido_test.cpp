@@ -153,6 +153,20 @@ class AlDia : public TRecorridoEjemplo {
     QTest::keyClick(w, static_cast<Qt::Key>(tecla), m);
     QApplication::processEvents();
   }
+  // The teacher of the line whose ID is `id` typed over with `codigo` in
+  // the lines grid, Tab, then Archivos > Salvar horario.
+  void TeclearProfesorYSalvar(long id, const std::string& codigo) {
+    ClicPestana(TPestana::Asig);
+    TDBGrid* g = marco_->DBGridAsig;
+    int fila = -1;
+    for (int f = 0; f < g->Modelo()->rowCount() && fila < 0; ++f)
+      if (std::atol(g->Modelo()->Texto(f, "ID").c_str()) == id) fila = f;
+    ASSERT_GE(fila, 0);
+    Clic(g, fila, "PROF");
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(plat::Win1252AUtf8(codigo)));
+    ASSERT_NO_FATAL_FAILURE(Tecla(Qt::Key_Tab));
+    ASSERT_NO_FATAL_FAILURE(Salvar());
+  }
   // Archivos > Salvar horario, as picked from the menu.
   void Salvar() {
     QAction* a = v_->Item("MSalvarDatos");
@@ -659,16 +673,7 @@ TEST_F(AlDia, ATeacherTypedOverPastHisDailyMaximumNamesEachLesson) {
   LeerQuitadas(vigia_.get(), quitadas_);
 
   uiDeshacer_->mensajes.clear();
-  ClicPestana(TPestana::Asig);
-  TDBGrid* g = marco_->DBGridAsig;
-  int fila = -1;
-  for (int f = 0; f < g->Modelo()->rowCount() && fila < 0; ++f)
-    if (std::atol(g->Modelo()->Texto(f, "ID").c_str()) == id) fila = f;
-  ASSERT_GE(fila, 0);
-  Clic(g, fila, "PROF");
-  QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(plat::Win1252AUtf8(codigo)));
-  Tecla(Qt::Key_Tab);
-  ASSERT_NO_FATAL_FAILURE(Salvar());
+  ASSERT_NO_FATAL_FAILURE(TeclearProfesorYSalvar(id, codigo));
   ASSERT_EQ(std::string(plat::TextoCampo(LineasAsig[e.linea].Prof)), codigo);
   std::vector<int32_t> nombradas;  // the line's lessons on those days, rebuilt
   for (int32_t s = 0; s <= UltimaSesion; ++s)
@@ -701,6 +706,105 @@ TEST_F(AlDia, ATeacherTypedOverPastHisDailyMaximumNamesEachLesson) {
   EXPECT_EQ(SesionesSinAula(), std::vector<int32_t>{});
   ASSERT_NO_FATAL_FAILURE(ReabrirYComparar(Foto()));
   EXPECT_EQ(std::string(plat::TextoCampo(LineasAsig[e.linea].Prof)), codigo);
+}
+
+// Religion's teacher of a level typed over values' teacher in one group's
+// values line: the two lines are one connection, taught at once, so he is
+// now in AREL and AVAL at the same hours. Salvar keeps every lesson where
+// it was and a message names each lesson of that line, one row with its
+// day and hour and the other classroom; the saved file holds the teacher
+// and the lessons. Generar then warns of the connection in the error list
+// when the checks are asked for. Before, nothing was said anywhere.
+TEST_F(AlDia, ATeacherTypedOverInAConnectionIsNotInTwoClassroomsUnsaid) {
+  // The values line and its level's religion teacher, in another room of
+  // the same connection.
+  int32_t linea = -1;
+  std::string profesor, otraAula;
+  for (int32_t l = 0; l < NumLineas && linea < 0; ++l) {
+    const TLineaAsig& a = LineasAsig[l];
+    if (a.Id == NINGUNO || a.NCon == NINGUNO || SinBlancos(std::string(plat::TextoCampo(a.Asig))) != "VAL")
+      continue;
+    for (int32_t k = 0; k < NumLineas && linea < 0; ++k) {
+      const TLineaAsig& r = LineasAsig[k];
+      if (r.Id == NINGUNO || r.NCon != a.NCon || SinBlancos(std::string(plat::TextoCampo(r.Asig))) != "REL" ||
+          r.IdAula == a.IdAula)
+        continue;
+      linea = l;
+      profesor = plat::TextoCampo(r.Prof);
+      otraAula = plat::TextoCampo(Aulas[r.IdAula].Abrev);
+    }
+  }
+  ASSERT_GE(linea, 0) << "the sample has religion and values connected by level";
+  ASSERT_TRUE(SitiosDobles().empty()) << "nobody is in two places in the sample as shipped";
+  std::vector<int32_t> lecciones;  // the line's lessons, by their first unit
+  for (int32_t s = 0; s <= UltimaSesion; ++s)
+    if (Sesiones[s].Linea == linea && Sesiones[s].PosicionLeccion == 0) {
+      ASSERT_GE(Sesiones[s].Posicion, 0);
+      lecciones.push_back(s);
+    }
+  ASSERT_FALSE(lecciones.empty());
+  const std::map<long, std::vector<int32_t>> inicial = MediasPorLinea();
+  const std::map<int32_t, int> puestas = PuestasPorLinea();
+  const long id = LineasAsig[linea].Id;
+  LeerQuitadas(vigia_.get(), quitadas_);
+
+  uiDeshacer_->mensajes.clear();
+  ASSERT_NO_FATAL_FAILURE(TeclearProfesorYSalvar(id, profesor));
+  ASSERT_EQ(std::string(plat::TextoCampo(LineasAsig[linea].Prof)), profesor);
+
+  std::string aviso, dicho;
+  for (const auto& m : uiDeshacer_->mensajes) {
+    dicho += m.texto + "|";
+    if (m.texto.find("estas sesiones no cumplen alguna condición") != std::string::npos) aviso = m.texto;
+  }
+  ASSERT_FALSE(aviso.empty()) << "nothing said: " << dicho;
+  const std::string motivo = "el profesor está a la vez en el aula " + otraAula;
+  int filas = 0;
+  for (std::size_t i = aviso.find(motivo); i != std::string::npos; i = aviso.find(motivo, i + 1)) ++filas;
+  EXPECT_EQ(filas, static_cast<int>(lecciones.size())) << aviso;
+  // Taught at once with religion, the values lessons add no hour to his day.
+  EXPECT_EQ(aviso.find("máximo de horas diarias"), std::string::npos) << aviso;
+  for (int32_t s = 0; s <= UltimaSesion; ++s)
+    if (Sesiones[s].Linea == linea && Sesiones[s].PosicionLeccion == 0) {
+      EXPECT_NE(aviso.find(plat::Win1252AUtf8(TextoLeccion(s)) + ": " + motivo), std::string::npos) << aviso;
+    }
+  // The lessons stay where they were, the teacher's now.
+  EXPECT_EQ(MediasPorLinea(), inicial);
+  EXPECT_EQ(quitadas_.mostradas, 0);
+  Sano(puestas);
+  EXPECT_EQ(SesionesSinAula(), std::vector<int32_t>{});
+  ASSERT_NO_FATAL_FAILURE(ReabrirYComparar(Foto()));
+  EXPECT_EQ(std::string(plat::TextoCampo(LineasAsig[linea].Prof)), profesor);
+  EXPECT_EQ(MediasPorLinea(), inicial);
+
+  // Generar › Todas las sesiones, Generar, Sí to the checks: the warning
+  // names the connection at the line, in the error list.
+  QAction* todas = v_->Item("MPonerTodas");
+  ASSERT_TRUE(todas && todas->isEnabled());
+  bool pulsado = false;
+  {
+    const TCuandoHaya ventana([] { return FormGenerar && FormGenerar->isVisible(); }, [&] {
+      pulsado = true;
+      QTest::mouseClick(FormGenerar->BGenerar, Qt::LeftButton);
+    });
+    todas->trigger();
+    QApplication::processEvents();
+  }
+  ASSERT_TRUE(pulsado);
+  EXPECT_TRUE(EsperarHasta([] { return FormGenerar == nullptr; }, "the generation window to close"));
+  QApplication::setActiveWindow(v_.get());
+  // Opening made the data frame again.
+  auto* marco = dynamic_cast<TMarcoDatos*>(MarcoDatos);
+  ASSERT_NE(marco, nullptr);
+  std::vector<std::string> errores;
+  QAbstractItemModel* mo = marco->gridErrores->model();
+  for (int f = 0; f < mo->rowCount(); ++f)
+    errores.push_back(mo->data(mo->index(f, 0)).toString().toStdString());
+  const std::string conexion = "Revise la conexión nº " + std::to_string(LineasAsig[linea].NCon) +
+                               ". Asigs.en conexión tienen igual profesor y distinto aula.";
+  EXPECT_TRUE(std::any_of(errores.begin(), errores.end(),
+                          [&](const std::string& t) { return t.rfind(conexion, 0) == 0; }))
+      << ::testing::PrintToString(errores);
 }
 
 TEST_F(AlDia, ADisplacedMoveAfterAnHoursChangeIsUndoneInOneStep) {

@@ -18,6 +18,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -44,6 +45,7 @@
 #include "tests/Esperas.h"
 #include "tests/MarcasProhibidas.h"
 #include "tests/app/RecorridoEjemplo.h"
+#include "tests/exchange/Escuelas.h"
 
 // Its own names, apart from the other walks compiled beside it.
 namespace prueba_archivos_recorrido {
@@ -146,6 +148,46 @@ class Archivos : public TRecorridoEjemplo {
                        "/" + std::to_string(medias) + " ";
     }
     EXPECT_EQ(desacuerdos, "") << "Sin poner against unplaced half hours, per teacher";
+  }
+
+  // Asistentes › Combinar horarios from the data menu: `primero` and
+  // `segundo` chosen with the wizard's buttons, the second from hour
+  // `comienzo2` when given (typed), Siguiente twice. The boxes are answered
+  // by the headless ui's script, else with their defaults; the removed-
+  // lessons window, if it shows, is read (`quitadas`) and closed.
+  void Combinar(const fs::path& primero, const fs::path& segundo, const char* comienzo2 = nullptr,
+                std::vector<std::string>* quitadas = nullptr) {
+    auto veces = std::make_shared<int>(0);
+    plat::HookAbrirArchivo = [primero, segundo, veces](const QString&, const QString&) {
+      return QString::fromStdString(((*veces)++ % 2 == 0 ? primero : segundo).string());
+    };
+    bool visto = false;
+    CuandoHaya([] {
+                 return dynamic_cast<TFormAsistenteFundirHorarios*>(QApplication::activeModalWidget()) !=
+                        nullptr;
+               },
+               [&] {
+                 visto = true;
+                 auto& f = *dynamic_cast<TFormAsistenteFundirHorarios*>(QApplication::activeModalWidget());
+                 QTest::mouseClick(f.BHorario1, Qt::LeftButton);
+                 QTest::mouseClick(f.BHorario2, Qt::LeftButton);
+                 QTest::mouseClick(f.BSiguiente, Qt::LeftButton);
+                 if (comienzo2) {
+                   f.EdCom2->setFocus();
+                   f.EdCom2->selectAll();
+                   QTest::keyClicks(f.EdCom2, comienzo2);
+                 }
+                 QTest::mouseClick(f.BSiguiente, Qt::LeftButton);
+               });
+    const TCuandoHaya lista([] { return FormQuitadas && FormQuitadas->isVisible(); }, [quitadas] {
+      for (int i = 0; quitadas && i < FormQuitadas->ListBoxQuitadas->count(); ++i)
+        quitadas->push_back(S(FormQuitadas->ListBoxQuitadas->item(i)->text()));
+      QTest::mouseClick(FormQuitadas->BCancelar, Qt::LeftButton);
+    }, "the removed-lessons window");
+    Menu("MAsistenteCombinarHorarios2");
+    plat::HookAbrirArchivo = nullptr;
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(dynamic_cast<TFormAsistenteFundirHorarios*>(QApplication::activeModalWidget()), nullptr);
   }
 
   // "Usar macros para definir preferencias" as Datos › Parámetros generales
@@ -589,6 +631,123 @@ TEST_F(Archivos, AMergedTimetableKeepsTheRowHeightOfTheTimetablesItMerged) {
   EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
   EXPECT_EQ(SesionesEnMarcaProhibida(), std::vector<int32_t>{});
   EXPECT_EQ(SesionesSinColocar(), 0);
+}
+
+// Two unnamed merges: the first saved with the default answers when the
+// second begins ("¿Salvar?" Sí, "Es recomendable guardar … distinto de
+// ANONIMO" Sí) writes anonimo.dat; at Salir the same default answers
+// would have replaced it unasked. They now reach a question first, whose
+// default, No, offers another name (given up here): the earlier merge's
+// file is whole and the program stays open with its timetable.
+TEST_F(Archivos, AnUnnamedMergeAsksBeforeReplacingAnEarlierOnesFile) {
+  const fs::path carpeta = fs::path(MORBELAN_EJEMPLO).parent_path();
+  const fs::path resuelta = prog_.ruta() / "resuelta.DAT", anonimo = prog_.ruta() / "anonimo.dat";
+  fs::copy_file(carpeta / "instituto-ejemplo-resuelto.DAT", resuelta);
+  ASSERT_FALSE(fs::exists(anonimo));
+  ASSERT_NO_FATAL_FAILURE(Combinar(resuelta, resuelta));
+  ASSERT_EQ(fs::path(ArchivoDatos), anonimo);
+  ASSERT_TRUE(HorarioModificado());
+
+  // The second merge, the first saved on the way in with the defaults.
+  ui_.mensajes.clear();
+  ASSERT_NO_FATAL_FAILURE(Combinar(resuelta, archivo_));
+  ASSERT_TRUE(fs::exists(anonimo));
+  std::string primera;
+  ASSERT_TRUE(plat::LeerArchivo(anonimo, primera));
+  std::string dicho;
+  for (const auto& m : ui_.mensajes) dicho += m.texto + "|";
+  EXPECT_NE(dicho.find("distinto de ANONIMO"), std::string::npos) << dicho;
+  EXPECT_EQ(dicho.find("Ya hay un archivo"), std::string::npos) << dicho;
+  ASSERT_EQ(fs::path(ArchivoDatos), anonimo);
+  const std::string segunda = ImagenArchivoDatos();
+  ASSERT_FALSE(segunda == primera);
+
+  // Salir with the default answers; the name the other-name dialog offers
+  // is given up.
+  plat::HookSalvarArchivo = [](const QString&, const QString&) { return QString(); };
+  ui_.mensajes.clear();
+  Menu("MSalir1");
+  dicho.clear();
+  for (const auto& m : ui_.mensajes) dicho += m.texto + "|";
+  EXPECT_NE(dicho.find("ha sido modificado"), std::string::npos) << dicho;
+  EXPECT_NE(dicho.find("distinto de ANONIMO"), std::string::npos) << dicho;
+  EXPECT_NE(dicho.find("Ya hay un archivo " + anonimo.string()), std::string::npos) << dicho;
+  std::string ahora;
+  ASSERT_TRUE(plat::LeerArchivo(anonimo, ahora));
+  EXPECT_TRUE(ahora == primera) << "the earlier merge's file replaced";
+  EXPECT_TRUE(v_->isVisible());
+  EXPECT_TRUE(ImagenArchivoDatos() == segunda);
+
+  // Salir again, Sí to all three: written over, and the program leaves.
+  plat::HookSalvarArchivo = nullptr;
+  qApp->setQuitOnLastWindowClosed(false);
+  for (int k = 0; k < 3; ++k) ui_.Responder(plat::IDYES);
+  Menu("MSalir1");
+  EXPECT_FALSE(v_->isVisible());
+  ASSERT_TRUE(plat::LeerArchivo(anonimo, ahora));
+  EXPECT_FALSE(ahora == primera);
+  v_->show();
+  ASSERT_TRUE(espera::Expuesta(v_.get()));
+  ASSERT_EQ(AbrirHorario(*v_, anonimo.string(), false), 1);
+  EXPECT_TRUE(ImagenArchivoDatos() == ahora);
+  EXPECT_GT(SesionesSinColocar(), 0);  // the second merge: the unsolved school beside the solved one
+}
+
+// Two timetables merged into the same hours whose lessons meet in a group
+// and in a teacher: the lessons of the first that could not be placed again
+// are said with the summary and listed, one row each, in the removed-lessons
+// window, as every command that takes lessons out lists them. Before, the
+// summary gave their number only. The merged timetable saved as another
+// file holds them unplaced.
+TEST_F(Archivos, AMergeOfOverlappingHoursListsTheLessonsItTookOut) {
+  using fundir::Slot;
+  const fs::path primera = prog_.ruta() / "primera.dat", segunda = prog_.ruta() / "segunda.dat";
+  fundir::Escuela a, b;
+  a.lineas = {{"MAT", "1A", "P01", "A1", NINGUNO, {Slot(0, 0, 6), Slot(1, 2, 6)}},
+              {"LEN", "1A", "P02", "A2", NINGUNO, {Slot(0, 1, 6)}}};
+  b.lineas = {{"FIS", "1A", "P03", "B1", NINGUNO, {Slot(0, 0, 6), Slot(1, 1, 6)}},
+              {"QUI", "2A", "P02", "B1", NINGUNO, {Slot(0, 1, 6)}}};
+  ASSERT_NO_FATAL_FAILURE(fundir::Escribir(a, primera));
+  ASSERT_NO_FATAL_FAILURE(fundir::Escribir(b, segunda));
+  // The school open again, as before the files were written.
+  ASSERT_EQ(AbrirHorario(*v_, archivo_.string(), false), 1);
+  QApplication::processEvents();
+
+  ui_.mensajes.clear();
+  ui_.Responder(plat::IDYES);  // into the same hours: yes
+  std::vector<std::string> quitadas;
+  ASSERT_NO_FATAL_FAILURE(Combinar(primera, segunda, "1", &quitadas));
+  ASSERT_EQ(plat::NombreDe(ArchivoDatos), "anonimo.dat");
+  // The lessons of the first its files had placed and the merge did not.
+  std::vector<std::string> fuera;
+  for (int32_t i = 0; i <= UltimaSesion; ++i)
+    if (gen::EsReal(Sesiones[i]) && Sesiones[i].Posicion < 0) fuera.push_back(TextoSesion(Sesiones[i]));
+  ASSERT_EQ(fuera.size(), 2u);
+  for (const std::string& t : fuera) EXPECT_TRUE(t.rfind("MAT", 0) == 0 || t.rfind("LEN", 0) == 0) << t;
+  std::vector<std::string> esperadas;
+  for (const std::string& t : fuera) esperadas.push_back(plat::Win1252AUtf8(t));
+  std::sort(esperadas.begin(), esperadas.end());
+  std::sort(quitadas.begin(), quitadas.end());
+  EXPECT_EQ(quitadas, esperadas);
+  std::string resumen;
+  for (const auto& m : ui_.mensajes)
+    if (m.texto.rfind("Horarios combinados", 0) == 0) resumen = m.texto;
+  EXPECT_NE(resumen.find("2 sin colocar"), std::string::npos) << resumen;
+  EXPECT_NE(resumen.find("Sesiones quitadas: 2."), std::string::npos) << resumen;
+  std::string informe;
+  EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+
+  // Salvar como, and opened again: the same lessons unplaced.
+  const fs::path como = prog_.ruta() / "combinado.dat";
+  plat::HookSalvarArchivo = [como](const QString&, const QString&) { return QString::fromStdString(como.string()); };
+  Menu("MSalvarDatosComo");
+  plat::HookSalvarArchivo = nullptr;
+  ASSERT_EQ(fs::path(ArchivoDatos), como);
+  ASSERT_EQ(AbrirHorario(*v_, como.string(), false), 1);
+  std::vector<std::string> leidas;
+  for (int32_t i = 0; i <= UltimaSesion; ++i)
+    if (gen::EsReal(Sesiones[i]) && Sesiones[i].Posicion < 0) leidas.push_back(TextoSesion(Sesiones[i]));
+  EXPECT_EQ(leidas, fuera);
 }
 
 }  // namespace prueba_archivos_recorrido

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QTest>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <ctime>
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/Arranque.h"
@@ -50,7 +53,7 @@ class ArranqueRecorrido : public ::testing::Test {
   ArranqueRecorrido() { AplicacionDePrueba("test_arranque_recorrido"); }
   void TearDown() override {
     Cerrar();
-    plat::AnotarCarpetasEn({});
+    plat::AnotarEscriturasEn({});
     Servicios = TServiciosMain{};
     DirPrograma.clear();
   }
@@ -254,55 +257,74 @@ TEST_F(ArranqueRecorrido, EachDamagedIniIsKept) {
   for (int i = 0; i < 2; ++i) EXPECT_EQ(Leer(prog / apartados[i]), danados[i]);
 }
 
-// What writes of a copy that ended half-way left in the program folder goes
-// at the next start; what a running writer may still be writing stays.
-TEST_F(ArranqueRecorrido, TheStartTakesAwayTheProgramFoldersLeftovers) {
-  TempDir prog;
-  {
-    plat::UiDePrueba ui;
-    TArranque a;
-    ASSERT_TRUE(Arrancar(prog.ruta(), a));
-    Cerrar();
+// A write of `destino` killed half-way by a real SIGKILL, as a copy of the
+// program killed during a save leaves it: its temporary written, not
+// renamed.
+void EscrituraMatada(const fs::path& destino, const std::string& datos) {
+  const pid_t hijo = ::fork();
+  ASSERT_GE(hijo, 0);
+  if (hijo == 0) {
+    plat::EscrituraAtomica w(destino);
+    w.Escribir(datos);
+    ::kill(::getpid(), SIGKILL);
   }
-  const std::string pid = std::to_string(ProcesoTerminado());
-  const fs::path restos[] = {prog / (".MORBELAN.CFG.tmp" + pid + "-1"),
-                             plat::BuscarArchivo(prog.ruta(), "DBRefer") / (".prof.dbf.tmp" + pid + "-2")};
-  const fs::path vivo = prog / (".Morbelan.ini.tmp" + std::to_string(::getpid()) + "-3");
-  for (const fs::path& p : restos) std::ofstream(p) << "half";
-  std::ofstream(vivo) << "being written";
-  plat::UiDePrueba ui;
-  TArranque a;
-  ASSERT_TRUE(Arrancar(prog.ruta(), a));
-  for (const fs::path& p : restos) EXPECT_FALSE(fs::exists(p)) << p;
-  EXPECT_TRUE(fs::exists(vivo));
-  EXPECT_TRUE(ui.mensajes.empty()) << ui.mensajes[0].texto;
+  int estado = 0;
+  ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+  ASSERT_TRUE(WIFSIGNALED(estado));
 }
 
-// A save killed half-way to a new name in a folder nothing opens again
-// left its temporary there: the folder was noted as the write began, and
-// the next start takes the temporary away; the user's files and what a
-// running writer may still be writing stay, and nothing is said.
-TEST_F(ArranqueRecorrido, TheStartTakesAwayALeftoverOfASaveElsewhere) {
-  TempDir prog, otra;
+// The hidden files of a folder named like temporaries.
+std::vector<std::string> Temporales(const fs::path& dir) {
+  std::vector<std::string> r;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    const std::string n = e.path().filename().string();
+    if (n[0] == '.' && n.find(".tmp") != std::string::npos) r.push_back(n);
+  }
+  std::sort(r.begin(), r.end());
+  return r;
+}
+
+// Saves killed half-way (the timetable saved to a new name in the user's
+// folder, the settings and a working table in the program folder) leave
+// their temporaries; the next start takes them away by the names they
+// were noted under, and nothing else: files of other programs named like
+// them, an hour old, in the timetable's folder and in the program folder,
+// stay, and nothing is said.
+TEST_F(ArranqueRecorrido, TheStartTakesAwayTheTemporariesOfKilledSavesAndNoOtherFiles) {
+  TempDir prog, datos;
   {
     plat::UiDePrueba ui;
     TArranque a;
     ASSERT_TRUE(Arrancar(prog.ruta(), a));
-    // A save of this run in that folder, then one killed there half-way
-    // (a copy of this user that ended: its process no longer runs).
-    ASSERT_TRUE(plat::EscribirArchivo(otra / "horario.DAT", "saved"));
+    ASSERT_TRUE(plat::EscribirArchivo(datos / "horario.DAT", "saved"));
+    ASSERT_NO_FATAL_FAILURE(EscrituraMatada(datos / "nuevo nombre.DAT", "half a timetable"));
+    ASSERT_NO_FATAL_FAILURE(EscrituraMatada(prog / "MORBELAN.CFG", ImagenConfiguracion(CONFIG_GLOBAL)));
+    ASSERT_NO_FATAL_FAILURE(
+        EscrituraMatada(plat::BuscarArchivo(prog.ruta(), "DBRefer") / "prof.dbf", "half a table"));
     Cerrar();
   }
-  const fs::path resto = otra / (".nuevo nombre.DAT.tmp" + std::to_string(ProcesoTerminado()) + "-7");
-  const fs::path vivo = otra / (".otro.DAT.tmp" + std::to_string(::getpid()) + "-8");
-  std::ofstream(resto) << "half";
-  std::ofstream(vivo) << "being written";
+  const fs::path refer = plat::BuscarArchivo(prog.ruta(), "DBRefer");
+  ASSERT_EQ(Temporales(datos.ruta()).size(), 1u);
+  const std::string muerto = std::to_string(ProcesoTerminado());
+  std::vector<std::string> ajenos = {".notas.txt.tmp20240101", ".x.tmp" + muerto + "-1",
+                                     ".horario.DAT.tmp" + muerto + "-7", ".Morbelan.ini.tmp" + muerto + "-2",
+                                     ".otro.DAT.tmp" + std::to_string(::getpid()) + "-8"};
+  std::sort(ajenos.begin(), ajenos.end());
+  for (const fs::path& d : {datos.ruta(), prog.ruta(), refer}) {
+    for (const std::string& n : ajenos) {
+      std::ofstream(d / n) << "another program's";
+      fs::last_write_time(d / n, fs::last_write_time(d / n) - std::chrono::hours(1));
+    }
+  }
   plat::UiDePrueba ui;
   TArranque a;
   ASSERT_TRUE(Arrancar(prog.ruta(), a));
-  EXPECT_FALSE(fs::exists(resto));
-  EXPECT_TRUE(fs::exists(vivo));
-  EXPECT_EQ(Leer(otra / "horario.DAT"), "saved");
+  for (const fs::path& d : {datos.ruta(), prog.ruta(), refer}) {
+    EXPECT_EQ(Temporales(d), ajenos) << d;
+    for (const std::string& n : ajenos) EXPECT_EQ(Leer(d / n), "another program's") << d / n;
+  }
+  EXPECT_EQ(Leer(datos / "horario.DAT"), "saved");
+  EXPECT_FALSE(fs::exists(datos / "nuevo nombre.DAT"));
   EXPECT_TRUE(ui.mensajes.empty()) << ui.mensajes[0].texto;
 }
 

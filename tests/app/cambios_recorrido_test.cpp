@@ -7,7 +7,10 @@
 // opened again; on a full disk the question stays. Through the cloud store
 // (loopback servers): a timetable opened from it asks nothing on leaving,
 // and saved back unchanged leaves no "(copia)"; a copy in the cloud folder
-// whose period times the user changed is still kept aside.
+// whose period times the user changed is still kept aside; saved back
+// changed, or after an upload cut half-way, it leaves no copy either, and
+// Salvar horario then takes the program's own upload for no other writer;
+// an upload cut half-way keeps the record of what the store holds.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -16,6 +19,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
@@ -40,6 +44,7 @@
 #include "exchange/qt/NubeQt.h"
 #include "model/K.h"
 #include "platform/files/Archivos.h"
+#include "platform/net/Zip.h"
 #include "platform/qt/Dialogos.h"
 #include "platform/qt/Informes.h"
 #include "platform/qt/RejillaDB.h"
@@ -341,14 +346,58 @@ class Cambios : public ::testing::Test {
 
   // The maker's servers and the registry file that names them.
   void Servidores() {
-    ftp_ = std::make_unique<servidores::TServidor>("ftp", tmp_ / "srv-ftp", "ftp_user01", "clave_ftp_0001");
     web_ = std::make_unique<servidores::TServidor>("http", tmp_ / "srv-web", "servicio_user1", "servicio_clave",
                                                    std::vector<std::string>{"--ftp", (tmp_ / "srv-ftp").string()});
-    ASSERT_TRUE(ftp_->Listo() && web_->Listo());
+    ASSERT_TRUE(web_->Listo());
+    ASSERT_NO_FATAL_FAILURE(Ftp());
+  }
+  // The FTP server started again on the same store (`opciones` as
+  // servidores.py takes them), and the registry file naming it.
+  void Ftp(std::vector<std::string> opciones = {}) {
+    ftp_.reset();
+    ftp_ = std::make_unique<servidores::TServidor>("ftp", tmp_ / "srv-ftp", "ftp_user01", "clave_ftp_0001",
+                                                   std::move(opciones));
+    ASSERT_TRUE(ftp_->Listo());
     std::string r = "[HKEY_CURRENT_USER\\SOFTWARE\\Qurex19]\nIdCentro=41000\nIdCentroVG=41\n";
     r += "[Web]\nUrl=" + web_->Url("http") + "\nUsuario=servicio_user1\nClave=servicio_clave\n";
     r += "[FtpNube]\nUrl=" + ftp_->Url("ftp") + "\nUsuario=ftp_user01\nClave=clave_ftp_0001\n";
     Escribir(prog_.ruta() / "registro.ini", r);
+  }
+  // How an upload is stopped half-way: Cancelar in the dialog, or the FTP
+  // server gone.
+  enum class Corte { Cancelar, Caida };
+  // Salvar horario en la nube through a server that takes 2,000 bytes a
+  // second, stopped half-way; Sí to replacing what the store holds. The
+  // boxes shown. The server is started again at full speed.
+  std::vector<std::string> SubidaCortada(Corte corte) {
+    cajas_->textos.clear();
+    cajas_->respuestas = {QMessageBox::Yes};
+    [&] { ASSERT_NO_FATAL_FAILURE(Ftp({"--lento", "2000"})); }();
+    bool cortada = false;
+    const TCuandoHaya ventana(
+        [] { return FormNube && FormNube->isVisible() && FormNube->Listo(); },
+        [&] {
+          CuandoHaya([] { return FormNube && FormNube->Ocupado(); },
+                     [&] {
+                       QTest::qWait(1500);  // part of the archive is on the server
+                       cortada = true;
+                       if (corte == Corte::Cancelar)
+                         QTest::mouseClick(FormNube->BCancel, Qt::LeftButton);
+                       else
+                         ftp_.reset();
+                     },
+                     "the upload under way");
+          QTest::mouseClick(FormNube->BOK, Qt::LeftButton);
+          // A failure keeps the dialog; the user closes it.
+          if (FormNube && FormNube->isVisible()) QTest::mouseClick(FormNube->BCancel, Qt::LeftButton);
+        },
+        "the cloud dialog");
+    Menu("MSalvarhorarioenlanube");
+    cajas_->respuestas.clear();
+    EXPECT_TRUE(cortada);
+    EXPECT_EQ(FormNube, nullptr);
+    [&] { ASSERT_NO_FATAL_FAILURE(Ftp()); }();
+    return cajas_->textos;
   }
   // Salvar horario en la nube under the name the dialog offers (the open
   // file's): the boxes shown.
@@ -575,6 +624,117 @@ TEST_F(Cambios, ACloudRoundTripUnchangedMakesNoCopy) {
   ASSERT_EQ(copias(), 2);  // "resuelto (copia).dat" and its .cfg
   EXPECT_EQ(InicioEnConfig(nube / "resuelto (copia).cfg"), otra_);
   EXPECT_EQ(InicioEnConfig(nube / "resuelto.cfg"), original_);
+}
+
+// Opened from the store, the timetable's file is the one in the cloud
+// folder: saving it back to the store writes that file, as Salvar horario
+// would. An upload cut half-way (Cancelar, or the server gone) and then one
+// that works keep no "(copia)" and blame no change; opened, its period time
+// changed and saved back, twice, neither; and Salvar horario afterwards
+// writes the file without asking whether another program wrote it: only
+// the program did. The files in the cloud folder are what the store holds.
+TEST_F(Cambios, ATimetableOpenedFromTheCloudIsSavedBackWithoutACopy) {
+  ASSERT_NO_FATAL_FAILURE(Servidores());
+  const fs::path nube = prog_.ruta() / "nube", srv = tmp_ / "srv-ftp";
+  const auto copias = [&nube] {
+    std::vector<std::string> r;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(nube, ec))
+      if (e.path().filename().string().find("(copia") != std::string::npos) r.push_back(e.path().filename());
+    return r;
+  };
+  const auto avisos = [](const std::vector<std::string>& textos) {
+    std::vector<std::string> r;
+    for (const std::string& t : textos)
+      if (t.find("No se ha sobrescrito") != std::string::npos || t.find("ha cambiado en el disco") != std::string::npos)
+        r.push_back(t);
+    return r;
+  };
+  // What the store holds under the name, unpacked: its timetable file.
+  const auto enLaNube = [&] {
+    const fs::path fuera = tmp_ / "fuera";
+    fs::remove_all(fuera);
+    fs::create_directories(fuera);
+    std::string error;
+    EXPECT_TRUE(plat::zip::ExtraerZip(srv / "resuelto.zip", {"resuelto.dat", "resuelto.cfg"}, fuera, &error))
+        << error;
+    return Leer(fuera / "resuelto.dat");
+  };
+
+  // A save under another name, which the question about another writer
+  // leads to, is given up: the file dialog answers nothing.
+  plat::HookSalvarArchivo = [](const QString&, const QString&) { return QString(); };
+  const auto sinGancho = qScopeGuard([] { plat::HookSalvarArchivo = nullptr; });
+
+  ASSERT_TRUE(avisos(SalvarEnNube()).empty());
+  for (const Corte corte : {Corte::Cancelar, Corte::Caida}) {
+    SCOPED_TRACE(corte == Corte::Cancelar ? "cancelled" : "the server gone");
+    ASSERT_FALSE(AbrirDeNube().empty());
+    ASSERT_EQ(fs::path(ArchivoDatos), nube / "resuelto.dat");
+    ASSERT_FALSE(fs::exists(srv / "resuelto.zip"));
+    const std::vector<std::string> alCortar = SubidaCortada(corte);
+    EXPECT_FALSE(alCortar.empty());  // said why nothing went up
+    EXPECT_FALSE(fs::exists(srv / "resuelto.zip"));
+    EXPECT_TRUE(avisos(SalvarEnNube()).empty()) << ::testing::PrintToString(cajas_->textos);
+    EXPECT_EQ(copias(), std::vector<std::string>{});
+    ASSERT_TRUE(fs::exists(srv / "resuelto.zip"));
+    EXPECT_TRUE(Leer(nube / "resuelto.dat") == enLaNube());
+  }
+  for (int vuelta = 1; vuelta <= 2; ++vuelta) {
+    SCOPED_TRACE("opened, changed and saved back " + std::to_string(vuelta));
+    ASSERT_FALSE(AbrirDeNube().empty());
+    const std::string hora = vuelta == 1 ? otra_ : original_;
+    ASSERT_NO_FATAL_FAILURE(CambiarInicio(hora));
+    EXPECT_TRUE(avisos(SalvarEnNube()).empty()) << ::testing::PrintToString(cajas_->textos);
+    EXPECT_EQ(copias(), std::vector<std::string>{});
+    EXPECT_TRUE(Leer(nube / "resuelto.dat") == enLaNube());
+    EXPECT_EQ(InicioEnConfig(nube / "resuelto.cfg"), hora);
+    // Salvar horario: written over without a question, nothing else
+    // wrote it; and leaving asks nothing, all of it being on disk.
+    cajas_->textos.clear();
+    Menu("MSalvarDatos");
+    EXPECT_TRUE(avisos(cajas_->textos).empty()) << ::testing::PrintToString(cajas_->textos);
+    EXPECT_EQ(fs::path(ArchivoDatos), nube / "resuelto.dat");
+    EXPECT_EQ(InicioEnConfig(nube / "resuelto.cfg"), hora);
+    EXPECT_FALSE(Preguntado(Salir(QMessageBox::Cancel)));
+  }
+}
+
+// The archive in the cloud folder is the record of what the store holds.
+// An upload cut half-way (Cancelar, or the server gone) leaves the store as
+// it was, and so the record: the next upload of another timetable under
+// that name keeps no "(copia)" of what the store held, nor blames a change
+// nobody made.
+TEST_F(Cambios, AnUploadCutHalfWayKeepsTheRecordOfWhatTheStoreHolds) {
+  ASSERT_NO_FATAL_FAILURE(Servidores());
+  const fs::path nube = prog_.ruta() / "nube", srv = tmp_ / "srv-ftp";
+  for (const Corte corte : {Corte::Cancelar, Corte::Caida}) {
+    SCOPED_TRACE(corte == Corte::Cancelar ? "cancelled" : "the server gone");
+    ASSERT_NO_FATAL_FAILURE(Restaurar());
+    // The school with another first period in the store, as "resuelto".
+    ASSERT_NO_FATAL_FAILURE(CambiarInicio(otra_));
+    cajas_->respuestas = {QMessageBox::Yes};
+    SalvarEnNube();
+    ASSERT_TRUE(fs::exists(srv / "resuelto.zip"));
+    const std::string guardado = Leer(srv / "resuelto.zip");
+    ASSERT_TRUE(Leer(nube / "resuelto.zip") == guardado);
+    // Changed again, the upload cut half-way: the store keeps its copy,
+    // the folder its record.
+    ASSERT_NO_FATAL_FAILURE(CambiarInicio(original_));
+    EXPECT_FALSE(SubidaCortada(corte).empty());
+    EXPECT_TRUE(Leer(srv / "resuelto.zip") == guardado);
+    EXPECT_TRUE(Leer(nube / "resuelto.zip") == guardado);
+    // The school as shipped stored under the name, Sí to replacing.
+    ASSERT_NO_FATAL_FAILURE(Restaurar());
+    cajas_->respuestas = {QMessageBox::Yes};
+    const std::vector<std::string> alSalvar = SalvarEnNube();
+    for (const std::string& t : alSalvar) EXPECT_EQ(t.find("No se ha sobrescrito"), std::string::npos) << t;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(nube, ec))
+      EXPECT_EQ(e.path().filename().string().find("(copia"), std::string::npos) << e.path();
+    EXPECT_EQ(InicioEnConfig(nube / "resuelto.cfg"), original_);
+    EXPECT_TRUE(Leer(nube / "resuelto.zip") == Leer(srv / "resuelto.zip"));
+  }
 }
 
 }  // namespace prueba_cambios_recorrido

@@ -354,6 +354,61 @@ TEST_F(Guardar, AFailingDiskOrFolderIsToldOnceWithWhatItCost) {
   EXPECT_FALSE(HorarioModificado());
 }
 
+// Salvar como: the caption names the new file only once the timetable is
+// written there. While the save runs (a box read meanwhile, whatever
+// refreshes the caption) and after a save that failed, it names the file
+// the timetable still belongs to; then the new one, whose settings file
+// stands beside it, and a later Salvar horario writes there.
+TEST_F(Guardar, SalvarComoShowsTheNewNameOnlyOnceItIsWritten) {
+  TempDir otra;
+  const std::string nuevo = (otra / "nuevo.DAT").string();
+  const QString titulo = v_->windowTitle();
+  ASSERT_EQ(S(titulo), TextoTitulo(archivo_.string()));
+  std::vector<std::string> leidos;
+  cajas_->alAbrir = [&] {
+    // The box takes the keyboard from the window; the caption as then.
+    v_->PonerTitulo();
+    leidos.push_back(S(v_->windowTitle()));
+  };
+  plat::HookSalvarArchivo = [&](const QString&, const QString&) { return QString::fromStdString(nuevo); };
+  {
+    SCOPED_TRACE("the disk full");
+    const plat::DiscoFallido disco(otra.ruta(), ENOSPC);
+    ASSERT_NO_FATAL_FAILURE(Menu("MSalvarDatosComo"));
+  }
+  ASSERT_EQ(cajas_->textos.size(), 1u);
+  EXPECT_EQ(leidos, std::vector<std::string>{S(titulo)});
+  EXPECT_EQ(S(v_->windowTitle()), S(titulo));
+  EXPECT_EQ(ArchivoDatos, archivo_.string());
+  EXPECT_FALSE(fs::exists(nuevo));
+
+  SCOPED_TRACE("room on the disk");
+  cajas_->textos.clear();
+  ClicPestana(TPestana::Coment);
+  marco_->MemoComent->setFocus(Qt::MouseFocusReason);
+  ASSERT_NO_FATAL_FAILURE(Teclear(QStringLiteral("Nota")));
+  ASSERT_NO_FATAL_FAILURE(Menu("MSalvarDatosComo"));
+  plat::HookSalvarArchivo = nullptr;
+  EXPECT_EQ(cajas_->textos, std::vector<std::string>{});
+  EXPECT_EQ(S(v_->windowTitle()), TextoTitulo(nuevo));
+  EXPECT_EQ(ArchivoDatos, nuevo);
+  EXPECT_TRUE(fs::is_regular_file(otra / "nuevo.CFG"));
+  std::string escrito;
+  ASSERT_TRUE(plat::LeerArchivo(nuevo, escrito));
+  EXPECT_NE(escrito.find("Nota"), std::string::npos);
+  EXPECT_FALSE(HorarioModificado());
+  // The next Salvar horario goes to the new name.
+  marco_->MemoComent->setFocus(Qt::MouseFocusReason);
+  marco_->MemoComent->moveCursor(QTextCursor::End);
+  ASSERT_NO_FATAL_FAILURE(Teclear(QStringLiteral(" dos")));
+  ASSERT_NO_FATAL_FAILURE(Menu("MSalvarDatos"));
+  ASSERT_TRUE(plat::LeerArchivo(nuevo, escrito));
+  EXPECT_NE(escrito.find("Nota dos"), std::string::npos);
+  std::string original;
+  ASSERT_TRUE(plat::LeerArchivo(archivo_, original));
+  EXPECT_EQ(original.find("Nota"), std::string::npos);
+}
+
 // An unknown classroom typed into a line and the row left, then the
 // timetable saved by each way a user saves it: the data are written as
 // typed with the timetable as it stood, and one message says so. Opened

@@ -156,6 +156,7 @@ class Menus : public TRecorridoEjemplo {
 // shown, and those that act on the current solution frame.
 const std::set<std::string> kDeBarraDatos = {
     "MCortar", "MCopiar", "MPegar", "MBorrar", "MInsertar", "MSuprimirLinea", "MRecuperarLinea",
+    "MDuplicarLinea",
     "MFiltro", "MBuscar", "MEnviaraDepart", "SpeedButtonCorta", "SpeedButtonCopia",
     "SpeedButtonPega", "SpeedButtonBusca", "SpeedButtonFiltro"};
 const std::set<std::string> kDeMarcoSoluc = {"MPonerActual", "MMoverActual"};

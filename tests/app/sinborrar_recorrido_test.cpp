@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <functional>
@@ -24,6 +25,7 @@
 #include "model/K.h"
 #include "model/Soluc2.h"
 #include "platform/qt/BuscaDB.h"
+#include "platform/qt/Dialogos.h"
 #include "platform/qt/NavegadorDB.h"
 #include "platform/qt/RejillaDB.h"
 #include "platform/qt/RejillaMarcas.h"
@@ -59,16 +61,8 @@ class SinBorrar : public TRecorridoEjemplo {
   }
   // Salvar horario, then the file opened again as the program opens it:
   // the model holds what the file holds.
-  void SalvarYReabrir() {
-    ASSERT_NE(v_->Item("MSalvarDatos"), nullptr);
-    v_->Item("MSalvarDatos")->trigger();
-    QApplication::processEvents();
-    EXPECT_EQ(DatosModificados, 0) << "the save failed";
-    ASSERT_EQ(AbrirHorario(*v_, archivo_.string(), false), 1);
-    QApplication::processEvents();
-    marco_ = dynamic_cast<TMarcoDatos*>(MarcoDatos);
-    ASSERT_NE(marco_, nullptr);
-    QApplication::setActiveWindow(v_.get());
+  void SalvarYReabrir(const char* item = "MSalvarDatos") {
+    ASSERT_NO_FATAL_FAILURE(TRecorridoEjemplo::SalvarYReabrir(item));
     // The timetable the file holds is sound.
     EXPECT_EQ(ComprobarSinChoques(), 0);
     EXPECT_TRUE(SesionesEnMarcaProhibida().empty());
@@ -246,10 +240,13 @@ class NombresAsig : public SinBorrar {
     QApplication::setActiveWindow(v_.get());
     ClicPestana(TPestana::NomAsg);
   }
-  // Salvar como into the test's own file.
+  // Salvar horario como into the test's own file: the file dialog, which
+  // asks before replacing one, answered with it.
   void SalvarComo() {
-    ArchivoDatos = archivo_.string();
-    ASSERT_NO_FATAL_FAILURE(SalvarYReabrir());
+    const QString ruta = QString::fromStdString(archivo_.string());
+    plat::HookSalvarArchivo = [ruta](const QString&, const QString&) { return ruta; };
+    const auto sinGancho = qScopeGuard([] { plat::HookSalvarArchivo = nullptr; });
+    ASSERT_NO_FATAL_FAILURE(SalvarYReabrir("MSalvarDatosComo"));
   }
 };
 

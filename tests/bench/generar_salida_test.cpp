@@ -1,14 +1,21 @@
 // The bench's generator run and its output file: a timetable that could
-// not be written is said, never printed as a result.
+// not be written is said, never printed as a result; an export to a folder
+// that cannot be filled is said in Spanish and leaves no tree behind.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/TempDir.h"
 
@@ -102,6 +109,90 @@ TEST(EjemploYArchivoBanco, AFileThatCannotBeWrittenIsNamedOnceInSpanish) {
             "morbelan-bench ejemplo: escuela desconocida: ninguna\n");
   EXPECT_EQ(correr("archivo --in '" + (dir / "A.DAT").string() + "'"),
             "morbelan-bench archivo: uso: archivo --in A.DAT --out B.DAT [--repeat N]\n");
+}
+
+// Every path under a folder, relative to it.
+std::vector<std::string> Arbol(const fs::path& dir) {
+  std::vector<std::string> r;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec))
+    r.push_back(fs::relative(it->path(), dir).string());
+  std::sort(r.begin(), r.end());
+  return r;
+}
+
+// exportar to a folder that cannot be made or filled: one line in Spanish
+// naming the folder or the file and why, exit 1, no result, and no tree
+// half-made (a folder that was there keeps what it held, nothing more).
+TEST(ExportarBanco, AFolderThatCannotBeFilledFailsInSpanishAndLeavesNoTree) {
+  TempDir dir;
+  std::ofstream(dir / "archivo") << "no es una carpeta";
+  fs::create_directories(dir / "suya");
+  std::ofstream(dir / "suya" / "notas.txt") << "the user's";
+  struct TCaso {
+    const char* caso;
+    fs::path carpeta;
+    rlim_t limite;  // the disk takes each file up to this size; 0: as it is
+    std::string dice;
+  };
+  std::vector<TCaso> casos = {
+      {"under a file", dir / "archivo" / "D", 0,
+       "No se puede crear la carpeta " + (dir / "archivo" / "D").string() +
+           ": una parte de la ruta es un archivo, no una carpeta"},
+      {"where nothing can be made", "/proc/morbelan-no-existe/D", 0,
+       "No se puede crear la carpeta /proc/morbelan-no-existe/D: "},
+      {"a new folder on a nearly full disk", dir / "nueva" / "D", 100 * 1024,
+       ": el archivo es demasiado grande"},
+      {"the user's folder on a nearly full disk", dir / "suya", 100 * 1024, ": el archivo es demasiado grande"},
+  };
+  // A folder without the right to write in it stops only a user who is
+  // not root.
+  if (::geteuid() != 0) {
+    fs::create_directories(dir / "solo lectura");
+    fs::permissions(dir / "solo lectura", fs::perms::owner_read | fs::perms::owner_exec);
+    casos.push_back({"a read-only folder", dir / "solo lectura" / "D", 0,
+                     "No se puede crear la carpeta " + (dir / "solo lectura" / "D").string() +
+                         ": no tiene permiso para ello"});
+  }
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    const std::string orden = std::string(MORBELAN_BENCH) + " exportar --in '" + MORBELAN_EJEMPLO + "' --dir '" +
+                              c.carpeta.string() + "' >'" + (dir / "salida").string() + "' 2>'" +
+                              (dir / "errores").string() + "'";
+    int estado = 0;
+    {
+      std::signal(SIGXFSZ, SIG_IGN);
+      rlimit antes{};
+      ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &antes), 0);
+      rlimit lleno = antes;
+      if (c.limite) lleno.rlim_cur = c.limite;
+      ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &lleno), 0);
+      estado = std::system(orden.c_str());
+      ::setrlimit(RLIMIT_FSIZE, &antes);
+      std::signal(SIGXFSZ, SIG_DFL);
+    }
+    ASSERT_TRUE(WIFEXITED(estado));
+    EXPECT_EQ(WEXITSTATUS(estado), 1);
+    EXPECT_EQ(Leer(dir / "salida"), "");
+    const std::string errores = Leer(dir / "errores");
+    EXPECT_EQ(errores.rfind("morbelan-bench exportar: ", 0), 0u) << errores;
+    EXPECT_NE(errores.find(c.dice), std::string::npos) << errores;
+    EXPECT_EQ(Veces(errores, "\n"), 1u) << errores;
+    // Nothing of the system's own English words.
+    for (const char* ingles : {"filesystem", "error:", "No such", "denied", "terminate"})
+      EXPECT_EQ(errores.find(ingles), std::string::npos) << errores;
+    std::vector<std::string> arbol = {"archivo", "errores", "salida", "suya", "suya/notas.txt"};
+    if (fs::exists(dir / "solo lectura")) arbol.insert(arbol.begin() + 3, "solo lectura");
+    EXPECT_EQ(Arbol(dir.ruta()), arbol);
+  }
+  // Where it can: the result, and the export folder beside the tables.
+  const std::string orden = std::string(MORBELAN_BENCH) + " exportar --in '" + MORBELAN_EJEMPLO + "' --dir '" +
+                            (dir / "suya").string() + "' >'" + (dir / "salida").string() + "'";
+  ASSERT_EQ(std::system(orden.c_str()), 0);
+  EXPECT_EQ(Leer(dir / "salida").rfind("{\"tables\":", 0), 0u);
+  EXPECT_TRUE(fs::is_directory(dir / "suya" / "Export"));
+  EXPECT_EQ(Leer(dir / "suya" / "notas.txt"), "the user's");
 }
 #endif
 

@@ -560,6 +560,44 @@ TEST_F(CarpetaDepart, ActivarTodasSoloTocaElDepartamentoFiltrado) {
   EXPECT_EQ(LineasDepart[6].Marca, 1);
 }
 
+// Los archivos de una carpeta con sus bytes.
+std::map<std::string, std::string> Contenido(const fs::path& d) {
+  std::map<std::string, std::string> r;
+  for (const auto& e : fs::directory_iterator(d)) {
+    std::string datos;
+    plat::LeerArchivo(e.path(), datos);
+    r[e.path().filename().string()] = datos;
+  }
+  return r;
+}
+
+// Una segunda exportación que no puede escribir una de las tablas (la
+// tercera por orden) deja la carpeta de destino como la dejó la primera:
+// ninguna tabla nueva junto a las viejas; el motivo, en castellano.
+TEST_F(CarpetaDepart, UnaExportacionFallidaDejaLaCarpetaComoEstaba) {
+  ASSERT_TRUE(ExportarDepart("MATEMATICAS", dm.TablaAsigDepart, [&] { return destino; }));
+  plat::EscribirArchivo(destino / "notas.txt", "del departamento");
+  const std::map<std::string, std::string> antes = Contenido(destino);
+  // Lo que escribiría la siguiente difiere en cada tabla.
+  LineasDepart[1].Marca = 0;
+  plat::CopiarCampo(LineasDepart[0].Asig, "MAU");
+  n->GrabarAsigDepart();
+  ui.mensajes.clear();
+  {
+    const plat::DiscoFallido disco(destino / "depart.dbf", EROFS);
+    EXPECT_FALSE(ExportarDepart("MATEMATICAS", dm.TablaAsigDepart, [&] { return destino; }));
+  }
+  ASSERT_EQ(ui.mensajes.size(), 1u);
+  EXPECT_EQ(ui.mensajes[0].texto, "No se han podido copiar los archivos.\n" +
+                                      plat::Utf8AWin1252((destino / "depart.dbf").string()) +
+                                      ": el disco es de solo lectura");
+  EXPECT_TRUE(Contenido(destino) == antes);
+  ui.mensajes.clear();
+  ASSERT_TRUE(ExportarDepart("MATEMATICAS", dm.TablaAsigDepart, [&] { return destino; }));
+  EXPECT_EQ(FilasDbf(dbfread::LeerConDbfread(destino / "asigdepart.dbf")), 3);
+  EXPECT_EQ(Contenido(destino)["notas.txt"], "del departamento");
+}
+
 TEST_F(CarpetaDepart, UnErrorDelMotorOUnaCopiaFallidaSeInformanSinTerminado) {
   // A damaged teachers' table in the source: refused, lines as they were.
   fs::create_directories(destino);

@@ -23,7 +23,7 @@ namespace fundir {
 struct LineaEscuela {
   std::string asig, grupo, prof, aula;
   int16_t ncon = NINGUNO;
-  std::vector<int32_t> slots;
+  std::vector<int32_t> inicios;  // not "slots": a Qt keyword where Qt is included
   int sesiones = 0;  // 0: one per slot
   // Hours and distribution texts; empty: one-hour sessions.
   std::string nhoras = {}, sesi = {};
@@ -83,7 +83,7 @@ inline void Construir(const Escuela& e) {
     if (Buscar(Grupos, NumGrupos, l.grupo) < 0) escuela::Grupo(l.grupo);
     if (Buscar(Profes, NumProfes, l.prof) < 0) escuela::Prof(l.prof);
     if (Buscar(Aulas, NumAulas, l.aula) < 0) escuela::Aula(l.aula);
-    const int n = l.sesiones > 0 ? l.sesiones : std::max<int>(1, static_cast<int>(l.slots.size()));
+    const int n = l.sesiones > 0 ? l.sesiones : std::max<int>(1, static_cast<int>(l.inicios.size()));
     escuela::Linea(l.asig, l.grupo, l.prof, {l.aula}, l.nhoras.empty() ? std::to_string(n) : l.nhoras,
                    l.sesi.empty() ? std::string(n, '1') : l.sesi,
                    l.ncon, l.ncon == NINGUNO ? "" : std::string(n, '1'));
@@ -97,9 +97,9 @@ inline void Construir(const Escuela& e) {
     int k = 0;
     for (int32_t s = 0; s <= UltimaSesion; ++s) {
       if (Sesiones[s].Linea != li || PrimeraSesionConexion(s) != s) continue;
-      if (k < static_cast<int>(e.lineas[li].slots.size())) {
-        ASSERT_EQ(PonerSesion(s, e.lineas[li].slots[k]), 1) << "line " << li << " slot "
-                                                             << e.lineas[li].slots[k];
+      if (k < static_cast<int>(e.lineas[li].inicios.size())) {
+        ASSERT_EQ(PonerSesion(s, e.lineas[li].inicios[k]), 1) << "line " << li << " slot "
+                                                             << e.lineas[li].inicios[k];
       }
       ++k;
     }

@@ -30,6 +30,7 @@
 #include "platform/qt/EtiquetaRecortada.h"
 #include "platform/qt/UiQt.h"
 #include "platform/ui/UiSinPantalla.h"
+#include "solutions/Quitadas.h"
 #include "storage/Archivo.h"
 #include "storage/ComandosArchivo.h"
 #include "tests/Esperas.h"
@@ -555,7 +556,8 @@ TEST_F(AsistenteFundir, ARefusalShowsAboveTheWizardAndEnterAnswersIt) {
 // A second timetable starting so late that the merged day would run past
 // the last hour a day can have is asked about before anything is merged, as
 // overlapping hours are: No keeps the wizard on its hours and the open
-// timetable; Yes merges, the lessons past the day unplaced and counted.
+// timetable; Yes merges, the lessons past the day unplaced, counted and
+// listed, one row each.
 TEST_F(AsistenteFundir, ADayPastItsLastHourIsAskedAboutFirst) {
   ASSERT_EQ(AbrirHorario(*v_, escuela_.string(), false), 1);
   const fs::path otra = prog_.ruta() / "otra.DAT";
@@ -584,6 +586,11 @@ TEST_F(AsistenteFundir, ADayPastItsLastHourIsAskedAboutFirst) {
       enHoras = f.isVisible() && f.Panel2->isVisible();
       if (enHoras) QTest::keyClick(&f, Qt::Key_Escape);
     });
+    int listadas = -1;
+    const TCuandoHaya lista([] { return FormQuitadas && FormQuitadas->isVisible(); }, [&listadas] {
+      listadas = FormQuitadas->ListBoxQuitadas->count();
+      QTest::mouseClick(FormQuitadas->BCancelar, Qt::LeftButton);
+    }, "the removed-lessons window");
     v_->Item("MAsistenteCombinarHorarios2")->trigger();
     QApplication::processEvents();
     ASSERT_FALSE(ui_.mensajes.empty());
@@ -601,9 +608,15 @@ TEST_F(AsistenteFundir, ADayPastItsLastHourIsAskedAboutFirst) {
     EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
     const int32_t sinColocar = SesionesSinColocar();
     EXPECT_GT(sinColocar, 0);
-    // The summary counts them.
+    // The summary counts them, and the window lists each lesson once.
     ASSERT_EQ(ui_.mensajes.size(), 2u);
     EXPECT_NE(ui_.mensajes[1].texto.find(" y " + std::to_string(sinColocar) + " sin colocar."), std::string::npos)
+        << ui_.mensajes[1].texto;
+    int lecciones = 0;
+    for (int32_t i = 0; i <= UltimaSesion; ++i)
+      lecciones += Sesiones[i].Linea < INDETERMINADO && Sesiones[i].Posicion < 0 && Sesiones[i].PosicionLeccion == 0;
+    EXPECT_EQ(listadas, lecciones);
+    EXPECT_NE(ui_.mensajes[1].texto.find("Sesiones quitadas: " + std::to_string(lecciones) + "."), std::string::npos)
         << ui_.mensajes[1].texto;
   }
 }

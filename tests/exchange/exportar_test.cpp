@@ -5,14 +5,19 @@
 #include <cstdio>
 #include <ctime>
 #include <algorithm>
+#include <cctype>
+#include <csignal>
 #include <cerrno>
 #include <fstream>
 #include <map>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include "exchange/ExportarTablas.h"
 #include "platform/files/Archivos.h"
 #include "tests/LocaleDelProceso.h"
+#include "tests/MatarEscritura.h"
 #include "tests/exchange/Escuela.h"
 
 // Its own names, apart from the other tests compiled beside it.
@@ -505,8 +510,9 @@ std::map<std::string, std::string> Archivos(const fs::path& dir) {
 
 // An export on a disk that fails under the export folder, the exchange
 // folder or the whole program folder, full, read-only or without the right
-// to make files: it says it failed and why, and every file under the failing
-// folder is as the last export left it, the program's own tables whole.
+// to make files: it says it failed and why, and the folder it was writing
+// is as the last export left it, every file of it, the program's own
+// tables whole.
 TEST_F(Exportacion, AnExportOnAFailingDiskSaysWhyAndLosesNothing) {
   // A converter's tables to complete, and a first export to keep.
   fs::create_directories(ktemp);
@@ -580,10 +586,15 @@ TEST_F(Exportacion, AnExportOnAFailingDiskSaysWhyAndLosesNothing) {
     if (!f.bajo.empty() && f.bajo.back() != '/') {
       EXPECT_NE(error.find(f.ruta.filename().string()), std::string::npos) << error;
     }
+    // The folder the failure stopped is the last export's, whole: none of
+    // its files new beside old ones (the exchange folder is written after
+    // the export folder, and the framework table of the program folder
+    // with it).
+    const std::string entera = f.bajo.empty() ? "" : f.bajo.rfind("Export", 0) == 0 ? "Export/" : "ktemp/";
     const std::map<std::string, std::string> despues = Archivos(dir);
     for (const auto& [nombre, datos] : antes) {
       ASSERT_TRUE(despues.count(nombre)) << nombre;
-      if (nombre.rfind(f.bajo, 0) == 0) {
+      if (nombre.rfind(f.bajo, 0) == 0 || nombre.rfind(entera, 0) == 0) {
         EXPECT_TRUE(despues.at(nombre) == datos) << nombre << " changed";
       }
     }
@@ -591,6 +602,117 @@ TEST_F(Exportacion, AnExportOnAFailingDiskSaysWhyAndLosesNothing) {
     // Back to the last export, for the next case.
     for (const auto& [nombre, datos] : antes) ASSERT_TRUE(plat::EscribirArchivo(dir / nombre, datos));
   }
+}
+
+// A second export on a nearly full disk: the smaller tables still fit and
+// the next does not (asig.dbf), or every copy fits and the solution table
+// written last does not. The message names the file where the user finds
+// it and says why in Spanish; the export folder is the previous export,
+// every file of it, the user's own file among them, and nothing is left
+// aside.
+TEST_F(Exportacion, AFailedExportLeavesThePreviousExportFolderWhole) {
+  CrearTablaCon(dir, "nomasg.dbf", {C("ABREV", 10), C("NOMBRE", 80)}, {{{"ABREV", "MAT"}}});
+  std::vector<std::map<std::string, std::string>> lineas;
+  for (int i = 0; i < 200; ++i) lineas.push_back({{"ASIG", "MAT"}, {"NOTA", std::string(150, 'x')}});
+  CrearTablaCon(dir, "asig.dbf", {C("ASIG", 10), C("NOTA", 200)}, lineas);
+  std::string error;
+  ASSERT_TRUE(Exportar(dir, &error)) << error;
+  Escribir(dir / "Export" / "notas del centro.txt", "the user's");
+  const std::map<std::string, std::string> previa = Archivos(dir / "Export");
+  // What the next export writes differs in every table.
+  CrearTablaCon(dir, "nomasg.dbf", {C("ABREV", 10), C("NOMBRE", 80)}, {{{"ABREV", "MAT"}}, {{"ABREV", "LEN"}}});
+  lineas.push_back({{"ASIG", "LEN"}});
+  CrearTablaCon(dir, "asig.dbf", {C("ASIG", 10), C("NOTA", 200)}, lineas);
+  for (int i = 0; i < 400; ++i) NuevaSesion(0, mat, g1, p1, a1, i % 30, 2);
+  std::uintmax_t mayorCopia = 0;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.is_regular_file() && e.path().filename() != "asig.dbf") mayorCopia = std::max(mayorCopia, e.file_size());
+  const std::uintmax_t asig = fs::file_size(dir / "asig.dbf");
+  ASSERT_LT(mayorCopia, asig);
+  const struct {
+    const char* caso;
+    rlim_t limite;
+    std::string archivo;
+  } casos[] = {
+      {"fails at asig.dbf", asig - 1, "asig.dbf"},
+      {"fails at the solution table, written last", asig + 1, "soluc.dbf"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    error.clear();
+    bool hecho = false;
+    {
+      // A file-size limit: the disk takes each file up to that size.
+      std::signal(SIGXFSZ, SIG_IGN);
+      rlimit antes{};
+      ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &antes), 0);
+      rlimit lleno = antes;
+      lleno.rlim_cur = c.limite;
+      ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &lleno), 0);
+      hecho = Exportar(dir, &error);
+      ::setrlimit(RLIMIT_FSIZE, &antes);
+      std::signal(SIGXFSZ, SIG_DFL);
+    }
+    EXPECT_FALSE(hecho);
+    // The table's name as the program folder has it, in whatever case.
+    const auto minusculas = [](std::string t) {
+      std::transform(t.begin(), t.end(), t.begin(), [](unsigned char x) { return std::tolower(x); });
+      return t;
+    };
+    EXPECT_NE(minusculas(error).find(minusculas((dir / "Export" / c.archivo).string() + ": el archivo es demasiado grande")),
+              std::string::npos)
+        << error;
+    const std::map<std::string, std::string> ahora = Archivos(dir / "Export");
+    for (const auto& [nombre, datos] : previa) EXPECT_TRUE(ahora.count(nombre) && ahora.at(nombre) == datos) << nombre;
+    for (const auto& [nombre, datos] : ahora) EXPECT_TRUE(previa.count(nombre)) << nombre << " is new";
+    for (const auto& e : fs::directory_iterator(dir))
+      EXPECT_NE(e.path().filename().string()[0], '.') << e.path() << " left aside";
+  }
+  // With room again, the new export replaces it, the user's file kept.
+  ASSERT_TRUE(Exportar(dir, &error)) << error;
+  EXPECT_EQ(Leer(dir / "Export" / "notas del centro.txt"), "the user's");
+  EXPECT_EQ(Filas(dir / "Export" / "nomasg.dbf").size(), 2u);
+  EXPECT_EQ(Filas(dir / "Export" / "Soluc.dbf").size(), 400u);
+}
+
+// An export killed between any two of its steps: the export folder is the
+// previous export whole or the new one whole, the user's file in it either
+// way, and the next start leaves nothing aside.
+TEST_F(Exportacion, AnExportKilledAtAnyStepLeavesTheOldExportOrTheNewOne) {
+  std::string error;
+  ASSERT_TRUE(Exportar(dir, &error)) << error;
+  Escribir(dir / "Export" / "notas del centro.txt", "the user's");
+  const std::map<std::string, std::string> previa = Archivos(dir / "Export");
+  CrearTablaCon(dir, "nomasg.dbf", {C("ABREV", 10), C("NOMBRE", 80)}, {{{"ABREV", "MAT"}}, {{"ABREV", "LEN"}}});
+  NuevaSesion(0, mat, g1, p1, a1, 3, 2);
+  TempDir prog;
+  const matar::Registro registro(prog / "Morbelan.escrituras");
+  std::vector<std::map<std::string, std::string>> vistas;
+  const auto preparar = [&] {
+    // Each try from the previous export.
+    fs::remove_all(dir / "Export");
+    fs::create_directories(dir / "Export");
+    for (const auto& [nombre, datos] : previa) Escribir(dir / "Export" / nombre, datos);
+  };
+  const auto comprobar = [&](bool) {
+    plat::RecuperarEscrituras(registro.ruta);
+    vistas.push_back(Archivos(dir / "Export"));
+    for (const auto& e : fs::directory_iterator(dir))
+      EXPECT_NE(e.path().filename().string()[0], '.') << e.path() << " left aside";
+  };
+  const int matadas = matar::MatarEnCadaPaso(preparar, [&] { Exportar(dir, &error); }, comprobar);
+  ASSERT_FALSE(vistas.empty());
+  const std::map<std::string, std::string> nueva = vistas.back();
+  EXPECT_FALSE(nueva == previa);
+  EXPECT_EQ(nueva.at("notas del centro.txt"), "the user's");
+  int viejas = 0;
+  for (const auto& v : vistas) {
+    EXPECT_TRUE(v == previa || v == nueva);
+    viejas += v == previa;
+  }
+  // Killed before the folder was put in place, and after.
+  EXPECT_GT(viejas, 0);
+  EXPECT_LT(viejas, matadas);
 }
 
 }  // namespace

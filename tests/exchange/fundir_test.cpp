@@ -2,6 +2,7 @@
 // hour shift and the refusals, on files the product itself wrote.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -11,6 +12,7 @@
 
 #include "exchange/Fundir.h"
 #include "model/K.h"
+#include "model/Regenerar.h"
 #include "platform/files/Archivos.h"
 #include "platform/text/Texto.h"
 #include "platform/ui/UiSinPantalla.h"
@@ -865,6 +867,50 @@ TEST(HorarioCombinado, FirstHoursAndTheMergedDay) {
     } else {
       EXPECT_EQ(aviso, "");
     }
+  }
+}
+
+// The lessons the files had placed and the merge could not place again are
+// named once each, by their first unit: those of the first file that meet
+// one of the second in a group or a teacher in shared hours (a two-hour
+// lesson once), and one that falls past the day's last hour; none when the
+// hours do not meet.
+TEST_F(Fundir, TheLessonsTheMergeTakesOutAreNamedOnceEach) {
+  Escuela a, b;
+  a.lineas = {{"MAT", "1A", "P01", "A1", NINGUNO, {Slot(0, 0, 6), Slot(1, 2, 6)}},
+              {"LEN", "1A", "P02", "A2", NINGUNO, {Slot(0, 1, 6)}},
+              {"DIB", "1A", "P04", "A3", NINGUNO, {Slot(2, 0, 6)}, 1, "2", "2"}};
+  b.lineas = {{"FIS", "1A", "P03", "B1", NINGUNO, {Slot(0, 0, 6), Slot(1, 1, 6)}},
+              {"QUI", "2A", "P02", "B1", NINGUNO, {Slot(0, 1, 6)}},
+              {"PLA", "1A", "P05", "B2", NINGUNO, {Slot(2, 1, 6)}, 1, "2", "2"},
+              {"HIS", "2A", "P06", "B3", NINGUNO, {Slot(3, 5, 6)}}};
+  ASSERT_NO_FATAL_FAILURE(Escribir(a, Ruta("a.dat")));
+  ASSERT_NO_FATAL_FAILURE(Escribir(b, Ruta("b.dat")));
+  const struct {
+    const char* nombre;
+    int32_t comienzo2;
+    std::vector<std::string> quitadas;
+  } casos[] = {
+      {"the second after the first", 0, {}},
+      {"both from the first hour", 1, {"DIB 1A", "LEN 1A", "MAT 1A"}},
+      {"the second from hour 17: its sixth hour past the twentieth", 17, {"HIS 2A"}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ASSERT_EQ(Combinar(Ruta("a.dat"), Ruta("b.dat"), 0, c.comienzo2), 1);
+    std::vector<std::string> nombres;
+    for (int32_t s : cifras_.quitadas) {
+      ASSERT_GE(s, 0);
+      ASSERT_LE(s, UltimaSesion);
+      EXPECT_LT(Sesiones[s].Posicion, 0);
+      EXPECT_EQ(Sesiones[s].PosicionLeccion, 0);
+      const TLineaAsig& l = LineasAsig[Sesiones[s].Linea];
+      nombres.push_back(std::string(plat::TextoCampo(l.Asig)) + " " + std::string(plat::TextoCampo(l.Grup)));
+    }
+    std::sort(nombres.begin(), nombres.end());
+    EXPECT_EQ(nombres, c.quitadas);
+    EXPECT_EQ(SesionesQuitadasFundir, cifras_.quitadas);
+    EXPECT_EQ(Choques(), "");
   }
 }
 

@@ -2,11 +2,13 @@
 // deleting against loopback servers.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "exchange/Nube.h"
 #include "platform/files/Archivos.h"
@@ -281,6 +283,86 @@ TEST_F(NubeServidores, LaUnicaCopiaDeLaCarpetaNoSePisa) {
   EXPECT_FALSE(fs::exists(copia));
   EXPECT_FALSE(fs::exists(nube / "h.zip"));
   EXPECT_TRUE(fs::exists(tmp.ruta() / "srv-ftp" / "h.zip"));  // the store keeps it
+}
+
+// Opened from the store, the timetable's file is <nube>/h.dat: stored again,
+// changed, it is written there as a save writes it. No copy is kept, and
+// the program knows the file as its own write: nothing else wrote it,
+// nothing is left to save. Another program writing it in between makes it
+// the user's again, and it is kept.
+TEST_F(NubeServidores, ElArchivoDelHorarioAbiertoSeGuardaComoAlSalvar) {
+  ASSERT_TRUE(ftp.Listo() && web.Listo());
+  const fs::path nube = prog / "nube";
+  ArchivoDatos = (dir / "mio.dat").string();
+  ASSERT_TRUE(SalvarEnNube(prog, Destino(), "h").ok);
+  const auto abrir = [](const fs::path& p) { return LeerArchivoDatos(p.string()) == 1; };
+  for (int vuelta = 1; vuelta <= 2; ++vuelta) {
+    SCOPED_TRACE(vuelta);
+    ASSERT_TRUE(AbrirDeNube(prog, Destino(), "h", abrir).ok);
+    ASSERT_EQ(fs::path(ArchivoDatos), nube / "h.dat");
+    escuela::Prof(("V" + std::to_string(vuelta)).c_str());
+    DatosModificados = 1;
+    const TResultadoNube r = SalvarEnNube(prog, Destino(), "h");
+    ASSERT_TRUE(r.ok) << r.mensaje;
+    EXPECT_TRUE(r.apartado.empty());
+    EXPECT_TRUE(r.aviso.empty()) << r.aviso;
+    EXPECT_FALSE(fs::exists(nube / "h (copia).dat"));
+    EXPECT_TRUE(plat::zip::MismoContenido(tmp.ruta() / "srv-ftp" / "h.zip",
+                                          {{"h.dat", nube / "h.dat"}, {"h.cfg", nube / "h.cfg"}}));
+    EXPECT_FALSE(CambiadoEnDisco(ArchivoDatos));
+    EXPECT_EQ(DatosModificados, 0);
+    EXPECT_EQ(ArchivoSalvado, ArchivoDatos);
+  }
+  // Opened, then written by another program: that file is kept aside.
+  ASSERT_TRUE(AbrirDeNube(prog, Destino(), "h", abrir).ok);
+  const std::string ajeno = Leer(nube / "h.dat") + "otro";
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  {
+    std::ofstream f(nube / "h.dat", std::ios::binary | std::ios::trunc);
+    f << ajeno;
+  }
+  const TResultadoNube r = SalvarEnNube(prog, Destino(), "h");
+  ASSERT_TRUE(r.ok) << r.mensaje;
+  EXPECT_EQ(r.apartado, nube / "h (copia).dat");
+  EXPECT_EQ(Leer(nube / "h (copia).dat"), ajeno);
+}
+
+// The archive in <nube> says what the store holds. An upload that fails
+// (the server gone, or cancelled) leaves the store's copy as it was, and
+// so the archive: the next upload of another timetable under the name
+// replaces both and keeps no copy.
+TEST_F(NubeServidores, UnaSubidaFallidaDejaLoQueDiceQueGuardaLaNube) {
+  ASSERT_TRUE(ftp.Listo() && web.Listo());
+  const fs::path nube = prog / "nube", srv = tmp.ruta() / "srv-ftp";
+  ArchivoDatos = (dir / "mio.dat").string();
+  for (const bool cancelada : {false, true}) {
+    SCOPED_TRACE(cancelada ? "cancelled" : "no server");
+    escuela::Prof(cancelada ? "C1" : "S1");
+    ASSERT_TRUE(SalvarEnNube(prog, Destino(), "h").ok);
+    const std::string guardado = Leer(srv / "h.zip");
+    ASSERT_EQ(Leer(nube / "h.zip"), guardado);
+    escuela::Prof(cancelada ? "C2" : "S2");
+    ASSERT_TRUE(PrepararSalvarNube(prog, "h").ok);
+    TDestinoNube d = Destino();
+    std::atomic<bool> cancelar{true};
+    if (cancelada)
+      d.ftp.cancelar = &cancelar;
+    else
+      d.ftp.url = "ftp://127.0.0.1:1";
+    const TResultadoNube r = SubirANube(prog, d, "h");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.cancelado, cancelada);
+    EXPECT_EQ(Leer(srv / "h.zip"), guardado);
+    EXPECT_EQ(Leer(nube / "h.zip"), guardado);
+    EXPECT_FALSE(fs::exists(nube / ".saliente" / "h.zip.nube"));
+    // Another timetable stored under the name: nothing kept aside.
+    escuela::Prof(cancelada ? "C3" : "S3");
+    const TResultadoNube otro = SalvarEnNube(prog, Destino(), "h");
+    ASSERT_TRUE(otro.ok) << otro.mensaje;
+    EXPECT_TRUE(otro.apartado.empty());
+    EXPECT_TRUE(otro.aviso.empty()) << otro.aviso;
+    EXPECT_FALSE(fs::exists(nube / "h (copia).dat"));
+  }
 }
 
 TEST_F(NubeServidores, UnaSubidaSinAvisoEsUnExitoConAviso) {

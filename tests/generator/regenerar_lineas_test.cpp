@@ -124,6 +124,11 @@ class RegeneracionTrasEditar : public Generador {
     ASSERT_EQ(ComprobarSinChoques(), 0);
   }
 
+  // The sessions rebuilt after a correction: the message that names the
+  // lessons breaking a condition has the rows `esperadas` gives in pairs
+  // (how a row starts, what it says), and every lesson stays where it was.
+  void RegenerarYNombrar(const std::vector<std::string>& esperadas);
+
   // The solved sample school (the bench's medium school after a place-all
   // run).
   void Ejemplo() { ASSERT_TRUE(CargarArchivoDatos(MORBELAN_EJEMPLO_RESUELTO)); }
@@ -703,6 +708,26 @@ std::vector<std::string> FilasCondiciones(const std::vector<plat::UiSinPantalla:
   return filas;
 }
 
+void RegeneracionTrasEditar::RegenerarYNombrar(const std::vector<std::string>& esperadas) {
+  const PorLinea antes = PorLinea::Tomar();
+  ui_.mensajes.clear();
+  SesionesAlDia = 0;
+  ASSERT_EQ(Regenerar(), 1);
+  const std::vector<std::string> filas = FilasCondiciones(ui_.mensajes);
+  std::string dichos;
+  for (const auto& m : ui_.mensajes) dichos += m.texto + "|";
+  EXPECT_EQ(filas.size(), esperadas.size() / 2) << dichos;
+  for (std::size_t k = 0; k < filas.size() && 2 * k < esperadas.size(); ++k) {
+    EXPECT_EQ(filas[k].rfind(esperadas[2 * k], 0), 0u) << filas[k];
+    EXPECT_NE(filas[k].find(esperadas[2 * k + 1]), std::string::npos) << filas[k];
+  }
+  // The lessons stay: every start as before, no list.
+  EXPECT_EQ(PorLinea::Tomar().inicios, antes.inicios);
+  EXPECT_EQ(listadas_, std::vector<int32_t>{});
+  std::string informe;
+  EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+}
+
 // A correction that leaves lessons placed but makes them break a condition:
 // a teacher given a lesson past his daily maximum, a lesson given a teacher
 // who does not want that hour. Each such lesson is named, one row with its
@@ -761,23 +786,85 @@ TEST_F(RegeneracionTrasEditar, ACorrectionThatBreaksAConditionNamesEachLesson) {
     for (int32_t p = 0; p < 3; ++p) Profes[p].MaxHDia = 5;
     c.preparar();
     if (HasFatalFailure()) return;
-    const PorLinea antes = PorLinea::Tomar();
-    ui_.mensajes.clear();
-    SesionesAlDia = 0;
-    ASSERT_EQ(Regenerar(), 1);
-    const std::vector<std::string> filas = FilasCondiciones(ui_.mensajes);
-    std::string dichos;
-    for (const auto& m : ui_.mensajes) dichos += m.texto + "|";
-    ASSERT_EQ(filas.size(), c.filas.size() / 2) << dichos;
-    for (std::size_t k = 0; k < filas.size(); ++k) {
-      EXPECT_EQ(filas[k].rfind(c.filas[2 * k], 0), 0u) << filas[k];
-      EXPECT_NE(filas[k].find(c.filas[2 * k + 1]), std::string::npos) << filas[k];
-    }
-    // The lessons stay: every start as before, no list.
-    EXPECT_EQ(PorLinea::Tomar().inicios, antes.inicios);
-    EXPECT_EQ(listadas_, std::vector<int32_t>{});
-    std::string informe;
-    EXPECT_EQ(ComprobarSinChoques(&informe), 0) << informe;
+    ASSERT_NO_FATAL_FAILURE(RegenerarYNombrar(c.filas));
+  }
+}
+
+// A connection lets its lines share a teacher, a group or a classroom at
+// one hour. A correction that makes a teacher be in two classrooms at once,
+// or puts in a classroom more classes than it holds, keeps the lessons
+// where they are and names each changed lesson, one row with its day and
+// hour and where else the teacher is, or how many classes the room holds.
+// A teacher who takes two lines of the block in one classroom teaches them
+// together, and a group split between two subjects in two rooms is what an
+// option block is: nothing is said of them, nor of what was so before the
+// change. A teacher's lessons taught together count once towards his daily
+// maximum.
+TEST_F(RegeneracionTrasEditar, ACorrectionThatPutsSomeoneInTwoPlacesAtOnceNamesEachLesson) {
+  struct Caso {
+    const char* nombre;
+    void (*preparar)();
+    std::vector<std::string> filas;  // what each row holds, in order
+  };
+  const Caso casos[] = {
+      {"DIB G2 given P1, who teaches MAT G1 in A1 in the same block",
+       [] { plat::CopiarCampo(LineasAsig[1].Prof, "P1"); },
+       {"DIB        G2         P1         A2", "Lunes 1: el profesor está a la vez en el aula A1"}},
+      {"DIB G2 given P1 and A1: both lines taught together",
+       [] {
+         plat::CopiarCampo(LineasAsig[1].Prof, "P1");
+         plat::CopiarCampo(LineasAsig[1].Aula[0], "A1");
+       },
+       {}},
+      {"DIB given to G1: the group split between two subjects in two rooms",
+       [] { plat::CopiarCampo(LineasAsig[1].Grup, "G1"); }, {}},
+      {"DIB G2's room typed A1: two classes in a room for one",
+       [] { plat::CopiarCampo(LineasAsig[1].Aula[0], "A1"); },
+       {"DIB        G2         P2         A1", "Lunes 1: el aula tiene a la vez 2 clases y le caben 1"}},
+      {"the same in a room for two",
+       [] {
+         std::memset(Aulas[0].Marcas, '2', PosicionesSemana);
+         plat::CopiarCampo(LineasAsig[1].Aula[0], "A1");
+       },
+       {}},
+      {"DIB G2 given P1 in A1 while P1's maximum is one hour: taught together, one hour",
+       [] {
+         Profes[0].MaxHDia = 1;
+         plat::CopiarCampo(LineasAsig[1].Prof, "P1");
+         plat::CopiarCampo(LineasAsig[1].Aula[0], "A1");
+       },
+       {}},
+      {"P1 in two rooms since an earlier correction, then HIS G2 given P2",
+       [] {
+         plat::CopiarCampo(LineasAsig[1].Prof, "P1");
+         ASSERT_EQ(Regenerar(), 1);
+         plat::CopiarCampo(LineasAsig[2].Prof, "P2");
+       },
+       {}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    TearDown();
+    SetUp();
+    // MAT G1 P1 A1 and DIB G2 P2 A2 in connection 3, on Monday's first
+    // hour; HIS G2 P3 A3 on Tuesday.
+    for (const char* a : {"MAT", "DIB", "HIS"}) Asig(a);
+    for (const char* g : {"G1", "G2"}) Grupo(g);
+    for (const char* p : {"P1", "P2", "P3"}) Prof(p);
+    for (const char* a : {"A1", "A2", "A3"}) Aula(a);
+    Linea("MAT", "G1", "P1", {"A1"}, "1", "1", 3, "1");
+    Linea("DIB", "G2", "P2", {"A2"}, "1", "1", 3, "1");
+    Linea("HIS", "G2", "P3", {"A3"}, "1", "1");
+    Organizar();
+    if (HasFatalFailure()) return;
+    SolucionCargada = 1;
+    for (int32_t p = 0; p < 3; ++p) Profes[p].MaxHDia = 5;
+    ASSERT_EQ(PonerSesion(SesionDe(0), Hora(0, 0)), 1);
+    ASSERT_EQ(PonerSesion(SesionDe(2), Hora(1, 0)), 1);
+    ASSERT_GE(Sesiones[SesionDe(1)].Posicion, 0);
+    c.preparar();
+    if (HasFatalFailure()) return;
+    ASSERT_NO_FATAL_FAILURE(RegenerarYNombrar(c.filas));
   }
 }
 

@@ -1054,6 +1054,21 @@ class Totales : public Comprobaciones {
     }
     Escribir();
   }
+  // MAT 1A P1 in A1, and LEN 1B of teacher `prof` in `aula`: two lines of
+  // connection 4, in two groups; A2 is a classroom too.
+  void DosLineasConectadas(const char* prof, const char* aula) {
+    escuela::Asig("MAT");
+    escuela::Asig("LEN");
+    Prof("P1");
+    Prof("P2");
+    GrupoCompleto("1A");
+    GrupoCompleto("1B", "1ESO", "1", "B");
+    Aula("A1");
+    Aula("A2");
+    Linea("MAT", "1A", "P1", {"A1"}, "2", "2", 4, "2");
+    Linea("LEN", "1B", prof, {aula}, "2", "2", 4, "2");
+    Escribir();
+  }
   bool HayFila(const std::string& parte, const char* tabla, long linea) {
     for (const FilaError& f : Errores())
       if (f.texto.find(parte) != std::string::npos && f.tabla == tabla && f.linea == linea)
@@ -1271,22 +1286,47 @@ TEST_F(Totales, SessionThatFitsNoDay) {
 }
 
 TEST_F(Totales, ConnectionWithOneClassroomAndTwoTeachers) {
-  escuela::Asig("MAT");
-  escuela::Asig("LEN");
-  Prof("P1");
-  Prof("P2");
-  GrupoCompleto("1A");
-  GrupoCompleto("1B", "1ESO", "1", "B");
-  Aula("A1");
-  Linea("MAT", "1A", "P1", {"A1"}, "2", "2", 4, "2");
-  Linea("LEN", "1B", "P2", {"A1"}, "2", "2", 4, "2");
-  Escribir();
+  DosLineasConectadas("P2", "A1");
   PreguntarComprobaciones = 1;
   EXPECT_EQ(Comprobar(), 0);
   EXPECT_EQ(Cuantas("Asigs.en conexión tienen igual aula y distinto profesor"), 1);
   EXPECT_TRUE(HayFila("Revise la conexión nº 4. Asigs.en conexión tienen igual aula y distinto "
                       "profesor. Línea nº 2.",
                       "ASIG", 1));
+}
+
+// The other face of the same check: a teacher named in two lines of one
+// connection with another classroom each would be in two classrooms at
+// once, and is warned of at the later line. In one classroom he teaches
+// them together; two teachers in two rooms are an option block; a line
+// whose classroom is chosen at placing (alternatives) is not judged here.
+TEST_F(Totales, ConnectionWithOneTeacherInTwoClassrooms) {
+  const struct {
+    const char* nombre;
+    const char* prof2;
+    const char* aula2;
+    int filas;
+  } casos[] = {
+      {"P1 in A1 and A2", "P1", "A2", 1},
+      {"P1 in A1 for both: taught together", "P1", "A1", 0},
+      {"P1 in A1, P2 in A2: an option block", "P2", "A2", 0},
+      {"P1 in A1 and in one of A*", "P1", "A*", 0},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    TearDown();
+    SetUp();
+    DosLineasConectadas(c.prof2, c.aula2);
+    PreguntarComprobaciones = 1;
+    EXPECT_EQ(Comprobar(), c.filas ? 0 : 1);
+    EXPECT_EQ(Cuantas("Asigs.en conexión tienen igual profesor y distinto aula"), c.filas);
+    if (c.filas) {
+      EXPECT_TRUE(HayFila("Revise la conexión nº 4. Asigs.en conexión tienen igual profesor y distinto "
+                          "aula. Línea nº 2.",
+                          "ASIG", 1));
+    }
+    LiberarTrabajoNumerar();
+  }
 }
 
 TEST_F(Totales, TeacherWithoutLinesGetsNoHoursWarning) {

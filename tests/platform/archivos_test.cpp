@@ -17,6 +17,7 @@
 #include <fstream>
 #include <vector>
 
+#include "tests/MatarEscritura.h"
 #include "tests/ProcesoTerminado.h"
 #include "tests/TempDir.h"
 
@@ -403,94 +404,162 @@ TEST(EscrituraAtomica, ReadOnlyTargetIsRefusedWithTheSystemsReason) {
   EXPECT_EQ(Nombres(d.ruta()), std::vector<std::string>{"solo.DAT"});
 }
 
-TEST(EscrituraAtomica, StaleTemporaryOfAKilledSaveIsRemovedOnTheNextSave) {
-  TempDir d;
-  const fs::path f = d / "x.DAT";
-  Escribir(f, "old");
-  // A save killed half-way: its child dies inside the write.
-  const pid_t hijo = ::fork();
-  ASSERT_GE(hijo, 0);
-  if (hijo == 0) {
-    EscrituraAtomica w(f);
-    w.Escribir("half");
-    ::kill(::getpid(), SIGKILL);
-  }
-  int estado = 0;
-  ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
-  ASSERT_TRUE(WIFSIGNALED(estado));
-  ASSERT_EQ(Nombres(d.ruta()).size(), 2u);  // the file and the stale temporary
-  // Other names are not ours to remove.
-  Escribir(d / ".y.DAT.tmp123456", "another file's");
-  Escribir(d / ".x.DAT.tmpnota", "not our pattern");
-  ASSERT_TRUE(EscribirArchivo(f, "new"));
-  EXPECT_EQ(Leer(f), "new");
-  EXPECT_EQ(Nombres(d.ruta()),
-            (std::vector<std::string>{".x.DAT.tmpnota", ".y.DAT.tmp123456", "x.DAT"}));
-}
-
 void Envejecer(const fs::path& p, int segundos) {
   fs::last_write_time(p, fs::last_write_time(p) - std::chrono::seconds(segundos));
 }
 
-// A write's temporary carries its writer's process and is held locked while
-// written: the next write, opening or start of that file takes away its own
-// leftovers, never those a writer may still be writing (its process runs,
-// or it holds the lock), nor another file's.
-TEST(EscrituraAtomica, ItsOwnLeftoversGoTheWritesThatMayGoOnStay) {
-  TempDir d;
-  const fs::path f = d / "x.DAT";
-  Escribir(f, "old");
+// The temporaries standing in a folder: hidden names holding ".tmp".
+std::vector<std::string> Temporales(const fs::path& dir) {
+  std::vector<std::string> r;
+  for (const std::string& n : Nombres(dir))
+    if (n[0] == '.' && n.find(".tmp") != std::string::npos) r.push_back(n);
+  return r;
+}
+
+using matar::Registro;
+
+// A write of `destino` killed half-way by a real SIGKILL, at `paso` (1: its
+// temporary just made, 2: written and synced, not renamed).
+void EscrituraMatada(const fs::path& destino, int paso = 2) {
+  const auto final = matar::MatarEnPaso(paso, [&] {
+    EscrituraAtomica w(destino);
+    w.Escribir("half");
+    w.Confirmar();
+  });
+  ASSERT_EQ(final, matar::Final::Matado) << destino;
+}
+
+// Files named as this program names its temporaries, that it did not make:
+// another program's, an hour old, some in exactly our pattern and of a
+// writer that has ended.
+std::vector<std::string> Ajenos() {
   const std::string muerto = std::to_string(ProcesoTerminado());
-  const std::string vivo = std::to_string(::getpid());
-  Escribir(d / (".x.DAT.tmp" + muerto + "-12"), "a killed save's");
-  Escribir(d / (".x.DAT.tmp" + vivo + "-34"), "a running writer's");
-  Escribir(d / (".x.DAT.tmp" + muerto + "-56"), "a writer's on another computer, locked");
-  const int bloqueado = ::open((d / (".x.DAT.tmp" + muerto + "-56")).c_str(), O_RDONLY | O_CLOEXEC);
-  ASSERT_EQ(::flock(bloqueado, LOCK_EX), 0);
-  // Named as writers before named them: only once it has long stopped changing.
-  Escribir(d / ".x.DAT.tmp123456", "old-style, just written");
-  Escribir(d / ".x.DAT.tmp654321", "old-style, an hour old");
-  Envejecer(d / ".x.DAT.tmp654321", 3600);
-  Escribir(d / (".y.DAT.tmp" + muerto + "-12"), "another file's");
-  Escribir(d / (".x.DAT.tmp" + muerto + "-x"), "not our pattern");
-  const std::vector<std::string> quedan = {".x.DAT.tmp123456", ".x.DAT.tmp" + muerto + "-56",
-                                           ".x.DAT.tmp" + muerto + "-x", ".x.DAT.tmp" + vivo + "-34",
-                                           ".y.DAT.tmp" + muerto + "-12", "x.DAT"};
-  const auto ordenados = [](std::vector<std::string> v) {
+  return {".notas.txt.tmp20240101", ".x.tmp99999-1", ".x.DAT.tmp" + muerto + "-12",
+          ".MORBELAN.CFG.tmp" + muerto + "-3", ".x.DAT.tmpnota"};
+}
+
+void PonerAjenos(const fs::path& dir, const std::vector<std::string>& ajenos) {
+  for (const std::string& n : ajenos) {
+    Escribir(dir / n, "someone else's");
+    Envejecer(dir / n, 3600);
+  }
+}
+
+// The start takes away, by their exact names, the temporaries that writes
+// killed half-way noted, wherever they wrote (the program folder, a folder
+// below it, a timetable's folder nothing opens again), and nothing else:
+// not files of other programs named as ours, not a temporary a running
+// writer or another computer's writer (its lock) may still be writing, not
+// what another copy with its own program folder wrote. The record then
+// names only what may still be written.
+TEST(EscrituraAtomica, TheStartTakesAwayExactlyTheTemporariesOfKilledWritesItNoted) {
+  TempDir prog, otra, ajena;
+  fs::create_directories(prog / "DBRefer");
+  const Registro registro(prog / "Morbelan.escrituras");
+  std::vector<std::string> ajenos = Ajenos();
+  for (const fs::path& d : {prog.ruta(), prog / "DBRefer", otra.ruta()}) PonerAjenos(d, ajenos);
+  std::sort(ajenos.begin(), ajenos.end());
+  // An old record listed folders: it names no temporary.
+  Escribir(registro.ruta, otra.ruta().string() + "\n" + prog.ruta().string() + "\n");
+  ASSERT_NO_FATAL_FAILURE(EscrituraMatada(otra / "x.DAT", 1));
+  ASSERT_NO_FATAL_FAILURE(EscrituraMatada(otra / "nuevo nombre.DAT"));
+  ASSERT_NO_FATAL_FAILURE(EscrituraMatada(prog / "MORBELAN.CFG"));
+  ASSERT_NO_FATAL_FAILURE(EscrituraMatada(prog / "DBRefer" / "prof.dbf", 1));
+  // One whose writer was on another computer: its lock is still held.
+  ASSERT_NO_FATAL_FAILURE(EscrituraMatada(otra / "compartido.DAT"));
+  // Another copy, with its own program folder, killed writing here too.
+  TempDir prog2;
+  AnotarEscriturasEn(prog2 / "Morbelan.escrituras");
+  ASSERT_NO_FATAL_FAILURE(EscrituraMatada(otra / "suyo.DAT"));
+  AnotarEscriturasEn(registro.ruta);
+  // A write of this process under way, and a write that ended.
+  EscrituraAtomica enCurso(otra / "en curso.DAT");
+  ASSERT_TRUE(enCurso.Escribir("being written"));
+  ASSERT_TRUE(EscribirArchivo(otra / "x.DAT", "the user's"));
+  // Nothing noted: a run without a record is not cleaned after.
+  AnotarEscriturasEn({});
+  ASSERT_NO_FATAL_FAILURE(EscrituraMatada(ajena / "sin nota.DAT"));
+  AnotarEscriturasEn(registro.ruta);
+  const auto de = [&](const std::string& prefijo) {
+    for (const std::string& n : Temporales(otra.ruta()))
+      if (n.rfind(prefijo, 0) == 0) return n;
+    return std::string();
+  };
+  const std::string compartido = de(".compartido.DAT.tmp"), suyo = de(".suyo.DAT.tmp"),
+                    curso = de(".en curso.DAT.tmp");
+  ASSERT_FALSE(compartido.empty() || suyo.empty() || curso.empty());
+  const int bloqueo = ::open((otra / compartido).c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(bloqueo, LOCK_EX), 0);
+  ASSERT_EQ(Temporales(otra.ruta()).size(), ajenos.size() + 5);
+  // A damaged record naming the user's file and a whole folder: neither is
+  // a temporary's name, and neither is touched.
+  {
+    std::ofstream f(registro.ruta, std::ios::app);
+    const std::string c = fs::weakly_canonical(otra.ruta()).string();
+    f << "T\t" << c << "/x.DAT\nC\t" << c << "\n";
+  }
+  const auto con = [&](std::vector<std::string> v, std::initializer_list<std::string> mas) {
+    v.insert(v.end(), mas);
     std::sort(v.begin(), v.end());
     return v;
   };
-  // Opening it, as saving it, takes its leftovers away.
-  BorrarTemporalesDe(f);
-  EXPECT_EQ(Nombres(d.ruta()), ordenados(quedan));
-  Escribir(d / (".x.DAT.tmp" + muerto + "-78"), "a second killed save's");
-  ASSERT_TRUE(EscribirArchivo(f, "new"));
-  EXPECT_EQ(Leer(f), "new");
-  EXPECT_EQ(Nombres(d.ruta()), ordenados(quedan));
-  ::close(bloqueado);
 
-  // A write under way: its temporary names this process and is locked; a
-  // second write of the same file meanwhile leaves it alone.
+  RecuperarEscrituras(registro.ruta);
+  EXPECT_EQ(Temporales(otra.ruta()), con(ajenos, {compartido, suyo, curso}));
+  EXPECT_EQ(Temporales(prog.ruta()), ajenos);
+  EXPECT_EQ(Temporales(prog / "DBRefer"), ajenos);
+  EXPECT_EQ(Temporales(ajena.ruta()).size(), 1u);
+  for (const std::string& n : ajenos) EXPECT_EQ(Leer(otra / n), "someone else's") << n;
+  EXPECT_EQ(Leer(otra / "x.DAT"), "the user's");
+
+  // The lock given up and the write ended: the next start takes the one
+  // left, and the record names nothing more.
+  ::close(bloqueo);
+  ASSERT_TRUE(enCurso.Confirmar());
+  RecuperarEscrituras(registro.ruta);
+  EXPECT_EQ(Temporales(otra.ruta()), con(ajenos, {suyo}));
+  EXPECT_EQ(Leer(otra / "en curso.DAT"), "being written");
+  EXPECT_EQ(Leer(registro.ruta), "");
+  // The other copy's own start takes its own.
+  RecuperarEscrituras(prog2 / "Morbelan.escrituras");
+  EXPECT_EQ(Temporales(otra.ruta()), ajenos);
+}
+
+// The record on a full disk: the write goes on, unnoted. Writes that end,
+// and a record that grows past its bound in a long run, leave it naming
+// only what is still being written.
+TEST(EscrituraAtomica, TheRecordNeverStopsAWriteAndKeepsOnlyWhatIsUnderWay) {
+  TempDir prog, otra;
+  const Registro registro(prog / "Morbelan.escrituras");
   {
-    EscrituraAtomica w(d / "z.DAT");
-    ASSERT_TRUE(w.Escribir("first"));
-    fs::path temporal;
-    for (const auto& e : fs::directory_iterator(d.ruta()))
-      if (e.path().filename().string().rfind(".z.DAT.tmp" + vivo + "-", 0) == 0) temporal = e.path();
-    ASSERT_FALSE(temporal.empty());
-    const int fd = ::open(temporal.c_str(), O_RDONLY | O_CLOEXEC);
-    EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0);
-    ::close(fd);
-    ASSERT_TRUE(EscribirArchivo(d / "z.DAT", "second"));
-    EXPECT_TRUE(fs::exists(temporal));
-    ASSERT_TRUE(w.Confirmar());
+    const DiscoFallido disco(prog.ruta(), ENOSPC);
+    ASSERT_TRUE(EscribirArchivo(otra / "x.DAT", "data"));
+    EXPECT_FALSE(fs::exists(registro.ruta));
   }
-  EXPECT_EQ(Leer(d / "z.DAT"), "first");
+  EscrituraAtomica enCurso(otra / "largo.DAT");
+  ASSERT_TRUE(enCurso.Escribir("long"));
+  const std::string temporal = Temporales(otra.ruta()).at(0);
+  {
+    // A long run: the bytes need not reach the disk here.
+    struct SinSincronizar {
+      SinSincronizar() { SincronizarAlConfirmar = false; }
+      ~SinSincronizar() { SincronizarAlConfirmar = true; }
+    } rapido;
+    for (int i = 0; i < 1500; ++i) ASSERT_TRUE(EscribirArchivo(otra / "n.DAT", std::to_string(i)));
+  }
+  std::error_code ec;
+  EXPECT_LT(fs::file_size(registro.ruta, ec), 64u * 1024 + 1024);
+  EXPECT_NE(Leer(registro.ruta).find(temporal), std::string::npos);
+  EXPECT_EQ(Temporales(otra.ruta()), std::vector<std::string>{temporal});
+  ASSERT_TRUE(enCurso.Confirmar());
+  RecuperarEscrituras(registro.ruta);
+  EXPECT_EQ(Leer(registro.ruta), "");
+  EXPECT_TRUE(Temporales(otra.ruta()).empty());
 }
 
 // Any name the folder takes can be saved: the temporary beside it fits
-// too, and a killed write's temporary of a long name is still found as that
-// name's, never as another's that begins the same.
+// too, and a killed write's temporary of a long name is taken away by its
+// own name, never another's that begins the same.
 TEST(EscrituraAtomica, AnyNameThatFitsIsSavedAndItsLeftoversFound) {
   std::string enes;
   for (int i = 0; i < 118; ++i) enes += "\xc3\xb1";
@@ -506,93 +575,238 @@ TEST(EscrituraAtomica, AnyNameThatFitsIsSavedAndItsLeftoversFound) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
-    TempDir d;
+    TempDir d, prog;
+    const Registro registro(prog / "Morbelan.escrituras");
     const fs::path f = d / c.nombre;
     std::string error;
     ASSERT_TRUE(EscribirArchivo(f, "first", &error)) << error;
     ASSERT_TRUE(EscribirArchivo(f, "second", &error)) << error;
     EXPECT_EQ(Leer(f), "second");
     EXPECT_EQ(Nombres(d.ruta()), std::vector<std::string>{c.nombre});
-    // A write killed half-way, of this name and of one that begins as it.
+    // A write killed half-way of this name; one of a name that begins as
+    // it, of another program, stays.
+    ASSERT_NO_FATAL_FAILURE(EscrituraMatada(f));
     std::string hermano = c.nombre;
     hermano.replace(hermano.size() - 6, 2, "zz");
-    for (const fs::path& destino : {f, d / hermano}) {
-      const pid_t hijo = ::fork();
-      ASSERT_GE(hijo, 0);
-      if (hijo == 0) {
-        EscrituraAtomica w(destino);
-        w.Escribir("half");
-        ::kill(::getpid(), SIGKILL);
-      }
-      int estado = 0;
-      ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+    {
+      AnotarEscriturasEn({});
+      ASSERT_NO_FATAL_FAILURE(EscrituraMatada(d / hermano));
+      AnotarEscriturasEn(registro.ruta);
     }
     ASSERT_EQ(Nombres(d.ruta()).size(), 3u);
     for (const std::string& n : Nombres(d.ruta())) EXPECT_LE(n.size(), 255u) << n;
-    BorrarTemporalesDe(f);
+    RecuperarEscrituras(registro.ruta);
     EXPECT_EQ(Nombres(d.ruta()).size(), 2u);
-    BorrarTemporalesEnCarpeta(d.ruta());
-    EXPECT_EQ(Nombres(d.ruta()), std::vector<std::string>{c.nombre});
+    EXPECT_EQ(Leer(f), "second");
   }
 }
 
-// A write killed half-way in a folder nothing opens again (Salvar como to
-// a new name) noted its folder in the program folder's list as it began:
-// the next start takes its temporary away there, and nothing else, not a
-// running writer's. The program folder's own writes are not noted; a list
-// that cannot be written does not stop a write.
-TEST(EscrituraAtomica, AKilledWriteElsewhereIsFoundThroughTheFoldersNoted) {
-  TempDir prog, otra, lejos;
-  const fs::path registro = prog / "Morbelan.escrituras";
-  struct Fin {
-    ~Fin() { AnotarCarpetasEn({}); }
-  } fin;
-  AnotarCarpetasEn(registro);
-  ASSERT_TRUE(EscribirArchivo(prog / "MORBELAN.CFG", "cfg"));
-  EXPECT_FALSE(fs::exists(registro));
-  const pid_t hijo = ::fork();
-  ASSERT_GE(hijo, 0);
-  if (hijo == 0) {
-    EscrituraAtomica w(otra / "nuevo.DAT");
-    w.Escribir("half");
-    ::kill(::getpid(), SIGKILL);
-  }
-  int estado = 0;
-  ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
-  ASSERT_TRUE(WIFSIGNALED(estado));
-  ASSERT_EQ(Nombres(otra.ruta()).size(), 1u);
-  ASSERT_TRUE(EscribirArchivo(otra / "suyo.DAT", "the user's"));
+// Writes that belong together (a timetable and its settings), killed
+// between any two of their steps: the second is never in place without the
+// first, and the next start leaves both new or both old, no temporary.
+TEST(EscrituraAtomica, WritesConfirmedTogetherAreBothNewOrBothOldAfterAKill) {
+  TempDir d, prog;
+  const Registro registro(prog / "Morbelan.escrituras");
+  const auto preparar = [&] {
+    Escribir(d / "h.CFG", "old settings");
+    Escribir(d / "h.DAT", "old timetable");
+  };
+  const auto trabajo = [&] {
+    EscrituraAtomica cfg(d / "h.CFG"), dat(d / "h.DAT");
+    cfg.Escribir("new settings");
+    dat.Escribir("new timetable");
+    ConfirmarJuntas({&cfg, &dat});
+  };
+  const auto comprobar = [&](bool terminado) {
+    if (Leer(d / "h.DAT") == "new timetable") {
+      EXPECT_EQ(Leer(d / "h.CFG"), "new settings");
+    }
+    RecuperarEscrituras(registro.ruta);
+    const std::string cfg = Leer(d / "h.CFG"), dat = Leer(d / "h.DAT");
+    EXPECT_TRUE((cfg == "old settings" && dat == "old timetable") || (cfg == "new settings" && dat == "new timetable"))
+        << cfg << " / " << dat;
+    EXPECT_EQ(Nombres(d.ruta()), (std::vector<std::string>{"h.CFG", "h.DAT"}));
+    EXPECT_EQ(Leer(registro.ruta), "");
+    if (terminado) {
+      EXPECT_EQ(dat, "new timetable");
+    }
+  };
+  // Made, written and renamed, each of the two, and noted together.
+  EXPECT_EQ(matar::MatarEnCadaPaso(preparar, trabajo, comprobar), 7);
+}
+
+// A folder written aside and put in place whole: the old folder's other
+// files, folders and links stay in the new one; until it is confirmed, and
+// when it is not, the old one stands as it was.
+TEST(CarpetaAtomica, AFolderIsPutInPlaceWholeWithTheOldOnesOtherFiles) {
+  TempDir d;
+  const fs::path exp = d / "Export";
+  fs::create_directories(exp / "sub");
+  Escribir(exp / "a.dbf", "old a");
+  Escribir(exp / "b.dbf", "old b");
+  Escribir(exp / "sub" / "c.txt", "the user's");
+  fs::create_symlink("a.dbf", exp / "enlace");
+  ::chmod(exp.c_str(), 0750);
   {
-    // The list on a full disk: the write goes on, the folder is not noted.
-    const DiscoFallido disco(prog.ruta(), ENOSPC);
-    ASSERT_TRUE(EscribirArchivo(lejos / "x.DAT", "data"));
+    CarpetaAtomica c(exp);
+    ASSERT_TRUE(c.Abierta()) << c.Error();
+    ASSERT_TRUE(EscribirArchivo(c.Ruta() / "a.dbf", "new a"));
+    ASSERT_TRUE(EscribirArchivo(c.Ruta() / "n.dbf", "new n"));
+    EXPECT_EQ(Leer(exp / "a.dbf"), "old a");
+    EXPECT_FALSE(fs::exists(exp / "n.dbf"));
+    // Not confirmed: it goes, the old one stays.
   }
-  EXPECT_EQ(Leer(registro), fs::weakly_canonical(otra.ruta()).string() + "\n");
-  // What stays: a running writer's, and names not ours.
-  const std::string vivo = ".vivo.DAT.tmp" + std::to_string(::getpid()) + "-1";
-  Escribir(otra / vivo, "being written");
-  Escribir(otra / ".x.DAT.tmpnota", "not our pattern");
-  AnotarCarpetasEn({});
-  BorrarTemporalesAnotados(registro);
-  EXPECT_EQ(Nombres(otra.ruta()), (std::vector<std::string>{vivo, ".x.DAT.tmpnota", "suyo.DAT"}));
-  EXPECT_EQ(Nombres(lejos.ruta()), std::vector<std::string>{"x.DAT"});
+  EXPECT_EQ(Nombres(d.ruta()), std::vector<std::string>{"Export"});
+  EXPECT_EQ(Nombres(exp), (std::vector<std::string>{"a.dbf", "b.dbf", "enlace", "sub"}));
+  EXPECT_EQ(Leer(exp / "a.dbf"), "old a");
+  {
+    CarpetaAtomica c(exp);
+    ASSERT_TRUE(c.Abierta()) << c.Error();
+    ASSERT_TRUE(EscribirArchivo(c.Ruta() / "a.dbf", "new a"));
+    ASSERT_TRUE(EscribirArchivo(c.Ruta() / "n.dbf", "new n"));
+    ASSERT_TRUE(c.Confirmar()) << c.Error();
+  }
+  EXPECT_EQ(Nombres(d.ruta()), std::vector<std::string>{"Export"});
+  EXPECT_EQ(Nombres(exp), (std::vector<std::string>{"a.dbf", "b.dbf", "enlace", "n.dbf", "sub"}));
+  EXPECT_EQ(Leer(exp / "a.dbf"), "new a");
+  EXPECT_EQ(Leer(exp / "b.dbf"), "old b");
+  EXPECT_EQ(Leer(exp / "sub" / "c.txt"), "the user's");
+  EXPECT_EQ(fs::read_symlink(exp / "enlace"), "a.dbf");
+  EXPECT_EQ(Modo(exp) & 07777, 0750u);
+  // A folder not there yet is made whole.
+  {
+    CarpetaAtomica c(d / "Nueva");
+    ASSERT_TRUE(EscribirArchivo(c.Ruta() / "x", "x"));
+    ASSERT_TRUE(c.Confirmar()) << c.Error();
+  }
+  EXPECT_EQ(Leer(d / "Nueva" / "x"), "x");
+  // Through a link, the folder it leads to.
+  fs::create_directory_symlink("Export", d / "Enlazada");
+  {
+    CarpetaAtomica c(d / "Enlazada");
+    ASSERT_TRUE(EscribirArchivo(c.Ruta() / "b.dbf", "new b"));
+    ASSERT_TRUE(c.Confirmar()) << c.Error();
+  }
+  EXPECT_TRUE(fs::is_symlink(d / "Enlazada"));
+  EXPECT_EQ(Leer(exp / "b.dbf"), "new b");
+  EXPECT_EQ(Nombres(d.ruta()), (std::vector<std::string>{"Enlazada", "Export", "Nueva"}));
 }
 
-// The program folder at the start: every file's leftovers, in its folders
-// below too, but not through a link out of it.
-TEST(EscrituraAtomica, TheProgramFoldersLeftoversGoAtTheStart) {
-  TempDir d, fuera;
+// A disk that takes no new folder, or something that is no folder where
+// it goes: refused with the reason in Spanish, naming the folder the user
+// knows, and everything stays.
+TEST(CarpetaAtomica, AFolderThatCannotBeWrittenAsideIsRefusedAndTheOldOneStays) {
+  const struct {
+    const char* caso;
+    int err;
+    const char* causa;
+  } casos[] = {
+      {"full disk", ENOSPC, "el disco está lleno"},
+      {"read-only disk", EROFS, "el disco es de solo lectura"},
+      {"no permission", EACCES, "no tiene permiso para ello"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    TempDir d;
+    fs::create_directories(d / "Export");
+    Escribir(d / "Export" / "a.dbf", "old a");
+    const DiscoFallido disco(d.ruta(), c.err);
+    CarpetaAtomica carpeta(d / "Export");
+    EXPECT_FALSE(carpeta.Abierta());
+    EXPECT_EQ(carpeta.Error(), fs::weakly_canonical(d / "Export").string() + ": " + c.causa);
+    EXPECT_FALSE(carpeta.Confirmar());
+    EXPECT_EQ(Nombres(d.ruta()), std::vector<std::string>{"Export"});
+    EXPECT_EQ(Leer(d / "Export" / "a.dbf"), "old a");
+  }
+  TempDir d;
+  Escribir(d / "Export", "a file");
+  CarpetaAtomica carpeta(d / "Export");
+  EXPECT_FALSE(carpeta.Abierta());
+  EXPECT_NE(carpeta.Error().find("una parte de la ruta es un archivo, no una carpeta"), std::string::npos)
+      << carpeta.Error();
+  EXPECT_EQ(Leer(d / "Export"), "a file");
+}
+
+// Killed between any two steps: the old folder or the new one stands, whole,
+// and the next start takes away the one aside.
+TEST(CarpetaAtomica, AKillLeavesTheOldFolderOrTheNewOneWhole) {
+  TempDir d, prog;
+  const Registro registro(prog / "Morbelan.escrituras");
+  const auto preparar = [&] {
+    fs::remove_all(d / "Export");
+    fs::create_directories(d / "Export");
+    Escribir(d / "Export" / "a.dbf", "old a");
+    Escribir(d / "Export" / "b.dbf", "old b");
+    Escribir(d / "Export" / "suyo.txt", "the user's");
+  };
+  const auto trabajo = [&] {
+    CarpetaAtomica c(d / "Export");
+    EscribirArchivo(c.Ruta() / "a.dbf", "new a");
+    EscribirArchivo(c.Ruta() / "b.dbf", "new b");
+    c.Confirmar();
+  };
+  const auto entera = [&] {
+    const std::string a = Leer(d / "Export" / "a.dbf"), b = Leer(d / "Export" / "b.dbf");
+    EXPECT_TRUE((a == "old a" && b == "old b") || (a == "new a" && b == "new b")) << a << " / " << b;
+    EXPECT_EQ(Leer(d / "Export" / "suyo.txt"), "the user's");
+    EXPECT_EQ(Nombres(d / "Export"), (std::vector<std::string>{"a.dbf", "b.dbf", "suyo.txt"}));
+    return a == "new a";
+  };
+  const auto comprobar = [&](bool terminado) {
+    const bool nueva = entera();
+    RecuperarEscrituras(registro.ruta);
+    EXPECT_EQ(entera(), nueva);
+    EXPECT_EQ(Nombres(d.ruta()), std::vector<std::string>{"Export"});
+    EXPECT_EQ(Leer(registro.ruta), "");
+    if (terminado) {
+      EXPECT_TRUE(nueva);
+    }
+  };
+  // The folder aside made, each file's temporary made, written and
+  // renamed, the folder put in place.
+  EXPECT_EQ(matar::MatarEnCadaPaso(preparar, trabajo, comprobar), 8);
+}
+
+// What a start finishes of a folder put in place on a file system that
+// cannot swap two names: the record as such a move leaves it at each kill.
+TEST(CarpetaAtomica, AMoveInTwoStepsIsFinishedOrUndoneAtTheNextStart) {
   const std::string muerto = std::to_string(ProcesoTerminado());
-  fs::create_directories(d / "DBRefer");
-  fs::create_directory_symlink(fuera.ruta(), d / "enlace");
-  for (const fs::path& p : {d / (".MORBELAN.CFG.tmp" + muerto + "-1"), d / "DBRefer" / (".prof.dbf.tmp" + muerto + "-2"),
-                            fuera / (".otro.DAT.tmp" + muerto + "-3")})
-    Escribir(p, "left");
-  Escribir(d / "MORBELAN.CFG", "cfg");
-  BorrarTemporalesEnCarpeta(d.ruta());
-  EXPECT_EQ(Nombres(d.ruta()), (std::vector<std::string>{"DBRefer", "MORBELAN.CFG", "enlace"}));
-  EXPECT_TRUE(Nombres(d / "DBRefer").empty());
-  EXPECT_EQ(Nombres(fuera.ruta()).size(), 1u);
+  const struct {
+    const char* caso;
+    bool viejaAparte, nuevaAparte, exportEsta;
+    const char* queda;  // what Export holds afterwards
+  } casos[] = {
+      {"killed before the old folder was moved", false, true, true, "old"},
+      {"killed between the two moves", true, true, false, "new"},
+      {"killed after both moves", true, false, true, "new"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    TempDir d, prog;
+    const fs::path exp = d / "Export";
+    const fs::path nueva = d / (".Export.tmp" + muerto + "-1"), vieja = d / (".Export.tmp" + muerto + "-v0");
+    const std::string antes = c.exportEsta && !c.viejaAparte ? "old" : "new";
+    if (c.exportEsta) {
+      fs::create_directories(exp);
+      Escribir(exp / "a.dbf", antes);
+    }
+    if (c.nuevaAparte) {
+      fs::create_directories(nueva);
+      Escribir(nueva / "a.dbf", "new");
+    }
+    if (c.viejaAparte) {
+      fs::create_directories(vieja);
+      Escribir(vieja / "a.dbf", "old");
+    }
+    const std::string canon = fs::weakly_canonical(d.ruta()).string();
+    Escribir(prog / "Morbelan.escrituras", "C\t" + canon + "/" + nueva.filename().string() + "\nC\t" + canon + "/" +
+                                               vieja.filename().string() + "\nJ\t" + canon + "/" +
+                                               nueva.filename().string() + "\t" + canon + "/Export\n");
+    RecuperarEscrituras(prog / "Morbelan.escrituras");
+    EXPECT_EQ(Nombres(d.ruta()), std::vector<std::string>{"Export"});
+    EXPECT_EQ(Leer(exp / "a.dbf"), c.queda);
+    EXPECT_EQ(Leer(prog / "Morbelan.escrituras"), "");
+  }
 }
 
 // A damaged file set aside never replaces one set aside before.

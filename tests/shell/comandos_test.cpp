@@ -2,7 +2,11 @@
 // fake main window.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 
@@ -17,6 +21,7 @@
 #include "storage/ComandosArchivo.h"
 #include "storage/Configuracion.h"
 #include "storage/Principal.h"
+#include "tests/MatarEscritura.h"
 #include "tests/ProcesoTerminado.h"
 #include "tests/Puesto.h"
 #include "tests/TempDir.h"
@@ -243,26 +248,22 @@ TEST_F(Comandos, OpenLoadsAndOpensTheFrames) {
   EXPECT_EQ(plat::TextoCampo(HistoriaArchivos[4]), ruta);
 }
 
-// Opening a timetable takes away what a save of it, and of its settings
-// file, killed half-way left beside it; a file that did not open leaves
-// them, and another file's stay.
-TEST_F(Comandos, OpeningTakesAwayTheLeftoversOfAKilledSave) {
+// Opening a timetable removes nothing beside it: files named like the
+// temporaries of a killed save of it, or of its settings file, that this
+// copy did not note (another program's, another copy's) stay. The start
+// takes away the temporaries it noted.
+TEST_F(Comandos, OpeningRemovesNothingBesideTheTimetable) {
   const std::string ruta = Guardada("IES.DAT");
   ASSERT_TRUE(SalvarConfiguracion(CONFIG_DATOS, RutaConfiguracion(CONFIG_DATOS, {}, ruta)));
   const std::string pid = std::to_string(ProcesoTerminado());
-  const std::vector<std::string> suyos = {".IES.DAT.tmp" + pid + "-1", ".IES.CFG.tmp" + pid + "-2"};
-  const std::string ajeno = ".OTRO.DAT.tmp" + pid + "-3";
-  for (const std::string& n : suyos) std::ofstream(datos_ / n) << "half a save";
-  std::ofstream(datos_ / ajeno) << "another file's";
-  const auto hay = [this](const std::string& n) { return fs::exists(datos_ / n); };
-  // Refused: nothing of it is touched.
-  std::ofstream(datos_ / "MAL.DAT") << "not a timetable";
-  std::ofstream(datos_ / (".MAL.DAT.tmp" + pid + "-4")) << "half a save";
-  EXPECT_EQ(AbrirHorario(v_, (datos_ / "MAL.DAT").string(), false), 0);
-  EXPECT_TRUE(hay(".MAL.DAT.tmp" + pid + "-4"));
+  const std::vector<std::string> parecidos = {".IES.DAT.tmp" + pid + "-1", ".IES.CFG.tmp" + pid + "-2",
+                                              ".OTRO.DAT.tmp" + pid + "-3", ".IES.DAT.tmp20240101"};
+  for (const std::string& n : parecidos) {
+    std::ofstream(datos_ / n) << "another program's";
+    fs::last_write_time(datos_ / n, fs::last_write_time(datos_ / n) - std::chrono::hours(1));
+  }
   EXPECT_EQ(AbrirHorario(v_, ruta, false), 1);
-  for (const std::string& n : suyos) EXPECT_FALSE(hay(n)) << n;
-  EXPECT_TRUE(hay(ajeno));
+  for (const std::string& n : parecidos) EXPECT_EQ(Leer(datos_ / n), "another program's") << n;
 }
 
 TEST_F(Comandos, CancelledDialogLeavesTheWindowsOpen) {
@@ -383,6 +384,92 @@ TEST_F(Comandos, AFailedSaveAsKeepsThePreviousName) {
   // stood: the caption is set again from the previous one.
   ASSERT_FALSE(v_.llamadas.empty());
   EXPECT_EQ(v_.llamadas.back(), "PonerTitulo");
+}
+
+// The hidden files named like temporaries in a folder.
+std::vector<std::string> Temporales(const fs::path& dir) {
+  std::vector<std::string> r;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().filename().string()[0] == '.') r.push_back(e.path().filename().string());
+  return r;
+}
+
+// Salvar como killed once the timetable is written, while its settings
+// file is: the new name never stands without its settings. (The kill is
+// the system's, at a file-size limit between the two files' sizes.)
+TEST_F(Comandos, ASaveAsKilledWhileItsSettingsAreWrittenLeavesNoTimetableWithoutThem) {
+  const std::string ruta = Guardada("IES.DAT");
+  const std::string antes = Leer(ruta);
+  const std::uintmax_t dat = fs::file_size(ruta), cfg = fs::file_size(datos_ / "IES.CFG");
+  ASSERT_LT(dat + 4096, cfg);
+  DatosModificados = 1;
+  v_.archivos = {(datos_ / "Otro.DAT").string()};
+  const pid_t hijo = ::fork();
+  ASSERT_GE(hijo, 0);
+  if (hijo == 0) {
+    rlimit limite{};
+    ::getrlimit(RLIMIT_FSIZE, &limite);
+    limite.rlim_cur = dat + 4096;
+    ::setrlimit(RLIMIT_FSIZE, &limite);
+    std::signal(SIGXFSZ, SIG_DFL);
+    MSalvarDatosComoClick(v_);
+    ::_exit(0);
+  }
+  int estado = 0;
+  ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+  ASSERT_TRUE(WIFSIGNALED(estado) && WTERMSIG(estado) == SIGXFSZ) << estado;
+  EXPECT_EQ(fs::exists(datos_ / "Otro.DAT"), fs::exists(datos_ / "Otro.CFG"));
+  EXPECT_FALSE(fs::exists(datos_ / "Otro.DAT"));
+  EXPECT_EQ(Leer(ruta), antes);
+}
+
+// Salvar como killed between any two steps of its writes, to a new name and
+// over another timetable with its settings: on the disk the timetable never
+// stands without the settings written with it, and once the program starts
+// again its name has both files new, or both as they were (a new name:
+// neither), and no temporary is left.
+TEST_F(Comandos, ASaveAsKilledAtAnyStepLeavesBothFilesOrNeither) {
+  const std::string ruta = Guardada("IES.DAT");
+  TempDir otra;
+  // What a save as that ends writes: the settings name the new folder.
+  const std::string dat = ImagenArchivoDatos();
+  char dirDatos[sizeof DirDatos];
+  std::memcpy(dirDatos, DirDatos, sizeof DirDatos);
+  std::memset(DirDatos, 0, sizeof DirDatos);
+  plat::CopiarCampo(DirDatos, otra.ruta().string());
+  const std::string cfg = ImagenConfiguracion(CONFIG_DATOS);
+  std::memcpy(DirDatos, dirDatos, sizeof DirDatos);
+  const matar::Registro registro(prog_ / "Morbelan.escrituras");
+  for (const bool encima : {false, true}) {
+    SCOPED_TRACE(encima ? "over another timetable" : "to a new name");
+    const auto preparar = [&] {
+      for (const auto& e : fs::directory_iterator(otra.ruta())) fs::remove_all(e.path());
+      if (encima) {
+        plat::EscribirArchivo(otra / "Otro.DAT", "the old timetable");
+        plat::EscribirArchivo(otra / "Otro.CFG", "its old settings");
+      }
+      v_.archivos = {(otra / "Otro.DAT").string()};
+    };
+    const auto comprobar = [&](bool terminado) {
+      if (Leer(otra / "Otro.DAT") == dat) {
+        EXPECT_TRUE(Leer(otra / "Otro.CFG") == cfg);
+      }
+      plat::RecuperarEscrituras(registro.ruta);
+      const std::string d = Leer(otra / "Otro.DAT"), c = Leer(otra / "Otro.CFG");
+      const bool nuevos = d == dat && c == cfg;
+      const bool viejos = encima ? d == "the old timetable" && c == "its old settings"
+                                 : !fs::exists(otra / "Otro.DAT") && !fs::exists(otra / "Otro.CFG");
+      EXPECT_TRUE(nuevos || viejos);
+      EXPECT_EQ(Temporales(otra.ruta()), std::vector<std::string>{});
+      EXPECT_EQ(Leer(ruta).size(), dat.size());
+      if (terminado) {
+        EXPECT_TRUE(nuevos);
+      }
+    };
+    // Both temporaries made, written, noted together and renamed; the
+    // program's own settings after.
+    EXPECT_GE(matar::MatarEnCadaPaso(preparar, [&] { MSalvarDatosComoClick(v_); }, comprobar), 7);
+  }
 }
 
 TEST_F(Comandos, NothingIsSavedWithoutATimetable) {

@@ -762,24 +762,23 @@ TEST_F(Ventana, EditCommandsGoToTheDataFrameWhileItsToolBarShows) {
   v.Item("MNuevosdatos0")->trigger();
   registro_.clear();
   for (const char* i : {"MCortar", "MCopiar", "MPegar", "MBorrar", "MInsertar", "MSuprimirLinea",
-                        "MRecuperarLinea", "MFiltro", "MBuscar", "MEnviaraDepart"})
+                        "MRecuperarLinea", "MDuplicarLinea", "MFiltro", "MBuscar", "MEnviaraDepart"})
     v.Item(i)->trigger();
   EXPECT_TRUE(registro_.empty());  // the data tool bar is hidden
-  for (const char* i : {"MDuplicarLinea", "MReplicarLineaProfes", "MReplicarLineaGrupos"})
-    v.Item(i)->trigger();
-  EXPECT_EQ(registro_, (std::vector<std::string>{"MDuplicarLineaClick", "ReplicarLinea 1",
-                                                 "ReplicarLinea 2"}));
+  for (const char* i : {"MReplicarLineaProfes", "MReplicarLineaGrupos"}) v.Item(i)->trigger();
+  EXPECT_EQ(registro_, (std::vector<std::string>{"ReplicarLinea 1", "ReplicarLinea 2"}));
   registro_.clear();
   v.PanelSBDatos->show();
   for (const char* i : {"MCortar", "MCopiar", "MPegar", "MBorrar", "MInsertar", "MSuprimirLinea",
-                        "MRecuperarLinea", "MFiltro", "MBuscar", "MEnviaraDepart"})
+                        "MRecuperarLinea", "MDuplicarLinea", "MFiltro", "MBuscar", "MEnviaraDepart"})
     v.Item(i)->trigger();
   for (const char* b : {"SpeedButtonCorta", "SpeedButtonCopia", "SpeedButtonPega",
                         "SpeedButtonBusca", "SpeedButtonFiltro"})
     v.Boton(b)->click();
   EXPECT_EQ(registro_,
             (std::vector<std::string>{"Cortar", "Copiar", "Pegar", "Borrar", "InsertarLinea",
-                                      "SuprimirLinea 1", "RecuperarLinea", "CambiarFiltro",
+                                      "SuprimirLinea 1", "RecuperarLinea", "MDuplicarLineaClick",
+                                      "CambiarFiltro",
                                       "MBuscarClick", "MEnviaraDepartClick", "Cortar", "Copiar",
                                       "Pegar", "MBuscarClick", "CambiarFiltro"}));
 }

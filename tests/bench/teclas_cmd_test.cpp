@@ -1,0 +1,99 @@
+// morbelan-bench teclas: a seeded spread of the key sweep over the solved
+// sample school, with the keys of the offscreen platform and with X11's on
+// a private Xvfb (where the desktop's line-editing keys apply): every key
+// pressed leaves the values as they were but for typing, Backspace and
+// Delete in an editor and the commands the menus name, which do what they
+// name. A file that is no timetable is refused with its reason.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include "tests/PantallaX11.h"
+#include "tests/Pdf.h"
+#include "tests/TempDir.h"
+
+// Its own names, apart from the other tests compiled beside it.
+namespace prueba_teclas_cmd {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Salida {
+  int estado = -1;
+  std::string out, err;
+};
+
+Salida Correr(const TempDir& dir, const std::string& entorno, const std::string& argumentos) {
+  const fs::path o = dir / "salida", e = dir / "errores";
+  const std::string orden = entorno + " " + std::string(MORBELAN_BENCH) + " teclas " + argumentos + " >" +
+                            pdf::Citar(o) + " 2>" + pdf::Citar(e);
+  const int estado = std::system(orden.c_str());
+  Salida s;
+  s.estado = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+  std::ifstream fo(o), fe(e);
+  s.out.assign(std::istreambuf_iterator<char>(fo), {});
+  s.err.assign(std::istreambuf_iterator<char>(fe), {});
+  return s;
+}
+
+long Cifra(const std::string& json, const std::string& nombre) {
+  std::smatch m;
+  if (!std::regex_search(json, m, std::regex("\"" + nombre + "\":([0-9]+)"))) return -1;
+  return std::stol(m[1]);
+}
+
+const std::string kResuelto = std::string(MORBELAN_RECURSOS) + "/ejemplos/instituto-ejemplo-resuelto.DAT";
+
+TEST(BenchTeclas, ASpreadOfTheSweepChangesNothingUnintended) {
+  struct Caso {
+    const char* nombre;
+    bool x11;
+    unsigned semilla;
+  } casos[] = {{"offscreen", false, 3}, {"X11", true, 5}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    TempDir dir;
+    std::string entorno = "QT_QPA_PLATFORM=offscreen";
+    if (c.x11) {
+      std::string error;
+      const std::string pantalla = pantalla::ArrancarXvfb(error);
+      ASSERT_FALSE(pantalla.empty()) << error;
+      // The X11 platform's D-Bus link keeps a buffer for the life of the
+      // process: no leak of the program's.
+      const fs::path supresiones = dir / "lsan.supp";
+      std::ofstream(supresiones) << "leak:libdbus-1.so\n";
+      entorno = "QT_QPA_PLATFORM=xcb DISPLAY=" + pantalla + " LSAN_OPTIONS=suppressions=" + pdf::Citar(supresiones);
+    }
+    const Salida s = Correr(dir, entorno,
+                            "--in " + pdf::Citar(kResuelto) + " --every 1500 --seed " + std::to_string(c.semilla));
+    EXPECT_EQ(s.estado, 0) << s.out << s.err;
+    EXPECT_NE(s.out.find(c.x11 ? "\"key_scheme\":\"x11\"" : "\"key_scheme\":\"windows\""), std::string::npos)
+        << s.out;
+    EXPECT_GT(Cifra(s.out, "presses"), 20) << s.out;
+    EXPECT_GT(Cifra(s.out, "widgets"), 10) << s.out;
+    EXPECT_EQ(Cifra(s.out, "unintended"), 0) << s.out << s.err;
+    EXPECT_EQ(Cifra(s.out, "commands_not_done"), 0) << s.out << s.err;
+  }
+}
+
+TEST(BenchTeclas, AFileThatIsNoTimetableIsRefused) {
+  TempDir dir;
+  const fs::path falso = dir / "falso.DAT";
+  std::ofstream(falso) << "no es un horario";
+  const Salida s = Correr(dir, "QT_QPA_PLATFORM=offscreen", "--in " + pdf::Citar(falso));
+  EXPECT_EQ(s.estado, 1);
+  EXPECT_EQ(s.out, "");
+  EXPECT_NE(s.err.find("cannot open"), std::string::npos) << s.err;
+}
+
+}  // namespace
+
+}  // namespace prueba_teclas_cmd
