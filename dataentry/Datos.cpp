@@ -362,13 +362,9 @@ bool TMarcoDatos::PostearEdicion() {
                     &DataMod->TablaAsigEstruct, &DataMod->TablaAsigProf,
                     &DataMod->TablaConcierto, &DataMod->TablaDepart, &DataMod->TablaAsigDepart})
     if (!datos::PostearPendiente(*t)) return false;
-  // The notes being typed reach the model as a posted row does: a save
-  // writes them, and leaving asks about them.
-  if (PestanaVisible() == TPestana::Coment && NotasDatos &&
-      TextoComentarios().substr(0, 1189) != plat::TextoCampo(NotasDatos, TamNotasDatos)) {
-    LeerNotas();
-    DatosModificados = 1;
-  }
+  // The notes typed reach the model as a posted row does: a save writes
+  // them, and leaving asks about them. Notes only shown are the model's.
+  if (LeerNotas()) DatosModificados = 1;
   return true;
 }
 
@@ -632,13 +628,7 @@ void TMarcoDatos::TabComentShow() {
   GrillaActual = nullptr;
   DesactivarComandos();
   HabilitarComando("MImprimir", false);
-  PonerComentarios(NotasDatos ? std::string(plat::TextoCampo(NotasDatos, TamNotasDatos)) : "");
-  // A last line break leaves no empty line behind.
-  QString t = MemoComent->toPlainText();
-  if (t.endsWith(QLatin1Char('\n'))) {
-    t.chop(1);
-    MemoComent->setPlainText(t);
-  }
+  MostrarNotas();
 }
 
 void TMarcoDatos::TabConexShow() {
@@ -946,7 +936,9 @@ std::string TMarcoDatos::TextoComentarios() const {
 }
 
 void TMarcoDatos::PonerComentarios(const std::string& t) {
-  if (MemoComent) MemoComent->setPlainText(QString::fromStdString(plat::Win1252AUtf8(t)));
+  if (!MemoComent) return;
+  const QScopedValueRollback<bool> mostrando(mostrandoNotas_, true);
+  MemoComent->setPlainText(QString::fromStdString(plat::Win1252AUtf8(t)));
 }
 
 void TMarcoDatos::GeneracionRechazada() { erroresDeGenerar_ = HayErrores != 0; }

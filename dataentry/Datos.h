@@ -407,6 +407,8 @@ class TMarcoDatos : public TMarcoDatosBase, public TNucleoDatos {
   TVentanaAnfitriona* principal_ = nullptr;
   int pestanaAnterior_ = -1;
   bool cambiandoPestana_ = false;
+  // The memo is being filled from the model, not typed in.
+  bool mostrandoNotas_ = false;
   bool creado_ = false;
   // Left for a solution frame: coming back activates the frame again.
   bool desactivado_ = false;

@@ -171,7 +171,9 @@ std::vector<TColumnaDB> ColumnasLineas(bool asig) {
   return {c("N", asig ? 4 : 3, asig ? "N" : "Nº"),
           c("MARCA", 5, "Marca"),
           c("ASIG", abrev, asig ? "Asig." : "Asig"),
-          c("NOMASIG", 40, "Nombre de asignatura"),
+          // The name of the subject the line names: shown, never typed (a
+          // text typed here would be written over by the subject's name).
+          Col("NOMASIG", 40, W("Nombre de asignatura"), true),
           c("GRUP", abrev, "Grupo"),
           c("PROF", abrev, "Prof."),
           c("AULA0", abrev, "Aula1"),
@@ -618,12 +620,14 @@ void TMarcoDatos::CrearComponentes() {
     l->setStyleSheet(QStringLiteral("color: navy; background: rgb(200,200,255);"));
     MemoComent = Nombrado(new QPlainTextEdit(Tabs[10]), "MemoComent");
     MemoComent->setTabChangesFocus(false);
-    // At most 1190 characters, as the notes of the file hold.
+    // At most the characters a save keeps; what the user types replaces
+    // the model's notes, what is only shown does not.
     connect(MemoComent, &QPlainTextEdit::textChanged, this, [this] {
+      if (!mostrandoNotas_) NotasTecleadas();
       const QString t = MemoComent->toPlainText();
-      if (t.size() <= 1190) return;
+      if (t.size() <= static_cast<int>(LargoNotasDatos)) return;
       const QSignalBlocker b(MemoComent);
-      MemoComent->setPlainText(t.left(1190));
+      MemoComent->setPlainText(t.left(static_cast<int>(LargoNotasDatos)));
       MemoComent->moveCursor(QTextCursor::End);
     });
     Tabs[10]->layout()->addWidget(l);

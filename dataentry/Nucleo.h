@@ -42,6 +42,8 @@ extern int32_t& DatosSinComprobar;
 extern int32_t& LineasModificadas;
 
 inline constexpr std::size_t TamNotasDatos = 1200;
+// Characters of the data comments a save keeps (and the memo takes).
+inline constexpr std::size_t LargoNotasDatos = 1189;
 
 // The structure view's filter for the current teacher, group or classroom
 // `abrev` of `tipo` (Profes, Grupos, Aulas), `vacia` when the entity table
@@ -160,9 +162,16 @@ class TNucleoDatos {
 
   // ---- hooks the frame overrides
   virtual void AjustarPanelesMain() {}
-  // Text of MemoComent (Windows-1252) and loading it.
+  // Text of MemoComent (Windows-1252) and putting a text there.
   virtual std::string TextoComentarios() const { return comentarios_; }
   virtual void PonerComentarios(const std::string& t) { comentarios_ = t; }
+  // The memo shows the data comments of the model; what is there then is
+  // the file's until the user types (NotasTecleadas), and only typed text
+  // goes back: a text the memo cannot show as it is stored (a last line
+  // break, CR LF) is never rewritten by being looked at.
+  void MostrarNotas();
+  void NotasTecleadas() { notasTecleadas_ = true; }
+  bool NotasPendientes() const { return notasTecleadas_; }
   // The subject-line filter dialog: its conditions are kept across a reload.
   virtual void FiltrarAsig() {}
   virtual void ActualizarPreferencias() {}
@@ -191,11 +200,13 @@ class TNucleoDatos {
   // row of the file holds that ID too, the first slot `libre` accepts
   // (written into the row's ID); -1 when none is free.
   int32_t SlotPropio(TTable& t, int32_t id, int capacidad, bool (*libre)(int32_t));
-  void LeerNotas();
+  // The typed memo into the model's notes; false when nothing was typed.
+  bool LeerNotas();
 
  private:
   class TEnlace;
   std::unique_ptr<TEnlace> enlace_;
   TEnlaceMarcoDatos* previo_ = nullptr;
   std::string comentarios_;
+  bool notasTecleadas_ = false;
 };

@@ -16,6 +16,7 @@
 #include "model/K.h"
 #include "model/MarcasCambiadas.h"
 #include "platform/ui/Ui.h"
+#include "storage/Archivo.h"
 #include "storage/modulo.h"
 
 using plat::dbase::TControlesDesactivados;
@@ -81,6 +82,10 @@ void TNucleoDatos::Crear(bool desdeTablas) {
   plat::CursorEspera espera;
   Trabajando(true);
   try {
+    // The departments and the free texts' lines are not written by the
+    // writers below: a reset of the working tables (the general parameters
+    // accepted) must not leave them empty.
+    if (!desdeTablas) CompletarTablasDepartYTextos();
     for (TTable* t : {&DataMod->TablaAsigProf, &DataMod->TablaConex, &DataMod->TablaDepart,
                       &DataMod->TablaConcierto})
       datos::Abrir(*t);
@@ -172,11 +177,24 @@ void TNucleoDatos::Crear(bool desdeTablas) {
 
 // ------------------------------------------------------------ leaving a tab
 
-void TNucleoDatos::LeerNotas() {
-  if (!NotasDatos) return;
+bool TNucleoDatos::LeerNotas() {
+  if (!NotasDatos || !notasTecleadas_) return false;
+  notasTecleadas_ = false;
   std::memset(NotasDatos, 0, TamNotasDatos);
   const std::string t = TextoComentarios();
-  std::memcpy(NotasDatos, t.data(), std::min<std::size_t>(t.size(), 1189));
+  std::memcpy(NotasDatos, t.data(), std::min<std::size_t>(t.size(), LargoNotasDatos));
+  return true;
+}
+
+void TNucleoDatos::MostrarNotas() {
+  // What was typed and not yet kept is kept before the memo shows the model.
+  LeerNotas();
+  std::string t = NotasDatos ? std::string(plat::TextoCampo(NotasDatos, TamNotasDatos)) : "";
+  // A last line break leaves no empty line behind.
+  if (!t.empty() && t.back() == '\n') t.pop_back();
+  if (!t.empty() && t.back() == '\r') t.pop_back();
+  PonerComentarios(t);
+  notasTecleadas_ = false;
 }
 
 bool TNucleoDatos::GuardarPestana(TPestana p) {

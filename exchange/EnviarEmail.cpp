@@ -97,11 +97,18 @@ void GuardarConfigCorreo(const TConfigCorreo& c) {
   plat::CopiarCampo(DatosCorreo->Textos[1], std::string_view(c.textoAdmin).substr(0, MaxTextoCorreo));
   for (int i = 0; i < 6; ++i) plat::CopiarCampo(DatosCorreo->Datos[i], c.campos[i]);
   char* b = DatosCorreo->Datos[6];
-  std::memset(b, 0, sizeof DatosCorreo->Datos[6]);
-  plat::CopiarCampo(b, TamClave, c.clave);
-  plat::CopiarCampo(b + OfsPuerto, TamPuerto, c.puerto);
-  b[OfsGmail] = c.gmail ? '1' : '0';
-  b[OfsAut] = c.autSegura ? '1' : '0';
+  // A changed password leaves nothing of the one before it.
+  const auto poner = [](char* campo, std::size_t ancho, const std::string& v) {
+    if (Campo(campo, ancho) == v) return;
+    std::memset(campo, 0, ancho);
+    plat::CopiarCampo(campo, ancho, v);
+  };
+  poner(b, TamClave, c.clave);
+  poner(b + OfsPuerto, TamPuerto, c.puerto);
+  // A flag is written when it changes: a byte another copy left that reads
+  // as "no" stays as it was.
+  if ((b[OfsGmail] == '1') != c.gmail) b[OfsGmail] = c.gmail ? '1' : '0';
+  if ((b[OfsAut] == '1') != c.autSegura) b[OfsAut] = c.autSegura ? '1' : '0';
 }
 
 std::filesystem::path PdfEnKtemp(const std::filesystem::path& ktemp, std::string_view abrev) {

@@ -41,14 +41,21 @@ TComentariosPestana CargarComentarios(const TEntidad* tabla, int32_t e) {
   return c;
 }
 
+int PartesCambiadas(const TComentariosPestana& mostrados, const TComentariosPestana& ahora) {
+  return (ahora.Solucion != mostrados.Solucion ? ComentarioSolucion : 0) |
+         (ahora.Individual != mostrados.Individual || ahora.Aplicar != mostrados.Aplicar
+              ? ComentarioIndividual
+              : 0);
+}
+
 int GuardarComentarios(const TEntidad* tabla, const TComentariosPestana& c,
-                       std::vector<std::string>* sinGuardar) {
-  if (NotasSolucion) {
+                       std::vector<std::string>* sinGuardar, int partes) {
+  if (NotasSolucion && (partes & ComentarioSolucion)) {
     std::memset(NotasSolucion, 0, TamNotas);
     const std::string s = c.Solucion.substr(0, LargoComentarioSolucion);
     std::memcpy(NotasSolucion, s.data(), s.size());
   }
-  if (!BufferComentario) return 0;
+  if (!BufferComentario || !(partes & ComentarioIndividual)) return 0;
   const std::string patron = c.Aplicar.substr(0, 10);
   const std::string texto = c.Individual.substr(0, LargoComentarioIndividual);
   int n = 0;

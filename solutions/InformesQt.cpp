@@ -359,18 +359,29 @@ void TMarcoSoluc::TabComentShow() {
   MemoComent->setPlainText(W(c.Solucion));
   MemoComentIndiv->setPlainText(W(c.Individual));
   EdAplicar->setText(W(c.Aplicar));
+  comentariosMostrados_ = ComentariosEnPestana();
   comentariosCargados_ = true;
 }
 
-void TMarcoSoluc::TabComentExit() {
-  if (!comentariosCargados_ || !MemoComent) return;
+TComentariosPestana TMarcoSoluc::ComentariosEnPestana() const {
   TComentariosPestana c;
   // Characters outside the 8-bit set become "?".
   c.Solucion = DeQ(MemoComent->toPlainText());
   c.Individual = DeQ(MemoComentIndiv->toPlainText());
   c.Aplicar = DeQ(EdAplicar->text());
+  return c;
+}
+
+void TMarcoSoluc::TabComentExit() {
+  if (!comentariosCargados_ || !MemoComent) return;
+  const TComentariosPestana c = ComentariosEnPestana();
+  const int partes = PartesCambiadas(comentariosMostrados_, c);
+  comentariosMostrados_ = c;
+  if (!partes) return;
+  // Kept in the timetable file: leaving asks about them.
+  DatosModificados = 1;
   std::vector<std::string> sinGuardar;
-  GuardarComentarios(Vista.Entidades, c, &sinGuardar);
+  GuardarComentarios(Vista.Entidades, c, &sinGuardar, partes);
   if (!sinGuardar.empty()) {
     std::string lista;
     for (const std::string& a : sinGuardar) lista += (lista.empty() ? "" : ", ") + a;

@@ -17,6 +17,7 @@
 #include "platform/qt/LienzoQt.h"
 #include "platform/qt/RejillaDibujo.h"
 #include "hosting/Marcos.h"
+#include "solutions/ComentariosSoluc.h"
 #include "solutions/Edicion.h"
 #include "printing/Horario.h"
 #include "solutions/Vista.h"
@@ -222,6 +223,10 @@ class TMarcoSoluc : public TMarcoSolucBase {
   // when it is left).
   QWidget* paginaAnterior_ = nullptr;
   bool comentariosCargados_ = false;
+  // What the comment memos showed when the tab was filled (or last written
+  // back): only what the user changed since goes to the model.
+  TComentariosPestana comentariosMostrados_;
+  TComentariosPestana ComentariosEnPestana() const;
 
   std::array<QToolButton*, 3> marcaNav_{};
   std::array<int, 3> marcador_{{-1, -1, -1}};

@@ -493,13 +493,14 @@ bool MarcaValida(char m, bool aula) {
 template <class F>
 void RellenarTabla(TTable& t, F&& rellenar) {
   TEscribiendoTablas guarda;
+  // A table a window holds open stays open for it.
+  const bool abierta = t.Active();
   try {
     t.Open();
     rellenar();
-    t.Close();
   } catch (const std::exception&) {
-    t.Close();
   }
+  if (!abierta) t.Close();
 }
 
 // Every department of a teacher is a row of the department table; an empty

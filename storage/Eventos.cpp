@@ -275,7 +275,6 @@ void TDataMod::NuevaEntidad(TTable& t, TipoEntidad tipo) {
   t.FieldByName("CUAD1").SetAsString(permitido);
   t.FieldByName("CUAD2").SetAsString(permitido);
   if (tipo == TipoEntidad::Grup) t.FieldByName("BANDAH").SetAsString("0");
-  EnlaceMarcoDatos().ActualizarPreferencias();
   t.Post();
   AltaEnCurso = -1;
   MarcarCambios();
@@ -284,6 +283,9 @@ void TDataMod::NuevaEntidad(TTable& t, TipoEntidad tipo) {
     case TipoEntidad::Grup: EnlaceMarcoDatos().LeerGrup(slot); break;
     case TipoEntidad::Aula: EnlaceMarcoDatos().LeerAula(slot); break;
   }
+  // The preferences window shows the new one's grid once the model holds
+  // him: before, his abbreviation names nobody and the grid stays away.
+  EnlaceMarcoDatos().ActualizarPreferencias();
 }
 
 void TDataMod::BorrarEntidad(TTable& t, TipoEntidad tipo) {

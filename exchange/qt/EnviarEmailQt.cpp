@@ -113,6 +113,12 @@ std::tuple<QLabel*, QPlainTextEdit*, QPushButton*, QPushButton*> PieMensaje(
   return {etiqueta, memo, enviar, cancelar};
 }
 
+// Every text of the settings, in one order for every copy.
+std::array<std::string*, 10> TextosCorreo(TConfigCorreo& c) {
+  return {&c.textoProfes, &c.textoAdmin, &c.clave,     &c.puerto,    &c.campos[0],
+          &c.campos[1],   &c.campos[2],  &c.campos[3], &c.campos[4], &c.campos[5]};
+}
+
 // Which box of the form holds which text field of the settings.
 std::array<std::pair<QLineEdit*, CampoCorreo>, 6> CamposDelFormulario(const TFormEnviarEmail& f) {
   return {{{f.EdTituloEmailProfes, CorreoAsuntoProfes},
@@ -294,6 +300,8 @@ TFormEnviarEmail::TFormEnviarEmail(QWidget* owner) : QDialog(owner) {
   CBAutSegura->setChecked(c.autSegura);
   MemoTextoEmailProfes->setPlainText(TextoMemo(c.textoProfes));
   MemoTextoEmailAdmin->setPlainText(TextoMemo(c.textoAdmin));
+  guardada_ = c;
+  mostrada_ = Config();
 
   // FormCreate: the teachers, all marked but those whose message went, or
   // may have gone, from this timetable before, in this run or another.
@@ -372,7 +380,14 @@ TConfigCorreo TFormEnviarEmail::Config() const {
 }
 
 void TFormEnviarEmail::done(int r) {
-  GuardarConfigCorreo(Config());
+  // What the boxes show of a stored text is not always the text (a last
+  // line break, CR LF, a port left empty showing 25): only what the user
+  // changed replaces it.
+  TConfigCorreo c = Config();
+  const auto ahora = TextosCorreo(c), visto = TextosCorreo(mostrada_), antes = TextosCorreo(guardada_);
+  for (std::size_t i = 0; i < ahora.size(); ++i)
+    if (*ahora[i] == *visto[i]) *ahora[i] = *antes[i];
+  GuardarConfigCorreo(c);
   QDialog::done(r);
 }
 

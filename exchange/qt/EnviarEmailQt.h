@@ -114,6 +114,9 @@ class TFormEnviarEmail : public QDialog {
   std::vector<std::filesystem::path> pdfsEnviador_;
   // The mark column: its boxes are the marks.
   plat::TCasillasRejilla* casillas_ = nullptr;
+  // The settings as stored and as the form showed them when it opened: a
+  // box the user left as it was shown keeps the stored text.
+  TConfigCorreo guardada_, mostrada_;
 };
 
 extern TFormEnviarEmail* FormEnviarEmail;

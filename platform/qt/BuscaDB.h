@@ -126,6 +126,8 @@ class TDBLookupCombo : public QLineEdit {
   // Bound to a field: shows its value as the cursor moves and writes the
   // text when the combo is left. Null unbinds.
   void SetCampo(dbase::TTable* tabla, std::string campo);
+  dbase::TTable* TablaCampo() const { return tablaCampo_; }
+  const std::string& Campo() const { return campo_; }
   // While it has the focus: writes the text into its field as leaving it
   // would. False when the field refused it (the user has been told).
   bool Confirmar();

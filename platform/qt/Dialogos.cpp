@@ -80,9 +80,12 @@ TFuente FuenteDeQt(const QFont& q, TColor color) {
 
 TFuente DialogoFuente(QWidget* padre, const TFuente& inicial) {
   if (HookFuente) return HookFuente(inicial);
-  bool ok = false;
-  const QFont q = QFontDialog::getFont(&ok, FuentePantalla(inicial), padre);
-  return ok ? FuenteDeQt(q, inicial.Color) : inicial;
+  QFontDialog d(FuentePantalla(inicial), padre);
+  // What the dialog makes of the font it was given (the family it found,
+  // the size it rounded): a font chosen as it was shown is no change.
+  const QFont mostrada = d.currentFont();
+  if (d.exec() != QDialog::Accepted || d.selectedFont() == mostrada) return inicial;
+  return FuenteDeQt(d.selectedFont(), inicial.Color);
 }
 
 bool AbrirAyuda(const std::filesystem::path& dirPrograma, const char* pagina) {

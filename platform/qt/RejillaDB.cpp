@@ -985,11 +985,24 @@ void TDBGrid::keyPressEvent(QKeyEvent* e) {
   const bool escribible = tabla_ && tabla_->Active() && modelo_ && !modelo_->SoloLectura();
   const auto mods = e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
   try {
-    // A character typed into an empty grid starts its first row.
+    // A character typed into an empty grid starts its first row, typed
+    // from the cell its typing starts at; on that row, once something is
+    // typed in it, it goes into the cell under the cursor: starting another
+    // row would store the first without it.
     if (escribible && insertar_ && !editorAbierto_ && tabla_->IsEmpty() &&
         !(mods & (Qt::ControlModifier | Qt::AltModifier)) && e->text().size() == 1 &&
         e->text().at(0).isPrint()) {
-      if (InsertarFila(true) && editorAbierto_) {
+      if (tabla_->State() == TDataSetState::dsInsert && modelo_->FilaActual() >= 0) {
+        QModelIndex i = currentIndex();
+        if (AltaIntacta() || !i.isValid() || i.row() != modelo_->FilaActual() ||
+            !(modelo_->flags(i) & Qt::ItemIsEditable))
+          i = modelo_->index(modelo_->FilaActual(), PrimeraColumnaFila());
+        setCurrentIndex(i);
+        edit(i);
+      } else {
+        InsertarFila(true);
+      }
+      if (editorAbierto_) {
         QKeyEvent copia(QEvent::KeyPress, e->key(), e->modifiers(), e->text());
         QCoreApplication::sendEvent(editorAbierto_, &copia);
       }

@@ -575,8 +575,30 @@ TEST_F(Datos, DejarAulasNoReescribeConexYProfesSi) {
 
 TEST_F(Datos, DejarComentariosGuardaComoMucho1189Caracteres) {
   n->PonerComentarios(std::string(1500, 'c'));
+  n->NotasTecleadas();
   n->GuardarPestana(TPestana::Coment);
   EXPECT_EQ(std::strlen(NotasDatos), 1189u);
+}
+
+// Notes only shown are the model's, whatever the memo makes of them: the
+// tab left, the data reloaded, they stay byte for byte; typed ones replace
+// them once.
+TEST_F(Datos, LosComentariosSoloMostradosNoSeReescriben) {
+  const std::string guardadas = std::string(1195, 'n') + "\r\n";
+  std::memset(NotasDatos, 0, TamNotasDatos);
+  std::memcpy(NotasDatos, guardadas.data(), guardadas.size());
+  n->PonerComentarios("");
+  n->MostrarNotas();
+  EXPECT_EQ(n->TextoComentarios(), std::string(1195, 'n'));
+  EXPECT_FALSE(n->NotasPendientes());
+  n->GuardarPestana(TPestana::Coment);
+  n->TablasAMemoria();
+  EXPECT_EQ(std::string(NotasDatos), guardadas);
+  n->PonerComentarios("nuevas");
+  n->NotasTecleadas();
+  n->GuardarPestana(TPestana::Coment);
+  EXPECT_STREQ(NotasDatos, "nuevas");
+  EXPECT_FALSE(n->NotasPendientes());
 }
 
 TEST_F(Datos, UnCommitLimpioBorraLasMarcasDeCambio) {

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "exchange/EnviarEmail.h"
+#include "model/Globales.h"
 #include "model/Memoria.h"
 #include "platform/files/Archivos.h"
 #include "platform/ini/Ini.h"
@@ -302,6 +303,28 @@ TEST_F(CorreoEscuela, UnPdfViejoNuncaSeEnvia) {
   fallan = {""};
   DestinatariosAdmin(ktemp, "jefatura@educacion.es", Render());
   EXPECT_FALSE(fs::exists(ktemp / "Grup.pdf"));
+}
+
+// The settings written back as read change no byte (flags another copy
+// left as neither "1" nor "0" included); a password changed for a shorter
+// one leaves nothing of the one before.
+TEST(Correo, LosAjustesSinCambiosNoCambianNingunByte) {
+  TDatosCorreo guardados{};
+  TDatosCorreo* const antes = DatosCorreo;
+  DatosCorreo = &guardados;
+  std::memcpy(guardados.Textos[0], "Su horario\r\n", 12);
+  std::memcpy(guardados.Datos[6], "clave-larga", 11);
+  const std::string original(reinterpret_cast<const char*>(&guardados), sizeof guardados);
+  GuardarConfigCorreo(LeerConfigCorreo());
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&guardados), sizeof guardados), original);
+  TConfigCorreo c = LeerConfigCorreo();
+  c.clave = "ab";
+  c.gmail = true;
+  GuardarConfigCorreo(c);
+  EXPECT_EQ(std::string(guardados.Datos[6], 11), std::string("ab\0\0\0\0\0\0\0\0\0", 11));
+  EXPECT_TRUE(LeerConfigCorreo().gmail);
+  EXPECT_FALSE(LeerConfigCorreo().autSegura);
+  DatosCorreo = antes;
 }
 
 TEST(Correo, LaCuentaDelEnvio) {

@@ -185,8 +185,10 @@ TEST_F(Eventos, FirstTeacherGetsN10AndTheDefaultsOfANewTimetable) {
   EXPECT_EQ(t.FieldByName("MINHDIA").AsInteger(), 2);
   EXPECT_EQ(t.FieldByName("CUAD1").AsString(), std::string(200, '.'));
   EXPECT_EQ(t.FieldByName("CUAD2").AsString(), std::string(200, '.'));
-  EXPECT_EQ(marco.altaAlActualizar, 0);
-  EXPECT_EQ(marco.llamadas, (std::vector<std::string>{"ActualizarPreferencias", "LeerProf 0"}));
+  // The preferences window is refreshed once the model holds the teacher,
+  // the new row stored: it shows his grid at once.
+  EXPECT_EQ(marco.altaAlActualizar, -1);
+  EXPECT_EQ(marco.llamadas, (std::vector<std::string>{"LeerProf 0", "ActualizarPreferencias"}));
   EXPECT_EQ(dm.AltaEnCurso, -1);
   EXPECT_EQ(CambiosPestana, 1);
   EXPECT_EQ(CambiosSinValidar, 1);

@@ -350,6 +350,27 @@ TEST_F(ComentariosPestana, LimitsAndAnEmptiedMemo) {
   EXPECT_EQ(NotasSolucion[0], 0);
 }
 
+// Only the parts the user changed go back: looked at, nothing is written
+// (a stored CR LF stays); a changed solution comment leaves the teachers'
+// alone; a new pattern applies the individual comment.
+TEST_F(ComentariosPestana, OnlyWhatWasChangedGoesBack) {
+  plat::CopiarCampo(NotasSolucion, 1200, "Privado\r\n");
+  const TComentariosPestana mostrados = CargarComentarios(Profes, 1);
+  EXPECT_EQ(PartesCambiadas(mostrados, mostrados), 0);
+  TComentariosPestana c = mostrados;
+  c.Solucion = "Otro";
+  EXPECT_EQ(PartesCambiadas(mostrados, c), ComentarioSolucion);
+  GuardarComentarios(Profes, c, nullptr, PartesCambiadas(mostrados, c));
+  EXPECT_STREQ(NotasSolucion, "Otro");
+  EXPECT_EQ(BuscarComentario(Profes, 1), 0);
+  c = mostrados;
+  c.Individual = "Guardia";
+  c.Aplicar = "*";
+  EXPECT_EQ(PartesCambiadas(mostrados, c), ComentarioIndividual);
+  EXPECT_EQ(GuardarComentarios(Profes, c, nullptr, PartesCambiadas(mostrados, c)), 3);
+  EXPECT_STREQ(NotasSolucion, "Otro");
+}
+
 TEST_F(ComentariosPestana, DuplicatesAreReducedToTheFirst) {
   for (int k = 0; k < 2; ++k) {
     TComentario& r = Comentarios[k];

@@ -219,6 +219,36 @@ TEST_F(RejillaTest, InsertShowsTheNewRowAtTheCursorAndAnUntouchedOneIsDroppedOnL
   EXPECT_EQ(grid->Modelo()->Texto(1, "ASIG"), segunda);
 }
 
+// The first row of an empty table is typed as any new row: a key typed
+// after a click on one of its cells goes into that cell, not into another
+// new row (the first would be stored without it).
+TEST_F(RejillaTest, TheFirstRowOfAnEmptyTableTakesWhatIsTypedAfterAClickOnIt) {
+  while (!asig.IsEmpty()) {
+    asig.First();
+    asig.Delete();
+  }
+  // Each key to whatever holds the keyboard, as a user types.
+  const auto teclear = [](const char* texto) {
+    for (const char* c = texto; *c; ++c) QTest::keyClick(QApplication::focusWidget(), *c);
+  };
+  grid->SetCampoAlta("ASIG");
+  QApplication::setActiveWindow(grid.get());
+  grid->setFocus();
+  ASSERT_NE(QApplication::focusWidget(), nullptr);
+  teclear("MAT");
+  ASSERT_EQ(asig.State(), TDataSetState::dsInsert);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_EQ(grid->Modelo()->rowCount(), 1);
+  const QModelIndex prof = Celda(0, "PROF");
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(prof).center());
+  teclear("ANA");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(grid->Modelo()->rowCount(), 1);
+  EXPECT_EQ(asig.RecordCount() + (asig.State() == TDataSetState::dsInsert ? 1 : 0), 1);
+  EXPECT_EQ(grid->Modelo()->Texto(0, "ASIG"), "MAT");
+  EXPECT_EQ(grid->Modelo()->Texto(0, "PROF"), "ANA");
+}
+
 // Rows typed only while being added: the rows already there open no editor
 // and take no write, the new row does until it is posted; the setting,
 // like read-only, holds for a table given to the grid afterwards.
