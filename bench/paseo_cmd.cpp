@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/Comandos.h"
+#include "bench/TextoJson.h"
 #include "tests/TempDir.h"
 #include "tests/paseo/Paseo.h"
 
@@ -51,21 +52,6 @@ bool EscribirEscuela(const std::string& escuela, const fs::path& dat, const fs::
   }
   int estado = 0;
   return ::waitpid(hijo, &estado, 0) == hijo && WIFEXITED(estado) && WEXITSTATUS(estado) == 0;
-}
-
-std::string Json(const std::string& t) {
-  std::string r;
-  for (unsigned char c : t) {
-    if (c == '"' || c == '\\') r += '\\';
-    if (c < 0x20) {
-      char b[8];
-      std::snprintf(b, sizeof b, "\\u%04x", c);
-      r += b;
-    } else {
-      r += static_cast<char>(c);
-    }
-  }
-  return r;
 }
 
 }  // namespace
@@ -142,7 +128,7 @@ int ComandoPaseo(int argc, char** argv) {
   std::printf(
       "{\"school\":\"%s\",\"seeds\":%ld,\"first_seed\":%ld,\"steps\":%d,\"steps_applied\":%d,\"checks\":%ld,"
       "\"seconds\":%.1f}\n",
-      Json(donde).c_str(), dado.empty() ? semillas : 1, semilla, cuentas.pasos, cuentas.aplicados,
+      TextoJson(donde).c_str(), dado.empty() ? semillas : 1, semilla, cuentas.pasos, cuentas.aplicados,
       cuentas.comprobaciones, segundos);
   return 0;
 }

@@ -108,7 +108,10 @@ class TPaseo {
     marcas_ = EnMarcaProhibida();
     aulas_ = AulasAjenas();
     partidas_ = LeccionesPartidas();
-    for (const auto& [k, v] : ProfesoresEnDosAulas()) dosSitios_.insert(k);
+    for (const auto& [k, v] : ProfesoresEnDosAulas()) {
+      dosSitios_.insert(k);
+      profesDichos_.insert(CodigoProfesor(k));
+    }
   }
 
   TFallo Paso(int i, const TPaso& paso, TCuentas& cuentas, std::string& descripcion) {
@@ -163,12 +166,15 @@ class TPaseo {
     {
       const std::string errores = TextosErrores();
       for (const auto& [k, v] : ProfesoresEnDosAulas()) {
-        if (dosSitios_.count(k)) continue;
         const std::string codigo = CodigoProfesor(k);
+        // Data the user was told of, placed again by a step that does not
+        // change them (a run, a move, an undo), need no new word.
+        if (dosSitios_.count(k) || (!h.datos && profesDichos_.count(codigo))) continue;
         const bool dicho1 = dicho.find(plat::Win1252AUtf8(codigo)) != std::string::npos ||
                             errores.find(plat::Win1252AUtf8(codigo)) != std::string::npos;
         if (!dicho1) return fallo("dos-sitios", v + ", sin que nada lo diga");
         dosSitios_.insert(k);
+        profesDichos_.insert(codigo);
       }
     }
 
@@ -350,7 +356,7 @@ class TPaseo {
   TPrograma& p_;
   std::FILE* traza_;
   TEstado base_;
-  std::set<std::string> marcas_, dosSitios_;
+  std::set<std::string> marcas_, dosSitios_, profesDichos_;
   std::map<std::string, std::string> aulas_, partidas_;
   std::set<long> recientes_, pendientes_;
   std::vector<TGrabado> hechos_, deshechos_;

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -508,7 +509,11 @@ const char* const kInterruptores[] = {
 // Generar in the generation window with the seed `semilla`, then Salir:
 // a run that goes on for long is stopped with Parar, as a user stops it.
 // False when the window did not come back to Salir.
-bool CorrerGeneracion(TFormGenerar& f, uint32_t semilla) {
+bool CorrerGeneracion(TPrograma& p, TFormGenerar& f, uint32_t semilla) {
+  // The window is this wait's own for as long as the run lasts, however
+  // long a busy machine makes it.
+  p.vigilante.conducida = &f;
+  const QScopeGuard suelta([&p] { p.vigilante.conducida = nullptr; });
   QElapsedTimer reloj;
   reloj.start();
   const int paciencia = LimiteEspera() / 6;
@@ -779,7 +784,7 @@ THecho MoverMano(TPrograma& p, Azar& a) {
   TCuando generar(
       [] { return FormGenerar && FormGenerar->isVisible() && QApplication::activeModalWidget() == FormGenerar; },
       [&] {
-        if (!CorrerGeneracion(*FormGenerar, 1)) r.atasco = "la generación de las desplazadas no termina";
+        if (!CorrerGeneracion(p, *FormGenerar, 1)) r.atasco = "la generación de las desplazadas no termina";
       });
   const QPoint desde = EnCelda(g, mv.desde / porDia, mv.desde % porDia);
   const QPoint hasta = EnCelda(g, mv.hasta / porDia, mv.hasta % porDia);
@@ -831,7 +836,7 @@ THecho Generar(TPrograma& p, Azar& a) {
   bool corrida = false;
   const bool ok = ConGenerador(
       p, item,
-      [&](TFormGenerar& f) { corrida = CorrerGeneracion(f, semilla % 1000); },
+      [&](TFormGenerar& f) { corrida = CorrerGeneracion(p, f, semilla % 1000); },
       r.atasco);
   if (!ok) return r.atasco.empty() ? THecho{} : r;
   if (!corrida) r.atasco = "la generación no termina";

@@ -111,7 +111,7 @@ void TVigilante::Mirar() {
     return;
   }
   const std::string clase = w->metaObject()->className();
-  if (std::find(esperadas.begin(), esperadas.end(), clase) != esperadas.end()) {
+  if (w == conducida || std::find(esperadas.begin(), esperadas.end(), clase) != esperadas.end()) {
     visto_ = nullptr;
     return;
   }

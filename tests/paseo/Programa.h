@@ -6,6 +6,7 @@
 // No test framework: the bench and the tests both use it.
 
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 #include <cstdint>
@@ -68,6 +69,8 @@ class TVigilante : public QObject {
   std::vector<std::string> Tomar();
   // Windows whose class name is listed are left to the step's own waits.
   std::vector<std::string> esperadas;
+  // The window a step is driving now, left to it.
+  QPointer<QWidget> conducida;
 
  private:
   void Mirar();
