@@ -201,18 +201,9 @@ TEST_F(Vueltas, TheRemovedSessionsListEachHalfHourLessonOnce) {
   ASSERT_EQ(MediasHoras, 1);
   // A line alone in its ring with a lesson at an hour another teacher
   // teaches.
-  int32_t linea = -1, otro = -1;
-  for (int32_t s = 0; s <= UltimaSesion && otro < 0; ++s) {
-    const TSesion& x = Sesiones[s];
-    if (!Real(x) || x.Posicion < 0 || x.NCon != NINGUNO || x.Prof < 0 || x.Prof >= NumProfes) continue;
-    for (int32_t p = 0; p < NumProfes && otro < 0; ++p)
-      if (p != x.Prof && Profes[p].Abrev[0] && Ocupacion(&Profes[p])[x.Marco * PosicionesSemana + x.Posicion] >= 0) {
-        linea = x.Linea;
-        otro = p;
-      }
-  }
-  ASSERT_GE(otro, 0) << "a lesson at an hour another teacher teaches";
-  const long id = LineasAsig[linea].Id;
+  int32_t sesion = -1, otro = -1;
+  ASSERT_TRUE(LeccionConOtroProfesor(sesion, otro)) << "a lesson at an hour another teacher teaches";
+  const long id = LineasAsig[Sesiones[sesion].Linea].Id;
   const std::string codigo(plat::TextoCampo(Profes[otro].Abrev));
   LeerQuitadas(vigia_.get(), quitadas_);
   uiDeshacer_->mensajes.clear();
