@@ -82,6 +82,8 @@ TEST_F(Paseo, TheCutJourneysOfTheFaultsFoundPass) {
        "Interruptor:1138712233,Interruptor:1138712233"},
       {"each half-hour lesson listed twice among the removed sessions",
        "Interruptor:3425116890,ProfLinea:749666448"},
+      {"a data comment typed, then a generation run, erased",
+       "Timbre:2342272467,Comentar:2631233551,Timbre:2229327914,Generar:1824270364"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.falta);
