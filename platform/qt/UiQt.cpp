@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -97,16 +99,33 @@ class Caja : public QMessageBox {
 
  private:
   // The text wrapped at the width the box gets, never wider than the
-  // screen; the height its lines need. True if the size changed.
+  // screen; the height its lines need. A text too tall for the screen (a
+  // long list of lessons) is first given the screen's width, then a scroll
+  // bar: cut at the screen's edge, its last rows and the buttons were out
+  // of reach. True if the size changed.
   bool Ajustar() {
     auto* etiqueta = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     if (!etiqueta || !layout()) return false;
     int ancho = std::max(width(), SitioParaElTitulo(*this));
-    if (const QScreen* s = screen()) ancho = std::min(ancho, s->availableGeometry().width());
+    const QScreen* s = screen();
+    const QRect hueco = s ? s->availableGeometry() : QRect();
+    if (s) ancho = std::min(ancho, hueco.width());
     etiqueta->setWordWrap(true);
-    layout()->activate();
-    const int alto = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(ancho)
-                                                   : layout()->totalMinimumSize().height();
+    int alto = Alto(ancho);
+    if (s && !area_) {
+      // Room left for the window manager's frame around the box.
+      const int altoMaximo = hueco.height() - std::max(48, hueco.height() / 10);
+      if (alto > altoMaximo) {
+        ancho = std::max(ancho, hueco.width() * 9 / 10);
+        alto = Alto(ancho);
+      }
+      if (alto > altoMaximo) {
+        Desplazable(*etiqueta);
+        alto = altoMaximo;
+      }
+    } else if (area_) {
+      alto = height();
+    }
     // As Qt after its own sizing: a pending layout pass would size it again.
     QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
     if (QSize(ancho, alto) == size()) return false;
@@ -114,6 +133,31 @@ class Caja : public QMessageBox {
     QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
     return true;
   }
+
+  int Alto(int ancho) {
+    layout()->activate();
+    return layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(ancho)
+                                         : layout()->totalMinimumSize().height();
+  }
+
+  // Qt's label moved into a scroll area in its place of the box's grid.
+  void Desplazable(QLabel& etiqueta) {
+    auto* rejilla = qobject_cast<QGridLayout*>(layout());
+    if (!rejilla) return;
+    const int i = rejilla->indexOf(&etiqueta);
+    if (i < 0) return;
+    int fila = 0, columna = 0, filas = 0, columnas = 0;
+    rejilla->getItemPosition(i, &fila, &columna, &filas, &columnas);
+    rejilla->removeWidget(&etiqueta);
+    area_ = new QScrollArea(this);
+    area_->setFrameShape(QFrame::NoFrame);
+    area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area_->setWidgetResizable(true);
+    area_->setWidget(&etiqueta);
+    rejilla->addWidget(area_, fila, columna, filas, columnas);
+  }
+
+  QScrollArea* area_ = nullptr;
 };
 
 }  // namespace

@@ -102,6 +102,15 @@ TEST_F(MensajeQt, EnterPulsaElBotonPorDefecto) {
 // the screen. A minimum width for the title once left a long text unwrapped
 // and cut at the box's right edge.
 TEST_F(MensajeQt, LaCajaMuestraTodoSuTexto) {
+  // As long as the longest list a notice gives: a heading, 40 rows, the
+  // rest counted.
+  std::string kCuarentaFilas =
+      "Con los cambios efectuados en los datos, estas sesiones no cumplen alguna condición; siguen en su "
+      "sitio:\n\n";
+  for (int i = 0; i < 40; ++i)
+    kCuarentaFilas += "Lunes 08:00-09:00 MAT 2ºA PRG A2.0" + std::to_string(i % 10) +
+                      ": el profesor está a la vez en el aula LABBIO\n";
+  kCuarentaFilas += "... y 12 más";
   const struct {
     const char* caso;
     const char* titulo;
@@ -129,6 +138,7 @@ TEST_F(MensajeQt, LaCajaMuestraTodoSuTexto) {
        plat::MB_YESNO | plat::MB_ICONWARNING},
       {"sin icono", "Información", "Una línea sin icono que no cabe en el sitio del título de la caja.",
        plat::MB_OK},
+      {"cuarenta filas", "Advertencia", kCuarentaFilas.c_str(), plat::MB_OK | plat::MB_ICONWARNING},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
