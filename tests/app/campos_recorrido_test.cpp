@@ -1086,20 +1086,7 @@ class Mirado : public TRecorridoEjemplo, public ::testing::WithParamInterface<TE
     espera::TCadaVez dejar([] { return QApplication::activeModalWidget() != nullptr; },
                            [&] { DejarVentanas(vistas); });
     Cambiado();
-    QTabBar* barra = marco_->PageControl->tabBar();
-    for (int i = 0; i < barra->count(); ++i) {
-      if (!barra->isTabVisible(i)) continue;
-      ClicPestana(static_cast<TPestana>(i));
-      for (plat::TDBNavigator* n : marco_->PageControl->widget(i)->findChildren<plat::TDBNavigator*>()) {
-        if (!n->isVisible()) continue;
-        QToolButton* siguiente = n->Boton(plat::TBotonNavegador::nbNext);
-        for (int k = 0; k < 2000 && siguiente->isEnabled(); ++k) {
-          QTest::mouseClick(siguiente, Qt::LeftButton);
-          QApplication::processEvents();
-        }
-      }
-      Paso(NombrePestana(static_cast<TPestana>(i)));
-    }
+    MirarPestanas("");
     ClicPestana(TPestana::Profes);
     ASSERT_NO_FATAL_FAILURE(Menu("MImprimir"));
     Paso("Imprimir on the teachers tab");
@@ -1133,6 +1120,35 @@ class Mirado : public TRecorridoEjemplo, public ::testing::WithParamInterface<TE
     // The help window is no dialog: closed as a user closes it.
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->isVisible() && w->objectName() == QLatin1String("FormAyuda")) w->close();
+    // The data again, as the windows left them: what a dialog reset shows
+    // here, and a tab left writes back.
+    MirarPestanas(" after the windows");
+  }
+
+  // Every tab of the data frame clicked, every navigator walked to its end;
+  // the rows each navigator walks are the ones it walked the first time.
+  void MirarPestanas(const std::string& cuando) {
+    QTabBar* barra = marco_->PageControl->tabBar();
+    for (int i = 0; i < barra->count(); ++i) {
+      if (!barra->isTabVisible(i)) continue;
+      ClicPestana(static_cast<TPestana>(i));
+      for (plat::TDBNavigator* n : marco_->PageControl->widget(i)->findChildren<plat::TDBNavigator*>()) {
+        if (!n->isVisible()) continue;
+        if (n->Tabla()) {
+          const int filas = FilasTabla(*n->Tabla());
+          const auto [antes, primera] = filasNavegador_.emplace(n->objectName().toStdString(), filas);
+          EXPECT_TRUE(primera || antes->second == filas)
+              << n->objectName().toStdString() << " walks " << filas << " rows" << cuando << ", "
+              << antes->second << " before";
+        }
+        QToolButton* siguiente = n->Boton(plat::TBotonNavegador::nbNext);
+        for (int k = 0; k < 2000 && siguiente->isEnabled(); ++k) {
+          QTest::mouseClick(siguiente, Qt::LeftButton);
+          QApplication::processEvents();
+        }
+      }
+      Paso(NombrePestana(static_cast<TPestana>(i)) + cuando);
+    }
   }
 
   void Salvar() { ASSERT_NO_FATAL_FAILURE(Menu("MSalvarDatos")); }
@@ -1142,6 +1158,7 @@ class Mirado : public TRecorridoEjemplo, public ::testing::WithParamInterface<TE
   // A click on a window is on its way.
   bool pendiente_ = false;
   std::string datAntes_, cfgAntes_, correoAntes_, leidoAntes_;
+  std::map<std::string, int> filasNavegador_;
 };
 
 }  // namespace
