@@ -167,9 +167,10 @@ class TPaseo {
       const std::string errores = TextosErrores();
       for (const auto& [k, v] : ProfesoresEnDosAulas()) {
         const std::string codigo = CodigoProfesor(k);
-        // Data the user was told of, placed again by a step that does not
-        // change them (a run, a move, an undo), need no new word.
-        if (dosSitios_.count(k) || (!h.datos && profesDichos_.count(codigo))) continue;
+        // Lines the user was told of, placed again by a step that does not
+        // correct them (a run, a move, a change of the week, an undo), need
+        // no new word.
+        if (dosSitios_.count(k) || (!h.clic && profesDichos_.count(codigo))) continue;
         const bool dicho1 = dicho.find(plat::Win1252AUtf8(codigo)) != std::string::npos ||
                             errores.find(plat::Win1252AUtf8(codigo)) != std::string::npos;
         if (!dicho1) return fallo("dos-sitios", v + ", sin que nada lo diga");

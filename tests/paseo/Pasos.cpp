@@ -551,17 +551,29 @@ THecho Interruptor(TPrograma& p, Azar& a) {
   if (nombre == "CBGenAvanzada") {
     const int32_t antes = ConfGenerar.GeneracionAvanzada;
     bool marcada = false;
+    // The window resumes a run a second after it opens when the last one
+    // stopped by itself: a user slower than that sees a run, and so does
+    // the journey on a busy machine.
+    bool corrida = false;
+    TCuando vigilarRun([] { return FormGenerar && FormGenerar->EnMarcha(); }, [&corrida] { corrida = true; });
     const bool ok = ConGenerador(p, SesionesSinColocar() > 0 ? "MPonerNoColocadas" : "MPonerTodas",
                                  [&](TFormGenerar& f) {
                                    f.CBGenAvanzada->setFocus();
                                    QTest::keyClick(f.CBGenAvanzada, Qt::Key_Space);
                                    marcada = f.CBGenAvanzada->isChecked();
+                                   corrida = corrida || f.EnMarcha();
                                    QTest::mouseClick(f.BSalir, Qt::LeftButton);
                                  },
                                  r.atasco);
     if (!ok) return r.atasco.empty() ? THecho{} : r;
     r.descripcion = std::string("Generación avanzada ") + (marcada ? "marcada" : "desmarcada");
-    if (ConfGenerar.GeneracionAvanzada != antes) r.interruptor = nombre;
+    if (corrida) {
+      r.alcance = TAlcance::Todo;
+      r.generacion = true;
+      r.descripcion += " (la ventana reanudó una generación)";
+    } else if (ConfGenerar.GeneracionAvanzada != antes) {
+      r.interruptor = nombre;
+    }
     return r;
   }
   bool marcada = false;
@@ -947,8 +959,8 @@ THecho DarPaso(TPrograma& p, const TPaso& paso, const std::set<long>& recientes)
   // Whatever rebuilds the timetable lists what it takes out; a generation
   // run, a hand move and the history's replays take lessons out by the
   // user's own command.
-  r.listar = paso.tipo != TTipo::Generar && paso.tipo != TTipo::MoverMano && paso.tipo != TTipo::Deshacer &&
-             paso.tipo != TTipo::Rehacer;
+  r.listar = !r.generacion && paso.tipo != TTipo::Generar && paso.tipo != TTipo::MoverMano &&
+             paso.tipo != TTipo::Deshacer && paso.tipo != TTipo::Rehacer;
   switch (paso.tipo) {
     case TTipo::HorasLinea:
     case TTipo::ProfLinea:

@@ -42,6 +42,9 @@ struct THecho {
   // The step ended with a click into the timetable, which brings the data
   // to it.
   bool clic = false;
+  // A generation ran in the step (the window resumed one): what it left
+  // unplaced its window says, not "Sesiones quitadas".
+  bool generacion = false;
   // A switch turned: its name, for the check of turning it back.
   std::string interruptor;
   // A step of the journey could not drive its window: why.
