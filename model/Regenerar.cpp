@@ -894,12 +894,8 @@ void LlevarAnillosCambiados(std::vector<TSesion>& viejas, std::vector<int32_t>& 
 // it out, and the loss is listed. Left there, the classroom's timetable
 // would show a class the user took out of it, and an undo would offer it.
 void SoltarAulasAjenas() {
-  for (int32_t s = 0; s <= UltimaSesion; ++s) {
-    TSesion& m = Sesiones[s];
-    if (Colocada(s) && m.Aula == INDETERMINADO && !Vivo(m.AulaAsignada, Aulas, MaxAulas) &&
-        Vivo(m.AulaElegida, Aulas, MaxAulas) && !AulaDeLinea(m.Linea, m.AulaElegida))
-      m.AulaElegida = NINGUNO;
-  }
+  for (int32_t s = 0; s <= UltimaSesion; ++s)
+    if (EnAulaAjena(Sesiones[s])) Sesiones[s].AulaElegida = NINGUNO;
 }
 
 // The old records not carried over (unplaced ones: nothing to carry) given
@@ -1510,4 +1506,9 @@ int Regenerar(const std::vector<int32_t>& quitadasAntes) {
   if (VersionArchivo < 'K') VersionArchivo = 'K';
   SesionEditada = -1;
   return 1;
+}
+
+bool EnAulaAjena(const TSesion& m) {
+  return EsReal(m) && m.Posicion >= 0 && m.Aula == INDETERMINADO && !Vivo(m.AulaAsignada, Aulas, MaxAulas) &&
+         Vivo(m.AulaElegida, Aulas, MaxAulas) && !AulaDeLinea(m.Linea, m.AulaElegida);
 }

@@ -72,6 +72,11 @@ bool LineaPorReponer(int32_t linea);
 std::vector<int64_t> LineasSuprimidasActuales();
 void DevolverLineasSuprimidas(std::vector<int64_t> suprimidas);
 
+// A placed lesson that chooses its classroom standing in one its line no
+// longer names (its classrooms changed since it was placed): the rebuild
+// chooses it another of its line's, or takes it out.
+bool EnAulaAjena(const TSesion& m);
+
 // Match values of new session `t` against old record `o` (0 .. 15; 15 an
 // exact match): the standard one, the one of hand-edited rings (matrix row
 // and column instead of offset, length and framework) and the one of files

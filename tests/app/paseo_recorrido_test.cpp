@@ -84,6 +84,8 @@ TEST_F(Paseo, TheCutJourneysOfTheFaultsFoundPass) {
        "Interruptor:3425116890,ProfLinea:749666448"},
       {"a data comment typed, then a generation run, erased",
        "Timbre:2342272467,Comentar:2631233551,Timbre:2229327914,Generar:1824270364"},
+      {"a generation undone after a line's classrooms changed puts a lesson back in one it lost",
+       "Generar:3611557632,AulaLinea:862156252,Deshacer:3864358092"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.falta);
