@@ -86,6 +86,8 @@ TEST_F(Paseo, TheCutJourneysOfTheFaultsFoundPass) {
        "Timbre:2342272467,Comentar:2631233551,Timbre:2229327914,Generar:1824270364"},
       {"a generation undone after a line's classrooms changed puts a lesson back in one it lost",
        "Generar:3611557632,AulaLinea:862156252,Deshacer:3864358092"},
+      {"a teacher told of in two classrooms, his hours moved by a new first hour, then another line corrected",
+       "AulaLinea:506160117,Estructura:820152422,HorasLinea:826038819"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.falta);

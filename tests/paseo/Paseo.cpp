@@ -167,10 +167,15 @@ class TPaseo {
       const std::string errores = TextosErrores();
       for (const auto& [k, v] : ProfesoresEnDosAulas()) {
         const std::string codigo = CodigoProfesor(k);
+        if (dosSitios_.count(k)) continue;
         // Lines the user was told of, placed again by a step that does not
         // correct them (a run, a move, a change of the week, an undo), need
-        // no new word.
-        if (dosSitios_.count(k) || (!h.clic && profesDichos_.count(codigo))) continue;
+        // no new word, nor at their new hours when a later correction
+        // leaves them there.
+        if (!h.clic && profesDichos_.count(codigo)) {
+          dosSitios_.insert(k);
+          continue;
+        }
         const bool dicho1 = dicho.find(plat::Win1252AUtf8(codigo)) != std::string::npos ||
                             errores.find(plat::Win1252AUtf8(codigo)) != std::string::npos;
         if (!dicho1) return fallo("dos-sitios", v + ", sin que nada lo diga");
